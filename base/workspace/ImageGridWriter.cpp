@@ -1,0 +1,194 @@
+#include "ImageGridWriter.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "FolderUtils.h"
+#include "utFiles.h"
+#include "utStrPairList.h"
+
+namespace {
+
+struct ExtensionType {
+  const char16_t* extension;
+  int32_t type;
+};
+
+constexpr ExtensionType kExtensionTypes[] = {
+    {u"bmp", 1},  {u"gif", 2},  {u"jpg", 3},  {u"jpeg", 3}, {u"png", 4},  {u"ico", 5},
+    {u"tif", 6},  {u"tiff", 6}, {u"tga", 7},  {u"pcx", 8},  {u"wbmp", 9}, {u"wmf", 10},
+    {u"emf", 10}, {u"jp2", 11}, {u"j2k", 11}, {u"jpc", 12}, {u"j2c", 12}, {u"pgx", 13},
+    {u"pnm", 14}, {u"pgm", 14}, {u"ppm", 14}, {u"ras", 15},
+};
+
+// Decoder names of the formats that Qt can read; the others have none.
+const char* ReaderFormat(int32_t type) {
+  switch (type) {
+    case 1: return "bmp";
+    case 2: return "gif";
+    case 3: return "jpg";
+    case 4: return "png";
+    case 5: return "ico";
+    case 6: return "tiff";
+    case 7: return "tga";
+    case 9: return "wbmp";
+    case 14: return "ppm";
+    default: return nullptr;
+  }
+}
+
+QString ToQString(const utWString_C& text) {
+  return QString::fromUtf16(text.GetStr(), static_cast<qsizetype>(text.GetLength()));
+}
+
+bool SaveJpeg(const QImage& image, const utWString_C& path) { return image.save(ToQString(path), "JPG"); }
+
+}  // namespace
+
+int32_t ImageTypeFromExtension(const utWString_C& extension) {
+  for (const ExtensionType& row : kExtensionTypes)
+    if (CompareTextNoCase(extension, row.extension) == 0) return row.type;
+  return 0;
+}
+
+QImage ImageGridWriter::Load(const utWString_C& path, int32_t type) {
+  QImageReader reader(ToQString(path));
+  if (const char* format = ReaderFormat(type)) reader.setFormat(format);
+  reader.setAutoDetectImageFormat(true);
+  QImage image = reader.read();
+  if (image.isNull() || image.width() <= 0 || image.height() <= 0) return QImage();
+  return image.hasAlphaChannel() || image.depth() < 24 ? image.convertToFormat(QImage::Format_RGB32) : image;
+}
+
+utWString_C ImageGridWriter::TilePath(const utWString_C& gridFolder, int32_t n) {
+  utWString_C name;
+  Format(name, u"image_%d.jpg", n);
+  return CombinePath(gridFolder, name, false);
+}
+
+bool ImageGridWriter::Write(QImage& picture, const utWString_C& gridFolder, ImageGridIndex_S* index) const {
+  if (picture.isNull()) return false;
+  ImageGridIndex_S result;
+  result.tileSize = kTileSize;
+  result.width = picture.width();
+  result.height = picture.height();
+  bool ok = true;
+  int32_t n = 1;
+  for (;;) {
+    const int32_t width = picture.width();
+    const int32_t height = picture.height();
+    for (int32_t y = 0; y < height; y += kTileSize) {
+      for (int32_t x = 0; x < width; x += kTileSize) {
+        const QImage tile =
+            picture.copy(x, y, std::min(kTileSize, width - x), std::min(kTileSize, height - y));
+        ok = SaveJpeg(tile, TilePath(gridFolder, n)) && ok;
+        ++n;
+      }
+    }
+    ++result.levels;
+    const int32_t halfWidth = width / 2;
+    const int32_t halfHeight = height / 2;
+    if (result.levels >= kMaxLevels || int64_t{halfWidth} * halfHeight < kMinLevelPixels) break;
+    picture = picture.scaled(halfWidth, halfHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  result.nextTile = n;
+
+  const int64_t width = picture.width();
+  const int64_t height = picture.height();
+  int64_t thumbWidth = width;
+  int64_t thumbHeight = height;
+  if (m_rule == Thumbnail::kScaleToFit || std::max(width, height) > kThumbnailSide) {
+    if (height < width) {
+      thumbWidth = kThumbnailSide;
+      thumbHeight = height * kThumbnailSide / width;
+    } else {
+      thumbHeight = kThumbnailSide;
+      thumbWidth = width * kThumbnailSide / height;
+    }
+  }
+  // A very thin picture still gets a thumbnail one pixel across.
+  thumbWidth = std::max<int64_t>(thumbWidth, 1);
+  thumbHeight = std::max<int64_t>(thumbHeight, 1);
+  const QImage thumbnail =
+      thumbWidth == width && thumbHeight == height
+          ? picture
+          : picture.scaled(static_cast<int>(thumbWidth), static_cast<int>(thumbHeight), Qt::IgnoreAspectRatio,
+                           Qt::SmoothTransformation);
+  ok = SaveJpeg(thumbnail, CombinePath(gridFolder, utWString_C(u"thumbnail.jpg"), false)) && ok;
+
+  std::FILE* file = utFileOpen(CombinePath(gridFolder, utWString_C(u"index"), false).GetStr(), u"wb");
+  if (file) {
+    ok = std::fprintf(file, "1\n%d %d %d %d %d", result.nextTile, result.levels, result.tileSize,
+                      result.width, result.height) > 0 &&
+         ok;
+    ok = std::fclose(file) == 0 && ok;
+  } else {
+    ok = false;
+  }
+  if (index) *index = result;
+  return ok;
+}
+
+ImageFolderConversion_S ImageGridWriter::ConvertFolder(const utWString_C& imageFolder,
+                                                       const utWString_C& gridRoot) const {
+  ImageFolderConversion_S outcome;
+  EnsureFolder(gridRoot);
+  outcome.gridRootMade = IsExistingFolder(SetTrailingSlash(gridRoot, false));
+  utStrPairList_C files;
+  files.LoadFiles(imageFolder);
+  for (int32_t i = 0; i < files.GetCount(); ++i) {
+    const utWString_C name = files.GetName(i);
+    const utWString_C dotted = files.GetExt(i);
+    utWString_C extension;
+    if (dotted.GetLength() > 1) extension.AssignN(dotted.GetStr() + 1, dotted.GetLength() - 1);
+    const int32_t type = ImageTypeFromExtension(extension);
+    if (type == 0) {
+      ++outcome.notPictures;
+      continue;
+    }
+    QImage picture = Load(CombinePath(imageFolder, name, false), type);
+    const utWString_C gridFolder = CombinePath(gridRoot, name, false);
+    bool done = !picture.isNull() && outcome.gridRootMade;
+    if (done) {
+      EnsureFolder(gridFolder);
+      done = IsExistingFolder(gridFolder) && Write(picture, gridFolder);
+      if (!done) utDeleteFolder(gridFolder.GetStr(), true);
+    }
+    if (done)
+      ++outcome.converted;
+    else
+      outcome.failed.push_back(name);
+  }
+  return outcome;
+}
+
+bool ImageGridWriter::ReadIndex(const utWString_C& gridFolder, ImageGridIndex_S& index) {
+  std::FILE* file = utFileOpen(CombinePath(gridFolder, utWString_C(u"index"), false).GetStr(), u"rb");
+  if (!file) return false;
+  char text[128] = {};
+  const size_t length = std::fread(text, 1, sizeof(text) - 1, file);
+  std::fclose(file);
+  text[length] = '\0';
+  int32_t numbers[6] = {};
+  const char* at = text;
+  const char* end = text + length;
+  for (int32_t& number : numbers) {
+    while (at < end && std::isspace(static_cast<unsigned char>(*at))) ++at;
+    const std::from_chars_result parsed = std::from_chars(at, end, number);
+    if (parsed.ec != std::errc()) return false;
+    at = parsed.ptr;
+  }
+  const int32_t version = numbers[0];
+  const ImageGridIndex_S read{numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]};
+  if (version != 1 || read.tileSize != kTileSize || read.levels < 1 || read.levels > kMaxLevels) return false;
+  if (read.width < 1 || read.height < 1 || read.width > kMaxSide || read.height > kMaxSide) return false;
+  if (int64_t{read.width} * read.height > kMaxPixels || read.nextTile < 1) return false;
+  index = read;
+  return true;
+}
