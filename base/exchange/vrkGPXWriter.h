@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "utFileTime.h"
+#include "utTextBuf.h"
+
+// Builds one GPX 1.1 document and writes it to a file as UTF-8 with a byte-order mark. Elements
+// are written in the order of the GPX 1.1 schema (ele, time, name, desc, extensions), so the file
+// validates with the Garmin GpxExtensions v3 and TrackPointExtension v1 schemas beside it. Texts
+// are UTF-16; names and descriptions go into CDATA sections, other texts are escaped.
+//
+// Each element is formatted into a UTF-16 scratch line, encoded to UTF-8 and kept in memory; past
+// kMemoryBytes the text moves on into an unnamed temporary file, so a track of millions of points
+// is written without holding the whole document. Only SaveAs writes to the given path.
+//
+// Calling order: the constructor, any number of waypoints, then tracks or routes (each its begin,
+// points and end), then SaveAs once. Values: degrees (WGS 84), metres with -5000.0 meaning no
+// elevation, a file time whose two words both 0 mean no time, texts that may be null where said.
+class vrkGPXWriter_C {
+ public:
+  // The creator the writer names in the gpx element; the track import reads the times of a file
+  // with this creator followed by " utc" as UTC.
+  static constexpr const char16_t* kCreatorName = u"www.velotrails.example";
+  static constexpr double kNoElevation = -5000.0;
+  static constexpr size_t kMemoryBytes = size_t{4} << 20;
+
+  // offsetMinutes is the shift the caller applied to the times it hands over: 0 gives the creator
+  // suffix " utc", any other value " local". The metadata time is the current UTC time.
+  explicit vrkGPXWriter_C(int32_t offsetMinutes = 0);
+  ~vrkGPXWriter_C();
+  vrkGPXWriter_C(const vrkGPXWriter_C&) = delete;
+  vrkGPXWriter_C& operator=(const vrkGPXWriter_C&) = delete;
+
+  // description and type may be null; the type goes into extensions as extType.
+  void AddWayPoint(const char16_t* name, double latitude, double longitude, double elevation,
+                   const utFileTime_C& time, const char16_t* description, const char16_t* type);
+  void BeginTrack(const char16_t* name);
+  // name and description may be null; a heart rate of 0 or less is not written.
+  void AddTrackPoint(double latitude, double longitude, double elevation, const utFileTime_C& time,
+                     const char16_t* name, const char16_t* description, int32_t heartRate);
+  void EndTrack();
+  void BeginRoute(const char16_t* name);
+  // name and description may be null.
+  void AddRoutePoint(double latitude, double longitude, double elevation, const utFileTime_C& time,
+                     const char16_t* name, const char16_t* description);
+  void EndRoute();
+  // Closes the document and writes it to the path (created or replaced). False when the file
+  // cannot be written or an earlier step ran out of memory or temporary space.
+  bool SaveAs(const char16_t* path);
+
+ private:
+  void BeginPoint(const char16_t* element, double latitude, double longitude);
+  void WritePointBody(double elevation, const utFileTime_C& time, const char16_t* name,
+                      const char16_t* description);
+  void AppendAscii(const char* text);
+  void AppendNamed(const char16_t* element, const char16_t* text);
+  // Encodes the scratch line, keeps it and clears the scratch.
+  void Flush();
+  bool Spill();
+
+  utTextBuf_C m_line;
+  std::string m_bytes;
+  std::FILE* m_spill = nullptr;
+  bool m_failed = false;
+  bool m_saved = false;
+};
