@@ -196,6 +196,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     error = kOpenFailed;
     return nullptr;
   }
+  ++m_openSerial;
   m_projectName = name;
   SetProjectFolder(working);
   m_attachments.LoadFiles(m_storedAttachFolder);

@@ -53,6 +53,8 @@ class WorkspaceMgr {
   utWString_C GetActiveProjectFolder() const { return m_activeProjectFolder; }
   utWString_C GetProjectName() const { return m_projectName; }
   vrkProject_C* GetActiveProject() const { return m_project.get(); }
+  // Changes with every project opened, so that what was looked up in an earlier one is not used.
+  uint32_t GetOpenSerial() const { return m_openSerial; }
 
   // Sub-folder of the workspace of that name, compared without regard to case.
   bool ProjectExists(const utWString_C& name) const;
@@ -94,6 +96,7 @@ class WorkspaceMgr {
   platform::FileLock m_workingLock;
   // A save failed to carry everything back: the working copy must stay.
   bool m_unsaved = false;
+  uint32_t m_openSerial = 0;
 };
 
 // The first line type of the project, else a new "Route" type.
