@@ -1,0 +1,31 @@
+#include "ExchangeText.h"
+
+#include <charconv>
+
+std::u16string FixedText(double value, int decimals) {
+  // Room for the 309 digits of the largest double, the decimals, sign and point.
+  char buffer[400];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  return std::u16string(buffer, result.ptr);
+}
+
+std::u16string IntText(int64_t value) { return ZeroPadded(value, 1); }
+
+std::u16string ZeroPadded(int64_t value, int width) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::u16string digits(buffer, result.ptr);
+  const bool negative = !digits.empty() && digits[0] == u'-';
+  if (negative) digits.erase(0, 1);
+  if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), u'0');
+  return negative ? u"-" + digits : digits;
+}
+
+std::u16string RightAligned(std::u16string text, int width) {
+  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), u' ');
+  return text;
+}
+
+bool AppendText(utTextBuf_C& out, const std::u16string& text) {
+  return text.empty() || out.Append(text.data(), static_cast<int>(text.size()));
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "utTextBuf.h"
+
+// Number and text pieces of the exchange writers. Numbers are written in the C locale's form
+// whatever locale the process runs in, since the files are read by other programs.
+
+// As printf's "%.*f": decimals digits after a '.', rounded to nearest.
+std::u16string FixedText(double value, int decimals);
+// As printf's "%d".
+std::u16string IntText(int64_t value);
+// As printf's "%0*d": at least width digits, zeros in front (a '-' comes before them).
+std::u16string ZeroPadded(int64_t value, int width);
+// The text padded in front with blanks to at least width units.
+std::u16string RightAligned(std::u16string text, int width);
+// Appends the whole text; an empty text appends nothing. False when memory runs out.
+bool AppendText(utTextBuf_C& out, const std::u16string& text);
