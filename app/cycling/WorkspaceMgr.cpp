@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "FolderUtils.h"
+#include "IconMgr.h"
 #include "UserDataFolder.h"
 #include "utFiles.h"
 #include "utList.h"
@@ -85,6 +86,7 @@ void WorkspaceMgr::SetInstallDir(const utWString_C& installFolder) {
 void WorkspaceMgr::SetInstallDir(const utWString_C& installFolder, const utWString_C& dataFolder) {
   m_installFolder = SetTrailingSlash(installFolder, true);
   m_templateFolder = CombinePath(m_installFolder, utWString_C(u"Template"), true);
+  SystemPoolIconMgr::Instance().SetFolder(m_installFolder);
   EnsureFolder(dataFolder);
   m_activeProjectFolder = CombinePath(dataFolder, utWString_C(u"ActiveProject"), true);
   EnsureFolder(m_activeProjectFolder);
@@ -213,6 +215,7 @@ void WorkspaceMgr::SetProjectFolder(const utWString_C& workingFolder) {
   m_imageGrid.Load();
   m_storedAttachFolder = CombinePath(m_storedProjectFolder, utWString_C(kAttachFolder), true);
   m_workingAttachFolder = CombinePath(m_workingFolder, utWString_C(kAttachFolder), true);
+  ProjectIconMgr::Instance().SetFolders(m_workingFolder, m_storedProjectFolder);
   EnsureFolder(m_storedAttachFolder);
   EnsureFolder(m_workingAttachFolder);
 }
@@ -254,6 +257,7 @@ int32_t WorkspaceMgr::SaveProject() {
   if (!m_project->Save()) return kSaveFailed;
   bool ok = CopyProjectFiles(m_workingFolder, m_storedProjectFolder);
   ok = m_imageGrid.Sync() && ok;
+  ok = ProjectIconMgr::Instance().Sync() && ok;
   ok = SyncAttachments() && ok;
   const utWString_C mark = CombinePath(m_workingFolder, kUnsavedMarkFile, false);
   m_unsaved = !ok;
