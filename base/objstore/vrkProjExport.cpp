@@ -30,22 +30,26 @@ vrkPOI_C** vrkProjExport_C::GetPOIArray() {
   return m_poiArray.get();
 }
 
+void SortLinesByStartTime(vrkLine_C** lines, int32_t count) {
+  if (!lines || count < 2) return;
+  // Each line's time is read once, before sorting, and nothing is written.
+  struct Keyed {
+    vrkTimeKey_S key;
+    vrkLine_C* line;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) keyed.push_back({LineTimeKey(lines[i]), lines[i]});
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const Keyed& a, const Keyed& b) { return CompareTimeKeys(a.key, b.key) < 0; });
+  for (int32_t i = 0; i < count; ++i) lines[i] = keyed[static_cast<size_t>(i)].line;
+}
+
 vrkLine_C** vrkProjExport_C::GetLineArray() {
   m_lineArray = BuildArray(m_lines);
   if (!m_lineArray) return nullptr;
-  const int32_t count = m_lines->GetCount();
-  if (count > 1) {
-    // Each line's time is read once, before sorting, and nothing is written.
-    struct Keyed {
-      vrkTimeKey_S key;
-      vrkLine_C* line;
-    };
-    std::vector<Keyed> keyed;
-    for (int32_t i = 0; i < count && m_lineArray[i]; ++i)
-      keyed.push_back({LineTimeKey(m_lineArray[i]), m_lineArray[i]});
-    std::sort(keyed.begin(), keyed.end(),
-              [](const Keyed& a, const Keyed& b) { return CompareTimeKeys(a.key, b.key) < 0; });
-    for (size_t i = 0; i < keyed.size(); ++i) m_lineArray[i] = keyed[i].line;
-  }
+  int32_t filled = 0;
+  while (filled < m_lines->GetCount() && m_lineArray[filled]) ++filled;
+  SortLinesByStartTime(m_lineArray.get(), filled);
   return m_lineArray.get();
 }

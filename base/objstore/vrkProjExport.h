@@ -6,6 +6,11 @@
 #include "vrkObj.h"
 
 struct vrkPageSettings_S;
+struct ProjExportOption_S;
+
+// Orders count lines by start time, earliest first, lines without one last; lines of equal time
+// keep their order. Nothing is written to the store.
+void SortLinesByStartTime(vrkLine_C** lines, int32_t count);
 
 // Base of the project exporters. It is handed the page settings, the lines, the POIs and a file
 // filter list, none of which it owns, and owns the two arrays it builds from the lists. Each array
@@ -28,6 +33,8 @@ class vrkProjExport_C {
 
  protected:
   const vrkPageSettings_S* m_settings;
+  // Set by the exports that are driven by export options instead of page settings.
+  const ProjExportOption_S* m_options = nullptr;
   utList_C<vrkLine_C*>* m_lines;
   utList_C<vrkPOI_C*>* m_pois;
   utListBase_C* m_fileFilter;

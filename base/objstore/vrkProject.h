@@ -11,6 +11,9 @@
 
 class vrkObjStore_C;
 
+// Progress of a long export: percent done (0 to 100) and the caller's data.
+using vrkExportProgress_F = void (*)(int32_t percent, void* userData);
+
 // One open map project: the owner of the object store opened on the project's database file, of
 // its default map folder "GLOBAL" and, as the layout host, of the in-memory layout of its lines and
 // the project's bounding box. Every query answers 0, none or false unless the project is open
@@ -63,6 +66,24 @@ class vrkProject_C : public vrkLayoutHost_C {
 
   // The process-wide tolerances of the 18 display levels, filled for the first map type asked.
   static const double* GetZoomTable(int32_t mapType);
+
+  // Track and project exports to KML, NMEA, track point text, PCX5 and CSV (built in the exchange
+  // library). Each returns true when the file was saved; an empty line list gives false and no
+  // file. The caller's lists are left in their order. Ranges are waypoint pairs (first, last) in
+  // walking order; only the waypoints inside a pair are written.
+  bool ExportKML(const char16_t* path, const char16_t* photoFolder, const char16_t* iconFolder);
+  bool ExportKMLWithPoints(const char16_t* path, const utList_C<vrkLine_C*>& lines, bool wayPointFolder,
+                           bool visibleOnly = false, bool pointFolder = false,
+                           vrkExportProgress_F progress = nullptr, void* progressData = nullptr);
+  bool ExportKMLWithPointsInRanges(const char16_t* path, const utList_C<vrkLine_C*>& lines, bool wayPointFolder,
+                                   bool visibleOnly, bool pointFolder, vrkExportProgress_F progress,
+                                   void* progressData, const utList_C<vrkWayPoint_C*>& ranges);
+  bool ExportNMEA(const char16_t* path, const utList_C<vrkLine_C*>& lines);
+  bool ExportTrackPointText(const char16_t* path, const utList_C<vrkLine_C*>& lines);
+  bool ExportPCX5(const char16_t* path, const utList_C<vrkLine_C*>& lines);
+  bool ExportCSV(const char16_t* path, const utList_C<vrkLine_C*>& lines, int32_t localOffsetMinutes);
+  // The same table with a last column that marks the points that carry a VP.
+  bool ExportCSVWithMarks(const char16_t* path, const utList_C<vrkLine_C*>& lines, int32_t localOffsetMinutes);
 
  private:
   utWString_C* m_ownerMessage;
