@@ -16,8 +16,8 @@
 // kMemoryBytes the text moves on into an unnamed temporary file, so a track of millions of points
 // is written without holding the whole document. Only SaveAs writes to the given path.
 //
-// Calling order: the constructor, any number of waypoints, then tracks or routes (each its begin,
-// points and end), then SaveAs once. Values: degrees (WGS 84), metres with -5000.0 meaning no
+// Calling order: the constructor, any number of waypoints, then routes, then tracks (each its begin,
+// points and end), then SaveAs once; the schema wants them in that order. Values: degrees (WGS 84), metres with -5000.0 meaning no
 // elevation, a file time whose two words both 0 mean no time, texts that may be null where said.
 class vrkGPXWriter_C {
  public:
