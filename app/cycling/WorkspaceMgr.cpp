@@ -6,6 +6,7 @@
 
 #include "FolderUtils.h"
 #include "IconMgr.h"
+#include "ImageGridBuilder.h"
 #include "UserDataFolder.h"
 #include "utFiles.h"
 #include "utList.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr const char16_t* kDescriptionFile = u"oxuser.oxx";
 constexpr const char16_t* kDatabaseFile = u"oxuser.poi";
 constexpr const char16_t* kImageGridFolder = u"imagegrid";
+constexpr const char16_t* kImageFolder = u"image";
 constexpr const char16_t* kIconFolder = u"icon";
 constexpr const char16_t* kAttachFolder = u"attachfile";
 // Inside a working copy: the lock its program holds, and the mark of work not yet saved back.
@@ -176,6 +178,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     return nullptr;
   }
   m_storedProjectFolder = stored;
+  MigrateImageFolder(stored);
 
   utWString_C working;
   for (int32_t count = 1; count <= kWorkingNameCount && working.IsEmpty(); ++count) {
@@ -204,6 +207,24 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   m_attachments.LoadFiles(m_storedAttachFolder);
   m_attachments.SetAllMarks(kMarkUnchanged);
   return m_project.get();
+}
+
+void WorkspaceMgr::MigrateImageFolder(const utWString_C& storedFolder) {
+  m_imageMigration = ImageFolderConversion_S();
+  const utWString_C images = CombinePath(storedFolder, kImageFolder, false);
+  if (IsExistingFolder(CombinePath(storedFolder, kImageGridFolder, false)) || !IsExistingFolder(images))
+    return;
+  m_imageMigration = BuildImageGrid(SetTrailingSlash(storedFolder, true));
+  // The pictures go only once every one of them is in the grid; otherwise nothing is deleted.
+  if (m_imageMigration.AllConverted() && m_imageMigration.notPictures == 0) {
+    utDeleteFolder(images.GetStr(), true);
+    return;
+  }
+  utWString_C message;
+  Format(message, u"BuildImageGrid: %d file(s) of \"%s\" could not be converted; the folder is kept",
+         static_cast<int32_t>(m_imageMigration.failed.size()) + m_imageMigration.notPictures,
+         images.GetStr());
+  Trace(message.GetStr());
 }
 
 void WorkspaceMgr::SetProjectFolder(const utWString_C& workingFolder) {

@@ -5,6 +5,7 @@
 
 #include "FileLock.h"
 #include "FolderMirror.h"
+#include "ImageGridWriter.h"
 #include "utMsgHub.h"
 #include "utStrPairList.h"
 #include "utWString.h"
@@ -67,6 +68,10 @@ class WorkspaceMgr {
   vrkValD_C* FindOrCreateValueDef(vrkType_C* type, const char16_t* name, uint8_t kind, bool userFlag);
   vrkType_C* GetPlaceMarkType() { return FindOrCreateType(9, u"Place Mark"); }
 
+  // What the last OpenProject did with a stored project of the older layout (pictures in "image",
+  // no "imagegrid"); all zero when there was nothing to convert.
+  const ImageFolderConversion_S& GetImageMigration() const { return m_imageMigration; }
+
   FolderMirror& GetImageGridMirror() { return m_imageGrid; }
   utStrPairList_C& GetAttachments() { return m_attachments; }
   utWString_C GetWorkingAttachFolder() const { return m_workingAttachFolder; }
@@ -76,6 +81,7 @@ class WorkspaceMgr {
   WorkspaceMgr() = default;
   void Trace(const char16_t* step) const;
   bool OpenDatabase(const utWString_C& folder);
+  void MigrateImageFolder(const utWString_C& storedFolder);
   void SetProjectFolder(const utWString_C& workingFolder);
   bool SyncAttachments();
 
@@ -97,6 +103,7 @@ class WorkspaceMgr {
   // A save failed to carry everything back: the working copy must stay.
   bool m_unsaved = false;
   uint32_t m_openSerial = 0;
+  ImageFolderConversion_S m_imageMigration;
 };
 
 // The first line type of the project, else a new "Route" type.
