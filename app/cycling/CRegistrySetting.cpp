@@ -8,6 +8,7 @@
 #include "CRegistry.h"
 #include "DataProtection.h"
 #include "TimeZoneTable.h"
+#include "UnitSettings.h"
 
 namespace {
 
@@ -124,10 +125,22 @@ void CRegistrySetting::g_SetWorkspaceLocation(const utWString_C& folder) {
   WriteValue(u"Velorit_Workspace_Location", [&](CRegEntry& entry) { entry = folder.GetStr(); });
 }
 void CRegistrySetting::g_SetLastPanel(int32_t panel) { SetInt(u"LastPanel", panel); }
-void CRegistrySetting::g_SetDistanceUnit(int32_t unit) { SetInt(u"DistanceUnit", unit); }
-void CRegistrySetting::g_SetWeightUnit(int32_t unit) { SetInt(u"WeightUnit", unit); }
-void CRegistrySetting::g_SetHeightUnit(int32_t unit) { SetInt(u"HeightUnit", unit); }
-void CRegistrySetting::g_SetLatLongUnit(int32_t unit) { SetInt(u"LatLongUnit", unit); }
+void CRegistrySetting::g_SetDistanceUnit(int32_t unit) {
+  GetUnitSettings()->distanceUnit = unit;
+  SetInt(u"DistanceUnit", unit);
+}
+void CRegistrySetting::g_SetWeightUnit(int32_t unit) {
+  GetUnitSettings()->weightUnit = unit;
+  SetInt(u"WeightUnit", unit);
+}
+void CRegistrySetting::g_SetHeightUnit(int32_t unit) {
+  GetUnitSettings()->heightUnit = unit;
+  SetInt(u"HeightUnit", unit);
+}
+void CRegistrySetting::g_SetLatLongUnit(int32_t unit) {
+  GetUnitSettings()->latLongUnit = unit;
+  SetInt(u"LatLongUnit", unit);
+}
 void CRegistrySetting::g_SetDisplayLanguage(uint16_t language) { SetInt(u"DisplayLanguage", language); }
 void CRegistrySetting::g_SetSeparateTrackMinute(int32_t minutes) { SetInt(u"SeparateTrackMinute", minutes); }
 void CRegistrySetting::g_SetDefaultSportType(int32_t type) { SetInt(u"DefaultSportType", type); }

@@ -8,6 +8,7 @@
 #include "CRegistry.h"
 #include "TempDir.h"
 #include "TimeZoneTable.h"
+#include "UnitSettings.h"
 
 namespace {
 
@@ -104,6 +105,33 @@ TEST_F(CRegistrySettingTest, SettersStoreText) {
   EXPECT_EQ(Str(CRegistrySetting::g_GetWorkspaceLocation()), u"/home/u/Velorit");
   CRegistrySetting::g_SetRacingDevice(false);
   EXPECT_EQ(StoredText(u"RacingDevice"), u"0");
+}
+
+TEST_F(CRegistrySettingTest, UnitSettersWriteThroughTheUnitCache) {
+  struct Case {
+    const char16_t* value;
+    void (*set)(int32_t);
+    int32_t UnitSettings_S::*cached;
+  };
+  const Case cases[] = {
+      {u"DistanceUnit", CRegistrySetting::g_SetDistanceUnit, &UnitSettings_S::distanceUnit},
+      {u"WeightUnit", CRegistrySetting::g_SetWeightUnit, &UnitSettings_S::weightUnit},
+      {u"HeightUnit", CRegistrySetting::g_SetHeightUnit, &UnitSettings_S::heightUnit},
+      {u"LatLongUnit", CRegistrySetting::g_SetLatLongUnit, &UnitSettings_S::latLongUnit},
+  };
+  *GetUnitSettings() = UnitSettings_S();
+  for (const Case& c : cases) {
+    const std::string name(c.value, c.value + std::u16string(c.value).size());
+    c.set(1);
+    EXPECT_EQ(GetUnitSettings()->*c.cached, 1) << name;
+    EXPECT_EQ(StoredText(c.value), u"1") << name;
+    c.set(0);
+    EXPECT_EQ(GetUnitSettings()->*c.cached, 0) << name;
+    EXPECT_EQ(StoredText(c.value), u"0") << name;
+  }
+  CRegistrySetting::g_SetDistanceUnit(2);
+  EXPECT_EQ(GetUnitSettings()->weightUnit, 0) << "each setter writes its own unit";
+  EXPECT_EQ(GetUnitSettings()->distanceUnit, 2);
 }
 
 TEST_F(CRegistrySettingTest, ApiKeyIsStoredProtected) {

@@ -1,0 +1,6 @@
+#include "UnitSettings.h"
+
+UnitSettings_S* GetUnitSettings() {
+  static UnitSettings_S settings;
+  return &settings;
+}
