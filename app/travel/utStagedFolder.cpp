@@ -89,6 +89,19 @@ void utStagedFolder_C::MarkDeleted(const utWString_C& text) {
   m_dirty = true;
 }
 
+bool utStagedFolder_C::DropAdded(const utWString_C& name) {
+  const std::u16string wanted = ToText(name);
+  bool dropped = false;
+  m_entries.remove_if([&](const Entry& entry) {
+    if (dropped || entry.state != kAdded || ToText(entry.name) != wanted) return false;
+    std::error_code error;
+    fs::remove_all(FsPath(CombinePath(m_workingSide, entry.name, false)), error);
+    dropped = true;
+    return true;
+  });
+  return dropped;
+}
+
 utWString_C utStagedFolder_C::PathOf(const utWString_C& text) const {
   for (const Entry& entry : m_entries) {
     if (entry.state == kRemoved || !(SameText(entry.name, text) || SameText(entry.title, text))) continue;

@@ -19,6 +19,9 @@ class utStagedFolder_C {
   // empty when no free name is left or the working entry could not be made.
   utWString_C Add(const utWString_C& sourcePath);
   void MarkDeleted(const utWString_C& text);
+  // Takes back an entry that Add made (state 1, name exactly as Add returned it) and deletes its
+  // working entry; false when there is none.
+  bool DropAdded(const utWString_C& name);
   utWString_C PathOf(const utWString_C& text) const;
   // Deletes removed entries from the stored side, then copies the added ones. False when any of them
   // failed; those keep their state and the store stays dirty.

@@ -27,22 +27,6 @@ constexpr ExtensionType kExtensionTypes[] = {
     {u"pnm", 14}, {u"pgm", 14}, {u"ppm", 14}, {u"ras", 15},
 };
 
-// Decoder names of the formats that Qt can read; the others have none.
-const char* ReaderFormat(int32_t type) {
-  switch (type) {
-    case 1: return "bmp";
-    case 2: return "gif";
-    case 3: return "jpg";
-    case 4: return "png";
-    case 5: return "ico";
-    case 6: return "tiff";
-    case 7: return "tga";
-    case 9: return "wbmp";
-    case 14: return "ppm";
-    default: return nullptr;
-  }
-}
-
 QString ToQString(const utWString_C& text) {
   return QString::fromUtf16(text.GetStr(), static_cast<qsizetype>(text.GetLength()));
 }
@@ -57,10 +41,8 @@ int32_t ImageTypeFromExtension(const utWString_C& extension) {
   return 0;
 }
 
-QImage ImageGridWriter::Load(const utWString_C& path, int32_t type) {
+QImage ImageGridWriter::Load(const utWString_C& path) {
   QImageReader reader(ToQString(path));
-  if (const char* format = ReaderFormat(type)) reader.setFormat(format);
-  reader.setAutoDetectImageFormat(true);
   QImage image = reader.read();
   if (image.isNull() || image.width() <= 0 || image.height() <= 0) return QImage();
   return image.hasAlphaChannel() || image.depth() < 24 ? image.convertToFormat(QImage::Format_RGB32) : image;
@@ -115,11 +97,10 @@ bool ImageGridWriter::Write(QImage& picture, const utWString_C& gridFolder, Imag
   // A very thin picture still gets a thumbnail one pixel across.
   thumbWidth = std::max<int64_t>(thumbWidth, 1);
   thumbHeight = std::max<int64_t>(thumbHeight, 1);
-  const QImage thumbnail =
-      thumbWidth == width && thumbHeight == height
-          ? picture
-          : picture.scaled(static_cast<int>(thumbWidth), static_cast<int>(thumbHeight), Qt::IgnoreAspectRatio,
-                           Qt::SmoothTransformation);
+  const QImage thumbnail = thumbWidth == width && thumbHeight == height
+                               ? picture
+                               : picture.scaled(static_cast<int>(thumbWidth), static_cast<int>(thumbHeight),
+                                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   ok = SaveJpeg(thumbnail, CombinePath(gridFolder, utWString_C(u"thumbnail.jpg"), false)) && ok;
 
   std::FILE* file = utFileOpen(CombinePath(gridFolder, utWString_C(u"index"), false).GetStr(), u"wb");
@@ -152,7 +133,7 @@ ImageFolderConversion_S ImageGridWriter::ConvertFolder(const utWString_C& imageF
       ++outcome.notPictures;
       continue;
     }
-    QImage picture = Load(CombinePath(imageFolder, name, false), type);
+    QImage picture = Load(CombinePath(imageFolder, name, false));
     const utWString_C gridFolder = CombinePath(gridRoot, name, false);
     bool done = !picture.isNull() && outcome.gridRootMade;
     if (done) {
@@ -166,6 +147,12 @@ ImageFolderConversion_S ImageGridWriter::ConvertFolder(const utWString_C& imageF
       outcome.failed.push_back(name);
   }
   return outcome;
+}
+
+ImageFolderConversion_S ImageGridWriter::ConvertProjectFolder(const utWString_C& projectFolder) const {
+  const utWString_C gridRoot = CombinePath(projectFolder, utWString_C(u"imagegrid"), false);
+  if (IsExistingFolder(gridRoot)) utDeleteFolder(gridRoot.GetStr(), true);
+  return ConvertFolder(CombinePath(projectFolder, utWString_C(u"image"), false), gridRoot);
 }
 
 bool ImageGridWriter::ReadIndex(const utWString_C& gridFolder, ImageGridIndex_S& index) {

@@ -25,9 +25,9 @@ struct ImageGridIndex_S {
 // caller removes the pictures only when nothing failed.
 struct ImageFolderConversion_S {
   bool gridRootMade = false;
-  int32_t converted = 0;             // pictures whose grid was written whole
-  int32_t notPictures = 0;           // files whose extension names no picture format
-  std::vector<utWString_C> failed;   // pictures that could not be decoded or written
+  int32_t converted = 0;            // pictures whose grid was written whole
+  int32_t notPictures = 0;          // files whose extension names no picture format
+  std::vector<utWString_C> failed;  // pictures that could not be decoded or written
   bool AllConverted() const { return gridRootMade && failed.empty(); }
 };
 
@@ -51,15 +51,17 @@ class ImageGridWriter {
 
   explicit ImageGridWriter(Thumbnail rule) : m_rule(rule) {}
 
-  // Decodes a picture file; the format code (0: guess) is a hint, the content decides. A null
-  // image when no installed decoder reads it.
-  static QImage Load(const utWString_C& path, int32_t type);
+  // Decodes a picture file whatever its name says (the content decides); a null image when no
+  // installed decoder reads it.
+  static QImage Load(const utWString_C& path);
   // Writes the grid of the picture into the existing folder; the picture is shrunk in place level
   // by level. False when a file could not be written.
   bool Write(QImage& picture, const utWString_C& gridFolder, ImageGridIndex_S* index = nullptr) const;
   // Converts every picture of the image folder into the grid folder gridRoot/<file name>, in name
   // order; the grid root is made when missing. A picture that fails leaves no grid folder.
   ImageFolderConversion_S ConvertFolder(const utWString_C& imageFolder, const utWString_C& gridRoot) const;
+  // The project's "imagegrid" made anew (deleted first when present) from its "image" folder.
+  ImageFolderConversion_S ConvertProjectFolder(const utWString_C& projectFolder) const;
 
   // Path of tile n in a grid folder.
   static utWString_C TilePath(const utWString_C& gridFolder, int32_t n);

@@ -95,7 +95,7 @@ TEST_F(ImageGridWriterTest, EdgeTilesAreCutToThePictureAndLevelsFollowInOrder) {
   };
   // Level 0 has 7 columns (the last 160 wide) and 5 rows; level 1 (800 x 600) starts at tile 36
   // with 4 columns (the last 80 wide) and 3 rows (the last 120 high).
-  const Case cases[] = {{1, 240, 240}, {7, 160, 240}, {35, 160, 240},
+  const Case cases[] = {{1, 240, 240},  {7, 160, 240}, {35, 160, 240},
                         {36, 240, 240}, {39, 80, 240}, {47, 80, 120}};
   for (const Case& c : cases) {
     const QImage tile = LoadFile(grid / ("image_" + std::to_string(c.tile) + ".jpg"));
@@ -178,10 +178,10 @@ TEST(ImageTypeFromExtensionTest, KnownExtensionsInAnyCase) {
     const char16_t* extension;
     int32_t type;
   };
-  const Case cases[] = {{u"bmp", 1}, {u"GIF", 2},  {u"jpg", 3},  {u"JPEG", 3}, {u"png", 4},  {u"ico", 5},
-                        {u"Tiff", 6}, {u"tga", 7},  {u"pcx", 8},  {u"wbmp", 9}, {u"emf", 10}, {u"j2k", 11},
-                        {u"j2c", 12}, {u"pgx", 13}, {u"PPM", 14}, {u"ras", 15}, {u"txt", 0},  {u"jpgx", 0},
-                        {u"", 0}};
+  const Case cases[] = {{u"bmp", 1},  {u"GIF", 2},  {u"jpg", 3},  {u"JPEG", 3}, {u"png", 4},
+                        {u"ico", 5},  {u"Tiff", 6}, {u"tga", 7},  {u"pcx", 8},  {u"wbmp", 9},
+                        {u"emf", 10}, {u"j2k", 11}, {u"j2c", 12}, {u"pgx", 13}, {u"PPM", 14},
+                        {u"ras", 15}, {u"txt", 0},  {u"jpgx", 0}, {u"", 0}};
   for (const Case& c : cases)
     EXPECT_EQ(ImageTypeFromExtension(utWString_C(c.extension)), c.type)
         << std::string(QString::fromUtf16(c.extension).toStdString());
