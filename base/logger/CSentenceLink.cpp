@@ -1,5 +1,6 @@
 #include "CSentenceLink.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -11,10 +12,23 @@ constexpr int kNoFlowControl = 0;
 constexpr uint32_t kInputQueue = 8194;
 constexpr uint32_t kOutputQueue = 1024;
 constexpr auto kIdleWait = std::chrono::milliseconds(50);
+constexpr auto kPacedPause = std::chrono::milliseconds(2);
 
 }  // namespace
 
 CSentenceLink::~CSentenceLink() { ClosePort(); }
+
+void CSentenceLink::ConfigurePort(CSerialPort& port) {
+  // A read waits at most 50 ms for the first byte and returns with whatever has come, so the
+  // reader idles as long as the line is quiet and takes bytes at once when they arrive.
+  platform::SerialTimeouts timeouts;
+  timeouts.readInterval = platform::SerialTimeouts::kNoWait;
+  timeouts.readTotalMultiplier = platform::SerialTimeouts::kNoWait;
+  timeouts.readTotalConstant = static_cast<uint32_t>(kIdleWait.count());
+  timeouts.writeTotalConstant = 50;
+  port.SetTimeouts(timeouts);
+  port.SetupComm(kInputQueue, kOutputQueue);
+}
 
 bool CSentenceLink::OpenPort() {
   ClosePort();
@@ -24,34 +38,68 @@ bool CSentenceLink::OpenPort() {
     port->Open(static_cast<uint32_t>(m_comPort), static_cast<uint32_t>(m_baudRate), kParityNone, 8,
                kOneStopBit, kNoFlowControl);
     if (!port->IsOpen()) return false;
-    // A read waits at most 50 ms for the first byte and returns with whatever has come, so the
-    // reader idles as long as the line is quiet and takes bytes at once when they arrive.
-    platform::SerialTimeouts timeouts;
-    timeouts.readInterval = platform::SerialTimeouts::kNoWait;
-    timeouts.readTotalMultiplier = platform::SerialTimeouts::kNoWait;
-    timeouts.readTotalConstant = static_cast<uint32_t>(kIdleWait.count());
-    timeouts.writeTotalConstant = 50;
-    port->SetTimeouts(timeouts);
-    port->SetupComm(kInputQueue, kOutputQueue);
+    ConfigurePort(*port);
   } catch (const CSerialException&) {
     return false;
   }
   m_port = std::move(port);
-  m_parser.Reset();
-  m_readCount = m_readPosition = 0;
   m_portFailed.store(false);
   m_dropped.store(0);
-  m_stop.store(false);
-  m_reader = std::thread(&CSentenceLink::ReaderLoop, this);
+  StartReader();
   return true;
 }
 
-void CSentenceLink::ClosePort() {
+bool CSentenceLink::AttachPort(std::unique_ptr<CSerialPort> port) {
+  ClosePort();
+  if (!port || !port->IsOpen()) return false;
+  m_port = std::move(port);
+  m_portFailed.store(false);
+  m_dropped.store(0);
+  StartReader();
+  return true;
+}
+
+std::unique_ptr<CSerialPort> CSentenceLink::DetachPort() {
+  StopReader();
+  m_pacedWrites = false;
+  return std::move(m_port);
+}
+
+bool CSentenceLink::SetPortSpeed(int32_t baudRate) {
+  if (!m_port || baudRate <= 0) return false;
+  StopReader();
+  bool changed = true;
+  try {
+    platform::SerialLineState state;
+    m_port->GetState(state);
+    state.baudRate = static_cast<uint32_t>(baudRate);
+    m_port->SetState(state);
+    ConfigurePort(*m_port);
+  } catch (const CSerialException&) {
+    changed = false;
+  }
+  StartReader();
+  return changed;
+}
+
+void CSentenceLink::StartReader() {
+  m_parser.Reset();
+  m_readCount = m_readPosition = 0;
+  m_stop.store(false);
+  m_reader = std::thread(&CSentenceLink::ReaderLoop, this);
+}
+
+void CSentenceLink::StopReader() {
   if (m_reader.joinable()) {
     m_stop.store(true);
     m_reader.join();
     m_stop.store(false);
   }
+}
+
+void CSentenceLink::ClosePort() {
+  StopReader();
+  m_pacedWrites = false;
   m_port.reset();
 }
 
@@ -65,8 +113,16 @@ void CSentenceLink::Resend() { SendRaw(m_sendBuffer); }
 
 void CSentenceLink::SendRaw(const char* sentence) {
   if (!m_port) return;
+  const uint32_t length = static_cast<uint32_t>(std::strlen(sentence));
   try {
-    m_port->Write(sentence, static_cast<uint32_t>(std::strlen(sentence)));
+    if (!m_pacedWrites || length <= kPacedPiece) {
+      m_port->Write(sentence, length);
+      return;
+    }
+    for (uint32_t done = 0; done < length; done += kPacedPiece) {
+      m_port->Write(sentence + done, std::min(kPacedPiece, length - done));
+      std::this_thread::sleep_for(kPacedPause);
+    }
   } catch (const CSerialException&) {
     // The command sees the failure as a missing reply.
     m_portFailed.store(true, std::memory_order_release);

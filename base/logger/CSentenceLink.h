@@ -28,6 +28,8 @@ class CSentenceLink {
   bool PortFailed() const { return m_portFailed.load(std::memory_order_acquire); }
   // Sentences from the device dropped as malformed since the port was opened.
   uint32_t GetDroppedSentences() const { return m_dropped.load(std::memory_order_relaxed); }
+  // Stops the reader and hands the open port over; the link is then closed. Null when closed.
+  std::unique_ptr<CSerialPort> DetachPort();
 
  protected:
   // Opens the port (8 data bits, no parity, one stop bit, no flow control), sets its time-outs and
@@ -36,6 +38,15 @@ class CSentenceLink {
   // Stops the reader and closes the port; nothing when closed. Derived links call it from their
   // destructors, before their sentence handler goes.
   void ClosePort();
+  // Takes over a port that another link opened and starts the reader; false (the port dropped) when
+  // it is null or not open.
+  bool AttachPort(std::unique_ptr<CSerialPort> port);
+  // Stops the reader, sets the port's baud rate and its time-outs and queues again, and restarts
+  // the reader; false when the port refused.
+  bool SetPortSpeed(int32_t baudRate);
+  // While set, sentences longer than kPacedPiece bytes go out in pieces with a short pause after
+  // each, for loggers whose receiver cannot take a whole sentence at high speed.
+  void SetPacedWrites(bool paced) { m_pacedWrites = paced; }
   // Frames the body into the send buffer and writes it; false when the body does not fit.
   bool SendSentence(const char* body);
   // Writes the last framed sentence again.
@@ -45,6 +56,11 @@ class CSentenceLink {
   virtual void OnSentence(std::vector<utAString_C>& fields) = 0;
 
  private:
+  static constexpr uint32_t kPacedPiece = 6;
+
+  static void ConfigurePort(CSerialPort& port);
+  void StartReader();
+  void StopReader();
   void SendRaw(const char* sentence);
   // Runs the parser over the bytes at hand, reading the port once when they are used up; the
   // number of fields of a sentence completed, else 0.
@@ -57,6 +73,7 @@ class CSentenceLink {
   std::thread m_reader;
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_portFailed{false};
+  bool m_pacedWrites = false;
   std::atomic<uint32_t> m_dropped{0};
   SentenceParser m_parser;
   char m_readBuffer[kReadBufferSize] = {};

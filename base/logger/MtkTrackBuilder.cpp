@@ -1,0 +1,113 @@
+#include "MtkTrackBuilder.h"
+
+#include <algorithm>
+
+#include "LoggerResult.h"
+#include "ParamLogTrackBuilder.h"
+#include "duGeometry.h"
+#include "utFileTime.h"
+#include "vrkLineLayout.h"
+#include "vrkProject.h"
+
+namespace {
+
+constexpr uint64_t kTicksPerSecond = 10000000;
+
+// "<prefix>2011/03/03_07:05" in local time ("Track" without a prefix); 0 for the date and -1 for
+// the clock when the time cannot be converted.
+utWString_C LineName(const utWString_C& prefix, const utFileTime_C& time) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  if (!time.ToLocalParts(year, month, day, hour, minute, second)) {
+    year = month = day = 0;
+    hour = minute = -1;
+  }
+  utWString_C name;
+  Format(name, u"%s%d/%02d/%02d_%02d:%02d", prefix.IsEmpty() ? u"Track" : prefix.GetStr(), year, month, day,
+         hour, minute);
+  return name;
+}
+
+}  // namespace
+
+int32_t MtkTrackBuilder::BuildTracks(const LogPointList& points, LoggerProgress& progress) {
+  const int32_t count = points.GetCount();
+  if (count <= 0) return LoggerResult::kNoData;
+  utList_C<vrkLine_C*> existing;
+  int32_t lineCounter = m_project.GetLines(existing, nullptr, true);
+  const int32_t start = progress.GetCurrent();
+  const int32_t last = std::max(start, progress.GetTarget() - 1);
+  const double step = static_cast<double>(progress.GetTarget() - start) / count;
+
+  int32_t result = LoggerResult::kOk;
+  int32_t percent = start;
+  int32_t accepted = 0;
+  utList_C<vrkLine_C*> made;
+  vrkLine_C* line = nullptr;
+  bool haveLast = false;
+  uint64_t lastTime = 0;
+  float lastLatitude = 0, lastLongitude = 0;
+  for (int32_t i = 0; i < count && result == LoggerResult::kOk; ++i) {
+    const LogPoint& point = *points.GetAt(i);
+    utFileTime_C time;
+    time.SetFromUnix(point.time, point.milliseconds);
+    const uint64_t ticks = time.Value();
+    // Written so that a speed that is not a number is skipped too.
+    if (point.time == 0 || !(point.speed >= 0.0f) ||
+        (haveLast && ticks < lastTime && lastTime - ticks < kTicksPerSecond)) {
+      continue;
+    }
+    ++accepted;
+    const int32_t before = percent;
+    percent = std::min(last, start + static_cast<int32_t>((i + 1) * step));
+    const bool marked = point.kind == LogPoint::kMarkerOnly;
+    if (marked) continue;
+
+    bool newLine = !haveLast || ticks < lastTime;
+    if (!newLine) {
+      const double gap = static_cast<double>(ticks - lastTime) / kTicksPerSecond;
+      if (m_splitSeconds > 0) {
+        newLine = gap > m_splitSeconds;
+      } else if (gap > kSplitGap) {
+        newLine = true;
+      } else if (gap > kContinueGap) {
+        newLine = GreatCircleDistanceKm(lastLongitude, lastLatitude, static_cast<float>(point.longitude),
+                                        static_cast<float>(point.latitude)) >= kSplitDistanceKm;
+      }
+    }
+    if (newLine) {
+      if (line) vrkLine::ComputeDisplayLevels(line, 0);
+      line = CreateTrackLine(m_project, LineName(m_prefix, time).GetStr(), m_lineType, time, lineCounter);
+      if (!line) {
+        result = LoggerResult::kProjectWriteFailed;
+        break;
+      }
+      made.AddTail(line);
+      if (!progress.Report(percent, LoggerStage::kCreatingLine, lineCounter)) {
+        result = LoggerResult::kCancelled;
+        break;
+      }
+    }
+    if (percent >= before + 5 && !progress.Report(percent, LoggerStage::kCreatingLine, lineCounter)) {
+      result = LoggerResult::kCancelled;
+      break;
+    }
+    if (!AppendTrackPoint(m_project, line, point.longitude, point.latitude, point.height, time,
+                          point.speed)) {
+      result = LoggerResult::kProjectWriteFailed;
+      break;
+    }
+    haveLast = true;
+    lastTime = ticks;
+    lastLatitude = static_cast<float>(point.latitude);
+    lastLongitude = static_cast<float>(point.longitude);
+  }
+
+  if (result == LoggerResult::kOk && accepted == 0) return LoggerResult::kNoData;
+  if (result != LoggerResult::kOk) {
+    DeleteLineList(made);
+    return result;
+  }
+  if (line) vrkLine::ComputeDisplayLevels(line, 0);
+  for (utListNode_S* pos = made.GetHeadPosition(); pos;) m_lines.AddTail(utList_C<vrkLine_C*>::GetNext(pos));
+  return result;
+}
