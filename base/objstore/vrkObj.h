@@ -84,6 +84,8 @@ struct vrkObj_C {
 };
 
 class utListBase_C;
+class utTextBuf_C;
+class utWString_C;
 struct vrkPOI_C;
 struct vrkLine_C;
 struct vrkVP_C;
@@ -223,6 +225,18 @@ struct vrkPOI_C : vrkObj_C {
   // Longitude, latitude and altitude together.
   bool SetCoordinate(const duCoordinate_C& c, bool save);
   bool SetType(const vrkType_C* type);
+
+  // Texts of map pages (vrkPageTexts.cpp). With allowedFiles only the file records it lists are
+  // used. The marker replaces out; the others append to it.
+  void WriteJsMarker(utWString_C& out, const char16_t* photoFolder, bool chinaOffset, int32_t linkMode,
+                     const utListBase_C* allowedFiles) const;
+  void BuildInfoHtml(const char16_t* photoFolder, utWString_C& out, const utListBase_C* allowedFiles) const;
+  void BuildValuesHtml(utWString_C& out) const;
+  // The value lines and one link per attached file, escaped for a script string.
+  void BuildPhotoListHtml(const char16_t* photoFolder, utWString_C& out) const;
+  // Appends the script object of one media file for the page kind (0 package, 1 program page,
+  // 2 exported page, 3 media hosted by a web service).
+  static void WriteJsPhotos(const vrkFile_C* file, utWString_C& out, const char16_t* folder, int32_t pageKind);
 };
 
 // Kind 8: waypoint of a line; the display level and leaf segment live in memory only.
@@ -264,6 +278,18 @@ struct vrkLine_C : vrkObj_C {
   int32_t mapId;
   void* layoutRoot;
   uint32_t layoutFlags;
+
+  // Texts of map pages (vrkPageTexts.cpp); chinaOffset shifts every written position.
+  // Encoded points and levels of the waypoints shown at some level and of the two ends; false,
+  // with the buffers untouched, without a buffer or without both ends.
+  bool WritePathPoints(utTextBuf_C* points, utTextBuf_C* levels, bool chinaOffset) const;
+  // "[[lat,lon],...]" of the same waypoints; false with "[]" and count 0 without both ends.
+  bool WriteJsPointArray(int32_t& count, utWString_C& out, bool chinaOffset) const;
+  // Appends 100 pairs spread over the line by time (or by count without times); false when the
+  // layout counts fewer than 2 points.
+  bool WriteSampledPoints(utTextBuf_C& buffer, bool chinaOffset);
+  // Replaces out with the line object, its path encoded or as an array of points.
+  void WriteJsLine(utWString_C& out, bool chinaOffset, bool encodedPath);
 };
 
 // Kind 16: map folder or raster map; corners as longitude, latitude pairs in the order

@@ -1,0 +1,551 @@
+#include "vrkPageTexts.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "duChinaOffset.h"
+#include "utFileTime.h"
+#include "utTextBuf.h"
+#include "utWString.h"
+#include "vrkLineLayout.h"
+#include "vrkLineOps.h"
+#include "vrkLinkOps.h"
+#include "vrkObjOps.h"
+#include "vrkObjStore.h"
+#include "vrkPOIOps.h"
+#include "vrkPageEscape.h"
+#include "vrkWayPointOps.h"
+
+using namespace vrkPageEscape;
+
+namespace {
+
+constexpr int32_t kSampleCount = 100;
+constexpr int32_t kRatingKind = 9;
+constexpr int32_t kTagValueKind = 17;
+constexpr uint8_t kPhotoFile = 5;
+constexpr uint8_t kMediaFile = 7;
+constexpr int32_t kPhotoListWidth = 240;
+constexpr int32_t kTopLevel = kZoomLevels - 1;
+// Level code of a line end that has no display level.
+constexpr int32_t kEndLevelCode = 18;
+
+template <typename R>
+std::vector<R*> ToVector(utList_C<R*>& list) {
+  std::vector<R*> out;
+  for (utListNode_S* pos = list.GetHeadPosition(); pos;) out.push_back(utList_C<R*>::GetNext(pos));
+  return out;
+}
+
+void AppendUnits(utWString_C& out, const std::u16string& text) {
+  if (!text.empty()) out.Append(text.c_str());
+}
+
+void AppendAscii(std::u16string& out, const std::string& text) { out.append(text.begin(), text.end()); }
+
+duCoordinate_C Shifted(const duCoordinate_C& c, bool chinaOffset) {
+  return chinaOffset ? ApplyChinaOffset(c) : c;
+}
+
+duCoordinate_C WayPointPosition(const vrkWayPoint_C* w, bool chinaOffset) {
+  return Shifted(vrkWayPoint::GetCoordinate(w), chinaOffset);
+}
+
+// "[lat,lon]".
+void AppendPair(std::u16string& out, const duCoordinate_C& c) {
+  out += u'[';
+  vrkPageText::AppendFixed(out, c.GetLat());
+  out += u',';
+  vrkPageText::AppendFixed(out, c.GetLon());
+  out += u']';
+}
+
+// The waypoints a page draws: those shown at some display level and the two ends, in chain order;
+// waypoints without a drawable position are left out. Empty when the line lacks an end.
+std::vector<vrkWayPoint_C*> PathWayPoints(const vrkLine_C* line) {
+  std::vector<vrkWayPoint_C*> out;
+  if (!vrkLine::GetFirstWayPoint(line) || !vrkLine::GetLastWayPoint(line)) return out;
+  utList_C<vrkWayPoint_C*> list;
+  vrkLine::GetWayPoints(line, list, false, kTopLevel);
+  for (vrkWayPoint_C* w : ToVector(list))
+    if (vrkPageText::IsDrawable(vrkWayPoint::GetCoordinate(w))) out.push_back(w);
+  return out;
+}
+
+// The level code of a written waypoint: 17 minus its level, 18 for an end without one.
+int32_t LevelCode(const vrkWayPoint_C* w) {
+  const int32_t level = GetDisplayLevel(w);
+  return level == kNoDisplayLevel ? kEndLevelCode : kTopLevel - level;
+}
+
+void AppendLevelCode(std::u16string& out, uint32_t value) {
+  while (value >= 32) {
+    out += static_cast<char16_t>((value & 31) + 95);
+    value >>= 5;
+  }
+  out += static_cast<char16_t>(value + 63);
+}
+
+// The published algorithm rounds the scaled value to the nearest integer.
+int32_t PolylineUnits(double degrees) { return static_cast<int32_t>(std::lround(degrees * 1e5)); }
+
+void EncodePath(const std::vector<vrkWayPoint_C*>& points, bool chinaOffset, std::u16string& num,
+                std::u16string& lev) {
+  int32_t prevLat = 0, prevLon = 0;
+  std::u16string encoded;
+  for (const vrkWayPoint_C* w : points) {
+    const duCoordinate_C c = WayPointPosition(w, chinaOffset);
+    const int32_t lat = PolylineUnits(c.GetLat()), lon = PolylineUnits(c.GetLon());
+    encoded.clear();
+    AppendAscii(encoded, EncodePolylineNumber(lat - prevLat));
+    AppendAscii(encoded, EncodePolylineNumber(lon - prevLon));
+    // The text goes into a quoted script string; a backslash is the only unit of the encoding
+    // that needs an escape there.
+    AppendJsString(num, encoded.c_str());
+    AppendLevelCode(lev, static_cast<uint32_t>(LevelCode(w)));
+    prevLat = lat;
+    prevLon = lon;
+  }
+}
+
+void PointArray(const std::vector<vrkWayPoint_C*>& points, bool chinaOffset, std::u16string& out) {
+  out += u'[';
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (i > 0) out += u',';
+    AppendPair(out, WayPointPosition(points[i], chinaOffset));
+  }
+  out += u']';
+}
+
+bool UnixTime(uint32_t high, uint32_t low, int64_t& seconds) {
+  utFileTime_C time;
+  time.high = high;
+  time.low = low;
+  int32_t ms = 0;
+  return time.ToUnix(seconds, ms);
+}
+
+bool WayPointUnixTime(const vrkWayPoint_C* w, int64_t& seconds) {
+  uint32_t high = 0, low = 0;
+  double speed = 0.0;
+  return vrkWayPoint::GetLogTimeSpeed(w, high, low, speed) && UnixTime(high, low, seconds);
+}
+
+bool FileAllowed(const vrkFile_C* file, const utListBase_C* allowed) {
+  return !allowed || allowed->Contains(file);
+}
+
+std::vector<vrkFile_C*> Files(const vrkPOI_C* poi) {
+  utList_C<vrkFile_C*> list;
+  vrkPOI::GetFiles(poi, list, 0);
+  return ToVector(list);
+}
+
+std::vector<vrkVal_C*> Values(const vrkPOI_C* poi) {
+  utList_C<vrkVal_C*> list;
+  vrkPOI::GetValues(poi, list, nullptr);
+  return ToVector(list);
+}
+
+// The display name of the first tag definition named text, when it has one.
+const char16_t* TagShowName(const vrkPOI_C* poi, const char16_t* text) {
+  vrkObjStore_C* store = poi->GetStore();
+  if (!store || !text) return nullptr;
+  utList_C<vrkTagDef_C*> defs;
+  store->GetAll(kVrkTagD, defs);
+  for (const vrkTagDef_C* def : ToVector(defs)) {
+    if (def->name && std::u16string_view(def->name) == text)
+      return def->HasShowName() ? def->GetShowName() : nullptr;
+  }
+  return nullptr;
+}
+
+void ValuesHtml(const vrkPOI_C* poi, std::u16string& out) {
+  for (const vrkVal_C* value : Values(poi)) {
+    const vrkValD_C* def = value->GetValueDef();
+    if (!def || def->IsHidden()) continue;
+    const char16_t* text = value->GetText();
+    if (def->GetKind() == kRatingKind) {
+      int32_t rating = 0;
+      if (!ParseRating(text, rating)) continue;
+      out += u"<img src=\"../../res/Rating_";
+      vrkPageText::AppendInt(out, rating);
+      out += u".png\" /> <br />";
+    } else if (def->GetKind() == kTagValueKind) {
+      const char16_t* shown = TagShowName(poi, text);
+      out += u"<b>";
+      AppendHtmlText(out, shown ? shown : text);
+      out += u"</b> <br />";
+    } else {
+      AppendHtmlText(out, text);
+      out += u" <br />";
+    }
+  }
+}
+
+bool IsSet(const char16_t* text) { return text && *text; }
+
+}  // namespace
+
+namespace vrkPageText {
+
+void AppendFixed(std::u16string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += u"null";
+    return;
+  }
+  char text[400];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+  out.append(text, result.ptr);
+}
+
+void AppendInt(std::u16string& out, int64_t value) {
+  char text[24];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  out.append(text, result.ptr);
+}
+
+std::u16string StyleColorText(const vrkVStyle_C* style) {
+  if (!style) return u"null";
+  uint8_t rgba[4] = {0, 0, 0, 0};
+  vrkVStyle::GetFillColor(style, rgba[0], rgba[1], rgba[2], rgba[3]);
+  static constexpr char16_t kDigits[] = u"0123456789abcdef";
+  std::u16string out = u"#";
+  for (int i = 0; i < 3; ++i) {
+    out += kDigits[rgba[i] >> 4];
+    out += kDigits[rgba[i] & 15];
+  }
+  return out;
+}
+
+bool IsDrawable(const duCoordinate_C& c) {
+  return std::isfinite(c.GetLon()) && std::isfinite(c.GetLat()) && IsValidLonLat(c.GetLon(), c.GetLat());
+}
+
+std::u16string PhotoPicturePath(const vrkFile_C* file, const char16_t* folder) {
+  std::u16string out = folder ? folder : u"";
+  out += u"/p";
+  AppendInt(out, file ? file->id : 0);
+  return out + u".jpg";
+}
+
+std::u16string PhotoThumbPath(const vrkFile_C* file, const char16_t* folder) {
+  std::u16string out = folder ? folder : u"";
+  out += u"/t";
+  AppendInt(out, file ? file->id : 0);
+  return out + u".jpg";
+}
+
+void MakeJsLine(vrkLine_C* line, bool chinaOffset, bool encoded, vrkJsLine_S& out) {
+  out = vrkJsLine_S();
+  if (!line) return;
+  out.id = line->id;
+  out.name = vrkLine::GetName(line) ? vrkLine::GetName(line) : u"";
+  out.encoded = encoded;
+  const std::vector<vrkWayPoint_C*> points = PathWayPoints(line);
+  if (encoded) {
+    EncodePath(points, chinaOffset, out.num, out.lev);
+  } else {
+    PointArray(points, chinaOffset, out.pathAry);
+  }
+  const vrkVStyle_C* style = vrkLine::GetStyle(line);
+  out.color = StyleColorText(style);
+  out.width = style ? vrkVStyle::GetWidth(style) : 0;
+  out.distance = vrkLine::GetTotalDistance(line);
+  vrkLine::GetBoundingBox(line, out.box);
+  if (const vrkWayPoint_C* first = vrkLine::GetFirstWayPoint(line))
+    out.start = WayPointPosition(first, chinaOffset);
+}
+
+void AppendJsLine(std::u16string& out, const vrkJsLine_S& line) {
+  auto number = [&out](const char16_t* key, double value) {
+    out += key;
+    AppendFixed(out, value);
+  };
+  out += u"{'id':";
+  AppendInt(out, line.id);
+  out += u",'name':\"";
+  AppendJsString(out, line.name.c_str());
+  if (line.encoded) {
+    out += u"\",'num':\"";
+    out += line.num;
+    out += u"\",'lev':\"";
+    out += line.lev;
+    out += u"\",";
+  } else {
+    out += u"\",'pathAry':";
+    out += line.pathAry;
+    out += u',';
+  }
+  out += u"'color':\"";
+  out += line.color;
+  out += u"\",'width':";
+  AppendInt(out, line.width);
+  number(u",'distance':", line.distance);
+  number(u",'minLat':", line.box.GetMin().GetLat());
+  number(u",'minLon':", line.box.GetMin().GetLon());
+  number(u",'maxLat':", line.box.GetMax().GetLat());
+  number(u",'maxLon':", line.box.GetMax().GetLon());
+  number(u",'startLat':", line.start.GetLat());
+  number(u",'startLon':", line.start.GetLon());
+  out += u",'marker':null,'startMarker':null}";
+}
+
+}  // namespace vrkPageText
+
+using vrkPageText::AppendFixed;
+using vrkPageText::AppendInt;
+
+void vrkPOI_C::WriteJsMarker(utWString_C& out, const char16_t* photoFolder, bool chinaOffset,
+                             int32_t linkMode, const utListBase_C* allowedFiles) const {
+  const duCoordinate_C c = Shifted(vrkPOI::GetCoordinate(this), chinaOffset);
+  std::u16string text = u"{'id':";
+  AppendInt(text, id);
+  text += u",'lat':";
+  AppendFixed(text, c.GetLat());
+  text += u",'lon':";
+  AppendFixed(text, c.GetLon());
+  text += u",'name':'";
+  AppendJsString(text, vrkPOI::GetName(this));
+  text += u"', 'UTC':[";
+  uint32_t high = 0, low = 0;
+  if (vrkPOI::GetTime(this, high, low)) {
+    utFileTime_C time;
+    time.high = high;
+    time.low = low;
+    int parts[6] = {0, 0, 0, 0, 0, 0};
+    int ms = 0;
+    if (time.ToUtcParts(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], 0, ms)) {
+      for (int i = 0; i < 6; ++i) {
+        if (i > 0) text += u',';
+        AppendInt(text, parts[i]);
+      }
+    }
+  }
+  text += u"],'memo':'";
+  std::u16string values;
+  ValuesHtml(this, values);
+  AppendJsString(text, values.c_str());
+  const vrkType_C* type = vrkPOI::GetType(this);
+  const bool dest = type && type->GetName() && std::u16string_view(type->GetName()) == u"Dest";
+  text += dest ? u"','isdest':true" : u"','isdest':false";
+  const vrkVStyle_C* style = vrkPOI::GetStyle(this);
+  const char16_t* icon = style ? vrkVStyle::GetIconName(style) : nullptr;
+  text += u",'icon':";
+  if (IsIconName(icon)) {
+    text += u'\'';
+    AppendJsString(text, icon);
+    text += u'\'';
+  } else {
+    text += u"null";
+  }
+  text += u",'lineid':0,'marker':null,";
+  utWString_C photos, videos;
+  for (const vrkFile_C* file : Files(this)) {
+    if (!FileAllowed(file, allowedFiles)) continue;
+    const uint8_t kind = vrkFile::GetKind(file);
+    utWString_C* items = kind == kPhotoFile ? &photos : (kind == kMediaFile ? &videos : nullptr);
+    if (!items) continue;
+    if (!items->IsEmpty()) items->Append(u',');
+    WriteJsPhotos(file, *items, photoFolder, linkMode);
+  }
+  text += u"'photos':[";
+  text += photos.GetStr();
+  text += u"],'vedios':[";
+  text += videos.GetStr();
+  text += u"]}";
+  out.Assign(text.c_str());
+}
+
+void vrkPOI_C::BuildInfoHtml(const char16_t* photoFolder, utWString_C& out,
+                             const utListBase_C* allowedFiles) const {
+  std::u16string text;
+  uint32_t high = 0, low = 0;
+  if (vrkPOI::GetTime(this, high, low)) {
+    utFileTime_C time;
+    time.high = high;
+    time.low = low;
+    int parts[6] = {0, 0, 0, 0, 0, 0};
+    if (time.ToLocalParts(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5])) {
+      static constexpr const char16_t* kSeparators[6] = {u"", u"/", u"/", u" ", u":", u":"};
+      for (int i = 0; i < 6; ++i) {
+        text += kSeparators[i];
+        AppendInt(text, parts[i]);
+      }
+      text += u" <br />";
+    }
+  }
+  ValuesHtml(this, text);
+  for (const vrkFile_C* file : Files(this)) {
+    if (!FileAllowed(file, allowedFiles) || vrkFile::GetKind(file) != kPhotoFile || !IsSet(photoFolder))
+      continue;
+    std::u16string image = u"<br /><img src=\"";
+    if (!AppendUrlAttr(image, vrkPageText::PhotoPicturePath(file, photoFolder).c_str())) continue;
+    text += image + u"\" /><br />";
+    if (IsSet(vrkFile::GetUserText(file))) {
+      AppendHtmlText(text, vrkFile::GetUserText(file));
+      text += u"<br />";
+    }
+  }
+  AppendUnits(out, text);
+}
+
+void vrkPOI_C::BuildValuesHtml(utWString_C& out) const {
+  std::u16string text;
+  ValuesHtml(this, text);
+  AppendUnits(out, text);
+}
+
+void vrkPOI_C::BuildPhotoListHtml(const char16_t* photoFolder, utWString_C& out) const {
+  std::u16string text;
+  for (const vrkVal_C* value : Values(this)) {
+    if (!value->GetValueDef()) continue;
+    std::u16string line;
+    AppendHtmlText(line, value->GetText());
+    line += u" <br />";
+    AppendJsString(text, line.c_str());
+  }
+  int32_t j = 0;
+  for (const vrkFile_C* file : Files(this)) {
+    const int32_t index = j++;
+    // Without a folder the page shows two pictures to a row.
+    const bool inFolder = IsSet(photoFolder);
+    if (!inFolder && index > 0 && index % 2 == 0) AppendJsString(text, u"<br />");
+    const char16_t* path = vrkFile::GetDescription(file);
+    const std::u16string target =
+        inFolder ? vrkPageText::PhotoPicturePath(file, photoFolder) : (path ? path : u"");
+    std::u16string address;
+    if (!AppendUrlAttr(address, target.c_str())) continue;
+    std::u16string item = u"<br /><a href='" + address + u"' rel='lyteshow[Lumetra]' title='title' >";
+    if (inFolder) {
+      item += u"<img src=\"" + address + u"\" />";
+    } else {
+      item += u"<img src='" + address + u"' border='0' width='";
+      AppendInt(item, kPhotoListWidth);
+      item += u"' />";
+    }
+    item += u"</a><br />";
+    if (IsSet(vrkFile::GetUserText(file))) AppendHtmlText(item, vrkFile::GetUserText(file));
+    AppendJsString(text, item.c_str());
+  }
+  AppendUnits(out, text);
+}
+
+void vrkPOI_C::WriteJsPhotos(const vrkFile_C* file, utWString_C& out, const char16_t* folder,
+                             int32_t pageKind) {
+  if (!file) return;
+  const char16_t* path = vrkFile::GetDescription(file) ? vrkFile::GetDescription(file) : u"";
+  const bool hasFolder = IsSet(folder);
+  std::u16string thumb, link;
+  if (pageKind == 2) {
+    thumb = hasFolder ? vrkPageText::PhotoThumbPath(file, folder) : path;
+    link = vrkPageText::PhotoPicturePath(file, folder);
+  } else if (pageKind == 3) {
+    const char16_t *fbId = nullptr, *source = nullptr, *fbThumb = nullptr;
+    if (vrkObj::GetFbIDs(file, fbId, source, fbThumb)) {
+      thumb = fbThumb ? fbThumb : u"";
+      link = source ? source : u"";
+    }
+  } else {
+    thumb = hasFolder ? vrkPageText::PhotoPicturePath(file, folder) : path;
+    link = path;
+  }
+  std::u16string text = u"{'id':";
+  AppendInt(text, file->id);
+  text += u',';
+  if (vrkFile::GetKind(file) == kPhotoFile) {
+    text += u"'thumb':'";
+    AppendJsString(text, thumb.c_str());
+    text += u"',";
+  }
+  text += u"'link':'";
+  AppendJsString(text, link.c_str());
+  text += u"','title':'";
+  AppendJsString(text, vrkFile::GetUserText(file));
+  text += u"'}";
+  AppendUnits(out, text);
+}
+
+bool vrkLine_C::WritePathPoints(utTextBuf_C* points, utTextBuf_C* levels, bool chinaOffset) const {
+  if (!points || !levels || !vrkLine::GetFirstWayPoint(this) || !vrkLine::GetLastWayPoint(this)) return false;
+  std::u16string num, lev;
+  EncodePath(PathWayPoints(this), chinaOffset, num, lev);
+  points->Clear();
+  levels->Clear();
+  return (num.empty() || points->Append(num.c_str(), static_cast<int>(num.size()))) &&
+         (lev.empty() || levels->Append(lev.c_str(), static_cast<int>(lev.size())));
+}
+
+bool vrkLine_C::WriteJsPointArray(int32_t& count, utWString_C& out, bool chinaOffset) const {
+  count = 0;
+  if (!vrkLine::GetFirstWayPoint(this) || !vrkLine::GetLastWayPoint(this)) {
+    out.Assign(u"[]");
+    return false;
+  }
+  const std::vector<vrkWayPoint_C*> points = PathWayPoints(this);
+  std::u16string text;
+  PointArray(points, chinaOffset, text);
+  count = static_cast<int32_t>(points.size());
+  out.Assign(text.c_str());
+  return true;
+}
+
+bool vrkLine_C::WriteSampledPoints(utTextBuf_C& buffer, bool chinaOffset) {
+  const int32_t n = vrkLine::CountLayoutPoints(this);
+  if (n < 2) return false;
+  std::vector<vrkWayPoint_C*> points;
+  {
+    utList_C<vrkWayPoint_C*> list;
+    vrkLine::GetWayPoints(this, list, false, kNoDisplayLevel);
+    for (vrkWayPoint_C* w : ToVector(list))
+      if (vrkPageText::IsDrawable(vrkWayPoint::GetCoordinate(w))) points.push_back(w);
+  }
+  if (points.empty()) return false;
+  double step = static_cast<double>(n) / kSampleCount;
+  bool byTime = false;
+  uint32_t sh = 0, sl = 0, eh = 0, el = 0;
+  int64_t start = 0, end = 0;
+  if (vrkLine::GetStartTime(this, sh, sl) && vrkLine::GetEndTime(this, eh, el) && UnixTime(sh, sl, start) &&
+      UnixTime(eh, el, end) && end > start) {
+    byTime = true;
+    step = static_cast<double>(end - start) / kSampleCount;
+  }
+  std::u16string text;
+  AppendPair(text, WayPointPosition(points.front(), chinaOffset));
+  size_t at = 0;
+  int64_t firstTime = start;
+  if (byTime) WayPointUnixTime(points.front(), firstTime);
+  double t = static_cast<double>(firstTime), position = 0.0;
+  for (int32_t pair = 2; pair < kSampleCount; ++pair) {
+    if (byTime) {
+      t += step;
+      int64_t next = 0;
+      // A waypoint without a log time is passed over.
+      while (at + 1 < points.size() &&
+             (!WayPointUnixTime(points[at + 1], next) || static_cast<double>(next) < t))
+        ++at;
+    } else {
+      position += step;
+      const double whole = std::floor(position);
+      while (at + 1 < points.size() && static_cast<double>(at) < whole && static_cast<int32_t>(at) < n) ++at;
+    }
+    text += u',';
+    AppendPair(text, WayPointPosition(points[at], chinaOffset));
+  }
+  const vrkWayPoint_C* last = vrkLine::GetLastWayPoint(this);
+  text += u',';
+  AppendPair(text,
+             WayPointPosition(
+                 last && vrkPageText::IsDrawable(vrkWayPoint::GetCoordinate(last)) ? last : points.back(),
+                 chinaOffset));
+  return buffer.Append(text.c_str(), static_cast<int>(text.size()));
+}
+
+void vrkLine_C::WriteJsLine(utWString_C& out, bool chinaOffset, bool encodedPath) {
+  vrkJsLine_S record;
+  vrkPageText::MakeJsLine(this, chinaOffset, encodedPath, record);
+  std::u16string text;
+  vrkPageText::AppendJsLine(text, record);
+  out.Assign(text.c_str());
+}
