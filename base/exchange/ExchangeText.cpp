@@ -1,6 +1,8 @@
 #include "ExchangeText.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 std::u16string FixedText(double value, int decimals) {
   // Room for the 309 digits of the largest double, the decimals, sign and point.
@@ -10,6 +12,12 @@ std::u16string FixedText(double value, int decimals) {
 }
 
 std::u16string IntText(int64_t value) { return ZeroPadded(value, 1); }
+
+std::u16string TruncatedText(double value) {
+  if (std::isnan(value)) return u"0";
+  const double clamped = std::clamp(value, double{INT32_MIN}, double{INT32_MAX});
+  return IntText(static_cast<int32_t>(clamped));
+}
 
 std::u16string ZeroPadded(int64_t value, int width) {
   char buffer[24];

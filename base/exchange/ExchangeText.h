@@ -12,6 +12,8 @@
 std::u16string FixedText(double value, int decimals);
 // As printf's "%d".
 std::u16string IntText(int64_t value);
+// As printf's "%d" of the value truncated toward zero, clamped to the 32-bit range; NaN gives 0.
+std::u16string TruncatedText(double value);
 // As printf's "%0*d": at least width digits, zeros in front (a '-' comes before them).
 std::u16string ZeroPadded(int64_t value, int width);
 // The text padded in front with blanks to at least width units.
