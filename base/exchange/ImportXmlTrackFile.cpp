@@ -1,0 +1,471 @@
+#include "ImportXmlTrackFile.h"
+
+#include <charconv>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "owXML.h"
+#include "uniFile.h"
+#include "vrkGPXWriter.h"
+
+namespace {
+
+constexpr int kReadBlockBytes = 1 << 20;
+constexpr double kUnset = -5000.0;
+
+enum class Tag : uint8_t {
+  kOther,
+  kGpx,
+  kTrk,
+  kTrkseg,
+  kTrkpt,
+  kWpt,
+  kEle,
+  kTime,
+  kSpeed,
+  kTemp,
+  kBpm,
+  kRpm,
+  kName,
+  kDesc,
+  kSportMode,
+  kAction,
+  kUnused,
+  kExtensions,
+  kMetadata,
+  kLink,
+  kExtType,
+  kTrackPointExtension,
+  kHr,
+  kCad,
+  kAtemp,
+};
+
+// Elements are matched by their local name, whatever prefix a file gives their namespace.
+Tag TagOf(const char16_t* name) {
+  static const std::unordered_map<std::u16string_view, Tag> tags = {
+      {u"gpx", Tag::kGpx},
+      {u"trk", Tag::kTrk},
+      {u"trkseg", Tag::kTrkseg},
+      {u"trkpt", Tag::kTrkpt},
+      {u"wpt", Tag::kWpt},
+      {u"ele", Tag::kEle},
+      {u"time", Tag::kTime},
+      {u"speed", Tag::kSpeed},
+      {u"temp", Tag::kTemp},
+      {u"bpm", Tag::kBpm},
+      {u"rpm", Tag::kRpm},
+      {u"name", Tag::kName},
+      {u"desc", Tag::kDesc},
+      {u"SportMode", Tag::kSportMode},
+      {u"action", Tag::kAction},
+      {u"unused", Tag::kUnused},
+      {u"extensions", Tag::kExtensions},
+      {u"metadata", Tag::kMetadata},
+      {u"link", Tag::kLink},
+      {u"extType", Tag::kExtType},
+      {u"TrackPointExtension", Tag::kTrackPointExtension},
+      {u"hr", Tag::kHr},
+      {u"cad", Tag::kCad},
+      {u"atemp", Tag::kAtemp},
+  };
+  std::u16string_view local(name);
+  const size_t colon = local.rfind(u':');
+  if (colon != std::u16string_view::npos) local.remove_prefix(colon + 1);
+  const auto found = tags.find(local);
+  return found == tags.end() ? Tag::kOther : found->second;
+}
+
+bool IsBlank(char16_t unit) { return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n'; }
+
+std::u16string_view Trimmed(std::u16string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The ASCII form of a short number text; empty when it holds anything else.
+std::string AsciiNumber(std::u16string_view text) {
+  text = Trimmed(text);
+  std::string out;
+  if (text.size() > 64) return out;
+  for (const char16_t unit : text) {
+    if (unit >= 0x80) return std::string();
+    out += static_cast<char>(unit);
+  }
+  return out;
+}
+
+bool ReadDouble(std::u16string_view text, double& value) {
+  const std::string ascii = AsciiNumber(text);
+  const char* first = ascii.data();
+  if (!ascii.empty() && ascii[0] == '+') ++first;
+  double parsed = 0.0;
+  const auto result = std::from_chars(first, ascii.data() + ascii.size(), parsed);
+  if (ascii.empty() || result.ec != std::errc() || result.ptr != ascii.data() + ascii.size()) return false;
+  value = parsed;
+  return true;
+}
+
+bool ReadInt(std::u16string_view text, int64_t& value) {
+  const std::string ascii = AsciiNumber(text);
+  int64_t parsed = 0;
+  const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), parsed);
+  if (ascii.empty() || result.ec != std::errc() || result.ptr != ascii.data() + ascii.size()) return false;
+  value = parsed;
+  return true;
+}
+
+// Digits from text[at] up to the first non-digit, at most maxDigits of them; -1 when there are none.
+int64_t Digits(std::u16string_view text, size_t& at, size_t maxDigits) {
+  int64_t value = 0;
+  size_t count = 0;
+  while (at < text.size() && count < maxDigits && text[at] >= u'0' && text[at] <= u'9') {
+    value = value * 10 + (text[at] - u'0');
+    ++at;
+    ++count;
+  }
+  return count == 0 ? -1 : value;
+}
+
+bool Expect(std::u16string_view text, size_t& at, char16_t unit) {
+  if (at >= text.size() || text[at] != unit) return false;
+  ++at;
+  return true;
+}
+
+// Days from 1970-01-01 of a date of the proleptic Gregorian calendar.
+int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
+  year -= month <= 2 ? 1 : 0;
+  const int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const int64_t yearOfEra = year - era * 400;
+  const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+// True when the first block's prolog ends within it (the root element starts) and holds no
+// document type declaration: without one, no entity but the five predefined ones can appear.
+bool PrologIsPlain(const char* bytes, int count, bool utf16) {
+  std::u16string units;
+  if (utf16) {
+    for (int i = 0; i + 1 < count; i += 2)
+      units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                     static_cast<unsigned char>(bytes[i + 1]) << 8);
+  } else {
+    for (int i = 0; i < count; ++i) units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
+  }
+  const std::u16string_view text(units);
+  size_t at = 0;
+  for (;;) {
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    if (at >= text.size()) return false;
+    const std::u16string_view rest = text.substr(at);
+    std::u16string_view end;
+    if (rest.starts_with(u"<?")) {
+      end = u"?>";
+    } else if (rest.starts_with(u"<!--")) {
+      end = u"-->";
+    } else {
+      return !rest.starts_with(u"<!");
+    }
+    const size_t close = rest.find(end, 2);
+    if (close == std::u16string_view::npos) return false;
+    at += close + end.size();
+  }
+}
+
+// Streams one GPX document into log points. Elements are followed on a stack of tags; the text of
+// an element is what came since the latest start tag, as in the framework's node tree.
+class GpxTrackReader final : public owXml_A {
+ public:
+  GpxTrackReader(LogPointList& points, int32_t offsetHours) : m_points(points), m_offsetHours(offsetHours) {}
+  ~GpxTrackReader() override { Destroy(); }
+
+  int32_t Read(const char16_t* path);
+  bool IsUtc() const { return m_utc; }
+
+  void OnPostCreate() override {
+    EnableStartElementHandler(true);
+    EnableEndElementHandler(true);
+    EnableCharacterDataHandler(true);
+  }
+  void OnStartElement(const char16_t* name, const char16_t** attrs) override;
+  void OnEndElement(const char16_t* name) override;
+  void OnCharacterData(const char16_t* text, int count) override;
+
+ private:
+  void Fail(int32_t result) {
+    m_result = result;
+    StopParser();
+  }
+  Tag At(size_t index) const { return index < m_open.size() ? m_open[index] : Tag::kOther; }
+  void StartPoint(Tag tag, const char16_t** attrs);
+  void EndPointChild(Tag tag, size_t depth);
+  void EndTrack();
+
+  LogPointList& m_points;
+  const int32_t m_offsetHours;
+  int32_t m_result = TrackImportResult::kOk;
+  std::vector<Tag> m_open;
+  std::u16string m_text;
+  // Settled by the root's creator and the metadata link, before the first point.
+  bool m_utc = false;
+  std::u16string m_creator;
+  int32_t m_rootChildren = 0;
+  int32_t m_metadataChildren = 0;
+
+  int32_t m_trackFirst = 0;  // list count when the current trk began
+  std::u16string m_trackName;
+  bool m_hasTrackName = false;
+  std::u16string m_sportMode;
+
+  bool m_inPoint = false;  // a point within range is being read
+  bool m_unused = false;
+  LogPoint m_point;
+};
+
+int32_t GpxTrackReader::Read(const char16_t* path) {
+  uniFile_C file;
+  if (!file.Open(path, uniFile_C::kModeRead, uniFile_C::kDetect) || file.GetSize() > kMaxTrackFileBytes)
+    return TrackImportResult::kUnreadable;
+  const bool utf16 = file.GetEncoding() == uniFile_C::kUtf16Le;
+  const int charSize = utf16 ? 2 : 1;
+  if (!Create(utf16 ? "UTF-16LE" : "UTF-8", nullptr)) return TrackImportResult::kUnreadable;
+
+  std::vector<char> block(kReadBlockBytes);
+  bool first = true;
+  bool accepted = true;
+  for (;;) {
+    const int bytes = file.ReadBytes(block.data(), kReadBlockBytes);
+    if (bytes <= 0) break;
+    if (first && !PrologIsPlain(block.data(), bytes, utf16)) return TrackImportResult::kUnreadable;
+    first = false;
+    if (!Parse(block.data(), bytes / charSize, false, charSize)) {
+      accepted = false;
+      break;
+    }
+  }
+  if (m_result != TrackImportResult::kOk) return m_result;
+  if (first || !accepted || !Parse(nullptr, 0, true, charSize)) return TrackImportResult::kUnreadable;
+  return m_result;
+}
+
+void GpxTrackReader::OnStartElement(const char16_t* name, const char16_t** attrs) {
+  const Tag tag = TagOf(name);
+  const size_t depth = m_open.size();
+  m_open.push_back(tag);
+  m_text.clear();
+  if (depth == 0) {
+    if (tag != Tag::kGpx) return Fail(TrackImportResult::kNotGpx);
+    for (const char16_t** pair = attrs; pair[0]; pair += 2) {
+      if (std::u16string_view(pair[0]) == u"creator") m_creator = pair[1];
+    }
+    m_utc = IsUtcGpxFile(m_creator.c_str(), nullptr);
+    return;
+  }
+  if (depth == 1) {
+    ++m_rootChildren;
+    if (tag == Tag::kTrk) {
+      m_trackFirst = m_points.GetCount();
+      m_hasTrackName = false;
+      m_trackName.clear();
+      m_sportMode.clear();
+    } else if (tag == Tag::kWpt) {
+      StartPoint(tag, attrs);
+    }
+    return;
+  }
+  if (depth == 2 && At(1) == Tag::kMetadata) ++m_metadataChildren;
+  if (depth == 3 && tag == Tag::kTrkpt && At(2) == Tag::kTrkseg && At(1) == Tag::kTrk) StartPoint(tag, attrs);
+}
+
+void GpxTrackReader::StartPoint(Tag tag, const char16_t** attrs) {
+  double latitude = kUnset, longitude = kUnset;
+  for (const char16_t** pair = attrs; pair[0]; pair += 2) {
+    const std::u16string_view attrName(pair[0]);
+    if (attrName == u"lat") ReadDouble(pair[1], latitude);
+    if (attrName == u"lon") ReadDouble(pair[1], longitude);
+  }
+  m_inPoint = latitude >= -90.0 && latitude <= 90.0 && longitude >= -180.0 && longitude <= 180.0;
+  if (!m_inPoint) return;
+  m_point = LogPoint();
+  m_point.kind = tag == Tag::kWpt ? LogPoint::kMarkerOnly : LogPoint::kTrackPoint;
+  m_point.validity = 1;
+  m_point.latitude = latitude;
+  m_point.longitude = longitude;
+  m_unused = false;
+}
+
+void GpxTrackReader::OnCharacterData(const char16_t* text, int count) {
+  if (m_result != TrackImportResult::kOk) return;
+  if (m_text.size() + static_cast<size_t>(count) > static_cast<size_t>(kMaxTrackTextUnits))
+    return Fail(TrackImportResult::kUnreadable);
+  m_text.append(text, static_cast<size_t>(count));
+}
+
+void GpxTrackReader::OnEndElement(const char16_t* /*name*/) {
+  if (m_open.empty()) return;
+  const Tag tag = m_open.back();
+  const size_t depth = m_open.size() - 1;
+  if (m_inPoint) {
+    const Tag pointTag = At(1) == Tag::kWpt ? Tag::kWpt : Tag::kTrkpt;
+    const size_t pointDepth = pointTag == Tag::kWpt ? 1 : 3;
+    if (depth == pointDepth) {
+      m_inPoint = false;
+      // A filtered list may drop a point by its time window; an unfiltered one only when it
+      // cannot grow.
+      if (!m_unused && !m_points.Add(m_point) && !m_points.IsFiltered()) return Fail(TrackImportResult::kUnreadable);
+    } else if (depth > pointDepth) {
+      EndPointChild(tag, depth - pointDepth);
+    }
+  } else if (depth == 2 && At(1) == Tag::kTrk) {
+    if (tag == Tag::kName) {
+      m_trackName = m_text;
+      m_hasTrackName = true;
+    } else if (tag == Tag::kSportMode) {
+      m_sportMode = m_text;
+    }
+  } else if (depth == 1 && tag == Tag::kTrk) {
+    EndTrack();
+  } else if (depth == 2 && tag == Tag::kLink && At(1) == Tag::kMetadata && m_rootChildren == 1 &&
+             m_metadataChildren == 1) {
+    m_utc = IsUtcGpxFile(m_creator.c_str(), m_text.c_str());
+  }
+  m_open.pop_back();
+}
+
+// level 1: a child of the point; 2: a child of its extensions; 3: a child of a TrackPointExtension.
+void GpxTrackReader::EndPointChild(Tag tag, size_t level) {
+  const bool wayPoint = m_point.kind == LogPoint::kMarkerOnly;
+  const std::u16string_view text(m_text);
+  const size_t depth = m_open.size() - 1;
+  double number = 0.0;
+  if (level == 1) {
+    switch (tag) {
+      case Tag::kEle:
+        if (ReadDouble(text, number)) m_point.height = static_cast<float>(number);
+        break;
+      case Tag::kTime:
+        m_point.time = ParseGpxTime(m_text.c_str(), m_utc ? 0 : m_offsetHours);
+        break;
+      case Tag::kSpeed:
+        if (ReadDouble(text, number)) m_point.speed = static_cast<float>(number * 3600.0 / 1000.0);
+        break;
+      case Tag::kTemp:
+        if (ReadDouble(text, number)) m_point.temperature = static_cast<float>(number);
+        break;
+      case Tag::kBpm:
+        if (ReadDouble(text, number)) m_point.heartRate = static_cast<float>(number);
+        break;
+      case Tag::kRpm:
+        if (ReadDouble(text, number)) m_point.cadence = static_cast<float>(number);
+        break;
+      case Tag::kName:
+        m_point.SetName(m_text.c_str());
+        if (!wayPoint) m_point.kind = LogPoint::kFlaggedPoint;
+        break;
+      case Tag::kDesc:
+        m_point.SetDescription(m_text.c_str());
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  if (level == 2 && At(depth - 1) == Tag::kExtensions) {
+    int64_t flag = 0;
+    if (wayPoint && tag == Tag::kExtType) m_point.SetExtensionType(m_text.c_str());
+    if (!wayPoint && tag == Tag::kUnused && ReadInt(text, flag) && flag == 1) m_unused = true;
+    if (!wayPoint && tag == Tag::kAction && text == u"pause") m_point.pause = 1;
+    return;
+  }
+  if (level == 3 && !wayPoint && At(depth - 1) == Tag::kTrackPointExtension && At(depth - 2) == Tag::kExtensions &&
+      ReadDouble(text, number)) {
+    if (tag == Tag::kHr) m_point.heartRate = static_cast<float>(number);
+    if (tag == Tag::kCad) m_point.cadence = static_cast<float>(number);
+    if (tag == Tag::kAtemp) m_point.temperature = static_cast<float>(number);
+  }
+}
+
+void GpxTrackReader::EndTrack() {
+  if (m_points.GetCount() <= m_trackFirst) return;
+  LogPoint* first = m_points.GetAt(m_trackFirst);
+  if (m_sportMode == u"Running") {
+    first->trackStart = 3;
+  } else if (m_sportMode == u"Walking") {
+    first->trackStart = 4;
+  } else if (m_sportMode == u"Vehicle") {
+    first->trackStart = 5;
+  } else {
+    first->trackStart = 1;
+  }
+  if (m_hasTrackName) first->SetTrackName(m_trackName.c_str());
+}
+
+}  // namespace
+
+bool IsUtcGpxFile(const char16_t* creator, const char16_t* linkText) {
+  const std::u16string utcCreator = std::u16string(vrkGPXWriter_C::kCreatorName) + u" utc";
+  const std::u16string_view text(creator ? creator : u"");
+  return text == utcCreator || text.starts_with(u"SportTracks") ||
+         (linkText && Trimmed(linkText).starts_with(u"Garmin International"));
+}
+
+int64_t ParseGpxTime(const char16_t* text, int32_t offsetHours) {
+  const std::u16string_view time = Trimmed(text ? text : u"");
+  size_t at = 0;
+  const int64_t year = Digits(time, at, 4);
+  if (year < 0 || !Expect(time, at, u'-')) return 0;
+  const int64_t month = Digits(time, at, 2);
+  if (month < 1 || month > 12 || !Expect(time, at, u'-')) return 0;
+  const int64_t day = Digits(time, at, 2);
+  if (day < 1 || day > 31 || !Expect(time, at, u'T')) return 0;
+  const int64_t hour = Digits(time, at, 2);
+  if (hour < 0 || hour > 23 || !Expect(time, at, u':')) return 0;
+  const int64_t minute = Digits(time, at, 2);
+  if (minute < 0 || minute > 59 || !Expect(time, at, u':')) return 0;
+  const int64_t second = Digits(time, at, 2);
+  if (second < 0 || second > 60) return 0;
+  if (at < time.size() && time[at] == u'.') {
+    ++at;
+    if (Digits(time, at, 18) < 0) return 0;
+  }
+  int64_t shift = int64_t{offsetHours} * 3600;
+  if (at < time.size() && time[at] == u'Z') {
+    ++at;
+  } else if (at < time.size() && (time[at] == u'+' || time[at] == u'-')) {
+    const int64_t sign = time[at] == u'+' ? 1 : -1;
+    ++at;
+    const int64_t zoneHours = Digits(time, at, 2);
+    if (zoneHours < 0 || zoneHours > 14 || !Expect(time, at, u':')) return 0;
+    const int64_t zoneMinutes = Digits(time, at, 2);
+    if (zoneMinutes < 0 || zoneMinutes > 59) return 0;
+    shift = sign * (zoneHours * 3600 + zoneMinutes * 60);
+  }
+  if (at != time.size()) return 0;
+  return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - shift;
+}
+
+int32_t ImportXmlTrackFile(const char16_t* path, LogPointList& points, int32_t offsetHours, int32_t* utcOut) {
+  if (!path) return TrackImportResult::kUnreadable;
+  // Points go straight into an empty list, which a failure empties again; a list that already
+  // holds points gets them only after the whole file was read.
+  const bool direct = points.GetCount() == 0;
+  std::unique_ptr<LogPointList> staging = direct ? nullptr : std::make_unique<LogPointList>(false);
+  LogPointList& target = direct ? points : *staging;
+  GpxTrackReader reader(target, offsetHours);
+  const int32_t result = reader.Read(path);
+  if (result != TrackImportResult::kOk) {
+    if (direct) points.Clear();
+    return result;
+  }
+  if (!direct) {
+    for (int32_t i = 0; i < staging->GetCount(); ++i) points.Add(*staging->GetAt(i));
+  }
+  if (utcOut) *utcOut = reader.IsUtc() ? 1 : 0;
+  return TrackImportResult::kOk;
+}
