@@ -1,5 +1,7 @@
 #include "SportTrackStatistics.h"
 
+#include "SportAttributes.h"
+
 namespace {
 
 constexpr double kNoAltitude = -200.0;
@@ -61,23 +63,9 @@ void AddSegment(SportTrackStatistics_S& st, const Segment& s, double& climbing, 
 
 double Elevation(double alt) { return alt < kNoAltitude ? 0.0 : alt; }
 
-utWString_C Real(double v) {
-  utWString_C text;
-  Format(text, u"%f", v);
-  return text;
-}
-
-utWString_C WholeSeconds(int64_t span) {
-  utWString_C text;
-  Format(text, u"%d", static_cast<int>(Seconds(span)));
-  return text;
-}
-
-utWString_C Time(uint64_t t) {
-  utWString_C text;
-  Format(text, u"%d %d", static_cast<int32_t>(t >> 32), static_cast<int32_t>(t & 0xffffffffu));
-  return text;
-}
+utWString_C Real(double v) { return SportAttrText::FromDouble(v); }
+utWString_C WholeSeconds(int64_t span) { return SportAttrText::FromDuration(span); }
+utWString_C Time(uint64_t t) { return SportAttrText::FromTime(t); }
 
 }  // namespace
 
