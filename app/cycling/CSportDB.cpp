@@ -9,6 +9,10 @@
 #include "FolderUtils.h"
 #include "WorkspaceMgr.h"
 #include "utFiles.h"
+#include "utText.h"
+#include "vrkObj.h"
+#include "vrkPOIOps.h"
+#include "vrkProject.h"
 
 namespace {
 
@@ -23,6 +27,9 @@ constexpr const char16_t* kUpgradeMark = u"upgrading";
 // Prefix of the folder in which a new database folder is made before it takes its place.
 constexpr const char16_t* kNewFolderPrefix = u".db.v5-new-";
 constexpr int32_t kProjectCreateAttempts = 6;
+constexpr int32_t kFailureExitCode = 1;
+constexpr uint8_t kPOIKind = 9;
+constexpr uint8_t kLineKind = 11;
 
 // Makes the database folder with its upgrade mark in one step, so that a second program starting
 // at the same moment never finds it without the mark.
@@ -84,7 +91,7 @@ bool CSportDB::TakeLock(const utWString_C& databaseFolder) {
     ++sleeps;
     if (m_prompts.setProgress) m_prompts.setProgress(sleeps);
     if (sleeps > kLockWaitSleeps) {
-      if (m_prompts.quit) m_prompts.quit();
+      if (m_prompts.quit) m_prompts.quit(0);
       if (m_prompts.closeProgress) m_prompts.closeProgress();
       return false;
     }
@@ -117,8 +124,14 @@ void CSportDB::Upgrade(const utWString_C& workspace, const utWString_C& database
   if (m_prompts.closeProgress) m_prompts.closeProgress();
 }
 
+int32_t CSportDB::Fail(int32_t result, const utWString_C& message) {
+  if (m_prompts.showMessage) m_prompts.showMessage(message.GetStr());
+  if (m_prompts.quit) m_prompts.quit(kFailureExitCode);
+  return result;
+}
+
 int32_t CSportDB::Open(const char16_t* workspaceFolder) {
-  if (!workspaceFolder) return kNoWorkspace;
+  if (!workspaceFolder) return Fail(kNoWorkspace, utWString_C(u"No workspace folder is set."));
   WorkspaceMgr& manager = WorkspaceMgr::Instance();
   manager.CloseProject(false);
   m_lock.release();
@@ -126,10 +139,22 @@ int32_t CSportDB::Open(const char16_t* workspaceFolder) {
   m_workspace.Assign(workspaceFolder);
 
   int32_t result = kOk;
-  const utWString_C database = PrepareFolder(m_workspace, result);
-  if (result != kOk) return result;
-  result = manager.SetWorkspaceFolder(database);
-  if (result != WorkspaceMgr::kOk) return result + 1;
+  utWString_C database = PrepareFolder(m_workspace, result);
+  if (result == kOk) {
+    result = manager.SetWorkspaceFolder(database);
+    if (result != WorkspaceMgr::kOk) result += 1;
+  }
+  if (result != kOk) {
+    utWString_C message;
+    if (result == kNoWorkspace && m_workspace.IsEmpty())
+      message.Assign(u"No workspace folder is set.");
+    else if (result == kNoWorkspace)
+      Format(message, u"The folder \"%s\" can not be used: a file has its name.",
+             database.IsEmpty() ? m_workspace.GetStr() : database.GetStr());
+    else
+      Format(message, u"Can not create the database folder in \"%s\".", m_workspace.GetStr());
+    return Fail(result, message);
+  }
   // The lock comes first, so that two programs never upgrade at once.
   if (!TakeLock(database)) return kLockTimeout;
   if (IsExistingFile(CombinePath(database, kUpgradeMark, false))) Upgrade(m_workspace, database);
@@ -142,11 +167,39 @@ int32_t CSportDB::Open(const char16_t* workspaceFolder) {
   }
   manager.OpenProject(project, error);
   if (!manager.GetActiveProject()) {
-    if (m_prompts.showMessage) m_prompts.showMessage(u"Can not open DB");
     m_lock.release();
-    return kProjectFailed;
+    return Fail(kProjectFailed, utWString_C(u"Can not open DB"));
   }
   return kOk;
+}
+
+int32_t CSportDB::GetTypedPOIs(const char16_t* typeName, utList_C<vrkPOI_C*>& out) const {
+  const vrkType_C* type = WorkspaceMgr::Instance().FindType(kPOIKind, typeName);
+  return type ? type->GetPOIs(out) : 0;
+}
+
+int32_t CSportDB::GetTrackLines(utList_C<vrkLine_C*>& out) const {
+  const vrkType_C* type = WorkspaceMgr::Instance().FindType(kLineKind, kTypeTrack);
+  if (!type) return 0;
+  utList_C<vrkLine_C*> lines;
+  type->GetLines(lines);
+  int32_t count = 0;
+  for (utListNode_S* pos = lines.GetHeadPosition(); pos;) {
+    vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(pos);
+    if (utWcsEqual(line->name, kDeletedTrackName, false)) continue;
+    out.AddTail(line);
+    ++count;
+  }
+  return count;
+}
+
+vrkPOI_C* CSportDB::NewTypedPOI(const char16_t* typeName, const utWString_C& name,
+                                const duCoordinate_C& coordinate) {
+  WorkspaceMgr& manager = WorkspaceMgr::Instance();
+  const vrkType_C* type = manager.FindOrCreateType(kPOIKind, typeName);
+  return type ? CreatePOI(manager.GetActiveProject(), name.GetStr(), type, duPoint_C(-1, -1), coordinate,
+                          nullptr, 0)
+              : nullptr;
 }
 
 int32_t CSportDB::SaveAll() { return WorkspaceMgr::Instance().SaveProject(); }
@@ -173,9 +226,9 @@ vrkValD_C* CSportDB::CachedField(TypeCache& cache, vrkType_C* type, const char16
   return def;
 }
 
-vrkType_C* CSportDB::GetTrackType() { return CachedType(m_trackType, 11, u"TypeTrack"); }
-vrkType_C* CSportDB::GetUserType() { return CachedType(m_userType, 9, u"TypeUser"); }
-vrkType_C* CSportDB::GetDateRecordType() { return CachedType(m_dateRecordType, 9, u"TypeDateRecord"); }
+vrkType_C* CSportDB::GetTrackType() { return CachedType(m_trackType, kLineKind, kTypeTrack); }
+vrkType_C* CSportDB::GetUserType() { return CachedType(m_userType, kPOIKind, kTypeUser); }
+vrkType_C* CSportDB::GetDateRecordType() { return CachedType(m_dateRecordType, kPOIKind, kTypeDateRecord); }
 vrkValD_C* CSportDB::GetTrackFieldDef(const char16_t* name) {
   return CachedField(m_trackType, GetTrackType(), name);
 }

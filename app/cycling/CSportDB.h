@@ -7,8 +7,12 @@
 #include <string>
 
 #include "FileLock.h"
+#include "duGeometry.h"
+#include "utList.h"
 #include "utWString.h"
 
+struct vrkLine_C;
+struct vrkPOI_C;
 struct vrkType_C;
 struct vrkValD_C;
 
@@ -19,7 +23,7 @@ struct SportDBPrompts_S {
   std::function<void(int32_t position)> setProgress;
   std::function<void()> closeProgress;
   std::function<void(const char16_t* text)> showMessage;  // OK only
-  std::function<void()> quit;                             // ends the program with exit code 0
+  std::function<void(int32_t exitCode)> quit;             // ends the program
   std::function<void(int32_t milliseconds)> sleep;
 };
 
@@ -35,6 +39,15 @@ class CSportDB {
     kNoWorkspace = 12,    // no workspace given, or the database folder path names a file
     kProjectFailed = 16,  // the sport project could not be opened; "Can not open DB" was shown
   };
+  // Root types of the sport project: POI types (kind 9) and the line type of tracks (kind 11).
+  static constexpr const char16_t* kTypeUser = u"TypeUser";
+  static constexpr const char16_t* kTypeTrack = u"TypeTrack";
+  static constexpr const char16_t* kTypeDateRecord = u"TypeDateRecord";
+  static constexpr const char16_t* kTypeEquipment = u"VrkTypeNameEquipment";
+  static constexpr const char16_t* kTypeMaintainRecord = u"VrkTypeNameMaintainRecord";
+  static constexpr const char16_t* kTypeLapPoint = u"LapPointTypeName";
+  // Name of the index line of a track that was deleted; such lines are not loaded.
+  static constexpr const char16_t* kDeletedTrackName = u"___Deleted_Track___";
   static constexpr int32_t kLockWaitMs = 500;
   static constexpr int32_t kLockWaitSleeps = 120;
   static constexpr int32_t kStatCaptionCount = 15;
@@ -45,12 +58,23 @@ class CSportDB {
 
   void SetPrompts(SportDBPrompts_S prompts) { m_prompts = std::move(prompts); }
   void SetInstallDir(const utWString_C& installFolder);
-  // Opens the workspace; 0 or an OpenResult. The program must not go on without a 0.
+  // Opens the workspace; 0 or an OpenResult. Every failure is shown to the user (a lock that
+  // stays taken only by the waiting dialog) and the program is asked to quit: it does not run on
+  // without its database.
   int32_t Open(const char16_t* workspaceFolder);
   const char16_t* GetWorkspaceFolder() const { return m_workspace.GetStr(); }
   // Saves the sport project back to the workspace; 0 or the workspace manager's save code.
   int32_t SaveAll();
   bool HoldsLock() const { return m_lock.isHeld(); }
+
+  // The records the sport objects are built from: every POI of the named POI type of the sport
+  // project, and every index line of the track type except deleted tracks. Nothing is created;
+  // the count appended.
+  int32_t GetTypedPOIs(const char16_t* typeName, utList_C<vrkPOI_C*>& out) const;
+  int32_t GetTrackLines(utList_C<vrkLine_C*>& out) const;
+  // A new POI of the named POI type (made when missing) without a map position (pixel -1, -1);
+  // null when no project is open or the store refuses.
+  vrkPOI_C* NewTypedPOI(const char16_t* typeName, const utWString_C& name, const duCoordinate_C& coordinate);
 
   void SetStatCaptions(const utWString_C (&captions)[kStatCaptionCount]);
   // Caption of statistic kind 1..15; empty otherwise.
@@ -78,6 +102,8 @@ class CSportDB {
   vrkType_C* CachedType(TypeCache& cache, uint8_t kind, const char16_t* name);
   vrkValD_C* CachedField(TypeCache& cache, vrkType_C* type, const char16_t* name);
   void Sleep(int32_t milliseconds) const;
+  // Shows the failure and asks the program to quit; returns the result.
+  int32_t Fail(int32_t result, const utWString_C& message);
 
   SportDBPrompts_S m_prompts;
   utWString_C m_workspace;

@@ -42,16 +42,6 @@ std::unordered_map<int32_t, CSportValueObj*>& Objects() {
   return objects;
 }
 
-vrkType_C* FindRootType(vrkProject_C* project, const char16_t* name) {
-  utList_C<vrkType_C*> types;
-  project->GetChildTypes(types, nullptr);
-  for (utListNode_S* pos = types.GetHeadPosition(); pos;) {
-    vrkType_C* type = utList_C<vrkType_C*>::GetNext(pos);
-    if (type->GetObjectKind() == kPOITypeKind && utWcsEqual(type->GetName(), name, false)) return type;
-  }
-  return nullptr;
-}
-
 vrkValD_C* FindKey(const vrkType_C* type, const char16_t* name) {
   utList_C<vrkValD_C*> keys;
   type->GetValueDefs(keys, false);
@@ -90,7 +80,7 @@ const std::vector<OlderKey>& OlderKeys(KeyCache& cache, const char16_t* name) {
   if (found != cache.olderKeys.end()) return found->second;
   std::vector<OlderKey> keys;
   for (const char16_t* typeName : kOlderKeyTypes)
-    if (const vrkType_C* type = FindRootType(cache.project, typeName))
+    if (const vrkType_C* type = WorkspaceMgr::Instance().FindType(kPOITypeKind, typeName))
       if (vrkValD_C* key = FindKey(type, name)) keys.push_back(OlderKey{typeName, key});
   return cache.olderKeys.emplace(name, std::move(keys)).first->second;
 }

@@ -305,7 +305,7 @@ int32_t WorkspaceMgr::CloseProject(bool broadcast) {
   return result;
 }
 
-vrkType_C* WorkspaceMgr::FindOrCreateType(uint8_t kind, const char16_t* name) {
+vrkType_C* WorkspaceMgr::FindType(uint8_t kind, const char16_t* name) const {
   if (!m_project || !name) return nullptr;
   utList_C<vrkType_C*> types;
   m_project->GetChildTypes(types, nullptr);
@@ -313,7 +313,13 @@ vrkType_C* WorkspaceMgr::FindOrCreateType(uint8_t kind, const char16_t* name) {
     vrkType_C* type = utList_C<vrkType_C*>::GetNext(pos);
     if (type->GetObjectKind() == kind && ToText(utWString_C(type->GetName())) == name) return type;
   }
-  return CreateTypeDef(m_project.get(), name, name, nullptr, nullptr, kind, true);
+  return nullptr;
+}
+
+vrkType_C* WorkspaceMgr::FindOrCreateType(uint8_t kind, const char16_t* name) {
+  if (vrkType_C* type = FindType(kind, name)) return type;
+  return m_project && name ? CreateTypeDef(m_project.get(), name, name, nullptr, nullptr, kind, true)
+                           : nullptr;
 }
 
 vrkValD_C* WorkspaceMgr::FindOrCreateValueDef(vrkType_C* type, const char16_t* name, uint8_t kind,

@@ -64,6 +64,8 @@ class WorkspaceMgr {
   int32_t SaveProject();
   int32_t CloseProject(bool broadcast);
 
+  // The first root type of that kind (low 7 bits of its flag) and exact name; null when none.
+  vrkType_C* FindType(uint8_t kind, const char16_t* name) const;
   vrkType_C* FindOrCreateType(uint8_t kind, const char16_t* name);
   vrkValD_C* FindOrCreateValueDef(vrkType_C* type, const char16_t* name, uint8_t kind, bool userFlag);
   vrkType_C* GetPlaceMarkType() { return FindOrCreateType(9, u"Place Mark"); }

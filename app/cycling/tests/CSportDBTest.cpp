@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "FileLock.h"
 #include "ProcessLauncher.h"
@@ -15,6 +17,7 @@
 #include "WorkspaceMgr.h"
 #include "utList.h"
 #include "utProgramFolder.h"
+#include "vrkLineOps.h"
 #include "vrkObj.h"
 #include "vrkProject.h"
 
@@ -53,7 +56,10 @@ class CSportDBTest : public testsupport::TempDirTest {
     prompts.setProgress = [this](int32_t position) { lastPosition = position; };
     prompts.closeProgress = [this] { ++closed; };
     prompts.showMessage = [this](const char16_t* text) { messages.emplace_back(text); };
-    prompts.quit = [this] { ++quits; };
+    prompts.quit = [this](int32_t code) {
+      ++quits;
+      exitCodes.push_back(code);
+    };
     prompts.sleep = [this](int32_t ms) {
       ++sleeps;
       EXPECT_EQ(ms, 500);
@@ -85,6 +91,7 @@ class CSportDBTest : public testsupport::TempDirTest {
   int32_t lastPosition = -1;
   int closed = 0;
   int quits = 0;
+  std::vector<int32_t> exitCodes;
   int sleeps = 0;
   std::function<void()> onSleep;
 };
@@ -118,14 +125,70 @@ TEST_F(CSportDBTest, CommonTypesAndKeysAreCached) {
   EXPECT_NE(GetUserFieldDef(u"DBVersion"), field) << "each type has its own keys";
 }
 
-TEST_F(CSportDBTest, WorkspaceArgumentsThatCannotWork) {
-  EXPECT_EQ(db.Open(nullptr), CSportDB::kNoWorkspace);
+TEST_F(CSportDBTest, SportRecordsAreListedByTheirType) {
+  ASSERT_EQ(OpenWs(), 0);
+  utList_C<vrkPOI_C*> none;
+  EXPECT_EQ(db.GetTypedPOIs(CSportDB::kTypeUser, none), 0) << "no type, no records, nothing made";
+  EXPECT_EQ(WorkspaceMgr::Instance().FindType(9, CSportDB::kTypeUser), nullptr);
+
+  const duCoordinate_C unset(-5000.0, -5000.0, -5000.0);
+  vrkPOI_C* anna = db.NewTypedPOI(CSportDB::kTypeUser, utWString_C(u"Anna"), unset);
+  ASSERT_NE(anna, nullptr);
+  EXPECT_EQ(anna->x, -1);
+  EXPECT_EQ(anna->y, -1);
+  EXPECT_EQ(anna->lon, -5000.0);
+  ASSERT_NE(db.NewTypedPOI(CSportDB::kTypeUser, utWString_C(u"Ben"), unset), nullptr);
+  vrkPOI_C* lap =
+      db.NewTypedPOI(CSportDB::kTypeLapPoint, utWString_C(u"Start"), duCoordinate_C(8.5, 47.3, -5000.0));
+  ASSERT_NE(lap, nullptr);
+  EXPECT_EQ(lap->lat, 47.3);
+
+  utList_C<vrkPOI_C*> users;
+  ASSERT_EQ(db.GetTypedPOIs(CSportDB::kTypeUser, users), 2);
+  EXPECT_EQ(users.GetHead(), anna);
+  utList_C<vrkPOI_C*> laps;
+  EXPECT_EQ(db.GetTypedPOIs(CSportDB::kTypeLapPoint, laps), 1);
+
+  vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
+  vrkType_C* tracks = GetTrackType();
+  ASSERT_NE(tracks, nullptr);
+  for (const char16_t* name : {u"Morning ride", CSportDB::kDeletedTrackName, u"Evening run"})
+    ASSERT_NE(CreateLine(project, name, tracks, nullptr, nullptr), nullptr);
+  utList_C<vrkLine_C*> lines;
+  ASSERT_EQ(db.GetTrackLines(lines), 2) << "deleted tracks are left out";
+  for (utListNode_S* pos = lines.GetHeadPosition(); pos;)
+    EXPECT_NE(std::u16string(utList_C<vrkLine_C*>::GetNext(pos)->name), CSportDB::kDeletedTrackName);
+}
+
+TEST_F(CSportDBTest, WorkspaceArgumentsThatCannotWorkAreShownAndEndTheProgram) {
   std::ofstream(tempPath() / "afile") << "x";
-  EXPECT_EQ(db.Open((tempPath() / "afile").u16string().c_str()), CSportDB::kNoWorkspace);
-  EXPECT_EQ(db.Open((tempPath() / "no" / "parent").u16string().c_str()), CSportDB::kFolderFailed);
   fs::create_directories(Ws());
   std::ofstream(Ws() / "db.v5") << "a file where the folder belongs";
-  EXPECT_EQ(OpenWs(), CSportDB::kNoWorkspace);
+  struct Case {
+    const char* name;
+    std::optional<fs::path> workspace;
+    int32_t result;
+    const char16_t* shown;
+  };
+  const Case cases[] = {
+      {"none", std::nullopt, CSportDB::kNoWorkspace, u"No workspace folder is set."},
+      {"empty", fs::path(), CSportDB::kNoWorkspace, u"No workspace folder is set."},
+      {"a file", tempPath() / "afile", CSportDB::kNoWorkspace, u"a file has its name"},
+      {"no parent", tempPath() / "no" / "parent", CSportDB::kFolderFailed,
+       u"Can not create the database folder"},
+      {"database folder is a file", Ws(), CSportDB::kNoWorkspace, u"db.v5"},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    exitCodes.clear();
+    const std::u16string text = c.workspace ? c.workspace->u16string() : u"";
+    EXPECT_EQ(db.Open(c.workspace ? text.c_str() : nullptr), c.result) << c.name;
+    ASSERT_EQ(messages.size(), 1u) << c.name;
+    EXPECT_NE(messages[0].find(c.shown), std::u16string::npos) << c.name;
+    EXPECT_EQ(exitCodes, std::vector<int32_t>{1}) << c.name;
+    EXPECT_FALSE(db.HoldsLock()) << c.name;
+    EXPECT_EQ(WorkspaceMgr::Instance().GetActiveProject(), nullptr) << c.name;
+  }
 }
 
 TEST_F(CSportDBTest, WorkspaceWithOnlyTheFourthGenerationIsCopied) {
@@ -166,7 +229,8 @@ TEST_F(CSportDBTest, SecondProgramGivesUpAfterTheWait) {
   EXPECT_EQ(OpenWs(), CSportDB::kLockTimeout);
   EXPECT_EQ(sleeps, 121);
   EXPECT_EQ(lastPosition, 121);
-  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(exitCodes, std::vector<int32_t>{0}) << "a clean end";
+  EXPECT_TRUE(messages.empty());
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], u"Waiting for DB synchronization");
   EXPECT_EQ(closed, 1);
@@ -194,6 +258,7 @@ TEST_F(CSportDBTest, ProjectThatCannotBeOpenedIsReported) {
   EXPECT_EQ(OpenWs(), CSportDB::kProjectFailed);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], u"Can not open DB");
+  EXPECT_EQ(exitCodes, std::vector<int32_t>{1}) << "the program does not run on without its database";
   EXPECT_FALSE(db.HoldsLock());
   EXPECT_EQ(fs::file_size(Ws() / "db.v5" / "SportProjIndex" / "oxuser.poi"), 4096u)
       << "the stored file stays";
