@@ -6,6 +6,7 @@
 #include <system_error>
 #include <thread>
 
+#include "FileCopy.h"
 #include "FolderUtils.h"
 #include "WorkspaceMgr.h"
 #include "utFiles.h"
@@ -118,7 +119,7 @@ void CSportDB::Upgrade(const utWString_C& workspace, const utWString_C& database
     if (IsFolder(entry))
       utCopyFolder(entry.GetPath().GetStr(), SetTrailingSlash(databaseFolder, true).GetStr(), true);
     else
-      utCopyFiles(entry.GetPath().GetStr(), CombinePath(databaseFolder, name.c_str(), false).GetStr(), true);
+      CopyOneFile(entry.GetPath(), CombinePath(databaseFolder, name.c_str(), false));
   }
   utDeleteFile(CombinePath(databaseFolder, kUpgradeMark, false).GetStr());
   if (m_prompts.closeProgress) m_prompts.closeProgress();

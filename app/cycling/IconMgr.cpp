@@ -1,16 +1,13 @@
 #include "IconMgr.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
+#include "FileCopy.h"
 #include "FolderMirror.h"
 #include "FolderUtils.h"
 #include "utFiles.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char16_t* kIconFolder = u"icon";
 
@@ -24,11 +21,6 @@ bool IsIconName(const utWString_C& name) {
 // not an icon name.
 utWString_C FindIcon(const utWString_C& folder, const utWString_C& name) {
   return IsIconName(name) ? FindFileInFolder(folder, name) : utWString_C();
-}
-
-bool CopyOneFile(const utWString_C& from, const utWString_C& to) {
-  std::error_code error;
-  return fs::copy_file(ToFsPath(from), ToFsPath(to), fs::copy_options::overwrite_existing, error);
 }
 
 bool SameText(const utWString_C& a, const utWString_C& b) { return ToText(a) == ToText(b); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "FileCopy.h"
 #include "FolderUtils.h"
 #include "IconMgr.h"
 #include "ImageGridBuilder.h"
@@ -37,16 +38,14 @@ bool Exists(const utWString_C& path) { return utGetFileAttributes(path.GetStr())
 bool CopyProjectFiles(const utWString_C& from, const utWString_C& to) {
   bool ok = true;
   const utWString_C description = CombinePath(from, kDescriptionFile, false);
-  if (Exists(description))
-    ok = utCopyFiles(description.GetStr(), CombinePath(to, kDescriptionFile, false).GetStr(), true);
+  if (Exists(description)) ok = CopyOneFile(description, CombinePath(to, kDescriptionFile, false));
   const utWString_C database = CombinePath(from, kDatabaseFile, false);
-  ok = IsExistingFile(database) &&
-       utCopyFiles(database.GetStr(), CombinePath(to, kDatabaseFile, false).GetStr(), true) && ok;
+  ok = IsExistingFile(database) && CopyOneFile(database, CombinePath(to, kDatabaseFile, false)) && ok;
   CFileInfoArray logs;
   logs.AddDir(SetTrailingSlash(from, true).GetStr(), u"*.bin", false, CFileInfoArray::kPathUp, false);
   if (logs.GetSize() > 0) {
     const CFileInfo& last = logs[logs.GetSize() - 1];
-    ok = utCopyFiles(last.GetPath().GetStr(), CombinePath(to, GetFileName(last), false).GetStr(), true) && ok;
+    ok = CopyOneFile(last.GetPath(), CombinePath(to, GetFileName(last), false)) && ok;
   }
   return ok;
 }
@@ -251,11 +250,10 @@ bool WorkspaceMgr::SyncAttachments() {
       utWString_C from;
       utWString_C to;
       done = EntryPathInFolder(m_workingAttachFolder, name, from) &&
-             EntryPathInFolder(m_storedAttachFolder, name, to) &&
-             utCopyFiles(from.GetStr(), to.GetStr(), true);
+             EntryPathInFolder(m_storedAttachFolder, name, to) && CopyOneFile(from, to);
     } else if (mark == kMarkRemoved && IsPlainEntryName(name)) {
       const utWString_C found = FindFileInFolder(m_storedAttachFolder, name);
-      done = found.IsEmpty() || utDeleteFiles(found.GetStr(), true);
+      done = found.IsEmpty() || utDeleteFile(found.GetStr());
     } else if (mark == kMarkRemoved) {
       done = false;
     }

@@ -186,6 +186,24 @@ TEST_F(WorkspaceMgrTest, SaveCarriesMarkedEntriesOver) {
   EXPECT_TRUE(fs::exists(Stored("P") / "imagegrid"));
 }
 
+TEST_F(WorkspaceMgrTest, AttachmentNamesWithWildcardsStandOnlyForThemselves) {
+  ASSERT_NE(MakeProject(u"P"), nullptr);
+  for (const char* name : {"a*", "abc", "a?c"}) std::ofstream(Stored("P") / "attachfile" / name) << name;
+  for (const char* name : {"b*", "bcd"}) std::ofstream(Working() / "attachfile" / name) << "new " << name;
+  std::ofstream(Stored("P") / "attachfile" / "bcd") << "stored bcd";
+  utStrPairList_C& attachments = mgr.GetAttachments();
+  attachments.Add(Wide(u"a*"), Wide(u""));
+  attachments.SetMark(attachments.GetCount() - 1, kMarkRemoved);
+  attachments.Add(Wide(u"b*"), Wide(u""));
+  attachments.SetMark(attachments.GetCount() - 1, kMarkChanged);
+  EXPECT_EQ(mgr.SaveProject(), 0);
+  EXPECT_FALSE(fs::exists(Stored("P") / "attachfile" / "a*"));
+  EXPECT_TRUE(fs::exists(Stored("P") / "attachfile" / "abc"));
+  EXPECT_TRUE(fs::exists(Stored("P") / "attachfile" / "a?c"));
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored("P") / "attachfile" / "b*"), "new b*");
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored("P") / "attachfile" / "bcd"), "stored bcd");
+}
+
 TEST_F(WorkspaceMgrTest, AFailedSaveKeepsTheWorkingCopy) {
   ASSERT_NE(MakeProject(u"P"), nullptr);
   const fs::path working = Working();

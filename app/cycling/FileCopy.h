@@ -1,0 +1,7 @@
+#pragma once
+
+#include "utWString.h"
+
+// Copies exactly one file, replacing the target. Unlike the framework's pattern copy, a name that
+// holds "*" or "?" stands only for itself.
+bool CopyOneFile(const utWString_C& from, const utWString_C& to);
