@@ -5,12 +5,7 @@
 #include "LoggerResult.h"
 #include "utWString.h"
 #include "vrkLineLayout.h"
-#include "vrkLineOps.h"
-#include "vrkLinkOps.h"
-#include "vrkObjOps.h"
-#include "vrkObjStore.h"
 #include "vrkProject.h"
-#include "vrkWayPointOps.h"
 
 namespace {
 
@@ -38,48 +33,7 @@ utWString_C TrackName(const utFileTime_C& time) {
   return name;
 }
 
-// Deletes the line with the start-time properties, which deleting a line leaves behind.
-void DeleteTrackLine(vrkLine_C* line) {
-  if (vrkObjStore_C* store = line->GetStore()) {
-    for (const char16_t* name : {u"t1", u"t2"}) {
-      if (vrkProp_C* prop = store->FindProperty(kVrkPropInt, line, name)) store->Delete(prop, false);
-    }
-  }
-  DeleteLine(line, false);
-}
-
 }  // namespace
-
-vrkLine_C* CreateTrackLine(vrkProject_C& project, const char16_t* name, const vrkType_C* lineType,
-                           const utFileTime_C& startTime, int32_t& lineCounter) {
-  vrkLine_C* line = CreateLine(&project, name, lineType, nullptr, nullptr);
-  if (!line) return nullptr;
-  uint8_t red = 0, green = 0, blue = 0, alpha = 0;
-  vrkVStyle_C* style = CreateObjectStyle(&project, line);
-  if (!style || !DefaultLineColor(lineCounter, red, green, blue, alpha) ||
-      !vrkVStyle::SetFillColor(style, red, green, blue, alpha) ||
-      !vrkObj::SetTimes(line, startTime.high, startTime.low)) {
-    DeleteTrackLine(line);
-    return nullptr;
-  }
-  ++lineCounter;
-  return line;
-}
-
-vrkWayPoint_C* AppendTrackPoint(vrkProject_C& project, vrkLine_C* line, double longitude, double latitude,
-                                double altitude, const utFileTime_C& time, double speed) {
-  vrkLogValues_S log;
-  log.timeHigh = time.high;
-  log.timeLow = time.low;
-  log.speed = speed;
-  return InsertWayPointWithLogAfter(&project, line, duPoint_C(),
-                                    duCoordinate_C(longitude, latitude, altitude), nullptr, nullptr, 0, false,
-                                    vrkMeasures_S(), log);
-}
-
-void DeleteLineList(utList_C<vrkLine_C*>& lines) {
-  while (!lines.IsEmpty()) DeleteTrackLine(lines.RemoveHead());
-}
 
 int32_t ParamLogTrackBuilder::BuildTracks(const LogPointList& points, LoggerProgress& progress) {
   const int32_t count = points.GetCount();

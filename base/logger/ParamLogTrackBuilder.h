@@ -3,23 +3,12 @@
 #include <cstdint>
 
 #include "LogTrackBuilder.h"
+#include "LoggerTrackBuilding.h"
 #include "utFileTime.h"
 #include "utList.h"
 #include "vrkObj.h"
 
 class vrkProject_C;
-
-// A new line of the project named `name`, of the line type, on the global map, with a style
-// coloured from the default palette at the line counter and the start time of its first point;
-// advances the counter. Null when the line cannot be made.
-vrkLine_C* CreateTrackLine(vrkProject_C& project, const char16_t* name, const vrkType_C* lineType,
-                           const utFileTime_C& startTime, int32_t& lineCounter);
-// Appends a waypoint at (longitude, latitude, altitude) with its logged time and speed to the end
-// of the line; null when it cannot be made.
-vrkWayPoint_C* AppendTrackPoint(vrkProject_C& project, vrkLine_C* line, double longitude, double latitude,
-                                double altitude, const utFileTime_C& time, double speed);
-// Deletes every line of the list from its project and empties the list.
-void DeleteLineList(utList_C<vrkLine_C*>& lines);
 
 // Makes the tracks of a parameter logger's download in a project: a track for the first usable
 // point and for every usable point that goes back in time or carries the new-track flag, named

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+
+#include "LogPointList.h"
+#include "duGeometry.h"
+#include "utFileTime.h"
+#include "utList.h"
+#include "vrkObj.h"
+
+class vrkProject_C;
+
+// The building blocks that turn log points into map objects of a project: track lines, their
+// waypoints with GPS log records, and push-to-log placemarks. The logger downloads call them from
+// their own loops; ImportLoggerTracks runs the whole conversion of a point list.
+
+// Logger values of a new track point besides its position, time and speed.
+struct TrackPointValues_S {
+  double temperature = 0.0;
+  double pressure = 0.0;
+  double heartRate = 0.0;
+  double cadence = 0.0;
+  // Stored as the waypoint's point value; the downloads pass the record's fix flags.
+  int32_t order = 0;
+  // Raw G-sensor readings, 64 to one g.
+  int32_t gX = 0;
+  int32_t gY = 0;
+  int32_t gZ = 0;
+};
+
+// A new line of the project named `name`, of the line type, on the global map, with a style of
+// width 5 coloured from the default palette at the line counter, and the start time of its first
+// point; advances the counter. Null when the name or type is missing or the line cannot be made.
+vrkLine_C* CreateTrackLine(vrkProject_C& project, const char16_t* name, const vrkType_C* lineType,
+                           const utFileTime_C& startTime, int32_t& lineCounter);
+// Appends a waypoint at (longitude, latitude, altitude) with its logged time and speed to the end
+// of the line; a time of 0 leaves the point untimed. Null when it cannot be made.
+vrkWayPoint_C* AppendTrackPoint(vrkProject_C& project, vrkLine_C* line, double longitude, double latitude,
+                                double altitude, const utFileTime_C& time, double speed,
+                                const TrackPointValues_S& values = TrackPointValues_S());
+// A POI of the project's 'Place Mark' type (made when missing) at the coordinate with the icon
+// "push_to_log.png", put on the waypoint's line at the waypoint when one is given, with the time
+// when one is given. Null when the name is missing or a record cannot be made.
+vrkPOI_C* AddPushToLogPOI(vrkProject_C& project, const char16_t* name, const vrkWayPoint_C* wayPoint,
+                          const duCoordinate_C& coordinate, const utFileTime_C* time);
+// Deletes every line of the list from its project and empties the list.
+void DeleteLineList(utList_C<vrkLine_C*>& lines);
+
+// Makes lines and placemarks of the points in list order: a line for the first track point and
+// for each one with a track start code (named by its track name, else "Track<yyyy/mm/dd_hh:mm>"
+// in UTC), a track point for every point that is not a marked point, and a placemark named
+// "Lat:%f, Lon:%f, Ele:%f" (or by the point's name) for every marked point and flagged point.
+// Points with a speed below 0 or above 1000 km/h are skipped; points without a time are kept
+// untimed. The new lines are appended to the caller's list. Returns 0, 10 when a line could not be
+// made (the lines made are deleted again, placemarks stay) or 13 when no point was usable.
+int32_t ImportLoggerTracks(vrkProject_C& project, const vrkType_C* lineType, const LogPointList& points,
+                           utList_C<vrkLine_C*>& lines);
