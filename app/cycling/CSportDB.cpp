@@ -49,6 +49,14 @@ bool MakeMarkedFolder(const utWString_C& workspace, const utWString_C& databaseF
 
 }  // namespace
 
+CSportDB::CSportDB() {
+  static constexpr const char16_t* kDefaultCaptions[kStatCaptionCount] = {
+      u"Total Distance", u"Total Time",          u"Moving Time",  u"Average Speed",  u"Average Moving Speed",
+      u"Average Pace",   u"Average Moving Pace", u"Max Speed",    u"Total Calories", u"Average Heart Rate",
+      u"Max Heart Rate", u"Average Cadence",     u"Total Ascent", u"Total Descent",  u"Number of Activity"};
+  for (int32_t i = 0; i < kStatCaptionCount; ++i) m_statCaptions[i].Assign(kDefaultCaptions[i]);
+}
+
 CSportDB& CSportDB::Instance() {
   static CSportDB database;
   return database;
@@ -210,7 +218,7 @@ void CSportDB::SetStatCaptions(const utWString_C (&captions)[kStatCaptionCount])
 }
 
 utWString_C CSportDB::GetStatCaption(int32_t kind) const {
-  return kind >= 1 && kind <= kStatCaptionCount ? m_statCaptions[kind - 1] : utWString_C();
+  return kind >= 1 && kind <= kStatCaptionCount ? m_statCaptions[kind - 1] : utWString_C(u"Type");
 }
 
 vrkType_C* CSportDB::CachedType(TypeCache& cache, uint8_t kind, const char16_t* name) {

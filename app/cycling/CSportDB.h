@@ -77,7 +77,7 @@ class CSportDB {
   vrkPOI_C* NewTypedPOI(const char16_t* typeName, const utWString_C& name, const duCoordinate_C& coordinate);
 
   void SetStatCaptions(const utWString_C (&captions)[kStatCaptionCount]);
-  // Caption of statistic kind 1..15; empty otherwise.
+  // Caption of statistic kind 1..15 (the English defaults until replaced); "Type" otherwise.
   utWString_C GetStatCaption(int32_t kind) const;
 
   // The common types of the sport project and their attribute keys, looked up once per open.
@@ -94,7 +94,7 @@ class CSportDB {
     std::map<std::u16string, vrkValD_C*> fields;
   };
 
-  CSportDB() = default;
+  CSportDB();
   // The database folder after the storage upgrade; empty when the workspace names a file.
   utWString_C PrepareFolder(const utWString_C& workspace, int32_t& result);
   bool TakeLock(const utWString_C& databaseFolder);

@@ -125,6 +125,29 @@ TEST_F(CSportDBTest, CommonTypesAndKeysAreCached) {
   EXPECT_NE(GetUserFieldDef(u"DBVersion"), field) << "each type has its own keys";
 }
 
+TEST_F(CSportDBTest, StatisticCaptions) {
+  struct Case {
+    int32_t kind;
+    const char16_t* caption;
+  };
+  const Case defaults[] = {{1, u"Total Distance"},
+                           {5, u"Average Moving Speed"},
+                           {15, u"Number of Activity"},
+                           {0, u"Type"},
+                           {16, u"Type"},
+                           {-3, u"Type"}};
+  utWString_C saved[CSportDB::kStatCaptionCount];
+  for (int32_t i = 0; i < CSportDB::kStatCaptionCount; ++i) saved[i] = db.GetStatCaption(i + 1);
+  for (const Case& c : defaults)
+    EXPECT_EQ(std::u16string(db.GetStatCaption(c.kind).GetStr()), c.caption) << c.kind;
+  utWString_C replaced[CSportDB::kStatCaptionCount];
+  for (utWString_C& caption : replaced) caption.Assign(u"Distanz");
+  db.SetStatCaptions(replaced);
+  EXPECT_EQ(std::u16string(db.GetStatCaption(15).GetStr()), u"Distanz");
+  EXPECT_EQ(std::u16string(db.GetStatCaption(0).GetStr()), u"Type");
+  db.SetStatCaptions(saved);
+}
+
 TEST_F(CSportDBTest, SportRecordsAreListedByTheirType) {
   ASSERT_EQ(OpenWs(), 0);
   utList_C<vrkPOI_C*> none;
