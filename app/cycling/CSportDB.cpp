@@ -144,7 +144,6 @@ int32_t CSportDB::Open(const char16_t* workspaceFolder) {
   WorkspaceMgr& manager = WorkspaceMgr::Instance();
   manager.CloseProject(false);
   m_lock.release();
-  m_trackType = m_userType = m_dateRecordType = TypeCache();
   m_workspace.Assign(workspaceFolder);
 
   int32_t result = kOk;
@@ -222,7 +221,14 @@ utWString_C CSportDB::GetStatCaption(int32_t kind) const {
 }
 
 vrkType_C* CSportDB::CachedType(TypeCache& cache, uint8_t kind, const char16_t* name) {
-  if (!cache.type) cache.type = WorkspaceMgr::Instance().FindOrCreateType(kind, name);
+  WorkspaceMgr& manager = WorkspaceMgr::Instance();
+  // What was found in a project that is closed now must not be handed out.
+  if (!manager.GetActiveProject() || m_cacheSerial != manager.GetOpenSerial()) {
+    m_trackType = m_userType = m_dateRecordType = TypeCache();
+    m_cacheSerial = manager.GetOpenSerial();
+    if (!manager.GetActiveProject()) return nullptr;
+  }
+  if (!cache.type) cache.type = manager.FindOrCreateType(kind, name);
   return cache.type;
 }
 

@@ -112,6 +112,7 @@ class CSportDB {
   TypeCache m_trackType;
   TypeCache m_userType;
   TypeCache m_dateRecordType;
+  uint32_t m_cacheSerial = 0;  // the workspace manager's open serial the caches belong to
 };
 
 vrkType_C* GetTrackType();

@@ -53,6 +53,14 @@ bool WriteSportAttr(const vrkValD_C* key, const vrkObj_C* record, const utWStrin
   return SetObjectValue(project, text.GetStr(), record, key) != nullptr;
 }
 
+utWString_C SportRecordAttrs_C::GetText(const char16_t* key) const {
+  return m_record && key ? ReadSportAttr(m_keys(key), m_record) : utWString_C();
+}
+
+void SportRecordAttrs_C::SetText(const char16_t* key, const utWString_C& text) {
+  if (m_record && key) WriteSportAttr(m_keys(key), m_record, text);
+}
+
 namespace SportAttrText {
 
 utWString_C FromInt(int32_t value) { return Formatted(u"%d", value); }

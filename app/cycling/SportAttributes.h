@@ -82,3 +82,20 @@ class SportAttrAccess_T {
   utWString_C Get(const char16_t* key) const { return static_cast<const Owner*>(this)->GetText(key); }
   void Set(const char16_t* key, const utWString_C& text) { static_cast<Owner*>(this)->SetText(key, text); }
 };
+
+// Attributes kept on a sport object's own record (a track's index line, a user's or a daily
+// record's POI) under its family's keys, found through a lookup such as GetTrackFieldDef.
+class SportRecordAttrs_C : public SportAttrAccess_T<SportRecordAttrs_C> {
+ public:
+  using KeyLookup = vrkValD_C* (*)(const char16_t* name);
+  SportRecordAttrs_C(KeyLookup keys, const vrkObj_C* record) : m_keys(keys), m_record(record) {}
+
+  // Empty when there is no record, no open sport database or no value.
+  utWString_C GetText(const char16_t* key) const;
+  // Does nothing without record or open sport database.
+  void SetText(const char16_t* key, const utWString_C& text);
+
+ private:
+  KeyLookup m_keys;
+  const vrkObj_C* m_record;
+};

@@ -13,6 +13,7 @@
 
 #include "FileLock.h"
 #include "ProcessLauncher.h"
+#include "SportAttributes.h"
 #include "TempDir.h"
 #include "WorkspaceMgr.h"
 #include "utList.h"
@@ -123,6 +124,37 @@ TEST_F(CSportDBTest, CommonTypesAndKeysAreCached) {
   EXPECT_EQ(GetTrackFieldDef(u"DBVersion"), field);
   EXPECT_EQ(field->GetKind(), 1);
   EXPECT_NE(GetUserFieldDef(u"DBVersion"), field) << "each type has its own keys";
+}
+
+TEST_F(CSportDBTest, RecordAttributesLiveUnderTheFamilyKeys) {
+  ASSERT_EQ(OpenWs(), 0);
+  vrkPOI_C* poi =
+      db.NewTypedPOI(CSportDB::kTypeUser, utWString_C(u"Anna"), duCoordinate_C(-5000.0, -5000.0, -5000.0));
+  ASSERT_NE(poi, nullptr);
+  const int32_t id = poi->GetID();
+  SportRecordAttrs_C user(GetUserFieldDef, poi);
+  user.SetInt(u"FieldUserHeight", 172);
+  user.SetDate(u"FieldUserBirthday", CSportDate(1980, 5, 17));
+  ASSERT_NE(GetUserFieldDef(u"FieldUserHeight"), nullptr);
+  EXPECT_EQ(GetUserFieldDef(u"FieldUserHeight")->GetType(), GetUserType());
+  EXPECT_EQ(db.SaveAll(), 0);
+
+  WorkspaceMgr::Instance().CloseProject(false);
+  EXPECT_EQ(GetUserType(), nullptr) << "nothing of a closed project is handed out";
+  EXPECT_TRUE(user.GetText(u"FieldUserHeight").IsEmpty());
+  user.SetInt(u"FieldUserHeight", 1);  // must not touch the closed store
+
+  ASSERT_EQ(OpenWs(), 0);
+  SportRecordAttrs_C again(GetUserFieldDef,
+                           WorkspaceMgr::Instance().GetActiveProject()->FindObject(kVrkPOI, id));
+  int32_t height = 0;
+  EXPECT_TRUE(again.GetInt(u"FieldUserHeight", height));
+  EXPECT_EQ(height, 172);
+  CSportDate birthday;
+  EXPECT_TRUE(again.GetDate(u"FieldUserBirthday", birthday));
+  EXPECT_EQ(birthday, CSportDate(1980, 5, 17));
+  EXPECT_FALSE(again.GetInt(u"FieldUserWeight", height));
+  EXPECT_EQ(height, 0);
 }
 
 TEST_F(CSportDBTest, StatisticCaptions) {
