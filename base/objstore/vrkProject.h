@@ -84,6 +84,14 @@ class vrkProject_C : public vrkLayoutHost_C {
   bool ExportCSV(const char16_t* path, const utList_C<vrkLine_C*>& lines, int32_t localOffsetMinutes);
   // The same table with a last column that marks the points that carry a VP.
   bool ExportCSVWithMarks(const char16_t* path, const utList_C<vrkLine_C*>& lines, int32_t localOffsetMinutes);
+  // GPX export (built in the exchange library): the POIs as waypoints, their descriptionDef value
+  // as desc and their typeDef value as type extension (either definition may be null), then each
+  // line as a trk, or as a rte with asRoute. With visibleOnly, waypoints without a display level
+  // are left out. Track point times move by offsetMinutes; untimed points stay untimed. Positions
+  // off the globe are left out. True when the file was saved.
+  bool ExportGPX(const char16_t* path, const utList_C<vrkLine_C*>& lines, const utList_C<vrkPOI_C*>& pois,
+                 const vrkValD_C* descriptionDef, const vrkValD_C* typeDef, bool asRoute, bool visibleOnly,
+                 int32_t offsetMinutes);
 
  private:
   utWString_C* m_ownerMessage;

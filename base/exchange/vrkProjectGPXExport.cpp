@@ -1,0 +1,84 @@
+// vrkProject_C::ExportGPX: the project side of the GPX export, through vrkGPXWriter_C.
+
+#include "duGeometry.h"
+#include "vrkGPXWriter.h"
+#include "vrkLineLayout.h"
+#include "vrkLineOps.h"
+#include "vrkLinkOps.h"
+#include "vrkPOIOps.h"
+#include "vrkProject.h"
+#include "vrkWayPointOps.h"
+
+namespace {
+
+// The text of the object's value for the definition; null without either.
+const char16_t* ValueText(const vrkValD_C* def, const vrkPOI_C* poi) {
+  const vrkVal_C* value = def && poi ? def->GetPOIValue(poi) : nullptr;
+  return value ? value->GetText() : nullptr;
+}
+
+// The log time moved by the offset; an untimed point stays untimed.
+utFileTime_C ShiftedLogTime(const vrkWayPoint_C* w, int32_t offsetMinutes) {
+  uint32_t high = 0, low = 0;
+  double speed = 0.0;
+  utFileTime_C time;
+  if (!vrkWayPoint::GetLogTimeSpeed(w, high, low, speed)) return time;
+  time.high = high;
+  time.low = low;
+  int64_t seconds = 0;
+  int32_t milliseconds = 0;
+  if (time.Value() != 0 && offsetMinutes != 0 && time.ToUnix(seconds, milliseconds))
+    time.SetFromUnix(seconds + int64_t{offsetMinutes} * 60, milliseconds);
+  return time;
+}
+
+// Whole beats per minute, cut toward zero; 0 for none or a value that is not a rate.
+int32_t HeartRate(const vrkWayPoint_C* w) { return w->bpm >= 1.0 && w->bpm < 1000.0 ? static_cast<int32_t>(w->bpm) : 0; }
+
+}  // namespace
+
+bool vrkProject_C::ExportGPX(const char16_t* path, const utList_C<vrkLine_C*>& lines,
+                             const utList_C<vrkPOI_C*>& pois, const vrkValD_C* descriptionDef,
+                             const vrkValD_C* typeDef, bool asRoute, bool visibleOnly, int32_t offsetMinutes) {
+  if (!IsOpen()) return false;
+  vrkGPXWriter_C writer(offsetMinutes);
+  for (utListNode_S* pos = pois.GetHeadPosition(); pos;) {
+    const vrkPOI_C* poi = utList_C<vrkPOI_C*>::GetNext(pos);
+    const duCoordinate_C coordinate = vrkPOI::GetCoordinate(poi);
+    if (!coordinate.IsValid()) continue;
+    utFileTime_C time;
+    vrkPOI::GetTime(poi, time.high, time.low);
+    writer.AddWayPoint(vrkPOI::GetName(poi), coordinate.GetLat(), coordinate.GetLon(), coordinate.GetAlt(), time,
+                       ValueText(descriptionDef, poi), ValueText(typeDef, poi));
+  }
+  for (utListNode_S* pos = lines.GetHeadPosition(); pos;) {
+    const vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(pos);
+    if (asRoute) {
+      writer.BeginRoute(vrkLine::GetName(line));
+    } else {
+      writer.BeginTrack(vrkLine::GetName(line));
+    }
+    for (const vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(line); w; w = vrkWayPoint::GetNext(w, -1)) {
+      if (visibleOnly && GetDisplayLevel(w) < 0) continue;
+      const duCoordinate_C coordinate = vrkWayPoint::GetCoordinate(w);
+      if (!coordinate.IsValid()) continue;
+      const vrkVP_C* vp = vrkWayPoint::GetVP(w);
+      const vrkPOI_C* poi = vp ? vrkVP::GetPOI(vp) : nullptr;
+      const char16_t* name = poi ? vrkPOI::GetName(poi) : nullptr;
+      const utFileTime_C time = ShiftedLogTime(w, offsetMinutes);
+      if (asRoute) {
+        writer.AddRoutePoint(coordinate.GetLat(), coordinate.GetLon(), coordinate.GetAlt(), time, name,
+                             ValueText(descriptionDef, poi));
+      } else {
+        writer.AddTrackPoint(coordinate.GetLat(), coordinate.GetLon(), coordinate.GetAlt(), time, name,
+                             ValueText(descriptionDef, poi), HeartRate(w));
+      }
+    }
+    if (asRoute) {
+      writer.EndRoute();
+    } else {
+      writer.EndTrack();
+    }
+  }
+  return writer.SaveAs(path);
+}
