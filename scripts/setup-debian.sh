@@ -20,6 +20,8 @@ packages=(
   nlohmann-json3-dev
   # peer decoder of MTK logger dumps, used by the flash decoder benchmark only
   gpsbabel
+  # script engine that runs the map pages' generated script in the page writer's tests
+  nodejs
 )
 
 missing=()

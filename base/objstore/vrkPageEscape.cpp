@@ -104,6 +104,19 @@ bool AppendUrlAttr(std::u16string& out, const char16_t* text) {
   return true;
 }
 
+void AppendUrlQueryValue(std::u16string& out, const char16_t* text) {
+  for (const unsigned char byte : utToUtf8(View(text))) {
+    const bool unreserved = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+    if (unreserved) {
+      out += static_cast<char16_t>(byte);
+    } else {
+      out += u'%';
+      AppendHex(out, byte, 2);
+    }
+  }
+}
+
 void AppendJsString(std::u16string& out, const char16_t* text) {
   std::u16string_view view = View(text);
   while (!view.empty() && view.back() == u'\n') view.remove_suffix(1);

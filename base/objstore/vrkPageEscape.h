@@ -18,6 +18,9 @@ void AppendHtmlAttr(std::u16string& out, const char16_t* text);
 // has '%', '#' and '?' percent-encoded as well; every address has controls, blanks, quotes, '<',
 // '>', '`', '\\' and non-ASCII characters (as UTF-8) percent-encoded, and '&' as "&amp;".
 bool AppendUrlAttr(std::u16string& out, const char16_t* text);
+// A value inside the query of an address in a quoted attribute: everything but letters, digits
+// and "-._~" percent-encoded (UTF-8).
+void AppendUrlQueryValue(std::u16string& out, const char16_t* text);
 // The body of a JavaScript string literal (either quote) inside a <script> element of an HTML or
 // XHTML page: trailing LFs and then CRs are removed; TAB, LF and CR become \t, \n and \r; quotes
 // and the backslash get a backslash; '<', '>' and '&' and the other controls become \xNN, so

@@ -127,6 +127,12 @@ TEST(vrkPageEscapeTest, AddressesArePercentEncodedAndOnlyKnownSchemesPass) {
   }
 }
 
+TEST(vrkPageEscapeTest, QueryValuesKeepOnlyUnreservedCharacters) {
+  std::u16string out;
+  AppendUrlQueryValue(out, u"aZ09-._~ &=?#\"'<>/\x4E2D");
+  EXPECT_EQ(utToUtf8(out), "aZ09-._~%20%26%3d%3f%23%22%27%3c%3e%2f%e4%b8%ad");
+}
+
 TEST(vrkPageEscapeTest, RatingsAndIconNamesHaveTheirAllowedForms) {
   struct RatingCase {
     const char16_t* text;
