@@ -1,0 +1,81 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "CPlanProject.h"
+#include "PlanList.h"
+#include "TempDir.h"
+#include "WorkspaceMgr.h"
+#include "vrkLineLayout.h"
+#include "vrkLineOps.h"
+#include "vrkObj.h"
+#include "vrkProject.h"
+#include "vrkWayPointOps.h"
+
+// The workspace project "plannerPrj" in a temporary workspace, and plans built in code: routes
+// along a road running east on the equator (0.001 degree of longitude is about 0.111 km).
+class PlanFixture : public testsupport::TempDirTest {
+ protected:
+  static constexpr double kKmPerMilliDegree = 0.11119;
+
+  PlanFixture() : mgr(WorkspaceMgr::Instance()) {
+    std::filesystem::create_directories(tempPath() / "install");
+    std::filesystem::create_directories(tempPath() / "data");
+    mgr.SetInstallDir(Wide(tempPath() / "install"), Wide(tempPath() / "data"));
+    EXPECT_EQ(mgr.SetWorkspaceFolder(Wide(tempPath() / "ws")), 0);
+    int32_t error = -1;
+    EXPECT_NE(mgr.NewProject(utWString_C(u"plannerPrj"), error), nullptr);
+    EXPECT_EQ(error, 0);
+  }
+  ~PlanFixture() override {
+    g_pCurrentPlanProject = nullptr;
+    g_planProjects.clear();
+    mgr.CloseProject(false);
+  }
+
+  static utWString_C Wide(const std::filesystem::path& path) { return utWString_C(path.u16string().c_str()); }
+  static std::u16string Text(const utWString_C& text) {
+    return std::u16string(text.GetStr(), text.GetLength());
+  }
+
+  vrkProject_C* Store() const { return mgr.GetActiveProject(); }
+
+  // Appends points at longitudes first, first + step, ... (milli-degrees) on the equator.
+  void AddPoints(vrkLine_C* line, int count, double firstMilli, double stepMilli, int level = -1) {
+    vrkWayPoint_C* last = vrkLine::GetLastWayPoint(line);
+    for (int i = 0; i < count; ++i) {
+      const duCoordinate_C c((firstMilli + stepMilli * i) / 1000.0, 0.0, 0.0);
+      last = InsertWayPointAfter(Store(), line, duPoint_C(), c, nullptr, last, 0, false, vrkMeasures_S());
+      ASSERT_NE(last, nullptr);
+      SetDisplayLevel(last, level);
+    }
+  }
+
+  // A route of `count` points along the road from longitude firstMilli.
+  CPlanRoute* MakeRoute(CPlanProject* project, int count, double firstMilli = 0.0, double stepMilli = 1.0) {
+    CPlanRoute* route = project->CreateRoute(false);
+    EXPECT_NE(route, nullptr);
+    if (route) AddPoints(route->m_pLine, count, firstMilli, stepMilli);
+    return route;
+  }
+
+  static int Points(const vrkLine_C* line) {
+    utList_C<vrkWayPoint_C*> points;
+    return vrkLine::GetWayPoints(line, points, false, -1);
+  }
+
+  // Closes and reopens the workspace project, then loads the plan list again.
+  void Reload() {
+    g_pCurrentPlanProject = nullptr;
+    g_planProjects.clear();
+    ASSERT_EQ(mgr.SaveProject(), 0);
+    int32_t error = -1;
+    ASSERT_NE(mgr.OpenProject(utWString_C(u"plannerPrj"), error), nullptr);
+    LoadPlanProjects(g_planProjects);
+  }
+
+  WorkspaceMgr& mgr;
+};
