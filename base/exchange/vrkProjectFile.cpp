@@ -163,3 +163,27 @@ bool vrkProjectFile_C::WriteMapPage(const char16_t* path, const utList_C<vrkPOI_
                                     const char16_t* photoFolder) {
   return m_state == kOpen && m_project->WriteMapPage(path, pois, lines, options, photoFolder);
 }
+
+bool vrkProjectFile_C::ExportGPX(const char16_t* path, const utList_C<vrkLine_C*>& lines,
+                                 const utList_C<vrkPOI_C*>& pois, const vrkValD_C* descriptionDef,
+                                 const vrkValD_C* typeDef, bool asRoute, bool visibleOnly) {
+  return m_state == kOpen &&
+         m_project->ExportGPX(path, lines, pois, descriptionDef, typeDef, asRoute, visibleOnly, 0);
+}
+
+bool vrkProjectFile_C::ExportNMEA(const char16_t* path, const utList_C<vrkLine_C*>& lines) {
+  return m_state == kOpen && m_project->ExportNMEA(path, lines);
+}
+
+bool vrkProjectFile_C::ExportTrackPointText(const char16_t* path, const utList_C<vrkLine_C*>& lines) {
+  return m_state == kOpen && m_project->ExportTrackPointText(path, lines);
+}
+
+bool vrkProjectFile_C::ExportPCX5(const char16_t* path, const utList_C<vrkLine_C*>& lines) {
+  return m_state == kOpen && m_project->ExportPCX5(path, lines);
+}
+
+bool vrkProjectFile_C::ExportCSV(const char16_t* path, const utList_C<vrkLine_C*>& lines,
+                                 int32_t localOffsetMinutes) {
+  return m_state == kOpen && m_project->ExportCSV(path, lines, localOffsetMinutes);
+}

@@ -78,6 +78,13 @@ class vrkProjectFile_C {
   // The project's exports while the project is open; false otherwise.
   bool WriteMapPage(const char16_t* path, const utList_C<vrkPOI_C*>& pois, const utList_C<vrkLine_C*>& lines,
                     MapPageOption_S& options, const char16_t* photoFolder);
+  // Track point times are not shifted.
+  bool ExportGPX(const char16_t* path, const utList_C<vrkLine_C*>& lines, const utList_C<vrkPOI_C*>& pois,
+                 const vrkValD_C* descriptionDef, const vrkValD_C* typeDef, bool asRoute, bool visibleOnly);
+  bool ExportNMEA(const char16_t* path, const utList_C<vrkLine_C*>& lines);
+  bool ExportTrackPointText(const char16_t* path, const utList_C<vrkLine_C*>& lines);
+  bool ExportPCX5(const char16_t* path, const utList_C<vrkLine_C*>& lines);
+  bool ExportCSV(const char16_t* path, const utList_C<vrkLine_C*>& lines, int32_t localOffsetMinutes);
 
  private:
   // Frees project and pool after an error; returns the project.

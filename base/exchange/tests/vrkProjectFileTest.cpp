@@ -4,14 +4,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
 #include "TempDir.h"
+#include "utFileTime.h"
 #include "utUtf8Text.h"
+#include "vrkLineOps.h"
 #include "vrkMapPageWriter.h"
 #include "vrkObjStore.h"
 #include "vrkProject.h"
+#include "vrkWayPointOps.h"
 
 namespace {
 
@@ -180,15 +184,53 @@ TEST_F(vrkProjectFileTest, FailuresLeaveTheirCodes) {
 
 TEST_F(vrkProjectFileTest, ExportsPassThroughOnlyWhileOpen) {
   vrkProjectFile_C file;
+  vrkProject_C* project = file.Create(Wide(Folder("p")).c_str(), 0);
+  ASSERT_NE(project, nullptr);
+  vrkType_C* type = project->GetStore()->CreateType(kVrkTypeD, u"t", u"i", nullptr, kVrkLine);
+  vrkLine_C* line = CreateLine(project, u"ride", type, nullptr, nullptr);
+  ASSERT_NE(line, nullptr);
+  vrkWayPoint_C* w = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    utFileTime_C time;
+    time.SetFromUnix(1700000000 + i, 0);
+    vrkLogValues_S log;
+    log.timeHigh = time.high;
+    log.timeLow = time.low;
+    w = InsertWayPointWithLogAfter(project, line, duPoint_C(1, 1), duCoordinate_C(8 + 0.01 * i, 47, 400),
+                                   nullptr, w, 0, false, vrkMeasures_S(), log);
+    ASSERT_NE(w, nullptr);
+  }
   utList_C<vrkPOI_C*> pois;
   utList_C<vrkLine_C*> lines;
+  lines.AddTail(line);
   MapPageOption_S options;
-  const std::u16string page = Wide(tempPath() / "page.htm");
-  EXPECT_FALSE(file.WriteMapPage(page.c_str(), pois, lines, options, nullptr));
-  EXPECT_FALSE(std::filesystem::exists(tempPath() / "page.htm"));
-  ASSERT_NE(file.Create(Wide(Folder("p")).c_str(), 0), nullptr);
-  EXPECT_TRUE(file.WriteMapPage(page.c_str(), pois, lines, options, nullptr));
-  EXPECT_TRUE(std::filesystem::is_regular_file(tempPath() / "page.htm"));
+  struct Case {
+    const char* name;
+    std::function<bool(vrkProjectFile_C&, const std::u16string&)> run;
+  };
+  const Case cases[] = {
+      {"map page",
+       [&](vrkProjectFile_C& f, const std::u16string& p) {
+         return f.WriteMapPage(p.c_str(), pois, lines, options, nullptr);
+       }},
+      {"gpx",
+       [&](vrkProjectFile_C& f, const std::u16string& p) {
+         return f.ExportGPX(p.c_str(), lines, pois, nullptr, nullptr, false, false);
+       }},
+      {"nmea", [&](vrkProjectFile_C& f, const std::u16string& p) { return f.ExportNMEA(p.c_str(), lines); }},
+      {"text", [&](vrkProjectFile_C& f,
+                   const std::u16string& p) { return f.ExportTrackPointText(p.c_str(), lines); }},
+      {"pcx5", [&](vrkProjectFile_C& f, const std::u16string& p) { return f.ExportPCX5(p.c_str(), lines); }},
+      {"csv", [&](vrkProjectFile_C& f, const std::u16string& p) { return f.ExportCSV(p.c_str(), lines, 0); }},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path path = tempPath() / (std::string(c.name) + ".out");
+    vrkProjectFile_C closed;
+    EXPECT_FALSE(c.run(closed, Wide(path))) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(path)) << c.name;
+    EXPECT_TRUE(c.run(file, Wide(path))) << c.name;
+    EXPECT_GT(std::filesystem::file_size(path), 0u) << c.name;
+  }
 }
 
 }  // namespace
