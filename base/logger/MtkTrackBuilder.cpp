@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "LoggerResult.h"
-#include "ParamLogTrackBuilder.h"
+#include "LoggerTrackBuilding.h"
 #include "duGeometry.h"
 #include "utFileTime.h"
 #include "vrkLineLayout.h"
@@ -25,6 +25,15 @@ utWString_C LineName(const utWString_C& prefix, const utFileTime_C& time) {
   Format(name, u"%s%d/%02d/%02d_%02d:%02d", prefix.IsEmpty() ? u"Track" : prefix.GetStr(), year, month, day,
          hour, minute);
   return name;
+}
+
+// The placemark of a marked or flagged point, on the waypoint when one is given.
+bool AddPlacemark(vrkProject_C& project, const LogPoint& point, const vrkWayPoint_C* wayPoint,
+                  const utFileTime_C& time) {
+  utWString_C name;
+  Format(name, u"Lat:%f, Lon:%f, Ele:%f", point.latitude, point.longitude, static_cast<double>(point.height));
+  return AddPushToLogPOI(project, name.GetStr(), wayPoint,
+                         duCoordinate_C(point.longitude, point.latitude, point.height), &time) != nullptr;
 }
 
 }  // namespace
@@ -59,8 +68,11 @@ int32_t MtkTrackBuilder::BuildTracks(const LogPointList& points, LoggerProgress&
     ++accepted;
     const int32_t before = percent;
     percent = std::min(last, start + static_cast<int32_t>((i + 1) * step));
-    const bool marked = point.kind == LogPoint::kMarkerOnly;
-    if (marked) continue;
+    if (point.kind == LogPoint::kMarkerOnly) {
+      // A placemark of its own; the gap to the next track point is measured from the one before.
+      if (!AddPlacemark(m_project, point, nullptr, time)) result = LoggerResult::kProjectWriteFailed;
+      continue;
+    }
 
     bool newLine = !haveLast || ticks < lastTime;
     if (!newLine) {
@@ -91,8 +103,15 @@ int32_t MtkTrackBuilder::BuildTracks(const LogPointList& points, LoggerProgress&
       result = LoggerResult::kCancelled;
       break;
     }
-    if (!AppendTrackPoint(m_project, line, point.longitude, point.latitude, point.height, time,
-                          point.speed)) {
+    TrackPointValues_S values;
+    values.order = point.validity > 1 ? -point.validity : 0;
+    values.gX = point.gX;
+    values.gY = point.gY;
+    values.gZ = point.gZ;
+    const vrkWayPoint_C* wayPoint = AppendTrackPoint(m_project, line, point.longitude, point.latitude,
+                                                     point.height, time, point.speed, values);
+    if (!wayPoint ||
+        (point.kind == LogPoint::kFlaggedPoint && !AddPlacemark(m_project, point, wayPoint, time))) {
       result = LoggerResult::kProjectWriteFailed;
       break;
     }

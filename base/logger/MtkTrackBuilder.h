@@ -12,8 +12,9 @@ class vrkProject_C;
 // Makes the tracks of a PTSI/PMTK logger's download in a project. A track ends at a gap in time:
 // with split seconds above 0 at a gap longer than that; by default at a gap above 5 hours, or above
 // 20 minutes when the logger moved 1 km or more in it. Tracks are named
-// "<prefix or Track><yyyy/mm/dd_hh:mm>" from the local time of their first point. The new lines are
-// appended to the caller's list; when the build fails they are deleted again.
+// "<prefix or Track><yyyy/mm/dd_hh:mm>" from the local time of their first point. Marked points
+// become placemarks of their own and flagged points placemarks on their waypoint. The new lines
+// are appended to the caller's list; when the build fails they are deleted again.
 class MtkTrackBuilder : public LogTrackBuilder_V {
  public:
   static constexpr int64_t kContinueGap = 1200;

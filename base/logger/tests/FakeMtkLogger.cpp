@@ -81,6 +81,21 @@ void FakeMtkLogger::StallErase(std::chrono::milliseconds delay) {
   m_eraseDelay = delay;
 }
 
+void FakeMtkLogger::StopDataAt(uint32_t address) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_dataEnd = address;
+}
+
+void FakeMtkLogger::SendShortBlocks() {
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_shortBlocks = true;
+}
+
+void FakeMtkLogger::Override(const std::string& request, std::vector<std::string> replies) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_overrides[request] = std::move(replies);
+}
+
 FakeMtkLogger::State FakeMtkLogger::state() const {
   std::lock_guard<std::mutex> hold(m_lock);
   return m_state;
@@ -180,6 +195,10 @@ void FakeMtkLogger::Run() {
 
 void FakeMtkLogger::Handle(const std::string& body) {
   if (m_unplugged) return;
+  if (auto found = m_overrides.find(body); found != m_overrides.end()) {
+    for (const std::string& reply : found->second) Reply(reply);
+    return;
+  }
   std::vector<std::string> f = SplitFields(body);
   if (f.empty()) return;
   const std::string& word = f[0];
@@ -203,7 +222,7 @@ void FakeMtkLogger::Handle(const std::string& body) {
     return Reply(body);
   }
   if (word == "PMTK605") return Reply("PMTK705," + m_options.firmware);
-  if (word == "PMTK182") HandleCommand(f);
+  if (word == "PMTK182" || word == "PTSI182") HandleCommand(f);
 }
 
 void FakeMtkLogger::HandleCommand(const std::vector<std::string>& f) {
@@ -239,10 +258,12 @@ void FakeMtkLogger::HandleCommand(const std::vector<std::string>& f) {
       default:
         return;
     }
-    return Reply("PMTK182,3," + f[2] + "," + value);
+    return Reply(f[0] + ",3," + f[2] + "," + value);
   }
-  if (command == 6 && f.size() == 3) return Erase();
-  if (command == 7 && f.size() == 4) return ServeMemory(Hex(f[2]), Hex(f[3]));
+  const bool ptsi = f[0] == "PTSI182";
+  if (command == 6 && f.size() == 3) return Erase(ptsi);
+  if (command == 7 && f.size() == 4)
+    return ServeMemory(f[0], Hex(f[2]), Hex(f[3]), ptsi ? kPtsiDataReply : kDataReply);
   if (command == 14 && f.size() == 3) {
     // The reply-less speed change takes effect at once.
     m_state.baudRate = static_cast<uint32_t>(std::atoi(f[2].c_str()));
@@ -250,7 +271,7 @@ void FakeMtkLogger::HandleCommand(const std::vector<std::string>& f) {
   }
 }
 
-void FakeMtkLogger::Erase() {
+void FakeMtkLogger::Erase(bool ptsi) {
   if (m_eraseDelay.count() < 0) return;
   if (m_eraseDelay.count() > 0) {
     auto wait = m_eraseDelay;
@@ -262,17 +283,17 @@ void FakeMtkLogger::Erase() {
   m_options.writeAddress = 0;
   m_options.recordCount = 0;
   ++m_state.erases;
-  Reply("PMTK001,182,6,3");
+  Reply(ptsi ? "PTSI001,182,3" : "PMTK001,182,6,3");
 }
 
-void FakeMtkLogger::ServeMemory(uint32_t address, uint32_t size) {
+void FakeMtkLogger::ServeMemory(const std::string& talker, uint32_t address, uint32_t size, uint32_t chunk) {
   static const char kDigits[] = "0123456789ABCDEF";
-  for (uint32_t at = address; at < address + size && !m_unplugged; at += kDataReply) {
+  for (uint32_t at = address; at < address + size && at < m_dataEnd && !m_unplugged; at += chunk) {
     char head[40];
-    std::snprintf(head, sizeof head, "PMTK182,8,%08X,", at);
-    std::string body = head;
-    body.reserve(body.size() + 2 * kDataReply);
-    for (uint32_t i = 0; i < kDataReply; ++i) {
+    std::snprintf(head, sizeof head, ",8,%08X,", at);
+    std::string body = talker + head;
+    body.reserve(body.size() + 2 * chunk);
+    for (uint32_t i = 0; i < chunk; ++i) {
       uint8_t byte = FlashAt(at + i);
       body += kDigits[byte >> 4];
       body += kDigits[byte & 15];
@@ -290,7 +311,7 @@ void FakeMtkLogger::ServeMemory(uint32_t address, uint32_t size) {
 }
 
 void FakeMtkLogger::ServeBlock(uint32_t block) {
-  std::string bytes(kBlockSize + 4, '\0');
+  std::string bytes(m_shortBlocks ? kBlockSize : kBlockSize + 4, '\0');
   for (uint32_t i = 0; i < kBlockSize; ++i) bytes[i] = static_cast<char>(FlashAt(block * kBlockSize + i));
   SendBytes(bytes);
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@ class FakeMtkLogger {
  public:
   static constexpr uint32_t kFlashSize = 0x400000;
   static constexpr uint32_t kDataReply = 2048;
+  static constexpr uint32_t kPtsiDataReply = 128;
   static constexpr uint32_t kBlockSize = 0x10000;
 
   struct Options {
@@ -55,6 +57,12 @@ class FakeMtkLogger {
   void UnplugAfterDataReplies(uint32_t count);
   // The erase is acknowledged after this long; a negative time never.
   void StallErase(std::chrono::milliseconds delay);
+  // Data replies stop at this address: every read from there on gets its acknowledgement only.
+  void StopDataAt(uint32_t address);
+  // Block reads are answered without the four bytes after the block.
+  void SendShortBlocks();
+  // Answers a request with exactly this body with the given sentence bodies instead.
+  void Override(const std::string& request, std::vector<std::string> replies);
 
   struct State {
     bool loggingOn = true;
@@ -73,9 +81,10 @@ class FakeMtkLogger {
   void Run();
   void Handle(const std::string& body);
   void HandleCommand(const std::vector<std::string>& f);
-  void ServeMemory(uint32_t address, uint32_t size);
+  // Data replies of `chunk` bytes with the talker, then the PMTK acknowledgement.
+  void ServeMemory(const std::string& talker, uint32_t address, uint32_t size, uint32_t chunk);
   void ServeBlock(uint32_t block);
-  void Erase();
+  void Erase(bool ptsi);
   void Reply(const std::string& body, bool spoilChecksum = false);
   void SendBytes(const std::string& bytes);
   void PaceIncoming(size_t count);
@@ -91,6 +100,9 @@ class FakeMtkLogger {
   int64_t m_unplugAfter = -1;
   uint64_t m_dataSent = 0;
   std::chrono::milliseconds m_eraseDelay{0};
+  uint32_t m_dataEnd = UINT32_MAX;
+  bool m_shortBlocks = false;
+  std::map<std::string, std::vector<std::string>> m_overrides;
   bool m_unplugged = false;
   bool m_stop = false;
   bool m_spoken = false;
