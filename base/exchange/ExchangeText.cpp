@@ -7,7 +7,8 @@
 std::u16string FixedText(double value, int decimals) {
   // Room for the 309 digits of the largest double, the decimals, sign and point.
   char buffer[400];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   return std::u16string(buffer, result.ptr);
 }
 

@@ -17,13 +17,16 @@ bool IsIdChar(char16_t c) { return IsIdStart(c) || (c >= u'0' && c <= u'9') || c
 
 std::u16string KmlStyleId(const vrkVStyle_C* style) {
   std::u16string id;
-  for (const char16_t* c = style ? style->name : nullptr; c != nullptr && *c != 0; ++c) id += IsIdChar(*c) ? *c : u'_';
+  for (const char16_t* c = style ? style->name : nullptr; c != nullptr && *c != 0; ++c)
+    id += IsIdChar(*c) ? *c : u'_';
   id += u"_" + IntText(style ? style->GetID() : 0);
   if (!IsIdStart(id[0])) id.insert(0, 1, u'_');
   return id;
 }
 
-std::u16string KmlStyleUrl(const vrkVStyle_C* style) { return style ? u"#" + KmlStyleId(style) : std::u16string(); }
+std::u16string KmlStyleUrl(const vrkVStyle_C* style) {
+  return style ? u"#" + KmlStyleId(style) : std::u16string();
+}
 
 std::u16string KmlColorText(uint32_t colorWord) {
   if ((colorWord >> 24) == 0) colorWord |= 0xFF000000u;
@@ -48,7 +51,8 @@ void WriteKmlStyles(vrkKMLWriter_C& writer, const utList_C<vrkVStyle_C*>& styles
       writer.AddIconStyle(href.GetStr(), 0.7);
     }
     const int32_t width = vrkVStyle::GetWidth(style);
-    if (style->fillColor != 0 || width > 0) writer.AddLineStyle(KmlColorText(style->fillColor).c_str(), width);
+    if (style->fillColor != 0 || width > 0)
+      writer.AddLineStyle(KmlColorText(style->fillColor).c_str(), width);
     writer.EndStyle();
   }
 }
@@ -82,9 +86,9 @@ void WriteKmlLineString(vrkKMLWriter_C& writer, const vrkLine_C* line, const Kml
   writer.EndLineString();
 }
 
-bool WriteProjectKml(const char16_t* path, const utList_C<vrkVStyle_C*>& styles, const utList_C<vrkPOI_C*>* pois,
-                     const utList_C<vrkLine_C*>* lines, const char16_t* photoFolder, const char16_t* iconFolder,
-                     const utListBase_C* photos) {
+bool WriteProjectKml(const char16_t* path, const utList_C<vrkVStyle_C*>& styles,
+                     const utList_C<vrkPOI_C*>* pois, const utList_C<vrkLine_C*>* lines,
+                     const char16_t* photoFolder, const char16_t* iconFolder, const utListBase_C* photos) {
   vrkKMLWriter_C writer;
   WriteKmlStyles(writer, styles, true, iconFolder);
   for (utListNode_S* pos = pois ? pois->GetHeadPosition() : nullptr; pos;) {

@@ -48,6 +48,6 @@ void WriteKmlLineString(vrkKMLWriter_C& writer, const vrkLine_C* line, const Kml
 // The project document: styles with icon styles, a placemark per POI in list order, and a folder
 // "Tracks" with a line string per line when there are lines. Either list may be null. Returns the
 // save result.
-bool WriteProjectKml(const char16_t* path, const utList_C<vrkVStyle_C*>& styles, const utList_C<vrkPOI_C*>* pois,
-                     const utList_C<vrkLine_C*>* lines, const char16_t* photoFolder, const char16_t* iconFolder,
-                     const utListBase_C* photos);
+bool WriteProjectKml(const char16_t* path, const utList_C<vrkVStyle_C*>& styles,
+                     const utList_C<vrkPOI_C*>* pois, const utList_C<vrkLine_C*>* lines,
+                     const char16_t* photoFolder, const char16_t* iconFolder, const utListBase_C* photos);

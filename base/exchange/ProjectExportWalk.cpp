@@ -20,7 +20,8 @@ std::vector<vrkWayPoint_C*> WayPointsOf(const vrkLine_C* line) {
   vrkLine::ListWayPoints(line, list, -1);
   std::vector<vrkWayPoint_C*> points;
   points.reserve(static_cast<size_t>(list.GetCount()));
-  for (utListNode_S* pos = list.GetHeadPosition(); pos;) points.push_back(utList_C<vrkWayPoint_C*>::GetNext(pos));
+  for (utListNode_S* pos = list.GetHeadPosition(); pos;)
+    points.push_back(utList_C<vrkWayPoint_C*>::GetNext(pos));
   return points;
 }
 

@@ -17,11 +17,21 @@ bool AppendXmlEscaped(utTextBuf_C& out, const char16_t* text) {
   std::u16string escaped;
   for (const char16_t* p = text; p != nullptr && *p != 0; ++p) {
     switch (*p) {
-      case u'&': escaped += u"&amp;"; break;
-      case u'<': escaped += u"&lt;"; break;
-      case u'>': escaped += u"&gt;"; break;
-      case u'"': escaped += u"&quot;"; break;
-      case u'\'': escaped += u"&apos;"; break;
+      case u'&':
+        escaped += u"&amp;";
+        break;
+      case u'<':
+        escaped += u"&lt;";
+        break;
+      case u'>':
+        escaped += u"&gt;";
+        break;
+      case u'"':
+        escaped += u"&quot;";
+        break;
+      case u'\'':
+        escaped += u"&apos;";
+        break;
       default:
         if (AllowedInXml(*p)) escaped += *p;
     }

@@ -19,17 +19,23 @@ struct FixName {
   const char16_t* text;
 };
 constexpr FixName kFixNames[] = {
-    {0x0001, u"NO FIX"}, {0x0002, u"SPS"}, {0x0004, u"DGPS"},
-    {0x0008, u"PPS"},    {0x0010, u"RTK"}, {0x0020, u"FRTK"},
-    {0x0040, u"Estimated (dead reckoning)"}, {0x0080, u"Manual Input Mode"}, {0x0100, u"Simulator"},
+    {0x0001, u"NO FIX"},
+    {0x0002, u"SPS"},
+    {0x0004, u"DGPS"},
+    {0x0008, u"PPS"},
+    {0x0010, u"RTK"},
+    {0x0020, u"FRTK"},
+    {0x0040, u"Estimated (dead reckoning)"},
+    {0x0080, u"Manual Input Mode"},
+    {0x0100, u"Simulator"},
 };
 
 // "y/m/d,h:m:s" without zero filling, and the milliseconds.
 bool DateTime(const utFileTime_C& time, int offsetSeconds, std::u16string& text, int& milliseconds) {
   int year, month, day, hour, minute, second;
   if (!time.ToUtcParts(year, month, day, hour, minute, second, offsetSeconds, milliseconds)) return false;
-  text = IntText(year) + u"/" + IntText(month) + u"/" + IntText(day) + u"," + IntText(hour) + u":" + IntText(minute) +
-         u":" + IntText(second);
+  text = IntText(year) + u"/" + IntText(month) + u"/" + IntText(day) + u"," + IntText(hour) + u":" +
+         IntText(minute) + u":" + IntText(second);
   return true;
 }
 
@@ -47,12 +53,13 @@ const char16_t* vrkCSVWriter_C::FixText(int32_t fixFlags) {
 
 void vrkCSVWriter_C::BeginFile() {
   m_rows = 0;
-  m_ok = AppendText(m_text, std::u16string(kHeader) + (m_variant == kWithMarks ? u",MARK\r\n" : u"\r\n")) && m_ok;
+  m_ok = AppendText(m_text, std::u16string(kHeader) + (m_variant == kWithMarks ? u",MARK\r\n" : u"\r\n")) &&
+         m_ok;
 }
 
-bool vrkCSVWriter_C::AddRow(int32_t track, double latitude, double longitude, double altitude, uint32_t timeHigh,
-                            uint32_t timeLow, double speedKmh, double heading, int32_t fixFlags, double gX, double gY,
-                            double gZ, bool hasVP) {
+bool vrkCSVWriter_C::AddRow(int32_t track, double latitude, double longitude, double altitude,
+                            uint32_t timeHigh, uint32_t timeLow, double speedKmh, double heading,
+                            int32_t fixFlags, double gX, double gY, double gZ, bool hasVP) {
   if (!(std::fabs(latitude) <= 90.0 && std::fabs(longitude) <= 180.0)) return false;
   utFileTime_C time;
   time.high = timeHigh;
@@ -66,12 +73,12 @@ bool vrkCSVWriter_C::AddRow(int32_t track, double latitude, double longitude, do
     return false;
   }
   ++m_rows;
-  std::u16string row = IntText(m_rows) + u"," + IntText(track) + u"," + FixText(fixFlags) + u"," + utc + u"," +
-                       local + u"," + IntText(milliseconds) + u"," + FixedText(std::fabs(latitude), 6) +
-                       (latitude < 0 ? u",S," : u",N,") + FixedText(std::fabs(longitude), 6) +
-                       (longitude < 0 ? u",W," : u",E,") + FixedText(altitude, 6) + u"," + FixedText(speedKmh, 6) +
-                       u"," + FixedText(heading, 6) + u"," + FixedText(gX, 6) + u"," + FixedText(gY, 6) + u"," +
-                       FixedText(gZ, 6);
+  std::u16string row = IntText(m_rows) + u"," + IntText(track) + u"," + FixText(fixFlags) + u"," + utc +
+                       u"," + local + u"," + IntText(milliseconds) + u"," +
+                       FixedText(std::fabs(latitude), 6) + (latitude < 0 ? u",S," : u",N,") +
+                       FixedText(std::fabs(longitude), 6) + (longitude < 0 ? u",W," : u",E,") +
+                       FixedText(altitude, 6) + u"," + FixedText(speedKmh, 6) + u"," + FixedText(heading, 6) +
+                       u"," + FixedText(gX, 6) + u"," + FixedText(gY, 6) + u"," + FixedText(gZ, 6);
   if (m_variant == kWithMarks) row += hasVP ? u",1" : u",0";
   m_ok = AppendText(m_text, row + u"\r\n") && m_ok;
   return true;

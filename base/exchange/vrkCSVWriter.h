@@ -22,8 +22,9 @@ class vrkCSVWriter_C {
   // One row: degrees, metres, a file time (high word first), km/h, degrees, the fix flags of the
   // log record. False, with nothing written, for a position outside -90..90 / -180..180 and for a
   // time without a UTC date.
-  bool AddRow(int32_t track, double latitude, double longitude, double altitude, uint32_t timeHigh, uint32_t timeLow,
-              double speedKmh, double heading, int32_t fixFlags, double gX, double gY, double gZ, bool hasVP);
+  bool AddRow(int32_t track, double latitude, double longitude, double altitude, uint32_t timeHigh,
+              uint32_t timeLow, double speedKmh, double heading, int32_t fixFlags, double gX, double gY,
+              double gZ, bool hasVP);
   // Creates or overwrites the file; false when it cannot be written.
   bool SaveAs(const char16_t* path) const;
 

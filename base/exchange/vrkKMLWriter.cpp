@@ -83,8 +83,8 @@ void vrkKMLWriter_C::Point(double longitude, double latitude, double altitude) {
 }
 
 void vrkKMLWriter_C::AddPlacemark(const char16_t* name, const char16_t* styleUrl, const char16_t* description,
-                                  double longitude, double latitude, double altitude, int32_t range, int32_t tilt,
-                                  int32_t heading) {
+                                  double longitude, double latitude, double altitude, int32_t range,
+                                  int32_t tilt, int32_t heading) {
   PlacemarkHead(name, description);
   // The schema orders the view before the style URL and the LookAt members as below.
   OpenTag(u"LookAt");
@@ -112,9 +112,9 @@ void vrkKMLWriter_C::AddTimedPlacemark(const char16_t* styleUrl, uint32_t timeHi
   if (time.ToUtcParts(year, month, day, hour, minute, second, 0, milliseconds) && year >= 0 && year <= 9999) {
     OpenTag(u"TimeStamp");
     Indent();
-    const std::u16string when = ZeroPadded(year, 4) + u"-" + ZeroPadded(month, 2) + u"-" + ZeroPadded(day, 2) +
-                                u"T" + ZeroPadded(hour, 2) + u":" + ZeroPadded(minute, 2) + u":" +
-                                ZeroPadded(second, 2) + u"Z";
+    const std::u16string when = ZeroPadded(year, 4) + u"-" + ZeroPadded(month, 2) + u"-" +
+                                ZeroPadded(day, 2) + u"T" + ZeroPadded(hour, 2) + u":" +
+                                ZeroPadded(minute, 2) + u":" + ZeroPadded(second, 2) + u"Z";
     TextElement(u"when", when.c_str(), false);
     Outdent();
     CloseTag(u"TimeStamp");
@@ -125,7 +125,8 @@ void vrkKMLWriter_C::AddTimedPlacemark(const char16_t* styleUrl, uint32_t timeHi
   CloseTag(u"Placemark");
 }
 
-void vrkKMLWriter_C::BeginLineString(const char16_t* name, const char16_t* styleUrl, const char16_t* description) {
+void vrkKMLWriter_C::BeginLineString(const char16_t* name, const char16_t* styleUrl,
+                                     const char16_t* description) {
   PlacemarkHead(name, description);
   TextElement(u"styleUrl", styleUrl, false);
   OpenTag(u"LineString");

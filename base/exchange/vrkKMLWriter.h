@@ -35,8 +35,9 @@ class vrkKMLWriter_C {
   void EndFolder();
   // Name, description and style URL are left out when empty; range, tilt and heading go to the
   // LookAt view.
-  void AddPlacemark(const char16_t* name, const char16_t* styleUrl, const char16_t* description, double longitude,
-                    double latitude, double altitude, int32_t range, int32_t tilt, int32_t heading);
+  void AddPlacemark(const char16_t* name, const char16_t* styleUrl, const char16_t* description,
+                    double longitude, double latitude, double altitude, int32_t range, int32_t tilt,
+                    int32_t heading);
   // A placemark with a style URL, the UTC time stamp of the file time (left out when the time
   // cannot be converted) and a point.
   void AddTimedPlacemark(const char16_t* styleUrl, uint32_t timeHigh, uint32_t timeLow, double longitude,

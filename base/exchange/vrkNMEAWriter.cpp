@@ -20,7 +20,9 @@ std::u16string Coordinate(double value, int degreeDigits, char16_t positive, cha
 
 }  // namespace
 
-std::u16string vrkNMEAWriter_C::FormatNMEALatitude(double latitude) { return Coordinate(latitude, 2, u'N', u'S'); }
+std::u16string vrkNMEAWriter_C::FormatNMEALatitude(double latitude) {
+  return Coordinate(latitude, 2, u'N', u'S');
+}
 
 std::u16string vrkNMEAWriter_C::FormatNMEALongitude(double longitude) {
   return Coordinate(longitude, 3, u'E', u'W');
@@ -52,13 +54,15 @@ bool vrkNMEAWriter_C::WriteSentence(double latitude, double longitude, double al
 
   const std::u16string clock = ZeroPadded(hour, 2) + ZeroPadded(minute, 2) + ZeroPadded(second, 2) + u"." +
                                ZeroPadded(milliseconds / 10, 2);
-  const std::u16string date = ZeroPadded(day, 2) + ZeroPadded(month, 2) + ZeroPadded((year % 100 + 100) % 100, 2);
+  const std::u16string date =
+      ZeroPadded(day, 2) + ZeroPadded(month, 2) + ZeroPadded((year % 100 + 100) % 100, 2);
   const std::u16string lat = FormatNMEALatitude(latitude);
   const std::u16string lon = FormatNMEALongitude(longitude);
   const double knots = speedKmh / 1.852;
   // GGA opens the point: readers take it as the start of a fix and give the RMC after it the
   // same point, so altitude and date land on the same record.
-  Sentence(u"GPGGA," + clock + u"," + lat + u"," + lon + u",1,00,0.0," + FixedText(altitude, 6) + u",M,0.0,M,,");
+  Sentence(u"GPGGA," + clock + u"," + lat + u"," + lon + u",1,00,0.0," + FixedText(altitude, 6) +
+           u",M,0.0,M,,");
   Sentence(u"GPRMC," + clock + u",A," + lat + u"," + lon + u"," + FixedText(knots, 6) + u"," +
            FixedText(course, 6) + u"," + date + u",,");
   Sentence(u"GPGLL," + lat + u"," + lon + u"," + clock + u",A,");

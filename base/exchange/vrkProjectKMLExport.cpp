@@ -38,7 +38,7 @@ std::u16string WayPointDescription(uint32_t high, uint32_t low, double speed) {
 // The waypoints of the listed lines that lie inside a range: a pair (first, last) of the list
 // takes the stretch from first to last when both are on the same line, first not after last.
 std::unordered_set<const vrkWayPoint_C*> WayPointsInRanges(const std::vector<vrkLine_C*>& lines,
-                                                             const utList_C<vrkWayPoint_C*>& ranges) {
+                                                           const utList_C<vrkWayPoint_C*>& ranges) {
   std::vector<std::pair<const vrkWayPoint_C*, const vrkWayPoint_C*>> pairs;
   for (utListNode_S* pos = ranges.GetHeadPosition(); pos;) {
     const vrkWayPoint_C* first = utList_C<vrkWayPoint_C*>::GetNext(pos);
@@ -153,9 +153,9 @@ bool vrkProject_C::ExportKML(const char16_t* path, const char16_t* photoFolder, 
   return WriteProjectKml(path, styles, &pois, &lines, photoFolder, iconFolder, nullptr);
 }
 
-bool vrkProject_C::ExportKMLWithPoints(const char16_t* path, const utList_C<vrkLine_C*>& lines, bool wayPointFolder,
-                                       bool visibleOnly, bool pointFolder, vrkExportProgress_F progress,
-                                       void* progressData) {
+bool vrkProject_C::ExportKMLWithPoints(const char16_t* path, const utList_C<vrkLine_C*>& lines,
+                                       bool wayPointFolder, bool visibleOnly, bool pointFolder,
+                                       vrkExportProgress_F progress, void* progressData) {
   const TrackKmlOptions options{wayPointFolder, pointFolder, progress, progressData};
   return WriteTrackKml(*this, path, lines, options,
                        [visibleOnly](const vrkWayPoint_C* w) { return !visibleOnly || Visible(w); });
@@ -165,7 +165,8 @@ bool vrkProject_C::ExportKMLWithPointsInRanges(const char16_t* path, const utLis
                                                bool wayPointFolder, bool visibleOnly, bool pointFolder,
                                                vrkExportProgress_F progress, void* progressData,
                                                const utList_C<vrkWayPoint_C*>& ranges) {
-  const std::unordered_set<const vrkWayPoint_C*> inRanges = WayPointsInRanges(LinesByStartTime(lines), ranges);
+  const std::unordered_set<const vrkWayPoint_C*> inRanges =
+      WayPointsInRanges(LinesByStartTime(lines), ranges);
   const TrackKmlOptions options{wayPointFolder, pointFolder, progress, progressData};
   return WriteTrackKml(*this, path, lines, options, [&](const vrkWayPoint_C* w) {
     return (!visibleOnly || Visible(w)) && inRanges.count(w) != 0;

@@ -50,8 +50,8 @@ bool ExportCSVVariant(const char16_t* path, const utList_C<vrkLine_C*>& lines, i
       if (i + 1 < points.size()) course = CourseBetween(w, points[i + 1]);
       double gx = 0, gy = 0, gz = 0;
       vrkWayPoint::GetGSensor(w, gx, gy, gz);
-      writer.AddRow(number, w->lat, w->lon, w->alt, high, low, speed, course, vrkWayPoint::GetPointValue(w), gx, gy,
-                    gz, vrkWayPoint::GetVP(w) != nullptr);
+      writer.AddRow(number, w->lat, w->lon, w->alt, high, low, speed, course, vrkWayPoint::GetPointValue(w),
+                    gx, gy, gz, vrkWayPoint::GetVP(w) != nullptr);
     }
   }
   return writer.SaveAs(path);
@@ -99,7 +99,8 @@ bool vrkProject_C::ExportPCX5(const char16_t* path, const utList_C<vrkLine_C*>& 
   return file.SavePCX5File(path);
 }
 
-bool vrkProject_C::ExportCSV(const char16_t* path, const utList_C<vrkLine_C*>& lines, int32_t localOffsetMinutes) {
+bool vrkProject_C::ExportCSV(const char16_t* path, const utList_C<vrkLine_C*>& lines,
+                             int32_t localOffsetMinutes) {
   return ExportCSVVariant(path, lines, localOffsetMinutes, vrkCSVWriter_C::kPlain);
 }
 

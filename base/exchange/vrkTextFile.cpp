@@ -77,14 +77,14 @@ bool vrkTextFile_C::WriteTrackPointRow(double latitude, double longitude, double
                                        uint32_t timeLow) {
   UtcParts p;
   if (!IsPosition(latitude, longitude) || !ToUtc(timeHigh, timeLow, p)) return false;
-  const double days =
-      (static_cast<double>((uint64_t{timeHigh} << 32) | timeLow) - static_cast<double>(utFileTime_C::kUnixEpoch)) /
-          (86400.0 * 1e7) +
-      kDaysBefore1970;
+  const double days = (static_cast<double>((uint64_t{timeHigh} << 32) | timeLow) -
+                       static_cast<double>(utFileTime_C::kUnixEpoch)) /
+                          (86400.0 * 1e7) +
+                      kDaysBefore1970;
   const std::u16string row = FixedText(latitude, 6) + u"," + FixedText(longitude, 6) + u",0," +
                              TruncatedText(altitude * kFeetPerMetre) + u"," + FixedText(days, 6) + u"," +
-                             IntText(p.year) + u"/" + ZeroPadded(p.month, 2) + u"/" + ZeroPadded(p.day, 2) + u"," +
-                             Clock(p);
+                             IntText(p.year) + u"/" + ZeroPadded(p.month, 2) + u"/" + ZeroPadded(p.day, 2) +
+                             u"," + Clock(p);
   Line(row.c_str());
   ++m_rows;
   return true;
@@ -101,7 +101,8 @@ bool vrkTextFile_C::SaveTrackPointFile(const char16_t* path) const {
 
 void vrkTextFile_C::WritePCX5Track(const char16_t* name) {
   std::u16string title = u"H  TN ";
-  for (const char16_t* c = name; c != nullptr && *c != 0; ++c) title += *c == u'\r' || *c == u'\n' ? u' ' : *c;
+  for (const char16_t* c = name; c != nullptr && *c != 0; ++c)
+    title += *c == u'\r' || *c == u'\n' ? u' ' : *c;
   Line(u"");
   Line(title.c_str());
   Line(u"H  LATITUDE    LONGITUDE    DATE      TIME     ALT  ;track");
@@ -111,10 +112,10 @@ bool vrkTextFile_C::WritePCX5Row(double latitude, double longitude, double altit
                                  uint32_t timeLow) {
   UtcParts p;
   if (!IsPosition(latitude, longitude) || !ToUtc(timeHigh, timeLow, p)) return false;
-  const std::u16string row = u"T  " + PCX5Angle(latitude, u'N', u'S') + u" " + PCX5Angle(longitude, u'E', u'W') +
-                             u" " + ZeroPadded(p.day, 2) + u"-" + kMonths[p.month - 1] + u"-" +
-                             ZeroPadded((p.year % 100 + 100) % 100, 2) + u" " + Clock(p) + u" " +
-                             TruncatedText(altitude);
+  const std::u16string row = u"T  " + PCX5Angle(latitude, u'N', u'S') + u" " +
+                             PCX5Angle(longitude, u'E', u'W') + u" " + ZeroPadded(p.day, 2) + u"-" +
+                             kMonths[p.month - 1] + u"-" + ZeroPadded((p.year % 100 + 100) % 100, 2) + u" " +
+                             Clock(p) + u" " + TruncatedText(altitude);
   Line(row.c_str());
   ++m_rows;
   return true;

@@ -20,7 +20,8 @@ class vrkTextFile_C {
 
   // Degrees, metres and a file time (high word first). Rows are false, with nothing written, for
   // a position outside -90..90 / -180..180 and for a time without a UTC date.
-  bool WriteTrackPointRow(double latitude, double longitude, double altitude, uint32_t timeHigh, uint32_t timeLow);
+  bool WriteTrackPointRow(double latitude, double longitude, double altitude, uint32_t timeHigh,
+                          uint32_t timeLow);
   bool SaveTrackPointFile(const char16_t* path) const;
 
   // Line ends in the name become blanks.

@@ -67,8 +67,8 @@ class ExportProjectFixture : public testsupport::TempDirTest {
         log.timeHigh = t.high;
         log.timeLow = t.low;
         log.speed = p.speed;
-        w = InsertWayPointWithLogAfter(project_.get(), line, pixel, c, nullptr, w, p.value, false, vrkMeasures_S(),
-                                       log);
+        w = InsertWayPointWithLogAfter(project_.get(), line, pixel, c, nullptr, w, p.value, false,
+                                       vrkMeasures_S(), log);
       }
       EXPECT_NE(w, nullptr);
     }
@@ -87,7 +87,8 @@ class ExportProjectFixture : public testsupport::TempDirTest {
   }
 
   vrkPOI_C* Poi(const char16_t* name, double lon, double lat, double alt) {
-    return Store()->CreatePOI(kVrkPOI, name, duPoint_C(1, 2), duCoordinate_C(lon, lat, alt), type_, nullptr, 0);
+    return Store()->CreatePOI(kVrkPOI, name, duPoint_C(1, 2), duCoordinate_C(lon, lat, alt), type_, nullptr,
+                              0);
   }
 
   std::string PathOf(const std::string& name) const { return (tempPath() / name).string(); }

@@ -61,7 +61,8 @@ TEST_F(FixtureRoundTripTest, OutsidePointsComeBackUnchanged) {
   for (const Case& c : cases) {
     const std::string name = std::string(c.file) + " as " + c.writeAs;
     const std::string source = testsupport::testData(c.file).string();
-    const std::string ours = (tempPath() / (std::string("ours.") + (c.writeAs[0] == 'n' ? "nmea" : "kml"))).string();
+    const std::string ours =
+        (tempPath() / (std::string("ours.") + (c.writeAs[0] == 'n' ? "nmea" : "kml"))).string();
     const UnicsvTable original =
         ParseUnicsv(GpsbabelToUnicsv(c.selection, c.format, source, (tempPath() / "in.csv").string()).output);
     ASSERT_GT(original.rows.size(), 3u) << name;
@@ -89,12 +90,14 @@ TEST_F(FixtureRoundTripTest, OutsidePointsComeBackUnchanged) {
           writer.AddCoordinate(lon, lat, alt);
         } else {
           writer.AddPlacemark(utFromUtf8(original.Cell(i, "Name")).c_str(), nullptr,
-                              utFromUtf8(original.Cell(i, "Description")).c_str(), lon, lat, alt, 6000, 45, 0);
+                              utFromUtf8(original.Cell(i, "Description")).c_str(), lon, lat, alt, 6000, 45,
+                              0);
         }
       }
       if (line) writer.EndLineString();
       ASSERT_TRUE(writer.SaveAs(utFromUtf8(ours).c_str())) << name;
-      EXPECT_EQ(ValidateWithSchema(testsupport::testData("schema/ogckml22.xsd").string(), ours).exitCode, 0) << name;
+      EXPECT_EQ(ValidateWithSchema(testsupport::testData("schema/ogckml22.xsd").string(), ours).exitCode, 0)
+          << name;
     }
 
     const UnicsvTable back =
@@ -103,8 +106,10 @@ TEST_F(FixtureRoundTripTest, OutsidePointsComeBackUnchanged) {
     // NMEA keeps ten-thousandths of a minute, KML six decimals of a degree.
     const double tolerance = c.writeAs[0] == 'n' ? 2e-6 : 1e-6;
     for (size_t i = 0; i < back.rows.size(); ++i) {
-      EXPECT_NEAR(Number(back, i, "Latitude"), Number(original, i, "Latitude"), tolerance) << name << " row " << i;
-      EXPECT_NEAR(Number(back, i, "Longitude"), Number(original, i, "Longitude"), tolerance) << name << " row " << i;
+      EXPECT_NEAR(Number(back, i, "Latitude"), Number(original, i, "Latitude"), tolerance)
+          << name << " row " << i;
+      EXPECT_NEAR(Number(back, i, "Longitude"), Number(original, i, "Longitude"), tolerance)
+          << name << " row " << i;
       EXPECT_NEAR(Number(back, i, "Altitude"), Number(original, i, "Altitude"), 0.05) << name << " row " << i;
       EXPECT_EQ(back.Cell(i, "Name"), original.Cell(i, "Name")) << name << " row " << i;
       EXPECT_EQ(back.Cell(i, "Description"), original.Cell(i, "Description")) << name << " row " << i;
@@ -112,7 +117,8 @@ TEST_F(FixtureRoundTripTest, OutsidePointsComeBackUnchanged) {
         utFileTime_C a, b;
         ASSERT_TRUE(TimeOf(back, i, b) && TimeOf(original, i, a)) << name << " row " << i;
         // Hundredths of a second in NMEA.
-        EXPECT_LE(a.Value() > b.Value() ? a.Value() - b.Value() : b.Value() - a.Value(), 50000u) << name << " row " << i;
+        EXPECT_LE(a.Value() > b.Value() ? a.Value() - b.Value() : b.Value() - a.Value(), 50000u)
+            << name << " row " << i;
       }
     }
   }

@@ -26,7 +26,8 @@ TEST(XmlTextTest, EscapesAndSplitsEveryHostileText) {
       {"end made by a dropped control", u"]]\x01>", u"]]&gt;", u"<![CDATA[]]]]><![CDATA[>]]>"},
       {"controls dropped, tab and line ends kept", u"a\x02\tb\r\n\x1F", u"a\tb\r\n", u"<![CDATA[a\tb\r\n]]>"},
       {"non-characters dropped", u"x\xFFFE\xFFFFy", u"xy", u"<![CDATA[xy]]>"},
-      {"beyond the BMP kept", u"\xD83D\xDEB2 \x4E2D", u"\xD83D\xDEB2 \x4E2D", u"<![CDATA[\xD83D\xDEB2 \x4E2D]]>"},
+      {"beyond the BMP kept", u"\xD83D\xDEB2 \x4E2D", u"\xD83D\xDEB2 \x4E2D",
+       u"<![CDATA[\xD83D\xDEB2 \x4E2D]]>"},
   };
   for (const Case& c : cases) {
     utTextBuf_C escaped;

@@ -17,7 +17,8 @@ utFileTime_C At(int64_t unixSeconds, int32_t milliseconds) {
 }
 
 constexpr const char* kHeader =
-    "INDEX,TRACK ID,VALID,UTC DATE,UTC TIME,LOCAL DATE,LOCAL TIME,MS,LATITUDE,N/S,LONGITUDE,E/W,ALTITUDE,SPEED,"
+    "INDEX,TRACK ID,VALID,UTC DATE,UTC TIME,LOCAL DATE,LOCAL "
+    "TIME,MS,LATITUDE,N/S,LONGITUDE,E/W,ALTITUDE,SPEED,"
     "HEADING,G-X,G-Y,G-Z";
 
 class vrkCSVWriterTest : public testsupport::TempDirTest {
@@ -38,13 +39,14 @@ TEST_F(vrkCSVWriterTest, RowsWithUtcAndLocalTimes) {
   ASSERT_TRUE(writer.AddRow(1, -12.5, 8.25, 410.5, a.high, a.low, 18.5, 90, 0x0004, 0.5, -1, 2, true));
   ASSERT_TRUE(writer.AddRow(2, 47, -0.5, 0, b.high, b.low, 0, 359.5, 0, 0, 0, 0, false));
   EXPECT_EQ(writer.GetRowCount(), 2);
-  EXPECT_EQ(Save(writer),
-            std::string(kHeader) +
-                "\r\n"
-                "1,1,DGPS,2012/3/7,23:30:15,2012/3/8,7:30:15,250,12.500000,S,8.250000,E,410.500000,18.500000,"
-                "90.000000,0.500000,-1.000000,2.000000\r\n"
-                "2,2,FIXED,2012/3/7,9:5:3,2012/3/7,17:5:3,0,47.000000,N,0.500000,W,0.000000,0.000000,359.500000,"
-                "0.000000,0.000000,0.000000\r\n");
+  EXPECT_EQ(
+      Save(writer),
+      std::string(kHeader) +
+          "\r\n"
+          "1,1,DGPS,2012/3/7,23:30:15,2012/3/8,7:30:15,250,12.500000,S,8.250000,E,410.500000,18.500000,"
+          "90.000000,0.500000,-1.000000,2.000000\r\n"
+          "2,2,FIXED,2012/3/7,9:5:3,2012/3/7,17:5:3,0,47.000000,N,0.500000,W,0.000000,0.000000,359.500000,"
+          "0.000000,0.000000,0.000000\r\n");
 }
 
 TEST_F(vrkCSVWriterTest, MarksVariantAddsALastColumn) {
@@ -53,12 +55,13 @@ TEST_F(vrkCSVWriterTest, MarksVariantAddsALastColumn) {
   const utFileTime_C a = At(1331111103, 0);
   ASSERT_TRUE(writer.AddRow(1, 1, 2, 3, a.high, a.low, 4, 5, 0, 0, 0, 0, true));
   ASSERT_TRUE(writer.AddRow(1, 1, 2, 3, a.high, a.low, 4, 5, 0, 0, 0, 0, false));
-  EXPECT_EQ(Save(writer), std::string(kHeader) +
-                              ",MARK\r\n"
-                              "1,1,FIXED,2012/3/7,9:5:3,2012/3/7,8:5:3,0,1.000000,N,2.000000,E,3.000000,4.000000,"
-                              "5.000000,0.000000,0.000000,0.000000,1\r\n"
-                              "2,1,FIXED,2012/3/7,9:5:3,2012/3/7,8:5:3,0,1.000000,N,2.000000,E,3.000000,4.000000,"
-                              "5.000000,0.000000,0.000000,0.000000,0\r\n");
+  EXPECT_EQ(Save(writer),
+            std::string(kHeader) +
+                ",MARK\r\n"
+                "1,1,FIXED,2012/3/7,9:5:3,2012/3/7,8:5:3,0,1.000000,N,2.000000,E,3.000000,4.000000,"
+                "5.000000,0.000000,0.000000,0.000000,1\r\n"
+                "2,1,FIXED,2012/3/7,9:5:3,2012/3/7,8:5:3,0,1.000000,N,2.000000,E,3.000000,4.000000,"
+                "5.000000,0.000000,0.000000,0.000000,0\r\n");
 }
 
 TEST_F(vrkCSVWriterTest, FixTexts) {
@@ -67,10 +70,19 @@ TEST_F(vrkCSVWriterTest, FixTexts) {
     const char16_t* text;
   };
   const Case cases[] = {
-      {0, u"FIXED"},      {0x0001, u"NO FIX"}, {0x0002, u"SPS"},      {0x0004, u"DGPS"},
-      {0x0006, u"SPS"},   {0x0008, u"PPS"},    {0x0010, u"RTK"},      {0x0020, u"FRTK"},
-      {0x0040, u"Estimated (dead reckoning)"}, {0x0080, u"Manual Input Mode"}, {0x0100, u"Simulator"},
-      {0x0200, u"FIXED"}, {0x0180, u"Manual Input Mode"},
+      {0, u"FIXED"},
+      {0x0001, u"NO FIX"},
+      {0x0002, u"SPS"},
+      {0x0004, u"DGPS"},
+      {0x0006, u"SPS"},
+      {0x0008, u"PPS"},
+      {0x0010, u"RTK"},
+      {0x0020, u"FRTK"},
+      {0x0040, u"Estimated (dead reckoning)"},
+      {0x0080, u"Manual Input Mode"},
+      {0x0100, u"Simulator"},
+      {0x0200, u"FIXED"},
+      {0x0180, u"Manual Input Mode"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(utToUtf8(vrkCSVWriter_C::FixText(c.flags)), utToUtf8(c.text)) << "flags " << c.flags;

@@ -65,7 +65,8 @@ TEST_F(vrkKMLWriterTest, PlacemarkWithoutTextsHoldsOnlyViewAndPoint) {
   EXPECT_EQ(text.find("<description>"), std::string::npos);
   EXPECT_EQ(text.find("<styleUrl>"), std::string::npos);
   EXPECT_NE(text.find("\t\t<LookAt>\r\n"), std::string::npos);
-  EXPECT_NE(text.find("\t\t\t<coordinates>-0.500000,-33.000000,0.000000</coordinates>\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\t\t\t<coordinates>-0.500000,-33.000000,0.000000</coordinates>\r\n"),
+            std::string::npos);
 }
 
 TEST_F(vrkKMLWriterTest, LineStringCoordinatesStandOnOneLine) {
@@ -76,23 +77,24 @@ TEST_F(vrkKMLWriterTest, LineStringCoordinatesStandOnOneLine) {
   writer.EndLineString();
   writer.BeginLineString(u"Empty", nullptr, nullptr);
   writer.EndLineString();
-  EXPECT_EQ(Save(writer), Document("\t<Placemark>\r\n"
-                                   "\t\t<name>Ride</name>\r\n"
-                                   "\t\t<styleUrl>#s_1</styleUrl>\r\n"
-                                   "\t\t<LineString>\r\n"
-                                   "\t\t\t<tessellate>1</tessellate>\r\n"
-                                   "\t\t\t<coordinates>\r\n"
-                                   "8.000000,47.000000,400.000000 8.100000,47.100000,-12.250000 </coordinates>\r\n"
-                                   "\t\t</LineString>\r\n"
-                                   "\t</Placemark>\r\n"
-                                   "\t<Placemark>\r\n"
-                                   "\t\t<name>Empty</name>\r\n"
-                                   "\t\t<LineString>\r\n"
-                                   "\t\t\t<tessellate>1</tessellate>\r\n"
-                                   "\t\t\t<coordinates>\r\n"
-                                   "</coordinates>\r\n"
-                                   "\t\t</LineString>\r\n"
-                                   "\t</Placemark>\r\n"));
+  EXPECT_EQ(Save(writer),
+            Document("\t<Placemark>\r\n"
+                     "\t\t<name>Ride</name>\r\n"
+                     "\t\t<styleUrl>#s_1</styleUrl>\r\n"
+                     "\t\t<LineString>\r\n"
+                     "\t\t\t<tessellate>1</tessellate>\r\n"
+                     "\t\t\t<coordinates>\r\n"
+                     "8.000000,47.000000,400.000000 8.100000,47.100000,-12.250000 </coordinates>\r\n"
+                     "\t\t</LineString>\r\n"
+                     "\t</Placemark>\r\n"
+                     "\t<Placemark>\r\n"
+                     "\t\t<name>Empty</name>\r\n"
+                     "\t\t<LineString>\r\n"
+                     "\t\t\t<tessellate>1</tessellate>\r\n"
+                     "\t\t\t<coordinates>\r\n"
+                     "</coordinates>\r\n"
+                     "\t\t</LineString>\r\n"
+                     "\t</Placemark>\r\n"));
 }
 
 TEST_F(vrkKMLWriterTest, StylesScaleAndWidth) {
@@ -133,7 +135,8 @@ TEST_F(vrkKMLWriterTest, TimedPlacemarkCarriesItsUtcTime) {
   vrkKMLWriter_C writer;
   // 2010-08-15 10:20:30 UTC.
   const uint64_t time = 116444736000000000ULL + 1281867630ULL * 10000000ULL;
-  writer.AddTimedPlacemark(u"#taIcon", static_cast<uint32_t>(time >> 32), static_cast<uint32_t>(time), 8, 47, 5);
+  writer.AddTimedPlacemark(u"#taIcon", static_cast<uint32_t>(time >> 32), static_cast<uint32_t>(time), 8, 47,
+                           5);
   EXPECT_EQ(Save(writer), Document("\t<Placemark>\r\n"
                                    "\t\t<TimeStamp>\r\n"
                                    "\t\t\t<when>2010-08-15T10:20:30Z</when>\r\n"

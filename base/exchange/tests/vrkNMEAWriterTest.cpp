@@ -58,8 +58,8 @@ TEST_F(vrkNMEAWriterTest, CoordinateFields) {
       {"the poles", -90.0, true, u"9000.0000,S"},
   };
   for (const Case& c : cases) {
-    const std::u16string text =
-        c.latitude ? vrkNMEAWriter_C::FormatNMEALatitude(c.value) : vrkNMEAWriter_C::FormatNMEALongitude(c.value);
+    const std::u16string text = c.latitude ? vrkNMEAWriter_C::FormatNMEALatitude(c.value)
+                                           : vrkNMEAWriter_C::FormatNMEALongitude(c.value);
     EXPECT_EQ(utToUtf8(text.c_str()), utToUtf8(c.expected)) << c.name;
   }
 }
@@ -69,10 +69,11 @@ TEST_F(vrkNMEAWriterTest, FourSentencesOfOnePoint) {
   // 2012-03-07 12:34:56.789 UTC.
   const utFileTime_C t = At(1331123696, 789);
   ASSERT_TRUE(writer.WriteSentence(48.1173, 11.5166667, 545.4, 18.52, 84.4, t.high, t.low));
-  EXPECT_EQ(Save(writer), Framed("GPGGA,123456.79,4807.0380,N,01131.0000,E,1,00,0.0,545.400000,M,0.0,M,,") +
-                              Framed("GPRMC,123456.79,A,4807.0380,N,01131.0000,E,10.000000,84.400000,070312,,") +
-                              Framed("GPGLL,4807.0380,N,01131.0000,E,123456.79,A,") +
-                              "$GPGSA,A,3,,,,,,,,,,,,,0.0,0.0,0.0*32\r\n");
+  EXPECT_EQ(Save(writer),
+            Framed("GPGGA,123456.79,4807.0380,N,01131.0000,E,1,00,0.0,545.400000,M,0.0,M,,") +
+                Framed("GPRMC,123456.79,A,4807.0380,N,01131.0000,E,10.000000,84.400000,070312,,") +
+                Framed("GPGLL,4807.0380,N,01131.0000,E,123456.79,A,") +
+                "$GPGSA,A,3,,,,,,,,,,,,,0.0,0.0,0.0*32\r\n");
   EXPECT_EQ(Framed("GPGSA,A,3,,,,,,,,,,,,,0.0,0.0,0.0"), "$GPGSA,A,3,,,,,,,,,,,,,0.0,0.0,0.0*32\r\n");
 }
 
@@ -96,7 +97,8 @@ TEST_F(vrkNMEAWriterTest, TimeAndDateFields) {
     const utFileTime_C t = At(c.unixSeconds, c.milliseconds);
     ASSERT_TRUE(writer.WriteSentence(1, 2, 3, 0, 0, t.high, t.low)) << c.name;
     const std::string text = Save(writer);
-    EXPECT_NE(text.find(std::string("$GPRMC,") + c.clock + ",A,"), std::string::npos) << c.name << "\n" << text;
+    EXPECT_NE(text.find(std::string("$GPRMC,") + c.clock + ",A,"), std::string::npos) << c.name << "\n"
+                                                                                      << text;
     EXPECT_NE(text.find(std::string(",0.000000,0.000000,") + c.date + ",,*"), std::string::npos) << c.name;
     EXPECT_NE(text.find(std::string("$GPGGA,") + c.clock + ","), std::string::npos) << c.name;
   }

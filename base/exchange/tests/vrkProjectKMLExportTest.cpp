@@ -18,12 +18,14 @@ class vrkProjectKMLExportTest : public ExportProjectFixture {
  protected:
   // Validates the file against the KML 2.2 schema.
   void ExpectValid(const std::string& name) {
-    const OutsideResult result = ValidateWithSchema(testsupport::testData("schema/ogckml22.xsd").string(), PathOf(name));
+    const OutsideResult result =
+        ValidateWithSchema(testsupport::testData("schema/ogckml22.xsd").string(), PathOf(name));
     EXPECT_EQ(result.exitCode, 0) << name << "\n" << Read(name);
   }
   // gpsbabel's reading of the file: "-w" placemarks, "-t" line strings.
   UnicsvTable ReadBack(const std::string& name, const char* selection) {
-    const OutsideResult back = GpsbabelToUnicsv(selection, "kml", PathOf(name), PathOf(name + selection + ".csv"));
+    const OutsideResult back =
+        GpsbabelToUnicsv(selection, "kml", PathOf(name), PathOf(name + selection + ".csv"));
     EXPECT_EQ(back.exitCode, 0) << name;
     return ParseUnicsv(back.output);
   }
@@ -59,9 +61,10 @@ TEST_F(vrkProjectKMLExportTest, ProjectDocument) {
   ASSERT_TRUE(project_->ExportKML(WidePath("p.kml").c_str(), u"photo", u"icon"));
   const std::string text = Read("p.kml");
   EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
-  EXPECT_NE(text.find("<Style id=\"Red_1\">\r\n\t\t<IconStyle>\r\n\t\t\t<scale>0.70</scale>\r\n\t\t\t<Icon>\r\n"
-                      "\t\t\t\t<href>icon/flag.png</href>"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find("<Style id=\"Red_1\">\r\n\t\t<IconStyle>\r\n\t\t\t<scale>0.70</scale>\r\n\t\t\t<Icon>\r\n"
+                "\t\t\t\t<href>icon/flag.png</href>"),
+      std::string::npos);
   EXPECT_NE(text.find("<color>ff0000ff</color>"), std::string::npos);
   EXPECT_NE(text.find("<Style id=\"Green_line_2\">\r\n\t\t<LineStyle>\r\n\t\t\t<color>ff00ff00</color>\r\n"
                       "\t\t\t<width>3</width>"),
@@ -126,18 +129,23 @@ TEST_F(vrkProjectKMLExportTest, HostileNamesStayTexts) {
 }
 
 TEST_F(vrkProjectKMLExportTest, TrackDocumentWithWayPointsAndPoints) {
-  vrkLine_C* late = Line(u"late", {{8, 47, 400, 1281867630, 36}, {8.1, 47, 0, -1}, {8.2, 47, -5000, 1281867640, 7}});
+  vrkLine_C* late =
+      Line(u"late", {{8, 47, 400, 1281867630, 36}, {8.1, 47, 0, -1}, {8.2, 47, -5000, 1281867640, 7}});
   vrkLine_C* early = Line(u"early", {{9, 46, 10, 1281781230, 1}});
   Style(late, u"s", 0xFF0000FFu, 2, u"never.png");
   vrkPOI_C* cafe = Poi(u"Cafe", 8.1, 47, 12);
-  ASSERT_NE(AttachPOIToLine(project_.get(), u"Cafe", type_, late, cafe, vrkLine::GetFirstWayPoint(late), nullptr),
-            nullptr);
+  ASSERT_NE(
+      AttachPOIToLine(project_.get(), u"Cafe", type_, late, cafe, vrkLine::GetFirstWayPoint(late), nullptr),
+      nullptr);
   utList_C<vrkLine_C*> lines;
   lines.AddTail(late);
   lines.AddTail(early);
   std::vector<int32_t> progress;
-  auto onProgress = [](int32_t percent, void* data) { static_cast<std::vector<int32_t>*>(data)->push_back(percent); };
-  ASSERT_TRUE(project_->ExportKMLWithPoints(WidePath("t.kml").c_str(), lines, true, false, true, onProgress, &progress));
+  auto onProgress = [](int32_t percent, void* data) {
+    static_cast<std::vector<int32_t>*>(data)->push_back(percent);
+  };
+  ASSERT_TRUE(project_->ExportKMLWithPoints(WidePath("t.kml").c_str(), lines, true, false, true, onProgress,
+                                            &progress));
   EXPECT_EQ(progress, (std::vector<int32_t>{50, 100}));
   const std::string text = Read("t.kml");
   EXPECT_EQ(text.find("never.png"), std::string::npos);
@@ -152,9 +160,12 @@ TEST_F(vrkProjectKMLExportTest, TrackDocumentWithWayPointsAndPoints) {
   EXPECT_NE(text.find("<name>Cafe</name>"), std::string::npos);
   // The earlier line comes first in both folders.
   EXPECT_LT(text.find("<name>early</name>"), text.find("<name>late</name>"));
-  EXPECT_LT(text.find("9.000000,46.000000,10.000000</coordinates>"), text.find("8.000000,47.000000,400.000000"));
-  EXPECT_NE(text.find("\r\n8.000000,47.000000,400.000000 8.100000,47.000000,0.000000 8.200000,47.000000,0.000000 <"),
-            std::string::npos);
+  EXPECT_LT(text.find("9.000000,46.000000,10.000000</coordinates>"),
+            text.find("8.000000,47.000000,400.000000"));
+  EXPECT_NE(
+      text.find(
+          "\r\n8.000000,47.000000,400.000000 8.100000,47.000000,0.000000 8.200000,47.000000,0.000000 <"),
+      std::string::npos);
   ExpectValid("t.kml");
   const UnicsvTable track = ReadBack("t.kml", "-t");
   EXPECT_EQ(track.rows.size(), 4u);
@@ -192,12 +203,13 @@ TEST_F(vrkProjectKMLExportTest, VisibleOnlyAndRanges) {
   utList_C<vrkWayPoint_C*> ranges;
   // Two pairs sharing w[2], a reversed pair and a first without its last: the stretch 0..3.
   for (vrkWayPoint_C* p : {w[0], w[2], w[2], w[3], w[4], w[3], w[4]}) ranges.AddTail(p);
-  ASSERT_TRUE(project_->ExportKMLWithPointsInRanges(WidePath("r.kml").c_str(), lines, true, false, false, nullptr,
-                                                    nullptr, ranges));
+  ASSERT_TRUE(project_->ExportKMLWithPointsInRanges(WidePath("r.kml").c_str(), lines, true, false, false,
+                                                    nullptr, nullptr, ranges));
   const std::string text = Read("r.kml");
-  EXPECT_NE(text.find("\r\n8.000000,47.000000,0.000000 8.100000,47.000000,0.000000 8.200000,47.000000,0.000000 "
-                      "8.300000,47.000000,0.000000 </coordinates>"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find("\r\n8.000000,47.000000,0.000000 8.100000,47.000000,0.000000 8.200000,47.000000,0.000000 "
+                "8.300000,47.000000,0.000000 </coordinates>"),
+      std::string::npos);
   EXPECT_EQ(Count(text, "<styleUrl>#wpIcon</styleUrl>"), 4u);
   ExpectValid("r.kml");
 }

@@ -34,15 +34,18 @@ TEST_F(vrkProjectTrackExportTest, EmptyLineListWritesNoFile) {
     std::function<bool(vrkProject_C&, const char16_t*, const utList_C<vrkLine_C*>&)> run;
   };
   const Case cases[] = {
-      {"nmea", [](vrkProject_C& p, const char16_t* f, const utList_C<vrkLine_C*>& l) { return p.ExportNMEA(f, l); }},
-      {"text",
-       [](vrkProject_C& p, const char16_t* f, const utList_C<vrkLine_C*>& l) { return p.ExportTrackPointText(f, l); }},
-      {"pcx5", [](vrkProject_C& p, const char16_t* f, const utList_C<vrkLine_C*>& l) { return p.ExportPCX5(f, l); }},
-      {"csv", [](vrkProject_C& p, const char16_t* f, const utList_C<vrkLine_C*>& l) { return p.ExportCSV(f, l, 0); }},
-      {"csv marks",
-       [](vrkProject_C& p, const char16_t* f, const utList_C<vrkLine_C*>& l) { return p.ExportCSVWithMarks(f, l, 0); }},
-      {"kml",
-       [](vrkProject_C& p, const char16_t* f, const utList_C<vrkLine_C*>& l) { return p.ExportKMLWithPoints(f, l, true); }},
+      {"nmea",
+       [](vrkProject_C& p, const char16_t* f, const utList_C<vrkLine_C*>& l) { return p.ExportNMEA(f, l); }},
+      {"text", [](vrkProject_C& p, const char16_t* f,
+                  const utList_C<vrkLine_C*>& l) { return p.ExportTrackPointText(f, l); }},
+      {"pcx5",
+       [](vrkProject_C& p, const char16_t* f, const utList_C<vrkLine_C*>& l) { return p.ExportPCX5(f, l); }},
+      {"csv", [](vrkProject_C& p, const char16_t* f,
+                 const utList_C<vrkLine_C*>& l) { return p.ExportCSV(f, l, 0); }},
+      {"csv marks", [](vrkProject_C& p, const char16_t* f,
+                       const utList_C<vrkLine_C*>& l) { return p.ExportCSVWithMarks(f, l, 0); }},
+      {"kml", [](vrkProject_C& p, const char16_t* f,
+                 const utList_C<vrkLine_C*>& l) { return p.ExportKMLWithPoints(f, l, true); }},
   };
   const utList_C<vrkLine_C*> none;
   for (const Case& c : cases) {
@@ -57,7 +60,8 @@ TEST_F(vrkProjectTrackExportTest, NMEAEarliestLineFirstWithCourses) {
   const std::vector<std::string> lines = Lines(Read("out.nmea"));
   ASSERT_EQ(lines.size(), 12u);
   // The earlier line's one point first, with course 0.
-  EXPECT_EQ(lines[0].rfind("$GPGGA,092030.00,3300.0000,S,07000.0000,W,1,00,0.0,-4000.000000,M,", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[0].rfind("$GPGGA,092030.00,3300.0000,S,07000.0000,W,1,00,0.0,-4000.000000,M,", 0), 0u)
+      << lines[0];
   EXPECT_NE(lines[1].find(",0.000000,140810,,*"), std::string::npos) << lines[1];
   // The later line's first point: course 0, then the course from the untimed waypoint (due north).
   EXPECT_NE(lines[5].find(",19.438445,0.000000,150810,,*"), std::string::npos) << lines[5];
@@ -123,8 +127,9 @@ TEST_F(vrkProjectTrackExportTest, CSVKeepsTheCallersOrderAndNumbersLinesByTime) 
 TEST_F(vrkProjectTrackExportTest, CSVWithMarksFlagsThePointsWithAVP) {
   vrkLine_C* line = Line(u"l", {{8, 47, 0, 1281867630}, {8.1, 47, 0, 1281867631}});
   vrkPOI_C* poi = Poi(u"cafe", 8.1, 47, 0);
-  ASSERT_NE(AttachPOIToLine(project_.get(), u"cafe", type_, line, poi, vrkLine::GetLastWayPoint(line), nullptr),
-            nullptr);
+  ASSERT_NE(
+      AttachPOIToLine(project_.get(), u"cafe", type_, line, poi, vrkLine::GetLastWayPoint(line), nullptr),
+      nullptr);
   lines_.AddTail(line);
   ASSERT_TRUE(project_->ExportCSVWithMarks(WidePath("out.csv").c_str(), lines_, 0));
   const std::vector<std::string> lines = Lines(Read("out.csv"));

@@ -38,7 +38,8 @@ constexpr const char* kTrackPointHeader =
 constexpr const char* kPCX5Header =
     "H  SOFTWARE NAME & VERSION\r\nI  PCX5 2.09\r\n\r\n"
     "H  R DATUM                IDX DA            DF            DX            DY            DZ\r\n"
-    "M  G WGS 84               121 +0.000000e+00 +0.000000e+00 +0.000000e+00 +0.000000e+00 +0.000000e+00\r\n\r\n"
+    "M  G WGS 84               121 +0.000000e+00 +0.000000e+00 +0.000000e+00 +0.000000e+00 "
+    "+0.000000e+00\r\n\r\n"
     "H  COORDINATE SYSTEM\r\nU  LAT LON DM\r\n\r\n\r\n";
 
 TEST_F(vrkTextFileTest, TrackPointFileCountsItsRows) {
@@ -85,7 +86,8 @@ TEST_F(vrkTextFileTest, PCX5RowFields) {
        "T  N47 0.00000 W10 0.00000 15-AUG-10 10:20:30 1"},
       {"before 2000", 1, 1, 2, 929448000, "T  N1 0.00000 E1 0.00000 15-JUN-99 12:00:00 2"},
       {"December", 1, 1, 2, 1293839999, "T  N1 0.00000 E1 0.00000 31-DEC-10 23:59:59 2"},
-      {"huge altitude is clamped", 1, 1, 1e12, 1293839999, "T  N1 0.00000 E1 0.00000 31-DEC-10 23:59:59 2147483647"},
+      {"huge altitude is clamped", 1, 1, 1e12, 1293839999,
+       "T  N1 0.00000 E1 0.00000 31-DEC-10 23:59:59 2147483647"},
   };
   for (const Case& c : cases) {
     vrkTextFile_C file(vrkTextFile_C::kPCX5);
