@@ -118,12 +118,36 @@ void PointArray(const std::vector<vrkWayPoint_C*>& points, bool chinaOffset, std
   out += u']';
 }
 
-bool UnixTime(uint32_t high, uint32_t low, int64_t& seconds) {
+utFileTime_C FileTime(uint32_t high, uint32_t low) {
   utFileTime_C time;
   time.high = high;
   time.low = low;
+  return time;
+}
+
+bool UnixTime(uint32_t high, uint32_t low, int64_t& seconds) {
   int32_t ms = 0;
-  return time.ToUnix(seconds, ms);
+  return FileTime(high, low).ToUnix(seconds, ms);
+}
+
+// Year, month, day, hour, minute and second of the POI's time in UTC or local time.
+bool POITimeParts(const vrkPOI_C* poi, bool local, int parts[6]) {
+  uint32_t high = 0, low = 0;
+  if (!vrkPOI::GetTime(poi, high, low)) return false;
+  const utFileTime_C time = FileTime(high, low);
+  int ms = 0;
+  return local ? time.ToLocalParts(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5])
+               : time.ToUtcParts(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], 0, ms);
+}
+
+constexpr const char16_t* kUtcSeparators[6] = {u"", u",", u",", u",", u",", u","};
+constexpr const char16_t* kLocalSeparators[6] = {u"", u"/", u"/", u" ", u":", u":"};
+
+void AppendTimeParts(std::u16string& out, const int parts[6], const char16_t* const separators[6]) {
+  for (int i = 0; i < 6; ++i) {
+    out += separators[i];
+    vrkPageText::AppendInt(out, parts[i]);
+  }
 }
 
 bool WayPointUnixTime(const vrkWayPoint_C* w, int64_t& seconds) {
@@ -309,20 +333,8 @@ void vrkPOI_C::WriteJsMarker(utWString_C& out, const char16_t* photoFolder, bool
   text += u",'name':'";
   AppendJsString(text, vrkPOI::GetName(this));
   text += u"', 'UTC':[";
-  uint32_t high = 0, low = 0;
-  if (vrkPOI::GetTime(this, high, low)) {
-    utFileTime_C time;
-    time.high = high;
-    time.low = low;
-    int parts[6] = {0, 0, 0, 0, 0, 0};
-    int ms = 0;
-    if (time.ToUtcParts(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], 0, ms)) {
-      for (int i = 0; i < 6; ++i) {
-        if (i > 0) text += u',';
-        AppendInt(text, parts[i]);
-      }
-    }
-  }
+  int parts[6];
+  if (POITimeParts(this, false, parts)) AppendTimeParts(text, parts, kUtcSeparators);
   text += u"],'memo':'";
   std::u16string values;
   ValuesHtml(this, values);
@@ -361,20 +373,10 @@ void vrkPOI_C::WriteJsMarker(utWString_C& out, const char16_t* photoFolder, bool
 void vrkPOI_C::BuildInfoHtml(const char16_t* photoFolder, utWString_C& out,
                              const utListBase_C* allowedFiles) const {
   std::u16string text;
-  uint32_t high = 0, low = 0;
-  if (vrkPOI::GetTime(this, high, low)) {
-    utFileTime_C time;
-    time.high = high;
-    time.low = low;
-    int parts[6] = {0, 0, 0, 0, 0, 0};
-    if (time.ToLocalParts(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5])) {
-      static constexpr const char16_t* kSeparators[6] = {u"", u"/", u"/", u" ", u":", u":"};
-      for (int i = 0; i < 6; ++i) {
-        text += kSeparators[i];
-        AppendInt(text, parts[i]);
-      }
-      text += u" <br />";
-    }
+  int parts[6];
+  if (POITimeParts(this, true, parts)) {
+    AppendTimeParts(text, parts, kLocalSeparators);
+    text += u" <br />";
   }
   ValuesHtml(this, text);
   for (const vrkFile_C* file : Files(this)) {
