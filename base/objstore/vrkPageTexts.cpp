@@ -76,7 +76,7 @@ std::vector<vrkWayPoint_C*> PathWayPoints(const vrkLine_C* line) {
 // The level code of a written waypoint: 17 minus its level, 18 for an end without one.
 int32_t LevelCode(const vrkWayPoint_C* w) {
   const int32_t level = GetDisplayLevel(w);
-  return level == kNoDisplayLevel ? kEndLevelCode : kTopLevel - level;
+  return level < 0 || level > kTopLevel ? kEndLevelCode : kTopLevel - level;
 }
 
 void AppendLevelCode(std::u16string& out, uint32_t value) {
@@ -247,18 +247,19 @@ bool IsDrawable(const duCoordinate_C& c) {
   return std::isfinite(c.GetLon()) && std::isfinite(c.GetLat()) && IsValidLonLat(c.GetLon(), c.GetLat());
 }
 
-std::u16string PhotoPicturePath(const vrkFile_C* file, const char16_t* folder) {
+// "<folder>/<prefix><id>.jpg".
+static std::u16string CopyPath(const vrkFile_C* file, const char16_t* folder, const char16_t* prefix) {
   std::u16string out = folder ? folder : u"";
-  out += u"/p";
+  out += prefix;
   AppendInt(out, file ? file->id : 0);
   return out + u".jpg";
 }
 
+std::u16string PhotoPicturePath(const vrkFile_C* file, const char16_t* folder) {
+  return CopyPath(file, folder, u"/p");
+}
 std::u16string PhotoThumbPath(const vrkFile_C* file, const char16_t* folder) {
-  std::u16string out = folder ? folder : u"";
-  out += u"/t";
-  AppendInt(out, file ? file->id : 0);
-  return out + u".jpg";
+  return CopyPath(file, folder, u"/t");
 }
 
 void MakeJsLine(vrkLine_C* line, bool chinaOffset, bool encoded, vrkJsLine_S& out) {
