@@ -74,12 +74,16 @@ void vrkKMLWriter_C::PlacemarkHead(const char16_t* name, const char16_t* descrip
   TextElement(u"description", description, true);
 }
 
-void vrkKMLWriter_C::Point(double longitude, double latitude, double altitude) {
+void vrkKMLWriter_C::PlacemarkTail(const char16_t* styleUrl, double longitude, double latitude,
+                                   double altitude) {
+  TextElement(u"styleUrl", styleUrl, false);
   OpenTag(u"Point");
   Indent();
   TextElement(u"coordinates", FormatCoordinates(longitude, latitude, altitude).c_str(), false);
   Outdent();
   CloseTag(u"Point");
+  Outdent();
+  CloseTag(u"Placemark");
 }
 
 void vrkKMLWriter_C::AddPlacemark(const char16_t* name, const char16_t* styleUrl, const char16_t* description,
@@ -96,10 +100,7 @@ void vrkKMLWriter_C::AddPlacemark(const char16_t* name, const char16_t* styleUrl
   TextElement(u"range", IntText(range).c_str(), false);
   Outdent();
   CloseTag(u"LookAt");
-  TextElement(u"styleUrl", styleUrl, false);
-  Point(longitude, latitude, altitude);
-  Outdent();
-  CloseTag(u"Placemark");
+  PlacemarkTail(styleUrl, longitude, latitude, altitude);
 }
 
 void vrkKMLWriter_C::AddTimedPlacemark(const char16_t* styleUrl, uint32_t timeHigh, uint32_t timeLow,
@@ -119,10 +120,7 @@ void vrkKMLWriter_C::AddTimedPlacemark(const char16_t* styleUrl, uint32_t timeHi
     Outdent();
     CloseTag(u"TimeStamp");
   }
-  TextElement(u"styleUrl", styleUrl, false);
-  Point(longitude, latitude, altitude);
-  Outdent();
-  CloseTag(u"Placemark");
+  PlacemarkTail(styleUrl, longitude, latitude, altitude);
 }
 
 void vrkKMLWriter_C::BeginLineString(const char16_t* name, const char16_t* styleUrl,

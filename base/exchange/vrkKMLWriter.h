@@ -61,7 +61,8 @@ class vrkKMLWriter_C {
   void Line(const std::u16string& text);
   void Append(const std::u16string& text);
   void PlacemarkHead(const char16_t* name, const char16_t* description);
-  void Point(double longitude, double latitude, double altitude);
+  // The style URL and the point, then the end of the placemark.
+  void PlacemarkTail(const char16_t* styleUrl, double longitude, double latitude, double altitude);
 
   utTextBuf_C m_text;
   int32_t m_depth = 0;
