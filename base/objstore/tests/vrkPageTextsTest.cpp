@@ -333,6 +333,11 @@ TEST_F(vrkPageTextsTest, PathKeepsShownWaypointsAndBothEnds) {
   EXPECT_TRUE(single->WriteJsPointArray(count, array, false));
   EXPECT_EQ(count, 1);
   EXPECT_EQ(U8(array), "[[4.000000,5.000000]]");
+
+  // An end whose level is out of range is written like an end without one.
+  SetLevels(single, 200);
+  ASSERT_TRUE(single->WritePathPoints(&num, &lev, false));
+  EXPECT_EQ(U8(lev), std::string(1, char(18 + 63)));
 }
 
 TEST_F(vrkPageTextsTest, LinesWithoutEndsOrStyle) {
