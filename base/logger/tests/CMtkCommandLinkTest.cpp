@@ -13,27 +13,7 @@
 
 namespace {
 
-class CMtkCommandLinkTest : public MtkLoggerFixture {
- protected:
-  // A command link of the dialect on the fake, through the identification link.
-  std::unique_ptr<CMtkCommandLink> attach(FakeMtkLogger::Options options,
-                                          CMtkCommandLink::Dialect dialect = CMtkCommandLink::Dialect::kPmtk,
-                                          int32_t family = kFamily) {
-    const int32_t port = startFake(std::move(options));
-    CMtkLoggerLink identify(family, port, 115200);
-    LoggerProgress silent;
-    if (identify.Open(silent) != LoggerResult::kOk) return nullptr;
-    auto link = std::make_unique<CMtkCommandLink>(family, port, 115200);
-    if (link->AttachPort(identify.DetachPort(), identify.GetModelId(), dialect) != LoggerResult::kOk)
-      return nullptr;
-    return link;
-  }
-
-  int requestCount(const std::string& body) const {
-    FakeMtkLogger::State state = fake_->state();
-    return static_cast<int>(std::count(state.requests.begin(), state.requests.end(), body));
-  }
-};
+class CMtkCommandLinkTest : public MtkLoggerFixture {};
 
 TEST(MtkHexTest, ReadsDigitsAndTakesOthersAsZero) {
   EXPECT_EQ(MtkHexValue("1fC", 3), 0x1FCu);

@@ -221,6 +221,8 @@ void FakeMtkLogger::Handle(const std::string& body) {
     m_state.loggingOn = f[3] == "1";
     return Reply(body);
   }
+  if (word == "PTSIN610B" && body == "PTSIN610B,0") return Reply("PTSIN610B,0,1,1,0,2.5,3,0,0,1.5,2,4.0,7");
+  if (word == "PTSIN610B" && body == "PTSIN610B,8,0") return Reply("PTSIN610B,8,0,1,0");
   if (word == "PMTK605") return Reply("PMTK705," + m_options.firmware);
   if (word == "PMTK182" || word == "PTSI182") HandleCommand(f);
 }

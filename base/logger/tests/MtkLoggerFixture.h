@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "CMtkCommandLink.h"
+#include "CMtkLoggerLink.h"
 #include "FakeMtkLogger.h"
 #include "LogPointList.h"
+#include "LoggerResult.h"
 #include "ParamLoggerFixture.h"
 #include "TempDir.h"
 
@@ -30,6 +33,25 @@ class MtkLoggerFixture : public ParamLoggerFixture {
   int32_t startFake(FakeMtkLogger::Options options) {
     fake_ = std::make_unique<FakeMtkLogger>(std::move(options));
     return offerPorts({{fake_->devicePath(), kDriver}}).at(0);
+  }
+
+  // A command link of the dialect on the fake, through the identification link.
+  std::unique_ptr<CMtkCommandLink> attach(FakeMtkLogger::Options options,
+                                          CMtkCommandLink::Dialect dialect = CMtkCommandLink::Dialect::kPmtk,
+                                          int32_t family = kFamily) {
+    const int32_t port = startFake(std::move(options));
+    CMtkLoggerLink identify(family, port, 115200);
+    LoggerProgress silent;
+    if (identify.Open(silent) != LoggerResult::kOk) return nullptr;
+    auto link = std::make_unique<CMtkCommandLink>(family, port, 115200);
+    if (link->AttachPort(identify.DetachPort(), identify.GetModelId(), dialect) != LoggerResult::kOk)
+      return nullptr;
+    return link;
+  }
+
+  int requestCount(const std::string& body) const {
+    FakeMtkLogger::State state = fake_->state();
+    return static_cast<int>(std::count(state.requests.begin(), state.requests.end(), body));
   }
 
   // Field by field, with the point's number in the failure message.
