@@ -12,7 +12,7 @@ vrkProjExportKML_C::vrkProjExportKML_C(vrkProject_C* project, const ProjExportOp
 }
 
 bool vrkProjExportKML_C::Export() {
-  if (!m_project || !m_options) return false;
+  if (!m_project || !m_project->IsOpen() || !m_options) return false;
   utList_C<vrkVStyle_C*> styles;
   m_project->GetStyles(styles);
   return WriteProjectKml(m_options->outputPath.GetStr(), styles, m_pois, m_lines,

@@ -69,7 +69,7 @@ struct TrackKmlOptions {
 
 bool WriteTrackKml(vrkProject_C& project, const char16_t* path, const utList_C<vrkLine_C*>& lines,
                    const TrackKmlOptions& options, const KmlPointFilter& takes) {
-  if (lines.IsEmpty()) return false;
+  if (!project.IsOpen() || lines.IsEmpty()) return false;
   vrkKMLWriter_C writer;
   utList_C<vrkVStyle_C*> styles;
   project.GetStyles(styles);
@@ -144,6 +144,7 @@ bool Visible(const vrkWayPoint_C* w) { return GetDisplayLevel(w) >= 0; }
 }  // namespace
 
 bool vrkProject_C::ExportKML(const char16_t* path, const char16_t* photoFolder, const char16_t* iconFolder) {
+  if (!IsOpen()) return false;
   utList_C<vrkVStyle_C*> styles;
   utList_C<vrkPOI_C*> pois;
   utList_C<vrkLine_C*> lines;

@@ -60,7 +60,7 @@ bool ExportCSVVariant(const char16_t* path, const utList_C<vrkLine_C*>& lines, i
 }  // namespace
 
 bool vrkProject_C::ExportNMEA(const char16_t* path, const utList_C<vrkLine_C*>& lines) {
-  if (lines.IsEmpty()) return false;
+  if (!IsOpen() || lines.IsEmpty()) return false;
   vrkNMEAWriter_C writer;
   for (vrkLine_C* line : LinesByStartTime(lines)) {
     const vrkWayPoint_C* previous = nullptr;
@@ -78,7 +78,7 @@ bool vrkProject_C::ExportNMEA(const char16_t* path, const utList_C<vrkLine_C*>& 
 }
 
 bool vrkProject_C::ExportTrackPointText(const char16_t* path, const utList_C<vrkLine_C*>& lines) {
-  if (lines.IsEmpty()) return false;
+  if (!IsOpen() || lines.IsEmpty()) return false;
   vrkTextFile_C file(vrkTextFile_C::kTrackPointText);
   ForEachLoggedPoint(
       lines, [](const vrkLine_C*) {},
@@ -89,7 +89,7 @@ bool vrkProject_C::ExportTrackPointText(const char16_t* path, const utList_C<vrk
 }
 
 bool vrkProject_C::ExportPCX5(const char16_t* path, const utList_C<vrkLine_C*>& lines) {
-  if (lines.IsEmpty()) return false;
+  if (!IsOpen() || lines.IsEmpty()) return false;
   vrkTextFile_C file(vrkTextFile_C::kPCX5);
   ForEachLoggedPoint(
       lines, [&](const vrkLine_C* line) { file.WritePCX5Track(vrkLine::GetName(line)); },
@@ -101,10 +101,10 @@ bool vrkProject_C::ExportPCX5(const char16_t* path, const utList_C<vrkLine_C*>& 
 
 bool vrkProject_C::ExportCSV(const char16_t* path, const utList_C<vrkLine_C*>& lines,
                              int32_t localOffsetMinutes) {
-  return ExportCSVVariant(path, lines, localOffsetMinutes, vrkCSVWriter_C::kPlain);
+  return IsOpen() && ExportCSVVariant(path, lines, localOffsetMinutes, vrkCSVWriter_C::kPlain);
 }
 
 bool vrkProject_C::ExportCSVWithMarks(const char16_t* path, const utList_C<vrkLine_C*>& lines,
                                       int32_t localOffsetMinutes) {
-  return ExportCSVVariant(path, lines, localOffsetMinutes, vrkCSVWriter_C::kWithMarks);
+  return IsOpen() && ExportCSVVariant(path, lines, localOffsetMinutes, vrkCSVWriter_C::kWithMarks);
 }

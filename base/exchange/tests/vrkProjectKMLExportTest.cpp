@@ -214,6 +214,37 @@ TEST_F(vrkProjectKMLExportTest, VisibleOnlyAndRanges) {
   ExpectValid("r.kml");
 }
 
+TEST_F(vrkProjectKMLExportTest, PhotosOfThePOIsInTheDescription) {
+  vrkPOI_C* poi = Poi(u"View", 8, 47, 0);
+  vrkFile_C* shown = Store()->CreateTagD(kVrkFileD, u"a.jpg", u"/photos/a.jpg", 5, u"Lake & hills");
+  vrkFile_C* hidden = Store()->CreateTagD(kVrkFileD, u"b.jpg", u"/photos/b.jpg", 5, nullptr);
+  ASSERT_NE(CreateFileTag(project_.get(), poi, shown), nullptr);
+  ASSERT_NE(CreateFileTag(project_.get(), poi, hidden), nullptr);
+  const std::string shownImage = "<img src=\"photo/p" + std::to_string(shown->GetID()) + ".jpg\" />";
+  const std::string hiddenImage = "<img src=\"photo/p" + std::to_string(hidden->GetID()) + ".jpg\" />";
+
+  ASSERT_TRUE(project_->ExportKML(WidePath("all.kml").c_str(), u"photo", u"icon"));
+  std::string text = Read("all.kml");
+  EXPECT_NE(text.find(shownImage), std::string::npos);
+  EXPECT_NE(text.find(hiddenImage), std::string::npos);
+  EXPECT_NE(text.find("Lake &amp; hills<br />"), std::string::npos);
+  ExpectValid("all.kml");
+
+  utList_C<vrkPOI_C*> pois;
+  pois.AddTail(poi);
+  utList_C<vrkFile_C*> photos;
+  photos.AddTail(shown);
+  ProjExportOption_S options(0);
+  options.outputPath.Assign(WidePath("some.kml").c_str());
+  options.photoFolder.Assign(u"photo");
+  vrkProjExportKML_C exporter(project_.get(), &options, nullptr, &pois, &photos);
+  ASSERT_TRUE(exporter.Export());
+  text = Read("some.kml");
+  EXPECT_NE(text.find(shownImage), std::string::npos);
+  EXPECT_EQ(text.find(hiddenImage), std::string::npos);
+  ExpectValid("some.kml");
+}
+
 TEST_F(vrkProjectKMLExportTest, ExportObjectWritesTheListedObjects) {
   vrkPOI_C* a = Poi(u"A", 8, 47, 1);
   Poi(u"not listed", 9, 47, 1);

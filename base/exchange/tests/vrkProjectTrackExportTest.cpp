@@ -28,7 +28,7 @@ class vrkProjectTrackExportTest : public ExportProjectFixture {
   utList_C<vrkLine_C*> lines_;
 };
 
-TEST_F(vrkProjectTrackExportTest, EmptyLineListWritesNoFile) {
+TEST_F(vrkProjectTrackExportTest, EmptyLineListOrClosedProjectWritesNoFile) {
   struct Case {
     const char* name;
     std::function<bool(vrkProject_C&, const char16_t*, const utList_C<vrkLine_C*>&)> run;
@@ -48,10 +48,16 @@ TEST_F(vrkProjectTrackExportTest, EmptyLineListWritesNoFile) {
                  const utList_C<vrkLine_C*>& l) { return p.ExportKMLWithPoints(f, l, true); }},
   };
   const utList_C<vrkLine_C*> none;
+  utList_C<vrkLine_C*> some;
+  some.AddTail(Line(u"l", {{8, 47, 0, 1281867630}}));
+  vrkProject_C closed(nullptr);
   for (const Case& c : cases) {
     EXPECT_FALSE(c.run(*project_, WidePath(c.name).c_str(), none)) << c.name;
+    EXPECT_FALSE(c.run(closed, WidePath(c.name).c_str(), some)) << c.name << " on a closed project";
     EXPECT_FALSE(std::filesystem::exists(PathOf(c.name))) << c.name;
   }
+  EXPECT_FALSE(closed.ExportKML(WidePath("closed.kml").c_str(), nullptr, nullptr));
+  EXPECT_FALSE(std::filesystem::exists(PathOf("closed.kml")));
 }
 
 TEST_F(vrkProjectTrackExportTest, NMEAEarliestLineFirstWithCourses) {
