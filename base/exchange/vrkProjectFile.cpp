@@ -164,6 +164,17 @@ bool vrkProjectFile_C::WriteMapPage(const char16_t* path, const utList_C<vrkPOI_
   return m_state == kOpen && m_project->WriteMapPage(path, pois, lines, options, photoFolder);
 }
 
+bool vrkProjectFile_C::ExportKML(const char16_t* path, const char16_t* photoFolder,
+                                 const char16_t* iconFolder) {
+  return m_state == kOpen && m_project->ExportKML(path, photoFolder, iconFolder);
+}
+
+bool vrkProjectFile_C::ExportKMLWithPoints(const char16_t* path, const utList_C<vrkLine_C*>& lines,
+                                           bool wayPointFolder, bool visibleOnly, bool pointFolder) {
+  return m_state == kOpen && m_project->ExportKMLWithPoints(path, lines, wayPointFolder, visibleOnly,
+                                                            pointFolder, nullptr, nullptr);
+}
+
 bool vrkProjectFile_C::ExportGPX(const char16_t* path, const utList_C<vrkLine_C*>& lines,
                                  const utList_C<vrkPOI_C*>& pois, const vrkValD_C* descriptionDef,
                                  const vrkValD_C* typeDef, bool asRoute, bool visibleOnly) {

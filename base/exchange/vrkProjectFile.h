@@ -78,6 +78,10 @@ class vrkProjectFile_C {
   // The project's exports while the project is open; false otherwise.
   bool WriteMapPage(const char16_t* path, const utList_C<vrkPOI_C*>& pois, const utList_C<vrkLine_C*>& lines,
                     MapPageOption_S& options, const char16_t* photoFolder);
+  bool ExportKML(const char16_t* path, const char16_t* photoFolder, const char16_t* iconFolder);
+  // Without progress reports.
+  bool ExportKMLWithPoints(const char16_t* path, const utList_C<vrkLine_C*>& lines, bool wayPointFolder,
+                           bool visibleOnly, bool pointFolder);
   // Track point times are not shifted.
   bool ExportGPX(const char16_t* path, const utList_C<vrkLine_C*>& lines, const utList_C<vrkPOI_C*>& pois,
                  const vrkValD_C* descriptionDef, const vrkValD_C* typeDef, bool asRoute, bool visibleOnly);

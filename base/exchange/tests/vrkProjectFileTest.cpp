@@ -217,6 +217,12 @@ TEST_F(vrkProjectFileTest, ExportsPassThroughOnlyWhileOpen) {
        [&](vrkProjectFile_C& f, const std::u16string& p) {
          return f.ExportGPX(p.c_str(), lines, pois, nullptr, nullptr, false, false);
        }},
+      {"kml",
+       [&](vrkProjectFile_C& f, const std::u16string& p) { return f.ExportKML(p.c_str(), u"ph", u"ic"); }},
+      {"kml with points",
+       [&](vrkProjectFile_C& f, const std::u16string& p) {
+         return f.ExportKMLWithPoints(p.c_str(), lines, true, false, true);
+       }},
       {"nmea", [&](vrkProjectFile_C& f, const std::u16string& p) { return f.ExportNMEA(p.c_str(), lines); }},
       {"text", [&](vrkProjectFile_C& f,
                    const std::u16string& p) { return f.ExportTrackPointText(p.c_str(), lines); }},
