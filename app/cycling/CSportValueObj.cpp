@@ -88,7 +88,10 @@ const std::vector<OlderKey>& OlderKeys(KeyCache& cache, const char16_t* name) {
 }  // namespace
 
 CSportValueObj::CSportValueObj(vrkPOI_C* record, const char16_t* typeName)
-    : m_typeName(typeName), m_record(record), m_id(record ? record->GetID() : 0) {
+    : m_typeName(typeName),
+      m_record(record),
+      m_id(record ? record->GetID() : 0),
+      m_serial(CurrentProjectSerial()) {
   if (m_record) Objects()[m_id] = this;
 }
 
@@ -101,7 +104,7 @@ void CSportValueObj::Unregister() {
 }
 
 utWString_C CSportValueObj::GetText(const char16_t* key) const {
-  KeyCache* cache = m_record && key ? OpenCache() : nullptr;
+  KeyCache* cache = IsRecordInOpenProject(m_record, m_serial) && key ? OpenCache() : nullptr;
   if (!cache) return utWString_C();
   if (const vrkVal_C* value = FindSportValue(Key(*cache, key), m_record))
     return utWString_C(value->GetText());
@@ -116,7 +119,7 @@ utWString_C CSportValueObj::GetText(const char16_t* key) const {
 }
 
 void CSportValueObj::SetText(const char16_t* key, const utWString_C& text) {
-  KeyCache* cache = m_record && key ? OpenCache() : nullptr;
+  KeyCache* cache = IsRecordInOpenProject(m_record, m_serial) && key ? OpenCache() : nullptr;
   if (cache) WriteSportAttr(Key(*cache, key), m_record, text);
 }
 
@@ -124,7 +127,7 @@ int32_t CSportValueObj::GetID() const { return m_record ? m_id : 0; }
 
 void CSportValueObj::DeleteFromDB() {
   Unregister();
-  if (m_record) DeletePOI(m_record);
+  if (IsRecordInOpenProject(m_record, m_serial)) DeletePOI(m_record);
   m_record = nullptr;
 }
 

@@ -27,16 +27,17 @@ class CSportValueObj : public CSportObj, public SportAttrAccess_T<CSportValueObj
   CSportValueObj(const CSportValueObj&) = delete;
   CSportValueObj& operator=(const CSportValueObj&) = delete;
 
-  // Empty when the sport database is closed, there is no record or no value.
+  // Empty when the record's sport database is closed, there is no record or no value.
   utWString_C GetText(const char16_t* key) const;
-  // Does nothing when the sport database is closed or there is no record.
+  // Does nothing when the record's sport database is closed or there is no record.
   void SetText(const char16_t* key, const utWString_C& text);
 
   int32_t GetID() const;
   vrkPOI_C* GetRecord() const { return m_record; }
   const utWString_C& GetTypeName() const { return m_typeName; }
 
-  // Leaves the lookup by POI, deletes the POI with its values and forgets it.
+  // Leaves the lookup by POI, deletes the POI with its values (while its database is open) and
+  // forgets it.
   virtual void DeleteFromDB();
 
   // The living value object built on the POI of that identifier, or null.
@@ -49,4 +50,5 @@ class CSportValueObj : public CSportObj, public SportAttrAccess_T<CSportValueObj
   vrkPOI_C* m_record;
   // The record's identifier, kept apart: the record goes with its project's store.
   int32_t m_id;
+  uint32_t m_serial;  // of the project the record belongs to
 };

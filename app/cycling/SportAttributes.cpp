@@ -29,6 +29,13 @@ utWString_C Formatted(const char16_t* format, auto... values) {
 
 }  // namespace
 
+uint32_t CurrentProjectSerial() { return WorkspaceMgr::Instance().GetOpenSerial(); }
+
+bool IsRecordInOpenProject(const vrkObj_C* record, uint32_t serial) {
+  const WorkspaceMgr& manager = WorkspaceMgr::Instance();
+  return record && manager.GetActiveProject() && manager.GetOpenSerial() == serial;
+}
+
 vrkVal_C* FindSportValue(const vrkValD_C* key, const vrkObj_C* record) {
   if (!key || !record) return nullptr;
   switch (record->GetTypeCode()) {
@@ -54,11 +61,12 @@ bool WriteSportAttr(const vrkValD_C* key, const vrkObj_C* record, const utWStrin
 }
 
 utWString_C SportRecordAttrs_C::GetText(const char16_t* key) const {
-  return m_record && key ? ReadSportAttr(m_keys(key), m_record) : utWString_C();
+  return IsRecordInOpenProject(m_record, m_serial) && key ? ReadSportAttr(m_keys(key), m_record)
+                                                          : utWString_C();
 }
 
 void SportRecordAttrs_C::SetText(const char16_t* key, const utWString_C& text) {
-  if (m_record && key) WriteSportAttr(m_keys(key), m_record, text);
+  if (IsRecordInOpenProject(m_record, m_serial) && key) WriteSportAttr(m_keys(key), m_record, text);
 }
 
 namespace SportAttrText {

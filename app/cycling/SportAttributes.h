@@ -13,6 +13,11 @@ struct vrkValD_C;
 // Every property of a sport object is a text value under a named key (a value definition of the
 // object's family type) on the object's record, a POI or a line of the sport database.
 
+// Records belong to the project they were found in and go with it. A record is used only while
+// that project is open: the serial is the workspace manager's at the time the record was taken.
+uint32_t CurrentProjectSerial();
+bool IsRecordInOpenProject(const vrkObj_C* record, uint32_t serial);
+
 // The value record of key on record, or null; a POI's or a line's value by the record's type.
 vrkVal_C* FindSportValue(const vrkValD_C* key, const vrkObj_C* record);
 // The text of key's value on record; empty when there is none.
@@ -88,7 +93,8 @@ class SportAttrAccess_T {
 class SportRecordAttrs_C : public SportAttrAccess_T<SportRecordAttrs_C> {
  public:
   using KeyLookup = vrkValD_C* (*)(const char16_t* name);
-  SportRecordAttrs_C(KeyLookup keys, const vrkObj_C* record) : m_keys(keys), m_record(record) {}
+  SportRecordAttrs_C(KeyLookup keys, const vrkObj_C* record)
+      : m_keys(keys), m_record(record), m_serial(CurrentProjectSerial()) {}
 
   // Empty when there is no record, no open sport database or no value.
   utWString_C GetText(const char16_t* key) const;
@@ -98,4 +104,5 @@ class SportRecordAttrs_C : public SportAttrAccess_T<SportRecordAttrs_C> {
  private:
   KeyLookup m_keys;
   const vrkObj_C* m_record;
+  uint32_t m_serial;
 };

@@ -153,6 +153,12 @@ TEST_F(CSportValueObjTest, NothingIsReadOrWrittenWithoutTheDatabase) {
   mgr.CloseProject(false);
   EXPECT_TRUE(equipment.GetText(u"EquipmentValueSportType").IsEmpty());
   equipment.SetInt(u"EquipmentValueSportType", 4);  // must not touch the closed store
+  int32_t error = -1;
+  ASSERT_NE(mgr.OpenProject(utWString_C(u"SportProjIndex"), error), nullptr);
+  EXPECT_TRUE(equipment.GetText(u"EquipmentValueSportType").IsEmpty())
+      << "its record went with the closed copy";
+  equipment.SetInt(u"EquipmentValueSportType", 5);
+  equipment.DeleteFromDB();
   FamilyObj noRecord(nullptr, u"VrkTypeNameEquipment", 12);
   EXPECT_EQ(noRecord.GetID(), 0);
   EXPECT_TRUE(noRecord.GetText(u"EquipmentValueSportType").IsEmpty());
