@@ -320,54 +320,51 @@ void CPlanRoute::ComputeSectionTimes() {
     SetStartDateTime(year, month, day, hour, minute, 0);
   }
   const int32_t start = Clamp32(static_cast<int64_t>(hour) * 60 + minute);
-  // The clock runs on in minutes after midnight of the start day, however many days it spans.
+  // The fixed arrivals and rests as stored before this pass, read once.
+  std::vector<int64_t> fixed(m_sections.size());
+  for (size_t i = 0; i < m_sections.size(); ++i) {
+    CPlanSection& section = *m_sections[i];
+    section.m_nRestMin = section.m_pEnd ? std::max(0, section.m_pEnd->GetRestTime(section.m_nVisit)) : 0;
+    fixed[i] = section.GetFixedArrival();
+  }
+  // The clock runs on in minutes after midnight of the start day, however many days it spans. It
+  // never goes back, so the section whose fixed arrival a departure aims at only moves forward.
   int64_t clock = start;
+  size_t target = 0;
   for (size_t i = 0; i < m_sections.size(); ++i) {
     CPlanSection& section = *m_sections[i];
     section.m_nStartMin = Clamp32(clock);
-    ComputeArrive(i, static_cast<int64_t>(section.m_nStartMin) - start, section.m_dStartDistance, start);
+    const int64_t elapsed = static_cast<int64_t>(section.m_nStartMin) - start;
+    target = std::max(target, i);
+    while (target + 1 < m_sections.size() && !(fixed[target] != 0 && fixed[target] > elapsed)) ++target;
+    ComputeArrive(section, elapsed, section.m_dStartDistance, start, *m_sections[target], fixed[target]);
     clock = static_cast<int64_t>(section.m_nArriveMin) + section.m_nRestMin;
   }
 }
 
-void CPlanRoute::ComputeArrive(size_t first, int64_t elapsed, double distance, int32_t startMinute) {
-  // The chain ends at the first section with a fixed arrival after the departure, or at the last.
-  size_t last = first;
-  std::vector<int64_t> fixed;
-  for (;; ++last) {
-    CPlanSection& section = *m_sections[last];
-    section.m_nRestMin = section.m_pEnd ? section.m_pEnd->GetRestTime(section.m_nVisit) : 0;
-    fixed.push_back(section.GetFixedArrival());
-    if ((fixed.back() != 0 && fixed.back() > elapsed) || last + 1 == m_sections.size()) break;
+void CPlanRoute::ComputeArrive(CPlanSection& section, int64_t elapsed, double distance, int32_t startMinute,
+                               const CPlanSection& target, int64_t targetArrival) {
+  const bool targetFixed = targetArrival != 0 && targetArrival > elapsed;
+  int64_t result;
+  if (&target == &section && targetFixed) {
+    result = targetArrival;
+  } else {
+    // The speed that reaches the target's fixed arrival, else the default speed.
+    double speed = kDefaultSpeedKmh;
+    if (targetFixed)
+      speed = (target.EndDistance() - distance) * 60.0 / static_cast<double>(targetArrival - elapsed);
+    if (!(speed > 0.0)) speed = kDefaultSpeedKmh;
+    const double minutes = (section.EndDistance() - distance) / speed * 60.0;
+    result = elapsed + static_cast<int64_t>(std::clamp(minutes, -1e9, 1e9));
   }
-  int64_t nextResult = 0;
-  for (size_t i = last + 1; i-- > first;) {
-    CPlanSection& section = *m_sections[i];
-    const int64_t arrival = fixed[i - first];
-    int64_t result;
-    if (arrival != 0 && arrival > elapsed) {
-      result = arrival;
-    } else {
-      double speed = kDefaultSpeedKmh;
-      if (i != last) {
-        const int64_t dt = nextResult - elapsed;
-        if (dt > 0) speed = (m_sections[i + 1]->EndDistance() - distance) * 60.0 / static_cast<double>(dt);
-        if (!(speed > 0.0)) speed = kDefaultSpeedKmh;
-      }
-      const double minutes = (section.EndDistance() - distance) / speed * 60.0;
-      result = elapsed + static_cast<int64_t>(std::clamp(minutes, -1e9, 1e9));
-    }
-    if (result > elapsed) {
-      section.m_nArriveMin = Clamp32(startMinute + result);
-      section.m_nTravelMin = Clamp32(static_cast<int64_t>(section.m_nArriveMin) - section.m_nStartMin);
-      section.StoreArrival(Clamp32(result));
-    } else {
-      // Less than a minute of travel counts as ten, and nothing is stored.
-      result = elapsed + kShortTravelMinutes;
-      section.m_nArriveMin = Clamp32(startMinute + result);
-      section.m_nTravelMin = kShortTravelMinutes;
-    }
-    nextResult = result;
+  if (result > elapsed) {
+    section.m_nArriveMin = Clamp32(startMinute + result);
+    section.m_nTravelMin = Clamp32(static_cast<int64_t>(section.m_nArriveMin) - section.m_nStartMin);
+    section.StoreArrival(Clamp32(result));
+  } else {
+    // Less than a minute of travel counts as ten, and nothing is stored.
+    section.m_nArriveMin = Clamp32(static_cast<int64_t>(section.m_nStartMin) + kShortTravelMinutes);
+    section.m_nTravelMin = kShortTravelMinutes;
   }
 }
 

@@ -69,9 +69,11 @@ class CPlanRoute {
   void PinPlaceMarks(std::vector<Row>& rows);
   void FindVisits(std::vector<Row>& rows) const;
   void MakeSections(const std::vector<Row>& rows);
-  // Arrival of section `first`, left at `elapsed` minutes after the start from `distance` km; the
-  // following sections up to the first with a later fixed arrival are evaluated (and stored) first.
-  void ComputeArrive(size_t first, int64_t elapsed, double distance, int32_t startMinute);
+  // Arrival of a section left at `elapsed` minutes after the start from `distance` km: its own
+  // fixed arrival when later, else at the speed that reaches the target's fixed arrival (the
+  // default speed without one). A computed arrival is stored and so fixed from then on.
+  void ComputeArrive(CPlanSection& section, int64_t elapsed, double distance, int32_t startMinute,
+                     const CPlanSection& target, int64_t targetArrival);
 
   vrkType_C* m_pType = nullptr;
 };
