@@ -1,11 +1,13 @@
 #include "CSportDB.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
 #include <system_error>
 #include <thread>
 
+#include "CSportLapPoint.h"
 #include "FileCopy.h"
 #include "FolderUtils.h"
 #include "WorkspaceMgr.h"
@@ -55,6 +57,14 @@ CSportDB::CSportDB() {
       u"Average Pace",   u"Average Moving Pace", u"Max Speed",    u"Total Calories", u"Average Heart Rate",
       u"Max Heart Rate", u"Average Cadence",     u"Total Ascent", u"Total Descent",  u"Number of Activity"};
   for (int32_t i = 0; i < kStatCaptionCount; ++i) m_statCaptions[i].Assign(kDefaultCaptions[i]);
+}
+
+CSportDB::~CSportDB() { DropObjects(); }
+
+void CSportDB::DropObjects() {
+  for (CSportLapPoint* lapPoint : m_lapPoints) delete lapPoint;
+  m_lapPoints.clear();
+  m_removedLapPoints.clear();
 }
 
 CSportDB& CSportDB::Instance() {
@@ -144,6 +154,7 @@ int32_t CSportDB::Open(const char16_t* workspaceFolder) {
   WorkspaceMgr& manager = WorkspaceMgr::Instance();
   manager.CloseProject(false);
   m_lock.release();
+  DropObjects();
   m_workspace.Assign(workspaceFolder);
 
   int32_t result = kOk;
@@ -178,7 +189,34 @@ int32_t CSportDB::Open(const char16_t* workspaceFolder) {
     m_lock.release();
     return Fail(kProjectFailed, utWString_C(u"Can not open DB"));
   }
+  Load();
   return kOk;
+}
+
+void CSportDB::Load() {
+  utList_C<vrkPOI_C*> records;
+  GetTypedPOIs(kTypeLapPoint, records);
+  for (utListNode_S* pos = records.GetHeadPosition(); pos;)
+    m_lapPoints.push_back(new CSportLapPoint(utList_C<vrkPOI_C*>::GetNext(pos)));
+}
+
+CSportLapPoint* CSportDB::NewLapPoint(int32_t lapType, const utWString_C& name, double latitude,
+                                      double longitude) {
+  if (!WorkspaceMgr::Instance().GetActiveProject()) return nullptr;
+  vrkPOI_C* record = NewTypedPOI(kTypeLapPoint, name, duCoordinate_C(longitude, latitude, kUnsetCoordinate));
+  if (!record) return nullptr;
+  auto* lapPoint = new CSportLapPoint(record);
+  lapPoint->SetLapType(lapType);
+  m_lapPoints.push_back(lapPoint);
+  return lapPoint;
+}
+
+void CSportDB::RemoveLapPoint(CSportLapPoint* lapPoint) {
+  const auto found = std::find(m_lapPoints.begin(), m_lapPoints.end(), lapPoint);
+  if (found == m_lapPoints.end()) return;
+  m_lapPoints.erase(found);
+  lapPoint->DeleteFromDB();
+  m_removedLapPoints.emplace_back(lapPoint);
 }
 
 int32_t CSportDB::GetTypedPOIs(const char16_t* typeName, utList_C<vrkPOI_C*>& out) const {

@@ -4,13 +4,16 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "FileLock.h"
 #include "duGeometry.h"
 #include "utList.h"
 #include "utWString.h"
 
+class CSportLapPoint;
 struct vrkLine_C;
 struct vrkPOI_C;
 struct vrkType_C;
@@ -67,6 +70,15 @@ class CSportDB {
   int32_t SaveAll();
   bool HoldsLock() const { return m_lock.isHeld(); }
 
+  // A new lap point with its POI at the position (degrees), its lap type stored; null when no
+  // project is open or the POI cannot be made.
+  CSportLapPoint* NewLapPoint(int32_t lapType, const utWString_C& name, double latitude, double longitude);
+  // Deletes the lap point from the database and takes it off the list; nothing for a lap point
+  // not on the list. The object itself stays valid (without record) until the database is
+  // opened again or the program ends, for views that still hold it.
+  void RemoveLapPoint(CSportLapPoint* lapPoint);
+  const std::vector<CSportLapPoint*>& GetLapPoints() const { return m_lapPoints; }
+
   // The records the sport objects are built from: every POI of the named POI type of the sport
   // project, and every index line of the track type except deleted tracks. Nothing is created;
   // the count appended.
@@ -95,6 +107,10 @@ class CSportDB {
   };
 
   CSportDB();
+  ~CSportDB();
+  // Builds the sport objects of the open project.
+  void Load();
+  void DropObjects();
   // The database folder after the storage upgrade; empty when the workspace names a file.
   utWString_C PrepareFolder(const utWString_C& workspace, int32_t& result);
   bool TakeLock(const utWString_C& databaseFolder);
@@ -112,7 +128,10 @@ class CSportDB {
   TypeCache m_trackType;
   TypeCache m_userType;
   TypeCache m_dateRecordType;
-  uint32_t m_cacheSerial = 0;  // the workspace manager's open serial the caches belong to
+  uint32_t m_cacheSerial = 0;
+  std::vector<CSportLapPoint*> m_lapPoints;  // owned
+  std::vector<std::unique_ptr<CSportLapPoint>>
+      m_removedLapPoints;  // the workspace manager's open serial the caches belong to
 };
 
 vrkType_C* GetTrackType();

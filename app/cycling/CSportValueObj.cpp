@@ -37,9 +37,10 @@ KeyCache& Cache() {
   return cache;
 }
 
+// Never destroyed: value objects owned by other singletons leave it during program exit.
 std::unordered_map<int32_t, CSportValueObj*>& Objects() {
-  static std::unordered_map<int32_t, CSportValueObj*> objects;
-  return objects;
+  static auto* objects = new std::unordered_map<int32_t, CSportValueObj*>();
+  return *objects;
 }
 
 vrkValD_C* FindKey(const vrkType_C* type, const char16_t* name) {

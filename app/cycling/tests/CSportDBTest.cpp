@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "CSportLapPoint.h"
 #include "FileLock.h"
 #include "ProcessLauncher.h"
 #include "SportAttributes.h"
@@ -155,6 +156,43 @@ TEST_F(CSportDBTest, RecordAttributesLiveUnderTheFamilyKeys) {
   EXPECT_EQ(birthday, CSportDate(1980, 5, 17));
   EXPECT_FALSE(again.GetInt(u"FieldUserWeight", height));
   EXPECT_EQ(height, 0);
+}
+
+TEST_F(CSportDBTest, LapPointsAreMadeLoadedAndRemoved) {
+  ASSERT_EQ(OpenWs(), 0);
+  EXPECT_TRUE(db.GetLapPoints().empty());
+  CSportLapPoint* start = db.NewLapPoint(1, utWString_C(u"Start"), 47.25, 8.5);
+  ASSERT_NE(start, nullptr);
+  ASSERT_NE(db.NewLapPoint(2, utWString_C(u"Finish"), 47.5, 8.75), nullptr);
+  ASSERT_EQ(db.GetLapPoints().size(), 2u);
+  EXPECT_EQ(start->GetLapType(), 1);
+  double latitude = 0, longitude = 0;
+  start->GetLatLon(latitude, longitude);
+  EXPECT_EQ(latitude, 47.25);
+  EXPECT_EQ(longitude, 8.5);
+  EXPECT_EQ(start->GetRecord()->alt, -5000.0);
+  EXPECT_EQ(start->GetRecord()->x, -1);
+  EXPECT_EQ(CSportLapPoint::FromPOI(start->GetRecord()), start);
+  EXPECT_EQ(db.SaveAll(), 0);
+
+  ASSERT_EQ(OpenWs(), 0) << "the next run loads them";
+  ASSERT_EQ(db.GetLapPoints().size(), 2u);
+  CSportLapPoint* finish = db.GetLapPoints()[1];
+  EXPECT_EQ(std::u16string(finish->GetName().GetStr()), u"Finish");
+  EXPECT_EQ(finish->GetLapType(), 2);
+  const int32_t id = finish->GetID();
+  db.RemoveLapPoint(finish);
+  EXPECT_EQ(db.GetLapPoints().size(), 1u);
+  EXPECT_EQ(finish->GetRecord(), nullptr) << "held by a view, it is still an object";
+  EXPECT_EQ(CSportValueObj::FromPOI(id), nullptr);
+  db.RemoveLapPoint(finish);  // not on the list any more: nothing
+  EXPECT_EQ(db.GetLapPoints().size(), 1u);
+  EXPECT_EQ(db.SaveAll(), 0);
+
+  ASSERT_EQ(OpenWs(), 0);
+  EXPECT_EQ(db.GetLapPoints().size(), 1u);
+  WorkspaceMgr::Instance().CloseProject(false);
+  EXPECT_EQ(db.NewLapPoint(1, utWString_C(u"x"), 1, 2), nullptr) << "no project open";
 }
 
 TEST_F(CSportDBTest, StatisticCaptions) {
