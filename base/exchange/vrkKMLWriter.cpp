@@ -23,6 +23,7 @@ void vrkKMLWriter_C::Append(const std::u16string& text) { m_ok = AppendText(m_te
 void vrkKMLWriter_C::Line(const std::u16string& text) { Append(m_prefix + text + u"\r\n"); }
 
 void vrkKMLWriter_C::OpenTag(const char16_t* tag, const char16_t* id) {
+  if (IsEmpty(tag)) return;
   Append(m_prefix + u"<" + tag);
   if (!IsEmpty(id)) {
     Append(u" id=\"");
@@ -32,10 +33,12 @@ void vrkKMLWriter_C::OpenTag(const char16_t* tag, const char16_t* id) {
   Append(u">\r\n");
 }
 
-void vrkKMLWriter_C::CloseTag(const char16_t* tag) { Line(std::u16string(u"</") + tag + u">"); }
+void vrkKMLWriter_C::CloseTag(const char16_t* tag) {
+  if (!IsEmpty(tag)) Line(std::u16string(u"</") + tag + u">");
+}
 
 void vrkKMLWriter_C::TextElement(const char16_t* tag, const char16_t* text, bool cdata) {
-  if (IsEmpty(text)) return;
+  if (IsEmpty(tag) || IsEmpty(text)) return;
   Append(m_prefix + u"<" + tag + u">");
   m_ok = (cdata ? AppendCData(m_text, text) : AppendXmlEscaped(m_text, text)) && m_ok;
   Append(std::u16string(u"</") + tag + u">\r\n");

@@ -20,7 +20,8 @@ class vrkKMLWriter_C {
   vrkKMLWriter_C& operator=(const vrkKMLWriter_C&) = delete;
 
   // Element lines at the current depth; tags are the writer's own element names, ids and texts
-  // are escaped. An empty id gives no id attribute; TextElement writes nothing for an empty text.
+  // are escaped. An empty tag writes nothing, an empty id gives no id attribute, and TextElement
+  // writes nothing for an empty text.
   void OpenTag(const char16_t* tag, const char16_t* id = nullptr);
   void CloseTag(const char16_t* tag);
   void TextElement(const char16_t* tag, const char16_t* text, bool cdata);

@@ -170,6 +170,14 @@ TEST_F(vrkKMLWriterTest, SavingTwiceClosesOnceAndAFolderPathFails) {
   EXPECT_EQ(Save(writer), Document(""));
 }
 
+TEST_F(vrkKMLWriterTest, EmptyTagsWriteNothing) {
+  vrkKMLWriter_C writer;
+  writer.OpenTag(nullptr, u"x");
+  writer.TextElement(u"", u"text", false);
+  writer.CloseTag(nullptr);
+  EXPECT_EQ(Save(writer), Document(""));
+}
+
 TEST_F(vrkKMLWriterTest, OutdentStopsAtZero) {
   vrkKMLWriter_C writer;
   writer.Outdent();
