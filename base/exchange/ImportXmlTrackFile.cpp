@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "owXML.h"
@@ -44,39 +43,46 @@ enum class Tag : uint8_t {
   kAtemp,
 };
 
-// Elements are matched by their local name, whatever prefix a file gives their namespace.
+// Elements are matched by their local name, whatever prefix a file gives their namespace. The
+// names of every track point come first.
 Tag TagOf(const char16_t* name) {
-  static const std::unordered_map<std::u16string_view, Tag> tags = {
-      {u"gpx", Tag::kGpx},
-      {u"trk", Tag::kTrk},
-      {u"trkseg", Tag::kTrkseg},
+  struct Entry {
+    std::u16string_view name;
+    Tag tag;
+  };
+  static constexpr Entry kEntries[] = {
       {u"trkpt", Tag::kTrkpt},
-      {u"wpt", Tag::kWpt},
       {u"ele", Tag::kEle},
       {u"time", Tag::kTime},
-      {u"speed", Tag::kSpeed},
-      {u"temp", Tag::kTemp},
-      {u"bpm", Tag::kBpm},
-      {u"rpm", Tag::kRpm},
-      {u"name", Tag::kName},
-      {u"desc", Tag::kDesc},
-      {u"SportMode", Tag::kSportMode},
-      {u"action", Tag::kAction},
-      {u"unused", Tag::kUnused},
       {u"extensions", Tag::kExtensions},
-      {u"metadata", Tag::kMetadata},
-      {u"link", Tag::kLink},
-      {u"extType", Tag::kExtType},
       {u"TrackPointExtension", Tag::kTrackPointExtension},
       {u"hr", Tag::kHr},
       {u"cad", Tag::kCad},
       {u"atemp", Tag::kAtemp},
+      {u"speed", Tag::kSpeed},
+      {u"name", Tag::kName},
+      {u"desc", Tag::kDesc},
+      {u"temp", Tag::kTemp},
+      {u"bpm", Tag::kBpm},
+      {u"rpm", Tag::kRpm},
+      {u"action", Tag::kAction},
+      {u"unused", Tag::kUnused},
+      {u"wpt", Tag::kWpt},
+      {u"extType", Tag::kExtType},
+      {u"trkseg", Tag::kTrkseg},
+      {u"trk", Tag::kTrk},
+      {u"SportMode", Tag::kSportMode},
+      {u"gpx", Tag::kGpx},
+      {u"metadata", Tag::kMetadata},
+      {u"link", Tag::kLink},
   };
   std::u16string_view local(name);
   const size_t colon = local.rfind(u':');
   if (colon != std::u16string_view::npos) local.remove_prefix(colon + 1);
-  const auto found = tags.find(local);
-  return found == tags.end() ? Tag::kOther : found->second;
+  for (const Entry& entry : kEntries) {
+    if (entry.name.size() == local.size() && entry.name == local) return entry.tag;
+  }
+  return Tag::kOther;
 }
 
 bool IsBlank(char16_t unit) { return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n'; }

@@ -1,8 +1,8 @@
 #include "vrkGPXWriter.h"
 
+#include <charconv>
 #include <string_view>
 
-#include "ExchangeText.h"
 #include "XmlText.h"
 #include "utFiles.h"
 #include "utUnicode.h"
@@ -24,162 +24,182 @@ constexpr const char* kGpxStart =
 // of other namespaces inside extensions.
 constexpr const char* kExtTypeStart = "<extensions><extType xmlns=\"urn:kestav:gpx:waypoint-type\">";
 
-// "YYYY-MM-DDThh:mm:ssZ" of the calendar parts.
-std::u16string IsoTime(int year, int month, int day, int hour, int minute, int second) {
-  return ZeroPadded(year, 4) + u"-" + ZeroPadded(month, 2) + u"-" + ZeroPadded(day, 2) + u"T" +
-         ZeroPadded(hour, 2) + u":" + ZeroPadded(minute, 2) + u":" + ZeroPadded(second, 2) + u"Z";
+// "YYYY-MM-DDThh:mm:ssZ" of the calendar parts (year 0 to 9999).
+void AppendIsoTime(std::string& out, int year, int month, int day, int hour, int minute, int second) {
+  char text[20] = {};
+  auto put = [&text](int at, int value, int digits) {
+    for (int i = digits - 1; i >= 0; --i, value /= 10) text[at + i] = static_cast<char>('0' + value % 10);
+  };
+  put(0, year, 4);
+  text[4] = '-';
+  put(5, month, 2);
+  text[7] = '-';
+  put(8, day, 2);
+  text[10] = 'T';
+  put(11, hour, 2);
+  text[13] = ':';
+  put(14, minute, 2);
+  text[16] = ':';
+  put(17, second, 2);
+  text[19] = 'Z';
+  out.append(text, sizeof text);
+}
+
+void AppendFixed(std::string& out, double value, int decimals) {
+  // Room for the 309 digits of the largest double, the decimals, sign and point.
+  char buffer[400];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  out.append(buffer, result.ptr);
 }
 
 }  // namespace
 
 vrkGPXWriter_C::vrkGPXWriter_C(int32_t offsetMinutes) {
-  AppendAscii("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-  AppendAscii(kLineEnd);
+  m_bytes.reserve(kMemoryBytes + (size_t{1} << 16));
+  m_bytes += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  m_bytes += kLineEnd;
   const std::string_view start(kGpxStart);
   const size_t mark = start.find("%CREATOR%");
-  AppendAscii(std::string(start.substr(0, mark)).c_str());
+  m_bytes += start.substr(0, mark);
   m_line.Append(kCreatorName);
-  AppendAscii(offsetMinutes == 0 ? " utc" : " local");
-  AppendAscii(std::string(start.substr(mark + 9)).c_str());
-  AppendAscii(kLineEnd);
-  AppendAscii("<metadata>");
-  AppendAscii(kLineEnd);
+  Encode();
+  m_bytes += offsetMinutes == 0 ? " utc" : " local";
+  m_bytes += start.substr(mark + 9);
+  m_bytes += kLineEnd;
+  m_bytes += "<metadata>";
+  m_bytes += kLineEnd;
   utFileTime_C now;
   now.SetNow();
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
   now.ToUtcParts(year, month, day, hour, minute, second, 0, milliseconds);
-  AppendAscii("<time>");
-  AppendText(m_line, IsoTime(year, month, day, hour, minute, second));
-  AppendAscii("</time></metadata>");
-  AppendAscii(kLineEnd);
-  Flush();
+  m_bytes += "<time>";
+  AppendIsoTime(m_bytes, year, month, day, hour, minute, second);
+  m_bytes += "</time></metadata>";
+  m_bytes += kLineEnd;
 }
 
 vrkGPXWriter_C::~vrkGPXWriter_C() {
   if (m_spill) std::fclose(m_spill);
 }
 
-void vrkGPXWriter_C::AppendAscii(const char* text) {
-  for (const char* p = text; *p != 0; ++p) {
-    const char16_t unit = static_cast<unsigned char>(*p);
-    if (!m_line.Append(&unit, 1)) m_failed = true;
-  }
-}
-
-void vrkGPXWriter_C::AppendNamed(const char16_t* element, const char16_t* text) {
-  AppendAscii("<");
-  m_line.Append(element);
-  AppendAscii(">");
+void vrkGPXWriter_C::AppendNamed(const char* element, const char16_t* text) {
+  m_bytes += '<';
+  m_bytes += element;
+  m_bytes += '>';
   if (!AppendCData(m_line, text)) m_failed = true;
-  AppendAscii("</");
-  m_line.Append(element);
-  AppendAscii(">");
-  AppendAscii(kLineEnd);
+  Encode();
+  m_bytes += "</";
+  m_bytes += element;
+  m_bytes += '>';
+  m_bytes += kLineEnd;
 }
 
-void vrkGPXWriter_C::BeginPoint(const char16_t* element, double latitude, double longitude) {
-  AppendAscii("<");
-  m_line.Append(element);
-  AppendAscii(" lat=\"");
-  AppendText(m_line, FixedText(latitude, 9));
-  AppendAscii("\" lon=\"");
-  AppendText(m_line, FixedText(longitude, 9));
-  AppendAscii("\">");
-  AppendAscii(kLineEnd);
+void vrkGPXWriter_C::BeginPoint(const char* element, double latitude, double longitude) {
+  m_bytes += '<';
+  m_bytes += element;
+  m_bytes += " lat=\"";
+  AppendFixed(m_bytes, latitude, 9);
+  m_bytes += "\" lon=\"";
+  AppendFixed(m_bytes, longitude, 9);
+  m_bytes += "\">";
+  m_bytes += kLineEnd;
 }
 
 void vrkGPXWriter_C::WritePointBody(double elevation, const utFileTime_C& time, const char16_t* name,
                                     const char16_t* description) {
   if (elevation != kNoElevation) {
-    AppendAscii("<ele>");
-    AppendText(m_line, FixedText(elevation, 6));
-    AppendAscii("</ele>");
-    AppendAscii(kLineEnd);
+    m_bytes += "<ele>";
+    AppendFixed(m_bytes, elevation, 6);
+    m_bytes += "</ele>";
+    m_bytes += kLineEnd;
   }
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
   // A time that has no calendar form within the four-digit years of xsd:dateTime is left out.
   if (time.Value() != 0 && time.ToUtcParts(year, month, day, hour, minute, second, 0, milliseconds) &&
       year >= 1 && year <= 9999) {
-    AppendAscii("<time>");
-    AppendText(m_line, IsoTime(year, month, day, hour, minute, second));
-    AppendAscii("</time>");
-    AppendAscii(kLineEnd);
+    m_bytes += "<time>";
+    AppendIsoTime(m_bytes, year, month, day, hour, minute, second);
+    m_bytes += "</time>";
+    m_bytes += kLineEnd;
   }
-  if (name) AppendNamed(u"name", name);
-  if (description) AppendNamed(u"desc", description);
+  if (name) AppendNamed("name", name);
+  if (description) AppendNamed("desc", description);
 }
 
 void vrkGPXWriter_C::AddWayPoint(const char16_t* name, double latitude, double longitude, double elevation,
                                  const utFileTime_C& time, const char16_t* description, const char16_t* type) {
-  BeginPoint(u"wpt", latitude, longitude);
+  BeginPoint("wpt", latitude, longitude);
   WritePointBody(elevation, time, name ? name : u"", description);
   if (type) {
-    AppendAscii(kExtTypeStart);
+    m_bytes += kExtTypeStart;
     if (!AppendXmlEscaped(m_line, type)) m_failed = true;
-    AppendAscii("</extType></extensions>");
-    AppendAscii(kLineEnd);
+    Encode();
+    m_bytes += "</extType></extensions>";
+    m_bytes += kLineEnd;
   }
-  AppendAscii("</wpt>");
-  AppendAscii(kLineEnd);
-  Flush();
+  m_bytes += "</wpt>";
+  m_bytes += kLineEnd;
+  Kept();
 }
 
 void vrkGPXWriter_C::BeginTrack(const char16_t* name) {
-  AppendAscii("<trk>");
-  AppendAscii(kLineEnd);
-  AppendNamed(u"name", name ? name : u"");
-  AppendAscii("<trkseg>");
-  AppendAscii(kLineEnd);
-  Flush();
+  m_bytes += "<trk>";
+  m_bytes += kLineEnd;
+  AppendNamed("name", name ? name : u"");
+  m_bytes += "<trkseg>";
+  m_bytes += kLineEnd;
+  Kept();
 }
 
 void vrkGPXWriter_C::AddTrackPoint(double latitude, double longitude, double elevation, const utFileTime_C& time,
                                    const char16_t* name, const char16_t* description, int32_t heartRate) {
-  BeginPoint(u"trkpt", latitude, longitude);
+  BeginPoint("trkpt", latitude, longitude);
   WritePointBody(elevation, time, name, description);
   if (heartRate > 0) {
-    AppendAscii("<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>");
+    m_bytes += "<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>";
     // The schema's heart rate is an unsigned byte.
-    AppendText(m_line, IntText(heartRate > 255 ? 255 : heartRate));
-    AppendAscii("</gpxtpx:hr></gpxtpx:TrackPointExtension></extensions>");
-    AppendAscii(kLineEnd);
+    char digits[4];
+    const auto result = std::to_chars(digits, digits + sizeof digits, heartRate > 255 ? 255 : heartRate);
+    m_bytes.append(digits, result.ptr);
+    m_bytes += "</gpxtpx:hr></gpxtpx:TrackPointExtension></extensions>";
+    m_bytes += kLineEnd;
   }
-  AppendAscii("</trkpt>");
-  AppendAscii(kLineEnd);
-  Flush();
+  m_bytes += "</trkpt>";
+  m_bytes += kLineEnd;
+  Kept();
 }
 
 void vrkGPXWriter_C::EndTrack() {
-  AppendAscii("</trkseg>");
-  AppendAscii(kLineEnd);
-  AppendAscii("</trk>");
-  AppendAscii(kLineEnd);
-  Flush();
+  m_bytes += "</trkseg>";
+  m_bytes += kLineEnd;
+  m_bytes += "</trk>";
+  m_bytes += kLineEnd;
+  Kept();
 }
 
 void vrkGPXWriter_C::BeginRoute(const char16_t* name) {
-  AppendAscii("<rte>");
-  AppendAscii(kLineEnd);
-  AppendNamed(u"name", name ? name : u"");
-  Flush();
+  m_bytes += "<rte>";
+  m_bytes += kLineEnd;
+  AppendNamed("name", name ? name : u"");
+  Kept();
 }
 
 void vrkGPXWriter_C::AddRoutePoint(double latitude, double longitude, double elevation, const utFileTime_C& time,
                                    const char16_t* name, const char16_t* description) {
-  BeginPoint(u"rtept", latitude, longitude);
+  BeginPoint("rtept", latitude, longitude);
   WritePointBody(elevation, time, name, description);
-  AppendAscii("</rtept>");
-  AppendAscii(kLineEnd);
-  Flush();
+  m_bytes += "</rtept>";
+  m_bytes += kLineEnd;
+  Kept();
 }
 
 void vrkGPXWriter_C::EndRoute() {
-  AppendAscii("</rte>");
-  AppendAscii(kLineEnd);
-  Flush();
+  m_bytes += "</rte>";
+  m_bytes += kLineEnd;
+  Kept();
 }
 
-void vrkGPXWriter_C::Flush() {
+void vrkGPXWriter_C::Encode() {
   const char16_t* text = m_line.GetText();
   const int length = m_line.GetLength();
   // Every UTF-16 unit takes at most three bytes.
@@ -191,6 +211,9 @@ void vrkGPXWriter_C::Flush() {
   utUtf16ToUtf8(&source, text + length, &target, targetEnd, utConvLenient);
   m_bytes.resize(static_cast<size_t>(reinterpret_cast<char*>(target) - m_bytes.data()));
   m_line.Clear();
+}
+
+void vrkGPXWriter_C::Kept() {
   if (m_bytes.size() >= kMemoryBytes && !Spill()) m_failed = true;
 }
 
@@ -205,8 +228,7 @@ bool vrkGPXWriter_C::Spill() {
 bool vrkGPXWriter_C::SaveAs(const char16_t* path) {
   if (!path || m_saved) return false;
   m_saved = true;
-  AppendAscii("</gpx>");
-  Flush();
+  m_bytes += "</gpx>";
   if (m_failed) return false;
 
   std::FILE* out = utFileOpen(path, u"wb");

@@ -12,9 +12,9 @@
 // validates with the Garmin GpxExtensions v3 and TrackPointExtension v1 schemas beside it. Texts
 // are UTF-16; names and descriptions go into CDATA sections, other texts are escaped.
 //
-// Each element is formatted into a UTF-16 scratch line, encoded to UTF-8 and kept in memory; past
-// kMemoryBytes the text moves on into an unnamed temporary file, so a track of millions of points
-// is written without holding the whole document. Only SaveAs writes to the given path.
+// The markup is kept as UTF-8; the callers' texts are escaped in a UTF-16 scratch line and encoded.
+// Past kMemoryBytes the kept text moves on into an unnamed temporary file, so a track of millions
+// of points is written without holding the whole document. Only SaveAs writes to the given path.
 //
 // Calling order: the constructor, any number of waypoints, then routes, then tracks (each its begin,
 // points and end), then SaveAs once; the schema wants them in that order. Values: degrees (WGS 84), metres with -5000.0 meaning no
@@ -52,13 +52,15 @@ class vrkGPXWriter_C {
   bool SaveAs(const char16_t* path);
 
  private:
-  void BeginPoint(const char16_t* element, double latitude, double longitude);
+  void BeginPoint(const char* element, double latitude, double longitude);
   void WritePointBody(double elevation, const utFileTime_C& time, const char16_t* name,
                       const char16_t* description);
-  void AppendAscii(const char* text);
-  void AppendNamed(const char16_t* element, const char16_t* text);
-  // Encodes the scratch line, keeps it and clears the scratch.
-  void Flush();
+  // "<element>" CDATA of the text "</element>" and a line end.
+  void AppendNamed(const char* element, const char16_t* text);
+  // Appends the scratch text as UTF-8 and clears the scratch.
+  void Encode();
+  // Moves the kept text into the temporary file once it has grown past its share.
+  void Kept();
   bool Spill();
 
   utTextBuf_C m_line;

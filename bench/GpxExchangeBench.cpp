@@ -1,0 +1,149 @@
+// A 1,000,000-point GPX track, read by the track import into log points and written again by the
+// GPX writer, against `gpsbabel -i gpx -f IN -o gpx -F OUT` on the same file, in one run.
+// Counters: ours_s and peer_s (seconds per conversion; import_s and export_s are our halves),
+// speedup (peer_s / ours_s; goal at least 3), the same in processor time (ours_cpu_s, peer_cpu_s,
+// cpu_speedup; steadier on a busy machine), ours_peak_MB (peak resident set of this process, which
+// holds nothing else of size) and peer_peak_MB (peak resident set of the gpsbabel children); goal
+// ours below the peer's.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ImportXmlTrackFile.h"
+#include "RunProgram.h"
+#include "vrkGPXWriter.h"
+
+namespace {
+
+constexpr int kPoints = 1000000;
+constexpr int64_t kStart = 1304236800;  // 2011-05-01 08:00:00 UTC
+
+// The test track, written once to a temporary folder and removed at exit.
+class GpxFile {
+ public:
+  GpxFile() : m_root(std::filesystem::temp_directory_path() / "gpx-exchange-bench") {
+    std::filesystem::remove_all(m_root);
+    std::filesystem::create_directories(m_root);
+    std::ofstream out(Input(), std::ios::binary);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"bench\" "
+           "xmlns=\"http://www.topografix.com/GPX/1/1\" "
+           "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\">\n"
+           "<trk><name>Long ride</name><trkseg>\n";
+    char line[512];
+    for (int i = 0; i < kPoints; ++i) {
+      const std::time_t t = static_cast<std::time_t>(kStart + i);
+      std::tm parts{};
+      gmtime_r(&t, &parts);
+      char stamp[32];
+      std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &parts);
+      const int n = std::snprintf(line, sizeof line,
+                                  "<trkpt lat=\"%.9f\" lon=\"%.9f\"><ele>%.3f</ele><time>%s</time>"
+                                  "<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>%d</gpxtpx:hr>"
+                                  "</gpxtpx:TrackPointExtension></extensions></trkpt>\n",
+                                  47.0 + i * 1e-6, 8.0 + (i % 5000) * 1e-5, 400.0 + (i % 700) * 0.25, stamp,
+                                  90 + i % 80);
+      out.write(line, n);
+    }
+    out << "</trkseg></trk>\n</gpx>\n";
+  }
+  ~GpxFile() { std::filesystem::remove_all(m_root); }
+
+  std::filesystem::path Input() const { return m_root / "in.gpx"; }
+  std::filesystem::path Output(const char* name) const { return m_root / name; }
+
+ private:
+  std::filesystem::path m_root;
+};
+
+const GpxFile& File() {
+  static GpxFile file;
+  return file;
+}
+
+double Seconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Our conversion, its two halves timed; the number of points written, -1 on a failure.
+int ConvertOurs(const GpxFile& file, double& importSeconds, double& exportSeconds) {
+  auto start = std::chrono::steady_clock::now();
+  LogPointList points(false);
+  if (ImportXmlTrackFile(file.Input().u16string().c_str(), points, 0, nullptr) != TrackImportResult::kOk) return -1;
+  importSeconds += Seconds(start);
+  start = std::chrono::steady_clock::now();
+  vrkGPXWriter_C writer;
+  writer.BeginTrack(points.GetCount() > 0 ? points.GetAt(0)->trackName : nullptr);
+  for (int32_t i = 0; i < points.GetCount(); ++i) {
+    const LogPoint& p = *points.GetAt(i);
+    utFileTime_C time;
+    if (p.time != 0) time.SetFromUnix(p.time, 0);
+    writer.AddTrackPoint(p.latitude, p.longitude, p.height, time, p.name, p.description,
+                         static_cast<int32_t>(p.heartRate));
+  }
+  writer.EndTrack();
+  const bool saved = writer.SaveAs(file.Output("ours.gpx").u16string().c_str());
+  exportSeconds += Seconds(start);
+  return saved ? points.GetCount() : -1;
+}
+
+double PeakMegabytes(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// User and system time used so far by this process or by its waited-for children.
+double CpuSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void BM_GpxImportExportVsGpsbabel(benchmark::State& state) {
+  const GpxFile& file = File();
+  double ours = 0.0, peer = 0.0, oursCpu = 0.0, peerCpu = 0.0, importSeconds = 0.0, exportSeconds = 0.0;
+  int points = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    double cpu = CpuSeconds(RUSAGE_SELF);
+    points = ConvertOurs(file, importSeconds, exportSeconds);
+    ours += Seconds(start);
+    oursCpu += CpuSeconds(RUSAGE_SELF) - cpu;
+    if (points != kPoints) state.SkipWithError("the import or the export failed");
+
+    start = std::chrono::steady_clock::now();
+    cpu = CpuSeconds(RUSAGE_CHILDREN);
+    if (platform::runProgram({"gpsbabel", "-i", "gpx", "-f", file.Input().string(), "-o", "gpx", "-F",
+                              file.Output("peer.gpx").string()},
+                             std::string()) != 0) {
+      state.SkipWithError("gpsbabel failed");
+    }
+    peer += Seconds(start);
+    peerCpu += CpuSeconds(RUSAGE_CHILDREN) - cpu;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["points"] = points;
+  state.counters["ours_s"] = ours / runs;
+  state.counters["import_s"] = importSeconds / runs;
+  state.counters["export_s"] = exportSeconds / runs;
+  state.counters["peer_s"] = peer / runs;
+  state.counters["speedup"] = ours > 0.0 ? peer / ours : 0.0;
+  state.counters["ours_cpu_s"] = oursCpu / runs;
+  state.counters["peer_cpu_s"] = peerCpu / runs;
+  state.counters["cpu_speedup"] = oursCpu > 0.0 ? peerCpu / oursCpu : 0.0;
+  state.counters["ours_peak_MB"] = PeakMegabytes(RUSAGE_SELF);
+  state.counters["peer_peak_MB"] = PeakMegabytes(RUSAGE_CHILDREN);
+}
+BENCHMARK(BM_GpxImportExportVsGpsbabel)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
