@@ -257,21 +257,9 @@ int32_t CMtkCommandLink::Run(const MtkCommand& command, const char* body, std::v
     std::lock_guard<std::mutex> hold(m_lock);
     m_reply.clear();
   }
-  const int32_t answered = command.sent + 1;
   m_state.store(command.sent, std::memory_order_release);
-  bool done = false;
-  if (SendSentence(body)) {
-    auto sent = Clock::now();
-    int32_t resends = command.resends;
-    while (!(done = m_state.load(std::memory_order_acquire) == answered) && !PortFailed()) {
-      if (Clock::now() - sent > milliseconds(command.waitMs)) {
-        if (resends-- == 0) break;
-        Resend();
-        sent = Clock::now();
-      }
-      std::this_thread::sleep_for(kPoll);
-    }
-  }
+  const bool done =
+      SendAndWait(body, m_state, command.sent + 1, milliseconds(command.waitMs), command.resends);
   std::lock_guard<std::mutex> hold(m_lock);
   m_state.store(0, std::memory_order_release);
   const auto count = static_cast<int32_t>(m_reply.size());
@@ -412,6 +400,13 @@ int32_t CMtkCommandLink::ReadValueField(int index, utAString_C& value) {
   return result;
 }
 
+int32_t CMtkCommandLink::ReadNumber(int index, bool hex, uint32_t& value) {
+  utAString_C field;
+  int32_t result = ReadValueField(index, field);
+  if (result == LoggerResult::kOk) value = hex ? HexField(field) : static_cast<uint32_t>(field.ToInt());
+  return result;
+}
+
 int32_t CMtkCommandLink::ReadFlag(int index, uint8_t& on) {
   utAString_C value;
   int32_t result = ReadValueField(index, value);
@@ -538,33 +533,13 @@ int32_t CMtkCommandLink::ReadFirmware(utAString_C& text) {
   return result;
 }
 
-int32_t CMtkCommandLink::ReadLogFormat(uint32_t& format) {
-  utAString_C value;
-  int32_t result = ReadValueField(kLogFormat, value);
-  if (result == LoggerResult::kOk) format = HexField(value);
-  return result;
-}
+int32_t CMtkCommandLink::ReadLogFormat(uint32_t& format) { return ReadNumber(kLogFormat, true, format); }
 
-int32_t CMtkCommandLink::ReadLogTime(uint32_t& tenths) {
-  utAString_C value;
-  int32_t result = ReadValueField(kLogTime, value);
-  if (result == LoggerResult::kOk) tenths = static_cast<uint32_t>(value.ToInt());
-  return result;
-}
+int32_t CMtkCommandLink::ReadLogTime(uint32_t& tenths) { return ReadNumber(kLogTime, false, tenths); }
 
-int32_t CMtkCommandLink::ReadLogDistance(uint32_t& tenths) {
-  utAString_C value;
-  int32_t result = ReadValueField(kLogDistance, value);
-  if (result == LoggerResult::kOk) tenths = static_cast<uint32_t>(value.ToInt());
-  return result;
-}
+int32_t CMtkCommandLink::ReadLogDistance(uint32_t& tenths) { return ReadNumber(kLogDistance, false, tenths); }
 
-int32_t CMtkCommandLink::ReadLogSpeed(uint32_t& tenths) {
-  utAString_C value;
-  int32_t result = ReadValueField(kLogSpeed, value);
-  if (result == LoggerResult::kOk) tenths = static_cast<uint32_t>(value.ToInt());
-  return result;
-}
+int32_t CMtkCommandLink::ReadLogSpeed(uint32_t& tenths) { return ReadNumber(kLogSpeed, false, tenths); }
 
 int32_t CMtkCommandLink::ReadRecordingMethod(int32_t& method) {
   utAString_C value;
@@ -574,18 +549,10 @@ int32_t CMtkCommandLink::ReadRecordingMethod(int32_t& method) {
 }
 
 int32_t CMtkCommandLink::ReadWriteAddress(uint32_t& address) {
-  utAString_C value;
-  int32_t result = ReadValueField(kWriteAddress, value);
-  if (result == LoggerResult::kOk) address = HexField(value);
-  return result;
+  return ReadNumber(kWriteAddress, true, address);
 }
 
-int32_t CMtkCommandLink::ReadRecordCount(uint32_t& count) {
-  utAString_C value;
-  int32_t result = ReadValueField(kRecordCount, value);
-  if (result == LoggerResult::kOk) count = HexField(value);
-  return result;
-}
+int32_t CMtkCommandLink::ReadRecordCount(uint32_t& count) { return ReadNumber(kRecordCount, true, count); }
 
 int32_t CMtkCommandLink::ReadFlashSize() {
   utAString_C id;

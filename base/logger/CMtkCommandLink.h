@@ -101,6 +101,8 @@ class CMtkCommandLink : public CSentenceLink {
   int32_t RunCommand(int index, std::vector<utAString_C>& reply, const char* body = nullptr);
   int32_t ReadValueField(int index, utAString_C& value);
   int32_t ReadFlag(int index, uint8_t& on);
+  // The last answer field, hexadecimal or decimal.
+  int32_t ReadNumber(int index, bool hex, uint32_t& value);
   const MtkCommand& CommandAt(int index) const;
   void AcceptData(const std::vector<utAString_C>& fields, uint32_t size, int32_t completeState);
   bool IsReadAck(const std::vector<utAString_C>& fields) const;

@@ -52,19 +52,7 @@ int32_t CMtkLoggerLink::ProbeModel(utAString_C& text) {
     m_reply.clear();
   }
   m_state.store(kProbeSent, std::memory_order_release);
-  bool answered = false;
-  if (SendSentence(kProbe)) {
-    auto sent = Clock::now();
-    int resends = kProbeResends;
-    while (!(answered = m_state.load(std::memory_order_acquire) == kProbeAnswered) && !PortFailed()) {
-      if (Clock::now() - sent > kProbeWait) {
-        if (resends-- == 0) break;
-        Resend();
-        sent = Clock::now();
-      }
-      std::this_thread::sleep_for(milliseconds(5));
-    }
-  }
+  const bool answered = SendAndWait(kProbe, m_state, kProbeAnswered, kProbeWait, kProbeResends);
   m_state.store(0, std::memory_order_release);
   std::lock_guard<std::mutex> hold(m_lock);
   if (!answered || m_reply.size() != 2) return LoggerResult::kNoValidAnswer;

@@ -111,6 +111,22 @@ bool CSentenceLink::SendSentence(const char* body) {
 
 void CSentenceLink::Resend() { SendRaw(m_sendBuffer); }
 
+bool CSentenceLink::SendAndWait(const char* body, const std::atomic<int32_t>& state, int32_t answered,
+                                std::chrono::milliseconds wait, int32_t resends) {
+  if (!SendSentence(body)) return false;
+  auto sent = std::chrono::steady_clock::now();
+  while (state.load(std::memory_order_acquire) != answered) {
+    if (PortFailed()) return false;
+    if (std::chrono::steady_clock::now() - sent > wait) {
+      if (resends-- == 0) return false;
+      Resend();
+      sent = std::chrono::steady_clock::now();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
 void CSentenceLink::SendRaw(const char* sentence) {
   if (!m_port) return;
   const uint32_t length = static_cast<uint32_t>(std::strlen(sentence));

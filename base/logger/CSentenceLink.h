@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -51,6 +52,10 @@ class CSentenceLink {
   bool SendSentence(const char* body);
   // Writes the last framed sentence again.
   void Resend();
+  // Sends the body and polls every 5 ms until the state holds `answered`, re-sending after each
+  // wait while re-sends are left; false when the answer did not come or the port failed.
+  bool SendAndWait(const char* body, const std::atomic<int32_t>& state, int32_t answered,
+                   std::chrono::milliseconds wait, int32_t resends);
 
   // One complete sentence for the family, on the reader thread.
   virtual void OnSentence(std::vector<utAString_C>& fields) = 0;
