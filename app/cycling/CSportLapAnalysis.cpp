@@ -31,8 +31,9 @@ bool CSportLapAnalysis::Restart(int32_t mode) {
   m_refLap = nullptr;
   m_laps.clear();
   m_mode = mode;
-  m_points = m_source.points ? m_source.points() : std::vector<SportTrackPoint_S>();
-  m_rows = BuildPointTable(m_points);
+  m_points.clear();
+  if (m_source.points) m_source.points(m_points);
+  BuildPointTable(m_points, m_rows);
   return !m_rows.empty();
 }
 

@@ -32,7 +32,8 @@ class CSportLapAnalysis : public CSportObj {
 
   // What the analysis reads of its track.
   struct Source_S {
-    std::function<std::vector<SportTrackPoint_S>()> points;    // in line order
+    // Fills the list (kept between rebuilds) with the track's points in line order.
+    std::function<void(std::vector<SportTrackPoint_S>&)> points;
     std::function<std::vector<SportLapMarker_S>()> lapPoints;  // every lap point of the database
     std::function<void(CSportLapAnalysis&)> loadIgnored;       // the track's stored ignored laps
   };

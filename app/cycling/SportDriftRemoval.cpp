@@ -217,11 +217,17 @@ void MarkSlowClusters(std::span<const SportTrackPoint_S>, SportPointTable& rows)
 int32_t RemoveDriftPoints(std::vector<SportTrackPoint_S>& points, const SportStopHook& makeStop,
                           const SportRemoveHook& removed) {
   int32_t total = 0;
+  SportPointTable rows;
   for (int round = 0; round < kRounds; ++round) {
     std::vector<uint8_t> stopPoints(points.size(), 0);
     int32_t found = 0;
     for (int pass = 1; pass <= 4; ++pass) {
-      SportPointTable rows = BuildPointTable(points);
+      // Each pass sees the deletions of the one before; without any the table stands.
+      if (rows.size() != points.size()) {
+        BuildPointTable(points, rows);
+      } else {
+        for (SportPointRow_S& row : rows) row.mark = kKeep;
+      }
       switch (pass) {
         case 1:
           MarkJumps(points, rows);

@@ -62,9 +62,10 @@ std::vector<SportTrackPoint_S> ReadTrackPoints(const vrkLine_C* line) {
   return points;
 }
 
-SportPointTable BuildPointTable(std::span<const SportTrackPoint_S> points) {
-  SportPointTable rows(points.size());
-  if (points.empty()) return rows;
+void BuildPointTable(std::span<const SportTrackPoint_S> points, SportPointTable& rows) {
+  rows.clear();
+  if (points.empty()) return;
+  rows.resize(points.size());
   uint64_t base = 0;
   for (const SportTrackPoint_S& p : points) {
     if (p.hasLog) {
@@ -86,7 +87,10 @@ SportPointTable BuildPointTable(std::span<const SportTrackPoint_S> points) {
   }
   size_t a = 0;
   for (size_t i = 1; i < points.size(); ++i) {
-    if (PointDistanceKm(points[a], points[i]) > kSegmentLengthKm || i + 1 == points.size()) {
+    // The straight distance is never longer than the path, so a short path needs no check.
+    const bool beyond = rows[i].distance - rows[a].distance > kSegmentLengthKm &&
+                        PointDistanceKm(points[a], points[i]) > kSegmentLengthKm;
+    if (beyond || i + 1 == points.size()) {
       CloseSegment(rows, a, i);
       a = i;
     }
@@ -96,6 +100,11 @@ SportPointTable BuildPointTable(std::span<const SportTrackPoint_S> points) {
     rows[i].climb = rows[i - 1].climb + (d > 0.0 ? d : 0.0);
     rows[i].descent = rows[i - 1].descent + (d < 0.0 ? -d : 0.0);
   }
+}
+
+SportPointTable BuildPointTable(std::span<const SportTrackPoint_S> points) {
+  SportPointTable rows;
+  BuildPointTable(points, rows);
   return rows;
 }
 

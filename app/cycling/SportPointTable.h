@@ -52,6 +52,8 @@ std::vector<SportTrackPoint_S> ReadTrackPoints(const vrkLine_C* line);
 // grade, and cumulative climb and descent. Empty for no points. A point without log record keeps
 // the time of the point before it.
 SportPointTable BuildPointTable(std::span<const SportTrackPoint_S> points);
+// The same into an existing table, whose storage is reused.
+void BuildPointTable(std::span<const SportTrackPoint_S> points, SportPointTable& rows);
 SportPointTable BuildPointTable(const vrkLine_C* line);
 
 // "%dhr %.2dmin %.2dsec" of a span of 100-ns units; hours are not folded into days.

@@ -18,7 +18,7 @@ namespace {
 CSportLapAnalysis::Source_S Source(std::vector<SportTrackPoint_S> points, std::vector<SportLapMarker_S> markers = {},
                                    std::vector<int> ignored = {}) {
   CSportLapAnalysis::Source_S s;
-  s.points = [points] { return points; };
+  s.points = [points](std::vector<SportTrackPoint_S>& out) { out = points; };
   s.lapPoints = [markers] { return markers; };
   s.loadIgnored = [ignored](CSportLapAnalysis& a) {
     for (int i : ignored) a.GetLaps()[static_cast<size_t>(i)]->SetIgnored(true);
@@ -158,7 +158,9 @@ TEST(CSportLapAnalysis, ByTime) {
     EXPECT_TRUE(a.GetLaps()[c.best]->IsBest()) << c.name;
     double average = 1, maximum = 1, minimum = 1;
     a.GetLaps()[0]->GetSpeedValues(average, maximum, minimum);
-    if (c.laps[0].first == c.laps[0].second) EXPECT_EQ(average + maximum + minimum, 0.0) << c.name;
+    if (c.laps[0].first == c.laps[0].second) {
+      EXPECT_EQ(average + maximum + minimum, 0.0) << c.name;
+    }
   }
 }
 

@@ -67,7 +67,9 @@ TEST(DtedCell, NamesAndSamples) {
     EXPECT_EQ(cell.latCell, c.latCell) << c.name;
     EXPECT_GE(cell.sample, 0) << c.name;
     EXPECT_LT(cell.sample, DtedTileCache::kSamples) << c.name;
-    if (c.sample >= 0) EXPECT_EQ(cell.sample, c.sample) << c.name;
+    if (c.sample >= 0) {
+      EXPECT_EQ(cell.sample, c.sample) << c.name;
+    }
   }
   DtedCell_S cell;
   EXPECT_FALSE(FindDtedCell(-5000.0, 10.0, cell));

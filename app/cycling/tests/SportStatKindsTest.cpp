@@ -63,7 +63,9 @@ TEST(SportStatKinds, Aggregates) {
   for (const Case& c : cases) {
     const std::optional<double> v = AggregateStat(c.kind, tracks);
     ASSERT_EQ(v.has_value(), c.value.has_value()) << c.name;
-    if (v) EXPECT_NEAR(*v, *c.value, 1e-9) << c.name;
+    if (v) {
+      EXPECT_NEAR(*v, *c.value, 1e-9) << c.name;
+    }
   }
 }
 
