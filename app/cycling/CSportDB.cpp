@@ -103,7 +103,7 @@ utWString_C CSportDB::PrepareFolder(const utWString_C& workspace, int32_t& resul
 bool CSportDB::TakeLock(const utWString_C& databaseFolder) {
   const fs::path file = ToFsPath(CombinePath(databaseFolder, kLockFile, false));
   if (m_lock.tryLock(file)) return true;
-  if (m_prompts.showProgress) m_prompts.showProgress(u"Waiting for DB synchronization");
+  if (m_prompts.showProgress) m_prompts.showProgress(u"Waiting for DB synchronization", kLockWaitSleeps + 1);
   int32_t sleeps = 0;
   while (!m_lock.tryLock(file)) {
     Sleep(kLockWaitMs);
@@ -120,7 +120,7 @@ bool CSportDB::TakeLock(const utWString_C& databaseFolder) {
 }
 
 void CSportDB::Upgrade(const utWString_C& workspace, const utWString_C& databaseFolder) {
-  if (m_prompts.showProgress) m_prompts.showProgress(u"Updating DB format");
+  if (m_prompts.showProgress) m_prompts.showProgress(u"Updating DB format", 100);
   const utWString_C oldFolder = CombinePath(workspace, kOldDatabaseFolder, false);
   const bool fromOld = IsExistingFolder(oldFolder);
   CFileInfoArray entries;

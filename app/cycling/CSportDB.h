@@ -22,7 +22,8 @@ struct vrkValD_C;
 // What the sport database shows and asks of the program while it opens; the program fills these
 // in (dialogs, message box, quit). Unset entries do nothing, except sleep, which sleeps.
 struct SportDBPrompts_S {
-  std::function<void(const char16_t* title)> showProgress;  // modeless, no Cancel
+  // Modeless, no Cancel; positions run from 0 to range.
+  std::function<void(const char16_t* title, int32_t range)> showProgress;
   std::function<void(int32_t position)> setProgress;
   std::function<void()> closeProgress;
   std::function<void(const char16_t* text)> showMessage;  // OK only

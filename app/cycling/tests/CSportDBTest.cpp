@@ -54,7 +54,10 @@ class CSportDBTest : public testsupport::TempDirTest {
     fs::create_directories(tempPath() / "data");
     WorkspaceMgr::Instance().SetInstallDir(Wide(tempPath()), Wide(tempPath() / "data"));
     SportDBPrompts_S prompts;
-    prompts.showProgress = [this](const char16_t* title) { shown.emplace_back(title); };
+    prompts.showProgress = [this](const char16_t* title, int32_t range) {
+      shown.emplace_back(title);
+      ranges.push_back(range);
+    };
     prompts.setProgress = [this](int32_t position) { lastPosition = position; };
     prompts.closeProgress = [this] { ++closed; };
     prompts.showMessage = [this](const char16_t* text) { messages.emplace_back(text); };
@@ -94,6 +97,7 @@ class CSportDBTest : public testsupport::TempDirTest {
   int closed = 0;
   int quits = 0;
   std::vector<int32_t> exitCodes;
+  std::vector<int32_t> ranges;
   int sleeps = 0;
   std::function<void()> onSleep;
 };
@@ -293,6 +297,7 @@ TEST_F(CSportDBTest, WorkspaceWithOnlyTheFourthGenerationIsCopied) {
   EXPECT_TRUE(fs::exists(Ws() / "db.v4" / "SportProjIndex" / "oxuser.poi")) << "db.v4 stays";
   EXPECT_TRUE(fs::exists(Ws() / "db.v4" / "TrackFile_1.txt"));
   EXPECT_EQ(shown.front(), u"Updating DB format");
+  EXPECT_EQ(ranges.front(), 100);
   EXPECT_FALSE(fs::exists(Ws() / "db.v5" / "upgrading"));
 }
 
@@ -326,6 +331,7 @@ TEST_F(CSportDBTest, SecondProgramGivesUpAfterTheWait) {
   EXPECT_TRUE(messages.empty());
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], u"Waiting for DB synchronization");
+  EXPECT_EQ(ranges, std::vector<int32_t>{121});
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(db.HoldsLock());
   EXPECT_EQ(WorkspaceMgr::Instance().GetActiveProject(), nullptr) << "nothing is opened without the lock";
