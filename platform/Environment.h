@@ -13,5 +13,7 @@ inline constexpr const char* kMachineSettingsFile = "KESTAV_MACHINE_SETTINGS_FIL
 inline constexpr const char* kVirtualPorts = "KESTAV_VIRTUAL_PORTS";
 // Folder that stands in for /sys when ports and drives are discovered.
 inline constexpr const char* kSysRoot = "KESTAV_SYS_ROOT";
+// File that stands in for /proc/self/mounts when removable drives are listed.
+inline constexpr const char* kMountsFile = "KESTAV_MOUNTS_FILE";
 
 }  // namespace platform::env
