@@ -1,0 +1,318 @@
+#include "PlannerWorkspace.h"
+
+#include <algorithm>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "FileTar.h"
+#include "FolderMirror.h"
+#include "FolderUtils.h"
+#include "IconMgr.h"
+#include "UnzipReader.h"
+#include "WorkspaceMgr.h"
+#include "ZipFile.h"
+#include "utStrPairList.h"
+#include "vrkProject.h"
+
+namespace PlannerWorkspace {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kCreateAttempts = 6;
+constexpr int kImportNames = 1001;
+
+WorkspaceMgr& Mgr() { return WorkspaceMgr::Instance(); }
+fs::path Path(const utWString_C& text) { return ToFsPath(text); }
+utWString_C Wide(const fs::path& path) { return utWString_C(path.u16string().c_str()); }
+
+// The project folder of a name that can be one; false for names that cannot.
+bool ProjectFolder(const utWString_C& name, fs::path& folder) {
+  utWString_C path;
+  if (!IsPlainEntryName(name) || !EntryPathInFolder(Mgr().GetWorkspaceFolder(), name, path)) return false;
+  folder = Path(path);
+  return true;
+}
+
+// The existing workspace folder whose name matches without regard to case.
+fs::path ExistingProjectFolder(const utWString_C& name) {
+  CFileInfoArray entries;
+  ListFolder(Mgr().GetWorkspaceFolder(), entries);
+  for (int i = 0; i < entries.GetSize(); ++i)
+    if (IsFolder(entries[i]) && CompareTextNoCase(GetFileName(entries[i]), name.GetStr()) == 0)
+      return Path(entries[i].GetPath());
+  return {};
+}
+
+bool SameNameNoCase(const utWString_C& a, const utWString_C& b) {
+  return CompareTextNoCase(a, b.GetStr()) == 0;
+}
+
+bool CopyEntry(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  if (fs::is_symlink(from, error)) return true;  // links are not part of a project
+  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+  return !error;
+}
+
+std::vector<fs::directory_entry> SortedEntries(const fs::path& folder) {
+  std::vector<fs::directory_entry> entries;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    entries.push_back(*it);
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+  return entries;
+}
+
+// The project's data files: description, database and the last "*.bin" log in name order.
+bool CopyProjectFiles(const fs::path& from, const fs::path& to) {
+  bool ok = true;
+  std::error_code error;
+  for (const char* name : {"oxuser.oxx", "oxuser.poi"})
+    if (fs::exists(from / name, error)) ok = CopyEntry(from / name, to / name) && ok;
+  fs::path log;
+  for (const auto& entry : SortedEntries(from))
+    if (entry.is_regular_file(error) && entry.path().extension() == ".bin") log = entry.path();
+  if (!log.empty()) ok = CopyEntry(log, to / log.filename()) && ok;
+  return ok;
+}
+
+// Adds the tree of folder under prefix; at depth 1 a folder named "image" (any case) is left out.
+int AddTree(ZipFile_S* zip, const fs::path& folder, const std::u16string& prefix, int depth) {
+  for (const auto& entry : SortedEntries(folder)) {
+    std::error_code error;
+    if (entry.is_symlink(error)) continue;
+    const std::u16string name = (prefix.empty() ? u"" : prefix + u"/") + entry.path().filename().u16string();
+    int status = kZipOk;
+    if (entry.is_directory(error)) {
+      if (depth == 1 && CompareTextNoCase(Wide(entry.path().stem()), u"image") == 0) continue;
+      status = ZipAddFolder(zip, name.c_str());
+      if (status == kZipOk) status = AddTree(zip, entry.path(), name, depth + 1);
+    } else {
+      status = ZipAddFile(zip, name.c_str(), entry.path().u16string().c_str());
+    }
+    if (status != kZipOk) return status;
+  }
+  return kZipOk;
+}
+
+int32_t ZipFolder(const fs::path& folder, const fs::path& archive) {
+  ZipFile_S* zip = nullptr;
+  if (ZipCreateFile(&zip, archive.u16string().c_str(), nullptr) != kZipOk) return kFileFailed;
+  const int added = AddTree(zip, folder, u"", 1);
+  const int closed = ZipClose(zip);
+  if (added == kZipOk && closed == kZipOk) return kOk;
+  std::error_code error;
+  fs::remove(archive, error);
+  return kFileFailed;
+}
+
+// A stored entry name that stays below the folder: relative, without drive or ".." parts.
+bool SafeTarget(const fs::path& folder, std::u16string name, fs::path& target) {
+  std::replace(name.begin(), name.end(), u'\\', u'/');
+  if (name.empty() || name.front() == u'/' || name.find(u':') != std::u16string::npos) return false;
+  const fs::path relative(name);
+  for (const fs::path& part : relative)
+    if (part == "..") return false;
+  target = (folder / relative).lexically_normal();
+  const fs::path inside = target.lexically_relative(folder);
+  return !inside.empty() && *inside.begin() != "..";
+}
+
+// Zip entries into the folder; the reader refuses hostile names itself. The last file's path.
+bool ExtractZip(const fs::path& archive, const fs::path& folder, fs::path* lastFile) {
+  UnzipHandle_S* zip = UnzipOpenPath(archive.u16string().c_str(), nullptr);
+  if (!zip) return false;
+  UnzipSetTargetFolder(zip, folder.u16string().c_str());
+  UnzipEntry_S summary;
+  UnzipGetEntry(zip, -1, &summary);
+  for (int32_t i = 0; i < summary.index; ++i) {
+    UnzipEntry_S entry;
+    fs::path target;
+    if (UnzipGetEntry(zip, i, &entry) != kUnzOk || entry.unsafeName || entry.isLink || entry.suspiciousSize ||
+        !SafeTarget(folder, entry.name, target))
+      continue;
+    std::error_code error;
+    if (entry.attributes & kUnzAttrFolder) {
+      fs::create_directories(target, error);
+      continue;
+    }
+    fs::create_directories(target.parent_path(), error);
+    if (UnzipExtractToPath(zip, i, entry.name.c_str()) == kUnzOk && lastFile) *lastFile = target;
+  }
+  UnzipCloseHandle(zip);
+  return true;
+}
+
+void ExtractTar(const fs::path& archive, const fs::path& folder, int32_t count) {
+  const std::u16string path = archive.u16string();
+  for (int32_t i = 1; i <= count; ++i) {
+    FileTarEntry_S entry;
+    fs::path target;
+    if (FileTarReadEntry(path.c_str(), &entry, i) != 0 || !SafeTarget(folder, entry.Name(), target)) continue;
+    std::error_code error;
+    fs::create_directories(target.parent_path(), error);
+    FileTarExtractEntry(path.c_str(), i, target.u16string().c_str());
+  }
+}
+
+}  // namespace
+
+vrkProject_C* CreateNewProject(const utWString_C& name, int32_t& code) {
+  fs::path folder;
+  if (!ProjectFolder(name, folder)) {
+    code = kBadName;
+    return nullptr;
+  }
+  code = kOk;
+  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+    if (vrkProject_C* project = Mgr().NewProject(name, code)) return project;
+    if (code == kProjectExists || code == kBadName) break;
+  }
+  return nullptr;
+}
+
+utWString_C CreateFailureText(const utWString_C& name, int32_t code) {
+  utWString_C text;
+  Format(text, u"Can not create new project %s (Error code:%d)", name.GetStr(), code);
+  return text;
+}
+
+int32_t DeleteProject(const utWString_C& name) {
+  fs::path folder;
+  if (!ProjectFolder(name, folder)) return kBadName;
+  // The folder is found without regard to case, so is the open project it holds.
+  if (Mgr().GetActiveProject() && SameNameNoCase(Mgr().GetProjectName(), name)) Mgr().CloseProject(true);
+  const fs::path existing = ExistingProjectFolder(name);
+  if (existing.empty()) return kNoSuchProject;
+  std::error_code error;
+  fs::remove_all(existing, error);
+  return error || fs::exists(existing) ? kDeleteFailed : kOk;
+}
+
+vrkProject_C* SaveProjectAs(const utWString_C& name, int32_t& code) {
+  fs::path folder;
+  code = kOk;
+  if (!ProjectFolder(name, folder))
+    code = kBadName;
+  else if (Mgr().ProjectExists(name))
+    code = kProjectExists;
+  else if (!Mgr().GetActiveProject())
+    code = kNoActiveProject;
+  else if (!Mgr().GetActiveProject()->Save())
+    code = kSaveFailed;
+  else if (!SaveProjectTo(folder))
+    code = kFolderFailed;
+  if (code != kOk) return nullptr;
+  Mgr().CloseProject(true);
+  return Mgr().OpenProject(name, code);
+}
+
+bool SaveProjectTo(const fs::path& folder) {
+  std::error_code error;
+  for (const char* sub : {"imagegrid", "icon", "attachfile"}) fs::create_directories(folder / sub, error);
+  const fs::path working = Path(Mgr().GetProjectFolder());
+  bool ok = !working.empty() && CopyProjectFiles(working, folder);
+
+  // Image thumbnails: changed ones from the working copy, the others from the stored project.
+  FolderMirror& grid = Mgr().GetImageGridMirror();
+  const fs::path storedGrid = Path(grid.GetStoredFolder());
+  const fs::path workingGrid = Path(grid.GetWorkingFolder());
+  for (const auto& entry : SortedEntries(storedGrid)) {
+    const utWString_C name = Wide(entry.path().filename());
+    const int32_t mark = grid.GetMark(name);
+    if (mark == kMarkRemoved) continue;
+    const fs::path from = mark == kMarkChanged && fs::exists(workingGrid / entry.path().filename(), error)
+                              ? workingGrid / entry.path().filename()
+                              : entry.path();
+    ok = CopyEntry(from, folder / "imagegrid" / entry.path().filename()) && ok;
+  }
+  for (const auto& entry : SortedEntries(workingGrid))
+    if (grid.GetMark(Wide(entry.path().filename())) == kMarkChanged &&
+        !fs::exists(storedGrid / entry.path().filename(), error))
+      ok = CopyEntry(entry.path(), folder / "imagegrid" / entry.path().filename()) && ok;
+
+  utStrPairList_C icons;
+  ProjectIconMgr& iconMgr = ProjectIconMgr::Instance();
+  iconMgr.ListIcons(icons);
+  for (int32_t i = 0; i < icons.GetCount(); ++i) {
+    utWString_C path;
+    iconMgr.GetIconPath(path, icons.GetName(i));
+    if (!path.IsEmpty()) ok = CopyEntry(Path(path), folder / "icon" / Path(path).filename()) && ok;
+  }
+
+  utStrPairList_C& attachments = Mgr().GetAttachments();
+  for (int32_t i = 0; i < attachments.GetCount(); ++i) {
+    const int32_t mark = attachments.GetMark(i);
+    if (mark == kMarkRemoved || !IsPlainEntryName(attachments.GetName(i))) continue;
+    const fs::path name = Path(attachments.GetName(i));
+    const fs::path from =
+        Path(mark == kMarkChanged ? Mgr().GetWorkingAttachFolder() : Mgr().GetStoredAttachFolder()) / name;
+    ok = CopyEntry(from, folder / "attachfile" / name) && ok;
+  }
+  return ok;
+}
+
+int32_t ExportProject(const utWString_C& name, const fs::path& archive) {
+  const bool active = Mgr().GetActiveProject() && SameNameNoCase(name, Mgr().GetProjectName());
+  if (!active) {
+    fs::path folder;
+    if (!ProjectFolder(name, folder)) return kBadName;
+    const fs::path existing = ExistingProjectFolder(name);
+    return existing.empty() ? kNoSuchProject : ZipFolder(existing, archive);
+  }
+  if (!Mgr().GetActiveProject()->Save()) return kSaveFailed;
+  CTempFolder temp;
+  if (!temp.IsValid()) return kFolderFailed;
+  const fs::path copy = temp.path() / Path(Mgr().GetProjectName());
+  if (!SaveProjectTo(copy)) return kFileFailed;
+  return ZipFolder(copy, archive);
+}
+
+utWString_C ImportProject(const fs::path& archive, int32_t& code) {
+  code = kOk;
+  const utWString_C base = Wide(archive.stem());
+  fs::path folder;
+  utWString_C name = base;
+  for (int32_t number = 2; ProjectFolder(name, folder) && Mgr().ProjectExists(name); ++number) {
+    if (number > kImportNames) {
+      code = kFolderFailed;
+      return utWString_C();
+    }
+    Format(name, u"%s_%d", base.GetStr(), number);
+  }
+  std::error_code error;
+  if (!ProjectFolder(name, folder)) {
+    code = kBadName;
+    return utWString_C();
+  }
+  if (!fs::create_directories(folder, error)) {
+    code = kFolderFailed;
+    return utWString_C();
+  }
+  FileTarHeader_S header;
+  const bool packer =
+      FileTarReadHeader(archive.u16string().c_str(), &header) == 0 && header.magic == kFileTarMagic;
+  bool read = true;
+  if (packer && header.count >= 0 && header.count <= kFileTarMaxEntries)
+    ExtractTar(archive, folder, header.count);
+  else
+    read = !packer && ExtractZip(archive, folder, nullptr);
+  if (!read) {
+    fs::remove_all(folder, error);
+    code = kOpenFailed;
+    return utWString_C();
+  }
+  return name;
+}
+
+ExtractedPackage ExtractPackageToTemp(const fs::path& archive) {
+  ExtractedPackage package;
+  if (package.folder.IsValid()) ExtractZip(archive, package.folder.path(), &package.file);
+  return package;
+}
+
+}  // namespace PlannerWorkspace

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "CTempFolder.h"
+#include "utWString.h"
+
+class vrkProject_C;
+
+// Carvello's operations on the projects of the workspace manager's workspace: creating, deleting,
+// saving under another name, export as one zip archive and import from a zip or packer archive.
+// Paths are absolute throughout; the process's current folder is never changed. Project names
+// become folder names and are refused (kBadName) when empty, "." or "..", holding a separator,
+// or resolving outside the workspace.
+namespace PlannerWorkspace {
+
+enum Result_E : int32_t {
+  kOk = 0,
+  kFolderFailed = 2,      // a folder cannot be made, or the import finds no free project name
+  kFileFailed = 3,        // the database or the export archive cannot be made
+  kTempDeleteFailed = 5,  // a temporary or working folder cannot be removed
+  kDeleteFailed = 7,      // a project folder cannot be deleted
+  kBadName = 9,           // the name cannot be a project folder
+  kNoActiveProject = 14,
+  kOpenFailed = 15,
+  kProjectExists = 16,
+  kNoSuchProject = 17,
+  kSaveFailed = 20,
+};
+
+// Creates and opens a new project, trying up to six times on failures other than a bad or taken
+// name; an existing project of the name is never replaced (kProjectExists).
+vrkProject_C* CreateNewProject(const utWString_C& name, int32_t& code);
+// "Can not create new project %s (Error code:%d)".
+utWString_C CreateFailureText(const utWString_C& name, int32_t code);
+int32_t DeleteProject(const utWString_C& name);
+vrkProject_C* SaveProjectAs(const utWString_C& name, int32_t& code);
+// A full copy of the open project's current state, unsaved image, icon and attachment changes
+// included, into the folder; false when a part could not be copied.
+bool SaveProjectTo(const std::filesystem::path& folder);
+// Writes the project (the open one in its current state, else the stored folder) as a zip
+// archive; a top-level "image" folder is left out. kFileFailed when the archive cannot be made
+// whole (nothing is left behind then).
+int32_t ExportProject(const utWString_C& name, const std::filesystem::path& archive);
+// Extracts the archive into a new project folder named after the archive ("name", then "name_2"
+// ...) and returns that name. Entries with absolute names, ".." parts, links or paths leaving the
+// folder are not extracted.
+utWString_C ImportProject(const std::filesystem::path& archive, int32_t& code);
+// Extracts a plan package (a zip of one file) into a new temporary folder, which the returned
+// object removes; file is the extracted file, empty when nothing could be extracted.
+struct ExtractedPackage {
+  CTempFolder folder;
+  std::filesystem::path file;
+};
+ExtractedPackage ExtractPackageToTemp(const std::filesystem::path& archive);
+
+}  // namespace PlannerWorkspace

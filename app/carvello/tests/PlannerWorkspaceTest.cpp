@@ -1,0 +1,201 @@
+#include "PlannerWorkspace.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "FileTar.h"
+#include "FolderMirror.h"
+#include "FolderUtils.h"
+#include "PlanFixture.h"
+#include "UnzipReader.h"
+#include "ZipTestArchive.h"
+#include "utUtf8Text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlannerWorkspaceTest : public PlanFixture {
+ protected:
+  PlannerWorkspaceTest() : startFolder_(fs::current_path()) {}
+  ~PlannerWorkspaceTest() override { EXPECT_EQ(fs::current_path(), startFolder_); }
+
+  fs::path Ws() const { return tempPath() / "ws"; }
+  static void Write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  }
+  // Names of an archive's entries.
+  static std::set<std::u16string> Entries(const fs::path& archive) {
+    std::set<std::u16string> names;
+    UnzipHandle_S* zip = UnzipOpenPath(archive.u16string().c_str(), nullptr);
+    if (!zip) return names;
+    UnzipEntry_S summary;
+    UnzipGetEntry(zip, -1, &summary);
+    for (int32_t i = 0; i < summary.index; ++i) {
+      UnzipEntry_S entry;
+      if (UnzipGetEntry(zip, i, &entry) == kUnzOk) names.insert(entry.name);
+    }
+    UnzipCloseHandle(zip);
+    return names;
+  }
+  static std::set<std::string> Tree(const fs::path& folder) {
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      files.insert(fs::relative(entry.path(), folder).generic_string() + (entry.is_directory() ? "/" : ""));
+    return files;
+  }
+
+ private:
+  fs::path startFolder_;
+};
+
+TEST_F(PlannerWorkspaceTest, HostileNamesAreRefused) {
+  Write(tempPath() / "outside" / "keep.txt", "x");
+  fs::create_symlink(tempPath() / "outside", Ws() / "link");
+  for (const char16_t* name : {u"", u".", u"..", u"a/b", u"a\\b", u"../outside", u"link", u"/tmp/x"}) {
+    int32_t code = 0;
+    EXPECT_EQ(PlannerWorkspace::CreateNewProject(utWString_C(name), code), nullptr);
+    EXPECT_EQ(code, PlannerWorkspace::kBadName) << "create " << utToUtf8(name);
+    EXPECT_EQ(PlannerWorkspace::DeleteProject(utWString_C(name)), PlannerWorkspace::kBadName)
+        << utToUtf8(name);
+    EXPECT_EQ(PlannerWorkspace::SaveProjectAs(utWString_C(name), code), nullptr);
+    EXPECT_EQ(code, PlannerWorkspace::kBadName) << "save as " << utToUtf8(name);
+  }
+  EXPECT_TRUE(fs::exists(tempPath() / "outside" / "keep.txt"));
+  EXPECT_NE(Store(), nullptr);
+}
+
+TEST_F(PlannerWorkspaceTest, AnExistingNameIsNeverReplaced) {
+  Write(Ws() / "Trip" / "notes.txt", "mine");
+  for (const char16_t* name : {u"Trip", u"TRIP", u"plannerPrj"}) {
+    int32_t code = 0;
+    EXPECT_EQ(PlannerWorkspace::CreateNewProject(utWString_C(name), code), nullptr);
+    EXPECT_EQ(code, PlannerWorkspace::kProjectExists) << utToUtf8(name);
+  }
+  EXPECT_EQ(testsupport::TempDir::readFile(Ws() / "Trip" / "notes.txt"), "mine");
+  int32_t code = -1;
+  ASSERT_NE(PlannerWorkspace::CreateNewProject(utWString_C(u"Fresh"), code), nullptr);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(Text(mgr.GetProjectName()), u"Fresh");
+  EXPECT_NE(Text(PlannerWorkspace::CreateFailureText(utWString_C(u"X"), 16)).find(u"(Error code:16)"),
+            std::u16string::npos);
+}
+
+TEST_F(PlannerWorkspaceTest, DeleteAndSaveAsCodes) {
+  EXPECT_EQ(PlannerWorkspace::DeleteProject(utWString_C(u"Nope")), PlannerWorkspace::kNoSuchProject);
+  int32_t code = 0;
+  EXPECT_EQ(PlannerWorkspace::SaveProjectAs(utWString_C(u"PLANNERPRJ"), code), nullptr);
+  EXPECT_EQ(code, PlannerWorkspace::kProjectExists);
+  EXPECT_EQ(Text(mgr.GetProjectName()), u"plannerPrj");
+  CreatePlanProject(g_planProjects, utWString_C(u"Kept"));
+  ASSERT_NE(PlannerWorkspace::SaveProjectAs(utWString_C(u"Copy"), code), nullptr);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(Text(mgr.GetProjectName()), u"Copy");
+  g_planProjects.clear();
+  LoadPlanProjects(g_planProjects);
+  ASSERT_EQ(g_planProjects.size(), 1u);
+  EXPECT_EQ(Text(g_planProjects[0]->GetName()), u"Kept");
+  g_planProjects.clear();
+  EXPECT_EQ(PlannerWorkspace::DeleteProject(utWString_C(u"copy")), 0);
+  EXPECT_EQ(Store(), nullptr);
+  EXPECT_FALSE(fs::exists(Ws() / "Copy"));
+  EXPECT_EQ(PlannerWorkspace::SaveProjectAs(utWString_C(u"Other"), code), nullptr);
+  EXPECT_EQ(code, PlannerWorkspace::kNoActiveProject);
+}
+
+TEST_F(PlannerWorkspaceTest, ExportLeavesOutTheTopImageFolderAndReportsFailures) {
+  Write(Ws() / "Stored" / "oxuser.poi", "db");
+  Write(Ws() / "Stored" / "image" / "big.jpg", "i");
+  Write(Ws() / "Stored" / "attachfile" / "image" / "deep.jpg", "d");
+  EXPECT_EQ(PlannerWorkspace::ExportProject(utWString_C(u"Stored"), tempPath() / "stored.zip"), 0);
+  const auto stored = Entries(tempPath() / "stored.zip");
+  EXPECT_TRUE(stored.count(u"oxuser.poi"));
+  EXPECT_TRUE(stored.count(u"attachfile/image/deep.jpg"));
+  for (const auto& name : stored) EXPECT_NE(name.rfind(u"image", 0), 0u) << utToUtf8(name);
+
+  // The open project, with an attachment not yet saved.
+  Write(ToFsPath(mgr.GetWorkingAttachFolder()) / "note.txt", "new");
+  mgr.GetAttachments().Add(utWString_C(u"note.txt"), utWString_C(u""));
+  mgr.GetAttachments().SetMark(mgr.GetAttachments().GetCount() - 1, kMarkChanged);
+  EXPECT_EQ(PlannerWorkspace::ExportProject(utWString_C(u"plannerPrj"), tempPath() / "open.zip"), 0);
+  const auto open = Entries(tempPath() / "open.zip");
+  EXPECT_TRUE(open.count(u"oxuser.poi"));
+  EXPECT_TRUE(open.count(u"attachfile/note.txt"));
+
+  EXPECT_EQ(PlannerWorkspace::ExportProject(utWString_C(u"Stored"), tempPath() / "missing" / "x.zip"),
+            PlannerWorkspace::kFileFailed);
+  EXPECT_EQ(PlannerWorkspace::ExportProject(utWString_C(u"Nope"), tempPath() / "n.zip"),
+            PlannerWorkspace::kNoSuchProject);
+  EXPECT_FALSE(fs::exists(tempPath() / "n.zip"));
+}
+
+TEST_F(PlannerWorkspaceTest, ImportsLandInNewFoldersAndRefuseHostileEntries) {
+  ASSERT_TRUE(ziptest::Write(tempPath() / "trip.zip", {{"a.txt", "A"},
+                                                       {"sub/b.txt", "B"},
+                                                       {"../notes.txt", "escape"},
+                                                       {"/abs.txt", "abs"},
+                                                       {"sub/../../up.txt", "up"},
+                                                       {"ln", "/etc/passwd", false, 0x0314, 0xA1FF0000}}));
+  for (const char16_t* expected : {u"trip", u"trip_2", u"trip_3"}) {
+    int32_t code = -1;
+    EXPECT_EQ(Text(PlannerWorkspace::ImportProject(tempPath() / "trip.zip", code)), expected);
+    EXPECT_EQ(code, 0);
+  }
+  EXPECT_EQ(Tree(Ws() / "trip"), (std::set<std::string>{"a.txt", "sub/", "sub/b.txt"}));
+  EXPECT_FALSE(fs::exists(Ws() / "notes.txt"));
+  EXPECT_FALSE(fs::exists(tempPath() / "notes.txt"));
+  EXPECT_FALSE(fs::exists(Ws() / "up.txt"));
+
+  Write(tempPath() / "broken.zip", "not an archive");
+  int32_t code = 0;
+  EXPECT_TRUE(PlannerWorkspace::ImportProject(tempPath() / "broken.zip", code).IsEmpty());
+  EXPECT_EQ(code, PlannerWorkspace::kOpenFailed);
+  EXPECT_FALSE(fs::exists(Ws() / "broken"));
+  Write(tempPath() / "...zip", "x");
+  EXPECT_TRUE(PlannerWorkspace::ImportProject(tempPath() / "...zip", code).IsEmpty());
+  EXPECT_EQ(code, PlannerWorkspace::kBadName);
+}
+
+TEST_F(PlannerWorkspaceTest, PackerAndZipArchivesImportAlike) {
+  Write(tempPath() / "src" / "oxuser.poi", "db");
+  Write(tempPath() / "src" / "icon" / "i.png", "png");
+  CFileTar tar;
+  tar.SetSourceFolder((tempPath() / "src").u16string().c_str());
+  ASSERT_EQ(tar.AddFile(u"oxuser.poi", nullptr), 0);
+  ASSERT_EQ(tar.AddFolder(u"icon", nullptr), 0);
+  ASSERT_EQ(tar.AddFile(u"icon\\i.png", nullptr), 0);
+  ASSERT_EQ(tar.Write((tempPath() / "packed.tar").u16string().c_str()), 0);
+  ASSERT_TRUE(ziptest::Write(tempPath() / "zipped.zip", {{"oxuser.poi", "db"}, {"icon/i.png", "png"}}));
+  int32_t code = -1;
+  const utWString_C a = PlannerWorkspace::ImportProject(tempPath() / "packed.tar", code);
+  EXPECT_EQ(code, 0);
+  const utWString_C b = PlannerWorkspace::ImportProject(tempPath() / "zipped.zip", code);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(Tree(Ws() / ToFsPath(a)), Tree(Ws() / ToFsPath(b)));
+  EXPECT_EQ(testsupport::TempDir::readFile(Ws() / ToFsPath(a) / "icon" / "i.png"), "png");
+}
+
+TEST_F(PlannerWorkspaceTest, PackagesExtractToATemporaryFolderThatGoes) {
+  ASSERT_TRUE(ziptest::Write(tempPath() / "plan.gpz", {{"plan.gpx", "<gpx/>"}, {"../evil.gpx", "x"}}));
+  fs::path folder;
+  {
+    const PlannerWorkspace::ExtractedPackage package =
+        PlannerWorkspace::ExtractPackageToTemp(tempPath() / "plan.gpz");
+    folder = package.folder.path();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(package.file, folder / "plan.gpx");
+    EXPECT_EQ(testsupport::TempDir::readFile(package.file), "<gpx/>");
+    EXPECT_FALSE(fs::exists(folder.parent_path() / "evil.gpx"));
+  }
+  EXPECT_FALSE(fs::exists(folder));
+  const PlannerWorkspace::ExtractedPackage none =
+      PlannerWorkspace::ExtractPackageToTemp(tempPath() / "missing.gpz");
+  EXPECT_TRUE(none.file.empty());
+}
+
+}  // namespace
