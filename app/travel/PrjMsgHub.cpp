@@ -1,0 +1,6 @@
+#include "PrjMsgHub.h"
+
+utMsgHub_C& GetPrjMsgHub() {
+  static utMsgHub_C hub;
+  return hub;
+}

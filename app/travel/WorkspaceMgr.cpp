@@ -1,0 +1,532 @@
+#include "WorkspaceMgr.h"
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "CFileInfo.h"
+#include "FolderUtils.h"
+#include "ImageGridStore.h"
+#include "PrjMsgHub.h"
+#include "ProjectFiles.h"
+#include "UserDataFolder.h"
+#include "utFiles.h"
+#include "utList.h"
+#include "vrkObj.h"
+#include "vrkProject.h"
+#include "vrkTypeDef.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char16_t* kDatabaseFile = u"oxuser.poi";
+constexpr const char16_t* kImageGridFolder = u"imagegrid";
+constexpr const char16_t* kIconFolder = u"icon";
+constexpr const char16_t* kAttachFolder = u"attachfile";
+// Inside a working copy: the lock its program holds, and the mark of work not yet saved back.
+constexpr const char16_t* kWorkingLockFile = u"working.lock";
+constexpr const char16_t* kUnsavedMarkFile = u"unsaved";
+constexpr int32_t kLastWorkingNumber = 1001;
+constexpr int32_t kLastProjectNumber = 1000;
+constexpr uint8_t kPlaceMarkKind = 9;
+constexpr uint8_t kRouteKind = 11;
+
+utWString_C Numbered(const utWString_C& name, const char16_t* format, int32_t n) {
+  utWString_C text;
+  Format(text, format, name.GetStr(), n);
+  return text;
+}
+
+bool SameName(const utWString_C& a, const utWString_C& b) { return ToText(a) == ToText(b); }
+
+bool Exists(const utWString_C& path) { return utGetFileAttributes(path.GetStr()) != kFileAttrInvalid; }
+
+// Copies a file or a folder tree over what is there.
+bool CopyOver(const utWString_C& from, const utWString_C& to) {
+  std::error_code error;
+  fs::copy(ToFsPath(from), ToFsPath(to), fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+           error);
+  return !error;
+}
+
+bool DeleteTree(const utWString_C& folder) {
+  return utDeleteFolder(SetTrailingSlash(folder, false).GetStr(), true);
+}
+
+}  // namespace
+
+WorkspaceMgr& WorkspaceMgr::Instance() {
+  static WorkspaceMgr manager;
+  return manager;
+}
+
+WorkspaceMgr::~WorkspaceMgr() { CloseProject(false); }
+
+void WorkspaceMgr::Trace(const char16_t* text) const {
+  if (m_trace) m_trace(text);
+}
+
+void WorkspaceMgr::SetDocumentModified(bool modified) {
+  if (m_document) m_document->SetModifiedFlag(modified);
+}
+
+void WorkspaceMgr::SetInstallDir(const utWString_C& programFolder) {
+  SetInstallDir(programFolder, UserDataFolder(u"Wayfarn"));
+}
+
+void WorkspaceMgr::SetInstallDir(const utWString_C& programFolder, const utWString_C& dataFolder) {
+  m_programFolder = SetTrailingSlash(programFolder, false);
+  EnsureFolder(dataFolder);
+  m_templateFolder = CombinePath(dataFolder, utWString_C(u"Template"), false);
+  m_activeProjectFolder = CombinePath(dataFolder, utWString_C(u"ActiveProject"), false);
+  EnsureFolder(m_activeProjectFolder);
+
+  CFileInfoArray entries;
+  ListFolder(m_activeProjectFolder, entries);
+  for (int i = 0; i < entries.GetSize(); ++i) {
+    if (!IsFolder(entries[i])) continue;
+    const utWString_C copy = entries[i].GetPath();
+    if (Exists(CombinePath(copy, kUnsavedMarkFile, false))) continue;
+    platform::FileLock lock;
+    if (!lock.tryLock(ToFsPath(CombinePath(copy, kWorkingLockFile, false)))) continue;
+    DeleteTree(copy);
+  }
+}
+
+int32_t WorkspaceMgr::SetWorkspaceFolder(const utWString_C& folder) {
+  const utWString_C path = SetTrailingSlash(folder, false);
+  if (path.IsEmpty()) return kFolderFailed;
+  if (IsExistingFile(path)) return kWorkspaceIsFile;
+  if (!IsExistingFolder(path)) {
+    std::error_code error;
+    fs::create_directories(ToFsPath(path), error);
+  }
+  if (!IsExistingFolder(path)) return kFolderFailed;
+  m_workspaceFolder = SetTrailingSlash(path, true);
+  return kOk;
+}
+
+bool WorkspaceMgr::StoredFolder(const utWString_C& name, utWString_C& folder) const {
+  return !m_workspaceFolder.IsEmpty() && EntryPathInFolder(m_workspaceFolder, name, folder);
+}
+
+int32_t WorkspaceMgr::ListProjects(utStrPairList_C& list) const {
+  list.Clear();
+  CFileInfoArray entries;
+  ListFolder(m_workspaceFolder, entries);
+  for (int i = 0; i < entries.GetSize(); ++i) {
+    const utWString_C name = GetFileName(entries[i]);
+    // Dot folders are the archive import's staging folders, never trips.
+    if (IsFolder(entries[i]) && name.GetAt(0) != u'.') list.Add(name, entries[i].GetPath());
+  }
+  return list.GetCount();
+}
+
+bool WorkspaceMgr::ProjectExists(const utWString_C& name) const {
+  return !m_workspaceFolder.IsEmpty() && IsPlainEntryName(name) &&
+         FolderHasSubFolder(m_workspaceFolder, name);
+}
+
+vrkProject_C* WorkspaceMgr::CreateProject(utWString_C& name, int32_t& error, bool overwrite) {
+  vrkProject_C* project = NewProject(name, error, overwrite);
+  for (int attempt = 0; !project && attempt < 5; ++attempt) project = NewProject(name, error, overwrite);
+  return project;
+}
+
+bool WorkspaceMgr::FreeProjectName(utWString_C& name) {
+  if (!ProjectExists(name)) return true;
+  DeleteProject(name);
+  const utWString_C requested = name;
+  for (int32_t n = 1; ProjectExists(name); ++n) {
+    if (n > kLastProjectNumber) return false;
+    name = Numbered(requested, u"%s_%d", n);
+    if (ProjectExists(name)) DeleteProject(name);
+  }
+  return true;
+}
+
+vrkProject_C* WorkspaceMgr::NewProject(utWString_C& name, int32_t& error, bool overwrite) {
+  error = kOk;
+  utWString_C folder;
+  if (!StoredFolder(name, folder)) {
+    error = kBadName;
+    return nullptr;
+  }
+  Trace(u"IsProjectExist");
+  if (ProjectExists(name)) {
+    if (!overwrite) {
+      error = kProjectExists;
+      return nullptr;
+    }
+    if (!FreeProjectName(name) || !StoredFolder(name, folder)) {
+      error = kFolderFailed;
+      return nullptr;
+    }
+  }
+  Trace(u"CloseActiveProject");
+  CloseProject(true);
+  if (!CreateProjectFolders(folder)) {
+    error = kFolderFailed;
+    return nullptr;
+  }
+  {
+    Trace(u"NewProj");
+    vrkProject_C created(&m_message);
+    if (!created.Open(CombinePath(folder, kDatabaseFile, false).GetStr())) {
+      error = kCreateFailed;
+      return nullptr;
+    }
+    Trace(u"SaveProj");
+    created.Save();
+    Trace(u"CloseProj");
+  }
+  Trace(u"OpenProject");
+  if (!OpenProject(name, error)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (!OpenProject(name, error)) return nullptr;
+  }
+  Trace(u"vrkType_C::Create POI Type");
+  if (!FindType(kPlaceMarkKind, nullptr))
+    CreateTypeDef(m_project.get(), u"Place Mark", u"Place Mark", nullptr, nullptr, kPlaceMarkKind, true);
+  Trace(u"vrkType_C::Create Line Type");
+  if (!FindType(kRouteKind, nullptr)) GetRouteType();
+  Trace(u"return");
+  return m_project.get();
+}
+
+vrkProject_C* WorkspaceMgr::NewProjectFromTemplate(const utWString_C& name, const utWString_C& templateName,
+                                                   int32_t& error) {
+  error = kOk;
+  utWString_C folder;
+  if (!StoredFolder(name, folder) || !IsPlainEntryName(templateName)) {
+    error = kBadName;
+    return nullptr;
+  }
+  if (ProjectExists(name)) {
+    error = kProjectExists;
+    return nullptr;
+  }
+  utWString_C source;
+  if (!FolderHasSubFolder(m_templateFolder, templateName) ||
+      !EntryPathInFolder(m_templateFolder, templateName, source)) {
+    error = kNoTemplate;
+    return nullptr;
+  }
+  if (!CopyOver(source, folder)) {
+    DeleteTree(folder);
+    error = kFolderFailed;
+    return nullptr;
+  }
+  return OpenProject(name, error);
+}
+
+vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error) {
+  error = kOk;
+  utWString_C stored;
+  if (!StoredFolder(name, stored) || m_activeProjectFolder.IsEmpty()) {
+    error = kBadName;
+    return nullptr;
+  }
+  CloseProject(true);
+  UpgradeImageFolder(name);
+  if (!IsExistingFile(CombinePath(stored, kDatabaseFile, false))) {
+    error = kOpenFailed;
+    return nullptr;
+  }
+
+  utWString_C working;
+  for (int32_t n = 1; n <= kLastWorkingNumber && working.IsEmpty(); ++n) {
+    const utWString_C candidate = n == 1 ? name : Numbered(name, u"%s%d", n);
+    if (!Exists(CombinePath(m_activeProjectFolder, candidate, false)))
+      working = CombinePath(m_activeProjectFolder, candidate, true);
+  }
+  if (working.IsEmpty()) {
+    error = kOpenFailed;
+    return nullptr;
+  }
+  bool opened = CreateProjectFolders(working) &&
+                m_workingLock.tryLock(ToFsPath(CombinePath(working, kWorkingLockFile, false))) &&
+                CopyProjectFiles(stored, working);
+  if (opened) {
+    m_project = std::make_unique<vrkProject_C>(&m_message);
+    opened = m_project->Open(CombinePath(working, kDatabaseFile, false).GetStr());
+  }
+  if (!opened) {
+    // Only the fresh copy goes; the stored project is untouched.
+    m_project.reset();
+    m_workingLock.release();
+    DeleteTree(working);
+    error = kOpenFailed;
+    return nullptr;
+  }
+  m_activeName = name;
+  m_storedProjectFolder = stored;
+  SetProjectFolder(working);
+  m_attachments.LoadFiles(m_storedAttachFolder);
+  m_attachments.SetAllMarks(utStagedFolder_C::kStored);
+  return m_project.get();
+}
+
+void WorkspaceMgr::SetProjectFolder(const utWString_C& workingFolder) {
+  m_workingFolder = SetTrailingSlash(workingFolder, true);
+  const utWString_C storedGrid = CombinePath(m_storedProjectFolder, kImageGridFolder, false);
+  const utWString_C workingGrid = CombinePath(m_workingFolder, kImageGridFolder, false);
+  EnsureFolder(storedGrid);
+  EnsureFolder(workingGrid);
+  m_imageGrid.SetFolders(storedGrid, workingGrid, true);
+  m_imageGrid.Load();
+  m_storedAttachFolder = CombinePath(m_storedProjectFolder, kAttachFolder, true);
+  m_workingAttachFolder = CombinePath(m_workingFolder, kAttachFolder, true);
+  EnsureFolder(m_storedAttachFolder);
+  EnsureFolder(m_workingAttachFolder);
+}
+
+int32_t WorkspaceMgr::SaveProject() {
+  if (!m_project) return kOk;
+  if (m_document && !m_document->IsModified()) return kOk;
+  if (!m_project->Save()) return kSaveFailed;
+  bool ok = CopyProjectFiles(m_workingFolder, m_storedProjectFolder);
+  ok = m_imageGrid.Commit() && ok;
+  ok = CommitAttachments() && ok;
+  const utWString_C mark = CombinePath(m_workingFolder, kUnsavedMarkFile, false);
+  m_unsaved = !ok;
+  if (m_unsaved) {
+    utFileClose(utFileOpen(mark.GetStr(), u"wb"));
+    return kFolderFailed;
+  }
+  if (Exists(mark)) utDeleteFile(mark.GetStr());
+  SetDocumentModified(false);
+  return kOk;
+}
+
+vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& error) {
+  error = kOk;
+  utWString_C target;
+  if (!StoredFolder(newName, target)) {
+    error = kBadName;
+    return nullptr;
+  }
+  if (ProjectExists(newName)) {
+    error = kProjectExists;
+    return nullptr;
+  }
+  if (!m_project) {
+    error = kNoProject;
+    return nullptr;
+  }
+  if (!m_project->Save()) {
+    error = kSaveFailed;
+    return nullptr;
+  }
+  if (!CopyProjectTo(target)) {
+    // The open project stays as it is; the half copy goes.
+    DeleteTree(target);
+    error = kFolderFailed;
+    return nullptr;
+  }
+  CloseProject(true);
+  return OpenProject(newName, error);
+}
+
+int32_t WorkspaceMgr::RenameProject(const utWString_C& oldName, const utWString_C& newName) {
+  utWString_C from;
+  utWString_C to;
+  if (!StoredFolder(oldName, from) || !StoredFolder(newName, to)) return kBadName;
+  if (SameName(oldName, newName)) return kOk;
+  if (ProjectExists(newName)) return kProjectExists;
+  const bool isOpen = m_project && SameName(m_activeName, oldName);
+  std::error_code error;
+  fs::rename(ToFsPath(from), ToFsPath(to), error);
+  if (error) return kMoveFailed;
+  if (isOpen) {
+    m_activeName = newName;
+    m_storedProjectFolder = to;
+    m_imageGrid.SetFolders(CombinePath(to, kImageGridFolder, false),
+                           CombinePath(m_workingFolder, kImageGridFolder, false), true);
+    m_storedAttachFolder = CombinePath(to, kAttachFolder, true);
+  }
+  return kOk;
+}
+
+int32_t WorkspaceMgr::DeleteProject(const utWString_C& name) {
+  utWString_C folder;
+  if (!StoredFolder(name, folder)) return kBadName;
+  if (m_project && SameName(m_activeName, name)) CloseProject(true);
+  if (!ProjectExists(name)) return kNoSuchProject;
+  return DeleteTree(folder) ? kOk : kRemoveFailed;
+}
+
+int32_t WorkspaceMgr::CloseProject(bool broadcast) {
+  if (!m_project) return kOk;
+  if (broadcast) GetPrjMsgHub().Broadcast(0, 1, nullptr);
+  m_activeName.Empty();
+  m_project.reset();
+  int32_t result = kOk;
+  // A working copy whose changes did not all reach the stored project is kept.
+  if (m_unsaved || !DeleteTree(m_workingFolder)) result = kDeleteFailed;
+  m_workingLock.release();
+  m_unsaved = false;
+  m_workingFolder.Empty();
+  return result;
+}
+
+bool WorkspaceMgr::ReplaceProjectFolder(utWString_C& name) {
+  utWString_C folder;
+  if (!StoredFolder(name, folder) || !FreeProjectName(name) || !StoredFolder(name, folder)) return false;
+  return CreateProjectFolders(folder);
+}
+
+vrkType_C* WorkspaceMgr::FindType(uint8_t kind, const char16_t* name) const {
+  if (!m_project) return nullptr;
+  utList_C<vrkType_C*> types;
+  m_project->GetChildTypes(types, nullptr);
+  for (utListNode_S* pos = types.GetHeadPosition(); pos;) {
+    vrkType_C* type = utList_C<vrkType_C*>::GetNext(pos);
+    if (type->GetObjectKind() == kind && (!name || ToText(utWString_C(type->GetName())) == name)) return type;
+  }
+  return nullptr;
+}
+
+vrkType_C* WorkspaceMgr::FindOrCreateType(uint8_t kind, const char16_t* name) {
+  if (!m_project || !name) return nullptr;
+  if (vrkType_C* type = FindType(kind, name)) return type;
+  return CreateTypeDef(m_project.get(), name, name, nullptr, nullptr, kind, true);
+}
+
+vrkType_C* WorkspaceMgr::GetPlaceMarkType() { return FindOrCreateType(kPlaceMarkKind, u"Place Mark"); }
+
+vrkType_C* WorkspaceMgr::GetRouteType() {
+  if (vrkType_C* type = FindType(kRouteKind, nullptr)) return type;
+  return m_project ? CreateTypeDef(m_project.get(), u"Route", u"DefaultRouteIcon", nullptr, nullptr,
+                                   kRouteKind, true)
+                   : nullptr;
+}
+
+bool WorkspaceMgr::ListProjectLogs(const utWString_C& name, std::vector<utWString_C>& logs) const {
+  utWString_C folder;
+  if (!StoredFolder(name, folder)) return false;
+  for (const utWString_C& log : ::ListProjectLogs(folder)) logs.push_back(log);
+  return true;
+}
+
+void WorkspaceMgr::ListWorkLogFiles(std::vector<utWString_C>& logs) const {
+  if (m_workingFolder.IsEmpty()) return;
+  for (const utWString_C& log : ::ListWorkLogFiles(m_workingFolder)) logs.push_back(log);
+}
+
+bool WorkspaceMgr::CopyProjectTo(const utWString_C& targetFolder) const {
+  if (!m_project) return false;
+  CreateProjectFolders(targetFolder);
+  bool ok = CopyProjectFiles(m_workingFolder, targetFolder);
+  ok = m_imageGrid.CopyTo(CombinePath(targetFolder, kImageGridFolder, false)) && ok;
+  // The project's icons: the stored ones, with any that the working copy holds over them.
+  const utWString_C icons = CombinePath(targetFolder, kIconFolder, false);
+  for (const utWString_C& from : {CombinePath(m_storedProjectFolder, kIconFolder, false),
+                                  CombinePath(m_workingFolder, kIconFolder, false)}) {
+    if (IsExistingFolder(from)) ok = CopyOver(from, icons) && ok;
+  }
+  return CopyAttachmentsTo(CombinePath(targetFolder, kAttachFolder, false)) && ok;
+}
+
+bool WorkspaceMgr::UpgradeImageFolder(const utWString_C& name) {
+  utWString_C folder;
+  return StoredFolder(name, folder) && UpgradeProjectImages(folder);
+}
+
+bool WorkspaceMgr::CommitAttachments() {
+  bool ok = true;
+  for (int32_t i = 0; i < m_attachments.GetCount(); ++i) {
+    const utWString_C name = m_attachments.GetName(i);
+    utWString_C from;
+    utWString_C to;
+    switch (m_attachments.GetMark(i)) {
+      case utStagedFolder_C::kAdded:
+        ok = EntryPathInFolder(m_workingAttachFolder, name, from) &&
+             EntryPathInFolder(m_storedAttachFolder, name, to) && CopyOver(from, to) && ok;
+        break;
+      case utStagedFolder_C::kRemoved:
+        if (IsPlainEntryName(name)) {
+          const utWString_C found = FindFileInFolder(m_storedAttachFolder, name);
+          ok = (found.IsEmpty() || utDeleteFiles(found.GetStr(), true)) && ok;
+        } else {
+          ok = false;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  // Marks of what could not be carried over stay, so that the next save tries again.
+  if (!ok) return false;
+  m_attachments.LoadFiles(m_storedAttachFolder);
+  m_attachments.SetAllMarks(utStagedFolder_C::kStored);
+  return true;
+}
+
+bool WorkspaceMgr::CopyAttachmentsTo(const utWString_C& targetFolder) const {
+  EnsureFolder(targetFolder);
+  bool ok = true;
+  for (int32_t i = 0; i < m_attachments.GetCount(); ++i) {
+    const int32_t mark = m_attachments.GetMark(i);
+    if (mark == utStagedFolder_C::kRemoved) continue;
+    utWString_C from;
+    utWString_C to;
+    const utWString_C& folder =
+        mark == utStagedFolder_C::kAdded ? m_workingAttachFolder : m_storedAttachFolder;
+    ok = EntryPathInFolder(folder, m_attachments.GetName(i), from) &&
+         EntryPathInFolder(targetFolder, m_attachments.GetName(i), to) && CopyOver(from, to) && ok;
+  }
+  return ok;
+}
+
+utWString_C WorkspaceMgr::GetAttachmentPath(const utWString_C& name) const {
+  for (int32_t i = 0; i < m_attachments.GetCount(); ++i) {
+    const int32_t mark = m_attachments.GetMark(i);
+    if (mark == utStagedFolder_C::kRemoved || CompareTextNoCase(m_attachments.GetName(i), name.GetStr()) != 0)
+      continue;
+    utWString_C path;
+    EntryPathInFolder(mark == utStagedFolder_C::kAdded ? m_workingAttachFolder : m_storedAttachFolder,
+                      m_attachments.GetName(i), path);
+    return path;
+  }
+  return utWString_C();
+}
+
+utWString_C WorkspaceMgr::ImportArchive(const utWString_C& archivePath, int32_t& error,
+                                        TripImportHooks_S hooks, const utWString_C& projectName) {
+  if (!hooks.deleteProject)
+    hooks.deleteProject = [this](const utWString_C& name) { return DeleteProject(name) == kOk; };
+  return ImportTripArchive(m_workspaceFolder, archivePath, projectName, hooks, error);
+}
+
+int32_t WorkspaceMgr::ExportArchive(const utWString_C& name, const utWString_C& archivePath) {
+  utWString_C stored;
+  if (!StoredFolder(name, stored)) return kBadName;
+  if (!m_project || CompareTextNoCase(name, m_activeName.GetStr()) != 0) {
+    UpgradeImageFolder(name);
+    return ExportTripArchive(stored, archivePath);
+  }
+  if (!m_project->Save()) return kSaveFailed;
+  // A full copy of the open project with everything still staged, beside the working copy.
+  utWString_C temporary = name;
+  temporary.Append(u"__1");
+  for (int32_t n = 2;
+       ProjectExists(temporary) || Exists(CombinePath(m_activeProjectFolder, temporary, false)); ++n) {
+    if (n > kLastProjectNumber) return kFolderFailed;
+    temporary = Numbered(name, u"%s_%d", n);
+  }
+  const utWString_C source = CombinePath(m_activeProjectFolder, temporary, false);
+  int32_t result = CopyProjectTo(source) ? ExportTripArchive(source, archivePath) : kFolderFailed;
+  if (!DeleteTree(source) && result == kOk) result = kDeleteFailed;
+  return result;
+}
+
+int32_t WorkspaceMgr::ImportPhotoImage(vrkMap_C* record, const utWString_C& picturePath) {
+  return ::ImportPhotoImage(m_imageGrid, record, picturePath);
+}
+
+utWString_C WorkspaceMgr::GetFullImagePath(const vrkMap_C* record) const {
+  return ::GetFullImagePath(m_imageGrid, record);
+}

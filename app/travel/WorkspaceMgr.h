@@ -1,0 +1,153 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "FileLock.h"
+#include "TripArchive.h"
+#include "utStagedFolder.h"
+#include "utStrPairList.h"
+#include "utWString.h"
+
+class vrkProject_C;
+struct vrkMap_C;
+struct vrkType_C;
+
+// The travel program's one owner of trip projects on disk. Stored projects are sub-folders of the
+// workspace; a project is never edited in place: opening copies its files into a working copy under
+// the user's data folder ("ActiveProject"), saving copies them back and commits the staged image
+// grids and attachments, closing deletes the working copy. Templates lie in the data folder's
+// "Template". At most one project is open. Project names become folder names and are refused
+// (kBadName) when they could name anything but one folder inside the workspace. Every path is
+// absolute; the process's current folder is never changed.
+class WorkspaceMgr {
+ public:
+  enum Error : int32_t {
+    kOk = 0,
+    kFolderFailed = 2,  // a folder could not be created or copied
+    kCreateFailed = 3,  // the database could not be created
+    kGridFailed = 4,    // an image grid could not be built
+    kDeleteFailed = 5,  // a working or temporary folder could not be deleted (or holds unsaved work)
+    kRemoveFailed = 7,  // the project folder could not be deleted
+    kBadName = 9,       // the name cannot be a project folder of the workspace
+    kWorkspaceIsFile = 11,
+    kNoProject = 14,
+    kOpenFailed = 15,  // the project could not be opened, or no working folder name is free
+    kProjectExists = 16,
+    kNoSuchProject = 17,
+    kMoveFailed = 18,
+    kSaveFailed = 20,
+    kNoTemplate = 21,
+  };
+  using TraceHook = void (*)(const char16_t* text);
+
+  // What the manager asks of the program's document.
+  class Document_V {
+   public:
+    virtual ~Document_V() = default;
+    virtual bool IsModified() const = 0;
+    virtual void SetModifiedFlag(bool modified) = 0;
+  };
+
+  static WorkspaceMgr& Instance();
+
+  ~WorkspaceMgr();
+  WorkspaceMgr(const WorkspaceMgr&) = delete;
+  WorkspaceMgr& operator=(const WorkspaceMgr&) = delete;
+
+  // Program folder (read-only); working copies and templates go to the user's data folder. Working
+  // copies left by an earlier run are deleted unless another running program holds them or they
+  // keep work that could not be saved.
+  void SetInstallDir(const utWString_C& programFolder);
+  void SetInstallDir(const utWString_C& programFolder, const utWString_C& dataFolder);
+  int32_t SetWorkspaceFolder(const utWString_C& folder);
+  void SetTraceHook(TraceHook hook) { m_trace = hook; }
+  void SetDocument(Document_V* document) { m_document = document; }
+  void SetDocumentModified(bool modified);
+
+  utWString_C GetWorkspaceFolder() const { return m_workspaceFolder; }
+  utWString_C GetProgramFolder() const { return m_programFolder; }
+  utWString_C GetTemplateFolder() const { return m_templateFolder; }
+  utWString_C GetActiveProjectName() const { return m_activeName; }
+  utWString_C GetProjectFolder() const { return m_workingFolder; }
+  vrkProject_C* GetActiveProject() const { return m_project.get(); }
+  utStagedFolder_C& GetImageGridStore() { return m_imageGrid; }
+
+  // The workspace's project folders as (name, path), in path order.
+  int32_t ListProjects(utStrPairList_C& list) const;
+  bool ProjectExists(const utWString_C& name) const;
+
+  // NewProject, tried up to six times.
+  vrkProject_C* CreateProject(utWString_C& name, int32_t& error, bool overwrite);
+  // A new empty project, opened. With overwrite an existing one is deleted first; when it stays,
+  // the next free "%s_%d" name is used and handed back in name.
+  vrkProject_C* NewProject(utWString_C& name, int32_t& error, bool overwrite);
+  vrkProject_C* NewProjectFromTemplate(const utWString_C& name, const utWString_C& templateName,
+                                       int32_t& error);
+  vrkProject_C* OpenProject(const utWString_C& name, int32_t& error);
+  // Copies the database, the project files, the staged grids and the attachments back. A copy that
+  // fails gives kFolderFailed, and the working copy is then kept when the project closes.
+  int32_t SaveProject();
+  vrkProject_C* SaveProjectAs(const utWString_C& newName, int32_t& error);
+  int32_t RenameProject(const utWString_C& oldName, const utWString_C& newName);
+  int32_t DeleteProject(const utWString_C& name);
+  int32_t CloseProject(bool broadcast);
+  // An empty project folder for a scratch project, replacing one of that name (numbered names
+  // when it stays); name is the one used.
+  bool ReplaceProjectFolder(utWString_C& name);
+
+  vrkType_C* GetPlaceMarkType();
+  vrkType_C* GetRouteType();
+  vrkType_C* FindOrCreateType(uint8_t kind, const char16_t* name);
+
+  // Logger logs of a stored project and of the working copy (full paths).
+  bool ListProjectLogs(const utWString_C& name, std::vector<utWString_C>& logs) const;
+  void ListWorkLogFiles(std::vector<utWString_C>& logs) const;
+  // The open project's whole live content into a project folder; false when any part failed.
+  bool CopyProjectTo(const utWString_C& targetFolder) const;
+  // Converts the older picture folder of a stored project into image grids (UpgradeProjectImages).
+  bool UpgradeImageFolder(const utWString_C& name);
+  bool CommitAttachments();
+  bool CopyAttachmentsTo(const utWString_C& targetFolder) const;
+  utWString_C GetAttachmentPath(const utWString_C& name) const;
+  utStrPairList_C& GetAttachments() { return m_attachments; }
+
+  // Trip archives. The import deletes a replaced project through DeleteProject unless the hooks
+  // say otherwise; the export of the open project goes through a temporary full copy.
+  utWString_C ImportArchive(const utWString_C& archivePath, int32_t& error, TripImportHooks_S hooks,
+                            const utWString_C& projectName);
+  int32_t ExportArchive(const utWString_C& name, const utWString_C& archivePath);
+
+  int32_t ImportPhotoImage(vrkMap_C* record, const utWString_C& picturePath);
+  utWString_C GetFullImagePath(const vrkMap_C* record) const;
+
+ private:
+  WorkspaceMgr() = default;
+  void Trace(const char16_t* text) const;
+  bool StoredFolder(const utWString_C& name, utWString_C& folder) const;
+  // Deletes a project of the name, falling back to the first free "%s_%d" name when it stays.
+  bool FreeProjectName(utWString_C& name);
+  void SetProjectFolder(const utWString_C& workingFolder);
+  vrkType_C* FindType(uint8_t kind, const char16_t* name) const;
+
+  std::unique_ptr<vrkProject_C> m_project;
+  utWString_C m_message;
+  utWString_C m_activeName;
+  utWString_C m_workingFolder;  // ends with a separator
+  Document_V* m_document = nullptr;
+  TraceHook m_trace = nullptr;
+  utWString_C m_workspaceFolder;  // ends with a separator
+  utWString_C m_programFolder;
+  utWString_C m_templateFolder;
+  utStagedFolder_C m_imageGrid;
+  utWString_C m_workingAttachFolder;
+  utStrPairList_C m_attachments;
+  utWString_C m_activeProjectFolder;
+  utWString_C m_storedAttachFolder;
+  utWString_C m_storedProjectFolder;
+  // Held while the working copy is open, so that no other program's start-up deletes it.
+  platform::FileLock m_workingLock;
+  // The last save could not carry everything back: the working copy stays.
+  bool m_unsaved = false;
+};

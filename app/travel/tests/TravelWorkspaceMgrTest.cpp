@@ -1,0 +1,387 @@
+#include "WorkspaceMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FileLock.h"
+#include "PrjMsgHub.h"
+#include "TempDir.h"
+#include "utList.h"
+#include "vrkObj.h"
+#include "vrkObjStore.h"
+#include "vrkProject.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+utWString_C Wide(const fs::path& path) { return utWString_C(path.u16string().c_str()); }
+utWString_C Wide(const char16_t* text) { return utWString_C(text); }
+fs::path PathOf(const utWString_C& text) {
+  return fs::path(std::u16string(text.IsEmpty() ? u"" : text.GetStr()));
+}
+
+std::vector<std::u16string> g_trace;
+void KeepTrace(const char16_t* text) { g_trace.emplace_back(text); }
+
+int32_t CountClose(int32_t, int32_t code, void*, void* user) {
+  if (code == 1) ++*static_cast<int*>(user);
+  return 0;
+}
+
+class FakeDocument : public WorkspaceMgr::Document_V {
+ public:
+  bool IsModified() const override { return modified; }
+  void SetModifiedFlag(bool flag) override { modified = flag; }
+  bool modified = true;
+};
+
+void SavePicture(const fs::path& file, int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(qRgb(10, 200, 90));
+  ASSERT_TRUE(image.save(QString::fromStdString(file.string()), "PNG"));
+}
+
+int CountKind(vrkProject_C* project, uint8_t kind) {
+  utList_C<vrkType_C*> types;
+  project->GetChildTypes(types, nullptr);
+  int count = 0;
+  for (utListNode_S* pos = types.GetHeadPosition(); pos;)
+    if (utList_C<vrkType_C*>::GetNext(pos)->GetObjectKind() == kind) ++count;
+  return count;
+}
+
+class TravelWorkspaceTest : public testsupport::TempDirTest {
+ protected:
+  TravelWorkspaceTest() : mgr(WorkspaceMgr::Instance()) {
+    fs::create_directories(tempPath() / "program");
+    mgr.SetInstallDir(Wide(tempPath() / "program"), Wide(tempPath() / "data"));
+    EXPECT_EQ(mgr.SetWorkspaceFolder(Wide(tempPath() / "ws")), WorkspaceMgr::kOk);
+    mgr.SetDocument(nullptr);
+  }
+  ~TravelWorkspaceTest() override {
+    mgr.CloseProject(false);
+    mgr.SetTraceHook(nullptr);
+    mgr.SetDocument(nullptr);
+  }
+  fs::path Active() const { return tempPath() / "data" / "ActiveProject"; }
+  fs::path Stored(const std::string& name) const { return tempPath() / "ws" / name; }
+  fs::path Working() const { return PathOf(mgr.GetProjectFolder()); }
+  vrkProject_C* MakeProject(const char16_t* name) {
+    utWString_C text(name);
+    int32_t error = -1;
+    vrkProject_C* project = mgr.NewProject(text, error, false);
+    EXPECT_EQ(error, WorkspaceMgr::kOk);
+    return project;
+  }
+
+  WorkspaceMgr& mgr;
+};
+
+TEST_F(TravelWorkspaceTest, NewProjectSaveAndCloseLeaveOnlyTheStoredProject) {
+  const fs::path before = fs::current_path();
+  g_trace.clear();
+  mgr.SetTraceHook(KeepTrace);
+  int closes = 0;
+  const int32_t listener = GetPrjMsgHub().Register(CountClose, &closes);
+  vrkProject_C* project = MakeProject(u"Trip");
+  ASSERT_NE(project, nullptr);
+  const std::vector<std::u16string> steps = {u"IsProjectExist",
+                                             u"CloseActiveProject",
+                                             u"NewProj",
+                                             u"SaveProj",
+                                             u"CloseProj",
+                                             u"OpenProject",
+                                             u"vrkType_C::Create POI Type",
+                                             u"vrkType_C::Create Line Type",
+                                             u"return"};
+  EXPECT_EQ(g_trace, steps);
+  EXPECT_EQ(CountKind(project, 9), 1);
+  EXPECT_EQ(CountKind(project, 11), 1);
+  for (const char* sub : {"imagegrid", "icon", "attachfile"}) {
+    EXPECT_TRUE(fs::is_directory(Stored("Trip") / sub)) << sub;
+    EXPECT_TRUE(fs::is_directory(Working() / sub)) << sub;
+  }
+  EXPECT_EQ(Working(), Active() / "Trip" / "");
+  EXPECT_EQ(mgr.GetActiveProjectName().GetStr(), std::u16string(u"Trip"));
+
+  FakeDocument document;
+  mgr.SetDocument(&document);
+  temp().writeFile("data/ActiveProject/Trip/last.bin", "log");
+  EXPECT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+  EXPECT_FALSE(document.modified) << "the document's mark is cleared";
+  EXPECT_TRUE(fs::exists(Stored("Trip") / "last.bin"));
+  temp().writeFile("data/ActiveProject/Trip/later.bin", "log");
+  EXPECT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+  EXPECT_FALSE(fs::exists(Stored("Trip") / "later.bin")) << "an unmodified document writes nothing";
+
+  EXPECT_EQ(mgr.CloseProject(true), WorkspaceMgr::kOk);
+  EXPECT_EQ(closes, 1) << "closing when nothing is open sends nothing";
+  EXPECT_FALSE(fs::exists(Active() / "Trip"));
+  EXPECT_EQ(mgr.GetActiveProject(), nullptr);
+  EXPECT_EQ(mgr.CloseProject(true), WorkspaceMgr::kOk);
+  GetPrjMsgHub().Unregister(listener);
+  EXPECT_EQ(fs::current_path(), before) << "the current folder never moves";
+}
+
+TEST_F(TravelWorkspaceTest, NamesThatAreNotOneWorkspaceFolderAreRefused) {
+  fs::create_directories(tempPath() / "outside");
+  fs::create_directory_symlink(tempPath() / "outside", Stored("link"));
+  ASSERT_NE(MakeProject(u"Open"), nullptr);
+  const char16_t* names[] = {u"", u".", u"..", u"a/b", u"a\\b", u"../outside", u"link"};
+  for (const char16_t* bad : names) {
+    const std::string label = QString::fromUtf16(bad).toStdString();
+    utWString_C name(bad);
+    int32_t error = 0;
+    EXPECT_EQ(mgr.NewProject(name, error, true), nullptr) << label;
+    EXPECT_EQ(error, WorkspaceMgr::kBadName) << label;
+    EXPECT_EQ(mgr.OpenProject(name, error), nullptr) << label;
+    EXPECT_EQ(error, WorkspaceMgr::kBadName) << label;
+    EXPECT_EQ(mgr.SaveProjectAs(name, error), nullptr) << label;
+    EXPECT_EQ(error, WorkspaceMgr::kBadName) << label;
+    EXPECT_EQ(mgr.NewProjectFromTemplate(name, Wide(u"t"), error), nullptr) << label;
+    EXPECT_EQ(error, WorkspaceMgr::kBadName) << label;
+    EXPECT_EQ(mgr.DeleteProject(name), WorkspaceMgr::kBadName) << label;
+    EXPECT_EQ(mgr.RenameProject(Wide(u"Open"), name), WorkspaceMgr::kBadName) << label;
+    EXPECT_EQ(mgr.ExportArchive(name, Wide(tempPath() / "x.oxm")), WorkspaceMgr::kBadName) << label;
+    EXPECT_FALSE(mgr.ReplaceProjectFolder(name)) << label;
+  }
+  EXPECT_NE(mgr.GetActiveProject(), nullptr) << "a refused name does not close the open project";
+  EXPECT_TRUE(fs::is_empty(tempPath() / "outside"));
+}
+
+TEST_F(TravelWorkspaceTest, ExistingNamesWithAndWithoutOverwrite) {
+  ASSERT_NE(MakeProject(u"Trip"), nullptr);
+  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  temp().writeFile("ws/Trip/keep.bin", "log");
+  utWString_C name(u"Trip");
+  int32_t error = 0;
+  EXPECT_EQ(mgr.NewProject(name, error, false), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kProjectExists);
+  EXPECT_TRUE(fs::exists(Stored("Trip") / "keep.bin")) << "left untouched";
+  ASSERT_NE(mgr.NewProject(name, error, true), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kOk);
+  EXPECT_EQ(std::u16string(name.GetStr()), u"Trip");
+  EXPECT_FALSE(fs::exists(Stored("Trip") / "keep.bin")) << "replaced";
+  EXPECT_EQ(CountKind(mgr.GetActiveProject(), 9), 1);
+  EXPECT_TRUE(mgr.ProjectExists(Wide(u"Trip")));
+  EXPECT_FALSE(mgr.ProjectExists(Wide(u"trip"))) << "names compare exactly";
+}
+
+TEST_F(TravelWorkspaceTest, WorkingFolderNamesCountUpFromTwo) {
+  ASSERT_NE(MakeProject(u"Trip"), nullptr);
+  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  fs::create_directories(Active() / "Trip");
+  fs::create_directories(Active() / "Trip2");
+  int32_t error = 0;
+  ASSERT_NE(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
+  EXPECT_EQ(Working(), Active() / "Trip3" / "");
+  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  for (int n = 3; n <= 1001; ++n) fs::create_directories(Active() / ("Trip" + std::to_string(n)));
+  EXPECT_EQ(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kOpenFailed);
+  EXPECT_EQ(mgr.OpenProject(Wide(u"Missing"), error), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kOpenFailed);
+  EXPECT_FALSE(fs::exists(Stored("Missing"))) << "opening never makes a project";
+}
+
+TEST_F(TravelWorkspaceTest, StartUpRemovesOnlyAbandonedWorkingCopies) {
+  fs::create_directories(Active() / "abandoned");
+  temp().writeFile("data/ActiveProject/abandoned/oxuser.poi", "db");
+  fs::create_directories(Active() / "held");
+  platform::FileLock held;
+  ASSERT_TRUE(held.tryLock(Active() / "held" / "working.lock"));
+  fs::create_directories(Active() / "unsaved");
+  temp().writeFile("data/ActiveProject/unsaved/unsaved", "");
+  mgr.SetInstallDir(Wide(tempPath() / "program"), Wide(tempPath() / "data"));
+  EXPECT_FALSE(fs::exists(Active() / "abandoned"));
+  EXPECT_TRUE(fs::exists(Active() / "held")) << "another running program holds it";
+  EXPECT_TRUE(fs::exists(Active() / "unsaved")) << "it keeps work that was never saved back";
+  EXPECT_EQ(PathOf(mgr.GetTemplateFolder()), tempPath() / "data" / "Template");
+}
+
+TEST_F(TravelWorkspaceTest, AFailedCopyBackIsReportedAndTheWorkingCopyStays) {
+  ASSERT_NE(MakeProject(u"Trip"), nullptr);
+  const fs::path working = Working();
+  fs::remove_all(Stored("Trip"));
+  EXPECT_EQ(mgr.SaveProject(), WorkspaceMgr::kFolderFailed);
+  EXPECT_EQ(mgr.CloseProject(true), WorkspaceMgr::kDeleteFailed);
+  EXPECT_TRUE(fs::exists(working / "oxuser.poi")) << "the edits are not thrown away";
+}
+
+TEST_F(TravelWorkspaceTest, RenameDeleteAndSaveAs) {
+  ASSERT_NE(MakeProject(u"Other"), nullptr);
+  ASSERT_NE(MakeProject(u"Trip"), nullptr);
+  EXPECT_EQ(mgr.RenameProject(Wide(u"Trip"), Wide(u"Other")), WorkspaceMgr::kProjectExists);
+  EXPECT_EQ(mgr.RenameProject(Wide(u"Trip"), Wide(u"Trip")), WorkspaceMgr::kOk);
+  EXPECT_EQ(mgr.RenameProject(Wide(u"Nope"), Wide(u"Nope2")), WorkspaceMgr::kMoveFailed);
+  ASSERT_EQ(mgr.RenameProject(Wide(u"Trip"), Wide(u"Journey")), WorkspaceMgr::kOk);
+  EXPECT_NE(mgr.GetActiveProject(), nullptr) << "the renamed project stays open";
+  EXPECT_EQ(std::u16string(mgr.GetActiveProjectName().GetStr()), u"Journey");
+  EXPECT_EQ(Working(), Active() / "Trip" / "") << "the working copy keeps its folder";
+  temp().writeFile("data/ActiveProject/Trip/track.bin", "log");
+  EXPECT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+  EXPECT_TRUE(fs::exists(Stored("Journey") / "track.bin")) << "saves go to the new folder";
+  EXPECT_FALSE(fs::exists(Stored("Trip")));
+
+  fs::create_directories(tempPath() / "pics");
+  SavePicture(tempPath() / "pics" / "sea.png", 320, 200);
+  vrkMap_C* photo = mgr.GetActiveProject()->GetStore()->CreateMap(kVrkMap, u"photo", nullptr, nullptr, 0);
+  ASSERT_EQ(mgr.ImportPhotoImage(photo, Wide(tempPath() / "pics" / "sea.png")), 0);
+  int32_t error = 0;
+  ASSERT_NE(mgr.SaveProjectAs(Wide(u"Copy"), error), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kOk);
+  EXPECT_EQ(std::u16string(mgr.GetActiveProjectName().GetStr()), u"Copy");
+  EXPECT_TRUE(fs::exists(Stored("Copy") / "imagegrid" / "sea" / "full")) << "staged grids go with the copy";
+  EXPECT_TRUE(fs::exists(Stored("Copy") / "track.bin"));
+  EXPECT_FALSE(fs::exists(Stored("Journey") / "imagegrid" / "sea")) << "the old project was not saved";
+  EXPECT_EQ(mgr.SaveProjectAs(Wide(u"Other"), error), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kProjectExists);
+
+  EXPECT_EQ(mgr.DeleteProject(Wide(u"Copy")), WorkspaceMgr::kOk);
+  EXPECT_EQ(mgr.GetActiveProject(), nullptr) << "deleting the open project closes it";
+  EXPECT_FALSE(fs::exists(Stored("Copy")));
+  EXPECT_EQ(mgr.DeleteProject(Wide(u"Copy")), WorkspaceMgr::kNoSuchProject);
+  EXPECT_EQ(mgr.SaveProjectAs(Wide(u"New"), error), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kNoProject);
+}
+
+TEST_F(TravelWorkspaceTest, TemplatesAndScratchFolders) {
+  int32_t error = 0;
+  EXPECT_EQ(mgr.NewProjectFromTemplate(Wide(u"FromT"), Wide(u"City"), error), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kNoTemplate);
+  ASSERT_NE(MakeProject(u"Seed"), nullptr);
+  ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  fs::create_directories(tempPath() / "data" / "Template");
+  fs::copy(Stored("Seed"), tempPath() / "data" / "Template" / "City", fs::copy_options::recursive);
+  EXPECT_EQ(mgr.NewProjectFromTemplate(Wide(u"FromT"), Wide(u"city"), error), nullptr) << "exact name";
+  ASSERT_NE(mgr.NewProjectFromTemplate(Wide(u"FromT"), Wide(u"City"), error), nullptr);
+  EXPECT_EQ(CountKind(mgr.GetActiveProject(), 11), 1);
+  EXPECT_EQ(mgr.NewProjectFromTemplate(Wide(u"FromT"), Wide(u"City"), error), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kProjectExists);
+
+  utWString_C scratch(u"Seed");
+  ASSERT_TRUE(mgr.ReplaceProjectFolder(scratch));
+  EXPECT_EQ(std::u16string(scratch.GetStr()), u"Seed");
+  EXPECT_FALSE(fs::exists(Stored("Seed") / "oxuser.poi")) << "an empty project folder";
+  EXPECT_TRUE(fs::is_directory(Stored("Seed") / "attachfile"));
+
+  utStrPairList_C list;
+  fs::create_directories(Stored(".import-1"));
+  EXPECT_EQ(mgr.ListProjects(list), 2) << "staging folders are no trips";
+  EXPECT_EQ(std::u16string(list.GetName(0).GetStr()), u"FromT");
+  EXPECT_EQ(PathOf(list.GetExt(0)), Stored("FromT"));
+}
+
+TEST_F(TravelWorkspaceTest, TypesOfTheOpenProject) {
+  EXPECT_EQ(mgr.FindOrCreateType(9, u"X"), nullptr) << "no project open";
+  ASSERT_NE(MakeProject(u"Trip"), nullptr);
+  vrkType_C* place = mgr.GetPlaceMarkType();
+  ASSERT_NE(place, nullptr);
+  EXPECT_EQ(mgr.GetPlaceMarkType(), place);
+  vrkType_C* route = mgr.GetRouteType();
+  ASSERT_TRUE(route->SetName(u"Walks"));
+  EXPECT_EQ(mgr.GetRouteType(), route) << "any kind-11 type is the route type";
+  ASSERT_TRUE(place->SetName(u"Stops"));
+  vrkType_C* newPlace = mgr.GetPlaceMarkType();
+  EXPECT_NE(newPlace, place) << "only the exact name is the place mark type";
+  EXPECT_EQ(CountKind(mgr.GetActiveProject(), 9), 2);
+  vrkType_C* custom = mgr.FindOrCreateType(9, u"Hotel");
+  ASSERT_NE(custom, nullptr);
+  EXPECT_EQ(std::u16string(custom->GetIcon()), u"Hotel");
+  EXPECT_EQ(mgr.FindOrCreateType(9, u"Hotel"), custom);
+}
+
+TEST_F(TravelWorkspaceTest, OpeningConvertsTheOlderPictureFolder) {
+  ASSERT_NE(MakeProject(u"Old"), nullptr);
+  ASSERT_NE(MakeProject(u"Mixed"), nullptr);
+  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  for (const char* name : {"Old", "Mixed"}) {
+    fs::remove_all(Stored(name) / "imagegrid");
+    fs::create_directories(Stored(name) / "image");
+    SavePicture(Stored(name) / "image" / "a.JPG", 640, 480);
+  }
+  temp().writeFile("ws/Mixed/image/broken.png", "not a picture");
+  int32_t error = 0;
+  ASSERT_NE(mgr.OpenProject(Wide(u"Old"), error), nullptr);
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored("Old") / "imagegrid" / "a.JPG" / "index"),
+            "1\n7 1 240 640 480");
+  EXPECT_FALSE(fs::exists(Stored("Old") / "image"));
+  EXPECT_FALSE(mgr.GetImageGridStore().PathOf(Wide(u"a.JPG")).IsEmpty());
+  ASSERT_NE(mgr.OpenProject(Wide(u"Mixed"), error), nullptr);
+  EXPECT_TRUE(fs::exists(Stored("Mixed") / "imagegrid" / "a.JPG" / "index"));
+  EXPECT_TRUE(fs::exists(Stored("Mixed") / "image" / "broken.png")) << "what was not carried over stays";
+  EXPECT_TRUE(fs::exists(Stored("Mixed") / "image" / "a.JPG"));
+}
+
+TEST_F(TravelWorkspaceTest, AttachmentsAreCommittedAndCopiedByState) {
+  ASSERT_NE(MakeProject(u"Trip"), nullptr);
+  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  temp().writeFile("ws/Trip/attachfile/Old.txt", "old");
+  temp().writeFile("ws/Trip/attachfile/keep.txt", "keep");
+  int32_t error = 0;
+  ASSERT_NE(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
+  utStrPairList_C& list = mgr.GetAttachments();
+  ASSERT_EQ(list.GetCount(), 2);
+  EXPECT_EQ(PathOf(mgr.GetAttachmentPath(Wide(u"KEEP.txt"))), Stored("Trip") / "attachfile" / "keep.txt");
+  temp().writeFile("data/ActiveProject/Trip/attachfile/new.txt", "new");
+  list.Add(Wide(u"new.txt"), Wide(u".txt"));
+  list.SetMark(list.GetCount() - 1, 1);
+  for (int32_t i = 0; i < list.GetCount(); ++i)
+    if (std::u16string(list.GetName(i).GetStr()) == u"Old.txt") list.SetMark(i, 2);
+  EXPECT_EQ(PathOf(mgr.GetAttachmentPath(Wide(u"new.txt"))), Working() / "attachfile" / "new.txt");
+  EXPECT_TRUE(mgr.GetAttachmentPath(Wide(u"Old.txt")).IsEmpty());
+
+  ASSERT_TRUE(mgr.CopyAttachmentsTo(Wide(tempPath() / "copy")));
+  EXPECT_TRUE(fs::exists(tempPath() / "copy" / "new.txt"));
+  EXPECT_TRUE(fs::exists(tempPath() / "copy" / "keep.txt"));
+  EXPECT_FALSE(fs::exists(tempPath() / "copy" / "Old.txt"));
+
+  ASSERT_TRUE(mgr.CommitAttachments());
+  EXPECT_FALSE(fs::exists(Stored("Trip") / "attachfile" / "Old.txt"));
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip") / "attachfile" / "new.txt"), "new");
+  EXPECT_EQ(list.GetCount(), 2);
+  EXPECT_EQ(list.GetMark(0) + list.GetMark(1), 0);
+
+  list.Add(Wide(u"../escape.txt"), Wide(u".txt"));
+  list.SetMark(list.GetCount() - 1, 1);
+  EXPECT_FALSE(mgr.CommitAttachments()) << "a name that is no plain entry is not carried over";
+  EXPECT_FALSE(fs::exists(Stored("Trip") / "escape.txt"));
+}
+
+TEST_F(TravelWorkspaceTest, LogListsAndArchiveRoundTrip) {
+  ASSERT_NE(MakeProject(u"Trip"), nullptr);
+  temp().writeFile("data/ActiveProject/Trip/a.bin", "a");
+  temp().writeFile("data/ActiveProject/Trip/b.bin", "b");
+  std::vector<utWString_C> logs;
+  mgr.ListWorkLogFiles(logs);
+  EXPECT_EQ(logs.size(), 2u);
+  ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+  logs.clear();
+  ASSERT_TRUE(mgr.ListProjectLogs(Wide(u"Trip"), logs));
+  ASSERT_EQ(logs.size(), 1u) << "one log is carried along";
+  EXPECT_EQ(PathOf(logs[0]), Stored("Trip") / "b.bin");
+
+  ASSERT_NE(MakeProject(u"Trip__1"), nullptr);
+  int32_t error = 0;
+  ASSERT_NE(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
+  const fs::path archive = tempPath() / "Trip.oxm";
+  ASSERT_EQ(mgr.ExportArchive(Wide(u"Trip"), Wide(archive)), WorkspaceMgr::kOk);
+  EXPECT_TRUE(fs::exists(archive));
+  EXPECT_FALSE(fs::exists(Active() / "Trip_2")) << "the temporary copy is gone";
+  EXPECT_FALSE(fs::exists(Active() / "Trip__1"));
+  const utWString_C imported = mgr.ImportArchive(Wide(archive), error, TripImportHooks_S(), utWString_C());
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(std::u16string(imported.GetStr()), u"Trip_2");
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip_2") / "b.bin"), "b");
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip_2") / "oxuser.poi"),
+            testsupport::TempDir::readFile(Working() / "oxuser.poi"));
+}
+
+}  // namespace
