@@ -111,4 +111,25 @@ TEST_F(ProjectFilesTest, StagedFilesAndCommitRules) {
   EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "stored/att/doc1.pdf"), "pdf");
 }
 
+TEST_F(ProjectFilesTest, DroppedEntriesLeaveNothingBehind) {
+  fs::create_directories(tempPath() / "stored/grid/sea");
+  fs::create_directories(tempPath() / "work/grid");
+  temp().writeFile("sea.jpg", "photo");
+  utStagedFolder_C store;
+  store.SetFolders(Wide("stored/grid"), Wide("work/grid"), true);
+  store.Load();
+  const utWString_C added = store.Add(Wide("sea.jpg"));
+  ASSERT_EQ(std::u16string(added.GetStr()), u"sea1");
+  EXPECT_FALSE(store.DropAdded(utWString_C(u"sea"))) << "a stored entry is not taken back";
+  EXPECT_FALSE(store.DropAdded(utWString_C(u"SEA1"))) << "only the exact name Add gave";
+  EXPECT_TRUE(store.DropAdded(added));
+  EXPECT_FALSE(fs::exists(tempPath() / "work/grid/sea1"));
+  EXPECT_TRUE(store.PathOf(added).IsEmpty());
+  EXPECT_FALSE(store.PathOf(utWString_C(u"sea")).IsEmpty());
+  EXPECT_FALSE(store.DropAdded(added));
+  EXPECT_TRUE(store.Commit());
+  EXPECT_TRUE(fs::is_directory(tempPath() / "stored/grid/sea"));
+  EXPECT_FALSE(fs::exists(tempPath() / "stored/grid/sea1"));
+}
+
 }  // namespace
