@@ -22,6 +22,13 @@ double VersionAfter(const char* firmware, size_t tagLength) {
   return std::strlen(firmware) >= tagLength ? utAtof(firmware + tagLength) : 0.0;
 }
 
+// Resumes logging; the mark stays only when the port failed before the logger could be told.
+bool ResumeLogging(CMtkCommandLink& link) {
+  const bool resumed = link.SetLogging(true) == LoggerResult::kOk;
+  if (resumed || !link.PortFailed()) MarkLoggingPaused(false);
+  return resumed;
+}
+
 // What a download changed on the link and the logger, put back on every way out.
 class DownloadGuard {
  public:
@@ -30,10 +37,12 @@ class DownloadGuard {
   DownloadGuard(const DownloadGuard&) = delete;
   DownloadGuard& operator=(const DownloadGuard&) = delete;
 
+  // Marked before it is sent, so that a download cut off in the exchange is resumed later. A
+  // logger that answers neither the command nor its re-sends on a working port does not know it.
   void PauseLogging() {
     MarkLoggingPaused(true);
-    m_paused = true;
-    m_link.SetLogging(false);
+    m_paused = m_link.SetLogging(false) == LoggerResult::kOk || m_link.PortFailed();
+    if (!m_paused) MarkLoggingPaused(false);
   }
   int32_t GoFast() {
     m_link.RequestDeviceSpeed(CMtkCommandLink::kFastBaudRate);
@@ -48,7 +57,7 @@ class DownloadGuard {
     }
     if (m_paused) {
       m_paused = false;
-      if (m_link.SetLogging(true) == LoggerResult::kOk) MarkLoggingPaused(false);
+      ResumeLogging(m_link);
     }
   }
 
@@ -175,8 +184,5 @@ void MarkLoggingPaused(bool paused) {
 
 bool ResumeLeftPausedLogging(CMtkCommandLink& link) {
   if (!IsLoggingPauseMarked()) return true;
-  if (link.GetDialect() != CMtkCommandLink::Dialect::kPmtk || link.SetLogging(true) != LoggerResult::kOk)
-    return false;
-  MarkLoggingPaused(false);
-  return true;
+  return link.GetDialect() == CMtkCommandLink::Dialect::kPmtk && ResumeLogging(link);
 }

@@ -28,5 +28,6 @@ int32_t DownloadMemory(utByteBuf_C& memory, utAString_C& name, LoggerDeviceInfo&
 // settings store, so that the next session resumes it.
 bool IsLoggingPauseMarked();
 void MarkLoggingPaused(bool paused);
-// Resumes logging when a cut-off download left it paused; true when nothing is left paused.
+// Resumes logging when a cut-off download left it paused; true when nothing is left paused. A
+// logger that does not answer on a working port does not know the command: the mark goes.
 bool ResumeLeftPausedLogging(CMtkCommandLink& link);

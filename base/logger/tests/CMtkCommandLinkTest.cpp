@@ -64,6 +64,17 @@ TEST_F(CMtkCommandLinkTest, ProbeAnswerWithThreeFieldsEndsTheWaitButIsNoAnswer) 
   EXPECT_EQ(requestCount("PTSI000,TSI"), 1);
 }
 
+TEST_F(CMtkCommandLinkTest, SilentLoggerIsProbedThreeTimes) {
+  FakeMtkLogger::Options options;
+  const int32_t port = startFake(options);
+  fake_->Override("PTSI000,TSI", {});
+  CMtkLoggerLink link(kFamily, port, 115200);
+  LoggerProgress silent;
+  EXPECT_EQ(link.Open(silent), LoggerResult::kHandshakeFailed);
+  EXPECT_FALSE(link.HasPort());
+  EXPECT_EQ(requestCount("PTSI000,TSI"), 3);
+}
+
 TEST_F(CMtkCommandLinkTest, AnswersAreCheckedByTalkerNumberAndFieldCount) {
   auto link = attach({});
   ASSERT_TRUE(link);

@@ -153,6 +153,21 @@ TEST_F(CMtkLoggerSessionTest, CancelledDownloadResumesLogging) {
   EXPECT_EQ(log_.reports.back().percent, 100);
 }
 
+TEST_F(CMtkLoggerSessionTest, LoggerWithoutThePauseCommandIsDownloadedWithoutAMark) {
+  FakeMtkLogger::Options options;
+  options.memory = dump("mtk_logger.bin");
+  options.writeAddress = 0x8000;
+  const int32_t port = startFake(options);
+  fake_->Override("PTSI182,LOG,1,0", {});
+  CMtkLoggerSession s = session(port);
+  LogPointList points(false);
+  utAString_C name;
+  ASSERT_EQ(s.DownloadPoints(points, name), LoggerResult::kOk);
+  EXPECT_GT(points.GetCount(), 0);
+  EXPECT_FALSE(IsLoggingPauseMarked());
+  EXPECT_FALSE(sentAny(fake_->state(), "PTSI182,LOG,1,1"));
+}
+
 TEST_F(CMtkLoggerSessionTest, EmptyLogReadsNothing) {
   FakeMtkLogger::Options options;
   options.recordCount = 0;
