@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -164,6 +165,19 @@ TEST_F(CMtkCommandLinkTest, PtsiDialectReadsWithItsOwnTalker) {
   ASSERT_EQ(link->ReadMemoryChunk(0x8000, memory), LoggerResult::kOk);
   EXPECT_EQ(memory.GetLength(), 0x8000);
   EXPECT_EQ(requestCount("PTSI182,7,8000,8000"), 1);
+  // Answered with the PMTK dialect's long data replies and its acknowledgement, the read is the same.
+  std::vector<std::string> replies;
+  for (uint32_t at = 0; at < 0x8000; at += 2048) {
+    char head[32];
+    std::snprintf(head, sizeof head, "PMTK182,8,%08X,", at);
+    replies.push_back(head + std::string(4096, '2'));
+  }
+  replies.push_back("PMTK001,182,7,3");
+  fake_->Override("PTSI182,7,0,8000", replies);
+  ASSERT_EQ(link->ReadMemoryChunk(0, memory), LoggerResult::kOk);
+  ASSERT_EQ(memory.GetLength(), 0x10000);
+  EXPECT_EQ(memory.GetData()[0x8000], 0x22);
+  EXPECT_EQ(memory.GetData()[0xFFFF], 0x22);
   // The PMTK-only commands do not exist in this dialect.
   utAString_C firmware;
   EXPECT_EQ(link->ReadFirmware(firmware), LoggerResult::kNoValidAnswer);
