@@ -25,9 +25,6 @@ constexpr const char16_t* kDatabaseFile = u"oxuser.poi";
 constexpr const char16_t* kImageGridFolder = u"imagegrid";
 constexpr const char16_t* kIconFolder = u"icon";
 constexpr const char16_t* kAttachFolder = u"attachfile";
-// Inside a working copy: the lock its program holds, and the mark of work not yet saved back.
-constexpr const char16_t* kWorkingLockFile = u"working.lock";
-constexpr const char16_t* kUnsavedMarkFile = u"unsaved";
 constexpr int32_t kLastWorkingNumber = 1001;
 constexpr int32_t kLastProjectNumber = 1000;
 constexpr uint8_t kPlaceMarkKind = 9;
@@ -82,17 +79,7 @@ void WorkspaceMgr::SetInstallDir(const utWString_C& programFolder, const utWStri
   m_templateFolder = CombinePath(dataFolder, utWString_C(u"Template"), false);
   m_activeProjectFolder = CombinePath(dataFolder, utWString_C(u"ActiveProject"), false);
   EnsureFolder(m_activeProjectFolder);
-
-  CFileInfoArray entries;
-  ListFolder(m_activeProjectFolder, entries);
-  for (int i = 0; i < entries.GetSize(); ++i) {
-    if (!IsFolder(entries[i])) continue;
-    const utWString_C copy = entries[i].GetPath();
-    if (Exists(CombinePath(copy, kUnsavedMarkFile, false))) continue;
-    platform::FileLock lock;
-    if (!lock.tryLock(ToFsPath(CombinePath(copy, kWorkingLockFile, false)))) continue;
-    DeleteTree(copy);
-  }
+  WorkingCopy::RemoveAbandoned(m_activeProjectFolder);
 }
 
 int32_t WorkspaceMgr::SetWorkspaceFolder(const utWString_C& folder) {
@@ -246,9 +233,8 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     error = kOpenFailed;
     return nullptr;
   }
-  bool opened = CreateProjectFolders(working) &&
-                m_workingLock.tryLock(ToFsPath(CombinePath(working, kWorkingLockFile, false))) &&
-                CopyProjectFiles(stored, working);
+  const bool made = CreateProjectFolders(working);
+  bool opened = made && m_workingCopy.Hold(working) && CopyProjectFiles(stored, working);
   if (opened) {
     m_project = std::make_unique<vrkProject_C>(&m_message);
     opened = m_project->Open(CombinePath(working, kDatabaseFile, false).GetStr());
@@ -256,8 +242,8 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   if (!opened) {
     // Only the fresh copy goes; the stored project is untouched.
     m_project.reset();
-    m_workingLock.release();
-    DeleteTree(working);
+    m_workingCopy.Release();
+    if (made) DeleteTree(working);
     error = kOpenFailed;
     return nullptr;
   }
@@ -290,13 +276,9 @@ int32_t WorkspaceMgr::SaveProject() {
   bool ok = CopyProjectFiles(m_workingFolder, m_storedProjectFolder);
   ok = m_imageGrid.Commit() && ok;
   ok = CommitAttachments() && ok;
-  const utWString_C mark = CombinePath(m_workingFolder, kUnsavedMarkFile, false);
-  m_unsaved = !ok;
-  if (m_unsaved) {
-    utFileClose(utFileOpen(mark.GetStr(), u"wb"));
-    return kFolderFailed;
-  }
-  if (Exists(mark)) utDeleteFile(mark.GetStr());
+  // Work that did not all reach the stored project keeps its working copy.
+  m_workingCopy.SetUnsaved(!ok);
+  if (!ok) return kFolderFailed;
   SetDocumentModified(false);
   return kOk;
 }
@@ -363,11 +345,7 @@ int32_t WorkspaceMgr::CloseProject(bool broadcast) {
   if (broadcast) GetPrjMsgHub().Broadcast(0, 1, nullptr);
   m_activeName.Empty();
   m_project.reset();
-  int32_t result = kOk;
-  // A working copy whose changes did not all reach the stored project is kept.
-  if (m_unsaved || !DeleteTree(m_workingFolder)) result = kDeleteFailed;
-  m_workingLock.release();
-  m_unsaved = false;
+  const int32_t result = m_workingCopy.Release() ? kOk : kDeleteFailed;
   m_workingFolder.Empty();
   return result;
 }

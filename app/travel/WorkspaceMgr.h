@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "FileLock.h"
 #include "TripArchive.h"
+#include "WorkingCopy.h"
 #include "utStagedFolder.h"
 #include "utStrPairList.h"
 #include "utWString.h"
@@ -146,8 +146,5 @@ class WorkspaceMgr {
   utWString_C m_activeProjectFolder;
   utWString_C m_storedAttachFolder;
   utWString_C m_storedProjectFolder;
-  // Held while the working copy is open, so that no other program's start-up deletes it.
-  platform::FileLock m_workingLock;
-  // The last save could not carry everything back: the working copy stays.
-  bool m_unsaved = false;
+  WorkingCopy m_workingCopy;
 };
