@@ -75,7 +75,8 @@ double Seconds(std::chrono::steady_clock::time_point start) {
 int ConvertOurs(const GpxFile& file, double& importSeconds, double& exportSeconds) {
   auto start = std::chrono::steady_clock::now();
   LogPointList points(false);
-  if (ImportXmlTrackFile(file.Input().u16string().c_str(), points, 0, nullptr) != TrackImportResult::kOk) return -1;
+  if (ImportXmlTrackFile(file.Input().u16string().c_str(), points, 0, nullptr) != TrackImportResult::kOk)
+    return -1;
   importSeconds += Seconds(start);
   start = std::chrono::steady_clock::now();
   vrkGPXWriter_C writer;

@@ -324,7 +324,8 @@ void GpxTrackReader::OnEndElement(const char16_t* /*name*/) {
       m_inPoint = false;
       // A filtered list may drop a point by its time window; an unfiltered one only when it
       // cannot grow.
-      if (!m_unused && !m_points.Add(m_point) && !m_points.IsFiltered()) return Fail(TrackImportResult::kUnreadable);
+      if (!m_unused && !m_points.Add(m_point) && !m_points.IsFiltered())
+        return Fail(TrackImportResult::kUnreadable);
     } else if (depth > pointDepth) {
       EndPointChild(tag, depth - pointDepth);
     }
@@ -389,8 +390,8 @@ void GpxTrackReader::EndPointChild(Tag tag, size_t level) {
     if (!wayPoint && tag == Tag::kAction && text == u"pause") m_point.pause = 1;
     return;
   }
-  if (level == 3 && !wayPoint && At(depth - 1) == Tag::kTrackPointExtension && At(depth - 2) == Tag::kExtensions &&
-      ReadDouble(text, number)) {
+  if (level == 3 && !wayPoint && At(depth - 1) == Tag::kTrackPointExtension &&
+      At(depth - 2) == Tag::kExtensions && ReadDouble(text, number)) {
     if (tag == Tag::kHr) m_point.heartRate = static_cast<float>(number);
     if (tag == Tag::kCad) m_point.cadence = static_cast<float>(number);
     if (tag == Tag::kAtemp) m_point.temperature = static_cast<float>(number);

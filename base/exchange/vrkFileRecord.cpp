@@ -72,7 +72,8 @@ void UntagObject(const vrkFile_C* file, const vrkObj_C* owner) {
   if (!store) return;
   utList_C<vrkTag_C*> tags;
   FileTags(*store, file, owner, tags);
-  for (utListNode_S* pos = tags.GetHeadPosition(); pos;) store->Delete(utList_C<vrkTag_C*>::GetNext(pos), false);
+  for (utListNode_S* pos = tags.GetHeadPosition(); pos;)
+    store->Delete(utList_C<vrkTag_C*>::GetNext(pos), false);
 }
 
 }  // namespace vrkFile

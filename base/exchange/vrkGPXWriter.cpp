@@ -48,7 +48,8 @@ void AppendIsoTime(std::string& out, int year, int month, int day, int hour, int
 void AppendFixed(std::string& out, double value, int decimals) {
   // Room for the 309 digits of the largest double, the decimals, sign and point.
   char buffer[400];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   out.append(buffer, result.ptr);
 }
 
@@ -127,7 +128,8 @@ void vrkGPXWriter_C::WritePointBody(double elevation, const utFileTime_C& time, 
 }
 
 void vrkGPXWriter_C::AddWayPoint(const char16_t* name, double latitude, double longitude, double elevation,
-                                 const utFileTime_C& time, const char16_t* description, const char16_t* type) {
+                                 const utFileTime_C& time, const char16_t* description,
+                                 const char16_t* type) {
   BeginPoint("wpt", latitude, longitude);
   WritePointBody(elevation, time, name ? name : u"", description);
   if (type) {
@@ -151,8 +153,9 @@ void vrkGPXWriter_C::BeginTrack(const char16_t* name) {
   Kept();
 }
 
-void vrkGPXWriter_C::AddTrackPoint(double latitude, double longitude, double elevation, const utFileTime_C& time,
-                                   const char16_t* name, const char16_t* description, int32_t heartRate) {
+void vrkGPXWriter_C::AddTrackPoint(double latitude, double longitude, double elevation,
+                                   const utFileTime_C& time, const char16_t* name,
+                                   const char16_t* description, int32_t heartRate) {
   BeginPoint("trkpt", latitude, longitude);
   WritePointBody(elevation, time, name, description);
   if (heartRate > 0) {
@@ -184,8 +187,9 @@ void vrkGPXWriter_C::BeginRoute(const char16_t* name) {
   Kept();
 }
 
-void vrkGPXWriter_C::AddRoutePoint(double latitude, double longitude, double elevation, const utFileTime_C& time,
-                                   const char16_t* name, const char16_t* description) {
+void vrkGPXWriter_C::AddRoutePoint(double latitude, double longitude, double elevation,
+                                   const utFileTime_C& time, const char16_t* name,
+                                   const char16_t* description) {
   BeginPoint("rtept", latitude, longitude);
   WritePointBody(elevation, time, name, description);
   m_bytes += "</rtept>";

@@ -17,8 +17,9 @@
 // of points is written without holding the whole document. Only SaveAs writes to the given path.
 //
 // Calling order: the constructor, any number of waypoints, then routes, then tracks (each its begin,
-// points and end), then SaveAs once; the schema wants them in that order. Values: degrees (WGS 84), metres with -5000.0 meaning no
-// elevation, a file time whose two words both 0 mean no time, texts that may be null where said.
+// points and end), then SaveAs once; the schema wants them in that order. Values: degrees (WGS 84), metres
+// with -5000.0 meaning no elevation, a file time whose two words both 0 mean no time, texts that may be null
+// where said.
 class vrkGPXWriter_C {
  public:
   // The creator the writer names in the gpx element; the track import reads the times of a file

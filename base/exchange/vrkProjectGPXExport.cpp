@@ -33,13 +33,16 @@ utFileTime_C ShiftedLogTime(const vrkWayPoint_C* w, int32_t offsetMinutes) {
 }
 
 // Whole beats per minute, cut toward zero; 0 for none or a value that is not a rate.
-int32_t HeartRate(const vrkWayPoint_C* w) { return w->bpm >= 1.0 && w->bpm < 1000.0 ? static_cast<int32_t>(w->bpm) : 0; }
+int32_t HeartRate(const vrkWayPoint_C* w) {
+  return w->bpm >= 1.0 && w->bpm < 1000.0 ? static_cast<int32_t>(w->bpm) : 0;
+}
 
 }  // namespace
 
 bool vrkProject_C::ExportGPX(const char16_t* path, const utList_C<vrkLine_C*>& lines,
                              const utList_C<vrkPOI_C*>& pois, const vrkValD_C* descriptionDef,
-                             const vrkValD_C* typeDef, bool asRoute, bool visibleOnly, int32_t offsetMinutes) {
+                             const vrkValD_C* typeDef, bool asRoute, bool visibleOnly,
+                             int32_t offsetMinutes) {
   if (!IsOpen()) return false;
   vrkGPXWriter_C writer(offsetMinutes);
   for (utListNode_S* pos = pois.GetHeadPosition(); pos;) {
@@ -48,8 +51,8 @@ bool vrkProject_C::ExportGPX(const char16_t* path, const utList_C<vrkLine_C*>& l
     if (!coordinate.IsValid()) continue;
     utFileTime_C time;
     vrkPOI::GetTime(poi, time.high, time.low);
-    writer.AddWayPoint(vrkPOI::GetName(poi), coordinate.GetLat(), coordinate.GetLon(), coordinate.GetAlt(), time,
-                       ValueText(descriptionDef, poi), ValueText(typeDef, poi));
+    writer.AddWayPoint(vrkPOI::GetName(poi), coordinate.GetLat(), coordinate.GetLon(), coordinate.GetAlt(),
+                       time, ValueText(descriptionDef, poi), ValueText(typeDef, poi));
   }
   for (utListNode_S* pos = lines.GetHeadPosition(); pos;) {
     const vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(pos);

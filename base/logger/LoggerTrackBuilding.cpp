@@ -35,7 +35,8 @@ vrkType_C* FindOrCreatePlaceMarkType(vrkProject_C& project) {
   project.GetChildTypes(types, nullptr);
   for (utListNode_S* pos = types.GetHeadPosition(); pos;) {
     vrkType_C* type = utList_C<vrkType_C*>::GetNext(pos);
-    if (type->GetObjectKind() == kPOIKind && type->GetName() && std::u16string_view(type->GetName()) == kPlaceMarkType)
+    if (type->GetObjectKind() == kPOIKind && type->GetName() &&
+        std::u16string_view(type->GetName()) == kPlaceMarkType)
       return type;
   }
   return CreateTypeDef(&project, kPlaceMarkType, kPlaceMarkType, nullptr, nullptr, kPOIKind, true);
@@ -99,8 +100,9 @@ vrkWayPoint_C* AppendTrackPoint(vrkProject_C& project, vrkLine_C* line, double l
   log.accelX = values.gX / 64.0;
   log.accelY = values.gY / 64.0;
   log.accelZ = values.gZ / 64.0;
-  return InsertWayPointWithLogAfter(&project, line, duPoint_C(), duCoordinate_C(longitude, latitude, altitude),
-                                    nullptr, nullptr, values.order, false, measures, log);
+  return InsertWayPointWithLogAfter(&project, line, duPoint_C(),
+                                    duCoordinate_C(longitude, latitude, altitude), nullptr, nullptr,
+                                    values.order, false, measures, log);
 }
 
 vrkPOI_C* AddPushToLogPOI(vrkProject_C& project, const char16_t* name, const vrkWayPoint_C* wayPoint,
@@ -161,8 +163,8 @@ int32_t ImportLoggerTracks(vrkProject_C& project, const vrkType_C* lineType, con
     values.gX = point.gX;
     values.gY = point.gY;
     values.gZ = point.gZ;
-    vrkWayPoint_C* wayPoint = AppendTrackPoint(project, line, point.longitude, point.latitude, point.height, time,
-                                               point.speed, values);
+    vrkWayPoint_C* wayPoint = AppendTrackPoint(project, line, point.longitude, point.latitude, point.height,
+                                               time, point.speed, values);
     if (!wayPoint) {
       result = LoggerResult::kProjectWriteFailed;
     } else if (point.kind == LogPoint::kFlaggedPoint) {

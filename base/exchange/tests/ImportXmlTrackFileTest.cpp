@@ -35,7 +35,8 @@ std::u16string Text(const char16_t* text) { return text ? std::u16string(text) :
 class TrackImportTest : public testsupport::TempDirTest {
  protected:
   // Imports a document written to the temporary folder; the result code.
-  int32_t Import(const std::string& bytes, LogPointList& points, int32_t offsetHours = 0, int32_t* utc = nullptr) {
+  int32_t Import(const std::string& bytes, LogPointList& points, int32_t offsetHours = 0,
+                 int32_t* utc = nullptr) {
     const auto path = temp().writeFile("in.gpx", bytes);
     return ImportXmlTrackFile(path.u16string().c_str(), points, offsetHours, utc);
   }
@@ -87,12 +88,14 @@ TEST(IsUtcGpxFile, Creators) {
       {u"", u"Someone Else", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(IsUtcGpxFile(c.creator.c_str(), c.link), c.utc) << std::string(c.creator.begin(), c.creator.end());
+    EXPECT_EQ(IsUtcGpxFile(c.creator.c_str(), c.link), c.utc)
+        << std::string(c.creator.begin(), c.creator.end());
 }
 
 TEST_F(TrackImportTest, TimeBaseFollowsTheCreator) {
   const std::string ours(vrkGPXWriter_C::kCreatorName, vrkGPXWriter_C::kCreatorName + 22);
-  const std::string point = "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>2011-05-01T08:00:00Z</time></trkpt></trkseg></trk>";
+  const std::string point =
+      "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>2011-05-01T08:00:00Z</time></trkpt></trkseg></trk>";
   const std::string garminLink =
       "<metadata><link href=\"http://www.garmin.com\"><text>Garmin International</text></link></metadata>";
   struct Case {
@@ -130,7 +133,8 @@ TEST_F(TrackImportTest, ElementsBecomePointFields) {
       "</trkpt>"
       "<trkpt lat=\"91\" lon=\"2\"/><trkpt lat=\"1\" lon=\"-180.5\"/><trkpt lat=\"x\" lon=\"2\"/>"
       "<trkpt lat=\"3\" lon=\"4\"><extensions><unused>1</unused></extensions></trkpt>"
-      "<trkpt lat=\"-90\" lon=\"180\"><extensions><unused>0</unused><action>Pause</action></extensions></trkpt>"
+      "<trkpt lat=\"-90\" "
+      "lon=\"180\"><extensions><unused>0</unused><action>Pause</action></extensions></trkpt>"
       "</trkseg></trk>"
       "<trk><name>Empty</name><SportMode>Walking</SportMode></trk>"
       "<trk><SportMode>Vehicle</SportMode><trkseg><trkpt lat=\"5\" lon=\"6\"/></trkseg></trk>"
@@ -278,8 +282,9 @@ TEST_F(TrackImportTest, RealFilesMatchGpsbabel) {
 
 TEST_F(TrackImportTest, LocalTimesMoveByTheOffset) {
   LogPointList points(false);
-  ASSERT_EQ(ImportXmlTrackFile(testsupport::testData("gpx/height.gpx").u16string().c_str(), points, 2, nullptr),
-            TrackImportResult::kOk);
+  ASSERT_EQ(
+      ImportXmlTrackFile(testsupport::testData("gpx/height.gpx").u16string().c_str(), points, 2, nullptr),
+      TrackImportResult::kOk);
   EXPECT_EQ(UtcText(points.GetAt(0)->time), "2008/07/29 04:53:26");
 }
 
@@ -294,9 +299,11 @@ TEST_F(TrackImportTest, BadFilesAddNothing) {
       {"not XML", "this is no XML", TrackImportResult::kUnreadable},
       {"empty", "", TrackImportResult::kUnreadable},
       {"cut short", GpxDocument("x", point).substr(0, 150), TrackImportResult::kUnreadable},
-      {"not gpx", "<?xml version=\"1.0\"?><kml><trkpt lat=\"1\" lon=\"2\"/></kml>", TrackImportResult::kNotGpx},
+      {"not gpx", "<?xml version=\"1.0\"?><kml><trkpt lat=\"1\" lon=\"2\"/></kml>",
+       TrackImportResult::kNotGpx},
       {"internal entity",
-       "<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY n \"Name\">]><gpx><wpt lat=\"1\" lon=\"2\"><name>&n;</name>"
+       "<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY n \"Name\">]><gpx><wpt lat=\"1\" "
+       "lon=\"2\"><name>&n;</name>"
        "</wpt></gpx>",
        TrackImportResult::kUnreadable},
       {"external entity",
@@ -334,8 +341,9 @@ TEST_F(TrackImportTest, PointsFollowThoseAlreadyInTheList) {
   LogPoint kept;
   kept.latitude = 33.0;
   points.Add(kept);
-  ASSERT_EQ(Import(GpxDocument("x", "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/><trkpt lat=\"3\" lon=\"4\"/>"
-                                    "</trkseg></trk>"),
+  ASSERT_EQ(Import(GpxDocument("x",
+                               "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/><trkpt lat=\"3\" lon=\"4\"/>"
+                               "</trkseg></trk>"),
                    points),
             TrackImportResult::kOk);
   ASSERT_EQ(points.GetCount(), 3);

@@ -21,9 +21,10 @@ OutsideResult ValidateWithSchema(const std::string& schema, const std::string& f
   return RunOutside({"xmllint", "--noout", "--nonet", "--schema", schema, file}, std::string());
 }
 
-OutsideResult GpsbabelToUnicsv(const std::string& selection, const std::string& format, const std::string& file,
-                               const std::string& output) {
-  return RunOutside({"gpsbabel", selection, "-i", format, "-f", file, "-o", "unicsv,utc=0", "-F", output}, output);
+OutsideResult GpsbabelToUnicsv(const std::string& selection, const std::string& format,
+                               const std::string& file, const std::string& output) {
+  return RunOutside({"gpsbabel", selection, "-i", format, "-f", file, "-o", "unicsv,utc=0", "-F", output},
+                    output);
 }
 
 namespace {
@@ -70,6 +71,7 @@ int UnicsvTable::Column(const std::string& name) const {
 
 std::string UnicsvTable::Cell(size_t row, const std::string& name) const {
   const int column = Column(name);
-  if (column < 0 || row >= rows.size() || static_cast<size_t>(column) >= rows[row].size()) return std::string();
+  if (column < 0 || row >= rows.size() || static_cast<size_t>(column) >= rows[row].size())
+    return std::string();
   return rows[row][static_cast<size_t>(column)];
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 struct OutsideResult {
-  int exitCode = -1;  // -1 when the program could not be started
+  int exitCode = -1;   // -1 when the program could not be started
   std::string output;  // the text the program wrote to its output file
 };
 
@@ -21,8 +21,8 @@ OutsideResult ValidateWithSchema(const std::string& schema, const std::string& f
 
 // gpsbabel <selection> -i <format> -f <file> -o unicsv,utc=0 -F <output>. selection is "-t"
 // (tracks), "-r" (routes) or "-w" (waypoints); times come out in UTC.
-OutsideResult GpsbabelToUnicsv(const std::string& selection, const std::string& format, const std::string& file,
-                               const std::string& output);
+OutsideResult GpsbabelToUnicsv(const std::string& selection, const std::string& format,
+                               const std::string& file, const std::string& output);
 
 // gpsbabel's unicsv text split into its header and rows (quotes removed).
 struct UnicsvTable {

@@ -47,8 +47,8 @@ class FileRecordTest : public testsupport::TempDirTest {
 };
 
 TEST_F(FileRecordTest, CreateStoresTheFieldsAndTheOwner) {
-  vrkFile_C* photo = CreateFileRecord(project_.get(), u"IMG_1", u"/photos/img 1.jpg", vrkMediaKind::kPhoto, u"Lake",
-                                      a_);
+  vrkFile_C* photo =
+      CreateFileRecord(project_.get(), u"IMG_1", u"/photos/img 1.jpg", vrkMediaKind::kPhoto, u"Lake", a_);
   ASSERT_NE(photo, nullptr);
   EXPECT_EQ(std::u16string(photo->GetName()), u"IMG_1");
   EXPECT_EQ(std::u16string(vrkFile::GetDescription(photo)), u"/photos/img 1.jpg");
@@ -56,7 +56,8 @@ TEST_F(FileRecordTest, CreateStoresTheFieldsAndTheOwner) {
   EXPECT_EQ(std::u16string(vrkFile::GetUserText(photo)), u"Lake");
   EXPECT_EQ(Owners(photo), (std::vector<std::pair<int, int>>{Of(a_)}));
 
-  vrkFile_C* video = CreateFileRecord(project_.get(), u"clip", u"/v.mp4", vrkMediaKind::kOtherMedia, nullptr, nullptr);
+  vrkFile_C* video =
+      CreateFileRecord(project_.get(), u"clip", u"/v.mp4", vrkMediaKind::kOtherMedia, nullptr, nullptr);
   ASSERT_NE(video, nullptr);
   EXPECT_TRUE(Owners(video).empty());
   EXPECT_TRUE(vrkFile::SetText(video, u"Waves"));
@@ -69,7 +70,8 @@ TEST_F(FileRecordTest, CreateRefusesMissingParts) {
   EXPECT_EQ(CreateFileRecord(nullptr, u"x", u"/x", 5, nullptr, nullptr), nullptr);
   EXPECT_EQ(CreateFileRecord(project_.get(), nullptr, u"/x", 5, nullptr, nullptr), nullptr);
   vrkFile_C* other = CreateFileRecord(project_.get(), u"f", u"/f", 5, nullptr, nullptr);
-  EXPECT_EQ(CreateFileRecord(project_.get(), u"x", u"/x", 5, nullptr, other), nullptr) << "a file owns no file";
+  EXPECT_EQ(CreateFileRecord(project_.get(), u"x", u"/x", 5, nullptr, other), nullptr)
+      << "a file owns no file";
   utList_C<vrkFile_C*> files;
   EXPECT_EQ(project_->GetFileRecords(files, 0), 1);
 }

@@ -52,7 +52,8 @@ TEST_F(GpxWriterTest, DocumentHasTheExactShape) {
   EXPECT_EQ(lines[0], "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   EXPECT_EQ(lines[1].substr(0, 55), "<gpx version=\"1.1\" creator=\"www.velotrails.example utc\"");
   EXPECT_EQ(lines[2], "<metadata>");
-  EXPECT_TRUE(std::regex_match(lines[3], std::regex("<time>\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ</time></metadata>")))
+  EXPECT_TRUE(std::regex_match(
+      lines[3], std::regex("<time>\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ</time></metadata>")))
       << lines[3];
   const std::vector<std::string> expected = {
       "<wpt lat=\"46.500000000\" lon=\"7.250000000\">",
@@ -68,7 +69,8 @@ TEST_F(GpxWriterTest, DocumentHasTheExactShape) {
       "<trkpt lat=\"25.500000000\" lon=\"-80.125000000\">",
       "<ele>-3.500000</ele>",
       "<time>2011-05-01T08:00:00Z</time>",
-      "<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>72</gpxtpx:hr></gpxtpx:TrackPointExtension></extensions>",
+      "<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>72</gpxtpx:hr></gpxtpx:TrackPointExtension></"
+      "extensions>",
       "</trkpt>",
       "</trkseg>",
       "</trk>",
@@ -90,26 +92,47 @@ TEST_F(GpxWriterTest, PointValuesChooseTheirElements) {
     std::vector<std::string> absent;
   };
   const Case cases[] = {
-      {"unset elevation", -5000.0, 1304236800, nullptr, nullptr, 0, {"<time>"}, {"<ele>", "<extensions>", "<name>"}},
+      {"unset elevation",
+       -5000.0,
+       1304236800,
+       nullptr,
+       nullptr,
+       0,
+       {"<time>"},
+       {"<ele>", "<extensions>", "<name>"}},
       {"zero elevation", 0.0, -1, nullptr, nullptr, 0, {"<ele>0.000000</ele>"}, {"<time>"}},
       {"deep elevation kept", -4000.0, -1, nullptr, nullptr, 0, {"<ele>-4000.000000</ele>"}, {}},
       {"no heart rate below one", 10.0, -1, nullptr, nullptr, -3, {}, {"<extensions>"}},
       {"heart rate capped to a byte", 10.0, -1, nullptr, nullptr, 300, {"<gpxtpx:hr>255</gpxtpx:hr>"}, {}},
-      {"cdata end split", 10.0, -1, u"a]]>b", u"]]>", 0,
-       {"<name><![CDATA[a]]]]><![CDATA[>b]]></name>", "<desc><![CDATA[]]]]><![CDATA[>]]></desc>"}, {}},
-      {"non-ASCII as UTF-8", 10.0, -1, u"Z\u00fcrich \u6771\u4eac", nullptr, 0,
-       {"<name><![CDATA[Z\xC3\xBCrich \xE6\x9D\xB1\xE4\xBA\xAC]]></name>"}, {}},
+      {"cdata end split",
+       10.0,
+       -1,
+       u"a]]>b",
+       u"]]>",
+       0,
+       {"<name><![CDATA[a]]]]><![CDATA[>b]]></name>", "<desc><![CDATA[]]]]><![CDATA[>]]></desc>"},
+       {}},
+      {"non-ASCII as UTF-8",
+       10.0,
+       -1,
+       u"Z\u00fcrich \u6771\u4eac",
+       nullptr,
+       0,
+       {"<name><![CDATA[Z\xC3\xBCrich \xE6\x9D\xB1\xE4\xBA\xAC]]></name>"},
+       {}},
   };
   for (const Case& c : cases) {
     vrkGPXWriter_C writer;
     writer.BeginTrack(u"t");
-    writer.AddTrackPoint(1.0, 2.0, c.elevation, c.unixTime < 0 ? utFileTime_C() : UnixTime(c.unixTime), c.pointName,
-                         c.description, c.heartRate);
+    writer.AddTrackPoint(1.0, 2.0, c.elevation, c.unixTime < 0 ? utFileTime_C() : UnixTime(c.unixTime),
+                         c.pointName, c.description, c.heartRate);
     writer.EndTrack();
     const std::string bytes = Save(writer);
     const std::string point = bytes.substr(bytes.find("<trkpt"));
-    for (const std::string& text : c.present) EXPECT_NE(point.find(text), std::string::npos) << c.name << ": " << text;
-    for (const std::string& text : c.absent) EXPECT_EQ(point.find(text), std::string::npos) << c.name << ": " << text;
+    for (const std::string& text : c.present)
+      EXPECT_NE(point.find(text), std::string::npos) << c.name << ": " << text;
+    for (const std::string& text : c.absent)
+      EXPECT_EQ(point.find(text), std::string::npos) << c.name << ": " << text;
   }
 }
 
@@ -159,7 +182,8 @@ TEST_F(GpxWriterTest, OutsideToolsAcceptAndReadBack) {
   for (const Point& p : points) writer.AddRoutePoint(p.lat, p.lon, p.ele, utFileTime_C(), p.name, nullptr);
   writer.EndRoute();
   writer.BeginTrack(u"Track <1>");
-  for (const Point& p : points) writer.AddTrackPoint(p.lat, p.lon, p.ele, UnixTime(p.time), p.name, p.name, 140);
+  for (const Point& p : points)
+    writer.AddTrackPoint(p.lat, p.lon, p.ele, UnixTime(p.time), p.name, p.name, 140);
   writer.EndTrack();
   writer.BeginTrack(u"Empty");
   writer.EndTrack();
@@ -167,8 +191,10 @@ TEST_F(GpxWriterTest, OutsideToolsAcceptAndReadBack) {
 
   EXPECT_EQ(ValidateWithSchema(kSchema, PathOf("out.gpx")).exitCode, 0);
 
-  const UnicsvTable track = ParseUnicsv(GpsbabelToUnicsv("-t", "gpx", PathOf("out.gpx"), PathOf("t.csv")).output);
-  const UnicsvTable route = ParseUnicsv(GpsbabelToUnicsv("-r", "gpx", PathOf("out.gpx"), PathOf("r.csv")).output);
+  const UnicsvTable track =
+      ParseUnicsv(GpsbabelToUnicsv("-t", "gpx", PathOf("out.gpx"), PathOf("t.csv")).output);
+  const UnicsvTable route =
+      ParseUnicsv(GpsbabelToUnicsv("-r", "gpx", PathOf("out.gpx"), PathOf("r.csv")).output);
   ASSERT_EQ(track.rows.size(), points.size());
   ASSERT_EQ(route.rows.size(), points.size());
   for (size_t i = 0; i < points.size(); ++i) {
@@ -196,12 +222,14 @@ TEST_F(GpxWriterTest, LargeTrackIsWrittenWhole) {
   vrkGPXWriter_C writer;
   writer.BeginTrack(u"long");
   for (int i = 0; i < kPoints; ++i)
-    writer.AddTrackPoint(40.0 + i * 1e-6, 9.0, 100.0 + i, UnixTime(1304236800 + i), nullptr, u"some words", 0);
+    writer.AddTrackPoint(40.0 + i * 1e-6, 9.0, 100.0 + i, UnixTime(1304236800 + i), nullptr, u"some words",
+                         0);
   writer.EndTrack();
   const std::string bytes = Save(writer);
   ASSERT_GT(bytes.size(), vrkGPXWriter_C::kMemoryBytes * 2);
   size_t count = 0;
-  for (size_t at = bytes.find("<trkpt "); at != std::string::npos; at = bytes.find("<trkpt ", at + 1)) ++count;
+  for (size_t at = bytes.find("<trkpt "); at != std::string::npos; at = bytes.find("<trkpt ", at + 1))
+    ++count;
   EXPECT_EQ(count, static_cast<size_t>(kPoints));
   EXPECT_NE(bytes.find("<ele>60099.000000</ele>"), std::string::npos);
   EXPECT_EQ(bytes.substr(bytes.size() - 8), "\r\n</gpx>");

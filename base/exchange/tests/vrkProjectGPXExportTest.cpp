@@ -41,8 +41,8 @@ class ProjectGpxExportTest : public testsupport::TempDirTest {
 
   // Exports and returns the file's text; empty when the export failed.
   std::string Export(const utList_C<vrkLine_C*>& lines, const utList_C<vrkPOI_C*>& pois, bool asRoute = false,
-                     bool visibleOnly = false, int32_t offsetMinutes = 0, const vrkValD_C* description = nullptr,
-                     const vrkValD_C* type = nullptr) {
+                     bool visibleOnly = false, int32_t offsetMinutes = 0,
+                     const vrkValD_C* description = nullptr, const vrkValD_C* type = nullptr) {
     const auto path = tempPath() / "out.gpx";
     if (!project_->ExportGPX(path.u16string().c_str(), lines, pois, description, type, asRoute, visibleOnly,
                              offsetMinutes))
@@ -58,8 +58,8 @@ class ProjectGpxExportTest : public testsupport::TempDirTest {
     for (int i = 0; i < points; ++i) {
       TrackPointValues_S values;
       values.heartRate = 72.9;
-      AppendTrackPoint(*project_, line, 8.0 + i * 0.001, 47.0 + i * 0.001, 400.0 + i, UnixTime(k20110501 + i), 3.0,
-                       values);
+      AppendTrackPoint(*project_, line, 8.0 + i * 0.001, 47.0 + i * 0.001, 400.0 + i, UnixTime(k20110501 + i),
+                       3.0, values);
     }
     return line;
   }
@@ -70,10 +70,10 @@ class ProjectGpxExportTest : public testsupport::TempDirTest {
 };
 
 TEST_F(ProjectGpxExportTest, WaypointsAndTracksWithTheirTexts) {
-  vrkPOI_C* hut = CreatePOI(project_.get(), u"Hut <1>", poiType_, duPoint_C(), duCoordinate_C(7.25, 46.5, -4000.0),
-                            nullptr, 0);
-  vrkPOI_C* spring = CreatePOI(project_.get(), u"Spring", poiType_, duPoint_C(), duCoordinate_C(7.5, 46.75, 1200.0),
-                               nullptr, 0);
+  vrkPOI_C* hut = CreatePOI(project_.get(), u"Hut <1>", poiType_, duPoint_C(),
+                            duCoordinate_C(7.25, 46.5, -4000.0), nullptr, 0);
+  vrkPOI_C* spring = CreatePOI(project_.get(), u"Spring", poiType_, duPoint_C(),
+                               duCoordinate_C(7.5, 46.75, 1200.0), nullptr, 0);
   ASSERT_NE(hut, nullptr);
   ASSERT_NE(spring, nullptr);
   vrkValD_C* description = CreateValueDef(project_.get(), u"Description", poiType_, 1, nullptr, false);
@@ -89,15 +89,19 @@ TEST_F(ProjectGpxExportTest, WaypointsAndTracksWithTheirTexts) {
 
   const std::string text = Export(lines, pois, false, false, 0, description, type);
   ASSERT_FALSE(text.empty());
-  EXPECT_NE(text.find("<wpt lat=\"46.500000000\" lon=\"7.250000000\">\r\n<ele>-4000.000000</ele>\r\n"
-                      "<name><![CDATA[Hut <1>]]></name>\r\n<desc><![CDATA[dry & warm]]></desc>\r\n"
-                      "<extensions><extType xmlns=\"urn:kestav:gpx:waypoint-type\">Shelter</extType></extensions>"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("<wpt lat=\"46.500000000\" lon=\"7.250000000\">\r\n<ele>-4000.000000</ele>\r\n"
+                "<name><![CDATA[Hut <1>]]></name>\r\n<desc><![CDATA[dry & warm]]></desc>\r\n"
+                "<extensions><extType xmlns=\"urn:kestav:gpx:waypoint-type\">Shelter</extType></extensions>"),
+      std::string::npos)
       << text;
-  EXPECT_NE(text.find("<name><![CDATA[Spring]]></name>\r\n</wpt>"), std::string::npos) << "no values, no texts";
-  EXPECT_NE(text.find("<trkpt lat=\"47.000000000\" lon=\"8.000000000\">\r\n<ele>400.000000</ele>\r\n"
-                      "<time>2011-05-01T08:00:00Z</time>\r\n<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>72<"),
-            std::string::npos)
+  EXPECT_NE(text.find("<name><![CDATA[Spring]]></name>\r\n</wpt>"), std::string::npos)
+      << "no values, no texts";
+  EXPECT_NE(
+      text.find(
+          "<trkpt lat=\"47.000000000\" lon=\"8.000000000\">\r\n<ele>400.000000</ele>\r\n"
+          "<time>2011-05-01T08:00:00Z</time>\r\n<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>72<"),
+      std::string::npos)
       << text;
   EXPECT_NE(text.find("<name><![CDATA[Empty]]></name>\r\n<trkseg>\r\n</trkseg>"), std::string::npos);
 
@@ -118,7 +122,8 @@ TEST_F(ProjectGpxExportTest, RoutesOffsetsAndLevels) {
 
   const std::string route = Export(lines, none, true);
   EXPECT_EQ(route.find("<trk>"), std::string::npos);
-  EXPECT_NE(route.find("<rte>\r\n<name><![CDATA[Plan]]></name>\r\n<rtept lat=\"47.000000000\""), std::string::npos);
+  EXPECT_NE(route.find("<rte>\r\n<name><![CDATA[Plan]]></name>\r\n<rtept lat=\"47.000000000\""),
+            std::string::npos);
   EXPECT_EQ(route.find("<gpxtpx:hr>"), std::string::npos) << "route points carry no heart rate";
 
   const std::string shifted = Export(lines, none, false, false, 90);
@@ -132,7 +137,8 @@ TEST_F(ProjectGpxExportTest, RoutesOffsetsAndLevels) {
   SetDisplayLevel(vrkLine::GetFirstWayPoint(line), 0);
   const std::string visible = Export(lines, none, false, true);
   size_t count = 0;
-  for (size_t at = visible.find("<trkpt "); at != std::string::npos; at = visible.find("<trkpt ", at + 1)) ++count;
+  for (size_t at = visible.find("<trkpt "); at != std::string::npos; at = visible.find("<trkpt ", at + 1))
+    ++count;
   EXPECT_EQ(count, 2u) << "the one shown point of the plan and the drawn point";
 }
 
@@ -140,8 +146,8 @@ TEST_F(ProjectGpxExportTest, ClosedProjectWritesNothing) {
   vrkProject_C closed(nullptr);
   const utList_C<vrkLine_C*> lines;
   const utList_C<vrkPOI_C*> pois;
-  EXPECT_FALSE(closed.ExportGPX((tempPath() / "x.gpx").u16string().c_str(), lines, pois, nullptr, nullptr, false,
-                                false, 0));
+  EXPECT_FALSE(closed.ExportGPX((tempPath() / "x.gpx").u16string().c_str(), lines, pois, nullptr, nullptr,
+                                false, false, 0));
   EXPECT_FALSE(std::filesystem::exists(tempPath() / "x.gpx"));
 }
 
@@ -157,8 +163,10 @@ TEST_F(ProjectGpxExportTest, RealFileRoundTrip) {
     ASSERT_EQ(ImportLoggerTracks(*project_, lineType_, points, lines), LoggerResult::kOk) << file;
     const utList_C<vrkPOI_C*> none;
     ASSERT_FALSE(Export(lines, none).empty()) << file;
-    const UnicsvTable theirs = ParseUnicsv(GpsbabelToUnicsv("-t", "gpx", original, OutPath() + ".a.csv").output);
-    const UnicsvTable ours = ParseUnicsv(GpsbabelToUnicsv("-t", "gpx", OutPath(), OutPath() + ".b.csv").output);
+    const UnicsvTable theirs =
+        ParseUnicsv(GpsbabelToUnicsv("-t", "gpx", original, OutPath() + ".a.csv").output);
+    const UnicsvTable ours =
+        ParseUnicsv(GpsbabelToUnicsv("-t", "gpx", OutPath(), OutPath() + ".b.csv").output);
     ASSERT_EQ(ours.rows.size(), theirs.rows.size()) << file;
     for (size_t i = 0; i < ours.rows.size(); ++i) {
       for (const char* column : {"Latitude", "Longitude", "Altitude", "Date", "Time"})

@@ -47,17 +47,20 @@ class LoggerTrackBuildingTest : public testsupport::TempDirTest {
   std::vector<vrkPOI_C*> POIs() const {
     std::vector<vrkPOI_C*> pois;
     vrkObjStore_C* store = project_->GetStore();
-    for (vrkObj_C* r = store->GetFirst(kVrkPOI); r; r = store->GetNext(r)) pois.push_back(static_cast<vrkPOI_C*>(r));
+    for (vrkObj_C* r = store->GetFirst(kVrkPOI); r; r = store->GetNext(r))
+      pois.push_back(static_cast<vrkPOI_C*>(r));
     return pois;
   }
   static std::vector<vrkWayPoint_C*> WayPoints(const vrkLine_C* line) {
     std::vector<vrkWayPoint_C*> points;
-    for (vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(line); w; w = vrkWayPoint::GetNext(w, -1)) points.push_back(w);
+    for (vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(line); w; w = vrkWayPoint::GetNext(w, -1))
+      points.push_back(w);
     return points;
   }
   static std::vector<vrkLine_C*> Lines(utList_C<vrkLine_C*>& list) {
     std::vector<vrkLine_C*> lines;
-    for (utListNode_S* pos = list.GetHeadPosition(); pos;) lines.push_back(utList_C<vrkLine_C*>::GetNext(pos));
+    for (utListNode_S* pos = list.GetHeadPosition(); pos;)
+      lines.push_back(utList_C<vrkLine_C*>::GetNext(pos));
     return lines;
   }
 
@@ -115,7 +118,8 @@ TEST_F(LoggerTrackBuildingTest, PointsBecomeLinesAndPlacemarks) {
   EXPECT_EQ(low, expected.low);
   ASSERT_EQ(vrkPOI::GetVPs(pois[2], vps), 1) << "a flagged point's placemark sits on its waypoint";
   EXPECT_EQ(vrkVP::GetWayPoint(vps.GetHead()), first[2]);
-  for (vrkPOI_C* poi : pois) EXPECT_EQ(Text(vrkVStyle::GetIconName(vrkPOI::GetStyle(poi))), u"push_to_log.png");
+  for (vrkPOI_C* poi : pois)
+    EXPECT_EQ(Text(vrkVStyle::GetIconName(vrkPOI::GetStyle(poi))), u"push_to_log.png");
   EXPECT_EQ(Text(vrkPOI::GetType(pois[0])->GetName()), u"Place Mark");
   EXPECT_EQ(vrkPOI::GetType(pois[0]), vrkPOI::GetType(pois[2])) << "one type for every placemark";
 }
