@@ -59,13 +59,19 @@ bool RebuildFullImage(const utWString_C& gridFolder) {
   return full.save(ToQString(FullPath(gridFolder)), "JPG");
 }
 
-int32_t ImportPhotoImage(utStagedFolder_C& store, vrkMap_C* record, const utWString_C& picturePath) {
+int32_t ImportPhotoImage(utStagedFolder_C& store, vrkMap_C* record, const utWString_C& picturePath,
+                         void (*message)(const utWString_C& text)) {
   if (!record) return kImageGridFailed;
   const utWString_C oldName(record->file ? record->file : u"");
   const utWString_C newName = store.Add(picturePath);
   if (newName.IsEmpty()) return kImageGridFailed;
-  if (!BuildImageGrid(store.PathOf(newName), picturePath) ||
-      !record->SetText(record->file, newName.GetStr(), true)) {
+  const bool built = BuildImageGrid(store.PathOf(newName), picturePath);
+  if (!built && message) {
+    utWString_C text;
+    Format(text, u"Can not open image file %s", picturePath.GetStr());
+    message(text);
+  }
+  if (!built || !record->SetText(record->file, newName.GetStr(), true)) {
     store.DropAdded(newName);
     return kImageGridFailed;
   }

@@ -27,8 +27,10 @@ bool RebuildFullImage(const utWString_C& gridFolder);
 
 // Gives the photo a new grid built from the picture file. The old grid is marked removed only once
 // the new one was built and stored in the record; on failure the record and its grid stay as they
-// were and the half-made grid goes. kImageGridOk or kImageGridFailed.
-int32_t ImportPhotoImage(utStagedFolder_C& store, vrkMap_C* record, const utWString_C& picturePath);
+// were and the half-made grid goes. A picture that cannot be read or written is told to the
+// message hook (when given) as "Can not open image file %s". kImageGridOk or kImageGridFailed.
+int32_t ImportPhotoImage(utStagedFolder_C& store, vrkMap_C* record, const utWString_C& picturePath,
+                         void (*message)(const utWString_C& text) = nullptr);
 // Path of the photo's "full" picture, rebuilt from the tiles when missing; empty when the record
 // has no live grid.
 utWString_C GetFullImagePath(const utStagedFolder_C& store, const vrkMap_C* record);

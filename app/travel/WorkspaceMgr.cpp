@@ -119,6 +119,11 @@ bool WorkspaceMgr::ProjectExists(const utWString_C& name) const {
 vrkProject_C* WorkspaceMgr::CreateProject(utWString_C& name, int32_t& error, bool overwrite) {
   vrkProject_C* project = NewProject(name, error, overwrite);
   for (int attempt = 0; !project && attempt < 5; ++attempt) project = NewProject(name, error, overwrite);
+  if (!project && overwrite && m_messageHook) {
+    utWString_C text;
+    Format(text, u"Can not create new project %s (Error code:%d)", name.GetStr(), error);
+    m_messageHook(text);
+  }
   return project;
 }
 
@@ -502,7 +507,7 @@ int32_t WorkspaceMgr::ExportArchive(const utWString_C& name, const utWString_C& 
 }
 
 int32_t WorkspaceMgr::ImportPhotoImage(vrkMap_C* record, const utWString_C& picturePath) {
-  return ::ImportPhotoImage(m_imageGrid, record, picturePath);
+  return ::ImportPhotoImage(m_imageGrid, record, picturePath, m_messageHook);
 }
 
 utWString_C WorkspaceMgr::GetFullImagePath(const vrkMap_C* record) const {

@@ -41,6 +41,8 @@ class WorkspaceMgr {
     kNoTemplate = 21,
   };
   using TraceHook = void (*)(const char16_t* text);
+  // Shows a failure to the user (a message box with OK).
+  using MessageHook = void (*)(const utWString_C& text);
 
   // What the manager asks of the program's document.
   class Document_V {
@@ -63,6 +65,7 @@ class WorkspaceMgr {
   void SetInstallDir(const utWString_C& programFolder, const utWString_C& dataFolder);
   int32_t SetWorkspaceFolder(const utWString_C& folder);
   void SetTraceHook(TraceHook hook) { m_trace = hook; }
+  void SetMessageHook(MessageHook hook) { m_messageHook = hook; }
   void SetDocument(Document_V* document) { m_document = document; }
   void SetDocumentModified(bool modified);
 
@@ -78,7 +81,8 @@ class WorkspaceMgr {
   int32_t ListProjects(utStrPairList_C& list) const;
   bool ProjectExists(const utWString_C& name) const;
 
-  // NewProject, tried up to six times.
+  // NewProject, tried up to six times; with overwrite, a last failure goes to the message hook as
+  // "Can not create new project %s (Error code:%d)".
   vrkProject_C* CreateProject(utWString_C& name, int32_t& error, bool overwrite);
   // A new empty project, opened. With overwrite an existing one is deleted first; when it stays,
   // the next free "%s_%d" name is used and handed back in name.
@@ -137,6 +141,7 @@ class WorkspaceMgr {
   utWString_C m_workingFolder;  // ends with a separator
   Document_V* m_document = nullptr;
   TraceHook m_trace = nullptr;
+  MessageHook m_messageHook = nullptr;
   utWString_C m_workspaceFolder;  // ends with a separator
   utWString_C m_programFolder;
   utWString_C m_templateFolder;

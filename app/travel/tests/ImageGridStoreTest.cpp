@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "TempDir.h"
 #include "utStagedFolder.h"
@@ -32,6 +33,9 @@ QImage Pattern(int width, int height) {
 void SavePicture(const fs::path& file, int width, int height) {
   ASSERT_TRUE(Pattern(width, height).save(QString::fromStdString(file.string()), "PNG"));
 }
+
+std::vector<std::u16string> g_messages;
+void KeepMessage(const utWString_C& text) { g_messages.emplace_back(text.GetStr()); }
 
 QImage Load(const fs::path& file) { return QImage(QString::fromStdString(file.string()), "JPG"); }
 
@@ -219,7 +223,10 @@ TEST_F(PhotoImportTest, AFailedImportKeepsTheOldGrid) {
   ASSERT_TRUE(store_.Commit());
   const fs::path broken = temp().writeFile("new.jpg", "not decodable");
 
-  EXPECT_EQ(ImportPhotoImage(store_, record_, Wide(broken)), kImageGridFailed);
+  g_messages.clear();
+  EXPECT_EQ(ImportPhotoImage(store_, record_, Wide(broken), KeepMessage), kImageGridFailed);
+  ASSERT_EQ(g_messages.size(), 1u);
+  EXPECT_EQ(g_messages[0], u"Can not open image file " + broken.u16string());
   EXPECT_EQ(RecordName(), u"old");
   EXPECT_FALSE(fs::exists(Working() / "new")) << "the half-made grid goes";
   EXPECT_FALSE(store_.PathOf(utWString_C(u"old")).IsEmpty());

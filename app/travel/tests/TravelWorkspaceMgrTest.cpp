@@ -29,6 +29,9 @@ fs::path PathOf(const utWString_C& text) {
 std::vector<std::u16string> g_trace;
 void KeepTrace(const char16_t* text) { g_trace.emplace_back(text); }
 
+std::vector<std::u16string> g_messages;
+void KeepMessage(const utWString_C& text) { g_messages.emplace_back(text.GetStr()); }
+
 int32_t CountClose(int32_t, int32_t code, void*, void* user) {
   if (code == 1) ++*static_cast<int*>(user);
   return 0;
@@ -152,6 +155,14 @@ TEST_F(TravelWorkspaceTest, NamesThatAreNotOneWorkspaceFolderAreRefused) {
     EXPECT_FALSE(mgr.ReplaceProjectFolder(name)) << label;
   }
   EXPECT_NE(mgr.GetActiveProject(), nullptr) << "a refused name does not close the open project";
+  g_messages.clear();
+  mgr.SetMessageHook(KeepMessage);
+  utWString_C bad(u"a/b");
+  int32_t error = 0;
+  EXPECT_EQ(mgr.CreateProject(bad, error, true), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kBadName);
+  EXPECT_EQ(g_messages, std::vector<std::u16string>{u"Can not create new project a/b (Error code:9)"});
+  mgr.SetMessageHook(nullptr);
   EXPECT_TRUE(fs::is_empty(tempPath() / "outside"));
 }
 
