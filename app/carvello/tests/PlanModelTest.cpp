@@ -10,6 +10,7 @@
 #include "utList.h"
 #include "vrkLineOps.h"
 #include "vrkPOIOps.h"
+#include "vrkValueDef.h"
 
 namespace {
 
@@ -216,6 +217,27 @@ TEST_F(PlanModelTest, PlaceMarksSortByCodeUnits) {
   for (const auto& placeMark : project->m_placeMarks) order += Text(placeMark->GetName()) + u",";
   EXPECT_EQ(order, u"B,a,ab,b,\u00e4,");
   EXPECT_FALSE(project->m_bSortPlaceMarks);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlanModelTest, FieldsWrittenOrDeletedElsewhereAreSeen) {
+  CPlanProject* project = CreatePlanProject(g_planProjects, utWString_C(u"A"));
+  CPlaceMark* placeMark = project->AddPlaceMark(utWString_C(u"P"), nullptr, 0, 0, 0);
+  EXPECT_EQ(placeMark->GetRestTime(0), 0);
+  vrkValD_C* def =
+      mgr.FindOrCreateValueDef(GetPlaceMarkType(), u"RestTimeField_0", PlanFields::kTextKind, true);
+  vrkVal_C* value = SetObjectValue(Store(), u"25", placeMark->m_pPOI, def);
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(placeMark->GetRestTime(0), 25);
+  value->Delete();
+  EXPECT_EQ(placeMark->GetRestTime(0), 0);
+  placeMark->SetRestTime(0, 7);
+  EXPECT_EQ(placeMark->GetRestTime(0), 7);
+  Reload();
+  EXPECT_EQ(g_planProjects[0]->m_placeMarks[0]->GetRestTime(0), 7);
 }
 
 }  // namespace
