@@ -1,0 +1,467 @@
+#include "CSportTrack.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "CSportDB.h"
+#include "CSportLapAnalysis.h"
+#include "CSportLapPoint.h"
+#include "CSportLapValue.h"
+#include "CSportStyle.h"
+#include "FolderUtils.h"
+#include "WorkspaceMgr.h"
+#include "utFiles.h"
+#include "utList.h"
+#include "vrkLineOps.h"
+#include "vrkLinkOps.h"
+#include "vrkProject.h"
+#include "vrkProjectFile.h"
+#include "vrkWayPointOps.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An open track file of the run.
+struct DBFileStru {
+  std::u16string name;
+  std::unique_ptr<vrkProjectFile_C> wrapper;
+  vrkProject_C* project = nullptr;
+};
+
+// Run-wide registries; names stay taken after their track is gone.
+std::map<std::u16string, CSportTrack*>& Names() {
+  static std::map<std::u16string, CSportTrack*> names;
+  return names;
+}
+std::unordered_map<const vrkLine_C*, CSportTrack*>& Lines() {
+  static std::unordered_map<const vrkLine_C*, CSportTrack*> lines;
+  return lines;
+}
+std::vector<CSportTrack*>& Tracks() {
+  static std::vector<CSportTrack*> tracks;
+  return tracks;
+}
+std::vector<DBFileStru>& OpenFiles() {
+  static std::vector<DBFileStru> files;
+  return files;
+}
+
+std::u16string Str(const utWString_C& s) { return s.GetStr() ? s.GetStr() : u""; }
+
+// Same files with the same contents below both folders.
+bool SameTree(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  std::vector<fs::path> left, right;
+  for (const auto& e : fs::recursive_directory_iterator(a, error)) left.push_back(fs::relative(e.path(), a));
+  if (error) return false;
+  for (const auto& e : fs::recursive_directory_iterator(b, error)) right.push_back(fs::relative(e.path(), b));
+  if (error) return false;
+  std::sort(left.begin(), left.end());
+  std::sort(right.begin(), right.end());
+  if (left != right) return false;
+  for (const fs::path& rel : left) {
+    if (fs::is_directory(a / rel)) continue;
+    std::ifstream x(a / rel, std::ios::binary), y(b / rel, std::ios::binary);
+    if (!x || !y) return false;
+    if (!std::equal(std::istreambuf_iterator<char>(x), std::istreambuf_iterator<char>(),
+                    std::istreambuf_iterator<char>(y), std::istreambuf_iterator<char>())) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CopyChecked(const utWString_C& from, const utWString_C& to) {
+  utDeleteFolder(to.GetStr(), true);
+  return utCopyFolder(from.GetStr(), to.GetStr(), true) && SameTree(ToFsPath(from), ToFsPath(to));
+}
+
+}  // namespace
+
+CSportTrack::CSportTrack(vrkLine_C* indexLine, CSportUser* owner) : m_indexLine(indexLine), m_owner(owner) {
+  if (m_indexLine) {
+    const char16_t* name = vrkLine::GetName(m_indexLine);
+    const utWString_C unique = MakeUniqueName(utWString_C(name ? name : u""), this);
+    vrkLine::SetName(m_indexLine, unique.GetStr());
+    SportRecordAttrs_C attrs(GetTrackFieldDef, m_indexLine);
+    int32_t id = 0;
+    if (attrs.GetInt(u"FieldUserID", id)) m_ownerId = id;
+    attrs.GetTime(u"FieldStartTime", m_startTime);
+    attrs.GetTime(u"FieldEndTime", m_endTime);
+    m_sportType = SportTypeFromName(Text(u"SportType").GetStr() ? Text(u"SportType").GetStr() : u"");
+    GetStyle();
+  }
+  Tracks().push_back(this);
+}
+
+CSportTrack::~CSportTrack() {
+  for (auto& [name, track] : Names()) {
+    if (track == this) track = nullptr;
+  }
+  if (m_line) Lines().erase(m_line);
+  std::erase(Tracks(), this);
+}
+
+utWString_C CSportTrack::MakeUniqueName(const utWString_C& name, CSportTrack* track) {
+  std::u16string candidate = Str(name);
+  for (int32_t n = 1; Names().count(candidate); ++n) {
+    utWString_C numbered;
+    Format(numbered, u"%s(%d)", name.GetStr() ? name.GetStr() : u"", n);
+    candidate = Str(numbered);
+  }
+  Names()[candidate] = track;
+  return utWString_C(candidate.c_str());
+}
+
+CSportTrack* CSportTrack::FromLine(const vrkLine_C* line) {
+  const auto it = Lines().find(line);
+  return it == Lines().end() ? nullptr : it->second;
+}
+
+void CSportTrack::CloseTrackFiles() {
+  for (CSportTrack* track : Tracks()) track->ForgetGeometry();
+  OpenFiles().clear();
+}
+
+utWString_C CSportTrack::Text(const char16_t* key) const {
+  return SportRecordAttrs_C(GetTrackFieldDef, m_indexLine).GetText(key);
+}
+
+void CSportTrack::SetText(const char16_t* key, const utWString_C& text) {
+  SportRecordAttrs_C(GetTrackFieldDef, m_indexLine).SetText(key, text);
+}
+
+double CSportTrack::Real(const char16_t* key) const {
+  double value = 0.0;
+  SportAttrText::ToDouble(Text(key), value);
+  return value;
+}
+
+SportDuration CSportTrack::Span(const char16_t* key) const {
+  SportDuration span = 0;
+  SportAttrText::ToDuration(Text(key), span);
+  return span;
+}
+
+SportDuration CSportTrack::Pace(const char16_t* speedKey) const {
+  const double speed = Real(speedKey);
+  return speed > 0.0 ? static_cast<SportDuration>(3600.0 / speed) * kTicksPerSecond : 0;
+}
+
+void CSportTrack::Rename(const utWString_C& name) {
+  if (!m_indexLine || Str(name) == Str(GetTrackName())) return;
+  const utWString_C unique = MakeUniqueName(name, this);
+  vrkLine::SetName(m_indexLine, unique.GetStr());
+  if (m_line) {
+    SetText(u"FieldTrackName", unique);
+    vrkLine::SetName(m_line, unique.GetStr());
+  }
+}
+
+utWString_C CSportTrack::GetTrackName() const {
+  const char16_t* name = m_indexLine ? vrkLine::GetName(m_indexLine) : nullptr;
+  return utWString_C(name ? name : u"");
+}
+
+CSportStyle* CSportTrack::GetStyle() {
+  if (!m_indexLine) return nullptr;
+  if (!m_style) {
+    vrkVStyle_C* style = vrkLine::GetStyle(m_indexLine);
+    if (!style) style = CreateObjectStyle(WorkspaceMgr::Instance().GetActiveProject(), m_indexLine);
+    m_style = std::make_unique<CSportStyle>(style);
+  }
+  return m_style.get();
+}
+
+void CSportTrack::SetSportType(eSportType type) {
+  m_sportType = type;
+  SetText(u"SportType", utWString_C(GetSportTypeName(type)));
+}
+
+void CSportTrack::ApplyStyle() {
+  CSportStyle* own = GetStyle();
+  vrkVStyle_C* style = vrkLine::GetStyle(m_line);
+  if (!own || !style) return;
+  CSportStyle geometry(style);
+  geometry.SetColor(own->GetColor());
+  geometry.SetWidth(own->GetWidth());
+}
+
+utWString_C CSportTrack::TrackFilePath() const {
+  utWString_C path;
+  // The stored name must stand for one folder inside the workspace.
+  EntryPathInFolder(WorkspaceMgr::Instance().GetWorkspaceFolder(), GetTrackFile(), path);
+  return path;
+}
+
+vrkProject_C* CSportTrack::GetTrackProject(bool load) {
+  if (m_project || !load || !m_indexLine) return m_project;
+  const std::u16string name = Str(GetTrackFile());
+  for (const DBFileStru& file : OpenFiles()) {
+    if (file.name == name) return m_project = file.project;
+  }
+  const utWString_C path = TrackFilePath();
+  if (path.IsEmpty()) return nullptr;
+  auto wrapper = std::make_unique<vrkProjectFile_C>();
+  vrkProject_C* project = wrapper->Open(SetTrailingSlash(path, true).GetStr());
+  if (!project) return nullptr;
+  OpenFiles().push_back({name, std::move(wrapper), project});
+  return m_project = project;
+}
+
+vrkLine_C* CSportTrack::GetLine() {
+  if (!m_indexLine) return nullptr;
+  if (!m_line) {
+    vrkProject_C* project = GetTrackProject(true);
+    if (!project) return nullptr;
+    const std::u16string stored = Str(Text(u"FieldTrackName"));
+    utList_C<vrkLine_C*> lines;
+    project->GetLines(lines, nullptr, true);
+    for (utListNode_S* pos = lines.GetHeadPosition(); pos && !m_line;) {
+      vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(pos);
+      const char16_t* name = vrkLine::GetName(line);
+      if (name && stored == name) m_line = line;
+    }
+    if (!m_line) return nullptr;
+    Lines()[m_line] = this;
+  }
+  vrkLine::SetName(m_line, GetTrackName().GetStr());
+  SetText(u"FieldTrackName", GetTrackName());
+  ApplyStyle();
+  return m_line;
+}
+
+void CSportTrack::ForgetGeometry() {
+  if (m_line) Lines().erase(m_line);
+  m_line = nullptr;
+  m_project = nullptr;
+  m_table.clear();
+  m_tableBuilt = false;
+  m_lapAnalysis.reset();
+}
+
+int32_t CSportTrack::GetPointCount() { return static_cast<int32_t>(GetPointTable().size()); }
+
+const SportPointTable& CSportTrack::GetPointTable() {
+  if (!m_tableBuilt) RebuildPointTable();
+  return m_table;
+}
+
+void CSportTrack::RebuildPointTable() {
+  m_table = BuildPointTable(GetLine());
+  m_tableBuilt = !m_table.empty();
+}
+
+bool CSportTrack::GetPointInfo(int32_t index, PointInfo_S& info) const {
+  info.waypoint = nullptr;
+  if (index < 0 || static_cast<size_t>(index) >= m_table.size()) return false;
+  const SportPointRow_S& row = m_table[static_cast<size_t>(index)];
+  info.waypoint = row.waypoint;
+  info.lon = row.waypoint->lon;
+  info.lat = row.waypoint->lat;
+  info.speed = row.speed;
+  info.pace = row.speed > 0.0 ? static_cast<int64_t>(3.6e10 / row.speed) : 0;
+  info.elevation = row.altitude;
+  info.distance = row.distance;
+  info.elapsed = row.elapsed;
+  uint32_t high = 0, low = 0;
+  double speed = 0.0;
+  if (vrkWayPoint::GetLogTimeSpeed(row.waypoint, high, low, speed)) info.time = (uint64_t{high} << 32) | low;
+  return true;
+}
+
+bool CSportTrack::GetTimeZone(int32_t& bias, bool& daylight, utWString_C& name) {
+  if (!m_timeZoneCached) {
+    SportRecordAttrs_C attrs(GetTrackFieldDef, m_indexLine);
+    int32_t storedBias = 0, dst = 0;
+    if (!attrs.GetInt(u"FieldTimeZone", storedBias)) {
+      bias = 0;
+      daylight = false;
+      name = utWString_C(u"");
+      return false;
+    }
+    attrs.GetInt(u"FieldDST", dst);
+    m_bias = storedBias;
+    m_daylight = dst == 1;
+    m_timeZoneName = Text(u"FieldTimeZoneString");
+    m_timeZoneCached = true;
+  }
+  bias = m_bias;
+  daylight = m_daylight;
+  name = m_timeZoneName;
+  return true;
+}
+
+void CSportTrack::SetTimeZone(int32_t bias, bool daylight, const utWString_C& name) {
+  SportRecordAttrs_C attrs(GetTrackFieldDef, m_indexLine);
+  attrs.SetInt(u"FieldTimeZone", bias);
+  attrs.SetBool(u"FieldDST", daylight);
+  attrs.SetText(u"FieldTimeZoneString", name);
+  m_bias = bias;
+  m_daylight = daylight;
+  m_timeZoneName = name;
+  m_timeZoneCached = true;
+}
+
+void CSportTrack::GetTimeRange(bool local, SportTime& start, SportTime& end) {
+  start = m_startTime;
+  end = m_endTime;
+  if (!local) return;
+  int32_t bias = 0;
+  bool daylight = false;
+  utWString_C name;
+  GetTimeZone(bias, daylight, name);
+  const int64_t shift = ((daylight ? 60 : 0) - bias) * kTicksPerMinute;
+  start = static_cast<SportTime>(static_cast<int64_t>(start) + shift);
+  end = static_cast<SportTime>(static_cast<int64_t>(end) + shift);
+}
+
+CSportDate CSportTrack::GetStartDate(bool local) {
+  SportTime start = 0, end = 0;
+  GetTimeRange(local, start, end);
+  return FileTimeToDate(start);
+}
+
+void CSportTrack::UpdateStatistics() {
+  vrkLine_C* line = GetLine();
+  if (!line) return;
+  const std::vector<SportTrackPoint_S> points = ReadTrackPoints(line);
+  const SportPointTable rows = BuildPointTable(points);
+  // The line's own times; without them those of its first and last logged point.
+  uint32_t high = 0, low = 0;
+  SportTime start = points.empty() ? 0 : points.front().time;
+  SportTime end = points.empty() ? 0 : points.back().time;
+  if (vrkLine::GetStartTime(line, high, low)) start = (uint64_t{high} << 32) | low;
+  if (vrkLine::GetEndTime(line, high, low)) end = (uint64_t{high} << 32) | low;
+  const SportTrackStatistics_S s =
+      ComputeTrackStatistics(points, rows, vrkLine::GetTotalDistance(line), start, end);
+  for (const auto& [key, text] : FormatStatisticsAttributes(s)) SetText(key.c_str(), text);
+  m_startTime = s.startTime;
+  m_endTime = s.endTime;
+}
+
+double CSportTrack::GetMinHeartRate() {
+  double lowest = 0.0;
+  for (const SportPointRow_S& row : GetPointTable()) {
+    const double bpm = row.waypoint ? row.waypoint->bpm : 0.0;
+    if (bpm > 0.0 && (lowest == 0.0 || bpm < lowest)) lowest = bpm;
+  }
+  return lowest;
+}
+
+SportStatTrack_S CSportTrack::GetStatValues(double calories) const {
+  SportStatTrack_S v;
+  v.distance = GetTotalDistance();
+  v.totalTime = GetTotalTime();
+  v.movingTime = GetTotalMovingTime();
+  v.averageSpeed = GetAverageSpeed();
+  v.averageMovingSpeed = GetAverageMovingSpeed();
+  v.averagePace = GetAveragePace();
+  v.averageMovingPace = GetAverageMovingPace();
+  v.maxSpeed = GetMaxSpeed();
+  v.calories = calories;
+  v.averageHeartRate = GetAverageHeartRate();
+  v.maxHeartRate = GetMaxHeartRate();
+  v.ascent = GetTotalAscent();
+  v.descent = GetTotalDescent();
+  return v;
+}
+
+CSportLapAnalysis* CSportTrack::GetLapAnalysis() {
+  if (!m_lapAnalysis) {
+    CSportLapAnalysis::Source_S source;
+    source.points = [this](std::vector<SportTrackPoint_S>& out) { out = ReadTrackPoints(GetLine()); };
+    source.lapPoints = [] {
+      std::vector<SportLapMarker_S> markers;
+      utList_C<vrkPOI_C*> pois;
+      CSportDB::Instance().GetTypedPOIs(CSportLapPoint::kTypeName, pois);
+      for (utListNode_S* pos = pois.GetHeadPosition(); pos;) {
+        CSportLapPoint* point = CSportLapPoint::FromPOI(utList_C<vrkPOI_C*>::GetNext(pos));
+        if (point) markers.push_back(point->GetMarker());
+      }
+      return markers;
+    };
+    source.loadIgnored = [this](CSportLapAnalysis&) { LoadIgnoredLaps(); };
+    m_lapAnalysis = std::make_unique<CSportLapAnalysis>(this, std::move(source));
+  }
+  return m_lapAnalysis.get();
+}
+
+void CSportTrack::SaveIgnoredLaps() {
+  if (!m_lapAnalysis || m_lapAnalysis->GetMode() != CSportLapAnalysis::kByLapPoints) return;
+  SportRecordAttrs_C attrs(GetTrackFieldDef, m_indexLine);
+  int32_t position = 1;
+  for (const auto& lap : m_lapAnalysis->GetLaps()) {
+    attrs.SetBool(SportAttrText::IndexedKey(u"IgnoreLap", position++).GetStr(), lap->IsIgnored());
+  }
+}
+
+void CSportTrack::LoadIgnoredLaps() {
+  if (!m_lapAnalysis || m_lapAnalysis->GetMode() != CSportLapAnalysis::kByLapPoints) return;
+  SportRecordAttrs_C attrs(GetTrackFieldDef, m_indexLine);
+  int32_t position = 1;
+  for (const auto& lap : m_lapAnalysis->GetLaps()) {
+    int32_t flag = 0;
+    attrs.GetInt(SportAttrText::IndexedKey(u"IgnoreLap", position++).GetStr(), flag);
+    lap->SetIgnored(flag == 1);
+  }
+  m_lapAnalysis->RenumberIgnored();
+}
+
+bool CSportTrack::BeginEdit() {
+  m_backupChecked = false;
+  const utWString_C path = TrackFilePath();
+  if (path.IsEmpty() || !IsExistingFolder(path)) return false;
+  for (DBFileStru& file : OpenFiles()) {
+    if (file.project == m_project && file.wrapper) file.wrapper->Save();
+  }
+  m_backupChecked = CopyChecked(path, utWString_C((Str(path) + u"_Copy").c_str()));
+  return m_backupChecked;
+}
+
+bool CSportTrack::EndEdit(bool keep) {
+  const utWString_C path = TrackFilePath();
+  const utWString_C backup((Str(path) + u"_Copy").c_str());
+  bool ok = true;
+  if (!keep) {
+    ok = m_backupChecked && !path.IsEmpty() && IsExistingFolder(backup);
+    if (ok) {
+      const std::u16string name = Str(GetTrackFile());
+      for (CSportTrack* track : m_splitOff) track->MarkDeleted();
+      for (CSportTrack* track : Tracks()) {
+        if (Str(track->GetTrackFile()) == name) track->ForgetGeometry();
+      }
+      std::erase_if(OpenFiles(), [&](const DBFileStru& file) { return file.name == name; });
+      // The current data go aside until the backup is back in place and checked.
+      const utWString_C aside((Str(path) + u"_Discard").c_str());
+      utDeleteFolder(aside.GetStr(), true);
+      ok = utMoveFolder(path.GetStr(), aside.GetStr(), true);
+      if (ok && !CopyChecked(backup, path)) {
+        utDeleteFolder(path.GetStr(), true);
+        utMoveFolder(aside.GetStr(), path.GetStr(), true);
+        ok = false;
+      }
+      if (ok) utDeleteFolder(aside.GetStr(), true);
+    }
+  }
+  UpdateStatistics();
+  RebuildPointTable();
+  m_splitOff.clear();
+  if (ok) {
+    utDeleteFolder(backup.GetStr(), true);
+    m_backupChecked = false;
+  }
+  return ok;
+}
+
+void CSportTrack::MarkDeleted() {
+  if (m_indexLine) vrkLine::SetName(m_indexLine, CSportDB::kDeletedTrackName);
+  ForgetGeometry();
+  m_indexLine = nullptr;
+}

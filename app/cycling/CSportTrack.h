@@ -1,0 +1,180 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "CSportDate.h"
+#include "CSportObj.h"
+#include "SportAttributes.h"
+#include "SportPointTable.h"
+#include "SportStatKinds.h"
+#include "SportTrackStatistics.h"
+#include "utWString.h"
+
+class CSportLapAnalysis;
+class CSportStyle;
+class CSportUser;
+class vrkProject_C;
+struct vrkLine_C;
+
+// One activity: an index line of the sport database that carries every attribute as text, and a
+// geometry line in a track file (a project folder of its own below the workspace folder), opened
+// on first use. Owns its style view, point table and lap analysis. Every track constructed in a
+// run is listed for the run; its names stay taken for the run.
+class CSportTrack : public CSportObj {
+ public:
+  // A point of the track as GetPointInfo reports it; pace and times in 100-ns units.
+  struct PointInfo_S {
+    vrkWayPoint_C* waypoint = nullptr;
+    double lon = 0.0, lat = 0.0, speed = 0.0;
+    int64_t pace = 0;
+    double elevation = 0.0, distance = 0.0;
+    uint64_t time = 0;
+    int64_t elapsed = 0;
+  };
+
+  CSportTrack(vrkLine_C* indexLine, CSportUser* owner);
+  ~CSportTrack() override;
+  CSportTrack(const CSportTrack&) = delete;
+  CSportTrack& operator=(const CSportTrack&) = delete;
+  int GetObjType() const override { return kTrack; }
+
+  // The name itself when no track of this run has it, else the first free "%s(%d)"; registered
+  // for the track.
+  static utWString_C MakeUniqueName(const utWString_C& name, CSportTrack* track);
+  static CSportTrack* FromLine(const vrkLine_C* line);
+  // Closes every track file of the run (the program's exit; tests between workspaces).
+  static void CloseTrackFiles();
+
+  void Rename(const utWString_C& name);
+  utWString_C GetTrackName() const;
+  CSportStyle* GetStyle();
+  vrkLine_C* GetIndexLine() const { return m_indexLine; }
+  int32_t GetOwnerID() const { return m_ownerId; }
+  CSportUser* GetOwner() const { return m_owner; }
+  eSportType GetSportType() const { return m_sportType; }
+  void SetSportType(eSportType type);
+
+  // The geometry line, opening the track file first; null when it cannot be had.
+  vrkLine_C* GetLine();
+  vrkProject_C* GetTrackProject(bool load);
+  utWString_C GetTrackFile() const { return Text(u"FieldTrackFile"); }
+  void SetTrackFile(const utWString_C& name) { SetText(u"FieldTrackFile", name); }
+
+  int32_t GetPointCount();
+  const SportPointTable& GetPointTable();
+  void RebuildPointTable();
+  // False (waypoint null) outside 0 .. point count - 1.
+  bool GetPointInfo(int32_t index, PointInfo_S& info) const;
+
+  // Start and end; local shifts both by the track's time zone.
+  void GetTimeRange(bool local, SportTime& start, SportTime& end);
+  CSportDate GetStartDate(bool local);
+  // False (bias 0, no daylight saving, empty name) when the track has no time zone.
+  bool GetTimeZone(int32_t& bias, bool& daylight, utWString_C& name);
+  void SetTimeZone(int32_t bias, bool daylight, const utWString_C& name);
+
+  // Computes the figures of the geometry and writes them; nothing without geometry.
+  void UpdateStatistics();
+
+  double GetTotalDistance() const { return Real(u"FieldTotalDistance"); }
+  SportDuration GetTotalTime() const { return Span(u"FieldTotalTime"); }
+  double GetAverageSpeed() const { return Real(u"FieldAverageSpeed"); }
+  double GetAverageMovingSpeed() const { return Real(u"FieldAverageMovingSpeed"); }
+  double GetMaxSpeed() const { return Real(u"FieldMaxSpeed"); }
+  double GetTotalAscent() const { return Real(u"TotalAscent"); }
+  double GetTotalDescent() const { return Real(u"TotalDescent"); }
+  SportDuration GetTotalMovingTime() const { return Span(u"TotalMovingTime"); }
+  SportDuration GetTotalStoppedTime() const { return Span(u"TotalStoppedTime"); }
+  double GetAscentDistance() const { return Real(u"AscentDist"); }
+  double GetDescentDistance() const { return Real(u"DescentDist"); }
+  double GetFlatDistance() const { return Real(u"FlatDist"); }
+  SportDuration GetAscentTime() const { return Span(u"AscentTime"); }
+  SportDuration GetDescentTime() const { return Span(u"DescentTime"); }
+  SportDuration GetFlatTime() const { return Span(u"FlatTime"); }
+  double GetAscentSpeed() const { return Real(u"AscentSpeed"); }
+  double GetDescentSpeed() const { return Real(u"DescentSpeed"); }
+  double GetFlatSpeed() const { return Real(u"FlatSpeed"); }
+  double GetAverageAscentVerticalSpeed() const { return Real(u"AverageAscentVerticalSpeed"); }
+  double GetAverageDescentVerticalSpeed() const { return Real(u"AverageDescentVerticalSpeed"); }
+  double GetMaxAscentVerticalSpeed() const { return Real(u"MaxAscentVerticalSpeed"); }
+  double GetMaxDescentVerticalSpeed() const { return Real(u"MaxDescentVerticalSpeed"); }
+  double GetOverallGrade() const { return Real(u"OverallGrade"); }
+  double GetAverageAscentGrade() const { return Real(u"AverageAscentGrade"); }
+  double GetAverageDescentGrade() const { return Real(u"AverageDescentGrade"); }
+  double GetMaxAscentGrade() const { return Real(u"MaxAscentGrade"); }
+  double GetMaxDescentGrade() const { return Real(u"MaxDescentGrade"); }
+  double GetStartElevation() const { return Real(u"StartElevation"); }
+  double GetEndElevation() const { return Real(u"EndElevation"); }
+  double GetMaxElevation() const { return Real(u"MaxElevation"); }
+  double GetMinElevation() const { return Real(u"MinElevation"); }
+  double GetDBVersion() const { return Real(u"DBVersion"); }
+
+  SportDuration GetAveragePace() const { return Pace(u"FieldAverageSpeed"); }
+  SportDuration GetAverageMovingPace() const { return Pace(u"FieldAverageMovingSpeed"); }
+  SportDuration GetAscentPace() const { return Pace(u"AscentSpeed"); }
+  SportDuration GetDescentPace() const { return Pace(u"DescentSpeed"); }
+  SportDuration GetFlatPace() const { return Pace(u"FlatSpeed"); }
+  double GetAverageHeartRate() const { return Real(u"FieldAverageHeartrRate"); }
+  double GetMaxHeartRate() const { return Real(u"FieldMaxHeartRate"); }
+  // The lowest heart rate recorded on the geometry's points; 0 when none was recorded.
+  double GetMinHeartRate();
+  // What the statistic kinds read; calories as given.
+  SportStatTrack_S GetStatValues(double calories) const;
+
+  utWString_C GetNote() const { return Text(u"FieldNote"); }
+  void SetNote(const utWString_C& text) { SetText(u"FieldNote", text); }
+  utWString_C GetStartPlace() const { return Text(u"FieldStartPlace"); }
+  void SetStartPlace(const utWString_C& text) { SetText(u"FieldStartPlace", text); }
+  utWString_C GetEndPlace() const { return Text(u"FieldEndPlace"); }
+  void SetEndPlace(const utWString_C& text) { SetText(u"FieldEndPlace", text); }
+  utWString_C GetAttendee() const { return Text(u"FieldAttendee"); }
+  void SetAttendee(const utWString_C& text) { SetText(u"FieldAttendee", text); }
+  utWString_C GetWeather() const { return Text(u"FieldWeather"); }
+  void SetWeather(const utWString_C& text) { SetText(u"FieldWeather", text); }
+
+  CSportLapAnalysis* GetLapAnalysis();
+  void SaveIgnoredLaps();
+  void LoadIgnoredLaps();
+
+  // Saves the track project and replaces the backup ("<track file>_Copy") by a checked copy of
+  // the track file; false when no checked copy could be made.
+  bool BeginEdit();
+  // Keep: drops the backup. Discard: puts the backup back in place of the track file, only when
+  // the backup was checked; otherwise the current data stay and the result is false. Both
+  // recompute the statistics and the point table.
+  bool EndEdit(bool keep);
+  // Renames the index line to the deleted-track name and forgets both lines.
+  void MarkDeleted();
+
+ private:
+  utWString_C Text(const char16_t* key) const;
+  void SetText(const char16_t* key, const utWString_C& text);
+  double Real(const char16_t* key) const;
+  SportDuration Span(const char16_t* key) const;
+  SportDuration Pace(const char16_t* speedKey) const;
+  void ApplyStyle();
+  void ForgetGeometry();
+  utWString_C TrackFilePath() const;
+
+  vrkLine_C* m_indexLine;
+  vrkLine_C* m_line = nullptr;
+  vrkProject_C* m_project = nullptr;
+  int32_t m_ownerId = 0;
+  SportTime m_startTime = 0;
+  SportTime m_endTime = 0;
+  std::unique_ptr<CSportStyle> m_style;
+  CSportUser* m_owner;
+  bool m_tableBuilt = false;
+  eSportType m_sportType = kCycling;
+  SportPointTable m_table;
+  std::vector<CSportTrack*> m_splitOff;
+  bool m_timeZoneCached = false;
+  int32_t m_bias = 0;
+  bool m_daylight = false;
+  utWString_C m_timeZoneName;
+  std::unique_ptr<CSportLapAnalysis> m_lapAnalysis;
+  std::vector<CSportTrack*> m_comparison;
+  bool m_backupChecked = false;
+};

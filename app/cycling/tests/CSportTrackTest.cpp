@@ -1,0 +1,236 @@
+#include "CSportTrack.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "CSportDB.h"
+#include "CSportLapAnalysis.h"
+#include "CSportLapValue.h"
+#include "SportTestPoints.h"
+#include "TempDir.h"
+#include "WorkspaceMgr.h"
+#include "vrkLineOps.h"
+#include "vrkProject.h"
+#include "vrkProjectFile.h"
+#include "vrkTypeDef.h"
+#include "vrkWayPointOps.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+utWString_C Wide(const fs::path& path) { return utWString_C(path.u16string().c_str()); }
+std::u16string Str(const utWString_C& s) { return s.GetStr() ? s.GetStr() : u""; }
+
+class CSportTrackTest : public testsupport::TempDirTest {
+ protected:
+  CSportTrackTest() : db(CSportDB::Instance()) {
+    fs::create_directories(tempPath() / "data");
+    WorkspaceMgr::Instance().SetInstallDir(Wide(tempPath()), Wide(tempPath() / "data"));
+    SportDBPrompts_S prompts;
+    prompts.sleep = [](int32_t) {};
+    db.SetPrompts(prompts);
+    EXPECT_EQ(db.Open((tempPath() / "ws").u16string().c_str()), 0);
+  }
+  ~CSportTrackTest() override {
+    tracks.clear();
+    CSportTrack::CloseTrackFiles();
+    WorkspaceMgr::Instance().CloseProject(false);
+    db.SetPrompts(SportDBPrompts_S());
+  }
+  fs::path TrackFolder(const std::string& name) const { return tempPath() / "ws" / "db.v5" / name; }
+
+  // A track file project holding one line of the points.
+  void MakeTrackFile(const std::string& folder, const char16_t* lineName, const std::vector<SportTrackPoint_S>& points,
+                     const std::vector<double>& bpm = {}) {
+    fs::create_directories(TrackFolder(folder));
+    vrkProjectFile_C file;
+    vrkProject_C* project = file.Create(Wide(TrackFolder(folder) / "").GetStr(), 0);
+    ASSERT_NE(project, nullptr);
+    vrkType_C* type = CreateTypeDef(project, u"Track", u"Track", nullptr, nullptr, 11, false);
+    vrkLine_C* line = CreateLine(project, lineName, type, nullptr, nullptr);
+    ASSERT_NE(line, nullptr);
+    vrkWayPoint_C* last = nullptr;
+    for (size_t i = 0; i < points.size(); ++i) {
+      const SportTrackPoint_S& p = points[i];
+      vrkMeasures_S measures;
+      measures.bpm = i < bpm.size() ? bpm[i] : 0.0;
+      vrkLogValues_S log;
+      log.timeHigh = static_cast<uint32_t>(p.time >> 32);
+      log.timeLow = static_cast<uint32_t>(p.time);
+      log.speed = p.speed;
+      last = InsertWayPointWithLogAfter(project, line, duPoint_C(), duCoordinate_C(p.lon, p.lat, p.alt), nullptr,
+                                        last, 0, false, measures, log);
+      ASSERT_NE(last, nullptr);
+    }
+    ASSERT_TRUE(file.Save());
+  }
+
+  CSportTrack* NewTrack(const char16_t* name, const char* trackFile = nullptr, const char16_t* lineName = u"line") {
+    vrkLine_C* index = CreateLine(WorkspaceMgr::Instance().GetActiveProject(), name, GetTrackType(), nullptr, nullptr);
+    EXPECT_NE(index, nullptr);
+    tracks.push_back(std::make_unique<CSportTrack>(index, nullptr));
+    CSportTrack* track = tracks.back().get();
+    if (trackFile) {
+      track->SetTrackFile(utWString_C(trackFile));
+      SportRecordAttrs_C(GetTrackFieldDef, index).SetText(u"FieldTrackName", utWString_C(lineName));
+    }
+    return track;
+  }
+
+  CSportDB& db;
+  std::vector<std::unique_ptr<CSportTrack>> tracks;
+};
+
+}  // namespace
+
+TEST_F(CSportTrackTest, NamesAreUniqueForTheRun) {
+  CSportTrack* a = NewTrack(u"Ride");
+  CSportTrack* b = NewTrack(u"Ride");
+  CSportTrack* c = NewTrack(u"Ride(1)");
+  EXPECT_EQ(Str(a->GetTrackName()), u"Ride");
+  EXPECT_EQ(Str(b->GetTrackName()), u"Ride(1)");
+  EXPECT_EQ(Str(c->GetTrackName()), u"Ride(1)(1)");
+  a->Rename(utWString_C(u"Ride"));
+  EXPECT_EQ(Str(a->GetTrackName()), u"Ride");
+  a->Rename(utWString_C(u"Evening"));
+  EXPECT_EQ(Str(a->GetTrackName()), u"Evening");
+  // The earlier name stays taken.
+  EXPECT_EQ(Str(NewTrack(u"Ride")->GetTrackName()), u"Ride(2)");
+}
+
+TEST_F(CSportTrackTest, SportTypeTimesAndTimeZone) {
+  CSportTrack* t = NewTrack(u"Types");
+  struct Case {
+    const char16_t* stored;
+    CSportObj::eSportType type;
+  } cases[] = {{u"Running", CSportObj::kRunning}, {u"Skating", CSportObj::kOthers}, {u"cycling", CSportObj::kOthers}};
+  for (const Case& c : cases) {
+    SportRecordAttrs_C(GetTrackFieldDef, t->GetIndexLine()).SetText(u"SportType", utWString_C(c.stored));
+    CSportTrack reread(t->GetIndexLine(), nullptr);
+    EXPECT_EQ(reread.GetSportType(), c.type) << std::string(c.stored, c.stored + std::u16string(c.stored).size());
+  }
+  t->SetSportType(CSportObj::kHiking);
+  EXPECT_EQ(Str(SportRecordAttrs_C(GetTrackFieldDef, t->GetIndexLine()).GetText(u"SportType")), u"Hiking");
+
+  int32_t bias = 1;
+  bool daylight = true;
+  utWString_C name;
+  EXPECT_FALSE(t->GetTimeZone(bias, daylight, name));
+  EXPECT_EQ(bias, 0);
+  // A start time whose low word is above 2^31 is stored with a negative number and reads back.
+  const SportTime start = (uint64_t{0x01cd5000} << 32) | 0x9abcdef0u;
+  SportRecordAttrs_C attrs(GetTrackFieldDef, t->GetIndexLine());
+  attrs.SetTime(u"FieldStartTime", start);
+  attrs.SetTime(u"FieldEndTime", start + kTicksPerHour);
+  EXPECT_EQ(Str(attrs.GetText(u"FieldStartTime")), u"30232576 -1698898192");
+  attrs.SetInt(u"FieldTimeZone", 480);
+  attrs.SetText(u"FieldDST", utWString_C(u"0"));
+  CSportTrack zoned(t->GetIndexLine(), nullptr);
+  SportTime s = 0, e = 0;
+  zoned.GetTimeRange(false, s, e);
+  EXPECT_EQ(s, start);
+  zoned.GetTimeRange(true, s, e);
+  EXPECT_EQ(static_cast<int64_t>(start - s), 8 * kTicksPerHour);
+  zoned.SetTimeZone(480, true, utWString_C(u"Pacific"));
+  zoned.GetTimeRange(true, s, e);
+  EXPECT_EQ(static_cast<int64_t>(start - s), 7 * kTicksPerHour);
+}
+
+TEST_F(CSportTrackTest, GeometryStatisticsAndHeartRate) {
+  sporttest::TrackBuilder ride;
+  ride.Ride(600, 30).Ride(60, 0, 5).Ride(600, 35);
+  MakeTrackFile("TrackFile_1", u"line", ride.points, {0, 120, 95, 130, 0});
+  CSportTrack* t = NewTrack(u"Morning", "TrackFile_1");
+  ASSERT_NE(t->GetLine(), nullptr);
+  EXPECT_EQ(CSportTrack::FromLine(t->GetLine()), t);
+  // The geometry line takes the track's name.
+  EXPECT_EQ(std::u16string(vrkLine::GetName(t->GetLine())), u"Morning");
+  EXPECT_EQ(t->GetPointCount(), 1260);
+  EXPECT_EQ(t->GetMinHeartRate(), 95.0);
+
+  t->UpdateStatistics();
+  const SportTrackStatistics_S expected = ComputeTrackStatistics(ride.points);
+  EXPECT_NEAR(t->GetTotalDistance(), expected.totalDistance, 1e-5);
+  EXPECT_EQ(t->GetTotalTime(), expected.totalTime / kTicksPerSecond * kTicksPerSecond);
+  EXPECT_EQ(t->GetTotalMovingTime() + t->GetTotalStoppedTime(), t->GetTotalTime());
+  EXPECT_NEAR(t->GetMaxSpeed(), 35.0, 1e-6);
+  EXPECT_NEAR(t->GetDBVersion(), 0.108, 1e-9);
+  EXPECT_EQ(t->GetAveragePace(), static_cast<int64_t>(3600.0 / t->GetAverageSpeed()) * kTicksPerSecond);
+  SportTime s = 0, e = 0;
+  t->GetTimeRange(false, s, e);
+  EXPECT_EQ(s, ride.points.front().time);
+  EXPECT_EQ(e, ride.points.back().time);
+
+  CSportTrack::PointInfo_S info;
+  ASSERT_TRUE(t->GetPointInfo(2, info));
+  EXPECT_EQ(info.time, ride.points[2].time);
+  EXPECT_NEAR(info.speed, 30.0, 1e-9);
+  EXPECT_EQ(info.pace, static_cast<int64_t>(3.6e10 / 30.0));
+  EXPECT_FALSE(t->GetPointInfo(1260, info));
+  EXPECT_EQ(info.waypoint, nullptr);
+
+  // Laps through the track's own analysis; their distances add up to the track's.
+  CSportLapAnalysis* laps = t->GetLapAnalysis();
+  ASSERT_EQ(laps->ByDistance(1.0), 11);
+  double sum = 0;
+  for (const auto& lap : laps->GetLaps()) sum += lap->GetDistance();
+  EXPECT_NEAR(sum, t->GetTotalDistance(), 1e-4);
+}
+
+TEST_F(CSportTrackTest, NoHeartRateAndUnsafeTrackFileNames) {
+  MakeTrackFile("TrackFile_2", u"line", sporttest::TrackBuilder().Ride(20, 20).points);
+  CSportTrack* plain = NewTrack(u"Plain", "TrackFile_2");
+  EXPECT_EQ(plain->GetMinHeartRate(), 0.0);
+  // A stored name that leaves the workspace folder opens nothing.
+  fs::create_directories(tempPath() / "ws" / "outside");
+  for (const char* name : {"../TrackFile_2", "db.v5/../TrackFile_2", "", "."}) {
+    CSportTrack* t = NewTrack(u"Escape", name);
+    EXPECT_EQ(t->GetLine(), nullptr) << name;
+    t->UpdateStatistics();
+    EXPECT_EQ(t->GetDBVersion(), 0.0) << name;
+  }
+}
+
+TEST_F(CSportTrackTest, DiscardedEditRestoresOnlyACheckedBackup) {
+  MakeTrackFile("TrackFile_3", u"line", sporttest::TrackBuilder().Ride(50, 20).points);
+  CSportTrack* t = NewTrack(u"Edit", "TrackFile_3");
+  ASSERT_NE(t->GetLine(), nullptr);
+  const fs::path folder = TrackFolder("TrackFile_3");
+  // Without a backup a discard keeps the current data and says so.
+  std::ofstream(folder / "marker.txt") << "edited";
+  EXPECT_FALSE(t->EndEdit(false));
+  EXPECT_TRUE(fs::exists(folder / "marker.txt"));
+  EXPECT_NE(t->GetLine(), nullptr);
+
+  ASSERT_TRUE(t->BeginEdit());
+  EXPECT_TRUE(fs::exists(TrackFolder("TrackFile_3_Copy") / "oxuser.poi"));
+  std::ofstream(folder / "later.txt") << "edited after the backup";
+  EXPECT_TRUE(t->EndEdit(false));
+  EXPECT_FALSE(fs::exists(folder / "later.txt"));
+  EXPECT_TRUE(fs::exists(folder / "marker.txt"));
+  EXPECT_FALSE(fs::exists(TrackFolder("TrackFile_3_Copy")));
+  ASSERT_NE(t->GetLine(), nullptr);
+  EXPECT_EQ(t->GetPointCount(), 50);
+
+  // Kept edits drop the backup.
+  ASSERT_TRUE(t->BeginEdit());
+  std::ofstream(folder / "kept.txt") << "kept";
+  EXPECT_TRUE(t->EndEdit(true));
+  EXPECT_TRUE(fs::exists(folder / "kept.txt"));
+  EXPECT_FALSE(fs::exists(TrackFolder("TrackFile_3_Copy")));
+}
+
+TEST_F(CSportTrackTest, MarkDeleted) {
+  CSportTrack* t = NewTrack(u"Gone");
+  vrkLine_C* index = t->GetIndexLine();
+  t->MarkDeleted();
+  EXPECT_EQ(std::u16string(vrkLine::GetName(index)), CSportDB::kDeletedTrackName);
+  EXPECT_EQ(t->GetIndexLine(), nullptr);
+  EXPECT_EQ(t->GetLine(), nullptr);
+  EXPECT_EQ(Str(t->GetTrackName()), u"");
+}
