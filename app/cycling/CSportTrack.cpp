@@ -373,6 +373,29 @@ SportStatTrack_S CSportTrack::GetStatValues(double calories) const {
   return v;
 }
 
+double CSportTrack::CaloriesFor(int32_t sportType, double weightKg, double distanceKm, SportDuration movingTime) {
+  const double minutes = static_cast<double>(movingTime / kTicksPerMinute);
+  switch (sportType) {
+    case kCycling:
+      return weightKg * distanceKm * 0.41;
+    case kRunning:
+      return weightKg * distanceKm * 0.825;
+    case kHiking:
+      return weightKg * distanceKm * 0.775;
+    case kMotorCycling:
+      return weightKg * minutes * 1.2 / 60.0;
+    case kRowing:
+      return weightKg * minutes * 7.2 / 60.0;
+    case kSkiing:
+      return weightKg * minutes * 6.8 / 60.0;
+    case kMultiSport:
+    case kOthers:
+      return weightKg * distanceKm * 0.6;
+    default:
+      return 0.0;
+  }
+}
+
 CSportLapAnalysis* CSportTrack::GetLapAnalysis() {
   if (!m_lapAnalysis) {
     CSportLapAnalysis::Source_S source;

@@ -122,6 +122,12 @@ class CSportTrack : public CSportObj {
   double GetMinHeartRate();
   // What the statistic kinds read; calories as given.
   SportStatTrack_S GetStatValues(double calories) const;
+  // Kcal of an activity of the sport type for a rider of the weight (kg): by distance (km) for
+  // the distance sports, by whole minutes of moving time for the others; 0 for Car Racing and
+  // other numbers.
+  static double CaloriesFor(int32_t sportType, double weightKg, double distanceKm, SportDuration movingTime);
+  void SetComparisonTracks(const std::vector<CSportTrack*>& tracks) { m_comparison = tracks; }
+  const std::vector<CSportTrack*>& GetComparisonTracks() const { return m_comparison; }
 
   utWString_C GetNote() const { return Text(u"FieldNote"); }
   void SetNote(const utWString_C& text) { SetText(u"FieldNote", text); }

@@ -234,3 +234,25 @@ TEST_F(CSportTrackTest, MarkDeleted) {
   EXPECT_EQ(t->GetLine(), nullptr);
   EXPECT_EQ(Str(t->GetTrackName()), u"");
 }
+
+TEST(CSportTrackCalories, Rules) {
+  struct Case {
+    const char* name;
+    int32_t type;
+    double km;
+    int64_t movingSeconds;
+    double kcal;
+  } cases[] = {{"running 10 km", CSportObj::kRunning, 10, 3000, 577.5},
+               {"cycling 20 km", CSportObj::kCycling, 20, 3000, 574.0},
+               {"hiking 10 km", CSportObj::kHiking, 10, 9000, 542.5},
+               {"rowing 59:59 counts 59 minutes", CSportObj::kRowing, 10, 3599, 495.6},
+               {"skiing an hour", CSportObj::kSkiing, 10, 3600, 476.0},
+               {"motorcycling an hour", CSportObj::kMotorCycling, 80, 3600, 84.0},
+               {"multisport", CSportObj::kMultiSport, 10, 3600, 420.0},
+               {"others", CSportObj::kOthers, 10, 3600, 420.0},
+               {"car racing", CSportObj::kCarRacing, 100, 3600, 0.0},
+               {"not a type", 12, 10, 3600, 0.0}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(CSportTrack::CaloriesFor(c.type, 70, c.km, c.movingSeconds * kTicksPerSecond), c.kcal, 1e-9) << c.name;
+  }
+}
