@@ -488,6 +488,7 @@ int32_t WorkspaceMgr::ExportArchive(const utWString_C& name, const utWString_C& 
   utWString_C stored;
   if (!StoredFolder(name, stored)) return kBadName;
   if (!m_project || CompareTextNoCase(name, m_activeName.GetStr()) != 0) {
+    if (!ProjectExists(name)) return kNoSuchProject;
     UpgradeImageFolder(name);
     return ExportTripArchive(stored, archivePath);
   }

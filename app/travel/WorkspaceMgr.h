@@ -118,7 +118,9 @@ class WorkspaceMgr {
   utStrPairList_C& GetAttachments() { return m_attachments; }
 
   // Trip archives. The import deletes a replaced project through DeleteProject unless the hooks
-  // say otherwise; the export of the open project goes through a temporary full copy.
+  // say otherwise; the export of the open project goes through a temporary full copy. The export
+  // gives kOk, kNoSuchProject, kSaveFailed, kFolderFailed (the archive or the copy could not be
+  // written) or kDeleteFailed (the temporary copy stayed).
   utWString_C ImportArchive(const utWString_C& archivePath, int32_t& error, TripImportHooks_S hooks,
                             const utWString_C& projectName);
   int32_t ExportArchive(const utWString_C& name, const utWString_C& archivePath);

@@ -45,7 +45,8 @@ QImage ImageGridWriter::Load(const utWString_C& path) {
   QImageReader reader(ToQString(path));
   QImage image = reader.read();
   if (image.isNull() || image.width() <= 0 || image.height() <= 0) return QImage();
-  return image.hasAlphaChannel() || image.depth() < 24 ? image.convertToFormat(QImage::Format_RGB32) : image;
+  // One pixel layout for every source; JPEG keeps no alpha.
+  return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
 }
 
 utWString_C ImageGridWriter::TilePath(const utWString_C& gridFolder, int32_t n) {

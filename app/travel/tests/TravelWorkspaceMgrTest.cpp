@@ -387,6 +387,8 @@ TEST_F(TravelWorkspaceTest, LogListsAndArchiveRoundTrip) {
   EXPECT_TRUE(fs::exists(archive));
   EXPECT_FALSE(fs::exists(Active() / "Trip_2")) << "the temporary copy is gone";
   EXPECT_FALSE(fs::exists(Active() / "Trip__1"));
+  EXPECT_EQ(mgr.ExportArchive(Wide(u"Nowhere"), Wide(tempPath() / "n.oxm")), WorkspaceMgr::kNoSuchProject);
+  EXPECT_FALSE(fs::exists(tempPath() / "n.oxm"));
   const utWString_C imported = mgr.ImportArchive(Wide(archive), error, TripImportHooks_S(), utWString_C());
   EXPECT_EQ(error, 0);
   EXPECT_EQ(std::u16string(imported.GetStr()), u"Trip_2");
