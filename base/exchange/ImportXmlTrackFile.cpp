@@ -1,6 +1,8 @@
 #include "ImportXmlTrackFile.h"
 
+#include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -114,6 +116,14 @@ bool ReadDouble(std::u16string_view text, double& value) {
   if (ascii.empty() || result.ec != std::errc() || result.ptr != ascii.data() + ascii.size()) return false;
   value = parsed;
   return true;
+}
+
+// A measured value times scale into a float field; a text that is no number, or one beyond the
+// range of a float, leaves the field alone.
+void ReadMeasure(std::u16string_view text, float& field, double scale = 1.0) {
+  double value = 0.0;
+  if (ReadDouble(text, value) && std::isfinite(value * scale) && std::fabs(value * scale) <= FLT_MAX)
+    field = static_cast<float>(value * scale);
 }
 
 bool ReadInt(std::u16string_view text, int64_t& value) {
@@ -350,26 +360,25 @@ void GpxTrackReader::EndPointChild(Tag tag, size_t level) {
   const bool wayPoint = m_point.kind == LogPoint::kMarkerOnly;
   const std::u16string_view text(m_text);
   const size_t depth = m_open.size() - 1;
-  double number = 0.0;
   if (level == 1) {
     switch (tag) {
       case Tag::kEle:
-        if (ReadDouble(text, number)) m_point.height = static_cast<float>(number);
+        ReadMeasure(text, m_point.height);
         break;
       case Tag::kTime:
         m_point.time = ParseGpxTime(m_text.c_str(), m_utc ? 0 : m_offsetHours);
         break;
       case Tag::kSpeed:
-        if (ReadDouble(text, number)) m_point.speed = static_cast<float>(number * 3600.0 / 1000.0);
+        ReadMeasure(text, m_point.speed, 3600.0 / 1000.0);
         break;
       case Tag::kTemp:
-        if (ReadDouble(text, number)) m_point.temperature = static_cast<float>(number);
+        ReadMeasure(text, m_point.temperature);
         break;
       case Tag::kBpm:
-        if (ReadDouble(text, number)) m_point.heartRate = static_cast<float>(number);
+        ReadMeasure(text, m_point.heartRate);
         break;
       case Tag::kRpm:
-        if (ReadDouble(text, number)) m_point.cadence = static_cast<float>(number);
+        ReadMeasure(text, m_point.cadence);
         break;
       case Tag::kName:
         m_point.SetName(m_text.c_str());
@@ -391,10 +400,10 @@ void GpxTrackReader::EndPointChild(Tag tag, size_t level) {
     return;
   }
   if (level == 3 && !wayPoint && At(depth - 1) == Tag::kTrackPointExtension &&
-      At(depth - 2) == Tag::kExtensions && ReadDouble(text, number)) {
-    if (tag == Tag::kHr) m_point.heartRate = static_cast<float>(number);
-    if (tag == Tag::kCad) m_point.cadence = static_cast<float>(number);
-    if (tag == Tag::kAtemp) m_point.temperature = static_cast<float>(number);
+      At(depth - 2) == Tag::kExtensions) {
+    if (tag == Tag::kHr) ReadMeasure(text, m_point.heartRate);
+    if (tag == Tag::kCad) ReadMeasure(text, m_point.cadence);
+    if (tag == Tag::kAtemp) ReadMeasure(text, m_point.temperature);
   }
 }
 
@@ -426,7 +435,8 @@ int64_t ParseGpxTime(const char16_t* text, int32_t offsetHours) {
   const std::u16string_view time = Trimmed(text ? text : u"");
   size_t at = 0;
   const int64_t year = Digits(time, at, 4);
-  if (year < 0 || !Expect(time, at, u'-')) return 0;
+  // Years before 1601 have no file time.
+  if (year < 1601 || !Expect(time, at, u'-')) return 0;
   const int64_t month = Digits(time, at, 2);
   if (month < 1 || month > 12 || !Expect(time, at, u'-')) return 0;
   const int64_t day = Digits(time, at, 2);

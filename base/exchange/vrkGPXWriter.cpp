@@ -1,6 +1,7 @@
 #include "vrkGPXWriter.h"
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "XmlText.h"
@@ -108,7 +109,7 @@ void vrkGPXWriter_C::BeginPoint(const char* element, double latitude, double lon
 
 void vrkGPXWriter_C::WritePointBody(double elevation, const utFileTime_C& time, const char16_t* name,
                                     const char16_t* description) {
-  if (elevation != kNoElevation) {
+  if (elevation != kNoElevation && std::isfinite(elevation)) {
     m_bytes += "<ele>";
     AppendFixed(m_bytes, elevation, 6);
     m_bytes += "</ele>";

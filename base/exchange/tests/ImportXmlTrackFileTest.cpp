@@ -57,6 +57,7 @@ TEST(ParseGpxTime, Forms) {
       {u"2011-05-01T08:00:00-01:30", 5, k20110501 + 9 * 3600 + 1800},
       {u"2012-02-29T00:00:00Z", 0, 1330473600},
       {u"1969-12-31T23:59:59Z", 0, -1},
+      {u"1600-12-31T23:59:59Z", 0, 0},
       {u"2011-05-01", 0, 0},
       {u"2011-13-01T08:00:00Z", 0, 0},
       {u"2011-05-01T24:00:00Z", 0, 0},
@@ -133,8 +134,8 @@ TEST_F(TrackImportTest, ElementsBecomePointFields) {
       "</trkpt>"
       "<trkpt lat=\"91\" lon=\"2\"/><trkpt lat=\"1\" lon=\"-180.5\"/><trkpt lat=\"x\" lon=\"2\"/>"
       "<trkpt lat=\"3\" lon=\"4\"><extensions><unused>1</unused></extensions></trkpt>"
-      "<trkpt lat=\"-90\" "
-      "lon=\"180\"><extensions><unused>0</unused><action>Pause</action></extensions></trkpt>"
+      "<trkpt lat=\"-90\" lon=\"180\"><ele>1e300</ele><speed>nan</speed><bpm>-1e40</bpm>"
+      "<extensions><unused>0</unused><action>Pause</action></extensions></trkpt>"
       "</trkseg></trk>"
       "<trk><name>Empty</name><SportMode>Walking</SportMode></trk>"
       "<trk><SportMode>Vehicle</SportMode><trkseg><trkpt lat=\"5\" lon=\"6\"/></trkseg></trk>"
@@ -179,6 +180,9 @@ TEST_F(TrackImportTest, ElementsBecomePointFields) {
   EXPECT_DOUBLE_EQ(corner.latitude, -90.0);
   EXPECT_DOUBLE_EQ(corner.longitude, 180.0);
   EXPECT_EQ(corner.pause, 0);
+  EXPECT_FLOAT_EQ(corner.height, 0.0f) << "a height beyond a float is left alone";
+  EXPECT_FLOAT_EQ(corner.speed, 0.0f) << "a value that is no number is left alone";
+  EXPECT_FLOAT_EQ(corner.heartRate, 0.0f);
 
   EXPECT_EQ(points.GetAt(4)->trackStart, 5) << "the track without points left no code behind";
   EXPECT_EQ(points.GetAt(4)->trackName, nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
 #include <string>
 
@@ -101,6 +102,7 @@ TEST_F(GpxWriterTest, PointValuesChooseTheirElements) {
        {"<time>"},
        {"<ele>", "<extensions>", "<name>"}},
       {"zero elevation", 0.0, -1, nullptr, nullptr, 0, {"<ele>0.000000</ele>"}, {"<time>"}},
+      {"elevation that is no number", std::nan(""), -1, nullptr, nullptr, 0, {}, {"<ele>"}},
       {"deep elevation kept", -4000.0, -1, nullptr, nullptr, 0, {"<ele>-4000.000000</ele>"}, {}},
       {"no heart rate below one", 10.0, -1, nullptr, nullptr, -3, {}, {"<extensions>"}},
       {"heart rate capped to a byte", 10.0, -1, nullptr, nullptr, 300, {"<gpxtpx:hr>255</gpxtpx:hr>"}, {}},
