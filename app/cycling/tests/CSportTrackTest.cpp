@@ -10,10 +10,13 @@
 #include "CSportDB.h"
 #include "CSportLapAnalysis.h"
 #include "CSportLapValue.h"
+#include "SportDriftRemoval.h"
 #include "SportTestPoints.h"
 #include "TempDir.h"
 #include "WorkspaceMgr.h"
 #include "vrkLineOps.h"
+#include "vrkLinkOps.h"
+#include "vrkPOIOps.h"
 #include "vrkProject.h"
 #include "vrkProjectFile.h"
 #include "vrkTypeDef.h"
@@ -223,6 +226,30 @@ TEST_F(CSportTrackTest, DiscardedEditRestoresOnlyACheckedBackup) {
   EXPECT_TRUE(t->EndEdit(true));
   EXPECT_TRUE(fs::exists(folder / "kept.txt"));
   EXPECT_FALSE(fs::exists(TrackFolder("TrackFile_3_Copy")));
+}
+
+TEST_F(CSportTrackTest, DriftAndIdleRemovalOnTheLine) {
+  MakeTrackFile("TrackFile_4", u"line", sporttest::TrackBuilder().Ride(200, 18).Stay(1501).Ride(200, 18).points);
+  CSportTrack* t = NewTrack(u"Stops", "TrackFile_4");
+  vrkLine_C* line = t->GetLine();
+  ASSERT_NE(line, nullptr);
+  vrkProject_C* project = t->GetTrackProject(false);
+  vrkType_C* stopType = CreateTypeDef(project, u"Stop", u"Stop", nullptr, nullptr, 9, false);
+  const SportStopPOIMaker make = [&](vrkLine_C* l, vrkWayPoint_C* w, const utWString_C& text, uint64_t) {
+    vrkPOI_C* poi = CreatePOI(project, text.GetStr(), stopType, duPoint_C(), vrkWayPoint::GetCoordinate(w), nullptr, 0);
+    if (poi && !AttachPOIAtWayPoint(project, text.GetStr(), stopType, l, poi, w)) return static_cast<vrkPOI_C*>(nullptr);
+    return poi;
+  };
+  utList_C<vrkPOI_C*> stops;
+  EXPECT_EQ(RemoveDriftPoints(line, stops, make), 1497);
+  EXPECT_EQ(ReadTrackPoints(line).size(), 404u);
+  ASSERT_EQ(stops.GetCount(), 1);
+  EXPECT_EQ(std::u16string(vrkPOI::GetName(stops.GetHead())), u"Stop for 24mins");
+  // The remaining points keep their log records: a ride that is never fast loses nothing.
+  EXPECT_EQ(RemoveIdlePoints(line), 0);
+  EXPECT_EQ(ReadTrackPoints(line).size(), 404u);
+  utList_C<vrkPOI_C*> none;
+  EXPECT_EQ(RemoveDriftPoints(static_cast<vrkLine_C*>(nullptr), none, make), 0);
 }
 
 TEST_F(CSportTrackTest, MarkDeleted) {
