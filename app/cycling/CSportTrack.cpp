@@ -215,6 +215,30 @@ vrkProject_C* CSportTrack::GetTrackProject(bool load) {
   return m_project = project;
 }
 
+bool CSportTrack::RegisterTrackFile(std::unique_ptr<vrkProjectFile_C> file, vrkProject_C* project,
+                                    const utWString_C& name) {
+  const std::u16string key = Str(name);
+  for (const DBFileStru& open : OpenFiles()) {
+    if (open.name == key) return false;
+  }
+  OpenFiles().push_back({key, std::move(file), project});
+  return true;
+}
+
+int32_t CSportTrack::GetPlacemarks(utList_C<vrkPOI_C*>& list) {
+  constexpr int32_t kMaxPlacemarks = 256;
+  vrkLine_C* line = GetLine();
+  if (!line) return 0;
+  utList_C<vrkVP_C*> vps;
+  vrkLine::GetVPList(line, vps);
+  int32_t added = 0;
+  for (utListNode_S* pos = vps.GetHeadPosition(); pos && added < kMaxPlacemarks;) {
+    vrkPOI_C* poi = vrkVP::GetPOI(utList_C<vrkVP_C*>::GetNext(pos));
+    if (poi && list.AddTail(poi)) ++added;
+  }
+  return added;
+}
+
 vrkLine_C* CSportTrack::GetLine() {
   if (!m_indexLine) return nullptr;
   if (!m_line) {

@@ -10,13 +10,16 @@
 #include "SportPointTable.h"
 #include "SportStatKinds.h"
 #include "SportTrackStatistics.h"
+#include "utList.h"
 #include "utWString.h"
 
 class CSportLapAnalysis;
 class CSportStyle;
 class CSportUser;
 class vrkProject_C;
+class vrkProjectFile_C;
 struct vrkLine_C;
+struct vrkPOI_C;
 
 // One activity: an index line of the sport database that carries every attribute as text, and a
 // geometry line in a track file (a project folder of its own below the workspace folder), opened
@@ -59,6 +62,12 @@ class CSportTrack : public CSportObj {
   // The geometry line, opening the track file first; null when it cannot be had.
   vrkLine_C* GetLine();
   vrkProject_C* GetTrackProject(bool load);
+  // Lists an open track file under its name (the logger import's new files); false, with the
+  // wrapper dropped, when the name is already listed.
+  static bool RegisterTrackFile(std::unique_ptr<vrkProjectFile_C> file, vrkProject_C* project, const utWString_C& name);
+  // Appends the POIs bound to the geometry through its VPs, in VP order, at most 256; the number
+  // appended.
+  int32_t GetPlacemarks(utList_C<vrkPOI_C*>& list);
   utWString_C GetTrackFile() const { return Text(u"FieldTrackFile"); }
   void SetTrackFile(const utWString_C& name) { SetText(u"FieldTrackFile", name); }
 

@@ -250,6 +250,26 @@ TEST_F(CSportTrackTest, DriftAndIdleRemovalOnTheLine) {
   EXPECT_EQ(ReadTrackPoints(line).size(), 404u);
   utList_C<vrkPOI_C*> none;
   EXPECT_EQ(RemoveDriftPoints(static_cast<vrkLine_C*>(nullptr), none, make), 0);
+  // The stop POI is one of the track's placemarks; at most 256 are given.
+  utList_C<vrkPOI_C*> marks;
+  EXPECT_EQ(t->GetPlacemarks(marks), 1);
+  EXPECT_EQ(marks.GetHead(), stops.GetHead());
+  std::vector<SportTrackPoint_S> points = ReadTrackPoints(line);
+  for (int i = 0; i < 300; ++i) make(line, points[static_cast<size_t>(i)].waypoint, utWString_C(u"mark"), 0);
+  utList_C<vrkPOI_C*> many;
+  EXPECT_EQ(t->GetPlacemarks(many), 256);
+}
+
+TEST_F(CSportTrackTest, RegisteredTrackFilesAreOpenedOnce) {
+  MakeTrackFile("TrackFile_5", u"line", sporttest::TrackBuilder().Ride(20, 20).points);
+  auto file = std::make_unique<vrkProjectFile_C>();
+  vrkProject_C* project = file->Open(Wide(TrackFolder("TrackFile_5") / "").GetStr());
+  ASSERT_NE(project, nullptr);
+  EXPECT_TRUE(CSportTrack::RegisterTrackFile(std::move(file), project, utWString_C(u"TrackFile_5")));
+  EXPECT_FALSE(CSportTrack::RegisterTrackFile(std::make_unique<vrkProjectFile_C>(), nullptr, utWString_C(u"TrackFile_5")));
+  CSportTrack* t = NewTrack(u"Registered", "TrackFile_5");
+  EXPECT_EQ(t->GetTrackProject(true), project);
+  EXPECT_NE(t->GetLine(), nullptr);
 }
 
 TEST_F(CSportTrackTest, MarkDeleted) {
