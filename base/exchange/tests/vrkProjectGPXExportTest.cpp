@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ImportXmlTrackFile.h"
 #include "LoggerResult.h"
@@ -151,10 +153,11 @@ TEST_F(ProjectGpxExportTest, ClosedProjectWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(tempPath() / "x.gpx"));
 }
 
-// A real file through the import, the track building and the export: gpsbabel reads the same
-// track points from our file as from the original.
+// The real files through the import, the track building and the export: gpsbabel reads the same
+// track points from our file as from the original, and our import reads back what it read first.
 TEST_F(ProjectGpxExportTest, RealFileRoundTrip) {
-  for (const char* file : {"gpx/height.gpx", "gpx/garmin-edge-800-output.gpx"}) {
+  for (const char* file : {"gpx/height.gpx", "gpx/garmin-edge-800-output.gpx", "gpx/bike_gpx.gpx",
+                           "gpx/gpx_subsecond-sample.gpx"}) {
     const std::string original = testsupport::testData(file).string();
     LogPointList points(false);
     ASSERT_EQ(ImportXmlTrackFile(std::filesystem::path(original).u16string().c_str(), points, 0, nullptr),
@@ -167,10 +170,29 @@ TEST_F(ProjectGpxExportTest, RealFileRoundTrip) {
         ParseUnicsv(GpsbabelToUnicsv("-t", "gpx", original, OutPath() + ".a.csv").output);
     const UnicsvTable ours =
         ParseUnicsv(GpsbabelToUnicsv("-t", "gpx", OutPath(), OutPath() + ".b.csv").output);
+    ASSERT_GT(theirs.rows.size(), 0u) << file;
     ASSERT_EQ(ours.rows.size(), theirs.rows.size()) << file;
     for (size_t i = 0; i < ours.rows.size(); ++i) {
-      for (const char* column : {"Latitude", "Longitude", "Altitude", "Date", "Time"})
+      for (const char* column : {"Latitude", "Longitude", "Altitude", "Date"})
         EXPECT_EQ(ours.Cell(i, column), theirs.Cell(i, column)) << file << " point " << i << " " << column;
+      // Fractions of a second are not written.
+      EXPECT_EQ(ours.Cell(i, "Time"), theirs.Cell(i, "Time").substr(0, 8)) << file << " point " << i;
+    }
+
+    LogPointList again(false);
+    ASSERT_EQ(ImportXmlTrackFile(std::filesystem::path(OutPath()).u16string().c_str(), again, 0, nullptr),
+              TrackImportResult::kOk);
+    std::vector<const LogPoint*> first, second;
+    for (int32_t i = 0; i < points.GetCount(); ++i)
+      if (points.GetAt(i)->kind != LogPoint::kMarkerOnly) first.push_back(points.GetAt(i));
+    for (int32_t i = 0; i < again.GetCount(); ++i) second.push_back(again.GetAt(i));
+    ASSERT_EQ(second.size(), first.size()) << file;
+    for (size_t i = 0; i < first.size(); ++i) {
+      EXPECT_NEAR(second[i]->latitude, first[i]->latitude, 1e-9) << file << " point " << i;
+      EXPECT_NEAR(second[i]->longitude, first[i]->longitude, 1e-9) << file << " point " << i;
+      EXPECT_NEAR(second[i]->height, first[i]->height, 1e-3) << file << " point " << i;
+      EXPECT_EQ(second[i]->time, first[i]->time) << file << " point " << i;
+      EXPECT_EQ(second[i]->heartRate, std::trunc(first[i]->heartRate)) << file << " point " << i;
     }
     DeleteLineList(lines);
   }
