@@ -10,6 +10,7 @@
 #include "CSportDB.h"
 #include "CSportLapAnalysis.h"
 #include "CSportLapValue.h"
+#include "DtedTileCache.h"
 #include "SportDriftRemoval.h"
 #include "SportTestPoints.h"
 #include "TempDir.h"
@@ -270,6 +271,27 @@ TEST_F(CSportTrackTest, RegisteredTrackFilesAreOpenedOnce) {
   CSportTrack* t = NewTrack(u"Registered", "TrackFile_5");
   EXPECT_EQ(t->GetTrackProject(true), project);
   EXPECT_NE(t->GetLine(), nullptr);
+}
+
+TEST_F(CSportTrackTest, ElevationSeriesUnderTheGeometry) {
+  // Points of the test rides lie in the cell e007/n45/000_000; its samples hold their index.
+  const std::vector<SportTrackPoint_S> ride = sporttest::TrackBuilder().Ride(30, 36).points;
+  MakeTrackFile("TrackFile_6", u"line", ride);
+  const fs::path tile = tempPath() / "ws" / "db.v5" / "DTED" / "e007" / "n45" / "000_000.dt";
+  fs::create_directories(tile.parent_path());
+  std::string bytes;
+  for (int i = 0; i < DtedTileCache::kSamples; ++i) bytes += {static_cast<char>(i & 0xff), static_cast<char>(i >> 8)};
+  std::ofstream(tile, std::ios::binary) << bytes;
+  CSportTrack* t = NewTrack(u"Ground", "TrackFile_6");
+  const std::vector<double> series = GetDtedElevationSeries(t->GetLine());
+  ASSERT_EQ(series.size(), ride.size());
+  for (size_t i = 0; i < ride.size(); ++i) {
+    DtedCell_S cell;
+    ASSERT_TRUE(FindDtedCell(ride[i].lat, ride[i].lon, cell));
+    EXPECT_EQ(series[i], cell.sample) << i;
+  }
+  EXPECT_NE(series.front(), series.back());
+  EXPECT_TRUE(GetDtedElevationSeries(nullptr).empty());
 }
 
 TEST_F(CSportTrackTest, MarkDeleted) {
