@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <string_view>
 
 #include "XmlText.h"
 #include "utFiles.h"
@@ -11,8 +10,9 @@
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
-constexpr const char* kGpxStart =
-    "<gpx version=\"1.1\" creator=\"%CREATOR%\" xsi:schemaLocation=\""
+// The gpx start tag's attributes after the creator.
+constexpr const char* kGpxAttributes =
+    "\" xsi:schemaLocation=\""
     "http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd "
     "http://www.garmin.com/xmlschemas/GpxExtensions/v3 http://www8.garmin.com/xmlschemas/GpxExtensionsv3.xsd "
     "http://www.garmin.com/xmlschemas/TrackPointExtension/v1 "
@@ -57,16 +57,13 @@ void AppendFixed(std::string& out, double value, int decimals) {
 }  // namespace
 
 vrkGPXWriter_C::vrkGPXWriter_C(int32_t offsetMinutes) {
-  m_bytes.reserve(kMemoryBytes + (size_t{1} << 16));
   m_bytes += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
   m_bytes += kLineEnd;
-  const std::string_view start(kGpxStart);
-  const size_t mark = start.find("%CREATOR%");
-  m_bytes += start.substr(0, mark);
+  m_bytes += "<gpx version=\"1.1\" creator=\"";
   m_line.Append(kCreatorName);
   Encode();
   m_bytes += offsetMinutes == 0 ? " utc" : " local";
-  m_bytes += start.substr(mark + 9);
+  m_bytes += kGpxAttributes;
   m_bytes += kLineEnd;
   m_bytes += "<metadata>";
   m_bytes += kLineEnd;
