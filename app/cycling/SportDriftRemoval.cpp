@@ -13,9 +13,7 @@ constexpr int32_t kFound = 1;
 constexpr int32_t kDrift = 2;
 constexpr int kRounds = 2;
 
-double Km(const SportTrackPoint_S& a, const SportTrackPoint_S& b) {
-  return GreatCircleDistanceKm(a.lon, a.lat, b.lon, b.lat);
-}
+double Km(const SportTrackPoint_S& a, const SportTrackPoint_S& b) { return TrackPointDistanceKm(a, b); }
 
 int64_t Ticks(const SportPointTable& rows, size_t from, size_t to) { return rows[to].elapsed - rows[from].elapsed; }
 

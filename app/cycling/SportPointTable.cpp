@@ -11,10 +11,6 @@ namespace {
 constexpr double kSegmentLengthKm = 0.2;
 constexpr double kMaxGrade = 20.0;
 
-double PointDistanceKm(const SportTrackPoint_S& a, const SportTrackPoint_S& b) {
-  return CoordinateDistanceKm(duCoordinate_C(a.lon, a.lat, a.alt), duCoordinate_C(b.lon, b.lat, b.alt));
-}
-
 // Mean altitude of rows a to b - 1, the grade from the row a value to it, both spread over a to b.
 void CloseSegment(SportPointTable& rows, size_t a, size_t b) {
   double sum = 0.0;
@@ -34,6 +30,10 @@ void CloseSegment(SportPointTable& rows, size_t a, size_t b) {
 }
 
 }  // namespace
+
+double TrackPointDistanceKm(const SportTrackPoint_S& a, const SportTrackPoint_S& b) {
+  return CoordinateDistanceKm(duCoordinate_C(a.lon, a.lat, a.alt), duCoordinate_C(b.lon, b.lat, b.alt));
+}
 
 std::vector<SportTrackPoint_S> ReadTrackPoints(const vrkLine_C* line) {
   std::vector<SportTrackPoint_S> points;
@@ -82,14 +82,14 @@ void BuildPointTable(std::span<const SportTrackPoint_S> points, SportPointTable&
     row.elapsed = static_cast<int64_t>(time - base);
     row.speed = p.hasLog ? p.speed : 0.0;
     row.altitude = p.alt < 0.0 ? 0.0 : p.alt;
-    row.distance = i == 0 ? 0.0 : rows[i - 1].distance + PointDistanceKm(points[i - 1], p);
+    row.distance = i == 0 ? 0.0 : rows[i - 1].distance + TrackPointDistanceKm(points[i - 1], p);
     row.smoothedAltitude = row.altitude;
   }
   size_t a = 0;
   for (size_t i = 1; i < points.size(); ++i) {
     // The straight distance is never longer than the path, so a short path needs no check.
     const bool beyond = rows[i].distance - rows[a].distance > kSegmentLengthKm &&
-                        PointDistanceKm(points[a], points[i]) > kSegmentLengthKm;
+                        TrackPointDistanceKm(points[a], points[i]) > kSegmentLengthKm;
     if (beyond || i + 1 == points.size()) {
       CloseSegment(rows, a, i);
       a = i;

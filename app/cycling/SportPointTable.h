@@ -45,6 +45,9 @@ struct SportPointRow_S {
 
 using SportPointTable = std::vector<SportPointRow_S>;
 
+// Great-circle km between two points; 0 when either has no valid position.
+double TrackPointDistanceKm(const SportTrackPoint_S& a, const SportTrackPoint_S& b);
+
 // The points of the line in line order (every waypoint, no level filter); empty without a line.
 std::vector<SportTrackPoint_S> ReadTrackPoints(const vrkLine_C* line);
 

@@ -59,6 +59,13 @@ TEST(SportDriftRemoval, KnownTracks) {
     s = Point(30 * 0.05 + 0.05, 0.6, 310, 50);
     cases.push_back({"spike", b.points, 1, 49, {}});
   }
+  {
+    // Points without a fix lie nowhere: they add no distance and make no jump.
+    TrackBuilder b;
+    b.Ride(300, 18);
+    for (size_t i : {100u, 101u, 250u}) b.points[i].lat = b.points[i].lon = -5000.0;
+    cases.push_back({"points without a fix", b.points, 0, 300, {}});
+  }
   cases.push_back({"five slow points", TrackBuilder().Ride(100, 18).Ride(5, 1.0).Ride(100, 18).points, 4, 201, {}});
   cases.push_back({"four slow points", TrackBuilder().Ride(100, 18).Ride(4, 1.0).Ride(100, 18).points, 0, 204, {}});
   // A stay of 1501 points keeps its first point, the stop point and its last two: 1497 go.
