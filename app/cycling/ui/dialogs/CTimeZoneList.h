@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "TimeZoneTable.h"
+
 // One time zone under its Windows name, as the programs store it.
 struct TimeZoneEntry {
   // "(UTC+01:00) W. Europe Standard Time"
@@ -16,7 +18,7 @@ struct TimeZoneEntry {
   int32_t biasMinutes = 0;
 };
 
-// The Windows time zones, from tzdata through the Windows-to-IANA zone table; zones the system's
+// The Windows time zones of the shared zone table, from tzdata; zones the system's
 // tzdata lacks are left out. Ordered by bias, west to east.
 class CTimeZoneList {
  public:
@@ -31,10 +33,7 @@ class CTimeZoneList {
   static QString CurrentStdName();
 
   // Every (Windows name, IANA zone) pair of the table.
-  struct Mapping {
-    const char* windowsName;
-    const char* ianaId;
-  };
+  using Mapping = WindowsTimeZone_S;
   static const std::vector<Mapping>& Table();
 
  private:

@@ -1,0 +1,64 @@
+#include "CTimeZoneList.h"
+
+#include <algorithm>
+#include <ctime>
+#include <optional>
+#include <string_view>
+
+#include "TimeZoneTable.h"
+
+namespace {
+
+int32_t CurrentYear() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  return parts.tm_year + 1900;
+}
+
+// Key names compared as the system orders them: letters without case.
+bool KeyBefore(const TimeZoneEntry& a, const TimeZoneEntry& b) {
+  const int32_t count = std::min(a.keyName.GetLength(), b.keyName.GetLength());
+  for (int32_t i = 0; i < count; ++i) {
+    char16_t x = a.keyName.GetAt(i), y = b.keyName.GetAt(i);
+    if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - 32);
+    if (y >= u'a' && y <= u'z') y = static_cast<char16_t>(y - 32);
+    if (x != y) return x < y;
+  }
+  return a.keyName.GetLength() < b.keyName.GetLength();
+}
+
+}  // namespace
+
+bool CTimeZoneList::Load() {
+  m_entries.clear();
+  const int32_t year = CurrentYear();
+  for (const WindowsTimeZone_S& row : WindowsTimeZoneTable()) {
+    const utWString_C name(row.windowsName);
+    const std::optional<TimeZoneInfo_S> info = FindTimeZone(name, year);
+    if (!info) continue;
+    TimeZoneEntry entry;
+    entry.keyName = name;
+    entry.standardName = name;
+    entry.displayName = TimeZoneDisplayName(row.windowsName, info->bias);
+    entry.zone.Bias = info->bias;
+    entry.zone.DaylightBias = info->daylightBias;
+    m_entries.push_back(std::move(entry));
+  }
+  std::stable_sort(m_entries.begin(), m_entries.end(), KeyBefore);
+  return !m_entries.empty();
+}
+
+bool CTimeZoneList::FindByStdName(const char16_t* standardName, const TimeZoneData_S** zone) const {
+  *zone = nullptr;
+  if (!standardName) return false;
+  const std::u16string_view wanted(standardName);
+  for (const TimeZoneEntry& entry : m_entries) {
+    if (std::u16string_view(entry.standardName.GetStr(),
+                            static_cast<size_t>(entry.standardName.GetLength())) == wanted) {
+      *zone = &entry.zone;
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "CParamLoggerSession.h"
+#include "utList.h"
+#include "vrkObj.h"
+
+class vrkProject_C;
+
+// Wayfarn's parameter-logger session: the download also hands back the device information read
+// on the way and cuts tracks at pauses longer than the caller's separation time, and the caller can
+// ask which port and baud rate the logger answered on.
+class TravelLoggerSession : public CParamLoggerSession {
+ public:
+  TravelLoggerSession(int32_t subtype, bool autoScan, int32_t comPort, LoggerProgressCallback callback,
+                      void* userData);
+  using CParamLoggerSession::DownloadLog;
+
+  // Downloads every record and, when that succeeded, makes the tracks in the project (named
+  // "Track<yyyy/mm/dd_hh:mm>" in local time), appending each new line to lines. Once the link
+  // opened, info (when given) receives what was read, whatever the result. Returns 0 or the
+  // logger result code: 1, 14, 2, 12, 13 or 10.
+  int32_t DownloadLog(vrkProject_C& project, const vrkType_C* lineType, utList_C<vrkLine_C*>& lines,
+                      int32_t separationMinutes, LoggerDeviceInfo* info);
+  // The port the session talked to the logger on (the configured one until a scan found it) and
+  // the baud rate; nothing is sent.
+  bool GetPortAndBaud(int32_t& port, int32_t& baud) const;
+
+ private:
+  // The download's share of the progress bar; the port search reports through the session's own.
+  LoggerProgress m_progress;
+};

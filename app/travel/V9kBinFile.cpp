@@ -1,0 +1,41 @@
+#include "V9kBinFile.h"
+
+#include "V9kLogRecord.h"
+#include "V9kTrackBuilder.h"
+
+namespace {
+
+int64_t FileLength(std::FILE* file) {
+  if (std::fseek(file, 0, SEEK_END) != 0) return -1;
+  const long length = std::ftell(file);
+  return length < 0 || std::fseek(file, 0, SEEK_SET) != 0 ? -1 : static_cast<int64_t>(length);
+}
+
+}  // namespace
+
+int32_t ReadV9kBinFile(vrkProject_C& project, const vrkType_C* lineType, utList_C<vrkLine_C*>& lines,
+                       std::FILE* file, LogPointList& points, V9kReadNotes_S* notes) {
+  V9kReadNotes_S found;
+  const int64_t length = file ? FileLength(file) : -1;
+  if (length < V9kLogRecord::kSize) {
+    found.tailBytes = length > 0 ? length : 0;
+    if (notes) *notes = found;
+    return 0;
+  }
+  found.tailBytes = length % V9kLogRecord::kSize;
+  const int64_t records = length / V9kLogRecord::kSize;
+
+  int32_t count = 0;
+  uint8_t bytes[V9kLogRecord::kSize];
+  for (int64_t n = 0; n < records && std::fread(bytes, sizeof bytes, 1, file) == 1; ++n) {
+    LogPoint point = V9kLogRecord::Decode(bytes).ToLogPoint();
+    if (!V9kLogRecord::HasPosition(point)) {
+      ++found.droppedRecords;
+      continue;
+    }
+    if (points.AddMarked(point, false, false, false)) ++count;
+  }
+  if (notes) *notes = found;
+  if (BuildTracksFromPoints(project, lineType, points, lines, kV9kTrackGapSeconds) != 0) return -1;
+  return count;
+}

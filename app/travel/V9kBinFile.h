@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "LogPointList.h"
+#include "utList.h"
+#include "vrkObj.h"
+
+class vrkProject_C;
+
+// What a session file read left out, for the caller to warn about.
+struct V9kReadNotes_S {
+  // Bytes after the last whole record (a cut file).
+  int64_t tailBytes = 0;
+  // Records without a usable position.
+  int32_t droppedRecords = 0;
+};
+
+// Reads a removable-drive logger's session file (an open binary stream) record by record into the
+// caller's empty point list, leaving out records without a position, and builds their tracks and
+// placemarks in the project (BuildTracksFromPoints with the 3600 s gap). A file that ends in part
+// of a record gives its whole records; the rest is counted in the notes. Returns the number of
+// points read (at least 1); 0 when the file holds no whole record or cannot be read; -1 when no
+// track could be built from it.
+int32_t ReadV9kBinFile(vrkProject_C& project, const vrkType_C* lineType, utList_C<vrkLine_C*>& lines,
+                       std::FILE* file, LogPointList& points, V9kReadNotes_S* notes = nullptr);

@@ -1,0 +1,100 @@
+#include "CTimeZoneList.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "TimeZoneTable.h"
+#include "utUtf8Text.h"
+
+namespace {
+
+std::string Str(const utWString_C& text) {
+  return utToUtf8(std::u16string_view(text.GetStr(), static_cast<size_t>(text.GetLength())));
+}
+
+TEST(CTimeZoneListTest, AListNeverLoadedFindsAndIteratesNothing) {
+  const CTimeZoneList zones;
+  const TimeZoneData_S* zone = reinterpret_cast<const TimeZoneData_S*>(&zones);
+  EXPECT_FALSE(zones.FindByStdName(u"UTC", &zone));
+  EXPECT_EQ(zone, nullptr);
+  EXPECT_EQ(zones.GetCount(), 0);
+  EXPECT_EQ(zones.begin(), zones.end());
+}
+
+TEST(CTimeZoneListTest, LoadGivesEveryZoneOnceInKeyOrder) {
+  CTimeZoneList zones;
+  ASSERT_TRUE(zones.Load());
+  ASSERT_TRUE(zones.Load());  // a second load starts afresh
+  EXPECT_EQ(static_cast<size_t>(zones.GetCount()), WindowsTimeZoneTable().size());
+  std::set<std::string> names;
+  std::string previous;
+  for (const TimeZoneEntry& entry : zones) {
+    const std::string key = Str(entry.keyName);
+    EXPECT_TRUE(names.insert(key).second) << key;
+    std::string upper = key;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_LT(previous, upper) << key;
+    previous = upper;
+    EXPECT_EQ(Str(entry.standardName), key);
+  }
+}
+
+TEST(CTimeZoneListTest, FindsZonesByTheirExactStandardName) {
+  CTimeZoneList zones;
+  ASSERT_TRUE(zones.Load());
+  struct Case {
+    const char16_t* name;
+    bool found;
+    int32_t bias;
+    int32_t daylightBias;
+    const char* display;
+  };
+  const Case cases[] = {
+      {u"W. Europe Standard Time", true, -60, -60, "(UTC+01:00) W. Europe Standard Time"},
+      {u"China Standard Time", true, -480, 0, "(UTC+08:00) China Standard Time"},
+      {u"India Standard Time", true, -330, 0, "(UTC+05:30) India Standard Time"},
+      {u"Pacific Standard Time", true, 480, -60, "(UTC-08:00) Pacific Standard Time"},
+      {u"Newfoundland Standard Time", true, 210, -60, "(UTC-03:30) Newfoundland Standard Time"},
+      {u"UTC", true, 0, 0, "(UTC+00:00) UTC"},
+      {u"w. europe standard time", false, 0, 0, ""},
+      {u"W. Europe Standard Time ", false, 0, 0, ""},
+      {u"", false, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string name = utToUtf8(c.name);
+    const TimeZoneData_S* zone = nullptr;
+    ASSERT_EQ(zones.FindByStdName(c.name, &zone), c.found) << name;
+    if (!c.found) {
+      EXPECT_EQ(zone, nullptr) << name;
+      continue;
+    }
+    ASSERT_NE(zone, nullptr) << name;
+    EXPECT_EQ(zone->Bias, c.bias) << name;
+    EXPECT_EQ(zone->DaylightBias, c.daylightBias) << name;
+    EXPECT_EQ(zone->StandardBias, 0) << name;
+    for (const TimeZoneEntry& entry : zones) {
+      if (&entry.zone == zone) {
+        EXPECT_EQ(Str(entry.displayName), c.display) << name;
+      }
+    }
+  }
+}
+
+TEST(CTimeZoneListTest, DaylightSettingAddsTheDaylightBias) {
+  // What the callers do with a zone: Bias, plus DaylightBias when daylight saving is set.
+  CTimeZoneList zones;
+  ASSERT_TRUE(zones.Load());
+  const TimeZoneData_S* zone = nullptr;
+  ASSERT_TRUE(zones.FindByStdName(u"W. Europe Standard Time", &zone));
+  const struct {
+    int daylight;
+    int32_t bias;
+  } cases[] = {{0, -60}, {1, -120}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(zone->Bias + (c.daylight == 1 ? zone->DaylightBias : 0), c.bias) << c.daylight;
+  }
+}
+
+}  // namespace

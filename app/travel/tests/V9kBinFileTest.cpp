@@ -1,0 +1,212 @@
+#include "V9kBinFile.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "TravelProjectFixture.h"
+#include "V9kLogRecord.h"
+#include "utFiles.h"
+
+namespace {
+
+using namespace trip_test;
+
+constexpr int32_t k20100512 = 1273672980;  // 2010-05-12 14:03:00 UTC
+
+// One record as the logger writes it; positions in ddmm.mmmm.
+struct Rec {
+  char mark;
+  double latDM;
+  double lonDM;
+  int32_t time;
+  float speed = 20.0f;
+  uint16_t ms = 0;
+};
+
+void Put(std::string& bytes, size_t at, uint64_t value, int count) {
+  for (int i = 0; i < count; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
+}
+
+std::string Encode(const Rec& r) {
+  std::string bytes(V9kLogRecord::kSize, '\x5a');  // unused bytes hold junk
+  bytes[1] = r.mark;
+  Put(bytes, 2, r.ms, 2);
+  Put(bytes, 4, std::bit_cast<uint64_t>(r.latDM), 8);
+  Put(bytes, 12, std::bit_cast<uint64_t>(r.lonDM), 8);
+  Put(bytes, 20, static_cast<uint32_t>(r.time), 4);
+  Put(bytes, 24, std::bit_cast<uint32_t>(r.speed), 4);
+  Put(bytes, 28, std::bit_cast<uint32_t>(123.5f), 4);
+  Put(bytes, 32, std::bit_cast<uint32_t>(7.25f), 4);
+  Put(bytes, 36, static_cast<uint16_t>(int16_t{-64}), 2);
+  Put(bytes, 38, 128, 2);
+  Put(bytes, 40, 32, 2);
+  return bytes;
+}
+
+class V9kBinFileTest : public TravelProjectFixture {
+ protected:
+  // Writes the bytes to a file and reads it back with the reader.
+  int32_t Read(const std::string& bytes, LogPointList& points, V9kReadNotes_S& notes) {
+    const std::string path = temp().writeFile("run" + std::to_string(++files_) + ".BIN", bytes).string();
+    std::FILE* file = utFileOpen(utFromUtf8(path).c_str(), u"rb");
+    EXPECT_NE(file, nullptr);
+    const int32_t result = ReadV9kBinFile(*project_, lineType_, lines_, file, points, &notes);
+    utFileClose(file);
+    return result;
+  }
+
+  utList_C<vrkLine_C*> lines_;
+  int files_ = 0;
+};
+
+TEST(V9kLogRecordTest, DegreesAndMinutesBecomeDegrees) {
+  const struct {
+    double dm;
+    double degrees;
+  } cases[] = {{2503.5, 25.058333333}, {-12130.0, -121.5}, {0.0, 0.0}, {30.0, 0.5},
+               {-4.5, -0.075},         {9000.0, 90.0}};
+  for (const auto& c : cases) EXPECT_NEAR(V9kLogRecord::DegreesFromDM(c.dm), c.degrees, 1e-8) << c.dm;
+}
+
+TEST(V9kLogRecordTest, APositionIsMissingOnlyWhenBothValuesAreZeroOrItIsNotOnTheGlobe) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* name;
+    double lat;
+    double lon;
+    bool kept;
+  } cases[] = {{"north east", 25.0, 121.5, true},
+               {"south west", -33.9, -70.6, true},
+               {"equator", 0.0, 32.5, true},
+               {"prime meridian", 51.47, 0.0, true},
+               {"no fix", 0.0, 0.0, false},
+               {"negative zero", -0.0, 0.0, false},
+               {"poles", -90.0, 180.0, true},
+               {"latitude over 90", 90.01, 10.0, false},
+               {"longitude under -180", 10.0, -180.01, false},
+               {"NaN latitude", nan, 10.0, false},
+               {"NaN longitude", 10.0, nan, false},
+               {"infinite", inf, 10.0, false}};
+  for (const auto& c : cases) {
+    LogPoint p;
+    p.latitude = c.lat;
+    p.longitude = c.lon;
+    EXPECT_EQ(V9kLogRecord::HasPosition(p), c.kept) << c.name;
+  }
+}
+
+TEST_F(V9kBinFileTest, RecordsBecomePointsInBothHemispheresAndOnTheZeroLines) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const int32_t t = k20100512;
+  const std::vector<Rec> records = {
+      {0, 2503.5, 12130.0, t},         // north east
+      {'b', -3354.0, -7036.0, t + 1},  // south west; a lower-case mark is plain
+      {0, 0.0, 3230.0, t + 2},         // equator
+      {0, 5128.2, 0.0, t + 3},         // prime meridian
+      {0, 0.0, 0.0, t + 4},            // no position: dropped
+      {0, nan, 1000.0, t + 5},         // dropped
+      {0, 2503.5, nan, t + 6},         // dropped
+      {0, 9500.0, 1000.0, t + 7},      // 95 degrees: dropped
+      {'B', 2504.0, 12131.0, t + 8},   // marked
+  };
+  std::string bytes;
+  for (const Rec& r : records) bytes += Encode(r);
+  LogPointList points(false);
+  V9kReadNotes_S notes;
+  ASSERT_EQ(Read(bytes, points, notes), 5);
+  EXPECT_EQ(notes.droppedRecords, 4);
+  EXPECT_EQ(notes.tailBytes, 0);
+  ASSERT_EQ(points.GetCount(), 5);
+  const struct {
+    double lat;
+    double lon;
+    int32_t kind;
+    int64_t time;
+  } expected[] = {{25.058333333, 121.5, LogPoint::kTrackPoint, t},
+                  {-33.9, -70.6, LogPoint::kTrackPoint, t + 1},
+                  {0.0, 32.5, LogPoint::kTrackPoint, t + 2},
+                  {51.47, 0.0, LogPoint::kTrackPoint, t + 3},
+                  {25.066666667, 121.516666667, LogPoint::kMarkerOnly, t + 8}};
+  for (int32_t i = 0; i < points.GetCount(); ++i) {
+    const LogPoint& p = *points.GetAt(i);
+    EXPECT_NEAR(p.latitude, expected[i].lat, 1e-8) << i;
+    EXPECT_NEAR(p.longitude, expected[i].lon, 1e-8) << i;
+    EXPECT_EQ(p.kind, expected[i].kind) << i;
+    EXPECT_EQ(p.time, expected[i].time) << i;
+    EXPECT_EQ(p.validity, 1) << i;
+    EXPECT_FLOAT_EQ(p.speed, 20.0f) << i;
+    EXPECT_FLOAT_EQ(p.height, 123.5f) << i;
+    EXPECT_FLOAT_EQ(p.heading, 7.25f) << i;
+    EXPECT_EQ(p.gX, -64) << i;
+    EXPECT_EQ(p.gY, 128) << i;
+    EXPECT_EQ(p.gZ, 32) << i;
+  }
+  const std::vector<vrkLine_C*> lines = Lines(lines_);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(WayPoints(lines[0]).size(), 4u);
+  EXPECT_EQ(POIs().size(), 1u);
+}
+
+TEST_F(V9kBinFileTest, ACutFileGivesItsWholeRecordsAndCountsTheTail) {
+  const struct {
+    const char* name;
+    int records;
+    size_t tail;
+    int32_t result;
+  } cases[] = {{"empty", 0, 0, 0},    {"one byte", 0, 1, 0},        {"63 bytes", 0, 63, 0},
+               {"65 bytes", 1, 1, 1}, {"two and a half", 2, 32, 2}, {"whole", 3, 0, 3}};
+  for (const auto& c : cases) {
+    std::string bytes;
+    for (int i = 0; i < c.records; ++i) bytes += Encode({0, 2503.5, 12130.0, k20100512 + i});
+    bytes += Encode({0, 2503.5, 12130.0, k20100512 + 99}).substr(0, c.tail);
+    LogPointList points(false);
+    V9kReadNotes_S notes;
+    EXPECT_EQ(Read(bytes, points, notes), c.result) << c.name;
+    EXPECT_EQ(points.GetCount(), c.records) << c.name;
+    EXPECT_EQ(notes.tailBytes, static_cast<int64_t>(c.tail)) << c.name;
+  }
+}
+
+TEST_F(V9kBinFileTest, NothingUsableGivesMinusOne) {
+  const struct {
+    const char* name;
+    std::vector<Rec> records;
+    int32_t result;
+    size_t placemarks;
+  } cases[] = {
+      {"every position zero", {{0, 0.0, 0.0, k20100512}, {'B', 0.0, 0.0, k20100512}}, -1, 0},
+      {"every time zero", {{0, 2503.5, 12130.0, 0}}, -1, 0},
+      {"negative speeds", {{0, 2503.5, 12130.0, k20100512, -1.0f}}, -1, 0},
+      {"marked points only",
+       {{'B', 2503.5, 12130.0, k20100512}, {'B', 2504.5, 12130.0, k20100512 + 5}},
+       2,
+       2},
+  };
+  for (const auto& c : cases) {
+    OpenProject(std::string(c.name) + ".db");
+    lines_.RemoveAll();
+    std::string bytes;
+    for (const Rec& r : c.records) bytes += Encode(r);
+    LogPointList points(false);
+    V9kReadNotes_S notes;
+    EXPECT_EQ(Read(bytes, points, notes), c.result) << c.name;
+    EXPECT_TRUE(lines_.IsEmpty()) << c.name;
+    EXPECT_EQ(POIs().size(), c.placemarks) << c.name;
+  }
+}
+
+TEST_F(V9kBinFileTest, NoFileReadsNothing) {
+  LogPointList points(false);
+  V9kReadNotes_S notes;
+  EXPECT_EQ(ReadV9kBinFile(*project_, lineType_, lines_, nullptr, points, &notes), 0);
+  EXPECT_EQ(points.GetCount(), 0);
+}
+
+}  // namespace
