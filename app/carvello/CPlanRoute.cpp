@@ -211,19 +211,27 @@ void CPlanRoute::PinPlaceMarks(std::vector<Row>& rows) {
     if (row.slot) m_placeMarks.push_back(row.slot);
 }
 
-std::vector<CPlaceMark*>& CPlanRoute::GetPlaceMarks() {
-  m_placeMarks.clear();
-  if (m_pProject) {
-    m_pProject->SortPlaceMarks();
-    for (const auto& placeMark : m_pProject->m_placeMarks)
-      if (placeMark->m_pRoute == this) m_placeMarks.push_back(placeMark.get());
-  }
-  if (!GetActiveLine()) return m_placeMarks;
+std::vector<CPlanRoute::Row> CPlanRoute::PointRows() const {
   std::vector<Row> rows;
   for (const SportPointRow_S& point : BuildPointTable(GetActiveLine())) {
     const duCoordinate_C c = vrkWayPoint::GetCoordinate(point.waypoint);
     rows.push_back({point.waypoint, c.GetLon(), c.GetLat(), point.distance, nullptr});
   }
+  return rows;
+}
+
+void CPlanRoute::CollectPlaceMarks() {
+  m_placeMarks.clear();
+  if (!m_pProject) return;
+  m_pProject->SortPlaceMarks();
+  for (const auto& placeMark : m_pProject->m_placeMarks)
+    if (placeMark->m_pRoute == this) m_placeMarks.push_back(placeMark.get());
+}
+
+std::vector<CPlaceMark*>& CPlanRoute::GetPlaceMarks() {
+  CollectPlaceMarks();
+  if (!GetActiveLine()) return m_placeMarks;
+  std::vector<Row> rows = PointRows();
   PinPlaceMarks(rows);
   return m_placeMarks;
 }
@@ -296,12 +304,11 @@ void CPlanRoute::MakeSections(const std::vector<Row>& rows) {
 std::vector<std::unique_ptr<CPlanSection>>& CPlanRoute::BuildSections() {
   m_sections.clear();
   if (!GetActiveLine()) return m_sections;
-  GetPlaceMarks();
-  std::vector<Row> rows;
-  for (const SportPointRow_S& point : BuildPointTable(GetActiveLine())) {
-    const duCoordinate_C c = vrkWayPoint::GetCoordinate(point.waypoint);
-    rows.push_back({point.waypoint, c.GetLon(), c.GetLat(), point.distance, nullptr});
-  }
+  // One point table serves the pinning and, with its slots emptied, the visits.
+  std::vector<Row> rows = PointRows();
+  CollectPlaceMarks();
+  PinPlaceMarks(rows);
+  for (Row& row : rows) row.slot = nullptr;
   FindVisits(rows);
   MakeSections(rows);
   ComputeSectionTimes();

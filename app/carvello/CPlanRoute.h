@@ -66,6 +66,9 @@ class CPlanRoute {
 
  private:
   struct Row;
+  std::vector<Row> PointRows() const;
+  // The project's placemarks associated with this route, in name order.
+  void CollectPlaceMarks();
   void PinPlaceMarks(std::vector<Row>& rows);
   void FindVisits(std::vector<Row>& rows) const;
   void MakeSections(const std::vector<Row>& rows);
