@@ -15,7 +15,6 @@ class TravelLoggerSession : public CParamLoggerSession {
  public:
   TravelLoggerSession(int32_t subtype, bool autoScan, int32_t comPort, LoggerProgressCallback callback,
                       void* userData);
-  using CParamLoggerSession::DownloadLog;
 
   // Downloads every record and, when that succeeded, makes the tracks in the project (named
   // "Track<yyyy/mm/dd_hh:mm>" in local time), appending each new line to lines. Once the link
