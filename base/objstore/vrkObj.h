@@ -170,7 +170,8 @@ struct vrkValD_C : vrkObj_C {
   bool IsSameAs(const vrkValD_C* other) const;
 };
 
-// Kind 4: link from a start object to an end object (NTag, FTag, VSTag).
+// Kind 4: link from a start object to an end object (NTag, FTag, VSTag). The store finds links by
+// start through an index that follows each row written, so a start changed by hand is saved.
 struct vrkTag_C : vrkObj_C {
   uint8_t startType;
   uint8_t endType;

@@ -218,7 +218,7 @@ bool vrkObjDB_C::Open(vrkObjStore_C* store, const vrkTypeRow_S* types, const cha
       return false;
     }
     auto* table = new (memory) vrkObjTable_C();
-    table->SetIdentity(store->GetNumber(), row.typeCode, row.recordSize);
+    table->SetIdentity(store->GetNumber(), row.typeCode, row.recordSize, row.kind == 4 || row.kind == 5);
     descs[i] = {row.typeCode, row.kind, row.recordSize, 0, 0, store->PoolString(row.tableName), table};
     m_descs = descs;
     m_count = i;
@@ -386,7 +386,10 @@ bool vrkObjDB_C::LoadTable(vrkTypeDesc_S& desc, bool isNew) {
     ok = m_db->Step(hasRow) && hasRow && m_db->ColumnInt(1) == n;
     vrkObj_C* record = ok ? desc.table->AddLoaded(n, m_db->ColumnInt(2) != 0) : nullptr;
     ok = ok && record;
-    if (ok) ReadRow(record, desc.kind);
+    if (ok) {
+      ReadRow(record, desc.kind);
+      desc.table->UpdateLink(record);
+    }
   }
   m_db->Finalize();
   return ok;
@@ -473,7 +476,10 @@ void vrkObjDB_C::BuildRowStatements() {
 bool vrkObjDB_C::InsertRecord(const vrkObj_C* record) {
   const int32_t i = record ? TypeIndex(record->typeCode) : 0;
   const vrkKindLayout_S* layout = i ? vrkGetKindLayout(m_descs[i].kind) : nullptr;
-  if (!layout || !m_db || record->id <= m_descs[i].storedRows) return false;
+  if (!layout) return false;
+  // The link index follows the record in memory, whatever becomes of the row.
+  m_descs[i].table->UpdateLink(record);
+  if (!m_db || record->id <= m_descs[i].storedRows) return false;
   BeginTransaction();
   bool hasRow = false;
   const bool ok = PrepareBound(m_insertSql[static_cast<size_t>(i)],
@@ -486,7 +492,9 @@ bool vrkObjDB_C::InsertRecord(const vrkObj_C* record) {
 bool vrkObjDB_C::UpdateRecord(const vrkObj_C* record) {
   const int32_t i = record ? TypeIndex(record->typeCode) : 0;
   const vrkKindLayout_S* layout = i ? vrkGetKindLayout(m_descs[i].kind) : nullptr;
-  if (!layout || !m_db) return false;
+  if (!layout) return false;
+  m_descs[i].table->UpdateLink(record);
+  if (!m_db) return false;
   BeginTransaction();
   bool hasRow = false;
   const bool ok = PrepareBound(m_updateSql[static_cast<size_t>(i)], {vrkParam_S::Int(record->deleted)}) &&

@@ -12,12 +12,6 @@ namespace {
 int32_t IdOf(const vrkObj_C* record) { return record ? record->id : 0; }
 uint8_t TypeOf(const vrkObj_C* record) { return record ? record->typeCode : 0; }
 
-// Zeroes every field after the header, memory-only fields included.
-void ClearBody(vrkObj_C* record, uint32_t size) {
-  if (size > sizeof(vrkObj_C))
-    std::memset(reinterpret_cast<char*>(record) + sizeof(vrkObj_C), 0, size - sizeof(vrkObj_C));
-}
-
 }  // namespace
 
 vrkObjStoreRegistry_C::vrkObjStoreRegistry_C() {
@@ -148,11 +142,7 @@ vrkObj_C* vrkObjStore_C::NewRecord(uint8_t typeCode, bool& reused) {
   if (!table) return nullptr;
   vrkObj_C* record = table->NewRecord(reused);
   if (!record) return nullptr;
-  if (reused) {
-    ClearBody(record, table->GetRecordSize());
-    record->userFlag = 0;
-    DropDependants(record);
-  }
+  if (reused) DropDependants(record);
   // The counters reach the summary with the next commit, in the same transaction as the rows.
   return record;
 }
@@ -235,14 +225,22 @@ int32_t vrkObjStore_C::GetByLink(utListBase_C& list, uint8_t typeCode, uint8_t s
   const uint8_t kind = GetKind(typeCode);
   if (kind != 4 && kind != 5) return 0;
   const vrkObjTable_C* table = m_db->GetTable(typeCode);
+  if (!table->IsLinkTable()) return 0;
   int32_t found = 0;
-  for (int32_t id = 1; id <= table->GetHighest(); ++id) {
-    const auto* link = static_cast<const vrkTag_C*>(table->Find(id));
-    if (!link || link->deleted) continue;
-    if (startType != 0 && (link->startType != startType || link->startId != startId)) continue;
-    if (endType != 0 && (link->endType != endType || link->endId != endId)) continue;
+  const auto add = [&](const vrkObj_C* record) {
+    const auto* link = static_cast<const vrkTag_C*>(record);
+    if (!link || link->deleted) return;
+    if (startType != 0 && (link->startType != startType || link->startId != startId)) return;
+    if (endType != 0 && (link->endType != endType || link->endId != endId)) return;
     if (list.AddTail(link)) ++found;
+  };
+  if (startType != 0) {
+    // Only the links filed under the start can match; they come in identifier order.
+    if (const std::vector<int32_t>* ids = table->FindLinksFrom(startType, startId))
+      for (const int32_t id : *ids) add(table->Find(id));
+    return found;
   }
+  for (int32_t id = 1; id <= table->GetHighest(); ++id) add(table->Find(id));
   return found;
 }
 

@@ -1,6 +1,7 @@
 #include "vrkObjTable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "utArena.h"
@@ -70,10 +71,12 @@ vrkObj_C* vrkObjIndex_C::Lookup(int32_t id) const {
   return record;
 }
 
-void vrkObjTable_C::SetIdentity(uint8_t storeNo, uint8_t typeCode, uint32_t recordSize) {
+void vrkObjTable_C::SetIdentity(uint8_t storeNo, uint8_t typeCode, uint32_t recordSize, bool linkTable) {
   m_storeNo = storeNo;
   m_typeCode = typeCode;
   m_recordSize = recordSize;
+  m_linkTable = linkTable && recordSize >= sizeof(vrkTag_C);
+  m_links.Clear();
 }
 
 bool vrkObjTable_C::Init(int32_t expected) {
@@ -83,6 +86,7 @@ bool vrkObjTable_C::Init(int32_t expected) {
 }
 
 void vrkObjTable_C::Free() {
+  m_links.Clear();
   m_index.Free();
   delete m_pool;
   m_pool = nullptr;
@@ -110,7 +114,12 @@ vrkObj_C* vrkObjTable_C::NewRecord(bool& reused) {
   if (!m_free.empty()) {
     vrkObj_C* record = Find(m_free.back());
     m_free.pop_back();
+    // Every field after the header is cleared, memory-only fields included.
+    if (m_recordSize > sizeof(vrkObj_C))
+      std::memset(reinterpret_cast<char*>(record) + sizeof(vrkObj_C), 0, m_recordSize - sizeof(vrkObj_C));
+    record->userFlag = 0;
     record->deleted = 0;
+    UpdateLink(record);
     reused = true;
     return record;
   }
@@ -119,6 +128,7 @@ vrkObj_C* vrkObjTable_C::NewRecord(bool& reused) {
 
 bool vrkObjTable_C::Unissue(vrkObj_C* record) {
   if (!record || record->id != m_highest || record->deleted) return false;
+  m_links.Remove(record->id);
   m_index.Remove(record);
   m_pool->Free(record);
   --m_highest;
@@ -128,6 +138,7 @@ bool vrkObjTable_C::Unissue(vrkObj_C* record) {
 void vrkObjTable_C::Release(vrkObj_C* record) {
   if (!record || record->id == 0) return;
   record->deleted = 1;
+  UpdateLink(record);
   m_free.push_back(record->id);
 }
 
@@ -141,4 +152,13 @@ vrkObj_C* vrkObjTable_C::AddLoaded(int32_t id, bool deleted) {
 vrkObj_C* vrkObjTable_C::Find(int32_t id) const {
   if (id <= 0 || id > m_highest) return nullptr;
   return m_index.Lookup(id);
+}
+
+void vrkObjTable_C::UpdateLink(const vrkObj_C* record) {
+  if (m_linkTable && record && Find(record->id) == record)
+    m_links.Update(static_cast<const vrkTag_C*>(record));
+}
+
+const std::vector<int32_t>* vrkObjTable_C::FindLinksFrom(uint8_t startType, int32_t startId) const {
+  return m_links.Find(startType, startId);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "vrkLinkIndex.h"
 #include "vrkObj.h"
 
 class utArena_C;
@@ -38,8 +39,8 @@ class vrkObjIndex_C {
   vrkObj_C** m_slots = nullptr;
 };
 
-// The records of one object type: a block pool, the identifier index and a last-in first-out
-// list of deleted records waiting for reuse.
+// The records of one object type: a block pool, the identifier index, a last-in first-out list of
+// deleted records waiting for reuse and, for a link table, the index of its links by start.
 class vrkObjTable_C {
  public:
   vrkObjTable_C() = default;
@@ -47,12 +48,13 @@ class vrkObjTable_C {
   vrkObjTable_C(const vrkObjTable_C&) = delete;
   vrkObjTable_C& operator=(const vrkObjTable_C&) = delete;
 
-  void SetIdentity(uint8_t storeNo, uint8_t typeCode, uint32_t recordSize);
+  // A link table, whose records hold a vrkTag_C, keeps the index of its links by start.
+  void SetIdentity(uint8_t storeNo, uint8_t typeCode, uint32_t recordSize, bool linkTable = false);
   bool Init(int32_t expected);
   void Free();
 
-  // A reused deleted record (reused set) or a new zero-filled one with the next identifier;
-  // null when no block can be had.
+  // A reused deleted record cleared after its header (reused set) or a new zero-filled one with
+  // the next identifier; null when no block can be had.
   vrkObj_C* NewRecord(bool& reused);
   // Takes back the newest record when its row could not be written, so that its identifier is
   // issued again; false for any other record.
@@ -63,11 +65,17 @@ class vrkObjTable_C {
   // The record of the next identifier while loading; a deleted one goes onto the free list.
   vrkObj_C* AddLoaded(int32_t id, bool deleted);
   vrkObj_C* Find(int32_t id) const;
+  // Files a link record of this table under its current start; called whenever its row is written
+  // or read. Records of other tables and of other kinds are left alone.
+  void UpdateLink(const vrkObj_C* record);
+  // The ascending identifiers of the live links from the start object; null for none.
+  const std::vector<int32_t>* FindLinksFrom(uint8_t startType, int32_t startId) const;
   int32_t GetCount(bool live) const { return live ? m_highest - GetFreeCount() : m_highest; }
   int32_t GetHighest() const { return m_highest; }
   int32_t GetFreeCount() const { return static_cast<int32_t>(m_free.size()); }
   uint8_t GetTypeCode() const { return m_typeCode; }
   uint32_t GetRecordSize() const { return m_recordSize; }
+  bool IsLinkTable() const { return m_linkTable; }
 
  private:
   vrkObj_C* NextBlock();
@@ -79,4 +87,6 @@ class vrkObjTable_C {
   std::vector<int32_t> m_free;  // identifiers, most recently deleted last
   utBlockPool_C* m_pool = nullptr;
   vrkObjIndex_C m_index;
+  bool m_linkTable = false;
+  vrkLinkIndex_C m_links;
 };

@@ -19,6 +19,18 @@ bool SetTextProperty(vrkTagDef_C* tagDef, const char16_t* name, const char16_t* 
   return store->CreatePropText(kVrkPropText, tagDef, name, text, 0) != nullptr;
 }
 
+// Points one end of the link at the object: one save when its type or identifier differs.
+bool SetLinkEnd(vrkTag_C* link, uint8_t& type, int32_t& id, const vrkObj_C* object) {
+  if (!object) {
+    link->Delete();
+    return true;
+  }
+  if (type == object->typeCode && id == object->id) return true;
+  type = object->typeCode;
+  id = object->id;
+  return link->Save();
+}
+
 }  // namespace
 
 vrkTagDef_C* CreateTagDef(vrkObjStore_C* store, const char16_t* name, const char16_t* showName,
@@ -69,23 +81,8 @@ void vrkTag_C::Delete() {
   if (vrkObjStore_C* store = GetStore()) store->Delete(this, false);
 }
 
-bool vrkTag_C::SetStart(const vrkObj_C* object) {
-  if (!object) {
-    Delete();
-    return true;
-  }
-  startType = object->typeCode;
-  return SetField(startId, object->id, true);
-}
-
-bool vrkTag_C::SetEnd(const vrkObj_C* object) {
-  if (!object) {
-    Delete();
-    return true;
-  }
-  endType = object->typeCode;
-  return SetField(endId, object->id, true);
-}
+bool vrkTag_C::SetStart(const vrkObj_C* object) { return SetLinkEnd(this, startType, startId, object); }
+bool vrkTag_C::SetEnd(const vrkObj_C* object) { return SetLinkEnd(this, endType, endId, object); }
 
 vrkPOI_C* vrkTag_C::GetStartPOI() const {
   vrkObjStore_C* store = GetStore();
