@@ -12,6 +12,7 @@ packages=(
   # storage, formats, network, crypto, photos, spreadsheets
   libsqlite3-dev libexpat1-dev zlib1g-dev libminizip-dev libxml2-dev libxml2-utils
   libcurl4-openssl-dev libcrypto++-dev libexiv2-dev libxlsxwriter-dev libimage-exiftool-perl
+  libturbojpeg0-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # archive readers the zip writer's tests check against, and the zip command of its benchmark

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+
+#include "vrkObj.h"
+
+class vrkProject_C;
+
+// One photo file of the open project: its paths, shot time and position from the file's EXIF
+// data, the camera and exposure data, its file record (kind 5), the binding members the photo
+// manager fills, a comment and a thumbnail. Writes to the photo file always go through a checked
+// new file that is renamed over it, so a failure leaves the photo as it was.
+class CPhoto {
+ public:
+  // Reads the file; a photo whose EXIF data cannot be read stays invalid and gets no record. With
+  // no record given one is made in the project (when there is one).
+  CPhoto(const std::u16string& path, int32_t cameraTimeBias, int32_t displayTimeBias, vrkFile_C* record,
+         vrkProject_C* project);
+  virtual ~CPhoto();
+  CPhoto(const CPhoto&) = delete;
+  CPhoto& operator=(const CPhoto&) = delete;
+
+  // EXIF reading: the metadata of the file, and when that has no shot time exiftool's text.
+  bool LoadExif(const std::u16string& path);
+  bool ReadExif(const std::u16string& path);
+  bool ExtractExif(const std::u16string& path);
+
+  // Shot time write-back: time + span (100 ns units) into the file; the member changes only when
+  // the file was replaced.
+  bool SetShotTime(int64_t span);
+  bool SetShotTimeByTool(int64_t span);
+  bool SetShotTimeByProperty(int64_t span);
+  // Position write-back of a changed position; true when there is nothing to write.
+  bool WriteGPSTags();
+  bool WriteGPSByTool();
+  bool WriteGPSByProperty();
+
+  void SetName(const std::u16string& name) { m_fileName = name; }
+  bool SetComment(const std::u16string& text);
+  const std::u16string& GetComment() const { return m_comment; }
+  void SetPosition(double latitude, double longitude, double altitude);
+  bool GetPosition(double& latitude, double& longitude, double& altitude) const;
+  // Shot time + camera time bias: UTC as compared with track times; 0 without a shot time.
+  uint64_t GetCorrectedTime() const;
+  // Display time and date in the system locale's short formats; empty without a shot time.
+  std::u16string GetTimeText() const;
+  std::u16string GetDateText() const;
+  void SetSharedIDs(const char16_t* id, const char16_t* source, const char16_t* thumb);
+  bool GetSharedIDs(std::u16string& id, std::u16string& source, std::u16string& thumb) const;
+
+  // Binding members.
+  // Binds to the object (none unbinds) through the file record's only tag link; a manual binding
+  // also marks the object when the Place Mark type is given.
+  void BindToObject(vrkObj_C* object, bool manual, vrkType_C* placeMarkType);
+  vrkObj_C* GetBoundObject() const { return m_boundObject; }
+  bool IsManualBinding() const { return m_manualBinding; }
+  vrkWayPoint_C* GetMatchedPoint() const { return m_matchedPoint; }
+  void SetMatchedPoint(vrkWayPoint_C* point) { m_matchedPoint = point; }
+  const std::u16string& GetKeptPOIName() const { return m_keptPOIName; }
+  const std::u16string& GetKeptPOIDescription() const { return m_keptPOIDescription; }
+  void SetKeptPOITexts(const std::u16string& name, const std::u16string& description) {
+    m_keptPOIName = name;
+    m_keptPOIDescription = description;
+  }
+
+  const std::u16string& GetWorkingPath() const { return m_workingPath; }
+  const std::u16string& GetSourcePath() const { return m_sourcePath; }
+  const std::u16string& GetFileName() const { return m_fileName; }
+  bool HasShotTime() const { return m_hasShotTime; }
+  uint64_t GetShotTime() const { return m_shotTime; }
+  bool HasExifPosition() const { return m_exifPosition; }
+  bool IsPositionChanged() const { return m_positionChanged; }
+  vrkFile_C* GetFileRecord() const { return m_fileRecord; }
+  int32_t GetOrientation() const { return m_orientation; }
+  const std::u16string& GetCameraMake() const { return m_cameraMake; }
+  const std::u16string& GetCameraModel() const { return m_cameraModel; }
+  bool IsFlashFired() const { return m_flashFired; }
+  double GetFocalLength() const { return m_focalLength; }
+  int32_t GetExposureCode() const { return m_exposureCode; }
+  double GetFNumber() const { return m_fNumber; }
+  int32_t GetISOSpeed() const { return m_isoSpeed; }
+  double GetExposureCompensation() const { return m_exposureCompensation; }
+  int32_t GetCameraTimeBias() const { return m_cameraTimeBias; }
+  int32_t GetDisplayTimeBias() const { return m_displayTimeBias; }
+  bool IsValid() const { return m_valid; }
+
+  // The photo of a file record, while the photo lives.
+  static CPhoto* FromFileRecord(const vrkFile_C* record);
+
+ private:
+  // Shot time + span as "YYYY:MM:DD hh:mm:ss"; false when it leaves the calendar.
+  bool ShiftedTimeText(int64_t span, uint64_t& time, std::string& text) const;
+
+  std::u16string m_workingPath;
+  std::u16string m_fileName;
+  std::u16string m_sourcePath;
+  bool m_hasShotTime = false;
+  uint64_t m_shotTime = 0;
+  double m_latitude = 0.0;
+  double m_longitude = 0.0;
+  double m_altitude = 0.0;
+  vrkObj_C* m_boundObject = nullptr;
+  bool m_hasPosition = false;
+  bool m_exifPosition = false;
+  bool m_positionChanged = false;
+  vrkFile_C* m_fileRecord = nullptr;
+  vrkProject_C* m_project = nullptr;
+  int32_t m_orientation = 0;
+  std::u16string m_cameraMake;
+  std::u16string m_cameraModel;
+  bool m_flashFired = false;
+  double m_focalLength = 0.0;
+  int32_t m_exposureCode = 0;
+  double m_fNumber = 0.0;
+  int32_t m_isoSpeed = 0;
+  double m_exposureCompensation = 0.0;
+  int32_t m_cameraTimeBias = 0;
+  int32_t m_displayTimeBias = 0;
+  std::u16string m_comment;
+  bool m_valid = false;
+  QImage m_thumbnail;
+  vrkWayPoint_C* m_matchedPoint = nullptr;
+  bool m_manualBinding = false;
+  std::u16string m_keptPOIName;
+  std::u16string m_keptPOIDescription;
+};
+
+// The photo of the first photo file record attached to a POI, or null.
+CPhoto* GetObjectPhotoFile(const vrkObj_C* object);
