@@ -6,50 +6,24 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "BenchPorts.h"
 #include "CMtkLoggerSession.h"
-#include "ComPortTable.h"
-#include "Environment.h"
 #include "FakeMtkLogger.h"
 #include "FlashLogDecoder.h"
 #include "LoggerResult.h"
 
 namespace {
 
+constexpr const char* kAdapter = "CP210x USB to UART Bridge Controller";
 constexpr uint32_t kMemorySize = 0x200000;
 // The write address whose download ends at 2 MB.
 constexpr uint32_t kWriteAddress = 0x1F0000;
-
-// Settings store and port list of the benchmark's own, in a temporary folder.
-class BenchPorts {
- public:
-  BenchPorts() : m_root(std::filesystem::temp_directory_path() / "mtk-logger-bench") {
-    std::filesystem::remove_all(m_root);
-    std::filesystem::create_directories(m_root);
-    ::setenv(platform::env::kSettingsFile, (m_root / "settings.db").c_str(), 1);
-    ::setenv(platform::env::kSysRoot, (m_root / "no-sys").c_str(), 1);
-  }
-  ~BenchPorts() { std::filesystem::remove_all(m_root); }
-
-  int32_t offer(const std::string& devicePath) {
-    ::setenv(platform::env::kVirtualPorts, (devicePath + "=CP210x USB to UART Bridge Controller").c_str(), 1);
-    std::vector<ComPort> ports;
-    ComPortTable().List(ports);
-    for (const ComPort& port : ports) {
-      if (port.devicePath == devicePath) return static_cast<int32_t>(port.number);
-    }
-    return 0;
-  }
-
- private:
-  std::filesystem::path m_root;
-};
 
 // The test dump repeated to fill the memory.
 std::vector<uint8_t> Memory() {
@@ -63,7 +37,7 @@ std::vector<uint8_t> Memory() {
 }
 
 void BM_PacedDownload460800(benchmark::State& state) {
-  BenchPorts ports;
+  BenchPorts ports("mtk-logger-bench");
   const std::vector<uint8_t> memory = Memory();
   LogPointList want(false);
   FlashLogDecoder(memory.data(), memory.size()).DecodeMemoryFile(want);
@@ -75,7 +49,7 @@ void BM_PacedDownload460800(benchmark::State& state) {
     options.writeAddress = kWriteAddress;
     options.paced = true;
     FakeMtkLogger fake(options);
-    CMtkLoggerSession session(nullptr, nullptr, 5, false, ports.offer(fake.devicePath()));
+    CMtkLoggerSession session(nullptr, nullptr, 5, false, ports.offer(fake.devicePath(), kAdapter));
     LogPointList points(false);
     utAString_C name;
     if (session.DownloadPoints(points, name) != LoggerResult::kOk || points.GetCount() != want.GetCount()) {

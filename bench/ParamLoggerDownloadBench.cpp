@@ -6,45 +6,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BenchPorts.h"
 #include "CParamLoggerSession.h"
-#include "ComPortTable.h"
-#include "Environment.h"
 #include "FakeParamLogger.h"
 #include "LoggerResult.h"
 
 namespace {
 
+constexpr const char* kAdapter = "Prolific USB-to-Serial Comm Port";
 constexpr uint32_t kBaud = 115200;
-
-// Settings store and port list of the benchmark's own, in a temporary folder.
-class BenchPorts {
- public:
-  BenchPorts() : m_root(std::filesystem::temp_directory_path() / "param-logger-bench") {
-    std::filesystem::remove_all(m_root);
-    std::filesystem::create_directories(m_root);
-    ::setenv(platform::env::kSettingsFile, (m_root / "settings.db").c_str(), 1);
-    ::setenv(platform::env::kSysRoot, (m_root / "no-sys").c_str(), 1);
-  }
-  ~BenchPorts() { std::filesystem::remove_all(m_root); }
-
-  int32_t offer(const std::string& devicePath) {
-    ::setenv(platform::env::kVirtualPorts, (devicePath + "=Prolific USB-to-Serial Comm Port").c_str(), 1);
-    std::vector<ComPort> ports;
-    ComPortTable().List(ports);
-    for (const ComPort& port : ports) {
-      if (port.devicePath == devicePath) return static_cast<int32_t>(port.number);
-    }
-    return 0;
-  }
-
- private:
-  std::filesystem::path m_root;
-};
 
 class CountingBuilder : public LogTrackBuilder_V {
  public:
@@ -56,14 +29,14 @@ class CountingBuilder : public LogTrackBuilder_V {
 };
 
 void Download(benchmark::State& state, uint32_t pacingBaud) {
-  BenchPorts ports;
+  BenchPorts ports("param-logger-bench");
   double wireSeconds = 0;
   for (auto _ : state) {
     FakeParamLogger::Options options;
     options.records = FakeParamLogger::kMemoryRecords;
     options.pacingBaud = pacingBaud;
     FakeParamLogger fake(options);
-    int32_t port = ports.offer(fake.devicePath());
+    int32_t port = ports.offer(fake.devicePath(), kAdapter);
     CParamLoggerSession session(CParamLoggerLink::kBatchSubtype, false, port, nullptr, nullptr);
     CountingBuilder builder;
     int32_t result = session.DownloadLog(builder);

@@ -127,6 +127,18 @@ void DeleteLineList(utList_C<vrkLine_C*>& lines) {
   while (!lines.IsEmpty()) DeleteTrackLine(lines.RemoveHead());
 }
 
+utWString_C LocalTrackName(const utWString_C& prefix, const utFileTime_C& time) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  if (!time.ToLocalParts(year, month, day, hour, minute, second)) {
+    year = month = day = 0;
+    hour = minute = -1;
+  }
+  utWString_C name;
+  Format(name, u"%s%d/%02d/%02d_%02d:%02d", prefix.IsEmpty() ? u"Track" : prefix.GetStr(), year, month, day,
+         hour, minute);
+  return name;
+}
+
 int32_t ImportLoggerTracks(vrkProject_C& project, const vrkType_C* lineType, const LogPointList& points,
                            utList_C<vrkLine_C*>& lines) {
   utList_C<vrkLine_C*> existing;

@@ -6,6 +6,7 @@
 #include "duGeometry.h"
 #include "utFileTime.h"
 #include "utList.h"
+#include "utWString.h"
 #include "vrkObj.h"
 
 class vrkProject_C;
@@ -45,6 +46,10 @@ vrkPOI_C* AddPushToLogPOI(vrkProject_C& project, const char16_t* name, const vrk
                           const duCoordinate_C& coordinate, const utFileTime_C* time);
 // Deletes every line of the list from its project and empties the list.
 void DeleteLineList(utList_C<vrkLine_C*>& lines);
+// The name of a downloaded track starting at the time: "<prefix>2011/03/03_07:05" in local time,
+// with "Track" for an empty prefix; 0 for the date and -1 for the clock when the time cannot be
+// converted.
+utWString_C LocalTrackName(const utWString_C& prefix, const utFileTime_C& time);
 
 // Makes lines and placemarks of the points in list order: a line for the first track point and
 // for each one with a track start code (named by its track name, else "Track<yyyy/mm/dd_hh:mm>"

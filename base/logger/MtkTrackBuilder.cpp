@@ -13,20 +13,6 @@ namespace {
 
 constexpr uint64_t kTicksPerSecond = 10000000;
 
-// "<prefix>2011/03/03_07:05" in local time ("Track" without a prefix); 0 for the date and -1 for
-// the clock when the time cannot be converted.
-utWString_C LineName(const utWString_C& prefix, const utFileTime_C& time) {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  if (!time.ToLocalParts(year, month, day, hour, minute, second)) {
-    year = month = day = 0;
-    hour = minute = -1;
-  }
-  utWString_C name;
-  Format(name, u"%s%d/%02d/%02d_%02d:%02d", prefix.IsEmpty() ? u"Track" : prefix.GetStr(), year, month, day,
-         hour, minute);
-  return name;
-}
-
 // The placemark of a marked or flagged point, on the waypoint when one is given.
 bool AddPlacemark(vrkProject_C& project, const LogPoint& point, const vrkWayPoint_C* wayPoint,
                   const utFileTime_C& time) {
@@ -88,7 +74,8 @@ int32_t MtkTrackBuilder::BuildTracks(const LogPointList& points, LoggerProgress&
     }
     if (newLine) {
       if (line) vrkLine::ComputeDisplayLevels(line, 0);
-      line = CreateTrackLine(m_project, LineName(m_prefix, time).GetStr(), m_lineType, time, lineCounter);
+      line =
+          CreateTrackLine(m_project, LocalTrackName(m_prefix, time).GetStr(), m_lineType, time, lineCounter);
       if (!line) {
         result = LoggerResult::kProjectWriteFailed;
         break;

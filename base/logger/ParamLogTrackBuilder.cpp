@@ -20,19 +20,6 @@ utFileTime_C FileTimeOf(const LogPoint& point) {
   return time;
 }
 
-// "Track2026/05/01_10:00" in local time; 0 for the date and -1 for the clock when the time cannot
-// be converted.
-utWString_C TrackName(const utFileTime_C& time) {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  if (!time.ToLocalParts(year, month, day, hour, minute, second)) {
-    year = month = day = 0;
-    hour = minute = -1;
-  }
-  utWString_C name;
-  Format(name, u"Track%d/%02d/%02d_%02d:%02d", year, month, day, hour, minute);
-  return name;
-}
-
 }  // namespace
 
 int32_t ParamLogTrackBuilder::BuildTracks(const LogPointList& points, LoggerProgress& progress) {
@@ -58,7 +45,8 @@ int32_t ParamLogTrackBuilder::BuildTracks(const LogPointList& points, LoggerProg
 
     if (!previous || point.time < previous->time || point.trackStart != 0) {
       if (line) vrkLine::ComputeDisplayLevels(line, 0);
-      line = CreateTrackLine(m_project, TrackName(time).GetStr(), m_lineType, time, lineCounter);
+      line = CreateTrackLine(m_project, LocalTrackName(utWString_C(), time).GetStr(), m_lineType, time,
+                             lineCounter);
       if (!line) {
         result = LoggerResult::kProjectWriteFailed;
         break;

@@ -3,38 +3,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-std::vector<std::string> SplitFields(const std::string& body) {
-  std::vector<std::string> fields;
-  std::stringstream in(body);
-  std::string field;
-  while (std::getline(in, field, ',')) fields.push_back(field);
-  if (!body.empty() && body.back() == ',') fields.emplace_back();
-  return fields;
-}
 
 int ToInt(const std::string& text) { return std::atoi(text.c_str()); }
 
 }  // namespace
 
-FakeParamLogger::FakeParamLogger(Options options) : m_options(std::move(options)) {
+FakeParamLogger::FakeParamLogger(Options options)
+    : FakeSerialDevice(options.pacingBaud != 0, 32), m_options(std::move(options)) {
   m_state.records = m_options.records;
-  m_wireClock = Clock::now();
-  m_thread = std::thread(&FakeParamLogger::Run, this);
+  if (m_options.pacingBaud != 0) m_state.baudRate = m_options.pacingBaud;
+  Start(m_state);
 }
 
-FakeParamLogger::~FakeParamLogger() {
-  {
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_stop = true;
-  }
-  m_thread.join();
-}
+FakeParamLogger::~FakeParamLogger() { Stop(); }
 
 FakeParamLogger::Record FakeParamLogger::RecordAt(uint32_t index) {
   // One record a second from 2026-05-01 08:00:00 UTC on, a new track every 1000 records.
@@ -92,7 +75,7 @@ void FakeParamLogger::IgnoreParameter(int parameter) {
 
 void FakeParamLogger::UnplugAfterRecords(uint32_t count) {
   std::lock_guard<std::mutex> hold(m_lock);
-  m_unplugAfter = static_cast<int64_t>(m_recordsSent + count);
+  UnplugAfterSends(count);
 }
 
 FakeParamLogger::State FakeParamLogger::state() const {
@@ -105,92 +88,7 @@ void FakeParamLogger::setState(const State& state) {
   m_state = state;
 }
 
-std::string FakeParamLogger::Frame(const std::string& body, bool spoilChecksum) {
-  unsigned checksum = 0;
-  for (char c : body) checksum ^= static_cast<unsigned char>(c);
-  if (spoilChecksum) checksum ^= 0x5A;
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%02X", checksum);
-  return "$" + body + "*" + digits + "\r\n";
-}
-
-void FakeParamLogger::PaceIncoming(size_t count) {
-  if (m_options.pacingBaud == 0) return;
-  auto perByte = std::chrono::nanoseconds(10'000'000'000LL / m_options.pacingBaud);
-  m_wireClock = std::max(m_wireClock, Clock::now()) + perByte * static_cast<int64_t>(count);
-  std::this_thread::sleep_until(m_wireClock);
-}
-
-void FakeParamLogger::SendBytes(const std::string& bytes) {
-  if (m_unplugged) return;
-  m_state.bytesOut += bytes.size();
-  if (m_options.pacingBaud == 0) {
-    m_terminal.send(bytes);
-    return;
-  }
-  // Bytes leave no faster than the line carries them: each chunk goes out when its last byte
-  // would have arrived.
-  constexpr size_t kChunk = 32;
-  auto perByte = std::chrono::nanoseconds(10'000'000'000LL / m_options.pacingBaud);
-  // Sentences sent one after the other go out back to back, as from a transmit buffer; only a line
-  // that was idle starts again from now.
-  auto now = Clock::now();
-  if (m_wireClock + std::chrono::milliseconds(2) < now) m_wireClock = now;
-  for (size_t done = 0; done < bytes.size(); done += kChunk) {
-    size_t n = std::min(kChunk, bytes.size() - done);
-    m_wireClock += perByte * static_cast<int64_t>(n);
-    std::this_thread::sleep_until(m_wireClock);
-    m_terminal.send(bytes.substr(done, n));
-  }
-}
-
-void FakeParamLogger::Run() {
-  std::string pending;
-  auto lastStream = Clock::now();
-  for (;;) {
-    std::string got = m_terminal.receive(std::chrono::milliseconds(20));
-    std::unique_lock<std::mutex> hold(m_lock);
-    if (m_stop) return;
-    if (got.empty()) {
-      hold.unlock();
-      // Without an open device end the far end reports a hang-up at once.
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      hold.lock();
-    }
-    m_state.bytesIn += got.size();
-    PaceIncoming(got.size());
-    pending += got;
-    if (m_options.streamsOutput && m_state.outputOn &&
-        Clock::now() - lastStream > std::chrono::milliseconds(100)) {
-      lastStream = Clock::now();
-      SendBytes(Frame("GPRMC,080000.000,A,5230.0000,N,01324.0000,E,0.00,0.00,010526,,,A", false));
-    }
-    for (;;) {
-      size_t start = pending.find('$');
-      if (start == std::string::npos) {
-        pending.clear();
-        break;
-      }
-      size_t end = pending.find('\n', start);
-      if (end == std::string::npos) {
-        pending.erase(0, start);
-        break;
-      }
-      std::string sentence = pending.substr(start, end + 1 - start);
-      pending.erase(0, end + 1);
-      size_t star = sentence.find('*');
-      if (star == std::string::npos || sentence.size() < star + 5) continue;
-      std::string body = sentence.substr(1, star - 1);
-      unsigned checksum = 0;
-      for (char c : body) checksum ^= static_cast<unsigned char>(c);
-      if (std::strtoul(sentence.substr(star + 1, 2).c_str(), nullptr, 16) != checksum) continue;
-      m_state.requests.push_back(body);
-      Handle(body);
-    }
-  }
-}
-
-void FakeParamLogger::Handle(const std::string& body) {
+void FakeParamLogger::HandleSentence(const std::string& body) {
   std::vector<std::string> f = SplitFields(body);
   if (f.size() < 3 || f[0] != "KV519") return;
   int operation = ToInt(f[1]);
@@ -236,7 +134,7 @@ void FakeParamLogger::Handle(const std::string& body) {
       return reply(m_state.outputOn ? "1" : "0");
     case 21:
       if (f.size() == 5) {
-        for (int i = ToInt(f[3]); i <= ToInt(f[4]) && !m_unplugged; ++i)
+        for (int i = ToInt(f[3]); i <= ToInt(f[4]) && !unplugged(); ++i)
           SendRecord(21, static_cast<uint32_t>(i));
       }
       return;
@@ -259,11 +157,7 @@ void FakeParamLogger::SendRecord(int parameter, uint32_t index) {
                 r.date.c_str(), r.time.c_str(), r.latitude, r.longitude, r.altitude, r.fix, r.knots,
                 r.newTrack);
   Reply(parameter, body);
-  ++m_recordsSent;
-  if (m_unplugAfter >= 0 && m_recordsSent >= static_cast<uint64_t>(m_unplugAfter)) {
-    m_terminal.hangUp();
-    m_unplugged = true;
-  }
+  CountSend();
 }
 
 void FakeParamLogger::Reply(int parameter, const std::string& body) {
@@ -281,10 +175,7 @@ void FakeParamLogger::Reply(int parameter, const std::string& body) {
   if (auto delay = m_delays.find(parameter); delay != m_delays.end()) {
     auto wait = delay->second;
     m_delays.erase(delay);
-    m_lock.unlock();
-    std::this_thread::sleep_for(wait);
-    m_lock.lock();
+    SleepUnlocked(wait);
   }
-  bool spoil = m_corrupt.erase(parameter) > 0;
-  SendBytes(Frame(sent, spoil));
+  SendSentence(sent, m_corrupt.erase(parameter) > 0);
 }

@@ -3,19 +3,17 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "PseudoTerminal.h"
+#include "FakeSerialDevice.h"
 
 // A parameter logger on the far end of a pseudo-terminal, answering on its own thread: the device
 // name, the settings parameters, the record count, single records and batches of records, the
 // output switch and the clear command. Switches make it misbehave once: a lost record sentence, a
 // bad checksum, a late reply, a reply for another parameter, garbage in place of a reply, or the
 // cable pulled after some records.
-class FakeParamLogger {
+class FakeParamLogger : public FakeSerialDevice {
  public:
   struct Options {
     std::string deviceName = "KESTAV GL-770";
@@ -41,11 +39,8 @@ class FakeParamLogger {
   static constexpr uint32_t kMemoryRecords = 42496;
 
   explicit FakeParamLogger(Options options);
-  ~FakeParamLogger();
-  FakeParamLogger(const FakeParamLogger&) = delete;
-  FakeParamLogger& operator=(const FakeParamLogger&) = delete;
+  ~FakeParamLogger() override;
 
-  const std::string& devicePath() const { return m_terminal.devicePath(); }
   static Record RecordAt(uint32_t index);
   // Replaces the record at an index (it stays put when the memory is cleared).
   void SetRecord(uint32_t index, const Record& record);
@@ -62,8 +57,8 @@ class FakeParamLogger {
   // Pulls the cable once this many record sentences went out.
   void UnplugAfterRecords(uint32_t count);
 
-  // The logger's state as the link left it.
-  struct State {
+  // The logger's state as the link left it, and the line's counts.
+  struct State : Line {
     std::string timeZone = "1";
     int unitFlag = 0;
     std::string weight = "70.0";
@@ -72,26 +67,18 @@ class FakeParamLogger {
     uint32_t records = 0;
     bool outputOn = true;
     int clears = 0;
-    uint64_t bytesIn = 0;
-    uint64_t bytesOut = 0;
-    std::vector<std::string> requests;  // bodies of the well-formed sentences received
   };
   State state() const;
   void setState(const State& state);
 
  private:
-  void Run();
-  void Handle(const std::string& body);
+  void HandleSentence(const std::string& body) override;
+  bool SendsPosition() const override { return m_options.streamsOutput && m_state.outputOn; }
   // Frames and sends (or holds back, or spoils) a reply for a parameter.
   void Reply(int parameter, const std::string& body);
   void SendRecord(int parameter, uint32_t index);
-  void SendBytes(const std::string& bytes);
-  void PaceIncoming(size_t count);
-  static std::string Frame(const std::string& body, bool spoilChecksum);
 
   Options m_options;
-  platform::PseudoTerminal m_terminal;
-  mutable std::mutex m_lock;
   State m_state;
   std::map<uint32_t, Record> m_changedRecords;
   std::vector<uint32_t> m_lostRecords;
@@ -100,10 +87,4 @@ class FakeParamLogger {
   std::map<int, int> m_otherParameter;
   std::map<int, int> m_garbage;  // parameter -> replies left to spoil
   std::map<int, int> m_ignored;
-  int64_t m_unplugAfter = -1;
-  uint64_t m_recordsSent = 0;
-  bool m_unplugged = false;
-  bool m_stop = false;
-  std::chrono::steady_clock::time_point m_wireClock;
-  std::thread m_thread;
 };
