@@ -83,6 +83,10 @@ class CPhoto {
   int32_t GetISOSpeed() const { return m_isoSpeed; }
   double GetExposureCompensation() const { return m_exposureCompensation; }
   int32_t GetCameraTimeBias() const { return m_cameraTimeBias; }
+  void SetTimeBiases(int32_t camera, int32_t display) {
+    m_cameraTimeBias = camera;
+    m_displayTimeBias = display;
+  }
   int32_t GetDisplayTimeBias() const { return m_displayTimeBias; }
   bool IsValid() const { return m_valid; }
 

@@ -1,0 +1,100 @@
+#include "CPhotoManager.h"
+
+#include <algorithm>
+
+CPhotoManager::CPhotoManager() : m_workFolder(std::make_unique<QTemporaryDir>()) {}
+
+CPhotoManager::~CPhotoManager() { ClearAll(); }
+
+CPhoto* CPhotoManager::AddPhotoFile(const std::u16string& path) {
+  if (CPhoto* known = FindPhoto(path)) return known;
+  auto photo = std::make_unique<CPhoto>(path, m_cameraTimeBias, m_displayTimeBias, nullptr, m_project);
+  if (!photo->IsValid()) {
+    AddMediaFile(path);
+    return nullptr;
+  }
+  CPhoto* added = photo.get();
+  m_pathMap[photo->GetSourcePath()] = added;
+  m_photos.push_back(std::move(photo));
+  m_unsorted = true;
+  return added;
+}
+
+void CPhotoManager::AddMediaFile(const std::u16string& path) {
+  auto item = std::make_unique<CMediaFile>(path, m_cameraTimeBias, m_displayTimeBias, nullptr, m_project);
+  if (!IsMediaFile(*item)) return;
+  m_media.push_back(std::move(item));
+  m_unsorted = true;
+}
+
+CPhoto* CPhotoManager::FindPhoto(const std::u16string& path) const {
+  auto it = m_pathMap.find(path);
+  return it == m_pathMap.end() ? nullptr : it->second;
+}
+
+void CPhotoManager::ClearPhotos() {
+  m_pathMap.clear();
+  m_photos.clear();
+  m_unsorted = false;
+}
+
+void CPhotoManager::ClearMedia() {
+  m_media.clear();
+  m_unsorted = false;
+}
+
+void CPhotoManager::ClearAll() {
+  ClearPhotos();
+  ClearMedia();
+}
+
+const std::vector<std::unique_ptr<CPhoto>>& CPhotoManager::Photos() {
+  SortByTime();
+  return m_photos;
+}
+
+const std::vector<std::unique_ptr<CMediaFile>>& CPhotoManager::Media() {
+  SortByTime();
+  return m_media;
+}
+
+void CPhotoManager::SortByTime() {
+  if (!m_unsorted) return;
+  m_unsorted = false;
+  std::stable_sort(m_media.begin(), m_media.end(),
+                   [](const auto& a, const auto& b) { return a->GetTime() < b->GetTime(); });
+  std::stable_sort(m_photos.begin(), m_photos.end(),
+                   [](const auto& a, const auto& b) { return a->GetShotTime() < b->GetShotTime(); });
+}
+
+void CPhotoManager::SetCameraTimeBias(int32_t minutes) {
+  m_cameraTimeBias = minutes;
+  HandOutTimeBiases();
+}
+
+void CPhotoManager::SetDisplayTimeBias(int32_t minutes) {
+  m_displayTimeBias = minutes;
+  HandOutTimeBiases();
+}
+
+void CPhotoManager::HandOutTimeBiases() {
+  for (auto& photo : m_photos) photo->SetTimeBiases(m_cameraTimeBias, m_displayTimeBias);
+  for (auto& item : m_media) item->SetTimeBiases(m_cameraTimeBias, m_displayTimeBias);
+}
+
+std::u16string CPhotoManager::GetWorkFolder() const {
+  return m_workFolder->isValid() ? m_workFolder->path().toStdU16String() : std::u16string();
+}
+
+int32_t CPhotoManager::GetPhotosOfObject(const vrkObj_C* object, std::vector<CPhoto*>& list) const {
+  for (const auto& photo : m_photos) {
+    if (object && photo->GetBoundObject() == object) list.push_back(photo.get());
+  }
+  return static_cast<int32_t>(list.size());
+}
+
+void CPhotoManager::GetPhotosByCamera(std::vector<CPhoto*>& list, const std::u16string& model) const {
+  for (const auto& photo : m_photos) {
+    if (photo->GetCameraModel() == model) list.push_back(photo.get());
+  }
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "CMediaFile.h"
+#include "CPhoto.h"
+
+class vrkProject_C;
+
+// Progress of a long photo operation: percent 0 to 100, a text and the caller's data; false stops.
+using PhotoProgress_F = bool (*)(int32_t percent, const char16_t* text, void* userData);
+
+// The owner of the photos and media items of the open project: two lists sorted by time on
+// demand, a path map, a private work folder for thumbnails, the binding of photos to track points
+// and POIs by time, and time shifts.
+class CPhotoManager {
+ public:
+  // Finds the icon of a name in the project's icon pool, importing it when missing; the name to
+  // use, or empty when there is none.
+  using IconLookup_F = std::function<std::u16string(const std::u16string& name)>;
+
+  CPhotoManager();
+  virtual ~CPhotoManager();
+  CPhotoManager(const CPhotoManager&) = delete;
+  CPhotoManager& operator=(const CPhotoManager&) = delete;
+
+  // The open project, its Place Mark type and the icon pool the binding works with.
+  void SetProject(vrkProject_C* project, vrkType_C* placeMarkType) {
+    m_project = project;
+    m_placeMarkType = placeMarkType;
+  }
+  void SetIconLookup(IconLookup_F lookup) { m_iconLookup = std::move(lookup); }
+
+  // Adds one file as a photo, else as a media item; the photo, or null.
+  CPhoto* AddPhotoFile(const std::u16string& path);
+  void AddMediaFile(const std::u16string& path);
+  CPhoto* FindPhoto(const std::u16string& path) const;
+  void ClearPhotos();
+  void ClearMedia();
+  void ClearAll();
+
+  int32_t GetPhotoCount() const { return static_cast<int32_t>(m_photos.size()); }
+  int32_t GetMediaCount() const { return static_cast<int32_t>(m_media.size()); }
+  // The lists in ascending time order (sorted first when needed).
+  const std::vector<std::unique_ptr<CPhoto>>& Photos();
+  const std::vector<std::unique_ptr<CMediaFile>>& Media();
+  void SortByTime();
+
+  void SetMatchTolerance(int32_t minutes) { m_matchTolerance = minutes; }
+  void SetMatchRadius(int32_t metres) { m_matchRadius = metres; }
+  void SetCameraTimeBias(int32_t minutes);
+  void SetDisplayTimeBias(int32_t minutes);
+  int32_t GetMatchTolerance() const { return m_matchTolerance; }
+  int32_t GetCameraTimeBias() const { return m_cameraTimeBias; }
+  std::u16string GetWorkFolder() const;
+  int32_t GetPhotosOfObject(const vrkObj_C* object, std::vector<CPhoto*>& list) const;
+  void GetPhotosByCamera(std::vector<CPhoto*>& list, const std::u16string& model) const;
+
+  // Binding by time: matches every photo and media item to a timed track point and gives each
+  // one a POI there (or at its own position), renewing the automatic POIs.
+  void RebindPhotos();
+  void PlacePhoto(CPhoto& photo);
+  void PlaceMedia(CMediaFile& item);
+  void SetPhotoIcon(vrkVStyle_C* style, bool media);
+
+  // Time shifts by a span of days, hours, minutes and seconds, written into each photo file; false
+  // when the span is 0. Failures are told through the callback and do not stop the run.
+  bool ShiftAllTimes(bool forward, int32_t days, int32_t hours, int32_t minutes, int32_t seconds,
+                     PhotoProgress_F progress, void* userData);
+  bool ShiftPhotoTimes(const std::vector<CPhoto*>& photos, bool forward, int32_t days, int32_t hours,
+                       int32_t minutes, int32_t seconds, PhotoProgress_F progress, void* userData);
+
+ private:
+  void HandOutTimeBiases();
+  // Shifts the photos, reporting progress; false when the callback stopped the run.
+  bool ShiftList(const std::vector<CPhoto*>& photos, int64_t span, PhotoProgress_F progress, void* userData);
+  // The POI of the project nearest to the position within the match radius, or null.
+  vrkPOI_C* FindNearPOI(double latitude, double longitude) const;
+
+  std::vector<std::unique_ptr<CPhoto>> m_photos;
+  std::vector<std::unique_ptr<CMediaFile>> m_media;
+  bool m_unsorted = false;
+  std::u16string m_iconName;
+  int32_t m_matchTolerance = 120;
+  int32_t m_cameraTimeBias = 0;
+  int32_t m_displayTimeBias = 0;
+  std::unique_ptr<QTemporaryDir> m_workFolder;
+  std::unordered_map<std::u16string, CPhoto*> m_pathMap;
+  int32_t m_matchRadius = 50;
+  vrkProject_C* m_project = nullptr;
+  vrkType_C* m_placeMarkType = nullptr;
+  IconLookup_F m_iconLookup;
+};

@@ -1,0 +1,205 @@
+#include <algorithm>
+
+#include "CPhotoManager.h"
+#include "PhotoBindMarks.h"
+#include "PhotoMatchTable.h"
+#include "PhotoTimeText.h"
+#include "vrkLineOps.h"
+#include "vrkLinkOps.h"
+#include "vrkObjOps.h"
+#include "vrkPOIOps.h"
+#include "vrkProject.h"
+#include "vrkWayPointOps.h"
+
+namespace {
+
+struct TimedLine {
+  vrkLine_C* line;
+  bool hasTime;
+  uint64_t start;
+};
+
+uint64_t Words(uint32_t high, uint32_t low) { return (static_cast<uint64_t>(high) << 32) | low; }
+
+bool LogTime(const vrkWayPoint_C* w, uint64_t& time) {
+  uint32_t high = 0, low = 0;
+  double speed = 0.0;
+  if (!vrkWayPoint::GetLogTimeSpeed(w, high, low, speed)) return false;
+  time = Words(high, low);
+  return true;
+}
+
+// The timed waypoints of every line that has a start time, lines by start time, each time later
+// than the one before.
+void BuildMatchTable(vrkProject_C& project, PhotoMatchTable_C& table) {
+  utList_C<vrkLine_C*> list;
+  project.GetLines(list, nullptr, true);
+  std::vector<TimedLine> lines;
+  for (utListNode_S* pos = list.GetHeadPosition(); pos;) {
+    vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(pos);
+    uint32_t high = 0, low = 0;
+    bool hasTime = vrkLine::PeekStartTime(line, high, low);
+    lines.push_back({line, hasTime, hasTime ? Words(high, low) : 0});
+  }
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const TimedLine& a, const TimedLine& b) { return a.start < b.start; });
+  size_t count = 0;
+  for (const TimedLine& l : lines) {
+    if (!l.hasTime) continue;
+    for (vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(l.line); w; w = vrkWayPoint::GetNext(w, -1)) ++count;
+  }
+  table.Reserve(count);
+  for (const TimedLine& l : lines) {
+    if (!l.hasTime) continue;
+    for (vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(l.line); w; w = vrkWayPoint::GetNext(w, -1)) {
+      uint64_t time;
+      if (LogTime(w, time)) table.Append(w, time);
+    }
+  }
+}
+
+}  // namespace
+
+void CPhotoManager::RebindPhotos() {
+  SortByTime();
+  for (auto& photo : m_photos) {
+    photo->SetMatchedPoint(nullptr);
+    photo->SetKeptPOITexts({}, {});
+  }
+  for (auto& item : m_media) item->SetMatchedPoint(nullptr);
+  if (!m_project || !m_project->IsOpen()) return;
+
+  PhotoMatchTable_C table;
+  BuildMatchTable(*m_project, table);
+  const uint64_t tolerance = static_cast<uint64_t>(std::max(m_matchTolerance, 0)) * kFileTimeMinute;
+  size_t cursor = 0;
+  for (auto& photo : m_photos) {
+    if (!photo->HasShotTime() || photo->GetShotTime() < kFileTimeDay) continue;
+    ptrdiff_t index = table.Match(photo->GetCorrectedTime(), tolerance, cursor);
+    if (index >= 0) photo->SetMatchedPoint(table.At(static_cast<size_t>(index)).point);
+  }
+  cursor = 0;
+  for (auto& item : m_media) {
+    if (item->GetTime() < kFileTimeDay) continue;
+    ptrdiff_t index = table.Match(item->GetTime(), tolerance, cursor);
+    if (index >= 0) item->SetMatchedPoint(table.At(static_cast<size_t>(index)).point);
+  }
+
+  // Automatic POIs are made anew; their names and descriptions travel through the first photo
+  // bound to each.
+  utList_C<vrkPOI_C*> pois;
+  m_project->GetPOIs(pois, nullptr, duGeoRect_C());
+  for (utListNode_S* pos = pois.GetHeadPosition(); pos;) {
+    vrkPOI_C* poi = utList_C<vrkPOI_C*>::GetNext(pos);
+    if (!IsAutoBound(poi) || IsManualBound(poi)) continue;
+    std::vector<CPhoto*> bound;
+    GetPhotosOfObject(poi, bound);
+    for (CPhoto* photo : bound) {
+      if (photo->IsManualBinding()) continue;
+      const char16_t* name = vrkPOI::GetName(poi);
+      photo->SetKeptPOITexts(name ? name : u"", GetPOIDescription(poi, m_placeMarkType));
+      break;
+    }
+    for (CPhoto* photo : bound) photo->BindToObject(nullptr, false, nullptr);
+    for (auto& item : m_media) {
+      if (item->GetBoundPOI() == poi) item->SetBoundPOI(nullptr);
+    }
+    DeletePOI(poi);
+  }
+  for (auto& photo : m_photos) {
+    if (!photo->IsManualBinding()) PlacePhoto(*photo);
+  }
+  for (auto& item : m_media) PlaceMedia(*item);
+}
+
+vrkPOI_C* CPhotoManager::FindNearPOI(double latitude, double longitude) const {
+  const double h = m_matchRadius / 2000.0;
+  duGeoRect_C rect;
+  rect.SetMinMax(longitude - h, latitude - h, longitude + h, latitude + h);
+  utList_C<vrkPOI_C*> pois;
+  m_project->GetPOIs(pois, nullptr, rect);
+  vrkPOI_C* best = nullptr;
+  double bestKm = m_matchRadius / 1000.0;
+  for (utListNode_S* pos = pois.GetHeadPosition(); pos;) {
+    vrkPOI_C* poi = utList_C<vrkPOI_C*>::GetNext(pos);
+    double km = GreatCircleDistanceKm(longitude, latitude, poi->lon, poi->lat);
+    if (km < bestKm) {
+      best = poi;
+      bestKm = km;
+    }
+  }
+  return best;
+}
+
+void CPhotoManager::PlacePhoto(CPhoto& photo) {
+  photo.BindToObject(nullptr, false, nullptr);
+  if (!m_project || !m_project->IsOpen()) return;
+  double latitude, longitude, altitude;
+  vrkWayPoint_C* point = photo.GetMatchedPoint();
+  if (point) {
+    latitude = point->lat;
+    longitude = point->lon;
+    altitude = point->alt;
+  } else if (!photo.HasExifPosition() || !photo.GetPosition(latitude, longitude, altitude)) {
+    return;
+  }
+  vrkPOI_C* poi = FindNearPOI(latitude, longitude);
+  if (!poi) {
+    const std::u16string& name =
+        photo.GetKeptPOIName().empty() ? photo.GetFileName() : photo.GetKeptPOIName();
+    poi = CreatePOI(m_project, name.c_str(), m_placeMarkType, duPoint_C(0, 0),
+                    duCoordinate_C(longitude, latitude, altitude), m_project->GetGlobalMap(), 0);
+    if (!poi) return;
+    SetAutoBind(m_project, m_placeMarkType, poi);
+    uint64_t time = photo.GetShotTime();
+    if (point) LogTime(point, time);
+    vrkObj::SetTimes(poi, static_cast<uint32_t>(time >> 32), static_cast<uint32_t>(time));
+    if (!photo.GetKeptPOIDescription().empty()) {
+      SetPOIDescription(m_project, m_placeMarkType, poi, photo.GetKeptPOIDescription());
+    }
+    if (point)
+      AttachPOIAtWayPoint(m_project, name.c_str(), m_placeMarkType, vrkWayPoint::GetLine(point), poi, point);
+    vrkVStyle_C* style = GetObjectStyle(poi);
+    if (!style) style = CreateObjectStyle(m_project, poi);
+    SetPhotoIcon(style, false);
+  }
+  photo.BindToObject(poi, false, nullptr);
+  photo.SetPosition(latitude, longitude, altitude);
+}
+
+void CPhotoManager::PlaceMedia(CMediaFile& item) {
+  item.SetBoundPOI(nullptr);
+  if (!m_project || !m_project->IsOpen()) return;
+  double latitude, longitude, altitude;
+  vrkWayPoint_C* point = item.GetMatchedPoint();
+  if (point) {
+    latitude = point->lat;
+    longitude = point->lon;
+    altitude = point->alt;
+  } else if (!item.GetPosition(latitude, longitude, altitude)) {
+    return;
+  }
+  vrkPOI_C* poi = FindNearPOI(latitude, longitude);
+  if (poi) {
+    if (vrkVStyle_C* style = GetObjectStyle(poi)) SetPhotoIcon(style, true);
+  } else {
+    poi = CreatePOI(m_project, item.GetFileName().c_str(), m_placeMarkType, duPoint_C(0, 0),
+                    duCoordinate_C(longitude, latitude, altitude), m_project->GetGlobalMap(), 0);
+    if (!poi) return;
+    SetAutoBind(m_project, m_placeMarkType, poi);
+    if (point) {
+      AttachPOIAtWayPoint(m_project, item.GetFileName().c_str(), m_placeMarkType, vrkWayPoint::GetLine(point),
+                          poi, point);
+    }
+    vrkVStyle_C* style = GetObjectStyle(poi);
+    if (!style) style = CreateObjectStyle(m_project, poi);
+    SetPhotoIcon(style, true);
+  }
+  item.SetBoundPOI(poi);
+  item.SetPosition(latitude, longitude, altitude);
+}
+
+void CPhotoManager::SetPhotoIcon(vrkVStyle_C* style, bool media) {
+  if (m_iconName.empty() && m_iconLookup) m_iconName = m_iconLookup(media ? u"media" : u"camera");
+  if (!m_iconName.empty() && style) vrkVStyle::SetIconName(style, (m_iconName + u".png").c_str());
+}
