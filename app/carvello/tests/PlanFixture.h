@@ -41,6 +41,16 @@ class PlanFixture : public testsupport::TempDirTest {
     return std::u16string(text.GetStr(), text.GetLength());
   }
 
+  // A UTF-16LE file's units after its byte-order mark.
+  static std::u16string ReadUtf16(const std::filesystem::path& file) {
+    const std::string bytes = testsupport::TempDir::readFile(file);
+    std::u16string text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+      text.push_back(
+          static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
+    return text;
+  }
+
   vrkProject_C* Store() const { return mgr.GetActiveProject(); }
 
   // Appends points at longitudes first, first + step, ... (milli-degrees) on the equator.

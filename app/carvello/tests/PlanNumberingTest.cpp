@@ -105,15 +105,6 @@ TEST_F(PlanNumberingTest, NumberingFollowsNameOrderAndChanges) {
 
 namespace {
 
-std::u16string ReadUtf16(const std::filesystem::path& file) {
-  const std::string bytes = testsupport::TempDir::readFile(file);
-  std::u16string text;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-    text.push_back(
-        static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
-  return text;
-}
-
 TEST_F(PlanNumberingTest, MappingListOfTheExample) {
   for (const char16_t* name : {u"P1", u"P2", u"P3", u"P4", u"P5", u"Z\u00fcrich"})
     project->AddPlaceMark(utWString_C(name), nullptr, 0, 0, 0);
@@ -123,10 +114,10 @@ TEST_F(PlanNumberingTest, MappingListOfTheExample) {
   r2->SetDescription(utWString_C(u"coast road"));
   const std::filesystem::path file = tempPath() / "mapping.txt";
   EXPECT_EQ(WriteMappingList(*project, file), kMappingListOk);
-  EXPECT_EQ(
-      ReadUtf16(file),
-      u"\ufeffMapping List\r\n\r\nA : P1\r\nB : P2\r\nC : P3\r\nD : P4\r\n1 : P5\r\n2 : Z\u00fcrich\r\n\r\n"
-      u"(4 ~ 13) : R1\r\n(15 ~ 19) : R2\r\ncoast road\r\n\r\n");
+  EXPECT_EQ(ReadUtf16(file),
+            u"Mapping List\r\n\r\nA : P1\r\nB : P2\r\nC : P3\r\nD : P4\r\n1 : P5\r\n2 : Z\u00fcrich\r\n\r\n"
+            u"(4 ~ 13) : R1\r\n(15 ~ 19) : R2\r\ncoast road\r\n\r\n");
+  EXPECT_EQ(testsupport::TempDir::readFile(file).substr(0, 2), "\xff\xfe");
   EXPECT_EQ(project->m_nDevicePoints, 20);
 }
 

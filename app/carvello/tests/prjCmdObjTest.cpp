@@ -27,14 +27,7 @@ class prjCmdObjTest : public PlanFixture {
     SetProjectErrorSink(nullptr);
     cmdMgr_C::Instance().Start(nullptr, nullptr);
   }
-  std::u16string Journal() const {
-    const std::string bytes = testsupport::TempDir::readFile(tempPath() / "cmdLog.cmd");
-    std::u16string text;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-      text.push_back(
-          static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
-    return text;
-  }
+  std::u16string Journal() const { return ReadUtf16(tempPath() / "cmdLog.cmd"); }
   static std::u16string Return(const cmdResult_S* outcome) {
     const utJsonValue_C::Object* object = outcome->result.GetObject();
     const auto found =
