@@ -1,5 +1,6 @@
 #include "LoggerTrackBuilding.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "LoggerResult.h"
@@ -137,6 +138,50 @@ utWString_C LocalTrackName(const utWString_C& prefix, const utFileTime_C& time) 
   Format(name, u"%s%d/%02d/%02d_%02d:%02d", prefix.IsEmpty() ? u"Track" : prefix.GetStr(), year, month, day,
          hour, minute);
   return name;
+}
+
+TrackLineRun::TrackLineRun(vrkProject_C& project, const vrkType_C* lineType, LoggerProgress& progress,
+                           int32_t count)
+    : m_project(project),
+      m_lineType(lineType),
+      m_progress(progress),
+      m_start(progress.GetCurrent()),
+      m_last(std::max(m_start, progress.GetTarget() - 1)),
+      m_step(static_cast<double>(progress.GetTarget() - m_start) / std::max(count, 1)),
+      m_percent(m_start),
+      m_before(m_start) {
+  utList_C<vrkLine_C*> existing;
+  m_lineCounter = project.GetLines(existing, nullptr, true);
+}
+
+void TrackLineRun::Step(int32_t index) {
+  m_before = m_percent;
+  m_percent = std::min(m_last, m_start + static_cast<int32_t>((index + 1) * m_step));
+}
+
+int32_t TrackLineRun::StartLine(const char16_t* name, const utFileTime_C& time) {
+  if (m_line) vrkLine::ComputeDisplayLevels(m_line, 0);
+  m_line = CreateTrackLine(m_project, name, m_lineType, time, m_lineCounter);
+  if (!m_line) return LoggerResult::kProjectWriteFailed;
+  m_made.AddTail(m_line);
+  return m_progress.Report(m_percent, LoggerStage::kCreatingLine, m_lineCounter) ? LoggerResult::kOk
+                                                                                 : LoggerResult::kCancelled;
+}
+
+int32_t TrackLineRun::ReportStep() {
+  if (m_percent < m_before + 5 || m_progress.Report(m_percent, LoggerStage::kCreatingLine, m_lineCounter))
+    return LoggerResult::kOk;
+  return LoggerResult::kCancelled;
+}
+
+int32_t TrackLineRun::Finish(int32_t result, utList_C<vrkLine_C*>& lines) {
+  if (result != LoggerResult::kOk) {
+    DeleteLineList(m_made);
+    return result;
+  }
+  if (m_line) vrkLine::ComputeDisplayLevels(m_line, 0);
+  while (!m_made.IsEmpty()) lines.AddTail(m_made.RemoveHead());
+  return result;
 }
 
 int32_t ImportLoggerTracks(vrkProject_C& project, const vrkType_C* lineType, const LogPointList& points,

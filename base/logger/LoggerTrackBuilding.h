@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "LogPointList.h"
+#include "LoggerProgress.h"
 #include "duGeometry.h"
 #include "utFileTime.h"
 #include "utList.h"
@@ -50,6 +51,41 @@ void DeleteLineList(utList_C<vrkLine_C*>& lines);
 // with "Track" for an empty prefix; 0 for the date and -1 for the clock when the time cannot be
 // converted.
 utWString_C LocalTrackName(const utWString_C& prefix, const utFileTime_C& time);
+
+// The lines a download makes of its points, one after the other, and its progress over them: from
+// the progress's current value to one below its target. Each new line is reported with the line
+// counter, and so is every step of 5 percent or more.
+class TrackLineRun {
+ public:
+  TrackLineRun(vrkProject_C& project, const vrkType_C* lineType, LoggerProgress& progress, int32_t count);
+  TrackLineRun(const TrackLineRun&) = delete;
+  TrackLineRun& operator=(const TrackLineRun&) = delete;
+
+  // Moves the progress on to the point at the index.
+  void Step(int32_t index);
+  // Ends the current line and starts one; kProjectWriteFailed when it cannot be made, kCancelled
+  // when its report is answered with cancel.
+  int32_t StartLine(const char16_t* name, const utFileTime_C& time);
+  // Reports a step of 5 percent or more; kCancelled when that is answered with cancel.
+  int32_t ReportStep();
+  vrkLine_C* line() const { return m_line; }
+  // With kOk ends the current line and appends the lines made to `lines`; otherwise deletes them.
+  // Returns the result.
+  int32_t Finish(int32_t result, utList_C<vrkLine_C*>& lines);
+
+ private:
+  vrkProject_C& m_project;
+  const vrkType_C* m_lineType;
+  LoggerProgress& m_progress;
+  const int32_t m_start;
+  const int32_t m_last;
+  const double m_step;
+  int32_t m_percent;
+  int32_t m_before;
+  int32_t m_lineCounter = 0;
+  utList_C<vrkLine_C*> m_made;
+  vrkLine_C* m_line = nullptr;
+};
 
 // Makes lines and placemarks of the points in list order: a line for the first track point and
 // for each one with a track start code (named by its track name, else "Track<yyyy/mm/dd_hh:mm>"

@@ -1,12 +1,9 @@
 #include "MtkTrackBuilder.h"
 
-#include <algorithm>
-
 #include "LoggerResult.h"
 #include "LoggerTrackBuilding.h"
 #include "duGeometry.h"
 #include "utFileTime.h"
-#include "vrkLineLayout.h"
 #include "vrkProject.h"
 
 namespace {
@@ -27,17 +24,9 @@ bool AddPlacemark(vrkProject_C& project, const LogPoint& point, const vrkWayPoin
 int32_t MtkTrackBuilder::BuildTracks(const LogPointList& points, LoggerProgress& progress) {
   const int32_t count = points.GetCount();
   if (count <= 0) return LoggerResult::kNoData;
-  utList_C<vrkLine_C*> existing;
-  int32_t lineCounter = m_project.GetLines(existing, nullptr, true);
-  const int32_t start = progress.GetCurrent();
-  const int32_t last = std::max(start, progress.GetTarget() - 1);
-  const double step = static_cast<double>(progress.GetTarget() - start) / count;
-
+  TrackLineRun run(m_project, m_lineType, progress, count);
   int32_t result = LoggerResult::kOk;
-  int32_t percent = start;
   int32_t accepted = 0;
-  utList_C<vrkLine_C*> made;
-  vrkLine_C* line = nullptr;
   bool haveLast = false;
   uint64_t lastTime = 0;
   float lastLatitude = 0, lastLongitude = 0;
@@ -52,8 +41,7 @@ int32_t MtkTrackBuilder::BuildTracks(const LogPointList& points, LoggerProgress&
       continue;
     }
     ++accepted;
-    const int32_t before = percent;
-    percent = std::min(last, start + static_cast<int32_t>((i + 1) * step));
+    run.Step(i);
     if (point.kind == LogPoint::kMarkerOnly) {
       // A placemark of its own; the gap to the next track point is measured from the one before.
       if (!AddPlacemark(m_project, point, nullptr, time)) result = LoggerResult::kProjectWriteFailed;
@@ -72,30 +60,15 @@ int32_t MtkTrackBuilder::BuildTracks(const LogPointList& points, LoggerProgress&
                                         static_cast<float>(point.latitude)) >= kSplitDistanceKm;
       }
     }
-    if (newLine) {
-      if (line) vrkLine::ComputeDisplayLevels(line, 0);
-      line =
-          CreateTrackLine(m_project, LocalTrackName(m_prefix, time).GetStr(), m_lineType, time, lineCounter);
-      if (!line) {
-        result = LoggerResult::kProjectWriteFailed;
-        break;
-      }
-      made.AddTail(line);
-      if (!progress.Report(percent, LoggerStage::kCreatingLine, lineCounter)) {
-        result = LoggerResult::kCancelled;
-        break;
-      }
-    }
-    if (percent >= before + 5 && !progress.Report(percent, LoggerStage::kCreatingLine, lineCounter)) {
-      result = LoggerResult::kCancelled;
-      break;
-    }
+    if (newLine) result = run.StartLine(LocalTrackName(m_prefix, time).GetStr(), time);
+    if (result == LoggerResult::kOk) result = run.ReportStep();
+    if (result != LoggerResult::kOk) break;
     TrackPointValues_S values;
     values.order = point.validity > 1 ? -point.validity : 0;
     values.gX = point.gX;
     values.gY = point.gY;
     values.gZ = point.gZ;
-    const vrkWayPoint_C* wayPoint = AppendTrackPoint(m_project, line, point.longitude, point.latitude,
+    const vrkWayPoint_C* wayPoint = AppendTrackPoint(m_project, run.line(), point.longitude, point.latitude,
                                                      point.height, time, point.speed, values);
     if (!wayPoint ||
         (point.kind == LogPoint::kFlaggedPoint && !AddPlacemark(m_project, point, wayPoint, time))) {
@@ -109,11 +82,5 @@ int32_t MtkTrackBuilder::BuildTracks(const LogPointList& points, LoggerProgress&
   }
 
   if (result == LoggerResult::kOk && accepted == 0) return LoggerResult::kNoData;
-  if (result != LoggerResult::kOk) {
-    DeleteLineList(made);
-    return result;
-  }
-  if (line) vrkLine::ComputeDisplayLevels(line, 0);
-  for (utListNode_S* pos = made.GetHeadPosition(); pos;) m_lines.AddTail(utList_C<vrkLine_C*>::GetNext(pos));
-  return result;
+  return run.Finish(result, m_lines);
 }

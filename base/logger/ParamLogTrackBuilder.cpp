@@ -1,10 +1,7 @@
 #include "ParamLogTrackBuilder.h"
 
-#include <algorithm>
-
 #include "LoggerResult.h"
 #include "utWString.h"
-#include "vrkLineLayout.h"
 #include "vrkProject.h"
 
 namespace {
@@ -25,43 +22,20 @@ utFileTime_C FileTimeOf(const LogPoint& point) {
 int32_t ParamLogTrackBuilder::BuildTracks(const LogPointList& points, LoggerProgress& progress) {
   const int32_t count = points.GetCount();
   if (count <= 0) return LoggerResult::kNoData;
-  utList_C<vrkLine_C*> existing;
-  int32_t lineCounter = m_project.GetLines(existing, nullptr, true);
-  const int32_t start = progress.GetCurrent();
-  const int32_t last = std::max(start, progress.GetTarget() - 1);
-  const double step = static_cast<double>(progress.GetTarget() - start) / count;
-
+  TrackLineRun run(m_project, m_lineType, progress, count);
   int32_t result = LoggerResult::kOk;
-  int32_t percent = start;
-  utList_C<vrkLine_C*> made;
-  vrkLine_C* line = nullptr;
   const LogPoint* previous = nullptr;
   for (int32_t i = 0; i < count; ++i) {
     const LogPoint& point = *points.GetAt(i);
     if (!IsUsable(point)) continue;
-    const int32_t before = percent;
-    percent = std::min(last, start + static_cast<int32_t>((i + 1) * step));
+    run.Step(i);
     const utFileTime_C time = FileTimeOf(point);
 
-    if (!previous || point.time < previous->time || point.trackStart != 0) {
-      if (line) vrkLine::ComputeDisplayLevels(line, 0);
-      line = CreateTrackLine(m_project, LocalTrackName(utWString_C(), time).GetStr(), m_lineType, time,
-                             lineCounter);
-      if (!line) {
-        result = LoggerResult::kProjectWriteFailed;
-        break;
-      }
-      made.AddTail(line);
-      if (!progress.Report(percent, LoggerStage::kCreatingLine, lineCounter)) {
-        result = LoggerResult::kCancelled;
-        break;
-      }
-    }
-    if (percent >= before + 5 && !progress.Report(percent, LoggerStage::kCreatingLine, lineCounter)) {
-      result = LoggerResult::kCancelled;
-      break;
-    }
-    if (!AppendTrackPoint(m_project, line, point.longitude, point.latitude, point.height, time,
+    const bool newLine = !previous || point.time < previous->time || point.trackStart != 0;
+    if (newLine) result = run.StartLine(LocalTrackName(utWString_C(), time).GetStr(), time);
+    if (result == LoggerResult::kOk) result = run.ReportStep();
+    if (result != LoggerResult::kOk) break;
+    if (!AppendTrackPoint(m_project, run.line(), point.longitude, point.latitude, point.height, time,
                           point.speed)) {
       result = LoggerResult::kProjectWriteFailed;
       break;
@@ -70,11 +44,5 @@ int32_t ParamLogTrackBuilder::BuildTracks(const LogPointList& points, LoggerProg
   }
 
   if (result == LoggerResult::kOk && !previous) return LoggerResult::kNoData;
-  if (result != LoggerResult::kOk) {
-    DeleteLineList(made);
-    return result;
-  }
-  vrkLine::ComputeDisplayLevels(line, 0);
-  for (utListNode_S* pos = made.GetHeadPosition(); pos;) m_lines.AddTail(utList_C<vrkLine_C*>::GetNext(pos));
-  return result;
+  return run.Finish(result, m_lines);
 }

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "CMtkLoggerSession.h"
 #include "LoggerResult.h"
 #include "MtkLoggerFixture.h"
-#include "ScopedEnv.h"
+#include "TrackTestProject.h"
 #include "utUtf8Text.h"
 #include "vrkLineOps.h"
 #include "vrkObjStore.h"
@@ -39,35 +38,13 @@ LogPoint Point(double offset, double latitude = 52.5, float speed = 10.0f,
 class MtkTrackBuilderTest : public MtkLoggerFixture {
  protected:
   void SetUp() override {
-    tzset();
     project_ = std::make_unique<vrkProject_C>(nullptr);
     ASSERT_TRUE(project_->Open(utFromUtf8((tempPath() / "project.db").string()).c_str()));
   }
-  void TearDown() override {
-    project_.reset();
-    zone_.reset();
-    tzset();
-  }
 
-  vrkType_C* LineType() {
-    if (vrkObj_C* r = project_->GetStore()->GetFirst(kVrkTypeD)) return static_cast<vrkType_C*>(r);
-    return project_->GetStore()->CreateType(kVrkTypeD, u"track", u"i", nullptr, 0);
-  }
+  vrkType_C* LineType() { return TrackLineType(*project_); }
 
-  // The lines as "name:waypoints".
-  static std::string Tracks(utList_C<vrkLine_C*>& lines) {
-    std::string out;
-    for (utListNode_S* pos = lines.GetHeadPosition(); pos;) {
-      vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(pos);
-      utList_C<vrkWayPoint_C*> points;
-      vrkLine::ListWayPoints(line, points, -1);
-      if (!out.empty()) out += ' ';
-      out += utToUtf8(vrkLine::GetName(line)) + ":" + std::to_string(points.GetCount());
-    }
-    return out;
-  }
-
-  std::optional<testsupport::ScopedEnv> zone_{std::in_place, "TZ", std::string("JST-9")};
+  TrackTestZone zone_;
   std::unique_ptr<vrkProject_C> project_;
 };
 
@@ -144,7 +121,7 @@ TEST_F(MtkTrackBuilderTest, SplitsByTimeGapsAndDistance) {
     utList_C<vrkLine_C*> lines;
     MtkTrackBuilder builder(*project_, LineType(), lines, c.prefix, c.splitSeconds);
     EXPECT_EQ(builder.BuildTracks(list, progress), c.result) << c.name;
-    EXPECT_EQ(Tracks(lines), c.tracks) << c.name;
+    EXPECT_EQ(TrackSummary(lines), c.tracks) << c.name;
     for (const ProgressReport& report : log.reports) {
       EXPECT_EQ(report.stage, LoggerStage::kCreatingLine) << c.name;
       EXPECT_LE(report.percent, 99) << c.name;
@@ -176,7 +153,7 @@ TEST_F(MtkTrackBuilderTest, MarkedAndFlaggedPointsBecomePlacemarks) {
   utList_C<vrkLine_C*> lines;
   MtkTrackBuilder builder(*project_, LineType(), lines, u"", 0);
   ASSERT_EQ(builder.BuildTracks(list, progress), LoggerResult::kOk);
-  EXPECT_EQ(Tracks(lines), "Track2011/03/03_07:05:2");
+  EXPECT_EQ(TrackSummary(lines), "Track2011/03/03_07:05:2");
   std::vector<std::string> names;
   vrkObjStore_C* store = project_->GetStore();
   for (vrkObj_C* r = store->GetFirst(kVrkPOI); r; r = store->GetNext(r))

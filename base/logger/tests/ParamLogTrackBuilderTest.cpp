@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,7 @@
 #include "FakeParamLogger.h"
 #include "LoggerResult.h"
 #include "ParamLoggerFixture.h"
-#include "ScopedEnv.h"
+#include "TrackTestProject.h"
 #include "utUtf8Text.h"
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
@@ -44,10 +43,7 @@ LogPoint Timed(int64_t time) {
 
 class ParamLogTrackBuilderTest : public ParamLoggerFixture {
  protected:
-  void SetUp() override {
-    tzset();
-    OpenProject("project.db");
-  }
+  void SetUp() override { OpenProject("project.db"); }
 
   // Replaces the project with one on a new file of that name.
   void OpenProject(const std::string& file) {
@@ -55,16 +51,8 @@ class ParamLogTrackBuilderTest : public ParamLoggerFixture {
     project_ = std::make_unique<vrkProject_C>(nullptr);
     ASSERT_TRUE(project_->Open(path_.c_str()));
   }
-  void TearDown() override {
-    project_.reset();
-    zone_.reset();
-    tzset();
-  }
 
-  vrkType_C* LineType() {
-    if (vrkObj_C* r = project_->GetStore()->GetFirst(kVrkTypeD)) return static_cast<vrkType_C*>(r);
-    return project_->GetStore()->CreateType(kVrkTypeD, u"track", u"i", nullptr, 0);
-  }
+  vrkType_C* LineType() { return TrackLineType(*project_); }
 
   void Reopen() {
     ASSERT_TRUE(project_->Save());
@@ -83,15 +71,7 @@ class ParamLogTrackBuilderTest : public ParamLoggerFixture {
   std::string Tracks() {
     utList_C<vrkLine_C*> lines;
     project_->GetLines(lines, nullptr, true);
-    std::string out;
-    for (utListNode_S* pos = lines.GetHeadPosition(); pos;) {
-      vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(pos);
-      utList_C<vrkWayPoint_C*> points;
-      vrkLine::ListWayPoints(line, points, -1);
-      if (!out.empty()) out += ' ';
-      out += utToUtf8(vrkLine::GetName(line)) + ":" + std::to_string(points.GetCount());
-    }
-    return out;
+    return TrackSummary(lines);
   }
 
   int32_t Build(const std::vector<LogPoint>& points, utList_C<vrkLine_C*>& lines, ProgressLog& log,
@@ -103,7 +83,7 @@ class ParamLogTrackBuilderTest : public ParamLoggerFixture {
     return builder.BuildTracks(list, progress);
   }
 
-  std::optional<testsupport::ScopedEnv> zone_{std::in_place, "TZ", std::string("JST-9")};
+  TrackTestZone zone_;
   std::u16string path_;
   std::unique_ptr<vrkProject_C> project_;
 };
