@@ -11,19 +11,6 @@ namespace {
 
 constexpr int64_t kTicksPerSecond = 10000000;  // 100-ns units
 
-// "Track2010/05/12_14:03" in local time; 0 for the date and -1 for the clock when the time cannot
-// be converted.
-utWString_C TrackName(const utFileTime_C& time) {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  if (!time.ToLocalParts(year, month, day, hour, minute, second)) {
-    year = month = day = 0;
-    hour = minute = -1;
-  }
-  utWString_C name;
-  Format(name, u"Track%d/%02d/%02d_%02d:%02d", year, month, day, hour, minute);
-  return name;
-}
-
 }  // namespace
 
 int32_t BuildTracksFromPoints(vrkProject_C& project, const vrkType_C* lineType, const LogPointList& points,
@@ -53,7 +40,8 @@ int32_t BuildTracksFromPoints(vrkProject_C& project, const vrkType_C* lineType, 
     if (!marked && (firstTrack || difference < 0 || difference > gapTicks)) {
       firstTrack = false;
       if (line) vrkLine::ComputeDisplayLevels(line, 0);
-      line = CreateTrackLine(project, TrackName(time).GetStr(), lineType, time, lineCounter);
+      line =
+          CreateTrackLine(project, LocalTrackName(utWString_C(), time).GetStr(), lineType, time, lineCounter);
       if (!line) {
         result = LoggerResult::kProjectWriteFailed;
         break;
