@@ -3,6 +3,9 @@
 // program that inserts and reads the same waypoint rows with one prepared statement in one
 // transaction. Counters: vs_bare (store time / bare time; goal at most 2 for insert and for load)
 // and bytes_per_point (heap held by the open project per point; goal under 100).
+// Value lookups by owner and definition among 10,000 and 100,000 values: through the store's
+// index of links by start, against a walk over every value as GetByLink made it before. Counters:
+// ns_per_lookup, scan_ns_per_lookup and vs_scan (index time / walk time).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -10,11 +13,15 @@
 
 #include <chrono>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "utList.h"
 #include "utUtf8Text.h"
 #include "vrkObjStore.h"
+#include "vrkObjTable.h"
 
 namespace {
 
@@ -171,8 +178,64 @@ void BM_ObjStoreLoad(benchmark::State& state) {
   }
 }
 
+// The first value of the owner and definition by a walk that lists every match, as the store did
+// without its index.
+const vrkVal_C* WalkForValue(const vrkObjTable_C* values, const vrkObj_C* owner, const vrkValD_C* def) {
+  utList_C<const vrkVal_C*> list;
+  for (int32_t id = 1; id <= values->GetHighest(); ++id) {
+    const auto* value = static_cast<const vrkVal_C*>(values->Find(id));
+    if (value && !value->deleted && value->startType == owner->typeCode && value->startId == owner->id &&
+        value->endType == def->typeCode && value->endId == def->id)
+      list.AddTail(value);
+  }
+  return list.GetHeadOrNull();
+}
+
+void BM_ValueLookup(benchmark::State& state) {
+  constexpr int kDefs = 8;
+  constexpr int kLookups = 1000;
+  const int owners = static_cast<int>(state.range(0)) / kDefs;
+  const std::filesystem::path file = FilePath("objstore-bench-values.db");
+  std::filesystem::remove(file);
+  const std::u16string path = utFromUtf8(file.string());
+  vrkObjStore_C store;
+  if (!store.Open(kVrkObjectTypes, path.c_str(), nullptr))
+    return state.SkipWithError("the project does not open");
+  std::vector<vrkValD_C*> defs;
+  for (int d = 0; d < kDefs; ++d)
+    defs.push_back(store.CreateValD(kVrkValD, u"field", nullptr, 0, nullptr, 0));
+  std::vector<vrkPOI_C*> pois;
+  for (int i = 0; i < owners; ++i) {
+    pois.push_back(store.CreatePOI(kVrkPOI, u"poi", duPoint_C(0, 0), duCoordinate_C(8.0, 47.0, 0.0), nullptr,
+                                   nullptr, 0));
+    for (vrkValD_C* def : defs) store.CreateVal(kVrkVal, pois.back(), def, u"value");
+  }
+  std::mt19937 random(20261215);
+  std::vector<std::pair<vrkPOI_C*, vrkValD_C*>> asked;
+  for (int i = 0; i < kLookups; ++i)
+    asked.emplace_back(pois[random() % pois.size()], defs[random() % defs.size()]);
+  const vrkObjTable_C* values = store.GetDB()->GetTable(kVrkVal);
+  double indexed = 0;
+  double walked = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    for (const auto& [poi, def] : asked) benchmark::DoNotOptimize(def->GetPOIValue(poi));
+    indexed += Seconds(start);
+    start = std::chrono::steady_clock::now();
+    for (const auto& [poi, def] : asked) benchmark::DoNotOptimize(WalkForValue(values, poi, def));
+    walked += Seconds(start);
+  }
+  const double lookups = double(state.iterations()) * kLookups;
+  state.counters["ns_per_lookup"] = indexed / lookups * 1e9;
+  state.counters["scan_ns_per_lookup"] = walked / lookups * 1e9;
+  state.counters["vs_scan"] = indexed / walked;
+  store.Close();
+  std::filesystem::remove(file);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ValueLookup)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObjStoreInsert)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObjStoreLoad)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

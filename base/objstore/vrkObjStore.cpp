@@ -227,8 +227,7 @@ int32_t vrkObjStore_C::GetByLink(utListBase_C& list, uint8_t typeCode, uint8_t s
   const vrkObjTable_C* table = m_db->GetTable(typeCode);
   if (!table->IsLinkTable()) return 0;
   int32_t found = 0;
-  const auto add = [&](const vrkObj_C* record) {
-    const auto* link = static_cast<const vrkTag_C*>(record);
+  const auto add = [&](const vrkTag_C* link) {
     if (!link || link->deleted) return;
     if (startType != 0 && (link->startType != startType || link->startId != startId)) return;
     if (endType != 0 && (link->endType != endType || link->endId != endId)) return;
@@ -236,11 +235,11 @@ int32_t vrkObjStore_C::GetByLink(utListBase_C& list, uint8_t typeCode, uint8_t s
   };
   if (startType != 0) {
     // Only the links filed under the start can match; they come in identifier order.
-    if (const std::vector<int32_t>* ids = table->FindLinksFrom(startType, startId))
-      for (const int32_t id : *ids) add(table->Find(id));
+    if (const std::vector<const vrkTag_C*>* links = table->FindLinksFrom(startType, startId))
+      for (const vrkTag_C* link : *links) add(link);
     return found;
   }
-  for (int32_t id = 1; id <= table->GetHighest(); ++id) add(table->Find(id));
+  for (int32_t id = 1; id <= table->GetHighest(); ++id) add(static_cast<const vrkTag_C*>(table->Find(id)));
   return found;
 }
 

@@ -159,6 +159,6 @@ void vrkObjTable_C::UpdateLink(const vrkObj_C* record) {
     m_links.Update(static_cast<const vrkTag_C*>(record));
 }
 
-const std::vector<int32_t>* vrkObjTable_C::FindLinksFrom(uint8_t startType, int32_t startId) const {
+const std::vector<const vrkTag_C*>* vrkObjTable_C::FindLinksFrom(uint8_t startType, int32_t startId) const {
   return m_links.Find(startType, startId);
 }

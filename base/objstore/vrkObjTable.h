@@ -68,8 +68,8 @@ class vrkObjTable_C {
   // Files a link record of this table under its current start; called whenever its row is written
   // or read. Records of other tables and of other kinds are left alone.
   void UpdateLink(const vrkObj_C* record);
-  // The ascending identifiers of the live links from the start object; null for none.
-  const std::vector<int32_t>* FindLinksFrom(uint8_t startType, int32_t startId) const;
+  // The live links from the start object by ascending identifier; null for none.
+  const std::vector<const vrkTag_C*>* FindLinksFrom(uint8_t startType, int32_t startId) const;
   int32_t GetCount(bool live) const { return live ? m_highest - GetFreeCount() : m_highest; }
   int32_t GetHighest() const { return m_highest; }
   int32_t GetFreeCount() const { return static_cast<int32_t>(m_free.size()); }
