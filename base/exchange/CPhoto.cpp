@@ -85,9 +85,11 @@ CPhoto::CPhoto(const std::u16string& path, int32_t cameraTimeBias, int32_t displ
     std::lock_guard<std::mutex> lock(g_recordLock);
     g_recordPhotos[m_fileRecord] = this;
   }
+  AutoRotate();
 }
 
 CPhoto::~CPhoto() {
+  ReleaseCachedImage();
   std::lock_guard<std::mutex> lock(g_recordLock);
   auto it = g_recordPhotos.find(m_fileRecord);
   if (it != g_recordPhotos.end() && it->second == this) g_recordPhotos.erase(it);

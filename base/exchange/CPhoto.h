@@ -2,10 +2,12 @@
 
 #include <QImage>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "vrkObj.h"
 
+class QTemporaryDir;
 class vrkProject_C;
 
 // One photo file of the open project: its paths, shot time and position from the file's EXIF
@@ -36,6 +38,27 @@ class CPhoto {
   bool WriteGPSTags();
   bool WriteGPSByTool();
   bool WriteGPSByProperty();
+
+  // Image side. The thumbnail is made once, at the height first asked, and kept.
+  QImage GetThumbnail(int32_t height);
+  // Writes the 120-pixel thumbnail; false when there is none or it cannot be saved.
+  bool SaveThumbnail(const std::u16string& path);
+  // A JPEG or TIFF copy whose longer side is at most size, with the photo's EXIF data; size 0
+  // copies the file. A failure leaves no file at path.
+  bool SaveScaledImage(const std::u16string& path, uint32_t size) const;
+  // Rotation for display (13 clockwise, 14 half turn, 15 counter-clockwise, 16 and 17 flips): a
+  // rotated copy in the photo's private folder becomes the working file; the photo file is not
+  // touched. Lossless for JPEG, else re-encoded with the tags copied by exiftool.
+  bool Rotate(int32_t code);
+  bool RotateByEncoder(int32_t code);
+  bool RotateByKit(int32_t code);
+  void AutoRotate();
+  // Draws date, time and position into the photo file. The unstamped file is kept once as
+  // "<photo>_original"; a later stamp keeps that first original.
+  bool DrawPositionOverlay(bool withTime, bool withPosition);
+  // The process-wide cached image of this photo's working file (one photo at a time).
+  QImage GetCachedImage() const;
+  static void ReleaseCachedImage();
 
   void SetName(const std::u16string& name) { m_fileName = name; }
   bool SetComment(const std::u16string& text);
@@ -129,7 +152,13 @@ class CPhoto {
   bool m_manualBinding = false;
   std::u16string m_keptPOIName;
   std::u16string m_keptPOIDescription;
+  std::shared_ptr<QTemporaryDir> m_rotationFolder;
 };
+
+// "<prefix><record id>.jpg"; empty without a file record.
+std::u16string MakeScaledPhotoName(const CPhoto& photo, const std::u16string& prefix);
+// The base path with ".r" before its extension.
+std::u16string MakeRotatedName(const std::u16string& basePath);
 
 // The photo of the first photo file record attached to a POI, or null.
 CPhoto* GetObjectPhotoFile(const vrkObj_C* object);

@@ -1,0 +1,324 @@
+#include <turbojpeg.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTemporaryDir>
+#include <cmath>
+#include <exiv2/exiv2.hpp>
+#include <filesystem>
+#include <mutex>
+
+#include "CPhoto.h"
+#include "ExifToolRunner.h"
+#include "PhotoFileWrite.h"
+
+namespace {
+
+QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+struct CachedImage {
+  std::mutex lock;
+  const CPhoto* owner = nullptr;
+  QImage image;
+};
+
+CachedImage& Cache() {
+  static CachedImage cache;
+  return cache;
+}
+
+// The picture of a JPEG or TIFF file as stored, with its format; a null picture otherwise.
+QImage LoadJpegOrTiff(const QString& path, QByteArray& format) {
+  QImageReader reader(path);
+  reader.setAutoTransform(false);
+  format = reader.format().toLower();
+  if (format == "jpg") format = "jpeg";
+  if (format == "tif") format = "tiff";
+  if (format != "jpeg" && format != "tiff") return QImage();
+  return reader.read();
+}
+
+// Copies every EXIF item of the source onto the target file in place.
+bool CopyExif(const QString& source, const QString& target) {
+  try {
+    auto in = Exiv2::ImageFactory::open(source.toStdString());
+    in->readMetadata();
+    auto out = Exiv2::ImageFactory::open(target.toStdString());
+    out->readMetadata();
+    out->setExifData(in->exifData());
+    out->writeMetadata();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// Every tag of the source copied onto the target by exiftool.
+bool CopyTagsByTool(const QString& source, const QString& target) {
+  QTemporaryDir work;
+  if (!work.isValid()) return false;
+  ExifToolResult_S run = RunExifTool({QStringLiteral("-overwrite_original"), QStringLiteral("-TagsFromFile"),
+                                      QFileInfo(source).absoluteFilePath(), QStringLiteral("-all:all"),
+                                      QStringLiteral("--"), QFileInfo(target).absoluteFilePath()},
+                                     work.path());
+  return run.Ok();
+}
+
+QTransform Transform(int32_t code) {
+  QTransform transform;
+  switch (code) {
+    case 13:
+      return transform.rotate(90);
+    case 14:
+      return transform.rotate(180);
+    case 15:
+      return transform.rotate(270);
+    case 16:
+      return transform.scale(-1, 1);
+    case 17:
+      return transform.scale(1, -1);
+    default:
+      return transform;
+  }
+}
+
+bool TurboOperation(int32_t code, int& op) {
+  switch (code) {
+    case 13:
+      op = TJXOP_ROT90;
+      return true;
+    case 14:
+      op = TJXOP_ROT180;
+      return true;
+    case 15:
+      op = TJXOP_ROT270;
+      return true;
+    case 16:
+      op = TJXOP_HFLIP;
+      return true;
+    case 17:
+      op = TJXOP_VFLIP;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The lossless transformation of a JPEG file's picture, markers kept; false when it would lose
+// edge blocks or the file is no JPEG.
+bool TransformJpeg(const QString& source, const QString& target, int32_t code) {
+  int op;
+  if (!TurboOperation(code, op)) return false;
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  QByteArray data = in.readAll();
+  tjhandle handle = tjInitTransform();
+  if (!handle) return false;
+  tjtransform transform{};
+  transform.op = op;
+  transform.options = TJXOPT_PERFECT;
+  unsigned char* output = nullptr;
+  unsigned long outputSize = 0;
+  int failed = tjTransform(handle, reinterpret_cast<const unsigned char*>(data.constData()),
+                           static_cast<unsigned long>(data.size()), 1, &output, &outputSize, &transform, 0);
+  // A warning (a damaged but readable stream) still gives the whole transformed picture.
+  bool written = false;
+  if ((failed == 0 || tjGetErrorCode(handle) == TJERR_WARNING) && output && outputSize > 0) {
+    QFile out(target);
+    written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+              out.write(reinterpret_cast<const char*>(output), static_cast<qint64>(outputSize)) ==
+                  static_cast<qint64>(outputSize);
+  }
+  tjFree(output);
+  tjDestroy(handle);
+  return written;
+}
+
+bool SetOrientationOne(const QString& path) {
+  try {
+    auto image = Exiv2::ImageFactory::open(path.toStdString());
+    image->readMetadata();
+    Exiv2::ExifData exif = image->exifData();
+    exif["Exif.Image.Orientation"] = uint16_t{1};
+    image->setExifData(exif);
+    image->writeMetadata();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::u16string MakeScaledPhotoName(const CPhoto& photo, const std::u16string& prefix) {
+  if (!photo.GetFileRecord()) return {};
+  return prefix + QString::number(photo.GetFileRecord()->GetID()).toStdU16String() + u".jpg";
+}
+
+std::u16string MakeRotatedName(const std::u16string& basePath) {
+  QFileInfo info(Q(basePath));
+  QString suffix = info.suffix();
+  QString stem =
+      suffix.isEmpty() ? info.fileName() : info.fileName().left(info.fileName().size() - suffix.size() - 1);
+  QString name = stem + QStringLiteral(".r") + (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
+  QString folder = Q(basePath).left(Q(basePath).size() - info.fileName().size());
+  return (folder + name).toStdU16String();
+}
+
+QImage CPhoto::GetCachedImage() const {
+  CachedImage& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.lock);
+  if (cache.owner != this) {
+    QImageReader reader(Q(m_workingPath));
+    reader.setAutoTransform(false);
+    cache.image = reader.read();
+    cache.owner = this;
+  }
+  return cache.image;
+}
+
+void CPhoto::ReleaseCachedImage() {
+  CachedImage& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.lock);
+  cache.owner = nullptr;
+  cache.image = QImage();
+}
+
+QImage CPhoto::GetThumbnail(int32_t height) {
+  if (!m_thumbnail.isNull() || height <= 0) return m_thumbnail;
+  QImageReader reader(Q(m_workingPath));
+  reader.setAutoTransform(false);
+  QSize size = reader.size();
+  if (size.width() <= 0 || size.height() <= 0) return QImage();
+  float ratio = static_cast<float>(size.height()) / static_cast<float>(size.width());
+  int width = std::max(1, static_cast<int>(std::trunc(height / static_cast<double>(ratio))));
+  reader.setScaledSize(QSize(width, height));
+  m_thumbnail = reader.read();
+  return m_thumbnail;
+}
+
+bool CPhoto::SaveThumbnail(const std::u16string& path) {
+  QImage thumbnail = GetThumbnail(120);
+  return !thumbnail.isNull() && thumbnail.save(Q(path), "JPEG", 100);
+}
+
+bool CPhoto::SaveScaledImage(const std::u16string& path, uint32_t size) const {
+  const QString target = Q(path);
+  if (size == 0) {
+    QFile::remove(target);
+    return QFile::copy(Q(m_workingPath), target);
+  }
+  QByteArray format;
+  QImage image = LoadJpegOrTiff(Q(m_workingPath), format);
+  if (image.isNull()) return false;
+  const int64_t w0 = image.width(), h0 = image.height(), limit = size;
+  int64_t w = w0, h = h0;
+  if (w0 > h0) {
+    if (w0 > limit) {
+      w = limit;
+      h = limit * h0 / w0;
+    }
+  } else if (h0 > limit) {
+    h = limit;
+    w = limit * w0 / h0;
+  }
+  QImage scaled =
+      image.scaled(static_cast<int>(std::max<int64_t>(w, 1)), static_cast<int>(std::max<int64_t>(h, 1)),
+                   Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (!scaled.save(target, format.constData(), 100) || !CopyExif(Q(m_workingPath), target)) {
+    QFile::remove(target);
+    return false;
+  }
+  return true;
+}
+
+bool CPhoto::Rotate(int32_t code) { return RotateByEncoder(code) || RotateByKit(code); }
+
+bool CPhoto::RotateByEncoder(int32_t code) {
+  ReleaseCachedImage();
+  m_thumbnail = QImage();
+  auto folder = std::make_shared<QTemporaryDir>();
+  if (!folder->isValid()) return false;
+  QString output = Q(MakeRotatedName(
+      (folder->path() + QStringLiteral("/") + QFileInfo(Q(m_sourcePath)).fileName()).toStdU16String()));
+  if (!TransformJpeg(Q(m_workingPath), output, code) || !SetOrientationOne(output)) return false;
+  m_rotationFolder = folder;
+  m_workingPath = output.toStdU16String();
+  return true;
+}
+
+bool CPhoto::RotateByKit(int32_t code) {
+  ReleaseCachedImage();
+  m_thumbnail = QImage();
+  QByteArray format;
+  QImage image = LoadJpegOrTiff(Q(m_workingPath), format);
+  if (image.isNull()) return false;
+  auto folder = std::make_shared<QTemporaryDir>();
+  if (!folder->isValid()) return false;
+  QString output = Q(MakeRotatedName(
+      (folder->path() + QStringLiteral("/") + QFileInfo(Q(m_sourcePath)).fileName()).toStdU16String()));
+  if (!image.transformed(Transform(code)).save(output, format.constData(), 100) ||
+      !CopyTagsByTool(Q(m_sourcePath), output)) {
+    return false;
+  }
+  m_rotationFolder = folder;
+  m_workingPath = output.toStdU16String();
+  return true;
+}
+
+void CPhoto::AutoRotate() {
+  if (m_orientation == 6) Rotate(13);
+  if (m_orientation == 8) Rotate(15);
+}
+
+bool CPhoto::DrawPositionOverlay(bool withTime, bool withPosition) {
+  ReleaseCachedImage();
+  m_thumbnail = QImage();
+  QByteArray format;
+  QImage picture = LoadJpegOrTiff(Q(m_sourcePath), format);
+  if (picture.isNull()) return false;
+  QString stamp;
+  if (withTime) stamp = Q(GetDateText()) + QStringLiteral("  ") + Q(GetTimeText());
+  QString text = withPosition && m_hasPosition
+                     ? stamp + QStringLiteral("   ") +
+                           QString::asprintf("lat:%f lon:%f", m_latitude, m_longitude) + QStringLiteral(" ")
+                     : stamp + QStringLiteral(" ");
+
+  picture = picture.convertToFormat(QImage::Format_RGB32);
+  {
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(60);
+    painter.setFont(font);
+    QRectF box = painter.boundingRect(QRectF(), Qt::AlignRight | Qt::AlignBottom, text);
+    box.moveBottomRight(QPointF(picture.width() - 20, picture.height() - 20));
+    QPainterPath path;
+    const double radius = box.height() * 0.2;
+    path.addRoundedRect(box, radius, radius);
+    painter.fillPath(path, QColor(50, 50, 50, 128));
+    painter.setPen(QColor(250, 250, 250));
+    painter.drawText(box, Qt::AlignRight | Qt::AlignBottom, text);
+  }
+
+  // The stamped picture goes into a new file beside the photo, gets every tag of the photo and is
+  // renamed over it; the unstamped file is kept once.
+  PhotoFileWrite_C write(Q(m_sourcePath));
+  if (!write.IsReady() || !picture.save(write.NewPath(), format.constData(), 100) ||
+      !CopyTagsByTool(Q(m_sourcePath), write.NewPath())) {
+    return false;
+  }
+  const QString kept = Q(m_sourcePath) + QStringLiteral("_original");
+  if (!QFileInfo::exists(kept)) {
+    PhotoFileWrite_C original(Q(m_sourcePath));
+    std::error_code error;
+    if (!original.IsReady()) return false;
+    std::filesystem::rename(original.NewPath().toStdU16String(), kept.toStdU16String(), error);
+    if (error) return false;
+  }
+  return write.Commit();
+}

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QImageReader>
+
+#include "CPhoto.h"
+#include "ExportProjectFixture.h"
+#include "PhotoTestFiles.h"
+#include "QtAppTest.h"
+#include "vrkFileRecord.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CPhotoImageTest : public testsupport::QtAppTest {
+ protected:
+  // A JPEG (or other format) of the size with a shot time, so that it reads as a photo.
+  fs::path Picture(const std::string& name, int width, int height, const char* format = "JPEG") {
+    fs::path file = tempPath() / name;
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(10, 120, 200));
+    EXPECT_TRUE(image.save(QString::fromStdString(file.string()), format, 90));
+    EXPECT_TRUE(EditWithExifTool({"-DateTimeOriginal=2010:05:01 12:34:56", "-Model=Test"}, file));
+    return file;
+  }
+  static QSize SizeOf(const fs::path& file) {
+    QImageReader reader(QString::fromStdString(file.string()));
+    reader.setAutoTransform(false);
+    return reader.size();
+  }
+};
+
+TEST_F(CPhotoImageTest, ThumbnailsAreMadeOnce) {
+  struct Case {
+    int width, height;
+    QSize thumbnail;
+  } cases[] = {{400, 300, QSize(160, 120)}, {300, 400, QSize(89, 120)}};
+  for (const Case& c : cases) {
+    CPhoto photo(Picture("t.jpg", c.width, c.height).u16string(), 0, 0, nullptr, nullptr);
+    ASSERT_TRUE(photo.IsValid()) << c.width;
+    EXPECT_EQ(photo.GetThumbnail(120).size(), c.thumbnail) << c.width;
+    EXPECT_EQ(photo.GetThumbnail(240).size(), c.thumbnail) << c.width;
+    fs::path saved = tempPath() / "thumb.jpg";
+    ASSERT_TRUE(photo.SaveThumbnail(saved.u16string())) << c.width;
+    EXPECT_EQ(SizeOf(saved), c.thumbnail) << c.width;
+  }
+}
+
+TEST_F(CPhotoImageTest, ScaledCopies) {
+  struct Case {
+    int width, height;
+    uint32_t size;
+    QSize expected;
+  } cases[] = {{400, 300, 64, QSize(64, 48)},
+               {300, 400, 64, QSize(48, 64)},
+               {60, 40, 64, QSize(60, 40)},
+               {100, 100, 64, QSize(64, 64)}};
+  for (const Case& c : cases) {
+    CPhoto photo(Picture("s.jpg", c.width, c.height).u16string(), 0, 0, nullptr, nullptr);
+    fs::path out = tempPath() / "scaled.jpg";
+    ASSERT_TRUE(photo.SaveScaledImage(out.u16string(), c.size)) << c.width << "x" << c.height;
+    EXPECT_EQ(SizeOf(out), c.expected) << c.width << "x" << c.height;
+    EXPECT_EQ(ReadBackTags(out).value("Model").toString(), QStringLiteral("Test")) << c.width;
+  }
+  fs::path real = CopyTestPhoto("IMG_2065.JPG", tempPath() / "real.jpg");
+  CPhoto photo(real.u16string(), 0, 0, nullptr, nullptr);
+  fs::path copy = tempPath() / "copy.jpg";
+  ASSERT_TRUE(photo.SaveScaledImage(copy.u16string(), 0));
+  EXPECT_EQ(testsupport::TempDir::readFile(copy), testsupport::TempDir::readFile(real));
+
+  CPhoto png(Picture("p.png", 100, 80, "PNG").u16string(), 0, 0, nullptr, nullptr);
+  ASSERT_TRUE(png.IsValid());
+  fs::path none = tempPath() / "none.png";
+  EXPECT_FALSE(png.SaveScaledImage(none.u16string(), 64));
+  EXPECT_FALSE(fs::exists(none));
+}
+
+TEST_F(CPhotoImageTest, Names) {
+  struct Case {
+    const char16_t* base;
+    const char16_t* rotated;
+  } cases[] = {
+      {u"/a/IMG_0001.JPG", u"/a/IMG_0001.r.JPG"}, {u"/a.b/c", u"/a.b/c.r"}, {u"x.y.jpg", u"x.y.r.jpg"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(MakeRotatedName(c.base), c.rotated) << QString::fromStdU16String(c.base).toStdString();
+  }
+  CPhoto noRecord(Picture("n.jpg", 20, 10).u16string(), 0, 0, nullptr, nullptr);
+  EXPECT_EQ(MakeScaledPhotoName(noRecord, u"p"), u"");
+}
+
+TEST_F(CPhotoImageTest, RotationLeavesThePhotoFileAlone) {
+  // Orientation 8 in a picture stored wider than high: turned at construction, losslessly.
+  fs::path file = CopyTestPhoto("20180717_080125.jpg", tempPath() / "-r ü.jpg");
+  std::string before = testsupport::TempDir::readFile(file);
+  CPhoto photo(file.u16string(), 0, 0, nullptr, nullptr);
+  ASSERT_TRUE(photo.IsValid());
+  EXPECT_NE(photo.GetWorkingPath(), photo.GetSourcePath());
+  EXPECT_EQ(SizeOf(photo.GetWorkingPath()), QSize(480, 640));
+  EXPECT_EQ(ReadBackTags(photo.GetWorkingPath()).value("Orientation").toInt(), 1);
+  EXPECT_EQ(ReadBackTags(photo.GetWorkingPath()).value("Model").toString(), QStringLiteral("SM-S320VL"));
+  EXPECT_EQ(photo.GetThumbnail(120).size(), QSize(89, 120));
+  EXPECT_EQ(testsupport::TempDir::readFile(file), before);
+
+  // The re-encoding way, as used when the lossless one cannot work.
+  fs::path other = CopyTestPhoto("IMG_2065.JPG", tempPath() / "k.jpg");
+  CPhoto kit(other.u16string(), 0, 0, nullptr, nullptr);
+  ASSERT_TRUE(kit.RotateByKit(13));
+  EXPECT_EQ(SizeOf(kit.GetWorkingPath()), QSize(192, 256));
+  EXPECT_EQ(ReadBackTags(kit.GetWorkingPath()).value("Model").toString(),
+            QStringLiteral("Canon DIGITAL IXUS 400"));
+  EXPECT_EQ(FolderEntries(tempPath()), (std::vector<std::string>{"-r ü.jpg", "k.jpg"}));
+}
+
+TEST_F(CPhotoImageTest, StampKeepsTheFirstOriginal) {
+  fs::path file = CopyTestPhoto("IMG_2065.JPG", tempPath() / "s 'x'.jpg");
+  std::string unstamped = testsupport::TempDir::readFile(file);
+  CPhoto photo(file.u16string(), 0, 0, nullptr, nullptr);
+  ASSERT_TRUE(photo.DrawPositionOverlay(true, true));
+  std::string once = testsupport::TempDir::readFile(file);
+  EXPECT_NE(once, unstamped);
+  fs::path kept = tempPath() / "s 'x'.jpg_original";
+  EXPECT_EQ(testsupport::TempDir::readFile(kept), unstamped);
+  QJsonObject tags = ReadBackTags(file);
+  EXPECT_EQ(tags.value("Model").toString(), QStringLiteral("Canon DIGITAL IXUS 400"));
+  EXPECT_NEAR(tags.value("GPSLatitude").toDouble(), 44.31515, 1e-5);
+  // The stamp darkens the lower right corner and leaves the upper left as it was.
+  QImage stamped(QString::fromStdString(file.string()));
+  QImage original(QString::fromStdString(kept.string()));
+  const int x = stamped.width() - 40, y = stamped.height() - 40;
+  EXPECT_GT(std::abs(qGray(stamped.pixel(x, y)) - qGray(original.pixel(x, y))), 20);
+  EXPECT_LE(std::abs(qGray(stamped.pixel(5, 5)) - qGray(original.pixel(5, 5))), 8);
+  EXPECT_EQ(stamped.size(), original.size());
+
+  ASSERT_TRUE(photo.DrawPositionOverlay(false, false));
+  EXPECT_EQ(testsupport::TempDir::readFile(kept), unstamped);
+  EXPECT_EQ(FolderEntries(tempPath()), (std::vector<std::string>{"s 'x'.jpg", "s 'x'.jpg_original"}));
+
+  CPhoto png(tempPath().u16string() + u"/none.png", 0, 0, nullptr, nullptr);
+  EXPECT_FALSE(png.DrawPositionOverlay(true, true));
+}
+
+class CPhotoRecordTest : public ExportProjectFixture {};
+
+TEST_F(CPhotoRecordTest, ScaledNameFromTheRecord) {
+  fs::path file = CopyTestPhoto("IMG_2065.JPG", tempPath() / "r.jpg");
+  CPhoto photo(file.u16string(), 0, 0, nullptr, project_.get());
+  ASSERT_NE(photo.GetFileRecord(), nullptr);
+  EXPECT_EQ(MakeScaledPhotoName(photo, u"p"),
+            u"p" + QString::number(photo.GetFileRecord()->GetID()).toStdU16String() + u".jpg");
+  EXPECT_EQ(CPhoto::FromFileRecord(photo.GetFileRecord()), &photo);
+  EXPECT_EQ(std::u16string(photo.GetFileRecord()->description), file.u16string());
+}
+
+}  // namespace
