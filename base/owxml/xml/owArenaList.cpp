@@ -1,33 +1,28 @@
 #include "owArenaList.h"
 
-#include "utArena.h"
+#include <algorithm>
 
-namespace {
-
-// Every request is rounded to this, so records with pointers stay aligned inside a chunk.
-constexpr size_t kAlign = alignof(void*);
-
-}  // namespace
-
-owArenaList_C::owArenaList_C(int chunkBytes) : m_chunkBytes(chunkBytes) { AddChunk(); }
+owArenaList_C::owArenaList_C(int chunkBytes)
+    : m_chunkBytes(chunkBytes > 0 ? static_cast<size_t>(chunkBytes) : 0) {
+  AddBlock(0);
+}
 
 owArenaList_C::~owArenaList_C() = default;
 
-bool owArenaList_C::AddChunk() {
-  auto chunk = std::make_unique<utArena_C>(static_cast<uint32_t>(m_chunkBytes));
-  if (!chunk->GetBase()) return false;
-  m_chunks.push_back(std::move(chunk));
+bool owArenaList_C::AddBlock(size_t bytes) {
+  const size_t size = std::max(bytes, m_chunkBytes);
+  if (size == 0) return false;
+  // new of std::byte leaves the block uninitialised: records are value-initialised when made.
+  std::unique_ptr<std::byte[]> block(new (std::nothrow) std::byte[size]);
+  if (!block) return false;
+  m_cursor = block.get();
+  m_bytesLeft = size;
+  m_reservedBytes += static_cast<int64_t>(size);
+  m_blocks.push_back(std::move(block));
   return true;
 }
 
-void* owArenaList_C::Alloc(size_t bytes) {
-  bytes = (bytes + kAlign - 1) / kAlign * kAlign;
-  if (bytes == 0 || bytes >= static_cast<size_t>(m_chunkBytes)) return nullptr;
-  void* p = m_chunks.empty() ? nullptr : m_chunks.back()->Alloc(static_cast<uint32_t>(bytes));
-  if (!p) {
-    if (!AddChunk()) return nullptr;
-    p = m_chunks.back()->Alloc(static_cast<uint32_t>(bytes));
-  }
-  if (p) m_usedBytes += static_cast<int64_t>(bytes);
-  return p;
+void* owArenaList_C::AllocInNewChunk(size_t bytes) {
+  if (bytes == 0 || bytes >= m_chunkBytes || !AddBlock(bytes)) return nullptr;
+  return Take(bytes);
 }

@@ -6,11 +6,11 @@
 #include <new>
 #include <vector>
 
-class utArena_C;
-
-// The chunks that an XML reader carves its records from. Records are never freed one by one;
-// they all go with the list. Only the newest chunk serves requests, so a request costs the same
-// however many chunks there are; the few bytes an older chunk had left are not looked at again.
+// The blocks that an XML reader carves its records or its texts from. Records and texts are never
+// freed one by one; they all go with the list. Only the newest block serves requests, so a request
+// costs the same however many blocks there are; the few bytes an older block had left are not
+// looked at again. One list serves either records or texts, since texts leave its free part at
+// any even address.
 class owArenaList_C {
  public:
   explicit owArenaList_C(int chunkBytes);
@@ -19,9 +19,13 @@ class owArenaList_C {
   owArenaList_C(const owArenaList_C&) = delete;
   owArenaList_C& operator=(const owArenaList_C&) = delete;
 
-  // Zero-filled bytes aligned for any record; null for requests of a whole chunk or more, or when
-  // no memory can be had.
-  void* Alloc(size_t bytes);
+  // Uninitialised bytes aligned for any record; null for requests of a whole chunk or more, or
+  // when no memory can be had.
+  void* Alloc(size_t bytes) {
+    bytes = (bytes + kAlign - 1) / kAlign * kAlign;
+    if (bytes == 0 || bytes > m_bytesLeft || bytes >= m_chunkBytes) return AllocInNewChunk(bytes);
+    return Take(bytes);
+  }
 
   // A value-initialised record of type T from the chunks, or null.
   template <class T>
@@ -30,15 +34,41 @@ class owArenaList_C {
     return p ? new (p) T{} : nullptr;
   }
 
-  int64_t ReservedBytes() const { return int64_t{m_chunkBytes} * static_cast<int64_t>(m_chunks.size()); }
+  // Room for at least units UTF-16 units, in the newest chunk or, for a text larger than a chunk,
+  // in a block of its own; null when no memory can be had. CommitText keeps the first units units
+  // of it; the rest serves the next request.
+  char16_t* ReserveText(size_t units) {
+    const size_t bytes = units * sizeof(char16_t);
+    if (bytes > m_bytesLeft && !AddBlock(bytes)) return nullptr;
+    return reinterpret_cast<char16_t*>(m_cursor);
+  }
+  void CommitText(size_t units) { Take(units * sizeof(char16_t)); }
+
+  int64_t ReservedBytes() const { return m_reservedBytes; }
   int64_t UsedBytes() const { return m_usedBytes; }
 
  private:
-  bool AddChunk();
+  // Every record is rounded to this, so records with pointers stay aligned inside a chunk.
+  static constexpr size_t kAlign = alignof(void*);
 
-  int m_chunkBytes;
+  void* Take(size_t bytes) {
+    void* p = m_cursor;
+    m_cursor += bytes;
+    m_bytesLeft -= bytes;
+    m_usedBytes += static_cast<int64_t>(bytes);
+    return p;
+  }
+  // Makes a new block of a chunk or, when more is asked for, of that size the newest.
+  bool AddBlock(size_t bytes);
+  void* AllocInNewChunk(size_t bytes);
+
+  size_t m_chunkBytes;
+  int64_t m_reservedBytes = 0;
   int64_t m_usedBytes = 0;
-  std::vector<std::unique_ptr<utArena_C>> m_chunks;  // newest last
+  // The part of the newest block not handed out yet.
+  std::byte* m_cursor = nullptr;
+  size_t m_bytesLeft = 0;
+  std::vector<std::unique_ptr<std::byte[]>> m_blocks;
 };
 
 // Appends a record to a singly linked first/last chain of arena records.

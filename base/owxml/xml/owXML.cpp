@@ -1,33 +1,54 @@
 #include "owXML.h"
 
+#include <algorithm>
+
 #include "utUnicode.h"
 
 namespace {
 
-// Converts bytes UTF-8 bytes to UTF-16 and returns the units written. The target holds at least
-// bytes units: no UTF-8 sequence gives more units than it has bytes. expat hands over only
-// well-formed UTF-8; anything else becomes U+FFFD.
-size_t ToUtf16(const char* text, size_t bytes, char16_t* out) {
-  const auto* src = reinterpret_cast<const unsigned char*>(text);
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// Bytes in the UTF-8 sequence that starts with lead (1 for a stray byte, which becomes U+FFFD).
+size_t SequenceBytes(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+size_t owUtf8ToUtf16(const char* utf8, size_t bytes, char16_t* out) {
+  const auto* src = reinterpret_cast<const unsigned char*>(utf8);
   const unsigned char* end = src + bytes;
   char16_t* dst = out;
   while (src < end) {
+    // Runs of ASCII, most of any XML file, go eight bytes at a time.
+    while (end - src >= 8) {
+      uint64_t word;
+      std::memcpy(&word, src, sizeof word);
+      if (word & kHighBits) break;
+      for (int i = 0; i < 8; ++i) dst[i] = src[i];
+      src += 8;
+      dst += 8;
+    }
+    if (src == end) break;
     if (*src < 0x80) {
       *dst++ = *src++;
       continue;
     }
+    const unsigned char* sequenceEnd = src + std::min(SequenceBytes(*src), static_cast<size_t>(end - src));
     char16_t* target = dst;
-    const utConvResult_E result = utUtf8ToUtf16(&src, end, &target, out + bytes, utConvLenient);
+    const utConvResult_E result =
+        utUtf8ToUtf16(&src, sequenceEnd, &target, dst + (sequenceEnd - src), utConvLenient);
     dst = target;
-    if (result != utConvResult_E::kOk && src < end) {
+    if (result != utConvResult_E::kOk && src < sequenceEnd) {
       *dst++ = 0xFFFD;
       ++src;
     }
   }
   return static_cast<size_t>(dst - out);
 }
-
-}  // namespace
 
 char16_t* owXmlUtf16_C::Reserve(size_t units) {
   if (m_units.size() < units) m_units.resize(units);
@@ -37,14 +58,14 @@ char16_t* owXmlUtf16_C::Reserve(size_t units) {
 const char16_t* owXmlUtf16_C::Text(const char* utf8) {
   const size_t bytes = std::strlen(utf8);
   char16_t* out = Reserve(bytes + 1);
-  out[ToUtf16(utf8, bytes, out)] = 0;
+  out[owUtf8ToUtf16(utf8, bytes, out)] = 0;
   return out;
 }
 
 const char16_t* owXmlUtf16_C::Data(const char* utf8, int bytes, int* count) {
   const size_t n = bytes > 0 ? static_cast<size_t>(bytes) : 0;
   char16_t* out = Reserve(n + 1);
-  const size_t units = ToUtf16(utf8, n, out);
+  const size_t units = owUtf8ToUtf16(utf8, n, out);
   out[units] = 0;
   *count = static_cast<int>(units);
   return out;
@@ -60,7 +81,7 @@ const char16_t** owXmlUtf16_C::Element(const char* name, const char** attrs, con
   auto put = [&out](const char* utf8) {
     const char16_t* start = out;
     const size_t bytes = std::strlen(utf8);
-    out += ToUtf16(utf8, bytes, out);
+    out += owUtf8ToUtf16(utf8, bytes, out);
     *out++ = 0;
     return start;
   };

@@ -16,6 +16,11 @@
 
 #include "utAssert.h"
 
+// Writes the UTF-16 form of bytes UTF-8 bytes to out, which holds at least bytes units (no UTF-8
+// sequence gives more units than it has bytes), and returns the units written. Ill-formed bytes
+// become U+FFFD; expat hands over well-formed UTF-8 only.
+size_t owUtf8ToUtf16(const char* utf8, size_t bytes, char16_t* out);
+
 // Scratch space for the UTF-8 to UTF-16 conversion of one callback's texts. Results stay valid
 // until the next conversion.
 class owXmlUtf16_C {
@@ -83,6 +88,14 @@ class owXml_T {
            XML_STATUS_OK;
   }
 
+  // expat's own input buffer with room for bytes bytes: what is read into it goes to ParseBuffer
+  // without a copy. Null without a parser or when expat has no memory.
+  void* GetBuffer(int bytes) { return m_parser && bytes >= 0 ? XML_GetBuffer(m_parser, bytes) : nullptr; }
+  // Parses bytes bytes from the latest GetBuffer; true when expat accepts them.
+  bool ParseBuffer(int bytes, bool final) {
+    return m_parser && XML_ParseBuffer(m_parser, bytes, final) == XML_STATUS_OK;
+  }
+
   void EnableStartElementHandler(bool on) {
     if (!m_parser) return utAssertFailed(kSource, 91);
     XML_SetStartElementHandler(m_parser, on ? StartElementThunk : nullptr);
@@ -135,6 +148,26 @@ class owXml_T {
     XML_StopParser(m_parser, XML_FALSE);
   }
 
+  // For a handler that takes expat's UTF-8 texts itself: it installs its own expat callbacks in
+  // OnPostCreate, finds itself with HandlerOf(user data), and guards each callback as the binding
+  // does. EnterElement and LeaveElement count the nesting; all three are false once the parse was
+  // stopped, and EnterElement stops it at an element nested deeper than kMaxDepth.
+  XML_Parser GetExpatParser() const { return m_parser; }
+  static H* HandlerOf(void* user) { return static_cast<H*>(static_cast<owXml_T*>(user)); }
+  bool EnterElement() {
+    if (m_stopped) return false;
+    if (++m_depth <= kMaxDepth) return true;
+    m_tooDeep = true;
+    StopParser();
+    return false;
+  }
+  bool LeaveElement() {
+    if (m_stopped) return false;
+    --m_depth;
+    return true;
+  }
+  bool IsStopped() const { return m_stopped; }
+
  private:
   static constexpr const char* kSource = "base\\owxml\\xml\\owXML";
   static constexpr float kMaxAmplification = 100.0f;
@@ -149,12 +182,7 @@ class owXml_T {
 
   static void XMLCALL StartElementThunk(void* user, const XML_Char* name, const XML_Char** attrs) {
     auto* self = static_cast<owXml_T*>(user);
-    if (self->m_stopped) return;
-    if (++self->m_depth > kMaxDepth) {
-      self->m_tooDeep = true;
-      self->StopParser();
-      return;
-    }
+    if (!self->EnterElement()) return;
     const char16_t* wideName = nullptr;
     const char16_t** wideAttrs = self->m_scratch.Element(name, attrs, &wideName);
     static_cast<H*>(self)->OnStartElement(wideName, wideAttrs);
@@ -162,14 +190,13 @@ class owXml_T {
 
   static void XMLCALL EndElementThunk(void* user, const XML_Char* name) {
     auto* self = static_cast<owXml_T*>(user);
-    if (self->m_stopped) return;
-    --self->m_depth;
+    if (!self->LeaveElement()) return;
     static_cast<H*>(self)->OnEndElement(self->m_scratch.Text(name));
   }
 
   static void XMLCALL CharacterDataThunk(void* user, const XML_Char* text, int bytes) {
     auto* self = static_cast<owXml_T*>(user);
-    if (self->m_stopped) return;
+    if (self->IsStopped()) return;
     int count = 0;
     const char16_t* wide = self->m_scratch.Data(text, bytes, &count);
     static_cast<H*>(self)->OnCharacterData(wide, count);

@@ -204,7 +204,114 @@ TEST_F(owXmlParserTest, InternedNamesCompareByPointer) {
   EXPECT_EQ(first->GetName(), trkpt);
   EXPECT_EQ(second->GetName(), trkpt);
   EXPECT_NE(third->GetName(), trkpt);
-  EXPECT_EQ(first->GetFirstAttr()->GetValue(), second->GetFirstAttr()->GetValue());
+  EXPECT_EQ(first->GetFirstAttr()->GetName(), parser.GetStrPool().Intern(u"lat"));
+  EXPECT_EQ(first->GetFirstAttr()->GetName(), second->GetFirstAttr()->GetName());
+  // Values are copies, equal by their characters.
+  EXPECT_EQ(std::u16string(first->GetFirstAttr()->GetValue()),
+            std::u16string(second->GetFirstAttr()->GetValue()));
+}
+
+TEST_F(owXmlParserTest, NamesOfAnyNumberAndLengthCompareByPointer) {
+  // Far more distinct names than the parser keeps at hand, long ones and ones beyond ASCII.
+  struct Case {
+    std::string utf8;
+    std::u16string utf16;
+  };
+  std::vector<Case> names;
+  for (int i = 0; i < 300; ++i) names.push_back({"n" + std::to_string(i), U16("n" + std::to_string(i))});
+  names.push_back({std::string(21, 'x'), std::u16string(21, u'x')});
+  names.push_back({std::string(22, 'x'), std::u16string(22, u'x')});
+  names.push_back({std::string(23, 'x'), std::u16string(23, u'x')});
+  names.push_back({std::string(300, 'y'), std::u16string(300, u'y')});
+  names.push_back({"\xC3\xA9t\xC3\xA9", u"\u00e9t\u00e9"});
+  names.push_back({"\xE6\x97\xA5\xE6\x9C\xAC", u"\u65e5\u672c"});
+  std::string doc = "<r>";
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Case& c : names) doc += "<" + c.utf8 + " " + c.utf8 + "=\"v\"/>";
+  }
+  doc += "</r>";
+  owXmlParser parser;
+  ASSERT_EQ(ParseBytes(parser, doc), 0);
+  const owXmlNode_S* node = parser.GetRoot()->GetFirstChild();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Case& c : names) {
+      ASSERT_NE(node, nullptr);
+      const char16_t* interned = parser.GetStrPool().Intern(c.utf16.c_str());
+      EXPECT_EQ(node->GetName(), interned) << c.utf8 << " pass " << pass;
+      ASSERT_NE(node->GetFirstAttr(), nullptr);
+      EXPECT_EQ(node->GetFirstAttr()->GetName(), interned) << c.utf8 << " pass " << pass;
+      node = node->GetNextSibling();
+    }
+  }
+  EXPECT_EQ(node, nullptr);
+}
+
+TEST_F(owXmlParserTest, TextsLargerThanAChunk) {
+  struct Case {
+    const char* name;
+    size_t valueUnits;
+    size_t textUnits;
+  };
+  const Case cases[] = {
+      {"small", 3, 5},
+      {"value past a chunk", 40000, 5},
+      {"text past a chunk", 3, 100000},
+      {"both", 70000, 70000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string value(c.valueUnits, 'v');
+    const std::string text(c.textUnits, 't');
+    owXmlParser parser;
+    ASSERT_EQ(ParseBytes(parser, "<r><a k=\"" + value + "\">" + text + "</a><b k=\"w\">u</b></r>"), 0);
+    const owXmlNode_S* a = parser.GetRoot()->GetFirstChild();
+    EXPECT_EQ(std::u16string(a->GetFirstAttr()->GetValue()), U16(value));
+    EXPECT_EQ(std::u16string(a->GetText()), U16(text));
+    EXPECT_EQ(std::u16string(a->GetNextSibling()->GetFirstAttr()->GetValue()), u"w");
+    EXPECT_EQ(std::u16string(a->GetNextSibling()->GetText()), u"u");
+  }
+}
+
+TEST_F(owXmlParserTest, SameTreeFromEveryEncodingAcrossReadBlocks) {
+  // A few megabytes, so that characters of every length straddle the ends of read blocks.
+  std::u16string doc = u"<r>";
+  std::string utf8 = "<r>";
+  for (int i = 0; i < 40000; ++i) {
+    const std::string n = std::to_string(i);
+    doc += u"<p n=\"" + U16(n) + u"\u00e9\">\u65e5" + U16(n) + u"\U0001F600 x</p>\n";
+    utf8 += "<p n=\"" + n + "\xC3\xA9\">\xE6\x97\xA5" + n + "\xF0\x9F\x98\x80 x</p>\n";
+  }
+  doc += u"</r>";
+  utf8 += "</r>";
+  owXmlParser fromUtf8;
+  ASSERT_EQ(ParseBytes(fromUtf8, utf8), 0);
+  owXmlParser fromUtf16;
+  ASSERT_EQ(ParseBytes(fromUtf16, xmltest::Utf16Le(doc)), 0);
+  const std::u16string dump = Dump(fromUtf8.GetRoot());
+  EXPECT_EQ(Dump(fromUtf16.GetRoot()), dump);
+  const owXmlNode_S* last = fromUtf8.GetRoot()->GetLastChild();
+  EXPECT_EQ(std::u16string(last->GetFirstAttr()->GetValue()), u"39999\u00e9");
+  EXPECT_EQ(std::u16string(last->GetText()), u"\u65e539999\U0001F600 x");
+}
+
+TEST_F(owXmlParserTest, HandlerSlotsBuildTheSameTree) {
+  owXmlParser fromFile;
+  ASSERT_EQ(ParseBytes(fromFile, "<a k=\"v\" e=\"\">x<b>y</b>z<c/></a>"), 0);
+
+  owXmlParser fromSlots;
+  const char16_t* aAttrs[] = {u"k", u"v", u"e", u"", nullptr, nullptr};
+  const char16_t* none[] = {nullptr, nullptr};
+  fromSlots.OnStartElement(u"a", aAttrs);
+  fromSlots.OnCharacterData(u"x", 1);
+  fromSlots.OnStartElement(u"b", none);
+  fromSlots.OnCharacterData(u"y", 1);
+  fromSlots.OnEndElement(u"b");
+  fromSlots.OnCharacterData(u"z", 1);
+  fromSlots.OnStartElement(u"c", none);
+  fromSlots.OnEndElement(u"c");
+  fromSlots.OnEndElement(u"a");
+  EXPECT_EQ(Dump(fromSlots.GetRoot()), Dump(fromFile.GetRoot()));
+  EXPECT_EQ(fromSlots.GetRoot()->GetName(), fromSlots.GetStrPool().Intern(u"a"));
 }
 
 TEST_F(owXmlParserTest, ArenaGrowsPastOneChunk) {
@@ -323,6 +430,42 @@ TEST_F(owXmlParserTest, NestingLimit) {
     const auto nodes = AllNodes(parser.GetRoot());
     EXPECT_EQ(nodes.size(), static_cast<size_t>(owXmlParser::kMaxDepth));
     EXPECT_EQ(nodes.back()->GetLevel(), owXmlParser::kMaxDepth - 1);
+  }
+}
+
+TEST(owUtf8ToUtf16Test, ConvertsEveryLengthOfSequenceAndRun) {
+  struct Case {
+    const char* name;
+    std::string utf8;
+    std::u16string utf16;
+  };
+  const Case cases[] = {
+      {"empty", "", u""},
+      {"seven ASCII", "abcdefg", u"abcdefg"},
+      {"eight ASCII", "abcdefgh", u"abcdefgh"},
+      {"seventeen ASCII", "abcdefghijklmnopq", u"abcdefghijklmnopq"},
+      {"two bytes at the end of a run", "abcdefg\xC3\xA9", u"abcdefg\u00e9"},
+      {"three bytes inside a run",
+       "abc\xE6\x97\xA5"
+       "defghijk",
+       u"abc\u65e5defghijk"},
+      {"four bytes to a surrogate pair",
+       "\xF0\x9F\x98\x80"
+       "abcdefgh",
+       u"\U0001F600abcdefgh"},
+      {"only multibyte", "\xC3\xBC\xE6\x97\xA5\xF0\x9F\x98\x80", u"\u00fc\u65e5\U0001F600"},
+      {"stray continuation byte",
+       "ab\x80"
+       "cd",
+       u"ab\uFFFDcd"},
+      {"cut sequence at the end", "abcdefgh\xE6\x97", u"abcdefgh\uFFFD\uFFFD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<char16_t> out(c.utf8.size() + 1, u'#');
+    const size_t units = owUtf8ToUtf16(c.utf8.data(), c.utf8.size(), out.data());
+    EXPECT_EQ(std::u16string(out.data(), units), c.utf16);
+    EXPECT_LE(units, c.utf8.size());
   }
 }
 
