@@ -73,6 +73,14 @@ CPhoto::CPhoto(const std::u16string& path, int32_t cameraTimeBias, int32_t displ
   m_valid = LoadExif(m_workingPath);
   m_cameraTimeBias = cameraTimeBias;
   m_displayTimeBias = displayTimeBias;
+  if (!m_valid && record && !QFileInfo::exists(Q(path))) {
+    m_missing = true;
+    m_fileRecord = record;
+    m_fileName = record->name ? record->name : u"";
+    std::lock_guard<std::mutex> lock(g_recordLock);
+    g_recordPhotos[m_fileRecord] = this;
+    return;
+  }
   if (!m_valid) return;
   QFileInfo info(Q(m_workingPath));
   std::u16string name = info.exists() ? info.fileName().toStdU16String() : std::u16string();

@@ -17,7 +17,8 @@ class vrkProject_C;
 class CPhoto {
  public:
   // Reads the file; a photo whose EXIF data cannot be read stays invalid and gets no record. With
-  // no record given one is made in the project (when there is one).
+  // no record given one is made in the project (when there is one). A given record whose file is
+  // not found is kept: the photo is then missing.
   CPhoto(const std::u16string& path, int32_t cameraTimeBias, int32_t displayTimeBias, vrkFile_C* record,
          vrkProject_C* project);
   virtual ~CPhoto();
@@ -112,6 +113,9 @@ class CPhoto {
   }
   int32_t GetDisplayTimeBias() const { return m_displayTimeBias; }
   bool IsValid() const { return m_valid; }
+  // A photo of the project whose file is not there now (an unmounted drive): it keeps its record
+  // and bindings and is left alone until the file is back.
+  bool IsMissing() const { return m_missing; }
 
   // The photo of a file record, while the photo lives.
   static CPhoto* FromFileRecord(const vrkFile_C* record);
@@ -147,6 +151,7 @@ class CPhoto {
   int32_t m_displayTimeBias = 0;
   std::u16string m_comment;
   bool m_valid = false;
+  bool m_missing = false;
   QImage m_thumbnail;
   vrkWayPoint_C* m_matchedPoint = nullptr;
   bool m_manualBinding = false;

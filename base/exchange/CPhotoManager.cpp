@@ -4,7 +4,10 @@
 
 CPhotoManager::CPhotoManager() : m_workFolder(std::make_unique<QTemporaryDir>()) {}
 
-CPhotoManager::~CPhotoManager() { ClearAll(); }
+CPhotoManager::~CPhotoManager() {
+  SetProjectHub(nullptr);
+  ClearAll();
+}
 
 CPhoto* CPhotoManager::AddPhotoFile(const std::u16string& path) {
   if (CPhoto* known = FindPhoto(path)) return known;
@@ -16,13 +19,17 @@ CPhoto* CPhotoManager::AddPhotoFile(const std::u16string& path) {
   CPhoto* added = photo.get();
   m_pathMap[photo->GetSourcePath()] = added;
   m_photos.push_back(std::move(photo));
+  if (!m_currentPhoto) m_currentPhoto = added;
   m_unsorted = true;
+  CountAddedPhoto();
+  WriteThumbnail(*added);
   return added;
 }
 
 void CPhotoManager::AddMediaFile(const std::u16string& path) {
   auto item = std::make_unique<CMediaFile>(path, m_cameraTimeBias, m_displayTimeBias, nullptr, m_project);
   if (!IsMediaFile(*item)) return;
+  if (!m_currentMedia) m_currentMedia = item.get();
   m_media.push_back(std::move(item));
   m_unsorted = true;
 }
@@ -33,12 +40,14 @@ CPhoto* CPhotoManager::FindPhoto(const std::u16string& path) const {
 }
 
 void CPhotoManager::ClearPhotos() {
+  m_currentPhoto = nullptr;
   m_pathMap.clear();
   m_photos.clear();
   m_unsorted = false;
 }
 
 void CPhotoManager::ClearMedia() {
+  m_currentMedia = nullptr;
   m_media.clear();
   m_unsorted = false;
 }

@@ -11,6 +11,7 @@
 #include "CMediaFile.h"
 #include "CPhoto.h"
 
+class utMsgHub_C;
 class vrkProject_C;
 
 // Progress of a long photo operation: percent 0 to 100, a text and the caller's data; false stops.
@@ -25,6 +26,12 @@ class CPhotoManager {
   // use, or empty when there is none.
   using IconLookup_F = std::function<std::u16string(const std::u16string& name)>;
 
+  // Shows an error text to the user.
+  using Message_F = std::function<void(const std::u16string& text)>;
+
+  // The process-wide manager, made on first use and destroyed at exit (with its work folder).
+  static CPhotoManager& GetInstance();
+
   CPhotoManager();
   virtual ~CPhotoManager();
   CPhotoManager(const CPhotoManager&) = delete;
@@ -36,6 +43,29 @@ class CPhotoManager {
     m_placeMarkType = placeMarkType;
   }
   void SetIconLookup(IconLookup_F lookup) { m_iconLookup = std::move(lookup); }
+  void SetMessageHook(Message_F hook) { m_message = std::move(hook); }
+  // Listens to the project hub (code 12 with first word 1 re-binds); null stops listening.
+  void SetProjectHub(utMsgHub_C* hub);
+
+  // Adds the photo and media files of a folder (and of its sub-folders when recursive), entries
+  // by name; the callback sees the program-wide photo count and each path.
+  void LoadPhotos(const std::u16string& folder, bool recursive, PhotoProgress_F progress, void* userData);
+  // Removes the photo (or item) and its file record; an automatic POI left without files goes.
+  void RemovePhoto(CPhoto* photo);
+  void RemoveMedia(CMediaFile* item);
+  // Rebuilds both lists from the project's file records. A photo whose file is not found keeps
+  // its record and binding and is listed as missing; an unreadable file loses its record.
+  void ReloadFromProject();
+  CPhoto* GetCurrentPhoto() const { return m_currentPhoto; }
+  void SetCurrentPhoto(CPhoto* photo) { m_currentPhoto = photo; }
+  CMediaFile* GetCurrentMedia() const { return m_currentMedia; }
+  void SetCurrentMedia(CMediaFile* item) { m_currentMedia = item; }
+  int32_t ListCameras(std::vector<std::u16string>& list) const;
+  // Writes each changed position into its photo file; failures are told through the message hook.
+  void SaveGPSData(PhotoProgress_F progress, void* userData);
+  void StampAllPhotos(bool withTime, bool withPosition, PhotoProgress_F progress, void* userData);
+  // Rotates the photo's working image and renews its thumbnail.
+  bool RotatePhoto(CPhoto* photo, int32_t code);
 
   // Adds one file as a photo, else as a media item; the photo, or null.
   CPhoto* AddPhotoFile(const std::u16string& path);
@@ -77,7 +107,14 @@ class CPhotoManager {
                        int32_t minutes, int32_t seconds, PhotoProgress_F progress, void* userData);
 
  private:
+  static void CountAddedPhoto();
+  static int32_t OnProjectNotify(int32_t sender, int32_t code, void* param, void* user);
   void HandOutTimeBiases();
+  void WriteThumbnail(CPhoto& photo);
+  // Progress of a walk over all photos; false when the callback stops it.
+  bool Report(int32_t done, const CPhoto& photo, PhotoProgress_F progress, void* userData) const;
+  // Deletes the POI when it is automatic and no file is attached to it any more; true when deleted.
+  bool DropOrphanPOI(vrkPOI_C* poi);
   // Shifts the photos, reporting progress; false when the callback stopped the run.
   bool ShiftList(const std::vector<CPhoto*>& photos, int64_t span, PhotoProgress_F progress, void* userData);
   // The POI of the project nearest to the position within the match radius, or null.
@@ -96,4 +133,9 @@ class CPhotoManager {
   vrkProject_C* m_project = nullptr;
   vrkType_C* m_placeMarkType = nullptr;
   IconLookup_F m_iconLookup;
+  Message_F m_message;
+  CPhoto* m_currentPhoto = nullptr;
+  CMediaFile* m_currentMedia = nullptr;
+  utMsgHub_C* m_hub = nullptr;
+  int32_t m_listenerId = 0;
 };

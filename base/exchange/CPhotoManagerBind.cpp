@@ -94,6 +94,8 @@ void CPhotoManager::RebindPhotos() {
     if (!IsAutoBound(poi) || IsManualBound(poi)) continue;
     std::vector<CPhoto*> bound;
     GetPhotosOfObject(poi, bound);
+    // A photo whose file is away keeps its POI until it is back.
+    if (std::any_of(bound.begin(), bound.end(), [](const CPhoto* p) { return p->IsMissing(); })) continue;
     for (CPhoto* photo : bound) {
       if (photo->IsManualBinding()) continue;
       const char16_t* name = vrkPOI::GetName(poi);
@@ -107,7 +109,7 @@ void CPhotoManager::RebindPhotos() {
     DeletePOI(poi);
   }
   for (auto& photo : m_photos) {
-    if (!photo->IsManualBinding()) PlacePhoto(*photo);
+    if (!photo->IsManualBinding() && !photo->IsMissing()) PlacePhoto(*photo);
   }
   for (auto& item : m_media) PlaceMedia(*item);
 }

@@ -1,0 +1,213 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <atomic>
+
+#include "CPhotoManager.h"
+#include "PhotoBindMarks.h"
+#include "utMsgHub.h"
+#include "vrkFileRecord.h"
+#include "vrkObjStore.h"
+#include "vrkPOIOps.h"
+#include "vrkProject.h"
+
+namespace {
+
+// Photos added since the program started.
+std::atomic<int32_t> g_photosAdded{0};
+
+QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+template <typename T>
+void Unlink(std::vector<std::unique_ptr<T>>& list, T* item, T*& current) {
+  auto it = std::find_if(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
+  if (it == list.end()) return;
+  if (current == item) {
+    current = it + 1 != list.end() ? (it + 1)->get() : (it != list.begin() ? (it - 1)->get() : nullptr);
+  }
+  list.erase(it);
+}
+
+vrkPOI_C* FirstOwnerPOI(vrkProject_C& project, const vrkFile_C* record) {
+  utList_C<vrkTag_C*> tags;
+  project.GetStore()->GetByLink(tags, kVrkFTag, 0, 0, kVrkFileD, record->GetID());
+  for (utListNode_S* pos = tags.GetHeadPosition(); pos;) {
+    if (vrkPOI_C* poi = utList_C<vrkTag_C*>::GetNext(pos)->GetStartPOI()) return poi;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void CPhotoManager::CountAddedPhoto() { ++g_photosAdded; }
+
+CPhotoManager& CPhotoManager::GetInstance() {
+  static CPhotoManager manager;
+  return manager;
+}
+
+void CPhotoManager::SetProjectHub(utMsgHub_C* hub) {
+  if (m_hub) m_hub->Unregister(m_listenerId);
+  m_hub = hub;
+  m_listenerId = hub ? hub->Register(&CPhotoManager::OnProjectNotify, this) : 0;
+}
+
+int32_t CPhotoManager::OnProjectNotify(int32_t, int32_t code, void* param, void* user) {
+  if (code == 12 && param && *static_cast<const int32_t*>(param) == 1)
+    static_cast<CPhotoManager*>(user)->RebindPhotos();
+  return 0;
+}
+
+void CPhotoManager::WriteThumbnail(CPhoto& photo) {
+  std::u16string name = MakeScaledPhotoName(photo, u"p");
+  if (!name.empty() && m_workFolder->isValid()) photo.SaveThumbnail(GetWorkFolder() + u"/" + name);
+}
+
+void CPhotoManager::LoadPhotos(const std::u16string& folder, bool recursive, PhotoProgress_F progress,
+                               void* userData) {
+  const bool wasEmpty = m_photos.empty();
+  QDir dir(Q(folder));
+  const QFileInfoList entries = dir.entryInfoList(
+      QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+  const int32_t n = static_cast<int32_t>(entries.size());
+  for (int32_t i = 0; i < n; ++i) {
+    const std::u16string path = entries[i].absoluteFilePath().toStdU16String();
+    if (progress) {
+      std::u16string text = QStringLiteral("%1 %2").arg(g_photosAdded.load()).arg(Q(path)).toStdU16String();
+      if (!progress(i * 100 / n, text.c_str(), userData)) break;
+    }
+    if (entries[i].isDir()) {
+      if (recursive && !entries[i].isSymLink()) LoadPhotos(path, recursive, progress, userData);
+    } else {
+      AddPhotoFile(path);
+    }
+  }
+  m_unsorted = true;
+  if (wasEmpty) {
+    SortByTime();
+    m_currentPhoto = m_photos.empty() ? nullptr : m_photos.front().get();
+  }
+}
+
+void CPhotoManager::RemovePhoto(CPhoto* photo) {
+  if (!photo) return;
+  auto* poi = photo->GetBoundObject() && photo->GetBoundObject()->GetTypeCode() == kVrkPOI
+                  ? static_cast<vrkPOI_C*>(photo->GetBoundObject())
+                  : nullptr;
+  vrkFile_C* record = photo->GetFileRecord();
+  m_pathMap.erase(photo->GetSourcePath());
+  Unlink(m_photos, photo, m_currentPhoto);
+  if (record) vrkFile::Delete(record);
+  if (!poi) return;
+  const int32_t id = poi->GetID();
+  if (DropOrphanPOI(poi) && m_hub) {
+    int32_t words[2] = {4, id};
+    m_hub->Broadcast(m_listenerId, 12, words);
+  }
+}
+
+void CPhotoManager::RemoveMedia(CMediaFile* item) {
+  if (!item) return;
+  vrkPOI_C* poi = item->GetBoundPOI();
+  vrkFile_C* record = item->GetFileRecord();
+  Unlink(m_media, item, m_currentMedia);
+  if (record) vrkFile::Delete(record);
+  if (poi) DropOrphanPOI(poi);
+}
+
+bool CPhotoManager::DropOrphanPOI(vrkPOI_C* poi) {
+  utList_C<vrkFile_C*> files;
+  if (poi->IsDeleted() || vrkPOI::GetFiles(poi, files, 0) > 0 || !IsAutoBound(poi)) return false;
+  return DeletePOI(poi);
+}
+
+void CPhotoManager::ReloadFromProject() {
+  ClearPhotos();
+  ClearMedia();
+  if (!m_project || !m_project->IsOpen()) return;
+  utList_C<vrkFile_C*> records;
+  m_project->GetFileRecords(records, vrkMediaKind::kPhoto);
+  for (utListNode_S* pos = records.GetHeadPosition(); pos;) {
+    vrkFile_C* record = utList_C<vrkFile_C*>::GetNext(pos);
+    std::u16string path = record->description ? record->description : u"";
+    auto photo = std::make_unique<CPhoto>(path, m_cameraTimeBias, m_displayTimeBias, record, m_project);
+    if (!photo->IsValid() && !photo->IsMissing()) {
+      photo.reset();
+      vrkFile::Delete(record);
+      continue;
+    }
+    if (record->userText) photo->SetComment(record->userText);
+    if (vrkPOI_C* poi = FirstOwnerPOI(*m_project, record)) {
+      photo->BindToObject(poi, false, nullptr);
+      photo->SetPosition(poi->lat, poi->lon, poi->alt);
+    }
+    if (photo->IsValid()) WriteThumbnail(*photo);
+    m_pathMap[photo->GetSourcePath()] = photo.get();
+    m_photos.push_back(std::move(photo));
+  }
+  records.RemoveAll();
+  m_project->GetFileRecords(records, vrkMediaKind::kOtherMedia);
+  for (utListNode_S* pos = records.GetHeadPosition(); pos;) {
+    vrkFile_C* record = utList_C<vrkFile_C*>::GetNext(pos);
+    std::u16string path = record->description ? record->description : u"";
+    auto item = std::make_unique<CMediaFile>(path, m_cameraTimeBias, m_displayTimeBias, record, m_project);
+    if (!IsMediaFile(*item)) {
+      item.reset();
+      vrkFile::Delete(record);
+      continue;
+    }
+    if (vrkPOI_C* poi = FirstOwnerPOI(*m_project, record)) {
+      item->SetBoundPOI(poi);
+      item->SetPosition(poi->lat, poi->lon, poi->alt);
+    }
+    m_media.push_back(std::move(item));
+  }
+  m_unsorted = true;
+  SortByTime();
+  m_currentPhoto = m_photos.empty() ? nullptr : m_photos.front().get();
+  m_currentMedia = m_media.empty() ? nullptr : m_media.front().get();
+}
+
+int32_t CPhotoManager::ListCameras(std::vector<std::u16string>& list) const {
+  for (const auto& photo : m_photos) {
+    const std::u16string& model = photo->GetCameraModel();
+    if (!model.empty() && std::find(list.begin(), list.end(), model) == list.end()) list.push_back(model);
+  }
+  return static_cast<int32_t>(list.size());
+}
+
+bool CPhotoManager::Report(int32_t done, const CPhoto& photo, PhotoProgress_F progress,
+                           void* userData) const {
+  return !progress ||
+         progress(done * 100 / static_cast<int32_t>(m_photos.size()), photo.GetFileName().c_str(), userData);
+}
+
+void CPhotoManager::SaveGPSData(PhotoProgress_F progress, void* userData) {
+  int32_t done = 0;
+  for (const auto& photo : m_photos) {
+    if (!photo->IsMissing() && !photo->WriteGPSTags() && m_message) {
+      m_message(QStringLiteral("Can not save GPS data to %1").arg(Q(photo->GetFileName())).toStdU16String());
+    }
+    if (!Report(++done, *photo, progress, userData)) return;
+  }
+}
+
+void CPhotoManager::StampAllPhotos(bool withTime, bool withPosition, PhotoProgress_F progress,
+                                   void* userData) {
+  int32_t done = 0;
+  for (const auto& photo : m_photos) {
+    if (!photo->IsMissing()) photo->DrawPositionOverlay(withTime, withPosition);
+    if (!Report(++done, *photo, progress, userData)) return;
+  }
+}
+
+bool CPhotoManager::RotatePhoto(CPhoto* photo, int32_t code) {
+  if (!photo || !photo->Rotate(code)) return false;
+  std::u16string name = MakeScaledPhotoName(*photo, u"p");
+  if (!name.empty()) {
+    QFile::remove(Q(GetWorkFolder() + u"/" + name));
+    WriteThumbnail(*photo);
+  }
+  return true;
+}

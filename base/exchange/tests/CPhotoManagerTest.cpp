@@ -1,0 +1,170 @@
+#include "CPhotoManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "ExportProjectFixture.h"
+#include "PhotoBindMarks.h"
+#include "PhotoTestFiles.h"
+#include "utMsgHub.h"
+#include "vrkFileRecord.h"
+#include "vrkPOIOps.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Calls {
+  std::vector<int32_t> percents;
+  std::vector<std::u16string> texts;
+};
+
+bool Record(int32_t percent, const char16_t* text, void* user) {
+  static_cast<Calls*>(user)->percents.push_back(percent);
+  static_cast<Calls*>(user)->texts.push_back(text);
+  return true;
+}
+
+int32_t Listen(int32_t, int32_t code, void* param, void* user) {
+  auto* seen = static_cast<std::vector<int32_t>*>(user);
+  seen->push_back(code);
+  seen->push_back(static_cast<int32_t*>(param)[0]);
+  seen->push_back(static_cast<int32_t*>(param)[1]);
+  return 0;
+}
+
+class CPhotoManagerTest : public ExportProjectFixture {
+ protected:
+  void SetUp() override {
+    ExportProjectFixture::SetUp();
+    manager_ = std::make_unique<CPhotoManager>();
+    manager_->SetProject(project_.get(), type_);
+  }
+  std::u16string Copy(const std::string& name, const std::string& as) {
+    return CopyTestPhoto(name, tempPath() / as).u16string();
+  }
+  int32_t FileRecordCount(uint8_t kind) {
+    utList_C<vrkFile_C*> records;
+    return project_->GetFileRecords(records, kind);
+  }
+
+  std::unique_ptr<CPhotoManager> manager_;
+};
+
+TEST_F(CPhotoManagerTest, AddingFilesAndTheWorkFolder) {
+  std::u16string path = Copy("IMG_2065.JPG", "a.jpg");
+  CPhoto* photo = manager_->AddPhotoFile(path);
+  ASSERT_NE(photo, nullptr);
+  EXPECT_EQ(manager_->AddPhotoFile(path), photo);
+  EXPECT_EQ(manager_->GetPhotoCount(), 1);
+  EXPECT_EQ(manager_->FindPhoto(path), photo);
+  EXPECT_EQ(manager_->GetCurrentPhoto(), photo);
+  fs::path folder(manager_->GetWorkFolder());
+  EXPECT_TRUE(fs::exists(folder / fs::path(MakeScaledPhotoName(*photo, u"p"))));
+  EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+
+  temp().writeFile("notes.txt", "x");
+  temp().writeFile("clip.avi", "x");
+  EXPECT_EQ(manager_->AddPhotoFile((tempPath() / "notes.txt").u16string()), nullptr);
+  EXPECT_EQ(manager_->AddPhotoFile((tempPath() / "clip.avi").u16string()), nullptr);
+  EXPECT_EQ(manager_->GetMediaCount(), 1);
+  EXPECT_EQ(FileRecordCount(vrkMediaKind::kPhoto), 1);
+  EXPECT_EQ(FileRecordCount(vrkMediaKind::kOtherMedia), 1);
+  std::vector<std::u16string> cameras;
+  EXPECT_EQ(manager_->ListCameras(cameras), 1);
+
+  manager_.reset();
+  EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(CPhotoManagerTest, LoadingFolders) {
+  fs::create_directories(tempPath() / "in" / "sub");
+  CopyTestPhoto("IMG_2065.JPG", tempPath() / "in" / "sub" / "a.jpg");
+  CopyTestPhoto("kodak-dc210.jpg", tempPath() / "in" / "sub" / "b.jpg");
+  Calls flat;
+  manager_->LoadPhotos((tempPath() / "in").u16string(), false, Record, &flat);
+  EXPECT_EQ(manager_->GetPhotoCount(), 0);
+  EXPECT_EQ(flat.percents, std::vector<int32_t>{0});
+  Calls deep;
+  manager_->LoadPhotos((tempPath() / "in").u16string(), true, Record, &deep);
+  EXPECT_EQ(manager_->GetPhotoCount(), 2);
+  ASSERT_EQ(deep.percents, (std::vector<int32_t>{0, 0, 50}));
+  // The count is of the whole run of the program: it grows between the entries.
+  int before = QString::fromStdU16String(deep.texts[1]).section(' ', 0, 0).toInt();
+  EXPECT_EQ(QString::fromStdU16String(deep.texts[2]).section(' ', 0, 0).toInt(), before + 1);
+  // Sorted by shot time: the Kodak photo of 2000 comes first.
+  EXPECT_EQ(manager_->Photos().front()->GetFileName(), u"b.jpg");
+  EXPECT_EQ(manager_->GetCurrentPhoto(), manager_->Photos().front().get());
+}
+
+TEST_F(CPhotoManagerTest, RemovingPhotosAndTheirAutomaticPOIs) {
+  utMsgHub_C hub;
+  std::vector<int32_t> seen;
+  hub.Register(Listen, &seen);
+  manager_->SetProjectHub(&hub);
+  CPhoto* older = manager_->AddPhotoFile(Copy("kodak-dc210.jpg", "old.jpg"));
+  CPhoto* gps = manager_->AddPhotoFile(Copy("IMG_2065.JPG", "gps.jpg"));
+  manager_->RebindPhotos();
+  auto* poi = static_cast<vrkPOI_C*>(gps->GetBoundObject());
+  ASSERT_NE(poi, nullptr);
+  ASSERT_TRUE(IsAutoBound(poi));
+  const int32_t id = poi->GetID();
+  manager_->SetCurrentPhoto(older);
+  manager_->RemovePhoto(older);
+  EXPECT_EQ(manager_->GetCurrentPhoto(), gps);
+  EXPECT_TRUE(seen.empty());
+  manager_->RemovePhoto(gps);
+  EXPECT_EQ(manager_->GetCurrentPhoto(), nullptr);
+  EXPECT_EQ(seen, (std::vector<int32_t>{12, 4, id}));
+  EXPECT_TRUE(poi->IsDeleted());
+  EXPECT_EQ(FileRecordCount(vrkMediaKind::kPhoto), 0);
+}
+
+TEST_F(CPhotoManagerTest, ReloadKeepsPhotosWhoseFileIsAway) {
+  std::u16string away = Copy("IMG_2065.JPG", "away.jpg");
+  std::u16string here = Copy("kodak-dc210.jpg", "here.jpg");
+  std::u16string spoiled = Copy("kodak-dc210.jpg", "spoiled.jpg");
+  manager_->AddPhotoFile(away);
+  manager_->AddPhotoFile(here);
+  manager_->AddPhotoFile(spoiled);
+  manager_->RebindPhotos();
+  auto* poi = static_cast<vrkPOI_C*>(manager_->FindPhoto(away)->GetBoundObject());
+  ASSERT_NE(poi, nullptr);
+  fs::rename(fs::path(away), tempPath() / "elsewhere.jpg");
+  temp().writeFile("spoiled.jpg", "no longer a picture");
+
+  manager_->ReloadFromProject();
+  EXPECT_EQ(manager_->GetPhotoCount(), 2);
+  CPhoto* missing = manager_->FindPhoto(away);
+  ASSERT_NE(missing, nullptr);
+  EXPECT_TRUE(missing->IsMissing());
+  EXPECT_EQ(missing->GetBoundObject(), poi);
+  EXPECT_FALSE(missing->IsManualBinding());
+  EXPECT_EQ(manager_->FindPhoto(spoiled), nullptr);
+  EXPECT_EQ(FileRecordCount(vrkMediaKind::kPhoto), 2);
+
+  manager_->RebindPhotos();
+  EXPECT_FALSE(poi->IsDeleted());
+  EXPECT_EQ(GetObjectPhotoFile(poi), missing);
+}
+
+TEST_F(CPhotoManagerTest, SavingPositions) {
+  std::u16string path = Copy("kodak-dc210.jpg", "k.jpg");
+  CPhoto* photo = manager_->AddPhotoFile(path);
+  photo->SetPosition(24.5, 120.25, 12);
+  std::vector<std::u16string> messages;
+  manager_->SetMessageHook([&](const std::u16string& text) { messages.push_back(text); });
+  Calls calls;
+  manager_->SaveGPSData(Record, &calls);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(calls.percents, std::vector<int32_t>{100});
+  EXPECT_NEAR(ReadBackTags(path).value("GPSLatitude").toDouble(), 24.5, 1e-7);
+
+  photo->SetPosition(1, 2, 3);
+  temp().writeFile("k.jpg", "gone bad");
+  manager_->SaveGPSData(nullptr, nullptr);
+  EXPECT_EQ(messages, std::vector<std::u16string>{u"Can not save GPS data to k.jpg"});
+}
+
+}  // namespace
