@@ -7,7 +7,14 @@
 #include <system_error>
 #include <thread>
 
+#include "CFoodRecord.h"
+#include "CSportDateRecord.h"
+#include "CSportEquipment.h"
 #include "CSportLapPoint.h"
+#include "CSportMaintainRecord.h"
+#include "CSportTrack.h"
+#include "CSportTrackFilter.h"
+#include "CSportUser.h"
 #include "FileCopy.h"
 #include "FolderUtils.h"
 #include "WorkspaceMgr.h"
@@ -62,6 +69,13 @@ CSportDB::CSportDB() {
 CSportDB::~CSportDB() { DropObjects(); }
 
 void CSportDB::DropObjects() {
+  m_foods.clear();
+  m_activeUser = nullptr;
+  m_orphanRecords.clear();
+  m_maintainRecords.clear();
+  m_equipment.clear();
+  m_tracks.clear();
+  m_users.clear();
   for (CSportLapPoint* lapPoint : m_lapPoints) delete lapPoint;
   m_lapPoints.clear();
   m_removedLapPoints.clear();
@@ -193,11 +207,156 @@ int32_t CSportDB::Open(const char16_t* workspaceFolder) {
   return kOk;
 }
 
-void CSportDB::Load() {
+namespace {
+
+template <class Visit>
+void ForEachPOI(const CSportDB& db, const char16_t* typeName, Visit visit) {
   utList_C<vrkPOI_C*> records;
-  GetTypedPOIs(kTypeLapPoint, records);
-  for (utListNode_S* pos = records.GetHeadPosition(); pos;)
-    m_lapPoints.push_back(new CSportLapPoint(utList_C<vrkPOI_C*>::GetNext(pos)));
+  db.GetTypedPOIs(typeName, records);
+  for (utListNode_S* pos = records.GetHeadPosition(); pos;) visit(utList_C<vrkPOI_C*>::GetNext(pos));
+}
+
+// Tracks stored before this version get their statistics computed again.
+constexpr double kCurrentTrackVersion = 0.108;
+
+}  // namespace
+
+void CSportDB::Load() {
+  ForEachPOI(*this, kTypeUser, [this](vrkPOI_C* record) {
+    m_users.push_back(std::make_unique<CSportUser>(record));
+    if (m_users.back()->IsActive()) m_activeUser = m_users.back().get();
+  });
+  utList_C<vrkLine_C*> lines;
+  GetTrackLines(lines);
+  for (utListNode_S* pos = lines.GetHeadPosition(); pos;) {
+    CSportTrack* track =
+        AdoptTrack(std::make_unique<CSportTrack>(utList_C<vrkLine_C*>::GetNext(pos), nullptr));
+    if (CSportUser* owner = FindUserById(track->GetOwnerID())) {
+      owner->AddTrack(track);
+      track->AttachOwner(owner);
+    }
+  }
+  ForEachPOI(*this, kTypeDateRecord, [this](vrkPOI_C* record) {
+    if (std::unique_ptr<CSportDateRecord> orphan = CSportDateRecord::Load(record))
+      m_orphanRecords.push_back(std::move(orphan));
+  });
+  for (const auto& user : m_users) user->CarryWeightsForward();
+  ForEachPOI(*this, kTypeEquipment, [this](vrkPOI_C* record) {
+    CSportEquipment* item = AdoptEquipment(std::make_unique<CSportEquipment>(record));
+    if (item->GetOwner()) item->GetOwner()->AddEquipment(item);
+  });
+  ForEachPOI(*this, kTypeMaintainRecord, [this](vrkPOI_C* record) {
+    CSportMaintainRecord* maintenance = AdoptMaintainRecord(std::make_unique<CSportMaintainRecord>(record));
+    if (maintenance->GetEquipment()) maintenance->GetEquipment()->AddMaintainRecord(maintenance);
+  });
+  for (const auto& track : m_tracks) track->LoadEquipment();
+  ForEachPOI(*this, kTypeLapPoint,
+             [this](vrkPOI_C* record) { m_lapPoints.push_back(new CSportLapPoint(record)); });
+  UpdateOldTracks();
+}
+
+void CSportDB::UpdateOldTracks() {
+  bool shown = false;
+  for (const auto& user : m_users) {
+    utList_C<CSportTrack*> tracks;
+    const int32_t count = user->QueryTracks(CSportTrackFilter(), tracks, true);
+    int32_t index = 0;
+    for (utListNode_S* pos = tracks.GetHeadPosition(); pos; ++index) {
+      CSportTrack* track = utList_C<CSportTrack*>::GetNext(pos);
+      if (track->GetDBVersion() >= kCurrentTrackVersion) continue;
+      if (!shown && m_prompts.showProgress) m_prompts.showProgress(u"Updating DB", count);
+      shown = true;
+      if (m_prompts.setProgress) m_prompts.setProgress(index);
+      track->UpdateStatistics();
+    }
+  }
+  if (shown && m_prompts.closeProgress) m_prompts.closeProgress();
+}
+
+void CSportDB::SetActiveUser(CSportUser* user) {
+  m_activeUser = user;
+  for (const auto& each : m_users) each->SetActive(each.get() == user);
+}
+
+int32_t CSportDB::FindUsers(const char16_t* filter, utList_C<CSportUser*>& out) const {
+  const std::u16string part(filter ? filter : u"");
+  for (const auto& user : m_users) {
+    const utWString_C name = user->GetName();
+    if (part.empty() ||
+        std::u16string(name.GetStr() ? name.GetStr() : u"").find(part) != std::u16string::npos)
+      out.AddTail(user.get());
+  }
+  return out.GetCount();
+}
+
+CSportUser* CSportDB::NewUser(const utWString_C& name, bool makeActive) {
+  if (!WorkspaceMgr::Instance().GetActiveProject()) return nullptr;
+  vrkPOI_C* record =
+      NewTypedPOI(kTypeUser, name, duCoordinate_C(kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate));
+  if (!record) return nullptr;
+  m_users.push_back(std::make_unique<CSportUser>(record));
+  CSportUser* user = m_users.back().get();
+  if (makeActive) SetActiveUser(user);
+  return user;
+}
+
+int32_t CSportDB::DeleteUser(CSportUser* user) {
+  const auto found =
+      std::find_if(m_users.begin(), m_users.end(), [user](const auto& each) { return each.get() == user; });
+  if (found == m_users.end()) return 0;
+  if (m_activeUser == user) m_activeUser = nullptr;
+  // What pointed at the user finds no owner from now on, as after the next load.
+  for (const auto& track : m_tracks)
+    if (track->GetOwner() == user) track->AttachOwner(nullptr);
+  for (const auto& item : m_equipment)
+    if (item->GetOwner() == user) item->ForgetOwner();
+  if (user->GetRecord() && WorkspaceMgr::Instance().GetActiveProject()) DeletePOI(user->GetRecord());
+  m_users.erase(found);
+  return 0;
+}
+
+CSportUser* CSportDB::FindUserById(int32_t id) const {
+  for (const auto& user : m_users)
+    if (user->GetID() == id) return user.get();
+  return nullptr;
+}
+
+CSportEquipment* CSportDB::FindEquipment(int32_t id) const {
+  for (const auto& user : m_users)
+    if (CSportEquipment* item = user->FindEquipment(id)) return item;
+  return nullptr;
+}
+
+CSportEquipment* CSportDB::AdoptEquipment(std::unique_ptr<CSportEquipment> item) {
+  m_equipment.push_back(std::move(item));
+  return m_equipment.back().get();
+}
+
+CSportMaintainRecord* CSportDB::AdoptMaintainRecord(std::unique_ptr<CSportMaintainRecord> record) {
+  m_maintainRecords.push_back(std::move(record));
+  return m_maintainRecords.back().get();
+}
+
+CSportTrack* CSportDB::AdoptTrack(std::unique_ptr<CSportTrack> track) {
+  m_tracks.push_back(std::move(track));
+  return m_tracks.back().get();
+}
+
+void CSportDB::AddFood(CFoodRecord* food) {
+  const utWString_C name = food->GetName();
+  m_foods[std::u16string(name.GetStr() ? name.GetStr() : u"")] = food;
+}
+
+void CSportDB::ForgetFood(const CFoodRecord* food) {
+  std::erase_if(m_foods, [food](const auto& entry) { return entry.second == food; });
+}
+
+int32_t CSportDB::ListFoods(const char16_t* filter, utList_C<CFoodRecord*>& out) const {
+  out.RemoveAll();
+  const std::u16string part(filter ? filter : u"");
+  for (const auto& [name, food] : m_foods)
+    if (part.empty() || name.find(part) != std::u16string::npos) out.AddTail(food);
+  return out.GetCount();
 }
 
 CSportLapPoint* CSportDB::NewLapPoint(int32_t lapType, const utWString_C& name, double latitude,
@@ -248,7 +407,11 @@ vrkPOI_C* CSportDB::NewTypedPOI(const char16_t* typeName, const utWString_C& nam
               : nullptr;
 }
 
-int32_t CSportDB::SaveAll() { return WorkspaceMgr::Instance().SaveProject(); }
+int32_t CSportDB::SaveAll() {
+  for (const auto& user : m_users) user->Save();
+  CSportTrack::SaveTrackFiles();
+  return WorkspaceMgr::Instance().SaveProject();
+}
 
 void CSportDB::SetStatCaptions(const utWString_C (&captions)[kStatCaptionCount]) {
   for (int32_t i = 0; i < kStatCaptionCount; ++i) m_statCaptions[i] = captions[i];

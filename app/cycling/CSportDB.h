@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "FileLock.h"
@@ -13,7 +14,13 @@
 #include "utList.h"
 #include "utWString.h"
 
+class CFoodRecord;
+class CSportDateRecord;
+class CSportEquipment;
 class CSportLapPoint;
+class CSportMaintainRecord;
+class CSportTrack;
+class CSportUser;
 struct vrkLine_C;
 struct vrkPOI_C;
 struct vrkType_C;
@@ -67,8 +74,35 @@ class CSportDB {
   // without its database.
   int32_t Open(const char16_t* workspaceFolder);
   const char16_t* GetWorkspaceFolder() const { return m_workspace.GetStr(); }
-  // Saves the sport project back to the workspace; 0 or the workspace manager's save code.
+  // Saves every user's goal settings, daily records and equipment, the open track files and the
+  // sport project; 0 or the workspace manager's save code.
   int32_t SaveAll();
+
+  // Users, in load and creation order; the database owns them.
+  CSportUser* GetActiveUser() const { return m_activeUser; }
+  void SetActiveUser(CSportUser* user);
+  // Appends the users whose name holds the filter (case-sensitive; every user for an empty or
+  // null filter); the list's count.
+  int32_t FindUsers(const char16_t* filter, utList_C<CSportUser*>& out) const;
+  // A new user with its POI; null when no project is open or the POI cannot be made.
+  CSportUser* NewUser(const utWString_C& name, bool makeActive);
+  // Deletes the user's POI and the user; its tracks, equipment and daily records stay stored.
+  int32_t DeleteUser(CSportUser* user);
+  CSportUser* FindUserById(int32_t id) const;
+  int32_t GetUserCount() const { return static_cast<int32_t>(m_users.size()); }
+
+  // Equipment of every user by record identifier, in user order.
+  CSportEquipment* FindEquipment(int32_t id) const;
+  // The database keeps the objects that users and items make until it is opened again.
+  CSportEquipment* AdoptEquipment(std::unique_ptr<CSportEquipment> item);
+  CSportMaintainRecord* AdoptMaintainRecord(std::unique_ptr<CSportMaintainRecord> record);
+  CSportTrack* AdoptTrack(std::unique_ptr<CSportTrack> track);
+
+  // Known foods: the latest entry per name. Entries leave it when their day drops them.
+  void AddFood(CFoodRecord* food);
+  void ForgetFood(const CFoodRecord* food);
+  // Empties the list, then the foods whose name holds the filter (every food for an empty one).
+  int32_t ListFoods(const char16_t* filter, utList_C<CFoodRecord*>& out) const;
   bool HoldsLock() const { return m_lock.isHeld(); }
 
   // A new lap point with its POI at the position (degrees), its lap type stored; null when no
@@ -112,6 +146,7 @@ class CSportDB {
   // Builds the sport objects of the open project.
   void Load();
   void DropObjects();
+  void UpdateOldTracks();
   // The database folder after the storage upgrade; empty when the workspace names a file.
   utWString_C PrepareFolder(const utWString_C& workspace, int32_t& result);
   bool TakeLock(const utWString_C& databaseFolder);
@@ -131,8 +166,15 @@ class CSportDB {
   TypeCache m_dateRecordType;
   uint32_t m_cacheSerial = 0;
   std::vector<CSportLapPoint*> m_lapPoints;  // owned
-  std::vector<std::unique_ptr<CSportLapPoint>>
-      m_removedLapPoints;  // the workspace manager's open serial the caches belong to
+  std::vector<std::unique_ptr<CSportLapPoint>> m_removedLapPoints;
+  CSportUser* m_activeUser = nullptr;
+  std::vector<std::unique_ptr<CSportUser>> m_users;
+  std::vector<std::unique_ptr<CSportTrack>> m_tracks;
+  std::vector<std::unique_ptr<CSportEquipment>> m_equipment;
+  std::vector<std::unique_ptr<CSportMaintainRecord>> m_maintainRecords;
+  // Daily records whose stored user is unknown.
+  std::vector<std::unique_ptr<CSportDateRecord>> m_orphanRecords;
+  std::unordered_map<std::u16string, CFoodRecord*> m_foods;
 };
 
 vrkType_C* GetTrackType();

@@ -9,10 +9,12 @@
 #include <unordered_map>
 
 #include "CSportDB.h"
+#include "CSportEquipment.h"
 #include "CSportLapAnalysis.h"
 #include "CSportLapPoint.h"
 #include "CSportLapValue.h"
 #include "CSportStyle.h"
+#include "CSportUser.h"
 #include "FolderUtils.h"
 #include "WorkspaceMgr.h"
 #include "utFiles.h"
@@ -34,18 +36,19 @@ struct DBFileStru {
   vrkProject_C* project = nullptr;
 };
 
-// Run-wide registries; names stay taken after their track is gone.
+// Run-wide registries; names stay taken after their track is gone. Never destroyed: tracks owned
+// by the sport database leave them during program exit.
 std::map<std::u16string, CSportTrack*>& Names() {
-  static std::map<std::u16string, CSportTrack*> names;
-  return names;
+  static auto* names = new std::map<std::u16string, CSportTrack*>();
+  return *names;
 }
 std::unordered_map<const vrkLine_C*, CSportTrack*>& Lines() {
-  static std::unordered_map<const vrkLine_C*, CSportTrack*> lines;
-  return lines;
+  static auto* lines = new std::unordered_map<const vrkLine_C*, CSportTrack*>();
+  return *lines;
 }
 std::vector<CSportTrack*>& Tracks() {
-  static std::vector<CSportTrack*> tracks;
-  return tracks;
+  static auto* tracks = new std::vector<CSportTrack*>();
+  return *tracks;
 }
 std::vector<DBFileStru>& OpenFiles() {
   static std::vector<DBFileStru> files;
@@ -127,6 +130,11 @@ CSportTrack* CSportTrack::FromLine(const vrkLine_C* line) {
 void CSportTrack::CloseTrackFiles() {
   for (CSportTrack* track : Tracks()) track->ForgetGeometry();
   OpenFiles().clear();
+}
+
+void CSportTrack::SaveTrackFiles() {
+  for (const DBFileStru& file : OpenFiles())
+    if (file.project) file.project->Save();
 }
 
 utWString_C CSportTrack::Text(const char16_t* key) const {
@@ -397,7 +405,8 @@ SportStatTrack_S CSportTrack::GetStatValues(double calories) const {
   return v;
 }
 
-double CSportTrack::CaloriesFor(int32_t sportType, double weightKg, double distanceKm, SportDuration movingTime) {
+double CSportTrack::CaloriesFor(int32_t sportType, double weightKg, double distanceKm,
+                                SportDuration movingTime) {
   const double minutes = static_cast<double>(movingTime / kTicksPerMinute);
   switch (sportType) {
     case kCycling:
@@ -500,6 +509,7 @@ bool CSportTrack::EndEdit(bool keep) {
   UpdateStatistics();
   RebuildPointTable();
   m_splitOff.clear();
+  MarkEquipmentStale();
   if (ok) {
     utDeleteFolder(backup.GetStr(), true);
     m_backupChecked = false;
@@ -508,7 +518,75 @@ bool CSportTrack::EndEdit(bool keep) {
 }
 
 void CSportTrack::MarkDeleted() {
+  UnbindEquipment();
   if (m_indexLine) vrkLine::SetName(m_indexLine, CSportDB::kDeletedTrackName);
   ForgetGeometry();
   m_indexLine = nullptr;
+  if (m_owner) m_owner->RemoveTrack(this);
+}
+
+void CSportTrack::SetOwner(int32_t userId) {
+  if (!m_owner) return;
+  SetText(u"FieldUserID", SportAttrText::FromInt(userId));
+  CSportUser* user = CSportDB::Instance().FindUserById(userId);
+  if (user && user != m_owner) {
+    m_owner->RemoveTrack(this);
+    user->AddTrack(this);
+    m_owner = user;
+  }
+  m_ownerId = userId;
+}
+
+void CSportTrack::AttachOwner(CSportUser* owner) {
+  m_owner = owner;
+  if (owner) m_ownerId = owner->GetID();
+}
+
+double CSportTrack::GetCalories() const {
+  if (!m_owner) return 0.0;
+  return CaloriesFor(m_sportType, m_owner->GetWeight(), GetTotalDistance(), GetTotalMovingTime());
+}
+
+void CSportTrack::UnbindEquipment() {
+  for (CSportEquipment* item : m_equipment) item->UnbindTrack(this);
+  m_equipment.clear();
+}
+
+void CSportTrack::MarkEquipmentStale() {
+  for (CSportEquipment* item : m_equipment) item->MarkUsedDistanceStale();
+}
+
+void CSportTrack::SetEquipment(const std::vector<CSportEquipment*>& items) {
+  UnbindEquipment();
+  m_equipment = items;
+  std::vector<int32_t> ids;
+  for (CSportEquipment* item : items) ids.push_back(item->GetID());
+  SetText(u"FieldTrackEquipmentList", SportAttrText::FromIdList(ids));
+  for (CSportEquipment* item : items) item->BindTrack(this);
+}
+
+void CSportTrack::LoadEquipment() {
+  m_equipment.clear();
+  if (!m_owner) return;
+  for (int32_t id : SportAttrText::ToIdList(Text(u"FieldTrackEquipmentList"))) {
+    if (CSportEquipment* item = m_owner->FindEquipment(id)) {
+      m_equipment.push_back(item);
+      item->BindTrack(this);
+    }
+  }
+}
+
+int32_t CSportTrack::GetEquipment(utList_C<CSportEquipment*>& out) const {
+  for (CSportEquipment* item : m_equipment) out.AddTail(item);
+  return out.GetCount();
+}
+
+void CSportTrack::RemoveEquipment(CSportEquipment* item) {
+  const auto found = std::find(m_equipment.begin(), m_equipment.end(), item);
+  if (found == m_equipment.end()) return;
+  m_equipment.erase(found);
+  item->UnbindTrack(this);
+  std::vector<int32_t> ids;
+  for (CSportEquipment* kept : m_equipment) ids.push_back(kept->GetID());
+  SetText(u"FieldTrackEquipmentList", SportAttrText::FromIdList(ids));
 }

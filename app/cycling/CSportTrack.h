@@ -13,6 +13,7 @@
 #include "utList.h"
 #include "utWString.h"
 
+class CSportEquipment;
 class CSportLapAnalysis;
 class CSportStyle;
 class CSportUser;
@@ -49,6 +50,8 @@ class CSportTrack : public CSportObj {
   static CSportTrack* FromLine(const vrkLine_C* line);
   // Closes every track file of the run (the program's exit; tests between workspaces).
   static void CloseTrackFiles();
+  // Saves the project of every open track file.
+  static void SaveTrackFiles();
 
   void Rename(const utWString_C& name);
   utWString_C GetTrackName() const;
@@ -56,6 +59,20 @@ class CSportTrack : public CSportObj {
   vrkLine_C* GetIndexLine() const { return m_indexLine; }
   int32_t GetOwnerID() const { return m_ownerId; }
   CSportUser* GetOwner() const { return m_owner; }
+  // Moves the track to the user of that record identifier; nothing for a track without owner.
+  void SetOwner(int32_t userId);
+  // The owner found for a loaded track.
+  void AttachOwner(CSportUser* owner);
+  // Kcal of the track for its owner's weight; 0 without owner.
+  double GetCalories() const;
+
+  // Equipment used on the track, stored as identifiers in "FieldTrackEquipmentList".
+  void SetEquipment(const std::vector<CSportEquipment*>& items);
+  // Binds the stored identifiers found in the owner's equipment.
+  void LoadEquipment();
+  int32_t GetEquipment(utList_C<CSportEquipment*>& out) const;
+  // Unbinds the item and writes the list back when it held the item.
+  void RemoveEquipment(CSportEquipment* item);
   eSportType GetSportType() const { return m_sportType; }
   void SetSportType(eSportType type);
 
@@ -64,7 +81,8 @@ class CSportTrack : public CSportObj {
   vrkProject_C* GetTrackProject(bool load);
   // Lists an open track file under its name (the logger import's new files); false, with the
   // wrapper dropped, when the name is already listed.
-  static bool RegisterTrackFile(std::unique_ptr<vrkProjectFile_C> file, vrkProject_C* project, const utWString_C& name);
+  static bool RegisterTrackFile(std::unique_ptr<vrkProjectFile_C> file, vrkProject_C* project,
+                                const utWString_C& name);
   // Appends the POIs bound to the geometry through its VPs, in VP order, at most 256; the number
   // appended.
   int32_t GetPlacemarks(utList_C<vrkPOI_C*>& list);
@@ -170,6 +188,8 @@ class CSportTrack : public CSportObj {
   SportDuration Span(const char16_t* key) const;
   SportDuration Pace(const char16_t* speedKey) const;
   void ApplyStyle();
+  void UnbindEquipment();
+  void MarkEquipmentStale();
   void ForgetGeometry();
   utWString_C TrackFilePath() const;
 
@@ -192,4 +212,5 @@ class CSportTrack : public CSportObj {
   std::unique_ptr<CSportLapAnalysis> m_lapAnalysis;
   std::vector<CSportTrack*> m_comparison;
   bool m_backupChecked = false;
+  std::vector<CSportEquipment*> m_equipment;
 };

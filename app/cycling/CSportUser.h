@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "CSportDate.h"
+#include "CSportGoal.h"
+#include "CSportObj.h"
+#include "utList.h"
+#include "utWString.h"
+
+class CSportDateRecord;
+class CSportEquipment;
+class CSportTrack;
+struct CSportTrackFilter;
+struct vrkPOI_C;
+
+// One person who records activities: a profile on a POI of the user type, the goal settings,
+// the daily records, the equipment and the list of activities (which the sport database owns).
+class CSportUser : public CSportObj {
+ public:
+  enum Gender_E : int32_t { kMale = 0, kFemale = 1 };
+
+  explicit CSportUser(vrkPOI_C* record);
+  ~CSportUser() override;
+  CSportUser(const CSportUser&) = delete;
+  CSportUser& operator=(const CSportUser&) = delete;
+  int GetObjType() const override { return kUser; }
+
+  vrkPOI_C* GetRecord() const { return m_record; }
+  // The record's identifier; 0 without record.
+  int32_t GetID() const { return m_id; }
+  utWString_C GetName() const { return m_name; }
+  int32_t GetGender() const { return m_gender; }
+  double GetWeight() const { return m_weight; }
+  double GetHeight() const { return m_height; }
+  CSportDate GetBirthDate() const { return m_birthDate; }
+  bool IsActive() const { return m_active; }
+  CSportGoal& GetGoal() { return m_goal; }
+
+  // Each sets the field, then writes it when the sport database is open.
+  void SetGender(int32_t gender);
+  void SetWeight(double kilograms);
+  void SetHeight(double centimetres);
+  void SetBirthDate(const CSportDate& date);
+  void SetActive(bool active);
+
+  // Writes the goal settings, every daily record and every equipment item.
+  void Save();
+  void SaveGoal();
+
+  // Tracks.
+  void AddTrack(CSportTrack* track);
+  void RemoveTrack(CSportTrack* track);
+  bool HasTrackWithTimes(SportTime start, SportTime end) const;
+  void SortTracks();
+  int32_t QueryTracks(const CSportTrackFilter& filter, utList_C<CSportTrack*>& out, bool local);
+  bool HasTrackOnDay(const CSportDate& date);
+  int32_t GetTrackCount() const { return static_cast<int32_t>(m_tracks.size()); }
+  // Distinct start dates of the type's tracks (9: all) from..to (both included), ascending, merged
+  // into the list; the list's count.
+  int32_t GetActivityDates(const CSportDate& from, const CSportDate& to, std::vector<CSportDate>& out,
+                           int32_t sportType, bool local);
+  // The years, months or weeks that hold an activity of the type, ascending, appended.
+  int32_t GetActivityYears(std::vector<CSportDateSpan>& out, int32_t sportType, bool local);
+  int32_t GetActivityMonths(std::vector<CSportDateSpan>& out, int32_t sportType, bool local);
+  int32_t GetActivityWeeks(std::vector<CSportDateSpan>& out, int32_t sportType, bool local);
+  int32_t GetSportTypes(std::vector<int32_t>& out) const;
+  double GetTotalDistance(int32_t sportType) const;
+  SportDuration GetTotalMovingTime(int32_t sportType) const;
+
+  // Daily records, made empty on first request.
+  CSportDateRecord* GetDateRecord(const CSportDate& date);
+  // Takes a loaded record, replacing the one filed for its day.
+  void FileDateRecord(std::unique_ptr<CSportDateRecord> record);
+  void CarryWeightsForward();
+
+  // Equipment, by record identifier.
+  int32_t GetEquipments(utList_C<CSportEquipment*>& out, int32_t sportType) const;
+  int32_t GetEquipmentSportTypes(std::vector<int32_t>& out) const;
+  CSportEquipment* CreateEquipment();
+  CSportEquipment* FindEquipment(int32_t id) const;
+  // Enters an item under its record identifier (the sport database owns the items).
+  void AddEquipment(CSportEquipment* item);
+  // Takes the item off the map and off the user's tracks.
+  void RemoveEquipment(CSportEquipment* item);
+
+ private:
+  void WriteAttr(const char16_t* key, const utWString_C& text);
+  template <class SpanOf>
+  int32_t GetActivitySpans(std::vector<CSportDateSpan>& out, int32_t sportType, bool local, SpanOf spanOf);
+
+  utWString_C m_name;
+  int32_t m_gender = kMale;
+  double m_weight = 0.0;
+  double m_height = 0.0;
+  CSportDate m_birthDate;
+  vrkPOI_C* m_record;
+  int32_t m_id;
+  std::vector<CSportTrack*> m_tracks;
+  bool m_tracksSorted = false;
+  bool m_active = false;
+  CSportGoal m_goal;
+  std::map<int32_t, std::unique_ptr<CSportDateRecord>> m_dateRecords;
+  std::set<int32_t> m_trackDays;
+  bool m_trackDaysStale = true;
+  std::unordered_map<int32_t, CSportEquipment*> m_equipment;
+};
