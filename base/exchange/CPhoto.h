@@ -160,6 +160,8 @@ class CPhoto {
   std::shared_ptr<QTemporaryDir> m_rotationFolder;
 };
 
+// The scaled copy of a JPEG or TIFF file (see CPhoto::SaveScaledImage); safe on any thread.
+bool SaveScaledPhotoCopy(const std::u16string& source, const std::u16string& path, uint32_t size);
 // "<prefix><record id>.jpg"; empty without a file record.
 std::u16string MakeScaledPhotoName(const CPhoto& photo, const std::u16string& prefix);
 // The base path with ".r" before its extension.

@@ -205,14 +205,14 @@ bool CPhoto::SaveThumbnail(const std::u16string& path) {
   return !thumbnail.isNull() && thumbnail.save(Q(path), "JPEG", 100);
 }
 
-bool CPhoto::SaveScaledImage(const std::u16string& path, uint32_t size) const {
+bool SaveScaledPhotoCopy(const std::u16string& source, const std::u16string& path, uint32_t size) {
   const QString target = Q(path);
   if (size == 0) {
     QFile::remove(target);
-    return QFile::copy(Q(m_workingPath), target);
+    return QFile::copy(Q(source), target);
   }
   QByteArray format;
-  QImage image = LoadJpegOrTiff(Q(m_workingPath), format);
+  QImage image = LoadJpegOrTiff(Q(source), format);
   if (image.isNull()) return false;
   const int64_t w0 = image.width(), h0 = image.height(), limit = size;
   int64_t w = w0, h = h0;
@@ -228,11 +228,15 @@ bool CPhoto::SaveScaledImage(const std::u16string& path, uint32_t size) const {
   QImage scaled =
       image.scaled(static_cast<int>(std::max<int64_t>(w, 1)), static_cast<int>(std::max<int64_t>(h, 1)),
                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  if (!scaled.save(target, format.constData(), 100) || !CopyExif(Q(m_workingPath), target)) {
+  if (!scaled.save(target, format.constData(), 100) || !CopyExif(Q(source), target)) {
     QFile::remove(target);
     return false;
   }
   return true;
+}
+
+bool CPhoto::SaveScaledImage(const std::u16string& path, uint32_t size) const {
+  return SaveScaledPhotoCopy(m_workingPath, path, size);
 }
 
 bool CPhoto::Rotate(int32_t code) { return RotateByEncoder(code) || RotateByKit(code); }

@@ -5,6 +5,7 @@
 CPhotoManager::CPhotoManager() : m_workFolder(std::make_unique<QTemporaryDir>()) {}
 
 CPhotoManager::~CPhotoManager() {
+  if (m_copyWorker.joinable()) m_copyWorker.join();
   SetProjectHub(nullptr);
   ClearAll();
 }

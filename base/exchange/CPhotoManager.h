@@ -5,8 +5,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
+
+#include "utList.h"
 
 #include "CMediaFile.h"
 #include "CPhoto.h"
@@ -26,6 +29,8 @@ class CPhotoManager {
   // use, or empty when there is none.
   using IconLookup_F = std::function<std::u16string(const std::u16string& name)>;
 
+  // Opens a document with the desktop's program for it; false when none could be started.
+  using OpenDocument_F = std::function<bool(const std::u16string& path)>;
   // Shows an error text to the user.
   using Message_F = std::function<void(const std::u16string& text)>;
 
@@ -44,6 +49,9 @@ class CPhotoManager {
   }
   void SetIconLookup(IconLookup_F lookup) { m_iconLookup = std::move(lookup); }
   void SetMessageHook(Message_F hook) { m_message = std::move(hook); }
+  void SetOpenDocument(OpenDocument_F open) { m_openDocument = std::move(open); }
+  // The folder of the program's icon pool, packed as "icon" into KMZ packages.
+  void SetSystemIconFolder(const std::u16string& folder) { m_systemIconFolder = folder; }
   // Listens to the project hub (code 12 with first word 1 re-binds); null stops listening.
   void SetProjectHub(utMsgHub_C* hub);
 
@@ -99,6 +107,20 @@ class CPhotoManager {
   void PlaceMedia(CMediaFile& item);
   void SetPhotoIcon(vrkVStyle_C* style, bool media);
 
+  // KMZ packages of the whole project or of chosen tracks and photos: "track.kml" with the photos
+  // scaled to size under "photo/" and the icon pool under "icon/". The view mode writes only the
+  // KML, opens it with the desktop's KML viewer and copies the photos beside it in the background.
+  bool BuildKMZ(const std::u16string& path, uint32_t size, PhotoProgress_F progress, void* userData,
+                bool view);
+  bool ExportKMZ(const std::u16string& path, utList_C<vrkLine_C*>& tracks, const std::vector<CPhoto*>& photos,
+                 uint32_t size, PhotoProgress_F progress, void* userData, bool view);
+  bool ViewInGoogleEarth(uint32_t size);
+  // Scaled copies (and thumbnails) of the photos into a folder; false when the callback stopped.
+  bool ExportPhotoFiles(const std::u16string& folder, uint32_t size, const std::vector<CPhoto*>& photos,
+                        PhotoProgress_F progress, void* userData, bool thumbnails, uint32_t thumbnailSize);
+  // The bound POIs of the photos, then every POI of the project that the binding did not make.
+  int32_t GetPhotoObjects(const std::vector<CPhoto*>& photos, utList_C<vrkPOI_C*>& list) const;
+
   // Time shifts by a span of days, hours, minutes and seconds, written into each photo file; false
   // when the span is 0. Failures are told through the callback and do not stop the run.
   bool ShiftAllTimes(bool forward, int32_t days, int32_t hours, int32_t minutes, int32_t seconds,
@@ -107,6 +129,12 @@ class CPhotoManager {
                        int32_t minutes, int32_t seconds, PhotoProgress_F progress, void* userData);
 
  private:
+  struct KmzRun;
+  bool PrepareKMZ(KmzRun& run, PhotoProgress_F progress, void* userData);
+  // Packs (or, in view mode, shows) a run whose KML is written.
+  bool FinishKMZ(KmzRun& run, const std::u16string& path, const std::vector<CPhoto*>& photos, uint32_t size,
+                 PhotoProgress_F progress, void* userData, bool view);
+  void StoreComments();
   static void CountAddedPhoto();
   static int32_t OnProjectNotify(int32_t sender, int32_t code, void* param, void* user);
   void HandOutTimeBiases();
@@ -138,4 +166,7 @@ class CPhotoManager {
   CMediaFile* m_currentMedia = nullptr;
   utMsgHub_C* m_hub = nullptr;
   int32_t m_listenerId = 0;
+  OpenDocument_F m_openDocument;
+  std::u16string m_systemIconFolder;
+  std::thread m_copyWorker;
 };

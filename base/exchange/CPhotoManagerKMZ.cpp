@@ -1,0 +1,223 @@
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QUrl>
+#include <algorithm>
+
+#include "CPhotoManager.h"
+#include "PhotoBindMarks.h"
+#include "ProjExportOption.h"
+#include "ZipFile.h"
+#include "vrkFileRecord.h"
+#include "vrkProjExportKML.h"
+#include "vrkProject.h"
+
+namespace {
+
+QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+// Copies the icon pool folder with its sub-folders; the top-level "image" folder stays out.
+bool CopyIconFolder(const QString& from, const QString& to) {
+  if (from.isEmpty() || !QDir(from).exists()) return true;
+  QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                  QDirIterator::Subdirectories);
+  const QDir base(from);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QString relative = base.relativeFilePath(path);
+    if (relative.section(QLatin1Char('/'), 0, 0).compare(QStringLiteral("image"), Qt::CaseInsensitive) == 0)
+      continue;
+    const QString target = to + QLatin1Char('/') + relative;
+    if (it.fileInfo().isDir()) {
+      if (!QDir().mkpath(target)) return false;
+    } else if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(path, target)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Adds a folder entry and every file and folder below it, named relative to root with "/".
+bool AddTree(ZipFile_S* zip, const QString& root, const QString& name) {
+  if (ZipAddFolder(zip, name.toStdU16String().c_str()) != kZipOk) return false;
+  QStringList entries;
+  QDirIterator it(root + QLatin1Char('/') + name,
+                  QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) entries << it.next();
+  entries.sort();
+  const QDir base(root);
+  for (const QString& path : entries) {
+    const std::u16string entry = base.relativeFilePath(path).toStdU16String();
+    int result = QFileInfo(path).isDir() ? ZipAddFolder(zip, entry.c_str())
+                                         : ZipAddFile(zip, entry.c_str(), path.toStdU16String().c_str());
+    if (result != kZipOk) return false;
+  }
+  return true;
+}
+
+bool Tell(PhotoProgress_F progress, int32_t percent, const QString& text, void* userData) {
+  return !progress || progress(percent, text.toStdU16String().c_str(), userData);
+}
+
+}  // namespace
+
+struct CPhotoManager::KmzRun {
+  std::unique_ptr<QTemporaryDir> folder;
+  QString kml, photo, icon;
+};
+
+void CPhotoManager::StoreComments() {
+  for (const auto& photo : m_photos) {
+    if (photo->GetFileRecord()) vrkFile::SetText(photo->GetFileRecord(), photo->GetComment().c_str());
+  }
+}
+
+bool CPhotoManager::PrepareKMZ(KmzRun& run, PhotoProgress_F progress, void* userData) {
+  if (!m_workFolder->isValid()) return false;
+  run.folder = std::make_unique<QTemporaryDir>(m_workFolder->filePath(QStringLiteral("kmz-XXXXXX")));
+  if (!run.folder->isValid()) return false;
+  run.kml = run.folder->filePath(QStringLiteral("track.kml"));
+  run.photo = run.folder->filePath(QStringLiteral("photo"));
+  run.icon = run.folder->filePath(QStringLiteral("icon"));
+  if (!QDir().mkpath(run.photo)) return false;
+  Tell(progress, 5, QStringLiteral("Preparing kml file"), userData);
+  StoreComments();
+  Tell(progress, 10, QStringLiteral("Packing icons"), userData);
+  return QDir().mkpath(run.icon) && CopyIconFolder(Q(m_systemIconFolder), run.icon);
+}
+
+bool CPhotoManager::FinishKMZ(KmzRun& run, const std::u16string& path, const std::vector<CPhoto*>& photos,
+                              uint32_t size, PhotoProgress_F progress, void* userData, bool view) {
+  if (view) {
+    const std::u16string kml = run.kml.toStdU16String();
+    bool opened =
+        m_openDocument ? m_openDocument(kml) : QDesktopServices::openUrl(QUrl::fromLocalFile(run.kml));
+    if (!opened) return false;
+    // The viewer reads the folder: it stays until the work folder goes at exit.
+    run.folder->setAutoRemove(false);
+    std::vector<std::pair<std::u16string, std::u16string>> copies;
+    for (const auto& photo : m_photos) {
+      std::u16string name = MakeScaledPhotoName(*photo, u"p");
+      if (!name.empty() && !photo->IsMissing()) {
+        copies.emplace_back(photo->GetWorkingPath(), run.photo.toStdU16String() + u"/" + name);
+      }
+    }
+    if (m_copyWorker.joinable()) m_copyWorker.join();
+    m_copyWorker = std::thread([copies = std::move(copies), size] {
+      for (const auto& [source, target] : copies) SaveScaledPhotoCopy(source, target, size);
+    });
+    return true;
+  }
+
+  const int32_t count = static_cast<int32_t>(photos.size());
+  int32_t done = 0;
+  for (CPhoto* photo : photos) {
+    const std::u16string name = MakeScaledPhotoName(*photo, u"p");
+    if (name.empty()) continue;
+    if (!photo->SaveScaledImage(run.photo.toStdU16String() + u"/" + name, size) && m_message) {
+      m_message(QStringLiteral("Can not pack %1").arg(Q(photo->GetFileName())).toStdU16String());
+    }
+    ++done;
+    if (!Tell(progress, 10 + done * 85 / count, QStringLiteral("Packing %1").arg(Q(photo->GetFileName())),
+              userData)) {
+      return false;
+    }
+  }
+  ZipFile_S* zip = nullptr;
+  if (ZipCreateFile(&zip, path.c_str(), nullptr) != kZipOk) return false;
+  bool added = ZipAddFile(zip, u"track.kml", run.kml.toStdU16String().c_str()) == kZipOk &&
+               AddTree(zip, run.folder->path(), QStringLiteral("photo")) &&
+               AddTree(zip, run.folder->path(), QStringLiteral("icon"));
+  if (ZipClose(zip) != kZipOk || !added) {
+    QFile::remove(Q(path));
+    return false;
+  }
+  Tell(progress, 98, QStringLiteral("Cleaning temp files"), userData);
+  run.folder.reset();
+  Tell(progress, 100, QStringLiteral("Done"), userData);
+  return true;
+}
+
+bool CPhotoManager::BuildKMZ(const std::u16string& path, uint32_t size, PhotoProgress_F progress,
+                             void* userData, bool view) {
+  KmzRun run;
+  if (!PrepareKMZ(run, progress, userData) || !m_project || !m_project->IsOpen()) return false;
+  if (!m_project->ExportKML(run.kml.toStdU16String().c_str(), u"photo", u"icon")) return false;
+  SortByTime();
+  std::vector<CPhoto*> photos;
+  for (const auto& photo : m_photos) photos.push_back(photo.get());
+  return FinishKMZ(run, path, photos, size, progress, userData, view);
+}
+
+bool CPhotoManager::ExportKMZ(const std::u16string& path, utList_C<vrkLine_C*>& tracks,
+                              const std::vector<CPhoto*>& photos, uint32_t size, PhotoProgress_F progress,
+                              void* userData, bool view) {
+  KmzRun run;
+  if (!PrepareKMZ(run, progress, userData) || !m_project || !m_project->IsOpen()) return false;
+  utList_C<vrkFile_C*> files;
+  for (CPhoto* photo : photos) {
+    if (photo->GetFileRecord()) files.AddTail(photo->GetFileRecord());
+  }
+  utList_C<vrkPOI_C*> pois;
+  GetPhotoObjects(photos, pois);
+  ProjExportOption_S options(0);
+  options.outputPath.Assign(run.kml.toStdU16String().c_str());
+  options.photoFolder.Assign(u"photo");
+  options.iconFolder.Assign(u"icon");
+  vrkProjExportKML_C exporter(m_project, &options, &tracks, &pois, &files);
+  if (!exporter.Export()) return false;
+  return FinishKMZ(run, path, photos, size, progress, userData, view);
+}
+
+bool CPhotoManager::ViewInGoogleEarth(uint32_t size) {
+  const QString folder = Q(GetWorkFolder()) + QStringLiteral("/GoogleEarth");
+  QDir().mkpath(folder);
+  QString name = folder + QStringLiteral("/t.kmz");
+  for (int counter = 1; QFileInfo::exists(name); ++counter)
+    name = folder + QStringLiteral("/t%1.kmz").arg(counter);
+  return BuildKMZ(name.toStdU16String(), size, nullptr, nullptr, true);
+}
+
+bool CPhotoManager::ExportPhotoFiles(const std::u16string& folder, uint32_t size,
+                                     const std::vector<CPhoto*>& photos, PhotoProgress_F progress,
+                                     void* userData, bool thumbnails, uint32_t thumbnailSize) {
+  StoreComments();
+  const int32_t count = static_cast<int32_t>(photos.size());
+  int32_t done = 0;
+  for (CPhoto* photo : photos) {
+    ++done;
+    if (progress &&
+        !progress(done * 100 / count,
+                  QStringLiteral("Preparing %1").arg(Q(photo->GetFileName())).toStdU16String().c_str(),
+                  userData)) {
+      return false;
+    }
+    if (!photo->GetFileRecord()) continue;
+    bool copied = photo->SaveScaledImage(folder + u"/" + MakeScaledPhotoName(*photo, u"p"), size);
+    if (thumbnails)
+      copied =
+          photo->SaveScaledImage(folder + u"/" + MakeScaledPhotoName(*photo, u"t"), thumbnailSize) && copied;
+    if (!copied && m_message) {
+      m_message(QStringLiteral("Can not copy %1").arg(Q(photo->GetFileName())).toStdU16String());
+    }
+  }
+  return true;
+}
+
+int32_t CPhotoManager::GetPhotoObjects(const std::vector<CPhoto*>& photos, utList_C<vrkPOI_C*>& list) const {
+  for (CPhoto* photo : photos) {
+    vrkObj_C* bound = photo->GetBoundObject();
+    if (bound && bound->GetTypeCode() == kVrkPOI && !list.Contains(bound)) list.AddTail(bound);
+  }
+  if (m_project && m_project->IsOpen()) {
+    utList_C<vrkPOI_C*> all;
+    m_project->GetPOIs(all, nullptr, duGeoRect_C());
+    for (utListNode_S* pos = all.GetHeadPosition(); pos;) {
+      vrkPOI_C* poi = utList_C<vrkPOI_C*>::GetNext(pos);
+      if (!IsAutoBound(poi) && !list.Contains(poi)) list.AddTail(poi);
+    }
+  }
+  return list.GetCount();
+}

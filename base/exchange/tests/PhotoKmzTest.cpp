@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <thread>
+
+#include "CPhotoManager.h"
+#include "ExportProjectFixture.h"
+#include "OutsideTools.h"
+#include "PhotoBindMarks.h"
+#include "PhotoTestFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<int32_t>* g_percents = nullptr;
+int32_t g_stopAt = -1;
+
+bool Record(int32_t percent, const char16_t*, void*) {
+  g_percents->push_back(percent);
+  return percent != g_stopAt;
+}
+
+QString Unzip(const QStringList& arguments, int* exitCode = nullptr) {
+  QProcess process;
+  process.start(QStringLiteral("unzip"), arguments);
+  process.waitForFinished(60000);
+  if (exitCode) *exitCode = process.exitCode();
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class PhotoKmzTest : public ExportProjectFixture {
+ protected:
+  void SetUp() override {
+    ExportProjectFixture::SetUp();
+    g_percents = &percents_;
+    g_stopAt = -1;
+    manager_.SetProject(project_.get(), type_);
+    // Four photos at the two GPS positions of the real photo: two of them share one POI.
+    const char* names[] = {"IMG_2065.JPG", "IMG_2065.JPG", "kodak-dc210.jpg", "20180717_080125.jpg"};
+    for (int i = 0; i < 4; ++i) {
+      CPhoto* photo = manager_.AddPhotoFile(
+          CopyTestPhoto(names[i], tempPath() / ("p " + std::to_string(i) + ".jpg")).u16string());
+      ASSERT_NE(photo, nullptr);
+      photos_.push_back(photo);
+    }
+    photos_[2]->SetPosition(44.0, 15.0, 0);
+    photos_[3]->SetPosition(45.0, 16.0, 0);
+    line_ = Line(u"track", {{15.0, 44.0, 1, 1000}, {15.1, 44.1, 2, 1060}});
+    manager_.SetMessageHook([this](const std::u16string& text) { messages_.push_back(text); });
+    fs::create_directories(tempPath() / "icons" / "sub");
+    fs::create_directories(tempPath() / "icons" / "Image");
+    temp().writeFile("icons/a.png", "a");
+    temp().writeFile("icons/sub/b.png", "b");
+    temp().writeFile("icons/Image/x.png", "x");
+    manager_.SetSystemIconFolder((tempPath() / "icons").u16string());
+    manager_.RebindPhotos();
+    userPOI_ = Poi(u"placed by hand", 10, 10, 0);
+    photos_[2]->BindToObject(userPOI_, true, type_);
+  }
+
+  // Run folders left in the work folder (beside the thumbnails).
+  int RunFolders() {
+    int count = 0;
+    for (const std::string& name : FolderEntries(fs::path(manager_.GetWorkFolder())))
+      count += name.rfind("kmz-", 0) == 0;
+    return count;
+  }
+
+  CPhotoManager manager_;
+  std::vector<CPhoto*> photos_;
+  vrkLine_C* line_ = nullptr;
+  vrkPOI_C* userPOI_ = nullptr;
+  std::vector<int32_t> percents_;
+  std::vector<std::u16string> messages_;
+};
+
+TEST_F(PhotoKmzTest, PackageOfChosenTracksAndPhotos) {
+  fs::path archive = tempPath() / "out 'x'.kmz";
+  utList_C<vrkLine_C*> tracks;
+  tracks.AddTail(line_);
+  ASSERT_TRUE(manager_.ExportKMZ(archive.u16string(), tracks, photos_, 64, Record, nullptr, false));
+  EXPECT_EQ(percents_, (std::vector<int32_t>{5, 10, 31, 52, 73, 95, 98, 100}));
+  EXPECT_TRUE(messages_.empty());
+
+  int status = -1;
+  QString test = Unzip({QStringLiteral("-t"), QString::fromStdString(archive.string())}, &status);
+  EXPECT_EQ(status, 0) << test.toStdString();
+  QStringList entries = Unzip({QStringLiteral("-Z1"), QString::fromStdString(archive.string())})
+                            .split('\n', Qt::SkipEmptyParts);
+  QStringList expected = {QStringLiteral("track.kml"), QStringLiteral("photo/")};
+  for (CPhoto* photo : photos_)
+    expected << QStringLiteral("photo/") + QString::fromStdU16String(MakeScaledPhotoName(*photo, u"p"));
+  std::sort(expected.begin() + 2, expected.end());
+  expected << QStringLiteral("icon/") << QStringLiteral("icon/a.png") << QStringLiteral("icon/sub/")
+           << QStringLiteral("icon/sub/b.png");
+  EXPECT_EQ(entries, expected);
+
+  // The document refers to the photos by the names they have in the package.
+  fs::path kml = tempPath() / "track.kml";
+  {
+    QProcess unzip;
+    unzip.setStandardOutputFile(QString::fromStdString(kml.string()));
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), QString::fromStdString(archive.string()),
+                                          QStringLiteral("track.kml")});
+    ASSERT_TRUE(unzip.waitForFinished(60000));
+  }
+  std::string text = testsupport::TempDir::readFile(kml);
+  // Photo 3 is bound to no POI, so the document does not show it.
+  for (CPhoto* photo : {photos_[0], photos_[1], photos_[2]}) {
+    std::string href = "photo/" + QString::fromStdU16String(MakeScaledPhotoName(*photo, u"p")).toStdString();
+    EXPECT_NE(text.find(href), std::string::npos) << href;
+  }
+  EXPECT_NE(text.find("placed by hand"), std::string::npos);
+  OutsideResult valid =
+      ValidateWithSchema(testsupport::testData("schema/ogckml22.xsd").string(), kml.string());
+  EXPECT_EQ(valid.exitCode, 0) << valid.output;
+  EXPECT_EQ(RunFolders(), 0);
+}
+
+TEST_F(PhotoKmzTest, ObjectsOfThePhotos) {
+  utList_C<vrkPOI_C*> pois;
+  // Photos 0 and 1 share a POI; photo 2's automatic POI is not among the chosen.
+  EXPECT_EQ(manager_.GetPhotoObjects({photos_[0], photos_[1]}, pois), 2);
+  EXPECT_EQ(pois.GetHead(), photos_[0]->GetBoundObject());
+  EXPECT_EQ(photos_[0]->GetBoundObject(), photos_[1]->GetBoundObject());
+  EXPECT_TRUE(pois.Contains(userPOI_));
+  EXPECT_EQ(photos_[3]->GetBoundObject(), nullptr);
+}
+
+TEST_F(PhotoKmzTest, StoppedPackingLeavesNothing) {
+  fs::path archive = tempPath() / "stopped.kmz";
+  g_stopAt = 52;
+  EXPECT_FALSE(manager_.BuildKMZ(archive.u16string(), 64, Record, nullptr, false));
+  EXPECT_FALSE(fs::exists(archive));
+  EXPECT_EQ(RunFolders(), 0);
+}
+
+TEST_F(PhotoKmzTest, FailedCopiesAreTold) {
+  temp().writeFile("p 2.jpg", "spoiled");
+  fs::path archive = tempPath() / "partial.kmz";
+  ASSERT_TRUE(manager_.BuildKMZ(archive.u16string(), 64, nullptr, nullptr, false));
+  EXPECT_EQ(messages_.size(), 1u);
+}
+
+TEST_F(PhotoKmzTest, ViewOpensTheDocumentAndCopiesThePhotos) {
+  std::vector<std::u16string> opened;
+  manager_.SetOpenDocument([&](const std::u16string& path) {
+    opened.push_back(path);
+    return true;
+  });
+  ASSERT_TRUE(manager_.ViewInGoogleEarth(64));
+  ASSERT_EQ(opened.size(), 1u);
+  fs::path folder = fs::path(opened[0]).parent_path();
+  EXPECT_TRUE(fs::exists(folder / "icon" / "a.png"));
+  fs::path last = folder / "photo" / fs::path(MakeScaledPhotoName(*photos_[3], u"p"));
+  for (int waited = 0; !fs::exists(last) && waited < 600; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(fs::exists(last));
+
+  manager_.SetOpenDocument([](const std::u16string&) { return false; });
+  EXPECT_FALSE(manager_.ViewInGoogleEarth(64));
+}
+
+}  // namespace
