@@ -24,9 +24,6 @@ constexpr const char16_t* kImageGridFolder = u"imagegrid";
 constexpr const char16_t* kImageFolder = u"image";
 constexpr const char16_t* kIconFolder = u"icon";
 constexpr const char16_t* kAttachFolder = u"attachfile";
-// Inside a working copy: the lock its program holds, and the mark of work not yet saved back.
-constexpr const char16_t* kWorkingLockFile = u"working.lock";
-constexpr const char16_t* kUnsavedMarkFile = u"unsaved";
 constexpr int32_t kWorkingNameCount = 1001;
 
 WorkspaceMgr::TraceCallback g_trace = nullptr;
@@ -91,18 +88,7 @@ void WorkspaceMgr::SetInstallDir(const utWString_C& installFolder, const utWStri
   EnsureFolder(dataFolder);
   m_activeProjectFolder = CombinePath(dataFolder, utWString_C(u"ActiveProject"), true);
   EnsureFolder(m_activeProjectFolder);
-
-  CFileInfoArray entries;
-  ListFolder(m_activeProjectFolder, entries);
-  for (int i = 0; i < entries.GetSize(); ++i) {
-    if (!IsFolder(entries[i])) continue;
-    const utWString_C copy = entries[i].GetPath();
-    // Unsaved work stays; so does a copy that another running program holds.
-    if (Exists(CombinePath(copy, kUnsavedMarkFile, false))) continue;
-    platform::FileLock lock;
-    if (!lock.tryLock(ToFsPath(CombinePath(copy, kWorkingLockFile, false)))) continue;
-    utDeleteFolder(copy.GetStr(), true);
-  }
+  WorkingCopy::RemoveAbandoned(m_activeProjectFolder);
 }
 
 int32_t WorkspaceMgr::SetWorkspaceFolder(const utWString_C& folder) {
@@ -191,12 +177,11 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     return nullptr;
   }
   CreateProjectFolders(SetTrailingSlash(working, false));
-  const bool opened = m_workingLock.tryLock(ToFsPath(CombinePath(working, kWorkingLockFile, false))) &&
-                      CopyProjectFiles(m_storedProjectFolder, working) && OpenDatabase(working);
-  if (!opened) {
-    // Only the fresh copy goes; the stored project is untouched.
-    m_workingLock.release();
-    utDeleteFolder(SetTrailingSlash(working, false).GetStr(), true);
+  const bool held = m_workingCopy.Hold(working);
+  if (!held || !CopyProjectFiles(m_storedProjectFolder, working) || !OpenDatabase(working)) {
+    // Only the fresh copy goes; the stored project is untouched. A folder that could not be held is
+    // left to the start-up sweep, as another program may have taken it.
+    if (held) m_workingCopy.Release();
     error = kOpenFailed;
     return nullptr;
   }
@@ -213,8 +198,9 @@ void WorkspaceMgr::MigrateImageFolder(const utWString_C& storedFolder) {
   const utWString_C images = CombinePath(storedFolder, kImageFolder, false);
   if (IsExistingFolder(CombinePath(storedFolder, kImageGridFolder, false)) || !IsExistingFolder(images))
     return;
+  // The grids are built aside and moved in whole; the pictures go only once every one of them is in
+  // the grid, otherwise nothing is deleted.
   m_imageMigration = BuildImageGrid(SetTrailingSlash(storedFolder, true));
-  // The pictures go only once every one of them is in the grid; otherwise nothing is deleted.
   if (m_imageMigration.AllConverted() && m_imageMigration.notPictures == 0) {
     utDeleteFolder(images.GetStr(), true);
     return;
@@ -278,14 +264,9 @@ int32_t WorkspaceMgr::SaveProject() {
   ok = m_imageGrid.Sync() && ok;
   ok = ProjectIconMgr::Instance().Sync() && ok;
   ok = SyncAttachments() && ok;
-  const utWString_C mark = CombinePath(m_workingFolder, kUnsavedMarkFile, false);
-  m_unsaved = !ok;
-  if (m_unsaved) {
-    utFileClose(utFileOpen(mark.GetStr(), u"wb"));
-    return kCopyBackFailed;
-  }
-  if (Exists(mark)) utDeleteFile(mark.GetStr());
-  return kOk;
+  // Work that did not all reach the stored project keeps its working copy.
+  m_workingCopy.SetUnsaved(!ok);
+  return ok ? kOk : kCopyBackFailed;
 }
 
 int32_t WorkspaceMgr::CloseProject(bool broadcast) {
@@ -293,12 +274,7 @@ int32_t WorkspaceMgr::CloseProject(bool broadcast) {
   if (broadcast) GetPrjMsgHub().Broadcast(0, 1, nullptr);
   m_projectName.Empty();
   m_project.reset();
-  int32_t result = kOk;
-  // A working copy whose changes did not all reach the stored project is kept.
-  if (m_unsaved || !utDeleteFolder(SetTrailingSlash(m_workingFolder, false).GetStr(), true))
-    result = kDeleteFailed;
-  m_workingLock.release();
-  m_unsaved = false;
+  const int32_t result = m_workingCopy.Release() ? kOk : kDeleteFailed;
   m_workingFolder.Empty();
   return result;
 }

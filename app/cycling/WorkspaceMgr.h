@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "FileLock.h"
 #include "FolderMirror.h"
 #include "ImageGridWriter.h"
+#include "WorkingCopy.h"
 #include "utMsgHub.h"
 #include "utStrPairList.h"
 #include "utWString.h"
@@ -100,10 +100,7 @@ class WorkspaceMgr {
   utWString_C m_activeProjectFolder;
   utWString_C m_storedAttachFolder;
   utWString_C m_storedProjectFolder;
-  // Held while the working copy is open, so that no other program's start-up deletes it.
-  platform::FileLock m_workingLock;
-  // A save failed to carry everything back: the working copy must stay.
-  bool m_unsaved = false;
+  WorkingCopy m_workingCopy;
   uint32_t m_openSerial = 0;
   ImageFolderConversion_S m_imageMigration;
 };

@@ -7,8 +7,11 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "CFileInfo.h"
 #include "FolderUtils.h"
 #include "utFiles.h"
 #include "utStrPairList.h"
@@ -32,6 +35,29 @@ QString ToQString(const utWString_C& text) {
 }
 
 bool SaveJpeg(const QImage& image, const utWString_C& path) { return image.save(ToQString(path), "JPG"); }
+
+void DeleteIfPresent(const utWString_C& folder) {
+  if (IsExistingFolder(folder)) utDeleteFolder(folder.GetStr(), true);
+}
+
+// Puts a finished folder in the place of another by renaming. The folder it replaces is set aside
+// first and deleted only once the new one is in place; when the move fails it is put back.
+bool ReplaceFolder(const utWString_C& from, const utWString_C& to, const utWString_C& aside) {
+  std::error_code error;
+  const bool replacing = IsExistingFolder(to);
+  if (replacing) {
+    DeleteIfPresent(aside);
+    std::filesystem::rename(ToFsPath(to), ToFsPath(aside), error);
+    if (error) return false;
+  }
+  std::filesystem::rename(ToFsPath(from), ToFsPath(to), error);
+  if (error) {
+    if (replacing) std::filesystem::rename(ToFsPath(aside), ToFsPath(to), error);
+    return false;
+  }
+  if (replacing) utDeleteFolder(aside.GetStr(), true);
+  return true;
+}
 
 }  // namespace
 
@@ -151,9 +177,24 @@ ImageFolderConversion_S ImageGridWriter::ConvertFolder(const utWString_C& imageF
 }
 
 ImageFolderConversion_S ImageGridWriter::ConvertProjectFolder(const utWString_C& projectFolder) const {
-  const utWString_C gridRoot = CombinePath(projectFolder, utWString_C(u"imagegrid"), false);
-  if (IsExistingFolder(gridRoot)) utDeleteFolder(gridRoot.GetStr(), true);
-  return ConvertFolder(CombinePath(projectFolder, utWString_C(u"image"), false), gridRoot);
+  const utWString_C staging = CombinePath(projectFolder, utWString_C(u".imagegrid-upgrade"), false);
+  // What an interrupted earlier run left there goes first.
+  DeleteIfPresent(staging);
+  ImageFolderConversion_S outcome =
+      ConvertFolder(CombinePath(projectFolder, utWString_C(u"image"), false), staging);
+  if (outcome.gridRootMade &&
+      !ReplaceFolder(staging, CombinePath(projectFolder, utWString_C(u"imagegrid"), false),
+                     CombinePath(projectFolder, utWString_C(u".imagegrid-replaced"), false))) {
+    // None of the grids reached the project.
+    CFileInfoArray grids;
+    ListFolder(staging, grids);
+    for (int i = 0; i < grids.GetSize(); ++i)
+      if (IsFolder(grids[i])) outcome.failed.push_back(GetFileName(grids[i]));
+    outcome.converted = 0;
+    outcome.gridRootMade = false;
+  }
+  DeleteIfPresent(staging);
+  return outcome;
 }
 
 bool ImageGridWriter::ReadIndex(const utWString_C& gridFolder, ImageGridIndex_S& index) {

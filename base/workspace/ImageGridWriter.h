@@ -27,7 +27,7 @@ struct ImageFolderConversion_S {
   bool gridRootMade = false;
   int32_t converted = 0;            // pictures whose grid was written whole
   int32_t notPictures = 0;          // files whose extension names no picture format
-  std::vector<utWString_C> failed;  // pictures that could not be decoded or written
+  std::vector<utWString_C> failed;  // pictures that could not be decoded, written or moved in
   bool AllConverted() const { return gridRootMade && failed.empty(); }
 };
 
@@ -60,7 +60,10 @@ class ImageGridWriter {
   // Converts every picture of the image folder into the grid folder gridRoot/<file name>, in name
   // order; the grid root is made when missing. A picture that fails leaves no grid folder.
   ImageFolderConversion_S ConvertFolder(const utWString_C& imageFolder, const utWString_C& gridRoot) const;
-  // The project's "imagegrid" made anew (deleted first when present) from its "image" folder.
+  // The project's "imagegrid" made anew from its "image" folder. The grids are written into a
+  // staging folder of the project and moved in by one rename, in place of an "imagegrid" there was;
+  // when that fails the project keeps what it had, gridRootMade is false and every picture counts
+  // as failed.
   ImageFolderConversion_S ConvertProjectFolder(const utWString_C& projectFolder) const;
 
   // Path of tile n in a grid folder.

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TempDir.h"
@@ -45,6 +48,13 @@ class WorkspaceMgrMigrationTest : public testsupport::TempDirTest {
     picture.fill(0xff336699u);
     ASSERT_TRUE(picture.save(QString::fromStdString((Images() / name).string()), "PNG")) << name;
   }
+  // Entries of the stored project whose names start with a dot (staging folders).
+  std::vector<std::string> HiddenEntries() const {
+    std::vector<std::string> hidden;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Stored()))
+      if (entry.path().filename().string()[0] == '.') hidden.push_back(entry.path().filename().string());
+    return hidden;
+  }
   bool Open() {
     int32_t error = -1;
     return mgr.OpenProject(utWString_C(u"Trip"), error) != nullptr && error == 0;
@@ -64,7 +74,63 @@ TEST_F(WorkspaceMgrMigrationTest, PicturesBecomeGridsAndThePictureFolderGoes) {
   }
   EXPECT_FALSE(fs::exists(Images()));
   EXPECT_EQ(mgr.GetImageGridMirror().GetCount(), 2) << "the mirror lists the new grids";
+  EXPECT_TRUE(HiddenEntries().empty()) << "nothing is left of the staging";
   EXPECT_TRUE(g_trace.empty());
+}
+
+TEST_F(WorkspaceMgrMigrationTest, TheStoredProjectGetsNoGridFolderWhileTheConversionRuns) {
+  SavePicture("a.png", 500, 300);
+  // The last picture comes through a pipe, so the conversion waits there until the test feeds it.
+  SavePicture("source.png", 300, 200);
+  const std::string last = testsupport::TempDir::readFile(Images() / "source.png");
+  fs::remove(Images() / "source.png");
+  ASSERT_EQ(mkfifo((Images() / "z.png").c_str(), 0600), 0);
+  bool opened = false;
+  std::thread opener([&] { opened = Open(); });
+  {
+    std::ofstream pipe(Images() / "z.png", std::ios::binary);  // returns once the conversion reads it
+    EXPECT_FALSE(fs::exists(Stored() / "imagegrid")) << "a.png is converted, but only aside";
+    pipe << last;
+  }
+  opener.join();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(mgr.GetImageMigration().converted, 2);
+  for (const char* picture : {"a.png", "z.png"})
+    EXPECT_TRUE(fs::exists(Stored() / "imagegrid" / picture / "index")) << picture;
+  EXPECT_FALSE(fs::exists(Images()));
+}
+
+TEST_F(WorkspaceMgrMigrationTest, GridsThatCannotBeMovedInLeaveTheProjectAsItWas) {
+  SavePicture("a.png", 500, 300);
+  SavePicture("b.png", 300, 200);
+  // A file where the grid folder should go makes the final rename fail.
+  std::ofstream(Stored() / "imagegrid") << "in the way";
+  int32_t error = -1;
+  mgr.OpenProject(utWString_C(u"Trip"), error);
+  const ImageFolderConversion_S& outcome = mgr.GetImageMigration();
+  EXPECT_FALSE(outcome.gridRootMade);
+  EXPECT_EQ(outcome.converted, 0);
+  std::vector<std::u16string> failed;
+  for (const utWString_C& name : outcome.failed) failed.emplace_back(name.GetStr());
+  std::sort(failed.begin(), failed.end());
+  EXPECT_EQ(failed, (std::vector<std::u16string>{u"a.png", u"b.png"})) << "every picture is reported";
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored() / "imagegrid"), "in the way");
+  for (const char* picture : {"a.png", "b.png"}) EXPECT_TRUE(fs::exists(Images() / picture)) << picture;
+  EXPECT_TRUE(HiddenEntries().empty()) << "the staged grids go";
+  ASSERT_EQ(g_trace.size(), 1u);
+  EXPECT_NE(g_trace[0].find(u"2 file(s)"), std::u16string::npos);
+}
+
+TEST_F(WorkspaceMgrMigrationTest, WhatAnInterruptedConversionLeftIsDropped) {
+  SavePicture("a.png", 300, 300);
+  fs::create_directories(Stored() / ".imagegrid-upgrade" / "gone.png");
+  std::ofstream(Stored() / ".imagegrid-upgrade" / "gone.png" / "index") << "1\n2 1 240 10 10";
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(mgr.GetImageMigration().converted, 1);
+  EXPECT_TRUE(fs::exists(Stored() / "imagegrid" / "a.png" / "index"));
+  EXPECT_FALSE(fs::exists(Stored() / "imagegrid" / "gone.png"));
+  EXPECT_TRUE(HiddenEntries().empty());
+  EXPECT_FALSE(fs::exists(Images()));
 }
 
 TEST_F(WorkspaceMgrMigrationTest, AnUndecodablePictureKeepsThePictureFolderAndIsReported) {
