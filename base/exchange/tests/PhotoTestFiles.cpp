@@ -47,3 +47,8 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+// The leak checker's walk of dynamic thread-local storage crashes on a damaged slot table after
+// Qt's text rendering has loaded its libraries (seen with glibc 2.36); thread-local roots are left
+// out of the walk, which can only report more leaks, never hide one.
+extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
