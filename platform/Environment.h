@@ -15,5 +15,8 @@ inline constexpr const char* kVirtualPorts = "KESTAV_VIRTUAL_PORTS";
 inline constexpr const char* kSysRoot = "KESTAV_SYS_ROOT";
 // File that stands in for /proc/self/mounts when removable drives are listed.
 inline constexpr const char* kMountsFile = "KESTAV_MOUNTS_FILE";
+// When set (to anything), written files such as spreadsheet exports are not handed to the
+// desktop's default program.
+inline constexpr const char* kNoDesktopOpen = "KESTAV_NO_DESKTOP_OPEN";
 
 }  // namespace platform::env

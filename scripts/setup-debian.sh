@@ -16,7 +16,7 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # archive readers the zip writer's tests check against, and the zip command of its benchmark
-  unzip zip libarchive-tools python3
+  unzip zip libarchive-tools python3 python3-openpyxl
   # peer JSON library, used by the JSON benchmark only
   nlohmann-json3-dev
   # peer decoder of MTK logger dumps, used by the flash decoder benchmark only

@@ -164,11 +164,12 @@ int32_t CSportDB::Fail(int32_t result, const utWString_C& message) {
 }
 
 int32_t CSportDB::Open(const char16_t* workspaceFolder) {
-  if (!workspaceFolder) return Fail(kNoWorkspace, utWString_C(u"No workspace folder is set."));
+  // Whatever an earlier Open left goes first, so that a failed Open leaves nothing open or locked.
   WorkspaceMgr& manager = WorkspaceMgr::Instance();
   manager.CloseProject(false);
   m_lock.release();
   DropObjects();
+  if (!workspaceFolder) return Fail(kNoWorkspace, utWString_C(u"No workspace folder is set."));
   m_workspace.Assign(workspaceFolder);
 
   int32_t result = kOk;

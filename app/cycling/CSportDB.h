@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -77,6 +78,10 @@ class CSportDB {
   // Saves every user's goal settings, daily records and equipment, the open track files and the
   // sport project; 0 or the workspace manager's save code.
   int32_t SaveAll();
+
+  // Held while a logger read writes the workspace on a worker thread; the user interface takes it
+  // before it touches the sport model meanwhile.
+  std::mutex& GetModelLock() { return m_modelLock; }
 
   // Users, in load and creation order; the database owns them.
   CSportUser* GetActiveUser() const { return m_activeUser; }
@@ -175,6 +180,7 @@ class CSportDB {
   // Daily records whose stored user is unknown.
   std::vector<std::unique_ptr<CSportDateRecord>> m_orphanRecords;
   std::unordered_map<std::u16string, CFoodRecord*> m_foods;
+  std::mutex m_modelLock;
 };
 
 vrkType_C* GetTrackType();

@@ -88,6 +88,8 @@ class CSportTrack : public CSportObj {
   int32_t GetPlacemarks(utList_C<vrkPOI_C*>& list);
   utWString_C GetTrackFile() const { return Text(u"FieldTrackFile"); }
   void SetTrackFile(const utWString_C& name) { SetText(u"FieldTrackFile", name); }
+  // Name of the geometry line in the track file.
+  void SetTrackLineName(const utWString_C& name) { SetText(u"FieldTrackName", name); }
 
   int32_t GetPointCount();
   const SportPointTable& GetPointTable();

@@ -2,17 +2,29 @@
 
 #include <algorithm>
 
+#include "CParamLoggerSession.h"
 #include "CSportDB.h"
 #include "CSportDateRecord.h"
 #include "CSportEquipment.h"
+#include "CSportStyle.h"
 #include "CSportTrack.h"
 #include "CSportTrackFilter.h"
+#include "FolderUtils.h"
+#include "ParamLogTrackBuilder.h"
 #include "SportAttributes.h"
+#include "SportToday.h"
+#include "SpreadsheetExport.h"
 #include "WorkspaceMgr.h"
 #include "duGeometry.h"
+#include "utFiles.h"
 #include "utText.h"
+#include "vrkLineLayout.h"
+#include "vrkLineOps.h"
 #include "vrkObj.h"
 #include "vrkPOIOps.h"
+#include "vrkProject.h"
+#include "vrkProjectFile.h"
+#include "vrkWayPointOps.h"
 
 namespace {
 
@@ -144,6 +156,173 @@ bool TypeMatches(const CSportTrack* track, int32_t sportType) {
 }
 
 }  // namespace
+
+namespace {
+
+SportTime LineTime(bool (*get)(vrkLine_C*, uint32_t&, uint32_t&), vrkLine_C* line) {
+  uint32_t high = 0, low = 0;
+  get(line, high, low);
+  return (static_cast<SportTime>(high) << 32) | low;
+}
+
+bool EndTime(vrkLine_C* line, uint32_t& high, uint32_t& low) { return vrkLine::GetEndTime(line, high, low); }
+bool StartTime(vrkLine_C* line, uint32_t& high, uint32_t& low) {
+  return vrkLine::GetStartTime(line, high, low);
+}
+
+}  // namespace
+
+int32_t CSportUser::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& projectName, int32_t subtype,
+                                  bool autoScan, int32_t comPort, LoggerProgressCallback callback,
+                                  void* userData, int32_t& sessionResult) {
+  std::lock_guard<std::mutex> lock(CSportDB::Instance().GetModelLock());
+  WorkspaceMgr& manager = WorkspaceMgr::Instance();
+  if (!manager.GetActiveProject()) return kNoProject;
+  const utWString_C workspace = manager.GetWorkspaceFolder();
+  utWString_C folder;
+  for (int32_t n = 1;; ++n) {
+    Format(projectName, u"%s_%d", kTrackFileStem, n);
+    folder = CombinePath(workspace, projectName.GetStr(), false);
+    if (utGetFileAttributes(folder.GetStr()) == kFileAttrInvalid) break;
+  }
+  auto file = std::make_unique<vrkProjectFile_C>();
+  vrkProject_C* project = CreateDirectoryPath(folder.GetStr())
+                              ? file->Create(SetTrailingSlash(folder, true).GetStr(), 0)
+                              : nullptr;
+  if (!project) {
+    utDeleteFolder(folder.GetStr(), true);
+    return kTrackFileFailed;
+  }
+  utList_C<vrkLine_C*> read;
+  ParamLogTrackBuilder builder(*project, GetRouteType(project), read);
+  CParamLoggerSession session(subtype, autoScan, comPort, callback, userData);
+  const int32_t result = session.DownloadLog(builder);
+  session.CloseLink();
+  if (result != 0) {
+    sessionResult = result;
+    // A failed read leaves no empty track file behind.
+    file->Close();
+    utDeleteFolder(folder.GetStr(), true);
+    return kLoggerFailed;
+  }
+  for (utListNode_S* pos = read.GetHeadPosition(); pos;) {
+    vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(pos);
+    if (!HasTrackWithTimes(LineTime(StartTime, line), LineTime(EndTime, line))) lines.AddTail(line);
+  }
+  file->Save();
+  CSportTrack::RegisterTrackFile(std::move(file), project, projectName);
+  return kReadOk;
+}
+
+int32_t CSportUser::ClearDeviceLog(int32_t subtype, bool autoScan, int32_t comPort,
+                                   LoggerProgressCallback callback, void* userData) {
+  CParamLoggerSession session(subtype, autoScan, comPort, callback, userData);
+  const int32_t result = session.ClearLog();
+  session.CloseLink();
+  return result;
+}
+
+CSportTrack* CSportUser::CreateTrackFromLine(vrkLine_C* line, const utWString_C& trackFile,
+                                             int32_t sportType) {
+  vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
+  if (!project || !line) return nullptr;
+  const char16_t* name = vrkLine::GetName(line);
+  vrkLine_C* index = CreateLine(project, name, GetTrackType(), nullptr, nullptr);
+  if (!index) return nullptr;
+  // The index line carries two placeholder points; the geometry stays in the track file.
+  vrkWayPoint_C* first =
+      InsertWayPointAfter(project, index, duPoint_C(5, 5), duCoordinate_C(10.0, 10.0, kUnsetCoordinate),
+                          nullptr, nullptr, 0, false, vrkMeasures_S());
+  InsertWayPointAfter(project, index, duPoint_C(6, 6), duCoordinate_C(20.0, 20.0, kUnsetCoordinate), nullptr,
+                      first, 0, false, vrkMeasures_S());
+  vrkLine::ComputeDisplayLevels(index, 0);
+  CSportTrack* track = CSportDB::Instance().AdoptTrack(std::make_unique<CSportTrack>(index, this));
+  vrkVStyle_C* sourceStyle = vrkLine::GetStyle(line);
+  if (CSportStyle* style = track->GetStyle(); style && sourceStyle) {
+    CSportStyle source(sourceStyle);
+    style->SetColor(source.GetColor());
+    const bool thin = sportType == kMotorCycling || sportType == kCarRacing;
+    if (thin) source.SetWidth(1);
+    style->SetWidth(thin ? 1 : source.GetWidth());
+  }
+  track->SetTrackFile(trackFile);
+  track->SetOwner(m_id);
+  track->SetTrackLineName(utWString_C(name ? name : u""));
+  AddTrack(track);
+  int32_t bias = 0;
+  bool daylight = false;
+  utWString_C zone;
+  GetDisplayTimeZone(bias, daylight, zone);
+  track->SetTimeZone(bias, daylight, zone);
+  track->SetSportType(static_cast<eSportType>(sportType));
+  return track;
+}
+
+bool CSportUser::ExportHealthData(const CSportDateSpan& span, const bool (&fields)[kHealthFields],
+                                  const utWString_C& folder, utWString_C* writtenPath) {
+  static constexpr const char16_t* kCaptions[kHealthFields] = {
+      u"Weight",       u"Body Fat",       u"Calories Intake", u"Workout Calories",
+      u"Workout Time", u"Blood Pressure", u"Waist",           u"Heart Rate"};
+  std::vector<CExportExcelCell> cells;
+  const auto add = [&cells](int32_t row, int32_t column, const utWString_C& text) {
+    cells.push_back(CExportExcelCell{row, column, text});
+  };
+  utWString_C text;
+  add(1, 1, m_name);
+  add(2, 1, utWString_C(m_gender == kFemale ? u"Female" : u"Male"));
+  Format(text, u"Birth %d/%d/%d", m_birthDate.GetYear(), m_birthDate.GetMonth(), m_birthDate.GetDay());
+  add(3, 1, text);
+  add(5, 1, utWString_C(u"Date"));
+  int32_t column = 2;
+  for (int32_t f = 0; f < kHealthFields; ++f)
+    if (fields[f]) add(5, column++, utWString_C(kCaptions[f]));
+  int32_t row = 6;
+  for (int32_t day = span.GetStart().GetDayNumber(); day <= span.GetEnd().GetDayNumber(); ++day, ++row) {
+    const CSportDate date = DateOfDayNumber(day);
+    Format(text, u"%d/%d/%d", date.GetYear(), date.GetMonth(), date.GetDay());
+    add(row, 1, text);
+    const CSportDateRecord* record = GetDateRecord(date);
+    column = 2;
+    for (int32_t f = 0; f < kHealthFields; ++f) {
+      if (!fields[f]) continue;
+      text = utWString_C();
+      double value = 0, extra = 0;
+      int32_t high = 0, low = 0;
+      switch (f) {
+        case 0:
+          if (record->GetWeight(value)) Format(text, u"%.1f", value);
+          break;
+        case 1:
+          if (record->GetBodyFat(value, extra)) Format(text, u"%.1f%%", value);
+          break;
+        case 2:
+          if (record->GetIntakeCalories() > 0) Format(text, u"%.1f", record->GetIntakeCalories());
+          break;
+        case 3:
+          if ((value = record->GetWorkoutCalories()) > 0) Format(text, u"%.1f", value);
+          break;
+        case 4:
+          if (const SportDuration time = record->GetWorkoutTime(); time != 0) {
+            const DurationParts_S parts = SplitDuration(time);
+            Format(text, u"%d:%d:%d", static_cast<int32_t>(parts.hours), parts.minutes, parts.seconds);
+          }
+          break;
+        case 5:
+          if (record->GetBloodPressure(high, low)) Format(text, u"%d/%d", high, low);
+          break;
+        case 6:
+          if (record->GetWaist(value)) Format(text, u"%.1f", value);
+          break;
+        case 7:
+          if (record->GetHeartRate(high)) Format(text, u"%d", high);
+          break;
+      }
+      if (!text.IsEmpty()) add(row, column, text);
+      ++column;
+    }
+  }
+  return ExportCellsToExcel(cells, folder, writtenPath);
+}
 
 int32_t CSportUser::GetActivityDates(const CSportDate& from, const CSportDate& to,
                                      std::vector<CSportDate>& out, int32_t sportType, bool local) {

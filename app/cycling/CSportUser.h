@@ -10,6 +10,7 @@
 #include "CSportDate.h"
 #include "CSportGoal.h"
 #include "CSportObj.h"
+#include "LoggerProgress.h"
 #include "utList.h"
 #include "utWString.h"
 
@@ -17,6 +18,7 @@ class CSportDateRecord;
 class CSportEquipment;
 class CSportTrack;
 struct CSportTrackFilter;
+struct vrkLine_C;
 struct vrkPOI_C;
 
 // One person who records activities: a profile on a POI of the user type, the goal settings,
@@ -52,6 +54,30 @@ class CSportUser : public CSportObj {
   // Writes the goal settings, every daily record and every equipment item.
   void Save();
   void SaveGoal();
+
+  // Reading the logger (a parameter logger through its session). Results of ReadDeviceLog.
+  enum ReadResult_E : int32_t { kReadOk = 0, kTrackFileFailed = 3, kNoProject = 18, kLoggerFailed = 26 };
+  static constexpr const char16_t* kTrackFileStem = u"TrackFile";
+  // Downloads the log into the lines of a new track file project ("TrackFile_<n>", its name handed
+  // back) and appends the lines the user has no track of yet. The sport database's model lock is
+  // held throughout, so that it can run on a worker thread. On a logger failure the logger's code
+  // is in sessionResult, the new track file is removed again and the result is kLoggerFailed.
+  int32_t ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& projectName, int32_t subtype, bool autoScan,
+                        int32_t comPort, LoggerProgressCallback callback, void* userData,
+                        int32_t& sessionResult);
+  // The logger session's result: 0 cleared.
+  int32_t ClearDeviceLog(int32_t subtype, bool autoScan, int32_t comPort, LoggerProgressCallback callback,
+                         void* userData);
+  // A new activity of the user whose geometry is the line of the track file; null when no project
+  // is open or the index line cannot be made.
+  CSportTrack* CreateTrackFromLine(vrkLine_C* line, const utWString_C& trackFile, int32_t sportType);
+
+  // The daily health data of the span as a spreadsheet: name, gender and birth date on top, a
+  // header row and a row per day with the chosen fields (Weight, Body Fat, Calories Intake,
+  // Workout Calories, Workout Time, Blood Pressure, Waist, Heart Rate). Written into the folder.
+  static constexpr int32_t kHealthFields = 8;
+  bool ExportHealthData(const CSportDateSpan& span, const bool (&fields)[kHealthFields],
+                        const utWString_C& folder, utWString_C* writtenPath = nullptr);
 
   // Tracks.
   void AddTrack(CSportTrack* track);

@@ -150,9 +150,9 @@ TEST_F(CSportDateRecordTest, EmptyDaysAreNotWrittenAndRemovedFoodsShrinkTheCount
 
 TEST_F(CSportDateRecordTest, WorkoutOfTheDayCountsTheGoalsSportTypes) {
   const CSportDate day = DaysAgo(3);
-  StoreTrack(u"Ride", day, 40.0, CSportObj::kCycling, 5400);
-  StoreTrack(u"Moto", day, 100.0, CSportObj::kMotorCycling, 3600);
-  StoreTrack(u"Run", DaysAgo(2), 10.0, CSportObj::kRunning, 3000);
+  StoreTrack(u"Day ride", day, 40.0, CSportObj::kCycling, 5400);
+  StoreTrack(u"Day moto", day, 100.0, CSportObj::kMotorCycling, 3600);
+  StoreTrack(u"Day run", DaysAgo(2), 10.0, CSportObj::kRunning, 3000);
   user->SetWeight(70);
   ASSERT_EQ(SaveAndReopen(), 0);
   CSportDateRecord* record = user->GetDateRecord(day);
