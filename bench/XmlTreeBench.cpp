@@ -1,7 +1,8 @@
 // Parsing a 100 MB GPX-like document into the owXmlParser node tree, against bare expat parsing of
 // the same file. Counters: vs_expat (tree time / expat time; goal at most 1.5), peak_x_file (growth
-// of the peak resident set over the file size; goal at most 3), peak_MB and expat_ms (bare expat
-// time per run).
+// of the peak resident set over the file size; goal at most 3), peak_MB, expat_ms (bare expat time
+// per run) and tree_faults (page faults per tree build: the fresh pages the tree's memory takes,
+// which bare expat, keeping no tree, does not pay for).
 
 #include <benchmark/benchmark.h>
 #include <expat.h>
@@ -106,6 +107,12 @@ bool ParseWithBareExpat(const std::filesystem::path& path) {
   return ok;
 }
 
+int64_t MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 int64_t PeakResidentBytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -121,12 +128,14 @@ void BM_owXmlParserTree(benchmark::State& state) {
   const std::u16string path = file.Path().u16string();
   const int64_t peakBefore = PeakResidentBytes();
   double expatSeconds = 0, treeSeconds = 0;
+  int64_t treeFaults = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     if (!ParseWithBareExpat(file.Path())) state.SkipWithError("expat refused the file");
     expatSeconds += Seconds(start);
 
     start = std::chrono::steady_clock::now();
+    const int64_t faultsBefore = MinorFaults();
     {
       owXmlParser parser;
       int code = -1;
@@ -134,6 +143,7 @@ void BM_owXmlParserTree(benchmark::State& state) {
       benchmark::DoNotOptimize(parser.GetRoot());
     }
     const double seconds = Seconds(start);
+    treeFaults += MinorFaults() - faultsBefore;
     treeSeconds += seconds;
     state.SetIterationTime(seconds);
   }
@@ -143,6 +153,7 @@ void BM_owXmlParserTree(benchmark::State& state) {
   state.counters["expat_ms"] = 1000 * expatSeconds / static_cast<double>(state.iterations());
   state.counters["peak_x_file"] = peak / static_cast<double>(file.Size());
   state.counters["peak_MB"] = peak / (1 << 20);
+  state.counters["tree_faults"] = static_cast<double>(treeFaults) / static_cast<double>(state.iterations());
   state.counters["file_MB"] = static_cast<double>(file.Size()) / (1 << 20);
 }
 
