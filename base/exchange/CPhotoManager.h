@@ -145,6 +145,9 @@ class CPhotoManager {
   bool DropOrphanPOI(vrkPOI_C* poi);
   // Shifts the photos, reporting progress; false when the callback stopped the run.
   bool ShiftList(const std::vector<CPhoto*>& photos, int64_t span, PhotoProgress_F progress, void* userData);
+  // A new automatic POI at the position, attached to the point's line when there is a point.
+  vrkPOI_C* NewPlacedPOI(const std::u16string& name, double latitude, double longitude, double altitude,
+                         vrkWayPoint_C* point, bool media);
   // The POI of the project nearest to the position within the match radius, or null.
   vrkPOI_C* FindNearPOI(double latitude, double longitude) const;
 

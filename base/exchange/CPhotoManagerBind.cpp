@@ -58,6 +58,14 @@ void BuildMatchTable(vrkProject_C& project, PhotoMatchTable_C& table) {
   }
 }
 
+bool PointPosition(const vrkWayPoint_C* point, double& latitude, double& longitude, double& altitude) {
+  if (!point) return false;
+  latitude = point->lat;
+  longitude = point->lon;
+  altitude = point->alt;
+  return true;
+}
+
 }  // namespace
 
 void CPhotoManager::RebindPhotos() {
@@ -133,37 +141,41 @@ vrkPOI_C* CPhotoManager::FindNearPOI(double latitude, double longitude) const {
   return best;
 }
 
+vrkPOI_C* CPhotoManager::NewPlacedPOI(const std::u16string& name, double latitude, double longitude,
+                                      double altitude, vrkWayPoint_C* point, bool media) {
+  vrkPOI_C* poi = CreatePOI(m_project, name.c_str(), m_placeMarkType, duPoint_C(0, 0),
+                            duCoordinate_C(longitude, latitude, altitude), m_project->GetGlobalMap(), 0);
+  if (!poi) return nullptr;
+  SetAutoBind(m_project, m_placeMarkType, poi);
+  if (point)
+    AttachPOIAtWayPoint(m_project, name.c_str(), m_placeMarkType, vrkWayPoint::GetLine(point), poi, point);
+  vrkVStyle_C* style = GetObjectStyle(poi);
+  if (!style) style = CreateObjectStyle(m_project, poi);
+  SetPhotoIcon(style, media);
+  return poi;
+}
+
 void CPhotoManager::PlacePhoto(CPhoto& photo) {
   photo.BindToObject(nullptr, false, nullptr);
   if (!m_project || !m_project->IsOpen()) return;
   double latitude, longitude, altitude;
   vrkWayPoint_C* point = photo.GetMatchedPoint();
-  if (point) {
-    latitude = point->lat;
-    longitude = point->lon;
-    altitude = point->alt;
-  } else if (!photo.HasExifPosition() || !photo.GetPosition(latitude, longitude, altitude)) {
+  if (!PointPosition(point, latitude, longitude, altitude) &&
+      (!photo.HasExifPosition() || !photo.GetPosition(latitude, longitude, altitude))) {
     return;
   }
   vrkPOI_C* poi = FindNearPOI(latitude, longitude);
   if (!poi) {
     const std::u16string& name =
         photo.GetKeptPOIName().empty() ? photo.GetFileName() : photo.GetKeptPOIName();
-    poi = CreatePOI(m_project, name.c_str(), m_placeMarkType, duPoint_C(0, 0),
-                    duCoordinate_C(longitude, latitude, altitude), m_project->GetGlobalMap(), 0);
+    poi = NewPlacedPOI(name, latitude, longitude, altitude, point, false);
     if (!poi) return;
-    SetAutoBind(m_project, m_placeMarkType, poi);
     uint64_t time = photo.GetShotTime();
     if (point) LogTime(point, time);
     vrkObj::SetTimes(poi, static_cast<uint32_t>(time >> 32), static_cast<uint32_t>(time));
     if (!photo.GetKeptPOIDescription().empty()) {
       SetPOIDescription(m_project, m_placeMarkType, poi, photo.GetKeptPOIDescription());
     }
-    if (point)
-      AttachPOIAtWayPoint(m_project, name.c_str(), m_placeMarkType, vrkWayPoint::GetLine(point), poi, point);
-    vrkVStyle_C* style = GetObjectStyle(poi);
-    if (!style) style = CreateObjectStyle(m_project, poi);
-    SetPhotoIcon(style, false);
   }
   photo.BindToObject(poi, false, nullptr);
   photo.SetPosition(latitude, longitude, altitude);
@@ -174,28 +186,16 @@ void CPhotoManager::PlaceMedia(CMediaFile& item) {
   if (!m_project || !m_project->IsOpen()) return;
   double latitude, longitude, altitude;
   vrkWayPoint_C* point = item.GetMatchedPoint();
-  if (point) {
-    latitude = point->lat;
-    longitude = point->lon;
-    altitude = point->alt;
-  } else if (!item.GetPosition(latitude, longitude, altitude)) {
+  if (!PointPosition(point, latitude, longitude, altitude) &&
+      !item.GetPosition(latitude, longitude, altitude)) {
     return;
   }
   vrkPOI_C* poi = FindNearPOI(latitude, longitude);
   if (poi) {
     if (vrkVStyle_C* style = GetObjectStyle(poi)) SetPhotoIcon(style, true);
   } else {
-    poi = CreatePOI(m_project, item.GetFileName().c_str(), m_placeMarkType, duPoint_C(0, 0),
-                    duCoordinate_C(longitude, latitude, altitude), m_project->GetGlobalMap(), 0);
+    poi = NewPlacedPOI(item.GetFileName(), latitude, longitude, altitude, point, true);
     if (!poi) return;
-    SetAutoBind(m_project, m_placeMarkType, poi);
-    if (point) {
-      AttachPOIAtWayPoint(m_project, item.GetFileName().c_str(), m_placeMarkType, vrkWayPoint::GetLine(point),
-                          poi, point);
-    }
-    vrkVStyle_C* style = GetObjectStyle(poi);
-    if (!style) style = CreateObjectStyle(m_project, poi);
-    SetPhotoIcon(style, true);
   }
   item.SetBoundPOI(poi);
   item.SetPosition(latitude, longitude, altitude);
