@@ -130,7 +130,7 @@ void owXmlParser::CloseNode() {
 }
 
 char16_t* owXmlParser::GrowText(size_t units) {
-  const size_t needed = m_textUnits + units + 1;
+  const size_t needed = m_textUnits + units;
   if (m_text.size() < needed) m_text.resize(std::max(needed, 2 * m_text.size()));
   m_textChanged = true;
   return m_text.data() + m_textUnits;

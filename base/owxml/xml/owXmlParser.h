@@ -107,7 +107,7 @@ class owXmlParser : public owXml_A {
   owXmlNode_S* m_current = nullptr;
   owXmlAttr_S* m_lastAttr = nullptr;
   int32_t m_depth = 0;
-  // Character data since the latest start tag: m_textUnits units, with room for a 0 after them.
+  // Character data since the latest start tag: the first m_textUnits units.
   std::vector<char16_t> m_text;
   size_t m_textUnits = 0;
   // The text stored at the latest end tag while no character data came after it, so that end tags
