@@ -59,16 +59,24 @@ TEST_F(vrkObjStoreKillTest, FileHoldsTheLastSaveAfterEachKill) {
       Writer(path, fds[1]);
     }
     close(fds[1]);
+    // The kill comes at a random moment after the writer got going; in the first round only after
+    // its first save, so that a slow machine still tests a file with saved content.
+    std::string messages;
+    char buffer[4096];
+    const char awaited = round == 0 ? 'c' : 'b';
+    while (messages.find(awaited) == std::string::npos) {
+      const ssize_t n = read(fds[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      messages.append(buffer, static_cast<size_t>(n));
+    }
     std::this_thread::sleep_for(
-        std::chrono::milliseconds(std::uniform_int_distribution<int>(150, 600)(random)));
+        std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 400)(random)));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself, status " << status;
     // The last messages tell what the file must hold: the last completed save, or the one in
     // progress when the kill came in the middle of it.
-    std::string messages;
-    char buffer[4096];
     for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
       messages.append(buffer, static_cast<size_t>(n));
     close(fds[0]);
