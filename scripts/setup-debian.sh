@@ -19,7 +19,8 @@ packages=(
   unzip zip libarchive-tools python3 python3-openpyxl
   # peer JSON library, used by the JSON benchmark only
   nlohmann-json3-dev
-  # peer decoder of MTK logger dumps, used by the flash decoder benchmark only
+  # reader and writer of GPS files: the exchange tests read our files back with it, and the
+  # benchmarks time it as the peer
   gpsbabel
   # script engine that runs the map pages' generated script in the page writer's tests
   nodejs
