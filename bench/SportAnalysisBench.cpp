@@ -4,7 +4,8 @@
 // time of one run against a plain loop over the same points that only sums their distances.
 // "Statistics" makes its table in fresh memory each run; at a million points (88 MB of table)
 // the first touch of that memory costs more than the computation, which "StatisticsReusedTable"
-// shows without it.
+// shows without it. The whole analysis builds the table once: the statistics read the table of the
+// lap analysis, and drift removal keeps its table between runs.
 
 #include <benchmark/benchmark.h>
 
@@ -83,24 +84,28 @@ double Statistics(const std::vector<SportTrackPoint_S>& points) {
 // The same into a table whose storage an earlier run left, as a track keeps its table.
 double StatisticsReusedTable(const std::vector<SportTrackPoint_S>& points) {
   static SportPointTable rows;
-  BuildPointTable(points, rows);
-  return ComputeTrackStatistics(points, rows, rows.back().distance, points.front().time, points.back().time)
-      .movingTime;
+  return ComputeTrackStatistics(points, rows).movingTime;
 }
 
 // One analysis per track, rebuilt on each request.
-double Laps(const std::vector<SportTrackPoint_S>& points) {
+CSportLapAnalysis& LapAnalysis(const std::vector<SportTrackPoint_S>& points) {
   static const std::vector<SportTrackPoint_S>* source = nullptr;
-  static CSportLapAnalysis analysis(nullptr, {[](std::vector<SportTrackPoint_S>& out) { out = *source; }, {}, {}});
+  static CSportLapAnalysis analysis(nullptr,
+                                    {[](std::vector<SportTrackPoint_S>& out) { out = *source; }, {}, {}});
   source = &points;
-  return analysis.ByDistance(1.0);
+  return analysis;
 }
 
-// On a fresh copy of the points each time, as read from the track's line.
+double Laps(const std::vector<SportTrackPoint_S>& points) { return LapAnalysis(points).ByDistance(1.0); }
+
+// On a fresh copy of the points each time, as read from the track's line; the table of the passes
+// is kept between runs.
 double Drift(const std::vector<SportTrackPoint_S>& points) {
   static std::vector<SportTrackPoint_S> copy;
+  static SportPointTable rows;
   copy = points;
-  return RemoveDriftPoints(copy, [](const SportTrackPoint_S&, const utWString_C&) { return true; }, nullptr);
+  return RemoveDriftPoints(
+      copy, [](const SportTrackPoint_S&, const utWString_C&) { return true; }, nullptr, rows);
 }
 
 template <double (*Work)(const std::vector<SportTrackPoint_S>&)>
@@ -121,8 +126,16 @@ void Run(benchmark::State& state) {
 
 double DistanceLoop(const std::vector<SportTrackPoint_S>& points) { return SumDistances(points); }
 
+// Laps, the statistics from the table that the lap analysis built, and drift removal.
 double Everything(const std::vector<SportTrackPoint_S>& points) {
-  return Statistics(points) + Laps(points) + Drift(points);
+  CSportLapAnalysis& analysis = LapAnalysis(points);
+  const double laps = analysis.ByDistance(1.0);
+  const SportPointTable& rows = analysis.GetRows();
+  const double moving =
+      static_cast<double>(ComputeTrackStatistics(analysis.GetPoints(), rows, rows.back().distance,
+                                                 points.front().time, points.back().time)
+                              .movingTime);
+  return moving + laps + Drift(points);
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ constexpr int kRounds = 2;
 
 double Km(const SportTrackPoint_S& a, const SportTrackPoint_S& b) { return TrackPointDistanceKm(a, b); }
 
-int64_t Ticks(const SportPointTable& rows, size_t from, size_t to) { return rows[to].elapsed - rows[from].elapsed; }
+int64_t Ticks(const SportPointTable& rows, size_t from, size_t to) {
+  return rows[to].elapsed - rows[from].elapsed;
+}
 
 void MarkRange(SportPointTable& rows, size_t from, size_t to, int32_t mark) {
   for (size_t r = from; r < to; ++r) rows[r].mark = mark;
@@ -44,8 +46,8 @@ size_t FindStayEnd(std::span<const SportTrackPoint_S> points, const SportPointTa
 
 // Walks from the row next to `from` towards the stop point while the rows come nearer; those
 // rows stay. Returns the nearest row seen.
-size_t KeepApproach(std::span<const SportTrackPoint_S> points, SportPointTable& rows, size_t from, size_t stop,
-                    bool forward) {
+size_t KeepApproach(std::span<const SportTrackPoint_S> points, SportPointTable& rows, size_t from,
+                    size_t stop, bool forward) {
   constexpr double kNearKm = 0.1;
   constexpr int kMaxRows = 60;
   size_t nearest = from;
@@ -176,7 +178,8 @@ std::vector<size_t> MarkStops(std::span<const SportTrackPoint_S> points, SportPo
       if (points[r].level > 15) ++high;
     }
     const double path = rows[end - 1].distance - rows[pos].distance;
-    const bool isStop = end - pos >= 16 && path >= 0.3 && (high > 8 || path > 1.8 || slow > fast || near > 10 * far);
+    const bool isStop =
+        end - pos >= 16 && path >= 0.3 && (high > 8 || path > 1.8 || slow > fast || near > 10 * far);
     if (!isStop) {
       pos = last + 1;
       continue;
@@ -214,10 +217,17 @@ void MarkSlowClusters(std::span<const SportTrackPoint_S>, SportPointTable& rows)
 
 int32_t RemoveDriftPoints(std::vector<SportTrackPoint_S>& points, const SportStopHook& makeStop,
                           const SportRemoveHook& removed) {
-  int32_t total = 0;
   SportPointTable rows;
+  return RemoveDriftPoints(points, makeStop, removed, rows);
+}
+
+int32_t RemoveDriftPoints(std::vector<SportTrackPoint_S>& points, const SportStopHook& makeStop,
+                          const SportRemoveHook& removed, SportPointTable& rows) {
+  int32_t total = 0;
+  BuildPointTable(points, rows);
+  std::vector<uint8_t> stopPoints;
   for (int round = 0; round < kRounds; ++round) {
-    std::vector<uint8_t> stopPoints(points.size(), 0);
+    stopPoints.assign(points.size(), 0);
     int32_t found = 0;
     for (int pass = 1; pass <= 4; ++pass) {
       // Each pass sees the deletions of the one before; without any the table stands.

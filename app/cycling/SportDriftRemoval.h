@@ -30,14 +30,18 @@ void MarkSlowClusters(std::span<const SportTrackPoint_S> points, SportPointTable
 // got a POI in a round is not deleted in that round. Returns the number of drift points found.
 int32_t RemoveDriftPoints(std::vector<SportTrackPoint_S>& points, const SportStopHook& makeStop,
                           const SportRemoveHook& removed);
+// The same with the passes' table in rows, whose storage is reused from call to call; what rows
+// holds before and after the call is of no use.
+int32_t RemoveDriftPoints(std::vector<SportTrackPoint_S>& points, const SportStopHook& makeStop,
+                          const SportRemoveHook& removed, SportPointTable& rows);
 // Removes the standing points before, between and after the fast parts of a race; returns the
 // number deleted. Points are kept when no part of the track is fast.
 int32_t RemoveIdlePoints(std::vector<SportTrackPoint_S>& points, const SportRemoveHook& removed);
 
 // Makes a stop's POI at the waypoint in the line's project, linked to the line there, with the log
 // time; null when it cannot.
-using SportStopPOIMaker =
-    std::function<vrkPOI_C*(vrkLine_C* line, vrkWayPoint_C* waypoint, const utWString_C& text, uint64_t time)>;
+using SportStopPOIMaker = std::function<vrkPOI_C*(vrkLine_C* line, vrkWayPoint_C* waypoint,
+                                                  const utWString_C& text, uint64_t time)>;
 
 // The same on a line: deleted points leave the line with their log records, the new stop POIs are
 // appended to the list, and the display levels are recomputed.

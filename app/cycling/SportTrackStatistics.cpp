@@ -69,8 +69,9 @@ utWString_C Time(uint64_t t) { return SportAttrText::FromTime(t); }
 
 }  // namespace
 
-SportTrackStatistics_S ComputeTrackStatistics(std::span<const SportTrackPoint_S> points, const SportPointTable& rows,
-                                              double totalDistance, uint64_t startTime, uint64_t endTime) {
+SportTrackStatistics_S ComputeTrackStatistics(std::span<const SportTrackPoint_S> points,
+                                              const SportPointTable& rows, double totalDistance,
+                                              uint64_t startTime, uint64_t endTime) {
   SportTrackStatistics_S st;
   if (points.empty() || rows.size() != points.size()) return st;
   st.totalDistance = totalDistance;
@@ -117,7 +118,8 @@ SportTrackStatistics_S ComputeTrackStatistics(std::span<const SportTrackPoint_S>
   st.descentSpeed = Ratio(st.descentDistance * 3600.0, static_cast<double>(Seconds(st.descentTime)));
   st.flatSpeed = Ratio(st.flatDistance * 3600.0, static_cast<double>(Seconds(st.flatTime)));
   st.averageAscentVerticalSpeed = Ratio(60.0 * st.totalAscent, static_cast<double>(Seconds(st.ascentTime)));
-  st.averageDescentVerticalSpeed = Ratio(60.0 * st.totalDescent, static_cast<double>(Seconds(st.descentTime)));
+  st.averageDescentVerticalSpeed =
+      Ratio(60.0 * st.totalDescent, static_cast<double>(Seconds(st.descentTime)));
   st.averageAscentGrade = Ratio(100.0 * st.totalAscent, 1000.0 * climbing);
   st.averageDescentGrade = Ratio(100.0 * -st.totalDescent, 1000.0 * descending);
   // Net rise over the distance: descents count against the ascent.
@@ -126,12 +128,19 @@ SportTrackStatistics_S ComputeTrackStatistics(std::span<const SportTrackPoint_S>
 }
 
 SportTrackStatistics_S ComputeTrackStatistics(std::span<const SportTrackPoint_S> points) {
-  const SportPointTable rows = BuildPointTable(points);
+  SportPointTable rows;
+  return ComputeTrackStatistics(points, rows);
+}
+
+SportTrackStatistics_S ComputeTrackStatistics(std::span<const SportTrackPoint_S> points,
+                                              SportPointTable& rows) {
+  BuildPointTable(points, rows);
   if (rows.empty()) return {};
   return ComputeTrackStatistics(points, rows, rows.back().distance, points.front().time, points.back().time);
 }
 
-std::vector<std::pair<std::u16string, utWString_C>> FormatStatisticsAttributes(const SportTrackStatistics_S& s) {
+std::vector<std::pair<std::u16string, utWString_C>> FormatStatisticsAttributes(
+    const SportTrackStatistics_S& s) {
   return {
       {u"FieldTotalDistance", Real(s.totalDistance)},
       {u"FieldStartTime", Time(s.startTime)},

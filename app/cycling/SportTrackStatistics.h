@@ -50,10 +50,15 @@ struct SportTrackStatistics_S {
 
 // The figures of a track from its points and their point table, with the line's total distance and
 // its start and end times. No points give every figure 0.
-SportTrackStatistics_S ComputeTrackStatistics(std::span<const SportTrackPoint_S> points, const SportPointTable& rows,
-                                              double totalDistance, uint64_t startTime, uint64_t endTime);
+SportTrackStatistics_S ComputeTrackStatistics(std::span<const SportTrackPoint_S> points,
+                                              const SportPointTable& rows, double totalDistance,
+                                              uint64_t startTime, uint64_t endTime);
 // The same with the distance of the table and the log times of the first and last point.
 SportTrackStatistics_S ComputeTrackStatistics(std::span<const SportTrackPoint_S> points);
+// The same with the table built into rows, whose storage is reused from call to call.
+SportTrackStatistics_S ComputeTrackStatistics(std::span<const SportTrackPoint_S> points,
+                                              SportPointTable& rows);
 
 // The attribute keys of the figures with their stored texts, in the order they are written.
-std::vector<std::pair<std::u16string, utWString_C>> FormatStatisticsAttributes(const SportTrackStatistics_S& s);
+std::vector<std::pair<std::u16string, utWString_C>> FormatStatisticsAttributes(
+    const SportTrackStatistics_S& s);

@@ -19,14 +19,17 @@ struct Outcome {
   std::vector<uint64_t> removedTimes;
 };
 
-Outcome RunDrift(std::vector<SportTrackPoint_S> points, bool makePOIs = true) {
+// With a table, the passes use it instead of one of their own.
+Outcome RunDrift(std::vector<SportTrackPoint_S> points, bool makePOIs = true,
+                 SportPointTable* table = nullptr) {
   Outcome out;
   const SportStopHook stop = [&](const SportTrackPoint_S&, const utWString_C& text) {
     out.stops.emplace_back(text.GetStr());
     return makePOIs;
   };
   const SportRemoveHook removed = [&](const SportTrackPoint_S& p) { out.removedTimes.push_back(p.time); };
-  out.found = RemoveDriftPoints(points, stop, removed);
+  out.found =
+      table ? RemoveDriftPoints(points, stop, removed, *table) : RemoveDriftPoints(points, stop, removed);
   out.left = points.size();
   return out;
 }
@@ -66,15 +69,27 @@ TEST(SportDriftRemoval, KnownTracks) {
     for (size_t i : {100u, 101u, 250u}) b.points[i].lat = b.points[i].lon = -5000.0;
     cases.push_back({"points without a fix", b.points, 0, 300, {}});
   }
-  cases.push_back({"five slow points", TrackBuilder().Ride(100, 18).Ride(5, 1.0).Ride(100, 18).points, 4, 201, {}});
-  cases.push_back({"four slow points", TrackBuilder().Ride(100, 18).Ride(4, 1.0).Ride(100, 18).points, 0, 204, {}});
+  cases.push_back(
+      {"five slow points", TrackBuilder().Ride(100, 18).Ride(5, 1.0).Ride(100, 18).points, 4, 201, {}});
+  cases.push_back(
+      {"four slow points", TrackBuilder().Ride(100, 18).Ride(4, 1.0).Ride(100, 18).points, 0, 204, {}});
   // A stay of 1501 points keeps its first point, the stop point and its last two: 1497 go.
-  cases.push_back({"stop of 25 min", TrackBuilder().Ride(200, 18).Stay(1501).Ride(200, 18).points, 1497, 404,
+  cases.push_back({"stop of 25 min",
+                   TrackBuilder().Ride(200, 18).Stay(1501).Ride(200, 18).points,
+                   1497,
+                   404,
                    {u"Stop for 24mins"}});
-  cases.push_back({"stop of 15 min", TrackBuilder().Ride(200, 18).Stay(901).Ride(200, 18).points, 897, 404, {}});
-  cases.push_back({"stop of 75 min", TrackBuilder().Ride(200, 18).Stay(4505).Ride(200, 18).points, 4501, 404,
+  cases.push_back(
+      {"stop of 15 min", TrackBuilder().Ride(200, 18).Stay(901).Ride(200, 18).points, 897, 404, {}});
+  cases.push_back({"stop of 75 min",
+                   TrackBuilder().Ride(200, 18).Stay(4505).Ride(200, 18).points,
+                   4501,
+                   404,
                    {u"Stop for 1hr15mins"}});
-  cases.push_back({"stop of 45 min", TrackBuilder().Ride(200, 18).Stay(2705).Ride(200, 18).points, 2701, 404,
+  cases.push_back({"stop of 45 min",
+                   TrackBuilder().Ride(200, 18).Stay(2705).Ride(200, 18).points,
+                   2701,
+                   404,
                    {u"Stop for 45mins"}});
   for (const Case& c : cases) {
     const Outcome out = RunDrift(c.points);
@@ -83,6 +98,31 @@ TEST(SportDriftRemoval, KnownTracks) {
     EXPECT_EQ(out.stops, c.stops) << c.name;
     EXPECT_EQ(out.removedTimes.size(), c.points.size() - c.left) << c.name;
   }
+}
+
+TEST(SportDriftRemoval, KeptTableGivesTheResultsOfAFreshOne) {
+  TrackBuilder jump;
+  jump.Ride(300, 18);
+  jump.points[200] = Point(201 * 18 / 3600.0 + 1.0, 0, 201, 18);
+  // A long track leaves a large table; the jump track has as many points as the ride before it.
+  const std::vector<SportTrackPoint_S> tracks[] = {
+      TrackBuilder().Ride(200, 18).Stay(4505).Ride(200, 18).points,
+      TrackBuilder().Ride(300, 18).points,
+      jump.points,
+      {},
+      TrackBuilder().Ride(100, 18).Ride(5, 1.0).Ride(100, 18).points,
+      TrackBuilder().Ride(200, 18).Stay(1501).Ride(200, 18).points,
+  };
+  SportPointTable kept;
+  for (size_t i = 0; i < std::size(tracks); ++i) {
+    const Outcome fresh = RunDrift(tracks[i]);
+    const Outcome reused = RunDrift(tracks[i], true, &kept);
+    EXPECT_EQ(reused.found, fresh.found) << i;
+    EXPECT_EQ(reused.left, fresh.left) << i;
+    EXPECT_EQ(reused.stops, fresh.stops) << i;
+    EXPECT_EQ(reused.removedTimes, fresh.removedTimes) << i;
+  }
+  EXPECT_GT(kept.capacity(), 4000u);
 }
 
 TEST(SportDriftRemoval, JumpsNearTheStartTakeTheStart) {
@@ -133,7 +173,8 @@ TEST(SportDriftRemoval, StopPointWithPOISurvivesTheSlowClusterPass) {
     };
     RemoveDriftPoints(points, stop, nullptr);
     ASSERT_NE(stopTime, 0u);
-    const bool kept = std::any_of(points.begin(), points.end(), [&](const auto& p) { return p.time == stopTime; });
+    const bool kept =
+        std::any_of(points.begin(), points.end(), [&](const auto& p) { return p.time == stopTime; });
     EXPECT_EQ(kept, makePOI) << (makePOI ? "with POI" : "without POI");
   }
   // A point that already has a VP gets no second POI.

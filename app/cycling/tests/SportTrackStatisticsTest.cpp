@@ -14,7 +14,8 @@ namespace {
 // Two rows closing one segment of the given rise over the given run, crossed in `seconds` at the
 // logged speed.
 SportTrackStatistics_S OneSegment(double riseM, double runKm, double seconds, double speed) {
-  const std::vector<SportTrackPoint_S> points = {Point(0, 0, 0, speed, 100), Point(runKm, 0, seconds, speed, 100)};
+  const std::vector<SportTrackPoint_S> points = {Point(0, 0, 0, speed, 100),
+                                                 Point(runKm, 0, seconds, speed, 100)};
   SportPointTable rows = BuildPointTable(points);
   rows[0].smoothedAltitude = 100.0;
   rows[1].smoothedAltitude = 100.0 + riseM;
@@ -25,6 +26,13 @@ SportTrackStatistics_S OneSegment(double riseM, double runKm, double seconds, do
   return ComputeTrackStatistics(points, rows, runKm, points[0].time, points[1].time);
 }
 
+// Every figure as stored, key and text.
+std::vector<std::u16string> AttributeTexts(const SportTrackStatistics_S& s) {
+  std::vector<std::u16string> texts;
+  for (const auto& [key, text] : FormatStatisticsAttributes(s)) texts.push_back(key + u"=" + text.GetStr());
+  return texts;
+}
+
 }  // namespace
 
 TEST(SportTrackStatistics, NoPointsAndOnePoint) {
@@ -32,7 +40,8 @@ TEST(SportTrackStatistics, NoPointsAndOnePoint) {
   EXPECT_EQ(none.totalDistance, 0.0);
   EXPECT_EQ(none.totalTime, 0);
   EXPECT_EQ(none.maxElevation, 0.0);
-  const SportTrackStatistics_S one = ComputeTrackStatistics(std::vector<SportTrackPoint_S>{Point(0, 0, 0, 12.5, 321)});
+  const SportTrackStatistics_S one =
+      ComputeTrackStatistics(std::vector<SportTrackPoint_S>{Point(0, 0, 0, 12.5, 321)});
   EXPECT_EQ(one.totalDistance, 0.0);
   EXPECT_EQ(one.totalTime, 0);
   EXPECT_EQ(one.averageSpeed, 0.0);
@@ -107,8 +116,8 @@ TEST(SportTrackStatistics, GradeClasses) {
 
 TEST(SportTrackStatistics, SegmentWithoutDistanceHasNoGrade) {
   const SportTrackStatistics_S s = OneSegment(30, 0.0, 60, 6);
-  const double figures[] = {s.maxAscentGrade, s.maxDescentGrade, s.averageAscentGrade, s.overallGrade,
-                            s.maxAscentVerticalSpeed, s.flatSpeed};
+  const double figures[] = {s.maxAscentGrade, s.maxDescentGrade,        s.averageAscentGrade,
+                            s.overallGrade,   s.maxAscentVerticalSpeed, s.flatSpeed};
   for (double f : figures) EXPECT_TRUE(std::isfinite(f));
   EXPECT_EQ(s.maxAscentGrade, 0.0);
   EXPECT_EQ(s.flatTime, 60 * kTicksPerSecond);
@@ -133,7 +142,8 @@ TEST(SportTrackStatistics, RideWithPauseInvariants) {
   // 30 min at 20 km/h, a 10 min pause logged every 5 s at 0, 30 min at 25 km/h with a hill.
   TrackBuilder b;
   b.Ride(1800, 20).Ride(120, 0, 5).Ride(1800, 25);
-  for (size_t i = 1920; i < b.points.size(); ++i) b.points[i].alt = 100.0 + 0.05 * static_cast<double>(i - 1920);
+  for (size_t i = 1920; i < b.points.size(); ++i)
+    b.points[i].alt = 100.0 + 0.05 * static_cast<double>(i - 1920);
   const SportTrackStatistics_S s = ComputeTrackStatistics(b.points);
   EXPECT_EQ(s.movingTime + s.stoppedTime, s.totalTime);
   EXPECT_NEAR(static_cast<double>(s.stoppedTime / kTicksPerSecond), 600.0, 5.0);
@@ -142,6 +152,31 @@ TEST(SportTrackStatistics, RideWithPauseInvariants) {
   EXPECT_NEAR(s.ascentDistance + s.descentDistance + s.flatDistance, s.totalDistance, 1e-9);
   EXPECT_NEAR(s.totalAscent, 0.05 * 1799, 10.0);
   EXPECT_EQ(s.maxSpeed, 25.0);
+}
+
+TEST(SportTrackStatistics, KeptTableGivesTheFiguresOfAFreshOne) {
+  TrackBuilder hill;
+  hill.Ride(600, 25);
+  for (size_t i = 0; i < hill.points.size(); ++i) hill.points[i].alt = 100.0 + 0.1 * static_cast<double>(i);
+  // A long track leaves a large table; the hill has as many points as the ride before it.
+  const std::vector<SportTrackPoint_S> tracks[] = {
+      TrackBuilder().Ride(1800, 20).Ride(120, 0, 5).Ride(1800, 25).points,
+      TrackBuilder().Ride(600, 18).points,
+      hill.points,
+      {},
+      {Point(0, 0, 0, 10, 250)},
+  };
+  SportPointTable kept;
+  for (size_t i = 0; i < std::size(tracks); ++i) {
+    const SportTrackStatistics_S fresh = ComputeTrackStatistics(tracks[i]);
+    const SportTrackStatistics_S reused = ComputeTrackStatistics(tracks[i], kept);
+    EXPECT_EQ(reused.totalDistance, fresh.totalDistance) << i;
+    EXPECT_EQ(reused.movingTime, fresh.movingTime) << i;
+    EXPECT_EQ(reused.totalAscent, fresh.totalAscent) << i;
+    EXPECT_EQ(AttributeTexts(reused), AttributeTexts(fresh)) << i;
+    EXPECT_EQ(kept.size(), tracks[i].size()) << i;
+  }
+  EXPECT_GT(ComputeTrackStatistics(tracks[2], kept).totalAscent, 50.0);
 }
 
 TEST(SportTrackStatistics, AttributeTexts) {
