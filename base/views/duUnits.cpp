@@ -1,5 +1,7 @@
 #include "duUnits.h"
 
+#include <cmath>
+
 #include "duTruncate.h"
 
 namespace {
@@ -111,10 +113,10 @@ void duUnits_C::FormatHeight(double cm, utWString_C& text) const {
   if (m_heightUnit == 0) {
     Format(text, u"%d cm", TruncToInt32(cm));
   } else if (m_heightUnit == 1) {
-    int32_t feet = 0;
-    double inches = 0.0;
-    CmToFeetInches(cm, feet, inches);
-    Format(text, u"%d ft %.1f in", feet, inches);
+    // Split the shown tenths of an inch, so that 11.96 in shows as 1 ft 0.0 in, not 0 ft 12.0 in.
+    const int64_t tenths = TruncToInt64(std::round(cm / kCmPerInch * 10.0));
+    Format(text, u"%lld ft %.1f in", static_cast<long long>(tenths / 120),
+           static_cast<double>(tenths % 120) / 10.0);
   }
 }
 

@@ -176,8 +176,9 @@ TEST(duUnitsTest, WeightAndHeightTexts) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {0, 180.0, "180 cm"},      {0, 180.9, "180 cm"},     {1, 180.0, "5 ft 10.9 in"},
-      {1, 30.48, "1 ft 0.0 in"}, {1, 20.0, "0 ft 7.9 in"}, {1, 0.0, "0 ft 0.0 in"},
+      {0, 180.0, "180 cm"},        {0, 180.9, "180 cm"},       {1, 180.0, "5 ft 10.9 in"},
+      {1, 30.48, "1 ft 0.0 in"},   {1, 20.0, "0 ft 7.9 in"},   {1, 0.0, "0 ft 0.0 in"},
+      {1, 30.4799, "1 ft 0.0 in"}, {1, 182.87, "6 ft 0.0 in"}, {1, 30.226, "0 ft 11.9 in"},
   };
   for (const Case& c : cases) {
     utWString_C text;
@@ -284,5 +285,70 @@ TEST(duUnitsTest, FeetAndInches) {
     double cm = -1.0;
     duUnits_C::FeetInchesToCm(feet, inches, cm);
     EXPECT_NEAR(cm, c.cm, 1e-9) << c.cm;
+  }
+}
+
+// A weight or height converted back and forth 100 times shows the same text as at the start, both
+// when the exact value is carried along and when each step is read back from the shown text.
+TEST(duUnitsTest, WeightAndHeightRoundTripsDoNotDrift) {
+  struct Case {
+    const char* name;
+    int32_t weightUnit;
+    int32_t heightUnit;
+    double kg;
+    double cm;
+  };
+  const std::vector<Case> cases = {
+      {"light kg", 0, 0, 45.3, 150.0},     {"heavy lb", 1, 1, 154.3 / 2.20462262185, 182.88},
+      {"tall", 1, 1, 120.0, 213.36},       {"child", 0, 1, 20.25, 91.44},
+      {"one foot", 1, 1, 70.0, 30.48},     {"just below a foot", 1, 1, 0.1, 30.4799},
+      {"six foot", 1, 1, 99.9, 6 * 30.48}, {"fraction", 1, 1, 68.049, 177.8 + 0.127},
+  };
+  for (const Case& c : cases) {
+    const duUnits_C units = Units(0, c.weightUnit, c.heightUnit);
+    utWString_C firstWeight, firstHeight, unit;
+    units.FormatWeight(c.kg, firstWeight, unit);
+    units.FormatHeight(c.cm, firstHeight);
+
+    double kg = c.kg;
+    double cm = c.cm;
+    for (int i = 0; i < 100; ++i) {
+      kg = duUnits_C::LbsToKg(duUnits_C::KgToLbs(kg));
+      int32_t feet = 0;
+      double inches = 0.0;
+      duUnits_C::CmToFeetInches(cm, feet, inches);
+      duUnits_C::FeetInchesToCm(feet, inches, cm);
+    }
+    utWString_C weight, height;
+    units.FormatWeight(kg, weight, unit);
+    units.FormatHeight(cm, height);
+    EXPECT_EQ(Narrow(weight), Narrow(firstWeight)) << c.name;
+    EXPECT_EQ(Narrow(height), Narrow(firstHeight)) << c.name;
+
+    // Entered again from the shown pounds: the kilograms found show the same pounds.
+    double shownLbs = std::stod(Narrow(firstWeight));
+    if (c.weightUnit == 1) {
+      for (int i = 0; i < 100; ++i) {
+        units.FormatWeight(duUnits_C::LbsToKg(shownLbs), weight, unit);
+        shownLbs = std::stod(Narrow(weight));
+      }
+      EXPECT_EQ(Narrow(weight), Narrow(firstWeight)) << c.name;
+    }
+  }
+}
+
+// Whole feet never show as the foot below with 12.0 inches.
+TEST(duUnitsTest, WholeFeetShowNoTwelveInches) {
+  for (int32_t feet = 0; feet <= 9; ++feet) {
+    double cm = 0.0;
+    duUnits_C::FeetInchesToCm(feet, 0.0, cm);
+    int32_t shownFeet = -1;
+    double inches = -1.0;
+    duUnits_C::CmToFeetInches(cm, shownFeet, inches);
+    EXPECT_EQ(shownFeet, feet) << feet;
+    EXPECT_NEAR(inches, 0.0, 1e-9) << feet;
+    utWString_C text;
+    Units(0, 0, 1).FormatHeight(cm, text);
+    EXPECT_EQ(Narrow(text), std::to_string(feet) + " ft 0.0 in") << feet;
   }
 }
