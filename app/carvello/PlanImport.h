@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+class CPlanProject;
+class CPlanRoute;
+
+// Bringing plans in from files. Imported lines become the own lines of new routes of the project;
+// the new routes are appended to `routes`. Every import needs the open workspace project.
+
+// One route per track of a GPX file, each named by the file's title (its name without extension).
+// False without a workspace project, or when the file cannot be read or holds no usable track.
+bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project,
+                   std::vector<CPlanRoute*>& routes);
+// One route per line string of a KML file and a free placemark per point placemark (with its
+// name, attached after the new routes). False without a workspace project or when the file is
+// not a readable KML document; nothing is added then.
+bool ImportKmlPlan(CPlanProject& project, const std::filesystem::path& path,
+                   std::vector<CPlanRoute*>& routes);
+// Unpacks a plan package (a zip of one GPX file) into a temporary folder, removed afterwards, and
+// imports its file as ImportGpxPlan does. False when the package yields no file.
+bool ImportPlanPackage(const std::filesystem::path& package, CPlanProject& project);

@@ -1,0 +1,124 @@
+#include "ImportTrackFileAsRoutes.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <fstream>
+#include <string>
+
+#include "ImportXmlTrackFile.h"
+#include "LoggerResult.h"
+#include "PlanFields.h"
+#include "PlanFixture.h"
+
+namespace {
+
+class ImportTrackFileAsRoutesTest : public PlanFixture {
+ protected:
+  int32_t Import(const std::filesystem::path& path, utList_C<vrkLine_C*>& lines) {
+    LoggerProgress progress(nullptr, nullptr, 0, 100);
+    vrkType_C* type = PlanFields::FindOrCreateType(kVrkLine, u"PlanRouteType");
+    EXPECT_NE(type, nullptr);
+    return ImportTrackFileAsRoutes(progress, path.u16string().c_str(), *Store(), type, lines);
+  }
+
+  static std::vector<vrkLine_C*> Lines(const utList_C<vrkLine_C*>& list) {
+    std::vector<vrkLine_C*> lines;
+    for (utListNode_S* position = list.GetHeadPosition(); position;)
+      lines.push_back(utList_C<vrkLine_C*>::GetNext(position));
+    return lines;
+  }
+
+  std::filesystem::path Write(const std::string& text) {
+    const std::filesystem::path path = tempPath() / "track.gpx";
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  // A GPX time in UTC of that local clock time.
+  static std::string UtcTextOfLocal(int year, int month, int day, int hour, int minute) {
+    std::tm local = {};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_isdst = -1;
+    const std::time_t seconds = std::mktime(&local);
+    std::tm utc = {};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+  }
+};
+
+std::string Gpx(const std::string& body) {
+  return "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"test\" "
+         "xmlns=\"http://www.topografix.com/GPX/1/1\">" +
+         body + "</gpx>";
+}
+
+TEST_F(ImportTrackFileAsRoutesTest, RealFilesGiveOneLinePerTrack) {
+  struct Case {
+    const char* file;
+    int32_t result;
+    int32_t lines;
+  };
+  const Case cases[] = {
+      {"gpx/gpx_subsecond-sample.gpx", LoggerResult::kOk, 1},
+      {"gpx/bike_gpx.gpx", LoggerResult::kOk, 1},
+      {"gpx/garmin-edge-800-output.gpx", LoggerResult::kOk, 1},
+  };
+  for (const Case& c : cases) {
+    utList_C<vrkLine_C*> lines;
+    EXPECT_EQ(Import(testsupport::testData(c.file), lines), c.result) << c.file;
+    ASSERT_EQ(lines.GetCount(), c.lines) << c.file;
+    for (vrkLine_C* line : Lines(lines)) {
+      EXPECT_TRUE(std::u16string(vrkLine::GetName(line)).starts_with(u"Track")) << c.file;
+      EXPECT_GT(Points(line), 1) << c.file;
+    }
+  }
+}
+
+TEST_F(ImportTrackFileAsRoutesTest, LineNamedFromLocalTimeOfFirstPoint) {
+  const std::string time = UtcTextOfLocal(2011, 5, 3, 8, 5);
+  utList_C<vrkLine_C*> lines;
+  ASSERT_EQ(Import(Write(Gpx("<trk><trkseg><trkpt lat=\"47.1\" lon=\"11.2\"><ele>812</ele><time>" + time +
+                             "</time></trkpt><trkpt lat=\"47.2\" lon=\"11.3\"><time>" + time +
+                             "</time></trkpt></trkseg></trk><trk><trkseg><trkpt lat=\"47.3\" lon=\"11.4\">"
+                             "<time>" +
+                             time + "</time></trkpt></trkseg></trk>")),
+                   lines),
+            0);
+  const std::vector<vrkLine_C*> made = Lines(lines);
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(std::u16string(vrkLine::GetName(made[0])), u"Track2011/05/03_08:05");
+  EXPECT_EQ(Points(made[0]), 2);
+  EXPECT_EQ(Points(made[1]), 1);
+}
+
+TEST_F(ImportTrackFileAsRoutesTest, FailuresLeaveNoLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {"not XML", "not a track", TrackImportResult::kUnreadable},
+      {"other root", "<kml/>", TrackImportResult::kNotGpx},
+      {"no track", Gpx(""), LoggerResult::kNoData},
+      {"only untimed points", Gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk>"),
+       LoggerResult::kNoData},
+  };
+  for (const Case& c : cases) {
+    utList_C<vrkLine_C*> lines;
+    EXPECT_EQ(Import(Write(c.text), lines), c.result) << c.name;
+    EXPECT_EQ(lines.GetCount(), 0) << c.name;
+  }
+  utList_C<vrkLine_C*> lines;
+  EXPECT_NE(Import(tempPath() / "missing.gpx", lines), 0);
+  EXPECT_EQ(lines.GetCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include "PlanImport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "PlanFixture.h"
+
+namespace {
+
+class PlanImportTest : public PlanFixture {
+ protected:
+  CPlanProject* project = nullptr;
+  void SetUp() override { project = CreatePlanProject(g_planProjects, utWString_C(u"Trip")); }
+
+  std::filesystem::path Copy(const char* file, const char* as) {
+    const std::filesystem::path target = tempPath() / as;
+    std::filesystem::copy_file(testsupport::testData(file), target);
+    return target;
+  }
+  std::filesystem::path Write(const char* name, const std::string& text) {
+    const std::filesystem::path path = tempPath() / name;
+    std::ofstream(path) << text;
+    return path;
+  }
+};
+
+TEST_F(PlanImportTest, GpxRoutesNamedByFileTitle) {
+  struct Case {
+    const char* file;
+    const char* as;
+    size_t routes;
+    const char16_t* name;
+  };
+  const Case cases[] = {
+      {"gpx/gpx_subsecond-sample.gpx", "Alps.gpx", 1, u"Alps"},
+      {"gpx/bike_gpx.gpx", "Evening ride.gpx", 1, u"Evening ride"},
+      {"gpx/height.gpx", "height.gpx", 1, u"height"},
+  };
+  for (const Case& c : cases) {
+    std::vector<CPlanRoute*> routes;
+    ASSERT_TRUE(ImportGpxPlan(Copy(c.file, c.as), *project, routes)) << c.file;
+    ASSERT_EQ(routes.size(), c.routes) << c.file;
+    for (CPlanRoute* route : routes) {
+      EXPECT_EQ(Text(route->GetName()), c.name) << c.file;
+      EXPECT_EQ(Text(vrkLine::GetName(route->m_pLine)), c.name) << c.file;
+      EXPECT_EQ(Text(vrkLine::GetName(route->m_pAlongRoadLine)), c.name) << c.file;
+      EXPECT_GT(Points(route->m_pLine), 1) << c.file;
+    }
+  }
+  EXPECT_EQ(project->m_placeMarks.size(), 0u);
+}
+
+TEST_F(PlanImportTest, GpxWithoutTrackIsAFailure) {
+  struct Case {
+    const char* name;
+    std::filesystem::path path;
+  };
+  const Case cases[] = {
+      {"missing file", tempPath() / "missing.gpx"},
+      {"not XML", Write("bad.gpx", "no xml")},
+      {"no track", Write("empty.gpx", "<gpx version=\"1.1\" creator=\"t\"/>")},
+  };
+  for (const Case& c : cases) {
+    std::vector<CPlanRoute*> routes;
+    EXPECT_FALSE(ImportGpxPlan(c.path, *project, routes)) << c.name;
+    EXPECT_TRUE(routes.empty()) << c.name;
+  }
+  EXPECT_TRUE(project->m_routes.empty());
+}
+
+TEST_F(PlanImportTest, KmlRoutesAndFreePlaceMarks) {
+  struct Case {
+    const char* file;
+    size_t routes;
+    size_t placeMarks;
+    const char16_t* firstPlaceMark;
+  };
+  const Case cases[] = {
+      {"kml/kml-points.kml", 0, 9, u"GCEBB"},
+      {"kml/gpx_garmin_extensions-kml_track.kml", 1, 9, nullptr},
+  };
+  for (const Case& c : cases) {
+    CPlanProject* target = CreatePlanProject(g_planProjects, utWString_C(u"K"));
+    std::vector<CPlanRoute*> routes;
+    ASSERT_TRUE(ImportKmlPlan(*target, testsupport::testData(c.file), routes)) << c.file;
+    EXPECT_EQ(routes.size(), c.routes) << c.file;
+    EXPECT_EQ(target->m_routes.size(), c.routes) << c.file;
+    ASSERT_EQ(target->m_placeMarks.size(), c.placeMarks) << c.file;
+    for (const auto& placeMark : target->m_placeMarks) EXPECT_EQ(placeMark->m_pRoute, nullptr) << c.file;
+    if (c.firstPlaceMark) {
+      EXPECT_EQ(Text(target->m_placeMarks[0]->GetName()), c.firstPlaceMark) << c.file;
+    }
+  }
+}
+
+TEST_F(PlanImportTest, KmlLineStringsStayApartWithAltitudes) {
+  std::vector<CPlanRoute*> routes;
+  ASSERT_TRUE(ImportKmlPlan(*project,
+                            Write("two.kml",
+                                  "<kml><Placemark><LineString><coordinates>1,2,10 1.1,2,20"
+                                  "</coordinates></LineString></Placemark><Placemark><LineString>"
+                                  "<coordinates>3,4,30 3.1,4,40 3.2,4</coordinates></LineString>"
+                                  "</Placemark></kml>"),
+                            routes));
+  ASSERT_EQ(routes.size(), 2u);
+  EXPECT_EQ(Points(routes[0]->m_pLine), 2);
+  EXPECT_EQ(Points(routes[1]->m_pLine), 3);
+  vrkWayPoint_C* last = vrkLine::GetLastWayPoint(routes[1]->m_pLine);
+  ASSERT_NE(last, nullptr);
+  EXPECT_FLOAT_EQ(static_cast<float>(last->alt), 40.0f);
+}
+
+TEST_F(PlanImportTest, KmlFailuresAddNothing) {
+  struct Case {
+    const char* name;
+    std::filesystem::path path;
+  };
+  const Case cases[] = {
+      {"not a KML document", Write("a.kml", "<gpx><Placemark/></gpx>")},
+      {"not XML", Write("b.kml", "<kml>")},
+      {"missing", tempPath() / "missing.kml"},
+  };
+  for (const Case& c : cases) {
+    std::vector<CPlanRoute*> routes;
+    EXPECT_FALSE(ImportKmlPlan(*project, c.path, routes)) << c.name;
+  }
+  EXPECT_TRUE(project->m_routes.empty());
+  EXPECT_TRUE(project->m_placeMarks.empty());
+}
+
+}  // namespace
