@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "PlanFixture.h"
+#include "ZipTestArchive.h"
 
 namespace {
 
@@ -127,6 +128,35 @@ TEST_F(PlanImportTest, KmlFailuresAddNothing) {
   }
   EXPECT_TRUE(project->m_routes.empty());
   EXPECT_TRUE(project->m_placeMarks.empty());
+}
+
+TEST_F(PlanImportTest, PlanPackages) {
+  const std::string gpx =
+      testsupport::TempDir::readFile(testsupport::testData("gpx/gpx_subsecond-sample.gpx"));
+  struct Case {
+    const char* name;
+    std::vector<ziptest::Item> items;
+    bool result;
+    size_t routes;
+  };
+  const Case cases[] = {
+      {"package of one GPX", {ziptest::Item("project1.gpx", gpx)}, true, 1},
+      {"package of a GPX without track", {ziptest::Item("project2.gpx", "<gpx/>")}, false, 0},
+      {"empty package", {}, false, 0},
+      {"entry leaving the folder", {ziptest::Item("../evil.gpx", gpx)}, false, 0},
+  };
+  for (const Case& c : cases) {
+    CPlanProject* target = CreatePlanProject(g_planProjects, utWString_C(u"P"));
+    const std::filesystem::path package = tempPath() / "package.gpz";
+    std::filesystem::remove(package);
+    ASSERT_TRUE(ziptest::Write(package, c.items)) << c.name;
+    EXPECT_EQ(ImportPlanPackage(package, *target), c.result) << c.name;
+    EXPECT_EQ(target->m_routes.size(), c.routes) << c.name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(tempPath() / "evil.gpx"));
+  CPlanProject* target = CreatePlanProject(g_planProjects, utWString_C(u"Q"));
+  EXPECT_FALSE(ImportPlanPackage(tempPath() / "missing.gpz", *target));
+  EXPECT_FALSE(ImportPlanPackage(Write("notzip.gpz", "plain text"), *target));
 }
 
 }  // namespace
