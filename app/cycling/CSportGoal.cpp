@@ -1,11 +1,20 @@
 #include "CSportGoal.h"
 
+#include <algorithm>
+
+#include "CSportDateRecord.h"
+#include "CSportPeriodRecord.h"
+#include "CSportUser.h"
 #include "SportAttributes.h"
 #include "SportToday.h"
 
 namespace {
 
 constexpr int32_t kDaysPerWeek = 7;
+// Below this loss in kilograms per day the completion date is not predicted from the rate.
+constexpr double kLeastDailyLoss = 0.02;
+// A prediction further out than this many days (about 10,000 years) is cut here.
+constexpr double kMostPredictedDays = 3'650'000;
 
 // Defaults of the workout goals when nothing is stored.
 constexpr int32_t kDefaultTime[] = {280, 20, 5};
@@ -180,4 +189,98 @@ void CSportGoal::SetSportType(int32_t type, bool counted) {
 
 bool CSportGoal::GetSportType(int32_t type) const {
   return type >= 0 && type < kSportTypes && m_sportTypes[type];
+}
+
+bool CSportGoal::GetWeightPlanStatus(CSportUser& user, const CSportDate& date, WeightPlanStatus_S& status) {
+  status = WeightPlanStatus_S();
+  if (!GetWeightPlan(status.startDate, status.startWeight, status.startFat, status.goalWeight)) return false;
+  status.startFatMass = status.startFat * status.startWeight / 100;
+
+  const CSportDateRecord* record = user.GetDateRecord(date);
+  const int32_t startDay = status.startDate.GetDayNumber();
+  const int32_t days = date.GetDayNumber() - startDay + 1;
+  double weight = 0;
+  if (record->GetWeight(weight)) {
+    status.currentWeight = weight;
+    status.weightLost = status.startWeight - weight;
+    status.averageWeeklyLoss = days > 0 ? status.weightLost / days * kDaysPerWeek : status.weightLost;
+  } else {
+    status.currentWeight = user.GetWeight();
+  }
+  double fatMass = 0;
+  if (record->GetBodyFat(status.currentFat, fatMass)) status.fatMassLost = status.startFatMass - fatMass;
+  status.currentFatMass = fatMass;
+
+  int32_t kind = 0, weeks = 0;
+  double weekly = 0;
+  CSportDate goalDate;
+  status.planOn = ComputeSchedule(kind, weekly, weeks, goalDate);
+  if (!status.planOn) return true;
+
+  const int32_t planDays = goalDate.GetDayNumber() - startDay;
+  if (planDays > 0)
+    status.expectedWeight = status.startWeight - (status.startWeight - status.goalWeight) / planDays *
+                                                     (date.GetDayNumber() - startDay);
+  if (days < 3) {
+    status.predictedDate = goalDate;
+    return true;
+  }
+  const double rate = (status.startWeight - status.currentWeight) / days;
+  if (rate >= kLeastDailyLoss) {
+    const double daysToGoal = std::min((status.startWeight - status.goalWeight) / rate, kMostPredictedDays);
+    status.predictedDate = DateOfDayNumber(startDay + static_cast<int32_t>(daysToGoal));
+  } else {
+    status.predictedDate = DateOfDayNumber(goalDate.GetDayNumber() + days);
+  }
+  return true;
+}
+
+namespace {
+
+CSportPeriodRecord PeriodOf(CSportUser& user, int32_t index, const CSportDate& date) {
+  if (index == 0) return CSportPeriodRecord::GetYearRecord(&user, date);
+  if (index == 1) return CSportPeriodRecord::GetMonthRecord(&user, date);
+  return CSportPeriodRecord::GetWeekRecord(&user, date);
+}
+
+}  // namespace
+
+bool CSportGoal::GetTimeAchievement(CSportUser& user, int32_t index, const CSportDate& date,
+                                    int32_t& goalHours, double& hours, double& percent) const {
+  if (!GetTimeGoal(index, goalHours)) return false;
+  hours = static_cast<double>(PeriodOf(user, index, date).GetWorkoutTime() / kSportSecond) / 3600;
+  percent = hours * 100 / goalHours;
+  return true;
+}
+
+bool CSportGoal::GetDistanceAchievement(CSportUser& user, int32_t index, const CSportDate& date, double& goal,
+                                        double& distance, double& percent) const {
+  if (!GetDistanceGoal(index, goal)) return false;
+  distance = PeriodOf(user, index, date).GetWorkoutDistance();
+  percent = distance * 100 / goal;
+  return true;
+}
+
+bool CSportGoal::GetCalorieAchievement(CSportUser& user, int32_t index, const CSportDate& date, int32_t& goal,
+                                       int32_t& kcal, double& percent) const {
+  if (!GetCalorieGoal(index, goal)) return false;
+  kcal = PeriodOf(user, index, date).GetWorkoutCalories();
+  percent = static_cast<double>(kcal) * 100 / goal;
+  return true;
+}
+
+bool CSportGoal::GetAscentAchievement(CSportUser& user, int32_t index, const CSportDate& date, double& goal,
+                                      double& ascent, double& percent) const {
+  if (!GetAscentGoal(index, goal)) return false;
+  ascent = PeriodOf(user, index, date).GetWorkoutAscent();
+  percent = ascent * 100 / goal;
+  return true;
+}
+
+bool CSportGoal::GetFrequencyAchievement(CSportUser& user, int32_t index, const CSportDate& date,
+                                         int32_t& goal, int32_t& count, int32_t& percent) const {
+  if (!GetFrequencyGoal(index, goal)) return false;
+  count = PeriodOf(user, index, date).GetActivityCount();
+  percent = static_cast<int32_t>(static_cast<int64_t>(count) * 100 / goal);
+  return true;
 }

@@ -5,7 +5,19 @@
 
 #include "CSportDate.h"
 
+class CSportUser;
 class SportRecordAttrs_C;
+
+// Where a weight plan stands on a day.
+struct WeightPlanStatus_S {
+  CSportDate startDate;
+  double startFat = 0, startFatMass = 0, startWeight = 0, goalWeight = 0;
+  bool planOn = false;
+  double currentWeight = 0, currentFat = 0, currentFatMass = 0;
+  double weightLost = 0, averageWeeklyLoss = 0, fatMassLost = 0;
+  double expectedWeight = 0;
+  CSportDate predictedDate;
+};
 
 // A user's fitness goal settings: a weight-loss plan with its schedule, and workout goals per
 // year (index 0), month (1) and week (2) over a chosen set of sport types.
@@ -52,6 +64,24 @@ class CSportGoal {
 
   void SetSportType(int32_t type, bool counted);
   bool GetSportType(int32_t type) const;
+
+  // The status of this plan on the day, from the daily records of the user who holds it; false
+  // when there is no weight plan.
+  bool GetWeightPlanStatus(CSportUser& user, const CSportDate& date, WeightPlanStatus_S& status);
+
+  // How far the user has come in the year (index 0), month (1) or week (2) of the date towards
+  // the goal of that index; false when the index is above 2 or the goal is not greater than 0.
+  bool GetTimeAchievement(CSportUser& user, int32_t index, const CSportDate& date, int32_t& goalHours,
+                          double& hours, double& percent) const;
+  bool GetDistanceAchievement(CSportUser& user, int32_t index, const CSportDate& date, double& goal,
+                              double& distance, double& percent) const;
+  bool GetCalorieAchievement(CSportUser& user, int32_t index, const CSportDate& date, int32_t& goal,
+                             int32_t& kcal, double& percent) const;
+  bool GetAscentAchievement(CSportUser& user, int32_t index, const CSportDate& date, double& goal,
+                            double& ascent, double& percent) const;
+  // The percent is a quotient of whole numbers (66 for 2 of 3).
+  bool GetFrequencyAchievement(CSportUser& user, int32_t index, const CSportDate& date, int32_t& goal,
+                               int32_t& count, int32_t& percent) const;
 
  private:
   template <class T>

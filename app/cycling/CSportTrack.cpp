@@ -590,3 +590,11 @@ void CSportTrack::RemoveEquipment(CSportEquipment* item) {
   for (CSportEquipment* kept : m_equipment) ids.push_back(kept->GetID());
   SetText(u"FieldTrackEquipmentList", SportAttrText::FromIdList(ids));
 }
+
+std::optional<double> AggregateStat(int32_t kind, const std::vector<CSportTrack*>& tracks) {
+  std::vector<SportStatTrack_S> values;
+  values.reserve(tracks.size());
+  for (const CSportTrack* track : tracks)
+    if (track) values.push_back(track->GetStatValues(track->GetCalories()));
+  return AggregateStat(kind, std::span<const SportStatTrack_S>(values));
+}

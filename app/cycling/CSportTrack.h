@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "CSportDate.h"
@@ -216,3 +217,7 @@ class CSportTrack : public CSportObj {
   bool m_backupChecked = false;
   std::vector<CSportEquipment*> m_equipment;
 };
+
+// The statistic kind over the activities (see the kinds' own AggregateStat); calories as each
+// activity gives them for its owner.
+std::optional<double> AggregateStat(int32_t kind, const std::vector<CSportTrack*>& tracks);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CSportDateRecord.h"
 #include "SportHealthCalc.h"
 #include "SportUserFixture.h"
 
@@ -182,4 +183,76 @@ TEST(SportHealthCalc, DailyCaloriesByMifflinStJeor) {
     EXPECT_EQ(need, c.need) << c.name;
     EXPECT_EQ(allowance, c.allowance) << c.name;
   }
+}
+
+TEST_F(CSportGoalTest, WeightPlanStatusOfADay) {
+  // 80 kg to 70 kg at 0.5 kg a week: 20 weeks, the goal date 140 days after the start.
+  const CSportDate start(2026, 1, 1);
+  const CSportDate goalDate(2026, 5, 21);
+  CSportGoal& goal = user->GetGoal();
+  goal.SetWeightPlan(start, 25, 80, 70);
+  goal.SetScheduleByWeeklyLoss(0.5);
+  user->SetWeight(81);
+  user->GetDateRecord(CSportDate(2026, 1, 8))->SetWeight(78);
+  user->GetDateRecord(CSportDate(2026, 1, 8))->SetBodyFat(20);
+  user->GetDateRecord(CSportDate(2026, 1, 20))->SetWeight(79.9);
+
+  struct Case {
+    const char* name;
+    CSportDate day;
+    double current, fat, fatMass, lost, weekly, fatMassLost, expected;
+    CSportDate predicted;
+  };
+  const Case cases[] = {
+      {"a quarter kilogram a day",
+       {2026, 1, 8},
+       78,
+       20,
+       15.6,
+       2,
+       1.75,
+       4.4,
+       80 - 10.0 / 140 * 7,
+       {2026, 2, 10}},
+      {"second day, profile weight", {2026, 1, 2}, 81, 0, 0, 0, 0, 0, 80 - 10.0 / 140, goalDate},
+      {"estimated weight", {2026, 1, 10}, 78, 0, 0, 2, 1.4, 0, 80 - 10.0 / 140 * 9, {2026, 2, 20}},
+      {"slow: goal date plus the days",
+       {2026, 1, 20},
+       79.9,
+       0,
+       0,
+       0.1,
+       0.035,
+       0,
+       80 - 10.0 / 140 * 19,
+       {2026, 6, 10}},
+  };
+  for (const Case& c : cases) {
+    WeightPlanStatus_S status;
+    ASSERT_TRUE(goal.GetWeightPlanStatus(*user, c.day, status)) << c.name;
+    EXPECT_EQ(status.startDate, start) << c.name;
+    EXPECT_DOUBLE_EQ(status.startWeight, 80) << c.name;
+    EXPECT_DOUBLE_EQ(status.startFatMass, 20) << c.name;
+    EXPECT_DOUBLE_EQ(status.goalWeight, 70) << c.name;
+    EXPECT_TRUE(status.planOn) << c.name;
+    EXPECT_NEAR(status.currentWeight, c.current, 1e-9) << c.name;
+    EXPECT_NEAR(status.currentFat, c.fat, 1e-9) << c.name;
+    EXPECT_NEAR(status.currentFatMass, c.fatMass, 1e-9) << c.name;
+    EXPECT_NEAR(status.weightLost, c.lost, 1e-9) << c.name;
+    EXPECT_NEAR(status.averageWeeklyLoss, c.weekly, 1e-9) << c.name;
+    EXPECT_NEAR(status.fatMassLost, c.fatMassLost, 1e-9) << c.name;
+    EXPECT_NEAR(status.expectedWeight, c.expected, 1e-9) << c.name;
+    EXPECT_EQ(status.predictedDate, c.predicted) << c.name;
+  }
+
+  goal.ClearSchedule();
+  WeightPlanStatus_S status;
+  ASSERT_TRUE(goal.GetWeightPlanStatus(*user, CSportDate(2026, 1, 8), status));
+  EXPECT_FALSE(status.planOn);
+  EXPECT_DOUBLE_EQ(status.weightLost, 2);
+  EXPECT_DOUBLE_EQ(status.expectedWeight, 0);
+  EXPECT_EQ(status.predictedDate, CSportDate());
+
+  goal.SetWeightPlan(start, 25, 80, 0);
+  EXPECT_FALSE(goal.GetWeightPlanStatus(*user, CSportDate(2026, 1, 8), status)) << "no goal weight";
 }

@@ -13,6 +13,7 @@
 #include "DtedTileCache.h"
 #include "SportDriftRemoval.h"
 #include "SportTestPoints.h"
+#include "SportUserFixture.h"
 #include "TempDir.h"
 #include "WorkspaceMgr.h"
 #include "vrkLineOps.h"
@@ -323,5 +324,49 @@ TEST(CSportTrackCalories, Rules) {
                {"not a type", 12, 10, 3600, 0.0}};
   for (const Case& c : cases) {
     EXPECT_NEAR(CSportTrack::CaloriesFor(c.type, 70, c.km, c.movingSeconds * kTicksPerSecond), c.kcal, 1e-9) << c.name;
+  }
+}
+
+namespace {
+
+using CSportTrackListTest = SportUserFixture;
+
+}  // namespace
+
+TEST_F(CSportTrackListTest, StatisticsOverAListOfActivities) {
+  user->SetWeight(70);
+  StoreTrack(u"Hour", CSportDate(2026, 3, 1), 30.0, CSportObj::kCycling, 3600);
+  StoreTrack(u"Half hour", CSportDate(2026, 3, 2), 12.5, CSportObj::kCycling, 1800);
+  StoreTrack(u"Run", CSportDate(2026, 3, 3), 10.0, CSportObj::kRunning, 3000);
+  ASSERT_EQ(SaveAndReopen(), 0);
+  utList_C<CSportTrack*> all;
+  ASSERT_EQ(user->QueryTracks(CSportTrackFilter(), all, false), 3);
+  std::vector<CSportTrack*> tracks;
+  for (utListNode_S* pos = all.GetHeadPosition(); pos;) tracks.push_back(all.GetNext(pos));
+  const double calories = CSportTrack::CaloriesFor(CSportObj::kCycling, 70, 30.0, 0) +
+                          CSportTrack::CaloriesFor(CSportObj::kCycling, 70, 12.5, 0) +
+                          CSportTrack::CaloriesFor(CSportObj::kRunning, 70, 10.0, 0);
+
+  struct Case {
+    const char* name;
+    int32_t kind;
+    std::vector<CSportTrack*> tracks;
+    std::optional<double> value;
+  };
+  const Case cases[] = {
+      {"distance", kStatTotalDistance, tracks, 52.5},
+      {"moving time in seconds", kStatMovingTime, tracks, 8400},
+      {"calories of the owner", kStatTotalCalories, tracks, calories},
+      {"count", kStatActivityCount, tracks, 3},
+      {"empty list sums to 0", kStatTotalDistance, {}, 0},
+      {"empty list has no average", kStatAverageSpeed, {}, std::nullopt},
+      {"null entries are skipped", kStatActivityCount, {tracks[0], nullptr}, 1},
+  };
+  for (const Case& c : cases) {
+    const std::optional<double> value = AggregateStat(c.kind, c.tracks);
+    ASSERT_EQ(value.has_value(), c.value.has_value()) << c.name;
+    if (value) {
+      EXPECT_NEAR(*value, *c.value, 1e-9) << c.name;
+    }
   }
 }
