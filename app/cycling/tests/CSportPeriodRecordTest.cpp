@@ -26,7 +26,7 @@ class CSportPeriodRecordTest : public SportUserFixture {
 
   void StoreRides() {
     user->SetWeight(70);
-    for (const Ride& ride : kRides) StoreTrack(u"Ride", ride.day, ride.km, CSportObj::kCycling, 3600);
+    for (const Ride& ride : kRides) StoreTrack(u"Period ride", ride.day, ride.km, CSportObj::kCycling, 3600);
     ASSERT_EQ(SaveAndReopen(), 0);
   }
   // The calories of the rides whose distances make up the bits of mask.
