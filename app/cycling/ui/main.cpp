@@ -1,4 +1,5 @@
 #include "ProgramStart.h"
+#include "SpreadsheetHooksGui.h"
 
 #include <QMainWindow>
 
@@ -8,6 +9,7 @@ int main(int argc, char* argv[]) {
   QMainWindow frame;
   frame.setWindowTitle(QStringLiteral("Velorit"));
   frame.resize(1024, 720);
+  SetSpreadsheetHooks(MakeSpreadsheetHooks(&frame));
   frame.show();
   return start.app().exec();
 }
