@@ -1,8 +1,11 @@
 // Parsing a 100 MB GPX-like document into the owXmlParser node tree, against bare expat parsing of
 // the same file. Counters: vs_expat (tree time / expat time; goal at most 1.5), peak_x_file (growth
 // of the peak resident set over the file size; goal at most 3), peak_MB, expat_ms (bare expat time
-// per run) and tree_faults (page faults per tree build: the fresh pages the tree's memory takes,
-// which bare expat, keeping no tree, does not pay for).
+// per run), tree_faults (page faults per tree build: the fresh pages the tree's memory takes,
+// which bare expat, keeping no tree, does not pay for), vs_expat_user (the same ratio in user CPU
+// time: the work of the code alone) and tree_sys_ms (kernel time per tree build, mostly spent
+// giving the tree fresh memory; in a virtual machine it grows when the host has to back that
+// memory anew).
 
 #include <benchmark/benchmark.h>
 #include <expat.h>
@@ -107,17 +110,29 @@ bool ParseWithBareExpat(const std::filesystem::path& path) {
   return ok;
 }
 
-int64_t MinorFaults() {
+rusage Usage() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt;
+  return usage;
 }
 
-int64_t PeakResidentBytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<int64_t>(usage.ru_maxrss) * 1024;
+int64_t PeakResidentBytes() { return static_cast<int64_t>(Usage().ru_maxrss) * 1024; }
+
+double Seconds(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + 1e-6 * static_cast<double>(time.tv_usec);
 }
+
+// What the process spent between two readings.
+struct Spent {
+  double user = 0, sys = 0;
+  int64_t faults = 0;
+
+  void Add(const rusage& before, const rusage& after) {
+    user += Seconds(after.ru_utime) - Seconds(before.ru_utime);
+    sys += Seconds(after.ru_stime) - Seconds(before.ru_stime);
+    faults += after.ru_minflt - before.ru_minflt;
+  }
+};
 
 double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -128,14 +143,16 @@ void BM_owXmlParserTree(benchmark::State& state) {
   const std::u16string path = file.Path().u16string();
   const int64_t peakBefore = PeakResidentBytes();
   double expatSeconds = 0, treeSeconds = 0;
-  int64_t treeFaults = 0;
+  Spent expat, tree;
   for (auto _ : state) {
+    rusage before = Usage();
     auto start = std::chrono::steady_clock::now();
     if (!ParseWithBareExpat(file.Path())) state.SkipWithError("expat refused the file");
     expatSeconds += Seconds(start);
+    expat.Add(before, Usage());
 
+    before = Usage();
     start = std::chrono::steady_clock::now();
-    const int64_t faultsBefore = MinorFaults();
     {
       owXmlParser parser;
       int code = -1;
@@ -143,17 +160,20 @@ void BM_owXmlParserTree(benchmark::State& state) {
       benchmark::DoNotOptimize(parser.GetRoot());
     }
     const double seconds = Seconds(start);
-    treeFaults += MinorFaults() - faultsBefore;
+    tree.Add(before, Usage());
     treeSeconds += seconds;
     state.SetIterationTime(seconds);
   }
   const double peak = static_cast<double>(PeakResidentBytes() - peakBefore);
+  const auto runs = static_cast<double>(state.iterations());
   state.SetBytesProcessed(state.iterations() * file.Size());
   state.counters["vs_expat"] = treeSeconds / expatSeconds;
-  state.counters["expat_ms"] = 1000 * expatSeconds / static_cast<double>(state.iterations());
+  state.counters["expat_ms"] = 1000 * expatSeconds / runs;
   state.counters["peak_x_file"] = peak / static_cast<double>(file.Size());
   state.counters["peak_MB"] = peak / (1 << 20);
-  state.counters["tree_faults"] = static_cast<double>(treeFaults) / static_cast<double>(state.iterations());
+  state.counters["tree_faults"] = static_cast<double>(tree.faults) / runs;
+  state.counters["vs_expat_user"] = tree.user / expat.user;
+  state.counters["tree_sys_ms"] = 1000 * tree.sys / runs;
   state.counters["file_MB"] = static_cast<double>(file.Size()) / (1 << 20);
 }
 

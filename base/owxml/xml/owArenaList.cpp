@@ -2,23 +2,36 @@
 
 #include <algorithm>
 
+#include "MemoryMapping.h"
+
+namespace {
+
+// Blocks stop growing here, so the untouched end of the newest block stays small next to the
+// tree.
+constexpr size_t kMaxBlockBytes = size_t{32} << 20;
+
+}  // namespace
+
 owArenaList_C::owArenaList_C(int chunkBytes)
     : m_chunkBytes(chunkBytes > 0 ? static_cast<size_t>(chunkBytes) : 0) {
   AddBlock(0);
 }
 
-owArenaList_C::~owArenaList_C() = default;
+owArenaList_C::~owArenaList_C() {
+  for (const Block& block : m_blocks) platform::unmapMemory(block.base, block.bytes);
+}
 
 bool owArenaList_C::AddBlock(size_t bytes) {
-  const size_t size = std::max(bytes, m_chunkBytes);
-  if (size == 0) return false;
-  // new of std::byte leaves the block uninitialised: records are value-initialised when made.
-  std::unique_ptr<std::byte[]> block(new (std::nothrow) std::byte[size]);
-  if (!block) return false;
-  m_cursor = block.get();
+  if (m_chunkBytes == 0) return false;
+  const auto reserved = static_cast<size_t>(m_reservedBytes);
+  const size_t size = std::max({bytes, m_chunkBytes, std::min(reserved, kMaxBlockBytes)});
+  m_blocks.reserve(m_blocks.size() + 1);
+  auto* base = static_cast<std::byte*>(platform::mapLargeMemory(size));
+  if (!base) return false;
+  m_blocks.push_back({base, size});
+  m_cursor = base;
   m_bytesLeft = size;
   m_reservedBytes += static_cast<int64_t>(size);
-  m_blocks.push_back(std::move(block));
   return true;
 }
 

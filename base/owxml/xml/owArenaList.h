@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -10,7 +9,9 @@
 // freed one by one; they all go with the list. Only the newest block serves requests, so a request
 // costs the same however many blocks there are; the few bytes an older block had left are not
 // looked at again. One list serves either records or texts, since texts leave its free part at
-// any even address.
+// any even address. Each new block is as large as all blocks before it together, up to a limit,
+// and large blocks are mapped on huge pages: a big tree takes its memory in few page faults, a
+// small one stays small.
 class owArenaList_C {
  public:
   explicit owArenaList_C(int chunkBytes);
@@ -58,7 +59,12 @@ class owArenaList_C {
     m_usedBytes += static_cast<int64_t>(bytes);
     return p;
   }
-  // Makes a new block of a chunk or, when more is asked for, of that size the newest.
+  struct Block {
+    std::byte* base;
+    size_t bytes;
+  };
+
+  // Makes a new block of at least the given size the newest.
   bool AddBlock(size_t bytes);
   void* AllocInNewChunk(size_t bytes);
 
@@ -68,7 +74,7 @@ class owArenaList_C {
   // The part of the newest block not handed out yet.
   std::byte* m_cursor = nullptr;
   size_t m_bytesLeft = 0;
-  std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+  std::vector<Block> m_blocks;
 };
 
 // Appends a record to a singly linked first/last chain of arena records.

@@ -315,9 +315,10 @@ TEST_F(owXmlParserTest, HandlerSlotsBuildTheSameTree) {
 }
 
 TEST_F(owXmlParserTest, ArenaGrowsPastOneChunk) {
-  // Far more than 64 KB of node and attribute records.
+  // Several megabytes of node and attribute records, so that the arena's blocks grow past the
+  // size of a huge page.
   std::string doc = "<r>";
-  const int kPoints = 5000;
+  const int kPoints = 40000;
   for (int i = 0; i < kPoints; ++i) doc += "<p i=\"" + std::to_string(i) + "\" k=\"x\"/>";
   doc += "</r>";
   owXmlParser parser;
