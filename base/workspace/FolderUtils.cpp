@@ -139,7 +139,7 @@ int ZipAddFolderTree(ZipFile_S* zip, const utWString_C& folder, const utWString_
       const int inner = ZipAddFolderTree(zip, entry.GetPath(), relative, depth + 1);
       if (result == kZipOk) result = inner;
     } else {
-      result = ZipAddFile(zip, relative.GetStr(), relative.GetStr());
+      result = ZipAddFile(zip, relative.GetStr(), entry.GetPath().GetStr());
     }
     if (status == kZipOk) status = result;
   }

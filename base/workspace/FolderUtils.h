@@ -45,6 +45,7 @@ bool IsPlainEntryName(const utWString_C& name);
 bool EntryPathInFolder(const utWString_C& folder, const utWString_C& name, utWString_C& out);
 
 // Adds the tree of folder to the package under parent (relative names, "/" between parts);
-// files are read from those relative names under the current folder. At depth 1 a sub-folder
-// named "image" (any case) is left out with its tree. Returns the first failing zip status, or 0.
+// files are read from their paths under folder, whatever the current folder. At depth 1 a
+// sub-folder named "image" (any case) is left out with its tree. Returns the first failing zip
+// status, or 0.
 int ZipAddFolderTree(ZipFile_S* zip, const utWString_C& folder, const utWString_C& parent, int32_t depth);

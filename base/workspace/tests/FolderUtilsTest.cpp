@@ -4,7 +4,7 @@
 #include <unzip.h>
 
 #include <filesystem>
-#include <set>
+#include <map>
 #include <string>
 
 #include "TempDir.h"
@@ -101,18 +101,47 @@ TEST(FolderUtilsTest, NamesThatWouldLeaveTheFolderAreRefused) {
   }
 }
 
-std::set<std::string> ZipNames(const fs::path& archive) {
-  std::set<std::string> names;
+// Entry name -> stored data of every entry (folders with empty data).
+std::map<std::string, std::string> ZipContents(const fs::path& archive) {
+  std::map<std::string, std::string> contents;
   unzFile zip = unzOpen(archive.c_str());
-  if (!zip) return names;
+  if (!zip) return contents;
   for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
     char name[512];
     unz_file_info info;
-    if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK)
-      names.insert(name);
+    if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) continue;
+    if (unzOpenCurrentFile(zip) != UNZ_OK) continue;
+    std::string data(info.uncompressed_size, '\0');
+    const int read = unzReadCurrentFile(zip, data.data(), static_cast<unsigned>(data.size()));
+    unzCloseCurrentFile(zip);
+    if (read >= 0) contents[name] = data.substr(0, static_cast<size_t>(read));
   }
   unzClose(zip);
-  return names;
+  return contents;
+}
+
+TEST(FolderUtilsTest, ZipFolderTreeReadsTheFolderFromAnyCurrentFolder) {
+  testsupport::TempDir dir;
+  dir.writeFile("project/photo/a.jpg", "a");
+  dir.writeFile("project/photo/sub/b.jpg", "b");
+  // Files of the same relative names under the current folder must not be read.
+  dir.writeFile("elsewhere/photo/a.jpg", "decoy");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir / "elsewhere");
+  ZipFile_S* zip = nullptr;
+  ASSERT_EQ(ZipCreateFile(&zip, Wide(dir / "out.zip").GetStr(), nullptr), kZipOk);
+  EXPECT_EQ(ZipAddFolderTree(zip, Wide(dir / "project/photo"), utWString_C(u"photo"), 1), kZipOk);
+  EXPECT_EQ(ZipClose(zip), kZipOk);
+  const fs::path after = fs::current_path();
+  fs::current_path(before);
+  EXPECT_EQ(after, dir / "elsewhere") << "the current folder is left as it was";
+  const std::map<std::string, std::string> contents = ZipContents(dir / "out.zip");
+  const std::map<std::string, std::string> expected = {{"photo/a.jpg", "a"}, {"photo/sub/b.jpg", "b"}};
+  for (const auto& [name, data] : contents) EXPECT_TRUE(expected.count(name) || name.back() == '/') << name;
+  for (const auto& [name, data] : expected) {
+    ASSERT_TRUE(contents.count(name)) << name;
+    EXPECT_EQ(contents.at(name), data) << name;
+  }
 }
 
 TEST(FolderUtilsTest, ZipFolderTreeSkipsTheTopImageFolder) {
@@ -128,10 +157,10 @@ TEST(FolderUtilsTest, ZipFolderTreeSkipsTheTopImageFolder) {
   EXPECT_EQ(ZipAddFolderTree(zip, Wide(dir / "photo"), utWString_C(u"photo"), 1), kZipOk);
   EXPECT_EQ(ZipClose(zip), kZipOk);
   fs::current_path(before);
-  const std::set<std::string> names = ZipNames(dir / "out.kmz");
-  EXPECT_TRUE(names.count("photo/a.jpg")) << "file under its relative name";
-  EXPECT_TRUE(names.count("photo/sub/image/deep.jpg")) << "a nested image folder is packed";
-  for (const std::string& name : names) EXPECT_EQ(name.find("big.jpg"), std::string::npos) << name;
+  const std::map<std::string, std::string> contents = ZipContents(dir / "out.kmz");
+  EXPECT_TRUE(contents.count("photo/a.jpg")) << "file under its relative name";
+  EXPECT_TRUE(contents.count("photo/sub/image/deep.jpg")) << "a nested image folder is packed";
+  for (const auto& [name, data] : contents) EXPECT_EQ(name.find("big.jpg"), std::string::npos) << name;
 }
 
 }  // namespace
