@@ -17,10 +17,13 @@
 #include "CSportUser.h"
 #include "FolderUtils.h"
 #include "WorkspaceMgr.h"
+#include "utFileTime.h"
 #include "utFiles.h"
 #include "utList.h"
+#include "vrkLineLayout.h"
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
+#include "vrkObjOps.h"
 #include "vrkProject.h"
 #include "vrkProjectFile.h"
 #include "vrkWayPointOps.h"
@@ -83,6 +86,55 @@ bool SameTree(const fs::path& a, const fs::path& b) {
 bool CopyChecked(const utWString_C& from, const utWString_C& to) {
   utDeleteFolder(to.GetStr(), true);
   return utCopyFolder(from.GetStr(), to.GetStr(), true) && SameTree(ToFsPath(from), ToFsPath(to));
+}
+
+// "Track_%d_%d" of the high and low words of the current UTC time.
+utWString_C TimeStampedLineName() {
+  utFileTime_C now;
+  now.SetNow();
+  utWString_C name;
+  Format(name, u"Track_%d_%d", static_cast<int32_t>(now.high), static_cast<int32_t>(now.low));
+  return name;
+}
+
+// The colour and width of the source line's style (width 5 without one) and pattern 0 on the
+// line's style, made when missing.
+void CopyLineStyle(vrkProject_C* project, vrkLine_C* source, vrkLine_C* line) {
+  vrkVStyle_C* style = vrkLine::GetStyle(line);
+  if (!style) style = CreateObjectStyle(project, line);
+  if (!style) return;
+  CSportStyle target(style);
+  vrkVStyle_C* from = vrkLine::GetStyle(source);
+  if (from) target.SetColor(CSportStyle(from).GetColor());
+  target.SetWidth(from ? CSportStyle(from).GetWidth() : 5);
+  vrkVStyle::SetPattern(style, 0);
+}
+
+// A copy of the point after `after` on the line, with its log record and measurements.
+vrkWayPoint_C* AppendCopy(vrkProject_C* project, vrkLine_C* line, vrkWayPoint_C* after,
+                          const SportTrackPoint_S& point) {
+  const vrkWayPoint_C* w = point.waypoint;
+  vrkMeasures_S measures;
+  measures.temperature = w->temperature;
+  measures.mbar = w->mbar;
+  measures.bpm = w->bpm;
+  measures.rpm = w->rpm;
+  measures.mbarAlti = w->mbarAlti;
+  measures.rpmSpeed = w->rpmSpeed;
+  const duPoint_C pos = vrkWayPoint::GetPos(w);
+  const duCoordinate_C coordinate(w->lon, w->lat, w->alt);
+  const int32_t value = vrkWayPoint::GetPointValue(w);
+  const bool mark = vrkWayPoint::HasPointMark(w);
+  if (!point.hasLog) {
+    return InsertWayPointAfter(project, line, pos, coordinate, nullptr, after, value, mark, measures);
+  }
+  vrkLogValues_S log;
+  log.timeHigh = static_cast<uint32_t>(point.time >> 32);
+  log.timeLow = static_cast<uint32_t>(point.time);
+  log.speed = point.speed;
+  vrkWayPoint::GetGSensor(w, log.accelX, log.accelY, log.accelZ);
+  return InsertWayPointWithLogAfter(project, line, pos, coordinate, nullptr, after, value, mark, measures,
+                                    log);
 }
 
 }  // namespace
@@ -269,6 +321,13 @@ vrkLine_C* CSportTrack::GetLine() {
   return m_line;
 }
 
+void CSportTrack::AdoptGeometry(vrkLine_C* line, vrkProject_C* project) {
+  if (m_line) Lines().erase(m_line);
+  m_line = line;
+  m_project = project;
+  Lines()[m_line] = this;
+}
+
 void CSportTrack::ForgetGeometry() {
   if (m_line) Lines().erase(m_line);
   m_line = nullptr;
@@ -286,7 +345,7 @@ const SportPointTable& CSportTrack::GetPointTable() {
 }
 
 void CSportTrack::RebuildPointTable() {
-  m_table = BuildPointTable(GetLine());
+  BuildPointTable(ReadTrackPoints(GetLine()), m_table);
   m_tableBuilt = !m_table.empty();
 }
 
@@ -361,10 +420,26 @@ CSportDate CSportTrack::GetStartDate(bool local) {
 }
 
 void CSportTrack::UpdateStatistics() {
+  if (m_tableBuilt) {
+    UpdateStatisticsAndTable();
+    return;
+  }
+  // Without a table of its own the track computes in the scratch table, which one track after
+  // another (the update of an older database) reuses.
+  SportScratchTable rows;
+  UpdateStatistics(rows.Rows());
+}
+
+void CSportTrack::UpdateStatisticsAndTable() {
+  if (!UpdateStatistics(m_table)) m_table.clear();
+  m_tableBuilt = !m_table.empty();
+}
+
+bool CSportTrack::UpdateStatistics(SportPointTable& rows) {
   vrkLine_C* line = GetLine();
-  if (!line) return;
+  if (!line) return false;
   const std::vector<SportTrackPoint_S> points = ReadTrackPoints(line);
-  const SportPointTable rows = BuildPointTable(points);
+  BuildPointTable(points, rows);
   // The line's own times; without them those of its first and last logged point.
   uint32_t high = 0, low = 0;
   SportTime start = points.empty() ? 0 : points.front().time;
@@ -376,6 +451,7 @@ void CSportTrack::UpdateStatistics() {
   for (const auto& [key, text] : FormatStatisticsAttributes(s)) SetText(key.c_str(), text);
   m_startTime = s.startTime;
   m_endTime = s.endTime;
+  return true;
 }
 
 double CSportTrack::GetMinHeartRate() {
@@ -506,8 +582,7 @@ bool CSportTrack::EndEdit(bool keep) {
       if (ok) utDeleteFolder(aside.GetStr(), true);
     }
   }
-  UpdateStatistics();
-  RebuildPointTable();
+  UpdateStatisticsAndTable();
   m_splitOff.clear();
   MarkEquipmentStale();
   if (ok) {
@@ -523,6 +598,121 @@ void CSportTrack::MarkDeleted() {
   ForgetGeometry();
   m_indexLine = nullptr;
   if (m_owner) m_owner->RemoveTrack(this);
+}
+
+CSportTrack* CSportTrack::CreateSibling(vrkLine_C* line, const std::vector<CSportEquipment*>& equipment) {
+  CSportTrack* track = m_owner ? m_owner->CreateTrackFromLine(line, GetTrackFile(), m_sportType) : nullptr;
+  if (!track) return nullptr;
+  track->AdoptGeometry(line, GetTrackProject(true));
+  int32_t bias = 0;
+  bool daylight = false;
+  utWString_C zone;
+  if (GetTimeZone(bias, daylight, zone)) track->SetTimeZone(bias, daylight, zone);
+  track->SetEquipment(equipment);
+  return track;
+}
+
+CSportTrack* CSportTrack::SplitAt(vrkWayPoint_C* waypoint) {
+  vrkLine_C* line = GetLine();
+  // Only a point of this track's own geometry: another line is not this track's to cut.
+  if (!line || !m_owner || !waypoint || vrkWayPoint::GetLine(waypoint) != line) return nullptr;
+  if (!WorkspaceMgr::Instance().GetActiveProject()) return nullptr;
+  vrkLine_C* second = nullptr;
+  if (!SplitLine(waypoint, second)) return nullptr;
+  vrkLine::ComputeDisplayLevels(second, 0);
+  vrkLine::SetName(second, TimeStampedLineName().GetStr());
+  CSportTrack* part = CreateSibling(second, m_equipment);
+  if (!part) {
+    // The points after the cut go back, so that the track keeps all of them.
+    utList_C<vrkLine_C*> lines;
+    lines.AddTail(line);
+    lines.AddTail(second);
+    if (vrkLine_C* joined = MergeLines(lines); joined && joined != line) AdoptGeometry(joined, m_project);
+    return nullptr;
+  }
+  const utWString_C name = GetTrackName();
+  utWString_C partName;
+  Format(partName, u"%s_split", name.GetStr() ? name.GetStr() : u"");
+  part->Rename(partName);
+  part->UpdateStatisticsAndTable();
+  if (CSportTrack* first = FromLine(line)) first->UpdateStatistics();
+  m_splitOff.push_back(part);
+  return part;
+}
+
+CSportTrack* CSportTrack::Merge(const std::vector<CSportTrack*>& tracks, const utWString_C& name,
+                                MergeProgress progress, void* userData) {
+  // A track listed twice gives its points once.
+  std::vector<CSportTrack*> sources;
+  for (CSportTrack* track : tracks) {
+    if (track && std::find(sources.begin(), sources.end(), track) == sources.end()) sources.push_back(track);
+  }
+  if (sources.empty()) return nullptr;
+  const auto report = [&](int32_t percent) { return !progress || progress(percent, userData); };
+  if (!report(1)) return nullptr;
+  // Every track is marked deleted at the end, so each must give its points.
+  for (CSportTrack* track : sources) {
+    if (!track->GetLine()) return nullptr;
+  }
+  CSportTrack* first = sources.front();
+  if (!first->m_owner || !WorkspaceMgr::Instance().GetActiveProject()) return nullptr;
+
+  std::u16string note;
+  std::vector<SportTrackPoint_S> points;
+  std::vector<CSportEquipment*> equipment;
+  for (CSportTrack* track : sources) {
+    note += Str(track->GetNote());
+    std::vector<SportTrackPoint_S> own = ReadTrackPoints(track->GetLine());
+    // A point without log record sorts with the point before it.
+    uint64_t time = 0;
+    for (SportTrackPoint_S& p : own) {
+      if (p.hasLog) time = p.time;
+      p.time = time;
+    }
+    points.insert(points.end(), own.begin(), own.end());
+    for (CSportEquipment* item : track->m_equipment) {
+      if (std::find(equipment.begin(), equipment.end(), item) == equipment.end()) equipment.push_back(item);
+    }
+  }
+  if (!report(5)) return nullptr;
+  // Points of equal time keep the order of the list.
+  std::stable_sort(points.begin(), points.end(),
+                   [](const SportTrackPoint_S& a, const SportTrackPoint_S& b) { return a.time < b.time; });
+
+  vrkLine_C* firstLine = first->GetLine();
+  vrkProject_C* project = first->GetTrackProject(true);
+  vrkLine_C* line =
+      CreateLine(project, TimeStampedLineName().GetStr(), vrkLine::GetType(firstLine), nullptr, nullptr);
+  if (!line) return nullptr;
+  CopyLineStyle(project, firstLine, line);
+  if (!points.empty()) {
+    vrkObj::SetTimes(line, static_cast<uint32_t>(points.front().time >> 32),
+                     static_cast<uint32_t>(points.front().time));
+  }
+  vrkWayPoint_C* last = nullptr;
+  int32_t reported = 5;
+  for (size_t i = 0; i < points.size(); ++i) {
+    last = AppendCopy(project, line, last, points[i]);
+    const int32_t percent = 5 + static_cast<int32_t>(90 * i / points.size());
+    const bool goOn = last && (percent <= reported || report(percent));
+    reported = std::max(reported, percent);
+    if (!goOn) {
+      DeleteLine(line, false);
+      return nullptr;
+    }
+  }
+  vrkLine::ComputeDisplayLevels(line, 0);
+  CSportTrack* merged = first->CreateSibling(line, equipment);
+  if (!merged) {
+    DeleteLine(line, false);
+    return nullptr;
+  }
+  merged->Rename(name.IsEmpty() ? first->GetTrackName() : name);
+  merged->UpdateStatistics();
+  if (!note.empty()) merged->SetNote(utWString_C(note.c_str()));
+  for (CSportTrack* track : sources) track->MarkDeleted();
+  report(100);
+  return merged;
 }
 
 void CSportTrack::SetOwner(int32_t userId) {

@@ -105,7 +105,8 @@ class CSportTrack : public CSportObj {
   bool GetTimeZone(int32_t& bias, bool& daylight, utWString_C& name);
   void SetTimeZone(int32_t bias, bool daylight, const utWString_C& name);
 
-  // Computes the figures of the geometry and writes them; nothing without geometry.
+  // Computes the figures of the geometry and writes them; nothing without geometry. A point table
+  // the track keeps is rebuilt on the way.
   void UpdateStatistics();
 
   double GetTotalDistance() const { return Real(u"FieldTotalDistance"); }
@@ -183,6 +184,19 @@ class CSportTrack : public CSportObj {
   bool EndEdit(bool keep);
   // Renames the index line to the deleted-track name and forgets both lines.
   void MarkDeleted();
+  // Cuts the geometry after the way point; the points after it become a new activity of the owner
+  // in the same track file, named "<name>_split", with the sport type, time zone and equipment of
+  // this one, and listed as split off. Null, with nothing changed, without geometry or owner, for
+  // a way point that is not on the geometry and for its last point.
+  CSportTrack* SplitAt(vrkWayPoint_C* waypoint);
+  // Told of the merge's progress in percent; true goes on, false cancels.
+  using MergeProgress = bool (*)(int32_t percent, void* userData);
+  // One new activity of the first track's owner in its track file, with the points of every track
+  // in time order, their notes joined and their equipment; named as given (the first track's name
+  // for none). The tracks are marked deleted. Null, with nothing changed, for an empty list, a
+  // track without geometry, a first track without owner, or a cancel.
+  static CSportTrack* Merge(const std::vector<CSportTrack*>& tracks, const utWString_C& name,
+                            MergeProgress progress, void* userData);
 
  private:
   utWString_C Text(const char16_t* key) const;
@@ -194,6 +208,16 @@ class CSportTrack : public CSportObj {
   void UnbindEquipment();
   void MarkEquipmentStale();
   void ForgetGeometry();
+  // Takes a line of the track file made for this track as its geometry.
+  void AdoptGeometry(vrkLine_C* line, vrkProject_C* project);
+  // The figures from the geometry's points, with their table built into rows; false without
+  // geometry.
+  bool UpdateStatistics(SportPointTable& rows);
+  // The figures with the track's own point table, rebuilt.
+  void UpdateStatisticsAndTable();
+  // The owner's new activity of a line made in this track's track file, with its sport type, time
+  // zone and the equipment; null when the owner cannot make one.
+  CSportTrack* CreateSibling(vrkLine_C* line, const std::vector<CSportEquipment*>& equipment);
   utWString_C TrackFilePath() const;
 
   vrkLine_C* m_indexLine;

@@ -262,7 +262,13 @@ int32_t RemoveDriftPoints(std::vector<SportTrackPoint_S>& points, const SportSto
 }
 
 int32_t RemoveIdlePoints(std::vector<SportTrackPoint_S>& points, const SportRemoveHook& removed) {
-  SportPointTable rows = BuildPointTable(points);
+  SportPointTable rows;
+  return RemoveIdlePoints(points, removed, rows);
+}
+
+int32_t RemoveIdlePoints(std::vector<SportTrackPoint_S>& points, const SportRemoveHook& removed,
+                         SportPointTable& rows) {
+  BuildPointTable(points, rows);
   const size_t count = rows.size();
   bool slow = true;
   size_t a = 0, n = 0;
@@ -297,7 +303,8 @@ int32_t RemoveDriftPoints(vrkLine_C* line, utList_C<vrkPOI_C*>& stops, const Spo
     return poi != nullptr;
   };
   const auto remove = [](const SportTrackPoint_S& point) { RemoveWayPoint(point.waypoint); };
-  const int32_t found = RemoveDriftPoints(points, makeStop, remove);
+  SportScratchTable rows;
+  const int32_t found = RemoveDriftPoints(points, makeStop, remove, rows.Rows());
   vrkLine::ComputeDisplayLevels(line, 0);
   return found;
 }
@@ -305,8 +312,9 @@ int32_t RemoveDriftPoints(vrkLine_C* line, utList_C<vrkPOI_C*>& stops, const Spo
 int32_t RemoveIdlePoints(vrkLine_C* line) {
   std::vector<SportTrackPoint_S> points = ReadTrackPoints(line);
   if (points.empty()) return 0;
-  const int32_t deleted =
-      RemoveIdlePoints(points, [](const SportTrackPoint_S& point) { RemoveWayPoint(point.waypoint); });
+  SportScratchTable rows;
+  const int32_t deleted = RemoveIdlePoints(
+      points, [](const SportTrackPoint_S& point) { RemoveWayPoint(point.waypoint); }, rows.Rows());
   vrkLine::ComputeDisplayLevels(line, 0);
   return deleted;
 }

@@ -37,6 +37,9 @@ int32_t RemoveDriftPoints(std::vector<SportTrackPoint_S>& points, const SportSto
 // Removes the standing points before, between and after the fast parts of a race; returns the
 // number deleted. Points are kept when no part of the track is fast.
 int32_t RemoveIdlePoints(std::vector<SportTrackPoint_S>& points, const SportRemoveHook& removed);
+// The same with the table in rows, whose storage is reused from call to call.
+int32_t RemoveIdlePoints(std::vector<SportTrackPoint_S>& points, const SportRemoveHook& removed,
+                         SportPointTable& rows);
 
 // Makes a stop's POI at the waypoint in the line's project, linked to the line there, with the log
 // time; null when it cannot.
@@ -44,6 +47,7 @@ using SportStopPOIMaker = std::function<vrkPOI_C*(vrkLine_C* line, vrkWayPoint_C
                                                   const utWString_C& text, uint64_t time)>;
 
 // The same on a line: deleted points leave the line with their log records, the new stop POIs are
-// appended to the list, and the display levels are recomputed.
+// appended to the list, and the display levels are recomputed. Both build their tables in the
+// thread's scratch table.
 int32_t RemoveDriftPoints(vrkLine_C* line, utList_C<vrkPOI_C*>& stops, const SportStopPOIMaker& makePOI);
 int32_t RemoveIdlePoints(vrkLine_C* line);

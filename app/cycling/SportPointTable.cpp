@@ -11,6 +11,9 @@ namespace {
 constexpr double kSegmentLengthKm = 0.2;
 constexpr double kMaxGrade = 20.0;
 
+thread_local SportPointTable scratchRows;
+thread_local bool scratchLent = false;
+
 // Mean altitude of rows a to b - 1, the grade from the row a value to it, both spread over a to b.
 void CloseSegment(SportPointTable& rows, size_t a, size_t b) {
   double sum = 0.0;
@@ -111,6 +114,14 @@ SportPointTable BuildPointTable(std::span<const SportTrackPoint_S> points) {
 SportPointTable BuildPointTable(const vrkLine_C* line) {
   const std::vector<SportTrackPoint_S> points = ReadTrackPoints(line);
   return BuildPointTable(points);
+}
+
+SportScratchTable::SportScratchTable() : m_shared(!scratchLent), m_rows(m_shared ? &scratchRows : &m_own) {
+  scratchLent = true;
+}
+
+SportScratchTable::~SportScratchTable() {
+  if (m_shared) scratchLent = false;
 }
 
 void FormatDuration(int64_t span, utWString_C& text) {

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "CSportDB.h"
+#include "CSportEquipment.h"
 #include "CSportLapAnalysis.h"
 #include "CSportLapValue.h"
 #include "DtedTileCache.h"
@@ -16,6 +22,7 @@
 #include "SportUserFixture.h"
 #include "TempDir.h"
 #include "WorkspaceMgr.h"
+#include "vrkLineLayout.h"
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
 #include "vrkPOIOps.h"
@@ -30,6 +37,26 @@ namespace fs = std::filesystem;
 
 utWString_C Wide(const fs::path& path) { return utWString_C(path.u16string().c_str()); }
 std::u16string Str(const utWString_C& s) { return s.GetStr() ? s.GetStr() : u""; }
+
+// Appends the points with their log records to the line, each with its heart rate (0 for none
+// given); false when one cannot be made.
+bool AppendPoints(vrkProject_C* project, vrkLine_C* line, const std::vector<SportTrackPoint_S>& points,
+                  const std::vector<double>& bpm) {
+  vrkWayPoint_C* last = nullptr;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const SportTrackPoint_S& p = points[i];
+    vrkMeasures_S measures;
+    measures.bpm = i < bpm.size() ? bpm[i] : 0.0;
+    vrkLogValues_S log;
+    log.timeHigh = static_cast<uint32_t>(p.time >> 32);
+    log.timeLow = static_cast<uint32_t>(p.time);
+    log.speed = p.speed;
+    last = InsertWayPointWithLogAfter(project, line, duPoint_C(), duCoordinate_C(p.lon, p.lat, p.alt),
+                                      nullptr, last, 0, false, measures, log);
+    if (!last) return false;
+  }
+  return true;
+}
 
 class CSportTrackTest : public testsupport::TempDirTest {
  protected:
@@ -50,8 +77,8 @@ class CSportTrackTest : public testsupport::TempDirTest {
   fs::path TrackFolder(const std::string& name) const { return tempPath() / "ws" / "db.v5" / name; }
 
   // A track file project holding one line of the points.
-  void MakeTrackFile(const std::string& folder, const char16_t* lineName, const std::vector<SportTrackPoint_S>& points,
-                     const std::vector<double>& bpm = {}) {
+  void MakeTrackFile(const std::string& folder, const char16_t* lineName,
+                     const std::vector<SportTrackPoint_S>& points, const std::vector<double>& bpm = {}) {
     fs::create_directories(TrackFolder(folder));
     vrkProjectFile_C file;
     vrkProject_C* project = file.Create(Wide(TrackFolder(folder) / "").GetStr(), 0);
@@ -59,24 +86,14 @@ class CSportTrackTest : public testsupport::TempDirTest {
     vrkType_C* type = CreateTypeDef(project, u"Track", u"Track", nullptr, nullptr, 11, false);
     vrkLine_C* line = CreateLine(project, lineName, type, nullptr, nullptr);
     ASSERT_NE(line, nullptr);
-    vrkWayPoint_C* last = nullptr;
-    for (size_t i = 0; i < points.size(); ++i) {
-      const SportTrackPoint_S& p = points[i];
-      vrkMeasures_S measures;
-      measures.bpm = i < bpm.size() ? bpm[i] : 0.0;
-      vrkLogValues_S log;
-      log.timeHigh = static_cast<uint32_t>(p.time >> 32);
-      log.timeLow = static_cast<uint32_t>(p.time);
-      log.speed = p.speed;
-      last = InsertWayPointWithLogAfter(project, line, duPoint_C(), duCoordinate_C(p.lon, p.lat, p.alt), nullptr,
-                                        last, 0, false, measures, log);
-      ASSERT_NE(last, nullptr);
-    }
+    ASSERT_TRUE(AppendPoints(project, line, points, bpm));
     ASSERT_TRUE(file.Save());
   }
 
-  CSportTrack* NewTrack(const char16_t* name, const char* trackFile = nullptr, const char16_t* lineName = u"line") {
-    vrkLine_C* index = CreateLine(WorkspaceMgr::Instance().GetActiveProject(), name, GetTrackType(), nullptr, nullptr);
+  CSportTrack* NewTrack(const char16_t* name, const char* trackFile = nullptr,
+                        const char16_t* lineName = u"line") {
+    vrkLine_C* index =
+        CreateLine(WorkspaceMgr::Instance().GetActiveProject(), name, GetTrackType(), nullptr, nullptr);
     EXPECT_NE(index, nullptr);
     tracks.push_back(std::make_unique<CSportTrack>(index, nullptr));
     CSportTrack* track = tracks.back().get();
@@ -102,8 +119,8 @@ TEST_F(CSportTrackTest, NamesAreUniqueForTheRun) {
   EXPECT_EQ(Str(c->GetTrackName()), u"Ride(1)(1)");
   a->Rename(utWString_C(u"Ride"));
   EXPECT_EQ(Str(a->GetTrackName()), u"Ride");
-  a->Rename(utWString_C(u"Evening"));
-  EXPECT_EQ(Str(a->GetTrackName()), u"Evening");
+  a->Rename(utWString_C(u"SplitDusk"));
+  EXPECT_EQ(Str(a->GetTrackName()), u"SplitDusk");
   // The earlier name stays taken.
   EXPECT_EQ(Str(NewTrack(u"Ride")->GetTrackName()), u"Ride(2)");
 }
@@ -113,11 +130,13 @@ TEST_F(CSportTrackTest, SportTypeTimesAndTimeZone) {
   struct Case {
     const char16_t* stored;
     CSportObj::eSportType type;
-  } cases[] = {{u"Running", CSportObj::kRunning}, {u"Skating", CSportObj::kOthers}, {u"cycling", CSportObj::kOthers}};
+  } cases[] = {
+      {u"Running", CSportObj::kRunning}, {u"Skating", CSportObj::kOthers}, {u"cycling", CSportObj::kOthers}};
   for (const Case& c : cases) {
     SportRecordAttrs_C(GetTrackFieldDef, t->GetIndexLine()).SetText(u"SportType", utWString_C(c.stored));
     CSportTrack reread(t->GetIndexLine(), nullptr);
-    EXPECT_EQ(reread.GetSportType(), c.type) << std::string(c.stored, c.stored + std::u16string(c.stored).size());
+    EXPECT_EQ(reread.GetSportType(), c.type)
+        << std::string(c.stored, c.stored + std::u16string(c.stored).size());
   }
   t->SetSportType(CSportObj::kHiking);
   EXPECT_EQ(Str(SportRecordAttrs_C(GetTrackFieldDef, t->GetIndexLine()).GetText(u"SportType")), u"Hiking");
@@ -231,15 +250,18 @@ TEST_F(CSportTrackTest, DiscardedEditRestoresOnlyACheckedBackup) {
 }
 
 TEST_F(CSportTrackTest, DriftAndIdleRemovalOnTheLine) {
-  MakeTrackFile("TrackFile_4", u"line", sporttest::TrackBuilder().Ride(200, 18).Stay(1501).Ride(200, 18).points);
+  MakeTrackFile("TrackFile_4", u"line",
+                sporttest::TrackBuilder().Ride(200, 18).Stay(1501).Ride(200, 18).points);
   CSportTrack* t = NewTrack(u"Stops", "TrackFile_4");
   vrkLine_C* line = t->GetLine();
   ASSERT_NE(line, nullptr);
   vrkProject_C* project = t->GetTrackProject(false);
   vrkType_C* stopType = CreateTypeDef(project, u"Stop", u"Stop", nullptr, nullptr, 9, false);
   const SportStopPOIMaker make = [&](vrkLine_C* l, vrkWayPoint_C* w, const utWString_C& text, uint64_t) {
-    vrkPOI_C* poi = CreatePOI(project, text.GetStr(), stopType, duPoint_C(), vrkWayPoint::GetCoordinate(w), nullptr, 0);
-    if (poi && !AttachPOIAtWayPoint(project, text.GetStr(), stopType, l, poi, w)) return static_cast<vrkPOI_C*>(nullptr);
+    vrkPOI_C* poi =
+        CreatePOI(project, text.GetStr(), stopType, duPoint_C(), vrkWayPoint::GetCoordinate(w), nullptr, 0);
+    if (poi && !AttachPOIAtWayPoint(project, text.GetStr(), stopType, l, poi, w))
+      return static_cast<vrkPOI_C*>(nullptr);
     return poi;
   };
   utList_C<vrkPOI_C*> stops;
@@ -268,7 +290,8 @@ TEST_F(CSportTrackTest, RegisteredTrackFilesAreOpenedOnce) {
   vrkProject_C* project = file->Open(Wide(TrackFolder("TrackFile_5") / "").GetStr());
   ASSERT_NE(project, nullptr);
   EXPECT_TRUE(CSportTrack::RegisterTrackFile(std::move(file), project, utWString_C(u"TrackFile_5")));
-  EXPECT_FALSE(CSportTrack::RegisterTrackFile(std::make_unique<vrkProjectFile_C>(), nullptr, utWString_C(u"TrackFile_5")));
+  EXPECT_FALSE(CSportTrack::RegisterTrackFile(std::make_unique<vrkProjectFile_C>(), nullptr,
+                                              utWString_C(u"TrackFile_5")));
   CSportTrack* t = NewTrack(u"Registered", "TrackFile_5");
   EXPECT_EQ(t->GetTrackProject(true), project);
   EXPECT_NE(t->GetLine(), nullptr);
@@ -281,7 +304,8 @@ TEST_F(CSportTrackTest, ElevationSeriesUnderTheGeometry) {
   const fs::path tile = tempPath() / "ws" / "db.v5" / "DTED" / "e007" / "n45" / "000_000.dt";
   fs::create_directories(tile.parent_path());
   std::string bytes;
-  for (int i = 0; i < DtedTileCache::kSamples; ++i) bytes += {static_cast<char>(i & 0xff), static_cast<char>(i >> 8)};
+  for (int i = 0; i < DtedTileCache::kSamples; ++i)
+    bytes += {static_cast<char>(i & 0xff), static_cast<char>(i >> 8)};
   std::ofstream(tile, std::ios::binary) << bytes;
   CSportTrack* t = NewTrack(u"Ground", "TrackFile_6");
   const std::vector<double> series = GetDtedElevationSeries(t->GetLine());
@@ -323,7 +347,8 @@ TEST(CSportTrackCalories, Rules) {
                {"car racing", CSportObj::kCarRacing, 100, 3600, 0.0},
                {"not a type", 12, 10, 3600, 0.0}};
   for (const Case& c : cases) {
-    EXPECT_NEAR(CSportTrack::CaloriesFor(c.type, 70, c.km, c.movingSeconds * kTicksPerSecond), c.kcal, 1e-9) << c.name;
+    EXPECT_NEAR(CSportTrack::CaloriesFor(c.type, 70, c.km, c.movingSeconds * kTicksPerSecond), c.kcal, 1e-9)
+        << c.name;
   }
 }
 
@@ -368,5 +393,276 @@ TEST_F(CSportTrackListTest, StatisticsOverAListOfActivities) {
     if (value) {
       EXPECT_NEAR(*value, *c.value, 1e-9) << c.name;
     }
+  }
+}
+
+namespace {
+
+// Activities of the fixture's user whose geometry lines lie in track files of the workspace.
+class CSportTrackEditTest : public SportUserFixture {
+ protected:
+  struct Ride {
+    CSportTrack* track = nullptr;
+    std::vector<SportTrackPoint_S> points;
+  };
+
+  // A new activity of the user on a line of the points in the track file, made and listed on
+  // first use.
+  Ride Activity(const std::string& file, const char16_t* name, const std::vector<SportTrackPoint_S>& points,
+                double bpm = 0.0) {
+    vrkProject_C*& project = projects[file];
+    if (!project) {
+      const fs::path folder = tempPath() / "ws" / "db.v5" / file;
+      fs::create_directories(folder);
+      auto wrapper = std::make_unique<vrkProjectFile_C>();
+      project = wrapper->Create(Wide(folder / "").GetStr(), 0);
+      EXPECT_NE(project, nullptr);
+      if (!project) return {};
+      types[file] = CreateTypeDef(project, u"Track", u"Track", nullptr, nullptr, 11, false);
+      EXPECT_TRUE(CSportTrack::RegisterTrackFile(std::move(wrapper), project, utWString_C(file.c_str())));
+    }
+    vrkLine_C* line = CreateLine(project, name, types[file], nullptr, nullptr);
+    EXPECT_TRUE(AppendPoints(project, line, points, std::vector<double>(points.size(), bpm)));
+    vrkLine::ComputeDisplayLevels(line, 0);
+    Ride ride{user->CreateTrackFromLine(line, utWString_C(file.c_str()), CSportObj::kRunning), points};
+    EXPECT_NE(ride.track, nullptr);
+    if (ride.track) ride.track->UpdateStatistics();
+    ride.points = ReadTrackPoints(ride.track ? ride.track->GetLine() : nullptr);
+    return ride;
+  }
+
+  static std::vector<CSportEquipment*> Equipment(const CSportTrack* track) {
+    utList_C<CSportEquipment*> list;
+    track->GetEquipment(list);
+    std::vector<CSportEquipment*> items;
+    for (utListNode_S* pos = list.GetHeadPosition(); pos;)
+      items.push_back(utList_C<CSportEquipment*>::GetNext(pos));
+    return items;
+  }
+
+  // The point counts of the user's tracks, in start order, after the sport database was saved and
+  // loaded again.
+  std::vector<int32_t> StoredPointCounts() {
+    EXPECT_EQ(SaveAndReopen(), 0);
+    std::vector<int32_t> counts;
+    utList_C<CSportTrack*> tracks;
+    user->QueryTracks(CSportTrackFilter(), tracks, false);
+    for (utListNode_S* pos = tracks.GetHeadPosition(); pos;)
+      counts.push_back(utList_C<CSportTrack*>::GetNext(pos)->GetPointCount());
+    return counts;
+  }
+
+  std::map<std::string, vrkProject_C*> projects;
+  std::map<std::string, vrkType_C*> types;
+};
+
+// 100 points a second apart, climbing and falling.
+std::vector<SportTrackPoint_S> HillRide(double startSecond = 0.0) {
+  std::vector<SportTrackPoint_S> points;
+  for (int i = 0; i < 100; ++i) {
+    points.push_back(
+        sporttest::Point(i * 0.01, 0.0, startSecond + i, 36.0, 100.0 + 40.0 * std::sin(i / 15.0)));
+  }
+  return points;
+}
+
+}  // namespace
+
+TEST_F(CSportTrackEditTest, SplitInTheMiddleMakesASecondActivityOfTheRestOfThePoints) {
+  Ride ride = Activity("TrackFile_1", u"SplitDawn", HillRide());
+  CSportTrack* t = ride.track;
+  ASSERT_NE(t, nullptr);
+  const double whole = t->GetTotalDistance();
+  t->SetTimeZone(480, true, utWString_C(u"Pacific"));
+  CSportEquipment* bike = user->CreateEquipment();
+  t->SetEquipment({bike});
+
+  CSportTrack* part = t->SplitAt(ride.points[40].waypoint);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(Str(part->GetTrackName()), u"SplitDawn_split");
+  EXPECT_EQ(Str(part->GetTrackFile()), u"TrackFile_1");
+  EXPECT_EQ(part->GetSportType(), CSportObj::kRunning);
+  EXPECT_EQ(part->GetOwner(), user);
+  EXPECT_EQ(user->GetTrackCount(), 2);
+  EXPECT_EQ(CSportTrack::FromLine(part->GetLine()), part);
+  EXPECT_EQ(std::u16string(vrkLine::GetName(part->GetLine())), u"SplitDawn_split");
+  int32_t bias = 0;
+  bool daylight = false;
+  utWString_C zone;
+  ASSERT_TRUE(part->GetTimeZone(bias, daylight, zone));
+  EXPECT_EQ(bias, 480);
+  EXPECT_TRUE(daylight);
+  EXPECT_EQ(Equipment(part), std::vector<CSportEquipment*>{bike});
+
+  // Both parts hold their own points; the statistics of both are those of their points.
+  EXPECT_EQ(t->GetPointCount(), 41);
+  EXPECT_EQ(part->GetPointCount(), 59);
+  SportTime start = 0, end = 0;
+  t->GetTimeRange(false, start, end);
+  EXPECT_EQ(end, ride.points[40].time);
+  EXPECT_EQ(t->GetTotalTime(), 40 * kTicksPerSecond);
+  part->GetTimeRange(false, start, end);
+  EXPECT_EQ(start, ride.points[41].time);
+  EXPECT_EQ(part->GetTotalTime(), 58 * kTicksPerSecond);
+  // The parts and the step between them make up the whole (stored with six decimals).
+  const double step = TrackPointDistanceKm(ride.points[40], ride.points[41]);
+  EXPECT_NEAR(t->GetTotalDistance() + step + part->GetTotalDistance(), whole, 2e-6);
+  EXPECT_NEAR(t->GetTotalAscent() + part->GetTotalAscent(),
+              ComputeTrackStatistics(std::span(ride.points).first(41)).totalAscent +
+                  ComputeTrackStatistics(std::span(ride.points).subspan(41)).totalAscent,
+              2e-6);
+
+  // The index line of the new part is kept in the sport database, its line in the track file.
+  EXPECT_EQ(StoredPointCounts(), (std::vector<int32_t>{41, 59}));
+}
+
+TEST_F(CSportTrackEditTest, SplitAtTheEndsAndOutsideTheTrack) {
+  Ride other = Activity("TrackFile_2", u"SplitOther", HillRide(1000));
+  struct Case {
+    const char* name;
+    std::function<vrkWayPoint_C*(const Ride&)> at;
+    int32_t first;  // points kept by the track; the rest go to the new part (none when all stay)
+  };
+  const Case cases[] = {
+      {"at the first point", [](const Ride& r) { return r.points.front().waypoint; }, 1},
+      {"at the second last point", [](const Ride& r) { return r.points[98].waypoint; }, 99},
+      {"at the last point", [](const Ride& r) { return r.points.back().waypoint; }, 100},
+      {"no way point", [](const Ride&) { return static_cast<vrkWayPoint_C*>(nullptr); }, 100},
+      {"a point of another track", [&](const Ride&) { return other.points[50].waypoint; }, 100},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::u16string name = u"SplitCase" + std::u16string(1, static_cast<char16_t>(u'A' + n++));
+    Ride ride = Activity("TrackFile_2", name.c_str(), HillRide());
+    ASSERT_NE(ride.track, nullptr) << c.name;
+    const int32_t tracks = user->GetTrackCount();
+    CSportTrack* part = ride.track->SplitAt(c.at(ride));
+    EXPECT_EQ(part != nullptr, c.first < 100) << c.name;
+    EXPECT_EQ(ride.track->GetPointCount(), c.first) << c.name;
+    EXPECT_EQ(part ? part->GetPointCount() : 0, 100 - c.first) << c.name;
+    EXPECT_EQ(user->GetTrackCount(), tracks + (part ? 1 : 0)) << c.name;
+    EXPECT_EQ(other.track->GetPointCount(), 100) << c.name;
+  }
+  // Without geometry there is nothing to split.
+  Ride gone = Activity("TrackFile_2", u"SplitGone", HillRide());
+  vrkWayPoint_C* w = gone.points[10].waypoint;
+  gone.track->MarkDeleted();
+  EXPECT_EQ(gone.track->SplitAt(w), nullptr);
+}
+
+TEST_F(CSportTrackEditTest, DiscardedEditDeletesTheSplitOffPart) {
+  Ride ride = Activity("TrackFile_3", u"SplitDusk", HillRide());
+  ASSERT_TRUE(ride.track->BeginEdit());
+  CSportTrack* part = ride.track->SplitAt(ride.points[60].waypoint);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(ride.track->GetPointCount(), 61);
+  EXPECT_TRUE(ride.track->EndEdit(false));
+  EXPECT_EQ(part->GetIndexLine(), nullptr);
+  EXPECT_EQ(ride.track->GetPointCount(), 100);
+  EXPECT_EQ(user->GetTrackCount(), 1);
+}
+
+TEST_F(CSportTrackEditTest, MergeTakesEveryPointInTimeOrder) {
+  // The points of the two rides interleave: one at even, the other at odd seconds.
+  std::vector<SportTrackPoint_S> even, odd;
+  for (int i = 0; i < 60; ++i) {
+    even.push_back(sporttest::Point(i * 0.01, 0.0, 2.0 * i, 36.0, 100.0 + i));
+    odd.push_back(sporttest::Point(i * 0.01 + 0.005, 0.0, 2.0 * i + 1, 36.0, 100.5 + i));
+  }
+  Ride a = Activity("TrackFile_4", u"MergeEven", even, 120.0);
+  Ride b = Activity("TrackFile_5", u"MergeOdd", odd, 90.0);
+  a.track->SetNote(utWString_C(u"Sunny."));
+  b.track->SetNote(utWString_C(u"Windy."));
+  CSportEquipment* shoes = user->CreateEquipment();
+  CSportEquipment* watch = user->CreateEquipment();
+  a.track->SetEquipment({shoes});
+  b.track->SetEquipment({watch, shoes});
+  vrkLine_C* indexA = a.track->GetIndexLine();
+  vrkLine_C* indexB = b.track->GetIndexLine();
+
+  std::vector<int32_t> percents;
+  const auto progress = [](int32_t percent, void* data) {
+    static_cast<std::vector<int32_t>*>(data)->push_back(percent);
+    return true;
+  };
+  // Listed later one first and one of them twice: time orders the points, and each counts once.
+  CSportTrack* merged =
+      CSportTrack::Merge({b.track, a.track, b.track}, utWString_C(u"MergeBoth"), progress, &percents);
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(Str(merged->GetTrackName()), u"MergeBoth");
+  EXPECT_EQ(Str(merged->GetTrackFile()), u"TrackFile_5");
+  EXPECT_EQ(Str(merged->GetNote()), u"Windy.Sunny.");
+  EXPECT_EQ(Equipment(merged), (std::vector<CSportEquipment*>{watch, shoes}));
+  const std::vector<SportTrackPoint_S> points = ReadTrackPoints(merged->GetLine());
+  ASSERT_EQ(points.size(), 120u);
+  for (size_t i = 0; i < points.size(); ++i) {
+    const SportTrackPoint_S& want = i % 2 ? odd[i / 2] : even[i / 2];
+    EXPECT_EQ(points[i].time, want.time) << i;
+    EXPECT_NEAR(points[i].lat, want.lat, 1e-12) << i;
+    EXPECT_NEAR(points[i].alt, want.alt, 1e-9) << i;
+    EXPECT_EQ(points[i].waypoint->bpm, i % 2 ? 90.0 : 120.0) << i;
+  }
+  // The statistics are those of the merged points.
+  const SportTrackStatistics_S expected = ComputeTrackStatistics(points);
+  EXPECT_NEAR(merged->GetTotalDistance(), expected.totalDistance, 1e-6);
+  EXPECT_EQ(merged->GetTotalTime(), 119 * kTicksPerSecond);
+  EXPECT_NEAR(merged->GetTotalAscent(), expected.totalAscent, 1e-6);
+  EXPECT_NEAR(merged->GetDBVersion(), 0.108, 1e-9);
+  EXPECT_EQ(merged->GetMinHeartRate(), 90.0);
+
+  // The sources are gone from the user and from the sport database.
+  EXPECT_EQ(a.track->GetIndexLine(), nullptr);
+  EXPECT_EQ(b.track->GetIndexLine(), nullptr);
+  EXPECT_EQ(std::u16string(vrkLine::GetName(indexA)), CSportDB::kDeletedTrackName);
+  EXPECT_EQ(std::u16string(vrkLine::GetName(indexB)), CSportDB::kDeletedTrackName);
+  EXPECT_EQ(user->GetTrackCount(), 1);
+  ASSERT_GE(percents.size(), 3u);
+  EXPECT_EQ(percents.front(), 1);
+  EXPECT_EQ(percents[1], 5);
+  EXPECT_EQ(percents.back(), 100);
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+  EXPECT_EQ(StoredPointCounts(), std::vector<int32_t>{120});
+}
+
+TEST_F(CSportTrackEditTest, MergeWithoutANameTakesTheFirstTracksName) {
+  Ride a = Activity("TrackFile_6", u"MergeLoop", HillRide());
+  Ride b = Activity("TrackFile_6", u"MergeBack", HillRide(500));
+  CSportTrack* merged = CSportTrack::Merge({a.track, b.track}, utWString_C(), nullptr, nullptr);
+  ASSERT_NE(merged, nullptr);
+  // Names given out in a run stay taken, also that of the merged track.
+  EXPECT_EQ(Str(merged->GetTrackName()), u"MergeLoop(1)");
+  EXPECT_EQ(merged->GetPointCount(), 200);
+  EXPECT_EQ(merged->GetTotalTime(), 599 * kTicksPerSecond);
+}
+
+TEST_F(CSportTrackEditTest, RefusedMergeChangesNothing) {
+  Ride a = Activity("TrackFile_7", u"MergeFirst", HillRide());
+  Ride b = Activity("TrackFile_7", u"MergeSecond", HillRide(500));
+  Ride gone = Activity("TrackFile_7", u"MergeGone", HillRide(900));
+  gone.track->MarkDeleted();
+  const auto cancelAt = [](int32_t percent, void* data) { return percent < *static_cast<int32_t*>(data); };
+  struct Case {
+    const char* name;
+    std::vector<CSportTrack*> tracks;
+    int32_t cancelAt;  // the first percent that the progress refuses
+  };
+  const Case cases[] = {
+      {"empty list", {}, 1000},
+      {"only null entries", {nullptr}, 1000},
+      {"a track without geometry", {a.track, gone.track}, 1000},
+      {"cancelled at the start", {a.track, b.track}, 1},
+      {"cancelled while the points are copied", {a.track, b.track}, 50},
+  };
+  const int32_t tracks = user->GetTrackCount();
+  utList_C<vrkLine_C*> before;
+  const int32_t lines = a.track->GetTrackProject(false)->GetLines(before, nullptr, true);
+  for (const Case& c : cases) {
+    int32_t limit = c.cancelAt;
+    EXPECT_EQ(CSportTrack::Merge(c.tracks, utWString_C(u"MergeNever"), cancelAt, &limit), nullptr) << c.name;
+    EXPECT_EQ(user->GetTrackCount(), tracks) << c.name;
+    EXPECT_NE(a.track->GetIndexLine(), nullptr) << c.name;
+    EXPECT_EQ(a.track->GetPointCount(), 100) << c.name;
+    utList_C<vrkLine_C*> after;
+    EXPECT_EQ(a.track->GetTrackProject(false)->GetLines(after, nullptr, true), lines) << c.name;
   }
 }

@@ -218,6 +218,8 @@ TEST(SportDriftRemoval, IdlePoints) {
       {"race", TrackBuilder().Ride(10, 0).Ride(100, 50).Ride(10, 0).points, 17},
       {"fast only", TrackBuilder().Ride(50, 60).points, 0},
   };
+  // A kept table still holds the rows of the case before; the result is the same.
+  SportPointTable kept = BuildPointTable(TrackBuilder().Ride(200, 0).points);
   for (const Case& c : cases) {
     std::vector<SportTrackPoint_S> points = c.points;
     size_t told = 0;
@@ -225,5 +227,8 @@ TEST(SportDriftRemoval, IdlePoints) {
     EXPECT_EQ(points.size(), c.points.size() - c.deleted) << c.name;
     EXPECT_EQ(told, static_cast<size_t>(c.deleted)) << c.name;
     EXPECT_EQ(points.empty(), c.points.empty()) << c.name;
+    std::vector<SportTrackPoint_S> again = c.points;
+    EXPECT_EQ(RemoveIdlePoints(again, nullptr, kept), c.deleted) << c.name << " with a kept table";
+    EXPECT_EQ(again.size(), points.size()) << c.name << " with a kept table";
   }
 }

@@ -24,7 +24,8 @@ TEST(SportPointTable, RowsCarryDistanceTimeAltitudeAndSmoothing) {
   const struct {
     double distance, smoothed, grade, climb;
     int segmentEnd;
-  } expected[] = {{0, 15, 0, 0, 0}, {0.1, 15, 0, 0, 0}, {0.25, 35, 8, 20, 1}, {0.35, 35, 8, 20, 0}, {0.5, 35, 8, 20, 1}};
+  } expected[] = {
+      {0, 15, 0, 0, 0}, {0.1, 15, 0, 0, 0}, {0.25, 35, 8, 20, 1}, {0.35, 35, 8, 20, 0}, {0.5, 35, 8, 20, 1}};
   for (size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_NEAR(rows[i].distance, expected[i].distance, 1e-6);
@@ -64,7 +65,8 @@ TEST(SportPointTable, OneRowAndPointsOnOnePlace) {
   EXPECT_EQ(rows[0].smoothedAltitude, 250.0);
   EXPECT_EQ(rows[0].grade, 0.0);
   // Two points at the same place close a segment of no length: no grade.
-  const std::vector<SportTrackPoint_S> same = {Point(0, 0, 0, 3, 10), Point(0, 0, 1, 3, 30), Point(0, 0, 2, 3, 60)};
+  const std::vector<SportTrackPoint_S> same = {Point(0, 0, 0, 3, 10), Point(0, 0, 1, 3, 30),
+                                               Point(0, 0, 2, 3, 60)};
   for (const SportPointRow_S& row : BuildPointTable(same)) EXPECT_EQ(row.grade, 0.0);
 }
 
@@ -82,4 +84,21 @@ TEST(SportPointTable, FormatDuration) {
     FormatDuration(c.seconds * kTicksPerSecond, text);
     EXPECT_EQ(std::u16string(text.GetStr()), std::u16string(c.text)) << c.name;
   }
+}
+
+TEST(SportPointTable, ScratchTableIsLentToOneComputationAtATime) {
+  const SportPointTable* shared = nullptr;
+  {
+    SportScratchTable first;
+    shared = &first.Rows();
+    first.Rows() = BuildPointTable(sporttest::TrackBuilder().Ride(50, 20).points);
+    // A computation that starts meanwhile gets a table of its own, empty.
+    SportScratchTable nested;
+    EXPECT_NE(&nested.Rows(), shared);
+    EXPECT_TRUE(nested.Rows().empty());
+  }
+  // Given back, the table and its storage are lent again.
+  SportScratchTable next;
+  EXPECT_EQ(&next.Rows(), shared);
+  EXPECT_GE(next.Rows().capacity(), 50u);
 }
