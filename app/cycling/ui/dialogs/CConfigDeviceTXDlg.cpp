@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "CConfigDeviceScheduleDlg.h"
+#include "CGPSCmdObj.h"
 #include "CGPSConfigTXDlg.h"
 #include "CParamLoggerSession.h"
 #include "GPSConfigParams.h"
@@ -16,6 +17,13 @@
 namespace {
 constexpr int kFullPercent = 99;
 }  // namespace
+
+CConfigDeviceTXDlg::CConfigDeviceTXDlg(QWidget* parent)
+    : CConfigDeviceTXDlg(
+          [](const GPSConfigParams_S& params) {
+            return CGPSCmdObj::Instance().ConfigDevice(params)->status == 1;
+          },
+          parent) {}
 
 CConfigDeviceTXDlg::CConfigDeviceTXDlg(ConfigureCommand configure, QWidget* parent)
     : QDialog(parent),
@@ -41,9 +49,8 @@ bool CConfigDeviceTXDlg::ReadDevice() {
       this, [this](CParamLoggerSession& session) { return session.ReadDeviceInfo(m_info); });
   if (result != LoggerResult::kOk) return false;
   m_general->ShowDevice(m_info);
-  if (!m_info.modelName.IsEmpty())
-    setWindowTitle(QStringLiteral("Configure GPS module: ") +
-                   QString::fromUtf16(m_info.modelName.GetStr(), m_info.modelName.GetLength()));
+  if (const QString caption = CGPSConfigPane::ModelCaption(m_info); !caption.isEmpty())
+    setWindowTitle(caption);
   if (m_info.schedules.present == 1 && !m_schedule) {
     m_schedule = new CConfigDeviceScheduleDlg(this);
     m_tabs->addTab(m_schedule, QStringLiteral("Schedule"));
@@ -67,7 +74,5 @@ void CConfigDeviceTXDlg::accept() {
   GPSConfigParams_S params;
   if (m_schedule && !m_schedule->CollectSchedules(params.schedules)) return;
   if (!m_general->FillParams(params)) return;
-  const int32_t result = m_configure(params);
-  if (result != LoggerResult::kOk) ShowDeviceError(this, result);
-  done(result == LoggerResult::kOk ? QDialog::Accepted : kFailed);
+  done(m_configure(params) ? QDialog::Accepted : kFailed);
 }

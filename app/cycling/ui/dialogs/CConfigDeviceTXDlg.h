@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-#include <cstdint>
 #include <functional>
 
 #include "LoggerDeviceInfo.h"
@@ -16,16 +15,17 @@ class QTabWidget;
 
 // The tabbed device settings dialog: the "General" page and, for loggers with schedules, the
 // "Schedule" page. Exec reads the logger first; OK collects both pages and hands the record to the
-// configure command.
+// configure command, the logger command object's unless another is given.
 class CConfigDeviceTXDlg : public QDialog {
   Q_OBJECT
 
  public:
   // Result when the logger could not be read or refused the settings.
   static constexpr int kFailed = 2;
-  using ConfigureCommand = std::function<int32_t(const GPSConfigParams_S&)>;
+  // Writes the settings, shows a failure itself and answers whether the logger took them.
+  using ConfigureCommand = std::function<bool(const GPSConfigParams_S&)>;
 
-  // The configure command runs the write of the settings and returns a logger result.
+  explicit CConfigDeviceTXDlg(QWidget* parent = nullptr);
   CConfigDeviceTXDlg(ConfigureCommand configure, QWidget* parent = nullptr);
 
   // Reads the logger and shows it; false (after the message) when it cannot be read.

@@ -1,59 +1,66 @@
 #include "LoggerOperation.h"
 
+#include <QApplication>
+#include <QThread>
+
 #include "CPDlgThread.h"
 #include "CParamLoggerSession.h"
 #include "CRegistry.h"
+#include "CRegistrySetting.h"
 #include "LoggerDialogProgress.h"
 #include "LoggerResult.h"
 #include "XMessageBox.h"
 
-namespace {
-constexpr const char16_t* kOptionsKey = u"Software\\Kestav Applications\\Velorit\\OptionsSetting";
-// The batch-reading parameter logger of the sports program.
-constexpr int32_t kSubtype = 5;
-}  // namespace
-
 LoggerLinkSettings LoggerLinkSettings::Read() {
-  LoggerLinkSettings settings;
-  CRegistry registry(0);
-  if (registry.Open(kOptionsKey, platform::RegKey::currentUser(), platform::kKeyQueryValue)) {
-    CRegEntry& autoScan = registry[u"GPSAutoScan"];
-    if (autoScan.IsPresent()) settings.autoScan = autoScan.ToBool();
-    CRegEntry& comPort = registry[u"GPSComPort"];
-    if (comPort.IsPresent()) settings.comPort = comPort.ToInt();
-  }
-  return settings;
+  return LoggerLinkSettings{CRegistrySetting::g_GetGPSAutoScan(), CRegistrySetting::g_GetGPSComPort()};
 }
 
 void LoggerLinkSettings::Write() const {
   CRegistry registry(CRegistry::kCreate);
-  if (!registry.Open(kOptionsKey, platform::RegKey::currentUser(), platform::kKeyRead | platform::kKeyWrite))
+  if (!registry.Open(CRegistrySetting::kKeyPath, platform::RegKey::currentUser(),
+                     platform::kKeyRead | platform::kKeyWrite))
     return;
   registry[u"GPSAutoScan"].SetBool(autoScan);
   registry[u"GPSComPort"].SetInt(comPort);
 }
 
-int32_t RunLoggerOperation(QWidget* parent, const std::function<int32_t(CParamLoggerSession&)>& operation) {
-  const LoggerLinkSettings settings = LoggerLinkSettings::Read();
+int32_t RunLoggerProgress(QWidget* parent, const char16_t* title,
+                          const std::function<int32_t(LoggerProgressCallback, void*)>& work) {
   CPDlgThread progress;
-  progress.SetTitle(u"Connecting to GPS module...");
+  progress.SetTitle(title);
   progress.SetCancelText(u"Cancel");
-  progress.SetText(1, u"Connecting to GPS module...");
+  progress.SetText(1, title);
   progress.SetPosRange(0, 100);
-  const int32_t result = progress.Run([&] {
-    CParamLoggerSession session(kSubtype, settings.autoScan, settings.comPort, LoggerDialogProgress,
-                                &progress);
-    return operation(session);
-  });
-  if (result != LoggerResult::kOk) {
-    progress.Collapse();
-    ShowDeviceError(parent, result);
-  }
+  const int32_t result = progress.Run([&] { return work(LoggerDialogProgress, &progress); });
+  progress.Collapse();
+  if (result != LoggerResult::kOk) ShowDeviceError(parent, result);
   return result;
 }
 
+int32_t RunLoggerOperation(QWidget* parent, const LoggerLinkSettings& link,
+                           const std::function<int32_t(CParamLoggerSession&)>& operation) {
+  return RunLoggerProgress(parent, u"Connecting to GPS module...",
+                           [&](LoggerProgressCallback callback, void* userData) {
+                             CParamLoggerSession session(LoggerLinkSettings::kSubtype, link.autoScan,
+                                                         link.comPort, callback, userData);
+                             return operation(session);
+                           });
+}
+
+int32_t RunLoggerOperation(QWidget* parent, const std::function<int32_t(CParamLoggerSession&)>& operation) {
+  return RunLoggerOperation(parent, LoggerLinkSettings::Read(), operation);
+}
+
 int32_t ShowDeviceError(QWidget* parent, int32_t code) {
-  if (const char16_t* message = LoggerResultMessage(code))
-    XMessageBox(parent, message, u"Error", XMB::kOk | XMB::kIconStop, nullptr);
+  const char16_t* message = LoggerResultMessage(code);
+  if (!message) return code;
+  if (QThread::currentThread() != qApp->thread()) {
+    // The parent belongs to the GUI thread; the box is owned by no window there.
+    QMetaObject::invokeMethod(
+        qApp, [message] { XMessageBox(nullptr, message, u"Error", XMB::kOk | XMB::kIconStop, nullptr); },
+        Qt::BlockingQueuedConnection);
+    return code;
+  }
+  XMessageBox(parent, message, u"Error", XMB::kOk | XMB::kIconStop, nullptr);
   return code;
 }

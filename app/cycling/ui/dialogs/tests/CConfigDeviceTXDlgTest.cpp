@@ -18,7 +18,6 @@
 #include "GPSConfigParams.h"
 #include "LoggerDeviceInfo.h"
 #include "LoggerDialogFixture.h"
-#include "LoggerResult.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ TEST_F(CConfigDeviceTXDlgTest, ReadsTheLoggerAndHandsTheSettingsToTheConfigureCo
     activity = params.activity;
     comPort = params.comPort;
     firstTime = params.criteria.GetAt(0)->time;
-    return LoggerResult::kOk;
+    return true;
   });
   ASSERT_TRUE(dialog.ReadDevice());
   EXPECT_TRUE(messages_.empty());
@@ -66,7 +65,7 @@ TEST_F(CConfigDeviceTXDlgTest, FullMemoryDisablesOkAndAFailedCommandEndsAsFailed
   int calls = 0;
   CConfigDeviceTXDlg dialog([&](const GPSConfigParams_S&) {
     ++calls;
-    return LoggerResult::kNoValidAnswer;
+    return false;
   });
   ASSERT_TRUE(dialog.ReadDevice());
   ASSERT_EQ(messages_.size(), 1u);
@@ -81,12 +80,23 @@ TEST_F(CConfigDeviceTXDlgTest, FullMemoryDisablesOkAndAFailedCommandEndsAsFailed
   dialog.accept();
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(dialog.result(), CConfigDeviceTXDlg::kFailed);
-  EXPECT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_.size(), 1u) << "the command shows its own failure";
+}
+
+TEST_F(CConfigDeviceTXDlgTest, OkRunsTheLoggerConfigureCommandByDefault) {
+  CConfigDeviceTXDlg dialog;
+  ASSERT_TRUE(dialog.ReadDevice());
+  dialog.generalPage()->logEveryEdit()->setText(QStringLiteral("12"));
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(logger_->state().logMode, 12);
+  EXPECT_EQ(writes(), 1u);
+  EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(CConfigDeviceTXDlgTest, UnreadableLoggerEndsAsFailed) {
   logger_->IgnoreParameter(16);
-  CConfigDeviceTXDlg dialog([](const GPSConfigParams_S&) { return LoggerResult::kOk; });
+  CConfigDeviceTXDlg dialog([](const GPSConfigParams_S&) { return true; });
   EXPECT_EQ(dialog.exec(), CConfigDeviceTXDlg::kFailed);
   EXPECT_EQ(messages_.size(), 1u);
 }

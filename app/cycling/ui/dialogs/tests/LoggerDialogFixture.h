@@ -20,6 +20,7 @@
 // The one QApplication of the tests, for fixtures that are not QtAppTest.
 struct QtApp : testsupport::QtAppTest {
   using QtAppTest::app;
+  using QtAppTest::waitFor;
 };
 
 // A parameter logger on a pseudo-terminal set up as the program's logger port (time zone +3,

@@ -1,0 +1,174 @@
+#include "CGPSCmdObj.h"
+
+#include <QApplication>
+#include <cstdarg>
+#include <iterator>
+#include <memory>
+
+#include "CParamLoggerSession.h"
+#include "CSportDB.h"
+#include "CSportUser.h"
+#include "GPSConfigParams.h"
+#include "LoggerDeviceInfo.h"
+#include "LoggerDialogProgress.h"
+#include "LoggerOperation.h"
+#include "LoggerResult.h"
+#include "XMessageBox.h"
+
+namespace {
+
+// The caller's progress of a logger read.
+struct ReadProgress {
+  GPSReadProgressFn function;
+  void* data;
+};
+
+bool ReadAdapter(int percent, void* userData, int stage, ...) {
+  const auto* progress = static_cast<const ReadProgress*>(userData);
+  utWString_C line;
+  va_list args;
+  va_start(args, stage);
+  const bool known = LoggerStageLine(stage, args, line);
+  va_end(args);
+  if (!known) return false;
+  return !progress->function || progress->function(percent, line, progress->data) != 0;
+}
+
+// Status 0 and an empty result, before anything else an operation does.
+cmdResult_S& Reset(cmdResult_S& outcome) {
+  outcome.status = 0;
+  outcome.result.Clear();
+  return outcome;
+}
+
+cmdResult_S* Finish(cmdResult_S& outcome, int32_t status, bool ok) {
+  outcome.status = status;
+  outcome.result.SetObject();
+  outcome.result.ObjectSet(u"return", std::make_unique<utJsonValue_C>(ok ? u"true" : u"false"));
+  return &outcome;
+}
+
+cmdResult_S* FinishLogger(cmdResult_S& outcome, int32_t loggerResult) {
+  const bool ok = loggerResult == LoggerResult::kOk;
+  return Finish(outcome, ok ? 1 : 2, ok);
+}
+
+void Journal(const char16_t* name) {
+  const utJsonValue_C none;
+  cmdMgr_C::Instance().LogCall(name, &none);
+}
+
+// Message boxes of the commands belong to the window the user works in.
+QWidget* Owner() { return QApplication::activeWindow(); }
+
+constexpr cmdEntry_S kCommands[] = {
+    {u"gpsReadDeviceLog", &CGPSCmdObj::Cmd_gpsReadDeviceLog},
+    {u"gpsClearDeviceLog", &CGPSCmdObj::Cmd_gpsClearDeviceLog},
+    {u"gpsConfigDevice", &CGPSCmdObj::Cmd_gpsConfigDevice},
+};
+static_assert(std::size(kCommands) == CGPSCmdObj::kCommandCount);
+
+}  // namespace
+
+bool CGPSCmdObj::s_registered = false;
+
+CGPSCmdObj& CGPSCmdObj::Instance() {
+  static CGPSCmdObj instance;
+  return instance;
+}
+
+void CGPSCmdObj::RegisterCommands() {
+  if (s_registered) return;
+  s_registered = true;
+  cmdMgr_C::Instance().RegisterTable(kCommandCount, kCommands);
+}
+
+cmdResult_S* CGPSCmdObj::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& projectName,
+                                       GPSReadProgressFn progress, void* progressData, int32_t& resultCode) {
+  static cmdResult_S outcome;
+  Reset(outcome);
+  resultCode = 1;
+  Journal(u"gpsReadDeviceLog");
+  CSportUser* user = CSportDB::Instance().GetActiveUser();
+  if (!user) {
+    Finish(outcome, 2, false);
+  } else {
+    const LoggerLinkSettings link = LoggerLinkSettings::Read();
+    ReadProgress caller{progress, progressData};
+    int32_t sessionResult = 0;
+    resultCode = user->ReadDeviceLog(lines, projectName, LoggerLinkSettings::kSubtype, link.autoScan,
+                                     link.comPort, ReadAdapter, &caller, sessionResult);
+    if (resultCode == CSportUser::kLoggerFailed) ShowDeviceError(nullptr, sessionResult);
+    Finish(outcome, 1, resultCode == CSportUser::kReadOk);
+  }
+  cmdMgr_C::Instance().SetResult(outcome.status, outcome.result);
+  return &outcome;
+}
+
+cmdResult_S* CGPSCmdObj::ClearDeviceLog() {
+  static cmdResult_S outcome;
+  // The result of an earlier erase stays; only the status tells.
+  outcome.status = 0;
+  Journal(u"gpsClearDeviceLog");
+  // Without a user nothing is erased, and the caller must not take it for done.
+  CSportUser* user = CSportDB::Instance().GetActiveUser();
+  if (!user) return &outcome;
+  const LoggerLinkSettings link = LoggerLinkSettings::Read();
+  const int32_t result = RunLoggerProgress(
+      Owner(), u"Clearing GPS log...", [&](LoggerProgressCallback callback, void* userData) {
+        return user->ClearDeviceLog(LoggerLinkSettings::kSubtype, link.autoScan, link.comPort, callback,
+                                    userData);
+      });
+  if (result == LoggerResult::kOk)
+    XMessageBox(Owner(), u"Device storage is empty now!", u"Information", XMB::kOk | XMB::kIconInformation,
+                nullptr);
+  outcome.status = result == LoggerResult::kOk ? 1 : 2;
+  return &outcome;
+}
+
+cmdResult_S* CGPSCmdObj::ConfigDevice(const GPSConfigParams_S& params) {
+  static cmdResult_S outcome;
+  Reset(outcome);
+  Journal(u"gpsConfigGPS");
+  const LoggerLinkSettings link{params.autoScan, params.comPort};
+  link.Write();
+  LoggerDeviceInfo wanted;
+  if (const LogCriteriaEntry* chosen = params.criteria.GetAt(params.activity))
+    wanted.SetLogMode(chosen->time);
+  const int32_t result = RunLoggerOperation(
+      Owner(), link, [&](CParamLoggerSession& session) { return session.WriteLogMode(wanted); });
+  return FinishLogger(outcome, result);
+}
+
+cmdResult_S* CGPSCmdObj::Reconnect(bool autoScan, int32_t comPort, LoggerDeviceInfo& info) {
+  static cmdResult_S outcome;
+  Reset(outcome);
+  LoggerLinkSettings link = LoggerLinkSettings::Read();
+  link.autoScan = autoScan;
+  if (!autoScan) link.comPort = comPort;
+  link.Write();
+  const int32_t result = RunLoggerOperation(
+      Owner(), link, [&](CParamLoggerSession& session) { return session.ReadDeviceInfo(info); });
+  return FinishLogger(outcome, result);
+}
+
+cmdResult_S* CGPSCmdObj::ResetDevice(int32_t comPort) {
+  static cmdResult_S outcome;
+  Reset(outcome);
+  const int32_t result = RunLoggerOperation(Owner(), LoggerLinkSettings{false, comPort},
+                                            [](CParamLoggerSession& session) { return session.ClearLog(); });
+  return FinishLogger(outcome, result);
+}
+
+cmdResult_S* CGPSCmdObj::Cmd_gpsReadDeviceLog(utJsonValue_C*) {
+  // A read is never replayed.
+  static cmdResult_S outcome;
+  return &outcome;
+}
+
+cmdResult_S* CGPSCmdObj::Cmd_gpsClearDeviceLog(utJsonValue_C*) { return Instance().ClearDeviceLog(); }
+
+cmdResult_S* CGPSCmdObj::Cmd_gpsConfigDevice(utJsonValue_C*) {
+  static cmdResult_S outcome;
+  return &outcome;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include "cmdMgr.h"
+#include "cmdObj_V.h"
+#include "utList.h"
+#include "utWString.h"
+
+struct GPSConfigParams_S;
+class LoggerDeviceInfo;
+struct vrkLine_C;
+
+// Progress function of the logger read: (percent, text, function data); non-zero goes on.
+using GPSReadProgressFn = uint8_t (*)(int32_t percent, utWString_C text, void* data);
+
+// The logger commands: reading the logger's log for the active user, erasing its log memory,
+// writing its settings, and reconnecting and resetting it for the settings dialog. Each operation
+// leaves its outcome in a record of its own (status 1 ran, 2 failed, 0 nothing done) and shows its
+// failures itself. User-interface thread, except ReadDeviceLog.
+class CGPSCmdObj : public cmdObj_V {
+ public:
+  static constexpr int32_t kCommandCount = 3;
+
+  static CGPSCmdObj& Instance();
+
+  // "gpsReadDeviceLog", "gpsClearDeviceLog" and "gpsConfigDevice".
+  void RegisterCommands() override;
+
+  // Downloads the log into a new track file of the active user (run on a worker thread, with the
+  // caller's progress). resultCode is the user's read result (1 without active user). Status 2
+  // without active user, else 1 with "return" "true" or "false"; a failed session is shown.
+  cmdResult_S* ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& projectName,
+                             GPSReadProgressFn progress, void* progressData, int32_t& resultCode);
+  // Erases the logger's log memory behind a progress window: status 1 when erased ("Device storage
+  // is empty now!"), 2 after the error, 0 without active user.
+  cmdResult_S* ClearDeviceLog();
+  // Stores the connection settings and writes the logging interval of the chosen activity (the
+  // part of the settings a parameter logger keeps). Status 1 "true" when the logger took it, else
+  // 2 "false" after the error.
+  cmdResult_S* ConfigDevice(const GPSConfigParams_S& params);
+  // Stores the connection settings and reads the logger's state into info. Status as ConfigDevice.
+  cmdResult_S* Reconnect(bool autoScan, int32_t comPort, LoggerDeviceInfo& info);
+  // Erases every record of the logger on the fixed port. Status as ConfigDevice.
+  cmdResult_S* ResetDevice(int32_t comPort);
+
+  static cmdResult_S* Cmd_gpsReadDeviceLog(utJsonValue_C* param);
+  static cmdResult_S* Cmd_gpsClearDeviceLog(utJsonValue_C* param);
+  static cmdResult_S* Cmd_gpsConfigDevice(utJsonValue_C* param);
+
+ private:
+  CGPSCmdObj() = default;
+
+  static bool s_registered;
+};
