@@ -27,6 +27,8 @@ CGPSConfigDlg::CGPSConfigDlg(QWidget* parent) : QDialog(parent), m_pane(new CGPS
   connect(m_apply, &QPushButton::clicked, this, &CGPSConfigDlg::Apply);
   connect(m_pane->resetButton(), &QPushButton::clicked, this, &CGPSConfigDlg::OnResetDevice);
   connect(m_pane, &CGPSConfigPane::logCleared, this, [this] { done(QDialog::Accepted); });
+  // The dialog's own margins frame the pane.
+  m_pane->layout()->setContentsMargins(0, 0, 0, 0);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_pane);
   layout->addWidget(buttons);

@@ -133,7 +133,6 @@ CGPSConfigPane::CGPSConfigPane(QWidget* parent)
   memoryLayout->addWidget(m_clearLog, 3, 2);
 
   m_layout = new QVBoxLayout(this);
-  m_layout->setContentsMargins(0, 0, 0, 0);
   m_layout->addWidget(connection);
   m_layout->addLayout(nameRow);
   m_layout->addWidget(logMode);
@@ -165,7 +164,10 @@ QLineEdit* CGPSConfigPane::NumberEdit(QWidget* parent) {
   return edit;
 }
 
-void CGPSConfigPane::AddLogModeRow(QWidget* row) { m_logModeLayout->addWidget(row); }
+void CGPSConfigPane::AddLogModeRow(QWidget* row) {
+  // Above the device status, which ends the group.
+  m_logModeLayout->insertWidget(m_logModeLayout->count() - 1, row);
+}
 
 void CGPSConfigPane::AddRow(QWidget* row) { m_layout->addWidget(row); }
 

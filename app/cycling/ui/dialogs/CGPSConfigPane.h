@@ -71,7 +71,7 @@ class CGPSConfigPane : public QWidget {
  protected:
   // An edit for a whole number of at most five digits.
   static QLineEdit* NumberEdit(QWidget* parent);
-  // Rows below the criteria in the log mode group, and rows below everything.
+  // Rows below the criteria and speed bands in the log mode group, and rows below everything.
   void AddLogModeRow(QWidget* row);
   void AddRow(QWidget* row);
   void SetCriteriaEnabled(bool enabled);

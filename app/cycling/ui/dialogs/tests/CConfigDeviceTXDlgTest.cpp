@@ -17,11 +17,11 @@
 #include "CGPSConfigTXDlg.h"
 #include "GPSConfigParams.h"
 #include "LoggerDeviceInfo.h"
-#include "LoggerDialogFixture.h"
+#include "LoggerUserFixture.h"
 
 namespace {
 
-using CConfigDeviceTXDlgTest = LoggerDialogFixture;
+using CConfigDeviceTXDlgTest = LoggerUserFixture;
 
 TEST_F(CConfigDeviceTXDlgTest, ReadsTheLoggerAndHandsTheSettingsToTheConfigureCommand) {
   std::optional<int32_t> activity;
@@ -92,6 +92,19 @@ TEST_F(CConfigDeviceTXDlgTest, OkRunsTheLoggerConfigureCommandByDefault) {
   EXPECT_EQ(logger_->state().logMode, 12);
   EXPECT_EQ(writes(), 1u);
   EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(CConfigDeviceTXDlgTest, ClearLogOfTheGeneralPageErasesAndEndsTheDialog) {
+  CConfigDeviceTXDlg dialog([](const GPSConfigParams_S&) { return true; });
+  ASSERT_TRUE(dialog.ReadDevice());
+  dialog.generalPage()->clearLogButton()->click();
+  EXPECT_EQ(logger_->state().clears, 1);
+  EXPECT_EQ(dialog.generalPage()->memoryBar()->value(), 0);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(shown(QStringLiteral("Are you sure you want to clear all data?")));
+  // Reset Device does nothing on this page.
+  dialog.generalPage()->resetButton()->click();
+  EXPECT_EQ(logger_->state().clears, 1);
 }
 
 TEST_F(CConfigDeviceTXDlgTest, UnreadableLoggerEndsAsFailed) {
