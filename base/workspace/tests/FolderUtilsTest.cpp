@@ -120,22 +120,30 @@ std::map<std::string, std::string> ZipContents(const fs::path& archive) {
   return contents;
 }
 
+// Zips the tree of folder under "photo" with current as the current folder, which it leaves as
+// it was; the archive's contents.
+std::map<std::string, std::string> ZipPhotoTree(const fs::path& folder, const fs::path& current,
+                                                const fs::path& archive) {
+  const fs::path before = fs::current_path();
+  fs::current_path(current);
+  ZipFile_S* zip = nullptr;
+  EXPECT_EQ(ZipCreateFile(&zip, Wide(archive).GetStr(), nullptr), kZipOk);
+  EXPECT_EQ(ZipAddFolder(zip, u"photo"), kZipOk);
+  EXPECT_EQ(ZipAddFolderTree(zip, Wide(folder), utWString_C(u"photo"), 1), kZipOk);
+  EXPECT_EQ(ZipClose(zip), kZipOk);
+  EXPECT_EQ(fs::current_path(), current) << "the current folder is left as it was";
+  fs::current_path(before);
+  return ZipContents(archive);
+}
+
 TEST(FolderUtilsTest, ZipFolderTreeReadsTheFolderFromAnyCurrentFolder) {
   testsupport::TempDir dir;
   dir.writeFile("project/photo/a.jpg", "a");
   dir.writeFile("project/photo/sub/b.jpg", "b");
   // Files of the same relative names under the current folder must not be read.
   dir.writeFile("elsewhere/photo/a.jpg", "decoy");
-  const fs::path before = fs::current_path();
-  fs::current_path(dir / "elsewhere");
-  ZipFile_S* zip = nullptr;
-  ASSERT_EQ(ZipCreateFile(&zip, Wide(dir / "out.zip").GetStr(), nullptr), kZipOk);
-  EXPECT_EQ(ZipAddFolderTree(zip, Wide(dir / "project/photo"), utWString_C(u"photo"), 1), kZipOk);
-  EXPECT_EQ(ZipClose(zip), kZipOk);
-  const fs::path after = fs::current_path();
-  fs::current_path(before);
-  EXPECT_EQ(after, dir / "elsewhere") << "the current folder is left as it was";
-  const std::map<std::string, std::string> contents = ZipContents(dir / "out.zip");
+  const std::map<std::string, std::string> contents =
+      ZipPhotoTree(dir / "project/photo", dir / "elsewhere", dir / "out.zip");
   const std::map<std::string, std::string> expected = {{"photo/a.jpg", "a"}, {"photo/sub/b.jpg", "b"}};
   for (const auto& [name, data] : contents) EXPECT_TRUE(expected.count(name) || name.back() == '/') << name;
   for (const auto& [name, data] : expected) {
@@ -149,15 +157,8 @@ TEST(FolderUtilsTest, ZipFolderTreeSkipsTheTopImageFolder) {
   dir.writeFile("photo/a.jpg", "a");
   dir.writeFile("photo/Image/big.jpg", "skipped");
   dir.writeFile("photo/sub/image/deep.jpg", "kept");
-  const fs::path before = fs::current_path();
-  fs::current_path(dir.path());
-  ZipFile_S* zip = nullptr;
-  ASSERT_EQ(ZipCreateFile(&zip, Wide(dir / "out.kmz").GetStr(), nullptr), kZipOk);
-  EXPECT_EQ(ZipAddFolder(zip, u"photo"), kZipOk);
-  EXPECT_EQ(ZipAddFolderTree(zip, Wide(dir / "photo"), utWString_C(u"photo"), 1), kZipOk);
-  EXPECT_EQ(ZipClose(zip), kZipOk);
-  fs::current_path(before);
-  const std::map<std::string, std::string> contents = ZipContents(dir / "out.kmz");
+  const std::map<std::string, std::string> contents =
+      ZipPhotoTree(dir / "photo", dir.path(), dir / "out.kmz");
   EXPECT_TRUE(contents.count("photo/a.jpg")) << "file under its relative name";
   EXPECT_TRUE(contents.count("photo/sub/image/deep.jpg")) << "a nested image folder is packed";
   for (const auto& [name, data] : contents) EXPECT_EQ(name.find("big.jpg"), std::string::npos) << name;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "CTempFolder.h"
+
+class CPlanProject;
+
+// Writing plans out: a plan project as a GPX or KML file through the object store's writers, and
+// as a plan package (a zip holding one GPX file) for the sharing portal. Each export shows the
+// progress window while it runs and needs the open workspace project. The current folder is never
+// changed.
+
+enum PlanExportFormat_E : int32_t { kPlanExportGpx = 0, kPlanExportKml = 1 };
+
+// The routes' active lines (elevations filled in first) and, in GPX only, the placemarks of no
+// route as waypoints with their description and type. False when the format is unknown, no
+// workspace project is open or the writer fails.
+bool ExportPlanProjectToFile(CPlanProject& project, const std::filesystem::path& path, int32_t format);
+// Every project in list order: the first to the path, the later ones beside it as
+// "<stem>_<n><extension>" with n counting from 2, so that none overwrites another. True when all
+// were written; a failure does not stop the others.
+bool ExportPlanProjects(const std::vector<CPlanProject*>& projects, const std::filesystem::path& path,
+                        int32_t format);
+
+// A written plan package: "project<N>.gpz" in a temporary folder of its own, which goes with the
+// object. file is empty, and nothing is left behind, when a step failed.
+struct PlanPackage {
+  CTempFolder folder;
+  std::filesystem::path file;
+};
+// Numbers the packages of the run, from 1; a package that could not be written takes no number.
+extern int32_t g_nPackageNumber;
+PlanPackage ExportPlanProjectPackage(CPlanProject& project);

@@ -1,0 +1,273 @@
+#include "PlanExport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "OutsideTools.h"
+#include "PlanFixture.h"
+#include "PlannerWorkspace.h"
+#include "QtAppTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kGpxSchema = std::string(EXCHANGE_SCHEMA_DIR) + "/gpx11.xsd";
+const std::string kKmlSchema = std::string(EXCHANGE_SCHEMA_DIR) + "/ogckml22.xsd";
+
+// Altitude of the fake elevation tiles: 100 m plus 1 m per milli-degree of longitude.
+int32_t FakeElevation(double longitude, double) {
+  return 100 + static_cast<int32_t>(std::lround(longitude * 1000));
+}
+
+// The application object the progress window needs.
+struct GuiApp : testsupport::QtAppTest {
+  using QtAppTest::app;
+};
+
+struct Point {
+  double lat;
+  double lon;
+  double ele;
+};
+
+class PlanExportTest : public PlanFixture {
+ protected:
+  PlanExportTest() {
+    GuiApp::app();
+    SetPlanElevationSource(FakeElevation);
+    project = CreatePlanProject(g_planProjects, utWString_C(u"Trip"));
+  }
+  ~PlanExportTest() override { SetPlanElevationSource(nullptr); }
+
+  // The points a route line gets: longitudes first, first + 1, ... milli-degrees, all with a
+  // display level.
+  static std::vector<Point> Expected(int count, double firstMilli) {
+    std::vector<Point> points;
+    for (int i = 0; i < count; ++i) {
+      const double milli = firstMilli + i;
+      points.push_back({0.0, milli / 1000.0, 100.0 + milli});
+    }
+    return points;
+  }
+
+  // Reads the file back with gpsbabel ("-t", "-r" or "-w").
+  UnicsvTable ReadBack(const std::string& selection, const std::string& format, const fs::path& file) {
+    const std::string output = (tempPath() / "back.csv").string();
+    const OutsideResult result = GpsbabelToUnicsv(selection, format, file.string(), output);
+    EXPECT_EQ(result.exitCode, 0) << file;
+    return ParseUnicsv(result.output);
+  }
+
+  static void ExpectPoints(const UnicsvTable& table, const std::vector<Point>& points, bool withAltitude,
+                           const std::string& what) {
+    ASSERT_EQ(table.rows.size(), points.size()) << what;
+    for (size_t i = 0; i < points.size(); ++i) {
+      EXPECT_NEAR(std::stod(table.Cell(i, "Latitude")), points[i].lat, 1e-6) << what << " point " << i;
+      EXPECT_NEAR(std::stod(table.Cell(i, "Longitude")), points[i].lon, 1e-6) << what << " point " << i;
+      if (withAltitude) {
+        EXPECT_NEAR(std::stod(table.Cell(i, "Altitude")), points[i].ele, 0.01) << what << " point " << i;
+      }
+    }
+  }
+
+  // An along-road route (its own line far from its along-road line), a plain route, a placemark
+  // on the first route and a free placemark with a description and a type.
+  void BuildPlan() {
+    CPlanRoute* alongRoad = project->CreateRoute(true);
+    ASSERT_NE(alongRoad, nullptr);
+    alongRoad->SetName(utWString_C(u"Coast"));
+    AddPoints(alongRoad->m_pLine, 2, 500.0, 1.0, 3);
+    AddPoints(alongRoad->m_pAlongRoadLine, 4, 0.0, 1.0, 3);
+    CPlanRoute* plain = project->CreateRoute(false);
+    ASSERT_NE(plain, nullptr);
+    plain->SetName(utWString_C(u"Hills"));
+    AddPoints(plain->m_pLine, 3, 20.0, 1.0, 5);
+    AddPoints(plain->m_pAlongRoadLine, 2, 700.0, 1.0, 5);
+    CPlaceMark* onRoute = project->AddPlaceMark(utWString_C(u"Harbour"), alongRoad, 0.0, 0.002, 0.0);
+    ASSERT_NE(onRoute, nullptr);
+    onRoute->SetDescription(utWString_C(u"On the route"));
+    CPlaceMark* free = project->AddPlaceMark(utWString_C(u"Lookout"), nullptr, 0.25, 0.5, 30.0);
+    ASSERT_NE(free, nullptr);
+    free->SetDescription(utWString_C(u"View & cake"));
+    free->SetTypeCode(7);
+  }
+
+  // The points of BuildPlan's active lines in route order.
+  static std::vector<Point> PlanLinePoints() {
+    std::vector<Point> points = Expected(4, 0.0);
+    const std::vector<Point> plain = Expected(3, 20.0);
+    points.insert(points.end(), plain.begin(), plain.end());
+    return points;
+  }
+
+  fs::path Out(const char* name) const { return tempPath() / name; }
+
+  CPlanProject* project = nullptr;
+};
+
+TEST_F(PlanExportTest, GpxHoldsTheActiveLinesAndTheFreePlaceMarks) {
+  BuildPlan();
+  const fs::path file = Out("trip.gpx");
+  ASSERT_TRUE(ExportPlanProjectToFile(*project, file, kPlanExportGpx));
+  EXPECT_EQ(ValidateWithSchema(kGpxSchema, file.string()).exitCode, 0);
+
+  ExpectPoints(ReadBack("-t", "gpx", file), PlanLinePoints(), true, "tracks");
+
+  const UnicsvTable waypoints = ReadBack("-w", "gpx", file);
+  ASSERT_EQ(waypoints.rows.size(), 1u) << "the placemark on a route is not a waypoint";
+  EXPECT_EQ(waypoints.Cell(0, "Name"), "Lookout");
+  EXPECT_EQ(waypoints.Cell(0, "Description"), "View & cake");
+  EXPECT_NEAR(std::stod(waypoints.Cell(0, "Latitude")), 0.25, 1e-6);
+  EXPECT_NEAR(std::stod(waypoints.Cell(0, "Longitude")), 0.5, 1e-6);
+
+  const std::string text = testsupport::TempDir::readFile(file);
+  EXPECT_NE(text.find("<name><![CDATA[Coast]]></name>"), std::string::npos);
+  EXPECT_NE(text.find("<name><![CDATA[Hills]]></name>"), std::string::npos);
+  EXPECT_NE(text.find(">7</extType>"), std::string::npos) << "the type travels as an extension";
+  EXPECT_EQ(text.find("Harbour"), std::string::npos);
+}
+
+TEST_F(PlanExportTest, KmlHoldsOnlyTheRoutes) {
+  BuildPlan();
+  const fs::path file = Out("trip.kml");
+  ASSERT_TRUE(ExportPlanProjectToFile(*project, file, kPlanExportKml));
+  EXPECT_EQ(ValidateWithSchema(kKmlSchema, file.string()).exitCode, 0);
+
+  ExpectPoints(ReadBack("-t", "kml", file), PlanLinePoints(), false, "line strings");
+
+  const std::string text = testsupport::TempDir::readFile(file);
+  for (const char* name : {"Lookout", "Harbour", "View &amp; cake"})
+    EXPECT_EQ(text.find(name), std::string::npos) << name << " is a placemark of the plan";
+}
+
+TEST_F(PlanExportTest, ElevationsOfTheTilesAreStoredOnTheLine) {
+  CPlanRoute* route = MakeRoute(project, 3, 40.0);
+  ASSERT_NE(route, nullptr);
+  ASSERT_TRUE(ExportPlanProjectToFile(*project, Out("e.gpx"), kPlanExportGpx));
+  int i = 0;
+  for (const vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(route->m_pLine); w;
+       w = vrkWayPoint::GetNext(w, -1), ++i)
+    EXPECT_NEAR(vrkWayPoint::GetCoordinate(w).GetAlt(), 140.0 + i, 0.01) << "point " << i;
+  EXPECT_EQ(i, 3);
+}
+
+TEST_F(PlanExportTest, SeveralProjectsGoToPathsOfTheirOwn) {
+  struct Case {
+    const char* name;
+    const char* path;
+    int32_t format;
+    std::vector<const char*> written;
+  };
+  const Case cases[] = {
+      {"gpx", "plans.gpx", kPlanExportGpx, {"plans.gpx", "plans_2.gpx", "plans_3.gpx"}},
+      {"kml", "plans.kml", kPlanExportKml, {"plans.kml", "plans_2.kml", "plans_3.kml"}},
+      {"no extension", "plans", kPlanExportGpx, {"plans", "plans_2", "plans_3"}},
+      {"dotted name", "my.plans.gpx", kPlanExportGpx, {"my.plans.gpx", "my.plans_2.gpx", "my.plans_3.gpx"}},
+  };
+  const char16_t* names[] = {u"First", u"Second", u"Third"};
+  std::vector<CPlanProject*> projects;
+  for (int i = 0; i < 3; ++i) {
+    CPlanProject* p = i == 0 ? project : CreatePlanProject(g_planProjects, utWString_C(names[i]));
+    CPlanRoute* route = MakeRoute(p, 2, 10.0 * i);
+    ASSERT_NE(route, nullptr);
+    route->SetName(utWString_C(names[i]));
+    projects.push_back(p);
+  }
+  for (const Case& c : cases) {
+    EXPECT_TRUE(ExportPlanProjects(projects, Out(c.path), c.format)) << c.name;
+    for (size_t i = 0; i < c.written.size(); ++i) {
+      const std::string text = testsupport::TempDir::readFile(Out(c.written[i]));
+      const std::u16string wide = names[i];
+      EXPECT_NE(text.find(std::string(wide.begin(), wide.end())), std::string::npos)
+          << c.name << ": " << c.written[i] << " holds its own project";
+    }
+  }
+}
+
+TEST_F(PlanExportTest, PackagesAreNumberedInFoldersOfTheirOwn) {
+  MakeRoute(project, 3, 0.0);
+  const fs::path current = fs::current_path();
+  g_nPackageNumber = 1;
+  fs::path firstFolder;
+  {
+    const PlanPackage first = ExportPlanProjectPackage(*project);
+    const PlanPackage second = ExportPlanProjectPackage(*project);
+    firstFolder = first.folder.path();
+    EXPECT_EQ(fs::current_path(), current) << "the current folder is left alone";
+    struct Case {
+      const PlanPackage& package;
+      const char* archive;
+      const char* inside;
+    };
+    const Case cases[] = {{first, "project1.gpz", "project1.gpx"}, {second, "project2.gpz", "project2.gpx"}};
+    for (const Case& c : cases) {
+      ASSERT_FALSE(c.package.file.empty()) << c.archive;
+      EXPECT_EQ(c.package.file.filename(), c.archive);
+      EXPECT_EQ(c.package.file.parent_path(), c.package.folder.path()) << c.archive;
+      std::vector<fs::path> left;
+      for (const auto& entry : fs::directory_iterator(c.package.folder.path())) left.push_back(entry.path());
+      EXPECT_EQ(left, std::vector<fs::path>{c.package.file}) << c.archive << ": only the package stays";
+      EXPECT_EQ(RunOutside({"unzip", "-tq", c.package.file.string()}, std::string()).exitCode, 0)
+          << c.archive;
+
+      const PlannerWorkspace::ExtractedPackage extracted =
+          PlannerWorkspace::ExtractPackageToTemp(c.package.file);
+      EXPECT_EQ(extracted.file.filename(), c.inside);
+      size_t entries = 0;
+      for ([[maybe_unused]] const auto& entry : fs::directory_iterator(extracted.folder.path())) ++entries;
+      EXPECT_EQ(entries, 1u) << c.archive << " holds one file";
+      EXPECT_EQ(ValidateWithSchema(kGpxSchema, extracted.file.string()).exitCode, 0) << c.archive;
+      ExpectPoints(ReadBack("-t", "gpx", extracted.file), Expected(3, 0.0), true, c.archive);
+    }
+    EXPECT_NE(first.folder.path(), second.folder.path());
+    EXPECT_EQ(g_nPackageNumber, 3);
+  }
+  EXPECT_FALSE(fs::exists(firstFolder)) << "a package's folder goes with it";
+}
+
+TEST_F(PlanExportTest, FailedExportsWriteNothing) {
+  MakeRoute(project, 3, 0.0);
+  const fs::path notFolder = temp().writeFile("plain-file", "x");
+  struct Case {
+    const char* name;
+    fs::path path;
+    int32_t format;
+  };
+  const Case cases[] = {
+      {"under a file", notFolder / "trip.gpx", kPlanExportGpx},
+      {"missing folder", Out("missing/trip.kml"), kPlanExportKml},
+      {"unknown format", Out("trip.txt"), 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(ExportPlanProjectToFile(*project, c.path, c.format)) << c.name;
+    EXPECT_FALSE(fs::exists(c.path)) << c.name;
+  }
+  std::vector<CPlanProject*> both = {project, project};
+  EXPECT_FALSE(ExportPlanProjects(both, notFolder / "trip.gpx", kPlanExportGpx));
+}
+
+TEST_F(PlanExportTest, FailedPackagesLeaveNothingBehind) {
+  MakeRoute(project, 3, 0.0);
+  fs::create_directories(tempPath() / "tmp");
+  g_nPackageNumber = 5;
+  {
+    // The writer fails: no workspace project is open.
+    testsupport::ScopedEnv tmp("TMPDIR", (tempPath() / "tmp").string());
+    mgr.CloseProject(false);
+    EXPECT_FALSE(ExportPlanProjectToFile(*project, Out("closed.gpx"), kPlanExportGpx));
+    const PlanPackage package = ExportPlanProjectPackage(*project);
+    EXPECT_TRUE(package.file.empty());
+    EXPECT_TRUE(fs::is_empty(tempPath() / "tmp")) << "the temporary folder is removed";
+  }
+  {
+    testsupport::ScopedEnv tmp("TMPDIR", (tempPath() / "no-such-folder").string());
+    EXPECT_TRUE(ExportPlanProjectPackage(*project).file.empty()) << "no temporary folder";
+  }
+  EXPECT_EQ(g_nPackageNumber, 5) << "a failed package takes no number";
+}
+
+}  // namespace
