@@ -199,4 +199,31 @@ TEST_F(CGPSCmdObjTest, CommandTableRunsTheEraseAndTwoStubs) {
   EXPECT_EQ(logger_->state().clears, 1);
 }
 
+TEST_F(CGPSCmdObjTest, DeviceErrorsShowOnlyCodesWithAText) {
+  struct Case {
+    int32_t code;
+    const char* text;  // null: nothing shown
+  };
+  const Case cases[] = {
+      {1, "Failed to connect GPS module!"},
+      {3, "Failed to read data from GPS module!"},
+      {14, "Switch is not turned on or incompatible GPS device!"},
+      {17, "Failed to write destination list into device!"},
+      {0, nullptr},
+      {4, nullptr},
+      {12, nullptr},
+      {18, nullptr},
+  };
+  for (const Case& c : cases) {
+    messages_.clear();
+    EXPECT_EQ(ShowDeviceError(nullptr, c.code), c.code);
+    if (c.text) {
+      ASSERT_EQ(messages_.size(), 1u) << c.code;
+      EXPECT_EQ(messages_[0], QString::fromLatin1(c.text)) << c.code;
+    } else {
+      EXPECT_TRUE(messages_.empty()) << c.code;
+    }
+  }
+}
+
 }  // namespace
