@@ -8,6 +8,13 @@ namespace {
 
 int ToInt(const std::string& text) { return std::atoi(text.c_str()); }
 
+// A whole decimal number, as the logger takes it.
+bool ToDouble(const std::string& text, double& value) {
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return !text.empty() && end == text.c_str() + text.size();
+}
+
 }  // namespace
 
 FakeParamLogger::FakeParamLogger(Options options)
@@ -48,14 +55,25 @@ void FakeParamLogger::LoseRecordOnce(uint32_t index) {
   m_lostRecords.push_back(index);
 }
 
-void FakeParamLogger::CorruptChecksumOnce(int parameter) {
+void FakeParamLogger::CorruptChecksumOnce(int parameter) { CorruptChecksums(parameter, 1); }
+
+void FakeParamLogger::CorruptChecksums(int parameter, int times) {
   std::lock_guard<std::mutex> hold(m_lock);
-  m_corrupt[parameter] = 1;
+  m_corrupt[parameter] = times;
+}
+
+void FakeParamLogger::LoseReplies(int parameter, int times) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_lostReplies[parameter] = times;
 }
 
 void FakeParamLogger::DelayReplyOnce(int parameter, std::chrono::milliseconds delay) {
+  DelayReplies(parameter, delay, 1);
+}
+
+void FakeParamLogger::DelayReplies(int parameter, std::chrono::milliseconds delay, int times) {
   std::lock_guard<std::mutex> hold(m_lock);
-  m_delays[parameter] = delay;
+  m_delays[parameter] = Delay{delay, times};
 }
 
 void FakeParamLogger::AnswerWithOtherParameterOnce(int asked, int answered) {
@@ -76,6 +94,11 @@ void FakeParamLogger::IgnoreParameter(int parameter) {
 void FakeParamLogger::UnplugAfterRecords(uint32_t count) {
   std::lock_guard<std::mutex> hold(m_lock);
   UnplugAfterSends(count);
+}
+
+void FakeParamLogger::UnplugAfterPlanReplies(uint32_t count) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_planRepliesBeforeUnplug = count;
 }
 
 FakeParamLogger::State FakeParamLogger::state() const {
@@ -118,6 +141,10 @@ void FakeParamLogger::HandleSentence(const std::string& body) {
     case 13:
       if (write) m_state.logMode = ToInt(value);
       return reply(std::to_string(m_state.logMode));
+    case 14:
+      return HandlePlacemarks(write, std::vector<std::string>(f.begin() + 3, f.end()));
+    case 15:
+      return HandleRoutePoint(write, std::vector<std::string>(f.begin() + 3, f.end()));
     case 16:
       return reply(std::to_string(m_state.records));
     case 17:
@@ -160,6 +187,54 @@ void FakeParamLogger::SendRecord(int parameter, uint32_t index) {
   CountSend();
 }
 
+void FakeParamLogger::HandlePlacemarks(bool write, const std::vector<std::string>& values) {
+  if (write) {
+    std::vector<Position> slots(kPlacemarkSlots);
+    if (values.size() != 2 * kPlacemarkSlots) return;
+    for (size_t k = 0; k < kPlacemarkSlots; ++k) {
+      if (!ToDouble(values[2 * k], slots[k].latitude) || !ToDouble(values[2 * k + 1], slots[k].longitude))
+        return;
+    }
+    m_state.placemarks = slots;
+  } else if (!values.empty()) {
+    return;
+  }
+  std::string body = "KV519,2,14";
+  for (const Position& slot : m_state.placemarks) {
+    char pair[96];
+    std::snprintf(pair, sizeof pair, ",%.6f,%.6f", slot.latitude, slot.longitude);
+    body += pair;
+  }
+  ReplyPlan(14, body);
+}
+
+void FakeParamLogger::HandleRoutePoint(bool write, const std::vector<std::string>& values) {
+  if (values.size() != (write ? 3u : 1u)) return;
+  const int index = ToInt(values[0]);
+  if (index < 1 || index > static_cast<int>(kRoutePointSlots)) return;
+  Position& slot = m_state.routePoints[static_cast<size_t>(index - 1)];
+  if (write) {
+    Position written{};
+    if (!ToDouble(values[1], written.latitude) || !ToDouble(values[2], written.longitude)) return;
+    slot = written;
+  }
+  char body[128];
+  std::snprintf(body, sizeof body, "KV519,2,15,%d,%.6f,%.6f", index, slot.latitude, slot.longitude);
+  ReplyPlan(15, body);
+}
+
+void FakeParamLogger::ReplyPlan(int parameter, const std::string& body) {
+  if (auto lost = m_lostReplies.find(parameter); lost != m_lostReplies.end()) {
+    if (--lost->second <= 0) m_lostReplies.erase(lost);
+    return;
+  }
+  Reply(parameter, body);
+  if (m_planRepliesBeforeUnplug > 0 && --m_planRepliesBeforeUnplug == 0) {
+    UnplugAfterSends(0);
+    CountSend();
+  }
+}
+
 void FakeParamLogger::Reply(int parameter, const std::string& body) {
   if (auto garbage = m_garbage.find(parameter); garbage != m_garbage.end()) {
     if (--garbage->second <= 0) m_garbage.erase(garbage);
@@ -173,9 +248,14 @@ void FakeParamLogger::Reply(int parameter, const std::string& body) {
     m_otherParameter.erase(other);
   }
   if (auto delay = m_delays.find(parameter); delay != m_delays.end()) {
-    auto wait = delay->second;
-    m_delays.erase(delay);
+    const auto wait = delay->second.wait;
+    if (--delay->second.times <= 0) m_delays.erase(delay);
     SleepUnlocked(wait);
   }
-  SendSentence(sent, m_corrupt.erase(parameter) > 0);
+  bool spoil = false;
+  if (auto corrupt = m_corrupt.find(parameter); corrupt != m_corrupt.end()) {
+    spoil = true;
+    if (--corrupt->second <= 0) m_corrupt.erase(corrupt);
+  }
+  SendSentence(sent, spoil);
 }

@@ -10,9 +10,10 @@
 
 // A parameter logger on the far end of a pseudo-terminal, answering on its own thread: the device
 // name, the settings parameters, the record count, single records and batches of records, the
-// output switch and the clear command. Switches make it misbehave once: a lost record sentence, a
-// bad checksum, a late reply, a reply for another parameter, garbage in place of a reply, or the
-// cable pulled after some records.
+// output switch, the clear command, and the four placemark slots (parameter 14) and 99 route point
+// slots (parameter 15) of a plan. Switches make it misbehave: a lost record sentence, lost replies,
+// bad checksums, a late reply, a reply for another parameter, garbage in place of a reply, or the
+// cable pulled after some records or plan replies.
 class FakeParamLogger : public FakeSerialDevice {
  public:
   struct Options {
@@ -36,7 +37,17 @@ class FakeParamLogger : public FakeSerialDevice {
     int newTrack;
   };
 
+  // A placemark or route point slot as the logger holds it.
+  struct Position {
+    double latitude;
+    double longitude;
+  };
+
   static constexpr uint32_t kMemoryRecords = 42496;
+  static constexpr size_t kPlacemarkSlots = 4;
+  static constexpr size_t kRoutePointSlots = 99;
+  // What an unused slot holds.
+  static constexpr Position kEmptySlot{99.0, 199.0};
 
   explicit FakeParamLogger(Options options);
   ~FakeParamLogger() override;
@@ -48,7 +59,13 @@ class FakeParamLogger : public FakeSerialDevice {
   // Faults, each applying to the next matching reply only.
   void LoseRecordOnce(uint32_t index);
   void CorruptChecksumOnce(int parameter);
+  // Spoils the checksum of the next `times` replies for the parameter.
+  void CorruptChecksums(int parameter, int times);
+  // Sends none of the next `times` replies for the parameter (the request is still carried out).
+  void LoseReplies(int parameter, int times);
   void DelayReplyOnce(int parameter, std::chrono::milliseconds delay);
+  // Holds each of the next `times` replies for the parameter back by the delay.
+  void DelayReplies(int parameter, std::chrono::milliseconds delay, int times);
   void AnswerWithOtherParameterOnce(int asked, int answered);
   // Garbage in place of the next `times` replies for the parameter.
   void SendGarbage(int parameter, int times = 1);
@@ -56,6 +73,8 @@ class FakeParamLogger : public FakeSerialDevice {
   void IgnoreParameter(int parameter);
   // Pulls the cable once this many record sentences went out.
   void UnplugAfterRecords(uint32_t count);
+  // Pulls the cable once this many replies for parameters 14 and 15 went out.
+  void UnplugAfterPlanReplies(uint32_t count);
 
   // The logger's state as the link left it, and the line's counts.
   struct State : Line {
@@ -67,6 +86,8 @@ class FakeParamLogger : public FakeSerialDevice {
     uint32_t records = 0;
     bool outputOn = true;
     int clears = 0;
+    std::vector<Position> placemarks = std::vector<Position>(kPlacemarkSlots, kEmptySlot);
+    std::vector<Position> routePoints = std::vector<Position>(kRoutePointSlots, kEmptySlot);
   };
   State state() const;
   void setState(const State& state);
@@ -77,13 +98,23 @@ class FakeParamLogger : public FakeSerialDevice {
   // Frames and sends (or holds back, or spoils) a reply for a parameter.
   void Reply(int parameter, const std::string& body);
   void SendRecord(int parameter, uint32_t index);
+  // Parameters 14 and 15: the request's fields after the parameter number.
+  void HandlePlacemarks(bool write, const std::vector<std::string>& values);
+  void HandleRoutePoint(bool write, const std::vector<std::string>& values);
+  void ReplyPlan(int parameter, const std::string& body);
 
   Options m_options;
   State m_state;
   std::map<uint32_t, Record> m_changedRecords;
   std::vector<uint32_t> m_lostRecords;
-  std::map<int, int> m_corrupt;  // parameter -> 1
-  std::map<int, std::chrono::milliseconds> m_delays;
+  std::map<int, int> m_corrupt;      // parameter -> replies left to spoil
+  std::map<int, int> m_lostReplies;  // parameter -> replies left to drop
+  int64_t m_planRepliesBeforeUnplug = -1;
+  struct Delay {
+    std::chrono::milliseconds wait;
+    int times;
+  };
+  std::map<int, Delay> m_delays;
   std::map<int, int> m_otherParameter;
   std::map<int, int> m_garbage;  // parameter -> replies left to spoil
   std::map<int, int> m_ignored;

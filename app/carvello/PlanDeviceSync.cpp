@@ -1,0 +1,188 @@
+#include "PlanDeviceSync.h"
+
+#include <vector>
+
+#include "CPlanProject.h"
+#include "LoggerResult.h"
+#include "WorkspaceMgr.h"
+#include "utLonLat.h"
+#include "utText.h"
+#include "vrkLineOps.h"
+#include "vrkLinkOps.h"
+#include "vrkObj.h"
+#include "vrkProject.h"
+#include "vrkWayPointOps.h"
+
+namespace {
+
+constexpr const char16_t* kSlotNames[] = {u"A", u"B", u"C", u"D"};
+constexpr double kNoAltitude = -5000.0;
+constexpr int32_t kReadRouteWidth = 2;
+
+void AddPoint(LogPointList& list, double latitude, double longitude, bool marker) {
+  LogPoint point;
+  point.latitude = latitude;
+  point.longitude = longitude;
+  list.AddMarked(point, !marker, marker, false);
+}
+
+bool OnGlobe(const LogPoint& point) { return IsValidLonLat(point.longitude, point.latitude); }
+
+// The runs of points on the globe between the points off it (separators and fill points).
+std::vector<std::vector<const LogPoint*>> RouteRuns(const LogPointList& numbered) {
+  std::vector<std::vector<const LogPoint*>> runs(1);
+  for (int32_t i = 0; i < numbered.GetCount(); ++i) {
+    const LogPoint* point = numbered.GetAt(i);
+    if (OnGlobe(*point))
+      runs.back().push_back(point);
+    else if (!runs.back().empty())
+      runs.emplace_back();
+  }
+  if (runs.back().empty()) runs.pop_back();
+  return runs;
+}
+
+// A new route of the points, as read from the logger; false when the store refused a part of it.
+bool AddReadRoute(CPlanProject& project, const utWString_C& name, const std::vector<const LogPoint*>& run,
+                  std::vector<CPlanRoute*>& made) {
+  CPlanRoute* route = project.CreateRoute(false);
+  if (!route) return false;
+  made.push_back(route);
+  if (!route->m_pLine) return false;
+  route->SetName(name);
+  if (vrkVStyle_C* style = vrkLine::GetStyle(route->m_pLine)) {
+    uint8_t red = 0, green = 0, blue = 0, alpha = 0;
+    vrkVStyle::GetFillColor(style, red, green, blue, alpha);
+    if ((red != 0 || green != 0 || blue != 255 || alpha != 255) &&
+        !vrkVStyle::SetFillColor(style, 0, 0, 255, 255))
+      return false;
+  }
+  route->SetLineWidth(kReadRouteWidth);
+  route->SetDescription(utWString_C());
+  vrkProject_C* store = WorkspaceMgr::Instance().GetActiveProject();
+  vrkWayPoint_C* last = nullptr;
+  for (const LogPoint* point : run) {
+    const duCoordinate_C coordinate(point->longitude, point->latitude, kNoAltitude);
+    last = last ? InsertWayPointAfter(store, route->m_pLine, duPoint_C(-1, -1), coordinate, nullptr, last, 0,
+                                      false, vrkMeasures_S())
+                : PrependWayPoint(store, route->m_pLine, duPoint_C(-1, -1), coordinate, nullptr, 0, false,
+                                  vrkMeasures_S());
+    if (!last) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void BuildPlanDeviceLists(CPlanProject& project, LogPointList& fixed, LogPointList& numbered) {
+  project.NumberDevicePoints();
+  int32_t k = 0;
+  for (const auto& placeMark : project.m_placeMarks) {
+    if (!placeMark->m_pPOI) continue;
+    AddPoint(k < CPlanLoggerLink::kPlacemarkSlots ? fixed : numbered, placeMark->m_pPOI->lat,
+             placeMark->m_pPOI->lon, k < CPlanLoggerLink::kPlacemarkSlots);
+    ++k;
+  }
+  const LogPoint separator = PlanFillPoint();
+  if (k > CPlanLoggerLink::kPlacemarkSlots) AddPoint(numbered, separator.latitude, separator.longitude, true);
+  for (size_t r = 0; r < project.m_routes.size(); ++r) {
+    // The along-road line is never sent.
+    if (vrkLine_C* line = project.m_routes[r]->m_pLine) {
+      utList_C<vrkWayPoint_C*> points;
+      vrkLine::GetWayPoints(line, points, false, -1);
+      for (utListNode_S* pos = points.GetHeadPosition(); pos;) {
+        const vrkWayPoint_C* point = utList_C<vrkWayPoint_C*>::GetNext(pos);
+        AddPoint(numbered, point->lat, point->lon, false);
+      }
+    }
+    if (r + 1 < project.m_routes.size()) AddPoint(numbered, separator.latitude, separator.longitude, true);
+  }
+}
+
+PlanSyncResult SyncPlanProjectToDevice(CPlanProject& project, PlanLinkSession& session) {
+  LogPointList fixed(false);
+  LogPointList numbered(false);
+  BuildPlanDeviceLists(project, fixed, numbered);
+  PlanSyncResult result;
+  result.numberedPoints = numbered.GetCount();
+  result.code = WritePlanToDevice(session, fixed, numbered);
+  result.partlyWritten = result.code != LoggerResult::kOk && session.writesSent > 0;
+  return result;
+}
+
+PlanImportResult ImportPlanFromDevice(CPlanProject& project, PlanLinkSession& session) {
+  PlanImportResult result;
+  if (!WorkspaceMgr::Instance().GetActiveProject()) {
+    result.code = LoggerResult::kProjectWriteFailed;
+    return result;
+  }
+  LogPointList fixed(false);
+  LogPointList numbered(false);
+  result.code = ReadPlanFromDevice(session, fixed, numbered);
+  if (result.code != LoggerResult::kOk) return result;
+
+  std::vector<CPlaceMark*> placeMarks;
+  std::vector<CPlanRoute*> routes;
+  bool stored = true;
+  int32_t filledSlots = 0;
+  for (int32_t i = 0; i < CPlanLoggerLink::kPlacemarkSlots && i < fixed.GetCount() && stored; ++i) {
+    const LogPoint* point = fixed.GetAt(i);
+    if (!OnGlobe(*point)) continue;
+    ++filledSlots;
+    CPlaceMark* placeMark = project.AddPlaceMark(utWString_C(kSlotNames[i]), nullptr, point->latitude,
+                                                 point->longitude, kNoAltitude);
+    placeMarks.push_back(placeMark);
+    stored = placeMark && placeMark->m_pPOI;
+  }
+  const auto runs = RouteRuns(numbered);
+  for (size_t r = 0; r < runs.size() && stored; ++r) {
+    utWString_C name(u"Line");
+    if (runs.size() > 1) Format(name, u"Line %d", static_cast<int32_t>(r + 1));
+    stored = AddReadRoute(project, name, runs[r], routes);
+  }
+  if (!stored) {
+    // A plan read in part is not kept.
+    for (CPlanRoute* route : routes) project.RemoveRoute(route);
+    for (CPlaceMark* placeMark : placeMarks) project.RemovePlaceMark(placeMark);
+    return PlanImportResult{LoggerResult::kProjectWriteFailed, 0, 0, false};
+  }
+  result.placeMarks = static_cast<int32_t>(placeMarks.size());
+  result.routes = static_cast<int32_t>(routes.size());
+  result.firstRouteUncertain = filledSlots == CPlanLoggerLink::kPlacemarkSlots && !runs.empty();
+  return result;
+}
+
+utWString_C PlanSyncMessage(const PlanSyncResult& result) {
+  utWString_C text;
+  if (result.code == PlanLinkResult::kPlanTooLarge) {
+    Format(text,
+           u"The plan takes %d numbered points on the logger, which holds %d. Remove placemarks or route "
+           u"points and try again; nothing was written to the logger.",
+           result.numberedPoints, CPlanLoggerLink::kRoutePointSlots);
+    return text;
+  }
+  if (result.code == PlanLinkResult::kPlacemarkSetNotFour) {
+    text = utWString_C(u"The logger takes exactly four placemarks in its fixed slots.");
+  } else if (const char16_t* message = LoggerResultMessage(result.code)) {
+    text = utWString_C(message);
+  }
+  if (result.partlyWritten) {
+    if (text.GetLength() > 0) text.Append(u" ");
+    text.Append(
+        u"The transfer broke off part-way: the logger now holds an incomplete plan. Write the plan "
+        u"again.");
+  }
+  return text;
+}
+
+utWString_C PlanImportMessage(const PlanImportResult& result) {
+  if (result.code != LoggerResult::kOk) {
+    const char16_t* message = LoggerResultMessage(result.code);
+    return message ? utWString_C(message) : utWString_C();
+  }
+  if (result.firstRouteUncertain)
+    return utWString_C(
+        u"All four placemark slots were in use, so the first points of the logger's list may be further "
+        u"placemarks rather than a route; they were read as a route.");
+  return utWString_C();
+}
