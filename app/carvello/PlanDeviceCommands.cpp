@@ -1,0 +1,54 @@
+#include "PlanDeviceCommands.h"
+
+#include <QGuiApplication>
+#include <cstdarg>
+
+#include "CPDlgThread.h"
+#include "CRegistrySetting.h"
+#include "LoggerStageText.h"
+
+namespace {
+
+template <typename Transfer>
+auto RunTransfer(const PlanLinkTimings& timings, Transfer transfer) {
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  CPDlgThread progress;
+  progress.SetTitle(u"Connecting to GPS module...");
+  progress.SetCancelText(u"Cancel");
+  progress.SetText(1, u"Connecting to GPS module...");
+  progress.SetPosRange(0, 100);
+  PlanLinkSession session(CRegistrySetting::g_GetGPSAutoScan(), CRegistrySetting::g_GetGPSComPort(),
+                          &PlanDeviceProgress, &progress, timings);
+  const auto result = progress.Run([&] { return transfer(session); });
+  progress.Close();
+  QGuiApplication::restoreOverrideCursor();
+  return result;
+}
+
+}  // namespace
+
+PlanSyncResult RunSyncPlanProjectToDevice(CPlanProject& project, const PlanLinkTimings& timings) {
+  return RunTransfer(timings,
+                     [&](PlanLinkSession& session) { return SyncPlanProjectToDevice(project, session); });
+}
+
+PlanImportResult RunImportPlanFromDevice(CPlanProject& project, const PlanLinkTimings& timings) {
+  return RunTransfer(timings,
+                     [&](PlanLinkSession& session) { return ImportPlanFromDevice(project, session); });
+}
+
+bool PlanDeviceProgress(int percent, void* userData, int stage, ...) {
+  auto* progress = static_cast<CPDlgThread*>(userData);
+  if (!progress || progress->IsCancelled()) return false;
+  if (stage < LoggerStage::kFirmwareUpdate || stage > LoggerStage::kUploadDestinations) return false;
+  // The transfers report no stage that comes with a text; the others' numbers are read by the
+  // stage's own count.
+  if (stage == LoggerStage::kText) return true;
+  va_list args;
+  va_start(args, stage);
+  const utWString_C line = FormatLoggerStage(LoggerStageText(stage), stage, args);
+  va_end(args);
+  progress->SetText(2, line.GetStr());
+  progress->SetPos(percent);
+  return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "PlanDeviceSync.h"
+
+class CPlanProject;
+
+// The planner's plan transfers with a logger as its menu commands run them: the link settings
+// "GPSAutoScan" and "GPSComPort" of the planner, the progress window "Connecting to GPS module..."
+// with Cancel (the transfer runs on its worker thread while the window stays live), and the wait
+// cursor. The window is gone when they return, so that the caller can show PlanSyncMessage or
+// PlanImportMessage at once.
+PlanSyncResult RunSyncPlanProjectToDevice(CPlanProject& project, const PlanLinkTimings& timings = {});
+PlanImportResult RunImportPlanFromDevice(CPlanProject& project, const PlanLinkTimings& timings = {});
+
+// The transfers' progress callback; the user data is the progress window's CPDlgThread. False once
+// Cancel was pressed and for a stage outside 101..114; otherwise shows the stage's text as the
+// second line and moves the bar to the percent.
+bool PlanDeviceProgress(int percent, void* userData, int stage, ...);
