@@ -46,6 +46,27 @@ void Finish(LoggerProgress& progress) {
   progress.Report(progress.GetTarget(), LoggerStage::kUploadDestinations);
 }
 
+// Runs the command for the slots 0..n-1 until the first failure. Stage 114 is reported at the
+// start, before each slot with its share of the progress slice (a false answer ends with 12) and
+// at the end.
+template <typename Command>
+int32_t EachSlot(LoggerProgress& progress, int32_t n, Command command) {
+  const int32_t start = progress.GetCurrent();
+  const int32_t target = progress.GetTarget();
+  progress.Report(start, LoggerStage::kUploadDestinations);
+  int32_t result = LoggerResult::kOk;
+  for (int32_t k = 0; k < n && result == LoggerResult::kOk; ++k) {
+    if (progress.HasCallback() && target != start &&
+        !progress.Report(ItemPercent(start, target, k, n), LoggerStage::kUploadDestinations)) {
+      result = LoggerResult::kCancelled;
+      break;
+    }
+    result = command(k);
+  }
+  Finish(progress);
+  return result;
+}
+
 }  // namespace
 
 LogPoint PlanFillPoint() {
@@ -67,39 +88,13 @@ int32_t WriteRoutePoints(LoggerProgress& progress, CPlanLoggerLink& link, const 
   if (numbered.GetCount() == 0) return LoggerResult::kOk;
   if (!link.HasPort()) return LoggerResult::kNoConnection;
   const int32_t n = std::min(numbered.GetCount(), CPlanLoggerLink::kRoutePointSlots);
-  const int32_t start = progress.GetCurrent();
-  const int32_t target = progress.GetTarget();
-  progress.Report(start, LoggerStage::kUploadDestinations);
-  int32_t result = LoggerResult::kOk;
-  for (int32_t k = 0; k < n && result == LoggerResult::kOk; ++k) {
-    if (progress.HasCallback() && target != start &&
-        !progress.Report(ItemPercent(start, target, k, n), LoggerStage::kUploadDestinations)) {
-      result = LoggerResult::kCancelled;
-      break;
-    }
-    result = link.WriteRoutePoint(*numbered.GetAt(k), k + 1);
-  }
-  Finish(progress);
-  return result;
+  return EachSlot(progress, n, [&](int32_t k) { return link.WriteRoutePoint(*numbered.GetAt(k), k + 1); });
 }
 
 int32_t ReadRoutePoints(LoggerProgress& progress, CPlanLoggerLink& link, LogPointList& numbered) {
   if (!link.HasPort()) return LoggerResult::kNoConnection;
-  const int32_t n = CPlanLoggerLink::kRoutePointSlots;
-  const int32_t start = progress.GetCurrent();
-  const int32_t target = progress.GetTarget();
-  progress.Report(start, LoggerStage::kUploadDestinations);
-  int32_t result = LoggerResult::kOk;
-  for (int32_t i = 0; i < n && result == LoggerResult::kOk; ++i) {
-    if (progress.HasCallback() && target != start &&
-        !progress.Report(ItemPercent(start, target, i, n), LoggerStage::kUploadDestinations)) {
-      result = LoggerResult::kCancelled;
-      break;
-    }
-    result = link.ReadRoutePoint(i + 1, numbered);
-  }
-  Finish(progress);
-  return result;
+  return EachSlot(progress, CPlanLoggerLink::kRoutePointSlots,
+                  [&](int32_t i) { return link.ReadRoutePoint(i + 1, numbered); });
 }
 
 int32_t WritePlanToDevice(PlanLinkSession& session, LogPointList& fixed, LogPointList& numbered) {
