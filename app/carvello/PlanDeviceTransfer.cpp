@@ -22,13 +22,17 @@ void FillUp(LogPointList& list, int32_t count, bool marker) {
 }
 
 // Opens the link through a parameter logger session (its port scan and handshake) and takes its
-// port over; null with the session's result when no logger was reached.
+// port over, with the progress at 100 while it opens and then at the slice 10..100; null with the
+// session's result when no logger was reached.
 std::unique_ptr<CPlanLoggerLink> OpenPlanLink(PlanLinkSession& session, int32_t& result) {
+  session.writesSent = 0;
+  session.progress.Set(100, 100);
   CParamLoggerSession logger(CParamLoggerLink::kBatchSubtype, session.autoScan, session.comPort,
                              session.callback, session.userData);
   CParamLoggerLink* opened = logger.OpenLink(result);
   session.comPort = logger.GetComPort();
   if (!opened) return nullptr;
+  session.progress.Set(10, 100);
   return std::make_unique<CPlanLoggerLink>(*opened, session.timings);
 }
 
@@ -101,12 +105,10 @@ int32_t WritePlanToDevice(PlanLinkSession& session, LogPointList& fixed, LogPoin
   session.writesSent = 0;
   if (fixed.GetCount() > CPlanLoggerLink::kPlacemarkSlots) return PlanLinkResult::kPlacemarkSetNotFour;
   if (numbered.GetCount() > CPlanLoggerLink::kRoutePointSlots) return PlanLinkResult::kPlanTooLarge;
-  LoggerProgress& progress = session.progress;
-  progress.Set(100, 100);
   int32_t result = LoggerResult::kOk;
   std::unique_ptr<CPlanLoggerLink> link = OpenPlanLink(session, result);
   if (!link) return result;
-  progress.Set(10, 100);
+  LoggerProgress& progress = session.progress;
   if (fixed.GetCount() > 0) {
     FillUp(fixed, CPlanLoggerLink::kPlacemarkSlots, true);
     result = WritePlacemarkSet(progress, fixed, *link);
@@ -120,13 +122,10 @@ int32_t WritePlanToDevice(PlanLinkSession& session, LogPointList& fixed, LogPoin
 }
 
 int32_t ReadPlanFromDevice(PlanLinkSession& session, LogPointList& fixed, LogPointList& numbered) {
-  session.writesSent = 0;
-  LoggerProgress& progress = session.progress;
-  progress.Set(100, 100);
   int32_t result = LoggerResult::kOk;
   std::unique_ptr<CPlanLoggerLink> link = OpenPlanLink(session, result);
   if (!link) return result;
-  progress.Set(10, 100);
+  LoggerProgress& progress = session.progress;
   progress.Report(10, LoggerStage::kUploadDestinations);
   result = link->HasPort() ? link->ReadPlacemarks(fixed) : LoggerResult::kNoConnection;
   progress.Set(100, 100);
