@@ -45,6 +45,7 @@ int32_t EndTransfer(PlanLinkSession& session, std::unique_ptr<CPlanLoggerLink> l
   return result;
 }
 
+// Ends a step: the progress at its target, told with stage 114.
 void Finish(LoggerProgress& progress) {
   progress.Set(progress.GetTarget(), progress.GetTarget());
   progress.Report(progress.GetTarget(), LoggerStage::kUploadDestinations);
