@@ -22,10 +22,8 @@ owArenaList_C::~owArenaList_C() {
 }
 
 bool owArenaList_C::AddBlock(size_t bytes) {
-  if (m_chunkBytes == 0) return false;
   const auto reserved = static_cast<size_t>(m_reservedBytes);
   const size_t size = std::max({bytes, m_chunkBytes, std::min(reserved, kMaxBlockBytes)});
-  m_blocks.reserve(m_blocks.size() + 1);
   auto* base = static_cast<std::byte*>(platform::mapLargeMemory(size));
   if (!base) return false;
   m_blocks.push_back({base, size});
