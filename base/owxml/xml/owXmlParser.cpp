@@ -27,7 +27,6 @@ owXmlParser::owXmlParser()
 owXmlParser::~owXmlParser() { Destroy(); }
 
 bool owXmlParser::ParseFile(const char16_t* path, int* errorCode) {
-  m_depth = 0;
   uniFile_C file;
   if (!file.Open(path, 1, 0)) {
     *errorCode = kCannotOpen;
@@ -80,8 +79,6 @@ owXmlNode_S* owXmlParser::OpenNode(const char16_t* name) {
     Fail();
     return nullptr;
   }
-  m_depth = m_current ? m_depth + 1 : 0;
-  node->level = m_depth;
   m_lastAttr = nullptr;
   if (!m_root) {
     m_root = node;
@@ -126,7 +123,6 @@ void owXmlParser::CloseNode() {
   }
   m_current->text = m_closedText;
   m_current = m_current->parent;
-  --m_depth;
 }
 
 char16_t* owXmlParser::GrowText(size_t units) {

@@ -23,12 +23,13 @@ struct owXmlAttr_S {
   const owXmlAttr_S* GetNext() const { return next; }
 };
 
+// A big tree is mostly these records, so a node holds only its links and texts; its nesting depth
+// is counted up the parent links when asked for.
 struct owXmlNode_S {
   const char16_t* name;
   // Character data since the latest start tag (this element's or its last descendant's) up to
   // this element's end tag.
   const char16_t* text;
-  int32_t level;  // 0 for the root
   owXmlNode_S* parent;
   owXmlNode_S* nextSibling;
   owXmlNode_S* firstChild;
@@ -37,7 +38,12 @@ struct owXmlNode_S {
 
   const char16_t* GetName() const { return name; }
   const char16_t* GetText() const { return text; }
-  int GetLevel() const { return level; }
+  // 0 for the root.
+  int GetLevel() const {
+    int level = 0;
+    for (const owXmlNode_S* up = parent; up; up = up->parent) ++level;
+    return level;
+  }
   const owXmlNode_S* GetParent() const { return parent; }
   const owXmlNode_S* GetNextSibling() const { return nextSibling; }
   const owXmlNode_S* GetFirstChild() const { return firstChild; }
@@ -106,7 +112,6 @@ class owXmlParser : public owXml_A {
   owXmlNode_S* m_root = nullptr;
   owXmlNode_S* m_current = nullptr;
   owXmlAttr_S* m_lastAttr = nullptr;
-  int32_t m_depth = 0;
   // Character data since the latest start tag: the first m_textUnits units.
   std::vector<char16_t> m_text;
   size_t m_textUnits = 0;
