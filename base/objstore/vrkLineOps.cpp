@@ -61,8 +61,8 @@ void FreeLayout(vrkLine_C* line, bool markContainer) {
   vrkLine::SetLayout(line, nullptr);
 }
 
-// Deletes the line record with its style link, VPs and child lines; the waypoints and POIs are
-// the caller's.
+// Deletes the line record with its time, style link, VPs and child lines; the waypoints and POIs
+// are the caller's.
 void DeleteLineRecord(vrkLine_C* line, bool deletePOIs, bool deleteWayPoints) {
   vrkObjStore_C* store = line->GetStore();
   if (vrkVStyle_C* style = vrkLine::GetStyle(line)) vrkVStyle::Unlink(style, line);
@@ -96,6 +96,7 @@ void DeleteLineRecord(vrkLine_C* line, bool deletePOIs, bool deleteWayPoints) {
       if (child != line) DeleteLine(child, false);
     }
   }
+  vrkObj::DeleteTimes(line);
   store->Delete(line, false);
 }
 

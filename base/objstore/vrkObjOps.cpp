@@ -48,6 +48,13 @@ bool SetTimes(const vrkObj_C* object, uint32_t high, uint32_t low) {
   return a && b;
 }
 
+void DeleteTimes(const vrkObj_C* object) {
+  vrkObjStore_C* store = object ? object->GetStore() : nullptr;
+  if (!store) return;
+  for (const char16_t* name : {u"t1", u"t2"})
+    store->Delete(store->FindProperty(kVrkPropInt, object, name), false);
+}
+
 bool GetStoredTime(const vrkObj_C* object, uint32_t& high, uint32_t& low) {
   vrkObjStore_C* store = object ? object->GetStore() : nullptr;
   if (!store) return false;

@@ -10,6 +10,8 @@
 namespace vrkObj {
 // Writes the integer properties "t1" (high word) and "t2" (low word).
 bool SetTimes(const vrkObj_C* object, uint32_t high, uint32_t low);
+// Deletes the properties "t1" and "t2" of the object.
+void DeleteTimes(const vrkObj_C* object);
 // True with the two words when both properties exist.
 bool GetStoredTime(const vrkObj_C* object, uint32_t& high, uint32_t& low);
 // Appends the object's values; with a type definition only those of that type's own value

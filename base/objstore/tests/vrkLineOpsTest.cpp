@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,14 @@ class vrkLineOpsTest : public MapProjectTest {
     sqlite3_close(db);
     OpenStore();
   }
+  // Starts a case of a table on a fresh copy of the fixture.
+  void FreshFixture() {
+    TearDown();
+    std::filesystem::remove(tempPath() / "map.db");
+    pois_.clear();
+    nextLog_ = 1;
+    SetUp();
+  }
   int32_t a_ = 0, b_ = 0;
 };
 
@@ -46,12 +55,7 @@ TEST_F(vrkLineOpsTest, SplitCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // Each case on a fresh copy of the fixture.
-    TearDown();
-    std::filesystem::remove(tempPath() / "map.db");
-    pois_.clear();
-    nextLog_ = 1;
-    SetUp();
+    FreshFixture();
     vrkLine_C* second = nullptr;
     ASSERT_TRUE(SplitLine(Get<vrkWayPoint_C>(kVrkWP, c.splitAfter), second));
     ASSERT_NE(second, nullptr);
@@ -84,7 +88,8 @@ TEST_F(vrkLineOpsTest, SplitRefusals) {
 }
 
 TEST_F(vrkLineOpsTest, FailedSplitLeavesLineAndLayout) {
-  WithFile("CREATE TRIGGER refuse BEFORE INSERT ON Line BEGIN SELECT RAISE(ABORT, 'no'); END;");
+  // A row beyond the counted ones holds the identifier the new line would take.
+  WithFile("INSERT INTO Line (fID, fZero) VALUES ((SELECT MAX(fID) FROM Line) + 1, 0);");
   vrkLine_C* line = LineById(a_);
   const int32_t points = vrkLine::CountLayoutPoints(line);
   ASSERT_EQ(points, 5);
@@ -164,6 +169,56 @@ TEST_F(vrkLineOpsTest, DeleteWithAndWithoutPOIs) {
   ASSERT_TRUE(DeleteLine(LineById(b_), false));
   EXPECT_EQ(CountLive(kVrkPOI), 1);
   EXPECT_EQ(host_->GetContainer().GetChildCount(), 0);
+}
+
+TEST_F(vrkLineOpsTest, DeletedLinesTakeTheirTimesAlong) {
+  struct Case {
+    const char* name;
+    // Deletes one or more lines; gives the identifiers of the lines gone.
+    std::function<std::vector<int32_t>()> run;
+  };
+  const Case cases[] = {
+      {"deleted line",
+       [&] { return DeleteLine(lineA_, false) ? std::vector<int32_t>{a_} : std::vector<int32_t>{}; }},
+      {"group and its child",
+       [&] {
+         vrkLine_C* group = store_->CreateLine(kVrkLine, u"G", track_, nullptr, nullptr, global_, 1);
+         vrkObj::SetTimes(group, 7, 7);
+         lineB_->SetField(lineB_->parentId, group->id, true);
+         const int32_t g = group->id;
+         return DeleteLine(group, false) ? std::vector<int32_t>{g, b_} : std::vector<int32_t>{};
+       }},
+      {"merged away",
+       [&] {
+         utList_C<vrkLine_C*> lines;
+         lines.AddTail(lineA_);
+         lines.AddTail(lineB_);
+         vrkLine_C* kept = MergeLines(lines);
+         return std::vector<int32_t>{kept && kept->id == a_ ? b_ : a_};
+       }},
+  };
+  const auto timesOf = [&](int32_t line) {
+    int32_t n = 0;
+    for (vrkObj_C* r = store_->GetFirst(kVrkPropInt); r; r = store_->GetNext(r)) {
+      const auto* prop = static_cast<const vrkProp_C*>(r);
+      if (prop->ownerType == kVrkLine && prop->ownerId == line) ++n;
+    }
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshFixture();
+    ASSERT_EQ(timesOf(a_), 2);
+    const std::vector<int32_t> gone = c.run();
+    ASSERT_FALSE(gone.empty());
+    Reopen();
+    for (int32_t id : gone) EXPECT_EQ(timesOf(id), 0) << "line " << id;
+    for (int32_t id : {a_, b_}) {
+      if (LineById(id)) {
+        EXPECT_EQ(timesOf(id), 2) << "line " << id;
+      }
+    }
+  }
 }
 
 TEST_F(vrkLineOpsTest, GroupsAndQueries) {
