@@ -1,8 +1,9 @@
 // A project of 1,000,000 track points in 2,000 lines: created point by point through the object
 // store, saved and closed, then opened again (the whole file is loaded), against a bare SQLite
 // program that inserts and reads the same waypoint rows with one prepared statement in one
-// transaction. Counters: vs_bare (store time / bare time; goal at most 2 for insert and for load)
-// and bytes_per_point (heap held by the open project per point; goal under 100).
+// transaction. Counters: vs_bare (store time / bare time; goal at most 2 for insert and for load),
+// vs_bare_cpu (the same with processor time), both from the fastest runs, and bytes_per_point (heap
+// held by the open project per point; goal under 100).
 // Value lookups by owner and definition among 10,000 and 100,000 values: through the store's
 // index of links by start, against a walk over every value as GetByLink made it before. Counters:
 // ns_per_lookup, scan_ns_per_lookup and vs_scan (index time / walk time).
@@ -11,7 +12,9 @@
 #include <malloc.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -31,9 +34,41 @@ constexpr double kPoints = double(kLines) * kPointsPerLine;
 
 std::filesystem::path FilePath(const char* name) { return std::filesystem::temp_directory_path() / name; }
 
+// Heap in use, the blocks that malloc maps by themselves included.
+size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
 double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+// Wall and processor seconds since the watch was made.
+struct Stopwatch {
+  struct Times {
+    double wall, cpu;
+  };
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  std::clock_t cpuStart = std::clock();
+
+  Times Elapsed() const { return {Seconds(start), double(std::clock() - cpuStart) / CLOCKS_PER_SEC}; }
+};
+
+// The fastest runs of both programs over the iterations, which a busy machine disturbs least.
+struct BestTimes {
+  Stopwatch::Times bare{1e30, 1e30}, ours{1e30, 1e30};
+
+  void Add(benchmark::State& state, Stopwatch::Times bareRun, Stopwatch::Times ourRun) {
+    state.SetIterationTime(ourRun.wall);
+    bare = {std::min(bare.wall, bareRun.wall), std::min(bare.cpu, bareRun.cpu)};
+    ours = {std::min(ours.wall, ourRun.wall), std::min(ours.cpu, ourRun.cpu)};
+    state.counters["bare_s"] = bare.wall;
+    state.counters["store_s"] = ours.wall;
+    state.counters["vs_bare"] = ours.wall / bare.wall;
+    state.counters["vs_bare_cpu"] = ours.cpu / bare.cpu;
+  }
+};
 
 struct Point {
   double lon, lat, alt;
@@ -42,9 +77,9 @@ struct Point {
 Point PointAt(int line, int i) { return {8.0 + line * 1e-3 + i * 1e-5, 47.0 + i * 1e-5, 400.0 + i * 0.1}; }
 
 // The bare program: the waypoint table of the project file, filled and read back directly.
-double BareInsert(const std::filesystem::path& file) {
+Stopwatch::Times BareInsert(const std::filesystem::path& file) {
   std::filesystem::remove(file);
-  const auto start = std::chrono::steady_clock::now();
+  const Stopwatch watch;
   sqlite3* db = nullptr;
   sqlite3_open(file.c_str(), &db);
   sqlite3_exec(db, "PRAGMA synchronous = OFF;", nullptr, nullptr, nullptr);
@@ -80,11 +115,11 @@ double BareInsert(const std::filesystem::path& file) {
   sqlite3_finalize(insert);
   sqlite3_exec(db, "COMMIT TRANSACTION;", nullptr, nullptr, nullptr);
   sqlite3_close(db);
-  return Seconds(start);
+  return watch.Elapsed();
 }
 
-double BareLoad(const std::filesystem::path& file) {
-  const auto start = std::chrono::steady_clock::now();
+Stopwatch::Times BareLoad(const std::filesystem::path& file) {
+  const Stopwatch watch;
   sqlite3* db = nullptr;
   sqlite3_open(file.c_str(), &db);
   sqlite3_stmt* select = nullptr;
@@ -117,15 +152,15 @@ double BareLoad(const std::filesystem::path& file) {
   sqlite3_finalize(select);
   sqlite3_close(db);
   benchmark::DoNotOptimize(rows.data());
-  return Seconds(start);
+  return watch.Elapsed();
 }
 
-double StoreInsert(const std::filesystem::path& file) {
+Stopwatch::Times StoreInsert(const std::filesystem::path& file) {
   std::filesystem::remove(file);
   const std::u16string path = utFromUtf8(file.string());
-  const auto start = std::chrono::steady_clock::now();
+  const Stopwatch watch;
   vrkObjStore_C store;
-  if (!store.Open(kVrkObjectTypes, path.c_str(), nullptr)) return -1;
+  if (!store.Open(kVrkObjectTypes, path.c_str(), nullptr)) return {-1, -1};
   for (int line = 1; line <= kLines; ++line) {
     vrkLine_C* l = store.CreateLine(kVrkLine, u"track", nullptr, nullptr, nullptr, nullptr, 0);
     vrkWayPoint_C* previous = nullptr;
@@ -139,17 +174,14 @@ double StoreInsert(const std::filesystem::path& file) {
   }
   store.Commit();
   store.Close();
-  return Seconds(start);
+  return watch.Elapsed();
 }
 
 void BM_ObjStoreInsert(benchmark::State& state) {
+  BestTimes best;
   for (auto _ : state) {
-    const double bare = BareInsert(FilePath("objstore-bench-bare.db"));
-    const double ours = StoreInsert(FilePath("objstore-bench.db"));
-    state.SetIterationTime(ours);
-    state.counters["bare_s"] = bare;
-    state.counters["store_s"] = ours;
-    state.counters["vs_bare"] = ours / bare;
+    const Stopwatch::Times bare = BareInsert(FilePath("objstore-bench-bare.db"));
+    best.Add(state, bare, StoreInsert(FilePath("objstore-bench.db")));
   }
 }
 
@@ -159,20 +191,18 @@ void BM_ObjStoreLoad(benchmark::State& state) {
   if (!std::filesystem::exists(FilePath("objstore-bench-bare.db")))
     BareInsert(FilePath("objstore-bench-bare.db"));
   const std::u16string path = utFromUtf8(file.string());
+  BestTimes best;
   for (auto _ : state) {
-    const double bare = BareLoad(FilePath("objstore-bench-bare.db"));
+    const Stopwatch::Times bare = BareLoad(FilePath("objstore-bench-bare.db"));
     malloc_trim(0);
-    const size_t before = mallinfo2().uordblks;
-    const auto start = std::chrono::steady_clock::now();
+    const size_t before = HeapInUse();
+    const Stopwatch watch;
     vrkObjStore_C store;
     const bool opened = store.Open(kVrkObjectTypes, path.c_str(), nullptr);
-    const double ours = Seconds(start);
-    const size_t held = mallinfo2().uordblks - before;
+    const Stopwatch::Times ours = watch.Elapsed();
+    const size_t held = HeapInUse() - before;
     if (!opened) state.SkipWithError("the project does not open");
-    state.SetIterationTime(ours);
-    state.counters["bare_s"] = bare;
-    state.counters["store_s"] = ours;
-    state.counters["vs_bare"] = ours / bare;
+    best.Add(state, bare, ours);
     state.counters["bytes_per_point"] = double(held) / kPoints;
     state.counters["held_MB"] = double(held) / (1 << 20);
   }
@@ -236,6 +266,6 @@ void BM_ValueLookup(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ValueLookup)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ObjStoreInsert)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ObjStoreLoad)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObjStoreInsert)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObjStoreLoad)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

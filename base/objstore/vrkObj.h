@@ -43,7 +43,6 @@ extern const vrkTypeRow_S kVrkObjectTypes[20];
 // Header of every object record. Records are plain structures owned by their store; texts are
 // pointers into the store's string pool, null for a missing text.
 struct vrkObj_C {
-  vrkObj_C* indexNext;  // next record in the same identifier-index slot
   uint8_t storeNo;
   uint8_t userFlag;
   uint8_t typeCode;
@@ -237,10 +236,12 @@ struct vrkPOI_C : vrkObj_C {
   void BuildPhotoListHtml(const char16_t* photoFolder, utWString_C& out) const;
   // Appends the script object of one media file for the page kind (0 package, 1 program page,
   // 2 exported page, 3 media hosted by a web service).
-  static void WriteJsPhotos(const vrkFile_C* file, utWString_C& out, const char16_t* folder, int32_t pageKind);
+  static void WriteJsPhotos(const vrkFile_C* file, utWString_C& out, const char16_t* folder,
+                            int32_t pageKind);
 };
 
-// Kind 8: waypoint of a line; the display level and leaf segment live in memory only.
+// Kind 8: waypoint of a line; the display level and leaf segment live in memory only. The narrow
+// fields come first, which leaves no gaps in the record.
 struct vrkWayPoint_C : vrkObj_C {
   int32_t lineId;
   int32_t nextId;
@@ -248,17 +249,17 @@ struct vrkWayPoint_C : vrkObj_C {
   int32_t mapId;
   int32_t x;
   int32_t y;
+  int32_t order;
+  uint8_t displayLevel;
   double lon;
   double lat;
   double alt;
-  int32_t order;
   double temperature;
   double mbar;
   double bpm;
   double rpm;
   double mbarAlti;
   double rpmSpeed;
-  uint8_t displayLevel;
   void* segment;
 
   bool SetPixel(const duPoint_C& p, bool save) { return SetPair(x, y, p.GetX(), p.GetY(), save); }

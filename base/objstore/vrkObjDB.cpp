@@ -1,6 +1,8 @@
 #include "vrkObjDB.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -60,9 +62,9 @@ std::u16string ContainsPattern(const char16_t* text) {
 }
 
 template <typename T>
-T FieldAt(const vrkObj_C* record, uint32_t offset) {
+T FieldAt(const void* fields, uint32_t offset) {
   T value;
-  std::memcpy(&value, reinterpret_cast<const char*>(record) + offset, sizeof value);
+  std::memcpy(&value, static_cast<const char*>(fields) + offset, sizeof value);
   return value;
 }
 
@@ -70,6 +72,9 @@ template <typename T>
 void SetFieldAt(vrkObj_C* record, uint32_t offset, T value) {
   std::memcpy(reinterpret_cast<char*>(record) + offset, &value, sizeof value);
 }
+
+// Bytes kept of a record whose row waits: the record, at least its header.
+size_t CopySize(const vrkTypeDesc_S& desc) { return std::max<size_t>(desc.recordSize, sizeof(vrkObj_C)); }
 
 // A stored pixel coordinate truncated toward zero; out-of-range values are clamped, NaN gives 0.
 int32_t TruncatePixel(double v) {
@@ -224,6 +229,7 @@ bool vrkObjDB_C::Open(vrkObjStore_C* store, const vrkTypeRow_S* types, const cha
     m_count = i;
   }
   if (!m_db) return false;
+  m_rows.assign(static_cast<size_t>(count + 1), Rows_S());
   BuildRowStatements();
   if (isNew ? !CreateSummary() : !ReadSummary()) return false;
   if (!LoadTables(isNew)) return false;
@@ -243,6 +249,7 @@ void vrkObjDB_C::Close(bool commit) {
     m_db = nullptr;
   }
   for (int32_t i = 1; i <= m_count; ++i) m_descs[i].table->~vrkObjTable_C();
+  m_rows.clear();
   m_inTransaction = 0;
   m_count = 0;
   m_descs = nullptr;
@@ -252,6 +259,10 @@ void vrkObjDB_C::Close(bool commit) {
 bool vrkObjDB_C::Commit() {
   if (!m_db) return false;
   BeginTransaction();
+  // Counters that count rows the file does not hold would make it unreadable: nothing is
+  // committed then.
+  for (int32_t i = 1; i <= m_count; ++i)
+    if (!WritePendingRows(i)) return false;
   const bool counters = WriteAllCounters();
   const bool committed = m_db->Transaction(false);
   m_inTransaction = m_db->InTransaction();
@@ -361,7 +372,7 @@ bool vrkObjDB_C::MatchSummaryRows() {
 
 bool vrkObjDB_C::LoadTables(bool isNew) {
   for (int32_t i = 1; i <= m_count; ++i) {
-    if (!LoadTable(m_descs[i], isNew)) {
+    if (!LoadTable(i, isNew)) {
       SetMessage("the table %s does not hold the rows its summary counts.", m_descs[i].tableName);
       return false;
     }
@@ -369,9 +380,11 @@ bool vrkObjDB_C::LoadTables(bool isNew) {
   return true;
 }
 
-bool vrkObjDB_C::LoadTable(vrkTypeDesc_S& desc, bool isNew) {
+bool vrkObjDB_C::LoadTable(int32_t index, bool isNew) {
+  vrkTypeDesc_S& desc = m_descs[index];
   if (!desc.table->Init(desc.storedRows)) return false;
   if (isNew) return true;
+  m_rows[static_cast<size_t>(index)].written = desc.storedRows;
   // Even an empty table must be there with the columns of its kind.
   const vrkKindLayout_S* layout = vrkGetKindLayout(desc.kind);
   if (!layout) return false;
@@ -391,6 +404,19 @@ bool vrkObjDB_C::LoadTable(vrkTypeDesc_S& desc, bool isNew) {
       desc.table->UpdateLink(record);
     }
   }
+  m_db->Finalize();
+  return ok && ReadTakenIds(index);
+}
+
+bool vrkObjDB_C::ReadTakenIds(int32_t index) {
+  Rows_S& rows = m_rows[static_cast<size_t>(index)];
+  rows.taken.clear();
+  if (!PrepareBound("SELECT fID FROM " + TableName(index) + " WHERE fID > ? ;",
+                    {vrkParam_S::Int(m_descs[index].storedRows)}))
+    return false;
+  bool hasRow = false;
+  bool ok = true;
+  while ((ok = m_db->Step(hasRow)) && hasRow) rows.taken.push_back(m_db->ColumnInt(1));
   m_db->Finalize();
   return ok;
 }
@@ -423,8 +449,8 @@ void vrkObjDB_C::ReadRow(vrkObj_C* record, uint8_t kind) {
   }
 }
 
-bool vrkObjDB_C::BindRecord(const vrkObj_C* record, int32_t first) {
-  const vrkKindLayout_S* layout = vrkGetKindLayout(GetKind(record->typeCode));
+bool vrkObjDB_C::BindFields(const void* record, uint8_t kind, int32_t first) {
+  const vrkKindLayout_S* layout = vrkGetKindLayout(kind);
   for (int32_t c = 0; c < layout->count; ++c) {
     const vrkColumn_S& column = layout->columns[c];
     const int32_t index = first + c;
@@ -479,14 +505,51 @@ bool vrkObjDB_C::InsertRecord(const vrkObj_C* record) {
   if (!layout) return false;
   // The link index follows the record in memory, whatever becomes of the row.
   m_descs[i].table->UpdateLink(record);
-  if (!m_db || record->id <= m_descs[i].storedRows) return false;
+  if (!m_db) return false;
+  Rows_S& rows = m_rows[static_cast<size_t>(i)];
+  if (record->id != rows.written + rows.pending + 1 ||
+      std::find(rows.taken.begin(), rows.taken.end(), record->id) != rows.taken.end())
+    return false;
+  if (rows.pending == kRowBatch && !WritePendingRows(i)) return false;
+  ++rows.pending;
+  return CopyPending(rows, record, CopySize(m_descs[i]));
+}
+
+bool vrkObjDB_C::CopyPending(Rows_S& rows, const vrkObj_C* record, size_t recordSize) {
+  const int32_t slot = record->id - rows.written - 1;
+  if (slot < 0 || slot >= rows.pending) return false;
+  if (rows.copies.empty()) rows.copies.resize(static_cast<size_t>(kRowBatch) * recordSize);
+  std::memcpy(rows.copies.data() + static_cast<size_t>(slot) * recordSize, record, recordSize);
+  return true;
+}
+
+bool vrkObjDB_C::WritePendingRows(int32_t index) {
+  Rows_S& rows = m_rows[static_cast<size_t>(index)];
+  if (rows.pending == 0) return true;
+  if (!m_db) return false;
   BeginTransaction();
-  bool hasRow = false;
-  const bool ok = PrepareBound(m_insertSql[static_cast<size_t>(i)],
-                               {vrkParam_S::Int(record->id), vrkParam_S::Int(record->deleted)}) &&
-                  BindRecord(record, 3) && m_db->Step(hasRow);
+  const vrkTypeDesc_S& desc = m_descs[index];
+  const size_t size = CopySize(desc);
+  int32_t done = 0;
+  if (m_db->Prepare(m_insertSql[static_cast<size_t>(index)].c_str())) {
+    for (; done < rows.pending; ++done) {
+      const char* fields = rows.copies.data() + static_cast<size_t>(done) * size;
+      bool hasRow = false;
+      if (!(m_db->BindInt(1, rows.written + 1) &&
+            m_db->BindInt(2, FieldAt<uint8_t>(fields, offsetof(vrkObj_C, deleted))) &&
+            BindFields(fields, desc.kind, 3) && m_db->Step(hasRow) && m_db->Reset()))
+        break;
+      ++rows.written;
+    }
+  }
   m_db->Finalize();
-  return ok;
+  rows.pending -= done;
+  // The rows that could not be written wait at the front for the next attempt.
+  std::memmove(rows.copies.data(), rows.copies.data() + static_cast<size_t>(done) * size,
+               static_cast<size_t>(rows.pending) * size);
+  if (rows.pending == 0) return true;
+  SetMessage("insert data to table %s failed.", desc.tableName);
+  return false;
 }
 
 bool vrkObjDB_C::UpdateRecord(const vrkObj_C* record) {
@@ -495,10 +558,17 @@ bool vrkObjDB_C::UpdateRecord(const vrkObj_C* record) {
   if (!layout) return false;
   m_descs[i].table->UpdateLink(record);
   if (!m_db) return false;
+  Rows_S& rows = m_rows[static_cast<size_t>(i)];
+  if (record->id > rows.written) {
+    // A waiting row takes the fields as they are now; a record without a row has nothing to update.
+    if (record->id <= rows.written + rows.pending) CopyPending(rows, record, CopySize(m_descs[i]));
+    return true;
+  }
   BeginTransaction();
   bool hasRow = false;
   const bool ok = PrepareBound(m_updateSql[static_cast<size_t>(i)], {vrkParam_S::Int(record->deleted)}) &&
-                  BindRecord(record, 2) && m_db->BindInt(2 + layout->count, record->id) && m_db->Step(hasRow);
+                  BindFields(record, m_descs[i].kind, 2) && m_db->BindInt(2 + layout->count, record->id) &&
+                  m_db->Step(hasRow);
   m_db->Finalize();
   return ok;
 }
@@ -533,6 +603,8 @@ int32_t vrkObjDB_C::SelectIds(utListBase_C& list, uint8_t typeCode, const std::s
                               const std::vector<vrkParam_S>& params) {
   const vrkObjTable_C* table = GetTable(typeCode);
   if (!table || !m_db) return 0;
+  // A row that cannot be written is missing from the answer, as a failed insert's row was.
+  WritePendingRows(TypeIndex(typeCode));
   BeginTransaction();
   if (!PrepareBound(sql, params)) return 0;
   int32_t found = 0;

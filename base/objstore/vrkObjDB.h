@@ -38,6 +38,9 @@ struct vrkParam_S {
 // The object database of one store: an SQLite file with the summary table "OX_VRKLib" and one
 // table per object type. Every statement runs inside one long transaction that Commit (and the
 // close of a successfully opened database) ends; values always travel as bound parameters.
+// The rows of new records are written in batches, before the next statement that reads their
+// table and at the latest by Commit: until then each insert or update of such a record keeps a
+// copy of its fields, and the row is written once with the last copy.
 class vrkObjDB_C {
  public:
   static constexpr uint8_t kSchemaVersion = 16;
@@ -61,6 +64,8 @@ class vrkObjDB_C {
   vrkObjTable_C* GetTable(uint8_t typeCode) const;
   int32_t GetTypeCount() const { return m_count; }
 
+  // Queues the row of a new record: false when its identifier is not the next one without a row
+  // or the file already holds it, or when a full queue cannot be written.
   bool InsertRecord(const vrkObj_C* record);
   bool UpdateRecord(const vrkObj_C* record);
   bool WriteTypeCounters(uint8_t typeCode);
@@ -116,10 +121,16 @@ class vrkObjDB_C {
   // Steps the open summary statement through the type rows.
   bool MatchSummaryRows();
   bool LoadTables(bool isNew);
-  bool LoadTable(vrkTypeDesc_S& desc, bool isNew);
+  bool LoadTable(int32_t index, bool isNew);
   void ReadRow(vrkObj_C* record, uint8_t kind);
-  bool BindRecord(const vrkObj_C* record, int32_t first);
+  // Binds the kind's columns from the fields of a record (or of a copy of one).
+  bool BindFields(const void* fields, uint8_t kind, int32_t first);
   bool WriteAllCounters();
+  // Records the identifiers above the counted rows that the table already holds.
+  bool ReadTakenIds(int32_t index);
+  // Writes the queued rows of the type at index in identifier order; false when one fails (the
+  // rows before it stay written, the rest queued).
+  bool WritePendingRows(int32_t index);
 
   bool RunUpgradeStep(vrkSQLiteDB_C& db, uint32_t from);
   bool CopyRows(vrkSQLiteDB_C& db, const char* from, const char* to);
@@ -132,4 +143,19 @@ class vrkObjDB_C {
   vrkSQLiteDB_C* m_db = nullptr;
   std::vector<std::u16string> m_insertSql;
   std::vector<std::u16string> m_updateSql;
+
+  // New rows of one type written together at most.
+  static constexpr int32_t kRowBatch = 512;
+  // The rows of one type: the highest identifier written, the number of new records after it
+  // whose rows wait, a copy of each one's fields as last written (record after record), and the
+  // identifiers above the count that the file already holds, which no new record can take.
+  struct Rows_S {
+    int32_t written = 0;
+    int32_t pending = 0;
+    std::vector<char> copies;
+    std::vector<int32_t> taken;
+  };
+  // Keeps the fields of a record whose row waits; false when it has no place in the queue.
+  bool CopyPending(Rows_S& rows, const vrkObj_C* record, size_t recordSize);
+  std::vector<Rows_S> m_rows;
 };

@@ -2,74 +2,23 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
-#include "utArena.h"
-#include "utBlockPool.h"
 #include "utMem.h"
 
 namespace {
 
-int32_t CapacityFor(int32_t n) { return std::min((n / 256 + 1) * 256, vrkObjIndex_C::kMaxCapacity); }
+constexpr uint32_t kMinChunkShift = 7;   // 128 blocks
+constexpr uint32_t kMaxChunkShift = 16;  // 65536 blocks
+
+// Chunks of a loaded table hold about a 256th of its records, so that little of the last one stays
+// unused; a new table starts small.
+uint32_t ChunkShiftFor(int32_t expected) {
+  uint32_t shift = kMinChunkShift;
+  while (shift < kMaxChunkShift && (int64_t{1} << shift) < expected / 256) ++shift;
+  return shift;
+}
 
 }  // namespace
-
-bool vrkObjIndex_C::Init(int32_t expected) {
-  Free();
-  return Resize(CapacityFor(std::max(expected, 0)));
-}
-
-void vrkObjIndex_C::Free() {
-  delete m_memory;
-  m_memory = nullptr;
-  m_slots = nullptr;
-  m_capacity = 0;
-  m_highest = 0;
-}
-
-bool vrkObjIndex_C::Resize(int32_t capacity) {
-  auto* memory = new (std::nothrow) utArena_C(static_cast<uint32_t>(capacity) * sizeof(vrkObj_C*));
-  if (!memory || !memory->GetBase()) {
-    delete memory;
-    return false;
-  }
-  auto** slots = static_cast<vrkObj_C**>(memory->Alloc(static_cast<uint32_t>(capacity) * sizeof(vrkObj_C*)));
-  // Growth happens only while every inserted identifier has a slot of its own.
-  if (m_slots) utMemCopy(slots, m_slots, static_cast<size_t>(m_capacity) * sizeof(vrkObj_C*));
-  delete m_memory;
-  m_memory = memory;
-  m_slots = slots;
-  m_capacity = capacity;
-  return true;
-}
-
-bool vrkObjIndex_C::Insert(vrkObj_C* record) {
-  if (!m_slots || !record || record->id <= 0) return false;
-  if (record->id >= m_capacity && m_capacity < kMaxCapacity && !Resize(CapacityFor(record->id))) return false;
-  vrkObj_C*& slot = Slot(record->id);
-  record->indexNext = slot;
-  slot = record;
-  m_highest = std::max(m_highest, record->id);
-  return true;
-}
-
-void vrkObjIndex_C::Remove(vrkObj_C* record) {
-  if (!m_slots || !record || record->id <= 0) return;
-  for (vrkObj_C** link = &Slot(record->id); *link; link = &(*link)->indexNext) {
-    if (*link == record) {
-      *link = record->indexNext;
-      record->indexNext = nullptr;
-      return;
-    }
-  }
-}
-
-vrkObj_C* vrkObjIndex_C::Lookup(int32_t id) const {
-  if (!m_slots || id <= 0) return nullptr;
-  vrkObj_C* record = Slot(id);
-  while (record && record->id != id) record = record->indexNext;
-  return record;
-}
 
 void vrkObjTable_C::SetIdentity(uint8_t storeNo, uint8_t typeCode, uint32_t recordSize, bool linkTable) {
   m_storeNo = storeNo;
@@ -81,31 +30,41 @@ void vrkObjTable_C::SetIdentity(uint8_t storeNo, uint8_t typeCode, uint32_t reco
 
 bool vrkObjTable_C::Init(int32_t expected) {
   Free();
-  m_pool = new (std::nothrow) utBlockPool_C(std::max<uint32_t>(m_recordSize, sizeof(vrkObj_C)), 64);
-  return m_pool && m_pool->GetChunkCount() > 0 && m_index.Init(expected);
+  // Blocks keep the alignment of the doubles and pointers in the records.
+  const uint32_t size = std::max<uint32_t>(m_recordSize, sizeof(vrkObj_C));
+  m_blockSize = (size + alignof(double) - 1) / alignof(double) * alignof(double);
+  m_chunkShift = ChunkShiftFor(expected);
+  return true;
 }
 
 void vrkObjTable_C::Free() {
   m_links.Clear();
-  m_index.Free();
-  delete m_pool;
-  m_pool = nullptr;
+  for (char* chunk : m_chunks) utFree(chunk);
+  m_chunks.clear();
   m_highest = 0;
   m_free.clear();
 }
 
+vrkObj_C* vrkObjTable_C::Block(int32_t id) const {
+  const auto n = static_cast<uint32_t>(id - 1);
+  const size_t slot = n & ((uint32_t{1} << m_chunkShift) - 1);
+  return reinterpret_cast<vrkObj_C*>(m_chunks[n >> m_chunkShift] + slot * m_blockSize);
+}
+
 vrkObj_C* vrkObjTable_C::NextBlock() {
-  if (!m_pool) return nullptr;
-  auto* record = static_cast<vrkObj_C*>(m_pool->Alloc());
-  if (!record) return nullptr;
+  if (m_blockSize == 0 || m_highest == INT32_MAX) return nullptr;
+  if ((static_cast<uint32_t>(m_highest) >> m_chunkShift) >= m_chunks.size()) {
+    // Blocks are cleared one by one as they are handed out, while the filling that follows finds
+    // them in the cache.
+    auto* chunk = static_cast<char*>(utMalloc(size_t{m_blockSize} << m_chunkShift, false));
+    if (!chunk) return nullptr;
+    m_chunks.push_back(chunk);
+  }
+  vrkObj_C* record = Block(m_highest + 1);
+  std::memset(static_cast<void*>(record), 0, m_blockSize);
   record->storeNo = m_storeNo;
   record->typeCode = m_typeCode;
-  record->id = m_highest + 1;
-  if (!m_index.Insert(record)) {
-    m_pool->Free(record);
-    return nullptr;
-  }
-  ++m_highest;
+  record->id = ++m_highest;
   return record;
 }
 
@@ -129,8 +88,6 @@ vrkObj_C* vrkObjTable_C::NewRecord(bool& reused) {
 bool vrkObjTable_C::Unissue(vrkObj_C* record) {
   if (!record || record->id != m_highest || record->deleted) return false;
   m_links.Remove(record->id);
-  m_index.Remove(record);
-  m_pool->Free(record);
   --m_highest;
   return true;
 }
@@ -149,10 +106,7 @@ vrkObj_C* vrkObjTable_C::AddLoaded(int32_t id, bool deleted) {
   return record;
 }
 
-vrkObj_C* vrkObjTable_C::Find(int32_t id) const {
-  if (id <= 0 || id > m_highest) return nullptr;
-  return m_index.Lookup(id);
-}
+vrkObj_C* vrkObjTable_C::Find(int32_t id) const { return id <= 0 || id > m_highest ? nullptr : Block(id); }
 
 void vrkObjTable_C::UpdateLink(const vrkObj_C* record) {
   if (m_linkTable && record && Find(record->id) == record)

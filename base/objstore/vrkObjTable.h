@@ -6,40 +6,8 @@
 #include "vrkLinkIndex.h"
 #include "vrkObj.h"
 
-class utArena_C;
-class utBlockPool_C;
-
-// Identifier index of one record table: slot (n - 1) mod capacity holds record n, or the newest
-// of the records sharing that slot once identifiers exceed the largest capacity.
-class vrkObjIndex_C {
- public:
-  static constexpr int32_t kMaxCapacity = 10240;
-
-  vrkObjIndex_C() = default;
-  ~vrkObjIndex_C() { Free(); }
-  vrkObjIndex_C(const vrkObjIndex_C&) = delete;
-  vrkObjIndex_C& operator=(const vrkObjIndex_C&) = delete;
-
-  // Slots for the given number of records: the smallest multiple of 256 above it, at most 10240.
-  bool Init(int32_t expected);
-  void Free();
-  bool Insert(vrkObj_C* record);
-  // Takes the record out of its slot chain.
-  void Remove(vrkObj_C* record);
-  vrkObj_C* Lookup(int32_t id) const;
-  int32_t GetCapacity() const { return m_capacity; }
-
- private:
-  bool Resize(int32_t capacity);
-  vrkObj_C*& Slot(int32_t id) const { return m_slots[(id - 1) % m_capacity]; }
-
-  int32_t m_capacity = 0;
-  int32_t m_highest = 0;
-  utArena_C* m_memory = nullptr;
-  vrkObj_C** m_slots = nullptr;
-};
-
-// The records of one object type: a block pool, the identifier index, a last-in first-out list of
+// The records of one object type, in chunks of blocks (cleared as handed out) where record n takes
+// block n - 1, so that it is found without a search and never moves; a last-in first-out list of
 // deleted records waiting for reuse and, for a link table, the index of its links by start.
 class vrkObjTable_C {
  public:
@@ -50,6 +18,7 @@ class vrkObjTable_C {
 
   // A link table, whose records hold a vrkTag_C, keeps the index of its links by start.
   void SetIdentity(uint8_t storeNo, uint8_t typeCode, uint32_t recordSize, bool linkTable = false);
+  // Empties the table; the chunks are sized for the expected number of records.
   bool Init(int32_t expected);
   void Free();
 
@@ -79,14 +48,16 @@ class vrkObjTable_C {
 
  private:
   vrkObj_C* NextBlock();
+  vrkObj_C* Block(int32_t id) const;
 
   uint8_t m_storeNo = 0;
   uint8_t m_typeCode = 0;
   uint32_t m_recordSize = 0;
+  uint32_t m_blockSize = 0;
   int32_t m_highest = 0;
   std::vector<int32_t> m_free;  // identifiers, most recently deleted last
-  utBlockPool_C* m_pool = nullptr;
-  vrkObjIndex_C m_index;
+  uint32_t m_chunkShift = 0;    // log2 of the blocks per chunk
+  std::vector<char*> m_chunks;
   bool m_linkTable = false;
   vrkLinkIndex_C m_links;
 };

@@ -17,13 +17,17 @@ bool vrkSQLiteDB_C::Open(const char16_t* path, bool& isNew) {
   const std::filesystem::path fsPath(utToUtf8(path));
   // A file of no bytes holds no database yet (a creation that never got to its first write).
   isNew = !std::filesystem::is_regular_file(fsPath, error) || std::filesystem::file_size(fsPath, error) == 0;
-  if (sqlite3_open16(path, &m_db) != SQLITE_OK) {
+  // A connection serves one thread at a time, so SQLite's own locking is left out.
+  if (sqlite3_open_v2(fsPath.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
     sqlite3_close(m_db);
     m_db = nullptr;
     m_state = kFailed;
     return false;
   }
   m_state = kOpen;
+  // A new file keeps its texts in UTF-16, as it does when opened by a UTF-16 path.
+  Execute(u"PRAGMA encoding = 'UTF-16';");
   SetSynchronous(false);
   DisableCountChanges();
   return true;
@@ -96,6 +100,14 @@ bool vrkSQLiteDB_C::Step(bool& hasRow) {
   }
   m_stmtState = kNone;
   return false;
+}
+
+bool vrkSQLiteDB_C::Reset() {
+  if (m_state != kOpen || !m_stmt || m_stmtState != kStepped) return false;
+  sqlite3_reset(m_stmt);
+  sqlite3_clear_bindings(m_stmt);
+  m_stmtState = kPrepared;
+  return true;
 }
 
 bool vrkSQLiteDB_C::Finalize() {

@@ -41,6 +41,8 @@ class vrkSQLiteDB_C {
 
   bool Prepare(const char16_t* sql);
   bool Step(bool& hasRow);
+  // Makes the stepped statement ready for new bindings and another step.
+  bool Reset();
   bool Finalize();
 
   bool BindInt(int32_t index, int32_t value);

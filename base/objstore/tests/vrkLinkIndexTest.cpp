@@ -195,18 +195,22 @@ TEST_F(vrkLinkIndexTest, LookupsFollowEveryChange) {
        }},
       {"rows refused",
        [&] {
-         // Without its table no value row can be written: a new value is taken back and a reused
-         // one goes back to the deleted records.
+         // Without its table no value row can be written: a reused value goes back to the deleted
+         // records; a new one keeps its place and its row waits, so the save fails.
          const vrkObjTable_C* values = store_.GetDB()->GetTable(kVrkVal);
          while (values->GetFreeCount() > 0)
            ASSERT_NE(store_.CreateVal(kVrkVal, POI(2), Def(2), u"v"), nullptr);
          ASSERT_TRUE(store_.GetDB()->GetConnection()->Execute(u"DROP TABLE Val;"));
          const int32_t highest = values->GetHighest();
-         EXPECT_EQ(store_.CreateVal(kVrkVal, POI(1), Def(3), u"refused"), nullptr);
-         EXPECT_EQ(values->GetHighest(), highest);
+         vrkVal_C* waiting = store_.CreateVal(kVrkVal, POI(1), Def(3), u"waits");
+         ASSERT_NE(waiting, nullptr);
+         EXPECT_EQ(values->GetHighest(), highest + 1);
+         EXPECT_EQ(Def(3)->GetPOIValue(POI(1)), waiting);
+         EXPECT_FALSE(store_.Commit());
+         store_.Delete(waiting, false);
          store_.Delete(Value(Scan(kVrkVal, 0, 0, 0, 0).front()), false);
          EXPECT_EQ(store_.CreateVal(kVrkVal, POI(4), Def(3), u"refused"), nullptr);
-         EXPECT_EQ(values->GetFreeCount(), 1);
+         EXPECT_EQ(values->GetFreeCount(), 2);
          EXPECT_EQ(Def(3)->GetPOIValue(POI(1)), nullptr);
          EXPECT_EQ(Def(3)->GetPOIValue(POI(4)), nullptr);
        }},

@@ -343,10 +343,10 @@ TEST_F(vrkObjStoreTest, MapAndWayPointQueries) {
   }
 }
 
-TEST_F(vrkObjStoreTest, IndexChainsBeyondItsLargestCapacity) {
+TEST_F(vrkObjStoreTest, ManyRecordsAreFoundByIdentifier) {
   vrkObjStore_C store;
   ASSERT_TRUE(OpenStore(store));
-  const int32_t count = vrkObjIndex_C::kMaxCapacity + 1;
+  const int32_t count = 10241;
   for (int32_t i = 0; i < count; ++i)
     ASSERT_NE(store.CreateGPSLog(kVrkGPSLog, 0, static_cast<uint32_t>(i + 1), 0, 0, 0, 0), nullptr);
   store.Delete(store.Find(kVrkGPSLog, 1), false);
@@ -356,6 +356,20 @@ TEST_F(vrkObjStoreTest, IndexChainsBeyondItsLargestCapacity) {
   EXPECT_TRUE(first->IsDeleted());
   EXPECT_EQ(last->timeLow, static_cast<uint32_t>(count));
   EXPECT_EQ(static_cast<vrkGPSLog_C*>(store.Find(kVrkGPSLog, 10240))->timeLow, 10240u);
+  // Loaded again, into chunks sized for the table: each record under its identifier.
+  ASSERT_TRUE(store.Commit());
+  store.Close();
+  ASSERT_TRUE(OpenStore(store));
+  int32_t misplaced = 0;
+  for (int32_t id = 2; id <= count; ++id) {
+    const auto* log = static_cast<const vrkGPSLog_C*>(store.Find(kVrkGPSLog, id));
+    if (!log || log->id != id || log->timeLow != static_cast<uint32_t>(id) || log->IsDeleted()) ++misplaced;
+  }
+  EXPECT_EQ(misplaced, 0);
+  EXPECT_TRUE(store.Find(kVrkGPSLog, 1)->IsDeleted());
+  EXPECT_EQ(store.Find(kVrkGPSLog, count + 1), nullptr);
+  EXPECT_EQ(store.CreateGPSLog(kVrkGPSLog, 0, 0, 0, 0, 0, 0)->GetID(), 1);
+  EXPECT_EQ(store.CreateGPSLog(kVrkGPSLog, 0, 0, 0, 0, 0, 0)->GetID(), count + 1);
 }
 
 TEST_F(vrkObjStoreTest, StoreNumbers) {
@@ -468,6 +482,53 @@ TEST_F(vrkObjStoreTest, TableWithExtraRowLoadsTheCountedOnes) {
   EXPECT_EQ(store.Find(kVrkMap, 4), nullptr);
   // Re-inserting a row the file held at open is refused.
   EXPECT_FALSE(store.Insert(store.Find(kVrkMap, 3)));
+}
+
+TEST_F(vrkObjStoreTest, NewRowsAreWrittenOnceWithTheirLastSavedFields) {
+  vrkObjStore_C store;
+  ASSERT_TRUE(OpenStore(store));
+  vrkMap_C* map = store.CreateMap(kVrkMap, u"m", nullptr, nullptr, 0);
+  // More points than are written together; each one's next is saved once the next exists.
+  const int32_t count = 1300;
+  vrkWayPoint_C* previous = nullptr;
+  for (int32_t i = 0; i < count; ++i) {
+    vrkWayPoint_C* w =
+        store.CreateWayPoint(kVrkWP, nullptr, pixel_, coord_, map, nullptr, nullptr, i, 0, 0, 0, 0, 0, 0);
+    ASSERT_NE(w, nullptr);
+    if (previous) {
+      ASSERT_TRUE(previous->SetField(previous->nextId, w->id, true));
+    }
+    previous = w;
+  }
+  // A field changed without a save is not written, and a query sees every row made so far.
+  previous->SetField(previous->order, 9999, false);
+  utList_C<vrkWayPoint_C*> points;
+  EXPECT_EQ(store.QueryWayPoints(points, kVrkWP, 0, map->id, duRect_C(), duGeoRect_C(), 0, 0), count);
+  ASSERT_TRUE(store.Commit());
+  const std::string all = std::to_string(count);
+  EXPECT_EQ(Query(File(), "SELECT COUNT(*) FROM WP WHERE rowid = fID AND fZero = 0").at(0), all);
+  EXPECT_EQ(Query(File(), "SELECT COUNT(*) FROM WP WHERE fNextID = fID + 1").at(0),
+            std::to_string(count - 1));
+  EXPECT_EQ(Query(File(), "SELECT fOrder FROM WP WHERE fID=" + all).at(0), std::to_string(count - 1));
+  EXPECT_EQ(Query(File(), "SELECT fObjNo FROM OX_VRKLib WHERE fUserType=10").at(0), all);
+}
+
+TEST_F(vrkObjStoreTest, ANewRowThatCannotBeWrittenFailsTheSave) {
+  vrkObjStore_C store;
+  ASSERT_TRUE(OpenStore(store));
+  ASSERT_NE(store.CreateMap(kVrkMap, u"saved", nullptr, nullptr, 0), nullptr);
+  ASSERT_TRUE(store.Commit());
+  vrkSQLiteDB_C* db = store.GetDB()->GetConnection();
+  ASSERT_TRUE(
+      db->Execute(u"CREATE TRIGGER refuse BEFORE INSERT ON Map BEGIN SELECT RAISE(ABORT, 'no'); END;"));
+  ASSERT_NE(store.CreateMap(kVrkMap, u"waits", nullptr, nullptr, 0), nullptr);
+  EXPECT_FALSE(store.Commit());
+  EXPECT_NE(utToUtf8(store.GetMessage()).find("Map"), std::string::npos) << utToUtf8(store.GetMessage());
+  EXPECT_EQ(Query(File(), "SELECT fName FROM Map"), std::vector<std::string>{"saved"});
+  // Once the row can be written, the next save writes it.
+  ASSERT_TRUE(db->Execute(u"DROP TRIGGER refuse;"));
+  ASSERT_TRUE(store.Commit());
+  EXPECT_EQ(Query(File(), "SELECT fName FROM Map"), (std::vector<std::string>{"saved", "waits"}));
 }
 
 TEST_F(vrkObjStoreTest, UncommittedChangesAreLostAtProcessEnd) {

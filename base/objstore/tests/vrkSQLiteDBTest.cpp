@@ -21,6 +21,11 @@ TEST_F(vrkSQLiteDBTest, OpenReportsNewFiles) {
   ASSERT_TRUE(db.Open(path.c_str(), isNew));
   EXPECT_TRUE(isNew);
   EXPECT_TRUE(db.Execute(u"CREATE TABLE t (a INT);"));
+  // Texts are kept in UTF-16 of the machine's byte order.
+  bool hasRow = false;
+  ASSERT_TRUE(db.Prepare(u"PRAGMA encoding;") && db.Step(hasRow) && hasRow);
+  EXPECT_EQ(std::u16string(db.ColumnText(1)), u"UTF-16le");
+  db.Finalize();
   EXPECT_TRUE(db.Close());
   ASSERT_TRUE(db.Open(path.c_str(), isNew));
   EXPECT_FALSE(isNew);
