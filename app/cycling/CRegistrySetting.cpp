@@ -1,53 +1,19 @@
 #include "CRegistrySetting.h"
 
 #include <chrono>
-#include <span>
-#include <string_view>
-#include <vector>
 
-#include "CRegistry.h"
-#include "DataProtection.h"
+#include "CSettingKey.h"
 #include "TimeZoneTable.h"
 #include "UnitSettings.h"
 
 namespace {
 
-constexpr uint32_t kAccess = platform::kKeyQueryValue | platform::kKeySetValue;
+CSettingKey Options() { return CSettingKey(CRegistrySetting::kKeyPath, platform::RegKey::currentUser()); }
 
-// Reads one value of the key through the conversion; the default when the key or value is missing.
-template <typename T, typename Read>
-T ReadValue(const char16_t* name, T fallback, Read read) {
-  CRegistry registry(0);
-  if (!registry.Open(CRegistrySetting::kKeyPath, platform::RegKey::currentUser(), kAccess)) return fallback;
-  CRegEntry& entry = registry[name];
-  const T value = entry.IsPresent() ? read(entry) : fallback;
-  registry.Close();
-  return value;
-}
-
-template <typename Write>
-void WriteValue(const char16_t* name, Write write) {
-  CRegistry registry(CRegistry::kCreate);
-  if (!registry.Open(CRegistrySetting::kKeyPath, platform::RegKey::currentUser(), kAccess)) return;
-  write(registry[name]);
-  registry.Close();
-}
-
-int32_t GetInt(const char16_t* name, int32_t fallback) {
-  return ReadValue(name, fallback, [](CRegEntry& entry) { return entry.ToInt(); });
-}
-
-bool GetBool(const char16_t* name, bool fallback) {
-  return ReadValue(name, fallback, [](CRegEntry& entry) { return entry.ToBool(); });
-}
-
-utWString_C GetText(const char16_t* name) {
-  return ReadValue(name, utWString_C(), [](CRegEntry& entry) { return utWString_C(entry.GetText()); });
-}
-
-void SetInt(const char16_t* name, int32_t value) {
-  WriteValue(name, [value](CRegEntry& entry) { entry.SetInt(value); });
-}
+int32_t GetInt(const char16_t* name, int32_t fallback) { return Options().GetInt(name, fallback); }
+bool GetBool(const char16_t* name, bool fallback) { return Options().GetBool(name, fallback); }
+utWString_C GetText(const char16_t* name) { return Options().GetText(name); }
+void SetInt(const char16_t* name, int32_t value) { Options().SetInt(name, value); }
 
 constexpr const char16_t* kGoogleApiKey = u"Google_API_KEY";
 
@@ -77,7 +43,7 @@ bool CRegistrySetting::g_GetUseChinaGoogleMap() { return GetBool(u"UseChinaGoogl
 bool CRegistrySetting::g_Get5HzDevice() { return GetBool(u"5HzDevice", false); }
 bool CRegistrySetting::g_GetRacingDevice() { return GetBool(u"RacingDevice", false); }
 double CRegistrySetting::g_GetLapAnalysisByDistValue() {
-  return ReadValue(u"LapAnalysisByDistValue", 1.0, [](CRegEntry& entry) { return entry.ToDouble(); });
+  return Options().GetDouble(u"LapAnalysisByDistValue", 1.0);
 }
 
 utWString_C CRegistrySetting::g_GetPresetDispTimeZone() {
@@ -94,35 +60,14 @@ int32_t CRegistrySetting::g_GetDispTimeZoneBias() {
   return zone->bias + (g_GetDaylightSaving() == 1 ? zone->daylightBias : 0);
 }
 
-utWString_C CRegistrySetting::g_GetGoogleApiKey() {
-  return ReadValue(kGoogleApiKey, utWString_C(), [](CRegEntry& entry) {
-    const int count = entry.GetByteCount();
-    std::vector<uint8_t> block(static_cast<size_t>(count > 0 ? count : 0));
-    entry.GetBinary(block.data(), count);
-    std::u16string text;
-    // Only a block protected for this user counts; anything else reads as no key.
-    if (!platform::unprotectText(block, text)) return utWString_C();
-    utWString_C key;
-    key.AssignN(text.data(), static_cast<int32_t>(text.size()));
-    return key;
-  });
-}
+utWString_C CRegistrySetting::g_GetGoogleApiKey() { return Options().GetProtectedText(kGoogleApiKey); }
 
 void CRegistrySetting::g_SetGoogleApiKey(const utWString_C& key) {
-  std::vector<uint8_t> block;
-  const bool protectedOk =
-      !key.IsEmpty() && platform::protectText(std::u16string_view(key.GetStr(), key.GetLength()), block);
-  WriteValue(kGoogleApiKey, [&](CRegEntry& entry) {
-    // When the key cannot be protected the old value goes; the clear text is never stored.
-    if (protectedOk)
-      entry.SetBinary(block.data(), static_cast<int>(block.size()));
-    else
-      entry.RemoveValue();
-  });
+  Options().SetProtectedText(kGoogleApiKey, key);
 }
 
 void CRegistrySetting::g_SetWorkspaceLocation(const utWString_C& folder) {
-  WriteValue(u"Velorit_Workspace_Location", [&](CRegEntry& entry) { entry = folder.GetStr(); });
+  Options().SetText(u"Velorit_Workspace_Location", folder);
 }
 void CRegistrySetting::g_SetLastPanel(int32_t panel) { SetInt(u"LastPanel", panel); }
 void CRegistrySetting::g_SetDistanceUnit(int32_t unit) {
@@ -146,12 +91,10 @@ void CRegistrySetting::g_SetSeparateTrackMinute(int32_t minutes) { SetInt(u"Sepa
 void CRegistrySetting::g_SetDefaultSportType(int32_t type) { SetInt(u"DefaultSportType", type); }
 void CRegistrySetting::g_SetLapAnalysisMode(int32_t mode) { SetInt(u"LapAnalysisMode", mode); }
 void CRegistrySetting::g_SetLapAnalysisByDistValue(double value) {
-  WriteValue(u"LapAnalysisByDistValue", [value](CRegEntry& entry) { entry.SetDouble(value); });
+  Options().SetDouble(u"LapAnalysisByDistValue", value);
 }
 void CRegistrySetting::g_SetLapAnalysisByTimeValue(int32_t minutes) {
   SetInt(u"LapAnalysisByTimeValue", minutes);
 }
-void CRegistrySetting::g_SetRacingDevice(bool on) {
-  WriteValue(u"RacingDevice", [on](CRegEntry& entry) { entry.SetBool(on); });
-}
+void CRegistrySetting::g_SetRacingDevice(bool on) { Options().SetBool(u"RacingDevice", on); }
 void CRegistrySetting::g_SetGoogleMapEngine(int32_t engine) { SetInt(u"GoogleMapEngine", engine); }

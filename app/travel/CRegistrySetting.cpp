@@ -4,7 +4,7 @@
 #include <string>
 
 #include "CRegistry.h"
-#include "DataProtection.h"
+#include "CSettingKey.h"
 #include "RegistryStore.h"
 #include "TimeZoneTable.h"
 #include "utFormat.h"
@@ -27,33 +27,14 @@ bool WithKey(const std::u16string& path, bool create, const std::function<void(C
   return true;
 }
 
-int32_t ReadInt(const char16_t* name, int32_t fallback) {
-  int32_t value = fallback;
-  WithKey(kKeyPath, false, [&](CRegistry& key) {
-    if (key[name].IsPresent()) value = key[name].ToInt();
-  });
-  return value;
-}
+CSettingKey Options() { return CSettingKey(kKeyPath, platform::RegKey::currentUser()); }
 
-bool ReadBool(const char16_t* name, bool fallback) { return ReadInt(name, fallback ? 1 : 0) != 0; }
-
-utWString_C ReadText(const char16_t* name) {
-  utWString_C text;
-  WithKey(kKeyPath, false, [&](CRegistry& key) {
-    if (key[name].IsPresent()) text.Assign(key[name].GetText());
-  });
-  return text;
-}
-
-void WriteInt(const char16_t* name, int32_t value) {
-  WithKey(kKeyPath, true, [&](CRegistry& key) { key[name].SetInt(value); });
-}
-
-void WriteBool(const char16_t* name, bool value) { WriteInt(name, value ? 1 : 0); }
-
-void WriteText(const char16_t* name, const utWString_C& text) {
-  WithKey(kKeyPath, true, [&](CRegistry& key) { key[name] = text.GetStr(); });
-}
+int32_t ReadInt(const char16_t* name, int32_t fallback) { return Options().GetInt(name, fallback); }
+bool ReadBool(const char16_t* name, bool fallback) { return Options().GetBool(name, fallback); }
+utWString_C ReadText(const char16_t* name) { return Options().GetText(name); }
+void WriteInt(const char16_t* name, int32_t value) { Options().SetInt(name, value); }
+void WriteBool(const char16_t* name, bool value) { Options().SetBool(name, value); }
+void WriteText(const char16_t* name, const utWString_C& text) { Options().SetText(name, text); }
 
 utWString_C ZoneOrCurrent(const char16_t* name) {
   utWString_C zone = ReadText(name);
@@ -61,40 +42,27 @@ utWString_C ZoneOrCurrent(const char16_t* name) {
   return zone;
 }
 
-// A secret: a block protected for this user holding the text; a plain text value (left by an older
-// version) is taken as it stands until the next save; anything else reads as empty.
+std::u16string Wide(const utWString_C& text) { return std::u16string(text.GetStr(), text.GetLength()); }
+
+// A secret of the key: protected for this user; a plain text value (left by an older version) is
+// taken as it stands until the next save.
 std::u16string ReadSecret(const std::u16string& keyPath, const char16_t* name) {
-  platform::RegKey key;
-  platform::RegValue value;
-  if (platform::RegKey::currentUser().openSubKey(keyPath, platform::kKeyQueryValue, key) !=
-          platform::kRegSuccess ||
-      key.queryValue(name, value) != platform::kRegSuccess) {
-    return {};
-  }
-  if (value.type == platform::kRegSz || value.type == platform::kRegExpandSz)
-    return platform::regTextOf(value.data);
-  std::u16string text;
-  if (value.type != platform::kRegBinary || !platform::unprotectText(value.data, text)) return {};
-  return text;
+  const utWString_C secret =
+      CSettingKey(keyPath.c_str(), platform::RegKey::currentUser()).GetProtectedText(name, true);
+  return Wide(secret);
 }
 
-// Stores the secret protected; an empty secret removes the value. Nothing is written in the clear:
-// when protection fails the value is removed.
-void WriteSecret(CRegistry& key, const char16_t* name, std::u16string_view secret) {
-  std::vector<uint8_t> block;
-  if (!secret.empty() && platform::protectText(secret, block)) {
-    key[name].SetBinary(block.data(), static_cast<int>(block.size()));
-  } else {
-    key[name].RemoveValue();
-  }
+// Stores the secret protected; nothing is written in the clear.
+void WriteSecret(const std::u16string& keyPath, const char16_t* name, const std::u16string& secret) {
+  utWString_C text;
+  text.AssignN(secret.data(), static_cast<int32_t>(secret.size()));
+  CSettingKey(keyPath.c_str(), platform::RegKey::currentUser()).SetProtectedText(name, text);
 }
 
 utWString_C Text(CRegistry& key, const char16_t* name) {
   CRegEntry& entry = key[name];
   return entry.IsPresent() ? utWString_C(entry.GetText()) : utWString_C();
 }
-
-std::u16string Wide(const utWString_C& text) { return std::u16string(text.GetStr(), text.GetLength()); }
 
 // The account names of a list value, in order; none unless it is a string list.
 std::vector<std::u16string> AccountNames(const char16_t* listValue, utWString_C& active,
@@ -111,11 +79,12 @@ std::vector<std::u16string> AccountNames(const char16_t* listValue, utWString_C&
 }
 
 // Writes the active name, drops every stored account and writes the names and sub-keys anew, in
-// list order; each account's sub-key is named by its user name.
+// list order; each account's sub-key is named by its user name and holds its secret protected.
 template <typename Account>
 void WriteAccounts(const char16_t* activeValue, const char16_t* listValue, const char16_t* listKey,
                    const utWString_C& active, const std::list<Account>& accounts,
-                   const std::function<void(const Account&, CRegistry&)>& writeAccount) {
+                   const std::function<void(const Account&, CRegistry&)>& writeAccount,
+                   const char16_t* secretValue, std::u16string Account::*secret) {
   WithKey(kKeyPath, true, [&](CRegistry& key) {
     key[activeValue] = active.GetStr();
     CRegistry stored(0);
@@ -124,8 +93,9 @@ void WriteAccounts(const char16_t* activeValue, const char16_t* listValue, const
     list.SetMultiString(u"\0\0", 2);
     for (const Account& account : accounts) {
       list.SetStringAt(list.StringCount(), account.userName.c_str());
-      WithKey(SubKey(std::u16string(listKey) + u"\\" + account.userName), true,
-              [&](CRegistry& sub) { writeAccount(account, sub); });
+      const std::u16string path = SubKey(std::u16string(listKey) + u"\\" + account.userName);
+      if (WithKey(path, true, [&](CRegistry& sub) { writeAccount(account, sub); }))
+        WriteSecret(path, secretValue, account.*secret);
     }
   });
 }
@@ -168,7 +138,7 @@ bool CRegistrySetting::g_GetPreloadDestFile() { return ReadBool(u"PreloadDestFil
 bool CRegistrySetting::g_GetImportWizardOnStartup() { return ReadBool(u"ImportWizardOnStartup", true); }
 utWString_C CRegistrySetting::g_GetLastProject() { return ReadText(u"Last_Project"); }
 utWString_C CRegistrySetting::g_GetGoogleApiKey() {
-  return utWString_C(ReadSecret(kKeyPath, u"Google_API_KEY").c_str());
+  return Options().GetProtectedText(u"Google_API_KEY", true);
 }
 int32_t CRegistrySetting::g_GetGoogleMapEngine() { return ReadInt(u"GoogleMapEngine", 1); }
 
@@ -207,9 +177,7 @@ void CRegistrySetting::g_SetPreloadDestFile(bool on) { WriteBool(u"PreloadDestFi
 void CRegistrySetting::g_SetImportWizardOnStartup(bool on) { WriteBool(u"ImportWizardOnStartup", on); }
 void CRegistrySetting::g_SetLastProject(const utWString_C& name) { WriteText(u"Last_Project", name); }
 void CRegistrySetting::g_SetGoogleApiKey(const utWString_C& key) {
-  WithKey(kKeyPath, true, [&](CRegistry& registry) {
-    WriteSecret(registry, u"Google_API_KEY", std::u16string_view(key.GetStr(), key.GetLength()));
-  });
+  Options().SetProtectedText(u"Google_API_KEY", key);
 }
 void CRegistrySetting::g_SetGoogleMapEngine(int32_t engine) { WriteInt(u"GoogleMapEngine", engine); }
 
@@ -326,22 +294,24 @@ std::list<CLocrAuth_C>& CRegistrySetting::g_GetLocrAccounts(utWString_C& active)
 
 void CRegistrySetting::g_SetFlickrAccounts(const std::list<CFlickrAuth_C>& accounts,
                                            const utWString_C& active) {
-  WriteAccounts<CFlickrAuth_C>(u"FlickrActiveAccountName", u"FlickrAccountNameList", u"FlickrAccountList",
-                               active, accounts, [](const CFlickrAuth_C& account, CRegistry& key) {
-                                 key[u"FlickrAccount_nsid"] = account.userId.c_str();
-                                 key[u"FlickrAccount_username"] = account.userName.c_str();
-                                 key[u"FlickrAccount_fullname"] = account.fullName.c_str();
-                                 key[u"FlickrAccount_perms"] = account.perms.c_str();
-                                 WriteSecret(key, u"FlickrAccount_token", account.token);
-                               });
+  WriteAccounts<CFlickrAuth_C>(
+      u"FlickrActiveAccountName", u"FlickrAccountNameList", u"FlickrAccountList", active, accounts,
+      [](const CFlickrAuth_C& account, CRegistry& key) {
+        key[u"FlickrAccount_nsid"] = account.userId.c_str();
+        key[u"FlickrAccount_username"] = account.userName.c_str();
+        key[u"FlickrAccount_fullname"] = account.fullName.c_str();
+        key[u"FlickrAccount_perms"] = account.perms.c_str();
+      },
+      u"FlickrAccount_token", &CFlickrAuth_C::token);
 }
 
 void CRegistrySetting::g_SetLocrAccounts(const std::list<CLocrAuth_C>& accounts, const utWString_C& active) {
-  WriteAccounts<CLocrAuth_C>(u"LocrActiveAccountName", u"LocrAccountNameList", u"LocrAccountList", active,
-                             accounts, [](const CLocrAuth_C& account, CRegistry& key) {
-                               key[u"LocrAccount_username"] = account.userName.c_str();
-                               WriteSecret(key, u"LocrAccount_password", account.password);
-                             });
+  WriteAccounts<CLocrAuth_C>(
+      u"LocrActiveAccountName", u"LocrAccountNameList", u"LocrAccountList", active, accounts,
+      [](const CLocrAuth_C& account, CRegistry& key) {
+        key[u"LocrAccount_username"] = account.userName.c_str();
+      },
+      u"LocrAccount_password", &CLocrAuth_C::password);
 }
 
 std::vector<utWString_C>& CRegistrySetting::g_GetDefaultCategories() {

@@ -1,6 +1,11 @@
 #include "CSettingKey.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "CRegistry.h"
+#include "DataProtection.h"
 
 namespace {
 
@@ -43,15 +48,55 @@ bool CSettingKey::GetBool(const char16_t* name, bool fallback) const {
   return GetInt(name, fallback ? 1 : 0) != 0;
 }
 
+double CSettingKey::GetDouble(const char16_t* name, double fallback) const {
+  return ReadEntry(m_keyPath, m_root, name, fallback, [](CRegEntry& entry) { return entry.ToDouble(); });
+}
+
 utWString_C CSettingKey::GetText(const char16_t* name) const {
   return ReadEntry(m_keyPath, m_root, name, utWString_C(),
                    [](CRegEntry& entry) { return utWString_C(entry.GetText()); });
+}
+
+utWString_C CSettingKey::GetProtectedText(const char16_t* name, bool takeClearText) const {
+  platform::RegKey key;
+  platform::RegValue value;
+  if (m_root.openSubKey(m_keyPath, platform::kKeyQueryValue, key) != platform::kRegSuccess ||
+      key.queryValue(name, value) != platform::kRegSuccess) {
+    return utWString_C();
+  }
+  std::u16string text;
+  if (takeClearText && (value.type == platform::kRegSz || value.type == platform::kRegExpandSz)) {
+    text = platform::regTextOf(value.data);
+  } else if (value.type != platform::kRegBinary || !platform::unprotectText(value.data, text)) {
+    return utWString_C();
+  }
+  utWString_C out;
+  out.AssignN(text.data(), static_cast<int32_t>(text.size()));
+  return out;
 }
 
 void CSettingKey::SetInt(const char16_t* name, int32_t value) const {
   WriteEntry(m_keyPath, m_root, name, [value](CRegEntry& entry) { entry.SetInt(value); });
 }
 
+void CSettingKey::SetBool(const char16_t* name, bool value) const { SetInt(name, value ? 1 : 0); }
+
 void CSettingKey::SetText(const char16_t* name, const utWString_C& text) const {
   WriteEntry(m_keyPath, m_root, name, [&text](CRegEntry& entry) { entry = text.GetStr(); });
+}
+
+void CSettingKey::SetDouble(const char16_t* name, double value) const {
+  WriteEntry(m_keyPath, m_root, name, [value](CRegEntry& entry) { entry.SetDouble(value); });
+}
+
+void CSettingKey::SetProtectedText(const char16_t* name, const utWString_C& text) const {
+  std::vector<uint8_t> block;
+  const bool protectedOk =
+      !text.IsEmpty() && platform::protectText(std::u16string_view(text.GetStr(), text.GetLength()), block);
+  WriteEntry(m_keyPath, m_root, name, [&](CRegEntry& entry) {
+    if (protectedOk)
+      entry.SetBinary(block.data(), static_cast<int>(block.size()));
+    else
+      entry.RemoveValue();
+  });
 }
