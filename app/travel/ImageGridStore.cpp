@@ -4,8 +4,6 @@
 #include <QString>
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "FolderUtils.h"
 #include "utFiles.h"
@@ -89,18 +87,11 @@ utWString_C GetFullImagePath(const utStagedFolder_C& store, const vrkMap_C* reco
 }
 
 bool UpgradeProjectImages(const utWString_C& projectFolder) {
-  const utWString_C gridRoot = CombinePath(projectFolder, utWString_C(u"imagegrid"), false);
   const utWString_C imageFolder = CombinePath(projectFolder, utWString_C(u"image"), false);
-  if (IsExistingFolder(gridRoot) || !IsExistingFolder(imageFolder)) return true;
-  const utWString_C staging = CombinePath(projectFolder, utWString_C(u".imagegrid-upgrade"), false);
-  if (IsExistingFolder(staging)) utDeleteFolder(staging.GetStr(), true);
-  const ImageFolderConversion_S outcome = kWriter.ConvertFolder(imageFolder, staging);
-  std::error_code error;
-  if (outcome.gridRootMade) std::filesystem::rename(ToFsPath(staging), ToFsPath(gridRoot), error);
-  if (!outcome.gridRootMade || error) {
-    utDeleteFolder(staging.GetStr(), true);
-    return false;
-  }
+  if (IsExistingFolder(CombinePath(projectFolder, utWString_C(u"imagegrid"), false)) ||
+      !IsExistingFolder(imageFolder))
+    return true;
+  const ImageFolderConversion_S outcome = ConvertImageFolder(projectFolder);
   // Files that did not become grids stay where they were, with the rest of the folder.
   if (!outcome.AllConverted() || outcome.notPictures > 0) return false;
   return utDeleteFolder(imageFolder.GetStr(), true);
