@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <thread>
+#include <utility>
 
 #include "LoggerResult.h"
 #include "MtkHex.h"
@@ -208,6 +210,12 @@ utAString_C JoinFrom(const std::vector<utAString_C>& fields, size_t first) {
     text.Append(fields[i]);
   }
   return text;
+}
+
+// Reads the numbers at the reply's positions into their places.
+void TakeNumbers(const std::vector<utAString_C>& reply,
+                 std::initializer_list<std::pair<size_t, int32_t*>> fields) {
+  for (const auto& [at, number] : fields) *number = reply[at].ToInt();
 }
 
 uint32_t HexField(const utAString_C& field) {
@@ -445,10 +453,7 @@ int32_t CMtkCommandLink::ReadSwitchMode(int32_t& mode) {
 int32_t CMtkCommandLink::ReadN700Settings(int32_t& time, int32_t& distance, int32_t& speed) {
   std::vector<utAString_C> reply;
   int32_t result = RunCommand(kN700Settings, reply);
-  if (result != LoggerResult::kOk) return result;
-  time = reply[2].ToInt();
-  distance = reply[3].ToInt();
-  speed = reply[4].ToInt();
+  if (result == LoggerResult::kOk) TakeNumbers(reply, {{2, &time}, {3, &distance}, {4, &speed}});
   return result;
 }
 
@@ -471,10 +476,7 @@ int32_t CMtkCommandLink::ReadPtsi005(uint8_t& on) { return ReadFlag(kPtsi005, on
 int32_t CMtkCommandLink::ReadSpeedLogging(int32_t& flag, int32_t& low, int32_t& high) {
   std::vector<utAString_C> reply;
   int32_t result = RunCommand(kSpeedLogging, reply);
-  if (result != LoggerResult::kOk) return result;
-  flag = reply[2].ToInt();
-  low = reply[6].ToInt();
-  high = reply[7].ToInt();
+  if (result == LoggerResult::kOk) TakeNumbers(reply, {{2, &flag}, {6, &low}, {7, &high}});
   return result;
 }
 
@@ -495,9 +497,7 @@ int32_t CMtkCommandLink::ReadWeekSchedules(utAString_C& text) {
 int32_t CMtkCommandLink::ReadSpeedAlarm(int32_t& speed, int32_t& duration) {
   std::vector<utAString_C> reply;
   int32_t result = RunCommand(kSpeedAlarm, reply);
-  if (result != LoggerResult::kOk) return result;
-  speed = reply[2].ToInt();
-  duration = reply[3].ToInt();
+  if (result == LoggerResult::kOk) TakeNumbers(reply, {{2, &speed}, {3, &duration}});
   return result;
 }
 
