@@ -8,7 +8,9 @@
 #include "FolderUtils.h"
 #include "IconMgr.h"
 #include "ImageGridBuilder.h"
+#include "ProjectLayout.h"
 #include "UserDataFolder.h"
+#include "WorkspaceFolder.h"
 #include "utFiles.h"
 #include "utList.h"
 #include "vrkObj.h"
@@ -18,12 +20,6 @@
 
 namespace {
 
-constexpr const char16_t* kDescriptionFile = u"oxuser.oxx";
-constexpr const char16_t* kDatabaseFile = u"oxuser.poi";
-constexpr const char16_t* kImageGridFolder = u"imagegrid";
-constexpr const char16_t* kImageFolder = u"image";
-constexpr const char16_t* kIconFolder = u"icon";
-constexpr const char16_t* kAttachFolder = u"attachfile";
 constexpr int32_t kWorkingNameCount = 1001;
 
 WorkspaceMgr::TraceCallback g_trace = nullptr;
@@ -34,10 +30,10 @@ bool Exists(const utWString_C& path) { return utGetFileAttributes(path.GetStr())
 // database, and the last logger log in name order. False when a copy failed or there is no database.
 bool CopyProjectFiles(const utWString_C& from, const utWString_C& to) {
   bool ok = true;
-  const utWString_C description = CombinePath(from, kDescriptionFile, false);
-  if (Exists(description)) ok = CopyOneFile(description, CombinePath(to, kDescriptionFile, false));
-  const utWString_C database = CombinePath(from, kDatabaseFile, false);
-  ok = IsExistingFile(database) && CopyOneFile(database, CombinePath(to, kDatabaseFile, false)) && ok;
+  const utWString_C description = CombinePath(from, kProjectDescriptionFile, false);
+  if (Exists(description)) ok = CopyOneFile(description, CombinePath(to, kProjectDescriptionFile, false));
+  const utWString_C database = CombinePath(from, kProjectDatabaseFile, false);
+  ok = IsExistingFile(database) && CopyOneFile(database, CombinePath(to, kProjectDatabaseFile, false)) && ok;
   CFileInfoArray logs;
   logs.AddDir(SetTrailingSlash(from, true).GetStr(), u"*.bin", false, CFileInfoArray::kPathUp, false);
   if (logs.GetSize() > 0) {
@@ -49,17 +45,21 @@ bool CopyProjectFiles(const utWString_C& from, const utWString_C& to) {
 
 bool CreateProjectFolders(const utWString_C& folder) {
   bool ok = CreateDirectoryPath(folder.GetStr());
-  for (const char16_t* sub : {kImageGridFolder, kIconFolder, kAttachFolder})
+  for (const char16_t* sub : {kProjectImageGridFolder, kProjectIconFolder, kProjectAttachFolder})
     ok = CreateDirectoryPath(CombinePath(folder, sub, false).GetStr()) && ok;
   return ok;
 }
 
-bool HasRootTypeOfKind(vrkProject_C* project, uint8_t kind) {
+// The first root type of the kind, and of the name unless it is null.
+vrkType_C* FindRootType(vrkProject_C* project, uint8_t kind, const char16_t* name) {
+  if (!project) return nullptr;
   utList_C<vrkType_C*> types;
   project->GetChildTypes(types, nullptr);
-  for (utListNode_S* pos = types.GetHeadPosition(); pos;)
-    if (utList_C<vrkType_C*>::GetNext(pos)->GetObjectKind() == kind) return true;
-  return false;
+  for (utListNode_S* pos = types.GetHeadPosition(); pos;) {
+    vrkType_C* type = utList_C<vrkType_C*>::GetNext(pos);
+    if (type->GetObjectKind() == kind && (!name || ToText(utWString_C(type->GetName())) == name)) return type;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -92,13 +92,9 @@ void WorkspaceMgr::SetInstallDir(const utWString_C& installFolder, const utWStri
 }
 
 int32_t WorkspaceMgr::SetWorkspaceFolder(const utWString_C& folder) {
-  const utWString_C path = SetTrailingSlash(folder, false);
-  if (path.IsEmpty()) return kFolderFailed;
-  if (IsExistingFile(path)) return kWorkspaceIsFile;
-  if (!IsExistingFolder(path)) CreateDirectoryPath(path.GetStr());
-  if (!IsExistingFolder(path)) return kFolderFailed;
-  m_workspaceFolder = SetTrailingSlash(path, true);
-  return kOk;
+  const WorkspaceFolderStatus status = PrepareWorkspaceFolder(folder, false, m_workspaceFolder);
+  if (status == WorkspaceFolderStatus::kUsable) return kOk;
+  return status == WorkspaceFolderStatus::kIsFile ? kWorkspaceIsFile : kFolderFailed;
 }
 
 bool WorkspaceMgr::ProjectExists(const utWString_C& name) const {
@@ -111,7 +107,7 @@ bool WorkspaceMgr::ProjectExists(const utWString_C& name) const {
 
 bool WorkspaceMgr::OpenDatabase(const utWString_C& folder) {
   m_project = std::make_unique<vrkProject_C>(&m_message);
-  if (m_project->Open(CombinePath(folder, kDatabaseFile, false).GetStr())) return true;
+  if (m_project->Open(CombinePath(folder, kProjectDatabaseFile, false).GetStr())) return true;
   m_project.reset();
   return false;
 }
@@ -146,10 +142,10 @@ vrkProject_C* WorkspaceMgr::NewProject(const utWString_C& name, int32_t& error) 
     if (!OpenProject(name, error)) return nullptr;
   }
   Trace(u"vrkType_C::Create POI Type");
-  if (!HasRootTypeOfKind(m_project.get(), 9))
+  if (!FindRootType(m_project.get(), 9, nullptr))
     CreateTypeDef(m_project.get(), u"Place Mark", u"Place Mark", nullptr, nullptr, 9, true);
   Trace(u"vrkType_C::Create Line Type");
-  if (!HasRootTypeOfKind(m_project.get(), 11)) GetRouteType(m_project.get());
+  GetRouteType(m_project.get());
   Trace(u"return");
   return m_project.get();
 }
@@ -195,8 +191,9 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
 
 void WorkspaceMgr::MigrateImageFolder(const utWString_C& storedFolder) {
   m_imageMigration = ImageFolderConversion_S();
-  const utWString_C images = CombinePath(storedFolder, kImageFolder, false);
-  if (IsExistingFolder(CombinePath(storedFolder, kImageGridFolder, false)) || !IsExistingFolder(images))
+  const utWString_C images = CombinePath(storedFolder, kProjectImageFolder, false);
+  if (IsExistingFolder(CombinePath(storedFolder, kProjectImageGridFolder, false)) ||
+      !IsExistingFolder(images))
     return;
   // The grids are built aside and moved in whole; the pictures go only once every one of them is in
   // the grid, otherwise nothing is deleted.
@@ -214,13 +211,13 @@ void WorkspaceMgr::MigrateImageFolder(const utWString_C& storedFolder) {
 
 void WorkspaceMgr::SetProjectFolder(const utWString_C& workingFolder) {
   m_workingFolder = SetTrailingSlash(workingFolder, true);
-  m_imageGrid.SetFolders(CombinePath(m_storedProjectFolder, kImageGridFolder, false),
-                         CombinePath(m_workingFolder, kImageGridFolder, false), true);
+  m_imageGrid.SetFolders(CombinePath(m_storedProjectFolder, kProjectImageGridFolder, false),
+                         CombinePath(m_workingFolder, kProjectImageGridFolder, false), true);
   EnsureFolder(m_imageGrid.GetStoredFolder());
   EnsureFolder(m_imageGrid.GetWorkingFolder());
   m_imageGrid.Load();
-  m_storedAttachFolder = CombinePath(m_storedProjectFolder, utWString_C(kAttachFolder), true);
-  m_workingAttachFolder = CombinePath(m_workingFolder, utWString_C(kAttachFolder), true);
+  m_storedAttachFolder = CombinePath(m_storedProjectFolder, utWString_C(kProjectAttachFolder), true);
+  m_workingAttachFolder = CombinePath(m_workingFolder, utWString_C(kProjectAttachFolder), true);
   ProjectIconMgr::Instance().SetFolders(m_workingFolder, m_storedProjectFolder);
   EnsureFolder(m_storedAttachFolder);
   EnsureFolder(m_workingAttachFolder);
@@ -280,14 +277,7 @@ int32_t WorkspaceMgr::CloseProject(bool broadcast) {
 }
 
 vrkType_C* WorkspaceMgr::FindType(uint8_t kind, const char16_t* name) const {
-  if (!m_project || !name) return nullptr;
-  utList_C<vrkType_C*> types;
-  m_project->GetChildTypes(types, nullptr);
-  for (utListNode_S* pos = types.GetHeadPosition(); pos;) {
-    vrkType_C* type = utList_C<vrkType_C*>::GetNext(pos);
-    if (type->GetObjectKind() == kind && ToText(utWString_C(type->GetName())) == name) return type;
-  }
-  return nullptr;
+  return name ? FindRootType(m_project.get(), kind, name) : nullptr;
 }
 
 vrkType_C* WorkspaceMgr::FindOrCreateType(uint8_t kind, const char16_t* name) {
@@ -310,12 +300,7 @@ vrkValD_C* WorkspaceMgr::FindOrCreateValueDef(vrkType_C* type, const char16_t* n
 
 vrkType_C* GetRouteType(vrkProject_C* project) {
   if (!project) return nullptr;
-  utList_C<vrkType_C*> types;
-  project->GetChildTypes(types, nullptr);
-  for (utListNode_S* pos = types.GetHeadPosition(); pos;) {
-    vrkType_C* type = utList_C<vrkType_C*>::GetNext(pos);
-    if (type->GetObjectKind() == 11) return type;
-  }
+  if (vrkType_C* type = FindRootType(project, 11, nullptr)) return type;
   return CreateTypeDef(project, u"Route", u"DefaultRouteIcon", nullptr, nullptr, 11, true);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "FolderUtils.h"
+#include "ProjectLayout.h"
 #include "utFiles.h"
 #include "utStagedFolder.h"
 #include "vrkObj.h"
@@ -87,8 +88,8 @@ utWString_C GetFullImagePath(const utStagedFolder_C& store, const vrkMap_C* reco
 }
 
 bool UpgradeProjectImages(const utWString_C& projectFolder) {
-  const utWString_C imageFolder = CombinePath(projectFolder, utWString_C(u"image"), false);
-  if (IsExistingFolder(CombinePath(projectFolder, utWString_C(u"imagegrid"), false)) ||
+  const utWString_C imageFolder = CombinePath(projectFolder, kProjectImageFolder, false);
+  if (IsExistingFolder(CombinePath(projectFolder, kProjectImageGridFolder, false)) ||
       !IsExistingFolder(imageFolder))
     return true;
   const ImageFolderConversion_S outcome = ConvertImageFolder(projectFolder);

@@ -5,6 +5,7 @@
 
 #include "CFileInfo.h"
 #include "FolderUtils.h"
+#include "ProjectLayout.h"
 #include "utUtf8Text.h"
 
 namespace fs = std::filesystem;
@@ -36,14 +37,14 @@ bool CreateProjectFolders(const utWString_C& folder) {
   std::error_code error;
   const fs::path root = FsPath(SetTrailingSlash(folder, false));
   if (!fs::create_directory(root, error)) return false;
-  for (const char* sub : {"imagegrid", "icon", "attachfile"}) {
+  for (const char16_t* sub : {kProjectImageGridFolder, kProjectIconFolder, kProjectAttachFolder}) {
     if (!fs::create_directory(root / sub, error)) return false;
   }
   return true;
 }
 
 bool CopyProjectFiles(const utWString_C& sourceFolder, const utWString_C& targetFolder) {
-  std::vector<utWString_C> names = {utWString_C(u"oxuser.oxx"), utWString_C(u"oxuser.poi")};
+  std::vector<utWString_C> names = {utWString_C(kProjectDescriptionFile), utWString_C(kProjectDatabaseFile)};
   const utWString_C log = FindLogFile(sourceFolder);
   if (!log.IsEmpty()) names.push_back(log);
   bool ok = true;

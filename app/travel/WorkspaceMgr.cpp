@@ -10,7 +10,9 @@
 #include "ImageGridStore.h"
 #include "PrjMsgHub.h"
 #include "ProjectFiles.h"
+#include "ProjectLayout.h"
 #include "UserDataFolder.h"
+#include "WorkspaceFolder.h"
 #include "utFiles.h"
 #include "utList.h"
 #include "vrkObj.h"
@@ -21,10 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char16_t* kDatabaseFile = u"oxuser.poi";
-constexpr const char16_t* kImageGridFolder = u"imagegrid";
-constexpr const char16_t* kIconFolder = u"icon";
-constexpr const char16_t* kAttachFolder = u"attachfile";
 constexpr int32_t kLastWorkingNumber = 1001;
 constexpr int32_t kLastProjectNumber = 1000;
 constexpr uint8_t kPlaceMarkKind = 9;
@@ -83,16 +81,9 @@ void WorkspaceMgr::SetInstallDir(const utWString_C& programFolder, const utWStri
 }
 
 int32_t WorkspaceMgr::SetWorkspaceFolder(const utWString_C& folder) {
-  const utWString_C path = SetTrailingSlash(folder, false);
-  if (path.IsEmpty()) return kFolderFailed;
-  if (IsExistingFile(path)) return kWorkspaceIsFile;
-  if (!IsExistingFolder(path)) {
-    std::error_code error;
-    fs::create_directories(ToFsPath(path), error);
-  }
-  if (!IsExistingFolder(path)) return kFolderFailed;
-  m_workspaceFolder = SetTrailingSlash(path, true);
-  return kOk;
+  const WorkspaceFolderStatus status = PrepareWorkspaceFolder(folder, true, m_workspaceFolder);
+  if (status == WorkspaceFolderStatus::kUsable) return kOk;
+  return status == WorkspaceFolderStatus::kIsFile ? kWorkspaceIsFile : kFolderFailed;
 }
 
 bool WorkspaceMgr::StoredFolder(const utWString_C& name, utWString_C& folder) const {
@@ -166,7 +157,7 @@ vrkProject_C* WorkspaceMgr::NewProject(utWString_C& name, int32_t& error, bool o
   {
     Trace(u"NewProj");
     vrkProject_C created(&m_message);
-    if (!created.Open(CombinePath(folder, kDatabaseFile, false).GetStr())) {
+    if (!created.Open(CombinePath(folder, kProjectDatabaseFile, false).GetStr())) {
       error = kCreateFailed;
       return nullptr;
     }
@@ -223,7 +214,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   }
   CloseProject(true);
   UpgradeImageFolder(name);
-  if (!IsExistingFile(CombinePath(stored, kDatabaseFile, false))) {
+  if (!IsExistingFile(CombinePath(stored, kProjectDatabaseFile, false))) {
     error = kOpenFailed;
     return nullptr;
   }
@@ -242,7 +233,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   bool opened = made && m_workingCopy.Hold(working) && CopyProjectFiles(stored, working);
   if (opened) {
     m_project = std::make_unique<vrkProject_C>(&m_message);
-    opened = m_project->Open(CombinePath(working, kDatabaseFile, false).GetStr());
+    opened = m_project->Open(CombinePath(working, kProjectDatabaseFile, false).GetStr());
   }
   if (!opened) {
     // Only the fresh copy goes; the stored project is untouched.
@@ -262,14 +253,14 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
 
 void WorkspaceMgr::SetProjectFolder(const utWString_C& workingFolder) {
   m_workingFolder = SetTrailingSlash(workingFolder, true);
-  const utWString_C storedGrid = CombinePath(m_storedProjectFolder, kImageGridFolder, false);
-  const utWString_C workingGrid = CombinePath(m_workingFolder, kImageGridFolder, false);
+  const utWString_C storedGrid = CombinePath(m_storedProjectFolder, kProjectImageGridFolder, false);
+  const utWString_C workingGrid = CombinePath(m_workingFolder, kProjectImageGridFolder, false);
   EnsureFolder(storedGrid);
   EnsureFolder(workingGrid);
   m_imageGrid.SetFolders(storedGrid, workingGrid, true);
   m_imageGrid.Load();
-  m_storedAttachFolder = CombinePath(m_storedProjectFolder, kAttachFolder, true);
-  m_workingAttachFolder = CombinePath(m_workingFolder, kAttachFolder, true);
+  m_storedAttachFolder = CombinePath(m_storedProjectFolder, kProjectAttachFolder, true);
+  m_workingAttachFolder = CombinePath(m_workingFolder, kProjectAttachFolder, true);
   EnsureFolder(m_storedAttachFolder);
   EnsureFolder(m_workingAttachFolder);
 }
@@ -330,9 +321,9 @@ int32_t WorkspaceMgr::RenameProject(const utWString_C& oldName, const utWString_
   if (isOpen) {
     m_activeName = newName;
     m_storedProjectFolder = to;
-    m_imageGrid.SetFolders(CombinePath(to, kImageGridFolder, false),
-                           CombinePath(m_workingFolder, kImageGridFolder, false), true);
-    m_storedAttachFolder = CombinePath(to, kAttachFolder, true);
+    m_imageGrid.SetFolders(CombinePath(to, kProjectImageGridFolder, false),
+                           CombinePath(m_workingFolder, kProjectImageGridFolder, false), true);
+    m_storedAttachFolder = CombinePath(to, kProjectAttachFolder, true);
   }
   return kOk;
 }
@@ -403,14 +394,14 @@ bool WorkspaceMgr::CopyProjectTo(const utWString_C& targetFolder) const {
   if (!m_project) return false;
   CreateProjectFolders(targetFolder);
   bool ok = CopyProjectFiles(m_workingFolder, targetFolder);
-  ok = m_imageGrid.CopyTo(CombinePath(targetFolder, kImageGridFolder, false)) && ok;
+  ok = m_imageGrid.CopyTo(CombinePath(targetFolder, kProjectImageGridFolder, false)) && ok;
   // The project's icons: the stored ones, with any that the working copy holds over them.
-  const utWString_C icons = CombinePath(targetFolder, kIconFolder, false);
-  for (const utWString_C& from : {CombinePath(m_storedProjectFolder, kIconFolder, false),
-                                  CombinePath(m_workingFolder, kIconFolder, false)}) {
+  const utWString_C icons = CombinePath(targetFolder, kProjectIconFolder, false);
+  for (const utWString_C& from : {CombinePath(m_storedProjectFolder, kProjectIconFolder, false),
+                                  CombinePath(m_workingFolder, kProjectIconFolder, false)}) {
     if (IsExistingFolder(from)) ok = CopyOver(from, icons) && ok;
   }
-  return CopyAttachmentsTo(CombinePath(targetFolder, kAttachFolder, false)) && ok;
+  return CopyAttachmentsTo(CombinePath(targetFolder, kProjectAttachFolder, false)) && ok;
 }
 
 bool WorkspaceMgr::UpgradeImageFolder(const utWString_C& name) {
