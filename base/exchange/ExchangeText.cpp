@@ -30,6 +30,14 @@ std::u16string ZeroPadded(int64_t value, int width) {
   return negative ? u"-" + digits : digits;
 }
 
+std::u16string IsoUtcTimeText(const utFileTime_C& time) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
+  if (!time.ToUtcParts(year, month, day, hour, minute, second, 0, milliseconds) || year < 0 || year > 9999)
+    return std::u16string();
+  return ZeroPadded(year, 4) + u"-" + ZeroPadded(month, 2) + u"-" + ZeroPadded(day, 2) + u"T" +
+         ZeroPadded(hour, 2) + u":" + ZeroPadded(minute, 2) + u":" + ZeroPadded(second, 2) + u"Z";
+}
+
 std::u16string RightAligned(std::u16string text, int width) {
   if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), u' ');
   return text;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "utFileTime.h"
 #include "utTextBuf.h"
 
 // Number and text pieces of the exchange writers. Numbers are written in the C locale's form
@@ -16,6 +17,9 @@ std::u16string IntText(int64_t value);
 std::u16string TruncatedText(double value);
 // As printf's "%0*d": at least width digits, zeros in front (a '-' comes before them).
 std::u16string ZeroPadded(int64_t value, int width);
+// "YYYY-MM-DDThh:mm:ssZ", the xsd:dateTime of the time in UTC; empty when the time has no calendar
+// form with a four-digit year.
+std::u16string IsoUtcTimeText(const utFileTime_C& time);
 // The text padded in front with blanks to at least width units.
 std::u16string RightAligned(std::u16string text, int width);
 // Appends the whole text; an empty text appends nothing. False when memory runs out.

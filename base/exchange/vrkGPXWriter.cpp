@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "ExchangeText.h"
 #include "XmlText.h"
 #include "utFiles.h"
 #include "utUnicode.h"
@@ -25,25 +26,9 @@ constexpr const char* kGpxAttributes =
 // of other namespaces inside extensions.
 constexpr const char* kExtTypeStart = "<extensions><extType xmlns=\"urn:kestav:gpx:waypoint-type\">";
 
-// "YYYY-MM-DDThh:mm:ssZ" of the calendar parts (year 0 to 9999).
-void AppendIsoTime(std::string& out, int year, int month, int day, int hour, int minute, int second) {
-  char text[20] = {};
-  auto put = [&text](int at, int value, int digits) {
-    for (int i = digits - 1; i >= 0; --i, value /= 10) text[at + i] = static_cast<char>('0' + value % 10);
-  };
-  put(0, year, 4);
-  text[4] = '-';
-  put(5, month, 2);
-  text[7] = '-';
-  put(8, day, 2);
-  text[10] = 'T';
-  put(11, hour, 2);
-  text[13] = ':';
-  put(14, minute, 2);
-  text[16] = ':';
-  put(17, second, 2);
-  text[19] = 'Z';
-  out.append(text, sizeof text);
+// The time's xsd:dateTime, which is ASCII.
+void AppendIsoTime(std::string& out, const std::u16string& when) {
+  for (const char16_t unit : when) out += static_cast<char>(unit);
 }
 
 void AppendFixed(std::string& out, double value, int decimals) {
@@ -69,10 +54,8 @@ vrkGPXWriter_C::vrkGPXWriter_C(int32_t offsetMinutes) {
   m_bytes += kLineEnd;
   utFileTime_C now;
   now.SetNow();
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
-  now.ToUtcParts(year, month, day, hour, minute, second, 0, milliseconds);
   m_bytes += "<time>";
-  AppendIsoTime(m_bytes, year, month, day, hour, minute, second);
+  AppendIsoTime(m_bytes, IsoUtcTimeText(now));
   m_bytes += "</time></metadata>";
   m_bytes += kLineEnd;
 }
@@ -112,12 +95,11 @@ void vrkGPXWriter_C::WritePointBody(double elevation, const utFileTime_C& time, 
     m_bytes += "</ele>";
     m_bytes += kLineEnd;
   }
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
   // A time that has no calendar form within the four-digit years of xsd:dateTime is left out.
-  if (time.Value() != 0 && time.ToUtcParts(year, month, day, hour, minute, second, 0, milliseconds) &&
-      year >= 1 && year <= 9999) {
+  const std::u16string when = time.Value() != 0 ? IsoUtcTimeText(time) : std::u16string();
+  if (!when.empty()) {
     m_bytes += "<time>";
-    AppendIsoTime(m_bytes, year, month, day, hour, minute, second);
+    AppendIsoTime(m_bytes, when);
     m_bytes += "</time>";
     m_bytes += kLineEnd;
   }

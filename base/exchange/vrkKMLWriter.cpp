@@ -112,13 +112,10 @@ void vrkKMLWriter_C::AddTimedPlacemark(const char16_t* styleUrl, uint32_t timeHi
   utFileTime_C time;
   time.high = timeHigh;
   time.low = timeLow;
-  int year, month, day, hour, minute, second, milliseconds;
-  if (time.ToUtcParts(year, month, day, hour, minute, second, 0, milliseconds) && year >= 0 && year <= 9999) {
+  const std::u16string when = IsoUtcTimeText(time);
+  if (!when.empty()) {
     OpenTag(u"TimeStamp");
     Indent();
-    const std::u16string when = ZeroPadded(year, 4) + u"-" + ZeroPadded(month, 2) + u"-" +
-                                ZeroPadded(day, 2) + u"T" + ZeroPadded(hour, 2) + u":" +
-                                ZeroPadded(minute, 2) + u":" + ZeroPadded(second, 2) + u"Z";
     TextElement(u"when", when.c_str(), false);
     Outdent();
     CloseTag(u"TimeStamp");
