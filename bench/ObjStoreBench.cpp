@@ -124,10 +124,11 @@ Stopwatch::Times BareLoad(const std::filesystem::path& file) {
   sqlite3_open(file.c_str(), &db);
   sqlite3_stmt* select = nullptr;
   sqlite3_prepare_v2(db, "SELECT * FROM WP ;", -1, &select, nullptr);
+  // Every column, as the store reads them: the measures that are mostly 0 apart.
   std::vector<vrkWayPoint_C> rows;
+  std::vector<double> side;
   rows.reserve(static_cast<size_t>(kPoints));
   while (sqlite3_step(select) == SQLITE_ROW) {
-    // Every column, as the store reads them.
     vrkWayPoint_C w{};
     w.id = sqlite3_column_int(select, 0);
     w.deleted = static_cast<uint8_t>(sqlite3_column_int(select, 1));
@@ -142,16 +143,17 @@ Stopwatch::Times BareLoad(const std::filesystem::path& file) {
     w.alt = sqlite3_column_double(select, 10);
     w.order = sqlite3_column_int(select, 11);
     w.temperature = sqlite3_column_double(select, 12);
-    w.mbar = sqlite3_column_double(select, 13);
     w.bpm = sqlite3_column_double(select, 14);
-    w.rpm = sqlite3_column_double(select, 15);
-    w.mbarAlti = sqlite3_column_double(select, 16);
-    w.rpmSpeed = sqlite3_column_double(select, 17);
+    for (const int c : {13, 15, 16, 17}) {
+      const double value = sqlite3_column_double(select, c);
+      if (value != 0.0) side.push_back(value);
+    }
     rows.push_back(w);
   }
   sqlite3_finalize(select);
   sqlite3_close(db);
   benchmark::DoNotOptimize(rows.data());
+  benchmark::DoNotOptimize(side.data());
   return watch.Elapsed();
 }
 

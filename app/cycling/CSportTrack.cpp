@@ -116,11 +116,11 @@ vrkWayPoint_C* AppendCopy(vrkProject_C* project, vrkLine_C* line, vrkWayPoint_C*
   const vrkWayPoint_C* w = point.waypoint;
   vrkMeasures_S measures;
   measures.temperature = w->temperature;
-  measures.mbar = w->mbar;
+  measures.mbar = w->GetMBar();
   measures.bpm = w->bpm;
-  measures.rpm = w->rpm;
-  measures.mbarAlti = w->mbarAlti;
-  measures.rpmSpeed = w->rpmSpeed;
+  measures.rpm = w->GetRPM();
+  measures.mbarAlti = w->GetMBarAlti();
+  measures.rpmSpeed = w->GetRPMSpeed();
   const duPoint_C pos = vrkWayPoint::GetPos(w);
   const duCoordinate_C coordinate(w->lon, w->lat, w->alt);
   const int32_t value = vrkWayPoint::GetPointValue(w);

@@ -89,11 +89,11 @@ struct Layouts {
       {"fAltitude", "DOUBLE", F::kDouble, Off(&vrkWayPoint_C::alt)},
       {"fOrder", "INT", F::kI32, Off(&vrkWayPoint_C::order)},
       {"fTemperature", "DOUBLE", F::kDouble, Off(&vrkWayPoint_C::temperature)},
-      {"fMBar", "DOUBLE", F::kDouble, Off(&vrkWayPoint_C::mbar)},
+      {"fMBar", "DOUBLE", F::kSide, vrkWayPoint_C::kSideMBar},
       {"fBPM", "DOUBLE", F::kDouble, Off(&vrkWayPoint_C::bpm)},
-      {"fRPM", "DOUBLE", F::kDouble, Off(&vrkWayPoint_C::rpm)},
-      {"fMBarAlti", "DOUBLE", F::kDouble, Off(&vrkWayPoint_C::mbarAlti)},
-      {"fRPMSpeed", "DOUBLE", F::kDouble, Off(&vrkWayPoint_C::rpmSpeed)},
+      {"fRPM", "DOUBLE", F::kSide, vrkWayPoint_C::kSideRPM},
+      {"fMBarAlti", "DOUBLE", F::kSide, vrkWayPoint_C::kSideMBarAlti},
+      {"fRPMSpeed", "DOUBLE", F::kSide, vrkWayPoint_C::kSideRPMSpeed},
   };
   vrkColumn_S line[10] = {
       {"fName", "VARCHAR(256)", F::kText, Off(&vrkLine_C::name)},
@@ -180,22 +180,22 @@ struct Layouts {
   vrkKindLayout_S kinds[23] = {};
 
   Layouts() {
-    kinds[1] = {type, 7};
-    kinds[2] = {tagDef, 4};
-    kinds[3] = {valD, 6};
-    kinds[4] = {link, 4};
-    kinds[5] = {val, 5};
-    kinds[6] = {calPoint, 6};
-    kinds[7] = {poi, 8};
-    kinds[8] = {wayPoint, 16};
-    kinds[9] = {line, 10};
-    kinds[16] = {map, 18};
-    kinds[17] = {propInt, 5};
-    kinds[18] = {propDouble, 5};
-    kinds[19] = {propText, 5};
-    kinds[20] = {vp, 7};
-    kinds[21] = {gpsLog, 6};
-    kinds[22] = {style, 13};
+    kinds[1] = {type, 7, 0};
+    kinds[2] = {tagDef, 4, 0};
+    kinds[3] = {valD, 6, 0};
+    kinds[4] = {link, 4, 0};
+    kinds[5] = {val, 5, 0};
+    kinds[6] = {calPoint, 6, 0};
+    kinds[7] = {poi, 8, 0};
+    kinds[8] = {wayPoint, 16, vrkWayPoint_C::kSideCount};
+    kinds[9] = {line, 10, 0};
+    kinds[16] = {map, 18, 0};
+    kinds[17] = {propInt, 5, 0};
+    kinds[18] = {propDouble, 5, 0};
+    kinds[19] = {propText, 5, 0};
+    kinds[20] = {vp, 7, 0};
+    kinds[21] = {gpsLog, 6, 0};
+    kinds[22] = {style, 13, 0};
   }
 };
 

@@ -528,9 +528,9 @@ void ComputeDisplayLevels(vrkLine_C* line, int32_t mapType) {
     while (at < chain.size() && chain[at] != leaf->GetFirstPoint()) ++at;
     for (; at < chain.size(); ++at) {
       vrkWayPoint_C* p = chain[at];
-      if (p->mbarAlti != 0.0) line->layoutFlags |= kHasMBarAlti;
-      if (p->rpm != 0.0) line->layoutFlags |= kHasRPM;
-      if (p->rpmSpeed != 0.0) line->layoutFlags |= kHasRPMSpeed;
+      if (p->GetMBarAlti() != 0.0) line->layoutFlags |= kHasMBarAlti;
+      if (p->GetRPM() != 0.0) line->layoutFlags |= kHasRPM;
+      if (p->GetRPMSpeed() != 0.0) line->layoutFlags |= kHasRPMSpeed;
       if (p->bpm != 0.0) line->layoutFlags |= kHasBPM;
       if (p == last || (p == leaf->GetLastPoint() && p != leaf->GetFirstPoint())) break;
       if (p == first) continue;

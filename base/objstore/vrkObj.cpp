@@ -38,6 +38,20 @@ bool vrkObj_C::Save() {
   return store && store->Save(this);
 }
 
+double vrkObj_C::GetSide(uint8_t slot) const {
+  const vrkObjStore_C* store = GetStore();
+  const vrkObjTable_C* table = store ? store->GetDB()->GetTable(typeCode) : nullptr;
+  return table ? table->GetSide(id, slot) : 0.0;
+}
+
+bool vrkObj_C::SetSide(uint8_t slot, double value, bool save) {
+  if (GetSide(slot) == value) return true;
+  vrkObjStore_C* store = GetStore();
+  vrkObjTable_C* table = store ? store->GetDB()->GetTable(typeCode) : nullptr;
+  if (!table || table->Find(id) != this || !table->SetSide(id, slot, value)) return false;
+  return save ? Save() : true;
+}
+
 bool vrkObj_C::SetText(const char16_t*& field, const char16_t* text, bool save) {
   vrkObjStore_C* store = GetStore();
   if (!store) return false;

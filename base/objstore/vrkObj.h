@@ -74,6 +74,10 @@ struct vrkObj_C {
   // Pair setters: every member is compared first, and one save follows when any differs.
   bool SetPair(int32_t& x, int32_t& y, int32_t newX, int32_t newY, bool save);
   bool SetPair(double& a, double& b, double newA, double newB, bool save);
+  // A double kept beside the record by its table (0 without a store); the setter follows the
+  // setter rule and is false when the value cannot be kept.
+  double GetSide(uint8_t slot) const;
+  bool SetSide(uint8_t slot, double value, bool save);
 
   // Marks the record deleted in its store.
   void Delete();
@@ -241,8 +245,11 @@ struct vrkPOI_C : vrkObj_C {
 };
 
 // Kind 8: waypoint of a line; the display level and leaf segment live in memory only. The narrow
-// fields come first, which leaves no gaps in the record.
+// fields come first, which leaves no gaps in the record. The measures that are mostly 0 are kept
+// beside the record, behind their getters and setters.
 struct vrkWayPoint_C : vrkObj_C {
+  enum Side_E : uint8_t { kSideMBar, kSideRPM, kSideMBarAlti, kSideRPMSpeed, kSideCount };
+
   int32_t lineId;
   int32_t nextId;
   int32_t gpsLogId;
@@ -255,15 +262,19 @@ struct vrkWayPoint_C : vrkObj_C {
   double lat;
   double alt;
   double temperature;
-  double mbar;
   double bpm;
-  double rpm;
-  double mbarAlti;
-  double rpmSpeed;
   void* segment;
 
   bool SetPixel(const duPoint_C& p, bool save) { return SetPair(x, y, p.GetX(), p.GetY(), save); }
   bool SetCoordinate(const duCoordinate_C& c, bool save);
+  double GetMBar() const { return GetSide(kSideMBar); }
+  double GetRPM() const { return GetSide(kSideRPM); }
+  double GetMBarAlti() const { return GetSide(kSideMBarAlti); }
+  double GetRPMSpeed() const { return GetSide(kSideRPMSpeed); }
+  bool SetMBar(double value, bool save) { return SetSide(kSideMBar, value, save); }
+  bool SetRPM(double value, bool save) { return SetSide(kSideRPM, value, save); }
+  bool SetMBarAlti(double value, bool save) { return SetSide(kSideMBarAlti, value, save); }
+  bool SetRPMSpeed(double value, bool save) { return SetSide(kSideRPMSpeed, value, save); }
 };
 
 // Kind 9: line or group of lines; the layout lives in memory only.

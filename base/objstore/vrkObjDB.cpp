@@ -73,8 +73,19 @@ void SetFieldAt(vrkObj_C* record, uint32_t offset, T value) {
   std::memcpy(reinterpret_cast<char*>(record) + offset, &value, sizeof value);
 }
 
-// Bytes kept of a record whose row waits: the record, at least its header.
-size_t CopySize(const vrkTypeDesc_S& desc) { return std::max<size_t>(desc.recordSize, sizeof(vrkObj_C)); }
+// A copy of a record's fields: the record, at least its header, then its side values.
+size_t RecordPart(const vrkTypeDesc_S& desc) { return std::max<size_t>(desc.recordSize, sizeof(vrkObj_C)); }
+size_t CopySize(const vrkTypeDesc_S& desc) {
+  return RecordPart(desc) + sizeof(double) * desc.table->GetSideCount();
+}
+
+void CopyFields(char* out, const vrkTypeDesc_S& desc, const vrkObj_C* record) {
+  std::memcpy(out, record, RecordPart(desc));
+  for (uint8_t slot = 0; slot < desc.table->GetSideCount(); ++slot) {
+    const double value = desc.table->GetSide(record->id, slot);
+    std::memcpy(out + RecordPart(desc) + sizeof(double) * slot, &value, sizeof value);
+  }
+}
 
 // A stored pixel coordinate truncated toward zero; out-of-range values are clamped, NaN gives 0.
 int32_t TruncatePixel(double v) {
@@ -224,6 +235,8 @@ bool vrkObjDB_C::Open(vrkObjStore_C* store, const vrkTypeRow_S* types, const cha
     }
     auto* table = new (memory) vrkObjTable_C();
     table->SetIdentity(store->GetNumber(), row.typeCode, row.recordSize, row.kind == 4 || row.kind == 5);
+    const vrkKindLayout_S* layout = vrkGetKindLayout(row.kind);
+    table->SetSideCount(layout ? layout->sideCount : 0);
     descs[i] = {row.typeCode, row.kind, row.recordSize, 0, 0, store->PoolString(row.tableName), table};
     m_descs = descs;
     m_count = i;
@@ -399,10 +412,8 @@ bool vrkObjDB_C::LoadTable(int32_t index, bool isNew) {
     ok = m_db->Step(hasRow) && hasRow && m_db->ColumnInt(1) == n;
     vrkObj_C* record = ok ? desc.table->AddLoaded(n, m_db->ColumnInt(2) != 0) : nullptr;
     ok = ok && record;
-    if (ok) {
-      ReadRow(record, desc.kind);
-      desc.table->UpdateLink(record);
-    }
+    ok = ok && ReadRow(record, desc);
+    if (ok) desc.table->UpdateLink(record);
   }
   m_db->Finalize();
   return ok && ReadTakenIds(index);
@@ -421,8 +432,9 @@ bool vrkObjDB_C::ReadTakenIds(int32_t index) {
   return ok;
 }
 
-void vrkObjDB_C::ReadRow(vrkObj_C* record, uint8_t kind) {
-  const vrkKindLayout_S* layout = vrkGetKindLayout(kind);
+bool vrkObjDB_C::ReadRow(vrkObj_C* record, const vrkTypeDesc_S& desc) {
+  const vrkKindLayout_S* layout = vrkGetKindLayout(desc.kind);
+  bool ok = true;
   for (int32_t c = 0; c < layout->count; ++c) {
     const vrkColumn_S& column = layout->columns[c];
     const int32_t index = c + 3;
@@ -445,37 +457,46 @@ void vrkObjDB_C::ReadRow(vrkObj_C* record, uint8_t kind) {
       case vrkFieldType_E::kText:
         SetFieldAt(record, column.offset, m_store->PoolString(m_db->ColumnText(index)));
         break;
+      case vrkFieldType_E::kSide:
+        if (!desc.table->SetSide(record->id, static_cast<uint8_t>(column.offset), m_db->ColumnDouble(index)))
+          ok = false;
+        break;
     }
   }
+  return ok;
 }
 
-bool vrkObjDB_C::BindFields(const void* record, uint8_t kind, int32_t first) {
-  const vrkKindLayout_S* layout = vrkGetKindLayout(kind);
+bool vrkObjDB_C::BindFields(const char* fields, const vrkTypeDesc_S& desc, int32_t first) {
+  const vrkKindLayout_S* layout = vrkGetKindLayout(desc.kind);
   for (int32_t c = 0; c < layout->count; ++c) {
     const vrkColumn_S& column = layout->columns[c];
     const int32_t index = first + c;
     bool ok = true;
     switch (column.field) {
       case vrkFieldType_E::kU8:
-        ok = m_db->BindInt(index, FieldAt<uint8_t>(record, column.offset));
+        ok = m_db->BindInt(index, FieldAt<uint8_t>(fields, column.offset));
         break;
       case vrkFieldType_E::kU16:
-        ok = m_db->BindInt(index, FieldAt<uint16_t>(record, column.offset));
+        ok = m_db->BindInt(index, FieldAt<uint16_t>(fields, column.offset));
         break;
       case vrkFieldType_E::kI32:
-        ok = m_db->BindInt(index, FieldAt<int32_t>(record, column.offset));
+        ok = m_db->BindInt(index, FieldAt<int32_t>(fields, column.offset));
         break;
       case vrkFieldType_E::kDouble:
-        ok = m_db->BindDouble(index, FieldAt<double>(record, column.offset));
+        ok = m_db->BindDouble(index, FieldAt<double>(fields, column.offset));
         break;
       case vrkFieldType_E::kPixel:
-        ok = m_db->BindDouble(index, FieldAt<int32_t>(record, column.offset));
+        ok = m_db->BindDouble(index, FieldAt<int32_t>(fields, column.offset));
         break;
       case vrkFieldType_E::kText: {
-        const char16_t* text = FieldAt<const char16_t*>(record, column.offset);
+        const char16_t* text = FieldAt<const char16_t*>(fields, column.offset);
         ok = !text || m_db->BindText(index, text);
         break;
       }
+      case vrkFieldType_E::kSide:
+        ok = m_db->BindDouble(index,
+                              FieldAt<double>(fields, RecordPart(desc) + sizeof(double) * column.offset));
+        break;
     }
     if (!ok) return false;
   }
@@ -512,14 +533,15 @@ bool vrkObjDB_C::InsertRecord(const vrkObj_C* record) {
     return false;
   if (rows.pending == kRowBatch && !WritePendingRows(i)) return false;
   ++rows.pending;
-  return CopyPending(rows, record, CopySize(m_descs[i]));
+  return CopyPending(rows, record, m_descs[i]);
 }
 
-bool vrkObjDB_C::CopyPending(Rows_S& rows, const vrkObj_C* record, size_t recordSize) {
+bool vrkObjDB_C::CopyPending(Rows_S& rows, const vrkObj_C* record, const vrkTypeDesc_S& desc) {
   const int32_t slot = record->id - rows.written - 1;
   if (slot < 0 || slot >= rows.pending) return false;
-  if (rows.copies.empty()) rows.copies.resize(static_cast<size_t>(kRowBatch) * recordSize);
-  std::memcpy(rows.copies.data() + static_cast<size_t>(slot) * recordSize, record, recordSize);
+  const size_t size = CopySize(desc);
+  if (rows.copies.empty()) rows.copies.resize(static_cast<size_t>(kRowBatch) * size);
+  CopyFields(rows.copies.data() + static_cast<size_t>(slot) * size, desc, record);
   return true;
 }
 
@@ -537,7 +559,7 @@ bool vrkObjDB_C::WritePendingRows(int32_t index) {
       bool hasRow = false;
       if (!(m_db->BindInt(1, rows.written + 1) &&
             m_db->BindInt(2, FieldAt<uint8_t>(fields, offsetof(vrkObj_C, deleted))) &&
-            BindFields(fields, desc.kind, 3) && m_db->Step(hasRow) && m_db->Reset()))
+            BindFields(fields, desc, 3) && m_db->Step(hasRow) && m_db->Reset()))
         break;
       ++rows.written;
     }
@@ -561,14 +583,16 @@ bool vrkObjDB_C::UpdateRecord(const vrkObj_C* record) {
   Rows_S& rows = m_rows[static_cast<size_t>(i)];
   if (record->id > rows.written) {
     // A waiting row takes the fields as they are now; a record without a row has nothing to update.
-    if (record->id <= rows.written + rows.pending) CopyPending(rows, record, CopySize(m_descs[i]));
+    if (record->id <= rows.written + rows.pending) CopyPending(rows, record, m_descs[i]);
     return true;
   }
   BeginTransaction();
+  m_fields.resize(CopySize(m_descs[i]));
+  CopyFields(m_fields.data(), m_descs[i], record);
   bool hasRow = false;
   const bool ok = PrepareBound(m_updateSql[static_cast<size_t>(i)], {vrkParam_S::Int(record->deleted)}) &&
-                  BindFields(record, m_descs[i].kind, 2) && m_db->BindInt(2 + layout->count, record->id) &&
-                  m_db->Step(hasRow);
+                  BindFields(m_fields.data(), m_descs[i], 2) &&
+                  m_db->BindInt(2 + layout->count, record->id) && m_db->Step(hasRow);
   m_db->Finalize();
   return ok;
 }

@@ -122,9 +122,10 @@ class vrkObjDB_C {
   bool MatchSummaryRows();
   bool LoadTables(bool isNew);
   bool LoadTable(int32_t index, bool isNew);
-  void ReadRow(vrkObj_C* record, uint8_t kind);
-  // Binds the kind's columns from the fields of a record (or of a copy of one).
-  bool BindFields(const void* fields, uint8_t kind, int32_t first);
+  // False when a side value of the record cannot be kept.
+  bool ReadRow(vrkObj_C* record, const vrkTypeDesc_S& desc);
+  // Binds the kind's columns from a copy of a record's fields.
+  bool BindFields(const char* fields, const vrkTypeDesc_S& desc, int32_t first);
   bool WriteAllCounters();
   // Records the identifiers above the counted rows that the table already holds.
   bool ReadTakenIds(int32_t index);
@@ -156,6 +157,7 @@ class vrkObjDB_C {
     std::vector<int32_t> taken;
   };
   // Keeps the fields of a record whose row waits; false when it has no place in the queue.
-  bool CopyPending(Rows_S& rows, const vrkObj_C* record, size_t recordSize);
+  bool CopyPending(Rows_S& rows, const vrkObj_C* record, const vrkTypeDesc_S& desc);
   std::vector<Rows_S> m_rows;
+  std::vector<char> m_fields;  // the fields of the record being updated
 };

@@ -182,6 +182,9 @@ void vrkObjStore_C::Delete(vrkObj_C* record, bool keepRow) {
         case vrkFieldType_E::kText:
           std::memset(field, 0, sizeof(const char16_t*));
           break;
+        case vrkFieldType_E::kSide:
+          table->SetSide(record->id, static_cast<uint8_t>(column.offset), 0.0);
+          break;
       }
     }
   }
@@ -287,14 +290,17 @@ R* vrkObjStore_C::Begin(uint8_t typeCode, bool& reused) {
 template <typename R>
 R* vrkObjStore_C::Finish(R* record, bool reused) {
   if (reused ? Save(record) : Insert(record)) return record;
-  vrkObjTable_C* table = m_db->GetTable(record->typeCode);
+  GiveBack(record, reused);
+  return nullptr;
+}
+
+void vrkObjStore_C::GiveBack(vrkObj_C* record, bool reused) {
   if (reused) {
     Delete(record, true);
   } else {
     // The identifier was never given a row: it is issued again by the next creation.
-    table->Unissue(record);
+    m_db->GetTable(record->typeCode)->Unissue(record);
   }
-  return nullptr;
 }
 
 vrkType_C* vrkObjStore_C::CreateType(uint8_t typeCode, const char16_t* name, const char16_t* icon,
@@ -436,11 +442,16 @@ vrkWayPoint_C* vrkObjStore_C::CreateWayPoint(uint8_t typeCode, const vrkObj_C* l
   r->alt = coordinate.GetAlt();
   r->order = order;
   r->temperature = temperature;
-  r->mbar = mbar;
   r->bpm = bpm;
-  r->rpm = rpm;
-  r->mbarAlti = mbarAlti;
-  r->rpmSpeed = rpmSpeed;
+  // The measures kept beside the record, in slot order; a new or reused record has them all 0.
+  const double side[vrkWayPoint_C::kSideCount] = {mbar, rpm, mbarAlti, rpmSpeed};
+  vrkObjTable_C* table = m_db->GetTable(typeCode);
+  for (uint8_t slot = 0; slot < vrkWayPoint_C::kSideCount; ++slot) {
+    if (side[slot] == 0.0 || table->SetSide(r->id, slot, side[slot])) continue;
+    // No memory for the measure.
+    GiveBack(r, reused);
+    return nullptr;
+  }
   return Finish(r, reused);
 }
 

@@ -140,6 +140,8 @@ class vrkObjStore_C {
   // Writes the row of a record made by Begin; on failure the record goes back and null comes out.
   template <typename R>
   R* Finish(R* record, bool reused);
+  // Undoes the creation of a record that could not be made.
+  void GiveBack(vrkObj_C* record, bool reused);
   vrkProp_C* BeginProp(uint8_t typeCode, const vrkObj_C* owner, const char16_t* name, int32_t userFlag,
                        bool& reused);
   // Deletes the links, values and properties that still refer to a record whose identifier is

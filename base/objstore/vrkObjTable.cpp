@@ -48,24 +48,50 @@ void vrkObjTable_C::Free() {
 vrkObj_C* vrkObjTable_C::Block(int32_t id) const {
   const auto n = static_cast<uint32_t>(id - 1);
   const size_t slot = n & ((uint32_t{1} << m_chunkShift) - 1);
-  return reinterpret_cast<vrkObj_C*>(m_chunks[n >> m_chunkShift] + slot * m_blockSize);
+  return reinterpret_cast<vrkObj_C*>(m_chunks[ChunkEntry(n)] + slot * m_blockSize);
 }
 
 vrkObj_C* vrkObjTable_C::NextBlock() {
   if (m_blockSize == 0 || m_highest == INT32_MAX) return nullptr;
-  if ((static_cast<uint32_t>(m_highest) >> m_chunkShift) >= m_chunks.size()) {
+  if (ChunkEntry(static_cast<uint32_t>(m_highest)) >= m_chunks.size()) {
     // Blocks are cleared one by one as they are handed out, while the filling that follows finds
     // them in the cache.
     auto* chunk = static_cast<char*>(utMalloc(size_t{m_blockSize} << m_chunkShift, false));
     if (!chunk) return nullptr;
     m_chunks.push_back(chunk);
+    m_chunks.insert(m_chunks.end(), m_sideCount, nullptr);
   }
   vrkObj_C* record = Block(m_highest + 1);
   std::memset(static_cast<void*>(record), 0, m_blockSize);
   record->storeNo = m_storeNo;
   record->typeCode = m_typeCode;
   record->id = ++m_highest;
+  ClearSide(record->id);
   return record;
+}
+
+void vrkObjTable_C::ClearSide(int32_t id) {
+  for (uint8_t slot = 0; slot < m_sideCount; ++slot) SetSide(id, slot, 0.0);
+}
+
+double vrkObjTable_C::GetSide(int32_t id, uint8_t slot) const {
+  if (slot >= m_sideCount || id <= 0 || id > m_highest) return 0.0;
+  const auto n = static_cast<uint32_t>(id - 1);
+  const auto* values = reinterpret_cast<const double*>(m_chunks[ChunkEntry(n) + 1 + slot]);
+  return values ? values[n & ((uint32_t{1} << m_chunkShift) - 1)] : 0.0;
+}
+
+bool vrkObjTable_C::SetSide(int32_t id, uint8_t slot, double value) {
+  if (slot >= m_sideCount || id <= 0 || id > m_highest) return false;
+  const auto n = static_cast<uint32_t>(id - 1);
+  char*& entry = m_chunks[ChunkEntry(n) + 1 + slot];
+  if (!entry) {
+    if (value == 0.0) return true;
+    entry = static_cast<char*>(utMalloc(sizeof(double) << m_chunkShift, true));
+    if (!entry) return false;
+  }
+  reinterpret_cast<double*>(entry)[n & ((uint32_t{1} << m_chunkShift) - 1)] = value;
+  return true;
 }
 
 vrkObj_C* vrkObjTable_C::NewRecord(bool& reused) {
@@ -76,6 +102,7 @@ vrkObj_C* vrkObjTable_C::NewRecord(bool& reused) {
     // Every field after the header is cleared, memory-only fields included.
     if (m_recordSize > sizeof(vrkObj_C))
       std::memset(reinterpret_cast<char*>(record) + sizeof(vrkObj_C), 0, m_recordSize - sizeof(vrkObj_C));
+    ClearSide(record->id);
     record->userFlag = 0;
     record->deleted = 0;
     UpdateLink(record);

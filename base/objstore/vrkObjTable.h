@@ -18,6 +18,9 @@ class vrkObjTable_C {
 
   // A link table, whose records hold a vrkTag_C, keeps the index of its links by start.
   void SetIdentity(uint8_t storeNo, uint8_t typeCode, uint32_t recordSize, bool linkTable = false);
+  // Doubles kept beside each record in slots 0 to count - 1 (none by default); set before Init.
+  void SetSideCount(uint8_t count) { m_sideCount = count; }
+  uint8_t GetSideCount() const { return m_sideCount; }
   // Empties the table; the chunks are sized for the expected number of records.
   bool Init(int32_t expected);
   void Free();
@@ -34,6 +37,11 @@ class vrkObjTable_C {
   // The record of the next identifier while loading; a deleted one goes onto the free list.
   vrkObj_C* AddLoaded(int32_t id, bool deleted);
   vrkObj_C* Find(int32_t id) const;
+  // The side value of a record, 0 for a slot or record the table does not have. Values of a chunk
+  // of records are kept in memory only once one of them is not 0; false when that memory cannot be
+  // had or the record or slot does not exist.
+  double GetSide(int32_t id, uint8_t slot) const;
+  bool SetSide(int32_t id, uint8_t slot, double value);
   // Files a link record of this table under its current start; called whenever its row is written
   // or read. Records of other tables and of other kinds are left alone.
   void UpdateLink(const vrkObj_C* record);
@@ -49,14 +57,19 @@ class vrkObjTable_C {
  private:
   vrkObj_C* NextBlock();
   vrkObj_C* Block(int32_t id) const;
+  void ClearSide(int32_t id);
+  // The entry of a chunk in m_chunks: its blocks, then the values of each side slot.
+  size_t ChunkEntry(uint32_t n) const { return (n >> m_chunkShift) * (size_t{1} + m_sideCount); }
 
   uint8_t m_storeNo = 0;
   uint8_t m_typeCode = 0;
+  uint8_t m_sideCount = 0;
   uint32_t m_recordSize = 0;
   uint32_t m_blockSize = 0;
   int32_t m_highest = 0;
   std::vector<int32_t> m_free;  // identifiers, most recently deleted last
   uint32_t m_chunkShift = 0;    // log2 of the blocks per chunk
+  // Per chunk its blocks and the values of each side slot (null while all of them are 0).
   std::vector<char*> m_chunks;
   bool m_linkTable = false;
   vrkLinkIndex_C m_links;

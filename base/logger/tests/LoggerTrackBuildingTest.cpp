@@ -186,7 +186,7 @@ TEST_F(LoggerTrackBuildingTest, TrackPointKeepsLoggerValues) {
   EXPECT_DOUBLE_EQ(y, -0.5);
   EXPECT_DOUBLE_EQ(w->temperature, 21.5);
   EXPECT_DOUBLE_EQ(w->bpm, 140.0);
-  EXPECT_DOUBLE_EQ(w->rpm, 85.0);
+  EXPECT_DOUBLE_EQ(w->GetRPM(), 85.0);
   EXPECT_EQ(vrkWayPoint::GetPointValue(w), 3);
   EXPECT_EQ(AppendTrackPoint(*project_, nullptr, 8.5, 47.0, 420.0, time, 12.5), nullptr);
 }

@@ -513,6 +513,92 @@ TEST_F(vrkObjStoreTest, NewRowsAreWrittenOnceWithTheirLastSavedFields) {
   EXPECT_EQ(Query(File(), "SELECT fObjNo FROM OX_VRKLib WHERE fUserType=10").at(0), all);
 }
 
+TEST_F(vrkObjStoreTest, RarelySetMeasuresAreKeptWrittenAndReadBack) {
+  struct Measures {
+    double mbar, rpm, mbarAlti, rpmSpeed;
+  };
+  struct Case {
+    const char* name;
+    int32_t point;  // index among the points made
+    Measures made;  // at creation
+    Measures set;   // through the setters with a save, after the first commit
+    Measures stored;
+  };
+  // Points 0 and 399 lie in different chunks of records; the other points hold no measures.
+  const Case cases[] = {
+      {"all at creation",
+       0,
+       {1013.25, 88, 120.5, 21.75},
+       {1013.25, 88, 120.5, 21.75},
+       {1013.25, 88, 120.5, 21.75}},
+      {"one at creation", 5, {0, 90, 0, 0}, {0, 90, 0, 0}, {0, 90, 0, 0}},
+      {"set on a written row", 130, {0, 0, 0, 0}, {990.5, 0, -12.25, 0}, {990.5, 0, -12.25, 0}},
+      {"cleared on a written row", 200, {1001, 70, 5, 30}, {0, 70, 0, 30}, {0, 70, 0, 30}},
+      {"in a later chunk", 399, {0, 0, 0, 9.5}, {0, 0, 0, 9.5}, {0, 0, 0, 9.5}},
+  };
+  const auto stored = [](const vrkWayPoint_C* w) {
+    return Measures{w->GetMBar(), w->GetRPM(), w->GetMBarAlti(), w->GetRPMSpeed()};
+  };
+  const auto text = [](const Measures& m) {
+    return std::to_string(m.mbar) + " " + std::to_string(m.rpm) + " " + std::to_string(m.mbarAlti) + " " +
+           std::to_string(m.rpmSpeed);
+  };
+  vrkObjStore_C store;
+  ASSERT_TRUE(OpenStore(store));
+  std::vector<vrkWayPoint_C*> points;
+  for (int32_t i = 0; i < 400; ++i) {
+    Measures m{};
+    for (const Case& c : cases)
+      if (c.point == i) m = c.made;
+    points.push_back(store.CreateWayPoint(kVrkWP, nullptr, pixel_, coord_, nullptr, nullptr, nullptr, i, 0,
+                                          m.mbar, 0, m.rpm, m.mbarAlti, m.rpmSpeed));
+    ASSERT_NE(points.back(), nullptr) << i;
+  }
+  // A measure changed without a save stays out of the waiting row.
+  ASSERT_TRUE(points[300]->SetMBar(5.5, false));
+  ASSERT_TRUE(store.Commit());
+  for (const Case& c : cases) {
+    vrkWayPoint_C* w = points[static_cast<size_t>(c.point)];
+    ASSERT_TRUE(w->SetMBar(c.set.mbar, true) && w->SetRPM(c.set.rpm, true) &&
+                w->SetMBarAlti(c.set.mbarAlti, true) && w->SetRPMSpeed(c.set.rpmSpeed, true))
+        << c.name;
+  }
+  ASSERT_TRUE(store.Commit());
+  EXPECT_EQ(points[300]->GetMBar(), 5.5);
+  EXPECT_EQ(Query(File(), "SELECT fMBar FROM WP WHERE fID=301").at(0), "0.0");
+  EXPECT_EQ(
+      Query(File(), "SELECT COUNT(*) FROM WP WHERE fMBar=0 AND fRPM=0 AND fMBarAlti=0 AND fRPMSpeed=0").at(0),
+      std::to_string(400 - std::size(cases)));
+  for (const Case& c : cases) {
+    const std::string id = std::to_string(points[static_cast<size_t>(c.point)]->id);
+    EXPECT_EQ(text(stored(points[static_cast<size_t>(c.point)])), text(c.stored)) << c.name;
+    const auto column = [&](const char* name) {
+      return std::stod(Query(File(), std::string("SELECT ") + name + " FROM WP WHERE fID=" + id).at(0));
+    };
+    EXPECT_EQ(text({column("fMBar"), column("fRPM"), column("fMBarAlti"), column("fRPMSpeed")}),
+              text(c.stored))
+        << c.name;
+  }
+  store.Close();
+  ASSERT_TRUE(OpenStore(store));
+  for (const Case& c : cases) {
+    const auto* w = static_cast<const vrkWayPoint_C*>(store.Find(kVrkWP, c.point + 1));
+    ASSERT_NE(w, nullptr) << c.name;
+    EXPECT_EQ(text(stored(w)), text(c.stored)) << c.name;
+  }
+  EXPECT_EQ(static_cast<const vrkWayPoint_C*>(store.Find(kVrkWP, 301))->GetMBar(), 0.0);
+  // A deleted point's measures are gone from its reused record, in memory and in its row.
+  auto* first = static_cast<vrkWayPoint_C*>(store.Find(kVrkWP, 1));
+  store.Delete(first, false);
+  EXPECT_EQ(text(stored(first)), text({}));
+  vrkWayPoint_C* reused =
+      store.CreateWayPoint(kVrkWP, nullptr, pixel_, coord_, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0);
+  ASSERT_EQ(reused, first);
+  EXPECT_EQ(text(stored(reused)), text({}));
+  ASSERT_TRUE(store.Commit());
+  EXPECT_EQ(Query(File(), "SELECT fMBar + fRPM + fMBarAlti + fRPMSpeed FROM WP WHERE fID=1").at(0), "0.0");
+}
+
 TEST_F(vrkObjStoreTest, ANewRowThatCannotBeWrittenFailsTheSave) {
   vrkObjStore_C store;
   ASSERT_TRUE(OpenStore(store));
