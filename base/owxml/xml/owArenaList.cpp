@@ -18,7 +18,10 @@ owArenaList_C::owArenaList_C(int chunkBytes)
 }
 
 owArenaList_C::~owArenaList_C() {
-  for (const Block& block : m_blocks) platform::unmapMemory(block.base, block.bytes);
+  for (const Block& block : m_blocks) {
+    ASAN_UNPOISON_MEMORY_REGION(block.base, block.bytes);
+    platform::unmapMemory(block.base, block.bytes);
+  }
 }
 
 bool owArenaList_C::AddBlock(size_t bytes) {
@@ -26,6 +29,8 @@ bool owArenaList_C::AddBlock(size_t bytes) {
   const size_t size = std::max({bytes, m_chunkBytes, std::min(reserved, kMaxBlockBytes)});
   auto* base = static_cast<std::byte*>(platform::mapLargeMemory(size));
   if (!base) return false;
+  // Under AddressSanitizer the bytes not handed out yet are closed, so an overrun is caught.
+  ASAN_POISON_MEMORY_REGION(base, size);
   m_blocks.push_back({base, size});
   m_cursor = base;
   m_bytesLeft = size;

@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include <sanitizer/asan_interface.h>
+
 // The blocks that an XML reader carves its records or its texts from. Records and texts are never
 // freed one by one; they all go with the list. Only the newest block serves requests, so a request
 // costs the same however many blocks there are; the few bytes an older block had left are not
@@ -41,9 +43,16 @@ class owArenaList_C {
   char16_t* ReserveText(size_t units) {
     const size_t bytes = units * sizeof(char16_t);
     if (bytes > m_bytesLeft && !AddBlock(bytes)) return nullptr;
+    ASAN_UNPOISON_MEMORY_REGION(m_cursor, bytes);
+    m_reservedText = bytes;
     return reinterpret_cast<char16_t*>(m_cursor);
   }
-  void CommitText(size_t units) { Take(units * sizeof(char16_t)); }
+  void CommitText(size_t units) {
+    const size_t bytes = units * sizeof(char16_t);
+    ASAN_POISON_MEMORY_REGION(m_cursor + bytes, m_reservedText - bytes);
+    m_reservedText = 0;
+    Take(bytes);
+  }
 
   int64_t ReservedBytes() const { return m_reservedBytes; }
   int64_t UsedBytes() const { return m_usedBytes; }
@@ -54,6 +63,7 @@ class owArenaList_C {
 
   void* Take(size_t bytes) {
     void* p = m_cursor;
+    ASAN_UNPOISON_MEMORY_REGION(p, bytes);
     m_cursor += bytes;
     m_bytesLeft -= bytes;
     m_usedBytes += static_cast<int64_t>(bytes);
@@ -74,6 +84,8 @@ class owArenaList_C {
   // The part of the newest block not handed out yet.
   std::byte* m_cursor = nullptr;
   size_t m_bytesLeft = 0;
+  // Bytes of the last ReserveText; under AddressSanitizer only they are open until CommitText.
+  size_t m_reservedText = 0;
   std::vector<Block> m_blocks;
 };
 

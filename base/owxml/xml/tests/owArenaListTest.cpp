@@ -77,3 +77,26 @@ TEST(owArenaListTest, TextLargerThanAChunkGetsRoomOfItsOwn) {
 }
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer the part of a block not handed out is closed: writing past a record or
+// past a committed text is caught.
+TEST(owArenaListDeathTest, WritesPastWhatWasHandedOutAreCaught) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        owArenaList_C arena(kChunk);
+        auto* record = static_cast<volatile char*>(arena.Alloc(16));
+        record[16] = 1;
+      },
+      "use-after-poison");
+  EXPECT_DEATH(
+      {
+        owArenaList_C arena(kChunk);
+        char16_t* text = arena.ReserveText(64);
+        arena.CommitText(4);
+        *reinterpret_cast<volatile char16_t*>(text + 8) = u'x';
+      },
+      "use-after-poison");
+}
+#endif
