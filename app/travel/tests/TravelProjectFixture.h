@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
+#include "TrackTestProject.h"
 #include "utList.h"
 #include "utUtf8Text.h"
 #include "vrkLineOps.h"
@@ -18,17 +18,6 @@
 
 namespace trip_test {
 
-inline std::vector<vrkWayPoint_C*> WayPoints(const vrkLine_C* line) {
-  std::vector<vrkWayPoint_C*> points;
-  for (vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(line); w; w = vrkWayPoint::GetNext(w, -1))
-    points.push_back(w);
-  return points;
-}
-inline std::vector<vrkLine_C*> Lines(utList_C<vrkLine_C*>& list) {
-  std::vector<vrkLine_C*> lines;
-  for (utListNode_S* pos = list.GetHeadPosition(); pos;) lines.push_back(utList_C<vrkLine_C*>::GetNext(pos));
-  return lines;
-}
 inline std::string Text(const char16_t* text) { return text ? utToUtf8(text) : std::string(); }
 
 }  // namespace trip_test
@@ -47,13 +36,7 @@ class TravelProjectFixture : public testsupport::TempDirTest {
     ASSERT_NE(lineType_, nullptr);
   }
 
-  std::vector<vrkPOI_C*> POIs() const {
-    std::vector<vrkPOI_C*> pois;
-    vrkObjStore_C* store = project_->GetStore();
-    for (vrkObj_C* r = store->GetFirst(kVrkPOI); r; r = store->GetNext(r))
-      pois.push_back(static_cast<vrkPOI_C*>(r));
-    return pois;
-  }
+  std::vector<vrkPOI_C*> POIs() const { return StorePOIs(project_->GetStore()); }
   int32_t ProjectLineCount() const {
     utList_C<vrkLine_C*> all;
     return project_->GetLines(all, nullptr, true);
@@ -61,17 +44,4 @@ class TravelProjectFixture : public testsupport::TempDirTest {
 
   std::unique_ptr<vrkProject_C> project_;
   vrkType_C* lineType_ = nullptr;
-};
-
-// The local time zone pinned to a POSIX TZ value for the object's lifetime.
-class PinnedTimeZone {
- public:
-  explicit PinnedTimeZone(const char* zone) : env_("TZ", std::string(zone)) { tzset(); }
-
- private:
-  // Destroyed after env_ has restored TZ, so the library reads the restored value.
-  struct Reread {
-    ~Reread() { tzset(); }
-  } reread_;
-  testsupport::ScopedEnv env_;
 };

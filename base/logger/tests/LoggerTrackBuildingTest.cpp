@@ -8,6 +8,7 @@
 
 #include "LoggerResult.h"
 #include "TempDir.h"
+#include "TrackTestProject.h"
 #include "utUtf8Text.h"
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
@@ -44,25 +45,7 @@ class LoggerTrackBuildingTest : public testsupport::TempDirTest {
     ASSERT_NE(lineType_, nullptr);
   }
 
-  std::vector<vrkPOI_C*> POIs() const {
-    std::vector<vrkPOI_C*> pois;
-    vrkObjStore_C* store = project_->GetStore();
-    for (vrkObj_C* r = store->GetFirst(kVrkPOI); r; r = store->GetNext(r))
-      pois.push_back(static_cast<vrkPOI_C*>(r));
-    return pois;
-  }
-  static std::vector<vrkWayPoint_C*> WayPoints(const vrkLine_C* line) {
-    std::vector<vrkWayPoint_C*> points;
-    for (vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(line); w; w = vrkWayPoint::GetNext(w, -1))
-      points.push_back(w);
-    return points;
-  }
-  static std::vector<vrkLine_C*> Lines(utList_C<vrkLine_C*>& list) {
-    std::vector<vrkLine_C*> lines;
-    for (utListNode_S* pos = list.GetHeadPosition(); pos;)
-      lines.push_back(utList_C<vrkLine_C*>::GetNext(pos));
-    return lines;
-  }
+  std::vector<vrkPOI_C*> POIs() const { return StorePOIs(project_->GetStore()); }
 
   std::unique_ptr<vrkProject_C> project_;
   vrkType_C* lineType_ = nullptr;

@@ -44,7 +44,7 @@ class MtkTrackBuilderTest : public MtkLoggerFixture {
 
   vrkType_C* LineType() { return TrackLineType(*project_); }
 
-  TrackTestZone zone_;
+  PinnedTimeZone zone_{"JST-9"};
   std::unique_ptr<vrkProject_C> project_;
 };
 

@@ -83,7 +83,7 @@ class ParamLogTrackBuilderTest : public ParamLoggerFixture {
     return builder.BuildTracks(list, progress);
   }
 
-  TrackTestZone zone_;
+  PinnedTimeZone zone_{"JST-9"};
   std::u16string path_;
   std::unique_ptr<vrkProject_C> project_;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <ctime>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "ScopedEnv.h"
 #include "utList.h"
@@ -10,23 +10,23 @@
 #include "vrkLineOps.h"
 #include "vrkObjStore.h"
 #include "vrkProject.h"
+#include "vrkWayPointOps.h"
 
 // What the track builder tests share: the local zone the track names are given in, the project's
-// line type and the lines as text.
+// line type, and readers of the lines, way points and POIs the builders left.
 
-// The local zone set to "JST-9" while the object lives; the one before comes back when it goes.
-class TrackTestZone {
+// The local time zone pinned to a POSIX TZ value while the object lives; the one before comes back
+// when it goes.
+class PinnedTimeZone {
  public:
-  TrackTestZone() { tzset(); }
-  ~TrackTestZone() {
-    m_zone.reset();
-    tzset();
-  }
-  TrackTestZone(const TrackTestZone&) = delete;
-  TrackTestZone& operator=(const TrackTestZone&) = delete;
+  explicit PinnedTimeZone(const char* zone) : env_("TZ", std::string(zone)) { tzset(); }
 
  private:
-  std::optional<testsupport::ScopedEnv> m_zone{std::in_place, "TZ", std::string("JST-9")};
+  // Destroyed after env_ has restored TZ, so the library reads the restored value.
+  struct Reread {
+    ~Reread() { tzset(); }
+  } reread_;
+  testsupport::ScopedEnv env_;
 };
 
 // The project's first line type, made when it has none.
@@ -46,4 +46,24 @@ inline std::string TrackSummary(utList_C<vrkLine_C*>& lines) {
     out += utToUtf8(vrkLine::GetName(line)) + ":" + std::to_string(points.GetCount());
   }
   return out;
+}
+
+inline std::vector<vrkWayPoint_C*> WayPoints(const vrkLine_C* line) {
+  std::vector<vrkWayPoint_C*> points;
+  for (vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(line); w; w = vrkWayPoint::GetNext(w, -1))
+    points.push_back(w);
+  return points;
+}
+
+inline std::vector<vrkLine_C*> Lines(utList_C<vrkLine_C*>& list) {
+  std::vector<vrkLine_C*> lines;
+  for (utListNode_S* pos = list.GetHeadPosition(); pos;) lines.push_back(utList_C<vrkLine_C*>::GetNext(pos));
+  return lines;
+}
+
+inline std::vector<vrkPOI_C*> StorePOIs(vrkObjStore_C* store) {
+  std::vector<vrkPOI_C*> pois;
+  for (vrkObj_C* r = store->GetFirst(kVrkPOI); r; r = store->GetNext(r))
+    pois.push_back(static_cast<vrkPOI_C*>(r));
+  return pois;
 }
