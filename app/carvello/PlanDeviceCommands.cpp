@@ -1,17 +1,17 @@
 #include "PlanDeviceCommands.h"
 
-#include <QGuiApplication>
 #include <cstdarg>
 
 #include "CPDlgThread.h"
 #include "CRegistrySetting.h"
 #include "LoggerStageText.h"
+#include "WaitCursor.h"
 
 namespace {
 
 template <typename Transfer>
 auto RunTransfer(const PlanLinkTimings& timings, Transfer transfer) {
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const WaitCursor waitCursor;
   CPDlgThread progress;
   progress.SetTitle(u"Connecting to GPS module...");
   progress.SetCancelText(u"Cancel");
@@ -21,7 +21,6 @@ auto RunTransfer(const PlanLinkTimings& timings, Transfer transfer) {
                           &PlanDeviceProgress, &progress, timings);
   const auto result = progress.Run([&] { return transfer(session); });
   progress.Close();
-  QGuiApplication::restoreOverrideCursor();
   return result;
 }
 

@@ -1,6 +1,5 @@
 #include "PlanExport.h"
 
-#include <QGuiApplication>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -9,6 +8,7 @@
 #include "CPlaceMark.h"
 #include "CPlanProject.h"
 #include "CPlanRoute.h"
+#include "WaitCursor.h"
 #include "WorkspaceMgr.h"
 #include "ZipFile.h"
 #include "utList.h"
@@ -17,15 +17,6 @@
 int32_t g_nPackageNumber = 1;
 
 namespace {
-
-// The wait cursor while the object lives.
-class WaitCursor {
- public:
-  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 bool WritePlan(vrkProject_C& store, CPlanProject& project, const std::filesystem::path& path, int32_t format,
                CPDlgThread& progress) {
