@@ -29,6 +29,7 @@ constexpr int kMarginTop = 35;
 constexpr int kMarginRight = 45;
 constexpr int kMarginBottom = 20;
 constexpr size_t kMaxPlacemarkCircles = 1024;
+constexpr size_t kPolylinePiece = 64;
 constexpr int32_t kPlacemarkFarthest = 20;
 constexpr int kMenuReach = 20;
 constexpr int64_t kTicksPerMs = 10000;
@@ -625,7 +626,13 @@ void CGraphWnd::PaintSeries(QPainter& painter) {
   for (int s = 0; s < 2; ++s) {
     if (SeriesType(s) == kGraphNone || m_series[s].points.empty()) continue;
     painter.setPen(QPen(QColor::fromRgb(static_cast<QRgb>(m_props[2 + s])), m_props[4 + s], Qt::SolidLine));
-    painter.drawPolyline(m_series[s].points.data(), static_cast<int>(m_series[s].points.size()));
+    // A wide pen strokes a polyline into one polygon, and a thinned track folds up and down in
+    // every column; short pieces keep each polygon small for the rasterizer.
+    const std::vector<QPoint>& points = m_series[s].points;
+    for (size_t from = 0; from + 1 < points.size(); from += kPolylinePiece - 1) {
+      const size_t count = std::min(kPolylinePiece, points.size() - from);
+      painter.drawPolyline(points.data() + from, static_cast<int>(count));
+    }
   }
   if (m_placemarks.size() > kMaxPlacemarkCircles) return;
   painter.setPen(QPen(Qt::white, 1));

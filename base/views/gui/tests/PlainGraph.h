@@ -5,8 +5,8 @@
 #include "CGraphWnd.h"
 #include "vrkObj.h"
 
-// A chart over plain arrays: one row per sample on a distance axis, each with a waypoint record
-// of its own, so that clicks can place the cursor. Counts the hooks it receives.
+// A chart over plain arrays: one row per sample on a distance axis, all on one blank waypoint
+// record, so that clicks can place the cursor. Counts the hooks it receives.
 class PlainGraph : public CGraphWnd {
  public:
   struct Sample {
@@ -20,7 +20,6 @@ class PlainGraph : public CGraphWnd {
 
   void Load(std::vector<Sample> samples, int64_t total) {
     m_samples = std::move(samples);
-    m_waypoints.assign(m_samples.size(), vrkWayPoint_C{});
     m_view.Reset(total);
     SetDirty();
     update();
@@ -44,7 +43,7 @@ class PlainGraph : public CGraphWnd {
       GraphRow_S& row = m_rows[i];
       row.time = m_samples[i].time;
       row.distance = m_samples[i].distance;
-      row.waypoint = &m_waypoints[i];
+      row.waypoint = &m_waypoint;
       row.value[0] = m_samples[i].value0;
       row.value[1] = m_samples[i].value1;
       TakeInRange(0, row.value[0]);
@@ -66,5 +65,5 @@ class PlainGraph : public CGraphWnd {
 
  private:
   std::vector<Sample> m_samples;
-  std::vector<vrkWayPoint_C> m_waypoints;
+  vrkWayPoint_C m_waypoint{};
 };
