@@ -281,11 +281,8 @@ void CGraphWnd::FillLineCombo(const vrkLine_C* line) {
   if (!m_lineCombo) return;
   const QSignalBlocker blocker(m_lineCombo);
   m_lineCombo->clear();
-  if (!m_project) return;
   utList_C<vrkLine_C*> lines;
-  vrkTypeFilter_S lineKind{};
-  lineKind.Add(kVrkLine);
-  m_project->QueryObjects(lines, nullptr, duGeoRect_C(), lineKind, nullptr, -1);
+  QueryProjectLines(lines);
   for (utListNode_S* pos = lines.GetHeadPosition(); pos;) {
     vrkLine_C* item = utList_C<vrkLine_C*>::GetNext(pos);
     const char16_t* name = vrkLine::GetName(item);
@@ -293,6 +290,13 @@ void CGraphWnd::FillLineCombo(const vrkLine_C* line) {
     if (item == line) m_lineCombo->setCurrentIndex(m_lineCombo->count() - 1);
   }
   if (!line) m_lineCombo->setCurrentIndex(-1);
+}
+
+int32_t CGraphWnd::QueryProjectLines(utList_C<vrkLine_C*>& lines) const {
+  if (!m_project) return 0;
+  vrkTypeFilter_S lineKind{};
+  lineKind.Add(kVrkLine);
+  return m_project->QueryObjects(lines, nullptr, duGeoRect_C(), lineKind, nullptr, -1);
 }
 
 void CGraphWnd::SetTimeAxis() {

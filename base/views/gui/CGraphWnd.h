@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QPointer>
 #include <QRect>
+#include <QScrollBar>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -13,12 +16,10 @@
 #include "GraphScale.h"
 #include "GraphView.h"
 #include "MarkerInfo.h"
+#include "utList.h"
 #include "utWString.h"
 
-class QAbstractButton;
-class QComboBox;
 class QPainter;
-class QScrollBar;
 class vrkProject_C;
 struct vrkLine_C;
 struct vrkWayPoint_C;
@@ -118,6 +119,9 @@ class CGraphWnd : public QWidget {
   void BuildVisiblePoints();
   void ResetXRange();
   int32_t SeriesType(int32_t series) const { return m_props[series & 1]; }
+  QComboBox* LineCombo() const { return m_lineCombo; }
+  // Every line of the open project, as the combo lists them; 0 without a project.
+  int32_t QueryProjectLines(utList_C<vrkLine_C*>& lines) const;
 
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
