@@ -193,7 +193,7 @@ void CGraphWnd::TakeInRange(int32_t series, int64_t value) {
   s.dataMax = std::max(s.dataMax, value);
 }
 
-void CGraphWnd::ChooseAxisScales() {
+void CGraphWnd::ChooseAxisScale() {
   ShareAltitudeRange(SeriesType(0), m_series[0].dataMin, m_series[0].dataMax, SeriesType(1), m_series[1].dataMin,
                      m_series[1].dataMax);
   for (int s = 0; s < 2; ++s)

@@ -113,7 +113,7 @@ class CGraphWnd : public QWidget {
   void ResetRanges();
   void TakeInRange(int32_t series, int64_t value);
   // A common range for two altitude-like series, then each axis scale from its kind's steps.
-  void ChooseAxisScales();
+  void ChooseAxisScale();
   void BuildYLabels();
   void Layout();
   void BuildVisiblePoints();

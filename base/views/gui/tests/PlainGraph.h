@@ -49,7 +49,7 @@ class PlainGraph : public CGraphWnd {
       TakeInRange(0, row.value[0]);
       TakeInRange(1, row.value[1]);
     }
-    ChooseAxisScales();
+    ChooseAxisScale();
     BuildYLabels();
     Layout();
   }
