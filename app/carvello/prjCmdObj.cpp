@@ -7,6 +7,7 @@
 #include "ProjectError.h"
 #include "WorkspaceMgr.h"
 #include "utJsonValue.h"
+#include "utProgramHubs.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "CFileInfo.h"
 #include "FolderUtils.h"
 #include "ImageGridStore.h"
-#include "PrjMsgHub.h"
+#include "utProgramHubs.h"
 #include "ProjectFiles.h"
 #include "ProjectLayout.h"
 #include "UserDataFolder.h"

@@ -9,6 +9,7 @@
 #include "ProjectError.h"
 #include "ZipTestArchive.h"
 #include "utJsonValue.h"
+#include "utProgramHubs.h"
 
 namespace {
 

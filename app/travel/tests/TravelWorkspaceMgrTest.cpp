@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "FileLock.h"
-#include "PrjMsgHub.h"
 #include "TempDir.h"
 #include "utList.h"
+#include "utProgramHubs.h"
 #include "vrkObj.h"
 #include "vrkObjStore.h"
 #include "vrkProject.h"

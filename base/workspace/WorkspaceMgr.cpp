@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "FileCopy.h"
+#include "FindOrCreateValueDef.h"
 #include "FolderUtils.h"
 #include "IconMgr.h"
 #include "ImageGridBuilder.h"
@@ -13,6 +14,7 @@
 #include "WorkspaceFolder.h"
 #include "utFiles.h"
 #include "utList.h"
+#include "utProgramHubs.h"
 #include "vrkObj.h"
 #include "vrkProject.h"
 #include "vrkTypeDef.h"
@@ -288,23 +290,11 @@ vrkType_C* WorkspaceMgr::FindOrCreateType(uint8_t kind, const char16_t* name) {
 
 vrkValD_C* WorkspaceMgr::FindOrCreateValueDef(vrkType_C* type, const char16_t* name, uint8_t kind,
                                               bool userFlag) {
-  if (!m_project || !type || !name) return nullptr;
-  utList_C<vrkValD_C*> defs;
-  type->GetValueDefs(defs, false);
-  for (utListNode_S* pos = defs.GetHeadPosition(); pos;) {
-    vrkValD_C* def = utList_C<vrkValD_C*>::GetNext(pos);
-    if (def->GetKind() == kind && ToText(utWString_C(def->GetName())) == name) return def;
-  }
-  return CreateValueDef(m_project.get(), name, type, kind, nullptr, userFlag);
+  return ::FindOrCreateValueDef(m_project.get(), type, name, kind, userFlag);
 }
 
 vrkType_C* GetRouteType(vrkProject_C* project) {
   if (!project) return nullptr;
   if (vrkType_C* type = FindRootType(project, 11, nullptr)) return type;
   return CreateTypeDef(project, u"Route", u"DefaultRouteIcon", nullptr, nullptr, 11, true);
-}
-
-utMsgHub_C& GetPrjMsgHub() {
-  static utMsgHub_C hub;
-  return hub;
 }

@@ -6,13 +6,16 @@
 #include "FolderMirror.h"
 #include "ImageGridWriter.h"
 #include "WorkingCopy.h"
-#include "utMsgHub.h"
 #include "utStrPairList.h"
 #include "utWString.h"
 
 class vrkProject_C;
 struct vrkType_C;
 struct vrkValD_C;
+
+// Velorit and Carvello share this manager; Wayfarn has a trip manager of the same name of its own.
+// The inline namespace gives this one names of its own in every link, while code names it as it is.
+inline namespace mapws {
 
 // The folders in which projects live and the one project open at a time. A project is never used
 // in place: opening copies its data files into a working copy under the user's data folder
@@ -105,7 +108,7 @@ class WorkspaceMgr {
   ImageFolderConversion_S m_imageMigration;
 };
 
+}  // namespace mapws
+
 // The first line type of the project, else a new "Route" type.
 vrkType_C* GetRouteType(vrkProject_C* project);
-// The project-side hub, made empty on first use and gone at exit.
-utMsgHub_C& GetPrjMsgHub();
