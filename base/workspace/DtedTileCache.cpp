@@ -98,16 +98,23 @@ std::u16string DtedTileCache::ServerBase() const {
 }
 
 int32_t DtedTileCache::GetElevation(double latitude, double longitude) {
+  int32_t metres = 0;
+  return FindElevation(latitude, longitude, metres) ? metres : 0;
+}
+
+bool DtedTileCache::FindElevation(double latitude, double longitude, int32_t& metres) {
   DtedCell_S cell;
-  if (!FindDtedCell(latitude, longitude, cell)) return 0;
+  if (!FindDtedCell(latitude, longitude, cell)) return false;
   if (m_cells.empty()) m_cells.resize(kLonCells);
   auto& column = m_cells[static_cast<size_t>(cell.lonCell)];
   if (!column) column = std::make_unique<std::array<std::unique_ptr<Tile>, kLatCells>>();
   std::unique_ptr<Tile>& tile = (*column)[static_cast<size_t>(cell.latCell)];
   if (!tile) tile = LoadTile(cell);
-  if (!tile) return 0;
+  if (!tile) return false;
   const int16_t value = (*tile)[static_cast<size_t>(cell.sample)];
-  return value < kLowestSample ? 0 : value;
+  if (value < kLowestSample) return false;
+  metres = value;
+  return true;
 }
 
 std::unique_ptr<DtedTileCache::Tile> DtedTileCache::LoadTile(const DtedCell_S& cell) {

@@ -47,6 +47,8 @@ class DtedTileCache {
 
   // Metres; 0 without a tile, for samples below -300 and for unset coordinates.
   int32_t GetElevation(double latitude, double longitude);
+  // As GetElevation, but false where it gives 0 for want of a usable sample.
+  bool FindElevation(double latitude, double longitude, int32_t& metres);
   // The tile of the position's cell from disk, downloaded first when missing; null when none.
   std::unique_ptr<Tile> LoadTile(const DtedCell_S& cell);
   // Fetches the tile into localPath; true only for a 200 reply of exactly one tile's size, which

@@ -164,6 +164,25 @@ TEST_F(DtedTileCacheTest, ShortAndLowTilesOnDisk) {
   EXPECT_TRUE(server_.Requests().empty());
   // An unset coordinate is never looked up.
   EXPECT_EQ(cache.GetElevation(-5000.0, -5000.0), 0);
+  // The finder tells a sample of 0 from none.
+  struct Found {
+    const char* name;
+    double lat, lon;
+    bool found;
+    int32_t metres;
+  } found[] = {
+      {"sample of 0", 5.0001, 5.0001, true, 0},
+      {"sample of 4", 5.0041, 5.0001, true, 4},
+      {"beyond a short file", 5.0001, 5.0301, false, 0},
+      {"below -300", 5.0001, 5.1001, false, 0},
+      {"-300", 5.0001, 5.2001, true, -300},
+      {"unset coordinate", -5000.0, -5000.0, false, 0},
+  };
+  for (const Found& f : found) {
+    int32_t metres = 12345;
+    EXPECT_EQ(cache.FindElevation(f.lat, f.lon, metres), f.found) << f.name;
+    EXPECT_EQ(metres, f.found ? f.metres : 12345) << f.name << ": untouched when none";
+  }
   EXPECT_TRUE(server_.Requests().empty());
 }
 
@@ -171,5 +190,7 @@ TEST_F(DtedTileCacheTest, WithoutServerAddressNothingIsFetched) {
   DtedTileCache cache(tempPath().u16string(), u"");
   EXPECT_EQ(cache.GetElevation(7.05, 7.05), 0);
   EXPECT_EQ(cache.GetFailedDownloads(), 1);
+  int32_t metres = 0;
+  EXPECT_FALSE(cache.FindElevation(7.05, 7.05, metres));
   EXPECT_TRUE(server_.Requests().empty());
 }
