@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <string>
 
-#include "CGPSCmdObj.h"
 #include "GPSConfigParams.h"
+#include "LoggerConfigCommands_V.h"
 #include "LoggerDeviceInfo.h"
 #include "LoggerOperation.h"
 #include "XMessageBox.h"
@@ -40,8 +40,9 @@ std::u16string caption(const QWidget* widget) { return widget->window()->windowT
 
 }  // namespace
 
-CGPSConfigPane::CGPSConfigPane(QWidget* parent)
+CGPSConfigPane::CGPSConfigPane(LoggerConfigCommands_V& commands, QWidget* parent)
     : QWidget(parent),
+      m_commands(commands),
       m_autoScan(new QRadioButton(QStringLiteral("Auto Scan GPS Module"), this)),
       m_manual(new QRadioButton(QStringLiteral("Manual Setting"), this)),
       m_port(new QComboBox(this)),
@@ -281,8 +282,7 @@ bool CGPSConfigPane::FillParams(GPSConfigParams_S& params) {
 }
 
 bool CGPSConfigPane::Reconnect(LoggerDeviceInfo& info) {
-  const cmdResult_S* outcome =
-      CGPSCmdObj::Instance().Reconnect(m_autoScan->isChecked(), m_port->currentIndex() + 1, info);
+  const cmdResult_S* outcome = m_commands.Reconnect(m_autoScan->isChecked(), m_port->currentIndex() + 1, info);
   if (outcome->status != 1) return false;
   ShowDevice(info);
   return true;
@@ -292,7 +292,7 @@ void CGPSConfigPane::OnClearLog() {
   const uint32_t answer = XMessageBox(this, u"Are you sure you want to clear all data?",
                                       caption(this).c_str(), XMB::kYesNo | XMB::kIconQuestion, nullptr);
   if ((answer & 0xFFFF) != XMB::kIdYes) return;
-  if (CGPSCmdObj::Instance().ClearDeviceLog()->status != 1) return;
+  if (m_commands.ClearDeviceLog()->status != 1) return;
   m_memoryBar->setValue(0);
   emit logCleared();
 }

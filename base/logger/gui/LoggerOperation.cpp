@@ -5,23 +5,29 @@
 
 #include "CPDlgThread.h"
 #include "CParamLoggerSession.h"
-#include "CRegistry.h"
-#include "CRegistrySetting.h"
+#include "CSettingKey.h"
 #include "LoggerDialogProgress.h"
 #include "LoggerResult.h"
 #include "XMessageBox.h"
 
+namespace {
+
+// The options key that the suite's programs share.
+CSettingKey Options() {
+  return CSettingKey(u"Software\\Kestav Applications\\Velorit\\OptionsSetting", platform::RegKey::currentUser());
+}
+
+}  // namespace
+
 LoggerLinkSettings LoggerLinkSettings::Read() {
-  return LoggerLinkSettings{CRegistrySetting::g_GetGPSAutoScan(), CRegistrySetting::g_GetGPSComPort()};
+  const LoggerLinkSettings defaults;
+  return LoggerLinkSettings{Options().GetBool(u"GPSAutoScan", defaults.autoScan),
+                            Options().GetInt(u"GPSComPort", defaults.comPort)};
 }
 
 void LoggerLinkSettings::Write() const {
-  CRegistry registry(CRegistry::kCreate);
-  if (!registry.Open(CRegistrySetting::kKeyPath, platform::RegKey::currentUser(),
-                     platform::kKeyRead | platform::kKeyWrite))
-    return;
-  registry[u"GPSAutoScan"].SetBool(autoScan);
-  registry[u"GPSComPort"].SetInt(comPort);
+  Options().SetBool(u"GPSAutoScan", autoScan);
+  Options().SetInt(u"GPSComPort", comPort);
 }
 
 int32_t RunLoggerProgress(QWidget* parent, const char16_t* title,

@@ -31,8 +31,8 @@ int32_t optionChoice(const QCheckBox* box) {
 
 }  // namespace
 
-CGPSConfigTXDlg::CGPSConfigTXDlg(QWidget* parent)
-    : CGPSConfigPane(parent),
+CGPSConfigTXDlg::CGPSConfigTXDlg(LoggerConfigCommands_V& commands, QWidget* parent)
+    : CGPSConfigPane(commands, parent),
       m_fiveHz(new QCheckBox(QStringLiteral("Turn on 5 Hz log"), this)),
       m_fiveHzNote(new QLabel(QStringLiteral("Switch is at 5Hz mode."), this)),
       m_vibration(new QCheckBox(QStringLiteral("Turn on Vibration Detector"), this)),

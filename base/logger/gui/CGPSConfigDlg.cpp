@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "CGPSCmdObj.h"
 #include "CGPSConfigPane.h"
 #include "GPSConfigParams.h"
+#include "LoggerConfigCommands_V.h"
 #include "LoggerDeviceInfo.h"
 #include "XMessageBox.h"
 
@@ -15,7 +15,8 @@ namespace {
 constexpr const char16_t* kCaption = u"Configure GPS module";
 }  // namespace
 
-CGPSConfigDlg::CGPSConfigDlg(QWidget* parent) : QDialog(parent), m_pane(new CGPSConfigPane(this)) {
+CGPSConfigDlg::CGPSConfigDlg(LoggerConfigCommands_V& commands, QWidget* parent)
+    : QDialog(parent), m_commands(commands), m_pane(new CGPSConfigPane(commands, this)) {
   setWindowTitle(QString::fromUtf16(kCaption));
   auto* buttons = new QDialogButtonBox(this);
   m_ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -59,12 +60,12 @@ int CGPSConfigDlg::exec() {
 void CGPSConfigDlg::accept() {
   GPSConfigParams_S params;
   if (!m_pane->FillParams(params)) return;
-  done(CGPSCmdObj::Instance().ConfigDevice(params)->status == 1 ? QDialog::Accepted : kFailed);
+  done(m_commands.ConfigDevice(params)->status == 1 ? QDialog::Accepted : kFailed);
 }
 
 bool CGPSConfigDlg::Apply() {
   GPSConfigParams_S params;
-  return m_pane->FillParams(params) && CGPSCmdObj::Instance().ConfigDevice(params)->status == 1;
+  return m_pane->FillParams(params) && m_commands.ConfigDevice(params)->status == 1;
 }
 
 void CGPSConfigDlg::OnResetDevice() {
@@ -72,7 +73,7 @@ void CGPSConfigDlg::OnResetDevice() {
       this, u"Reset device will also CLEAR all your log data in the device. Do you really want to do this?",
       kCaption, XMB::kYesNo | XMB::kIconQuestion, nullptr);
   if ((answer & 0xFFFF) != XMB::kIdYes) return;
-  if (CGPSCmdObj::Instance().ResetDevice(m_pane->portList()->currentIndex() + 1)->status != 1) return;
+  if (m_commands.ResetDevice(m_pane->portList()->currentIndex() + 1)->status != 1) return;
   ReadDevice();
   done(QDialog::Accepted);
 }

@@ -7,6 +7,10 @@
 
 #include "TimeZoneTable.h"
 
+// Wayfarn has a zone list of the same names of its own; the inline namespace gives this one names of
+// its own in every link, while code names it as it is.
+inline namespace loggergui {
+
 // One time zone under its Windows name, as the programs store it.
 struct TimeZoneEntry {
   // "(UTC+01:00) W. Europe Standard Time"
@@ -39,3 +43,5 @@ class CTimeZoneList {
  private:
   std::vector<TimeZoneEntry> m_zones;
 };
+
+}  // namespace loggergui

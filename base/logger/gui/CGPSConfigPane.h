@@ -7,6 +7,7 @@
 #include "LogCriteriaList.h"
 
 struct GPSConfigParams_S;
+class LoggerConfigCommands_V;
 class LoggerDeviceInfo;
 class QCheckBox;
 class QComboBox;
@@ -29,7 +30,8 @@ class CGPSConfigPane : public QWidget {
   static constexpr int kMaxDeviceName = 32;
   static constexpr int kPorts = 255;
 
-  explicit CGPSConfigPane(QWidget* parent = nullptr);
+  // Reconnect and Clear Log run the program's logger commands.
+  explicit CGPSConfigPane(LoggerConfigCommands_V& commands, QWidget* parent = nullptr);
 
   // The caption of a dialog showing the logger: "Configure GPS module: " and the model name; empty
   // when the logger gave no model name.
@@ -82,6 +84,8 @@ class CGPSConfigPane : public QWidget {
   void StoreCriteria(int activity);
   void ShowSpeedTexts();
   void OnClearLog();
+
+  LoggerConfigCommands_V& m_commands;
 
   QRadioButton* m_autoScan;
   QRadioButton* m_manual;

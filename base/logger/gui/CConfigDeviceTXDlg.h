@@ -9,13 +9,14 @@
 struct GPSConfigParams_S;
 class CConfigDeviceScheduleDlg;
 class CGPSConfigTXDlg;
+class LoggerConfigCommands_V;
 class QDialogButtonBox;
 class QPushButton;
 class QTabWidget;
 
 // The tabbed device settings dialog: the "General" page and, for loggers with schedules, the
 // "Schedule" page. Exec reads the logger first; OK collects both pages and hands the record to the
-// configure command, the logger command object's unless another is given.
+// configure command, the program's logger commands' unless another is given.
 class CConfigDeviceTXDlg : public QDialog {
   Q_OBJECT
 
@@ -25,8 +26,8 @@ class CConfigDeviceTXDlg : public QDialog {
   // Writes the settings, shows a failure itself and answers whether the logger took them.
   using ConfigureCommand = std::function<bool(const GPSConfigParams_S&)>;
 
-  explicit CConfigDeviceTXDlg(QWidget* parent = nullptr);
-  CConfigDeviceTXDlg(ConfigureCommand configure, QWidget* parent = nullptr);
+  explicit CConfigDeviceTXDlg(LoggerConfigCommands_V& commands, QWidget* parent = nullptr);
+  CConfigDeviceTXDlg(LoggerConfigCommands_V& commands, ConfigureCommand configure, QWidget* parent = nullptr);
 
   // Reads the logger and shows it; false (after the message) when it cannot be read.
   bool ReadDevice();

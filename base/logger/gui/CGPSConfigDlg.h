@@ -3,11 +3,12 @@
 #include <QDialog>
 
 class CGPSConfigPane;
+class LoggerConfigCommands_V;
 class LoggerDeviceInfo;
 class QPushButton;
 
 // "Configure GPS module": the shared logger settings with OK, Cancel and Apply, working through the
-// logger command object. Exec reads the logger first; OK writes the settings and ends accepted only
+// program's logger commands. Exec reads the logger first; OK writes the settings and ends accepted only
 // when the logger took them; Apply writes and stays open. Reset Device and Clear Log end the
 // dialog accepted once done.
 class CGPSConfigDlg : public QDialog {
@@ -17,7 +18,7 @@ class CGPSConfigDlg : public QDialog {
   // Result when the logger could not be read or refused the settings.
   static constexpr int kFailed = 2;
 
-  explicit CGPSConfigDlg(QWidget* parent = nullptr);
+  explicit CGPSConfigDlg(LoggerConfigCommands_V& commands, QWidget* parent = nullptr);
 
   // Reads the logger with the stored connection and shows it; false (after the message) when it
   // cannot be read.
@@ -36,6 +37,7 @@ class CGPSConfigDlg : public QDialog {
   void ShowCaption(const LoggerDeviceInfo& info);
   void OnResetDevice();
 
+  LoggerConfigCommands_V& m_commands;
   CGPSConfigPane* m_pane;
   QPushButton* m_ok;
   QPushButton* m_apply;

@@ -8,7 +8,7 @@ class CGPSConfigTXDlg : public CGPSConfigPane {
   Q_OBJECT
 
  public:
-  explicit CGPSConfigTXDlg(QWidget* parent = nullptr);
+  explicit CGPSConfigTXDlg(LoggerConfigCommands_V& commands, QWidget* parent = nullptr);
 
   void ShowDevice(const LoggerDeviceInfo& info) override;
   bool FillParams(GPSConfigParams_S& params) override;

@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 
 #include "CConfigDeviceScheduleDlg.h"
-#include "CGPSCmdObj.h"
 #include "CGPSConfigTXDlg.h"
 #include "CParamLoggerSession.h"
 #include "GPSConfigParams.h"
+#include "LoggerConfigCommands_V.h"
 #include "LoggerOperation.h"
 #include "LoggerResult.h"
 #include "XMessageBox.h"
@@ -18,18 +18,18 @@ namespace {
 constexpr int kFullPercent = 99;
 }  // namespace
 
-CConfigDeviceTXDlg::CConfigDeviceTXDlg(QWidget* parent)
+CConfigDeviceTXDlg::CConfigDeviceTXDlg(LoggerConfigCommands_V& commands, QWidget* parent)
     : CConfigDeviceTXDlg(
-          [](const GPSConfigParams_S& params) {
-            return CGPSCmdObj::Instance().ConfigDevice(params)->status == 1;
-          },
+          commands,
+          [&commands](const GPSConfigParams_S& params) { return commands.ConfigDevice(params)->status == 1; },
           parent) {}
 
-CConfigDeviceTXDlg::CConfigDeviceTXDlg(ConfigureCommand configure, QWidget* parent)
+CConfigDeviceTXDlg::CConfigDeviceTXDlg(LoggerConfigCommands_V& commands, ConfigureCommand configure,
+                                       QWidget* parent)
     : QDialog(parent),
       m_configure(std::move(configure)),
       m_tabs(new QTabWidget(this)),
-      m_general(new CGPSConfigTXDlg(this)),
+      m_general(new CGPSConfigTXDlg(commands, this)),
       m_buttons(new QDialogButtonBox(this)) {
   setWindowTitle(QStringLiteral("Config Device"));
   m_tabs->addTab(m_general, QStringLiteral("General"));
