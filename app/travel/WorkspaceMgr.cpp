@@ -338,7 +338,7 @@ int32_t WorkspaceMgr::DeleteProject(const utWString_C& name) {
 
 int32_t WorkspaceMgr::CloseProject(bool broadcast) {
   if (!m_project) return kOk;
-  if (broadcast) GetPrjMsgHub().Broadcast(0, 1, nullptr);
+  if (broadcast) GetPrjMsgHub().Broadcast(0, kPrjHubProjectClosed, nullptr);
   m_activeName.Empty();
   m_project.reset();
   const int32_t result = m_workingCopy.Release() ? kOk : kDeleteFailed;

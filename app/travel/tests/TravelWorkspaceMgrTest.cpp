@@ -33,7 +33,7 @@ std::vector<std::u16string> g_messages;
 void KeepMessage(const utWString_C& text) { g_messages.emplace_back(text.GetStr()); }
 
 int32_t CountClose(int32_t, int32_t code, void*, void* user) {
-  if (code == 1) ++*static_cast<int*>(user);
+  if (code == kPrjHubProjectClosed) ++*static_cast<int*>(user);
   return 0;
 }
 

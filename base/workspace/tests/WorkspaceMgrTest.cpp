@@ -9,6 +9,7 @@
 
 #include "FileLock.h"
 #include "TempDir.h"
+#include "utProgramHubs.h"
 #include "vrkObj.h"
 #include "vrkProject.h"
 
@@ -224,3 +225,29 @@ TEST_F(WorkspaceMgrTest, WorkspaceFolderChecks) {
 }
 
 }  // namespace
+
+TEST_F(WorkspaceMgrTest, ClosingTellsTheProjectHubWhenAsked) {
+  struct Heard {
+    int32_t closes = 0;
+    int32_t sender = -1;
+  } heard;
+  const int32_t listener = GetPrjMsgHub().Register(
+      [](int32_t sender, int32_t code, void* param, void* user) -> int32_t {
+        auto* h = static_cast<Heard*>(user);
+        if (code == kPrjHubProjectClosed && !param) {
+          ++h->closes;
+          h->sender = sender;
+        }
+        return 0;
+      },
+      &heard);
+  ASSERT_NE(MakeProject(u"Quiet"), nullptr);
+  EXPECT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  EXPECT_EQ(heard.closes, 0);
+  ASSERT_NE(MakeProject(u"Told"), nullptr);
+  EXPECT_EQ(mgr.CloseProject(true), WorkspaceMgr::kOk);
+  EXPECT_EQ(mgr.CloseProject(true), WorkspaceMgr::kOk) << "nothing open: nothing to tell";
+  GetPrjMsgHub().Unregister(listener);
+  EXPECT_EQ(heard.closes, 1);
+  EXPECT_EQ(heard.sender, 0);
+}
