@@ -52,10 +52,11 @@ function(suite_library name)
   endif()
 endfunction()
 
-# suite_tests(<target> DIR <dir> LIBS ... [ENV ...]): a GoogleTest executable from <dir>/*.cpp,
-# discovered by ctest, run in ENV (default SUITE_TEST_ENV).
+# suite_tests(<target> DIR <dir> LIBS ... [ENV ...] [ONE_PROCESS]): a GoogleTest executable from
+# <dir>/*.cpp, run in ENV (default SUITE_TEST_ENV); ctest runs each test on its own, or with
+# ONE_PROCESS all of them in one run that shares what is costly to start (a WebEngine process).
 function(suite_tests target)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "ONE_PROCESS" "DIR" "LIBS;ENV" ${ARGN})
   if(NOT ARG_ENV)
     set(ARG_ENV ${SUITE_TEST_ENV})
   endif()
@@ -69,7 +70,12 @@ function(suite_tests target)
   # gtest_discover_tests passes only the first item of a list property on, so the environment
   # goes through env(1), which also covers the discovery run.
   set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "env;${ARG_ENV}")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(ARG_ONE_PROCESS)
+    add_test(NAME ${target} COMMAND env ${ARG_ENV} $<TARGET_FILE:${target}>)
+    set_tests_properties(${target} PROPERTIES TIMEOUT 300)
+  else()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()
 
 # suite_program(<Name> SOURCES ... LIBS ...): the executable <out>/bin/<Name>/<Name>.

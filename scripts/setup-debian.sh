@@ -17,8 +17,8 @@ packages=(
   libturbojpeg0-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-  # checks the installed desktop entries
-  desktop-file-utils
+  # checks the installed desktop entries and file types
+  desktop-file-utils shared-mime-info
   # archive readers the zip writer's tests check against, and the zip command of its benchmark
   unzip zip libarchive-tools python3 python3-openpyxl
   # peer JSON library, used by the JSON benchmark only
