@@ -7,16 +7,17 @@
 
 namespace platform {
 
-ProgramStart::InfoSwitches::InfoSwitches(int argc, char** argv, const QString& name) {
-  const std::optional<QString> answer = infoSwitchAnswer(argc, argv, name);
-  if (!answer) return;
-  std::fputs(answer->toLocal8Bit().constData(), stdout);
-  std::fflush(stdout);
-  std::exit(0);
+ProgramStart::BeforeApplication::BeforeApplication(int argc, char** argv, const QString& name) {
+  if (const std::optional<QString> answer = infoSwitchAnswer(argc, argv, name)) {
+    std::fputs(answer->toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+    std::exit(0);
+  }
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 ProgramStart::ProgramStart(int& argc, char** argv, const QString& name)
-    : infoSwitches_(argc, argv, name), app_(argc, argv) {
+    : beforeApplication_(argc, argv, name), app_(argc, argv) {
   // Qt takes the user's locale; numbers in files, pages and settings always use '.'.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(name);
@@ -26,9 +27,11 @@ ProgramStart::ProgramStart(int& argc, char** argv, const QString& name)
 
 QString ProgramStart::version() { return QStringLiteral(SUITE_VERSION); }
 
-std::optional<QString> ProgramStart::infoSwitchAnswer(int argc, const char* const* argv, const QString& name) {
+std::optional<QString> ProgramStart::infoSwitchAnswer(int argc, const char* const* argv,
+                                                      const QString& name) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) return name + QLatin1Char(' ') + version() + QLatin1Char('\n');
+    if (std::strcmp(argv[i], "--version") == 0)
+      return name + QLatin1Char(' ') + version() + QLatin1Char('\n');
     if (std::strcmp(argv[i], "--help") == 0) {
       return QStringLiteral(
                  "Usage: %1 [--help | --version]\n"

@@ -11,7 +11,8 @@ namespace platform {
 
 // What every program sets up before its first window: the answer to "--help" and "--version"
 // (printed on standard output before any GUI starts, so no display is needed, and the process
-// ends with 0), the application object named after the program with the suite's version,
+// ends with 0), GL contexts shared as the pages' WebEngine views need, the application object
+// named after the program with the suite's version,
 // numbers always formatted with '.', and SIGTERM, SIGINT and SIGHUP turned into a normal quit.
 // Lives for the whole of main().
 class ProgramStart {
@@ -30,12 +31,12 @@ class ProgramStart {
   static std::optional<QString> infoSwitchAnswer(int argc, const char* const* argv, const QString& name);
 
  private:
-  // Constructed first: answers the info switches before the application object exists.
-  struct InfoSwitches {
-    InfoSwitches(int argc, char** argv, const QString& name);
+  // Constructed first: what must happen before the application object exists.
+  struct BeforeApplication {
+    BeforeApplication(int argc, char** argv, const QString& name);
   };
 
-  InfoSwitches infoSwitches_;
+  BeforeApplication beforeApplication_;
   QApplication app_;
   QuitOnSignal quitOnSignal_;
 };

@@ -2,10 +2,10 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QImage>
 #include <QGuiApplication>
-#include <QScreen>
+#include <QImage>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTcpServer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -15,7 +15,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,10 +26,6 @@
 #include "utUtf8Text.h"
 
 namespace {
-
-// WebEngine shares its GL contexts with the application's; this must be set before the
-// QApplication exists.
-const bool kContextsShared = (QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts), true);
 
 const char* const kPrograms[] = {"Velorit", "Wayfarn", "Carvello", "Dokka"};
 
@@ -60,6 +55,8 @@ std::string TilePng(QColor colour) {
 class MapPageTest : public testsupport::QtAppTest {
  protected:
   static void SetUpTestSuite() {
+    // WebEngine shares its GL contexts with the application's, which must be told before it exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     app();
     profile_ = new QWebEngineProfile();
     log_ = new RequestLog();
@@ -108,7 +105,9 @@ class MapPageTest : public testsupport::QtAppTest {
   static std::vector<std::string> OutsideRequests() {
     std::vector<std::string> outside;
     for (const QUrl& url : log_->urls) {
-      if (url.isLocalFile() || url.scheme() == QLatin1String("data") || url.host() == QLatin1String("127.0.0.1")) continue;
+      if (url.isLocalFile() || url.scheme() == QLatin1String("data") ||
+          url.host() == QLatin1String("127.0.0.1"))
+        continue;
       outside.push_back(url.toString().toStdString());
     }
     return outside;
@@ -123,10 +122,9 @@ class MapPageTest : public testsupport::QtAppTest {
     for (int y = 0; y < image.height(); ++y) {
       for (int x = 0; x < image.width(); ++x) {
         const QColor pixel = image.pixelColor(x, y);
-        if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
-                std::abs(pixel.blue() - colour.blue()) <= 24) {
-          ++count;
-        }
+        const int distance = std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                             std::abs(pixel.blue() - colour.blue());
+        if (distance <= 24) ++count;
       }
     }
     return count;
@@ -148,11 +146,13 @@ TEST_F(MapPageTest, EveryProgramsMapPageShowsALeafletMapWithTheCreditAsText) {
                              QStringLiteral("\u00a9 Tiles <b>&</b> Co + 1")};
   for (const char* program : kPrograms) {
     ASSERT_TRUE(Load(MapPageUrl(server, WebFolderOf(program)))) << program;
-    EXPECT_TRUE(Run(QStringLiteral("typeof L === 'object' && KestavMap.map() instanceof L.Map")).toBool()) << program;
-    const QString credit = Run(QStringLiteral(
-        "document.querySelector('.leaflet-control-attribution').textContent")).toString();
+    EXPECT_TRUE(Run(QStringLiteral("typeof L === 'object' && KestavMap.map() instanceof L.Map")).toBool())
+        << program;
+    const QString credit =
+        Run(QStringLiteral("document.querySelector('.leaflet-control-attribution').textContent")).toString();
     EXPECT_TRUE(credit.contains(server.attribution)) << program << ": " << credit.toStdString();
-    EXPECT_EQ(Run(QStringLiteral("document.querySelectorAll('.leaflet-control-attribution b').length")).toInt(), 0)
+    EXPECT_EQ(
+        Run(QStringLiteral("document.querySelectorAll('.leaflet-control-attribution b').length")).toInt(), 0)
         << program;
     EXPECT_TRUE(OutsideRequests().empty()) << program << ": " << OutsideRequests().front();
   }
@@ -165,10 +165,14 @@ TEST_F(MapPageTest, TilesComeFromTheServerOfTheSettings) {
   const QColor tileColour(0x20, 0x80, 0x40);
   const std::string png = TilePng(tileColour);
   for (int x = 0; x < 4; ++x) {
-    for (int y = 0; y < 4; ++y) tiles.Serve("/osm/2/" + std::to_string(x) + "/" + std::to_string(y) + ".png", testsupport::ServedReply(200, png));
+    for (int y = 0; y < 4; ++y) {
+      tiles.Serve("/osm/2/" + std::to_string(x) + "/" + std::to_string(y) + ".png",
+                  testsupport::ServedReply(200, png));
+    }
   }
   const CSettingKey options(MapTileServer::kKeyPath, platform::RegKey::currentUser());
-  options.SetText(MapTileServer::kServerValue, utWString_C(utFromUtf8(tiles.HttpBase() + "/osm/{z}/{x}/{y}.png").c_str()));
+  options.SetText(MapTileServer::kServerValue,
+                  utWString_C(utFromUtf8(tiles.HttpBase() + "/osm/{z}/{x}/{y}.png").c_str()));
   options.SetText(MapTileServer::kAttributionValue, u"Local tiles");
 
   ASSERT_TRUE(Load(MapPageUrl(MapTileServer::FromSettings(), WebFolderOf("Wayfarn"))));
@@ -177,7 +181,8 @@ TEST_F(MapPageTest, TilesComeFromTheServerOfTheSettings) {
   EXPECT_TRUE(waitFor([&] {
     shot = Shot();
     return Pixels(shot, tileColour) > shot.width() * shot.height() / 2;
-  })) << "tiles drawn: " << Pixels(shot, tileColour);
+  })) << "tiles drawn: "
+      << Pixels(shot, tileColour);
   const QRegularExpression tilePath(QStringLiteral("^/osm/2/[0-3]/[0-3]\\.png$"));
   int tileRequests = 0;
   for (const testsupport::RecordedRequest& request : tiles.Requests()) {
@@ -196,15 +201,17 @@ TEST_F(MapPageTest, WithoutATileServerTracksAndPlacemarksShowOnThePlainBackgroun
   probe.close();
 
   ASSERT_TRUE(Load(MapPageUrl(MapTileServer{closed, QString()}, WebFolderOf("Carvello"))));
-  Run(QStringLiteral("KestavMap.addTrack([[46.0, 7.0], [46.2, 7.3], [46.1, 7.6]], '#d0342c');"
+  Run(
+      QStringLiteral("KestavMap.addTrack([[46.0, 7.0], [46.2, 7.3], [46.1, 7.6]], '#d0342c');"
                      "KestavMap.addPlacemark(46.2, 7.3, '<b>Summit</b>');"
                      "KestavMap.showAll(); true"));
   EXPECT_EQ(Run(QStringLiteral("document.querySelectorAll('path.leaflet-interactive').length")).toInt(), 1);
   EXPECT_TRUE(WaitUntil(QStringLiteral(
       "Array.from(document.querySelectorAll('img.leaflet-marker-icon'))"
       ".some(function (i) { return i.complete && i.naturalWidth > 0 && i.title === '<b>Summit</b>'; })")));
-  EXPECT_EQ(Run(QStringLiteral("getComputedStyle(document.getElementById('map')).backgroundColor")).toString(),
-            QStringLiteral("rgb(228, 235, 238)"));
+  EXPECT_EQ(
+      Run(QStringLiteral("getComputedStyle(document.getElementById('map')).backgroundColor")).toString(),
+      QStringLiteral("rgb(228, 235, 238)"));
   // The map fills the view, the line is drawn and the rest stays the plain background.
   EXPECT_EQ(Run(QStringLiteral("document.getElementById('map').offsetHeight")).toInt(), view_->height());
   QImage shot;

@@ -29,9 +29,10 @@ TEST_F(MapTileServerTest, SettingsGiveTheServerAndItsCredit) {
   const Case cases[] = {
       {"nothing stored", nullptr, nullptr, osm, osmCredit},
       {"blank server", u"  ", u"Mine", osm, osmCredit},
-      {"own server and credit", u"http://tiles.example/{z}/{x}/{y}.png", u"\u00a9 Example", "http://tiles.example/{z}/{x}/{y}.png",
-       QStringLiteral("\u00a9 Example")},
-      {"own server without credit", u" http://127.0.0.1:8080/{z}/{x}/{y} ", nullptr, "http://127.0.0.1:8080/{z}/{x}/{y}", ""},
+      {"own server and credit", u"http://tiles.example/{z}/{x}/{y}.png", u"\u00a9 Example",
+       "http://tiles.example/{z}/{x}/{y}.png", QStringLiteral("\u00a9 Example")},
+      {"own server without credit", u" http://127.0.0.1:8080/{z}/{x}/{y} ", nullptr,
+       "http://127.0.0.1:8080/{z}/{x}/{y}", ""},
   };
   for (const Case& c : cases) {
     testsupport::TempDir settings;
@@ -57,7 +58,8 @@ TEST(MapPageUrlTest, CarriesTheServerUnchangedInTheQueryOfTheFoldersMapPage) {
 }
 
 TEST(MapPageUrlTest, IsEmptyWithoutAWebFolder) {
-  EXPECT_TRUE(MapPageUrl(MapTileServer{QStringLiteral("http://x/{z}/{x}/{y}"), QString()}, QString()).isEmpty());
+  EXPECT_TRUE(
+      MapPageUrl(MapTileServer{QStringLiteral("http://x/{z}/{x}/{y}"), QString()}, QString()).isEmpty());
 }
 
 }  // namespace

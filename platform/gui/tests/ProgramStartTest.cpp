@@ -19,14 +19,16 @@ TEST(ProgramStartTest, InfoSwitchesGetTheirAnswerAndOtherArgumentsNone) {
       {"version", {"--version"}, QStringLiteral("Velorit ") + version + QStringLiteral("\n")},
       {"help", {"--help"}, help},
       {"first of both wins", {"--help", "--version"}, help},
-      {"after the program's own switches", {"/readLog", "-log:x.cmd", "--version"}, QStringLiteral("Velorit ")},
+      {"after the program's own switches",
+       {"/readLog", "-log:x.cmd", "--version"},
+       QStringLiteral("Velorit ")},
       {"only whole arguments", {"--versions", "-help", "help", "--Restart"}, std::nullopt},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv{"/opt/Velorit/Velorit"};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    const std::optional<QString> answer =
-        platform::ProgramStart::infoSwitchAnswer(static_cast<int>(argv.size()), argv.data(), QStringLiteral("Velorit"));
+    const std::optional<QString> answer = platform::ProgramStart::infoSwitchAnswer(
+        static_cast<int>(argv.size()), argv.data(), QStringLiteral("Velorit"));
     ASSERT_EQ(answer.has_value(), c.starts.has_value()) << c.name;
     if (answer) {
       EXPECT_TRUE(answer->startsWith(*c.starts)) << c.name << ": " << answer->toStdString();
