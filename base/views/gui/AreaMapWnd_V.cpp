@@ -8,6 +8,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QStyle>
 
 #include "AreaMapGeometry.h"
 #include "MapPathPainter.h"
@@ -75,7 +76,11 @@ class AreaMapWnd_V::PathView : public MapPathView_I {
 AreaMapWnd_V::CInnerToolControlBar::CInnerToolControlBar(QWidget* parent) : QToolBar(parent) {
   setMovable(false);
   setFloatable(false);
-  layout()->setContentsMargins(kButtonShift, 0, 0, 0);
+  // An empty strip in front moves every button that follows 5 pixels to the right; the spacing
+  // after it counts toward the 5.
+  auto* shift = new QWidget(this);
+  shift->setFixedWidth(std::max(0, kButtonShift - style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, this)));
+  addWidget(shift);
 }
 
 AreaMapWnd_V::AreaMapWnd_V(QWidget* parent)

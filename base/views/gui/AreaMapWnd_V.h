@@ -34,7 +34,8 @@ class AreaMapWnd_V : public QWidget {
   Q_OBJECT
 
  public:
-  // The tool bar across the top that the subclass fills; its buttons sit 5 pixels further right.
+  // The tool bar across the top that the subclass fills; its buttons sit 5 pixels further right,
+  // behind an empty first item.
   class CInnerToolControlBar : public QToolBar {
    public:
     static constexpr int kButtonShift = 5;
