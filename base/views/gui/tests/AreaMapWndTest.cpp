@@ -254,6 +254,41 @@ TEST_F(AreaMapWndTest, APathPointMovesFromFivePixels) {
   }
 }
 
+TEST_F(AreaMapWndTest, AnObjectDragStartsPastFourPixelsAndDropsOnRelease) {
+  view_->armObjectDrag = true;
+  Press(QPoint(400, 300));
+  Move(QPoint(403, 302));
+  EXPECT_FALSE(view_->IsDragStarted());
+  EXPECT_EQ(view_->dragFeedback, (std::vector<QPoint>{QPoint(400, 300)})) << "the last point, once";
+  Move(QPoint(410, 302));
+  EXPECT_TRUE(view_->IsDragStarted());
+  EXPECT_EQ(view_->dragFeedback, (std::vector<QPoint>{QPoint(400, 300), QPoint(403, 302), QPoint(410, 302)}));
+  Release(QPoint(412, 304));
+  EXPECT_EQ(view_->dragDrops, (std::vector<QPoint>{QPoint(412, 304)}));
+  EXPECT_EQ(view_->GetPanOffset(), QPoint(12, 4));
+  EXPECT_FALSE(view_->IsDragStarted());
+  EXPECT_TRUE(view_->clicks.empty());
+  EXPECT_EQ(CenterLon(), kCenterLon);
+
+  view_->armObjectDrag = true;
+  Press(QPoint(400, 300));
+  Move(QPoint(404, 300));
+  Release(QPoint(404, 300));
+  EXPECT_EQ(view_->dragDrops.size(), 1u) << "a drag under the slop drops nothing";
+  EXPECT_EQ(view_->clicks.size(), 1u);
+}
+
+TEST_F(AreaMapWndTest, AnArmedEditClickGoesToOnEditClick) {
+  view_->SetEditClickPending(true);
+  Click(QPoint(640, 400));
+  ASSERT_EQ(view_->editClicks.size(), 1u);
+  EXPECT_EQ(view_->editClicks[0], QPoint(640, 400));
+  EXPECT_TRUE(view_->clicks.empty());
+  Click(QPoint(640, 400));
+  EXPECT_EQ(view_->editClicks.size(), 1u);
+  EXPECT_EQ(view_->clicks.size(), 1u) << "the edit click is used up";
+}
+
 TEST_F(AreaMapWndTest, PlacedPointsFormAPathThatADoubleClickFinishes) {
   view_->SetPathPlacementMode(true);
   Click(QPoint(100, 100));
@@ -451,6 +486,56 @@ TEST_F(AreaMapWndTest, ABackgroundImageThatCannotBeLoadedWarnsOnce) {
 
   EXPECT_FALSE(view_->LoadBackgroundImage(bad, false));
   EXPECT_EQ(view_->warnings.size(), 2u) << "a failure after a success warns again";
+}
+
+TEST_F(AreaMapWndTest, FitToMapShowsTheProjectBox) {
+  vrkMap_C* scan = project_->GetStore()->CreateMap(kVrkMap, u"scan", nullptr, nullptr, 0);
+  ASSERT_NE(scan, nullptr);
+  view_->SetMap(scan);
+  EXPECT_FALSE(view_->FitToMap()) << "a map without a geographic rectangle";
+  EXPECT_EQ(CenterLon(), kCenterLon);
+  EXPECT_EQ(view_->GetZoomModel().GetZoomLevel(), kLevel);
+
+  duGeoRect_C box;
+  ASSERT_TRUE(project_->GetBoundingBox(box));
+  view_->SetMap(project_->GetGlobalMap());
+  EXPECT_DOUBLE_EQ(CenterLon(), (box.GetMin().GetLon() + box.GetMax().GetLon()) / 2);
+  EXPECT_DOUBLE_EQ(CenterLat(), (box.GetMin().GetLat() + box.GetMax().GetLat()) / 2);
+  EXPECT_EQ(view_->GetZoomModel().GetZoomLevel(),
+            MapZoomModel::FitZoom(box.GetMin().GetLon(), box.GetMax().GetLon(), box.GetMin().GetLat(),
+                                  box.GetMax().GetLat(), 1280, 800));
+  ASSERT_NE(view_->GetCanvas(), nullptr);
+  EXPECT_EQ(view_->GetCanvas()->size(), QSize(1000, 1000));
+  EXPECT_EQ(view_->GetCanvas()->pixelColor(500, 500), AreaMapWnd_V::kBlankCanvasColor);
+}
+
+TEST_F(AreaMapWndTest, TheCanvasAreaAndItsThumbnail) {
+  duGeoRect_C area;
+  ASSERT_TRUE(view_->GetImageArea(area));
+  const duCoordinate_C topLeft = view_->PixelToCoordinate(QPoint(0, 0));
+  const duCoordinate_C bottomRight = view_->PixelToCoordinate(QPoint(1000, 1000));
+  EXPECT_DOUBLE_EQ(area.GetMin().GetLon(), topLeft.GetLon());
+  EXPECT_DOUBLE_EQ(area.GetMax().GetLat(), topLeft.GetLat());
+  EXPECT_DOUBLE_EQ(area.GetMax().GetLon(), bottomRight.GetLon());
+  EXPECT_DOUBLE_EQ(area.GetMin().GetLat(), bottomRight.GetLat());
+  QPoint corners[4];
+  view_->AreaToPixelQuad(area, corners);
+  EXPECT_EQ(corners[1], QPoint(0, 0));
+  EXPECT_LE((corners[3] - QPoint(1000, 1000)).manhattanLength(), 2);
+
+  QImage image(200, 200, QImage::Format_ARGB32);
+  image.fill(Qt::black);
+  QPainter painter(&image);
+  view_->DrawImageThumbnail(painter);
+  painter.end();
+  // A tenth of the 1000 x 1000 canvas, blended at 200 of 255 over black.
+  const QColor inside = image.pixelColor(50, 50);
+  EXPECT_TRUE(Near(inside, QColor(160, 160, 160))) << inside.name().toStdString();
+  EXPECT_EQ(image.pixelColor(101, 101), QColor(Qt::black));
+
+  view_->ResetView();
+  EXPECT_FALSE(view_->GetImageArea(area));
+  EXPECT_EQ(view_->GetMap(), nullptr);
 }
 
 TEST_F(AreaMapWndTest, PrintsTheViewIntoAPdf) {

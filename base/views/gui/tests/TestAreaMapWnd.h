@@ -52,6 +52,7 @@ class TestAreaMapWnd : public AreaMapWnd_V {
     return true;
   }
   void OnDragDrop(const QPoint& point) override { dragDrops.push_back(point); }
+  void DrawDragFeedback(const QPoint& point) override { dragFeedback.push_back(point); }
   void OnPathPointDrop(const QPoint* point) override {
     pathDrops.push_back(point ? std::optional<QPoint>(*point) : std::nullopt);
   }
@@ -60,8 +61,9 @@ class TestAreaMapWnd : public AreaMapWnd_V {
     return true;
   }
 
-  // What the subclass does on a press over a path point: start dragging it.
+  // What the subclass does on a press over a path point or an object: start dragging it.
   bool armPathPointDrag = false;
+  bool armObjectDrag = false;
   bool withToolBar = false;
   bool markers = false;
   vrkObj_C* hit = nullptr;
@@ -76,6 +78,7 @@ class TestAreaMapWnd : public AreaMapWnd_V {
   std::vector<QRect> selectRects;
   std::vector<QPoint> panSteps;
   std::vector<QPoint> dragDrops;
+  std::vector<QPoint> dragFeedback;
   std::vector<std::optional<QPoint>> editClicks;
   std::vector<std::optional<QPoint>> pathDrops;
   std::vector<std::pair<std::string, std::string>> warnings;
@@ -83,6 +86,7 @@ class TestAreaMapWnd : public AreaMapWnd_V {
  protected:
   void mousePressEvent(QMouseEvent* event) override {
     AreaMapWnd_V::mousePressEvent(event);
+    if (armObjectDrag) SetEditState(kEditObjectDrag);
     if (!armPathPointDrag) return;
     SetEditState(kEditTrackMove);
     SetPathPointDragPending(true);
