@@ -1,7 +1,8 @@
 // An area map path of 100,000 points (a wandering track) drawn into a 1280 x 800 image through the
 // path's Draw, against one QPainter::drawPolyline of the same pixels with the same pen into the
 // same image. The path converts every waypoint to a pixel of the current zoom on each draw, as
-// the view does, and leaves out a pixel equal to the one before it. Goal: the path within 2x of the bare polyline.
+// the view does, and leaves out a pixel equal to the one before it. Goal: the path within 2x of the bare
+// polyline.
 
 #include <benchmark/benchmark.h>
 
@@ -75,8 +76,8 @@ struct Scene {
       heading += 0.03 * std::sin(i / 500.0) + noise(random) * 40;
       lon += 0.00003 * std::cos(heading);
       lat += 0.00002 * std::sin(heading);
-      last = InsertWayPointAfter(project.get(), line, duPoint_C(0, 0), duCoordinate_C(lon, lat, 400.0), nullptr, last,
-                                 0, false, vrkMeasures_S());
+      last = InsertWayPointAfter(project.get(), line, duPoint_C(0, 0), duCoordinate_C(lon, lat, 400.0),
+                                 nullptr, last, 0, false, vrkMeasures_S());
     }
     project->ComputeLayout();
     duGeoRect_C box;

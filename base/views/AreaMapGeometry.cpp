@@ -27,10 +27,14 @@ bool PathPointDropped(const MapPixel_S& offset) {
 
 MapPixel_S ArrowKeyOffset(ArrowKey_E key, int32_t width, int32_t height) {
   switch (key) {
-    case ArrowKey_E::kLeft: return {-(width / 10), 0};
-    case ArrowKey_E::kUp: return {0, -(height / 10)};
-    case ArrowKey_E::kRight: return {width / 10, 0};
-    case ArrowKey_E::kDown: return {0, height / 10};
+    case ArrowKey_E::kLeft:
+      return {-(width / 10), 0};
+    case ArrowKey_E::kUp:
+      return {0, -(height / 10)};
+    case ArrowKey_E::kRight:
+      return {width / 10, 0};
+    case ArrowKey_E::kDown:
+      return {0, height / 10};
   }
   return {};
 }

@@ -1,10 +1,10 @@
 #include "MapWayPointPath.h"
 
 #include "utList.h"
+#include "vrkLineLayout.h"
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
 #include "vrkPOIOps.h"
-#include "vrkLineLayout.h"
 #include "vrkWayPointOps.h"
 
 MapWayPointPath::MapWayPointPath(MapPathView_I& view) : m_view(view), m_selected(m_points.end()) {}
@@ -86,8 +86,9 @@ bool MapWayPointPath::Commit() {
     if (!point.wayPoint) {
       const duCoordinate_C at = m_view.PixelToCoordinate(point.pos);
       const duPoint_C pos(point.pos.x, point.pos.y);
-      point.wayPoint = previous ? InsertWayPointAfter(project, m_line, pos, at, nullptr, previous, 0, false, {})
-                                : PrependWayPoint(project, m_line, pos, at, nullptr, 0, false, {});
+      point.wayPoint = previous
+                           ? InsertWayPointAfter(project, m_line, pos, at, nullptr, previous, 0, false, {})
+                           : PrependWayPoint(project, m_line, pos, at, nullptr, 0, false, {});
       if (!point.wayPoint) continue;
     }
     SyncPOI(project, m_line, point);
@@ -96,8 +97,8 @@ bool MapWayPointPath::Commit() {
   return true;
 }
 
-vrkLine_C* MapWayPointPath::CreateLine(const char16_t* name, const vrkType_C* type, uint8_t red, uint8_t green,
-                                       uint8_t blue, int32_t width, int32_t pattern) {
+vrkLine_C* MapWayPointPath::CreateLine(const char16_t* name, const vrkType_C* type, uint8_t red,
+                                       uint8_t green, uint8_t blue, int32_t width, int32_t pattern) {
   if (m_points.empty()) return nullptr;
   vrkLayoutHost_C* project = m_view.GetProject();
   vrkLine_C* line = ::CreateLine(project, name, type, m_view.GetMap(), nullptr);
@@ -110,10 +111,11 @@ vrkLine_C* MapWayPointPath::CreateLine(const char16_t* name, const vrkType_C* ty
   vrkWayPoint_C* previous = nullptr;
   for (WayPoint_S& point : m_points) {
     const duCoordinate_C at = m_view.PixelToCoordinate(point.pos);
-    point.wayPoint = InsertWayPointAfter(project, line, duPoint_C(point.pos.x, point.pos.y), at, nullptr, previous,
-                                         0, false, {});
+    point.wayPoint = InsertWayPointAfter(project, line, duPoint_C(point.pos.x, point.pos.y), at, nullptr,
+                                         previous, 0, false, {});
     if (!point.wayPoint) continue;
-    if (point.poi) AttachPOIAtWayPoint(project, vrkPOI::GetName(point.poi), nullptr, line, point.poi, point.wayPoint);
+    if (point.poi)
+      AttachPOIAtWayPoint(project, vrkPOI::GetName(point.poi), nullptr, line, point.poi, point.wayPoint);
     previous = point.wayPoint;
   }
   m_line = line;
@@ -150,7 +152,8 @@ void MapWayPointPath::DrawRubberBand(MapPathCanvas_I& canvas, const MapPixel_S& 
   }
   if (m_selected == m_points.end()) return;
   if (m_selected != m_points.begin()) canvas.DrawPolyline(pen, {PixelOf(*std::prev(m_selected)), pointer});
-  if (std::next(m_selected) != m_points.end()) canvas.DrawPolyline(pen, {pointer, PixelOf(*std::next(m_selected))});
+  if (std::next(m_selected) != m_points.end())
+    canvas.DrawPolyline(pen, {pointer, PixelOf(*std::next(m_selected))});
   if (m_line) canvas.DrawMarker(pointer, true, false);
 }
 
@@ -182,7 +185,8 @@ void MapWayPointPath::Draw(MapPathCanvas_I& canvas, bool markers) const {
   const bool segmentMarkers = m_view.ShowSegmentMarkers();
   for (const std::vector<MapPixel_S>& line : lines) {
     for (size_t i = 0; i < line.size(); ++i) {
-      if (segmentMarkers && i > 0) canvas.DrawMarker(AreaMapGeometry::Midpoint(line[i - 1], line[i]), false, true);
+      if (segmentMarkers && i > 0)
+        canvas.DrawMarker(AreaMapGeometry::Midpoint(line[i - 1], line[i]), false, true);
       canvas.DrawMarker(line[i], false, false);
     }
   }

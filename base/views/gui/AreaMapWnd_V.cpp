@@ -1,7 +1,6 @@
 #include "AreaMapWnd_V.h"
 
 #include <QKeyEvent>
-#include <QLayout>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,7 +18,9 @@ namespace {
 
 MapPixel_S ToPixel(const QPoint& point) { return {point.x(), point.y()}; }
 QPoint ToQPoint(const MapPixel_S& pixel) { return {pixel.x, pixel.y}; }
-QRect ToQRect(const MapPixelRect_S& rect) { return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)); }
+QRect ToQRect(const MapPixelRect_S& rect) {
+  return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
+}
 MapPixelRect_S ToPixelRect(const QRect& rect) {
   return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
@@ -79,7 +80,8 @@ AreaMapWnd_V::CInnerToolControlBar::CInnerToolControlBar(QWidget* parent) : QToo
   // An empty strip in front moves every button that follows 5 pixels to the right; the spacing
   // after it counts toward the 5.
   auto* shift = new QWidget(this);
-  shift->setFixedWidth(std::max(0, kButtonShift - style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, this)));
+  shift->setFixedWidth(
+      std::max(0, kButtonShift - style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, this)));
   addWidget(shift);
 }
 
@@ -130,7 +132,8 @@ void AreaMapWnd_V::UpdateMapRect(const QRect* fallback) {
   if ((rect.width() == 0 || rect.height() == 0) && fallback) rect = *fallback;
   rect.setTop(rect.top() + ToolBarHeight());
   m_mapRect = rect;
-  m_zoom.SetView(m_zoom.GetCenterLon(), m_zoom.GetCenterLat(), m_zoom.GetZoomLevel(), rect.width(), rect.height());
+  m_zoom.SetView(m_zoom.GetCenterLon(), m_zoom.GetCenterLat(), m_zoom.GetZoomLevel(), rect.width(),
+                 rect.height());
   m_viewChanged = true;
 }
 
@@ -177,8 +180,9 @@ bool AreaMapWnd_V::FitToMap() {
   duGeoRect_C area;
   vrkMap::GetGeoRect(m_map, area);
   if (!IsValidArea(area)) return false;
-  const int32_t level = MapZoomModel::FitZoom(area.GetMin().GetLon(), area.GetMax().GetLon(), area.GetMin().GetLat(),
-                                              area.GetMax().GetLat(), m_mapRect.width(), m_mapRect.height());
+  const int32_t level =
+      MapZoomModel::FitZoom(area.GetMin().GetLon(), area.GetMax().GetLon(), area.GetMin().GetLat(),
+                            area.GetMax().GetLat(), m_mapRect.width(), m_mapRect.height());
   m_zoom.SetView((area.GetMin().GetLon() + area.GetMax().GetLon()) / 2.0,
                  (area.GetMin().GetLat() + area.GetMax().GetLat()) / 2.0, level, m_mapRect.width(),
                  m_mapRect.height());
@@ -271,9 +275,9 @@ void AreaMapWnd_V::ZoomToMap() {
   duGeoRect_C area;
   vrkMap::GetGeoRect(m_map, area);
   if (m_map && IsValidArea(area)) {
-    const int32_t level = MapZoomModel::FitZoom(area.GetMin().GetLon(), area.GetMax().GetLon(),
-                                                area.GetMin().GetLat(), area.GetMax().GetLat(), m_mapRect.width(),
-                                                m_mapRect.height());
+    const int32_t level =
+        MapZoomModel::FitZoom(area.GetMin().GetLon(), area.GetMax().GetLon(), area.GetMin().GetLat(),
+                              area.GetMax().GetLat(), m_mapRect.width(), m_mapRect.height());
     SetViewAndNotify((area.GetMin().GetLon() + area.GetMax().GetLon()) / 2.0,
                      (area.GetMin().GetLat() + area.GetMax().GetLat()) / 2.0, level);
   }
@@ -335,7 +339,8 @@ void AreaMapWnd_V::ToggleSelectBox() {
 // ---- Painting
 
 void AreaMapWnd_V::Paint(QPainter& painter, const QRect* updateRect) {
-  const QRect rect = updateRect && !updateRect->isEmpty() ? *updateRect : this->rect().translated(0, ToolBarHeight());
+  const QRect rect =
+      updateRect && !updateRect->isEmpty() ? *updateRect : this->rect().translated(0, ToolBarHeight());
   PaintRect(painter, rect);
 }
 
@@ -419,7 +424,8 @@ void AreaMapWnd_V::OnFilePrintDirect() {
 
 void AreaMapWnd_V::OnFilePrintPreview() {
   QPrintPreviewDialog preview(this);
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { PrintTo(*printer); });
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* printer) { PrintTo(*printer); });
   preview.exec();
 }
 
@@ -583,12 +589,23 @@ void AreaMapWnd_V::keyPressEvent(QKeyEvent* event) {
         return;
       }
       break;
-    case Qt::Key_Left: offset = ArrowOffset(ArrowKey_E::kLeft); break;
-    case Qt::Key_Up: offset = ArrowOffset(ArrowKey_E::kUp); break;
-    case Qt::Key_Right: offset = ArrowOffset(ArrowKey_E::kRight); break;
-    case Qt::Key_Down: offset = ArrowOffset(ArrowKey_E::kDown); break;
-    case Qt::Key_Delete: OnDeleteKey(); break;
-    default: break;
+    case Qt::Key_Left:
+      offset = ArrowOffset(ArrowKey_E::kLeft);
+      break;
+    case Qt::Key_Up:
+      offset = ArrowOffset(ArrowKey_E::kUp);
+      break;
+    case Qt::Key_Right:
+      offset = ArrowOffset(ArrowKey_E::kRight);
+      break;
+    case Qt::Key_Down:
+      offset = ArrowOffset(ArrowKey_E::kDown);
+      break;
+    case Qt::Key_Delete:
+      OnDeleteKey();
+      break;
+    default:
+      break;
   }
   if (!offset.isNull()) PanBy(offset);
   QWidget::keyPressEvent(event);

@@ -11,13 +11,16 @@ constexpr int kMarkerHalf = 3;
 
 // Keeps marker corners inside the integer range for pixels of points far off the map.
 int MarkerEdge(int value) {
-  return std::clamp(value, std::numeric_limits<int>::min() + kMarkerHalf, std::numeric_limits<int>::max() - kMarkerHalf);
+  return std::clamp(value, std::numeric_limits<int>::min() + kMarkerHalf,
+                    std::numeric_limits<int>::max() - kMarkerHalf);
 }
 
 }  // namespace
 
 void DrawPointMarker(QPainter& painter, const QPoint& point, bool selected, bool highlighted) {
-  const QColor fill = selected ? QColor(128, 0, 0) : highlighted ? QColor(189, 222, 252) : QColor(255, 255, 255);
+  const QColor fill = selected      ? QColor(128, 0, 0)
+                      : highlighted ? QColor(189, 222, 252)
+                                    : QColor(255, 255, 255);
   const int x = MarkerEdge(point.x());
   const int y = MarkerEdge(point.y());
   painter.save();
@@ -29,17 +32,12 @@ void DrawPointMarker(QPainter& painter, const QPoint& point, bool selected, bool
 }
 
 QPen MapPathQPen(const MapPathPen_S& pen) {
-  Qt::PenStyle style = Qt::SolidLine;
-  switch (pen.pattern) {
-    case kPenDash: style = Qt::DashLine; break;
-    case kPenDot: style = Qt::DotLine; break;
-    case kPenDashDot: style = Qt::DashDotLine; break;
-    case kPenDashDotDot: style = Qt::DashDotDotLine; break;
-    case kPenNone: style = Qt::NoPen; break;
-    default: break;
-  }
-  QPen out(QColor(pen.red, pen.green, pen.blue), std::max(pen.width, 1), style, Qt::FlatCap, Qt::RoundJoin);
-  return out;
+  // By pattern value, kPenSolid to kPenNone; other values draw solid.
+  static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
+                                             Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen};
+  const bool known = pen.pattern >= kPenSolid && pen.pattern <= kPenNone;
+  return QPen(QColor(pen.red, pen.green, pen.blue), std::max(pen.width, 1),
+              known ? kStyles[pen.pattern] : Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
 }
 
 void MapPathPainter::DrawPolyline(const MapPathPen_S& pen, const std::vector<MapPixel_S>& points) {

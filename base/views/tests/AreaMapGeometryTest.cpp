@@ -17,14 +17,10 @@ TEST(AreaMapGeometryTest, DragDistances) {
     bool beyondSlop;
   };
   const Case cases[] = {
-      {"still", {100, 100}, {100, 100}, false},
-      {"3 px right", {100, 100}, {103, 100}, false},
-      {"4 px up", {100, 100}, {100, 96}, false},
-      {"5 px right", {100, 100}, {105, 100}, true},
-      {"5 px left", {100, 100}, {95, 100}, true},
-      {"4 px on both axes", {100, 100}, {104, 104}, false},
-      {"5 px down", {100, 100}, {100, 105}, true},
-      {"range ends", {INT32_MIN, 0}, {INT32_MAX, 0}, true},
+      {"still", {100, 100}, {100, 100}, false},    {"3 px right", {100, 100}, {103, 100}, false},
+      {"4 px up", {100, 100}, {100, 96}, false},   {"5 px right", {100, 100}, {105, 100}, true},
+      {"5 px left", {100, 100}, {95, 100}, true},  {"4 px on both axes", {100, 100}, {104, 104}, false},
+      {"5 px down", {100, 100}, {100, 105}, true}, {"range ends", {INT32_MIN, 0}, {INT32_MAX, 0}, true},
   };
   for (const Case& c : cases) EXPECT_EQ(BeyondDragSlop(c.press, c.point), c.beyondSlop) << c.name;
 
@@ -53,7 +49,8 @@ TEST(AreaMapGeometryTest, ArrowKeysPanATenthOfTheWindow) {
   };
   for (const Case& c : cases) {
     const MapPixel_S got = ArrowKeyOffset(c.key, c.width, c.height);
-    EXPECT_EQ(got, c.offset) << int(c.key) << " in " << c.width << "x" << c.height << ": " << got.x << "," << got.y;
+    EXPECT_EQ(got, c.offset) << int(c.key) << " in " << c.width << "x" << c.height << ": " << got.x << ","
+                             << got.y;
   }
 }
 

@@ -42,12 +42,14 @@ class RecordingCanvas : public MapPathCanvas_I {
  public:
   void DrawPolyline(const MapPathPen_S& pen, const std::vector<MapPixel_S>& points) override {
     std::string call = "line " + std::to_string(pen.pattern) + "/" + std::to_string(pen.width) + "/" +
-                       std::to_string(pen.red) + "." + std::to_string(pen.green) + "." + std::to_string(pen.blue) + ":";
+                       std::to_string(pen.red) + "." + std::to_string(pen.green) + "." +
+                       std::to_string(pen.blue) + ":";
     for (const MapPixel_S& p : points) call += " " + Text(p);
     calls.push_back(call);
   }
   void DrawMarker(const MapPixel_S& point, bool selected, bool highlighted) override {
-    calls.push_back("marker " + Text(point) + (selected ? " selected" : "") + (highlighted ? " highlighted" : ""));
+    calls.push_back("marker " + Text(point) + (selected ? " selected" : "") +
+                    (highlighted ? " highlighted" : ""));
   }
   void DrawObject(vrkPOI_C* poi, bool selected, bool highlighted) override {
     calls.push_back("object " + utToUtf8(poi->name) + (selected ? " selected" : "") +
@@ -76,7 +78,9 @@ class MapWayPointPathTest : public testsupport::MapProjectTest {
   }
 
   // The pixel of waypoint i of line A.
-  MapPixel_S PixelA(int i) const { return view_.CoordinateToPixel(vrkWayPoint::GetCoordinate(Wp(lineA_, i))); }
+  MapPixel_S PixelA(int i) const {
+    return view_.CoordinateToPixel(vrkWayPoint::GetCoordinate(Wp(lineA_, i)));
+  }
   std::string P(int i) const { return Text(PixelA(i)); }
 
   FakeMapView view_;
@@ -93,7 +97,8 @@ TEST_F(MapWayPointPathTest, BuildAroundAWayPointAndItsRubberBand) {
   };
   const Case cases[] = {
       {"first waypoint", 0, 2, band + " 500,500 " + P(1) + "\nmarker 500,500 selected\n"},
-      {"middle waypoint", 2, 3, band + " " + P(1) + " 500,500\n" + band + " 500,500 " + P(3) + "\nmarker 500,500 selected\n"},
+      {"middle waypoint", 2, 3,
+       band + " " + P(1) + " 500,500\n" + band + " 500,500 " + P(3) + "\nmarker 500,500 selected\n"},
       {"last waypoint", 4, 2, band + " " + P(3) + " 500,500\nmarker 500,500 selected\n"},
   };
   for (const Case& c : cases) {
@@ -175,8 +180,8 @@ TEST_F(MapWayPointPathTest, CommitAttachesAndDetachesPOIs) {
   ASSERT_TRUE(path_.Build(lineA_, nullptr, MapWayPointPath::kAddAtEnd));
   auto& points = path_.GetPoints();
   auto it = points.begin();
-  std::next(it, 1)->poi = nullptr;      // P1 taken off waypoint 1
-  std::next(it, 4)->poi = pois_[2];     // P3 put on waypoint 4
+  std::next(it, 1)->poi = nullptr;   // P1 taken off waypoint 1
+  std::next(it, 4)->poi = pois_[2];  // P3 put on waypoint 4
   ASSERT_TRUE(path_.Commit());
   EXPECT_EQ(vrkWayPoint::GetVP(Wp(lineA_, 1)), nullptr);
   ASSERT_NE(vrkWayPoint::GetVP(Wp(lineA_, 3)), nullptr);
@@ -223,8 +228,10 @@ TEST_F(MapWayPointPathTest, DrawLeavesAGapAtTheEditedWayPoint) {
   const std::string mid34 = Text(AreaMapGeometry::Midpoint(PixelA(3), PixelA(4)));
   EXPECT_EQ(Joined(canvas.calls), pen + " " + P(0) + " " + P(1) + "\n" + pen + " " + P(3) + " " + P(4) +
                                       "\nobject P1 selected highlighted\nobject P2 selected highlighted\n"
-                                      "marker " + P(0) + "\nmarker " + mid01 + " highlighted\nmarker " + P(1) +
-                                      "\nmarker " + P(3) + "\nmarker " + mid34 + " highlighted\nmarker " + P(4) + "\n");
+                                      "marker " +
+                                      P(0) + "\nmarker " + mid01 + " highlighted\nmarker " + P(1) +
+                                      "\nmarker " + P(3) + "\nmarker " + mid34 + " highlighted\nmarker " +
+                                      P(4) + "\n");
 
   view_.segmentMarkers = false;
   RecordingCanvas plain;
@@ -233,7 +240,8 @@ TEST_F(MapWayPointPathTest, DrawLeavesAGapAtTheEditedWayPoint) {
 }
 
 TEST_F(MapWayPointPathTest, ANewPathIsDashedBlueAndDropsRepeatedPixels) {
-  for (const MapPixel_S& p : {MapPixel_S{1, 1}, MapPixel_S{5, 5}, MapPixel_S{9, 1}}) path_.AddPoint(p, nullptr);
+  for (const MapPixel_S& p : {MapPixel_S{1, 1}, MapPixel_S{5, 5}, MapPixel_S{9, 1}})
+    path_.AddPoint(p, nullptr);
   path_.GetPoints().push_back(WayPoint_S({9, 1}, nullptr, nullptr));
   RecordingCanvas canvas;
   path_.Draw(canvas, false);

@@ -37,8 +37,8 @@ class AreaMapWndTest : public testsupport::QtAppTest {
     vrkWayPoint_C* previous = nullptr;
     for (int i = 0; i < 5; ++i) {
       previous = InsertWayPointAfter(project_.get(), line_, duPoint_C(0, 0),
-                                     duCoordinate_C(8.0 + i * 0.02, 47.0 + (i % 2) * 0.01, 100.0), nullptr, previous,
-                                     0, false, {});
+                                     duCoordinate_C(8.0 + i * 0.02, 47.0 + (i % 2) * 0.01, 100.0), nullptr,
+                                     previous, 0, false, {});
       ASSERT_NE(previous, nullptr);
       wayPoints_.push_back(previous);
     }
@@ -59,7 +59,8 @@ class AreaMapWndTest : public testsupport::QtAppTest {
 
   void Mouse(QEvent::Type type, const QPoint& at, Qt::MouseButton button = Qt::LeftButton,
              Qt::KeyboardModifiers keys = Qt::NoModifier) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent event(type, QPointF(at), QPointF(view_->mapToGlobal(at)),
                       type == QEvent::MouseMove ? Qt::NoButton : button, held, keys);
     QApplication::sendEvent(view_.get(), &event);
@@ -99,7 +100,8 @@ class AreaMapWndTest : public testsupport::QtAppTest {
   QImage Grab() const { return view_->grab().toImage(); }
   // Colours equal but for the rounding of scaled, blended pixels.
   static bool Near(const QColor& a, const QColor& b) {
-    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+           std::abs(a.blue() - b.blue()) <= 2;
   }
 
   std::unique_ptr<vrkProject_C> project_;
@@ -170,8 +172,10 @@ TEST_F(AreaMapWndTest, ADraggedZoomBoxShowsTheSkinAndZoomsIn) {
   EXPECT_EQ(view_->GetSelectionBox(), QRect(400, 300, 320, 200));
   const QImage shown = Grab();
   // The skin's line runs just outside the box; its wash covers the box.
-  EXPECT_TRUE(Near(shown.pixelColor(560, 298), QColor(0, 84, 180))) << shown.pixelColor(560, 298).name().toStdString();
-  EXPECT_TRUE(Near(shown.pixelColor(398, 400), QColor(0, 84, 180))) << shown.pixelColor(398, 400).name().toStdString();
+  EXPECT_TRUE(Near(shown.pixelColor(560, 298), QColor(0, 84, 180)))
+      << shown.pixelColor(560, 298).name().toStdString();
+  EXPECT_TRUE(Near(shown.pixelColor(398, 400), QColor(0, 84, 180)))
+      << shown.pixelColor(398, 400).name().toStdString();
   EXPECT_NE(shown.pixelColor(560, 400), AreaMapWnd_V::kBackgroundColor);
   EXPECT_EQ(shown.pixelColor(560, 200), AreaMapWnd_V::kBackgroundColor);
   Release(QPoint(720, 500));
@@ -338,7 +342,9 @@ TEST_F(AreaMapWndTest, ZoomStopsAtTheEndsOfTheLevels) {
     bool in;
     int32_t after;
   };
-  const Case cases[] = {{"in at 20", 20, true, 20}, {"out at 0", 0, false, 0}, {"in at 19", 19, true, 20},
+  const Case cases[] = {{"in at 20", 20, true, 20},
+                        {"out at 0", 0, false, 0},
+                        {"in at 19", 19, true, 20},
                         {"out at 1", 1, false, 0}};
   for (const Case& c : cases) {
     view_->GetZoomModel().SetView(kCenterLon, kCenterLat, c.level, 1280, 800);
@@ -455,6 +461,31 @@ TEST_F(AreaMapWndTest, PointMarkers) {
     EXPECT_EQ(image.pixelColor(12, 12), QColor(Qt::black)) << c.name;
     EXPECT_EQ(image.pixelColor(13, 13), QColor(Qt::green)) << c.name;
     EXPECT_EQ(image.pixelColor(6, 10), QColor(Qt::green)) << c.name;
+  }
+}
+
+TEST(MapPathQPenTest, PatternsWidthsAndColours) {
+  struct Case {
+    MapPathPen_S pen;
+    Qt::PenStyle style;
+    int width;
+  };
+  const Case cases[] = {
+      {{kPenSolid, 4, 1, 2, 3}, Qt::SolidLine, 4},
+      {{kPenDash, 3, 1, 2, 3}, Qt::DashLine, 3},
+      {{kPenDot, 3, 1, 2, 3}, Qt::DotLine, 3},
+      {{kPenDashDot, 2, 1, 2, 3}, Qt::DashDotLine, 2},
+      {{kPenDashDotDot, 2, 1, 2, 3}, Qt::DashDotDotLine, 2},
+      {{kPenNone, 2, 1, 2, 3}, Qt::NoPen, 2},
+      {{6, 0, 1, 2, 3}, Qt::SolidLine, 1},
+      {{-1, -5, 1, 2, 3}, Qt::SolidLine, 1},
+  };
+  for (const Case& c : cases) {
+    const QPen pen = MapPathQPen(c.pen);
+    EXPECT_EQ(pen.style(), c.style) << c.pen.pattern;
+    EXPECT_EQ(pen.width(), c.width) << c.pen.pattern;
+    EXPECT_EQ(pen.color(), QColor(1, 2, 3)) << c.pen.pattern;
+    EXPECT_FALSE(pen.isCosmetic()) << c.pen.pattern;
   }
 }
 
