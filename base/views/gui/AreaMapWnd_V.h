@@ -30,6 +30,7 @@ struct MapKeyFlags_S {
 // means is left to the subclass through the virtual operations. Model pixels are client pixels;
 // the inner tool bar covers the top of the client area. Nothing is painted until a canvas exists.
 // A drag lasts from press to release; every flag of a drag is resolved on release.
+// InitAfterCreate and then CreateToolbar run when the view is first shown.
 class AreaMapWnd_V : public QWidget {
   Q_OBJECT
 
