@@ -2,8 +2,11 @@
 
 #include <QMainWindow>
 
+#include "PlannerStart.h"
+
 int main(int argc, char* argv[]) {
   platform::ProgramStart start(argc, argv, QStringLiteral("Carvello"));
+  PlannerStart();
 
   QMainWindow frame;
   frame.setWindowTitle(QStringLiteral("Carvello"));
