@@ -17,6 +17,7 @@
 #include "GraphSeriesValue.h"
 #include "duTruncate.h"
 #include "duUnits.h"
+#include "utFileTime.h"
 #include "utList.h"
 #include "vrkLineOps.h"
 #include "vrkProject.h"
@@ -56,13 +57,10 @@ utWString_C FromQt(const QString& text) {
   return out;
 }
 
-int64_t FileTime(uint32_t high, uint32_t low) { return static_cast<int64_t>((uint64_t{high} << 32) | low); }
-
 GraphSample_S SampleOf(const vrkWayPoint_C* w) {
-  uint32_t high = 0, low = 0;
-  double speed = 0.0;
-  vrkWayPoint::GetLogTimeSpeed(w, high, low, speed);
-  return {FileTime(high, low), speed};
+  GraphSample_S sample;
+  CGraphWnd::GetLogTime(w, sample.time, sample.speed);
+  return sample;
 }
 
 // Texts at a point: single line, not clipped.
@@ -257,10 +255,7 @@ void CGraphWnd::ResetXRange() {
   if (!m_line) return;
   int64_t total = 0;
   if (m_timeAxis) {
-    uint32_t sh = 0, sl = 0, eh = 0, el = 0;
-    vrkLine::GetStartTime(m_line, sh, sl);
-    vrkLine::GetEndTime(m_line, eh, el);
-    total = (FileTime(eh, el) - FileTime(sh, sl)) / kTicksPerMs;
+    total = (LineEndTime() - LineStartTime()) / kTicksPerMs;
   } else {
     total = TruncToInt64(duUnits_C::Instance().KmToDisplayOrSame(vrkLine::GetTotalDistance(m_line)) * 1000.0);
   }
@@ -290,6 +285,26 @@ void CGraphWnd::FillLineCombo(const vrkLine_C* line) {
     if (item == line) m_lineCombo->setCurrentIndex(m_lineCombo->count() - 1);
   }
   if (!line) m_lineCombo->setCurrentIndex(-1);
+}
+
+int64_t CGraphWnd::LineStartTime() const {
+  utFileTime_C time;
+  if (m_line) vrkLine::GetStartTime(m_line, time.high, time.low);
+  return static_cast<int64_t>(time.Value());
+}
+
+int64_t CGraphWnd::LineEndTime() const {
+  utFileTime_C time;
+  if (m_line) vrkLine::GetEndTime(m_line, time.high, time.low);
+  return static_cast<int64_t>(time.Value());
+}
+
+bool CGraphWnd::GetLogTime(const vrkWayPoint_C* w, int64_t& time, double& speed) {
+  utFileTime_C logTime;
+  speed = 0.0;
+  const bool logged = vrkWayPoint::GetLogTimeSpeed(w, logTime.high, logTime.low, speed);
+  time = static_cast<int64_t>(logTime.Value());
+  return logged;
 }
 
 int32_t CGraphWnd::QueryProjectLines(utList_C<vrkLine_C*>& lines) const {
@@ -415,10 +430,10 @@ bool CGraphWnd::GetMarkerInfo(MarkerInfo_S& info) const {
     const int32_t row = FindMarkRow(m_rows, m_timeAxis, m_marks[k]);
     if (row < 0 || !m_rows[row].waypoint) return false;
     const vrkWayPoint_C* w = m_rows[row].waypoint;
-    uint32_t high = 0, low = 0;
+    int64_t time = 0;
     double speed = 0.0;
-    if (!vrkWayPoint::GetLogTimeSpeed(w, high, low, speed)) return false;
-    ends[k] = {FileTime(high, low), speed, m_rows[row].distance, w->alt, w->lat, w->lon};
+    if (!GetLogTime(w, time, speed)) return false;
+    ends[k] = {time, speed, m_rows[row].distance, w->alt, w->lat, w->lon};
   }
   FillMarkerInfo(ends[0], ends[1], duUnits_C::Instance().GetDistanceSystem(), info);
   return true;
@@ -774,10 +789,7 @@ void CGraphWnd::PaintCursorLine(QPainter& painter) {
 void CGraphWnd::PaintInfoPanel(QPainter& painter, const QRect& panel) {
   painter.fillRect(panel, kInfoPanel);
   if (!m_line) return;
-  uint32_t sh = 0, sl = 0, eh = 0, el = 0;
-  vrkLine::GetStartTime(m_line, sh, sl);
-  vrkLine::GetEndTime(m_line, eh, el);
-  const int64_t total = FileTime(eh, el) - FileTime(sh, sl);
+  const int64_t total = LineEndTime() - LineStartTime();
   const int64_t moving = total - m_stoppedTime;
   const double km = vrkLine::GetTotalDistance(m_line);
   const duUnits_C& units = duUnits_C::Instance();

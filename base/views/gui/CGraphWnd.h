@@ -94,6 +94,9 @@ class CGraphWnd : public QWidget {
   QRect GetMarkFlagRect(int32_t mark) const { return m_flagRects[mark & 1]; }
   const std::vector<QPoint>& GetScreenPoints(int32_t series) const { return m_series[series & 1].points; }
 
+  // The waypoint's logged 100-ns time and km/h; false without a log record.
+  static bool GetLogTime(const vrkWayPoint_C* w, int64_t& time, double& speed);
+
   // Brings the chart up to date and paints it; paintEvent paints the widget through it.
   void Paint(QPainter& painter);
 
@@ -120,6 +123,9 @@ class CGraphWnd : public QWidget {
   void ResetXRange();
   int32_t SeriesType(int32_t series) const { return m_props[series & 1]; }
   QComboBox* LineCombo() const { return m_lineCombo; }
+  // The 100-ns start and end time of the line shown; 0 without.
+  int64_t LineStartTime() const;
+  int64_t LineEndTime() const;
   // Every line of the open project, as the combo lists them; 0 without a project.
   int32_t QueryProjectLines(utList_C<vrkLine_C*>& lines) const;
 
