@@ -73,9 +73,10 @@ void BM_ChartScrollStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartScrollStep)->Unit(benchmark::kMillisecond);
 
-// The reference: the same points in the chart's plot (45 .. 1235 by 35 .. 780) in one call, with
-// a 1-pixel pen (Qt's fast line path) and with the chart's 2-pixel pen.
-void PolylineOfTrack(benchmark::State& state, int penWidth) {
+// The reference: the same points in the chart's plot (45 .. 1235 by 35 .. 780) in one call with a
+// 1-pixel pen, Qt's fast line path. (The chart's 2-pixel pen on one polyline of all the points
+// takes minutes: the stroker makes one polygon of it; the chart draws its pen in short pieces.)
+void BM_PolylineOfTrack(benchmark::State& state) {
   const std::vector<PlainGraph::Sample> samples = Track();
   std::vector<QPoint> points;
   points.reserve(samples.size());
@@ -85,15 +86,12 @@ void PolylineOfTrack(benchmark::State& state, int penWidth) {
   QImage image = Canvas();
   for (auto _ : state) {
     QPainter painter(&image);
-    painter.setPen(QPen(QColor(0, 150, 0), penWidth));
+    painter.setPen(QPen(QColor(0, 150, 0), 1));
     painter.drawPolyline(points.data(), static_cast<int>(points.size()));
   }
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
-void BM_PolylineOfTrack(benchmark::State& state) { PolylineOfTrack(state, 1); }
 BENCHMARK(BM_PolylineOfTrack)->Unit(benchmark::kMillisecond);
-void BM_PolylineOfTrackWidePen(benchmark::State& state) { PolylineOfTrack(state, 2); }
-BENCHMARK(BM_PolylineOfTrackWidePen)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
