@@ -143,6 +143,43 @@ TEST_F(CGraphWndTest, ProbePixelsOfSeriesAndMarkFlag) {
   for (int x = 46; x < 645; ++x) EXPECT_NE(At(image, x, 60), qRgb(128, 0, 0) & 0xFFFFFF) << x;
 }
 
+TEST_F(CGraphWndTest, ValueBoxNearTheRightEdgeGoesLeftOfThePoint) {
+  const QRgb box = qRgb(240, 240, 245) & 0xFFFFFF;
+  struct Case {
+    const char* name;
+    int row;
+    bool toLeft;
+  };
+  for (const Case& c : std::vector<Case>{{"near the right edge", 590, true}, {"in the middle", 300, false}}) {
+    // Row i lies at (45 + i, 235 - i / 5).
+    const QPoint point(45 + c.row, 235 - c.row / 5);
+    Move(point);
+    const QImage image = Render();
+    EXPECT_EQ(At(image, point.x() - 21, point.y() - 30) == box, c.toLeft) << c.name;
+    EXPECT_EQ(At(image, point.x() + 21, point.y() - 30) == box, !c.toLeft) << c.name;
+  }
+}
+
+TEST_F(CGraphWndTest, WithoutSeriesKindsTheAxesAndTitleRemain) {
+  chart_.SetSeriesValue(0, kGraphNone);
+  chart_.SetSeriesValue(1, kGraphNone);
+  const QImage image = Render();
+  EXPECT_EQ(At(image, 45, 100), qRgb(0, 150, 0) & 0xFFFFFF);
+  EXPECT_EQ(At(image, 645, 100), qRgb(0, 0, 160) & 0xFFFFFF);
+  EXPECT_EQ(At(image, 300, 235), qRgb(0, 0, 0) & 0xFFFFFF);
+  // Only the title text is drawn above the plot: no series title in the corners.
+  const QRgb background = chart_.palette().color(QPalette::Light).rgb() & 0xFFFFFF;
+  bool titleInk = false;
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 150; ++x) EXPECT_EQ(At(image, x, y), background) << x << "," << y;
+    for (int x = 250; x < 440; ++x) titleInk = titleInk || At(image, x, y) != background;
+  }
+  EXPECT_TRUE(titleInk);
+  // No axis labels either.
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < 42; ++x) EXPECT_EQ(At(image, x, y), background) << x << "," << y;
+}
+
 TEST_F(CGraphWndTest, OneRowPaintsOnlyBackgroundAndGridLines) {
   chart_.Load({{0, 0, 500, 100}}, 0);
   const QImage image = Render();
