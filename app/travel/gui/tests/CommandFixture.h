@@ -17,6 +17,7 @@
 #include "cmdMgr.h"
 #include "utList.h"
 #include "vrkLineOps.h"
+#include "vrkObjOps.h"
 #include "vrkObjStore.h"
 #include "vrkProject.h"
 #include "vrkWayPointOps.h"
@@ -56,9 +57,11 @@ class CommandFixture : public testsupport::QtAppTest {
 
   static utWString_C Wide(const std::filesystem::path& path) { return utWString_C(path.u16string().c_str()); }
 
-  // A line of count waypoints going east from lon, a minute apart.
+  // A line of count waypoints going east from lon, a minute apart, with its start time stored as
+  // the logger's tracks have it.
   vrkLine_C* AddLine(const char16_t* name, double lon, int count) {
     vrkLine_C* line = CreateLine(project_, name, lineType_, nullptr, nullptr);
+    vrkObj::SetTimes(line, 30000000, 0);
     vrkWayPoint_C* w = nullptr;
     for (int i = 0; i < count; ++i) {
       vrkLogValues_S log;
