@@ -86,7 +86,8 @@ utWString_C FormatLangString(const utWString_C& text, std::initializer_list<utLa
     for (; at < format.size() && (format[at] == u'-' || format[at] == u'0'); ++at)
       (format[at] == u'-' ? leftAlign : zeroPad) = true;
     size_t width = 0;
-    for (int digits = 0; digits < 2 && at < format.size() && format[at] >= u'0' && format[at] <= u'9'; ++digits, ++at)
+    for (int digits = 0; digits < 2 && at < format.size() && format[at] >= u'0' && format[at] <= u'9';
+         ++digits, ++at)
       width = width * 10 + (format[at] - u'0');
     const char16_t conversion = at < format.size() ? format[at] : u'\0';
     const bool numeric = conversion == u'd' || conversion == u'i' || conversion == u'u';

@@ -39,7 +39,8 @@ TEST_F(utLangStringTest, TextOfANumberInEachLanguage) {
   const Case cases[] = {
       {"English", kLangEnglishUs, 90, u"OK"},
       {"Chinese (Taiwan)", kLangChineseTaiwan, 90, u"確定"},
-      {"English cut at the first line feed", kLangEnglishUs, 180, u"Are you sure you want to clear all data?"},
+      {"English cut at the first line feed", kLangEnglishUs, 180,
+       u"Are you sure you want to clear all data?"},
       {"Chinese cut at the first line feed", kLangChineseTaiwan, 180, u"確定要清除所有資料嗎？"},
       {"no Chinese text falls back to English", kLangChineseTaiwan, 300, u"English only"},
       {"an empty Chinese text falls back to English", kLangChineseTaiwan, 301, u"Empty Chinese"},
@@ -86,7 +87,10 @@ TEST(FormatLangString, FillsMatchingSpecifiersAndLeavesOutTheRest) {
       {"zero padding after the sign", u"%05d", {-42}, u"-0042"},
       {"left aligned text", u"[%-4s]", {u"ab"}, u"[ab  ]"},
       {"unsigned", u"%u", {-1}, u"4294967295"},
-      {"long text argument", u"<%s>", {u"a text much longer than any width"}, u"<a text much longer than any width>"},
+      {"long text argument",
+       u"<%s>",
+       {u"a text much longer than any width"},
+       u"<a text much longer than any width>"},
       {"a width of three digits is not a specifier", u"%100d", {5}, u"%100d"},
   };
   for (const Case& c : cases)

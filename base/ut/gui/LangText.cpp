@@ -1,0 +1,13 @@
+#include "LangText.h"
+
+namespace {
+
+QString ToQString(const utWString_C& text) { return QString::fromUtf16(text.GetStr(), text.GetLength()); }
+
+}  // namespace
+
+QString LangText(uint32_t id) { return ToQString(LoadLangString(id)); }
+
+QString LangText(uint32_t id, std::initializer_list<utLangArg_C> args) {
+  return ToQString(FormatLangString(LoadLangString(id), args));
+}
