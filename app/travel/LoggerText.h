@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "LoggerStageText.h"  // FormatLoggerText, which fills these texts
+#include "LoggerStageText.h"  // FormatLangString, which fills these texts
 
 // String-table numbers of the logger texts.
 enum LoggerStringId : uint32_t {

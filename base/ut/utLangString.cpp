@@ -1,7 +1,7 @@
 #include "utLangString.h"
 
 #include <atomic>
-#include <string>
+#include <string_view>
 
 namespace {
 
@@ -16,28 +16,8 @@ utWString_C FirstLine(const char16_t* text) {
   return result;
 }
 
-void AppendView(std::u16string& out, std::u16string_view text, bool leftAlign, char16_t pad, size_t width) {
-  const size_t fill = text.size() < width ? width - text.size() : 0;
-  if (!leftAlign) out.append(fill, pad);
-  out.append(text);
-  if (leftAlign) out.append(fill, u' ');
-}
-
-std::u16string NumberText(int64_t number, bool unsignedForm) {
-  const std::string digits =
-      unsignedForm ? std::to_string(static_cast<uint32_t>(number)) : std::to_string(number);
-  return std::u16string(digits.begin(), digits.end());
-}
-
-// Appends a number padded to width; zero padding goes after the sign.
-void AppendNumber(std::u16string& out, int64_t number, bool unsignedForm, bool leftAlign, bool zeroPad,
-                  size_t width) {
-  std::u16string digits = NumberText(number, unsignedForm);
-  if (zeroPad && !leftAlign && digits.size() < width) {
-    const size_t signLength = digits.front() == u'-' ? 1 : 0;
-    digits.insert(signLength, width - digits.size(), u'0');
-  }
-  AppendView(out, digits, leftAlign, u' ', width);
+void AppendNarrow(utWString_C& out, const char* text) {
+  for (const char* c = text; c && *c; ++c) out.Append(static_cast<char16_t>(static_cast<unsigned char>(*c)));
 }
 
 }  // namespace
@@ -64,48 +44,38 @@ utWString_C LoadLangString(uint32_t id) {
   return table ? table->Text(id, g_language) : utWString_C();
 }
 
-utWString_C FormatLangString(const utWString_C& text, std::initializer_list<utLangArg_C> args) {
-  const std::u16string_view format(text.GetStr(), text.GetLength());
-  const utLangArg_C* next = args.begin();
-  std::u16string out;
-  size_t i = 0;
-  while (i < format.size()) {
-    const char16_t unit = format[i];
-    if (unit != u'%') {
-      out.push_back(unit);
-      ++i;
+utWString_C FormatLangString(const char16_t* format, std::initializer_list<utLangArg_S> args) {
+  utWString_C out;
+  if (!format) return out;
+  const utLangArg_S* next = args.begin();
+  for (const char16_t* c = format; *c; ++c) {
+    if (*c != u'%' || !c[1]) {
+      out.Append(*c);
       continue;
     }
-    size_t at = i + 1;
-    if (at < format.size() && format[at] == u'%') {
-      out.push_back(u'%');
-      i = at + 1;
+    const char16_t kind = c[1];
+    if (kind == u'%') {
+      out.Append(u'%');
+      ++c;
       continue;
     }
-    bool leftAlign = false, zeroPad = false;
-    for (; at < format.size() && (format[at] == u'-' || format[at] == u'0'); ++at)
-      (format[at] == u'-' ? leftAlign : zeroPad) = true;
-    size_t width = 0;
-    for (int digits = 0; digits < 2 && at < format.size() && format[at] >= u'0' && format[at] <= u'9';
-         ++digits, ++at)
-      width = width * 10 + (format[at] - u'0');
-    const char16_t conversion = at < format.size() ? format[at] : u'\0';
-    const bool numeric = conversion == u'd' || conversion == u'i' || conversion == u'u';
-    if (!numeric && conversion != u's') {
-      out.push_back(u'%');
-      ++i;
+    const bool wantsNumber = kind == u'd';
+    const bool wantsText = kind == u's' || kind == u'S';
+    if (next == args.end() || !(wantsNumber || wantsText) || next->isText != wantsText) {
+      out.Append(*c);
       continue;
     }
-    if (next != args.end()) {
-      if (numeric && !next->IsText())
-        AppendNumber(out, next->Number(), conversion == u'u', leftAlign, zeroPad, width);
-      else if (conversion == u's' && next->IsText())
-        AppendView(out, next->Text(), leftAlign, u' ', width);
-      ++next;
+    if (wantsNumber) {
+      utWString_C number;
+      Format(number, u"%d", next->number);
+      out.Append(number);
+    } else if (next->wide) {
+      out.Append(next->wide);
+    } else {
+      AppendNarrow(out, next->narrow);
     }
-    i = at + 1;
+    ++next;
+    ++c;
   }
-  utWString_C result;
-  result.AssignN(out.data(), static_cast<int32_t>(out.size()));
-  return result;
+  return out;
 }

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
-#include <string_view>
 
 #include "utWString.h"
 
@@ -43,27 +42,22 @@ uint16_t GetLangStringLanguage();
 void LoadLangString(uint32_t id, utWString_C& text);
 utWString_C LoadLangString(uint32_t id);
 
-// One argument of FormatLangString: a whole number for %d, a text for %s.
-class utLangArg_C {
- public:
-  utLangArg_C(int64_t number) : m_number(number), m_isText(false) {}
-  utLangArg_C(int32_t number) : utLangArg_C(static_cast<int64_t>(number)) {}
-  utLangArg_C(std::u16string_view text) : m_text(text), m_isText(true) {}
-  utLangArg_C(const char16_t* text) : utLangArg_C(std::u16string_view(text ? text : u"")) {}
-  utLangArg_C(const utWString_C& text) : utLangArg_C(std::u16string_view(text.GetStr(), text.GetLength())) {}
+// One argument of FormatLangString: a number for a %d, or a text for a %s or %S (UTF-16, or 8-bit
+// widened byte by byte; a null text is empty).
+struct utLangArg_S {
+  utLangArg_S(int32_t value) : number(value) {}
+  utLangArg_S(const char16_t* value) : isText(true), wide(value) {}
+  utLangArg_S(const char* value) : isText(true), narrow(value) {}
+  utLangArg_S(const utWString_C& value) : isText(true), wide(value.GetStr()) {}
 
-  bool IsText() const { return m_isText; }
-  int64_t Number() const { return m_number; }
-  std::u16string_view Text() const { return m_text; }
-
- private:
-  int64_t m_number = 0;
-  std::u16string_view m_text;
-  bool m_isText;
+  bool isText = false;
+  int32_t number = 0;
+  const char16_t* wide = nullptr;
+  const char* narrow = nullptr;
 };
 
-// Fills the %d, %i, %u and %s of a table text with the arguments in order, never reading the text as
-// a printf format: a specifier takes the next argument when its kind matches (a number for d, i, u,
-// a text for s) and is left out otherwise, also when no argument is left; "%%" gives "%". Flags
-// '-' and '0' and a width of at most two digits are honoured. Any other '%' stays as it stands.
-utWString_C FormatLangString(const utWString_C& text, std::initializer_list<utLangArg_C> args);
+// Fills a table text's %d, %s and %S with the arguments in order and turns %% into %, never reading
+// the text as a printf format: a translation may hold any conversion. A conversion without a
+// matching argument, or of another kind than the argument, is copied as it stands and uses nothing
+// up, so the text shows with that argument left out and no text can read past the arguments.
+utWString_C FormatLangString(const char16_t* format, std::initializer_list<utLangArg_S> args);

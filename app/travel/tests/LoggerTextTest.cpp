@@ -26,7 +26,7 @@ TEST(LoggerTextTest, TheStageTextsAndTheMemoryPromptReadAsTheyShould) {
   };
   for (const auto& c : cases) EXPECT_EQ(utToUtf8(LoggerString(c.id)), c.text) << c.id;
   EXPECT_EQ(LoggerString(1), nullptr);
-  EXPECT_EQ(Str(FormatLoggerText(LoggerString(IDS_LOGGER_NEARLY_FULL), {85, u"%"})),
+  EXPECT_EQ(Str(FormatLangString(LoggerString(IDS_LOGGER_NEARLY_FULL), {85, u"%"})),
             "The data logger is almost full (85% used) , do you want to clear log?");
 }
 

@@ -8,6 +8,6 @@ QString ToQString(const utWString_C& text) { return QString::fromUtf16(text.GetS
 
 QString LangText(uint32_t id) { return ToQString(LoadLangString(id)); }
 
-QString LangText(uint32_t id, std::initializer_list<utLangArg_C> args) {
-  return ToQString(FormatLangString(LoadLangString(id), args));
+QString LangText(uint32_t id, std::initializer_list<utLangArg_S> args) {
+  return ToQString(FormatLangString(LoadLangString(id).GetStr(), args));
 }

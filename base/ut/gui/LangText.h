@@ -9,4 +9,4 @@
 // The program's string-table text of a number in the display language, for a widget.
 QString LangText(uint32_t id);
 // The same text with its %d and %s filled by FormatLangString.
-QString LangText(uint32_t id, std::initializer_list<utLangArg_C> args);
+QString LangText(uint32_t id, std::initializer_list<utLangArg_S> args);

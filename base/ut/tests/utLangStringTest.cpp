@@ -4,9 +4,14 @@
 
 #include <string>
 
+#include "utUtf8Text.h"
+
 namespace {
 
 std::u16string Str(const utWString_C& text) { return std::u16string(text.GetStr(), text.GetLength()); }
+std::string Utf8(const utWString_C& text) {
+  return utToUtf8(std::u16string_view(text.GetStr(), static_cast<size_t>(text.GetLength())));
+}
 
 constexpr utLangStringRow_S kRows[] = {
     {90, u"OK", u"確定"},
@@ -67,34 +72,79 @@ TEST_F(utLangStringTest, NoTableGivesEmptyTexts) {
   EXPECT_TRUE(out.IsEmpty());
 }
 
-TEST(FormatLangString, FillsMatchingSpecifiersAndLeavesOutTheRest) {
+TEST(FormatLangString, FormatsFillOnlyWhatTheyAreGiven) {
   struct Case {
     const char* name;
-    const char16_t* text;
-    std::initializer_list<utLangArg_C> args;
-    const char16_t* expected;
+    const char16_t* format;
+    std::initializer_list<utLangArg_S> args;
+    const char* expected;
   };
   const Case cases[] = {
-      {"number and text", u"%d %s Memory Used", {42, u"%"}, u"42 % Memory Used"},
-      {"a translation that swapped the specifiers", u"%s %d Memory Used", {42, u"%"}, u"  Memory Used"},
-      {"a translation without the specifier", u"Name too long", {32}, u"Name too long"},
-      {"more specifiers than arguments", u"between %d and %d km/h", {20}, u"between 20 and  km/h"},
-      {"text for a number", u"more than %d characters", {u"32"}, u"more than  characters"},
-      {"printf conversions that are not ours stay as text", u"%n%x%p%f %ls", {1, u"a"}, u"%n%x%p%f %ls"},
-      {"percent sign escaped", u"100%% done", {}, u"100% done"},
-      {"a lone percent sign at the end", u"100%", {7}, u"100%"},
-      {"zero padding and width", u"%02d:%02d", {7, 30}, u"07:30"},
-      {"zero padding after the sign", u"%05d", {-42}, u"-0042"},
-      {"left aligned text", u"[%-4s]", {u"ab"}, u"[ab  ]"},
-      {"unsigned", u"%u", {-1}, u"4294967295"},
-      {"long text argument",
-       u"<%s>",
-       {u"a text much longer than any width"},
-       u"<a text much longer than any width>"},
-      {"a width of three digits is not a specifier", u"%100d", {5}, u"%100d"},
+      {"port", u"Scan %dth comport ... ", {4}, "Scan 4th comport ... "},
+      {"first port keeps th", u"Scan %dth comport ... ", {1}, "Scan 1th comport ... "},
+      {"two numbers in order",
+       u"(%d bytes read / total: %d bytes)",
+       {8192, 65536},
+       "(8192 bytes read / total: 65536 bytes)"},
+      {"negative", u"%d", {-12}, "-12"},
+      {"narrow text", u"%S", {"Firmware 1.2"}, "Firmware 1.2"},
+      {"null narrow text", u"[%S]", {static_cast<const char*>(nullptr)}, "[]"},
+      {"null wide text", u"[%s]", {static_cast<const char16_t*>(nullptr)}, "[]"},
+      {"wide text", u"%d%s used", {85, u"%"}, "85% used"},
+      {"percent sign", u"100%% done", {}, "100% done"},
+      {"no format", nullptr, {1}, ""},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(Str(FormatLangString(utWString_C(c.text), c.args)), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(Utf8(FormatLangString(c.format, c.args)), c.expected) << c.name;
+}
+
+// Translations that would make printf read or write what it was not given.
+TEST(FormatLangString, HostileFormatsAreCopiedAsWritten) {
+  struct Case {
+    const char* name;
+    const char16_t* format;
+    std::initializer_list<utLangArg_S> args;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"text conversion with numbers", u"Scan %sth comport %s", {4, 5}, "Scan %sth comport %s"},
+      {"number taken after a refused text", u"%s port %d", {4}, "%s port 4"},
+      {"number conversion with a text", u"%d %d", {u"x", 3}, "%d %d"},
+      {"write conversion", u"Read %n log %n", {7}, "Read %n log %n"},
+      {"huge width", u"Entry %999999d", {7}, "Entry %999999d"},
+      {"huge width then a number", u"%999999d of %d", {7}, "%999999d of 7"},
+      {"lone percent at the end", u"50%", {3}, "50%"},
+      {"lone percent before a blank", u"50 % done", {3}, "50 % done"},
+      {"more conversions than arguments", u"%d/%d/%d %s %S", {1, 2}, "1/2/%d %s %S"},
+      {"conversions without any argument", u"%d%s%S", {}, "%d%s%S"},
+      {"other conversions", u"%p %x %f %c %ls %.2d", {7}, "%p %x %f %c %ls %.2d"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8(FormatLangString(c.format, c.args)), c.expected) << c.name;
+}
+
+// A translation whose conversions do not match the arguments the code passes shows the text with
+// those arguments left out.
+TEST(FormatLangString, BadTranslationsLeaveTheArgumentOut) {
+  struct Case {
+    const char* name;
+    const char16_t* english;
+    const char16_t* translation;
+    std::initializer_list<utLangArg_S> args;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"conversions swapped", u"%d %s Memory Used", u"%s %d Memory Used", {42, u"%"}, "%s 42 Memory Used"},
+      {"the number lost", u"more then %d characters", u"too many characters", {32}, "too many characters"},
+      {"%s for a number",
+       u"more then %d characters",
+       u"more then %s characters",
+       {32},
+       "more then %s characters"},
+      {"a pointer conversion", u"Schedule %d", u"Schedule %p%n", {2}, "Schedule %p%n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf8(FormatLangString(c.translation, c.args)), c.expected) << c.name;
+    EXPECT_NE(Utf8(FormatLangString(c.english, c.args)), Utf8(utWString_C(c.english))) << c.name;
+  }
 }
 
 }  // namespace

@@ -16,8 +16,11 @@
 #include <cmath>
 
 #include "CParamLoggerSession.h"
+#include "LangText.h"
 #include "LoggerOperation.h"
 #include "LoggerResult.h"
+#include "SavedWindowPlace.h"
+#include "VeloritStrings.h"
 #include "XMessageBox.h"
 #include "duUnits.h"
 
@@ -25,7 +28,7 @@ namespace {
 
 constexpr int kMaxTimeZoneHours = 12;
 
-QString memoryText(int percent) { return QStringLiteral("%1 % Memory Used").arg(percent); }
+QString memoryText(int percent) { return LangText(IDS_MEMORY_USED, {percent, u"%"}); }
 
 int rounded(double value) { return static_cast<int>(std::lround(value)); }
 
@@ -36,13 +39,13 @@ CGPSConfigBrivelDlg::CGPSConfigBrivelDlg(QWidget* parent)
       m_metric(new QRadioButton(QStringLiteral("Metric"), this)),
       m_imperial(new QRadioButton(QStringLiteral("Imperial"), this)),
       m_weight(new QLineEdit(this)),
-      m_weightUnit(new QLabel(QStringLiteral("kg"), this)),
+      m_weightUnit(new QLabel(LangText(IDS_KG), this)),
       m_timeZone(new QComboBox(this)),
       m_interval(new QLineEdit(this)),
       m_memoryText(new QLabel(memoryText(0), this)),
       m_memoryBar(new QProgressBar(this)),
-      m_clearLog(new QPushButton(QStringLiteral("Clear log ... "), this)) {
-  setWindowTitle(QStringLiteral("Configure GPS module"));
+      m_clearLog(new QPushButton(LangText(IDS_CLEAR_LOG), this)) {
+  setWindowTitle(LangText(IDS_CONFIGURE_GPS));
   m_metric->setChecked(true);
   m_weight->setValidator(new QIntValidator(0, 9999, m_weight));
   m_interval->setValidator(new QIntValidator(0, 99999, m_interval));
@@ -64,13 +67,13 @@ CGPSConfigBrivelDlg::CGPSConfigBrivelDlg(QWidget* parent)
   weight->addStretch();
   auto* interval = new QHBoxLayout;
   interval->addWidget(m_interval);
-  interval->addWidget(new QLabel(QStringLiteral("seconds"), this));
+  interval->addWidget(new QLabel(LangText(IDS_SECONDS), this));
   interval->addStretch();
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Unit:"), units);
   form->addRow(QStringLiteral("Weight:"), weight);
   form->addRow(QStringLiteral("Time Zone:"), m_timeZone);
-  form->addRow(QStringLiteral("Log every"), interval);
+  form->addRow(LangText(IDS_LOG_EVERY), interval);
 
   auto* memory = new QGroupBox(QStringLiteral("Data Log Memory"), this);
   auto* memoryLayout = new QVBoxLayout(memory);
@@ -82,8 +85,8 @@ CGPSConfigBrivelDlg::CGPSConfigBrivelDlg(QWidget* parent)
   memoryLayout->addLayout(clearRow);
 
   auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+  buttons->addButton(LangText(IDS_OK), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(LangText(IDS_CANCEL), QDialogButtonBox::RejectRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &CGPSConfigBrivelDlg::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &CGPSConfigBrivelDlg::reject);
 
@@ -95,6 +98,7 @@ CGPSConfigBrivelDlg::CGPSConfigBrivelDlg(QWidget* parent)
 
   connect(m_metric, &QRadioButton::toggled, this, &CGPSConfigBrivelDlg::OnUnitChanged);
   connect(m_clearLog, &QPushButton::clicked, this, &CGPSConfigBrivelDlg::OnClearLog);
+  new SavedWindowPlace(this, u"CGPSConfigBrivelDlg");
 }
 
 bool CGPSConfigBrivelDlg::ReadDevice() {
@@ -135,7 +139,7 @@ int CGPSConfigBrivelDlg::exec() {
 }
 
 void CGPSConfigBrivelDlg::ShowWeightUnit() {
-  m_weightUnit->setText(m_imperialShown ? QStringLiteral("lbs") : QStringLiteral("kg"));
+  m_weightUnit->setText(LangText(m_imperialShown ? IDS_LBS : IDS_KG));
 }
 
 void CGPSConfigBrivelDlg::OnUnitChanged() {
@@ -175,8 +179,9 @@ void CGPSConfigBrivelDlg::accept() {
 }
 
 void CGPSConfigBrivelDlg::OnClearLog() {
-  const uint32_t answer = XMessageBox(this, u"Are you sure you want to clear all data?",
-                                      u"Configure GPS module", XMB::kYesNo | XMB::kIconQuestion, nullptr);
+  const uint32_t answer =
+      XMessageBox(this, LoadLangString(IDS_CLEAR_ALL_DATA).GetStr(),
+                  LoadLangString(IDS_CONFIGURE_GPS).GetStr(), XMB::kYesNo | XMB::kIconQuestion, nullptr);
   if ((answer & 0xFFFF) != XMB::kIdYes) return;
   const int32_t result =
       RunLoggerOperation(this, [](CParamLoggerSession& session) { return session.ClearLog(); });

@@ -8,19 +8,18 @@
 #include "CGPSCmdObj.h"
 #include "CGPSConfigPane.h"
 #include "GPSConfigParams.h"
+#include "LangText.h"
 #include "LoggerDeviceInfo.h"
+#include "SavedWindowPlace.h"
+#include "VeloritStrings.h"
 #include "XMessageBox.h"
 
-namespace {
-constexpr const char16_t* kCaption = u"Configure GPS module";
-}  // namespace
-
 CGPSConfigDlg::CGPSConfigDlg(QWidget* parent) : QDialog(parent), m_pane(new CGPSConfigPane(this)) {
-  setWindowTitle(QString::fromUtf16(kCaption));
+  setWindowTitle(LangText(IDS_CONFIGURE_GPS));
   auto* buttons = new QDialogButtonBox(this);
-  m_ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  m_ok = buttons->addButton(LangText(IDS_OK), QDialogButtonBox::AcceptRole);
   m_ok->setDefault(true);
-  buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+  buttons->addButton(LangText(IDS_CANCEL), QDialogButtonBox::RejectRole);
   m_apply = buttons->addButton(QStringLiteral("Apply"), QDialogButtonBox::ApplyRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &CGPSConfigDlg::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &CGPSConfigDlg::reject);
@@ -32,6 +31,7 @@ CGPSConfigDlg::CGPSConfigDlg(QWidget* parent) : QDialog(parent), m_pane(new CGPS
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_pane);
   layout->addWidget(buttons);
+  new SavedWindowPlace(this, u"CGPSConfigDlg");
 }
 
 bool CGPSConfigDlg::ReadDevice() {
@@ -48,7 +48,7 @@ void CGPSConfigDlg::ShowDevice(const LoggerDeviceInfo& info) {
 
 void CGPSConfigDlg::ShowCaption(const LoggerDeviceInfo& info) {
   const QString caption = CGPSConfigPane::ModelCaption(info);
-  setWindowTitle(caption.isEmpty() ? QString::fromUtf16(kCaption) : caption);
+  setWindowTitle(caption.isEmpty() ? LangText(IDS_CONFIGURE_GPS) : caption);
 }
 
 int CGPSConfigDlg::exec() {
@@ -68,9 +68,9 @@ bool CGPSConfigDlg::Apply() {
 }
 
 void CGPSConfigDlg::OnResetDevice() {
-  const uint32_t answer = XMessageBox(
-      this, u"Reset device will also CLEAR all your log data in the device. Do you really want to do this?",
-      kCaption, XMB::kYesNo | XMB::kIconQuestion, nullptr);
+  const uint32_t answer =
+      XMessageBox(this, LoadLangString(IDS_RESET_DEVICE).GetStr(), LoadLangString(IDS_CONFIGURE_GPS).GetStr(),
+                  XMB::kYesNo | XMB::kIconQuestion, nullptr);
   if ((answer & 0xFFFF) != XMB::kIdYes) return;
   if (CGPSCmdObj::Instance().ResetDevice(m_pane->portList()->currentIndex() + 1)->status != 1) return;
   ReadDevice();

@@ -18,14 +18,17 @@
 
 #include "CGPSCmdObj.h"
 #include "GPSConfigParams.h"
+#include "LangText.h"
 #include "LoggerDeviceInfo.h"
 #include "LoggerOperation.h"
+#include "VeloritStrings.h"
 #include "XMessageBox.h"
 
 namespace {
 
-constexpr const char* kActivities[] = {"Cycling", "Running",    "Hiking",     "Motor Cycling", "Rowing",
-                                       "Skiing",  "MultiSport", "Car Racing", "Other"};
+constexpr uint32_t kActivities[] = {IDS_CYCLING,       IDS_RUNNING,    IDS_HIKING,
+                                    IDS_MOTOR_CYCLING, IDS_ROWING,     IDS_SKIING,
+                                    IDS_MULTISPORT,    IDS_CAR_RACING, IDS_OTHER_SPORT};
 constexpr int kActivityCount = 9;
 constexpr uint8_t kNotRead = 255;
 // Indexes into the device record's option bytes (fields 26..33).
@@ -69,7 +72,7 @@ CGPSConfigPane::CGPSConfigPane(QWidget* parent)
       m_stopLog(new QRadioButton(QStringLiteral("Stop log"), this)),
       m_perActivity(kActivityCount + 1) {
   for (int port = 1; port <= kPorts; ++port) m_port->addItem(QStringLiteral("COM%1").arg(port));
-  for (const char* activity : kActivities) m_activity->addItem(QString::fromLatin1(activity));
+  for (const uint32_t activity : kActivities) m_activity->addItem(LangText(activity));
   m_deviceName->setMaxLength(64);
   m_lowSpeed->setRange(3, 14);
   m_highSpeed->setRange(20, 119);
@@ -181,14 +184,14 @@ void CGPSConfigPane::SetCriteriaShown(bool shown) { m_criteria->setVisible(shown
 
 QString CGPSConfigPane::ModelCaption(const LoggerDeviceInfo& info) {
   if (info.modelName.IsEmpty()) return QString();
-  return QStringLiteral("Configure GPS module: ") +
+  return LangText(IDS_CONFIGURE_GPS) + QStringLiteral(": ") +
          QString::fromUtf16(info.modelName.GetStr(), info.modelName.GetLength());
 }
 
 void CGPSConfigPane::ShowDevice(const LoggerDeviceInfo& info) {
   const int percent = std::clamp(info.memoryUsedPercent, 0, 100);
   m_memoryBar->setValue(percent);
-  m_memoryText->setText(QStringLiteral("%1 % Memory Used").arg(percent));
+  m_memoryText->setText(LangText(IDS_MEMORY_USED, {percent, u"%"}));
 
   m_hasDeviceName = info.options[kDeviceNameOption] == 1;
   m_deviceName->setVisible(m_hasDeviceName);
@@ -197,8 +200,7 @@ void CGPSConfigPane::ShowDevice(const LoggerDeviceInfo& info) {
 
   m_hasSpeedBands = info.options[kSpeedBandOption] != kNotRead;
   m_speedBands->setVisible(m_hasSpeedBands);
-  if (m_hasSpeedBands && m_activity->count() == kActivityCount)
-    m_activity->addItem(QStringLiteral("Smart Log"));
+  if (m_hasSpeedBands && m_activity->count() == kActivityCount) m_activity->addItem(LangText(IDS_SMART_LOG));
   if (info.settings[kLowSpeedSetting] >= 0) m_lowSpeed->setValue(info.settings[kLowSpeedSetting]);
   if (info.settings[kHighSpeedSetting] >= 0) m_highSpeed->setValue(info.settings[kHighSpeedSetting]);
   if (m_hasSpeedBands && info.options[kSpeedBandOption] == 1) m_activity->setCurrentIndex(kActivityCount);
@@ -251,12 +253,7 @@ bool CGPSConfigPane::FillParams(GPSConfigParams_S& params) {
   if (m_hasDeviceName) {
     const bool narrow = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x100; });
     if (name.size() > kMaxDeviceName || !narrow) {
-      const std::u16string message = QStringLiteral(
-                                         "Device name is invalid string(only English or Digit is valid for "
-                                         "the name field) or more then %1 "
-                                         "characters. Please input the device name again.")
-                                         .arg(kMaxDeviceName)
-                                         .toStdU16String();
+      const std::u16string message = LangText(IDS_BAD_DEVICE_NAME, {kMaxDeviceName}).toStdU16String();
       XMessageBox(this, message.c_str(), caption(this).c_str(), XMB::kOk | XMB::kIconExclamation, nullptr);
       m_deviceName->selectAll();
       m_deviceName->setFocus();
@@ -289,7 +286,7 @@ bool CGPSConfigPane::Reconnect(LoggerDeviceInfo& info) {
 }
 
 void CGPSConfigPane::OnClearLog() {
-  const uint32_t answer = XMessageBox(this, u"Are you sure you want to clear all data?",
+  const uint32_t answer = XMessageBox(this, LoadLangString(IDS_CLEAR_ALL_DATA).GetStr(),
                                       caption(this).c_str(), XMB::kYesNo | XMB::kIconQuestion, nullptr);
   if ((answer & 0xFFFF) != XMB::kIdYes) return;
   if (CGPSCmdObj::Instance().ClearDeviceLog()->status != 1) return;

@@ -9,6 +9,7 @@
 #include "CRegistrySetting.h"
 #include "LoggerDialogProgress.h"
 #include "LoggerResult.h"
+#include "VeloritStrings.h"
 #include "XMessageBox.h"
 
 LoggerLinkSettings LoggerLinkSettings::Read() {
@@ -28,7 +29,7 @@ int32_t RunLoggerProgress(QWidget* parent, const char16_t* title,
                           const std::function<int32_t(LoggerProgressCallback, void*)>& work) {
   CPDlgThread progress;
   progress.SetTitle(title);
-  progress.SetCancelText(u"Cancel");
+  progress.SetCancelText(LoadLangString(IDS_CANCEL).GetStr());
   progress.SetText(1, title);
   progress.SetPosRange(0, 100);
   const int32_t result = progress.Run([&] { return work(LoggerDialogProgress, &progress); });
@@ -39,7 +40,7 @@ int32_t RunLoggerProgress(QWidget* parent, const char16_t* title,
 
 int32_t RunLoggerOperation(QWidget* parent, const LoggerLinkSettings& link,
                            const std::function<int32_t(CParamLoggerSession&)>& operation) {
-  return RunLoggerProgress(parent, u"Connecting to GPS module...",
+  return RunLoggerProgress(parent, LoadLangString(IDS_CONNECTING).GetStr(),
                            [&](LoggerProgressCallback callback, void* userData) {
                              CParamLoggerSession session(LoggerLinkSettings::kSubtype, link.autoScan,
                                                          link.comPort, callback, userData);

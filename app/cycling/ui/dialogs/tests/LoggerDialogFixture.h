@@ -16,6 +16,7 @@
 #include "LoggerOperation.h"
 #include "ParamLoggerFixture.h"
 #include "QtAppTest.h"
+#include "VeloritStrings.h"
 
 // The one QApplication of the tests, for fixtures that are not QtAppTest.
 struct QtApp : testsupport::QtAppTest {
@@ -24,12 +25,13 @@ struct QtApp : testsupport::QtAppTest {
 };
 
 // A parameter logger on a pseudo-terminal set up as the program's logger port (time zone +3,
-// imperial, 70 kg, logging every 5 s, memory a quarter full), and every message box answered with
-// its first button, its text kept.
+// imperial, 70 kg, logging every 5 s, memory a quarter full), Velorit's texts, and every message box
+// answered with its first button, its text kept.
 class LoggerDialogFixture : public ParamLoggerFixture {
  protected:
   void SetUp() override {
     QtApp::app();
+    InstallVeloritStrings();
     logger_ = std::make_unique<FakeParamLogger>(FakeParamLogger::Options{});
     FakeParamLogger::State state = logger_->state();
     state.timeZone = "3";
