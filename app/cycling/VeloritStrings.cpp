@@ -40,12 +40,11 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_CAR_RACING, u"Car Racing", nullptr},
 };
 
+constexpr utLangStringTable_C kTable(kStrings);
+
 }  // namespace
 
-void InstallVeloritStrings() {
-  static const utLangStringTable_C table(kStrings);
-  SetProgramStringTable(&table);
-}
+void InstallVeloritStrings() { SetProgramStringTable(&kTable); }
 
 void ApplyVeloritDisplayLanguage(uint16_t desktopLanguage) {
   const uint16_t stored = CRegistrySetting::g_GetDisplayLanguage();

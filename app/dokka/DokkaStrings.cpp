@@ -27,12 +27,11 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_RUN_SPRINTA, u"Run Sprinta", u"執行Sprinta"},
 };
 
+constexpr utLangStringTable_C kTable(kStrings);
+
 }  // namespace
 
-void InstallDokkaStrings() {
-  static const utLangStringTable_C table(kStrings);
-  SetProgramStringTable(&table);
-}
+void InstallDokkaStrings() { SetProgramStringTable(&kTable); }
 
 void ApplyDisplayLanguage() {
   const uint16_t language = GetDisplayLanguage();

@@ -24,7 +24,7 @@ struct utLangStringRow_S {
 // number without a text gives an empty text.
 class utLangStringTable_C {
  public:
-  explicit utLangStringTable_C(std::span<const utLangStringRow_S> rows) : m_rows(rows) {}
+  explicit constexpr utLangStringTable_C(std::span<const utLangStringRow_S> rows) : m_rows(rows) {}
 
   utWString_C Text(uint32_t id, uint16_t language) const;
 

@@ -1,9 +1,14 @@
+#include "CRegistrySetting.h"
+#include "CarvelloStrings.h"
+#include "DesktopLanguage.h"
 #include "ProgramStart.h"
 
 #include <QMainWindow>
 
 int main(int argc, char* argv[]) {
   platform::ProgramStart start(argc, argv, QStringLiteral("Carvello"));
+  InstallCarvelloStrings();
+  SetLangStringLanguage(CRegistrySetting::ResolveDisplayLanguage(DesktopLanguage()));
 
   QMainWindow frame;
   frame.setWindowTitle(QStringLiteral("Carvello"));
