@@ -1,5 +1,8 @@
 #include "CarvelloStrings.h"
 
+#include "LoggerResult.h"
+#include "LoggerTextNumbers.h"
+
 namespace {
 
 constexpr utLangStringRow_S kStrings[] = {
@@ -27,10 +30,25 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_MOVE_FILE_FAILED, u"Failed to move file - %s!", nullptr},
     {IDS_ICON_EXISTS, u"Icon '%s' exists.", nullptr},
     {IDS_RAPI_MISSING, u"Failed to load rapi.dll!", nullptr},
+    {IDS_WRITE_DATA_FAILED, u"Write data failed.", nullptr},
 };
 
 constexpr utLangStringTable_C kTable(kStrings);
 
+constexpr LoggerTextNumber_S kResultNumbers[] = {
+    {LoggerResult::kNoConnection, 170},
+    {LoggerResult::kNoValidAnswer, IDS_WRITE_DATA_FAILED},
+    {LoggerResult::kReadFailed, 171},
+    {LoggerResult::kProjectWriteFailed, 172},
+    {LoggerResult::kNoData, IDS_NO_DEVICE_DATA},
+    {LoggerResult::kHandshakeFailed, 174},
+    {LoggerResult::kDestinationWriteFailed, 175},
+};
+constexpr LoggerTextNumbers_S kLoggerNumbers{{}, kResultNumbers};
+
 }  // namespace
 
-void InstallCarvelloStrings() { SetProgramStringTable(&kTable); }
+void InstallCarvelloStrings() {
+  SetProgramStringTable(&kTable);
+  SetLoggerTextNumbers(&kLoggerNumbers);
+}

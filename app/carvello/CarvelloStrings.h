@@ -4,7 +4,7 @@
 
 #include "utLangString.h"
 
-// Numbers of Carvello's string table: the messages of the workspace result codes.
+// Numbers of Carvello's string table: the messages of the workspace and logger result codes.
 enum CarvelloStringId : uint32_t {
   IDS_CONNECT_MOBILE_FAILED = 106,
   IDS_NO_DEVICE_DATA = 107,
@@ -30,7 +30,9 @@ enum CarvelloStringId : uint32_t {
   IDS_MOVE_FILE_FAILED = 127,
   IDS_ICON_EXISTS = 129,
   IDS_RAPI_MISSING = 130,
+  IDS_WRITE_DATA_FAILED = 162,
 };
 
-// Makes Carvello's table the program's string table (LoadLangString, utLangString.h).
+// Makes Carvello's table the program's string table (LoadLangString, utLangString.h), with the
+// numbers of the logger's messages in it (LoggerTextNumbers.h).
 void InstallCarvelloStrings();

@@ -1,6 +1,9 @@
 #include "VeloritStrings.h"
 
 #include "CRegistrySetting.h"
+#include "LoggerProgress.h"
+#include "LoggerResult.h"
+#include "LoggerTextNumbers.h"
 
 namespace {
 
@@ -42,9 +45,28 @@ constexpr utLangStringRow_S kStrings[] = {
 
 constexpr utLangStringTable_C kTable(kStrings);
 
+constexpr LoggerTextNumber_S kStageNumbers[] = {
+    {LoggerStage::kFirmwareUpdate, 97},      {LoggerStage::kEntry, 98},     {LoggerStage::kSector, 99},
+    {LoggerStage::kCreatingLine, 109},       {LoggerStage::kScanPort, 110}, {LoggerStage::kReadLog, 111},
+    {LoggerStage::kReadStatus, 112},         {LoggerStage::kClearLog, 113}, {LoggerStage::kConfigure, 114},
+    {LoggerStage::kInitialize, 115},         {LoggerStage::kRecords, 116},  {LoggerStage::kHotStart, 117},
+    {LoggerStage::kUploadDestinations, 118},
+};
+constexpr LoggerTextNumber_S kResultNumbers[] = {
+    {LoggerResult::kNoConnection, 129},       {LoggerResult::kNoValidAnswer, 130},
+    {LoggerResult::kReadFailed, 131},         {LoggerResult::kProjectWriteFailed, 132},
+    {LoggerResult::kTempFileFailed, 133},     {LoggerResult::kNoData, 134},
+    {LoggerResult::kHandshakeFailed, 135},    {LoggerResult::kAssistDownloadFailed, 136},
+    {LoggerResult::kAssistUploadFailed, 137}, {LoggerResult::kDestinationWriteFailed, 138},
+};
+constexpr LoggerTextNumbers_S kLoggerNumbers{kStageNumbers, kResultNumbers};
+
 }  // namespace
 
-void InstallVeloritStrings() { SetProgramStringTable(&kTable); }
+void InstallVeloritStrings() {
+  SetProgramStringTable(&kTable);
+  SetLoggerTextNumbers(&kLoggerNumbers);
+}
 
 void ApplyVeloritDisplayLanguage(uint16_t desktopLanguage) {
   const uint16_t stored = CRegistrySetting::g_GetDisplayLanguage();

@@ -35,7 +35,8 @@ enum VeloritStringId : uint32_t {
   IDS_CAR_RACING = 626,
 };
 
-// Makes Velorit's table the program's string table (LoadLangString, utLangString.h).
+// Makes Velorit's table the program's string table (LoadLangString, utLangString.h), with the
+// numbers of the logger's texts in it (LoggerTextNumbers.h).
 void InstallVeloritStrings();
 // Chooses the language of the texts at start: the "DisplayLanguage" setting when it is not 0, else
 // the desktop's language, with 0 written so that the value exists.

@@ -1,19 +1,22 @@
 #include "WayfarnStrings.h"
 
-#include <iterator>
-
 #include "CRegistrySetting.h"
 #include "LoggerProgress.h"
-#include "LoggerStageText.h"
+#include "LoggerResult.h"
+#include "LoggerTextNumbers.h"
 
 namespace {
 
-struct StageString {
-  int stage;
-  uint32_t id;
+// The stage texts and the logger's messages are the logger's English ones (LoggerTextNumbers.h).
+constexpr utLangStringRow_S kStrings[] = {
+    {IDS_LOGGER_NEARLY_FULL_CAPTION, u"Device memory is nearly full...", nullptr},
+    {IDS_LOGGER_NEARLY_FULL, u"The data logger is almost full (%d%s used) , do you want to clear log?",
+     nullptr},
 };
 
-constexpr StageString kStages[] = {
+constexpr utLangStringTable_C kTable(kStrings);
+
+constexpr LoggerTextNumber_S kStageNumbers[] = {
     {LoggerStage::kFirmwareUpdate, IDS_LOGGER_FIRMWARE},
     {LoggerStage::kEntry, IDS_LOGGER_ENTRY},
     {LoggerStage::kSector, IDS_LOGGER_SECTOR},
@@ -28,26 +31,20 @@ constexpr StageString kStages[] = {
     {LoggerStage::kHotStart, IDS_LOGGER_HOT_START},
     {LoggerStage::kUploadDestinations, IDS_LOGGER_UPLOAD_DESTINATIONS},
 };
-
-// The stage texts are the logger's English ones; the other rows have their own.
-struct Rows {
-  Rows() {
-    for (size_t i = 0; i < std::size(kStages); ++i)
-      rows[i] = {kStages[i].id, LoggerStageText(kStages[i].stage), nullptr};
-    rows[std::size(kStages)] = {IDS_LOGGER_NEARLY_FULL_CAPTION, u"Device memory is nearly full...", nullptr};
-    rows[std::size(kStages) + 1] = {IDS_LOGGER_NEARLY_FULL,
-                                    u"The data logger is almost full (%d%s used) , do you want to clear log?",
-                                    nullptr};
-  }
-  utLangStringRow_S rows[std::size(kStages) + 2];
+constexpr LoggerTextNumber_S kResultNumbers[] = {
+    {LoggerResult::kNoConnection, 119},       {LoggerResult::kNoValidAnswer, 120},
+    {LoggerResult::kReadFailed, 122},         {LoggerResult::kProjectWriteFailed, 123},
+    {LoggerResult::kTempFileFailed, 124},     {LoggerResult::kNoData, 136},
+    {LoggerResult::kHandshakeFailed, 257},    {LoggerResult::kAssistDownloadFailed, 286},
+    {LoggerResult::kAssistUploadFailed, 287}, {LoggerResult::kDestinationWriteFailed, 309},
 };
+constexpr LoggerTextNumbers_S kLoggerNumbers{kStageNumbers, kResultNumbers};
 
 }  // namespace
 
 void InstallWayfarnStrings() {
-  static const Rows rows;
-  static const utLangStringTable_C table(rows.rows);
-  SetProgramStringTable(&table);
+  SetProgramStringTable(&kTable);
+  SetLoggerTextNumbers(&kLoggerNumbers);
 }
 
 void ApplyWayfarnDisplayLanguage(uint16_t desktopLanguage) {
@@ -57,10 +54,4 @@ void ApplyWayfarnDisplayLanguage(uint16_t desktopLanguage) {
     CRegistrySetting::g_SetDisplayLanguage(language);
   }
   SetLangStringLanguage(language);
-}
-
-uint32_t WayfarnStageString(int stage) {
-  for (const StageString& row : kStages)
-    if (row.stage == stage) return row.id;
-  return 0;
 }

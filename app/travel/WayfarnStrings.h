@@ -23,11 +23,9 @@ enum WayfarnStringId : uint32_t {
   IDS_LOGGER_NEARLY_FULL = 367,
 };
 
-// Makes Wayfarn's table the program's string table (LoadLangString, utLangString.h).
+// Makes Wayfarn's table the program's string table (LoadLangString, utLangString.h), with the
+// numbers of the logger's texts in it (LoggerTextNumbers.h).
 void InstallWayfarnStrings();
 // Chooses the language of the texts at start: the "DisplayLanguage" setting when it is not 0, else
 // the desktop's language, which is then stored in the setting.
 void ApplyWayfarnDisplayLanguage(uint16_t desktopLanguage);
-// The number of a logger progress stage's text (LoggerProgress.h); 0 for stage 110, which shows the
-// text it comes with, and for a number outside 101..114.
-uint32_t WayfarnStageString(int stage);

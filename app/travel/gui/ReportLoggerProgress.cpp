@@ -5,7 +5,7 @@
 #include "CPDlgThread.h"
 #include "LoggerProgress.h"
 #include "LoggerStageText.h"
-#include "WayfarnStrings.h"
+#include "LoggerTextNumbers.h"
 
 bool ReportLoggerProgress(int percent, void* userData, int stage, ...) {
   auto* progress = static_cast<CPDlgThread*>(userData);
@@ -19,7 +19,7 @@ bool ReportLoggerProgress(int percent, void* userData, int stage, ...) {
   if (stage == LoggerStage::kText) {
     line = FormatLangString(u"%S", {va_arg(args, const char*)});
   } else {
-    line = FormatLoggerStage(LoadLangString(WayfarnStageString(stage)).GetStr(), stage, args);
+    line = FormatLoggerStage(LoggerStageString(stage).GetStr(), stage, args);
   }
   va_end(args);
   progress->SetText(2, line.GetStr());

@@ -6,7 +6,8 @@
 
 #include "CRegistrySetting.h"
 #include "LoggerProgress.h"
-#include "LoggerStageText.h"
+#include "LoggerResult.h"
+#include "LoggerTextNumbers.h"
 #include "TempDir.h"
 #include "utUtf8Text.h"
 
@@ -20,40 +21,34 @@ class WayfarnStringsTest : public testsupport::TempDirTest {
  protected:
   WayfarnStringsTest() { InstallWayfarnStrings(); }
   ~WayfarnStringsTest() override {
+    SetLoggerTextNumbers(nullptr);
     SetProgramStringTable(nullptr);
     SetLangStringLanguage(kLangEnglishUs);
   }
 };
 
-TEST_F(WayfarnStringsTest, TheStageTextsAndTheMemoryPromptReadAsTheyShould) {
-  const struct {
-    uint32_t id;
-    const char* text;
-  } cases[] = {
-      {IDS_LOGGER_SCAN_PORT, "Scan %dth comport ... "},
-      {IDS_LOGGER_RECORDS, "Retrieve log data (%d bytes read / total: %d bytes) ..."},
-      {IDS_LOGGER_UPLOAD_DESTINATIONS, "Upload destination file to device ..."},
-      {IDS_LOGGER_NEARLY_FULL_CAPTION, "Device memory is nearly full..."},
-      // No stray quote after the question.
-      {IDS_LOGGER_NEARLY_FULL, "The data logger is almost full (%d%s used) , do you want to clear log?"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(Str(LoadLangString(c.id)), c.text) << c.id;
-  EXPECT_EQ(Str(LoadLangString(1)), "");
+TEST_F(WayfarnStringsTest, TheMemoryPromptReadsAsItShould) {
+  EXPECT_EQ(Str(LoadLangString(IDS_LOGGER_NEARLY_FULL_CAPTION)), "Device memory is nearly full...");
+  // No stray quote after the question.
   EXPECT_EQ(Str(FormatLangString(LoadLangString(IDS_LOGGER_NEARLY_FULL).GetStr(), {85, u"%"})),
             "The data logger is almost full (85% used) , do you want to clear log?");
+  EXPECT_EQ(Str(LoadLangString(1)), "");
 }
 
-TEST_F(WayfarnStringsTest, EveryStageWithATextHasItsNumber) {
-  for (int stage = LoggerStage::kFirmwareUpdate; stage <= LoggerStage::kUploadDestinations; ++stage) {
-    const uint32_t id = WayfarnStageString(stage);
-    if (stage == LoggerStage::kText) {
-      EXPECT_EQ(id, 0u);
-      continue;
-    }
-    EXPECT_EQ(Str(LoadLangString(id)), utToUtf8(LoggerStageText(stage))) << stage;
-  }
-  EXPECT_EQ(WayfarnStageString(LoggerStage::kScanPort), 227u);
-  EXPECT_EQ(WayfarnStageString(100), 0u);
+// The logger's texts are looked up under Wayfarn's numbers: a Chinese text under the number of a stage
+// shows in Chinese, the other stages keep the logger's English.
+TEST_F(WayfarnStringsTest, TheLoggerTextsGoByWayfarnsNumbers) {
+  const utLangStringRow_S rows[] = {{IDS_LOGGER_SCAN_PORT, nullptr, u"掃描第%d個COM埠"},
+                                    {119, nullptr, u"無法連接GPS模組！"}};
+  const utLangStringTable_C chinese(rows);
+  SetProgramStringTable(&chinese);
+  SetLangStringLanguage(kLangChineseTaiwan);
+  EXPECT_EQ(Str(LoggerStageString(LoggerStage::kScanPort)), "掃描第%d個COM埠");
+  EXPECT_EQ(Str(LoggerResultString(LoggerResult::kNoConnection)), "無法連接GPS模組！");
+  EXPECT_EQ(Str(LoggerStageString(LoggerStage::kRecords)),
+            "Retrieve log data (%d bytes read / total: %d bytes) ...");
+  SetLangStringLanguage(kLangEnglishUs);
+  EXPECT_EQ(Str(LoggerStageString(LoggerStage::kScanPort)), "Scan %dth comport ... ");
 }
 
 TEST_F(WayfarnStringsTest, ADisplayLanguageOfZeroTakesAndStoresTheDesktops) {

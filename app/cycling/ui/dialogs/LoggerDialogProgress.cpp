@@ -3,6 +3,7 @@
 #include "CPDlgThread.h"
 #include "LoggerProgress.h"
 #include "LoggerStageText.h"
+#include "LoggerTextNumbers.h"
 
 bool LoggerStageLine(int stage, va_list args, utWString_C& line) {
   if (stage < LoggerStage::kFirmwareUpdate || stage > LoggerStage::kUploadDestinations) return false;
@@ -11,7 +12,7 @@ bool LoggerStageLine(int stage, va_list args, utWString_C& line) {
   if (stage == LoggerStage::kText) {
     line = FormatLangString(u"%s", {va_arg(args, const char16_t*)});
   } else {
-    line = FormatLoggerStage(LoggerStageText(stage), stage, args);
+    line = FormatLoggerStage(LoggerStageString(stage).GetStr(), stage, args);
   }
   return true;
 }

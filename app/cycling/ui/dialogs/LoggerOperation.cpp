@@ -9,6 +9,7 @@
 #include "CRegistrySetting.h"
 #include "LoggerDialogProgress.h"
 #include "LoggerResult.h"
+#include "LoggerTextNumbers.h"
 #include "VeloritStrings.h"
 #include "XMessageBox.h"
 
@@ -53,15 +54,16 @@ int32_t RunLoggerOperation(QWidget* parent, const std::function<int32_t(CParamLo
 }
 
 int32_t ShowDeviceError(QWidget* parent, int32_t code) {
-  const char16_t* message = LoggerResultMessage(code);
-  if (!message) return code;
+  const utWString_C message = LoggerResultString(code);
+  if (message.IsEmpty()) return code;
   if (QThread::currentThread() != qApp->thread()) {
     // The parent belongs to the GUI thread; the box is owned by no window there.
     QMetaObject::invokeMethod(
-        qApp, [message] { XMessageBox(nullptr, message, u"Error", XMB::kOk | XMB::kIconStop, nullptr); },
+        qApp,
+        [&message] { XMessageBox(nullptr, message.GetStr(), u"Error", XMB::kOk | XMB::kIconStop, nullptr); },
         Qt::BlockingQueuedConnection);
     return code;
   }
-  XMessageBox(parent, message, u"Error", XMB::kOk | XMB::kIconStop, nullptr);
+  XMessageBox(parent, message.GetStr(), u"Error", XMB::kOk | XMB::kIconStop, nullptr);
   return code;
 }

@@ -7,6 +7,7 @@
 
 #include "CPDlgThread.h"
 #include "LoggerProgress.h"
+#include "LoggerTextNumbers.h"
 #include "QtAppTest.h"
 #include "WayfarnStrings.h"
 
@@ -15,7 +16,10 @@ namespace {
 class ReportLoggerProgressTest : public testsupport::QtAppTest {
  protected:
   ReportLoggerProgressTest() { InstallWayfarnStrings(); }
-  ~ReportLoggerProgressTest() override { SetProgramStringTable(nullptr); }
+  ~ReportLoggerProgressTest() override {
+    SetLoggerTextNumbers(nullptr);
+    SetProgramStringTable(nullptr);
+  }
 
   // The second line and the position as the dialog shows them.
   static std::string Line2(CPDlgThread& progress) {
