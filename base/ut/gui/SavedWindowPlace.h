@@ -15,7 +15,8 @@ class QWidget;
 // accepted or rejected). Without a profile section nothing is read or stored.
 class SavedWindowPlace : public QObject {
  public:
-  // The settings key (under the current user) of the program's profile section for window places.
+  // The settings key (under the current user) of the program's profile section for window places, a
+  // text that lives for the whole run; null stores nothing.
   static void SetProfileSection(const char16_t* keyPath);
 
   SavedWindowPlace(QWidget* window, const char16_t* className);
