@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds the release preset and runs every benchmark, one table per benchmark program.
+# Builds the bench preset (build/bench) and runs every benchmark, one table per benchmark program.
 # Extra arguments go to each program (e.g. --benchmark_filter=Json).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --workflow --preset release >/dev/null
+cmake --workflow --preset bench >/dev/null
 shopt -s nullglob
-programs=(build/release/benchmarks/*)
+programs=(build/bench/benchmarks/*)
 if [ ${#programs[@]} -eq 0 ]; then
   echo "no benchmarks are built yet"
   exit 0

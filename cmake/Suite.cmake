@@ -22,6 +22,10 @@ set(SUITE_TEST_ENV
   LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/testing/lsan.supp:print_suppressions=0
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 )
+# Tests that run Qt WebEngine: its own sized deletes mismatch at teardown, which ASan cannot
+# suppress by library; its leaks are suppressed by library in lsan.supp.
+set(SUITE_WEB_TEST_ENV ${SUITE_TEST_ENV})
+list(TRANSFORM SUITE_WEB_TEST_ENV REPLACE "^(ASAN_OPTIONS=.*)$" "\\1:new_delete_type_mismatch=0")
 
 # suite_library(<name> [QT] [LIBS ...])
 # One static library from the .cpp files of the calling directory; its public headers sit at the
@@ -48,10 +52,14 @@ function(suite_library name)
   endif()
 endfunction()
 
-# suite_tests(<target> DIR <dir> LIBS ...): a GoogleTest executable from <dir>/*.cpp, discovered
-# by ctest.
+# suite_tests(<target> DIR <dir> LIBS ... [ENV ...] [ONE_PROCESS]): a GoogleTest executable from
+# <dir>/*.cpp, run in ENV (default SUITE_TEST_ENV); ctest runs each test on its own, or with
+# ONE_PROCESS all of them in one run that shares what is costly to start (a WebEngine process).
 function(suite_tests target)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "ONE_PROCESS" "DIR" "LIBS;ENV" ${ARGN})
+  if(NOT ARG_ENV)
+    set(ARG_ENV ${SUITE_TEST_ENV})
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${SUITE_WARNINGS})
@@ -61,8 +69,13 @@ function(suite_tests target)
     SUITE_TEST_DATA="${ARG_DIR}/data" SUITE_BIN_DIR="${SUITE_BIN_DIR}")
   # gtest_discover_tests passes only the first item of a list property on, so the environment
   # goes through env(1), which also covers the discovery run.
-  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "env;${SUITE_TEST_ENV}")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "env;${ARG_ENV}")
+  if(ARG_ONE_PROCESS)
+    add_test(NAME ${target} COMMAND env ${ARG_ENV} $<TARGET_FILE:${target}>)
+    set_tests_properties(${target} PROPERTIES TIMEOUT 300)
+  else()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()
 
 # suite_program(<Name> SOURCES ... LIBS ...): the executable <out>/bin/<Name>/<Name>.
@@ -74,9 +87,12 @@ function(suite_program name)
     AUTOMOC ON
     RUNTIME_OUTPUT_DIRECTORY ${SUITE_BIN_DIR}/${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  # Installed as <prefix>/<Name>/<Name>; web/ adds the page assets beside it, desktop/ the entries.
+  install(TARGETS ${name} RUNTIME DESTINATION ${name})
+  set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
   if(BUILD_TESTING)
     add_test(NAME smoke.${name}
-      COMMAND ${CMAKE_SOURCE_DIR}/testing/smoke-test.sh $<TARGET_FILE:${name}>)
+      COMMAND ${CMAKE_SOURCE_DIR}/testing/smoke-test.sh $<TARGET_FILE:${name}> ${PROJECT_VERSION})
     set_tests_properties(smoke.${name} PROPERTIES ENVIRONMENT "${SUITE_TEST_ENV}" TIMEOUT 60)
   endif()
 endfunction()

@@ -15,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Names under which the adapters' own drivers present their ports, by USB vendor and product.
+// The udev rule desktop/60-kestav-gps-loggers.rules lists the same adapters as these two tables.
 struct DeviceName {
   std::string_view vendor;
   std::string_view product;

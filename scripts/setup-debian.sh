@@ -8,13 +8,17 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   # GUI and pages
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webchannel-dev qt6-image-formats-plugins
-  libgl-dev
+  qt6-multimedia-dev libgl-dev
+  # map and page scripts copied beside the programs
+  libjs-leaflet libjs-prototype
   # storage, formats, network, crypto, photos, spreadsheets
   libsqlite3-dev libexpat1-dev zlib1g-dev libminizip-dev libxml2-dev libxml2-utils
   libcurl4-openssl-dev libcrypto++-dev libexiv2-dev libxlsxwriter-dev libimage-exiftool-perl
   libturbojpeg0-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # checks the installed desktop entries and file types
+  desktop-file-utils shared-mime-info
   # archive readers the zip writer's tests check against, and the zip command of its benchmark
   unzip zip libarchive-tools python3 python3-openpyxl
   # peer JSON library, used by the JSON benchmark only

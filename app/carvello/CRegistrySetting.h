@@ -7,10 +7,6 @@
 // Carvello's settings under the current user's OptionsSetting key, which the suite's programs
 // share. Every call opens the key anew; nothing is cached and no call reports an error: a failed
 // read gives the default, a failed write changes nothing.
-// Carvello links Velorit's model library, which has a settings class of the same name; the inline
-// namespace keeps the two apart in the linked program while the code here names it as it is.
-inline namespace carvello {
-
 class CRegistrySetting {
  public:
   static constexpr const char16_t* kKeyPath = u"Software\\Kestav Applications\\Velorit\\OptionsSetting";
@@ -39,5 +35,3 @@ class CRegistrySetting {
   // The language to show: the stored one when set, else systemLanguage, which is then stored.
   static uint16_t ResolveDisplayLanguage(uint16_t systemLanguage);
 };
-
-}  // namespace carvello

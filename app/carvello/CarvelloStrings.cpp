@@ -44,7 +44,7 @@ constexpr LoggerTextNumber_S kResultNumbers[] = {
     {LoggerResult::kHandshakeFailed, 174},
     {LoggerResult::kDestinationWriteFailed, 175},
 };
-constexpr LoggerTextNumbers_S kLoggerNumbers{{}, kResultNumbers};
+constexpr LoggerTextNumbers_S kLoggerNumbers{{}, kResultNumbers, {}};
 
 }  // namespace
 

@@ -107,9 +107,10 @@ bool vrkKMLReader_C::NextTuple(duCoordinate_C& position) {
     }
   }
   if (field == 0) return false;
-  const double lon = fields[0].empty() ? position.GetLon() : utWtof(fields[0].c_str());
-  const double lat = fields[1].empty() ? position.GetLat() : utWtof(fields[1].c_str());
-  const double alt = fields[2].empty() ? position.GetAlt() : utWtof(fields[2].c_str());
-  position = duCoordinate_C(lon, lat, alt);
+  // Each tuple stands alone: nothing of the tuple before it carries over.
+  auto value = [](const std::u16string& text) {
+    return text.empty() ? kUnsetCoordinate : utWtof(text.c_str());
+  };
+  position = duCoordinate_C(value(fields[0]), value(fields[1]), value(fields[2]));
   return true;
 }

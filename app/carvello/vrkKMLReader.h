@@ -48,8 +48,9 @@ class vrkKMLReader_C {
   const char16_t* CoordinatesText(const owXmlNode_S* element) const;
   // Sets the cursor to the text and reads its first tuple.
   bool FirstTuple(const char16_t* text, duCoordinate_C& position);
-  // Reads the tuple at the cursor into the position; false when there is none. Fields left empty
-  // keep the position's earlier values.
+  // Reads the tuple at the cursor into the position; false when there is none. An empty field is
+  // unset (-5000): a "lon,lat" tuple has no altitude, a tuple without longitude or latitude is not
+  // valid.
   bool NextTuple(duCoordinate_C& position);
 
   Names m_names = {};

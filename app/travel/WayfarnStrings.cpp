@@ -38,7 +38,15 @@ constexpr LoggerTextNumber_S kResultNumbers[] = {
     {LoggerResult::kHandshakeFailed, 257},    {LoggerResult::kAssistDownloadFailed, 286},
     {LoggerResult::kAssistUploadFailed, 287}, {LoggerResult::kDestinationWriteFailed, 309},
 };
-constexpr LoggerTextNumbers_S kLoggerNumbers{kStageNumbers, kResultNumbers};
+// The logger settings dialog's texts.
+constexpr LoggerTextNumber_S kDialogNumbers[] = {
+    {LoggerDialogText::kConfigureGps, 151}, {LoggerDialogText::kLogEvery, 157},
+    {LoggerDialogText::kSeconds, 158},      {LoggerDialogText::kClearLog, IDS_LOGGER_CLEAR_LOG},
+    {LoggerDialogText::kMemoryUsed, 261},   {LoggerDialogText::kKg, 460},
+    {LoggerDialogText::kLbs, 461},          {LoggerDialogText::kOk, 61195},
+    {LoggerDialogText::kCancel, 61196},
+};
+constexpr LoggerTextNumbers_S kLoggerNumbers{kStageNumbers, kResultNumbers, kDialogNumbers};
 
 }  // namespace
 

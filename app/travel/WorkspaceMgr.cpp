@@ -8,7 +8,7 @@
 #include "CFileInfo.h"
 #include "FolderUtils.h"
 #include "ImageGridStore.h"
-#include "PrjMsgHub.h"
+#include "utProgramHubs.h"
 #include "ProjectFiles.h"
 #include "ProjectLayout.h"
 #include "UserDataFolder.h"
@@ -17,6 +17,7 @@
 #include "utList.h"
 #include "vrkObj.h"
 #include "vrkProject.h"
+#include "vrkProjectFile.h"
 #include "vrkTypeDef.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +28,8 @@ constexpr int32_t kLastWorkingNumber = 1001;
 constexpr int32_t kLastProjectNumber = 1000;
 constexpr uint8_t kPlaceMarkKind = 9;
 constexpr uint8_t kRouteKind = 11;
+// The description's language: the program writes its trips in English.
+constexpr int32_t kDescriptionLanguage = 0;
 
 utWString_C Numbered(const utWString_C& name, const char16_t* format, int32_t n) {
   utWString_C text;
@@ -156,14 +159,15 @@ vrkProject_C* WorkspaceMgr::NewProject(utWString_C& name, int32_t& error, bool o
   }
   {
     Trace(u"NewProj");
-    vrkProject_C created(&m_message);
-    if (!created.Open(CombinePath(folder, kProjectDatabaseFile, false).GetStr())) {
+    vrkProjectFile_C created;
+    if (!created.Create(SetTrailingSlash(folder, true).GetStr(), kDescriptionLanguage)) {
       error = kCreateFailed;
       return nullptr;
     }
     Trace(u"SaveProj");
     created.Save();
     Trace(u"CloseProj");
+    created.Close();
   }
   Trace(u"OpenProject");
   if (!OpenProject(name, error)) {
@@ -172,11 +176,11 @@ vrkProject_C* WorkspaceMgr::NewProject(utWString_C& name, int32_t& error, bool o
   }
   Trace(u"vrkType_C::Create POI Type");
   if (!FindType(kPlaceMarkKind, nullptr))
-    CreateTypeDef(m_project.get(), u"Place Mark", u"Place Mark", nullptr, nullptr, kPlaceMarkKind, true);
+    CreateTypeDef(m_project, u"Place Mark", u"Place Mark", nullptr, nullptr, kPlaceMarkKind, true);
   Trace(u"vrkType_C::Create Line Type");
   if (!FindType(kRouteKind, nullptr)) GetRouteType();
   Trace(u"return");
-  return m_project.get();
+  return m_project;
 }
 
 vrkProject_C* WorkspaceMgr::NewProjectFromTemplate(const utWString_C& name, const utWString_C& templateName,
@@ -232,12 +236,17 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   const bool made = CreateProjectFolders(working);
   bool opened = made && m_workingCopy.Hold(working) && CopyProjectFiles(stored, working);
   if (opened) {
-    m_project = std::make_unique<vrkProject_C>(&m_message);
-    opened = m_project->Open(CombinePath(working, kProjectDatabaseFile, false).GetStr());
+    m_projectFile = std::make_unique<vrkProjectFile_C>();
+    // A trip stored without description gets one here; its database stays as it is.
+    m_project = IsExistingFile(CombinePath(working, kProjectDescriptionFile, false))
+                    ? m_projectFile->Open(working.GetStr())
+                    : m_projectFile->Create(working.GetStr(), kDescriptionLanguage);
+    opened = m_project != nullptr;
   }
   if (!opened) {
     // Only the fresh copy goes; the stored project is untouched.
-    m_project.reset();
+    m_project = nullptr;
+    m_projectFile.reset();
     m_workingCopy.Release();
     if (made) DeleteTree(working);
     error = kOpenFailed;
@@ -248,7 +257,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   SetProjectFolder(working);
   m_attachments.LoadFiles(m_storedAttachFolder);
   m_attachments.SetAllMarks(utStagedFolder_C::kStored);
-  return m_project.get();
+  return m_project;
 }
 
 void WorkspaceMgr::SetProjectFolder(const utWString_C& workingFolder) {
@@ -268,7 +277,7 @@ void WorkspaceMgr::SetProjectFolder(const utWString_C& workingFolder) {
 int32_t WorkspaceMgr::SaveProject() {
   if (!m_project) return kOk;
   if (m_document && !m_document->IsModified()) return kOk;
-  if (!m_project->Save()) return kSaveFailed;
+  if (!m_projectFile->Save()) return kSaveFailed;
   bool ok = CopyProjectFiles(m_workingFolder, m_storedProjectFolder);
   ok = m_imageGrid.Commit() && ok;
   ok = CommitAttachments() && ok;
@@ -294,7 +303,7 @@ vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& e
     error = kNoProject;
     return nullptr;
   }
-  if (!m_project->Save()) {
+  if (!m_projectFile->Save()) {
     error = kSaveFailed;
     return nullptr;
   }
@@ -338,9 +347,10 @@ int32_t WorkspaceMgr::DeleteProject(const utWString_C& name) {
 
 int32_t WorkspaceMgr::CloseProject(bool broadcast) {
   if (!m_project) return kOk;
-  if (broadcast) GetPrjMsgHub().Broadcast(0, 1, nullptr);
+  if (broadcast) GetPrjMsgHub().Broadcast(0, kPrjHubProjectClosed, nullptr);
   m_activeName.Empty();
-  m_project.reset();
+  m_project = nullptr;
+  m_projectFile.reset();
   const int32_t result = m_workingCopy.Release() ? kOk : kDeleteFailed;
   m_workingFolder.Empty();
   return result;
@@ -366,16 +376,16 @@ vrkType_C* WorkspaceMgr::FindType(uint8_t kind, const char16_t* name) const {
 vrkType_C* WorkspaceMgr::FindOrCreateType(uint8_t kind, const char16_t* name) {
   if (!m_project || !name) return nullptr;
   if (vrkType_C* type = FindType(kind, name)) return type;
-  return CreateTypeDef(m_project.get(), name, name, nullptr, nullptr, kind, true);
+  return CreateTypeDef(m_project, name, name, nullptr, nullptr, kind, true);
 }
 
 vrkType_C* WorkspaceMgr::GetPlaceMarkType() { return FindOrCreateType(kPlaceMarkKind, u"Place Mark"); }
 
 vrkType_C* WorkspaceMgr::GetRouteType() {
   if (vrkType_C* type = FindType(kRouteKind, nullptr)) return type;
-  return m_project ? CreateTypeDef(m_project.get(), u"Route", u"DefaultRouteIcon", nullptr, nullptr,
-                                   kRouteKind, true)
-                   : nullptr;
+  return m_project
+             ? CreateTypeDef(m_project, u"Route", u"DefaultRouteIcon", nullptr, nullptr, kRouteKind, true)
+             : nullptr;
 }
 
 bool WorkspaceMgr::ListProjectLogs(const utWString_C& name, std::vector<utWString_C>& logs) const {
@@ -483,7 +493,7 @@ int32_t WorkspaceMgr::ExportArchive(const utWString_C& name, const utWString_C& 
     UpgradeImageFolder(name);
     return ExportTripArchive(stored, archivePath);
   }
-  if (!m_project->Save()) return kSaveFailed;
+  if (!m_projectFile->Save()) return kSaveFailed;
   // A full copy of the open project with everything still staged, beside the working copy.
   utWString_C temporary = name;
   temporary.Append(u"__1");

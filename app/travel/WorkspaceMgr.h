@@ -11,16 +11,20 @@
 #include "utWString.h"
 
 class vrkProject_C;
+class vrkProjectFile_C;
 struct vrkMap_C;
 struct vrkType_C;
 
 // The travel program's one owner of trip projects on disk. Stored projects are sub-folders of the
 // workspace; a project is never edited in place: opening copies its files into a working copy under
 // the user's data folder ("ActiveProject"), saving copies them back and commits the staged image
-// grids and attachments, closing deletes the working copy. Templates lie in the data folder's
-// "Template". At most one project is open. Project names become folder names and are refused
-// (kBadName) when they could name anything but one folder inside the workspace. Every path is
-// absolute; the process's current folder is never changed.
+// grids and attachments, closing deletes the working copy. A project is its description
+// "oxuser.oxx" and its database "oxuser.poi", opened through one vrkProjectFile_C; a trip made
+// before trips had descriptions opens from its database and gets a description in its working
+// copy, which the next save stores. Templates lie in the data folder's "Template". At most one
+// project is open. Project names become folder names and are refused (kBadName) when they could
+// name anything but one folder inside the workspace. Every path is absolute; the process's current
+// folder is never changed.
 class WorkspaceMgr {
  public:
   enum Error : int32_t {
@@ -74,7 +78,7 @@ class WorkspaceMgr {
   utWString_C GetTemplateFolder() const { return m_templateFolder; }
   utWString_C GetActiveProjectName() const { return m_activeName; }
   utWString_C GetProjectFolder() const { return m_workingFolder; }
-  vrkProject_C* GetActiveProject() const { return m_project.get(); }
+  vrkProject_C* GetActiveProject() const { return m_project; }
   utStagedFolder_C& GetImageGridStore() { return m_imageGrid; }
 
   // The workspace's project folders as (name, path), in path order.
@@ -137,8 +141,8 @@ class WorkspaceMgr {
   void SetProjectFolder(const utWString_C& workingFolder);
   vrkType_C* FindType(uint8_t kind, const char16_t* name) const;
 
-  std::unique_ptr<vrkProject_C> m_project;
-  utWString_C m_message;
+  std::unique_ptr<vrkProjectFile_C> m_projectFile;
+  vrkProject_C* m_project = nullptr;  // of the project file
   utWString_C m_activeName;
   utWString_C m_workingFolder;  // ends with a separator
   Document_V* m_document = nullptr;

@@ -6,7 +6,7 @@
 
 #include "CPhotoManager.h"
 #include "PhotoBindMarks.h"
-#include "utMsgHub.h"
+#include "utProgramHubs.h"
 #include "vrkFileRecord.h"
 #include "vrkObjStore.h"
 #include "vrkPOIOps.h"
@@ -54,7 +54,8 @@ void CPhotoManager::SetProjectHub(utMsgHub_C* hub) {
 }
 
 int32_t CPhotoManager::OnProjectNotify(int32_t, int32_t code, void* param, void* user) {
-  if (code == 12 && param && *static_cast<const int32_t*>(param) == 1)
+  if (code == kPrjHubObjectChanged && param &&
+      static_cast<const utHubObjectChange_S*>(param)->kind == kObjectChangeLineAdded)
     static_cast<CPhotoManager*>(user)->RebindPhotos();
   return 0;
 }
@@ -102,8 +103,8 @@ void CPhotoManager::RemovePhoto(CPhoto* photo) {
   if (!poi) return;
   const int32_t id = poi->GetID();
   if (DropOrphanPOI(poi) && m_hub) {
-    int32_t words[2] = {4, id};
-    m_hub->Broadcast(m_listenerId, 12, words);
+    utHubObjectChange_S change{kObjectChangePlaceMarkRemoved, nullptr, id};
+    m_hub->Broadcast(m_listenerId, kPrjHubObjectChanged, &change);
   }
 }
 

@@ -112,7 +112,8 @@ void vrkKMLWriter_C::AddTimedPlacemark(const char16_t* styleUrl, uint32_t timeHi
   utFileTime_C time;
   time.high = timeHigh;
   time.low = timeLow;
-  const std::u16string when = IsoUtcTimeText(time);
+  // File time 0 is a point without time, not 1601.
+  const std::u16string when = time.Value() != 0 ? IsoUtcTimeText(time) : std::u16string();
   if (!when.empty()) {
     OpenTag(u"TimeStamp");
     Indent();

@@ -39,8 +39,8 @@ class vrkKMLWriter_C {
   void AddPlacemark(const char16_t* name, const char16_t* styleUrl, const char16_t* description,
                     double longitude, double latitude, double altitude, int32_t range, int32_t tilt,
                     int32_t heading);
-  // A placemark with a style URL, the UTC time stamp of the file time (left out when the time
-  // cannot be converted) and a point.
+  // A placemark with a style URL, the UTC time stamp of the file time (left out for file time 0,
+  // a point without time, and when the time cannot be converted) and a point.
   void AddTimedPlacemark(const char16_t* styleUrl, uint32_t timeHigh, uint32_t timeLow, double longitude,
                          double latitude, double altitude);
   // All coordinates of one line string stand on one line that starts in column 0.

@@ -21,14 +21,15 @@ namespace {
 constexpr const char16_t* kWayPointIcon = u"http://maps.google.com/mapfiles/kml/shapes/placemark_square.png";
 constexpr const char16_t* kTrackPointIcon = u"http://maps.google.com/mapfiles/kml/pushpin/ylw-pushpin.png";
 
-// "Time: y/mm/dd hh:mm:ss \nSpeed: s" of the log time in local time.
+// "Time: y/mm/dd hh:mm:ss \nSpeed: s" of the log time in local time; a point without time (file
+// time 0) gets the speed alone.
 std::u16string WayPointDescription(uint32_t high, uint32_t low, double speed) {
   utFileTime_C time;
   time.high = high;
   time.low = low;
   int year, month, day, hour, minute, second;
   std::u16string text;
-  if (time.ToLocalParts(year, month, day, hour, minute, second)) {
+  if (time.Value() != 0 && time.ToLocalParts(year, month, day, hour, minute, second)) {
     text = u"Time: " + IntText(year) + u"/" + ZeroPadded(month, 2) + u"/" + ZeroPadded(day, 2) + u" " +
            ZeroPadded(hour, 2) + u":" + ZeroPadded(minute, 2) + u":" + ZeroPadded(second, 2) + u" \n";
   }

@@ -1,5 +1,6 @@
 #include "FlashLogDecoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "LogFieldSelection.h"
@@ -61,6 +62,28 @@ bool StartsWith(const uint8_t* p, const uint8_t* end, const char* text, size_t n
   return end - p >= static_cast<ptrdiff_t>(need) && std::memcmp(p, text, n) == 0;
 }
 
+using Model = FlashLogDecoder::Model;
+
+// The model a "HOLUX<model>LOGGER" marker at p names; unknown for any other bytes.
+Model ModelOfMarker(const uint8_t* p, const uint8_t* end) {
+  if (!StartsWith(p, end, "HOLUX", kMarkerSize) || std::memcmp(p + 10, "LOGGER", 6) != 0)
+    return Model::kUnknown;
+  return std::memcmp(p + 7, "245", 3) == 0 ? Model::kGr245 : Model::kOtherHolux;
+}
+
+// The model of the first model marker in [from, end).
+Model FirstModel(const uint8_t* from, const uint8_t* end) {
+  static const char kLogger[] = "LOGGER";
+  for (const uint8_t* p = from;; ++p) {
+    p = std::search(p, end, kLogger, kLogger + 6);
+    if (p == end) return Model::kUnknown;
+    if (p - from >= 10) {
+      const Model model = ModelOfMarker(p - 10, end);
+      if (model != Model::kUnknown) return model;
+    }
+  }
+}
+
 int16_t ParseGValue(const uint8_t* p) {
   int value = 0;
   bool negative = false;
@@ -80,7 +103,10 @@ struct Layout {
   bool gr245;
   uint8_t sizes[kLogFormatBitCount];
 
-  explicit Layout(uint32_t f) : format(f), holux((f & kHoluxBit) != 0), gr245(holux && (f & kGr245Bit)) {
+  Layout(uint32_t f, Model model)
+      : format(f),
+        holux((f & kHoluxBit) != 0),
+        gr245(holux && (model == Model::kUnknown ? (f & kGr245Bit) != 0 : model == Model::kGr245)) {
     std::memcpy(sizes, kFieldSizes, sizeof sizes);
     if (holux) {
       sizes[kBitLatitude] = sizes[kBitLongitude] = 4;
@@ -194,6 +220,7 @@ uint8_t Checksum(const uint8_t* from, const uint8_t* to) {
 int FlashLogDecoder::DecodeRecords(LogRecordList& records) {
   m_position = 0;
   m_skippedSectors = 0;
+  m_model = m_data != nullptr ? FirstModel(m_data, m_data + m_length) : Model::kUnknown;
   const int before = records.Count();
   while (DecodeRecordSector(records)) {
   }
@@ -216,12 +243,12 @@ bool FlashLogDecoder::DecodeRecordSector(LogRecordList& records) {
 void FlashLogDecoder::DecodeSector(const uint8_t* sector, size_t length, LogRecordList& records) {
   const uint8_t* const end = sector + length;
   const int countBefore = records.Count();
-  Layout layout(Read32(sector + 2));
+  Layout layout(Read32(sector + 2), m_model);
   LogRecord record;
   const uint8_t* p = sector + kHeaderSize;
   while (p < end) {
     if (IsSettingsMarker(p, end)) {
-      if (p[7] == 2) layout = Layout(Read32(p + 8));
+      if (p[7] == 2) layout = Layout(Read32(p + 8), m_model);
       p += kMarkerSize;
       continue;
     }
@@ -242,6 +269,11 @@ void FlashLogDecoder::DecodeSector(const uint8_t* sector, size_t length, LogReco
       continue;
     }
     if (layout.holux && StartsWith(p, end, "HOLUX", kMarkerSize)) {
+      const Model model = ModelOfMarker(p, end);
+      if (model != Model::kUnknown) {
+        m_model = model;
+        layout = Layout(layout.format, model);
+      }
       p += kMarkerSize;
       if (StartsWith(p, end, "    ", 4)) p += 4;
       continue;
@@ -290,7 +322,8 @@ int FlashLogDecoder::DecodeMemoryFile(LogPointList& points) {
     point.latitude = r.latitude;
     point.longitude = r.longitude;
     point.height = r.height;
-    point.speed = point.validity == 0 ? -1.0f : r.speed;
+    // Track building drops points of negative speed: only a record without a fix may have one.
+    point.speed = point.validity == 0 ? -1.0f : (r.speed >= 0.0f ? r.speed : 0.0f);
     point.heading = r.heading;
     point.gX = r.gX;
     point.gY = r.gY;

@@ -11,8 +11,11 @@
 // not owned and must stay unchanged during a walk. Every read stays inside the current sector.
 //
 // Holux loggers mark their log format with bit 31: positions are 4-byte floats, the height takes
-// 3 bytes and records end with the checksum byte alone; with bit 27 too (GR-245) the height and
-// speed fields trade places, the speed in cm/s.
+// 3 bytes and records end with the checksum byte alone. The GR-245 trades the height and speed
+// fields (speed in cm/s). The model marker records ("HOLUXGR245LOGGER", "HOLUXGR241LOGGER") tell
+// the models apart, since other Holux models set bit 27 as well: the last marker read decides, the
+// dump's first marker decides for the records before it, and only a dump without any marker falls
+// back to bit 27.
 class FlashLogDecoder {
  public:
   static constexpr size_t kSectorSize = 0x10000;
@@ -27,11 +30,15 @@ class FlashLogDecoder {
   // Decodes the next sector; false when no sector is left.
   bool DecodeRecordSector(LogRecordList& records);
   // Decodes every record into a log point: button records become flagged points, records without a
-  // fix get validity 0 and a negative speed. The number of points appended.
+  // fix get validity 0 and a negative speed; a fix whose speed reads negative or not a number gets
+  // speed 0. The number of points appended.
   int DecodeMemoryFile(LogPointList& points);
 
   // Sectors skipped by the last walk.
   int SkippedSectors() const { return m_skippedSectors; }
+
+  // What the model marker records say about the layout.
+  enum class Model { kUnknown, kGr245, kOtherHolux };
 
  private:
   void DecodeSector(const uint8_t* sector, size_t length, LogRecordList& records);
@@ -40,4 +47,5 @@ class FlashLogDecoder {
   size_t m_length;
   size_t m_position = 0;
   int m_skippedSectors = 0;
+  Model m_model = Model::kUnknown;
 };

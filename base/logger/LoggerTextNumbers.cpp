@@ -37,3 +37,9 @@ utWString_C LoggerResultString(int32_t code) {
   return Lookup(numbers ? numbers->results : std::span<const LoggerTextNumber_S>(), code,
                 LoggerResultMessage(code));
 }
+
+utWString_C LoggerDialogString(LoggerDialogText text) {
+  const LoggerTextNumbers_S* numbers = g_numbers;
+  return Lookup(numbers ? numbers->dialogTexts : std::span<const LoggerTextNumber_S>(),
+                static_cast<int32_t>(text), LoggerDialogEnglish(text));
+}

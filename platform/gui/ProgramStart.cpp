@@ -1,14 +1,48 @@
 #include "ProgramStart.h"
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
-ProgramStart::ProgramStart(int& argc, char** argv, const QString& name) : app_(argc, argv) {
+ProgramStart::BeforeApplication::BeforeApplication(int argc, char** argv, const QString& name) {
+  if (const std::optional<QString> answer = infoSwitchAnswer(argc, argv, name)) {
+    std::fputs(answer->toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+    std::exit(0);
+  }
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+ProgramStart::ProgramStart(int& argc, char** argv, const QString& name)
+    : beforeApplication_(argc, argv, name), app_(argc, argv) {
   // Qt takes the user's locale; numbers in files, pages and settings always use '.'.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(name);
+  QApplication::setApplicationVersion(version());
   QApplication::setOrganizationName(QStringLiteral("Kestav Applications"));
+}
+
+QString ProgramStart::version() { return QStringLiteral(SUITE_VERSION); }
+
+std::optional<QString> ProgramStart::infoSwitchAnswer(int argc, const char* const* argv,
+                                                      const QString& name) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0)
+      return name + QLatin1Char(' ') + version() + QLatin1Char('\n');
+    if (std::strcmp(argv[i], "--help") == 0) {
+      return QStringLiteral(
+                 "Usage: %1 [--help | --version]\n"
+                 "%1 of the Kestav GPS logger suite, version %2.\n"
+                 "\n"
+                 "  --help     show this help and quit\n"
+                 "  --version  show the program's name and version and quit\n")
+          .arg(name, version());
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace platform

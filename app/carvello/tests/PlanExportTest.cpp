@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "OutsideTools.h"
 #include "PlanFixture.h"
+#include "PlanImport.h"
 #include "PlannerWorkspace.h"
 #include "QtAppTest.h"
 
@@ -142,6 +144,32 @@ TEST_F(PlanExportTest, KmlHoldsOnlyTheRoutes) {
   const std::string text = testsupport::TempDir::readFile(file);
   for (const char* name : {"Lookout", "Harbour", "View &amp; cake"})
     EXPECT_EQ(text.find(name), std::string::npos) << name << " is a placemark of the plan";
+}
+
+// A line read from a KML file has no times; its export dates none of its points.
+TEST_F(PlanExportTest, KmlOfAnUntimedLineHoldsNoTime) {
+  const fs::path source = Out("line.kml");
+  std::ofstream(source)
+      << "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document><Placemark><name>Ridge</name>"
+         "<LineString><coordinates>0.001,0,5 0.002,0,6 0.003,0,7</coordinates></LineString>"
+         "</Placemark></Document></kml>";
+  std::vector<CPlanRoute*> routes;
+  ASSERT_TRUE(ImportKmlPlan(*project, source, routes));
+  ASSERT_EQ(routes.size(), 1u);
+  const fs::path file = Out("trip.kml");
+  ASSERT_TRUE(ExportPlanProjectToFile(*project, file, kPlanExportKml));
+  EXPECT_EQ(ValidateWithSchema(kKmlSchema, file.string()).exitCode, 0);
+
+  const std::string text = testsupport::TempDir::readFile(file);
+  for (const char* absent : {"1601", "1600", "Time:", "<TimeStamp>", "<when>"})
+    EXPECT_EQ(text.find(absent), std::string::npos) << absent;
+  ExpectPoints(ReadBack("-t", "kml", file), Expected(3, 1.0), false, "line string");
+  const UnicsvTable points = ReadBack("-w", "kml", file);
+  ExpectPoints(points, Expected(3, 1.0), false, "way points");
+  for (size_t i = 0; i < points.rows.size(); ++i) {
+    EXPECT_EQ(points.Cell(i, "Date"), "") << "point " << i;
+    EXPECT_EQ(points.Cell(i, "Time"), "") << "point " << i;
+  }
 }
 
 TEST_F(PlanExportTest, ElevationsOfTheTilesAreStoredOnTheLine) {

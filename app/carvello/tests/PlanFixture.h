@@ -16,21 +16,24 @@
 #include "vrkWayPointOps.h"
 
 // The workspace project "plannerPrj" in a temporary workspace, and plans built in code: routes
-// along a road running east on the equator (0.001 degree of longitude is about 0.111 km).
-class PlanFixture : public testsupport::TempDirTest {
+// along a road running east on the equator (0.001 degree of longitude is about 0.111 km). Base is
+// the temporary-folder fixture or one built on it.
+template <class Base>
+class PlanFixtureOn : public Base {
  protected:
   static constexpr double kKmPerMilliDegree = 0.11119;
 
-  PlanFixture() : mgr(WorkspaceMgr::Instance()) {
-    std::filesystem::create_directories(tempPath() / "install");
-    std::filesystem::create_directories(tempPath() / "data");
-    mgr.SetInstallDir(Wide(tempPath() / "install"), Wide(tempPath() / "data"));
-    EXPECT_EQ(mgr.SetWorkspaceFolder(Wide(tempPath() / "ws")), 0);
+  PlanFixtureOn() : mgr(WorkspaceMgr::Instance()) {
+    const std::filesystem::path& temp = this->tempPath();
+    std::filesystem::create_directories(temp / "install");
+    std::filesystem::create_directories(temp / "data");
+    mgr.SetInstallDir(Wide(temp / "install"), Wide(temp / "data"));
+    EXPECT_EQ(mgr.SetWorkspaceFolder(Wide(temp / "ws")), 0);
     int32_t error = -1;
     EXPECT_NE(mgr.NewProject(utWString_C(u"plannerPrj"), error), nullptr);
     EXPECT_EQ(error, 0);
   }
-  ~PlanFixture() override {
+  ~PlanFixtureOn() override {
     g_pCurrentPlanProject = nullptr;
     g_planProjects.clear();
     mgr.CloseProject(false);
@@ -89,3 +92,5 @@ class PlanFixture : public testsupport::TempDirTest {
 
   WorkspaceMgr& mgr;
 };
+
+using PlanFixture = PlanFixtureOn<testsupport::TempDirTest>;

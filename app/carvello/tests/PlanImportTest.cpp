@@ -109,7 +109,11 @@ TEST_F(PlanImportTest, KmlLineStringsStayApartWithAltitudes) {
   EXPECT_EQ(Points(routes[1]->m_pLine), 3);
   vrkWayPoint_C* last = vrkLine::GetLastWayPoint(routes[1]->m_pLine);
   ASSERT_NE(last, nullptr);
-  EXPECT_FLOAT_EQ(static_cast<float>(last->alt), 40.0f);
+  // "3.2,4" has no altitude of its own and takes none from the tuple before it.
+  EXPECT_EQ(last->alt, kUnsetCoordinate);
+  vrkWayPoint_C* before = vrkWayPoint::GetPrev(last, -1);
+  ASSERT_NE(before, nullptr);
+  EXPECT_FLOAT_EQ(static_cast<float>(before->alt), 40.0f);
 }
 
 TEST_F(PlanImportTest, KmlFailuresAddNothing) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CarvelloHubCodes.h"
 #include "CarvelloStrings.h"
 #include "PlanFixture.h"
 #include "ProjectError.h"
@@ -95,7 +96,7 @@ TEST_F(prjCmdObjTest, OpenImportsAndOpensTheArchive) {
   int events = 0;
   const int32_t listener = GetPrjMsgHub().Register(
       [](int32_t, int32_t code, void*, void* data) -> int32_t {
-        if (code == 0) ++*static_cast<int*>(data);
+        if (code == kHubRefresh) ++*static_cast<int*>(data);
         return 0;
       },
       &events);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "OutsideTools.h"
 #include "TempDir.h"
 #include "utWString.h"
 
@@ -122,10 +123,14 @@ TEST_F(KmlReaderTest, DocumentShapesAndTuples) {
        "<Document><Placemark><LineString><coordinates>1,2,3 4,5,6 7,8,9"
        "</coordinates></LineString><name>L</name></Placemark></Document>",
        3, 0, 2, 1, 3, u"L", 9},
-      {"altitude kept between tuples",
+      {"no altitude after a tuple with one",
        "<Document><Placemark><LineString><coordinates>1,2,30 4,5"
        "</coordinates></LineString></Placemark></Document>",
-       2, 0, 2, 1, 30, u"", 30},
+       2, 0, 2, 1, 30, u"", -5000.0f},
+      {"empty fields are not taken from the tuple before",
+       "<Document><Placemark><LineString><coordinates>1,2,30 ,5,6 4,,7 4,5,"
+       "</coordinates></LineString></Placemark></Document>",
+       2, 0, 2, 1, 30, u"", -5000.0f},
       {"tabs and line breaks",
        "<Document><Placemark><LineString><coordinates>\n1,2,3\t4,5,6\r\n7,8,9\n"
        "</coordinates></LineString></Placemark></Document>",
@@ -170,6 +175,29 @@ TEST_F(KmlReaderTest, DocumentShapesAndTuples) {
     EXPECT_FLOAT_EQ(points.GetAt(c.count - 1)->height, c.lastHeight) << c.name;
     for (int32_t i = 1; i < c.count; ++i) EXPECT_EQ(points.GetAt(i)->name, nullptr) << c.name << " " << i;
   }
+}
+
+// gpsbabel, reading the same line, gives an altitude exactly where the reader does.
+TEST_F(KmlReaderTest, AltitudesAsGpsbabelReadsThem) {
+  LogPointList points(false);
+  ASSERT_EQ(ReadText(Kml("<Document><Placemark><LineString><coordinates>1,2,30 4,5 7,8,9 3,4"
+                         "</coordinates></LineString></Placemark></Document>"),
+                     points),
+            0);
+  const UnicsvTable back = ParseUnicsv(
+      GpsbabelToUnicsv("-t", "kml", (tempPath() / "in.kml").string(), (tempPath() / "back.csv").string())
+          .output);
+  ASSERT_EQ(back.rows.size(), 4u);
+  ASSERT_EQ(points.GetCount(), 4);
+  for (int32_t i = 0; i < 4; ++i) {
+    const std::string altitude = back.Cell(i, "Altitude");
+    if (altitude.empty()) {
+      EXPECT_FLOAT_EQ(points.GetAt(i)->height, -5000.0f) << "point " << i;
+    } else {
+      EXPECT_FLOAT_EQ(points.GetAt(i)->height, std::stof(altitude)) << "point " << i;
+    }
+  }
+  EXPECT_EQ(back.Cell(1, "Altitude"), "");
 }
 
 TEST_F(KmlReaderTest, FailuresLeaveTheListUntouched) {

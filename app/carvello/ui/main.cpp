@@ -5,10 +5,13 @@
 
 #include <QMainWindow>
 
+#include "PlannerStart.h"
+
 int main(int argc, char* argv[]) {
   platform::ProgramStart start(argc, argv, QStringLiteral("Carvello"));
   InstallCarvelloStrings();
   SetLangStringLanguage(CRegistrySetting::ResolveDisplayLanguage(DesktopLanguage()));
+  PlannerStart();
 
   QMainWindow frame;
   frame.setWindowTitle(QStringLiteral("Carvello"));

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "AppMsgHub.h"
 #include "CSportTrackFilter.h"
 #include "TempDir.h"
 
@@ -181,20 +180,6 @@ TEST(CSportTrackFilterTest, StagesAndTypes) {
   EXPECT_EQ(filter.day, CSportDate());
   EXPECT_EQ(filter.range, CSportDateSpan());
   EXPECT_TRUE(filter.typeFlags[3]) << "type flags stay";
-}
-
-int32_t CountCall(int32_t, int32_t code, void*, void* user) {
-  *static_cast<int32_t*>(user) += code;
-  return 0;
-}
-
-TEST(AppMsgHubTest, OneHubForTheProgram) {
-  int32_t received = 0;
-  const int32_t id = GetAppMsgHub().Register(CountCall, &received);
-  GetAppMsgHub().Broadcast(-1, 302, nullptr);
-  GetAppMsgHub().Unregister(id);
-  GetAppMsgHub().Broadcast(-1, 306, nullptr);
-  EXPECT_EQ(received, 302);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include "CRegistrySetting.h"
 #include "CSettingKey.h"
+#include "LoggerProgress.h"
+#include "LoggerResult.h"
+#include "LoggerTextNumbers.h"
 #include "TempDir.h"
 
 namespace {
@@ -16,6 +19,7 @@ class VeloritStringsTest : public testsupport::TempDirTest {
  protected:
   VeloritStringsTest() { InstallVeloritStrings(); }
   ~VeloritStringsTest() override {
+    SetLoggerTextNumbers(nullptr);
     SetProgramStringTable(nullptr);
     SetLangStringLanguage(kLangEnglishUs);
   }
@@ -25,27 +29,35 @@ class VeloritStringsTest : public testsupport::TempDirTest {
   }
 };
 
-TEST_F(VeloritStringsTest, TheLoggerDialogsTextsReadByNumber) {
-  struct Case {
-    uint32_t id;
-    const char16_t* text;
-  };
-  const Case cases[] = {
-      {180, u"Are you sure you want to clear all data?"},
-      {372, u"Reset device will also CLEAR all your log data in the device. Do you really want to do this?"},
-      {174, u"Configure GPS module"},
-      {306, u"kg"},
-      {625, u"lbs"},
-      {626, u"Car Racing"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Str(LoadLangString(c.id)), c.text) << c.id;
-  EXPECT_EQ(Str(FormatLangString(LoadLangString(IDS_MEMORY_USED).GetStr(), {25, u"%"})), u"25 % Memory Used");
-  EXPECT_EQ(
-      Str(FormatLangString(LoadLangString(IDS_BAD_DEVICE_NAME).GetStr(), {32})),
-      u"Device name is invalid string(only English or Digit is valid for the name field) or more then 32 "
-      u"characters. Please input the device name again.");
+TEST_F(VeloritStringsTest, VeloritsOwnTextsReadByNumber) {
+  EXPECT_EQ(Str(LoadLangString(IDS_CLEARING_LOG)), u"Clearing GPS log...");
+  EXPECT_EQ(Str(LoadLangString(IDS_STORAGE_EMPTY)), u"Device storage is empty now!");
   SetLangStringLanguage(kLangChineseTaiwan);
-  EXPECT_EQ(Str(LoadLangString(IDS_OK)), u"OK") << "English where the table has no Chinese text";
+  EXPECT_EQ(Str(LoadLangString(IDS_STORAGE_EMPTY)), u"Device storage is empty now!")
+      << "English where the table has no Chinese text";
+}
+
+// The logger's texts are looked up under Velorit's numbers: a text there wins over the English one.
+TEST_F(VeloritStringsTest, TheLoggerTextsGoByVeloritsNumbers) {
+  const utLangStringRow_S rows[] = {
+      {180, nullptr, u"確定要清除所有資料嗎？"}, {261, nullptr, u"已使用 %d %s 記憶體"},
+      {110, nullptr, u"掃描第%d個COM埠"},        {129, nullptr, u"無法連接GPS模組！"},
+      {373, nullptr, u"裝置名稱最多%d個字元"},
+  };
+  const utLangStringTable_C chinese(rows);
+  SetProgramStringTable(&chinese);
+  SetLangStringLanguage(kLangChineseTaiwan);
+  EXPECT_EQ(Str(LoggerDialogString(LoggerDialogText::kClearAllData)), u"確定要清除所有資料嗎？");
+  EXPECT_EQ(Str(FormatLangString(LoggerDialogString(LoggerDialogText::kMemoryUsed).GetStr(), {25, u"%"})),
+            u"已使用 25 % 記憶體");
+  EXPECT_EQ(Str(FormatLangString(LoggerDialogString(LoggerDialogText::kBadDeviceName).GetStr(), {32})),
+            u"裝置名稱最多32個字元");
+  EXPECT_EQ(Str(LoggerStageString(LoggerStage::kScanPort)), u"掃描第%d個COM埠");
+  EXPECT_EQ(Str(LoggerResultString(LoggerResult::kNoConnection)), u"無法連接GPS模組！");
+  EXPECT_EQ(Str(LoggerDialogString(LoggerDialogText::kCarRacing)), u"Car Racing") << "no text under 626";
+  SetLangStringLanguage(kLangEnglishUs);
+  EXPECT_EQ(Str(LoggerDialogString(LoggerDialogText::kClearAllData)),
+            u"Are you sure you want to clear all data?");
 }
 
 TEST_F(VeloritStringsTest, TheSettingChoosesTheLanguageAndZeroTakesTheDesktops) {

@@ -1,19 +1,12 @@
 #include <QApplication>
 
-#include <clocale>
-
 #include "CDokkaApp.h"
-#include "QuitOnSignal.h"
+#include "ProgramStart.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  // Qt takes the user's locale; numbers in files, pages and settings always use '.'.
-  std::setlocale(LC_NUMERIC, "C");
-  QApplication::setApplicationName(QStringLiteral("Dokka"));
-  QApplication::setOrganizationName(QStringLiteral("Kestav Applications"));
+  platform::ProgramStart start(argc, argv, QStringLiteral("Dokka"));
   // The main dialog stays hidden; the program lives in the notification area.
   QApplication::setQuitOnLastWindowClosed(false);
-  platform::QuitOnSignal quitOnSignal;
 
   CDokkaApp dokka;
   if (!dokka.InitInstance()) return 1;

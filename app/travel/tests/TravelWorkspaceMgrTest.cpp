@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "FileLock.h"
-#include "PrjMsgHub.h"
 #include "TempDir.h"
 #include "utList.h"
+#include "utProgramHubs.h"
 #include "vrkObj.h"
 #include "vrkObjStore.h"
 #include "vrkProject.h"
+#include "vrkProjectFile.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::vector<std::u16string> g_messages;
 void KeepMessage(const utWString_C& text) { g_messages.emplace_back(text.GetStr()); }
 
 int32_t CountClose(int32_t, int32_t code, void*, void* user) {
-  if (code == 1) ++*static_cast<int*>(user);
+  if (code == kPrjHubProjectClosed) ++*static_cast<int*>(user);
   return 0;
 }
 
@@ -130,6 +131,68 @@ TEST_F(TravelWorkspaceTest, NewProjectSaveAndCloseLeaveOnlyTheStoredProject) {
   EXPECT_EQ(mgr.CloseProject(true), WorkspaceMgr::kOk);
   GetPrjMsgHub().Unregister(listener);
   EXPECT_EQ(fs::current_path(), before) << "the current folder never moves";
+}
+
+// The description of a project folder reads back through a wrapper of its own.
+bool HasValidDescription(const fs::path& folder) {
+  vrkProjectFile_C file;
+  return file.Open(Wide(folder / "").GetStr()) != nullptr;
+}
+
+TEST_F(TravelWorkspaceTest, TripsKeepTheirDescription) {
+  ASSERT_NE(MakeProject(u"Trip"), nullptr);
+  EXPECT_TRUE(HasValidDescription(Stored("Trip")));
+  EXPECT_TRUE(HasValidDescription(Working()));
+  ASSERT_NE(mgr.FindOrCreateType(9, u"Camp"), nullptr);
+  ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  EXPECT_TRUE(HasValidDescription(Stored("Trip")));
+  int32_t error = -1;
+  ASSERT_NE(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kOk);
+  EXPECT_EQ(CountKind(mgr.GetActiveProject(), 9), 2) << "the saved database came back";
+}
+
+TEST_F(TravelWorkspaceTest, ATripWithoutDescriptionOpensAndGetsOneAtItsNextSave) {
+  ASSERT_NE(MakeProject(u"Old"), nullptr);
+  ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  fs::remove(Stored("Old") / "oxuser.oxx");
+  int32_t error = -1;
+  ASSERT_NE(mgr.OpenProject(Wide(u"Old"), error), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kOk);
+  EXPECT_EQ(CountKind(mgr.GetActiveProject(), 11), 1) << "its own database";
+  EXPECT_FALSE(fs::exists(Stored("Old") / "oxuser.oxx")) << "opening changes no stored file";
+  ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+  EXPECT_TRUE(HasValidDescription(Stored("Old")));
+  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  ASSERT_NE(mgr.OpenProject(Wide(u"Old"), error), nullptr);
+}
+
+TEST_F(TravelWorkspaceTest, ABadDescriptionFailsTheOpenAndChangesNothing) {
+  ASSERT_NE(MakeProject(u"Trip"), nullptr);
+  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  const std::string database = testsupport::TempDir::readFile(Stored("Trip") / "oxuser.poi");
+  struct Case {
+    const char* name;
+    std::string description;
+  };
+  const Case cases[] = {
+      {"garbage bytes", std::string("\x01\xff garbage \x00\x7f", 14)},
+      {"empty file", ""},
+      {"another root", "<gpx name=\"oxuser\" poi=\"oxuser.poi\"></gpx>"},
+      {"unknown attribute", "<oxPROJECT name=\"oxuser\" poi=\"oxuser.poi\" size=\"1\"></oxPROJECT>"},
+  };
+  for (const Case& c : cases) {
+    temp().writeFile("ws/Trip/oxuser.oxx", c.description);
+    int32_t error = 0;
+    EXPECT_EQ(mgr.OpenProject(Wide(u"Trip"), error), nullptr) << c.name;
+    EXPECT_EQ(error, WorkspaceMgr::kOpenFailed) << c.name;
+    EXPECT_EQ(mgr.GetActiveProject(), nullptr) << c.name;
+    EXPECT_TRUE(fs::is_empty(Active())) << c.name << ": no working copy stays";
+    EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip") / "oxuser.oxx"), c.description) << c.name;
+    EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip") / "oxuser.poi"), database) << c.name;
+  }
 }
 
 TEST_F(TravelWorkspaceTest, NamesThatAreNotOneWorkspaceFolderAreRefused) {

@@ -7,7 +7,7 @@
 #include "ExportProjectFixture.h"
 #include "PhotoBindMarks.h"
 #include "PhotoTestFiles.h"
-#include "utMsgHub.h"
+#include "utProgramHubs.h"
 #include "vrkFileRecord.h"
 #include "vrkPOIOps.h"
 
@@ -28,9 +28,11 @@ bool Record(int32_t percent, const char16_t* text, void* user) {
 
 int32_t Listen(int32_t, int32_t code, void* param, void* user) {
   auto* seen = static_cast<std::vector<int32_t>*>(user);
+  const auto* change = static_cast<const utHubObjectChange_S*>(param);
   seen->push_back(code);
-  seen->push_back(static_cast<int32_t*>(param)[0]);
-  seen->push_back(static_cast<int32_t*>(param)[1]);
+  seen->push_back(change->kind);
+  seen->push_back(change->id);
+  EXPECT_EQ(change->object, nullptr) << "a removed placemark is named by its identifier";
   return 0;
 }
 
@@ -119,6 +121,22 @@ TEST_F(CPhotoManagerTest, RemovingPhotosAndTheirAutomaticPOIs) {
   EXPECT_EQ(seen, (std::vector<int32_t>{12, 4, id}));
   EXPECT_TRUE(poi->IsDeleted());
   EXPECT_EQ(FileRecordCount(vrkMediaKind::kPhoto), 0);
+}
+
+TEST_F(CPhotoManagerTest, ALineAddedOnTheProjectHubBindsThePhotosAgain) {
+  utMsgHub_C hub;
+  manager_->SetProjectHub(&hub);
+  CPhoto* gps = manager_->AddPhotoFile(Copy("IMG_2065.JPG", "gps.jpg"));
+  ASSERT_NE(gps, nullptr);
+  ASSERT_EQ(gps->GetBoundObject(), nullptr);
+  utHubObjectChange_S edited{0, nullptr, 0};
+  hub.Broadcast(-1, kPrjHubObjectChanged, &edited);
+  hub.Broadcast(-1, kPrjHubProjectClosed, nullptr);
+  EXPECT_EQ(gps->GetBoundObject(), nullptr) << "other changes leave the binding";
+  utHubObjectChange_S added{kObjectChangeLineAdded, nullptr, 0};
+  hub.Broadcast(-1, kPrjHubObjectChanged, &added);
+  EXPECT_NE(gps->GetBoundObject(), nullptr);
+  manager_->SetProjectHub(nullptr);
 }
 
 TEST_F(CPhotoManagerTest, ReloadKeepsPhotosWhoseFileIsAway) {

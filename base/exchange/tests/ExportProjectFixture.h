@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@
 // styles and POIs the export tests write.
 class ExportProjectFixture : public testsupport::TempDirTest {
  protected:
-  // One point of a test line; a negative time makes a waypoint without GPS log record.
+  // A GPS log record of file time 0, as points read without times get.
+  static constexpr int64_t kUntimed = std::numeric_limits<int64_t>::min();
+  // One point of a test line; another negative time makes a waypoint without GPS log record.
   struct Pt {
     double lon, lat, alt;
     int64_t unixSeconds;
@@ -59,11 +62,11 @@ class ExportProjectFixture : public testsupport::TempDirTest {
       const duCoordinate_C c(p.lon, p.lat, p.alt);
       const duPoint_C pixel(i, i);
       ++i;
-      if (p.unixSeconds < 0) {
+      if (p.unixSeconds < 0 && p.unixSeconds != kUntimed) {
         w = InsertWayPointAfter(project_.get(), line, pixel, c, nullptr, w, p.value, false, vrkMeasures_S());
       } else {
         vrkLogValues_S log;
-        const utFileTime_C t = At(p.unixSeconds);
+        const utFileTime_C t = p.unixSeconds == kUntimed ? utFileTime_C() : At(p.unixSeconds);
         log.timeHigh = t.high;
         log.timeLow = t.low;
         log.speed = p.speed;

@@ -148,6 +148,17 @@ TEST_F(vrkKMLWriterTest, TimedPlacemarkCarriesItsUtcTime) {
                                    "\t</Placemark>\r\n"));
 }
 
+TEST_F(vrkKMLWriterTest, PlacemarkWithoutTimeHasNoTimeStamp) {
+  vrkKMLWriter_C writer;
+  writer.AddTimedPlacemark(u"#taIcon", 0, 0, 8, 47, 5);
+  EXPECT_EQ(Save(writer), Document("\t<Placemark>\r\n"
+                                   "\t\t<styleUrl>#taIcon</styleUrl>\r\n"
+                                   "\t\t<Point>\r\n"
+                                   "\t\t\t<coordinates>8.000000,47.000000,5.000000</coordinates>\r\n"
+                                   "\t\t</Point>\r\n"
+                                   "\t</Placemark>\r\n"));
+}
+
 TEST_F(vrkKMLWriterTest, HostileTextsCannotBreakTheDocument) {
   vrkKMLWriter_C writer;
   writer.BeginStyle(u"a\"b");

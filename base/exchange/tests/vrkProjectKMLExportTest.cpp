@@ -171,6 +171,31 @@ TEST_F(vrkProjectKMLExportTest, TrackDocumentWithWayPointsAndPoints) {
   EXPECT_EQ(track.rows.size(), 4u);
 }
 
+// Points without time get neither a time text nor a time stamp, so no reader takes them for 1601.
+TEST_F(vrkProjectKMLExportTest, PointsWithoutTimeHaveNoTime) {
+  vrkLine_C* line =
+      Line(u"untimed", {{8, 47, 400, kUntimed, 3}, {8.1, 47.1, 410, kUntimed}, {8.2, 47.2, 420, kUntimed}});
+  utList_C<vrkLine_C*> lines;
+  lines.AddTail(line);
+  ASSERT_TRUE(project_->ExportKMLWithPoints(WidePath("u.kml").c_str(), lines, true, false, true));
+  const std::string text = Read("u.kml");
+  EXPECT_EQ(Count(text, "<styleUrl>#wpIcon</styleUrl>"), 3u);
+  EXPECT_EQ(Count(text, "<styleUrl>#taIcon</styleUrl>"), 3u);
+  for (const char* absent : {"1601", "1600", "Time:", "<TimeStamp>", "<when>"}) {
+    EXPECT_EQ(text.find(absent), std::string::npos) << absent;
+  }
+  EXPECT_NE(text.find("<![CDATA[Speed: 3.000000]]>"), std::string::npos);
+  ExpectValid("u.kml");
+  // Three placemarks in each folder, none with a date.
+  const UnicsvTable points = ReadBack("u.kml", "-w");
+  ASSERT_EQ(points.rows.size(), 6u);
+  for (size_t i = 0; i < points.rows.size(); ++i) {
+    EXPECT_EQ(points.Cell(i, "Date"), "") << "point " << i;
+    EXPECT_EQ(points.Cell(i, "Time"), "") << "point " << i;
+    EXPECT_NEAR(std::stod(points.Cell(i, "Latitude")), 47 + 0.1 * (i % 3), 1e-6) << "point " << i;
+  }
+}
+
 TEST_F(vrkProjectKMLExportTest, TrackDocumentWithoutFolders) {
   vrkLine_C* line = Line(u"l", {{8, 47, 400, 1281867630}});
   utList_C<vrkLine_C*> lines;

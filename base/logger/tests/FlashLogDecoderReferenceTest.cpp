@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -55,16 +56,40 @@ std::string TimeText(const LogRecord& r) {
   return std::string(date.GetStr()) + "," + time.GetStr() + ms;
 }
 
-LogRecordList Decode(const std::string& name) {
-  const std::vector<uint8_t> dump = ReadBytes(name);
+LogRecordList Decode(const std::vector<uint8_t>& dump, const std::string& name) {
   LogRecordList records;
   EXPECT_GT(records.LoadFromMemory(dump.data(), dump.size()), 0) << name;
   return records;
 }
 
+uint32_t Get32(const std::vector<uint8_t>& bytes, size_t at) {
+  return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+         (static_cast<uint32_t>(bytes[at + 3]) << 24);
+}
+
+void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+constexpr uint32_t kModelBit = 1u << 27;
+constexpr size_t kHeaderFormat = 2;
+
+// The offsets of the "HOLUX...LOGGER" model markers of a dump.
+std::vector<size_t> ModelMarkers(const std::vector<uint8_t>& dump) {
+  const std::string text(dump.begin(), dump.end());
+  std::vector<size_t> at;
+  for (size_t i = text.find("LOGGER"); i != std::string::npos; i = text.find("LOGGER", i + 1))
+    if (i >= 10 && text.compare(i - 10, 5, "HOLUX") == 0) at.push_back(i - 10);
+  return at;
+}
+
+// Turns the model marker at `at` into a Holux marker that names no model.
+void BlankModelMarker(std::vector<uint8_t>& dump, size_t at) { std::memcpy(&dump[at + 10], "NOTEXT", 6); }
+
 // Every column of the reference CSV against the decoded record of the same index.
-void CompareWithCsv(const std::string& dumpName, const std::string& csvName) {
-  const LogRecordList records = Decode(dumpName);
+void CompareWithCsv(const std::vector<uint8_t>& dump, const std::string& dumpName,
+                    const std::string& csvName) {
+  const LogRecordList records = Decode(dump, dumpName);
   std::stringstream csv(ReadText(csvName));
   std::string line;
   std::getline(csv, line);
@@ -75,7 +100,7 @@ void CompareWithCsv(const std::string& dumpName, const std::string& csvName) {
     ASSERT_GE(f.size(), header.size()) << csvName << ": " << line;
     ASSERT_LT(rows, records.Count()) << csvName << ": more rows than records";
     const LogRecord& r = records.GetAt(rows);
-    const std::string where = csvName + " row " + f[0];
+    const std::string where = dumpName + " against " + csvName + " row " + f[0];
     ++rows;
     ASSERT_EQ(std::atoi(f[0].c_str()), rows) << where;
     for (size_t c = 1; c < header.size(); ++c) {
@@ -133,35 +158,75 @@ std::string Element(const std::string& text, size_t from, size_t to, const std::
 }  // namespace
 
 TEST(FlashLogDecoderReferenceTest, MtkDumpGivesTheReferenceRecords) {
-  CompareWithCsv("mtk_logger.bin", "mtk_logger.csv");
+  CompareWithCsv(ReadBytes("mtk_logger.bin"), "mtk_logger.bin", "mtk_logger.csv");
 }
 
 TEST(FlashLogDecoderReferenceTest, HoluxM241DumpGivesTheReferenceRecords) {
-  CompareWithCsv("mtk_logger_m241.bin", "mtk_logger_m241.csv");
+  CompareWithCsv(ReadBytes("mtk_logger_m241.bin"), "mtk_logger_m241.bin", "mtk_logger_m241.csv");
+}
+
+// The M-241 writes format words with bit 27 too; its model marker keeps the normal Holux order.
+TEST(FlashLogDecoderReferenceTest, HoluxM241WithBit27KeepsItsLayout) {
+  const std::vector<uint8_t> original = ReadBytes("mtk_logger_m241.bin");
+  const uint32_t format = Get32(original, kHeaderFormat);
+  ASSERT_EQ(format & kModelBit, 0u);
+  std::vector<uint8_t> header = original;
+  Put32(header, kHeaderFormat, format | kModelBit);
+  // A format change record (settings marker of type 2) takes the place of the dump's second
+  // settings marker, of type 4.
+  constexpr size_t kMarker = 0x210;
+  std::vector<uint8_t> change = original;
+  ASSERT_EQ(change[kMarker + 7], 4);
+  change[kMarker + 7] = 2;
+  Put32(change, kMarker + 8, format | kModelBit);
+  CompareWithCsv(header, "M-241 with bit 27 in the sector header", "mtk_logger_m241.csv");
+  CompareWithCsv(change, "M-241 with bit 27 in a format change record", "mtk_logger_m241.csv");
 }
 
 // The GR-245 logs the speed in the height's place; its reference is a GPX track (speed in m/s).
 TEST(FlashLogDecoderReferenceTest, HoluxGr245DumpGivesTheReferenceTrack) {
-  const LogRecordList records = Decode("mtk_logger_gp245.bin");
+  const std::vector<uint8_t> original = ReadBytes("mtk_logger_gp245.bin");
+  const std::vector<size_t> markers = ModelMarkers(original);
+  ASSERT_EQ(markers.size(), 3u);
+  ASSERT_NE(Get32(original, kHeaderFormat) & kModelBit, 0u);
+  std::vector<uint8_t> noBit = original;
+  Put32(noBit, kHeaderFormat, Get32(original, kHeaderFormat) & ~kModelBit);
+  std::vector<uint8_t> laterMarker = noBit;
+  BlankModelMarker(laterMarker, markers[0]);
+  std::vector<uint8_t> noMarker = original;
+  for (size_t at : markers) BlankModelMarker(noMarker, at);
+  struct Case {
+    const char* name;
+    const std::vector<uint8_t>& dump;
+  };
+  const Case cases[] = {
+      {"as dumped", original},
+      {"the model marker decides without bit 27", noBit},
+      {"the next model marker decides for the records before it", laterMarker},
+      {"without model marker bit 27 decides", noMarker},
+  };
   const std::string gpx = ReadText("mtk_logger_gp245.gpx");
-  int points = 0;
-  for (size_t at = gpx.find("<trkpt "); at != std::string::npos; at = gpx.find("<trkpt ", at + 1)) {
-    const size_t end = gpx.find("</trkpt>", at);
-    ASSERT_LT(points, records.Count());
-    const LogRecord& r = records.GetAt(points);
-    const std::string where = "trkpt " + std::to_string(points + 1);
-    ++points;
-    EXPECT_NEAR(Number(Attribute(gpx, at, "lat")), r.latitude, 5.1e-9) << where;
-    EXPECT_NEAR(Number(Attribute(gpx, at, "lon")), r.longitude, 5.1e-9) << where;
-    EXPECT_NEAR(Number(Element(gpx, at, end, "ele")), r.height, 5.1e-4) << where;
-    EXPECT_NEAR(Number(Element(gpx, at, end, "speed")), r.speed / 3.6, 5.1e-6) << where;
-    utAString_C date, time;
-    ASSERT_TRUE(UtcDateTimeText(r, date, time)) << where;
-    std::string iso = std::string(date.GetStr()) + "T" + time.GetStr() + "Z";
-    for (char& c : iso)
-      if (c == '/') c = '-';
-    EXPECT_EQ(Element(gpx, at, end, "time"), iso) << where;
+  for (const Case& c : cases) {
+    const LogRecordList records = Decode(c.dump, c.name);
+    int points = 0;
+    for (size_t at = gpx.find("<trkpt "); at != std::string::npos; at = gpx.find("<trkpt ", at + 1)) {
+      const size_t end = gpx.find("</trkpt>", at);
+      ASSERT_LT(points, records.Count()) << c.name;
+      const LogRecord& r = records.GetAt(points);
+      const std::string where = std::string(c.name) + ": trkpt " + std::to_string(points + 1);
+      ++points;
+      EXPECT_NEAR(Number(Attribute(gpx, at, "lat")), r.latitude, 5.1e-9) << where;
+      EXPECT_NEAR(Number(Attribute(gpx, at, "lon")), r.longitude, 5.1e-9) << where;
+      EXPECT_NEAR(Number(Element(gpx, at, end, "ele")), r.height, 5.1e-4) << where;
+      EXPECT_NEAR(Number(Element(gpx, at, end, "speed")), r.speed / 3.6, 5.1e-6) << where;
+      utAString_C date, time;
+      ASSERT_TRUE(UtcDateTimeText(r, date, time)) << where;
+      std::string iso = std::string(date.GetStr()) + "T" + time.GetStr() + "Z";
+      for (char& ch : iso)
+        if (ch == '/') ch = '-';
+      EXPECT_EQ(Element(gpx, at, end, "time"), iso) << where;
+    }
+    EXPECT_GT(points, 0) << c.name;
+    EXPECT_EQ(points, records.Count()) << c.name;
   }
-  EXPECT_GT(points, 0);
-  EXPECT_EQ(points, records.Count());
 }

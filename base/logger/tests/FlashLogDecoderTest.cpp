@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -343,25 +344,26 @@ TEST(FlashLogDecoderTest, RandomSectorsNeverCrash) {
 
 TEST(FlashLogDecoderTest, LogPointsFromRecords) {
   Sector s(kUtc | kValid | kLat | kLon | kSpeed | kRcr);
-  auto fields = [](uint32_t time, uint16_t fix, uint16_t reason) {
+  auto fields = [](uint32_t time, uint16_t fix, uint16_t reason, float speed) {
     std::vector<uint8_t> f;
     Put32(f, time);
     Put16(f, fix);
     PutDouble(f, 48.0);
     PutDouble(f, 11.0);
-    const float speed = 7.0f;
     uint32_t bits;
     std::memcpy(&bits, &speed, 4);
     Put32(f, bits);
     Put16(f, reason);
     return f;
   };
-  s.Record(fields(100, 0x0002, 0x0001));  // SPS, by time
-  s.Record(fields(101, 0x0001, 0x0001));  // no fix
-  s.Record(fields(102, 0x0002, 0x0008));  // button
+  s.Record(fields(100, 0x0002, 0x0001, 7.0f));   // SPS, by time
+  s.Record(fields(101, 0x0001, 0x0001, 7.0f));   // no fix
+  s.Record(fields(102, 0x0002, 0x0008, 7.0f));   // button
+  s.Record(fields(103, 0x0002, 0x0001, -3.0f));  // a fix with a garbage speed
+  s.Record(fields(104, 0x0004, 0x0001, std::numeric_limits<float>::quiet_NaN()));
   FlashLogDecoder decoder(s.bytes.data(), s.bytes.size());
   LogPointList points(false);
-  ASSERT_EQ(decoder.DecodeMemoryFile(points), 3);
+  ASSERT_EQ(decoder.DecodeMemoryFile(points), 5);
   EXPECT_EQ(points.GetAt(0)->kind, LogPoint::kTrackPoint);
   EXPECT_EQ(points.GetAt(0)->validity, 2);
   EXPECT_EQ(points.GetAt(0)->time, 100);
@@ -370,4 +372,9 @@ TEST(FlashLogDecoderTest, LogPointsFromRecords) {
   EXPECT_EQ(points.GetAt(1)->validity, 0);
   EXPECT_LT(points.GetAt(1)->speed, 0.0f);
   EXPECT_EQ(points.GetAt(2)->kind, LogPoint::kFlaggedPoint);
+  // Track building keeps only points of speed 0 or more: a fix is never dropped for its speed.
+  EXPECT_EQ(points.GetAt(3)->validity, 2);
+  EXPECT_FLOAT_EQ(points.GetAt(3)->speed, 0.0f);
+  EXPECT_EQ(points.GetAt(4)->validity, 4);
+  EXPECT_FLOAT_EQ(points.GetAt(4)->speed, 0.0f);
 }

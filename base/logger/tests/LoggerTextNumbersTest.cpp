@@ -19,11 +19,13 @@ constexpr utLangStringRow_S kRows[] = {
     {500, u"Port %d wird gesucht", u"掃描第%d個埠"},
     {501, nullptr, u"讀取軌跡"},
     {600, u"Keine Verbindung", nullptr},
+    {700, u"Schlau", nullptr},
 };
 constexpr LoggerTextNumber_S kStages[] = {
     {LoggerStage::kScanPort, 500}, {LoggerStage::kReadLog, 501}, {LoggerStage::kClearLog, 999}};
 constexpr LoggerTextNumber_S kResults[] = {{LoggerResult::kNoConnection, 600}};
-constexpr LoggerTextNumbers_S kNumbers{kStages, kResults};
+constexpr LoggerTextNumber_S kDialogTexts[] = {{LoggerDialogText::kSmartLog, 700}};
+constexpr LoggerTextNumbers_S kNumbers{kStages, kResults, kDialogTexts};
 
 class LoggerTextNumbersTest : public ::testing::Test {
  protected:
@@ -64,12 +66,16 @@ TEST_F(LoggerTextNumbersTest, TextsComeFromTheProgramsTableElseTheLoggersEnglish
   EXPECT_EQ(Str(LoggerResultString(LoggerResult::kNoConnection)), "Keine Verbindung");
   EXPECT_EQ(Str(LoggerResultString(LoggerResult::kNoData)), "No data in device.");
   EXPECT_EQ(Str(LoggerResultString(LoggerResult::kCancelled)), "");
+  EXPECT_EQ(Str(LoggerDialogString(LoggerDialogText::kSmartLog)), "Schlau");
+  EXPECT_EQ(Str(LoggerDialogString(LoggerDialogText::kOk)), "OK");
 }
 
 TEST_F(LoggerTextNumbersTest, WithoutNumbersTheEnglishTextsStand) {
   SetLoggerTextNumbers(nullptr);
   EXPECT_EQ(Str(LoggerStageString(LoggerStage::kScanPort)), "Scan %dth comport ... ");
   EXPECT_EQ(Str(LoggerResultString(LoggerResult::kNoConnection)), "Failed to connect GPS module!");
+  EXPECT_EQ(Str(LoggerDialogString(LoggerDialogText::kSmartLog)), "Smart Log");
+  EXPECT_EQ(Str(LoggerDialogString(LoggerDialogText::kOtherSport)), "Other");
 }
 
 }  // namespace

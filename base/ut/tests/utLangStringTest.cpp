@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "utUtf8Text.h"
@@ -72,14 +73,20 @@ TEST_F(utLangStringTest, NoTableGivesEmptyTexts) {
   EXPECT_TRUE(out.IsEmpty());
 }
 
+// A text, the arguments the code passes and the filled text.
+struct FormatCase {
+  const char* name;
+  const char16_t* format;
+  std::initializer_list<utLangArg_S> args;
+  const char* expected;
+};
+
+void ExpectFilled(std::span<const FormatCase> cases) {
+  for (const FormatCase& c : cases) EXPECT_EQ(Utf8(FormatLangString(c.format, c.args)), c.expected) << c.name;
+}
+
 TEST(FormatLangString, FormatsFillOnlyWhatTheyAreGiven) {
-  struct Case {
-    const char* name;
-    const char16_t* format;
-    std::initializer_list<utLangArg_S> args;
-    const char* expected;
-  };
-  const Case cases[] = {
+  const FormatCase cases[] = {
       {"port", u"Scan %dth comport ... ", {4}, "Scan 4th comport ... "},
       {"first port keeps th", u"Scan %dth comport ... ", {1}, "Scan 1th comport ... "},
       {"two numbers in order",
@@ -94,18 +101,12 @@ TEST(FormatLangString, FormatsFillOnlyWhatTheyAreGiven) {
       {"percent sign", u"100%% done", {}, "100% done"},
       {"no format", nullptr, {1}, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Utf8(FormatLangString(c.format, c.args)), c.expected) << c.name;
+  ExpectFilled(cases);
 }
 
 // Translations that would make printf read or write what it was not given.
 TEST(FormatLangString, HostileFormatsAreCopiedAsWritten) {
-  struct Case {
-    const char* name;
-    const char16_t* format;
-    std::initializer_list<utLangArg_S> args;
-    const char* expected;
-  };
-  const Case cases[] = {
+  const FormatCase cases[] = {
       {"text conversion with numbers", u"Scan %sth comport %s", {4, 5}, "Scan %sth comport %s"},
       {"number taken after a refused text", u"%s port %d", {4}, "%s port 4"},
       {"number conversion with a text", u"%d %d", {u"x", 3}, "%d %d"},
@@ -118,7 +119,7 @@ TEST(FormatLangString, HostileFormatsAreCopiedAsWritten) {
       {"conversions without any argument", u"%d%s%S", {}, "%d%s%S"},
       {"other conversions", u"%p %x %f %c %ls %.2d", {7}, "%p %x %f %c %ls %.2d"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Utf8(FormatLangString(c.format, c.args)), c.expected) << c.name;
+  ExpectFilled(cases);
 }
 
 // A translation whose conversions do not match the arguments the code passes shows the text with

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "cmdMgr.h"
+#include "LoggerConfigCommands_V.h"
 #include "cmdObj_V.h"
 #include "utList.h"
 #include "utWString.h"
@@ -18,7 +19,7 @@ using GPSReadProgressFn = uint8_t (*)(int32_t percent, utWString_C text, void* d
 // writing its settings, and reconnecting and resetting it for the settings dialog. Each operation
 // leaves its outcome in a record of its own (status 1 ran, 2 failed, 0 nothing done) and shows its
 // failures itself. User-interface thread, except ReadDeviceLog.
-class CGPSCmdObj : public cmdObj_V {
+class CGPSCmdObj : public cmdObj_V, public LoggerConfigCommands_V {
  public:
   static constexpr int32_t kCommandCount = 3;
 
@@ -34,15 +35,15 @@ class CGPSCmdObj : public cmdObj_V {
                              GPSReadProgressFn progress, void* progressData, int32_t& resultCode);
   // Erases the logger's log memory behind a progress window: status 1 when erased ("Device storage
   // is empty now!"), 2 after the error, 0 without active user.
-  cmdResult_S* ClearDeviceLog();
+  cmdResult_S* ClearDeviceLog() override;
   // Stores the connection settings and writes the logging interval of the chosen activity (the
   // part of the settings a parameter logger keeps). Status 1 "true" when the logger took it, else
   // 2 "false" after the error.
-  cmdResult_S* ConfigDevice(const GPSConfigParams_S& params);
+  cmdResult_S* ConfigDevice(const GPSConfigParams_S& params) override;
   // Stores the connection settings and reads the logger's state into info. Status as ConfigDevice.
-  cmdResult_S* Reconnect(bool autoScan, int32_t comPort, LoggerDeviceInfo& info);
+  cmdResult_S* Reconnect(bool autoScan, int32_t comPort, LoggerDeviceInfo& info) override;
   // Erases every record of the logger on the fixed port. Status as ConfigDevice.
-  cmdResult_S* ResetDevice(int32_t comPort);
+  cmdResult_S* ResetDevice(int32_t comPort) override;
 
   static cmdResult_S* Cmd_gpsReadDeviceLog(utJsonValue_C* param);
   static cmdResult_S* Cmd_gpsClearDeviceLog(utJsonValue_C* param);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "CGPSCmdObj.h"
 #include "CGPSConfigTXDlg.h"
 #include "GPSConfigParams.h"
 #include "LoggerDeviceInfo.h"
@@ -27,7 +28,7 @@ TEST_F(CConfigDeviceTXDlgTest, ReadsTheLoggerAndHandsTheSettingsToTheConfigureCo
   std::optional<int32_t> activity;
   int32_t comPort = 0;
   int32_t firstTime = 0;
-  CConfigDeviceTXDlg dialog([&](const GPSConfigParams_S& params) {
+  CConfigDeviceTXDlg dialog(CGPSCmdObj::Instance(), [&](const GPSConfigParams_S& params) {
     activity = params.activity;
     comPort = params.comPort;
     firstTime = params.criteria.GetAt(0)->time;
@@ -63,7 +64,7 @@ TEST_F(CConfigDeviceTXDlgTest, FullMemoryDisablesOkAndAFailedCommandEndsAsFailed
   state.records = FakeParamLogger::kMemoryRecords;
   logger_->setState(state);
   int calls = 0;
-  CConfigDeviceTXDlg dialog([&](const GPSConfigParams_S&) {
+  CConfigDeviceTXDlg dialog(CGPSCmdObj::Instance(), [&](const GPSConfigParams_S&) {
     ++calls;
     return false;
   });
@@ -84,7 +85,7 @@ TEST_F(CConfigDeviceTXDlgTest, FullMemoryDisablesOkAndAFailedCommandEndsAsFailed
 }
 
 TEST_F(CConfigDeviceTXDlgTest, OkRunsTheLoggerConfigureCommandByDefault) {
-  CConfigDeviceTXDlg dialog;
+  CConfigDeviceTXDlg dialog(CGPSCmdObj::Instance());
   ASSERT_TRUE(dialog.ReadDevice());
   dialog.generalPage()->logEveryEdit()->setText(QStringLiteral("12"));
   dialog.accept();
@@ -95,7 +96,7 @@ TEST_F(CConfigDeviceTXDlgTest, OkRunsTheLoggerConfigureCommandByDefault) {
 }
 
 TEST_F(CConfigDeviceTXDlgTest, ClearLogOfTheGeneralPageErasesAndEndsTheDialog) {
-  CConfigDeviceTXDlg dialog([](const GPSConfigParams_S&) { return true; });
+  CConfigDeviceTXDlg dialog(CGPSCmdObj::Instance(), [](const GPSConfigParams_S&) { return true; });
   ASSERT_TRUE(dialog.ReadDevice());
   dialog.generalPage()->clearLogButton()->click();
   EXPECT_EQ(logger_->state().clears, 1);
@@ -109,110 +110,9 @@ TEST_F(CConfigDeviceTXDlgTest, ClearLogOfTheGeneralPageErasesAndEndsTheDialog) {
 
 TEST_F(CConfigDeviceTXDlgTest, UnreadableLoggerEndsAsFailed) {
   logger_->IgnoreParameter(16);
-  CConfigDeviceTXDlg dialog([](const GPSConfigParams_S&) { return true; });
+  CConfigDeviceTXDlg dialog(CGPSCmdObj::Instance(), [](const GPSConfigParams_S&) { return true; });
   EXPECT_EQ(dialog.exec(), CConfigDeviceTXDlg::kFailed);
   EXPECT_EQ(messages_.size(), 1u);
-}
-
-class CGPSConfigTXDlgTest : public testsupport::QtAppTest {
- protected:
-  // A logger record with a device name, speed bands and all switches.
-  static void fill(LoggerDeviceInfo& info) {
-    info.memoryUsedPercent = 40;
-    info.options[5] = 1;
-    info.options[6] = 0;
-    info.options[1] = 1;
-    info.settings[10] = 8;
-    info.settings[11] = 30;
-    info.deviceName.Assign("My logger");
-    info.moreOptions[6] = 0;
-    info.moreOptions[3] = 1;
-    info.moreOptions[2] = 255;
-    info.moreOptions[9] = 1;
-    info.alarmSpeed = 120;
-    info.alarmDuration = 5;
-  }
-};
-
-TEST_F(CGPSConfigTXDlgTest, ShowsTheSwitchesTheLoggerHas) {
-  LoggerDeviceInfo info;
-  fill(info);
-  CGPSConfigTXDlg page;
-  page.ShowDevice(info);
-  EXPECT_FALSE(page.deviceNameEdit()->isHidden());
-  EXPECT_EQ(page.deviceNameEdit()->text(), QStringLiteral("My logger"));
-  EXPECT_EQ(page.activityList()->count(), 10);
-  EXPECT_EQ(page.activityList()->itemText(9), QStringLiteral("Smart Log"));
-  EXPECT_EQ(page.lowSpeedSlider()->value(), 8);
-  EXPECT_EQ(page.highSpeedSlider()->value(), 30);
-  EXPECT_TRUE(page.overwriteButton()->isChecked());
-  EXPECT_FALSE(page.fiveHzBox()->isHidden());
-  EXPECT_FALSE(page.fiveHzBox()->isChecked());
-  EXPECT_TRUE(page.vibrationBox()->isChecked());
-  EXPECT_TRUE(page.buzzerBox()->isHidden());
-  EXPECT_TRUE(page.alarmBox()->isChecked());
-  EXPECT_EQ(page.alarmSpeedEdit()->text(), QStringLiteral("120"));
-  EXPECT_TRUE(page.alarmSpeedEdit()->isEnabled());
-  page.alarmBox()->setChecked(false);
-  EXPECT_FALSE(page.alarmSpeedEdit()->isEnabled());
-  page.fiveHzBox()->setChecked(true);
-  EXPECT_FALSE(page.logEveryBox()->isEnabled());
-  page.resize(page.sizeHint());
-  page.grab().save(QStringLiteral("/tmp/h12_general.png"));
-
-  // The 5 Hz switch of a 10 Hz model: the box is fixed and the criteria go.
-  info.moreOptions[8] = 1;
-  info.modelId = 4;
-  CGPSConfigTXDlg switched;
-  switched.ShowDevice(info);
-  EXPECT_TRUE(switched.fiveHzBox()->isChecked());
-  EXPECT_FALSE(switched.fiveHzBox()->isEnabled());
-  EXPECT_EQ(switched.fiveHzNote()->text(), QStringLiteral("Switch is at 10Hz Mode"));
-  EXPECT_FALSE(switched.fiveHzNote()->isHidden());
-  EXPECT_FALSE(switched.logEveryBox()->isVisibleTo(&switched));
-}
-
-TEST_F(CGPSConfigTXDlgTest, DeviceNamesAreCheckedBeforeAnythingIsFilled) {
-  struct Case {
-    const char* name;
-    QString text;
-    bool accepted;
-    const char* stored;
-  };
-  const Case cases[] = {
-      {"spaces", QStringLiteral("My GPS 1"), true, "My_GPS_1"},
-      {"empty", QString(), true, " "},
-      {"32 characters", QString(32, QLatin1Char('a')), true, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
-      {"33 characters", QString(33, QLatin1Char('a')), false, ""},
-      {"beyond Latin-1", QString::fromUtf16(u"Rad\u0142"), false, ""},
-  };
-  for (const Case& c : cases) {
-    LoggerDeviceInfo info;
-    fill(info);
-    CGPSConfigTXDlg page;
-    page.ShowDevice(info);
-    page.deviceNameEdit()->setText(c.text);
-    QString message;
-    QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-      auto* box = qobject_cast<CXDialogTemplate*>(QApplication::activeModalWidget());
-      if (!box) return;
-      message = box->findChildren<QLabel*>().back()->text();
-      box->Button(XMB::kIdOk)->click();
-    });
-    answerer.start(20);
-    GPSConfigParams_S params;
-    EXPECT_EQ(page.FillParams(params), c.accepted) << c.name;
-    EXPECT_EQ(message.isEmpty(), c.accepted) << c.name;
-    if (c.accepted) {
-      EXPECT_STREQ(params.deviceName.GetStr(), c.stored) << c.name;
-      EXPECT_TRUE(params.alarm) << c.name;
-      EXPECT_EQ(params.alarmSpeed, 120) << c.name;
-      EXPECT_EQ(params.vibrationDetector, 1) << c.name;
-      EXPECT_EQ(params.buzzer, -1) << c.name;
-      EXPECT_EQ(params.memoryFull, 0) << c.name;
-    }
-  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include "CGPSCmdObj.h"
 #include "CGPSConfigPane.h"
 #include "LoggerDeviceInfo.h"
 #include "LoggerUserFixture.h"
@@ -40,7 +41,7 @@ class CGPSConfigDlgTest : public LoggerUserFixture {
 };
 
 TEST_F(CGPSConfigDlgTest, ReadsTheLoggerAndShowsADeviceRecord) {
-  CGPSConfigDlg dialog;
+  CGPSConfigDlg dialog(CGPSCmdObj::Instance());
   ASSERT_TRUE(dialog.ReadDevice());
   EXPECT_TRUE(messages_.empty());
   CGPSConfigPane* pane = dialog.pane();
@@ -71,7 +72,7 @@ TEST_F(CGPSConfigDlgTest, ReadsTheLoggerAndShowsADeviceRecord) {
 }
 
 TEST_F(CGPSConfigDlgTest, RefusedDeviceNameKeepsTheDialogOpenAndWritesNothing) {
-  CGPSConfigDlg dialog;
+  CGPSConfigDlg dialog(CGPSCmdObj::Instance());
   LoggerDeviceInfo info;
   fill(info);
   dialog.ShowDevice(info);
@@ -105,7 +106,7 @@ TEST_F(CGPSConfigDlgTest, OkEndsAcceptedOnlyWhenTheLoggerTookTheSettings) {
     FakeParamLogger::State state = logger_->state();
     state.logMode = 5;
     logger_->setState(state);
-    CGPSConfigDlg dialog;
+    CGPSConfigDlg dialog(CGPSCmdObj::Instance());
     ASSERT_TRUE(dialog.ReadDevice()) << c.name;
     if (c.port != 0) choosePort(dialog.pane(), c.port);
     dialog.pane()->logEveryEdit()->setText(QStringLiteral("20"));
@@ -120,7 +121,7 @@ TEST_F(CGPSConfigDlgTest, OkEndsAcceptedOnlyWhenTheLoggerTookTheSettings) {
 }
 
 TEST_F(CGPSConfigDlgTest, ApplyWritesAndStaysOpen) {
-  CGPSConfigDlg dialog;
+  CGPSConfigDlg dialog(CGPSCmdObj::Instance());
   ASSERT_TRUE(dialog.ReadDevice());
   dialog.show();
   dialog.pane()->logEveryEdit()->setText(QStringLiteral("30"));
@@ -136,7 +137,7 @@ TEST_F(CGPSConfigDlgTest, ApplyWritesAndStaysOpen) {
 }
 
 TEST_F(CGPSConfigDlgTest, ClearLogAsksErasesAndEndsTheDialog) {
-  CGPSConfigDlg dialog;
+  CGPSConfigDlg dialog(CGPSCmdObj::Instance());
   ASSERT_TRUE(dialog.ReadDevice());
   dialog.pane()->clearLogButton()->click();
   EXPECT_EQ(logger_->state().clears, 1);
@@ -161,7 +162,7 @@ TEST_F(CGPSConfigDlgTest, ResetDeviceErasesOnTheChosenPortAndEndsTheDialog) {
   for (const Case& c : cases) {
     messages_.clear();
     const int cleared = logger_->state().clears;
-    CGPSConfigDlg dialog;
+    CGPSConfigDlg dialog(CGPSCmdObj::Instance());
     ASSERT_TRUE(dialog.ReadDevice()) << c.name;
     if (c.port != 0) choosePort(dialog.pane(), c.port);
     dialog.pane()->resetButton()->click();

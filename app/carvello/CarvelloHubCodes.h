@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "utProgramHubs.h"
+
+// Carvello's codes on its one hub, the project hub (GetPrjMsgHub), and the record each carries
+// (passed by address, the sender's, valid during the broadcast). kPrjHubProjectClosed (the
+// workspace project was closed, sender 0) and kPrjHubObjectChanged are those of the shared code.
+
+// Refresh everything, sent as sender -1 after start-up, imports, logger reads, project commands
+// and a sharing download: no parameter.
+inline constexpr int32_t kHubRefresh = 0;
+// A placemark was selected (its POI, flag 1) or a route (its own line, flag 1): utHubSelection_S.
+inline constexpr int32_t kHubPlaceMarkSelected = 8;
+inline constexpr int32_t kHubRouteSelected = 9;
+// The elevation graph's cursor is on a point: a vrkWayPoint_C*.
+inline constexpr int32_t kHubGraphPointChanged = 10;
+// The distance unit setting changed: the int32_t unit.
+inline constexpr int32_t kHubDistanceUnitChanged = 13;
+// Show a position on the map: utHubPosition_S.
+inline constexpr int32_t kHubShowPosition = 14;
+// The display language changed: the uint16_t language id (not read).
+inline constexpr int32_t kHubLanguageChanged = 16;
+// The current plan project changed: no parameter.
+inline constexpr int32_t kHubCurrentPlanChanged = 22;
+// The map browser engine setting changed: no parameter.
+inline constexpr int32_t kHubMapEngineChanged = 24;
+
+// Kinds of kPrjHubObjectChanged in Carvello (utHubObjectChange_S).
+enum PlanObjectChange : int32_t {
+  kPlanObjectChanged = 0,  // object: the POI or line
+  kPlanRouteAdded = kObjectChangeLineAdded,  // object: the route's own line
+  // A route was removed (object null, id: its own line's id) or renamed (object: its line).
+  kPlanRouteRemovedOrRenamed = 2,
+  kPlanPlaceMarkAdded = 3,  // object: its POI
+  kPlanPlaceMarkRemoved = kObjectChangePlaceMarkRemoved,  // id: the POI's id
+};

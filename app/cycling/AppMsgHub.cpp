@@ -1,6 +1,0 @@
-#include "AppMsgHub.h"
-
-utMsgHub_C& GetAppMsgHub() {
-  static utMsgHub_C hub;
-  return hub;
-}

@@ -1,0 +1,75 @@
+#include "LoggerOperation.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include "CPDlgThread.h"
+#include "CParamLoggerSession.h"
+#include "CSettingKey.h"
+#include "LoggerDialogProgress.h"
+#include "LoggerResult.h"
+#include "LoggerTextNumbers.h"
+#include "XMessageBox.h"
+
+namespace {
+
+// The options key that the suite's programs share.
+CSettingKey Options() {
+  return CSettingKey(u"Software\\Kestav Applications\\Velorit\\OptionsSetting",
+                     platform::RegKey::currentUser());
+}
+
+}  // namespace
+
+LoggerLinkSettings LoggerLinkSettings::Read() {
+  const LoggerLinkSettings defaults;
+  return LoggerLinkSettings{Options().GetBool(u"GPSAutoScan", defaults.autoScan),
+                            Options().GetInt(u"GPSComPort", defaults.comPort)};
+}
+
+void LoggerLinkSettings::Write() const {
+  Options().SetBool(u"GPSAutoScan", autoScan);
+  Options().SetInt(u"GPSComPort", comPort);
+}
+
+int32_t RunLoggerProgress(QWidget* parent, const char16_t* title,
+                          const std::function<int32_t(LoggerProgressCallback, void*)>& work) {
+  CPDlgThread progress;
+  progress.SetTitle(title);
+  progress.SetCancelText(LoggerDialogString(LoggerDialogText::kCancel).GetStr());
+  progress.SetText(1, title);
+  progress.SetPosRange(0, 100);
+  const int32_t result = progress.Run([&] { return work(LoggerDialogProgress, &progress); });
+  progress.Collapse();
+  if (result != LoggerResult::kOk) ShowDeviceError(parent, result);
+  return result;
+}
+
+int32_t RunLoggerOperation(QWidget* parent, const LoggerLinkSettings& link,
+                           const std::function<int32_t(CParamLoggerSession&)>& operation) {
+  return RunLoggerProgress(parent, LoggerDialogString(LoggerDialogText::kConnecting).GetStr(),
+                           [&](LoggerProgressCallback callback, void* userData) {
+                             CParamLoggerSession session(LoggerLinkSettings::kSubtype, link.autoScan,
+                                                         link.comPort, callback, userData);
+                             return operation(session);
+                           });
+}
+
+int32_t RunLoggerOperation(QWidget* parent, const std::function<int32_t(CParamLoggerSession&)>& operation) {
+  return RunLoggerOperation(parent, LoggerLinkSettings::Read(), operation);
+}
+
+int32_t ShowDeviceError(QWidget* parent, int32_t code) {
+  const utWString_C message = LoggerResultString(code);
+  if (message.IsEmpty()) return code;
+  if (QThread::currentThread() != qApp->thread()) {
+    // The parent belongs to the GUI thread; the box is owned by no window there.
+    QMetaObject::invokeMethod(
+        qApp,
+        [&message] { XMessageBox(nullptr, message.GetStr(), u"Error", XMB::kOk | XMB::kIconStop, nullptr); },
+        Qt::BlockingQueuedConnection);
+    return code;
+  }
+  XMessageBox(parent, message.GetStr(), u"Error", XMB::kOk | XMB::kIconStop, nullptr);
+  return code;
+}

@@ -1,0 +1,187 @@
+#include "DtedTileCache.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "CHttpClient.h"
+#include "CHttpMethod.h"
+#include "WebSettings.h"
+#include "WorkspaceMgr.h"
+#include "utList.h"
+#include "utWString.h"
+#include "vrkLineOps.h"
+
+namespace {
+
+constexpr int32_t kLonCells = 3600;
+constexpr int32_t kLatCells = 1800;
+constexpr int32_t kSide = 120;
+constexpr int32_t kMaxFailures = 5;
+constexpr int32_t kLowestSample = -300;
+constexpr int16_t kFill = -1000;
+constexpr const char16_t* kServerSetting = u"DtedServerAddress";
+
+std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+std::u16string Number(int32_t value, int width) {
+  std::string text = std::to_string(value);
+  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), '0');
+  return Ascii(text);
+}
+
+// The cell of one coordinate in tenths of a degree from 0 (its south or west edge), clamped to
+// the grid, with the sample number within the cell; false for a coordinate that is not a number
+// or is unset.
+bool Axis(double value, int32_t half, int32_t& tenths, int32_t& sample) {
+  if (!std::isfinite(value) || value <= -5000.0) return false;
+  // Decimal degrees such as 25.04 are a hair off in binary; the nudge keeps their cell and
+  // sample where the decimal value puts them.
+  constexpr double kNudge = 1e-9;
+  const double scaled = std::floor(value * 10.0 + kNudge);
+  if (scaled < -half || scaled > half - 1) {
+    tenths = scaled < 0 ? -half : half - 1;
+    sample = kSide - 1;
+    return true;
+  }
+  tenths = static_cast<int32_t>(scaled);
+  const double a = std::fabs(value);
+  const int64_t seconds = static_cast<int64_t>((a - std::floor(a + kNudge)) * 3600.0 + kNudge);
+  sample = static_cast<int32_t>(seconds % 360) / 3;
+  return true;
+}
+
+// Folder letter and degrees of the cell's corner, and the corner's minutes within the degree.
+void Corner(int32_t tenths, char16_t positive, char16_t negative, int width, std::u16string& folder,
+            int32_t& minutes) {
+  const int32_t degrees = tenths >= 0 ? tenths / 10 : -((-tenths + 9) / 10);
+  minutes = (tenths - degrees * 10) * 6;
+  folder = std::u16string(1, degrees < 0 ? negative : positive) + Number(degrees < 0 ? -degrees : degrees, width);
+}
+
+std::filesystem::path PathOf(const std::u16string& text) { return std::filesystem::path(text); }
+
+}  // namespace
+
+std::u16string DtedCell_S::TilePath() const {
+  return lonFolder + u"/" + latFolder + u"/" + Number(lonMinutes, 3) + u"_" + Number(latMinutes, 3) + u".dt";
+}
+
+bool FindDtedCell(double latitude, double longitude, DtedCell_S& cell) {
+  int32_t lonTenths = 0, latTenths = 0, a = 0, b = 0;
+  if (!Axis(longitude, kLonCells / 2, lonTenths, b) || !Axis(latitude, kLatCells / 2, latTenths, a)) return false;
+  cell.lonCell = lonTenths + kLonCells / 2;
+  cell.latCell = latTenths + kLatCells / 2;
+  Corner(lonTenths, u'e', u'w', 3, cell.lonFolder, cell.lonMinutes);
+  Corner(latTenths, u'n', u's', 1, cell.latFolder, cell.latMinutes);
+  cell.sample = a + kSide * b;
+  return true;
+}
+
+DtedTileCache::DtedTileCache(std::u16string workspace, std::u16string serverBase)
+    : m_workspace(std::move(workspace)), m_serverBase(std::move(serverBase)) {}
+
+DtedTileCache& DtedTileCache::Instance() {
+  static DtedTileCache cache;
+  return cache;
+}
+
+std::u16string DtedTileCache::Workspace() const {
+  if (!m_workspace.empty()) return m_workspace;
+  return WorkspaceMgr::Instance().GetWorkspaceFolder().GetStr();
+}
+
+std::u16string DtedTileCache::ServerBase() const {
+  if (!m_serverBase.empty()) return m_serverBase;
+  return ReadWebSetting(kServerSetting, u"");
+}
+
+int32_t DtedTileCache::GetElevation(double latitude, double longitude) {
+  int32_t metres = 0;
+  return FindElevation(latitude, longitude, metres) ? metres : 0;
+}
+
+bool DtedTileCache::FindElevation(double latitude, double longitude, int32_t& metres) {
+  DtedCell_S cell;
+  if (!FindDtedCell(latitude, longitude, cell)) return false;
+  if (m_cells.empty()) m_cells.resize(kLonCells);
+  auto& column = m_cells[static_cast<size_t>(cell.lonCell)];
+  if (!column) column = std::make_unique<std::array<std::unique_ptr<Tile>, kLatCells>>();
+  std::unique_ptr<Tile>& tile = (*column)[static_cast<size_t>(cell.latCell)];
+  if (!tile) tile = LoadTile(cell);
+  if (!tile) return false;
+  const int16_t value = (*tile)[static_cast<size_t>(cell.sample)];
+  if (value < kLowestSample) return false;
+  metres = value;
+  return true;
+}
+
+std::unique_ptr<DtedTileCache::Tile> DtedTileCache::LoadTile(const DtedCell_S& cell) {
+  const std::u16string workspace = Workspace();
+  if (workspace.empty()) return nullptr;
+  const std::u16string path = workspace + u"/DTED/" + cell.TilePath();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(PathOf(path), error)) {
+    if (!m_tried.insert(path).second || m_failed > kMaxFailures) return nullptr;
+    std::filesystem::create_directories(PathOf(workspace + u"/DTED/" + cell.lonFolder + u"/" + cell.latFolder), error);
+    if (!DownloadTile(cell, path)) {
+      ++m_failed;
+      return nullptr;
+    }
+  }
+  std::ifstream in(PathOf(path), std::ios::binary);
+  if (!in) return nullptr;
+  unsigned char bytes[kTileBytes];
+  in.read(reinterpret_cast<char*>(bytes), kTileBytes);
+  const size_t got = static_cast<size_t>(in.gcount());
+  auto tile = std::make_unique<Tile>();
+  tile->fill(kFill);
+  for (size_t i = 0; i + 1 < got; i += 2) {
+    (*tile)[i / 2] = static_cast<int16_t>(static_cast<uint16_t>(bytes[i] | (bytes[i + 1] << 8)));
+  }
+  return tile;
+}
+
+bool DtedTileCache::DownloadTile(const DtedCell_S& cell, const std::u16string& localPath) {
+  const std::u16string base = ServerBase();
+  if (base.empty()) return false;
+  CGetMethod request(base + u"/DTED/" + cell.TilePath());
+  if (CHttpClient().Execute(request) != 0 || request.GetStatus() != 200 || request.GetBody().size() != kTileBytes) {
+    return false;
+  }
+  const std::filesystem::path target = PathOf(localPath);
+  std::filesystem::path part = target;
+  part += ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out.write(request.GetBody().data(), static_cast<std::streamsize>(kTileBytes));
+    if (!out.flush()) {
+      out.close();
+      std::error_code ignored;
+      std::filesystem::remove(part, ignored);
+      return false;
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(part, target, error);
+  if (!error) return true;
+  std::filesystem::remove(part, error);
+  return false;
+}
+
+int32_t GetDtedElevation(double latitude, double longitude) {
+  return DtedTileCache::Instance().GetElevation(latitude, longitude);
+}
+
+std::vector<double> GetDtedElevationSeries(const vrkLine_C* line) {
+  std::vector<double> series;
+  utList_C<vrkWayPoint_C*> list;
+  if (!line || vrkLine::GetWayPoints(line, list, false, -1) <= 0) return series;
+  series.reserve(static_cast<size_t>(list.GetCount()));
+  for (utListNode_S* pos = list.GetHeadPosition(); pos;) {
+    const vrkWayPoint_C* w = utList_C<vrkWayPoint_C*>::GetNext(pos);
+    series.push_back(GetDtedElevation(w->lat, w->lon));
+  }
+  return series;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+struct vrkLine_C;
+
+// Where a position lies in the elevation tiles: its 0.1-degree cell of the globe (longitude cell
+// 0..3599, latitude cell 0..1799), the folder names and corner minutes of the cell's tile, and
+// the index of its sample in the tile. Positions beyond the grid take its edge cells.
+struct DtedCell_S {
+  int32_t lonCell = 0;
+  int32_t latCell = 0;
+  std::u16string lonFolder;  // "e121", "w071"
+  std::u16string latFolder;  // "n25", "s34"
+  int32_t lonMinutes = 0;    // 0, 6 ... 54
+  int32_t latMinutes = 0;
+  int32_t sample = 0;        // 0 .. 14399
+
+  // "<lonFolder>/<latFolder>/%.3d_%.3d.dt", the tile below the "DTED" folder and on the server.
+  std::u16string TilePath() const;
+};
+
+// False for an unset (-5000) or unusable coordinate.
+bool FindDtedCell(double latitude, double longitude, DtedCell_S& cell);
+
+// Elevation tiles of 0.1 by 0.1 degree (120 x 120 signed 16-bit little-endian samples, 28800
+// bytes) kept in "<workspace>/DTED" and fetched from the tile server when missing. A tile read
+// once stays in memory for the cache's life; a missing tile is asked for at most once, and after
+// more than 5 failed downloads none is asked for. Not thread-safe.
+class DtedTileCache {
+ public:
+  static constexpr int32_t kSamples = 14400;
+  static constexpr size_t kTileBytes = 28800;
+  using Tile = std::array<int16_t, kSamples>;
+
+  // workspace and serverBase empty: the workspace folder and the server setting of the program,
+  // read at each use.
+  DtedTileCache(std::u16string workspace = {}, std::u16string serverBase = {});
+
+  // The process-wide cache of the program.
+  static DtedTileCache& Instance();
+
+  // Metres; 0 without a tile, for samples below -300 and for unset coordinates.
+  int32_t GetElevation(double latitude, double longitude);
+  // As GetElevation, but false where it gives 0 for want of a usable sample.
+  bool FindElevation(double latitude, double longitude, int32_t& metres);
+  // The tile of the position's cell from disk, downloaded first when missing; null when none.
+  std::unique_ptr<Tile> LoadTile(const DtedCell_S& cell);
+  // Fetches the tile into localPath; true only for a 200 reply of exactly one tile's size, which
+  // is written to a temporary file and renamed into place.
+  bool DownloadTile(const DtedCell_S& cell, const std::u16string& localPath);
+
+  int32_t GetFailedDownloads() const { return m_failed; }
+
+ private:
+  std::u16string Workspace() const;
+  std::u16string ServerBase() const;
+
+  std::u16string m_workspace;
+  std::u16string m_serverBase;
+  // One entry per longitude cell, each made with its latitude cells when first used.
+  std::vector<std::unique_ptr<std::array<std::unique_ptr<Tile>, 1800>>> m_cells;
+  std::set<std::u16string> m_tried;
+  int32_t m_failed = 0;
+};
+
+// The process-wide cache's answers.
+int32_t GetDtedElevation(double latitude, double longitude);
+// The ground elevation under each waypoint of the line, in line order; empty without waypoints.
+std::vector<double> GetDtedElevationSeries(const vrkLine_C* line);

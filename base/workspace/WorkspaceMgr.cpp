@@ -1,0 +1,300 @@
+#include "WorkspaceMgr.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "FileCopy.h"
+#include "FindOrCreateValueDef.h"
+#include "FolderUtils.h"
+#include "IconMgr.h"
+#include "ImageGridBuilder.h"
+#include "ProjectLayout.h"
+#include "UserDataFolder.h"
+#include "WorkspaceFolder.h"
+#include "utFiles.h"
+#include "utList.h"
+#include "utProgramHubs.h"
+#include "vrkObj.h"
+#include "vrkProject.h"
+#include "vrkTypeDef.h"
+#include "vrkValueDef.h"
+
+namespace {
+
+constexpr int32_t kWorkingNameCount = 1001;
+
+WorkspaceMgr::TraceCallback g_trace = nullptr;
+
+bool Exists(const utWString_C& path) { return utGetFileAttributes(path.GetStr()) != kFileAttrInvalid; }
+
+// The project's data files from one folder to another: the description when there is one, the
+// database, and the last logger log in name order. False when a copy failed or there is no database.
+bool CopyProjectFiles(const utWString_C& from, const utWString_C& to) {
+  bool ok = true;
+  const utWString_C description = CombinePath(from, kProjectDescriptionFile, false);
+  if (Exists(description)) ok = CopyOneFile(description, CombinePath(to, kProjectDescriptionFile, false));
+  const utWString_C database = CombinePath(from, kProjectDatabaseFile, false);
+  ok = IsExistingFile(database) && CopyOneFile(database, CombinePath(to, kProjectDatabaseFile, false)) && ok;
+  CFileInfoArray logs;
+  logs.AddDir(SetTrailingSlash(from, true).GetStr(), u"*.bin", false, CFileInfoArray::kPathUp, false);
+  if (logs.GetSize() > 0) {
+    const CFileInfo& last = logs[logs.GetSize() - 1];
+    ok = CopyOneFile(last.GetPath(), CombinePath(to, GetFileName(last), false)) && ok;
+  }
+  return ok;
+}
+
+bool CreateProjectFolders(const utWString_C& folder) {
+  bool ok = CreateDirectoryPath(folder.GetStr());
+  for (const char16_t* sub : {kProjectImageGridFolder, kProjectIconFolder, kProjectAttachFolder})
+    ok = CreateDirectoryPath(CombinePath(folder, sub, false).GetStr()) && ok;
+  return ok;
+}
+
+// The first root type of the kind, and of the name unless it is null.
+vrkType_C* FindRootType(vrkProject_C* project, uint8_t kind, const char16_t* name) {
+  if (!project) return nullptr;
+  utList_C<vrkType_C*> types;
+  project->GetChildTypes(types, nullptr);
+  for (utListNode_S* pos = types.GetHeadPosition(); pos;) {
+    vrkType_C* type = utList_C<vrkType_C*>::GetNext(pos);
+    if (type->GetObjectKind() == kind && (!name || ToText(utWString_C(type->GetName())) == name)) return type;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+WorkspaceMgr& WorkspaceMgr::Instance() {
+  static WorkspaceMgr manager;
+  return manager;
+}
+
+void WorkspaceMgr::SetTraceCallback(TraceCallback callback) { g_trace = callback; }
+
+WorkspaceMgr::~WorkspaceMgr() { CloseProject(false); }
+
+void WorkspaceMgr::Trace(const char16_t* step) const {
+  if (g_trace) g_trace(step);
+}
+
+void WorkspaceMgr::SetInstallDir(const utWString_C& installFolder) {
+  SetInstallDir(installFolder, UserDataFolder());
+}
+
+void WorkspaceMgr::SetInstallDir(const utWString_C& installFolder, const utWString_C& dataFolder) {
+  m_installFolder = SetTrailingSlash(installFolder, true);
+  m_templateFolder = CombinePath(m_installFolder, utWString_C(u"Template"), true);
+  SystemPoolIconMgr::Instance().SetFolder(m_installFolder);
+  EnsureFolder(dataFolder);
+  m_activeProjectFolder = CombinePath(dataFolder, utWString_C(u"ActiveProject"), true);
+  EnsureFolder(m_activeProjectFolder);
+  WorkingCopy::RemoveAbandoned(m_activeProjectFolder);
+}
+
+int32_t WorkspaceMgr::SetWorkspaceFolder(const utWString_C& folder) {
+  const WorkspaceFolderStatus status = PrepareWorkspaceFolder(folder, false, m_workspaceFolder);
+  if (status == WorkspaceFolderStatus::kUsable) return kOk;
+  return status == WorkspaceFolderStatus::kIsFile ? kWorkspaceIsFile : kFolderFailed;
+}
+
+bool WorkspaceMgr::ProjectExists(const utWString_C& name) const {
+  CFileInfoArray entries;
+  ListFolder(m_workspaceFolder, entries);
+  for (int i = 0; i < entries.GetSize(); ++i)
+    if (IsFolder(entries[i]) && CompareTextNoCase(GetFileName(entries[i]), name.GetStr()) == 0) return true;
+  return false;
+}
+
+bool WorkspaceMgr::OpenDatabase(const utWString_C& folder) {
+  m_project = std::make_unique<vrkProject_C>(&m_message);
+  if (m_project->Open(CombinePath(folder, kProjectDatabaseFile, false).GetStr())) return true;
+  m_project.reset();
+  return false;
+}
+
+vrkProject_C* WorkspaceMgr::NewProject(const utWString_C& name, int32_t& error) {
+  error = kOk;
+  Trace(u"IsProjectExist");
+  if (ProjectExists(name)) {
+    error = kProjectExists;
+    return nullptr;
+  }
+  Trace(u"CloseActiveProject");
+  CloseProject(true);
+  utWString_C folder;
+  if (!EntryPathInFolder(m_workspaceFolder, name, folder) || !CreateProjectFolders(folder)) {
+    error = kFolderFailed;
+    return nullptr;
+  }
+  Trace(u"NewProj");
+  if (!OpenDatabase(folder)) {
+    error = kCreateFailed;
+    return nullptr;
+  }
+  Trace(u"SaveProj");
+  m_project->Save();
+  Trace(u"CloseProj");
+  m_project.reset();
+
+  Trace(u"OpenProject");
+  if (!OpenProject(name, error)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (!OpenProject(name, error)) return nullptr;
+  }
+  Trace(u"vrkType_C::Create POI Type");
+  if (!FindRootType(m_project.get(), 9, nullptr))
+    CreateTypeDef(m_project.get(), u"Place Mark", u"Place Mark", nullptr, nullptr, 9, true);
+  Trace(u"vrkType_C::Create Line Type");
+  GetRouteType(m_project.get());
+  Trace(u"return");
+  return m_project.get();
+}
+
+vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error) {
+  error = kOk;
+  CloseProject(true);
+  utWString_C stored;
+  if (!EntryPathInFolder(m_workspaceFolder, name, stored) || m_activeProjectFolder.IsEmpty()) {
+    error = kOpenFailed;
+    return nullptr;
+  }
+  m_storedProjectFolder = stored;
+  MigrateImageFolder(stored);
+
+  utWString_C working;
+  for (int32_t count = 1; count <= kWorkingNameCount && working.IsEmpty(); ++count) {
+    utWString_C candidate(name);
+    if (count > 1) candidate.Append(utWString_C(std::to_string(count).c_str()));
+    utWString_C path = CombinePath(m_activeProjectFolder, candidate, true);
+    if (!Exists(SetTrailingSlash(path, false))) working = path;
+  }
+  if (working.IsEmpty()) {
+    error = kOpenFailed;
+    return nullptr;
+  }
+  CreateProjectFolders(SetTrailingSlash(working, false));
+  const bool held = m_workingCopy.Hold(working);
+  if (!held || !CopyProjectFiles(m_storedProjectFolder, working) || !OpenDatabase(working)) {
+    // Only the fresh copy goes; the stored project is untouched. A folder that could not be held is
+    // left to the start-up sweep, as another program may have taken it.
+    if (held) m_workingCopy.Release();
+    error = kOpenFailed;
+    return nullptr;
+  }
+  ++m_openSerial;
+  m_projectName = name;
+  SetProjectFolder(working);
+  m_attachments.LoadFiles(m_storedAttachFolder);
+  m_attachments.SetAllMarks(kMarkUnchanged);
+  return m_project.get();
+}
+
+void WorkspaceMgr::MigrateImageFolder(const utWString_C& storedFolder) {
+  m_imageMigration = ImageFolderConversion_S();
+  const utWString_C images = CombinePath(storedFolder, kProjectImageFolder, false);
+  if (IsExistingFolder(CombinePath(storedFolder, kProjectImageGridFolder, false)) ||
+      !IsExistingFolder(images))
+    return;
+  // The grids are built aside and moved in whole; the pictures go only once every one of them is in
+  // the grid, otherwise nothing is deleted.
+  m_imageMigration = BuildImageGrid(SetTrailingSlash(storedFolder, true));
+  if (m_imageMigration.AllConverted() && m_imageMigration.notPictures == 0) {
+    utDeleteFolder(images.GetStr(), true);
+    return;
+  }
+  utWString_C message;
+  Format(message, u"BuildImageGrid: %d file(s) of \"%s\" could not be converted; the folder is kept",
+         static_cast<int32_t>(m_imageMigration.failed.size()) + m_imageMigration.notPictures,
+         images.GetStr());
+  Trace(message.GetStr());
+}
+
+void WorkspaceMgr::SetProjectFolder(const utWString_C& workingFolder) {
+  m_workingFolder = SetTrailingSlash(workingFolder, true);
+  m_imageGrid.SetFolders(CombinePath(m_storedProjectFolder, kProjectImageGridFolder, false),
+                         CombinePath(m_workingFolder, kProjectImageGridFolder, false), true);
+  EnsureFolder(m_imageGrid.GetStoredFolder());
+  EnsureFolder(m_imageGrid.GetWorkingFolder());
+  m_imageGrid.Load();
+  m_storedAttachFolder = CombinePath(m_storedProjectFolder, utWString_C(kProjectAttachFolder), true);
+  m_workingAttachFolder = CombinePath(m_workingFolder, utWString_C(kProjectAttachFolder), true);
+  ProjectIconMgr::Instance().SetFolders(m_workingFolder, m_storedProjectFolder);
+  EnsureFolder(m_storedAttachFolder);
+  EnsureFolder(m_workingAttachFolder);
+}
+
+bool WorkspaceMgr::SyncAttachments() {
+  bool allDone = true;
+  for (int32_t i = 0; i < m_attachments.GetCount(); ++i) {
+    const utWString_C name = m_attachments.GetName(i);
+    const int32_t mark = m_attachments.GetMark(i);
+    bool done = true;
+    if (mark == kMarkChanged) {
+      utWString_C from;
+      utWString_C to;
+      done = EntryPathInFolder(m_workingAttachFolder, name, from) &&
+             EntryPathInFolder(m_storedAttachFolder, name, to) && CopyOneFile(from, to);
+    } else if (mark == kMarkRemoved && IsPlainEntryName(name)) {
+      const utWString_C found = FindFileInFolder(m_storedAttachFolder, name);
+      done = found.IsEmpty() || utDeleteFile(found.GetStr());
+    } else if (mark == kMarkRemoved) {
+      done = false;
+    }
+    if (done)
+      m_attachments.SetMark(i, kMarkUnchanged);
+    else
+      allDone = false;
+  }
+  // The list shows the stored folder again once everything went over; else the marks of what is
+  // still to be carried over stay.
+  if (allDone) {
+    m_attachments.LoadFiles(m_storedAttachFolder);
+    m_attachments.SetAllMarks(kMarkUnchanged);
+  }
+  return allDone;
+}
+
+int32_t WorkspaceMgr::SaveProject() {
+  if (!m_project) return kOk;
+  if (!m_project->Save()) return kSaveFailed;
+  bool ok = CopyProjectFiles(m_workingFolder, m_storedProjectFolder);
+  ok = m_imageGrid.Sync() && ok;
+  ok = ProjectIconMgr::Instance().Sync() && ok;
+  ok = SyncAttachments() && ok;
+  // Work that did not all reach the stored project keeps its working copy.
+  m_workingCopy.SetUnsaved(!ok);
+  return ok ? kOk : kCopyBackFailed;
+}
+
+int32_t WorkspaceMgr::CloseProject(bool broadcast) {
+  if (!m_project) return kOk;
+  if (broadcast) GetPrjMsgHub().Broadcast(0, kPrjHubProjectClosed, nullptr);
+  m_projectName.Empty();
+  m_project.reset();
+  const int32_t result = m_workingCopy.Release() ? kOk : kDeleteFailed;
+  m_workingFolder.Empty();
+  return result;
+}
+
+vrkType_C* WorkspaceMgr::FindType(uint8_t kind, const char16_t* name) const {
+  return name ? FindRootType(m_project.get(), kind, name) : nullptr;
+}
+
+vrkType_C* WorkspaceMgr::FindOrCreateType(uint8_t kind, const char16_t* name) {
+  if (vrkType_C* type = FindType(kind, name)) return type;
+  return m_project && name ? CreateTypeDef(m_project.get(), name, name, nullptr, nullptr, kind, true)
+                           : nullptr;
+}
+
+vrkValD_C* WorkspaceMgr::FindOrCreateValueDef(vrkType_C* type, const char16_t* name, uint8_t kind,
+                                              bool userFlag) {
+  return ::FindOrCreateValueDef(m_project.get(), type, name, kind, userFlag);
+}
+
+vrkType_C* GetRouteType(vrkProject_C* project) {
+  if (!project) return nullptr;
+  if (vrkType_C* type = FindRootType(project, 11, nullptr)) return type;
+  return CreateTypeDef(project, u"Route", u"DefaultRouteIcon", nullptr, nullptr, 11, true);
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "FolderMirror.h"
+#include "ImageGridWriter.h"
+#include "WorkingCopy.h"
+#include "utStrPairList.h"
+#include "utWString.h"
+
+class vrkProject_C;
+struct vrkType_C;
+struct vrkValD_C;
+
+// Velorit and Carvello share this manager; Wayfarn has a trip manager of the same name of its own.
+// The inline namespace gives this one names of its own in every link, while code names it as it is.
+inline namespace mapws {
+
+// The folders in which projects live and the one project open at a time. A project is never used
+// in place: opening copies its data files into a working copy under the user's data folder
+// ("ActiveProject"), saving copies them back, closing deletes the working copy. Attached folders
+// are mirrored with change marks. Error results: 0 success, else the codes below.
+class WorkspaceMgr {
+ public:
+  enum Error : int32_t {
+    kOk = 0,
+    kFolderFailed = 2,      // a project folder could not be made, or the workspace path is not usable
+    kCreateFailed = 3,      // the project database could not be made
+    kDeleteFailed = 5,      // the working copy stayed (closing failed to delete it, or it holds unsaved work)
+    kWorkspaceIsFile = 11,  // the workspace path names a file
+    kOpenFailed = 15,       // no working name left, bad name, or the project could not be opened
+    kProjectExists = 16,
+    kSaveFailed = 20,      // the database could not be saved; nothing was copied back
+    kCopyBackFailed = 21,  // a file could not be copied back or deleted; the working copy is kept
+  };
+  using TraceCallback = void (*)(const char16_t* step);
+
+  static WorkspaceMgr& Instance();
+  static void SetTraceCallback(TraceCallback callback);
+
+  ~WorkspaceMgr();
+  WorkspaceMgr(const WorkspaceMgr&) = delete;
+  WorkspaceMgr& operator=(const WorkspaceMgr&) = delete;
+
+  // Install folder (read-only) and the folder of working copies; leftover working copies that no
+  // running program holds and that keep no unsaved work are deleted.
+  void SetInstallDir(const utWString_C& installFolder);
+  void SetInstallDir(const utWString_C& installFolder, const utWString_C& dataFolder);
+  // Makes the folder (one level) when missing and uses it for the stored projects.
+  int32_t SetWorkspaceFolder(const utWString_C& folder);
+
+  utWString_C GetInstallFolder() const { return m_installFolder; }
+  utWString_C GetTemplateFolder() const { return m_templateFolder; }
+  utWString_C GetWorkspaceFolder() const { return m_workspaceFolder; }
+  utWString_C GetProjectFolder() const { return m_workingFolder; }
+  utWString_C GetActiveProjectFolder() const { return m_activeProjectFolder; }
+  utWString_C GetProjectName() const { return m_projectName; }
+  vrkProject_C* GetActiveProject() const { return m_project.get(); }
+  // Changes with every project opened, so that what was looked up in an earlier one is not used.
+  uint32_t GetOpenSerial() const { return m_openSerial; }
+
+  // Sub-folder of the workspace of that name, compared without regard to case.
+  bool ProjectExists(const utWString_C& name) const;
+  vrkProject_C* NewProject(const utWString_C& name, int32_t& error);
+  vrkProject_C* OpenProject(const utWString_C& name, int32_t& error);
+  int32_t SaveProject();
+  int32_t CloseProject(bool broadcast);
+
+  // The first root type of that kind (low 7 bits of its flag) and exact name; null when none.
+  vrkType_C* FindType(uint8_t kind, const char16_t* name) const;
+  vrkType_C* FindOrCreateType(uint8_t kind, const char16_t* name);
+  vrkValD_C* FindOrCreateValueDef(vrkType_C* type, const char16_t* name, uint8_t kind, bool userFlag);
+  vrkType_C* GetPlaceMarkType() { return FindOrCreateType(9, u"Place Mark"); }
+
+  // What the last OpenProject did with a stored project of the older layout (pictures in "image",
+  // no "imagegrid"); all zero when there was nothing to convert.
+  const ImageFolderConversion_S& GetImageMigration() const { return m_imageMigration; }
+
+  FolderMirror& GetImageGridMirror() { return m_imageGrid; }
+  utStrPairList_C& GetAttachments() { return m_attachments; }
+  utWString_C GetWorkingAttachFolder() const { return m_workingAttachFolder; }
+  utWString_C GetStoredAttachFolder() const { return m_storedAttachFolder; }
+
+ private:
+  WorkspaceMgr() = default;
+  void Trace(const char16_t* step) const;
+  bool OpenDatabase(const utWString_C& folder);
+  void MigrateImageFolder(const utWString_C& storedFolder);
+  void SetProjectFolder(const utWString_C& workingFolder);
+  bool SyncAttachments();
+
+  std::unique_ptr<vrkProject_C> m_project;
+  utWString_C m_message;
+  utWString_C m_projectName;
+  utWString_C m_workingFolder;
+  utWString_C m_workspaceFolder;
+  utWString_C m_installFolder;
+  utWString_C m_templateFolder;
+  FolderMirror m_imageGrid;
+  utWString_C m_workingAttachFolder;
+  utStrPairList_C m_attachments;
+  utWString_C m_activeProjectFolder;
+  utWString_C m_storedAttachFolder;
+  utWString_C m_storedProjectFolder;
+  WorkingCopy m_workingCopy;
+  uint32_t m_openSerial = 0;
+  ImageFolderConversion_S m_imageMigration;
+};
+
+}  // namespace mapws
+
+// The first line type of the project, else a new "Route" type.
+vrkType_C* GetRouteType(vrkProject_C* project);

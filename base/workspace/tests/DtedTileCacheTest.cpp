@@ -1,0 +1,196 @@
+#include "DtedTileCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "TestHttpServer.h"
+
+namespace {
+
+// A tile whose every sample holds its own index, or one value everywhere.
+std::string TileBytes(int samples, std::optional<int> value = std::nullopt) {
+  std::string bytes;
+  for (int i = 0; i < samples; ++i) {
+    const uint16_t v = static_cast<uint16_t>(value ? *value : i);
+    bytes.push_back(static_cast<char>(v & 0xff));
+    bytes.push_back(static_cast<char>(v >> 8));
+  }
+  return bytes;
+}
+
+std::string Utf8(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+
+class DtedTileCacheTest : public testsupport::WebServiceTest {
+ protected:
+  DtedTileCache MakeCache() const {
+    const std::string base = server_.HttpBase();
+    return DtedTileCache(tempPath().u16string(), std::u16string(base.begin(), base.end()));
+  }
+  size_t RequestsFor(const std::string& path) const {
+    size_t n = 0;
+    for (const auto& r : server_.Requests()) n += r.Path() == path;
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST(DtedCell, NamesAndSamples) {
+  struct Case {
+    const char* name;
+    double lat, lon;
+    const char16_t* path;
+    int32_t lonCell, latCell, sample;
+  } cases[] = {
+      {"Taipei", 25.04, 121.53, u"e121/n25/030_000.dt", 3015, 1150, 48 + 120 * 36},
+      {"Santiago", -33.95, -70.66, u"w071/s34/018_000.dt", 1093, 560, -1},
+      {"west of Greenwich", 51.2, -0.5, u"w001/n51/030_012.dt", 1795, 1412, -1},
+      // Sample seconds: 0.0405 deg = 145.8 s -> 48; 0.5325 deg = 1917 s -> 1917 % 360 = 117 -> 39.
+      {"north-east sample", 25.0405, 121.5325, u"e121/n25/030_000.dt", 3015, 1150, 48 + 120 * 39},
+      // South and west count from the edge nearest to 0: 0.9505 deg = 3421.8 s -> 181 -> 60;
+      // 0.6605 deg = 2377.8 s -> 217 -> 72.
+      {"south-west sample", -33.9505, -70.6605, u"w071/s34/018_000.dt", 1093, 560, 60 + 120 * 72},
+      {"east edge and pole", 90.0, 180.0, u"e179/n89/054_054.dt", 3599, 1799, 14399},
+      {"west edge and south pole", -90.0, -180.0, u"w180/s90/000_000.dt", 0, 0, 0},
+      {"beyond the grid", -95.0, 200.0, u"e179/s90/054_000.dt", 3599, 0, 14399},
+  };
+  for (const Case& c : cases) {
+    DtedCell_S cell;
+    ASSERT_TRUE(FindDtedCell(c.lat, c.lon, cell)) << c.name;
+    EXPECT_EQ(cell.TilePath(), std::u16string(c.path)) << c.name;
+    EXPECT_EQ(cell.lonCell, c.lonCell) << c.name;
+    EXPECT_EQ(cell.latCell, c.latCell) << c.name;
+    EXPECT_GE(cell.sample, 0) << c.name;
+    EXPECT_LT(cell.sample, DtedTileCache::kSamples) << c.name;
+    if (c.sample >= 0) {
+      EXPECT_EQ(cell.sample, c.sample) << c.name;
+    }
+  }
+  DtedCell_S cell;
+  EXPECT_FALSE(FindDtedCell(-5000.0, 10.0, cell));
+  EXPECT_FALSE(FindDtedCell(10.0, -5000.0, cell));
+  EXPECT_FALSE(FindDtedCell(std::nan(""), 10.0, cell));
+}
+
+TEST_F(DtedTileCacheTest, TilesAcrossTheHemispheresGiveTheirSamples) {
+  struct Case {
+    const char* name;
+    double lat, lon;
+    const char* path;
+    int32_t sample;
+  } cases[] = {
+      {"north-east", 25.0405, 121.5325, "/DTED/e121/n25/030_000.dt", 48 + 120 * 39},
+      {"south-west", -33.9505, -70.6605, "/DTED/w071/s34/018_000.dt", 60 + 120 * 72},
+      {"north-west", 25.0405, -121.5325, "/DTED/w122/n25/024_000.dt", 48 + 120 * 39},
+      {"south-east", -33.9505, 70.6605, "/DTED/e070/s34/036_000.dt", 60 + 120 * 72},
+  };
+  for (const Case& c : cases) server_.Serve(c.path, testsupport::ServedReply(200, TileBytes(14400)));
+  DtedTileCache cache = MakeCache();
+  for (const Case& c : cases) {
+    EXPECT_EQ(cache.GetElevation(c.lat, c.lon), c.sample) << c.name;
+    EXPECT_EQ(std::filesystem::file_size(tempPath() / ("DTED" + std::string(c.path).substr(5))), 28800u) << c.name;
+  }
+  // Answered from memory afterwards, also when the files are gone.
+  std::filesystem::remove_all(tempPath() / "DTED");
+  for (const Case& c : cases) {
+    EXPECT_EQ(cache.GetElevation(c.lat, c.lon), c.sample) << c.name;
+    EXPECT_EQ(RequestsFor(c.path), 1u) << c.name;
+  }
+  EXPECT_EQ(cache.GetFailedDownloads(), 0);
+}
+
+TEST_F(DtedTileCacheTest, BadDownloadsCountAndLeaveNoFile) {
+  struct Case {
+    const char* name;
+    testsupport::ServedReply reply;
+  } cases[] = {
+      {"not found", testsupport::ServedReply(404, TileBytes(14400))},
+      {"short body", testsupport::ServedReply(200, TileBytes(14399))},
+      {"long body", testsupport::ServedReply(200, TileBytes(14401))},
+      {"cut transfer", testsupport::ServedReply(200, TileBytes(14400), 0, true)},
+  };
+  DtedTileCache cache = MakeCache();
+  int failures = 0;
+  double lat = 10.05;
+  for (const Case& c : cases) {
+    DtedCell_S cell;
+    ASSERT_TRUE(FindDtedCell(lat, 10.05, cell));
+    const std::string path = "/DTED/" + Utf8(cell.TilePath());
+    server_.Serve(path, c.reply);
+    EXPECT_EQ(cache.GetElevation(lat, 10.05), 0) << c.name;
+    EXPECT_EQ(cache.GetFailedDownloads(), ++failures) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(tempPath() / ("DTED/" + Utf8(cell.TilePath())))) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(tempPath() / ("DTED/" + Utf8(cell.TilePath()) + ".part"))) << c.name;
+    // A tile that failed once is not asked for again, even when the server has it now.
+    server_.Serve(path, testsupport::ServedReply(200, TileBytes(14400)));
+    EXPECT_EQ(cache.GetElevation(lat, 10.05), 0) << c.name;
+    EXPECT_EQ(RequestsFor(path), 1u) << c.name;
+    lat += 0.1;
+  }
+}
+
+TEST_F(DtedTileCacheTest, NoDownloadsAfterMoreThanFiveFailures) {
+  DtedTileCache cache = MakeCache();
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(cache.GetElevation(1.05 + 0.1 * i, 1.05), 0);
+  EXPECT_EQ(cache.GetFailedDownloads(), 6);
+  const size_t asked = server_.Requests().size();
+  EXPECT_EQ(asked, 6u);
+  server_.Serve("/DTED/e002/n2/000_000.dt", testsupport::ServedReply(200, TileBytes(14400)));
+  EXPECT_EQ(cache.GetElevation(2.05, 2.05), 0);
+  EXPECT_EQ(server_.Requests().size(), asked);
+  // Tiles already on disk are still read.
+  std::filesystem::create_directories(tempPath() / "DTED/e003/n3");
+  std::ofstream(tempPath() / "DTED/e003/n3/000_000.dt", std::ios::binary) << TileBytes(14400, 777);
+  EXPECT_EQ(cache.GetElevation(3.05, 3.05), 777);
+}
+
+TEST_F(DtedTileCacheTest, ShortAndLowTilesOnDisk) {
+  DtedTileCache cache = MakeCache();
+  std::filesystem::create_directories(tempPath() / "DTED/e005/n5");
+  // 100 samples only: the rest read as the fill value -1000, shown as 0.
+  std::ofstream(tempPath() / "DTED/e005/n5/000_000.dt", std::ios::binary) << TileBytes(100);
+  EXPECT_EQ(cache.GetElevation(5.0001, 5.0001), 0);  // sample 0 holds 0
+  EXPECT_EQ(cache.GetElevation(5.0041, 5.0001), 4);  // 14.76 s -> sample 4
+  EXPECT_EQ(cache.GetElevation(5.0001, 5.0301), 0);  // sample 36 x 120, not in the file
+  std::ofstream(tempPath() / "DTED/e005/n5/006_000.dt", std::ios::binary) << TileBytes(14400, -301);
+  EXPECT_EQ(cache.GetElevation(5.0001, 5.1001), 0);
+  std::ofstream(tempPath() / "DTED/e005/n5/012_000.dt", std::ios::binary) << TileBytes(14400, -300);
+  EXPECT_EQ(cache.GetElevation(5.0001, 5.2001), -300);
+  EXPECT_TRUE(server_.Requests().empty());
+  // An unset coordinate is never looked up.
+  EXPECT_EQ(cache.GetElevation(-5000.0, -5000.0), 0);
+  // The finder tells a sample of 0 from none.
+  struct Found {
+    const char* name;
+    double lat, lon;
+    bool found;
+    int32_t metres;
+  } found[] = {
+      {"sample of 0", 5.0001, 5.0001, true, 0},
+      {"sample of 4", 5.0041, 5.0001, true, 4},
+      {"beyond a short file", 5.0001, 5.0301, false, 0},
+      {"below -300", 5.0001, 5.1001, false, 0},
+      {"-300", 5.0001, 5.2001, true, -300},
+      {"unset coordinate", -5000.0, -5000.0, false, 0},
+  };
+  for (const Found& f : found) {
+    int32_t metres = 12345;
+    EXPECT_EQ(cache.FindElevation(f.lat, f.lon, metres), f.found) << f.name;
+    EXPECT_EQ(metres, f.found ? f.metres : 12345) << f.name << ": untouched when none";
+  }
+  EXPECT_TRUE(server_.Requests().empty());
+}
+
+TEST_F(DtedTileCacheTest, WithoutServerAddressNothingIsFetched) {
+  DtedTileCache cache(tempPath().u16string(), u"");
+  EXPECT_EQ(cache.GetElevation(7.05, 7.05), 0);
+  EXPECT_EQ(cache.GetFailedDownloads(), 1);
+  int32_t metres = 0;
+  EXPECT_FALSE(cache.FindElevation(7.05, 7.05, metres));
+  EXPECT_TRUE(server_.Requests().empty());
+}

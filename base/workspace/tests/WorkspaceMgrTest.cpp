@@ -1,0 +1,253 @@
+#include "WorkspaceMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "FileLock.h"
+#include "TempDir.h"
+#include "utProgramHubs.h"
+#include "vrkObj.h"
+#include "vrkProject.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+utWString_C Wide(const fs::path& path) { return utWString_C(path.u16string().c_str()); }
+utWString_C Wide(const char16_t* text) { return utWString_C(text); }
+
+std::vector<std::u16string> g_steps;
+void KeepStep(const char16_t* step) { g_steps.emplace_back(step); }
+
+class WorkspaceMgrTest : public testsupport::TempDirTest {
+ protected:
+  WorkspaceMgrTest() : mgr(WorkspaceMgr::Instance()) {
+    fs::create_directories(tempPath() / "install");
+    fs::create_directories(tempPath() / "data");
+    mgr.SetInstallDir(Wide(tempPath() / "install"), Wide(tempPath() / "data"));
+    EXPECT_EQ(mgr.SetWorkspaceFolder(Wide(tempPath() / "ws")), 0);
+  }
+  ~WorkspaceMgrTest() override {
+    mgr.CloseProject(false);
+    WorkspaceMgr::SetTraceCallback(nullptr);
+  }
+  fs::path Active() const { return tempPath() / "data" / "ActiveProject"; }
+  fs::path Stored(const std::string& name) const { return tempPath() / "ws" / name; }
+  fs::path Working() const { return fs::path(std::u16string(mgr.GetProjectFolder().GetStr())); }
+  vrkProject_C* MakeProject(const char16_t* name) {
+    int32_t error = -1;
+    vrkProject_C* project = mgr.NewProject(Wide(name), error);
+    EXPECT_EQ(error, 0);
+    return project;
+  }
+
+  WorkspaceMgr& mgr;
+};
+
+TEST_F(WorkspaceMgrTest, NewProjectMakesItsFoldersAndTypesAndOpensAWorkingCopy) {
+  WorkspaceMgr::SetTraceCallback(KeepStep);
+  g_steps.clear();
+  vrkProject_C* project = MakeProject(u"SportProjIndex");
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(mgr.GetActiveProject(), project);
+  for (const char* sub : {"imagegrid", "icon", "attachfile"}) {
+    EXPECT_TRUE(fs::is_directory(Stored("SportProjIndex") / sub)) << sub;
+    EXPECT_TRUE(fs::is_directory(Working() / sub)) << sub;
+  }
+  EXPECT_TRUE(fs::exists(Stored("SportProjIndex") / "oxuser.poi"));
+  EXPECT_EQ(Working().parent_path().parent_path(), Active());
+  const std::vector<std::u16string> expected = {u"IsProjectExist",
+                                                u"CloseActiveProject",
+                                                u"NewProj",
+                                                u"SaveProj",
+                                                u"CloseProj",
+                                                u"OpenProject",
+                                                u"vrkType_C::Create POI Type",
+                                                u"vrkType_C::Create Line Type",
+                                                u"return"};
+  EXPECT_EQ(g_steps, expected);
+  vrkType_C* placeMark = mgr.GetPlaceMarkType();
+  ASSERT_NE(placeMark, nullptr);
+  EXPECT_EQ(placeMark->GetObjectKind(), 9);
+  EXPECT_EQ(mgr.GetPlaceMarkType(), placeMark) << "found, not made again";
+  vrkType_C* route = GetRouteType(project);
+  ASSERT_NE(route, nullptr);
+  EXPECT_EQ(std::u16string(route->GetName()), u"Route");
+
+  int32_t error = 0;
+  EXPECT_EQ(mgr.NewProject(Wide(u"sportprojindex"), error), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kProjectExists) << "the existence test ignores case";
+  EXPECT_TRUE(mgr.ProjectExists(Wide(u"SPORTPROJINDEX")));
+}
+
+TEST_F(WorkspaceMgrTest, TypesAndValueDefsAreFoundByKindAndExactName) {
+  ASSERT_NE(MakeProject(u"P"), nullptr);
+  vrkType_C* poiRoute = mgr.FindOrCreateType(9, u"Route");
+  vrkType_C* lineRoute = mgr.FindOrCreateType(11, u"Route");
+  ASSERT_NE(poiRoute, nullptr);
+  ASSERT_NE(lineRoute, nullptr);
+  EXPECT_NE(poiRoute, lineRoute);
+  EXPECT_NE(mgr.FindOrCreateType(9, u"route"), poiRoute) << "letter case counts";
+  EXPECT_EQ(mgr.FindOrCreateType(9, u"Route"), poiRoute);
+  vrkValD_C* weight = mgr.FindOrCreateValueDef(poiRoute, u"Weight", 1, false);
+  ASSERT_NE(weight, nullptr);
+  EXPECT_EQ(mgr.FindOrCreateValueDef(poiRoute, u"Weight", 1, false), weight);
+  EXPECT_NE(mgr.FindOrCreateValueDef(poiRoute, u"Weight", 2, false), weight) << "another kind";
+  mgr.CloseProject(false);
+  EXPECT_EQ(mgr.FindOrCreateType(9, u"Route"), nullptr) << "no project open";
+  EXPECT_EQ(mgr.FindOrCreateValueDef(poiRoute, u"Weight", 1, false), nullptr);
+}
+
+TEST_F(WorkspaceMgrTest, WorkingNamesSkipTakenFolders) {
+  ASSERT_NE(MakeProject(u"P"), nullptr);
+  mgr.CloseProject(false);
+  fs::create_directories(Active() / "P");
+  fs::create_directories(Active() / "P2");
+  int32_t error = -1;
+  ASSERT_NE(mgr.OpenProject(Wide(u"P"), error), nullptr);
+  EXPECT_EQ(Working().parent_path().filename(), "P3");
+  EXPECT_EQ(mgr.CloseProject(true), 0);
+  EXPECT_FALSE(fs::exists(Active() / "P3")) << "closing deletes the working copy";
+}
+
+TEST_F(WorkspaceMgrTest, StartUpClearsOnlyFreeLeftoverCopies) {
+  fs::create_directories(Active() / "stale");
+  fs::create_directories(Active() / "unsaved-work");
+  std::ofstream(Active() / "unsaved-work" / "unsaved").put('\0');
+  fs::create_directories(Active() / "in-use");
+  platform::FileLock otherProgram;
+  ASSERT_TRUE(otherProgram.tryLock(Active() / "in-use" / "working.lock"));
+  mgr.SetInstallDir(Wide(tempPath() / "install"), Wide(tempPath() / "data"));
+  EXPECT_FALSE(fs::exists(Active() / "stale"));
+  EXPECT_TRUE(fs::exists(Active() / "unsaved-work"));
+  EXPECT_TRUE(fs::exists(Active() / "in-use"));
+}
+
+TEST_F(WorkspaceMgrTest, OnlyTheLastLogIsCopied) {
+  ASSERT_NE(MakeProject(u"P"), nullptr);
+  mgr.CloseProject(false);
+  for (const char* log : {"a.bin", "c.bin", "b.bin"}) std::ofstream(Stored("P") / log) << log;
+  int32_t error = -1;
+  ASSERT_NE(mgr.OpenProject(Wide(u"P"), error), nullptr);
+  EXPECT_TRUE(fs::exists(Working() / "c.bin"));
+  EXPECT_FALSE(fs::exists(Working() / "a.bin"));
+  EXPECT_FALSE(fs::exists(Working() / "b.bin"));
+}
+
+TEST_F(WorkspaceMgrTest, NamesThatAreNoPlainEntryAreRefused) {
+  fs::create_directories(tempPath() / "victim");
+  std::ofstream(tempPath() / "victim" / "oxuser.poi") << "x";
+  for (const char16_t* name : {u"", u".", u"..", u"a/b", u"../victim"}) {
+    int32_t error = 0;
+    EXPECT_EQ(mgr.NewProject(Wide(name), error), nullptr);
+    EXPECT_EQ(error, WorkspaceMgr::kFolderFailed);
+    EXPECT_EQ(mgr.OpenProject(Wide(name), error), nullptr);
+    EXPECT_EQ(error, WorkspaceMgr::kOpenFailed);
+  }
+  EXPECT_TRUE(fs::exists(tempPath() / "victim" / "oxuser.poi"));
+  EXPECT_TRUE(fs::is_empty(Active())) << "no working copy left behind";
+}
+
+TEST_F(WorkspaceMgrTest, OpeningAProjectWithoutDatabaseFails) {
+  fs::create_directories(Stored("Empty"));
+  int32_t error = 0;
+  EXPECT_EQ(mgr.OpenProject(Wide(u"Empty"), error), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kOpenFailed);
+  EXPECT_FALSE(fs::exists(Stored("Empty") / "oxuser.poi")) << "no empty database is made in its place";
+  EXPECT_TRUE(fs::is_empty(Active()));
+}
+
+TEST_F(WorkspaceMgrTest, SaveCarriesMarkedEntriesOver) {
+  EXPECT_EQ(mgr.SaveProject(), 0) << "nothing open";
+  ASSERT_NE(MakeProject(u"P"), nullptr);
+  fs::create_directories(Working() / "imagegrid" / "grid1");
+  std::ofstream(Working() / "imagegrid" / "grid1" / "0.jpg") << "tile";
+  ASSERT_TRUE(mgr.GetImageGridMirror().Mark(Wide(u"grid1"), kMarkChanged));
+  std::ofstream(Stored("P") / "attachfile" / "old.txt") << "old";
+  std::ofstream(Working() / "attachfile" / "new.txt") << "new";
+  utStrPairList_C& attachments = mgr.GetAttachments();
+  attachments.Add(Wide(u"old"), Wide(u".txt"));
+  attachments.SetMark(attachments.GetCount() - 1, kMarkRemoved);
+  attachments.Add(Wide(u"new.txt"), Wide(u".txt"));
+  attachments.SetMark(attachments.GetCount() - 1, kMarkChanged);
+  EXPECT_EQ(mgr.SaveProject(), 0);
+  EXPECT_TRUE(fs::exists(Stored("P") / "imagegrid" / "grid1" / "0.jpg"));
+  EXPECT_FALSE(fs::exists(Stored("P") / "attachfile" / "old.txt"));
+  EXPECT_TRUE(fs::exists(Stored("P") / "attachfile" / "new.txt"));
+  EXPECT_EQ(attachments.GetCount(), 1) << "reloaded from the stored folder";
+
+  ASSERT_TRUE(mgr.GetImageGridMirror().Mark(Wide(u"grid1"), kMarkRemoved));
+  EXPECT_FALSE(mgr.GetImageGridMirror().Mark(Wide(u".."), kMarkRemoved));
+  EXPECT_EQ(mgr.SaveProject(), 0);
+  EXPECT_FALSE(fs::exists(Stored("P") / "imagegrid" / "grid1"));
+  EXPECT_TRUE(fs::exists(Stored("P") / "imagegrid"));
+}
+
+TEST_F(WorkspaceMgrTest, AttachmentNamesWithWildcardsStandOnlyForThemselves) {
+  ASSERT_NE(MakeProject(u"P"), nullptr);
+  for (const char* name : {"a*", "abc", "a?c"}) std::ofstream(Stored("P") / "attachfile" / name) << name;
+  for (const char* name : {"b*", "bcd"}) std::ofstream(Working() / "attachfile" / name) << "new " << name;
+  std::ofstream(Stored("P") / "attachfile" / "bcd") << "stored bcd";
+  utStrPairList_C& attachments = mgr.GetAttachments();
+  attachments.Add(Wide(u"a*"), Wide(u""));
+  attachments.SetMark(attachments.GetCount() - 1, kMarkRemoved);
+  attachments.Add(Wide(u"b*"), Wide(u""));
+  attachments.SetMark(attachments.GetCount() - 1, kMarkChanged);
+  EXPECT_EQ(mgr.SaveProject(), 0);
+  EXPECT_FALSE(fs::exists(Stored("P") / "attachfile" / "a*"));
+  EXPECT_TRUE(fs::exists(Stored("P") / "attachfile" / "abc"));
+  EXPECT_TRUE(fs::exists(Stored("P") / "attachfile" / "a?c"));
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored("P") / "attachfile" / "b*"), "new b*");
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored("P") / "attachfile" / "bcd"), "stored bcd");
+}
+
+TEST_F(WorkspaceMgrTest, AFailedSaveKeepsTheWorkingCopy) {
+  ASSERT_NE(MakeProject(u"P"), nullptr);
+  const fs::path working = Working();
+  fs::remove_all(Stored("P"));
+  EXPECT_EQ(mgr.SaveProject(), WorkspaceMgr::kCopyBackFailed);
+  EXPECT_EQ(mgr.CloseProject(true), WorkspaceMgr::kDeleteFailed);
+  EXPECT_TRUE(fs::exists(working / "oxuser.poi")) << "the user's edits stay";
+  mgr.SetInstallDir(Wide(tempPath() / "install"), Wide(tempPath() / "data"));
+  EXPECT_TRUE(fs::exists(working / "oxuser.poi")) << "also through the next start";
+}
+
+TEST_F(WorkspaceMgrTest, WorkspaceFolderChecks) {
+  std::ofstream(tempPath() / "file") << "x";
+  EXPECT_EQ(mgr.SetWorkspaceFolder(Wide(tempPath() / "file")), WorkspaceMgr::kWorkspaceIsFile);
+  EXPECT_EQ(mgr.SetWorkspaceFolder(Wide(tempPath() / "no" / "parent")), WorkspaceMgr::kFolderFailed);
+  EXPECT_EQ(mgr.SetWorkspaceFolder(Wide(tempPath() / "db.v5/")), 0);
+  EXPECT_EQ(std::u16string(mgr.GetWorkspaceFolder().GetStr()), Wide(tempPath() / "db.v5/").GetStr());
+}
+
+}  // namespace
+
+TEST_F(WorkspaceMgrTest, ClosingTellsTheProjectHubWhenAsked) {
+  struct Heard {
+    int32_t closes = 0;
+    int32_t sender = -1;
+  } heard;
+  const int32_t listener = GetPrjMsgHub().Register(
+      [](int32_t sender, int32_t code, void* param, void* user) -> int32_t {
+        auto* h = static_cast<Heard*>(user);
+        if (code == kPrjHubProjectClosed && !param) {
+          ++h->closes;
+          h->sender = sender;
+        }
+        return 0;
+      },
+      &heard);
+  ASSERT_NE(MakeProject(u"Quiet"), nullptr);
+  EXPECT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  EXPECT_EQ(heard.closes, 0);
+  ASSERT_NE(MakeProject(u"Told"), nullptr);
+  EXPECT_EQ(mgr.CloseProject(true), WorkspaceMgr::kOk);
+  EXPECT_EQ(mgr.CloseProject(true), WorkspaceMgr::kOk) << "nothing open: nothing to tell";
+  GetPrjMsgHub().Unregister(listener);
+  EXPECT_EQ(heard.closes, 1);
+  EXPECT_EQ(heard.sender, 0);
+}

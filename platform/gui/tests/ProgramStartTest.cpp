@@ -1,0 +1,40 @@
+#include "ProgramStart.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(ProgramStartTest, InfoSwitchesGetTheirAnswerAndOtherArgumentsNone) {
+  const QString version = platform::ProgramStart::version();
+  const QString help = QStringLiteral("Usage: Velorit [--help | --version]\n");
+  struct Case {
+    const char* name;
+    std::vector<const char*> args;  // after the program's own path
+    std::optional<QString> starts;  // beginning of the answer
+  };
+  const Case cases[] = {
+      {"no arguments", {}, std::nullopt},
+      {"version", {"--version"}, QStringLiteral("Velorit ") + version + QStringLiteral("\n")},
+      {"help", {"--help"}, help},
+      {"first of both wins", {"--help", "--version"}, help},
+      {"after the program's own switches",
+       {"/readLog", "-log:x.cmd", "--version"},
+       QStringLiteral("Velorit ")},
+      {"only whole arguments", {"--versions", "-help", "help", "--Restart"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv{"/opt/Velorit/Velorit"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const std::optional<QString> answer = platform::ProgramStart::infoSwitchAnswer(
+        static_cast<int>(argv.size()), argv.data(), QStringLiteral("Velorit"));
+    ASSERT_EQ(answer.has_value(), c.starts.has_value()) << c.name;
+    if (answer) {
+      EXPECT_TRUE(answer->startsWith(*c.starts)) << c.name << ": " << answer->toStdString();
+      EXPECT_TRUE(answer->endsWith(QLatin1Char('\n'))) << c.name;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// The map page: a Leaflet map over the tile server named in the page's query ("tiles", with
+// {z}, {x} and {y}, and "attribution", a plain-text credit), and the tracks and placemarks the
+// program adds. A tile that does not come leaves the plain background, so lines and marks show
+// without a reachable server.
+var KestavMap = (function () {
+  "use strict";
+
+  var map = null;
+  var overlays = null;
+
+  function escapeText(text) {
+    var div = document.createElement("div");
+    div.textContent = text;
+    return div.innerHTML;
+  }
+
+  function create(elementId, tileUrl, attribution) {
+    map = L.map(elementId, { worldCopyJump: true }).setView([20, 0], 2);
+    map.attributionControl.setPrefix("Leaflet");
+    if (tileUrl) {
+      L.tileLayer(tileUrl, { maxZoom: 19, attribution: escapeText(attribution || "") }).addTo(map);
+    }
+    overlays = L.featureGroup().addTo(map);
+    return map;
+  }
+
+  // points: [[latitude, longitude], ...]; colour: any CSS colour.
+  function addTrack(points, colour) {
+    return L.polyline(points, { color: colour || "#d0342c", weight: 4, opacity: 0.9 }).addTo(overlays);
+  }
+
+  function addPlacemark(latitude, longitude, name) {
+    var marker = L.marker([latitude, longitude], { title: name || "" }).addTo(overlays);
+    if (name) marker.bindTooltip(escapeText(name));
+    return marker;
+  }
+
+  // Shows every track and placemark; the view stays where it is when there are none.
+  function showAll() {
+    var bounds = overlays.getBounds();
+    if (bounds.isValid()) map.fitBounds(bounds, { padding: [24, 24], maxZoom: 16 });
+  }
+
+  function clear() {
+    overlays.clearLayers();
+  }
+
+  function current() {
+    return map;
+  }
+
+  return {
+    create: create,
+    addTrack: addTrack,
+    addPlacemark: addPlacemark,
+    showAll: showAll,
+    clear: clear,
+    map: current
+  };
+})();
+
+document.addEventListener("DOMContentLoaded", function () {
+  var query = new URLSearchParams(window.location.search);
+  KestavMap.create("map", query.get("tiles"), query.get("attribution"));
+});

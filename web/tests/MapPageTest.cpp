@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTcpServer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CSettingKey.h"
+#include "MapTileServer.h"
+#include "QtAppTest.h"
+#include "TestHttpServer.h"
+#include "utUtf8Text.h"
+
+namespace {
+
+const char* const kPrograms[] = {"Velorit", "Wayfarn", "Carvello", "Dokka"};
+
+QString WebFolderOf(const char* program) {
+  return QString::fromStdString((std::filesystem::path(SUITE_BIN_DIR) / program / "web").string() + "/");
+}
+
+// Every address a page asks for, to show that nothing is fetched from outside this computer.
+class RequestLog : public QWebEngineUrlRequestInterceptor {
+ public:
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override { urls.push_back(info.requestUrl()); }
+  std::vector<QUrl> urls;
+};
+
+// A tile the local server hands out: one flat colour.
+std::string TilePng(QColor colour) {
+  QImage tile(256, 256, QImage::Format_RGB32);
+  tile.fill(colour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  tile.save(&buffer, "PNG");
+  return bytes.toStdString();
+}
+
+// One WebEngine profile, page and view (one page process) for the whole test program.
+class MapPageTest : public testsupport::QtAppTest {
+ protected:
+  static void SetUpTestSuite() {
+    // WebEngine shares its GL contexts with the application's, which must be told before it exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    app();
+    profile_ = new QWebEngineProfile();
+    log_ = new RequestLog();
+    profile_->setUrlRequestInterceptor(log_);
+    // Pages are files; their map tiles come from a server.
+    profile_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    page_ = new QWebEnginePage(profile_);
+    view_ = new QWebEngineView();
+    view_->setPage(page_);
+    view_->resize(640, 480);
+    view_->show();
+  }
+
+  static void TearDownTestSuite() {
+    delete view_;
+    delete page_;
+    delete profile_;
+    delete log_;
+  }
+
+  // Loads the page and waits for the map page's script to have made its map.
+  static bool Load(const QUrl& url) {
+    log_->urls.clear();
+    std::optional<bool> finished;
+    auto connection = QObject::connect(page_, &QWebEnginePage::loadFinished, [&](bool ok) { finished = ok; });
+    page_->load(url);
+    const bool loaded = waitFor([&] { return finished.has_value(); }, 30000) && *finished;
+    QObject::disconnect(connection);
+    return loaded && WaitUntil(QStringLiteral("typeof KestavMap === 'object' && KestavMap.map() !== null"));
+  }
+
+  // The value of a script run in the page, once it has given one.
+  static QVariant Run(const QString& script) {
+    std::optional<QVariant> result;
+    page_->runJavaScript(script, [&](const QVariant& value) { result = value; });
+    waitFor([&] { return result.has_value(); }, 10000);
+    return result.value_or(QVariant());
+  }
+
+  // Runs the condition until it is true in the page (tiles and images arrive asynchronously).
+  static bool WaitUntil(const QString& condition, int timeoutMs = 15000) {
+    return waitFor([&] { return Run(condition).toBool(); }, timeoutMs);
+  }
+
+  // Addresses asked for that are neither files of the page nor the local tile server.
+  static std::vector<std::string> OutsideRequests() {
+    std::vector<std::string> outside;
+    for (const QUrl& url : log_->urls) {
+      if (url.isLocalFile() || url.scheme() == QLatin1String("data") ||
+          url.host() == QLatin1String("127.0.0.1"))
+        continue;
+      outside.push_back(url.toString().toStdString());
+    }
+    return outside;
+  }
+
+  // What the view shows now.
+  static QImage Shot() { return QGuiApplication::primaryScreen()->grabWindow(view_->winId()).toImage(); }
+
+  // Pixels of the image within a small distance of the colour.
+  static int Pixels(const QImage& image, QColor colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor pixel = image.pixelColor(x, y);
+        const int distance = std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                             std::abs(pixel.blue() - colour.blue());
+        if (distance <= 24) ++count;
+      }
+    }
+    return count;
+  }
+
+  static QWebEngineProfile* profile_;
+  static RequestLog* log_;
+  static QWebEnginePage* page_;
+  static QWebEngineView* view_;
+};
+
+QWebEngineProfile* MapPageTest::profile_ = nullptr;
+RequestLog* MapPageTest::log_ = nullptr;
+QWebEnginePage* MapPageTest::page_ = nullptr;
+QWebEngineView* MapPageTest::view_ = nullptr;
+
+TEST_F(MapPageTest, EveryProgramsMapPageShowsALeafletMapWithTheCreditAsText) {
+  const MapTileServer server{QStringLiteral("http://127.0.0.1:1/{z}/{x}/{y}.png"),
+                             QStringLiteral("\u00a9 Tiles <b>&</b> Co + 1")};
+  for (const char* program : kPrograms) {
+    ASSERT_TRUE(Load(MapPageUrl(server, WebFolderOf(program)))) << program;
+    EXPECT_TRUE(Run(QStringLiteral("typeof L === 'object' && KestavMap.map() instanceof L.Map")).toBool())
+        << program;
+    const QString credit =
+        Run(QStringLiteral("document.querySelector('.leaflet-control-attribution').textContent")).toString();
+    EXPECT_TRUE(credit.contains(server.attribution)) << program << ": " << credit.toStdString();
+    EXPECT_EQ(
+        Run(QStringLiteral("document.querySelectorAll('.leaflet-control-attribution b').length")).toInt(), 0)
+        << program;
+    EXPECT_TRUE(OutsideRequests().empty()) << program << ": " << OutsideRequests().front();
+  }
+}
+
+TEST_F(MapPageTest, TilesComeFromTheServerOfTheSettings) {
+  testsupport::TestHttpServer tiles;
+  ASSERT_TRUE(tiles.Running());
+  // The page opens on zoom level 2: a grid of 4 x 4 tiles.
+  const QColor tileColour(0x20, 0x80, 0x40);
+  const std::string png = TilePng(tileColour);
+  for (int x = 0; x < 4; ++x) {
+    for (int y = 0; y < 4; ++y) {
+      tiles.Serve("/osm/2/" + std::to_string(x) + "/" + std::to_string(y) + ".png",
+                  testsupport::ServedReply(200, png));
+    }
+  }
+  const CSettingKey options(MapTileServer::kKeyPath, platform::RegKey::currentUser());
+  options.SetText(MapTileServer::kServerValue,
+                  utWString_C(utFromUtf8(tiles.HttpBase() + "/osm/{z}/{x}/{y}.png").c_str()));
+  options.SetText(MapTileServer::kAttributionValue, u"Local tiles");
+
+  ASSERT_TRUE(Load(MapPageUrl(MapTileServer::FromSettings(), WebFolderOf("Wayfarn"))));
+  EXPECT_TRUE(WaitUntil(QStringLiteral("document.querySelectorAll('img.leaflet-tile-loaded').length >= 4")));
+  QImage shot;
+  EXPECT_TRUE(waitFor([&] {
+    shot = Shot();
+    return Pixels(shot, tileColour) > shot.width() * shot.height() / 2;
+  })) << "tiles drawn: "
+      << Pixels(shot, tileColour);
+  const QRegularExpression tilePath(QStringLiteral("^/osm/2/[0-3]/[0-3]\\.png$"));
+  int tileRequests = 0;
+  for (const testsupport::RecordedRequest& request : tiles.Requests()) {
+    EXPECT_TRUE(tilePath.match(QString::fromStdString(request.Path())).hasMatch()) << request.target;
+    ++tileRequests;
+  }
+  EXPECT_GE(tileRequests, 4);
+  EXPECT_TRUE(OutsideRequests().empty()) << OutsideRequests().front();
+}
+
+TEST_F(MapPageTest, WithoutATileServerTracksAndPlacemarksShowOnThePlainBackground) {
+  // A port that was free a moment ago: nothing answers there.
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+  const QString closed = QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(probe.serverPort());
+  probe.close();
+
+  ASSERT_TRUE(Load(MapPageUrl(MapTileServer{closed, QString()}, WebFolderOf("Carvello"))));
+  Run(
+      QStringLiteral("KestavMap.addTrack([[46.0, 7.0], [46.2, 7.3], [46.1, 7.6]], '#d0342c');"
+                     "KestavMap.addPlacemark(46.2, 7.3, '<b>Summit</b>');"
+                     "KestavMap.showAll(); true"));
+  EXPECT_EQ(Run(QStringLiteral("document.querySelectorAll('path.leaflet-interactive').length")).toInt(), 1);
+  EXPECT_TRUE(WaitUntil(QStringLiteral(
+      "Array.from(document.querySelectorAll('img.leaflet-marker-icon'))"
+      ".some(function (i) { return i.complete && i.naturalWidth > 0 && i.title === '<b>Summit</b>'; })")));
+  EXPECT_EQ(
+      Run(QStringLiteral("getComputedStyle(document.getElementById('map')).backgroundColor")).toString(),
+      QStringLiteral("rgb(228, 235, 238)"));
+  // The map fills the view, the line is drawn and the rest stays the plain background.
+  EXPECT_EQ(Run(QStringLiteral("document.getElementById('map').offsetHeight")).toInt(), view_->height());
+  QImage shot;
+  EXPECT_TRUE(waitFor([&] {
+    shot = Shot();
+    // The line is drawn a little see-through over the background.
+    return Pixels(shot, QColor(0xd2, 0x46, 0x3f)) > 200;
+  }));
+  EXPECT_GT(Pixels(shot, QColor(0xe4, 0xeb, 0xee)), shot.width() * shot.height() / 2);
+  EXPECT_TRUE(OutsideRequests().empty()) << OutsideRequests().front();
+}
+
+}  // namespace
