@@ -18,6 +18,7 @@ class duUnits_C {
   static duUnits_C& Instance();
 
   void SetDistanceSystem(int32_t system) { m_distanceSystem = system; }
+  int32_t GetDistanceSystem() const { return m_distanceSystem; }
   void SetWeightUnit(int32_t unit) { m_weightUnit = unit; }
   void SetHeightUnit(int32_t unit) { m_heightUnit = unit; }
 

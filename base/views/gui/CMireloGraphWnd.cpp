@@ -1,0 +1,185 @@
+#include "CMireloGraphWnd.h"
+
+#include <QComboBox>
+#include <unordered_map>
+
+#include "CPhoto.h"
+#include "GraphStopTracker.h"
+#include "SportPointTable.h"
+#include "WaitCursor.h"
+#include "duGeometry.h"
+#include "duTruncate.h"
+#include "duUnits.h"
+#include "utList.h"
+#include "vrkLineOps.h"
+#include "vrkLinkOps.h"
+#include "vrkWayPointOps.h"
+
+namespace {
+
+constexpr int64_t kTicksPerMs = 10000;
+
+// Thousandths of the display unit of a distance in km.
+int64_t DisplayThousandths(double km) { return TruncToInt64(duUnits_C::Instance().KmToDisplayOrSame(km * 1000.0)); }
+
+}  // namespace
+
+CMireloGraphWnd::CMireloGraphWnd(int32_t distanceSystem, utMsgHub_C& hub, QWidget* parent)
+    : CGraphWnd(distanceSystem, parent), m_hub(hub) {
+  m_listenerId = m_hub.Register(&CMireloGraphWnd::OnProjectNotify, this);
+}
+
+CMireloGraphWnd::~CMireloGraphWnd() { m_hub.Unregister(m_listenerId); }
+
+void CMireloGraphWnd::BuildSeries() {
+  if (!m_dirty) return;
+  const WaitCursor wait;
+  m_dirty = false;
+  m_sizeChanged = true;
+  m_rows.clear();
+  m_placemarks.clear();
+  ResetRanges();
+  if (vrkLine_C* line = GetLine()) {
+    BuildRows(line);
+    ChooseAxisScale();
+    BuildPlacemarks(line);
+  }
+  BuildYLabels();
+  Layout();
+}
+
+void CMireloGraphWnd::BuildRows(vrkLine_C* line) {
+  m_maxSpeed = 0.0;
+  m_totalAscent = 0.0;
+  m_totalDescent = 0.0;
+  utList_C<vrkWayPoint_C*> waypoints;
+  vrkLine::ListWayPoints(line, waypoints, -1);
+  m_rows.reserve(static_cast<size_t>(waypoints.GetCount()));
+  const int64_t start = LineStartTime();
+
+  GraphStopTracker stops;
+  double km = 0.0;
+  const vrkWayPoint_C* previous = nullptr;
+  for (utListNode_S* pos = waypoints.GetHeadPosition(); pos;) {
+    vrkWayPoint_C* w = utList_C<vrkWayPoint_C*>::GetNext(pos);
+    if (previous) km += CoordinateDistanceKm(vrkWayPoint::GetCoordinate(previous), vrkWayPoint::GetCoordinate(w));
+    previous = w;
+    int64_t logTime = 0;
+    double speed = 0.0;
+    if (!GetLogTime(w, logTime, speed)) continue;
+    GraphRow_S& row = m_rows.emplace_back();
+    row.time = (logTime - start) / kTicksPerMs;
+    stops.Add(logTime, row.time, speed);
+    row.distance = DisplayThousandths(km);
+    row.waypoint = w;
+    const int32_t index = static_cast<int32_t>(m_rows.size() - 1);
+    for (int s = 0; s < 2; ++s) {
+      bool missing = false;
+      row.value[s] = GetSeriesValue(SeriesType(s), index, 0.0, w->alt, 0.0, missing);
+      row.missing[s] = missing ? 1 : 0;
+      TakeInRange(s, row.value[s]);
+    }
+  }
+  m_stoppedTime = stops.Finish();
+  m_maxSpeed = stops.MaxSpeed();
+
+  const SportPointTable table = BuildPointTable(line);
+  if (!table.empty()) {
+    m_totalAscent = table.back().climb;
+    m_totalDescent = table.back().descent;
+  }
+}
+
+void CMireloGraphWnd::BuildPlacemarks(vrkLine_C* line) {
+  const int64_t start = LineStartTime();
+  std::unordered_map<const vrkWayPoint_C*, int32_t> rowOf;
+  for (size_t i = 0; i < m_rows.size(); ++i) rowOf.emplace(m_rows[i].waypoint, static_cast<int32_t>(i));
+
+  utList_C<vrkVP_C*> vps;
+  vrkLine::GetVPList(line, vps);
+  for (utListNode_S* pos = vps.GetHeadPosition(); pos;) {
+    const vrkVP_C* vp = utList_C<vrkVP_C*>::GetNext(pos);
+    vrkPOI_C* poi = vrkVP::GetPOI(vp);
+    vrkWayPoint_C* w = vrkVP::GetWayPoint(vp);
+    int64_t logTime = 0;
+    double speed = 0.0;
+    if (!poi || !w || !GetLogTime(w, logTime, speed)) continue;
+    GraphPlacemark_S& p = m_placemarks.emplace_back();
+    p.object = poi;
+    p.waypoint = w;
+    p.photo = GetObjectPhotoFile(poi);
+    p.time = (logTime - start) / kTicksPerMs;
+    p.distance = DisplayThousandths(vrkLine::GetDistanceTo(line, w));
+    const auto found = rowOf.find(w);
+    if (found != rowOf.end()) {
+      p.row = found->second;
+      p.distance = m_rows[p.row].distance;
+    }
+    for (int s = 0; s < 2; ++s) {
+      bool missing = false;
+      p.value[s] = GetSeriesValue(SeriesType(s), p.row, 0.0, w->alt, 0.0, missing);
+    }
+  }
+}
+
+void CMireloGraphWnd::OnCursorMoved(vrkWayPoint_C* waypoint, int32_t) {
+  m_hub.Broadcast(m_listenerId, kHubCursorPoint, &waypoint);
+  utHubPosition_S position{waypoint, waypoint ? waypoint->lon : 0.0, waypoint ? waypoint->lat : 0.0};
+  m_hub.Broadcast(m_listenerId, kHubCursorPosition, &position);
+}
+
+void CMireloGraphWnd::OnLineComboChanged() {
+  QComboBox* combo = LineCombo();
+  if (!combo || combo->currentIndex() < 0) return;
+  auto* line = static_cast<vrkLine_C*>(combo->currentData().value<void*>());
+  utHubSelection_S choice{line, 1};
+  m_hub.Broadcast(m_listenerId, kHubLineChosen, &choice);
+  SetData(line, false);
+}
+
+int32_t CMireloGraphWnd::OnProjectNotify(int32_t, int32_t code, void* param, void* user) {
+  static_cast<CMireloGraphWnd*>(user)->OnNotify(code, param);
+  return 0;
+}
+
+void CMireloGraphWnd::OnNotify(int32_t code, void* param) {
+  switch (code) {
+    case kHubProjectOpened:
+    case kHubProjectReloaded: {
+      utList_C<vrkLine_C*> lines;
+      QueryProjectLines(lines);
+      SetData(lines.GetHeadOrNull(), true);
+      break;
+    }
+    case kHubDataChanged:
+      SetDirty();
+      update();
+      break;
+    case kHubLineChosen:
+      if (param) {
+        // Only a line can be shown.
+        vrkObj_C* object = static_cast<utHubSelection_S*>(param)->object;
+        SetData(object && object->GetTypeCode() == kVrkLine ? static_cast<vrkLine_C*>(object) : nullptr, true);
+        update();
+      }
+      break;
+    case kHubObjectChanged:
+      SetDirty();
+      break;
+    case kHubDistanceUnit:
+      if (param) {
+        const int32_t system = *static_cast<int32_t*>(param);
+        duUnits_C::Instance().SetDistanceSystem(system);
+        SetDistanceSystem(system);
+        // A distance axis holds its range in display units too.
+        if (!IsTimeAxis()) {
+          ResetXRange();
+          UpdateControls();
+        }
+        update();
+      }
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+#include "CGraphWnd.h"
+#include "utProgramHubs.h"
+
+// The chart of the photo view: one line of the open project with its photo placemarks on the
+// series, kept in step with the other views through the project hub. Registered on the hub from
+// construction to destruction; it never hears its own broadcasts.
+class CMireloGraphWnd : public CGraphWnd {
+  Q_OBJECT
+
+ public:
+  // The project hub codes it follows and sends, with their records (passed by address).
+  enum HubCode_E : int32_t {
+    kHubProjectOpened = 0,
+    kHubProjectReloaded = 2,
+    kHubDataChanged = 4,
+    kHubLineChosen = 9,      // utHubSelection_S with the line; sent with flag 1
+    kHubCursorPoint = 10,    // vrkWayPoint_C*
+    kHubObjectChanged = kPrjHubObjectChanged,  // rebuilt at the next paint
+    kHubDistanceUnit = 13,   // int32_t distance system
+    kHubCursorPosition = 14, // utHubPosition_S
+  };
+
+  CMireloGraphWnd(int32_t distanceSystem, utMsgHub_C& hub, QWidget* parent = nullptr);
+  ~CMireloGraphWnd() override;
+
+  int32_t GetListenerId() const { return m_listenerId; }
+  // The owner calls it when the user picked a line in the attached combo.
+  void OnLineComboChanged();
+
+ protected:
+  void BuildSeries() override;
+  void OnCursorMoved(vrkWayPoint_C* waypoint, int32_t row) override;
+
+ private:
+  static int32_t OnProjectNotify(int32_t sender, int32_t code, void* param, void* user);
+  void OnNotify(int32_t code, void* param);
+  void BuildRows(vrkLine_C* line);
+  void BuildPlacemarks(vrkLine_C* line);
+
+  utMsgHub_C& m_hub;
+  int32_t m_listenerId = 0;
+};
