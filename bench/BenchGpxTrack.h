@@ -45,12 +45,12 @@ inline void WriteBenchGpxTrack(const std::filesystem::path& path, int32_t first,
     gmtime_r(&t, &parts);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    const int n = std::snprintf(line, sizeof line,
-                                "<trkpt lat=\"%.9f\" lon=\"%.9f\"><ele>%.3f</ele><time>%s</time>"
-                                "<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>%d</gpxtpx:hr>"
-                                "</gpxtpx:TrackPointExtension></extensions></trkpt>\n",
-                                47.0 + i * 1e-6, 8.0 + (i % 5000) * 1e-5, 400.0 + (i % 700) * 0.25, stamp,
-                                90 + i % 80);
+    const int n =
+        std::snprintf(line, sizeof line,
+                      "<trkpt lat=\"%.9f\" lon=\"%.9f\"><ele>%.3f</ele><time>%s</time>"
+                      "<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>%d</gpxtpx:hr>"
+                      "</gpxtpx:TrackPointExtension></extensions></trkpt>\n",
+                      47.0 + i * 1e-6, 8.0 + (i % 5000) * 1e-5, 400.0 + (i % 700) * 0.25, stamp, 90 + i % 80);
     out.write(line, n);
   }
   out << "</trkseg></trk>\n</gpx>\n";

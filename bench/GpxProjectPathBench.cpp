@@ -57,7 +57,8 @@ double PeakMegabytes() {
 // A child forked from this process counts this process's pages in its own peak until it starts
 // its program, so the peer runs under `time`, which reports the peak from the peer's rusage alone.
 // Its exit code; the peak in MB.
-int RunMeasured(const std::vector<std::string>& argv, const std::filesystem::path& report, double& peakMegabytes) {
+int RunMeasured(const std::vector<std::string>& argv, const std::filesystem::path& report,
+                double& peakMegabytes) {
   std::vector<std::string> measured = {"/usr/bin/time", "-f", "%M", "-o", report.string()};
   measured.insert(measured.end(), argv.begin(), argv.end());
   const int code = platform::runProgram(measured, std::string());
@@ -87,7 +88,8 @@ bool RunOurs(const BenchFolder& folder, const std::filesystem::path& input, int3
   const std::u16string output = folder.Path("ours.gpx").u16string();
   auto start = std::chrono::steady_clock::now();
   auto points = std::make_unique<LogPointList>(false);
-  if (ImportXmlTrackFile(input.u16string().c_str(), *points, 0, nullptr) != TrackImportResult::kOk) return false;
+  if (ImportXmlTrackFile(input.u16string().c_str(), *points, 0, nullptr) != TrackImportResult::kOk)
+    return false;
   stages.import += Seconds(start);
 
   auto project = std::make_unique<vrkProject_C>(nullptr);

@@ -390,8 +390,8 @@ bool IsDegenerateSegment(const duCoordinate_C& a, const duCoordinate_C& b, doubl
 // every distance is 0) and its distance. Distances are compared squared, in blocks, and the
 // square root is taken only of a new largest square, so the first point of the largest distance
 // is chosen as by comparing the distances themselves.
-std::pair<size_t, double> FarthestPoint(const std::vector<double>& lon, const std::vector<double>& lat, size_t a,
-                                        size_t b, bool degenerate, double q) {
+std::pair<size_t, double> FarthestPoint(const std::vector<double>& lon, const std::vector<double>& lat,
+                                        size_t a, size_t b, bool degenerate, double q) {
   constexpr size_t kBlock = 256;
   double squares[kBlock];
   const double ax = lon[a], ay = lat[a], bx = lon[b], by = lat[b], dx = bx - ax, dy = by - ay;
@@ -445,7 +445,8 @@ std::vector<double> ComputeImportance(const std::vector<duCoordinate_C>& points)
     ranges.pop_back();
     if (b <= a + 1) continue;
     const double q = PointDistanceSq(points[a], points[b]);
-    const auto [chosen, best] = FarthestPoint(lon, lat, a, b, IsDegenerateSegment(points[a], points[b], q), q);
+    const auto [chosen, best] =
+        FarthestPoint(lon, lat, a, b, IsDegenerateSegment(points[a], points[b], q), q);
     if (best > kMinImportance) {
       importance[chosen] = best;
       ranges.emplace_back(a, chosen);
