@@ -14,6 +14,7 @@
 #include <string>
 
 #include "BenchGpxTrack.h"
+#include "BenchUsage.h"
 #include "ImportXmlTrackFile.h"
 #include "RunProgram.h"
 #include "vrkGPXWriter.h"
@@ -70,14 +71,6 @@ double PeakMegabytes(int who) {
   rusage usage{};
   getrusage(who, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-// User and system time used so far by this process or by its waited-for children.
-double CpuSeconds(int who) {
-  rusage usage{};
-  getrusage(who, &usage);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 void BM_GpxImportExportVsGpsbabel(benchmark::State& state) {

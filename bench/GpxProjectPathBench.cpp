@@ -4,6 +4,7 @@
 // export of every line and POI of the reopened project.
 // Counters of BM_GpxProjectPathVsGpsbabel: import_s, build_s, save_s, close_s, reopen_s and
 // export_s (each stage), ours_s (their sum), peer_s, ratio (ours_s / peer_s; goal at most 0.75),
+// the same in processor time (ours_cpu_s, peer_cpu_s, cpu_ratio; steadier on a busy machine),
 // ours_peak_MB (peak resident set of this process over the path, its peak reset before) and
 // peer_peak_MB (peak resident set of gpsbabel, from its rusage; goal ours no more), points_in and
 // points_out (track points of the file and of the export; they must agree).
@@ -11,6 +12,7 @@
 // one file; goal the first within 2x of the second.
 
 #include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "BenchGpxTrack.h"
+#include "BenchUsage.h"
 #include "ImportXmlTrackFile.h"
 #include "LoggerResult.h"
 #include "LoggerTrackBuilding.h"
@@ -124,19 +127,23 @@ void BM_GpxProjectPathVsGpsbabel(benchmark::State& state) {
   const std::filesystem::path input = folder.Path("in.gpx");
   WriteBenchGpxTrack(input, 0, kPoints);
   Stages_S stages;
-  double peer = 0.0, oursPeak = 0.0, peerPeak = 0.0;
+  double peer = 0.0, oursPeak = 0.0, peerPeak = 0.0, oursCpu = 0.0, peerCpu = 0.0;
   int32_t run = 0, pointsOut = 0;
   for (auto _ : state) {
     ResetPeak();
+    double cpu = CpuSeconds(RUSAGE_SELF);
     if (!RunOurs(folder, input, run++, stages)) state.SkipWithError("our path failed");
+    oursCpu += CpuSeconds(RUSAGE_SELF) - cpu;
     oursPeak = std::max(oursPeak, PeakMegabytes());
     pointsOut = CountInFile(folder.Path("ours.gpx"), "<trkpt ");
 
+    cpu = CpuSeconds(RUSAGE_CHILDREN);
     auto start = std::chrono::steady_clock::now();
     if (RunMeasured({"gpsbabel", "-i", "gpx", "-f", input.string(), "-o", "gpx", "-F", "/dev/null"},
                     folder.Path("peer-rusage.txt"), peerPeak) != 0)
       state.SkipWithError("gpsbabel failed");
     peer += Seconds(start);
+    peerCpu += CpuSeconds(RUSAGE_CHILDREN) - cpu;
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["import_s"] = stages.import / runs;
@@ -148,6 +155,9 @@ void BM_GpxProjectPathVsGpsbabel(benchmark::State& state) {
   state.counters["ours_s"] = stages.Total() / runs;
   state.counters["peer_s"] = peer / runs;
   state.counters["ratio"] = peer > 0.0 ? stages.Total() / peer : 0.0;
+  state.counters["ours_cpu_s"] = oursCpu / runs;
+  state.counters["peer_cpu_s"] = peerCpu / runs;
+  state.counters["cpu_ratio"] = peerCpu > 0.0 ? oursCpu / peerCpu : 0.0;
   state.counters["ours_peak_MB"] = oursPeak;
   state.counters["peer_peak_MB"] = peerPeak;
   state.counters["points_in"] = CountInFile(input, "<trkpt ");
