@@ -143,10 +143,14 @@ class vrkObjDB_C {
   vrkTypeDesc_S* m_descs = nullptr;
   vrkSQLiteDB_C* m_db = nullptr;
   std::vector<std::u16string> m_insertSql;
+  // The INSERT of kRowsPerInsert rows at once.
+  std::vector<std::u16string> m_insertRowsSql;
   std::vector<std::u16string> m_updateSql;
 
   // New rows of one type written together at most.
   static constexpr int32_t kRowBatch = 512;
+  // Rows written by one statement.
+  static constexpr int32_t kRowsPerInsert = 32;
   // The rows of one type: the highest identifier written, the number of new records after it
   // whose rows wait, a copy of each one's fields as last written (record after record), and the
   // identifiers above the count that the file already holds, which no new record can take.
