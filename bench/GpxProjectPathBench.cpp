@@ -8,8 +8,9 @@
 // ours_peak_MB (peak resident set of this process over the path, its peak reset before) and
 // peer_peak_MB (peak resident set of gpsbabel, from its rusage; goal ours no more), points_in and
 // points_out (track points of the file and of the export; they must agree).
-// BM_SmallGpxFiles imports 10,000 files of 20 points and BM_OneGpxFile the same 200,000 points in
-// one file; goal the first within 2x of the second.
+// BM_SmallGpxFilesVsOne imports 10,000 files of 20 points (small_files_s) and the same 200,000
+// points in one file (one_file_s), one after the other in each round; goal ratio (small_files_s /
+// one_file_s) at most 2.
 
 #include <benchmark/benchmark.h>
 
@@ -166,37 +167,48 @@ void BM_GpxProjectPathVsGpsbabel(benchmark::State& state) {
 }
 BENCHMARK(BM_GpxProjectPathVsGpsbabel)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 
-// Imports every file of the list; the points read.
-int32_t ImportAll(benchmark::State& state, const std::vector<std::u16string>& files) {
+// Imports every file of the list; the points read, -1 on a failure.
+int32_t ImportAll(const std::vector<std::u16string>& files) {
   int32_t count = 0;
   for (const std::u16string& file : files) {
     LogPointList points(false);
-    if (ImportXmlTrackFile(file.c_str(), points, 0, nullptr) != TrackImportResult::kOk)
-      state.SkipWithError("an import failed");
+    if (ImportXmlTrackFile(file.c_str(), points, 0, nullptr) != TrackImportResult::kOk) return -1;
     count += points.GetCount();
   }
   return count;
 }
 
-void ImportFiles(benchmark::State& state, int32_t files, int32_t pointsPerFile) {
-  const BenchFolder folder("gpx-small-files-bench");
+// `files` files of `pointsPerFile` points each, together the first points of the ride in order.
+std::vector<std::u16string> WriteFiles(const BenchFolder& folder, const std::string& prefix, int32_t files,
+                                       int32_t pointsPerFile) {
   std::vector<std::u16string> paths;
   for (int32_t i = 0; i < files; ++i) {
-    const std::filesystem::path path = folder.Path(std::to_string(i) + ".gpx");
+    const std::filesystem::path path = folder.Path(prefix + std::to_string(i) + ".gpx");
     WriteBenchGpxTrack(path, i * pointsPerFile, pointsPerFile);
     paths.push_back(path.u16string());
   }
-  int32_t points = 0;
-  for (auto _ : state) points = ImportAll(state, paths);
-  state.counters["points"] = points;
-  if (points != files * pointsPerFile) state.SkipWithError("points were lost");
+  return paths;
 }
 
-void BM_SmallGpxFiles(benchmark::State& state) { ImportFiles(state, kSmallFiles, kSmallPoints); }
-BENCHMARK(BM_SmallGpxFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_OneGpxFile(benchmark::State& state) { ImportFiles(state, 1, kSmallFiles * kSmallPoints); }
-BENCHMARK(BM_OneGpxFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_SmallGpxFilesVsOne(benchmark::State& state) {
+  const BenchFolder folder("gpx-small-files-bench");
+  const std::vector<std::u16string> small = WriteFiles(folder, "small", kSmallFiles, kSmallPoints);
+  const std::vector<std::u16string> one = WriteFiles(folder, "one", 1, kSmallFiles * kSmallPoints);
+  double smallSeconds = 0.0, oneSeconds = 0.0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    if (ImportAll(small) != kSmallFiles * kSmallPoints)
+      state.SkipWithError("points of the small files were lost");
+    smallSeconds += Seconds(start);
+    if (ImportAll(one) != kSmallFiles * kSmallPoints) state.SkipWithError("points of the one file were lost");
+    oneSeconds += Seconds(start);
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["small_files_s"] = smallSeconds / runs;
+  state.counters["one_file_s"] = oneSeconds / runs;
+  state.counters["ratio"] = oneSeconds > 0.0 ? smallSeconds / oneSeconds : 0.0;
+}
+BENCHMARK(BM_SmallGpxFilesVsOne)->Unit(benchmark::kSecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 

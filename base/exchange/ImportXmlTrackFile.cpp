@@ -173,31 +173,35 @@ int64_t DaysInMonth(int64_t year, int64_t month) {
 // True when the first block's prolog ends within it (the root element starts) and holds no
 // document type declaration: without one, no entity but the five predefined ones can appear.
 bool PrologIsPlain(const char* bytes, int count, bool utf16) {
-  std::u16string units;
-  if (utf16) {
-    for (int i = 0; i + 1 < count; i += 2)
-      units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                     static_cast<unsigned char>(bytes[i + 1]) << 8);
-  } else {
-    for (int i = 0; i < count; ++i) units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
-  }
-  const std::u16string_view text(units);
+  // The block is read in place, one UTF-16 unit (or byte) at a time.
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes);
+  const size_t size = static_cast<size_t>(utf16 ? count / 2 : count);
+  auto unit = [&](size_t i) {
+    return utf16 ? static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8) : static_cast<char16_t>(data[i]);
+  };
+  auto startsWith = [&](size_t at, std::u16string_view text) {
+    if (size - at < text.size()) return false;
+    for (size_t k = 0; k < text.size(); ++k) {
+      if (unit(at + k) != text[k]) return false;
+    }
+    return true;
+  };
   size_t at = 0;
   for (;;) {
-    while (at < text.size() && IsBlank(text[at])) ++at;
-    if (at >= text.size()) return false;
-    const std::u16string_view rest = text.substr(at);
+    while (at < size && IsBlank(unit(at))) ++at;
+    if (at >= size) return false;
     std::u16string_view end;
-    if (rest.starts_with(u"<?")) {
+    if (startsWith(at, u"<?")) {
       end = u"?>";
-    } else if (rest.starts_with(u"<!--")) {
+    } else if (startsWith(at, u"<!--")) {
       end = u"-->";
     } else {
-      return !rest.starts_with(u"<!");
+      return !startsWith(at, u"<!");
     }
-    const size_t close = rest.find(end, 2);
-    if (close == std::u16string_view::npos) return false;
-    at += close + end.size();
+    size_t close = at + 2;
+    while (close < size && !startsWith(close, end)) ++close;
+    if (close >= size) return false;
+    at = close + end.size();
   }
 }
 
