@@ -86,9 +86,11 @@ struct Stages_S {
   double Total() const { return import + build + save + close + reopen + exportGpx; }
 };
 
-// Our path from the file to a GPX export of a reopened project; false on a failure.
-bool RunOurs(const BenchFolder& folder, const std::filesystem::path& input, int32_t run, Stages_S& stages) {
-  const std::u16string database = folder.Path("project" + std::to_string(run) + ".db").u16string();
+// Our path from the file to a GPX export of a reopened project, whose file is made anew; false
+// on a failure.
+bool RunOurs(const BenchFolder& folder, const std::filesystem::path& input, Stages_S& stages) {
+  const std::u16string database = folder.Path("project.db").u16string();
+  std::filesystem::remove(database);
   const std::u16string output = folder.Path("ours.gpx").u16string();
   auto start = std::chrono::steady_clock::now();
   auto points = std::make_unique<LogPointList>(false);
@@ -129,11 +131,11 @@ void BM_GpxProjectPathVsGpsbabel(benchmark::State& state) {
   WriteBenchGpxTrack(input, 0, kPoints);
   Stages_S stages;
   double peer = 0.0, oursPeak = 0.0, peerPeak = 0.0, oursCpu = 0.0, peerCpu = 0.0;
-  int32_t run = 0, pointsOut = 0;
+  int32_t pointsOut = 0;
   for (auto _ : state) {
     ResetPeak();
     double cpu = CpuSeconds(RUSAGE_SELF);
-    if (!RunOurs(folder, input, run++, stages)) state.SkipWithError("our path failed");
+    if (!RunOurs(folder, input, stages)) state.SkipWithError("our path failed");
     oursCpu += CpuSeconds(RUSAGE_SELF) - cpu;
     oursPeak = std::max(oursPeak, PeakMegabytes());
     pointsOut = CountInFile(folder.Path("ours.gpx"), "<trkpt ");
