@@ -12,6 +12,12 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_LOGGER_NEARLY_FULL_CAPTION, u"Device memory is nearly full...", nullptr},
     {IDS_LOGGER_NEARLY_FULL, u"The data logger is almost full (%d%s used) , do you want to clear log?",
      nullptr},
+    {IDS_KMZ_GENERATING, u"Generating KMZ file...", nullptr},
+    {IDS_PHOTO_SHIFTING, u"Shifting photo/media time...", nullptr},
+    {IDS_PHOTO_GEOTAGGING, u"Writing GPS info into photos...", nullptr},
+    {IDS_PHOTO_ADDING, u"Add Photos...", nullptr},
+    {IDS_TRACK_EXPORT_FAILED, u"Failed to export track(s)!", nullptr},
+    {IDS_CANCEL, u"Cancel", nullptr},
 };
 
 constexpr utLangStringTable_C kTable(kStrings);

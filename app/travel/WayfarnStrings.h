@@ -21,6 +21,13 @@ enum WayfarnStringId : uint32_t {
   IDS_LOGGER_UPLOAD_DESTINATIONS = 310,
   IDS_LOGGER_NEARLY_FULL_CAPTION = 366,
   IDS_LOGGER_NEARLY_FULL = 367,
+  // Project and photo commands.
+  IDS_KMZ_GENERATING = 116,
+  IDS_PHOTO_SHIFTING = 117,
+  IDS_PHOTO_GEOTAGGING = 118,
+  IDS_PHOTO_ADDING = 138,
+  IDS_TRACK_EXPORT_FAILED = 256,
+  IDS_CANCEL = 61196,
 };
 
 // Makes Wayfarn's table the program's string table (LoadLangString, utLangString.h), with the

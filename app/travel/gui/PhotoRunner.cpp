@@ -1,11 +1,13 @@
 #include "PhotoRunner.h"
 
 #include "CPDlgThread.h"
+#include "WayfarnStrings.h"
 
-void StartPhotoRunner(CPDlgThread& runner, const char16_t* text) {
-  runner.SetTitle(text);
-  runner.SetText(1, text);
-  runner.SetCancelText(u"Cancel");
+void StartPhotoRunner(CPDlgThread& runner, uint32_t textId) {
+  const utWString_C text = LoadLangString(textId);
+  runner.SetTitle(text.GetStr());
+  runner.SetText(1, text.GetStr());
+  runner.SetCancelText(LoadLangString(IDS_CANCEL).GetStr());
   runner.SetPosRange(0, 100);
 }
 

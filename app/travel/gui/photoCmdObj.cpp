@@ -12,6 +12,7 @@
 #include "TrackUndo.h"
 #include "WaitCursor.h"
 #include "WayfarnHubCodes.h"
+#include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
 #include "cmdOutcome.h"
 #include "utJsonValue.h"
@@ -117,7 +118,7 @@ cmdResult_S* photoCmdObj_C::AddPhotoFromFolder(const utWString_C& folder) {
   const int32_t photos = Photos().GetPhotoCount();
   const int32_t media = Photos().GetMediaCount();
   CPDlgThread runner;
-  StartPhotoRunner(runner, u"Add Photos...");
+  StartPhotoRunner(runner, IDS_PHOTO_ADDING);
   runner.Run([&] { Photos().LoadPhotos(Std(folder), false, &PhotoRunnerProgress, &runner); });
   Added(photos, media);
   return Finished(outcome, runner);
@@ -196,7 +197,7 @@ cmdResult_S* photoCmdObj_C::PhotoGeoTag() {
   cmdOutcome::Reset(outcome);
   cmdOutcome::Journal(u"photoGeoTag");
   CPDlgThread runner;
-  StartPhotoRunner(runner, u"Writing GPS info into photos...");
+  StartPhotoRunner(runner, IDS_PHOTO_GEOTAGGING);
   runner.Run([&] { Photos().SaveGPSData(&PhotoRunnerProgress, &runner); });
   Tell(m_listener, kHubPhotosChanged, kPhotoGpsWritten);
   return Finished(outcome, runner);
@@ -214,7 +215,7 @@ cmdResult_S* photoCmdObj_C::ShiftPhotoTime(const PhotoShift_S& shift) {
   journal::SetText(param, u"shiftPhotoRule", utWString_C(RuleName(shift.scope)));
   Journal(u"shiftPhotoTime", param);
   CPDlgThread runner;
-  StartPhotoRunner(runner, u"Shifting photo/media time...");
+  StartPhotoRunner(runner, IDS_PHOTO_SHIFTING);
   Tell(m_listener, kHubMediaPicked, 0);
   std::vector<CPhoto*> chosen;
   if (shift.scope == kShiftSelectedPhotos && m_selected) chosen = m_selected();

@@ -11,6 +11,7 @@
 #include "JournalParams.h"
 #include "PhotoRunner.h"
 #include "TravelDocument_V.h"
+#include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
 #include "cmdOutcome.h"
@@ -158,7 +159,8 @@ cmdResult_S* prjCmdObj_C::ExportTrack(const utWString_C& ext, const utWString_C&
     }
   }
   if (!ok)
-    XMessageBox(GetAppMainFrame(), u"Failed to export track(s)!", u"Wayfarn", XMB::kOk | XMB::kIconStop, nullptr);
+    XMessageBox(GetAppMainFrame(), LoadLangString(IDS_TRACK_EXPORT_FAILED).GetStr(), u"Wayfarn",
+                XMB::kOk | XMB::kIconStop, nullptr);
   return Stored(outcome, ok);
 }
 
@@ -179,7 +181,7 @@ cmdResult_S* prjCmdObj_C::ExportKMZ(const utWString_C& path, utList_C<vrkLine_C*
   SetTracksAndPhotos(param, lines, photos, photoSize);
   Journal(u"exportKMZ", param);
   CPDlgThread runner;
-  StartPhotoRunner(runner, u"Generating KMZ file...");
+  StartPhotoRunner(runner, IDS_KMZ_GENERATING);
   const bool ok = runner.Run([&] {
     return CPhotoManager::GetInstance().ExportKMZ(Std(path), lines, photos, static_cast<uint32_t>(photoSize),
                                                   &PhotoRunnerProgress, &runner, false);

@@ -13,6 +13,7 @@
 #include "CXDialogTemplate.h"
 #include "JournalLines.h"
 #include "QtAppTest.h"
+#include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
 #include "cmdMgr.h"
 #include "utList.h"
@@ -38,6 +39,7 @@ class CommandFixture : public testsupport::QtAppTest {
     ASSERT_NE(project_, nullptr);
     lineType_ = project_->GetStore()->CreateType(kVrkTypeD, u"Route", u"DefaultRouteIcon", nullptr, 11);
     ASSERT_NE(lineType_, nullptr);
+    InstallWayfarnStrings();
     journal_ = tempPath() / "journal.txt";
     cmdMgr_C::Instance().Start(journal_.u16string().c_str(), nullptr);
     QObject::connect(&answerer_, &QTimer::timeout, [this] {
