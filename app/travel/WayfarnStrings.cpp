@@ -18,6 +18,13 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_PHOTO_ADDING, u"Add Photos...", nullptr},
     {IDS_TRACK_EXPORT_FAILED, u"Failed to export track(s)!", nullptr},
     {IDS_CANCEL, u"Cancel", nullptr},
+    {IDS_GPS_CONNECTING, u"Connecting to GPS module...", nullptr},
+    {IDS_GPS_CLEAR_QUESTION, u"Are you sure you want to clear all data?", nullptr},
+    {IDS_GPS_CLEARING, u"Clearing GPS log...", nullptr},
+    {IDS_GPS_CONNECT_FIRST, u"Please connect to data logger and turn on the switch before read log data.", nullptr},
+    {IDS_GPS_SELECT_TRACKS, u"Please select tracks to add to current project:", nullptr},
+    {IDS_GPS_LOG_EMPTY, u"Data log storage is empty now!", nullptr},
+    {IDS_DONT_SHOW_AGAIN, u"Don't show again", nullptr},
 };
 
 constexpr utLangStringTable_C kTable(kStrings);

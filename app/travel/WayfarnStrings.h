@@ -28,6 +28,14 @@ enum WayfarnStringId : uint32_t {
   IDS_PHOTO_ADDING = 138,
   IDS_TRACK_EXPORT_FAILED = 256,
   IDS_CANCEL = 61196,
+  // Logger commands.
+  IDS_GPS_CONNECTING = 125,
+  IDS_GPS_CLEAR_QUESTION = 139,
+  IDS_GPS_CLEARING = 141,
+  IDS_GPS_CONNECT_FIRST = 168,
+  IDS_GPS_SELECT_TRACKS = 254,
+  IDS_GPS_LOG_EMPTY = 269,
+  IDS_DONT_SHOW_AGAIN = 328,
 };
 
 // Makes Wayfarn's table the program's string table (LoadLangString, utLangString.h), with the
