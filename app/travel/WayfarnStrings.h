@@ -44,6 +44,7 @@ enum WayfarnStringId : uint32_t {
   IDS_RALLY_RACING = 503,
   IDS_CHOOSE_BIN_FILE = 505,
   IDS_OK = 61195,
+  IDS_RAW_FILE_FAILED = 440,
 };
 
 // Makes Wayfarn's table the program's string table (LoadLangString, utLangString.h), with the
