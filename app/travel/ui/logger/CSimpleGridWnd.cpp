@@ -23,6 +23,10 @@ constexpr Column kColumns[RawRecordModel::kColumns] = {
     {"NSAT", 50},     {"SAT INFO", 130}, {"Distance", 70},
 };
 
+// Rows measured for the column widths, and the room around a cell's text.
+constexpr int kMeasuredRows = 64;
+constexpr int kCellMargin = 12;
+
 QString Text(const utWString_C& text) { return LangQString(text); }
 
 QString DateTime(bool shown, const utWString_C& date, const utWString_C& time) {
@@ -119,8 +123,16 @@ int CSimpleGridWnd::LoadAndShow(const utWString_C& path, LogRecordList& records)
   WaitCursor wait;
   const int count = RawBinRecords::ReadLogFile(path, records);
   m_model->Reload();
-  // The columns' own widths, or wider where the shown rows' texts need it.
-  for (int column = 0; column < RawRecordModel::kColumns; ++column)
-    setColumnWidth(column, std::max(RawRecordModel::ColumnWidth(column), sizeHintForColumn(column)));
+  // The columns' own widths, or wider where the texts of the first screen need it; the other rows
+  // are not formatted before they are shown.
+  const int rows = std::min(m_model->rowCount(), kMeasuredRows);
+  for (int column = 0; column < RawRecordModel::kColumns; ++column) {
+    int width = RawRecordModel::ColumnWidth(column);
+    for (int row = 0; row < rows; ++row) {
+      const QString text = m_model->data(m_model->index(row, column), Qt::DisplayRole).toString();
+      width = std::max(width, fontMetrics().horizontalAdvance(text) + kCellMargin);
+    }
+    setColumnWidth(column, width);
+  }
   return count;
 }
