@@ -1,4 +1,5 @@
 #include "ProgramStart.h"
+#include "RegisterCmdTable.h"
 #include "SpreadsheetHooksGui.h"
 
 #include <QMainWindow>
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
   frame.setWindowTitle(QStringLiteral("Velorit"));
   frame.resize(1024, 720);
   SetSpreadsheetHooks(MakeSpreadsheetHooks(&frame));
+  RegisterCmdTable();
   frame.show();
   return start.app().exec();
 }
