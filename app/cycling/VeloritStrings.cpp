@@ -9,6 +9,12 @@ namespace {
 
 // The logger's texts are its English ones under the numbers below.
 constexpr utLangStringRow_S kStrings[] = {
+    {IDS_CANCEL, u"Cancel", nullptr},
+    {IDS_DELETE_TRACK_ASK, u"Are you sure you want to delete this track?", nullptr},
+    {IDS_GENERATING_KMZ, u"Generating KMZ file...", nullptr},
+    {IDS_CLEAR_ALL_DATA_ASK, u"Are you sure you want to clear all data?", nullptr},
+    {IDS_EXPORT_TRACKS_FAILED, u"Failed to export track(s)!", nullptr},
+    {IDS_MERGE_TRACKS, u"Merge Tracks...", nullptr},
     {IDS_CLEARING_LOG, u"Clearing GPS log...", nullptr},
     {IDS_STORAGE_EMPTY, u"Device storage is empty now!", nullptr},
 };

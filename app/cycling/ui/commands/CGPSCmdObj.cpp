@@ -150,7 +150,7 @@ cmdResult_S* CGPSCmdObj::Cmd_gpsReadDeviceLog(utJsonValue_C*) {
 cmdResult_S* CGPSCmdObj::Cmd_gpsClearDeviceLog(utJsonValue_C*) {
   // A replayed erase asks first, as the menu command does; No leaves the logger alone.
   static cmdResult_S outcome;
-  if (XMessageBox(CommandOwner(), u"Are you sure you want to clear all data?", u"Velorit", XMB::kYesNo) !=
+  if (XMessageBox(CommandOwner(), LoadLangString(IDS_CLEAR_ALL_DATA_ASK).GetStr(), u"Velorit", XMB::kYesNo) !=
       XMB::kIdYes)
     return &ResetOutcome(outcome);
   return Instance().ClearDeviceLog();

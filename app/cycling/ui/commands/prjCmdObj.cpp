@@ -10,6 +10,7 @@
 #include "CPhotoManager.h"
 #include "CmdOutcome.h"
 #include "CommandOwner.h"
+#include "VeloritStrings.h"
 #include "WaitCursor.h"
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
@@ -117,7 +118,7 @@ cmdResult_S* prjCmdObj_C::ExportTrack(const utWString_C& format, const utWString
       ok = project->ExportCSV(path, tracks, csvColumns);
     }
   }
-  if (!ok) XMessageBox(CommandOwner(), u"Failed to export track(s)!", u"Velorit", XMB::kOk | XMB::kIconStop);
+  if (!ok) XMessageBox(CommandOwner(), LoadLangString(IDS_EXPORT_TRACKS_FAILED).GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);
   return Finish(outcome, ok);
 }
 
@@ -150,9 +151,10 @@ cmdResult_S* prjCmdObj_C::ExportKMZ(const utWString_C& fileName, utList_C<vrkLin
                                 .Int(u"photoSize", photoSize)
                                 .Get());
   CPDlgThread progress;
-  progress.SetTitle(u"Generating KMZ file...");
-  progress.SetCancelText(u"Cancel");
-  progress.SetText(1, u"Generating KMZ file...");
+  const utWString_C title = LoadLangString(IDS_GENERATING_KMZ);
+  progress.SetTitle(title.GetStr());
+  progress.SetCancelText(LoadLangString(IDS_CANCEL).GetStr());
+  progress.SetText(1, title.GetStr());
   progress.SetPosRange(0, 100);
   const std::u16string path = fileName.GetStr() ? fileName.GetStr() : u"";
   const bool ok = progress.Run([&] {

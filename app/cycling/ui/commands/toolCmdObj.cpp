@@ -5,6 +5,7 @@
 #include "CRegistrySetting.h"
 #include "CmdOutcome.h"
 #include "VeloritHubCodes.h"
+#include "utLangString.h"
 #include "duUnits.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "TrackEditUndo.h"
 #include "UndoStack.h"
 #include "VeloritHubCodes.h"
+#include "VeloritStrings.h"
 #include "WaitCursor.h"
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
@@ -152,7 +153,7 @@ cmdResult_S* trackCmdObj_C::MergeTrack(const utWString_C& name, const std::vecto
   static cmdResult_S outcome;
   ResetOutcome(outcome);
   JournalCall(u"mergeTrack", JournalArgs().Get());
-  utWString_C title(u"Merge Tracks...");
+  utWString_C title = LoadLangString(IDS_MERGE_TRACKS);
   title.Append(u"...");
   CPDlgThread progress;
   progress.SetTitle(title.GetStr());
@@ -293,7 +294,7 @@ bool trackCmdObj_C::DoRemoveWayPoint(const MapZoomModel& zoom, vrkWayPoint_C* po
   if (!line) return false;
   const int32_t level = zoom.GetZoomLevel();
   const bool keepsLine = LeavesTwoShown(point, level);
-  if (!keepsLine && XMessageBox(CommandOwner(), u"Are you sure you want to delete this track?", u"Velorit",
+  if (!keepsLine && XMessageBox(CommandOwner(), LoadLangString(IDS_DELETE_TRACK_ASK).GetStr(), u"Velorit",
                                 XMB::kYesNo) != XMB::kIdYes)
     return false;
   WayPointSnapshot removed = WayPointSnapshot::Take(project, point);
