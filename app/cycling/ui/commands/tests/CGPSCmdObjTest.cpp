@@ -12,6 +12,7 @@
 #include "GPSConfigParams.h"
 #include "LoggerDeviceInfo.h"
 #include "LoggerUserFixture.h"
+#include "XMessageBox.h"
 
 namespace {
 
@@ -196,7 +197,19 @@ TEST_F(CGPSCmdObjTest, CommandTableRunsTheEraseAndTwoStubs) {
   EXPECT_EQ(CGPSCmdObj::Cmd_gpsReadDeviceLog(&none)->status, 0);
   EXPECT_EQ(CGPSCmdObj::Cmd_gpsConfigDevice(&none)->result.GetType(), utJsonValue_C::TypeNone);
   EXPECT_TRUE(manager.Run(u"gpsClearDeviceLog", &none));
-  EXPECT_EQ(logger_->state().clears, 1);
+  EXPECT_EQ(logger_->state().clears, 1) << "answered Yes";
+  EXPECT_TRUE(shown(QStringLiteral("Are you sure you want to clear all data?")));
+}
+
+TEST_F(CGPSCmdObjTest, AReplayedEraseAnsweredNoLeavesTheLoggerAlone) {
+  answer_ = XMB::kIdNo;
+  utJsonValue_C none;
+  const cmdResult_S* outcome = CGPSCmdObj::Cmd_gpsClearDeviceLog(&none);
+  EXPECT_EQ(outcome->status, 0);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], QStringLiteral("Are you sure you want to clear all data?"));
+  EXPECT_EQ(logger_->state().clears, 0);
+  EXPECT_TRUE(logger_->state().requests.empty()) << "no erase command was sent";
 }
 
 TEST_F(CGPSCmdObjTest, DeviceErrorsShowOnlyCodesWithAText) {

@@ -39,7 +39,7 @@ struct HubEvent {
   int32_t code = 0;
   int32_t kind = -1;
   vrkObj_C* object = nullptr;
-  int32_t id = 0;
+  int32_t id = 0;  // or the value of an int32_t parameter
   void* param = nullptr;
 };
 
@@ -69,6 +69,8 @@ class HubRecorder {
       event.kind = change->kind;
       event.object = change->object;
       event.id = change->id;
+    } else if (code == kAppHubDistanceUnitChanged) {
+      event.id = *static_cast<const int32_t*>(param);
     } else if (code == kAppHubUsersChanged) {
       event.kind = static_cast<const UsersChange_S*>(param)->kind;
     }
