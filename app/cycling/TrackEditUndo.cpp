@@ -10,6 +10,32 @@
 #include "vrkProject.h"
 #include "vrkWayPointOps.h"
 
+namespace {
+
+struct PendingLine {
+  vrkLine_C* line;
+  bool statistics;
+  int32_t kind;
+};
+
+struct RefreshState {
+  int32_t depth = 0;
+  std::vector<PendingLine> lines;
+};
+
+RefreshState& Refreshes() {
+  static RefreshState state;
+  return state;
+}
+
+void RefreshNow(vrkLine_C* line, bool statistics, int32_t kind) {
+  vrkLine::ComputeDisplayLevels(line, 0);
+  if (CSportTrack* track = statistics ? CSportTrack::FromLine(line) : nullptr) track->UpdateStatistics();
+  BroadcastMapChange(kind, line, 0);
+}
+
+}  // namespace
+
 void BroadcastMapChange(int32_t kind, vrkObj_C* object, int32_t id) {
   SportDataChange_S change;
   change.kind = kind;
@@ -18,14 +44,42 @@ void BroadcastMapChange(int32_t kind, vrkObj_C* object, int32_t id) {
   GetAppMsgHub().Broadcast(-1, kAppHubMapObjectChanged, &change);
 }
 
-void RefreshEditedLine(vrkLine_C* line) {
+void RefreshAndTellLine(vrkLine_C* line, bool statistics, int32_t kind) {
   if (!line) return;
-  vrkLine::ComputeDisplayLevels(line, 0);
-  if (CSportTrack* track = CSportTrack::FromLine(line)) track->UpdateStatistics();
+  RefreshState& state = Refreshes();
+  if (state.depth == 0) return RefreshNow(line, statistics, kind);
+  for (PendingLine& pending : state.lines) {
+    if (pending.line == line && pending.kind == kind) {
+      pending.statistics = pending.statistics || statistics;
+      return;
+    }
+  }
+  state.lines.push_back({line, statistics, kind});
+}
+
+LineRefreshBatch::LineRefreshBatch() { ++Refreshes().depth; }
+
+LineRefreshBatch::~LineRefreshBatch() {
+  RefreshState& state = Refreshes();
+  if (--state.depth > 0) return;
+  const std::vector<PendingLine> lines = std::move(state.lines);
+  state.lines.clear();
+  for (const PendingLine& pending : lines) RefreshNow(pending.line, pending.statistics, pending.kind);
+}
+
+void TrackEditBatchUndo_C::Undo() {
+  LineRefreshBatch batch;
+  MultiUndoObj_C::Undo();
+}
+
+void TrackEditBatchUndo_C::Redo() {
+  LineRefreshBatch batch;
+  MultiUndoObj_C::Redo();
 }
 
 bool DeleteTrackLine(vrkLine_C* line) {
   if (!line) return false;
+  std::erase_if(Refreshes().lines, [line](const PendingLine& pending) { return pending.line == line; });
   if (CSportTrack* track = CSportTrack::FromLine(line)) track->ForgetGeometry();
   TrackEditIdMaps& maps = TrackEditIdMaps::Instance();
   for (vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(line); w; w = vrkWayPoint::GetNext(w, kNoDisplayLevel))
@@ -86,9 +140,7 @@ void MoveWayPointUndo_C::Undo() {
   vrkWayPoint_C* last = nullptr;
   m_neighbours.RestoreBefore(last);
   m_neighbours.RestoreAfter(point);
-  vrkLine_C* line = vrkWayPoint::GetLine(point);
-  RefreshEditedLine(line);
-  BroadcastMapChange(SportDataChange_S::kMapWayPointMoved, line, 0);
+  RefreshAndTellLine(vrkWayPoint::GetLine(point), true, SportDataChange_S::kMapWayPointMoved);
 }
 
 void MoveWayPointUndo_C::Redo() {
@@ -97,9 +149,7 @@ void MoveWayPointUndo_C::Redo() {
   m_moved.undoCoordinate = vrkWayPoint::GetCoordinate(point);
   MoveWayPoint(point, m_moved.redoCoordinate);
   m_neighbours.RemoveAgain();
-  vrkLine_C* line = vrkWayPoint::GetLine(point);
-  RefreshEditedLine(line);
-  BroadcastMapChange(SportDataChange_S::kMapWayPointMoved, line, 0);
+  RefreshAndTellLine(vrkWayPoint::GetLine(point), true, SportDataChange_S::kMapWayPointMoved);
 }
 
 void RemoveWayPointUndo_C::Undo() {
@@ -111,8 +161,7 @@ void RemoveWayPointUndo_C::Undo() {
   if (!m_neighbours.RestoreBefore(last)) return;
   vrkWayPoint_C* point = m_removed.RestoreAfter(last);
   m_neighbours.RestoreAfter(point);
-  vrkLine::ComputeDisplayLevels(line, 0);
-  BroadcastMapChange(SportDataChange_S::kMapObjectMoved, line, 0);
+  RefreshAndTellLine(line, false, SportDataChange_S::kMapObjectMoved);
 }
 
 void RemoveWayPointUndo_C::Redo() {
@@ -121,8 +170,7 @@ void RemoveWayPointUndo_C::Redo() {
   if (!line) return;
   m_neighbours.RemoveAgain();
   RemoveTrackWayPoint(point);
-  RefreshEditedLine(line);
-  BroadcastMapChange(SportDataChange_S::kMapLinePointsRemoved, line, 0);
+  RefreshAndTellLine(line, true, SportDataChange_S::kMapLinePointsRemoved);
 }
 
 void RemovePlaceMarkUndo_C::Undo() {

@@ -5,6 +5,7 @@
 
 #include "TrackEditSnapshots.h"
 #include "UndoObj_V.h"
+#include "UndoStack.h"
 
 class vrkProject_C;
 
@@ -14,8 +15,19 @@ class vrkProject_C;
 
 // Tells the application hub that a map object changed (SportDataChange_S::MapKind).
 void BroadcastMapChange(int32_t kind, vrkObj_C* object, int32_t id);
-// Display levels of the line again, and the statistics of its activity.
-void RefreshEditedLine(vrkLine_C* line);
+// The display levels again (and the activity's statistics when asked), then the line's change told
+// (kind of SportDataChange_S::MapKind). While a LineRefreshBatch lives, each line is done and
+// told once, when the batch ends.
+void RefreshAndTellLine(vrkLine_C* line, bool statistics, int32_t kind);
+
+// Gathers the line refreshes of the records one batch undo or redo step runs.
+class LineRefreshBatch {
+ public:
+  LineRefreshBatch();
+  ~LineRefreshBatch();
+  LineRefreshBatch(const LineRefreshBatch&) = delete;
+  LineRefreshBatch& operator=(const LineRefreshBatch&) = delete;
+};
 // Deletes the line with its way points, after its activity let go of it and the maps forgot it
 // and its points.
 bool DeleteTrackLine(vrkLine_C* line);
@@ -92,4 +104,12 @@ class RemoveTrackUndo_C : public UndoObj_V {
   int32_t m_width = 0;
   int32_t m_pattern = 0;
   std::vector<WayPointSnapshot> m_points;
+};
+
+// Closes a batch of track edits: its step refreshes each line once (LineRefreshBatch).
+class TrackEditBatchUndo_C : public MultiUndoObj_C {
+ public:
+  using MultiUndoObj_C::MultiUndoObj_C;
+  void Undo() override;
+  void Redo() override;
 };

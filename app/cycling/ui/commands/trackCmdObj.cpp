@@ -216,8 +216,7 @@ void trackCmdObj_C::DoMoveWayPoint(const MapZoomModel& zoom, vrkWayPoint_C* poin
     vrkPOI::SetCoordinate(poi, coordinate);
   }
   vrkLine_C* line = vrkWayPoint::GetLine(point);
-  RefreshEditedLine(line);
-  BroadcastMapChange(SportDataChange_S::kMapWayPointMoved, line, 0);
+  RefreshAndTellLine(line, true, SportDataChange_S::kMapWayPointMoved);
 }
 
 cmdResult_S* trackCmdObj_C::RemoveObject(const MapZoomModel& zoom, utList_C<vrkObj_C*>& objects,
@@ -279,12 +278,9 @@ cmdResult_S* trackCmdObj_C::RemoveObject(const MapZoomModel& zoom, utList_C<vrkO
     vrkLine::ComputeDisplayLevels(lastLine, 0);
     if (CSportTrack* track = CSportTrack::FromLine(lastLine)) track->RebuildPointTable();
   }
-  for (vrkLine_C* line : changed) {
-    RefreshEditedLine(line);
-    BroadcastMapChange(SportDataChange_S::kMapLinePointsRemoved, line, 0);
-  }
+  for (vrkLine_C* line : changed) RefreshAndTellLine(line, true, SportDataChange_S::kMapLinePointsRemoved);
   objects.RemoveAll();
-  if (m_batch > 1) PushUndo(std::make_unique<MultiUndoObj_C>(m_batch));
+  if (m_batch > 1) PushUndo(std::make_unique<TrackEditBatchUndo_C>(m_batch));
   return FinishAndHandOver(outcome, 1, true);
 }
 
