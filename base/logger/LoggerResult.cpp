@@ -1,5 +1,7 @@
 #include "LoggerResult.h"
 
+#include "SerialAccessRefusal.h"
+
 const char16_t* LoggerResultMessage(int32_t code) {
   switch (code) {
     case LoggerResult::kNoConnection:
@@ -25,4 +27,14 @@ const char16_t* LoggerResultMessage(int32_t code) {
     default:
       return nullptr;
   }
+}
+
+std::u16string LoggerErrorText(int32_t code) {
+  if (code == LoggerResult::kNoConnection) {
+    if (const std::optional<SerialAccessRefusal> refusal = TakeSerialAccessRefusal()) {
+      return SerialAccessMessage(*refusal);
+    }
+  }
+  const char16_t* message = LoggerResultMessage(code);
+  return message ? std::u16string(message) : std::u16string();
 }
