@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 
+#include "BenchFolder.h"
 #include "ImportXmlTrackFile.h"
 #include "RunProgram.h"
 #include "vrkGPXWriter.h"
@@ -28,7 +29,7 @@ constexpr int64_t kStart = 1304236800;  // 2011-05-01 08:00:00 UTC
 // The test track, written once to a temporary folder and removed at exit.
 class GpxFile {
  public:
-  GpxFile() : m_root(std::filesystem::temp_directory_path() / "gpx-exchange-bench") {
+  GpxFile() : m_root(BenchFolder().path() / "gpx-exchange-bench") {
     std::filesystem::remove_all(m_root);
     std::filesystem::create_directories(m_root);
     std::ofstream out(Input(), std::ios::binary);

@@ -46,7 +46,7 @@ TEST_F(CConfigDeviceTXDlgTest, ReadsTheLoggerAndHandsTheSettingsToTheConfigureCo
   EXPECT_EQ(page->activityList()->count(), 9);
   EXPECT_TRUE(dialog.okButton()->isEnabled());
   dialog.resize(dialog.sizeHint());
-  dialog.grab().save(QStringLiteral("/tmp/h12_configdevice.png"));
+  EXPECT_TRUE(testsupport::saveScreenshot(dialog, tempPath() / "configdevice.png"));
 
   page->manualButton()->setChecked(true);
   page->portList()->setCurrentIndex(6);
@@ -158,7 +158,7 @@ TEST_F(CGPSConfigTXDlgTest, ShowsTheSwitchesTheLoggerHas) {
   page.fiveHzBox()->setChecked(true);
   EXPECT_FALSE(page.logEveryBox()->isEnabled());
   page.resize(page.sizeHint());
-  page.grab().save(QStringLiteral("/tmp/h12_general.png"));
+  EXPECT_TRUE(testsupport::saveScreenshot(page, tempPath() / "general.png"));
 
   // The 5 Hz switch of a 10 Hz model: the box is fixed and the criteria go.
   info.moreOptions[8] = 1;
