@@ -30,8 +30,9 @@ std::u16string SerialAccessMessage(const SerialAccessRefusal& refusal) {
   std::u16string text = u"No permission to open the serial port " + utFromUtf8(refusal.device) + u".";
   if (!refusal.group.empty()) {
     const std::u16string group = utFromUtf8(refusal.group);
-    text += u" Members of the group \"" + group + u"\" may open it: add your user to that group (sudo usermod -aG " +
-            group + u" $USER) and log in again.";
+    text += u" Members of the group \"" + group +
+            u"\" may open it: add your user to that group (sudo usermod -aG " + group +
+            u" $USER) and log in again.";
   }
   return text;
 }

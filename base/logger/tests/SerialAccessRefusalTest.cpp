@@ -64,16 +64,16 @@ TEST_F(SerialAccessRefusalTest, APortRefusedForLackOfRightsIsNotedWithItsGroup) 
 
   // The failed connection then reports the refusal, once; later ones the plain failure.
   EXPECT_FALSE(openCom1(port));
-  EXPECT_EQ(LoggerErrorText(LoggerResult::kNoConnection), u"No permission to open the serial port " +
-                                                              utFromUtf8(refused) + u".");
+  EXPECT_EQ(LoggerErrorText(LoggerResult::kNoConnection),
+            u"No permission to open the serial port " + utFromUtf8(refused) + u".");
   EXPECT_EQ(LoggerErrorText(LoggerResult::kNoConnection), u"Failed to connect GPS module!");
 }
 
 TEST_F(SerialAccessRefusalTest, OnlyALackOfRightsIsNoted) {
   const auto device = temp().writeFile("ttyUSB0", "");
-  std::filesystem::permissions(device, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                                           std::filesystem::perms::group_read |
-                                           std::filesystem::perms::group_write);
+  std::filesystem::permissions(device,
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                   std::filesystem::perms::group_read | std::filesystem::perms::group_write);
   const std::string group = platform::SerialDevice::accessGroup(device.string());
   ASSERT_FALSE(group.empty());
   struct Case {
@@ -82,9 +82,8 @@ TEST_F(SerialAccessRefusalTest, OnlyALackOfRightsIsNoted) {
     bool noted;
   };
   const Case cases[] = {
-      {"permission denied", EACCES, true}, {"operation not permitted", EPERM, true},
-      {"busy", EBUSY, false},              {"missing", ENOENT, false},
-      {"no terminal", ENOTTY, false},
+      {"permission denied", EACCES, true}, {"operation not permitted", EPERM, true}, {"busy", EBUSY, false},
+      {"missing", ENOENT, false},          {"no terminal", ENOTTY, false},
   };
   for (const Case& c : cases) {
     NoteSerialOpenFailure(device.string(), c.code);

@@ -143,7 +143,8 @@ TEST_F(vrkSQLiteDBTest, AFileFromOutsideRunsNoneOfItsOwnCode) {
   EXPECT_EQ(testsupport::Query(file, "SELECT sql FROM sqlite_master WHERE name = 't'"),
             std::vector<std::string>{"CREATE TABLE t (a TEXT)"});
   // The connection's own temporary triggers still run.
-  ASSERT_TRUE(db.Execute(u"CREATE TEMP TRIGGER own AFTER INSERT ON t BEGIN INSERT INTO seen VALUES ('own'); END;"));
+  ASSERT_TRUE(
+      db.Execute(u"CREATE TEMP TRIGGER own AFTER INSERT ON t BEGIN INSERT INTO seen VALUES ('own'); END;"));
   ASSERT_TRUE(db.Execute(u"INSERT INTO t VALUES ('second');"));
   EXPECT_EQ(testsupport::Query(file, "SELECT what FROM seen"), std::vector<std::string>{"own"});
 }
