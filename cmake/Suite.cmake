@@ -57,12 +57,15 @@ function(suite_tests target)
   target_compile_options(${target} PRIVATE ${SUITE_WARNINGS})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} suite_testsupport GTest::gtest_main GTest::gmock)
+  target_precompile_headers(${target} REUSE_FROM suite_testsupport)
   target_compile_definitions(${target} PRIVATE
     SUITE_TEST_DATA="${ARG_DIR}/data" SUITE_BIN_DIR="${SUITE_BIN_DIR}")
   # gtest_discover_tests passes only the first item of a list property on, so the environment
   # goes through env(1), which also covers the discovery run.
   set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "env;${SUITE_TEST_ENV}")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # The slowest test takes about 30 s (a logger download at the wire rate); a hung one is stopped
+  # well before it eats the run's time.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 
 # suite_program(<Name> SOURCES ... LIBS ...): the executable <out>/bin/<Name>/<Name>.
