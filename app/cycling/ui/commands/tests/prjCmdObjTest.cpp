@@ -49,6 +49,16 @@ TEST_F(prjCmdObjTest, TracksExportInTheFormatsSpelledExactly) {
   }
 }
 
+TEST_F(prjCmdObjTest, TheCsvColumnSetIsTheWritersLocalOffset) {
+  prjCmdObj_C::Instance().ExportTrack(utWString_C(u"csv"), Path("utc.csv"), tracks, 0, 1);
+  prjCmdObj_C::Instance().ExportTrack(utWString_C(u"csv"), Path("shifted.csv"), tracks, 120, 1);
+  const std::string utc = testsupport::TempDir::readFile(File("utc.csv"));
+  const std::string shifted = testsupport::TempDir::readFile(File("shifted.csv"));
+  ASSERT_FALSE(utc.empty());
+  EXPECT_NE(utc, shifted) << "the local time columns moved";
+  EXPECT_EQ(utc.size(), shifted.size());
+}
+
 TEST_F(prjCmdObjTest, AReplayedExportFindsItsTracksByIdentifier) {
   const std::string args = "{\"ext\": \"csv\", \"exportFileName\": \"" + File("r.csv") +
                            "\", \"exportTrackIdList\": [" + std::to_string(line->GetID()) + ", 99999]}";
