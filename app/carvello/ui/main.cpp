@@ -1,3 +1,4 @@
+#include "PageSchemes.h"
 #include "ProgramStart.h"
 
 #include <QMainWindow>
@@ -5,6 +6,7 @@
 #include "PlannerStart.h"
 
 int main(int argc, char* argv[]) {
+  RegisterPageSchemes();
   platform::ProgramStart start(argc, argv, QStringLiteral("Carvello"));
   PlannerStart();
 

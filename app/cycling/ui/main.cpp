@@ -1,9 +1,11 @@
+#include "PageSchemes.h"
 #include "ProgramStart.h"
 #include "SpreadsheetHooksGui.h"
 
 #include <QMainWindow>
 
 int main(int argc, char* argv[]) {
+  RegisterPageSchemes();
   platform::ProgramStart start(argc, argv, QStringLiteral("Velorit"));
 
   QMainWindow frame;

@@ -1,8 +1,10 @@
+#include "PageSchemes.h"
 #include "ProgramStart.h"
 
 #include <QMainWindow>
 
 int main(int argc, char* argv[]) {
+  RegisterPageSchemes();
   platform::ProgramStart start(argc, argv, QStringLiteral("Wayfarn"));
 
   QMainWindow frame;
