@@ -1,3 +1,6 @@
+#include "CRegistrySetting.h"
+#include "CarvelloStrings.h"
+#include "DesktopLanguage.h"
 #include "PageSchemes.h"
 #include "ProgramStart.h"
 
@@ -8,6 +11,8 @@
 int main(int argc, char* argv[]) {
   RegisterPageSchemes();
   platform::ProgramStart start(argc, argv, QStringLiteral("Carvello"));
+  InstallCarvelloStrings();
+  SetLangStringLanguage(CRegistrySetting::ResolveDisplayLanguage(DesktopLanguage()));
   PlannerStart();
 
   QMainWindow frame;
