@@ -5,7 +5,6 @@
 #include <QScreen>
 #include <QUrl>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
 #include <cstdlib>
@@ -15,6 +14,7 @@
 
 #include "CWebBrowser2.h"
 #include "PageSchemes.h"
+#include "PageTestSupport.h"
 #include "ProjExportOption.h"
 #include "QtAppTest.h"
 #include "utFileTime.h"
@@ -28,17 +28,6 @@
 #include "vrkWayPointOps.h"
 
 namespace {
-
-// Script errors of a page, gathered from its first moment.
-QWebEngineScript ErrorRecorder() {
-  QWebEngineScript script;
-  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  script.setWorldId(QWebEngineScript::MainWorld);
-  script.setSourceCode(QStringLiteral(
-      "window.pageErrors = []; window.addEventListener('error', function (e) {"
-      " window.pageErrors.push(String(e.message || (e.target && e.target.src) || e)); }, true);"));
-  return script;
-}
 
 // Keeps a copy of a view's picture where SUITE_SCREENSHOTS names a folder, for a look by eye.
 void KeepShot(const QImage& shot, const std::string& name) {
@@ -106,7 +95,7 @@ TEST_F(ProjectPageViewTest, AnExportedPageDrawsItsLinesAndMarkersWithoutScriptEr
   page.body.extraText = utWString_C(u"<div id=\"map\"></div>\r\n");
   ASSERT_TRUE(page.Export());
 
-  view_.page()->scripts().insert(ErrorRecorder());
+  view_.page()->scripts().insert(PageErrorRecorder());
   view_.resize(1280, 800);
   view_.show();
   view_.Navigate(QUrl::fromLocalFile(QString::fromStdString((tempPath() / "page.htm").string())).toString());
