@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CWebPage.h"
@@ -95,6 +96,22 @@ TEST(ScanJScript, SkipsCommentedDeclarationsAndWalksThroughTheText) {
   EXPECT_EQ(CWebPage::ScanJScript(text, args), QString());
   EXPECT_TRUE(args.isEmpty());
   EXPECT_EQ(text, rest);
+}
+
+TEST(CThreadCmdQueue, AWritersBurstLeavesInArrivalOrder) {
+  CThreadCmdQueue queue;
+  constexpr int kCount = 20000;
+  std::thread writer([&] {
+    for (int i = 0; i < kCount; ++i) queue.Add(QString::number(i));
+  });
+  std::vector<int> taken;
+  while (taken.size() < static_cast<size_t>(kCount)) {
+    if (std::optional<QString> text = queue.Take()) taken.push_back(text->toInt());
+  }
+  writer.join();
+  EXPECT_FALSE(queue.Take().has_value());
+  EXPECT_TRUE(queue.IsEmpty());
+  for (int i = 0; i < kCount; ++i) ASSERT_EQ(taken[static_cast<size_t>(i)], i);
 }
 
 TEST(LoadErrorText, ShowsTheAddressAsText) {
@@ -193,10 +210,13 @@ TEST_F(WebBrowserTest, AFailedLoadShowsTheOwnErrorPageWithoutBridge) {
   auto* view = qobject_cast<CCefWebBrowser*>(browser.Create(0, &parent_));
   const QString missing = QUrl::fromLocalFile(QString::fromStdString((temp() / "<script>x.htm").string())).toString();
   browser.Navigate(missing);
+  // Asked while the failing load is under way: dropped with it.
+  view->ExecuteScript(QStringLiteral("document.title = 'ran';"));
   ASSERT_TRUE(waitFor([&] { return view->page()->url().scheme() == QLatin1String("data") && !view->IsLoading(); },
                       30000));
   EXPECT_EQ(Run(view, QStringLiteral("document.querySelector('h1').textContent")).toString(),
             QStringLiteral("Load Failed"));
+  EXPECT_EQ(Run(view, QStringLiteral("document.title")).toString(), QStringLiteral("Load Failed"));
   EXPECT_EQ(Run(view, QStringLiteral("document.getElementsByTagName('script').length")).toInt(), 0);
   EXPECT_TRUE(Run(view, QStringLiteral("document.querySelector('h2').textContent"))
                   .toString()
