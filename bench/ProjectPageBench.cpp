@@ -3,13 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "BenchFolder.h"
 #include "ProjExportOption.h"
 #include "utFileTime.h"
 #include "utTextBuf.h"
@@ -25,15 +24,13 @@ namespace {
 constexpr int kPoints = 200000;
 
 struct Project {
-  std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("project-page-bench-" + std::to_string(getpid()));
+  BenchSubFolder folder{"project-page"};
   std::unique_ptr<vrkObjStore_C> store = std::make_unique<vrkObjStore_C>();
   vrkLayoutHost_C host;
   vrkLine_C* line = nullptr;
 
   Project() {
-    std::filesystem::create_directories(folder);
-    const std::u16string path = utFromUtf8((folder / "project.db").string());
+    const std::u16string path = utFromUtf8(folder.Path("project.db").string());
     if (!store->Open(kVrkObjectTypes, path.c_str(), nullptr) || !host.Bind(store.get())) return;
     vrkType_C* type = store->CreateType(kVrkTypeD, u"Track", nullptr, nullptr, 0);
     vrkMap_C* map = store->CreateMap(kVrkMap, u"GLOBAL", nullptr, nullptr, 1);
@@ -53,7 +50,6 @@ struct Project {
   ~Project() {
     host.Unbind();
     store.reset();
-    std::filesystem::remove_all(folder);
   }
 };
 
@@ -72,7 +68,7 @@ void BM_ProjectPage(benchmark::State& state) {
   lines.AddTail(p.line);
   utList_C<vrkPOI_C*> pois;
   ProjExportOption_S options(1);
-  options.outputPath = utWString_C(utFromUtf8((p.folder / "page.htm").string()).c_str());
+  options.outputPath = utWString_C(utFromUtf8(p.folder.Path("page.htm").string()).c_str());
   for (auto _ : state) {
     vrkProjExportHtml_C page(&options, &lines, &pois, nullptr);
     if (!page.Export()) {
@@ -80,7 +76,7 @@ void BM_ProjectPage(benchmark::State& state) {
       return;
     }
   }
-  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(p.folder / "page.htm"));
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(p.folder.Path("page.htm")));
 }
 BENCHMARK(BM_ProjectPage)->Unit(benchmark::kMillisecond);
 

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -18,6 +17,7 @@
 
 #include <functional>
 
+#include "BenchFolder.h"
 #include "PageSchemes.h"
 #include "oxWebBrowser.h"
 
@@ -57,13 +57,8 @@ class PlainReceiver : public QObject {
 
 namespace {
 
-QTemporaryDir& Folder() {
-  static QTemporaryDir folder;
-  return folder;
-}
-
 QString PageFile(const QString& name, const QString& sender) {
-  const QString path = Folder().filePath(name);
+  const QString path = QString::fromStdString((BenchFolder().path() / name.toStdString()).string());
   QFile file(path);
   file.open(QIODevice::WriteOnly);
   file.write(QStringLiteral("<html><body><script>function burst(n) { for (var i = 0; i < n; ++i) %1('cmd:move:' + i); }"

@@ -4,7 +4,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineScriptCollection>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -196,8 +195,9 @@ TEST_F(SummaryPageViewTest, EveryPageLoadsCleanlyAndItsLinksArriveAsNavigations)
       }
       // The page stays: the links are no locations.
       EXPECT_TRUE(view_.page()->url().isLocalFile()) << label;
-      if (activity != nullptr && std::getenv("SUITE_SCREENSHOTS") != nullptr)
-        view_.grab().save(QString::fromStdString(std::string(std::getenv("SUITE_SCREENSHOTS")) + "/" + c.name + ".png"));
+      if (activity != nullptr) {
+        EXPECT_TRUE(testsupport::saveScreenshot(view_, tempPath() / (std::string(c.name) + ".png")));
+      }
     }
   }
 }

@@ -7,7 +7,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineScriptCollection>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -28,11 +27,6 @@
 #include "vrkWayPointOps.h"
 
 namespace {
-
-// Keeps a copy of a view's picture where SUITE_SCREENSHOTS names a folder, for a look by eye.
-void KeepShot(const QImage& shot, const std::string& name) {
-  if (const char* folder = std::getenv("SUITE_SCREENSHOTS")) shot.save(QString::fromStdString(std::string(folder) + "/" + name));
-}
 
 class ProjectPageViewTest : public testsupport::QtAppTest {
  protected:
@@ -120,7 +114,7 @@ TEST_F(ProjectPageViewTest, AnExportedPageDrawsItsLinesAndMarkersWithoutScriptEr
       }
     return red > 100;
   })) << "the line is drawn";
-  KeepShot(shot, "project-page.png");
+  EXPECT_TRUE(testsupport::saveScreenshot(view_, tempPath() / "project-page.png"));
 }
 
 }  // namespace
