@@ -27,11 +27,12 @@ set(SUITE_TEST_ENV
 set(SUITE_WEB_TEST_ENV ${SUITE_TEST_ENV})
 list(TRANSFORM SUITE_WEB_TEST_ENV REPLACE "^(ASAN_OPTIONS=.*)$" "\\1:new_delete_type_mismatch=0")
 
-# suite_library(<name> [QT] [LIBS ...])
+# suite_library(<name> [QT] [WEB_TESTS] [LIBS ...])
 # One static library from the .cpp files of the calling directory; its public headers sit at the
-# directory's root. Tests in tests/*.cpp become one GoogleTest executable <name>_tests.
+# directory's root. Tests in tests/*.cpp become one GoogleTest executable <name>_tests; with
+# WEB_TESTS they run Qt WebEngine, all in one process.
 function(suite_library name)
-  cmake_parse_arguments(ARG "QT" "" "LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;WEB_TESTS" "" "LIBS;TEST_LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     # Headers only, so far.
@@ -48,7 +49,12 @@ function(suite_library name)
   endif()
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   if(BUILD_TESTING AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-    suite_tests(${name}_tests DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests LIBS ${name} ${ARG_TEST_LIBS})
+    if(ARG_WEB_TESTS)
+      suite_tests(${name}_tests DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests LIBS ${name} ${ARG_TEST_LIBS}
+                  ENV ${SUITE_WEB_TEST_ENV} ONE_PROCESS)
+    else()
+      suite_tests(${name}_tests DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests LIBS ${name} ${ARG_TEST_LIBS})
+    endif()
   endif()
 endfunction()
 

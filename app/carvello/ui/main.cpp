@@ -1,6 +1,7 @@
 #include "CRegistrySetting.h"
 #include "CarvelloStrings.h"
 #include "DesktopLanguage.h"
+#include "PageSchemes.h"
 #include "ProgramStart.h"
 
 #include <QMainWindow>
@@ -8,6 +9,7 @@
 #include "PlannerStart.h"
 
 int main(int argc, char* argv[]) {
+  RegisterPageSchemes();
   platform::ProgramStart start(argc, argv, QStringLiteral("Carvello"));
   InstallCarvelloStrings();
   SetLangStringLanguage(CRegistrySetting::ResolveDisplayLanguage(DesktopLanguage()));

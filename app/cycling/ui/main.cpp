@@ -1,4 +1,5 @@
 #include "DesktopLanguage.h"
+#include "PageSchemes.h"
 #include "ProgramStart.h"
 #include "RegisterCmdTable.h"
 #include "SavedWindowPlace.h"
@@ -8,6 +9,7 @@
 #include <QMainWindow>
 
 int main(int argc, char* argv[]) {
+  RegisterPageSchemes();
   platform::ProgramStart start(argc, argv, QStringLiteral("Velorit"));
   InstallVeloritStrings();
   ApplyVeloritDisplayLanguage(DesktopLanguage());
