@@ -26,6 +26,7 @@
 #include "PlanExport.h"
 #include "PlanImport.h"
 #include "PlanList.h"
+#include "PlannerArtwork.h"
 #include "PlannerPrompts.h"
 #include "SavedWindowPlace.h"
 #include "WaitCursor.h"
@@ -56,6 +57,7 @@ QWidget* EmptyPage(const QString& name, QWidget* parent) {
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("CMainFrame"));
+  setWindowIcon(PlannerIcon());
   CreatePanes();
   CreateMenus();
   m_place = new SavedWindowPlace(this, u"CMainFrame");
