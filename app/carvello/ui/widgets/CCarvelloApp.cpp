@@ -63,7 +63,10 @@ void CCarvelloApp::OpenCommandJournal() {
 
 void CCarvelloApp::InitPrjMgr() {
   WorkspaceMgr& mgr = WorkspaceMgr::Instance();
-  mgr.SetInstallDir(Wide(QCoreApplication::applicationDirPath()), UserDataFolder(u"Carvello"));
+  // The manager makes one folder level only; a fresh home has no data folder yet.
+  const utWString_C data = UserDataFolder(u"Carvello");
+  QDir().mkpath(QString::fromUtf16(data.GetStr(), data.GetLength()));
+  mgr.SetInstallDir(Wide(QCoreApplication::applicationDirPath()), data);
   mgr.SetWorkspaceFolder(GetDefaultWorkspace());
   WorkspaceMgr::SetTraceCallback(&CCarvelloApp::DiscardTrace);
 }
@@ -117,5 +120,9 @@ int CCarvelloApp::ExitInstance() {
 
 void CCarvelloApp::SetModified(bool modified) {
   m_modified = modified;
-  if (m_frame) m_frame->RefreshTitle();
+  if (m_mainFrame) m_mainFrame->RefreshTitle();
+}
+
+void CCarvelloApp::DetachFrame(const CMainFrame* frame) {
+  if (m_mainFrame == frame) m_mainFrame = nullptr;
 }

@@ -23,7 +23,10 @@ class CCarvelloApp {
 
   bool IsModified() const { return m_modified; }
   void SetModified(bool modified);
-  CMainFrame* MainFrame() const { return m_frame.get(); }
+  // The planner's frame while one exists (each frame enters itself here when made).
+  CMainFrame* MainFrame() const { return m_mainFrame; }
+  void AttachFrame(CMainFrame* frame) { m_mainFrame = frame; }
+  void DetachFrame(const CMainFrame* frame);
 
   // The setting "Workspace_Location_Planner"; when empty, the documents folder (else the home
   // folder) + "Carvello_Workspace", which is stored.
@@ -39,4 +42,5 @@ class CCarvelloApp {
 
   bool m_modified = false;
   std::unique_ptr<CMainFrame> m_frame;
+  CMainFrame* m_mainFrame = nullptr;
 };

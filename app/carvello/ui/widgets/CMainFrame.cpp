@@ -58,6 +58,7 @@ QWidget* EmptyPage(const QString& name, QWidget* parent) {
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("CMainFrame"));
   setWindowIcon(PlannerIcon());
+  CCarvelloApp::Instance().AttachFrame(this);
   CreatePanes();
   CreateMenus();
   m_place = new SavedWindowPlace(this, u"CMainFrame");
@@ -65,7 +66,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   RefreshTitle();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() { CCarvelloApp::Instance().DetachFrame(this); }
 
 std::pair<int, int> CMainFrame::RowHeights(int height) {
   if (height <= 600) return {kSingleRowTop, kSingleRowBottom};
