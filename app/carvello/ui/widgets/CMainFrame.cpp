@@ -87,8 +87,9 @@ void CMainFrame::CreatePanes() {
   m_splitter->addWidget(m_mapPane);
   m_splitter->addWidget(m_lowerTabs);
   m_splitter->setChildrenCollapsible(false);
+  m_splitter->installEventFilter(this);
   m_mapPane->setMinimumHeight(10);
-  m_lowerTabs->setMinimumHeight(10);
+  m_lowerTabs->setMinimumHeight(kLowerRowMinHeight);
   m_sharePane = EmptyPage(QStringLiteral("362"), m_rightTabs);
   m_rightTabs->addTab(m_splitter, QString());
   m_rightTabs->addTab(m_sharePane, QString());
@@ -159,12 +160,16 @@ void CMainFrame::ActivateFrame() {
     showMaximized();
   }
   m_activated = true;
-  ApplyRowHeights();
 }
 
-void CMainFrame::ApplyRowHeights() {
-  const auto [top, bottom] = RowHeights(m_splitter->height());
-  m_splitter->setSizes({top, bottom});
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  // The rows follow the height the splitter first gets on screen.
+  if (watched == m_splitter && event->type() == QEvent::Resize && !m_rowsSet && m_splitter->isVisible()) {
+    const auto [top, bottom] = RowHeights(m_splitter->height());
+    m_splitter->setSizes({top, bottom});
+    m_rowsSet = true;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::RefreshTitle() {

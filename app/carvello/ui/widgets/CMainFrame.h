@@ -40,6 +40,8 @@ class CMainFrame : public QMainWindow {
     kCmdExit = 57665,
   };
   enum RightPage_E { kMapPage = 0, kSharePage = 1 };
+  // The lower row never gets less: below it the elevation chart's axis labels run into each other.
+  static constexpr int kLowerRowMinHeight = 190;
 
   explicit CMainFrame(QWidget* parent = nullptr);
   ~CMainFrame() override;
@@ -92,13 +94,13 @@ class CMainFrame : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateMenus();
   void CreatePanes();
   void Import(bool gpx);
   void Export(int32_t format);
-  void ApplyRowHeights();
 
   CPrjTreeDlg* m_treePane = nullptr;
   CGraphDlg* m_graphPane = nullptr;
@@ -112,5 +114,6 @@ class CMainFrame : public QMainWindow {
   QLabel* m_locationInfo = nullptr;
   SavedWindowPlace* m_place = nullptr;
   bool m_activated = false;
+  bool m_rowsSet = false;
   std::function<void(CPlanProject&)> m_upload;
 };

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QTabWidget>
+#include <algorithm>
 #include <filesystem>
 
 #include "CarvelloHubCodes.h"
@@ -160,7 +161,8 @@ TEST_F(CMainFrameTest, TheMapRowsFollowTheHeightAtTheFirstShow) {
   const auto [top, bottom] = CMainFrame::RowHeights(frame.Splitter()->height());
   const QList<int> sizes = frame.Splitter()->sizes();
   ASSERT_EQ(sizes.size(), 2);
-  EXPECT_NEAR(static_cast<double>(sizes[0]) / (sizes[0] + sizes[1]), static_cast<double>(top) / (top + bottom), 0.05);
+  EXPECT_NEAR(sizes[1], std::max(bottom, CMainFrame::kLowerRowMinHeight), 2) << "rows " << top << "/" << bottom;
+  EXPECT_NEAR(sizes[0] + sizes[1], top + bottom, 8);
 }
 
 TEST_F(CMainFrameTest, ClosingUnmodifiedAsksNothing) {
