@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <filesystem>
 #include <vector>
 
@@ -86,7 +87,9 @@ void BM_RebuildTree(benchmark::State& state) {
   Workspace::FillPlans();
   CPrjTreeCtrl tree;
   for (auto _ : state) tree.RebuildTree();
-  state.counters["items"] = static_cast<double>(1 + kPlans * (1 + kRoutesPerPlan + kPlaceMarksPerPlan));
+  int items = 0;
+  for (QTreeWidgetItemIterator it(&tree); *it; ++it) ++items;
+  state.counters["items"] = items;
 }
 BENCHMARK(BM_RebuildTree)->Unit(benchmark::kMillisecond);
 
@@ -127,6 +130,26 @@ void BM_BareTreeInsert(benchmark::State& state) {
   state.counters["items"] = static_cast<double>(rows.size());
 }
 BENCHMARK(BM_BareTreeInsert)->Unit(benchmark::kMillisecond);
+
+// Only what the tree reads of the plans: names, labels and the route placemarks in route order.
+void BM_ReadTreeTexts(benchmark::State& state) {
+  TheWorkspace();
+  Workspace::FillPlans();
+  for (auto _ : state) {
+    size_t units = 0;
+    for (const auto& plan : g_planProjects) {
+      units += static_cast<size_t>(plan->GetName().GetLength());
+      for (const auto& route : plan->m_routes) {
+        units += static_cast<size_t>(RouteItemText(route.get()).GetLength());
+        for (CPlaceMark* mark : route->GetPlaceMarks()) units += static_cast<size_t>(PlaceMarkItemText(mark).GetLength());
+      }
+      for (const auto& mark : plan->m_placeMarks)
+        if (!mark->m_pRoute) units += static_cast<size_t>(PlaceMarkItemText(mark.get()).GetLength());
+    }
+    benchmark::DoNotOptimize(units);
+  }
+}
+BENCHMARK(BM_ReadTreeTexts)->Unit(benchmark::kMillisecond);
 
 CPlaceMark* FillBigPlan() {
   TheWorkspace();

@@ -22,9 +22,6 @@
 namespace {
 
 constexpr int kObjectRole = Qt::UserRole;
-constexpr int kKindRole = Qt::UserRole + 1;
-// The object's own name, without its logger label.
-constexpr int kNameRole = Qt::UserRole + 2;
 
 std::u16string Key(const utWString_C& text) { return std::u16string(text.GetStr(), text.GetLength()); }
 utWString_C Wide(const QString& text) { return utWString_C(reinterpret_cast<const char16_t*>(text.utf16())); }
@@ -45,7 +42,7 @@ class RenameDelegate : public QStyledItemDelegate {
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     auto* edit = qobject_cast<QLineEdit*>(editor);
     if (!edit) return QStyledItemDelegate::setEditorData(editor, index);
-    edit->setText(index.data(kNameRole).toString());
+    edit->setText(LangQString(m_tree->ItemName(m_tree->ItemOf(index.data(kObjectRole).value<void*>()))));
   }
 
   void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
@@ -85,12 +82,27 @@ CPrjTreeCtrl::~CPrjTreeCtrl() { GetPrjMsgHub().Unregister(m_listenerId); }
 void CPrjTreeCtrl::Broadcast(int32_t code, void* param) { GetPrjMsgHub().Broadcast(m_listenerId, code, param); }
 
 int CPrjTreeCtrl::GetItemKind(const QTreeWidgetItem* item) const {
-  return item ? item->data(0, kKindRole).toInt() : kNoItem;
+  const auto found = m_kinds.find(item);
+  return found == m_kinds.end() ? kNoItem : found->second;
 }
 
 void* CPrjTreeCtrl::GetSelectedObject() const {
   const QTreeWidgetItem* item = currentItem();
   return item ? item->data(0, kObjectRole).value<void*>() : nullptr;
+}
+
+utWString_C CPrjTreeCtrl::ItemName(const QTreeWidgetItem* item) const {
+  void* object = item ? item->data(0, kObjectRole).value<void*>() : nullptr;
+  switch (GetItemKind(item)) {
+    case kProjectItem:
+      return static_cast<CPlanProject*>(object)->GetName();
+    case kRouteItem:
+      return static_cast<CPlanRoute*>(object)->GetName();
+    case kPlaceMarkItem:
+      return static_cast<CPlaceMark*>(object)->GetName();
+    default:
+      return utWString_C();
+  }
 }
 
 QTreeWidgetItem* CPrjTreeCtrl::ItemOf(const void* object) const {
@@ -102,17 +114,11 @@ QTreeWidgetItem* CPrjTreeCtrl::AddItem(QTreeWidgetItem* parent, int kind, void* 
                                        const utWString_C& text) {
   auto* item = new QTreeWidgetItem;
   item->setText(0, LangQString(text));
-  item->setData(0, kKindRole, kind);
+  m_kinds[item] = kind;
   item->setData(0, kObjectRole, QVariant::fromValue(object));
   item->setIcon(0, PrjTreeImages()[static_cast<size_t>(image)]);
   if (kind != kRootItem) item->setFlags(item->flags() | Qt::ItemIsEditable);
-  if (kind == kProjectItem) item->setData(0, kNameRole, LangQString(static_cast<CPlanProject*>(object)->GetName()));
-  if (kind == kRouteItem) item->setData(0, kNameRole, LangQString(static_cast<CPlanRoute*>(object)->GetName()));
-  if (kind == kPlaceMarkItem) item->setData(0, kNameRole, LangQString(static_cast<CPlaceMark*>(object)->GetName()));
-  if (parent)
-    parent->addChild(item);
-  else
-    addTopLevelItem(item);
+  if (parent) parent->addChild(item);
   if (object) m_items[object] = item;
   return item;
 }
@@ -129,6 +135,7 @@ QTreeWidgetItem* CPrjTreeCtrl::CurrentProjectItem() const { return ItemOf(g_pCur
 void CPrjTreeCtrl::Forget(QTreeWidgetItem* item) {
   while (item->childCount() > 0) Forget(item->child(0));
   m_items.erase(item->data(0, kObjectRole).value<void*>());
+  m_kinds.erase(item);
   delete item;
 }
 
@@ -136,6 +143,7 @@ void CPrjTreeCtrl::RebuildTree() {
   m_rebuilding = true;
   clear();
   m_items.clear();
+  m_kinds.clear();
   m_projectNames.clear();
   if (!WorkspaceMgr::Instance().GetActiveProject()) {
     m_rebuilding = false;
@@ -166,6 +174,8 @@ void CPrjTreeCtrl::RebuildTree() {
       SetBold(current, true);
     }
   }
+  // The whole tree goes in at once: the view hears of one new row, not of every item.
+  addTopLevelItem(root);
   root->setExpanded(true);
   if (last) last->setExpanded(true);
   m_rebuilding = false;
@@ -244,8 +254,7 @@ bool CPrjTreeCtrl::ApplyRename(QTreeWidgetItem* item, const utWString_C& text) {
     });
     return false;
   }
-  const QString oldName = item->data(0, kNameRole).toString();
-  if (LangQString(text) == oldName) return false;
+  if (LangQString(text) == LangQString(ItemName(item))) return false;
   if (m_projectNames.count(Key(text)) > 0) return false;
   void* object = item->data(0, kObjectRole).value<void*>();
   if (kind == kProjectItem) {
@@ -267,7 +276,6 @@ bool CPrjTreeCtrl::ApplyRename(QTreeWidgetItem* item, const utWString_C& text) {
     utHubObjectChange_S change{kPlanRouteRemovedOrRenamed, route->m_pLine, 0};
     Broadcast(kPrjHubObjectChanged, &change);
   }
-  item->setData(0, kNameRole, LangQString(text));
   CCarvelloApp::Instance().SetModified(true);
   return true;
 }
@@ -295,7 +303,6 @@ bool CPrjTreeCtrl::UpdateRouteLabel(vrkLine_C* line) {
   QTreeWidgetItem* item = ItemOf(route);
   if (!item) return false;
   item->setText(0, LangQString(RouteItemText(route)));
-  item->setData(0, kNameRole, LangQString(route->GetName()));
   return true;
 }
 
@@ -329,7 +336,6 @@ bool CPrjTreeCtrl::UpdatePlacemarkItem(vrkPOI_C* poi) {
   if (!placeMark || !item) return false;
   const QString text = LangQString(PlaceMarkItemText(placeMark));
   if (item->text(0) != text) item->setText(0, text);
-  item->setData(0, kNameRole, LangQString(placeMark->GetName()));
   QTreeWidgetItem* parentItem = item->parent();
   CPlanRoute* parentRoute = GetItemKind(parentItem) == kRouteItem
                                 ? static_cast<CPlanRoute*>(parentItem->data(0, kObjectRole).value<void*>())

@@ -58,6 +58,8 @@ class CPrjTreeCtrl : public QTreeWidget {
   int GetItemKind(const QTreeWidgetItem* item) const;
   void* GetSelectedObject() const;
   QTreeWidgetItem* ItemOf(const void* object) const;
+  // The plan object's own name, without its logger label; empty for the root.
+  utWString_C ItemName(const QTreeWidgetItem* item) const;
 
   bool AddRouteItem(vrkLine_C* line);
   bool AddPlacemarkItem(vrkPOI_C* poi);
@@ -82,6 +84,7 @@ class CPrjTreeCtrl : public QTreeWidget {
   static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
   void OnHub(int32_t code, void* param);
   void OnSelChanged();
+  // A new item, the last child of parent; without parent it is in no tree yet.
   QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, int kind, void* object, int image, const utWString_C& text);
   QTreeWidgetItem* CurrentProjectItem() const;
   void RelabelRoutes();
@@ -91,6 +94,7 @@ class CPrjTreeCtrl : public QTreeWidget {
 
   int32_t m_listenerId = 0;
   std::unordered_map<const void*, QTreeWidgetItem*> m_items;
+  std::unordered_map<const QTreeWidgetItem*, int> m_kinds;
   std::set<std::u16string> m_projectNames;
   MapViewCommands* m_map = nullptr;
   std::function<bool()> m_upload;
