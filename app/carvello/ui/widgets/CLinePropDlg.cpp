@@ -25,7 +25,7 @@ uint32_t ToColorRef(const QColor& color) {
 }  // namespace
 
 CLinePropDlg::CLinePropDlg(const LineProp_S& record, QWidget* parent)
-    : CPropDlgBase(parent),
+    : CPropDlgBase(u"CLinePropDlg", parent),
       m_record(record),
       m_color(new CColorButton(this)),
       m_width(new QComboBox(this)),

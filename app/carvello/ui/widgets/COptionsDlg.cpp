@@ -19,6 +19,7 @@
 #include "LangText.h"
 #include "PairedRadios.h"
 #include "PlannerLanguage.h"
+#include "SavedWindowPlace.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ COptionsDlg::COptionsDlg(QWidget* parent)
   layout->addWidget(line);
   layout->addLayout(buttons);
   setMinimumWidth(420);
+  new SavedWindowPlace(this, u"COptionsDlg");
 
   m_unitList->addItem(QString(), 0);
   m_unitList->addItem(QString(), 1);

@@ -24,7 +24,7 @@ constexpr uint32_t kCategoryTexts[kPlaceMarkCategories] = {
 }  // namespace
 
 CPlacemarkPropDlg::CPlacemarkPropDlg(const PlaceMarkProp_S& record, QWidget* parent)
-    : CPropDlgBase(parent),
+    : CPropDlgBase(u"CPlacemarkPropDlg", parent),
       m_record(record),
       m_category(new QComboBox(this)),
       m_routes(new QComboBox(this)),

@@ -12,8 +12,9 @@
 
 #include "CarvelloStrings.h"
 #include "LangText.h"
+#include "SavedWindowPlace.h"
 
-CPropDlgBase::CPropDlgBase(QWidget* parent)
+CPropDlgBase::CPropDlgBase(const char16_t* className, QWidget* parent)
     : QDialog(parent),
       m_nameLabel(Label(1193, this)),
       m_name(new QLineEdit(this)),
@@ -52,6 +53,7 @@ CPropDlgBase::CPropDlgBase(QWidget* parent)
   layout->addWidget(line);
   layout->addLayout(buttons);
   setMinimumSize(360, 380);
+  new SavedWindowPlace(this, className);
   connect(m_ok, &QPushButton::clicked, this, &CPropDlgBase::accept);
   connect(m_cancel, &QPushButton::clicked, this, &CPropDlgBase::reject);
 }

@@ -21,7 +21,8 @@ class CPropDlgBase : public QDialog {
   void accept() override;
 
  protected:
-  explicit CPropDlgBase(QWidget* parent);
+  // className names the dialog's saved place.
+  CPropDlgBase(const char16_t* className, QWidget* parent);
   // Captions and label texts of the shared part in the display language.
   void SetSharedTexts();
   virtual void CollectValues() = 0;
