@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "CAboutDlg.h"
@@ -153,8 +154,9 @@ void CMainFrame::UpdateCommandStates() {
 }
 
 void CMainFrame::ActivateFrame() {
-  if (!m_activated && m_place->SavedPlace()) {
-    setGeometry(*m_place->SavedPlace());
+  const std::optional<QRect> saved = m_activated ? std::nullopt : m_place->SavedPlace();
+  if (saved) {
+    setGeometry(*saved);
     show();
   } else {
     showMaximized();

@@ -71,7 +71,9 @@ TEST_F(COptionsDlgTest, TheEdgeCasesOfTheSettings) {
     HubLog log;
     c.act(dialog);
     c.check(log);
-    if (!log.senders.empty()) EXPECT_EQ(log.senders[0], dialog.ListenerId());
+    if (!log.senders.empty()) {
+      EXPECT_EQ(log.senders[0], dialog.ListenerId());
+    }
     SetLangStringLanguage(kLangEnglishUs);
   }
 }
