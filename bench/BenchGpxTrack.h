@@ -9,25 +9,6 @@
 #include <stdexcept>
 #include <string>
 
-// A benchmark's own fresh temporary folder "<name>-XXXXXX", removed with everything in it when the
-// object goes.
-class BenchFolder {
- public:
-  explicit BenchFolder(const std::string& name) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-    m_root = pattern;
-  }
-  ~BenchFolder() { std::filesystem::remove_all(m_root); }
-  BenchFolder(const BenchFolder&) = delete;
-  BenchFolder& operator=(const BenchFolder&) = delete;
-
-  std::filesystem::path Path(const std::string& name) const { return m_root / name; }
-
- private:
-  std::filesystem::path m_root;
-};
-
 // Writes a GPX file of one track of `count` points, point `first` onwards of one long ride: one
 // second apart from 2011-05-01 08:00:00 UTC, each with elevation, time and a heart rate in Garmin's
 // TrackPointExtension.

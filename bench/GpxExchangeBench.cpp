@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchFolder.h"
 #include "BenchGpxTrack.h"
 #include "BenchUsage.h"
 #include "ImportXmlTrackFile.h"
@@ -32,7 +33,7 @@ class GpxFile {
   std::filesystem::path Output(const char* name) const { return m_folder.Path(name); }
 
  private:
-  BenchFolder m_folder;
+  BenchSubFolder m_folder;
 };
 
 const GpxFile& File() {

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "BenchGpxTrack.h"
 #include "BenchUsage.h"
 #include "ImportXmlTrackFile.h"
@@ -88,7 +89,7 @@ struct Stages_S {
 
 // Our path from the file to a GPX export of a reopened project, whose file is made anew; false
 // on a failure.
-bool RunOurs(const BenchFolder& folder, const std::filesystem::path& input, Stages_S& stages) {
+bool RunOurs(const BenchSubFolder& folder, const std::filesystem::path& input, Stages_S& stages) {
   const std::u16string database = folder.Path("project.db").u16string();
   std::filesystem::remove(database);
   const std::u16string output = folder.Path("ours.gpx").u16string();
@@ -126,7 +127,7 @@ bool RunOurs(const BenchFolder& folder, const std::filesystem::path& input, Stag
 }
 
 void BM_GpxProjectPathVsGpsbabel(benchmark::State& state) {
-  const BenchFolder folder("gpx-project-path-bench");
+  const BenchSubFolder folder("gpx-project-path-bench");
   const std::filesystem::path input = folder.Path("in.gpx");
   WriteBenchGpxTrack(input, 0, kPoints);
   Stages_S stages;
@@ -181,7 +182,7 @@ int32_t ImportAll(const std::vector<std::u16string>& files) {
 }
 
 // `files` files of `pointsPerFile` points each, together the first points of the ride in order.
-std::vector<std::u16string> WriteFiles(const BenchFolder& folder, const std::string& prefix, int32_t files,
+std::vector<std::u16string> WriteFiles(const BenchSubFolder& folder, const std::string& prefix, int32_t files,
                                        int32_t pointsPerFile) {
   std::vector<std::u16string> paths;
   for (int32_t i = 0; i < files; ++i) {
@@ -193,7 +194,7 @@ std::vector<std::u16string> WriteFiles(const BenchFolder& folder, const std::str
 }
 
 void BM_SmallGpxFilesVsOne(benchmark::State& state) {
-  const BenchFolder folder("gpx-small-files-bench");
+  const BenchSubFolder folder("gpx-small-files-bench");
   const std::vector<std::u16string> small = WriteFiles(folder, "small", kSmallFiles, kSmallPoints);
   const std::vector<std::u16string> one = WriteFiles(folder, "one", 1, kSmallFiles * kSmallPoints);
   double smallSeconds = 0.0, oneSeconds = 0.0;

@@ -27,11 +27,12 @@ set(SUITE_TEST_ENV
 set(SUITE_WEB_TEST_ENV ${SUITE_TEST_ENV})
 list(TRANSFORM SUITE_WEB_TEST_ENV REPLACE "^(ASAN_OPTIONS=.*)$" "\\1:new_delete_type_mismatch=0")
 
-# suite_library(<name> [QT] [LIBS ...])
+# suite_library(<name> [QT] [WEB_TESTS] [LIBS ...])
 # One static library from the .cpp files of the calling directory; its public headers sit at the
-# directory's root. Tests in tests/*.cpp become one GoogleTest executable <name>_tests.
+# directory's root. Tests in tests/*.cpp become one GoogleTest executable <name>_tests; with
+# WEB_TESTS they run Qt WebEngine, all in one process.
 function(suite_library name)
-  cmake_parse_arguments(ARG "QT" "" "LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;WEB_TESTS" "" "LIBS;TEST_LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     # Headers only, so far.
@@ -48,7 +49,12 @@ function(suite_library name)
   endif()
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   if(BUILD_TESTING AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-    suite_tests(${name}_tests DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests LIBS ${name} ${ARG_TEST_LIBS})
+    if(ARG_WEB_TESTS)
+      suite_tests(${name}_tests DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests LIBS ${name} ${ARG_TEST_LIBS}
+                  ENV ${SUITE_WEB_TEST_ENV} ONE_PROCESS)
+    else()
+      suite_tests(${name}_tests DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests LIBS ${name} ${ARG_TEST_LIBS})
+    endif()
   endif()
 endfunction()
 
@@ -65,6 +71,7 @@ function(suite_tests target)
   target_compile_options(${target} PRIVATE ${SUITE_WARNINGS})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} suite_testsupport GTest::gtest_main GTest::gmock)
+  target_precompile_headers(${target} REUSE_FROM suite_testsupport)
   target_compile_definitions(${target} PRIVATE
     SUITE_TEST_DATA="${ARG_DIR}/data" SUITE_BIN_DIR="${SUITE_BIN_DIR}")
   # gtest_discover_tests passes only the first item of a list property on, so the environment
@@ -74,7 +81,9 @@ function(suite_tests target)
     add_test(NAME ${target} COMMAND env ${ARG_ENV} $<TARGET_FILE:${target}>)
     set_tests_properties(${target} PROPERTIES TIMEOUT 300)
   else()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    # The slowest test takes about 30 s (a logger download at the wire rate); a hung one is stopped
+    # well before it eats the run's time.
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
   endif()
 endfunction()
 
@@ -103,5 +112,5 @@ function(suite_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${SUITE_WARNINGS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark suite_tempfolder)
 endfunction()

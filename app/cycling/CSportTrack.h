@@ -182,6 +182,8 @@ class CSportTrack : public CSportObj {
   // the backup was checked; otherwise the current data stay and the result is false. Both
   // recompute the statistics and the point table.
   bool EndEdit(bool keep);
+  // Lets go of the geometry line (its line-to-activity entry too), before the line is deleted.
+  void ForgetGeometry();
   // Renames the index line to the deleted-track name and forgets both lines.
   void MarkDeleted();
   // Cuts the geometry after the way point; the points after it become a new activity of the owner
@@ -207,7 +209,6 @@ class CSportTrack : public CSportObj {
   void ApplyStyle();
   void UnbindEquipment();
   void MarkEquipmentStale();
-  void ForgetGeometry();
   // Takes a line of the track file made for this track as its geometry.
   void AdoptGeometry(vrkLine_C* line, vrkProject_C* project);
   // The figures from the geometry's points, with their table built into rows; false without

@@ -70,6 +70,11 @@ void CSportUser::WriteAttr(const char16_t* key, const utWString_C& text) {
   SportRecordAttrs_C(GetUserFieldDef, m_record).SetText(key, text);
 }
 
+void CSportUser::SetName(const utWString_C& name) {
+  m_name = name;
+  if (m_record) vrkPOI::SetName(m_record, m_name.GetStr() ? m_name.GetStr() : u"");
+}
+
 void CSportUser::SetGender(int32_t gender) {
   m_gender = gender;
   WriteAttr(kGenderKey, utWString_C(gender == kMale ? kMaleText : kFemaleText));

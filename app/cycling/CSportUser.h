@@ -44,6 +44,8 @@ class CSportUser : public CSportObj {
   bool IsActive() const { return m_active; }
   CSportGoal& GetGoal() { return m_goal; }
 
+  // Sets the name and renames the user's record (saved at once).
+  void SetName(const utWString_C& name);
   // Each sets the field, then writes it when the sport database is open.
   void SetGender(int32_t gender);
   void SetWeight(double kilograms);

@@ -81,6 +81,16 @@ struct SportDataChange_S {
     kLinePointsChanged = 5,  // the line
     kLineChanged = 6,       // the line
   };
+  // Kinds of kAppHubMapObjectChanged; object: the POI or line, id: a removed one's identifier.
+  enum MapKind : int32_t {
+    kMapObjectMoved = 0,       // a POI moved, or a line whose removed points came back
+    kMapLineRestored = 1,      // the new line of a removed track
+    kMapLineRemoved = 2,       // id
+    kMapPlaceMarkRestored = 3,  // the new POI of a removed placemark
+    kMapPlaceMarkRemoved = 4,  // id
+    kMapLinePointsRemoved = 5,  // the line
+    kMapWayPointMoved = 6,     // the line
+  };
   int32_t kind = kChanged;
   vrkObj_C* object = nullptr;
   int32_t id = 0;

@@ -7,6 +7,12 @@
 // Numbers of Velorit's string table. The texts of the shared logger windows are shown under the
 // numbers of VeloritStrings.cpp (LoggerTextNumbers.h).
 enum VeloritStringId : uint32_t {
+  IDS_CANCEL = 91,
+  IDS_DELETE_TRACK_ASK = 171,
+  IDS_GENERATING_KMZ = 172,
+  IDS_CLEAR_ALL_DATA_ASK = 180,
+  IDS_EXPORT_TRACKS_FAILED = 256,
+  IDS_MERGE_TRACKS = 317,
   IDS_CLEARING_LOG = 398,
   IDS_STORAGE_EMPTY = 406,
 };

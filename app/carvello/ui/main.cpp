@@ -1,21 +1,26 @@
+#include "CCarvelloApp.h"
 #include "CRegistrySetting.h"
 #include "CarvelloStrings.h"
-#include "DesktopLanguage.h"
+#include "PageSchemes.h"
+#include "PlannerLanguage.h"
 #include "ProgramStart.h"
+#include "SavedWindowPlace.h"
 
-#include <QMainWindow>
+#include <QLocale>
 
 #include "PlannerStart.h"
 
 int main(int argc, char* argv[]) {
+  RegisterPageSchemes();
   platform::ProgramStart start(argc, argv, QStringLiteral("Carvello"));
   InstallCarvelloStrings();
-  SetLangStringLanguage(CRegistrySetting::ResolveDisplayLanguage(DesktopLanguage()));
+  SetLangStringLanguage(CRegistrySetting::ResolveDisplayLanguage(PlannerLanguageOf(QLocale::system())));
+  SavedWindowPlace::SetProfileSection(u"Software\\Prof-UIS Application Wizard Generated Applications\\Carvello");
   PlannerStart();
 
-  QMainWindow frame;
-  frame.setWindowTitle(QStringLiteral("Carvello"));
-  frame.resize(1024, 720);
-  frame.show();
-  return start.app().exec();
+  CCarvelloApp& app = CCarvelloApp::Instance();
+  if (!app.InitInstance()) return 1;
+  const int code = start.app().exec();
+  app.ExitInstance();
+  return code;
 }

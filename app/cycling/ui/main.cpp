@@ -1,5 +1,7 @@
 #include "DesktopLanguage.h"
+#include "PageSchemes.h"
 #include "ProgramStart.h"
+#include "RegisterCmdTable.h"
 #include "SavedWindowPlace.h"
 #include "SpreadsheetHooksGui.h"
 #include "VeloritStrings.h"
@@ -7,6 +9,7 @@
 #include <QMainWindow>
 
 int main(int argc, char* argv[]) {
+  RegisterPageSchemes();
   platform::ProgramStart start(argc, argv, QStringLiteral("Velorit"));
   InstallVeloritStrings();
   ApplyVeloritDisplayLanguage(DesktopLanguage());
@@ -17,6 +20,7 @@ int main(int argc, char* argv[]) {
   frame.setWindowTitle(QStringLiteral("Velorit"));
   frame.resize(1024, 720);
   SetSpreadsheetHooks(MakeSpreadsheetHooks(&frame));
+  RegisterCmdTable();
   frame.show();
   return start.app().exec();
 }

@@ -1,4 +1,5 @@
 #include "DesktopLanguage.h"
+#include "PageSchemes.h"
 #include "ProgramStart.h"
 #include "SavedWindowPlace.h"
 #include "WayfarnStrings.h"
@@ -6,6 +7,7 @@
 #include <QMainWindow>
 
 int main(int argc, char* argv[]) {
+  RegisterPageSchemes();
   platform::ProgramStart start(argc, argv, QStringLiteral("Wayfarn"));
   InstallWayfarnStrings();
   ApplyWayfarnDisplayLanguage(DesktopLanguage());

@@ -25,7 +25,7 @@ struct QtApp : testsupport::QtAppTest {
 
 // A parameter logger on a pseudo-terminal set up as the program's logger port (time zone +3,
 // imperial, 70 kg, logging every 5 s, memory a quarter full), and every message box answered with
-// its first button, its text kept.
+// its first button (or answer_), its text kept.
 class LoggerDialogFixture : public ParamLoggerFixture {
  protected:
   void SetUp() override {
@@ -46,7 +46,7 @@ class LoggerDialogFixture : public ParamLoggerFixture {
       if (!box) return;
       for (QLabel* label : box->findChildren<QLabel*>())
         if (!label->text().isEmpty()) messages_.push_back(label->text());
-      box->Button(box->ButtonIds().front())->click();
+      box->Button(answer_ ? answer_ : box->ButtonIds().front())->click();
     });
     answerer_.start(20);
   }
@@ -61,4 +61,6 @@ class LoggerDialogFixture : public ParamLoggerFixture {
   std::unique_ptr<FakeParamLogger> logger_;
   QTimer answerer_;
   std::vector<QString> messages_;
+  // The button id that answers the boxes; 0 for each box's first button.
+  int answer_ = 0;
 };

@@ -1,6 +1,5 @@
 #include "CGPSCmdObj.h"
 
-#include <QApplication>
 #include <cstdarg>
 #include <iterator>
 #include <memory>
@@ -8,6 +7,8 @@
 #include "CParamLoggerSession.h"
 #include "CSportDB.h"
 #include "CSportUser.h"
+#include "CmdOutcome.h"
+#include "CommandOwner.h"
 #include "GPSConfigParams.h"
 #include "LoggerDeviceInfo.h"
 #include "LoggerDialogProgress.h"
@@ -35,32 +36,10 @@ bool ReadAdapter(int percent, void* userData, int stage, ...) {
   return !progress->function || progress->function(percent, line, progress->data) != 0;
 }
 
-// Status 0 and an empty result, before anything else an operation does.
-cmdResult_S& Reset(cmdResult_S& outcome) {
-  outcome.status = 0;
-  outcome.result.Clear();
-  return outcome;
-}
-
-cmdResult_S* Finish(cmdResult_S& outcome, int32_t status, bool ok) {
-  outcome.status = status;
-  outcome.result.SetObject();
-  outcome.result.ObjectSet(u"return", std::make_unique<utJsonValue_C>(ok ? u"true" : u"false"));
-  return &outcome;
-}
-
 cmdResult_S* FinishLogger(cmdResult_S& outcome, int32_t loggerResult) {
   const bool ok = loggerResult == LoggerResult::kOk;
-  return Finish(outcome, ok ? 1 : 2, ok);
+  return FinishOutcome(outcome, ok ? 1 : 2, ok);
 }
-
-void Journal(const char16_t* name) {
-  const utJsonValue_C none;
-  cmdMgr_C::Instance().LogCall(name, &none);
-}
-
-// Message boxes of the commands belong to the window the user works in.
-QWidget* Owner() { return QApplication::activeWindow(); }
 
 constexpr cmdEntry_S kCommands[] = {
     {u"gpsReadDeviceLog", &CGPSCmdObj::Cmd_gpsReadDeviceLog},
@@ -87,12 +66,12 @@ void CGPSCmdObj::RegisterCommands() {
 cmdResult_S* CGPSCmdObj::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& projectName,
                                        GPSReadProgressFn progress, void* progressData, int32_t& resultCode) {
   static cmdResult_S outcome;
-  Reset(outcome);
+  ResetOutcome(outcome);
   resultCode = 1;
-  Journal(u"gpsReadDeviceLog");
+  JournalCall(u"gpsReadDeviceLog");
   CSportUser* user = CSportDB::Instance().GetActiveUser();
   if (!user) {
-    Finish(outcome, 2, false);
+    FinishOutcome(outcome, 2, false);
   } else {
     const LoggerLinkSettings link = LoggerLinkSettings::Read();
     ReadProgress caller{progress, progressData};
@@ -100,7 +79,7 @@ cmdResult_S* CGPSCmdObj::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C&
     resultCode = user->ReadDeviceLog(lines, projectName, LoggerLinkSettings::kSubtype, link.autoScan,
                                      link.comPort, ReadAdapter, &caller, sessionResult);
     if (resultCode == CSportUser::kLoggerFailed) ShowDeviceError(nullptr, sessionResult);
-    Finish(outcome, 1, resultCode == CSportUser::kReadOk);
+    FinishOutcome(outcome, 1, resultCode == CSportUser::kReadOk);
   }
   cmdMgr_C::Instance().SetResult(outcome.status, outcome.result);
   return &outcome;
@@ -110,19 +89,19 @@ cmdResult_S* CGPSCmdObj::ClearDeviceLog() {
   static cmdResult_S outcome;
   // The result of an earlier erase stays; only the status tells.
   outcome.status = 0;
-  Journal(u"gpsClearDeviceLog");
+  JournalCall(u"gpsClearDeviceLog");
   // Without a user nothing is erased, and the caller must not take it for done.
   CSportUser* user = CSportDB::Instance().GetActiveUser();
   if (!user) return &outcome;
   const LoggerLinkSettings link = LoggerLinkSettings::Read();
   const int32_t result = RunLoggerProgress(
-      Owner(), LoadLangString(IDS_CLEARING_LOG).GetStr(),
+      CommandOwner(), LoadLangString(IDS_CLEARING_LOG).GetStr(),
       [&](LoggerProgressCallback callback, void* userData) {
         return user->ClearDeviceLog(LoggerLinkSettings::kSubtype, link.autoScan, link.comPort, callback,
                                     userData);
       });
   if (result == LoggerResult::kOk)
-    XMessageBox(Owner(), LoadLangString(IDS_STORAGE_EMPTY).GetStr(), u"Information",
+    XMessageBox(CommandOwner(), LoadLangString(IDS_STORAGE_EMPTY).GetStr(), u"Information",
                 XMB::kOk | XMB::kIconInformation, nullptr);
   outcome.status = result == LoggerResult::kOk ? 1 : 2;
   return &outcome;
@@ -130,34 +109,34 @@ cmdResult_S* CGPSCmdObj::ClearDeviceLog() {
 
 cmdResult_S* CGPSCmdObj::ConfigDevice(const GPSConfigParams_S& params) {
   static cmdResult_S outcome;
-  Reset(outcome);
-  Journal(u"gpsConfigGPS");
+  ResetOutcome(outcome);
+  JournalCall(u"gpsConfigGPS");
   const LoggerLinkSettings link{params.autoScan, params.comPort};
   link.Write();
   LoggerDeviceInfo wanted;
   if (const LogCriteriaEntry* chosen = params.criteria.GetAt(params.activity))
     wanted.SetLogMode(chosen->time);
   const int32_t result = RunLoggerOperation(
-      Owner(), link, [&](CParamLoggerSession& session) { return session.WriteLogMode(wanted); });
+      CommandOwner(), link, [&](CParamLoggerSession& session) { return session.WriteLogMode(wanted); });
   return FinishLogger(outcome, result);
 }
 
 cmdResult_S* CGPSCmdObj::Reconnect(bool autoScan, int32_t comPort, LoggerDeviceInfo& info) {
   static cmdResult_S outcome;
-  Reset(outcome);
+  ResetOutcome(outcome);
   LoggerLinkSettings link = LoggerLinkSettings::Read();
   link.autoScan = autoScan;
   if (!autoScan) link.comPort = comPort;
   link.Write();
   const int32_t result = RunLoggerOperation(
-      Owner(), link, [&](CParamLoggerSession& session) { return session.ReadDeviceInfo(info); });
+      CommandOwner(), link, [&](CParamLoggerSession& session) { return session.ReadDeviceInfo(info); });
   return FinishLogger(outcome, result);
 }
 
 cmdResult_S* CGPSCmdObj::ResetDevice(int32_t comPort) {
   static cmdResult_S outcome;
-  Reset(outcome);
-  const int32_t result = RunLoggerOperation(Owner(), LoggerLinkSettings{false, comPort},
+  ResetOutcome(outcome);
+  const int32_t result = RunLoggerOperation(CommandOwner(), LoggerLinkSettings{false, comPort},
                                             [](CParamLoggerSession& session) { return session.ClearLog(); });
   return FinishLogger(outcome, result);
 }
@@ -168,7 +147,14 @@ cmdResult_S* CGPSCmdObj::Cmd_gpsReadDeviceLog(utJsonValue_C*) {
   return &outcome;
 }
 
-cmdResult_S* CGPSCmdObj::Cmd_gpsClearDeviceLog(utJsonValue_C*) { return Instance().ClearDeviceLog(); }
+cmdResult_S* CGPSCmdObj::Cmd_gpsClearDeviceLog(utJsonValue_C*) {
+  // A replayed erase asks first, as the menu command does; No leaves the logger alone.
+  static cmdResult_S outcome;
+  if (XMessageBox(CommandOwner(), LoadLangString(IDS_CLEAR_ALL_DATA_ASK).GetStr(), u"Velorit", XMB::kYesNo) !=
+      XMB::kIdYes)
+    return &ResetOutcome(outcome);
+  return Instance().ClearDeviceLog();
+}
 
 cmdResult_S* CGPSCmdObj::Cmd_gpsConfigDevice(utJsonValue_C*) {
   static cmdResult_S outcome;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "utWString.h"
+
+// The texts and choices of the route and placemark property dialogs.
+
+inline constexpr int32_t kLineWidthMin = 1;
+inline constexpr int32_t kLineWidthMax = 8;
+inline constexpr int32_t kPlaceMarkCategories = 9;
+
+// "<value> <unit>" of a route length in the distance unit (0 metric, 1 imperial); "--" for the
+// value of a negative length. Sets the program's distance system to the unit.
+utWString_C LineDistanceText(double km, int32_t distanceUnit);
+// A latitude (kind 2) or longitude (kind 1): decimal degrees with six decimals and a degree sign
+// for a coordinate form other than 0, else degrees, minutes, seconds and the hemisphere letter.
+utWString_C PlaceMarkAngleText(double degrees, int32_t kind, int32_t latLongUnit);
+// "<value> <unit>" of an altitude in metres or feet by the distance unit (sets the system too).
+utWString_C PlaceMarkAltitudeText(double metres, int32_t distanceUnit);
+
+// The width OK stores: the chosen item's (index + 1), or, with none chosen, the record's own width
+// brought into 1 to 8, so a record never leaves with width 0.
+int32_t ChosenLineWidth(int32_t selectedIndex, int32_t recordWidth);
+// The category OK stores: the chosen item's, or the record's own when none is chosen (never -1).
+int32_t ChosenPlaceMarkCategory(int32_t selectedCategory, int32_t recordCategory);

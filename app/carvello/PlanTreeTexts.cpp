@@ -1,0 +1,35 @@
+#include "PlanTreeTexts.h"
+
+#include "CPlanProject.h"
+#include "PlanDeviceLabels.h"
+
+namespace {
+
+utWString_C Joined(const utWString_C& name, const utWString_C& label) {
+  utWString_C text(name);
+  text.Append(label);
+  return text;
+}
+
+}  // namespace
+
+utWString_C RouteItemText(CPlanRoute* route) { return Joined(route->GetName(), GetRouteDeviceLabel(route)); }
+
+utWString_C PlaceMarkItemText(CPlaceMark* placeMark) {
+  return Joined(placeMark->GetName(), GetPlaceMarkDeviceLabel(placeMark, true));
+}
+
+void RelabelProjectRoutes(CPlanProject& project, const std::function<void(CPlanRoute*, const utWString_C&)>& label) {
+  project.m_bRenumber = true;
+  for (const auto& route : project.m_routes) label(route.get(), RouteItemText(route.get()));
+}
+
+utWString_C NewProjectNamer::Next(const std::function<bool(const utWString_C&)>& taken) {
+  const utWString_C base(u"New Project");
+  utWString_C name(base);
+  while (taken(name)) {
+    Format(name, u"%s%d", base.GetStr(), m_counter);
+    ++m_counter;
+  }
+  return name;
+}

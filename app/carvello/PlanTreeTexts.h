@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "utWString.h"
+
+class CPlaceMark;
+class CPlanProject;
+class CPlanRoute;
+
+// Item texts of the project tree: a route's name with its logger point range, "Route(4 - 13)",
+// and a placemark's name with its slot label, "Home(A)" (nothing after a placemark without room).
+utWString_C RouteItemText(CPlanRoute* route);
+utWString_C PlaceMarkItemText(CPlaceMark* placeMark);
+
+// Marks the project's numbering stale once and gives the new text of each of its routes in list
+// order, so that a change renumbers the project once, not once per route.
+void RelabelProjectRoutes(CPlanProject& project, const std::function<void(CPlanRoute*, const utWString_C&)>& label);
+
+// The name of a new project: "New Project" while no listed project bears it, else "New Project"
+// followed by the program-wide counter, which starts at 2 and counts on at every name it tries.
+class NewProjectNamer {
+ public:
+  utWString_C Next(const std::function<bool(const utWString_C&)>& taken);
+  int32_t Counter() const { return m_counter; }
+
+ private:
+  int32_t m_counter = 2;
+};

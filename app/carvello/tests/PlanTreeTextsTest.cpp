@@ -1,0 +1,56 @@
+#include "PlanTreeTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "PlanFixture.h"
+
+namespace {
+
+std::u16string Str(const utWString_C& text) { return std::u16string(text.GetStr(), text.GetLength()); }
+
+TEST(NewProjectNamer, TakenNamesGetTheCounterWhichCountsOn) {
+  NewProjectNamer namer;
+  std::set<std::u16string> taken;
+  auto isTaken = [&taken](const utWString_C& name) { return taken.count(Str(name)) > 0; };
+  EXPECT_EQ(Str(namer.Next(isTaken)), u"New Project");
+  taken = {u"New Project"};
+  EXPECT_EQ(Str(namer.Next(isTaken)), u"New Project2");
+  taken = {u"New Project", u"New Project2"};
+  EXPECT_EQ(namer.Counter(), 3);
+  EXPECT_EQ(Str(namer.Next(isTaken)), u"New Project3");
+  taken = {u"New Project2"};
+  EXPECT_EQ(Str(namer.Next(isTaken)), u"New Project") << "the plain name once it is free";
+  taken = {u"New Project", u"New Project4"};
+  EXPECT_EQ(Str(namer.Next(isTaken)), u"New Project5") << "the counter never goes back";
+}
+
+using PlanTreeTextsTest = PlanFixture;
+
+TEST_F(PlanTreeTextsTest, RoutesAndPlaceMarksShowTheirLoggerPlaces) {
+  CPlanProject* project = CreatePlanProject(g_planProjects, utWString_C(u"Alps"));
+  CPlanRoute* route = MakeRoute(project, 5);
+  route->SetName(utWString_C(u"Pass"));
+  CPlaceMark* home = project->AddPlaceMark(utWString_C(u"Home"), nullptr, 0.0, 0.0, 0.0);
+  EXPECT_EQ(Str(PlaceMarkItemText(home)), u"Home(A)");
+  EXPECT_EQ(Str(RouteItemText(route)), u"Pass(1 - 5)");
+}
+
+TEST_F(PlanTreeTextsTest, RelabellingRenumbersOnceAndLabelsEachRoute) {
+  CPlanProject* project = CreatePlanProject(g_planProjects, utWString_C(u"Alps"));
+  for (int i = 0; i < 3; ++i) MakeRoute(project, 4, i * 10.0);
+  project->NumberDevicePoints();
+  std::vector<std::u16string> labels;
+  std::vector<bool> staleWhenLabelled;
+  RelabelProjectRoutes(*project, [&](CPlanRoute*, const utWString_C& text) {
+    labels.push_back(Str(text));
+    staleWhenLabelled.push_back(project->m_bRenumber);
+  });
+  EXPECT_EQ(labels, (std::vector<std::u16string>{u"Route(1 - 4)", u"Route(6 - 9)", u"Route(11 - 14)"}));
+  EXPECT_EQ(staleWhenLabelled, (std::vector<bool>{false, false, false})) << "numbered before the first label, not again";
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include "CCarvelloApp.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include "CMainFrame.h"
+#include "CRegistrySetting.h"
+#include "CarvelloHubCodes.h"
+#include "CarvelloStrings.h"
+#include "LangText.h"
+#include "PlanList.h"
+#include "PlannerPrompts.h"
+#include "PlannerWorkspace.h"
+#include "ProjectError.h"
+#include "UserDataFolder.h"
+#include "WorkspaceMgr.h"
+#include "XMessageBox.h"
+#include "cmdMgr.h"
+#include "prjCmdObj.h"
+
+namespace {
+
+constexpr char16_t kWorkspaceProject[] = u"plannerPrj";
+
+utWString_C Wide(const QString& text) { return utWString_C(reinterpret_cast<const char16_t*>(text.utf16())); }
+
+utWString_C WithSlash(const utWString_C& folder) {
+  utWString_C path(folder);
+  if (path.GetLength() == 0 || path.GetStr()[path.GetLength() - 1] != u'/') path.Append(u'/');
+  return path;
+}
+
+}  // namespace
+
+CCarvelloApp& CCarvelloApp::Instance() {
+  static CCarvelloApp app;
+  return app;
+}
+
+utWString_C CCarvelloApp::GetDefaultWorkspace() {
+  utWString_C folder = CRegistrySetting::g_GetWorkspaceLocation();
+  if (folder.GetLength() == 0) {
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty()) documents = QDir::homePath();
+    folder = WithSlash(Wide(documents));
+    folder.Append(u"Carvello_Workspace");
+    CRegistrySetting::g_SetWorkspaceLocation(folder);
+  }
+  return folder;
+}
+
+void CCarvelloApp::OpenCommandJournal() {
+  const utWString_C folder = WithSlash(GetDefaultWorkspace());
+  // The journal lives in the workspace folder, which may not exist yet at the first start.
+  QDir().mkpath(QString::fromUtf16(folder.GetStr(), folder.GetLength()));
+  utWString_C log(folder);
+  log.Append(u"cmdLog.cmd");
+  utWString_C dump(folder);
+  dump.Append(u"dump.log");
+  cmdMgr_C::Instance().Start(log.GetStr(), dump.GetStr());
+}
+
+void CCarvelloApp::InitPrjMgr() {
+  WorkspaceMgr& mgr = WorkspaceMgr::Instance();
+  // The manager makes one folder level only; a fresh home has no data folder yet.
+  const utWString_C data = UserDataFolder(u"Carvello");
+  QDir().mkpath(QString::fromUtf16(data.GetStr(), data.GetLength()));
+  mgr.SetInstallDir(Wide(QCoreApplication::applicationDirPath()), data);
+  mgr.SetWorkspaceFolder(GetDefaultWorkspace());
+  WorkspaceMgr::SetTraceCallback(&CCarvelloApp::DiscardTrace);
+}
+
+void CCarvelloApp::DiscardTrace(const char16_t*) {}
+
+bool CCarvelloApp::InitInstance() {
+  OpenCommandJournal();
+  InitPrjMgr();
+  prjCmdObj_C::Instance().RegisterCommands();
+  SetProjectErrorSink([](const utWString_C& text) {
+    PlannerMessage(nullptr, LangQString(text), XMB::kOk | XMB::kIconStop);
+  });
+
+  m_frame = std::make_unique<CMainFrame>();
+  m_frame->ActivateFrame();
+  m_frame->RefreshTitle();
+
+  int32_t code = 0;
+  WorkspaceMgr::Instance().OpenProject(utWString_C(kWorkspaceProject), code);
+  if (code == WorkspaceMgr::kOpenFailed) {
+    PlannerWorkspace::CreateNewProject(utWString_C(kWorkspaceProject), code);
+    if (code != 0)
+      PlannerMessage(m_frame.get(), LangQString(PlannerWorkspace::CreateFailureText(utWString_C(kWorkspaceProject), code)),
+                     XMB::kOk | XMB::kIconStop);
+  } else if (code != 0) {
+    ShowProjectError(utWString_C(kWorkspaceProject), code);
+    m_frame.reset();
+    return false;
+  }
+  LoadPlanProjects(g_planProjects);
+  GetPrjMsgHub().Broadcast(-1, kHubRefresh, nullptr);
+  return true;
+}
+
+bool CCarvelloApp::SaveAllModified() {
+  if (!m_modified) return true;
+  const int answer = PlannerMessage(m_frame.get(), LangText(IDS_SAVE_CHANGES), XMB::kYesNoCancel | XMB::kIconQuestion);
+  if (answer == XMB::kIdCancel) return false;
+  if (answer == XMB::kIdYes) {
+    const cmdResult_S* result = prjCmdObj_C::Instance().SaveProject();
+    if (!result || result->status != 1) return false;
+  }
+  return true;
+}
+
+int CCarvelloApp::ExitInstance() {
+  m_frame.reset();
+  return 0;
+}
+
+void CCarvelloApp::SetModified(bool modified) {
+  m_modified = modified;
+  if (m_mainFrame) m_mainFrame->RefreshTitle();
+}
+
+void CCarvelloApp::DetachFrame(const CMainFrame* frame) {
+  if (m_mainFrame == frame) m_mainFrame = nullptr;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+#include "utWString.h"
+
+class CMainFrame;
+
+// The planner's application: the start-up steps before the frame shows, the question at exit and
+// the workspace's modified flag, which the frame's title follows.
+class CCarvelloApp {
+ public:
+  static CCarvelloApp& Instance();
+
+  // Journal, workspace manager, frame, workspace project "plannerPrj" and plan list, then the
+  // refresh broadcast. False when the program is to end at once (the project could not be opened
+  // for a reason other than a missing project; its message has been shown).
+  bool InitInstance();
+  // True when the frame may close: nothing unsaved, No, or Yes with a successful save.
+  bool SaveAllModified();
+  // Drops the frame.
+  int ExitInstance();
+
+  bool IsModified() const { return m_modified; }
+  void SetModified(bool modified);
+  // The planner's frame while one exists (each frame enters itself here when made).
+  CMainFrame* MainFrame() const { return m_mainFrame; }
+  void AttachFrame(CMainFrame* frame) { m_mainFrame = frame; }
+  void DetachFrame(const CMainFrame* frame);
+
+  // The setting "Workspace_Location_Planner"; when empty, the documents folder (else the home
+  // folder) + "Carvello_Workspace", which is stored.
+  static utWString_C GetDefaultWorkspace();
+  // Creates the empty "cmdLog.cmd" and "dump.log" in the workspace folder.
+  static void OpenCommandJournal();
+  static void InitPrjMgr();
+  // The workspace manager's trace hook: the planner keeps no trace.
+  static void DiscardTrace(const char16_t* text);
+
+ private:
+  CCarvelloApp() = default;
+
+  bool m_modified = false;
+  std::unique_ptr<CMainFrame> m_frame;
+  CMainFrame* m_mainFrame = nullptr;
+};

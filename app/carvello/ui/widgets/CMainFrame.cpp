@@ -1,0 +1,307 @@
+#include "CMainFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "CAboutDlg.h"
+#include "CCarvelloApp.h"
+#include "CGraphDlg.h"
+#include "COptionsDlg.h"
+#include "CPrjTreeCtrl.h"
+#include "CPrjTreeDlg.h"
+#include "CarvelloHubCodes.h"
+#include "CarvelloStrings.h"
+#include "LangText.h"
+#include "LoggerResult.h"
+#include "PlanDeviceCommands.h"
+#include "PlanExport.h"
+#include "PlanImport.h"
+#include "PlanList.h"
+#include "PlannerArtwork.h"
+#include "PlannerPrompts.h"
+#include "SavedWindowPlace.h"
+#include "WaitCursor.h"
+#include "XMessageBox.h"
+#include "cmdMgr.h"
+#include "prjCmdObj.h"
+
+namespace {
+
+constexpr int kSingleRowTop = 450;
+constexpr int kSingleRowBottom = 150;
+constexpr int kTreeBarWidth = 250;
+constexpr int kTreeBarHeight = 400;
+constexpr int kStatusBarMinHeight = 25;
+
+std::filesystem::path PathOf(const QString& text) { return std::filesystem::path(text.toStdU16String()); }
+
+// A page that a view fills later.
+QWidget* EmptyPage(const QString& name, QWidget* parent) {
+  auto* page = new QWidget(parent);
+  page->setObjectName(name);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  return page;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("CMainFrame"));
+  setWindowIcon(PlannerIcon());
+  CCarvelloApp::Instance().AttachFrame(this);
+  CreatePanes();
+  CreateMenus();
+  m_place = new SavedWindowPlace(this, u"CMainFrame");
+  ResetLocalizedResources();
+  RefreshTitle();
+}
+
+CMainFrame::~CMainFrame() { CCarvelloApp::Instance().DetachFrame(this); }
+
+std::pair<int, int> CMainFrame::RowHeights(int height) {
+  if (height <= 600) return {kSingleRowTop, kSingleRowBottom};
+  const int top = height * 5 / 6;
+  return {top, height - top};
+}
+
+void CMainFrame::CreatePanes() {
+  m_rightTabs = new QTabWidget(this);
+  m_rightTabs->setObjectName(QStringLiteral("0xE900"));
+  m_splitter = new QSplitter(Qt::Vertical, m_rightTabs);
+  m_mapPane = EmptyPage(QStringLiteral("131"), m_splitter);
+  m_lowerTabs = new QTabWidget(m_splitter);
+  m_graphPane = new CGraphDlg(m_lowerTabs);
+  m_itineraryPane = EmptyPage(QStringLiteral("138"), m_lowerTabs);
+  m_lowerTabs->addTab(m_graphPane, QString());
+  m_lowerTabs->addTab(m_itineraryPane, QString());
+  m_splitter->addWidget(m_mapPane);
+  m_splitter->addWidget(m_lowerTabs);
+  m_splitter->setChildrenCollapsible(false);
+  m_splitter->installEventFilter(this);
+  m_mapPane->setMinimumHeight(10);
+  m_lowerTabs->setMinimumHeight(kLowerRowMinHeight);
+  m_sharePane = EmptyPage(QStringLiteral("362"), m_rightTabs);
+  m_rightTabs->addTab(m_splitter, QString());
+  m_rightTabs->addTab(m_sharePane, QString());
+  setCentralWidget(m_rightTabs);
+
+  m_treeBar = new QDockWidget(this);
+  m_treeBar->setObjectName(QStringLiteral("32783"));
+  m_treeBar->setAllowedAreas(Qt::LeftDockWidgetArea);
+  m_treeBar->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+  m_treePane = new CPrjTreeDlg(m_treeBar);
+  m_treePane->setMinimumSize(150, 200);
+  m_treeBar->setWidget(m_treePane);
+  addDockWidget(Qt::LeftDockWidgetArea, m_treeBar);
+  resizeDocks({m_treeBar}, {kTreeBarWidth}, Qt::Horizontal);
+  m_treePane->resize(kTreeBarWidth, kTreeBarHeight);
+  m_treePane->Tree()->SetUploadCommand([this] { return UploadCurrentProject(); });
+
+  m_locationInfo = new QLabel(this);
+  m_locationInfo->setObjectName(QStringLiteral("LocationInfo"));
+  statusBar()->addPermanentWidget(m_locationInfo);
+  statusBar()->setMinimumHeight(kStatusBarMinHeight);
+}
+
+void CMainFrame::CreateMenus() {
+  auto add = [this](QMenu* menu, int command, const QString& text, void (CMainFrame::*handler)()) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QString::number(command));
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  QMenu* import = file->addMenu(QStringLiteral("Import"));
+  add(import, kCmdImportGpx, QStringLiteral("GPX File..."), &CMainFrame::OnImportGpx);
+  add(import, kCmdImportKml, QStringLiteral("KML File..."), &CMainFrame::OnImportKml);
+  QMenu* exportMenu = file->addMenu(QStringLiteral("Export"));
+  add(exportMenu, kCmdExportGpx, QStringLiteral("GPX File..."), &CMainFrame::OnExportGpx);
+  add(exportMenu, kCmdExportKml, QStringLiteral("KML File..."), &CMainFrame::OnExportKml);
+  file->addSeparator();
+  add(file, kCmdSyncToDevice, QStringLiteral("Sync To Device..."), &CMainFrame::OnSyncToDevice);
+  add(file, kCmdReadFromDevice, QStringLiteral("Read data from Device..."), &CMainFrame::OnReadFromDevice);
+  file->addSeparator();
+  add(file, kCmdSaveWorkspace, QStringLiteral("&Save Workspace"), &CMainFrame::OnSaveWorkspace);
+  file->addSeparator();
+  QAction* exit = file->addAction(QStringLiteral("E&xit"));
+  exit->setObjectName(QString::number(kCmdExit));
+  connect(exit, &QAction::triggered, this, &QWidget::close);
+  QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+  add(tools, kCmdOptions, QStringLiteral("&Options..."), &CMainFrame::OnOptions);
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  add(help, kCmdAbout, QStringLiteral("&About Carvello..."), &CMainFrame::OnAbout);
+  for (QMenu* menu : {file, exportMenu}) connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+  UpdateCommandStates();
+}
+
+QAction* CMainFrame::Action(int command) const { return findChild<QAction*>(QString::number(command)); }
+
+void CMainFrame::UpdateCommandStates() {
+  Action(kCmdSaveWorkspace)->setEnabled(CCarvelloApp::Instance().IsModified());
+  Action(kCmdExportGpx)->setEnabled(g_pCurrentPlanProject != nullptr);
+  Action(kCmdExportKml)->setEnabled(g_pCurrentPlanProject != nullptr);
+}
+
+void CMainFrame::ActivateFrame() {
+  const std::optional<QRect> saved = m_activated ? std::nullopt : m_place->SavedPlace();
+  if (saved) {
+    setGeometry(*saved);
+    show();
+  } else {
+    showMaximized();
+  }
+  m_activated = true;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  // The rows follow the height the splitter first gets on screen.
+  if (watched == m_splitter && event->type() == QEvent::Resize && !m_rowsSet && m_splitter->isVisible()) {
+    const auto [top, bottom] = RowHeights(m_splitter->height());
+    m_splitter->setSizes({top, bottom});
+    m_rowsSet = true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::RefreshTitle() {
+  QString title = LangText(IDS_APP_TITLE);
+  if (CCarvelloApp::Instance().IsModified()) title += u'*';
+  setWindowTitle(title);
+  UpdateCommandStates();
+}
+
+void CMainFrame::SelectRightPage(int index) {
+  if (index == kMapPage || index == kSharePage) m_rightTabs->setCurrentIndex(index);
+}
+
+void CMainFrame::ResetLocalizedResources() {
+  m_treeBar->setWindowTitle(LangText(IDS_WINDOW_TABS));
+  m_rightTabs->setTabText(kMapPage, LangText(IDS_MAP_PAGE));
+  m_rightTabs->setTabText(kSharePage, LangText(IDS_SHARE_PAGE));
+  m_lowerTabs->setTabText(0, LangText(IDS_ELEVATION));
+  m_lowerTabs->setTabText(1, LangText(IDS_ITINERARY));
+  m_locationInfo->setText(LangText(IDS_LOCATION_INFO));
+  statusBar()->showMessage(LangText(IDS_READY));
+  RefreshTitle();
+}
+
+void CMainFrame::SetMapView(MapViewCommands* view) { m_treePane->Tree()->SetMapView(view); }
+
+void CMainFrame::SetUploadHandler(std::function<void(CPlanProject&)> handler) { m_upload = std::move(handler); }
+
+bool CMainFrame::UploadCurrentProject() {
+  if (!g_pCurrentPlanProject) return true;
+  SelectRightPage(kSharePage);
+  if (m_upload) m_upload(*g_pCurrentPlanProject);
+  return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (CCarvelloApp::Instance().SaveAllModified())
+    event->accept();
+  else
+    event->ignore();
+}
+
+void CMainFrame::OnSaveWorkspace() {
+  const cmdResult_S* result = prjCmdObj_C::Instance().SaveProject();
+  if (result && result->status == 1) CCarvelloApp::Instance().SetModified(false);
+}
+
+void CMainFrame::OnImportGpx() { Import(true); }
+void CMainFrame::OnImportKml() { Import(false); }
+
+void CMainFrame::Import(bool gpx) {
+  m_treePane->Tree()->NewProject();
+  const QString path = PlannerPrompts().openFile(
+      this, gpx ? QStringLiteral("GPX File (*.GPX *.gpx);;All files (*)") : QStringLiteral("KML File (*.KML *.kml);;All files (*)"));
+  if (path.isEmpty() || !g_pCurrentPlanProject) return;
+  std::vector<CPlanRoute*> routes;
+  bool imported = false;
+  {
+    const WaitCursor wait;
+    imported = gpx ? ImportGpxPlan(PathOf(path), *g_pCurrentPlanProject, routes)
+                   : ImportKmlPlan(*g_pCurrentPlanProject, PathOf(path), routes);
+  }
+  if (!imported) {
+    PlannerMessage(this, LangText(gpx ? IDS_GPX_LOAD_FAILED : IDS_KML_LOAD_FAILED), XMB::kOk | XMB::kIconStop);
+    return;
+  }
+  GetPrjMsgHub().Broadcast(-1, kHubRefresh, nullptr);
+  if (gpx) CCarvelloApp::Instance().SetModified(true);
+}
+
+void CMainFrame::OnExportGpx() { Export(kPlanExportGpx); }
+void CMainFrame::OnExportKml() { Export(kPlanExportKml); }
+
+void CMainFrame::Export(int32_t format) {
+  const bool gpx = format == kPlanExportGpx;
+  const QString path = PlannerPrompts().saveFile(
+      this, gpx ? QStringLiteral("GPX File (*.gpx)") : QStringLiteral("KML File (*.kml)"),
+      gpx ? QStringLiteral("gpx") : QStringLiteral("kml"));
+  if (path.isEmpty() || !g_pCurrentPlanProject) return;
+  if (!ExportPlanProjects({g_pCurrentPlanProject}, PathOf(path), format)) {
+    const utWString_C file(reinterpret_cast<const char16_t*>(path.utf16()));
+    PlannerMessage(this, LangText(IDS_EXPORT_FAILED, {file}), XMB::kOk | XMB::kIconStop);
+  }
+}
+
+void CMainFrame::OnSyncToDevice() {
+  if (!g_pCurrentPlanProject) return;
+  const PlanSyncResult result = RunSyncPlanProjectToDevice(*g_pCurrentPlanProject);
+  if (result.Succeeded()) {
+    PlannerMessage(this, QStringLiteral("Successfully synchronize project to device"), XMB::kOk | XMB::kIconInformation);
+    return;
+  }
+  const utWString_C message = PlanSyncMessage(result);
+  if (message.GetLength() > 0) PlannerMessage(this, LangQString(message), XMB::kOk | XMB::kIconStop);
+}
+
+void CMainFrame::OnReadFromDevice() {
+  m_treePane->Tree()->NewProject();
+  if (g_pCurrentPlanProject) {
+    const PlanImportResult result = RunImportPlanFromDevice(*g_pCurrentPlanProject);
+    const utWString_C message = ReadMessage(result);
+    if (message.GetLength() > 0)
+      PlannerMessage(this, LangQString(message),
+                     XMB::kOk | (result.code == LoggerResult::kNoData ? XMB::kIconExclamation : XMB::kIconStop));
+  }
+  GetPrjMsgHub().Broadcast(-1, kHubRefresh, nullptr);
+}
+
+utWString_C CMainFrame::ReadMessage(const PlanImportResult& result) {
+  switch (result.code) {
+    case LoggerResult::kOk:
+    case LoggerResult::kNoConnection:
+    case LoggerResult::kNoValidAnswer:
+    case LoggerResult::kReadFailed:
+    case LoggerResult::kProjectWriteFailed:
+    case LoggerResult::kNoData:
+    case LoggerResult::kHandshakeFailed:
+    case LoggerResult::kDestinationWriteFailed:
+      return PlanImportMessage(result);
+    default:
+      return utWString_C();
+  }
+}
+
+void CMainFrame::OnOptions() {
+  COptionsDlg dialog(this);
+  dialog.exec();
+}
+
+void CMainFrame::OnAbout() {
+  CAboutDlg dialog(this);
+  dialog.exec();
+}

@@ -1,0 +1,143 @@
+#include "CPlannerGraphWnd.h"
+
+#include <QPainter>
+
+#include "CPlanRoute.h"
+#include "CRegistrySetting.h"
+#include "CarvelloHubCodes.h"
+#include "DtedTileCache.h"
+#include "GraphSeriesType.h"
+#include "LangText.h"
+#include "PlanList.h"
+#include "WaitCursor.h"
+#include "duGeometry.h"
+#include "duTruncate.h"
+#include "duUnits.h"
+#include "utList.h"
+#include "vrkLineOps.h"
+#include "vrkObj.h"
+#include "vrkWayPointOps.h"
+
+namespace {
+
+constexpr QRgb kTitleColor = qRgb(30, 30, 30);
+
+}  // namespace
+
+CPlannerGraphWnd::CPlannerGraphWnd(QWidget* parent) : CGraphWnd(CRegistrySetting::g_GetDistanceUnit(), parent) {
+  SetSeriesValue(0, kGraphEarthElevation);
+  SetSeriesValue(1, kGraphNone);
+  m_listenerId = GetPrjMsgHub().Register(&CPlannerGraphWnd::OnHubMessage, this);
+}
+
+CPlannerGraphWnd::~CPlannerGraphWnd() { GetPrjMsgHub().Unregister(m_listenerId); }
+
+void CPlannerGraphWnd::Clear() {
+  SetData(nullptr, false);
+  SetDirty();
+}
+
+void CPlannerGraphWnd::BuildSeries() {
+  if (!m_dirty) return;
+  const WaitCursor wait;
+  m_dirty = false;
+  m_sizeChanged = true;
+  m_rows.clear();
+  m_placemarks.clear();
+  ResetRanges();
+  if (vrkLine_C* line = GetLine()) {
+    utList_C<vrkWayPoint_C*> waypoints;
+    vrkLine::GetWayPoints(line, waypoints, false, -1);
+    m_rows.reserve(static_cast<size_t>(waypoints.GetCount()));
+    double km = 0.0;
+    const vrkWayPoint_C* previous = nullptr;
+    for (utListNode_S* pos = waypoints.GetHeadPosition(); pos;) {
+      vrkWayPoint_C* w = utList_C<vrkWayPoint_C*>::GetNext(pos);
+      if (previous) km += CoordinateDistanceKm(vrkWayPoint::GetCoordinate(previous), vrkWayPoint::GetCoordinate(w));
+      previous = w;
+      GraphRow_S& row = m_rows.emplace_back();
+      row.distance = TruncToInt64(duUnits_C::Instance().KmToDisplayOrSame(km * 1000.0));
+      row.pointFlags = m_rows.size() == 1 ? 1 : 0;
+      row.waypoint = w;
+      row.groundElevation = GetDtedElevation(w->lat, w->lon);
+      const int32_t index = static_cast<int32_t>(m_rows.size() - 1);
+      for (int s = 0; s < 2; ++s) {
+        bool missing = false;
+        row.value[s] = GetSeriesValue(SeriesType(s), index, 0.0, w->alt, 0.0, missing);
+        row.missing[s] = missing ? 1 : 0;
+        TakeInRange(s, row.value[s]);
+      }
+    }
+    if (!m_rows.empty()) m_rows.back().pointFlags = 1;
+    ChooseAxisScale();
+  }
+  BuildYLabels();
+  Layout();
+}
+
+QString CPlannerGraphWnd::TitleText() const {
+  if (!GetLine() || !m_route) return {};
+  utWString_C number;
+  utWString_C unit;
+  duUnits_C::Instance().FormatDistance(vrkLine::GetTotalDistance(GetLine()), number, unit, false);
+  return QStringLiteral("%1 (%2 %3)").arg(LangQString(m_route->GetName()), LangQString(number), LangQString(unit));
+}
+
+void CPlannerGraphWnd::DrawAxisTitle(const QRect& rect, QPainter& painter) {
+  const QString title = TitleText();
+  if (title.isEmpty()) return;
+  painter.setPen(QColor::fromRgb(kTitleColor));
+  painter.drawText(rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, title);
+}
+
+void CPlannerGraphWnd::OnCursorMoved(vrkWayPoint_C* waypoint, int32_t) {
+  GetPrjMsgHub().Broadcast(m_listenerId, kHubGraphPointChanged, &waypoint);
+  utHubPosition_S position{waypoint, waypoint ? waypoint->lon : 0.0, waypoint ? waypoint->lat : 0.0};
+  GetPrjMsgHub().Broadcast(m_listenerId, kHubShowPosition, &position);
+}
+
+int32_t CPlannerGraphWnd::OnHubMessage(int32_t, int32_t code, void* param, void* user) {
+  static_cast<CPlannerGraphWnd*>(user)->OnHub(code, param);
+  return 0;
+}
+
+void CPlannerGraphWnd::OnHub(int32_t code, void* param) {
+  switch (code) {
+    case kHubPlaceMarkSelected:
+    case kHubCurrentPlanChanged:
+      Clear();
+      break;
+    case kHubRouteSelected: {
+      if (!param) return;
+      vrkObj_C* object = static_cast<utHubSelection_S*>(param)->object;
+      auto* line = object && object->GetTypeCode() == kVrkLine ? static_cast<vrkLine_C*>(object) : nullptr;
+      m_route = FindPlanRoute(line);
+      if (!m_route) {
+        Clear();
+        break;
+      }
+      vrkLine_C* alongRoad = nullptr;
+      const bool active = m_route->GetAlongRoadLine(alongRoad) && alongRoad;
+      SetDirty();
+      SetData(active ? alongRoad : line, false);
+      break;
+    }
+    case kPrjHubObjectChanged:
+      if (param && static_cast<utHubObjectChange_S*>(param)->kind == kPlanRouteRemovedOrRenamed) {
+        m_route = nullptr;
+        Clear();
+      }
+      SetDirty();
+      break;
+    case kHubDistanceUnitChanged:
+      if (!param) return;
+      duUnits_C::Instance().SetDistanceSystem(*static_cast<int32_t*>(param));
+      SetDistanceSystem(*static_cast<int32_t*>(param));
+      ResetXRange();
+      UpdateControls();
+      break;
+    default:
+      return;
+  }
+  update();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+#include "CGraphWnd.h"
+
+class CPlanRoute;
+
+// The elevation chart of the route last selected: the ground elevation of each point of its line
+// from the elevation tiles against the distance from its start. Follows the project hub from
+// construction to destruction; its cursor tells the map where the point lies.
+class CPlannerGraphWnd : public CGraphWnd {
+  Q_OBJECT
+
+ public:
+  explicit CPlannerGraphWnd(QWidget* parent = nullptr);
+  ~CPlannerGraphWnd() override;
+
+  int32_t ListenerId() const { return m_listenerId; }
+  CPlanRoute* Route() const { return m_route; }
+  const std::vector<GraphRow_S>& Rows() const { return m_rows; }
+  // "<route> (<length> <unit>)" while a route is shown, else empty.
+  QString TitleText() const;
+
+ protected:
+  void BuildSeries() override;
+  void OnCursorMoved(vrkWayPoint_C* waypoint, int32_t row) override;
+  void DrawAxisTitle(const QRect& rect, QPainter& painter) override;
+
+ private:
+  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  void OnHub(int32_t code, void* param);
+  void Clear();
+
+  CPlanRoute* m_route = nullptr;
+  int32_t m_listenerId = 0;
+};

@@ -1,0 +1,537 @@
+#include "CPrjTreeCtrl.h"
+
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+#include "CCarvelloApp.h"
+#include "CarvelloHubCodes.h"
+#include "CarvelloStrings.h"
+#include "LangText.h"
+#include "MapViewCommands.h"
+#include "PlanList.h"
+#include "PlannerArtwork.h"
+#include "PlannerPrompts.h"
+#include "WaitCursor.h"
+#include "WorkspaceMgr.h"
+#include "XMessageBox.h"
+#include "vrkObj.h"
+
+namespace {
+
+constexpr int kObjectRole = Qt::UserRole;
+
+std::u16string Key(const utWString_C& text) { return std::u16string(text.GetStr(), text.GetLength()); }
+utWString_C Wide(const QString& text) { return utWString_C(reinterpret_cast<const char16_t*>(text.utf16())); }
+
+int ProjectImage(const CPlanProject& project) {
+  if (project.GetWebID().GetLength() == 0) return 2;
+  return project.m_bWebDirty ? 10 : 6;
+}
+
+bool IsOfType(const vrkObj_C* object, int32_t type) { return object && object->GetTypeCode() == type; }
+
+// The editor starts on the object's own name, without its logger label, and hands the new text to
+// the tree's rename rules.
+class RenameDelegate : public QStyledItemDelegate {
+ public:
+  explicit RenameDelegate(CPrjTreeCtrl* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (!edit) return QStyledItemDelegate::setEditorData(editor, index);
+    edit->setText(LangQString(m_tree->ItemName(m_tree->ItemOf(index.data(kObjectRole).value<void*>()))));
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (!edit) return;
+    QTreeWidgetItem* item = m_tree->ItemOf(index.data(kObjectRole).value<void*>());
+    if (item) m_tree->ApplyRename(item, Wide(edit->text()));
+  }
+
+ private:
+  CPrjTreeCtrl* m_tree;
+};
+
+}  // namespace
+
+NewProjectNamer& PlannerProjectNamer() {
+  static NewProjectNamer namer;
+  return namer;
+}
+
+CPrjTreeCtrl::CPrjTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
+  setObjectName(QStringLiteral("1429"));
+  setHeaderHidden(true);
+  setColumnCount(1);
+  setRootIsDecorated(false);
+  setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  setItemDelegate(new RenameDelegate(this));
+  setIconSize(QSize(16, 16));
+  connect(this, &QTreeWidget::currentItemChanged, this, [this] {
+    if (!m_rebuilding) OnSelChanged();
+  });
+  m_listenerId = GetPrjMsgHub().Register(&CPrjTreeCtrl::OnHubMessage, this);
+}
+
+CPrjTreeCtrl::~CPrjTreeCtrl() { GetPrjMsgHub().Unregister(m_listenerId); }
+
+void CPrjTreeCtrl::Broadcast(int32_t code, void* param) { GetPrjMsgHub().Broadcast(m_listenerId, code, param); }
+
+int CPrjTreeCtrl::GetItemKind(const QTreeWidgetItem* item) const {
+  const auto found = m_kinds.find(item);
+  return found == m_kinds.end() ? kNoItem : found->second;
+}
+
+void* CPrjTreeCtrl::GetSelectedObject() const {
+  const QTreeWidgetItem* item = currentItem();
+  return item ? item->data(0, kObjectRole).value<void*>() : nullptr;
+}
+
+utWString_C CPrjTreeCtrl::ItemName(const QTreeWidgetItem* item) const {
+  void* object = item ? item->data(0, kObjectRole).value<void*>() : nullptr;
+  switch (GetItemKind(item)) {
+    case kProjectItem:
+      return static_cast<CPlanProject*>(object)->GetName();
+    case kRouteItem:
+      return static_cast<CPlanRoute*>(object)->GetName();
+    case kPlaceMarkItem:
+      return static_cast<CPlaceMark*>(object)->GetName();
+    default:
+      return utWString_C();
+  }
+}
+
+QTreeWidgetItem* CPrjTreeCtrl::ItemOf(const void* object) const {
+  const auto found = m_items.find(object);
+  return found == m_items.end() ? nullptr : found->second;
+}
+
+QTreeWidgetItem* CPrjTreeCtrl::AddItem(QTreeWidgetItem* parent, int kind, void* object, int image,
+                                       const utWString_C& text) {
+  auto* item = new QTreeWidgetItem;
+  item->setText(0, LangQString(text));
+  m_kinds[item] = kind;
+  item->setData(0, kObjectRole, QVariant::fromValue(object));
+  item->setIcon(0, PrjTreeImages()[static_cast<size_t>(image)]);
+  if (kind != kRootItem) item->setFlags(item->flags() | Qt::ItemIsEditable);
+  if (parent) parent->addChild(item);
+  if (object) m_items[object] = item;
+  return item;
+}
+
+void CPrjTreeCtrl::SetBold(QTreeWidgetItem* item, bool bold) {
+  if (!item) return;
+  QFont font = item->font(0);
+  font.setBold(bold);
+  item->setFont(0, font);
+}
+
+QTreeWidgetItem* CPrjTreeCtrl::CurrentProjectItem() const { return ItemOf(g_pCurrentPlanProject); }
+
+void CPrjTreeCtrl::Forget(QTreeWidgetItem* item) {
+  while (item->childCount() > 0) Forget(item->child(0));
+  m_items.erase(item->data(0, kObjectRole).value<void*>());
+  m_kinds.erase(item);
+  delete item;
+}
+
+void CPrjTreeCtrl::RebuildTree() {
+  m_rebuilding = true;
+  clear();
+  m_items.clear();
+  m_kinds.clear();
+  m_projectNames.clear();
+  if (!WorkspaceMgr::Instance().GetActiveProject()) {
+    m_rebuilding = false;
+    return;
+  }
+  if (g_planProjects.empty()) CreatePlanProject(g_planProjects, utWString_C(u"New Project"));
+  QTreeWidgetItem* root =
+      AddItem(nullptr, kRootItem, nullptr, 0,
+              FormatLangString(LoadLangString(IDS_PROJECT_TREE).GetStr(), {static_cast<int32_t>(g_planProjects.size())}));
+  QTreeWidgetItem* last = nullptr;
+  QTreeWidgetItem* current = nullptr;
+  for (const auto& owned : g_planProjects) {
+    CPlanProject* project = owned.get();
+    if (!g_pCurrentPlanProject) g_pCurrentPlanProject = project;
+    m_projectNames.insert(Key(project->GetName()));
+    last = AddItem(root, kProjectItem, project, ProjectImage(*project), project->GetName());
+    for (const auto& route : project->m_routes) {
+      QTreeWidgetItem* routeItem =
+          AddItem(last, kRouteItem, route.get(), route->m_bAlongRoad ? 5 : 4, RouteItemText(route.get()));
+      for (CPlaceMark* placeMark : route->GetPlaceMarks())
+        AddItem(routeItem, kPlaceMarkItem, placeMark, 7, PlaceMarkItemText(placeMark));
+    }
+    project->SortPlaceMarks();
+    for (const auto& placeMark : project->m_placeMarks)
+      if (!placeMark->m_pRoute) AddItem(last, kPlaceMarkItem, placeMark.get(), 3, PlaceMarkItemText(placeMark.get()));
+    if (project == g_pCurrentPlanProject) {
+      current = last;
+      SetBold(current, true);
+    }
+  }
+  // The whole tree goes in at once: the view hears of one new row, not of every item.
+  addTopLevelItem(root);
+  root->setExpanded(true);
+  if (last) last->setExpanded(true);
+  m_rebuilding = false;
+  if (current) {
+    current->setExpanded(true);
+    setCurrentItem(current);
+  }
+}
+
+void CPrjTreeCtrl::OnSelChanged() {
+  QTreeWidgetItem* item = currentItem();
+  if (!item) return;
+  const WaitCursor wait;
+  const int kind = GetItemKind(item);
+  if (kind == kRootItem) {
+    const QString workspaceProject = LangQString(WorkspaceMgr::Instance().GetProjectName());
+    for (int i = 0; i < item->childCount(); ++i) {
+      if (item->child(i)->text(0) == workspaceProject) {
+        setCurrentItem(item->child(i));
+        break;
+      }
+    }
+    return;
+  }
+  QTreeWidgetItem* projectItem = item;
+  while (projectItem && GetItemKind(projectItem) != kProjectItem) projectItem = projectItem->parent();
+  if (!projectItem) return;
+  auto* project = static_cast<CPlanProject*>(projectItem->data(0, kObjectRole).value<void*>());
+  if (project != g_pCurrentPlanProject) {
+    SetBold(CurrentProjectItem(), false);
+    SetBold(projectItem, true);
+    projectItem->setExpanded(true);
+    g_pCurrentPlanProject = project;
+    Broadcast(kHubCurrentPlanChanged, nullptr);
+  }
+  void* object = item->data(0, kObjectRole).value<void*>();
+  if (kind == kPlaceMarkItem) {
+    utHubSelection_S selection{static_cast<CPlaceMark*>(object)->m_pPOI, 1};
+    Broadcast(kHubPlaceMarkSelected, &selection);
+  } else if (kind == kRouteItem) {
+    item->setExpanded(true);
+    utHubSelection_S selection{static_cast<CPlanRoute*>(object)->m_pLine, 1};
+    Broadcast(kHubRouteSelected, &selection);
+  }
+}
+
+void CPrjTreeCtrl::NewProject() {
+  const utWString_C name = PlannerProjectNamer().Next([this](const utWString_C& n) { return m_projectNames.count(Key(n)) > 0; });
+  if (CPlanProject* project = CreatePlanProject(g_planProjects, name)) g_pCurrentPlanProject = project;
+  RebuildTree();
+  CCarvelloApp::Instance().SetModified(true);
+  Broadcast(kHubCurrentPlanChanged, nullptr);
+}
+
+void CPrjTreeCtrl::RemoveCurrentProject() {
+  if (g_pCurrentPlanProject) RemovePlanProject(g_planProjects, g_pCurrentPlanProject);
+  g_pCurrentPlanProject = nullptr;
+  RebuildTree();
+  CCarvelloApp::Instance().SetModified(true);
+  Broadcast(kHubCurrentPlanChanged, nullptr);
+}
+
+void CPrjTreeCtrl::AskRemoveCurrentProject() {
+  if (PlannerMessage(this, LangText(IDS_REMOVE_PROJECT_ASK), XMB::kYesNo | XMB::kIconQuestion) == XMB::kIdYes)
+    RemoveCurrentProject();
+}
+
+bool CPrjTreeCtrl::UploadCurrentProject() { return m_upload ? m_upload() : false; }
+
+bool CPrjTreeCtrl::ApplyRename(QTreeWidgetItem* item, const utWString_C& text) {
+  const int kind = GetItemKind(item);
+  if (kind < kProjectItem) return false;
+  if (text.GetLength() == 0) {
+    QTimer::singleShot(0, this, [this] {
+      if (QTreeWidgetItem* selected = currentItem()) editItem(selected);
+    });
+    return false;
+  }
+  if (LangQString(text) == LangQString(ItemName(item))) return false;
+  if (m_projectNames.count(Key(text)) > 0) return false;
+  void* object = item->data(0, kObjectRole).value<void*>();
+  if (kind == kProjectItem) {
+    auto* project = static_cast<CPlanProject*>(object);
+    m_projectNames.erase(Key(project->GetName()));
+    project->SetName(text);
+    m_projectNames.insert(Key(text));
+    item->setText(0, LangQString(text));
+  } else if (kind == kPlaceMarkItem) {
+    auto* placeMark = static_cast<CPlaceMark*>(object);
+    placeMark->SetName(text);
+    item->setText(0, LangQString(PlaceMarkItemText(placeMark)));
+    utHubObjectChange_S change{kPlanObjectChanged, placeMark->m_pPOI, 0};
+    Broadcast(kPrjHubObjectChanged, &change);
+  } else {
+    auto* route = static_cast<CPlanRoute*>(object);
+    route->SetName(text);
+    item->setText(0, LangQString(RouteItemText(route)));
+    utHubObjectChange_S change{kPlanRouteRemovedOrRenamed, route->m_pLine, 0};
+    Broadcast(kPrjHubObjectChanged, &change);
+  }
+  CCarvelloApp::Instance().SetModified(true);
+  return true;
+}
+
+void CPrjTreeCtrl::RelabelRoutes() {
+  if (!g_pCurrentPlanProject) return;
+  RelabelProjectRoutes(*g_pCurrentPlanProject, [this](CPlanRoute* route, const utWString_C& text) {
+    if (QTreeWidgetItem* item = ItemOf(route)) item->setText(0, LangQString(text));
+  });
+}
+
+bool CPrjTreeCtrl::AddRouteItem(vrkLine_C* line) {
+  CPlanRoute* route = FindPlanRoute(line);
+  QTreeWidgetItem* projectItem = CurrentProjectItem();
+  if (!route || !projectItem) return false;
+  g_pCurrentPlanProject->m_bRenumber = true;
+  setCurrentItem(AddItem(projectItem, kRouteItem, route, route->m_bAlongRoad ? 5 : 4, RouteItemText(route)));
+  return true;
+}
+
+bool CPrjTreeCtrl::UpdateRouteLabel(vrkLine_C* line) {
+  CPlanRoute* route = FindPlanRoute(line);
+  if (!route || !g_pCurrentPlanProject) return false;
+  g_pCurrentPlanProject->m_bRenumber = true;
+  QTreeWidgetItem* item = ItemOf(route);
+  if (!item) return false;
+  item->setText(0, LangQString(RouteItemText(route)));
+  return true;
+}
+
+QTreeWidgetItem* CPrjTreeCtrl::FillRoutePlacemarks(CPlanRoute* route, CPlaceMark* placeMark) {
+  QTreeWidgetItem* routeItem = ItemOf(route);
+  if (!routeItem) return nullptr;
+  while (routeItem->childCount() > 0) Forget(routeItem->child(0));
+  QTreeWidgetItem* made = nullptr;
+  for (CPlaceMark* p : route->GetPlaceMarks()) {
+    QTreeWidgetItem* item = AddItem(routeItem, kPlaceMarkItem, p, 7, PlaceMarkItemText(p));
+    if (p == placeMark) made = item;
+  }
+  return made;
+}
+
+bool CPrjTreeCtrl::AddPlacemarkItem(vrkPOI_C* poi) {
+  CPlaceMark* placeMark = FindPlaceMark(poi);
+  QTreeWidgetItem* projectItem = CurrentProjectItem();
+  if (!placeMark || (!projectItem && !placeMark->m_pRoute)) return false;
+  QTreeWidgetItem* item = placeMark->m_pRoute
+                              ? FillRoutePlacemarks(placeMark->m_pRoute, placeMark)
+                              : AddItem(projectItem, kPlaceMarkItem, placeMark, 3, PlaceMarkItemText(placeMark));
+  if (!item) return false;
+  setCurrentItem(item);
+  return true;
+}
+
+bool CPrjTreeCtrl::UpdatePlacemarkItem(vrkPOI_C* poi) {
+  CPlaceMark* placeMark = FindPlaceMark(poi);
+  QTreeWidgetItem* item = ItemOf(placeMark);
+  if (!placeMark || !item) return false;
+  const QString text = LangQString(PlaceMarkItemText(placeMark));
+  if (item->text(0) != text) item->setText(0, text);
+  QTreeWidgetItem* parentItem = item->parent();
+  CPlanRoute* parentRoute = GetItemKind(parentItem) == kRouteItem
+                                ? static_cast<CPlanRoute*>(parentItem->data(0, kObjectRole).value<void*>())
+                                : nullptr;
+  if (parentRoute != placeMark->m_pRoute) {
+    Forget(item);
+    if (placeMark->m_pRoute) {
+      item = FillRoutePlacemarks(placeMark->m_pRoute, placeMark);
+    } else if (QTreeWidgetItem* projectItem = CurrentProjectItem()) {
+      item = AddItem(projectItem, kPlaceMarkItem, placeMark, 3, PlaceMarkItemText(placeMark));
+    } else {
+      item = nullptr;
+    }
+  }
+  if (item) setCurrentItem(item);
+  return true;
+}
+
+bool CPrjTreeCtrl::SelectRouteItem(vrkLine_C* line) {
+  QTreeWidgetItem* item = ItemOf(FindPlanRoute(line));
+  if (!item) return false;
+  setCurrentItem(item);
+  return true;
+}
+
+bool CPrjTreeCtrl::SelectPlacemarkItem(vrkPOI_C* poi) {
+  QTreeWidgetItem* item = ItemOf(FindPlaceMark(poi));
+  if (!item) return false;
+  setCurrentItem(item);
+  return true;
+}
+
+void CPrjTreeCtrl::RebuildKeepRoute() {
+  QTreeWidgetItem* selected = currentItem();
+  void* route = nullptr;
+  if (GetItemKind(selected) == kPlaceMarkItem && GetItemKind(selected->parent()) == kRouteItem)
+    route = selected->parent()->data(0, kObjectRole).value<void*>();
+  RebuildTree();
+  if (QTreeWidgetItem* item = ItemOf(route)) {
+    setCurrentItem(item);
+    item->setExpanded(true);
+  }
+}
+
+int32_t CPrjTreeCtrl::OnHubMessage(int32_t, int32_t code, void* param, void* user) {
+  static_cast<CPrjTreeCtrl*>(user)->OnHub(code, param);
+  return 0;
+}
+
+void CPrjTreeCtrl::OnHub(int32_t code, void* param) {
+  switch (code) {
+    case kHubRefresh:
+      RebuildTree();
+      return;
+    case kHubPlaceMarkSelected:
+      if (param && IsOfType(static_cast<utHubSelection_S*>(param)->object, kVrkPOI))
+        SelectPlacemarkItem(static_cast<vrkPOI_C*>(static_cast<utHubSelection_S*>(param)->object));
+      return;
+    case kHubRouteSelected:
+      if (param && IsOfType(static_cast<utHubSelection_S*>(param)->object, kVrkLine))
+        SelectRouteItem(static_cast<vrkLine_C*>(static_cast<utHubSelection_S*>(param)->object));
+      return;
+    case kPrjHubObjectChanged:
+      break;
+    default:
+      return;
+  }
+  if (!param) return;
+  const auto* change = static_cast<const utHubObjectChange_S*>(param);
+  auto* poi = IsOfType(change->object, kVrkPOI) ? static_cast<vrkPOI_C*>(change->object) : nullptr;
+  auto* line = IsOfType(change->object, kVrkLine) ? static_cast<vrkLine_C*>(change->object) : nullptr;
+  switch (change->kind) {
+    case kPlanObjectChanged:
+      if (poi) {
+        UpdatePlacemarkItem(poi);
+        RelabelRoutes();
+        SelectPlacemarkItem(poi);
+      } else if (line) {
+        RelabelRoutes();
+        SelectRouteItem(line);
+      }
+      break;
+    case kPlanRouteAdded:
+      if (line) AddRouteItem(line);
+      break;
+    case kPlanRouteRemovedOrRenamed:
+      RebuildTree();
+      break;
+    case kPlanPlaceMarkAdded:
+      if (poi) {
+        AddPlacemarkItem(poi);
+        RelabelRoutes();
+        SelectPlacemarkItem(poi);
+      }
+      break;
+    case kPlanPlaceMarkRemoved:
+      RebuildKeepRoute();
+      break;
+    default:
+      break;
+  }
+  CCarvelloApp::Instance().SetModified(true);
+}
+
+std::unique_ptr<QMenu> CPrjTreeCtrl::ContextMenuAt(const QPoint& viewportPos) {
+  QTreeWidgetItem* item = itemAt(viewportPos);
+  if (!item) return nullptr;
+  setCurrentItem(item);
+  auto menu = std::make_unique<QMenu>(this);
+  auto add = [this, &menu](int command, const char* text) {
+    QAction* action = menu->addAction(QString::fromLatin1(text));
+    action->setObjectName(QString::number(command));
+    connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+  };
+  switch (GetItemKind(item)) {
+    case kRootItem:
+      menu->setObjectName(QStringLiteral("142"));
+      add(kCmdAddProject, "Add New Project");
+      break;
+    case kProjectItem:
+      menu->setObjectName(QStringLiteral("143"));
+      add(kCmdAddPlacemark, "Add Placemark");
+      add(kCmdAddLine, "Add Line");
+      menu->addSeparator();
+      add(kCmdUploadProject, "Upload Current Project");
+      add(kCmdRemoveProject, "Remove Current Project");
+      break;
+    case kPlaceMarkItem:
+      menu->setObjectName(QStringLiteral("140"));
+      add(kCmdRemovePlacemark, "Remove");
+      menu->addSeparator();
+      add(kCmdPlacemarkProperties, "Properties...");
+      break;
+    case kRouteItem:
+      menu->setObjectName(QStringLiteral("141"));
+      add(kCmdEditLine, "Edit");
+      add(kCmdRemoveRoute, "Remove");
+      menu->addSeparator();
+      add(kCmdRouteProperties, "Properties...");
+      break;
+    default:
+      return nullptr;
+  }
+  return menu;
+}
+
+void CPrjTreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
+  const QPoint global = event->reason() == QContextMenuEvent::Keyboard ? QCursor::pos() : event->globalPos();
+  if (std::unique_ptr<QMenu> menu = ContextMenuAt(viewport()->mapFromGlobal(global))) menu->exec(global);
+  event->accept();
+}
+
+void CPrjTreeCtrl::RunCommand(int command) {
+  const int kind = GetItemKind(currentItem());
+  auto* placeMark = kind == kPlaceMarkItem ? static_cast<CPlaceMark*>(GetSelectedObject()) : nullptr;
+  auto* route = kind == kRouteItem ? static_cast<CPlanRoute*>(GetSelectedObject()) : nullptr;
+  switch (command) {
+    case kCmdAddProject:
+      NewProject();
+      return;
+    case kCmdUploadProject:
+      UploadCurrentProject();
+      return;
+    case kCmdRemoveProject:
+      AskRemoveCurrentProject();
+      return;
+    default:
+      break;
+  }
+  if (!m_map) return;
+  switch (command) {
+    case kCmdAddPlacemark:
+      m_map->PlaceMarker();
+      break;
+    case kCmdAddLine:
+      m_map->StartLine();
+      break;
+    case kCmdAddRoute:
+      m_map->StartRoute();
+      break;
+    case kCmdRemovePlacemark:
+      m_map->RemovePlacemark(placeMark);
+      break;
+    case kCmdPlacemarkProperties:
+      m_map->EditPlacemarkProperties(placeMark);
+      break;
+    case kCmdEditLine:
+      m_map->EditLine(route);
+      break;
+    case kCmdRemoveRoute:
+      m_map->RemoveRoute(route);
+      break;
+    case kCmdRouteProperties:
+      m_map->EditRouteProperties(route);
+      break;
+    default:
+      break;
+  }
+}

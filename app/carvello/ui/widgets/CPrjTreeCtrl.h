@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+#include <set>
+#include <unordered_map>
+
+#include "PlanTreeTexts.h"
+#include "utWString.h"
+
+class CPlaceMark;
+class CPlanProject;
+class CPlanRoute;
+class MapViewCommands;
+class QMenu;
+struct vrkLine_C;
+struct vrkPOI_C;
+
+// The tree of every plan project with its routes and placemarks. Selecting an item makes its
+// project current and reports a placemark or route on the project hub; the tree follows the hub's
+// refreshes, selections and object changes, and renames in place. Registered on the hub from
+// construction to destruction; it never hears its own broadcasts.
+class CPrjTreeCtrl : public QTreeWidget {
+  Q_OBJECT
+
+ public:
+  enum ItemKind_E { kNoItem = 0, kRootItem = 1, kProjectItem = 2, kPlaceMarkItem = 3, kRouteItem = 4 };
+  // Context menu commands; each menu's object name is its menu number.
+  enum Command_E {
+    kCmdRemovePlacemark = 32803,
+    kCmdPlacemarkProperties = 32802,
+    kCmdEditLine = 32807,
+    kCmdRemoveRoute = 32808,
+    kCmdRouteProperties = 32809,
+    kCmdAddProject = 32811,
+    kCmdAddPlacemark = 32812,
+    kCmdAddLine = 32813,
+    kCmdAddRoute = 32814,
+    kCmdRemoveProject = 32815,
+    kCmdUploadProject = 32817,
+  };
+
+  explicit CPrjTreeCtrl(QWidget* parent = nullptr);
+  ~CPrjTreeCtrl() override;
+
+  int32_t ListenerId() const { return m_listenerId; }
+  void SetMapView(MapViewCommands* view) { m_map = view; }
+  // What Upload Current Project runs; false when it has no main window.
+  void SetUploadCommand(std::function<bool()> upload) { m_upload = std::move(upload); }
+
+  void RebuildTree();
+  void NewProject();
+  void RemoveCurrentProject();
+  // Asks string 156 and removes the current project on Yes.
+  void AskRemoveCurrentProject();
+  bool UploadCurrentProject();
+  int GetItemKind(const QTreeWidgetItem* item) const;
+  void* GetSelectedObject() const;
+  QTreeWidgetItem* ItemOf(const void* object) const;
+  // The plan object's own name, without its logger label; empty for the root.
+  utWString_C ItemName(const QTreeWidgetItem* item) const;
+
+  bool AddRouteItem(vrkLine_C* line);
+  bool AddPlacemarkItem(vrkPOI_C* poi);
+  bool UpdateRouteLabel(vrkLine_C* line);
+  bool UpdatePlacemarkItem(vrkPOI_C* poi);
+  QTreeWidgetItem* FillRoutePlacemarks(CPlanRoute* route, CPlaceMark* placeMark);
+  bool SelectRouteItem(vrkLine_C* line);
+  bool SelectPlacemarkItem(vrkPOI_C* poi);
+  void RebuildKeepRoute();
+
+  // Selects the item at a point of the viewport and gives its menu; null on empty space.
+  std::unique_ptr<QMenu> ContextMenuAt(const QPoint& viewportPos);
+  void RunCommand(int command);
+
+  // The rename rules of an item: false refuses the text (the old one stays).
+  bool ApplyRename(QTreeWidgetItem* item, const utWString_C& text);
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  void OnHub(int32_t code, void* param);
+  void OnSelChanged();
+  // A new item, the last child of parent; without parent it is in no tree yet.
+  QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, int kind, void* object, int image, const utWString_C& text);
+  QTreeWidgetItem* CurrentProjectItem() const;
+  void RelabelRoutes();
+  void SetBold(QTreeWidgetItem* item, bool bold);
+  void Forget(QTreeWidgetItem* item);
+  void Broadcast(int32_t code, void* param);
+
+  int32_t m_listenerId = 0;
+  std::unordered_map<const void*, QTreeWidgetItem*> m_items;
+  std::unordered_map<const QTreeWidgetItem*, int> m_kinds;
+  std::set<std::u16string> m_projectNames;
+  MapViewCommands* m_map = nullptr;
+  std::function<bool()> m_upload;
+  bool m_rebuilding = false;
+};
+
+// The program-wide namer of New Project.
+NewProjectNamer& PlannerProjectNamer();

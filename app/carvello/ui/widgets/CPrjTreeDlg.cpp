@@ -1,0 +1,94 @@
+#include "CPrjTreeDlg.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "CPNHyperLinkButton.h"
+#include "CPrjTreeCtrl.h"
+#include "CTempFolder.h"
+#include "CarvelloHubCodes.h"
+#include "CarvelloStrings.h"
+#include "LangText.h"
+#include "PlanList.h"
+#include "PlanMappingList.h"
+#include "PlannerPrompts.h"
+
+namespace {
+
+CPNHyperLinkButton* Link(int id, QWidget* parent) {
+  auto* link = new CPNHyperLinkButton(parent);
+  link->setObjectName(QString::number(id));
+  return link;
+}
+
+// The folder of the mapping lists of this run, removed at exit.
+const std::filesystem::path& MappingFolder() {
+  static CTempFolder folder;
+  return folder.path();
+}
+
+}  // namespace
+
+CPrjTreeDlg::CPrjTreeDlg(QWidget* parent)
+    : QWidget(parent),
+      m_tree(new CPrjTreeCtrl(this)),
+      m_newProject(Link(1273, this)),
+      m_removeProject(Link(1276, this)),
+      m_mappingList(Link(1278, this)),
+      m_upload(Link(1277, this)) {
+  setObjectName(QStringLiteral("359"));
+  setAutoFillBackground(true);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+  auto* line = new QFrame(this);
+  line->setObjectName(QStringLiteral("1079"));
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(0);
+  layout->addWidget(m_tree, 1);
+  layout->addWidget(m_newProject, 0, Qt::AlignLeft);
+  layout->addWidget(m_removeProject, 0, Qt::AlignLeft);
+  layout->addWidget(m_mappingList, 0, Qt::AlignLeft);
+  layout->addWidget(line);
+  layout->addWidget(m_upload, 0, Qt::AlignLeft);
+  connect(m_newProject, &QPushButton::clicked, m_tree, &CPrjTreeCtrl::NewProject);
+  connect(m_removeProject, &QPushButton::clicked, m_tree, &CPrjTreeCtrl::AskRemoveCurrentProject);
+  connect(m_mappingList, &QPushButton::clicked, this, &CPrjTreeDlg::GenerateMappingList);
+  connect(m_upload, &QPushButton::clicked, m_tree, &CPrjTreeCtrl::UploadCurrentProject);
+  m_listenerId = GetPrjMsgHub().Register(&CPrjTreeDlg::OnHubMessage, this);
+  UpdateButtonTexts();
+  m_tree->RebuildTree();
+}
+
+CPrjTreeDlg::~CPrjTreeDlg() { GetPrjMsgHub().Unregister(m_listenerId); }
+
+void CPrjTreeDlg::UpdateButtonTexts() {
+  m_newProject->setText(LangText(IDS_NEW_PROJECT));
+  m_removeProject->setText(LangText(IDS_REMOVE_PROJECT));
+  m_mappingList->setText(LangText(IDS_MAPPING_LIST));
+  m_upload->setText(LangText(IDS_UPLOAD_PROJECT));
+}
+
+QString CPrjTreeDlg::GenerateMappingList() {
+  if (!g_pCurrentPlanProject) return {};
+  const std::filesystem::path& folder = MappingFolder();
+  if (folder.empty()) return {};
+  const std::filesystem::path file = folder / "mapping.txt";
+  if (WriteMappingList(*g_pCurrentPlanProject, file) == kMappingListFileError) return {};
+  const QString path = QString::fromStdU16String(file.u16string());
+  PlannerPrompts().openDocument(path);
+  return path;
+}
+
+int32_t CPrjTreeDlg::OnHubMessage(int32_t, int32_t code, void*, void* user) {
+  if (code != kHubLanguageChanged) return 0;
+  auto* pane = static_cast<CPrjTreeDlg*>(user);
+  pane->UpdateButtonTexts();
+  pane->m_tree->RebuildTree();
+  return 0;
+}

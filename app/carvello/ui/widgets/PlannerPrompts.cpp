@@ -1,0 +1,53 @@
+#include "PlannerPrompts.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QUrl>
+#include <cstdlib>
+
+#include "Environment.h"
+#include "XMessageBox.h"
+
+namespace {
+
+int DesktopMessage(QWidget* parent, const QString& text, uint32_t style) {
+  const uint32_t answer = XMessageBox(parent, reinterpret_cast<const char16_t*>(text.utf16()), u"Carvello", style);
+  return static_cast<int>(answer & 0xFFFF);
+}
+
+QString DesktopOpenFile(QWidget* parent, const QString& filter) {
+  return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+}
+
+QString DesktopSaveFile(QWidget* parent, const QString& filter, const QString& suffix) {
+  QFileDialog dialog(parent, QString(), QString(), filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(suffix);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+void DesktopOpenDocument(const QString& path) {
+  if (std::getenv(platform::env::kNoDesktopOpen)) return;
+  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+PlannerPrompts_S& Current() {
+  static PlannerPrompts_S prompts = DesktopPlannerPrompts();
+  return prompts;
+}
+
+}  // namespace
+
+PlannerPrompts_S DesktopPlannerPrompts() {
+  return {&DesktopMessage, &DesktopOpenFile, &DesktopSaveFile, &DesktopOpenDocument};
+}
+
+void SetPlannerPrompts(const PlannerPrompts_S& prompts) { Current() = prompts; }
+
+const PlannerPrompts_S& PlannerPrompts() { return Current(); }
+
+int PlannerMessage(QWidget* parent, const QString& text, uint32_t style) {
+  return Current().message(parent, text, style);
+}

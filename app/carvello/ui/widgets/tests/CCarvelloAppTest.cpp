@@ -1,0 +1,92 @@
+#include "CCarvelloApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QStandardPaths>
+#include <filesystem>
+#include <fstream>
+
+#include "CMainFrame.h"
+#include "CRegistrySetting.h"
+#include "PlanList.h"
+#include "PlannerUiFixture.h"
+#include "ScopedEnv.h"
+#include "WorkspaceMgr.h"
+
+namespace {
+
+// A first start in an empty home folder.
+class CCarvelloAppTest : public testsupport::QtAppTest {
+ protected:
+  CCarvelloAppTest()
+      : home_("HOME", tempPath().string()),
+        data_("XDG_DATA_HOME", (tempPath() / "data").string()),
+        config_("XDG_CONFIG_HOME", (tempPath() / "config").string()) {
+    InstallCarvelloStrings();
+    RecordedPrompts::Instance().Reset();
+    SetPlannerPrompts(RecordedPrompts::Prompts());
+  }
+  ~CCarvelloAppTest() override {
+    CCarvelloApp::Instance().SetModified(false);
+    CCarvelloApp::Instance().ExitInstance();
+    g_pCurrentPlanProject = nullptr;
+    g_planProjects.clear();
+    WorkspaceMgr::Instance().CloseProject(false);
+    SetPlannerPrompts(DesktopPlannerPrompts());
+  }
+
+  std::filesystem::path Workspace() const {
+    return std::filesystem::path(
+               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdU16String()) /
+           "Carvello_Workspace";
+  }
+
+ private:
+  testsupport::ScopedEnv home_;
+  testsupport::ScopedEnv data_;
+  testsupport::ScopedEnv config_;
+};
+
+TEST_F(CCarvelloAppTest, TheFirstStartStoresTheWorkspaceAndCreatesThePlannerProject) {
+  CCarvelloApp& app = CCarvelloApp::Instance();
+  ASSERT_TRUE(app.InitInstance());
+  const utWString_C stored = CRegistrySetting::g_GetWorkspaceLocation();
+  EXPECT_EQ(std::filesystem::path(std::u16string(stored.GetStr(), stored.GetLength())), Workspace());
+  EXPECT_TRUE(std::filesystem::is_directory(Workspace() / "plannerPrj"));
+  EXPECT_EQ(WorkspaceMgr::Instance().GetProjectName().GetStr(), std::u16string(u"plannerPrj"));
+  ASSERT_NE(app.MainFrame(), nullptr);
+  EXPECT_TRUE(app.MainFrame()->isVisible());
+  EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("Carvello"));
+  EXPECT_EQ(g_planProjects.size(), 1u) << "the tree's refresh made the first plan";
+  EXPECT_TRUE(RecordedPrompts::Instance().messages.empty())
+      << RecordedPrompts::Instance().messages.front().toStdString();
+}
+
+TEST_F(CCarvelloAppTest, TheJournalFilesAreEmptiedAtEachStart) {
+  CCarvelloApp& app = CCarvelloApp::Instance();
+  ASSERT_TRUE(app.InitInstance());
+  for (const char* name : {"cmdLog.cmd", "dump.log"}) {
+    ASSERT_TRUE(std::filesystem::exists(Workspace() / name)) << name;
+    std::ofstream(Workspace() / name) << "left over";
+  }
+  app.ExitInstance();
+  WorkspaceMgr::Instance().CloseProject(false);
+  ASSERT_TRUE(app.InitInstance());
+  for (const char* name : {"cmdLog.cmd", "dump.log"})
+    EXPECT_EQ(testsupport::TempDir::readFile(Workspace() / name).find("left over"), std::string::npos) << name;
+}
+
+// The workspace manager reports every open failure as 15; so does a workspace that is a file, and
+// then the project cannot be created either.
+TEST_F(CCarvelloAppTest, AWorkspaceProjectThatCannotBeCreatedIsShownAndTheStartGoesOn) {
+  std::filesystem::create_directories(tempPath() / "blocked");
+  std::ofstream(tempPath() / "blocked" / "Carvello_Workspace") << "not a folder";
+  CRegistrySetting::g_SetWorkspaceLocation(utWString_C((tempPath() / "blocked" / "Carvello_Workspace").u16string().c_str()));
+  EXPECT_TRUE(CCarvelloApp::Instance().InitInstance());
+  ASSERT_EQ(RecordedPrompts::Instance().messages.size(), 1u);
+  EXPECT_TRUE(RecordedPrompts::Instance().messages[0].startsWith(QStringLiteral("Can not create new project plannerPrj")));
+  EXPECT_NE(CCarvelloApp::Instance().MainFrame(), nullptr);
+  EXPECT_TRUE(g_planProjects.empty());
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include "CMainFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QSplitter>
+#include <QTabWidget>
+#include <algorithm>
+#include <filesystem>
+
+#include "CarvelloHubCodes.h"
+#include "LoggerResult.h"
+#include "PlanList.h"
+#include "PlannerUiFixture.h"
+
+namespace {
+
+const std::filesystem::path kPlanData = CARVELLO_TEST_DATA;
+
+QString PathText(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
+
+class CMainFrameTest : public PlannerUiFixture {
+ protected:
+  CMainFrameTest() { frame.resize(1280, 800); }
+  bool Enabled(int command) const { return frame.Action(command)->isEnabled(); }
+
+  CMainFrame frame;
+};
+
+TEST(CMainFrameRows, TheMapTakesFiveSixthsAbove600) {
+  struct Case {
+    int height, top, bottom;
+  };
+  const Case cases[] = {{400, 450, 150}, {600, 450, 150}, {601, 500, 101}, {720, 600, 120}, {1000, 833, 167}};
+  for (const Case& c : cases) EXPECT_EQ(CMainFrame::RowHeights(c.height), std::make_pair(c.top, c.bottom)) << c.height;
+}
+
+TEST_F(CMainFrameTest, PanesAndTabsAreInPlace) {
+  EXPECT_EQ(frame.RightTabs()->count(), 2);
+  EXPECT_EQ(frame.RightTabs()->tabText(0), QStringLiteral("          Map          "));
+  EXPECT_EQ(frame.LowerTabs()->tabText(0), QStringLiteral("Elevation"));
+  EXPECT_EQ(frame.LowerTabs()->tabText(1), QStringLiteral("Itinerary")) << "the itinerary has a tab of its own";
+  EXPECT_EQ(frame.LocationInfoPane()->text(), QStringLiteral("    Location Info     "));
+  frame.SelectRightPage(1);
+  EXPECT_EQ(frame.RightTabs()->currentIndex(), 1);
+  frame.SelectRightPage(2);
+  EXPECT_EQ(frame.RightTabs()->currentIndex(), 1) << "other pages do nothing";
+}
+
+TEST_F(CMainFrameTest, ExportNeedsACurrentPlanAndSaveAChange) {
+  ASSERT_NE(g_pCurrentPlanProject, nullptr) << "the tree made the first plan";
+  frame.UpdateCommandStates();
+  EXPECT_TRUE(Enabled(CMainFrame::kCmdExportGpx));
+  EXPECT_FALSE(Enabled(CMainFrame::kCmdSaveWorkspace));
+  g_pCurrentPlanProject = nullptr;
+  frame.UpdateCommandStates();
+  EXPECT_FALSE(Enabled(CMainFrame::kCmdExportGpx));
+  EXPECT_FALSE(Enabled(CMainFrame::kCmdExportKml));
+  EXPECT_TRUE(Enabled(CMainFrame::kCmdImportGpx));
+  CCarvelloApp::Instance().SetModified(true);
+  EXPECT_TRUE(Enabled(CMainFrame::kCmdSaveWorkspace));
+  frame.RefreshTitle();
+  EXPECT_EQ(frame.windowTitle(), QStringLiteral("Carvello*"));
+  frame.OnSaveWorkspace();
+  EXPECT_FALSE(CCarvelloApp::Instance().IsModified());
+  EXPECT_FALSE(Enabled(CMainFrame::kCmdSaveWorkspace));
+  EXPECT_EQ(frame.windowTitle(), QStringLiteral("Carvello"));
+}
+
+TEST_F(CMainFrameTest, ACancelledImportLeavesANewEmptyCurrentPlan) {
+  const size_t before = g_planProjects.size();
+  frame.OnImportGpx();
+  ASSERT_EQ(g_planProjects.size(), before + 1);
+  EXPECT_EQ(g_pCurrentPlanProject, g_planProjects.back().get());
+  EXPECT_TRUE(g_pCurrentPlanProject->m_routes.empty());
+  EXPECT_TRUE(prompts().messages.empty());
+}
+
+TEST_F(CMainFrameTest, ImportsFillANewPlanAndMarkTheWorkspace) {
+  struct Case {
+    const char* name;
+    bool gpx;
+    std::filesystem::path file;
+  };
+  const Case cases[] = {
+      {"GPX", true, kPlanData / "gpx" / "bike_gpx.gpx"},
+      {"KML", false, kPlanData / "kml" / "gpx_garmin_extensions-kml_track.kml"},
+  };
+  for (const Case& c : cases) {
+    CCarvelloApp::Instance().SetModified(false);
+    HubLog log;
+    prompts().paths = {PathText(c.file)};
+    const size_t before = g_planProjects.size();
+    c.gpx ? frame.OnImportGpx() : frame.OnImportKml();
+    EXPECT_EQ(g_planProjects.size(), before + 1) << c.name;
+    EXPECT_FALSE(g_pCurrentPlanProject->m_routes.empty()) << c.name;
+    EXPECT_EQ(log.codes.back(), kHubRefresh) << c.name;
+    EXPECT_TRUE(CCarvelloApp::Instance().IsModified()) << c.name << ": the new plan is a change";
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Carvello*")) << c.name;
+  }
+  EXPECT_TRUE(prompts().messages.empty());
+}
+
+TEST_F(CMainFrameTest, AFailedImportSaysSo) {
+  prompts().paths = {PathText(tempPath() / "missing.gpx"), PathText(tempPath() / "missing.kml")};
+  frame.OnImportGpx();
+  frame.OnImportKml();
+  EXPECT_EQ(prompts().messages,
+            (std::vector<QString>{QStringLiteral("Failed to load GPX file!"), QStringLiteral("Failed to load KML file!")}));
+}
+
+TEST_F(CMainFrameTest, ExportWritesTheFileOrNamesTheOneItCouldNotWrite) {
+  MakeRoute(g_pCurrentPlanProject, 3);
+  const std::filesystem::path written = tempPath() / "plan.gpx";
+  const std::filesystem::path unwritable = tempPath() / "no-folder" / "plan.kml";
+  prompts().paths = {PathText(written), PathText(unwritable)};
+  frame.OnExportGpx();
+  EXPECT_TRUE(std::filesystem::exists(written));
+  EXPECT_TRUE(prompts().messages.empty());
+  frame.OnExportKml();
+  ASSERT_EQ(prompts().messages.size(), 1u);
+  EXPECT_TRUE(prompts().messages[0].contains(PathText(unwritable))) << prompts().messages[0].toStdString();
+}
+
+TEST_F(CMainFrameTest, ReadingGivesTheMessageOfEachCode) {
+  struct Case {
+    int32_t code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {LoggerResult::kOk, ""},
+      {LoggerResult::kNoConnection, "Failed to connect GPS module!"},
+      {LoggerResult::kNoValidAnswer, "Write data failed."},
+      {LoggerResult::kReadFailed, "Failed to read data from GPS module!"},
+      {4, ""},
+      {LoggerResult::kProjectWriteFailed, "Failed to write data into current project!"},
+      {LoggerResult::kNoData, "No data in device."},
+      {LoggerResult::kHandshakeFailed, "Switch is not turned on or incompatible GPS device!"},
+      {LoggerResult::kDestinationWriteFailed, "Failed to write destination list into device!"},
+      {LoggerResult::kCancelled, ""},
+  };
+  for (const Case& c : cases) {
+    PlanImportResult result;
+    result.code = c.code;
+    EXPECT_EQ(Q(CMainFrame::ReadMessage(result)), QString::fromLatin1(c.message)) << c.code;
+  }
+}
+
+TEST_F(CMainFrameTest, UploadSelectsTheSharingPageAndHandsOverTheCurrentPlan) {
+  CPlanProject* handed = nullptr;
+  frame.SetUploadHandler([&handed](CPlanProject& project) { handed = &project; });
+  EXPECT_TRUE(frame.UploadCurrentProject());
+  EXPECT_EQ(handed, g_pCurrentPlanProject);
+  EXPECT_EQ(frame.RightTabs()->currentIndex(), CMainFrame::kSharePage);
+}
+
+TEST_F(CMainFrameTest, TheMapRowsFollowTheHeightAtTheFirstShow) {
+  frame.ActivateFrame();
+  ASSERT_TRUE(waitFor([this] { return frame.Splitter()->height() > 0; }));
+  const auto [top, bottom] = CMainFrame::RowHeights(frame.Splitter()->height());
+  const QList<int> sizes = frame.Splitter()->sizes();
+  ASSERT_EQ(sizes.size(), 2);
+  EXPECT_NEAR(sizes[1], std::max(bottom, CMainFrame::kLowerRowMinHeight), 2) << "rows " << top << "/" << bottom;
+  EXPECT_NEAR(sizes[0] + sizes[1], top + bottom, 8);
+}
+
+TEST_F(CMainFrameTest, ClosingUnmodifiedAsksNothing) {
+  frame.show();
+  EXPECT_TRUE(frame.close());
+  EXPECT_TRUE(prompts().messages.empty());
+}
+
+TEST_F(CMainFrameTest, YesWithAFailingSaveKeepsTheWindowAndTheStar) {
+  frame.show();
+  CCarvelloApp::Instance().SetModified(true);
+  EXPECT_EQ(frame.windowTitle(), QStringLiteral("Carvello*"));
+  prompts().answers = {XMB::kIdYes};
+  // The stored project's folder turned into a file: the save cannot copy the project back.
+  std::filesystem::remove_all(tempPath() / "ws" / "plannerPrj");
+  temp().writeFile("ws/plannerPrj", "not a folder");
+  EXPECT_FALSE(frame.close());
+  EXPECT_TRUE(frame.isVisible());
+  EXPECT_EQ(frame.windowTitle(), QStringLiteral("Carvello*"));
+  EXPECT_EQ(prompts().messages.front(), QStringLiteral("Save changes?"));
+  prompts().answers = {XMB::kIdCancel};
+  EXPECT_FALSE(frame.close());
+  prompts().answers = {XMB::kIdNo};
+  EXPECT_TRUE(frame.close());
+}
+
+}  // namespace

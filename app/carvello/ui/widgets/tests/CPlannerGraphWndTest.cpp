@@ -1,0 +1,169 @@
+#include "CPlannerGraphWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <functional>
+#include <cmath>
+
+#include "CGraphDlg.h"
+#include "CarvelloHubCodes.h"
+#include "CRegistrySetting.h"
+#include "PlanList.h"
+#include "PlannerUiFixture.h"
+#include "duGeometry.h"
+#include "duUnits.h"
+#include "vrkWayPointOps.h"
+
+namespace {
+
+// The chart with its cursor callback within reach.
+class ProbeGraph : public CPlannerGraphWnd {
+ public:
+  using CPlannerGraphWnd::OnCursorMoved;
+};
+
+class CPlannerGraphWndTest : public PlannerUiFixture {
+ protected:
+  CPlannerGraphWndTest() {
+    project = CreatePlanProject(g_planProjects, utWString_C(u"Alps"));
+    g_pCurrentPlanProject = project;
+    graph.resize(600, 200);
+  }
+  ~CPlannerGraphWndTest() override { duUnits_C::Instance().SetDistanceSystem(0); }
+
+  static void Select(vrkLine_C* line) {
+    utHubSelection_S selection{line, 1};
+    GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, &selection);
+  }
+  // Paints once, which builds the rows.
+  QImage Paint() {
+    QImage image(graph.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    graph.Paint(painter);
+    return image;
+  }
+  static double Km(const vrkLine_C* line) {
+    utList_C<vrkWayPoint_C*> points;
+    vrkLine::GetWayPoints(line, points, false, -1);
+    const vrkWayPoint_C* first = points.GetHead();
+    const vrkWayPoint_C* last = vrkLine::GetLastWayPoint(line);
+    return CoordinateDistanceKm(vrkWayPoint::GetCoordinate(first), vrkWayPoint::GetCoordinate(last));
+  }
+
+  CPlanProject* project = nullptr;
+  ProbeGraph graph;
+};
+
+TEST_F(CPlannerGraphWndTest, OnePointGivesOneRowMarkedFirstAndLast) {
+  CPlanRoute* route = MakeRoute(project, 1);
+  Select(route->m_pLine);
+  Paint();
+  ASSERT_EQ(graph.Rows().size(), 1u);
+  EXPECT_EQ(graph.Rows()[0].distance, 0);
+  EXPECT_EQ(graph.Rows()[0].pointFlags, 1);
+}
+
+TEST_F(CPlannerGraphWndTest, DistancesAreThousandthsOfTheDisplayUnit) {
+  // 13.49 milli-degrees on the equator are about 1.5 km.
+  CPlanRoute* route = MakeRoute(project, 2, 0.0, 13.49);
+  const double km = Km(route->m_pLine);
+  ASSERT_NEAR(km, 1.5, 0.01);
+  struct Case {
+    const char* name;
+    int32_t unit;
+    int64_t second;
+  };
+  const Case cases[] = {
+      {"metric", 0, static_cast<int64_t>(km * 1000.0)},
+      {"imperial", 1, static_cast<int64_t>(km / 1.609344 * 1000.0)},
+  };
+  for (const Case& c : cases) {
+    int32_t unit = c.unit;
+    GetPrjMsgHub().Broadcast(-1, kHubDistanceUnitChanged, &unit);
+    EXPECT_EQ(duUnits_C::Instance().GetDistanceSystem(), c.unit) << c.name;
+    Select(route->m_pLine);
+    Paint();
+    ASSERT_EQ(graph.Rows().size(), 2u) << c.name;
+    EXPECT_EQ(graph.Rows()[0].distance, 0) << c.name;
+    EXPECT_EQ(graph.Rows()[1].distance, c.second) << c.name;
+    EXPECT_EQ(graph.Rows()[0].pointFlags, 1) << c.name;
+    EXPECT_EQ(graph.Rows()[1].pointFlags, 1) << c.name;
+  }
+}
+
+TEST_F(CPlannerGraphWndTest, AnActiveAlongRoadLineIsChartedUnderTheRoutesName) {
+  CPlanRoute* route = project->CreateRoute(true);
+  route->SetName(utWString_C(u"Pass"));
+  AddPoints(route->m_pLine, 2, 0.0, 1.0);
+  AddPoints(route->m_pAlongRoadLine, 5, 0.0, 1.0);
+  Select(route->m_pLine);
+  EXPECT_EQ(graph.GetLine(), route->m_pAlongRoadLine);
+  Paint();
+  EXPECT_EQ(graph.Rows().size(), 5u);
+  EXPECT_TRUE(graph.TitleText().startsWith(QStringLiteral("Pass (0.4 km)"))) << graph.TitleText().toStdString();
+}
+
+TEST_F(CPlannerGraphWndTest, ARenamedOrRemovedRouteAndOtherSelectionsClearTheChart) {
+  CPlanRoute* route = MakeRoute(project, 3);
+  struct Case {
+    const char* name;
+    std::function<void()> send;
+  };
+  const Case cases[] = {
+      {"12/2", [] {
+         utHubObjectChange_S change{kPlanRouteRemovedOrRenamed, nullptr, 5};
+         GetPrjMsgHub().Broadcast(-1, kPrjHubObjectChanged, &change);
+       }},
+      {"placemark selected", [] { GetPrjMsgHub().Broadcast(-1, kHubPlaceMarkSelected, nullptr); }},
+      {"current plan changed", [] { GetPrjMsgHub().Broadcast(-1, kHubCurrentPlanChanged, nullptr); }},
+      {"a selection of no route", [] { Select(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    Select(route->m_pLine);
+    ASSERT_EQ(graph.GetLine(), route->m_pLine) << c.name;
+    c.send();
+    EXPECT_EQ(graph.GetLine(), nullptr) << c.name;
+    Paint();
+    EXPECT_TRUE(graph.Rows().empty()) << c.name;
+  }
+}
+
+TEST_F(CPlannerGraphWndTest, TheCursorBroadcastsThePointThenItsPosition) {
+  CPlanRoute* route = MakeRoute(project, 3, 121.0 * 1000.0);
+  Select(route->m_pLine);
+  Paint();
+  HubLog log;
+  vrkWayPoint_C* point = graph.Rows()[1].waypoint;
+  struct Heard {
+    vrkWayPoint_C* point = nullptr;
+    utHubPosition_S position;
+  } heard;
+  const int32_t listener = GetPrjMsgHub().Register(
+      [](int32_t, int32_t code, void* param, void* user) -> int32_t {
+        auto* h = static_cast<Heard*>(user);
+        if (code == kHubGraphPointChanged) h->point = *static_cast<vrkWayPoint_C**>(param);
+        if (code == kHubShowPosition) h->position = *static_cast<utHubPosition_S*>(param);
+        return 0;
+      },
+      &heard);
+  graph.OnCursorMoved(point, 1);
+  EXPECT_EQ(log.codes, (std::vector<int32_t>{kHubGraphPointChanged, kHubShowPosition}));
+  EXPECT_EQ(log.senders[0], graph.ListenerId());
+  EXPECT_EQ(heard.point, point);
+  EXPECT_EQ(heard.position.point, point);
+  EXPECT_DOUBLE_EQ(heard.position.longitude, point->lon);
+  EXPECT_DOUBLE_EQ(heard.position.latitude, point->lat);
+  GetPrjMsgHub().Unregister(listener);
+}
+
+TEST_F(CPlannerGraphWndTest, ThePaneSetsItsButtonTextsAndHandsThemToTheChart) {
+  CGraphDlg pane;
+  EXPECT_EQ(pane.ZoomInButton()->text(), QStringLiteral("Zoom In "));
+  EXPECT_EQ(pane.ZoomOutButton()->text(), QStringLiteral("Zoom Out"));
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include "CPlacemarkPropDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <string>
+
+#include "CPlannerGraphWnd.h"
+#include "CRegistrySetting.h"
+#include "PlanList.h"
+#include "CarvelloHubCodes.h"
+#include "DtedTileCache.h"
+#include "PlanFixture.h"
+#include "QtAppTest.h"
+#include "TestHttpServer.h"
+
+namespace {
+
+// The one QApplication of the test program, for a fixture that is not a widget test.
+struct QtApp : testsupport::QtAppTest {
+  using QtAppTest::app;
+};
+
+// Every sample of the served tile holds 200 plus its row.
+std::string TileBytes() {
+  std::string bytes;
+  for (int32_t i = 0; i < DtedTileCache::kSamples; ++i) {
+    const uint16_t v = static_cast<uint16_t>(200 + i / 120);
+    bytes.push_back(static_cast<char>(v & 0xff));
+    bytes.push_back(static_cast<char>(v >> 8));
+  }
+  return bytes;
+}
+
+// A served tile of the elevation tiles at fifty degrees east, where no other test asks for one.
+class ElevationTileTest : public PlanFixtureOn<testsupport::WebServiceTest> {
+ protected:
+  ElevationTileTest() { QtApp::app(); }
+
+  void ServeTileAt(double latitude, double longitude) {
+    DtedCell_S cell;
+    ASSERT_TRUE(FindDtedCell(latitude, longitude, cell));
+    const std::u16string tile = cell.TilePath();
+    server_.Serve("/DTED/" + std::string(tile.begin(), tile.end()), testsupport::ServedReply(200, TileBytes()));
+    SetSetting(u"DtedServerAddress", server_.HttpBase());
+  }
+};
+
+TEST_F(ElevationTileTest, TheAltitudeComesFromTheServedTileIntoTheCopy) {
+  // Fifty degrees east, where no other test asks for a tile.
+  const double latitude = 0.05;
+  const double longitude = 50.05;
+  ServeTileAt(latitude, longitude);
+  DtedCell_S cell;
+  FindDtedCell(latitude, longitude, cell);
+  const int32_t expected = 200 + cell.sample / 120;
+
+  struct Case {
+    int32_t unit;
+    QString text;
+  };
+  const Case cases[] = {
+      {0, QStringLiteral("%1 m").arg(expected)},
+      {1, QStringLiteral("%1 ft").arg(static_cast<int>(expected * 3.2808399))},
+  };
+  for (const Case& c : cases) {
+    CRegistrySetting::g_SetDistanceUnit(c.unit);
+    PlaceMarkProp_S record;
+    record.name = utWString_C(u"Hut");
+    record.latitude = latitude;
+    record.longitude = longitude;
+    record.altitude = 1.0;
+    CPlacemarkPropDlg dialog(record);
+    EXPECT_EQ(dialog.AltitudeText()->text(), c.text) << c.unit;
+    dialog.accept();
+    EXPECT_EQ(dialog.Record().altitude, expected) << "the looked-up height, not the caller's";
+  }
+  EXPECT_EQ(server_.Requests().size(), 1u) << "fetched once, then read from the cache";
+}
+
+// The elevation curve is drawn in its series colour through the rows' screen points.
+TEST_F(ElevationTileTest, TheChartDrawsTheTileElevationsAlongTheRoute) {
+  ServeTileAt(0.15, 50.15);
+  CPlanProject* project = CreatePlanProject(g_planProjects, utWString_C(u"Desert"));
+  g_pCurrentPlanProject = project;
+  CPlanRoute* route = project->CreateRoute(false);
+  vrkWayPoint_C* last = nullptr;
+  for (int i = 0; i < 9; ++i) {
+    const duCoordinate_C c(50.101 + i * 0.01, 0.101 + i * 0.01, 0.0);
+    last = InsertWayPointAfter(Store(), route->m_pLine, duPoint_C(), c, nullptr, last, 0, false, vrkMeasures_S());
+  }
+  CPlannerGraphWnd graph;
+  const QRgb curve = qRgb(250, 0, 200);
+  graph.SetSeriesColor(0, curve);
+  graph.resize(800, 300);
+  utHubSelection_S selection{route->m_pLine, 1};
+  GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, &selection);
+  QImage image(graph.size(), QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    graph.Paint(painter);
+  }
+  ASSERT_EQ(graph.Rows().size(), 9u);
+  EXPECT_GT(graph.Rows()[8].groundElevation, graph.Rows()[0].groundElevation) << "the ground rises across the tile";
+  const std::vector<QPoint>& points = graph.GetScreenPoints(0);
+  ASSERT_GE(points.size(), 2u);
+  const QRect plot = graph.GetPlotRect();
+  int inside = 0;
+  int onCurve = 0;
+  for (const QPoint& p : points) {
+    // The axes are drawn over the curve's ends.
+    if (p.x() <= plot.left() + 2 || p.x() >= plot.right() - 2) continue;
+    ++inside;
+    bool hit = false;
+    for (int dx = -1; dx <= 1 && !hit; ++dx)
+      for (int dy = -1; dy <= 1 && !hit; ++dy) hit = image.pixel(p.x() + dx, p.y() + dy) == curve;
+    onCurve += hit ? 1 : 0;
+  }
+  EXPECT_GE(inside, 7);
+  EXPECT_EQ(onCurve, inside) << "every row's point lies on the drawn curve";
+  EXPECT_NE(image.pixel(plot.center().x(), plot.top() + 2), curve) << "nothing of the curve above it";
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+#include "CommandOwner.h"
+
+#include <QApplication>
+
+QWidget* CommandOwner() { return QApplication::activeWindow(); }

@@ -1,0 +1,237 @@
+#include "prjCmdObj.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <iterator>
+#include <string_view>
+
+#include "CPDlgThread.h"
+#include "CPhoto.h"
+#include "CPhotoManager.h"
+#include "CmdOutcome.h"
+#include "CommandOwner.h"
+#include "VeloritStrings.h"
+#include "WaitCursor.h"
+#include "WorkspaceMgr.h"
+#include "XMessageBox.h"
+#include "vrkProject.h"
+
+namespace {
+
+constexpr int32_t kViewPhotoSize = 240;
+
+bool Is(const utWString_C& text, std::u16string_view expected) {
+  return text.GetStr() && std::u16string_view(text.GetStr()) == expected;
+}
+
+utJsonValue_C TrackIds(utList_C<vrkLine_C*>& tracks) {
+  utJsonValue_C ids(utJsonValue_C::TypeArray);
+  for (utListNode_S* pos = tracks.GetHeadPosition(); pos;) ids.ArrayAppend(std::make_unique<utJsonValue_C>(
+                                                                 static_cast<long>(tracks.GetNext(pos)->GetID())));
+  return ids;
+}
+
+utJsonValue_C PhotoNames(const std::vector<CPhoto*>& photos) {
+  utJsonValue_C names(utJsonValue_C::TypeArray);
+  for (const CPhoto* photo : photos)
+    names.ArrayAppend(std::make_unique<utJsonValue_C>(utWString_C(photo->GetSourcePath().c_str())));
+  return names;
+}
+
+// The lines of "exportTrackIdList" found in the open project.
+void FindTracks(const utJsonValue_C* param, utList_C<vrkLine_C*>& tracks) {
+  const vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
+  if (!project) return;
+  for (const utJsonValue_C& id : ArgArray(param, u"exportTrackIdList"))
+    if (vrkObj_C* line = project->FindObject(kVrkLine, static_cast<int32_t>(id.GetInt64(0))))
+      tracks.AddTail(static_cast<vrkLine_C*>(line));
+}
+
+// The photos of "exportPhotoList" the photo manager knows.
+std::vector<CPhoto*> FindPhotos(const utJsonValue_C* param) {
+  std::vector<CPhoto*> photos;
+  for (const utJsonValue_C& name : ArgArray(param, u"exportPhotoList")) {
+    const utWString_C* text = name.GetString();
+    if (!text || !text->GetStr()) continue;
+    if (CPhoto* photo = CPhotoManager::GetInstance().FindPhoto(text->GetStr())) photos.push_back(photo);
+  }
+  return photos;
+}
+
+bool KmzProgress(int32_t percent, const char16_t* text, void* userData) {
+  auto* progress = static_cast<CPDlgThread*>(userData);
+  if (progress->IsCancelled()) return false;
+  progress->SetText(2, text);
+  progress->SetPos(percent);
+  return true;
+}
+
+cmdResult_S* Finish(cmdResult_S& outcome, bool ok) { return FinishAndHandOver(outcome, ok ? 1 : 2, ok); }
+
+constexpr cmdEntry_S kCommands[] = {
+    {u"saveProject", &prjCmdObj_C::Cmd_saveProject},
+    {u"saveProjectAs", &prjCmdObj_C::Cmd_saveProjectAs},
+    {u"exportProject", &prjCmdObj_C::Cmd_exportProject},
+    {u"exportTrack", &prjCmdObj_C::Cmd_exportTrack},
+    {u"viewInGoogleEarth", &prjCmdObj_C::Cmd_viewInGoogleEarth},
+    {u"exportKMZ", &prjCmdObj_C::Cmd_exportKMZ},
+    {u"exportHtml", &prjCmdObj_C::Cmd_exportHtml},
+    {u"exitProg", &prjCmdObj_C::Cmd_exitProg},
+};
+static_assert(std::size(kCommands) == prjCmdObj_C::kCommandCount);
+
+}  // namespace
+
+bool prjCmdObj_C::s_registered = false;
+
+prjCmdObj_C& prjCmdObj_C::Instance() {
+  static prjCmdObj_C instance;
+  return instance;
+}
+
+void prjCmdObj_C::RegisterCommands() {
+  if (s_registered) return;
+  s_registered = true;
+  cmdMgr_C::Instance().RegisterTable(kCommandCount, kCommands);
+}
+
+cmdResult_S* prjCmdObj_C::ExportTrack(const utWString_C& format, const utWString_C& fileName,
+                                      utList_C<vrkLine_C*>& tracks, int32_t csvColumns, uint8_t kmlOption) {
+  static cmdResult_S outcome;
+  ResetOutcome(outcome);
+  JournalCall(u"exportTrack", JournalArgs()
+                                  .Text(u"ext", format)
+                                  .Text(u"exportFileName", fileName)
+                                  .Value(u"exportTrackIdList", TrackIds(tracks))
+                                  .Get());
+  vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
+  const char16_t* path = fileName.GetStr() ? fileName.GetStr() : u"";
+  bool ok = false;
+  if (project) {
+    if (Is(format, u"gpx")) {
+      ok = project->ExportGPX(path, tracks, utList_C<vrkPOI_C*>(), nullptr, nullptr, false, false, 0);
+    } else if (Is(format, u"nmea")) {
+      ok = project->ExportNMEA(path, tracks);
+    } else if (Is(format, u"kml")) {
+      ok = project->ExportKMLWithPoints(path, tracks, kmlOption != 0);
+    } else if (Is(format, u"csv")) {
+      ok = project->ExportCSV(path, tracks, csvColumns);
+    }
+  }
+  if (!ok) XMessageBox(CommandOwner(), LoadLangString(IDS_EXPORT_TRACKS_FAILED).GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);
+  return Finish(outcome, ok);
+}
+
+cmdResult_S* prjCmdObj_C::ExportHtml(const utWString_C& format, const utWString_C& fileName,
+                                     const utWString_C& pageAddress, const utWString_C& filePrefix,
+                                     utList_C<vrkLine_C*>& tracks, const std::vector<CPhoto*>& photos,
+                                     int32_t photoSize, utWString_C&) {
+  static cmdResult_S outcome;
+  ResetOutcome(outcome);
+  JournalCall(u"exportHtml", JournalArgs()
+                                 .Text(u"ext", format)
+                                 .Text(u"exportFileName", fileName)
+                                 .Text(u"htmlURL", pageAddress)
+                                 .Text(u"filePrefix", filePrefix)
+                                 .Value(u"exportTrackIdList", TrackIds(tracks))
+                                 .Value(u"exportPhotoList", PhotoNames(photos))
+                                 .Int(u"photoSize", photoSize)
+                                 .Get());
+  return Finish(outcome, false);
+}
+
+cmdResult_S* prjCmdObj_C::ExportKMZ(const utWString_C& fileName, utList_C<vrkLine_C*>& tracks,
+                                    const std::vector<CPhoto*>& photos, int32_t photoSize) {
+  static cmdResult_S outcome;
+  ResetOutcome(outcome);
+  JournalCall(u"exportKMZ", JournalArgs()
+                                .Text(u"kmzFile", fileName)
+                                .Value(u"exportTrackIdList", TrackIds(tracks))
+                                .Value(u"exportPhotoList", PhotoNames(photos))
+                                .Int(u"photoSize", photoSize)
+                                .Get());
+  CPDlgThread progress;
+  const utWString_C title = LoadLangString(IDS_GENERATING_KMZ);
+  progress.SetTitle(title.GetStr());
+  progress.SetCancelText(LoadLangString(IDS_CANCEL).GetStr());
+  progress.SetText(1, title.GetStr());
+  progress.SetPosRange(0, 100);
+  const std::u16string path = fileName.GetStr() ? fileName.GetStr() : u"";
+  const bool ok = progress.Run([&] {
+    return CPhotoManager::GetInstance().ExportKMZ(path, tracks, photos, static_cast<uint32_t>(photoSize),
+                                                  &KmzProgress, &progress, false);
+  });
+  return Finish(outcome, ok);
+}
+
+cmdResult_S* prjCmdObj_C::ViewInGoogleEarth() {
+  static cmdResult_S outcome;
+  ResetOutcome(outcome);
+  JournalCall(u"viewInGoogleEarth");
+  // The desktop opens the package from this thread.
+  WaitCursor wait;
+  return Finish(outcome, CPhotoManager::GetInstance().ViewInGoogleEarth(kViewPhotoSize));
+}
+
+int32_t prjCmdObj_C::ExitProg() {
+  static cmdResult_S outcome;
+  ResetOutcome(outcome);
+  JournalCall(u"exitProg");
+  // The application's own exit steps run when its event loop ends, once.
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+  constexpr int32_t kExitCode = 0;
+  outcome.status = 1;
+  outcome.result.SetObject();
+  outcome.result.ObjectSet(u"return", std::make_unique<utJsonValue_C>(kExitCode));
+  cmdMgr_C::Instance().SetResult(outcome.status, outcome.result);
+  return kExitCode;
+}
+
+cmdResult_S* prjCmdObj_C::Cmd_saveProject(utJsonValue_C*) {
+  static cmdResult_S outcome;
+  return &outcome;
+}
+
+cmdResult_S* prjCmdObj_C::Cmd_saveProjectAs(utJsonValue_C*) {
+  static cmdResult_S outcome;
+  return &outcome;
+}
+
+cmdResult_S* prjCmdObj_C::Cmd_exportProject(utJsonValue_C*) {
+  static cmdResult_S outcome;
+  return &outcome;
+}
+
+cmdResult_S* prjCmdObj_C::Cmd_exportTrack(utJsonValue_C* param) {
+  utList_C<vrkLine_C*> tracks;
+  FindTracks(param, tracks);
+  return Instance().ExportTrack(ArgText(param, u"ext"), ArgText(param, u"exportFileName"), tracks, 0, 1);
+}
+
+cmdResult_S* prjCmdObj_C::Cmd_viewInGoogleEarth(utJsonValue_C*) { return Instance().ViewInGoogleEarth(); }
+
+cmdResult_S* prjCmdObj_C::Cmd_exportKMZ(utJsonValue_C* param) {
+  utList_C<vrkLine_C*> tracks;
+  FindTracks(param, tracks);
+  return Instance().ExportKMZ(ArgText(param, u"kmzFile"), tracks, FindPhotos(param),
+                              static_cast<int32_t>(ArgInt(param, u"photoSize", 0)));
+}
+
+cmdResult_S* prjCmdObj_C::Cmd_exportHtml(utJsonValue_C* param) {
+  utList_C<vrkLine_C*> tracks;
+  FindTracks(param, tracks);
+  utWString_C text;
+  return Instance().ExportHtml(ArgText(param, u"ext"), ArgText(param, u"exportFileName"), ArgText(param, u"htmlURL"),
+                               ArgText(param, u"filePrefix"), tracks, FindPhotos(param),
+                               static_cast<int32_t>(ArgInt(param, u"photoSize", 0)), text);
+}
+
+cmdResult_S* prjCmdObj_C::Cmd_exitProg(utJsonValue_C*) {
+  static cmdResult_S outcome;
+  const int32_t code = Instance().ExitProg();
+  outcome.status = 1;
+  outcome.result.SetObject();
+  outcome.result.ObjectSet(u"return", std::make_unique<utJsonValue_C>(code));
+  return &outcome;
+}

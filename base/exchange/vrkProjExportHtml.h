@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "utJsonValue.h"
+#include "utList.h"
+#include "utWString.h"
+#include "vrkProjExport.h"
+
+struct ProjExportOption_S;
+
+// One style sheet or script of a page: linked by its path, or copied into the page.
+struct HtmlFileItem_S {
+  utWString_C path;
+  bool embed = false;
+};
+
+// One script statement: with a value the assignment "text = <JSON>;", without one the text itself.
+struct HtmlScriptItem_S {
+  utWString_C text;
+  std::unique_ptr<utJsonValue_C> value;
+};
+
+// What a caller puts into the head or the body of a generated page.
+struct HtmlPageParts_S {
+  std::vector<HtmlFileItem_S> styleSheets;
+  std::vector<HtmlFileItem_S> scripts;
+  std::vector<HtmlScriptItem_S> statements;
+  // Raw markup at the end of the body (body part only).
+  utWString_C extraText;
+};
+
+// Writes one XHTML map page: the POIs and lines as the script arrays gvoaMarkers and gvoaLines,
+// with the style sheets, scripts and statements of its two parts, saved as UTF-8 with a mark to
+// the options' output path. The lists, options and photo list are not owned.
+class vrkProjExportHtml_C : public vrkProjExport_C {
+ public:
+  vrkProjExportHtml_C(const ProjExportOption_S* options, utList_C<vrkLine_C*>* lines, utList_C<vrkPOI_C*>* pois,
+                      utListBase_C* photos);
+
+  bool Export() override;
+
+  HtmlPageParts_S head;
+  HtmlPageParts_S body;
+
+  static void EmbedCSS(std::u16string& text, const std::vector<HtmlFileItem_S>& styleSheets);
+  static void EmbedScripts(std::u16string& text, const std::vector<HtmlFileItem_S>& scripts);
+  static void WriteJsVars(std::u16string& text, const std::vector<HtmlScriptItem_S>& statements);
+  // The whole file, line ends and all; a comment in its place when it cannot be read.
+  static void CopyFileText(std::u16string& text, const char16_t* path);
+
+ private:
+  void WriteLineObject(std::u16string& text, vrkLine_C* line) const;
+};

@@ -1,0 +1,95 @@
+#include "CCefWebBrowser.h"
+
+#include <QFile>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+
+#include "ClientHandler.h"
+#include "ClientV8FunctionHandler.h"
+
+namespace {
+
+constexpr int kNavigationMs = 100;
+constexpr int kCommandMs = 1;
+
+QString& StartPageAddress() {
+  static QString address = QStringLiteral("about:blank");
+  return address;
+}
+
+QString ResourceText(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(file.readAll());
+}
+
+}  // namespace
+
+CCefWebBrowser::CCefWebBrowser(QWidget* parent)
+    : CWebBrowser2(parent),
+      m_handler(new ClientHandler(this)),
+      m_functions(new ClientV8FunctionHandler(this)),
+      m_channel(new QWebChannel(this)) {
+  page()->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+  m_channel->registerObject(QStringLiteral("jsCmdBridge"), m_functions);
+  page()->setWebChannel(m_channel, QWebEngineScript::MainWorld);
+  QWebEngineScript bridge;
+  bridge.setName(QStringLiteral("jsCmd"));
+  bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  bridge.setWorldId(QWebEngineScript::MainWorld);
+  bridge.setRunsOnSubFrames(false);
+  bridge.setSourceCode(ResourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js")) +
+                       ResourceText(QStringLiteral(":/views/web/jsCmd.js")));
+  page()->scripts().insert(bridge);
+  m_navigationTimer.setInterval(kNavigationMs);
+  m_commandTimer.setInterval(kCommandMs);
+  connect(&m_navigationTimer, &QTimer::timeout, this, &CCefWebBrowser::OnNavigationTimer);
+  connect(&m_commandTimer, &QTimer::timeout, this, &CCefWebBrowser::OnCommandTimer);
+}
+
+void CCefWebBrowser::SetStartPage(const QString& address) { StartPageAddress() = address; }
+
+QString CCefWebBrowser::StartPage() { return StartPageAddress(); }
+
+void CCefWebBrowser::Navigate(const QString& address) {
+  if (!m_started) {
+    m_started = true;
+    CWebBrowser2::Navigate(StartPage());
+  }
+  m_pending.append(address);
+  m_navigationTimer.start();
+  m_commandTimer.start();
+}
+
+void CCefWebBrowser::ExecuteScript(const QString& text) {
+  if (!m_started) return;
+  RunScript(text);
+}
+
+void CCefWebBrowser::Print(QPrinter* printer) { print(printer); }
+
+void CCefWebBrowser::OnNavigateComplete(const QString&) {}
+
+void CCefWebBrowser::OnNavigationTimer() {
+  if (m_pending.isEmpty() || IsLoading()) return;
+  const QString address = m_pending.back();
+  m_pending.clear();
+  CWebBrowser2::Navigate(address);
+}
+
+void CCefWebBrowser::OnCommandTimer() {
+  // A handler may run a dialog of its own: no pass starts inside another.
+  m_commandTimer.stop();
+  while (std::optional<QString> text = m_queue.Take()) {
+    if (*text == QLatin1String("CMD:ReloadPage")) {
+      OnReloadPage();
+    } else {
+      int32_t flag = 0;
+      OnPageCommand(*text, &flag);
+    }
+  }
+  m_commandTimer.start();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QStringList>
+#include <QTimer>
+
+#include <cstdint>
+
+#include "CThreadCmdQueue.h"
+#include "CWebBrowser2.h"
+
+class ClientHandler;
+class ClientV8FunctionHandler;
+class QPrinter;
+class QWebChannel;
+
+// The page window of engine 0. Its pages get the object "jsCmd" (main frame only) whose Call(text)
+// queues a command that the 1 ms command timer hands to OnPageCommand in arrival order
+// ("CMD:ReloadPage" asks for OnReloadPage instead). The first navigation shows the start page;
+// requested addresses wait in a list that the 100 ms navigation timer loads, newest only, once no
+// page is loading.
+class CCefWebBrowser : public CWebBrowser2 {
+  Q_OBJECT
+
+ public:
+  explicit CCefWebBrowser(QWidget* parent = nullptr);
+
+  virtual void Navigate(const QString& address);
+  // Runs script in the main frame; before the first navigation the script is lost.
+  virtual void ExecuteScript(const QString& text);
+  // Prints the page. The engine offers no header or footer of our own.
+  void Print(QPrinter* printer);
+
+  CThreadCmdQueue& GetCommandQueue() { return m_queue; }
+
+  // The page shown before the first requested address; "about:blank" unless the program sets one.
+  static void SetStartPage(const QString& address);
+  static QString StartPage();
+
+ protected:
+  virtual bool OnPageCommand(const QString& text, int32_t* flag) = 0;
+  virtual bool OnReloadPage() = 0;
+  virtual void OnNavigateComplete(const QString& address);
+  bool HasWaitingNavigation() const override { return !m_pending.isEmpty(); }
+
+ private:
+  void OnNavigationTimer();
+  void OnCommandTimer();
+
+  QStringList m_pending;
+  bool m_started = false;
+  CThreadCmdQueue m_queue;
+  QTimer m_navigationTimer;
+  QTimer m_commandTimer;
+  ClientHandler* m_handler;
+  ClientV8FunctionHandler* m_functions;
+  QWebChannel* m_channel;
+};

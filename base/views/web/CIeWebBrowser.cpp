@@ -1,0 +1,50 @@
+#include "CIeWebBrowser.h"
+
+namespace {
+
+bool IsCommandText(const QString& text) {
+  const QStringList fields = CIeWebBrowser::CommandFields(text);
+  return !fields.isEmpty() && fields.front() == QLatin1String("cmd");
+}
+
+}  // namespace
+
+CIeWebBrowser::CIeWebBrowser(QWidget* parent) : CWebBrowser2(parent) {
+  connect(this, &CWebBrowser2::BeforeNavigate2, this, &CIeWebBrowser::OnBeforeNavigate);
+  connect(this, &CWebBrowser2::NavigateComplete2, this, [this](const QUrl& url) {
+    m_address = url.toString();
+    OnNavigateComplete(m_address);
+  });
+  connect(this, &CWebBrowser2::StatusTextChange, this, [this](const QString& text) { m_status = text; });
+}
+
+QStringList CIeWebBrowser::CommandFields(const QString& text) { return text.split(u':', Qt::SkipEmptyParts); }
+
+void CIeWebBrowser::Navigate(const QString& address) { CWebBrowser2::Navigate(address); }
+
+void CIeWebBrowser::OnNavigateComplete(const QString&) {}
+
+void CIeWebBrowser::CallScript(const QString& name, const QStringList& args) {
+  if (m_page.GetDocument() == nullptr) m_page.SetDocument(this);
+  m_page.CallJScript(name, args);
+}
+
+void CIeWebBrowser::OnBeforeNavigate(const QUrl& url, bool mainFrame, bool* cancel) {
+  const QString address = url.toString();
+  m_address = address;
+  if (!IsCommandText(address)) return;
+  // A command address is no location.
+  *cancel = true;
+  // Only the main frame of a page the program wrote sends commands.
+  if (!mainFrame || !ShowsLocalPage()) return;
+  if (m_page.GetDocument() == nullptr) m_page.SetDocument(this);
+  RunScript(QStringLiteral("(function () { var e = document.getElementById('appData');"
+                           " return e ? e.innerText : ''; })()"),
+            [this, address](const QVariant& value) {
+              QString text = value.toString();
+              if (text.isEmpty()) text = address;
+              if (!IsCommandText(text)) return;
+              int32_t handled = 0;
+              OnPageCommand(text, &handled);
+            });
+}

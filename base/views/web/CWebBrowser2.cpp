@@ -1,0 +1,91 @@
+#include "CWebBrowser2.h"
+
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+#include "PageSchemes.h"
+
+namespace {
+// The engine's code for a load that another load replaced.
+constexpr int kLoadAborted = -3;
+}  // namespace
+
+class CWebBrowser2::BridgePage : public QWebEnginePage {
+ public:
+  BridgePage(QWebEngineProfile* profile, CWebBrowser2* owner) : QWebEnginePage(profile, owner), m_owner(owner) {}
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+    bool cancel = false;
+    emit m_owner->BeforeNavigate2(url, isMainFrame, &cancel);
+    return !cancel && !IsPageCommandScheme(url);
+  }
+
+ private:
+  CWebBrowser2* m_owner;
+};
+
+CWebBrowser2::CWebBrowser2(QWidget* parent) : QWebEngineView(parent) {
+  QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+  InstallPageSchemeHandler(profile);
+  auto* page = new BridgePage(profile, this);
+  // The map pages are files whose tiles come from a server.
+  page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+  setPage(page);
+  connect(page, &QWebEnginePage::loadingChanged, this, &CWebBrowser2::OnLoadingChanged);
+  connect(page, &QWebEnginePage::linkHovered, this, &CWebBrowser2::StatusTextChange);
+}
+
+void CWebBrowser2::Navigate(const QString& address) {
+  m_loading = true;
+  page()->load(QUrl(address));
+}
+
+bool CWebBrowser2::ShowsLocalPage() const { return page()->url().isLocalFile(); }
+
+void CWebBrowser2::RunScript(const QString& script, std::function<void(const QVariant&)> done) {
+  m_scripts.push_back({script, std::move(done)});
+  RunPendingScripts();
+}
+
+void CWebBrowser2::RunPendingScripts() {
+  if (m_loading || HasWaitingNavigation()) return;
+  std::vector<PendingScript> scripts;
+  scripts.swap(m_scripts);
+  for (PendingScript& pending : scripts) {
+    if (pending.done)
+      page()->runJavaScript(pending.script, pending.done);
+    else
+      page()->runJavaScript(pending.script);
+  }
+}
+
+void CWebBrowser2::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
+  switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+      m_loading = true;
+      break;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+      m_loading = false;
+      emit NavigateComplete2(info.url());
+      RunPendingScripts();
+      break;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+      m_loading = false;
+      RunPendingScripts();
+      break;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+      if (IsPageCommandScheme(info.url())) {
+        // A refused page command address: the page stays and is no failure.
+        m_loading = false;
+        RunPendingScripts();
+      } else if (info.errorCode() != kLoadAborted) {
+        m_loading = false;
+        m_scripts.clear();
+        emit NavigateError(info.url(), info.errorCode());
+      }
+      break;
+  }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QUrl>
+#include <QWebEngineView>
+
+#include <functional>
+#include <vector>
+
+class QWebEngineLoadingInfo;
+
+// The browser window of every page: a web view whose page reports each navigation before it
+// happens. BeforeNavigate2 is raised inside the engine's navigation test, so a handler only sets the
+// cancel flag and queues whatever it starts (a dialog, a page rebuild). Addresses of the page
+// command schemes never go ahead, whatever the handlers say.
+class CWebBrowser2 : public QWebEngineView {
+  Q_OBJECT
+
+ public:
+  explicit CWebBrowser2(QWidget* parent = nullptr);
+
+  void Navigate(const QString& address);
+  // Runs script in the page's main frame. A call made while a page loads runs after the load, in
+  // call order, and is dropped when the load fails. done gets the script's value.
+  void RunScript(const QString& script, std::function<void(const QVariant&)> done = {});
+  bool IsLoading() const { return m_loading; }
+  // True when the page shown is a file (the pages the program writes); only such pages send page
+  // commands.
+  bool ShowsLocalPage() const;
+
+ signals:
+  void BeforeNavigate2(const QUrl& url, bool mainFrame, bool* cancel);
+  void NavigateComplete2(const QUrl& url);
+  void StatusTextChange(const QString& text);
+  // A load failed (not a refused page command address); the page stays as the engine left it.
+  void NavigateError(const QUrl& url, int code);
+
+ protected:
+  // True while an address waits to be loaded: scripts wait for that load too.
+  virtual bool HasWaitingNavigation() const { return false; }
+
+ private:
+  class BridgePage;
+  struct PendingScript {
+    QString script;
+    std::function<void(const QVariant&)> done;
+  };
+
+  void OnLoadingChanged(const QWebEngineLoadingInfo& info);
+  void RunPendingScripts();
+
+  std::vector<PendingScript> m_scripts;
+  bool m_loading = false;
+};

@@ -1,0 +1,36 @@
+#include "ClientHandler.h"
+
+#include <QUrl>
+#include <QWebEnginePage>
+
+#include <string>
+
+#include "CCefWebBrowser.h"
+#include "vrkPageEscape.h"
+
+namespace {
+// The engine's code for a form that must be sent again from the cache.
+constexpr int kExpiredFormData = -400;
+}  // namespace
+
+ClientHandler::ClientHandler(CCefWebBrowser* owner) : QObject(owner), m_owner(owner) {
+  connect(owner->page(), &QWebEnginePage::titleChanged, owner, &QWidget::setWindowTitle);
+  connect(owner, &CWebBrowser2::NavigateError, this, &ClientHandler::OnLoadError);
+}
+
+QString ClientHandler::LoadErrorText(const QString& address, int code) {
+  if (code == kExpiredFormData) {
+    return QStringLiteral(
+        "<html><head><title>Expired Form Data</title></head><body><h1>Expired Form Data</h1><h2>Your form "
+        "request has expired. Click reload to re-submit the form data.</h2></body></html>");
+  }
+  std::u16string escaped;
+  vrkPageEscape::AppendHtmlText(escaped, reinterpret_cast<const char16_t*>(address.utf16()));
+  return QStringLiteral("<html><head><title>Load Failed</title></head><body><h1>Load Failed</h1><h2>Load of URL ") +
+         QString::fromStdU16String(escaped) + QStringLiteral("failed with error code ") + QString::number(code) +
+         QStringLiteral(".</h2></body></html>");
+}
+
+void ClientHandler::OnLoadError(const QUrl& url, int code) {
+  m_owner->page()->setHtml(LoadErrorText(url.toString(), code));
+}

@@ -1,0 +1,70 @@
+#include "oxWebBrowser.h"
+
+#include <QMessageBox>
+#include <QUrl>
+
+#include "utTextBuf.h"
+#include "utWString.h"
+
+namespace {
+constexpr int kUtf8WithMark = 2;
+}  // namespace
+
+oxWebBrowser::~oxWebBrowser() { delete m_control; }
+
+QWidget* oxWebBrowser::Create(int32_t engine, QWidget* parent) {
+  QWidget* control = nullptr;
+  if (engine == 0)
+    control = new CCefWebCtrl(this, parent);
+  else if (engine == 1)
+    control = new CIeWebCtrl(this, parent);
+  if (control == nullptr) return nullptr;
+  delete m_control;
+  m_engine = engine;
+  m_control = control;
+  control->setObjectName(QStringLiteral("web%1").arg(kControlId));
+  control->show();
+  return control;
+}
+
+void oxWebBrowser::OnNavigateComplete(const QString&) {}
+
+void oxWebBrowser::Navigate(const QString& address) {
+  if (auto* cef = qobject_cast<CCefWebBrowser*>(m_control.data()); cef != nullptr && m_engine == 0)
+    cef->Navigate(address);
+  else if (auto* ie = qobject_cast<CIeWebBrowser*>(m_control.data()); ie != nullptr && m_engine == 1)
+    ie->Navigate(address);
+}
+
+bool oxWebBrowser::ShowHtml(const QString& html, const QString& path) {
+  utTextBuf_C page(static_cast<int>(html.size()));
+  const std::u16string text = html.toStdU16String();
+  const std::u16string file = path.toStdU16String();
+  if (!page.Append(text.c_str(), static_cast<int>(text.size())) || !page.SaveToFile(file.c_str(), kUtf8WithMark)) {
+    QMessageBox::warning(m_control, QString(), QStringLiteral("Failed to write out the html file: ") + path);
+    return false;
+  }
+  Navigate(QUrl::fromLocalFile(path).toString());
+  return true;
+}
+
+QString oxWebBrowser::ScriptCallText(const QString& name, const QStringList& args) {
+  QString script = QStringLiteral("{ ");
+  QStringList names;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    utWString_C value(args[i].toStdU16String().c_str());
+    value.EscapeJs();
+    const QString var = QStringLiteral("arg%1").arg(i);
+    script += QStringLiteral("var ") + var + QStringLiteral(" = '") + QString::fromStdU16String(value.GetStr()) +
+              QStringLiteral("'; \n");
+    names.append(var);
+  }
+  return script + name + u'(' + names.join(QStringLiteral(", ")) + QStringLiteral("); }");
+}
+
+void oxWebBrowser::CallScript(const QString& name, const QStringList& args) {
+  if (auto* cef = qobject_cast<CCefWebBrowser*>(m_control.data()); cef != nullptr && m_engine == 0)
+    cef->ExecuteScript(ScriptCallText(name, args));
+  else if (auto* ie = qobject_cast<CIeWebBrowser*>(m_control.data()); ie != nullptr && m_engine == 1)
+    ie->CallScript(name, args);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdint>
+
+#include "CCefWebBrowser.h"
+#include "CIeWebBrowser.h"
+
+// The browser of a map page, whatever its engine: 0 the engine whose pages call jsCmd.Call, 1 the
+// engine whose pages navigate to "cmd:" addresses. The owner's subclass receives the page commands
+// and rebuilds the page on request.
+class oxWebBrowser {
+ public:
+  static constexpr int kControlId = 10001;
+
+  oxWebBrowser() = default;
+  virtual ~oxWebBrowser();
+  oxWebBrowser(const oxWebBrowser&) = delete;
+  oxWebBrowser& operator=(const oxWebBrowser&) = delete;
+
+  // Makes the engine's window as a child of parent; null for an unknown engine.
+  virtual QWidget* Create(int32_t engine, QWidget* parent);
+  virtual void CallScript(const QString& name, const QStringList& args);
+  virtual bool OnPageCommand(const QString& text, int32_t* handled) = 0;
+  virtual bool OnReloadPage() = 0;
+  virtual void OnNavigateComplete(const QString& address);
+
+  void Navigate(const QString& address);
+  // Writes the page as UTF-8 with a byte-order mark to path and shows it; when the file cannot be
+  // written a message says so and the old page stays.
+  bool ShowHtml(const QString& html, const QString& path);
+
+  int32_t GetEngine() const { return m_engine; }
+  QWidget* GetControl() const { return m_control; }
+
+  // The script block engine 0 runs for a call: each argument in a variable arg0, arg1, ... as a
+  // single-quoted text, then the call.
+  static QString ScriptCallText(const QString& name, const QStringList& args);
+
+  class CIeWebCtrl : public CIeWebBrowser {
+   public:
+    CIeWebCtrl(oxWebBrowser* owner, QWidget* parent) : CIeWebBrowser(parent), m_owner(owner) {}
+
+   protected:
+    bool OnPageCommand(const QString& text, int32_t* handled) override {
+      return m_owner->OnPageCommand(text, handled);
+    }
+    void OnNavigateComplete(const QString& address) override { m_owner->OnNavigateComplete(address); }
+
+   private:
+    oxWebBrowser* m_owner;
+  };
+
+  class CCefWebCtrl : public CCefWebBrowser {
+   public:
+    CCefWebCtrl(oxWebBrowser* owner, QWidget* parent) : CCefWebBrowser(parent), m_owner(owner) {}
+
+   protected:
+    bool OnPageCommand(const QString& text, int32_t* flag) override { return m_owner->OnPageCommand(text, flag); }
+    bool OnReloadPage() override { return m_owner->OnReloadPage(); }
+    void OnNavigateComplete(const QString& address) override { m_owner->OnNavigateComplete(address); }
+
+   private:
+    oxWebBrowser* m_owner;
+  };
+
+ private:
+  int32_t m_engine = 0;
+  QPointer<QWidget> m_control;
+};

@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEnginePage>
+
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CWebPage.h"
+#include "ClientHandler.h"
+#include "PageSchemes.h"
+#include "QtAppTest.h"
+#include "oxWebBrowser.h"
+
+namespace {
+
+// A map page's browser that records what its page sends.
+class RecordingBrowser : public oxWebBrowser {
+ public:
+  bool OnPageCommand(const QString& text, int32_t* handled) override {
+    commands.push_back(text.toStdString());
+    *handled = 1;
+    return true;
+  }
+  bool OnReloadPage() override {
+    commands.push_back("<reload>");
+    return true;
+  }
+  void OnNavigateComplete(const QString& address) override { completed.push_back(address.toStdString()); }
+
+  std::vector<std::string> commands;
+  std::vector<std::string> completed;
+};
+
+class WebBrowserTest : public testsupport::QtAppTest {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterPageSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    app();
+  }
+
+  void SetUp() override { parent_.resize(800, 600); }
+
+  // A page file in the test's folder and its address.
+  QString Page(const std::string& name, const std::string& html) const {
+    return QUrl::fromLocalFile(QString::fromStdString(temp().writeFile(name, html).string())).toString();
+  }
+
+  // Waits until the browser has shown the address.
+  static bool WaitShown(CWebBrowser2* view, const QString& address) {
+    return waitFor([&] { return view->page()->url().toString() == address && !view->IsLoading(); }, 30000);
+  }
+
+  static QVariant Run(CWebBrowser2* view, const QString& script) {
+    std::optional<QVariant> result;
+    view->page()->runJavaScript(script, [&](const QVariant& value) { result = value; });
+    waitFor([&] { return result.has_value(); }, 10000);
+    return result.value_or(QVariant());
+  }
+
+  QWidget parent_;
+};
+
+TEST(ScriptCallText, BuildsOneBlockWithTheArgumentsAsSingleQuotedTexts) {
+  struct Case {
+    const char* name;
+    QStringList args;
+    QString text;
+  };
+  const Case cases[] = {
+      {"one argument", {QStringLiteral("true")}, QStringLiteral("{ var arg0 = 'true'; \nappEnableEditMap(arg0); }")},
+      {"no arguments", {}, QStringLiteral("{ appEnableEditMap(); }")},
+      {"quotes and backslash",
+       {QStringLiteral("it's"), QStringLiteral("a\\b\"c")},
+       QStringLiteral("{ var arg0 = 'it\\'s'; \nvar arg1 = 'a\\\\b\\\"c'; \nappEnableEditMap(arg0, arg1); }")},
+      {"trailing line break dropped, inner kept",
+       {QStringLiteral("a\nb\r\n")},
+       QStringLiteral("{ var arg0 = 'a\\nb'; \nappEnableEditMap(arg0); }")},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(oxWebBrowser::ScriptCallText(QStringLiteral("appEnableEditMap"), c.args), c.text) << c.name;
+}
+
+TEST(ScanJScript, SkipsCommentedDeclarationsAndWalksThroughTheText) {
+  QString text = QStringLiteral("/* function x() */ function f(a,b) {}");
+  QStringList args;
+  EXPECT_EQ(CWebPage::ScanJScript(text, args), QStringLiteral("f"));
+  EXPECT_EQ(args, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+  const QString rest = text;
+  EXPECT_EQ(CWebPage::ScanJScript(text, args), QString());
+  EXPECT_TRUE(args.isEmpty());
+  EXPECT_EQ(text, rest);
+}
+
+TEST(CThreadCmdQueue, AWritersBurstLeavesInArrivalOrder) {
+  CThreadCmdQueue queue;
+  constexpr int kCount = 20000;
+  std::thread writer([&] {
+    for (int i = 0; i < kCount; ++i) queue.Add(QString::number(i));
+  });
+  std::vector<int> taken;
+  while (taken.size() < static_cast<size_t>(kCount)) {
+    if (std::optional<QString> text = queue.Take()) taken.push_back(text->toInt());
+  }
+  writer.join();
+  EXPECT_FALSE(queue.Take().has_value());
+  EXPECT_TRUE(queue.IsEmpty());
+  for (int i = 0; i < kCount; ++i) ASSERT_EQ(taken[static_cast<size_t>(i)], i);
+}
+
+TEST(LoadErrorText, ShowsTheAddressAsText) {
+  const QString page = ClientHandler::LoadErrorText(QStringLiteral("file:///x/<script>alert(1)</script>"), -6);
+  EXPECT_FALSE(page.contains(QStringLiteral("<script>")));
+  EXPECT_TRUE(page.contains(QStringLiteral("Load of URL file:///x/&lt;script&gt;alert(1)&lt;/script&gt;failed with "
+                                           "error code -6.</h2>")));
+  EXPECT_TRUE(ClientHandler::LoadErrorText(QString(), -400).contains(QStringLiteral("Expired Form Data")));
+}
+
+TEST_F(WebBrowserTest, AnUnknownEngineMakesNoWindow) {
+  RecordingBrowser browser;
+  EXPECT_EQ(browser.Create(2, &parent_), nullptr);
+  EXPECT_EQ(browser.GetControl(), nullptr);
+  browser.Navigate(QStringLiteral("about:blank"));
+  browser.CallScript(QStringLiteral("f"), {});
+  EXPECT_TRUE(browser.commands.empty());
+}
+
+TEST_F(WebBrowserTest, ChromiumPageCommandsArriveInOrderAndReloadIsItsOwnRequest) {
+  RecordingBrowser browser;
+  auto* view = qobject_cast<CCefWebBrowser*>(browser.Create(0, &parent_));
+  ASSERT_NE(view, nullptr);
+  const QString page = Page("burst.htm",
+                            "<html><body><script>"
+                            "jsCmd.Call('cmd:one'); jsCmd.Call('CMD:ReloadPage'); jsCmd.Call('cmd:two');"
+                            "jsCmd.Call('cmd:ReloadPage'); jsCmd.Call('cmd:three');"
+                            "</script></body></html>");
+  browser.Navigate(page);
+  ASSERT_TRUE(WaitShown(view, page));
+  ASSERT_TRUE(waitFor([&] { return browser.commands.size() == 5; }, 10000)) << browser.commands.size();
+  EXPECT_EQ(browser.commands,
+            (std::vector<std::string>{"cmd:one", "<reload>", "cmd:two", "cmd:ReloadPage", "cmd:three"}));
+}
+
+TEST_F(WebBrowserTest, ChromiumCallWantsATextAndOnlyTheProgramsPagesHaveTheBridge) {
+  RecordingBrowser browser;
+  auto* view = qobject_cast<CCefWebBrowser*>(browser.Create(0, &parent_));
+  // A frame of another origin has no bridge of its own and cannot reach the page's.
+  const QString page = Page("host.htm",
+                            "<html><body><iframe src=\"data:text/html,<script>"
+                            "var reached = typeof window.jsCmd;"
+                            "try { parent.jsCmd.Call('cmd:frame'); reached += ' parent'; } catch (e) {}"
+                            "parent.postMessage(reached, '*');</script>\"></iframe>"
+                            "<script>window.addEventListener('message', function (e) {"
+                            " jsCmd.Call('cmd:main ' + e.data); });</script></body></html>");
+  browser.Navigate(page);
+  ASSERT_TRUE(WaitShown(view, page));
+  ASSERT_TRUE(waitFor([&] { return !browser.commands.empty(); }, 10000));
+  EXPECT_EQ(browser.commands, (std::vector<std::string>{"cmd:main undefined"}));
+  browser.commands.clear();
+  EXPECT_EQ(Run(view, QStringLiteral("try { jsCmd.Call(5); 'called' } catch (e) { 'failed' }")).toString(),
+            QStringLiteral("failed"));
+  // A set text is no page of the program.
+  view->page()->setHtml(QStringLiteral("<html><body>set</body></html>"));
+  ASSERT_TRUE(waitFor([&] { return view->page()->url().scheme() == QLatin1String("data") && !view->IsLoading(); },
+                      10000));
+  EXPECT_EQ(Run(view, QStringLiteral("typeof window.jsCmd")).toString(), QStringLiteral("undefined"));
+  EXPECT_TRUE(browser.commands.empty());
+  EXPECT_TRUE(view->GetCommandQueue().IsEmpty());
+}
+
+TEST_F(WebBrowserTest, DumpDescribesEachArgument) {
+  RecordingBrowser browser;
+  auto* view = qobject_cast<CCefWebBrowser*>(browser.Create(0, &parent_));
+  const QString page = Page("dump.htm", "<html><body></body></html>");
+  browser.Navigate(page);
+  ASSERT_TRUE(WaitShown(view, page));
+  EXPECT_EQ(Run(view, QStringLiteral("jsCmd.Dump(1, 'a', [true, null])")).toString(),
+            QStringLiteral("arg[0] = (int) 1\narg[1] = (string) a\narg[2] = (array) [\n  0 = (bool) true\n  1 = "
+                           "(null)\n]\n"));
+  EXPECT_EQ(Run(view, QStringLiteral("jsCmd.Dump([[2]], 0.1, 1e21, {k: undefined})")).toString(),
+            QStringLiteral("arg[0] = (array) [\n  0 = (array) [\n    0 = (int) 2\n  ]\n]\narg[1] = (double) 0.1\n"
+                           "arg[2] = (double) 1e+21\narg[3] = (object) [\n  k = (undefined)\n]\n"));
+}
+
+TEST_F(WebBrowserTest, TwoNavigationsBeforeTheFirstLoadLoadTheSecondOnly) {
+  RecordingBrowser browser;
+  auto* view = qobject_cast<CCefWebBrowser*>(browser.Create(0, &parent_));
+  const QString first = Page("first.htm", "<html><body><script>jsCmd.Call('cmd:first');</script></body></html>");
+  const QString second = Page("second.htm", "<html><body><script>jsCmd.Call('cmd:second');</script></body></html>");
+  std::vector<QString> loaded;
+  QObject::connect(view, &CWebBrowser2::NavigateComplete2, [&](const QUrl& url) { loaded.push_back(url.toString()); });
+  browser.Navigate(first);
+  browser.Navigate(second);
+  // A script asked for now runs on the page that is on its way.
+  view->ExecuteScript(QStringLiteral("jsCmd.Call('cmd:script ' + location.pathname.split('/').pop());"));
+  ASSERT_TRUE(WaitShown(view, second));
+  ASSERT_TRUE(waitFor([&] { return browser.commands.size() == 2; }, 10000));
+  EXPECT_EQ(browser.commands, (std::vector<std::string>{"cmd:second", "cmd:script second.htm"}));
+  EXPECT_EQ(loaded, (std::vector<QString>{QStringLiteral("about:blank"), second}));
+}
+
+TEST_F(WebBrowserTest, AFailedLoadShowsTheOwnErrorPageWithoutBridge) {
+  RecordingBrowser browser;
+  auto* view = qobject_cast<CCefWebBrowser*>(browser.Create(0, &parent_));
+  const QString missing = QUrl::fromLocalFile(QString::fromStdString((temp() / "<script>x.htm").string())).toString();
+  browser.Navigate(missing);
+  // Asked while the failing load is under way: dropped with it.
+  view->ExecuteScript(QStringLiteral("document.title = 'ran';"));
+  ASSERT_TRUE(waitFor([&] { return view->page()->url().scheme() == QLatin1String("data") && !view->IsLoading(); },
+                      30000));
+  EXPECT_EQ(Run(view, QStringLiteral("document.querySelector('h1').textContent")).toString(),
+            QStringLiteral("Load Failed"));
+  EXPECT_EQ(Run(view, QStringLiteral("document.title")).toString(), QStringLiteral("Load Failed"));
+  EXPECT_EQ(Run(view, QStringLiteral("document.getElementsByTagName('script').length")).toInt(), 0);
+  EXPECT_TRUE(Run(view, QStringLiteral("document.querySelector('h2').textContent"))
+                  .toString()
+                  .contains(QStringLiteral("script%3Ex.htmfailed with error code")));
+  EXPECT_EQ(Run(view, QStringLiteral("typeof window.jsCmd")).toString(), QStringLiteral("undefined"));
+}
+
+TEST_F(WebBrowserTest, ShowHtmlWritesAMarkedFileOrKeepsTheOldPage) {
+  RecordingBrowser browser;
+  auto* view = qobject_cast<CCefWebBrowser*>(browser.Create(0, &parent_));
+  const QString path = QString::fromStdString((temp() / "shown.htm").string());
+  ASSERT_TRUE(browser.ShowHtml(QStringLiteral("<html><body>\u00e9t\u00e9</body></html>"), path));
+  const QString shown = QUrl::fromLocalFile(path).toString();
+  ASSERT_TRUE(WaitShown(view, shown));
+  EXPECT_EQ(testsupport::TempDir::readFile(path.toStdString()).substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_EQ(Run(view, QStringLiteral("document.body.textContent")).toString(), QStringLiteral("\u00e9t\u00e9"));
+
+  QString message;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      message = box->text();
+      box->accept();
+    }
+  });
+  closer.start(10);
+  const QString lost = QString::fromStdString((temp() / "no folder" / "page.htm").string());
+  EXPECT_FALSE(browser.ShowHtml(QStringLiteral("<html></html>"), lost));
+  EXPECT_EQ(message, QStringLiteral("Failed to write out the html file: ") + lost);
+  EXPECT_EQ(view->page()->url().toString(), shown);
+}
+
+TEST_F(WebBrowserTest, IePageCommandsComeFromAppDataOrTheAddress) {
+  RecordingBrowser browser;
+  auto* view = qobject_cast<CIeWebBrowser*>(browser.Create(1, &parent_));
+  ASSERT_NE(view, nullptr);
+  // The frame's own command address is refused and handed to nobody.
+  Page("ieframe.htm", "<html><body><script>location = 'cmd:fromFrame';</script></body></html>");
+  const QString page = Page("ie.htm",
+                            "<html><body><div id='appData' style='display:none'></div>"
+                            "<iframe src='ieframe.htm'></iframe>"
+                            "<script>function send(data, address) {"
+                            " document.getElementById('appData').innerText = data; location = address; }"
+                            "</script></body></html>");
+  browser.Navigate(page);
+  ASSERT_TRUE(WaitShown(view, page));
+  Run(view, QStringLiteral("send('cmd:B', 'cmd:A'); true"));
+  ASSERT_TRUE(waitFor([&] { return browser.commands.size() == 1; }, 10000));
+  Run(view, QStringLiteral("send('', 'cmd:Address:1'); true"));
+  ASSERT_TRUE(waitFor([&] { return browser.commands.size() == 2; }, 10000));
+  Run(view, QStringLiteral("send('other:C', 'cmd:D'); true"));
+  Run(view, QStringLiteral("send('', 'CMD:last'); true"));
+  ASSERT_TRUE(waitFor([&] { return browser.commands.size() == 3; }, 10000));
+  EXPECT_EQ(browser.commands, (std::vector<std::string>{"cmd:B", "cmd:Address:1", "cmd:last"}));
+  // The page stays: no command address is a location.
+  EXPECT_EQ(view->page()->url().toString(), page);
+  EXPECT_EQ(view->GetCurrentAddress(), QStringLiteral("cmd:last"));
+  EXPECT_EQ(browser.completed.back(), page.toStdString());
+}
+
+TEST_F(WebBrowserTest, IeAboutBlankPassesAndScriptCallsReachThePage) {
+  RecordingBrowser browser;
+  auto* view = qobject_cast<CIeWebBrowser*>(browser.Create(1, &parent_));
+  browser.Navigate(QStringLiteral("about:blank"));
+  ASSERT_TRUE(WaitShown(view, QStringLiteral("about:blank")));
+  const QString page = Page("calls.htm",
+                            "<html><body><script>var got = null;"
+                            "function take(a, b, c) { got = [a, b, c].join('|'); return got; }"
+                            "</script></body></html>");
+  CWebPage caller;
+  EXPECT_FALSE(caller.CallJScript(QStringLiteral("take")));
+  EXPECT_EQ(caller.GetError(), QStringLiteral("JSCall Error:\nNULL pointer"));
+  browser.Navigate(page);
+  // Asked while the page loads: runs after the load.
+  browser.CallScript(QStringLiteral("take"), {QStringLiteral("a"), QStringLiteral("b'\""), QStringLiteral("c")});
+  ASSERT_TRUE(WaitShown(view, page));
+  ASSERT_TRUE(waitFor([&] { return Run(view, QStringLiteral("got")).toString() == QStringLiteral("a|b'\"|c"); }));
+
+  ASSERT_TRUE(caller.SetDocument(view));
+  std::optional<bool> outcome;
+  QVariant value;
+  ASSERT_TRUE(caller.CallJScript(QStringLiteral("take"), {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")},
+                                 [&](bool ok, const QVariant& v) { outcome = ok, value = v; }));
+  ASSERT_TRUE(waitFor([&] { return outcome.has_value(); }));
+  EXPECT_TRUE(*outcome);
+  EXPECT_EQ(value.toString(), QStringLiteral("x|y|z"));
+  outcome.reset();
+  ASSERT_TRUE(caller.CallJScript(QStringLiteral("nowhere"), {}, [&](bool ok, const QVariant&) { outcome = ok; }));
+  ASSERT_TRUE(waitFor([&] { return outcome.has_value(); }));
+  EXPECT_FALSE(*outcome);
+  EXPECT_TRUE(caller.GetError().startsWith(QStringLiteral("JSCall Error:\n"))) << caller.GetError().toStdString();
+  EXPECT_TRUE(browser.commands.empty());
+}
+
+}  // namespace
