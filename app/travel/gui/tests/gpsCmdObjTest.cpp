@@ -35,6 +35,30 @@ std::string Session(int count, int32_t start) {
   return bytes;
 }
 
+// A trip document over the workspace manager, as the program's does the work.
+class WorkspaceDocument : public TravelDocument_V {
+ public:
+  bool CreateProject(const utWString_C& name, const utWString_C&, bool) override {
+    utWString_C wanted = name;
+    int32_t error = -1;
+    return WorkspaceMgr::Instance().NewProject(wanted, error, true) != nullptr;
+  }
+  bool OpenProject(const utWString_C& name) override {
+    int32_t error = -1;
+    return WorkspaceMgr::Instance().OpenProject(name, error) != nullptr;
+  }
+  bool SaveProject() override { return WorkspaceMgr::Instance().SaveProject() == WorkspaceMgr::kOk; }
+  bool SaveProjectAs(const utWString_C&) override { return false; }
+  utWString_C ImportArchive(const utWString_C&, bool) override { return {}; }
+  bool ExportArchive(const utWString_C&, const utWString_C&) override { return false; }
+  bool DeleteProject(const utWString_C& name, bool) override {
+    return WorkspaceMgr::Instance().DeleteProject(name) == WorkspaceMgr::kOk;
+  }
+  void SetModifiedFlag(bool modified) override { this->modified = modified; }
+  bool IsModified() const override { return modified; }
+  bool modified = false;
+};
+
 class gpsCmdObjTest : public CommandFixture {
  protected:
   void SetUp() override {
@@ -146,6 +170,38 @@ TEST_F(gpsCmdObjTest, AReplayedClearAsksFirst) {
   ASSERT_FALSE(messages_.empty());
   EXPECT_EQ(messages_[0], "Are you sure you want to clear all data?");
   EXPECT_EQ(outcome->status, 2);
+}
+
+TEST_F(gpsCmdObjTest, ARebuildReadsTheStoredLogsIntoTheTripsName) {
+  WorkspaceDocument document;
+  SetTravelDocument(&document);
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  ASSERT_EQ(workspace.SaveProject(), WorkspaceMgr::kOk);
+  struct Case {
+    const char* name;
+    std::vector<std::string> logs;  // contents of the stored logs
+    bool rebuilt;
+  };
+  const Case cases[] = {
+      {"no stored log", {}, false},
+      {"a log without track", {"short"}, false},
+      {"two logs", {Session(5, k20100512), Session(4, k20100512 + 9000)}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<utWString_C> stored;
+    for (size_t i = 0; i < c.logs.size(); ++i) stored.push_back(Log("stored" + std::to_string(i) + ".BIN", c.logs[i]));
+    const cmdResult_S* outcome = commands().RebuildFromBinFiles(utWString_C(u"Trip"), stored);
+    EXPECT_EQ(outcome->status, c.rebuilt ? 1 : 2);
+    EXPECT_FALSE(workspace.ProjectExists(utWString_C(u"__New Project__")));
+    EXPECT_TRUE(workspace.ProjectExists(utWString_C(u"Trip")));
+    EXPECT_EQ(workspace.ProjectExists(utWString_C(u"Trip_bak")), c.rebuilt);
+  }
+  int32_t error = -1;
+  ASSERT_NE(workspace.OpenProject(utWString_C(u"Trip"), error), nullptr);
+  utList_C<vrkLine_C*> lines;
+  EXPECT_EQ(workspace.GetActiveProject()->GetLines(lines, nullptr, true), 2);
+  SetTravelDocument(nullptr);
 }
 
 }  // namespace
