@@ -5,6 +5,7 @@
 #include "CPDlgThread.h"
 #include "CRegistrySetting.h"
 #include "LoggerStageText.h"
+#include "LoggerTextNumbers.h"
 #include "WaitCursor.h"
 
 namespace {
@@ -45,7 +46,7 @@ bool PlanDeviceProgress(int percent, void* userData, int stage, ...) {
   if (stage == LoggerStage::kText) return true;
   va_list args;
   va_start(args, stage);
-  const utWString_C line = FormatLoggerStage(LoggerStageText(stage), stage, args);
+  const utWString_C line = FormatLoggerStage(LoggerStageString(stage).GetStr(), stage, args);
   va_end(args);
   progress->SetText(2, line.GetStr());
   progress->SetPos(percent);

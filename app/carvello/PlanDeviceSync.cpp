@@ -4,6 +4,7 @@
 
 #include "CPlanProject.h"
 #include "LoggerResult.h"
+#include "LoggerTextNumbers.h"
 #include "WorkspaceMgr.h"
 #include "utLonLat.h"
 #include "utText.h"
@@ -163,8 +164,8 @@ utWString_C PlanSyncMessage(const PlanSyncResult& result) {
   }
   if (result.code == PlanLinkResult::kPlacemarkSetNotFour) {
     text = utWString_C(u"The logger takes exactly four placemarks in its fixed slots.");
-  } else if (const char16_t* message = LoggerResultMessage(result.code)) {
-    text = utWString_C(message);
+  } else {
+    text = LoggerResultString(result.code);
   }
   if (result.partlyWritten) {
     if (text.GetLength() > 0) text.Append(u" ");
@@ -177,8 +178,7 @@ utWString_C PlanSyncMessage(const PlanSyncResult& result) {
 
 utWString_C PlanImportMessage(const PlanImportResult& result) {
   if (result.code != LoggerResult::kOk) {
-    const char16_t* message = LoggerResultMessage(result.code);
-    return message ? utWString_C(message) : utWString_C();
+    return LoggerResultString(result.code);
   }
   if (result.firstRouteUncertain)
     return utWString_C(

@@ -1,32 +1,17 @@
 #include "ProjectError.h"
 
+#include "CarvelloStrings.h"
+
 namespace {
 
-constexpr const char16_t* kTexts[] = {
-    u"Failed to copy file - %s!",
-    u"Fail to create directory - %s !",
-    u"Failed to create file - %s!",
-    u"Failed to create map - %s!",
-    u"Failed to delete file - %s!",
-    u"Failed to delete map - %s!",
-    u"Failed to delete project - %s!",
-    u"Failed to delete template project - %s!",
-    u"Name exists or is invalid. Please give another new name.",
-    u"Icon '%s' exists.",
-    u"'%s' is not a directory!",
-    u"Failed to load rapi.dll!",
-    u"Failed to move file - %s!",
-    u"There is no active project!",
-    u"Failed to open project - %s.",
-    u"Project exists!",
-    u"Project - '%s' is not exist.",
-    u"Failed to rename project - %s!",
-    u"Failed to rename directory - %s!",
-    u"Failed to save project - %s.",
-    u"Template project '%s' is not exist.",
-    u"Template project %s exists.\nReplace it with the current project?",
-    u"Failed to connect to Windows Mobile device!",
-    u"No data in device.",
+// The string number of each code from 1 on.
+constexpr uint32_t kTexts[] = {
+    IDS_COPY_FILE_FAILED,   IDS_CREATE_FOLDER_FAILED,  IDS_CREATE_FILE_FAILED,    IDS_CREATE_MAP_FAILED,
+    IDS_DELETE_FILE_FAILED, IDS_DELETE_MAP_FAILED,     IDS_DELETE_PROJECT_FAILED, IDS_DELETE_TEMPLATE_FAILED,
+    IDS_NAME_TAKEN,         IDS_ICON_EXISTS,           IDS_NOT_A_FOLDER,          IDS_RAPI_MISSING,
+    IDS_MOVE_FILE_FAILED,   IDS_NO_ACTIVE_PROJECT,     IDS_OPEN_PROJECT_FAILED,   IDS_PROJECT_EXISTS,
+    IDS_PROJECT_MISSING,    IDS_RENAME_PROJECT_FAILED, IDS_RENAME_FOLDER_FAILED,  IDS_SAVE_PROJECT_FAILED,
+    IDS_TEMPLATE_MISSING,   IDS_TEMPLATE_EXISTS,       IDS_CONNECT_MOBILE_FAILED, IDS_NO_DEVICE_DATA,
 };
 constexpr int32_t kCodes = static_cast<int32_t>(sizeof kTexts / sizeof kTexts[0]);
 
@@ -39,14 +24,10 @@ bool TakesName(int32_t code) {
 }  // namespace
 
 utWString_C ProjectErrorText(const utWString_C& name, int32_t code) {
-  utWString_C text;
-  if (code < 1 || code > kCodes) return text;
+  if (code < 1 || code > kCodes) return utWString_C();
+  const utWString_C text = LoadLangString(kTexts[code - 1]);
   // The name is an argument, never part of the format.
-  if (TakesName(code))
-    Format(text, kTexts[code - 1], name.GetStr());
-  else
-    text.Assign(kTexts[code - 1]);
-  return text;
+  return TakesName(code) ? FormatLangString(text.GetStr(), {name}) : text;
 }
 
 void SetProjectErrorSink(ProjectErrorSink_F sink) { g_sink = sink; }

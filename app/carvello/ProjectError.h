@@ -4,8 +4,8 @@
 
 #include "utWString.h"
 
-// Messages of the workspace result codes 1 to 24. Codes 9, 12, 14, 16, 23 and 24 have no place
-// for the name; 0 and codes above 24 have no message.
+// Messages of the workspace result codes 1 to 24, from the program's string table (CarvelloStrings.h). Codes
+// 9, 12, 14, 16, 23 and 24 have no place for the name; 0 and codes above 24 have no message.
 utWString_C ProjectErrorText(const utWString_C& name, int32_t code);
 
 // Shows the message of a code through the program's message sink (an OK box with the error icon);

@@ -5,6 +5,7 @@
 #include "CSettingKey.h"
 #include "TimeZoneTable.h"
 #include "UnitSettings.h"
+#include "utClock.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ utWString_C CRegistrySetting::g_GetPresetDispTimeZone() {
 }
 
 int32_t CRegistrySetting::g_GetDispTimeZoneBias() {
-  const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+  const std::chrono::sys_seconds now{std::chrono::seconds(utClockNow())};
+  const auto today = std::chrono::floor<std::chrono::days>(now);
   const int32_t year = static_cast<int32_t>(std::chrono::year_month_day(today).year());
   const std::optional<TimeZoneInfo_S> zone = FindTimeZone(g_GetPresetDispTimeZone(), year);
   if (!zone) return 0;

@@ -1,18 +1,10 @@
 #include "DokkaStrings.h"
 
-#include <atomic>
-
 #include "DokkaSettings.h"
 
 namespace {
 
-struct StringRow {
-  uint32_t id;
-  const char16_t* english;
-  const char16_t* chinese;
-};
-
-constexpr StringRow kStrings[] = {
+constexpr utLangStringRow_S kStrings[] = {
     {IDS_ABOUT_COMMAND, u"&About Dokka...", u"關於 Dokka..."},
     {IDS_ABOUT_DOKKA, u"About Dokka", u"關於 Dokka"},
     {IDS_BUILD_DATE, u"Build Date: ", u"建立日期： "},
@@ -35,30 +27,13 @@ constexpr StringRow kStrings[] = {
     {IDS_RUN_SPRINTA, u"Run Sprinta", u"執行Sprinta"},
 };
 
-std::atomic<uint16_t> g_language{kLanguageEnglishUs};
-
-// The table's text of a number: the Chinese (Taiwan) one for that language, the English one for
-// every other language; null for a number without text. No text is empty or holds a line break.
-const char16_t* Lookup(uint32_t id, uint16_t language) {
-  for (const StringRow& row : kStrings) {
-    if (row.id != id) continue;
-    return language == kLanguageChineseTaiwan ? row.chinese : row.english;
-  }
-  return nullptr;
-}
+constexpr utLangStringTable_C kTable(kStrings);
 
 }  // namespace
 
-void SetSystemLanguage(uint16_t language) { g_language = language; }
+void InstallDokkaStrings() { SetProgramStringTable(&kTable); }
 
 void ApplyDisplayLanguage() {
   const uint16_t language = GetDisplayLanguage();
-  if (language != 0) g_language = language;
-}
-
-uint16_t GetPreferredLanguage() { return g_language; }
-
-void LoadLangString(uint32_t id, utWString_C& text) {
-  text.Empty();
-  if (const char16_t* found = Lookup(id, g_language)) text.Assign(found);
+  if (language != 0) SetLangStringLanguage(language);
 }

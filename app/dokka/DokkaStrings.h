@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "utWString.h"
+#include "utLangString.h"
 
 // Numbers of Dokka's string table.
 enum DokkaStringId : uint32_t {
@@ -27,17 +27,8 @@ enum DokkaStringId : uint32_t {
   IDS_RUN_SPRINTA = 119,
 };
 
-// Language ids of the tables Dokka carries.
-inline constexpr uint16_t kLanguageEnglishUs = 1033;
-inline constexpr uint16_t kLanguageChineseTaiwan = 1028;
-
-// Sets the language the texts are taken in before any setting is read: the desktop's choice.
-void SetSystemLanguage(uint16_t language);
+// Makes Dokka's table the program's string table (LoadLangString, utLangString.h).
+void InstallDokkaStrings();
 // Prefers the language of "DisplayLanguage" for the texts when that setting is not 0; with 0 the
-// language chosen so far stays.
+// language chosen so far (at start the desktop's) stays.
 void ApplyDisplayLanguage();
-uint16_t GetPreferredLanguage();
-
-// The text of a string number in the preferred language, or in English where the table has no
-// text in that language. Empty for a number without text.
-void LoadLangString(uint32_t id, utWString_C& text);

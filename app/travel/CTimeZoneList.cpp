@@ -6,11 +6,12 @@
 #include <string_view>
 
 #include "TimeZoneTable.h"
+#include "utClock.h"
 
 namespace {
 
 int32_t CurrentYear() {
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = static_cast<std::time_t>(utClockNow());
   std::tm parts{};
   gmtime_r(&now, &parts);
   return parts.tm_year + 1900;

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <limits>
 
+#include "utClock.h"
 #include "utMem.h"
 
 namespace {
@@ -22,7 +23,7 @@ int64_t LocalStartOf2000() {
 LogPointList::LogPointList(bool filter)
     : m_filter(filter),
       m_windowStart(LocalStartOf2000()),
-      m_windowEnd(filter ? static_cast<int64_t>(std::time(nullptr)) + kFutureAllowance : 0) {
+      m_windowEnd(filter ? utClockNow() + kFutureAllowance : 0) {
   // A list whose first buffer cannot be had starts empty and tries again on the first Add.
   Reserve(kGrowth);
 }

@@ -22,10 +22,6 @@ constexpr const char16_t* kStageTexts[] = {
     u"Upload destination file to device ...",
 };
 
-void AppendNarrow(utWString_C& out, const char* text) {
-  for (const char* c = text; c && *c; ++c) out.Append(static_cast<char16_t>(static_cast<unsigned char>(*c)));
-}
-
 }  // namespace
 
 const char16_t* LoggerStageText(int stage) {
@@ -33,50 +29,14 @@ const char16_t* LoggerStageText(int stage) {
   return kStageTexts[stage - LoggerStage::kFirmwareUpdate];
 }
 
-utWString_C FormatLoggerText(const char16_t* format, std::initializer_list<LoggerTextArg> args) {
-  utWString_C out;
-  if (!format) return out;
-  const LoggerTextArg* next = args.begin();
-  for (const char16_t* c = format; *c; ++c) {
-    if (*c != u'%' || !c[1]) {
-      out.Append(*c);
-      continue;
-    }
-    const char16_t kind = c[1];
-    if (kind == u'%') {
-      out.Append(u'%');
-      ++c;
-      continue;
-    }
-    const bool wantsNumber = kind == u'd';
-    const bool wantsText = kind == u's' || kind == u'S';
-    if (next == args.end() || !(wantsNumber || wantsText) || next->isText != wantsText) {
-      out.Append(*c);
-      continue;
-    }
-    if (wantsNumber) {
-      utWString_C number;
-      Format(number, u"%d", next->number);
-      out.Append(number);
-    } else if (next->wide) {
-      out.Append(next->wide);
-    } else {
-      AppendNarrow(out, next->narrow);
-    }
-    ++next;
-    ++c;
-  }
-  return out;
-}
-
 utWString_C FormatLoggerStage(const char16_t* text, int stage, va_list args) {
   if (stage == LoggerStage::kRecords) {
     const int32_t done = va_arg(args, int);
     const int32_t total = va_arg(args, int);
-    return FormatLoggerText(text, {done, total});
+    return FormatLangString(text, {done, total});
   }
   if (stage >= LoggerStage::kEntry && stage <= LoggerStage::kScanPort) {
-    return FormatLoggerText(text, {static_cast<int32_t>(va_arg(args, int))});
+    return FormatLangString(text, {static_cast<int32_t>(va_arg(args, int))});
   }
-  return FormatLoggerText(text, {});
+  return FormatLangString(text, {});
 }

@@ -1,7 +1,8 @@
 #include "utFileTime.h"
 
-#include <chrono>
 #include <ctime>
+
+#include "utClock.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ void utFileTime_C::SetFromUnix(int64_t seconds, int32_t milliseconds) {
 }
 
 void utFileTime_C::SetNow() {
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  SetFromUnix(std::chrono::duration_cast<std::chrono::seconds>(now).count(), 0);
+  SetFromUnix(utClockNow(), 0);
 }
 
 bool utFileTime_C::ToUnix(int64_t& seconds, int32_t& milliseconds) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CarvelloHubCodes.h"
+#include "CarvelloStrings.h"
 #include "PlanFixture.h"
 #include "ProjectError.h"
 #include "ZipTestArchive.h"
@@ -19,6 +20,7 @@ void Keep(const utWString_C& text) { g_shown.emplace_back(text.GetStr(), text.Ge
 class prjCmdObjTest : public PlanFixture {
  protected:
   prjCmdObjTest() {
+    InstallCarvelloStrings();
     g_shown.clear();
     SetProjectErrorSink(Keep);
     cmdMgr_C::Instance().Start((tempPath() / "cmdLog.cmd").u16string().c_str(),
@@ -26,6 +28,7 @@ class prjCmdObjTest : public PlanFixture {
   }
   ~prjCmdObjTest() override {
     SetProjectErrorSink(nullptr);
+    SetProgramStringTable(nullptr);
     cmdMgr_C::Instance().Start(nullptr, nullptr);
   }
   std::u16string Journal() const { return ReadUtf16(tempPath() / "cmdLog.cmd"); }
@@ -49,7 +52,7 @@ TEST_F(prjCmdObjTest, ErrorTexts) {
       {9, u"Name exists or is invalid. Please give another new name."},
       {16, u"Project exists!"},
       {17, u"Project - '%d %s' is not exist."},
-      {22, u"Template project %d %s exists.\nReplace it with the current project?"},
+      {22, u"Template project %d %s exists."},
       {24, u"No data in device."},
       {25, u""},
       {-1, u""},

@@ -1,3 +1,6 @@
+#include "CRegistrySetting.h"
+#include "CarvelloStrings.h"
+#include "DesktopLanguage.h"
 #include "ProgramStart.h"
 
 #include <QMainWindow>
@@ -6,6 +9,8 @@
 
 int main(int argc, char* argv[]) {
   platform::ProgramStart start(argc, argv, QStringLiteral("Carvello"));
+  InstallCarvelloStrings();
+  SetLangStringLanguage(CRegistrySetting::ResolveDisplayLanguage(DesktopLanguage()));
   PlannerStart();
 
   QMainWindow frame;

@@ -1,10 +1,17 @@
+#include "DesktopLanguage.h"
 #include "ProgramStart.h"
+#include "SavedWindowPlace.h"
 #include "SpreadsheetHooksGui.h"
+#include "VeloritStrings.h"
 
 #include <QMainWindow>
 
 int main(int argc, char* argv[]) {
   platform::ProgramStart start(argc, argv, QStringLiteral("Velorit"));
+  InstallVeloritStrings();
+  ApplyVeloritDisplayLanguage(DesktopLanguage());
+  SavedWindowPlace::SetProfileSection(
+      u"Software\\Kestav Applications\\Velorit\\DiruzeziDar-resizable-dialog-positions: 3.6");
 
   QMainWindow frame;
   frame.setWindowTitle(QStringLiteral("Velorit"));

@@ -14,8 +14,11 @@ std::u16string Text(uint32_t id) {
 
 class DokkaStringsTest : public DokkaFixture {
  protected:
-  DokkaStringsTest() { SetSystemLanguage(kLanguageEnglishUs); }
-  ~DokkaStringsTest() override { SetSystemLanguage(kLanguageEnglishUs); }
+  DokkaStringsTest() {
+    InstallDokkaStrings();
+    SetLangStringLanguage(kLangEnglishUs);
+  }
+  ~DokkaStringsTest() override { SetLangStringLanguage(kLangEnglishUs); }
 };
 
 TEST_F(DokkaStringsTest, EveryTextInBothLanguages) {
@@ -48,7 +51,7 @@ TEST_F(DokkaStringsTest, EveryTextInBothLanguages) {
   for (const Case& c : cases) EXPECT_EQ(Text(c.id), c.english) << c.id;
   setUserValue(u"DisplayLanguage", u"1028");
   ApplyDisplayLanguage();
-  EXPECT_EQ(GetPreferredLanguage(), kLanguageChineseTaiwan);
+  EXPECT_EQ(GetLangStringLanguage(), kLangChineseTaiwan);
   for (const Case& c : cases) EXPECT_EQ(Text(c.id), c.chinese) << c.id;
   EXPECT_FALSE(Text(IDS_RIGHTS_NOTICE).empty());
 }
@@ -62,22 +65,22 @@ TEST_F(DokkaStringsTest, LanguageFollowsTheSettingAtEachApply) {
   };
   // Steps run in order: a 0 or missing setting keeps what was chosen before.
   const Case steps[] = {
-      {"nothing stored keeps the desktop's choice", nullptr, kLanguageEnglishUs, u"Exit"},
-      {"Chinese (Taiwan)", u"1028", kLanguageChineseTaiwan, u"結束程式"},
-      {"0 changes nothing", u"0", kLanguageChineseTaiwan, u"結束程式"},
-      {"changed by another program", u"1033", kLanguageEnglishUs, u"Exit"},
+      {"nothing stored keeps the desktop's choice", nullptr, kLangEnglishUs, u"Exit"},
+      {"Chinese (Taiwan)", u"1028", kLangChineseTaiwan, u"結束程式"},
+      {"0 changes nothing", u"0", kLangChineseTaiwan, u"結束程式"},
+      {"changed by another program", u"1033", kLangEnglishUs, u"Exit"},
       {"a language without a table shows English", u"1031", 1031, u"Exit"},
   };
   for (const Case& step : steps) {
     if (step.stored) setUserValue(u"DisplayLanguage", step.stored);
     ApplyDisplayLanguage();
-    EXPECT_EQ(GetPreferredLanguage(), step.language) << step.name;
+    EXPECT_EQ(GetLangStringLanguage(), step.language) << step.name;
     EXPECT_EQ(Text(IDS_EXIT), step.exitText) << step.name;
   }
 }
 
 TEST_F(DokkaStringsTest, DesktopLanguageIsTheStartingPoint) {
-  SetSystemLanguage(kLanguageChineseTaiwan);
+  SetLangStringLanguage(kLangChineseTaiwan);
   ApplyDisplayLanguage();
   EXPECT_EQ(Text(IDS_OK), u"確定");
 }

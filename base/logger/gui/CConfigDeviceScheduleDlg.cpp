@@ -14,6 +14,7 @@
 #include "CRegistry.h"
 #include "LoggerSchedules.h"
 #include "XMessageBox.h"
+#include "utClock.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ CConfigDeviceScheduleDlg::CConfigDeviceScheduleDlg(QWidget* parent)
   for (int i = 0; i < kDateRows; ++i) {
     DateRow& row = m_dates[static_cast<size_t>(i)];
     static_cast<TimeRow&>(row) = MakeTimeRow(QStringLiteral("Schedule %1").arg(i + 1));
-    row.date = new QDateEdit(QDate::currentDate(), this);
+    row.date = new QDateEdit(QDateTime::fromSecsSinceEpoch(utClockNow()).date(), this);
     row.date->setCalendarPopup(true);
     row.date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     datedGrid->addWidget(row.enabled, i, 0);

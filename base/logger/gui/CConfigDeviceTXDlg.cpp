@@ -10,8 +10,10 @@
 #include "CParamLoggerSession.h"
 #include "GPSConfigParams.h"
 #include "LoggerConfigCommands_V.h"
+#include "LoggerGuiText.h"
 #include "LoggerOperation.h"
 #include "LoggerResult.h"
+#include "SavedWindowPlace.h"
 #include "XMessageBox.h"
 
 namespace {
@@ -32,16 +34,17 @@ CConfigDeviceTXDlg::CConfigDeviceTXDlg(LoggerConfigCommands_V& commands, Configu
       m_general(new CGPSConfigTXDlg(commands, this)),
       m_buttons(new QDialogButtonBox(this)) {
   setWindowTitle(QStringLiteral("Config Device"));
-  m_tabs->addTab(m_general, QStringLiteral("General"));
-  m_ok = m_buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  m_tabs->addTab(m_general, LoggerGuiText(LoggerDialogText::kGeneral));
+  m_ok = m_buttons->addButton(LoggerGuiText(LoggerDialogText::kOk), QDialogButtonBox::AcceptRole);
   m_ok->setDefault(true);
-  m_buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+  m_buttons->addButton(LoggerGuiText(LoggerDialogText::kCancel), QDialogButtonBox::RejectRole);
   connect(m_buttons, &QDialogButtonBox::accepted, this, &CConfigDeviceTXDlg::accept);
   connect(m_buttons, &QDialogButtonBox::rejected, this, &CConfigDeviceTXDlg::reject);
   connect(m_general, &CGPSConfigTXDlg::logCleared, this, [this] { done(QDialog::Accepted); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_tabs);
   layout->addWidget(m_buttons);
+  new SavedWindowPlace(this, u"CConfigDeviceTXDlg");
 }
 
 bool CConfigDeviceTXDlg::ReadDevice() {
@@ -57,8 +60,8 @@ bool CConfigDeviceTXDlg::ReadDevice() {
     m_schedule->ShowSchedules(m_info.schedules);
   }
   if (m_info.memoryUsedPercent > kFullPercent) {
-    XMessageBox(this, u"Can not config device when memory is full. Please clear device logged memory first.",
-                u"Config Device", XMB::kOk | XMB::kIconExclamation, nullptr);
+    XMessageBox(this, LoggerDialogString(LoggerDialogText::kMemoryFull).GetStr(), u"Config Device",
+                XMB::kOk | XMB::kIconExclamation, nullptr);
     okButton()->setEnabled(false);
   }
   return true;

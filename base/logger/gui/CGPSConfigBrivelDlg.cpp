@@ -16,8 +16,10 @@
 #include <cmath>
 
 #include "CParamLoggerSession.h"
+#include "LoggerGuiText.h"
 #include "LoggerOperation.h"
 #include "LoggerResult.h"
+#include "SavedWindowPlace.h"
 #include "XMessageBox.h"
 #include "duUnits.h"
 
@@ -25,7 +27,7 @@ namespace {
 
 constexpr int kMaxTimeZoneHours = 12;
 
-QString memoryText(int percent) { return QStringLiteral("%1 % Memory Used").arg(percent); }
+QString memoryText(int percent) { return LoggerGuiText(LoggerDialogText::kMemoryUsed, {percent, u"%"}); }
 
 int rounded(double value) { return static_cast<int>(std::lround(value)); }
 
@@ -36,13 +38,13 @@ CGPSConfigBrivelDlg::CGPSConfigBrivelDlg(QWidget* parent)
       m_metric(new QRadioButton(QStringLiteral("Metric"), this)),
       m_imperial(new QRadioButton(QStringLiteral("Imperial"), this)),
       m_weight(new QLineEdit(this)),
-      m_weightUnit(new QLabel(QStringLiteral("kg"), this)),
+      m_weightUnit(new QLabel(LoggerGuiText(LoggerDialogText::kKg), this)),
       m_timeZone(new QComboBox(this)),
       m_interval(new QLineEdit(this)),
       m_memoryText(new QLabel(memoryText(0), this)),
       m_memoryBar(new QProgressBar(this)),
-      m_clearLog(new QPushButton(QStringLiteral("Clear log ... "), this)) {
-  setWindowTitle(QStringLiteral("Configure GPS module"));
+      m_clearLog(new QPushButton(LoggerGuiText(LoggerDialogText::kClearLog), this)) {
+  setWindowTitle(LoggerGuiText(LoggerDialogText::kConfigureGps));
   m_metric->setChecked(true);
   m_weight->setValidator(new QIntValidator(0, 9999, m_weight));
   m_interval->setValidator(new QIntValidator(0, 99999, m_interval));
@@ -64,13 +66,13 @@ CGPSConfigBrivelDlg::CGPSConfigBrivelDlg(QWidget* parent)
   weight->addStretch();
   auto* interval = new QHBoxLayout;
   interval->addWidget(m_interval);
-  interval->addWidget(new QLabel(QStringLiteral("seconds"), this));
+  interval->addWidget(new QLabel(LoggerGuiText(LoggerDialogText::kSeconds), this));
   interval->addStretch();
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Unit:"), units);
   form->addRow(QStringLiteral("Weight:"), weight);
   form->addRow(QStringLiteral("Time Zone:"), m_timeZone);
-  form->addRow(QStringLiteral("Log every"), interval);
+  form->addRow(LoggerGuiText(LoggerDialogText::kLogEvery), interval);
 
   auto* memory = new QGroupBox(QStringLiteral("Data Log Memory"), this);
   auto* memoryLayout = new QVBoxLayout(memory);
@@ -82,8 +84,8 @@ CGPSConfigBrivelDlg::CGPSConfigBrivelDlg(QWidget* parent)
   memoryLayout->addLayout(clearRow);
 
   auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+  buttons->addButton(LoggerGuiText(LoggerDialogText::kOk), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(LoggerGuiText(LoggerDialogText::kCancel), QDialogButtonBox::RejectRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &CGPSConfigBrivelDlg::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &CGPSConfigBrivelDlg::reject);
 
@@ -95,6 +97,7 @@ CGPSConfigBrivelDlg::CGPSConfigBrivelDlg(QWidget* parent)
 
   connect(m_metric, &QRadioButton::toggled, this, &CGPSConfigBrivelDlg::OnUnitChanged);
   connect(m_clearLog, &QPushButton::clicked, this, &CGPSConfigBrivelDlg::OnClearLog);
+  new SavedWindowPlace(this, u"CGPSConfigBrivelDlg");
 }
 
 bool CGPSConfigBrivelDlg::ReadDevice() {
@@ -135,7 +138,7 @@ int CGPSConfigBrivelDlg::exec() {
 }
 
 void CGPSConfigBrivelDlg::ShowWeightUnit() {
-  m_weightUnit->setText(m_imperialShown ? QStringLiteral("lbs") : QStringLiteral("kg"));
+  m_weightUnit->setText(LoggerGuiText(m_imperialShown ? LoggerDialogText::kLbs : LoggerDialogText::kKg));
 }
 
 void CGPSConfigBrivelDlg::OnUnitChanged() {
@@ -175,8 +178,9 @@ void CGPSConfigBrivelDlg::accept() {
 }
 
 void CGPSConfigBrivelDlg::OnClearLog() {
-  const uint32_t answer = XMessageBox(this, u"Are you sure you want to clear all data?",
-                                      u"Configure GPS module", XMB::kYesNo | XMB::kIconQuestion, nullptr);
+  const uint32_t answer = XMessageBox(this, LoggerDialogString(LoggerDialogText::kClearAllData).GetStr(),
+                                      LoggerDialogString(LoggerDialogText::kConfigureGps).GetStr(),
+                                      XMB::kYesNo | XMB::kIconQuestion, nullptr);
   if ((answer & 0xFFFF) != XMB::kIdYes) return;
   const int32_t result =
       RunLoggerOperation(this, [](CParamLoggerSession& session) { return session.ClearLog(); });

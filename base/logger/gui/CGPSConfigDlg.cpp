@@ -9,19 +9,17 @@
 #include "GPSConfigParams.h"
 #include "LoggerConfigCommands_V.h"
 #include "LoggerDeviceInfo.h"
+#include "LoggerGuiText.h"
+#include "SavedWindowPlace.h"
 #include "XMessageBox.h"
-
-namespace {
-constexpr const char16_t* kCaption = u"Configure GPS module";
-}  // namespace
 
 CGPSConfigDlg::CGPSConfigDlg(LoggerConfigCommands_V& commands, QWidget* parent)
     : QDialog(parent), m_commands(commands), m_pane(new CGPSConfigPane(commands, this)) {
-  setWindowTitle(QString::fromUtf16(kCaption));
+  setWindowTitle(LoggerGuiText(LoggerDialogText::kConfigureGps));
   auto* buttons = new QDialogButtonBox(this);
-  m_ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  m_ok = buttons->addButton(LoggerGuiText(LoggerDialogText::kOk), QDialogButtonBox::AcceptRole);
   m_ok->setDefault(true);
-  buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+  buttons->addButton(LoggerGuiText(LoggerDialogText::kCancel), QDialogButtonBox::RejectRole);
   m_apply = buttons->addButton(QStringLiteral("Apply"), QDialogButtonBox::ApplyRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &CGPSConfigDlg::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &CGPSConfigDlg::reject);
@@ -33,6 +31,7 @@ CGPSConfigDlg::CGPSConfigDlg(LoggerConfigCommands_V& commands, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_pane);
   layout->addWidget(buttons);
+  new SavedWindowPlace(this, u"CGPSConfigDlg");
 }
 
 bool CGPSConfigDlg::ReadDevice() {
@@ -49,7 +48,7 @@ void CGPSConfigDlg::ShowDevice(const LoggerDeviceInfo& info) {
 
 void CGPSConfigDlg::ShowCaption(const LoggerDeviceInfo& info) {
   const QString caption = CGPSConfigPane::ModelCaption(info);
-  setWindowTitle(caption.isEmpty() ? QString::fromUtf16(kCaption) : caption);
+  setWindowTitle(caption.isEmpty() ? LoggerGuiText(LoggerDialogText::kConfigureGps) : caption);
 }
 
 int CGPSConfigDlg::exec() {
@@ -69,9 +68,9 @@ bool CGPSConfigDlg::Apply() {
 }
 
 void CGPSConfigDlg::OnResetDevice() {
-  const uint32_t answer = XMessageBox(
-      this, u"Reset device will also CLEAR all your log data in the device. Do you really want to do this?",
-      kCaption, XMB::kYesNo | XMB::kIconQuestion, nullptr);
+  const uint32_t answer = XMessageBox(this, LoggerDialogString(LoggerDialogText::kResetDevice).GetStr(),
+                                      LoggerDialogString(LoggerDialogText::kConfigureGps).GetStr(),
+                                      XMB::kYesNo | XMB::kIconQuestion, nullptr);
   if ((answer & 0xFFFF) != XMB::kIdYes) return;
   if (m_commands.ResetDevice(m_pane->portList()->currentIndex() + 1)->status != 1) return;
   ReadDevice();

@@ -19,13 +19,16 @@
 #include "GPSConfigParams.h"
 #include "LoggerConfigCommands_V.h"
 #include "LoggerDeviceInfo.h"
+#include "LoggerGuiText.h"
 #include "LoggerOperation.h"
 #include "XMessageBox.h"
 
 namespace {
 
-constexpr const char* kActivities[] = {"Cycling", "Running",    "Hiking",     "Motor Cycling", "Rowing",
-                                       "Skiing",  "MultiSport", "Car Racing", "Other"};
+constexpr LoggerDialogText kActivities[] = {
+    LoggerDialogText::kCycling,      LoggerDialogText::kRunning,   LoggerDialogText::kHiking,
+    LoggerDialogText::kMotorCycling, LoggerDialogText::kRowing,    LoggerDialogText::kSkiing,
+    LoggerDialogText::kMultiSport,   LoggerDialogText::kCarRacing, LoggerDialogText::kOtherSport};
 constexpr int kActivityCount = 9;
 constexpr uint8_t kNotRead = 255;
 // Indexes into the device record's option bytes (fields 26..33).
@@ -70,7 +73,7 @@ CGPSConfigPane::CGPSConfigPane(LoggerConfigCommands_V& commands, QWidget* parent
       m_stopLog(new QRadioButton(QStringLiteral("Stop log"), this)),
       m_perActivity(kActivityCount + 1) {
   for (int port = 1; port <= kPorts; ++port) m_port->addItem(QStringLiteral("COM%1").arg(port));
-  for (const char* activity : kActivities) m_activity->addItem(QString::fromLatin1(activity));
+  for (const LoggerDialogText activity : kActivities) m_activity->addItem(LoggerGuiText(activity));
   m_deviceName->setMaxLength(64);
   m_lowSpeed->setRange(3, 14);
   m_highSpeed->setRange(20, 119);
@@ -182,14 +185,14 @@ void CGPSConfigPane::SetCriteriaShown(bool shown) { m_criteria->setVisible(shown
 
 QString CGPSConfigPane::ModelCaption(const LoggerDeviceInfo& info) {
   if (info.modelName.IsEmpty()) return QString();
-  return QStringLiteral("Configure GPS module: ") +
+  return LoggerGuiText(LoggerDialogText::kConfigureGps) + QStringLiteral(": ") +
          QString::fromUtf16(info.modelName.GetStr(), info.modelName.GetLength());
 }
 
 void CGPSConfigPane::ShowDevice(const LoggerDeviceInfo& info) {
   const int percent = std::clamp(info.memoryUsedPercent, 0, 100);
   m_memoryBar->setValue(percent);
-  m_memoryText->setText(QStringLiteral("%1 % Memory Used").arg(percent));
+  m_memoryText->setText(LoggerGuiText(LoggerDialogText::kMemoryUsed, {percent, u"%"}));
 
   m_hasDeviceName = info.options[kDeviceNameOption] == 1;
   m_deviceName->setVisible(m_hasDeviceName);
@@ -199,7 +202,7 @@ void CGPSConfigPane::ShowDevice(const LoggerDeviceInfo& info) {
   m_hasSpeedBands = info.options[kSpeedBandOption] != kNotRead;
   m_speedBands->setVisible(m_hasSpeedBands);
   if (m_hasSpeedBands && m_activity->count() == kActivityCount)
-    m_activity->addItem(QStringLiteral("Smart Log"));
+    m_activity->addItem(LoggerGuiText(LoggerDialogText::kSmartLog));
   if (info.settings[kLowSpeedSetting] >= 0) m_lowSpeed->setValue(info.settings[kLowSpeedSetting]);
   if (info.settings[kHighSpeedSetting] >= 0) m_highSpeed->setValue(info.settings[kHighSpeedSetting]);
   if (m_hasSpeedBands && info.options[kSpeedBandOption] == 1) m_activity->setCurrentIndex(kActivityCount);
@@ -252,12 +255,8 @@ bool CGPSConfigPane::FillParams(GPSConfigParams_S& params) {
   if (m_hasDeviceName) {
     const bool narrow = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x100; });
     if (name.size() > kMaxDeviceName || !narrow) {
-      const std::u16string message = QStringLiteral(
-                                         "Device name is invalid string(only English or Digit is valid for "
-                                         "the name field) or more then %1 "
-                                         "characters. Please input the device name again.")
-                                         .arg(kMaxDeviceName)
-                                         .toStdU16String();
+      const std::u16string message =
+          LoggerGuiText(LoggerDialogText::kBadDeviceName, {kMaxDeviceName}).toStdU16String();
       XMessageBox(this, message.c_str(), caption(this).c_str(), XMB::kOk | XMB::kIconExclamation, nullptr);
       m_deviceName->selectAll();
       m_deviceName->setFocus();
@@ -282,14 +281,15 @@ bool CGPSConfigPane::FillParams(GPSConfigParams_S& params) {
 }
 
 bool CGPSConfigPane::Reconnect(LoggerDeviceInfo& info) {
-  const cmdResult_S* outcome = m_commands.Reconnect(m_autoScan->isChecked(), m_port->currentIndex() + 1, info);
+  const cmdResult_S* outcome =
+      m_commands.Reconnect(m_autoScan->isChecked(), m_port->currentIndex() + 1, info);
   if (outcome->status != 1) return false;
   ShowDevice(info);
   return true;
 }
 
 void CGPSConfigPane::OnClearLog() {
-  const uint32_t answer = XMessageBox(this, u"Are you sure you want to clear all data?",
+  const uint32_t answer = XMessageBox(this, LoggerDialogString(LoggerDialogText::kClearAllData).GetStr(),
                                       caption(this).c_str(), XMB::kYesNo | XMB::kIconQuestion, nullptr);
   if ((answer & 0xFFFF) != XMB::kIdYes) return;
   if (m_commands.ClearDeviceLog()->status != 1) return;

@@ -1,14 +1,15 @@
 #include "CTimeZoneList.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <algorithm>
 
 #include "TimeZoneTable.h"
+#include "utClock.h"
 
 const std::vector<CTimeZoneList::Mapping>& CTimeZoneList::Table() { return WindowsTimeZoneTable(); }
 
 CTimeZoneList::CTimeZoneList() {
-  const int32_t year = QDate::currentDate().year();
+  const int32_t year = QDateTime::fromSecsSinceEpoch(utClockNow()).date().year();
   for (const Mapping& mapping : Table()) {
     const std::optional<TimeZoneInfo_S> zone = FindTimeZone(utWString_C(mapping.windowsName), year);
     if (!zone) continue;

@@ -3,15 +3,16 @@
 #include "CPDlgThread.h"
 #include "LoggerProgress.h"
 #include "LoggerStageText.h"
+#include "LoggerTextNumbers.h"
 
 bool LoggerStageLine(int stage, va_list args, utWString_C& line) {
   if (stage < LoggerStage::kFirmwareUpdate || stage > LoggerStage::kUploadDestinations) return false;
-  // The stage texts are filled by FormatLoggerText, which reads no more arguments than the stage
+  // The stage texts are filled by FormatLangString, which reads no more arguments than the stage
   // comes with, whatever conversions a text holds.
   if (stage == LoggerStage::kText) {
-    line = FormatLoggerText(u"%s", {va_arg(args, const char16_t*)});
+    line = FormatLangString(u"%s", {va_arg(args, const char16_t*)});
   } else {
-    line = FormatLoggerStage(LoggerStageText(stage), stage, args);
+    line = FormatLoggerStage(LoggerStageString(stage).GetStr(), stage, args);
   }
   return true;
 }

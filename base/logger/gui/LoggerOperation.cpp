@@ -8,13 +8,15 @@
 #include "CSettingKey.h"
 #include "LoggerDialogProgress.h"
 #include "LoggerResult.h"
+#include "LoggerTextNumbers.h"
 #include "XMessageBox.h"
 
 namespace {
 
 // The options key that the suite's programs share.
 CSettingKey Options() {
-  return CSettingKey(u"Software\\Kestav Applications\\Velorit\\OptionsSetting", platform::RegKey::currentUser());
+  return CSettingKey(u"Software\\Kestav Applications\\Velorit\\OptionsSetting",
+                     platform::RegKey::currentUser());
 }
 
 }  // namespace
@@ -34,7 +36,7 @@ int32_t RunLoggerProgress(QWidget* parent, const char16_t* title,
                           const std::function<int32_t(LoggerProgressCallback, void*)>& work) {
   CPDlgThread progress;
   progress.SetTitle(title);
-  progress.SetCancelText(u"Cancel");
+  progress.SetCancelText(LoggerDialogString(LoggerDialogText::kCancel).GetStr());
   progress.SetText(1, title);
   progress.SetPosRange(0, 100);
   const int32_t result = progress.Run([&] { return work(LoggerDialogProgress, &progress); });
@@ -45,7 +47,7 @@ int32_t RunLoggerProgress(QWidget* parent, const char16_t* title,
 
 int32_t RunLoggerOperation(QWidget* parent, const LoggerLinkSettings& link,
                            const std::function<int32_t(CParamLoggerSession&)>& operation) {
-  return RunLoggerProgress(parent, u"Connecting to GPS module...",
+  return RunLoggerProgress(parent, LoggerDialogString(LoggerDialogText::kConnecting).GetStr(),
                            [&](LoggerProgressCallback callback, void* userData) {
                              CParamLoggerSession session(LoggerLinkSettings::kSubtype, link.autoScan,
                                                          link.comPort, callback, userData);
@@ -58,15 +60,16 @@ int32_t RunLoggerOperation(QWidget* parent, const std::function<int32_t(CParamLo
 }
 
 int32_t ShowDeviceError(QWidget* parent, int32_t code) {
-  const char16_t* message = LoggerResultMessage(code);
-  if (!message) return code;
+  const utWString_C message = LoggerResultString(code);
+  if (message.IsEmpty()) return code;
   if (QThread::currentThread() != qApp->thread()) {
     // The parent belongs to the GUI thread; the box is owned by no window there.
     QMetaObject::invokeMethod(
-        qApp, [message] { XMessageBox(nullptr, message, u"Error", XMB::kOk | XMB::kIconStop, nullptr); },
+        qApp,
+        [&message] { XMessageBox(nullptr, message.GetStr(), u"Error", XMB::kOk | XMB::kIconStop, nullptr); },
         Qt::BlockingQueuedConnection);
     return code;
   }
-  XMessageBox(parent, message, u"Error", XMB::kOk | XMB::kIconStop, nullptr);
+  XMessageBox(parent, message.GetStr(), u"Error", XMB::kOk | XMB::kIconStop, nullptr);
   return code;
 }

@@ -23,55 +23,6 @@ std::string Stage(const char16_t* text, int stage, ...) {
   return Str(line);
 }
 
-TEST(LoggerStageTextTest, FormatsFillOnlyWhatTheyAreGiven) {
-  struct Case {
-    const char* name;
-    const char16_t* format;
-    std::initializer_list<LoggerTextArg> args;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"port", u"Scan %dth comport ... ", {4}, "Scan 4th comport ... "},
-      {"first port keeps th", u"Scan %dth comport ... ", {1}, "Scan 1th comport ... "},
-      {"two numbers in order",
-       u"(%d bytes read / total: %d bytes)",
-       {8192, 65536},
-       "(8192 bytes read / total: 65536 bytes)"},
-      {"negative", u"%d", {-12}, "-12"},
-      {"narrow text", u"%S", {"Firmware 1.2"}, "Firmware 1.2"},
-      {"null narrow text", u"[%S]", {static_cast<const char*>(nullptr)}, "[]"},
-      {"null wide text", u"[%s]", {static_cast<const char16_t*>(nullptr)}, "[]"},
-      {"wide text", u"%d%s used", {85, u"%"}, "85% used"},
-      {"percent sign", u"100%% done", {}, "100% done"},
-      {"no format", nullptr, {1}, ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Str(FormatLoggerText(c.format, c.args)), c.expected) << c.name;
-}
-
-// Translations that would make printf read or write what it was not given.
-TEST(LoggerStageTextTest, HostileFormatsAreCopiedAsWritten) {
-  struct Case {
-    const char* name;
-    const char16_t* format;
-    std::initializer_list<LoggerTextArg> args;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"text conversion with numbers", u"Scan %sth comport %s", {4, 5}, "Scan %sth comport %s"},
-      {"number taken after a refused text", u"%s port %d", {4}, "%s port 4"},
-      {"number conversion with a text", u"%d %d", {u"x", 3}, "%d %d"},
-      {"write conversion", u"Read %n log %n", {7}, "Read %n log %n"},
-      {"huge width", u"Entry %999999d", {7}, "Entry %999999d"},
-      {"huge width then a number", u"%999999d of %d", {7}, "%999999d of 7"},
-      {"lone percent at the end", u"50%", {3}, "50%"},
-      {"lone percent before a blank", u"50 % done", {3}, "50 % done"},
-      {"more conversions than arguments", u"%d/%d/%d %s %S", {1, 2}, "1/2/%d %s %S"},
-      {"conversions without any argument", u"%d%s%S", {}, "%d%s%S"},
-      {"other conversions", u"%p %x %f %c %ls %.2d", {7}, "%p %x %f %c %ls %.2d"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Str(FormatLoggerText(c.format, c.args)), c.expected) << c.name;
-}
-
 TEST(LoggerStageTextTest, StagesHaveTheirTexts) {
   struct Case {
     int stage;

@@ -13,6 +13,7 @@
 #include "LoggerDialogProgress.h"
 #include "LoggerOperation.h"
 #include "LoggerResult.h"
+#include "VeloritStrings.h"
 #include "XMessageBox.h"
 
 namespace {
@@ -115,13 +116,14 @@ cmdResult_S* CGPSCmdObj::ClearDeviceLog() {
   if (!user) return &outcome;
   const LoggerLinkSettings link = LoggerLinkSettings::Read();
   const int32_t result = RunLoggerProgress(
-      Owner(), u"Clearing GPS log...", [&](LoggerProgressCallback callback, void* userData) {
+      Owner(), LoadLangString(IDS_CLEARING_LOG).GetStr(),
+      [&](LoggerProgressCallback callback, void* userData) {
         return user->ClearDeviceLog(LoggerLinkSettings::kSubtype, link.autoScan, link.comPort, callback,
                                     userData);
       });
   if (result == LoggerResult::kOk)
-    XMessageBox(Owner(), u"Device storage is empty now!", u"Information", XMB::kOk | XMB::kIconInformation,
-                nullptr);
+    XMessageBox(Owner(), LoadLangString(IDS_STORAGE_EMPTY).GetStr(), u"Information",
+                XMB::kOk | XMB::kIconInformation, nullptr);
   outcome.status = result == LoggerResult::kOk ? 1 : 2;
   return &outcome;
 }

@@ -8,7 +8,7 @@
 
 #include "DokkaIcons.h"
 #include "DokkaStrings.h"
-#include "DokkaText.h"
+#include "LangText.h"
 
 namespace {
 
@@ -51,8 +51,8 @@ CAboutDlg::CAboutDlg(QWidget* parent)
 
 void CAboutDlg::OnInitDialog() {
   ApplyDisplayLanguage();
-  setWindowTitle(DokkaText(IDS_ABOUT_DOKKA));
+  setWindowTitle(LangText(IDS_ABOUT_DOKKA));
   m_version->setText(QStringLiteral("Dokka Version 1.0"));
-  m_buildDate->setText(DokkaText(IDS_BUILD_DATE) + QString::fromLatin1(kBuildDate));
-  m_rights->setText(DokkaText(IDS_RIGHTS_NOTICE));
+  m_buildDate->setText(LangText(IDS_BUILD_DATE) + QString::fromLatin1(kBuildDate));
+  m_rights->setText(LangText(IDS_RIGHTS_NOTICE));
 }

@@ -1,33 +1,20 @@
 #include "CDokkaApp.h"
 
-#include <QLocale>
-
 #include "CDokkaDlg.h"
+#include "DesktopLanguage.h"
 #include "DokkaStrings.h"
 #include "IsLoggerOnPort.h"
 #include "ProcessInfo.h"
 #include "ProcessList.h"
 #include "utUtf8Text.h"
 
-namespace {
-
-// The desktop's language, as far as Dokka has texts for it.
-uint16_t DesktopLanguage() {
-  const QLocale locale = QLocale::system();
-  const bool traditionalChinese =
-      locale.language() == QLocale::Chinese &&
-      (locale.script() == QLocale::TraditionalChineseScript || locale.territory() == QLocale::Taiwan);
-  return traditionalChinese ? kLanguageChineseTaiwan : kLanguageEnglishUs;
-}
-
-}  // namespace
-
 CDokkaApp::CDokkaApp() = default;
 
 CDokkaApp::~CDokkaApp() = default;
 
 void CDokkaApp::SetupUiAdvancedOptions() {
-  SetSystemLanguage(DesktopLanguage());
+  InstallDokkaStrings();
+  SetLangStringLanguage(DesktopLanguage());
   ApplyDisplayLanguage();
 }
 

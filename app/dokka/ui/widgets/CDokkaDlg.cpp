@@ -12,13 +12,13 @@
 #include "DokkaPlug.h"
 #include "DokkaSettings.h"
 #include "DokkaStrings.h"
-#include "DokkaText.h"
+#include "LangText.h"
 #include "RestartSelf.h"
 
 namespace {
 
 QAction* AddCommand(QMenu& menu, int id, uint32_t textId) {
-  QAction* action = menu.addAction(DokkaText(textId));
+  QAction* action = menu.addAction(LangText(textId));
   action->setData(id);
   return action;
 }

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "DokkaStrings.h"
-#include "DokkaText.h"
+#include "LangText.h"
 
 namespace {
 
@@ -57,13 +57,13 @@ QRadioButton* DokkaChoiceDlg::Choice(int id) const {
 }
 
 void DokkaChoiceDlg::SetTexts(uint32_t titleId, uint32_t labelTextId, const std::map<int, uint32_t>& texts) {
-  setWindowTitle(DokkaText(titleId));
-  if (m_label) m_label->setText(DokkaText(labelTextId));
+  setWindowTitle(LangText(titleId));
+  if (m_label) m_label->setText(LangText(labelTextId));
   for (const auto& [id, textId] : texts) {
-    if (QRadioButton* choice = Choice(id)) choice->setText(DokkaText(textId));
+    if (QRadioButton* choice = Choice(id)) choice->setText(LangText(textId));
   }
-  m_ok->setText(DokkaText(IDS_OK));
-  m_cancel->setText(DokkaText(IDS_CANCEL));
+  m_ok->setText(LangText(IDS_OK));
+  m_cancel->setText(LangText(IDS_CANCEL));
 }
 
 void DokkaChoiceDlg::CheckOnly(int id) {

@@ -7,12 +7,20 @@
 
 #include "CPDlgThread.h"
 #include "LoggerProgress.h"
+#include "LoggerTextNumbers.h"
 #include "QtAppTest.h"
+#include "WayfarnStrings.h"
 
 namespace {
 
 class ReportLoggerProgressTest : public testsupport::QtAppTest {
  protected:
+  ReportLoggerProgressTest() { InstallWayfarnStrings(); }
+  ~ReportLoggerProgressTest() override {
+    SetLoggerTextNumbers(nullptr);
+    SetProgramStringTable(nullptr);
+  }
+
   // The second line and the position as the dialog shows them.
   static std::string Line2(CPDlgThread& progress) {
     progress.Dialog()->Refresh();

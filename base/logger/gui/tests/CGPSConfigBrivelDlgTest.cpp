@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "LoggerDialogFixture.h"
+#include "SavedWindowPlace.h"
 #include "utText.h"
 
 namespace {
@@ -134,6 +137,22 @@ TEST_F(CGPSConfigBrivelDlgTest, ClearLogAfterYesEmptiesTheMemory) {
   EXPECT_EQ(logger_->state().records, 0u);
   EXPECT_EQ(dialog.memoryBar()->value(), 0);
   EXPECT_EQ(dialog.memoryLabel()->text(), QStringLiteral("25 % Memory Used"));
+}
+
+TEST_F(CGPSConfigBrivelDlgTest, OpensWhereItWasLastClosed) {
+  SavedWindowPlace::SetProfileSection(u"Software\\Kestav Applications\\Velorit\\Test-dialog-positions");
+  QRect place;
+  {
+    CGPSConfigBrivelDlg dialog;
+    dialog.show();
+    dialog.move(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(40, 30));
+    place = dialog.geometry();
+    dialog.reject();
+  }
+  CGPSConfigBrivelDlg next;
+  EXPECT_EQ(next.geometry(), place);
+  SavedWindowPlace::SetProfileSection(nullptr);
+  EXPECT_TRUE(messages_.empty());
 }
 
 }  // namespace

@@ -6,15 +6,17 @@
 #include "CSportTrack.h"
 #include "CSportUser.h"
 #include "LoggerDialogFixture.h"
+#include "VeloritStrings.h"
 #include "WorkspaceMgr.h"
 #include "cmdMgr.h"
 
-// The logger of LoggerDialogFixture, and an open sport database in the temporary folder with one
-// active user.
+// The logger of LoggerDialogFixture, Velorit's texts, and an open sport database in the temporary
+// folder with one active user.
 class LoggerUserFixture : public LoggerDialogFixture {
  protected:
   void SetUp() override {
     LoggerDialogFixture::SetUp();
+    InstallVeloritStrings();
     std::filesystem::create_directories(tempPath() / "data");
     WorkspaceMgr::Instance().SetInstallDir(Wide(tempPath()), Wide(tempPath() / "data"));
     SportDBPrompts_S prompts;

@@ -10,8 +10,11 @@
 
 class DokkaUiFixture : public DokkaFixtureOn<testsupport::QtAppTest> {
  protected:
-  DokkaUiFixture() { SetSystemLanguage(kLanguageEnglishUs); }
-  ~DokkaUiFixture() override { SetSystemLanguage(kLanguageEnglishUs); }
+  DokkaUiFixture() {
+    InstallDokkaStrings();
+    SetLangStringLanguage(kLangEnglishUs);
+  }
+  ~DokkaUiFixture() override { SetLangStringLanguage(kLangEnglishUs); }
 
   // Runs action on the modal dialog that the next call opens, once it is open.
   template <typename Dialog, typename Action>

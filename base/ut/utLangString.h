@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+
+#include "utWString.h"
+
+// Language ids of the texts the string tables carry (Windows language identifiers).
+inline constexpr uint16_t kLangEnglishUs = 1033;
+inline constexpr uint16_t kLangChineseTaiwan = 1028;
+
+// One number of a string table: its English text and its Traditional Chinese text, null where the
+// table has none.
+struct utLangStringRow_S {
+  uint32_t id;
+  const char16_t* english;
+  const char16_t* chinese;
+};
+
+// A program's string table over rows it keeps for the whole run. The text of a number in a
+// language is the Chinese (Taiwan) text for 1028 and the English text for every other language; a
+// missing or empty Chinese text gives the English one. A text is cut at its first line feed; a
+// number without a text gives an empty text.
+class utLangStringTable_C {
+ public:
+  explicit constexpr utLangStringTable_C(std::span<const utLangStringRow_S> rows) : m_rows(rows) {}
+
+  utWString_C Text(uint32_t id, uint16_t language) const;
+
+ private:
+  std::span<const utLangStringRow_S> m_rows;
+};
+
+// The program's table and display language, set once at start and read by every window. Without a
+// table every number gives an empty text. The language starts as English.
+void SetProgramStringTable(const utLangStringTable_C* table);
+void SetLangStringLanguage(uint16_t language);
+uint16_t GetLangStringLanguage();
+
+// The text of a number of the program's table in the display language.
+void LoadLangString(uint32_t id, utWString_C& text);
+utWString_C LoadLangString(uint32_t id);
+
+// One argument of FormatLangString: a number for a %d, or a text for a %s or %S (UTF-16, or 8-bit
+// widened byte by byte; a null text is empty).
+struct utLangArg_S {
+  utLangArg_S(int32_t value) : number(value) {}
+  utLangArg_S(const char16_t* value) : isText(true), wide(value) {}
+  utLangArg_S(const char* value) : isText(true), narrow(value) {}
+  utLangArg_S(const utWString_C& value) : isText(true), wide(value.GetStr()) {}
+
+  bool isText = false;
+  int32_t number = 0;
+  const char16_t* wide = nullptr;
+  const char* narrow = nullptr;
+};
+
+// Fills a table text's %d, %s and %S with the arguments in order and turns %% into %, never reading
+// the text as a printf format: a translation may hold any conversion. A conversion without a
+// matching argument, or of another kind than the argument, is copied as it stands and uses nothing
+// up, so the text shows with that argument left out and no text can read past the arguments.
+utWString_C FormatLangString(const char16_t* format, std::initializer_list<utLangArg_S> args);
