@@ -243,7 +243,7 @@ void CmyPOIDoc::OnHubMessage(int32_t code, const void* param) {
       SetModifiedFlag(true);
       return;
     case kHubMediaChanged:
-    case kHubProjectModified:
+    case kPrjHubObjectChanged:
       SetModifiedFlag(true);
       return;
     default:
