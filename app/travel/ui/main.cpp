@@ -1,6 +1,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "CMainFrame.h"
 #include "CTorvaneApp.h"
 #include "DesktopLanguage.h"
 #include "LangText.h"
@@ -18,6 +19,8 @@ int main(int argc, char* argv[]) {
   CTorvaneApp::Folders_S folders{utWString_C(utGetProgramFolder()), UserDataFolder(u"Wayfarn"),
                                  utWString_C(reinterpret_cast<const char16_t*>(documents.utf16()))};
   CTorvaneApp app(QCoreApplication::arguments(), folders);
+  // The import wizard comes with the trips' import pages; until then its place is held.
+  app.SetImportWizard([&app] { app.Frame()->Dialogs().showPending(LangText(IDS_IMPORT_WIZARD_TITLE)); });
   // Started from the event loop, so a quit request during a start-up dialog ends the program.
   QTimer::singleShot(0, &app, [&app] {
     if (!app.InitInstance()) QCoreApplication::exit(1);
