@@ -108,7 +108,7 @@ std::vector<std::pair<int32_t, QString>> ProjectTracks() {
   vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
   if (!project) return tracks;
   utList_C<vrkLine_C*> lines;
-  project->GetLines(lines, nullptr, false);
+  project->GetLines(lines, nullptr, true);
   for (utListNode_S* position = lines.GetHeadPosition(); position;) {
     vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(position);
     tracks.emplace_back(line->id, QString::fromUtf16(line->name ? line->name : u""));
@@ -154,7 +154,7 @@ const CMainFrame::Command_S CMainFrame::kCommands[] = {
     {33014, "Export Track(s)...", Rule::kOneTrack, u"exportTrack", &CMainFrame::OnExportTracks, nullptr, kNoIcon},
     {32995, "&Read Device Log...", Rule::kAlways, u"gpsReadLog", &CMainFrame::OnReadDeviceLog, "drive-removable-media",
      QStyle::SP_DriveFDIcon},
-    {32996, "&Clear Device Log", Rule::kAlways, u"gpsClearLog", &CMainFrame::OnClearDeviceLog, nullptr, kNoIcon},
+    {32996, "&Clear Device Log", Rule::kAlways, nullptr, &CMainFrame::OnClearDeviceLog, nullptr, kNoIcon},
     {32997, "Config &GPS...", Rule::kAlways, u"gpsConfigGPS", &CMainFrame::OnRowCommand, "preferences-system",
      QStyle::SP_ComputerIcon},
     {33042, "Raw &Data Manager...", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
@@ -631,6 +631,8 @@ void CMainFrame::OnReadDeviceLog() {
 void CMainFrame::OnClearDeviceLog() {
   const utWString_C root = V9kDrive::FindLoggerRoot();
   if (root.IsEmpty()) {
+    // Over the serial link, once the logger commands are there.
+    if (!cmdMgr_C::Instance().IsRegistered(u"gpsClearLog")) return;
     if (m_document->AskUser(LoadLangString(IDS_SURE_TO_CLEAR), XMB::kIconQuestion | XMB::kYesNo) == XMB::kIdYes) {
       RunNamed(u"gpsClearLog", nullptr);
     }
