@@ -3,7 +3,7 @@
 
 #include "CMainFrame.h"
 #include "CTorvaneApp.h"
-#include "DesktopLanguage.h"
+#include "DisplayLanguages.h"
 #include "LangText.h"
 #include "ProgramStart.h"
 #include "UserDataFolder.h"
@@ -13,7 +13,7 @@
 int main(int argc, char* argv[]) {
   platform::ProgramStart start(argc, argv, QStringLiteral("Wayfarn"));
   InstallWayfarnStrings();
-  ApplyWayfarnDisplayLanguage(DesktopLanguage());
+  ApplyWayfarnDisplayLanguage(LanguageIdOfLocale(QLocale::system()));
 
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   CTorvaneApp::Folders_S folders{utWString_C(utGetProgramFolder()), UserDataFolder(u"Wayfarn"),

@@ -17,6 +17,7 @@
 #include <QToolBar>
 
 #include "CCheckListDlg.h"
+#include "COptionsDlg.h"
 #include "CPhotoManager.h"
 #include "CPrjMgrDlg.h"
 #include "CPrjTreeDlg.h"
@@ -238,9 +239,13 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(paren
   resize(1024, 720);
   new SavedWindowPlace(this, u"CMainFrame");
   UpdateCommands();
+  toolCmdObj_C::Instance().SetHooks({[this] { ResetLocalizedResources(); }, [this](bool) { RebuildMapView(); }});
 }
 
-CMainFrame::~CMainFrame() { GetPrjMsgHub().Unregister(m_hubId); }
+CMainFrame::~CMainFrame() {
+  toolCmdObj_C::Instance().SetHooks({});
+  GetPrjMsgHub().Unregister(m_hubId);
+}
 
 void CMainFrame::BuildPages() {
   m_pages = new CTabPageWnds(this);
@@ -454,6 +459,7 @@ void CMainFrame::ResetLocalizedResources() {
   for (QMenu* menu : m_menus) PrepareMenu(menu);
   SetLocalizedTexts();
   statusBar()->clearMessage();
+  GetPrjMsgHub().Broadcast(m_hubId, kHubLanguageChanged, nullptr);
 }
 
 int32_t CMainFrame::OnHub(int32_t sender, int32_t code, void* /*param*/, void* user) {
@@ -689,6 +695,10 @@ void CMainFrame::OnRemovePhoto() {
 
 void CMainFrame::OnShowThemeBar() { m_themeBar->setVisible(!m_themeBar->isVisible()); }
 
-void CMainFrame::OnOptions() { m_dialogs.showPending(QStringLiteral("Options")); }
+void CMainFrame::OnOptions() {
+  COptionsDlg dialog(this);
+  connect(&dialog, &COptionsDlg::languageChanged, this, &CMainFrame::ResetLocalizedResources);
+  dialog.exec();
+}
 
 void CMainFrame::OnExit() { close(); }

@@ -18,6 +18,7 @@
 #include "WorkspaceMgr.h"
 #include "cmdMgr.h"
 #include "helpCmdObj.h"
+#include "toolCmdObj.h"
 #include "utProgramHubs.h"
 #include "utStrPairList.h"
 #include "utUtf8Text.h"
@@ -138,6 +139,7 @@ bool CTorvaneApp::InitInstance() {
   const QString file = FileArgument(m_arguments);
   TravelTrace(u">>RegisterCmdTable");
   helpCmdObj_C::Instance().RegisterCommands();
+  toolCmdObj_C::Instance().RegisterCommands();
   TravelTrace(u">>ProcessShellCommand");
   TravelTrace(u">>Get preset language setting from registry");
   m_frame = std::make_unique<CMainFrame>(m_document.get());
