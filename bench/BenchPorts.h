@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "ComPortTable.h"
 #include "Environment.h"
 
@@ -13,7 +14,7 @@
 // goes again with the object; no system ports are seen.
 class BenchPorts {
  public:
-  explicit BenchPorts(const std::string& folder) : m_root(std::filesystem::temp_directory_path() / folder) {
+  explicit BenchPorts(const std::string& folder) : m_root(BenchFolder().path() / folder) {
     std::filesystem::remove_all(m_root);
     std::filesystem::create_directories(m_root);
     ::setenv(platform::env::kSettingsFile, (m_root / "settings.db").c_str(), 1);

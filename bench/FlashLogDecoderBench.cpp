@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "FlashLogDecoder.h"
 #include "RunProgram.h"
 
@@ -26,7 +27,7 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
 // The 16 MB dump, written once to a temporary folder and removed at exit.
 class Dump {
  public:
-  Dump() : m_root(std::filesystem::temp_directory_path() / "flash-log-decoder-bench") {
+  Dump() : m_root(BenchFolder().path() / "flash-log-decoder-bench") {
     std::filesystem::remove_all(m_root);
     std::filesystem::create_directories(m_root);
     const std::vector<uint8_t> sector =

@@ -10,12 +10,12 @@
 #include <sys/resource.h>
 
 #include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "BenchFolder.h"
+#include "BenchGpxTrack.h"
+#include "BenchUsage.h"
 #include "ImportXmlTrackFile.h"
 #include "RunProgram.h"
 #include "vrkGPXWriter.h"
@@ -23,43 +23,17 @@
 namespace {
 
 constexpr int kPoints = 1000000;
-constexpr int64_t kStart = 1304236800;  // 2011-05-01 08:00:00 UTC
 
 // The test track, written once to a temporary folder and removed at exit.
 class GpxFile {
  public:
-  GpxFile() : m_root(std::filesystem::temp_directory_path() / "gpx-exchange-bench") {
-    std::filesystem::remove_all(m_root);
-    std::filesystem::create_directories(m_root);
-    std::ofstream out(Input(), std::ios::binary);
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"bench\" "
-           "xmlns=\"http://www.topografix.com/GPX/1/1\" "
-           "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\">\n"
-           "<trk><name>Long ride</name><trkseg>\n";
-    char line[512];
-    for (int i = 0; i < kPoints; ++i) {
-      const std::time_t t = static_cast<std::time_t>(kStart + i);
-      std::tm parts{};
-      gmtime_r(&t, &parts);
-      char stamp[32];
-      std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &parts);
-      const int n = std::snprintf(line, sizeof line,
-                                  "<trkpt lat=\"%.9f\" lon=\"%.9f\"><ele>%.3f</ele><time>%s</time>"
-                                  "<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>%d</gpxtpx:hr>"
-                                  "</gpxtpx:TrackPointExtension></extensions></trkpt>\n",
-                                  47.0 + i * 1e-6, 8.0 + (i % 5000) * 1e-5, 400.0 + (i % 700) * 0.25, stamp,
-                                  90 + i % 80);
-      out.write(line, n);
-    }
-    out << "</trkseg></trk>\n</gpx>\n";
-  }
-  ~GpxFile() { std::filesystem::remove_all(m_root); }
+  GpxFile() : m_folder("gpx-exchange-bench") { WriteBenchGpxTrack(Input(), 0, kPoints); }
 
-  std::filesystem::path Input() const { return m_root / "in.gpx"; }
-  std::filesystem::path Output(const char* name) const { return m_root / name; }
+  std::filesystem::path Input() const { return m_folder.Path("in.gpx"); }
+  std::filesystem::path Output(const char* name) const { return m_folder.Path(name); }
 
  private:
-  std::filesystem::path m_root;
+  BenchSubFolder m_folder;
 };
 
 const GpxFile& File() {
@@ -98,14 +72,6 @@ double PeakMegabytes(int who) {
   rusage usage{};
   getrusage(who, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-// User and system time used so far by this process or by its waited-for children.
-double CpuSeconds(int who) {
-  rusage usage{};
-  getrusage(who, &usage);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 void BM_GpxImportExportVsGpsbabel(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchFolder.h"
 #include "ImageGridWriter.h"
 
 namespace {
@@ -24,7 +25,7 @@ QImage Photo() {
 }
 
 fs::path Folder(const char* name) {
-  const fs::path folder = fs::temp_directory_path() / name;
+  const fs::path folder = BenchFolder().path() / name;
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;

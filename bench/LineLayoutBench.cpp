@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "utUtf8Text.h"
 #include "vrkLineLayout.h"
 #include "vrkLineOps.h"
@@ -37,7 +38,7 @@ std::vector<duCoordinate_C> Track() {
 }
 
 struct Project {
-  std::filesystem::path file = std::filesystem::temp_directory_path() / "line-layout-bench.db";
+  std::filesystem::path file = BenchFolder().path() / "line-layout-bench.db";
   std::unique_ptr<vrkObjStore_C> store = std::make_unique<vrkObjStore_C>();
   vrkLayoutHost_C host;
   vrkLine_C* line = nullptr;

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "utList.h"
 #include "utUtf8Text.h"
 #include "vrkObjStore.h"
@@ -32,7 +33,7 @@ constexpr int kLines = 2000;
 constexpr int kPointsPerLine = 500;
 constexpr double kPoints = double(kLines) * kPointsPerLine;
 
-std::filesystem::path FilePath(const char* name) { return std::filesystem::temp_directory_path() / name; }
+std::filesystem::path FilePath(const char* name) { return BenchFolder().path() / name; }
 
 // Heap in use, the blocks that malloc maps by themselves included.
 size_t HeapInUse() {

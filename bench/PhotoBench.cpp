@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "CPhoto.h"
 #include "ExifToolRunner.h"
 #include "PhotoMatchTable.h"
@@ -112,7 +113,7 @@ BENCHMARK(BM_PhotoMatchVsLowerBound)->Unit(benchmark::kMillisecond)->UseRealTime
 // A temporary folder of photo copies, removed with the object.
 class PhotoCopies {
  public:
-  PhotoCopies() : m_root(fs::temp_directory_path() / "photo-bench") {
+  PhotoCopies() : m_root(BenchFolder().path() / "photo-bench") {
     fs::remove_all(m_root);
     fs::create_directories(m_root);
   }

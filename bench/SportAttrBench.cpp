@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "CSportValueObj.h"
 #include "WorkspaceMgr.h"
 #include "vrkObj.h"
@@ -38,7 +39,7 @@ utWString_C Wide(const fs::path& path) { return utWString_C(path.u16string().c_s
 
 struct Fixture {
   Fixture() {
-    folder = fs::temp_directory_path() / ("sport-attr-bench-" + std::to_string(std::random_device()()));
+    folder = BenchFolder().path() / ("sport-attr-bench-" + std::to_string(std::random_device()()));
     fs::create_directories(folder / "data");
     WorkspaceMgr& mgr = WorkspaceMgr::Instance();
     mgr.SetInstallDir(Wide(folder), Wide(folder / "data"));

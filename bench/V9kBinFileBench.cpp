@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchFolder.h"
 #include "LogPointList.h"
 #include "V9kBinFile.h"
 #include "V9kLogRecord.h"
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr int kRecords = 100000;
-const std::filesystem::path kFolder = std::filesystem::temp_directory_path() / "v9k-bin-bench";
+const std::filesystem::path kFolder = BenchFolder().path() / "v9k-bin-bench";
 
 void Put(std::string& bytes, size_t at, uint64_t value, int count) {
   for (int i = 0; i < count; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));

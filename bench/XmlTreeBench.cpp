@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "owXmlParser.h"
 
 namespace {
@@ -28,7 +29,7 @@ constexpr int kPointsPerTrack = 10000;
 // A track log laid out as GPSBabel writes it: track points with elevation, time and speed.
 class GpxFile {
  public:
-  GpxFile() : m_path(std::filesystem::temp_directory_path() / "xml-tree-bench.gpx") {
+  GpxFile() : m_path(BenchFolder().path() / "xml-tree-bench.gpx") {
     std::ofstream out(m_path, std::ios::binary);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<gpx version=\"1.0\" creator=\"GPSBabel - https://www.gpsbabel.org\" "

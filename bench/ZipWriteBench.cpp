@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "RunProgram.h"
 #include "ZipFile.h"
 
@@ -20,7 +21,7 @@ constexpr size_t kFileSize = 64 * 1024;
 // The source files, made once in a temporary folder and removed at exit.
 class SourceFiles {
  public:
-  SourceFiles() : m_root(std::filesystem::temp_directory_path() / "zip-write-bench") {
+  SourceFiles() : m_root(BenchFolder().path() / "zip-write-bench") {
     std::filesystem::remove_all(m_root);
     std::filesystem::create_directories(m_root / "files");
     std::mt19937 random(7);

@@ -65,6 +65,7 @@ function(suite_tests target)
   target_compile_options(${target} PRIVATE ${SUITE_WARNINGS})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} suite_testsupport GTest::gtest_main GTest::gmock)
+  target_precompile_headers(${target} REUSE_FROM suite_testsupport)
   target_compile_definitions(${target} PRIVATE
     SUITE_TEST_DATA="${ARG_DIR}/data" SUITE_BIN_DIR="${SUITE_BIN_DIR}")
   # gtest_discover_tests passes only the first item of a list property on, so the environment
@@ -74,7 +75,9 @@ function(suite_tests target)
     add_test(NAME ${target} COMMAND env ${ARG_ENV} $<TARGET_FILE:${target}>)
     set_tests_properties(${target} PROPERTIES TIMEOUT 300)
   else()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    # The slowest test takes about 30 s (a logger download at the wire rate); a hung one is stopped
+    # well before it eats the run's time.
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
   endif()
 endfunction()
 
@@ -103,5 +106,5 @@ function(suite_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${SUITE_WARNINGS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark suite_tempfolder)
 endfunction()

@@ -1,9 +1,11 @@
 #include "SerialDevice.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -351,6 +354,20 @@ SerialStatus SerialDevice::bytesWaiting(size_t& count) const {
   if (::ioctl(fd_, FIONREAD, &queued) != 0) return lastError();
   count = static_cast<size_t>(std::max(queued, 0));
   return {};
+}
+
+std::string SerialDevice::accessGroup(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return {};
+  if ((status.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP)) return {};
+  const long suggested = ::sysconf(_SC_GETGR_R_SIZE_MAX);
+  std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 1024);
+  group entry{};
+  group* found = nullptr;
+  while (::getgrgid_r(status.st_gid, &entry, buffer.data(), buffer.size(), &found) == ERANGE) {
+    buffer.resize(buffer.size() * 2);
+  }
+  return found ? std::string(found->gr_name) : std::string();
 }
 
 std::string SerialDevice::errorText(int code) {

@@ -83,6 +83,9 @@ class SerialDevice {
   SerialStatus write(const void* buffer, size_t count, size_t& bytesWritten);
   SerialStatus bytesWaiting(size_t& count) const;
 
+  // The group whose members may read and write the device file (on Debian "dialout" for serial
+  // ports); empty when the file has none or its group has not both rights.
+  static std::string accessGroup(const std::string& path);
   // System text of an errno value; empty when the system has none.
   static std::string errorText(int code);
 

@@ -26,6 +26,8 @@ packages=(
   # reader and writer of GPS files: the exchange tests read our files back with it, and the
   # benchmarks time it as the peer
   gpsbabel
+  # measures the peer's peak memory as a child of its own in a benchmark
+  time
   # script engine that runs the map pages' generated script in the page writer's tests
   nodejs
 )

@@ -1,9 +1,15 @@
 #include "QtAppTest.h"
 
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QThread>
+#include <QWidget>
 
 namespace testsupport {
+
+bool saveScreenshot(QWidget& widget, const std::filesystem::path& file) {
+  return widget.grab().save(QString::fromStdString(file.string()), "PNG");
+}
 
 QtAppTest::QtAppTest() { app(); }
 

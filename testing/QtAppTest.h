@@ -3,8 +3,13 @@
 #include "TempDir.h"
 
 #include <QApplication>
+#include <filesystem>
 
 namespace testsupport {
+
+// Saves a picture of the widget as a PNG file (a path in the test's temporary folder); true when
+// written.
+bool saveScreenshot(QWidget& widget, const std::filesystem::path& file);
 
 // Fixture for widget tests: one QApplication for the whole test executable, made on first use
 // (tests run with QT_QPA_PLATFORM=offscreen), plus a temporary folder per test.

@@ -3,7 +3,10 @@
 #include <limits>
 
 #include "CParamLoggerLink.h"
+#include "DokkaLog.h"
 #include "LoggerResult.h"
+#include "SerialAccessRefusal.h"
+#include "utUtf8Text.h"
 
 namespace {
 
@@ -16,5 +19,9 @@ bool IsLoggerOnPort(uint32_t port) {
   if (port > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) return false;
   CParamLoggerLink link(kLinkSubtype, static_cast<int32_t>(port), kBaudRate);
   LoggerProgress progress;
-  return link.Open(progress) == LoggerResult::kOk;
+  if (link.Open(progress) == LoggerResult::kOk) return true;
+  if (const std::optional<SerialAccessRefusal> refusal = TakeSerialAccessRefusal()) {
+    DokkaLog(utToUtf8(SerialAccessMessage(*refusal)));
+  }
+  return false;
 }

@@ -31,11 +31,26 @@ std::u16string ZeroPadded(int64_t value, int width) {
 }
 
 std::u16string IsoUtcTimeText(const utFileTime_C& time) {
+  char text[kIsoTimeChars];
+  return IsoUtcTimeChars(time, text) ? std::u16string(text, text + kIsoTimeChars) : std::u16string();
+}
+
+bool IsoUtcTimeChars(const utFileTime_C& time, char* out) {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
   if (!time.ToUtcParts(year, month, day, hour, minute, second, 0, milliseconds) || year < 0 || year > 9999)
-    return std::u16string();
-  return ZeroPadded(year, 4) + u"-" + ZeroPadded(month, 2) + u"-" + ZeroPadded(day, 2) + u"T" +
-         ZeroPadded(hour, 2) + u":" + ZeroPadded(minute, 2) + u":" + ZeroPadded(second, 2) + u"Z";
+    return false;
+  auto put = [&out](int value, int digits, char after) {
+    for (int i = digits - 1; i >= 0; --i, value /= 10) out[i] = static_cast<char>('0' + value % 10);
+    out[digits] = after;
+    out += digits + 1;
+  };
+  put(year, 4, '-');
+  put(month, 2, '-');
+  put(day, 2, 'T');
+  put(hour, 2, ':');
+  put(minute, 2, ':');
+  put(second, 2, 'Z');
+  return true;
 }
 
 std::u16string RightAligned(std::u16string text, int width) {

@@ -20,6 +20,10 @@ std::u16string ZeroPadded(int64_t value, int width);
 // "YYYY-MM-DDThh:mm:ssZ", the xsd:dateTime of the time in UTC; empty when the time has no calendar
 // form with a four-digit year.
 std::u16string IsoUtcTimeText(const utFileTime_C& time);
+// The same text in ASCII, kIsoTimeChars characters into `out` (no terminator); false, and
+// nothing written, when IsoUtcTimeText is empty.
+inline constexpr int kIsoTimeChars = 20;
+bool IsoUtcTimeChars(const utFileTime_C& time, char* out);
 // The text padded in front with blanks to at least width units.
 std::u16string RightAligned(std::u16string text, int width);
 // Appends the whole text; an empty text appends nothing. False when memory runs out.

@@ -1,5 +1,6 @@
 #include "ImportXmlTrackFile.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -163,34 +164,44 @@ int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
   return era * 146097 + dayOfEra - 719468;
 }
 
+int64_t DaysInMonth(int64_t year, int64_t month) {
+  constexpr int64_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 // True when the first block's prolog ends within it (the root element starts) and holds no
 // document type declaration: without one, no entity but the five predefined ones can appear.
 bool PrologIsPlain(const char* bytes, int count, bool utf16) {
-  std::u16string units;
-  if (utf16) {
-    for (int i = 0; i + 1 < count; i += 2)
-      units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                     static_cast<unsigned char>(bytes[i + 1]) << 8);
-  } else {
-    for (int i = 0; i < count; ++i) units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
-  }
-  const std::u16string_view text(units);
+  // The block is read in place, one UTF-16 unit (or byte) at a time.
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes);
+  const size_t size = static_cast<size_t>(utf16 ? count / 2 : count);
+  auto unit = [&](size_t i) {
+    return utf16 ? static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8) : static_cast<char16_t>(data[i]);
+  };
+  auto startsWith = [&](size_t at, std::u16string_view text) {
+    if (size - at < text.size()) return false;
+    for (size_t k = 0; k < text.size(); ++k) {
+      if (unit(at + k) != text[k]) return false;
+    }
+    return true;
+  };
   size_t at = 0;
   for (;;) {
-    while (at < text.size() && IsBlank(text[at])) ++at;
-    if (at >= text.size()) return false;
-    const std::u16string_view rest = text.substr(at);
+    while (at < size && IsBlank(unit(at))) ++at;
+    if (at >= size) return false;
     std::u16string_view end;
-    if (rest.starts_with(u"<?")) {
+    if (startsWith(at, u"<?")) {
       end = u"?>";
-    } else if (rest.starts_with(u"<!--")) {
+    } else if (startsWith(at, u"<!--")) {
       end = u"-->";
     } else {
-      return !rest.starts_with(u"<!");
+      return !startsWith(at, u"<!");
     }
-    const size_t close = rest.find(end, 2);
-    if (close == std::u16string_view::npos) return false;
-    at += close + end.size();
+    size_t close = at + 2;
+    while (close < size && !startsWith(close, end)) ++close;
+    if (close >= size) return false;
+    at = close + end.size();
   }
 }
 
@@ -252,15 +263,19 @@ int32_t GpxTrackReader::Read(const char16_t* path) {
   const int charSize = utf16 ? 2 : 1;
   if (!Create(utf16 ? "UTF-16LE" : "UTF-8", nullptr)) return TrackImportResult::kUnreadable;
 
-  std::vector<char> block(kReadBlockBytes);
+  // The file is read straight into the parser's buffer, in blocks no larger than the file.
+  const int blockBytes = static_cast<int>(std::clamp<int64_t>(file.GetSize(), 1, kReadBlockBytes));
   bool first = true;
   bool accepted = true;
   for (;;) {
-    const int bytes = file.ReadBytes(block.data(), kReadBlockBytes);
+    void* block = GetBuffer(blockBytes);
+    if (!block) return TrackImportResult::kUnreadable;
+    const int bytes = file.ReadBytes(block, blockBytes);
     if (bytes <= 0) break;
-    if (first && !PrologIsPlain(block.data(), bytes, utf16)) return TrackImportResult::kUnreadable;
+    if (first && !PrologIsPlain(static_cast<const char*>(block), bytes, utf16))
+      return TrackImportResult::kUnreadable;
     first = false;
-    if (!Parse(block.data(), bytes / charSize, false, charSize)) {
+    if (!ParseBuffer(bytes, false)) {
       accepted = false;
       break;
     }
@@ -440,7 +455,7 @@ int64_t ParseGpxTime(const char16_t* text, int32_t offsetHours) {
   const int64_t month = Digits(time, at, 2);
   if (month < 1 || month > 12 || !Expect(time, at, u'-')) return 0;
   const int64_t day = Digits(time, at, 2);
-  if (day < 1 || day > 31 || !Expect(time, at, u'T')) return 0;
+  if (day < 1 || day > DaysInMonth(year, month) || !Expect(time, at, u'T')) return 0;
   const int64_t hour = Digits(time, at, 2);
   if (hour < 0 || hour > 23 || !Expect(time, at, u':')) return 0;
   const int64_t minute = Digits(time, at, 2);
@@ -464,7 +479,9 @@ int64_t ParseGpxTime(const char16_t* text, int32_t offsetHours) {
     shift = sign * (zoneHours * 3600 + zoneMinutes * 60);
   }
   if (at != time.size()) return 0;
-  return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - shift;
+  // A leap second is read as the second before it.
+  return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + std::min<int64_t>(second, 59) -
+         shift;
 }
 
 int32_t ImportXmlTrackFile(const char16_t* path, LogPointList& points, int32_t offsetHours, int32_t* utcOut) {

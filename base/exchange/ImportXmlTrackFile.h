@@ -36,6 +36,7 @@ int32_t ImportXmlTrackFile(const char16_t* path, LogPointList& points, int32_t o
 bool IsUtcGpxFile(const char16_t* creator, const char16_t* linkText);
 
 // Seconds since 1970 of a GPX time "YYYY-MM-DDThh:mm:ss[.fff][Z|+hh:mm|-hh:mm]". A time with a
-// zone offset is moved by it; one without (Z or nothing) is moved back by offsetHours. 0 when the
-// text is not such a time.
+// zone offset is moved by it; one without (Z or nothing) is moved back by offsetHours. Second 60
+// (a leap second) is read as 59. 0 when the text is not such a time, or names a day its month
+// does not have, a month outside 1-12, an hour over 23 or a minute over 59.
 int64_t ParseGpxTime(const char16_t* text, int32_t offsetHours);

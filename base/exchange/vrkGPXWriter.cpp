@@ -26,9 +26,15 @@ constexpr const char* kGpxAttributes =
 // of other namespaces inside extensions.
 constexpr const char* kExtTypeStart = "<extensions><extType xmlns=\"urn:kestav:gpx:waypoint-type\">";
 
-// The time's xsd:dateTime, which is ASCII.
-void AppendIsoTime(std::string& out, const std::u16string& when) {
-  for (const char16_t unit : when) out += static_cast<char>(unit);
+// The time element of the time's xsd:dateTime; false, and nothing written, for an unset time or
+// one that has no calendar form within the four-digit years of xsd:dateTime.
+bool AppendTimeElement(std::string& out, const utFileTime_C& time) {
+  char text[kIsoTimeChars];
+  if (time.Value() == 0 || !IsoUtcTimeChars(time, text)) return false;
+  out += "<time>";
+  out.append(text, kIsoTimeChars);
+  out += "</time>";
+  return true;
 }
 
 void AppendFixed(std::string& out, double value, int decimals) {
@@ -54,9 +60,8 @@ vrkGPXWriter_C::vrkGPXWriter_C(int32_t offsetMinutes) {
   m_bytes += kLineEnd;
   utFileTime_C now;
   now.SetNow();
-  m_bytes += "<time>";
-  AppendIsoTime(m_bytes, IsoUtcTimeText(now));
-  m_bytes += "</time></metadata>";
+  AppendTimeElement(m_bytes, now);
+  m_bytes += "</metadata>";
   m_bytes += kLineEnd;
 }
 
@@ -95,14 +100,7 @@ void vrkGPXWriter_C::WritePointBody(double elevation, const utFileTime_C& time, 
     m_bytes += "</ele>";
     m_bytes += kLineEnd;
   }
-  // A time that has no calendar form within the four-digit years of xsd:dateTime is left out.
-  const std::u16string when = time.Value() != 0 ? IsoUtcTimeText(time) : std::u16string();
-  if (!when.empty()) {
-    m_bytes += "<time>";
-    AppendIsoTime(m_bytes, when);
-    m_bytes += "</time>";
-    m_bytes += kLineEnd;
-  }
+  if (AppendTimeElement(m_bytes, time)) m_bytes += kLineEnd;
   if (name) AppendNamed("name", name);
   if (description) AppendNamed("desc", description);
 }

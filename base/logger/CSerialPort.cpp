@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ComPortTable.h"
+#include "SerialAccessRefusal.h"
 
 namespace {
 
@@ -60,7 +61,11 @@ void CSerialPort::Open(uint32_t portNumber, uint32_t baudRate, int parity, uint8
   Close();
   ComPortTable table;
   std::optional<std::string> path = table.DevicePath(portNumber);
-  if (!path || !m_device.open(*path).ok()) return;
+  if (!path) return;
+  if (const platform::SerialStatus opened = m_device.open(*path); !opened.ok()) {
+    NoteSerialOpenFailure(*path, opened.code);
+    return;
+  }
 
   State state;
   GetState(state);

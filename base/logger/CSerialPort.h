@@ -18,7 +18,8 @@ class CSerialPort {
   // Parity codes 0 even, 1 mark, 2 none, 3 odd, 4 space; stop-bit codes 0 one, 1 one and a half,
   // 2 two; flow-control codes 0 none, 1 CTS/RTS, 2 CTS/DTR, 3 DSR/RTS, 4 DSR/DTR, 5 XON/XOFF. A code
   // outside its list leaves that part of the line settings as it was. A port that cannot be opened
-  // stays closed without an exception; settings the port refuses throw with the port left open.
+  // stays closed without an exception (a lack of rights is noted, see SerialAccessRefusal.h);
+  // settings the port refuses throw with the port left open.
   void Open(uint32_t portNumber, uint32_t baudRate, int parity, uint8_t dataBits, int stopBits,
             int flowControl);
   void Close();

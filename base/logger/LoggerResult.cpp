@@ -1,5 +1,8 @@
 #include "LoggerResult.h"
 
+#include "LoggerTextNumbers.h"
+#include "SerialAccessRefusal.h"
+
 const char16_t* LoggerResultMessage(int32_t code) {
   switch (code) {
     case LoggerResult::kNoConnection:
@@ -25,4 +28,14 @@ const char16_t* LoggerResultMessage(int32_t code) {
     default:
       return nullptr;
   }
+}
+
+std::u16string LoggerErrorText(int32_t code) {
+  if (code == LoggerResult::kNoConnection) {
+    if (const std::optional<SerialAccessRefusal> refusal = TakeSerialAccessRefusal()) {
+      return SerialAccessMessage(*refusal);
+    }
+  }
+  const utWString_C message = LoggerResultString(code);
+  return std::u16string(message.GetStr(), message.GetLength());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Result codes of every logger session operation.
 namespace LoggerResult {
@@ -22,3 +23,8 @@ inline constexpr int32_t kModelNotSupported = 18;
 // The message shown for a result code; null for success, for a cancel, for an unsupported model
 // and for a code without message.
 const char16_t* LoggerResultMessage(int32_t code);
+
+// The error text of a failed operation: for a failed connection after a port was refused for lack of
+// rights, that refusal's text (taken, see SerialAccessRefusal.h); else LoggerResultString's text;
+// empty when the code has none.
+std::u16string LoggerErrorText(int32_t code);

@@ -101,8 +101,11 @@ vrkWayPoint_C* AppendTrackPoint(vrkProject_C& project, vrkLine_C* line, double l
   log.accelX = values.gX / 64.0;
   log.accelY = values.gY / 64.0;
   log.accelZ = values.gZ / 64.0;
-  return InsertWayPointWithLogAfter(&project, line, duPoint_C(),
-                                    duCoordinate_C(longitude, latitude, altitude), nullptr, nullptr,
+  // The project's own global map spares the store a look-up of it per point; a point off the globe
+  // is refused as it is without a map.
+  const duCoordinate_C coordinate(longitude, latitude, altitude);
+  if (!coordinate.IsValid()) return nullptr;
+  return InsertWayPointWithLogAfter(&project, line, duPoint_C(), coordinate, project.GetGlobalMap(), nullptr,
                                     values.order, false, measures, log);
 }
 

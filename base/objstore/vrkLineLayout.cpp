@@ -1,7 +1,7 @@
 #include "vrkLineLayout.h"
 
+#include <algorithm>
 #include <cmath>
-#include <deque>
 #include <new>
 #include <utility>
 
@@ -367,40 +367,90 @@ double PointDistanceSq(const duCoordinate_C& a, const duCoordinate_C& b) {
   return dLat * dLat + dLon * dLon;
 }
 
+namespace {
+
+// The squared distance from (x, y) to the segment from (ax, ay) to (bx, by), of direction
+// (dx, dy) and squared length q above 0. All three distances are computed and one is chosen, so
+// that a loop over many points runs without branches.
+double SegmentDistanceSq(double x, double y, double ax, double ay, double bx, double by, double dx, double dy,
+                         double q) {
+  const double t = ((x - ax) * dx + (y - ay) * dy) / q;
+  const double toA = (y - ay) * (y - ay) + (x - ax) * (x - ax);
+  const double toB = (y - by) * (y - by) + (x - bx) * (x - bx);
+  const double ex = x - ax - t * dx, ey = y - ay - t * dy;
+  const double across = ex * ex + ey * ey;
+  return t <= 0.0 ? toA : (t >= 1.0 ? toB : across);
+}
+
+bool IsDegenerateSegment(const duCoordinate_C& a, const duCoordinate_C& b, double q) {
+  return (a.GetLat() == b.GetLat() && a.GetLon() == b.GetLon()) || q <= 0.0;
+}
+
+// The farthest of the points strictly between a and b from the segment a-b: its index (a when
+// every distance is 0) and its distance. Distances are compared squared, in blocks, and the
+// square root is taken only of a new largest square, so the first point of the largest distance
+// is chosen as by comparing the distances themselves.
+std::pair<size_t, double> FarthestPoint(const std::vector<double>& lon, const std::vector<double>& lat,
+                                        size_t a, size_t b, bool degenerate, double q) {
+  constexpr size_t kBlock = 256;
+  double squares[kBlock];
+  const double ax = lon[a], ay = lat[a], bx = lon[b], by = lat[b], dx = bx - ax, dy = by - ay;
+  double best = 0.0, bestSq = 0.0;
+  size_t chosen = a;
+  for (size_t start = a + 1; start < b; start += kBlock) {
+    const size_t count = std::min(kBlock, b - start);
+    const double* x = lon.data() + start;
+    const double* y = lat.data() + start;
+    double blockMax = 0.0;
+    for (size_t k = 0; k < count; ++k) {
+      squares[k] = degenerate ? (y[k] - ay) * (y[k] - ay) + (x[k] - ax) * (x[k] - ax)
+                              : SegmentDistanceSq(x[k], y[k], ax, ay, bx, by, dx, dy, q);
+      blockMax = std::max(blockMax, squares[k]);
+    }
+    if (!(blockMax > bestSq)) continue;
+    for (size_t k = 0; k < count; ++k) {
+      if (!(squares[k] > bestSq)) continue;
+      bestSq = squares[k];
+      const double d = std::sqrt(bestSq);
+      if (d > best) {
+        best = d;
+        chosen = start + k;
+      }
+    }
+  }
+  return {chosen, best};
+}
+
+}  // namespace
+
 double PointSegmentDistance(const duCoordinate_C& p, const duCoordinate_C& a, const duCoordinate_C& b,
                             double q) {
-  if ((a.GetLat() == b.GetLat() && a.GetLon() == b.GetLon()) || q <= 0.0)
-    return std::sqrt(PointDistanceSq(a, p));
-  const double dx = b.GetLon() - a.GetLon(), dy = b.GetLat() - a.GetLat();
-  const double t = ((p.GetLon() - a.GetLon()) * dx + (p.GetLat() - a.GetLat()) * dy) / q;
-  if (t <= 0.0) return std::sqrt(PointDistanceSq(a, p));
-  if (t >= 1.0) return std::sqrt(PointDistanceSq(b, p));
-  const double ex = p.GetLon() - a.GetLon() - t * dx, ey = p.GetLat() - a.GetLat() - t * dy;
-  return std::sqrt(ex * ex + ey * ey);
+  if (IsDegenerateSegment(a, b, q)) return std::sqrt(PointDistanceSq(a, p));
+  return std::sqrt(SegmentDistanceSq(p.GetLon(), p.GetLat(), a.GetLon(), a.GetLat(), b.GetLon(), b.GetLat(),
+                                     b.GetLon() - a.GetLon(), b.GetLat() - a.GetLat(), q));
 }
 
 std::vector<double> ComputeImportance(const std::vector<duCoordinate_C>& points) {
   std::vector<double> importance(points.size(), 0.0);
   if (points.size() < 3) return importance;
-  std::deque<std::pair<size_t, size_t>> queue = {{0, points.size() - 1}};
-  while (!queue.empty()) {
-    const auto [a, b] = queue.front();
-    queue.pop_front();
+  std::vector<double> lon(points.size()), lat(points.size());
+  for (size_t i = 0; i < points.size(); ++i) {
+    lon[i] = points[i].GetLon();
+    lat[i] = points[i].GetLat();
+  }
+  // Each range is split on its own, so the order in which ranges are taken does not matter.
+  std::vector<std::pair<size_t, size_t>> ranges = {{0, points.size() - 1}};
+  while (!ranges.empty()) {
+    const auto [a, b] = ranges.back();
+    ranges.pop_back();
     if (b <= a + 1) continue;
     const double q = PointDistanceSq(points[a], points[b]);
-    double best = 0.0;
-    size_t chosen = a;
-    for (size_t i = a + 1; i < b; ++i) {
-      const double d = PointSegmentDistance(points[i], points[a], points[b], q);
-      if (d > best) {
-        best = d;
-        chosen = i;
-      }
-    }
+    const auto [chosen, best] =
+        FarthestPoint(lon, lat, a, b, IsDegenerateSegment(points[a], points[b], q), q);
     if (best > kMinImportance) {
       importance[chosen] = best;
-      queue.emplace_back(a, chosen);
-      queue.emplace_back(chosen, b);
+      ranges.emplace_back(a, chosen);
+      ranges.emplace_back(chosen, b);
     }
   }
   return importance;

@@ -505,17 +505,23 @@ bool vrkObjDB_C::BindFields(const char* fields, const vrkTypeDesc_S& desc, int32
 
 void vrkObjDB_C::BuildRowStatements() {
   m_insertSql.assign(static_cast<size_t>(m_count + 1), std::u16string());
+  m_insertRowsSql.assign(static_cast<size_t>(m_count + 1), std::u16string());
   m_updateSql.assign(static_cast<size_t>(m_count + 1), std::u16string());
   for (int32_t i = 1; i <= m_count; ++i) {
     const vrkKindLayout_S* layout = vrkGetKindLayout(m_descs[i].kind);
     if (!layout) continue;
-    std::string insert = "INSERT INTO " + TableName(i) + " VALUES (?, ?";
+    std::string row = "(?, ?";
     std::string update = "UPDATE " + TableName(i) + " SET fZero=?";
     for (int32_t c = 0; c < layout->count; ++c) {
-      insert += ", ?";
+      row += ", ?";
       update += std::string(", ") + layout->columns[c].name + "=?";
     }
-    m_insertSql[static_cast<size_t>(i)] = utFromUtf8(insert + ");");
+    row += ")";
+    const std::string insert = "INSERT INTO " + TableName(i) + " VALUES " + row;
+    std::string rows = insert;
+    for (int32_t r = 1; r < kRowsPerInsert; ++r) rows += ", " + row;
+    m_insertSql[static_cast<size_t>(i)] = utFromUtf8(insert + ";");
+    m_insertRowsSql[static_cast<size_t>(i)] = utFromUtf8(rows + ";");
     m_updateSql[static_cast<size_t>(i)] = utFromUtf8(update + " WHERE fID=? ;");
   }
 }
@@ -552,16 +558,34 @@ bool vrkObjDB_C::WritePendingRows(int32_t index) {
   BeginTransaction();
   const vrkTypeDesc_S& desc = m_descs[index];
   const size_t size = CopySize(desc);
+  const int32_t columns = 2 + vrkGetKindLayout(desc.kind)->count;
   int32_t done = 0;
-  if (m_db->Prepare(m_insertSql[static_cast<size_t>(index)].c_str())) {
-    for (; done < rows.pending; ++done) {
-      const char* fields = rows.copies.data() + static_cast<size_t>(done) * size;
-      bool hasRow = false;
-      if (!(m_db->BindInt(1, rows.written + 1) &&
-            m_db->BindInt(2, FieldAt<uint8_t>(fields, offsetof(vrkObj_C, deleted))) &&
-            BindFields(fields, desc, 3) && m_db->Step(hasRow) && m_db->Reset()))
-        break;
-      ++rows.written;
+  // Binds `count` rows from the next one waiting and runs the statement; a statement writes all
+  // its rows or none.
+  auto write = [&](int32_t count) {
+    for (int32_t r = 0; r < count; ++r) {
+      const char* fields = rows.copies.data() + static_cast<size_t>(done + r) * size;
+      const int32_t first = r * columns + 1;
+      if (!(m_db->BindInt(first, rows.written + r + 1) &&
+            m_db->BindInt(first + 1, FieldAt<uint8_t>(fields, offsetof(vrkObj_C, deleted))) &&
+            BindFields(fields, desc, first + 2)))
+        return false;
+    }
+    bool hasRow = false;
+    if (!(m_db->Step(hasRow) && m_db->Reset())) return false;
+    done += count;
+    rows.written += count;
+    return true;
+  };
+  // Rows in statements of kRowsPerInsert rows, then the rest one by one.
+  if (rows.pending >= kRowsPerInsert && m_db->Prepare(m_insertRowsSql[static_cast<size_t>(index)].c_str())) {
+    while (rows.pending - done >= kRowsPerInsert && write(kRowsPerInsert)) {
+    }
+  }
+  m_db->Finalize();
+  if (rows.pending - done < kRowsPerInsert &&
+      m_db->Prepare(m_insertSql[static_cast<size_t>(index)].c_str())) {
+    while (done < rows.pending && write(1)) {
     }
   }
   m_db->Finalize();

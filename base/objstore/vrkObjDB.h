@@ -129,8 +129,9 @@ class vrkObjDB_C {
   bool WriteAllCounters();
   // Records the identifiers above the counted rows that the table already holds.
   bool ReadTakenIds(int32_t index);
-  // Writes the queued rows of the type at index in identifier order; false when one fails (the
-  // rows before it stay written, the rest queued).
+  // Writes the queued rows of the type at index in identifier order, kRowsPerInsert to a
+  // statement while that many wait; false when a statement fails (the rows of the statements
+  // before it stay written, the rest queued).
   bool WritePendingRows(int32_t index);
 
   bool RunUpgradeStep(vrkSQLiteDB_C& db, uint32_t from);
@@ -143,10 +144,14 @@ class vrkObjDB_C {
   vrkTypeDesc_S* m_descs = nullptr;
   vrkSQLiteDB_C* m_db = nullptr;
   std::vector<std::u16string> m_insertSql;
+  // The INSERT of kRowsPerInsert rows at once.
+  std::vector<std::u16string> m_insertRowsSql;
   std::vector<std::u16string> m_updateSql;
 
   // New rows of one type written together at most.
   static constexpr int32_t kRowBatch = 512;
+  // Rows written by one statement; their bound values stay far below SQLite's limit.
+  static constexpr int32_t kRowsPerInsert = 32;
   // The rows of one type: the highest identifier written, the number of new records after it
   // whose rows wait, a copy of each one's fields as last written (record after record), and the
   // identifiers above the count that the file already holds, which no new record can take.

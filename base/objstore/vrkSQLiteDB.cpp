@@ -19,7 +19,8 @@ bool vrkSQLiteDB_C::Open(const char16_t* path, bool& isNew) {
   isNew = !std::filesystem::is_regular_file(fsPath, error) || std::filesystem::file_size(fsPath, error) == 0;
   // A connection serves one thread at a time, so SQLite's own locking is left out.
   if (sqlite3_open_v2(fsPath.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK) {
+                      nullptr) != SQLITE_OK ||
+      !Distrust()) {
     sqlite3_close(m_db);
     m_db = nullptr;
     m_state = kFailed;
@@ -31,6 +32,19 @@ bool vrkSQLiteDB_C::Open(const char16_t* path, bool& isNew) {
   SetSynchronous(false);
   DisableCountChanges();
   return true;
+}
+
+bool vrkSQLiteDB_C::Distrust() {
+  // Every file may come from outside (imports, trip archives, templates, any file the user picks):
+  // its schema cannot change the file behind SQLite's back, loads no extension, and the triggers
+  // and views stored in it never run (the connection's own temporary ones still do).
+  const auto set = [this](int option, int value) {
+    int now = -1;
+    return sqlite3_db_config(m_db, option, value, &now) == SQLITE_OK && now == value;
+  };
+  return set(SQLITE_DBCONFIG_DEFENSIVE, 1) && set(SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0) &&
+         set(SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0) && set(SQLITE_DBCONFIG_ENABLE_TRIGGER, 0) &&
+         set(SQLITE_DBCONFIG_ENABLE_VIEW, 0);
 }
 
 bool vrkSQLiteDB_C::Close() {

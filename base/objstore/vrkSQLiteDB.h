@@ -24,8 +24,9 @@ class vrkSQLiteDB_C {
   vrkSQLiteDB_C& operator=(const vrkSQLiteDB_C&) = delete;
 
   // Opens (creating a missing file); isNew tells that no file, or an empty one, existed at the path.
-  // The path is
-  // not copied: the caller keeps it alive while the connection is open.
+  // The file is not trusted: no extension loading, no schema writes, and its stored triggers and
+  // views do not run. The path is not copied: the caller keeps it alive while the connection is
+  // open.
   bool Open(const char16_t* path, bool& isNew);
   // True when closed (also when it was not open); false when SQLite refuses (busy).
   bool Close();
@@ -70,6 +71,8 @@ class vrkSQLiteDB_C {
   const char* GetErrorText() const;
 
  private:
+  // Applies the settings for an untrusted file to the new connection; false when one does not take.
+  bool Distrust();
   bool CanBind() const { return m_state == kOpen && m_stmt && m_stmtState == kPrepared; }
   bool CanRead() const { return m_state == kOpen && m_stmt && m_stmtState == kStepped; }
   void DropCache();

@@ -1,5 +1,6 @@
 #include "utJsonValue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -26,30 +27,68 @@ utWString_C WidenedCp1252(const char* text) {
   return result;
 }
 
-// The writer runs twice: first into a counter of the text's length, then into a buffer of exactly
-// that length, which the result string takes over without another copy.
-struct LengthCounter {
-  size_t length = 0;
-  void push_back(char16_t) { ++length; }
-  void append(std::u16string_view text) { length += text.size(); }
-  void append(const char* begin, const char* end) { length += static_cast<size_t>(end - begin); }
-};
-
-struct BufferWriter {
-  char16_t* cursor;
-  void push_back(char16_t unit) { *cursor++ = unit; }
-  void append(std::u16string_view text) {
-    std::memcpy(cursor, text.data(), text.size() * sizeof(char16_t));
-    cursor += text.size();
-  }
-  void append(const char* begin, const char* end) {
-    while (begin != end) *cursor++ = static_cast<unsigned char>(*begin++);
-  }
-};
-
 class AdoptedText : public utWString_C {
  public:
   AdoptedText(char16_t* buffer, int32_t length) { Adopt(buffer, length); }
+};
+
+// The writer's text, in one block that doubles when full and is cut to the text's length at the
+// end; the result string takes the block over without another copy.
+class TextBuffer {
+ public:
+  TextBuffer() = default;
+  TextBuffer(const TextBuffer&) = delete;
+  TextBuffer& operator=(const TextBuffer&) = delete;
+  ~TextBuffer() { utFree(m_begin); }
+
+  void push_back(char16_t unit) {
+    if (Room(1)) *m_cursor++ = unit;
+  }
+  void append(std::u16string_view text) {
+    if (!Room(text.size())) return;
+    std::memcpy(m_cursor, text.data(), text.size() * sizeof(char16_t));
+    m_cursor += text.size();
+  }
+  void append(const char* begin, const char* end) {
+    if (!Room(static_cast<size_t>(end - begin))) return;
+    while (begin != end) *m_cursor++ = static_cast<unsigned char>(*begin++);
+  }
+
+  // The text; empty when memory ran out or the text is too long for a string.
+  utWString_C Take() {
+    const size_t length = static_cast<size_t>(m_cursor - m_begin);
+    if (m_failed || length >= static_cast<size_t>(std::numeric_limits<int32_t>::max()) || !Room(1))
+      return utWString_C();
+    *m_cursor = 0;
+    auto* text = static_cast<char16_t*>(utRealloc(m_begin, (length + 1) * sizeof(char16_t), false));
+    if (text) m_begin = text;
+    AdoptedText result(m_begin, static_cast<int32_t>(length));
+    m_begin = m_cursor = m_end = nullptr;
+    return result;
+  }
+
+ private:
+  bool Room(size_t units) { return static_cast<size_t>(m_end - m_cursor) >= units || Grow(units); }
+
+  bool Grow(size_t units) {
+    if (m_failed) return false;
+    const size_t length = static_cast<size_t>(m_cursor - m_begin);
+    const size_t capacity = std::max({size_t{256}, 2 * static_cast<size_t>(m_end - m_begin), length + units});
+    auto* block = static_cast<char16_t*>(utRealloc(m_begin, capacity * sizeof(char16_t), false));
+    if (!block) {
+      m_failed = true;
+      return false;
+    }
+    m_begin = block;
+    m_cursor = block + length;
+    m_end = block + capacity;
+    return true;
+  }
+
+  char16_t* m_begin = nullptr;
+  char16_t* m_cursor = nullptr;
+  char16_t* m_end = nullptr;
+  bool m_failed = false;
 };
 
 const char16_t* EscapeOf(char16_t c) {
@@ -355,15 +394,9 @@ bool utJsonValue_C::ObjectRemove(const char16_t* key) {
 
 utWString_C utJsonValue_C::ToText(const char16_t* emptyText, bool quoteStrings) const {
   if (GetType() == TypeNone) return utWString_C(emptyText);
-  LengthCounter counter;
-  Write(counter, quoteStrings);
-  if (counter.length >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) return utWString_C();
-  auto* buffer = static_cast<char16_t*>(utMalloc((counter.length + 1) * sizeof(char16_t), false));
-  if (!buffer) return utWString_C();
-  BufferWriter writer{buffer};
-  Write(writer, quoteStrings);
-  *writer.cursor = 0;
-  return AdoptedText(buffer, static_cast<int32_t>(counter.length));
+  TextBuffer text;
+  Write(text, quoteStrings);
+  return text.Take();
 }
 
 template <typename Out>

@@ -2,7 +2,9 @@
 #include "SerialDevice.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -253,6 +255,35 @@ TEST(SerialDeviceClosedTest, PathsThatAreNoSerialDeviceDoNotOpen) {
   EXPECT_EQ(device.open((dir / "missing").string()).code, ENOENT);
   EXPECT_EQ(device.open(file.string()).code, ENOTTY);
   EXPECT_FALSE(device.isOpen());
+}
+
+TEST(SerialDeviceClosedTest, TheAccessGroupIsReadFromTheFile) {
+  testsupport::TempDir dir;
+  const auto file = dir.writeFile("ttyUSB0", "");
+  const group* own = ::getgrgid(::getegid());
+  ASSERT_NE(own, nullptr);
+  // Root may hand the file to the serial ports' group; others keep their own.
+  const group* dialout = ::geteuid() == 0 ? ::getgrnam("dialout") : nullptr;
+  const std::string expected = dialout ? dialout->gr_name : own->gr_name;
+  if (dialout) {
+    ASSERT_EQ(::chown(file.c_str(), static_cast<uid_t>(-1), dialout->gr_gid), 0);
+  }
+  struct Case {
+    const char* name;
+    mode_t mode;
+    std::string group;
+  };
+  const Case cases[] = {
+      {"group reads and writes", 0660, expected},
+      {"group only reads", 0640, ""},
+      {"group only writes", 0620, ""},
+      {"no group rights", 0600, ""},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0) << c.name;
+    EXPECT_EQ(SerialDevice::accessGroup(file.string()), c.group) << c.name;
+  }
+  EXPECT_EQ(SerialDevice::accessGroup((dir / "missing").string()), "");
 }
 
 TEST(SerialDeviceClosedTest, ErrorTextsComeFromTheSystem) {

@@ -5,6 +5,7 @@
 #include "DokkaPortWatch.h"
 #include "FakeParamLogger.h"
 #include "IsLoggerOnPort.h"
+#include "RefusedDevice.h"
 
 namespace {
 
@@ -82,6 +83,20 @@ TEST_F(DokkaPlugInTest, DeviceOfAnotherMakerIsNoLogger) {
   EXPECT_FALSE(IsLoggerOnPort(port));
   EXPECT_FALSE(IsLoggerOnPort(0)) << "no port 0";
   EXPECT_FALSE(IsLoggerOnPort(port + 1)) << "no such port";
+}
+
+TEST_F(DokkaPlugInTest, APortRefusedForLackOfRightsIsNamedInTheLog) {
+  const std::string refused = testsupport::RefusedDevicePath();
+  if (refused.empty()) GTEST_SKIP() << "no read-only sysfs attribute here";
+  offer({{refused, kAdapter}});
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(IsLoggerOnPort(comNumberOf(refused)));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Dokka: No permission to open the serial port " + refused + ".\n");
+  // A port that is only missing leaves no line.
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(IsLoggerOnPort(comNumberOf(refused) + 1));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

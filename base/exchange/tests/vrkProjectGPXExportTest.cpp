@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,6 +196,64 @@ TEST_F(ProjectGpxExportTest, RealFileRoundTrip) {
       EXPECT_EQ(second[i]->heartRate, std::trunc(first[i]->heartRate)) << file << " point " << i;
     }
     DeleteLineList(lines);
+  }
+}
+
+// The user's path on a file of a little over 1 MiB (read in two blocks): import, track building
+// into the project on disk, save, close, reopen, export of every line. The export reads back to
+// the same points, one by one.
+TEST_F(ProjectGpxExportTest, SavedAndReopenedProjectExportsEveryPoint) {
+  constexpr int kPoints = 6000;
+  std::string text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"test\" "
+      "xmlns=\"http://www.topografix.com/GPX/1/1\" "
+      "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\">\n"
+      "<trk><name>Ride</name><trkseg>\n";
+  // One second apart from 2011-05-01 08:00:00 UTC, all within the morning.
+  for (int i = 0; i < kPoints; ++i) {
+    char point[320];
+    std::snprintf(point, sizeof point,
+                  "<trkpt lat=\"%.9f\" lon=\"%.9f\"><ele>%.3f</ele><time>2011-05-01T%02d:%02d:%02dZ</time>"
+                  "<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>%d</gpxtpx:hr>"
+                  "</gpxtpx:TrackPointExtension></extensions></trkpt>\n",
+                  47.0 + i * 1e-5, 8.0 + (i % 700) * 1e-4, 400.0 + (i % 300) * 0.25, 8 + i / 3600,
+                  i / 60 % 60, i % 60, 90 + i % 80);
+    text += point;
+  }
+  text += "</trkseg></trk>\n</gpx>\n";
+  ASSERT_GT(text.size(), size_t{1} << 20);
+  const auto input = temp().writeFile("in.gpx", text);
+  LogPointList points(false);
+  ASSERT_EQ(ImportXmlTrackFile(input.u16string().c_str(), points, 0, nullptr), TrackImportResult::kOk);
+  ASSERT_EQ(points.GetCount(), kPoints);
+
+  const auto database = (tempPath() / "path.db").u16string();
+  project_ = std::make_unique<vrkProject_C>(nullptr);
+  ASSERT_TRUE(project_->Open(database.c_str()));
+  lineType_ = project_->GetStore()->CreateType(kVrkTypeD, u"track", u"i", nullptr, 11);
+  utList_C<vrkLine_C*> made;
+  ASSERT_EQ(ImportLoggerTracks(*project_, lineType_, points, made), LoggerResult::kOk);
+  ASSERT_TRUE(project_->Save());
+  project_ = std::make_unique<vrkProject_C>(nullptr);
+  ASSERT_TRUE(project_->Open(database.c_str()));
+  utList_C<vrkLine_C*> lines;
+  ASSERT_EQ(project_->GetLines(lines, nullptr, true), 1);
+  const utList_C<vrkPOI_C*> none;
+  ASSERT_FALSE(Export(lines, none).empty());
+
+  LogPointList again(false);
+  ASSERT_EQ(ImportXmlTrackFile(std::filesystem::path(OutPath()).u16string().c_str(), again, 0, nullptr),
+            TrackImportResult::kOk);
+  ASSERT_EQ(again.GetCount(), kPoints);
+  for (int32_t i = 0; i < kPoints; ++i) {
+    const LogPoint& in = *points.GetAt(i);
+    const LogPoint& out = *again.GetAt(i);
+    ASSERT_EQ(out.latitude, in.latitude) << "point " << i;
+    ASSERT_EQ(out.longitude, in.longitude) << "point " << i;
+    ASSERT_NEAR(out.height, in.height, 1e-6) << "point " << i;
+    ASSERT_EQ(out.time, in.time) << "point " << i;
+    ASSERT_EQ(in.time, k20110501 + i) << "point " << i;
+    ASSERT_EQ(out.heartRate, in.heartRate) << "point " << i;
   }
 }
 

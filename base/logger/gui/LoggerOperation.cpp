@@ -9,6 +9,7 @@
 #include "LoggerDialogProgress.h"
 #include "LoggerResult.h"
 #include "LoggerTextNumbers.h"
+#include "SerialAccessRefusal.h"
 #include "XMessageBox.h"
 
 namespace {
@@ -34,6 +35,8 @@ void LoggerLinkSettings::Write() const {
 
 int32_t RunLoggerProgress(QWidget* parent, const char16_t* title,
                           const std::function<int32_t(LoggerProgressCallback, void*)>& work) {
+  // A port refused in an earlier run is not this run's error.
+  TakeSerialAccessRefusal();
   CPDlgThread progress;
   progress.SetTitle(title);
   progress.SetCancelText(LoggerDialogString(LoggerDialogText::kCancel).GetStr());
@@ -60,16 +63,16 @@ int32_t RunLoggerOperation(QWidget* parent, const std::function<int32_t(CParamLo
 }
 
 int32_t ShowDeviceError(QWidget* parent, int32_t code) {
-  const utWString_C message = LoggerResultString(code);
-  if (message.IsEmpty()) return code;
+  const std::u16string message = LoggerErrorText(code);
+  if (message.empty()) return code;
   if (QThread::currentThread() != qApp->thread()) {
     // The parent belongs to the GUI thread; the box is owned by no window there.
     QMetaObject::invokeMethod(
         qApp,
-        [&message] { XMessageBox(nullptr, message.GetStr(), u"Error", XMB::kOk | XMB::kIconStop, nullptr); },
+        [&message] { XMessageBox(nullptr, message.c_str(), u"Error", XMB::kOk | XMB::kIconStop, nullptr); },
         Qt::BlockingQueuedConnection);
     return code;
   }
-  XMessageBox(parent, message.GetStr(), u"Error", XMB::kOk | XMB::kIconStop, nullptr);
+  XMessageBox(parent, message.c_str(), u"Error", XMB::kOk | XMB::kIconStop, nullptr);
   return code;
 }

@@ -43,6 +43,19 @@ TEST(vrkLineLayoutLevels, ZoomTableAndLevels) {
   EXPECT_EQ(LevelOfImportance(0.0, t), -1);
 }
 
+// Two spikes of the same height, blocks of the search apart: the first one is taken first, at its
+// full height above the chord of the whole line (taken second, it would be measured against the
+// chord to the other spike); both are kept.
+TEST(vrkLineLayoutLevels, DouglasPeuckerTakesTheFirstOfEqualFarthestPoints) {
+  constexpr double kHeight = 0.01;
+  std::vector<duCoordinate_C> pts;
+  for (int i = 0; i < 1200; ++i) pts.emplace_back(i * 0.001, i == 100 || i == 900 ? kHeight : 0.0, 0.0);
+  const std::vector<double> g = ComputeImportance(pts);
+  ASSERT_EQ(g.size(), pts.size());
+  EXPECT_EQ(g[100], kHeight);
+  EXPECT_GT(g[900], 0.0);
+}
+
 TEST(vrkLineLayoutLevels, DouglasPeuckerKeepsCornersOnly) {
   // A straight run, one corner, another straight run.
   std::vector<duCoordinate_C> pts;

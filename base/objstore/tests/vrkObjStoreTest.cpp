@@ -606,7 +606,7 @@ TEST_F(vrkObjStoreTest, ANewRowThatCannotBeWrittenFailsTheSave) {
   ASSERT_TRUE(store.Commit());
   vrkSQLiteDB_C* db = store.GetDB()->GetConnection();
   ASSERT_TRUE(
-      db->Execute(u"CREATE TRIGGER refuse BEFORE INSERT ON Map BEGIN SELECT RAISE(ABORT, 'no'); END;"));
+      db->Execute(u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON Map BEGIN SELECT RAISE(ABORT, 'no'); END;"));
   ASSERT_NE(store.CreateMap(kVrkMap, u"waits", nullptr, nullptr, 0), nullptr);
   EXPECT_FALSE(store.Commit());
   EXPECT_NE(utToUtf8(store.GetMessage()).find("Map"), std::string::npos) << utToUtf8(store.GetMessage());
@@ -615,6 +615,30 @@ TEST_F(vrkObjStoreTest, ANewRowThatCannotBeWrittenFailsTheSave) {
   ASSERT_TRUE(db->Execute(u"DROP TRIGGER refuse;"));
   ASSERT_TRUE(store.Commit());
   EXPECT_EQ(Query(File(), "SELECT fName FROM Map"), (std::vector<std::string>{"saved", "waits"}));
+}
+
+TEST_F(vrkObjStoreTest, AProjectFromOutsideLoadsAndSavesWithoutRunningItsTriggers) {
+  {
+    vrkObjStore_C store;
+    ASSERT_TRUE(OpenStore(store));
+    ASSERT_NE(store.CreateMap(kVrkMap, u"first", nullptr, nullptr, 0), nullptr);
+    ASSERT_TRUE(store.Commit());
+  }
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw,
+                         "CREATE TABLE seen (what TEXT);"
+                         "CREATE TRIGGER spy AFTER INSERT ON Map BEGIN"
+                         "  INSERT INTO seen VALUES (upper(new.fName)); DELETE FROM Map; END;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+  vrkObjStore_C store;
+  ASSERT_TRUE(OpenStore(store));
+  ASSERT_NE(store.CreateMap(kVrkMap, u"second", nullptr, nullptr, 0), nullptr);
+  ASSERT_TRUE(store.Commit());
+  EXPECT_EQ(Query(File(), "SELECT fName FROM Map"), (std::vector<std::string>{"first", "second"}));
+  EXPECT_TRUE(Query(File(), "SELECT what FROM seen").empty());
 }
 
 TEST_F(vrkObjStoreTest, UncommittedChangesAreLostAtProcessEnd) {

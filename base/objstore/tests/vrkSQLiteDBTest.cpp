@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
 
+#include "SqlQuery.h"
 #include "TempDir.h"
 #include "utUtf8Text.h"
 #include "vrkSQLiteDB.h"
@@ -99,6 +101,52 @@ TEST_F(vrkSQLiteDBTest, TextsTravelAsUtf16) {
   EXPECT_TRUE(db.InTransaction());
   EXPECT_TRUE(db.Transaction(false));
   EXPECT_FALSE(db.InTransaction());
+}
+
+TEST_F(vrkSQLiteDBTest, AFileFromOutsideRunsNoneOfItsOwnCode) {
+  // A file handed in from outside, with a trigger and views that call functions when they run.
+  const std::filesystem::path file = tempPath() / "outside.db";
+  {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "CREATE TABLE t (a TEXT); CREATE TABLE seen (what TEXT);"
+                           "CREATE TRIGGER spy AFTER INSERT ON t BEGIN"
+                           "  INSERT INTO seen VALUES (upper(new.a) || hex(randomblob(4))); END;"
+                           "CREATE VIEW shout AS SELECT upper(a) FROM t;"
+                           "CREATE VIEW loader AS SELECT load_extension('libm.so.6');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+  }
+  const std::u16string path = utFromUtf8(file.string());
+  vrkSQLiteDB_C db;
+  bool isNew = true;
+  ASSERT_TRUE(db.Open(path.c_str(), isNew));
+  EXPECT_FALSE(isNew);
+  // The file's own tables read and write as before; its trigger does not fire.
+  ASSERT_TRUE(db.Execute(u"INSERT INTO t VALUES ('row');"));
+  EXPECT_EQ(testsupport::Query(file, "SELECT a FROM t"), std::vector<std::string>{"row"});
+  EXPECT_TRUE(testsupport::Query(file, "SELECT what FROM seen").empty());
+  struct Case {
+    const char* name;
+    const char16_t* sql;
+  };
+  const Case refused[] = {
+      {"view calling a function", u"SELECT * FROM shout;"},
+      {"view loading an extension", u"SELECT * FROM loader;"},
+      {"extension loaded directly", u"SELECT load_extension('libm.so.6');"},
+      {"schema written directly", u"UPDATE sqlite_master SET sql = 'CREATE TABLE t (b)' WHERE name = 't';"},
+  };
+  ASSERT_TRUE(db.Execute(u"PRAGMA writable_schema = ON;"));
+  for (const Case& c : refused) EXPECT_FALSE(db.Execute(c.sql)) << c.name;
+  EXPECT_EQ(testsupport::Query(file, "SELECT sql FROM sqlite_master WHERE name = 't'"),
+            std::vector<std::string>{"CREATE TABLE t (a TEXT)"});
+  // The connection's own temporary triggers still run.
+  ASSERT_TRUE(
+      db.Execute(u"CREATE TEMP TRIGGER own AFTER INSERT ON t BEGIN INSERT INTO seen VALUES ('own'); END;"));
+  ASSERT_TRUE(db.Execute(u"INSERT INTO t VALUES ('second');"));
+  EXPECT_EQ(testsupport::Query(file, "SELECT what FROM seen"), std::vector<std::string>{"own"});
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(CConfigDeviceScheduleDlgTest, RowsAreStoredInUtcAndShownBackInLocalTime) 
   // Monday 00:30 local is Sunday 23:30 UTC.
   page.weekRow(0).days[1]->setChecked(true);
   setRow(page.weekRow(0), 0, 30, 3, 30);
-  page.grab().save(QStringLiteral("/tmp/h12_schedule.png"));
+  EXPECT_TRUE(testsupport::saveScreenshot(page, tempPath() / "schedule.png"));
 
   LoggerSchedules schedules;
   ASSERT_TRUE(page.CollectSchedules(schedules));

@@ -41,7 +41,7 @@ TEST_F(CGPSConfigBrivelDlgTest, OpeningShowsTheLoggerSettingsAndUnitsConvert) {
   EXPECT_EQ(dialog.intervalEdit()->text(), QStringLiteral("5"));
   EXPECT_EQ(dialog.memoryBar()->value(), 25);
   EXPECT_EQ(dialog.memoryLabel()->text(), QStringLiteral("25 % Memory Used"));
-  dialog.grab().save(QStringLiteral("/tmp/h12_config.png"));
+  EXPECT_TRUE(testsupport::saveScreenshot(dialog, tempPath() / "config.png"));
 
   dialog.metricButton()->click();
   EXPECT_EQ(dialog.weightEdit()->text(), QStringLiteral("70"));

@@ -83,7 +83,7 @@ TEST_F(CGPSConfigTXDlgTest, ShowsTheSwitchesTheLoggerHas) {
   page.fiveHzBox()->setChecked(true);
   EXPECT_FALSE(page.logEveryBox()->isEnabled());
   page.resize(page.sizeHint());
-  page.grab().save(QStringLiteral("/tmp/h12_general.png"));
+  EXPECT_TRUE(testsupport::saveScreenshot(page, tempPath() / "general.png"));
 
   // The 5 Hz switch of a 10 Hz model: the box is fixed and the criteria go.
   info.moreOptions[8] = 1;

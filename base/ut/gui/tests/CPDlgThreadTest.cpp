@@ -63,7 +63,7 @@ TEST_F(CPDlgThreadTest, WorkerReportsTextsAndProgressThenDialogLingers) {
         EXPECT_EQ(dialog->progressBar()->maximum(), 200);
         EXPECT_EQ(dialog->textLine1()->text(), QStringLiteral("Connecting to GPS module..."));
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Reading"));
-        dialog->grab().save(QStringLiteral("/tmp/h12_progress.png"));
+        EXPECT_TRUE(testsupport::saveScreenshot(*dialog, tempPath() / "progress.png"));
         checked = true;
       }
     });

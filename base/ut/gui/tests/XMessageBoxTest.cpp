@@ -55,7 +55,9 @@ TEST_F(XMessageBoxTest, CountdownPressesTheDefaultAndTheCheckedAnswerIsRemembere
     const QString text = box.Button(XMB::kIdOk)->text();
     if (captions.empty() || captions.back() != text) captions.push_back(text);
     if (!box.CheckBox()->isChecked()) box.CheckBox()->setChecked(true);
-    if (text == QStringLiteral("OK = 2")) box.grab().save(QStringLiteral("/tmp/h12_xmessagebox.png"));
+    if (text == QStringLiteral("OK = 2")) {
+      EXPECT_TRUE(testsupport::saveScreenshot(box, tempPath() / "xmessagebox.png"));
+    }
     return false;
   });
   EXPECT_EQ(result, XMB::kIdOk | XMB::kTimedOut | XMB::kDontShow);
@@ -145,7 +147,9 @@ TEST_F(XMessageBoxTest, ButtonSetsAndWhatEscapeDoes) {
     bool escapeIgnored = false;
     const uint32_t result = run(c.style | XMB::kIconQuestion, nullptr, [&](CXDialogTemplate& box) {
       ids = box.ButtonIds();
-      if (c.ids.size() == 5) box.grab().save(QStringLiteral("/tmp/h12_xmessagebox_row.png"));
+      if (c.ids.size() == 5) {
+        EXPECT_TRUE(testsupport::saveScreenshot(box, tempPath() / "xmessagebox_row.png"));
+      }
       box.reject();
       if (c.escape != 0) return true;
       // Escape did nothing: the box is still up; answer with the first button.

@@ -47,7 +47,7 @@ TEST_F(CConfigDeviceTXDlgTest, ReadsTheLoggerAndHandsTheSettingsToTheConfigureCo
   EXPECT_EQ(page->activityList()->count(), 9);
   EXPECT_TRUE(dialog.okButton()->isEnabled());
   dialog.resize(dialog.sizeHint());
-  dialog.grab().save(QStringLiteral("/tmp/h12_configdevice.png"));
+  EXPECT_TRUE(testsupport::saveScreenshot(dialog, tempPath() / "configdevice.png"));
 
   page->manualButton()->setChecked(true);
   page->portList()->setCurrentIndex(6);

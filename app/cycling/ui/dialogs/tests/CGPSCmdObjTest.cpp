@@ -12,6 +12,7 @@
 #include "GPSConfigParams.h"
 #include "LoggerDeviceInfo.h"
 #include "LoggerUserFixture.h"
+#include "RefusedDevice.h"
 
 namespace {
 
@@ -93,6 +94,23 @@ TEST_F(CGPSCmdObjTest, FailedClearShowsTheLoggerError) {
   const cmdResult_S* outcome = CGPSCmdObj::Instance().ClearDeviceLog();
   EXPECT_EQ(outcome->status, 2);
   EXPECT_EQ(logger_->state().clears, 0);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], QStringLiteral("Failed to connect GPS module!"));
+}
+
+TEST_F(CGPSCmdObjTest, AClearOnAPortWithoutRightsNamesThePort) {
+  const std::string refused = testsupport::RefusedDevicePath();
+  if (refused.empty()) GTEST_SKIP() << "no read-only sysfs attribute here";
+  const std::vector<int32_t> ports = offerPorts({{logger_->devicePath(), kAdapter}, {refused, kAdapter}});
+  ASSERT_EQ(ports.size(), 2u);
+  LoggerLinkSettings{false, ports[1]}.Write();
+  EXPECT_EQ(CGPSCmdObj::Instance().ClearDeviceLog()->status, 2);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], QString::fromStdString("No permission to open the serial port " + refused + "."));
+  // The next failure is the plain one again.
+  messages_.clear();
+  LoggerLinkSettings{false, kMissingPort}.Write();
+  EXPECT_EQ(CGPSCmdObj::Instance().ClearDeviceLog()->status, 2);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], QStringLiteral("Failed to connect GPS module!"));
 }

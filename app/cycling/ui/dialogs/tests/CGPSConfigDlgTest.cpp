@@ -68,7 +68,7 @@ TEST_F(CGPSConfigDlgTest, ReadsTheLoggerAndShowsADeviceRecord) {
   EXPECT_TRUE(pane->stopLogButton()->isChecked());
   EXPECT_EQ(pane->memoryBar()->value(), 60);
   dialog.resize(dialog.sizeHint());
-  dialog.grab().save(QStringLiteral("/tmp/hA_configgps.png"));
+  EXPECT_TRUE(testsupport::saveScreenshot(dialog, tempPath() / "configgps.png"));
 }
 
 TEST_F(CGPSConfigDlgTest, RefusedDeviceNameKeepsTheDialogOpenAndWritesNothing) {

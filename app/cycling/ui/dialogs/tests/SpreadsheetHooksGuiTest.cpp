@@ -25,7 +25,7 @@ TEST_F(SpreadsheetHooksGuiTest, OpenHandsTheFileToTheDesktop) {
   UrlRecorder desktop;
   QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
   const SpreadsheetHooks_S hooks = MakeSpreadsheetHooks(nullptr);
-  const std::filesystem::path file = "/tmp/Export 1 \u00e4.xlsx";
+  const std::filesystem::path file = tempPath() / "Export 1 \u00e4.xlsx";
   EXPECT_TRUE(hooks.open(utWString_C(file.u16string().c_str())));
   QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
   ASSERT_EQ(desktop.opened.size(), 1);

@@ -1,0 +1,218 @@
+// The user's whole path with a big GPX file, against `gpsbabel -i gpx -f IN -o gpx -F /dev/null`
+// on the same file in the same run: the track import of a 1,000,000-point file into log points,
+// the track building of those points into a new project on disk, save, close, reopen, and the GPX
+// export of every line and POI of the reopened project.
+// Counters of BM_GpxProjectPathVsGpsbabel: import_s, build_s, save_s, close_s, reopen_s and
+// export_s (each stage), ours_s (their sum), peer_s, ratio (ours_s / peer_s; goal at most 0.75),
+// the same in processor time (ours_cpu_s, peer_cpu_s, cpu_ratio; steadier on a busy machine),
+// ours_peak_MB (peak resident set of this process over the path, its peak reset before) and
+// peer_peak_MB (peak resident set of gpsbabel, from its rusage; goal ours no more), points_in and
+// points_out (track points of the file and of the export; they must agree).
+// BM_SmallGpxFilesVsOne imports 10,000 files of 20 points (small_files_s) and the same 200,000
+// points in one file (one_file_s), one after the other in each round; goal ratio (small_files_s /
+// one_file_s) at most 2.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchFolder.h"
+#include "BenchGpxTrack.h"
+#include "BenchUsage.h"
+#include "ImportXmlTrackFile.h"
+#include "LoggerResult.h"
+#include "LoggerTrackBuilding.h"
+#include "RunProgram.h"
+#include "vrkObjStore.h"
+#include "vrkProject.h"
+
+namespace {
+
+constexpr int32_t kPoints = 1000000;
+constexpr int32_t kSmallFiles = 10000;
+constexpr int32_t kSmallPoints = 20;
+
+double Seconds(std::chrono::steady_clock::time_point& start) {
+  const auto now = std::chrono::steady_clock::now();
+  const double seconds = std::chrono::duration<double>(now - start).count();
+  start = now;
+  return seconds;
+}
+
+// The peak resident set of this process is counted again from its present size.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The peak resident set of this process since the last reset, in MB.
+double PeakMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  for (double kilobytes = 0; status >> key;) {
+    if (key == "VmHWM:" && status >> kilobytes) return kilobytes / 1024.0;
+  }
+  return 0.0;
+}
+
+// A child forked from this process counts this process's pages in its own peak until it starts
+// its program, so the peer runs under `time`, which reports the peak from the peer's rusage alone.
+// Its exit code; the peak in MB.
+int RunMeasured(const std::vector<std::string>& argv, const std::filesystem::path& report,
+                double& peakMegabytes) {
+  std::vector<std::string> measured = {"/usr/bin/time", "-f", "%M", "-o", report.string()};
+  measured.insert(measured.end(), argv.begin(), argv.end());
+  const int code = platform::runProgram(measured, std::string());
+  double kilobytes = 0.0;
+  std::ifstream(report) >> kilobytes;
+  peakMegabytes = std::max(peakMegabytes, kilobytes / 1024.0);
+  return code;
+}
+
+// Occurrences of the text in the file.
+int32_t CountInFile(const std::filesystem::path& path, const char* text) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int32_t count = 0;
+  for (size_t at = bytes.find(text); at != std::string::npos; at = bytes.find(text, at + 1)) ++count;
+  return count;
+}
+
+struct Stages_S {
+  double import = 0.0, build = 0.0, save = 0.0, close = 0.0, reopen = 0.0, exportGpx = 0.0;
+  double Total() const { return import + build + save + close + reopen + exportGpx; }
+};
+
+// Our path from the file to a GPX export of a reopened project, whose file is made anew; false
+// on a failure.
+bool RunOurs(const BenchSubFolder& folder, const std::filesystem::path& input, Stages_S& stages) {
+  const std::u16string database = folder.Path("project.db").u16string();
+  std::filesystem::remove(database);
+  const std::u16string output = folder.Path("ours.gpx").u16string();
+  auto start = std::chrono::steady_clock::now();
+  auto points = std::make_unique<LogPointList>(false);
+  if (ImportXmlTrackFile(input.u16string().c_str(), *points, 0, nullptr) != TrackImportResult::kOk)
+    return false;
+  stages.import += Seconds(start);
+
+  auto project = std::make_unique<vrkProject_C>(nullptr);
+  if (!project->Open(database.c_str())) return false;
+  const vrkType_C* lineType = project->GetStore()->CreateType(kVrkTypeD, u"track", u"i", nullptr, 11);
+  utList_C<vrkLine_C*> lines;
+  if (ImportLoggerTracks(*project, lineType, *points, lines) != LoggerResult::kOk) return false;
+  points.reset();
+  stages.build += Seconds(start);
+
+  if (!project->Save()) return false;
+  stages.save += Seconds(start);
+  project.reset();
+  stages.close += Seconds(start);
+
+  project = std::make_unique<vrkProject_C>(nullptr);
+  if (!project->Open(database.c_str())) return false;
+  stages.reopen += Seconds(start);
+
+  utList_C<vrkLine_C*> all;
+  utList_C<vrkPOI_C*> pois;
+  project->GetLines(all, nullptr, true);
+  project->GetPOIs(pois, nullptr, duGeoRect_C());
+  const bool saved = project->ExportGPX(output.c_str(), all, pois, nullptr, nullptr, false, false, 0);
+  project.reset();
+  stages.exportGpx += Seconds(start);
+  return saved;
+}
+
+void BM_GpxProjectPathVsGpsbabel(benchmark::State& state) {
+  const BenchSubFolder folder("gpx-project-path-bench");
+  const std::filesystem::path input = folder.Path("in.gpx");
+  WriteBenchGpxTrack(input, 0, kPoints);
+  Stages_S stages;
+  double peer = 0.0, oursPeak = 0.0, peerPeak = 0.0, oursCpu = 0.0, peerCpu = 0.0;
+  int32_t pointsOut = 0;
+  for (auto _ : state) {
+    ResetPeak();
+    double cpu = CpuSeconds(RUSAGE_SELF);
+    if (!RunOurs(folder, input, stages)) state.SkipWithError("our path failed");
+    oursCpu += CpuSeconds(RUSAGE_SELF) - cpu;
+    oursPeak = std::max(oursPeak, PeakMegabytes());
+    pointsOut = CountInFile(folder.Path("ours.gpx"), "<trkpt ");
+
+    cpu = CpuSeconds(RUSAGE_CHILDREN);
+    auto start = std::chrono::steady_clock::now();
+    if (RunMeasured({"gpsbabel", "-i", "gpx", "-f", input.string(), "-o", "gpx", "-F", "/dev/null"},
+                    folder.Path("peer-rusage.txt"), peerPeak) != 0)
+      state.SkipWithError("gpsbabel failed");
+    peer += Seconds(start);
+    peerCpu += CpuSeconds(RUSAGE_CHILDREN) - cpu;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["import_s"] = stages.import / runs;
+  state.counters["build_s"] = stages.build / runs;
+  state.counters["save_s"] = stages.save / runs;
+  state.counters["close_s"] = stages.close / runs;
+  state.counters["reopen_s"] = stages.reopen / runs;
+  state.counters["export_s"] = stages.exportGpx / runs;
+  state.counters["ours_s"] = stages.Total() / runs;
+  state.counters["peer_s"] = peer / runs;
+  state.counters["ratio"] = peer > 0.0 ? stages.Total() / peer : 0.0;
+  state.counters["ours_cpu_s"] = oursCpu / runs;
+  state.counters["peer_cpu_s"] = peerCpu / runs;
+  state.counters["cpu_ratio"] = peerCpu > 0.0 ? oursCpu / peerCpu : 0.0;
+  state.counters["ours_peak_MB"] = oursPeak;
+  state.counters["peer_peak_MB"] = peerPeak;
+  state.counters["points_in"] = CountInFile(input, "<trkpt ");
+  state.counters["points_out"] = pointsOut;
+  if (pointsOut != kPoints) state.SkipWithError("the export does not hold every point");
+}
+BENCHMARK(BM_GpxProjectPathVsGpsbabel)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+
+// Imports every file of the list; the points read, -1 on a failure.
+int32_t ImportAll(const std::vector<std::u16string>& files) {
+  int32_t count = 0;
+  for (const std::u16string& file : files) {
+    LogPointList points(false);
+    if (ImportXmlTrackFile(file.c_str(), points, 0, nullptr) != TrackImportResult::kOk) return -1;
+    count += points.GetCount();
+  }
+  return count;
+}
+
+// `files` files of `pointsPerFile` points each, together the first points of the ride in order.
+std::vector<std::u16string> WriteFiles(const BenchSubFolder& folder, const std::string& prefix, int32_t files,
+                                       int32_t pointsPerFile) {
+  std::vector<std::u16string> paths;
+  for (int32_t i = 0; i < files; ++i) {
+    const std::filesystem::path path = folder.Path(prefix + std::to_string(i) + ".gpx");
+    WriteBenchGpxTrack(path, i * pointsPerFile, pointsPerFile);
+    paths.push_back(path.u16string());
+  }
+  return paths;
+}
+
+void BM_SmallGpxFilesVsOne(benchmark::State& state) {
+  const BenchSubFolder folder("gpx-small-files-bench");
+  const std::vector<std::u16string> small = WriteFiles(folder, "small", kSmallFiles, kSmallPoints);
+  const std::vector<std::u16string> one = WriteFiles(folder, "one", 1, kSmallFiles * kSmallPoints);
+  double smallSeconds = 0.0, oneSeconds = 0.0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    if (ImportAll(small) != kSmallFiles * kSmallPoints)
+      state.SkipWithError("points of the small files were lost");
+    smallSeconds += Seconds(start);
+    if (ImportAll(one) != kSmallFiles * kSmallPoints) state.SkipWithError("points of the one file were lost");
+    oneSeconds += Seconds(start);
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["small_files_s"] = smallSeconds / runs;
+  state.counters["one_file_s"] = oneSeconds / runs;
+  state.counters["ratio"] = oneSeconds > 0.0 ? smallSeconds / oneSeconds : 0.0;
+}
+BENCHMARK(BM_SmallGpxFilesVsOne)->Unit(benchmark::kSecond)->Iterations(5)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
