@@ -43,7 +43,6 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_DISPLAY_TIME_ZONE, u"Display Time Zone:", nullptr},
     {IDS_GOOGLE_MAP, u"Google Map", nullptr},
     {IDS_ERR_NO_DATA, u"No data in device.", nullptr},
-    {IDS_SURE_TO_CLEAR, u"Are you sure you want to clear all data?", nullptr},
     {IDS_ERR_NO_RAPI, u"Failed to load rapi.dll!", nullptr},
     {IDS_ERR_NO_DEVICE, u"Failed to connect to Windows Mobile device!", nullptr},
     {IDS_UNIT_AND_COORDINATION, u"Unit and Coordination", nullptr},
@@ -93,6 +92,18 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_OPTIONS, u"Options", nullptr},
     {IDS_OK, u"OK", nullptr},
     {IDS_CANCEL, u"Cancel", nullptr},
+    {IDS_KMZ_GENERATING, u"Generating KMZ file...", nullptr},
+    {IDS_PHOTO_SHIFTING, u"Shifting photo/media time...", nullptr},
+    {IDS_PHOTO_GEOTAGGING, u"Writing GPS info into photos...", nullptr},
+    {IDS_PHOTO_ADDING, u"Add Photos...", nullptr},
+    {IDS_TRACK_EXPORT_FAILED, u"Failed to export track(s)!", nullptr},
+    {IDS_GPS_CONNECTING, u"Connecting to GPS module...", nullptr},
+    {IDS_GPS_CLEAR_QUESTION, u"Are you sure you want to clear all data?", nullptr},
+    {IDS_GPS_CLEARING, u"Clearing GPS log...", nullptr},
+    {IDS_GPS_CONNECT_FIRST, u"Please connect to data logger and turn on the switch before read log data.", nullptr},
+    {IDS_GPS_SELECT_TRACKS, u"Please select tracks to add to current project:", nullptr},
+    {IDS_GPS_LOG_EMPTY, u"Data log storage is empty now!", nullptr},
+    {IDS_DONT_SHOW_AGAIN, u"Don't show again", nullptr},
 };
 
 constexpr utLangStringTable_C kTable(kStrings);

@@ -53,7 +53,6 @@ enum WayfarnStringId : uint32_t {
   IDS_DISPLAY_TIME_ZONE = 115,
   IDS_GOOGLE_MAP = 133,
   IDS_ERR_NO_DATA = 136,
-  IDS_SURE_TO_CLEAR = 139,
   IDS_ERR_NO_RAPI = 140,
   IDS_ERR_NO_DEVICE = 142,
   IDS_UNIT_AND_COORDINATION = 143,
@@ -103,6 +102,20 @@ enum WayfarnStringId : uint32_t {
   IDS_OPTIONS = 61194,
   IDS_OK = 61195,
   IDS_CANCEL = 61196,
+  // Project and photo commands.
+  IDS_KMZ_GENERATING = 116,
+  IDS_PHOTO_SHIFTING = 117,
+  IDS_PHOTO_GEOTAGGING = 118,
+  IDS_PHOTO_ADDING = 138,
+  IDS_TRACK_EXPORT_FAILED = 256,
+  // Logger commands.
+  IDS_GPS_CONNECTING = 125,
+  IDS_GPS_CLEAR_QUESTION = 139,
+  IDS_GPS_CLEARING = 141,
+  IDS_GPS_CONNECT_FIRST = 168,
+  IDS_GPS_SELECT_TRACKS = 254,
+  IDS_GPS_LOG_EMPTY = 269,
+  IDS_DONT_SHOW_AGAIN = 328,
 };
 
 // Makes Wayfarn's table the program's string table (LoadLangString, utLangString.h), with the

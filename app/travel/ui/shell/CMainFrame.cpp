@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "AppMainFrame.h"
 #include "CCheckListDlg.h"
 #include "COptionsDlg.h"
 #include "CPhotoManager.h"
@@ -29,9 +30,10 @@
 #include "LoggerLogDeletion.h"
 #include "SavedWindowPlace.h"
 #include "TravelStartup.h"
-#include "TravelTraceLog.h"
+#include "TraceLog.h"
 #include "V9kDrive.h"
 #include "WaitCursor.h"
+#include "gpsCmdObj.h"
 #include "WayfarnHubCodes.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
@@ -129,6 +131,23 @@ std::unique_ptr<utJsonValue_C> TextArray(const QStringList& texts) {
   return array;
 }
 
+// The session logs of a logger drive, every category.
+std::vector<utWString_C> LoggerDriveLogs(const utWString_C& root) {
+  std::vector<utWString_C> files;
+  const utWString_C session = V9kDrive::SessionRoot(root);
+  for (int32_t category = 0; category < V9kDrive::kCategoryCount; ++category) {
+    const utWString_C folder = V9kDrive::CategoryFolder(session, static_cast<V9kDrive::Category>(category));
+    if (!folder.IsEmpty()) V9kDrive::ListSessionFiles(folder, files);
+  }
+  return files;
+}
+
+QStringList LogNames(const std::vector<utWString_C>& files) {
+  QStringList names;
+  for (const utWString_C& file : files) names << LangQString(file);
+  return names;
+}
+
 void SetText(utJsonValue_C& object, const char16_t* key, const QString& text) {
   object.ObjectSet(key, std::make_unique<utJsonValue_C>(ToWide(text)));
 }
@@ -216,19 +235,19 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(paren
     QMessageBox::information(this, title, tr("%1 is not available in this version.").arg(title));
   };
 
-  TravelTrace(u">>CMainFrame::i_CreateRightWndTabsBar");
+  WriteTraceLine(u">>CMainFrame::i_CreateRightWndTabsBar\n");
   BuildPages();
-  TravelTrace(u">>CMainFrame::i_CreateMenuAndToolBar");
+  WriteTraceLine(u">>CMainFrame::i_CreateMenuAndToolBar\n");
   BuildMenus();
   BuildToolBar();
   statusBar()->setMinimumHeight(25);
   m_locationPane = new QLabel(QStringLiteral("    Location Info     "), this);
   statusBar()->addPermanentWidget(m_locationPane);
-  TravelTrace(u">>CMainFrame::i_CreateDispTimeZoneCtrl");
+  WriteTraceLine(u">>CMainFrame::i_CreateDispTimeZoneCtrl\n");
   BuildTimeZoneControls();
-  TravelTrace(u">>CMainFrame::i_CreateLeftWndTabs");
+  WriteTraceLine(u">>CMainFrame::i_CreateLeftWndTabs\n");
   BuildLeftBar();
-  TravelTrace(u">>CExtControlBar::ProfileBarStateLoad");
+  WriteTraceLine(u">>CExtControlBar::ProfileBarStateLoad\n");
   SetLocalizedTexts();
 
   connect(m_document, &CmyPOIDoc::titleChanged, this, &QWidget::setWindowTitle);
@@ -238,11 +257,13 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(paren
   setWindowTitle(m_document->Caption());
   resize(1024, 720);
   new SavedWindowPlace(this, u"CMainFrame");
+  SetAppMainFrame(this);
   UpdateCommands();
   toolCmdObj_C::Instance().SetHooks({[this] { ResetLocalizedResources(); }, [this](bool) { RebuildMapView(); }});
 }
 
 CMainFrame::~CMainFrame() {
+  SetAppMainFrame(nullptr);
   toolCmdObj_C::Instance().SetHooks({});
   GetPrjMsgHub().Unregister(m_hubId);
 }
@@ -252,21 +273,21 @@ void CMainFrame::BuildPages() {
   setCentralWidget(m_pages);
   m_mapView = MakeMapView();
 
-  TravelTrace(u">>m_wndTrackObjListView.Create");
+  WriteTraceLine(u">>m_wndTrackObjListView.Create\n");
   QWidget* trackList = PendingPane(LangText(IDS_TRACK_LIST), nullptr);
   QTabWidget* trackMapHost = MapHost(nullptr);
   m_pages->addTab(Split(Qt::Horizontal, CThinFrame::Attach(trackList), trackMapHost, 400, 650, 50), QString());
   m_pages->AddTabWindow(kTrackListPage, trackList);
   m_pages->SetTabContainer(kTrackListPage, trackMapHost);
 
-  TravelTrace(u">>m_wndSpeedAltitudeView.Create");
+  WriteTraceLine(u">>m_wndSpeedAltitudeView.Create\n");
   QWidget* speed = PendingPane(LangText(IDS_SPEED_ALTITUDE_VIEW), nullptr);
   QTabWidget* speedMapHost = MapHost(nullptr);
   m_pages->addTab(Split(Qt::Vertical, CThinFrame::Attach(speed), speedMapHost, 350, 400, 10), QString());
   m_pages->AddTabWindow(kSpeedAltitudePage, speed);
   m_pages->SetTabContainer(kSpeedAltitudePage, speedMapHost);
 
-  TravelTrace(u">>m_wndPhotoMgrDlg.Create");
+  WriteTraceLine(u">>m_wndPhotoMgrDlg.Create\n");
   auto* photoView = new QWidget;
   auto* photoLayout = new QHBoxLayout(photoView);
   photoLayout->setContentsMargins(0, 0, 0, 0);
@@ -277,7 +298,7 @@ void CMainFrame::BuildPages() {
   m_pages->AddTabWindow(kPhotoViewPage, photoManager);
   m_pages->SetTabContainer(kPhotoViewPage, photoMapHost);
 
-  TravelTrace(u">>m_wndPhotoListDlg.Create");
+  WriteTraceLine(u">>m_wndPhotoListDlg.Create\n");
   QWidget* photoList = PendingPane(LangText(IDS_PHOTO_LIST), nullptr);
   QWidget* photoProperties = PendingPane(QStringLiteral("Photo Properties"), nullptr);
   QTabWidget* propertiesMapHost = MapHost(nullptr);
@@ -351,7 +372,7 @@ void CMainFrame::BuildMenus() {
       }
     }
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-      TravelTrace(u">>CMainFrame::i_OnAddRemoveMenuItem");
+      WriteTraceLine(u">>CMainFrame::i_OnAddRemoveMenuItem\n");
       UpdateCommands();
       PrepareMenu(menu);
     });
@@ -455,7 +476,7 @@ void CMainFrame::SetLocalizedTexts() {
 }
 
 void CMainFrame::ResetLocalizedResources() {
-  TravelTrace(u">>CMainFrame::ResetLocalizedResources");
+  WriteTraceLine(u">>CMainFrame::ResetLocalizedResources\n");
   for (QMenu* menu : m_menus) PrepareMenu(menu);
   SetLocalizedTexts();
   statusBar()->clearMessage();
@@ -614,45 +635,31 @@ void CMainFrame::OnMergeTracks() {
 
 void CMainFrame::OnReadDeviceLog() {
   const utWString_C root = V9kDrive::FindLoggerRoot();
-  utJsonValue_C param(utJsonValue_C::TypeObject);
-  if (!root.IsEmpty()) {
-    std::vector<utWString_C> files;
-    const utWString_C session = V9kDrive::SessionRoot(root);
-    for (int32_t category = 0; category < V9kDrive::kCategoryCount; ++category) {
-      const utWString_C folder = V9kDrive::CategoryFolder(session, static_cast<V9kDrive::Category>(category));
-      if (!folder.IsEmpty()) V9kDrive::ListSessionFiles(folder, files);
-    }
-    QStringList names;
-    for (const utWString_C& file : files) names << LangQString(file);
-    const auto ticked = m_dialogs.pickChecked(LangText(IDS_LOGGER_READ_LOG), QString(), names);
-    if (!ticked || ticked->empty()) return;
-    QStringList chosen;
-    for (int row : *ticked) chosen << names[row];
-    param.ObjectSet(u"binFileList", TextArray(chosen));
+  if (root.IsEmpty()) {
+    WaitCursor wait;
+    RunNamed(u"gpsReadLog", nullptr);
+    return;
   }
+  const std::vector<utWString_C> files = LoggerDriveLogs(root);
+  const auto ticked = m_dialogs.pickChecked(LangText(IDS_LOGGER_READ_LOG), QString(), LogNames(files));
+  if (!ticked || ticked->empty()) return;
+  std::vector<utWString_C> chosen;
+  for (int row : *ticked) chosen.push_back(files[static_cast<size_t>(row)]);
   WaitCursor wait;
-  RunNamed(u"gpsReadLog", &param);
+  // The named command reads over the serial link only; the drive's files go to its work operation.
+  utList_C<vrkLine_C*> lines;
+  gpsCmdObj_C::Instance().ReadLog(lines, true, true, &chosen);
 }
 
 void CMainFrame::OnClearDeviceLog() {
   const utWString_C root = V9kDrive::FindLoggerRoot();
   if (root.IsEmpty()) {
-    // Over the serial link, once the logger commands are there.
-    if (!cmdMgr_C::Instance().IsRegistered(u"gpsClearLog")) return;
-    if (m_document->AskUser(LoadLangString(IDS_SURE_TO_CLEAR), XMB::kIconQuestion | XMB::kYesNo) == XMB::kIdYes) {
-      RunNamed(u"gpsClearLog", nullptr);
-    }
+    // Over the serial link; the command asks first.
+    RunNamed(u"gpsClearLog", nullptr);
     return;
   }
-  std::vector<utWString_C> files;
-  const utWString_C session = V9kDrive::SessionRoot(root);
-  for (int32_t category = 0; category < V9kDrive::kCategoryCount; ++category) {
-    const utWString_C folder = V9kDrive::CategoryFolder(session, static_cast<V9kDrive::Category>(category));
-    if (!folder.IsEmpty()) V9kDrive::ListSessionFiles(folder, files);
-  }
-  QStringList names;
-  for (const utWString_C& file : files) names << LangQString(file);
-  const auto ticked = m_dialogs.pickChecked(LangText(IDS_LOGGER_CLEAR_LOG), QString(), names);
+  const std::vector<utWString_C> files = LoggerDriveLogs(root);
+  const auto ticked = m_dialogs.pickChecked(LangText(IDS_LOGGER_CLEAR_LOG), QString(), LogNames(files));
   if (!ticked || ticked->empty()) return;
   std::vector<utWString_C> chosen;
   for (int row : *ticked) chosen.push_back(files[static_cast<size_t>(row)]);

@@ -11,13 +11,15 @@
 #include "CmyPOIDoc.h"
 #include "LangText.h"
 #include "SavedWindowPlace.h"
-#include "TravelTraceLog.h"
+#include "TraceLog.h"
 #include "WaitCursor.h"
 #include "WayfarnHubCodes.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
 #include "cmdMgr.h"
+#include "RegisterCmdTable.h"
 #include "helpCmdObj.h"
+#include "prjCmdObj.h"
 #include "toolCmdObj.h"
 #include "utProgramHubs.h"
 #include "utStrPairList.h"
@@ -30,7 +32,10 @@ constexpr const char16_t* kViewOptionNames[3] = {u"AppViewOptions_ShowCalibPoint
 
 int32_t IgnoreHub(int32_t, int32_t, void*, void*) { return 0; }
 
-void TraceFromWorkspace(const char16_t* text) { TravelTrace(text); }
+void TraceFromWorkspace(const char16_t* text) {
+  WriteTraceLine(text);
+  WriteTraceLine(u"\n");
+}
 
 utWString_C ToWide(const QString& text) { return utWString_C(reinterpret_cast<const char16_t*>(text.utf16())); }
 
@@ -52,17 +57,18 @@ CTorvaneApp::CTorvaneApp(QStringList arguments, Folders_S folders)
     : m_arguments(std::move(arguments)), m_folders(std::move(folders)) {
   m_hubId = GetPrjMsgHub().Register(&IgnoreHub, this);
   QDir().mkpath(LangQString(m_folders.data));
-  utWString_C trace = m_folders.data;
-  trace.FixTrailingBackslash(0);
-  trace.Append(u"debug.log");
-  OpenTravelTraceLog(trace);
+  SetTraceLogFolder(m_folders.data);
+  prjCmdObj_C::Instance().SetExitSteps([this] {
+    ExitProgram();
+    return 0;
+  });
 }
 
 CTorvaneApp::~CTorvaneApp() {
   m_frame.reset();
   m_document.reset();
+  prjCmdObj_C::Instance().SetExitSteps({});
   GetPrjMsgHub().Unregister(m_hubId);
-  CloseTravelTraceLog();
 }
 
 void CTorvaneApp::ProcessRegressCmdArgs() {
@@ -85,19 +91,19 @@ void CTorvaneApp::InitPrjMgr() {
 }
 
 void CTorvaneApp::LoadViewOptions(bool options[3]) {
-  TravelTrace(u">>LoadViewOptionFromReg");
+  WriteTraceLine(u">>LoadViewOptionFromReg\n");
   const CSettingKey key = Options();
   for (int i = 0; i < 3; ++i) options[i] = key.GetBool(kViewOptionNames[i], options[i]);
 }
 
 void CTorvaneApp::SaveViewOptions(const bool options[3]) {
-  TravelTrace(u">>SaveViewOptionToReg");
+  WriteTraceLine(u">>SaveViewOptionToReg\n");
   const CSettingKey key = Options();
   for (int i = 0; i < 3; ++i) key.SetInt(kViewOptionNames[i], options[i] ? 1 : 0);
 }
 
 void CTorvaneApp::ApplyTimeOptions() {
-  TravelTrace(u">>LoadViewOptionFromReg");
+  WriteTraceLine(u">>LoadViewOptionFromReg\n");
   CTimeZoneList zones;
   zones.Load();
   CPhotoManager& photos = CPhotoManager::GetInstance();
@@ -116,40 +122,41 @@ void CTorvaneApp::ApplyTimeOptions() {
 
 bool CTorvaneApp::InitInstance() {
   ProcessRegressCmdArgs();
-  TravelTrace(u">>After ProcessRegressCmdArgs");
+  WriteTraceLine(u">>After ProcessRegressCmdArgs\n");
   m_markerState = CheckRunMarker(m_marker, utToUtf8(m_folders.data.GetStr()));
   // The page layer (WebEngine) and the drawing set up with the application object.
-  TravelTrace(u">>CefInitialize");
-  TravelTrace(u">>Initialize GDI+.");
-  TravelTrace(u">>InitCommonControls");
-  TravelTrace(u">>Initialize OLE libraries");
-  TravelTrace(u">>CWinApp::InitInstance");
-  TravelTrace(u">>InitPrjMgr");
+  WriteTraceLine(u">>CefInitialize\n");
+  WriteTraceLine(u">>Initialize GDI+.\n");
+  WriteTraceLine(u">>InitCommonControls\n");
+  WriteTraceLine(u">>Initialize OLE libraries\n");
+  WriteTraceLine(u">>CWinApp::InitInstance\n");
+  WriteTraceLine(u">>InitPrjMgr\n");
   InitPrjMgr();
-  TravelTrace(u">>SetupUiAdvancedOptions");
+  WriteTraceLine(u">>SetupUiAdvancedOptions\n");
   LoadViewOptions(m_viewOptions);
-  TravelTrace(u">>LoadUnitOptionFromReg");
+  WriteTraceLine(u">>LoadUnitOptionFromReg\n");
   ApplyTimeOptions();
   SavedWindowPlace::SetProfileSection(kWayfarnWindowPlaces);
-  TravelTrace(u">>Register the application's document templates");
+  WriteTraceLine(u">>Register the application's document templates\n");
   m_document = std::make_unique<CmyPOIDoc>();
-  TravelTrace(u">>EnableShellOpen");
-  TravelTrace(u">>RegisterShellFileTypes");
-  TravelTrace(u">>ParseCommandLine");
+  WriteTraceLine(u">>EnableShellOpen\n");
+  WriteTraceLine(u">>RegisterShellFileTypes\n");
+  WriteTraceLine(u">>ParseCommandLine\n");
   const QString file = FileArgument(m_arguments);
-  TravelTrace(u">>RegisterCmdTable");
+  WriteTraceLine(u">>RegisterCmdTable\n");
+  RegisterCmdTable();
   helpCmdObj_C::Instance().RegisterCommands();
   toolCmdObj_C::Instance().RegisterCommands();
-  TravelTrace(u">>ProcessShellCommand");
-  TravelTrace(u">>Get preset language setting from registry");
+  WriteTraceLine(u">>ProcessShellCommand\n");
+  WriteTraceLine(u">>Get preset language setting from registry\n");
   m_frame = std::make_unique<CMainFrame>(m_document.get());
-  TravelTrace(u">>CMainFrame::ActivateFrame");
+  WriteTraceLine(u">>CMainFrame::ActivateFrame\n");
   m_frame->showMaximized();
-  TravelTrace(u">>CMainFrame::Reset");
+  WriteTraceLine(u">>CMainFrame::Reset\n");
   WorkspaceMgr::Instance().SetDocument(m_document.get());
   SetTravelDocument(m_document.get());
-  TravelTrace(u">>m_iconPoolListHdl.UpdateListFromIconMgr");
-  TravelTrace(u">>CMainFrame::DragAcceptFiles");
+  WriteTraceLine(u">>m_iconPoolListHdl.UpdateListFromIconMgr\n");
+  WriteTraceLine(u">>CMainFrame::DragAcceptFiles\n");
   m_frame->setAcceptDrops(true);
   bool readLog = false;
   for (const QString& argument : m_arguments.mid(1)) {
@@ -160,7 +167,7 @@ bool CTorvaneApp::InitInstance() {
     }
   }
   if (!file.isEmpty()) {
-    TravelTrace(u">>import oxm file");
+    WriteTraceLine(u">>import oxm file\n");
     utJsonValue_C param(utJsonValue_C::TypeObject);
     param.ObjectSet(u"projectFileName", std::make_unique<utJsonValue_C>(ToWide(file)));
     const bool opened =
@@ -172,17 +179,17 @@ bool CTorvaneApp::InitInstance() {
   } else {
     StartAction();
     if (CRegistrySetting::g_GetImportWizardOnStartup() || readLog) {
-      TravelTrace(u">>run the import wizard");
+      WriteTraceLine(u">>run the import wizard\n");
       if (m_wizard) m_wizard();
     }
   }
   if (!m_logPaths.play.IsEmpty()) cmdMgr_C::Instance().ReplayFile(m_logPaths.play.GetStr());
-  TravelTrace(u">>return CTorvaneApp::InitInstance");
+  WriteTraceLine(u">>return CTorvaneApp::InitInstance\n");
   return true;
 }
 
 bool CTorvaneApp::StartAction() {
-  TravelTrace(u">>create a new project");
+  WriteTraceLine(u">>create a new project\n");
   WorkspaceMgr& workspace = WorkspaceMgr::Instance();
   if (workspace.GetActiveProject()) return true;
   utStrPairList_C projects;
@@ -196,10 +203,8 @@ bool CTorvaneApp::StartAction() {
 }
 
 int CTorvaneApp::ExitInstance(int code) {
-  if (cmdMgr_C::Instance().IsRegistered(u"exitProg")) {
-    utJsonValue_C none(utJsonValue_C::TypeObject);
-    cmdMgr_C::Instance().Run(u"exitProg", &none);
-  }
+  // Journals the exit; its exit steps (once per process) and this call run ExitProgram once.
+  prjCmdObj_C::Instance().ExitProg();
   ExitProgram();
   return code;
 }
@@ -209,7 +214,7 @@ void CTorvaneApp::ExitProgram() {
   m_exited = true;
   SaveViewOptions(m_viewOptions);
   // The units are stored whenever the options change them, so the store is already current.
-  TravelTrace(u">>SaveUnitOptionToReg");
+  WriteTraceLine(u">>SaveUnitOptionToReg\n");
   SetTravelDocument(nullptr);
   WorkspaceMgr::Instance().SetDocument(nullptr);
   WorkspaceMgr::Instance().CloseProject(false);

@@ -36,7 +36,7 @@ class CTorvaneApp : public QObject {
   void SetImportWizard(Wizard wizard) { m_wizard = std::move(wizard); }
   // False when the program shall end at once.
   bool InitInstance();
-  // Journals "exitProg" when that command exists, then ExitProgram; returns the code.
+  // The project commands' exit: journals "exitProg" and runs ExitProgram once; returns the code.
   int ExitInstance(int code);
   void ExitProgram();
 

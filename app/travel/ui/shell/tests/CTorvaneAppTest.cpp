@@ -26,10 +26,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The lines of the trace log (UTF-16LE).
 std::vector<std::string> Lines(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data()), static_cast<qsizetype>(bytes.size() / 2));
+  if (text.startsWith(QChar(0xfeff))) text.remove(0, 1);
   std::vector<std::string> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (const QString& line : text.split(QLatin1Char('\n'))) lines.push_back(line.trimmed().toStdString());
   return lines;
 }
 
