@@ -47,12 +47,16 @@ helpCmdObj_C& helpCmdObj_C::Instance() {
 }
 
 helpCmdObj_C::helpCmdObj_C() {
-  m_opener = [](const QString& target, bool localFile) {
-    return QDesktopServices::openUrl(localFile ? QUrl::fromLocalFile(target) : QUrl(target));
-  };
+  SetOpener({});
   m_about = [] {
     CAboutDlg dialog(nullptr);
     dialog.exec();
+  };
+}
+
+void helpCmdObj_C::SetOpener(Opener opener) {
+  m_opener = opener ? std::move(opener) : [](const QString& target, bool localFile) {
+    return QDesktopServices::openUrl(localFile ? QUrl::fromLocalFile(target) : QUrl(target));
   };
 }
 

@@ -20,7 +20,8 @@ class helpCmdObj_C : public cmdObj_V {
   static helpCmdObj_C& Instance();
   void RegisterCommands() override;
 
-  void SetOpener(Opener opener) { m_opener = std::move(opener); }
+  // None restores the desktop's opener.
+  void SetOpener(Opener opener);
   // Runs the About dialog; by default a modal CAboutDlg.
   void SetAbout(std::function<void()> about) { m_about = std::move(about); }
 
