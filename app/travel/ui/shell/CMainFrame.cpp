@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFileDialog>
@@ -709,3 +710,12 @@ void CMainFrame::OnOptions() {
 }
 
 void CMainFrame::OnExit() { close(); }
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (!m_document->SaveModified()) {
+    event->ignore();
+    return;
+  }
+  m_document->SetModifiedFlag(false);
+  QMainWindow::closeEvent(event);
+}

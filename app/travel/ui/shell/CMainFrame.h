@@ -78,6 +78,10 @@ class CMainFrame : public QMainWindow {
   void SetLocalizedTexts();
   void ResetLocalizedResources();
 
+ protected:
+  // The save prompt first; Cancel keeps the window open.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   enum class Rule { kAlways, kProjectOpen, kCurrentPhoto, kPhotos, kPhotosOrMedia, kOneTrack, kTwoTracks, kPending };
   struct Command_S {

@@ -6,6 +6,7 @@
 #include "CPhotoManager.h"
 #include "TravelStartup.h"
 #include "WaitCursor.h"
+#include "gpsCmdObj.h"
 #include "WayfarnHubCodes.h"
 #include "WayfarnStrings.h"
 #include "XMessageBox.h"
@@ -98,9 +99,19 @@ bool CmyPOIDoc::OpenProject(const utWString_C& name) {
   // Cancel in the save prompt keeps the open trip as it is.
   if (!SaveModified()) return false;
   WaitCursor wait;
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
   int32_t error = WorkspaceMgr::kOk;
-  vrkProject_C* project = WorkspaceMgr::Instance().OpenProject(name, error);
+  vrkProject_C* project = workspace.OpenProject(name, error);
   if (!project && error == WorkspaceMgr::kOk) error = WorkspaceMgr::kOpenFailed;
+  std::vector<utWString_C> logs;
+  if (error == WorkspaceMgr::kOpenFailed && workspace.ListProjectLogs(name, logs) && !logs.empty() &&
+      AskUser(u"Open project failed, do you want to recover project from bin files?",
+              XMB::kIconQuestion | XMB::kOkCancel) == XMB::kIdOk) {
+    gpsCmdObj_C::Instance().RebuildFromBinFiles(name, logs);
+    error = WorkspaceMgr::kOk;
+    project = workspace.OpenProject(name, error);
+    if (!project && error == WorkspaceMgr::kOk) error = WorkspaceMgr::kOpenFailed;
+  }
   if (!Report(error, name)) return false;
   RefreshProjectViews(false);
   Broadcast(kHubTripChanged);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "ShellFixture.h"
 #include "WayfarnHubCodes.h"
 
@@ -150,4 +152,18 @@ TEST_F(CmyPOIDocTest, ARefusedNameShowsErrorNineAndCreatesNothing) {
     EXPECT_EQ(workspace().GetActiveProject(), nullptr) << name;
   }
   EXPECT_FALSE(std::filesystem::exists(tempPath() / "outside"));
+}
+
+TEST_F(CmyPOIDocTest, ATripThatDoesNotOpenOffersItsLogsAndCancelReportsTheFailure) {
+  MakeTrip("Broken");
+  const std::filesystem::path folder = tempPath() / "ws" / "Broken";
+  std::ofstream(folder / "oxuser.poi", std::ios::trunc) << "not a database";
+  std::ofstream(folder / "oxuser.oxx", std::ios::trunc) << "not a description";
+  std::ofstream(folder / "TRACK.BIN") << "x";
+  answers_ = {XMB::kIdCancel, XMB::kIdOk};
+  EXPECT_FALSE(document_->OpenProject(Wide("Broken")));
+  ASSERT_EQ(asked_.size(), 2u);
+  EXPECT_EQ(asked_[0], "Open project failed, do you want to recover project from bin files?");
+  EXPECT_EQ(asked_[1], "Failed to open project - Broken.");
+  EXPECT_EQ(workspace().GetActiveProject(), nullptr);
 }
