@@ -19,6 +19,7 @@
 
 #include "AppMainFrame.h"
 #include "CCheckListDlg.h"
+#include "CExtStatusBarAnimateCtrl.h"
 #include "COptionsDlg.h"
 #include "CPhotoManager.h"
 #include "CPrjMgrDlg.h"
@@ -244,6 +245,8 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(paren
   statusBar()->setMinimumHeight(25);
   m_locationPane = new QLabel(QStringLiteral("    Location Info     "), this);
   statusBar()->addPermanentWidget(m_locationPane);
+  m_animation = new CExtStatusBarAnimateCtrl(statusBar());
+  m_animation->hide();
   WriteTraceLine(u">>CMainFrame::i_CreateDispTimeZoneCtrl\n");
   BuildTimeZoneControls();
   WriteTraceLine(u">>CMainFrame::i_CreateLeftWndTabs\n");
@@ -707,6 +710,18 @@ void CMainFrame::OnOptions() {
   COptionsDlg dialog(this);
   connect(&dialog, &COptionsDlg::languageChanged, this, &CMainFrame::ResetLocalizedResources);
   dialog.exec();
+}
+
+void CMainFrame::UpdateDownloadAnimateStatusBarCtrlStatus(bool start) {
+  WriteTraceLine(u">>CMainFrame::UpdateDownloadAnimateStatusBarCtrlStatus\n");
+  if (start && !m_animation->isVisibleTo(this)) {
+    statusBar()->insertPermanentWidget(0, m_animation);
+    m_animation->show();
+    m_animation->Play();
+  } else if (!start && m_animation->isVisibleTo(this)) {
+    m_animation->Stop();
+    statusBar()->removeWidget(m_animation);
+  }
 }
 
 void CMainFrame::OnExit() { close(); }

@@ -10,6 +10,7 @@
 
 #include "CTimeZoneList.h"
 
+class CExtStatusBarAnimateCtrl;
 class CPrjTreeDlg;
 class CTabPageWnds;
 class CmyPOIDoc;
@@ -77,6 +78,9 @@ class CMainFrame : public QMainWindow {
   void RebuildMapView();
   void SetLocalizedTexts();
   void ResetLocalizedResources();
+  // Shows the download animation in the status bar and plays it, or stops and removes it.
+  void UpdateDownloadAnimateStatusBarCtrlStatus(bool start);
+  CExtStatusBarAnimateCtrl* DownloadAnimation() const { return m_animation; }
 
  protected:
   // The save prompt first; Cancel keeps the window open.
@@ -139,6 +143,7 @@ class CMainFrame : public QMainWindow {
   QComboBox* m_zoneBox = nullptr;
   QCheckBox* m_daylightBox = nullptr;
   QLabel* m_locationPane = nullptr;
+  CExtStatusBarAnimateCtrl* m_animation = nullptr;
   std::map<int, QAction*> m_actions;
   std::vector<QMenu*> m_menus;
   CTimeZoneList m_zones;

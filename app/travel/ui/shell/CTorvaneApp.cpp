@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "CCmdLineParser.h"
+#include "CInitSplashScreenWnd.h"
 #include "CMainFrame.h"
 #include "CPhotoManager.h"
 #include "CRegistrySetting.h"
@@ -150,6 +151,9 @@ bool CTorvaneApp::InitInstance() {
   WriteTraceLine(u">>ProcessShellCommand\n");
   WriteTraceLine(u">>Get preset language setting from registry\n");
   m_frame = std::make_unique<CMainFrame>(m_document.get());
+  auto splash = std::make_unique<CInitSplashScreenWnd>(m_frame.get());
+  splash->show();
+  splash->SetText(QString());
   WriteTraceLine(u">>CMainFrame::ActivateFrame\n");
   m_frame->showMaximized();
   WriteTraceLine(u">>CMainFrame::Reset\n");
@@ -179,12 +183,14 @@ bool CTorvaneApp::InitInstance() {
   } else {
     StartAction();
     if (CRegistrySetting::g_GetImportWizardOnStartup() || readLog) {
+      splash.reset();
       WriteTraceLine(u">>run the import wizard\n");
       if (m_wizard) m_wizard();
     }
   }
   if (!m_logPaths.play.IsEmpty()) cmdMgr_C::Instance().ReplayFile(m_logPaths.play.GetStr());
   WriteTraceLine(u">>return CTorvaneApp::InitInstance\n");
+  // The splash goes as the start ends.
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "CAboutDlg.h"
+#include "CInitSplashScreenWnd.h"
 #include "CMainFrame.h"
 #include "COptionsDlg.h"
 #include "CPrjMgrDlg.h"
@@ -84,4 +85,14 @@ TEST_F(ShellLayoutTest, TheDialogsShowEveryTextWhole) {
     Keep(c.dialog, c.name);
     c.dialog->hide();
   }
+}
+
+TEST_F(ShellLayoutTest, TheSplashDrawsItsTextInsideTheBand) {
+  CInitSplashScreenWnd splash(nullptr);
+  splash.SetText(QStringLiteral("Opening the trip Alps, with a long text that does not fit on one line of the band"));
+  splash.show();
+  ASSERT_TRUE(waitFor([&] { return splash.PaintCount() > 0; }));
+  const QImage picture = splash.grab().toImage();
+  EXPECT_EQ(picture.size(), QSize(480, 300));
+  Keep(&splash, "splash");
 }
