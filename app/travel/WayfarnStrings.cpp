@@ -104,6 +104,14 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_GPS_SELECT_TRACKS, u"Please select tracks to add to current project:", nullptr},
     {IDS_GPS_LOG_EMPTY, u"Data log storage is empty now!", nullptr},
     {IDS_DONT_SHOW_AGAIN, u"Don't show again", nullptr},
+    {IDS_RECORD_NAME, u"Record Name:", nullptr},
+    {IDS_CHOOSE_RACING_TYPE, u"Please choose a type", nullptr},
+    {IDS_CIRCUIT_RACING, u"Circuit Racing", nullptr},
+    {IDS_DRAG_RACING, u"Drag Racing", nullptr},
+    {IDS_RALLY_RACING, u"Rally Racing", nullptr},
+    {IDS_CHOOSE_BIN_FILE, u"Choose Bin File", nullptr},
+    {IDS_OK, u"OK", nullptr},
+    {IDS_RAW_FILE_FAILED, u"Failed to read the raw data file! Please do \"Read Log\" command first.", nullptr},
 };
 
 constexpr utLangStringTable_C kTable(kStrings);

@@ -116,6 +116,15 @@ enum WayfarnStringId : uint32_t {
   IDS_GPS_SELECT_TRACKS = 254,
   IDS_GPS_LOG_EMPTY = 269,
   IDS_DONT_SHOW_AGAIN = 328,
+  // Log browser and log choice.
+  IDS_RECORD_NAME = 499,
+  IDS_CHOOSE_RACING_TYPE = 500,
+  IDS_CIRCUIT_RACING = 501,
+  IDS_DRAG_RACING = 502,
+  IDS_RALLY_RACING = 503,
+  IDS_CHOOSE_BIN_FILE = 505,
+  IDS_OK = 61195,
+  IDS_RAW_FILE_FAILED = 440,
 };
 
 // Makes Wayfarn's table the program's string table (LoadLangString, utLangString.h), with the

@@ -281,3 +281,60 @@ TEST_F(trackCmdObjTest, ARemovalReplaysInTheOrderOfItsRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a trip holds, for comparing two trips.
+std::vector<std::string> Summary(vrkProject_C* project) {
+  std::vector<std::string> lines;
+  utList_C<vrkLine_C*> all;
+  project->GetLines(all, nullptr, true);
+  for (utListNode_S* pos = all.GetHeadPosition(); pos;) {
+    const vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(pos);
+    std::string text = utToUtf8(vrkLine::GetName(line)) + ":";
+    for (const Point& p : Points(line)) text += " " + std::to_string(p.lon) + "/" + std::to_string(p.time);
+    lines.push_back(text);
+  }
+  for (vrkPOI_C* poi : StorePOIs(project->GetStore()))
+    lines.push_back("poi " + utToUtf8(vrkPOI::GetName(poi)) + " " + std::to_string(vrkPOI::GetCoordinate(poi).GetLon()));
+  return lines;
+}
+
+TEST_F(trackCmdObjTest, AJournalReplayedIntoACopyOfTheStartGivesTheSameObjects) {
+  const auto start = [this] {
+    vrkLine_C* line = AddLine(u"Walk", 121.0, 8);
+    AddPlaceMark(u"Cafe", 121.1);
+    AddPlaceMark(u"Bridge", 121.2);
+    return line;
+  };
+  vrkLine_C* line = start();
+  const std::vector<vrkPOI_C*> marks = StorePOIsOf(project_);
+  const std::vector<std::string> before = Summary(project_);
+  commands().MoveObject(PointAt(line, 3), duCoordinate_C(121.9, 25.1, 5.0));
+  commands().MoveObject(marks[0], duCoordinate_C(122.0, 25.2, 0.0));
+  Remove({marks[1], PointAt(line, 5)});
+  commands().SplitTrack(PointAt(line, 2));
+  stacks().UndoCmd();
+  stacks().UndoCmd();
+  stacks().RedoCmd();
+  const std::vector<std::string> after = Summary(project_);
+  EXPECT_NE(after, before);
+  const std::vector<std::string> journal = Journal();
+  ASSERT_EQ(journal.size(), 7u);
+
+  stacks().ClearUndoStacks();
+  utWString_C name(u"Copy");
+  int32_t error = -1;
+  project_ = WorkspaceMgr::Instance().NewProject(name, error, false);
+  ASSERT_NE(project_, nullptr);
+  lineType_ = project_->GetStore()->CreateType(kVrkTypeD, u"Route", u"DefaultRouteIcon", nullptr, 11);
+  placeType_ = project_->GetStore()->CreateType(kVrkTypeD, u"Place", u"DefaultIcon", nullptr, 9);
+  start();
+  const std::filesystem::path recorded = tempPath() / "recorded.txt";
+  std::filesystem::copy_file(journal_, recorded);
+  cmdMgr_C::Instance().Start((tempPath() / "replay.txt").u16string().c_str(), nullptr);
+  cmdMgr_C::Instance().ReplayFile(recorded.u16string().c_str());
+  EXPECT_EQ(Summary(project_), after);
+}
+
+}  // namespace
