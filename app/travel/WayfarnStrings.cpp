@@ -110,7 +110,6 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_DRAG_RACING, u"Drag Racing", nullptr},
     {IDS_RALLY_RACING, u"Rally Racing", nullptr},
     {IDS_CHOOSE_BIN_FILE, u"Choose Bin File", nullptr},
-    {IDS_OK, u"OK", nullptr},
     {IDS_RAW_FILE_FAILED, u"Failed to read the raw data file! Please do \"Read Log\" command first.", nullptr},
 };
 

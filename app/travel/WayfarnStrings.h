@@ -123,7 +123,6 @@ enum WayfarnStringId : uint32_t {
   IDS_DRAG_RACING = 502,
   IDS_RALLY_RACING = 503,
   IDS_CHOOSE_BIN_FILE = 505,
-  IDS_OK = 61195,
   IDS_RAW_FILE_FAILED = 440,
 };
 

@@ -19,6 +19,9 @@
 
 #include "AppMainFrame.h"
 #include "CCheckListDlg.h"
+#include "CGPSConfigBrivelDlg.h"
+#include "CRawDataMgrDlg.h"
+#include "CV9kReadLog.h"
 #include "CExtStatusBarAnimateCtrl.h"
 #include "COptionsDlg.h"
 #include "CPhotoManager.h"
@@ -133,23 +136,6 @@ std::unique_ptr<utJsonValue_C> TextArray(const QStringList& texts) {
   return array;
 }
 
-// The session logs of a logger drive, every category.
-std::vector<utWString_C> LoggerDriveLogs(const utWString_C& root) {
-  std::vector<utWString_C> files;
-  const utWString_C session = V9kDrive::SessionRoot(root);
-  for (int32_t category = 0; category < V9kDrive::kCategoryCount; ++category) {
-    const utWString_C folder = V9kDrive::CategoryFolder(session, static_cast<V9kDrive::Category>(category));
-    if (!folder.IsEmpty()) V9kDrive::ListSessionFiles(folder, files);
-  }
-  return files;
-}
-
-QStringList LogNames(const std::vector<utWString_C>& files) {
-  QStringList names;
-  for (const utWString_C& file : files) names << LangQString(file);
-  return names;
-}
-
 void SetText(utJsonValue_C& object, const char16_t* key, const QString& text) {
   object.ObjectSet(key, std::make_unique<utJsonValue_C>(ToWide(text)));
 }
@@ -177,9 +163,9 @@ const CMainFrame::Command_S CMainFrame::kCommands[] = {
     {32995, "&Read Device Log...", Rule::kAlways, u"gpsReadLog", &CMainFrame::OnReadDeviceLog, "drive-removable-media",
      QStyle::SP_DriveFDIcon},
     {32996, "&Clear Device Log", Rule::kAlways, nullptr, &CMainFrame::OnClearDeviceLog, nullptr, kNoIcon},
-    {32997, "Config &GPS...", Rule::kAlways, u"gpsConfigGPS", &CMainFrame::OnRowCommand, "preferences-system",
+    {32997, "Config &GPS...", Rule::kAlways, nullptr, &CMainFrame::OnConfigGps, "preferences-system",
      QStyle::SP_ComputerIcon},
-    {33042, "Raw &Data Manager...", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
+    {33042, "Raw &Data Manager...", Rule::kAlways, nullptr, &CMainFrame::OnRawDataManager, nullptr, kNoIcon},
     {57665, "E&xit", Rule::kAlways, nullptr, &CMainFrame::OnExit, nullptr, kNoIcon},
     {32775, "Theme Toolbar", Rule::kAlways, nullptr, &CMainFrame::OnShowThemeBar, nullptr, kNoIcon},
     {32991, "From F&older...", Rule::kProjectOpen, u"addPhotoFromFolder", &CMainFrame::OnAddMediaFolder,
@@ -232,6 +218,14 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(paren
     CCheckListDlg dialog(caption, prompt, items, this);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Checked();
+  };
+  m_dialogs.pickDriveLogs = [this](const utWString_C& sessionRoot) -> std::optional<std::vector<utWString_C>> {
+    std::vector<utWString_C> chosen;
+    CV9kReadLog dialog(this);
+    dialog.SetSessionRoot(sessionRoot);
+    dialog.SetOutput(&chosen);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return chosen;
   };
   m_dialogs.showPending = [this](const QString& title) {
     QMessageBox::information(this, title, tr("%1 is not available in this version.").arg(title));
@@ -644,15 +638,12 @@ void CMainFrame::OnReadDeviceLog() {
     RunNamed(u"gpsReadLog", nullptr);
     return;
   }
-  const std::vector<utWString_C> files = LoggerDriveLogs(root);
-  const auto ticked = m_dialogs.pickChecked(LangText(IDS_LOGGER_READ_LOG), QString(), LogNames(files));
-  if (!ticked || ticked->empty()) return;
-  std::vector<utWString_C> chosen;
-  for (int row : *ticked) chosen.push_back(files[static_cast<size_t>(row)]);
+  const auto chosen = m_dialogs.pickDriveLogs(V9kDrive::SessionRoot(root));
+  if (!chosen || chosen->empty()) return;
   WaitCursor wait;
   // The named command reads over the serial link only; the drive's files go to its work operation.
   utList_C<vrkLine_C*> lines;
-  gpsCmdObj_C::Instance().ReadLog(lines, true, true, &chosen);
+  gpsCmdObj_C::Instance().ReadLog(lines, true, true, &*chosen);
 }
 
 void CMainFrame::OnClearDeviceLog() {
@@ -662,15 +653,12 @@ void CMainFrame::OnClearDeviceLog() {
     RunNamed(u"gpsClearLog", nullptr);
     return;
   }
-  const std::vector<utWString_C> files = LoggerDriveLogs(root);
-  const auto ticked = m_dialogs.pickChecked(LangText(IDS_LOGGER_CLEAR_LOG), QString(), LogNames(files));
-  if (!ticked || ticked->empty()) return;
-  std::vector<utWString_C> chosen;
-  for (int row : *ticked) chosen.push_back(files[static_cast<size_t>(row)]);
+  const auto chosen = m_dialogs.pickDriveLogs(V9kDrive::SessionRoot(root));
+  if (!chosen || chosen->empty()) return;
   utWString_C failed;
   {
     WaitCursor wait;
-    failed = DeleteLoggerLogs(chosen);
+    failed = DeleteLoggerLogs(*chosen);
   }
   if (!failed.IsEmpty()) m_document->ShowProjectError(WorkspaceMgr::kDeleteFailed, failed);
 }
@@ -702,6 +690,21 @@ void CMainFrame::OnRemovePhoto() {
   utJsonValue_C param(utJsonValue_C::TypeObject);
   SetText(param, u"photoName", QString::fromStdU16String(photo->GetSourcePath()));
   RunNamed(u"removePhoto", &param);
+}
+
+void CMainFrame::OnConfigGps() {
+  CGPSConfigBrivelDlg dialog(this);
+  dialog.exec();
+}
+
+void CMainFrame::OnRawDataManager() {
+  // Modeless, one window per use; it frees itself when closed.
+  auto* manager = new CRawDataMgrDlg(this);
+  if (manager->OpenLogFile()) {
+    manager->show();
+  } else {
+    delete manager;
+  }
 }
 
 void CMainFrame::OnShowThemeBar() { m_themeBar->setVisible(!m_themeBar->isVisible()); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CTimeZoneList.h"
+#include "utWString.h"
 
 class CExtStatusBarAnimateCtrl;
 class CPrjTreeDlg;
@@ -41,6 +42,8 @@ class CMainFrame : public QMainWindow {
     std::function<std::optional<std::vector<int>>(const QString& caption, const QString& prompt,
                                                    const QStringList& items)>
         pickChecked;
+    // The logs chosen on a logger drive ("<drive>SESSION/"), none after Cancel.
+    std::function<std::optional<std::vector<utWString_C>>(const utWString_C& sessionRoot)> pickDriveLogs;
     // Shows a placeholder for a window that is still to come.
     std::function<void(const QString& title)> showPending;
   };
@@ -127,6 +130,8 @@ class CMainFrame : public QMainWindow {
   void OnAddMediaFiles();
   void OnRemovePhoto();
   void OnShowThemeBar();
+  void OnConfigGps();
+  void OnRawDataManager();
   void OnOptions();
   // Runs the row's named command with an empty parameter object.
   void OnRowCommand();

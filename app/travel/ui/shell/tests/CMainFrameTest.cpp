@@ -215,15 +215,23 @@ class ClearDeviceLogTest : public CMainFrameTest {
     }
   }
 
+  // Chooses the session's TRACK.BIN of whichever drive is offered.
+  void ChooseTrack() {
+    frame_->Dialogs().pickDriveLogs = [this](const utWString_C& sessionRoot) {
+      offeredRoot_ = Str(sessionRoot);
+      return std::optional<std::vector<utWString_C>>({Wide(offeredRoot_ + "GPSLOG/TRACK.BIN")});
+    };
+  }
+
   testsupport::ScopedEnv sysRoot_;
   testsupport::ScopedEnv mounts_;
+  std::string offeredRoot_;
 };
 
 TEST_F(ClearDeviceLogTest, TheLaterLoggerDriveLosesTheChosenLogAndItsDataFile) {
-  ticks_ = {0};
+  ChooseTrack();
   ASSERT_TRUE(frame_->RunCommand(32996));
-  ASSERT_EQ(offered_.size(), 1);
-  EXPECT_NE(offered_[0].indexOf(QStringLiteral("sdc")), -1) << offered_[0].toStdString();
+  EXPECT_EQ(offeredRoot_, (tempPath() / "sdc" / "SESSION").string() + "/");
   EXPECT_FALSE(fs::exists(tempPath() / "sdc/SESSION/GPSLOG/TRACK.BIN"));
   EXPECT_FALSE(fs::exists(tempPath() / "sdc/SESSION/GPSLOG/TRACK.DAT"));
   EXPECT_TRUE(fs::exists(tempPath() / "sdb/SESSION/GPSLOG/TRACK.BIN"));
@@ -234,7 +242,7 @@ TEST_F(ClearDeviceLogTest, TheLaterLoggerDriveLosesTheChosenLogAndItsDataFile) {
 TEST_F(ClearDeviceLogTest, AFileThatStaysIsNamed) {
   fs::remove(tempPath() / "sdc/SESSION/GPSLOG/TRACK.DAT");
   fs::create_directories(tempPath() / "sdc/SESSION/GPSLOG/TRACK.DAT/busy");
-  ticks_ = {0};
+  ChooseTrack();
   ASSERT_TRUE(frame_->RunCommand(32996));
   ASSERT_EQ(asked_.size(), 1u);
   EXPECT_NE(asked_[0].find("Failed to delete file - "), std::string::npos);
