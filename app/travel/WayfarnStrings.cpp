@@ -42,6 +42,7 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_PHOTO_LIST, u"Photo List", nullptr},
     {IDS_DISPLAY_TIME_ZONE, u"Display Time Zone:", nullptr},
     {IDS_GOOGLE_MAP, u"Google Map", nullptr},
+    {IDS_DESCRIPTION, u"Description", nullptr},
     {IDS_ERR_NO_DATA, u"No data in device.", nullptr},
     {IDS_ERR_NO_RAPI, u"Failed to load rapi.dll!", nullptr},
     {IDS_ERR_NO_DEVICE, u"Failed to connect to Windows Mobile device!", nullptr},

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "CPhotoManager.h"
+#include "DescriptionMove.h"
 #include "TravelStartup.h"
 #include "WaitCursor.h"
 #include "gpsCmdObj.h"
@@ -115,6 +116,7 @@ bool CmyPOIDoc::OpenProject(const utWString_C& name) {
   if (!Report(error, name)) return false;
   RefreshProjectViews(false);
   Broadcast(kHubTripChanged);
+  MoveDescriptions(workspace.GetActiveProject(), LoadLangString(IDS_DESCRIPTION));
   emit projectOpened();
   SetModifiedFlag(false);
   return true;
