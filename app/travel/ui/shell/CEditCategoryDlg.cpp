@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "CRegistrySetting.h"
 #include "LangText.h"
@@ -23,8 +24,10 @@ CEditCategoryDlg::CEditCategoryDlg(Categories_S categories, QWidget* parent, Tel
   setWindowTitle(QStringLiteral("Edit Category Name"));
   auto* form = new QFormLayout(this);
   const std::vector<QString> names = m_categories.names ? m_categories.names() : std::vector<QString>();
-  for (int i = 0; i < kCount; ++i) {
-    m_edits[i] = new QLineEdit(i < static_cast<int>(names.size()) ? names[static_cast<size_t>(i)] : QString(), this);
+  // Only the categories the store has are offered.
+  m_count = std::min(kCount, static_cast<int>(names.size()));
+  for (int i = 0; i < m_count; ++i) {
+    m_edits[i] = new QLineEdit(names[static_cast<size_t>(i)], this);
     form->addRow(QStringLiteral("%1.").arg(i + 1), m_edits[i]);
   }
   auto* buttons = new QDialogButtonBox(this);
@@ -48,7 +51,7 @@ bool CEditCategoryDlg::IsValidName(const QString& name) {
 }
 
 bool CEditCategoryDlg::ApplyEdits() {
-  for (int i = 0; i < kCount; ++i) {
+  for (int i = 0; i < m_count; ++i) {
     const QString name = m_edits[i]->text();
     if (!IsValidName(name)) {
       const QString message = LangText(IDS_INVALID_CATEGORY);

@@ -8,7 +8,8 @@
 class QLineEdit;
 class QPushButton;
 
-// "Edit Category Name": the five destination category names of the open trip. A name is valid
+// "Edit Category Name": the destination category names of the open trip, up to five, as many as
+// the trip has. A name is valid
 // when it is not empty, has at most 15 characters and each is below U+0100; names are applied in
 // order up to the first invalid one, which is reported once. "Set As Default" also makes the
 // names the default categories of new trips, after which Cancel is disabled.
@@ -29,7 +30,9 @@ class CEditCategoryDlg : public QDialog {
   CEditCategoryDlg(Categories_S categories, QWidget* parent = nullptr, Tell tell = {});
 
   static bool IsValidName(const QString& name);
-  QLineEdit* Edit(int index) const { return m_edits[index]; }
+  // The edit of a category; null past the categories the store has.
+  QLineEdit* Edit(int index) const { return index < m_count ? m_edits[index] : nullptr; }
+  int Count() const { return m_count; }
   QPushButton* CancelButton() const { return m_cancel; }
   // Applies the edits in order; false after the first invalid name, which was reported.
   bool ApplyEdits();
@@ -40,5 +43,6 @@ class CEditCategoryDlg : public QDialog {
   Categories_S m_categories;
   Tell m_tell;
   QLineEdit* m_edits[kCount] = {};
+  int m_count = 0;
   QPushButton* m_cancel;
 };

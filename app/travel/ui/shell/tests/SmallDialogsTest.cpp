@@ -90,6 +90,19 @@ TEST_F(SmallDialogsTest, SetAsDefaultStoresTheNamesAndDisablesCancel) {
   EXPECT_EQ(Str(defaults[0]), "a");
 }
 
+TEST_F(SmallDialogsTest, TheCategoryEditorOffersOnlyTheCategoriesThatExist) {
+  std::vector<QString> names = {"a", "b"};
+  std::vector<QString> told;
+  CEditCategoryDlg dialog({[&] { return names; }, [&](int i, const QString& name) { names.at(static_cast<size_t>(i)) = name; }},
+                          nullptr, [&](const QString& text) { told.push_back(text); });
+  EXPECT_EQ(dialog.Count(), 2);
+  EXPECT_EQ(dialog.Edit(2), nullptr);
+  dialog.Edit(1)->setText(QStringLiteral("Bays"));
+  EXPECT_TRUE(dialog.ApplyEdits());
+  EXPECT_TRUE(told.empty());
+  EXPECT_EQ(names, (std::vector<QString>{"a", "Bays"}));
+}
+
 TEST_F(SmallDialogsTest, DestinationItemsNeedATickForOk) {
   CSelectDestItemDlg empty({});
   EXPECT_FALSE(empty.OkButton()->isEnabled());
