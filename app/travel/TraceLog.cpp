@@ -3,6 +3,8 @@
 #include "CStdioFileEx.h"
 #include "utWString.h"
 
+#include <string_view>
+
 namespace {
 
 utWString_C& Folder() {
@@ -10,10 +12,22 @@ utWString_C& Folder() {
   return folder;
 }
 
-// Opens on construction and says goodbye at process exit.
+// Opens on construction (and again for a new folder) and says goodbye at process exit.
 class TraceFile {
  public:
-  TraceFile() {
+  TraceFile() { Open(); }
+  ~TraceFile() { Close(); }
+  void Reopen() {
+    Close();
+    Open();
+  }
+  void Write(const char16_t* text) {
+    if (text != nullptr) m_file.WriteString(text);
+  }
+  CStdioFileEx& File() { return m_file; }
+
+ private:
+  void Open() {
     if (Folder().IsEmpty()) return;
     utWString_C path = Folder();
     path.FixTrailingBackslash(0);
@@ -22,16 +36,12 @@ class TraceFile {
                                        CStdioFileEx::kTypeText | CStdioFileEx::kModeWriteUtf16))
       Write(u">> Start debug dumping\n");
   }
-  ~TraceFile() {
+  void Close() {
+    if (!m_file.IsOpen()) return;
     Write(u">> End of debug dumping\n");
     m_file.Close();
   }
-  void Write(const char16_t* text) {
-    if (text != nullptr) m_file.WriteString(text);
-  }
-  CStdioFileEx& File() { return m_file; }
 
- private:
   CStdioFileEx m_file;
 };
 
@@ -42,7 +52,11 @@ TraceFile& Trace() {
 
 }  // namespace
 
-void SetTraceLogFolder(const utWString_C& folder) { Folder() = folder; }
+void SetTraceLogFolder(const utWString_C& folder) {
+  if (std::u16string_view(folder.GetStr()) == std::u16string_view(Folder().GetStr())) return;
+  Folder() = folder;
+  Trace().Reopen();
+}
 
 CStdioFileEx& GetTraceLog() { return Trace().File(); }
 
