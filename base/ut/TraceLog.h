@@ -1,14 +1,18 @@
 #pragma once
 
-#include <memory>
-
 #include "CStdioFileEx.h"
 
-// The program's trace log "debug.log" (UTF-16LE with its byte-order mark), written by start-up,
-// exit and the workspace manager. It lives in the user's data folder, since the install folder is
-// not writable. File errors never reach the callers: the program runs on without a trace.
+class utWString_C;
+
+// The program's trace log "debug.log" (UTF-16LE with its byte-order mark), where the start-up,
+// exit and other steps write lines that begin with ">>". It lives in the folder the program names
+// before the log's first use (the user's data folder, since the install folder is not writable);
+// without a folder, or when the file cannot be made, every line is dropped. File errors never
+// reach the callers: the program runs on without a trace.
 class TraceLog {
  public:
+  // The folder of the program's log, made when missing; only before the first Instance.
+  static void SetFolder(const utWString_C& folder);
   // The program's log, opened on first use and closed at exit.
   static TraceLog& Instance();
 
