@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "MapZoomModel.h"
-#include "UndoStack.h"
+#include "UndoStacks.h"
 #include "trackCmdObj.h"
 #include "utUtf8Text.h"
 #include "vrkLineLayout.h"

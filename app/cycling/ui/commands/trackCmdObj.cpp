@@ -12,7 +12,7 @@
 #include "CommandOwner.h"
 #include "MapZoomModel.h"
 #include "TrackEditUndo.h"
-#include "UndoStack.h"
+#include "UndoStacks.h"
 #include "VeloritHubCodes.h"
 #include "VeloritStrings.h"
 #include "WaitCursor.h"
