@@ -20,6 +20,7 @@
 #include "utWString.h"
 
 class QPainter;
+class utMsgHub_C;
 class vrkProject_C;
 struct vrkLine_C;
 struct vrkWayPoint_C;
@@ -109,6 +110,20 @@ class CGraphWnd : public QWidget {
   // The chosen item of the pop-up menu at a screen point: 1 "Set Cursor", 2 "Set Mark 1",
   // 3 "Set Mark 2", 0 none.
   virtual int32_t RunContextMenu(const QPoint& globalPos);
+
+  // The BuildSeries of a chart over its line: when dirty, under the wait cursor, the rows anew from
+  // the line (BuildLineRows), the axis scale, the placemarks (BuildLinePlacemarks), the labels and
+  // the layout.
+  void BuildLineSeries();
+  virtual void BuildLineRows(vrkLine_C*) {}
+  virtual void BuildLinePlacemarks(vrkLine_C*) {}
+  // Both series values of a row from the way point's altitude, each taken into its range.
+  void TakeSeriesValues(GraphRow_S& row, int32_t index, double altitude);
+  // Thousandths of the display unit of a distance in km.
+  static int64_t DisplayThousandths(double km);
+  // Tells the hub of a cursor move: the way point under pointCode, its position under positionCode.
+  static void BroadcastCursor(utMsgHub_C& hub, int32_t sender, int32_t pointCode, int32_t positionCode,
+                              vrkWayPoint_C* waypoint);
 
   // The scaled value of a row for a series kind (missing set for a ground elevation of 0).
   int64_t GetSeriesValue(int32_t type, int32_t row, double ascent, double altitude, double grade, bool& missing) const;
