@@ -58,9 +58,7 @@ CGPSCmdObj& CGPSCmdObj::Instance() {
 }
 
 void CGPSCmdObj::RegisterCommands() {
-  if (s_registered) return;
-  s_registered = true;
-  cmdMgr_C::Instance().RegisterTable(kCommandCount, kCommands);
+  RegisterTableOnce(s_registered, kCommandCount, kCommands);
 }
 
 cmdResult_S* CGPSCmdObj::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& projectName,

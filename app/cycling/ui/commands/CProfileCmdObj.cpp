@@ -48,9 +48,7 @@ CProfileCmdObj& CProfileCmdObj::Instance() {
 }
 
 void CProfileCmdObj::RegisterCommands() {
-  if (s_registered) return;
-  s_registered = true;
-  cmdMgr_C::Instance().RegisterTable(kCommandCount, kCommands);
+  RegisterTableOnce(s_registered, kCommandCount, kCommands);
 }
 
 CSportUser* CProfileCmdObj::FindUserByName(const utWString_C& name) {

@@ -37,9 +37,7 @@ toolCmdObj_C& toolCmdObj_C::Instance() {
 }
 
 void toolCmdObj_C::RegisterCommands() {
-  if (s_registered) return;
-  s_registered = true;
-  cmdMgr_C::Instance().RegisterTable(kCommandCount, kCommands);
+  RegisterTableOnce(s_registered, kCommandCount, kCommands);
 }
 
 cmdResult_S* toolCmdObj_C::ToolOptions(const ToolOptions_S& options) {

@@ -133,9 +133,7 @@ trackCmdObj_C& trackCmdObj_C::Instance() {
 }
 
 void trackCmdObj_C::RegisterCommands() {
-  if (s_registered) return;
-  s_registered = true;
-  cmdMgr_C::Instance().RegisterTable(kCommandCount, kCommands);
+  RegisterTableOnce(s_registered, kCommandCount, kCommands);
 }
 
 cmdResult_S* trackCmdObj_C::SplitTrack(vrkWayPoint_C* point) {
