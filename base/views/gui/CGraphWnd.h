@@ -15,9 +15,11 @@
 #include "GraphRow.h"
 #include "GraphScale.h"
 #include "GraphView.h"
+#include "duGeometry.h"
 #include "MarkerInfo.h"
 #include "utList.h"
 #include "utWString.h"
+#include "vrkWayPointOps.h"
 
 class QPainter;
 class utMsgHub_C;
@@ -117,6 +119,18 @@ class CGraphWnd : public QWidget {
   void BuildLineSeries();
   virtual void BuildLineRows(vrkLine_C*) {}
   virtual void BuildLinePlacemarks(vrkLine_C*) {}
+  // Calls visit(way point, km from the first) along the list.
+  template <typename Visit>
+  static void WalkWayPoints(const utList_C<vrkWayPoint_C*>& waypoints, Visit visit) {
+    double km = 0.0;
+    const vrkWayPoint_C* previous = nullptr;
+    for (utListNode_S* pos = waypoints.GetHeadPosition(); pos;) {
+      vrkWayPoint_C* w = utList_C<vrkWayPoint_C*>::GetNext(pos);
+      if (previous) km += CoordinateDistanceKm(vrkWayPoint::GetCoordinate(previous), vrkWayPoint::GetCoordinate(w));
+      previous = w;
+      visit(w, km);
+    }
+  }
   // Both series values of a row from the way point's altitude, each taken into its range.
   void TakeSeriesValues(GraphRow_S& row, int32_t index, double altitude);
   // Thousandths of the display unit of a distance in km.

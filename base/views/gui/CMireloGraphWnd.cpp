@@ -6,7 +6,6 @@
 #include "CPhoto.h"
 #include "GraphStopTracker.h"
 #include "SportPointTable.h"
-#include "duGeometry.h"
 #include "duUnits.h"
 #include "utList.h"
 #include "vrkLineOps.h"
@@ -36,22 +35,17 @@ void CMireloGraphWnd::BuildLineRows(vrkLine_C* line) {
   const int64_t start = LineStartTime();
 
   GraphStopTracker stops;
-  double km = 0.0;
-  const vrkWayPoint_C* previous = nullptr;
-  for (utListNode_S* pos = waypoints.GetHeadPosition(); pos;) {
-    vrkWayPoint_C* w = utList_C<vrkWayPoint_C*>::GetNext(pos);
-    if (previous) km += CoordinateDistanceKm(vrkWayPoint::GetCoordinate(previous), vrkWayPoint::GetCoordinate(w));
-    previous = w;
+  WalkWayPoints(waypoints, [&](vrkWayPoint_C* w, double km) {
     int64_t logTime = 0;
     double speed = 0.0;
-    if (!GetLogTime(w, logTime, speed)) continue;
+    if (!GetLogTime(w, logTime, speed)) return;
     GraphRow_S& row = m_rows.emplace_back();
     row.time = (logTime - start) / kTicksPerMs;
     stops.Add(logTime, row.time, speed);
     row.distance = DisplayThousandths(km);
     row.waypoint = w;
     TakeSeriesValues(row, static_cast<int32_t>(m_rows.size() - 1), w->alt);
-  }
+  });
   m_stoppedTime = stops.Finish();
   m_maxSpeed = stops.MaxSpeed();
 

@@ -9,7 +9,6 @@
 #include "GraphSeriesType.h"
 #include "LangText.h"
 #include "PlanList.h"
-#include "duGeometry.h"
 #include "duUnits.h"
 #include "utList.h"
 #include "vrkLineOps.h"
@@ -39,19 +38,14 @@ void CPlannerGraphWnd::BuildLineRows(vrkLine_C* line) {
   utList_C<vrkWayPoint_C*> waypoints;
   vrkLine::GetWayPoints(line, waypoints, false, -1);
   m_rows.reserve(static_cast<size_t>(waypoints.GetCount()));
-  double km = 0.0;
-  const vrkWayPoint_C* previous = nullptr;
-  for (utListNode_S* pos = waypoints.GetHeadPosition(); pos;) {
-    vrkWayPoint_C* w = utList_C<vrkWayPoint_C*>::GetNext(pos);
-    if (previous) km += CoordinateDistanceKm(vrkWayPoint::GetCoordinate(previous), vrkWayPoint::GetCoordinate(w));
-    previous = w;
+  WalkWayPoints(waypoints, [&](vrkWayPoint_C* w, double km) {
     GraphRow_S& row = m_rows.emplace_back();
     row.distance = DisplayThousandths(km);
     row.pointFlags = m_rows.size() == 1 ? 1 : 0;
     row.waypoint = w;
     row.groundElevation = GetDtedElevation(w->lat, w->lon);
     TakeSeriesValues(row, static_cast<int32_t>(m_rows.size() - 1), w->alt);
-  }
+  });
   if (!m_rows.empty()) m_rows.back().pointFlags = 1;
 }
 
