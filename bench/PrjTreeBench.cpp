@@ -5,12 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <filesystem>
 #include <vector>
 
+#include "BenchQtMain.h"
 #include "CPrjTreeCtrl.h"
 #include "CTempFolder.h"
 #include "CarvelloHubCodes.h"
@@ -190,11 +190,4 @@ BENCHMARK(BM_RenumberAndLabels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }

@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -13,8 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "BenchQtMain.h"
 #include "MapZoomModel.h"
-#include "UndoStack.h"
+#include "UndoStacks.h"
 #include "trackCmdObj.h"
 #include "utUtf8Text.h"
 #include "vrkLineLayout.h"
@@ -127,11 +127,4 @@ BENCHMARK(BM_RemoveAndReinsertDirectly)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }

@@ -48,21 +48,12 @@ vrkWayPoint_C* WayPointSnapshot::RestoreAfter(vrkWayPoint_C* after) const {
   if (!line || IsEmpty()) return nullptr;
   const vrkMap_C* map = vrkLine::GetMap(line);
   const vrkMeasures_S measures;
-  vrkWayPoint_C* point = nullptr;
-  if (hasLog) {
-    vrkLogValues_S log;
-    log.timeHigh = logHigh;
-    log.timeLow = logLow;
-    log.speed = speed;
-    point = after ? InsertWayPointWithLogAfter(project, line, kNoPixel, undoCoordinate, map, after, pointValue,
-                                               pointMark, measures, log)
-                  : PrependWayPointWithLog(project, line, kNoPixel, undoCoordinate, map, pointValue, pointMark,
-                                           measures, log);
-  } else {
-    point = after ? InsertWayPointAfter(project, line, kNoPixel, undoCoordinate, map, after, pointValue, pointMark,
-                                        measures)
-                  : PrependWayPoint(project, line, kNoPixel, undoCoordinate, map, pointValue, pointMark, measures);
-  }
+  vrkLogValues_S log;
+  log.timeHigh = logHigh;
+  log.timeLow = logLow;
+  log.speed = speed;
+  vrkWayPoint_C* point = InsertOrPrependWayPoint(project, line, kNoPixel, undoCoordinate, map, after, pointValue,
+                                                 pointMark, measures, hasLog ? &log : nullptr);
   if (!point) return nullptr;
   SetDisplayLevel(point, level);
   TrackEditIdMaps::Instance().wayPoints.Set(wayPointId, point);

@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "TrackEditSnapshots.h"
-#include "UndoObj_V.h"
-#include "UndoStack.h"
+#include "UndoStacks.h"
 
 class vrkProject_C;
 

@@ -81,20 +81,12 @@ vrkWayPoint_C* WayPointSnapshot_S::Restore(vrkWayPoint_C* afterPoint) const {
   vrkProject_C* project = Maps().Project();
   if (line == nullptr || project == nullptr) return nullptr;
   const vrkMeasures_S measures;
-  vrkWayPoint_C* made = nullptr;
-  if (hasLog) {
-    vrkLogValues_S log;
-    log.timeHigh = time1;
-    log.timeLow = time2;
-    log.speed = speed;
-    made = afterPoint != nullptr
-               ? InsertWayPointWithLogAfter(project, line, kNoPixel, before, nullptr, afterPoint, 0, false, measures, log)
-               : PrependWayPointWithLog(project, line, kNoPixel, before, nullptr, 0, false, measures, log);
-  } else {
-    made = afterPoint != nullptr
-               ? InsertWayPointAfter(project, line, kNoPixel, before, nullptr, afterPoint, 0, false, measures)
-               : PrependWayPoint(project, line, kNoPixel, before, nullptr, 0, false, measures);
-  }
+  vrkLogValues_S log;
+  log.timeHigh = time1;
+  log.timeLow = time2;
+  log.speed = speed;
+  vrkWayPoint_C* made = InsertOrPrependWayPoint(project, line, kNoPixel, before, nullptr, afterPoint, 0, false,
+                                                measures, hasLog ? &log : nullptr);
   if (made == nullptr) return nullptr;
   SetDisplayLevel(made, level);
   Maps().NoteWayPoint(wayPointId, made);

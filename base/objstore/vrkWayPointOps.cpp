@@ -160,6 +160,15 @@ vrkWayPoint_C* InsertWayPointWithLogAfter(vrkLayoutHost_C* project, vrkLine_C* l
   return AddLog(InsertWayPointAfter(project, line, pos, coordinate, map, after, value, mark, measures), log);
 }
 
+vrkWayPoint_C* InsertOrPrependWayPoint(vrkLayoutHost_C* project, vrkLine_C* line, const duPoint_C& pos,
+                                       const duCoordinate_C& coordinate, const vrkMap_C* map,
+                                       vrkWayPoint_C* after, int32_t value, bool mark,
+                                       const vrkMeasures_S& measures, const vrkLogValues_S* log) {
+  vrkWayPoint_C* w = after ? InsertWayPointAfter(project, line, pos, coordinate, map, after, value, mark, measures)
+                           : PrependWayPoint(project, line, pos, coordinate, map, value, mark, measures);
+  return log ? AddLog(w, *log) : w;
+}
+
 bool RemoveWayPoint(vrkWayPoint_C* w) {
   vrkObjStore_C* store = StoreOf(w);
   if (!store) return false;

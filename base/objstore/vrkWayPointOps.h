@@ -48,6 +48,12 @@ vrkWayPoint_C* InsertWayPointWithLogAfter(vrkLayoutHost_C* project, vrkLine_C* l
                                           const duCoordinate_C& coordinate, const vrkMap_C* map,
                                           vrkWayPoint_C* after, int32_t value, bool mark,
                                           const vrkMeasures_S& measures, const vrkLogValues_S& log);
+// A new waypoint after the given one, or the line's new first one when after is null; with a log
+// record when log is given. What the undo of a removal puts back.
+vrkWayPoint_C* InsertOrPrependWayPoint(vrkLayoutHost_C* project, vrkLine_C* line, const duPoint_C& pos,
+                                       const duCoordinate_C& coordinate, const vrkMap_C* map,
+                                       vrkWayPoint_C* after, int32_t value, bool mark,
+                                       const vrkMeasures_S& measures, const vrkLogValues_S* log);
 // Takes the waypoint out of its line and deletes it with its GPS log record.
 bool RemoveWayPoint(vrkWayPoint_C* w);
 // Moves the waypoint to a new coordinate (altitude kept when the new one is not above 0).

@@ -24,9 +24,8 @@ cmdResult_S* Store(cmdResult_S& outcome) {
   return &outcome;
 }
 
-void Journal(const char16_t* name) {
-  const utJsonValue_C none;
-  cmdMgr_C::Instance().LogCall(name, &none);
-}
+void Journal(const char16_t* name) { Journal(name, utJsonValue_C()); }
+
+void Journal(const char16_t* name, const utJsonValue_C& args) { cmdMgr_C::Instance().LogCall(name, &args); }
 
 }  // namespace cmdOutcome

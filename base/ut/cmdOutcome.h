@@ -15,7 +15,8 @@ cmdResult_S* Finish(cmdResult_S& outcome, int32_t status, bool ok);
 cmdResult_S* Done(cmdResult_S& outcome, bool ok);
 // Copies the outcome into the command manager's last outcome and returns it.
 cmdResult_S* Store(cmdResult_S& outcome);
-// Journals a call without parameters.
+// Journals a call without parameters, or with the given argument value.
 void Journal(const char16_t* name);
+void Journal(const char16_t* name, const utJsonValue_C& args);
 
 }  // namespace cmdOutcome

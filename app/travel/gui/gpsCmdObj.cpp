@@ -133,9 +133,7 @@ gpsCmdObj_C::gpsCmdObj_C() { m_listener = GetPrjMsgHub().Register(&Ignore, nullp
 gpsCmdObj_C::~gpsCmdObj_C() { GetPrjMsgHub().Unregister(m_listener); }
 
 void gpsCmdObj_C::RegisterCommands() {
-  if (s_registered) return;
-  s_registered = true;
-  cmdMgr_C::Instance().RegisterTable(kCommandCount, kCommands);
+  RegisterTableOnce(s_registered, kCommandCount, kCommands);
 }
 
 bool gpsCmdObj_C::ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lines, const utWString_C& folder) {

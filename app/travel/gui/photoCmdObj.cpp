@@ -94,9 +94,7 @@ photoCmdObj_C::photoCmdObj_C() { m_listener = GetPrjMsgHub().Register(&Ignore, n
 photoCmdObj_C::~photoCmdObj_C() { GetPrjMsgHub().Unregister(m_listener); }
 
 void photoCmdObj_C::RegisterCommands() {
-  if (s_registered) return;
-  s_registered = true;
-  cmdMgr_C::Instance().RegisterTable(kCommandCount, kCommands);
+  RegisterTableOnce(s_registered, kCommandCount, kCommands);
 }
 
 void photoCmdObj_C::Added(int32_t photosBefore, int32_t mediaBefore) {

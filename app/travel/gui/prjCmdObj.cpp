@@ -72,9 +72,7 @@ prjCmdObj_C& prjCmdObj_C::Instance() {
 }
 
 void prjCmdObj_C::RegisterCommands() {
-  if (s_registered) return;
-  s_registered = true;
-  cmdMgr_C::Instance().RegisterTable(kCommandCount, kCommands);
+  RegisterTableOnce(s_registered, kCommandCount, kCommands);
 }
 
 cmdResult_S* prjCmdObj_C::NewProject(const utWString_C& name) {

@@ -11,6 +11,7 @@
 #include "PhotoBindMarks.h"
 #include "TrackUndo.h"
 #include "TripIdentityMaps.h"
+#include "TripUndoReset.h"
 #include "WaitCursor.h"
 #include "WayfarnHubCodes.h"
 #include "WorkspaceMgr.h"
@@ -137,7 +138,7 @@ struct Removal {
 
 void RemoveTrack(vrkLine_C* line, Removal& removal, int32_t sender) {
   const int32_t id = line->GetID();
-  UndoStacks::Instance().PushUndo(std::make_unique<RemoveTrackUndo_C>(line));
+  PushUndo(std::make_unique<RemoveTrackUndo_C>(line));
   ++removal.records;
   DeleteLine(line, false);
   removal.Forget(id);
@@ -145,7 +146,7 @@ void RemoveTrack(vrkLine_C* line, Removal& removal, int32_t sender) {
 }
 
 void RemovePlaceMark(vrkPOI_C* poi, Removal& removal, int32_t sender) {
-  UndoStacks::Instance().PushUndo(std::make_unique<RemovePlaceMarkUndo_C>(poi));
+  PushUndo(std::make_unique<RemovePlaceMarkUndo_C>(poi));
   ++removal.records;
   DeletePlaceMark(poi, sender);
 }
@@ -160,8 +161,8 @@ void RemoveOneWayPoint(vrkWayPoint_C* w, Removal& removal, int32_t sender) {
   WayPointSnapshots after;
   DropHiddenNeighbours(w, level, anchor, before, after);
   RemoveWayPoint(w);
-  UndoStacks::Instance().PushUndo(
-      std::make_unique<RemoveWayPointUndo_C>(std::move(removed), std::move(anchor), std::move(before), std::move(after)));
+  PushUndo(std::make_unique<RemoveWayPointUndo_C>(std::move(removed), std::move(anchor), std::move(before),
+                                                  std::move(after)));
   ++removal.records;
   utList_C<vrkWayPoint_C*> visible;
   if (vrkLine::GetWayPoints(line, visible, false, level) > 1) {
@@ -180,14 +181,15 @@ trackCmdObj_C& trackCmdObj_C::Instance() {
   return instance;
 }
 
-trackCmdObj_C::trackCmdObj_C() { m_listener = GetPrjMsgHub().Register(&Ignore, nullptr); }
+trackCmdObj_C::trackCmdObj_C() {
+  m_listener = GetPrjMsgHub().Register(&Ignore, nullptr);
+  ClearUndoStacksWithTrip();
+}
 
 trackCmdObj_C::~trackCmdObj_C() { GetPrjMsgHub().Unregister(m_listener); }
 
 void trackCmdObj_C::RegisterCommands() {
-  if (s_registered) return;
-  s_registered = true;
-  cmdMgr_C::Instance().RegisterTable(kCommandCount, kCommands);
+  RegisterTableOnce(s_registered, kCommandCount, kCommands);
 }
 
 cmdResult_S* trackCmdObj_C::SplitTrack(vrkWayPoint_C* w) {
@@ -201,7 +203,7 @@ cmdResult_S* trackCmdObj_C::SplitTrack(vrkWayPoint_C* w) {
   vrkLine_C* first = vrkWayPoint::GetLine(w);
   vrkLine_C* second = nullptr;
   const bool split = SplitLine(w, second) && second != nullptr;
-  if (split) UndoStacks::Instance().PushUndo(std::make_unique<SplitTrackUndo_C>(first, second, std::move(at)));
+  if (split) PushUndo(std::make_unique<SplitTrackUndo_C>(first, second, std::move(at)));
   TellTripChange(m_listener, kTripObjectEdited, nullptr);
   utHubSelection_S selection{split ? second : nullptr, 1};
   GetPrjMsgHub().Broadcast(m_listener, kHubTrackSelected, &selection);
@@ -220,7 +222,7 @@ cmdResult_S* trackCmdObj_C::MergeTrack(utList_C<vrkLine_C*>& lines) {
     TellTripChange(m_listener, kTripObjectEdited, nullptr);
     utHubSelection_S selection{merged, 1};
     GetPrjMsgHub().Broadcast(m_listener, kHubTrackSelected, &selection);
-    UndoStacks::Instance().ClearUndoStacks();
+    ClearUndoStacks();
   }
   cmdOutcome::Done(outcome, merged != nullptr);
   return cmdOutcome::Store(outcome);
@@ -244,7 +246,7 @@ cmdResult_S* trackCmdObj_C::MoveObject(vrkObj_C* object, const duCoordinate_C& c
   switch (object->GetTypeCode()) {
     case kVrkPOI: {
       auto* poi = static_cast<vrkPOI_C*>(object);
-      UndoStacks::Instance().PushUndo(std::make_unique<MovePlaceMarkUndo_C>(poi));
+      PushUndo(std::make_unique<MovePlaceMarkUndo_C>(poi));
       vrkPOI::SetPos(poi, pixel);
       vrkPOI::SetCoordinate(poi, coordinate);
       if (CPhoto* photo = GetObjectPhotoFile(poi))
@@ -261,8 +263,8 @@ cmdResult_S* trackCmdObj_C::MoveObject(vrkObj_C* object, const duCoordinate_C& c
       WayPointSnapshots before;
       WayPointSnapshots after;
       DropHiddenNeighbours(w, MapZoomModel::Instance().GetZoomLevel(), anchor, before, after);
-      UndoStacks::Instance().PushUndo(
-          std::make_unique<MoveWayPointUndo_C>(std::move(moved), std::move(anchor), std::move(before), std::move(after)));
+      PushUndo(std::make_unique<MoveWayPointUndo_C>(std::move(moved), std::move(anchor), std::move(before),
+                                                    std::move(after)));
       if (vrkVP_C* vp = vrkWayPoint::GetVP(w)) {
         if (vrkPOI_C* poi = vrkVP::GetPOI(vp)) {
           vrkPOI::SetPos(poi, pixel);
@@ -313,7 +315,7 @@ cmdResult_S* trackCmdObj_C::RemoveObjects(utList_C<vrkObj_C*>& objects) {
     TellTripChange(m_listener, kTripLineCleaned, line);
   }
   objects.RemoveAll();
-  UndoStacks::Instance().PushGroup(removal.records);
+  PushUndoGroup(removal.records, GroupJournal::OneLine);
   cmdOutcome::Done(outcome, true);
   return cmdOutcome::Store(outcome);
 }
@@ -412,10 +414,10 @@ cmdResult_S* trackCmdObj_C::Cmd_objectProperty(utJsonValue_C* param) {
 
 cmdResult_S* trackCmdObj_C::Cmd_undo(utJsonValue_C*) {
   Trip();
-  return UndoStacks::Instance().UndoCmd();
+  return UndoCmd();
 }
 
 cmdResult_S* trackCmdObj_C::Cmd_redo(utJsonValue_C*) {
   Trip();
-  return UndoStacks::Instance().RedoCmd();
+  return RedoCmd();
 }

@@ -22,7 +22,7 @@ struct PlaceMarkInfo_S {
 
 // Wayfarn's map edits of the open trip: split and merge tracks, move placemarks and waypoints,
 // remove placemarks, waypoints and tracks, edit a placemark; every move, removal and split can be
-// undone (UndoStacks), a merge ends the undo history. Each operation owns its outcome record and
+// undone (UndoStacks.h), a merge ends the undo history. Each operation owns its outcome record and
 // stores it in the command manager. User-interface thread only.
 class trackCmdObj_C : public cmdObj_V {
  public:

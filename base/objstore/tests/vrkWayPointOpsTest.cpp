@@ -90,6 +90,43 @@ TEST_F(vrkWayPointOpsTest, InsertAndPrependCases) {
   EXPECT_EQ(vrkLine::CountLayoutPoints(a), 7);
 }
 
+TEST_F(vrkWayPointOpsTest, InsertOrPrependPutsThePointAfterTheGivenOneOrFirst) {
+  struct Case {
+    const char* name;
+    int32_t after;  // 0 for none
+    bool log;
+    std::vector<int32_t> chain;  // -1 stands for the new point
+  };
+  const Case cases[] = {
+      {"after a point, with log", 2, true, {1, 2, -1, 3, 4, 5}},
+      {"after a point, without log", 4, false, {1, 2, 3, 4, -1, 5}},
+      {"first, with log", 0, true, {-1, 1, 2, 3, 4, 5}},
+      {"first, without log", 0, false, {-1, 1, 2, 3, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    // Each case on a store of its own.
+    path_ = utFromUtf8((tempPath() / (std::string(c.name) + ".db")).string());
+    OpenStore();
+    pois_.clear();
+    Build();
+    a_ = lineA_->id;
+    vrkLogValues_S log;
+    log.accelY = 0.25;
+    vrkWayPoint_C* w = InsertOrPrependWayPoint(host_.get(), lineA_, duPoint_C(0, 0), duCoordinate_C(8.015, 47, 0),
+                                               nullptr, c.after ? Get<vrkWayPoint_C>(kVrkWP, c.after) : nullptr,
+                                               0, false, vrkMeasures_S(), c.log ? &log : nullptr);
+    ASSERT_NE(w, nullptr) << c.name;
+    const int32_t id = w->id;
+    std::vector<int32_t> chain = c.chain;
+    for (int32_t& entry : chain)
+      if (entry == -1) entry = id;
+    Reopen();
+    EXPECT_EQ(Chain(LineById(a_)), chain) << c.name;
+    double x, y, z;
+    EXPECT_EQ(vrkWayPoint::GetGSensor(Get<vrkWayPoint_C>(kVrkWP, id), x, y, z), c.log) << c.name;
+  }
+}
+
 TEST_F(vrkWayPointOpsTest, RemoveCases) {
   // The first of a line with a start time: the second becomes first and gives its time.
   ASSERT_TRUE(RemoveWayPoint(Get<vrkWayPoint_C>(kVrkWP, 1)));

@@ -15,10 +15,13 @@
 #include "GraphScale.h"
 #include "GraphSeriesType.h"
 #include "GraphSeriesValue.h"
+#include "WaitCursor.h"
 #include "duTruncate.h"
 #include "duUnits.h"
 #include "utFileTime.h"
 #include "utList.h"
+#include "utMsgHub.h"
+#include "utProgramHubs.h"
 #include "vrkLineOps.h"
 #include "vrkProject.h"
 #include "vrkWayPointOps.h"
@@ -171,6 +174,43 @@ int64_t CGraphWnd::GetSeriesValue(int32_t type, int32_t row, double ascent, doub
     default:
       return 0;
   }
+}
+
+void CGraphWnd::BuildLineSeries() {
+  if (!m_dirty) return;
+  const WaitCursor wait;
+  m_dirty = false;
+  m_sizeChanged = true;
+  m_rows.clear();
+  m_placemarks.clear();
+  ResetRanges();
+  if (vrkLine_C* line = GetLine()) {
+    BuildLineRows(line);
+    ChooseAxisScale();
+    BuildLinePlacemarks(line);
+  }
+  BuildYLabels();
+  Layout();
+}
+
+void CGraphWnd::TakeSeriesValues(GraphRow_S& row, int32_t index, double altitude) {
+  for (int s = 0; s < 2; ++s) {
+    bool missing = false;
+    row.value[s] = GetSeriesValue(SeriesType(s), index, 0.0, altitude, 0.0, missing);
+    row.missing[s] = missing ? 1 : 0;
+    TakeInRange(s, row.value[s]);
+  }
+}
+
+int64_t CGraphWnd::DisplayThousandths(double km) {
+  return TruncToInt64(duUnits_C::Instance().KmToDisplayOrSame(km * 1000.0));
+}
+
+void CGraphWnd::BroadcastCursor(utMsgHub_C& hub, int32_t sender, int32_t pointCode, int32_t positionCode,
+                                vrkWayPoint_C* waypoint) {
+  hub.Broadcast(sender, pointCode, &waypoint);
+  utHubPosition_S position{waypoint, waypoint ? waypoint->lon : 0.0, waypoint ? waypoint->lat : 0.0};
+  hub.Broadcast(sender, positionCode, &position);
 }
 
 void CGraphWnd::ResetRanges() {

@@ -15,11 +15,14 @@
 #include "GraphRow.h"
 #include "GraphScale.h"
 #include "GraphView.h"
+#include "duGeometry.h"
 #include "MarkerInfo.h"
 #include "utList.h"
 #include "utWString.h"
+#include "vrkWayPointOps.h"
 
 class QPainter;
+class utMsgHub_C;
 class vrkProject_C;
 struct vrkLine_C;
 struct vrkWayPoint_C;
@@ -109,6 +112,32 @@ class CGraphWnd : public QWidget {
   // The chosen item of the pop-up menu at a screen point: 1 "Set Cursor", 2 "Set Mark 1",
   // 3 "Set Mark 2", 0 none.
   virtual int32_t RunContextMenu(const QPoint& globalPos);
+
+  // The BuildSeries of a chart over its line: when dirty, under the wait cursor, the rows anew from
+  // the line (BuildLineRows), the axis scale, the placemarks (BuildLinePlacemarks), the labels and
+  // the layout.
+  void BuildLineSeries();
+  virtual void BuildLineRows(vrkLine_C*) {}
+  virtual void BuildLinePlacemarks(vrkLine_C*) {}
+  // Calls visit(way point, km from the first) along the list.
+  template <typename Visit>
+  static void WalkWayPoints(const utList_C<vrkWayPoint_C*>& waypoints, Visit visit) {
+    double km = 0.0;
+    const vrkWayPoint_C* previous = nullptr;
+    for (utListNode_S* pos = waypoints.GetHeadPosition(); pos;) {
+      vrkWayPoint_C* w = utList_C<vrkWayPoint_C*>::GetNext(pos);
+      if (previous) km += CoordinateDistanceKm(vrkWayPoint::GetCoordinate(previous), vrkWayPoint::GetCoordinate(w));
+      previous = w;
+      visit(w, km);
+    }
+  }
+  // Both series values of a row from the way point's altitude, each taken into its range.
+  void TakeSeriesValues(GraphRow_S& row, int32_t index, double altitude);
+  // Thousandths of the display unit of a distance in km.
+  static int64_t DisplayThousandths(double km);
+  // Tells the hub of a cursor move: the way point under pointCode, its position under positionCode.
+  static void BroadcastCursor(utMsgHub_C& hub, int32_t sender, int32_t pointCode, int32_t positionCode,
+                              vrkWayPoint_C* waypoint);
 
   // The scaled value of a row for a series kind (missing set for a ground elevation of 0).
   int64_t GetSeriesValue(int32_t type, int32_t row, double ascent, double altitude, double grade, bool& missing) const;

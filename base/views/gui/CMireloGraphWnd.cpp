@@ -6,9 +6,6 @@
 #include "CPhoto.h"
 #include "GraphStopTracker.h"
 #include "SportPointTable.h"
-#include "WaitCursor.h"
-#include "duGeometry.h"
-#include "duTruncate.h"
 #include "duUnits.h"
 #include "utList.h"
 #include "vrkLineOps.h"
@@ -19,9 +16,6 @@ namespace {
 
 constexpr int64_t kTicksPerMs = 10000;
 
-// Thousandths of the display unit of a distance in km.
-int64_t DisplayThousandths(double km) { return TruncToInt64(duUnits_C::Instance().KmToDisplayOrSame(km * 1000.0)); }
-
 }  // namespace
 
 CMireloGraphWnd::CMireloGraphWnd(int32_t distanceSystem, utMsgHub_C& hub, QWidget* parent)
@@ -31,24 +25,7 @@ CMireloGraphWnd::CMireloGraphWnd(int32_t distanceSystem, utMsgHub_C& hub, QWidge
 
 CMireloGraphWnd::~CMireloGraphWnd() { m_hub.Unregister(m_listenerId); }
 
-void CMireloGraphWnd::BuildSeries() {
-  if (!m_dirty) return;
-  const WaitCursor wait;
-  m_dirty = false;
-  m_sizeChanged = true;
-  m_rows.clear();
-  m_placemarks.clear();
-  ResetRanges();
-  if (vrkLine_C* line = GetLine()) {
-    BuildRows(line);
-    ChooseAxisScale();
-    BuildPlacemarks(line);
-  }
-  BuildYLabels();
-  Layout();
-}
-
-void CMireloGraphWnd::BuildRows(vrkLine_C* line) {
+void CMireloGraphWnd::BuildLineRows(vrkLine_C* line) {
   m_maxSpeed = 0.0;
   m_totalAscent = 0.0;
   m_totalDescent = 0.0;
@@ -58,28 +35,17 @@ void CMireloGraphWnd::BuildRows(vrkLine_C* line) {
   const int64_t start = LineStartTime();
 
   GraphStopTracker stops;
-  double km = 0.0;
-  const vrkWayPoint_C* previous = nullptr;
-  for (utListNode_S* pos = waypoints.GetHeadPosition(); pos;) {
-    vrkWayPoint_C* w = utList_C<vrkWayPoint_C*>::GetNext(pos);
-    if (previous) km += CoordinateDistanceKm(vrkWayPoint::GetCoordinate(previous), vrkWayPoint::GetCoordinate(w));
-    previous = w;
+  WalkWayPoints(waypoints, [&](vrkWayPoint_C* w, double km) {
     int64_t logTime = 0;
     double speed = 0.0;
-    if (!GetLogTime(w, logTime, speed)) continue;
+    if (!GetLogTime(w, logTime, speed)) return;
     GraphRow_S& row = m_rows.emplace_back();
     row.time = (logTime - start) / kTicksPerMs;
     stops.Add(logTime, row.time, speed);
     row.distance = DisplayThousandths(km);
     row.waypoint = w;
-    const int32_t index = static_cast<int32_t>(m_rows.size() - 1);
-    for (int s = 0; s < 2; ++s) {
-      bool missing = false;
-      row.value[s] = GetSeriesValue(SeriesType(s), index, 0.0, w->alt, 0.0, missing);
-      row.missing[s] = missing ? 1 : 0;
-      TakeInRange(s, row.value[s]);
-    }
-  }
+    TakeSeriesValues(row, static_cast<int32_t>(m_rows.size() - 1), w->alt);
+  });
   m_stoppedTime = stops.Finish();
   m_maxSpeed = stops.MaxSpeed();
 
@@ -90,7 +56,7 @@ void CMireloGraphWnd::BuildRows(vrkLine_C* line) {
   }
 }
 
-void CMireloGraphWnd::BuildPlacemarks(vrkLine_C* line) {
+void CMireloGraphWnd::BuildLinePlacemarks(vrkLine_C* line) {
   const int64_t start = LineStartTime();
   std::unordered_map<const vrkWayPoint_C*, int32_t> rowOf;
   for (size_t i = 0; i < m_rows.size(); ++i) rowOf.emplace(m_rows[i].waypoint, static_cast<int32_t>(i));
@@ -123,9 +89,7 @@ void CMireloGraphWnd::BuildPlacemarks(vrkLine_C* line) {
 }
 
 void CMireloGraphWnd::OnCursorMoved(vrkWayPoint_C* waypoint, int32_t) {
-  m_hub.Broadcast(m_listenerId, kHubCursorPoint, &waypoint);
-  utHubPosition_S position{waypoint, waypoint ? waypoint->lon : 0.0, waypoint ? waypoint->lat : 0.0};
-  m_hub.Broadcast(m_listenerId, kHubCursorPosition, &position);
+  BroadcastCursor(m_hub, m_listenerId, kHubCursorPoint, kHubCursorPosition, waypoint);
 }
 
 void CMireloGraphWnd::OnLineComboChanged() {

@@ -32,14 +32,14 @@ class CMireloGraphWnd : public CGraphWnd {
   void OnLineComboChanged();
 
  protected:
-  void BuildSeries() override;
+  void BuildSeries() override { BuildLineSeries(); }
+  void BuildLineRows(vrkLine_C* line) override;
+  void BuildLinePlacemarks(vrkLine_C* line) override;
   void OnCursorMoved(vrkWayPoint_C* waypoint, int32_t row) override;
 
  private:
   static int32_t OnProjectNotify(int32_t sender, int32_t code, void* param, void* user);
   void OnNotify(int32_t code, void* param);
-  void BuildRows(vrkLine_C* line);
-  void BuildPlacemarks(vrkLine_C* line);
 
   utMsgHub_C& m_hub;
   int32_t m_listenerId = 0;

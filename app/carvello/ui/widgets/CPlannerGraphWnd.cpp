@@ -9,9 +9,6 @@
 #include "GraphSeriesType.h"
 #include "LangText.h"
 #include "PlanList.h"
-#include "WaitCursor.h"
-#include "duGeometry.h"
-#include "duTruncate.h"
 #include "duUnits.h"
 #include "utList.h"
 #include "vrkLineOps.h"
@@ -37,42 +34,19 @@ void CPlannerGraphWnd::Clear() {
   SetDirty();
 }
 
-void CPlannerGraphWnd::BuildSeries() {
-  if (!m_dirty) return;
-  const WaitCursor wait;
-  m_dirty = false;
-  m_sizeChanged = true;
-  m_rows.clear();
-  m_placemarks.clear();
-  ResetRanges();
-  if (vrkLine_C* line = GetLine()) {
-    utList_C<vrkWayPoint_C*> waypoints;
-    vrkLine::GetWayPoints(line, waypoints, false, -1);
-    m_rows.reserve(static_cast<size_t>(waypoints.GetCount()));
-    double km = 0.0;
-    const vrkWayPoint_C* previous = nullptr;
-    for (utListNode_S* pos = waypoints.GetHeadPosition(); pos;) {
-      vrkWayPoint_C* w = utList_C<vrkWayPoint_C*>::GetNext(pos);
-      if (previous) km += CoordinateDistanceKm(vrkWayPoint::GetCoordinate(previous), vrkWayPoint::GetCoordinate(w));
-      previous = w;
-      GraphRow_S& row = m_rows.emplace_back();
-      row.distance = TruncToInt64(duUnits_C::Instance().KmToDisplayOrSame(km * 1000.0));
-      row.pointFlags = m_rows.size() == 1 ? 1 : 0;
-      row.waypoint = w;
-      row.groundElevation = GetDtedElevation(w->lat, w->lon);
-      const int32_t index = static_cast<int32_t>(m_rows.size() - 1);
-      for (int s = 0; s < 2; ++s) {
-        bool missing = false;
-        row.value[s] = GetSeriesValue(SeriesType(s), index, 0.0, w->alt, 0.0, missing);
-        row.missing[s] = missing ? 1 : 0;
-        TakeInRange(s, row.value[s]);
-      }
-    }
-    if (!m_rows.empty()) m_rows.back().pointFlags = 1;
-    ChooseAxisScale();
-  }
-  BuildYLabels();
-  Layout();
+void CPlannerGraphWnd::BuildLineRows(vrkLine_C* line) {
+  utList_C<vrkWayPoint_C*> waypoints;
+  vrkLine::GetWayPoints(line, waypoints, false, -1);
+  m_rows.reserve(static_cast<size_t>(waypoints.GetCount()));
+  WalkWayPoints(waypoints, [&](vrkWayPoint_C* w, double km) {
+    GraphRow_S& row = m_rows.emplace_back();
+    row.distance = DisplayThousandths(km);
+    row.pointFlags = m_rows.size() == 1 ? 1 : 0;
+    row.waypoint = w;
+    row.groundElevation = GetDtedElevation(w->lat, w->lon);
+    TakeSeriesValues(row, static_cast<int32_t>(m_rows.size() - 1), w->alt);
+  });
+  if (!m_rows.empty()) m_rows.back().pointFlags = 1;
 }
 
 QString CPlannerGraphWnd::TitleText() const {
@@ -91,9 +65,7 @@ void CPlannerGraphWnd::DrawAxisTitle(const QRect& rect, QPainter& painter) {
 }
 
 void CPlannerGraphWnd::OnCursorMoved(vrkWayPoint_C* waypoint, int32_t) {
-  GetPrjMsgHub().Broadcast(m_listenerId, kHubGraphPointChanged, &waypoint);
-  utHubPosition_S position{waypoint, waypoint ? waypoint->lon : 0.0, waypoint ? waypoint->lat : 0.0};
-  GetPrjMsgHub().Broadcast(m_listenerId, kHubShowPosition, &position);
+  BroadcastCursor(GetPrjMsgHub(), m_listenerId, kHubGraphPointChanged, kHubShowPosition, waypoint);
 }
 
 int32_t CPlannerGraphWnd::OnHubMessage(int32_t, int32_t code, void* param, void* user) {

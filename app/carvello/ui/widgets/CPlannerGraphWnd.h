@@ -23,7 +23,8 @@ class CPlannerGraphWnd : public CGraphWnd {
   QString TitleText() const;
 
  protected:
-  void BuildSeries() override;
+  void BuildSeries() override { BuildLineSeries(); }
+  void BuildLineRows(vrkLine_C* line) override;
   void OnCursorMoved(vrkWayPoint_C* waypoint, int32_t row) override;
   void DrawAxisTitle(const QRect& rect, QPainter& painter) override;
 

@@ -7,7 +7,6 @@
 #include "CParamLoggerSession.h"
 #include "CSportDB.h"
 #include "CSportUser.h"
-#include "CmdOutcome.h"
 #include "CommandOwner.h"
 #include "GPSConfigParams.h"
 #include "LoggerDeviceInfo.h"
@@ -16,6 +15,7 @@
 #include "LoggerResult.h"
 #include "VeloritStrings.h"
 #include "XMessageBox.h"
+#include "cmdOutcome.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ bool ReadAdapter(int percent, void* userData, int stage, ...) {
 
 cmdResult_S* FinishLogger(cmdResult_S& outcome, int32_t loggerResult) {
   const bool ok = loggerResult == LoggerResult::kOk;
-  return FinishOutcome(outcome, ok ? 1 : 2, ok);
+  return cmdOutcome::Finish(outcome, ok ? 1 : 2, ok);
 }
 
 constexpr cmdEntry_S kCommands[] = {
@@ -58,20 +58,18 @@ CGPSCmdObj& CGPSCmdObj::Instance() {
 }
 
 void CGPSCmdObj::RegisterCommands() {
-  if (s_registered) return;
-  s_registered = true;
-  cmdMgr_C::Instance().RegisterTable(kCommandCount, kCommands);
+  RegisterTableOnce(s_registered, kCommandCount, kCommands);
 }
 
 cmdResult_S* CGPSCmdObj::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& projectName,
                                        GPSReadProgressFn progress, void* progressData, int32_t& resultCode) {
   static cmdResult_S outcome;
-  ResetOutcome(outcome);
+  cmdOutcome::Reset(outcome);
   resultCode = 1;
-  JournalCall(u"gpsReadDeviceLog");
+  cmdOutcome::Journal(u"gpsReadDeviceLog");
   CSportUser* user = CSportDB::Instance().GetActiveUser();
   if (!user) {
-    FinishOutcome(outcome, 2, false);
+    cmdOutcome::Finish(outcome, 2, false);
   } else {
     const LoggerLinkSettings link = LoggerLinkSettings::Read();
     ReadProgress caller{progress, progressData};
@@ -79,7 +77,7 @@ cmdResult_S* CGPSCmdObj::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C&
     resultCode = user->ReadDeviceLog(lines, projectName, LoggerLinkSettings::kSubtype, link.autoScan,
                                      link.comPort, ReadAdapter, &caller, sessionResult);
     if (resultCode == CSportUser::kLoggerFailed) ShowDeviceError(nullptr, sessionResult);
-    FinishOutcome(outcome, 1, resultCode == CSportUser::kReadOk);
+    cmdOutcome::Finish(outcome, 1, resultCode == CSportUser::kReadOk);
   }
   cmdMgr_C::Instance().SetResult(outcome.status, outcome.result);
   return &outcome;
@@ -89,7 +87,7 @@ cmdResult_S* CGPSCmdObj::ClearDeviceLog() {
   static cmdResult_S outcome;
   // The result of an earlier erase stays; only the status tells.
   outcome.status = 0;
-  JournalCall(u"gpsClearDeviceLog");
+  cmdOutcome::Journal(u"gpsClearDeviceLog");
   // Without a user nothing is erased, and the caller must not take it for done.
   CSportUser* user = CSportDB::Instance().GetActiveUser();
   if (!user) return &outcome;
@@ -109,8 +107,8 @@ cmdResult_S* CGPSCmdObj::ClearDeviceLog() {
 
 cmdResult_S* CGPSCmdObj::ConfigDevice(const GPSConfigParams_S& params) {
   static cmdResult_S outcome;
-  ResetOutcome(outcome);
-  JournalCall(u"gpsConfigGPS");
+  cmdOutcome::Reset(outcome);
+  cmdOutcome::Journal(u"gpsConfigGPS");
   const LoggerLinkSettings link{params.autoScan, params.comPort};
   link.Write();
   LoggerDeviceInfo wanted;
@@ -123,7 +121,7 @@ cmdResult_S* CGPSCmdObj::ConfigDevice(const GPSConfigParams_S& params) {
 
 cmdResult_S* CGPSCmdObj::Reconnect(bool autoScan, int32_t comPort, LoggerDeviceInfo& info) {
   static cmdResult_S outcome;
-  ResetOutcome(outcome);
+  cmdOutcome::Reset(outcome);
   LoggerLinkSettings link = LoggerLinkSettings::Read();
   link.autoScan = autoScan;
   if (!autoScan) link.comPort = comPort;
@@ -135,7 +133,7 @@ cmdResult_S* CGPSCmdObj::Reconnect(bool autoScan, int32_t comPort, LoggerDeviceI
 
 cmdResult_S* CGPSCmdObj::ResetDevice(int32_t comPort) {
   static cmdResult_S outcome;
-  ResetOutcome(outcome);
+  cmdOutcome::Reset(outcome);
   const int32_t result = RunLoggerOperation(CommandOwner(), LoggerLinkSettings{false, comPort},
                                             [](CParamLoggerSession& session) { return session.ClearLog(); });
   return FinishLogger(outcome, result);
@@ -152,7 +150,7 @@ cmdResult_S* CGPSCmdObj::Cmd_gpsClearDeviceLog(utJsonValue_C*) {
   static cmdResult_S outcome;
   if (XMessageBox(CommandOwner(), LoadLangString(IDS_CLEAR_ALL_DATA_ASK).GetStr(), u"Velorit", XMB::kYesNo) !=
       XMB::kIdYes)
-    return &ResetOutcome(outcome);
+    return cmdOutcome::Reset(outcome);
   return Instance().ClearDeviceLog();
 }
 

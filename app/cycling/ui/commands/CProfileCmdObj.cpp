@@ -5,8 +5,8 @@
 
 #include "CSportDB.h"
 #include "CSportUser.h"
-#include "CmdOutcome.h"
 #include "VeloritHubCodes.h"
+#include "cmdOutcome.h"
 
 namespace {
 
@@ -48,9 +48,7 @@ CProfileCmdObj& CProfileCmdObj::Instance() {
 }
 
 void CProfileCmdObj::RegisterCommands() {
-  if (s_registered) return;
-  s_registered = true;
-  cmdMgr_C::Instance().RegisterTable(kCommandCount, kCommands);
+  RegisterTableOnce(s_registered, kCommandCount, kCommands);
 }
 
 CSportUser* CProfileCmdObj::FindUserByName(const utWString_C& name) {
@@ -68,36 +66,36 @@ CSportUser* CProfileCmdObj::FindUserByName(const utWString_C& name) {
 
 cmdResult_S* CProfileCmdObj::AddNewUser(const ProfileUserData_S& data) {
   static cmdResult_S outcome;
-  ResetOutcome(outcome);
-  JournalCall(u"profileAddNewUser");
+  cmdOutcome::Reset(outcome);
+  cmdOutcome::Journal(u"profileAddNewUser");
   CSportUser* user = CSportDB::Instance().NewUser(data.name, true);
-  if (!user) return FinishOutcome(outcome, 2, false);
+  if (!user) return cmdOutcome::Finish(outcome, 2, false);
   StoreData(*user, data);
   BroadcastUsers(UsersChange_S::kAdded, user);
-  return FinishAndHandOver(outcome, 1, true);
+  return cmdOutcome::Store(*cmdOutcome::Finish(outcome, 1, true));
 }
 
 cmdResult_S* CProfileCmdObj::RemoveUser(CSportUser* user) {
   static cmdResult_S outcome;
-  ResetOutcome(outcome);
-  JournalCall(u"profileRemoveUser");
-  if (!IsKnownUser(user)) return FinishOutcome(outcome, 1, false);
-  if (CSportDB::Instance().DeleteUser(user) != 0) return FinishOutcome(outcome, 2, false);
+  cmdOutcome::Reset(outcome);
+  cmdOutcome::Journal(u"profileRemoveUser");
+  if (!IsKnownUser(user)) return cmdOutcome::Finish(outcome, 1, false);
+  if (CSportDB::Instance().DeleteUser(user) != 0) return cmdOutcome::Finish(outcome, 2, false);
   BroadcastUsers(UsersChange_S::kRemoved, nullptr);
-  return FinishOutcome(outcome, 1, true);
+  return cmdOutcome::Finish(outcome, 1, true);
 }
 
 cmdResult_S* CProfileCmdObj::RemoveUser(const utWString_C& name) { return RemoveUser(FindUserByName(name)); }
 
 cmdResult_S* CProfileCmdObj::UpdateUserData(CSportUser* user, const ProfileUserData_S& data) {
   static cmdResult_S outcome;
-  ResetOutcome(outcome);
-  JournalCall(u"profileUpdateUserData");
-  if (!IsKnownUser(user)) return FinishAndHandOver(outcome, 1, false);
+  cmdOutcome::Reset(outcome);
+  cmdOutcome::Journal(u"profileUpdateUserData");
+  if (!IsKnownUser(user)) return cmdOutcome::Store(*cmdOutcome::Finish(outcome, 1, false));
   if (View(user->GetName()) != View(data.name)) user->SetName(data.name);
   StoreData(*user, data);
   BroadcastUsers(UsersChange_S::kDataChanged, user);
-  return FinishAndHandOver(outcome, 1, true);
+  return cmdOutcome::Store(*cmdOutcome::Finish(outcome, 1, true));
 }
 
 cmdResult_S* CProfileCmdObj::UpdateUserData(const utWString_C& currentName, const ProfileUserData_S& data) {

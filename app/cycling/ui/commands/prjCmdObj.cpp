@@ -8,12 +8,13 @@
 #include "CPDlgThread.h"
 #include "CPhoto.h"
 #include "CPhotoManager.h"
-#include "CmdOutcome.h"
 #include "CommandOwner.h"
 #include "VeloritStrings.h"
 #include "WaitCursor.h"
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
+#include "cmdArgs.h"
+#include "cmdOutcome.h"
 #include "vrkProject.h"
 
 namespace {
@@ -66,7 +67,9 @@ bool KmzProgress(int32_t percent, const char16_t* text, void* userData) {
   return true;
 }
 
-cmdResult_S* Finish(cmdResult_S& outcome, bool ok) { return FinishAndHandOver(outcome, ok ? 1 : 2, ok); }
+cmdResult_S* Finish(cmdResult_S& outcome, bool ok) {
+  return cmdOutcome::Store(*cmdOutcome::Done(outcome, ok));
+}
 
 constexpr cmdEntry_S kCommands[] = {
     {u"saveProject", &prjCmdObj_C::Cmd_saveProject},
@@ -90,20 +93,18 @@ prjCmdObj_C& prjCmdObj_C::Instance() {
 }
 
 void prjCmdObj_C::RegisterCommands() {
-  if (s_registered) return;
-  s_registered = true;
-  cmdMgr_C::Instance().RegisterTable(kCommandCount, kCommands);
+  RegisterTableOnce(s_registered, kCommandCount, kCommands);
 }
 
 cmdResult_S* prjCmdObj_C::ExportTrack(const utWString_C& format, const utWString_C& fileName,
                                       utList_C<vrkLine_C*>& tracks, int32_t csvColumns, uint8_t kmlOption) {
   static cmdResult_S outcome;
-  ResetOutcome(outcome);
-  JournalCall(u"exportTrack", JournalArgs()
-                                  .Text(u"ext", format)
-                                  .Text(u"exportFileName", fileName)
-                                  .Value(u"exportTrackIdList", TrackIds(tracks))
-                                  .Get());
+  cmdOutcome::Reset(outcome);
+  cmdOutcome::Journal(u"exportTrack", JournalArgs()
+                                          .Text(u"ext", format)
+                                          .Text(u"exportFileName", fileName)
+                                          .Value(u"exportTrackIdList", TrackIds(tracks))
+                                          .Get());
   vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
   const char16_t* path = fileName.GetStr() ? fileName.GetStr() : u"";
   bool ok = false;
@@ -127,29 +128,29 @@ cmdResult_S* prjCmdObj_C::ExportHtml(const utWString_C& format, const utWString_
                                      utList_C<vrkLine_C*>& tracks, const std::vector<CPhoto*>& photos,
                                      int32_t photoSize, utWString_C&) {
   static cmdResult_S outcome;
-  ResetOutcome(outcome);
-  JournalCall(u"exportHtml", JournalArgs()
-                                 .Text(u"ext", format)
-                                 .Text(u"exportFileName", fileName)
-                                 .Text(u"htmlURL", pageAddress)
-                                 .Text(u"filePrefix", filePrefix)
-                                 .Value(u"exportTrackIdList", TrackIds(tracks))
-                                 .Value(u"exportPhotoList", PhotoNames(photos))
-                                 .Int(u"photoSize", photoSize)
-                                 .Get());
+  cmdOutcome::Reset(outcome);
+  cmdOutcome::Journal(u"exportHtml", JournalArgs()
+                                         .Text(u"ext", format)
+                                         .Text(u"exportFileName", fileName)
+                                         .Text(u"htmlURL", pageAddress)
+                                         .Text(u"filePrefix", filePrefix)
+                                         .Value(u"exportTrackIdList", TrackIds(tracks))
+                                         .Value(u"exportPhotoList", PhotoNames(photos))
+                                         .Int(u"photoSize", photoSize)
+                                         .Get());
   return Finish(outcome, false);
 }
 
 cmdResult_S* prjCmdObj_C::ExportKMZ(const utWString_C& fileName, utList_C<vrkLine_C*>& tracks,
                                     const std::vector<CPhoto*>& photos, int32_t photoSize) {
   static cmdResult_S outcome;
-  ResetOutcome(outcome);
-  JournalCall(u"exportKMZ", JournalArgs()
-                                .Text(u"kmzFile", fileName)
-                                .Value(u"exportTrackIdList", TrackIds(tracks))
-                                .Value(u"exportPhotoList", PhotoNames(photos))
-                                .Int(u"photoSize", photoSize)
-                                .Get());
+  cmdOutcome::Reset(outcome);
+  cmdOutcome::Journal(u"exportKMZ", JournalArgs()
+                                        .Text(u"kmzFile", fileName)
+                                        .Value(u"exportTrackIdList", TrackIds(tracks))
+                                        .Value(u"exportPhotoList", PhotoNames(photos))
+                                        .Int(u"photoSize", photoSize)
+                                        .Get());
   CPDlgThread progress;
   const utWString_C title = LoadLangString(IDS_GENERATING_KMZ);
   progress.SetTitle(title.GetStr());
@@ -166,8 +167,8 @@ cmdResult_S* prjCmdObj_C::ExportKMZ(const utWString_C& fileName, utList_C<vrkLin
 
 cmdResult_S* prjCmdObj_C::ViewInGoogleEarth() {
   static cmdResult_S outcome;
-  ResetOutcome(outcome);
-  JournalCall(u"viewInGoogleEarth");
+  cmdOutcome::Reset(outcome);
+  cmdOutcome::Journal(u"viewInGoogleEarth");
   // The desktop opens the package from this thread.
   WaitCursor wait;
   return Finish(outcome, CPhotoManager::GetInstance().ViewInGoogleEarth(kViewPhotoSize));
@@ -175,8 +176,8 @@ cmdResult_S* prjCmdObj_C::ViewInGoogleEarth() {
 
 int32_t prjCmdObj_C::ExitProg() {
   static cmdResult_S outcome;
-  ResetOutcome(outcome);
-  JournalCall(u"exitProg");
+  cmdOutcome::Reset(outcome);
+  cmdOutcome::Journal(u"exitProg");
   // The application's own exit steps run when its event loop ends, once.
   if (QCoreApplication* app = QCoreApplication::instance())
     QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);

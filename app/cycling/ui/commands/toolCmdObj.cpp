@@ -3,10 +3,11 @@
 #include <iterator>
 
 #include "CRegistrySetting.h"
-#include "CmdOutcome.h"
 #include "VeloritHubCodes.h"
-#include "utLangString.h"
+#include "cmdArgs.h"
+#include "cmdOutcome.h"
 #include "duUnits.h"
+#include "utLangString.h"
 
 namespace {
 
@@ -36,14 +37,12 @@ toolCmdObj_C& toolCmdObj_C::Instance() {
 }
 
 void toolCmdObj_C::RegisterCommands() {
-  if (s_registered) return;
-  s_registered = true;
-  cmdMgr_C::Instance().RegisterTable(kCommandCount, kCommands);
+  RegisterTableOnce(s_registered, kCommandCount, kCommands);
 }
 
 cmdResult_S* toolCmdObj_C::ToolOptions(const ToolOptions_S& options) {
   static cmdResult_S outcome;
-  ResetOutcome(outcome);
+  cmdOutcome::Reset(outcome);
   JournalArgs args;
   if (options.distanceUnit >= 0 && options.distanceUnit < static_cast<int32_t>(std::size(kUnitTexts)))
     args.Text(u"unit", kUnitTexts[options.distanceUnit]);
@@ -51,7 +50,7 @@ cmdResult_S* toolCmdObj_C::ToolOptions(const ToolOptions_S& options) {
     args.Text(u"latlng", kLatLongTexts[options.latLongFormat]);
   args.Int(u"separateTrackInterval", options.separateTrackMinutes);
   args.Int(u"displayLanguage", options.displayLanguage);
-  JournalCall(u"toolOptions", args.Get());
+  cmdOutcome::Journal(u"toolOptions", args.Get());
 
   CRegistrySetting::g_SetDistanceUnit(options.distanceUnit);
   CRegistrySetting::g_SetLatLongUnit(options.latLongFormat);
@@ -63,7 +62,7 @@ cmdResult_S* toolCmdObj_C::ToolOptions(const ToolOptions_S& options) {
     SetLangStringLanguage(options.displayLanguage);
     CRegistrySetting::g_SetDisplayLanguage(options.displayLanguage);
   }
-  return FinishAndHandOver(outcome, 1, true);
+  return cmdOutcome::Store(*cmdOutcome::Finish(outcome, 1, true));
 }
 
 cmdResult_S* toolCmdObj_C::Cmd_toolOptions(utJsonValue_C* param) {

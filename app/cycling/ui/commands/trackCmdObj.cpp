@@ -8,16 +8,17 @@
 #include "CSportDB.h"
 #include "CSportLapPoint.h"
 #include "CSportTrack.h"
-#include "CmdOutcome.h"
 #include "CommandOwner.h"
 #include "MapZoomModel.h"
 #include "TrackEditUndo.h"
-#include "UndoStack.h"
+#include "UndoStacks.h"
 #include "VeloritHubCodes.h"
 #include "VeloritStrings.h"
 #include "WaitCursor.h"
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
+#include "cmdArgs.h"
+#include "cmdOutcome.h"
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
 #include "vrkPOIOps.h"
@@ -132,27 +133,25 @@ trackCmdObj_C& trackCmdObj_C::Instance() {
 }
 
 void trackCmdObj_C::RegisterCommands() {
-  if (s_registered) return;
-  s_registered = true;
-  cmdMgr_C::Instance().RegisterTable(kCommandCount, kCommands);
+  RegisterTableOnce(s_registered, kCommandCount, kCommands);
 }
 
 cmdResult_S* trackCmdObj_C::SplitTrack(vrkWayPoint_C* point) {
   static cmdResult_S outcome;
-  ResetOutcome(outcome);
-  JournalCall(u"splitTrack", JournalArgs().Int(u"wayPointId", point ? point->GetID() : 0).Get());
+  cmdOutcome::Reset(outcome);
+  cmdOutcome::Journal(u"splitTrack", JournalArgs().Int(u"wayPointId", point ? point->GetID() : 0).Get());
   CSportTrack* track = CSportTrack::FromLine(vrkWayPoint::GetLine(point));
-  if (!track) return FinishOutcome(outcome, 2, false);
+  if (!track) return cmdOutcome::Finish(outcome, 2, false);
   CSportTrack* second = track->SplitAt(point);
   ClearUndoStacks();
   BroadcastTrackChanged(track);
-  return FinishAndHandOver(outcome, second ? 1 : 2, second != nullptr);
+  return cmdOutcome::Store(*cmdOutcome::Finish(outcome, second ? 1 : 2, second != nullptr));
 }
 
 cmdResult_S* trackCmdObj_C::MergeTrack(const utWString_C& name, const std::vector<CSportTrack*>& tracks) {
   static cmdResult_S outcome;
-  ResetOutcome(outcome);
-  JournalCall(u"mergeTrack", JournalArgs().Get());
+  cmdOutcome::Reset(outcome);
+  cmdOutcome::Journal(u"mergeTrack", JournalArgs().Get());
   utWString_C title = LoadLangString(IDS_MERGE_TRACKS);
   title.Append(u"...");
   CPDlgThread progress;
@@ -161,16 +160,16 @@ cmdResult_S* trackCmdObj_C::MergeTrack(const utWString_C& name, const std::vecto
   progress.SetText(1, title.GetStr());
   progress.SetPosRange(0, 100);
   CSportTrack* merged = progress.Run([&] { return CSportTrack::Merge(tracks, name, &MergeProgress, &progress); });
-  if (!merged) return FinishOutcome(outcome, 2, false);
+  if (!merged) return cmdOutcome::Finish(outcome, 2, false);
   BroadcastTrackChanged(merged);
   ClearUndoStacks();
-  return FinishOutcome(outcome, 1, true);
+  return cmdOutcome::Finish(outcome, 1, true);
 }
 
 cmdResult_S* trackCmdObj_C::MoveObject(const MapZoomModel& zoom, vrkObj_C* object, const duCoordinate_C& coordinate,
                                        vrkProject_C* project) {
   static cmdResult_S outcome;
-  ResetOutcome(outcome);
+  cmdOutcome::Reset(outcome);
   if (!object) return &outcome;
   JournalArgs coord;
   coord.Value(u"lat", utJsonValue_C(coordinate.GetLat()))
@@ -179,7 +178,7 @@ cmdResult_S* trackCmdObj_C::MoveObject(const MapZoomModel& zoom, vrkObj_C* objec
   JournalArgs args;
   if (const char16_t* text = TypeText(object->GetTypeCode())) args.Text(u"objectType", text);
   args.Int(u"objectId", object->GetID()).Value(u"coord", coord.Take());
-  JournalCall(u"moveObject", args.Get());
+  cmdOutcome::Journal(u"moveObject", args.Get());
   switch (object->GetTypeCode()) {
     case kVrkPOI:
       DoMovePlaceMark(zoom, static_cast<vrkPOI_C*>(object), coordinate);
@@ -190,7 +189,7 @@ cmdResult_S* trackCmdObj_C::MoveObject(const MapZoomModel& zoom, vrkObj_C* objec
     default:
       return &outcome;
   }
-  return FinishAndHandOver(outcome, 1, true);
+  return cmdOutcome::Store(*cmdOutcome::Finish(outcome, 1, true));
 }
 
 void trackCmdObj_C::DoMovePlaceMark(const MapZoomModel& zoom, vrkPOI_C* poi, const duCoordinate_C& coordinate) {
@@ -222,7 +221,7 @@ void trackCmdObj_C::DoMoveWayPoint(const MapZoomModel& zoom, vrkWayPoint_C* poin
 cmdResult_S* trackCmdObj_C::RemoveObject(const MapZoomModel& zoom, utList_C<vrkObj_C*>& objects,
                                          vrkProject_C* project) {
   static cmdResult_S outcome;
-  ResetOutcome(outcome);
+  cmdOutcome::Reset(outcome);
   if (objects.GetCount() == 0) return &outcome;
   WaitCursor wait;
   // Each object is taken by type and identifier at its turn: an earlier removal may have taken it.
@@ -237,7 +236,7 @@ cmdResult_S* trackCmdObj_C::RemoveObject(const MapZoomModel& zoom, utList_C<vrkO
     listed.push_back({object->GetTypeCode(), object->GetID()});
     array.ArrayAppendCopy(ObjectArgs(object));
   }
-  JournalCall(u"removeObject", JournalArgs().Value(u"objectAry", std::move(array)).Get());
+  cmdOutcome::Journal(u"removeObject", JournalArgs().Value(u"objectAry", std::move(array)).Get());
 
   ChangedLines changed;
   vrkLine_C* lastLine = nullptr;
@@ -281,7 +280,7 @@ cmdResult_S* trackCmdObj_C::RemoveObject(const MapZoomModel& zoom, utList_C<vrkO
   for (vrkLine_C* line : changed) RefreshAndTellLine(line, true, SportDataChange_S::kMapLinePointsRemoved);
   objects.RemoveAll();
   if (m_batch > 1) PushUndo(std::make_unique<TrackEditBatchUndo_C>(m_batch));
-  return FinishAndHandOver(outcome, 1, true);
+  return cmdOutcome::Store(*cmdOutcome::Finish(outcome, 1, true));
 }
 
 bool trackCmdObj_C::DoRemoveWayPoint(const MapZoomModel& zoom, vrkWayPoint_C* point, ChangedLines& changed,
@@ -337,7 +336,7 @@ cmdResult_S* trackCmdObj_C::Cmd_splitTrack(utJsonValue_C* param) {
   vrkProject_C* project = OpenProject();
   vrkObj_C* point =
       project ? project->FindObject(kVrkWP, static_cast<int32_t>(ArgInt(param, u"wayPointId", 0))) : nullptr;
-  if (!point) return &ResetOutcome(outcome);
+  if (!point) return cmdOutcome::Reset(outcome);
   return Instance().SplitTrack(static_cast<vrkWayPoint_C*>(point));
 }
 
@@ -347,7 +346,7 @@ cmdResult_S* trackCmdObj_C::Cmd_moveObject(utJsonValue_C* param) {
   static cmdResult_S outcome;
   uint8_t typeCode = 0;
   vrkObj_C* object = FindJournalObject(param, typeCode);
-  if (!typeCode) return &ResetOutcome(outcome);
+  if (!typeCode) return cmdOutcome::Reset(outcome);
   const utJsonValue_C* coord = ArgMember(param, u"coord");
   const duCoordinate_C coordinate(ArgDouble(coord, u"lng", 0.0), ArgDouble(coord, u"lat", 0.0),
                                   ArgDouble(coord, u"alt", 0.0));
@@ -360,7 +359,7 @@ cmdResult_S* trackCmdObj_C::Cmd_removeObject(utJsonValue_C* param) {
   for (const utJsonValue_C& element : ArgArray(param, u"objectAry")) {
     uint8_t typeCode = 0;
     vrkObj_C* object = FindJournalObject(&element, typeCode);
-    if (!typeCode) return &ResetOutcome(outcome);
+    if (!typeCode) return cmdOutcome::Reset(outcome);
     if (object) objects.AddHead(object);
   }
   return Instance().RemoveObject(ReplayZoom(), objects, OpenProject());

@@ -59,17 +59,16 @@ class trackCmdObjTest : public CommandFixture {
   void SetUp() override {
     CommandFixture::SetUp();
     trackCmdObj_C::Instance().RegisterCommands();
-    stacks().ClearUndoStacks();
+    ClearUndoStacks();
     placeType_ = project_->GetStore()->CreateType(kVrkTypeD, u"Place", u"DefaultIcon", nullptr, 9);
     ASSERT_NE(placeType_, nullptr);
     // Every waypoint shown: the chain neighbours are the visible ones.
     MapZoomModel::Instance().SetView(121.0, 25.0, 20, 800, 600);
   }
   void TearDown() override {
-    stacks().ClearUndoStacks();
+    ClearUndoStacks();
     CommandFixture::TearDown();
   }
-  static UndoStacks& stacks() { return UndoStacks::Instance(); }
   static trackCmdObj_C& commands() { return trackCmdObj_C::Instance(); }
   vrkPOI_C* AddPlaceMark(const char16_t* name, double lon) {
     return CreatePOI(project_, name, placeType_, duPoint_C(0, 0), duCoordinate_C(lon, 25.0, 0.0), nullptr, 0);
@@ -112,9 +111,9 @@ TEST_F(trackCmdObjTest, MovingAtACoarseLevelDropsTheHiddenNeighboursAndUndoBring
   ASSERT_EQ(moved.size(), 3u);
   EXPECT_DOUBLE_EQ(moved[1].lon, 121.5);
   EXPECT_EQ(moved[1].time, before[10].time);
-  ASSERT_EQ(stacks().UndoCmd()->status, 1);
+  ASSERT_EQ(UndoCmd()->status, 1);
   EXPECT_EQ(Points(line), before);
-  ASSERT_EQ(stacks().RedoCmd()->status, 1);
+  ASSERT_EQ(RedoCmd()->status, 1);
   EXPECT_EQ(Points(line), moved);
 }
 
@@ -135,7 +134,7 @@ TEST_F(trackCmdObjTest, RemovalEdgeCasesUndoAsOneGroup) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    stacks().ClearUndoStacks();
+    ClearUndoStacks();
     vrkLine_C* line = AddLine(u"Track", 121.0, c.points);
     const std::vector<Point> points = Points(line);
     const int32_t linesBefore = LineCount();
@@ -145,11 +144,11 @@ TEST_F(trackCmdObjTest, RemovalEdgeCasesUndoAsOneGroup) {
     const std::vector<std::u16string> names = PlaceMarkNames();
     if (c.removePoint) removed.push_back(PointAt(line, 0));
     ASSERT_EQ(Remove(removed)->status, 1);
-    EXPECT_EQ(stacks().UndoCount(), c.records);
+    EXPECT_EQ(UndoCount(), c.records);
     EXPECT_EQ(LineCount(), linesBefore - 1 + c.linesAfter);
     EXPECT_EQ(StorePOIsOf(project_).size(), placeMarksBefore);
-    ASSERT_EQ(stacks().UndoCmd()->status, 1);
-    EXPECT_FALSE(stacks().CanUndo());
+    ASSERT_EQ(UndoCmd()->status, 1);
+    EXPECT_FALSE(CanUndo());
     EXPECT_EQ(LineCount(), linesBefore);
     EXPECT_EQ(PlaceMarkNames().size(), names.size());
     if (c.removePoint) {
@@ -170,13 +169,13 @@ TEST_F(trackCmdObjTest, ARedoFindsTheRecreatedPlaceMarkThroughItsFirstIdentifier
   const int32_t firstId = mark->GetID();
   Remove({mark});
   vrkPOI_C* other = AddPlaceMark(u"Other", 121.3);
-  stacks().UndoCmd();
+  UndoCmd();
   DeletePOI(other);
   const std::vector<vrkPOI_C*> back = StorePOIsOf(project_);
   ASSERT_EQ(back.size(), 1u);
   EXPECT_NE(back[0]->GetID(), firstId);
   EXPECT_EQ(std::u16string(vrkPOI::GetName(back[0])), u"Cafe");
-  stacks().RedoCmd();
+  RedoCmd();
   EXPECT_TRUE(StorePOIsOf(project_).empty());
 }
 
@@ -188,7 +187,7 @@ TEST_F(trackCmdObjTest, SplitUndoRedoUndoMergesTheLinesTheRedoMade) {
   const std::vector<int32_t> counts = {1, 2, 1};
   for (size_t step = 0; step < counts.size(); ++step) {
     SCOPED_TRACE(step);
-    const cmdResult_S* run = step == 1 ? stacks().RedoCmd() : stacks().UndoCmd();
+    const cmdResult_S* run = step == 1 ? RedoCmd() : UndoCmd();
     EXPECT_EQ(run->status, 1);
     EXPECT_EQ(LineCount(), counts[step]);
   }
@@ -199,15 +198,15 @@ TEST_F(trackCmdObjTest, AMergeEndsTheUndoHistory) {
   vrkLine_C* first = AddLine(u"A", 121.0, 3);
   vrkLine_C* second = AddLine(u"B", 121.5, 3);
   Remove({AddPlaceMark(u"X", 121.0)});
-  stacks().UndoCmd();
+  UndoCmd();
   Remove({AddPlaceMark(u"Y", 121.0)});
-  ASSERT_TRUE(stacks().CanUndo());
+  ASSERT_TRUE(CanUndo());
   utList_C<vrkLine_C*> lines;
   lines.AddTail(first);
   lines.AddTail(second);
   EXPECT_EQ(commands().MergeTrack(lines)->status, 1);
-  EXPECT_FALSE(stacks().CanUndo());
-  EXPECT_FALSE(stacks().CanRedo());
+  EXPECT_FALSE(CanUndo());
+  EXPECT_FALSE(CanRedo());
   EXPECT_EQ(Points(first).size(), 6u);
 }
 
@@ -217,7 +216,7 @@ TEST_F(trackCmdObjTest, RecordsOfAClosedTripTouchNothing) {
   // Another trip's run: the maps forget this one; the record then finds nothing.
   TripIdentityMaps::Instance().Clear();
   RemovePlaceMarkUndo_C(nullptr).Undo();
-  stacks().UndoCmd();
+  UndoCmd();
   EXPECT_TRUE(StorePOIsOf(project_).empty());
 }
 
@@ -314,15 +313,15 @@ TEST_F(trackCmdObjTest, AJournalReplayedIntoACopyOfTheStartGivesTheSameObjects) 
   commands().MoveObject(marks[0], duCoordinate_C(122.0, 25.2, 0.0));
   Remove({marks[1], PointAt(line, 5)});
   commands().SplitTrack(PointAt(line, 2));
-  stacks().UndoCmd();
-  stacks().UndoCmd();
-  stacks().RedoCmd();
+  UndoCmd();
+  UndoCmd();
+  RedoCmd();
   const std::vector<std::string> after = Summary(project_);
   EXPECT_NE(after, before);
   const std::vector<std::string> journal = Journal();
   ASSERT_EQ(journal.size(), 7u);
 
-  stacks().ClearUndoStacks();
+  ClearUndoStacks();
   utWString_C name(u"Copy");
   int32_t error = -1;
   project_ = WorkspaceMgr::Instance().NewProject(name, error, false);

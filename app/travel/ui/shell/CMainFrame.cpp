@@ -231,9 +231,9 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(paren
     QMessageBox::information(this, title, tr("%1 is not available in this version.").arg(title));
   };
 
-  WriteTraceLine(u">>CMainFrame::i_CreateRightWndTabsBar\n");
+  TraceLog::Instance().Write(u">>CMainFrame::i_CreateRightWndTabsBar\n");
   BuildPages();
-  WriteTraceLine(u">>CMainFrame::i_CreateMenuAndToolBar\n");
+  TraceLog::Instance().Write(u">>CMainFrame::i_CreateMenuAndToolBar\n");
   BuildMenus();
   BuildToolBar();
   statusBar()->setMinimumHeight(25);
@@ -241,11 +241,11 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(paren
   statusBar()->addPermanentWidget(m_locationPane);
   m_animation = new CExtStatusBarAnimateCtrl(statusBar());
   m_animation->hide();
-  WriteTraceLine(u">>CMainFrame::i_CreateDispTimeZoneCtrl\n");
+  TraceLog::Instance().Write(u">>CMainFrame::i_CreateDispTimeZoneCtrl\n");
   BuildTimeZoneControls();
-  WriteTraceLine(u">>CMainFrame::i_CreateLeftWndTabs\n");
+  TraceLog::Instance().Write(u">>CMainFrame::i_CreateLeftWndTabs\n");
   BuildLeftBar();
-  WriteTraceLine(u">>CExtControlBar::ProfileBarStateLoad\n");
+  TraceLog::Instance().Write(u">>CExtControlBar::ProfileBarStateLoad\n");
   SetLocalizedTexts();
 
   connect(m_document, &CmyPOIDoc::titleChanged, this, &QWidget::setWindowTitle);
@@ -271,21 +271,21 @@ void CMainFrame::BuildPages() {
   setCentralWidget(m_pages);
   m_mapView = MakeMapView();
 
-  WriteTraceLine(u">>m_wndTrackObjListView.Create\n");
+  TraceLog::Instance().Write(u">>m_wndTrackObjListView.Create\n");
   QWidget* trackList = PendingPane(LangText(IDS_TRACK_LIST), nullptr);
   QTabWidget* trackMapHost = MapHost(nullptr);
   m_pages->addTab(Split(Qt::Horizontal, CThinFrame::Attach(trackList), trackMapHost, 400, 650, 50), QString());
   m_pages->AddTabWindow(kTrackListPage, trackList);
   m_pages->SetTabContainer(kTrackListPage, trackMapHost);
 
-  WriteTraceLine(u">>m_wndSpeedAltitudeView.Create\n");
+  TraceLog::Instance().Write(u">>m_wndSpeedAltitudeView.Create\n");
   QWidget* speed = PendingPane(LangText(IDS_SPEED_ALTITUDE_VIEW), nullptr);
   QTabWidget* speedMapHost = MapHost(nullptr);
   m_pages->addTab(Split(Qt::Vertical, CThinFrame::Attach(speed), speedMapHost, 350, 400, 10), QString());
   m_pages->AddTabWindow(kSpeedAltitudePage, speed);
   m_pages->SetTabContainer(kSpeedAltitudePage, speedMapHost);
 
-  WriteTraceLine(u">>m_wndPhotoMgrDlg.Create\n");
+  TraceLog::Instance().Write(u">>m_wndPhotoMgrDlg.Create\n");
   auto* photoView = new QWidget;
   auto* photoLayout = new QHBoxLayout(photoView);
   photoLayout->setContentsMargins(0, 0, 0, 0);
@@ -296,7 +296,7 @@ void CMainFrame::BuildPages() {
   m_pages->AddTabWindow(kPhotoViewPage, photoManager);
   m_pages->SetTabContainer(kPhotoViewPage, photoMapHost);
 
-  WriteTraceLine(u">>m_wndPhotoListDlg.Create\n");
+  TraceLog::Instance().Write(u">>m_wndPhotoListDlg.Create\n");
   QWidget* photoList = PendingPane(LangText(IDS_PHOTO_LIST), nullptr);
   QWidget* photoProperties = PendingPane(QStringLiteral("Photo Properties"), nullptr);
   QTabWidget* propertiesMapHost = MapHost(nullptr);
@@ -370,7 +370,7 @@ void CMainFrame::BuildMenus() {
       }
     }
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-      WriteTraceLine(u">>CMainFrame::i_OnAddRemoveMenuItem\n");
+      TraceLog::Instance().Write(u">>CMainFrame::i_OnAddRemoveMenuItem\n");
       UpdateCommands();
       PrepareMenu(menu);
     });
@@ -474,7 +474,7 @@ void CMainFrame::SetLocalizedTexts() {
 }
 
 void CMainFrame::ResetLocalizedResources() {
-  WriteTraceLine(u">>CMainFrame::ResetLocalizedResources\n");
+  TraceLog::Instance().Write(u">>CMainFrame::ResetLocalizedResources\n");
   for (QMenu* menu : m_menus) PrepareMenu(menu);
   SetLocalizedTexts();
   statusBar()->clearMessage();
@@ -716,7 +716,7 @@ void CMainFrame::OnOptions() {
 }
 
 void CMainFrame::UpdateDownloadAnimateStatusBarCtrlStatus(bool start) {
-  WriteTraceLine(u">>CMainFrame::UpdateDownloadAnimateStatusBarCtrlStatus\n");
+  TraceLog::Instance().Write(u">>CMainFrame::UpdateDownloadAnimateStatusBarCtrlStatus\n");
   if (start && !m_animation->isVisibleTo(this)) {
     statusBar()->insertPermanentWidget(0, m_animation);
     m_animation->show();

@@ -34,8 +34,8 @@ constexpr const char16_t* kViewOptionNames[3] = {u"AppViewOptions_ShowCalibPoint
 int32_t IgnoreHub(int32_t, int32_t, void*, void*) { return 0; }
 
 void TraceFromWorkspace(const char16_t* text) {
-  WriteTraceLine(text);
-  WriteTraceLine(u"\n");
+  TraceLog::Instance().Write(text);
+  TraceLog::Instance().Write(u"\n");
 }
 
 utWString_C ToWide(const QString& text) { return utWString_C(reinterpret_cast<const char16_t*>(text.utf16())); }
@@ -58,7 +58,7 @@ CTorvaneApp::CTorvaneApp(QStringList arguments, Folders_S folders)
     : m_arguments(std::move(arguments)), m_folders(std::move(folders)) {
   m_hubId = GetPrjMsgHub().Register(&IgnoreHub, this);
   QDir().mkpath(LangQString(m_folders.data));
-  SetTraceLogFolder(m_folders.data);
+  TraceLog::SetFolder(m_folders.data);
   prjCmdObj_C::Instance().SetExitSteps([this] {
     ExitProgram();
     return 0;
@@ -92,19 +92,19 @@ void CTorvaneApp::InitPrjMgr() {
 }
 
 void CTorvaneApp::LoadViewOptions(bool options[3]) {
-  WriteTraceLine(u">>LoadViewOptionFromReg\n");
+  TraceLog::Instance().Write(u">>LoadViewOptionFromReg\n");
   const CSettingKey key = Options();
   for (int i = 0; i < 3; ++i) options[i] = key.GetBool(kViewOptionNames[i], options[i]);
 }
 
 void CTorvaneApp::SaveViewOptions(const bool options[3]) {
-  WriteTraceLine(u">>SaveViewOptionToReg\n");
+  TraceLog::Instance().Write(u">>SaveViewOptionToReg\n");
   const CSettingKey key = Options();
   for (int i = 0; i < 3; ++i) key.SetInt(kViewOptionNames[i], options[i] ? 1 : 0);
 }
 
 void CTorvaneApp::ApplyTimeOptions() {
-  WriteTraceLine(u">>LoadViewOptionFromReg\n");
+  TraceLog::Instance().Write(u">>LoadViewOptionFromReg\n");
   CTimeZoneList zones;
   zones.Load();
   CPhotoManager& photos = CPhotoManager::GetInstance();
@@ -123,44 +123,44 @@ void CTorvaneApp::ApplyTimeOptions() {
 
 bool CTorvaneApp::InitInstance() {
   ProcessRegressCmdArgs();
-  WriteTraceLine(u">>After ProcessRegressCmdArgs\n");
+  TraceLog::Instance().Write(u">>After ProcessRegressCmdArgs\n");
   m_markerState = CheckRunMarker(m_marker, utToUtf8(m_folders.data.GetStr()));
   // The page layer (WebEngine) and the drawing set up with the application object.
-  WriteTraceLine(u">>CefInitialize\n");
-  WriteTraceLine(u">>Initialize GDI+.\n");
-  WriteTraceLine(u">>InitCommonControls\n");
-  WriteTraceLine(u">>Initialize OLE libraries\n");
-  WriteTraceLine(u">>CWinApp::InitInstance\n");
-  WriteTraceLine(u">>InitPrjMgr\n");
+  TraceLog::Instance().Write(u">>CefInitialize\n");
+  TraceLog::Instance().Write(u">>Initialize GDI+.\n");
+  TraceLog::Instance().Write(u">>InitCommonControls\n");
+  TraceLog::Instance().Write(u">>Initialize OLE libraries\n");
+  TraceLog::Instance().Write(u">>CWinApp::InitInstance\n");
+  TraceLog::Instance().Write(u">>InitPrjMgr\n");
   InitPrjMgr();
-  WriteTraceLine(u">>SetupUiAdvancedOptions\n");
+  TraceLog::Instance().Write(u">>SetupUiAdvancedOptions\n");
   LoadViewOptions(m_viewOptions);
-  WriteTraceLine(u">>LoadUnitOptionFromReg\n");
+  TraceLog::Instance().Write(u">>LoadUnitOptionFromReg\n");
   ApplyTimeOptions();
   SavedWindowPlace::SetProfileSection(kWayfarnWindowPlaces);
-  WriteTraceLine(u">>Register the application's document templates\n");
+  TraceLog::Instance().Write(u">>Register the application's document templates\n");
   m_document = std::make_unique<CmyPOIDoc>();
-  WriteTraceLine(u">>EnableShellOpen\n");
-  WriteTraceLine(u">>RegisterShellFileTypes\n");
-  WriteTraceLine(u">>ParseCommandLine\n");
+  TraceLog::Instance().Write(u">>EnableShellOpen\n");
+  TraceLog::Instance().Write(u">>RegisterShellFileTypes\n");
+  TraceLog::Instance().Write(u">>ParseCommandLine\n");
   const QString file = FileArgument(m_arguments);
-  WriteTraceLine(u">>RegisterCmdTable\n");
+  TraceLog::Instance().Write(u">>RegisterCmdTable\n");
   RegisterCmdTable();
   helpCmdObj_C::Instance().RegisterCommands();
   toolCmdObj_C::Instance().RegisterCommands();
-  WriteTraceLine(u">>ProcessShellCommand\n");
-  WriteTraceLine(u">>Get preset language setting from registry\n");
+  TraceLog::Instance().Write(u">>ProcessShellCommand\n");
+  TraceLog::Instance().Write(u">>Get preset language setting from registry\n");
   m_frame = std::make_unique<CMainFrame>(m_document.get());
   auto splash = std::make_unique<CInitSplashScreenWnd>(m_frame.get());
   splash->show();
   splash->SetText(QString());
-  WriteTraceLine(u">>CMainFrame::ActivateFrame\n");
+  TraceLog::Instance().Write(u">>CMainFrame::ActivateFrame\n");
   m_frame->showMaximized();
-  WriteTraceLine(u">>CMainFrame::Reset\n");
+  TraceLog::Instance().Write(u">>CMainFrame::Reset\n");
   WorkspaceMgr::Instance().SetDocument(m_document.get());
   SetTravelDocument(m_document.get());
-  WriteTraceLine(u">>m_iconPoolListHdl.UpdateListFromIconMgr\n");
-  WriteTraceLine(u">>CMainFrame::DragAcceptFiles\n");
+  TraceLog::Instance().Write(u">>m_iconPoolListHdl.UpdateListFromIconMgr\n");
+  TraceLog::Instance().Write(u">>CMainFrame::DragAcceptFiles\n");
   m_frame->setAcceptDrops(true);
   bool readLog = false;
   for (const QString& argument : m_arguments.mid(1)) {
@@ -171,7 +171,7 @@ bool CTorvaneApp::InitInstance() {
     }
   }
   if (!file.isEmpty()) {
-    WriteTraceLine(u">>import oxm file\n");
+    TraceLog::Instance().Write(u">>import oxm file\n");
     utJsonValue_C param(utJsonValue_C::TypeObject);
     param.ObjectSet(u"projectFileName", std::make_unique<utJsonValue_C>(ToWide(file)));
     const bool opened =
@@ -184,18 +184,18 @@ bool CTorvaneApp::InitInstance() {
     StartAction();
     if (CRegistrySetting::g_GetImportWizardOnStartup() || readLog) {
       splash.reset();
-      WriteTraceLine(u">>run the import wizard\n");
+      TraceLog::Instance().Write(u">>run the import wizard\n");
       if (m_wizard) m_wizard();
     }
   }
   if (!m_logPaths.play.IsEmpty()) cmdMgr_C::Instance().ReplayFile(m_logPaths.play.GetStr());
-  WriteTraceLine(u">>return CTorvaneApp::InitInstance\n");
+  TraceLog::Instance().Write(u">>return CTorvaneApp::InitInstance\n");
   // The splash goes as the start ends.
   return true;
 }
 
 bool CTorvaneApp::StartAction() {
-  WriteTraceLine(u">>create a new project\n");
+  TraceLog::Instance().Write(u">>create a new project\n");
   WorkspaceMgr& workspace = WorkspaceMgr::Instance();
   if (workspace.GetActiveProject()) return true;
   utStrPairList_C projects;
@@ -220,7 +220,7 @@ void CTorvaneApp::ExitProgram() {
   m_exited = true;
   SaveViewOptions(m_viewOptions);
   // The units are stored whenever the options change them, so the store is already current.
-  WriteTraceLine(u">>SaveUnitOptionToReg\n");
+  TraceLog::Instance().Write(u">>SaveUnitOptionToReg\n");
   SetTravelDocument(nullptr);
   WorkspaceMgr::Instance().SetDocument(nullptr);
   WorkspaceMgr::Instance().CloseProject(false);

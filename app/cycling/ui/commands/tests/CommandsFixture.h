@@ -14,7 +14,7 @@
 #include "CommandJournal.h"
 #include "QtAppTest.h"
 #include "SportUserFixture.h"
-#include "UndoStack.h"
+#include "UndoStacks.h"
 #include "VeloritHubCodes.h"
 #include "VeloritStrings.h"
 #include "XMessageBox.h"
