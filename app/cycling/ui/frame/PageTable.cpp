@@ -6,20 +6,13 @@ namespace {
 
 std::array<PageRow_S, kPageCount>& Rows() {
   static std::array<PageRow_S, kPageCount> rows = {{
-      {kPageActivities, 185, QStringLiteral(":/velorit/page-activities-24.svg"),
-       QStringLiteral(":/velorit/page-activities-16.svg"), {}},
-      {kPageSkiLapAnalysis, 606, QStringLiteral(":/velorit/page-ski-lap-24.svg"),
-       QStringLiteral(":/velorit/page-ski-lap-16.svg"), {}},
-      {kPageLapAnalysis, 606, QStringLiteral(":/velorit/page-lap-24.svg"),
-       QStringLiteral(":/velorit/page-lap-16.svg"), {}},
-      {kPageHealth, 484, QStringLiteral(":/velorit/page-health-24.svg"),
-       QStringLiteral(":/velorit/page-health-16.svg"), {}},
-      {kPageStatistics, 187, QStringLiteral(":/velorit/page-statistics-24.svg"),
-       QStringLiteral(":/velorit/page-statistics-16.svg"), {}},
-      {kPageUserProfile, 189, QStringLiteral(":/velorit/page-profile-24.svg"),
-       QStringLiteral(":/velorit/page-profile-16.svg"), {}},
-      {kPageEquipment, 535, QStringLiteral(":/velorit/page-equipment-24.svg"),
-       QStringLiteral(":/velorit/page-equipment-16.svg"), {}},
+      {kPageActivities, 185, QStringLiteral(":/velorit/page-activities.png"), {}},
+      {kPageSkiLapAnalysis, 606, QStringLiteral(":/velorit/page-ski-lap.png"), {}},
+      {kPageLapAnalysis, 606, QStringLiteral(":/velorit/page-lap.png"), {}},
+      {kPageHealth, 484, QStringLiteral(":/velorit/page-health.png"), {}},
+      {kPageStatistics, 187, QStringLiteral(":/velorit/page-statistics.png"), {}},
+      {kPageUserProfile, 189, QStringLiteral(":/velorit/page-profile.png"), {}},
+      {kPageEquipment, 535, QStringLiteral(":/velorit/page-equipment.png"), {}},
   }};
   return rows;
 }

@@ -63,8 +63,7 @@ using PageFactory = std::function<std::unique_ptr<PageObj_V>(PageHost_V& host, Q
 struct PageRow_S {
   int id = 0;
   uint32_t captionId = 0;
-  QString icon24;  // resource path of the 24 px icon
-  QString icon16;  // resource path of the 16 px icon
+  QString icon;  // resource path of the page's picture, drawn at 24 and 16 px
   PageFactory factory;
 };
 
