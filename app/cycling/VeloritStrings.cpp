@@ -4,6 +4,7 @@
 #include "LoggerProgress.h"
 #include "LoggerResult.h"
 #include "LoggerTextNumbers.h"
+#include "ProfileStrings.h"
 #include "SummaryPageStrings.h"
 
 namespace {
@@ -88,6 +89,40 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_END_PLACE, u"End Place", nullptr},
     {IDS_EQUIPMENT, u"Equipment", nullptr},
     {IDS_SPORT_CAR_RACING, u"Car Racing", nullptr},
+    // The user profile windows.
+    {IDS_OK, u"OK", nullptr},
+    {IDS_SELECT_GENDER, u"Please select your gender.", nullptr},
+    {IDS_BAD_BIRTH_DATE, u"Birth date field is empty or wrong format. Please input correct birth date again.", nullptr},
+    {IDS_BAD_WEIGHT, u"The weight field is empty or incorrect format. Please input weight information again.", nullptr},
+    {IDS_NEED_NAME, u"You must give a name.", nullptr},
+    {IDS_DELETE_USER_ASK, u"Are you sure you want to delete this user?", nullptr},
+    {IDS_UNIT_FT, u"ft", nullptr},
+    {IDS_ACTIVE_USER, u"Active User", nullptr},
+    {IDS_USER_PROFILE, u"User Profile", nullptr},
+    {IDS_USER_NAME_COLON, u"User Name:", nullptr},
+    {IDS_GENDER_COLON, u"Gender:", nullptr},
+    {IDS_MALE, u"Male", nullptr},
+    {IDS_FEMALE, u"Female", nullptr},
+    {IDS_BIRTH_DATE_COLON, u"Birth Date:", nullptr},
+    {IDS_WEIGHT_COLON, u"Weight:", nullptr},
+    {IDS_UNIT_KG, u"kg", nullptr},
+    {IDS_REMOVE_USER, u"Remove User", nullptr},
+    {IDS_ADD_NEW_USER, u"Add New User", nullptr},
+    {IDS_PROFILE, u"Profile", nullptr},
+    {IDS_USER, u"User", nullptr},
+    {IDS_ADD_NEW_USER_LINK, u"Add New User...", nullptr},
+    {IDS_EDIT_USER_PROFILE_LINK, u"Edit User Profile...", nullptr},
+    {IDS_USER_NAME, u"User Name", nullptr},
+    {IDS_GENDER, u"Gender", nullptr},
+    {IDS_BIRTH_DATE, u"Birth Date", nullptr},
+    {IDS_WEIGHT, u"Weight", nullptr},
+    {IDS_USER_INFORMATION, u"User Information", nullptr},
+    {IDS_UNIT_IN, u"in", nullptr},
+    {IDS_UNIT_CM, u"cm", nullptr},
+    {IDS_UNIT_POUND, u"pound", nullptr},
+    {IDS_HEIGHT, u"Height", nullptr},
+    {IDS_ACTIVITY_TYPE, u"Activity Type", nullptr},
+    {IDS_BAD_HEIGHT, u"The height field is empty or incorrect format. Please input height information again.", nullptr},
 };
 
 constexpr utLangStringTable_C kTable(kStrings);
