@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ProfileStrings.h"
+
 // Numbers of the texts of Velorit's shell (start-up, main frame, Options, About) in its table.
 enum VeloritShellString_E : unsigned {
-  IDS_OK = 90,
   IDS_CREATE_USER_FIRST = 96,
   IDS_LOCATION_INFO = 125,
   IDS_ABOUT = 157,
@@ -17,7 +18,6 @@ enum VeloritShellString_E : unsigned {
   IDS_DEGREES = 166,
   IDS_DISPLAY_LANGUAGE = 169,
   IDS_PREFERRED_LANGUAGE = 170,
-  IDS_ACTIVE_USER = 181,
   IDS_PAGE_ACTIVITIES = 185,
   IDS_MY_ACTIVITIES = 186,
   IDS_PAGE_STATISTICS = 187,

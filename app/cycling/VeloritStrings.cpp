@@ -4,6 +4,7 @@
 #include "LoggerProgress.h"
 #include "LoggerResult.h"
 #include "LoggerTextNumbers.h"
+#include "ProfileStrings.h"
 #include "SummaryPageStrings.h"
 #include "VeloritShellStrings.h"
 
@@ -90,7 +91,6 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_EQUIPMENT, u"Equipment", nullptr},
     {IDS_SPORT_CAR_RACING, u"Car Racing", nullptr},
     // The program shell.
-    {IDS_OK, u"OK", nullptr},
     {IDS_CREATE_USER_FIRST, u"Please create an user first...", nullptr},
     {IDS_LOCATION_INFO, u"    Location Info     ", nullptr},
     {IDS_ABOUT, u"About", nullptr},
@@ -105,12 +105,10 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_DEGREES, u"Degrees", nullptr},
     {IDS_DISPLAY_LANGUAGE, u"Display Language", nullptr},
     {IDS_PREFERRED_LANGUAGE, u"Preferred Language:", nullptr},
-    {IDS_ACTIVE_USER, u"Active User", nullptr},
     {IDS_PAGE_ACTIVITIES, u"Activities", nullptr},
     {IDS_MY_ACTIVITIES, u"My Activities", nullptr},
     {IDS_PAGE_STATISTICS, u"Statistics", nullptr},
     {IDS_PRESET_VIEWS, u"Preset Views", nullptr},
-    {IDS_PAGE_USER_PROFILE, u"User Profile", nullptr},
     {IDS_EXPORT_WIZARD_TITLE, u"Welcome to Export Wizard...", nullptr},
     {IDS_IMPORT_WIZARD_TITLE, u"Welcome to Import Wizard...", nullptr},
     {IDS_PAGE_HEALTH, u"Health Management", nullptr},
@@ -124,6 +122,40 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_SEPARATE_TRACKS, u"Separate tracks when waypoint time difference is more than", nullptr},
     {IDS_READY, u"Ready", nullptr},
     {IDS_MINUTES, u"minutes", nullptr},
+    // The user profile windows.
+    {IDS_OK, u"OK", nullptr},
+    {IDS_SELECT_GENDER, u"Please select your gender.", nullptr},
+    {IDS_BAD_BIRTH_DATE, u"Birth date field is empty or wrong format. Please input correct birth date again.", nullptr},
+    {IDS_BAD_WEIGHT, u"The weight field is empty or incorrect format. Please input weight information again.", nullptr},
+    {IDS_NEED_NAME, u"You must give a name.", nullptr},
+    {IDS_DELETE_USER_ASK, u"Are you sure you want to delete this user?", nullptr},
+    {IDS_UNIT_FT, u"ft", nullptr},
+    {IDS_ACTIVE_USER, u"Active User", nullptr},
+    {IDS_USER_PROFILE, u"User Profile", nullptr},
+    {IDS_USER_NAME_COLON, u"User Name:", nullptr},
+    {IDS_GENDER_COLON, u"Gender:", nullptr},
+    {IDS_MALE, u"Male", nullptr},
+    {IDS_FEMALE, u"Female", nullptr},
+    {IDS_BIRTH_DATE_COLON, u"Birth Date:", nullptr},
+    {IDS_WEIGHT_COLON, u"Weight:", nullptr},
+    {IDS_UNIT_KG, u"kg", nullptr},
+    {IDS_REMOVE_USER, u"Remove User", nullptr},
+    {IDS_ADD_NEW_USER, u"Add New User", nullptr},
+    {IDS_PROFILE, u"Profile", nullptr},
+    {IDS_USER, u"User", nullptr},
+    {IDS_ADD_NEW_USER_LINK, u"Add New User...", nullptr},
+    {IDS_EDIT_USER_PROFILE_LINK, u"Edit User Profile...", nullptr},
+    {IDS_USER_NAME, u"User Name", nullptr},
+    {IDS_GENDER, u"Gender", nullptr},
+    {IDS_BIRTH_DATE, u"Birth Date", nullptr},
+    {IDS_WEIGHT, u"Weight", nullptr},
+    {IDS_USER_INFORMATION, u"User Information", nullptr},
+    {IDS_UNIT_IN, u"in", nullptr},
+    {IDS_UNIT_CM, u"cm", nullptr},
+    {IDS_UNIT_POUND, u"pound", nullptr},
+    {IDS_HEIGHT, u"Height", nullptr},
+    {IDS_ACTIVITY_TYPE, u"Activity Type", nullptr},
+    {IDS_BAD_HEIGHT, u"The height field is empty or incorrect format. Please input height information again.", nullptr},
 };
 
 constexpr utLangStringTable_C kTable(kStrings);
