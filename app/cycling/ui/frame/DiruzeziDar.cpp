@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "ActiveUserCheck.h"
+#include "CAddNewUserDlg.h"
 #include "CCmdLineParser.h"
 #include "CInitSplashScreenWnd.h"
 #include "CMainFrame.h"
@@ -38,8 +40,17 @@ namespace {
 
 DiruzeziDar* g_app = nullptr;
 
+// The first user comes from the add-user dialog, which cannot be cancelled then; closing it or a
+// quit request gives none.
+std::optional<ProfileUserData_S> AskFirstUser(QWidget* owner) {
+  CAddNewUserDlg dialog(owner);
+  dialog.SetFirstUserMode();
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.GetUserData();
+}
+
 DiruzeziDar::FirstUserDialog& FirstUserDialogHook() {
-  static DiruzeziDar::FirstUserDialog dialog;
+  static DiruzeziDar::FirstUserDialog dialog = AskFirstUser;
   return dialog;
 }
 
@@ -93,11 +104,18 @@ DiruzeziDar::DiruzeziDar(int argc, char** argv)
     : m_iconList(std::make_unique<NamedIconList>(SystemPoolIconMgr::Instance(), 16, 16)) {
   for (int i = 0; i < argc; ++i) m_rawArgs.emplace_back(argv[i] ? argv[i] : "");
   g_app = this;
+  // The profile windows check again after a user was removed; without a user the program ends.
+  SetActiveUserCheck([] {
+    if (g_app && !g_app->CheckActiveUser()) QCoreApplication::exit(0);
+  });
 }
 
 DiruzeziDar::~DiruzeziDar() {
   m_frame.reset();
-  if (g_app == this) g_app = nullptr;
+  if (g_app == this) {
+    SetActiveUserCheck({});
+    g_app = nullptr;
+  }
 }
 
 int DiruzeziDar::Run(int argc, char** argv) {
