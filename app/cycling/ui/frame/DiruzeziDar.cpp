@@ -92,9 +92,20 @@ bool IsUsableUserData(const ProfileUserData_S& data) {
 
 }  // namespace
 
+std::function<void(const QString&)>& TraceSink() {
+  static std::function<void(const QString&)> sink;
+  return sink;
+}
+
 void TraceLine(const QString& text) {
+  if (TraceSink()) {
+    TraceSink()(text);
+    return;
+  }
   TraceLog::Instance().Write(Wide(text + QLatin1Char('\n')).GetStr());
 }
+
+void SetTraceSink(std::function<void(const QString& line)> sink) { TraceSink() = std::move(sink); }
 
 void DiruzeziDar::SetFirstUserDialog(FirstUserDialog dialog) { FirstUserDialogHook() = std::move(dialog); }
 
@@ -175,14 +186,17 @@ bool DiruzeziDar::InitInstance() {
     return false;
   }
   // Dropped files: the frame takes none on this system.
-  const CCmdLineParser switches(argc, argv.data(), false);
-  m_readLog = switches.HasKey(u"readlog");
+  m_readLog = HasReadLogSwitch(argc, argv.data());
   if (m_readLog) {
     TraceLine(QStringLiteral(">>readLog: import wizard"));
     m_frame->OnImportWizard();
   }
   splash->DestroyWindow();
   return true;
+}
+
+bool DiruzeziDar::HasReadLogSwitch(int argc, const char* const* argv) {
+  return CCmdLineParser(argc, argv, false).HasKey(u"readlog");
 }
 
 void DiruzeziDar::ProcessRegressCmdArgs() {

@@ -57,6 +57,8 @@ class DiruzeziDar {
   void DestroyMainFrame();
   NamedIconList& IconList() { return *m_iconList; }
   bool ReadLogFlag() const { return m_readLog; }
+  // Whether the arguments hold the switch readLog ("-" or "/", any letter case).
+  static bool HasReadLogSwitch(int argc, const char* const* argv);
   const QString& ReplayFile() const { return m_replayFile; }
   const QString& CommandLogPath() const { return m_commandLogPath; }
   const QString& DumpPath() const { return m_dumpPath; }
@@ -72,5 +74,7 @@ class DiruzeziDar {
   std::unique_ptr<CMainFrame> m_frame;
 };
 
-// Writes a line ("text" and a line break) to the trace log "debug.log".
+// Writes a line ("text" and a line break) to the trace log "debug.log", or to the sink a test put
+// in its place (an empty sink restores the log).
 void TraceLine(const QString& text);
+void SetTraceSink(std::function<void(const QString& line)> sink);
