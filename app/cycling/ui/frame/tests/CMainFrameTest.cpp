@@ -1,8 +1,12 @@
 #include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QComboBox>
 #include <QLabel>
 #include <QToolBar>
 
+#include "CInitSplashScreenWnd.h"
 #include "CMainFrame.h"
 #include "CRegistrySetting.h"
 #include "CSportEquipment.h"
@@ -207,6 +211,48 @@ TEST_F(CMainFrameTest, WizardsWithoutRunnersAreDisabled) {
   EXPECT_FALSE(frame.Action(CMainFrame::kCmdImportWizard)->isEnabled());
   EXPECT_FALSE(frame.Action(CMainFrame::kCmdExportWizard)->isEnabled());
   EXPECT_TRUE(frame.Action(CMainFrame::kCmdConfigDevice)->isEnabled());
+}
+
+TEST_F(CMainFrameTest, TheExportWizardNeedsAnActiveUser) {
+  int runs = 0;
+  CMainFrame::SetExportWizard([&runs](QWidget*) { ++runs; });
+  CMainFrame frame;
+  frame.OnExportWizard();
+  EXPECT_EQ(runs, 1);
+  db.SetActiveUser(nullptr);
+  frame.OnExportWizard();
+  EXPECT_EQ(runs, 1);
+  CMainFrame::SetExportWizard({});
+}
+
+TEST_F(CMainFrameTest, F10ShowsTheHiddenMenuBarUntilTheMenuCloses) {
+  CMainFrame frame;
+  frame.show();
+  frame.activateWindow();
+  ASSERT_TRUE(FrameQtApp::waitFor([&frame] { return frame.isActiveWindow(); }));
+  EXPECT_TRUE(frame.menuBar()->isHidden());
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+  QApplication::sendEvent(&frame, &press);
+  EXPECT_TRUE(frame.menuBar()->isVisible());
+  QMenu* file = frame.menuBar()->actions().first()->menu();
+  file->popup(QPoint(0, 0));
+  ASSERT_TRUE(FrameQtApp::waitFor([file] { return file->isVisible(); }));
+  frame.menuBar()->setActiveAction(nullptr);
+  file->hide();
+  EXPECT_TRUE(FrameQtApp::waitFor([&frame] { return frame.menuBar()->isHidden(); }));
+}
+
+TEST_F(CMainFrameTest, TheSplashWindowIgnoresCloseRequests) {
+  CMainFrame frame;
+  CInitSplashScreenWnd splash(&frame);
+  EXPECT_TRUE(splash.isVisible());
+  EXPECT_EQ(splash.StatusText(), QStringLiteral("Initializing ..."));
+  EXPECT_FALSE(splash.close());
+  EXPECT_TRUE(splash.isVisible());
+  splash.SetStatusText(QString());
+  EXPECT_TRUE(splash.StatusText().isEmpty());
+  splash.DestroyWindow();
+  EXPECT_FALSE(splash.isVisible());
 }
 
 }  // namespace
