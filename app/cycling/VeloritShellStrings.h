@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProfileStrings.h"
+#include "SummaryPageStrings.h"
 
 // Numbers of the texts of Velorit's shell (start-up, main frame, Options, About) in its table.
 enum VeloritShellString_E : unsigned {
@@ -36,4 +37,26 @@ enum VeloritShellString_E : unsigned {
   IDS_SEPARATE_TRACKS = 645,
   IDS_READY = 57345,
   IDS_MINUTES = 61191,
+  IDS_STAT_TOTAL_DISTANCE = 235,
+  IDS_STAT_AVERAGE_SPEED = 297,
+  IDS_STAT_MAX_SPEED = 298,
+  IDS_STAT_AVERAGE_MOVING_SPEED = 322,
+  IDS_STAT_AVERAGE_PACE = 323,
+  IDS_STAT_AVERAGE_MOVING_PACE = 324,
+  IDS_STAT_TOTAL_CALORIES = 325,
+  IDS_STAT_AVERAGE_HEART_RATE = 326,
+  IDS_STAT_MAX_HEART_RATE = 327,
+  IDS_STAT_AVERAGE_CADENCE = 328,
+  IDS_STAT_TOTAL_ASCENT = 244,
+  IDS_STAT_TOTAL_DESCENT = 329,
+  IDS_STAT_NUMBER_OF_ACTIVITY = 330,
+};
+
+// The statistics captions the frame hands to the sport database, in the order of the kinds.
+inline constexpr unsigned kStatCaptionStrings[15] = {
+    IDS_STAT_TOTAL_DISTANCE,     IDS_TOTAL_TIME,          IDS_MOVING_TIME,
+    IDS_STAT_AVERAGE_SPEED,      IDS_STAT_AVERAGE_MOVING_SPEED, IDS_STAT_AVERAGE_PACE,
+    IDS_STAT_AVERAGE_MOVING_PACE, IDS_STAT_MAX_SPEED,     IDS_STAT_TOTAL_CALORIES,
+    IDS_STAT_AVERAGE_HEART_RATE, IDS_STAT_MAX_HEART_RATE, IDS_STAT_AVERAGE_CADENCE,
+    IDS_STAT_TOTAL_ASCENT,       IDS_STAT_TOTAL_DESCENT,  IDS_STAT_NUMBER_OF_ACTIVITY,
 };

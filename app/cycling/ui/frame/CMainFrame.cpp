@@ -326,6 +326,9 @@ void CMainFrame::UpdatePageMarks() {
 }
 
 void CMainFrame::SetLanguageTexts() {
+  utWString_C captions[CSportDB::kStatCaptionCount];
+  for (int i = 0; i < CSportDB::kStatCaptionCount; ++i) captions[i] = LoadLangString(kStatCaptionStrings[i]);
+  CSportDB::Instance().SetStatCaptions(captions);
   m_userLabel->setText(LangText(IDS_ACTIVE_USER) + QLatin1Char(':'));
   for (int id = 0; id < kPageCount; ++id) {
     if (!m_pages[static_cast<size_t>(id)]) continue;

@@ -12,6 +12,7 @@
 #include "CSportEquipment.h"
 #include "CSportMaintainRecord.h"
 #include "FrameFixture.h"
+#include "LangText.h"
 #include "PageNavigatorWnd.h"
 #include "PageTable.h"
 
@@ -51,6 +52,8 @@ TEST_F(CMainFrameTest, WithoutRacingDeviceSixPagesAndNoLapAnalysisButton) {
   const char* captions[] = {"Activities", "Lap Analysis", "Health Management", "Statistics", "User Profile",
                             "Equipment Management"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(frame.Navigator()->ItemCaption(i), QString::fromUtf8(captions[i])) << i;
+  EXPECT_EQ(LangQString(db.GetStatCaption(1)), QStringLiteral("Total Distance"));
+  EXPECT_EQ(LangQString(db.GetStatCaption(15)), QStringLiteral("Number of Activity"));
   // Page ids above 2 sit one index lower.
   EXPECT_EQ(frame.SelectPage(kPageEquipment), kPageActivities);
   EXPECT_EQ(frame.Navigator()->SelectedIndex(), 5);
