@@ -1,5 +1,6 @@
 #include "DesktopLanguage.h"
 #include "PageSchemes.h"
+#include "ProfilePage.h"
 #include "ProgramStart.h"
 #include "RegisterCmdTable.h"
 #include "SavedWindowPlace.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
   frame.resize(1024, 720);
   SetSpreadsheetHooks(MakeSpreadsheetHooks(&frame));
   RegisterCmdTable();
+  RegisterProfilePage();
   frame.show();
   return start.app().exec();
 }
