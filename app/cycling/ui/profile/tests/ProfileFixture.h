@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ActiveUserCheck.h"
+#include "CommandsFixture.h"
 #include "QtAppTest.h"
 #include "SportUserFixture.h"
 #include "VeloritHubCodes.h"
@@ -17,29 +18,6 @@
 struct ProfileQtApp : testsupport::QtAppTest {
   using QtAppTest::app;
   using QtAppTest::waitFor;
-};
-
-// Keeps the application hub's codes and user change kinds while it lives.
-class HubRecorder {
- public:
-  HubRecorder() { m_id = GetAppMsgHub().Register(&Record, this); }
-  ~HubRecorder() { GetAppMsgHub().Unregister(m_id); }
-  HubRecorder(const HubRecorder&) = delete;
-  HubRecorder& operator=(const HubRecorder&) = delete;
-
-  struct Event {
-    int32_t code;
-    int32_t kind;
-  };
-  std::vector<Event> events;
-
- private:
-  static int32_t Record(int32_t, int32_t code, void* param, void* self) {
-    const int32_t kind = code == kAppHubUsersChanged && param ? static_cast<const UsersChange_S*>(param)->kind : -1;
-    static_cast<HubRecorder*>(self)->events.push_back({code, kind});
-    return 0;
-  }
-  int32_t m_id = 0;
 };
 
 // The sport database with its user Ann, the Velorit texts, a recorded active-user check, and a

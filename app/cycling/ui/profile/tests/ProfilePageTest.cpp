@@ -210,6 +210,9 @@ TEST_F(ProfilePageTest, AddingAUserRebuildsSelectsItAndShowsTheProfilePage) {
   EXPECT_EQ(Str(web()->GetUser()->GetName()), u"Bo");
   EXPECT_DOUBLE_EQ(web()->GetUser()->GetHeight(), 175.0);
   EXPECT_EQ(host.selected, kPageUserProfile);
+  ASSERT_FALSE(hub.events.empty());
+  EXPECT_EQ(hub.events.front().code, kAppHubUsersChanged);
+  EXPECT_EQ(hub.events.front().kind, UsersChange_S::kAdded);
 }
 
 TEST_F(ProfilePageTest, CancellingTheAddDialogChangesNothing) {
