@@ -6,6 +6,7 @@
 #include "LoggerTextNumbers.h"
 #include "ProfileStrings.h"
 #include "SummaryPageStrings.h"
+#include "VeloritShellStrings.h"
 
 namespace {
 
@@ -89,6 +90,38 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_END_PLACE, u"End Place", nullptr},
     {IDS_EQUIPMENT, u"Equipment", nullptr},
     {IDS_SPORT_CAR_RACING, u"Car Racing", nullptr},
+    // The program shell.
+    {IDS_CREATE_USER_FIRST, u"Please create an user first...", nullptr},
+    {IDS_LOCATION_INFO, u"    Location Info     ", nullptr},
+    {IDS_ABOUT, u"About", nullptr},
+    {IDS_BUILD_DATE, u"Build Date: ", nullptr},
+    {IDS_METRIC, u"Metric", nullptr},
+    {IDS_IMPERIAL, u"Imperial", nullptr},
+    {IDS_OPTIONS, u"Options", nullptr},
+    {IDS_UNIT_AND_COORDINATION, u"Unit and Coordination", nullptr},
+    {IDS_DISTANCE_UNIT, u"Distance unit:", nullptr},
+    {IDS_LAT_LONG, u"Lat/Long:", nullptr},
+    {IDS_DEGREES_MINUTES_SECONDS, u"Degrees, Minutes, Seconds", nullptr},
+    {IDS_DEGREES, u"Degrees", nullptr},
+    {IDS_DISPLAY_LANGUAGE, u"Display Language", nullptr},
+    {IDS_PREFERRED_LANGUAGE, u"Preferred Language:", nullptr},
+    {IDS_PAGE_ACTIVITIES, u"Activities", nullptr},
+    {IDS_MY_ACTIVITIES, u"My Activities", nullptr},
+    {IDS_PAGE_STATISTICS, u"Statistics", nullptr},
+    {IDS_PRESET_VIEWS, u"Preset Views", nullptr},
+    {IDS_EXPORT_WIZARD_TITLE, u"Welcome to Export Wizard...", nullptr},
+    {IDS_IMPORT_WIZARD_TITLE, u"Welcome to Import Wizard...", nullptr},
+    {IDS_PAGE_HEALTH, u"Health Management", nullptr},
+    {IDS_PAGE_EQUIPMENT, u"Equipment Management", nullptr},
+    {IDS_SELECT_FOLDER, u"Select Folder:", nullptr},
+    {IDS_WORKSPACE_CHANGED_RESTART, u"You changed workspace path. Program need to be restarted now.", nullptr},
+    {IDS_WORKSPACE, u"Workspace:", nullptr},
+    {IDS_PAGE_LAP_ANALYSIS, u"Lap Analysis", nullptr},
+    {IDS_NAUTICAL, u"Nautical", nullptr},
+    {IDS_TRACK, u"Track", nullptr},
+    {IDS_SEPARATE_TRACKS, u"Separate tracks when waypoint time difference is more than", nullptr},
+    {IDS_READY, u"Ready", nullptr},
+    {IDS_MINUTES, u"minutes", nullptr},
     // The user profile windows.
     {IDS_OK, u"OK", nullptr},
     {IDS_SELECT_GENDER, u"Please select your gender.", nullptr},

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class CSportDate;
 class QWidget;
 
 // Velorit's pages. The navigator shows page 2 only while "RacingDevice" is on.
@@ -51,6 +52,8 @@ class PageObj_V {
   virtual void OnPageShown() {}
   // The display language changed: set the page's own texts again.
   virtual void ReloadLanguage() {}
+  // A calendar day of workouts was picked: show that day (the Activities page).
+  virtual void SelectDay(const CSportDate& day) { (void)day; }
 };
 
 // Makes a page's object; `navigator` parents the panes, `view` parents the main window.
