@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "CAddNewUserDlg.h"
+#include "CMainFrame.h"
 #include "CPNHyperLinkButton.h"
 #include "CProfileCmdDlg.h"
 #include "CProfileCmdObj.h"
@@ -376,6 +377,46 @@ TEST_F(ProfilePageTest, Screenshot) {
   web()->page()->runJavaScript(QStringLiteral("document.readyState"), [&](const QVariant&) { painted = true; });
   ASSERT_TRUE(waitFor([&] { return painted; }));
   EXPECT_TRUE(testsupport::saveScreenshot(*window, tempPath() / "profile-page.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// The page in Velorit's frame: page 5 shows the tree and the links in the navigator and the
+// information page in the work area.
+TEST_F(ProfilePageTest, TheFrameShowsThePageAsUserProfile) {
+  ClearPageFactories();
+  RegisterProfilePage();
+  {
+    CMainFrame frame;
+    frame.resize(1280, 800);
+    frame.show();
+    frame.SelectPage(kPageUserProfile);
+    EXPECT_EQ(frame.GetActivePageId(), kPageUserProfile);
+    CProfileTreeCtrl* shownTree = nullptr;
+    for (CProfileTreeCtrl* candidate : frame.findChildren<CProfileTreeCtrl*>())
+      if (candidate->isVisible()) shownTree = candidate;
+    ASSERT_NE(shownTree, nullptr);
+    EXPECT_EQ(shownTree->topLevelItem(0)->child(0)->child(0)->text(0), QStringLiteral("Ann(Active User)"));
+    CUserInfoWeb* shownWeb = nullptr;
+    for (CUserInfoWeb* candidate : frame.findChildren<CUserInfoWeb*>())
+      if (candidate->isVisible()) shownWeb = candidate;
+    ASSERT_NE(shownWeb, nullptr);
+    shownWeb->SetImageFolder(
+        QString::fromStdString((std::filesystem::path(SUITE_BIN_DIR) / "Velorit" / "web" / "images").string() + "/"));
+    shownWeb->WriteUserPage(user);
+    ASSERT_TRUE(waitFor([&] {
+      return !shownWeb->IsLoading() && shownWeb->page()->url().isLocalFile() &&
+             shownWeb->GetLastAddress() == shownWeb->page()->url().toString();
+    }));
+    EXPECT_GT(shownWeb->width(), 600) << "the page fills the work area";
+    bool painted = false;
+    shownWeb->page()->runJavaScript(QStringLiteral("document.readyState"), [&](const QVariant&) { painted = true; });
+    ASSERT_TRUE(waitFor([&] { return painted; }));
+    EXPECT_TRUE(testsupport::saveScreenshot(frame, tempPath() / "frame-profile-page.png"));
+  }
+  ClearPageFactories();
 }
 
 }  // namespace
