@@ -106,22 +106,31 @@ TEST_F(CSelectTrackDlgTest, TextsWidthsAndTheDistanceInMiles) {
 }
 
 TEST_F(CSelectTrackDlgTest, AStartLateOnNewYearsEveInAZoneEastShowsTheNextYear) {
-  StoreTrack(u"Late", CSportDate(2023, 12, 31), 3.0);
+  vrkLine_C* line = CreateLine(WorkspaceMgr::Instance().GetActiveProject(), u"Late", GetTrackType(), nullptr, nullptr);
+  ASSERT_NE(line, nullptr);
+  SportRecordAttrs_C attrs(GetTrackFieldDef, line);
+  // 12:00 UTC on 31 December plus 11.5 hours: 23:30 UTC.
+  const SportTime start = DateToFileTime(CSportDate(2023, 12, 31)) + (11 * 60 + 30) * 60 * 10000000LL;
+  attrs.SetInt(u"FieldUserID", user->GetID());
+  attrs.SetTime(u"FieldStartTime", start);
+  attrs.SetTime(u"FieldEndTime", start + 3600 * 10000000LL);
+  attrs.SetText(u"DBVersion", utWString_C(u"0.108"));
   ASSERT_EQ(SaveAndReopen(), 0);
   tracks = Tracks();
   ASSERT_EQ(tracks.size(), 1u);
-  // The stored start is 12:00 UTC on 31 December. One hour east reads 13:00; 12.5 hours east reads
-  // 00:30 on 1 January, as a start at 23:30 UTC does one hour east.
-  const std::array<QString, 4> east = [&] {
-    tracks[0]->SetTimeZone(-60, false, utWString_C(u"W. Europe Standard Time"));
-    return SelTrackRowTexts(*tracks[0], duUnits_C());
-  }();
-  EXPECT_EQ(east[1], QStringLiteral("2023/12/31"));
-  EXPECT_EQ(east[2], QStringLiteral("13:00"));
-  tracks[0]->SetTimeZone(-(12 * 60 + 30), false, utWString_C(u"Line Islands Standard Time"));
-  const std::array<QString, 4> later = SelTrackRowTexts(*tracks[0], duUnits_C());
-  EXPECT_EQ(later[1], QStringLiteral("2024/1/1"));
-  EXPECT_EQ(later[2], QStringLiteral("00:30"));
+  struct Case {
+    const char* name;
+    int32_t bias;
+    const char* date;
+    const char* time;
+  };
+  const Case cases[] = {{"UTC", 0, "2023/12/31", "23:30"}, {"one hour east", -60, "2024/1/1", "00:30"}};
+  for (const Case& c : cases) {
+    tracks[0]->SetTimeZone(c.bias, false, utWString_C(u"Zone"));
+    const std::array<QString, 4> texts = SelTrackRowTexts(*tracks[0], duUnits_C());
+    EXPECT_EQ(texts[1], QString::fromUtf8(c.date)) << c.name;
+    EXPECT_EQ(texts[2], QString::fromUtf8(c.time)) << c.name;
+  }
 }
 
 TEST_F(CSelectTrackDlgTest, CheckAllPreselectionAndTheHeaderBox) {
