@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-// Numbers of Velorit's string table that the user profile windows show.
+// Numbers of Velorit's string table that the user profile windows and the track selection dialog
+// show.
 enum ProfileString : uint32_t {
   IDS_OK = 90,
   IDS_SELECT_GENDER = 93,
@@ -37,4 +38,11 @@ enum ProfileString : uint32_t {
   IDS_HEIGHT = 428,
   IDS_ACTIVITY_TYPE = 508,
   IDS_BAD_HEIGHT = 533,
+  // The track selection dialog.
+  IDS_SELECT_TRACK = 173,
+  IDS_TOTAL_DISTANCE = 235,
+  IDS_SELECT_TRACKS_TO_ADD = 236,
+  IDS_SELECT_TRACKS_TO_MERGE = 319,
+  IDS_SELECT_TRACKS_TO_COMPARE = 627,
+  IDS_DATE = 57645,
 };

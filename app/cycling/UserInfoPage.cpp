@@ -165,6 +165,10 @@ std::u16string UserInfoPageText(const CSportUser* user, int32_t heightUnit, int3
 
 bool UserInfoPageFiles::Write(const std::u16string& page, const std::filesystem::path& folder,
                               std::filesystem::path& written, utWString_C& error) {
+  if (folder.empty()) {
+    error = utWString_C(u"No workspace folder for the page file");
+    return false;
+  }
   const std::u16string name = u"UserInfoTempFile" + std::u16string(1, static_cast<char16_t>(u'0' + g_nextFile)) + u".htm";
   g_nextFile = (g_nextFile + 1) % kFileCount;
   written = folder / name;

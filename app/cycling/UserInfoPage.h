@@ -28,7 +28,8 @@ class UserInfoPageFiles {
 
   // Writes the page as UTF-16LE with the mark FF FE into the next file of the folder: beside it
   // first, then renamed into place, so a failed write leaves no partial page. False, with the
-  // reason in error, when it fails; the next write takes the next name either way.
+  // reason in error, when it fails or the folder is empty; a write into a folder takes the next name
+  // either way.
   static bool Write(const std::u16string& page, const std::filesystem::path& folder, std::filesystem::path& written,
                     utWString_C& error);
   // The name the next write takes; for tests.

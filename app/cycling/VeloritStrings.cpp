@@ -169,6 +169,12 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_HEIGHT, u"Height", nullptr},
     {IDS_ACTIVITY_TYPE, u"Activity Type", nullptr},
     {IDS_BAD_HEIGHT, u"The height field is empty or incorrect format. Please input height information again.", nullptr},
+    {IDS_SELECT_TRACK, u"Select Track", nullptr},
+    {IDS_TOTAL_DISTANCE, u"Total Distance", nullptr},
+    {IDS_SELECT_TRACKS_TO_ADD, u"Please select tracks to add to current project:", nullptr},
+    {IDS_SELECT_TRACKS_TO_MERGE, u"Please select two or more tracks to merge into one track:", nullptr},
+    {IDS_SELECT_TRACKS_TO_COMPARE, u"Please select track(s) to compare...", nullptr},
+    {IDS_DATE, u"Date", nullptr},
 };
 
 constexpr utLangStringTable_C kTable(kStrings);

@@ -26,8 +26,20 @@ std::vector<CFileInfo> Files(const utWString_C& folder) {
   return files;
 }
 
-bool EndsWith(const std::u16string& text, std::u16string_view end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+// "*.bin" in any case, as the file system of the loggers' drives matches it.
+bool IsLogFileName(const std::u16string& name) {
+  if (name.size() < 4) return false;
+  std::u16string end = name.substr(name.size() - 4);
+  for (char16_t& c : end) c = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+  return end == u".bin";
+}
+
+std::vector<utWString_C> LogFiles(const utWString_C& folder) {
+  std::vector<utWString_C> logs;
+  for (const CFileInfo& file : Files(folder)) {
+    if (IsLogFileName(Text(GetFileName(file)))) logs.push_back(file.GetPath());
+  }
+  return logs;
 }
 
 }  // namespace
@@ -45,8 +57,10 @@ bool CreateProjectFolders(const utWString_C& folder) {
 
 bool CopyProjectFiles(const utWString_C& sourceFolder, const utWString_C& targetFolder) {
   std::vector<utWString_C> names = {utWString_C(kProjectDescriptionFile), utWString_C(kProjectDatabaseFile)};
-  const utWString_C log = FindLogFile(sourceFolder);
-  if (!log.IsEmpty()) names.push_back(log);
+  for (const CFileInfo& file : Files(sourceFolder)) {
+    const utWString_C name = GetFileName(file);
+    if (IsLogFileName(Text(name))) names.push_back(name);
+  }
   bool ok = true;
   for (const utWString_C& name : names) {
     const fs::path from = FsPath(CombinePath(sourceFolder, name, false));
@@ -59,32 +73,9 @@ bool CopyProjectFiles(const utWString_C& sourceFolder, const utWString_C& target
   return ok;
 }
 
-utWString_C FindLogFile(const utWString_C& folder) {
-  utWString_C found;
-  for (const CFileInfo& file : Files(folder)) {
-    const utWString_C name = GetFileName(file);
-    if (EndsWith(Text(name), u".bin")) found = name;
-  }
-  return found;
-}
+std::vector<utWString_C> ListProjectLogs(const utWString_C& projectFolder) { return LogFiles(projectFolder); }
 
-std::vector<utWString_C> ListProjectLogs(const utWString_C& projectFolder) {
-  std::vector<utWString_C> logs;
-  for (const CFileInfo& file : Files(projectFolder)) {
-    const std::u16string name = Text(GetFileName(file));
-    const size_t at = name.find(u".bin", 1);
-    if (at != std::u16string::npos) logs.push_back(file.GetPath());
-  }
-  return logs;
-}
-
-std::vector<utWString_C> ListWorkLogFiles(const utWString_C& workingFolder) {
-  std::vector<utWString_C> logs;
-  for (const CFileInfo& file : Files(workingFolder)) {
-    if (EndsWith(Text(GetFileName(file)), u".bin")) logs.push_back(file.GetPath());
-  }
-  return logs;
-}
+std::vector<utWString_C> ListWorkLogFiles(const utWString_C& workingFolder) { return LogFiles(workingFolder); }
 
 utWString_C ReplaceFileTitle(const utWString_C& path, const utWString_C& title) {
   fs::path result = FsPath(path);

@@ -94,6 +94,7 @@ class CPhotoManager {
   void SetMatchRadius(int32_t metres) { m_matchRadius = metres; }
   void SetCameraTimeBias(int32_t minutes);
   void SetDisplayTimeBias(int32_t minutes);
+  int32_t GetDisplayTimeBias() const { return m_displayTimeBias; }
   int32_t GetMatchTolerance() const { return m_matchTolerance; }
   int32_t GetCameraTimeBias() const { return m_cameraTimeBias; }
   std::u16string GetWorkFolder() const;

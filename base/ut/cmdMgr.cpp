@@ -180,6 +180,12 @@ void cmdMgr_C::RegisterTable(int32_t count, const cmdEntry_S* rows) {
   for (int32_t i = 0; i < count && rows != nullptr; ++i) Register(rows[i].name, rows[i].function);
 }
 
+bool cmdMgr_C::IsRegistered(const char16_t* name) const {
+  if (name == nullptr) return false;
+  const auto* entry = static_cast<const Entry*>(m_index->Find(m_names->Intern(name)));
+  return entry != nullptr && entry->function != nullptr;
+}
+
 bool cmdMgr_C::Run(const char16_t* name, utJsonValue_C* param) {
   if (name == nullptr) return false;
   const auto* entry = static_cast<const Entry*>(m_index->Find(m_names->Intern(name)));

@@ -55,6 +55,8 @@ class cmdMgr_C {
   // False for a null name and for a name already registered.
   bool Register(const char16_t* name, cmdEntryFn function);
   void RegisterTable(int32_t count, const cmdEntry_S* rows);
+  // A function is registered under the name.
+  bool IsRegistered(const char16_t* name) const;
   // Calls the command's entry function with the parameter; false for an unknown name. Writes
   // nothing to the log itself.
   bool Run(const char16_t* name, utJsonValue_C* param);

@@ -1,7 +1,9 @@
 #include "DiruzeziDar.h"
 #include "PageSchemes.h"
+#include "ProfilePage.h"
 
 int main(int argc, char* argv[]) {
   RegisterPageSchemes();
+  RegisterProfilePage();
   return DiruzeziDar::Run(argc, argv);
 }

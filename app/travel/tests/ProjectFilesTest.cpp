@@ -23,20 +23,23 @@ class ProjectFilesTest : public testsupport::TempDirTest {
   }
 };
 
-TEST_F(ProjectFilesTest, OnlyTheLastLogTravels) {
+TEST_F(ProjectFilesTest, EveryLogTravelsInAnyCase) {
   temp().writeFile("stored/oxuser.oxx", "desc");
   temp().writeFile("stored/oxuser.poi", "db");
   temp().writeFile("stored/a.bin", "log a");
   temp().writeFile("stored/b.bin", "log b");
+  temp().writeFile("stored/C.BIN", "log c");
+  temp().writeFile("stored/notes.txt", "no log");
   ASSERT_TRUE(CreateProjectFolders(Wide("work")));
   EXPECT_FALSE(CreateProjectFolders(Wide("work"))) << "an existing folder";
   EXPECT_FALSE(CreateProjectFolders(utWString_C()));
   EXPECT_TRUE(fs::is_directory(tempPath() / "work/attachfile"));
   ASSERT_TRUE(CopyProjectFiles(Wide("stored"), Wide("work")));
+  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "work/a.bin"), "log a");
   EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "work/b.bin"), "log b");
-  EXPECT_FALSE(fs::exists(tempPath() / "work/a.bin"));
+  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "work/C.BIN"), "log c");
+  EXPECT_FALSE(fs::exists(tempPath() / "work/notes.txt"));
   EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "work/oxuser.poi"), "db");
-  EXPECT_EQ(Name(FindLogFile(Wide("stored"))), "b.bin");
 }
 
 TEST_F(ProjectFilesTest, FailedCopyIsReported) {
@@ -52,10 +55,11 @@ TEST_F(ProjectFilesTest, LogListings) {
   fs::create_directories(tempPath() / "p/folder.bin");
   std::vector<std::string> names;
   for (const utWString_C& path : ListProjectLogs(Wide("p"))) names.push_back(Name(path));
-  EXPECT_EQ(names, (std::vector<std::string>{"track.bin.bak", "x.bin"}));
+  const std::vector<std::string> logs = {".bin", "TRACK.BIN", "x.bin"};
+  EXPECT_EQ(names, logs);
   names.clear();
   for (const utWString_C& path : ListWorkLogFiles(Wide("p"))) names.push_back(Name(path));
-  EXPECT_EQ(names, (std::vector<std::string>{".bin", "x.bin"}));
+  EXPECT_EQ(names, logs);
   EXPECT_TRUE(FileInFolder(Wide("p"), utWString_C(u"x.bin")));
   EXPECT_FALSE(FileInFolder(Wide("p"), utWString_C(u"X.bin")));
   EXPECT_FALSE(FileInFolder(Wide("p"), utWString_C(u"folder.bin")));

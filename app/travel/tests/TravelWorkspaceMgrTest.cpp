@@ -432,15 +432,16 @@ TEST_F(TravelWorkspaceTest, AttachmentsAreCommittedAndCopiedByState) {
 TEST_F(TravelWorkspaceTest, LogListsAndArchiveRoundTrip) {
   ASSERT_NE(MakeProject(u"Trip"), nullptr);
   temp().writeFile("data/ActiveProject/Trip/a.bin", "a");
-  temp().writeFile("data/ActiveProject/Trip/b.bin", "b");
+  temp().writeFile("data/ActiveProject/Trip/B.BIN", "b");
   std::vector<utWString_C> logs;
   mgr.ListWorkLogFiles(logs);
   EXPECT_EQ(logs.size(), 2u);
   ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
   logs.clear();
   ASSERT_TRUE(mgr.ListProjectLogs(Wide(u"Trip"), logs));
-  ASSERT_EQ(logs.size(), 1u) << "one log is carried along";
-  EXPECT_EQ(PathOf(logs[0]), Stored("Trip") / "b.bin");
+  ASSERT_EQ(logs.size(), 2u) << "every log is carried along";
+  EXPECT_EQ(PathOf(logs[0]), Stored("Trip") / "B.BIN");
+  EXPECT_EQ(PathOf(logs[1]), Stored("Trip") / "a.bin");
 
   ASSERT_NE(MakeProject(u"Trip__1"), nullptr);
   int32_t error = 0;
@@ -455,7 +456,8 @@ TEST_F(TravelWorkspaceTest, LogListsAndArchiveRoundTrip) {
   const utWString_C imported = mgr.ImportArchive(Wide(archive), error, TripImportHooks_S(), utWString_C());
   EXPECT_EQ(error, 0);
   EXPECT_EQ(std::u16string(imported.GetStr()), u"Trip_2");
-  EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip_2") / "b.bin"), "b");
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip_2") / "B.BIN"), "b");
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip_2") / "a.bin"), "a");
   EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip_2") / "oxuser.poi"),
             testsupport::TempDir::readFile(Working() / "oxuser.poi"));
 }

@@ -1,22 +1,32 @@
-#include "DesktopLanguage.h"
+#include <QStandardPaths>
+#include <QTimer>
+
+#include "CMainFrame.h"
+#include "CTorvaneApp.h"
+#include "DisplayLanguages.h"
+#include "LangText.h"
 #include "PageSchemes.h"
 #include "ProgramStart.h"
-#include "SavedWindowPlace.h"
+#include "UserDataFolder.h"
 #include "WayfarnStrings.h"
-
-#include <QMainWindow>
+#include "utProgramFolder.h"
 
 int main(int argc, char* argv[]) {
   RegisterPageSchemes();
   platform::ProgramStart start(argc, argv, QStringLiteral("Wayfarn"));
   InstallWayfarnStrings();
-  ApplyWayfarnDisplayLanguage(DesktopLanguage());
-  SavedWindowPlace::SetProfileSection(
-      u"Software\\Kestav Applications\\Wayfarn\\CMireloApp-resizable-dialog-positions: 6.3");
+  ApplyWayfarnDisplayLanguage(LanguageIdOfLocale(QLocale::system()));
 
-  QMainWindow frame;
-  frame.setWindowTitle(QStringLiteral("Wayfarn"));
-  frame.resize(1024, 720);
-  frame.show();
-  return start.app().exec();
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  CTorvaneApp::Folders_S folders{utWString_C(utGetProgramFolder()), UserDataFolder(u"Wayfarn"),
+                                 utWString_C(reinterpret_cast<const char16_t*>(documents.utf16()))};
+  CTorvaneApp app(QCoreApplication::arguments(), folders);
+  // The import wizard comes with the trips' import pages; until then its place is held.
+  app.SetImportWizard([&app] { app.Frame()->Dialogs().showPending(LangText(IDS_IMPORT_WIZARD_TITLE)); });
+  // Started from the event loop, so a quit request during a start-up dialog ends the program.
+  QTimer::singleShot(0, &app, [&app] {
+    if (!app.InitInstance()) QCoreApplication::exit(1);
+  });
+  const int code = start.app().exec();
+  return app.ExitInstance(code);
 }

@@ -33,8 +33,9 @@ int rounded(double value) { return static_cast<int>(std::lround(value)); }
 
 }  // namespace
 
-CGPSConfigBrivelDlg::CGPSConfigBrivelDlg(QWidget* parent)
+CGPSConfigBrivelDlg::CGPSConfigBrivelDlg(QWidget* parent, Rules rules)
     : QDialog(parent),
+      m_rules(rules),
       m_metric(new QRadioButton(QStringLiteral("Metric"), this)),
       m_imperial(new QRadioButton(QStringLiteral("Imperial"), this)),
       m_weight(new QLineEdit(this)),
@@ -122,7 +123,9 @@ bool CGPSConfigBrivelDlg::ReadDevice() {
 
   m_readTimeZoneMinutes = timeZoneMinutes;
   const int index = kMaxTimeZoneHours - timeZoneMinutes / 60;
-  m_readTimeZoneIndex = index >= 0 && index < kTimeZoneEntries ? index : -1;
+  const bool listed = index >= 0 && index < kTimeZoneEntries;
+  m_readTimeZoneIndex = listed ? index : (m_rules.outsideZoneShowsZero ? kMaxTimeZoneHours : -1);
+  if (!listed && m_rules.outsideZoneShowsZero) m_readTimeZoneMinutes = 0;
   m_timeZone->setCurrentIndex(m_readTimeZoneIndex);
 
   m_interval->setText(QString::number(info.GetLogMode()));
@@ -152,8 +155,9 @@ void CGPSConfigBrivelDlg::OnUnitChanged() {
 }
 
 void CGPSConfigBrivelDlg::accept() {
+  const bool noInterval = m_interval->text().trimmed().isEmpty();
   // An empty interval would write log mode 0.
-  if (m_interval->text().trimmed().isEmpty()) {
+  if (noInterval && !m_rules.emptyIntervalKeepsLogger) {
     XMessageBox(this, u"Please enter the logging interval in seconds.", u"Configure GPS module",
                 XMB::kOk | XMB::kIconExclamation, nullptr);
     m_interval->setFocus();
@@ -169,11 +173,12 @@ void CGPSConfigBrivelDlg::accept() {
       index == m_readTimeZoneIndex
           ? m_readTimeZoneMinutes
           : std::clamp(kMaxTimeZoneHours - index, -kMaxTimeZoneHours, kMaxTimeZoneHours) * 60;
-  wanted.SetLogMode(m_interval->text().toInt());
+  wanted.SetLogMode(noInterval ? -1 : m_interval->text().toInt());
   const int32_t flag = imperial ? 1 : 0;
   const int32_t result = RunLoggerOperation(this, [&](CParamLoggerSession& session) {
     return session.WriteSettings(wanted, timeZoneMinutes, weightKg, flag, flag);
   });
+  if (result != LoggerResult::kOk && m_rules.failedWriteStaysOpen) return;
   done(result == LoggerResult::kOk ? QDialog::Accepted : kFailed);
 }
 

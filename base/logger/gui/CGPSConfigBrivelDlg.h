@@ -11,6 +11,17 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
+// Where the programs that show CGPSConfigBrivelDlg differ; the defaults refuse an empty interval,
+// close after a failed write and select no zone for one outside the list.
+struct ConfigBrivelRules_S {
+  // An empty interval keeps the logger's own (nothing is sent for it).
+  bool emptyIntervalKeepsLogger = false;
+  // A failed write leaves the dialog open, after its message.
+  bool failedWriteStaysOpen = false;
+  // A zone outside -12..+12 shows the entry "0".
+  bool outsideZoneShowsZero = false;
+};
+
 // Configuration of a parameter logger: unit system and weight, time zone, logging interval and
 // the state of its log memory, which it can clear. Exec reads the logger first; OK writes the
 // values back and ends the dialog accepted only when the logger took them.
@@ -22,7 +33,9 @@ class CGPSConfigBrivelDlg : public QDialog {
   static constexpr int kFailed = 2;
   static constexpr int kTimeZoneEntries = 25;
 
-  explicit CGPSConfigBrivelDlg(QWidget* parent = nullptr);
+  using Rules = ConfigBrivelRules_S;
+
+  explicit CGPSConfigBrivelDlg(QWidget* parent = nullptr, Rules rules = Rules());
 
   // Reads the logger and shows its settings; false (after the message) when it cannot be read.
   bool ReadDevice();
@@ -46,6 +59,7 @@ class CGPSConfigBrivelDlg : public QDialog {
   void OnClearLog();
   void ShowWeightUnit();
 
+  Rules m_rules;
   QRadioButton* m_metric;
   QRadioButton* m_imperial;
   QLineEdit* m_weight;

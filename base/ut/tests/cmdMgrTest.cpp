@@ -95,6 +95,13 @@ TEST(cmdMgrRegistryTest, FirstRegistrationStaysAndUnknownNamesRunNothing) {
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"exportTrack", "5"}, {"undo", "<null>"}, {"splitTrack", "5"}};
   EXPECT_EQ(g_calls, expected);
+
+  EXPECT_TRUE(mgr.IsRegistered(name.c_str()));
+  EXPECT_TRUE(mgr.IsRegistered(u"undo"));
+  for (const char16_t* absent : {u"ExportTrack", u"redo", u"", static_cast<const char16_t*>(nullptr)}) {
+    EXPECT_FALSE(mgr.IsRegistered(absent));
+  }
+  EXPECT_EQ(g_calls.size(), expected.size()) << "asking runs nothing";
 }
 
 TEST(cmdMgrRegistryTest, ResultIsADeepCopyAndStartKeepsOneSystemObject) {

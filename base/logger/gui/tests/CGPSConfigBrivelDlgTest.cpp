@@ -156,3 +156,51 @@ TEST_F(CGPSConfigBrivelDlgTest, OpensWhereItWasLastClosed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rules of the trip program: an empty interval keeps the logger's, a failed write keeps the
+// dialog open, a zone outside the list shows "0".
+CGPSConfigBrivelDlg::Rules TripRules() { return {true, true, true}; }
+
+using CGPSConfigBrivelDlgRulesTest = LoggerDialogFixture;
+
+TEST_F(CGPSConfigBrivelDlgRulesTest, AZoneOutsideTheListShowsZeroAndIsWrittenAsZero) {
+  FakeParamLogger::State state = logger_->state();
+  state.timeZone = "13";
+  logger_->setState(state);
+  CGPSConfigBrivelDlg plain;
+  ASSERT_TRUE(plain.ReadDevice());
+  EXPECT_EQ(plain.timeZoneList()->currentIndex(), -1);
+  CGPSConfigBrivelDlg dialog(nullptr, TripRules());
+  ASSERT_TRUE(dialog.ReadDevice());
+  EXPECT_EQ(dialog.timeZoneList()->currentText(), QStringLiteral("0"));
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(logger_->state().timeZone, "0");
+}
+
+TEST_F(CGPSConfigBrivelDlgRulesTest, AnEmptyIntervalKeepsTheLoggersAndTheRestIsWritten) {
+  CGPSConfigBrivelDlg dialog(nullptr, TripRules());
+  ASSERT_TRUE(dialog.ReadDevice());
+  dialog.intervalEdit()->clear();
+  dialog.timeZoneList()->setCurrentIndex(dialog.timeZoneList()->findText(QStringLiteral("-5")));
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(logger_->state().logMode, 5);
+  EXPECT_EQ(logger_->state().timeZone, "-5");
+}
+
+TEST_F(CGPSConfigBrivelDlgRulesTest, AFailedWriteStaysOpenWithItsMessage) {
+  CGPSConfigBrivelDlg dialog(nullptr, TripRules());
+  ASSERT_TRUE(dialog.ReadDevice());
+  dialog.show();
+  logger_->IgnoreParameter(3);
+  dialog.accept();
+  EXPECT_FALSE(messages_.empty()) << "the failure is shown";
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), 0);
+}
+
+}  // namespace

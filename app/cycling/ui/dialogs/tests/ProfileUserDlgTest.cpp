@@ -188,6 +188,7 @@ TEST_F(ProfileUserDlgTest, AnotherUnitConvertsTheTypedNumbersAndIsStored) {
 // QtAppTest's application, for a fixture of another base.
 struct AppOnly : testsupport::QtAppTest {
   using QtAppTest::app;
+  using QtAppTest::waitFor;
 };
 
 class ProfileEditDlgTest : public SportUserFixture {
@@ -251,6 +252,33 @@ TEST_F(ProfileEditDlgTest, WithoutAUserTheFieldsAreDisabledAndOkDoesNothing) {
   dialog->okButton()->click();
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the two dialogs on a 1280x800 screen, in both height units.
+TEST_F(ProfileEditDlgTest, Screenshots) {
+  user->SetHeight(180.0);
+  user->SetWeight(70.0);
+  for (int32_t unit : {0, 1}) {
+    CRegistrySetting::g_SetHeightUnit(unit);
+    QWidget screen;
+    screen.resize(1280, 800);
+    CAddNewUserDlg add(&screen);
+    CProfileUserDlg edit(user, &screen);
+    add.setWindowFlags(Qt::Widget);
+    edit.setWindowFlags(Qt::Widget);
+    add.move(40, 40);
+    edit.move(640, 40);
+    screen.show();
+    add.show();
+    edit.show();
+    EXPECT_TRUE(AppOnly::waitFor([&] { return add.isVisible() && edit.isVisible(); }));
+    EXPECT_GE(add.width(), add.minimumSizeHint().width());
+    EXPECT_TRUE(testsupport::saveScreenshot(screen, tempPath() / ("user-dialogs-" + std::to_string(unit) + ".png")));
+  }
 }
 
 }  // namespace

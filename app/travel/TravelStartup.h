@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+
+#include "RunMarker.h"
+#include "utWString.h"
+
+class CCmdLineParser;
+class utStrPairList_C;
+
+// The settings key of Wayfarn's own state (window places, bars), under the current user, and its
+// profile part. The shared OptionsSetting key lies elsewhere and is never deleted here.
+inline constexpr char16_t kWayfarnProgramKey[] = u"Software\\Lumetra - MireloApp: 6.3";
+inline constexpr char16_t kWayfarnProfileKey[] = u"Software\\Lumetra - MireloApp: 6.3\\Wayfarn V1";
+inline constexpr char16_t kWayfarnWindowPlaces[] =
+    u"Software\\Lumetra - MireloApp: 6.3\\Wayfarn V1\\CMireloApp-resizable-dialog-positions: 6.3";
+// The caption of every message box and the end of the main window's caption.
+inline constexpr char16_t kWayfarnAppName[] = u"Wayfarn V1";
+
+// The setting "Workspace_Location_WAYFARN" when set; else <documents>/Wayfarn_Workspace, which is
+// then stored in the setting. An empty documents folder stands for the home folder.
+utWString_C DefaultWorkspaceFolder(const utWString_C& documentsFolder);
+
+// The command log, dump and replay paths of the switches "log", "dump" and "play": by default
+// "cmdLog.cmd" and "dump.log" in the workspace folder, and no replay.
+struct CommandLogPaths_S {
+  utWString_C journal;
+  utWString_C dump;
+  utWString_C play;
+};
+CommandLogPaths_S CommandLogPathsOf(const CCmdLineParser& line, const utWString_C& workspaceFolder);
+
+// Takes the run marker in the folder and forgets the recent-file list; a marker left by a run that
+// did not end deletes the whole program key first.
+RunMarker::State CheckRunMarker(RunMarker& marker, const std::filesystem::path& folder);
+
+// The project the start opens: the listed one named exactly lastProject, else the first; empty for
+// an empty list.
+utWString_C StartProjectOf(const utStrPairList_C& projects, const utWString_C& lastProject);

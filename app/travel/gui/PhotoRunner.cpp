@@ -1,0 +1,20 @@
+#include "PhotoRunner.h"
+
+#include "CPDlgThread.h"
+#include "WayfarnStrings.h"
+
+void StartPhotoRunner(CPDlgThread& runner, uint32_t textId) {
+  const utWString_C text = LoadLangString(textId);
+  runner.SetTitle(text.GetStr());
+  runner.SetText(1, text.GetStr());
+  runner.SetCancelText(LoadLangString(IDS_CANCEL).GetStr());
+  runner.SetPosRange(0, 100);
+}
+
+bool PhotoRunnerProgress(int32_t percent, const char16_t* text, void* runner) {
+  auto* progress = static_cast<CPDlgThread*>(runner);
+  if (progress->IsCancelled()) return false;
+  progress->SetText(2, text);
+  progress->SetPos(percent);
+  return true;
+}

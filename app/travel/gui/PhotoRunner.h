@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+class CPDlgThread;
+
+// The progress runner of the photo work: title and first line the table text of the number,
+// Cancel, range 0-100.
+void StartPhotoRunner(CPDlgThread& runner, uint32_t textId);
+// The photo manager's progress function over such a runner (user data): false once Cancel was
+// pressed, else the text goes to the second line and the percentage to the bar.
+bool PhotoRunnerProgress(int32_t percent, const char16_t* text, void* runner);

@@ -1,0 +1,295 @@
+#include "photoCmdObj.h"
+
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "CPDlgThread.h"
+#include "CPhoto.h"
+#include "CPhotoManager.h"
+#include "JournalParams.h"
+#include "PhotoRunner.h"
+#include "TrackUndo.h"
+#include "WaitCursor.h"
+#include "WayfarnHubCodes.h"
+#include "WayfarnStrings.h"
+#include "WorkspaceMgr.h"
+#include "cmdOutcome.h"
+#include "utJsonValue.h"
+#include "utMsgHub.h"
+#include "utUtf8Text.h"
+#include "vrkObj.h"
+#include "vrkProject.h"
+
+namespace {
+
+constexpr cmdEntry_S kCommands[] = {
+    {u"addPhotoFromFolder", &photoCmdObj_C::Cmd_addPhotoFromFolder},
+    {u"addPhotoFromFiles", &photoCmdObj_C::Cmd_addPhotoFromFiles},
+    {u"removePhoto", &photoCmdObj_C::Cmd_removePhoto},
+    {u"attachPhoto", &photoCmdObj_C::Cmd_attachPhoto},
+    {u"detachPhoto", &photoCmdObj_C::Cmd_detachPhoto},
+    {u"photoGeoTag", &photoCmdObj_C::Cmd_photoGeoTag},
+    {u"uploadPhoto2Flickr", &photoCmdObj_C::Cmd_uploadPhoto2Flickr},
+    {u"shiftPhotoTime", &photoCmdObj_C::Cmd_shiftPhotoTime},
+};
+static_assert(std::size(kCommands) == photoCmdObj_C::kCommandCount);
+
+int32_t Ignore(int32_t, int32_t, void*, void*) { return 0; }
+
+CPhotoManager& Photos() { return CPhotoManager::GetInstance(); }
+
+std::u16string Std(const utWString_C& text) { return std::u16string(text.GetStr(), text.GetLength()); }
+
+void Journal(const char16_t* name, const utJsonValue_C& param) { cmdMgr_C::Instance().LogCall(name, &param); }
+
+std::unique_ptr<utJsonValue_C> TextArray(const std::vector<utWString_C>& texts) {
+  auto array = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeArray);
+  for (const utWString_C& text : texts) array->ArrayAppend(std::make_unique<utJsonValue_C>(text));
+  return array;
+}
+
+std::vector<utWString_C> Texts(utJsonValue_C* param, const char16_t* key) {
+  std::vector<utWString_C> texts;
+  if (param == nullptr || param->GetObject() == nullptr) return texts;
+  const utJsonValue_C::Array* array = param->ObjectGetOrAdd(key)->GetArray();
+  if (array == nullptr) return texts;
+  for (const utJsonValue_C& item : *array) {
+    if (const utWString_C* text = item.GetString()) texts.push_back(*text);
+  }
+  return texts;
+}
+
+void Tell(int32_t sender, int32_t code, int32_t value) {
+  GetPrjMsgHub().Broadcast(sender, code, &value);
+}
+
+// Status 2 when the user stopped the run, else 1.
+cmdResult_S* Finished(cmdResult_S& outcome, const CPDlgThread& runner) {
+  return cmdOutcome::Done(outcome, !runner.IsCancelled());
+}
+
+const char16_t* RuleName(PhotoShiftScope scope) {
+  switch (scope) {
+    case kShiftSelectedPhotos:
+      return u"selPhotos";
+    case kShiftByCamera:
+      return u"byCamera";
+    default:
+      return u"allPhotos";
+  }
+}
+
+}  // namespace
+
+bool photoCmdObj_C::s_registered = false;
+
+photoCmdObj_C& photoCmdObj_C::Instance() {
+  static photoCmdObj_C instance;
+  return instance;
+}
+
+photoCmdObj_C::photoCmdObj_C() { m_listener = GetPrjMsgHub().Register(&Ignore, nullptr); }
+
+photoCmdObj_C::~photoCmdObj_C() { GetPrjMsgHub().Unregister(m_listener); }
+
+void photoCmdObj_C::RegisterCommands() {
+  if (s_registered) return;
+  s_registered = true;
+  cmdMgr_C::Instance().RegisterTable(kCommandCount, kCommands);
+}
+
+void photoCmdObj_C::Added(int32_t photosBefore, int32_t mediaBefore) {
+  Photos().SortByTime();
+  Photos().RebindPhotos();
+  const bool photos = Photos().GetPhotoCount() > photosBefore;
+  const bool media = Photos().GetMediaCount() > mediaBefore;
+  if (photos) Tell(m_listener, kHubPhotosChanged, kPhotosAdded);
+  if (media) Tell(m_listener, kHubMediaChanged, kMediaAdded);
+  if (m_showPage && (photos || media)) m_showPage(photos ? kPhotoPage : kMediaPage);
+}
+
+cmdResult_S* photoCmdObj_C::AddPhotoFromFolder(const utWString_C& folder) {
+  static cmdResult_S outcome;
+  cmdOutcome::Reset(outcome);
+  utJsonValue_C param(utJsonValue_C::TypeObject);
+  journal::SetText(param, u"folderName", folder);
+  Journal(u"addPhotoFromFolder", param);
+  const int32_t photos = Photos().GetPhotoCount();
+  const int32_t media = Photos().GetMediaCount();
+  CPDlgThread runner;
+  StartPhotoRunner(runner, IDS_PHOTO_ADDING);
+  runner.Run([&] { Photos().LoadPhotos(Std(folder), false, &PhotoRunnerProgress, &runner); });
+  Added(photos, media);
+  return Finished(outcome, runner);
+}
+
+cmdResult_S* photoCmdObj_C::AddPhotoFromFiles(const std::vector<utWString_C>& paths) {
+  static cmdResult_S outcome;
+  cmdOutcome::Reset(outcome);
+  if (paths.empty()) return &outcome;
+  utJsonValue_C param(utJsonValue_C::TypeObject);
+  param.ObjectSet(u"fileNameList", TextArray(paths));
+  Journal(u"addPhotoFromFiles", param);
+  WaitCursor wait;
+  const int32_t photos = Photos().GetPhotoCount();
+  const int32_t media = Photos().GetMediaCount();
+  for (const utWString_C& path : paths) Photos().AddPhotoFile(Std(path));
+  Added(photos, media);
+  return cmdOutcome::Done(outcome, true);
+}
+
+cmdResult_S* photoCmdObj_C::RemovePhoto(CPhoto* photo) {
+  static cmdResult_S outcome;
+  cmdOutcome::Reset(outcome);
+  if (photo == nullptr) return &outcome;
+  utJsonValue_C param(utJsonValue_C::TypeObject);
+  journal::SetText(param, u"photoName", utWString_C(photo->GetSourcePath().c_str()));
+  Journal(u"removePhoto", param);
+  // The photo may take its placemark along: the placemark is told of only while it lives.
+  vrkObj_C* bound = photo->GetBoundObject();
+  const uint8_t code = vrkProject_C::GetTypeCode(bound);
+  const int32_t id = bound != nullptr ? bound->GetID() : 0;
+  Photos().RemovePhoto(photo);
+  vrkProject_C* trip = WorkspaceMgr::Instance().GetActiveProject();
+  vrkObj_C* still = bound != nullptr && trip != nullptr ? trip->FindObject(code, id) : nullptr;
+  TellTripChange(m_listener, kTripObjectEdited, still);
+  Tell(m_listener, kHubPhotosChanged, kPhotosRemoved);
+  return cmdOutcome::Done(outcome, true);
+}
+
+cmdResult_S* photoCmdObj_C::AttachPhoto(vrkPOI_C* placeMark, const std::vector<utWString_C>& paths) {
+  static cmdResult_S outcome;
+  cmdOutcome::Reset(outcome);
+  if (placeMark == nullptr || paths.empty()) return &outcome;
+  WaitCursor wait;
+  utJsonValue_C param(utJsonValue_C::TypeObject);
+  journal::SetInt(param, u"placemarkId", placeMark->GetID());
+  param.ObjectSet(u"photoAry", TextArray(paths));
+  Journal(u"attachPhoto", param);
+  for (const utWString_C& path : paths) {
+    if (CPhoto* photo = Photos().AddPhotoFile(Std(path))) photo->BindToObject(placeMark, true, nullptr);
+  }
+  Photos().SortByTime();
+  Tell(m_listener, kHubPhotosChanged, kPhotosAdded);
+  return cmdOutcome::Done(outcome, true);
+}
+
+cmdResult_S* photoCmdObj_C::DetachPhoto(const std::vector<CPhoto*>& photos) {
+  static cmdResult_S outcome;
+  cmdOutcome::Reset(outcome);
+  if (photos.empty()) return &outcome;
+  utJsonValue_C param(utJsonValue_C::TypeObject);
+  journal::SetPhotoPaths(param, u"photoAry", photos);
+  Journal(u"detachPhoto", param);
+  for (CPhoto* photo : photos) {
+    vrkObj_C* bound = photo->GetBoundObject();
+    photo->BindToObject(nullptr, false, nullptr);
+    if (bound != nullptr) TellTripChange(m_listener, kTripObjectEdited, bound);
+  }
+  Photos().SortByTime();
+  Tell(m_listener, kHubPhotosChanged, kPhotosRemoved);
+  return cmdOutcome::Done(outcome, true);
+}
+
+cmdResult_S* photoCmdObj_C::PhotoGeoTag() {
+  static cmdResult_S outcome;
+  cmdOutcome::Reset(outcome);
+  cmdOutcome::Journal(u"photoGeoTag");
+  CPDlgThread runner;
+  StartPhotoRunner(runner, IDS_PHOTO_GEOTAGGING);
+  runner.Run([&] { Photos().SaveGPSData(&PhotoRunnerProgress, &runner); });
+  Tell(m_listener, kHubPhotosChanged, kPhotoGpsWritten);
+  return Finished(outcome, runner);
+}
+
+cmdResult_S* photoCmdObj_C::ShiftPhotoTime(const PhotoShift_S& shift) {
+  static cmdResult_S outcome;
+  cmdOutcome::Reset(outcome);
+  utJsonValue_C param(utJsonValue_C::TypeObject);
+  const std::u16string period = (shift.later ? u"+" : u"-") + std::u16string(u":") +
+                                utFromUtf8(std::to_string(shift.days) + ":" + std::to_string(shift.hours) + ":" +
+                                           std::to_string(shift.minutes) + ":" + std::to_string(shift.seconds));
+  journal::SetText(param, u"timePeriod", utWString_C(period.c_str()));
+  if (shift.scope == kShiftByCamera) journal::SetText(param, u"cameraName", shift.cameraName);
+  journal::SetText(param, u"shiftPhotoRule", utWString_C(RuleName(shift.scope)));
+  Journal(u"shiftPhotoTime", param);
+  CPDlgThread runner;
+  StartPhotoRunner(runner, IDS_PHOTO_SHIFTING);
+  Tell(m_listener, kHubMediaPicked, 0);
+  std::vector<CPhoto*> chosen;
+  if (shift.scope == kShiftSelectedPhotos && m_selected) chosen = m_selected();
+  if (shift.scope == kShiftByCamera && !shift.cameraName.IsEmpty()) Photos().GetPhotosByCamera(chosen, Std(shift.cameraName));
+  runner.Run([&] {
+    if (shift.scope == kShiftAllPhotos) {
+      Photos().ShiftAllTimes(shift.later, shift.days, shift.hours, shift.minutes, shift.seconds, &PhotoRunnerProgress,
+                             &runner);
+    } else if (!chosen.empty()) {
+      Photos().ShiftPhotoTimes(chosen, shift.later, shift.days, shift.hours, shift.minutes, shift.seconds,
+                               &PhotoRunnerProgress, &runner);
+    }
+  });
+  Photos().RebindPhotos();
+  runner.Close();
+  TellTripChange(m_listener, kTripPhotoTimesChanged, nullptr);
+  return Finished(outcome, runner);
+}
+
+PhotoShift_S photoCmdObj_C::ParseTimePeriod(const utWString_C& period) {
+  PhotoShift_S shift;
+  const std::u16string text = Std(period);
+  std::vector<std::u16string> fields;
+  size_t start = 0;
+  for (size_t colon = text.find(u':'); ; colon = text.find(u':', start)) {
+    fields.push_back(text.substr(start, colon == std::u16string::npos ? std::u16string::npos : colon - start));
+    if (colon == std::u16string::npos) break;
+    start = colon + 1;
+  }
+  shift.later = fields[0] == u"+";
+  int32_t* values[] = {&shift.days, &shift.hours, &shift.minutes, &shift.seconds};
+  for (size_t i = 0; i < std::size(values); ++i)
+    *values[i] = i + 1 < fields.size() ? utWString_C(fields[i + 1].c_str()).ToInt() : 0;
+  return shift;
+}
+
+cmdResult_S* photoCmdObj_C::Cmd_addPhotoFromFolder(utJsonValue_C* param) {
+  return Instance().AddPhotoFromFolder(journal::Text(param, u"folderName"));
+}
+
+cmdResult_S* photoCmdObj_C::Cmd_addPhotoFromFiles(utJsonValue_C* param) {
+  return Instance().AddPhotoFromFiles(Texts(param, u"fileNameList"));
+}
+
+cmdResult_S* photoCmdObj_C::Cmd_removePhoto(utJsonValue_C* param) {
+  const utWString_C name = journal::Text(param, u"photoName");
+  return Instance().RemovePhoto(name.IsEmpty() ? nullptr : Photos().FindPhoto(Std(name)));
+}
+
+cmdResult_S* photoCmdObj_C::Cmd_attachPhoto(utJsonValue_C* param) {
+  vrkProject_C* trip = WorkspaceMgr::Instance().GetActiveProject();
+  vrkObj_C* found = trip != nullptr ? trip->FindObject(kVrkPOI, journal::Int(param, u"placemarkId")) : nullptr;
+  return Instance().AttachPhoto(static_cast<vrkPOI_C*>(found), Texts(param, u"photoAry"));
+}
+
+cmdResult_S* photoCmdObj_C::Cmd_detachPhoto(utJsonValue_C* param) {
+  return Instance().DetachPhoto(journal::Photos(param, u"photoAry", Photos()));
+}
+
+cmdResult_S* photoCmdObj_C::Cmd_photoGeoTag(utJsonValue_C*) { return Instance().PhotoGeoTag(); }
+
+cmdResult_S* photoCmdObj_C::Cmd_uploadPhoto2Flickr(utJsonValue_C*) {
+  static cmdResult_S outcome;
+  return cmdOutcome::Reset(outcome);
+}
+
+cmdResult_S* photoCmdObj_C::Cmd_shiftPhotoTime(utJsonValue_C* param) {
+  PhotoShift_S shift = ParseTimePeriod(journal::Text(param, u"timePeriod"));
+  const utWString_C rule = journal::Text(param, u"shiftPhotoRule");
+  const std::u16string name = Std(rule);
+  if (name == u"selPhotos") shift.scope = kShiftSelectedPhotos;
+  if (name == u"byCamera") {
+    shift.scope = kShiftByCamera;
+    shift.cameraName = journal::Text(param, u"cameraName");
+  }
+  return Instance().ShiftPhotoTime(shift);
+}

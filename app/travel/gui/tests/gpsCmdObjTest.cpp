@@ -1,0 +1,207 @@
+#include "gpsCmdObj.h"
+
+#include <bit>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CRegistrySetting.h"
+#include "CommandFixture.h"
+#include "TravelDocument_V.h"
+#include "V9kLogRecord.h"
+#include "utUtf8Text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t k20100512 = 1273672980;  // 2010-05-12 14:03:00 UTC
+
+void Put(std::string& bytes, size_t at, uint64_t value, int count) {
+  for (int i = 0; i < count; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
+}
+
+// A V9k session of count records a second apart, moving east.
+std::string Session(int count, int32_t start) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) {
+    std::string record(V9kLogRecord::kSize, '\0');
+    Put(record, 4, std::bit_cast<uint64_t>(2503.5), 8);
+    Put(record, 12, std::bit_cast<uint64_t>(12130.0 + 0.01 * i), 8);
+    Put(record, 20, static_cast<uint32_t>(start + i), 4);
+    Put(record, 24, std::bit_cast<uint32_t>(20.0f), 4);
+    bytes += record;
+  }
+  return bytes;
+}
+
+// A trip document over the workspace manager, as the program's does the work.
+class WorkspaceDocument : public TravelDocument_V {
+ public:
+  bool CreateProject(const utWString_C& name, const utWString_C&, bool) override {
+    utWString_C wanted = name;
+    int32_t error = -1;
+    return WorkspaceMgr::Instance().NewProject(wanted, error, true) != nullptr;
+  }
+  bool OpenProject(const utWString_C& name) override {
+    int32_t error = -1;
+    return WorkspaceMgr::Instance().OpenProject(name, error) != nullptr;
+  }
+  bool SaveProject() override { return WorkspaceMgr::Instance().SaveProject() == WorkspaceMgr::kOk; }
+  bool SaveProjectAs(const utWString_C&) override { return false; }
+  utWString_C ImportArchive(const utWString_C&, bool) override { return {}; }
+  bool ExportArchive(const utWString_C&, const utWString_C&) override { return false; }
+  bool DeleteProject(const utWString_C& name, bool) override {
+    return WorkspaceMgr::Instance().DeleteProject(name) == WorkspaceMgr::kOk;
+  }
+  void SetModifiedFlag(bool modified) override { this->modified = modified; }
+  bool IsModified() const override { return modified; }
+  bool modified = false;
+};
+
+class gpsCmdObjTest : public CommandFixture {
+ protected:
+  void SetUp() override {
+    CommandFixture::SetUp();
+    gpsCmdObj_C::Instance().RegisterCommands();
+  }
+  static gpsCmdObj_C& commands() { return gpsCmdObj_C::Instance(); }
+  utWString_C Log(const std::string& name, const std::string& bytes) {
+    return Wide(temp().writeFile("drive/" + name, bytes));
+  }
+  fs::path Working() const { return fs::path(std::u16string(WorkspaceMgr::Instance().GetProjectFolder().GetStr())); }
+};
+
+TEST_F(gpsCmdObjTest, ReadingFilesStoresEachLogWithoutOverwritingAnotherSession) {
+  // A log of another session already lies in the trip under the same name.
+  temp().writeFile((Working() / "0512.BIN").string(), Session(3, k20100512 - 86400));
+  const std::vector<utWString_C> paths = {Log("0512.BIN", Session(5, k20100512)), Log("0513.bin", Session(4, k20100512 + 86400))};
+  utList_C<vrkLine_C*> lines;
+  const cmdResult_S* outcome = commands().ReadLog(lines, false, true, &paths);
+  EXPECT_EQ(outcome->status, 1);
+  EXPECT_EQ(lines.GetCount(), 2);
+  EXPECT_EQ(LineCount(), 2);
+  EXPECT_EQ(testsupport::TempDir::readFile(Working() / "0512.BIN"), Session(3, k20100512 - 86400));
+  EXPECT_EQ(testsupport::TempDir::readFile(Working() / "0512_2.BIN"), Session(5, k20100512));
+  EXPECT_EQ(testsupport::TempDir::readFile(Working() / "0513.bin"), Session(4, k20100512 + 86400));
+  EXPECT_EQ(Journal(), std::vector<std::string>{"gpsReadLog();"});
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(gpsCmdObjTest, AFileWithoutTrackStopsTheReadAndAnswersFalse) {
+  const std::vector<utWString_C> paths = {Log("a.BIN", Session(5, k20100512)), Log("b.BIN", "short"),
+                                          Log("c.BIN", Session(5, k20100512 + 100))};
+  utList_C<vrkLine_C*> lines;
+  const cmdResult_S* outcome = commands().ReadLog(lines, false, true, &paths);
+  EXPECT_EQ(outcome->status, 2);
+  EXPECT_EQ(testsupport::JsonText(outcome->result), " { \"return\" : \"false\" } ");
+  EXPECT_EQ(messages_, std::vector<std::string>{"Read Log Fail!"});
+  EXPECT_EQ(LineCount(), 1) << "the first file's track stays";
+  EXPECT_TRUE(fs::exists(Working() / "a.BIN"));
+  EXPECT_FALSE(fs::exists(Working() / "b.BIN"));
+  EXPECT_FALSE(fs::exists(Working() / "c.BIN"));
+}
+
+TEST_F(gpsCmdObjTest, TheTrackChooserKeepsTheTickedLines) {
+  const std::vector<utWString_C> paths = {Log("a.BIN", Session(5, k20100512)), Log("b.BIN", Session(5, k20100512 + 9000))};
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok);
+    commands().SetTrackChooser([&](utList_C<vrkLine_C*>& lines, std::vector<bool>& ticked) {
+      EXPECT_EQ(lines.GetCount(), 2);
+      ticked = {false, true};
+      return ok;
+    });
+    const int32_t before = LineCount();
+    utList_C<vrkLine_C*> lines;
+    EXPECT_EQ(commands().ReadLog(lines, true, true, &paths)->status, ok ? 1 : 2);
+    EXPECT_EQ(LineCount(), before + (ok ? 1 : 0));
+  }
+  commands().SetTrackChooser(nullptr);
+}
+
+TEST_F(gpsCmdObjTest, ConfigJournalTextsReplayToTheSameRequest) {
+  std::vector<DataLogOption_S> profiles(4);
+  profiles[1].periodChecked = 1;
+  profiles[1].period = 12;
+  profiles[1].speedChecked = 1;
+  profiles[1].speed = 30;
+  GPSConfigRequest request;
+  request.autoScan = false;
+  request.comPort = 7;
+  request.profile = 1;
+  request.logFullMode = 1;
+  request.profiles = &profiles;
+  request.supportDeviceName = true;
+  request.deviceName = utWString_C(u"Bike");
+  utJsonValue_C param;
+  gpsCmdObj_C::ConfigParams(request, param);
+  EXPECT_EQ(testsupport::JsonText(param),
+            " { \"autoHotStart\" : \"false\" , \"autoScan\" : \"false\" , \"comPort\" : \"7\" , \"deviceName\" : \"Bike\" "
+            ", \"logFullMode\" : \"stop\" , \"logMode\" : \"Car\" , \"minSpeed\" : \"30\" , \"minTime\" : \"12\" , "
+            "\"supportDeviceName\" : \"true\" } ");
+  // Without a logger on port 7 the write fails: the settings are stored and the answer is "false".
+  CRegistrySetting::g_SetGPSLogOptions(std::vector<DataLogOption_S>(4));
+  const cmdResult_S* outcome = gpsCmdObj_C::Cmd_gpsConfigGPS(&param);
+  EXPECT_EQ(outcome->status, 2);
+  EXPECT_EQ(CRegistrySetting::g_GetGPSComPort(), 7);
+  EXPECT_EQ(CRegistrySetting::g_GetGPSLogMode(), 1);
+  const DataLogOption_S stored = CRegistrySetting::g_GetGPSLogOptions()[1];
+  EXPECT_EQ(stored.periodChecked, 1);
+  EXPECT_EQ(stored.period, 12);
+  EXPECT_EQ(stored.distanceChecked, 0);
+  EXPECT_EQ(stored.speed, 30);
+  EXPECT_FALSE(messages_.empty()) << "the failure is shown";
+}
+
+TEST_F(gpsCmdObjTest, ResetAndReconnectOnlyJournal) {
+  EXPECT_EQ(commands().ResetDevice(false, 4)->status, 1);
+  EXPECT_EQ(commands().ResetDevice(true, 4)->status, 1);
+  EXPECT_EQ(commands().Reconnect()->status, 1);
+  const std::vector<std::string> journal = {"gpsResetDevice( { \"autoScan\" : \"false\" , \"comPort\" : \"4\" } );",
+                                            "gpsResetDevice( { \"autoScan\" : \"true\" } );", "gpsReconnect( {  } );"};
+  EXPECT_EQ(Journal(), journal);
+}
+
+TEST_F(gpsCmdObjTest, AReplayedClearAsksFirst) {
+  // The answerer presses the first button, Yes; the clear then fails without a logger.
+  CRegistrySetting::g_SetGPSAutoScan(false);
+  CRegistrySetting::g_SetGPSComPort(7);
+  const cmdResult_S* outcome = gpsCmdObj_C::Cmd_gpsClearLog(nullptr);
+  ASSERT_FALSE(messages_.empty());
+  EXPECT_EQ(messages_[0], "Are you sure you want to clear all data?");
+  EXPECT_EQ(outcome->status, 2);
+}
+
+TEST_F(gpsCmdObjTest, ARebuildReadsTheStoredLogsIntoTheTripsName) {
+  WorkspaceDocument document;
+  SetTravelDocument(&document);
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  ASSERT_EQ(workspace.SaveProject(), WorkspaceMgr::kOk);
+  struct Case {
+    const char* name;
+    std::vector<std::string> logs;  // contents of the stored logs
+    bool rebuilt;
+  };
+  const Case cases[] = {
+      {"no stored log", {}, false},
+      {"a log without track", {"short"}, false},
+      {"two logs", {Session(5, k20100512), Session(4, k20100512 + 9000)}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<utWString_C> stored;
+    for (size_t i = 0; i < c.logs.size(); ++i) stored.push_back(Log("stored" + std::to_string(i) + ".BIN", c.logs[i]));
+    const cmdResult_S* outcome = commands().RebuildFromBinFiles(utWString_C(u"Trip"), stored);
+    EXPECT_EQ(outcome->status, c.rebuilt ? 1 : 2);
+    EXPECT_FALSE(workspace.ProjectExists(utWString_C(u"__New Project__")));
+    EXPECT_TRUE(workspace.ProjectExists(utWString_C(u"Trip")));
+    EXPECT_EQ(workspace.ProjectExists(utWString_C(u"Trip_bak")), c.rebuilt);
+  }
+  int32_t error = -1;
+  ASSERT_NE(workspace.OpenProject(utWString_C(u"Trip"), error), nullptr);
+  utList_C<vrkLine_C*> lines;
+  EXPECT_EQ(workspace.GetActiveProject()->GetLines(lines, nullptr, true), 2);
+  SetTravelDocument(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include "photoCmdObj.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CPhoto.h"
+#include "CPhotoManager.h"
+#include "CommandFixture.h"
+#include "WayfarnHubCodes.h"
+#include "utJsonReader.h"
+#include "utMsgHub.h"
+#include "utUtf8Text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The codes heard on the project hub, with the int or change kind they carried.
+struct Heard {
+  int32_t code;
+  int32_t value;
+  bool operator==(const Heard&) const = default;
+};
+
+int32_t Listen(int32_t, int32_t code, void* param, void* user) {
+  int32_t value = -1;
+  if (code == kPrjHubObjectChanged) value = static_cast<const utHubObjectChange_S*>(param)->kind;
+  if (code == kHubPhotosChanged || code == kHubMediaChanged || code == kHubMediaPicked)
+    value = *static_cast<const int32_t*>(param);
+  static_cast<std::vector<Heard>*>(user)->push_back({code, value});
+  return 0;
+}
+
+class photoCmdObjTest : public CommandFixture {
+ protected:
+  void SetUp() override {
+    CommandFixture::SetUp();
+    photos().ClearAll();
+    photos().SetProject(project_, nullptr);
+    commands().RegisterCommands();
+    commands().SetShowPage([this](int32_t page) { pages_.push_back(page); });
+    listener_ = GetPrjMsgHub().Register(&Listen, &heard_);
+  }
+  void TearDown() override {
+    GetPrjMsgHub().Unregister(listener_);
+    commands().SetShowPage(nullptr);
+    commands().SetSelectedPhotos(nullptr);
+    photos().ClearAll();
+    photos().SetProject(nullptr, nullptr);
+    CommandFixture::TearDown();
+  }
+  static CPhotoManager& photos() { return CPhotoManager::GetInstance(); }
+  static photoCmdObj_C& commands() { return photoCmdObj_C::Instance(); }
+  fs::path CopyPhoto(const std::string& name) {
+    const fs::path target = tempPath() / name;
+    fs::copy_file(fs::path(PHOTO_TEST_DATA) / "kodak-dc210.jpg", target);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    return target;
+  }
+  const cmdResult_S* Play(cmdEntryFn entry, const std::u16string& param) {
+    utJsonReader_C reader;
+    std::unique_ptr<utJsonValue_C> value = reader.ParseWide(param.c_str(), param.size());
+    EXPECT_EQ(reader.GetErrorCount(), 0);
+    return entry(value.get());
+  }
+
+  std::vector<Heard> heard_;
+  std::vector<int32_t> pages_;
+  int32_t listener_ = 0;
+};
+
+TEST_F(photoCmdObjTest, TimePeriodsReadMissingFieldsAsZero) {
+  struct Case {
+    const char16_t* text;
+    bool later;
+    int32_t days, hours, minutes, seconds;
+  };
+  const Case cases[] = {
+      {u"-:0:1:30:0", false, 0, 1, 30, 0},
+      {u"+:2:0:0:5", true, 2, 0, 0, 5},
+      {u"+:1", true, 1, 0, 0, 0},
+      {u"", false, 0, 0, 0, 0},
+      {u"later:1:2:3:4", false, 1, 2, 3, 4},
+      {u"+:x:7", true, 0, 7, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(utToUtf8(c.text));
+    const PhotoShift_S shift = photoCmdObj_C::ParseTimePeriod(utWString_C(c.text));
+    EXPECT_EQ(shift.later, c.later);
+    EXPECT_EQ(shift.days, c.days);
+    EXPECT_EQ(shift.hours, c.hours);
+    EXPECT_EQ(shift.minutes, c.minutes);
+    EXPECT_EQ(shift.seconds, c.seconds);
+  }
+}
+
+TEST_F(photoCmdObjTest, AShiftOfAllPhotosMovesEveryShotAndJournalsTheSameFields) {
+  const fs::path file = CopyPhoto("a.jpg");
+  ASSERT_EQ(commands().AddPhotoFromFiles({utWString_C(file.u16string().c_str())})->status, 1);
+  ASSERT_EQ(photos().GetPhotoCount(), 1);
+  EXPECT_EQ(pages_, std::vector<int32_t>{photoCmdObj_C::kPhotoPage});
+  CPhoto* photo = photos().FindPhoto(file.u16string());
+  ASSERT_NE(photo, nullptr);
+  const uint64_t before = photo->GetShotTime();
+  heard_.clear();
+  cmdMgr_C::Instance().Start(journal_.u16string().c_str(), nullptr);
+  const cmdResult_S* outcome = Play(&photoCmdObj_C::Cmd_shiftPhotoTime,
+                                    u"{\"timePeriod\":\"-:0:1:30:0\",\"shiftPhotoRule\":\"allPhotos\"}");
+  EXPECT_EQ(outcome->status, 1);
+  EXPECT_EQ(before - photo->GetShotTime(), 5400ull * 10000000ull);
+  const std::vector<std::string> journal = {
+      "shiftPhotoTime( { \"shiftPhotoRule\" : \"allPhotos\" , \"timePeriod\" : \"-:0:1:30:0\" } );"};
+  EXPECT_EQ(Journal(), journal);
+  ASSERT_FALSE(heard_.empty());
+  EXPECT_EQ(heard_.front(), (Heard{kHubMediaPicked, 0}));
+  EXPECT_EQ(heard_.back(), (Heard{kPrjHubObjectChanged, kTripPhotoTimesChanged}));
+}
+
+TEST_F(photoCmdObjTest, AShiftByCameraWithoutNameChangesNothingButStillTells) {
+  const fs::path file = CopyPhoto("b.jpg");
+  commands().AddPhotoFromFiles({utWString_C(file.u16string().c_str())});
+  CPhoto* photo = photos().FindPhoto(file.u16string());
+  ASSERT_NE(photo, nullptr);
+  const uint64_t before = photo->GetShotTime();
+  heard_.clear();
+  cmdMgr_C::Instance().Start(journal_.u16string().c_str(), nullptr);
+  EXPECT_EQ(Play(&photoCmdObj_C::Cmd_shiftPhotoTime,
+                 u"{\"timePeriod\":\"+:1:0:0:0\",\"shiftPhotoRule\":\"byCamera\",\"cameraName\":\"\"}")
+                ->status,
+            1);
+  EXPECT_EQ(photo->GetShotTime(), before);
+  const std::vector<Heard> heard = {{kHubMediaPicked, 0}, {kPrjHubObjectChanged, kTripPhotoTimesChanged}};
+  EXPECT_EQ(heard_, heard);
+  const std::vector<std::string> journal = {
+      "shiftPhotoTime( { \"cameraName\" : \"\" , \"shiftPhotoRule\" : \"byCamera\" , \"timePeriod\" : \"+:1:0:0:0\" } );"};
+  EXPECT_EQ(Journal(), journal);
+}
+
+TEST_F(photoCmdObjTest, SelectedPhotosComeFromThePhotoList) {
+  const fs::path first = CopyPhoto("c.jpg");
+  const fs::path second = CopyPhoto("d.jpg");
+  commands().AddPhotoFromFiles({utWString_C(first.u16string().c_str()), utWString_C(second.u16string().c_str())});
+  CPhoto* chosen = photos().FindPhoto(first.u16string());
+  CPhoto* other = photos().FindPhoto(second.u16string());
+  ASSERT_NE(chosen, nullptr);
+  ASSERT_NE(other, nullptr);
+  const uint64_t chosenBefore = chosen->GetShotTime();
+  const uint64_t otherBefore = other->GetShotTime();
+  commands().SetSelectedPhotos([&] { return std::vector<CPhoto*>{chosen}; });
+  PhotoShift_S shift;
+  shift.scope = kShiftSelectedPhotos;
+  shift.later = true;
+  shift.seconds = 10;
+  EXPECT_EQ(commands().ShiftPhotoTime(shift)->status, 1);
+  EXPECT_EQ(chosen->GetShotTime() - chosenBefore, 10ull * 10000000ull);
+  EXPECT_EQ(other->GetShotTime(), otherBefore);
+}
+
+TEST_F(photoCmdObjTest, CommandsWithoutTheirObjectDoNothing) {
+  struct Case {
+    const char* name;
+    cmdEntryFn entry;
+    std::u16string param;
+  };
+  const Case cases[] = {
+      {"removePhoto of a photo not loaded", &photoCmdObj_C::Cmd_removePhoto, u"{\"photoName\":\"/no/such.jpg\"}"},
+      {"attachPhoto to no placemark", &photoCmdObj_C::Cmd_attachPhoto, u"{\"placemarkId\":4242,\"photoAry\":[\"/a.jpg\"]}"},
+      {"detachPhoto of names not loaded", &photoCmdObj_C::Cmd_detachPhoto, u"{\"photoAry\":[\"/a.jpg\"]}"},
+      {"addPhotoFromFiles of no files", &photoCmdObj_C::Cmd_addPhotoFromFiles, u"{\"fileNameList\":7}"},
+      {"uploadPhoto2Flickr", &photoCmdObj_C::Cmd_uploadPhoto2Flickr, u"{}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const cmdResult_S* outcome = Play(c.entry, c.param);
+    EXPECT_EQ(outcome->status, 0);
+    EXPECT_EQ(outcome->result.GetType(), utJsonValue_C::TypeNone);
+  }
+  EXPECT_TRUE(Journal().empty());
+  EXPECT_TRUE(heard_.empty());
+}
+
+TEST_F(photoCmdObjTest, RemoveAndDetachTellThePhotoViews) {
+  const fs::path file = CopyPhoto("e.jpg");
+  commands().AddPhotoFromFiles({utWString_C(file.u16string().c_str())});
+  heard_.clear();
+  cmdMgr_C::Instance().Start(journal_.u16string().c_str(), nullptr);
+  const std::u16string param = u"{\"photoAry\":[\"" + file.u16string() + u"\"]}";
+  EXPECT_EQ(Play(&photoCmdObj_C::Cmd_detachPhoto, param)->status, 1);
+  EXPECT_EQ(Play(&photoCmdObj_C::Cmd_removePhoto, u"{\"photoName\":\"" + file.u16string() + u"\"}")->status, 1);
+  EXPECT_EQ(photos().GetPhotoCount(), 0);
+  const std::vector<std::string> journal = {"detachPhoto( { \"photoAry\" :  [ \"" + file.string() + "\" ]  } );",
+                                            "removePhoto( { \"photoName\" : \"" + file.string() + "\" } );"};
+  EXPECT_EQ(Journal(), journal);
+  const std::vector<Heard> heard = {{kHubPhotosChanged, kPhotosRemoved},
+                                    {kPrjHubObjectChanged, kTripObjectEdited},
+                                    {kHubPhotosChanged, kPhotosRemoved}};
+  EXPECT_EQ(heard_, heard);
+}
+
+}  // namespace

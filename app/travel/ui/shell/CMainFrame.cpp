@@ -1,0 +1,739 @@
+#include "CMainFrame.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include "AppMainFrame.h"
+#include "CCheckListDlg.h"
+#include "CGPSConfigBrivelDlg.h"
+#include "CRawDataMgrDlg.h"
+#include "CV9kReadLog.h"
+#include "CExtStatusBarAnimateCtrl.h"
+#include "COptionsDlg.h"
+#include "CPhotoManager.h"
+#include "CPrjMgrDlg.h"
+#include "CPrjTreeDlg.h"
+#include "CRegistrySetting.h"
+#include "CTabPageWnds.h"
+#include "CThinFrame.h"
+#include "CmyPOIDoc.h"
+#include "LangText.h"
+#include "LoggerLogDeletion.h"
+#include "SavedWindowPlace.h"
+#include "TravelStartup.h"
+#include "TraceLog.h"
+#include "V9kDrive.h"
+#include "WaitCursor.h"
+#include "gpsCmdObj.h"
+#include "WayfarnHubCodes.h"
+#include "WayfarnStrings.h"
+#include "WorkspaceMgr.h"
+#include "XMessageBox.h"
+#include "cmdMgr.h"
+#include "utJsonValue.h"
+#include "utProgramHubs.h"
+#include "vrkObj.h"
+#include "vrkProject.h"
+
+namespace {
+
+utWString_C ToWide(const QString& text) { return utWString_C(reinterpret_cast<const char16_t*>(text.utf16())); }
+
+constexpr int kNoIcon = -1;
+
+// Separators of the menu and toolbar layouts.
+constexpr int kSeparator = 0;
+// Starts and ends the submenu "Add Media Files...".
+constexpr int kMediaSubmenu = -1;
+constexpr int kSubmenuEnd = -2;
+
+struct Menu_S {
+  const char* title;
+  std::vector<int> items;
+};
+
+const Menu_S kMenus[] = {
+    {"&File",
+     {57600, 33044, 57603, 57604, kSeparator, 32788, 32790, kSeparator, 33036, 33037, kSeparator, 32969, 32971,
+      33014, kSeparator, 32995, 32996, 32997, 33042, kSeparator, 57665}},
+    {"&View", {32775}},
+    {"&Photo/Media", {kMediaSubmenu, 32991, 32992, kSubmenuEnd, 32975, 32977, 32979}},
+    {"&Track", {33019, 33018, 32981, 32982}},
+    {"&Upload", {33008, 33039, 33046, 33047}},
+    {"T&ools", {32804, 32863, 312, 313}},
+    {"&Help", {32951, 33005, 33012, kSeparator, 57664}},
+};
+
+constexpr int kToolBar[] = {33036, 33037, kSeparator, 32995, 32997, kSeparator, 32991, 32992, kSeparator,
+                            32979, 32977, 33008, 33039, kSeparator, 33046, kSeparator};
+
+// A stand-in for a page's window that is still to come.
+QWidget* PendingPane(const QString& title, QWidget* parent) {
+  auto* label = new QLabel(title, parent);
+  label->setAlignment(Qt::AlignCenter);
+  label->setAutoFillBackground(true);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  palette.setColor(QPalette::WindowText, Qt::gray);
+  label->setPalette(palette);
+  return label;
+}
+
+QTabWidget* MapHost(QWidget* parent) {
+  auto* host = new QTabWidget(parent);
+  host->setDocumentMode(true);
+  return host;
+}
+
+QSplitter* Split(Qt::Orientation orientation, QWidget* first, QWidget* second, int size1, int size2, int minimum) {
+  auto* splitter = new QSplitter(orientation);
+  splitter->addWidget(first);
+  splitter->addWidget(second);
+  first->setMinimumSize(orientation == Qt::Horizontal ? QSize(minimum, 0) : QSize(0, minimum));
+  second->setMinimumSize(orientation == Qt::Horizontal ? QSize(minimum, 0) : QSize(0, minimum));
+  splitter->setSizes({size1, size2});
+  splitter->setChildrenCollapsible(false);
+  return splitter;
+}
+
+// The open trip's tracks: (id, name).
+std::vector<std::pair<int32_t, QString>> ProjectTracks() {
+  std::vector<std::pair<int32_t, QString>> tracks;
+  vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
+  if (!project) return tracks;
+  utList_C<vrkLine_C*> lines;
+  project->GetLines(lines, nullptr, true);
+  for (utListNode_S* position = lines.GetHeadPosition(); position;) {
+    vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(position);
+    tracks.emplace_back(line->id, QString::fromUtf16(line->name ? line->name : u""));
+  }
+  return tracks;
+}
+
+std::unique_ptr<utJsonValue_C> IdArray(const std::vector<int32_t>& ids) {
+  auto array = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeArray);
+  for (int32_t id : ids) array->ArrayAppend(std::make_unique<utJsonValue_C>(static_cast<int>(id)));
+  return array;
+}
+
+std::unique_ptr<utJsonValue_C> TextArray(const QStringList& texts) {
+  auto array = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeArray);
+  for (const QString& text : texts) array->ArrayAppend(std::make_unique<utJsonValue_C>(ToWide(text)));
+  return array;
+}
+
+void SetText(utJsonValue_C& object, const char16_t* key, const QString& text) {
+  object.ObjectSet(key, std::make_unique<utJsonValue_C>(ToWide(text)));
+}
+
+}  // namespace
+
+// Numbers without a named command run the frame's own work; kPending rows wait for a window that
+// another part of the program brings.
+const CMainFrame::Command_S CMainFrame::kCommands[] = {
+    {57600, "&New Project\tCtrl+N", Rule::kAlways, u"newProject", &CMainFrame::OnNewProject, "document-new",
+     QStyle::SP_FileIcon},
+    {57601, "&Open Project...\tCtrl+O", Rule::kAlways, u"openProject", &CMainFrame::OnOpenProject, nullptr, kNoIcon},
+    {33044, "Open Project (*.oxm)", Rule::kAlways, u"openProject", &CMainFrame::OnOpenProject, nullptr, kNoIcon},
+    {57603, "&Save Project\tCtrl+S", Rule::kProjectOpen, u"saveProject", &CMainFrame::OnSaveProject, nullptr,
+     kNoIcon},
+    {57604, "Save &As...", Rule::kProjectOpen, u"exportProject", &CMainFrame::OnSaveAs, nullptr, kNoIcon},
+    {32788, "Import Trip Files...", Rule::kAlways, nullptr, &CMainFrame::OnImportTrips, nullptr, kNoIcon},
+    {32790, "Export Trip File...", Rule::kProjectOpen, u"exportProject", &CMainFrame::OnSaveAs, nullptr, kNoIcon},
+    {33036, "I&mport Wizard...", Rule::kPending, nullptr, nullptr, "go-down", QStyle::SP_ArrowDown},
+    {33037, "Expor&t Wizard...", Rule::kPending, nullptr, nullptr, "go-up", QStyle::SP_ArrowUp},
+    {32969, "View in Google Earth", Rule::kProjectOpen, u"viewInGoogleEarth", &CMainFrame::OnRowCommand, nullptr,
+     kNoIcon},
+    {32971, "Export as KMZ...", Rule::kProjectOpen, u"exportKMZ", &CMainFrame::OnExportKmz, nullptr, kNoIcon},
+    {33014, "Export Track(s)...", Rule::kOneTrack, u"exportTrack", &CMainFrame::OnExportTracks, nullptr, kNoIcon},
+    {32995, "&Read Device Log...", Rule::kAlways, u"gpsReadLog", &CMainFrame::OnReadDeviceLog, "drive-removable-media",
+     QStyle::SP_DriveFDIcon},
+    {32996, "&Clear Device Log", Rule::kAlways, nullptr, &CMainFrame::OnClearDeviceLog, nullptr, kNoIcon},
+    {32997, "Config &GPS...", Rule::kAlways, nullptr, &CMainFrame::OnConfigGps, "preferences-system",
+     QStyle::SP_ComputerIcon},
+    {33042, "Raw &Data Manager...", Rule::kAlways, nullptr, &CMainFrame::OnRawDataManager, nullptr, kNoIcon},
+    {57665, "E&xit", Rule::kAlways, nullptr, &CMainFrame::OnExit, nullptr, kNoIcon},
+    {32775, "Theme Toolbar", Rule::kAlways, nullptr, &CMainFrame::OnShowThemeBar, nullptr, kNoIcon},
+    {32991, "From F&older...", Rule::kProjectOpen, u"addPhotoFromFolder", &CMainFrame::OnAddMediaFolder,
+     "folder-open", QStyle::SP_DirOpenIcon},
+    {32992, "From F&iles...", Rule::kProjectOpen, u"addPhotoFromFiles", &CMainFrame::OnAddMediaFiles,
+     "image-x-generic", QStyle::SP_FileDialogContentsView},
+    {32975, "&Remove Photo", Rule::kCurrentPhoto, u"removePhoto", &CMainFrame::OnRemovePhoto, nullptr, kNoIcon},
+    {32977, "&Write GPS Info into Photos", Rule::kPhotos, u"photoGeoTag", &CMainFrame::OnRowCommand,
+     "mark-location", QStyle::SP_DialogApplyButton},
+    {32979, "&Shift Photo/Media Time...", Rule::kPending, nullptr, nullptr, "appointment-new",
+     QStyle::SP_BrowserReload},
+    {33019, "&Split Track", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
+    {33018, "&Merge Tracks...", Rule::kTwoTracks, u"mergeTrack", &CMainFrame::OnMergeTracks, nullptr, kNoIcon},
+    {32981, "&Remove Selected Object\tDel", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
+    {32982, "&Properties", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
+    {33008, "&Upload Photos to Flickr...", Rule::kPending, nullptr, nullptr, "send-to", QStyle::SP_ArrowRight},
+    {33039, "Upload Photos to &Locr...", Rule::kPending, nullptr, nullptr, "network-transmit",
+     QStyle::SP_ArrowForward},
+    {33046, "Upload to &Facebook...", Rule::kPending, nullptr, nullptr, "mail-send", QStyle::SP_CommandLink},
+    {33047, "&Manage uploaded projects...", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
+    {32804, "&Options...", Rule::kAlways, u"toolOptions", &CMainFrame::OnOptions, nullptr, kNoIcon},
+    {32863, "&Icon Manager...", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
+    {312, "Edit Category Name...", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
+    {313, "Select Destination Items...", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
+    {32951, "Users &Manual", Rule::kAlways, u"showUserManual", &CMainFrame::OnRowCommand, nullptr, kNoIcon},
+    {33005, "&Online Support", Rule::kAlways, u"showOnlineSupport", &CMainFrame::OnRowCommand, nullptr, kNoIcon},
+    {33012, "&Software Update", Rule::kAlways, u"showSoftwareUpdate", &CMainFrame::OnRowCommand, nullptr, kNoIcon},
+    {57664, "&About Mirelo...", Rule::kAlways, u"aboutProg", &CMainFrame::OnRowCommand, nullptr, kNoIcon},
+};
+
+const CMainFrame::Command_S* CMainFrame::FindCommand(int id) {
+  for (const Command_S& row : kCommands) {
+    if (row.id == id) return &row;
+  }
+  return nullptr;
+}
+
+CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(parent), m_document(document) {
+  m_hubId = GetPrjMsgHub().Register(&CMainFrame::OnHub, this);
+  setMinimumSize(200, 200);
+  m_dialogs.openFiles = [this](const QString& filter) {
+    return QFileDialog::getOpenFileNames(this, QString(), QString(), filter);
+  };
+  m_dialogs.saveFile = [this](const QString& filter, const QString& suggested) {
+    return QFileDialog::getSaveFileName(this, QString(), suggested, filter);
+  };
+  m_dialogs.pickFolder = [this] { return QFileDialog::getExistingDirectory(this); };
+  m_dialogs.pickChecked = [this](const QString& caption, const QString& prompt,
+                                 const QStringList& items) -> std::optional<std::vector<int>> {
+    CCheckListDlg dialog(caption, prompt, items, this);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Checked();
+  };
+  m_dialogs.pickDriveLogs = [this](const utWString_C& sessionRoot) -> std::optional<std::vector<utWString_C>> {
+    std::vector<utWString_C> chosen;
+    CV9kReadLog dialog(this);
+    dialog.SetSessionRoot(sessionRoot);
+    dialog.SetOutput(&chosen);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return chosen;
+  };
+  m_dialogs.showPending = [this](const QString& title) {
+    QMessageBox::information(this, title, tr("%1 is not available in this version.").arg(title));
+  };
+
+  WriteTraceLine(u">>CMainFrame::i_CreateRightWndTabsBar\n");
+  BuildPages();
+  WriteTraceLine(u">>CMainFrame::i_CreateMenuAndToolBar\n");
+  BuildMenus();
+  BuildToolBar();
+  statusBar()->setMinimumHeight(25);
+  m_locationPane = new QLabel(QStringLiteral("    Location Info     "), this);
+  statusBar()->addPermanentWidget(m_locationPane);
+  m_animation = new CExtStatusBarAnimateCtrl(statusBar());
+  m_animation->hide();
+  WriteTraceLine(u">>CMainFrame::i_CreateDispTimeZoneCtrl\n");
+  BuildTimeZoneControls();
+  WriteTraceLine(u">>CMainFrame::i_CreateLeftWndTabs\n");
+  BuildLeftBar();
+  WriteTraceLine(u">>CExtControlBar::ProfileBarStateLoad\n");
+  SetLocalizedTexts();
+
+  connect(m_document, &CmyPOIDoc::titleChanged, this, &QWidget::setWindowTitle);
+  connect(m_document, &CmyPOIDoc::projectOpened, this, [this] { m_pages->setCurrentIndex(kTrackListPage); });
+  connect(m_tripTree, &CPrjTreeDlg::newTripRequested, this, [this] { RunCommand(57600); });
+  connect(m_tripTree, &CPrjTreeDlg::saveTripRequested, this, [this] { RunCommand(57603); });
+  setWindowTitle(m_document->Caption());
+  resize(1024, 720);
+  new SavedWindowPlace(this, u"CMainFrame");
+  SetAppMainFrame(this);
+  UpdateCommands();
+  toolCmdObj_C::Instance().SetHooks({[this] { ResetLocalizedResources(); }, [this](bool) { RebuildMapView(); }});
+}
+
+CMainFrame::~CMainFrame() {
+  SetAppMainFrame(nullptr);
+  toolCmdObj_C::Instance().SetHooks({});
+  GetPrjMsgHub().Unregister(m_hubId);
+}
+
+void CMainFrame::BuildPages() {
+  m_pages = new CTabPageWnds(this);
+  setCentralWidget(m_pages);
+  m_mapView = MakeMapView();
+
+  WriteTraceLine(u">>m_wndTrackObjListView.Create\n");
+  QWidget* trackList = PendingPane(LangText(IDS_TRACK_LIST), nullptr);
+  QTabWidget* trackMapHost = MapHost(nullptr);
+  m_pages->addTab(Split(Qt::Horizontal, CThinFrame::Attach(trackList), trackMapHost, 400, 650, 50), QString());
+  m_pages->AddTabWindow(kTrackListPage, trackList);
+  m_pages->SetTabContainer(kTrackListPage, trackMapHost);
+
+  WriteTraceLine(u">>m_wndSpeedAltitudeView.Create\n");
+  QWidget* speed = PendingPane(LangText(IDS_SPEED_ALTITUDE_VIEW), nullptr);
+  QTabWidget* speedMapHost = MapHost(nullptr);
+  m_pages->addTab(Split(Qt::Vertical, CThinFrame::Attach(speed), speedMapHost, 350, 400, 10), QString());
+  m_pages->AddTabWindow(kSpeedAltitudePage, speed);
+  m_pages->SetTabContainer(kSpeedAltitudePage, speedMapHost);
+
+  WriteTraceLine(u">>m_wndPhotoMgrDlg.Create\n");
+  auto* photoView = new QWidget;
+  auto* photoLayout = new QHBoxLayout(photoView);
+  photoLayout->setContentsMargins(0, 0, 0, 0);
+  QWidget* photoManager = PendingPane(LangText(IDS_PHOTO_VIEW), nullptr);
+  QTabWidget* photoMapHost = MapHost(nullptr);
+  photoLayout->addWidget(Split(Qt::Horizontal, photoManager, photoMapHost, 500, 550, 50));
+  m_pages->addTab(CThinFrame::Attach(photoView), QString());
+  m_pages->AddTabWindow(kPhotoViewPage, photoManager);
+  m_pages->SetTabContainer(kPhotoViewPage, photoMapHost);
+
+  WriteTraceLine(u">>m_wndPhotoListDlg.Create\n");
+  QWidget* photoList = PendingPane(LangText(IDS_PHOTO_LIST), nullptr);
+  QWidget* photoProperties = PendingPane(QStringLiteral("Photo Properties"), nullptr);
+  QTabWidget* propertiesMapHost = MapHost(nullptr);
+  QSplitter* propertiesPane =
+      Split(Qt::Horizontal, CThinFrame::Attach(photoProperties), propertiesMapHost, 400, 650, 10);
+  m_pages->addTab(Split(Qt::Vertical, CThinFrame::Attach(photoList), propertiesPane, 235, 530, 10), QString());
+  m_pages->AddTabWindow(kPhotoListPage, photoList);
+  m_pages->AddTabWindow(kPhotoListPage, photoProperties);
+  m_pages->SetTabContainer(kPhotoListPage, propertiesMapHost);
+
+  QWidget* mediaList = PendingPane(QStringLiteral("Media List"), nullptr);
+  QWidget* mediaProperties = PendingPane(QStringLiteral("Media Properties"), nullptr);
+  QTabWidget* mediaMapHost = MapHost(nullptr);
+  QSplitter* mediaPanes = Split(Qt::Vertical, mediaList, mediaProperties, 235, 530, 10);
+  m_pages->addTab(Split(Qt::Horizontal, mediaMapHost, mediaPanes, 600, 600, 10), QString());
+  m_pages->AddTabWindow(kMediaListPage, mediaList);
+  m_pages->AddTabWindow(kMediaListPage, mediaProperties);
+  m_pages->SetTabContainer(kMediaListPage, mediaMapHost);
+
+  m_pages->SetMapView(m_mapView);
+  trackMapHost->addTab(m_mapView, QStringLiteral("Google Map"));
+}
+
+QWidget* CMainFrame::MakeMapView() {
+  QWidget* view = PendingPane(QStringLiteral("Google Map"), nullptr);
+  view->setObjectName(QStringLiteral("mapView"));
+  return view;
+}
+
+void CMainFrame::RebuildMapView() {
+  QWidget* old = m_mapView;
+  m_mapView = MakeMapView();
+  m_pages->SetMapView(m_mapView);
+  if (QTabWidget* host = m_pages->TabContainer(m_pages->currentIndex())) {
+    const int index = host->indexOf(old);
+    if (index >= 0) host->removeTab(index);
+    host->setCurrentIndex(host->addTab(m_mapView, QStringLiteral("Google Map")));
+  }
+  delete old;
+}
+
+void CMainFrame::BuildMenus() {
+  for (const Command_S& row : kCommands) {
+    auto* action = new QAction(QString::fromUtf8(row.text).section(QLatin1Char('\t'), 0, 0), this);
+    const QString shortcut = QString::fromUtf8(row.text).section(QLatin1Char('\t'), 1);
+    if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
+    action->setData(row.id);
+    if (row.icon) {
+      action->setIcon(QIcon::fromTheme(QString::fromLatin1(row.icon),
+                                       style()->standardIcon(static_cast<QStyle::StandardPixmap>(row.fallbackIcon))));
+    }
+    const int id = row.id;
+    connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    m_actions[row.id] = action;
+    addAction(action);
+  }
+  m_actions[32775]->setCheckable(true);
+  for (const Menu_S& layout : kMenus) {
+    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(layout.title));
+    m_menus.push_back(menu);
+    QMenu* target = menu;
+    for (int id : layout.items) {
+      if (id == kSeparator) {
+        target->addSeparator();
+      } else if (id == kMediaSubmenu) {
+        target = menu->addMenu(QStringLiteral("&Add Media Files..."));
+      } else if (id == kSubmenuEnd) {
+        target = menu;
+      } else {
+        target->addAction(m_actions.at(id));
+      }
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+      WriteTraceLine(u">>CMainFrame::i_OnAddRemoveMenuItem\n");
+      UpdateCommands();
+      PrepareMenu(menu);
+    });
+  }
+}
+
+void CMainFrame::PrepareMenu(QMenu* menu) {
+  for (QAction* action : menu->actions()) {
+    const int id = action->data().toInt();
+    if (id == 57664) action->setText(LangText(IDS_ABOUT_WAYFARN));
+    if (id == 33005) action->setText(LangText(IDS_TECHNICAL_SUPPORT));
+    // The destination file items have no work; the raw data manager stays reachable here.
+    if (id == 33025 || id == 33026) menu->removeAction(action);
+    if (action->menu()) PrepareMenu(action->menu());
+  }
+}
+
+void CMainFrame::BuildToolBar() {
+  m_mainBar = addToolBar(QStringLiteral("Main"));
+  m_mainBar->setObjectName(QStringLiteral("mainToolBar"));
+  m_mainBar->setIconSize(QSize(32, 32));
+  m_mainBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+  for (int id : kToolBar) {
+    if (id == kSeparator) {
+      m_mainBar->addSeparator();
+    } else {
+      m_mainBar->addAction(m_actions.at(id));
+    }
+  }
+  m_themeBar = addToolBar(QStringLiteral("Theme"));
+  m_themeBar->setObjectName(QStringLiteral("themeToolBar"));
+  m_themeBar->addAction(QStringLiteral("Fusion"), this, [] { QApplication::setStyle(QStringLiteral("Fusion")); });
+  m_themeBar->hide();
+  connect(m_themeBar, &QToolBar::visibilityChanged, m_actions.at(32775), &QAction::setChecked);
+}
+
+void CMainFrame::BuildTimeZoneControls() {
+  m_zoneLabel = new QLabel(this);
+  m_zoneBox = new QComboBox(this);
+  m_daylightBox = new QCheckBox(this);
+  m_zoneBox->setMinimumWidth(200);
+  m_zoneBox->view()->setMinimumWidth(450);
+  m_mainBar->addWidget(m_zoneLabel);
+  m_mainBar->addWidget(m_zoneBox);
+  m_mainBar->addWidget(m_daylightBox);
+  m_zones.Load();
+  std::vector<std::pair<QString, QString>> items;
+  for (const TimeZoneEntry& entry : m_zones) {
+    items.emplace_back(LangQString(entry.displayName), LangQString(entry.standardName));
+  }
+  std::sort(items.begin(), items.end());
+  for (const auto& [display, standard] : items) m_zoneBox->addItem(display, standard);
+  m_zoneBox->setCurrentIndex(m_zoneBox->findData(LangQString(CRegistrySetting::g_GetPresetDispTimeZone())));
+  m_daylightBox->setChecked(CRegistrySetting::g_GetDaylightSaving() == 1);
+  connect(m_zoneBox, &QComboBox::activated, this, &CMainFrame::OnZonePicked);
+  connect(m_daylightBox, &QCheckBox::clicked, this, &CMainFrame::OnDaylightClicked);
+}
+
+void CMainFrame::OnZonePicked() {
+  if (m_zoneBox->currentIndex() < 0) return;
+  const utWString_C standard = ToWide(m_zoneBox->currentData().toString());
+  const TimeZoneData_S* zone = nullptr;
+  if (!m_zones.FindByStdName(standard.GetStr(), &zone)) return;
+  CRegistrySetting::g_SetPresetDispTimeZone(standard);
+  int32_t bias = zone->Bias;
+  if (CRegistrySetting::g_GetDaylightSaving() == 1) bias += zone->DaylightBias;
+  CPhotoManager::GetInstance().SetDisplayTimeBias(bias);
+  GetPrjMsgHub().Broadcast(m_hubId, kHubTimeZoneChanged, &bias);
+}
+
+void CMainFrame::OnDaylightClicked() {
+  const int32_t on = CRegistrySetting::g_GetDaylightSaving() == 1 ? 0 : 1;
+  CRegistrySetting::g_SetDaylightSaving(on);
+  m_daylightBox->setChecked(on == 1);
+  OnZonePicked();
+}
+
+void CMainFrame::BuildLeftBar() {
+  auto* dock = new QDockWidget(this);
+  dock->setObjectName(QStringLiteral("leftBar"));
+  dock->setAllowedAreas(Qt::LeftDockWidgetArea);
+  auto* tabs = new QTabWidget(dock);
+  tabs->setTabPosition(QTabWidget::South);
+  m_tripTree = new CPrjTreeDlg(m_document, nullptr);
+  tabs->addTab(CThinFrame::Attach(m_tripTree), QStringLiteral("Project Tree"));
+  dock->setWidget(tabs);
+  addDockWidget(Qt::LeftDockWidgetArea, dock);
+  resizeDocks({dock}, {250}, Qt::Horizontal);
+  tabs->resize(250, 400);
+}
+
+void CMainFrame::SetLocalizedTexts() {
+  m_zoneLabel->setText(LangText(IDS_DISPLAY_TIME_ZONE) + QLatin1Char(' '));
+  m_daylightBox->setText(LangText(IDS_DAYLIGHT_SAVING));
+  m_pages->setTabText(kTrackListPage, LangText(IDS_TRACK_LIST));
+  m_pages->setTabText(kSpeedAltitudePage, LangText(IDS_SPEED_ALTITUDE_VIEW));
+  m_pages->setTabText(kPhotoViewPage, LangText(IDS_PHOTO_VIEW));
+  m_pages->setTabText(kPhotoListPage, LangText(IDS_PHOTO_LIST));
+  m_pages->setTabText(kMediaListPage, LangText(IDS_MEDIA_LIST));
+  if (auto* dock = findChild<QDockWidget*>(QStringLiteral("leftBar"))) dock->setWindowTitle(LangText(IDS_WND_TABS));
+}
+
+void CMainFrame::ResetLocalizedResources() {
+  WriteTraceLine(u">>CMainFrame::ResetLocalizedResources\n");
+  for (QMenu* menu : m_menus) PrepareMenu(menu);
+  SetLocalizedTexts();
+  statusBar()->clearMessage();
+  GetPrjMsgHub().Broadcast(m_hubId, kHubLanguageChanged, nullptr);
+}
+
+int32_t CMainFrame::OnHub(int32_t sender, int32_t code, void* /*param*/, void* user) {
+  auto* frame = static_cast<CMainFrame*>(user);
+  if (sender != frame->m_hubId && code == kHubMapEngineChanged) frame->RebuildMapView();
+  if (code == kHubTripChanged) frame->UpdateCommands();
+  return 0;
+}
+
+bool CMainFrame::RuleHolds(Rule rule) const {
+  const bool open = WorkspaceMgr::Instance().GetActiveProject() != nullptr;
+  const CPhotoManager& photos = CPhotoManager::GetInstance();
+  switch (rule) {
+    case Rule::kAlways:
+      return true;
+    case Rule::kProjectOpen:
+      return open;
+    case Rule::kCurrentPhoto:
+      return open && photos.GetCurrentPhoto() != nullptr;
+    case Rule::kPhotos:
+      return open && photos.GetPhotoCount() > 0;
+    case Rule::kPhotosOrMedia:
+      return open && (photos.GetPhotoCount() > 0 || photos.GetMediaCount() > 0);
+    case Rule::kOneTrack:
+      return ProjectTracks().size() >= 1;
+    case Rule::kTwoTracks:
+      return ProjectTracks().size() >= 2;
+    case Rule::kPending:
+      return false;
+  }
+  return false;
+}
+
+void CMainFrame::UpdateCommands() {
+  for (const Command_S& row : kCommands) {
+    const bool registered = !row.command || cmdMgr_C::Instance().IsRegistered(row.command);
+    m_actions.at(row.id)->setEnabled(row.handler && registered && RuleHolds(row.rule));
+  }
+}
+
+QAction* CMainFrame::Action(int id) const {
+  const auto found = m_actions.find(id);
+  return found == m_actions.end() ? nullptr : found->second;
+}
+
+bool CMainFrame::RunCommand(int id) {
+  UpdateCommands();
+  const Command_S* row = FindCommand(id);
+  if (!row || !m_actions.at(id)->isEnabled()) return false;
+  m_runningCommand = id;
+  (this->*row->handler)();
+  m_runningCommand = 0;
+  UpdateCommands();
+  return true;
+}
+
+bool CMainFrame::RunNamed(const char16_t* name, utJsonValue_C* param) {
+  utJsonValue_C empty(utJsonValue_C::TypeObject);
+  return cmdMgr_C::Instance().Run(name, param ? param : &empty);
+}
+
+void CMainFrame::OnRowCommand() { RunNamed(FindCommand(m_runningCommand)->command, nullptr); }
+
+void CMainFrame::OnNewProject() {
+  if (!m_document->SaveIfModified()) return;
+  utJsonValue_C param(utJsonValue_C::TypeObject);
+  param.ObjectSet(u"projectName", std::make_unique<utJsonValue_C>(m_document->NewProjectName()));
+  RunNamed(u"newProject", &param);
+}
+
+void CMainFrame::OnOpenProject() {
+  if (!m_document->SaveIfModified()) return;
+  const QStringList paths = m_dialogs.openFiles(QStringLiteral("Project File (*.oxm)"));
+  if (paths.isEmpty()) return;
+  WaitCursor wait;
+  utJsonValue_C param(utJsonValue_C::TypeObject);
+  SetText(param, u"projectFileName", paths.front());
+  RunNamed(u"openProject", &param);
+}
+
+void CMainFrame::OnSaveProject() { RunNamed(u"saveProject", nullptr); }
+
+void CMainFrame::OnSaveAs() {
+  const QString name = LangQString(WorkspaceMgr::Instance().GetActiveProjectName());
+  const QString path = m_dialogs.saveFile(QStringLiteral("Trip File (*.oxm)"), name + QStringLiteral(".oxm"));
+  if (path.isEmpty()) return;
+  utJsonValue_C param(utJsonValue_C::TypeObject);
+  SetText(param, u"projectName", name);
+  SetText(param, u"exportFileName", path);
+  RunNamed(u"exportProject", &param);
+}
+
+void CMainFrame::OnImportTrips() {
+  CPrjMgrDlg dialog(m_document, this);
+  dialog.SetPickers([this] { return m_dialogs.openFiles(QStringLiteral("Map File (*.oxm)")); },
+                    [this](const QString& name) {
+                      return m_dialogs.saveFile(QStringLiteral("Trip File (*.oxm)"), name + QStringLiteral(".oxm"));
+                    });
+  dialog.SetImportMode(true);
+  dialog.exec();
+}
+
+void CMainFrame::OnExportKmz() {
+  const QString path = m_dialogs.saveFile(QStringLiteral("Google Earth KMZ File (*.kmz)"), QString());
+  if (path.isEmpty()) return;
+  std::vector<int32_t> ids;
+  for (const auto& track : ProjectTracks()) ids.push_back(track.first);
+  QStringList photos;
+  for (const auto& photo : CPhotoManager::GetInstance().Photos()) photos << QString::fromStdU16String(photo->GetSourcePath());
+  utJsonValue_C param(utJsonValue_C::TypeObject);
+  SetText(param, u"kmzFile", path);
+  param.ObjectSet(u"exportTrackIdList", IdArray(ids));
+  param.ObjectSet(u"exportPhotoList", TextArray(photos));
+  param.ObjectSet(u"photoSize", std::make_unique<utJsonValue_C>(CRegistrySetting::g_GetMaxKMZPhotoSize()));
+  RunNamed(u"exportKMZ", &param);
+}
+
+void CMainFrame::OnExportTracks() {
+  const auto tracks = ProjectTracks();
+  QStringList names;
+  for (const auto& track : tracks) names << track.second;
+  const auto ticked = m_dialogs.pickChecked(QStringLiteral("Select Tracks"), LangText(IDS_SELECT_TRACKS_TO_EXPORT), names);
+  if (!ticked) return;
+  const QString path = m_dialogs.saveFile(
+      QStringLiteral("GPX File(*.gpx);;NMEA0183 File(*.nmea);;KML File(*.kml);;Excel File(*.csv)"), QString());
+  if (path.isEmpty()) return;
+  std::vector<int32_t> ids;
+  for (int row : *ticked) ids.push_back(tracks[static_cast<size_t>(row)].first);
+  utJsonValue_C param(utJsonValue_C::TypeObject);
+  SetText(param, u"ext", path.section(QLatin1Char('.'), -1));
+  SetText(param, u"exportFileName", path);
+  param.ObjectSet(u"exportTrackIdList", IdArray(ids));
+  RunNamed(u"exportTrack", &param);
+}
+
+void CMainFrame::OnMergeTracks() {
+  const auto tracks = ProjectTracks();
+  QStringList names;
+  for (const auto& track : tracks) names << track.second;
+  const auto ticked = m_dialogs.pickChecked(QStringLiteral("Select Tracks"), LangText(IDS_SELECT_TRACKS_TO_MERGE), names);
+  if (!ticked) return;
+  bool merged = false;
+  if (ticked->size() >= 2) {
+    std::vector<int32_t> ids;
+    for (int row : *ticked) ids.push_back(tracks[static_cast<size_t>(row)].first);
+    utJsonValue_C param(utJsonValue_C::TypeObject);
+    param.ObjectSet(u"trackIdList", IdArray(ids));
+    merged = RunNamed(u"mergeTrack", &param) && cmdMgr_C::Instance().GetResult().status == 1;
+  }
+  if (!merged) m_document->AskUser(LoadLangString(IDS_MERGE_FAILED), XMB::kIconStop | XMB::kOk);
+}
+
+void CMainFrame::OnReadDeviceLog() {
+  const utWString_C root = V9kDrive::FindLoggerRoot();
+  if (root.IsEmpty()) {
+    WaitCursor wait;
+    RunNamed(u"gpsReadLog", nullptr);
+    return;
+  }
+  const auto chosen = m_dialogs.pickDriveLogs(V9kDrive::SessionRoot(root));
+  if (!chosen || chosen->empty()) return;
+  WaitCursor wait;
+  // The named command reads over the serial link only; the drive's files go to its work operation.
+  utList_C<vrkLine_C*> lines;
+  gpsCmdObj_C::Instance().ReadLog(lines, true, true, &*chosen);
+}
+
+void CMainFrame::OnClearDeviceLog() {
+  const utWString_C root = V9kDrive::FindLoggerRoot();
+  if (root.IsEmpty()) {
+    // Over the serial link; the command asks first.
+    RunNamed(u"gpsClearLog", nullptr);
+    return;
+  }
+  const auto chosen = m_dialogs.pickDriveLogs(V9kDrive::SessionRoot(root));
+  if (!chosen || chosen->empty()) return;
+  utWString_C failed;
+  {
+    WaitCursor wait;
+    failed = DeleteLoggerLogs(*chosen);
+  }
+  if (!failed.IsEmpty()) m_document->ShowProjectError(WorkspaceMgr::kDeleteFailed, failed);
+}
+
+void CMainFrame::OnAddMediaFolder() {
+  const QString folder = m_dialogs.pickFolder();
+  if (folder.isEmpty()) return;
+  utJsonValue_C param(utJsonValue_C::TypeObject);
+  SetText(param, u"folderName", folder);
+  RunNamed(u"addPhotoFromFolder", &param);
+}
+
+void CMainFrame::OnAddMediaFiles() {
+  const QStringList files = m_dialogs.openFiles(QStringLiteral(
+      "Media File (all media type) (*.BMP *.DIB *.RLE *.JPG *.JPEG *.JPE *.JFIF *.GIF *.TIF *.TIFF *.PNG *dvr-ms "
+      "*.mid *.rmi *.midi *.asf *.wm *.wma *.wmv *.wmd *.avi *.wav *.snd *.au *aif *.aifc *.aiff *.mp3 *.wax "
+      "*.m3u *.wpl *.wvx *.wmx *.mpeg *.mpg *.mlv *.mp2 *.mpa *.mpe *.ifo *.vob *.mov *.mp4);;"
+      "BMP (*.BMP *.DIB *.RLE);;JPEG (*.JPG *.JPEG *.JPE *.JFIF);;GIF (*.GIF);;TIFF (*.TIF *.TIFF);;"
+      "PNG (*.PNG);;All files (*.*)"));
+  if (files.isEmpty()) return;
+  utJsonValue_C param(utJsonValue_C::TypeObject);
+  param.ObjectSet(u"fileNameList", TextArray(files));
+  RunNamed(u"addPhotoFromFiles", &param);
+}
+
+void CMainFrame::OnRemovePhoto() {
+  const CPhoto* photo = CPhotoManager::GetInstance().GetCurrentPhoto();
+  if (!photo) return;
+  utJsonValue_C param(utJsonValue_C::TypeObject);
+  SetText(param, u"photoName", QString::fromStdU16String(photo->GetSourcePath()));
+  RunNamed(u"removePhoto", &param);
+}
+
+void CMainFrame::OnConfigGps() {
+  CGPSConfigBrivelDlg dialog(this);
+  dialog.exec();
+}
+
+void CMainFrame::OnRawDataManager() {
+  // Modeless, one window per use; it frees itself when closed.
+  auto* manager = new CRawDataMgrDlg(this);
+  if (manager->OpenLogFile()) {
+    manager->show();
+  } else {
+    delete manager;
+  }
+}
+
+void CMainFrame::OnShowThemeBar() { m_themeBar->setVisible(!m_themeBar->isVisible()); }
+
+void CMainFrame::OnOptions() {
+  COptionsDlg dialog(this);
+  connect(&dialog, &COptionsDlg::languageChanged, this, &CMainFrame::ResetLocalizedResources);
+  dialog.exec();
+}
+
+void CMainFrame::UpdateDownloadAnimateStatusBarCtrlStatus(bool start) {
+  WriteTraceLine(u">>CMainFrame::UpdateDownloadAnimateStatusBarCtrlStatus\n");
+  if (start && !m_animation->isVisibleTo(this)) {
+    statusBar()->insertPermanentWidget(0, m_animation);
+    m_animation->show();
+    m_animation->Play();
+  } else if (!start && m_animation->isVisibleTo(this)) {
+    m_animation->Stop();
+    statusBar()->removeWidget(m_animation);
+  }
+}
+
+void CMainFrame::OnExit() { close(); }
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (!m_document->SaveModified()) {
+    event->ignore();
+    return;
+  }
+  m_document->SetModifiedFlag(false);
+  QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "CTimeZoneList.h"
+#include "utWString.h"
+
+class CExtStatusBarAnimateCtrl;
+class CPrjTreeDlg;
+class CTabPageWnds;
+class CmyPOIDoc;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QToolBar;
+class utJsonValue_C;
+
+// Wayfarn's main window: menu and main toolbar (with the display time-zone controls), a hidden
+// theme bar, the left bar with the trip tree, the status bar, and the right-hand tab container
+// whose five pages arrange the program's views around the one map view. Every menu and toolbar
+// command is one row of a table (number, enabling rule, handler); work that belongs to a named
+// command runs by name through the command manager, and an item whose command or window is not
+// there is disabled.
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // What the handlers ask the user; tests replace them.
+  struct Dialogs_S {
+    std::function<QStringList(const QString& filter)> openFiles;
+    std::function<QString(const QString& filter, const QString& suggested)> saveFile;
+    std::function<QString()> pickFolder;
+    // The rows ticked, none after Cancel.
+    std::function<std::optional<std::vector<int>>(const QString& caption, const QString& prompt,
+                                                   const QStringList& items)>
+        pickChecked;
+    // The logs chosen on a logger drive ("<drive>SESSION/"), none after Cancel.
+    std::function<std::optional<std::vector<utWString_C>>(const utWString_C& sessionRoot)> pickDriveLogs;
+    // Shows a placeholder for a window that is still to come.
+    std::function<void(const QString& title)> showPending;
+  };
+
+  enum Page : int { kTrackListPage = 0, kSpeedAltitudePage, kPhotoViewPage, kPhotoListPage, kMediaListPage };
+
+  explicit CMainFrame(CmyPOIDoc* document, QWidget* parent = nullptr);
+  ~CMainFrame() override;
+  CMainFrame(const CMainFrame&) = delete;
+  CMainFrame& operator=(const CMainFrame&) = delete;
+
+  Dialogs_S& Dialogs() { return m_dialogs; }
+  CmyPOIDoc* Document() const { return m_document; }
+  CTabPageWnds* Pages() const { return m_pages; }
+  CPrjTreeDlg* TripTree() const { return m_tripTree; }
+  QComboBox* TimeZoneBox() const { return m_zoneBox; }
+  QCheckBox* DaylightBox() const { return m_daylightBox; }
+  QToolBar* ThemeBar() const { return m_themeBar; }
+  QWidget* MapView() const { return m_mapView; }
+  int32_t HubId() const { return m_hubId; }
+
+  // The action of a command number; null for numbers the frame does not offer.
+  QAction* Action(int id) const;
+  // Applies every enabling rule.
+  void UpdateCommands();
+  // Runs the handler of a command number when its item is enabled; false otherwise.
+  bool RunCommand(int id);
+  // Texts of the menus' items as the popup hook leaves them.
+  static void PrepareMenu(QMenu* menu);
+
+  // The display time-zone controls: the user picked a zone, or clicked the daylight box.
+  void OnZonePicked();
+  void OnDaylightClicked();
+  // Makes a new map view in the current page's host.
+  void RebuildMapView();
+  void SetLocalizedTexts();
+  void ResetLocalizedResources();
+  // Shows the download animation in the status bar and plays it, or stops and removes it.
+  void UpdateDownloadAnimateStatusBarCtrlStatus(bool start);
+  CExtStatusBarAnimateCtrl* DownloadAnimation() const { return m_animation; }
+
+ protected:
+  // The save prompt first; Cancel keeps the window open.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  enum class Rule { kAlways, kProjectOpen, kCurrentPhoto, kPhotos, kPhotosOrMedia, kOneTrack, kTwoTracks, kPending };
+  struct Command_S {
+    int id;
+    const char* text;
+    Rule rule;
+    // The named command the handler runs; null when the handler needs none.
+    const char16_t* command;
+    void (CMainFrame::*handler)();
+    // Toolbar buttons: the freedesktop icon name, and the style's icon where the theme has none.
+    const char* icon;
+    int fallbackIcon;
+  };
+  static const Command_S kCommands[];
+  static const Command_S* FindCommand(int id);
+
+  static int32_t OnHub(int32_t sender, int32_t code, void* param, void* user);
+  bool RuleHolds(Rule rule) const;
+  bool RunNamed(const char16_t* name, utJsonValue_C* param);
+  void BuildPages();
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildTimeZoneControls();
+  void BuildLeftBar();
+  QWidget* MakeMapView();
+  void ShowPendingWindow();
+
+  void OnNewProject();
+  void OnOpenProject();
+  void OnSaveProject();
+  void OnSaveAs();
+  void OnImportTrips();
+  void OnExportKmz();
+  void OnExportTracks();
+  void OnMergeTracks();
+  void OnReadDeviceLog();
+  void OnClearDeviceLog();
+  void OnAddMediaFolder();
+  void OnAddMediaFiles();
+  void OnRemovePhoto();
+  void OnShowThemeBar();
+  void OnConfigGps();
+  void OnRawDataManager();
+  void OnOptions();
+  // Runs the row's named command with an empty parameter object.
+  void OnRowCommand();
+  void OnExit();
+
+  CmyPOIDoc* m_document;
+  Dialogs_S m_dialogs;
+  CTabPageWnds* m_pages = nullptr;
+  CPrjTreeDlg* m_tripTree = nullptr;
+  QWidget* m_mapView = nullptr;
+  QToolBar* m_mainBar = nullptr;
+  QToolBar* m_themeBar = nullptr;
+  QLabel* m_zoneLabel = nullptr;
+  QComboBox* m_zoneBox = nullptr;
+  QCheckBox* m_daylightBox = nullptr;
+  QLabel* m_locationPane = nullptr;
+  CExtStatusBarAnimateCtrl* m_animation = nullptr;
+  std::map<int, QAction*> m_actions;
+  std::vector<QMenu*> m_menus;
+  CTimeZoneList m_zones;
+  int32_t m_hubId = 0;
+  int m_runningCommand = 0;
+};

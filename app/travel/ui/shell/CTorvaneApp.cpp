@@ -1,0 +1,228 @@
+#include "CTorvaneApp.h"
+
+#include <QDir>
+
+#include "CCmdLineParser.h"
+#include "CInitSplashScreenWnd.h"
+#include "CMainFrame.h"
+#include "CPhotoManager.h"
+#include "CRegistrySetting.h"
+#include "CSettingKey.h"
+#include "CTimeZoneList.h"
+#include "CmyPOIDoc.h"
+#include "LangText.h"
+#include "SavedWindowPlace.h"
+#include "TraceLog.h"
+#include "WaitCursor.h"
+#include "WayfarnHubCodes.h"
+#include "WayfarnStrings.h"
+#include "WorkspaceMgr.h"
+#include "cmdMgr.h"
+#include "RegisterCmdTable.h"
+#include "helpCmdObj.h"
+#include "prjCmdObj.h"
+#include "toolCmdObj.h"
+#include "utProgramHubs.h"
+#include "utStrPairList.h"
+#include "utUtf8Text.h"
+
+namespace {
+
+constexpr const char16_t* kViewOptionNames[3] = {u"AppViewOptions_ShowCalibPoint", u"AppViewOptions_ShowExternalPOI",
+                                                 u"AppViewOptions_ShowPOIInfoTip"};
+
+int32_t IgnoreHub(int32_t, int32_t, void*, void*) { return 0; }
+
+void TraceFromWorkspace(const char16_t* text) {
+  WriteTraceLine(text);
+  WriteTraceLine(u"\n");
+}
+
+utWString_C ToWide(const QString& text) { return utWString_C(reinterpret_cast<const char16_t*>(text.utf16())); }
+
+CSettingKey Options() { return CSettingKey(CRegistrySetting::GetKeyPath(), platform::RegKey::currentUser()); }
+
+// The file named on the command line: the first argument that is not a switch.
+QString FileArgument(const QStringList& arguments) {
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (!argument.startsWith(QLatin1Char('-')) && !argument.startsWith(QLatin1Char('/'))) return argument;
+    if (argument.startsWith(QLatin1Char('/')) && QFileInfo::exists(argument)) return argument;
+  }
+  return {};
+}
+
+}  // namespace
+
+CTorvaneApp::CTorvaneApp(QStringList arguments, Folders_S folders)
+    : m_arguments(std::move(arguments)), m_folders(std::move(folders)) {
+  m_hubId = GetPrjMsgHub().Register(&IgnoreHub, this);
+  QDir().mkpath(LangQString(m_folders.data));
+  SetTraceLogFolder(m_folders.data);
+  prjCmdObj_C::Instance().SetExitSteps([this] {
+    ExitProgram();
+    return 0;
+  });
+}
+
+CTorvaneApp::~CTorvaneApp() {
+  m_frame.reset();
+  m_document.reset();
+  prjCmdObj_C::Instance().SetExitSteps({});
+  GetPrjMsgHub().Unregister(m_hubId);
+}
+
+void CTorvaneApp::ProcessRegressCmdArgs() {
+  std::vector<std::string> narrow;
+  for (const QString& argument : m_arguments) narrow.push_back(argument.toStdString());
+  std::vector<const char*> argv;
+  for (const std::string& argument : narrow) argv.push_back(argument.c_str());
+  const CCmdLineParser line(static_cast<int>(argv.size()), argv.data());
+  const utWString_C workspace = DefaultWorkspaceFolder(m_folders.documents);
+  QDir().mkpath(LangQString(workspace));
+  m_logPaths = CommandLogPathsOf(line, workspace);
+  cmdMgr_C::Instance().Start(m_logPaths.journal.GetStr(), m_logPaths.dump.GetStr());
+}
+
+void CTorvaneApp::InitPrjMgr() {
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  workspace.SetTraceHook(&TraceFromWorkspace);
+  workspace.SetInstallDir(m_folders.program, m_folders.data);
+  workspace.SetWorkspaceFolder(DefaultWorkspaceFolder(m_folders.documents));
+}
+
+void CTorvaneApp::LoadViewOptions(bool options[3]) {
+  WriteTraceLine(u">>LoadViewOptionFromReg\n");
+  const CSettingKey key = Options();
+  for (int i = 0; i < 3; ++i) options[i] = key.GetBool(kViewOptionNames[i], options[i]);
+}
+
+void CTorvaneApp::SaveViewOptions(const bool options[3]) {
+  WriteTraceLine(u">>SaveViewOptionToReg\n");
+  const CSettingKey key = Options();
+  for (int i = 0; i < 3; ++i) key.SetInt(kViewOptionNames[i], options[i] ? 1 : 0);
+}
+
+void CTorvaneApp::ApplyTimeOptions() {
+  WriteTraceLine(u">>LoadViewOptionFromReg\n");
+  CTimeZoneList zones;
+  zones.Load();
+  CPhotoManager& photos = CPhotoManager::GetInstance();
+  const TimeZoneData_S* zone = nullptr;
+  const utWString_C photoZone = CRegistrySetting::g_GetPresetPhotoTimeZone();
+  photos.SetCameraTimeBias(!photoZone.IsEmpty() && zones.FindByStdName(photoZone.GetStr(), &zone) ? zone->Bias : 0);
+  int32_t display = 0;
+  const utWString_C displayZone = CRegistrySetting::g_GetPresetDispTimeZone();
+  if (!displayZone.IsEmpty() && zones.FindByStdName(displayZone.GetStr(), &zone)) {
+    display = zone->Bias + (CRegistrySetting::g_GetDaylightSaving() == 1 ? zone->DaylightBias : 0);
+  }
+  photos.SetDisplayTimeBias(display);
+  photos.SetMatchTolerance(CRegistrySetting::g_GetMaxDiffPhotoTime());
+  photos.SetMatchRadius(CRegistrySetting::g_GetGroupPhotoDistance());
+}
+
+bool CTorvaneApp::InitInstance() {
+  ProcessRegressCmdArgs();
+  WriteTraceLine(u">>After ProcessRegressCmdArgs\n");
+  m_markerState = CheckRunMarker(m_marker, utToUtf8(m_folders.data.GetStr()));
+  // The page layer (WebEngine) and the drawing set up with the application object.
+  WriteTraceLine(u">>CefInitialize\n");
+  WriteTraceLine(u">>Initialize GDI+.\n");
+  WriteTraceLine(u">>InitCommonControls\n");
+  WriteTraceLine(u">>Initialize OLE libraries\n");
+  WriteTraceLine(u">>CWinApp::InitInstance\n");
+  WriteTraceLine(u">>InitPrjMgr\n");
+  InitPrjMgr();
+  WriteTraceLine(u">>SetupUiAdvancedOptions\n");
+  LoadViewOptions(m_viewOptions);
+  WriteTraceLine(u">>LoadUnitOptionFromReg\n");
+  ApplyTimeOptions();
+  SavedWindowPlace::SetProfileSection(kWayfarnWindowPlaces);
+  WriteTraceLine(u">>Register the application's document templates\n");
+  m_document = std::make_unique<CmyPOIDoc>();
+  WriteTraceLine(u">>EnableShellOpen\n");
+  WriteTraceLine(u">>RegisterShellFileTypes\n");
+  WriteTraceLine(u">>ParseCommandLine\n");
+  const QString file = FileArgument(m_arguments);
+  WriteTraceLine(u">>RegisterCmdTable\n");
+  RegisterCmdTable();
+  helpCmdObj_C::Instance().RegisterCommands();
+  toolCmdObj_C::Instance().RegisterCommands();
+  WriteTraceLine(u">>ProcessShellCommand\n");
+  WriteTraceLine(u">>Get preset language setting from registry\n");
+  m_frame = std::make_unique<CMainFrame>(m_document.get());
+  auto splash = std::make_unique<CInitSplashScreenWnd>(m_frame.get());
+  splash->show();
+  splash->SetText(QString());
+  WriteTraceLine(u">>CMainFrame::ActivateFrame\n");
+  m_frame->showMaximized();
+  WriteTraceLine(u">>CMainFrame::Reset\n");
+  WorkspaceMgr::Instance().SetDocument(m_document.get());
+  SetTravelDocument(m_document.get());
+  WriteTraceLine(u">>m_iconPoolListHdl.UpdateListFromIconMgr\n");
+  WriteTraceLine(u">>CMainFrame::DragAcceptFiles\n");
+  m_frame->setAcceptDrops(true);
+  bool readLog = false;
+  for (const QString& argument : m_arguments.mid(1)) {
+    const QString name = argument.mid(1).section(QLatin1Char(':'), 0, 0);
+    if ((argument.startsWith(QLatin1Char('-')) || argument.startsWith(QLatin1Char('/'))) &&
+        name.compare(QLatin1String("readLog"), Qt::CaseInsensitive) == 0) {
+      readLog = true;
+    }
+  }
+  if (!file.isEmpty()) {
+    WriteTraceLine(u">>import oxm file\n");
+    utJsonValue_C param(utJsonValue_C::TypeObject);
+    param.ObjectSet(u"projectFileName", std::make_unique<utJsonValue_C>(ToWide(file)));
+    const bool opened =
+        cmdMgr_C::Instance().Run(u"openProject", &param) && cmdMgr_C::Instance().GetResult().status == 1;
+    if (!opened) {
+      m_document->ShowProjectError(WorkspaceMgr::kOpenFailed, ToWide(file));
+      return false;
+    }
+  } else {
+    StartAction();
+    if (CRegistrySetting::g_GetImportWizardOnStartup() || readLog) {
+      splash.reset();
+      WriteTraceLine(u">>run the import wizard\n");
+      if (m_wizard) m_wizard();
+    }
+  }
+  if (!m_logPaths.play.IsEmpty()) cmdMgr_C::Instance().ReplayFile(m_logPaths.play.GetStr());
+  WriteTraceLine(u">>return CTorvaneApp::InitInstance\n");
+  // The splash goes as the start ends.
+  return true;
+}
+
+bool CTorvaneApp::StartAction() {
+  WriteTraceLine(u">>create a new project\n");
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  if (workspace.GetActiveProject()) return true;
+  utStrPairList_C projects;
+  workspace.ListProjects(projects);
+  if (projects.GetCount() == 0) {
+    GetPrjMsgHub().Broadcast(m_hubId, kHubTripChanged, nullptr);
+    return true;
+  }
+  WaitCursor wait;
+  return m_document->OpenProject(StartProjectOf(projects, CRegistrySetting::g_GetLastProject()));
+}
+
+int CTorvaneApp::ExitInstance(int code) {
+  // Journals the exit; its exit steps (once per process) and this call run ExitProgram once.
+  prjCmdObj_C::Instance().ExitProg();
+  ExitProgram();
+  return code;
+}
+
+void CTorvaneApp::ExitProgram() {
+  if (m_exited) return;
+  m_exited = true;
+  SaveViewOptions(m_viewOptions);
+  // The units are stored whenever the options change them, so the store is already current.
+  WriteTraceLine(u">>SaveUnitOptionToReg\n");
+  SetTravelDocument(nullptr);
+  WorkspaceMgr::Instance().SetDocument(nullptr);
+  WorkspaceMgr::Instance().CloseProject(false);
+  m_marker.Remove();
+}

@@ -1,0 +1,265 @@
+#include "CmyPOIDoc.h"
+
+#include <QApplication>
+#include <string_view>
+
+#include "CPhotoManager.h"
+#include "DescriptionMove.h"
+#include "TravelStartup.h"
+#include "WaitCursor.h"
+#include "gpsCmdObj.h"
+#include "WayfarnHubCodes.h"
+#include "WayfarnStrings.h"
+#include "XMessageBox.h"
+#include "utProgramHubs.h"
+#include "utStrPairList.h"
+
+namespace {
+
+bool SameText(const utWString_C& a, const utWString_C& b) {
+  return std::u16string_view(a.GetStr()) == std::u16string_view(b.GetStr());
+}
+
+struct ErrorText_S {
+  int32_t code;
+  uint32_t stringId;
+};
+
+// The string of each workspace error code; texts without %s show no name.
+constexpr ErrorText_S kErrorTexts[] = {
+    {1, IDS_ERR_COPY_FILE},           {2, IDS_ERR_CREATE_FOLDER},    {3, IDS_ERR_CREATE_FILE},
+    {4, IDS_ERR_CREATE_MAP},          {5, IDS_ERR_DELETE_FILE},      {6, IDS_ERR_DELETE_MAP},
+    {7, IDS_ERR_DELETE_PROJECT},      {8, IDS_ERR_DELETE_TEMPLATE},  {9, IDS_ERR_BAD_NAME},
+    {10, IDS_ERR_ICON_EXISTS},        {11, IDS_ERR_NOT_FOLDER},      {12, IDS_ERR_NO_RAPI},
+    {13, IDS_ERR_MOVE_FILE},          {14, IDS_ERR_NO_PROJECT},      {15, IDS_ERR_OPEN_PROJECT},
+    {16, IDS_ERR_PROJECT_EXISTS},     {17, IDS_ERR_NO_SUCH_PROJECT}, {18, IDS_ERR_RENAME_PROJECT},
+    {19, IDS_ERR_RENAME_FOLDER},      {20, IDS_ERR_SAVE_PROJECT},    {21, IDS_ERR_NO_TEMPLATE},
+    {22, IDS_TEMPLATE_EXISTS},        {23, IDS_ERR_NO_DEVICE},       {24, IDS_ERR_NO_DATA},
+};
+
+}  // namespace
+
+CmyPOIDoc::CmyPOIDoc(Ask ask) : m_ask(std::move(ask)) {
+  m_hubId = GetPrjMsgHub().Register(&CmyPOIDoc::OnHub, this);
+  m_title = LoadLangString(IDS_UNTITLED);
+}
+
+CmyPOIDoc::~CmyPOIDoc() { GetPrjMsgHub().Unregister(m_hubId); }
+
+int CmyPOIDoc::AskUser(const utWString_C& text, uint32_t style) const {
+  if (m_ask) return m_ask(text, style);
+  return static_cast<int>(XMessageBox(QApplication::activeWindow(), text.GetStr(), kWayfarnAppName, style) &
+                          ~XMB::kCheckBoxMask);
+}
+
+void CmyPOIDoc::SetModifiedFlag(bool modified) {
+  m_modified = modified;
+  utWString_C title = WorkspaceMgr::Instance().GetActiveProjectName();
+  if (title.IsEmpty()) {
+    title = LoadLangString(IDS_UNTITLED);
+  } else if (modified) {
+    title.Append(u"*");
+  }
+  SetTitle(title);
+}
+
+void CmyPOIDoc::SetTitle(const utWString_C& title) {
+  m_title = title;
+  emit titleChanged(Caption());
+}
+
+QString CmyPOIDoc::Caption() const {
+  return QString::fromUtf16(m_title.GetStr(), m_title.GetLength()) + QStringLiteral(" - ") +
+         QString::fromUtf16(kWayfarnAppName);
+}
+
+void CmyPOIDoc::Broadcast(int32_t code) { GetPrjMsgHub().Broadcast(m_hubId, code, nullptr); }
+
+bool CmyPOIDoc::Report(int32_t error, const utWString_C& name) {
+  if (error == WorkspaceMgr::kOk) return true;
+  ShowProjectError(error, name);
+  return false;
+}
+
+bool CmyPOIDoc::CreateProject(const utWString_C& name, const utWString_C& templateName, bool flag) {
+  WaitCursor wait;
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  int32_t error = WorkspaceMgr::kOk;
+  utWString_C used = name;
+  vrkProject_C* project = templateName.IsEmpty() ? workspace.CreateProject(used, error, flag)
+                                                 : workspace.NewProjectFromTemplate(used, templateName, error);
+  if (!project && error == WorkspaceMgr::kOk) error = WorkspaceMgr::kCreateFailed;
+  if (!Report(error, used)) return false;
+  RefreshProjectViews(true);
+  SetModifiedFlag(false);
+  Broadcast(kHubTripChanged);
+  return true;
+}
+
+bool CmyPOIDoc::OpenProject(const utWString_C& name) {
+  // Cancel in the save prompt keeps the open trip as it is.
+  if (!SaveModified()) return false;
+  WaitCursor wait;
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  int32_t error = WorkspaceMgr::kOk;
+  vrkProject_C* project = workspace.OpenProject(name, error);
+  if (!project && error == WorkspaceMgr::kOk) error = WorkspaceMgr::kOpenFailed;
+  std::vector<utWString_C> logs;
+  if (error == WorkspaceMgr::kOpenFailed && workspace.ListProjectLogs(name, logs) && !logs.empty() &&
+      AskUser(u"Open project failed, do you want to recover project from bin files?",
+              XMB::kIconQuestion | XMB::kOkCancel) == XMB::kIdOk) {
+    gpsCmdObj_C::Instance().RebuildFromBinFiles(name, logs);
+    error = WorkspaceMgr::kOk;
+    project = workspace.OpenProject(name, error);
+    if (!project && error == WorkspaceMgr::kOk) error = WorkspaceMgr::kOpenFailed;
+  }
+  if (!Report(error, name)) return false;
+  RefreshProjectViews(false);
+  Broadcast(kHubTripChanged);
+  MoveDescriptions(workspace.GetActiveProject(), LoadLangString(IDS_DESCRIPTION));
+  emit projectOpened();
+  SetModifiedFlag(false);
+  return true;
+}
+
+bool CmyPOIDoc::SaveProject() {
+  WaitCursor wait;
+  if (WorkspaceMgr::Instance().SaveProject() != WorkspaceMgr::kOk) return false;
+  SetModifiedFlag(false);
+  return true;
+}
+
+bool CmyPOIDoc::SaveProjectAs(const utWString_C& newName) {
+  WaitCursor wait;
+  int32_t error = WorkspaceMgr::kOk;
+  vrkProject_C* project = WorkspaceMgr::Instance().SaveProjectAs(newName, error);
+  if (!project && error == WorkspaceMgr::kOk) error = WorkspaceMgr::kSaveFailed;
+  if (!Report(error, newName)) return false;
+  RefreshProjectViews(false);
+  SetModifiedFlag(false);
+  Broadcast(kHubTripChanged);
+  return true;
+}
+
+bool CmyPOIDoc::RenameProject(const utWString_C& oldName, const utWString_C& newName) {
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  const bool active = SameText(oldName, workspace.GetActiveProjectName());
+  if (active) SaveProject();
+  WaitCursor wait;
+  if (!Report(workspace.RenameProject(oldName, newName), oldName)) return false;
+  if (active) {
+    RefreshProjectViews(false);
+    SetModifiedFlag(false);
+  }
+  Broadcast(kHubTripChanged);
+  return true;
+}
+
+bool CmyPOIDoc::DeleteProject(const utWString_C& name, bool notify) {
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  const utWString_C activeName = workspace.GetActiveProjectName();
+  const bool active = !activeName.IsEmpty() && SameText(name, activeName);
+  if (active && AskUser(FormatLangString(LoadLangString(IDS_REMOVE_CURRENT_TRIP).GetStr(), {activeName}),
+                        XMB::kIconQuestion | XMB::kOkCancel) != XMB::kIdOk) {
+    return false;
+  }
+  WaitCursor wait;
+  if (!Report(workspace.DeleteProject(name), name)) return false;
+  if (active) SetModifiedFlag(false);
+  if (notify) Broadcast(kHubTripChanged);
+  return true;
+}
+
+utWString_C CmyPOIDoc::ImportArchive(const utWString_C& archivePath, bool flag) {
+  WaitCursor wait;
+  int32_t error = WorkspaceMgr::kOk;
+  TripImportHooks_S hooks;
+  if (flag) {
+    hooks.askReplace = [this](const utWString_C& name) {
+      return AskUser(FormatLangString(LoadLangString(IDS_ERR_PROJECT_EXISTS).GetStr(), {name}),
+                     XMB::kIconQuestion | XMB::kYesNo) == XMB::kIdYes;
+    };
+  }
+  hooks.deleteProject = [this](const utWString_C& name) { return DeleteProject(name, false); };
+  const utWString_C name = WorkspaceMgr::Instance().ImportArchive(archivePath, error, hooks, {});
+  if (name.IsEmpty()) Report(error == WorkspaceMgr::kOk ? WorkspaceMgr::kOpenFailed : error, archivePath);
+  return name;
+}
+
+bool CmyPOIDoc::ExportArchive(const utWString_C& projectName, const utWString_C& archivePath) {
+  WaitCursor wait;
+  return Report(WorkspaceMgr::Instance().ExportArchive(projectName, archivePath), archivePath);
+}
+
+void CmyPOIDoc::RefreshProjectViews(bool /*withDestinationFile*/) {
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  CPhotoManager& photos = CPhotoManager::GetInstance();
+  photos.SetProject(workspace.GetActiveProject(), workspace.GetActiveProject() ? workspace.GetPlaceMarkType() : nullptr);
+  photos.ReloadFromProject();
+  emit viewsRefreshed();
+}
+
+bool CmyPOIDoc::SaveModified() {
+  if (!m_modified) return true;
+  utWString_C shown = m_title;
+  if (shown.IsEmpty()) shown = LoadLangString(IDS_UNTITLED);
+  const int answer = AskUser(FormatLangString(LoadLangString(IDS_SAVE_CHANGES).GetStr(), {shown}),
+                             XMB::kIconExclamation | XMB::kYesNoCancel);
+  if (answer == XMB::kIdCancel) return false;
+  if (answer == XMB::kIdYes) return SaveProject();
+  return true;
+}
+
+bool CmyPOIDoc::SaveIfModified() {
+  if (!SaveModified()) return false;
+  SetModifiedFlag(false);
+  return true;
+}
+
+utWString_C CmyPOIDoc::NewProjectName() const {
+  const utWString_C base = LoadLangString(IDS_UNTITLED);
+  utWString_C name = base;
+  for (int32_t counter = 1; WorkspaceMgr::Instance().ProjectExists(name); ++counter) {
+    name = FormatLangString(u"%s_%d", {base, counter});
+  }
+  return name;
+}
+
+utWString_C CmyPOIDoc::ProjectErrorText(int32_t code, const utWString_C& name) {
+  for (const ErrorText_S& row : kErrorTexts) {
+    if (row.code == code) return FormatLangString(LoadLangString(row.stringId).GetStr(), {name});
+  }
+  return {};
+}
+
+void CmyPOIDoc::ShowProjectError(int32_t code, const utWString_C& name) {
+  const utWString_C text = ProjectErrorText(code, name);
+  if (!text.IsEmpty()) AskUser(text, XMB::kIconStop | XMB::kOk);
+}
+
+int32_t CmyPOIDoc::OnHub(int32_t sender, int32_t code, void* param, void* user) {
+  CmyPOIDoc* document = static_cast<CmyPOIDoc*>(user);
+  if (sender != document->m_hubId) document->OnHubMessage(code, param);
+  return 0;
+}
+
+void CmyPOIDoc::OnHubMessage(int32_t code, const void* param) {
+  const int32_t firstWord = param ? *static_cast<const int32_t*>(param) : 0;
+  switch (code) {
+    case kHubContentChanged:
+      if (firstWord != 0) return;
+      RefreshProjectViews(false);
+      SetModifiedFlag(true);
+      return;
+    case kHubPhotosChanged:
+      if (firstWord == 0 && WorkspaceMgr::Instance().GetActiveProject()) RefreshProjectViews(false);
+      SetModifiedFlag(true);
+      return;
+    case kHubMediaChanged:
+    case kPrjHubObjectChanged:
+      SetModifiedFlag(true);
+      return;
+    default:
+      return;
+  }
+}

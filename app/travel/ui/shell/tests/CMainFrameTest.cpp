@@ -1,0 +1,281 @@
+#include "CMainFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <fstream>
+
+#include "CExtStatusBarAnimateCtrl.h"
+#include "CInitSplashScreenWnd.h"
+#include "CRegistrySetting.h"
+#include "CTabPageWnds.h"
+#include "ShellFixture.h"
+#include "WayfarnHubCodes.h"
+#include "cmdMgr.h"
+#include "vrkLineOps.h"
+#include "vrkProject.h"
+
+using shell_test::HubCounter;
+using shell_test::Str;
+using shell_test::Wide;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the fake named commands of a test were given.
+std::vector<std::string> g_calls;
+
+cmdResult_S* RecordNewProject(utJsonValue_C* param) {
+  const utJsonValue_C* name = param && param->GetObject() ? param->ObjectGetOrAdd(u"projectName") : nullptr;
+  g_calls.push_back("newProject " + (name && name->GetString() ? Str(*name->GetString()) : std::string()));
+  static cmdResult_S result;
+  return &result;
+}
+
+cmdResult_S* RecordMerge(utJsonValue_C*) {
+  g_calls.push_back("mergeTrack");
+  static cmdResult_S result;
+  return &result;
+}
+
+}  // namespace
+
+class CMainFrameTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    g_calls.clear();
+    frame_ = std::make_unique<CMainFrame>(document_.get());
+    frame_->Dialogs().pickChecked = [this](const QString&, const QString&, const QStringList& items) {
+      offered_ = items;
+      return std::optional<std::vector<int>>(ticks_);
+    };
+    frame_->Dialogs().showPending = [](const QString&) {};
+  }
+  void TearDown() override { frame_.reset(); }
+
+  void AddTracks(int count) {
+    vrkProject_C* project = workspace().GetActiveProject();
+    ASSERT_NE(project, nullptr);
+    vrkType_C* type = workspace().GetRouteType();
+    for (int i = 0; i < count; ++i) {
+      const std::u16string name = u"track " + std::u16string(1, static_cast<char16_t>(u'1' + i));
+      ASSERT_NE(CreateLine(project, name.c_str(), type, nullptr, nullptr), nullptr);
+    }
+  }
+
+  std::unique_ptr<CMainFrame> frame_;
+  std::vector<int> ticks_;
+  QStringList offered_;
+};
+
+TEST_F(CMainFrameTest, TheDaylightBoxTogglesTheDisplayBiasAndBroadcastsEachTime) {
+  CRegistrySetting::g_SetPresetDispTimeZone(Wide("W. Europe Standard Time"));
+  CRegistrySetting::g_SetDaylightSaving(0);
+  frame_ = std::make_unique<CMainFrame>(document_.get());
+  ASSERT_EQ(frame_->TimeZoneBox()->currentData().toString().toStdString(), "W. Europe Standard Time");
+  EXPECT_FALSE(frame_->DaylightBox()->isChecked());
+
+  HubCounter zones(kHubTimeZoneChanged);
+  frame_->OnZonePicked();
+  frame_->OnDaylightClicked();
+  EXPECT_TRUE(frame_->DaylightBox()->isChecked());
+  EXPECT_EQ(CRegistrySetting::g_GetDaylightSaving(), 1);
+  frame_->OnDaylightClicked();
+  EXPECT_EQ(zones.words, (std::vector<int32_t>{-60, -120, -60}));
+  EXPECT_EQ(zones.senders.front(), frame_->HubId());
+}
+
+TEST_F(CMainFrameTest, PickingAZoneStoresItsStandardName) {
+  const int index = frame_->TimeZoneBox()->findData(QStringLiteral("Tokyo Standard Time"));
+  ASSERT_GE(index, 0);
+  frame_->TimeZoneBox()->setCurrentIndex(index);
+  HubCounter zones(kHubTimeZoneChanged);
+  frame_->OnZonePicked();
+  EXPECT_EQ(Str(CRegistrySetting::g_GetPresetDispTimeZone()), "Tokyo Standard Time");
+  EXPECT_EQ(zones.words, (std::vector<int32_t>{-540}));
+}
+
+TEST_F(CMainFrameTest, AnEngineChangeFromAnotherSenderRebuildsTheMapView) {
+  QWidget* first = frame_->MapView();
+  GetPrjMsgHub().Broadcast(frame_->HubId(), kHubMapEngineChanged, nullptr);
+  EXPECT_EQ(frame_->MapView(), first) << "its own code 24 is ignored";
+  GetPrjMsgHub().Broadcast(0, kHubMapEngineChanged, nullptr);
+  EXPECT_NE(frame_->MapView(), first);
+  QTabWidget* host = frame_->Pages()->TabContainer(CMainFrame::kTrackListPage);
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->currentWidget(), frame_->MapView());
+}
+
+TEST_F(CMainFrameTest, MenusShowTheLocalisedHelpItemsAndNeverTheDestinationFileItems) {
+  std::vector<int> seen;
+  for (QAction* top : frame_->menuBar()->actions()) {
+    QMenu* menu = top->menu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    for (QAction* item : menu->actions()) {
+      seen.push_back(item->data().toInt());
+      if (item->data().toInt() == 57664) {
+        EXPECT_EQ(item->text().toStdString(), "About Wayfarn");
+      }
+      if (item->data().toInt() == 33005) {
+        EXPECT_EQ(item->text().toStdString(), "Technical Support");
+      }
+    }
+  }
+  for (int id : {33025, 33026}) EXPECT_EQ(std::count(seen.begin(), seen.end(), id), 0) << id;
+  for (int id : {33042, 57600, 32788, 32804, 312, 313, 57664}) EXPECT_EQ(std::count(seen.begin(), seen.end(), id), 1) << id;
+  EXPECT_EQ(frame_->Action(33031), nullptr) << "the HTML export dialog is not offered";
+}
+
+TEST_F(CMainFrameTest, AnItemIsEnabledOnlyOnceItsNamedCommandExists) {
+  ASSERT_NE(frame_->Action(57600), nullptr);
+  if (!cmdMgr_C::Instance().IsRegistered(u"newProject")) {
+    frame_->UpdateCommands();
+    EXPECT_FALSE(frame_->Action(57600)->isEnabled());
+    EXPECT_FALSE(frame_->RunCommand(57600));
+    cmdMgr_C::Instance().Register(u"newProject", &RecordNewProject);
+  }
+  MakeTrip("Untitled");
+  ASSERT_TRUE(frame_->RunCommand(57600));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"newProject Untitled_1"}));
+}
+
+TEST_F(CMainFrameTest, ProjectRulesFollowTheOpenTripAndItsTracks) {
+  struct Case {
+    int id;
+    const char16_t* command;
+    bool withEmptyTrip;
+    bool withTwoTracks;
+  };
+  const Case cases[] = {
+      {57603, u"saveProject", true, true},   {32971, u"exportKMZ", true, true},
+      {33014, u"exportTrack", false, true},  {33018, u"mergeTrack", false, true},
+      {32977, u"photoGeoTag", false, false},
+  };
+  for (const Case& c : cases) cmdMgr_C::Instance().Register(c.command, &RecordMerge);
+  frame_->UpdateCommands();
+  for (const Case& c : cases) EXPECT_FALSE(frame_->Action(c.id)->isEnabled()) << c.id << " without a trip";
+  ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
+  frame_->UpdateCommands();
+  for (const Case& c : cases) EXPECT_EQ(frame_->Action(c.id)->isEnabled(), c.withEmptyTrip) << c.id;
+  AddTracks(2);
+  frame_->UpdateCommands();
+  for (const Case& c : cases) EXPECT_EQ(frame_->Action(c.id)->isEnabled(), c.withTwoTracks) << c.id;
+}
+
+TEST_F(CMainFrameTest, MergingWithOneTickShowsTheFailureAndRunsNothing) {
+  cmdMgr_C::Instance().Register(u"mergeTrack", &RecordMerge);
+  ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
+  AddTracks(3);
+  ticks_ = {1};
+  ASSERT_TRUE(frame_->RunCommand(33018));
+  EXPECT_EQ(offered_.size(), 3);
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_EQ(asked_, (std::vector<std::string>{"Failed to merge tracks!"}));
+}
+
+TEST_F(CMainFrameTest, TheFivePagesCarryTheirTitles) {
+  const char* titles[] = {"Track List", "Speed/Altitude View", "Photo View", "Photo List", "Media List"};
+  ASSERT_EQ(frame_->Pages()->count(), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(frame_->Pages()->tabText(i).toStdString(), titles[i]) << i;
+  EXPECT_FALSE(frame_->ThemeBar()->isVisibleTo(frame_.get()));
+  frame_->RunCommand(32775);
+  EXPECT_TRUE(frame_->ThemeBar()->isVisibleTo(frame_.get()));
+}
+
+TEST_F(CMainFrameTest, TheCaptionFollowsTheDocument) {
+  EXPECT_EQ(frame_->windowTitle().toStdString(), "Untitled - Wayfarn V1");
+  ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
+  EXPECT_EQ(frame_->windowTitle().toStdString(), "Alps - Wayfarn V1");
+}
+
+// Two removable drives that both hold a logger's marker, offered through a mount table and a
+// block device tree of the test's own.
+class ClearDeviceLogTest : public CMainFrameTest {
+ protected:
+  ClearDeviceLogTest()
+      : sysRoot_(platform::env::kSysRoot, (tempPath() / "sys").string()),
+        mounts_(platform::env::kMountsFile, (tempPath() / "mounts").string()) {
+    std::ofstream table(tempPath() / "mounts");
+    for (const char* disk : {"sdb", "sdc"}) {
+      fs::create_directories(tempPath() / "sys" / "block" / disk / (std::string(disk) + "1"));
+      std::ofstream(tempPath() / "sys" / "block" / disk / "removable") << "1\n";
+      const fs::path root = tempPath() / disk;
+      for (const char* file : {"CONFIG/Device.sys", "SESSION/GPSLOG/TRACK.BIN", "SESSION/GPSLOG/TRACK.DAT"}) {
+        fs::create_directories((root / file).parent_path());
+        std::ofstream(root / file) << "x";
+      }
+      table << "/dev/" << disk << "1 " << root.string() << " vfat rw 0 0\n";
+    }
+  }
+
+  // Chooses the session's TRACK.BIN of whichever drive is offered.
+  void ChooseTrack() {
+    frame_->Dialogs().pickDriveLogs = [this](const utWString_C& sessionRoot) {
+      offeredRoot_ = Str(sessionRoot);
+      return std::optional<std::vector<utWString_C>>({Wide(offeredRoot_ + "GPSLOG/TRACK.BIN")});
+    };
+  }
+
+  testsupport::ScopedEnv sysRoot_;
+  testsupport::ScopedEnv mounts_;
+  std::string offeredRoot_;
+};
+
+TEST_F(ClearDeviceLogTest, TheLaterLoggerDriveLosesTheChosenLogAndItsDataFile) {
+  ChooseTrack();
+  ASSERT_TRUE(frame_->RunCommand(32996));
+  EXPECT_EQ(offeredRoot_, (tempPath() / "sdc" / "SESSION").string() + "/");
+  EXPECT_FALSE(fs::exists(tempPath() / "sdc/SESSION/GPSLOG/TRACK.BIN"));
+  EXPECT_FALSE(fs::exists(tempPath() / "sdc/SESSION/GPSLOG/TRACK.DAT"));
+  EXPECT_TRUE(fs::exists(tempPath() / "sdb/SESSION/GPSLOG/TRACK.BIN"));
+  EXPECT_TRUE(fs::exists(tempPath() / "sdb/SESSION/GPSLOG/TRACK.DAT"));
+  EXPECT_TRUE(asked_.empty());
+}
+
+TEST_F(ClearDeviceLogTest, AFileThatStaysIsNamed) {
+  fs::remove(tempPath() / "sdc/SESSION/GPSLOG/TRACK.DAT");
+  fs::create_directories(tempPath() / "sdc/SESSION/GPSLOG/TRACK.DAT/busy");
+  ChooseTrack();
+  ASSERT_TRUE(frame_->RunCommand(32996));
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_NE(asked_[0].find("Failed to delete file - "), std::string::npos);
+  EXPECT_NE(asked_[0].find("sdc/SESSION/GPSLOG/TRACK.DAT"), std::string::npos) << asked_[0];
+}
+
+TEST_F(CMainFrameTest, TheDownloadAnimationShowsOnlyWhileStarted) {
+  frame_->show();
+  CExtStatusBarAnimateCtrl* animation = frame_->DownloadAnimation();
+  EXPECT_FALSE(animation->isVisible());
+  frame_->UpdateDownloadAnimateStatusBarCtrlStatus(false);
+  EXPECT_FALSE(animation->isVisible());
+  frame_->UpdateDownloadAnimateStatusBarCtrlStatus(true);
+  frame_->UpdateDownloadAnimateStatusBarCtrlStatus(true);
+  EXPECT_TRUE(animation->isVisible());
+  EXPECT_TRUE(animation->IsPlaying());
+  EXPECT_EQ(animation->width(), CExtStatusBarAnimateCtrl::kSize);
+  ASSERT_TRUE(waitFor([&] { return animation->Frame() > 0; })) << "it plays";
+  frame_->UpdateDownloadAnimateStatusBarCtrlStatus(false);
+  EXPECT_FALSE(animation->isVisible());
+  EXPECT_FALSE(animation->IsPlaying());
+}
+
+TEST_F(CMainFrameTest, TheSplashRepaintsOnlyForANewText) {
+  CInitSplashScreenWnd splash(frame_.get());
+  EXPECT_EQ(splash.size(), CInitSplashScreenWnd::Artwork().size());
+  splash.show();
+  ASSERT_TRUE(waitFor([&] { return splash.PaintCount() > 0; }));
+  const int painted = splash.PaintCount();
+  splash.SetText(splash.Text());
+  EXPECT_EQ(splash.PaintCount(), painted);
+  splash.SetText(QString());
+  EXPECT_EQ(splash.PaintCount(), painted + 1);
+  splash.close();
+  EXPECT_TRUE(splash.isVisible()) << "the close request is ignored";
+}

@@ -1,0 +1,141 @@
+#include "CPrjTreeDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QApplication>
+
+#include "CPrjTreeCtrl.h"
+#include "CRegistrySetting.h"
+#include "ShellFixture.h"
+#include "WayfarnHubCodes.h"
+
+using shell_test::HubCounter;
+using shell_test::Str;
+using shell_test::Wide;
+
+namespace {
+
+void PressKey(QWidget* widget, Qt::Key key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+}
+
+}  // namespace
+
+class CPrjTreeDlgTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    MakeTrip("Alps");
+    MakeTrip("Coast");
+    ASSERT_TRUE(document_->OpenProject(Wide("Coast")));
+    pane_ = std::make_unique<CPrjTreeDlg>(document_.get());
+    pane_->resize(250, 400);
+    pane_->show();
+  }
+  void TearDown() override { pane_.reset(); }
+
+  QTreeWidgetItem* Root() const { return pane_->Tree()->topLevelItem(0); }
+  QTreeWidgetItem* Trip(const char* name) const {
+    for (int i = 0; i < Root()->childCount(); ++i) {
+      if (Root()->child(i)->text(0) == QLatin1String(name)) return Root()->child(i);
+    }
+    return nullptr;
+  }
+  std::string Selected() const {
+    QTreeWidgetItem* item = pane_->Tree()->currentItem();
+    return item ? item->text(0).toStdString() : std::string("(none)");
+  }
+
+  std::unique_ptr<CPrjTreeDlg> pane_;
+};
+
+TEST_F(CPrjTreeDlgTest, TheTreeCountsTheTripsAndSelectsTheOpenOne) {
+  EXPECT_EQ(Root()->text(0).toStdString(), "Trips Tree  -  (2 trips)");
+  EXPECT_EQ(Root()->childCount(), 2);
+  EXPECT_EQ(Selected(), "Coast");
+  EXPECT_EQ(pane_->NewButton()->text().toStdString(), "New Trip");
+  EXPECT_EQ(pane_->RemoveButton()->text().toStdString(), "Remove Current Trip");
+  EXPECT_TRUE(pane_->SaveButton()->isEnabled());
+}
+
+TEST_F(CPrjTreeDlgTest, SelectingATripOpensItAndRemembersIt) {
+  pane_->Tree()->setCurrentItem(Trip("Alps"));
+  EXPECT_EQ(ActiveName(), "Alps");
+  EXPECT_EQ(Str(CRegistrySetting::g_GetLastProject()), "Alps");
+  EXPECT_EQ(Selected(), "Alps") << "refilled on the document's broadcast";
+}
+
+TEST_F(CPrjTreeDlgTest, SelectingTheRootGoesBackToTheOpenTripWithoutReopening) {
+  HubCounter changes(kHubTripChanged);
+  pane_->Tree()->setCurrentItem(Root());
+  EXPECT_EQ(Selected(), "Coast");
+  EXPECT_EQ(changes.count, 0);
+  EXPECT_EQ(ActiveName(), "Coast");
+}
+
+TEST_F(CPrjTreeDlgTest, ALabelEditRenamesTheEditedTripNotTheOpenOne) {
+  emit pane_->Tree()->labelEdited(Trip("Alps"), QStringLiteral("Dolomites"));
+  EXPECT_TRUE(workspace().ProjectExists(Wide("Dolomites")));
+  EXPECT_FALSE(workspace().ProjectExists(Wide("Alps")));
+  EXPECT_EQ(ActiveName(), "Coast");
+  EXPECT_NE(Trip("Dolomites"), nullptr) << "refilled on the document's broadcast";
+  EXPECT_EQ(Str(document_->GetTitle()), "Coast");
+}
+
+TEST_F(CPrjTreeDlgTest, AnEmptyOrUnchangedLabelRenamesNothing) {
+  HubCounter changes(kHubTripChanged);
+  emit pane_->Tree()->labelEdited(Trip("Alps"), QString());
+  emit pane_->Tree()->labelEdited(Trip("Alps"), QStringLiteral("Alps"));
+  emit pane_->Tree()->labelEdited(Root(), QStringLiteral("Everything"));
+  EXPECT_EQ(changes.count, 0);
+  EXPECT_TRUE(workspace().ProjectExists(Wide("Alps")));
+}
+
+TEST_F(CPrjTreeDlgTest, EscapeCancelsALabelEdit) {
+  HubCounter changes(kHubTripChanged);
+  pane_->RenameTrip();
+  auto* editor = pane_->Tree()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText(QStringLiteral("Elsewhere"));
+  PressKey(editor, Qt::Key_Escape);
+  ASSERT_TRUE(waitFor([&] { return pane_->Tree()->findChild<QLineEdit*>() == nullptr; }));
+  EXPECT_EQ(changes.count, 0);
+  EXPECT_TRUE(pane_->isVisible());
+  EXPECT_TRUE(workspace().ProjectExists(Wide("Coast")));
+  EXPECT_FALSE(workspace().ProjectExists(Wide("Elsewhere")));
+}
+
+TEST_F(CPrjTreeDlgTest, EnterCommitsALabelEdit) {
+  pane_->RenameTrip();
+  auto* editor = pane_->Tree()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText(QStringLiteral("Riviera"));
+  PressKey(editor, Qt::Key_Return);
+  EXPECT_TRUE(waitFor([&] { return ActiveName() == "Riviera"; }));
+  EXPECT_NE(Trip("Riviera"), nullptr);
+}
+
+TEST_F(CPrjTreeDlgTest, RemovingTheLastTripLeavesTheRootAndDisablesTheTripLinks) {
+  answers_ = {XMB::kIdOk, XMB::kIdOk};
+  pane_->RemoveCurrentTrip();
+  EXPECT_EQ(ActiveName(), "Alps") << "the neighbour opens";
+  EXPECT_EQ(asked_.size(), 1u);
+  pane_->RemoveCurrentTrip();
+  EXPECT_EQ(Root()->text(0).toStdString(), "Trips Tree  -  (0 trips)");
+  EXPECT_EQ(Root()->childCount(), 0);
+  EXPECT_EQ(workspace().GetActiveProject(), nullptr);
+  EXPECT_FALSE(pane_->SaveButton()->isEnabled());
+  EXPECT_FALSE(pane_->RemoveButton()->isEnabled());
+  EXPECT_FALSE(pane_->RenameButton()->isEnabled());
+  EXPECT_TRUE(pane_->NewButton()->isEnabled());
+}
+
+TEST_F(CPrjTreeDlgTest, DecliningTheRemovalKeepsTheTree) {
+  answers_ = {XMB::kIdCancel};
+  pane_->RemoveCurrentTrip();
+  EXPECT_EQ(Root()->childCount(), 2);
+  EXPECT_EQ(Selected(), "Coast");
+}

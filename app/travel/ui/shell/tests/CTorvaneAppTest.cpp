@@ -1,0 +1,177 @@
+#include "CTorvaneApp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CRegistry.h"
+#include "CRegistrySetting.h"
+#include "CSettingKey.h"
+#include "CmyPOIDoc.h"
+#include "Environment.h"
+#include "QtAppTest.h"
+#include "ScopedEnv.h"
+#include "ShellFixture.h"
+#include "WayfarnHubCodes.h"
+#include "WorkspaceMgr.h"
+
+using shell_test::HubCounter;
+using shell_test::Str;
+using shell_test::Wide;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The lines of the trace log (UTF-16LE).
+std::vector<std::string> Lines(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data()), static_cast<qsizetype>(bytes.size() / 2));
+  if (text.startsWith(QChar(0xfeff))) text.remove(0, 1);
+  std::vector<std::string> lines;
+  for (const QString& line : text.split(QLatin1Char('\n'))) lines.push_back(line.trimmed().toStdString());
+  return lines;
+}
+
+// A command log of one line, as the command manager writes it: UTF-16LE with a byte-order mark.
+void WriteJournal(const fs::path& file, const std::u16string& line) {
+  std::ofstream out(file, std::ios::binary);
+  out.put(static_cast<char>(0xff)).put(static_cast<char>(0xfe));
+  for (char16_t c : line + u"\r\n") out.put(static_cast<char>(c & 0xff)).put(static_cast<char>(c >> 8));
+}
+
+}  // namespace
+
+// Wayfarn's start in the test's own folders and settings, with the import wizard counted.
+class CTorvaneAppTest : public testsupport::QtAppTest {
+ protected:
+  CTorvaneAppTest()
+      : settings_(platform::env::kSettingsFile, (tempPath() / "settings.db").string()),
+        machine_(platform::env::kMachineSettingsFile, (tempPath() / "machine.db").string()) {
+    InstallWayfarnStrings();
+    SetLangStringLanguage(kLangEnglishUs);
+    fs::create_directories(tempPath() / "program");
+    CRegistrySetting::g_SetWorkspaceLocation(Wide((tempPath() / "ws").string()));
+  }
+  ~CTorvaneAppTest() override {
+    if (app_) app_->ExitInstance(0);
+    app_.reset();
+  }
+
+  void MakeTrips(const std::vector<std::string>& names) {
+    WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+    workspace.SetDocument(nullptr);
+    workspace.SetInstallDir(Wide((tempPath() / "program").string()), Wide((tempPath() / "data").string()));
+    ASSERT_EQ(workspace.SetWorkspaceFolder(Wide((tempPath() / "ws").string())), WorkspaceMgr::kOk);
+    for (const std::string& name : names) {
+      utWString_C used = Wide(name);
+      int32_t error = 0;
+      ASSERT_NE(workspace.CreateProject(used, error, true), nullptr) << name;
+      ASSERT_EQ(workspace.SaveProject(), WorkspaceMgr::kOk);
+      workspace.CloseProject(false);
+    }
+  }
+
+  bool Start(QStringList switches = {}) {
+    switches.prepend(QStringLiteral("Wayfarn"));
+    CTorvaneApp::Folders_S folders{Wide((tempPath() / "program").string()), Wide((tempPath() / "data").string()),
+                                   Wide((tempPath() / "docs").string())};
+    app_ = std::make_unique<CTorvaneApp>(switches, folders);
+    app_->SetImportWizard([this] { ++wizards_; });
+    return app_->InitInstance();
+  }
+  std::string ActiveName() const { return Str(WorkspaceMgr::Instance().GetActiveProjectName()); }
+
+  testsupport::ScopedEnv settings_;
+  testsupport::ScopedEnv machine_;
+  std::unique_ptr<CTorvaneApp> app_;
+  int wizards_ = 0;
+};
+
+TEST_F(CTorvaneAppTest, TheStepsAreTracedInOrder) {
+  ASSERT_TRUE(Start());
+  const std::vector<std::string> lines = Lines(tempPath() / "data" / "debug.log");
+  const std::vector<std::string> expected = {
+      ">>After ProcessRegressCmdArgs", ">>CefInitialize", ">>Initialize GDI+.", ">>InitCommonControls",
+      ">>Initialize OLE libraries", ">>CWinApp::InitInstance", ">>InitPrjMgr", ">>SetupUiAdvancedOptions",
+      ">>LoadViewOptionFromReg", ">>LoadUnitOptionFromReg", ">>Register the application's document templates",
+      ">>EnableShellOpen", ">>RegisterShellFileTypes", ">>ParseCommandLine", ">>RegisterCmdTable",
+      ">>ProcessShellCommand", ">>CMainFrame::i_CreateRightWndTabsBar", ">>CMainFrame::ActivateFrame",
+      ">>CMainFrame::Reset", ">>CMainFrame::DragAcceptFiles", ">>create a new project", ">>run the import wizard",
+      ">>return CTorvaneApp::InitInstance"};
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    if (at < expected.size() && line == expected[at]) ++at;
+  }
+  EXPECT_EQ(at, expected.size()) << "missing or out of order: " << (at < expected.size() ? expected[at] : "");
+  EXPECT_TRUE(fs::exists(tempPath() / "ws" / "cmdLog.cmd")) << "the journal opens without switches";
+  EXPECT_TRUE(fs::exists(tempPath() / "ws" / "dump.log"));
+  EXPECT_EQ(wizards_, 1) << "ImportWizardOnStartup is on by default";
+}
+
+TEST_F(CTorvaneAppTest, AnEmptyWorkspaceOpensNothingAndBroadcastsZero) {
+  HubCounter changes(kHubTripChanged);
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(WorkspaceMgr::Instance().GetActiveProject(), nullptr);
+  ASSERT_GE(changes.count, 1);
+  EXPECT_EQ(changes.senders.front(), app_->HubId());
+}
+
+TEST_F(CTorvaneAppTest, TheLastProjectOpensWhenListedElseTheFirst) {
+  struct Case {
+    const char* last;
+    const char* opened;
+  };
+  const Case cases[] = {{"Coast", "Coast"}, {"Gone", "Alps"}, {"", "Alps"}};
+  MakeTrips({"Alps", "Coast"});
+  for (const Case& c : cases) {
+    CRegistrySetting::g_SetLastProject(Wide(c.last));
+    ASSERT_TRUE(Start()) << c.last;
+    EXPECT_EQ(ActiveName(), c.opened) << c.last;
+    EXPECT_EQ(app_->Document()->Caption().toStdString(), std::string(c.opened) + " - Wayfarn V1");
+    app_->ExitInstance(0);
+    app_.reset();
+  }
+}
+
+TEST_F(CTorvaneAppTest, ReadLogRunsTheWizardEvenWhenItIsOffAtStart) {
+  CRegistrySetting::g_SetImportWizardOnStartup(false);
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(wizards_, 0);
+  app_->ExitInstance(0);
+  app_.reset();
+  ASSERT_TRUE(Start({QStringLiteral("/readLog")}));
+  EXPECT_EQ(wizards_, 1);
+}
+
+TEST_F(CTorvaneAppTest, APlayedJournalRunsAfterStartAndTheLogGoesWhereAsked) {
+  CRegistrySetting::g_SetImportWizardOnStartup(false);
+  CRegistrySetting::g_SetSeparateTrackMinute(10);
+  const fs::path old = tempPath() / "old.cmd";
+  WriteJournal(old, uR"(toolOptions({"separateTrackInterval": "45", "unit": "nautical"});)");
+  const fs::path journal = tempPath() / "j.cmd";
+  ASSERT_TRUE(Start({QString::fromStdString("-log:" + journal.string()), QString::fromStdString("-play:" + old.string())}));
+  EXPECT_EQ(CRegistrySetting::g_GetSeparateTrackMinute(), 45);
+  EXPECT_EQ(CRegistrySetting::g_GetDistanceUnit(), 2);
+  ASSERT_TRUE(fs::exists(journal));
+  EXPECT_FALSE(fs::exists(tempPath() / "ws" / "cmdLog.cmd"));
+  EXPECT_GT(fs::file_size(journal), 20u) << "the replayed call is journalled again";
+}
+
+TEST_F(CTorvaneAppTest, AStaleMarkerDeletesTheProfileKeyButNotTheOptions) {
+  const platform::RegKey user = platform::RegKey::currentUser();
+  CSettingKey(kWayfarnWindowPlaces, user).SetText(u"CMainFrame-Saved-Position", u"10,10,800,600");
+  CRegistrySetting::g_SetLastProject(Wide("Alps"));
+  fs::create_directories(tempPath() / "data");
+  std::ofstream(tempPath() / "data" / "preRunningFile.tmp") << "";
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(app_->MarkerState(), RunMarker::State::kStale);
+  EXPECT_TRUE(CSettingKey(kWayfarnWindowPlaces, user).GetText(u"CMainFrame-Saved-Position").IsEmpty());
+  EXPECT_EQ(Str(CRegistrySetting::g_GetLastProject()), "Alps");
+  app_->ExitInstance(0);
+  EXPECT_FALSE(fs::exists(tempPath() / "data" / "preRunningFile.tmp"));
+}

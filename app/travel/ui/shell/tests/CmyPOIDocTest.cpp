@@ -1,0 +1,169 @@
+#include "CmyPOIDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ShellFixture.h"
+#include "WayfarnHubCodes.h"
+
+using shell_test::HubCounter;
+using shell_test::Str;
+using shell_test::Wide;
+
+class CmyPOIDocTest : public ShellFixture {};
+
+TEST_F(CmyPOIDocTest, NewProjectNameSkipsTheUntitledNamesInUse) {
+  EXPECT_EQ(Str(document_->NewProjectName()), "Untitled");
+  MakeTrip("Untitled");
+  MakeTrip("Untitled_1");
+  EXPECT_EQ(Str(document_->NewProjectName()), "Untitled_2");
+}
+
+TEST_F(CmyPOIDocTest, TitleFollowsTheOpenTripAndItsModifiedFlag) {
+  EXPECT_EQ(document_->Caption().toStdString(), "Untitled - Wayfarn V1");
+  ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
+  EXPECT_EQ(document_->Caption().toStdString(), "Alps - Wayfarn V1");
+  document_->SetModifiedFlag(true);
+  EXPECT_EQ(document_->Caption().toStdString(), "Alps* - Wayfarn V1");
+}
+
+TEST_F(CmyPOIDocTest, RenamingAnotherTripBroadcastsAndKeepsTheTitle) {
+  MakeTrip("Coast");
+  ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
+  HubCounter changes(kHubTripChanged);
+  ASSERT_TRUE(document_->RenameProject(Wide("Coast"), Wide("Shore")));
+  EXPECT_EQ(changes.count, 1);
+  EXPECT_EQ(changes.senders.front(), document_->HubId());
+  EXPECT_EQ(Str(document_->GetTitle()), "Alps");
+  EXPECT_TRUE(workspace().ProjectExists(Wide("Shore")));
+  EXPECT_FALSE(workspace().ProjectExists(Wide("Coast")));
+}
+
+TEST_F(CmyPOIDocTest, RenamingTheOpenTripRetitles) {
+  ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
+  ASSERT_TRUE(document_->SaveProject());
+  ASSERT_TRUE(document_->RenameProject(Wide("Alps"), Wide("Dolomites")));
+  EXPECT_EQ(Str(document_->GetTitle()), "Dolomites");
+  EXPECT_FALSE(document_->IsModified());
+}
+
+TEST_F(CmyPOIDocTest, DeletingTheOpenTripAsksFirstAndCancelKeepsIt) {
+  MakeTrip("Coast");
+  ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
+  ASSERT_TRUE(document_->SaveProject());
+
+  answers_ = {XMB::kIdCancel};
+  EXPECT_FALSE(document_->DeleteProject(Wide("Alps"), true));
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_EQ(asked_[0], "Remove current trip - Alps?");
+  EXPECT_TRUE(workspace().ProjectExists(Wide("Alps")));
+
+  asked_.clear();
+  HubCounter changes(kHubTripChanged);
+  EXPECT_TRUE(document_->DeleteProject(Wide("Coast"), true));
+  EXPECT_TRUE(asked_.empty()) << "another trip goes without a question";
+  EXPECT_EQ(changes.count, 1);
+
+  EXPECT_TRUE(document_->DeleteProject(Wide("Alps"), false));
+  EXPECT_EQ(asked_.size(), 1u);
+  EXPECT_FALSE(workspace().ProjectExists(Wide("Alps")));
+  EXPECT_EQ(changes.count, 1) << "no broadcast without the notify flag";
+}
+
+TEST_F(CmyPOIDocTest, CancelInTheSavePromptStopsTheOpen) {
+  MakeTrip("Coast");
+  ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
+  document_->SetModifiedFlag(true);
+  answers_ = {XMB::kIdCancel};
+  EXPECT_FALSE(document_->OpenProject(Wide("Coast")));
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_EQ(asked_[0], "Save changes to Alps*?");
+  EXPECT_EQ(ActiveName(), "Alps");
+  EXPECT_TRUE(document_->IsModified());
+
+  answers_ = {XMB::kIdNo};
+  EXPECT_TRUE(document_->OpenProject(Wide("Coast")));
+  EXPECT_EQ(ActiveName(), "Coast");
+  EXPECT_FALSE(document_->IsModified());
+}
+
+TEST_F(CmyPOIDocTest, ContentHubCodesMarkTheTripModified) {
+  ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
+  struct Case {
+    const char* name;
+    int32_t code;
+    int32_t word;
+    bool modified;
+  };
+  const Case cases[] = {
+      {"content changed, word 0", kHubContentChanged, 0, true},
+      {"content changed, nonzero word", kHubContentChanged, 3, false},
+      {"photos changed, nonzero word", kHubPhotosChanged, 1, true},
+      {"media changed", kHubMediaChanged, 0, true},
+      {"object changed", kPrjHubObjectChanged, 0, true},
+      {"selection", kHubTrackSelected, 0, false},
+  };
+  for (const Case& c : cases) {
+    document_->SetModifiedFlag(false);
+    int32_t word = c.word;
+    GetPrjMsgHub().Broadcast(0, c.code, &word);
+    EXPECT_EQ(document_->IsModified(), c.modified) << c.name;
+  }
+  document_->SetModifiedFlag(false);
+  int32_t word = 0;
+  GetPrjMsgHub().Broadcast(document_->HubId(), kHubMediaChanged, &word);
+  EXPECT_FALSE(document_->IsModified()) << "its own broadcasts are ignored";
+}
+
+TEST_F(CmyPOIDocTest, ErrorBoxesShowTheCodesTextWithTheName) {
+  struct Case {
+    int32_t code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, ""},
+      {1, "Failed to copy file - trip!"},
+      {9, "Name exists or is invalid. Please give another new name."},
+      {15, "Failed to open project - trip."},
+      {22, "Template project trip exists."},
+      {24, "No data in device."},
+      {25, ""},
+      {-1, ""},
+  };
+  for (const Case& c : cases) {
+    asked_.clear();
+    document_->ShowProjectError(c.code, Wide("trip"));
+    if (c.text[0] == '\0') {
+      EXPECT_TRUE(asked_.empty()) << c.code;
+    } else {
+      ASSERT_EQ(asked_.size(), 1u) << c.code;
+      EXPECT_EQ(asked_[0], c.text) << c.code;
+    }
+  }
+}
+
+TEST_F(CmyPOIDocTest, ARefusedNameShowsErrorNineAndCreatesNothing) {
+  for (const char* name : {"../outside", "a/b", ""}) {
+    asked_.clear();
+    EXPECT_FALSE(document_->CreateProject(Wide(name), {}, true)) << name;
+    ASSERT_EQ(asked_.size(), 1u) << name;
+    EXPECT_EQ(asked_[0], "Name exists or is invalid. Please give another new name.") << name;
+    EXPECT_EQ(workspace().GetActiveProject(), nullptr) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(tempPath() / "outside"));
+}
+
+TEST_F(CmyPOIDocTest, ATripThatDoesNotOpenOffersItsLogsAndCancelReportsTheFailure) {
+  MakeTrip("Broken");
+  const std::filesystem::path folder = tempPath() / "ws" / "Broken";
+  std::ofstream(folder / "oxuser.poi", std::ios::trunc) << "not a database";
+  std::ofstream(folder / "oxuser.oxx", std::ios::trunc) << "not a description";
+  std::ofstream(folder / "TRACK.BIN") << "x";
+  answers_ = {XMB::kIdCancel, XMB::kIdOk};
+  EXPECT_FALSE(document_->OpenProject(Wide("Broken")));
+  ASSERT_EQ(asked_.size(), 2u);
+  EXPECT_EQ(asked_[0], "Open project failed, do you want to recover project from bin files?");
+  EXPECT_EQ(asked_[1], "Failed to open project - Broken.");
+  EXPECT_EQ(workspace().GetActiveProject(), nullptr);
+}
