@@ -26,6 +26,18 @@ std::u16string ImageUrl(const std::u16string& folder, const char16_t* name) {
 
 }  // namespace
 
+void WriteSquareButtonRules(std::u16string& page, const std::u16string& imageFolder) {
+  auto image = [&](const char16_t* name) { return u"url('" + ImageUrl(imageFolder, name) + u"')"; };
+  page += u"a.squarebutton { background: transparent " + image(u"square-blue-left.gif") +
+          u" no-repeat top left; display: block; float: right; font: normal 12px Arial; line-height: 15px;"
+          u" height: 23px; padding-left: 9px; text-decoration: none; }\n";
+  page += u"a:link.squarebutton, a:visited.squarebutton, a:active.squarebutton { color: #494949; }\n";
+  page += u"a.squarebutton span { background: transparent " + image(u"square-blue-right.gif") +
+          u" no-repeat top right; display: block; padding: 4px 9px 4px 0; }\n";
+  page += u"a.squarebutton:hover { background-position: bottom left; }\n"
+          u"a.squarebutton:hover span { background-position: bottom right; color: black; }\n";
+}
+
 void WritePageHead(std::u16string& page, const std::u16string& imageFolder) {
   auto image = [&](const char16_t* name) { return u"url('" + ImageUrl(imageFolder, name) + u"')"; };
   page += u"<head>\n<style type='text/css'>\n";
@@ -54,14 +66,7 @@ void WritePageHead(std::u16string& page, const std::u16string& imageFolder) {
   page += u".shadetabs li.selected a { background-image: " + image(u"shadeactive.gif") +
           u"; border-bottom-color: white; }\n";
   page += u".shadetabs li.selected a:hover { text-decoration: none; }\n";
-  page += u"a.squarebutton { background: transparent " + image(u"square-blue-left.gif") +
-          u" no-repeat top left; display: block; float: right; font: normal 12px Arial; line-height: 15px;"
-          u" height: 23px; padding-left: 9px; text-decoration: none; }\n";
-  page += u"a:link.squarebutton, a:visited.squarebutton, a:active.squarebutton { color: #494949; }\n";
-  page += u"a.squarebutton span { background: transparent " + image(u"square-blue-right.gif") +
-          u" no-repeat top right; display: block; padding: 4px 9px 4px 0; }\n";
-  page += u"a.squarebutton:hover { background-position: bottom left; }\n"
-          u"a.squarebutton:hover span { background-position: bottom right; color: black; }\n";
+  WriteSquareButtonRules(page, imageFolder);
   page += u"</style>\n<script type=\"text/javascript\">\n<!--\n"
           u"function switchPage(page) { window.location = 'switch:' + page; }\n"
           u"function editInfo() { window.location = 'cmd:editInfo'; }\n"

@@ -13,6 +13,8 @@ enum Tab : int32_t { kSummaryTab = 0, kTimeTab, kDistanceTab, kSpeedTab, kElevat
 void WritePageHead(std::u16string& page, const std::u16string& imageFolder);
 // The five tabs with the page's own marked as selected; an index outside 0..4 marks none.
 void WriteTabBar(std::u16string& page, int32_t pageIndex);
+// The style rules of the Edit button, with its two pictures.
+void WriteSquareButtonRules(std::u16string& page, const std::u16string& imageFolder);
 // The Edit button calling editInfo() or editEquip().
 void WriteEditButton(std::u16string& page, const char16_t* function);
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+// The splash picture shown while start-up finishes: a frameless window centred on the work area
+// of the owner's screen, with an optional status line near its bottom. It ignores close requests
+// and clicks; start-up destroys it when it is done.
+class CInitSplashScreenWnd : public QWidget {
+ public:
+  // Shows the window at once and paints it before returning.
+  explicit CInitSplashScreenWnd(QWidget* owner);
+
+  // A changed text is stored and painted at once.
+  void SetStatusText(const QString& text);
+  QString StatusText() const { return m_status; }
+  // Hides the window and lets pending events run once.
+  void DestroyWindow();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QPixmap m_picture;
+  QString m_status = QStringLiteral("Initializing ...");
+};

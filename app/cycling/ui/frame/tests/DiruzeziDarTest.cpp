@@ -1,0 +1,181 @@
+#include <QStringList>
+
+#include <filesystem>
+#include <fstream>
+
+#include "CMainFrame.h"
+#include "CRegistrySetting.h"
+#include "CSettingKey.h"
+#include "DiruzeziDar.h"
+#include "FrameFixture.h"
+#include "ScopedEnv.h"
+
+namespace {
+
+class DiruzeziDarTest : public FrameFixture {
+ protected:
+  DiruzeziDarTest() : m_data("XDG_DATA_HOME", (tempPath() / "share").string()) {
+    SetTraceSink([this](const QString& line) { m_trace.append(line); });
+    CRegistrySetting::g_SetWorkspaceLocation(Wide(tempPath() / "ws"));
+    m_firstUser.name = utWString_C(u"Cleo");
+    m_firstUser.birthDate = CSportDate(1990, 4, 2);
+    m_firstUser.heightCm = 170;
+    m_firstUser.weightKg = 60;
+  }
+  ~DiruzeziDarTest() override {
+    DiruzeziDar::SetFirstUserDialog({});
+    CMainFrame::SetImportWizard({});
+    SetTraceSink({});
+  }
+
+  // Runs the start-up with the arguments after the program's name.
+  // The program starts on a workspace of its own, without users: the first user comes from the
+  // dialog after the message.
+  bool Start(std::vector<std::string> args) {
+    CSportTrack::CloseTrackFiles();
+    WorkspaceMgr::Instance().CloseProject(false);
+    // The program's data folder, which the trace log makes in a real run.
+    std::filesystem::create_directories(tempPath() / "share" / "Velorit");
+    CRegistrySetting::g_SetWorkspaceLocation(Wide(tempPath() / "ws2"));
+    DiruzeziDar::SetFirstUserDialog([this](QWidget*) { return m_firstUser; });
+    ModalAnswerer ok([](QWidget* box) { box->close(); });
+    m_args = {"Velorit"};
+    m_args.insert(m_args.end(), args.begin(), args.end());
+    m_argv.clear();
+    for (std::string& arg : m_args) m_argv.push_back(arg.data());
+    m_app = std::make_unique<DiruzeziDar>(static_cast<int>(m_argv.size()), m_argv.data());
+    return m_app->InitInstance();
+  }
+
+  // The trace lines written so far.
+  QStringList TraceLines() const { return m_trace; }
+
+  std::unique_ptr<DiruzeziDar> m_app;
+  ProfileUserData_S m_firstUser;
+  QStringList m_trace;
+
+ private:
+  testsupport::ScopedEnv m_data;
+
+ private:
+  std::vector<std::string> m_args;
+  std::vector<char*> m_argv;
+};
+
+TEST_F(DiruzeziDarTest, StartUpStepsAreTracedInOrder) {
+  ASSERT_TRUE(Start({})) << TraceLines().join(QLatin1Char('|')).toStdString();
+  const char* steps[] = {">>After ProcessRegressCmdArgs", ">>CefInitialize", ">>Initialize GDI+.",
+                         ">>InitCommonControls", ">>Initialize OLE libraries", ">>CWinApp::InitInstance",
+                         ">>SetupUiAdvancedOptions", ">>InitPrjMgr", ">>DiruzeziDar::InitPrjMgr#Begin",
+                         ">>DiruzeziDar::InitPrjMgr#SetTimeZone", ">>DiruzeziDar::InitPrjMgr#End",
+                         ">>RegisterCmdTable", ">>ProcessShellCommand", ">>CMainFrame::ActivateFrame",
+                         ">>CheckActiveUser"};
+  const QStringList lines = TraceLines();
+  qsizetype at = -1;
+  for (const char* step : steps) {
+    const qsizetype found = lines.indexOf(QString::fromUtf8(step), at + 1);
+    EXPECT_GT(found, at) << step;
+    if (found > at) at = found;
+  }
+  ASSERT_NE(m_app->MainFrame(), nullptr);
+  EXPECT_EQ(m_app->DoExit(0), 0);
+  const QStringList end = TraceLines();
+  EXPECT_GT(end.indexOf(QStringLiteral(">>app exit")), end.indexOf(QStringLiteral(">>save project db")));
+}
+
+TEST_F(DiruzeziDarTest, CommandLogsFollowTheSwitches) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool commandLog, dump;
+  };
+  const Case cases[] = {
+      {"none: both in the workspace", {}, true, true},
+      {"empty log: no command log", {"-log:"}, false, true},
+      {"empty dump: no dump", {"/DUMP:"}, true, false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(tempPath() / "ws" / "cmdLog.cmd");
+    std::filesystem::remove(tempPath() / "ws" / "dump.log");
+    std::vector<std::string> args = {"Velorit"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    DiruzeziDar app(static_cast<int>(argv.size()), argv.data());
+    app.ProcessRegressCmdArgs();
+    EXPECT_EQ(std::filesystem::exists(tempPath() / "ws" / "cmdLog.cmd"), c.commandLog) << c.name;
+    EXPECT_EQ(std::filesystem::exists(tempPath() / "ws" / "dump.log"), c.dump) << c.name;
+  }
+}
+
+TEST_F(DiruzeziDarTest, ALogSwitchNamingSomethingElseIsRefusedAndKept) {
+  const std::filesystem::path folder = tempPath() / "folder";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path text = tempPath() / "notes.txt";
+  std::ofstream(text) << "keep me";
+  std::vector<std::string> args = {"Velorit", "-log:" + folder.string(), "-dump:" + text.string()};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  DiruzeziDar app(static_cast<int>(argv.size()), argv.data());
+  app.ProcessRegressCmdArgs();
+  EXPECT_TRUE(app.CommandLogPath().isEmpty());
+  EXPECT_TRUE(app.DumpPath().isEmpty());
+  EXPECT_EQ(std::filesystem::file_size(text), 7u);
+  EXPECT_TRUE(TraceLines().join(QLatin1Char('\n')).contains(QStringLiteral("is not a log file")));
+}
+
+TEST_F(DiruzeziDarTest, ReadLogSwitchNeedsItsPrefix) {
+  struct Case {
+    const char* arg;
+    bool readLog;
+  };
+  const Case cases[] = {{"/READLOG", true}, {"-readlog", true}, {"/readLog", true}, {"readLog", false}, {"-log:x", false}};
+  for (const Case& c : cases) {
+    const char* argv[] = {"Velorit", c.arg};
+    EXPECT_EQ(DiruzeziDar::HasReadLogSwitch(2, argv), c.readLog) << c.arg;
+  }
+}
+
+TEST_F(DiruzeziDarTest, ReadLogRunsTheImportWizardOnce) {
+  int runs = 0;
+  CMainFrame::SetImportWizard([&runs](QWidget*) { ++runs; });
+  ASSERT_TRUE(Start({"/READLOG"}));
+  EXPECT_TRUE(m_app->ReadLogFlag());
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(DiruzeziDarTest, FiveHertzDeviceTurnsRacingDeviceOnAndLanguageZeroIsWritten) {
+  CSettingKey(CRegistrySetting::kKeyPath, platform::RegKey::currentUser()).SetBool(u"5HzDevice", true);
+  CRegistrySetting::g_SetRacingDevice(false);
+  ASSERT_TRUE(Start({}));
+  EXPECT_TRUE(CRegistrySetting::g_GetRacingDevice());
+  const CSettingKey options(CRegistrySetting::kKeyPath, platform::RegKey::currentUser());
+  EXPECT_TRUE(options.Has(u"DisplayLanguage"));
+  EXPECT_EQ(options.GetInt(u"DisplayLanguage", -1), 0);
+}
+
+TEST_F(DiruzeziDarTest, WithoutUsersTheFirstUserDialogMustGiveUsableData) {
+  struct Case {
+    const char* name;
+    std::optional<ProfileUserData_S> data;
+    bool started;
+  };
+  const ProfileUserData_S good = m_firstUser;
+  ProfileUserData_S noName = good;
+  noName.name = utWString_C(u"");
+  const Case cases[] = {{"closed", std::nullopt, false}, {"no name", noName, false}, {"usable", good, true}};
+  for (const Case& c : cases) {
+    db.DeleteUser(user);
+    user = nullptr;
+    utList_C<CSportUser*> users;
+    db.FindUsers(nullptr, users);
+    for (utListNode_S* at = users.GetHeadPosition(); at;) db.DeleteUser(utList_C<CSportUser*>::GetNext(at));
+    DiruzeziDar::SetFirstUserDialog([&c](QWidget*) { return c.data; });
+    ModalAnswerer ok([](QWidget* box) { box->close(); });
+    m_app = std::make_unique<DiruzeziDar>(0, nullptr);
+    EXPECT_EQ(m_app->CheckActiveUser(), c.started) << c.name;
+    EXPECT_EQ(db.GetUserCount(), c.started ? 1 : 0) << c.name;
+  }
+}
+
+}  // namespace

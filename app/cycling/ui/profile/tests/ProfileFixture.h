@@ -1,0 +1,57 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "ActiveUserCheck.h"
+#include "CommandsFixture.h"
+#include "QtAppTest.h"
+#include "SportUserFixture.h"
+#include "VeloritHubCodes.h"
+#include "VeloritStrings.h"
+
+// QtAppTest's application and waiting, for fixtures of another base.
+struct ProfileQtApp : testsupport::QtAppTest {
+  using QtAppTest::app;
+  using QtAppTest::waitFor;
+};
+
+// The sport database with its user Ann, the Velorit texts, a recorded active-user check, and a
+// handler for the next modal window that opens.
+class ProfileFixture : public SportUserFixture {
+ protected:
+  ProfileFixture() {
+    ProfileQtApp::app();
+    InstallVeloritStrings();
+    SetActiveUserCheck([this] { ++activeUserChecks; });
+    QObject::connect(&m_modalWatch, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || !m_onModal) return;
+      auto handle = std::move(m_onModal);
+      m_onModal = nullptr;
+      handle(modal);
+    });
+    m_modalWatch.start(10);
+  }
+  ~ProfileFixture() override { SetActiveUserCheck(nullptr); }
+
+  // Runs handle on the next modal window (it must close it).
+  void OnNextModal(std::function<void(QWidget*)> handle) { m_onModal = std::move(handle); }
+  bool ModalHandled() const { return !m_onModal; }
+
+  template <typename Pred>
+  static bool waitFor(Pred pred, int timeoutMs = 10000) {
+    return ProfileQtApp::waitFor(pred, timeoutMs);
+  }
+
+  HubRecorder hub;
+  int activeUserChecks = 0;
+
+ private:
+  QTimer m_modalWatch;
+  std::function<void(QWidget*)> m_onModal;
+};
