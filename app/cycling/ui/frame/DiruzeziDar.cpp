@@ -26,6 +26,7 @@
 #include "SpreadsheetHooksGui.h"
 #include "TraceLog.h"
 #include "UnitSettings.h"
+#include "UserDataFolder.h"
 #include "VeloritHubCodes.h"
 #include "VeloritShellStrings.h"
 #include "VeloritStrings.h"
@@ -147,6 +148,8 @@ int DiruzeziDar::Run(int argc, char** argv) {
 void DiruzeziDar::DestroyMainFrame() { m_frame.reset(); }
 
 bool DiruzeziDar::InitInstance() {
+  // The install folder is not writable; the trace log lives in the user's data folder.
+  TraceLog::SetFolder(UserDataFolder());
   std::vector<const char*> argv;
   for (const std::string& arg : m_rawArgs) argv.push_back(arg.c_str());
   const int argc = static_cast<int>(argv.size());
