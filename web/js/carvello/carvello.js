@@ -211,7 +211,7 @@ var CarvelloMap = (function () {
 
   function routeLayer(record, alongRoad, description) {
     var group = L.featureGroup();
-    var own = L.polyline(record.pathAry || [], { color: record.color || '#000080', weight: record.width || 3, opacity: 0.8 });
+    var own = L.polyline(record.pathAry || [], { color: record.color || '#000080', weight: record.width || 3, opacity: 1 });
     group.addLayer(own);
     if (alongRoad) {
       group.addLayer(L.polyline(alongRoad.pathAry || [], { color: record.color || '#000080', weight: 1, opacity: 0.6 }));
