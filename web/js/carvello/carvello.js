@@ -19,6 +19,7 @@ var CarvelloMap = (function () {
   var editing = null;    // { id, handles }
   var position = null;
   var toolsEnabled = false;
+  var keepFitted = false;  // the whole plan stays in view while the window resizes, until the user moves the map
 
   // The program's command channel: the bridge object of engine 0, the appData form of engine 1.
   function send(name, argument) {
@@ -111,6 +112,8 @@ var CarvelloMap = (function () {
     map.setView([o.startLat || 0, o.startLon || 0], o.zoomLevel || 2);
     map.doubleClickZoom.disable();
     map.on('click', onMapClick);
+    map.on('dragstart', function () { keepFitted = false; });
+    map.on('resize', function () { if (keepFitted) fitAll(); });
     map.on('mousemove', function (e) { send('mapMouseMove', point(e.latlng)); });
     drawLayer = L.polyline([], { color: '#0000ff', weight: 3, dashArray: '6 4' }).addTo(map);
     setTools(false);
@@ -284,7 +287,8 @@ var CarvelloMap = (function () {
     Object.keys(placemarks).forEach(function (id) { group.addLayer(L.marker(placemarks[id].marker.getLatLng())); });
     Object.keys(lines).forEach(function (id) { group.addLayer(L.polyline(lines[id].own.getLatLngs())); });
     var bounds = group.getBounds();
-    if (bounds.isValid()) map.fitBounds(bounds, { padding: [32, 32], maxZoom: 16 });
+    keepFitted = true;
+    if (bounds.isValid()) map.fitBounds(bounds, { padding: [48, 48], maxZoom: 16, animate: false });
   }
 
   function showPosition(lat, lon) {

@@ -15,6 +15,8 @@
 #include "CCefWebBrowser.h"
 #include "CGMapView.h"
 #include "CGoogleMapDlg.h"
+#include "CMainFrame.h"
+#include "PlannerPages.h"
 #include "CSettingKey.h"
 #include "MapTileServer.h"
 #include "MapViewFixture.h"
@@ -182,6 +184,38 @@ TEST_F(MapPageViewTest, ARemoteScriptIsRefused) {
   ASSERT_TRUE(waitFor([&] { return Run(browser, QStringLiteral("window.refused")).toBool(); }, 10000));
   EXPECT_FALSE(Run(browser, QStringLiteral("window.evil === true")).toBool());
   for (const testsupport::RecordedRequest& request : tiles.Requests()) EXPECT_NE(request.Path(), "/evil.js");
+}
+
+TEST_F(MapPageViewTest, TheFramesMapTabShowsThePlan) {
+  CPlanRoute* route = MakeRoute(plan, 11, 0.0, 2000.0);
+  vrkVStyle::SetFillColor(vrkLine::GetStyle(route->m_pLine), 255, 0, 0, 255);
+  ASSERT_NE(plan->AddPlaceMark(utWString_C(u"Quay"), nullptr, 10.0, 5.0, 0.0), nullptr);
+  CMainFrame frame;
+  InstallPlannerPages(frame);
+  frame.resize(1280, 800);
+  frame.show();
+  auto* map = frame.MapPane()->findChild<CGoogleMapDlg*>();
+  ASSERT_NE(map, nullptr);
+  auto* browser = qobject_cast<CCefWebBrowser*>(map->View().GetControl());
+  ASSERT_NE(browser, nullptr);
+  ASSERT_TRUE(waitFor([&] {
+    return Run(browser, QStringLiteral("typeof CarvelloMap === 'object' && Object.keys(CarvelloMap.lines()).length === 1 &&"
+                                       " !document.getElementById('placemark_b').classList.contains('disabled')"))
+        .toBool();
+  }, 30000));
+  // The map fills its tab above the lower tabs.
+  EXPECT_GT(browser->height(), 300);
+  EXPECT_EQ(browser->width(), frame.MapPane()->width());
+  // The whole plan in view once the page has its size.
+  EXPECT_TRUE(waitFor([&] {
+    return Run(browser, QStringLiteral("var m = CarvelloMap.map(); m.getSize().x === %1 && m.getBounds().contains("
+                                       "L.featureGroup(Object.values(CarvelloMap.lines()).map(function (l) { return l.own; })"
+                                       ".concat(Object.values(CarvelloMap.placemarks()).map(function (p) { return p.marker; })))"
+                                       ".getBounds())")
+                            .arg(browser->width()))
+        .toBool();
+  }));
+  Keep(&frame, "carvello-map-tab.png");
 }
 
 }  // namespace
