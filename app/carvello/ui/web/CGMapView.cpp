@@ -9,6 +9,7 @@
 
 #include "CLinePropDlg.h"
 #include "CPhotoManager.h"
+#include "CWebBrowser2.h"
 #include "CPlaceMark.h"
 #include "CPlacemarkPropDlg.h"
 #include "CPlanProject.h"
@@ -197,6 +198,10 @@ bool CGMapView::OnPageCommand(const QString& text, int32_t* handled) {
   const PageCommand_S command = SplitPageCommand(text.toStdU16String());
   if (command.lead != u"cmd") return false;
   if (handled) *handled = 1;
+  // Only the page file this view wrote gives commands.
+  if (auto* browser = qobject_cast<CWebBrowser2*>(GetControl());
+      browser && browser->url().toLocalFile() != m_pageFile)
+    return false;
   for (const Command& row : kCommands) {
     if (command.name != row.name) continue;
     utJsonReader_C reader;

@@ -186,6 +186,30 @@ TEST_F(MapPageViewTest, ARemoteScriptIsRefused) {
   for (const testsupport::RecordedRequest& request : tiles.Requests()) EXPECT_NE(request.Path(), "/evil.js");
 }
 
+TEST_F(MapPageViewTest, OnlyThePageFileTheViewWroteGivesCommands) {
+  CCefWebBrowser* browser = Open(0, 0);
+  ASSERT_NE(browser, nullptr);
+  int asked = 0;
+  CGMapView::Prompts prompts;
+  prompts.placeMark = [&](PlaceMarkProp_S&) {
+    ++asked;
+    return false;
+  };
+  dialog->View().SetPrompts(prompts);
+  const QString command = QStringLiteral("cmd:userAddPlacemark:{\"Lat\":1,\"Lng\":2}");
+  int32_t handled = 0;
+  EXPECT_TRUE(dialog->View().OnPageCommand(command, &handled));
+  EXPECT_EQ(asked, 1);
+  // Another local page in its place.
+  const QString other = QUrl::fromLocalFile(QString::fromStdString(
+                                                temp().writeFile("other.htm", "<html><body>other</body></html>").string()))
+                            .toString();
+  dialog->View().Navigate(other);
+  ASSERT_TRUE(waitFor([&] { return browser->url().toString() == other && !browser->IsLoading(); }, 15000));
+  EXPECT_FALSE(dialog->View().OnPageCommand(command, &handled));
+  EXPECT_EQ(asked, 1);
+}
+
 TEST_F(MapPageViewTest, TheFramesMapTabShowsThePlan) {
   CPlanRoute* route = MakeRoute(plan, 11, 0.0, 2000.0);
   vrkVStyle::SetFillColor(vrkLine::GetStyle(route->m_pLine), 255, 0, 0, 255);
