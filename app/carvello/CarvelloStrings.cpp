@@ -58,6 +58,8 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_KML_LOAD_FAILED, u"Failed to load KML file!", nullptr},
     {IDS_ELEVATION, u"Elevation", nullptr},
     {IDS_REMOVE_PROJECT_ASK, u"Are you sure you want to remove current project?", nullptr},
+    {IDS_REMOVE_PLACEMARK_ASK, u"Are you sure you want to remove this placemark?", nullptr},
+    {IDS_REMOVE_LINE_ASK, u"Are you sure you want to remove this line?", nullptr},
     {IDS_CONNECTING_GPS, u"Connecting to GPS module...", nullptr},
     {IDS_MAP_PAGE, u"          Map          ", nullptr},
     {IDS_SHARE_PAGE, u"  Download && Share  ", nullptr},

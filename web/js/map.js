@@ -59,7 +59,9 @@ var KestavMap = (function () {
   };
 })();
 
+// Pages with their own map element make their map themselves.
 document.addEventListener("DOMContentLoaded", function () {
+  if (!document.getElementById("map")) return;
   var query = new URLSearchParams(window.location.search);
   KestavMap.create("map", query.get("tiles"), query.get("attribution"));
 });

@@ -3,6 +3,7 @@
 #include "CarvelloStrings.h"
 #include "PageSchemes.h"
 #include "PlannerLanguage.h"
+#include "PlannerPages.h"
 #include "ProgramStart.h"
 #include "SavedWindowPlace.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
 
   CCarvelloApp& app = CCarvelloApp::Instance();
   if (!app.InitInstance()) return 1;
+  InstallPlannerPages(*app.MainFrame());
   const int code = start.app().exec();
   app.ExitInstance();
   return code;

@@ -1,0 +1,44 @@
+#include "CGoogleMapDlg.h"
+
+#include <QVBoxLayout>
+
+#include "CGMapView.h"
+#include "CRegistrySetting.h"
+#include "CarvelloHubCodes.h"
+#include "WorkspaceMgr.h"
+
+CGoogleMapDlg::CGoogleMapDlg(QWidget* parent) : QWidget(parent), m_view(std::make_unique<CGMapView>(this)) {
+  setObjectName(QStringLiteral("131"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  m_listener = GetPrjMsgHub().Register(&CGoogleMapDlg::OnHubMessage, this);
+  CreateMapView(CRegistrySetting::g_GetGoogleMapEngine());
+}
+
+CGoogleMapDlg::~CGoogleMapDlg() {
+  GetPrjMsgHub().Unregister(m_listener);
+  delete m_view->GetControl();
+  m_view.reset();
+}
+
+void CGoogleMapDlg::CreateMapView(int32_t engine) {
+  delete m_view->GetControl();
+  QWidget* control = m_view->Create(engine == 1 ? 1 : 0, this);
+  if (control) layout()->addWidget(control);
+  m_view->WritePage();
+}
+
+void CGoogleMapDlg::ShowCurrentPlan() {
+  if (WorkspaceMgr::Instance().GetProjectFolder().GetLength() == 0)
+    m_view->Navigate(QStringLiteral("about:blank"));
+  else
+    m_view->WritePage();
+}
+
+int32_t CGoogleMapDlg::OnHubMessage(int32_t sender, int32_t code, void* /*param*/, void* user) {
+  auto* dialog = static_cast<CGoogleMapDlg*>(user);
+  if (sender == dialog->m_listener) return 0;
+  if (code == kHubRefresh || code == kHubLanguageChanged || code == kHubCurrentPlanChanged) dialog->ShowCurrentPlan();
+  if (code == kHubMapEngineChanged) dialog->CreateMapView(CRegistrySetting::g_GetGoogleMapEngine());
+  return 0;
+}

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "CMainFrame.h"
+#include "CPrjTreeCtrl.h"
+#include "CPrjTreeDlg.h"
+#include "CRegistrySetting.h"
+#include "CSettingKey.h"
+#include "CarvelloHubCodes.h"
+#include "MapViewFixture.h"
+#include "PlanList.h"
+#include "duChinaOffset.h"
+#include "vrkLineOps.h"
+#include "vrkLinkOps.h"
+#include "vrkPOIOps.h"
+#include "vrkWayPointOps.h"
+
+namespace {
+
+std::u16string U(const std::string& text) { return QString::fromStdString(text).toStdU16String(); }
+
+class CGMapViewTest : public MapViewFixture {
+ protected:
+  CPlaceMark* AddPlaceMark(const char16_t* name, double latitude, double longitude, CPlanRoute* route = nullptr) {
+    return plan->AddPlaceMark(utWString_C(name), route, latitude, longitude, 0.0);
+  }
+  static PlaceMarkProp_S Named(const char16_t* name) {
+    PlaceMarkProp_S record;
+    record.name = utWString_C(name);
+    return record;
+  }
+
+  RecordingMapView view;
+};
+
+TEST_F(CGMapViewTest, TextsThatAreNoCommandOrNoKnownCommand) {
+  struct Case {
+    const char16_t* text;
+    bool result;
+    int32_t handled;
+  } const cases[] = {
+      {u"CMD:onInitGMap:", false, 0},
+      {u"about:blank", false, 0},
+      {u"cmd:noSuchCommand:{}", false, 1},
+      {u"cmd:userEditPlacemark:{}", true, 1},
+      // Not an object: read as an empty one.
+      {u"cmd:userEditPlacemark:[1,2]", true, 1},
+      {u"cmd:userEditPlacemark:not json", true, 1},
+  };
+  for (const Case& c : cases) {
+    int32_t handled = 0;
+    EXPECT_EQ(view.Command(c.text, &handled), c.result) << QString::fromStdU16String(c.text).toStdString();
+    EXPECT_EQ(handled, c.handled) << QString::fromStdU16String(c.text).toStdString();
+  }
+  EXPECT_TRUE(view.calls.empty());
+}
+
+TEST_F(CGMapViewTest, AddPlacemarkProposesItsNameAndKeepsColonsOfTheDescription) {
+  EXPECT_TRUE(view.Command(u"cmd:userAddPlacemark:{\"Name\":\"\",\"Lat\":25.5,\"Lng\":121.25,\"Description\":\"a::b:\"}"));
+  ASSERT_EQ(view.placeMarkAsked.size(), 1u);
+  EXPECT_EQ(Text(view.placeMarkAsked[0].name), u"My Placemark");
+  EXPECT_EQ(Text(view.placeMarkAsked[0].description), u"a::b:");
+  EXPECT_DOUBLE_EQ(view.placeMarkAsked[0].latitude, 25.5);
+  EXPECT_DOUBLE_EQ(view.placeMarkAsked[0].longitude, 121.25);
+  // Cancelled: nothing made, nothing sent.
+  EXPECT_TRUE(plan->m_placeMarks.empty());
+  EXPECT_TRUE(view.calls.empty());
+
+  HubLog hub;
+  PlaceMarkProp_S answer = view.placeMarkAsked[0];
+  answer.name = utWString_C(u"Harbour");
+  answer.category = 3;
+  view.placeMarkAnswers.push_back(answer);
+  EXPECT_TRUE(view.Command(u"cmd:userAddPlacemark:{\"Name\":\"Quay\",\"Lat\":25.5,\"Lng\":121.25,\"Description\":\"\"}"));
+  EXPECT_EQ(Text(view.placeMarkAsked[1].name), u"Quay");
+  ASSERT_EQ(plan->m_placeMarks.size(), 1u);
+  CPlaceMark* made = plan->m_placeMarks[0].get();
+  EXPECT_EQ(Text(made->GetName()), u"Harbour");
+  EXPECT_EQ(made->GetTypeCode(), 3);
+  EXPECT_EQ(view.Names(), (std::vector<QString>{"appAddPlacemark", "appSetTotalInsertNum", "appUpdateMappingTable"}));
+  EXPECT_EQ(view.calls[0].args.mid(1), (QStringList{"3", "false", "A"}));
+  EXPECT_TRUE(view.calls[0].args[0].contains(QStringLiteral("'name':'Harbour'")));
+  EXPECT_EQ(view.calls[1].args, QStringList{QString::number(plan->m_nDevicePoints)});
+  ASSERT_EQ(hub.changes.size(), 1u);
+  EXPECT_EQ(hub.changes[0].kind, kPlanPlaceMarkAdded);
+  EXPECT_EQ(hub.changes[0].object, static_cast<vrkObj_C*>(made->m_pPOI));
+  EXPECT_EQ(hub.senders, std::vector<int32_t>{view.ListenerId()});
+}
+
+TEST_F(CGMapViewTest, AddLineCancelMakesNothingAndOkMakesTheLineOfThePoints) {
+  const std::u16string text =
+      u"cmd:userAddLine:{\"Color\":\"#ff8000\",\"Opacity\":0.5,\"Width\":4,\"PntAry\":[{\"Lat\":1,\"Lng\":2},"
+      u"{\"Lat\":3,\"Lng\":4},{\"Lat\":5,\"Lng\":6}]}";
+  EXPECT_TRUE(view.Command(text));
+  ASSERT_EQ(view.lineAsked.size(), 1u);
+  EXPECT_EQ(Text(view.lineAsked[0].name), u"My Line");
+  EXPECT_EQ(view.lineAsked[0].color, 0x0080FFu);
+  EXPECT_EQ(view.lineAsked[0].width, 4);
+  EXPECT_TRUE(plan->m_routes.empty());
+
+  view.lineAnswers.push_back(view.lineAsked[0]);
+  EXPECT_TRUE(view.Command(text));
+  ASSERT_EQ(plan->m_routes.size(), 1u);
+  utList_C<vrkWayPoint_C*> points;
+  vrkLine::GetWayPoints(plan->m_routes[0]->m_pLine, points, false, -1);
+  std::vector<std::pair<double, double>> got;
+  for (utListNode_S* pos = points.GetHeadPosition(); pos;) {
+    const duCoordinate_C c = vrkWayPoint::GetCoordinate(utList_C<vrkWayPoint_C*>::GetNext(pos));
+    got.emplace_back(c.GetLat(), c.GetLon());
+  }
+  EXPECT_EQ(got, (std::vector<std::pair<double, double>>{{1, 2}, {3, 4}, {5, 6}}));
+  ASSERT_FALSE(view.calls.empty());
+  EXPECT_EQ(view.calls[0].name, QStringLiteral("appAddRouteLine"));
+  ASSERT_EQ(view.calls[0].args.size(), 3);
+  EXPECT_EQ(view.calls[0].args[2], QStringLiteral("false"));
+  // The dialog's colour goes to the line's style.
+  uint8_t red = 0, green = 0, blue = 0, alpha = 0;
+  vrkVStyle::GetFillColor(vrkLine::GetStyle(plan->m_routes[0]->m_pLine), red, green, blue, alpha);
+  EXPECT_EQ((std::vector<int>{red, green, blue}), (std::vector<int>{255, 128, 0}));
+}
+
+TEST_F(CGMapViewTest, ABadColourProposesTheDefaultRouteColour) {
+  for (const char16_t* colour : {u"red", u"#", u"#12345678", u"#xyz"}) {
+    view.lineAsked.clear();
+    view.Command(u"cmd:userAddLine:{\"Color\":\"" + std::u16string(colour) + u"\",\"Width\":3,\"PntAry\":[]}");
+    ASSERT_EQ(view.lineAsked.size(), 1u);
+    EXPECT_EQ(view.lineAsked[0].color, LineProp_S().color) << QString::fromStdU16String(colour).toStdString();
+  }
+}
+
+TEST_F(CGMapViewTest, InitWithoutACurrentPlanOnlyDisablesTheTools) {
+  g_pCurrentPlanProject = nullptr;
+  EXPECT_TRUE(view.Command(u"cmd:onInitGMap:"));
+  EXPECT_EQ(view.Names(), std::vector<QString>{"appDisableAddRouteCmd"});
+}
+
+TEST_F(CGMapViewTest, InitSendsEveryObjectWithTheTotal) {
+  CPlanRoute* route = MakeRoute(plan, 3);
+  AddPlaceMark(u"b", 0.0, 0.002, route);
+  AddPlaceMark(u"a", 0.0, 0.001);
+  EXPECT_TRUE(view.Command(u"cmd:onInitGMap:"));
+  EXPECT_EQ(view.Names(),
+            (std::vector<QString>{"appDisableAddRouteCmd", "appAddPlacemark", "appSetTotalInsertNum", "appAddPlacemark",
+                                  "appSetTotalInsertNum", "appAddRouteLine", "appSetTotalInsertNum",
+                                  "appSetTotalInsertNum", "appUpdateMappingTable", "appFitAllObject"}));
+  const QString total = QString::number(plan->m_nDevicePoints);
+  for (const auto& call : view.calls) {
+    if (call.name == QStringLiteral("appSetTotalInsertNum")) {
+      EXPECT_EQ(call.args, QStringList{total});
+    }
+  }
+  // Placemarks in name order, with their slots; the one on the route says so.
+  EXPECT_TRUE(view.calls[1].args[0].contains(QStringLiteral("'name':'a'")));
+  EXPECT_EQ(view.calls[1].args.mid(2), (QStringList{"false", "A"}));
+  EXPECT_EQ(view.calls[3].args.mid(2), (QStringList{"true", "B"}));
+}
+
+TEST_F(CGMapViewTest, PositionsGoToThePageWithEightDecimals) {
+  view.ShowPosition(121.5, 25.0);
+  ASSERT_EQ(view.calls.size(), 1u);
+  EXPECT_EQ(view.calls[0].name, QStringLiteral("onPosition"));
+  EXPECT_EQ(view.calls[0].args, (QStringList{"25.00000000", "121.50000000"}));
+}
+
+TEST_F(CGMapViewTest, WithTheChinaOptionAMoveToTheShownPlaceKeepsTheStoredPlace) {
+  CSettingKey(CRegistrySetting::kKeyPath, platform::RegKey::currentUser()).SetBool(u"UseChinaGoogleMap", true);
+  CPlaceMark* placeMark = AddPlaceMark(u"Gate", 39.9, 116.4);
+  const duCoordinate_C stored = vrkPOI::GetCoordinate(placeMark->m_pPOI);
+  const duCoordinate_C shown = ApplyChinaOffset(stored);
+  ASSERT_GT(std::abs(shown.GetLat() - stored.GetLat()) + std::abs(shown.GetLon() - stored.GetLon()), 1e-4);
+  char text[200];
+  std::snprintf(text, sizeof text, "cmd:userMovePlacemark:{\"Id\":%d,\"Lat\":%.10f,\"Lng\":%.10f}",
+                placeMark->m_pPOI->GetID(), shown.GetLat(), shown.GetLon());
+  EXPECT_TRUE(view.Command(U(text)));
+  const duCoordinate_C after = vrkPOI::GetCoordinate(placeMark->m_pPOI);
+  EXPECT_NEAR(after.GetLat(), stored.GetLat(), 1e-6);
+  EXPECT_NEAR(after.GetLon(), stored.GetLon(), 1e-6);
+  EXPECT_TRUE(view.calls.empty());
+}
+
+TEST_F(CGMapViewTest, RemovingAskedNoChangesNothingAndYesRemoves) {
+  CPlaceMark* placeMark = AddPlaceMark(u"Gate", 1.0, 2.0);
+  const int32_t id = placeMark->m_pPOI->GetID();
+  const std::u16string text = u"cmd:userRemovePlacemark:{\"Id\":" + U(std::to_string(id)) + u"}";
+  view.confirmAnswer = false;
+  EXPECT_TRUE(view.Command(text));
+  EXPECT_EQ(view.confirmAsked.size(), 1u);
+  EXPECT_EQ(plan->m_placeMarks.size(), 1u);
+  EXPECT_EQ(view.Names(), std::vector<QString>{"appUpdateMappingTable"});
+
+  view.calls.clear();
+  view.confirmAnswer = true;
+  EXPECT_TRUE(view.Command(text));
+  EXPECT_TRUE(plan->m_placeMarks.empty());
+  EXPECT_EQ(view.Names(), (std::vector<QString>{"appRemovePlacemark", "appSetTotalInsertNum", "appUpdateMappingTable",
+                                                "appUpdateMappingTable"}));
+  EXPECT_EQ(view.calls[0].args, QStringList{QString::number(id)});
+}
+
+TEST_F(CGMapViewTest, WithoutAnOpenProjectRemoveAsksNothingAndAddLineMakesNothing) {
+  g_pCurrentPlanProject = nullptr;
+  g_planProjects.clear();
+  mgr.CloseProject(false);
+  EXPECT_TRUE(view.Command(u"cmd:userRemovePlacemark:{\"Id\":1}"));
+  EXPECT_TRUE(view.confirmAsked.empty());
+  view.lineAnswers.push_back(LineProp_S());
+  EXPECT_FALSE(view.Command(u"cmd:userAddLine:{\"Color\":\"#000080\",\"Width\":3,\"PntAry\":[]}"));
+  EXPECT_FALSE(view.Command(u"cmd:userSelectObj:{\"Type\":9,\"Id\":1}"));
+  EXPECT_TRUE(view.calls.empty());
+}
+
+TEST_F(CGMapViewTest, TheTreesCommandsReachThePropertyDialogsThroughTheView) {
+  CMainFrame frame;
+  frame.SetMapView(&view);
+  CPrjTreeCtrl* tree = frame.TreePane()->Tree();
+  CPlanRoute* route = MakeRoute(plan, 2);
+  CPlaceMark* placeMark = AddPlaceMark(u"Gate", 0.0, 0.001);
+  tree->RebuildTree();
+  ASSERT_NE(tree->ItemOf(placeMark), nullptr);
+  tree->setCurrentItem(tree->ItemOf(placeMark));
+  PlaceMarkProp_S answer = Named(u"Renamed");
+  view.placeMarkAnswers.push_back(answer);
+  tree->RunCommand(CPrjTreeCtrl::kCmdPlacemarkProperties);
+  ASSERT_EQ(view.placeMarkAsked.size(), 1u);
+  EXPECT_EQ(Text(view.placeMarkAsked[0].name), u"Gate");
+  EXPECT_EQ(Text(placeMark->GetName()), u"Renamed");
+  ASSERT_NE(tree->ItemOf(route), nullptr);
+  tree->setCurrentItem(tree->ItemOf(route));
+  tree->RunCommand(CPrjTreeCtrl::kCmdRouteProperties);
+  EXPECT_EQ(view.lineAsked.size(), 1u);
+  view.calls.clear();
+  tree->RunCommand(CPrjTreeCtrl::kCmdEditLine);
+  EXPECT_EQ(view.Names(), std::vector<QString>{"onEditLine"});
+  EXPECT_EQ(view.calls[0].args, QStringList{QString::number(route->m_pLine->GetID())});
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QImage>
+#include <QMouseEvent>
+#include <QWebEnginePage>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "CCefWebBrowser.h"
+#include "CGMapView.h"
+#include "CGoogleMapDlg.h"
+#include "CMainFrame.h"
+#include "PlannerPages.h"
+#include "CSettingKey.h"
+#include "MapTileServer.h"
+#include "MapViewFixture.h"
+#include "TestHttpServer.h"
+#include "utUtf8Text.h"
+#include "vrkLineOps.h"
+#include "vrkLinkOps.h"
+
+namespace {
+
+std::string TilePng(QColor colour) {
+  QImage tile(256, 256, QImage::Format_RGB32);
+  tile.fill(colour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  tile.save(&buffer, "PNG");
+  return bytes.toStdString();
+}
+
+int Pixels(const QImage& image, QColor colour) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor p = image.pixelColor(x, y);
+      if (std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green()) +
+              std::abs(p.blue() - colour.blue()) <=
+          24)
+        ++count;
+    }
+  }
+  return count;
+}
+
+// The real map page of a plan, in Carvello's web folder, with tiles from a local server.
+class MapPageViewTest : public MapViewFixture {
+ protected:
+  static constexpr QRgb kTile = qRgb(0x30, 0x90, 0x50);
+
+  MapPageViewTest() {
+    const std::filesystem::path install = std::filesystem::path(SUITE_BIN_DIR) / "Carvello";
+    mgr.SetInstallDir(Wide(install), Wide(tempPath() / "data"));
+    const std::string png = TilePng(QColor(kTile));
+    for (int z = 0; z <= 3; ++z) {
+      for (int x = 0; x < (1 << z); ++x)
+        for (int y = 0; y < (1 << z); ++y)
+          tiles.Serve("/t/" + std::to_string(z) + "/" + std::to_string(x) + "/" + std::to_string(y) + ".png",
+                      testsupport::ServedReply(200, png));
+    }
+    const CSettingKey options(MapTileServer::kKeyPath, platform::RegKey::currentUser());
+    options.SetText(MapTileServer::kServerValue, utWString_C(utFromUtf8(tiles.HttpBase() + "/t/{z}/{x}/{y}.png").c_str()));
+    options.SetText(MapTileServer::kAttributionValue, u"Local tiles");
+    window.resize(1280, 800);
+  }
+
+  // Makes the map page and waits until it has drawn what the plan holds.
+  CCefWebBrowser* Open(int placemarks, int routes) {
+    dialog.emplace(&window);
+    dialog->resize(1280, 800);
+    window.show();
+    auto* browser = qobject_cast<CCefWebBrowser*>(dialog->View().GetControl());
+    if (!browser) return nullptr;
+    const QString drawn = QStringLiteral(
+                              "typeof CarvelloMap === 'object' && CarvelloMap.map() !== null &&"
+                              " Object.keys(CarvelloMap.placemarks()).length === %1 &&"
+                              " Object.keys(CarvelloMap.lines()).length === %2 &&"
+                              " !document.getElementById('placemark_b').classList.contains('disabled')")
+                              .arg(placemarks)
+                              .arg(routes);
+    if (!waitFor([&] { return Run(browser, drawn).toBool(); }, 30000)) return nullptr;
+    return browser;
+  }
+
+  QVariant Run(CCefWebBrowser* browser, const QString& script) {
+    std::optional<QVariant> result;
+    browser->RunScript(script, [&](const QVariant& value) { result = value; });
+    waitFor([&] { return result.has_value(); }, 10000);
+    return result.value_or(QVariant());
+  }
+
+  // What the window shows now (the engine draws outside the widget's own painting).
+  static QImage Shot(QWidget* widget) {
+    return QGuiApplication::primaryScreen()->grabWindow(widget->window()->winId()).toImage();
+  }
+
+  // When CARVELLO_SCREENSHOT_DIR is set, the window as a picture there.
+  void Keep(QWidget* widget, const char* name) {
+    if (const char* folder = std::getenv("CARVELLO_SCREENSHOT_DIR"))
+      Shot(widget).save(QString::fromLocal8Bit(folder) + u'/' + QString::fromLatin1(name));
+  }
+
+  static void Click(QWidget* target, QPoint at) {
+    const QPointF local(at);
+    const QPointF global(target->mapToGlobal(at));
+    QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+  }
+
+  testsupport::TestHttpServer tiles;
+  QWidget window;
+  std::optional<CGoogleMapDlg> dialog;
+};
+
+TEST_F(MapPageViewTest, ThePlanIsDrawnOverTheTilesInItsColours) {
+  ASSERT_TRUE(tiles.Running());
+  CPlanRoute* route = MakeRoute(plan, 11, 0.0, 2000.0);
+  vrkVStyle::SetFillColor(vrkLine::GetStyle(route->m_pLine), 255, 0, 0, 255);
+  route->SetLineWidth(6);
+  ASSERT_NE(plan->AddPlaceMark(utWString_C(u"<b>Quay</b>"), nullptr, 10.0, 5.0, 0.0), nullptr);
+  CCefWebBrowser* browser = Open(1, 1);
+  ASSERT_NE(browser, nullptr);
+  Run(browser, QStringLiteral("CarvelloMap.map().setView([5, 10], 3); true"));
+  ASSERT_TRUE(waitFor([&] { return Run(browser, QStringLiteral("document.querySelectorAll('img.leaflet-tile-loaded').length >= 4")).toBool(); }, 15000));
+  QImage shot;
+  EXPECT_TRUE(waitFor([&] {
+    shot = Shot(&window);
+    return Pixels(shot, QColor(kTile)) > shot.width() * shot.height() / 3 && Pixels(shot, QColor(255, 0, 0)) > 100;
+  }, 15000)) << "tile " << Pixels(shot, QColor(kTile)) << ", route " << Pixels(shot, QColor(255, 0, 0));
+  // The name is text on the page, never markup.
+  EXPECT_EQ(Run(browser, QStringLiteral("document.querySelectorAll('.leaflet-tooltip b').length")).toInt(), 0);
+  EXPECT_TRUE(Run(browser, QStringLiteral("document.querySelector('.leaflet-tooltip').textContent"))
+                  .toString()
+                  .contains(QStringLiteral("<b>Quay</b>")));
+  Keep(&window, "carvello-map-page.png");
+}
+
+TEST_F(MapPageViewTest, APlacemarkToolClickReachesAddPlacemark) {
+  ASSERT_NE(plan->AddPlaceMark(utWString_C(u"Start"), nullptr, 0.0, 0.0, 0.0), nullptr);
+  CCefWebBrowser* browser = Open(1, 0);
+  ASSERT_NE(browser, nullptr);
+  std::vector<PlaceMarkProp_S> asked;
+  CGMapView::Prompts prompts;
+  prompts.placeMark = [&](PlaceMarkProp_S& record) {
+    asked.push_back(record);
+    return false;
+  };
+  dialog->View().SetPrompts(prompts);
+  const QVariantList tool =
+      Run(browser, QStringLiteral("(function () { var r = document.getElementById('placemark_b').getBoundingClientRect();"
+                                  " return [r.left + r.width / 2, r.top + r.height / 2]; })()"))
+          .toList();
+  ASSERT_EQ(tool.size(), 2);
+  QWidget* target = browser->focusProxy() ? browser->focusProxy() : browser;
+  Click(target, QPoint(int(tool[0].toDouble()), int(tool[1].toDouble())));
+  ASSERT_TRUE(waitFor([&] { return Run(browser, QStringLiteral("CarvelloMap.mode()")).toString() == "placemark"; }));
+  Click(target, QPoint(640, 500));
+  ASSERT_TRUE(waitFor([&] { return !asked.empty(); }, 10000));
+  EXPECT_EQ(Text(asked[0].name), u"My Placemark");
+  EXPECT_NE(asked[0].latitude, PlaceMarkProp_S::kUnset);
+}
+
+TEST_F(MapPageViewTest, ARemoteScriptIsRefused) {
+  ASSERT_TRUE(tiles.Running());
+  tiles.Serve("/evil.js", testsupport::ServedReply(200, "window.evil = true;"));
+  CCefWebBrowser* browser = Open(0, 0);
+  ASSERT_NE(browser, nullptr);
+  Run(browser, QStringLiteral("window.refused = false; var s = document.createElement('script');"
+                              " s.onerror = function () { window.refused = true; };"
+                              " s.src = '%1/evil.js'; document.head.appendChild(s); true")
+                   .arg(QString::fromStdString(tiles.HttpBase())));
+  ASSERT_TRUE(waitFor([&] { return Run(browser, QStringLiteral("window.refused")).toBool(); }, 10000));
+  EXPECT_FALSE(Run(browser, QStringLiteral("window.evil === true")).toBool());
+  for (const testsupport::RecordedRequest& request : tiles.Requests()) EXPECT_NE(request.Path(), "/evil.js");
+}
+
+TEST_F(MapPageViewTest, OnlyThePageFileTheViewWroteGivesCommands) {
+  CCefWebBrowser* browser = Open(0, 0);
+  ASSERT_NE(browser, nullptr);
+  int asked = 0;
+  CGMapView::Prompts prompts;
+  prompts.placeMark = [&](PlaceMarkProp_S&) {
+    ++asked;
+    return false;
+  };
+  dialog->View().SetPrompts(prompts);
+  const QString command = QStringLiteral("cmd:userAddPlacemark:{\"Lat\":1,\"Lng\":2}");
+  int32_t handled = 0;
+  EXPECT_TRUE(dialog->View().OnPageCommand(command, &handled));
+  EXPECT_EQ(asked, 1);
+  // Another local page in its place.
+  const QString other = QUrl::fromLocalFile(QString::fromStdString(
+                                                temp().writeFile("other.htm", "<html><body>other</body></html>").string()))
+                            .toString();
+  dialog->View().Navigate(other);
+  ASSERT_TRUE(waitFor([&] { return browser->url().toString() == other && !browser->IsLoading(); }, 15000));
+  EXPECT_FALSE(dialog->View().OnPageCommand(command, &handled));
+  EXPECT_EQ(asked, 1);
+}
+
+TEST_F(MapPageViewTest, TheFramesMapTabShowsThePlan) {
+  CPlanRoute* route = MakeRoute(plan, 11, 0.0, 2000.0);
+  vrkVStyle::SetFillColor(vrkLine::GetStyle(route->m_pLine), 255, 0, 0, 255);
+  ASSERT_NE(plan->AddPlaceMark(utWString_C(u"Quay"), nullptr, 10.0, 5.0, 0.0), nullptr);
+  CMainFrame frame;
+  InstallPlannerPages(frame);
+  frame.resize(1280, 800);
+  frame.show();
+  auto* map = frame.MapPane()->findChild<CGoogleMapDlg*>();
+  ASSERT_NE(map, nullptr);
+  auto* browser = qobject_cast<CCefWebBrowser*>(map->View().GetControl());
+  ASSERT_NE(browser, nullptr);
+  ASSERT_TRUE(waitFor([&] {
+    return Run(browser, QStringLiteral("typeof CarvelloMap === 'object' && Object.keys(CarvelloMap.lines()).length === 1 &&"
+                                       " !document.getElementById('placemark_b').classList.contains('disabled')"))
+        .toBool();
+  }, 30000));
+  // The map fills its tab above the lower tabs.
+  EXPECT_GT(browser->height(), 300);
+  EXPECT_EQ(browser->width(), frame.MapPane()->width());
+  // The whole plan in view once the page has its size.
+  EXPECT_TRUE(waitFor([&] {
+    return Run(browser, QStringLiteral("var m = CarvelloMap.map(); m.getSize().x === %1 && m.getBounds().contains("
+                                       "L.featureGroup(Object.values(CarvelloMap.lines()).map(function (l) { return l.own; })"
+                                       ".concat(Object.values(CarvelloMap.placemarks()).map(function (p) { return p.marker; })))"
+                                       ".getBounds())")
+                            .arg(browser->width()))
+        .toBool();
+  }));
+  Keep(&frame, "carvello-map-tab.png");
+}
+
+}  // namespace

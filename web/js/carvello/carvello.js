@@ -1,0 +1,391 @@
+// Carvello's map page: the plan's placemarks and routes on the map, the editing toolbar, and the
+// commands that tell the program what the user did. The program calls the app* functions below
+// with texts; names and descriptions only ever land in the page as text.
+var gvsProductPath = gvsProductPath || '';
+var gvoInitOption = gvoInitOption || {};
+var gBrowserEngine = gBrowserEngine || 'CHROME';
+
+var CarvelloMap = (function () {
+  'use strict';
+
+  var map = null;
+  var placemarks = {};   // POI id -> { marker, record, label }
+  var lines = {};        // own line id -> { layer, record, alongRoad, description }
+  var labels = {};       // POI id -> slot label
+  var total = 0;
+  var mode = 'none';     // 'none', 'placemark', 'line', 'route', 'edit'
+  var drawn = [];        // points being drawn: [lat, lng]
+  var drawLayer = null;
+  var editing = null;    // { id, handles }
+  var position = null;
+  var toolsEnabled = false;
+  var keepFitted = false;  // the whole plan stays in view while the window resizes, until the user moves the map
+
+  // The program's command channel: the bridge object of engine 0, the appData form of engine 1.
+  function send(name, argument) {
+    var text = 'cmd:' + name + ':' + (argument === undefined ? '' : JSON.stringify(argument));
+    if (gBrowserEngine === 'IE') {
+      var data = document.getElementById('appData');
+      if (data) data.textContent = text;
+      window.location.href = 'cmd:' + name;
+    } else if (window.jsCmd) {
+      window.jsCmd.Call(text);
+    }
+  }
+
+  // The program's object texts are script object literals (quoted either way, with \x, \u and
+  // the usual escapes); they are read as data, never run.
+  function parseLiteral(text) {
+    var i = 0;
+    function fail() { throw new SyntaxError('object text at ' + i); }
+    function space() { while (i < text.length && /\s/.test(text[i])) ++i; }
+    function string() {
+      var quote = text[i++], out = '';
+      while (i < text.length && text[i] !== quote) {
+        var c = text[i++];
+        if (c !== '\\') { out += c; continue; }
+        var e = text[i++];
+        if (e === 'n') out += '\n';
+        else if (e === 't') out += '\t';
+        else if (e === 'r') out += '\r';
+        else if (e === 'x') { out += String.fromCharCode(parseInt(text.substr(i, 2), 16)); i += 2; }
+        else if (e === 'u') { out += String.fromCharCode(parseInt(text.substr(i, 4), 16)); i += 4; }
+        else out += e;
+      }
+      if (text[i++] !== quote) fail();
+      return out;
+    }
+    function value() {
+      space();
+      var c = text[i];
+      if (c === '{') {
+        ++i; var object = {};
+        space();
+        if (text[i] === '}') { ++i; return object; }
+        for (;;) {
+          space();
+          var key;
+          if (text[i] === '\'' || text[i] === '"') key = string();
+          else { var m = /^[A-Za-z_$][\w$]*/.exec(text.slice(i)); if (!m) fail(); key = m[0]; i += key.length; }
+          space(); if (text[i++] !== ':') fail();
+          object[key] = value();
+          space();
+          if (text[i] === ',') { ++i; continue; }
+          if (text[i++] !== '}') fail();
+          return object;
+        }
+      }
+      if (c === '[') {
+        ++i; var array = [];
+        space();
+        if (text[i] === ']') { ++i; return array; }
+        for (;;) {
+          array.push(value());
+          space();
+          if (text[i] === ',') { ++i; continue; }
+          if (text[i++] !== ']') fail();
+          return array;
+        }
+      }
+      if (c === '\'' || c === '"') return string();
+      var word = /^(true|false|null|-?\d+(\.\d+)?([eE][+-]?\d+)?)/.exec(text.slice(i));
+      if (!word) fail();
+      i += word[0].length;
+      return word[0] === 'true' ? true : word[0] === 'false' ? false : word[0] === 'null' ? null : Number(word[0]);
+    }
+    var result = value();
+    return result;
+  }
+
+  function textElement(text, className) {
+    var span = document.createElement('span');
+    if (className) span.className = className;
+    span.textContent = text;
+    return span;
+  }
+
+  function point(latlng) { return { Lat: latlng.lat, Lng: latlng.lng }; }
+
+  function create() {
+    map = KestavMap.create('gMap', window.gvsTileUrl, window.gvsTileAttribution);
+    var o = gvoInitOption;
+    map.setView([o.startLat || 0, o.startLon || 0], o.zoomLevel || 2);
+    map.doubleClickZoom.disable();
+    map.on('click', onMapClick);
+    map.on('dragstart', function () { keepFitted = false; });
+    map.on('resize', function () { if (keepFitted) fitAll(); });
+    map.on('mousemove', function (e) { send('mapMouseMove', point(e.latlng)); });
+    drawLayer = L.polyline([], { color: '#0000ff', weight: 3, dashArray: '6 4' }).addTo(map);
+    setTools(false);
+    send('onInitGMap');
+  }
+
+  function onMapClick(e) {
+    if (mode === 'placemark') {
+      setMode('none');
+      send('userAddPlacemark', { Name: '', Lat: e.latlng.lat, Lng: e.latlng.lng, Description: '' });
+    } else if (mode === 'line' || mode === 'route') {
+      drawn.push([e.latlng.lat, e.latlng.lng]);
+      drawLayer.setLatLngs(drawn);
+    }
+  }
+
+  function setMode(next) {
+    if (editing && next !== 'edit') stopEdit();
+    mode = next;
+    drawn = [];
+    if (drawLayer) drawLayer.setLatLngs([]);
+    var ids = { placemark: 'placemark_b', line: 'line_b', route: 'route_b' };
+    ['hand_b', 'placemark_b', 'line_b', 'route_b'].forEach(function (id) {
+      var cell = document.getElementById(id);
+      if (cell) cell.classList.toggle('active', ids[mode] === id || (mode === 'none' && id === 'hand_b'));
+    });
+    if (map) map.getContainer().style.cursor = mode === 'none' || mode === 'edit' ? '' : 'crosshair';
+  }
+
+  function setTools(enabled) {
+    toolsEnabled = enabled;
+    ['placemark_b', 'line_b', 'route_b'].forEach(function (id) {
+      var cell = document.getElementById(id);
+      if (cell) cell.classList.toggle('disabled', !enabled);
+    });
+  }
+
+  function start(next) {
+    if (!toolsEnabled) return;
+    setMode(next);
+  }
+
+  function finish() {
+    if (mode === 'line' && drawn.length >= 2) {
+      var pts = drawn.map(function (p) { return { Lat: p[0], Lng: p[1] }; });
+      setMode('none');
+      send('userAddLine', { Color: '#0000ff', Opacity: 0.7, Width: 3, PntAry: pts });
+    } else if (mode === 'route' && drawn.length >= 2) {
+      // No routing service: the route runs through the placed points.
+      var way = drawn.map(function (p) { return { Lat: p[0], Lng: p[1] }; });
+      setMode('none');
+      send('userAddRoute', { PntAry: way, WayPointAry: way });
+    } else if (mode === 'edit') {
+      stopEdit();
+      setMode('none');
+    }
+  }
+
+  function back() {
+    if ((mode === 'line' || mode === 'route') && drawn.length) {
+      drawn.pop();
+      drawLayer.setLatLngs(drawn);
+    }
+  }
+
+  function showLabel(id) {
+    var entry = placemarks[id];
+    if (!entry) return;
+    var name = entry.record.name || '';
+    var label = labels[id] ? labels[id] + ' ' : '';
+    entry.marker.unbindTooltip();
+    entry.marker.bindTooltip(textElement(label + name), { permanent: !!labels[id], direction: 'right' });
+  }
+
+  function addPlacemark(text, category, onRoute, label) {
+    var record = parseLiteral(text);
+    removePlacemark(String(record.id));
+    var marker = L.marker([record.lat, record.lon], { draggable: true, title: record.name || '' });
+    marker.on('click', function () { send('userSelectObj', { Type: 9, Id: record.id }); });
+    marker.on('dblclick', function () { send('userEditPlacemark', { Id: record.id }); });
+    marker.on('contextmenu', function () { send('userRemovePlacemark', { Id: record.id }); });
+    marker.on('dragend', function () {
+      var p = marker.getLatLng();
+      send('userMovePlacemark', { Id: record.id, Lat: p.lat, Lng: p.lng });
+    });
+    marker.addTo(map);
+    placemarks[record.id] = { marker: marker, record: record, category: Number(category), onRoute: onRoute === 'true' };
+    if (label) labels[record.id] = label;
+    showLabel(record.id);
+  }
+
+  function removePlacemark(id) {
+    var entry = placemarks[id];
+    if (!entry) return;
+    map.removeLayer(entry.marker);
+    delete placemarks[id];
+  }
+
+  function routeLayer(record, alongRoad, description) {
+    var group = L.featureGroup();
+    var own = L.polyline(record.pathAry || [], { color: record.color || '#000080', weight: record.width || 3, opacity: 1 });
+    group.addLayer(own);
+    if (alongRoad) {
+      group.addLayer(L.polyline(alongRoad.pathAry || [], { color: record.color || '#000080', weight: 1, opacity: 0.6 }));
+    }
+    var tip = record.name || '';
+    if (description) tip += '\n' + description;
+    if (tip) group.bindTooltip(textElement(tip, 'carvello-tip'), { sticky: true });
+    group.on('click', function () { send('userSelectObj', { Type: 11, Id: record.id }); });
+    group.on('dblclick', function () { send('userEditLine', { Id: record.id }); });
+    group.on('contextmenu', function () { send('userRemoveLine', { Id: record.id }); });
+    return { layer: group, own: own };
+  }
+
+  function addRoute(text, description, along, alongText) {
+    var record = parseLiteral(text);
+    var alongRecord = along === 'true' && alongText ? parseLiteral(alongText) : null;
+    removeRoute(String(record.id));
+    var made = routeLayer(record, alongRecord, description);
+    made.layer.addTo(map);
+    lines[record.id] = { layer: made.layer, own: made.own, record: record, alongRoad: !!alongRecord };
+  }
+
+  function removeRoute(id) {
+    var entry = lines[id];
+    if (!entry) return;
+    if (editing && String(editing.id) === String(id)) stopEdit();
+    map.removeLayer(entry.layer);
+    delete lines[id];
+  }
+
+  function select(layer) {
+    Object.keys(lines).forEach(function (id) { lines[id].own.setStyle({ weight: lines[id].record.width || 3 }); });
+    if (layer) layer.setStyle({ weight: (layer.options.weight || 3) + 3 });
+  }
+
+  // Each point of the line gets a handle; moving one sends the line's new points.
+  function editLine(id) {
+    var entry = lines[id];
+    if (!entry) return;
+    setMode('edit');
+    var pts = entry.own.getLatLngs().slice();
+    var handles = pts.map(function (p, index) {
+      var handle = L.circleMarker(p, { radius: 6, color: '#ffffff', fillColor: '#0000ff', fillOpacity: 1, weight: 2 });
+      handle.addTo(map);
+      handle.on('mousedown', function () {
+        map.dragging.disable();
+        map.on('mousemove', dragTo);
+        map.once('mouseup', function () {
+          map.off('mousemove', dragTo);
+          map.dragging.enable();
+          var list = pts.map(function (q) { return { Lat: q.lat, Lng: q.lng }; });
+          if (entry.alongRoad) send('userUpdateRoute', { Id: Number(id), Distance: 0, PntAry: list, WayPointAry: list });
+          else send('userUpdateLine', { Id: Number(id), Distance: 0, PntAry: list });
+        });
+        function dragTo(e) { pts[index] = e.latlng; handle.setLatLng(e.latlng); entry.own.setLatLngs(pts); }
+      });
+      return handle;
+    });
+    editing = { id: id, handles: handles };
+  }
+
+  function stopEdit() {
+    if (!editing) return;
+    editing.handles.forEach(function (h) { map.removeLayer(h); });
+    editing = null;
+  }
+
+  function fitAll() {
+    var group = L.featureGroup();
+    Object.keys(placemarks).forEach(function (id) { group.addLayer(L.marker(placemarks[id].marker.getLatLng())); });
+    Object.keys(lines).forEach(function (id) { group.addLayer(L.polyline(lines[id].own.getLatLngs())); });
+    var bounds = group.getBounds();
+    keepFitted = true;
+    if (bounds.isValid()) map.fitBounds(bounds, { padding: [48, 48], maxZoom: 16, animate: false });
+  }
+
+  function showPosition(lat, lon) {
+    var p = [Number(lat), Number(lon)];
+    if (!position) position = L.circleMarker(p, { radius: 7, color: '#ffffff', fillColor: '#e05000', fillOpacity: 1, weight: 2 }).addTo(map);
+    else position.setLatLng(p);
+  }
+
+  function updateMappingTable(text) {
+    var table = JSON.parse(text);
+    labels = {};
+    (table.placemarkAry || []).forEach(function (row) { if (row.value) labels[row.id] = String(row.value); });
+    Object.keys(placemarks).forEach(showLabel);
+    (table.planRouteAry || []).forEach(function (row) {
+      var entry = lines[row.id];
+      if (entry) entry.numbers = [row.start, row.end];
+    });
+  }
+
+  function setTotal(text) {
+    total = Number(text) || 0;
+    var counter = document.getElementById('insert_total');
+    if (counter) counter.textContent = String(total);
+  }
+
+  return {
+    create: create, send: send, parseLiteral: parseLiteral, start: start, setMode: setMode, finish: finish,
+    back: back, addPlacemark: addPlacemark, removePlacemark: removePlacemark, addRoute: addRoute,
+    removeRoute: removeRoute, editLine: editLine, fitAll: fitAll, showPosition: showPosition,
+    updateMappingTable: updateMappingTable, setTotal: setTotal, setTools: setTools,
+    selectPlacemark: function (id) { var e = placemarks[id]; if (e) map.panTo(e.marker.getLatLng()); },
+    selectRoute: function (id) { var e = lines[id]; if (e) { select(e.own); map.fitBounds(e.own.getBounds(), { maxZoom: 16 }); } },
+    placemarks: function () { return placemarks; },
+    lines: function () { return lines; },
+    total: function () { return total; },
+    mode: function () { return mode; },
+    map: function () { return map; }
+  };
+})();
+
+// The page text's calls.
+function initLayout() {
+  var strings = window.gvoMapStrings || {};
+  Object.keys(strings).forEach(function (id) {
+    var tool = document.getElementById(id);
+    if (tool) tool.textContent = strings[id][0];
+  });
+  var bar = document.getElementById('editor_toolbar');
+  if (bar) {
+    var counter = document.createElement('span');
+    counter.id = 'insert_total';
+    bar.appendChild(counter);
+  }
+  CarvelloMap.create();
+}
+function positiontip(e) {
+  var tip = document.getElementById('dhtmltooltip');
+  if (!tip || tip.style.display !== 'block') return;
+  tip.style.left = (e.clientX + 14) + 'px';
+  tip.style.top = (e.clientY + 14) + 'px';
+}
+function stopEditing() { CarvelloMap.setMode('none'); }
+function placeMarker() { CarvelloMap.start('placemark'); }
+function startLine() { CarvelloMap.start('line'); }
+function startRoute() { CarvelloMap.start('route'); }
+function back2LastPnt() { CarvelloMap.back(); }
+function finishEditing() { CarvelloMap.finish(); }
+function cancelEditing() { CarvelloMap.setMode('none'); }
+
+// Tool tips of the toolbar, from the page language's table.
+['hand_b', 'placemark_b', 'line_b', 'route_b', 'back_b', 'finish_editing_b', 'cancel_editing_b'].forEach(function (id) {
+  window[id + '_mouse_over'] = function () {
+    var tip = document.getElementById('dhtmltooltip');
+    if (!tip) return;
+    tip.textContent = ((window.gvoMapStrings || {})[id] || [])[1] || '';
+    tip.style.display = tip.textContent ? 'block' : 'none';
+  };
+  window[id + '_mouse_out'] = function () {
+    var tip = document.getElementById('dhtmltooltip');
+    if (tip) tip.style.display = 'none';
+  };
+});
+
+// The program's calls.
+function appReload() { window.location.reload(); }
+function onEditLine(id) { CarvelloMap.editLine(id); }
+function onPosition(lat, lon) { CarvelloMap.showPosition(lat, lon); }
+function appAddPlacemark(text, category, onRoute, label) { CarvelloMap.addPlacemark(text, category, onRoute, label); }
+function appUpdatePlacemark(text, category, onRoute, label) { CarvelloMap.addPlacemark(text, category, onRoute, label); }
+function appRemovePlacemark(id) { CarvelloMap.removePlacemark(id); }
+function appSelectPlacemark(type, id) { CarvelloMap.selectPlacemark(id); }
+function appAddRouteLine(text, description, along, alongText) { CarvelloMap.addRoute(text, description, along, alongText); }
+function appUpdateRouteLine(text, description, along, alongText) { CarvelloMap.addRoute(text, description, along, alongText); }
+function appRemoveRouteLine(id) { CarvelloMap.removeRoute(id); }
+function appSelectRouteLine(type, id) { CarvelloMap.selectRoute(id); }
+function appSetTotalInsertNum(total) { CarvelloMap.setTotal(total); }
+function appUpdateMappingTable(text) { CarvelloMap.updateMappingTable(text); }
+// Until a plan arrives there is nothing to add to.
+function appDisableAddRouteCmd() { CarvelloMap.setTools(false); }
+function appFitAllObject() { CarvelloMap.setTools(true); CarvelloMap.fitAll(); }

@@ -1,0 +1,31 @@
+// Texts of the map page's toolbar: [label, tip] per tool.
+var gvoMapStrings = {
+ "hand_b": [
+  "Pan",
+  "Move the map"
+ ],
+ "placemark_b": [
+  "Placemark",
+  "Add a placemark"
+ ],
+ "line_b": [
+  "Line",
+  "Draw a line"
+ ],
+ "route_b": [
+  "Route",
+  "Draw a route"
+ ],
+ "back_b": [
+  "Undo point",
+  "Remove the last point"
+ ],
+ "finish_editing_b": [
+  "Finish",
+  "Finish drawing"
+ ],
+ "cancel_editing_b": [
+  "Cancel",
+  "Cancel drawing"
+ ]
+};

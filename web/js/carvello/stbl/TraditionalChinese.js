@@ -1,0 +1,31 @@
+// Texts of the map page's toolbar: [label, tip] per tool.
+var gvoMapStrings = {
+ "hand_b": [
+  "移動",
+  "移動地圖"
+ ],
+ "placemark_b": [
+  "地標",
+  "新增地標"
+ ],
+ "line_b": [
+  "線段",
+  "畫線"
+ ],
+ "route_b": [
+  "路線",
+  "畫路線"
+ ],
+ "back_b": [
+  "復原點",
+  "移除最後一點"
+ ],
+ "finish_editing_b": [
+  "完成",
+  "完成繪製"
+ ],
+ "cancel_editing_b": [
+  "取消",
+  "取消繪製"
+ ]
+};
