@@ -76,7 +76,8 @@ void WorkspaceMgr::SetInstallDir(const utWString_C& programFolder) {
 
 void WorkspaceMgr::SetInstallDir(const utWString_C& programFolder, const utWString_C& dataFolder) {
   m_programFolder = SetTrailingSlash(programFolder, false);
-  EnsureFolder(dataFolder);
+  // A fresh home has none of the data folder's parents yet.
+  EnsureFolderPath(dataFolder);
   m_templateFolder = CombinePath(dataFolder, utWString_C(u"Template"), false);
   m_activeProjectFolder = CombinePath(dataFolder, utWString_C(u"ActiveProject"), false);
   EnsureFolder(m_activeProjectFolder);

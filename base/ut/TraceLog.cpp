@@ -1,10 +1,10 @@
 #include "TraceLog.h"
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string_view>
 
-#include "utFiles.h"
 #include "utWString.h"
 
 namespace {
@@ -27,7 +27,9 @@ std::unique_ptr<TraceLog>& Log() {
 std::unique_ptr<TraceLog> OpenIn(const utWString_C& folder) {
   if (folder.IsEmpty()) return std::make_unique<TraceLog>(nullptr);
   utWString_C path = folder;
-  CreateDirectoryPath(path.GetStr());
+  // A fresh home has none of the folders above the log yet.
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(std::u16string(folder.GetStr())), error);
   path.FixTrailingBackslash(0);
   path.AppendName(u"debug.log");
   return std::make_unique<TraceLog>(path.GetStr());

@@ -62,6 +62,11 @@ void EnsureFolder(const utWString_C& folder) {
 
 void EnsureFolderExists(const utWString_C& folder) { EnsureFolder(folder); }
 
+void EnsureFolderPath(const utWString_C& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(ToFsPath(SetTrailingSlash(folder, false)), error);
+}
+
 void ListFolder(const utWString_C& folder, CFileInfoArray& entries) {
   entries.AddDir(SetTrailingSlash(folder, true).GetStr(), u"*", false, CFileInfoArray::kPathUp, true);
 }

@@ -24,6 +24,8 @@ bool IsExistingFile(const utWString_C& path);
 // Creates the folder (one level) when it is not an existing folder.
 void EnsureFolder(const utWString_C& folder);
 void EnsureFolderExists(const utWString_C& folder);
+// Creates the folder and every missing folder above it.
+void EnsureFolderPath(const utWString_C& folder);
 // The entry whose file name, or file name without extension, equals name exactly (the last in
 // name order when several do), joined to the folder; empty when none.
 utWString_C FindFileInFolder(const utWString_C& folder, const utWString_C& name);

@@ -87,7 +87,8 @@ void WorkspaceMgr::SetInstallDir(const utWString_C& installFolder, const utWStri
   m_installFolder = SetTrailingSlash(installFolder, true);
   m_templateFolder = CombinePath(m_installFolder, utWString_C(u"Template"), true);
   SystemPoolIconMgr::Instance().SetFolder(m_installFolder);
-  EnsureFolder(dataFolder);
+  // A fresh home has none of the data folder's parents yet.
+  EnsureFolderPath(dataFolder);
   m_activeProjectFolder = CombinePath(dataFolder, utWString_C(u"ActiveProject"), true);
   EnsureFolder(m_activeProjectFolder);
   WorkingCopy::RemoveAbandoned(m_activeProjectFolder);

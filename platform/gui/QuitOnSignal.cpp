@@ -44,7 +44,9 @@ void QuitOnSignal::onSignal() {
   unsigned char drain[16];
   while (::read(g_pipe[0], drain, sizeof drain) > 0) {
   }
-  QCoreApplication::quit();
+  // exit() ends every running event loop, a modal dialog's too; quit() would first ask the
+  // windows to close, which a dialog that may not be cancelled refuses.
+  QCoreApplication::exit(0);
 }
 
 }  // namespace platform

@@ -6,8 +6,9 @@ class QSocketNotifier;
 
 namespace platform {
 
-// Turns SIGTERM, SIGINT and SIGHUP into a normal QCoreApplication::quit(), so a program asked
-// to stop by the session or a test ends through its usual exit path. The signal handler only
+// Turns SIGTERM, SIGINT and SIGHUP into QCoreApplication::exit(0), which ends every running event
+// loop (a modal dialog's too), so a program asked to stop by the session or a test ends through
+// its usual exit path. The signal handler only
 // writes to a pipe; the quit runs on the GUI thread. One instance per process.
 class QuitOnSignal : public QObject {
   Q_OBJECT

@@ -40,11 +40,11 @@ TEST(TraceLogTest, AnUnwritablePlaceLeavesTheLogClosed) {
 // The program's log is the process's one file: this is its only test.
 TEST(TraceLogTest, TheProgramLogStartsInTheGivenFolderAndKeepsEachLineAsWritten) {
   testsupport::TempDir dir;
-  TraceLog::SetFolder(utWString_C((dir / "trace").u16string().c_str()));
+  TraceLog::SetFolder(utWString_C((dir / "share" / "trace").u16string().c_str()));
   TraceLog::Instance().Write(u">>RegisterCmdTable\n");
   TraceLog::Instance().Write(u">>Second\n");
   EXPECT_TRUE(TraceLog::Instance().IsOpen());
-  const std::string bytes = testsupport::TempDir::readFile(dir / "trace" / "debug.log");
+  const std::string bytes = testsupport::TempDir::readFile(dir / "share" / "trace" / "debug.log");
   ASSERT_GE(bytes.size(), 2u);
   EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
   EXPECT_EQ(Narrow(bytes), ">> Start debug dumping\n>>RegisterCmdTable\n>>Second\n");
@@ -53,7 +53,7 @@ TEST(TraceLogTest, TheProgramLogStartsInTheGivenFolderAndKeepsEachLineAsWritten)
   testsupport::TempDir other;
   TraceLog::SetFolder(utWString_C(other.path().u16string().c_str()));
   TraceLog::Instance().Write(u">>Again\n");
-  EXPECT_EQ(Narrow(testsupport::TempDir::readFile(dir / "trace" / "debug.log")),
+  EXPECT_EQ(Narrow(testsupport::TempDir::readFile(dir / "share" / "trace" / "debug.log")),
             ">> Start debug dumping\n>>RegisterCmdTable\n>>Second\n>> End of debug dumping\n");
   EXPECT_EQ(Narrow(testsupport::TempDir::readFile(other / "debug.log")), ">> Start debug dumping\n>>Again\n");
 }

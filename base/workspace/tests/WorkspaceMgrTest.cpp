@@ -48,6 +48,17 @@ class WorkspaceMgrTest : public testsupport::TempDirTest {
   WorkspaceMgr& mgr;
 };
 
+TEST_F(WorkspaceMgrTest, ADataFolderWithoutItsParentsIsMadeSoProjectsOpen) {
+  const fs::path data = tempPath() / "home" / ".local" / "share" / "Velorit";
+  mgr.SetInstallDir(Wide(tempPath() / "install"), Wide(data));
+  EXPECT_TRUE(fs::is_directory(data / "ActiveProject"));
+  ASSERT_NE(MakeProject(u"SportProjIndex"), nullptr);
+  EXPECT_EQ(mgr.CloseProject(false), 0);
+  int32_t error = -1;
+  EXPECT_NE(mgr.OpenProject(Wide(u"SportProjIndex"), error), nullptr);
+  EXPECT_EQ(error, 0);
+}
+
 TEST_F(WorkspaceMgrTest, NewProjectMakesItsFoldersAndTypesAndOpensAWorkingCopy) {
   WorkspaceMgr::SetTraceCallback(KeepStep);
   g_steps.clear();

@@ -63,10 +63,7 @@ void CCarvelloApp::OpenCommandJournal() {
 
 void CCarvelloApp::InitPrjMgr() {
   WorkspaceMgr& mgr = WorkspaceMgr::Instance();
-  // The manager makes one folder level only; a fresh home has no data folder yet.
-  const utWString_C data = UserDataFolder(u"Carvello");
-  QDir().mkpath(QString::fromUtf16(data.GetStr(), data.GetLength()));
-  mgr.SetInstallDir(Wide(QCoreApplication::applicationDirPath()), data);
+  mgr.SetInstallDir(Wide(QCoreApplication::applicationDirPath()), UserDataFolder(u"Carvello"));
   mgr.SetWorkspaceFolder(GetDefaultWorkspace());
   WorkspaceMgr::SetTraceCallback(&CCarvelloApp::DiscardTrace);
 }
