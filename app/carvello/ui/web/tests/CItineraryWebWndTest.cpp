@@ -126,7 +126,7 @@ TEST_F(CItineraryWebWndTest, AnUpdateWithAnArrivalBeforeTheDepartureArrivesTheNe
   const utJsonValue_C* sections = Member(contents.get(), u"planSectionAry");
   ASSERT_TRUE(sections && sections->GetArray() && sections->GetArray()->size() == 2u);
   const utJsonValue_C& first = (*sections->GetArray())[0];
-  EXPECT_EQ(*Member(&first, u"endTime")->GetString(), utWString_C(u"25:30"));
+  EXPECT_EQ(Text(*Member(&first, u"endTime")->GetString()), u"25:30");
   EXPECT_EQ(Member(&first, u"restTime")->GetInt64(-1), 15);
 }
 
@@ -168,7 +168,9 @@ TEST_F(CItineraryWebWndTest, ChoosingASectionSelectsItsPlacemarkWithoutAnEcho) {
     window.calls.clear();
     EXPECT_TRUE(window.Command(c.command)) << c.name;
     ASSERT_EQ(hub.got.size(), c.selected ? 1u : 0u) << c.name;
-    if (c.selected) EXPECT_EQ(hub.got[0].object, c.selected) << c.name;
+    if (c.selected) {
+      EXPECT_EQ(hub.got[0].object, c.selected) << c.name;
+    }
     // The window's own broadcast does not come back to it.
     EXPECT_TRUE(window.calls.empty()) << c.name;
     EXPECT_EQ(window.ShownRoute(), route) << c.name;
