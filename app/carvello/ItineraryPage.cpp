@@ -14,7 +14,9 @@ namespace {
 
 std::u16string Units(const utWString_C& text) { return std::u16string(text.GetStr(), text.GetLength()); }
 
-std::u16string Ascii(const char* text) { return std::u16string(text, text + std::char_traits<char>::length(text)); }
+std::u16string Ascii(const char* text) {
+  return std::u16string(text, text + std::char_traits<char>::length(text));
+}
 
 std::unique_ptr<utJsonValue_C> Text(const std::u16string& text) {
   return std::make_unique<utJsonValue_C>(text.c_str());
@@ -51,7 +53,8 @@ std::u16string TrimLeft(const utWString_C& text) {
 std::unique_ptr<utJsonValue_C> SectionJson(const CPlanSection& section) {
   const duUnits_C& units = duUnits_C::Instance();
   auto object = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
-  object->ObjectSet(u"startName", Text(section.m_pStart ? section.m_pStart->GetName() : utWString_C(u"Start")));
+  object->ObjectSet(u"startName",
+                    Text(section.m_pStart ? section.m_pStart->GetName() : utWString_C(u"Start")));
   object->ObjectSet(u"endName", Text(section.m_pEnd ? section.m_pEnd->GetName() : utWString_C(u"End")));
   if (CPlaceMark* named = section.m_pEnd ? section.m_pEnd : section.m_pStart) {
     object->ObjectSet(u"placemarkName", Text(named->GetName()));
@@ -82,10 +85,11 @@ std::u16string ItineraryPageText(const utWString_C& productPath) {
   std::u16string page = u"<html>\n<head>\n";
   page += u"<meta http-equiv='Content-Type' content='text/html; charset=utf-8'> \n";
   // Our own files and inline blocks only; the page fetches nothing from elsewhere.
-  page += u"<meta http-equiv='Content-Security-Policy' content=\"default-src 'none'; "
-          u"script-src file: 'unsafe-inline'; style-src file: 'unsafe-inline'; img-src file: data:\"> \n";
-  page += u"<link rel='stylesheet' type='text/css' href='" + WebFile(productPath, u"js/itinerary/itinerary.css") +
-          u"'> \n";
+  page +=
+      u"<meta http-equiv='Content-Security-Policy' content=\"default-src 'none'; "
+      u"script-src file: 'unsafe-inline'; style-src file: 'unsafe-inline'; img-src file: data:\"> \n";
+  page += u"<link rel='stylesheet' type='text/css' href='" +
+          WebFile(productPath, u"js/itinerary/itinerary.css") + u"'> \n";
   page += u"<script type=\"text/javascript\">  \n//<![CDATA[ \n";
   page += u"var gvoProdPath = '" + path + u"'; \n";
   page += u"//]]> \n</script> \n";
@@ -94,8 +98,9 @@ std::u16string ItineraryPageText(const utWString_C& productPath) {
   page += u"</head>\n<body>\n<script type='text/javascript'> \n\t//<![CDATA[ \n";
   page += u"\t\tdocument.oncontextmenu=showContextMenu; \n\t//]]> \n</script> \n";
   page += u"<div id='grid'></div>";
-  page += u"<form id='appCmdForm' name='appCmdForm' method='POST' enctype='text/plain' action='' "
-          u"accept-charset='UTF-8' >  \n";
+  page +=
+      u"<form id='appCmdForm' name='appCmdForm' method='POST' enctype='text/plain' action='' "
+      u"accept-charset='UTF-8' >  \n";
   page += u"\t<div id='appData' visible='false'></div>  \n";
   page += u"\t<div style='visibility: hidden; width: 0px; height: 0px'></div>  \n";
   page += u"</form>  \n</body>\n</html>\n";

@@ -22,7 +22,8 @@ class ItineraryPageTest : public PlanFixture {
   std::unique_ptr<utJsonValue_C> Contents(CPlanRoute& route, CPlaceMark* selected) {
     const utWString_C text = ItineraryContentsJson(route, selected);
     utJsonReader_C reader;
-    std::unique_ptr<utJsonValue_C> value(reader.ParseWide(text.GetStr(), static_cast<size_t>(text.GetLength())));
+    std::unique_ptr<utJsonValue_C> value(
+        reader.ParseWide(text.GetStr(), static_cast<size_t>(text.GetLength())));
     EXPECT_NE(value, nullptr);
     return value;
   }
@@ -90,7 +91,8 @@ TEST_F(ItineraryPageTest, SectionsNameTheirPlacemarksAndTheSelectedOneOnlyWhenOn
     CPlaceMark* selected;
     int64_t index;  // -1: absent
   };
-  const Case cases[] = {{"first", first, 0}, {"second", second, 1}, {"off the route", off, -1}, {"none", nullptr, -1}};
+  const Case cases[] = {
+      {"first", first, 0}, {"second", second, 1}, {"off the route", off, -1}, {"none", nullptr, -1}};
   for (const Case& c : cases) {
     const auto contents = Contents(*route, c.selected);
     const utJsonValue_C* index = Member(*contents, u"selNodeIdx");
@@ -115,23 +117,30 @@ TEST_F(ItineraryPageTest, PageFilesCycleThroughFiveNumbers) {
   const std::u16string first = Text(NextItineraryPageFileName());
   names.insert(first);
   for (int i = 1; i < 5; ++i) names.insert(Text(NextItineraryPageFileName()));
-  EXPECT_EQ(names, (std::set<std::u16string>{u"ItineraryTemp0.htm", u"ItineraryTemp1.htm", u"ItineraryTemp2.htm",
-                                              u"ItineraryTemp3.htm", u"ItineraryTemp4.htm"}));
+  EXPECT_EQ(names,
+            (std::set<std::u16string>{u"ItineraryTemp0.htm", u"ItineraryTemp1.htm", u"ItineraryTemp2.htm",
+                                      u"ItineraryTemp3.htm", u"ItineraryTemp4.htm"}));
   EXPECT_EQ(Text(NextItineraryPageFileName()), first);
 }
 
 TEST_F(ItineraryPageTest, AnInstallPathStaysInsideItsLiteralAndAttributes) {
   const std::u16string page = ItineraryPageText(utWString_C(u"/opt/it's </script>/"));
-  EXPECT_NE(page.find(u"var gvoProdPath = '/opt/it\\'s \\x3c/script\\x3e/'; \n"), std::u16string::npos) << "literal";
-  EXPECT_NE(page.find(u"href='/opt/it%27s%20%3c/script%3e/web/js/itinerary/itinerary.css'"), std::u16string::npos);
-  EXPECT_NE(page.find(u"src='/opt/it%27s%20%3c/script%3e/web/js/itinerary/itinerary.js'"), std::u16string::npos);
+  EXPECT_NE(page.find(u"var gvoProdPath = '/opt/it\\'s \\x3c/script\\x3e/'; \n"), std::u16string::npos)
+      << "literal";
+  EXPECT_NE(page.find(u"href='/opt/it%27s%20%3c/script%3e/web/js/itinerary/itinerary.css'"),
+            std::u16string::npos);
+  EXPECT_NE(page.find(u"src='/opt/it%27s%20%3c/script%3e/web/js/itinerary/itinerary.js'"),
+            std::u16string::npos);
   // Each "</script>" closes one of the page's own three script elements.
   size_t closes = 0;
-  for (size_t at = page.find(u"</script>"); at != std::u16string::npos; at = page.find(u"</script>", at + 1)) ++closes;
+  for (size_t at = page.find(u"</script>"); at != std::u16string::npos; at = page.find(u"</script>", at + 1))
+    ++closes;
   EXPECT_EQ(closes, 3u);
-  for (const char16_t* part : {u"document.oncontextmenu=showContextMenu;", u"<div id='grid'></div><form id='appCmdForm'",
-                               u"\t<div id='appData' visible='false'></div>  \n"})
-    EXPECT_NE(page.find(part), std::u16string::npos) << std::string(part, part + std::char_traits<char16_t>::length(part));
+  for (const char16_t* part :
+       {u"document.oncontextmenu=showContextMenu;", u"<div id='grid'></div><form id='appCmdForm'",
+        u"\t<div id='appData' visible='false'></div>  \n"})
+    EXPECT_NE(page.find(part), std::u16string::npos)
+        << std::string(part, part + std::char_traits<char16_t>::length(part));
 }
 
 }  // namespace

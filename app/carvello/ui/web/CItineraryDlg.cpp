@@ -5,7 +5,8 @@
 
 #include "CItineraryWebWnd.h"
 
-CItineraryDlg::CItineraryDlg(QWidget* parent) : QWidget(parent), m_view(std::make_unique<CItineraryWebWnd>()) {
+CItineraryDlg::CItineraryDlg(QWidget* parent)
+    : QWidget(parent), m_view(std::make_unique<CItineraryWebWnd>()) {
   setObjectName(QStringLiteral("itineraryDlg"));
   setFocusPolicy(Qt::StrongFocus);
   auto* layout = new QVBoxLayout(this);

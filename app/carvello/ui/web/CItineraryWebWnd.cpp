@@ -55,7 +55,9 @@ void ReadClock(const std::string& text, int32_t& hours, int32_t& minutes) {
   minutes = m;
 }
 
-QString Q(const utWString_C& text) { return QString::fromStdU16String(std::u16string(text.GetStr(), text.GetLength())); }
+std::u16string Units(const utWString_C& text) { return std::u16string(text.GetStr(), text.GetLength()); }
+
+QString Q(const utWString_C& text) { return QString::fromStdU16String(Units(text)); }
 
 }  // namespace
 
@@ -66,7 +68,9 @@ const CItineraryWebWnd::Command CItineraryWebWnd::kCommands[4] = {
     {u"userSelPlansection", &CItineraryWebWnd::OnSelPlanSection},
 };
 
-CItineraryWebWnd::CItineraryWebWnd() { m_listener = GetPrjMsgHub().Register(&CItineraryWebWnd::OnHubMessage, this); }
+CItineraryWebWnd::CItineraryWebWnd() {
+  m_listener = GetPrjMsgHub().Register(&CItineraryWebWnd::OnHubMessage, this);
+}
 
 CItineraryWebWnd::~CItineraryWebWnd() { GetPrjMsgHub().Unregister(m_listener); }
 
@@ -98,7 +102,8 @@ void CItineraryWebWnd::SelectPlacemark(CPlaceMark* placeMark) {
   }
   const std::vector<CPlaceMark*>& placeMarks = m_route->GetPlaceMarks();
   for (size_t i = 0; i < placeMarks.size(); ++i)
-    if (placeMarks[i] == placeMark) CallScript(QStringLiteral("appSelectNode"), {QString::number(i), QStringLiteral("true")});
+    if (placeMarks[i] == placeMark)
+      CallScript(QStringLiteral("appSelectNode"), {QString::number(i), QStringLiteral("true")});
 }
 
 void CItineraryWebWnd::RefreshIfPending() {
@@ -122,7 +127,8 @@ bool CItineraryWebWnd::OnPageCommand(const QString& text, int32_t* handled) {
     if (command.name != row.name) continue;
     utJsonReader_C reader;
     std::unique_ptr<utJsonValue_C> arg = reader.ParseWide(command.argument.c_str(), command.argument.size());
-    if (!arg || arg->GetType() != utJsonValue_C::TypeObject) arg = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
+    if (!arg || arg->GetType() != utJsonValue_C::TypeObject)
+      arg = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
     return (this->*row.handler)(*arg);
   }
   return false;
@@ -166,11 +172,8 @@ bool CItineraryWebWnd::OnUpdateItinerary(const utJsonValue_C& arg) {
     CPlaceMark* placeMark = section.m_pEnd ? section.m_pEnd : section.m_pStart;
     const utJsonValue_C* descValue = Field(item, u"placemarkDesc");
     const utWString_C* desc = descValue ? descValue->GetString() : nullptr;
-    const utWString_C text = desc ? *desc : utWString_C();
-    const utWString_C old = placeMark ? placeMark->GetDescription() : utWString_C();
-    if (placeMark && (text.GetLength() != old.GetLength() ||
-                      std::u16string_view(text.GetStr(), text.GetLength()) != std::u16string_view(old.GetStr(), old.GetLength()))) {
-      placeMark->SetDescription(text);
+    if (placeMark && desc && Units(*desc) != Units(placeMark->GetDescription())) {
+      placeMark->SetDescription(*desc);
       utHubObjectChange_S change;
       change.object = placeMark->m_pPOI;
       GetPrjMsgHub().Broadcast(m_listener, kPrjHubObjectChanged, &change);
@@ -218,7 +221,8 @@ void CItineraryWebWnd::HubMessage(int32_t code, void* param) {
       break;
     case kHubPlaceMarkSelected: {
       if (m_echoGuard || !param) break;
-      CPlaceMark* placeMark = FindPlaceMark(static_cast<vrkPOI_C*>(static_cast<utHubSelection_S*>(param)->object));
+      CPlaceMark* placeMark =
+          FindPlaceMark(static_cast<vrkPOI_C*>(static_cast<utHubSelection_S*>(param)->object));
       if (!placeMark) break;
       if (placeMark->m_pRoute == m_route)
         SelectPlacemark(placeMark);
@@ -228,7 +232,8 @@ void CItineraryWebWnd::HubMessage(int32_t code, void* param) {
     }
     case kHubRouteSelected: {
       if (!param) break;
-      CPlanRoute* route = FindPlanRoute(static_cast<vrkLine_C*>(static_cast<utHubSelection_S*>(param)->object));
+      CPlanRoute* route =
+          FindPlanRoute(static_cast<vrkLine_C*>(static_cast<utHubSelection_S*>(param)->object));
       if (route != m_route) ShowRoute(nullptr, route);
       break;
     }

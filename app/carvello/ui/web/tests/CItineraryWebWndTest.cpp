@@ -95,8 +95,9 @@ class CItineraryWebWndTest : public MapViewFixture {
 };
 
 TEST_F(CItineraryWebWndTest, CommandsWithoutARouteAnswerTrueAndSendNothing) {
-  for (const char16_t* command : {u"cmd:userInitItinerary:", u"cmd:userUpdateItinerary:{\"startTime\":\"10:00\"}",
-                                  u"cmd:userQuerySelPlacemark:", u"cmd:userSelPlansection:{\"nSelIdx\":0}"})
+  for (const char16_t* command :
+       {u"cmd:userInitItinerary:", u"cmd:userUpdateItinerary:{\"startTime\":\"10:00\"}",
+        u"cmd:userQuerySelPlacemark:", u"cmd:userSelPlansection:{\"nSelIdx\":0}"})
     EXPECT_TRUE(window.Command(command)) << QString::fromStdU16String(command).toStdString();
   EXPECT_TRUE(window.calls.empty());
   // No such command, and no command at all.
@@ -109,12 +110,15 @@ TEST_F(CItineraryWebWndTest, AnUpdateWithAnArrivalBeforeTheDepartureArrivesTheNe
   HubRecorder hub;
   ASSERT_TRUE(window.Command(
       u"cmd:userUpdateItinerary:{\"startDate\":\"2026/5/3\",\"startTime\":\"22:00\",\"planSectionAry\":["
-      u"{\"startTime\":\"22:00\",\"endTime\":\"01:30\",\"totalTime\":210,\"restTime\":15,\"placemarkDesc\":\"Late\"},"
-      u"{\"startTime\":\"01:45\",\"endTime\":\"03:00\",\"totalTime\":75,\"restTime\":0,\"placemarkDesc\":\"Late\"},"
+      u"{\"startTime\":\"22:00\",\"endTime\":\"01:30\",\"totalTime\":210,\"restTime\":15,\"placemarkDesc\":"
+      u"\"Late\"},"
+      u"{\"startTime\":\"01:45\",\"endTime\":\"03:00\",\"totalTime\":75,\"restTime\":0,\"placemarkDesc\":"
+      u"\"Late\"},"
       u"{\"startTime\":\"x\"}]}"));
   int32_t year, month, day, hour, minute, second;
   route->GetStartDateTime(year, month, day, hour, minute, second);
-  EXPECT_EQ(std::vector<int32_t>({year, month, day, hour, minute}), std::vector<int32_t>({2026, 5, 3, 22, 0}));
+  EXPECT_EQ(std::vector<int32_t>({year, month, day, hour, minute}),
+            std::vector<int32_t>({2026, 5, 3, 22, 0}));
   EXPECT_EQ(Text(inn->GetDescription()), u"Late");
   // The description changed once (the POI), then the route (its own line).
   ASSERT_EQ(hub.got.size(), 2u);
@@ -187,7 +191,8 @@ TEST_F(CItineraryWebWndTest, HubMessagesChooseTheShownRoute) {
   EXPECT_EQ(window.ShownRoute(), route);
   ASSERT_TRUE(window.Command(u"cmd:userInitItinerary:"));
   const auto contents = LastContents();
-  EXPECT_TRUE(Member(contents.get(), u"selNodeIdx") && Member(contents.get(), u"selNodeIdx")->GetInt64(-1) == 0);
+  EXPECT_TRUE(Member(contents.get(), u"selNodeIdx") &&
+              Member(contents.get(), u"selNodeIdx")->GetInt64(-1) == 0);
   utHubObjectChange_S removed;
   removed.kind = kPlanPlaceMarkRemoved;
   GetPrjMsgHub().Broadcast(-1, kPrjHubObjectChanged, &removed);
@@ -227,25 +232,36 @@ TEST_F(ItineraryPageViewTest, TheTabDrawsTheChosenRouteAndSendsSectionChoices) {
   ASSERT_NE(browser, nullptr);
   utHubSelection_S selection{route->m_pLine, 1};
   GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, &selection);
-  ASSERT_TRUE(waitFor([&] {
-    return Run(browser, QStringLiteral("document.querySelectorAll('table.sections tbody tr').length === 2")).toBool();
-  }, 30000));
+  ASSERT_TRUE(waitFor(
+      [&] {
+        return Run(browser,
+                   QStringLiteral("document.querySelectorAll('table.sections tbody tr').length === 2"))
+            .toBool();
+      },
+      30000));
   // Names are text, not markup.
   EXPECT_EQ(Run(browser, QStringLiteral("document.querySelector('.routeName').textContent")).toString(),
             QStringLiteral("Coast <img src=x onerror=alert(1)>"));
-  EXPECT_EQ(Run(browser, QStringLiteral("document.querySelectorAll('#grid img, #grid b').length")).toInt(), 0);
-  EXPECT_EQ(Run(browser, QStringLiteral("document.querySelector('tbody tr td.name:nth-child(3)').textContent")).toString(),
-            QStringLiteral("<b>Inn</b>"));
+  EXPECT_EQ(Run(browser, QStringLiteral("document.querySelectorAll('#grid img, #grid b').length")).toInt(),
+            0);
+  EXPECT_EQ(
+      Run(browser, QStringLiteral("document.querySelector('tbody tr td.name:nth-child(3)').textContent"))
+          .toString(),
+      QStringLiteral("<b>Inn</b>"));
   // A click on the second row reaches the program as a selection of its start placemark.
   HubRecorder hub;
   Run(browser, QStringLiteral("document.querySelectorAll('table.sections tbody tr')[1].click(); true"));
   ASSERT_TRUE(waitFor([&] { return !hub.got.empty(); }, 10000));
   EXPECT_EQ(hub.got[0].code, kHubPlaceMarkSelected);
   EXPECT_EQ(hub.got[0].object, inn->m_pPOI);
-  EXPECT_TRUE(Run(browser, QStringLiteral("document.querySelectorAll('tbody tr')[1].classList.contains('selected')")).toBool());
+  EXPECT_TRUE(
+      Run(browser, QStringLiteral("document.querySelectorAll('tbody tr')[1].classList.contains('selected')"))
+          .toBool());
   if (const char* folder = std::getenv("CARVELLO_SCREENSHOT_DIR"))
-    QGuiApplication::primaryScreen()->grabWindow(frame.winId()).toImage().save(QString::fromLocal8Bit(folder) +
-                                                                                 QStringLiteral("/carvello-itinerary-tab.png"));
+    QGuiApplication::primaryScreen()
+        ->grabWindow(frame.winId())
+        .toImage()
+        .save(QString::fromLocal8Bit(folder) + QStringLiteral("/carvello-itinerary-tab.png"));
 }
 
 }  // namespace
