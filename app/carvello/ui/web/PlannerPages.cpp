@@ -4,6 +4,7 @@
 
 #include "CGMapView.h"
 #include "CGoogleMapDlg.h"
+#include "CItineraryDlg.h"
 #include "CMainFrame.h"
 
 void InstallPlannerPages(CMainFrame& frame) {
@@ -11,4 +12,5 @@ void InstallPlannerPages(CMainFrame& frame) {
   frame.MapPane()->layout()->addWidget(map);
   map->View().SetLocationPane(frame.LocationInfoPane());
   frame.SetMapView(&map->View());
+  frame.ItineraryPane()->layout()->addWidget(new CItineraryDlg(frame.ItineraryPane()));
 }

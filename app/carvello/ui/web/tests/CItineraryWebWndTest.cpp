@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabWidget>
+#include <QWidget>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CCefWebBrowser.h"
+#include "CIeWebBrowser.h"
+#include "CItineraryDlg.h"
+#include "CItineraryWebWnd.h"
+#include "CMainFrame.h"
+#include "CPlaceMark.h"
+#include "CarvelloHubCodes.h"
+#include "MapViewFixture.h"
+#include "PlannerPages.h"
+#include "utJsonReader.h"
+#include "utJsonValue.h"
+#include "utProgramHubs.h"
+#include "vrkObj.h"
+
+namespace {
+
+// An itinerary window whose page calls are recorded, shown or hidden as the test says.
+class RecordingItinerary : public CItineraryWebWnd {
+ public:
+  struct Call {
+    QString name;
+    QStringList args;
+  };
+  void CallScript(const QString& name, const QStringList& args) override { calls.push_back({name, args}); }
+  bool Command(const std::u16string& text) { return OnPageCommand(QString::fromStdU16String(text), nullptr); }
+
+  std::vector<Call> calls;
+  bool shown = true;
+
+ protected:
+  bool IsShown() const override { return shown; }
+};
+
+// Records what reaches the hub from others.
+struct HubRecorder {
+  HubRecorder() { id = GetPrjMsgHub().Register(&HubRecorder::On, this); }
+  ~HubRecorder() { GetPrjMsgHub().Unregister(id); }
+  static int32_t On(int32_t sender, int32_t code, void* param, void* user) {
+    auto* self = static_cast<HubRecorder*>(user);
+    vrkObj_C* object = nullptr;
+    if (code == kHubPlaceMarkSelected) object = static_cast<utHubSelection_S*>(param)->object;
+    if (code == kPrjHubObjectChanged) object = static_cast<utHubObjectChange_S*>(param)->object;
+    self->got.push_back({sender, code, object});
+    return 0;
+  }
+  struct Got {
+    int32_t sender;
+    int32_t code;
+    vrkObj_C* object;
+  };
+  int32_t id = 0;
+  std::vector<Got> got;
+};
+
+class CItineraryWebWndTest : public MapViewFixture {
+ protected:
+  CItineraryWebWndTest() {
+    route = MakeRoute(plan, 31);
+    route->SetStartDateTime(2026, 5, 2, 8, 0, 0);
+    inn = plan->AddPlaceMark(utWString_C(u"Inn"), route, 0.0, 0.010, 0.0);
+  }
+
+  // The argument of the last "appAddItineraryContents" call, parsed.
+  std::unique_ptr<utJsonValue_C> LastContents() {
+    for (auto it = window.calls.rbegin(); it != window.calls.rend(); ++it) {
+      if (it->name != QLatin1String("appAddItineraryContents")) continue;
+      const std::u16string text = it->args.value(0).toStdU16String();
+      utJsonReader_C reader;
+      return std::unique_ptr<utJsonValue_C>(reader.ParseWide(text.c_str(), text.size()));
+    }
+    return nullptr;
+  }
+  static const utJsonValue_C* Member(const utJsonValue_C* value, const char16_t* key) {
+    const auto* object = value ? value->GetObject() : nullptr;
+    if (!object) return nullptr;
+    const auto it = object->find(std::u16string_view(key));
+    return it == object->end() ? nullptr : &it->second;
+  }
+
+  CPlanRoute* route = nullptr;
+  CPlaceMark* inn = nullptr;
+  RecordingItinerary window;
+};
+
+TEST_F(CItineraryWebWndTest, CommandsWithoutARouteAnswerTrueAndSendNothing) {
+  for (const char16_t* command :
+       {u"cmd:userInitItinerary:", u"cmd:userUpdateItinerary:{\"startTime\":\"10:00\"}",
+        u"cmd:userQuerySelPlacemark:", u"cmd:userSelPlansection:{\"nSelIdx\":0}"})
+    EXPECT_TRUE(window.Command(command)) << QString::fromStdU16String(command).toStdString();
+  EXPECT_TRUE(window.calls.empty());
+  // No such command, and no command at all.
+  EXPECT_FALSE(window.Command(u"cmd:userNothing:{}"));
+  EXPECT_FALSE(window.Command(u"CMD:userInitItinerary:"));
+}
+
+TEST_F(CItineraryWebWndTest, AnUpdateWithAnArrivalBeforeTheDepartureArrivesTheNextDay) {
+  window.ShowRoute(nullptr, route);
+  HubRecorder hub;
+  ASSERT_TRUE(window.Command(
+      u"cmd:userUpdateItinerary:{\"startDate\":\"2026/5/3\",\"startTime\":\"22:00\",\"planSectionAry\":["
+      u"{\"startTime\":\"22:00\",\"endTime\":\"01:30\",\"totalTime\":210,\"restTime\":15,\"placemarkDesc\":"
+      u"\"Late\"},"
+      u"{\"startTime\":\"01:45\",\"endTime\":\"03:00\",\"totalTime\":75,\"restTime\":0,\"placemarkDesc\":"
+      u"\"Late\"},"
+      u"{\"startTime\":\"x\"}]}"));
+  int32_t year, month, day, hour, minute, second;
+  route->GetStartDateTime(year, month, day, hour, minute, second);
+  EXPECT_EQ(std::vector<int32_t>({year, month, day, hour, minute}),
+            std::vector<int32_t>({2026, 5, 3, 22, 0}));
+  EXPECT_EQ(Text(inn->GetDescription()), u"Late");
+  // The description changed once (the POI), then the route (its own line).
+  ASSERT_EQ(hub.got.size(), 2u);
+  EXPECT_EQ(hub.got[0].object, inn->m_pPOI);
+  EXPECT_EQ(hub.got[1].object, route->m_pLine);
+  EXPECT_EQ(hub.got[1].sender, window.ListenerId());
+  ASSERT_TRUE(window.Command(u"cmd:userInitItinerary:"));
+  const auto contents = LastContents();
+  const utJsonValue_C* sections = Member(contents.get(), u"planSectionAry");
+  ASSERT_TRUE(sections && sections->GetArray() && sections->GetArray()->size() == 2u);
+  const utJsonValue_C& first = (*sections->GetArray())[0];
+  EXPECT_EQ(Text(*Member(&first, u"endTime")->GetString()), u"25:30");
+  EXPECT_EQ(Member(&first, u"restTime")->GetInt64(-1), 15);
+}
+
+TEST_F(CItineraryWebWndTest, ASelectionWhileHiddenMarksNothingAndTheNextPageHasNone) {
+  window.ShowRoute(nullptr, route);
+  window.shown = false;
+  window.SelectPlacemark(inn);
+  EXPECT_TRUE(window.calls.empty());
+  EXPECT_TRUE(window.IsRebuildPending());
+  window.shown = true;
+  window.RefreshIfPending();
+  EXPECT_FALSE(window.IsRebuildPending());
+  EXPECT_TRUE(window.Command(u"cmd:userInitItinerary:"));
+  const auto contents = LastContents();
+  ASSERT_NE(contents, nullptr);
+  EXPECT_EQ(Member(contents.get(), u"selNodeIdx"), nullptr);
+  // Shown, the selection marks the placemark's place in the route's list.
+  window.SelectPlacemark(inn);
+  ASSERT_FALSE(window.calls.empty());
+  EXPECT_EQ(window.calls.back().name, QStringLiteral("appSelectNode"));
+  EXPECT_EQ(window.calls.back().args, QStringList({QStringLiteral("0"), QStringLiteral("true")}));
+}
+
+TEST_F(CItineraryWebWndTest, ChoosingASectionSelectsItsPlacemarkWithoutAnEcho) {
+  window.ShowRoute(nullptr, route);
+  HubRecorder hub;
+  struct Case {
+    const char* name;
+    const char16_t* command;
+    vrkObj_C* selected;  // null: nothing broadcast
+  };
+  const Case cases[] = {
+      {"first section ends at the inn", u"cmd:userSelPlansection:{\"nSelIdx\":0}", inn->m_pPOI},
+      {"last section starts there", u"cmd:userSelPlansection:{\"nSelIdx\":1}", inn->m_pPOI},
+      {"no such section", u"cmd:userSelPlansection:{\"nSelIdx\":7}", nullptr},
+  };
+  for (const Case& c : cases) {
+    hub.got.clear();
+    window.calls.clear();
+    EXPECT_TRUE(window.Command(c.command)) << c.name;
+    ASSERT_EQ(hub.got.size(), c.selected ? 1u : 0u) << c.name;
+    if (c.selected) {
+      EXPECT_EQ(hub.got[0].object, c.selected) << c.name;
+    }
+    // The window's own broadcast does not come back to it.
+    EXPECT_TRUE(window.calls.empty()) << c.name;
+    EXPECT_EQ(window.ShownRoute(), route) << c.name;
+  }
+}
+
+TEST_F(CItineraryWebWndTest, HubMessagesChooseTheShownRoute) {
+  CPlanRoute* other = MakeRoute(plan, 11, 100.0);
+  utHubSelection_S selection{other->m_pLine, 1};
+  GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, &selection);
+  EXPECT_EQ(window.ShownRoute(), other);
+  selection.object = inn->m_pPOI;
+  GetPrjMsgHub().Broadcast(-1, kHubPlaceMarkSelected, &selection);
+  EXPECT_EQ(window.ShownRoute(), route);
+  ASSERT_TRUE(window.Command(u"cmd:userInitItinerary:"));
+  const auto contents = LastContents();
+  EXPECT_TRUE(Member(contents.get(), u"selNodeIdx") &&
+              Member(contents.get(), u"selNodeIdx")->GetInt64(-1) == 0);
+  utHubObjectChange_S removed;
+  removed.kind = kPlanPlaceMarkRemoved;
+  GetPrjMsgHub().Broadcast(-1, kPrjHubObjectChanged, &removed);
+  EXPECT_EQ(window.ShownRoute(), nullptr);
+}
+
+// The real page in the frame's itinerary tab.
+class ItineraryPageViewTest : public MapViewFixture {
+ protected:
+  ItineraryPageViewTest() {
+    const std::filesystem::path install = std::filesystem::path(SUITE_BIN_DIR) / "Carvello";
+    mgr.SetInstallDir(Wide(install), Wide(tempPath() / "data"));
+  }
+
+  QVariant Run(CWebBrowser2* browser, const QString& script) {
+    std::optional<QVariant> result;
+    browser->RunScript(script, [&](const QVariant& value) { result = value; });
+    waitFor([&] { return result.has_value(); }, 10000);
+    return result.value_or(QVariant());
+  }
+};
+
+TEST_F(ItineraryPageViewTest, TheTabDrawsTheChosenRouteAndSendsSectionChoices) {
+  CPlanRoute* route = MakeRoute(plan, 31);
+  route->SetName(utWString_C(u"Coast <img src=x onerror=alert(1)>"));
+  route->SetStartDateTime(2026, 5, 2, 8, 0, 0);
+  CPlaceMark* inn = plan->AddPlaceMark(utWString_C(u"<b>Inn</b>"), route, 0.0, 0.010, 0.0);
+  CMainFrame frame;
+  InstallPlannerPages(frame);
+  frame.resize(1280, 800);
+  frame.show();
+  for (QTabWidget* tabs : frame.findChildren<QTabWidget*>())
+    if (tabs->indexOf(frame.ItineraryPane()) >= 0) tabs->setCurrentWidget(frame.ItineraryPane());
+  auto* dialog = frame.ItineraryPane()->findChild<CItineraryDlg*>();
+  ASSERT_NE(dialog, nullptr);
+  auto* browser = qobject_cast<CIeWebBrowser*>(dialog->View().GetControl());
+  ASSERT_NE(browser, nullptr);
+  utHubSelection_S selection{route->m_pLine, 1};
+  GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, &selection);
+  ASSERT_TRUE(waitFor(
+      [&] {
+        return Run(browser,
+                   QStringLiteral("document.querySelectorAll('table.sections tbody tr').length === 2"))
+            .toBool();
+      },
+      30000));
+  // Names are text, not markup.
+  EXPECT_EQ(Run(browser, QStringLiteral("document.querySelector('.routeName').textContent")).toString(),
+            QStringLiteral("Coast <img src=x onerror=alert(1)>"));
+  EXPECT_EQ(Run(browser, QStringLiteral("document.querySelectorAll('#grid img, #grid b').length")).toInt(),
+            0);
+  EXPECT_EQ(
+      Run(browser, QStringLiteral("document.querySelector('tbody tr td.name:nth-child(3)').textContent"))
+          .toString(),
+      QStringLiteral("<b>Inn</b>"));
+  // A click on the second row reaches the program as a selection of its start placemark.
+  HubRecorder hub;
+  Run(browser, QStringLiteral("document.querySelectorAll('table.sections tbody tr')[1].click(); true"));
+  ASSERT_TRUE(waitFor([&] { return !hub.got.empty(); }, 10000));
+  EXPECT_EQ(hub.got[0].code, kHubPlaceMarkSelected);
+  EXPECT_EQ(hub.got[0].object, inn->m_pPOI);
+  EXPECT_TRUE(
+      Run(browser, QStringLiteral("document.querySelectorAll('tbody tr')[1].classList.contains('selected')"))
+          .toBool());
+  if (const char* folder = std::getenv("CARVELLO_SCREENSHOT_DIR"))
+    QGuiApplication::primaryScreen()
+        ->grabWindow(frame.winId())
+        .toImage()
+        .save(QString::fromLocal8Bit(folder) + QStringLiteral("/carvello-itinerary-tab.png"));
+}
+
+}  // namespace
