@@ -5,10 +5,15 @@
 #include "CGMapView.h"
 #include "CGoogleMapDlg.h"
 #include "CMainFrame.h"
+#include "CWebShareDlg.h"
+#include "CWebShareHtmlWnd.h"
 
 void InstallPlannerPages(CMainFrame& frame) {
   auto* map = new CGoogleMapDlg(frame.MapPane());
   frame.MapPane()->layout()->addWidget(map);
   map->View().SetLocationPane(frame.LocationInfoPane());
   frame.SetMapView(&map->View());
+  auto* share = new CWebShareDlg(frame.SharePane());
+  frame.SharePane()->layout()->addWidget(share);
+  frame.SetUploadHandler([share](CPlanProject& project) { share->View().PrepareUpload(&project); });
 }
