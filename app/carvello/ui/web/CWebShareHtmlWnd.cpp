@@ -161,7 +161,9 @@ void CWebShareHtmlWnd::Call(const char16_t* function, const QStringList& args) {
 void CWebShareHtmlWnd::Message(uint32_t id, int32_t code, bool withCode) {
   const utWString_C format = LoadLangString(id);
   const utWString_C text = withCode ? FormatLangString(format.GetStr(), {code}) : format;
-  PlannerMessage(DialogParent(), Q(text), XMB::kOk | XMB::kIconExclamation);
+  // The table keeps a line break as "\n".
+  PlannerMessage(DialogParent(), Q(text).replace(QStringLiteral("\\n"), QStringLiteral("\n")),
+                 XMB::kOk | XMB::kIconExclamation);
 }
 
 void CWebShareHtmlWnd::SendList(const char16_t* function, const std::vector<CShareAPI::CProject>& list) {

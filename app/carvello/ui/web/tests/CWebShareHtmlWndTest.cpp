@@ -164,7 +164,7 @@ TEST_F(CWebShareHtmlWndTest, CommandsOutsideTheTableOrBeforeTheirChecksSendNothi
 TEST_F(CWebShareHtmlWndTest, IconsCountOnlyWhenChosenInThePage) {
   ASSERT_TRUE(wnd.Command(u"cmd:userLoginAccount:{\"EMail\":\"a@b.c\",\"Password\":\"pw\"}"));
   wnd.PrepareUpload(plan);
-  serve("add_project", {200, "<r status=\"0\">\n <project id=\"41\">\n  <name>P</name>\n </project>\n</r>"});
+  serve("add_project", {200, "<r status=\"0\">\n <project id=\"41\">\n  <name>P</name>\n  <zgpxId>z9</zgpxId>\n </project>\n</r>"});
   const std::string icon = temp().writeFile("icon.png", "PNG").string();
   const std::u16string address = QUrl::fromLocalFile(QString::fromStdString(icon)).toString().toStdU16String();
   const std::u16string form = u"{\"ProjectName\":\"P\",\"EditorChoice\":\"True\",\"ProjectIcon\":\"" + address + u"\"}";
