@@ -128,7 +128,8 @@ var WS = WS || {};
     grid.appendChild(side);
     grid.appendChild(main);
     if (WS.buildSide) WS.buildSide(side);
-    if (panels.length) WS.selectPanel(panels[0].key);
+    // The editors' choices greet the user.
+    if (panels.length) WS.selectPanel(panels.some(function (p) { return p.key === 'featured'; }) ? 'featured' : panels[0].key);
     WS.send('userInitContent');
     WS.send('userUpdatePresetDownloadList');
   });
