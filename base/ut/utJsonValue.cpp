@@ -45,7 +45,7 @@ class TextBuffer {
     if (Room(1)) *m_cursor++ = unit;
   }
   void append(std::u16string_view text) {
-    if (!Room(text.size())) return;
+    if (text.empty() || !Room(text.size())) return;
     std::memcpy(m_cursor, text.data(), text.size() * sizeof(char16_t));
     m_cursor += text.size();
   }

@@ -22,6 +22,12 @@ class CWebBrowser2::BridgePage : public QWebEnginePage {
     emit m_owner->BeforeNavigate2(url, isMainFrame, &cancel);
     return !cancel && !IsPageCommandScheme(url);
   }
+  QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                          const QStringList& acceptedMimeTypes) override {
+    const QStringList files = QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
+    if (!files.isEmpty()) emit m_owner->FilesChosen(files);
+    return files;
+  }
 
  private:
   CWebBrowser2* m_owner;

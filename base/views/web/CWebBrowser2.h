@@ -33,6 +33,8 @@ class CWebBrowser2 : public QWebEngineView {
   void StatusTextChange(const QString& text);
   // A load failed (not a refused page command address); the page stays as the engine left it.
   void NavigateError(const QUrl& url, int code);
+  // The user picked these local files in a page's file chooser.
+  void FilesChosen(const QStringList& files);
 
  protected:
   // True while an address waits to be loaded: scripts wait for that load too.

@@ -16,6 +16,11 @@
 #include "CGMapView.h"
 #include "CGoogleMapDlg.h"
 #include "CMainFrame.h"
+#include "CRegistrySetting.h"
+#include "CWebBrowser2.h"
+#include "CWebShareDlg.h"
+#include "CWebShareHtmlWnd.h"
+#include "SharePageTexts.h"
 #include "PlannerPages.h"
 #include "CSettingKey.h"
 #include "MapTileServer.h"
@@ -240,6 +245,49 @@ TEST_F(MapPageViewTest, TheFramesMapTabShowsThePlan) {
         .toBool();
   }));
   Keep(&frame, "carvello-map-tab.png");
+}
+
+TEST_F(MapPageViewTest, TheSharingTabShowsPortalTextsAsText) {
+  CRegistrySetting::g_SetLoginEMail(utWString_C(u"ann@example.org"));
+  CRegistrySetting::g_SetEncodePass(utWString_C(u"stored"));
+  CMainFrame frame;
+  InstallPlannerPages(frame);
+  frame.resize(1280, 800);
+  frame.show();
+  frame.SelectRightPage(CMainFrame::kSharePage);
+  auto* share = frame.SharePane()->findChild<CWebShareDlg*>();
+  ASSERT_NE(share, nullptr);
+  auto* browser = qobject_cast<CCefWebBrowser*>(share->View().GetControl());
+  ASSERT_EQ(browser, nullptr);  // engine 1
+  auto* page = qobject_cast<CWebBrowser2*>(share->View().GetControl());
+  ASSERT_NE(page, nullptr);
+  const auto run = [&](const QString& script) {
+    std::optional<QVariant> result;
+    page->RunScript(script, [&](const QVariant& value) { result = value; });
+    waitFor([&] { return result.has_value(); }, 10000);
+    return result.value_or(QVariant());
+  };
+  // The page asked for its content: the stored address arrives, the password does not.
+  ASSERT_TRUE(waitFor([&] {
+    return run(QStringLiteral("document.getElementById('loginMail') && document.getElementById('loginMail').value")) ==
+           QStringLiteral("ann@example.org");
+  }, 30000));
+  EXPECT_EQ(run(QStringLiteral("document.getElementById('loginPass').value")).toString(), QString());
+  CShareAPI::CProject project;
+  project.id = u"9";
+  project.name = u"<img src=x onerror=alert(1)>Coast";
+  project.author = u"Ann";
+  project.description = u"Two days <b>along</b> the sea";
+  project.download = 12;
+  share->View().CallScript(QStringLiteral("appUpdateFeatureDownloadList"),
+                           {QString::fromStdU16String(std::u16string(ProjectListToJson({project}).GetStr()))});
+  ASSERT_TRUE(waitFor([&] {
+    return run(QStringLiteral("var n = document.querySelector('#featuredList .ws-name'); n ? n.textContent : ''"))
+               .toString()
+               .startsWith(QStringLiteral("<img src=x onerror=alert(1)>Coast"));
+  }, 10000));
+  EXPECT_EQ(run(QStringLiteral("document.querySelectorAll('#featuredList img:not(.ws-icon), #featuredList b').length")).toInt(), 0);
+  Keep(&frame, "carvello-share-tab.png");
 }
 
 }  // namespace

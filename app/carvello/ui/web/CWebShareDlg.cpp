@@ -1,0 +1,48 @@
+#include "CWebShareDlg.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "CShareAPI.h"
+#include "CWebBrowser2.h"
+#include "CWebShareHtmlWnd.h"
+
+CWebShareDlg::CWebShareDlg(QWidget* parent)
+    : QWidget(parent),
+      m_tabs(new QTabWidget(this)),
+      m_view(std::make_unique<CWebShareHtmlWnd>(this, CShareAPI::ConfiguredAddress())) {
+  setObjectName(QStringLiteral("362"));
+  m_tabs->setObjectName(QStringLiteral("1026"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(m_tabs);
+  QWidget* page = m_view->Create(1, m_tabs);
+  m_tabs->addTab(page, QStringLiteral("Web Sharing"));
+  // Pictures the user picks in the page's file chooser may go out as project icons.
+  if (auto* browser = qobject_cast<CWebBrowser2*>(page))
+    connect(browser, &CWebBrowser2::FilesChosen, this, [this](const QStringList& files) {
+      for (const QString& file : files) m_view->AddChosenFile(file);
+    });
+  WritePageWhenVisible(false);
+}
+
+CWebShareDlg::~CWebShareDlg() = default;
+
+void CWebShareDlg::WritePageWhenVisible(bool force) {
+  if (isVisible() || force) {
+    m_view->WritePage();
+    m_writePending = false;
+  } else {
+    m_writePending = true;
+  }
+}
+
+void CWebShareDlg::paintEvent(QPaintEvent* event) {
+  if (m_writePending) WritePageWhenVisible(true);
+  QWidget::paintEvent(event);
+}
+
+void CWebShareDlg::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (m_writePending) WritePageWhenVisible(true);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class CWebShareHtmlWnd;
+class QTabWidget;
+
+// The "Download && Share" tab: the sharing page in a tab container of its own, written when the
+// tab first shows.
+class CWebShareDlg : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CWebShareDlg(QWidget* parent = nullptr);
+  ~CWebShareDlg() override;
+
+  // Writes the page when the tab is visible or force is set; else at the next paint.
+  void WritePageWhenVisible(bool force);
+  CWebShareHtmlWnd& View() { return *m_view; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool m_writePending = true;
+  QTabWidget* m_tabs;
+  std::unique_ptr<CWebShareHtmlWnd> m_view;
+};

@@ -1,0 +1,16 @@
+// The user's own shared projects: download, change or remove them.
+(window.gvoShareParts = window.gvoShareParts || []).push(function () {
+  WS.addPanel('myShares', WS.el('div', {'class': 'ws-panel'}, [
+    WS.el('div', {'class': 'ws-buttons'}, [WS.button('uploadCurrent', function () { WS.send('userUploadCurrentProject'); })]),
+    WS.el('div', {id: 'myList'})
+  ]));
+});
+
+function appAppUpdateShareProjectList(text) {
+  WS.showList('myList', text, [[WS.text('download'), WS.download],
+    [WS.text('change'), function (p) {
+      if (p.enableUpdatePrj) WS.send('userPrepareUpdateProject', {projectID: p.projectID});
+    }],
+    [WS.text('remove'), function (p) { WS.send('userRemoveProject', {projectID: p.projectID}); }]]);
+}
+function appDownloadProjectDone() { WS.show('wsStatus', true); document.getElementById('wsStatus').textContent = WS.text('downloaded'); }
