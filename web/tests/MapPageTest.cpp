@@ -158,6 +158,23 @@ TEST_F(MapPageTest, EveryProgramsMapPageShowsALeafletMapWithTheCreditAsText) {
   }
 }
 
+TEST_F(MapPageTest, EveryPageTextTableShipsUnderEachLanguageName) {
+  const char* const languages[] = {"EN",      "Dutch",
+                                   "French",  "German",
+                                   "Italian", "Japanese",
+                                   "Korean",  "Portuguese",
+                                   "Russian", "SimplifiedChinese",
+                                   "Spanish", "TraditionalChinese"};
+  for (const char* table : {"js/carvello/stbl", "js/webShare/stbl"}) {
+    const std::filesystem::path folder = std::filesystem::path(SUITE_BIN_DIR) / "Carvello" / "web" / table;
+    for (const char* language : languages) {
+      const std::filesystem::path file = folder / (std::string(language) + ".js");
+      EXPECT_TRUE(std::filesystem::is_regular_file(file) && std::filesystem::file_size(file) > 0)
+          << table << " " << language;
+    }
+  }
+}
+
 TEST_F(MapPageTest, TilesComeFromTheServerOfTheSettings) {
   testsupport::TestHttpServer tiles;
   ASSERT_TRUE(tiles.Running());
