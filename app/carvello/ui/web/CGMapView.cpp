@@ -9,7 +9,6 @@
 
 #include "CLinePropDlg.h"
 #include "CPhotoManager.h"
-#include "CWebBrowser2.h"
 #include "CPlaceMark.h"
 #include "CPlacemarkPropDlg.h"
 #include "CPlanProject.h"
@@ -20,6 +19,7 @@
 #include "DtedTileCache.h"
 #include "LangText.h"
 #include "MapTileServer.h"
+#include "PageCommandArgs.h"
 #include "PlanDeviceLabels.h"
 #include "PlanList.h"
 #include "PlanMapPage.h"
@@ -28,7 +28,6 @@
 #include "XMessageBox.h"
 #include "duChinaOffset.h"
 #include "duGeoAngle.h"
-#include "utJsonReader.h"
 #include "utJsonValue.h"
 #include "vrkLineLayout.h"
 #include "vrkLineOps.h"
@@ -66,7 +65,9 @@ utWString_C Text(const utJsonValue_C& arg, const char16_t* key) {
   return text ? *text : utWString_C();
 }
 
-QString Q(const utWString_C& text) { return QString::fromStdU16String(std::u16string(text.GetStr(), text.GetLength())); }
+QString Q(const utWString_C& text) {
+  return QString::fromStdU16String(std::u16string(text.GetStr(), text.GetLength()));
+}
 
 // A position as the page shows it, back in the plan's coordinates.
 duCoordinate_C FromPage(double latitude, double longitude) {
@@ -80,7 +81,8 @@ std::vector<duCoordinate_C> Points(const utJsonValue_C& arg, const char16_t* key
   const utJsonValue_C* value = Member(arg, key);
   const utJsonValue_C::Array* array = value ? value->GetArray() : nullptr;
   if (!array) return points;
-  for (const utJsonValue_C& item : *array) points.push_back(FromPage(Number(item, u"Lat"), Number(item, u"Lng")));
+  for (const utJsonValue_C& item : *array)
+    points.push_back(FromPage(Number(item, u"Lat"), Number(item, u"Lng")));
   return points;
 }
 
@@ -88,7 +90,8 @@ void ReplacePoints(vrkLine_C* line, const std::vector<duCoordinate_C>& points) {
   if (!line) return;
   utList_C<vrkWayPoint_C*> old;
   vrkLine::GetWayPoints(line, old, false, -1);
-  for (utListNode_S* pos = old.GetHeadPosition(); pos;) RemoveWayPoint(utList_C<vrkWayPoint_C*>::GetNext(pos));
+  for (utListNode_S* pos = old.GetHeadPosition(); pos;)
+    RemoveWayPoint(utList_C<vrkWayPoint_C*>::GetNext(pos));
   vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
   vrkWayPoint_C* last = nullptr;
   for (const duCoordinate_C& c : points) {
@@ -198,16 +201,10 @@ bool CGMapView::OnPageCommand(const QString& text, int32_t* handled) {
   const PageCommand_S command = SplitPageCommand(text.toStdU16String());
   if (command.lead != u"cmd") return false;
   if (handled) *handled = 1;
-  // Only the page file this view wrote gives commands.
-  if (auto* browser = qobject_cast<CWebBrowser2*>(GetControl());
-      browser && browser->url().toLocalFile() != m_pageFile)
-    return false;
+  if (!IsOwnPage(*this, m_pageFile)) return false;
   for (const Command& row : kCommands) {
     if (command.name != row.name) continue;
-    utJsonReader_C reader;
-    std::unique_ptr<utJsonValue_C> arg = reader.ParseWide(command.argument.c_str(), command.argument.size());
-    // Anything but an object reads as an empty one.
-    if (!arg || arg->GetType() != utJsonValue_C::TypeObject) arg = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
+    const std::unique_ptr<utJsonValue_C> arg = PageCommandObject(command.argument);
     return (this->*row.handler)(*arg);
   }
   return false;
@@ -278,7 +275,9 @@ void CGMapView::SendPlacemark(const char16_t* function, CPlaceMark* placeMark, c
   SendTotal();
 }
 
-void CGMapView::AddPlacemarkToPage(CPlaceMark* placeMark) { SendPlacemark(u"appAddPlacemark", placeMark, u""); }
+void CGMapView::AddPlacemarkToPage(CPlaceMark* placeMark) {
+  SendPlacemark(u"appAddPlacemark", placeMark, u"");
+}
 
 void CGMapView::UpdatePlacemarkOnPage(CPlaceMark* placeMark) {
   const std::u16string folder = CPhotoManager::GetInstance().GetWorkFolder();
@@ -307,15 +306,18 @@ void CGMapView::RemoveRouteFromPage(int32_t id) {
 }
 
 void CGMapView::SelectPlacemarkOnPage(vrkPOI_C* poi) {
-  if (poi && ProjectOpen()) Call(u"appSelectPlacemark", {QString::number(kPoiType), QString::number(poi->GetID())});
+  if (poi && ProjectOpen())
+    Call(u"appSelectPlacemark", {QString::number(kPoiType), QString::number(poi->GetID())});
 }
 
 void CGMapView::SelectRouteOnPage(vrkLine_C* line) {
-  if (line && ProjectOpen()) Call(u"appSelectRouteLine", {QString::number(kLineType), QString::number(line->GetID())});
+  if (line && ProjectOpen())
+    Call(u"appSelectRouteLine", {QString::number(kLineType), QString::number(line->GetID())});
 }
 
 void CGMapView::UpdateMappingTable() {
-  if (g_pCurrentPlanProject) Call(u"appUpdateMappingTable", {Q(PlanMappingTableJson(*g_pCurrentPlanProject))});
+  if (g_pCurrentPlanProject)
+    Call(u"appUpdateMappingTable", {Q(PlanMappingTableJson(*g_pCurrentPlanProject))});
 }
 
 void CGMapView::EditPlacemarkProperties(CPlaceMark* placeMark) {
@@ -354,7 +356,8 @@ void CGMapView::EditRouteProperties(CPlanRoute* route) {
   if (!m_prompts.line(record)) return;
   route->SetName(record.name);
   if (style)
-    vrkVStyle::SetFillColor(style, record.color & 0xFF, (record.color >> 8) & 0xFF, (record.color >> 16) & 0xFF, 255);
+    vrkVStyle::SetFillColor(style, record.color & 0xFF, (record.color >> 8) & 0xFF,
+                            (record.color >> 16) & 0xFF, 255);
   route->SetLineWidth(record.width);
   route->SetDescription(record.description);
   UpdateRouteOnPage(route);
@@ -426,8 +429,8 @@ bool CGMapView::OnAddPlacemark(const utJsonValue_C& arg) {
   record.description = Text(arg, u"Description");
   if (!m_prompts.placeMark(record)) return true;
   if (!g_pCurrentPlanProject) return false;
-  CPlaceMark* placeMark =
-      g_pCurrentPlanProject->AddPlaceMark(record.name, record.route, record.latitude, record.longitude, record.altitude);
+  CPlaceMark* placeMark = g_pCurrentPlanProject->AddPlaceMark(record.name, record.route, record.latitude,
+                                                              record.longitude, record.altitude);
   if (!placeMark) return false;
   placeMark->SetTypeCode(record.category);
   placeMark->SetDescription(record.description);
@@ -476,7 +479,8 @@ CPlanRoute* CGMapView::CreateRoute(bool alongRoad, const LineProp_S& record) {
   if (!route) return nullptr;
   route->SetName(record.name);
   if (vrkVStyle_C* style = route->m_pLine ? vrkLine::GetStyle(route->m_pLine) : nullptr)
-    vrkVStyle::SetFillColor(style, record.color & 0xFF, (record.color >> 8) & 0xFF, (record.color >> 16) & 0xFF, 255);
+    vrkVStyle::SetFillColor(style, record.color & 0xFF, (record.color >> 8) & 0xFF,
+                            (record.color >> 16) & 0xFF, 255);
   route->SetLineWidth(record.width);
   route->SetDescription(record.description);
   return route;

@@ -38,7 +38,8 @@ void CGoogleMapDlg::ShowCurrentPlan() {
 int32_t CGoogleMapDlg::OnHubMessage(int32_t sender, int32_t code, void* /*param*/, void* user) {
   auto* dialog = static_cast<CGoogleMapDlg*>(user);
   if (sender == dialog->m_listener) return 0;
-  if (code == kHubRefresh || code == kHubLanguageChanged || code == kHubCurrentPlanChanged) dialog->ShowCurrentPlan();
+  if (code == kHubRefresh || code == kHubLanguageChanged || code == kHubCurrentPlanChanged)
+    dialog->ShowCurrentPlan();
   if (code == kHubMapEngineChanged) dialog->CreateMapView(CRegistrySetting::g_GetGoogleMapEngine());
   return 0;
 }

@@ -7,14 +7,13 @@
 #include "CPlaceMark.h"
 #include "CPlanRoute.h"
 #include "CRegistrySetting.h"
-#include "CWebBrowser2.h"
 #include "CarvelloHubCodes.h"
 #include "ItineraryPage.h"
+#include "PageCommandArgs.h"
 #include "PlanList.h"
 #include "PlanMapPage.h"
 #include "WorkspaceMgr.h"
 #include "duUnits.h"
-#include "utJsonReader.h"
 #include "utJsonValue.h"
 #include "utProgramHubs.h"
 #include "vrkObj.h"
@@ -119,16 +118,10 @@ bool CItineraryWebWnd::OnPageCommand(const QString& text, int32_t* handled) {
   const PageCommand_S command = SplitPageCommand(text.toStdU16String());
   if (command.lead != u"cmd") return false;
   if (handled) *handled = 1;
-  // Only the page file this window wrote gives commands.
-  if (auto* browser = qobject_cast<CWebBrowser2*>(GetControl());
-      browser && browser->url().toLocalFile() != m_pageFile)
-    return false;
+  if (!IsOwnPage(*this, m_pageFile)) return false;
   for (const Command& row : kCommands) {
     if (command.name != row.name) continue;
-    utJsonReader_C reader;
-    std::unique_ptr<utJsonValue_C> arg = reader.ParseWide(command.argument.c_str(), command.argument.size());
-    if (!arg || arg->GetType() != utJsonValue_C::TypeObject)
-      arg = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
+    const std::unique_ptr<utJsonValue_C> arg = PageCommandObject(command.argument);
     return (this->*row.handler)(*arg);
   }
   return false;

@@ -12,9 +12,9 @@
 #include "CPrjTreeCtrl.h"
 #include "CPrjTreeDlg.h"
 #include "CRegistrySetting.h"
-#include "CWebBrowser2.h"
 #include "CarvelloHubCodes.h"
 #include "CarvelloStrings.h"
+#include "PageCommandArgs.h"
 #include "PlanExport.h"
 #include "PlanImport.h"
 #include "PlanList.h"
@@ -23,14 +23,15 @@
 #include "SharePageTexts.h"
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
-#include "utJsonReader.h"
 #include "utJsonValue.h"
 #include "utLangString.h"
 #include "vrkObj.h"
 
 namespace {
 
-QString Q(const utWString_C& text) { return QString::fromStdU16String(std::u16string(text.GetStr(), text.GetLength())); }
+QString Q(const utWString_C& text) {
+  return QString::fromStdU16String(std::u16string(text.GetStr(), text.GetLength()));
+}
 QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 std::u16string Units(const utWString_C& text) { return std::u16string(text.GetStr(), text.GetLength()); }
 
@@ -137,17 +138,10 @@ bool CWebShareHtmlWnd::OnPageCommand(const QString& text, int32_t* handled) {
   const ShareCommand_S command = SplitShareCommand(text.toStdU16String());
   if (command.lead != u"cmd") return false;
   if (handled) *handled = 1;
-  // Only the page file this window wrote gives commands.
-  if (auto* browser = qobject_cast<CWebBrowser2*>(GetControl());
-      browser && browser->url().toLocalFile() != m_pageFile)
-    return false;
+  if (!IsOwnPage(*this, m_pageFile)) return false;
   for (const Command& row : kCommands) {
     if (command.name != row.name) continue;
-    utJsonReader_C reader;
-    std::unique_ptr<utJsonValue_C> arg = reader.ParseWide(command.argument.c_str(), command.argument.size());
-    // Anything but an object reads as an empty one.
-    if (!arg || arg->GetType() != utJsonValue_C::TypeObject)
-      arg = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
+    const std::unique_ptr<utJsonValue_C> arg = PageCommandObject(command.argument);
     (this->*row.handler)(*arg);
     return true;
   }
@@ -170,8 +164,9 @@ void CWebShareHtmlWnd::SendList(const char16_t* function, const std::vector<CSha
   Call(function, {Q(ProjectListToJson(list))});
 }
 
-int CWebShareHtmlWnd::Search(const std::u16string& tags, const std::u16string& name, int sort, int32_t location,
-                             int32_t mode, int pageSize, bool withTotal, const char16_t* function) {
+int CWebShareHtmlWnd::Search(const std::u16string& tags, const std::u16string& name, int sort,
+                             int32_t location, int32_t mode, int pageSize, bool withTotal,
+                             const char16_t* function) {
   int count = 0;
   int total = 0;
   std::vector<CShareAPI::CProject> list;
