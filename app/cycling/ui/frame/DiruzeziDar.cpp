@@ -256,7 +256,8 @@ void DiruzeziDar::InitPrjMgr() {
   const int32_t bias = CRegistrySetting::g_GetDispTimeZoneBias();
   TraceLine(prefix + QStringLiteral("CRegistrySetting::g_GetPresetDispTimeZone()"));
   const utWString_C zone = CRegistrySetting::g_GetPresetDispTimeZone();
-  TraceLine(prefix + QStringLiteral("DispTimeZoneBias=%1,PresetDispTimeZone=%2").arg(bias).arg(LangQString(zone)));
+  TraceLine(prefix +
+            QStringLiteral("DispTimeZoneBias=%1,PresetDispTimeZone=%2").arg(bias).arg(LangQString(zone)));
   TraceLine(prefix + QStringLiteral("SetTimeZone"));
   SetDisplayTimeZone(bias, false, zone);
   TraceLine(prefix + QStringLiteral("End"));
@@ -311,6 +312,11 @@ bool DiruzeziDar::CheckActiveUser() {
     BroadcastActiveUser(users.GetHead());
     return true;
   }
+  // The start-up splash stays on top: the questions for the first user must not sit under it.
+  if (m_frame)
+    for (QWidget* splash :
+         m_frame->findChildren<QWidget*>(QStringLiteral("InitSplashScreenWnd"), Qt::FindDirectChildrenOnly))
+      splash->hide();
   XMessageBox(m_frame.get(), LoadLangString(IDS_CREATE_USER_FIRST).GetStr(), u"Velorit", XMB::kOk);
   const FirstUserDialog& dialog = FirstUserDialogHook();
   const std::optional<ProfileUserData_S> data = dialog ? dialog(m_frame.get()) : std::nullopt;

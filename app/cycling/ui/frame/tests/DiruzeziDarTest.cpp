@@ -37,7 +37,10 @@ class DiruzeziDarTest : public FrameFixture {
     // The program's data folder, which the trace log makes in a real run.
     std::filesystem::create_directories(tempPath() / "share" / "Velorit");
     CRegistrySetting::g_SetWorkspaceLocation(Wide(tempPath() / "ws2"));
-    DiruzeziDar::SetFirstUserDialog([this](QWidget*) { return m_firstUser; });
+    DiruzeziDar::SetFirstUserDialog([this](QWidget*) {
+      if (m_onFirstUser) m_onFirstUser();
+      return m_firstUser;
+    });
     ModalAnswerer ok([](QWidget* box) { box->close(); });
     m_args = {"Velorit"};
     m_args.insert(m_args.end(), args.begin(), args.end());
@@ -52,6 +55,7 @@ class DiruzeziDarTest : public FrameFixture {
 
   std::unique_ptr<DiruzeziDar> m_app;
   ProfileUserData_S m_firstUser;
+  std::function<void()> m_onFirstUser;
   QStringList m_trace;
 
  private:
@@ -64,11 +68,20 @@ class DiruzeziDarTest : public FrameFixture {
 
 TEST_F(DiruzeziDarTest, StartUpStepsAreTracedInOrder) {
   ASSERT_TRUE(Start({})) << TraceLines().join(QLatin1Char('|')).toStdString();
-  const char* steps[] = {">>After ProcessRegressCmdArgs", ">>CefInitialize", ">>Initialize GDI+.",
-                         ">>InitCommonControls", ">>Initialize OLE libraries", ">>CWinApp::InitInstance",
-                         ">>SetupUiAdvancedOptions", ">>InitPrjMgr", ">>DiruzeziDar::InitPrjMgr#Begin",
-                         ">>DiruzeziDar::InitPrjMgr#SetTimeZone", ">>DiruzeziDar::InitPrjMgr#End",
-                         ">>RegisterCmdTable", ">>ProcessShellCommand", ">>CMainFrame::ActivateFrame",
+  const char* steps[] = {">>After ProcessRegressCmdArgs",
+                         ">>CefInitialize",
+                         ">>Initialize GDI+.",
+                         ">>InitCommonControls",
+                         ">>Initialize OLE libraries",
+                         ">>CWinApp::InitInstance",
+                         ">>SetupUiAdvancedOptions",
+                         ">>InitPrjMgr",
+                         ">>DiruzeziDar::InitPrjMgr#Begin",
+                         ">>DiruzeziDar::InitPrjMgr#SetTimeZone",
+                         ">>DiruzeziDar::InitPrjMgr#End",
+                         ">>RegisterCmdTable",
+                         ">>ProcessShellCommand",
+                         ">>CMainFrame::ActivateFrame",
                          ">>CheckActiveUser"};
   const QStringList lines = TraceLines();
   qsizetype at = -1;
@@ -129,7 +142,8 @@ TEST_F(DiruzeziDarTest, ReadLogSwitchNeedsItsPrefix) {
     const char* arg;
     bool readLog;
   };
-  const Case cases[] = {{"/READLOG", true}, {"-readlog", true}, {"/readLog", true}, {"readLog", false}, {"-log:x", false}};
+  const Case cases[] = {
+      {"/READLOG", true}, {"-readlog", true}, {"/readLog", true}, {"readLog", false}, {"-log:x", false}};
   for (const Case& c : cases) {
     const char* argv[] = {"Velorit", c.arg};
     EXPECT_EQ(DiruzeziDar::HasReadLogSwitch(2, argv), c.readLog) << c.arg;
@@ -152,6 +166,21 @@ TEST_F(DiruzeziDarTest, FiveHertzDeviceTurnsRacingDeviceOnAndLanguageZeroIsWritt
   const CSettingKey options(CRegistrySetting::kKeyPath, platform::RegKey::currentUser());
   EXPECT_TRUE(options.Has(u"DisplayLanguage"));
   EXPECT_EQ(options.GetInt(u"DisplayLanguage", -1), 0);
+}
+
+TEST_F(DiruzeziDarTest, TheSplashDoesNotCoverTheFirstUserQuestionsAndTheFrameKeepsItsWindows) {
+  int visibleSplashes = -1;
+  bool frameContentsHidden = true;
+  m_onFirstUser = [&] {
+    visibleSplashes = 0;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->objectName() == QStringLiteral("InitSplashScreenWnd") && window->isVisible())
+        ++visibleSplashes;
+    frameContentsHidden = m_app->MainFrame()->centralWidget()->isHidden();
+  };
+  ASSERT_TRUE(Start({}));
+  EXPECT_EQ(visibleSplashes, 0);
+  EXPECT_FALSE(frameContentsHidden);
 }
 
 TEST_F(DiruzeziDarTest, WithoutUsersTheFirstUserDialogMustGiveUsableData) {
