@@ -119,12 +119,7 @@ bool CItineraryWebWnd::OnPageCommand(const QString& text, int32_t* handled) {
   if (command.lead != u"cmd") return false;
   if (handled) *handled = 1;
   if (!IsOwnPage(*this, m_pageFile)) return false;
-  for (const Command& row : kCommands) {
-    if (command.name != row.name) continue;
-    const std::unique_ptr<utJsonValue_C> arg = PageCommandObject(command.argument);
-    return (this->*row.handler)(*arg);
-  }
-  return false;
+  return RunPageCommand(*this, std::span<const Command>(kCommands), command.name, command.argument);
 }
 
 bool CItineraryWebWnd::OnInitItinerary(const utJsonValue_C&) {
