@@ -49,7 +49,7 @@ TEST_F(MhtWriterTest, PacksThePageFirstAndEveryFileBelowItsFolder) {
   ASSERT_EQ(read.exitCode, 0);
   EXPECT_EQ(read.output,
             "multipart/related text/html\n"
-            "file:///preview.htm|text/html|utf-8|46|<html><img src='preview.files/t1.jpg'></html>\n"
+            "file:///preview.htm|text/html|utf-8|45|<html><img src='preview.files/t1.jpg'></html>\n"
             "file:///preview.files/lytebox.css|text/css|utf-8|3|a{}\n"
             "file:///preview.files/t1.jpg|image/jpeg|None|1000|\n"
             "file:///web/my%20page.js|text/javascript|utf-8|6|var x;\n");
