@@ -14,5 +14,7 @@ int32_t ImportTrackFileAsRoutes(LoggerProgress& progress, const char16_t* path, 
   for (int32_t i = 0; i < points.GetCount(); ++i)
     if (points.GetAt(i)->kind != LogPoint::kMarkerOnly) trackPoints.Add(*points.GetAt(i));
   ParamLogTrackBuilder builder(project, routeType, lines);
+  // The planner's own files carry no times.
+  builder.AcceptUntimedPoints();
   return builder.BuildTracks(trackPoints, progress);
 }

@@ -6,14 +6,20 @@
 
 namespace {
 
-bool IsUsable(const LogPoint& point) {
+bool IsUsable(const LogPoint& point, bool untimed) {
   // Written so that a speed that is not a number fails.
-  return point.IsAcceptable(0, ParamLogTrackBuilder::kTimeWindowEnd) && point.speed >= 0.0f;
+  if (!(point.speed >= 0.0f)) return false;
+  if (untimed && point.time == 0) {
+    LogPoint timed = point;
+    timed.time = 1;
+    return timed.IsAcceptable(0, ParamLogTrackBuilder::kTimeWindowEnd);
+  }
+  return point.IsAcceptable(0, ParamLogTrackBuilder::kTimeWindowEnd);
 }
 
 utFileTime_C FileTimeOf(const LogPoint& point) {
   utFileTime_C time;
-  time.SetFromUnix(point.time, point.milliseconds);
+  if (point.time != 0) time.SetFromUnix(point.time, point.milliseconds);
   return time;
 }
 
@@ -27,11 +33,12 @@ int32_t ParamLogTrackBuilder::BuildTracks(const LogPointList& points, LoggerProg
   const LogPoint* previous = nullptr;
   for (int32_t i = 0; i < count; ++i) {
     const LogPoint& point = *points.GetAt(i);
-    if (!IsUsable(point)) continue;
+    if (!IsUsable(point, m_untimed)) continue;
     run.Step(i);
     const utFileTime_C time = FileTimeOf(point);
 
-    const bool newLine = !previous || point.time < previous->time || point.trackStart != 0;
+    const bool backInTime = previous && point.time < previous->time && !(m_untimed && point.time == 0);
+    const bool newLine = !previous || backInTime || point.trackStart != 0;
     if (newLine) result = run.StartLine(LocalTrackName(utWString_C(), time).GetStr(), time);
     if (result == LoggerResult::kOk) result = run.ReportStep();
     if (result != LoggerResult::kOk) break;

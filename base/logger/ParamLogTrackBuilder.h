@@ -21,6 +21,10 @@ class ParamLogTrackBuilder : public LogTrackBuilder_V {
 
   int32_t BuildTracks(const LogPointList& points, LoggerProgress& progress) override;
 
+  // Planned routes have no times: points without one (time 0) are then used too and keep no
+  // time; they never start a line by themselves.
+  void AcceptUntimedPoints() { m_untimed = true; }
+
   // Points with a fix, on the globe, with a time within this window (seconds since 1970) and a
   // speed that is not negative are used.
   static constexpr int64_t kTimeWindowEnd = 100000000000LL;
@@ -29,4 +33,5 @@ class ParamLogTrackBuilder : public LogTrackBuilder_V {
   vrkProject_C& m_project;
   const vrkType_C* m_lineType;
   utList_C<vrkLine_C*>& m_lines;
+  bool m_untimed = false;
 };

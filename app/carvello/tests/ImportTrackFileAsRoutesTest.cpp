@@ -98,6 +98,19 @@ TEST_F(ImportTrackFileAsRoutesTest, LineNamedFromLocalTimeOfFirstPoint) {
   EXPECT_EQ(Points(made[1]), 1);
 }
 
+TEST_F(ImportTrackFileAsRoutesTest, PlannedRoutesWithoutTimesKeepEveryPointPerTrack) {
+  utList_C<vrkLine_C*> lines;
+  ASSERT_EQ(Import(Write(Gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/><trkpt lat=\"1.1\" lon=\"2.1\"/>"
+                             "<trkpt lat=\"1.2\" lon=\"2.2\"/></trkseg></trk>"
+                             "<trk><trkseg><trkpt lat=\"3\" lon=\"4\"/></trkseg></trk>")),
+                   lines),
+            0);
+  const std::vector<vrkLine_C*> made = Lines(lines);
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(Points(made[0]), 3);
+  EXPECT_EQ(Points(made[1]), 1);
+}
+
 TEST_F(ImportTrackFileAsRoutesTest, FailuresLeaveNoLine) {
   struct Case {
     const char* name;
@@ -108,7 +121,7 @@ TEST_F(ImportTrackFileAsRoutesTest, FailuresLeaveNoLine) {
       {"not XML", "not a track", TrackImportResult::kUnreadable},
       {"other root", "<kml/>", TrackImportResult::kNotGpx},
       {"no track", Gpx(""), LoggerResult::kNoData},
-      {"only untimed points", Gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk>"),
+      {"only points off the globe", Gpx("<trk><trkseg><trkpt lat=\"91\" lon=\"2\"/></trkseg></trk>"),
        LoggerResult::kNoData},
   };
   for (const Case& c : cases) {

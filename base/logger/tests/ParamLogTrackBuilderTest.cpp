@@ -75,11 +75,12 @@ class ParamLogTrackBuilderTest : public ParamLoggerFixture {
   }
 
   int32_t Build(const std::vector<LogPoint>& points, utList_C<vrkLine_C*>& lines, ProgressLog& log,
-                const vrkType_C* type) {
+                const vrkType_C* type, bool untimed = false) {
     LogPointList list(false);
     for (const LogPoint& p : points) list.Add(p);
     LoggerProgress progress(&ProgressLog::Callback, &log, 90, 100);
     ParamLogTrackBuilder builder(*project_, type, lines);
+    if (untimed) builder.AcceptUntimedPoints();
     return builder.BuildTracks(list, progress);
   }
 
@@ -94,6 +95,11 @@ TEST_F(ParamLogTrackBuilderTest, SplitsTheLogIntoTracksAsTheProjectKeepsThem) {
     std::vector<LogPoint> points;
     int32_t result;
     std::string tracks;
+    bool untimed = false;
+  };
+  const auto offGlobe = [](LogPoint p) {
+    p.latitude = 91.0;
+    return p;
   };
   const Case cases[] = {
       {"empty list", {}, LoggerResult::kNoData, ""},
@@ -127,13 +133,17 @@ TEST_F(ParamLogTrackBuilderTest, SplitsTheLogIntoTracksAsTheProjectKeepsThem) {
        LoggerResult::kOk,
        "Track2026/05/01_17:00:2"},
       {"nothing usable", {Point(0, 0), Point(60, 1, -1.0f), Timed(0)}, LoggerResult::kNoData, ""},
+      {"planned route without times", {Timed(0), Timed(0), offGlobe(Timed(0)), Timed(0)}, LoggerResult::kOk,
+       "Track1601/01/01_09:00:3", true},
+      {"untimed points inside a timed track", {Point(0), Timed(0), Point(60)}, LoggerResult::kOk,
+       "Track2026/05/01_17:00:3", true},
   };
   int n = 0;
   for (const Case& c : cases) {
     OpenProject("case" + std::to_string(++n) + ".db");
     utList_C<vrkLine_C*> lines;
     ProgressLog log;
-    EXPECT_EQ(Build(c.points, lines, log, LineType()), c.result) << c.name;
+    EXPECT_EQ(Build(c.points, lines, log, LineType(), c.untimed), c.result) << c.name;
     Reopen();
     EXPECT_EQ(Tracks(), c.tracks) << c.name;
     // The caller's list holds the lines that the project holds.

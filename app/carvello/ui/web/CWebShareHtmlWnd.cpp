@@ -73,6 +73,34 @@ File Open(const std::filesystem::path& path, const char* mode) {
   return File(path.empty() ? nullptr : std::fopen(path.c_str(), mode));
 }
 
+// The form fields that publishing and updating a plan both send.
+void FillPlanForm(const utJsonValue_C& arg, CShareAPI::CProject& record) {
+  record.name = Text(arg, u"ProjectName");
+  record.description = Text(arg, u"Description");
+  record.tags = Text(arg, u"Tags");
+  record.location = Integer(arg, u"Location");
+  record.editor_choice = ShareEditorChoice(Text(arg, u"EditorChoice"));
+}
+
+// The icon and the package opened for sending; failure names the message when one cannot be.
+struct PlanFiles {
+  File icon;
+  File package;
+  uint32_t failure = 0;
+};
+
+PlanFiles OpenPlanFiles(const std::filesystem::path& icon, const std::filesystem::path& package) {
+  PlanFiles files;
+  files.icon = Open(icon, "rb");
+  if (!files.icon) {
+    files.failure = IDS_SHARE_ICON_OPEN_FAILED;
+    return files;
+  }
+  files.package = Open(package, "rb");
+  if (!files.package) files.failure = IDS_SHARE_PACKAGE_OPEN_FAILED;
+  return files;
+}
+
 }  // namespace
 
 const CWebShareHtmlWnd::Command CWebShareHtmlWnd::kCommands[19] = {
@@ -353,20 +381,11 @@ void CWebShareHtmlWnd::OnUploadProject(const utJsonValue_C& arg) {
     package = ExportPlanProjectPackage(*pending);
   }
   CShareAPI::CProject record;
-  record.name = Text(arg, u"ProjectName");
-  record.description = Text(arg, u"Description");
-  record.tags = Text(arg, u"Tags");
-  record.location = Integer(arg, u"Location");
+  FillPlanForm(arg, record);
   record.mode = Integer(arg, u"Category");
-  record.editor_choice = ShareEditorChoice(Text(arg, u"EditorChoice"));
-  File icon = Open(iconPath, "rb");
-  if (!icon) {
-    Message(IDS_SHARE_ICON_OPEN_FAILED, 0, false);
-    return;
-  }
-  File file = Open(package.file, "rb");
-  if (!file) {
-    Message(IDS_SHARE_PACKAGE_OPEN_FAILED, 0, false);
+  PlanFiles files = OpenPlanFiles(iconPath, package.file);
+  if (files.failure) {
+    Message(files.failure, 0, false);
     return;
   }
   // The call closes both files unless it refuses at once (logged out or no name).
@@ -374,11 +393,11 @@ void CWebShareHtmlWnd::OnUploadProject(const utJsonValue_C& arg) {
   int result;
   {
     WaitCursor wait;
-    result = m_api.UploadProject(record, icon.get(), file.get());
+    result = m_api.UploadProject(record, files.icon.get(), files.package.get());
   }
   if (takesFiles) {
-    (void)icon.release();
-    (void)file.release();
+    (void)files.icon.release();
+    (void)files.package.release();
   }
   if (result != CShareAPI::kOk) {
     Message(IDS_SHARE_UPLOAD_FAILED, result, true);
@@ -410,24 +429,15 @@ void CWebShareHtmlWnd::OnUpdateProject(const utJsonValue_C& arg) {
     Message(IDS_SHARE_QUERY_FAILED, result, true);
     return;
   }
-  record.name = Text(arg, u"ProjectName");
-  record.description = Text(arg, u"Description");
-  record.tags = Text(arg, u"Tags");
-  record.location = Integer(arg, u"Location");
-  record.editor_choice = ShareEditorChoice(Text(arg, u"EditorChoice"));
-  File icon = Open(iconPath, "rb");
-  if (!icon) {
-    Message(IDS_SHARE_ICON_OPEN_FAILED, 0, false);
-    return;
-  }
-  File file = Open(package.file, "rb");
-  if (!file) {
-    Message(IDS_SHARE_PACKAGE_OPEN_FAILED, 0, false);
+  FillPlanForm(arg, record);
+  const PlanFiles files = OpenPlanFiles(iconPath, package.file);
+  if (files.failure) {
+    Message(files.failure, 0, false);
     return;
   }
   {
     WaitCursor wait;
-    result = m_api.UpdateProject(record, icon.get(), file.get());
+    result = m_api.UpdateProject(record, files.icon.get(), files.package.get());
   }
   if (result != CShareAPI::kOk) {
     Message(IDS_SHARE_UPDATE_FAILED, result, true);

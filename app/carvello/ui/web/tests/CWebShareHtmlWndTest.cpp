@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringList>
+#include <QUrl>
+
+#include <fstream>
+#include <sstream>
 
 #include <string>
 #include <vector>
 
 #include "CHttpClient.h"
+#include "CMainFrame.h"
+#include "PlanExport.h"
 #include "CRegistrySetting.h"
 #include "CWebShareHtmlWnd.h"
 #include "PlannerUiFixture.h"
@@ -65,6 +72,20 @@ class CWebShareHtmlWndTest : public PlannerUiFixture {
     std::vector<std::string> paths;
     for (const auto& request : server.Requests()) paths.push_back(request.Path().substr(std::string(kApi).size()));
     return paths;
+  }
+
+  void login() { ASSERT_TRUE(wnd.Command(u"cmd:userLoginAccount:{\"EMail\":\"a@b.c\",\"Password\":\"pw\"}")); }
+  std::string bodyOf(const std::string& call) const {
+    std::string body;
+    for (const auto& request : server.Requests())
+      if (request.Path() == kApi + call) body = request.body;
+    return body;
+  }
+  static std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
   }
 
   testsupport::TestHttpServer server;
@@ -193,6 +214,142 @@ TEST_F(CWebShareHtmlWndTest, APendingUploadGoesWithItsPlan) {
   wnd.calls.clear();
   EXPECT_TRUE(wnd.Command(u"cmd:userLoginAccount:{\"EMail\":\"a@b.c\",\"Password\":\"pw\"}"));
   EXPECT_FALSE(wnd.Names().contains(QStringLiteral("appPrepareUploadProjectData")));
+}
+
+const std::string kProject41 =
+    "<r status=\"0\">\n <project id=\"41\">\n  <name>Coast</name>\n  <update_at>1700000000</update_at>\n"
+    "  <zgpxId>z9</zgpxId>\n </project>\n</r>";
+
+TEST_F(CWebShareHtmlWndTest, ADownloadImportsThePackageOfTheQueriedRecordIntoANewPlan) {
+  CPlanProject* source = CreatePlanProject(g_planProjects, utWString_C(u"Source"));
+  CPlanRoute* route = source->CreateRoute(false);
+  ASSERT_NE(route, nullptr);
+  AddPoints(route->m_pLine, 5, 0.0, 1.0, 3);
+  const PlanPackage package = ExportPlanProjectPackage(*source);
+  ASSERT_FALSE(package.file.empty());
+  RemovePlanProject(g_planProjects, source);
+  CMainFrame frame;
+  login();
+  serve("query_project", {200, kProject41});
+  serve("get_project_zgpx/z9", {200, ReadBytes(package.file)});
+  const size_t plansBefore = g_planProjects.size();
+  wnd.calls.clear();
+  prompts().Reset();
+
+  EXPECT_TRUE(wnd.Command(u"cmd:userDownloadProject:{\"projectID\":\"41\",\"projectName\":\"Coast walk\","
+                          u"\"projectFileLink\":\"https://elsewhere.example/x.gpz\"}"));
+
+  EXPECT_TRUE(prompts().messages.empty()) << (prompts().messages.empty() ? "" : prompts().messages[0].toStdString());
+  ASSERT_EQ(g_planProjects.size(), plansBefore + 1);
+  CPlanProject* downloaded = g_pCurrentPlanProject;
+  ASSERT_NE(downloaded, nullptr);
+  EXPECT_NE(downloaded, plan);
+  EXPECT_EQ(Q(downloaded->GetName()), QStringLiteral("Coast walk"));
+  EXPECT_EQ(Q(downloaded->GetWebID()), QStringLiteral("41"));
+  EXPECT_EQ(downloaded->m_routes.size(), 1u);
+  EXPECT_EQ(wnd.Names(), QStringList{QStringLiteral("appDownloadProjectDone")});
+  EXPECT_EQ(calledPaths().back(), "get_project_zgpx/z9");
+  EXPECT_TRUE(CCarvelloApp::Instance().IsModified());
+}
+
+TEST_F(CWebShareHtmlWndTest, AFailedDownloadOrImportIsShownAndAddsNoPlanFromThePortal) {
+  CMainFrame frame;
+  login();
+  serve("query_project", {200, kProject41});
+  struct Case {
+    const char* name;
+    testsupport::ServedReply package;
+    QString message;
+  };
+  const std::vector<Case> cases = {
+      {"server error", {500, ""}, QStringLiteral("Failed to download project! \n Err:3")},
+      {"not a package", {200, "garbage"}, QStringLiteral("Failed to import downloaded project!")},
+  };
+  for (const Case& c : cases) {
+    serve("get_project_zgpx/z9", c.package);
+    wnd.calls.clear();
+    prompts().Reset();
+    EXPECT_TRUE(wnd.Command(u"cmd:userDownloadProject:{\"projectID\":\"41\",\"projectName\":\"Coast\"}")) << c.name;
+    EXPECT_EQ(prompts().messages, std::vector<QString>{c.message}) << c.name;
+    EXPECT_TRUE(wnd.calls.empty()) << c.name;
+    for (const auto& held : g_planProjects) EXPECT_EQ(held->GetWebID().GetLength(), 0) << c.name;
+  }
+}
+
+TEST_F(CWebShareHtmlWndTest, AnUpdateFormCarriesThePortalIconAndSendsThePlanBack) {
+  MakeRoute(plan, 3);
+  plan->SetWebID(utWString_C(u"41"));
+  login();
+  serve("query_project", {200, kProject41});
+  serve("get_project_icon/41", {200, "ICONBYTES"});
+  serve("update_project", {200, kProject41});
+  wnd.calls.clear();
+
+  EXPECT_TRUE(wnd.Command(u"cmd:userPrepareUpdateProject:{\"projectID\":\"41\"}"));
+  ASSERT_EQ(wnd.Names(), QStringList{QStringLiteral("appShowUpdateProjectForm")});
+  ASSERT_EQ(wnd.calls[0].args.size(), 2);
+  EXPECT_EQ(wnd.calls[0].args[0], QStringLiteral("41"));
+  const QString icon = QUrl(wnd.calls[0].args[1]).toLocalFile();
+  EXPECT_TRUE(icon.endsWith(QStringLiteral(".jpg")));
+  QFile file(icon);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), "ICONBYTES");
+
+  // The form sends the portal's icon back: it counts as chosen.
+  wnd.calls.clear();
+  prompts().Reset();
+  const std::u16string form = u"{\"projectID\":\"41\",\"ProjectName\":\"Coast 2\",\"Tags\":\"sea\",\"ProjectIcon\":\"" +
+                              QUrl::fromLocalFile(icon).toString().toStdU16String() + u"\"}";
+  EXPECT_TRUE(wnd.Command(u"cmd:userUpdateProject:" + form));
+  EXPECT_TRUE(prompts().messages.empty()) << (prompts().messages.empty() ? "" : prompts().messages[0].toStdString());
+  const std::string body = bodyOf("update_project");
+  EXPECT_NE(body.find("name=\"project[name]\"\r\n\r\nCoast 2\r\n"), std::string::npos) << body;
+  EXPECT_NE(body.find("name=\"tags\"\r\n\r\nsea\r\n"), std::string::npos) << body;
+  EXPECT_NE(body.find("ICONBYTES"), std::string::npos);
+  EXPECT_NE(body.find("filename=\"gpx.zgpx\""), std::string::npos);
+  EXPECT_EQ(wnd.Names(), (QStringList{"appAppUpdateShareProjectList", "appUpdateProjectDone"}));
+  EXPECT_TRUE(CCarvelloApp::Instance().IsModified());
+
+  serve("update_project", {500, ""});
+  prompts().Reset();
+  wnd.calls.clear();
+  EXPECT_TRUE(wnd.Command(u"cmd:userUpdateProject:" + form));
+  EXPECT_EQ(prompts().messages, std::vector<QString>{QStringLiteral("Update Project failed! \n Err:3")});
+  EXPECT_TRUE(wnd.calls.empty());
+}
+
+TEST_F(CWebShareHtmlWndTest, AnIconThatCannotBeDownloadedShowsNoForm) {
+  plan->SetWebID(utWString_C(u"41"));
+  login();
+  serve("query_project", {200, kProject41});
+  serve("get_project_icon/41", {404, ""});
+  wnd.calls.clear();
+  prompts().Reset();
+  EXPECT_TRUE(wnd.Command(u"cmd:userPrepareUpdateProject:{\"projectID\":\"41\"}"));
+  EXPECT_EQ(prompts().messages, std::vector<QString>{QStringLiteral("Failed to download project icon file!")});
+  EXPECT_TRUE(wnd.calls.empty());
+}
+
+TEST_F(CWebShareHtmlWndTest, AnAccountChangeSendsOnlyWhatChangedAndKeepsANewPassword) {
+  login();
+  serve("update_user",
+        {200, "<r status=\"0\">\n <user id=\"u1\">\n  <name>Bea</name>\n  <location>4</location>\n </user>\n</r>"});
+  wnd.calls.clear();
+  EXPECT_TRUE(wnd.Command(u"cmd:userChangeAccount:{\"Nickname\":\"Bea\",\"Password\":\"new\",\"Location\":4}"));
+  const std::string body = bodyOf("update_user");
+  EXPECT_NE(body.find("name=\"user[name]\"\r\n\r\nBea\r\n"), std::string::npos) << body;
+  EXPECT_NE(body.find("name=\"user[password]\"\r\n\r\nnew\r\n"), std::string::npos) << body;
+  EXPECT_EQ(body.find("user[location]"), std::string::npos) << body;
+  ASSERT_EQ(wnd.Names(), QStringList{QStringLiteral("appChangeUserDone")});
+  EXPECT_TRUE(wnd.calls[0].args[0].contains(QStringLiteral("Bea")));
+  EXPECT_EQ(Q(CRegistrySetting::g_GetEncodePass()), QStringLiteral("new"));
+
+  serve("update_user", {500, ""});
+  wnd.calls.clear();
+  prompts().Reset();
+  EXPECT_TRUE(wnd.Command(u"cmd:userChangeAccount:{\"Nickname\":\"Cy\"}"));
+  EXPECT_EQ(prompts().messages, std::vector<QString>{QStringLiteral("Failed to update user! \n Err:3")});
+  EXPECT_TRUE(wnd.calls.empty());
 }
 
 }  // namespace
