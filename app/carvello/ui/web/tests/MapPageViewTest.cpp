@@ -18,6 +18,7 @@
 #include "CMainFrame.h"
 #include "CRegistrySetting.h"
 #include "CWebBrowser2.h"
+#include "CarvelloHubCodes.h"
 #include "CWebShareDlg.h"
 #include "CWebShareHtmlWnd.h"
 #include "SharePageTexts.h"
@@ -150,6 +151,26 @@ TEST_F(MapPageViewTest, ThePlanIsDrawnOverTheTilesInItsColours) {
                   .toString()
                   .contains(QStringLiteral("<b>Quay</b>")));
   Keep(&window, "carvello-map-page.png");
+}
+
+TEST_F(MapPageViewTest, ThePlanAndEngineMessagesRewriteThePage) {
+  CCefWebBrowser* browser = Open(0, 0);
+  ASSERT_NE(browser, nullptr);
+  MakeRoute(plan, 11, 0.0, 2000.0);
+  GetPrjMsgHub().Broadcast(-1, kHubCurrentPlanChanged, nullptr);
+  EXPECT_TRUE(waitFor([&] {
+    return Run(browser, QStringLiteral("typeof CarvelloMap === 'object' && Object.keys(CarvelloMap.lines()).length === 1"))
+        .toBool();
+  }, 30000));
+
+  CRegistrySetting::g_SetGoogleMapEngine(1);
+  GetPrjMsgHub().Broadcast(-1, kHubMapEngineChanged, nullptr);
+  EXPECT_EQ(qobject_cast<CCefWebBrowser*>(dialog->View().GetControl()), nullptr);
+  auto* page = qobject_cast<CWebBrowser2*>(dialog->View().GetControl());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->parentWidget(), &*dialog);
+  EXPECT_TRUE(waitFor([&] { return page->url().isLocalFile() && page->url().fileName().startsWith(u"GMapTempFile"); }, 15000))
+      << page->url().toString().toStdString();
 }
 
 TEST_F(MapPageViewTest, APlacemarkToolClickReachesAddPlacemark) {
