@@ -16,7 +16,6 @@
 #include "EquipmentStrings.h"
 #include "EquipmentTexts.h"
 #include "LangText.h"
-#include "SummaryPageStrings.h"
 #include "SummaryPages.h"
 #include "VeloritHubCodes.h"
 #include "WideText.h"

@@ -7,8 +7,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "CEquipAlarmMsg.h"
 #include "CEquipItemInfoDlg.h"
+#include "CEquipPageDlg.h"
 #include "CEquipRecordInfoDlg.h"
 #include "CMainFrame.h"
 #include "CRegistrySetting.h"
@@ -252,6 +255,9 @@ TEST_F(EquipmentDialogsTest, TheFramesAlarmButtonShowsEachAlarmUntilAcknowledged
   CSportEquipment* bike = WornBike();
   CSportMaintainRecord* chain = DueRecord(NewItem(u"Trainer", CSportObj::kCycling));
   CMainFrame frame;
+  const QList<QWidget*> windows = frame.findChildren<QWidget*>();
+  EXPECT_TRUE(std::any_of(windows.begin(), windows.end(), [](QWidget* w) { return dynamic_cast<CEquipPageDlg*>(w); }))
+      << "the frame built the equipment page";
   frame.CheckEquipmentAlarms();
   ASSERT_TRUE(frame.Action(CMainFrame::kCmdAlarm)->isEnabled());
   EXPECT_EQ(frame.Action(CMainFrame::kCmdAlarm)->toolTip(), QStringLiteral("2 equipment alarm(s)"));
