@@ -450,3 +450,53 @@ TEST_F(EquipmentPageTest, TextsFitOnThePage) {
   ASSERT_EQ(table()->grid()->GridModel()->rowCount(), 1);
   ExpectTextsFit(*window, "page");
 }
+
+TEST_F(EquipmentPageTest, RecordsAreEditedAndRemovedFromTheTable) {
+  CSportEquipment* bike = NewItem(u"Bike", CSportObj::kCycling);
+  CSportMaintainRecord* chain = bike->NewMaintainRecord();
+  ASSERT_NE(chain, nullptr);
+  chain->SetName(utWString_C(u"Chain"));
+  chain->SetCost(30.0);
+  MakePage();
+  ReleaseOnRow(bike);
+  CEquipRecordGridListWnd* records = table()->grid();
+  ASSERT_EQ(records->GridModel()->rowCount(), 1);
+  EXPECT_FALSE(table()->editButton()->isEnabled());
+
+  // A released row becomes the selected record.
+  records->SelectRecord(chain);
+  const QRect cell = records->visualRect(records->GridModel()->index(0, 1));
+  QMouseEvent release(QEvent::MouseButtonRelease, cell.center(), records->viewport()->mapToGlobal(cell.center()),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(records->viewport(), &release);
+  EXPECT_EQ(table()->selectedRecord(), chain);
+  EXPECT_TRUE(table()->editButton()->isEnabled());
+
+  hub.Clear();
+  OnNextModal([](QWidget* modal) {
+    auto* dialog = dynamic_cast<CEquipRecordInfoDlg*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Edit record info..."));
+    dialog->costEdit()->setText(QStringLiteral("32.5"));
+    dialog->okButton()->click();
+  });
+  table()->editButton()->click();
+  ASSERT_TRUE(ModalsHandled());
+  EXPECT_DOUBLE_EQ(chain->GetCost(), 32.5);
+  EXPECT_EQ(records->GridModel()->Rows()[0].texts[2], QStringLiteral("32.50"));
+  ASSERT_EQ(hub.Of(kAppHubEquipmentChanged).size(), 1u);
+  EXPECT_EQ(hub.Of(kAppHubEquipmentChanged)[0].item, bike);
+  EXPECT_EQ(RowOf(bike).texts[4], QStringLiteral("32.50")) << "the item's maintenance cost";
+
+  records->SelectRecord(chain);
+  QApplication::sendEvent(records->viewport(), &release);
+  hub.Clear();
+  AnswerYes();
+  table()->removeButton()->click();
+  ASSERT_TRUE(ModalsHandled());
+  EXPECT_EQ(records->GridModel()->rowCount(), 0);
+  EXPECT_EQ(table()->countLabel()->text(), QStringLiteral("Record Count:  0"));
+  ASSERT_EQ(hub.Of(kAppHubEquipmentChanged).size(), 1u);
+  EXPECT_EQ(hub.Of(kAppHubEquipmentChanged)[0].change, EquipChange::kChanged);
+  EXPECT_EQ(RowOf(bike).texts[4], QStringLiteral("0.00"));
+}
