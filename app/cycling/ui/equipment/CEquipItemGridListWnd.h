@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "AppHubListener.h"
 #include "EquipGridView.h"
+#include "EquipHubListener.h"
 
 class CEquipItemListDlg;
 class CSportEquipment;
@@ -28,7 +28,7 @@ class CEquipItemGridListWnd : public EquipGridView {
   void Announce(void* item);
 
   CEquipItemListDlg* m_owner;
-  AppHubListener m_hub;
+  EquipHubListener m_hub;
 };
 
 // The row of an item: its state icon and the nine texts after it.

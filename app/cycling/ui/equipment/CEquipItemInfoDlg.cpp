@@ -13,12 +13,12 @@
 #include "CSportEquipment.h"
 #include "CSportUser.h"
 #include "EquipNumberEdit.h"
+#include "EquipWideText.h"
 #include "EquipmentStrings.h"
 #include "EquipmentTexts.h"
 #include "LangText.h"
 #include "SummaryPages.h"
 #include "VeloritHubCodes.h"
-#include "WideText.h"
 #include "duUnits.h"
 
 namespace {
@@ -136,11 +136,11 @@ void CEquipItemInfoDlg::OnOK() {
 
 // Numbers the user left as shown keep their stored values exactly.
 void CEquipItemInfoDlg::WriteFields(CSportEquipment& target) const {
-  target.SetName(WideText(nameEdit()->text()));
+  target.SetName(EquipWideText(nameEdit()->text()));
   target.SetSportType(EquipFields::ChosenIndex(m_sportType, target.GetSportType()));
   target.SetPurchaseDate(EquipFields::FromQDate(m_purchaseDate->date()));
   if (m_price->IsChanged()) target.SetPrice(m_price->Number());
-  target.SetModelName(WideText(m_model->text()));
+  target.SetModelName(EquipWideText(m_model->text()));
   if (m_lifeNumber->IsChanged() || m_lifeUnit->currentIndex() != m_shownUnit) {
     int32_t number = 0, unit = CSportEquipment::kMonth;
     target.GetExpectedLife(number, unit);
@@ -150,5 +150,5 @@ void CEquipItemInfoDlg::WriteFields(CSportEquipment& target) const {
   if (m_lifeDistance->IsChanged()) target.SetExpectedDistance(EquipFields::TypedDistanceKm(m_lifeDistance));
   target.SetAlarm(m_alarm->isChecked());
   target.SetInUse(m_inUse->isChecked());
-  target.SetNote(WideText(noteEdit()->toPlainText()));
+  target.SetNote(EquipWideText(noteEdit()->toPlainText()));
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "AppHubListener.h"
+#include "EquipHubListener.h"
 #include "EquipListFrame.h"
 
 class CEquipItemGridListWnd;
@@ -37,5 +37,5 @@ class CEquipItemListDlg : public EquipListFrame {
 
   CEquipItemGridListWnd* m_grid;
   int32_t m_sportType = 9;
-  AppHubListener m_hub;
+  EquipHubListener m_hub;
 };

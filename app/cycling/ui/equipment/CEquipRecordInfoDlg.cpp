@@ -10,10 +10,10 @@
 #include "CSportEquipment.h"
 #include "CSportMaintainRecord.h"
 #include "EquipNumberEdit.h"
+#include "EquipWideText.h"
 #include "EquipmentStrings.h"
 #include "EquipmentTexts.h"
 #include "LangText.h"
-#include "WideText.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ void CEquipRecordInfoDlg::OnOK() {
 
 // Numbers the user left as shown keep their stored values exactly.
 void CEquipRecordInfoDlg::WriteFields(CSportMaintainRecord& target) const {
-  target.SetName(WideText(nameEdit()->text()));
+  target.SetName(EquipWideText(nameEdit()->text()));
   target.SetDate(EquipFields::FromQDate(m_date->date()));
   if (m_cost->IsChanged()) target.SetCost(m_cost->Number());
   target.SetHasAlarm(m_alarm->isChecked());
@@ -99,5 +99,5 @@ void CEquipRecordInfoDlg::WriteFields(CSportMaintainRecord& target) const {
                           EquipFields::ChosenIndex(m_periodUnit, unit));
   }
   if (m_distance->IsChanged()) target.SetAlarmDistance(EquipFields::TypedDistanceKm(m_distance));
-  target.SetNote(WideText(noteEdit()->toPlainText()));
+  target.SetNote(EquipWideText(noteEdit()->toPlainText()));
 }

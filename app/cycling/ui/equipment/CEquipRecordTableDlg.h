@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "AppHubListener.h"
+#include "EquipHubListener.h"
 #include "EquipListFrame.h"
 
 class CEquipRecordGridListWnd;
@@ -40,5 +40,5 @@ class CEquipRecordTableDlg : public EquipListFrame {
   CEquipRecordGridListWnd* m_grid;
   CSportEquipment* m_item = nullptr;
   CSportMaintainRecord* m_selected = nullptr;
-  AppHubListener m_hub;
+  EquipHubListener m_hub;
 };

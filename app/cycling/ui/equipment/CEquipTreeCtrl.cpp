@@ -8,10 +8,10 @@
 #include "CSportEquipment.h"
 #include "CSportUser.h"
 #include "EquipIcons.h"
+#include "EquipWideText.h"
 #include "LangText.h"
 #include "SummaryPages.h"
 #include "VeloritHubCodes.h"
-#include "WideText.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ void CEquipTreeCtrl::commitData(QWidget* editor) {
     return;
   }
   if (name == node->text(0) || !item) return;
-  item->SetName(WideText(name));
+  item->SetName(EquipWideText(name));
   node->setText(0, name);
   EquipChange change{EquipChange::kChanged, item};
   m_hub.Send(kAppHubEquipmentChanged, &change);

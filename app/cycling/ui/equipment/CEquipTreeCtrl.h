@@ -4,7 +4,7 @@
 
 #include <unordered_map>
 
-#include "AppHubListener.h"
+#include "EquipHubListener.h"
 #include "EquipmentTree.h"
 
 class CSportEquipment;
@@ -41,5 +41,5 @@ class CEquipTreeCtrl : public QTreeWidget {
 
   EquipTreeLayout m_layout;
   std::unordered_map<CSportEquipment*, QTreeWidgetItem*> m_nodes;
-  AppHubListener m_hub;
+  EquipHubListener m_hub;
 };

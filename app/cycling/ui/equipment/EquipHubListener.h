@@ -6,14 +6,14 @@
 // A window's listener on the application hub: registered while the object lives, it hands every
 // broadcast of another sender to the window's handler, and sends under the listener's id so that
 // the window does not hear its own messages.
-class AppHubListener {
+class EquipHubListener {
  public:
   using Handler = std::function<void(int32_t code, void* param)>;
 
-  explicit AppHubListener(Handler handler);
-  ~AppHubListener();
-  AppHubListener(const AppHubListener&) = delete;
-  AppHubListener& operator=(const AppHubListener&) = delete;
+  explicit EquipHubListener(Handler handler);
+  ~EquipHubListener();
+  EquipHubListener(const EquipHubListener&) = delete;
+  EquipHubListener& operator=(const EquipHubListener&) = delete;
 
   int32_t Id() const { return m_id; }
   void Send(int32_t code, void* param) const;
