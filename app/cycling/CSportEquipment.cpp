@@ -38,6 +38,11 @@ int32_t CSportEquipment::DaysPerUnit(int32_t unit) {
   }
 }
 
+// In 64 bits: a large number of years would overflow 32 and turn the limit negative.
+int64_t CSportEquipment::LimitDays(int32_t number, int32_t unit) {
+  return static_cast<int64_t>(number) * DaysPerUnit(unit);
+}
+
 CSportEquipment::CSportEquipment(vrkPOI_C* record) : CSportValueObj(record, kTypeName) {
   int32_t ownerId = 0;
   if (GetInt(kUserKey, ownerId) && ownerId != 0) m_owner = CSportDB::Instance().FindUserById(ownerId);
@@ -114,7 +119,7 @@ double CSportEquipment::GetDistanceAfter(const CSportDate& date) const {
 }
 
 bool CSportEquipment::IsDateExpired() const {
-  return m_lifeNumber > 0 && GetDaysInUse() > m_lifeNumber * DaysPerUnit(m_lifeUnit);
+  return m_lifeNumber > 0 && GetDaysInUse() > LimitDays(m_lifeNumber, m_lifeUnit);
 }
 
 bool CSportEquipment::IsDistanceExceeded() {

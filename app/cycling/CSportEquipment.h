@@ -22,6 +22,8 @@ class CSportEquipment : public CSportValueObj {
   // Units of a life or alarm period.
   enum Unit_E : int32_t { kYear = 0, kMonth = 1, kWeek = 2, kDay = 3 };
   static int32_t DaysPerUnit(int32_t unit);
+  // Days of a life or alarm period of number units.
+  static int64_t LimitDays(int32_t number, int32_t unit);
 
   explicit CSportEquipment(vrkPOI_C* record);
   int GetObjType() const override { return kEquipment; }

@@ -62,8 +62,8 @@ double CSportMaintainRecord::GetDistanceSince() const {
   return m_equipment ? m_equipment->GetDistanceAfter(m_date) : 0.0;
 }
 
-int32_t CSportMaintainRecord::GetAlarmLimitDays() const {
-  if (m_alarmUnit >= 0) return m_alarmNumber * CSportEquipment::DaysPerUnit(m_alarmUnit);
+int64_t CSportMaintainRecord::GetAlarmLimitDays() const {
+  if (m_alarmUnit >= 0) return CSportEquipment::LimitDays(m_alarmNumber, m_alarmUnit);
   return m_alarmNumber == 1 ? 30 : m_alarmNumber == 2 ? 14 : m_alarmNumber;
 }
 

@@ -45,7 +45,7 @@ class CSportMaintainRecord : public CSportValueObj {
   double GetDistanceSince() const;
   // The alarm period in days: number x days of the unit; a record without stored unit keeps the
   // older rule (1: 30 days, 2: 14 days, else that many days).
-  int32_t GetAlarmLimitDays() const;
+  int64_t GetAlarmLimitDays() const;
   bool IsDistanceAlarmDue() const;
   bool IsDateAlarmDue() const;
   bool IsDue() const;

@@ -35,7 +35,6 @@ constexpr const char16_t* kBirthKey = u"FieldBirth";
 constexpr const char16_t* kActiveKey = u"ActiveUser";
 constexpr const char16_t* kMaleText = u"ValueMale";
 constexpr const char16_t* kFemaleText = u"ValueFemale";
-constexpr size_t kEquipmentBuckets = 17;
 
 int CompareTrackStart(CSportTrack* a, CSportTrack* b) {
   SportTime startA = 0, endA = 0, startB = 0, endB = 0;
@@ -47,7 +46,7 @@ int CompareTrackStart(CSportTrack* a, CSportTrack* b) {
 }  // namespace
 
 CSportUser::CSportUser(vrkPOI_C* record)
-    : m_record(record), m_id(record ? record->GetID() : 0), m_equipment(kEquipmentBuckets) {
+    : m_record(record), m_id(record ? record->GetID() : 0) {
   const char16_t* name = record ? vrkPOI::GetName(record) : nullptr;
   m_name.Assign(name ? name : u"");
   if (!record || !GetUserType()) return;

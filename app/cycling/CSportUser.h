@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 #include "CSportDate.h"
@@ -136,5 +135,6 @@ class CSportUser : public CSportObj {
   std::map<int32_t, std::unique_ptr<CSportDateRecord>> m_dateRecords;
   std::set<int32_t> m_trackDays;
   bool m_trackDaysStale = true;
-  std::unordered_map<int32_t, CSportEquipment*> m_equipment;
+  // By record identifier, so the user's equipment lists in the order it was made.
+  std::map<int32_t, CSportEquipment*> m_equipment;
 };

@@ -1,6 +1,7 @@
 #include "VeloritStrings.h"
 
 #include "CRegistrySetting.h"
+#include "EquipmentStrings.h"
 #include "LoggerProgress.h"
 #include "LoggerResult.h"
 #include "LoggerTextNumbers.h"
@@ -175,6 +176,53 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_SELECT_TRACKS_TO_MERGE, u"Please select two or more tracks to merge into one track:", nullptr},
     {IDS_SELECT_TRACKS_TO_COMPARE, u"Please select track(s) to compare...", nullptr},
     {IDS_DATE, u"Date", nullptr},
+    // The equipment windows.
+    {IDS_ELAPSED_TIME_COLON, u"Elapsed Time:", nullptr},
+    {IDS_REMOVE, u"Remove", nullptr},
+    {IDS_SPORT_TYPE_COLON, u"Sport Type:", nullptr},
+    {IDS_NOTE_COLON, u"Note:", nullptr},
+    {IDS_MONTH, u"Month", nullptr},
+    {IDS_WEEK, u"Week", nullptr},
+    {IDS_DATE_COLON, u"Date:", nullptr},
+    {IDS_DISTANCE_COLON, u"Distance:", nullptr},
+    {IDS_CURRENT_COLON, u"Current:", nullptr},
+    {IDS_DAYS, u"day(s)", nullptr},
+    {IDS_ADD_EQUIPMENT_ITEM, u"Add New Equipment Item...", nullptr},
+    {IDS_EDIT_EQUIPMENT_ITEM, u"Edit Equipment Item Info...", nullptr},
+    {IDS_YEAR, u"Year", nullptr},
+    {IDS_ITEM_NAME, u"Item Name", nullptr},
+    {IDS_MODEL, u"Model", nullptr},
+    {IDS_PURCHASED_DATE, u"Purchased Date", nullptr},
+    {IDS_PRICE, u"Price", nullptr},
+    {IDS_ELAPSED_TIME, u"Elapsed Time", nullptr},
+    {IDS_CURRENT_IN_USE, u"Current In Use", nullptr},
+    {IDS_ELAPSED_DISTANCE, u"Elapsed Distance", nullptr},
+    {IDS_MAINTENANCE_RECORD, u"Maintenance Record", nullptr},
+    {IDS_COST, u"Cost", nullptr},
+    {IDS_ADD_RECORD, u"Add a new record...", nullptr},
+    {IDS_EDIT_RECORD, u"Edit record info...", nullptr},
+    {IDS_DELETE_ITEM_ASK, u"Are you sure you want to delete this item?", nullptr},
+    {IDS_DELETE_RECORD_ASK, u"Are you sure you want to delete this record?", nullptr},
+    {IDS_ITEM_COUNT, u"Item Count:", nullptr},
+    {IDS_TOTAL_COST, u"Total Cost:", nullptr},
+    {IDS_MAINTENANCE_COST, u"Maintenance Cost", nullptr},
+    {IDS_RECORD_COUNT, u"Record Count:", nullptr},
+    {IDS_ALARM, u"Alarm", nullptr},
+    {IDS_ITEM_NAME_COLON, u"Item Name:", nullptr},
+    {IDS_RECORD_NAME_COLON, u"Record Name:", nullptr},
+    {IDS_EXPECT_LIFE_COLON, u"Expect Life:", nullptr},
+    {IDS_EDIT, u"Edit", nullptr},
+    {IDS_REMIND_LATER, u"Remind me later", nullptr},
+    {IDS_DATE_PURCHASED_COLON, u"Date Purchased:", nullptr},
+    {IDS_PURCHASED_PRICE_COLON, u"Purchased Price:", nullptr},
+    {IDS_BRAND_MODEL_COLON, u"Brand and Model:", nullptr},
+    {IDS_EXPECT_LIFE, u"Expect Life", nullptr},
+    {IDS_ELAPSED_DISTANCE_COLON, u"Elapsed Distance:", nullptr},
+    {IDS_ADD, u"Add", nullptr},
+    {IDS_COST_COLON, u"Cost:", nullptr},
+    {IDS_ALARM_WHEN, u"Alarm when", nullptr},
+    {IDS_DATE_OVER, u"Date > ", nullptr},
+    {IDS_DISTANCE_OVER, u"Distance >", nullptr},
 };
 
 constexpr utLangStringTable_C kTable(kStrings);

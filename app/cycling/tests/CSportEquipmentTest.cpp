@@ -99,6 +99,7 @@ TEST_F(CSportEquipmentTest, ExpectedLifeByDays) {
       {"10 of unit 7 counts days", 10, 7, 11, true, true, true},
       {"no alarm", 6, CSportEquipment::kWeek, 43, false, false, true},
       {"no life", 0, CSportEquipment::kDay, 5000, true, false, false},
+      {"10,000,000 years do not wrap around", 10000000, CSportEquipment::kYear, 5000, true, false, false},
   };
   CSportEquipment* bike = NewBike();
   for (const Case& c : cases) {
@@ -185,6 +186,7 @@ TEST_F(CSportEquipmentTest, MaintenanceDateAlarmUsesItsUnit) {
       {"1 year, day 366", 1, CSportEquipment::kYear, 366, true, true, true},
       {"alarm off", 1, CSportEquipment::kWeek, 8, false, false, true},
       {"no period", 0, CSportEquipment::kDay, 400, true, false, false},
+      {"10,000,000 years do not wrap around", 10000000, CSportEquipment::kYear, 400, true, false, false},
   };
   CSportEquipment* bike = NewBike();
   CSportMaintainRecord* record = bike->NewMaintainRecord();
@@ -234,4 +236,14 @@ TEST_F(CSportEquipmentTest, RecordWithoutEquipmentIsNeverDue) {
   EXPECT_EQ(orphan.GetEquipment(), nullptr);
   EXPECT_FALSE(orphan.IsDue());
   EXPECT_DOUBLE_EQ(orphan.GetDistanceSince(), 0.0);
+}
+
+TEST_F(CSportEquipmentTest, ItemsListInTheOrderTheyWereMade) {
+  std::vector<CSportEquipment*> made;
+  for (int32_t i = 0; i < 40; ++i) made.push_back(NewBike());
+  utList_C<CSportEquipment*> items;
+  ASSERT_EQ(user->GetEquipments(items, CSportObj::kAllSportTypes), 40);
+  std::vector<CSportEquipment*> listed;
+  for (utListNode_S* at = items.GetHeadPosition(); at;) listed.push_back(utList_C<CSportEquipment*>::GetNext(at));
+  EXPECT_EQ(listed, made);
 }
