@@ -1,0 +1,14 @@
+#pragma once
+
+#include "CButtonGridCell.h"
+
+// The colour cell: the track's colour, and a button that picks another.
+class CColorGridCell : public CButtonGridCell {
+  Q_OBJECT
+
+ public:
+  using CButtonGridCell::CButtonGridCell;
+
+ protected:
+  bool HasButton(const QModelIndex&) const override { return true; }
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "CButtonGridCell.h"
+
+// The track name cell: its button renames the track.
+class CEditTrackNameGridCell : public CButtonGridCell {
+  Q_OBJECT
+
+ public:
+  using CButtonGridCell::CButtonGridCell;
+
+ protected:
+  bool HasButton(const QModelIndex&) const override { return true; }
+};
