@@ -10,12 +10,13 @@
 
 namespace {
 
+// A log record's time of 0 stands for a point logged without a time.
 bool LogTime(const vrkWayPoint_C* point, int64_t& time) {
   uint32_t high = 0, low = 0;
   double speed = 0.0;
   if (!point || !vrkWayPoint::GetLogTimeSpeed(point, high, low, speed)) return false;
   time = static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
-  return true;
+  return time != 0;
 }
 
 int64_t Join(uint32_t high, uint32_t low) { return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low); }
