@@ -17,16 +17,18 @@
 #include "vrkProject.h"
 #include "vrkValueDef.h"
 
-// A workspace with one open trip whose destination store is bound to it.
-class DestinationFixture : public testsupport::TempDirTest {
+// A workspace in the test's folder whose trips bind the destination store; over the plain test
+// fixture or the one with a QApplication.
+template <typename Base>
+class DestinationFixtureT : public Base {
  protected:
-  DestinationFixture() : workspace(WorkspaceMgr::Instance()), store(DestinationMgr::Instance()) {
-    std::filesystem::create_directories(tempPath() / "program");
-    workspace.SetInstallDir(Wide(tempPath() / "program"), Wide(tempPath() / "data"));
-    EXPECT_EQ(workspace.SetWorkspaceFolder(Wide(tempPath() / "ws")), WorkspaceMgr::kOk);
+  DestinationFixtureT() : workspace(WorkspaceMgr::Instance()), store(DestinationMgr::Instance()) {
+    std::filesystem::create_directories(this->tempPath() / "program");
+    workspace.SetInstallDir(Wide(this->tempPath() / "program"), Wide(this->tempPath() / "data"));
+    EXPECT_EQ(workspace.SetWorkspaceFolder(Wide(this->tempPath() / "ws")), WorkspaceMgr::kOk);
     workspace.SetDocument(nullptr);
   }
-  ~DestinationFixture() override { workspace.CloseProject(true); }
+  ~DestinationFixtureT() override { workspace.CloseProject(true); }
 
   static utWString_C Wide(const std::filesystem::path& path) { return utWString_C(path.u16string().c_str()); }
   static std::string Str(const utWString_C& text) { return text.IsEmpty() ? std::string() : utToUtf8(text.GetStr()); }
@@ -74,3 +76,5 @@ class DestinationFixture : public testsupport::TempDirTest {
   WorkspaceMgr& workspace;
   DestinationMgr& store;
 };
+
+using DestinationFixture = DestinationFixtureT<testsupport::TempDirTest>;

@@ -4,8 +4,6 @@
 
 // The colour cell: the track's colour, and a button that picks another.
 class CColorGridCell : public CButtonGridCell {
-  Q_OBJECT
-
  public:
   using CButtonGridCell::CButtonGridCell;
 

@@ -5,8 +5,6 @@
 
 // The drift cell: its button, shown only while drift points are found, removes them.
 class CDriftGridCell : public CButtonGridCell {
-  Q_OBJECT
-
  public:
   using CButtonGridCell::CButtonGridCell;
 

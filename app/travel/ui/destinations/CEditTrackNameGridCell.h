@@ -4,8 +4,6 @@
 
 // The track name cell: its button renames the track.
 class CEditTrackNameGridCell : public CButtonGridCell {
-  Q_OBJECT
-
  public:
   using CButtonGridCell::CButtonGridCell;
 

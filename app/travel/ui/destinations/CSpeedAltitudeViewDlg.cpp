@@ -1,6 +1,7 @@
 #include "CSpeedAltitudeViewDlg.h"
 
 #include <QComboBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -14,6 +15,25 @@
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
 
+namespace {
+
+// A magnifier with a plus or a minus, for desktops whose icon theme has no zoom icons.
+QIcon DrawnZoomIcon(bool in) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(40, 40, 40), 1.5));
+  painter.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+  painter.drawLine(QPointF(4, 6), QPointF(8, 6));
+  if (in) painter.drawLine(QPointF(6, 4), QPointF(6, 8));
+  painter.setPen(QPen(QColor(40, 40, 40), 2.5));
+  painter.drawLine(QPointF(10, 10), QPointF(14.5, 14.5));
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
 CSpeedAltitudeViewDlg::CSpeedAltitudeViewDlg(QWidget* parent) : QWidget(parent) {
   // Registered before the chart, so the chart finds the trip set when a trip message reaches it.
   m_listenerId = GetPrjMsgHub().Register(&CSpeedAltitudeViewDlg::OnHub, this);
@@ -21,15 +41,10 @@ CSpeedAltitudeViewDlg::CSpeedAltitudeViewDlg(QWidget* parent) : QWidget(parent) 
   m_series = new QComboBox(this);
   m_zoomIn = new QPushButton(this);
   m_zoomOut = new QPushButton(this);
-  m_zoomIn->setIcon(QIcon::fromTheme(QStringLiteral("zoom-in")));
-  m_zoomOut->setIcon(QIcon::fromTheme(QStringLiteral("zoom-out")));
-  if (m_zoomIn->icon().isNull()) m_zoomIn->setText(QStringLiteral("+"));
-  if (m_zoomOut->icon().isNull()) m_zoomOut->setText(QStringLiteral("-"));
+  m_zoomIn->setIcon(QIcon::fromTheme(QStringLiteral("zoom-in"), DrawnZoomIcon(true)));
+  m_zoomOut->setIcon(QIcon::fromTheme(QStringLiteral("zoom-out"), DrawnZoomIcon(false)));
   m_time = new QRadioButton(this);
   m_distance = new QRadioButton(this);
-  // Each switch is handled by its own click; the pair is not an exclusive group.
-  m_time->setAutoExclusive(false);
-  m_distance->setAutoExclusive(false);
   m_scroll = new QScrollBar(Qt::Horizontal, this);
   m_chart = new CMireloGraphWnd(CRegistrySetting::g_GetDistanceUnit(), GetPrjMsgHub(), this);
   m_chart->SetProject(WorkspaceMgr::Instance().GetActiveProject());

@@ -18,10 +18,7 @@ namespace {
 
 constexpr int64_t kTicksPerMinute = 600000000;
 
-bool StoredTime(bool has, uint32_t high, uint32_t low, int64_t& time) {
-  if (has) time = static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
-  return has;
-}
+int64_t Join(uint32_t high, uint32_t low) { return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low); }
 
 }  // namespace
 
@@ -68,8 +65,14 @@ void CTrackPropGridWnd::ShowTrack(vrkLine_C* line) {
   const int32_t bias = CPhotoManager::GetInstance().GetDisplayTimeBias();
   uint32_t high = 0, low = 0;
   int64_t start = 0, end = 0;
-  if (StoredTime(vrkLine::PeekStartTime(line, high, low), high, low, start)) SetValue(kStartRow, LocalDateTime(start, bias));
-  if (StoredTime(vrkLine::GetEndTime(line, high, low), high, low, end)) SetValue(kEndRow, LocalDateTime(end, bias));
+  if (vrkLine::PeekStartTime(line, high, low)) {
+    start = Join(high, low);
+    SetValue(kStartRow, LocalDateTime(start, bias));
+  }
+  if (vrkLine::GetEndTime(line, high, low)) {
+    end = Join(high, low);
+    SetValue(kEndRow, LocalDateTime(end, bias));
+  }
   const int64_t seconds = TrackDurationSeconds(start, end);
   auto* duration = new QTableWidgetItem(QStringLiteral("%1:%2:%3")
                                             .arg(seconds / 3600)
