@@ -37,6 +37,7 @@ CTrackObjGridListWnd::CTrackObjGridListWnd(QWidget* parent) : QTableView(parent)
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked);
   verticalHeader()->hide();
+  setWordWrap(false);
   horizontalHeader()->setStretchLastSection(true);
   setItemDelegateForColumn(TrackListModel::kNameColumn,
                            new CEditTrackNameGridCell([this](int row) { RenameTrack(row); }, this));
@@ -74,7 +75,12 @@ void CTrackObjGridListWnd::Rebuild() {
   const QSignalBlocker quiet(selectionModel());
   m_model->SetRows(BuildTrackRows(WorkspaceMgr::Instance().GetActiveProject(), DriftStateTable::Instance()));
   RetitleColumns();
+  // The drift texts fit whole in the font of this desktop, beside the cell's button.
+  const int drift = fontMetrics().horizontalAdvance(QStringLiteral("No Drift Detected")) + 12;
+  const int driftWithButton = fontMetrics().horizontalAdvance(QStringLiteral("Drift Detected")) + 12 +
+                              verticalHeader()->defaultSectionSize();
   for (int column = 0; column < TrackListModel::kColumnCount; ++column) setColumnWidth(column, kColumnWidths[column]);
+  setColumnWidth(TrackListModel::kDriftColumn, std::max({kColumnWidths[1], drift, driftWithButton}));
   emit selectedRowsChanged();
 }
 
