@@ -3,10 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "CButtonGridCell.h"
 #include "CTrackObjGridListWnd.h"
 #include "CTrackPropGridWnd.h"
 #include "CTrackSlider.h"
@@ -26,6 +28,17 @@ class CTrackListDlgTest : public UiFixture {
   }
   QString Cell(const CTrackListDlg& dialog, int row, int column) const {
     return dialog.Grid()->Model()->index(row, column).data().toString();
+  }
+
+  // Presses and releases the left button on the cell's button.
+  static void ClickButton(CTrackListDlg& dialog, int row, int column) {
+    CTrackObjGridListWnd* grid = dialog.Grid();
+    const QPoint at = CButtonGridCell::ButtonRect(grid->visualRect(grid->Model()->index(row, column))).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(grid->viewport(), &event);
+    }
   }
 
   vrkLine_C* first = nullptr;
@@ -90,9 +103,11 @@ TEST_F(CTrackListDlgTest, DriftPointsAreFoundAndRemovedAndTheTripHearsOfIt) {
   EXPECT_EQ(Cell(dialog, 2, TrackListModel::kDriftColumn), QStringLiteral("Drift Detected"));
   EXPECT_EQ(dialog.Grid()->Model()->index(2, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
   HubLog hub;
-  dialog.Grid()->CorrectDrift(1);
+  dialog.resize(420, 560);
+  dialog.show();
+  ClickButton(dialog, 1, TrackListModel::kDriftColumn);
   EXPECT_TRUE(told.empty()) << "no button without drift";
-  dialog.Grid()->CorrectDrift(2);
+  ClickButton(dialog, 2, TrackListModel::kDriftColumn);
   ASSERT_EQ(told.size(), 1u);
   EXPECT_TRUE(told[0].endsWith(QStringLiteral(" drift points corrected")));
   ASSERT_EQ(hub.Count(kPrjHubObjectChanged), 1);
@@ -105,8 +120,6 @@ TEST_F(CTrackListDlgTest, DriftPointsAreFoundAndRemovedAndTheTripHearsOfIt) {
   EXPECT_EQ(dialog.Grid()->Model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
             QStringLiteral("Drift Filter"));
   SetLangStringLanguage(kLangEnglishUs);
-  dialog.show();
-  dialog.resize(420, 560);
   Shoot(dialog, "300.png");
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -97,8 +98,12 @@ class UiFixture : public DestinationFixtureT<testsupport::QtAppTest> {
     for (int i = 0; i < count; ++i) seconds.push_back(i * step);
     return seconds;
   }
-  // Saves a picture of the widget into the test's folder.
+  // Saves a picture of the widget into the test's folder, and into WAYFARN_SHOT_DIR when that names
+  // a folder (for looking at by hand).
   void Shoot(QWidget& widget, const char* name) {
     ASSERT_TRUE(testsupport::saveScreenshot(widget, tempPath() / name));
+    if (const char* folder = std::getenv("WAYFARN_SHOT_DIR")) {
+      testsupport::saveScreenshot(widget, std::filesystem::path(folder) / name);
+    }
   }
 };
