@@ -6,6 +6,7 @@
 
 #include "DestinationFixture.h"
 #include "FileTar.h"
+#include "ScopedEnv.h"
 #include "FindOrCreateValueDef.h"
 #include "TripArchive.h"
 #include "ZipTestArchive.h"
@@ -187,6 +188,19 @@ TEST_F(DestinationImportTest, BadFilesCopyNothingAndNoImportLeavesATripBehind) {
   std::vector<std::string> after = Trips();
   std::sort(after.begin(), after.end());
   EXPECT_EQ(after, withFolder) << "an existing folder of that name is left alone, no numbered one appears";
+}
+
+TEST_F(DestinationImportTest, TheUnpackedCopyLiesOutsideTheWorkspaceAndGoesAfterwards) {
+  NewTrip();
+  const fs::path archive = Zip(MakeSource({{{u"Museum", 1.0, 2.0, {}}}}));
+  const fs::path scratch = tempPath() / "scratch";
+  fs::create_directories(scratch);
+  testsupport::ScopedEnv tmp("TMPDIR", scratch.string());
+  const std::vector<std::string> before = Trips();
+  ASSERT_TRUE(Import(archive));
+  EXPECT_EQ(Trips(), before);
+  EXPECT_TRUE(fs::is_empty(scratch)) << "nothing of the unpacked file is left";
+  EXPECT_EQ(Destinations().size(), 1u);
 }
 
 TEST_F(DestinationImportTest, ANewTripTakesThePreloadFileWhenAsked) {
