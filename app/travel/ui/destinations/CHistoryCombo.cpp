@@ -2,10 +2,9 @@
 
 #include "TravelStartup.h"
 
-CHistoryCombo::CHistoryCombo(bool sortAllowed, QWidget* parent) : QComboBox(parent), m_history(kWayfarnProfileKey) {
+CHistoryCombo::CHistoryCombo(QWidget* parent) : QComboBox(parent), m_history(kWayfarnProfileKey) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
-  if (sortAllowed) model()->sort(0);
 }
 
 void CHistoryCombo::ShowItems() {

@@ -5,12 +5,12 @@
 #include "FolderHistory.h"
 
 // An editable combo box that offers the texts chosen before, kept in a section of Wayfarn's
-// profile (FolderHistory): most recent first, a text chosen again moves to the top.
+// profile (FolderHistory): most recent first, a text chosen again moves to the top; never sorted.
 class CHistoryCombo : public QComboBox {
   Q_OBJECT
 
  public:
-  explicit CHistoryCombo(bool sortAllowed = false, QWidget* parent = nullptr);
+  explicit CHistoryCombo(QWidget* parent = nullptr);
 
   void SetMaxHistoryItems(int n);
   void SetCheckExistence(bool on) { m_history.SetExistenceCheck(on); }

@@ -32,7 +32,7 @@ CXFolderDialog::CXFolderDialog(const QString& initialFolder, QWidget* parent, Te
   for (int column = 1; column < m_model->columnCount(); ++column) m_tree->hideColumn(column);
   m_tree->header()->hide();
   auto* caption = new QLabel(QStringLiteral("Folder &name:"), this);
-  m_folder = new CHistoryCombo(false, this);
+  m_folder = new CHistoryCombo(this);
   caption->setBuddy(m_folder);
   auto* buttons = new QDialogButtonBox(this);
   m_ok = buttons->addButton(LangText(IDS_OK), QDialogButtonBox::AcceptRole);
