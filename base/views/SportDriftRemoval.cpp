@@ -309,6 +309,14 @@ int32_t RemoveDriftPoints(vrkLine_C* line, utList_C<vrkPOI_C*>& stops, const Spo
   return found;
 }
 
+int32_t CountDriftPoints(const vrkLine_C* line) {
+  std::vector<SportTrackPoint_S> points = ReadTrackPoints(line);
+  if (points.empty()) return 0;
+  SportScratchTable rows;
+  // The passes run on the copy of the points; no hook reaches the line.
+  return RemoveDriftPoints(points, {}, {}, rows.Rows());
+}
+
 int32_t RemoveIdlePoints(vrkLine_C* line) {
   std::vector<SportTrackPoint_S> points = ReadTrackPoints(line);
   if (points.empty()) return 0;

@@ -50,4 +50,6 @@ using SportStopPOIMaker = std::function<vrkPOI_C*(vrkLine_C* line, vrkWayPoint_C
 // appended to the list, and the display levels are recomputed. Both build their tables in the
 // thread's scratch table.
 int32_t RemoveDriftPoints(vrkLine_C* line, utList_C<vrkPOI_C*>& stops, const SportStopPOIMaker& makePOI);
+// The drift points the passes find on the line, which stays as it is.
+int32_t CountDriftPoints(const vrkLine_C* line);
 int32_t RemoveIdlePoints(vrkLine_C* line);

@@ -19,6 +19,13 @@
 
 #include "AppMainFrame.h"
 #include "CCheckListDlg.h"
+#include "CEditCategoryDlg.h"
+#include "CRenameDlg.h"
+#include "CSpeedAltitudeViewDlg.h"
+#include "CTrackListDlg.h"
+#include "CTrackObjGridListWnd.h"
+#include "CXFolderDialog.h"
+#include "DestinationMgr.h"
 #include "CGPSConfigBrivelDlg.h"
 #include "CRawDataMgrDlg.h"
 #include "CV9kReadLog.h"
@@ -188,7 +195,7 @@ const CMainFrame::Command_S CMainFrame::kCommands[] = {
     {33047, "&Manage uploaded projects...", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
     {32804, "&Options...", Rule::kAlways, u"toolOptions", &CMainFrame::OnOptions, nullptr, kNoIcon},
     {32863, "&Icon Manager...", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
-    {312, "Edit Category Name...", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
+    {312, "Edit Category Name...", Rule::kProjectOpen, nullptr, &CMainFrame::OnEditCategories, nullptr, kNoIcon},
     {313, "Select Destination Items...", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
     {32951, "Users &Manual", Rule::kAlways, u"showUserManual", &CMainFrame::OnRowCommand, nullptr, kNoIcon},
     {33005, "&Online Support", Rule::kAlways, u"showOnlineSupport", &CMainFrame::OnRowCommand, nullptr, kNoIcon},
@@ -212,7 +219,10 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(paren
   m_dialogs.saveFile = [this](const QString& filter, const QString& suggested) {
     return QFileDialog::getSaveFileName(this, QString(), suggested, filter);
   };
-  m_dialogs.pickFolder = [this] { return QFileDialog::getExistingDirectory(this); };
+  m_dialogs.pickFolder = [this] {
+    CXFolderDialog picker(QString(), this);
+    return picker.exec() == QDialog::Accepted ? picker.GetPath() : QString();
+  };
   m_dialogs.pickChecked = [this](const QString& caption, const QString& prompt,
                                  const QStringList& items) -> std::optional<std::vector<int>> {
     CCheckListDlg dialog(caption, prompt, items, this);
@@ -272,14 +282,22 @@ void CMainFrame::BuildPages() {
   m_mapView = MakeMapView();
 
   TraceLog::Instance().Write(u">>m_wndTrackObjListView.Create\n");
-  QWidget* trackList = PendingPane(LangText(IDS_TRACK_LIST), nullptr);
+  m_trackList = new CTrackListDlg(nullptr);
+  m_trackList->SetTabContainer(m_pages, kTrackListPage);
+  m_trackList->Grid()->Dialogs().rename = [this](const QString& oldName) -> std::optional<QString> {
+    CRenameDlg dialog(oldName, IDS_RENAME, this);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.NewName();
+  };
+  QWidget* trackList = m_trackList;
   QTabWidget* trackMapHost = MapHost(nullptr);
   m_pages->addTab(Split(Qt::Horizontal, CThinFrame::Attach(trackList), trackMapHost, 400, 650, 50), QString());
   m_pages->AddTabWindow(kTrackListPage, trackList);
   m_pages->SetTabContainer(kTrackListPage, trackMapHost);
 
   TraceLog::Instance().Write(u">>m_wndSpeedAltitudeView.Create\n");
-  QWidget* speed = PendingPane(LangText(IDS_SPEED_ALTITUDE_VIEW), nullptr);
+  m_speedView = new CSpeedAltitudeViewDlg(nullptr);
+  QWidget* speed = m_speedView;
   QTabWidget* speedMapHost = MapHost(nullptr);
   m_pages->addTab(Split(Qt::Vertical, CThinFrame::Attach(speed), speedMapHost, 350, 400, 10), QString());
   m_pages->AddTabWindow(kSpeedAltitudePage, speed);
@@ -477,6 +495,8 @@ void CMainFrame::ResetLocalizedResources() {
   TraceLog::Instance().Write(u">>CMainFrame::ResetLocalizedResources\n");
   for (QMenu* menu : m_menus) PrepareMenu(menu);
   SetLocalizedTexts();
+  m_trackList->Relocalize();
+  m_speedView->Relocalize();
   statusBar()->clearMessage();
   GetPrjMsgHub().Broadcast(m_hubId, kHubLanguageChanged, nullptr);
 }
@@ -705,6 +725,21 @@ void CMainFrame::OnRawDataManager() {
   } else {
     delete manager;
   }
+}
+
+void CMainFrame::OnEditCategories() {
+  DestinationMgr& store = DestinationMgr::Instance();
+  CEditCategoryDlg::Categories_S categories;
+  categories.names = [&store] {
+    std::vector<QString> names;
+    for (int32_t i = 0; i < store.GetCategoryCount(); ++i) names.push_back(LangQString(store.GetCategoryName(i)));
+    return names;
+  };
+  categories.rename = [&store](int index, const QString& name) {
+    if (store.SetCategoryName(index, ToWide(name))) WorkspaceMgr::Instance().SetDocumentModified(true);
+  };
+  CEditCategoryDlg dialog(categories, this);
+  dialog.exec();
 }
 
 void CMainFrame::OnShowThemeBar() { m_themeBar->setVisible(!m_themeBar->isVisible()); }

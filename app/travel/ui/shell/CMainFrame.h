@@ -13,6 +13,8 @@
 
 class CExtStatusBarAnimateCtrl;
 class CPrjTreeDlg;
+class CSpeedAltitudeViewDlg;
+class CTrackListDlg;
 class CTabPageWnds;
 class CmyPOIDoc;
 class QAction;
@@ -63,6 +65,8 @@ class CMainFrame : public QMainWindow {
   QCheckBox* DaylightBox() const { return m_daylightBox; }
   QToolBar* ThemeBar() const { return m_themeBar; }
   QWidget* MapView() const { return m_mapView; }
+  CTrackListDlg* TrackList() const { return m_trackList; }
+  CSpeedAltitudeViewDlg* SpeedAltitudeView() const { return m_speedView; }
   int32_t HubId() const { return m_hubId; }
 
   // The action of a command number; null for numbers the frame does not offer.
@@ -133,6 +137,7 @@ class CMainFrame : public QMainWindow {
   void OnConfigGps();
   void OnRawDataManager();
   void OnOptions();
+  void OnEditCategories();
   // Runs the row's named command with an empty parameter object.
   void OnRowCommand();
   void OnExit();
@@ -142,6 +147,8 @@ class CMainFrame : public QMainWindow {
   CTabPageWnds* m_pages = nullptr;
   CPrjTreeDlg* m_tripTree = nullptr;
   QWidget* m_mapView = nullptr;
+  CTrackListDlg* m_trackList = nullptr;
+  CSpeedAltitudeViewDlg* m_speedView = nullptr;
   QToolBar* m_mainBar = nullptr;
   QToolBar* m_themeBar = nullptr;
   QLabel* m_zoneLabel = nullptr;

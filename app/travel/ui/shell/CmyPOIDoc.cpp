@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "CPhotoManager.h"
+#include "CRegistrySetting.h"
+#include "DestinationMgr.h"
 #include "DescriptionMove.h"
 #include "TravelStartup.h"
 #include "WaitCursor.h"
@@ -191,8 +193,10 @@ bool CmyPOIDoc::ExportArchive(const utWString_C& projectName, const utWString_C&
   return Report(WorkspaceMgr::Instance().ExportArchive(projectName, archivePath), archivePath);
 }
 
-void CmyPOIDoc::RefreshProjectViews(bool /*withDestinationFile*/) {
+void CmyPOIDoc::RefreshProjectViews(bool withDestinationFile) {
   WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  DestinationMgr::Instance().Init(CRegistrySetting::g_GetDefaultCategories(),
+                                  withDestinationFile && CRegistrySetting::g_GetPreloadDestFile());
   CPhotoManager& photos = CPhotoManager::GetInstance();
   photos.SetProject(workspace.GetActiveProject(), workspace.GetActiveProject() ? workspace.GetPlaceMarkType() : nullptr);
   photos.ReloadFromProject();

@@ -1,0 +1,51 @@
+#include "CTrackSlider.h"
+
+#include <QLabel>
+
+#include "LangText.h"
+#include "SportPointTable.h"
+#include "WayfarnHubCodes.h"
+#include "vrkObj.h"
+
+CTrackSlider::CTrackSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+  m_listenerId = GetPrjMsgHub().Register(&CTrackSlider::OnHubMessage, this);
+}
+
+CTrackSlider::~CTrackSlider() { GetPrjMsgHub().Unregister(m_listenerId); }
+
+int32_t CTrackSlider::OnHubMessage(int32_t, int32_t code, void* param, void* user) {
+  if (code == kHubTrackPointChanged) static_cast<CTrackSlider*>(user)->MoveToWaypoint(static_cast<vrkWayPoint_C*>(param));
+  return 0;
+}
+
+bool CTrackSlider::Step(int32_t step) {
+  int32_t position = value();
+  const bool moved = TrackTimeScale::Step(position, maximum(), step);
+  setValue(position);
+  return moved;
+}
+
+void CTrackSlider::MoveToWaypoint(const vrkWayPoint_C* point) {
+  int32_t position = 0;
+  if (!m_scale.PosOfPoint(point, position)) return;
+  // The position comes from another view: no scroll notification, so nothing is sent back.
+  const QSignalBlocker quiet(this);
+  setValue(position);
+  UpdateTimeLabel();
+}
+
+void CTrackSlider::UpdateTimeLabel() {
+  if (!m_timeLabel) return;
+  utWString_C text;
+  FormatDuration(GetElapsed(), text);
+  m_timeLabel->setText(LangQString(text));
+}
+
+void CTrackSlider::BroadcastPosition() {
+  if (!GetTrack()) return;
+  vrkWayPoint_C* point = FindWaypointAtPos();
+  if (!point) return;
+  GetPrjMsgHub().Broadcast(m_listenerId, kHubTrackPointChanged, point);
+  utHubPosition_S position{point, point->lon, point->lat};
+  GetPrjMsgHub().Broadcast(m_listenerId, kHubPositionChanged, &position);
+}
