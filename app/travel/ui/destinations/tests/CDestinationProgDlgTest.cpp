@@ -94,7 +94,9 @@ TEST_F(CDestinationProgDlgTest, NamesOfFifteenNarrowCharactersPassAndOthersAreRe
     EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
     EXPECT_EQ(told.size(), c.accepted ? 0u : 1u);
     EXPECT_EQ(Str(item->GetDescription()), c.accepted ? "changed" : "") << "a refusal stores nothing";
-    if (!c.accepted) EXPECT_EQ(dialog.NameEdit()->selectedText(), dialog.NameEdit()->text());
+    if (!c.accepted) {
+      EXPECT_EQ(dialog.NameEdit()->selectedText(), dialog.NameEdit()->text());
+    }
   }
 }
 
