@@ -12,6 +12,7 @@
 #include "utWString.h"
 
 class CExtStatusBarAnimateCtrl;
+class CMainAreaMapWnd;
 class CPrjTreeDlg;
 class CTabPageWnds;
 class CmyPOIDoc;
@@ -63,6 +64,8 @@ class CMainFrame : public QMainWindow {
   QCheckBox* DaylightBox() const { return m_daylightBox; }
   QToolBar* ThemeBar() const { return m_themeBar; }
   QWidget* MapView() const { return m_mapView; }
+  // The trip's own map window, the frame's central view.
+  CMainAreaMapWnd* AreaMap() const { return m_areaMap; }
   int32_t HubId() const { return m_hubId; }
 
   // The action of a command number; null for numbers the frame does not offer.
@@ -90,7 +93,18 @@ class CMainFrame : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  enum class Rule { kAlways, kProjectOpen, kCurrentPhoto, kPhotos, kPhotosOrMedia, kOneTrack, kTwoTracks, kPending };
+  // kMapWindow rows run the map window's command of the same work, enabled as it says.
+  enum class Rule {
+    kAlways,
+    kProjectOpen,
+    kCurrentPhoto,
+    kPhotos,
+    kPhotosOrMedia,
+    kOneTrack,
+    kTwoTracks,
+    kPending,
+    kMapWindow
+  };
   struct Command_S {
     int id;
     const char* text;
@@ -110,6 +124,7 @@ class CMainFrame : public QMainWindow {
   bool RunNamed(const char16_t* name, utJsonValue_C* param);
   void BuildPages();
   void BuildMenus();
+  void BuildMapMenu();
   void BuildToolBar();
   void BuildTimeZoneControls();
   void BuildLeftBar();
@@ -135,6 +150,7 @@ class CMainFrame : public QMainWindow {
   void OnOptions();
   // Runs the row's named command with an empty parameter object.
   void OnRowCommand();
+  void OnMapCommand();
   void OnExit();
 
   CmyPOIDoc* m_document;
@@ -142,6 +158,7 @@ class CMainFrame : public QMainWindow {
   CTabPageWnds* m_pages = nullptr;
   CPrjTreeDlg* m_tripTree = nullptr;
   QWidget* m_mapView = nullptr;
+  CMainAreaMapWnd* m_areaMap = nullptr;
   QToolBar* m_mainBar = nullptr;
   QToolBar* m_themeBar = nullptr;
   QLabel* m_zoneLabel = nullptr;
