@@ -8,7 +8,10 @@
 
 #include "CRegistrySetting.h"
 #include "MapWindowFixture.h"
+#include "vrkLineHdl_C.h"
 #include "vrkObjStore.h"
+
+#include <cmath>
 
 namespace {
 
@@ -324,4 +327,73 @@ TEST_F(CMainAreaMapWndTest, APlacemarkOfTheShownScannedMapIsDrawn) {
   window_->RepaintView();
   EXPECT_EQ(Frame().pixelColor(PixelOf(mark)), QColor(Qt::magenta));
   CMainAreaMapWnd::SetPlacemarkIcons({}, QSize(16, 16));
+}
+
+TEST_F(CMainAreaMapWndTest, APartOfATrackOutsideTheWindowIsNotCutShort) {
+  // Along the middle of the window, north out of it, round a half circle far east of it and back
+  // in from the south: the half circle's layout segment lies wholly outside.
+  std::vector<duCoordinate_C> points;
+  for (int i = 0; i < 520; ++i) points.emplace_back(121.0 + i * 0.000002, 25.0002, 0.0);
+  for (int i = 520; i <= 1022; ++i) points.emplace_back(121.0009, 25.0015 + (i - 520) * (0.0085 / 502), 0.0);
+  for (int i = 1023; i <= 1533; ++i) {
+    const double angle = M_PI / 2 - M_PI * (i - 1022) / 511.0;
+    points.emplace_back(121.0009 + 0.02 * std::cos(angle), 25.0002 + 0.0098 * std::sin(angle), 0.0);
+  }
+  for (int i = 1534; i < 2100; ++i) points.emplace_back(121.0011, 24.9904 + (i - 1534) * (0.0096 / 566), 0.0);
+  vrkLine_C* detour = CreateLine(project_, u"Detour", lineType_, nullptr, nullptr);
+  vrkWayPoint_C* w = nullptr;
+  for (const duCoordinate_C& c : points)
+    w = InsertWayPointAfter(project_, detour, duPoint_C(0, 0), c, nullptr, w, 0, false, vrkMeasures_S());
+  project_->ComputeLayout();
+  vrkVStyle::SetFillColor(GetOrCreateStyle(detour), 0, 0, 255, 255);
+  window_->RepaintView();
+  EXPECT_EQ(vrkLineHdl_C(detour).VisibleRuns(*window_).size(), 2u);
+  const QImage frame = Frame();
+  EXPECT_EQ(frame.pixelColor(PixelOf(duCoordinate_C(121.0005, 25.0002, 0.0))), QColor(0, 0, 255));
+  for (const QPoint probe : {QPoint(300, 100), QPoint(300, 320)})
+    EXPECT_NE(frame.pixelColor(probe), QColor(0, 0, 255)) << probe.y();
+}
+
+TEST_F(CMainAreaMapWndTest, ExtendingATrackAddsTheSketchedPointsAtItsEnd) {
+  vrkWayPoint_C* last = PointOf(alpha_, 9);
+  // Asked for at the track's last point, with the track selected.
+  window_->MakeContextMenu(PixelOf(last) + QPoint(2, 0));
+  window_->SelectObject(alpha_, {}, false);
+  ASSERT_TRUE(window_->CommandState(CMainAreaMapWnd::kCmdExtendTrack).enabled);
+  ASSERT_TRUE(window_->RunCommand(CMainAreaMapWnd::kCmdExtendTrack));
+  EXPECT_EQ(window_->GetModeKind(), CMainAreaMapWnd::kModeRouteSketch);
+  const QPoint added = PixelOf(last) + QPoint(60, 40);
+  Press(added);
+  Release(added);
+  Mouse(QEvent::MouseButtonDblClick, added + QPoint(30, 0), Qt::LeftButton);
+  EXPECT_EQ(window_->GetModeKind(), CMainAreaMapWnd::kModeNone);
+  EXPECT_NE(vrkLine::GetLastWayPoint(alpha_), last);
+  EXPECT_NEAR(vrkWayPoint::GetCoordinate(vrkLine::GetLastWayPoint(alpha_)).GetLon(),
+              window_->PixelToCoordinate(added + QPoint(30, 0)).GetLon(), 1e-9);
+}
+
+TEST_F(CMainAreaMapWndTest, AClickEndsAddPointModeAndAddsNothing) {
+  vrkMap_C* scan = project_->GetStore()->CreateMap(kVrkMap, u"Scan", u"scan.png", nullptr, 0);
+  vrkMap::SetSize(scan, 1000, 800, false);
+  window_->SetMap(scan);
+  ASSERT_TRUE(window_->CreateCanvas());
+  ASSERT_TRUE(window_->RunCommand(CMainAreaMapWnd::kCmdAddCalibrationPoint));
+  EXPECT_TRUE(window_->CommandState(CMainAreaMapWnd::kCmdAddCalibrationPoint).checked);
+  EXPECT_TRUE(CMainAreaMapWnd::s_showCalibrationPoints);
+  const int lines = LineCount();
+  Press(QPoint(100, 100));
+  Release(QPoint(100, 100));
+  EXPECT_FALSE(window_->CommandState(CMainAreaMapWnd::kCmdAddCalibrationPoint).checked);
+  EXPECT_EQ(LineCount(), lines);
+}
+
+TEST_F(CMainAreaMapWndTest, AnEditOfEverythingEmptiesTheSelection) {
+  window_->SelectObject(free_, {}, false);
+  utHubObjectChange_S change{kTripObjectEdited, nullptr, 0};
+  GetPrjMsgHub().Broadcast(0, kPrjHubObjectChanged, &change);
+  EXPECT_TRUE(window_->GetSelection().empty());
+  window_->SelectObject(free_, {}, false);
+  change.object = free_;
+  GetPrjMsgHub().Broadcast(0, kPrjHubObjectChanged, &change);
+  EXPECT_EQ(window_->GetSelectionHead(), free_);
 }
