@@ -72,10 +72,16 @@ struct Scene {
                                  false, vrkMeasures_S());
     }
     project->ComputeLayout();
-    duGeoRect_C box;
-    vrkLine::GetBoundingBox(line, box);
-    centerLon = (box.GetMin().GetLon() + box.GetMax().GetLon()) / 2;
-    centerLat = (box.GetMin().GetLat() + box.GetMax().GetLat()) / 2;
+    // The view is centred on the walk's middle point, so every level shows some of it.
+    utList_C<vrkWayPoint_C*> points;
+    vrkLine::ListWayPoints(line, points, -1);
+    vrkWayPoint_C* middle = nullptr;
+    int index = 0;
+    for (utListNode_S* at = points.GetHeadPosition(); at && index <= kPoints / 2; ++index)
+      middle = utList_C<vrkWayPoint_C*>::GetNext(at);
+    if (!middle) return;
+    centerLon = vrkWayPoint::GetCoordinate(middle).GetLon();
+    centerLat = vrkWayPoint::GetCoordinate(middle).GetLat();
     window = std::make_unique<CMainAreaMapWnd>();
     window->resize(kWidth, kHeight);
     window->ShowProjectMap();
@@ -99,6 +105,10 @@ void BM_WindowTrackPass(benchmark::State& state) {
   Scene& scene = Shared();
   if (!scene.window) return state.SkipWithError("no scene");
   scene.SetLevel(static_cast<int>(state.range(0)));
+  state.counters["segments"] = double([&] {
+    utList_C<vrkLineSegment_C*> segments;
+    return vrkLine::GetSegmentsInRect(scene.line, segments, scene.window->PixelRectToArea(scene.window->rect()));
+  }());
   QImage image = Canvas();
   for (auto _ : state) {
     image.fill(AreaMapWnd_V::kBackgroundColor);
