@@ -50,6 +50,14 @@ CMainAreaMapWnd::PlacemarkDialog& PlacemarkDialogHook() {
   static CMainAreaMapWnd::PlacemarkDialog dialog;
   return dialog;
 }
+CMainAreaMapWnd::PopupFactory& PopupFactoryHook() {
+  static CMainAreaMapWnd::PopupFactory factory;
+  return factory;
+}
+std::unique_ptr<MapObjPopup_I> MakePopup(QWidget* owner) {
+  if (PopupFactoryHook()) return PopupFactoryHook()(owner);
+  return std::make_unique<CMapInfoTip>(owner);
+}
 
 vrkProject_C* ActiveProject() { return WorkspaceMgr::Instance().GetActiveProject(); }
 
@@ -82,7 +90,7 @@ CMainAreaMapWnd::CMainAreaMapWnd(QWidget* parent)
       m_cursorAddPlacemark(MapArtwork::MakeCursor(MapArtwork::Cursor::kAddPlacemark)),
       m_cursorAddCalibration(MapArtwork::MakeCursor(MapArtwork::Cursor::kAddCalibrationPoint)),
       m_cursorSketch(MapArtwork::MakeCursor(MapArtwork::Cursor::kSketchRoute)),
-      m_popup(std::make_unique<CMapInfoTip>(this)),
+      m_popup(MakePopup(this)),
       m_confirm([this](const QString& text) {
         return QMessageBox::question(this, QString(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
       }) {
@@ -116,7 +124,7 @@ void CMainAreaMapWnd::SetPlacemarkIcons(IconLookup lookup, const QSize& size) {
   PlacemarkIcons() = {std::move(lookup), size};
 }
 
-void CMainAreaMapWnd::SetPopup(std::unique_ptr<MapObjPopup_I> popup) { m_popup = std::move(popup); }
+void CMainAreaMapWnd::SetPopupFactory(PopupFactory factory) { PopupFactoryHook() = std::move(factory); }
 
 QSize CMainAreaMapWnd::IconSize() { return PlacemarkIcons().size; }
 

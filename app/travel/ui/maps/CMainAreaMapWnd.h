@@ -92,7 +92,9 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
   static void SetPlacemarkDialog(PlacemarkDialog dialog);
   static bool HasPlacemarkDialog();
   static void SetPlacemarkIcons(IconLookup lookup, const QSize& size);
-  void SetPopup(std::unique_ptr<MapObjPopup_I> popup);
+  // Makes the balloon of each new window (its owner given); without one a plain tip window.
+  using PopupFactory = std::function<std::unique_ptr<MapObjPopup_I>(QWidget* owner)>;
+  static void SetPopupFactory(PopupFactory factory);
   MapObjPopup_I& Popup() const { return *m_popup; }
   void SetConfirm(Confirm confirm) { m_confirm = std::move(confirm); }
 

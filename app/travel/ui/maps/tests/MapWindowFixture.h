@@ -89,10 +89,13 @@ class MapWindowFixture : public CommandFixture {
   }
 
   std::unique_ptr<CMainAreaMapWnd> MakeWindow() {
+    CMainAreaMapWnd::SetPopupFactory([this](QWidget*) {
+      auto popup = std::make_unique<RecordingPopup>();
+      popups_.push_back(popup.get());
+      return popup;
+    });
     auto window = std::make_unique<CMainAreaMapWnd>();
-    auto popup = std::make_unique<RecordingPopup>();
-    popups_.push_back(popup.get());
-    window->SetPopup(std::move(popup));
+    CMainAreaMapWnd::SetPopupFactory({});
     window->SetConfirm([this](const QString& text) {
       questions_.push_back(text.toStdString());
       return answer_;
