@@ -397,3 +397,16 @@ TEST_F(CMainAreaMapWndTest, AnEditOfEverythingEmptiesTheSelection) {
   GetPrjMsgHub().Broadcast(0, kPrjHubObjectChanged, &change);
   EXPECT_EQ(window_->GetSelectionHead(), free_);
 }
+
+TEST_F(CMainAreaMapWndTest, AWindowShowsTheTripThatWasOpened) {
+  CMainAreaMapWnd window;
+  window.resize(400, 300);
+  window.show();
+  EXPECT_EQ(window.GetMap(), nullptr);
+  GetPrjMsgHub().Broadcast(0, kHubTripChanged, nullptr);
+  EXPECT_EQ(window.GetMap(), project_->GetGlobalMap());
+  EXPECT_NE(window.GetCanvas(), nullptr);
+  WorkspaceMgr::Instance().CloseProject(false);
+  GetPrjMsgHub().Broadcast(0, kHubTripChanged, nullptr);
+  EXPECT_EQ(window.GetMap(), nullptr);
+}
