@@ -19,44 +19,72 @@
 
 #include "AppMainFrame.h"
 #include "CCheckListDlg.h"
+#include "CDestinationProgDlg.h"
 #include "CEditCategoryDlg.h"
-#include "CRenameDlg.h"
-#include "CSpeedAltitudeViewDlg.h"
-#include "CTrackListDlg.h"
-#include "CTrackObjGridListWnd.h"
-#include "CXFolderDialog.h"
-#include "DestinationMgr.h"
-#include "CGPSConfigBrivelDlg.h"
-#include "CRawDataMgrDlg.h"
-#include "CV9kReadLog.h"
 #include "CExtStatusBarAnimateCtrl.h"
+#include "CGPSConfigBrivelDlg.h"
+#include "CMainAreaMapWnd.h"
 #include "COptionsDlg.h"
 #include "CPhotoManager.h"
 #include "CPrjMgrDlg.h"
 #include "CPrjTreeDlg.h"
+#include "CRawDataMgrDlg.h"
 #include "CRegistrySetting.h"
+#include "CRenameDlg.h"
+#include "CSpeedAltitudeViewDlg.h"
 #include "CTabPageWnds.h"
+#include "CTagSelectorDlg.h"
 #include "CThinFrame.h"
+#include "CTrackListDlg.h"
+#include "CTrackObjGridListWnd.h"
+#include "CV9kReadLog.h"
+#include "CXFolderDialog.h"
 #include "CmyPOIDoc.h"
+#include "DestTagText.h"
+#include "DestinationMgr.h"
 #include "LangText.h"
 #include "LoggerLogDeletion.h"
 #include "SavedWindowPlace.h"
-#include "TravelStartup.h"
 #include "TraceLog.h"
+#include "TravelStartup.h"
 #include "V9kDrive.h"
 #include "WaitCursor.h"
-#include "gpsCmdObj.h"
 #include "WayfarnHubCodes.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
 #include "cmdMgr.h"
+#include "gpsCmdObj.h"
 #include "utJsonValue.h"
 #include "utProgramHubs.h"
 #include "vrkObj.h"
 #include "vrkProject.h"
 
 namespace {
+
+// The destination dialog's tag selector offers the tags the trip's destinations use.
+void InstallTagSelector() {
+  CDestinationProgDlg::SetTagSelectorFactory([](QLineEdit* field, QDialog* owner) -> QWidget* {
+    CTagSelectorDlg::Tags_S tags;
+    tags.usedTags = [] {
+      std::vector<utWString_C> used;
+      DestinationMgr::Instance().GetUsedTags(used);
+      QStringList list;
+      for (const utWString_C& tag : used) list << QString::fromUtf16(tag.GetStr(), tag.GetLength());
+      return list;
+    };
+    tags.split = [](const QString& text) {
+      std::vector<utWString_C> tokens;
+      SplitTagText(utWString_C(reinterpret_cast<const char16_t*>(text.utf16())), tokens);
+      QStringList list;
+      for (const utWString_C& token : tokens) list << QString::fromUtf16(token.GetStr(), token.GetLength());
+      return list;
+    };
+    auto* selector = new CTagSelectorDlg(field, std::move(tags), owner);
+    selector->setWindowFlag(Qt::Tool);
+    return selector;
+  });
+}
 
 utWString_C ToWide(const QString& text) { return utWString_C(reinterpret_cast<const char16_t*>(text.utf16())); }
 
@@ -78,6 +106,7 @@ const Menu_S kMenus[] = {
      {57600, 33044, 57603, 57604, kSeparator, 32788, 32790, kSeparator, 33036, 33037, kSeparator, 32969, 32971,
       33014, kSeparator, 32995, 32996, 32997, 33042, kSeparator, 57665}},
     {"&View", {32775}},
+    {"&Map", {}},
     {"&Photo/Media", {kMediaSubmenu, 32991, 32992, kSubmenuEnd, 32975, 32977, 32979}},
     {"&Track", {33019, 33018, 32981, 32982}},
     {"&Upload", {33008, 33039, 33046, 33047}},
@@ -147,6 +176,18 @@ void SetText(utJsonValue_C& object, const char16_t* key, const QString& text) {
   object.ObjectSet(key, std::make_unique<utJsonValue_C>(ToWide(text)));
 }
 
+// The map window's command that does the work of a Track menu item.
+int MapCommandOf(int id) {
+  switch (id) {
+    case 33019:
+      return CMainAreaMapWnd::kCmdSplitTrack;
+    case 32981:
+      return CMainAreaMapWnd::kCmdDeleteSelected;
+    default:
+      return CMainAreaMapWnd::kCmdProperties;
+  }
+}
+
 }  // namespace
 
 // Numbers without a named command run the frame's own work; kPending rows wait for a window that
@@ -184,10 +225,10 @@ const CMainFrame::Command_S CMainFrame::kCommands[] = {
      "mark-location", QStyle::SP_DialogApplyButton},
     {32979, "&Shift Photo/Media Time...", Rule::kPending, nullptr, nullptr, "appointment-new",
      QStyle::SP_BrowserReload},
-    {33019, "&Split Track", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
+    {33019, "&Split Track", Rule::kMapWindow, nullptr, &CMainFrame::OnMapCommand, nullptr, kNoIcon},
     {33018, "&Merge Tracks...", Rule::kTwoTracks, u"mergeTrack", &CMainFrame::OnMergeTracks, nullptr, kNoIcon},
-    {32981, "&Remove Selected Object\tDel", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
-    {32982, "&Properties", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
+    {32981, "&Remove Selected Object\tDel", Rule::kMapWindow, nullptr, &CMainFrame::OnMapCommand, nullptr, kNoIcon},
+    {32982, "&Properties", Rule::kMapWindow, nullptr, &CMainFrame::OnMapCommand, nullptr, kNoIcon},
     {33008, "&Upload Photos to Flickr...", Rule::kPending, nullptr, nullptr, "send-to", QStyle::SP_ArrowRight},
     {33039, "Upload Photos to &Locr...", Rule::kPending, nullptr, nullptr, "network-transmit",
      QStyle::SP_ArrowForward},
@@ -213,6 +254,7 @@ const CMainFrame::Command_S* CMainFrame::FindCommand(int id) {
 CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(parent), m_document(document) {
   m_hubId = GetPrjMsgHub().Register(&CMainFrame::OnHub, this);
   setMinimumSize(200, 200);
+  InstallTagSelector();
   m_dialogs.openFiles = [this](const QString& filter) {
     return QFileDialog::getOpenFileNames(this, QString(), QString(), filter);
   };
@@ -245,9 +287,11 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(paren
   BuildPages();
   TraceLog::Instance().Write(u">>CMainFrame::i_CreateMenuAndToolBar\n");
   BuildMenus();
+  BuildMapMenu();
   BuildToolBar();
   statusBar()->setMinimumHeight(25);
   m_locationPane = new QLabel(QStringLiteral("    Location Info     "), this);
+  m_locationPane->setObjectName(QStringLiteral("statusPane32810"));
   statusBar()->addPermanentWidget(m_locationPane);
   m_animation = new CExtStatusBarAnimateCtrl(statusBar());
   m_animation->hide();
@@ -278,7 +322,8 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::BuildPages() {
   m_pages = new CTabPageWnds(this);
-  setCentralWidget(m_pages);
+  m_areaMap = new CMainAreaMapWnd;
+  setCentralWidget(Split(Qt::Horizontal, m_areaMap, m_pages, 350, 650, 50));
   m_mapView = MakeMapView();
 
   TraceLog::Instance().Write(u">>m_wndTrackObjListView.Create\n");
@@ -391,6 +436,24 @@ void CMainFrame::BuildMenus() {
       TraceLog::Instance().Write(u">>CMainFrame::i_OnAddRemoveMenuItem\n");
       UpdateCommands();
       PrepareMenu(menu);
+    });
+  }
+}
+
+void CMainFrame::BuildMapMenu() {
+  QMenu* menu = m_menus.at(2);
+  for (int id : CMainAreaMapWnd::MapMenuCommands()) {
+    if (id == 0) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* action = menu->addAction(CMainAreaMapWnd::CommandText(id));
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, [this, id] { m_areaMap->RunCommand(id); });
+    connect(menu, &QMenu::aboutToShow, action, [this, action, id] {
+      const CMainAreaMapWnd::CommandState_S state = m_areaMap->CommandState(id);
+      action->setEnabled(state.enabled);
+      action->setChecked(state.checked);
     });
   }
 }
@@ -528,6 +591,8 @@ bool CMainFrame::RuleHolds(Rule rule) const {
       return ProjectTracks().size() >= 2;
     case Rule::kPending:
       return false;
+    case Rule::kMapWindow:
+      return false;
   }
   return false;
 }
@@ -535,7 +600,9 @@ bool CMainFrame::RuleHolds(Rule rule) const {
 void CMainFrame::UpdateCommands() {
   for (const Command_S& row : kCommands) {
     const bool registered = !row.command || cmdMgr_C::Instance().IsRegistered(row.command);
-    m_actions.at(row.id)->setEnabled(row.handler && registered && RuleHolds(row.rule));
+    const bool holds = row.rule == Rule::kMapWindow ? m_areaMap->CommandState(MapCommandOf(row.id)).enabled
+                                                    : RuleHolds(row.rule);
+    m_actions.at(row.id)->setEnabled(row.handler && registered && holds);
   }
 }
 
@@ -561,6 +628,8 @@ bool CMainFrame::RunNamed(const char16_t* name, utJsonValue_C* param) {
 }
 
 void CMainFrame::OnRowCommand() { RunNamed(FindCommand(m_runningCommand)->command, nullptr); }
+
+void CMainFrame::OnMapCommand() { m_areaMap->RunCommand(MapCommandOf(m_runningCommand)); }
 
 void CMainFrame::OnNewProject() {
   if (!m_document->SaveIfModified()) return;

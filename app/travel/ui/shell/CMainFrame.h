@@ -12,6 +12,7 @@
 #include "utWString.h"
 
 class CExtStatusBarAnimateCtrl;
+class CMainAreaMapWnd;
 class CPrjTreeDlg;
 class CSpeedAltitudeViewDlg;
 class CTrackListDlg;
@@ -67,6 +68,8 @@ class CMainFrame : public QMainWindow {
   QWidget* MapView() const { return m_mapView; }
   CTrackListDlg* TrackList() const { return m_trackList; }
   CSpeedAltitudeViewDlg* SpeedAltitudeView() const { return m_speedView; }
+  // The trip's own map window, the frame's central view.
+  CMainAreaMapWnd* AreaMap() const { return m_areaMap; }
   int32_t HubId() const { return m_hubId; }
 
   // The action of a command number; null for numbers the frame does not offer.
@@ -94,7 +97,18 @@ class CMainFrame : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  enum class Rule { kAlways, kProjectOpen, kCurrentPhoto, kPhotos, kPhotosOrMedia, kOneTrack, kTwoTracks, kPending };
+  // kMapWindow rows run the map window's command of the same work, enabled as it says.
+  enum class Rule {
+    kAlways,
+    kProjectOpen,
+    kCurrentPhoto,
+    kPhotos,
+    kPhotosOrMedia,
+    kOneTrack,
+    kTwoTracks,
+    kPending,
+    kMapWindow
+  };
   struct Command_S {
     int id;
     const char* text;
@@ -114,6 +128,7 @@ class CMainFrame : public QMainWindow {
   bool RunNamed(const char16_t* name, utJsonValue_C* param);
   void BuildPages();
   void BuildMenus();
+  void BuildMapMenu();
   void BuildToolBar();
   void BuildTimeZoneControls();
   void BuildLeftBar();
@@ -140,6 +155,7 @@ class CMainFrame : public QMainWindow {
   void OnEditCategories();
   // Runs the row's named command with an empty parameter object.
   void OnRowCommand();
+  void OnMapCommand();
   void OnExit();
 
   CmyPOIDoc* m_document;
@@ -149,6 +165,7 @@ class CMainFrame : public QMainWindow {
   QWidget* m_mapView = nullptr;
   CTrackListDlg* m_trackList = nullptr;
   CSpeedAltitudeViewDlg* m_speedView = nullptr;
+  CMainAreaMapWnd* m_areaMap = nullptr;
   QToolBar* m_mainBar = nullptr;
   QToolBar* m_themeBar = nullptr;
   QLabel* m_zoneLabel = nullptr;

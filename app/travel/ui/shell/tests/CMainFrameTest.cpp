@@ -12,6 +12,7 @@
 
 #include "CExtStatusBarAnimateCtrl.h"
 #include "CInitSplashScreenWnd.h"
+#include "CMainAreaMapWnd.h"
 #include "CRegistrySetting.h"
 #include "CTabPageWnds.h"
 #include "ShellFixture.h"
@@ -278,4 +279,29 @@ TEST_F(CMainFrameTest, TheSplashRepaintsOnlyForANewText) {
   EXPECT_EQ(splash.PaintCount(), painted + 1);
   splash.close();
   EXPECT_TRUE(splash.isVisible()) << "the close request is ignored";
+}
+
+TEST_F(CMainFrameTest, TheMapMenuAndTheTrackItemsGoToTheMapWindow) {
+  QMenu* map = nullptr;
+  for (QAction* item : frame_->menuBar()->actions())
+    if (item->text() == QStringLiteral("&Map")) map = item->menu();
+  ASSERT_NE(map, nullptr);
+  QStringList texts;
+  for (QAction* action : map->actions())
+    if (!action->isSeparator()) texts << action->text();
+  EXPECT_TRUE(texts.contains(QStringLiteral("Toggle to show or hide external POI")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("Add a new route")));
+  EXPECT_EQ(frame_->centralWidget()->findChild<CMainAreaMapWnd*>(), frame_->AreaMap());
+
+  ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
+  AddTracks(1);
+  utList_C<vrkLine_C*> lines;
+  workspace().GetActiveProject()->GetLines(lines, nullptr, true);
+  frame_->UpdateCommands();
+  EXPECT_FALSE(frame_->Action(32981)->isEnabled());
+  ASSERT_TRUE(frame_->AreaMap()->SelectObject(lines.GetHeadOrNull(), {}, false));
+  frame_->UpdateCommands();
+  EXPECT_TRUE(frame_->Action(32981)->isEnabled());
+  EXPECT_FALSE(frame_->Action(33019)->isEnabled());
+  EXPECT_FALSE(frame_->Action(32982)->isEnabled());
 }

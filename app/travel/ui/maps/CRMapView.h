@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "CMapDraw.h"
+#include "MapCalibration.h"
+#include "MapZoomModel.h"
+
+// A geographic box: the longitudes of its west and east sides and the latitudes of its north and
+// south sides.
+struct RasterBox_S {
+  double west = 0.0;
+  double north = 0.0;
+  double east = 0.0;
+  double south = 0.0;
+};
+
+// One loaded scanned map: its calibration, its image and the box of the image's corners (pixel
+// (0, 0) north-west, pixel (width, height) south-east).
+struct RasterMap_S {
+  MapCalibration calibration;
+  QImage image;
+  int32_t width = 0;
+  int32_t height = 0;
+  RasterBox_S box;
+};
+
+// The raster map layer: the scanned maps of the raster folder, each drawn stretched to its place
+// in the map window's view, coarse maps first and finer ones over them. The process-wide layer
+// reads "etc/RasterMap/" of Wayfarn's user data folder once, on first use; a file that cannot be
+// read, names an image outside the folder or one that does not load, or gives fewer than two
+// points is passed over.
+class CRMapView : public CMapDraw {
+ public:
+  // A map is left out when it would be under this many pixels both ways...
+  static constexpr int32_t kMinPixels = 10;
+  // ... or when one image pixel would cover more than this many screen pixels.
+  static constexpr int32_t kMaxStretch = 30;
+
+  static CRMapView& Instance();
+  // The folder of the process-wide layer.
+  static QString Folder();
+
+  // Loads the maps of the folder: "*.gmi" files, then "*.map" files, each in name order.
+  explicit CRMapView(const QString& folder);
+
+  void SetView(const QWidget* window, const duCoordinate_C& center, int32_t level) override;
+  // The view of a window of that size.
+  void SetViewSize(int32_t width, int32_t height, const duCoordinate_C& center, int32_t level);
+  void Draw(QPainter& painter) override;
+
+  // The map from a calibration file's text; none when the file is refused.
+  static std::unique_ptr<RasterMap_S> LoadGmi(const QString& path);
+  static std::unique_ptr<RasterMap_S> LoadOziMap(const QString& path);
+  // Coarse maps first: a before b when a's longitude span per image pixel is strictly larger.
+  static bool DrawsBefore(const RasterMap_S& a, const RasterMap_S& b);
+  // Where the map goes in the view: its screen rectangle, none when it is not drawn.
+  static std::optional<QRect> Placement(const MapZoomModel& zoom, const RasterBox_S& view, const RasterMap_S& map);
+  // Draws the part of the image that falls into the painter's clip (or device), stretched so that
+  // the whole image would fill the target.
+  static void DrawVisiblePart(QPainter& painter, const QImage& image, const QRect& target);
+
+  const std::vector<std::unique_ptr<RasterMap_S>>& Maps() const { return m_maps; }
+  const RasterBox_S& ViewBox() const { return m_view; }
+
+ private:
+  void DrawMap(QPainter& painter, const RasterMap_S& map) const;
+
+  MapZoomModel m_zoom;
+  duCoordinate_C m_center;
+  std::vector<std::unique_ptr<RasterMap_S>> m_maps;
+  bool m_hasWindow = false;
+  int32_t m_width = 0;
+  int32_t m_height = 0;
+  RasterBox_S m_view;
+};
