@@ -655,7 +655,7 @@ bool CMainAreaMapWnd::ShowStatusText(int x, int y) {
   if (GetCanvas()) {
     coordinate = PixelToCoordinate(QPoint(x, y));
     text = QStringLiteral("%1 %2 \t %3 %4            ")
-               .arg(Lang(IDS_LATITUDE), AngleText(coordinate.GetLat(), duGeoAngle_C::kLatitude), Lang(IDS_LONGITUDE),
+               .arg(Lang(IDS_LATITUDE_LABEL), AngleText(coordinate.GetLat(), duGeoAngle_C::kLatitude), Lang(IDS_LONGITUDE_LABEL),
                     AngleText(coordinate.GetLon(), duGeoAngle_C::kLongitude));
   }
   vrkObj_C* hover = GetHoverObject();

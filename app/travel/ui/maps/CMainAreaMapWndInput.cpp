@@ -178,7 +178,7 @@ void CMainAreaMapWnd::RunEdit(const std::function<void()>& edit) {
 void CMainAreaMapWnd::OnDeleteSelected() {
   const std::vector<vrkObj_C*> selection = GetSelection();
   if (selection.empty()) return;
-  if (!IsKind(selection.front(), kVrkWP) && !m_confirm(Lang(IDS_SURE_TO_DELETE_SELECTION))) return;
+  if (!IsKind(selection.front(), kVrkWP) && !m_confirm(Lang(IDS_DELETE_SELECTION))) return;
   utList_C<vrkObj_C*> objects;
   for (vrkObj_C* object : selection) objects.AddTail(object);
   RunEdit([&] { trackCmdObj_C::Instance().RemoveObjects(objects); });

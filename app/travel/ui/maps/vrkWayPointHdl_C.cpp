@@ -64,9 +64,9 @@ QStringList vrkWayPointHdl_C::LabelLines(int32_t distanceUnit, int32_t displayTi
     lines << QStringLiteral("%1 %2").arg(Lang(IDS_ELAPSED_TIME), QString::fromUtf16(elapsed.GetStr()));
   }
   lines << QStringLiteral("%1 %2 %3").arg(Lang(IDS_SPEED)).arg(static_cast<int>(speed)).arg(
-      Lang(imperial ? IDS_MILES_PER_HOUR : IDS_KM_PER_HOUR));
+      Lang(imperial ? IDS_MIH : IDS_KMH));
   lines << QStringLiteral("%1 %2 %3").arg(Lang(IDS_ALTITUDE)).arg(static_cast<int>(altitude)).arg(
-      Lang(imperial ? IDS_FEET : IDS_METER_SIGN));
+      Lang(imperial ? IDS_FT : IDS_M));
   return lines;
 }
 
