@@ -178,9 +178,9 @@ enum WayfarnStringId : uint32_t {
   // The map window, the map editor and the tag selector.
   IDS_TIP_PROPERTY = 134,
   IDS_CLOSE = 165,
-  IDS_ALTITUDE = 243,
+  IDS_ALTITUDE_LABEL = 243,
   IDS_ELAPSED_TIME = 290,
-  IDS_SPEED = 291,
+  IDS_SPEED_LABEL = 291,
   IDS_TAG_SELECTOR = 326,
   IDS_TIP_ZOOM_IN = 335,
   IDS_TIP_ZOOM_OUT = 336,

@@ -63,9 +63,9 @@ QStringList vrkWayPointHdl_C::LabelLines(int32_t distanceUnit, int32_t displayTi
     FormatDuration(time - FileTime(startHigh, startLow), elapsed);
     lines << QStringLiteral("%1 %2").arg(Lang(IDS_ELAPSED_TIME), QString::fromUtf16(elapsed.GetStr()));
   }
-  lines << QStringLiteral("%1 %2 %3").arg(Lang(IDS_SPEED)).arg(static_cast<int>(speed)).arg(
+  lines << QStringLiteral("%1 %2 %3").arg(Lang(IDS_SPEED_LABEL)).arg(static_cast<int>(speed)).arg(
       Lang(imperial ? IDS_MIH : IDS_KMH));
-  lines << QStringLiteral("%1 %2 %3").arg(Lang(IDS_ALTITUDE)).arg(static_cast<int>(altitude)).arg(
+  lines << QStringLiteral("%1 %2 %3").arg(Lang(IDS_ALTITUDE_LABEL)).arg(static_cast<int>(altitude)).arg(
       Lang(imperial ? IDS_FT : IDS_M));
   return lines;
 }
