@@ -15,6 +15,7 @@
 #include "CSportLapValue.h"
 #include "CSportStyle.h"
 #include "CSportUser.h"
+#include "DtedTileCache.h"
 #include "FolderUtils.h"
 #include "WorkspaceMgr.h"
 #include "utFileTime.h"
@@ -788,3 +789,5 @@ std::optional<double> AggregateStat(int32_t kind, const std::vector<CSportTrack*
     if (track) values.push_back(track->GetStatValues(track->GetCalories()));
   return AggregateStat(kind, std::span<const SportStatTrack_S>(values));
 }
+
+std::vector<double> GetGroundElevations(const vrkLine_C* line) { return GetDtedElevationSeries(line); }
