@@ -1,6 +1,7 @@
 #include "CSportStatTableWnd.h"
 
 #include <QHeaderView>
+#include <algorithm>
 
 #include "CSportDB.h"
 #include "SportStatPeriods.h"
@@ -30,9 +31,12 @@ void CSportStatTableWnd::Fill() {
   if (!m_periodSet) return;
   const WaitCursor wait;
   m_model->SetPeriods(CollectStatPeriods(CSportDB::Instance().GetActiveUser(), m_span, m_timeUnit, m_sportType));
-  setColumnWidth(0, kStatDateColumnWidth);
-  for (size_t c = 0; c < kStatTableColumns.size(); ++c)
-    setColumnWidth(static_cast<int>(c) + 1, kStatTableColumns[c].width);
+  // The report's widths, wider where a caption in the display language needs more.
+  const auto widen = [this](int column, int width) {
+    setColumnWidth(column, std::max(width, horizontalHeader()->sectionSizeHint(column)));
+  };
+  widen(0, kStatDateColumnWidth);
+  for (size_t c = 0; c < kStatTableColumns.size(); ++c) widen(static_cast<int>(c) + 1, kStatTableColumns[c].width);
 }
 
 void CSportStatTableWnd::Clear() { m_model->Clear(); }

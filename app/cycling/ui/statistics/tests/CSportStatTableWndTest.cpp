@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+
 #include "SportStatPeriods.h"
 #include "StatTableModel.h"
 #include "StatisticsFixture.h"
@@ -55,6 +57,7 @@ TEST_F(CSportStatTableWndTest, ThirtyDaysByDayShowOnlyTheDaysWithTracks) {
   EXPECT_EQ(Cell(1, 9), "#1");
   EXPECT_EQ(table.columnWidth(0), 120);
   EXPECT_EQ(table.columnWidth(9), 140);
+  EXPECT_GE(table.columnWidth(5), table.horizontalHeader()->sectionSizeHint(5)) << "a caption is never cut";
 
   duUnits_C::Instance().SetDistanceSystem(1);
   Refresh(kAppHubDistanceUnitChanged);
