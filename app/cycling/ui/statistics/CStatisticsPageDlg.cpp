@@ -55,11 +55,12 @@ CStatisticsPageDlg::CStatisticsPageDlg(QWidget* parent) : QWidget(parent), m_wor
 CStatisticsPageDlg::~CStatisticsPageDlg() {
   GetAppMsgHub().Unregister(m_listenerId);
   // Without a container the work area has no parent of its own.
-  if (!m_container) delete m_workArea;
+  if (!m_created) delete m_workArea;
 }
 
 bool CStatisticsPageDlg::CreatePage(QWidget* parent) {
-  if (!parent || m_container) return false;
+  if (!parent || m_created) return false;
+  m_created = true;
   m_container = new CTabPageWnds(parent);
   m_container->addTab(m_workArea, QStringLiteral("WorkArea"));
   m_container->SetStripVisible(false);
@@ -68,13 +69,13 @@ bool CStatisticsPageDlg::CreatePage(QWidget* parent) {
 }
 
 void CStatisticsPageDlg::OnPeriodClicked(int button) {
-  if (button < 0 || button >= kPeriodCount) return;
+  if (button < 0 || button >= kPeriodCount || !m_workArea) return;
   const PeriodButton_S& period = kPeriodButtons[static_cast<size_t>(button)];
   m_workArea->SetPeriod(CSportDateSpan::FromPeriod(LocalToday(), period.kind), period.unit);
 }
 
 void CStatisticsPageDlg::OnSetFocus() {
-  if (!m_container || m_firstFocusDone) return;
+  if (!m_workArea || !m_created || m_firstFocusDone) return;
   m_firstFocusDone = true;
   m_buttons[kFirstFocusButton]->setChecked(true);
   OnPeriodClicked(kFirstFocusButton);
@@ -98,7 +99,7 @@ void CStatisticsPageDlg::paintEvent(QPaintEvent*) {
 int32_t CStatisticsPageDlg::OnHubMessage(int32_t sender, int32_t code, void*, void* user) {
   auto* page = static_cast<CStatisticsPageDlg*>(user);
   if (sender == page->m_listenerId) return 0;
-  if (code == kAppHubUsersChanged) page->m_workArea->Refresh();
+  if (code == kAppHubUsersChanged && page->m_workArea) page->m_workArea->Refresh();
   if (code == kAppHubLanguageChanged) page->LoadTexts();
   return 0;
 }

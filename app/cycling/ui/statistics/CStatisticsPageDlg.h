@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 
+#include "CStatisticsWorkAreaDlg.h"
+#include "CTabPageWnds.h"
+
 class CPNRadioButton;
-class CStatisticsWorkAreaDlg;
-class CTabPageWnds;
 
 // The statistics page of the navigator: thirteen preset periods ("This Week" ... "Past 90 Days") on
 // a white background. A click hands the period around today and its time unit to the work area,
@@ -53,7 +55,9 @@ class CStatisticsPageDlg : public QWidget {
 
   std::array<CPNRadioButton*, kPeriodCount> m_buttons{};
   bool m_firstFocusDone = false;
-  CTabPageWnds* m_container = nullptr;
-  CStatisticsWorkAreaDlg* m_workArea = nullptr;
+  bool m_created = false;
+  // Both go with the frame's work-area parent once the container is made.
+  QPointer<CTabPageWnds> m_container;
+  QPointer<CStatisticsWorkAreaDlg> m_workArea;
   int32_t m_listenerId = 0;
 };
