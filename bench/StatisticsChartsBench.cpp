@@ -19,6 +19,7 @@
 #include "CSportGraphWnd.h"
 #include "CSportStatTableWnd.h"
 #include "CSportTrack.h"
+#include "CSportTrackFilter.h"
 #include "CSportUser.h"
 #include "SportAttributes.h"
 #include "SportTestPoints.h"

@@ -237,8 +237,9 @@ class CSportTrack : public CSportObj {
   std::vector<CSportEquipment*> m_equipment;
 };
 
-// The statistic kind over the activities (see the kinds' own AggregateStat); calories as each
-// activity gives them for its owner.
+// What the statistic kinds read of each activity, calories as it gives them for its owner.
+std::vector<SportStatTrack_S> GetStatValues(const std::vector<CSportTrack*>& tracks);
+// The statistic kind over the activities (see the kinds' own AggregateStat) of GetStatValues.
 std::optional<double> AggregateStat(int32_t kind, const std::vector<CSportTrack*>& tracks);
 
 // The ground elevation (m) under each waypoint of the line from the elevation tiles, in line order;

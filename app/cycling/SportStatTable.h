@@ -2,12 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "SpreadsheetExport.h"
 #include "utWString.h"
 
-class CSportTrack;
+struct SportStatTrack_S;
 struct StatPeriods_S;
 
 // The statistics report: its columns after "Date", each a statistic kind with its width in pixels,
@@ -40,9 +41,9 @@ inline constexpr std::array<StatExportColumn_S, kStatExportColumnCount> kStatExp
     {13, u"Total Ascent"},
 }};
 
-// The cell text of a statistic over a row's tracks, in the display units; a mean over tracks
-// that lack the value shows 0.
-utWString_C StatTableCellText(int32_t kind, const std::vector<CSportTrack*>& tracks);
+// The cell text of a statistic over the figures of a row's tracks, in the display units; a mean
+// over tracks that lack the value shows 0.
+utWString_C StatTableCellText(int32_t kind, std::span<const SportStatTrack_S> tracks);
 
 // The sheet of the report: "Date" and the headers of the set flags in row 1 (no gaps for cleared
 // flags), then one row per period with tracks, skipping the empty ones.

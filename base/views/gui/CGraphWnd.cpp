@@ -196,12 +196,13 @@ void CGraphWnd::BuildLineSeries() {
 }
 
 void CGraphWnd::AddLinePlacemarks(vrkLine_C* line, bool keepUnmatched) {
+  utList_C<vrkVP_C*> vps;
+  // Most lines have no placemarks: the rows' index is made only for those that have.
+  if (vrkLine::GetVPList(line, vps) == 0) return;
   const int64_t start = LineStartTime();
   std::unordered_map<const vrkWayPoint_C*, int32_t> rowOf;
   for (size_t i = 0; i < m_rows.size(); ++i) rowOf.emplace(m_rows[i].waypoint, static_cast<int32_t>(i));
 
-  utList_C<vrkVP_C*> vps;
-  vrkLine::GetVPList(line, vps);
   for (utListNode_S* pos = vps.GetHeadPosition(); pos;) {
     const vrkVP_C* vp = utList_C<vrkVP_C*>::GetNext(pos);
     vrkPOI_C* poi = vrkVP::GetPOI(vp);

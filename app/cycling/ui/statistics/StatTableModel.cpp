@@ -1,6 +1,7 @@
 #include "StatTableModel.h"
 
 #include "CSportDB.h"
+#include "CSportTrack.h"
 #include "LangText.h"
 #include "SportStatTable.h"
 
@@ -11,8 +12,8 @@ void StatTableModel::SetPeriods(const StatPeriods_S& periods) {
     m_headers.push_back(LangQString(CSportDB::Instance().GetStatCaption(column.kind)));
   m_rows.clear();
   for (int32_t i = 0; i < periods.Count(); ++i) {
-    const std::vector<CSportTrack*>& tracks = periods.tracks[static_cast<size_t>(i)];
-    if (tracks.empty()) continue;
+    if (periods.tracks[static_cast<size_t>(i)].empty()) continue;
+    const std::vector<SportStatTrack_S> tracks = GetStatValues(periods.tracks[static_cast<size_t>(i)]);
     std::vector<QString>& row = m_rows.emplace_back();
     row.push_back(LangQString(periods.DateText(i)));
     for (const StatTableColumn_S& column : kStatTableColumns)
