@@ -15,6 +15,7 @@
 #include "CSportLapValue.h"
 #include "CSportStyle.h"
 #include "CSportUser.h"
+#include "DtedTileCache.h"
 #include "FolderUtils.h"
 #include "WorkspaceMgr.h"
 #include "utFileTime.h"
@@ -781,10 +782,17 @@ void CSportTrack::RemoveEquipment(CSportEquipment* item) {
   SetText(u"FieldTrackEquipmentList", SportAttrText::FromIdList(ids));
 }
 
-std::optional<double> AggregateStat(int32_t kind, const std::vector<CSportTrack*>& tracks) {
+std::vector<SportStatTrack_S> GetStatValues(const std::vector<CSportTrack*>& tracks) {
   std::vector<SportStatTrack_S> values;
   values.reserve(tracks.size());
   for (const CSportTrack* track : tracks)
     if (track) values.push_back(track->GetStatValues(track->GetCalories()));
+  return values;
+}
+
+std::optional<double> AggregateStat(int32_t kind, const std::vector<CSportTrack*>& tracks) {
+  const std::vector<SportStatTrack_S> values = GetStatValues(tracks);
   return AggregateStat(kind, std::span<const SportStatTrack_S>(values));
 }
+
+std::vector<double> GetGroundElevations(const vrkLine_C* line) { return GetDtedElevationSeries(line); }

@@ -7,6 +7,7 @@
 
 #include "CSportDate.h"
 #include "CSportObj.h"
+#include "CSportPointInfo.h"
 #include "SportAttributes.h"
 #include "SportPointTable.h"
 #include "SportStatKinds.h"
@@ -29,15 +30,8 @@ struct vrkPOI_C;
 // run is listed for the run; its names stay taken for the run.
 class CSportTrack : public CSportObj {
  public:
-  // A point of the track as GetPointInfo reports it; pace and times in 100-ns units.
-  struct PointInfo_S {
-    vrkWayPoint_C* waypoint = nullptr;
-    double lon = 0.0, lat = 0.0, speed = 0.0;
-    int64_t pace = 0;
-    double elevation = 0.0, distance = 0.0;
-    uint64_t time = 0;
-    int64_t elapsed = 0;
-  };
+  // A point of the track as GetPointInfo reports it.
+  using PointInfo_S = CSportPointInfo;
 
   CSportTrack(vrkLine_C* indexLine, CSportUser* owner);
   ~CSportTrack() override;
@@ -243,6 +237,11 @@ class CSportTrack : public CSportObj {
   std::vector<CSportEquipment*> m_equipment;
 };
 
-// The statistic kind over the activities (see the kinds' own AggregateStat); calories as each
-// activity gives them for its owner.
+// What the statistic kinds read of each activity, calories as it gives them for its owner.
+std::vector<SportStatTrack_S> GetStatValues(const std::vector<CSportTrack*>& tracks);
+// The statistic kind over the activities (see the kinds' own AggregateStat) of GetStatValues.
 std::optional<double> AggregateStat(int32_t kind, const std::vector<CSportTrack*>& tracks);
+
+// The ground elevation (m) under each waypoint of the line from the elevation tiles, in line order;
+// empty without waypoints.
+std::vector<double> GetGroundElevations(const vrkLine_C* line);

@@ -6,6 +6,7 @@
 #include "LoggerResult.h"
 #include "LoggerTextNumbers.h"
 #include "ProfileStrings.h"
+#include "StatisticsStrings.h"
 #include "SummaryPageStrings.h"
 #include "VeloritShellStrings.h"
 
@@ -136,6 +137,33 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_STAT_TOTAL_ASCENT, u"Total Ascent", nullptr},
     {IDS_STAT_TOTAL_DESCENT, u"Total Descent", nullptr},
     {IDS_STAT_NUMBER_OF_ACTIVITY, u"Number of Activity", nullptr},
+    // The statistics page, work area and chart.
+    {IDS_THIS_WEEK, u"This Week", nullptr},
+    {IDS_LAST_WEEK, u"Last Week", nullptr},
+    {IDS_THIS_MONTH, u"This Month", nullptr},
+    {IDS_LAST_MONTH, u"Last Month", nullptr},
+    {IDS_PAST_MONTH, u"Past Month", nullptr},
+    {IDS_PAST_3_MONTHS, u"Past 3 Months", nullptr},
+    {IDS_PAST_6_MONTHS, u"Past 6 Months", nullptr},
+    {IDS_THIS_YEAR, u"This Year", nullptr},
+    {IDS_LAST_YEAR, u"Last Year", nullptr},
+    {IDS_PAST_YEAR, u"Past Year", nullptr},
+    {IDS_PAST_30_DAYS, u"Past 30 Days", nullptr},
+    {IDS_PAST_60_DAYS, u"Past 60 Days", nullptr},
+    {IDS_PAST_90_DAYS, u"Past 90 Days", nullptr},
+    {IDS_SELECT_OPTIONS_FOR_GRAPH, u"Select Options for Graph", nullptr},
+    {IDS_SHOW_COLON, u"Show:", nullptr},
+    {IDS_FROM_COLON, u"From:", nullptr},
+    {IDS_TO_COLON, u"To:", nullptr},
+    {IDS_TIME_UNIT, u"Time Unit", nullptr},
+    {IDS_UNIT_MONTH, u"Month", nullptr},
+    {IDS_UNIT_WEEK, u"Week", nullptr},
+    {IDS_UNIT_DAY, u"Day", nullptr},
+    {IDS_CHART_VIEW, u"Chart View", nullptr},
+    {IDS_TABLE_VIEW, u"Table View", nullptr},
+    {IDS_NUMBER_OF_ACTIVITIES, u"Number of Activities", nullptr},
+    {IDS_ALL_TYPES, u"All Types", nullptr},
+    {IDS_UNIT_ACTIVITY, u"Activity", nullptr},
     // The user profile windows.
     {IDS_OK, u"OK", nullptr},
     {IDS_SELECT_GENDER, u"Please select your gender.", nullptr},

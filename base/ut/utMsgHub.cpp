@@ -30,12 +30,16 @@ void utMsgHub_C::Unregister(int32_t id) {
   }
 }
 
-void utMsgHub_C::Broadcast(int32_t sender, int32_t code, void* param) {
+int32_t utMsgHub_C::Broadcast(int32_t sender, int32_t code, void* param) {
   const uint64_t current = ++broadcasts_;
+  int32_t result = 0;
   // Nodes are never removed, so the iterator stays valid whatever the callbacks do to the hub;
   // each node's callback is read when the walk reaches it.
   for (auto it = nodes_.begin(); it != nodes_.end(); ++it) {
-    if (it->callback == nullptr || it->id == sender || it->since >= current) continue;
-    it->callback(sender, code, param, it->user);
+    if (it->id == sender) continue;
+    result = 0;
+    if (it->callback == nullptr || it->since >= current) continue;
+    result = it->callback(sender, code, param, it->user);
   }
+  return result;
 }

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <forward_list>
 
-// Callback of a hub listener: (sender identifier, message code, parameter, user data). The result
-// is not read.
+// Callback of a hub listener: (sender identifier, message code, parameter, user data). A broadcast
+// hands back the result of the last listener it visits.
 typedef int32_t (*utMsgHubCallback)(int32_t sender, int32_t code, void* param, void* user);
 
 // Message hub: listeners register a callback with user data and get an identifier; a broadcast
@@ -24,8 +24,12 @@ class utMsgHub_C {
 
   int32_t Register(utMsgHubCallback callback, void* user);
   void Unregister(int32_t id);
-  // Senders that are not listeners pass 0 or a negative identifier.
-  void Broadcast(int32_t sender, int32_t code, void* param);
+  // Senders that are not listeners pass 0 or a negative identifier. Returns the result of the last
+  // node walked past the sender (the oldest other one): 0 when that node's callback is cleared or
+  // it registered during this broadcast, and 0 for a hub without other nodes.
+  int32_t Broadcast(int32_t sender, int32_t code, void* param);
+  // The views' one-call send: Broadcast with the same arguments, its result widened.
+  intptr_t Send(int32_t sender, int32_t code, void* param) { return Broadcast(sender, code, param); }
 
  private:
   struct Node {

@@ -19,6 +19,7 @@
 #include "DtedTileCache.h"
 #include "SportDriftRemoval.h"
 #include "SportTestPoints.h"
+#include "SportTrackFiles.h"
 #include "SportUserFixture.h"
 #include "TempDir.h"
 #include "WorkspaceMgr.h"
@@ -37,26 +38,6 @@ namespace fs = std::filesystem;
 
 utWString_C Wide(const fs::path& path) { return utWString_C(path.u16string().c_str()); }
 std::u16string Str(const utWString_C& s) { return s.GetStr() ? s.GetStr() : u""; }
-
-// Appends the points with their log records to the line, each with its heart rate (0 for none
-// given); false when one cannot be made.
-bool AppendPoints(vrkProject_C* project, vrkLine_C* line, const std::vector<SportTrackPoint_S>& points,
-                  const std::vector<double>& bpm) {
-  vrkWayPoint_C* last = nullptr;
-  for (size_t i = 0; i < points.size(); ++i) {
-    const SportTrackPoint_S& p = points[i];
-    vrkMeasures_S measures;
-    measures.bpm = i < bpm.size() ? bpm[i] : 0.0;
-    vrkLogValues_S log;
-    log.timeHigh = static_cast<uint32_t>(p.time >> 32);
-    log.timeLow = static_cast<uint32_t>(p.time);
-    log.speed = p.speed;
-    last = InsertWayPointWithLogAfter(project, line, duPoint_C(), duCoordinate_C(p.lon, p.lat, p.alt),
-                                      nullptr, last, 0, false, measures, log);
-    if (!last) return false;
-  }
-  return true;
-}
 
 class CSportTrackTest : public testsupport::TempDirTest {
  protected:
@@ -79,29 +60,14 @@ class CSportTrackTest : public testsupport::TempDirTest {
   // A track file project holding one line of the points.
   void MakeTrackFile(const std::string& folder, const char16_t* lineName,
                      const std::vector<SportTrackPoint_S>& points, const std::vector<double>& bpm = {}) {
-    fs::create_directories(TrackFolder(folder));
-    vrkProjectFile_C file;
-    vrkProject_C* project = file.Create(Wide(TrackFolder(folder) / "").GetStr(), 0);
-    ASSERT_NE(project, nullptr);
-    vrkType_C* type = CreateTypeDef(project, u"Track", u"Track", nullptr, nullptr, 11, false);
-    vrkLine_C* line = CreateLine(project, lineName, type, nullptr, nullptr);
-    ASSERT_NE(line, nullptr);
-    ASSERT_TRUE(AppendPoints(project, line, points, bpm));
-    ASSERT_TRUE(file.Save());
+    ASSERT_TRUE(sporttest::MakeTrackFile(TrackFolder(folder), lineName, points, bpm));
   }
 
   CSportTrack* NewTrack(const char16_t* name, const char* trackFile = nullptr,
                         const char16_t* lineName = u"line") {
-    vrkLine_C* index =
-        CreateLine(WorkspaceMgr::Instance().GetActiveProject(), name, GetTrackType(), nullptr, nullptr);
-    EXPECT_NE(index, nullptr);
-    tracks.push_back(std::make_unique<CSportTrack>(index, nullptr));
-    CSportTrack* track = tracks.back().get();
-    if (trackFile) {
-      track->SetTrackFile(utWString_C(trackFile));
-      SportRecordAttrs_C(GetTrackFieldDef, index).SetText(u"FieldTrackName", utWString_C(lineName));
-    }
-    return track;
+    tracks.push_back(sporttest::MakeIndexedTrack(name, trackFile, lineName));
+    EXPECT_NE(tracks.back(), nullptr);
+    return tracks.back().get();
   }
 
   CSportDB& db;
@@ -308,7 +274,7 @@ TEST_F(CSportTrackTest, ElevationSeriesUnderTheGeometry) {
     bytes += {static_cast<char>(i & 0xff), static_cast<char>(i >> 8)};
   std::ofstream(tile, std::ios::binary) << bytes;
   CSportTrack* t = NewTrack(u"Ground", "TrackFile_6");
-  const std::vector<double> series = GetDtedElevationSeries(t->GetLine());
+  const std::vector<double> series = GetGroundElevations(t->GetLine());
   ASSERT_EQ(series.size(), ride.size());
   for (size_t i = 0; i < ride.size(); ++i) {
     DtedCell_S cell;
@@ -316,7 +282,7 @@ TEST_F(CSportTrackTest, ElevationSeriesUnderTheGeometry) {
     EXPECT_EQ(series[i], cell.sample) << i;
   }
   EXPECT_NE(series.front(), series.back());
-  EXPECT_TRUE(GetDtedElevationSeries(nullptr).empty());
+  EXPECT_TRUE(GetGroundElevations(nullptr).empty());
 }
 
 TEST_F(CSportTrackTest, MarkDeleted) {
@@ -422,7 +388,7 @@ class CSportTrackEditTest : public SportUserFixture {
       EXPECT_TRUE(CSportTrack::RegisterTrackFile(std::move(wrapper), project, utWString_C(file.c_str())));
     }
     vrkLine_C* line = CreateLine(project, name, types[file], nullptr, nullptr);
-    EXPECT_TRUE(AppendPoints(project, line, points, std::vector<double>(points.size(), bpm)));
+    EXPECT_TRUE(sporttest::AppendPoints(project, line, points, std::vector<double>(points.size(), bpm)));
     vrkLine::ComputeDisplayLevels(line, 0);
     Ride ride{user->CreateTrackFromLine(line, utWString_C(file.c_str()), CSportObj::kRunning), points};
     EXPECT_NE(ride.track, nullptr);

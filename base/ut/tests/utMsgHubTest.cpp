@@ -18,6 +18,7 @@ struct Listener {
   int32_t lastSender = 0;
   int32_t lastCode = 0;
   void* lastParam = nullptr;
+  int32_t result = 0;
 };
 
 int32_t Record(int32_t sender, int32_t code, void* param, void* user) {
@@ -30,7 +31,7 @@ int32_t Record(int32_t sender, int32_t code, void* param, void* user) {
     listener->acted = true;
     listener->action();
   }
-  return 0;
+  return listener->result;
 }
 
 // A hub with listeners named A, B, C, ...
@@ -159,6 +160,34 @@ TEST(utMsgHubTest, ChangesDuringBroadcastNeitherCrashNorSkipLiveListeners) {
     EXPECT_EQ(s.Broadcast(), c.during) << c.name;
     EXPECT_EQ(s.Broadcast(), c.after) << c.name;
   }
+}
+
+TEST(utMsgHubTest, SendReachesTheSendersOwnListenerWithMinusOneAndReturnsTheLastResult) {
+  Scene s;
+  s.Add("ABC");
+  s.L('A').result = 11;
+  s.L('B').result = 22;
+  s.L('C').result = 33;
+  s.calls.clear();
+  // A is the oldest node, so the last one visited; sender -1 skips nobody.
+  EXPECT_EQ(s.hub.Send(-1, 310, &s.payload), 11);
+  EXPECT_EQ(s.calls, (std::vector<std::string>{"C", "B", "A"}));
+  s.calls.clear();
+  // C sends as itself: it is skipped, A still answers last.
+  EXPECT_EQ(s.hub.Send(s.L('C').id, 310, &s.payload), 11);
+  EXPECT_EQ(s.calls, (std::vector<std::string>{"B", "A"}));
+  // The sender being the last node leaves the result of the one before.
+  EXPECT_EQ(s.hub.Send(s.L('A').id, 310, &s.payload), 22);
+}
+
+TEST(utMsgHubTest, SendWhoseLastListenerWasClearedReturnsZero) {
+  Scene s;
+  s.Add("ABC");
+  s.L('B').result = 22;
+  s.L('C').result = 33;
+  s.hub.Unregister(s.L('A').id);
+  EXPECT_EQ(s.hub.Send(-1, 310, &s.payload), 0);
+  EXPECT_EQ(s.Broadcast(), "CB");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "CPhoto.h"
 #include "GraphFormat.h"
@@ -23,6 +24,7 @@
 #include "utMsgHub.h"
 #include "utProgramHubs.h"
 #include "vrkLineOps.h"
+#include "vrkLinkOps.h"
 #include "vrkProject.h"
 #include "vrkWayPointOps.h"
 
@@ -193,10 +195,46 @@ void CGraphWnd::BuildLineSeries() {
   Layout();
 }
 
-void CGraphWnd::TakeSeriesValues(GraphRow_S& row, int32_t index, double altitude) {
+void CGraphWnd::AddLinePlacemarks(vrkLine_C* line, bool keepUnmatched) {
+  utList_C<vrkVP_C*> vps;
+  // Most lines have no placemarks: the rows' index is made only for those that have.
+  if (vrkLine::GetVPList(line, vps) == 0) return;
+  const int64_t start = LineStartTime();
+  std::unordered_map<const vrkWayPoint_C*, int32_t> rowOf;
+  for (size_t i = 0; i < m_rows.size(); ++i) rowOf.emplace(m_rows[i].waypoint, static_cast<int32_t>(i));
+
+  for (utListNode_S* pos = vps.GetHeadPosition(); pos;) {
+    const vrkVP_C* vp = utList_C<vrkVP_C*>::GetNext(pos);
+    vrkPOI_C* poi = vrkVP::GetPOI(vp);
+    vrkWayPoint_C* w = vrkVP::GetWayPoint(vp);
+    int64_t logTime = 0;
+    double speed = 0.0;
+    if (!poi || !w || !GetLogTime(w, logTime, speed)) continue;
+    GraphPlacemark_S& p = m_placemarks.emplace_back();
+    p.object = poi;
+    p.waypoint = w;
+    p.photo = GetObjectPhotoFile(poi);
+    p.time = (logTime - start) / kTicksPerMs;
+    p.distance = DisplayThousandths(vrkLine::GetDistanceTo(line, w));
+    const auto found = rowOf.find(w);
+    if (found != rowOf.end()) {
+      p.row = found->second;
+      p.distance = m_rows[p.row].distance;
+    } else if (!keepUnmatched) {
+      m_placemarks.pop_back();
+      continue;
+    }
+    for (int s = 0; s < 2; ++s) {
+      bool missing = false;
+      p.value[s] = GetSeriesValue(SeriesType(s), p.row, 0.0, w->alt, 0.0, missing);
+    }
+  }
+}
+
+void CGraphWnd::TakeSeriesValues(GraphRow_S& row, int32_t index, double altitude, double ascent, double grade) {
   for (int s = 0; s < 2; ++s) {
     bool missing = false;
-    row.value[s] = GetSeriesValue(SeriesType(s), index, 0.0, altitude, 0.0, missing);
+    row.value[s] = GetSeriesValue(SeriesType(s), index, ascent, altitude, grade, missing);
     row.missing[s] = missing ? 1 : 0;
     TakeInRange(s, row.value[s]);
   }

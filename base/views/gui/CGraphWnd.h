@@ -56,6 +56,9 @@ class CGraphWnd : public QWidget {
   void SetSeriesColor(int32_t series, QRgb color);
   void SetDirty() { m_dirty = true; }
   void SetDistanceSystem(int32_t distanceSystem);
+  // The same two stores under the sport views' name: the system, and the rows marked for
+  // rebuilding at the next paint (also for the system the chart has). Neither converts nor repaints.
+  void SetUnitSystem(int32_t system) { SetDistanceSystem(system); }
   // Texts in the display language: speed, altitude, time, distance, moving time, stopped time,
   // max speed, average speed, total ascent, total descent, km, mi, then the metric and imperial
   // unit words of speed and of altitude. Shared with every chart of the process.
@@ -119,6 +122,10 @@ class CGraphWnd : public QWidget {
   void BuildLineSeries();
   virtual void BuildLineRows(vrkLine_C*) {}
   virtual void BuildLinePlacemarks(vrkLine_C*) {}
+  // One placemark per POI link of the line whose POI and way point are set and whose way point has
+  // a log record, in link order, on the row of its way point; a placemark whose way point has no
+  // row keeps the line's distance to it, or is left out without keepUnmatched.
+  void AddLinePlacemarks(vrkLine_C* line, bool keepUnmatched);
   // Calls visit(way point, km from the first) along the list.
   template <typename Visit>
   static void WalkWayPoints(const utList_C<vrkWayPoint_C*>& waypoints, Visit visit) {
@@ -131,8 +138,9 @@ class CGraphWnd : public QWidget {
       visit(w, km);
     }
   }
-  // Both series values of a row from the way point's altitude, each taken into its range.
-  void TakeSeriesValues(GraphRow_S& row, int32_t index, double altitude);
+  // Both series values of a row from the way point's altitude (and the point's cumulative ascent
+  // and grade where known), each taken into its range.
+  void TakeSeriesValues(GraphRow_S& row, int32_t index, double altitude, double ascent = 0.0, double grade = 0.0);
   // Thousandths of the display unit of a distance in km.
   static int64_t DisplayThousandths(double km);
   // Tells the hub of a cursor move: the way point under pointCode, its position under positionCode.

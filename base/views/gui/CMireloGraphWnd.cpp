@@ -1,15 +1,12 @@
 #include "CMireloGraphWnd.h"
 
 #include <QComboBox>
-#include <unordered_map>
 
-#include "CPhoto.h"
 #include "GraphStopTracker.h"
 #include "SportPointTable.h"
 #include "duUnits.h"
 #include "utList.h"
 #include "vrkLineOps.h"
-#include "vrkLinkOps.h"
 #include "vrkWayPointOps.h"
 
 namespace {
@@ -56,37 +53,7 @@ void CMireloGraphWnd::BuildLineRows(vrkLine_C* line) {
   }
 }
 
-void CMireloGraphWnd::BuildLinePlacemarks(vrkLine_C* line) {
-  const int64_t start = LineStartTime();
-  std::unordered_map<const vrkWayPoint_C*, int32_t> rowOf;
-  for (size_t i = 0; i < m_rows.size(); ++i) rowOf.emplace(m_rows[i].waypoint, static_cast<int32_t>(i));
-
-  utList_C<vrkVP_C*> vps;
-  vrkLine::GetVPList(line, vps);
-  for (utListNode_S* pos = vps.GetHeadPosition(); pos;) {
-    const vrkVP_C* vp = utList_C<vrkVP_C*>::GetNext(pos);
-    vrkPOI_C* poi = vrkVP::GetPOI(vp);
-    vrkWayPoint_C* w = vrkVP::GetWayPoint(vp);
-    int64_t logTime = 0;
-    double speed = 0.0;
-    if (!poi || !w || !GetLogTime(w, logTime, speed)) continue;
-    GraphPlacemark_S& p = m_placemarks.emplace_back();
-    p.object = poi;
-    p.waypoint = w;
-    p.photo = GetObjectPhotoFile(poi);
-    p.time = (logTime - start) / kTicksPerMs;
-    p.distance = DisplayThousandths(vrkLine::GetDistanceTo(line, w));
-    const auto found = rowOf.find(w);
-    if (found != rowOf.end()) {
-      p.row = found->second;
-      p.distance = m_rows[p.row].distance;
-    }
-    for (int s = 0; s < 2; ++s) {
-      bool missing = false;
-      p.value[s] = GetSeriesValue(SeriesType(s), p.row, 0.0, w->alt, 0.0, missing);
-    }
-  }
-}
+void CMireloGraphWnd::BuildLinePlacemarks(vrkLine_C* line) { AddLinePlacemarks(line, true); }
 
 void CMireloGraphWnd::OnCursorMoved(vrkWayPoint_C* waypoint, int32_t) {
   BroadcastCursor(m_hub, m_listenerId, kHubCursorPoint, kHubCursorPosition, waypoint);

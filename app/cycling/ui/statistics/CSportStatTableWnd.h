@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QTableView>
+
+#include <cstdint>
+
+#include "CSportDate.h"
+#include "SportStatTable.h"
+
+class StatTableModel;
+
+// The "Table View" of the statistics work area: one row per day, week or month of the span that
+// holds an activity of the sport type, or one per activity, with the statistics of its tracks.
+// Refilled for a new period and when the sport data or the units change; before the first period
+// it shows nothing and ignores the hub. Listens on the application hub from construction to
+// destruction.
+class CSportStatTableWnd : public QTableView {
+ public:
+  explicit CSportStatTableWnd(QWidget* parent = nullptr);
+  ~CSportStatTableWnd() override;
+
+  void SetPeriod(const CSportDateSpan& span, int32_t timeUnit, int32_t sportType);
+  // Rebuilds headers and rows; nothing before the first period.
+  void Fill();
+  // Empties the grid of rows and columns.
+  void Clear();
+  // Writes "Date" and the flagged columns of every row with tracks into a new sheet in the
+  // workspace folder and opens it; false after the error was shown. The written path is handed
+  // back.
+  bool ExportToExcel(const StatExportFlags& flags, utWString_C* writtenPath = nullptr);
+
+  StatTableModel* GetModel() const { return m_model; }
+  int32_t GetListenerId() const { return m_listenerId; }
+
+ private:
+  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+
+  StatTableModel* m_model;
+  CSportDateSpan m_span;
+  int32_t m_timeUnit = 0;
+  int32_t m_sportType = 9;
+  bool m_periodSet = false;
+  int32_t m_listenerId = 0;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "PlainPageDlg.h"
+
+// The workout page: no controls, a white background.
+class CWorkoutPageDlg : public PlainPageDlg {
+ public:
+  using PlainPageDlg::PlainPageDlg;
+};

@@ -1,0 +1,130 @@
+#include "CStatisticsWorkAreaDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QDateEdit>
+#include <QLabel>
+#include <QRadioButton>
+
+#include "CChartViewsTabPageWnds.h"
+#include "CChartWnd.h"
+#include "CSportStatTableWnd.h"
+#include "CStatExportFiledDlg.h"
+#include "StatTableModel.h"
+#include "StatisticsFixture.h"
+#include "VeloritHubCodes.h"
+#include "XlsxReadBack.h"
+
+namespace {
+
+class CStatisticsWorkAreaDlgTest : public StatisticsFixture {
+ protected:
+  CStatisticsWorkAreaDlgTest() {
+    StoreTrack(u"One", CSportDate(2012, 3, 5), 10);
+    StoreTrack(u"Two", CSportDate(2012, 3, 12), 20, CSportObj::kRunning);
+    EXPECT_EQ(SaveAndReopen(), 0);
+  }
+  int TableRows() const { return area.table()->GetModel()->rowCount(); }
+
+  CStatisticsWorkAreaDlg area;
+};
+
+TEST_F(CStatisticsWorkAreaDlgTest, StartsWithTodayByDayAndTheFirstItems) {
+  EXPECT_EQ(area.fromDate()->date(), QDate::currentDate());
+  EXPECT_EQ(area.toDate()->date(), QDate::currentDate());
+  EXPECT_TRUE(area.unitButton(0)->isChecked());
+  EXPECT_EQ(area.showList()->currentText(), "Distance");
+  EXPECT_EQ(area.sportTypeList()->currentText(), "All Types");
+  EXPECT_EQ(area.sportTypeList()->currentData().toInt(), 9);
+  EXPECT_EQ(area.showList()->count(), 8);
+  EXPECT_EQ(area.showList()->itemText(7), "Number of Activities");
+  EXPECT_EQ(area.tabs()->tabText(0), "Chart View");
+  EXPECT_EQ(area.tabs()->tabText(1), "Table View");
+  EXPECT_EQ(area.chart()->GetBarCount(), 1) << "today's one day";
+}
+
+TEST_F(CStatisticsWorkAreaDlgTest, ControlsRecomputeBothTabs) {
+  area.SetPeriod(CSportDateSpan({2012, 3, 1}, {2012, 3, 31}), 0);
+  EXPECT_EQ(area.chart()->GetBarCount(), 31);
+  EXPECT_EQ(TableRows(), 2);
+
+  area.unitButton(1)->click();
+  EXPECT_EQ(area.GetTimeUnit(), 1);
+  EXPECT_EQ(area.fromDate()->date(), QDate(2012, 3, 1)) << "the dates stay";
+  EXPECT_EQ(area.chart()->GetBarCount(), 5);
+  EXPECT_FALSE(area.unitButton(0)->isChecked());
+
+  area.toDate()->setDate(QDate(2012, 3, 10));
+  EXPECT_EQ(area.chart()->GetBarCount(), 2) << "an edited date applies at once";
+  EXPECT_EQ(TableRows(), 1);
+
+  area.sportTypeList()->setCurrentIndex(1);  // Running
+  area.toDate()->setDate(QDate(2012, 3, 31));
+  EXPECT_EQ(TableRows(), 1);
+  area.showList()->setCurrentIndex(7);
+  EXPECT_EQ(area.chart()->GetMaximum(), 1) << "one running activity a week at most";
+
+  area.SetPeriod(CSportDateSpan({2012, 3, 1}, {2012, 3, 31}), -1);
+  EXPECT_EQ(area.GetTimeUnit(), 1) << "-1 keeps the unit";
+}
+
+TEST_F(CStatisticsWorkAreaDlgTest, TheTableTabDisablesShow) {
+  area.tabs()->setCurrentIndex(1);
+  EXPECT_FALSE(area.showList()->isEnabled());
+  EXPECT_FALSE(area.showLabel()->isEnabled());
+  area.tabs()->setCurrentIndex(0);
+  EXPECT_TRUE(area.showList()->isEnabled());
+  EXPECT_TRUE(area.showLabel()->isEnabled());
+}
+
+TEST_F(CStatisticsWorkAreaDlgTest, ALanguageChangeKeepsTheChosenItems) {
+  area.showList()->setCurrentIndex(4);
+  area.sportTypeList()->setCurrentIndex(2);
+  area.showLabel()->setText(QStringLiteral("x"));
+  uint16_t language = kLangEnglishUs;
+  GetAppMsgHub().Send(-1, kAppHubLanguageChanged, &language);
+  EXPECT_EQ(area.showLabel()->text(), "Show:");
+  EXPECT_EQ(area.showList()->currentIndex(), 4);
+  EXPECT_EQ(area.sportTypeList()->currentIndex(), 2);
+  EXPECT_EQ(area.showList()->count(), 8);
+  EXPECT_EQ(area.sportTypeList()->count(), 10);
+}
+
+TEST_F(CStatisticsWorkAreaDlgTest, TheExportDialogSendsTheCheckedColumns) {
+  area.SetPeriod(CSportDateSpan({2012, 3, 1}, {2012, 3, 31}), 2);
+  bool exported = false;
+  // The dialog is run modally; its answer comes from the event loop.
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<CStatExportFiledDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Export Report...");
+    for (int k = 0; k < kStatExportColumnCount; ++k) EXPECT_TRUE(dialog->Box(k)->isChecked()) << k;
+    for (int k = 0; k < kStatExportColumnCount; ++k) dialog->Box(k)->setChecked(k == 0 || k == 5);
+    EXPECT_EQ(dialog->Flags(), (StatExportFlags{true, false, false, false, false, true, false, false}));
+    dialog->reject();
+    exported = true;
+  });
+  area.OnExport();
+  EXPECT_TRUE(exported);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(db.GetWorkspaceFolder()) / "Export1.xlsx"))
+      << "Cancel exports nothing";
+
+  CStatExportFiledDlg dialog(area.table(), &area);
+  for (int k = 0; k < kStatExportColumnCount; ++k) dialog.Box(k)->setChecked(k == 5);
+  dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  const std::filesystem::path sheet = std::filesystem::path(db.GetWorkspaceFolder()) / "Export1.xlsx";
+  ASSERT_TRUE(std::filesystem::exists(sheet));
+  const std::map<std::string, std::string> cells = sheettest::ReadBack(sheet, tempPath());
+  EXPECT_EQ(cells.at("1,1"), "s\tDate");
+  EXPECT_EQ(cells.at("1,2"), "s\tMax Speed");
+  EXPECT_EQ(cells.at("2,1"), "s\t2012/Mar");
+  EXPECT_EQ(cells.size(), 4u);
+}
+
+}  // namespace
