@@ -73,6 +73,11 @@ class HubCodeRecorder {
   int32_t m_id = 0;
 };
 
+// Runs the event loop until a condition holds.
+struct WaitApp : testsupport::QtAppTest {
+  using QtAppTest::waitFor;
+};
+
 inline void SetChinaMap(bool on) {
   CSettingKey(CRegistrySetting::kKeyPath, platform::RegKey::currentUser()).SetBool(u"UseChinaGoogleMap", on);
 }
