@@ -132,7 +132,9 @@ var VeloritMap = (function () {
 
   function drawLine(line) {
     var points = line.pathAry || [];
-    var polyline = KestavMap.addTrack(points, line.color || '#d0342c');
+    // A line without a style of its own gets the track colour.
+    var colour = /^#[0-9a-fA-F]{6}$/.test(line.color || '') ? line.color : '#d0342c';
+    var polyline = KestavMap.addTrack(points, colour);
     polyline.setStyle({ weight: Math.max(2, Number(line.width) || 3) });
     lines[line.id] = polyline;
     var icon = lineIcon(line);

@@ -40,16 +40,16 @@ constexpr int kHitHalf = 4;
 struct ButtonRow {
   int command;
   uint32_t tip;
-  const char* icon;  // freedesktop icon name; none for the lap buttons
+  const char16_t* symbol;
 };
 
 constexpr ButtonRow kTopRow[] = {
-    {CMainAreaMapWnd::kCmdRemove, IDS_REMOVE, "edit-delete"},
-    {CMainAreaMapWnd::kCmdSplit, IDS_SPLIT_TRACK, "edit-cut"},
-    {CMainAreaMapWnd::kCmdAreaSelection, IDS_AREA_SELECTION, "edit-select-all"},
-    {CMainAreaMapWnd::kCmdRedo, IDS_REDO, "edit-redo"},
-    {CMainAreaMapWnd::kCmdUndo, IDS_UNDO, "edit-undo"},
-    {CMainAreaMapWnd::kCmdProperty, IDS_PROPERTY, "document-properties"},
+    {CMainAreaMapWnd::kCmdRemove, IDS_REMOVE, u"\u2715"},
+    {CMainAreaMapWnd::kCmdSplit, IDS_SPLIT_TRACK, u"\u2702"},
+    {CMainAreaMapWnd::kCmdAreaSelection, IDS_AREA_SELECTION, u"\u25a2"},
+    {CMainAreaMapWnd::kCmdRedo, IDS_REDO, u"\u21b7"},
+    {CMainAreaMapWnd::kCmdUndo, IDS_UNDO, u"\u21b6"},
+    {CMainAreaMapWnd::kCmdProperty, IDS_PROPERTY, u"i"},
 };
 
 QPoint LapIconOffset(int32_t lapType) { return lapType == 0 ? QPoint(-15, -28) : QPoint(-8, -28); }
@@ -115,14 +115,15 @@ void CMainAreaMapWnd::CreateToolbar() {
     m_buttons[command] = button;
     return button;
   };
-  make(kCmdZoomIn, {20, 20})->setIcon(QIcon::fromTheme(QStringLiteral("zoom-in")));
-  make(kCmdZoomOut, {20, 20})->setIcon(QIcon::fromTheme(QStringLiteral("zoom-out")));
+  make(kCmdZoomIn, {20, 20})->setIcon(QIcon(MapToolIcon(QStringLiteral("+"))));
+  make(kCmdZoomOut, {20, 20})->setIcon(QIcon(MapToolIcon(QStringLiteral("\u2212"))));
   make(kCmdMapMode, {130, 30})->setToolButtonStyle(Qt::ToolButtonTextOnly);
   make(m_alternateIcons ? kCmdAddStartFinishAlt : kCmdAddStartFinish, {32, 32})
       ->setIcon(QIcon(LapPointIcon(0, m_alternateIcons)));
   make(kCmdAddSplit, {32, 32})->setIcon(QIcon(LapPointIcon(3, m_alternateIcons)));
-  for (const ButtonRow& row : kTopRow) make(row.command, {20, 20})->setIcon(QIcon::fromTheme(QLatin1String(row.icon)));
-  for (auto& [command, button] : m_buttons) button->setIconSize(button->size() - QSize(4, 4));
+  for (const ButtonRow& row : kTopRow)
+    make(row.command, {20, 20})->setIcon(QIcon(MapToolIcon(QString::fromUtf16(row.symbol))));
+  for (auto& [command, button] : m_buttons) button->setIconSize(button->size());
   SetTexts();
   UpdateButtons();
   m_timer.start(kTimerPeriodMs);

@@ -48,3 +48,20 @@ QPixmap LapPointIcon(int32_t lapType, bool alternate) {
   if (icon.isNull()) icon = Draw(type, alternate);
   return icon;
 }
+
+QPixmap MapToolIcon(const QString& symbol) {
+  QPixmap icon(20, 20);
+  icon.fill(Qt::transparent);
+  QPainter painter(&icon);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(90, 100, 110), 1));
+  painter.setBrush(QColor(250, 250, 250, 230));
+  painter.drawRoundedRect(QRectF(0.5, 0.5, 19, 19), 3, 3);
+  QFont font = painter.font();
+  font.setPixelSize(14);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(QColor(30, 40, 60));
+  painter.drawText(QRect(0, 0, 20, 20), Qt::AlignCenter, symbol);
+  return icon;
+}

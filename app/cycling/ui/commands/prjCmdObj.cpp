@@ -189,6 +189,9 @@ cmdResult_S* prjCmdObj_C::ExportKMZ(const utWString_C& fileName, utList_C<vrkLin
                                         .Value(u"exportPhotoList", PhotoNames(photos))
                                         .Int(u"photoSize", photoSize)
                                         .Get());
+  // The photo manager packs the tracks through the open project.
+  if (vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject())
+    CPhotoManager::GetInstance().SetProject(project, nullptr);
   CPDlgThread progress;
   const utWString_C title = LoadLangString(IDS_GENERATING_KMZ);
   progress.SetTitle(title.GetStr());

@@ -5,6 +5,7 @@
 
 #include "CMainAreaMapWnd.h"
 #include "CommandsFixture.h"
+#include "Screenshots.h"
 #include "trackCmdObj.h"
 
 namespace {
@@ -40,6 +41,13 @@ TEST_F(CMainAreaMapWndTest, LapModeHidesTheTrackTools) {
     EXPECT_TRUE(editor.IsButtonShown(command)) << command;
   }
   EXPECT_TRUE(lap.IsButtonShown(CMainAreaMapWnd::kCmdRemove));
+  CSportTrack* track = MakeActivity(u"Laps", 8);
+  ASSERT_NE(track, nullptr);
+  ASSERT_NE(db.NewLapPoint(0, utWString_C(u"Gate"), 47.001, 8.03), nullptr);
+  lap.resize(1280, 800);
+  lap.show();
+  lap.SetTrack(track, true);
+  KeepScreenshot(lap, "areamap-lap.png");
   EXPECT_FALSE(editor.IsButtonShown(CMainAreaMapWnd::kCmdProperty));
 }
 
@@ -83,6 +91,8 @@ TEST_F(CMainAreaMapWndTest, ASmallMoveOfATrackPointMovesNothingAndADragCanBeUndo
 
   Drag(window, pixel, QPoint(30, 20));
   EXPECT_NE(At(point).GetLon(), before.GetLon());
+  window.resize(1280, 800);
+  KeepScreenshot(window, "areamap-editor.png");
   window.RunCommand(CMainAreaMapWnd::kCmdUndo);
   EXPECT_NEAR(At(point).GetLon(), before.GetLon(), 1e-9);
   EXPECT_NEAR(At(point).GetLat(), before.GetLat(), 1e-9);

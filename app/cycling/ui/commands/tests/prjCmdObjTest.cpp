@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CRegistrySetting.h"
 #include "CommandsFixture.h"
 #include "ScopedEnv.h"
 #include "utUtf8Text.h"
@@ -129,6 +130,7 @@ class prjCmdObjPageTest : public prjCmdObjTest {
 };
 
 TEST_F(prjCmdObjPageTest, TheFullPageComesWithItsFolder) {
+  CRegistrySetting::g_SetGoogleApiKey(utWString_C(u"SECRET-MAP-KEY"));
   const cmdResult_S* outcome = Export(u"htm", "out/my #ride.htm", "my #ride");
   EXPECT_EQ(outcome->status, 1);
   EXPECT_EQ(Returned(outcome), u"true");
@@ -140,6 +142,15 @@ TEST_F(prjCmdObjPageTest, TheFullPageComesWithItsFolder) {
   EXPECT_NE(page.find("src=\"my%20%23ride.files/web/js/imgctrl/lytebox.js\""), std::string::npos);
   EXPECT_NE(page.find("\"ie6Mht\" : false"), std::string::npos);
   EXPECT_EQ(page.find("Content-Security-Policy"), std::string::npos) << "the page is not shown by the program";
+  // Nine sport icons in sport-type order: Car Racing (7) before Other (8).
+  const size_t icons = page.find("\"iconTypeAryOpt\"");
+  ASSERT_NE(icons, std::string::npos);
+  const size_t racing = page.find("POI_car-racing.png", icons);
+  EXPECT_LT(page.find("POI_multi-sport.png", icons), racing);
+  EXPECT_LT(racing, page.find("POI_other.png", icons));
+  EXPECT_EQ(page.find("SECRET-MAP-KEY"), std::string::npos);
+  EXPECT_EQ(journal.Lines().back().find("SECRET-MAP-KEY"), std::string::npos);
+  CRegistrySetting::g_SetGoogleApiKey(utWString_C());
   EXPECT_TRUE(messages.empty());
 }
 

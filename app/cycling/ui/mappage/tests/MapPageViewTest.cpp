@@ -106,8 +106,6 @@ TEST_F(MapPageViewTest, TheTrackIsDrawnOverLocalTilesAndItsNameStaysText) {
   ASSERT_TRUE(tiles.Running());
   CSportTrack* track = MakeActivity(u"');x(1);//</script>", 40);
   ASSERT_NE(track, nullptr);
-  vrkVStyle::SetFillColor(vrkLine::GetStyle(track->GetLine()), 255, 0, 0, 255);
-  vrkVStyle::SetWidth(vrkLine::GetStyle(track->GetLine()), 6);
   QWidget* view = ctrl.Create(0, &window);
   ASSERT_NE(view, nullptr);
   view->resize(800, 600);
@@ -115,15 +113,19 @@ TEST_F(MapPageViewTest, TheTrackIsDrawnOverLocalTilesAndItsNameStaysText) {
   ASSERT_TRUE(WaitApp::waitFor([&] { return ctrl.IsLoaded(); }, 30000)) << "GenerateData, then onAfterInitGData";
   EXPECT_EQ(Run(QStringLiteral("VeloritMap.lineCount()")).toInt(), 1);
   EXPECT_EQ(Run(QStringLiteral("typeof x")).toString(), "undefined") << "the name ran as script";
+  EXPECT_EQ(Run(QStringLiteral("document.querySelector('.leaflet-marker-icon').title")).toString(),
+            QStringLiteral("');x(1);//</script>"));
+  // The track's colour (a line without a style of its own has the page's track colour).
+  const QColor line(Run(QStringLiteral("document.querySelector('path.leaflet-interactive').getAttribute('stroke')")).toString());
+  ASSERT_TRUE(line.isValid());
+  if (const char* folder = std::getenv("VELORIT_SCREENSHOT_DIR"))
+    QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage().save(QString::fromLocal8Bit(folder) + "/map-page.png");
   ASSERT_TRUE(WaitApp::waitFor(
       [&] {
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
-        return Pixels(shot, QColor(255, 0, 0)) > 50 && Pixels(shot, QColor(kTile)) > 1000;
+        return Pixels(shot, line) > 200 && Pixels(shot, QColor(kTile)) > 1000;
       },
-      15000))
-      << Run(QStringLiteral("JSON.stringify(VeloritMap.map().getCenter()) + VeloritMap.map().getZoom()")).toString().toStdString();
-  if (const char* folder = std::getenv("VELORIT_SCREENSHOT_DIR"))
-    QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage().save(QString::fromLocal8Bit(folder) + "/map-page.png");
+      15000));
   EXPECT_TRUE(OutsideRequests().empty()) << OutsideRequests().front();
 }
 

@@ -16,6 +16,7 @@
 #include "ExportFileTypes.h"
 #include "RunProgram.h"
 #include "ScopedEnv.h"
+#include "Screenshots.h"
 
 namespace {
 
@@ -39,16 +40,21 @@ class CExportWizardTest : public CommandsFixture {
     wizard.SetFileChooser([name](QWidget*, int32_t) { return name; });
     wizard.SetKeyDialog([this](QWidget*) { ++keyDialogs; });
     wizard.SetFileOpener([this](const QString& path) { opened.push_back(path); });
+    wizard.resize(1280, 800);
     wizard.show();
     wizard.WelcomePage()->SetType(type);
+    KeepScreenshot(wizard, "export-welcome.png");
     wizard.next();
     ASSERT_EQ(wizard.currentId(), CExportWizard::kTrackPage);
     wizard.TrackPage()->Grid()->model()->SetHeaderChecked(true);
+    KeepScreenshot(wizard, type == kExportKml ? "export-tracks-kml.png" : "export-tracks.png");
     wizard.next();
     if (IsHtmlExport(type)) {
       ASSERT_EQ(wizard.currentId(), CExportWizard::kPreviewPage);
+      KeepScreenshot(wizard, "export-preview.png");
       wizard.next();
     }
+    KeepScreenshot(wizard, type == kExportKmz ? "export-finish-kmz.png" : "export-finish.png");
   }
 
   QString Out(const char* name) const { return QString::fromStdString((tempPath() / "out" / name).string()); }
@@ -87,7 +93,9 @@ TEST_F(CExportWizardTest, EveryTypeWritesItsFile) {
     EXPECT_TRUE(QFileInfo::exists(Out(c.name))) << c.name;
     EXPECT_EQ(wizard.FinishPage()->Message()->text(), "The file is exported successfully!") << c.name;
     EXPECT_EQ(wizard.FinishPage()->ViewBox()->isVisibleTo(wizard.FinishPage()), c.type == kExportKmz) << c.name;
-    if (c.schema) EXPECT_EQ(Validate(c.schema, Out(c.name)), 0) << c.name;
+    if (c.schema) {
+      EXPECT_EQ(Validate(c.schema, Out(c.name)), 0) << c.name;
+    }
     if (c.type == kExportKmz) {
       EXPECT_EQ(wizard.OutputPath(), Out(c.name));
       EXPECT_TRUE(wizard.FinishPage()->ViewInEarth());

@@ -11,6 +11,7 @@
 #include "CWizardSelLine.h"
 #include "CSportTrackFilter.h"
 #include "LoggerUserFixture.h"
+#include "Screenshots.h"
 #include "VeloritHubCodes.h"
 #include "XMessageBox.h"
 #include "utProgramHubs.h"
@@ -51,8 +52,11 @@ class CImportWizardTest : public LoggerUserFixture {
 
   // Next on the welcome page, then the read until the wizard shows the page it leads to.
   bool ReadLog(CImportWizard& wizard) {
+    wizard.resize(1280, 800);
     wizard.show();
+    KeepScreenshot(wizard, "import-welcome.png");
     wizard.next();
+    KeepScreenshot(wizard, "import-progress.png");
     return QtApp::waitFor([&] { return !wizard.Reader().IsBusy() && wizard.currentId() != CImportWizard::kProgressPage; },
                           120000);
   }
@@ -72,6 +76,7 @@ TEST_F(CImportWizardTest, FinishImportsTheCheckedRowsThenClearsTheLogger) {
   EXPECT_EQ(rows->Rows()[0].sportType, 1) << "the welcome page's choice";
   EXPECT_TRUE(rows->Rows()[0].checked);
   rows->setData(rows->index(0, 1), 5, Qt::EditRole);
+  KeepScreenshot(wizard, "import-tracks.png");
   wizard.SelectionPage()->ClearLogBox()->setChecked(true);
   wizard.SelectionPage()->RemoveDriftBox()->setChecked(true);
   HubLog hub;
