@@ -1,9 +1,12 @@
 #include "vrkWayPointHdl_C.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QTimeZone>
 #include <QPainter>
+
+#include <algorithm>
 
 #include "AreaMapWnd_V.h"
 #include "CRegistrySetting.h"
@@ -86,9 +89,11 @@ bool vrkWayPointHdl_C::DrawLabel(const AreaMapWnd_V& view, QPainter& painter, co
   QPoint origin = PlaceLabel(p, view.rect());
   const QStringList lines = InfoLines();
   if (lines.size() > 1) DrawPointMarker(painter, p, true, false);
+  // 18 pixels apart, more for a font whose lines are taller.
+  const int step = std::max(kLineStep, QFontMetrics(font).height());
   for (const QString& line : lines) {
     DrawOutlinedText(painter, font, origin, line, fontIndex, color, Qt::white);
-    origin.ry() += kLineStep;
+    origin.ry() += step;
   }
   return true;
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -16,6 +15,7 @@
 #include "MapPageTestSupport.h"
 #include "MapTileServer.h"
 #include "TestHttpServer.h"
+#include "TileImages.h"
 #include "utUtf8Text.h"
 #include "vrkLinkOps.h"
 
@@ -27,27 +27,6 @@ class RequestLog : public QWebEngineUrlRequestInterceptor {
   std::vector<QUrl> urls;
 };
 
-std::string TilePng(QColor colour) {
-  QImage tile(256, 256, QImage::Format_RGB32);
-  tile.fill(colour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  tile.save(&buffer, "PNG");
-  return bytes.toStdString();
-}
-
-int Pixels(const QImage& image, QColor colour) {
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor p = image.pixelColor(x, y);
-      if (std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green()) + std::abs(p.blue() - colour.blue()) <= 40)
-        ++count;
-    }
-  return count;
-}
-
 // The real page of an activity in Velorit's web folder, with tiles from a local server.
 class MapPageViewTest : public CommandsFixture {
  protected:
@@ -56,7 +35,7 @@ class MapPageViewTest : public CommandsFixture {
   MapPageViewTest() {
     WorkspaceMgr::Instance().SetInstallDir(Wide(std::filesystem::path(SUITE_BIN_DIR) / "Velorit"),
                                            Wide(tempPath() / "data"));
-    const std::string png = TilePng(QColor(kTile));
+    const std::string png = testsupport::TilePng(QColor(kTile));
     // The tiles around the activities' place (8.0 to 8.4 east, 47 north) at the zooms that fit them.
     for (int z = 8; z <= 12; ++z) {
       const double n = std::pow(2.0, z);
@@ -123,7 +102,7 @@ TEST_F(MapPageViewTest, TheTrackIsDrawnOverLocalTilesAndItsNameStaysText) {
   ASSERT_TRUE(WaitApp::waitFor(
       [&] {
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
-        return Pixels(shot, line) > 200 && Pixels(shot, QColor(kTile)) > 1000;
+        return testsupport::ColourPixels(shot, line) > 200 && testsupport::ColourPixels(shot, QColor(kTile)) > 1000;
       },
       15000));
   EXPECT_TRUE(OutsideRequests().empty()) << OutsideRequests().front();
