@@ -2,15 +2,12 @@
 
 #include <cstdint>
 
+#include "VeloritStrings.h"
+
 // Numbers of Velorit's string table that the equipment windows show (besides the sport names, OK,
 // Cancel, "You must give a name.", "Note" and "Date" of the other tables).
 enum EquipmentString_E : uint32_t {
-  IDS_ELAPSED_TIME_COLON = 142,
-  IDS_REMOVE = 154,
-  IDS_SPORT_TYPE_COLON = 254,
   IDS_NOTE_COLON = 259,
-  IDS_MONTH = 291,
-  IDS_WEEK = 292,
   IDS_DATE_COLON = 431,
   IDS_DISTANCE_COLON = 440,
   IDS_CURRENT_COLON = 474,

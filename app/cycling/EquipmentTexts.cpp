@@ -7,7 +7,7 @@
 #include "utLangString.h"
 
 utWString_C EquipUnitName(int32_t unit) {
-  static constexpr uint32_t kNames[] = {IDS_YEAR, IDS_MONTH, IDS_WEEK, IDS_DAYS};
+  static constexpr uint32_t kNames[] = {IDS_YEAR, IDS_UNIT_MONTH, IDS_UNIT_WEEK, IDS_DAYS};
   return unit >= 0 && unit < 4 ? LoadLangString(kNames[unit]) : utWString_C();
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "VeloritStrings.h"
+
 // Numbers of Velorit's string table that the statistics page, its work area and chart show.
 enum StatisticsString : uint32_t {
   IDS_THIS_WEEK = 272,
@@ -22,8 +24,6 @@ enum StatisticsString : uint32_t {
   IDS_FROM_COLON = 288,
   IDS_TO_COLON = 289,
   IDS_TIME_UNIT = 290,
-  IDS_UNIT_MONTH = 291,
-  IDS_UNIT_WEEK = 292,
   IDS_UNIT_DAY = 293,
   IDS_CHART_VIEW = 294,
   IDS_TABLE_VIEW = 295,

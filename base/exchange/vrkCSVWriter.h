@@ -14,6 +14,8 @@ class vrkCSVWriter_C {
 
   // The local columns show the UTC time moved by localOffsetMinutes.
   explicit vrkCSVWriter_C(int32_t localOffsetMinutes, Variant_E variant = kPlain);
+  // The offset of the rows added from now on.
+  void SetLocalOffset(int32_t localOffsetMinutes) { m_offsetMinutes = localOffsetMinutes; }
   vrkCSVWriter_C(const vrkCSVWriter_C&) = delete;
   vrkCSVWriter_C& operator=(const vrkCSVWriter_C&) = delete;
 

@@ -189,6 +189,12 @@ bool vrkProjExportHtml_C::Export() {
   Line(text, u"<head>");
   Line(text, u"<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\"/>");
   Line(text, u"<title></title>");
+  if (!head.contentPolicy.IsEmpty()) {
+    text += u"<meta http-equiv=\"Content-Security-Policy\" content=";
+    Quoted(text, head.contentPolicy);
+    text += u"/>";
+    text += kEnd;
+  }
   EmbedCSS(text, head.styleSheets);
   EmbedScripts(text, head.scripts);
   Line(text, u"<script type=\"text/javascript\">");

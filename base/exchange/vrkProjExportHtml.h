@@ -30,6 +30,22 @@ struct HtmlPageParts_S {
   std::vector<HtmlScriptItem_S> statements;
   // Raw markup at the end of the body (body part only).
   utWString_C extraText;
+  // The page's Content-Security-Policy, written before anything it governs (head part only);
+  // none when empty.
+  utWString_C contentPolicy;
+
+  void AddStyleSheet(const utWString_C& path, bool embedFile) { styleSheets.push_back({path, embedFile}); }
+  void AddScriptFile(const utWString_C& path, bool embedFile) { scripts.push_back({path, embedFile}); }
+  // The statement keeps its own copy of the value.
+  void AddStatement(const utWString_C& text, const utJsonValue_C* value = nullptr) {
+    HtmlScriptItem_S item{text, nullptr};
+    if (value) {
+      item.value = std::make_unique<utJsonValue_C>();
+      item.value->CopyFrom(*value);
+    }
+    statements.push_back(std::move(item));
+  }
+  void SetHtml(const utWString_C& text) { extraText = text; }
 };
 
 // Writes one XHTML map page: the POIs and lines as the script arrays gvoaMarkers and gvoaLines,
@@ -44,6 +60,9 @@ class vrkProjExportHtml_C : public vrkProjExport_C {
 
   HtmlPageParts_S head;
   HtmlPageParts_S body;
+
+  HtmlPageParts_S& GetHeadParts() { return head; }
+  HtmlPageParts_S& GetBodyParts() { return body; }
 
   static void EmbedCSS(std::u16string& text, const std::vector<HtmlFileItem_S>& styleSheets);
   static void EmbedScripts(std::u16string& text, const std::vector<HtmlFileItem_S>& scripts);

@@ -1,5 +1,6 @@
 // The project's track exports to NMEA, track point text, PCX5 and CSV.
 
+#include <map>
 #include <vector>
 
 #include "ProjectExportWalk.h"
@@ -31,14 +32,20 @@ void ForEachLoggedPoint(const utList_C<vrkLine_C*>& lines, OnLine line, OnRow ro
   }
 }
 
-bool ExportCSVVariant(const char16_t* path, const utList_C<vrkLine_C*>& lines, int32_t localOffsetMinutes,
+// offsets: one per line in list order, or one for every line.
+bool ExportCSVVariant(const char16_t* path, const utList_C<vrkLine_C*>& lines, const std::vector<int32_t>& offsets,
                       vrkCSVWriter_C::Variant_E variant) {
-  if (lines.IsEmpty()) return false;
-  vrkCSVWriter_C writer(localOffsetMinutes, variant);
+  if (lines.IsEmpty() || offsets.empty()) return false;
+  std::map<const vrkLine_C*, int32_t> offsetOf;
+  size_t index = 0;
+  for (utListNode_S* pos = lines.GetHeadPosition(); pos; ++index)
+    offsetOf[utList_C<vrkLine_C*>::GetNext(pos)] = offsets[index < offsets.size() ? index : 0];
+  vrkCSVWriter_C writer(offsets.front(), variant);
   writer.BeginFile();
   int32_t number = 0;
   for (vrkLine_C* line : LinesByStartTime(lines)) {
     ++number;
+    writer.SetLocalOffset(offsets.size() == 1 ? offsets.front() : offsetOf[line]);
     const std::vector<vrkWayPoint_C*> points = WayPointsOf(line);
     double course = 0;
     for (size_t i = 0; i < points.size(); ++i) {
@@ -101,10 +108,15 @@ bool vrkProject_C::ExportPCX5(const char16_t* path, const utList_C<vrkLine_C*>& 
 
 bool vrkProject_C::ExportCSV(const char16_t* path, const utList_C<vrkLine_C*>& lines,
                              int32_t localOffsetMinutes) {
-  return IsOpen() && ExportCSVVariant(path, lines, localOffsetMinutes, vrkCSVWriter_C::kPlain);
+  return ExportCSV(path, lines, std::vector<int32_t>{localOffsetMinutes});
+}
+
+bool vrkProject_C::ExportCSV(const char16_t* path, const utList_C<vrkLine_C*>& lines,
+                             const std::vector<int32_t>& localOffsets) {
+  return IsOpen() && ExportCSVVariant(path, lines, localOffsets, vrkCSVWriter_C::kPlain);
 }
 
 bool vrkProject_C::ExportCSVWithMarks(const char16_t* path, const utList_C<vrkLine_C*>& lines,
                                       int32_t localOffsetMinutes) {
-  return IsOpen() && ExportCSVVariant(path, lines, localOffsetMinutes, vrkCSVWriter_C::kWithMarks);
+  return IsOpen() && ExportCSVVariant(path, lines, {localOffsetMinutes}, vrkCSVWriter_C::kWithMarks);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 #include <memory>
 
@@ -93,6 +95,8 @@ class vrkProject_C : public vrkLayoutHost_C {
   bool ExportTrackPointText(const char16_t* path, const utList_C<vrkLine_C*>& lines);
   bool ExportPCX5(const char16_t* path, const utList_C<vrkLine_C*>& lines);
   bool ExportCSV(const char16_t* path, const utList_C<vrkLine_C*>& lines, int32_t localOffsetMinutes);
+  // The same with one offset per line in list order; a single offset stands for every line.
+  bool ExportCSV(const char16_t* path, const utList_C<vrkLine_C*>& lines, const std::vector<int32_t>& localOffsets);
   // The same table with a last column that marks the points that carry a VP.
   bool ExportCSVWithMarks(const char16_t* path, const utList_C<vrkLine_C*>& lines, int32_t localOffsetMinutes);
   // GPX export (built in the exchange library): the POIs as waypoints, their descriptionDef value

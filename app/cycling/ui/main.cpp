@@ -3,11 +3,13 @@
 #include "PageSchemes.h"
 #include "ProfilePage.h"
 #include "StatisticsPage.h"
+#include "WizardRegistration.h"
 
 int main(int argc, char* argv[]) {
   RegisterPageSchemes();
   RegisterProfilePage();
   RegisterEquipmentPage();
   RegisterStatisticsPage();
+  RegisterVeloritWizards();
   return DiruzeziDar::Run(argc, argv);
 }

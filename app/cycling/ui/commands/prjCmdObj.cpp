@@ -1,6 +1,7 @@
 #include "prjCmdObj.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMetaObject>
 #include <iterator>
 #include <string_view>
@@ -9,6 +10,8 @@
 #include "CPhoto.h"
 #include "CPhotoManager.h"
 #include "CommandOwner.h"
+#include "MapPageWriter.h"
+#include "MhtWriter.h"
 #include "VeloritStrings.h"
 #include "WaitCursor.h"
 #include "WorkspaceMgr.h"
@@ -67,6 +70,28 @@ bool KmzProgress(int32_t percent, const char16_t* text, void* userData) {
   return true;
 }
 
+std::vector<vrkLine_C*> LinesOf(utList_C<vrkLine_C*>& tracks) {
+  std::vector<vrkLine_C*> lines;
+  for (utListNode_S* pos = tracks.GetHeadPosition(); pos;) lines.push_back(tracks.GetNext(pos));
+  return lines;
+}
+
+QString Q(const utWString_C& text) { return QString::fromStdU16String(text.GetStr()); }
+
+// The single-file page: a preview in a private folder packed into the file; the folder goes.
+bool WriteSingleFilePage(const QString& file, const std::vector<vrkLine_C*>& lines,
+                         const std::vector<CPhoto*>& photos, QString& error) {
+  QString page;
+  const QString folder = MapPageWriter().WritePreview(lines, photos, page, error);
+  bool ok = !folder.isEmpty() && error.isEmpty();
+  if (ok && !ConvertHtmlToMht(page, file)) {
+    error = file;
+    ok = false;
+  }
+  if (!folder.isEmpty()) QDir(folder).removeRecursively();
+  return ok;
+}
+
 cmdResult_S* Finish(cmdResult_S& outcome, bool ok) {
   return cmdOutcome::Store(*cmdOutcome::Done(outcome, ok));
 }
@@ -97,7 +122,8 @@ void prjCmdObj_C::RegisterCommands() {
 }
 
 cmdResult_S* prjCmdObj_C::ExportTrack(const utWString_C& format, const utWString_C& fileName,
-                                      utList_C<vrkLine_C*>& tracks, int32_t csvColumns, uint8_t kmlOption) {
+                                      utList_C<vrkLine_C*>& tracks, const std::vector<int32_t>& csvOffsets,
+                                      uint8_t kmlOption) {
   static cmdResult_S outcome;
   cmdOutcome::Reset(outcome);
   cmdOutcome::Journal(u"exportTrack", JournalArgs()
@@ -116,7 +142,7 @@ cmdResult_S* prjCmdObj_C::ExportTrack(const utWString_C& format, const utWString
     } else if (Is(format, u"kml")) {
       ok = project->ExportKMLWithPoints(path, tracks, kmlOption != 0);
     } else if (Is(format, u"csv")) {
-      ok = project->ExportCSV(path, tracks, csvColumns);
+      ok = project->ExportCSV(path, tracks, csvOffsets);
     }
   }
   if (!ok) XMessageBox(CommandOwner(), LoadLangString(IDS_EXPORT_TRACKS_FAILED).GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);
@@ -138,7 +164,19 @@ cmdResult_S* prjCmdObj_C::ExportHtml(const utWString_C& format, const utWString_
                                          .Value(u"exportPhotoList", PhotoNames(photos))
                                          .Int(u"photoSize", photoSize)
                                          .Get());
-  return Finish(outcome, false);
+  const std::vector<vrkLine_C*> lines = LinesOf(tracks);
+  QString error;
+  bool ok = false;
+  if (Is(format, u"htm"))
+    ok = MapPageWriter().WriteExportPage(Q(pageAddress), Q(fileName), Q(filePrefix), lines, photos, error);
+  else if (Is(format, u"mht"))
+    ok = WriteSingleFilePage(Q(fileName), lines, photos, error);
+  if (!ok) {
+    QString text = QString::fromStdU16String(LoadLangString(IDS_EXPORT_TRACKS_FAILED).GetStr());
+    if (!error.isEmpty()) text += u'\n' + error;
+    XMessageBox(CommandOwner(), text.toStdU16String().c_str(), u"Velorit", XMB::kOk | XMB::kIconStop);
+  }
+  return Finish(outcome, ok);
 }
 
 cmdResult_S* prjCmdObj_C::ExportKMZ(const utWString_C& fileName, utList_C<vrkLine_C*>& tracks,
@@ -151,6 +189,9 @@ cmdResult_S* prjCmdObj_C::ExportKMZ(const utWString_C& fileName, utList_C<vrkLin
                                         .Value(u"exportPhotoList", PhotoNames(photos))
                                         .Int(u"photoSize", photoSize)
                                         .Get());
+  // The photo manager packs the tracks through the open project.
+  if (vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject())
+    CPhotoManager::GetInstance().SetProject(project, nullptr);
   CPDlgThread progress;
   const utWString_C title = LoadLangString(IDS_GENERATING_KMZ);
   progress.SetTitle(title.GetStr());
@@ -207,7 +248,7 @@ cmdResult_S* prjCmdObj_C::Cmd_exportProject(utJsonValue_C*) {
 cmdResult_S* prjCmdObj_C::Cmd_exportTrack(utJsonValue_C* param) {
   utList_C<vrkLine_C*> tracks;
   FindTracks(param, tracks);
-  return Instance().ExportTrack(ArgText(param, u"ext"), ArgText(param, u"exportFileName"), tracks, 0, 1);
+  return Instance().ExportTrack(ArgText(param, u"ext"), ArgText(param, u"exportFileName"), tracks, {0}, 1);
 }
 
 cmdResult_S* prjCmdObj_C::Cmd_viewInGoogleEarth(utJsonValue_C*) { return Instance().ViewInGoogleEarth(); }

@@ -21,13 +21,15 @@ class prjCmdObj_C : public cmdObj_V {
   static prjCmdObj_C& Instance();
   void RegisterCommands() override;
 
-  // Format "gpx", "nmea", "kml" (the KML option: a folder of way points) or "csv" (the column
-  // set is the writer's local time offset), exactly so spelled. A failure, another format
-  // included, shows "Failed to export track(s)!" and answers status 2 "false".
+  // Format "gpx", "nmea", "kml" (the KML option: a folder of way points) or "csv" (local times
+  // moved by each track's own offset in minutes, in list order; a single offset stands for
+  // every track), exactly so spelled. A failure, another format included, shows "Failed to
+  // export track(s)!" and answers status 2 "false".
   cmdResult_S* ExportTrack(const utWString_C& format, const utWString_C& fileName, utList_C<vrkLine_C*>& tracks,
-                           int32_t csvColumns, uint8_t kmlOption);
-  // The map page ("htm") or single-file page ("mht") of the tracks and photos. The map page
-  // writer is not part of the program yet: every format answers status 2 "false".
+                           const std::vector<int32_t>& csvOffsets, uint8_t kmlOption);
+  // The map page ("htm": the page and its folder "<prefix>.files" in the output folder) or the
+  // single-file page ("mht") of the tracks and photos. A failure, another format included, shows
+  // "Failed to export track(s)!" with the path that failed and answers status 2 "false".
   cmdResult_S* ExportHtml(const utWString_C& format, const utWString_C& fileName, const utWString_C& pageAddress,
                           const utWString_C& filePrefix, utList_C<vrkLine_C*>& tracks,
                           const std::vector<CPhoto*>& photos, int32_t photoSize, utWString_C& outText);

@@ -84,8 +84,8 @@ QVariant SelTrackModel::headerData(int section, Qt::Orientation orientation, int
   return {};
 }
 
-CheckHeaderView::CheckHeaderView(SelTrackModel* model, QWidget* parent)
-    : QHeaderView(Qt::Horizontal, parent), m_model(model) {
+CheckHeaderView::CheckHeaderView(QAbstractItemModel* model, HeaderCheck_I* check, QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent), m_check(check) {
   setSectionsClickable(true);
   connect(model, &QAbstractItemModel::headerDataChanged, viewport(), [this] { viewport()->update(); });
 }
@@ -99,19 +99,19 @@ void CheckHeaderView::paintSection(QPainter* painter, const QRect& rect, int log
   const QSize size = style()->sizeFromContents(QStyle::CT_CheckBox, &box, QSize(), this);
   const int side = std::min({size.width(), size.height(), rect.width() - 2, rect.height() - 2});
   box.rect = QRect(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
-  box.state = QStyle::State_Enabled | (m_model->HeaderChecked() ? QStyle::State_On : QStyle::State_Off);
+  box.state = QStyle::State_Enabled | (m_check->HeaderChecked() ? QStyle::State_On : QStyle::State_Off);
   style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, this);
 }
 
 void CheckHeaderView::mouseReleaseEvent(QMouseEvent* event) {
   QHeaderView::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && logicalIndexAt(event->position().toPoint()) == 0)
-    m_model->SetHeaderChecked(!m_model->HeaderChecked());
+    m_check->SetHeaderChecked(!m_check->HeaderChecked());
 }
 
 CSelTrackGridListWnd::CSelTrackGridListWnd(QWidget* parent) : QTableView(parent), m_model(new SelTrackModel(this)) {
   setModel(m_model);
-  auto* header = new CheckHeaderView(m_model, this);
+  auto* header = new CheckHeaderView(m_model, m_model, this);
   setHorizontalHeader(header);
   header->setMinimumSectionSize(kWidths[0]);
   verticalHeader()->hide();

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "HeaderCheck.h"
+
 class CSportTrack;
 class duUnits_C;
 
@@ -22,7 +24,7 @@ struct SelTrackRow_S {
 std::array<QString, 4> SelTrackRowTexts(CSportTrack& track, const duUnits_C& units);
 
 // The rows of the grid: column 0 is a check box, the header of column 0 too.
-class SelTrackModel : public QAbstractTableModel {
+class SelTrackModel : public QAbstractTableModel, public HeaderCheck_I {
  public:
   static constexpr int kColumnCount = 5;
 
@@ -30,9 +32,8 @@ class SelTrackModel : public QAbstractTableModel {
 
   void SetRows(std::vector<SelTrackRow_S> rows, bool headerChecked);
   const std::vector<SelTrackRow_S>& Rows() const { return m_rows; }
-  bool HeaderChecked() const { return m_headerChecked; }
-  // Gives every row the header's state.
-  void SetHeaderChecked(bool checked);
+  bool HeaderChecked() const override { return m_headerChecked; }
+  void SetHeaderChecked(bool checked) override;
   int CheckedCount() const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -51,14 +52,14 @@ class SelTrackModel : public QAbstractTableModel {
 // when it is clicked.
 class CheckHeaderView : public QHeaderView {
  public:
-  explicit CheckHeaderView(SelTrackModel* model, QWidget* parent = nullptr);
+  CheckHeaderView(QAbstractItemModel* model, HeaderCheck_I* check, QWidget* parent = nullptr);
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  SelTrackModel* m_model;
+  HeaderCheck_I* m_check;
 };
 
 // The check-box grid of the track selection dialog.

@@ -3,8 +3,13 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "CRegistrySetting.h"
 #include "CommandsFixture.h"
+#include "ScopedEnv.h"
+#include "utUtf8Text.h"
 #include "utJsonReader.h"
 
 namespace {
@@ -35,7 +40,7 @@ TEST_F(prjCmdObjTest, TracksExportInTheFormatsSpelledExactly) {
   for (const Case& c : cases) {
     messages.clear();
     const cmdResult_S* outcome =
-        prjCmdObj_C::Instance().ExportTrack(utWString_C(c.format), Path(c.file), tracks, 0, 1);
+        prjCmdObj_C::Instance().ExportTrack(utWString_C(c.format), Path(c.file), tracks, {0}, 1);
     EXPECT_EQ(outcome->status, c.written ? 1 : 2) << c.file;
     EXPECT_EQ(Returned(outcome), c.written ? u"true" : u"false") << c.file;
     EXPECT_EQ(std::filesystem::exists(File(c.file)), c.written) << c.file;
@@ -50,13 +55,35 @@ TEST_F(prjCmdObjTest, TracksExportInTheFormatsSpelledExactly) {
 }
 
 TEST_F(prjCmdObjTest, TheCsvColumnSetIsTheWritersLocalOffset) {
-  prjCmdObj_C::Instance().ExportTrack(utWString_C(u"csv"), Path("utc.csv"), tracks, 0, 1);
-  prjCmdObj_C::Instance().ExportTrack(utWString_C(u"csv"), Path("shifted.csv"), tracks, 120, 1);
+  prjCmdObj_C::Instance().ExportTrack(utWString_C(u"csv"), Path("utc.csv"), tracks, {0}, 1);
+  prjCmdObj_C::Instance().ExportTrack(utWString_C(u"csv"), Path("shifted.csv"), tracks, {120}, 1);
   const std::string utc = testsupport::TempDir::readFile(File("utc.csv"));
   const std::string shifted = testsupport::TempDir::readFile(File("shifted.csv"));
   ASSERT_FALSE(utc.empty());
   EXPECT_NE(utc, shifted) << "the local time columns moved";
   EXPECT_EQ(utc.size(), shifted.size());
+}
+
+TEST_F(prjCmdObjTest, EachCsvTrackKeepsItsOwnOffset) {
+  // A second track with the same points and times: only the offsets tell their rows apart.
+  tracks.AddTail(MakeLine(u"second", std::vector<int32_t>(6, 0)));
+  const auto rows = [&](const char* name, std::vector<int32_t> offsets) {
+    prjCmdObj_C::Instance().ExportTrack(utWString_C(u"csv"), Path(name), tracks, offsets, 1);
+    std::vector<std::string> out;
+    std::istringstream text(testsupport::TempDir::readFile(File(name)));
+    std::string row;
+    std::getline(text, row);
+    // Without the row and track numbers.
+    while (std::getline(text, row)) out.push_back(row.substr(row.find(',', row.find(',') + 1)));
+    return out;
+  };
+  const std::vector<std::string> same = rows("same.csv", {120});
+  const std::vector<std::string> own = rows("own.csv", {0, 120});
+  ASSERT_EQ(same.size(), 12u);
+  ASSERT_EQ(own.size(), 12u);
+  EXPECT_EQ(same[0], same[6]) << "a single offset stands for every track";
+  EXPECT_NE(own[0], own[6]);
+  EXPECT_TRUE(own[0] == same[0] || own[6] == same[0]) << "one of the two tracks has the offset 120";
 }
 
 TEST_F(prjCmdObjTest, AReplayedExportFindsItsTracksByIdentifier) {
@@ -85,17 +112,68 @@ TEST_F(prjCmdObjTest, TheKmzJournalListsTheTrackIdentifiers) {
   EXPECT_NE(compact.find("\"photoSize\":0"), std::string::npos) << logged;
 }
 
-TEST_F(prjCmdObjTest, PagesAreNotWrittenYet) {
-  for (const char16_t* format : {u"htm", u"mht"}) {
-    utWString_C text;
-    const cmdResult_S* outcome =
-        prjCmdObj_C::Instance().ExportHtml(utWString_C(format), Path("p.htm"), utWString_C(), utWString_C(), tracks,
-                                           {}, 0, text);
-    EXPECT_EQ(outcome->status, 2);
-    EXPECT_EQ(Returned(outcome), u"false");
+// The exported pages take the program's web folder.
+class prjCmdObjPageTest : public prjCmdObjTest {
+ protected:
+  prjCmdObjPageTest() : tmp("TMPDIR", (tempPath() / "tmp").string()) {
+    std::filesystem::create_directories(tempPath() / "tmp");
+    std::filesystem::create_directories(tempPath() / "out");
+    WorkspaceMgr::Instance().SetInstallDir(Wide(std::filesystem::path(SUITE_BIN_DIR) / "Velorit"),
+                                           Wide(tempPath() / "data"));
   }
-  EXPECT_EQ(journal.Count("exportHtml"), 2u);
+  const cmdResult_S* Export(const char16_t* format, const char* file, const char* prefix) {
+    utWString_C text;
+    return prjCmdObj_C::Instance().ExportHtml(utWString_C(format), Path(file), Wide(tempPath() / "out" / ""),
+                                              utWString_C(utFromUtf8(prefix).c_str()), tracks, {}, 0, text);
+  }
+  testsupport::ScopedEnv tmp;
+};
+
+TEST_F(prjCmdObjPageTest, TheFullPageComesWithItsFolder) {
+  CRegistrySetting::g_SetGoogleApiKey(utWString_C(u"SECRET-MAP-KEY"));
+  const cmdResult_S* outcome = Export(u"htm", "out/my #ride.htm", "my #ride");
+  EXPECT_EQ(outcome->status, 1);
+  EXPECT_EQ(Returned(outcome), u"true");
+  const std::filesystem::path folder = tempPath() / "out" / "my #ride.files";
+  for (const char* inside : {"web/js/gmapV3/gmapviewV3.js", "web/lib/leaflet/leaflet.js",
+                             "images/POI_car-racing.png", "kestav_logo.png"})
+    EXPECT_TRUE(std::filesystem::exists(folder / inside)) << inside;
+  const std::string page = testsupport::TempDir::readFile(File("out/my #ride.htm"));
+  EXPECT_NE(page.find("src=\"my%20%23ride.files/web/js/imgctrl/lytebox.js\""), std::string::npos);
+  EXPECT_NE(page.find("\"ie6Mht\" : false"), std::string::npos);
+  EXPECT_EQ(page.find("Content-Security-Policy"), std::string::npos) << "the page is not shown by the program";
+  // Nine sport icons in sport-type order: Car Racing (7) before Other (8).
+  const size_t icons = page.find("\"iconTypeAryOpt\"");
+  ASSERT_NE(icons, std::string::npos);
+  const size_t racing = page.find("POI_car-racing.png", icons);
+  EXPECT_LT(page.find("POI_multi-sport.png", icons), racing);
+  EXPECT_LT(racing, page.find("POI_other.png", icons));
+  EXPECT_EQ(page.find("SECRET-MAP-KEY"), std::string::npos);
+  EXPECT_EQ(journal.Lines().back().find("SECRET-MAP-KEY"), std::string::npos);
+  CRegistrySetting::g_SetGoogleApiKey(utWString_C());
   EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(prjCmdObjPageTest, TheSingleFilePagePacksItsPreviewAndRemovesIt) {
+  const cmdResult_S* outcome = Export(u"mht", "out/one.mht", "one");
+  EXPECT_EQ(outcome->status, 1);
+  const std::string mht = testsupport::TempDir::readFile(File("out/one.mht"));
+  EXPECT_NE(mht.find("multipart/related"), std::string::npos);
+  EXPECT_NE(mht.find("preview.files/web/js/gmapV3/gmapviewV3.js"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_empty(tempPath() / "tmp")) << "the preview folder is gone";
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(prjCmdObjPageTest, FailuresAreShownWithThePath) {
+  std::ofstream(File("out/taken.files")) << "a file where the page folder goes";
+  EXPECT_EQ(Export(u"htm", "out/taken.htm", "taken")->status, 2);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("taken.files"), std::string::npos) << messages[0];
+  messages.clear();
+  EXPECT_EQ(Export(u"html", "out/other.html", "other")->status, 2);
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(File("out/other.html")));
+  EXPECT_EQ(journal.Count("exportHtml"), 2u);
 }
 
 TEST_F(prjCmdObjTest, StubsAnswerNothingDone) {

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "CMainAreaMapWnd.h"
+#include "CommandsFixture.h"
+#include "Screenshots.h"
+#include "trackCmdObj.h"
+
+namespace {
+
+class CMainAreaMapWndTest : public CommandsFixture {
+ protected:
+  void Show(CMainAreaMapWnd& window, CSportTrack* track) {
+    window.resize(640, 480);
+    window.show();
+    window.SetTrack(track, true);
+  }
+  static void Mouse(QWidget& window, QEvent::Type type, const QPoint& point) {
+    QMouseEvent event(type, point, window.mapToGlobal(point), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &event);
+  }
+  // Presses on the point, moves by the offset and lets go.
+  static void Drag(QWidget& window, const QPoint& from, const QPoint& offset) {
+    Mouse(window, QEvent::MouseMove, from);
+    Mouse(window, QEvent::MouseButtonPress, from);
+    for (int step = 1; step <= 4; ++step) Mouse(window, QEvent::MouseMove, from + offset * step / 4);
+    Mouse(window, QEvent::MouseButtonRelease, from + offset);
+  }
+  static duCoordinate_C At(vrkWayPoint_C* point) { return vrkWayPoint::GetCoordinate(point); }
+};
+
+TEST_F(CMainAreaMapWndTest, LapModeHidesTheTrackTools) {
+  CMainAreaMapWnd lap(true);
+  CMainAreaMapWnd editor(false);
+  for (int command : {CMainAreaMapWnd::kCmdUndo, CMainAreaMapWnd::kCmdRedo, CMainAreaMapWnd::kCmdAreaSelection,
+                      CMainAreaMapWnd::kCmdSplit}) {
+    EXPECT_FALSE(lap.IsButtonShown(command)) << command;
+    EXPECT_TRUE(editor.IsButtonShown(command)) << command;
+  }
+  EXPECT_TRUE(lap.IsButtonShown(CMainAreaMapWnd::kCmdRemove));
+  CSportTrack* track = MakeActivity(u"Laps", 8);
+  ASSERT_NE(track, nullptr);
+  ASSERT_NE(db.NewLapPoint(0, utWString_C(u"Gate"), 47.001, 8.03), nullptr);
+  lap.resize(1280, 800);
+  lap.show();
+  lap.SetTrack(track, true);
+  KeepScreenshot(lap, "areamap-lap.png");
+  EXPECT_FALSE(editor.IsButtonShown(CMainAreaMapWnd::kCmdProperty));
+}
+
+TEST_F(CMainAreaMapWndTest, TheSplitPointButtonTogglesItsMode) {
+  CMainAreaMapWnd window(true);
+  window.RunCommand(CMainAreaMapWnd::kCmdAddSplit);
+  EXPECT_EQ(window.EditMode(), CMainAreaMapWnd::kModeSplit);
+  EXPECT_EQ(window.GetEditState(), 3);
+  window.RunCommand(CMainAreaMapWnd::kCmdAddSplit);
+  EXPECT_EQ(window.EditMode(), CMainAreaMapWnd::kModeNone);
+  EXPECT_EQ(window.GetEditState(), CMainAreaMapWnd::kEditNone);
+  EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(CMainAreaMapWndTest, RemovingTrackPointsAsksNothing) {
+  CSportTrack* track = MakeActivity(u"Ride", 6);
+  ASSERT_NE(track, nullptr);
+  CMainAreaMapWnd window(false);
+  Show(window, track);
+  int asked = 0;
+  window.SetConfirm([&] { ++asked; return true; });
+  const std::vector<vrkWayPoint_C*> points = Points(track->GetLine());
+  ASSERT_TRUE(window.SelectAtPoint(window.CoordinateToPixel(At(points[2])), {}));
+  ASSERT_EQ(window.Selection().size(), 1u);
+  EXPECT_EQ(window.Selection()[0], points[2]);
+  window.RunCommand(CMainAreaMapWnd::kCmdRemove);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(Points(track->GetLine()).size(), 5u);
+}
+
+TEST_F(CMainAreaMapWndTest, ASmallMoveOfATrackPointMovesNothingAndADragCanBeUndone) {
+  CSportTrack* track = MakeActivity(u"Ride", 6);
+  ASSERT_NE(track, nullptr);
+  CMainAreaMapWnd window(false);
+  Show(window, track);
+  vrkWayPoint_C* point = Points(track->GetLine())[3];
+  const duCoordinate_C before = At(point);
+  const QPoint pixel = window.CoordinateToPixel(before);
+  Drag(window, pixel, QPoint(4, 0));
+  EXPECT_DOUBLE_EQ(At(point).GetLon(), before.GetLon()) << "a move of 4 pixels is a click";
+
+  Drag(window, pixel, QPoint(30, 20));
+  EXPECT_NE(At(point).GetLon(), before.GetLon());
+  window.resize(1280, 800);
+  KeepScreenshot(window, "areamap-editor.png");
+  window.RunCommand(CMainAreaMapWnd::kCmdUndo);
+  EXPECT_NEAR(At(point).GetLon(), before.GetLon(), 1e-9);
+  EXPECT_NEAR(At(point).GetLat(), before.GetLat(), 1e-9);
+}
+
+TEST_F(CMainAreaMapWndTest, ZoomTellsTheOtherMapWindows) {
+  CSportTrack* track = MakeActivity(u"Ride", 6);
+  ASSERT_NE(track, nullptr);
+  CMainAreaMapWnd window(false);
+  CMainAreaMapWnd other(false);
+  Show(window, track);
+  Show(other, track);
+  const int32_t level = window.GetZoomModel().GetZoomLevel();
+  window.RunCommand(CMainAreaMapWnd::kCmdZoomOut);
+  EXPECT_EQ(window.GetZoomModel().GetZoomLevel(), level - 1);
+  EXPECT_EQ(other.GetZoomModel().GetZoomLevel(), level - 1) << "the other window followed the zoom";
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+#include "MapPageHosts.h"
+
+MapPageHosts& MapPageHosts::Get() {
+  static MapPageHosts hosts;
+  return hosts;
+}

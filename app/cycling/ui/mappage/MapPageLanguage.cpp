@@ -1,0 +1,60 @@
+#include "MapPageLanguage.h"
+
+#include <array>
+#include <utility>
+
+#include "vrkLanguage.h"
+
+namespace {
+
+// Language identifier and map code of each index.
+constexpr std::array<std::pair<uint16_t, const char16_t*>, kLanguageCount> kLanguages{{
+    {1033, u"en"},
+    {2052, u"zh-CN"},
+    {1028, u"zh-TW"},
+    {1043, u"nl"},
+    {1036, u"fr"},
+    {1031, u"de"},
+    {1040, u"it"},
+    {1041, u"ja"},
+    {1046, u"pt"},
+    {1049, u"ru"},
+    {3082, u"es"},
+    {1042, u"ko"},
+}};
+
+// The program language that stands for the desktop's language.
+uint16_t DesktopLanguageId(QLocale::Language language) {
+  switch (language) {
+    case QLocale::Chinese: return 1028;
+    case QLocale::German: return 1031;
+    case QLocale::Spanish: return 3082;
+    case QLocale::French: return 1036;
+    case QLocale::Italian: return 1040;
+    case QLocale::Japanese: return 1041;
+    case QLocale::Korean: return 1042;
+    case QLocale::Dutch: return 1043;
+    case QLocale::Russian: return 1049;
+    case QLocale::Thai: return 1054;
+    default: return 1033;
+  }
+}
+
+bool InRange(int32_t index) { return index >= 0 && index < kLanguageCount; }
+
+}  // namespace
+
+int32_t MapPageLanguageIndex(uint16_t displayLanguage, QLocale::Language desktopLanguage) {
+  const uint16_t id = displayLanguage != 0 ? displayLanguage : DesktopLanguageId(desktopLanguage);
+  for (int32_t i = 1; i < kLanguageCount; ++i)
+    if (kLanguages[static_cast<size_t>(i)].first == id) return i;
+  return 0;
+}
+
+std::u16string MapPageLanguageScript(int32_t index) {
+  return std::u16string(LanguageName(InRange(index) ? index : 0)) + u".js";
+}
+
+const char16_t* MapPageLanguageCode(int32_t index) {
+  return kLanguages[static_cast<size_t>(InRange(index) ? index : 0)].second;
+}

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+
+#include "CCefWebBrowser.h"
+#include "CSettingKey.h"
+#include "MapPageTestSupport.h"
+#include "MapTileServer.h"
+#include "TestHttpServer.h"
+#include "TileImages.h"
+#include "utUtf8Text.h"
+#include "vrkLinkOps.h"
+
+namespace {
+
+class RequestLog : public QWebEngineUrlRequestInterceptor {
+ public:
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override { urls.push_back(info.requestUrl()); }
+  std::vector<QUrl> urls;
+};
+
+// The real page of an activity in Velorit's web folder, with tiles from a local server.
+class MapPageViewTest : public CommandsFixture {
+ protected:
+  static constexpr QRgb kTile = qRgb(0x30, 0x90, 0x50);
+
+  MapPageViewTest() {
+    WorkspaceMgr::Instance().SetInstallDir(Wide(std::filesystem::path(SUITE_BIN_DIR) / "Velorit"),
+                                           Wide(tempPath() / "data"));
+    const std::string png = testsupport::TilePng(QColor(kTile));
+    // The tiles around the activities' place (8.0 to 8.4 east, 47 north) at the zooms that fit them.
+    for (int z = 8; z <= 12; ++z) {
+      const double n = std::pow(2.0, z);
+      const auto tileX = [&](double lon) { return static_cast<int>((lon + 180.0) / 360.0 * n); };
+      const auto tileY = [&](double lat) {
+        const double r = lat * M_PI / 180.0;
+        return static_cast<int>((1.0 - std::log(std::tan(r) + 1.0 / std::cos(r)) / M_PI) / 2.0 * n);
+      };
+      for (int x = tileX(7.9); x <= tileX(8.5); ++x)
+        for (int y = tileY(47.1); y <= tileY(46.9); ++y)
+          tiles.Serve("/t/" + std::to_string(z) + "/" + std::to_string(x) + "/" + std::to_string(y) + ".png",
+                      testsupport::ServedReply(200, png));
+    }
+    const CSettingKey options(MapTileServer::kKeyPath, platform::RegKey::currentUser());
+    options.SetText(MapTileServer::kServerValue,
+                    utWString_C(utFromUtf8(tiles.HttpBase() + "/t/{z}/{x}/{y}.png").c_str()));
+    options.SetText(MapTileServer::kAttributionValue, u"Local tiles");
+    QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(&log);
+    window.resize(800, 600);
+    window.show();
+  }
+  ~MapPageViewTest() override { QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(nullptr); }
+
+  QVariant Run(const QString& script) {
+    auto* browser = qobject_cast<CCefWebBrowser*>(ctrl.GetControl());
+    std::optional<QVariant> result;
+    browser->RunScript(script, [&](const QVariant& value) { result = value; });
+    WaitApp::waitFor([&] { return result.has_value(); }, 10000);
+    return result.value_or(QVariant());
+  }
+
+  std::vector<std::string> OutsideRequests() const {
+    std::vector<std::string> outside;
+    for (const QUrl& url : log.urls)
+      if (!url.isLocalFile() && url.scheme() != QLatin1String("data") && url.host() != QLatin1String("127.0.0.1"))
+        outside.push_back(url.toString().toStdString());
+    return outside;
+  }
+
+  testsupport::TestHttpServer tiles;
+  RequestLog log;
+  QWidget window;
+  CGoogleMapHtmlCtrl ctrl;
+};
+
+TEST_F(MapPageViewTest, TheTrackIsDrawnOverLocalTilesAndItsNameStaysText) {
+  ASSERT_TRUE(tiles.Running());
+  CSportTrack* track = MakeActivity(u"');x(1);//</script>", 40);
+  ASSERT_NE(track, nullptr);
+  QWidget* view = ctrl.Create(0, &window);
+  ASSERT_NE(view, nullptr);
+  view->resize(800, 600);
+  ctrl.ShowObject(track);
+  ASSERT_TRUE(WaitApp::waitFor([&] { return ctrl.IsLoaded(); }, 30000)) << "GenerateData, then onAfterInitGData";
+  EXPECT_EQ(Run(QStringLiteral("VeloritMap.lineCount()")).toInt(), 1);
+  EXPECT_EQ(Run(QStringLiteral("typeof x")).toString(), "undefined") << "the name ran as script";
+  EXPECT_EQ(Run(QStringLiteral("document.querySelector('.leaflet-marker-icon').title")).toString(),
+            QStringLiteral("');x(1);//</script>"));
+  // The track's colour (a line without a style of its own has the page's track colour).
+  const QColor line(Run(QStringLiteral("document.querySelector('path.leaflet-interactive').getAttribute('stroke')")).toString());
+  ASSERT_TRUE(line.isValid());
+  if (const char* folder = std::getenv("VELORIT_SCREENSHOT_DIR"))
+    QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage().save(QString::fromLocal8Bit(folder) + "/map-page.png");
+  ASSERT_TRUE(WaitApp::waitFor(
+      [&] {
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
+        return testsupport::ColourPixels(shot, line) > 200 && testsupport::ColourPixels(shot, QColor(kTile)) > 1000;
+      },
+      15000));
+  EXPECT_TRUE(OutsideRequests().empty()) << OutsideRequests().front();
+}
+
+}  // namespace

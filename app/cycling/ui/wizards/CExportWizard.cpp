@@ -1,0 +1,139 @@
+#include "CExportWizard.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "CExportWizardFinishDlg.h"
+#include "CExportWizardHtmlPreviewDlg.h"
+#include "CExportWizardWelcomeDlg.h"
+#include "CGoogleMapKeyDlg.h"
+#include "CSportTrack.h"
+#include "CWizardSelTrack.h"
+#include "ExportFileTypes.h"
+#include "LangText.h"
+#include "VeloritShellStrings.h"
+#include "prjCmdObj.h"
+
+namespace {
+
+constexpr int32_t kKmzPhotoSize = 240;
+
+utWString_C W(const QString& text) { return utWString_C(text.toStdU16String().c_str()); }
+
+QString ChooseFile(QWidget* parent, int32_t type) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(ExportFilter(type));
+  dialog.setDefaultSuffix(ExportExtension(type));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().front();
+}
+
+bool Succeeded(const cmdResult_S* outcome) { return outcome && outcome->status == 1; }
+
+}  // namespace
+
+CExportWizard::CExportWizard(QWidget* parent)
+    : QWizard(parent),
+      m_welcome(new CExportWizardWelcomeDlg(this)),
+      m_trackPage(new CWizardSelTrack(&m_tracks, this)),
+      m_preview(new CExportWizardHtmlPreviewDlg([this] { return GetCheckedLines(); }, &m_previewFolders, this)),
+      m_finish(new CExportWizardFinishDlg([this] { return RunExport(); }, this)),
+      m_chooseFile(&ChooseFile),
+      m_openFile([](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }),
+      m_keyDialog([](QWidget* owner) { CGoogleMapKeyDlg(owner).exec(); }) {
+  setWindowTitle(LangText(IDS_EXPORT_WIZARD_TITLE));
+  setWizardStyle(QWizard::ClassicStyle);
+  setOption(QWizard::HaveFinishButtonOnEarlyPages, true);
+  setButtonText(QWizard::CommitButton, buttonText(QWizard::NextButton));
+  setPage(kWelcomePage, m_welcome);
+  setPage(kTrackPage, m_trackPage);
+  setPage(kPreviewPage, m_preview);
+  setPage(kFinishPage, m_finish);
+  connect(this, &QWizard::currentIdChanged, this, [this](int id) {
+    if (id != kTrackPage) return;
+    const int32_t type = m_welcome->Type();
+    m_trackPage->SetOfferWaypoints(type == kExportKml);
+    // Without a preview the finish page follows, which offers no Back.
+    m_trackPage->setCommitPage(!IsHtmlExport(type));
+    m_finish->SetHideViewBox(type != kExportKmz);
+  });
+  m_preview->setCommitPage(true);
+  resize(720, 520);
+}
+
+CExportWizard::~CExportWizard() { RemovePreviews(); }
+
+void CExportWizard::RemovePreviews() {
+  for (const QString& folder : m_previewFolders) QDir(folder).removeRecursively();
+  m_previewFolders.clear();
+}
+
+int CExportWizard::nextId() const {
+  switch (currentId()) {
+    case kWelcomePage: return kTrackPage;
+    case kTrackPage: return IsHtmlExport(m_welcome->Type()) ? kPreviewPage : kFinishPage;
+    case kPreviewPage: return kFinishPage;
+    default: return -1;
+  }
+}
+
+std::vector<vrkLine_C*> CExportWizard::GetCheckedLines(std::vector<int32_t>* offsets) const {
+  std::vector<vrkLine_C*> lines;
+  for (CSportTrack* track : m_trackPage->CheckedTracks()) {
+    vrkLine_C* line = track->GetLine();
+    if (!line) continue;
+    lines.push_back(line);
+    if (!offsets) continue;
+    int32_t bias = 0;
+    bool daylight = false;
+    utWString_C zone;
+    track->GetTimeZone(bias, daylight, zone);
+    offsets->push_back(daylight ? 60 - bias : -bias);
+  }
+  return lines;
+}
+
+int CExportWizard::RunExport() {
+  m_outputPath.clear();
+  const int32_t type = m_welcome->Type();
+  const QString path = m_chooseFile(this, type);
+  if (path.isEmpty()) return CExportWizardFinishDlg::kCancelled;
+  m_outputPath = path;
+  std::vector<int32_t> offsets;
+  const std::vector<vrkLine_C*> checked = GetCheckedLines(&offsets);
+  utList_C<vrkLine_C*> lines;
+  for (vrkLine_C* line : checked) lines.AddTail(line);
+  const QFileInfo file(path);
+  const utWString_C ext = W(ExportExtension(type));
+  prjCmdObj_C& commands = prjCmdObj_C::Instance();
+  const cmdResult_S* outcome = nullptr;
+  if (IsHtmlExport(type)) {
+    if (type == kExportFullHtml) m_keyDialog(this);
+    utWString_C text;
+    outcome = commands.ExportHtml(ext, W(path), W(file.absolutePath() + u'/'), W(file.completeBaseName()), lines, {},
+                                  0, text);
+  } else if (type == kExportKmz) {
+    outcome = commands.ExportKMZ(W(path), lines, {}, kKmzPhotoSize);
+  } else {
+    if (offsets.empty()) offsets.push_back(0);
+    outcome = commands.ExportTrack(ext, W(path), lines, offsets, m_trackPage->CreateWaypoints() ? 1 : 0);
+  }
+  return Succeeded(outcome) ? CExportWizardFinishDlg::kDone : CExportWizardFinishDlg::kFailed;
+}
+
+void CExportWizard::accept() {
+  if (m_welcome->Type() == kExportKmz && m_finish->ViewInEarth() && !m_outputPath.isEmpty() &&
+      QFileInfo::exists(m_outputPath))
+    m_openFile(m_outputPath);
+  QWizard::accept();
+}
+
+void CExportWizard::done(int result) {
+  RemovePreviews();
+  QWizard::done(result);
+}

@@ -1,0 +1,165 @@
+#include "CImportWizard.h"
+
+#include <QApplication>
+
+#include "CDlgImportProgress.h"
+#include "CGPSCmdObj.h"
+#include "CImportWizardWelcomeView.h"
+#include "CSportDB.h"
+#include "CSportTrack.h"
+#include "CSportUser.h"
+#include "CWizardSelLine.h"
+#include "EquipmentCheckModel.h"
+#include "LangText.h"
+#include "MapPageStrings.h"
+#include "SportDriftRemoval.h"
+#include "VeloritHubCodes.h"
+#include "VeloritShellStrings.h"
+#include "VeloritStrings.h"
+#include "WaitCursor.h"
+#include "XMessageBox.h"
+#include "utProgramHubs.h"
+#include "vrkLinkOps.h"
+#include "vrkPOIOps.h"
+#include "vrkProject.h"
+#include "vrkTypeDef.h"
+#include "vrkWayPointOps.h"
+
+namespace {
+
+constexpr int kReadPollMs = 500;
+constexpr const char16_t* kCaption = u"Velorit";
+
+void Announce(int32_t code, void* param) { GetAppMsgHub().Broadcast(-1, code, param); }
+
+void AnnounceChange(int32_t kind, vrkObj_C* object) {
+  SportDataChange_S change;
+  change.kind = kind;
+  change.object = object;
+  Announce(kAppHubSportDataChanged, &change);
+}
+
+}  // namespace
+
+CImportWizard::CImportWizard(bool readLogStart, QWidget* parent)
+    : QWizard(parent),
+      m_welcome(new CImportWizardWelcomeView(this)),
+      m_progress(new CDlgImportProgress(this)),
+      m_selection(new CWizardSelLine(IDS_SELECT_TRACKS_TO_IMPORT, this)),
+      m_readLogStart(readLogStart),
+      m_save([] { return CSportDB::Instance().SaveAll(); }) {
+  setWindowTitle(LangText(IDS_IMPORT_WIZARD_TITLE));
+  setWizardStyle(QWizard::ClassicStyle);
+  setOption(QWizard::HaveFinishButtonOnEarlyPages, true);
+  setPage(kWelcomePage, m_welcome);
+  setPage(kProgressPage, m_progress);
+  setPage(kSelectionPage, m_selection);
+  m_selection->Grid()->SetLineList(&m_lines);
+  m_selection->Grid()->SetDefaultCheck(true);
+  m_welcome->SetStartRead([this] { StartRead(); });
+  connect(&m_reader, &ImportLogReader::Progress, m_progress, &CDlgImportProgress::SetProgress);
+  m_readTimer.setInterval(kReadPollMs);
+  connect(&m_readTimer, &QTimer::timeout, this, &CImportWizard::OnReadTimer);
+  resize(640, 480);
+}
+
+CImportWizard::~CImportWizard() {
+  m_reader.Cancel();
+  m_reader.Wait();
+}
+
+void CImportWizard::StartRead() {
+  if (!m_readLogStart) {
+    XMessageBoxParams params;
+    params.countdown = 10;
+    params.keyText = utWString_C(u"ImportWizardWelcomeView");
+    params.keyNumber = 211;
+    XMessageBox(parentWidget(), LoadLangString(IDS_CONNECT_LOGGER_HINT).GetStr(),
+                LoadLangString(IDS_CONNECTING_GPS).GetStr(), XMB::kOk | XMB::kIconInformation | XMB::kDontShow,
+                &params);
+  }
+  m_lines.RemoveAll();
+  m_reader.ClearCancel();
+  m_reader.Start(&m_lines, &m_trackFile);
+  m_readTimer.start();
+}
+
+void CImportWizard::OnReadTimer() {
+  if (m_reader.IsBusy()) return;
+  m_readTimer.stop();
+  m_reader.Wait();
+  if (m_reader.Result() == 0) {
+    m_selection->Grid()->SetDefaultSportType(m_welcome->SportType());
+    next();
+  } else {
+    back();
+  }
+}
+
+void CImportWizard::RemoveDrift(CSportTrack* track) {
+  vrkLine_C* line = track->GetLine();
+  vrkProject_C* project = track->GetTrackProject(false);
+  if (!line || !project) return;
+  WaitCursor wait;
+  vrkType_C* stopType = nullptr;
+  const SportStopPOIMaker makeStop = [&](vrkLine_C* owner, vrkWayPoint_C* point, const utWString_C& text,
+                                         uint64_t) -> vrkPOI_C* {
+    if (!stopType) stopType = CreateTypeDef(project, u"Stop", u"Stop", nullptr, nullptr, 9, false);
+    vrkPOI_C* poi =
+        CreatePOI(project, text.GetStr(), stopType, duPoint_C(), vrkWayPoint::GetCoordinate(point), nullptr, 0);
+    if (poi && !AttachPOIAtWayPoint(project, text.GetStr(), stopType, owner, poi, point)) return nullptr;
+    return poi;
+  };
+  utList_C<vrkPOI_C*> stops;
+  RemoveDriftPoints(line, stops, makeStop);
+  AnnounceChange(SportDataChange_S::kLinePointsChanged, line);
+  for (utListNode_S* pos = stops.GetHeadPosition(); pos;)
+    AnnounceChange(SportDataChange_S::kPointAdded, utList_C<vrkPOI_C*>::GetNext(pos));
+}
+
+bool CImportWizard::ImportCheckedLines() {
+  CSportUser* user = CSportDB::Instance().GetActiveUser();
+  if (!user) return false;
+  const std::vector<CSportEquipment*> equipment = m_welcome->Equipment()->Checked();
+  std::vector<CSportTrack*> created;
+  for (const SelLineRow_S& row : m_selection->Grid()->model()->Rows()) {
+    if (!row.line || !row.checked) continue;
+    CSportTrack* track = user->CreateTrackFromLine(row.line, m_trackFile, row.sportType);
+    if (!track) continue;
+    track->SetEquipment(equipment);
+    created.push_back(track);
+  }
+  for (CSportTrack* track : created) {
+    if (m_selection->RemoveDriftPoints()) RemoveDrift(track);
+    track->UpdateStatistics();
+  }
+  const bool saved = m_save() == 0;
+  int32_t ended = 0;
+  Announce(kAppHubImportSaved, &ended);
+  AnnounceChange(SportDataChange_S::kChanged, nullptr);
+  Announce(kAppHubActivitySelected, created.empty() ? nullptr : created.back());
+  return saved;
+}
+
+void CImportWizard::accept() {
+  const bool clearLog =
+      m_selection->ClearLogAfterImport() &&
+      XMessageBox(this, LoadLangString(IDS_CLEAR_ALL_DATA_ASK).GetStr(), kCaption, XMB::kYesNo | XMB::kIconQuestion) ==
+          XMB::kIdYes;
+  const bool saved = ImportCheckedLines();
+  if (clearLog) {
+    if (saved)
+      CGPSCmdObj::Instance().ClearDeviceLog();
+    else
+      XMessageBox(this, u"The activities could not be saved, so the logger keeps its log.", kCaption,
+                  XMB::kOk | XMB::kIconStop);
+  }
+  QWizard::accept();
+}
+
+void CImportWizard::reject() {
+  m_reader.Cancel();
+  m_reader.Wait();
+  m_readTimer.stop();
+  QWizard::reject();
+}

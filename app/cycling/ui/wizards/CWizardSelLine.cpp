@@ -1,0 +1,28 @@
+#include "CWizardSelLine.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "LangText.h"
+#include "MapPageStrings.h"
+
+CWizardSelLine::CWizardSelLine(uint32_t promptText, QWidget* parent)
+    : QWizardPage(parent),
+      m_prompt(new QLabel(LangText(promptText), this)),
+      m_grid(new CWizardSelLineGridListWnd(this)),
+      m_removeDrift(new QCheckBox(QStringLiteral("Remove Drift Points"), this)),
+      m_clearLog(new QCheckBox(QStringLiteral("Clear GPS device log after import"), this)) {
+  setTitle(LangText(IDS_SELECT_TRACKS_PAGE));
+  setFinalPage(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_prompt);
+  layout->addWidget(m_grid, 1);
+  layout->addWidget(m_removeDrift);
+  layout->addWidget(m_clearLog);
+}
+
+void CWizardSelLine::initializePage() { m_grid->Fill(); }
+
+bool CWizardSelLine::RemoveDriftPoints() const { return m_removeDrift->isChecked(); }
+bool CWizardSelLine::ClearLogAfterImport() const { return m_clearLog->isChecked(); }

@@ -1,0 +1,38 @@
+#include "CWizardSelTrack.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "CSelTrackGridListWnd.h"
+#include "LangText.h"
+#include "MapPageStrings.h"
+
+CWizardSelTrack::CWizardSelTrack(const std::vector<CSportTrack*>* tracks, QWidget* parent)
+    : QWizardPage(parent),
+      m_grid(new CSelTrackGridListWnd(this)),
+      m_waypoints(new QCheckBox(QStringLiteral("Create waypoints on track"), this)) {
+  setTitle(LangText(IDS_SELECT_TRACKS_PAGE));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(LangText(IDS_SELECT_TRACKS_TO_EXPORT), this));
+  layout->addWidget(m_grid, 1);
+  layout->addWidget(m_waypoints);
+  m_grid->SetSource(tracks, false);
+  m_waypoints->hide();
+}
+
+void CWizardSelTrack::initializePage() { m_grid->Fill(); }
+
+void CWizardSelTrack::SetOfferWaypoints(bool on) {
+  m_offerWaypoints = on;
+  m_waypoints->setVisible(on);
+}
+
+std::vector<CSportTrack*> CWizardSelTrack::CheckedTracks() const {
+  std::vector<CSportTrack*> tracks;
+  for (const SelTrackRow_S& row : m_grid->RowChecks())
+    if (row.checked && row.track) tracks.push_back(row.track);
+  return tracks;
+}
+
+bool CWizardSelTrack::CreateWaypoints() const { return m_offerWaypoints && m_waypoints->isChecked(); }

@@ -1,0 +1,31 @@
+#include "ImportLogReader.h"
+
+#include "CGPSCmdObj.h"
+
+ImportLogReader::~ImportLogReader() {
+  Cancel();
+  Wait();
+}
+
+void ImportLogReader::Start(utList_C<vrkLine_C*>* lines, utWString_C* projectName) {
+  if (m_busy) return;
+  Wait();
+  m_busy = true;
+  m_worker = std::thread([this, lines, projectName] {
+    int32_t result = 0;
+    CGPSCmdObj::Instance().ReadDeviceLog(*lines, *projectName, &ImportLogReader::OnReadProgress, this, result);
+    m_result = result;
+    m_busy = false;
+  });
+}
+
+void ImportLogReader::Wait() {
+  if (m_worker.joinable()) m_worker.join();
+}
+
+uint8_t ImportLogReader::OnReadProgress(int32_t percent, utWString_C text, void* data) {
+  auto* self = static_cast<ImportLogReader*>(data);
+  if (self->m_cancel) return 0;
+  emit self->Progress(percent, QString::fromStdU16String(text.GetStr()));
+  return 1;
+}

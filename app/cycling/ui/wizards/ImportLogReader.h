@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+#include "utList.h"
+#include "utWString.h"
+
+struct vrkLine_C;
+
+// The import wizard's log read on a worker thread of its own. The worker fills the caller's line
+// list and track-file name, then clears busy, which hands them over to the user-interface thread;
+// progress goes out as a queued signal, so the worker never touches a widget. Cancel stops the
+// read at its next progress report; the destructor cancels and waits.
+class ImportLogReader : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ImportLogReader(QObject* parent = nullptr) : QObject(parent) {}
+  ~ImportLogReader() override;
+
+  // Starts the read into lines and projectName, which stay untouched by the caller until the
+  // reader is no longer busy. Nothing while a read runs.
+  void Start(utList_C<vrkLine_C*>* lines, utWString_C* projectName);
+  void Cancel() { m_cancel = true; }
+  void ClearCancel() { m_cancel = false; }
+  // Waits for the worker; its results are then the caller's.
+  void Wait();
+  bool IsBusy() const { return m_busy; }
+  // 0 when the last read succeeded.
+  int32_t Result() const { return m_result; }
+
+ signals:
+  void Progress(int percent, const QString& text);
+
+ private:
+  static uint8_t OnReadProgress(int32_t percent, utWString_C text, void* data);
+
+  std::thread m_worker;
+  std::atomic<bool> m_busy{false};
+  std::atomic<bool> m_cancel{false};
+  int32_t m_result = 0;
+};

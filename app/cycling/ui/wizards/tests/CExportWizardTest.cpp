@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QFileInfo>
+
+#include <filesystem>
+
+#include "CExportWizard.h"
+#include "CExportWizardFinishDlg.h"
+#include "CExportWizardHtmlPreviewDlg.h"
+#include "CExportWizardWelcomeDlg.h"
+#include "CSelTrackGridListWnd.h"
+#include "CWizardSelTrack.h"
+#include "CommandsFixture.h"
+#include "ExportFileTypes.h"
+#include "RunProgram.h"
+#include "ScopedEnv.h"
+#include "Screenshots.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct WaitApp : testsupport::QtAppTest {
+  using QtAppTest::waitFor;
+};
+
+class CExportWizardTest : public CommandsFixture {
+ protected:
+  CExportWizardTest() : tmp("TMPDIR", (tempPath() / "tmp").string()) {
+    fs::create_directories(tempPath() / "tmp");
+    fs::create_directories(tempPath() / "out");
+    WorkspaceMgr::Instance().SetInstallDir(Wide(fs::path(SUITE_BIN_DIR) / "Velorit"), Wide(tempPath() / "data"));
+  }
+
+  // Runs the wizard from the welcome page to the finish page with every track checked; the file
+  // dialog answers name (empty: cancelled).
+  void RunTo(CExportWizard& wizard, int32_t type, const QString& name) {
+    wizard.SetFileChooser([name](QWidget*, int32_t) { return name; });
+    wizard.SetKeyDialog([this](QWidget*) { ++keyDialogs; });
+    wizard.SetFileOpener([this](const QString& path) { opened.push_back(path); });
+    wizard.resize(1280, 800);
+    wizard.show();
+    wizard.WelcomePage()->SetType(type);
+    KeepScreenshot(wizard, "export-welcome.png");
+    wizard.next();
+    ASSERT_EQ(wizard.currentId(), CExportWizard::kTrackPage);
+    wizard.TrackPage()->Grid()->model()->SetHeaderChecked(true);
+    KeepScreenshot(wizard, type == kExportKml ? "export-tracks-kml.png" : "export-tracks.png");
+    wizard.next();
+    if (IsHtmlExport(type)) {
+      ASSERT_EQ(wizard.currentId(), CExportWizard::kPreviewPage);
+      KeepScreenshot(wizard, "export-preview.png");
+      wizard.next();
+    }
+    KeepScreenshot(wizard, type == kExportKmz ? "export-finish-kmz.png" : "export-finish.png");
+  }
+
+  QString Out(const char* name) const { return QString::fromStdString((tempPath() / "out" / name).string()); }
+
+  static int Validate(const char* schema, const QString& file) {
+    return platform::runProgram({"xmllint", "--noout", "--nonet", "--schema",
+                                 (fs::path(SUITE_SCHEMA_DIR) / schema).string(), file.toStdString()},
+                                std::string());
+  }
+
+  testsupport::ScopedEnv tmp;
+  int keyDialogs = 0;
+  std::vector<QString> opened;
+};
+
+TEST_F(CExportWizardTest, EveryTypeWritesItsFile) {
+  CSportTrack* morning = MakeActivity(u"Morning", 5);
+  CSportTrack* evening = MakeActivity(u"Evening", 4);
+  ASSERT_TRUE(morning && evening);
+  struct Case {
+    int32_t type;
+    const char* name;
+    const char* schema;
+  };
+  const Case cases[] = {
+      {kExportFullHtml, "page.htm", nullptr}, {kExportSingleHtml, "page.mht", nullptr},
+      {kExportKmz, "tracks.kmz", nullptr},    {kExportGpx, "tracks.gpx", "gpx11-garmin.xsd"},
+      {kExportNmea, "tracks.nmea", nullptr},  {kExportKml, "tracks.kml", "ogckml22.xsd"},
+      {kExportCsv, "tracks.csv", nullptr},
+  };
+  for (const Case& c : cases) {
+    CExportWizard wizard;
+    wizard.GetTrackList() = {morning, evening};
+    RunTo(wizard, c.type, Out(c.name));
+    ASSERT_EQ(wizard.currentId(), CExportWizard::kFinishPage) << c.name;
+    EXPECT_TRUE(QFileInfo::exists(Out(c.name))) << c.name;
+    EXPECT_EQ(wizard.FinishPage()->Message()->text(), "The file is exported successfully!") << c.name;
+    EXPECT_EQ(wizard.FinishPage()->ViewBox()->isVisibleTo(wizard.FinishPage()), c.type == kExportKmz) << c.name;
+    if (c.schema) {
+      EXPECT_EQ(Validate(c.schema, Out(c.name)), 0) << c.name;
+    }
+    if (c.type == kExportKmz) {
+      EXPECT_EQ(wizard.OutputPath(), Out(c.name));
+      EXPECT_TRUE(wizard.FinishPage()->ViewInEarth());
+    }
+    wizard.accept();
+  }
+  EXPECT_EQ(keyDialogs, 1) << "only the full page asks for the map key";
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], Out("tracks.kmz"));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(CExportWizardTest, TheExtensionIsTheTypesWhateverTheNameEndsWith) {
+  CSportTrack* ride = MakeActivity(u"Ride", 5);
+  ASSERT_NE(ride, nullptr);
+  CExportWizard wizard;
+  wizard.GetTrackList() = {ride};
+  RunTo(wizard, kExportFullHtml, Out("page.html"));
+  EXPECT_TRUE(QFileInfo::exists(Out("page.html")));
+  EXPECT_TRUE(fs::exists(tempPath() / "out" / "page.files" / "web"));
+  EXPECT_NE(journal.Lines().back().find("\"ext\" : \"htm\""), std::string::npos) << journal.Lines().back();
+}
+
+TEST_F(CExportWizardTest, PreviewsArePrivateAndGoWhenTheWizardCloses) {
+  CSportTrack* ride = MakeActivity(u"Ride", 5);
+  ASSERT_NE(ride, nullptr);
+  {
+    CExportWizard wizard;
+    wizard.GetTrackList() = {ride};
+    wizard.SetFileChooser([](QWidget*, int32_t) { return QString(); });
+    wizard.show();
+    wizard.WelcomePage()->SetType(kExportSingleHtml);
+    wizard.next();
+    wizard.next();
+    wizard.back();
+    EXPECT_TRUE(wizard.TrackPage()->CheckedTracks().empty()) << "every row starts unchecked again";
+    wizard.next();
+    ASSERT_EQ(wizard.PreviewFolders().size(), 2u);
+    for (const QString& folder : wizard.PreviewFolders()) {
+      const fs::perms perms = fs::status(folder.toStdString()).permissions();
+      EXPECT_EQ(perms & fs::perms::all, fs::perms::owner_all) << folder.toStdString();
+      EXPECT_TRUE(fs::exists(fs::path(folder.toStdString()) / "preview.htm"));
+    }
+    // The file dialog is cancelled: the wizard ends without a file.
+    wizard.next();
+    EXPECT_TRUE(WaitApp::waitFor([&] { return !wizard.isVisible(); }));
+    EXPECT_TRUE(wizard.OutputPath().isEmpty());
+  }
+  EXPECT_TRUE(fs::is_empty(tempPath() / "tmp"));
+}
+
+}  // namespace
