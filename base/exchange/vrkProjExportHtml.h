@@ -18,7 +18,12 @@ struct HtmlFileItem_S {
 };
 
 // One script statement: with a value the assignment "text = <JSON>;", without one the text itself.
+// The item owns its value.
 struct HtmlScriptItem_S {
+  HtmlScriptItem_S() = default;
+  // Keeps a deep copy of the value (none for null); the caller keeps its own.
+  HtmlScriptItem_S(const char16_t* statement, const utJsonValue_C* source);
+
   utWString_C text;
   std::unique_ptr<utJsonValue_C> value;
 };
@@ -30,6 +35,13 @@ struct HtmlPageParts_S {
   std::vector<HtmlScriptItem_S> statements;
   // Raw markup at the end of the body (body part only).
   utWString_C extraText;
+
+  // Each appends a new item at the tail of its list.
+  void AddStyleSheet(const char16_t* path, bool embed) { styleSheets.push_back({utWString_C(path), embed}); }
+  void AddScriptFile(const char16_t* path, bool embed) { scripts.push_back({utWString_C(path), embed}); }
+  void AddStatement(const char16_t* text, const utJsonValue_C* value = nullptr) {
+    statements.emplace_back(text, value);
+  }
 };
 
 // Writes one XHTML map page: the POIs and lines as the script arrays gvoaMarkers and gvoaLines,
