@@ -58,7 +58,11 @@ CExportWizardSelPhotoDlg::CExportWizardSelPhotoDlg()
   connect(m_list, &QListWidget::itemChanged, this, [this] { OnItemsChanged(); });
   connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { OnItemsChanged(); });
   connect(m_selectAll, &QPushButton::clicked, this, [this] { SetAllTicked(true); });
-  connect(m_clear, &QPushButton::clicked, this, [this] { SetAllTicked(false); });
+  // A selected item is always ticked: clearing the ticks clears the selection too.
+  connect(m_clear, &QPushButton::clicked, this, [this] {
+    m_list->clearSelection();
+    SetAllTicked(false);
+  });
   FillPhotos();
 }
 

@@ -8,6 +8,7 @@
 
 #include "CPhotoManager.h"
 #include "CommandFixture.h"
+#include "TripPageExport.h"
 #include "photoCmdObj.h"
 #include "prjCmdObj.h"
 
@@ -25,8 +26,10 @@ class TripFixture : public CommandFixture {
     photos().SetProject(project_, nullptr);
     prjCmdObj_C::Instance().RegisterCommands();
     photoCmdObj_C::Instance().RegisterCommands();
+    prjCmdObj_C::Instance().SetPageWriter(&WriteTripPage);
   }
   void TearDown() override {
+    prjCmdObj_C::Instance().SetPageWriter(nullptr);
     photos().ClearAll();
     photos().SetProject(nullptr, nullptr);
     CommandFixture::TearDown();
