@@ -116,13 +116,12 @@ CCheckGridWnd::CCheckGridWnd(QStringList headers, std::vector<int> widths, QWidg
     m_header->setSectionResizeMode(0, QHeaderView::Fixed);
   }
   for (size_t column = 0; column < m_widths.size(); ++column) setColumnWidth(static_cast<int>(column), m_widths[column]);
-  m_header->setStretchLastSection(true);
   connect(m_model, &QAbstractItemModel::dataChanged, this, [this] {
     if (m_changed) m_changed();
   });
 }
 
-void CCheckGridWnd::SetRows(std::vector<CheckRow_S> rows) {
-  m_model->SetRows(std::move(rows), true);
+void CCheckGridWnd::SetRows(std::vector<CheckRow_S> rows, bool headerChecked) {
+  m_model->SetRows(std::move(rows), headerChecked);
   for (size_t column = 0; column < m_widths.size(); ++column) setColumnWidth(static_cast<int>(column), m_widths[column]);
 }

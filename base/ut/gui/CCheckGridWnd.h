@@ -66,7 +66,7 @@ class CCheckGridWnd : public QTableView {
   // widths: of every column, the tick box's first.
   CCheckGridWnd(QStringList headers, std::vector<int> widths, QWidget* parent = nullptr);
 
-  void SetRows(std::vector<CheckRow_S> rows);
+  void SetRows(std::vector<CheckRow_S> rows, bool headerChecked = true);
   void SetHeaders(QStringList headers) { m_model->SetHeaders(std::move(headers)); }
   CheckRowsModel* Model() const { return m_model; }
   CheckHeaderView* Header() const { return m_header; }
