@@ -67,6 +67,12 @@ void Number(std::u16string& text, const char16_t* key, double value) {
 
 }  // namespace
 
+HtmlScriptItem_S::HtmlScriptItem_S(const char16_t* statement, const utJsonValue_C* source) : text(statement) {
+  if (source == nullptr) return;
+  value = std::make_unique<utJsonValue_C>();
+  value->CopyFrom(*source);
+}
+
 vrkProjExportHtml_C::vrkProjExportHtml_C(const ProjExportOption_S* options, utList_C<vrkLine_C*>* lines,
                                          utList_C<vrkPOI_C*>* pois, utListBase_C* photos)
     : vrkProjExport_C(nullptr, lines, pois, photos) {
@@ -116,13 +122,15 @@ void vrkProjExportHtml_C::WriteJsVars(std::u16string& text, const std::vector<Ht
     text += item.text.GetStr();
     if (item.value) {
       text += u" = ";
-      // '<' and '>' stand only inside JSON strings, where their escapes mean the same: no text
-      // of the value can end the script element.
+      // '<', '>' and '&' stand only inside JSON strings, where their escapes mean the same: no
+      // text of the value can end the script element or its CDATA section.
       for (const char16_t unit : std::u16string(item.value->ToText().GetStr())) {
         if (unit == u'<')
           text += u"\\u003c";
         else if (unit == u'>')
           text += u"\\u003e";
+        else if (unit == u'&')
+          text += u"\\u0026";
         else
           text += unit;
       }

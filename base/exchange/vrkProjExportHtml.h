@@ -18,7 +18,12 @@ struct HtmlFileItem_S {
 };
 
 // One script statement: with a value the assignment "text = <JSON>;", without one the text itself.
+// The item owns its value.
 struct HtmlScriptItem_S {
+  HtmlScriptItem_S() = default;
+  // Keeps a deep copy of the value (none for null); the caller keeps its own.
+  HtmlScriptItem_S(const char16_t* statement, const utJsonValue_C* source);
+
   utWString_C text;
   std::unique_ptr<utJsonValue_C> value;
 };
@@ -34,16 +39,11 @@ struct HtmlPageParts_S {
   // none when empty.
   utWString_C contentPolicy;
 
-  void AddStyleSheet(const utWString_C& path, bool embedFile) { styleSheets.push_back({path, embedFile}); }
-  void AddScriptFile(const utWString_C& path, bool embedFile) { scripts.push_back({path, embedFile}); }
-  // The statement keeps its own copy of the value.
+  // Each appends a new item at the tail of its list; a statement keeps its own copy of the value.
+  void AddStyleSheet(const utWString_C& path, bool embed) { styleSheets.push_back({path, embed}); }
+  void AddScriptFile(const utWString_C& path, bool embed) { scripts.push_back({path, embed}); }
   void AddStatement(const utWString_C& text, const utJsonValue_C* value = nullptr) {
-    HtmlScriptItem_S item{text, nullptr};
-    if (value) {
-      item.value = std::make_unique<utJsonValue_C>();
-      item.value->CopyFrom(*value);
-    }
-    statements.push_back(std::move(item));
+    statements.emplace_back(text.GetStr(), value);
   }
   void SetHtml(const utWString_C& text) { extraText = text; }
 };

@@ -171,3 +171,39 @@ TEST(MapPageState, TakesSixFieldsOrNone) {
 }
 
 }  // namespace
+
+TEST_F(vrkProjExportHtmlTest, EmptyPartsAddNothingButTheDataBlock) {
+  const std::string page = Export({}, {}, [](vrkProjExportHtml_C&) {});
+  EXPECT_NE(page.find("<title></title>\r\n<script type=\"text/javascript\">\r\n//<![CDATA[\r\nvar gvoaMarkers = [];\r\n"
+                      "var gvoaLines = [];\r\n//]]>\r\n</script>\r\n</head>\r\n<body>\r\n</body>\r\n</html>\r\n"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(page.find("<style"), std::string::npos);
+  EXPECT_EQ(page.find("<script src"), std::string::npos);
+}
+
+TEST_F(vrkProjExportHtmlTest, StatementsOwnACopyOfTheirValueWrittenInKeyOrderWithMarkupEscaped) {
+  const std::string page = Export({}, {}, [](vrkProjExportHtml_C& p) {
+    {
+      // The caller's value goes before the export: the item keeps its own copy.
+      utJsonValue_C option(utJsonValue_C::TypeObject);
+      option.ObjectSet(u"zoomLevel", std::make_unique<utJsonValue_C>(2));
+      option.ObjectSet(u"callByReload", std::make_unique<utJsonValue_C>(u"</script>]]>&"));
+      p.head.AddStatement(u"gvoInitOption", &option);
+    }
+    p.head.AddStatement(u"gvnPoiType = 9;");
+    p.head.AddScriptFile(u"web/js/a.js", false);
+    p.head.AddStyleSheet(u"web/css/a.css", false);
+    p.body.AddStatement(u"initLayout();");
+  });
+  EXPECT_NE(page.find("gvoInitOption =  { \"callByReload\" : \"\\u003c/script\\u003e]]\\u003e\\u0026\" , \"zoomLevel\" : 2 } ;\n"
+                      "gvnPoiType = 9;\n//]]>"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(Count(page, "</script>"), 3u);  // the linked script, the data block, the body block
+  EXPECT_NE(page.find("<body>\r\n<script type=\"text/javascript\">\r\n//<![CDATA[\r\ninitLayout();\n//]]>\r\n</script>\r\n"
+                      "</body>"),
+            std::string::npos)
+      << page;
+  EXPECT_LT(page.find("web/css/a.css"), page.find("web/js/a.js"));
+}

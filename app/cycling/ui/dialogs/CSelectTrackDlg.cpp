@@ -72,7 +72,7 @@ void CSelectTrackDlg::accept() {
 
 std::vector<CSportTrack*> CSelectTrackDlg::CheckedTracks() const {
   std::vector<CSportTrack*> tracks;
-  for (const SelTrackRow_S& row : GetRowChecks())
-    if (row.checked) tracks.push_back(row.track);
+  for (const CheckRow_S& row : GetRowChecks())
+    if (row.checked) tracks.push_back(static_cast<CSportTrack*>(row.data));
   return tracks;
 }

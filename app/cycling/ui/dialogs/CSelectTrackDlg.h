@@ -25,7 +25,7 @@ class CSelectTrackDlg : public QDialog {
   void SetPromptId(uint32_t id) { m_promptId = id; }
   void SetPreselection(const std::vector<CSportTrack*>* tracks) { m_grid->SetPreselection(tracks); }
 
-  const std::vector<SelTrackRow_S>& GetRowChecks() const { return m_grid->RowChecks(); }
+  const std::vector<CheckRow_S>& GetRowChecks() const { return m_grid->RowChecks(); }
   // The ticked tracks in row order.
   std::vector<CSportTrack*> CheckedTracks() const;
   utWString_C GetMergedName() const { return m_mergedName; }

@@ -30,8 +30,8 @@ void CWizardSelTrack::SetOfferWaypoints(bool on) {
 
 std::vector<CSportTrack*> CWizardSelTrack::CheckedTracks() const {
   std::vector<CSportTrack*> tracks;
-  for (const SelTrackRow_S& row : m_grid->RowChecks())
-    if (row.checked && row.track) tracks.push_back(row.track);
+  for (const CheckRow_S& row : m_grid->RowChecks())
+    if (row.checked && row.data) tracks.push_back(static_cast<CSportTrack*>(row.data));
   return tracks;
 }
 

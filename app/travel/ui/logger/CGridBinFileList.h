@@ -1,17 +1,13 @@
 #pragma once
 
-#include <QTableWidget>
 #include <vector>
 
+#include "CCheckGridWnd.h"
 #include "utWString.h"
 
-class QCheckBox;
-
 // The session files of one category folder: a tick box and the display name per .BIN file, and a
-// tick box in the header that ticks or unticks every row.
-class CGridBinFileList : public QTableWidget {
-  Q_OBJECT
-
+// tick box in the header that ticks or unticks every row. Rows start unticked.
+class CGridBinFileList : public CCheckGridWnd {
  public:
   explicit CGridBinFileList(QWidget* parent = nullptr);
 
@@ -22,16 +18,9 @@ class CGridBinFileList : public QTableWidget {
   void Refill();
   // The listed paths of the ticked rows, in row order.
   std::vector<utWString_C> TickedPaths() const;
-  void SetAllTicked(bool ticked);
-  QCheckBox* HeaderBox() const { return m_header; }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
+  void SetAllTicked(bool ticked) { Model()->SetHeaderChecked(ticked); }
 
  private:
-  void PlaceHeaderBox();
-
   utWString_C m_folder;
   std::vector<utWString_C>* m_paths = nullptr;
-  QCheckBox* m_header;
 };

@@ -18,11 +18,12 @@
 #include <QToolBar>
 
 #include "AppMainFrame.h"
-#include "CCheckListDlg.h"
 #include "CDestinationProgDlg.h"
 #include "CEditCategoryDlg.h"
+#include "CExportWizard.h"
 #include "CExtStatusBarAnimateCtrl.h"
 #include "CGPSConfigBrivelDlg.h"
+#include "CImportWizard.h"
 #include "CMainAreaMapWnd.h"
 #include "COptionsDlg.h"
 #include "CPhotoManager.h"
@@ -31,6 +32,7 @@
 #include "CRawDataMgrDlg.h"
 #include "CRegistrySetting.h"
 #include "CRenameDlg.h"
+#include "CSelectTrackDlg.h"
 #include "CSpeedAltitudeViewDlg.h"
 #include "CTabPageWnds.h"
 #include "CTagSelectorDlg.h"
@@ -146,13 +148,16 @@ QSplitter* Split(Qt::Orientation orientation, QWidget* first, QWidget* second, i
   return splitter;
 }
 
+// The open trip's tracks, none without a trip.
+void ProjectLines(utList_C<vrkLine_C*>& lines) {
+  if (vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject()) project->GetLines(lines, nullptr, true);
+}
+
 // The open trip's tracks: (id, name).
 std::vector<std::pair<int32_t, QString>> ProjectTracks() {
   std::vector<std::pair<int32_t, QString>> tracks;
-  vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
-  if (!project) return tracks;
   utList_C<vrkLine_C*> lines;
-  project->GetLines(lines, nullptr, true);
+  ProjectLines(lines);
   for (utListNode_S* position = lines.GetHeadPosition(); position;) {
     vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(position);
     tracks.emplace_back(line->id, QString::fromUtf16(line->name ? line->name : u""));
@@ -202,8 +207,8 @@ const CMainFrame::Command_S CMainFrame::kCommands[] = {
     {57604, "Save &As...", Rule::kProjectOpen, u"exportProject", &CMainFrame::OnSaveAs, nullptr, kNoIcon},
     {32788, "Import Trip Files...", Rule::kAlways, nullptr, &CMainFrame::OnImportTrips, nullptr, kNoIcon},
     {32790, "Export Trip File...", Rule::kProjectOpen, u"exportProject", &CMainFrame::OnSaveAs, nullptr, kNoIcon},
-    {33036, "I&mport Wizard...", Rule::kPending, nullptr, nullptr, "go-down", QStyle::SP_ArrowDown},
-    {33037, "Expor&t Wizard...", Rule::kPending, nullptr, nullptr, "go-up", QStyle::SP_ArrowUp},
+    {33036, "I&mport Wizard...", Rule::kAlways, nullptr, &CMainFrame::OnImportWizard, "go-down", QStyle::SP_ArrowDown},
+    {33037, "Expor&t Wizard...", Rule::kOneTrack, nullptr, &CMainFrame::OnExportWizard, "go-up", QStyle::SP_ArrowUp},
     {32969, "View in Google Earth", Rule::kProjectOpen, u"viewInGoogleEarth", &CMainFrame::OnRowCommand, nullptr,
      kNoIcon},
     {32971, "Export as KMZ...", Rule::kProjectOpen, u"exportKMZ", &CMainFrame::OnExportKmz, nullptr, kNoIcon},
@@ -265,11 +270,16 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(paren
     CXFolderDialog picker(QString(), this);
     return picker.exec() == QDialog::Accepted ? picker.GetPath() : QString();
   };
-  m_dialogs.pickChecked = [this](const QString& caption, const QString& prompt,
-                                 const QStringList& items) -> std::optional<std::vector<int>> {
-    CCheckListDlg dialog(caption, prompt, items, this);
+  m_dialogs.pickTracks = [this](uint32_t labelId,
+                                const utList_C<vrkLine_C*>& tracks) -> std::optional<std::vector<int>> {
+    // Export runs without a parent, the merge over the main window.
+    CSelectTrackDlg dialog(&tracks, labelId == IDS_SELECT_TRACKS_TO_MERGE ? this : nullptr);
+    dialog.SetLabelString(labelId);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.Checked();
+    std::vector<int> ticked;
+    for (int row = 0; row < dialog.Grid()->RowCount(); ++row)
+      if (dialog.Grid()->RowTicked(row)) ticked.push_back(row);
+    return ticked;
   };
   m_dialogs.pickDriveLogs = [this](const utWString_C& sessionRoot) -> std::optional<std::vector<utWString_C>> {
     std::vector<utWString_C> chosen;
@@ -685,36 +695,55 @@ void CMainFrame::OnExportKmz() {
   RunNamed(u"exportKMZ", &param);
 }
 
+void CMainFrame::OnImportWizard() {
+  CImportWizard wizard(LangText(IDS_IMPORT_WIZARD_TITLE));
+  wizard.SetHooks({[this] { return m_document->SaveIfModified(); }, [this] { RunCommand(57601); }, {},
+                   m_dialogs.pickDriveLogs, m_dialogs.pickFolder});
+  wizard.SetupSheet();
+  wizard.exec();
+}
+
+void CMainFrame::OnExportWizard() {
+  CExportWizard wizard(LangText(IDS_EXPORT_WIZARD_TITLE));
+  ProjectLines(wizard.TrackList());
+  wizard.SetHooks({{}, [this] { OnSaveAs(); }, {}});
+  wizard.SetupSheet();
+  wizard.exec();
+}
+
+// The ids of the ticked tracks in row order, none after Cancel.
+std::optional<std::vector<int32_t>> CMainFrame::PickTracks(uint32_t labelId) {
+  utList_C<vrkLine_C*> lines;
+  ProjectLines(lines);
+  std::vector<int32_t> ids;
+  for (utListNode_S* position = lines.GetHeadPosition(); position;) ids.push_back(utList_C<vrkLine_C*>::GetNext(position)->id);
+  const auto ticked = m_dialogs.pickTracks(labelId, lines);
+  if (!ticked) return std::nullopt;
+  std::vector<int32_t> chosen;
+  for (int row : *ticked) chosen.push_back(ids.at(static_cast<size_t>(row)));
+  return chosen;
+}
+
 void CMainFrame::OnExportTracks() {
-  const auto tracks = ProjectTracks();
-  QStringList names;
-  for (const auto& track : tracks) names << track.second;
-  const auto ticked = m_dialogs.pickChecked(QStringLiteral("Select Tracks"), LangText(IDS_SELECT_TRACKS_TO_EXPORT), names);
-  if (!ticked) return;
+  const auto ids = PickTracks(IDS_SELECT_TRACKS_TO_EXPORT);
+  if (!ids) return;
   const QString path = m_dialogs.saveFile(
       QStringLiteral("GPX File(*.gpx);;NMEA0183 File(*.nmea);;KML File(*.kml);;Excel File(*.csv)"), QString());
   if (path.isEmpty()) return;
-  std::vector<int32_t> ids;
-  for (int row : *ticked) ids.push_back(tracks[static_cast<size_t>(row)].first);
   utJsonValue_C param(utJsonValue_C::TypeObject);
   SetText(param, u"ext", path.section(QLatin1Char('.'), -1));
   SetText(param, u"exportFileName", path);
-  param.ObjectSet(u"exportTrackIdList", IdArray(ids));
+  param.ObjectSet(u"exportTrackIdList", IdArray(*ids));
   RunNamed(u"exportTrack", &param);
 }
 
 void CMainFrame::OnMergeTracks() {
-  const auto tracks = ProjectTracks();
-  QStringList names;
-  for (const auto& track : tracks) names << track.second;
-  const auto ticked = m_dialogs.pickChecked(QStringLiteral("Select Tracks"), LangText(IDS_SELECT_TRACKS_TO_MERGE), names);
-  if (!ticked) return;
+  const auto ids = PickTracks(IDS_SELECT_TRACKS_TO_MERGE);
+  if (!ids) return;
   bool merged = false;
-  if (ticked->size() >= 2) {
-    std::vector<int32_t> ids;
-    for (int row : *ticked) ids.push_back(tracks[static_cast<size_t>(row)].first);
+  if (ids->size() >= 2) {
     utJsonValue_C param(utJsonValue_C::TypeObject);
-    param.ObjectSet(u"trackIdList", IdArray(ids));
+    param.ObjectSet(u"trackIdList", IdArray(*ids));
     merged = RunNamed(u"mergeTrack", &param) && cmdMgr_C::Instance().GetResult().status == 1;
   }
   if (!merged) m_document->AskUser(LoadLangString(IDS_MERGE_FAILED), XMB::kIconStop | XMB::kOk);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CTimeZoneList.h"
+#include "utList.h"
 #include "utWString.h"
 
 class CExtStatusBarAnimateCtrl;
@@ -25,6 +26,7 @@ class QLabel;
 class QMenu;
 class QToolBar;
 class utJsonValue_C;
+struct vrkLine_C;
 
 // Wayfarn's main window: menu and main toolbar (with the display time-zone controls), a hidden
 // theme bar, the left bar with the trip tree, the status bar, and the right-hand tab container
@@ -41,10 +43,9 @@ class CMainFrame : public QMainWindow {
     std::function<QStringList(const QString& filter)> openFiles;
     std::function<QString(const QString& filter, const QString& suggested)> saveFile;
     std::function<QString()> pickFolder;
-    // The rows ticked, none after Cancel.
-    std::function<std::optional<std::vector<int>>(const QString& caption, const QString& prompt,
-                                                   const QStringList& items)>
-        pickChecked;
+    // The rows ticked in the track selection dialog (the instruction's string number and the
+    // tracks offered), none after Cancel.
+    std::function<std::optional<std::vector<int>>(uint32_t labelId, const utList_C<vrkLine_C*>& tracks)> pickTracks;
     // The logs chosen on a logger drive ("<drive>SESSION/"), none after Cancel.
     std::function<std::optional<std::vector<utWString_C>>(const utWString_C& sessionRoot)> pickDriveLogs;
     // Shows a placeholder for a window that is still to come.
@@ -134,6 +135,7 @@ class CMainFrame : public QMainWindow {
   void BuildLeftBar();
   QWidget* MakeMapView();
   void ShowPendingWindow();
+  std::optional<std::vector<int32_t>> PickTracks(uint32_t labelId);
 
   void OnNewProject();
   void OnOpenProject();
@@ -141,6 +143,8 @@ class CMainFrame : public QMainWindow {
   void OnSaveAs();
   void OnImportTrips();
   void OnExportKmz();
+  void OnImportWizard();
+  void OnExportWizard();
   void OnExportTracks();
   void OnMergeTracks();
   void OnReadDeviceLog();

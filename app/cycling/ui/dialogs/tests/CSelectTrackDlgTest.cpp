@@ -45,7 +45,7 @@ class CSelectTrackDlgTest : public SportUserFixture {
   }
   static std::vector<bool> Checks(const CSelectTrackDlg& dialog) {
     std::vector<bool> checks;
-    for (const SelTrackRow_S& row : dialog.GetRowChecks()) checks.push_back(row.checked);
+    for (const CheckRow_S& row : dialog.GetRowChecks()) checks.push_back(row.checked);
     return checks;
   }
   static void ClickHeaderBox(CSelectTrackDlg& dialog) {
@@ -102,7 +102,7 @@ TEST_F(CSelectTrackDlgTest, TextsWidthsAndTheDistanceInMiles) {
   EXPECT_EQ(model->index(0, 2).data().toString(), QStringLiteral("2024/3/1"));
   EXPECT_EQ(model->index(0, 3).data().toString(), QStringLiteral("12:00"));
   EXPECT_EQ(model->index(0, 4).data().toString(), QStringLiteral("10.0 mi"));
-  EXPECT_EQ(dialog.GetRowChecks()[2].track, tracks[2]);
+  EXPECT_EQ(dialog.GetRowChecks()[2].data, tracks[2]);
 }
 
 TEST_F(CSelectTrackDlgTest, AStartLateOnNewYearsEveInAZoneEastShowsTheNextYear) {
@@ -169,7 +169,7 @@ TEST_F(CSelectTrackDlgTest, MergeModeNameAndTickedRowsDecideOk) {
   EXPECT_TRUE(dialog.okButton()->isEnabled()) << "a name without ticked rows";
   dialog.nameEdit()->clear();
   EXPECT_FALSE(dialog.okButton()->isEnabled());
-  SelTrackModel* model = dialog.grid()->model();
+  CheckRowsModel* model = dialog.grid()->model();
   model->setData(model->index(2, 0), Qt::Checked, Qt::CheckStateRole);
   EXPECT_TRUE(dialog.okButton()->isEnabled()) << "a ticked row without a name";
   model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole);

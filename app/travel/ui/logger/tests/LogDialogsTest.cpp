@@ -45,17 +45,19 @@ TEST_F(LogDialogsTest, TheBrowserListsOnlyTheCategorysBinFilesAndHandsBackTheTic
   std::vector<std::string> shown;
   const int result = Run(dialog, [&] {
     EXPECT_EQ(dialog.Categories()->currentIndex(), 0);
-    EXPECT_EQ(dialog.Grid()->rowCount(), 0);
+    EXPECT_EQ(dialog.Grid()->Model()->rowCount(), 0);
     EXPECT_TRUE(dialog.OkButton()->isEnabled());
     dialog.Categories()->setCurrentIndex(1);
-    for (int row = 0; row < dialog.Grid()->rowCount(); ++row)
-      shown.push_back(dialog.Grid()->item(row, 1)->text().toStdString());
-    dialog.Grid()->HeaderBox()->setChecked(true);
-    EXPECT_EQ(dialog.Grid()->TickedPaths().size(), 2u);
-    dialog.Grid()->HeaderBox()->setChecked(false);
+    CheckRowsModel* rows = dialog.Grid()->Model();
+    for (int row = 0; row < rows->rowCount(); ++row)
+      shown.push_back(rows->index(row, 1).data().toString().toStdString());
     EXPECT_TRUE(dialog.Grid()->TickedPaths().empty());
-    dialog.Grid()->item(1, 0)->setCheckState(Qt::Checked);
-    dialog.Grid()->item(0, 0)->setCheckState(Qt::Checked);
+    rows->SetHeaderChecked(true);
+    EXPECT_EQ(dialog.Grid()->TickedPaths().size(), 2u);
+    rows->SetHeaderChecked(false);
+    EXPECT_TRUE(dialog.Grid()->TickedPaths().empty());
+    rows->setData(rows->index(1, 0), Qt::Checked, Qt::CheckStateRole);
+    rows->setData(rows->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     dialog.grab().save(QString::fromStdString((tempPath() / "495.png").string()));
     dialog.OkButton()->click();
   });

@@ -52,8 +52,8 @@ class CMainFrameTest : public ShellFixture {
   void SetUp() override {
     g_calls.clear();
     frame_ = std::make_unique<CMainFrame>(document_.get());
-    frame_->Dialogs().pickChecked = [this](const QString&, const QString&, const QStringList& items) {
-      offered_ = items;
+    frame_->Dialogs().pickTracks = [this](uint32_t, const utList_C<vrkLine_C*>& tracks) {
+      offered_ = tracks.GetCount();
       return std::optional<std::vector<int>>(ticks_);
     };
     frame_->Dialogs().showPending = [](const QString&) {};
@@ -72,7 +72,7 @@ class CMainFrameTest : public ShellFixture {
 
   std::unique_ptr<CMainFrame> frame_;
   std::vector<int> ticks_;
-  QStringList offered_;
+  int offered_ = 0;
 };
 
 TEST_F(CMainFrameTest, TheDaylightBoxTogglesTheDisplayBiasAndBroadcastsEachTime) {
@@ -176,7 +176,7 @@ TEST_F(CMainFrameTest, MergingWithOneTickShowsTheFailureAndRunsNothing) {
   AddTracks(3);
   ticks_ = {1};
   ASSERT_TRUE(frame_->RunCommand(33018));
-  EXPECT_EQ(offered_.size(), 3);
+  EXPECT_EQ(offered_, 3);
   EXPECT_TRUE(g_calls.empty());
   EXPECT_EQ(asked_, (std::vector<std::string>{"Failed to merge tracks!"}));
 }

@@ -1,0 +1,327 @@
+#include "MapPageWriter.h"
+
+#include <QDir>
+#include <QUrl>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include "CPhoto.h"
+#include "CRegistrySetting.h"
+#include "MapTileServer.h"
+#include "MapZoomModel.h"
+#include "MhtWriter.h"
+#include "ProjExportOption.h"
+#include "WorkspaceMgr.h"
+#include "utFiles.h"
+#include "utJsonValue.h"
+#include "vrkLanguage.h"
+#include "vrkPageEscape.h"
+#include "vrkPageTexts.h"
+#include "vrkProjExportHtml.h"
+#include "vrkProject.h"
+
+namespace {
+
+constexpr char16_t kBrandAddress[] = u"https://www.kestav.com/";
+constexpr char16_t kLogo[] = u"kestav_logo.png";
+constexpr int32_t kThumbnailSize = 160;
+
+// Windows language ids of the page languages, in the order of vrkLanguage.h.
+constexpr uint16_t kPageLanguageIds[kLanguageCount] = {1033, 2052, 1028, 1043, 1036, 1031,
+                                                       1040, 1041, 1046, 1049, 3082, 1042};
+
+constexpr const char16_t* kPreloadImages[] = {
+    u"/web/js/imgctrl/images/add_poi.png",        u"/web/js/imgctrl/images/arrow_location.png",
+    u"/web/js/imgctrl/images/camera.png",         u"/web/js/imgctrl/images/destination.png",
+    u"/web/js/imgctrl/images/inout.png",          u"/web/js/imgctrl/images/line_end.png",
+    u"/web/js/imgctrl/images/line_flag.png",      u"/web/js/imgctrl/images/line_start.png",
+    u"/web/js/imgctrl/images/locate.png",         u"/web/js/imgctrl/images/media.png",
+    u"/web/js/imgctrl/images/push_to_log.png",    u"/web/js/imgctrl/images/refresh.png",
+    u"/web/js/imgctrl/images/select.png",         u"/web/js/imgctrl/images/show.png",
+    u"/web/js/imgctrl/images/user_create.png",    u"/web/js/imgctrl/images/scenic_area1.png",
+    u"/web/js/imgctrl/images/zoo2.png",           u"/web/slider/play.png",
+    u"/web/slider/pause.png",
+};
+
+// Advice for a browser that runs no script; the page itself is all script.
+constexpr char16_t kNoScriptAdvice[] =
+    u"<noscript>"
+    u"<p>If you see this message when blocked by viewing active content(Google Map), please click \"Allow Blocked "
+    u"Content\" to show the active content(Google Map).</p>"
+    u"<p>Or change your Internet Explorer options:</p>"
+    u"<ol><li>In Internet Explorer, go to <strong>Tools &gt; Internet Options</strong>.</li>"
+    u"<li>Select the <strong>Advanced </strong>tab.</li>"
+    u"<li>Go to the <strong>Security </strong>section.</li>"
+    u"<li>Select the <strong>Allow active content from CDs to run on My Computer</strong> check box.</li>"
+    u"<li>Select the <strong>Allow active content to run in files on My Computer</strong> check box.</li>"
+    u"<li>Click <strong>OK</strong> to save your changes.</li></ol>"
+    u"</noscript>";
+
+std::u16string Std(const utWString_C& text) { return std::u16string(text.GetStr(), text.GetLength()); }
+
+// A path relative to the page as a link: every character but letters, digits, "-._~" and "/"
+// percent-encoded (UTF-8), so that no quote, '#', '?' or '&' can change what it names.
+std::u16string PageLink(const std::u16string& path) {
+  return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdU16String(path), "/")).toStdU16String();
+}
+
+// Folders made by WritePreview that are still on disk; whatever is left goes when the process ends.
+class PreviewFolders {
+ public:
+  static PreviewFolders& Instance() {
+    static PreviewFolders folders;
+    return folders;
+  }
+  ~PreviewFolders() {
+    for (const std::u16string& folder : m_folders) utDeleteFolder(folder.c_str(), true);
+  }
+  void Add(const std::u16string& folder) {
+    std::lock_guard lock(m_mutex);
+    m_folders.insert(folder);
+  }
+  bool Take(const std::u16string& folder) {
+    std::lock_guard lock(m_mutex);
+    return m_folders.erase(folder) > 0;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::set<std::u16string> m_folders;
+};
+
+std::unique_ptr<utJsonValue_C> Bool(bool value) {
+  auto json = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeLiteral);
+  json->SetBool(value ? 1 : 0);
+  return json;
+}
+std::unique_ptr<utJsonValue_C> Int(int32_t value) { return std::make_unique<utJsonValue_C>(value); }
+std::unique_ptr<utJsonValue_C> Number(double value) { return std::make_unique<utJsonValue_C>(value); }
+std::unique_ptr<utJsonValue_C> Text(const std::u16string& value) {
+  return std::make_unique<utJsonValue_C>(value.c_str());
+}
+
+std::unique_ptr<utJsonValue_C> Icon(const char16_t* fileName, int32_t size, int32_t anchorX, int32_t anchorY) {
+  auto icon = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
+  icon->ObjectSet(u"relPath", Text(u"web/js/imgctrl/images/"));
+  icon->ObjectSet(u"fileName", Text(fileName));
+  icon->ObjectSet(u"width", Int(size));
+  icon->ObjectSet(u"height", Int(size));
+  icon->ObjectSet(u"anchorX", Int(anchorX));
+  icon->ObjectSet(u"anchorY", Int(anchorY));
+  return icon;
+}
+
+std::unique_ptr<utJsonValue_C> Flags(std::initializer_list<std::pair<const char16_t*, bool>> flags) {
+  auto object = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
+  for (const auto& [key, on] : flags) object->ObjectSet(key, Bool(on));
+  return object;
+}
+
+// gvoInitOption: the map's start view and switches, the icons, the logo and the tile server.
+void FillInitOption(utJsonValue_C& option, vrkProject_C* project, bool projectView, bool preview,
+                    const std::u16string& resourceLink) {
+  option.SetObject();
+  option.ObjectSet(u"mapType", Int(0));
+  option.ObjectSet(u"mapBigControl", Bool(true));
+  option.ObjectSet(u"mapOverview", Bool(true));
+  option.ObjectSet(u"callByReload", Bool(false));
+  duGeoRect_C box;
+  if (projectView && project->GetBoundingBox(box)) {
+    const MapZoomModel& view = MapZoomModel::Instance();
+    option.ObjectSet(u"zoomLevel", Int(view.GetZoomLevel()));
+    option.ObjectSet(u"startLat", Number(view.GetCenterLat()));
+    option.ObjectSet(u"startLon", Number(view.GetCenterLon()));
+    option.ObjectSet(u"minLon", Number(box.GetMin().GetLon()));
+    option.ObjectSet(u"minLat", Number(box.GetMin().GetLat()));
+    option.ObjectSet(u"maxLat", Number(box.GetMax().GetLat()));
+    option.ObjectSet(u"maxLon", Number(box.GetMax().GetLon()));
+  } else {
+    option.ObjectSet(u"zoomLevel", Int(2));
+    option.ObjectSet(u"startLat", Int(45));
+    option.ObjectSet(u"startLon", Int(10));
+    for (const char16_t* key : {u"minLon", u"minLat", u"maxLat", u"maxLon"}) option.ObjectSet(key, Number(-5000.0));
+  }
+  option.ObjectSet(u"tBar", Flags({{u"funcReload", false}, {u"funcSlideShow", true}, {u"funcAddPOI", false}}));
+  option.ObjectSet(u"poiCmd", Flags({{u"funcEdit", false}, {u"funcSaveAsTarget", false}}));
+  option.ObjectSet(u"sBar", Bool(false));
+  option.ObjectSet(u"ie6Mht", Bool(preview));
+  option.ObjectSet(u"iconPosOpt", Icon(u"locate.png", 32, 24, 25));
+  option.ObjectSet(u"iconLineOpt", Icon(u"line_flag.png", 32, 12, 28));
+  option.ObjectSet(u"iconMinimapPoiOpt", Icon(u"line_start.png", 16, 8, 8));
+  auto logo = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
+  logo->ObjectSet(u"imgURL", Text(resourceLink + u"/" + kLogo));
+  logo->ObjectSet(u"imgAlt", Text(u"Created by Kestav Ambrel"));
+  logo->ObjectSet(u"width", Int(16));
+  logo->ObjectSet(u"height", Int(16));
+  logo->ObjectSet(u"url", Text(kBrandAddress));
+  option.ObjectSet(u"logo", std::move(logo));
+  const MapTileServer tiles = MapTileServer::FromSettings();
+  auto tileLayer = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
+  tileLayer->ObjectSet(u"url", Text(tiles.url.toStdU16String()));
+  tileLayer->ObjectSet(u"attribution", Text(tiles.attribution.toStdU16String()));
+  option.ObjectSet(u"tileLayer", std::move(tileLayer));
+}
+
+void AppendImageLine(std::u16string& text, const char16_t* start, const std::u16string& path) {
+  text += start;
+  text += PageLink(path);
+  text += u"'>\n";
+}
+
+void FillHead(HtmlPageParts_S& head, const std::u16string& programFolder, const std::u16string& resourceLink,
+              bool preview, bool china, const utJsonValue_C& option) {
+  const std::u16string lang = MapPageWriter::MapLangScriptName(MapPageWriter::MapPageLangIndex(CRegistrySetting::g_GetDisplayLanguage()));
+  const std::u16string web = resourceLink + u"/web/";
+  head.AddScriptFile((programFolder + u"web/js/gmap/stbl/" + lang).c_str(), true);
+  if (preview)
+    head.AddScriptFile((programFolder + u"web/js/imgctrl/lytebox.js").c_str(), true);
+  else
+    head.AddScriptFile((web + u"js/imgctrl/lytebox.js").c_str(), false);
+  for (const char16_t* script : {u"slider/js/range.js", u"slider/js/timer.js", u"slider/js/slider.js",
+                                 u"lib/leaflet/leaflet.js", u"js/gmapV3/gmapviewV3.js"})
+    head.AddScriptFile((web + script).c_str(), false);
+  if (preview)
+    head.AddStyleSheet((programFolder + u"web/js/imgctrl/lytebox_preview.css").c_str(), true);
+  else
+    head.AddStyleSheet((web + u"js/imgctrl/lytebox.css").c_str(), false);
+  for (const char16_t* sheet : {u"slider/css/luna/luna.css", u"lib/leaflet/leaflet.css", u"css/gmapviewV3.css"})
+    head.AddStyleSheet((web + sheet).c_str(), false);
+  head.AddStatement(u"gvoInitOption", &option);
+  std::u16string productPath = u"gvsProductPath = '";
+  vrkPageEscape::AppendJsString(productPath, (resourceLink + u"/").c_str());
+  productPath += u"';";
+  head.AddStatement(productPath.c_str());
+  head.AddStatement(u"gvnPoiType = 9;");
+  head.AddStatement(u"gvnLineType = 11;");
+  if (china) head.AddStatement(u"gvbChinaMap = true;");
+  head.AddStatement(u"gApJsCtrl = false;");
+  head.AddStatement(u"window.onload = mapMain;");
+}
+
+void FillBody(HtmlPageParts_S& body, const std::u16string& resource, bool preview, utList_C<vrkFile_C*>& files) {
+  body.AddStatement(u"initLayout();");
+  std::u16string text = kNoScriptAdvice;
+  if (!preview) {
+    for (const char16_t* image : kPreloadImages)
+      AppendImageLine(text, u"<img style='display:none;' src='", resource + image);
+    AppendImageLine(text, u"<img src='", resource + u"/web/js/imgctrl/images/blocked.png");
+    AppendImageLine(text, u"<img style='display:none;' src='", resource + u"/" + kLogo);
+    for (utListNode_S* pos = files.GetHeadPosition(); pos;) {
+      const vrkFile_C* file = utList_C<vrkFile_C*>::GetNext(pos);
+      AppendImageLine(text, u"<img  src='", vrkPageText::PhotoThumbPath(file, resource.c_str()));
+      AppendImageLine(text, u"<img style='display:none;' src='", vrkPageText::PhotoPicturePath(file, resource.c_str()));
+    }
+  }
+  body.extraText.Assign(text.c_str());
+}
+
+// The program's page assets into the resource folder; false when one of them could not be copied.
+bool CopyPageResources(const std::u16string& programFolder, const std::u16string& resourceFolder) {
+  bool copied = utCopyFolder((programFolder + u"web").c_str(), (resourceFolder + u"web").c_str(), true);
+  copied = utCopyFolder((programFolder + u"web/js/imgctrl/images").c_str(), (resourceFolder + u"images").c_str(),
+                        true) && copied;
+  return utCopyFiles((programFolder + kLogo).c_str(), (resourceFolder + kLogo).c_str(), true) && copied;
+}
+
+}  // namespace
+
+std::u16string MapPageWriter::MapLangScriptName(int32_t index) {
+  const char16_t* language = LanguageName(index);
+  return std::u16string(language ? language : u"EN") + u".js";
+}
+
+int32_t MapPageWriter::MapPageLangIndex(uint16_t languageId) {
+  for (int32_t i = 0; i < kLanguageCount; ++i)
+    if (kPageLanguageIds[i] == languageId) return i;
+  return 0;
+}
+
+MapPageWriter::MapPageWriter(Navigate_F browser, PhotoCopy_F photoCopy)
+    : m_browser(std::move(browser)), m_photoCopy(std::move(photoCopy)) {}
+
+bool MapPageWriter::WriteMapPage(const utWString_C& folder, const utWString_C& pagePath, const utWString_C& baseName,
+                                 bool preview, const utList_C<vrkLine_C*>* lines, const std::vector<CPhoto*>* photos,
+                                 int32_t photoSize) {
+  const std::u16string resource = Std(baseName) + u".files";
+  const std::u16string resourceFolder = Std(folder) + resource + u"/";
+  CreateDirectoryPath(resourceFolder.c_str());
+  std::u16string programFolder = Std(WorkspaceMgr::Instance().GetProgramFolder());
+  if (!programFolder.empty() && programFolder.back() != u'/') programFolder += u'/';
+  if (!CopyPageResources(programFolder, resourceFolder)) return false;
+
+  const bool china = CRegistrySetting::g_GetUseChinaGoogleMap();
+  ProjExportOption_S options(2);
+  options.outputPath = pagePath;
+  options.photoFolder.Assign(resource.c_str());
+  options.chinaOffset = china ? 1 : 0;
+  options.encodedPath = 0;
+
+  vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
+  utList_C<vrkLine_C*> projectLines;
+  if (lines == nullptr) {
+    if (project) project->GetLines(projectLines, nullptr, true);
+    lines = &projectLines;
+  }
+  std::vector<CPhoto*> allPhotos;
+  CPhotoManager& manager = CPhotoManager::GetInstance();
+  if (photos == nullptr) {
+    for (const auto& photo : manager.Photos()) allPhotos.push_back(photo.get());
+    photos = &allPhotos;
+  }
+  utList_C<vrkPOI_C*> markers;
+  manager.GetPhotoObjects(*photos, markers);
+  utList_C<vrkFile_C*> files;
+  for (CPhoto* photo : *photos)
+    if (photo->GetFileRecord()) files.AddTail(photo->GetFileRecord());
+
+  const auto copy = [&](PhotoProgress_F progress, void* userData) {
+    manager.ExportPhotoFiles(resourceFolder.substr(0, resourceFolder.size() - 1), static_cast<uint32_t>(photoSize),
+                             *photos, progress, userData, true, kThumbnailSize);
+  };
+  if (m_photoCopy)
+    m_photoCopy(copy);
+  else
+    copy(nullptr, nullptr);
+
+  const bool projectView = project != nullptr && (lines->GetCount() > 0 || markers.GetCount() > 0 || !photos->empty());
+  const std::u16string resourceLink = PageLink(resource);
+  utJsonValue_C option;
+  FillInitOption(option, project, projectView, preview, resourceLink);
+
+  // The exporter reads the lists, it does not own them.
+  auto* lineList = const_cast<utList_C<vrkLine_C*>*>(lines);
+  vrkProjExportHtml_C exporter(&options, lineList, &markers, &files);
+  FillHead(exporter.head, programFolder, resourceLink, preview, china, option);
+  FillBody(exporter.body, resource, preview, files);
+  return exporter.Export();
+}
+
+utWString_C MapPageWriter::WritePreview(utWString_C& pagePath, const utList_C<vrkLine_C*>* lines,
+                                        const std::vector<CPhoto*>* photos, int32_t photoSize, bool* written) {
+  if (written) *written = false;
+  const QString made = MakeTempHtmlFolder();
+  pagePath.Empty();
+  if (made.isEmpty()) return utWString_C();
+  std::u16string folder = QDir::fromNativeSeparators(made).toStdU16String();
+  PreviewFolders::Instance().Add(folder);
+  if (folder.back() != u'/') folder += u'/';
+  pagePath.Assign((folder + u"preview.htm").c_str());
+  const bool ok = WriteMapPage(utWString_C(folder.c_str()), pagePath, utWString_C(u"preview"), true, lines, photos,
+                               photoSize);
+  if (ok && m_browser) m_browser(pagePath);
+  if (written) *written = ok;
+  return utWString_C(made.toStdU16String().c_str());
+}
+
+bool MapPageWriter::WriteExportPage(const utWString_C& folder, const utWString_C& pagePath,
+                                    const utWString_C& baseName, const utList_C<vrkLine_C*>* lines,
+                                    const std::vector<CPhoto*>* photos, int32_t photoSize) {
+  return WriteMapPage(folder, pagePath, baseName, false, lines, photos, photoSize);
+}
+
+void MapPageWriter::RemovePreviewFolder(const utWString_C& folder) {
+  if (folder.IsEmpty()) return;
+  const std::u16string path = QDir::fromNativeSeparators(QString::fromStdU16String(Std(folder))).toStdU16String();
+  if (PreviewFolders::Instance().Take(path)) utDeleteFolder(path.c_str(), true);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CPhotoManager.h"
+#include "utList.h"
+#include "utWString.h"
+
+class CPhoto;
+class utJsonValue_C;
+struct vrkLine_C;
+
+// Writes trip map pages: the chosen tracks and photos of the open trip on a Leaflet map, as an HTML
+// file with a resource folder "<base>.files" beside it holding the program's page assets and the
+// photo pictures. The folder form links its scripts; the preview form embeds the picture viewer so
+// that it can be packed into one MHT file. Folders are "/" separated and end with "/". Runs on the
+// user-interface thread; the photo copying may be handed to a progress runner.
+class MapPageWriter {
+ public:
+  // Shows a written page (a browser's navigation); none for a writer that only writes files.
+  using Navigate_F = std::function<void(const utWString_C& pagePath)>;
+  // Copies the photos through copy, which reports to the progress function it is given; by
+  // default the copy runs on the spot without progress.
+  using PhotoCopy_F = std::function<void(const std::function<void(PhotoProgress_F progress, void* userData)>& copy)>;
+
+  // The language script of the map page's texts for a page language index ("EN.js" for any index
+  // outside 0..11), and the index of a Windows display language (0 for one without its script).
+  static std::u16string MapLangScriptName(int32_t index);
+  static int32_t MapPageLangIndex(uint16_t languageId);
+
+  explicit MapPageWriter(Navigate_F browser = {}, PhotoCopy_F photoCopy = {});
+
+  // One page. lines null: the active trip's lines (none without a trip); photos null: every photo
+  // of the photo manager. photoSize 0 copies the photo files unchanged. False when the page resources
+  // could not be copied or the page could not be written.
+  bool WriteMapPage(const utWString_C& folder, const utWString_C& pagePath, const utWString_C& baseName,
+                    bool preview, const utList_C<vrkLine_C*>* lines, const std::vector<CPhoto*>* photos,
+                    int32_t photoSize);
+  // The preview form as "preview.htm" in a new private temporary folder, shown in the browser when
+  // written. Returns the folder (empty when none could be made, and then nothing is written);
+  // pagePath gets the page's path. The caller removes the folder with RemovePreviewFolder.
+  utWString_C WritePreview(utWString_C& pagePath, const utList_C<vrkLine_C*>* lines,
+                           const std::vector<CPhoto*>* photos, int32_t photoSize, bool* written = nullptr);
+  // The folder form; never navigates.
+  bool WriteExportPage(const utWString_C& folder, const utWString_C& pagePath, const utWString_C& baseName,
+                       const utList_C<vrkLine_C*>* lines, const std::vector<CPhoto*>* photos, int32_t photoSize);
+
+  // Deletes a folder that WritePreview made, with all it holds. Folders not removed by their users
+  // are removed when the process ends.
+  static void RemovePreviewFolder(const utWString_C& folder);
+
+ private:
+  Navigate_F m_browser;
+  PhotoCopy_F m_photoCopy;
+};

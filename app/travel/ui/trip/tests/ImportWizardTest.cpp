@@ -1,0 +1,177 @@
+#include "CImportWizard.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "TripFixture.h"
+#include "TripTestDocument.h"
+#include "WayfarnHubCodes.h"
+#include "gpsCmdObj.h"
+#include "utProgramHubs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Heard {
+  int32_t code;
+  int32_t kind;
+};
+
+int32_t Listen(int32_t, int32_t code, void* param, void* user) {
+  const int32_t kind = code == kPrjHubObjectChanged ? static_cast<utHubObjectChange_S*>(param)->kind : 0;
+  static_cast<std::vector<Heard>*>(user)->push_back({code, kind});
+  return 0;
+}
+
+// The workspace document that also moves the photo manager to the trip it makes or opens, as the
+// program's document does.
+class PhotoTripDocument : public WorkspaceDocument {
+ public:
+  bool CreateProject(const utWString_C& name, const utWString_C& templateName, bool flag) override {
+    CPhotoManager::GetInstance().SetProject(nullptr, nullptr);
+    const bool made = WorkspaceDocument::CreateProject(name, templateName, flag);
+    CPhotoManager::GetInstance().SetProject(WorkspaceMgr::Instance().GetActiveProject(), nullptr);
+    return made;
+  }
+};
+
+class ImportWizardTest : public TripFixture {
+ protected:
+  void SetUp() override {
+    TripFixture::SetUp();
+    gpsCmdObj_C::Instance().RegisterCommands();
+    SetTravelDocument(&document_);
+    listener_ = GetPrjMsgHub().Register(&Listen, &heard_);
+    // A logger drive with two sessions of a day apart.
+    drive_ = tempPath() / "drive";
+    temp().writeFile("drive/CONFIG/Device.sys", "V9k");
+    temp().writeFile("drive/SESSION/GPSLOG/a.BIN", Session(30, k20100512));
+    temp().writeFile("drive/SESSION/GPSLOG/b.BIN", Session(30, k20100512 + 86400));
+  }
+  void TearDown() override {
+    GetPrjMsgHub().Unregister(listener_);
+    SetTravelDocument(nullptr);
+    TripFixture::TearDown();
+  }
+  std::unique_ptr<CImportWizard> Start() {
+    auto wizard = std::make_unique<CImportWizard>(QStringLiteral("Welcome to Import Wizard..."));
+    wizard->SetHooks({[] { return true; }, [this] { ++tripFiles_; },
+                      [this] { return utWString_C((drive_.u16string() + u"/").c_str()); },
+                      [this](const utWString_C&) -> std::optional<std::vector<utWString_C>> {
+                        ++browsed_;
+                        return logs_;
+                      },
+                      [] { return QString(); }});
+    wizard->SetupSheet();
+    wizard->show();
+    return wizard;
+  }
+  // From the welcome page through the trip page's read.
+  void ReadInto(CImportWizard& wizard) {
+    wizard.PressNext();
+    wizard.PressNext();
+  }
+  int Heard(int32_t code, int32_t kind = 0) const {
+    int n = 0;
+    for (const auto& h : heard_) n += h.code == code && h.kind == kind ? 1 : 0;
+    return n;
+  }
+
+  PhotoTripDocument document_;
+  fs::path drive_;
+  std::optional<std::vector<utWString_C>> logs_ = std::vector<utWString_C>{
+      utWString_C((tempPath() / "drive/SESSION/GPSLOG/a.BIN").u16string().c_str()),
+      utWString_C((tempPath() / "drive/SESSION/GPSLOG/b.BIN").u16string().c_str())};
+  std::vector<struct Heard> heard_;
+  int32_t listener_ = 0;
+  int tripFiles_ = 0;
+  int browsed_ = 0;
+};
+
+TEST_F(ImportWizardTest, TheTripPageChoosesTheActiveTripByNameAndNewTripsNeedAName) {
+  auto wizard = Start();
+  CImportWizardSelTrip* trip = wizard->TripPage();
+  EXPECT_EQ(trip->Mode(), CImportWizardSelTrip::kExistingTrip);
+  EXPECT_EQ(trip->TripList()->currentText(), QStringLiteral("Trip"));
+  wizard->PressNext();
+  trip->SetMode(CImportWizardSelTrip::kNewTrip);
+  wizard->PressNext();
+  EXPECT_EQ(wizard->currentPage(), trip);
+  EXPECT_EQ(LineCount(), 0);
+  // A name the workspace refuses keeps the page as well.
+  trip->NameField()->setText(QStringLiteral("../x"));
+  wizard->PressNext();
+  EXPECT_EQ(wizard->currentPage(), trip);
+  trip->NameField()->setText(QStringLiteral("Alps"));
+  wizard->PressNext();
+  EXPECT_EQ(wizard->currentPage(), wizard->TrackPage());
+  EXPECT_EQ(WorkspaceMgr::Instance().GetActiveProjectName().GetStr(), std::u16string(u"Alps"));
+  EXPECT_EQ(wizard->TrackList().GetCount(), 2);
+}
+
+TEST_F(ImportWizardTest, AWorkspaceWithoutTripsStartsOnANewTrip) {
+  WorkspaceMgr::Instance().CloseProject(false);
+  photos().SetProject(nullptr, nullptr);
+  ASSERT_EQ(WorkspaceMgr::Instance().DeleteProject(utWString_C(u"Trip")), WorkspaceMgr::kOk);
+  auto wizard = Start();
+  EXPECT_EQ(wizard->TripPage()->Mode(), CImportWizardSelTrip::kNewTrip);
+  EXPECT_FALSE(wizard->TripPage()->Radio(CImportWizardSelTrip::kExistingTrip)->isEnabled());
+  EXPECT_FALSE(wizard->TripPage()->TripList()->isEnabled());
+}
+
+TEST_F(ImportWizardTest, FinishKeepsTheTickedTracksCleanedAndCancelDeletesEveryTrackRead) {
+  {
+    auto wizard = Start();
+    ReadInto(*wizard);
+    ASSERT_EQ(wizard->currentPage(), wizard->TrackPage());
+    EXPECT_EQ(wizard->WizardButtons(), CTripWizard::kNext | CTripWizard::kDisabledFinish);
+    // With tracks read there is no way back to a second read.
+    wizard->PressBack();
+    EXPECT_EQ(wizard->currentPage(), wizard->TrackPage());
+    EXPECT_EQ(LineCount(), 2);
+    EXPECT_EQ(browsed_, 1);
+    CSelTrackGridListWnd* grid = wizard->TrackPage()->Grid();
+    ASSERT_EQ(grid->RowCount(), 2);
+    grid->Model()->setData(grid->Model()->index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
+    wizard->TrackPage()->DriftBox()->setChecked(true);
+    wizard->PressNext();
+    EXPECT_EQ(wizard->WizardButtons(), CTripWizard::kBack | CTripWizard::kFinish);
+    heard_.clear();
+    wizard->PressFinish();
+    EXPECT_EQ(LineCount(), 1);
+    EXPECT_EQ(Heard(kPrjHubObjectChanged, 5), 1);
+    EXPECT_EQ(Heard(kHubContentChanged), 1);
+  }
+  EXPECT_EQ(LineCount(), 1);
+  auto cancelled = Start();
+  ReadInto(*cancelled);
+  EXPECT_EQ(LineCount(), 3);
+  heard_.clear();
+  cancelled->reject();
+  EXPECT_EQ(LineCount(), 1);
+  EXPECT_EQ(Heard(kHubContentChanged), 1);
+}
+
+TEST_F(ImportWizardTest, AnEmptyBrowserChoiceStaysACancelledOneOffersBackAndTheTripFileEndsTheRun) {
+  auto wizard = Start();
+  logs_ = std::vector<utWString_C>{};
+  ReadInto(*wizard);
+  EXPECT_EQ(wizard->currentPage(), wizard->TripPage());
+  logs_.reset();
+  wizard->PressNext();
+  EXPECT_EQ(wizard->currentPage(), wizard->TrackPage());
+  EXPECT_EQ(wizard->WizardButtons(), CTripWizard::kBack | CTripWizard::kNext | CTripWizard::kDisabledFinish);
+  wizard->PressBack();
+  wizard->TripPage()->SetMode(CImportWizardSelTrip::kTripFile);
+  wizard->PressNext();
+  EXPECT_EQ(tripFiles_, 1);
+  EXPECT_FALSE(wizard->isVisible());
+  EXPECT_EQ(wizard->result(), QDialog::Accepted);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include "MapPageWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <filesystem>
+
+#include "CRegistrySetting.h"
+#include "MapZoomModel.h"
+#include "TripFixture.h"
+#include "TripPageExport.h"
+#include "prjCmdObj.h"
+#include "vrkPOIOps.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MapPageWriterTest : public TripFixture {
+ protected:
+  // Writes a page through the folder or the preview form and returns its text.
+  std::string Write(const std::string& base, bool preview, const utList_C<vrkLine_C*>* lines,
+                    const std::vector<CPhoto*>* photos, bool expectWritten = true) {
+    MapPageWriter writer;
+    const fs::path page = tempPath() / "out" / (base + ".htm");
+    fs::create_directories(page.parent_path());
+    const bool written = writer.WriteMapPage(Wide(page.parent_path() / ""), Wide(page), utWString_C(utFromUtf8(base).c_str()),
+                                             preview, lines, photos, 0);
+    EXPECT_EQ(written, expectWritten);
+    return ReadFile(page);
+  }
+};
+
+TEST_F(MapPageWriterTest, TheViewIsTheDefaultOneUnlessTheTripHasSomethingToShow) {
+  AddLine(u"ride", 8.0, 5);
+  MapZoomModel::Instance().SetView(8.002, 25.0, 12, 640, 480);
+  const utList_C<vrkLine_C*> none;
+  const std::vector<CPhoto*> noPhotos;
+  struct Case {
+    const char* name;
+    bool closeTrip;
+    bool emptyLists;
+    const char* view;
+  };
+  // The trip's unsaved track goes when the trip is closed: the closing case comes last.
+  const Case cases[] = {
+      {"tracks of the trip", false, false, "\"startLat\" : 25.0 , \"startLon\" : 8.002 ,"},
+      {"empty lists", false, true, "\"startLat\" : 45 , \"startLon\" : 10 , \"tBar\""},
+      {"no trip, lists of the trip", true, false,
+       "\"maxLat\" : -5000.0 , \"maxLon\" : -5000.0 , \"minLat\" : -5000.0 , \"minLon\" : -5000.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.closeTrip) {
+      photos().SetProject(nullptr, nullptr);
+      WorkspaceMgr::Instance().CloseProject(false);
+    }
+    const std::string page = Write("trip", false, c.emptyLists ? &none : nullptr, c.emptyLists ? &noPhotos : nullptr);
+    EXPECT_NE(page.find(c.view), std::string::npos) << page.substr(page.find("gvoInitOption"), 700);
+    EXPECT_EQ(page.find("'pathAry'") != std::string::npos, !c.closeTrip && !c.emptyLists);
+    if (!c.closeTrip && !c.emptyLists) {
+      EXPECT_NE(page.find("\"zoomLevel\" : 12"), std::string::npos);
+      EXPECT_NE(page.find("\"maxLon\" : 8.004"), std::string::npos);
+    }
+    int32_t error = 0;
+    if (c.closeTrip) {
+      ASSERT_NE(WorkspaceMgr::Instance().OpenProject(utWString_C(u"Trip"), error), nullptr);
+    }
+    project_ = WorkspaceMgr::Instance().GetActiveProject();
+    photos().SetProject(project_, nullptr);
+  }
+}
+
+TEST_F(MapPageWriterTest, ThePreviewEmbedsTheViewerAndTheFolderFormLinksItWithTheHiddenImages) {
+  const std::string folder = Write("trip", false, nullptr, nullptr);
+  const std::string preview = Write("trip", true, nullptr, nullptr);
+  EXPECT_NE(folder.find("<script src=\"trip.files/web/js/imgctrl/lytebox.js\""), std::string::npos);
+  EXPECT_NE(preview.find("lytebox.js\" -->"), std::string::npos);
+  EXPECT_NE(preview.find("lytebox_preview.css\" -->"), std::string::npos);
+  EXPECT_EQ(preview.find("trip.files/web/js/imgctrl/lytebox"), std::string::npos);
+  EXPECT_NE(folder.find("\"ie6Mht\" : false"), std::string::npos);
+  EXPECT_NE(preview.find("\"ie6Mht\" : true"), std::string::npos);
+  EXPECT_EQ(Count(folder, "<img style='display:none;' src='trip.files/"), 20u);  // 19 preloads and the logo
+  EXPECT_NE(folder.find("<img src='trip.files/web/js/imgctrl/images/blocked.png'>\n"), std::string::npos);
+  EXPECT_NE(preview.find("</ol></noscript></body>"), std::string::npos);
+  EXPECT_EQ(Count(preview, "<img"), 0u);
+  // Only the language script comes from the program folder into the folder form.
+  EXPECT_EQ(Count(folder, "<!-- embedded"), 1u);
+  EXPECT_NE(folder.find("gmap/stbl/EN.js\" -->"), std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file(tempPath() / "out" / "trip.files" / "kestav_logo.png"));
+  EXPECT_TRUE(fs::is_regular_file(tempPath() / "out" / "trip.files" / "images" / "locate.png"));
+  EXPECT_TRUE(fs::is_regular_file(tempPath() / "out" / "trip.files" / "web" / "js" / "gmapV3" / "gmapviewV3.js"));
+}
+
+TEST_F(MapPageWriterTest, UserTextsStayInTheirPlaceWhateverTheBaseName) {
+  CRegistrySetting::g_SetUseChinaGoogleMap(true);
+  AddLine(u"</script>]]>", 8.0, 3);
+  const std::string base = "Dad's <script> \xC3\x9C";
+  const std::string page = Write(base, false, nullptr, nullptr);
+  EXPECT_TRUE(fs::is_directory(tempPath() / "out" / fs::u8path(base + ".files")));
+  EXPECT_NE(page.find("gvsProductPath = 'Dad%27s%20%3Cscript%3E%20%C3%9C.files/';"), std::string::npos);
+  EXPECT_NE(page.find("src='Dad%27s%20%3Cscript%3E%20%C3%9C.files/web/js/imgctrl/images/blocked.png'"),
+            std::string::npos);
+  // The page's own script elements only: the linked files, the data block and the body block.
+  EXPECT_EQ(Count(page, "</script>"), Count(page, "<script"));
+  EXPECT_EQ(Count(page, "]]>"), 2u);
+  EXPECT_NE(page.find("gvnLineType = 11;\ngvbChinaMap = true;\ngApJsCtrl = false;\n"), std::string::npos);
+  CRegistrySetting::g_SetUseChinaGoogleMap(false);
+  EXPECT_NE(Write("plain", false, nullptr, nullptr).find("gvnLineType = 11;\ngApJsCtrl = false;\n"), std::string::npos);
+}
+
+TEST_F(MapPageWriterTest, TwoPhotosOnOneMarkGiveOneMarkerAndTwoPairsOfImages) {
+  CPhoto* first = AddPhoto("a.jpg");
+  CPhoto* second = AddPhoto("b.jpg");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(first->GetFileRecord(), nullptr);
+  vrkPOI_C* mark = CreatePOI(project_, u"view", WorkspaceMgr::Instance().GetPlaceMarkType(), duPoint_C(),
+                             duCoordinate_C(8.0, 25.0, 0.0), nullptr, 0);
+  ASSERT_NE(mark, nullptr);
+  first->BindToObject(mark, true, nullptr);
+  second->BindToObject(mark, true, nullptr);
+  const std::vector<CPhoto*> twice{first, second, first};
+  const std::string page = Write("trip", false, nullptr, &twice);
+  EXPECT_EQ(Count(page, "'name':'view'"), 1u);
+  const std::string thumb = "<img  src='trip.files/t" + std::to_string(first->GetFileRecord()->id) + ".jpg'>";
+  EXPECT_EQ(Count(page, thumb), 2u) << page.substr(page.find("<noscript>"));
+  EXPECT_TRUE(fs::is_regular_file(tempPath() / "out" / "trip.files" /
+                                  ("t" + std::to_string(second->GetFileRecord()->id) + ".jpg")));
+}
+
+TEST_F(MapPageWriterTest, MissingPageResourcesFailTheWriter) {
+  fs::remove_all(program() / "web");
+  Write("trip", false, nullptr, nullptr, false);
+}
+
+TEST_F(MapPageWriterTest, PreviewsGoToPrivateFoldersThatAreRemovedOnceTheMhtIsWritten) {
+  MapPageWriter writer;
+  utWString_C first, second;
+  const utWString_C a = writer.WritePreview(first, nullptr, nullptr, 0);
+  const utWString_C b = writer.WritePreview(second, nullptr, nullptr, 0);
+  const QString folderA = QString::fromStdU16String(a.GetStr());
+  const QString folderB = QString::fromStdU16String(b.GetStr());
+  ASSERT_FALSE(folderA.isEmpty());
+  EXPECT_NE(folderA, folderB);
+  EXPECT_NE(folderA, QDir::currentPath());
+  for (const QString& folder : {folderA, folderB}) {
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/preview.htm")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/preview.files/web/js/gmapV3/gmapviewV3.js")));
+  }
+  MapPageWriter::RemovePreviewFolder(a);
+  MapPageWriter::RemovePreviewFolder(b);
+  EXPECT_FALSE(QFileInfo::exists(folderA));
+
+  const fs::path mht = tempPath() / "trip.mht";
+  TripPageRequest_S request;
+  request.mht = true;
+  request.path = Wide(mht);
+  const utList_C<vrkLine_C*> lines;
+  const std::vector<CPhoto*> photos;
+  request.lines = &lines;
+  request.photos = &photos;
+  const QStringList before = QDir(QDir::tempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  ASSERT_TRUE(WriteTripPage(request));
+  for (const QString& folder : QDir(QDir::tempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    EXPECT_TRUE(before.contains(folder) || !QFileInfo::exists(QDir::tempPath() + QStringLiteral("/") + folder + QStringLiteral("/preview.htm")))
+        << folder.toStdString();
+  // Python's own MIME reader finds the page first and every resource with its place.
+  QProcess python;
+  python.start(QStringLiteral("python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import email,sys\n"
+                               "m = email.message_from_binary_file(open(sys.argv[1], 'rb'))\n"
+                               "parts = [p for p in m.walk() if not p.is_multipart()]\n"
+                               "print(m.get_content_type(), len(parts), parts[0]['Content-Location'],\n"
+                               "      sum(1 for p in parts if p['Content-Location'].endswith('gmapviewV3.js')))\n"),
+                QString::fromStdString(mht.string())});
+  ASSERT_TRUE(python.waitForFinished(30000));
+  EXPECT_EQ(python.readAllStandardError().toStdString(), "");
+  const QString answer = QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+  EXPECT_TRUE(answer.startsWith(QStringLiteral("multipart/related "))) << answer.toStdString();
+  EXPECT_TRUE(answer.endsWith(QStringLiteral("/preview.htm 1"))) << answer.toStdString();
+}
+
+}  // namespace
