@@ -1,3 +1,4 @@
+#include "ActivityPage.h"
 #include "DiruzeziDar.h"
 #include "PageSchemes.h"
 #include "ProfilePage.h"
@@ -5,5 +6,6 @@
 int main(int argc, char* argv[]) {
   RegisterPageSchemes();
   RegisterProfilePage();
+  RegisterActivityPage();
   return DiruzeziDar::Run(argc, argv);
 }
