@@ -21,10 +21,6 @@ CActivityCalendar::CActivityCalendar(QWidget* parent) : QCalendarWidget(parent) 
   setGridVisible(false);
   setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   setFirstDayOfWeek(Qt::Sunday);
-  // The cells are drawn over the white background and their green marks.
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Base, Qt::transparent);
-  setPalette(palette);
   m_listener = GetAppMsgHub().Register(&CActivityCalendar::OnHubMessage, this);
 }
 
@@ -61,12 +57,17 @@ bool CActivityCalendar::IsMarked(const QDate& date) const {
 }
 
 void CActivityCalendar::DrawDayCell(QPainter* painter, const QRect& rect, QDate date) const {
-  if (IsMarked(date)) painter->fillRect(rect, QColor::fromRgb(kMarkColour));
+  if (!IsMarked(date)) return;
+  // Multiplied into the usual cell: its white turns green, its digits and highlight stay.
+  painter->save();
+  painter->setCompositionMode(QPainter::CompositionMode_Multiply);
+  painter->fillRect(rect, QColor::fromRgb(kMarkColour));
+  painter->restore();
 }
 
 void CActivityCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const {
-  DrawDayCell(painter, rect, date);
   QCalendarWidget::paintCell(painter, rect, date);
+  DrawDayCell(painter, rect, date);
 }
 
 void CActivityCalendar::DrawBackground(QPainter& painter) { painter.fillRect(rect(), Qt::white); }

@@ -27,7 +27,7 @@ class CActivityCalendar : public QCalendarWidget {
   bool IsMarked(const QDate& date) const;
   int MarkCount() const { return static_cast<int>(m_marked.size()); }
 
-  // The green under a marked day's cell; the usual cell is drawn over it.
+  // Tints a marked day's usual cell light green: its white background becomes 0xB4FFB4.
   void DrawDayCell(QPainter* painter, const QRect& rect, QDate date) const;
 
  protected:
