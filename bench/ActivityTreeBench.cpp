@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "BenchFolder.h"
-#include "BenchSportDB.h"
 #include "BenchQtMain.h"
+#include "BenchSportDB.h"
 #include "CActivityTreeCtrl.h"
 
 namespace {
@@ -91,7 +91,8 @@ void BM_ActivityTreeRebuild(benchmark::State& state) {
     shown = tree.Rebuild(nullptr);
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  state.counters["ratio"] = total / static_cast<double>(state.iterations()) / BareSeconds(Capture(tree.topLevelItem(0)));
+  state.counters["ratio"] =
+      total / static_cast<double>(state.iterations()) / BareSeconds(Capture(tree.topLevelItem(0)));
   state.counters["activities"] = shown;
 }
 BENCHMARK(BM_ActivityTreeRebuild)->Arg(kTenYears)->Arg(kMany)->Unit(benchmark::kMillisecond);

@@ -15,7 +15,8 @@ constexpr int kCommandPaneHeight = 96;
 
 class ActivityPage : public PageObj_V {
  public:
-  ActivityPage(PageHost_V& host, QWidget* navigator, QWidget* view) : m_page(new CActivityPageDlg(navigator)) {
+  ActivityPage(PageHost_V& host, QWidget* navigator, QWidget* view)
+      : m_page(new CActivityPageDlg(navigator)) {
     m_page->CreateWorkArea(view);
     m_page->commandPanel()->SetActivePageFn([&host] { return host.GetActivePageId(); });
     m_page->calendar()->RefreshMarks();

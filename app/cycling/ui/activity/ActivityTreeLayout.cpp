@@ -32,7 +32,9 @@ std::vector<ActivitySportNode_S> LayOutActivities(const std::vector<ActivityEntr
 }
 
 QString ActivityDayText(const CSportDate& date) {
-  return QStringLiteral("%1/%2/%3").arg(date.GetYear()).arg(date.GetMonth()).arg(date.GetDay());
+  return ActivityMonthText(date.GetYear(), date.GetMonth()) + QLatin1Char('/') + QString::number(date.GetDay());
 }
 
-QString ActivityMonthText(int32_t year, int32_t month) { return QStringLiteral("%1/%2").arg(year).arg(month); }
+QString ActivityMonthText(int32_t year, int32_t month) {
+  return QString::number(year) + QLatin1Char('/') + QString::number(month);
+}

@@ -65,13 +65,13 @@ void CActSummaryPropWnd::ShowPage(CSportTrack* track, int pageIndex) {
   std::optional<SummaryActivity_S> activity;
   if (track) activity = ReadSummaryActivity(*track);
   const QString images = QUrl::fromLocalFile(m_imageFolder).toString();
-  const std::u16string page =
-      BuildPage(pageIndex, activity ? &*activity : nullptr, reinterpret_cast<const char16_t*>(images.utf16()));
+  const std::u16string page = BuildPage(pageIndex, activity ? &*activity : nullptr,
+                                        reinterpret_cast<const char16_t*>(images.utf16()));
   const char16_t* workspace = CSportDB::Instance().GetWorkspaceFolder();
   std::filesystem::path written;
   utWString_C error;
-  if (!PageFiles()[static_cast<size_t>(pageIndex)].Write(page, std::filesystem::path(workspace ? workspace : u""),
-                                                         written, error)) {
+  if (!PageFiles()[static_cast<size_t>(pageIndex)].Write(
+          page, std::filesystem::path(workspace ? workspace : u""), written, error)) {
     m_showError(error);
     return;
   }
@@ -80,7 +80,8 @@ void CActSummaryPropWnd::ShowPage(CSportTrack* track, int pageIndex) {
 }
 
 int32_t CActSummaryPropWnd::NextFileNumber(int pageIndex) {
-  return pageIndex >= 0 && pageIndex < kPageCount ? PageFiles()[static_cast<size_t>(pageIndex)].NextNumber() : -1;
+  return pageIndex >= 0 && pageIndex < kPageCount ? PageFiles()[static_cast<size_t>(pageIndex)].NextNumber()
+                                                  : -1;
 }
 
 void CActSummaryPropWnd::ResetFileCounters() {
@@ -88,9 +89,10 @@ void CActSummaryPropWnd::ResetFileCounters() {
 }
 
 bool CActSummaryPropWnd::HandleSwitchLink(const QString& address, bool* cancel) {
-  static const QString kTabs[kPageCount] = {QStringLiteral("switch:SummaryTab"), QStringLiteral("switch:TimeTab"),
-                                            QStringLiteral("switch:DistanceTab"), QStringLiteral("switch:SpeedTab"),
-                                            QStringLiteral("switch:ElevationTab")};
+  static const QString kTabs[kPageCount] = {
+      QStringLiteral("switch:SummaryTab"), QStringLiteral("switch:TimeTab"),
+      QStringLiteral("switch:DistanceTab"), QStringLiteral("switch:SpeedTab"),
+      QStringLiteral("switch:ElevationTab")};
   if (address.isEmpty() || !m_owner) return false;
   for (int index = 0; index < kPageCount; ++index) {
     if (address != kTabs[index]) continue;
@@ -103,18 +105,21 @@ bool CActSummaryPropWnd::HandleSwitchLink(const QString& address, bool* cancel) 
 }
 
 bool CActSummaryPropWnd::HandleEditInfoLink(const QString& address, bool* cancel) {
-  return HandleEditLink(address, cancel, QStringLiteral("cmd:editInfo"), &ActivityDialogHooks_S::editProperties);
+  return HandleEditLink(address, cancel, QStringLiteral("cmd:editInfo"),
+                        &ActivityDialogHooks_S::editProperties);
 }
 
 bool CActSummaryPropWnd::HandleEditEquipLink(const QString& address, bool* cancel) {
-  return HandleEditLink(address, cancel, QStringLiteral("cmd:editEquip"), &ActivityDialogHooks_S::editEquipment);
+  return HandleEditLink(address, cancel, QStringLiteral("cmd:editEquip"),
+                        &ActivityDialogHooks_S::editEquipment);
 }
 
 bool CActSummaryPropWnd::HandleEditLink(const QString& address, bool* cancel, const QString& command,
                                         ActivityDialogRunner ActivityDialogHooks_S::*runner) {
   if (address.isEmpty() || !m_owner || address != command) return false;
   *cancel = true;
-  QTimer::singleShot(0, this, [this, runner] { RunActivityDialog(ActivityDialogHooks().*runner, m_track, this); });
+  QTimer::singleShot(0, this,
+                     [this, runner] { RunActivityDialog(ActivityDialogHooks().*runner, m_track, this); });
   return true;
 }
 
@@ -128,6 +133,7 @@ void CActSummaryPropWnd::OnBeforeNavigate(const QUrl& url, bool, bool* cancel) {
 int32_t CActSummaryPropWnd::OnAppMessage(int32_t sender, int32_t code, void*, void* self) {
   auto* window = static_cast<CActSummaryPropWnd*>(self);
   if (sender == window->m_listener) return 0;
-  if (code == kAppHubLanguageChanged || code == kAppHubDistanceUnitChanged) window->ShowPage(window->m_track, window->m_page);
+  if (code == kAppHubLanguageChanged || code == kAppHubDistanceUnitChanged)
+    window->ShowPage(window->m_track, window->m_page);
   return 0;
 }

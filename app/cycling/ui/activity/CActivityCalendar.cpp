@@ -31,7 +31,8 @@ void CActivityCalendar::RefreshMarks() {
   if (CSportUser* user = CSportDB::Instance().GetActiveUser()) {
     // One pass over the activities gives the days of all weeks that hold one.
     std::vector<CSportDate> dates;
-    user->GetActivityDates(CSportDate(0, 1, 1), CSportDate(9999, 12, 31), dates, CSportObj::kAllSportTypes, true);
+    user->GetActivityDates(CSportDate(0, 1, 1), CSportDate(9999, 12, 31), dates, CSportObj::kAllSportTypes,
+                           true);
     for (const CSportDate& date : dates) m_marked.insert(ActivityDayText(date));
   }
   updateCells();

@@ -44,7 +44,8 @@ vrkType_C* PlaceMarkType(vrkProject_C* project) {
 }
 
 // A stop's place mark at its way point, linked to the line in the track's project.
-vrkPOI_C* MakeStopMarker(vrkProject_C* project, vrkLine_C* line, vrkWayPoint_C* waypoint, const utWString_C& text) {
+vrkPOI_C* MakeStopMarker(vrkProject_C* project, vrkLine_C* line, vrkWayPoint_C* waypoint,
+                         const utWString_C& text) {
   vrkType_C* type = project ? PlaceMarkType(project) : nullptr;
   if (!type) return nullptr;
   vrkPOI_C* poi =
@@ -110,7 +111,8 @@ void CActivityCmdDlg::OnMergeTracks() {
   user->QueryTracks(CSportTrackFilter(), list, false);
   if (list.GetCount() < 2) return;
   std::vector<CSportTrack*> tracks;
-  for (utListNode_S* pos = list.GetHeadPosition(); pos;) tracks.push_back(utList_C<CSportTrack*>::GetNext(pos));
+  for (utListNode_S* pos = list.GetHeadPosition(); pos;)
+    tracks.push_back(utList_C<CSportTrack*>::GetNext(pos));
   CSelectTrackDlg dialog(&tracks, false, this);
   dialog.SetMergeMode(true);
   dialog.SetPromptId(IDS_SELECT_TRACKS_TO_MERGE);
@@ -121,13 +123,16 @@ void CActivityCmdDlg::OnMergeTracks() {
     const cmdResult_S* result = trackCmdObj_C::Instance().MergeTrack(dialog.GetMergedName(), checked);
     merged = result && result->status == 1;
   }
-  if (!merged) XMessageBox(this, LoadLangString(IDS_MERGE_TRACKS_FAILED).GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);
+  if (!merged)
+    XMessageBox(this, LoadLangString(IDS_MERGE_TRACKS_FAILED).GetStr(), u"Velorit",
+                XMB::kOk | XMB::kIconStop);
 }
 
 void CActivityCmdDlg::OnRemoveTrack() {
   if (!m_track) return;
   CSportTrack* track = m_track;
-  const uint32_t answer = XMessageBox(this, LoadLangString(IDS_DELETE_TRACK_ASK).GetStr(), u"Velorit", XMB::kYesNo);
+  const uint32_t answer =
+      XMessageBox(this, LoadLangString(IDS_DELETE_TRACK_ASK).GetStr(), u"Velorit", XMB::kYesNo);
   if (answer != static_cast<uint32_t>(XMB::kIdYes)) return;
   CSportUser* user = CSportDB::Instance().GetActiveUser();
   if (!user || track->GetOwnerID() != user->GetID()) return;
@@ -161,10 +166,10 @@ void CActivityCmdDlg::OnRemoveDriftPoints() {
       corrected = RemoveIdlePoints(line);
     } else {
       vrkProject_C* project = track->GetTrackProject(false);
-      corrected = RemoveDriftPoints(line, stops,
-                                    [project](vrkLine_C* l, vrkWayPoint_C* w, const utWString_C& text, uint64_t) {
-                                      return MakeStopMarker(project, l, w, text);
-                                    });
+      corrected = RemoveDriftPoints(
+          line, stops, [project](vrkLine_C* l, vrkWayPoint_C* w, const utWString_C& text, uint64_t) {
+            return MakeStopMarker(project, l, w, text);
+          });
     }
     track->UpdateStatistics();
   }

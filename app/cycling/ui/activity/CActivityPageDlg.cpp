@@ -44,7 +44,8 @@ CActivityPageDlg::~CActivityPageDlg() { GetAppMsgHub().Unregister(m_listener); }
 bool CActivityPageDlg::CreateWorkArea(QWidget* parent) {
   if (!parent || m_workArea) return false;
   m_workArea = new CTabPageWnds(parent);
-  m_summary = MakeActivityWindow({ActivityWindow_E::kSummary, m_workArea, m_workArea, kSummaryPage}, LangText(IDS_TAB_SUMMARY));
+  m_summary = MakeActivityWindow({ActivityWindow_E::kSummary, m_workArea, m_workArea, kSummaryPage},
+                                 LangText(IDS_TAB_SUMMARY));
   m_workArea->addTab(m_summary, LangText(IDS_TAB_SUMMARY));
   m_workArea->AddPageWindow(kSummaryPage, m_summary);
 
@@ -55,13 +56,15 @@ bool CActivityPageDlg::CreateWorkArea(QWidget* parent) {
   m_graphContainer = MakeFramedPane(ActivityWindow_E::kGraph, QStringLiteral("Graph View"), m_graph);
   m_splitter->setSizes({kMapHeight, kGraphHeight});
 
-  m_replay = MakeActivityWindow({ActivityWindow_E::kReplay, m_workArea, m_workArea, kReplayPage}, LangText(IDS_TAB_PLAY));
+  m_replay = MakeActivityWindow({ActivityWindow_E::kReplay, m_workArea, m_workArea, kReplayPage},
+                                LangText(IDS_TAB_PLAY));
   m_workArea->addTab(m_replay, LangText(IDS_TAB_PLAY));
   m_workArea->AddPageWindow(kReplayPage, m_replay);
   return true;
 }
 
-CTabPageWnds* CActivityPageDlg::MakeFramedPane(ActivityWindow_E which, const QString& title, QWidget*& window) {
+CTabPageWnds* CActivityPageDlg::MakeFramedPane(ActivityWindow_E which, const QString& title,
+                                               QWidget*& window) {
   auto* container = new CTabPageWnds(m_splitter);
   container->SetStripVisible(false);
   container->setMinimumHeight(kMinimumPaneHeight);

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kTrackRole = Qt::UserRole + 1;
-constexpr int kDayRole = Qt::UserRole + 2;
 
 }  // namespace
 
@@ -29,7 +28,8 @@ class CActivityTreeCtrl::NameDelegate : public QStyledItemDelegate {
  public:
   explicit NameDelegate(CActivityTreeCtrl* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
 
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
     if (!m_tree->GetSelectedTrack() || m_tree->itemFromIndex(index) != m_tree->currentItem()) return nullptr;
     auto* editor = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
     m_tree->m_editor = editor;
@@ -40,7 +40,8 @@ class CActivityTreeCtrl::NameDelegate : public QStyledItemDelegate {
     QStyledItemDelegate::destroyEditor(editor, index);
   }
   void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-    if (auto* edit = qobject_cast<QLineEdit*>(editor)) m_tree->EndRename(m_tree->itemFromIndex(index), edit->text());
+    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+      m_tree->EndRename(m_tree->itemFromIndex(index), edit->text());
   }
 
  private:
@@ -70,7 +71,8 @@ CSportTrack* CActivityTreeCtrl::TrackOf(const QTreeWidgetItem* item) {
 }
 
 QTreeWidgetItem* CActivityTreeCtrl::NewItem(QTreeWidgetItem* parent, const QString& text, int icon) {
-  auto* item = parent ? new QTreeWidgetItem(parent, QStringList(text)) : new QTreeWidgetItem(QStringList(text));
+  auto* item =
+      parent ? new QTreeWidgetItem(parent, QStringList(text)) : new QTreeWidgetItem(QStringList(text));
   item->setIcon(0, m_icons[icon == kActivityRootIcon ? 0 : icon == kActivityFolderIcon ? 1 : 2]);
   return item;
 }
@@ -103,10 +105,9 @@ int CActivityTreeCtrl::Rebuild(CSportTrack* wanted) {
           monthNode = NewItem(sportNode, ActivityMonthText(month.year, month.month), kActivityFolderIcon);
           for (size_t index : month.entries) {
             const ActivityEntry_S& entry = entries[index];
-            QTreeWidgetItem* item = NewItem(monthNode, LangQString(entry.track->GetTrackName()), kActivityItemIcon);
-            const QString day = ActivityDayText(entry.date);
+            QTreeWidgetItem* item =
+                NewItem(monthNode, LangQString(entry.track->GetTrackName()), kActivityItemIcon);
             item->setData(0, kTrackRole, QVariant::fromValue(static_cast<void*>(entry.track)));
-            item->setData(0, kDayRole, day);
             item->setFlags(item->flags() | Qt::ItemIsEditable);
             m_items.insert(entry.track, item);
             if (latest < entry.date) {
@@ -114,6 +115,7 @@ int CActivityTreeCtrl::Rebuild(CSportTrack* wanted) {
               latestItem = item;
             }
             if (entry.track == wanted) wantedItem = item;
+            const QString day = ActivityDayText(entry.date);
             if (!m_days.contains(day)) m_days.insert(day, item);
             lastItem = item;
             ++shown;
@@ -152,7 +154,7 @@ void CActivityTreeCtrl::RemoveTrack(CSportTrack* track) {
   }
   {
     const QSignalBlocker block(this);
-    const QString day = item->data(0, kDayRole).toString();
+    const QString day = ActivityDayText(track->GetStartDate(true));
     const bool firstOfDay = m_days.value(day) == item;
     delete item;
     if (firstOfDay) RepointDay(day);
@@ -160,8 +162,8 @@ void CActivityTreeCtrl::RemoveTrack(CSportTrack* track) {
       QTreeWidgetItem* sport = month->parent();
       const int monthAt = sport->indexOfChild(month);
       QTreeWidgetItem* neighbour = monthAt + 1 < sport->childCount() ? sport->child(monthAt + 1)
-                                   : monthAt > 0                    ? sport->child(monthAt - 1)
-                                                                    : nullptr;
+                                   : monthAt > 0                     ? sport->child(monthAt - 1)
+                                                                     : nullptr;
       if (neighbour) {
         neighbour->setExpanded(true);
         next = neighbour->child(0);
@@ -182,7 +184,8 @@ void CActivityTreeCtrl::RepointDay(const QString& day) {
   m_days.remove(day);
   // The day's first activity left: the next activity of that day in the tree's order takes it.
   for (QTreeWidgetItemIterator it(this); *it; ++it) {
-    if (TrackOf(*it) && (*it)->data(0, kDayRole).toString() == day) {
+    CSportTrack* track = TrackOf(*it);
+    if (track && ActivityDayText(track->GetStartDate(true)) == day) {
       m_days.insert(day, *it);
       return;
     }

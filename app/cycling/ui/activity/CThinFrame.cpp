@@ -21,7 +21,8 @@ bool CThinFrame::Attach(QWidget* child) {
 void CThinFrame::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRect outer = rect();
-  const QRegion ring = QRegion(outer).subtracted(outer.adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth));
+  const QRegion ring =
+      QRegion(outer).subtracted(outer.adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth));
   painter.setClipRegion(ring);
   painter.fillRect(outer, palette().color(QPalette::Button));
   painter.setPen(palette().color(QPalette::Dark));

@@ -22,10 +22,11 @@ class ActivityCalendarTest : public ActivityFixture {
       for (int column = 0; column < model->columnCount(); ++column) {
         const QModelIndex index = model->index(row, column);
         if (model->data(index).toInt() != date.day()) continue;
-        // Days of the grid's first rows above 20 belong to the month before, of its last rows below 15 to the next.
+        // Days of the grid's first rows above 20 belong to the month before, of its last rows below 15 to the
+        // next.
         const bool before = row <= 1 && date.day() > 20, after = row >= 5 && date.day() < 15;
-        const bool wanted = date.month() == first.month() ? !before && !after
-                                                          : (date < first ? before : after);
+        const bool wanted =
+            date.month() == first.month() ? !before && !after : (date < first ? before : after);
         if (!wanted) continue;
         return view->viewport()->mapTo(&calendar, view->visualRect(index).center());
       }

@@ -118,8 +118,8 @@ TEST_F(ActivityPageTest, InstalledWindowsGetTheirSlotsAndPages) {
   SetActivityDialogHooks(hooks);
   MakePage();
   ASSERT_EQ(made.size(), 4u);
-  const ActivityWindow_E order[] = {ActivityWindow_E::kSummary, ActivityWindow_E::kMap, ActivityWindow_E::kGraph,
-                                    ActivityWindow_E::kReplay};
+  const ActivityWindow_E order[] = {ActivityWindow_E::kSummary, ActivityWindow_E::kMap,
+                                    ActivityWindow_E::kGraph, ActivityWindow_E::kReplay};
   const int pages[] = {0, 1, 1, 2};
   for (size_t i = 0; i < made.size(); ++i) {
     EXPECT_EQ(made[i].which, order[i]);

@@ -35,7 +35,8 @@ TEST(ActivityTreeLayoutTest, SportTypesByFirstOccurrenceMonthsAndDaysAscendingQu
       {"types in first-occurrence order, not by number",
        {{nullptr, 7, {2008, 5, 1}}, {nullptr, 1, {2008, 5, 2}}, {nullptr, 7, {2008, 4, 9}}},
        "7:2008/4(2)2008/5(0) 1:2008/5(1) "},
-      {"one day keeps the given order", {{nullptr, 3, {2008, 5, 3}}, {nullptr, 3, {2008, 5, 1}}, {nullptr, 3, {2008, 5, 3}}},
+      {"one day keeps the given order",
+       {{nullptr, 3, {2008, 5, 3}}, {nullptr, 3, {2008, 5, 1}}, {nullptr, 3, {2008, 5, 3}}},
        "3:2008/5(102) "},
   };
   for (const Case& c : cases) EXPECT_EQ(Describe(LayOutActivities(c.entries)), c.expected) << c.name;

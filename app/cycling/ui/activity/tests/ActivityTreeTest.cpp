@@ -18,7 +18,9 @@ class ActivityTreeTest : public ActivityFixture {
     StoreTrack(u"D", CSportDate(2008, 5, 3), 10, CSportObj::kCycling, 3600, 2 * kHour);
   }
   QTreeWidgetItem* Root() const { return tree.topLevelItem(0); }
-  QTreeWidgetItem* Item(CSportTrack* track) const { return tree.GetDayTable().isEmpty() ? nullptr : Find(track); }
+  QTreeWidgetItem* Item(CSportTrack* track) const {
+    return tree.GetDayTable().isEmpty() ? nullptr : Find(track);
+  }
   QTreeWidgetItem* Find(CSportTrack* track) const {
     for (QTreeWidgetItemIterator it(const_cast<CActivityTreeCtrl*>(&tree)); *it; ++it)
       if (CActivityTreeCtrl::TrackOf(*it) == track) return *it;

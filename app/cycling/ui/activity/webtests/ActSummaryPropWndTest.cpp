@@ -59,8 +59,9 @@ TEST_F(ActSummaryPropWndTest, EachPageKindCyclesThroughItsOwnFiveFiles) {
     window.ShowPage(ride, 0);
     files.push_back(FileOf(window.LastPageAddress()));
   }
-  EXPECT_EQ(files, (std::vector<std::string>{"SummaryTableTemp0.htm", "SummaryTableTemp1.htm", "SummaryTableTemp2.htm",
-                                             "SummaryTableTemp3.htm", "SummaryTableTemp4.htm", "SummaryTableTemp0.htm"}));
+  EXPECT_EQ(files, (std::vector<std::string>{"SummaryTableTemp0.htm", "SummaryTableTemp1.htm",
+                                             "SummaryTableTemp2.htm", "SummaryTableTemp3.htm",
+                                             "SummaryTableTemp4.htm", "SummaryTableTemp0.htm"}));
   const char* firsts[] = {nullptr, "TimeTableTemp0.htm", "DistanceTableTemp0.htm", "SpeedTableTemp0.htm",
                           "ElevationTableTemp0.htm"};
   for (int page = 1; page < 5; ++page) {
@@ -118,14 +119,16 @@ TEST_F(ActSummaryPropWndTest, SwitchAndEditAddressesAreCaughtWholeAndCaseSensiti
     const char* address;
     bool caught;
   };
-  const Case cases[] = {{"switch:SummaryTab", true}, {"switch:TimeTab", true},    {"switch:DistanceTab", true},
-                        {"switch:SpeedTab", true},   {"switch:ElevationTab", true}, {"switch:timetab", false},
-                        {"cmd:editInfo", true},      {"cmd:editEquip", true},     {"cmd:editinfo", false},
-                        {"", false}};
+  const Case cases[] = {{"switch:SummaryTab", true},   {"switch:TimeTab", true},
+                        {"switch:DistanceTab", true},  {"switch:SpeedTab", true},
+                        {"switch:ElevationTab", true}, {"switch:timetab", false},
+                        {"cmd:editInfo", true},        {"cmd:editEquip", true},
+                        {"cmd:editinfo", false},       {"", false}};
   for (const Case& c : cases) {
     bool cancel = false;
     const QString address = QString::fromLatin1(c.address);
-    const bool caught = window.HandleSwitchLink(address, &cancel) || window.HandleEditInfoLink(address, &cancel) ||
+    const bool caught = window.HandleSwitchLink(address, &cancel) ||
+                        window.HandleEditInfoLink(address, &cancel) ||
                         window.HandleEditEquipLink(address, &cancel);
     EXPECT_EQ(caught, c.caught) << c.address;
     EXPECT_EQ(cancel, c.caught) << c.address;

@@ -16,6 +16,7 @@ class PageSchemesEnvironment : public ::testing::Environment {
   }
 };
 
-const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new PageSchemesEnvironment);
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new PageSchemesEnvironment);
 
 }  // namespace

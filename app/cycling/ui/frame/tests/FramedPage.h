@@ -12,7 +12,8 @@
 // (260 pixels wide, at their heights; 0 fills), its main window on the right. The navigator and
 // the view are handed back when asked for.
 inline std::unique_ptr<PageObj_V> MakeFramedPage(QWidget& window, const PageFactory& make, PageHost_V& host,
-                                                 QWidget** navigatorOut = nullptr, QWidget** viewOut = nullptr) {
+                                                 QWidget** navigatorOut = nullptr,
+                                                 QWidget** viewOut = nullptr) {
   window.resize(1280, 800);
   auto* layout = new QHBoxLayout(&window);
   auto* navigator = new QWidget(&window);
