@@ -154,10 +154,10 @@ void CActivityTreeCtrl::RemoveTrack(CSportTrack* track) {
   }
   {
     const QSignalBlocker block(this);
-    const QString day = ActivityDayText(track->GetStartDate(true));
-    const bool firstOfDay = m_days.value(day) == item;
+    // The day whose table entry is this item, if it is its day's first activity.
+    const QString day = m_days.key(item);
     delete item;
-    if (firstOfDay) RepointDay(day);
+    if (!day.isEmpty()) RepointDay(day);
     if (!next && month->childCount() == 0) {
       QTreeWidgetItem* sport = month->parent();
       const int monthAt = sport->indexOfChild(month);
