@@ -12,16 +12,11 @@
 #include <vector>
 
 #include "BenchFolder.h"
+#include "BenchSportDB.h"
 #include "CSelTrackGridListWnd.h"
-#include "CSportDB.h"
 #include "CSportTrack.h"
 #include "CSportTrackFilter.h"
-#include "CSportUser.h"
-#include "SportAttributes.h"
-#include "WorkspaceMgr.h"
 #include "duUnits.h"
-#include "vrkLineOps.h"
-#include "vrkProject.h"
 
 namespace {
 
@@ -29,47 +24,21 @@ namespace fs = std::filesystem;
 
 constexpr int kActivities = 10000;
 
-utWString_C Wide(const fs::path& path) { return utWString_C(path.u16string().c_str()); }
-
 // A sport database with one user of kActivities activities, made once.
 struct Activities {
   BenchSubFolder folder{"seltrack"};
+  BenchSportDB db{folder};
   std::vector<CSportTrack*> tracks;
   std::vector<CSportTrack*> preselection;
 
   Activities() {
-    CSportDB& db = CSportDB::Instance();
-    fs::create_directories(folder.Path("data"));
-    WorkspaceMgr::Instance().SetInstallDir(Wide(folder.Path("")), Wide(folder.Path("data")));
-    SportDBPrompts_S prompts;
-    prompts.sleep = [](int32_t) {};
-    db.SetPrompts(prompts);
-    const std::u16string workspace = folder.Path("ws").u16string();
-    db.Open(workspace.c_str());
-    CSportUser* user = db.NewUser(utWString_C(u"Ann"), true);
-    for (int i = 0; i < kActivities; ++i) {
-      vrkLine_C* line =
-          CreateLine(WorkspaceMgr::Instance().GetActiveProject(), u"Ride", GetTrackType(), nullptr, nullptr);
-      SportRecordAttrs_C attrs(GetTrackFieldDef, line);
-      const SportTime start = 130000000000000000ull + static_cast<SportTime>(i) * 864000000000ull;
-      attrs.SetInt(u"FieldUserID", user->GetID());
-      attrs.SetTime(u"FieldStartTime", start);
-      attrs.SetTime(u"FieldEndTime", start + 36000000000ull);
-      attrs.SetDouble(u"FieldTotalDistance", 10.0 + i % 50);
-      attrs.SetText(u"DBVersion", utWString_C(u"0.108"));
-    }
-    db.SaveAll();
-    db.Open(workspace.c_str());
-    utList_C<CSportUser*> users;
-    db.FindUsers(u"Ann", users);
+    db.StoreUser(u"Ann", kActivities, 130000000000000000ull,
+                 [](SportRecordAttrs_C& attrs, int i) { attrs.SetDouble(u"FieldTotalDistance", 10.0 + i % 50); });
+    db.Reload();
     utList_C<CSportTrack*> list;
-    users.GetHead()->QueryTracks(CSportTrackFilter(), list, false);
+    BenchSportDB::FindUser(u"Ann")->QueryTracks(CSportTrackFilter(), list, false);
     for (utListNode_S* pos = list.GetHeadPosition(); pos;) tracks.push_back(utList_C<CSportTrack*>::GetNext(pos));
     for (size_t i = 0; i < tracks.size(); i += 10) preselection.push_back(tracks[i]);
-  }
-  ~Activities() {
-    CSportTrack::CloseTrackFiles();
-    WorkspaceMgr::Instance().CloseProject(false);
   }
 };
 

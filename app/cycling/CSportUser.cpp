@@ -141,9 +141,11 @@ void CSportUser::SortTracks() {
 int32_t CSportUser::QueryTracks(const CSportTrackFilter& filter, utList_C<CSportTrack*>& out, bool local) {
   SortTracks();
   for (CSportTrack* track : m_tracks) {
-    const CSportDate start = track->GetStartDate(local);
-    if (filter.byDay && !(start == filter.day)) continue;
-    if (filter.byRange && (start < filter.range.GetStart() || filter.range.GetEnd() < start)) continue;
+    if (filter.byDay || filter.byRange) {
+      const CSportDate start = track->GetStartDate(local);
+      if (filter.byDay && !(start == filter.day)) continue;
+      if (filter.byRange && (start < filter.range.GetStart() || filter.range.GetEnd() < start)) continue;
+    }
     if (filter.byType) {
       const int32_t type = track->GetSportType();
       if (type < 0 || type >= CSportTrackFilter::kTypeCount || !filter.typeFlags[type]) continue;

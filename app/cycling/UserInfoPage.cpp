@@ -1,10 +1,9 @@
 #include "UserInfoPage.h"
 
-#include <fstream>
-#include <system_error>
 #include <vector>
 
 #include "CSportUser.h"
+#include "PageFileRing.h"
 #include "ProfileStrings.h"
 #include "SummaryPageFrame.h"
 #include "SummaryPageStrings.h"
@@ -121,7 +120,7 @@ void AppendExerciseRow(std::u16string& page, const char16_t* labelClass, const c
   page += std::u16string(u"<TD class=") + valueClass + u">" + Escaped(row.distance) + u"</TD></TR>\n";
 }
 
-int32_t g_nextFile = 0;
+PageFileRing g_files(u"UserInfoTempFile");
 
 }  // namespace
 
@@ -165,42 +164,8 @@ std::u16string UserInfoPageText(const CSportUser* user, int32_t heightUnit, int3
 
 bool UserInfoPageFiles::Write(const std::u16string& page, const std::filesystem::path& folder,
                               std::filesystem::path& written, utWString_C& error) {
-  if (folder.empty()) {
-    error = utWString_C(u"No workspace folder for the page file");
-    return false;
-  }
-  const std::u16string name = u"UserInfoTempFile" + std::u16string(1, static_cast<char16_t>(u'0' + g_nextFile)) + u".htm";
-  g_nextFile = (g_nextFile + 1) % kFileCount;
-  written = folder / name;
-  std::filesystem::path beside = written;
-  beside += ".part";
-  {
-    std::ofstream out(beside, std::ios::binary | std::ios::trunc);
-    std::string bytes = "\xFF\xFE";
-    bytes.reserve(2 + page.size() * 2);
-    for (char16_t unit : page) {
-      bytes.push_back(static_cast<char>(unit & 0xFF));
-      bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(beside, ignored);
-      error = utWString_C((u"Cannot write the file " + beside.u16string()).c_str());
-      return false;
-    }
-  }
-  std::error_code failed;
-  std::filesystem::rename(beside, written, failed);
-  if (failed) {
-    std::error_code ignored;
-    std::filesystem::remove(beside, ignored);
-    error = utWString_C((u"Cannot write the file " + written.u16string()).c_str());
-    return false;
-  }
-  return true;
+  return g_files.Write(page, folder, written, error);
 }
 
-int32_t UserInfoPageFiles::NextNumber() { return g_nextFile; }
-void UserInfoPageFiles::ResetCounter() { g_nextFile = 0; }
+int32_t UserInfoPageFiles::NextNumber() { return g_files.NextNumber(); }
+void UserInfoPageFiles::ResetCounter() { g_files.ResetCounter(); }

@@ -1,5 +1,6 @@
 #include "VeloritStrings.h"
 
+#include "ActivityPageStrings.h"
 #include "CRegistrySetting.h"
 #include "EquipmentStrings.h"
 #include "LoggerProgress.h"
@@ -93,6 +94,13 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_END_PLACE, u"End Place", nullptr},
     {IDS_EQUIPMENT, u"Equipment", nullptr},
     {IDS_SPORT_CAR_RACING, u"Car Racing", nullptr},
+    // The activity page.
+    {IDS_TAB_GRAPH, u"Graph", nullptr},
+    {IDS_TAB_PLAY, u"Play", nullptr},
+    {IDS_REMOVE_TRACK, u"Remove Track", nullptr},
+    {IDS_EDIT_TRACK_PROPERTIES, u"Edit Track Properties...", nullptr},
+    {IDS_MERGE_TRACKS_FAILED, u"Failed to merge tracks!", nullptr},
+    {IDS_REMOVE_DRIFT_POINTS, u"Remove Drift Points", nullptr},
     // The program shell.
     {IDS_CREATE_USER_FIRST, u"Please create an user first...", nullptr},
     {IDS_LOCATION_INFO, u"    Location Info     ", nullptr},

@@ -57,14 +57,15 @@ class SportUserFixture : public testsupport::TempDirTest {
     return Reopen();
   }
 
-  // A stored activity of the user starting on the day at 12:00 UTC; it is built at the next load.
+  // A stored activity of the user starting on the day at 12:00 UTC (moved by startShift); it is
+  // built at the next load.
   void StoreTrack(const char16_t* name, const CSportDate& day, double km, int32_t sportType = 0,
-                  int64_t movingSeconds = 3600) {
+                  int64_t movingSeconds = 3600, SportDuration startShift = 0) {
     vrkLine_C* line =
         CreateLine(WorkspaceMgr::Instance().GetActiveProject(), name, GetTrackType(), nullptr, nullptr);
     ASSERT_NE(line, nullptr);
     SportRecordAttrs_C attrs(GetTrackFieldDef, line);
-    const SportTime start = DateToFileTime(day);
+    const SportTime start = DateToFileTime(day) + static_cast<SportTime>(startShift);
     attrs.SetInt(u"FieldUserID", user->GetID());
     attrs.SetTime(u"FieldStartTime", start);
     attrs.SetTime(u"FieldEndTime", start + movingSeconds * 10000000);

@@ -1,3 +1,4 @@
+#include "ActivityPage.h"
 #include "DiruzeziDar.h"
 #include "EquipmentPage.h"
 #include "PageSchemes.h"
@@ -11,5 +12,6 @@ int main(int argc, char* argv[]) {
   RegisterEquipmentPage();
   RegisterStatisticsPage();
   RegisterVeloritWizards();
+  RegisterActivityPage();
   return DiruzeziDar::Run(argc, argv);
 }

@@ -22,6 +22,7 @@
 #include "CTabPageWnds.h"
 #include "CUserInfoWeb.h"
 #include "CXDialogTemplate.h"
+#include "FramedPage.h"
 #include "ProfileFixture.h"
 #include "ProfileUserForm.h"
 #include "UserInfoPage.h"
@@ -45,21 +46,7 @@ class ProfilePageTest : public ProfileFixture {
  protected:
   void MakePage() {
     window = std::make_unique<QWidget>();
-    window->resize(1280, 800);
-    auto* layout = new QHBoxLayout(window.get());
-    navigator = new QWidget(window.get());
-    view = new QWidget(window.get());
-    new QVBoxLayout(view);
-    page = MakeProfilePage(host, navigator, view);
-    auto* left = new QVBoxLayout(navigator);
-    for (const PagePane_S& pane : page->Panes()) {
-      left->addWidget(pane.widget, pane.height ? 0 : 1);
-      if (pane.height) pane.widget->setFixedHeight(pane.height);
-    }
-    navigator->setFixedWidth(260);
-    view->layout()->addWidget(page->MainWindow());
-    layout->addWidget(navigator);
-    layout->addWidget(view, 1);
+    page = MakeFramedPage(*window, &MakeProfilePage, host, &navigator, &view);
     dlg = static_cast<CProfilePageDlg*>(page->Panes().front().widget);
     commands = static_cast<CProfileCmdDlg*>(page->Panes().back().widget);
     dlg->infoPage()->browser()->SetImageFolder(

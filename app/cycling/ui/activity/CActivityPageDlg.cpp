@@ -1,0 +1,107 @@
+#include "CActivityPageDlg.h"
+
+#include <QPainter>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "ActivityDialogHooks.h"
+#include "ActivityPageStrings.h"
+#include "ActivityTreeLayout.h"
+#include "CActivityCalendar.h"
+#include "CActivityCmdDlg.h"
+#include "CActivityTreeCtrl.h"
+#include "CTabPageWnds.h"
+#include "CThinFrame.h"
+#include "LangText.h"
+#include "SummaryPageStrings.h"
+#include "VeloritHubCodes.h"
+
+namespace {
+
+constexpr int kSummaryPage = 0;
+constexpr int kGraphPage = 1;
+constexpr int kReplayPage = 2;
+constexpr int kMapHeight = 350;
+constexpr int kGraphHeight = 300;
+constexpr int kMinimumPaneHeight = 10;
+
+}  // namespace
+
+CActivityPageDlg::CActivityPageDlg(QWidget* navigator)
+    : QWidget(navigator),
+      m_calendar(new CActivityCalendar(navigator)),
+      m_tree(new CActivityTreeCtrl(this)),
+      m_commands(new CActivityCmdDlg(navigator)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(m_tree);
+  connect(m_calendar, &QCalendarWidget::selectionChanged, this, &CActivityPageDlg::OnDateSelection);
+  m_listener = GetAppMsgHub().Register(&CActivityPageDlg::OnHubMessage, this);
+}
+
+CActivityPageDlg::~CActivityPageDlg() { GetAppMsgHub().Unregister(m_listener); }
+
+bool CActivityPageDlg::CreateWorkArea(QWidget* parent) {
+  if (!parent || m_workArea) return false;
+  m_workArea = new CTabPageWnds(parent);
+  m_summary = MakeActivityWindow({ActivityWindow_E::kSummary, m_workArea, m_workArea, kSummaryPage},
+                                 LangText(IDS_TAB_SUMMARY));
+  m_workArea->addTab(m_summary, LangText(IDS_TAB_SUMMARY));
+  m_workArea->AddPageWindow(kSummaryPage, m_summary);
+
+  m_splitter = new QSplitter(Qt::Vertical, m_workArea);
+  m_splitter->setChildrenCollapsible(false);
+  m_workArea->addTab(m_splitter, LangText(IDS_TAB_GRAPH));
+  m_mapContainer = MakeFramedPane(ActivityWindow_E::kMap, QStringLiteral("Google Map"), m_map);
+  m_graphContainer = MakeFramedPane(ActivityWindow_E::kGraph, QStringLiteral("Graph View"), m_graph);
+  m_splitter->setSizes({kMapHeight, kGraphHeight});
+
+  m_replay = MakeActivityWindow({ActivityWindow_E::kReplay, m_workArea, m_workArea, kReplayPage},
+                                LangText(IDS_TAB_PLAY));
+  m_workArea->addTab(m_replay, LangText(IDS_TAB_PLAY));
+  m_workArea->AddPageWindow(kReplayPage, m_replay);
+  return true;
+}
+
+CTabPageWnds* CActivityPageDlg::MakeFramedPane(ActivityWindow_E which, const QString& title,
+                                               QWidget*& window) {
+  auto* container = new CTabPageWnds(m_splitter);
+  container->SetStripVisible(false);
+  container->setMinimumHeight(kMinimumPaneHeight);
+  m_splitter->addWidget(container);
+  window = MakeActivityWindow({which, container, m_workArea, kGraphPage}, title);
+  auto* frame = new CThinFrame;
+  frame->Attach(window);
+  container->addTab(frame, title);
+  m_workArea->AddPageWindow(kGraphPage, window);
+  return container;
+}
+
+void CActivityPageDlg::SelectDate(const QDate& date) {
+  const QString day = date.isValid() ? ActivityDayText(CSportDate(date.year(), date.month(), date.day()))
+                                     : QStringLiteral("-1/-1/-1");
+  QTreeWidgetItem* item = m_tree->GetDayTable().value(day);
+  if (!item) return;
+  if (item->parent()) item->parent()->setExpanded(true);
+  m_tree->setCurrentItem(item);
+}
+
+void CActivityPageDlg::OnDateSelection() { SelectDate(m_calendar->selectedDate()); }
+
+void CActivityPageDlg::ReloadTexts() {
+  if (!m_workArea) return;
+  m_workArea->setTabText(kSummaryPage, LangText(IDS_TAB_SUMMARY));
+  m_workArea->setTabText(kGraphPage, LangText(IDS_TAB_GRAPH));
+  m_workArea->setTabText(kReplayPage, LangText(IDS_TAB_PLAY));
+}
+
+void CActivityPageDlg::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
+}
+
+int32_t CActivityPageDlg::OnHubMessage(int32_t sender, int32_t code, void*, void* self) {
+  auto* page = static_cast<CActivityPageDlg*>(self);
+  if (sender != page->m_listener && code == kAppHubLanguageChanged) page->ReloadTexts();
+  return 0;
+}

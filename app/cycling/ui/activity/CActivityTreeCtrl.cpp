@@ -1,0 +1,255 @@
+#include "CActivityTreeCtrl.h"
+
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+#include "ActivityTreeIcons.h"
+#include "ActivityTreeLayout.h"
+#include "CSportDB.h"
+#include "CSportTrack.h"
+#include "CSportTrackFilter.h"
+#include "CSportUser.h"
+#include "LangText.h"
+#include "SummaryPages.h"
+#include "VeloritHubCodes.h"
+#include "vrkObj.h"
+
+namespace {
+
+constexpr int kTrackRole = Qt::UserRole + 1;
+
+}  // namespace
+
+// Opens the label editor on the selected activity only and hands the edited text to the tree when
+// the edit is committed (Enter or leaving the editor); Esc reverts without a call.
+class CActivityTreeCtrl::NameDelegate : public QStyledItemDelegate {
+ public:
+  explicit NameDelegate(CActivityTreeCtrl* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    if (!m_tree->GetSelectedTrack() || m_tree->itemFromIndex(index) != m_tree->currentItem()) return nullptr;
+    auto* editor = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
+    m_tree->m_editor = editor;
+    return editor;
+  }
+  void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+    m_tree->m_editor = nullptr;
+    QStyledItemDelegate::destroyEditor(editor, index);
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+      m_tree->EndRename(m_tree->itemFromIndex(index), edit->text());
+  }
+
+ private:
+  CActivityTreeCtrl* m_tree;
+};
+
+CActivityTreeCtrl::CActivityTreeCtrl(QWidget* parent)
+    : QTreeWidget(parent),
+      m_icons{ActivityTreeIcon(kActivityRootIcon), ActivityTreeIcon(kActivityFolderIcon),
+              ActivityTreeIcon(kActivityItemIcon)} {
+  setHeaderHidden(true);
+  setRootIsDecorated(true);
+  setDragDropMode(QAbstractItemView::NoDragDrop);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+  setFrameShape(QFrame::NoFrame);
+  setIconSize(QSize(16, 16));
+  setItemDelegate(new NameDelegate(this));
+  connect(this, &QTreeWidget::itemSelectionChanged, this, &CActivityTreeCtrl::NotifySelection);
+  m_listener = GetAppMsgHub().Register(&CActivityTreeCtrl::OnHubMessage, this);
+}
+
+CActivityTreeCtrl::~CActivityTreeCtrl() { GetAppMsgHub().Unregister(m_listener); }
+
+CSportTrack* CActivityTreeCtrl::TrackOf(const QTreeWidgetItem* item) {
+  return item ? static_cast<CSportTrack*>(item->data(0, kTrackRole).value<void*>()) : nullptr;
+}
+
+QTreeWidgetItem* CActivityTreeCtrl::NewItem(QTreeWidgetItem* parent, const QString& text, int icon) {
+  auto* item =
+      parent ? new QTreeWidgetItem(parent, QStringList(text)) : new QTreeWidgetItem(QStringList(text));
+  item->setIcon(0, m_icons[icon == kActivityRootIcon ? 0 : icon == kActivityFolderIcon ? 1 : 2]);
+  return item;
+}
+
+int CActivityTreeCtrl::Rebuild(CSportTrack* wanted) {
+  int shown = 0;
+  {
+    const QSignalBlocker block(this);
+    clear();
+    m_days.clear();
+    m_items.clear();
+    CSportUser* user = CSportDB::Instance().GetActiveUser();
+    if (user) {
+      utList_C<CSportTrack*> list;
+      user->QueryTracks(CSportTrackFilter(), list, true);
+      std::vector<ActivityEntry_S> entries;
+      entries.reserve(static_cast<size_t>(list.GetCount()));
+      for (utListNode_S* pos = list.GetHeadPosition(); pos;) {
+        CSportTrack* track = utList_C<CSportTrack*>::GetNext(pos);
+        entries.push_back({track, track->GetSportType(), track->GetStartDate(true)});
+      }
+      // The items are made under a root outside the tree and go in at once.
+      QTreeWidgetItem* root = NewItem(nullptr, LangQString(user->GetName()), kActivityRootIcon);
+      QTreeWidgetItem *sportNode = nullptr, *monthNode = nullptr;
+      QTreeWidgetItem *wantedItem = nullptr, *latestItem = nullptr, *lastItem = nullptr;
+      CSportDate latest;
+      for (const ActivitySportNode_S& sport : LayOutActivities(entries)) {
+        sportNode = NewItem(root, LangQString(SportTypeDisplayName(sport.sportType)), kActivityFolderIcon);
+        for (const ActivityMonthNode_S& month : sport.months) {
+          monthNode = NewItem(sportNode, ActivityMonthText(month.year, month.month), kActivityFolderIcon);
+          for (size_t index : month.entries) {
+            const ActivityEntry_S& entry = entries[index];
+            QTreeWidgetItem* item =
+                NewItem(monthNode, LangQString(entry.track->GetTrackName()), kActivityItemIcon);
+            item->setData(0, kTrackRole, QVariant::fromValue(static_cast<void*>(entry.track)));
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
+            m_items.insert(entry.track, item);
+            if (latest < entry.date) {
+              latest = entry.date;
+              latestItem = item;
+            }
+            if (entry.track == wanted) wantedItem = item;
+            const QString day = ActivityDayText(entry.date);
+            if (!m_days.contains(day)) m_days.insert(day, item);
+            lastItem = item;
+            ++shown;
+          }
+        }
+      }
+      addTopLevelItem(root);
+      root->setExpanded(true);
+      if (sportNode) sportNode->setExpanded(true);
+      if (monthNode) monthNode->setExpanded(true);
+      QTreeWidgetItem* select = wantedItem;
+      if (!select && latestItem) {
+        select = latestItem;
+        latestItem->parent()->setExpanded(true);
+      }
+      if (!select) select = lastItem;
+      setCurrentItem(select ? select : root);
+    }
+  }
+  NotifySelection();
+  return shown;
+}
+
+void CActivityTreeCtrl::RemoveTrack(CSportTrack* track) {
+  const auto found = m_items.find(track);
+  if (found == m_items.end()) return;
+  QTreeWidgetItem* item = found.value();
+  m_items.erase(found);
+  QTreeWidgetItem* month = item->parent();
+  QTreeWidgetItem* next = nullptr;
+  const int at = month->indexOfChild(item);
+  if (at + 1 < month->childCount()) {
+    next = month->child(at + 1);
+  } else if (at > 0) {
+    next = month->child(at - 1);
+  }
+  {
+    const QSignalBlocker block(this);
+    // The day whose table entry is this item, if it is its day's first activity.
+    const QString day = m_days.key(item);
+    delete item;
+    if (!day.isEmpty()) RepointDay(day);
+    if (!next && month->childCount() == 0) {
+      QTreeWidgetItem* sport = month->parent();
+      const int monthAt = sport->indexOfChild(month);
+      QTreeWidgetItem* neighbour = monthAt + 1 < sport->childCount() ? sport->child(monthAt + 1)
+                                   : monthAt > 0                     ? sport->child(monthAt - 1)
+                                                                     : nullptr;
+      if (neighbour) {
+        neighbour->setExpanded(true);
+        next = neighbour->child(0);
+      }
+      delete month;
+    }
+    if (next) {
+      setCurrentItem(next);
+    } else {
+      setCurrentItem(nullptr);
+      clearSelection();
+    }
+  }
+  NotifySelection();
+}
+
+void CActivityTreeCtrl::RepointDay(const QString& day) {
+  m_days.remove(day);
+  // The day's first activity left: the next activity of that day in the tree's order takes it.
+  for (QTreeWidgetItemIterator it(this); *it; ++it) {
+    CSportTrack* track = TrackOf(*it);
+    if (track && ActivityDayText(track->GetStartDate(true)) == day) {
+      m_days.insert(day, *it);
+      return;
+    }
+  }
+}
+
+void CActivityTreeCtrl::SelectTrack(CSportTrack* track) {
+  if (!track) return;
+  QTreeWidgetItem* item = m_items.value(track);
+  if (item) {
+    setCurrentItem(item);
+  } else {
+    clearSelection();
+  }
+}
+
+bool CActivityTreeCtrl::NotifySelection() {
+  if (topLevelItemCount() == 0) return false;
+  GetAppMsgHub().Broadcast(m_listener, kAppHubActivitySelected, GetSelectedTrack());
+  return true;
+}
+
+CSportTrack* CActivityTreeCtrl::GetSelectedTrack() const {
+  const QList<QTreeWidgetItem*> selected = selectedItems();
+  return selected.isEmpty() ? nullptr : TrackOf(selected.front());
+}
+
+void CActivityTreeCtrl::EndRename(QTreeWidgetItem* item, const QString& newName) {
+  const QTreeWidgetItem* current = currentItem();
+  if (newName.isEmpty()) {
+    // An activity needs a name: the editor opens again once this edit has closed.
+    const QPersistentModelIndex index(indexFromItem(item));
+    QTimer::singleShot(0, this, [this, index] {
+      if (index.isValid()) edit(index);
+    });
+    return;
+  }
+  if (current && newName == current->text(0)) return;
+  CSportTrack* track = GetSelectedTrack();
+  if (!track) return;
+  track->Rename(utWString_C(reinterpret_cast<const char16_t*>(newName.utf16())));
+  // The stored name may carry a "(n)" that keeps it unique.
+  item->setText(0, LangQString(track->GetTrackName()));
+  SportDataChange_S change;
+  change.kind = SportDataChange_S::kChanged;
+  change.object = track->GetLine();
+  change.activity = track;
+  GetAppMsgHub().Broadcast(m_listener, kAppHubSportDataChanged, &change);
+}
+
+int32_t CActivityTreeCtrl::OnHubMessage(int32_t sender, int32_t code, void* param, void* self) {
+  auto* tree = static_cast<CActivityTreeCtrl*>(self);
+  if (sender == tree->m_listener) return 0;
+  if (code == kAppHubUsersChanged) {
+    tree->Rebuild(nullptr);
+  } else if (code == kAppHubSportDataChanged && param) {
+    const auto* change = static_cast<const SportDataChange_S*>(param);
+    if (change->kind == SportDataChange_S::kChanged) {
+      tree->Rebuild(tree->GetSelectedTrack());
+    } else if (change->kind == SportDataChange_S::kActivityRemoved) {
+      tree->RemoveTrack(change->activity);
+    }
+  } else if (code == kAppHubActivitySelected) {
+    tree->SelectTrack(static_cast<CSportTrack*>(param));
+  }
+  return 0;
+}

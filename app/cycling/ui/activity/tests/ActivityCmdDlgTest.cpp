@@ -1,0 +1,163 @@
+#include <QDialogButtonBox>
+
+#include "ActivityDialogHooks.h"
+#include "ActivityFixture.h"
+#include "CActivityCmdDlg.h"
+#include "CActivityTreeCtrl.h"
+#include "CPNHyperLinkButton.h"
+#include "CSelectTrackDlg.h"
+#include "PageTable.h"
+
+namespace {
+
+class ActivityCmdDlgTest : public ActivityFixture {
+ protected:
+  ~ActivityCmdDlgTest() override { SetActivityDialogHooks({}); }
+
+  void Select(CSportTrack* track) { GetAppMsgHub().Broadcast(-1, kAppHubActivitySelected, track); }
+  bool LinksEnabled() const { return panel.removeLink()->isEnabled() && panel.editLink()->isEnabled(); }
+  bool LinksDisabled() const { return !panel.removeLink()->isEnabled() && !panel.editLink()->isEnabled(); }
+
+  CActivityCmdDlg panel;
+};
+
+TEST_F(ActivityCmdDlgTest, TheLinksReadTheirTextsAndFollowTheSelection) {
+  EXPECT_EQ(panel.mergeLink()->text().toStdString(), "Merge Tracks...");
+  EXPECT_EQ(panel.removeLink()->text().toStdString(), "Remove Track");
+  EXPECT_EQ(panel.editLink()->text().toStdString(), "Edit Track Properties...");
+  EXPECT_EQ(panel.driftLink()->text().toStdString(), "Remove Drift Points");
+  EXPECT_TRUE(LinksDisabled());
+  EXPECT_TRUE(panel.mergeLink()->isEnabled());
+  EXPECT_TRUE(panel.driftLink()->isEnabled());
+  CSportTrack* ride = MakeActivity(u"Ride", 5);
+  Select(ride);
+  EXPECT_TRUE(LinksEnabled());
+  Select(nullptr);
+  EXPECT_TRUE(LinksDisabled());
+  panel.removeLink()->setText(QStringLiteral("stale"));
+  const uint16_t language = 1033;
+  GetAppMsgHub().Broadcast(-1, kAppHubLanguageChanged, const_cast<uint16_t*>(&language));
+  EXPECT_EQ(panel.removeLink()->text().toStdString(), "Remove Track");
+}
+
+TEST_F(ActivityCmdDlgTest, MergingNeedsTwoActivitiesAndTwoTickedRows) {
+  MakeActivity(u"One", 5);
+  bool opened = false;
+  OnNextModal([&](QWidget* modal) {
+    opened = true;
+    modal->close();
+  });
+  panel.mergeLink()->click();
+  EXPECT_FALSE(opened);
+  EXPECT_TRUE(messages.empty());
+
+  MakeActivity(u"Two", 5);
+  std::string prompt;
+  OnNextModal([&](QWidget* modal) {
+    auto* dialog = dynamic_cast<CSelectTrackDlg*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    prompt = dialog->promptLabel()->text().toStdString();
+    dialog->nameEdit()->setText(QStringLiteral("Both"));
+    SelTrackModel* model = dialog->grid()->model();
+    model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    dialog->okButton()->click();
+  });
+  sent.Clear();
+  panel.mergeLink()->click();
+  EXPECT_EQ(prompt, "Please select two or more tracks to merge into one track:");
+  EXPECT_EQ(messages, std::vector<std::string>{"Failed to merge tracks!"});
+  EXPECT_TRUE(sent.events.empty());
+  EXPECT_EQ(user->GetTrackCount(), 2);
+}
+
+TEST_F(ActivityCmdDlgTest, RemovingAsksThenDeletesAndTheLinksFollowTheNextSelection) {
+  CSportTrack* first = MakeActivity(u"First", 5);
+  CSportTrack* second = MakeActivity(u"Second", 5);
+  CActivityTreeCtrl tree;
+  tree.Rebuild(first);
+  ASSERT_EQ(panel.CurrentTrack(), first);
+  answer = XMB::kIdNo;
+  panel.removeLink()->click();
+  EXPECT_EQ(messages, std::vector<std::string>{"Are you sure you want to delete this track?"});
+  EXPECT_EQ(user->GetTrackCount(), 2);
+
+  answer = XMB::kIdYes;
+  sent.Clear();
+  panel.removeLink()->click();
+  EXPECT_EQ(user->GetTrackCount(), 1);
+  const std::vector<SentEvent> removals = sent.Of(kAppHubSportDataChanged);
+  ASSERT_EQ(removals.size(), 1u);
+  EXPECT_EQ(removals[0].sender, panel.ListenerId());
+  EXPECT_EQ(removals[0].kind, SportDataChange_S::kActivityRemoved);
+  EXPECT_EQ(removals[0].activity, first);
+  EXPECT_EQ(panel.CurrentTrack(), second);
+  EXPECT_TRUE(LinksEnabled());
+
+  panel.removeLink()->click();
+  EXPECT_EQ(user->GetTrackCount(), 0);
+  EXPECT_EQ(panel.CurrentTrack(), nullptr);
+  EXPECT_TRUE(LinksDisabled());
+}
+
+TEST_F(ActivityCmdDlgTest, AnotherUsersActivityIsNotRemoved) {
+  CSportTrack* ride = MakeActivity(u"Ride", 5);
+  CSportUser* other = db.NewUser(utWString_C(u"Bo"), false);
+  ride->SetOwner(other->GetID());
+  Select(ride);
+  answer = XMB::kIdYes;
+  sent.Clear();
+  panel.removeLink()->click();
+  EXPECT_EQ(Str(ride->GetTrackName()), u"Ride");
+  EXPECT_TRUE(sent.Of(kAppHubSportDataChanged).empty());
+}
+
+TEST_F(ActivityCmdDlgTest, EditOpensTheInstalledPropertiesDialogForTheCurrentActivity) {
+  std::vector<CSportTrack*> edited;
+  ActivityDialogHooks_S hooks;
+  hooks.editProperties = [&](CSportTrack* track, QWidget*) { edited.push_back(track); };
+  SetActivityDialogHooks(hooks);
+  CSportTrack* ride = MakeActivity(u"Ride", 5);
+  Select(ride);
+  panel.editLink()->click();
+  EXPECT_EQ(edited, std::vector<CSportTrack*>{ride});
+}
+
+TEST_F(ActivityCmdDlgTest, TheRacingMethodServesTheRacingPageCarRacingAndMotorCycling) {
+  struct Case {
+    int page;
+    int32_t type;
+    bool racing;
+  };
+  const Case cases[] = {
+      {kPageActivities, CSportObj::kCycling, false},     {kPageActivities, CSportObj::kCarRacing, true},
+      {kPageActivities, CSportObj::kMotorCycling, true}, {kPageActivities, CSportObj::kRunning, false},
+      {kPageLapAnalysis, CSportObj::kCycling, true},     {kPageSkiLapAnalysis, CSportObj::kSkiing, false},
+      {kPageLapAnalysis, CSportObj::kOthers, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CActivityCmdDlg::UsesRacingDriftMethod(c.page, c.type), c.racing) << c.page << " " << c.type;
+}
+
+TEST_F(ActivityCmdDlgTest, DriftRemovalReportsTheCountAndAnnouncesTheLine) {
+  panel.driftLink()->click();
+  EXPECT_TRUE(messages.empty());
+  CSportTrack* ride = MakeActivity(u"Ride", 5);
+  for (int page : {kPageActivities, kPageLapAnalysis}) {
+    panel.SetActivePageFn([page] { return page; });
+    Select(ride);
+    messages.clear();
+    sent.Clear();
+    const size_t before = Points(ride->GetLine()).size();
+    panel.driftLink()->click();
+    const size_t removed = before - Points(ride->GetLine()).size();
+    ASSERT_EQ(messages.size(), 1u) << page;
+    EXPECT_EQ(messages[0], std::to_string(removed) + " drift points corrected") << page;
+    const std::vector<SentEvent> changes = sent.Of(kAppHubSportDataChanged);
+    ASSERT_EQ(changes.size(), 1u) << page;
+    EXPECT_EQ(changes[0].sender, -1);
+    EXPECT_EQ(changes[0].kind, SportDataChange_S::kLinePointsChanged);
+    EXPECT_EQ(changes[0].object, ride->GetLine());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include <QWebEnginePage>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ActivityDialogHooks.h"
+#include "ActivityFixture.h"
+#include "CActSummaryPropWnd.h"
+#include "CRegistrySetting.h"
+#include "duUnits.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The dialog's side: SetPage with an equal index does nothing, another shows that page.
+class FakeOwner : public SummaryPageOwner_V {
+ public:
+  void SetPage(int pageIndex) override {
+    asked.push_back(pageIndex);
+    if (!window || pageIndex == window->PageIndex()) return;
+    window->ShowPage(window->Track(), pageIndex);
+  }
+  CActSummaryPropWnd* window = nullptr;
+  std::vector<int> asked;
+};
+
+class ActSummaryPropWndTest : public ActivityFixture {
+ protected:
+  ActSummaryPropWndTest() {
+    CActSummaryPropWnd::ResetFileCounters();
+    owner.window = &window;
+    window.SetImageFolder(
+        QString::fromStdString((fs::path(SUITE_BIN_DIR) / "Velorit" / "web" / "images").string() + "/"));
+    window.SetErrorFn([this](const utWString_C& error) { errors.push_back(Str(error)); });
+    window.resize(800, 600);
+  }
+  ~ActSummaryPropWndTest() override { SetActivityDialogHooks({}); }
+
+  fs::path Workspace() const { return fs::path(db.GetWorkspaceFolder()); }
+  std::string FileOf(const QString& address) const { return QUrl(address).fileName().toStdString(); }
+  bool Shows(const QString& address) const {
+    return !window.IsLoading() && window.page()->url().toString() == address;
+  }
+  // Navigates the page shown to the address as a link of the page would.
+  void Follow(const char* address) {
+    window.RunScript(QStringLiteral("window.location.href = '%1';").arg(QLatin1String(address)));
+  }
+
+  FakeOwner owner;
+  CActSummaryPropWnd window{&owner};
+  std::vector<std::u16string> errors;
+};
+
+TEST_F(ActSummaryPropWndTest, EachPageKindCyclesThroughItsOwnFiveFiles) {
+  CSportTrack* ride = MakeActivity(u"Ride", 5);
+  std::vector<std::string> files;
+  for (int i = 0; i < 6; ++i) {
+    window.ShowPage(ride, 0);
+    files.push_back(FileOf(window.LastPageAddress()));
+  }
+  EXPECT_EQ(files, (std::vector<std::string>{"SummaryTableTemp0.htm", "SummaryTableTemp1.htm",
+                                             "SummaryTableTemp2.htm", "SummaryTableTemp3.htm",
+                                             "SummaryTableTemp4.htm", "SummaryTableTemp0.htm"}));
+  const char* firsts[] = {nullptr, "TimeTableTemp0.htm", "DistanceTableTemp0.htm", "SpeedTableTemp0.htm",
+                          "ElevationTableTemp0.htm"};
+  for (int page = 1; page < 5; ++page) {
+    window.ShowPage(ride, page);
+    EXPECT_EQ(FileOf(window.LastPageAddress()), firsts[page]);
+  }
+  // UTF-16LE with its mark, in the workspace folder.
+  std::ifstream in(Workspace() / "TimeTableTemp0.htm", std::ios::binary);
+  char mark[2] = {};
+  in.read(mark, 2);
+  EXPECT_EQ(static_cast<unsigned char>(mark[0]), 0xFF);
+  EXPECT_EQ(static_cast<unsigned char>(mark[1]), 0xFE);
+  EXPECT_TRUE(waitFor([&] { return Shows(window.LastPageAddress()); }));
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ActSummaryPropWndTest, AnIndexOutsideTheFivePagesBuildsNothingAlsoOnRebuilds) {
+  window.ShowPage(nullptr, 0);
+  const QString shown = window.LastPageAddress();
+  window.ShowPage(nullptr, 7);
+  EXPECT_EQ(window.PageIndex(), 7);
+  EXPECT_EQ(window.LastPageAddress(), shown);
+  for (int32_t code : {kAppHubLanguageChanged, kAppHubDistanceUnitChanged}) {
+    int32_t value = 0;
+    GetAppMsgHub().Broadcast(-1, code, &value);
+  }
+  EXPECT_EQ(window.LastPageAddress(), shown);
+  for (int page = 0; page < 5; ++page) EXPECT_EQ(CActSummaryPropWnd::NextFileNumber(page), page == 0 ? 1 : 0);
+}
+
+TEST_F(ActSummaryPropWndTest, LanguageAndUnitChangesRebuildThePageShown) {
+  CSportTrack* ride = MakeActivity(u"Ride", 5);
+  window.ShowPage(ride, 2);
+  CRegistrySetting::g_SetDistanceUnit(1);
+  int32_t unit = 1;
+  GetAppMsgHub().Broadcast(-1, kAppHubDistanceUnitChanged, &unit);
+  EXPECT_EQ(FileOf(window.LastPageAddress()), "DistanceTableTemp1.htm");
+  EXPECT_EQ(duUnits_C::Instance().GetDistanceSystem(), 1);
+  uint16_t language = 1033;
+  GetAppMsgHub().Broadcast(-1, kAppHubLanguageChanged, &language);
+  EXPECT_EQ(FileOf(window.LastPageAddress()), "DistanceTableTemp2.htm");
+  EXPECT_EQ(window.Track(), ride);
+  CRegistrySetting::g_SetDistanceUnit(0);
+}
+
+TEST_F(ActSummaryPropWndTest, SwitchAndEditAddressesAreCaughtWholeAndCaseSensitively) {
+  std::vector<std::string> opened;
+  ActivityDialogHooks_S hooks;
+  hooks.editProperties = [&](CSportTrack*, QWidget*) { opened.push_back("properties"); };
+  hooks.editEquipment = [&](CSportTrack*, QWidget*) { opened.push_back("equipment"); };
+  SetActivityDialogHooks(hooks);
+  CSportTrack* ride = MakeActivity(u"Ride", 5);
+  window.ShowPage(ride, 0);
+  struct Case {
+    const char* address;
+    bool caught;
+  };
+  const Case cases[] = {{"switch:SummaryTab", true},   {"switch:TimeTab", true},
+                        {"switch:DistanceTab", true},  {"switch:SpeedTab", true},
+                        {"switch:ElevationTab", true}, {"switch:timetab", false},
+                        {"cmd:editInfo", true},        {"cmd:editEquip", true},
+                        {"cmd:editinfo", false},       {"", false}};
+  for (const Case& c : cases) {
+    bool cancel = false;
+    const QString address = QString::fromLatin1(c.address);
+    const bool caught = window.HandleSwitchLink(address, &cancel) ||
+                        window.HandleEditInfoLink(address, &cancel) ||
+                        window.HandleEditEquipLink(address, &cancel);
+    EXPECT_EQ(caught, c.caught) << c.address;
+    EXPECT_EQ(cancel, c.caught) << c.address;
+  }
+  waitFor([&] { return owner.asked.size() == 5 && opened.size() == 2; });
+  EXPECT_EQ(owner.asked, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(opened, (std::vector<std::string>{"properties", "equipment"}));
+  // Without an owner no address is acted on.
+  CActSummaryPropWnd alone(nullptr);
+  bool cancel = false;
+  EXPECT_FALSE(alone.HandleSwitchLink(QStringLiteral("switch:TimeTab"), &cancel));
+  EXPECT_FALSE(alone.HandleEditInfoLink(QStringLiteral("cmd:editInfo"), &cancel));
+  EXPECT_FALSE(cancel);
+}
+
+TEST_F(ActSummaryPropWndTest, ALinkOfThePageShownIsCancelledAndAnotherTabShowsItsPage) {
+  CSportTrack* ride = MakeActivity(u"Ride", 5);
+  window.show();
+  window.ShowPage(ride, 0);
+  const QString summary = window.LastPageAddress();
+  ASSERT_TRUE(waitFor([&] { return Shows(summary); }));
+  Follow("switch:SummaryTab");
+  ASSERT_TRUE(waitFor([&] { return !owner.asked.empty(); }));
+  EXPECT_EQ(owner.asked, std::vector<int>{0});
+  EXPECT_EQ(window.LastPageAddress(), summary);
+  EXPECT_TRUE(waitFor([&] { return Shows(summary); })) << window.page()->url().toString().toStdString();
+  Follow("switch:TimeTab");
+  ASSERT_TRUE(waitFor([&] { return FileOf(window.LastPageAddress()) == "TimeTableTemp0.htm"; }));
+  EXPECT_TRUE(waitFor([&] { return Shows(window.LastPageAddress()); }));
+  // A tab address in the wrong case is no tab: it is neither caught nor shown.
+  Follow("switch:timetab");
+  waitFor([] { return false; }, 300);
+  EXPECT_EQ(owner.asked, (std::vector<int>{0, 1}));
+  EXPECT_TRUE(Shows(window.LastPageAddress()));
+}
+
+TEST_F(ActSummaryPropWndTest, APageFileThatCannotBeWrittenIsReportedAndThePaneKeepsItsPage) {
+  CSportTrack* ride = MakeActivity(u"Ride", 5);
+  window.ShowPage(ride, 0);
+  const QString shown = window.LastPageAddress();
+  ASSERT_TRUE(waitFor([&] { return Shows(shown); }));
+  // A folder where the next page file would go makes the write fail.
+  fs::create_directories(Workspace() / "SummaryTableTemp1.htm" / "inside");
+  window.ShowPage(nullptr, 0);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(u"SummaryTableTemp1.htm"), std::u16string::npos);
+  EXPECT_EQ(window.LastPageAddress(), shown);
+  waitFor([] { return false; }, 200);
+  EXPECT_TRUE(Shows(shown));
+  EXPECT_FALSE(fs::exists(Workspace() / "SummaryTableTemp1.htm.part"));
+}
+
+}  // namespace
