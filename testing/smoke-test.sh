@@ -40,6 +40,18 @@ fi
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 "$program" &
 pid=$!
+# The program catches SIGTERM once it is up; on a loaded machine that may take a while, and a
+# SIGTERM before then would end it by default.
+catches_term() {
+  local mask
+  mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+  [ -n "$mask" ] && (( (16#$mask >> 14) & 1 ))
+}
+for _ in $(seq 1 600); do
+  catches_term && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
 sleep "${SMOKE_WAIT:-2}"
 if ! kill -0 "$pid" 2>/dev/null; then
   wait "$pid"
