@@ -47,10 +47,10 @@ Activities& Data() {
   return data;
 }
 
-void FillBare(QStandardItemModel& model, const std::vector<SelTrackRow_S>& rows) {
+void FillBare(QStandardItemModel& model, const std::vector<CheckRow_S>& rows) {
   model.clear();
   model.setColumnCount(5);
-  for (const SelTrackRow_S& row : rows) {
+  for (const CheckRow_S& row : rows) {
     QList<QStandardItem*> items;
     auto* box = new QStandardItem;
     box->setCheckable(true);
@@ -61,7 +61,7 @@ void FillBare(QStandardItemModel& model, const std::vector<SelTrackRow_S>& rows)
   }
 }
 
-double BareSeconds(const std::vector<SelTrackRow_S>& rows) {
+double BareSeconds(const std::vector<CheckRow_S>& rows) {
   static double best = 0.0;
   if (best > 0.0) return best;
   best = 1e9;

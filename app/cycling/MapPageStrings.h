@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VeloritStrings.h"
+
 // Numbers of the texts of Velorit's map windows and its import and export wizards in its table.
 enum MapPageString_E : unsigned {
   IDS_CONNECTING_GPS = 119,

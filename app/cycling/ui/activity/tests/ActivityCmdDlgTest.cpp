@@ -58,7 +58,7 @@ TEST_F(ActivityCmdDlgTest, MergingNeedsTwoActivitiesAndTwoTickedRows) {
     ASSERT_NE(dialog, nullptr);
     prompt = dialog->promptLabel()->text().toStdString();
     dialog->nameEdit()->setText(QStringLiteral("Both"));
-    SelTrackModel* model = dialog->grid()->model();
+    CheckRowsModel* model = dialog->grid()->model();
     model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     dialog->okButton()->click();
   });
