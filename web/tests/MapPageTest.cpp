@@ -23,6 +23,7 @@
 #include "MapTileServer.h"
 #include "QtAppTest.h"
 #include "TestHttpServer.h"
+#include "TileImages.h"
 #include "utUtf8Text.h"
 
 namespace {
@@ -39,17 +40,6 @@ class RequestLog : public QWebEngineUrlRequestInterceptor {
   void interceptRequest(QWebEngineUrlRequestInfo& info) override { urls.push_back(info.requestUrl()); }
   std::vector<QUrl> urls;
 };
-
-// A tile the local server hands out: one flat colour.
-std::string TilePng(QColor colour) {
-  QImage tile(256, 256, QImage::Format_RGB32);
-  tile.fill(colour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  tile.save(&buffer, "PNG");
-  return bytes.toStdString();
-}
 
 // One WebEngine profile, page and view (one page process) for the whole test program.
 class MapPageTest : public testsupport::QtAppTest {
@@ -116,20 +106,6 @@ class MapPageTest : public testsupport::QtAppTest {
   // What the view shows now.
   static QImage Shot() { return QGuiApplication::primaryScreen()->grabWindow(view_->winId()).toImage(); }
 
-  // Pixels of the image within a small distance of the colour.
-  static int Pixels(const QImage& image, QColor colour) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-      for (int x = 0; x < image.width(); ++x) {
-        const QColor pixel = image.pixelColor(x, y);
-        const int distance = std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
-                             std::abs(pixel.blue() - colour.blue());
-        if (distance <= 24) ++count;
-      }
-    }
-    return count;
-  }
-
   static QWebEngineProfile* profile_;
   static RequestLog* log_;
   static QWebEnginePage* page_;
@@ -180,7 +156,7 @@ TEST_F(MapPageTest, TilesComeFromTheServerOfTheSettings) {
   ASSERT_TRUE(tiles.Running());
   // The page opens on zoom level 2: a grid of 4 x 4 tiles.
   const QColor tileColour(0x20, 0x80, 0x40);
-  const std::string png = TilePng(tileColour);
+  const std::string png = testsupport::TilePng(tileColour);
   for (int x = 0; x < 4; ++x) {
     for (int y = 0; y < 4; ++y) {
       tiles.Serve("/osm/2/" + std::to_string(x) + "/" + std::to_string(y) + ".png",
@@ -197,9 +173,9 @@ TEST_F(MapPageTest, TilesComeFromTheServerOfTheSettings) {
   QImage shot;
   EXPECT_TRUE(waitFor([&] {
     shot = Shot();
-    return Pixels(shot, tileColour) > shot.width() * shot.height() / 2;
+    return testsupport::ColourPixels(shot, tileColour, 24) > shot.width() * shot.height() / 2;
   })) << "tiles drawn: "
-      << Pixels(shot, tileColour);
+      << testsupport::ColourPixels(shot, tileColour, 24);
   const QRegularExpression tilePath(QStringLiteral("^/osm/2/[0-3]/[0-3]\\.png$"));
   int tileRequests = 0;
   for (const testsupport::RecordedRequest& request : tiles.Requests()) {
@@ -235,9 +211,9 @@ TEST_F(MapPageTest, WithoutATileServerTracksAndPlacemarksShowOnThePlainBackgroun
   EXPECT_TRUE(waitFor([&] {
     shot = Shot();
     // The line is drawn a little see-through over the background.
-    return Pixels(shot, QColor(0xd2, 0x46, 0x3f)) > 200;
+    return testsupport::ColourPixels(shot, QColor(0xd2, 0x46, 0x3f), 24) > 200;
   }));
-  EXPECT_GT(Pixels(shot, QColor(0xe4, 0xeb, 0xee)), shot.width() * shot.height() / 2);
+  EXPECT_GT(testsupport::ColourPixels(shot, QColor(0xe4, 0xeb, 0xee), 24), shot.width() * shot.height() / 2);
   EXPECT_TRUE(OutsideRequests().empty()) << OutsideRequests().front();
 }
 

@@ -27,35 +27,12 @@
 #include "MapTileServer.h"
 #include "MapViewFixture.h"
 #include "TestHttpServer.h"
+#include "TileImages.h"
 #include "utUtf8Text.h"
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
 
 namespace {
-
-std::string TilePng(QColor colour) {
-  QImage tile(256, 256, QImage::Format_RGB32);
-  tile.fill(colour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  tile.save(&buffer, "PNG");
-  return bytes.toStdString();
-}
-
-int Pixels(const QImage& image, QColor colour) {
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor p = image.pixelColor(x, y);
-      if (std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green()) +
-              std::abs(p.blue() - colour.blue()) <=
-          24)
-        ++count;
-    }
-  }
-  return count;
-}
 
 // The real map page of a plan, in Carvello's web folder, with tiles from a local server.
 class MapPageViewTest : public MapViewFixture {
@@ -65,7 +42,7 @@ class MapPageViewTest : public MapViewFixture {
   MapPageViewTest() {
     const std::filesystem::path install = std::filesystem::path(SUITE_BIN_DIR) / "Carvello";
     mgr.SetInstallDir(Wide(install), Wide(tempPath() / "data"));
-    const std::string png = TilePng(QColor(kTile));
+    const std::string png = testsupport::TilePng(QColor(kTile));
     for (int z = 0; z <= 3; ++z) {
       for (int x = 0; x < (1 << z); ++x)
         for (int y = 0; y < (1 << z); ++y)
@@ -143,8 +120,8 @@ TEST_F(MapPageViewTest, ThePlanIsDrawnOverTheTilesInItsColours) {
   QImage shot;
   EXPECT_TRUE(waitFor([&] {
     shot = Shot(&window);
-    return Pixels(shot, QColor(kTile)) > shot.width() * shot.height() / 3 && Pixels(shot, QColor(255, 0, 0)) > 100;
-  }, 15000)) << "tile " << Pixels(shot, QColor(kTile)) << ", route " << Pixels(shot, QColor(255, 0, 0));
+    return testsupport::ColourPixels(shot, QColor(kTile), 24) > shot.width() * shot.height() / 3 && testsupport::ColourPixels(shot, QColor(255, 0, 0), 24) > 100;
+  }, 15000)) << "tile " << testsupport::ColourPixels(shot, QColor(kTile), 24) << ", route " << testsupport::ColourPixels(shot, QColor(255, 0, 0), 24);
   // The name is text on the page, never markup.
   EXPECT_EQ(Run(browser, QStringLiteral("document.querySelectorAll('.leaflet-tooltip b').length")).toInt(), 0);
   EXPECT_TRUE(Run(browser, QStringLiteral("document.querySelector('.leaflet-tooltip').textContent"))
