@@ -111,7 +111,8 @@ class SummaryPageViewTest : public testsupport::QtAppTest {
     return {
         {"Summary", "SummaryTab",
          [this](const SummaryActivity_S* a) { return SummaryPages::BuildSummaryPage(a, units_, images_); }},
-        {"Time", "TimeTab", [this](const SummaryActivity_S* a) { return SummaryPages::BuildTimePage(a, images_); }},
+        {"Time", "TimeTab",
+         [this](const SummaryActivity_S* a) { return SummaryPages::BuildTimePage(a, images_); }},
         {"Distance", "DistanceTab",
          [this](const SummaryActivity_S* a) { return SummaryPages::BuildDistancePage(a, units_, images_); }},
         {"Speed", "SpeedTab",
@@ -125,11 +126,12 @@ class SummaryPageViewTest : public testsupport::QtAppTest {
   bool Show(const std::u16string& text, const std::string& name) {
     utTextBuf_C page;
     const std::u16string path = utFromUtf8((tempPath() / name).string());
-    if (!page.Append(text.c_str(), static_cast<int>(text.size())) || !page.SaveToFile(path.c_str(), kUtf16WithMark))
+    if (!page.Append(text.c_str(), static_cast<int>(text.size())) ||
+        !page.SaveToFile(path.c_str(), kUtf16WithMark))
       return false;
     const QUrl url = QUrl::fromLocalFile(QString::fromStdU16String(path));
     view_.Navigate(url.toString());
-    return waitFor([&] { return !view_.IsLoading() && view_.page()->url() == url; }, 30000);
+    return waitFor([&] { return !view_.IsLoading() && DocumentLoaded(*view_.page(), url); }, 30000);
   }
 
   QVariant Run(const QString& script) {
@@ -141,8 +143,9 @@ class SummaryPageViewTest : public testsupport::QtAppTest {
 
   duUnits_C units_;
   const std::u16string images_ =
-      QUrl::fromLocalFile(QString::fromStdString(
-                              (std::filesystem::path(SUITE_BIN_DIR) / "Velorit" / "web" / "images").string() + "/"))
+      QUrl::fromLocalFile(
+          QString::fromStdString(
+              (std::filesystem::path(SUITE_BIN_DIR) / "Velorit" / "web" / "images").string() + "/"))
           .toString()
           .toStdU16String();
   CWebBrowser2 view_;
@@ -156,8 +159,9 @@ TEST_F(SummaryPageViewTest, EveryPageLoadsCleanlyAndItsLinksArriveAsNavigations)
       const std::string label = std::string(c.name) + (activity ? " with an activity" : " without");
       ASSERT_TRUE(Show(c.build(activity), std::string(c.name) + "TableTemp0.htm")) << label;
       EXPECT_EQ(Run(QStringLiteral("pageErrors.join('; ')")).toString(), QString()) << label;
-      EXPECT_EQ(Run(QStringLiteral("document.querySelector('li.selected a').getAttribute('href')")).toString(),
-                QStringLiteral("javascript:OnClick=switchPage('%1')").arg(QLatin1String(c.tab)))
+      EXPECT_EQ(
+          Run(QStringLiteral("document.querySelector('li.selected a').getAttribute('href')")).toString(),
+          QStringLiteral("javascript:OnClick=switchPage('%1')").arg(QLatin1String(c.tab)))
           << label;
       // The pictures of the style load.
       EXPECT_TRUE(waitFor([&] {
@@ -168,10 +172,11 @@ TEST_F(SummaryPageViewTest, EveryPageLoadsCleanlyAndItsLinksArriveAsNavigations)
             .toBool();
       })) << label;
       // Every data table fits the view.
-      EXPECT_LE(Run(QStringLiteral("Math.max.apply(null, Array.from(document.querySelectorAll('table.data_table'))"
-                                   ".map(function (t) { return t.getBoundingClientRect().right; }))"))
-                    .toDouble(),
-                view_.width())
+      EXPECT_LE(
+          Run(QStringLiteral("Math.max.apply(null, Array.from(document.querySelectorAll('table.data_table'))"
+                             ".map(function (t) { return t.getBoundingClientRect().right; }))"))
+              .toDouble(),
+          view_.width())
           << label;
       EXPECT_EQ(Run(QStringLiteral("document.body.innerHTML.indexOf('&lt;b&gt;ridge') >= 0 ||"
                                    " document.querySelectorAll('b').length == 0"))
@@ -180,8 +185,9 @@ TEST_F(SummaryPageViewTest, EveryPageLoadsCleanlyAndItsLinksArriveAsNavigations)
           << label;
 
       links_.clear();
-      Run(QStringLiteral("Array.from(document.querySelectorAll('.shadetabs a')).forEach(function (a) { a.click(); });"
-                         " var e = document.querySelector('a.squarebutton'); if (e) e.click(); true"));
+      Run(QStringLiteral(
+          "Array.from(document.querySelectorAll('.shadetabs a')).forEach(function (a) { a.click(); });"
+          " var e = document.querySelector('a.squarebutton'); if (e) e.click(); true"));
       const size_t expected = activity && std::string(c.name) == "Summary" ? 6 : 5;
       EXPECT_TRUE(waitFor([&] { return links_.size() == expected; })) << label << ": " << links_.size();
       if (links_.size() >= 5) {

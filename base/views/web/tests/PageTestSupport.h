@@ -1,6 +1,14 @@
 #pragma once
 
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineScript>
+
+#include <memory>
+#include <optional>
 
 // A script for a page's script collection that gathers the page's script errors and failed loads
 // into window.pageErrors from the page's first moment.
@@ -12,4 +20,22 @@ inline QWebEngineScript PageErrorRecorder() {
       "window.pageErrors = []; window.addEventListener('error', function (e) {"
       " window.pageErrors.push(String(e.message || (e.target && e.target.src) || e)); }, true);"));
   return script;
+}
+
+// True when the document the page shows is the one at the address and has finished loading. The
+// page's address changes before the old document goes, so only the document itself can tell.
+inline bool DocumentLoaded(QWebEnginePage& page, const QUrl& url) {
+  if (page.url() != url) return false;
+  auto answer = std::make_shared<std::optional<bool>>();
+  QEventLoop loop;
+  QPointer<QEventLoop> waiting(&loop);
+  QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+  page.runJavaScript(QStringLiteral("document.readyState == 'complete' && location.href == '%1'")
+                         .arg(url.toString(QUrl::FullyEncoded)),
+                     [answer, waiting](const QVariant& value) {
+                       *answer = value.toBool();
+                       if (waiting) waiting->quit();
+                     });
+  if (!answer->has_value()) loop.exec();
+  return answer->value_or(false);
 }

@@ -7,6 +7,7 @@
 #include "ActivityFixture.h"
 #include "CActSummaryPropWnd.h"
 #include "CRegistrySetting.h"
+#include "PageTestSupport.h"
 #include "duUnits.h"
 
 namespace {
@@ -40,7 +41,7 @@ class ActSummaryPropWndTest : public ActivityFixture {
   fs::path Workspace() const { return fs::path(db.GetWorkspaceFolder()); }
   std::string FileOf(const QString& address) const { return QUrl(address).fileName().toStdString(); }
   bool Shows(const QString& address) const {
-    return !window.IsLoading() && window.page()->url().toString() == address;
+    return !window.IsLoading() && DocumentLoaded(*window.page(), QUrl(address));
   }
   // Navigates the page shown to the address as a link of the page would.
   void Follow(const char* address) {

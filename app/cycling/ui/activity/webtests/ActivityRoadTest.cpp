@@ -12,6 +12,7 @@
 #include "CActivityPageDlg.h"
 #include "CActivityTreeCtrl.h"
 #include "CPNHyperLinkButton.h"
+#include "PageTestSupport.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(ActivityRoadTest, ATreePickMovesTheCalendarEnablesTheLinksAndShowsTheSumm
   EXPECT_EQ(summary->window->Track(), track);
   ASSERT_TRUE(waitFor([&] {
     return !summary->window->IsLoading() &&
-           summary->window->page()->url().toString() == summary->window->LastPageAddress();
+           DocumentLoaded(*summary->window->page(), QUrl(summary->window->LastPageAddress()));
   }));
   QString text;
   bool done = false;
