@@ -71,7 +71,7 @@ void CExportWizardSelPhotoDlg::FillPhotos() {
   m_updating = true;
   m_list->clear();
   for (const auto& photo : CPhotoManager::GetInstance().Photos()) {
-    const QImage tile = MakeThumbnailTile(photo->GetThumbnail(100), kTileWidth, kTileHeight);
+    const QImage tile = DrawThumbnailTile(photo->GetThumbnail(100), kTileWidth, kTileHeight);
     auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(tile)), QString::fromStdU16String(photo->GetFileName()));
     item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(photo.get())));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

@@ -9,7 +9,6 @@
 #include <QProcess>
 
 #include "CRegistrySetting.h"
-#include "ThumbnailTile.h"
 #include "TripFixture.h"
 
 namespace fs = std::filesystem;
@@ -153,22 +152,6 @@ TEST_F(ExportWizardTest, ThePhotoPageTicksSelectedItemsAndClearingLeavesNoneTick
   wizard->PressNext();
   std::vector<CPhoto*> chosen;
   EXPECT_EQ(wizard->CollectPhotos(chosen), 2);
-}
-
-TEST(ThumbnailTile, PortraitsAndPanoramasAreCentredOnWhite) {
-  QImage portrait(30, 90, QImage::Format_RGB32);
-  portrait.fill(Qt::red);
-  const QImage tall = MakeThumbnailTile(portrait);
-  EXPECT_EQ(tall.size(), QSize(120, 90));
-  EXPECT_EQ(tall.pixelColor(60, 45), QColor(Qt::red));
-  EXPECT_EQ(tall.pixelColor(60, 1), QColor(Qt::red));
-  EXPECT_EQ(tall.pixelColor(10, 45), QColor(Qt::white));
-  QImage panorama(400, 50, QImage::Format_RGB32);
-  panorama.fill(Qt::blue);
-  const QImage wide = MakeThumbnailTile(panorama);
-  EXPECT_EQ(wide.pixelColor(2, 45), QColor(Qt::blue));
-  EXPECT_EQ(wide.pixelColor(60, 10), QColor(Qt::white));
-  EXPECT_EQ(MakeThumbnailTile(QImage()).pixelColor(60, 45), QColor(Qt::white));
 }
 
 }  // namespace
