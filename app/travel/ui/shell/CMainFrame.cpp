@@ -24,7 +24,13 @@
 #include "CV9kReadLog.h"
 #include "CExtStatusBarAnimateCtrl.h"
 #include "COptionsDlg.h"
+#include "CPhotoGridListWnd.h"
+#include "CPhotoListDlg.h"
 #include "CPhotoManager.h"
+#include "CPhotoMediaPropPane.h"
+#include "CPhotoMgrDlg.h"
+#include "CPhotoPropDlg.h"
+#include "CShiftPhotoTimeDlg.h"
 #include "CPrjMgrDlg.h"
 #include "CPrjTreeDlg.h"
 #include "CRegistrySetting.h"
@@ -39,6 +45,7 @@
 #include "V9kDrive.h"
 #include "WaitCursor.h"
 #include "gpsCmdObj.h"
+#include "photoCmdObj.h"
 #include "WayfarnHubCodes.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
@@ -175,8 +182,8 @@ const CMainFrame::Command_S CMainFrame::kCommands[] = {
     {32975, "&Remove Photo", Rule::kCurrentPhoto, u"removePhoto", &CMainFrame::OnRemovePhoto, nullptr, kNoIcon},
     {32977, "&Write GPS Info into Photos", Rule::kPhotos, u"photoGeoTag", &CMainFrame::OnRowCommand,
      "mark-location", QStyle::SP_DialogApplyButton},
-    {32979, "&Shift Photo/Media Time...", Rule::kPending, nullptr, nullptr, "appointment-new",
-     QStyle::SP_BrowserReload},
+    {32979, "&Shift Photo/Media Time...", Rule::kPhotosOrMedia, u"shiftPhotoTime", &CMainFrame::OnShiftPhotoTime,
+     "appointment-new", QStyle::SP_BrowserReload},
     {33019, "&Split Track", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
     {33018, "&Merge Tracks...", Rule::kTwoTracks, u"mergeTrack", &CMainFrame::OnMergeTracks, nullptr, kNoIcon},
     {32981, "&Remove Selected Object\tDel", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
@@ -250,6 +257,10 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(paren
 
   connect(m_document, &CmyPOIDoc::titleChanged, this, &QWidget::setWindowTitle);
   connect(m_document, &CmyPOIDoc::projectOpened, this, [this] { m_pages->setCurrentIndex(kTrackListPage); });
+  connect(m_document, &CmyPOIDoc::viewsRefreshed, this, [this] {
+    m_photoView->Refresh(false);
+    m_photoList->Refresh(false);
+  });
   connect(m_tripTree, &CPrjTreeDlg::newTripRequested, this, [this] { RunCommand(57600); });
   connect(m_tripTree, &CPrjTreeDlg::saveTripRequested, this, [this] { RunCommand(57603); });
   setWindowTitle(m_document->Caption());
@@ -262,6 +273,7 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(paren
 
 CMainFrame::~CMainFrame() {
   SetAppMainFrame(nullptr);
+  photoCmdObj_C::Instance().SetSelectedPhotos(nullptr);
   toolCmdObj_C::Instance().SetHooks({});
   GetPrjMsgHub().Unregister(m_hubId);
 }
@@ -286,26 +298,26 @@ void CMainFrame::BuildPages() {
   m_pages->SetTabContainer(kSpeedAltitudePage, speedMapHost);
 
   TraceLog::Instance().Write(u">>m_wndPhotoMgrDlg.Create\n");
-  auto* photoView = new QWidget;
-  auto* photoLayout = new QHBoxLayout(photoView);
-  photoLayout->setContentsMargins(0, 0, 0, 0);
-  QWidget* photoManager = PendingPane(LangText(IDS_PHOTO_VIEW), nullptr);
-  QTabWidget* photoMapHost = MapHost(nullptr);
-  photoLayout->addWidget(Split(Qt::Horizontal, photoManager, photoMapHost, 500, 550, 50));
-  m_pages->addTab(CThinFrame::Attach(photoView), QString());
-  m_pages->AddTabWindow(kPhotoViewPage, photoManager);
-  m_pages->SetTabContainer(kPhotoViewPage, photoMapHost);
+  m_photoView = new CPhotoMgrDlg;
+  m_pages->addTab(CThinFrame::Attach(m_photoView), QString());
+  m_pages->AddTabWindow(kPhotoViewPage, m_photoView);
+  m_pages->SetTabContainer(kPhotoViewPage, m_photoView->MapContainer());
+  m_photoView->SetHost(m_pages, kPhotoViewPage);
+  m_photoView->SetRemovePhoto([this] { RunCommand(32975); });
 
   TraceLog::Instance().Write(u">>m_wndPhotoListDlg.Create\n");
-  QWidget* photoList = PendingPane(LangText(IDS_PHOTO_LIST), nullptr);
-  QWidget* photoProperties = PendingPane(QStringLiteral("Photo Properties"), nullptr);
-  QTabWidget* propertiesMapHost = MapHost(nullptr);
-  QSplitter* propertiesPane =
-      Split(Qt::Horizontal, CThinFrame::Attach(photoProperties), propertiesMapHost, 400, 650, 10);
-  m_pages->addTab(Split(Qt::Vertical, CThinFrame::Attach(photoList), propertiesPane, 235, 530, 10), QString());
-  m_pages->AddTabWindow(kPhotoListPage, photoList);
-  m_pages->AddTabWindow(kPhotoListPage, photoProperties);
-  m_pages->SetTabContainer(kPhotoListPage, propertiesMapHost);
+  m_photoList = new CPhotoListDlg;
+  auto* propertiesPane = new CPhotoMediaPropPane;
+  m_photoProperties = new CPhotoPropDlg;
+  propertiesPane->PropertyContainer()->addTab(m_photoProperties, QStringLiteral("Photo Properties"));
+  m_pages->addTab(Split(Qt::Vertical, CThinFrame::Attach(m_photoList), propertiesPane, 235, 530, 10), QString());
+  m_pages->AddTabWindow(kPhotoListPage, m_photoList);
+  m_pages->AddTabWindow(kPhotoListPage, m_photoProperties);
+  m_pages->SetTabContainer(kPhotoListPage, propertiesPane->MapContainer());
+  m_photoList->SetHost(m_pages, kPhotoListPage);
+  m_photoProperties->SetHost(m_pages, kPhotoListPage);
+  m_photoProperties->SetPhotoGrid(m_photoList->Grid());
+  photoCmdObj_C::Instance().SetSelectedPhotos([this] { return m_photoList->Grid()->GetSelectedPhotos(); });
 
   QWidget* mediaList = PendingPane(QStringLiteral("Media List"), nullptr);
   QWidget* mediaProperties = PendingPane(QStringLiteral("Media Properties"), nullptr);
@@ -318,6 +330,9 @@ void CMainFrame::BuildPages() {
 
   m_pages->SetMapView(m_mapView);
   trackMapHost->addTab(m_mapView, QStringLiteral("Google Map"));
+  m_photoList->ClearList();
+  m_photoProperties->ClearView();
+  m_photoView->ClearView();
 }
 
 QWidget* CMainFrame::MakeMapView() {
@@ -470,6 +485,9 @@ void CMainFrame::SetLocalizedTexts() {
   m_pages->setTabText(kPhotoViewPage, LangText(IDS_PHOTO_VIEW));
   m_pages->setTabText(kPhotoListPage, LangText(IDS_PHOTO_LIST));
   m_pages->setTabText(kMediaListPage, LangText(IDS_MEDIA_LIST));
+  m_photoView->UpdateLocalizedTexts();
+  m_photoList->UpdateColumnCaptions();
+  m_photoProperties->UpdateLocalizedTexts();
   if (auto* dock = findChild<QDockWidget*>(QStringLiteral("leftBar"))) dock->setWindowTitle(LangText(IDS_WND_TABS));
 }
 
@@ -690,6 +708,11 @@ void CMainFrame::OnRemovePhoto() {
   utJsonValue_C param(utJsonValue_C::TypeObject);
   SetText(param, u"photoName", QString::fromStdU16String(photo->GetSourcePath()));
   RunNamed(u"removePhoto", &param);
+}
+
+void CMainFrame::OnShiftPhotoTime() {
+  CShiftPhotoTimeDlg dialog(this);
+  if (dialog.exec() == QDialog::Accepted) photoCmdObj_C::Instance().ShiftPhotoTime(dialog.GetShift());
 }
 
 void CMainFrame::OnConfigGps() {

@@ -12,6 +12,9 @@
 #include "utWString.h"
 
 class CExtStatusBarAnimateCtrl;
+class CPhotoListDlg;
+class CPhotoMgrDlg;
+class CPhotoPropDlg;
 class CPrjTreeDlg;
 class CTabPageWnds;
 class CmyPOIDoc;
@@ -63,6 +66,9 @@ class CMainFrame : public QMainWindow {
   QCheckBox* DaylightBox() const { return m_daylightBox; }
   QToolBar* ThemeBar() const { return m_themeBar; }
   QWidget* MapView() const { return m_mapView; }
+  CPhotoMgrDlg* PhotoView() const { return m_photoView; }
+  CPhotoListDlg* PhotoList() const { return m_photoList; }
+  CPhotoPropDlg* PhotoProperties() const { return m_photoProperties; }
   int32_t HubId() const { return m_hubId; }
 
   // The action of a command number; null for numbers the frame does not offer.
@@ -129,6 +135,7 @@ class CMainFrame : public QMainWindow {
   void OnAddMediaFolder();
   void OnAddMediaFiles();
   void OnRemovePhoto();
+  void OnShiftPhotoTime();
   void OnShowThemeBar();
   void OnConfigGps();
   void OnRawDataManager();
@@ -142,6 +149,9 @@ class CMainFrame : public QMainWindow {
   CTabPageWnds* m_pages = nullptr;
   CPrjTreeDlg* m_tripTree = nullptr;
   QWidget* m_mapView = nullptr;
+  CPhotoMgrDlg* m_photoView = nullptr;
+  CPhotoListDlg* m_photoList = nullptr;
+  CPhotoPropDlg* m_photoProperties = nullptr;
   QToolBar* m_mainBar = nullptr;
   QToolBar* m_themeBar = nullptr;
   QLabel* m_zoneLabel = nullptr;

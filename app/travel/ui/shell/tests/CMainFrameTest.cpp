@@ -156,7 +156,7 @@ TEST_F(CMainFrameTest, ProjectRulesFollowTheOpenTripAndItsTracks) {
   const Case cases[] = {
       {57603, u"saveProject", true, true},   {32971, u"exportKMZ", true, true},
       {33014, u"exportTrack", false, true},  {33018, u"mergeTrack", false, true},
-      {32977, u"photoGeoTag", false, false},
+      {32977, u"photoGeoTag", false, false}, {32979, u"shiftPhotoTime", false, false},
   };
   for (const Case& c : cases) cmdMgr_C::Instance().Register(c.command, &RecordMerge);
   frame_->UpdateCommands();
