@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
+#include <unordered_set>
 
 #include "CPhoto.h"
 #include "CPhotoManager.h"
@@ -101,11 +102,13 @@ bool CPhotoGridListWnd::IsLive(const CPhotoGridModel::Row_S& row) {
 std::vector<CPhoto*> CPhotoGridListWnd::GetSelectedPhotos() const {
   std::vector<CPhoto*> photos;
   if (m_model.rowCount() == 0 || m_model.columnCount() == 0) return photos;
+  std::unordered_set<const void*> held;
+  for (const auto& photo : CPhotoManager::GetInstance().Photos()) held.insert(photo.get());
   QModelIndexList selected = selectionModel()->selectedRows();
   std::sort(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
   for (const QModelIndex& index : selected) {
     const CPhotoGridModel::Row_S* row = m_model.RowAt(index.row());
-    if (row != nullptr && row->isPhoto && IsLive(*row)) photos.push_back(static_cast<CPhoto*>(row->object));
+    if (row != nullptr && row->isPhoto && held.count(row->object) != 0) photos.push_back(static_cast<CPhoto*>(row->object));
   }
   return photos;
 }

@@ -1,6 +1,7 @@
 #include "CPhotoPropDlg.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr QSize kGridSize(260, 196);
+constexpr int kGridWidth = 260;
 
 }  // namespace
 
@@ -28,7 +29,7 @@ CPhotoPropDlg::CPhotoPropDlg(QWidget* parent)
   m_viewer->SetBackColor(Qt::black);
   m_remove->setIcon(PhotoIcon("edit-delete"));
   m_remove->setIconSize(QSize(20, 20));
-  m_grid->setFixedSize(kGridSize);
+  m_grid->setFixedSize(kGridWidth, m_grid->verticalHeader()->length() + 2 * m_grid->frameWidth());
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(3, 3, 3, 3);
   layout->addWidget(m_viewer, 1);
@@ -74,19 +75,11 @@ void CPhotoPropDlg::RemoveSelectedPhotos() {
   const std::vector<CPhoto*> photos = m_photoGrid->GetSelectedPhotos();
   if (photos.empty()) return;
   if (AskUser(LoadLangString(IDS_SURE_TO_DELETE_SELECTION), XMB::kIconQuestion | XMB::kYesNo) != XMB::kIdYes) return;
-  int removed = 0;
-  for (CPhoto* photo : photos) {
-    // Removing a photo can take others along (its placemark's), so each is checked again.
-    if (!IsHeld(photo)) continue;
-    CPhotoManager::GetInstance().RemovePhoto(photo);
-    ++removed;
-  }
+  for (CPhoto* photo : photos) CPhotoManager::GetInstance().RemovePhoto(photo);
   Refresh(false);
   utHubObjectChange_S change{kTripObjectEdited, nullptr, 0};
   Broadcast(kPrjHubObjectChanged, &change);
-  if (removed > 0) {
-    int32_t kind = kPhotosRemoved;
-    Broadcast(kHubPhotosChanged, &kind);
-  }
+  int32_t kind = kPhotosRemoved;
+  Broadcast(kHubPhotosChanged, &kind);
   WorkspaceMgr::Instance().SetDocumentModified(true);
 }
