@@ -12,6 +12,9 @@
 
 #include "CExtStatusBarAnimateCtrl.h"
 #include "CInitSplashScreenWnd.h"
+#include "CPhotoListDlg.h"
+#include "CPhotoMgrDlg.h"
+#include "CPhotoPropDlg.h"
 #include "CRegistrySetting.h"
 #include "CTabPageWnds.h"
 #include "ShellFixture.h"
@@ -278,4 +281,30 @@ TEST_F(CMainFrameTest, TheSplashRepaintsOnlyForANewText) {
   EXPECT_EQ(splash.PaintCount(), painted + 1);
   splash.close();
   EXPECT_TRUE(splash.isVisible()) << "the close request is ignored";
+}
+
+TEST_F(CMainFrameTest, ThePhotoPagesHostTheMapViewAndFollowTheirTabs) {
+  struct Case {
+    int tab;
+    QTabWidget* container;
+    CPhotoPageWnd* page;
+  };
+  const Case cases[] = {
+      {CMainFrame::kPhotoViewPage, frame_->PhotoView()->MapContainer(), frame_->PhotoView()},
+      {CMainFrame::kPhotoListPage, frame_->Pages()->TabContainer(CMainFrame::kPhotoListPage), frame_->PhotoList()},
+      {CMainFrame::kPhotoListPage, frame_->Pages()->TabContainer(CMainFrame::kPhotoListPage),
+       frame_->PhotoProperties()},
+  };
+  for (const Case& c : cases) {
+    frame_->Pages()->setCurrentIndex(CMainFrame::kTrackListPage);
+    ASSERT_FALSE(c.page->IsPageActive());
+    c.page->Refresh(false);
+    EXPECT_TRUE(c.page->IsRefreshPending()) << c.tab;
+    frame_->Pages()->setCurrentIndex(c.tab);
+    EXPECT_TRUE(c.page->IsPageActive()) << c.tab;
+    EXPECT_FALSE(c.page->IsRefreshPending()) << c.tab;
+    ASSERT_NE(c.container, nullptr);
+    EXPECT_EQ(c.container->widget(0), frame_->MapView()) << c.tab;
+  }
+  EXPECT_EQ(frame_->Pages()->TabContainer(CMainFrame::kPhotoViewPage), frame_->PhotoView()->MapContainer());
 }
