@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "PlaceMarkAngleText.h"
 #include "utWString.h"
 
 // The texts and choices of the route and placemark property dialogs.
@@ -13,9 +14,6 @@ inline constexpr int32_t kPlaceMarkCategories = 9;
 // "<value> <unit>" of a route length in the distance unit (0 metric, 1 imperial); "--" for the
 // value of a negative length. Sets the program's distance system to the unit.
 utWString_C LineDistanceText(double km, int32_t distanceUnit);
-// A latitude (kind 2) or longitude (kind 1): decimal degrees with six decimals and a degree sign
-// for a coordinate form other than 0, else degrees, minutes, seconds and the hemisphere letter.
-utWString_C PlaceMarkAngleText(double degrees, int32_t kind, int32_t latLongUnit);
 // "<value> <unit>" of an altitude in metres or feet by the distance unit (sets the system too).
 utWString_C PlaceMarkAltitudeText(double metres, int32_t distanceUnit);
 

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <exiv2/exiv2.hpp>
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
@@ -63,6 +64,16 @@ bool Degrees(const Exiv2::Value* value, double& out) {
   }
   out = d + m / 60.0 + s / 3600.0;
   return true;
+}
+
+// The number a text begins with, 0 without one; digits past the 32-bit range are left off.
+int32_t LeadingNumber(const std::string& text) {
+  int32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9' || value > (INT32_MAX - 9) / 10) break;
+    value = value * 10 + (c - '0');
+  }
+  return value;
 }
 
 }  // namespace
@@ -163,6 +174,9 @@ bool CPhoto::ReadExif(const std::u16string& path) {
     }
     if (const Exiv2::Value* v = Typed(exif, "Exif.Photo.ISOSpeedRatings", Exiv2::unsignedShort)) {
       m_isoSpeed = static_cast<int32_t>(v->toLong());
+    } else if (auto iso = Exiv2::isoSpeed(exif); iso != exif.end()) {
+      // Cameras that keep the speed in their maker notes only (Canon): the library's reading of it.
+      m_isoSpeed = LeadingNumber(iso->print(&exif));
     }
     return true;
   } catch (const std::exception&) {

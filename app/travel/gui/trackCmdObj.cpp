@@ -8,7 +8,7 @@
 #include "CPhoto.h"
 #include "JournalParams.h"
 #include "MapZoomModel.h"
-#include "PhotoBindMarks.h"
+#include "PlacemarkSetters.h"
 #include "TrackUndo.h"
 #include "TripIdentityMaps.h"
 #include "TripUndoReset.h"
@@ -335,24 +335,11 @@ cmdResult_S* trackCmdObj_C::SetObjectProperty(vrkObj_C* object, const PlaceMarkI
   journal::SetText(*fields, u"iconName", info.iconName);
   param.ObjectSet(u"objectInfo", std::move(fields));
   Journal(u"objectProperty", param);
-  bool changed = false;
-  const std::u16string name(info.name.GetStr(), info.name.GetLength());
-  const char16_t* oldName = vrkPOI::GetName(poi);
-  if (!name.empty() && name != (oldName != nullptr ? oldName : u"")) changed |= vrkPOI::SetName(poi, name.c_str());
-  const vrkType_C* type = vrkPOI::GetType(poi);
-  const std::u16string description(info.description.GetStr(), info.description.GetLength());
-  if (description != GetPOIDescription(poi, type)) {
-    SetPOIDescription(project, type, poi, description);
-    changed = true;
-  }
-  if (!info.iconName.IsEmpty()) {
-    vrkVStyle_C* style = GetObjectStyle(poi);
-    if (style == nullptr) style = CreateObjectStyle(project, poi);
-    if (style != nullptr) {
-      vrkVStyle::SetIconName(style, info.iconName.GetStr());
-      changed = true;
-    }
-  }
+  // Each setter runs, whatever the others did; an empty icon name counts as done but changes nothing.
+  const bool renamed = SetPlacemarkName(poi, info.name);
+  const bool described = SetPlacemarkDescription(poi, info.description);
+  const bool iconSet = SetPlacemarkIcon(poi, info.iconName) && !info.iconName.IsEmpty();
+  const bool changed = renamed || described || iconSet;
   if (changed) TellTripChange(m_listener, kTripObjectEdited, poi);
   cmdOutcome::Done(outcome, true);
   return cmdOutcome::Store(outcome);

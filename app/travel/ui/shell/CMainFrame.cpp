@@ -26,13 +26,19 @@
 #include "CImportWizard.h"
 #include "CMainAreaMapWnd.h"
 #include "COptionsDlg.h"
+#include "CPhotoGridListWnd.h"
+#include "CPhotoListDlg.h"
 #include "CPhotoManager.h"
+#include "CPhotoMediaPropPane.h"
+#include "CPhotoMgrDlg.h"
+#include "CPhotoPropDlg.h"
 #include "CPrjMgrDlg.h"
 #include "CPrjTreeDlg.h"
 #include "CRawDataMgrDlg.h"
 #include "CRegistrySetting.h"
 #include "CRenameDlg.h"
 #include "CSelectTrackDlg.h"
+#include "CShiftPhotoTimeDlg.h"
 #include "CSpeedAltitudeViewDlg.h"
 #include "CTabPageWnds.h"
 #include "CTagSelectorDlg.h"
@@ -57,6 +63,7 @@
 #include "XMessageBox.h"
 #include "cmdMgr.h"
 #include "gpsCmdObj.h"
+#include "photoCmdObj.h"
 #include "utJsonValue.h"
 #include "utProgramHubs.h"
 #include "vrkObj.h"
@@ -88,7 +95,9 @@ void InstallTagSelector() {
   });
 }
 
-utWString_C ToWide(const QString& text) { return utWString_C(reinterpret_cast<const char16_t*>(text.utf16())); }
+utWString_C ToWide(const QString& text) {
+  return utWString_C(reinterpret_cast<const char16_t*>(text.utf16()));
+}
 
 constexpr int kNoIcon = -1;
 
@@ -105,8 +114,8 @@ struct Menu_S {
 
 const Menu_S kMenus[] = {
     {"&File",
-     {57600, 33044, 57603, 57604, kSeparator, 32788, 32790, kSeparator, 33036, 33037, kSeparator, 32969, 32971,
-      33014, kSeparator, 32995, 32996, 32997, 33042, kSeparator, 57665}},
+     {57600, 33044, 57603, 57604,      kSeparator, 32788, 32790, kSeparator, 33036,      33037, kSeparator,
+      32969, 32971, 33014, kSeparator, 32995,      32996, 32997, 33042,      kSeparator, 57665}},
     {"&View", {32775}},
     {"&Map", {}},
     {"&Photo/Media", {kMediaSubmenu, 32991, 32992, kSubmenuEnd, 32975, 32977, 32979}},
@@ -116,8 +125,8 @@ const Menu_S kMenus[] = {
     {"&Help", {32951, 33005, 33012, kSeparator, 57664}},
 };
 
-constexpr int kToolBar[] = {33036, 33037, kSeparator, 32995, 32997, kSeparator, 32991, 32992, kSeparator,
-                            32979, 32977, 33008, 33039, kSeparator, 33046, kSeparator};
+constexpr int kToolBar[] = {33036,      33037, kSeparator, 32995, 32997, kSeparator, 32991, 32992,
+                            kSeparator, 32979, 32977,      33008, 33039, kSeparator, 33046, kSeparator};
 
 // A stand-in for a page's window that is still to come.
 QWidget* PendingPane(const QString& title, QWidget* parent) {
@@ -137,7 +146,8 @@ QTabWidget* MapHost(QWidget* parent) {
   return host;
 }
 
-QSplitter* Split(Qt::Orientation orientation, QWidget* first, QWidget* second, int size1, int size2, int minimum) {
+QSplitter* Split(Qt::Orientation orientation, QWidget* first, QWidget* second, int size1, int size2,
+                 int minimum) {
   auto* splitter = new QSplitter(orientation);
   splitter->addWidget(first);
   splitter->addWidget(second);
@@ -150,7 +160,8 @@ QSplitter* Split(Qt::Orientation orientation, QWidget* first, QWidget* second, i
 
 // The open trip's tracks, none without a trip.
 void ProjectLines(utList_C<vrkLine_C*>& lines) {
-  if (vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject()) project->GetLines(lines, nullptr, true);
+  if (vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject())
+    project->GetLines(lines, nullptr, true);
 }
 
 // The open trip's tracks: (id, name).
@@ -200,21 +211,27 @@ int MapCommandOf(int id) {
 const CMainFrame::Command_S CMainFrame::kCommands[] = {
     {57600, "&New Project\tCtrl+N", Rule::kAlways, u"newProject", &CMainFrame::OnNewProject, "document-new",
      QStyle::SP_FileIcon},
-    {57601, "&Open Project...\tCtrl+O", Rule::kAlways, u"openProject", &CMainFrame::OnOpenProject, nullptr, kNoIcon},
-    {33044, "Open Project (*.oxm)", Rule::kAlways, u"openProject", &CMainFrame::OnOpenProject, nullptr, kNoIcon},
+    {57601, "&Open Project...\tCtrl+O", Rule::kAlways, u"openProject", &CMainFrame::OnOpenProject, nullptr,
+     kNoIcon},
+    {33044, "Open Project (*.oxm)", Rule::kAlways, u"openProject", &CMainFrame::OnOpenProject, nullptr,
+     kNoIcon},
     {57603, "&Save Project\tCtrl+S", Rule::kProjectOpen, u"saveProject", &CMainFrame::OnSaveProject, nullptr,
      kNoIcon},
     {57604, "Save &As...", Rule::kProjectOpen, u"exportProject", &CMainFrame::OnSaveAs, nullptr, kNoIcon},
     {32788, "Import Trip Files...", Rule::kAlways, nullptr, &CMainFrame::OnImportTrips, nullptr, kNoIcon},
-    {32790, "Export Trip File...", Rule::kProjectOpen, u"exportProject", &CMainFrame::OnSaveAs, nullptr, kNoIcon},
-    {33036, "I&mport Wizard...", Rule::kAlways, nullptr, &CMainFrame::OnImportWizard, "go-down", QStyle::SP_ArrowDown},
-    {33037, "Expor&t Wizard...", Rule::kOneTrack, nullptr, &CMainFrame::OnExportWizard, "go-up", QStyle::SP_ArrowUp},
-    {32969, "View in Google Earth", Rule::kProjectOpen, u"viewInGoogleEarth", &CMainFrame::OnRowCommand, nullptr,
+    {32790, "Export Trip File...", Rule::kProjectOpen, u"exportProject", &CMainFrame::OnSaveAs, nullptr,
      kNoIcon},
+    {33036, "I&mport Wizard...", Rule::kAlways, nullptr, &CMainFrame::OnImportWizard, "go-down",
+     QStyle::SP_ArrowDown},
+    {33037, "Expor&t Wizard...", Rule::kOneTrack, nullptr, &CMainFrame::OnExportWizard, "go-up",
+     QStyle::SP_ArrowUp},
+    {32969, "View in Google Earth", Rule::kProjectOpen, u"viewInGoogleEarth", &CMainFrame::OnRowCommand,
+     nullptr, kNoIcon},
     {32971, "Export as KMZ...", Rule::kProjectOpen, u"exportKMZ", &CMainFrame::OnExportKmz, nullptr, kNoIcon},
-    {33014, "Export Track(s)...", Rule::kOneTrack, u"exportTrack", &CMainFrame::OnExportTracks, nullptr, kNoIcon},
-    {32995, "&Read Device Log...", Rule::kAlways, u"gpsReadLog", &CMainFrame::OnReadDeviceLog, "drive-removable-media",
-     QStyle::SP_DriveFDIcon},
+    {33014, "Export Track(s)...", Rule::kOneTrack, u"exportTrack", &CMainFrame::OnExportTracks, nullptr,
+     kNoIcon},
+    {32995, "&Read Device Log...", Rule::kAlways, u"gpsReadLog", &CMainFrame::OnReadDeviceLog,
+     "drive-removable-media", QStyle::SP_DriveFDIcon},
     {32996, "&Clear Device Log", Rule::kAlways, nullptr, &CMainFrame::OnClearDeviceLog, nullptr, kNoIcon},
     {32997, "Config &GPS...", Rule::kAlways, nullptr, &CMainFrame::OnConfigGps, "preferences-system",
      QStyle::SP_ComputerIcon},
@@ -225,27 +242,34 @@ const CMainFrame::Command_S CMainFrame::kCommands[] = {
      "folder-open", QStyle::SP_DirOpenIcon},
     {32992, "From F&iles...", Rule::kProjectOpen, u"addPhotoFromFiles", &CMainFrame::OnAddMediaFiles,
      "image-x-generic", QStyle::SP_FileDialogContentsView},
-    {32975, "&Remove Photo", Rule::kCurrentPhoto, u"removePhoto", &CMainFrame::OnRemovePhoto, nullptr, kNoIcon},
+    {32975, "&Remove Photo", Rule::kCurrentPhoto, u"removePhoto", &CMainFrame::OnRemovePhoto, nullptr,
+     kNoIcon},
     {32977, "&Write GPS Info into Photos", Rule::kPhotos, u"photoGeoTag", &CMainFrame::OnRowCommand,
      "mark-location", QStyle::SP_DialogApplyButton},
-    {32979, "&Shift Photo/Media Time...", Rule::kPending, nullptr, nullptr, "appointment-new",
-     QStyle::SP_BrowserReload},
+    {32979, "&Shift Photo/Media Time...", Rule::kPhotosOrMedia, u"shiftPhotoTime",
+     &CMainFrame::OnShiftPhotoTime, "appointment-new", QStyle::SP_BrowserReload},
     {33019, "&Split Track", Rule::kMapWindow, nullptr, &CMainFrame::OnMapCommand, nullptr, kNoIcon},
-    {33018, "&Merge Tracks...", Rule::kTwoTracks, u"mergeTrack", &CMainFrame::OnMergeTracks, nullptr, kNoIcon},
-    {32981, "&Remove Selected Object\tDel", Rule::kMapWindow, nullptr, &CMainFrame::OnMapCommand, nullptr, kNoIcon},
+    {33018, "&Merge Tracks...", Rule::kTwoTracks, u"mergeTrack", &CMainFrame::OnMergeTracks, nullptr,
+     kNoIcon},
+    {32981, "&Remove Selected Object\tDel", Rule::kMapWindow, nullptr, &CMainFrame::OnMapCommand, nullptr,
+     kNoIcon},
     {32982, "&Properties", Rule::kMapWindow, nullptr, &CMainFrame::OnMapCommand, nullptr, kNoIcon},
-    {33008, "&Upload Photos to Flickr...", Rule::kPending, nullptr, nullptr, "send-to", QStyle::SP_ArrowRight},
+    {33008, "&Upload Photos to Flickr...", Rule::kPending, nullptr, nullptr, "send-to",
+     QStyle::SP_ArrowRight},
     {33039, "Upload Photos to &Locr...", Rule::kPending, nullptr, nullptr, "network-transmit",
      QStyle::SP_ArrowForward},
     {33046, "Upload to &Facebook...", Rule::kPending, nullptr, nullptr, "mail-send", QStyle::SP_CommandLink},
     {33047, "&Manage uploaded projects...", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
     {32804, "&Options...", Rule::kAlways, u"toolOptions", &CMainFrame::OnOptions, nullptr, kNoIcon},
     {32863, "&Icon Manager...", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
-    {312, "Edit Category Name...", Rule::kProjectOpen, nullptr, &CMainFrame::OnEditCategories, nullptr, kNoIcon},
+    {312, "Edit Category Name...", Rule::kProjectOpen, nullptr, &CMainFrame::OnEditCategories, nullptr,
+     kNoIcon},
     {313, "Select Destination Items...", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
     {32951, "Users &Manual", Rule::kAlways, u"showUserManual", &CMainFrame::OnRowCommand, nullptr, kNoIcon},
-    {33005, "&Online Support", Rule::kAlways, u"showOnlineSupport", &CMainFrame::OnRowCommand, nullptr, kNoIcon},
-    {33012, "&Software Update", Rule::kAlways, u"showSoftwareUpdate", &CMainFrame::OnRowCommand, nullptr, kNoIcon},
+    {33005, "&Online Support", Rule::kAlways, u"showOnlineSupport", &CMainFrame::OnRowCommand, nullptr,
+     kNoIcon},
+    {33012, "&Software Update", Rule::kAlways, u"showSoftwareUpdate", &CMainFrame::OnRowCommand, nullptr,
+     kNoIcon},
     {57664, "&About Mirelo...", Rule::kAlways, u"aboutProg", &CMainFrame::OnRowCommand, nullptr, kNoIcon},
 };
 
@@ -281,7 +305,8 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(paren
       if (dialog.Grid()->RowTicked(row)) ticked.push_back(row);
     return ticked;
   };
-  m_dialogs.pickDriveLogs = [this](const utWString_C& sessionRoot) -> std::optional<std::vector<utWString_C>> {
+  m_dialogs.pickDriveLogs =
+      [this](const utWString_C& sessionRoot) -> std::optional<std::vector<utWString_C>> {
     std::vector<utWString_C> chosen;
     CV9kReadLog dialog(this);
     dialog.SetSessionRoot(sessionRoot);
@@ -314,6 +339,10 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(paren
 
   connect(m_document, &CmyPOIDoc::titleChanged, this, &QWidget::setWindowTitle);
   connect(m_document, &CmyPOIDoc::projectOpened, this, [this] { m_pages->setCurrentIndex(kTrackListPage); });
+  connect(m_document, &CmyPOIDoc::viewsRefreshed, this, [this] {
+    m_photoView->Refresh(false);
+    m_photoList->Refresh(false);
+  });
   connect(m_tripTree, &CPrjTreeDlg::newTripRequested, this, [this] { RunCommand(57600); });
   connect(m_tripTree, &CPrjTreeDlg::saveTripRequested, this, [this] { RunCommand(57603); });
   setWindowTitle(m_document->Caption());
@@ -321,11 +350,13 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(paren
   new SavedWindowPlace(this, u"CMainFrame");
   SetAppMainFrame(this);
   UpdateCommands();
-  toolCmdObj_C::Instance().SetHooks({[this] { ResetLocalizedResources(); }, [this](bool) { RebuildMapView(); }});
+  toolCmdObj_C::Instance().SetHooks(
+      {[this] { ResetLocalizedResources(); }, [this](bool) { RebuildMapView(); }});
 }
 
 CMainFrame::~CMainFrame() {
   SetAppMainFrame(nullptr);
+  photoCmdObj_C::Instance().SetSelectedPhotos(nullptr);
   toolCmdObj_C::Instance().SetHooks({});
   GetPrjMsgHub().Unregister(m_hubId);
 }
@@ -346,7 +377,8 @@ void CMainFrame::BuildPages() {
   };
   QWidget* trackList = m_trackList;
   QTabWidget* trackMapHost = MapHost(nullptr);
-  m_pages->addTab(Split(Qt::Horizontal, CThinFrame::Attach(trackList), trackMapHost, 400, 650, 50), QString());
+  m_pages->addTab(Split(Qt::Horizontal, CThinFrame::Attach(trackList), trackMapHost, 400, 650, 50),
+                  QString());
   m_pages->AddTabWindow(kTrackListPage, trackList);
   m_pages->SetTabContainer(kTrackListPage, trackMapHost);
 
@@ -359,26 +391,27 @@ void CMainFrame::BuildPages() {
   m_pages->SetTabContainer(kSpeedAltitudePage, speedMapHost);
 
   TraceLog::Instance().Write(u">>m_wndPhotoMgrDlg.Create\n");
-  auto* photoView = new QWidget;
-  auto* photoLayout = new QHBoxLayout(photoView);
-  photoLayout->setContentsMargins(0, 0, 0, 0);
-  QWidget* photoManager = PendingPane(LangText(IDS_PHOTO_VIEW), nullptr);
-  QTabWidget* photoMapHost = MapHost(nullptr);
-  photoLayout->addWidget(Split(Qt::Horizontal, photoManager, photoMapHost, 500, 550, 50));
-  m_pages->addTab(CThinFrame::Attach(photoView), QString());
-  m_pages->AddTabWindow(kPhotoViewPage, photoManager);
-  m_pages->SetTabContainer(kPhotoViewPage, photoMapHost);
+  m_photoView = new CPhotoMgrDlg;
+  m_pages->addTab(CThinFrame::Attach(m_photoView), QString());
+  m_pages->AddTabWindow(kPhotoViewPage, m_photoView);
+  m_pages->SetTabContainer(kPhotoViewPage, m_photoView->MapContainer());
+  m_photoView->SetHost(m_pages, kPhotoViewPage);
+  m_photoView->SetRemovePhoto([this] { RunCommand(32975); });
 
   TraceLog::Instance().Write(u">>m_wndPhotoListDlg.Create\n");
-  QWidget* photoList = PendingPane(LangText(IDS_PHOTO_LIST), nullptr);
-  QWidget* photoProperties = PendingPane(QStringLiteral("Photo Properties"), nullptr);
-  QTabWidget* propertiesMapHost = MapHost(nullptr);
-  QSplitter* propertiesPane =
-      Split(Qt::Horizontal, CThinFrame::Attach(photoProperties), propertiesMapHost, 400, 650, 10);
-  m_pages->addTab(Split(Qt::Vertical, CThinFrame::Attach(photoList), propertiesPane, 235, 530, 10), QString());
-  m_pages->AddTabWindow(kPhotoListPage, photoList);
-  m_pages->AddTabWindow(kPhotoListPage, photoProperties);
-  m_pages->SetTabContainer(kPhotoListPage, propertiesMapHost);
+  m_photoList = new CPhotoListDlg;
+  auto* propertiesPane = new CPhotoMediaPropPane;
+  m_photoProperties = new CPhotoPropDlg;
+  propertiesPane->PropertyContainer()->addTab(m_photoProperties, QStringLiteral("Photo Properties"));
+  m_pages->addTab(Split(Qt::Vertical, CThinFrame::Attach(m_photoList), propertiesPane, 235, 530, 10),
+                  QString());
+  m_pages->AddTabWindow(kPhotoListPage, m_photoList);
+  m_pages->AddTabWindow(kPhotoListPage, m_photoProperties);
+  m_pages->SetTabContainer(kPhotoListPage, propertiesPane->MapContainer());
+  m_photoList->SetHost(m_pages, kPhotoListPage);
+  m_photoProperties->SetHost(m_pages, kPhotoListPage);
+  m_photoProperties->SetPhotoGrid(m_photoList->Grid());
+  photoCmdObj_C::Instance().SetSelectedPhotos([this] { return m_photoList->Grid()->GetSelectedPhotos(); });
 
   QWidget* mediaList = PendingPane(QStringLiteral("Media List"), nullptr);
   QWidget* mediaProperties = PendingPane(QStringLiteral("Media Properties"), nullptr);
@@ -391,6 +424,9 @@ void CMainFrame::BuildPages() {
 
   m_pages->SetMapView(m_mapView);
   trackMapHost->addTab(m_mapView, QStringLiteral("Google Map"));
+  m_photoList->ClearList();
+  m_photoProperties->ClearView();
+  m_photoView->ClearView();
 }
 
 QWidget* CMainFrame::MakeMapView() {
@@ -418,8 +454,9 @@ void CMainFrame::BuildMenus() {
     if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
     action->setData(row.id);
     if (row.icon) {
-      action->setIcon(QIcon::fromTheme(QString::fromLatin1(row.icon),
-                                       style()->standardIcon(static_cast<QStyle::StandardPixmap>(row.fallbackIcon))));
+      action->setIcon(
+          QIcon::fromTheme(QString::fromLatin1(row.icon),
+                           style()->standardIcon(static_cast<QStyle::StandardPixmap>(row.fallbackIcon))));
     }
     const int id = row.id;
     connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
@@ -493,7 +530,8 @@ void CMainFrame::BuildToolBar() {
   }
   m_themeBar = addToolBar(QStringLiteral("Theme"));
   m_themeBar->setObjectName(QStringLiteral("themeToolBar"));
-  m_themeBar->addAction(QStringLiteral("Fusion"), this, [] { QApplication::setStyle(QStringLiteral("Fusion")); });
+  m_themeBar->addAction(QStringLiteral("Fusion"), this,
+                        [] { QApplication::setStyle(QStringLiteral("Fusion")); });
   m_themeBar->hide();
   connect(m_themeBar, &QToolBar::visibilityChanged, m_actions.at(32775), &QAction::setChecked);
 }
@@ -561,7 +599,11 @@ void CMainFrame::SetLocalizedTexts() {
   m_pages->setTabText(kPhotoViewPage, LangText(IDS_PHOTO_VIEW));
   m_pages->setTabText(kPhotoListPage, LangText(IDS_PHOTO_LIST));
   m_pages->setTabText(kMediaListPage, LangText(IDS_MEDIA_LIST));
-  if (auto* dock = findChild<QDockWidget*>(QStringLiteral("leftBar"))) dock->setWindowTitle(LangText(IDS_WND_TABS));
+  m_photoView->UpdateLocalizedTexts();
+  m_photoList->UpdateColumnCaptions();
+  m_photoProperties->UpdateLocalizedTexts();
+  if (auto* dock = findChild<QDockWidget*>(QStringLiteral("leftBar")))
+    dock->setWindowTitle(LangText(IDS_WND_TABS));
 }
 
 void CMainFrame::ResetLocalizedResources() {
@@ -674,7 +716,8 @@ void CMainFrame::OnImportTrips() {
   CPrjMgrDlg dialog(m_document, this);
   dialog.SetPickers([this] { return m_dialogs.openFiles(QStringLiteral("Map File (*.oxm)")); },
                     [this](const QString& name) {
-                      return m_dialogs.saveFile(QStringLiteral("Trip File (*.oxm)"), name + QStringLiteral(".oxm"));
+                      return m_dialogs.saveFile(QStringLiteral("Trip File (*.oxm)"),
+                                                name + QStringLiteral(".oxm"));
                     });
   dialog.SetImportMode(true);
   dialog.exec();
@@ -686,7 +729,8 @@ void CMainFrame::OnExportKmz() {
   std::vector<int32_t> ids;
   for (const auto& track : ProjectTracks()) ids.push_back(track.first);
   QStringList photos;
-  for (const auto& photo : CPhotoManager::GetInstance().Photos()) photos << QString::fromStdU16String(photo->GetSourcePath());
+  for (const auto& photo : CPhotoManager::GetInstance().Photos())
+    photos << QString::fromStdU16String(photo->GetSourcePath());
   utJsonValue_C param(utJsonValue_C::TypeObject);
   SetText(param, u"kmzFile", path);
   param.ObjectSet(u"exportTrackIdList", IdArray(ids));
@@ -697,8 +741,11 @@ void CMainFrame::OnExportKmz() {
 
 void CMainFrame::OnImportWizard() {
   CImportWizard wizard(LangText(IDS_IMPORT_WIZARD_TITLE));
-  wizard.SetHooks({[this] { return m_document->SaveIfModified(); }, [this] { RunCommand(57601); }, {},
-                   m_dialogs.pickDriveLogs, m_dialogs.pickFolder});
+  wizard.SetHooks({[this] { return m_document->SaveIfModified(); },
+                   [this] { RunCommand(57601); },
+                   {},
+                   m_dialogs.pickDriveLogs,
+                   m_dialogs.pickFolder});
   wizard.SetupSheet();
   wizard.exec();
 }
@@ -716,7 +763,8 @@ std::optional<std::vector<int32_t>> CMainFrame::PickTracks(uint32_t labelId) {
   utList_C<vrkLine_C*> lines;
   ProjectLines(lines);
   std::vector<int32_t> ids;
-  for (utListNode_S* position = lines.GetHeadPosition(); position;) ids.push_back(utList_C<vrkLine_C*>::GetNext(position)->id);
+  for (utListNode_S* position = lines.GetHeadPosition(); position;)
+    ids.push_back(utList_C<vrkLine_C*>::GetNext(position)->id);
   const auto ticked = m_dialogs.pickTracks(labelId, lines);
   if (!ticked) return std::nullopt;
   std::vector<int32_t> chosen;
@@ -728,7 +776,8 @@ void CMainFrame::OnExportTracks() {
   const auto ids = PickTracks(IDS_SELECT_TRACKS_TO_EXPORT);
   if (!ids) return;
   const QString path = m_dialogs.saveFile(
-      QStringLiteral("GPX File(*.gpx);;NMEA0183 File(*.nmea);;KML File(*.kml);;Excel File(*.csv)"), QString());
+      QStringLiteral("GPX File(*.gpx);;NMEA0183 File(*.nmea);;KML File(*.kml);;Excel File(*.csv)"),
+      QString());
   if (path.isEmpty()) return;
   utJsonValue_C param(utJsonValue_C::TypeObject);
   SetText(param, u"ext", path.section(QLatin1Char('.'), -1));
@@ -791,7 +840,8 @@ void CMainFrame::OnAddMediaFolder() {
 
 void CMainFrame::OnAddMediaFiles() {
   const QStringList files = m_dialogs.openFiles(QStringLiteral(
-      "Media File (all media type) (*.BMP *.DIB *.RLE *.JPG *.JPEG *.JPE *.JFIF *.GIF *.TIF *.TIFF *.PNG *dvr-ms "
+      "Media File (all media type) (*.BMP *.DIB *.RLE *.JPG *.JPEG *.JPE *.JFIF *.GIF *.TIF *.TIFF *.PNG "
+      "*dvr-ms "
       "*.mid *.rmi *.midi *.asf *.wm *.wma *.wmv *.wmd *.avi *.wav *.snd *.au *aif *.aifc *.aiff *.mp3 *.wax "
       "*.m3u *.wpl *.wvx *.wmx *.mpeg *.mpg *.mlv *.mp2 *.mpa *.mpe *.ifo *.vob *.mov *.mp4);;"
       "BMP (*.BMP *.DIB *.RLE);;JPEG (*.JPG *.JPEG *.JPE *.JFIF);;GIF (*.GIF);;TIFF (*.TIF *.TIFF);;"
@@ -808,6 +858,11 @@ void CMainFrame::OnRemovePhoto() {
   utJsonValue_C param(utJsonValue_C::TypeObject);
   SetText(param, u"photoName", QString::fromStdU16String(photo->GetSourcePath()));
   RunNamed(u"removePhoto", &param);
+}
+
+void CMainFrame::OnShiftPhotoTime() {
+  CShiftPhotoTimeDlg dialog(this);
+  if (dialog.exec() == QDialog::Accepted) photoCmdObj_C::Instance().ShiftPhotoTime(dialog.GetShift());
 }
 
 void CMainFrame::OnConfigGps() {
@@ -830,7 +885,8 @@ void CMainFrame::OnEditCategories() {
   CEditCategoryDlg::Categories_S categories;
   categories.names = [&store] {
     std::vector<QString> names;
-    for (int32_t i = 0; i < store.GetCategoryCount(); ++i) names.push_back(LangQString(store.GetCategoryName(i)));
+    for (int32_t i = 0; i < store.GetCategoryCount(); ++i)
+      names.push_back(LangQString(store.GetCategoryName(i)));
     return names;
   };
   categories.rename = [&store](int index, const QString& name) {

@@ -14,6 +14,9 @@
 
 class CExtStatusBarAnimateCtrl;
 class CMainAreaMapWnd;
+class CPhotoListDlg;
+class CPhotoMgrDlg;
+class CPhotoPropDlg;
 class CPrjTreeDlg;
 class CSpeedAltitudeViewDlg;
 class CTrackListDlg;
@@ -71,6 +74,9 @@ class CMainFrame : public QMainWindow {
   CSpeedAltitudeViewDlg* SpeedAltitudeView() const { return m_speedView; }
   // The trip's own map window, the frame's central view.
   CMainAreaMapWnd* AreaMap() const { return m_areaMap; }
+  CPhotoMgrDlg* PhotoView() const { return m_photoView; }
+  CPhotoListDlg* PhotoList() const { return m_photoList; }
+  CPhotoPropDlg* PhotoProperties() const { return m_photoProperties; }
   int32_t HubId() const { return m_hubId; }
 
   // The action of a command number; null for numbers the frame does not offer.
@@ -152,6 +158,7 @@ class CMainFrame : public QMainWindow {
   void OnAddMediaFolder();
   void OnAddMediaFiles();
   void OnRemovePhoto();
+  void OnShiftPhotoTime();
   void OnShowThemeBar();
   void OnConfigGps();
   void OnRawDataManager();
@@ -170,6 +177,9 @@ class CMainFrame : public QMainWindow {
   CTrackListDlg* m_trackList = nullptr;
   CSpeedAltitudeViewDlg* m_speedView = nullptr;
   CMainAreaMapWnd* m_areaMap = nullptr;
+  CPhotoMgrDlg* m_photoView = nullptr;
+  CPhotoListDlg* m_photoList = nullptr;
+  CPhotoPropDlg* m_photoProperties = nullptr;
   QToolBar* m_mainBar = nullptr;
   QToolBar* m_themeBar = nullptr;
   QLabel* m_zoneLabel = nullptr;

@@ -13,6 +13,9 @@
 #include "CExtStatusBarAnimateCtrl.h"
 #include "CInitSplashScreenWnd.h"
 #include "CMainAreaMapWnd.h"
+#include "CPhotoListDlg.h"
+#include "CPhotoMgrDlg.h"
+#include "CPhotoPropDlg.h"
 #include "CRegistrySetting.h"
 #include "CTabPageWnds.h"
 #include "ShellFixture.h"
@@ -130,7 +133,8 @@ TEST_F(CMainFrameTest, MenusShowTheLocalisedHelpItemsAndNeverTheDestinationFileI
     }
   }
   for (int id : {33025, 33026}) EXPECT_EQ(std::count(seen.begin(), seen.end(), id), 0) << id;
-  for (int id : {33042, 57600, 32788, 32804, 312, 313, 57664}) EXPECT_EQ(std::count(seen.begin(), seen.end(), id), 1) << id;
+  for (int id : {33042, 57600, 32788, 32804, 312, 313, 57664})
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), id), 1) << id;
   EXPECT_EQ(frame_->Action(33031), nullptr) << "the HTML export dialog is not offered";
 }
 
@@ -157,7 +161,7 @@ TEST_F(CMainFrameTest, ProjectRulesFollowTheOpenTripAndItsTracks) {
   const Case cases[] = {
       {57603, u"saveProject", true, true},   {32971, u"exportKMZ", true, true},
       {33014, u"exportTrack", false, true},  {33018, u"mergeTrack", false, true},
-      {32977, u"photoGeoTag", false, false},
+      {32977, u"photoGeoTag", false, false}, {32979, u"shiftPhotoTime", false, false},
   };
   for (const Case& c : cases) cmdMgr_C::Instance().Register(c.command, &RecordMerge);
   frame_->UpdateCommands();
@@ -304,4 +308,31 @@ TEST_F(CMainFrameTest, TheMapMenuAndTheTrackItemsGoToTheMapWindow) {
   EXPECT_TRUE(frame_->Action(32981)->isEnabled());
   EXPECT_FALSE(frame_->Action(33019)->isEnabled());
   EXPECT_FALSE(frame_->Action(32982)->isEnabled());
+}
+
+TEST_F(CMainFrameTest, ThePhotoPagesHostTheMapViewAndFollowTheirTabs) {
+  struct Case {
+    int tab;
+    QTabWidget* container;
+    CPhotoPageWnd* page;
+  };
+  const Case cases[] = {
+      {CMainFrame::kPhotoViewPage, frame_->PhotoView()->MapContainer(), frame_->PhotoView()},
+      {CMainFrame::kPhotoListPage, frame_->Pages()->TabContainer(CMainFrame::kPhotoListPage),
+       frame_->PhotoList()},
+      {CMainFrame::kPhotoListPage, frame_->Pages()->TabContainer(CMainFrame::kPhotoListPage),
+       frame_->PhotoProperties()},
+  };
+  for (const Case& c : cases) {
+    frame_->Pages()->setCurrentIndex(CMainFrame::kTrackListPage);
+    ASSERT_FALSE(c.page->IsPageActive());
+    c.page->Refresh(false);
+    EXPECT_TRUE(c.page->IsRefreshPending()) << c.tab;
+    frame_->Pages()->setCurrentIndex(c.tab);
+    EXPECT_TRUE(c.page->IsPageActive()) << c.tab;
+    EXPECT_FALSE(c.page->IsRefreshPending()) << c.tab;
+    ASSERT_NE(c.container, nullptr);
+    EXPECT_EQ(c.container->widget(0), frame_->MapView()) << c.tab;
+  }
+  EXPECT_EQ(frame_->Pages()->TabContainer(CMainFrame::kPhotoViewPage), frame_->PhotoView()->MapContainer());
 }

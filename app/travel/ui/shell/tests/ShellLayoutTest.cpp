@@ -14,6 +14,7 @@
 #include "COptionsDlg.h"
 #include "CPrjMgrDlg.h"
 #include "CRenameDlg.h"
+#include "CShiftPhotoTimeDlg.h"
 #include "CTabPageWnds.h"
 #include "ShellFixture.h"
 
@@ -72,12 +73,13 @@ TEST_F(ShellLayoutTest, TheDialogsShowEveryTextWhole) {
   CPrjMgrDlg manager(document_.get());
   manager.FillList(QStringLiteral("Alps"));
   CAboutDlg about;
+  CShiftPhotoTimeDlg shift;
   struct Case {
     QDialog* dialog;
     const char* name;
   };
   for (const Case& c : {Case{&options, "options"}, Case{&rename, "rename"}, Case{&manager, "project-manager"},
-                        Case{&about, "about"}}) {
+                        Case{&about, "about"}, Case{&shift, "shift-photo-time"}}) {
     c.dialog->show();
     ASSERT_TRUE(waitFor([&] { return c.dialog->isVisible(); })) << c.name;
     QCoreApplication::processEvents();

@@ -1,0 +1,58 @@
+#include "PhotoPropertyTexts.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "CPhoto.h"
+#include "PhotoGridCells.h"
+#include "WayfarnStrings.h"
+#include "utLangString.h"
+#include "utUtf8Text.h"
+
+namespace {
+
+constexpr std::array<uint32_t, kPhotoPropertyRows> kCaptions = {
+    IDS_PHOTO_NAME,    IDS_DATE_TIME,     IDS_CAMERA_MAKE,    IDS_CAMERA_MODEL, IDS_FLASH_USED,
+    IDS_FOCAL_LENGTH, IDS_EXPOSURE_TIME, IDS_APERTURE, IDS_ISO_EQUIVALENT, IDS_EXPOSURE_BIAS};
+
+template <typename... Args>
+std::u16string Format(const char* format, Args... args) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, args...);
+  return utFromUtf8(buffer);
+}
+
+std::u16string Text(uint32_t id) {
+  const utWString_C text = LoadLangString(id);
+  return text.IsEmpty() ? std::u16string() : std::u16string(text.GetStr(), text.GetLength());
+}
+
+std::u16string ExposureText(int32_t exposure) {
+  if (exposure > 0) return Format("1/%d sec", exposure);
+  return Format("%lld sec", -static_cast<long long>(exposure));
+}
+
+}  // namespace
+
+PhotoProperties_S PhotoProperties_S::Of(const CPhoto& photo) {
+  return {photo.GetFileName(),     PhotoDateTimeText(photo), photo.GetCameraMake(),
+          photo.GetCameraModel(),  photo.IsFlashFired(),     photo.GetFocalLength(),
+          photo.GetExposureCode(), photo.GetFNumber(),       photo.GetISOSpeed(),
+          photo.GetExposureCompensation()};
+}
+
+PhotoPropertyTexts_T PhotoPropertyTexts(const PhotoProperties_S& p) {
+  return {p.name,
+          p.dateTime,
+          p.make,
+          p.model,
+          Text(p.flash ? IDS_YES : IDS_NO),
+          // Adding 0.0 turns a truncated -0 into 0.
+          Format("%.0f mm", std::trunc(p.focalLength) + 0.0),
+          ExposureText(p.exposure),
+          Format("f/%.1f", p.fNumber),
+          Format("%d", p.iso),
+          Format("%.1f", p.exposureBias)};
+}
+
+const std::array<uint32_t, kPhotoPropertyRows>& PhotoPropertyCaptions() { return kCaptions; }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+// The cells of the photo strip: 4:3 cells as high as the strip, the current photo's cell centred
+// and as many neighbour cells on each side as reach the strip's ends. A strip no larger than its
+// 2-pixel margins has no cells.
+class PhotoStripGeometry_C {
+ public:
+  explicit PhotoStripGeometry_C(const QSize& client);
+
+  bool HasCells() const { return m_cellWidth > 0; }
+  int CellWidth() const { return m_cellWidth; }
+  // Neighbour cells drawn on each side.
+  int CellsPerSide() const { return m_perSide; }
+  // The cell offset cells from the centre one (negative: to the left).
+  QRect Cell(int offset) const;
+  // Cells from the centre one to the cell of a click at x (negative: to the left), truncated
+  // toward zero after moving x half a cell away from the centre; 0 without cells.
+  int ClickStep(int x) const;
+  // The size of a photo's thumbnail: it fits the 4:3 shape of the strip less 2 pixels on every
+  // side, as high as that when the photo is at least 3:4 high, else as wide as the cell shape.
+  // Empty for an image without a size or a strip without cells.
+  QSize ThumbnailSize(const QSize& image) const;
+
+  // Where a thumbnail of that size is drawn, centred on the rectangle's centre.
+  static QRect CentredIn(const QRect& area, const QSize& size);
+
+  static constexpr int kThumbnailMargin = 2;
+  // The current photo's cell is shrunk by 3 and then by 5 pixels; neighbours by 2.
+  static constexpr int kCurrentInset = 8;
+  static constexpr int kNeighbourInset = 2;
+
+ private:
+  QSize m_client;
+  int m_cellWidth = 0;
+  int m_perSide = 0;
+};

@@ -1,0 +1,184 @@
+#include "CPhotoListDlg.h"
+
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "CPhotoGridListWnd.h"
+#include "CPhotoMediaGridListWnd.h"
+#include "CPhotoMediaListDlg.h"
+#include "CPhotoMediaPropPane.h"
+#include "CPhotoPropDlg.h"
+#include "CPhotoPropGridWnd.h"
+#include "CRegistrySetting.h"
+#include "PhotoPagesFixture.h"
+#include "vrkPOIOps.h"
+
+namespace {
+
+std::string Cell(CPhotoGridListWnd& grid, int row, int column) {
+  return grid.model()->index(row, column).data().toString().toStdString();
+}
+
+}  // namespace
+
+class CPhotoListDlgTest : public PhotoPagesFixture {
+ protected:
+  void SetUp() override {
+    PhotoPagesFixture::SetUp();
+    list_ = AddThree();
+    page_ = std::make_unique<CPhotoListDlg>();
+    page_->resize(800, 300);
+    page_->show();
+    page_->Refresh(true);
+    heard_.clear();
+  }
+  void TearDown() override {
+    page_.reset();
+    CRegistrySetting::g_SetLatLongUnit(0);
+    PhotoPagesFixture::TearDown();
+  }
+  CPhotoGridListWnd& grid() { return *page_->Grid(); }
+  int RowOf(const CPhoto* photo) {
+    for (int row = 0; row < grid().model()->rowCount(); ++row)
+      if (grid().Model().RowAt(row)->object == photo) return row;
+    return -1;
+  }
+  QPoint RowPoint(int row) {
+    return grid().visualRect(grid().model()->index(row, 0)).center();
+  }
+  vrkPOI_C* PlaceMark(const char16_t* name, double lat, double lon) {
+    return CreatePOI(project_, name, WorkspaceMgr::Instance().GetPlaceMarkType(), duPoint_C(0, 0),
+                     duCoordinate_C(lon, lat, 0.0), nullptr, 0);
+  }
+
+  std::vector<CPhoto*> list_;
+  std::unique_ptr<CPhotoListDlg> page_;
+};
+
+TEST_F(CPhotoListDlgTest, RowsShowNameTimePlacemarkCoordinatesAndGeoTag) {
+  CPhoto* kodak = list_[0];
+  kodak->BindToObject(PlaceMark(u"Taipei", 25.033, 121.5654), true, nullptr);
+  struct Case {
+    int32_t unit;
+    const char* latitude;
+    const char* longitude;
+  };
+  const Case cases[] = {
+      {0, "25\u00B01'59\"N", "121\u00B033'55\"E"},
+      {1, "25.033000\u00B0", "121.565400\u00B0"},
+  };
+  for (const Case& c : cases) {
+    CRegistrySetting::g_SetLatLongUnit(c.unit);
+    Broadcast(kHubDistanceUnitChanged, nullptr);
+    const int row = RowOf(kodak);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Cell(grid(), row, 2), "Taipei");
+    EXPECT_EQ(Cell(grid(), row, 3), c.latitude) << c.unit;
+    EXPECT_EQ(Cell(grid(), row, 4), c.longitude) << c.unit;
+  }
+  EXPECT_EQ(grid().model()->columnCount(), 6);
+  EXPECT_EQ(Cell(grid(), RowOf(kodak), 0), "a.jpg");
+  const QString when = QString::fromStdU16String(kodak->GetDateText() + u" " + kodak->GetTimeText());
+  EXPECT_EQ(Cell(grid(), RowOf(kodak), 1), when.toStdString());
+  EXPECT_EQ(Cell(grid(), RowOf(kodak), 5), "-");
+  const int tagged = RowOf(photos().FindPhoto((tempPath() / "b.jpg").u16string()));
+  EXPECT_EQ(Cell(grid(), tagged, 5), "V") << "GPS tags in the file, no placemark";
+  EXPECT_EQ(Cell(grid(), tagged, 2), "");
+  EXPECT_EQ(grid().model()->index(tagged, 5).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+  EXPECT_EQ(grid().model()->headerData(3, Qt::Horizontal).toString().toStdString(), "Latitude");
+  EXPECT_EQ(grid().columnWidth(1), 130);
+}
+
+TEST_F(CPhotoListDlgTest, OneClickTellsThePhotoOnceOnRelease) {
+  CPhotoPropDlg properties;
+  properties.SetPhotoGrid(&grid());
+  const int row = RowOf(list_[2]);
+  Click(grid().viewport(), RowPoint(row), QEvent::MouseButtonPress);
+  EXPECT_EQ(Count(kHubPhotoPicked), 0);
+  Click(grid().viewport(), RowPoint(row), QEvent::MouseButtonRelease);
+  ASSERT_EQ(Count(kHubPhotoPicked), 1);
+  EXPECT_EQ(heard_.back().object, list_[2]);
+  EXPECT_EQ(heard_.back().sender, grid().HubId());
+  EXPECT_EQ(photos().GetCurrentPhoto(), list_[2]);
+  EXPECT_EQ(properties.Grid()->Value(0).toStdString(), "c.jpg");
+  EXPECT_TRUE(properties.RemoveButton()->isEnabled());
+}
+
+TEST_F(CPhotoListDlgTest, ARemovedPhotoIsNotReturnedWhileTheRefillWaits) {
+  QTabWidget tabs;
+  tabs.addTab(new QWidget, QStringLiteral("other"));
+  tabs.addTab(new QWidget, QStringLiteral("list"));
+  page_->SetHost(&tabs, 1);
+  grid().selectAll();
+  grid().selectionModel()->setCurrentIndex(grid().model()->index(RowOf(list_[1]), 0), QItemSelectionModel::NoUpdate);
+  ASSERT_EQ(grid().GetSelectedPhotos().size(), 3u);
+  photos().RemovePhoto(list_[1]);
+  int32_t kind = kPhotosRemoved;
+  Broadcast(kHubPhotosChanged, &kind);
+  ASSERT_TRUE(page_->IsRefreshPending());
+  EXPECT_EQ(grid().model()->rowCount(), 3) << "the hidden grid keeps its rows";
+  EXPECT_EQ(grid().GetSelectedPhotos(), (std::vector<CPhoto*>{list_[0], list_[2]}));
+  EXPECT_EQ(grid().GetFocusedPhoto(), nullptr);
+  tabs.setCurrentIndex(1);
+  EXPECT_EQ(grid().model()->rowCount(), 2);
+}
+
+TEST_F(CPhotoListDlgTest, HubCodesRefillOrShow) {
+  AddPhoto("kodak-dc210.jpg", "d.jpg");
+  for (int32_t code : {kHubTripChanged, kHubPhotosChanged, kPrjHubObjectChanged, kHubDistanceUnitChanged,
+                       kHubTimeZoneChanged}) {
+    page_->Refresh(true);
+    ASSERT_EQ(grid().model()->rowCount(), 4);
+    grid().Model().Clear();
+    utHubObjectChange_S change;
+    Broadcast(code, &change);
+    EXPECT_EQ(grid().model()->rowCount(), 4) << code;
+  }
+  vrkPOI_C* empty = PlaceMark(u"Nothing", 25.0, 121.0);
+  photos().SetCurrentPhoto(list_[0]);
+  utHubSelection_S selection{empty, 1};
+  Broadcast(kHubPlaceMarkSelected, &selection);
+  EXPECT_EQ(photos().GetCurrentPhoto(), list_[0]) << "an object without a photo changes nothing";
+  grid().Model().Clear();
+  Broadcast(kHubMediaChanged, nullptr);
+  EXPECT_EQ(grid().model()->rowCount(), 0) << "the media list is not the photo list's";
+}
+
+TEST_F(CPhotoListDlgTest, TheCombinedGridListsPhotosThenMedia) {
+  std::filesystem::path clip = tempPath() / "clip.avi";
+  temp().writeFile("clip.avi", "x");
+  photos().AddMediaFile(clip.u16string());
+  ASSERT_EQ(photos().GetMediaCount(), 1);
+  CPhotoMediaPropPane pane;
+  pane.PropertyContainer()->addTab(new QWidget, QStringLiteral("photo"));
+  pane.PropertyContainer()->addTab(new QWidget, QStringLiteral("media"));
+  CPhotoMediaListDlg page;
+  page.SetPropertyPane(&pane);
+  page.resize(800, 300);
+  page.show();
+  CPhotoGridListWnd& combined = *page.Grid();
+  ASSERT_EQ(combined.model()->rowCount(), 4);
+  EXPECT_EQ(Cell(combined, 3, 0), "clip.avi");
+  EXPECT_EQ(Cell(combined, 3, 5), "-");
+  EXPECT_EQ(combined.model()->headerData(0, Qt::Horizontal).toString().toStdString(), "Photo/Media Name");
+  EXPECT_EQ(combined.columnWidth(0), 120);
+  EXPECT_EQ(combined.columnWidth(1), 150);
+  heard_.clear();
+  const QPoint media = combined.visualRect(combined.model()->index(3, 0)).center();
+  Click(combined.viewport(), media, QEvent::MouseButtonPress);
+  Click(combined.viewport(), media, QEvent::MouseButtonRelease);
+  EXPECT_EQ(Count(kHubMediaPicked), 1);
+  EXPECT_EQ(Count(kHubPhotoPicked), 0);
+  CMediaFile* item = photos().Media().front().get();
+  Broadcast(kHubMediaPicked, &item);
+  EXPECT_EQ(photos().GetCurrentMedia(), item);
+  EXPECT_EQ(pane.PropertyContainer()->currentIndex(), 1);
+  int32_t shiftStarted = 0;
+  Broadcast(kHubMediaPicked, &shiftStarted);
+  EXPECT_EQ(photos().GetCurrentMedia(), nullptr);
+  CPhoto* photo = list_[1];
+  Broadcast(kHubPhotoPicked, &photo);
+  EXPECT_EQ(pane.PropertyContainer()->currentIndex(), 0);
+  EXPECT_EQ(page.MediaGrid()->GetFocusedItem().object, photo);
+}
