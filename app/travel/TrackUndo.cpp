@@ -2,6 +2,7 @@
 
 #include "CPhoto.h"
 #include "CPhotoManager.h"
+#include "DestinationMgr.h"
 #include "TripIdentityMaps.h"
 #include "WayfarnHubCodes.h"
 #include "utMsgHub.h"
@@ -85,8 +86,8 @@ vrkWayPoint_C* WayPointSnapshot_S::Restore(vrkWayPoint_C* afterPoint) const {
   log.timeHigh = time1;
   log.timeLow = time2;
   log.speed = speed;
-  vrkWayPoint_C* made = InsertOrPrependWayPoint(project, line, kNoPixel, before, nullptr, afterPoint, 0, false,
-                                                measures, hasLog ? &log : nullptr);
+  vrkWayPoint_C* made = InsertOrPrependWayPoint(project, line, kNoPixel, before, nullptr, afterPoint, 0,
+                                                false, measures, hasLog ? &log : nullptr);
   if (made == nullptr) return nullptr;
   SetDisplayLevel(made, level);
   Maps().NoteWayPoint(wayPointId, made);
@@ -176,8 +177,16 @@ void DeletePlaceMark(vrkPOI_C* poi, int32_t sender) {
     int32_t removed = kPhotosRemoved;
     GetPrjMsgHub().Broadcast(sender, kHubPhotosChanged, &removed);
   }
-  // Removing the photos may have taken their automatic placemark with them.
-  if (auto* left = static_cast<vrkPOI_C*>(project->FindObject(kVrkPOI, id))) DeletePOI(left);
+  // Removing the photos may have taken their automatic placemark with them. A destination leaves
+  // its routes and tags as well.
+  if (auto* left = static_cast<vrkPOI_C*>(project->FindObject(kVrkPOI, id))) {
+    DestinationMgr& destinations = DestinationMgr::Instance();
+    if (DestinationItem* item = destinations.FindByPOI(left)) {
+      destinations.DeleteDestination(item);
+    } else {
+      DeletePOI(left);
+    }
+  }
   TellTripChange(sender, kTripPlaceMarkRemoved, nullptr, id);
 }
 
@@ -295,7 +304,8 @@ void RemoveTrackUndo_C::Redo() {
   TellTripChange(0, kTripLineRemoved, nullptr, id);
 }
 
-SplitTrackUndo_C::SplitTrackUndo_C(const vrkLine_C* first, const vrkLine_C* second, WayPointSnapshot_S splitPoint)
+SplitTrackUndo_C::SplitTrackUndo_C(const vrkLine_C* first, const vrkLine_C* second,
+                                   WayPointSnapshot_S splitPoint)
     : m_firstLineId(first != nullptr ? first->GetID() : -1),
       m_secondLineId(second != nullptr ? second->GetID() : -1),
       m_splitPoint(std::move(splitPoint)) {

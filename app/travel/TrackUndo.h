@@ -62,8 +62,8 @@ struct PlaceMarkSnapshot_S {
 
 using WayPointSnapshots = std::vector<WayPointSnapshot_S>;
 
-// Removes the placemark's photos from the photo manager, then the placemark unless the photos took
-// it with them, telling the hub as sender.
+// Removes the placemark's photos from the photo manager, then the placemark (a destination through
+// the destination store) unless the photos took it with them, telling the hub as sender.
 void DeletePlaceMark(vrkPOI_C* poi, int32_t sender);
 
 // A waypoint moved, and the hidden points between its visible neighbours that the move dropped.

@@ -36,8 +36,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr cmdEntry_S kCommands[] = {
-    {u"gpsReadLog", &gpsCmdObj_C::Cmd_gpsReadLog},     {u"gpsClearLog", &gpsCmdObj_C::Cmd_gpsClearLog},
-    {u"gpsConfigGPS", &gpsCmdObj_C::Cmd_gpsConfigGPS}, {u"gpsReconnect", &gpsCmdObj_C::Cmd_gpsReconnect},
+    {u"gpsReadLog", &gpsCmdObj_C::Cmd_gpsReadLog},         {u"gpsClearLog", &gpsCmdObj_C::Cmd_gpsClearLog},
+    {u"gpsConfigGPS", &gpsCmdObj_C::Cmd_gpsConfigGPS},     {u"gpsReconnect", &gpsCmdObj_C::Cmd_gpsReconnect},
     {u"gpsResetDevice", &gpsCmdObj_C::Cmd_gpsResetDevice},
 };
 static_assert(std::size(kCommands) == gpsCmdObj_C::kCommandCount);
@@ -55,19 +55,21 @@ void Journal(const char16_t* name, const utJsonValue_C& param) { cmdMgr_C::Insta
 const char16_t* TrueFalse(bool on) { return on ? u"true" : u"false"; }
 
 // A box with a remembered "Don't show again" under the commands' name and the number.
-uint32_t RememberedBox(uint32_t textId, uint32_t captionId, uint32_t style, uint32_t number, const utWString_C& text) {
+uint32_t RememberedBox(uint32_t textId, uint32_t captionId, uint32_t style, uint32_t number,
+                       const utWString_C& text) {
   XMessageBoxParams params;
   params.keyText = utWString_C(u"gpsCmdObj");
   params.keyNumber = number;
   params.ownCaptions = true;
   params.captions[XMB::kDontShowCaption] = LoadLangString(IDS_DONT_SHOW_AGAIN);
   const utWString_C shown = text.IsEmpty() ? LoadLangString(textId) : text;
-  return XMessageBox(GetAppMainFrame(), shown.GetStr(), LoadLangString(captionId).GetStr(), style | XMB::kDontShow,
-                     &params);
+  return XMessageBox(GetAppMainFrame(), shown.GetStr(), LoadLangString(captionId).GetStr(),
+                     style | XMB::kDontShow, &params);
 }
 
 // Runs the session's work behind the logger progress window; the result of the work.
-int32_t RunSession(CPDlgThread& runner, uint32_t titleId, const std::function<int32_t(TravelLoggerSession&)>& work) {
+int32_t RunSession(CPDlgThread& runner, uint32_t titleId,
+                   const std::function<int32_t(TravelLoggerSession&)>& work) {
   const utWString_C title = LoadLangString(titleId);
   runner.SetTitle(title.GetStr());
   runner.SetText(1, title.GetStr());
@@ -108,7 +110,8 @@ fs::path StoredCopyPath(const fs::path& file, const fs::path& folder) {
     if (equal) return same;
   }
   for (int n = 2;; ++n) {
-    const fs::path candidate = folder / (file.stem().string() + "_" + std::to_string(n) + file.extension().string());
+    const fs::path candidate =
+        folder / (file.stem().string() + "_" + std::to_string(n) + file.extension().string());
     if (!fs::exists(candidate, error)) return candidate;
   }
 }
@@ -132,25 +135,26 @@ gpsCmdObj_C::gpsCmdObj_C() { m_listener = GetPrjMsgHub().Register(&Ignore, nullp
 
 gpsCmdObj_C::~gpsCmdObj_C() { GetPrjMsgHub().Unregister(m_listener); }
 
-void gpsCmdObj_C::RegisterCommands() {
-  RegisterTableOnce(s_registered, kCommandCount, kCommands);
-}
+void gpsCmdObj_C::RegisterCommands() { RegisterTableOnce(s_registered, kCommandCount, kCommands); }
 
-bool gpsCmdObj_C::ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lines, const utWString_C& folder) {
+bool gpsCmdObj_C::ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lines,
+                              const utWString_C& folder) {
   WorkspaceMgr& workspace = WorkspaceMgr::Instance();
   const fs::path file(Std(path));
   std::FILE* stream = std::fopen(file.c_str(), "rb");
   std::error_code error;
   if (stream != nullptr && fs::file_size(file, error) > 0) {
     LogPointList points(false);
-    const int32_t read = ReadV9kBinFile(*workspace.GetActiveProject(), workspace.GetRouteType(), lines, stream, points);
+    const int32_t read =
+        ReadV9kBinFile(*workspace.GetActiveProject(), workspace.GetRouteType(), lines, stream, points);
     if (read < 1) {
       std::fclose(stream);
       return false;
     }
   }
   if (stream != nullptr) std::fclose(stream);
-  fs::copy_file(file, StoredCopyPath(file, fs::path(Std(folder))), fs::copy_options::overwrite_existing, error);
+  fs::copy_file(file, StoredCopyPath(file, fs::path(Std(folder))), fs::copy_options::overwrite_existing,
+                error);
   return true;
 }
 
@@ -162,7 +166,8 @@ cmdResult_S* gpsCmdObj_C::ReadLog(utList_C<vrkLine_C*>& lines, bool selectTracks
   WorkspaceMgr& workspace = WorkspaceMgr::Instance();
   if (workspace.GetActiveProject() == nullptr) prjCmdObj_C::Instance().NewProject(utWString_C(kNewProject));
   if (workspace.GetActiveProject() == nullptr) return cmdOutcome::Done(outcome, false);
-  if (!fromFiles) RememberedBox(IDS_GPS_CONNECT_FIRST, IDS_GPS_CONNECTING, XMB::kOk | XMB::kIconInformation, 647, {});
+  if (!fromFiles)
+    RememberedBox(IDS_GPS_CONNECT_FIRST, IDS_GPS_CONNECTING, XMB::kOk | XMB::kIconInformation, 647, {});
   WaitCursor wait;
   LoggerDeviceInfo info;
   info.memoryUsedPercent = -1;
@@ -202,10 +207,13 @@ cmdResult_S* gpsCmdObj_C::ReadLog(utList_C<vrkLine_C*>& lines, bool selectTracks
   }
   CPhotoManager::GetInstance().RebindPhotos();
   if (info.memoryUsedPercent > 80) {
-    const utWString_C text = FormatLangString(LoadLangString(IDS_LOGGER_NEARLY_FULL).GetStr(), {info.memoryUsedPercent, u"%"});
-    const uint32_t answer = RememberedBox(0, IDS_LOGGER_NEARLY_FULL_CAPTION, XMB::kOkCancel | XMB::kIconInformation, 830, text);
+    const utWString_C text =
+        FormatLangString(LoadLangString(IDS_LOGGER_NEARLY_FULL).GetStr(), {info.memoryUsedPercent, u"%"});
+    const uint32_t answer =
+        RememberedBox(0, IDS_LOGGER_NEARLY_FULL_CAPTION, XMB::kOkCancel | XMB::kIconInformation, 830, text);
     if ((answer & 0xFF) == XMB::kIdOk) ClearLog();
   }
+  if (m_showFirstPage) m_showFirstPage();
   int32_t zero = 0;
   GetPrjMsgHub().Broadcast(m_listener, kHubContentChanged, &zero);
   cmdOutcome::Done(outcome, true);
@@ -218,14 +226,15 @@ cmdResult_S* gpsCmdObj_C::ClearLog() {
   cmdOutcome::Journal(u"gpsClearLog");
   WaitCursor wait;
   CPDlgThread runner;
-  const int32_t result = RunSession(runner, IDS_GPS_CLEARING, [](TravelLoggerSession& session) { return session.ClearLog(); });
+  const int32_t result =
+      RunSession(runner, IDS_GPS_CLEARING, [](TravelLoggerSession& session) { return session.ClearLog(); });
   runner.Close();
   if (result != LoggerResult::kOk) {
     ShowDeviceError(GetAppMainFrame(), result);
     return cmdOutcome::Done(outcome, false);
   }
-  XMessageBox(GetAppMainFrame(), LoadLangString(IDS_GPS_LOG_EMPTY).GetStr(), u"Wayfarn", XMB::kOk | XMB::kIconInformation,
-              nullptr);
+  XMessageBox(GetAppMainFrame(), LoadLangString(IDS_GPS_LOG_EMPTY).GetStr(), u"Wayfarn",
+              XMB::kOk | XMB::kIconInformation, nullptr);
   cmdOutcome::Done(outcome, true);
   return cmdOutcome::Store(outcome);
 }
@@ -238,7 +247,8 @@ void gpsCmdObj_C::ConfigParams(const GPSConfigRequest& request, utJsonValue_C& p
   const bool known = request.profile >= 0 && request.profile < 4;
   journal::SetText(param, u"logMode", utWString_C(kProfileNames[known ? request.profile : 0]));
   journal::SetText(param, u"logFullMode", utWString_C(request.logFullMode == 0 ? u"overwrite" : u"stop"));
-  if (known && request.profiles != nullptr && static_cast<size_t>(request.profile) < request.profiles->size()) {
+  if (known && request.profiles != nullptr &&
+      static_cast<size_t>(request.profile) < request.profiles->size()) {
     const DataLogOption_S& chosen = (*request.profiles)[static_cast<size_t>(request.profile)];
     if (chosen.periodChecked) journal::SetText(param, u"minTime", decimal(chosen.period));
     if (chosen.distanceChecked) journal::SetText(param, u"minDist", decimal(chosen.distance));
@@ -275,8 +285,9 @@ cmdResult_S* gpsCmdObj_C::ConfigGPS(const GPSConfigRequest& request, LoggerDevic
       wanted.deviceName = utAString_C(name.c_str());
     }
     CPDlgThread runner;
-    const int32_t result =
-        RunSession(runner, IDS_GPS_CONNECTING, [&](TravelLoggerSession& session) { return session.WriteLogMode(wanted); });
+    const int32_t result = RunSession(runner, IDS_GPS_CONNECTING, [&](TravelLoggerSession& session) {
+      return session.WriteLogMode(wanted);
+    });
     if (result != LoggerResult::kOk) {
       runner.Collapse();
       ShowDeviceError(GetAppMainFrame(), result);
@@ -292,7 +303,8 @@ cmdResult_S* gpsCmdObj_C::ResetDevice(bool autoScan, int32_t comPort) {
   cmdOutcome::Reset(outcome);
   utJsonValue_C param(utJsonValue_C::TypeObject);
   journal::SetText(param, u"autoScan", utWString_C(TrueFalse(autoScan)));
-  if (!autoScan) journal::SetText(param, u"comPort", utWString_C(utFromUtf8(std::to_string(comPort)).c_str()));
+  if (!autoScan)
+    journal::SetText(param, u"comPort", utWString_C(utFromUtf8(std::to_string(comPort)).c_str()));
   Journal(u"gpsResetDevice", param);
   cmdOutcome::Done(outcome, true);
   return cmdOutcome::Store(outcome);
@@ -306,7 +318,8 @@ cmdResult_S* gpsCmdObj_C::Reconnect() {
   return cmdOutcome::Store(outcome);
 }
 
-cmdResult_S* gpsCmdObj_C::RebuildFromBinFiles(const utWString_C& projectName, const std::vector<utWString_C>& storedFiles) {
+cmdResult_S* gpsCmdObj_C::RebuildFromBinFiles(const utWString_C& projectName,
+                                              const std::vector<utWString_C>& storedFiles) {
   static cmdResult_S outcome;
   cmdOutcome::Reset(outcome);
   cmdOutcome::Journal(u"gpsReadLog");
@@ -342,8 +355,8 @@ cmdResult_S* gpsCmdObj_C::Cmd_gpsReadLog(utJsonValue_C*) {
 cmdResult_S* gpsCmdObj_C::Cmd_gpsClearLog(utJsonValue_C*) {
   static cmdResult_S none;
   cmdOutcome::Reset(none);
-  const uint32_t answer = XMessageBox(GetAppMainFrame(), LoadLangString(IDS_GPS_CLEAR_QUESTION).GetStr(), u"Wayfarn",
-                                      XMB::kYesNo | XMB::kIconQuestion, nullptr);
+  const uint32_t answer = XMessageBox(GetAppMainFrame(), LoadLangString(IDS_GPS_CLEAR_QUESTION).GetStr(),
+                                      u"Wayfarn", XMB::kYesNo | XMB::kIconQuestion, nullptr);
   if ((answer & 0xFF) != XMB::kIdYes) return &none;
   return Instance().ClearLog();
 }
@@ -371,7 +384,8 @@ cmdResult_S* gpsCmdObj_C::Cmd_gpsConfigGPS(utJsonValue_C* param) {
                             {u"minDist", chosen.distanceChecked, chosen.distance},
                             {u"minSpeed", chosen.speedChecked, chosen.speed}};
     for (const Field& field : fields) {
-      const utJsonValue_C* member = param != nullptr && param->GetObject() != nullptr ? param->ObjectGetOrAdd(field.key) : nullptr;
+      const utJsonValue_C* member =
+          param != nullptr && param->GetObject() != nullptr ? param->ObjectGetOrAdd(field.key) : nullptr;
       field.flag = member != nullptr && member->GetType() != utJsonValue_C::TypeNone ? 1 : 0;
       if (field.flag) field.value = Number(param, field.key);
     }

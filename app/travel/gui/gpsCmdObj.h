@@ -45,6 +45,8 @@ class gpsCmdObj_C : public cmdObj_V {
   void RegisterCommands() override;
   // The track selection of a read (the track selection dialog); without one every line is kept.
   void SetTrackChooser(TrackChooser_F chooser) { m_chooser = std::move(chooser); }
+  // Brings the main window's first page forward after a read (set by the frame).
+  void SetShowFirstPage(std::function<void()> show) { m_showFirstPage = std::move(show); }
 
   // The lines made go to lines. From files: the paths of V9k .BIN files, each also stored in the
   // trip's folder.
@@ -57,7 +59,8 @@ class gpsCmdObj_C : public cmdObj_V {
   // Reads the stored logs into a new trip that takes the project's name (the old one is kept as
   // "<name>_bak"); without a log or when one cannot be read, the new trip is deleted, the project
   // stays as it was and the answer is "false".
-  cmdResult_S* RebuildFromBinFiles(const utWString_C& projectName, const std::vector<utWString_C>& storedFiles);
+  cmdResult_S* RebuildFromBinFiles(const utWString_C& projectName,
+                                   const std::vector<utWString_C>& storedFiles);
 
   static cmdResult_S* Cmd_gpsReadLog(utJsonValue_C* param);
   // Asks "Are you sure you want to clear all data?" first.
@@ -77,5 +80,6 @@ class gpsCmdObj_C : public cmdObj_V {
 
   int32_t m_listener = 0;
   TrackChooser_F m_chooser;
+  std::function<void()> m_showFirstPage;
   static bool s_registered;
 };

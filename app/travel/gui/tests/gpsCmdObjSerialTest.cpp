@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "CPDlg.h"
 #include "CRegistrySetting.h"
-#include "CommandFixture.h"
 #include "ComPortTable.h"
+#include "CommandFixture.h"
 #include "Environment.h"
 #include "FakeParamLogger.h"
 #include "ScopedEnv.h"
@@ -23,6 +24,9 @@ class gpsCmdObjSerialTest : public CommandFixture {
   void Start(uint32_t records) {
     FakeParamLogger::Options options;
     options.records = records;
+    Start(options);
+  }
+  void Start(const FakeParamLogger::Options& options) {
     logger_ = std::make_unique<FakeParamLogger>(options);
     ports_.emplace(platform::env::kVirtualPorts, logger_->devicePath() + "=Prolific USB-to-Serial Comm Port");
     std::vector<ComPort> present;
@@ -70,6 +74,60 @@ TEST_F(gpsCmdObjSerialTest, NoLoggerAnswersFalseAfterTheMessage) {
   bool told = false;
   for (const std::string& text : messages_) told = told || text == "Failed to connect GPS module!";
   EXPECT_TRUE(told);
+}
+
+TEST_F(gpsCmdObjSerialTest, FailuresAndACancelAnswerFalseAndMakeNoTrack) {
+  struct Case {
+    const char* name;
+    const char* deviceName;
+    uint32_t pacingBaud;
+    void (*fault)(FakeParamLogger&);
+    bool cancel;  // presses Cancel once the progress window shows
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no brand word: code 14", "kestav GL-770", 0, [](FakeParamLogger&) {}, false,
+       "Switch is not turned on or incompatible GPS device!"},
+      {"count never answered: code 2", "KESTAV GL-770", 0, [](FakeParamLogger& f) { f.IgnoreParameter(16); },
+       false, "GPS module did not give a valid answer!"},
+      {"cancelled: code 12", "KESTAV GL-770", 115200, [](FakeParamLogger&) {}, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeParamLogger::Options options;
+    options.deviceName = c.deviceName;
+    options.records = 2000;
+    options.pacingBaud = c.pacingBaud;
+    Start(options);
+    c.fault(*logger_);
+    messages_.clear();
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* progress = qobject_cast<CPDlg*>(window);
+        if (progress != nullptr && progress->isVisible() && progress->cancelButton()->isVisible()) {
+          progress->cancelButton()->click();
+          canceller.stop();
+        }
+      }
+    });
+    if (c.cancel) canceller.start(20);
+    const int32_t linesBefore = LineCount();
+    utList_C<vrkLine_C*> lines;
+    const cmdResult_S* outcome = gpsCmdObj_C::Instance().ReadLog(lines, false, false, nullptr);
+    canceller.stop();
+    EXPECT_EQ(outcome->status, 2);
+    EXPECT_EQ(testsupport::JsonText(outcome->result), " { \"return\" : \"false\" } ");
+    EXPECT_TRUE(lines.IsEmpty());
+    EXPECT_EQ(LineCount(), linesBefore);
+    EXPECT_EQ(logger_->state().records, 2000u) << "the log stays on the logger";
+    bool told = c.message == nullptr;
+    for (const std::string& text : messages_) told = told || text == c.message;
+    EXPECT_TRUE(told);
+    if (c.message == nullptr) {
+      for (const std::string& text : messages_) EXPECT_EQ(text.find("GPS module"), std::string::npos) << text;
+    }
+  }
 }
 
 }  // namespace

@@ -23,13 +23,16 @@ class gpsCmdObjTest : public CommandFixture {
   utWString_C Log(const std::string& name, const std::string& bytes) {
     return Wide(temp().writeFile("drive/" + name, bytes));
   }
-  fs::path Working() const { return fs::path(std::u16string(WorkspaceMgr::Instance().GetProjectFolder().GetStr())); }
+  fs::path Working() const {
+    return fs::path(std::u16string(WorkspaceMgr::Instance().GetProjectFolder().GetStr()));
+  }
 };
 
 TEST_F(gpsCmdObjTest, ReadingFilesStoresEachLogWithoutOverwritingAnotherSession) {
   // A log of another session already lies in the trip under the same name.
   temp().writeFile((Working() / "0512.BIN").string(), Session(3, k20100512 - 86400));
-  const std::vector<utWString_C> paths = {Log("0512.BIN", Session(5, k20100512)), Log("0513.bin", Session(4, k20100512 + 86400))};
+  const std::vector<utWString_C> paths = {Log("0512.BIN", Session(5, k20100512)),
+                                          Log("0513.bin", Session(4, k20100512 + 86400))};
   utList_C<vrkLine_C*> lines;
   const cmdResult_S* outcome = commands().ReadLog(lines, false, true, &paths);
   EXPECT_EQ(outcome->status, 1);
@@ -56,8 +59,9 @@ TEST_F(gpsCmdObjTest, AFileWithoutTrackStopsTheReadAndAnswersFalse) {
   EXPECT_FALSE(fs::exists(Working() / "c.BIN"));
 }
 
-TEST_F(gpsCmdObjTest, TheTrackChooserKeepsTheTickedLines) {
-  const std::vector<utWString_C> paths = {Log("a.BIN", Session(5, k20100512)), Log("b.BIN", Session(5, k20100512 + 9000))};
+TEST_F(gpsCmdObjTest, TheTrackChooserKeepsTheTickedLinesAndTheFirstPageComesForward) {
+  const std::vector<utWString_C> paths = {Log("a.BIN", Session(5, k20100512)),
+                                          Log("b.BIN", Session(5, k20100512 + 9000))};
   for (const bool ok : {true, false}) {
     SCOPED_TRACE(ok);
     commands().SetTrackChooser([&](utList_C<vrkLine_C*>& lines, std::vector<bool>& ticked) {
@@ -65,12 +69,16 @@ TEST_F(gpsCmdObjTest, TheTrackChooserKeepsTheTickedLines) {
       ticked = {false, true};
       return ok;
     });
+    int shown = 0;
+    commands().SetShowFirstPage([&] { ++shown; });
     const int32_t before = LineCount();
     utList_C<vrkLine_C*> lines;
     EXPECT_EQ(commands().ReadLog(lines, true, true, &paths)->status, ok ? 1 : 2);
     EXPECT_EQ(LineCount(), before + (ok ? 1 : 0));
+    EXPECT_EQ(shown, ok ? 1 : 0) << "the first page comes forward after a whole read only";
   }
   commands().SetTrackChooser(nullptr);
+  commands().SetShowFirstPage(nullptr);
 }
 
 TEST_F(gpsCmdObjTest, ConfigJournalTextsReplayToTheSameRequest) {
@@ -89,10 +97,12 @@ TEST_F(gpsCmdObjTest, ConfigJournalTextsReplayToTheSameRequest) {
   request.deviceName = utWString_C(u"Bike");
   utJsonValue_C param;
   gpsCmdObj_C::ConfigParams(request, param);
-  EXPECT_EQ(testsupport::JsonText(param),
-            " { \"autoHotStart\" : \"false\" , \"autoScan\" : \"false\" , \"comPort\" : \"7\" , \"deviceName\" : \"Bike\" "
-            ", \"logFullMode\" : \"stop\" , \"logMode\" : \"Car\" , \"minSpeed\" : \"30\" , \"minTime\" : \"12\" , "
-            "\"supportDeviceName\" : \"true\" } ");
+  EXPECT_EQ(
+      testsupport::JsonText(param),
+      " { \"autoHotStart\" : \"false\" , \"autoScan\" : \"false\" , \"comPort\" : \"7\" , \"deviceName\" : "
+      "\"Bike\" "
+      ", \"logFullMode\" : \"stop\" , \"logMode\" : \"Car\" , \"minSpeed\" : \"30\" , \"minTime\" : \"12\" , "
+      "\"supportDeviceName\" : \"true\" } ");
   // Without a logger on port 7 the write fails: the settings are stored and the answer is "false".
   CRegistrySetting::g_SetGPSLogOptions(std::vector<DataLogOption_S>(4));
   const cmdResult_S* outcome = gpsCmdObj_C::Cmd_gpsConfigGPS(&param);
@@ -111,8 +121,9 @@ TEST_F(gpsCmdObjTest, ResetAndReconnectOnlyJournal) {
   EXPECT_EQ(commands().ResetDevice(false, 4)->status, 1);
   EXPECT_EQ(commands().ResetDevice(true, 4)->status, 1);
   EXPECT_EQ(commands().Reconnect()->status, 1);
-  const std::vector<std::string> journal = {"gpsResetDevice( { \"autoScan\" : \"false\" , \"comPort\" : \"4\" } );",
-                                            "gpsResetDevice( { \"autoScan\" : \"true\" } );", "gpsReconnect( {  } );"};
+  const std::vector<std::string> journal = {
+      "gpsResetDevice( { \"autoScan\" : \"false\" , \"comPort\" : \"4\" } );",
+      "gpsResetDevice( { \"autoScan\" : \"true\" } );", "gpsReconnect( {  } );"};
   EXPECT_EQ(Journal(), journal);
 }
 
@@ -144,7 +155,8 @@ TEST_F(gpsCmdObjTest, ARebuildReadsTheStoredLogsIntoTheTripsName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<utWString_C> stored;
-    for (size_t i = 0; i < c.logs.size(); ++i) stored.push_back(Log("stored" + std::to_string(i) + ".BIN", c.logs[i]));
+    for (size_t i = 0; i < c.logs.size(); ++i)
+      stored.push_back(Log("stored" + std::to_string(i) + ".BIN", c.logs[i]));
     const cmdResult_S* outcome = commands().RebuildFromBinFiles(utWString_C(u"Trip"), stored);
     EXPECT_EQ(outcome->status, c.rebuilt ? 1 : 2);
     EXPECT_FALSE(workspace.ProjectExists(utWString_C(u"__New Project__")));

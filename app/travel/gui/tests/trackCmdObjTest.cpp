@@ -4,20 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "CRegistrySetting.h"
 #include "CommandFixture.h"
+#include "DestinationMgr.h"
 #include "MapZoomModel.h"
+#include "TrackTestProject.h"
 #include "TrackUndo.h"
 #include "TripIdentityMaps.h"
-#include "WayfarnHubCodes.h"
 #include "UndoStacks.h"
+#include "WayfarnHubCodes.h"
 #include "utJsonReader.h"
+#include "utMsgHub.h"
 #include "utUtf8Text.h"
 #include "vrkLineLayout.h"
-#include "vrkObjStore.h"
 #include "vrkLinkOps.h"
+#include "vrkObjStore.h"
 #include "vrkPOIOps.h"
-#include "utMsgHub.h"
-#include "TrackTestProject.h"
 
 namespace {
 
@@ -164,6 +166,23 @@ TEST_F(trackCmdObjTest, RemovalEdgeCasesUndoAsOneGroup) {
   }
 }
 
+TEST_F(trackCmdObjTest, ARemovedDestinationLeavesTheStoreWithItsTags) {
+  DestinationMgr& store = DestinationMgr::Instance();
+  store.Init(CRegistrySetting::g_GetDefaultCategories(), false);
+  DestinationItem* item =
+      store.AddDestination(utWString_C(u"Harbour"), store.GetCategoryName(0), utWString_C(u"beach"), 0,
+                           utWString_C(), utWString_C(), 25.0, 121.5);
+  ASSERT_NE(item, nullptr);
+  std::vector<utWString_C> tags;
+  ASSERT_EQ(store.GetUsedTags(tags), 1);
+  ASSERT_EQ(Remove({item->GetPOI()})->status, 1);
+  tags.clear();
+  EXPECT_EQ(store.GetUsedTags(tags), 0);
+  EXPECT_TRUE(StorePOIsOf(project_).empty());
+  ASSERT_EQ(UndoCmd()->status, 1);
+  EXPECT_EQ(StorePOIsOf(project_).size(), 1u);
+}
+
 TEST_F(trackCmdObjTest, ARedoFindsTheRecreatedPlaceMarkThroughItsFirstIdentifier) {
   vrkPOI_C* mark = AddPlaceMark(u"Cafe", 121.2);
   const int32_t firstId = mark->GetID();
@@ -275,7 +294,8 @@ TEST_F(trackCmdObjTest, ARemovalReplaysInTheOrderOfItsRun) {
   EXPECT_TRUE(StorePOIsOf(project_).empty());
   const std::vector<std::string> journal = Journal();
   ASSERT_EQ(journal.size(), 1u);
-  EXPECT_LT(journal[0].find("\"objectId\" : " + utToUtf8(first)), journal[0].find("\"objectId\" : " + utToUtf8(second)))
+  EXPECT_LT(journal[0].find("\"objectId\" : " + utToUtf8(first)),
+            journal[0].find("\"objectId\" : " + utToUtf8(second)))
       << journal[0];
 }
 
@@ -295,7 +315,8 @@ std::vector<std::string> Summary(vrkProject_C* project) {
     lines.push_back(text);
   }
   for (vrkPOI_C* poi : StorePOIs(project->GetStore()))
-    lines.push_back("poi " + utToUtf8(vrkPOI::GetName(poi)) + " " + std::to_string(vrkPOI::GetCoordinate(poi).GetLon()));
+    lines.push_back("poi " + utToUtf8(vrkPOI::GetName(poi)) + " " +
+                    std::to_string(vrkPOI::GetCoordinate(poi).GetLon()));
   return lines;
 }
 

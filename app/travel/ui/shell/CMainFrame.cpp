@@ -349,6 +349,7 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(paren
   resize(1024, 720);
   new SavedWindowPlace(this, u"CMainFrame");
   SetAppMainFrame(this);
+  gpsCmdObj_C::Instance().SetShowFirstPage([this] { m_pages->setCurrentIndex(0); });
   UpdateCommands();
   toolCmdObj_C::Instance().SetHooks(
       {[this] { ResetLocalizedResources(); }, [this](bool) { RebuildMapView(); }});
@@ -356,6 +357,7 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(paren
 
 CMainFrame::~CMainFrame() {
   SetAppMainFrame(nullptr);
+  gpsCmdObj_C::Instance().SetShowFirstPage(nullptr);
   photoCmdObj_C::Instance().SetSelectedPhotos(nullptr);
   toolCmdObj_C::Instance().SetHooks({});
   GetPrjMsgHub().Unregister(m_hubId);
