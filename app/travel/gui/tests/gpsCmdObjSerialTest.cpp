@@ -80,17 +80,18 @@ TEST_F(gpsCmdObjSerialTest, FailuresAndACancelAnswerFalseAndMakeNoTrack) {
   struct Case {
     const char* name;
     const char* deviceName;
+    bool scan;  // a port search; a fixed port that fails its handshake reads as no connection
     uint32_t pacingBaud;
     void (*fault)(FakeParamLogger&);
     bool cancel;  // presses Cancel once the progress window shows
     const char* message;
   };
   const Case cases[] = {
-      {"no brand word: code 14", "kestav GL-770", 0, [](FakeParamLogger&) {}, false,
+      {"no brand word: code 14", "kestav GL-770", true, 0, [](FakeParamLogger&) {}, false,
        "Switch is not turned on or incompatible GPS device!"},
-      {"count never answered: code 2", "KESTAV GL-770", 0, [](FakeParamLogger& f) { f.IgnoreParameter(16); },
-       false, "GPS module did not give a valid answer!"},
-      {"cancelled: code 12", "KESTAV GL-770", 115200, [](FakeParamLogger&) {}, true, nullptr},
+      {"count never answered: code 2", "KESTAV GL-770", false, 0,
+       [](FakeParamLogger& f) { f.IgnoreParameter(16); }, false, "GPS module did not give a valid answer!"},
+      {"cancelled: code 12", "KESTAV GL-770", false, 115200, [](FakeParamLogger&) {}, true, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,6 +100,7 @@ TEST_F(gpsCmdObjSerialTest, FailuresAndACancelAnswerFalseAndMakeNoTrack) {
     options.records = 2000;
     options.pacingBaud = c.pacingBaud;
     Start(options);
+    CRegistrySetting::g_SetGPSAutoScan(c.scan);
     c.fault(*logger_);
     messages_.clear();
     QTimer canceller;
@@ -123,7 +125,7 @@ TEST_F(gpsCmdObjSerialTest, FailuresAndACancelAnswerFalseAndMakeNoTrack) {
     EXPECT_EQ(logger_->state().records, 2000u) << "the log stays on the logger";
     bool told = c.message == nullptr;
     for (const std::string& text : messages_) told = told || text == c.message;
-    EXPECT_TRUE(told);
+    EXPECT_TRUE(told) << (messages_.empty() ? std::string() : messages_.back());
     if (c.message == nullptr) {
       for (const std::string& text : messages_) EXPECT_EQ(text.find("GPS module"), std::string::npos) << text;
     }
