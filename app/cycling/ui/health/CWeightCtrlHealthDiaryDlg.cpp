@@ -34,6 +34,7 @@ CWeightCtrlHealthDiaryDlg::CWeightCtrlHealthDiaryDlg(CSportDateRecord* record, Q
   setSizeGripEnabled(true);
   for (QLineEdit*& field : m_fields) field = new QLineEdit;
   m_dietButton->setToolTip(LangText(IDS_DIET_RECORD_MORE));
+  m_dietButton->setFixedWidth(32);
   m_dietTable = [](CSportDateRecord* day) {
     CWeightCtrlDietRecordTableDlg table(day);
     return table.exec() == QDialog::Accepted;

@@ -77,7 +77,7 @@ TEST_F(HealthDialogsTest, OkWritesOnlyChangedFieldsAndTellsTheViews) {
   CSportDateRecord* record = Day();
   record->SetIntakeCalories(900);
   ASSERT_EQ(record->GetRecordedWeight(), 0.0);
-  hub.events.clear();
+  HubRecorder hub;
   {
     CWeightCtrlHealthDiaryDlg diary(record);
     EXPECT_EQ(diary.weightEdit()->text(), QStringLiteral("80.0")) << "the estimate is shown";
