@@ -1,6 +1,7 @@
 #include "ActivityPage.h"
 #include "DiruzeziDar.h"
 #include "EquipmentPage.h"
+#include "HealthPage.h"
 #include "PageSchemes.h"
 #include "ProfilePage.h"
 #include "StatisticsPage.h"
@@ -13,5 +14,7 @@ int main(int argc, char* argv[]) {
   RegisterStatisticsPage();
   RegisterVeloritWizards();
   RegisterActivityPage();
+  // The health page holds the health calendar work area alone.
+  RegisterHealthCalendarPage();
   return DiruzeziDar::Run(argc, argv);
 }
