@@ -1,6 +1,7 @@
 #include "ActivityPage.h"
 #include "DiruzeziDar.h"
 #include "EquipmentPage.h"
+#include "LapAnalysisPages.h"
 #include "PageSchemes.h"
 #include "ProfilePage.h"
 #include "StatisticsPage.h"
@@ -13,5 +14,6 @@ int main(int argc, char* argv[]) {
   RegisterStatisticsPage();
   RegisterVeloritWizards();
   RegisterActivityPage();
+  RegisterLapAnalysisPages();
   return DiruzeziDar::Run(argc, argv);
 }
