@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-#include "CLapInfoWeb.h"
+#include "CHtmlInfoPane.h"
 #include "CMainAreaMapWnd.h"
 #include "CRegistrySetting.h"
 #include "CSelectIgnoreDlg.h"
@@ -29,6 +29,7 @@
 #include "LangText.h"
 #include "LapAnalysisStrings.h"
 #include "LapInfoExport.h"
+#include "LapInfoPublisher.h"
 #include "ProfileStrings.h"
 #include "VeloritHubCodes.h"
 #include "VeloritShellStrings.h"
@@ -151,9 +152,10 @@ void CLapAnalysisWorkAreaDlg::BuildLayout() {
   CreateGoogleMapPage(false);
   m_tables = new CTabPageWnds(right);
   m_tables->SetStripVisible(false);
-  m_lapInfo = new CLapInfoWeb(*m_variant.look, m_tables);
+  m_lapPane = m_variant.makeLapPane(m_tables);
+  m_lapInfo = std::make_unique<LapInfoPublisher>(m_lapPane, *m_variant.look);
   m_lapInfo->SetLapSource([this](CSportTrack* track) { return track == m_track ? CurrentLaps() : LapTrackSet_S::Of(track); });
-  m_tables->addTab(m_lapInfo, QStringLiteral("Lap Info"));
+  m_tables->addTab(m_lapPane, QString::fromUtf16(m_lapPane->GetCaption()));
   right->addWidget(m_maps);
   right->addWidget(m_tables);
   right->setSizes({1, 1});

@@ -5,13 +5,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "CGoogleMapHtmlCtrl.h"
 #include "LapAnalysisVariant.h"
 #include "LapTexts.h"
 #include "SpreadsheetExport.h"
 
-class CLapInfoWeb;
+class CHtmlInfoPane;
+class LapInfoPublisher;
 class CMainAreaMapWnd;
 class CSportLapValue;
 class CSportTrack;
@@ -82,7 +84,8 @@ class CLapAnalysisWorkAreaDlg : public QWidget {
   CTabPageWnds* mapContainer() const { return m_maps; }
   CMainAreaMapWnd* offlineMap() const { return m_offlineMap; }
   CGoogleMapHtmlCtrl& webMap() { return m_webMap; }
-  CLapInfoWeb* lapInfo() const { return m_lapInfo; }
+  CHtmlInfoPane* lapPane() const { return m_lapPane; }
+  LapInfoPublisher& lapInfo() const { return *m_lapInfo; }
 
   // What the buttons open; tests replace them. selectTracks: the tracks to choose from and those
   // checked at start, the chosen ones after OK. selectIgnored: the rows' texts and flags, the new
@@ -128,7 +131,8 @@ class CLapAnalysisWorkAreaDlg : public QWidget {
   int32_t m_activeMap = 0;
   CGoogleMapHtmlCtrl::OfflineMapCallback_S m_toOffline;
   CTabPageWnds* m_tables = nullptr;
-  CLapInfoWeb* m_lapInfo = nullptr;
+  CHtmlInfoPane* m_lapPane = nullptr;
+  std::unique_ptr<LapInfoPublisher> m_lapInfo;
   bool m_pending = false;
   CSportTrack* m_track = nullptr;
   // The tracks of the list's entries: the current one, then its compared ones at the last fill.

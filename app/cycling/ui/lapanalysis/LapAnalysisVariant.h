@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class CHtmlInfoPane;
+class QWidget;
 struct LapPageLook_S;
 
 // What tells the skiing lap analysis page from the lap analysis page; everything else of the two
@@ -21,6 +23,7 @@ struct LapAnalysisVariant_S {
   QString bannerStrip;     // resource paths of the banner pictures
   QString bannerTitle;
   const LapPageLook_S* look;  // of the lap tables
+  CHtmlInfoPane* (*makeLapPane)(QWidget* parent);  // CLapInfoWeb or CSkiLapInfoWeb
 
   static const LapAnalysisVariant_S kCycling;
   static const LapAnalysisVariant_S kSkiing;
