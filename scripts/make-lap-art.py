@@ -20,19 +20,19 @@ ART = os.path.join(ROOT, "app/cycling/ui/lapanalysis/art")
 BITMAP = os.path.join(ROOT, "app/cycling/ui/bitmap")
 
 
-def carbon(width, height, dark="#161616", light="#3a3a3a"):
+def carbon(width, height, dark="#151515", light="#333333"):
+    # A twill weave: 10 x 10 cells, each of two bands across or along, in alternating order.
     cells = []
     for y in range(0, height, 10):
         for x in range(0, width, 10):
-            horizontal = ((x // 10) + (y // 10)) % 2 == 0
-            grad = "h" if horizontal else "v"
-            cells.append(f'<rect x="{x}" y="{y}" width="10" height="10" fill="url(#{grad})"/>')
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}">'
-            f'<defs><linearGradient id="h" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{dark}"/>'
-            f'<stop offset="0.5" stop-color="{light}"/><stop offset="1" stop-color="{dark}"/></linearGradient>'
-            f'<linearGradient id="v" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="{dark}"/>'
-            f'<stop offset="0.5" stop-color="{light}"/><stop offset="1" stop-color="{dark}"/></linearGradient></defs>'
-            + "".join(cells) + "</svg>")
+            across = ((x // 10) + (y // 10)) % 2 == 0
+            for band in range(2):
+                colour = light if band == 0 else dark
+                if across:
+                    cells.append(f'<rect x="{x}" y="{y + band * 5}" width="10" height="5" fill="{colour}"/>')
+                else:
+                    cells.append(f'<rect x="{x + band * 5}" y="{y}" width="5" height="10" fill="{colour}"/>')
+    return f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}">' + "".join(cells) + "</svg>"
 
 
 def snow(width, height):
@@ -42,10 +42,11 @@ def snow(width, height):
         y = (i * 53) % height
         r = 1 + (i % 3)
         flakes.append(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#ffffff" fill-opacity="0.7"/>')
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}">'
-            f'<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#2f6fb0"/>'
-            f'<stop offset="1" stop-color="#9cc3e6"/></linearGradient></defs>'
-            f'<rect width="{width}" height="{height}" fill="url(#g)"/>' + "".join(flakes) + "</svg>")
+    bands = "".join(f'<rect x="0" y="{y}" width="{width}" height="{height // 6 + 1}" fill="{c}"/>'
+                    for y, c in zip(range(0, height, height // 6),
+                                    ["#2f6fb0", "#3b7bbb", "#4a88c6", "#5b96d0", "#6ea5da", "#82b4e2"]))
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}">' + bands +
+            "".join(flakes) + "</svg>")
 
 
 def car(x, colour):

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -81,6 +82,12 @@ CLapAnalysisWorkAreaDlg::CLapAnalysisWorkAreaDlg(const LapAnalysisVariant_S& var
 
 CLapAnalysisWorkAreaDlg::~CLapAnalysisWorkAreaDlg() { GetAppMsgHub().Unregister(m_listener); }
 
+void CLapAnalysisWorkAreaDlg::SetTextColour(QWidget* widget) const {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, m_variant.optionText);
+  widget->setPalette(palette);
+}
+
 QWidget* CLapAnalysisWorkAreaDlg::BuildOptions() {
   m_options = new QGroupBox(this);
   auto* grid = new QGridLayout(m_options);
@@ -104,10 +111,9 @@ QWidget* CLapAnalysisWorkAreaDlg::BuildOptions() {
   grid->addWidget(m_pointsLabel, 4, 1, 1, 2);
   grid->setColumnMinimumWidth(0, 16);
   grid->setColumnStretch(2, 1);
-  const QString style = QStringLiteral("color: %1;").arg(m_variant.optionText.name());
   for (QWidget* w : std::initializer_list<QWidget*>{m_options, m_modes[0], m_modes[1], m_modes[2], m_distUnit,
                                                      m_timeUnit, m_pointsLabel}) {
-    w->setStyleSheet(style);
+    SetTextColour(w);
   }
   return m_options;
 }
@@ -118,7 +124,7 @@ void CLapAnalysisWorkAreaDlg::BuildLayout() {
   m_update = new QPushButton(this);
   m_selectLabel = new QLabel(this);
   m_selectLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  m_selectLabel->setStyleSheet(QStringLiteral("color: %1;").arg(m_variant.optionText.name()));
+  SetTextColour(m_selectLabel);
   m_lapList = new QComboBox(this);
   m_export = new QPushButton(QIcon::fromTheme(QStringLiteral("x-office-spreadsheet")), QString(), this);
   m_export->setMinimumHeight(40);

@@ -106,6 +106,8 @@ class CLapAnalysisWorkAreaDlg : public QWidget {
   void SelectEntry(int index);
   void BuildLayout();
   QWidget* BuildOptions();
+  // The variant's colour for the texts of labels, radios and the group box drawn on its background.
+  void SetTextColour(QWidget* widget) const;
 
   const LapAnalysisVariant_S& m_variant;
   std::function<int()> m_activePage;
