@@ -11,10 +11,9 @@
 #include "CSportDB.h"
 #include "CSportTrack.h"
 #include "CSportUser.h"
-#include "ImportXmlTrackFile.h"
 #include "LapFixture.h"
-#include "LogPointList.h"
 #include "PageTable.h"
+#include "SportGpxPoints.h"
 #include "SportTrackFiles.h"
 #include "TempDir.h"
 #include "VeloritHubCodes.h"
@@ -59,24 +58,7 @@ class LapWorkAreaFixture : public LapFixture {
 
   // The points of a recorded ride of the test data.
   static std::vector<SportTrackPoint_S> RecordedRide(const std::string& file) {
-    constexpr int64_t kUnixToFileTimeSeconds = 11644473600LL;
-    LogPointList list(false);
-    const std::u16string path = (std::filesystem::path(LAP_TEST_GPX_DIR) / file).u16string();
-    EXPECT_EQ(ImportXmlTrackFile(path.c_str(), list, 0, nullptr), TrackImportResult::kOk);
-    std::vector<SportTrackPoint_S> points;
-    for (int32_t i = 0; i < list.GetCount(); ++i) {
-      const LogPoint* p = list.GetAt(i);
-      if (p->kind == LogPoint::kMarkerOnly) continue;
-      SportTrackPoint_S t;
-      t.lat = p->latitude;
-      t.lon = p->longitude;
-      t.alt = p->height;
-      t.time = static_cast<uint64_t>((p->time + kUnixToFileTimeSeconds) * kTicksPerSecond + p->milliseconds * 10000);
-      t.speed = p->speed;
-      t.hasLog = true;
-      points.push_back(t);
-    }
-    return points;
+    return sporttest::ReadGpxPoints(std::filesystem::path(LAP_TEST_GPX_DIR) / file);
   }
 
   static QStringList Entries(const CLapAnalysisWorkAreaDlg& a) {
