@@ -230,8 +230,8 @@ void CLapAnalysisWorkAreaDlg::OnMode(int32_t mode) {
 bool CLapAnalysisWorkAreaDlg::IsPageActive() const { return m_activePage && m_activePage() == m_variant.pageId; }
 
 void CLapAnalysisWorkAreaDlg::CreateGoogleMapPage(bool showTrack) {
-  QWidget* old = m_webWindow;
-  if (old) m_maps->removeTab(m_maps->indexOf(old));
+  // The control deletes its old window when it makes the new one.
+  if (m_webWindow) m_maps->removeTab(m_maps->indexOf(m_webWindow));
   m_webWindow = m_webMap.Create(CRegistrySetting::g_GetGoogleMapEngine(), m_maps);
   if (m_webWindow) m_maps->addTab(m_webWindow, QStringLiteral("Google Map"));
   m_webMap.SetEnableEditMap(true);
@@ -247,7 +247,6 @@ void CLapAnalysisWorkAreaDlg::CreateGoogleMapPage(bool showTrack) {
   m_webMap.SetOfflineMapCallback(&m_toOffline);
   if (m_activeMap == 1 && m_webWindow) m_maps->setCurrentWidget(m_webWindow);
   if (showTrack) m_webMap.ShowObject(m_track);
-  delete old;
 }
 
 void CLapAnalysisWorkAreaDlg::OnSwitchToOfflineMap() {

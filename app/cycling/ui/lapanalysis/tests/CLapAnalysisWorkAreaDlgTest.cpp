@@ -7,6 +7,7 @@
 #include "CMainAreaMapWnd.h"
 #include "CSportLapAnalysis.h"
 #include "CSportLapPoint.h"
+#include "CTabPageWnds.h"
 #include "LapInfoPublisher.h"
 #include "LapWorkAreaFixture.h"
 
@@ -167,4 +168,26 @@ TEST_F(CLapAnalysisWorkAreaDlgTest, ExportHandsTheSheetOfTheKind) {
   EXPECT_EQ(Str(cells[0].text), u"Lap");
   EXPECT_EQ(cells.back().row, 3);
   EXPECT_EQ(cells.back().column, 6);
+}
+
+TEST_F(CLapAnalysisWorkAreaDlgTest, MapsSwitchByTheirButtonsAndTheWebMapIsMadeAgain) {
+  CSportTrack* ride = Synthetic(u"Ride", 1.5);
+  area = MakeArea();
+  area->SetTrack(ride, true);
+  ASSERT_EQ(area->mapContainer()->count(), 2);
+  EXPECT_EQ(area->mapContainer()->currentWidget(), area->offlineMap());
+  EXPECT_EQ(area->offlineMap()->GetTrack(), ride);
+  area->OnSwitchToGoogleMap();
+  EXPECT_EQ(area->GetActiveMap(), 1);
+  QWidget* web = area->mapContainer()->currentWidget();
+  EXPECT_EQ(web, area->webMap().GetControl());
+  EXPECT_EQ(area->webMap().GetCurrentTrack(), ride);
+  // A new map engine: another web map window in the same place, still the one shown.
+  GetAppMsgHub().Send(-1, kAppHubMapEngineChanged, nullptr);
+  ASSERT_EQ(area->mapContainer()->count(), 2);
+  EXPECT_EQ(area->mapContainer()->currentWidget(), area->webMap().GetControl());
+  EXPECT_EQ(area->GetActiveMap(), 1);
+  area->OnSwitchToOfflineMap();
+  EXPECT_EQ(area->GetActiveMap(), 0);
+  EXPECT_EQ(area->mapContainer()->currentWidget(), area->offlineMap());
 }
