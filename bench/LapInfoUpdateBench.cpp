@@ -1,7 +1,7 @@
 // "Update Lap Info Now!" of the lap work area on a ride of 36,000 points with five compared rides
 // of the same size, in 1 km laps: the six lap builds, the lap list's entries and the lap tables
 // page, against the six lap builds alone (goal: within 1.5x). The counter "ratio" is the update's
-// time against the builds'.
+// time against the builds', both timed in each iteration.
 
 #include <benchmark/benchmark.h>
 
@@ -52,23 +52,17 @@ Rides& TheRides() {
   return rides;
 }
 
-double BuildSeconds() {
-  double best = 1e9;
-  for (int run = 0; run < 3; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    TheRides().Build();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
-
 void BM_LapInfoUpdate(benchmark::State& state) {
   Rides& rides = TheRides();
   duUnits_C::Instance().SetDistanceSystem(0);
   QComboBox list;
   size_t pageSize = 0;
-  double total = 0.0;
+  double total = 0.0, builds = 0.0;
   for (auto _ : state) {
+    // The builds alone, then the whole update, in turn.
+    const auto before = std::chrono::steady_clock::now();
+    rides.Build();
+    builds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     const auto start = std::chrono::steady_clock::now();
     rides.Build();
     list.clear();
@@ -82,7 +76,7 @@ void BM_LapInfoUpdate(benchmark::State& state) {
     pageSize = BuildLapInfoPage(set, LapPageLook_S::kCycling, utWString_C(u"/opt/velorit")).size();
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  state.counters["ratio"] = total / static_cast<double>(state.iterations()) / BuildSeconds();
+  state.counters["ratio"] = total / builds;
   state.counters["entries"] = list.count();
   state.counters["page_chars"] = static_cast<double>(pageSize);
 }
