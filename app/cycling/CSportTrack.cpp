@@ -533,6 +533,9 @@ void CSportTrack::SaveIgnoredLaps() {
   for (const auto& lap : m_lapAnalysis->GetLaps()) {
     attrs.SetBool(SportAttrText::IndexedKey(u"IgnoreLap", position++).GetStr(), lap->IsIgnored());
   }
+  // Marks of laps an earlier analysis had beyond these would come back on a later one.
+  bool removed = true;
+  while (removed) removed = attrs.Remove(SportAttrText::IndexedKey(u"IgnoreLap", position++).GetStr());
 }
 
 void CSportTrack::LoadIgnoredLaps() {

@@ -166,6 +166,7 @@ class CSportTrack : public CSportObj {
   void SetWeather(const utWString_C& text) { SetText(u"FieldWeather", text); }
 
   CSportLapAnalysis* GetLapAnalysis();
+  // Stores "IgnoreLap<n>" for each lap of a lap-point analysis and removes those beyond its laps.
   void SaveIgnoredLaps();
   void LoadIgnoredLaps();
 

@@ -5,6 +5,7 @@
 #include "WorkspaceMgr.h"
 #include "utText.h"
 #include "vrkObj.h"
+#include "vrkObjStore.h"
 #include "vrkValueDef.h"
 
 namespace {
@@ -67,6 +68,15 @@ utWString_C SportRecordAttrs_C::GetText(const char16_t* key) const {
 
 void SportRecordAttrs_C::SetText(const char16_t* key, const utWString_C& text) {
   if (IsRecordInOpenProject(m_record, m_serial) && key) WriteSportAttr(m_keys(key), m_record, text);
+}
+
+bool SportRecordAttrs_C::Remove(const char16_t* key) {
+  if (!IsRecordInOpenProject(m_record, m_serial) || !key) return false;
+  vrkVal_C* value = FindSportValue(m_keys(key), m_record);
+  vrkObjStore_C* store = m_record->GetStore();
+  if (!value || !store) return false;
+  store->Delete(value, false);
+  return true;
 }
 
 namespace SportAttrText {

@@ -100,6 +100,8 @@ class SportRecordAttrs_C : public SportAttrAccess_T<SportRecordAttrs_C> {
   utWString_C GetText(const char16_t* key) const;
   // Does nothing without record or open sport database.
   void SetText(const char16_t* key, const utWString_C& text);
+  // Deletes the value; false when there was none (or no record, no open sport database).
+  bool Remove(const char16_t* key);
 
  private:
   KeyLookup m_keys;

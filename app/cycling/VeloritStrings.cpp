@@ -4,6 +4,7 @@
 #include "CRegistrySetting.h"
 #include "EquipmentStrings.h"
 #include "HealthStrings.h"
+#include "LapAnalysisStrings.h"
 #include "LoggerProgress.h"
 #include "LoggerResult.h"
 #include "LoggerTextNumbers.h"
@@ -317,6 +318,31 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_LAP_FINISH, u"Finish Point", nullptr},
     {IDS_LAP_SPLIT, u"Split Point", nullptr},
     {IDS_MAP_MODE, u"Google Map Mode", nullptr},
+    // The lap analysis pages, their lap tables, export and dialogs.
+    {IDS_LAP, u"Lap", nullptr},
+    {IDS_LAP_DIFF, u"Diff", nullptr},
+    {IDS_LAP_MIN_SPEED, u"Min Speed", nullptr},
+    {IDS_LAP_SPEED_VIEW, u"Avg/Max/Min Speed View", nullptr},
+    {IDS_NO_LAP_INFO, u"This activity does not have any lap information.", nullptr},
+    {IDS_LAP_SECTOR_VIEW, u"Sector View (Split-to-Split)", nullptr},
+    {IDS_LAP_SPLIT_VIEW, u"Split View (Start-to-Split)", nullptr},
+    {IDS_LAP_POINT_VIEW, u"Point Current Speed View", nullptr},
+    {IDS_LAP_SECTOR, u"Sector", nullptr},
+    {IDS_LAP_SPLIT_COLUMN, u"Split", nullptr},
+    {IDS_LAP_POINT, u"Point", nullptr},
+    {IDS_LAP_BEST, u"(best)", nullptr},
+    {IDS_LAP_BY_DISTANCE, u"By Distance:", nullptr},
+    {IDS_LAP_BY_TIME, u"By Time:", nullptr},
+    {IDS_LAP_BY_LAP_POINTS, u"By user defined start/finish points", nullptr},
+    {IDS_LAP_COMPARISON, u"Comparison...", nullptr},
+    {IDS_LAP_UPDATE, u"Update Lap Info Now!", nullptr},
+    {IDS_LAP_SELECT, u"Select Lap:", nullptr},
+    {IDS_LAP_EXPORT, u"Export Lap Info ...", nullptr},
+    {IDS_LAP_POINT_TYPE_SETTING, u"Lap Point Type Setting", nullptr},
+    {IDS_LAP_POINT_TYPE, u"Lap Point Type:", nullptr},
+    {IDS_LAP_START_AND_FINISH, u"Start and Finish Point", nullptr},
+    {IDS_SKI_LAP_UPDATE, u"Update Lap Info Now!", nullptr},
+    {IDS_SKI_LAP_EXPORT, u"Export Lap Info ...", nullptr},
     {IDS_ADD_START_FINISH, u"Add Start/Finish Point", nullptr},
     {IDS_ADD_SPLIT, u"Add Split Point", nullptr},
     {IDS_SPLIT_TRACK, u"Split Track", nullptr},

@@ -10,34 +10,15 @@
 
 #include "CSportLapAnalysis.h"
 #include "CSportLapValue.h"
-#include "ImportXmlTrackFile.h"
-#include "LogPointList.h"
 #include "SportDriftRemoval.h"
+#include "SportGpxPoints.h"
 #include "SportTrackStatistics.h"
 #include "TempDir.h"
 
 namespace {
 
-constexpr int64_t kUnixToFileTimeSeconds = 11644473600LL;
-
 std::vector<SportTrackPoint_S> ReadGpx(const std::string& name) {
-  LogPointList list(false);
-  const std::u16string path = testsupport::testData("gpx/" + name).u16string();
-  EXPECT_EQ(ImportXmlTrackFile(path.c_str(), list, 0, nullptr), TrackImportResult::kOk) << name;
-  std::vector<SportTrackPoint_S> points;
-  for (int32_t i = 0; i < list.GetCount(); ++i) {
-    const LogPoint* p = list.GetAt(i);
-    if (p->kind == LogPoint::kMarkerOnly) continue;
-    SportTrackPoint_S t;
-    t.lat = p->latitude;
-    t.lon = p->longitude;
-    t.alt = p->height;
-    t.time = static_cast<uint64_t>((p->time + kUnixToFileTimeSeconds) * kTicksPerSecond + p->milliseconds * 10000);
-    t.speed = p->speed;
-    t.hasLog = true;
-    points.push_back(t);
-  }
-  return points;
+  return sporttest::ReadGpxPoints(testsupport::testData("gpx/" + name));
 }
 
 // Haversine on the sphere of the same size as the program's distance formula.

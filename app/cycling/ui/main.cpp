@@ -2,6 +2,7 @@
 #include "DiruzeziDar.h"
 #include "EquipmentPage.h"
 #include "HealthPage.h"
+#include "LapAnalysisPages.h"
 #include "PageSchemes.h"
 #include "ProfilePage.h"
 #include "StatisticsPage.h"
@@ -16,5 +17,6 @@ int main(int argc, char* argv[]) {
   RegisterActivityPage();
   // The health page holds the health calendar work area alone.
   RegisterHealthCalendarPage();
+  RegisterLapAnalysisPages();
   return DiruzeziDar::Run(argc, argv);
 }

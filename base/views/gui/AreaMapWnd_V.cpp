@@ -344,12 +344,18 @@ void AreaMapWnd_V::Paint(QPainter& painter, const QRect* updateRect) {
   PaintRect(painter, rect);
 }
 
+void AreaMapWnd_V::SetBackgroundColor(const QColor& colour) {
+  m_backgroundColor = colour;
+  m_frameValid = false;
+  update();
+}
+
 void AreaMapWnd_V::PaintRect(QPainter& painter, const QRect& rect) {
   if (m_canvas.isNull()) return;
   painter.save();
   painter.setClipRect(rect);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, m_halftone);
-  painter.fillRect(rect, kBackgroundColor);
+  painter.fillRect(rect, m_backgroundColor);
   DrawBackground(painter, rect);
   DrawMap(painter, rect);
   DrawOverlay(painter, rect);
@@ -390,7 +396,7 @@ void AreaMapWnd_V::HideRubberBand() {
 void AreaMapWnd_V::paintEvent(QPaintEvent*) {
   if (!m_frameValid || m_frame.size() != size()) {
     m_frame = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    m_frame.fill(kBackgroundColor);
+    m_frame.fill(m_backgroundColor);
     QPainter framePainter(&m_frame);
     Paint(framePainter, &m_mapRect);
     m_frameValid = true;

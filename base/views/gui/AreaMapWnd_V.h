@@ -58,6 +58,10 @@ class AreaMapWnd_V : public QWidget {
   static inline const QColor kBlankCanvasColor{204, 204, 204};
   static constexpr int kSkinBorder = 31;
 
+  // The colour under the map; kBackgroundColor until set.
+  void SetBackgroundColor(const QColor& colour);
+  const QColor& GetBackgroundColor() const { return m_backgroundColor; }
+
   explicit AreaMapWnd_V(QWidget* parent = nullptr);
   ~AreaMapWnd_V() override;
 
@@ -193,6 +197,7 @@ class AreaMapWnd_V : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  QColor m_backgroundColor = kBackgroundColor;
   class PathView;
 
   void ApplyPanOffset();

@@ -129,6 +129,24 @@ void CMainAreaMapWnd::CreateToolbar() {
   m_timer.start(kTimerPeriodMs);
 }
 
+void CMainAreaMapWnd::SetAlternateLapIcons(bool on) {
+  if (on == m_alternateIcons) return;
+  const int before = on ? kCmdAddStartFinish : kCmdAddStartFinishAlt;
+  const int after = on ? kCmdAddStartFinishAlt : kCmdAddStartFinish;
+  m_alternateIcons = on;
+  QToolButton* button = Button(before);
+  if (!button) return;
+  m_buttons.erase(before);
+  m_buttons[after] = button;
+  button->disconnect(this);
+  connect(button, &QToolButton::clicked, this, [this, after] { RunCommand(after); });
+  button->setIcon(QIcon(LapPointIcon(0, on)));
+  Button(kCmdAddSplit)->setIcon(QIcon(LapPointIcon(3, on)));
+  SetTexts();
+  LayoutButtons();
+  update();
+}
+
 void CMainAreaMapWnd::SetTexts() {
   Button(kCmdZoomIn)->setToolTip(LangText(IDS_ZOOM_IN));
   Button(kCmdZoomOut)->setToolTip(LangText(IDS_ZOOM_OUT));

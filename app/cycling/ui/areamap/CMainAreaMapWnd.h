@@ -46,7 +46,8 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
 
   void SetTrack(CSportTrack* track, bool fit);
   CSportTrack* GetTrack() const { return m_track; }
-  void SetAlternateLapIcons(bool on) { m_alternateIcons = on; }
+  // The lap point icons of the map and of its add button; the button is re-pointed at its command.
+  void SetAlternateLapIcons(bool on);
   void SetLapPageCallback(std::function<void()> callback) { m_lapPageCallback = std::move(callback); }
 
   // Runs a command of the buttons and the context menu.
