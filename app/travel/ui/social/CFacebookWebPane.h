@@ -25,6 +25,8 @@ class CFacebookWebPane : public oxWebBrowser {
   FacebookUploader& Uploader() { return m_uploader; }
   CSocialUploadHost& Host() { return m_host; }
   const QString& PagePath() const { return m_pagePath; }
+  // The state the redirect of the running login must bring back.
+  const QString& LoginState() const { return m_state; }
   // The page command "onInitWeb".
   uint8_t OnInitWeb(const utJsonValue_C& parameter);
 
