@@ -83,3 +83,5 @@ void CUpload2FacebookWizard::Upload2Facebook() {
   TraceLog::Instance().Write(u">EndDialog()\n");
   EndWizard(true);
 }
+
+CUpload2FacebookWeb& CUpload2FacebookWizard::Web() { return m_authorization->Web(); }

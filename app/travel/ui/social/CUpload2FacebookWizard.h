@@ -12,6 +12,7 @@ class CFacebookSelPhotoDlg;
 class CPhoto;
 class CSendPrjMsg2FBDlg;
 class CUpload2FacebookDlg;
+class CUpload2FacebookWeb;
 class QTemporaryDir;
 struct vrkLine_C;
 
@@ -36,6 +37,7 @@ class CUpload2FacebookWizard : public CTripWizard {
   CFacebookEditPhotoCommentDlg* CommentPage() const { return m_comment; }
   CSendPrjMsg2FBDlg* MessagePage() const { return m_message; }
   CUpload2FacebookDlg* AuthorizationPage() const { return m_authorization; }
+  CUpload2FacebookWeb& Web();
 
   int nextId() const override;
 
