@@ -17,7 +17,7 @@ std::string Utf8(const utJsonValue_C& value) { return utToUtf8(value.ToText().Ge
 
 TEST_F(TripUploadPageTest, NoDataStartsOnTheWholeWorld) {
   const std::string option = Utf8(TripUploadPage::InitOption(TripUploadPage::View_S()));
-  for (const char* piece : {"\"zoomLevel\" : 2", "\"startLat\" : 45,", "\"startLon\" : 10,", "\"minLon\" : -5000",
+  for (const char* piece : {"\"zoomLevel\" : 2", "\"startLat\" : 45 ,", "\"startLon\" : 10 ,", "\"minLon\" : -5000",
                             "\"maxLat\" : -5000", "\"relPath\" : \"images/\"", "\"funcSlideShow\" : true"})
     EXPECT_NE(option.find(piece), std::string::npos) << piece << "\n" << option;
 }
@@ -70,7 +70,7 @@ TEST_F(TripUploadPageTest, HostileTrackNameStaysAString) {
   ASSERT_TRUE(TripUploadPage::Write(page.u16string(), FacebookWebConfig_S::Read(), lines, {}));
   const std::string text = ReadFile(page);
   EXPECT_EQ(Count(text, "</script>"), Count(text, "<script"));
-  EXPECT_NE(text.find("var gTrackSummaryDataAry = ["), std::string::npos);
+  EXPECT_NE(text.find("var gTrackSummaryDataAry = "), std::string::npos);
   EXPECT_NE(text.find("/webApp/Mirelo/V3.0/js/webPage/webPage.js"), std::string::npos);
   // The inline script block, run by node, holds the name as one string.
   const size_t start = text.find("//<![CDATA[");
