@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
+#include <QWebEngineView>
 
 #include "CUpload2FacebookWizard.h"
 #include "SocialFixture.h"
@@ -46,6 +47,21 @@ TEST_F(CManageFacebookPrjDlgTest, OpensOnTheLoginInItsWebTab) {
   EXPECT_EQ(dialog_->Tabs()->tabText(0), QStringLiteral("Web"));
   EXPECT_FALSE(dialog_->Web().LoginState().isEmpty());
   EXPECT_TRUE(dialog_->Web().PagePath().isEmpty());
+}
+
+TEST_F(CManageFacebookPrjDlgTest, CommandsCountOnlyFromTheWrittenPage) {
+  int32_t handled = 0;
+  EXPECT_FALSE(dialog_->Web().OnPageCommand(QStringLiteral("cmd:userDeletePrj:{\"prjID\":\"9\"}"), &handled));
+  EXPECT_EQ(handled, 0);
+  LogIn();
+  ASSERT_TRUE(waitFor([this] {
+    auto* view = qobject_cast<QWebEngineView*>(dialog_->Web().GetControl());
+    return view && view->url().toLocalFile() == dialog_->Web().PagePath();
+  }));
+  EXPECT_TRUE(dialog_->Web().OnPageCommand(QStringLiteral("cmd:onInitWeb:"), &handled));
+  EXPECT_EQ(handled, 1);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(Deletes(), 0u);
 }
 
 TEST_F(CManageFacebookPrjDlgTest, DeletionCases) {
