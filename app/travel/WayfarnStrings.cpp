@@ -255,6 +255,20 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_BY_CAMERA, u"By camera:", nullptr},
     {IDS_PHOTO_MEDIA_NAME, u"Photo/Media Name", nullptr},
     {IDS_ERR_ROTATE_PHOTO, u"Failed to rotate photo - %s!", nullptr},
+    {IDS_FB_UPLOADING, u"Uploading photos to Facebook...", nullptr},
+    {IDS_FB_AUTHORIZATION, u"Facebook Authorization", nullptr},
+    {IDS_FB_POST_MESSAGE, u"Post message to Facebook", nullptr},
+    {IDS_FB_SELECT_TRACKS, u"Select tracks:", nullptr},
+    {IDS_FB_SELECT_PHOTOS, u"Select photos:", nullptr},
+    {IDS_FB_POST_PROMPT, u"Post message on my Facebook wall to share my trip:", nullptr},
+    {IDS_FB_MESSAGE, u"Message:", nullptr},
+    {IDS_FB_UPLOADING_N_OF, u"Uploading %d of %d photos", nullptr},
+    {IDS_FB_EDIT_COMMENTS, u"Edit Comment of Photos", nullptr},
+    {IDS_FB_PHOTO_COLUMN, u"Photo", nullptr},
+    {IDS_FB_COMMENT_COLUMN, u"Comment (Click on field to edit your comment...)", nullptr},
+    {IDS_FB_SHOW_ON_MAP, u"Show photo on map:", nullptr},
+    {IDS_FB_DELETE, u"Delete", nullptr},
+    {IDS_FB_SURE_DELETE_TRIP, u"Are you sure you want to delete this trip?", nullptr},
 };
 
 constexpr utLangStringTable_C kTable(kStrings);

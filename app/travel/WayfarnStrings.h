@@ -274,6 +274,21 @@ enum WayfarnStringId : uint32_t {
   IDS_BY_CAMERA = 371,
   IDS_PHOTO_MEDIA_NAME = 446,
   IDS_ERR_ROTATE_PHOTO = 23390,
+  // The social-network upload and the management of uploaded trips.
+  IDS_FB_UPLOADING = 481,
+  IDS_FB_AUTHORIZATION = 482,
+  IDS_FB_POST_MESSAGE = 483,
+  IDS_FB_SELECT_TRACKS = 485,
+  IDS_FB_SELECT_PHOTOS = 486,
+  IDS_FB_POST_PROMPT = 487,
+  IDS_FB_MESSAGE = 488,
+  IDS_FB_UPLOADING_N_OF = 489,
+  IDS_FB_EDIT_COMMENTS = 490,
+  IDS_FB_PHOTO_COLUMN = 491,
+  IDS_FB_COMMENT_COLUMN = 492,
+  IDS_FB_SHOW_ON_MAP = 493,
+  IDS_FB_DELETE = 507,
+  IDS_FB_SURE_DELETE_TRIP = 508,
 };
 
 // Makes Wayfarn's table the program's string table (LoadLangString, utLangString.h), with the

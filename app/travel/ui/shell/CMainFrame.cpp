@@ -39,6 +39,8 @@
 #include "CRenameDlg.h"
 #include "CSelectTrackDlg.h"
 #include "CShiftPhotoTimeDlg.h"
+#include "CManageFacebookPrjDlg.h"
+#include "CUpload2FacebookWizard.h"
 #include "CSpeedAltitudeViewDlg.h"
 #include "CTabPageWnds.h"
 #include "CTagSelectorDlg.h"
@@ -258,8 +260,10 @@ const CMainFrame::Command_S CMainFrame::kCommands[] = {
      QStyle::SP_ArrowRight},
     {33039, "Upload Photos to &Locr...", Rule::kPending, nullptr, nullptr, "network-transmit",
      QStyle::SP_ArrowForward},
-    {33046, "Upload to &Facebook...", Rule::kPending, nullptr, nullptr, "mail-send", QStyle::SP_CommandLink},
-    {33047, "&Manage uploaded projects...", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
+    {33046, "Upload to &Facebook...", Rule::kProjectOpen, nullptr, &CMainFrame::OnUploadToFacebook, "mail-send",
+     QStyle::SP_CommandLink},
+    {33047, "&Manage uploaded projects...", Rule::kAlways, nullptr, &CMainFrame::OnManageUploadedProjects, nullptr,
+     kNoIcon},
     {32804, "&Options...", Rule::kAlways, u"toolOptions", &CMainFrame::OnOptions, nullptr, kNoIcon},
     {32863, "&Icon Manager...", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
     {312, "Edit Category Name...", Rule::kProjectOpen, nullptr, &CMainFrame::OnEditCategories, nullptr,
@@ -865,6 +869,16 @@ void CMainFrame::OnRemovePhoto() {
 void CMainFrame::OnShiftPhotoTime() {
   CShiftPhotoTimeDlg dialog(this);
   if (dialog.exec() == QDialog::Accepted) photoCmdObj_C::Instance().ShiftPhotoTime(dialog.GetShift());
+}
+
+void CMainFrame::OnUploadToFacebook() {
+  CUpload2FacebookWizard wizard;
+  wizard.exec();
+}
+
+void CMainFrame::OnManageUploadedProjects() {
+  CManageFacebookPrjDlg dialog(this);
+  dialog.exec();
 }
 
 void CMainFrame::OnConfigGps() {

@@ -164,6 +164,9 @@ class CMainFrame : public QMainWindow {
   void OnRawDataManager();
   void OnOptions();
   void OnEditCategories();
+  // The social-network upload wizard and the management of uploaded trips.
+  void OnUploadToFacebook();
+  void OnManageUploadedProjects();
   // Runs the row's named command with an empty parameter object.
   void OnRowCommand();
   void OnMapCommand();

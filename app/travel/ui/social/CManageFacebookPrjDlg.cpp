@@ -1,0 +1,27 @@
+#include "CManageFacebookPrjDlg.h"
+
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+CManageFacebookPrjDlg::CManageFacebookPrjDlg(QWidget* parent)
+    : QDialog(parent), m_web(this), m_tabs(new QTabWidget(this)) {
+  setWindowTitle(QStringLiteral("Manage Uploaded Projects"));
+  setSizeGripEnabled(true);
+  resize(940, 620);
+  auto* separator = new QFrame(this);
+  separator->setFrameShape(QFrame::HLine);
+  separator->setFrameShadow(QFrame::Sunken);
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* close = buttons->addButton(tr("Close"), QDialogButtonBox::AcceptRole);
+  close->setDefault(true);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_tabs, 1);
+  layout->addWidget(separator);
+  layout->addWidget(buttons);
+  if (QWidget* browser = m_web.Create(1, m_tabs)) m_tabs->addTab(browser, QStringLiteral("Web"));
+  m_web.Start();
+}

@@ -1,0 +1,67 @@
+#include "CManageFacebookPrjWeb.h"
+
+#include "LangText.h"
+#include "ServiceReply.h"
+#include "SocialPanePages.h"
+#include "SocialWebClient.h"
+#include "WayfarnStrings.h"
+#include "XMessageBox.h"
+
+namespace {
+
+int g_pageCounter = 0;
+
+}  // namespace
+
+const PageCmdEntry_S<CManageFacebookPrjWeb> CManageFacebookPrjWeb::kCommands[2] = {
+    {u"onInitWeb", &CManageFacebookPrjWeb::OnInitWeb},
+    {u"userDeletePrj", &CManageFacebookPrjWeb::OnUserDeletePrj},
+};
+
+CManageFacebookPrjWeb::CManageFacebookPrjWeb(QWidget* dialog)
+    : CFacebookWebPane(dialog, u"publish_stream"), m_dialog(dialog) {}
+
+bool CManageFacebookPrjWeb::OnPageCommand(const QString& text, int32_t* handled) {
+  if (!ShowsOwnPage()) return false;
+  return DispatchPageCommand<CManageFacebookPrjWeb>(*this, kCommands, text, handled);
+}
+
+void CManageFacebookPrjWeb::OnNavigateComplete(const QString& address) {
+  if (TakeRedirect(address).kind != FacebookLogin::Redirect::kToken) return;
+  if (Uploader().UserId().empty()) {
+    // Logging in again would bring the same token back.
+    Host().ShowMessage(u"Can't get your user ID from Facebook!");
+    return;
+  }
+  Start();
+}
+
+void CManageFacebookPrjWeb::Start() {
+  if (Uploader().Token().empty() || Uploader().UserId().empty()) {
+    Login();
+    return;
+  }
+  ShowOwnPage(SocialPanePages::ManagePage(Uploader().Config(), ProgramDir(), Uploader().UserId(),
+                                          LangText(IDS_FB_DELETE).toStdU16String(), GetEngine()),
+              u"ManageFacebookPrjTempFile", g_pageCounter);
+}
+
+uint8_t CManageFacebookPrjWeb::OnUserDeletePrj(const utJsonValue_C& parameter) {
+  const std::u16string projectId = JsonMemberText(parameter, u"prjID");
+  if (projectId.empty()) {
+    Host().ShowMessage(u"Empty project ID!");
+    return 1;
+  }
+  const std::u16string question = LangText(IDS_FB_SURE_DELETE_TRIP).toStdU16String();
+  if (XMessageBox(m_dialog, question.c_str(), u"Wayfarn", XMB::kYesNo | XMB::kIconQuestion, nullptr) != XMB::kIdYes)
+    return 1;
+  std::u16string reply;
+  const int status = WebAppDeleteProject(projectId, Uploader().UserId(), reply);
+  // Only a refusal counts; the listing shows whatever the web service now holds.
+  if (status != 0) {
+    Host().ShowMessage(u"Failed to delete project!");
+    return 1;
+  }
+  Start();
+  return 1;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+#include "FacebookUploader.h"
+
+class CPDlgThread;
+
+// The windows' side of a social upload: message boxes over the owner, work handed to the
+// user-interface thread (waiting for it) when called from a worker, the progress lines of the
+// runner of the current step, and addresses opened in the user's browser.
+class CSocialUploadHost : public SocialUploadHost_I {
+ public:
+  using Open_F = std::function<void(const std::u16string& address)>;
+
+  explicit CSocialUploadHost(QWidget* owner = nullptr);
+
+  void SetOwner(QWidget* owner) { m_owner = owner; }
+  void SetRunner(CPDlgThread* runner) { m_runner = runner; }
+  // By default addresses open through the desktop's browser.
+  void SetOpener(Open_F open) { m_open = std::move(open); }
+
+  void ShowMessage(const std::u16string& text) override;
+  void OnGuiThread(const std::function<void()>& work) override;
+  void SetProgress(int position, int range, const std::u16string& text) override;
+  void OpenAddress(const std::u16string& address) override;
+
+  // Runs work on a worker while a progress dialog with the title (no Cancel) shows; its result.
+  bool RunWithProgress(const char16_t* title, const std::function<bool()>& work);
+
+ private:
+  QPointer<QWidget> m_owner;
+  CPDlgThread* m_runner = nullptr;
+  Open_F m_open;
+};
