@@ -14,6 +14,7 @@
 #include "BenchQtMain.h"
 #include "CPhoto.h"
 #include "CPhotoManager.h"
+#include "CPhotoTickList.h"
 #include "CUploadSelPhotoDlg.h"
 #include "ThumbnailTile.h"
 #include "WorkspaceMgr.h"
