@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "CFlickrAuthDlg.h"
 #include "CLocrGlobalSettingDlg.h"
 #include "CPhotoTickList.h"
 #include "CUploadGlobalSettingDlg.h"
@@ -237,6 +238,31 @@ TEST_F(AccountPagesTest, LocrFamilyFullSizeAndTheLastOfTwoNames) {
   EXPECT_EQ(stored.front().userName, u"joe");
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], "Are you sure you want to remove Locr Account max?");
+}
+
+// The Flickr page's account buttons act as the locr page's do.
+TEST_F(AccountPagesTest, FlickrDeleteAndNewAccount) {
+  CRegistrySetting::g_SetFlickrAccounts({{u"1@N", u"ann", u"", u"a", u""}, {u"2@N", u"bob", u"", u"b", u""}},
+                                        utWString_C(u"bob"));
+  CUploadGlobalSettingDlg page;
+  EXPECT_EQ(page.AccountBox()->currentText(), "bob");
+  bool asked = false;
+  WhenShown<CFlickrAuthDlg>([&](CFlickrAuthDlg* dialog) {
+    asked = true;
+    dialog->reject();
+  });
+  page.NewButton()->click();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(page.AccountBox()->count(), 2);
+  page.DeleteButton()->click();
+  EXPECT_EQ(messages_, std::vector<std::string>{"Are you sure you want to delete bob?"});
+  utWString_C active;
+  const auto& stored = CRegistrySetting::g_GetFlickrAccounts(active);
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored.front().userName, u"ann");
+  page.DeleteButton()->click();
+  EXPECT_EQ(page.AccountBox()->count(), 1);
+  EXPECT_TRUE(page.DeleteButton()->isEnabled());
 }
 
 }  // namespace
