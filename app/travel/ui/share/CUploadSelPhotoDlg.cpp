@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "CPDlgThread.h"
 #include "CPhoto.h"
@@ -54,10 +55,14 @@ void CUploadSelPhotoDlg::FillPhotoList() {
     progress.SetText(1, title.GetStr());
     progress.HideCancel();
     progress.SetPosRange(0, static_cast<int>(photos.size()));
+    // The dialog shows every hundredth step of a long list: each change waits for the dialog.
+    const size_t step = std::max<size_t>(1, photos.size() / 100);
     progress.Run([&] {
       for (size_t i = 0; i < photos.size(); ++i) {
-        progress.SetText(2, photos[i]->GetFileName().c_str());
-        progress.SetPos(static_cast<int>(i) + 1);
+        if (i % step == 0) {
+          progress.SetText(2, photos[i]->GetFileName().c_str());
+          progress.SetPos(static_cast<int>(i) + 1);
+        }
         tiles[i] = DrawThumbnailTile(photos[i]->GetThumbnail(100));
       }
     });
