@@ -104,8 +104,7 @@ std::vector<RecordedRequest> TestHttpServer::Requests() const {
   return requests;
 }
 
-void WebServiceTest::SetUp() {
-  ASSERT_TRUE(server_.Running()) << "the local test server did not start";
+void TrustTestServer() {
   HttpSettings_S settings;
   settings.caFile = TestHttpServer::CaFile();
   settings.connectTimeoutMs = 2000;
@@ -114,13 +113,22 @@ void WebServiceTest::SetUp() {
   CHttpClient::SetSettings(settings);
 }
 
-void WebServiceTest::SetSetting(const char16_t* name, const std::string& value) {
+void WebServiceTest::SetUp() {
+  ASSERT_TRUE(server_.Running()) << "the local test server did not start";
+  TrustTestServer();
+}
+
+void WebServiceTest::SetSetting(const char16_t* name, const std::string& value) { WriteOptionsSetting(name, value); }
+
+void WriteOptionsSetting(const char16_t* name, const std::string& value) {
   CRegistry registry(CRegistry::kCreate);
   ASSERT_TRUE(registry.Open(u"Software\\Kestav Applications\\Velorit\\OptionsSetting",
                             platform::RegKey::currentUser(), platform::kKeyAllAccess));
   registry[name] = utFromUtf8(value).c_str();
 }
 
-void WebServiceTest::TearDown() { CHttpClient::SetSettings(HttpSettings_S()); }
+void WebServiceTest::TearDown() { ForgetTestServer(); }
+
+void ForgetTestServer() { CHttpClient::SetSettings(HttpSettings_S()); }
 
 }  // namespace testsupport

@@ -69,6 +69,12 @@ class TestHttpServer {
   int bodies_ = 0;
 };
 
+// The HTTP client told to trust the test authority, with short time-outs; and back to its defaults.
+void TrustTestServer();
+void ForgetTestServer();
+// Writes a text value under the shared options key of the settings store.
+void WriteOptionsSetting(const char16_t* name, const std::string& value);
+
 // Temp folder and settings store per test, a running server, and the HTTP client told to trust the
 // test authority with short time-outs.
 class WebServiceTest : public TempDirTest {

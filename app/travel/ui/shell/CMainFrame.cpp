@@ -57,6 +57,7 @@
 #include "SavedWindowPlace.h"
 #include "TraceLog.h"
 #include "TravelStartup.h"
+#include "UploadCommands.h"
 #include "V9kDrive.h"
 #include "WaitCursor.h"
 #include "WayfarnHubCodes.h"
@@ -256,9 +257,11 @@ const CMainFrame::Command_S CMainFrame::kCommands[] = {
     {32981, "&Remove Selected Object\tDel", Rule::kMapWindow, nullptr, &CMainFrame::OnMapCommand, nullptr,
      kNoIcon},
     {32982, "&Properties", Rule::kMapWindow, nullptr, &CMainFrame::OnMapCommand, nullptr, kNoIcon},
-    {33008, "&Upload Photos to Flickr...", Rule::kPending, nullptr, nullptr, "send-to",
+    {33008, "&Upload Photos to Flickr...", Rule::kPhotos, nullptr, &CMainFrame::OnUploadToFlickr, "send-to",
      QStyle::SP_ArrowRight},
-    {33039, "Upload Photos to &Locr...", Rule::kPending, nullptr, nullptr, "network-transmit",
+    {33010, "&Upload Photos to Flickr...", Rule::kPhotos, nullptr, &CMainFrame::OnUploadToFlickr, nullptr,
+     kNoIcon},
+    {33039, "Upload Photos to &Locr...", Rule::kPhotos, nullptr, &CMainFrame::OnUploadToLocr, "network-transmit",
      QStyle::SP_ArrowForward},
     {33046, "Upload to &Facebook...", Rule::kProjectOpen, nullptr, &CMainFrame::OnUploadToFacebook, "mail-send",
      QStyle::SP_CommandLink},
@@ -686,6 +689,10 @@ bool CMainFrame::RunNamed(const char16_t* name, utJsonValue_C* param) {
 }
 
 void CMainFrame::OnRowCommand() { RunNamed(FindCommand(m_runningCommand)->command, nullptr); }
+
+void CMainFrame::OnUploadToFlickr() { RunFlickrUpload(this); }
+
+void CMainFrame::OnUploadToLocr() { RunLocrUpload(this); }
 
 void CMainFrame::OnMapCommand() { m_areaMap->RunCommand(MapCommandOf(m_runningCommand)); }
 

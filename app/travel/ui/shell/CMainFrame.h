@@ -170,6 +170,9 @@ class CMainFrame : public QMainWindow {
   // Runs the row's named command with an empty parameter object.
   void OnRowCommand();
   void OnMapCommand();
+  // The photo-sharing uploads.
+  void OnUploadToFlickr();
+  void OnUploadToLocr();
   void OnExit();
 
   CmyPOIDoc* m_document;

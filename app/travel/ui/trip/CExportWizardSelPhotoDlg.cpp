@@ -4,11 +4,11 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 
 #include "CPhoto.h"
 #include "CPhotoManager.h"
+#include "CPhotoTickList.h"
 #include "CRegistrySetting.h"
 #include "LangText.h"
 #include "ThumbnailTile.h"
@@ -26,7 +26,7 @@ void Bold(QLabel* label) {
 }  // namespace
 
 CExportWizardSelPhotoDlg::CExportWizardSelPhotoDlg()
-    : m_list(new QListWidget(this)),
+    : m_list(new CPhotoTickList(this)),
       m_selectAll(new QPushButton(LangText(IDS_SELECT_ALL), this)),
       m_clear(new QPushButton(LangText(IDS_CLEAR_SELECTION), this)),
       m_counter(new QLabel(this)),
@@ -35,12 +35,6 @@ CExportWizardSelPhotoDlg::CExportWizardSelPhotoDlg()
   auto* prompt = new QLabel(LangText(IDS_SELECT_PHOTOS_TO_EXPORT), this);
   Bold(prompt);
   Bold(m_counter);
-  m_list->setViewMode(QListView::IconMode);
-  m_list->setIconSize(QSize(kTileWidth, kTileHeight));
-  m_list->setResizeMode(QListView::Adjust);
-  m_list->setMovement(QListView::Static);
-  m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  m_list->setSpacing(4);
   m_edge->setValidator(new QIntValidator(0, 99999, m_edge));
   m_edge->setMaximumWidth(80);
   auto* layout = new QGridLayout(this);
@@ -55,61 +49,26 @@ CExportWizardSelPhotoDlg::CExportWizardSelPhotoDlg()
   layout->setColumnStretch(4, 1);
   layout->setRowStretch(1, 1);
   m_edge->setText(QString::number(CRegistrySetting::g_GetMaxKMZPhotoSize()));
-  connect(m_list, &QListWidget::itemChanged, this, [this] { OnItemsChanged(); });
-  connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { OnItemsChanged(); });
-  connect(m_selectAll, &QPushButton::clicked, this, [this] { SetAllTicked(true); });
-  // A selected item is always ticked: clearing the ticks clears the selection too.
-  connect(m_clear, &QPushButton::clicked, this, [this] {
-    m_list->clearSelection();
-    SetAllTicked(false);
-  });
+  connect(m_list, &CPhotoTickList::ticksChanged, this, &CExportWizardSelPhotoDlg::UpdateCounter);
+  connect(m_selectAll, &QPushButton::clicked, this, [this] { m_list->SetAllTicked(true); });
+  connect(m_clear, &QPushButton::clicked, m_list, &CPhotoTickList::ClearTicks);
   FillPhotos();
 }
 
 void CExportWizardSelPhotoDlg::FillPhotos() {
   WaitCursor wait;
-  m_updating = true;
-  m_list->clear();
+  std::vector<CPhoto*> photos;
+  std::vector<QImage> tiles;
   for (const auto& photo : CPhotoManager::GetInstance().Photos()) {
-    const QImage tile = DrawThumbnailTile(photo->GetThumbnail(100), kTileWidth, kTileHeight);
-    auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(tile)), QString::fromStdU16String(photo->GetFileName()));
-    item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(photo.get())));
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Checked);
-    m_list->addItem(item);
+    photos.push_back(photo.get());
+    tiles.push_back(DrawThumbnailTile(photo->GetThumbnail(100), kTileWidth, kTileHeight));
   }
-  m_updating = false;
-  UpdateCounter();
+  m_list->Fill(photos, tiles);
 }
 
-void CExportWizardSelPhotoDlg::OnItemsChanged() {
-  if (m_updating) return;
-  m_updating = true;
-  for (QListWidgetItem* item : m_list->selectedItems()) item->setCheckState(Qt::Checked);
-  m_updating = false;
-  UpdateCounter();
-}
+QListWidget* CExportWizardSelPhotoDlg::List() const { return m_list; }
 
-void CExportWizardSelPhotoDlg::SetAllTicked(bool ticked) {
-  m_updating = true;
-  for (int i = 0; i < m_list->count(); ++i) m_list->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-  m_updating = false;
-  OnItemsChanged();
-}
-
-void CExportWizardSelPhotoDlg::UpdateCounter() {
-  int ticked = 0;
-  for (int i = 0; i < m_list->count(); ++i) ticked += m_list->item(i)->checkState() == Qt::Checked ? 1 : 0;
-  m_counter->setText(LangText(IDS_PHOTOS_SELECTED, {ticked, m_list->count()}));
-}
-
-void CExportWizardSelPhotoDlg::CollectChosen() {
-  m_chosen.clear();
-  for (int i = 0; i < m_list->count(); ++i) {
-    if (m_list->item(i)->checkState() == Qt::Checked)
-      m_chosen.push_back(static_cast<CPhoto*>(m_list->item(i)->data(Qt::UserRole).value<void*>()));
-  }
-}
+void CExportWizardSelPhotoDlg::UpdateCounter() { m_counter->setText(m_list->CounterText()); }
 
 int CExportWizardSelPhotoDlg::GetMaxPhotoEdge() const {
   if (CPhotoManager::GetInstance().GetPhotoCount() == 0 || m_edge->text().trimmed().isEmpty())
@@ -122,6 +81,6 @@ void CExportWizardSelPhotoDlg::OnSetActive() {
 }
 
 void CExportWizardSelPhotoDlg::OnKillActive() {
-  CollectChosen();
+  m_chosen = m_list->TickedPhotos();
   Wizard()->SetWizardButtons(CTripWizard::kBack | CTripWizard::kNext | CTripWizard::kDisabledFinish);
 }

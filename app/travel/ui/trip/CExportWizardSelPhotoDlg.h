@@ -5,6 +5,7 @@
 #include "CTripWizard.h"
 
 class CPhoto;
+class CPhotoTickList;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -27,7 +28,7 @@ class CExportWizardSelPhotoDlg : public CTripWizardPage {
   // is empty or there is no photo.
   int GetMaxPhotoEdge() const;
 
-  QListWidget* List() const { return m_list; }
+  QListWidget* List() const;
   QLabel* Counter() const { return m_counter; }
   QLineEdit* EdgeField() const { return m_edge; }
   QPushButton* SelectAllButton() const { return m_selectAll; }
@@ -37,16 +38,12 @@ class CExportWizardSelPhotoDlg : public CTripWizardPage {
   void OnKillActive() override;
 
  private:
-  void OnItemsChanged();
-  void SetAllTicked(bool ticked);
   void UpdateCounter();
-  void CollectChosen();
 
-  QListWidget* m_list;
+  CPhotoTickList* m_list;
   QPushButton* m_selectAll;
   QPushButton* m_clear;
   QLabel* m_counter;
   QLineEdit* m_edge;
   std::vector<CPhoto*> m_chosen;
-  bool m_updating = false;
 };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <list>
+#include <string>
+
+#include "CFlickrAuth.h"
+#include "CLocrAuth.h"
+
+// Stores a signed-in Flickr account as the active one: a user name already listed gets the new
+// record (its new token), a new one is appended.
+void StoreFlickrAccount(const CFlickrAuth_C& account);
+// Stores a checked locr account as the active one: a listed name gets the new password, a new
+// name is appended.
+void StoreLocrAccount(const CLocrAuth_C& account);
+// Removes the first account of the name and leaves no account active; false when none has it.
+bool RemoveLocrAccount(const std::u16string& name);
+bool RemoveFlickrAccount(const std::u16string& name);
+
+// True while no account is stored or no account is active.
+bool FlickrAccountMissing();
+bool LocrAccountMissing();
+
+// The message of a Flickr or locr result code; empty for codes without one (0, 7 for Flickr,
+// above 7).
+std::u16string FlickrErrorText(int code);
+// The upload run's message: a failure status of the service means the upload failed.
+std::u16string FlickrUploadErrorText(int code);
+std::u16string LocrErrorText(int code);

@@ -1,0 +1,78 @@
+#include "PhotoSharingAccounts.h"
+
+#include <gtest/gtest.h>
+
+#include "CRegistrySetting.h"
+#include "TempDir.h"
+#include "WayfarnStrings.h"
+
+namespace {
+
+class PhotoSharingAccountsTest : public testsupport::TempDirTest {
+ protected:
+  PhotoSharingAccountsTest() { InstallWayfarnStrings(); }
+  ~PhotoSharingAccountsTest() override { SetProgramStringTable(nullptr); }
+  static std::u16string Active(const utWString_C& text) { return std::u16string(text.GetStr()); }
+};
+
+// Signing in again as a stored user keeps one row and takes the new token.
+TEST_F(PhotoSharingAccountsTest, ReauthorisedFlickrUserGetsTheNewToken) {
+  StoreFlickrAccount({u"1@N", u"ann", u"Ann", u"old", u"write"});
+  StoreFlickrAccount({u"2@N", u"bob", u"Bob", u"b", u"write"});
+  EXPECT_FALSE(FlickrAccountMissing());
+  StoreFlickrAccount({u"1@N", u"ann", u"Ann A", u"new", u"write"});
+  utWString_C active;
+  const std::list<CFlickrAuth_C> accounts = CRegistrySetting::g_GetFlickrAccounts(active);
+  ASSERT_EQ(accounts.size(), 2u);
+  EXPECT_EQ(accounts.front().token, u"new");
+  EXPECT_EQ(accounts.front().fullName, u"Ann A");
+  EXPECT_EQ(Active(active), u"ann");
+}
+
+TEST_F(PhotoSharingAccountsTest, ListedLocrNameGetsTheNewPassword) {
+  EXPECT_TRUE(LocrAccountMissing());
+  StoreLocrAccount({u"joe", u"one"});
+  StoreLocrAccount({u"max", u"m"});
+  StoreLocrAccount({u"joe", u"two"});
+  utWString_C active;
+  std::list<CLocrAuth_C> accounts = CRegistrySetting::g_GetLocrAccounts(active);
+  ASSERT_EQ(accounts.size(), 2u);
+  EXPECT_EQ(accounts.front().password, u"two");
+  EXPECT_EQ(Active(active), u"joe");
+
+  EXPECT_FALSE(RemoveLocrAccount(u"nobody"));
+  ASSERT_TRUE(RemoveLocrAccount(u"joe"));
+  accounts = CRegistrySetting::g_GetLocrAccounts(active);
+  ASSERT_EQ(accounts.size(), 1u);
+  EXPECT_EQ(accounts.front().userName, u"max");
+  // No active name stored: the first listed one is active at the next load.
+  EXPECT_EQ(Active(active), u"max");
+}
+
+TEST_F(PhotoSharingAccountsTest, MessagesOfTheResultCodes) {
+  struct Case {
+    int code;
+    std::u16string flickr;
+    std::u16string locr;
+  };
+  const Case cases[] = {
+      {0, u"", u""},
+      {1, u"Failed to do Flickr authorization!", u"ERROR"},
+      {2, u"Server no response!", u"SERVER NO RESPONSE"},
+      {3, u"Failed to open image file!", u"OPEN FILE FAILED"},
+      {4, u"Failed to upload photos to Flickr!", u"UPLOAD FAILED"},
+      {5, u"Failed to get photo size from Flickr!", u"PHOTO GETSIZE FALIED"},
+      {7, u"", u"INVALID ACCOUNT"},
+      {8, u"", u""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FlickrErrorText(c.code), c.flickr) << c.code;
+    EXPECT_EQ(LocrErrorText(c.code), c.locr) << c.code;
+  }
+  EXPECT_EQ(FlickrUploadErrorText(1), u"Failed to upload photos to Flickr!");
+  EXPECT_EQ(FlickrUploadErrorText(2), u"Server no response!");
+  EXPECT_EQ(FlickrUploadErrorText(7), u"");
+  EXPECT_EQ(FlickrErrorText(6).rfind(u"Failed to set the map location of photos on Flickr!", 0), 0u);
+}
+
+}  // namespace

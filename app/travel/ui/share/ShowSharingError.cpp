@@ -1,0 +1,28 @@
+#include "ShowSharingError.h"
+
+#include <QApplication>
+#include <QThread>
+#include <string>
+
+#include "GuiHandOver.h"
+#include "PhotoSharingAccounts.h"
+#include "TravelStartup.h"
+#include "XMessageBox.h"
+
+namespace {
+
+int ShowError(const std::u16string& message, int code, QWidget* parent) {
+  if (message.empty()) return code;
+  QWidget* owner = QThread::currentThread() == qApp->thread() ? parent : nullptr;
+  RunOnGuiThread(
+      [&] { XMessageBox(owner, message.c_str(), kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr); });
+  return code;
+}
+
+}  // namespace
+
+int ShowFlickrError(int code, QWidget* parent) { return ShowError(FlickrErrorText(code), code, parent); }
+
+int ShowFlickrUploadError(int code, QWidget* parent) { return ShowError(FlickrUploadErrorText(code), code, parent); }
+
+int ShowLocrError(int code, QWidget* parent) { return ShowError(LocrErrorText(code), code, parent); }

@@ -1,0 +1,103 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "CFlickrAuthDlg.h"
+#include "CLocrAuthDlg.h"
+#include "ShareFixture.h"
+#include "ShowSharingError.h"
+
+namespace {
+
+class AccountDialogsTest : public ShareFixture {};
+
+TEST_F(AccountDialogsTest, FlickrThreeStepsStoreTheNewToken) {
+  server_.Serve(std::string(kRest) + "?getFrob", {200, "<rsp stat=\"ok\"><frob>F-1</frob></rsp>"});
+  server_.Serve(std::string(kRest) + "?getToken",
+                {200, "<rsp stat=\"ok\"><auth><token>T-new</token><perms>write</perms>"
+                      "<user nsid=\"12@N01\" username=\"ann\" fullname=\"Ann\"/></auth></rsp>"});
+  CRegistrySetting::g_SetFlickrAccounts({{u"12@N01", u"ann", u"Ann", u"T-old", u"write"}, {u"9@N", u"bob", u"", u"b", u""}},
+                                        utWString_C(u"bob"));
+  CFlickrAuthDlg dialog;
+  dialog.show();
+  EXPECT_EQ(dialog.MainButton()->text(), "Authorize...");
+  dialog.MainButton()->click();
+  EXPECT_EQ(dialog.MainButton()->text(), "Continue");
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0].rfind(server_.HttpsBase() + "/services/auth/?", 0), 0u);
+  EXPECT_NE(opened_[0].find("frob=F%2D1"), std::string::npos);
+  dialog.MainButton()->click();
+  EXPECT_EQ(dialog.MainButton()->text(), "Complete");
+  ASSERT_EQ(opened_.size(), 2u);
+  EXPECT_EQ(opened_[1], server_.HttpsBase() + "/12@N01/map/");
+  utWString_C active;
+  const auto& accounts = CRegistrySetting::g_GetFlickrAccounts(active);
+  ASSERT_EQ(accounts.size(), 2u);
+  EXPECT_EQ(accounts.front().token, u"T-new");
+  EXPECT_EQ(std::u16string(active.GetStr()), u"ann");
+  dialog.MainButton()->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(AccountDialogsTest, FlickrFailureEndsWithMinusOne) {
+  struct Case {
+    testsupport::ServedReply reply;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {{200, "<rsp stat=\"fail\"><err code=\"96\"/></rsp>"}, {"Failed to do Flickr authorization!"}},
+      {{404, ""}, {"Server no response!"}},
+  };
+  for (const Case& c : cases) {
+    messages_.clear();
+    server_.Serve(std::string(kRest) + "?getFrob", c.reply);
+    CFlickrAuthDlg dialog;
+    dialog.show();
+    dialog.MainButton()->click();
+    EXPECT_EQ(dialog.result(), CFlickrAuthDlg::kFailed);
+    EXPECT_EQ(messages_, c.messages);
+    EXPECT_TRUE(opened_.empty());
+  }
+  // Code 7 has no Flickr message.
+  messages_.clear();
+  EXPECT_EQ(ShowFlickrError(7), 7);
+  EXPECT_TRUE(messages_.empty());
+  utWString_C active;
+  EXPECT_TRUE(CRegistrySetting::g_GetFlickrAccounts(active).empty());
+}
+
+TEST_F(AccountDialogsTest, LocrChecksAndStores) {
+  struct Case {
+    const char* name;
+    const char* password;
+    testsupport::ServedReply check;
+    std::vector<std::string> messages;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"joe", "", {200, "<locr status=\"ok\"/>"}, {"Account name or password can not be empty."}, false},
+      {"joe", "pw", {200, "<locr status=\"error\"/>"}, {"INVALID ACCOUNT"}, false},
+      {"joe", "pw", {404, ""}, {"SERVER NO RESPONSE"}, false},
+      {"joe", "pw", {200, "<locr status=\"ok\"/>"}, {}, true},
+      // The listed name gets the new password.
+      {"joe", "pw2", {200, "<locr status=\"ok\"/>"}, {}, true},
+  };
+  for (const Case& c : cases) {
+    messages_.clear();
+    server_.Serve(kLocrCheck, c.check);
+    CLocrAuthDlg dialog;
+    dialog.show();
+    dialog.NameEdit()->setText(c.name);
+    dialog.PasswordEdit()->setText(c.password);
+    dialog.OkButton()->click();
+    EXPECT_EQ(messages_, c.messages) << c.password;
+    EXPECT_EQ(dialog.isVisible(), !c.accepted) << c.password;
+  }
+  utWString_C active;
+  const auto& accounts = CRegistrySetting::g_GetLocrAccounts(active);
+  ASSERT_EQ(accounts.size(), 1u);
+  EXPECT_EQ(accounts.front().password, u"pw2");
+}
+
+}  // namespace
