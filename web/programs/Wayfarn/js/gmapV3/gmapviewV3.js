@@ -44,13 +44,16 @@ var gvoTripPage = (function () {
     bar.id = "mapToolBar";
     var tools = option("tBar", {});
     if (tools.funcSlideShow) bar.appendChild(button("slideShowButton", text("slideShow", "Slide Show"), toggleSlideShow));
-    var play = button("playButton", "", togglePlay);
-    play.className = "play";
-    play.title = text("play", "Play");
-    bar.appendChild(play);
-    var slider = document.createElement("div");
-    slider.id = "timeSlider";
-    bar.appendChild(slider);
+    // The replay belongs to the exported page; the program replays tracks itself.
+    if (typeof gApJsCtrl === "undefined" || !gApJsCtrl) {
+      var play = button("playButton", "", togglePlay);
+      play.className = "play";
+      play.title = text("play", "Play");
+      bar.appendChild(play);
+      var slider = document.createElement("div");
+      slider.id = "timeSlider";
+      bar.appendChild(slider);
+    }
     var canvas = document.createElement("div");
     canvas.id = "map_canvas";
     document.body.insertBefore(canvas, document.body.firstChild);
