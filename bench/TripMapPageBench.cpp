@@ -4,63 +4,23 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <filesystem>
 #include <string>
 
-#include "BenchFolder.h"
+#include "BenchTrip.h"
 #include "MapPageWriter.h"
-#include "WorkspaceMgr.h"
-#include "utFileTime.h"
-#include "utUtf8Text.h"
-#include "vrkLineLayout.h"
-#include "vrkLineOps.h"
-#include "vrkObjStore.h"
 #include "vrkPageTexts.h"
-#include "vrkProject.h"
-#include "vrkWayPointOps.h"
 
 namespace {
 
 constexpr int kTracks = 20;
 constexpr int kPointsPerTrack = 50000;
 
-utWString_C Wide(const std::filesystem::path& path) { return utWString_C(utFromUtf8(path.string()).c_str()); }
-
-struct Trip {
-  BenchSubFolder folder{"trip-map-page"};
-  vrkProject_C* project = nullptr;
-
-  Trip() {
-    WorkspaceMgr& workspace = WorkspaceMgr::Instance();
-    workspace.SetInstallDir(Wide(std::filesystem::path(WAYFARN_PROGRAM_FOLDER)), Wide(folder.Path("data")));
-    if (workspace.SetWorkspaceFolder(Wide(folder.Path("ws"))) != WorkspaceMgr::kOk) return;
-    utWString_C name(u"Bench");
-    int32_t error = 0;
-    project = workspace.NewProject(name, error, false);
-    if (!project) return;
-    vrkType_C* type = project->GetStore()->CreateType(kVrkTypeD, u"Route", u"DefaultRouteIcon", nullptr, 11);
-    for (int t = 0; t < kTracks; ++t) {
-      vrkLine_C* line = CreateLine(project, u"track", type, nullptr, nullptr);
-      vrkWayPoint_C* last = nullptr;
-      for (int i = 0; line && i < kPointsPerTrack; ++i) {
-        utFileTime_C time;
-        time.SetFromUnix(1262304000 + t * 100000 + i, 0);
-        vrkLogValues_S log;
-        log.timeHigh = time.high;
-        log.timeLow = time.low;
-        const duCoordinate_C c(8.0 + 0.1 * t + 0.00002 * i, 47.0 + 0.001 * std::sin(i / 70.0), 400);
-        last = InsertWayPointWithLogAfter(project, line, duPoint_C(i, i), c, nullptr, last, 0, false, vrkMeasures_S(),
-                                          log);
-      }
-      vrkLine::ComputeDisplayLevels(line, 0);
-    }
-  }
-  ~Trip() { WorkspaceMgr::Instance().CloseProject(false); }
-};
+using Trip = BenchTrip;
+utWString_C Wide(const std::filesystem::path& path) { return BenchWide(path); }
 
 Trip& Shared() {
-  static Trip trip;
+  static Trip trip("trip-map-page", kTracks, kPointsPerTrack, 0);
   return trip;
 }
 

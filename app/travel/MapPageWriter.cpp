@@ -8,6 +8,8 @@
 
 #include "CPhoto.h"
 #include "CRegistrySetting.h"
+#include "MapLanguage.h"
+#include "MapPageLanguage.h"
 #include "MapTileServer.h"
 #include "MapZoomModel.h"
 #include "MhtWriter.h"
@@ -15,7 +17,6 @@
 #include "WorkspaceMgr.h"
 #include "utFiles.h"
 #include "utJsonValue.h"
-#include "vrkLanguage.h"
 #include "vrkPageEscape.h"
 #include "vrkPageTexts.h"
 #include "vrkProjExportHtml.h"
@@ -26,10 +27,6 @@ namespace {
 constexpr char16_t kBrandAddress[] = u"https://www.kestav.com/";
 constexpr char16_t kLogo[] = u"kestav_logo.png";
 constexpr int32_t kThumbnailSize = 160;
-
-// Windows language ids of the page languages, in the order of vrkLanguage.h.
-constexpr uint16_t kPageLanguageIds[kLanguageCount] = {1033, 2052, 1028, 1043, 1036, 1031,
-                                                       1040, 1041, 1046, 1049, 3082, 1042};
 
 constexpr const char16_t* kPreloadImages[] = {
     u"/web/js/imgctrl/images/add_poi.png",        u"/web/js/imgctrl/images/arrow_location.png",
@@ -171,7 +168,7 @@ void AppendImageLine(std::u16string& text, const char16_t* start, const std::u16
 
 void FillHead(HtmlPageParts_S& head, const std::u16string& programFolder, const std::u16string& resourceLink,
               bool preview, bool china, const utJsonValue_C& option) {
-  const std::u16string lang = MapPageWriter::MapLangScriptName(MapPageWriter::MapPageLangIndex(CRegistrySetting::g_GetDisplayLanguage()));
+  const std::u16string lang = MapPageLanguageScript(GetMapLanguageIndex());
   const std::u16string web = resourceLink + u"/web/";
   head.AddScriptFile((programFolder + u"web/js/gmap/stbl/" + lang).c_str(), true);
   if (preview)
@@ -225,17 +222,6 @@ bool CopyPageResources(const std::u16string& programFolder, const std::u16string
 }
 
 }  // namespace
-
-std::u16string MapPageWriter::MapLangScriptName(int32_t index) {
-  const char16_t* language = LanguageName(index);
-  return std::u16string(language ? language : u"EN") + u".js";
-}
-
-int32_t MapPageWriter::MapPageLangIndex(uint16_t languageId) {
-  for (int32_t i = 0; i < kLanguageCount; ++i)
-    if (kPageLanguageIds[i] == languageId) return i;
-  return 0;
-}
 
 MapPageWriter::MapPageWriter(Navigate_F browser, PhotoCopy_F photoCopy)
     : m_browser(std::move(browser)), m_photoCopy(std::move(photoCopy)) {}

@@ -26,11 +26,6 @@ class MapPageWriter {
   // default the copy runs on the spot without progress.
   using PhotoCopy_F = std::function<void(const std::function<void(PhotoProgress_F progress, void* userData)>& copy)>;
 
-  // The language script of the map page's texts for a page language index ("EN.js" for any index
-  // outside 0..11), and the index of a Windows display language (0 for one without its script).
-  static std::u16string MapLangScriptName(int32_t index);
-  static int32_t MapPageLangIndex(uint16_t languageId);
-
   explicit MapPageWriter(Navigate_F browser = {}, PhotoCopy_F photoCopy = {});
 
   // One page. lines null: the active trip's lines (none without a trip); photos null: every photo

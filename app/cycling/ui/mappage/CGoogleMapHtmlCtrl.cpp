@@ -1,7 +1,6 @@
 #include "CGoogleMapHtmlCtrl.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLocale>
 #include <QMessageBox>
 #include <QUrl>
@@ -38,19 +37,6 @@ QString WorkspaceFolder() {
   QString folder = QString::fromStdU16String(CSportDB::Instance().GetWorkspaceFolder());
   if (!folder.endsWith(u'/') && !folder.endsWith(u'\\')) folder += u'/';
   return folder;
-}
-
-// "var gvoGMapLang = '<code>';" as UTF-16LE with a byte-order mark.
-bool WriteInitScript(const QString& path, const QString& code) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const QString text = QStringLiteral("var gvoGMapLang = '") + code + QStringLiteral("';\n");
-  QByteArray bytes("\xFF\xFE", 2);
-  for (const QChar unit : text) {
-    bytes.append(static_cast<char>(unit.unicode() & 0xFF));
-    bytes.append(static_cast<char>(unit.unicode() >> 8));
-  }
-  return file.write(bytes) == bytes.size();
 }
 
 }  // namespace
@@ -170,7 +156,7 @@ void CGoogleMapHtmlCtrl::WritePage() {
   parts.engine = GetEngine();
   FillLiveMapPageParts(parts, optionObject, exporter.GetHeadParts());
 
-  if (!WriteInitScript(initPath, LanguageCode(LanguageIndex())))
+  if (!WriteMapPageLanguageScript(initPath, LanguageIndex()))
     QMessageBox::warning(GetControl(), QString(), QStringLiteral("Cannot write the file %1.").arg(initPath));
   if (exporter.Export()) {
     m_pageFile = pagePath;

@@ -1,5 +1,7 @@
 #include "CDestinationProgDlg.h"
 
+#include "LatLongText.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -19,6 +21,7 @@
 #include "DestTagText.h"
 #include "DestinationMgr.h"
 #include "LangText.h"
+#include "LatLongText.h"
 #include "TravelStartup.h"
 #include "WayfarnHubCodes.h"
 #include "WayfarnStrings.h"
@@ -55,13 +58,7 @@ int32_t NoHub(int32_t, int32_t, void*, void*) { return 0; }
 void CDestinationProgDlg::SetTagSelectorFactory(TagSelectorFactory factory) { Factory() = std::move(factory); }
 
 QString CDestinationProgDlg::PositionText(double degrees, int32_t kind, int32_t latLongUnit) {
-  duGeoAngle_C angle(degrees, kind, utAString_C(""));
-  const QString sign = QString(QChar(0x00B0));
-  if (latLongUnit == 0) {
-    const QString whole = QString::fromLatin1(angle.Format(utAString_C("%D")).GetStr());
-    return whole + sign + QString::fromLatin1(angle.Format(utAString_C("%M'%S\"%H")).GetStr());
-  }
-  return QString::fromLatin1(angle.Format(utAString_C("%c")).GetStr()) + sign;
+  return LatLongText(degrees, kind, latLongUnit);
 }
 
 CDestinationProgDlg::CDestinationProgDlg(vrkPOI_C* poi, bool newMode, QWidget* parent, Tell tell)

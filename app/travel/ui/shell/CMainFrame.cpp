@@ -25,6 +25,10 @@
 #include "CGPSConfigBrivelDlg.h"
 #include "CImportWizard.h"
 #include "CMainAreaMapWnd.h"
+#include "CGoogleMapView.h"
+#include "CMapEditorDlg.h"
+#include "CObjPopupInfoWnd.h"
+#include "CPlacemarkPropDlg.h"
 #include "COptionsDlg.h"
 #include "CPhotoGridListWnd.h"
 #include "CPhotoListDlg.h"
@@ -359,10 +363,12 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(paren
   gpsCmdObj_C::Instance().SetShowFirstPage([this] { m_pages->setCurrentIndex(0); });
   UpdateCommands();
   toolCmdObj_C::Instance().SetHooks(
-      {[this] { ResetLocalizedResources(); }, [this](bool) { RebuildMapView(); }});
+      {[this] { ResetLocalizedResources(); },
+       [this](bool takeEdition) { m_googleMap->ShowMapPage(nullptr, takeEdition); }});
 }
 
 CMainFrame::~CMainFrame() {
+  CGoogleMapView::Hosts() = {};
   SetAppMainFrame(nullptr);
   gpsCmdObj_C::Instance().SetShowFirstPage(nullptr);
   photoCmdObj_C::Instance().SetSelectedPhotos(nullptr);
@@ -372,6 +378,8 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::BuildPages() {
   m_pages = new CTabPageWnds(this);
+  m_googleMap = std::make_unique<CGoogleMapView>();
+  InstallMapPageHosts();
   m_areaMap = new CMainAreaMapWnd;
   setCentralWidget(Split(Qt::Horizontal, m_areaMap, m_pages, 350, 650, 50));
   m_mapView = MakeMapView();
@@ -439,21 +447,47 @@ void CMainFrame::BuildPages() {
 }
 
 QWidget* CMainFrame::MakeMapView() {
-  QWidget* view = PendingPane(QStringLiteral("Google Map"), nullptr);
+  // Making the engine window anew drops the old one.
+  QWidget* view = m_googleMap->Create(CRegistrySetting::g_GetGoogleMapEngine() == 1 ? 1 : 0, nullptr);
   view->setObjectName(QStringLiteral("mapView"));
+  m_googleMap->ShowMapPage(nullptr, false);
   return view;
 }
 
 void CMainFrame::RebuildMapView() {
-  QWidget* old = m_mapView;
+  QTabWidget* host = m_pages->TabContainer(m_pages->currentIndex());
+  if (host && host->indexOf(m_mapView) >= 0) host->removeTab(host->indexOf(m_mapView));
   m_mapView = MakeMapView();
   m_pages->SetMapView(m_mapView);
-  if (QTabWidget* host = m_pages->TabContainer(m_pages->currentIndex())) {
-    const int index = host->indexOf(old);
-    if (index >= 0) host->removeTab(index);
-    host->setCurrentIndex(host->addTab(m_mapView, QStringLiteral("Google Map")));
-  }
-  delete old;
+  if (host) host->setCurrentIndex(host->addTab(m_mapView, QStringLiteral("Google Map")));
+}
+
+void CMainFrame::InstallMapPageHosts() {
+  CGoogleMapView::Hosts_S& hosts = CGoogleMapView::Hosts();
+  hosts.setLocationText = [this](const QString& text) { m_locationPane->setText(text); };
+  hosts.setEarthView = [this](bool earth) {
+    m_trackList->SetGlobeMode(earth);
+    m_trackList->UpdatePlayControls();
+  };
+  hosts.editPlacemark = [this](vrkPOI_C* poi) { return CPlacemarkPropDlg(poi, this).exec() == QDialog::Accepted; };
+  hosts.editDestination = [this](vrkPOI_C* poi, bool newMode) {
+    return CDestinationProgDlg(poi, newMode, this).exec() == QDialog::Accepted;
+  };
+  hosts.openMapEditor = [this] { CMapEditorDlg::Open(this); };
+  CMainAreaMapWnd::SetPlacemarkDialog([](vrkPOI_C* poi, QWidget* parent) { CPlacemarkPropDlg(poi, parent).exec(); });
+  CMainAreaMapWnd::SetPopupFactory(
+      [](QWidget* owner) -> std::unique_ptr<MapObjPopup_I> { return std::make_unique<CObjPopupInfoWnd>(owner); });
+  CMapEditorDlg::SetPageFactory([](QWidget* container) -> QWidget* {
+    auto* view = new CGoogleMapView;
+    QWidget* control = view->Create(CRegistrySetting::g_GetGoogleMapEngine() == 1 ? 1 : 0, container);
+    // The view goes with its container.
+    auto* holder = new QObject(container);
+    QObject::connect(holder, &QObject::destroyed, [view] { delete view; });
+    view->SetZoomSync(true);
+    view->SetEnableEditMap(false);
+    view->ShowMapPage(nullptr, false);
+    return control;
+  });
 }
 
 void CMainFrame::BuildMenus() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "utWString.h"
 
 class CExtStatusBarAnimateCtrl;
+class CGoogleMapView;
 class CMainAreaMapWnd;
 class CPhotoListDlg;
 class CPhotoMgrDlg;
@@ -70,6 +72,7 @@ class CMainFrame : public QMainWindow {
   QCheckBox* DaylightBox() const { return m_daylightBox; }
   QToolBar* ThemeBar() const { return m_themeBar; }
   QWidget* MapView() const { return m_mapView; }
+  CGoogleMapView* GoogleMap() const { return m_googleMap.get(); }
   CTrackListDlg* TrackList() const { return m_trackList; }
   CSpeedAltitudeViewDlg* SpeedAltitudeView() const { return m_speedView; }
   // The trip's own map window, the frame's central view.
@@ -140,6 +143,8 @@ class CMainFrame : public QMainWindow {
   void BuildTimeZoneControls();
   void BuildLeftBar();
   QWidget* MakeMapView();
+  // What the map pages and the map window ask of the frame.
+  void InstallMapPageHosts();
   void ShowPendingWindow();
   std::optional<std::vector<int32_t>> PickTracks(uint32_t labelId);
 
@@ -180,6 +185,8 @@ class CMainFrame : public QMainWindow {
   CTabPageWnds* m_pages = nullptr;
   CPrjTreeDlg* m_tripTree = nullptr;
   QWidget* m_mapView = nullptr;
+  // The map page shown as "Google Map"; the engine window m_mapView is its.
+  std::unique_ptr<CGoogleMapView> m_googleMap;
   CTrackListDlg* m_trackList = nullptr;
   CSpeedAltitudeViewDlg* m_speedView = nullptr;
   CMainAreaMapWnd* m_areaMap = nullptr;

@@ -1,5 +1,7 @@
 #include "CExportWizard.h"
 
+#include "CGoogleMapKeyDlg.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -58,6 +60,7 @@ CExportWizard::CExportWizard(const QString& title, QWidget* parent)
     page->setParent(this);
     page->hide();
   }
+  m_hooks.askMapKey = [this] { CGoogleMapKeyDlg(this).exec(); };
   m_hooks.saveFile = [this](const QString& filter, const QString& suffixes) {
     return SaveFileDialog::Ask(this, filter, suffixes);
   };
@@ -71,6 +74,7 @@ void CExportWizard::SetHooks(Hooks_S hooks) {
   if (hooks.saveFile) m_hooks.saveFile = std::move(hooks.saveFile);
   if (hooks.exportTripFile) m_hooks.exportTripFile = std::move(hooks.exportTripFile);
   if (hooks.openFile) m_hooks.openFile = std::move(hooks.openFile);
+  if (hooks.askMapKey) m_hooks.askMapKey = std::move(hooks.askMapKey);
 }
 
 void CExportWizard::SetupSheet() {
@@ -95,6 +99,7 @@ void CExportWizard::RunExport() {
   const int format = m_welcome->Format();
   if (format >= CExportWizardWelcomeDlg::kTripFile) return;
   const FileKind_S kind = KindOf(format);
+  if (format == CExportWizardWelcomeDlg::kFullHtml && m_hooks.askMapKey) m_hooks.askMapKey();
   const QString path = m_hooks.saveFile ? m_hooks.saveFile(kind.filter, kind.suffixes) : QString();
   if (path.isEmpty()) {
     EndWizard(false);

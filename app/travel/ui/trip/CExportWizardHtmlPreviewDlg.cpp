@@ -6,20 +6,22 @@
 #include <QVBoxLayout>
 
 #include "CExportWizard.h"
-#include "CWebBrowser2.h"
+#include "CGoogleMapView.h"
+#include "CRegistrySetting.h"
 #include "LangText.h"
 #include "TripPageExport.h"
 #include "WayfarnStrings.h"
 #include "utList.h"
 
 CExportWizardHtmlPreviewDlg::CExportWizardHtmlPreviewDlg(CExportWizard* wizard)
-    : m_wizard(wizard), m_tabs(new QTabWidget(this)), m_browser(new CWebBrowser2(m_tabs)) {
+    : m_wizard(wizard), m_tabs(new QTabWidget(this)), m_browser(std::make_unique<CGoogleMapView>()) {
   setTitle(LangText(IDS_PREVIEW_TITLE));
   auto* label = new QLabel(LangText(IDS_PREVIEW), this);
   QFont font = label->font();
   font.setBold(true);
   label->setFont(font);
-  m_tabs->addTab(m_browser, tr("Google Map Preview"));
+  m_tabs->addTab(m_browser->Create(CRegistrySetting::g_GetGoogleMapEngine() == 1 ? 1 : 0, m_tabs),
+                 tr("Google Map Preview"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);
   layout->addWidget(m_tabs, 1);

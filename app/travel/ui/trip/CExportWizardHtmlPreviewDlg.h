@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "CTripWizard.h"
 #include "utWString.h"
 
 class CExportWizard;
-class CWebBrowser2;
+class CGoogleMapView;
 class QTabWidget;
 
 // The preview page of the HTML exports: each time it becomes current it writes the preview page of
@@ -17,7 +19,7 @@ class CExportWizardHtmlPreviewDlg : public CTripWizardPage {
 
   const utWString_C& PagePath() const { return m_pagePath; }
   const utWString_C& Folder() const { return m_folder; }
-  CWebBrowser2* Browser() const { return m_browser; }
+  CGoogleMapView* Browser() const { return m_browser.get(); }
 
   void OnSetActive() override;
   void OnKillActive() override;
@@ -25,7 +27,7 @@ class CExportWizardHtmlPreviewDlg : public CTripWizardPage {
  private:
   CExportWizard* m_wizard;
   QTabWidget* m_tabs;
-  CWebBrowser2* m_browser;
+  std::unique_ptr<CGoogleMapView> m_browser;
   utWString_C m_pagePath;
   utWString_C m_folder;
 };

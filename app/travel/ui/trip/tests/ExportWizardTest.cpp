@@ -37,7 +37,8 @@ class ExportWizardTest : public TripFixture {
                         filters_.push_back(filter + QStringLiteral(" / ") + suffixes);
                         return answer;
                       },
-                      [this] { ++tripFiles_; }, [this](const QString& path) { opened_.push_back(path); }});
+                      [this] { ++tripFiles_; }, [this](const QString& path) { opened_.push_back(path); },
+                      [this] { ++keyAsks_; }});
     wizard->SetupSheet();
     wizard->show();
     return wizard;
@@ -55,6 +56,7 @@ class ExportWizardTest : public TripFixture {
 
   QStringList filters_;
   int tripFiles_ = 0;
+  int keyAsks_ = 0;
   QStringList opened_;
 };
 
@@ -104,6 +106,8 @@ TEST_F(ExportWizardTest, EachFormatGetsItsPagesAndWritesAFileThatReadsBack) {
     }
   }
   EXPECT_EQ(filters_.front(), QStringLiteral("Html, Full files(*.htm; *.html)|*.htm; *.html|| / htm html"));
+  // Only the full HTML page offers the map key first.
+  EXPECT_EQ(keyAsks_, 1);
 }
 
 TEST_F(ExportWizardTest, CancellingTheFileEndsTheWizardAndTheTripFileEndsItAtOnce) {

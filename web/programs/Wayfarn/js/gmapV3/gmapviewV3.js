@@ -21,8 +21,10 @@ var gvoTripPage = (function () {
   function productPath() { return typeof gvsProductPath !== "undefined" ? gvsProductPath : ""; }
 
   function iconOf(opt) {
+    // The live page names its icon folder by address, the exported page relative to its folder.
+    var base = /^[a-z]+:/.test(opt.relPath || "") ? "" : productPath();
     return L.icon({
-      iconUrl: productPath() + opt.relPath + opt.fileName,
+      iconUrl: base + opt.relPath + opt.fileName,
       iconSize: [opt.width, opt.height],
       iconAnchor: [opt.anchorX, opt.anchorY]
     });
@@ -42,13 +44,16 @@ var gvoTripPage = (function () {
     bar.id = "mapToolBar";
     var tools = option("tBar", {});
     if (tools.funcSlideShow) bar.appendChild(button("slideShowButton", text("slideShow", "Slide Show"), toggleSlideShow));
-    var play = button("playButton", "", togglePlay);
-    play.className = "play";
-    play.title = text("play", "Play");
-    bar.appendChild(play);
-    var slider = document.createElement("div");
-    slider.id = "timeSlider";
-    bar.appendChild(slider);
+    // The replay belongs to the exported page; the program replays tracks itself.
+    if (typeof gApJsCtrl === "undefined" || !gApJsCtrl) {
+      var play = button("playButton", "", togglePlay);
+      play.className = "play";
+      play.title = text("play", "Play");
+      bar.appendChild(play);
+      var slider = document.createElement("div");
+      slider.id = "timeSlider";
+      bar.appendChild(slider);
+    }
     var canvas = document.createElement("div");
     canvas.id = "map_canvas";
     document.body.insertBefore(canvas, document.body.firstChild);
@@ -210,17 +215,24 @@ var gvoTripPage = (function () {
     });
   }
 
-  function main() {
-    var tiles = option("tileLayer", {});
+  function tileLayer(url, attribution) {
+    var credit = document.createElement("div");
+    credit.textContent = attribution || "";
+    return L.tileLayer(url, { maxZoom: 19, attribution: credit.innerHTML });
+  }
+
+  function makeMap() {
     gvoMap = L.map("map_canvas", { worldCopyJump: true });
     gvoMap.attributionControl.setPrefix("Leaflet");
-    if (tiles.url) {
-      var credit = document.createElement("div");
-      credit.textContent = tiles.attribution || "";
-      L.tileLayer(tiles.url, { maxZoom: 19, attribution: credit.innerHTML }).addTo(gvoMap);
-    }
     gvoLineLayer = L.featureGroup().addTo(gvoMap);
     gvoMarkerLayer = L.featureGroup().addTo(gvoMap);
+  }
+
+  function main() {
+    if (typeof gApJsCtrl !== "undefined" && gApJsCtrl) { gvoLivePage.main(); return; }
+    var tiles = option("tileLayer", {});
+    makeMap();
+    if (tiles.url) tileLayer(tiles.url, tiles.attribution).addTo(gvoMap);
     startView();
     for (var i = 0; i < gvoaLines.length; ++i) addLine(gvoaLines[i]);
     for (var j = 0; j < gvoaMarkers.length; ++j) addMarker(gvoaMarkers[j]);
@@ -229,8 +241,228 @@ var gvoTripPage = (function () {
     buildReplay();
   }
 
-  return { layout: layout, main: main, markerCount: function () { return gvoMarkerLayer.getLayers().length; } };
+  return {
+    layout: layout, main: main, makeMap: makeMap, tileLayer: tileLayer, option: option, text: text,
+    iconOf: iconOf, addMarker: addMarker, addLine: addLine, startView: startView,
+    markerCount: function () { return gvoMarkerLayer.getLayers().length; }
+  };
+})();
+
+var gEchoError = false;
+
+// Shows an error of the page's own start-up (only while gEchoError is set).
+function expose(error, how) {
+  if (how === "popup" && window.console) console.error(error);
+}
+
+// The program's command channel: the bridge object of engine 0 ('CHROME'), a "cmd:" address with
+// the text in appData for engine 1 ('IE').
+function commSendCmd(command) {
+  var text = "cmd:" + command;
+  if (typeof gBrowserEngine !== "undefined" && gBrowserEngine === "IE") {
+    var data = document.getElementById("appData");
+    if (data) data.textContent = text;
+    window.location.href = text;
+  } else if (window.jsCmd) {
+    window.jsCmd.Call(text);
+  }
+}
+
+// The live page inside the program: the data come from the program ("GenerateData"), and the
+// page follows what the program tells it and reports what the user does.
+var gvoLivePage = (function () {
+  "use strict";
+  var page = gvoTripPage;
+  var lines = {}, markers = {};
+  var normal = null, physical = null, position = null, startEnd = [];
+  var movingForApp = false;
+
+  function send() { commSendCmd(Array.prototype.slice.call(arguments).map(String).join(":")); }
+
+  function parse(text) {
+    try { return KestavLiteral.parse(text); } catch (e) { expose(e, "popup"); return null; }
+  }
+
+  function list(text) { var l = parse(text); return Array.isArray(l) ? l : []; }
+
+  function clear() {
+    gvoLineLayer.clearLayers();
+    gvoMarkerLayer.clearLayers();
+    lines = {};
+    markers = {};
+  }
+
+  function putMarker(marker) {
+    if (!marker || marker.id === undefined) return;
+    delMarker(marker.id);
+    page.addMarker(marker);
+    markers[marker.id] = marker;
+    marker.marker.on("click", function () { send("onSelectPOI", gvnPoiType, marker.id); });
+    marker.marker.on("contextmenu", function () {
+      send(marker.isdest ? "DestProperyEdit" : "POIProperyEdit", marker.id);
+    });
+  }
+
+  function delMarker(id) {
+    var old = markers[id];
+    if (old && old.marker) gvoMarkerLayer.removeLayer(old.marker);
+    delete markers[id];
+  }
+
+  function putLine(line) {
+    if (!line || line.id === undefined) return;
+    delLine(line.id);
+    page.addLine(line);
+    lines[line.id] = line;
+    if (line.marker) line.marker.on("click", function () { send("onSelectPOI", gvnLineType, line.id); });
+  }
+
+  function delLine(id) {
+    var old = lines[id];
+    if (old) {
+      if (old.marker) gvoLineLayer.removeLayer(old.marker);
+      if (old.startMarker) gvoLineLayer.removeLayer(old.startMarker);
+    }
+    delete lines[id];
+  }
+
+  function select(id, table) {
+    var item = table[id];
+    if (!item || !item.marker) return;
+    if (item.marker.openPopup && table === markers) item.marker.openPopup();
+    if (item.marker.getBounds) gvoMap.fitBounds(item.marker.getBounds(), { padding: [20, 20] });
+    else if (item.marker.getLatLng) gvoMap.panTo(item.marker.getLatLng());
+  }
+
+  function status() {
+    var c = gvoMap.getCenter();
+    var type = gvoMap.hasLayer(physical) ? 1 : 0;
+    return [type, gvoMap.getZoom(), c.lat.toFixed(8), c.lng.toFixed(8), 0, "true"].join(":");
+  }
+
+  function tools() {
+    var bar = document.getElementById("mapToolBar");
+    var option = page.option("tBar", {});
+    function add(id, label, action) {
+      var b = document.createElement("button");
+      b.type = "button";
+      b.id = id;
+      b.textContent = label;
+      b.addEventListener("click", action);
+      bar.appendChild(b);
+    }
+    if (option.funcReload) add("reloadButton", page.text("reload", "Reload"), function () { send("RefreshStatus", status()); });
+    if (option.funcAddPOI) {
+      add("addPoiButton", page.text("addPOI", "Add Placemark"), function () {
+        var c = gvoMap.getCenter();
+        send("UserAddPOI", c.lat.toFixed(8), c.lng.toFixed(8), page.text("newPOI", "My PlaceMark"), "false");
+      });
+      add("addDestButton", page.text("addDest", "Add Destination"), function () {
+        var c = gvoMap.getCenter();
+        send("UserAddDest", c.lat.toFixed(8), c.lng.toFixed(8));
+      });
+    }
+    if (page.option("enableEditMap", false))
+      add("mapEditorButton", page.text("mapEditor", "Map Editor"), function () { send("MapEditor"); });
+  }
+
+  function main() {
+    var o = gvoInitOption;
+    page.makeMap();
+    normal = page.tileLayer(o.tileUrl || "", o.tileAttribution);
+    physical = o.tileUrlPhysical ? page.tileLayer(o.tileUrlPhysical, o.tileAttribution) : null;
+    ((o.mapType === 1 && physical) ? physical : normal).addTo(gvoMap);
+    if (physical) {
+      var types = {};
+      types[page.text("normalMap", "Map")] = normal;
+      types[page.text("physicalMap", "Terrain")] = physical;
+      L.control.layers(types, null).addTo(gvoMap);
+      gvoMap.on("baselayerchange", function (e) { send("mapTypeChanged", e.layer === physical ? "PhysicalMap" : "NormalMap"); });
+    }
+    page.startView();
+    tools();
+    var lastMove = 0;
+    gvoMap.on("mousemove", function (e) {
+      var now = Date.now();
+      if (now - lastMove < 50) return;
+      lastMove = now;
+      send("mapMouseMove", e.latlng.lat.toFixed(8), e.latlng.lng.toFixed(8));
+    });
+    gvoMap.on("moveend", function () {
+      if (movingForApp) { movingForApp = false; return; }
+      var c = gvoMap.getCenter();
+      send("wndZoomTo", c.lat.toFixed(8), c.lng.toFixed(8), gvoMap.getZoom());
+    });
+    send("GenerateData");
+  }
+
+  return {
+    main: main,
+    appGenerateData: function (lineText, markerText) {
+      clear();
+      list(lineText).forEach(putLine);
+      list(markerText).forEach(putMarker);
+      if (typeof gvnCurPOIID !== "undefined") select(gvnCurPOIID, lines);
+    },
+    appReloadData: function () { send("GenerateData"); },
+    appReload: function () { send("GenerateData"); },
+    wndZoomTo: function (lat, lon, zoom) {
+      movingForApp = true;
+      gvoMap.setView([Number(lat), Number(lon)], Number(zoom));
+    },
+    onSelectPOI: function (type, id) { select(Number(id), markers); },
+    onSelectLine: function (type, id) { select(Number(id), lines); },
+    OnUpdatePoiInfoWindow: function (type, id) {
+      var m = markers[Number(id)];
+      if (m && m.marker && m.marker.isPopupOpen()) { m.marker.closePopup(); m.marker.openPopup(); }
+    },
+    onPosition: function (lat, lon) {
+      var at = [Number(lat), Number(lon)];
+      if (!position) position = L.marker(at, { icon: page.iconOf(gvoInitOption.iconPosOpt), interactive: false }).addTo(gvoMap);
+      else position.setLatLng(at);
+      gvoMap.panTo(at);
+    },
+    onShowStartEndMarker: function (sLat, sLon, eLat, eLon) {
+      startEnd.forEach(function (m) { gvoMap.removeLayer(m); });
+      startEnd = [L.circleMarker([Number(sLat), Number(sLon)], { radius: 6, color: "#2a8a2a" }).addTo(gvoMap),
+                  L.circleMarker([Number(eLat), Number(eLon)], { radius: 6, color: "#b02020" }).addTo(gvoMap)];
+    },
+    onHideStartEndMarker: function () {
+      startEnd.forEach(function (m) { gvoMap.removeLayer(m); });
+      startEnd = [];
+    },
+    onAddPOI: function (text) { putMarker(parse(text)); },
+    onEditPOI: function (text) { putMarker(parse(text)); },
+    onDelPOI: function (id) { delMarker(Number(id)); },
+    onAddLine: function (text) { putLine(parse(text)); },
+    onEditLine: function (text) { putLine(parse(text)); },
+    onDelLine: function (id) { delLine(Number(id)); },
+    onPhotoShow: function (path, name) { myLytebox.show([{ link: path, title: name }], 0); },
+    onPhotoClose: function () { myLytebox.close(); },
+    onAddDest: function (text) { putMarker(parse(text)); },
+    lineCount: function () { return Object.keys(lines).length; },
+    markerCount: function () { return Object.keys(markers).length; }
+  };
 })();
 
 function initLayout() { gvoTripPage.layout(); }
 function mapMain() { gvoTripPage.main(); }
+function appGenerateData(l, m) { gvoLivePage.appGenerateData(l, m); }
+function appReloadData() { gvoLivePage.appReloadData(); }
+function appReload() { gvoLivePage.appReload(); }
+function wndZoomTo(lat, lon, zoom) { gvoLivePage.wndZoomTo(lat, lon, zoom); }
+function onSelectPOI(type, id) { gvoLivePage.onSelectPOI(type, id); }
+function onSelectLine(type, id) { gvoLivePage.onSelectLine(type, id); }
+function OnUpdatePoiInfoWindow(type, id) { gvoLivePage.OnUpdatePoiInfoWindow(type, id); }
+function onPosition(lat, lon) { gvoLivePage.onPosition(lat, lon); }
+function onShowStartEndMarker(a, b, c, d) { gvoLivePage.onShowStartEndMarker(a, b, c, d); }
+function onHideStartEndMarker() { gvoLivePage.onHideStartEndMarker(); }
+function onAddPOI(text) { gvoLivePage.onAddPOI(text); }
+function onEditPOI(text) { gvoLivePage.onEditPOI(text); }
+function onDelPOI(id) { gvoLivePage.onDelPOI(id); }
+function onAddLine(text) { gvoLivePage.onAddLine(text); }
+function onEditLine(text) { gvoLivePage.onEditLine(text); }
+function onDelLine(id) { gvoLivePage.onDelLine(id); }
+function onPhotoShow(path, name) { gvoLivePage.onPhotoShow(path, name); }
+function onPhotoClose() { gvoLivePage.onPhotoClose(); }
+function onAddDest(text) { gvoLivePage.onAddDest(text); }

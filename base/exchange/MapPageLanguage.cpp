@@ -1,5 +1,7 @@
 #include "MapPageLanguage.h"
 
+#include <QFile>
+
 #include <array>
 #include <utility>
 
@@ -57,4 +59,17 @@ std::u16string MapPageLanguageScript(int32_t index) {
 
 const char16_t* MapPageLanguageCode(int32_t index) {
   return kLanguages[static_cast<size_t>(InRange(index) ? index : 0)].second;
+}
+
+bool WriteMapPageLanguageScript(const QString& path, int32_t index) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const QString text =
+      QStringLiteral("var gvoGMapLang = '") + QString::fromStdU16String(MapPageLanguageCode(index)) + QStringLiteral("';\n");
+  QByteArray bytes("\xFF\xFE", 2);
+  for (const QChar unit : text) {
+    bytes.append(static_cast<char>(unit.unicode() & 0xFF));
+    bytes.append(static_cast<char>(unit.unicode() >> 8));
+  }
+  return file.write(bytes) == bytes.size();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLocale>
+#include <QString>
 
 #include <cstdint>
 #include <string>
@@ -15,3 +16,6 @@ int32_t MapPageLanguageIndex(uint16_t displayLanguage, QLocale::Language desktop
 std::u16string MapPageLanguageScript(int32_t index);
 // "en", "zh-CN", ... for the index; "en" outside 0 to 11.
 const char16_t* MapPageLanguageCode(int32_t index);
+// Writes the page's language script "var gvoGMapLang = '<code>';" as UTF-16LE with a byte-order
+// mark; false when the file cannot be written.
+bool WriteMapPageLanguageScript(const QString& path, int32_t index);

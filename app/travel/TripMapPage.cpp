@@ -1,0 +1,263 @@
+#include "TripMapPage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <cstdio>
+
+#include "CPhoto.h"
+#include "CPhotoManager.h"
+#include "MapPageLanguage.h"
+#include "MapPageStatus.h"
+#include "MapZoomModel.h"
+#include "ProjExportOption.h"
+#include "duGeometry.h"
+#include "utJsonValue.h"
+#include "vrkObj.h"
+#include "vrkPageEscape.h"
+#include "vrkProjExportHtml.h"
+#include "vrkProject.h"
+
+namespace {
+
+constexpr int32_t kPageFileCount = 5;
+constexpr double kUnset = -5000.0;
+
+utWString_C W(const QString& text) { return utWString_C(text.toStdU16String().c_str()); }
+QString Q(const utWString_C& text) { return QString::fromStdU16String(text.GetStr()); }
+
+QString JsString(const QString& text) {
+  std::u16string out;
+  vrkPageEscape::AppendJsString(out, text.toStdU16String().c_str());
+  return QString::fromStdU16String(out);
+}
+
+QString FileLink(const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
+
+std::unique_ptr<utJsonValue_C> Bool(bool value) {
+  auto json = std::make_unique<utJsonValue_C>();
+  json->SetBool(value ? 1 : 0);
+  return json;
+}
+std::unique_ptr<utJsonValue_C> Int(int value) { return std::make_unique<utJsonValue_C>(value); }
+std::unique_ptr<utJsonValue_C> Number(double value) { return std::make_unique<utJsonValue_C>(value); }
+std::unique_ptr<utJsonValue_C> Text(const QString& text) { return std::make_unique<utJsonValue_C>(W(text)); }
+
+std::unique_ptr<utJsonValue_C> Flags(std::initializer_list<std::pair<const char16_t*, bool>> flags) {
+  auto object = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
+  for (const auto& [key, value] : flags) object->ObjectSet(key, Bool(value));
+  return object;
+}
+
+std::unique_ptr<utJsonValue_C> Icon(const QString& folder, const char16_t* file, int size, int anchorX,
+                                    int anchorY) {
+  auto icon = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
+  icon->ObjectSet(u"relPath", Text(folder));
+  icon->ObjectSet(u"fileName", std::make_unique<utJsonValue_C>(file));
+  icon->ObjectSet(u"width", Int(size));
+  icon->ObjectSet(u"height", Int(size));
+  icon->ObjectSet(u"anchorX", Int(anchorX));
+  icon->ObjectSet(u"anchorY", Int(anchorY));
+  return icon;
+}
+
+bool HasData(vrkProject_C* project) {
+  if (!project) return false;
+  utList_C<vrkLine_C*> lines;
+  utList_C<vrkPOI_C*> pois;
+  CollectTripObjects(project, lines, pois);
+  return lines.GetCount() > 0 || pois.GetCount() > 0;
+}
+
+QString EngineStatement(int32_t engine) {
+  if (engine == 0) return QStringLiteral("gBrowserEngine = 'CHROME'; \n");
+  if (engine == 1) return QStringLiteral("gBrowserEngine = 'IE'; \n");
+  return QString();
+}
+
+// Scripts from the program's web folder and images from there and the tile server only.
+QString TileOrigin(const QString& tileUrl) {
+  const QUrl tiles(tileUrl);
+  if ((tiles.scheme() != QLatin1String("http") && tiles.scheme() != QLatin1String("https")) || tiles.host().isEmpty())
+    return QString();
+  // The placeholders of the address are no part of its origin.
+  return u' ' + tiles.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+                    .toString(QUrl::FullyEncoded);
+}
+
+QString ContentPolicy(const QString& tileUrl, const QString& physicalUrl) {
+  const QString images = QStringLiteral("file: data:") + TileOrigin(tileUrl) + TileOrigin(physicalUrl);
+  return QStringLiteral("default-src 'none'; script-src file: 'unsafe-inline'; style-src file: 'unsafe-inline'; "
+                        "img-src ") +
+         images;
+}
+
+}  // namespace
+
+MapPageNumbers_S NextTripMapPageNumbers() {
+  static int32_t counter = 0;
+  return StepMapPageNumbers(counter, kPageFileCount);
+}
+
+QString TripMapPageFolder() {
+  static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/wayfarn-map-XXXXXX"));
+  return folder.isValid() ? folder.path() + u'/' : QString();
+}
+
+void CollectTripObjects(vrkProject_C* project, utList_C<vrkLine_C*>& lines, utList_C<vrkPOI_C*>& pois) {
+  if (!project || !project->IsOpen()) return;
+  project->GetLines(lines, nullptr, true);
+  project->GetPOIs(pois, nullptr, duGeoRect_C());
+}
+
+std::unique_ptr<utJsonValue_C> TripMapInitOption(const TripMapPage_S& page) {
+  int32_t mapType = 0;
+  TripMapView_S view{page.zoom, page.latitude, page.longitude};
+  const MapPageStatus_S status = MapPageStatus_S::Parse(page.status);
+  status.GetMapType(mapType);
+  status.GetZoom(view.zoom);
+  status.GetCenter(view.latitude, view.longitude);
+  const bool data = HasData(page.project);
+  duGeoRect_C box;
+  const bool hasBox = data && page.project->GetBoundingBox(box);
+
+  auto option = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
+  option->ObjectSet(u"mapType", Int(mapType));
+  option->ObjectSet(u"mapBigControl", Bool(true));
+  option->ObjectSet(u"mapOverview", Bool(true));
+  option->ObjectSet(u"callByReload", Bool(false));
+  option->ObjectSet(u"enableEarthView", Bool(page.enableEarthView));
+  option->ObjectSet(u"enableEditMap", Bool(page.enableEditMap));
+  option->ObjectSet(u"fitToTrack", Bool(true));
+  if (data) {
+    option->ObjectSet(u"zoomLevel", Int(view.zoom));
+    option->ObjectSet(u"startLat", Number(view.latitude));
+    option->ObjectSet(u"startLon", Number(view.longitude));
+  } else {
+    option->ObjectSet(u"zoomLevel", Int(2));
+    option->ObjectSet(u"startLat", Int(45));
+    option->ObjectSet(u"startLon", Int(10));
+  }
+  option->ObjectSet(u"minLon", Number(hasBox ? box.GetMin().GetLon() : kUnset));
+  option->ObjectSet(u"minLat", Number(hasBox ? box.GetMin().GetLat() : kUnset));
+  option->ObjectSet(u"maxLon", Number(hasBox ? box.GetMax().GetLon() : kUnset));
+  option->ObjectSet(u"maxLat", Number(hasBox ? box.GetMax().GetLat() : kUnset));
+  option->ObjectSet(u"tBar", Flags({{u"funcReload", true}, {u"funcSlideShow", true}, {u"funcAddPOI", true}}));
+  option->ObjectSet(u"poiCmd", Flags({{u"funcEdit", true}, {u"funcSaveAsTarget", false}}));
+  option->ObjectSet(u"sBar", Bool(false));
+  const QString images = FileLink(page.programFolder + QStringLiteral("web/js/imgctrl/images/"));
+  option->ObjectSet(u"iconPosOpt", Icon(images, u"locate.png", 32, 24, 25));
+  option->ObjectSet(u"iconLineOpt", Icon(images, u"line_flag.png", 32, 12, 28));
+  option->ObjectSet(u"iconMinimapPoiOpt", Icon(images, u"line_start.png", 16, 8, 8));
+  option->ObjectSet(u"tileUrl", Text(page.tiles.url));
+  option->ObjectSet(u"tileUrlPhysical", Text(page.physicalTileUrl));
+  option->ObjectSet(u"tileAttribution", Text(page.tiles.attribution));
+  return option;
+}
+
+QString WriteTripMapPage(const TripMapPage_S& page, bool* initWritten) {
+  if (page.pageFolder.isEmpty()) return QString();
+  const MapPageNumbers_S numbers = NextTripMapPageNumbers();
+  const QString pagePath = page.pageFolder + QStringLiteral("GMapV3TmpFile%1.htm").arg(numbers.page);
+  const QString initPath = page.pageFolder + QStringLiteral("GMapV3InitFile%1.js").arg(numbers.init);
+
+  ProjExportOption_S options(1);
+  options.outputPath = W(pagePath);
+  options.photoFolder = W(page.photoFolder);
+  options.chinaOffset = page.china ? 1 : 0;
+  options.encodedPath = 0;
+  utList_C<vrkLine_C*> lines;
+  utList_C<vrkPOI_C*> pois;
+  CollectTripObjects(page.project, lines, pois);
+  utList_C<vrkFile_C*> photos;
+  for (const auto& photo : CPhotoManager::GetInstance().Photos())
+    if (photo->GetFileRecord()) photos.AddTail(photo->GetFileRecord());
+
+  const bool written = WriteMapPageLanguageScript(initPath, page.languageIndex);
+  if (initWritten) *initWritten = written;
+
+  vrkProjExportHtml_C exporter(&options, &lines, &pois, &photos);
+  HtmlPageParts_S& head = exporter.GetHeadParts();
+  const QString web = page.programFolder + QStringLiteral("web/");
+  head.contentPolicy = W(ContentPolicy(page.tiles.url, page.physicalTileUrl));
+  head.AddStyleSheet(W(web + QStringLiteral("js/imgctrl/lytebox_preview.css")), true);
+  for (const char* sheet : {"lib/leaflet/leaflet.css", "css/gmapviewV3.css"})
+    head.AddStyleSheet(W(FileLink(web + QLatin1String(sheet))), false);
+  head.AddScriptFile(W(initPath), true);
+  head.AddScriptFile(W(web + QStringLiteral("js/gmap/stbl/") +
+                       QString::fromStdU16String(MapPageLanguageScript(page.languageIndex))),
+                     true);
+  head.AddScriptFile(W(web + QStringLiteral("js/imgctrl/lytebox.js")), true);
+  for (const char* script : {"lib/leaflet/leaflet.js", "js/pageLiteral.js", "js/gmapV3/gmapviewV3.js"})
+    head.AddScriptFile(W(FileLink(web + QLatin1String(script))), false);
+
+  const std::unique_ptr<utJsonValue_C> option = TripMapInitOption(page);
+  head.AddStatement(u"gvoInitOption", option.get());
+  head.AddStatement(W(QStringLiteral("gvsProductPath = '") + JsString(page.programFolder) + QStringLiteral("';")));
+  head.AddStatement(u"gvnPoiType = 9;");
+  head.AddStatement(u"gvnLineType = 11;");
+  if (page.china) head.AddStatement(u"gvbChinaMap = true;");
+  if (page.selectedLineId != 0) head.AddStatement(W(QStringLiteral("gvnCurPOIID = %1;").arg(page.selectedLineId)));
+  head.AddStatement(u"gApJsCtrl = true;");
+  if (const QString engine = EngineStatement(page.engine); !engine.isEmpty()) head.AddStatement(W(engine));
+  head.AddStatement(
+      u"window.onload = function() { try { mapMain(); } catch(e){ if(gEchoError){expose(e, 'popup');} "
+      u"commSendCmd('handleScriptError:'+e.message); } };");
+
+  HtmlPageParts_S& body = exporter.GetBodyParts();
+  body.AddStatement(u"initLayout();");
+  body.SetHtml(
+      u"<form id='appCmdForm' name='appCmdForm' method='POST' enctype='text/plain' action='' "
+      u"accept-charset='UTF-8'>\n"
+      u"\t<div id='appData' visible='false'></div>\n"
+      u"\t<div style='visibility: hidden; width: 0px; height: 0px'><input type=file id='imgFileInput' /></div>\n"
+      u"</form>\n");
+  return exporter.Export() ? pagePath : QString();
+}
+
+namespace {
+
+template <typename T, typename Write>
+QString ArrayText(const utList_C<T*>& objects, Write write) {
+  utJsonValue_C array(utJsonValue_C::TypeArray);
+  for (utListNode_S* pos = objects.GetHeadPosition(); pos;) {
+    utWString_C text;
+    write(utList_C<T*>::GetNext(pos), text);
+    array.ArrayAppend(std::make_unique<utJsonValue_C>(text));
+  }
+  return Q(array.ToText(u"", false));
+}
+
+}  // namespace
+
+QString TripLineArrayText(const utList_C<vrkLine_C*>& lines, bool china) {
+  return ArrayText(lines, [china](vrkLine_C* line, utWString_C& text) { line->WriteJsLine(text, china, false); });
+}
+
+QString TripMarkerArrayText(const utList_C<vrkPOI_C*>& pois, const QString& photoFolder, bool china) {
+  const std::u16string folder = photoFolder.toStdU16String();
+  return ArrayText(pois, [&](vrkPOI_C* poi, utWString_C& text) {
+    poi->WriteJsMarker(text, folder.c_str(), china, 1, nullptr);
+  });
+}
+
+TripMapView_S TripMapStartView(vrkProject_C* project, bool hasData, const TripMapView_S& model,
+                               const QString& status, int32_t width, int32_t height) {
+  TripMapView_S view = model;
+  duGeoRect_C box;
+  if (project && project->GetBoundingBox(box)) {
+    view.zoom = MapZoomModel::FitZoom(box.GetMin().GetLon(), box.GetMax().GetLon(), box.GetMin().GetLat(),
+                                      box.GetMax().GetLat(), width, height);
+    view.latitude = (box.GetMin().GetLat() + box.GetMax().GetLat()) / 2;
+    view.longitude = (box.GetMin().GetLon() + box.GetMax().GetLon()) / 2;
+  }
+  const MapPageStatus_S saved = MapPageStatus_S::Parse(status);
+  if (saved.IsValid()) {
+    saved.GetZoom(view.zoom);
+    saved.GetCenter(view.latitude, view.longitude);
+  }
+  if (!project || !hasData) view = {2, 45.0, 10.0};
+  return view;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+#include "MapTileServer.h"
+#include "PageFileNumbers.h"
+#include "utList.h"
+
+class utJsonValue_C;
+class vrkProject_C;
+struct vrkLine_C;
+struct vrkPOI_C;
+
+// The live map page of the open trip in the program's map view: the page file and its language
+// script in the run's private page folder, numbered 0 to 4 in turn, with the option object the
+// page starts from. The page loads only the program's own web files; the tiles come from the tile
+// server of the settings. Also the data texts the page asks for with "GenerateData".
+struct TripMapPage_S {
+  QString programFolder;  // ends with '/'
+  QString pageFolder;     // ends with '/'
+  QString photoFolder;
+  QString status;  // the page's saved status; empty for none
+  int32_t selectedLineId = 0;  // 0: no line selected
+  int32_t zoom = 0;
+  double latitude = 0.0;
+  double longitude = 0.0;
+  bool enableEarthView = true;
+  bool enableEditMap = true;
+  int32_t engine = 0;
+  bool china = false;
+  int32_t languageIndex = 0;
+  MapTileServer tiles;
+  // The tiles of the map type "PhysicalMap"; empty: the same as the others.
+  QString physicalTileUrl;
+  vrkProject_C* project = nullptr;
+};
+
+// The numbers of the next page file and of its language script (0 to 4); each write takes one.
+MapPageNumbers_S NextTripMapPageNumbers();
+
+// The folder the pages of this run go to: made on first use, private to the user, removed at exit.
+// Empty when none could be made.
+QString TripMapPageFolder();
+
+// The option object gvoInitOption of a page.
+std::unique_ptr<utJsonValue_C> TripMapInitOption(const TripMapPage_S& page);
+
+// Writes the language script and the page; the page's path on success, empty when the page could
+// not be written. initWritten tells whether the language script was written.
+QString WriteTripMapPage(const TripMapPage_S& page, bool* initWritten = nullptr);
+
+// The script arrays "appGenerateData" takes: the lines' and the placemarks' objects.
+QString TripLineArrayText(const utList_C<vrkLine_C*>& lines, bool china);
+QString TripMarkerArrayText(const utList_C<vrkPOI_C*>& pois, const QString& photoFolder, bool china);
+
+// Where the page starts after "GenerateData": the zoom model's view, replaced by the box of the
+// project's data fitted to the map size, then by a valid saved status; latitude 45, longitude 10
+// and zoom 2 without data.
+struct TripMapView_S {
+  int32_t zoom = 0;
+  double latitude = 0.0;
+  double longitude = 0.0;
+};
+TripMapView_S TripMapStartView(vrkProject_C* project, bool hasData, const TripMapView_S& model,
+                               const QString& status, int32_t width, int32_t height);
+
+// Every line (groups included) and every placemark of the project; none without one.
+void CollectTripObjects(vrkProject_C* project, utList_C<vrkLine_C*>& lines, utList_C<vrkPOI_C*>& pois);

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "MapLanguage.h"
+#include "MapPageLanguage.h"
+#include "MapPageStatus.h"
+#include "TravelProjectFixture.h"
+#include "TripMapPage.h"
+#include "utJsonValue.h"
+
+namespace {
+
+class TripMapPageTest : public TravelProjectFixture {
+ protected:
+  TripMapPage_S Page() {
+    TripMapPage_S page;
+    page.programFolder = QString::fromStdString((tempPath() / "program").string()) + u'/';
+    page.pageFolder = QString::fromStdString(tempPath().string()) + u'/';
+    page.project = project_.get();
+    page.tiles = {QStringLiteral("http://127.0.0.1:1/{z}/{x}/{y}.png"), QStringLiteral("tiles")};
+    return page;
+  }
+  static QString Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }
+  static int64_t Member(const utJsonValue_C& option, const char16_t* key, utJsonValue_C::Type type) {
+    auto& object = const_cast<utJsonValue_C&>(option);
+    const utJsonValue_C* value = object.ObjectGetOrAdd(key);
+    EXPECT_EQ(value->GetType(), type) << QString::fromStdU16String(key).toStdString();
+    return value->GetInt64(-1);
+  }
+};
+
+TEST_F(TripMapPageTest, SixWritesCycleThePageAndScriptNumbers) {
+  while (NextTripMapPageNumbers().page != 4) {
+  }
+  std::vector<std::pair<int, int>> numbers;
+  for (int i = 0; i < 6; ++i) {
+    const MapPageNumbers_S n = NextTripMapPageNumbers();
+    numbers.emplace_back(n.page, n.init);
+  }
+  EXPECT_EQ(numbers, (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}, {0, 1}}));
+}
+
+TEST_F(TripMapPageTest, WithoutDataThePageStartsAtTheDefaultView) {
+  TripMapPage_S page = Page();
+  for (vrkProject_C* project : {static_cast<vrkProject_C*>(nullptr), project_.get()}) {
+    page.project = project;
+    const std::unique_ptr<utJsonValue_C> option = TripMapInitOption(page);
+    EXPECT_EQ(Member(*option, u"zoomLevel", utJsonValue_C::TypeInt), 2);
+    EXPECT_EQ(Member(*option, u"startLat", utJsonValue_C::TypeInt), 45);
+    EXPECT_EQ(Member(*option, u"startLon", utJsonValue_C::TypeInt), 10);
+    for (const char16_t* bound : {u"minLon", u"minLat", u"maxLat", u"maxLon"})
+      EXPECT_EQ(Member(*option, bound, utJsonValue_C::TypeDouble), -5000);
+  }
+  const TripMapView_S view = TripMapStartView(nullptr, false, {7, 1.0, 2.0}, QString(), 800, 600);
+  EXPECT_EQ(view.zoom, 2);
+  EXPECT_EQ(view.latitude, 45.0);
+  EXPECT_EQ(view.longitude, 10.0);
+}
+
+TEST_F(TripMapPageTest, ThePageNamesItsEngineAndOnlyASelectedLine) {
+  struct Case {
+    int32_t engine;
+    int32_t line;
+    const char* engineText;
+    bool lineId;
+  };
+  for (const Case& c : {Case{0, 0, "gBrowserEngine = 'CHROME';", false}, Case{1, 7, "gBrowserEngine = 'IE';", true}}) {
+    TripMapPage_S page = Page();
+    page.engine = c.engine;
+    page.selectedLineId = c.line;
+    const QString path = WriteTripMapPage(page);
+    ASSERT_FALSE(path.isEmpty());
+    const QString html = Read(path);
+    EXPECT_TRUE(html.contains(QLatin1String(c.engineText)));
+    EXPECT_EQ(html.contains(QStringLiteral("gvnCurPOIID = 7;")), c.lineId);
+    EXPECT_EQ(html.contains(QStringLiteral("gvnCurPOIID")), c.lineId);
+    // Nothing from outside: scripts and styles from the program folder only.
+    EXPECT_FALSE(html.contains(QRegularExpression(QStringLiteral("src=['\"]https?:"))));
+    EXPECT_TRUE(html.contains(QStringLiteral("Content-Security-Policy")) && html.contains(QStringLiteral("default-src")));
+  }
+  TripMapPage_S nowhere = Page();
+  nowhere.pageFolder = QString::fromStdString((tempPath() / "missing" / "folder").string()) + u'/';
+  EXPECT_TRUE(WriteTripMapPage(nowhere).isEmpty());
+}
+
+TEST_F(TripMapPageTest, TheProgramFolderReachesTheScriptUnchanged) {
+  TripMapPage_S page = Page();
+  page.programFolder = QStringLiteral("/opt/it's </script> my folder/");
+  const QString html = Read(WriteTripMapPage(page));
+  const qsizetype at = html.indexOf(QStringLiteral("gvsProductPath"));
+  ASSERT_GE(at, 0);
+  const qsizetype start = html.lastIndexOf(QStringLiteral("<script"), at);
+  const qsizetype open = html.indexOf(u'>', start) + 1;
+  const qsizetype end = html.indexOf(QStringLiteral("</script>"), at);
+  ASSERT_GT(end, open);
+  QProcess node;
+  node.start(QStringLiteral("node"), {QStringLiteral("-e"), QStringLiteral("var window = {};\n") + html.mid(open, end - open) +
+                                                                 QStringLiteral("\nprocess.stdout.write(gvsProductPath);")});
+  ASSERT_TRUE(node.waitForFinished(20000));
+  EXPECT_EQ(QString::fromUtf8(node.readAllStandardOutput()), page.programFolder) << node.readAllStandardError().toStdString();
+}
+
+TEST_F(TripMapPageTest, StatusAndLanguage) {
+  int32_t type = -1, zoom = -1;
+  double latitude = 0, longitude = 0;
+  const MapPageStatus_S status = MapPageStatus_S::Parse(QStringLiteral("1:12:25.1:121.5:x:true"));
+  ASSERT_TRUE(status.GetMapType(type) && status.GetZoom(zoom) && status.GetCenter(latitude, longitude));
+  EXPECT_EQ(std::make_tuple(type, zoom, latitude, longitude), std::make_tuple(1, 12, 25.1, 121.5));
+  EXPECT_FALSE(MapPageStatus_S::Parse(QStringLiteral("1:12:25.1:121.5:x")).GetZoom(zoom));
+  for (const char* system : {"zh-TW", "zh-CN", "zh-Hant-TW"}) {
+    const int32_t index = MapPageLanguageIndex(0, DesktopMapLanguage({QString::fromLatin1(system)}));
+    EXPECT_EQ(MapPageLanguageScript(index), u"TraditionalChinese.js") << system;
+    EXPECT_EQ(std::u16string(MapPageLanguageCode(index)), u"zh-TW");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+#include "MapPageCommand.h"
+#include "oxWebBrowser.h"
+
+class MapZoomModel;
+class QWidget;
+struct vrkLine_C;
+struct vrkObj_C;
+struct vrkPOI_C;
+
+// Wayfarn's online map: the trip on a map page in the embedded browser. The view writes its own
+// page (TripMapPage.h) into the run's private page folder, gives the page the trip's lines and
+// placemarks when it asks ("GenerateData"), turns the page's commands into program actions and
+// forwards what the project hub reports (selections, edits, photos, replay positions, zoom) to
+// page functions. Commands are taken only from the page the view wrote. User-interface thread.
+class CGoogleMapView : public oxWebBrowser {
+ public:
+  // What the view asks of the program around it; each has a default but the location text.
+  struct Hosts_S {
+    // The status bar's location pane.
+    std::function<void(const QString& text)> setLocationText;
+    // The track list's globe mode.
+    std::function<void(bool earth)> setEarthView;
+    // The placemark property dialog, modal; true for OK.
+    std::function<bool(vrkPOI_C* poi)> editPlacemark;
+    // The destination property dialog, modal (newMode for a new one); true for OK.
+    std::function<bool(vrkPOI_C* poi, bool newMode)> editDestination;
+    // The map editor, modal.
+    std::function<void()> openMapEditor;
+  };
+  static Hosts_S& Hosts();
+
+  CGoogleMapView();
+  ~CGoogleMapView() override;
+
+  QWidget* Create(int32_t engine, QWidget* parent) override;
+  bool OnPageCommand(const QString& text, int32_t* handled) override;
+  bool OnReloadPage() override;
+
+  void ResetOptions();
+  // Writes and shows the page, or only reloads its data once the page has them.
+  void ShowMapPage(const QString* status, bool reloadChinaSetting);
+  void ShowStartEndMarker(bool show, double startLat, double startLon, double endLat, double endLon);
+  void RestoreView() {}
+
+  void SelectPOI(vrkPOI_C* poi);
+  void SelectLine(vrkLine_C* line);
+  void ZoomTo(double latitude, double longitude, int32_t zoom);
+  bool IsChinaMapActive() const;
+
+  void SetZoomSync(bool on) { m_bZoomSync = on; }
+  void SetEnableEarthView(bool on) { m_bEnableEarthView = on; }
+  void SetEnableEditMap(bool on) { m_bEnableEditMap = on; }
+
+  vrkPOI_C* SelectedPOI() const { return m_pSelPOI; }
+  vrkLine_C* SelectedLine() const { return m_pSelLine; }
+  bool IsDataLoaded() const { return m_bDataLoaded; }
+  const QString& Status() const { return m_strStatus; }
+  int32_t HubId() const { return m_nHubId; }
+  const QString& PageFile() const { return m_pageFile; }
+  static const QString& LastMapType() { return s_strLastMapType; }
+
+ protected:
+  // The page functions go through here (tests record them).
+  virtual void Call(const QString& function, const QStringList& args = {});
+  virtual bool HasEngine() const { return GetControl() != nullptr; }
+  // True while the page shown is the one the view wrote last.
+  virtual bool ShowsOwnPage() const;
+  virtual QSize MapSize() const;
+
+ private:
+  using Handler = bool (CGoogleMapView::*)(const QStringList& fields);
+  static const MapPageCommandRow_S<Handler> kCommands[14];
+  struct HubRow_S;
+  static const HubRow_S kHubRows[];
+
+  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  void OnHub(int32_t code, void* param);
+  void OnTripChanged(void* param);
+  void OnPhotosChanged(void* param);
+  void OnPhotoPicked(void* param);
+  void OnMediaChanged(void* param);
+  void OnMediaPicked(void* param);
+  void OnPlacemarkSelected(void* param);
+  void OnTrackSelected(void* param);
+  void OnObjectChanged(void* param);
+  void OnPosition(void* param);
+  void OnPhotoBalloon(void* param);
+  void OnMapView(void* param);
+  void OnProjectClosed(void* param);
+  void ReloadOrShow(vrkPOI_C* selected);
+
+  void WritePage();
+  void SendZoom(double latitude, double longitude, int32_t zoom);
+  QString MarkerText(vrkPOI_C* poi) const;
+  QString LineText(vrkLine_C* line) const;
+
+  bool OnMapMouseMove(const QStringList& fields);
+  bool OnMapTypeChanged(const QStringList& fields);
+  bool OnSelectObject(const QStringList& fields);
+  bool OnWndZoomTo(const QStringList& fields);
+  bool OnRefreshStatus(const QStringList& fields);
+  bool OnReloadMapPage(const QStringList& fields);
+  bool OnPlacemarkEdit(const QStringList& fields);
+  bool OnDestinationEdit(const QStringList& fields);
+  bool OnUserAddPOI(const QStringList& fields);
+  bool OnUserAddDest(const QStringList& fields);
+  bool OnSaveAsTarget(const QStringList& fields);
+  bool OnMapEditor(const QStringList& fields);
+  bool OnInitLayout(const QStringList& fields);
+  bool OnGenerateData(const QStringList& fields);
+
+  // The map type any page reported last.
+  static QString s_strLastMapType;
+
+  QString m_strStatus;
+  vrkPOI_C* m_pSelPOI = nullptr;
+  vrkLine_C* m_pSelLine = nullptr;
+  MapZoomModel* m_pZoomModel = nullptr;
+  bool m_bDataLoaded = false;
+  bool m_bZoomSync = false;
+  bool m_bEnableEarthView = true;
+  bool m_bEnableEditMap = true;
+  bool m_bChinaMap = false;
+  // The view last sent to the page by "wndZoomTo": the page's report of that move is no change.
+  struct SentView_S {
+    bool pending = false;
+    int32_t zoom = 0;
+    double latitude = 0.0;
+    double longitude = 0.0;
+  } m_sentView;
+  int32_t m_nHubId = 0;
+  QString m_pageFile;
+};

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "CGoogleMapView.h"
+#include "CRegistrySetting.h"
+#include "CommandFixture.h"
+#include "MapZoomModel.h"
+#include "WayfarnHubCodes.h"
+#include "vrkLinkOps.h"
+#include "vrkPOIOps.h"
+
+namespace {
+
+// A view whose page functions are recorded, with an engine and its own page shown.
+class RecordingMapView : public CGoogleMapView {
+ public:
+  QStringList calls;
+  bool ownPage = true;
+
+ protected:
+  void Call(const QString& function, const QStringList& args) override {
+    calls << function + u'(' + args.join(u'|') + u')';
+  }
+  bool HasEngine() const override { return true; }
+  bool ShowsOwnPage() const override { return ownPage; }
+  QSize MapSize() const override { return QSize(800, 600); }
+};
+
+class CGoogleMapViewTest : public CommandFixture {
+ protected:
+  void SetUp() override {
+    CommandFixture::SetUp();
+    placeType_ = project_->GetStore()->CreateType(kVrkTypeD, u"Place", u"DefaultIcon", nullptr, 9);
+    MapZoomModel::Instance().SetView(0.0, 0.0, 3, 800, 600);
+    CGoogleMapView::Hosts() = {};
+    CRegistrySetting::g_SetLatLongUnit(0);
+    CRegistrySetting::g_SetUseChinaGoogleMap(false);
+    listener_ = GetPrjMsgHub().Register(
+        [](int32_t sender, int32_t code, void* param, void* user) -> int32_t {
+          auto* self = static_cast<CGoogleMapViewTest*>(user);
+          if (code == kHubMapViewChanged) self->views_.push_back(*static_cast<utHubMapView_S*>(param));
+          if (code == kHubPlaceMarkSelected || code == kHubTrackSelected)
+            self->selected_.push_back({sender, static_cast<utHubSelection_S*>(param)->object});
+          return 0;
+        },
+        this);
+  }
+  void TearDown() override {
+    GetPrjMsgHub().Unregister(listener_);
+    CGoogleMapView::Hosts() = {};
+    CommandFixture::TearDown();
+  }
+  bool Command(const QString& text) {
+    int32_t handled = 0;
+    return view_.OnPageCommand(text, &handled);
+  }
+  vrkPOI_C* AddPlaceMark(const char16_t* name, double lon, double lat) {
+    return CreatePOI(project_, name, placeType_, duPoint_C(0, 0), duCoordinate_C(lon, lat, 0.0), nullptr, 0);
+  }
+  int32_t PlaceMarkCount() {
+    utList_C<vrkPOI_C*> pois;
+    return project_->GetPOIs(pois, nullptr, duGeoRect_C());
+  }
+  void Send(int32_t code, void* param, int32_t sender = 0) { GetPrjMsgHub().Broadcast(sender, code, param); }
+
+  RecordingMapView view_;
+  vrkType_C* placeType_ = nullptr;
+  int32_t listener_ = 0;
+  std::vector<utHubMapView_S> views_;
+  std::vector<std::pair<int32_t, vrkObj_C*>> selected_;
+};
+
+TEST_F(CGoogleMapViewTest, HubMessagesBecomePageCalls) {
+  vrkPOI_C* poi = AddPlaceMark(u"Pier", 121.5, 25.1);
+  vrkLine_C* line = AddLine(u"Walk", 121.0, 3);
+  vrkWayPoint_C* point = vrkLine::GetFirstWayPoint(line);
+  utHubSelection_S pickPoi{poi, 1};
+  utHubSelection_S quietPick{poi, 0};
+  utHubSelection_S pickLine{line, 1};
+  utHubObjectChange_S added{kTripPlaceMarkAdded, poi, 0};
+  utHubObjectChange_S pointEdited{kTripObjectEdited, point, 0};
+  utHubObjectChange_S everything{kTripObjectEdited, nullptr, 0};
+  utHubObjectChange_S lineRemoved{kTripLineRemoved, nullptr, 77};
+  utHubPosition_S position{nullptr, 121.5, 25.25};
+  utHubMapView_S far{25, 25.0, 121.0};
+  struct Case {
+    int32_t code;
+    void* param;
+    int32_t sender;
+    const char* call;  // none: no call
+  };
+  const QString poiId = QString::number(poi->GetID()), lineId = QString::number(line->GetID());
+  const std::string selectPoi = ("onSelectPOI(9|" + poiId + ")").toStdString();
+  const std::string selectLine = ("onSelectLine(11|" + lineId + ")").toStdString();
+  const Case cases[] = {
+      {kHubPlaceMarkSelected, &pickPoi, 0, selectPoi.c_str()},
+      {kHubPlaceMarkSelected, &pickPoi, view_.HubId(), nullptr},  // its own message
+      {kHubPlaceMarkSelected, &quietPick, 0, nullptr},
+      {kHubTrackSelected, &pickLine, 0, selectLine.c_str()},
+      {kPrjHubObjectChanged, &pointEdited, 0, nullptr},  // a waypoint is no page object
+      {kPrjHubObjectChanged, &everything, 0, "appReload()"},
+      {kPrjHubObjectChanged, &lineRemoved, 0, "onDelLine(77)"},
+      {kHubPositionChanged, &position, 0, "onPosition(25.25000000|121.50000000)"},
+      {kHubMapViewChanged, &far, 0, nullptr},  // no zoom following
+      {kHubDistanceUnitChanged, nullptr, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    view_.calls.clear();
+    Send(c.code, c.param, c.sender);
+    EXPECT_EQ(view_.calls, c.call ? QStringList{QString::fromLatin1(c.call)} : QStringList());
+  }
+  view_.calls.clear();
+  Send(kPrjHubObjectChanged, &added);
+  ASSERT_EQ(view_.calls.size(), 1);
+  EXPECT_TRUE(view_.calls[0].startsWith(QStringLiteral("onAddPOI({'id':") + poiId));
+  // Following zoom, a level of 25 zooms the page to 20.
+  view_.SetZoomSync(true);
+  view_.calls.clear();
+  Send(kHubMapViewChanged, &far);
+  EXPECT_EQ(view_.calls, QStringList{QStringLiteral("wndZoomTo(25.00000000|121.00000000|20)")});
+}
+
+TEST_F(CGoogleMapViewTest, SelectionsAreDroppedWhenTheirObjectsGo) {
+  vrkPOI_C* poi = AddPlaceMark(u"Pier", 121.5, 25.1);
+  vrkLine_C* line = AddLine(u"Walk", 121.0, 3);
+  struct Case {
+    int32_t code;
+    utHubObjectChange_S change;
+    bool poiKept;
+    bool lineKept;
+  };
+  const Case cases[] = {
+      {kPrjHubObjectChanged, {kTripPlaceMarkRemoved, nullptr, poi->GetID()}, false, true},
+      {kPrjHubObjectChanged, {kTripLineRemoved, nullptr, line->GetID()}, true, false},
+      {kPrjHubObjectChanged, {kTripLineRemoved, nullptr, line->GetID() + 100}, true, true},
+      {kPrjHubProjectClosed, {}, false, false},
+  };
+  for (const Case& c : cases) {
+    view_.SelectPOI(poi);
+    view_.SelectLine(line);
+    Send(c.code, c.code == kPrjHubObjectChanged ? const_cast<utHubObjectChange_S*>(&c.change) : nullptr);
+    EXPECT_EQ(view_.SelectedPOI() != nullptr, c.poiKept);
+    EXPECT_EQ(view_.SelectedLine() != nullptr, c.lineKept);
+  }
+}
+
+TEST_F(CGoogleMapViewTest, GenerateDataCentresOnTheTripOrOnTheDefault) {
+  EXPECT_TRUE(Command(QStringLiteral("cmd:GenerateData")));
+  EXPECT_EQ(view_.calls, (QStringList{QStringLiteral("appGenerateData( [  ] | [  ] )"),
+                                      QStringLiteral("wndZoomTo(45.00000000|10.00000000|2)")}));
+  EXPECT_TRUE(view_.IsDataLoaded());
+  AddPlaceMark(u"South west", 100.0, 20.0);
+  AddPlaceMark(u"North east", 120.0, 30.0);
+  project_->ComputeBoundingBox();
+  view_.calls.clear();
+  Command(QStringLiteral("cmd:GenerateData"));
+  ASSERT_EQ(view_.calls.size(), 2);
+  EXPECT_TRUE(view_.calls[1].startsWith(QStringLiteral("wndZoomTo(25.00000000|110.00000000|"))) << view_.calls[1].toStdString();
+  // A saved status decides where the next data start.
+  view_.calls.clear();
+  EXPECT_TRUE(Command(QStringLiteral("cmd:RefreshStatus:1:12:25.1:121.5:x:true")));
+  EXPECT_EQ(view_.calls, QStringList{QStringLiteral("appReloadData()")});
+  EXPECT_EQ(view_.Status(), QStringLiteral("1:12:25.1:121.5:x:true"));
+  view_.calls.clear();
+  Command(QStringLiteral("cmd:GenerateData"));
+  EXPECT_EQ(view_.calls.value(1), QStringLiteral("wndZoomTo(25.10000000|121.50000000|12)"));
+  EXPECT_TRUE(view_.Status().isEmpty());
+}
+
+TEST_F(CGoogleMapViewTest, ZoomReportsFollowOnlyWithZoomSyncAndNotTheProgramsOwnMove) {
+  EXPECT_TRUE(Command(QStringLiteral("cmd:wndZoomTo:10.5:20.25:7")));
+  EXPECT_TRUE(views_.empty());
+  view_.SetZoomSync(true);
+  view_.ZoomTo(10.5, 20.25, 7);
+  EXPECT_TRUE(Command(QStringLiteral("cmd:wndZoomTo:10.50000000:20.25000000:7")));
+  EXPECT_TRUE(views_.empty());
+  EXPECT_TRUE(Command(QStringLiteral("cmd:wndZoomTo:11.5:20.25:8")));
+  ASSERT_EQ(views_.size(), 1u);
+  EXPECT_EQ(views_[0].zoom, 8);
+  EXPECT_DOUBLE_EQ(views_[0].latitude, 11.5);
+}
+
+TEST_F(CGoogleMapViewTest, AddingAPlacemarkNeedsAProjectAndAPositionAndTheDialogsOk) {
+  bool answer = false;
+  QStringList descriptions;
+  CGoogleMapView::Hosts().editPlacemark = [&](vrkPOI_C* poi) {
+    descriptions << QString::fromStdU16String(vrkPOI::GetName(poi));
+    return answer;
+  };
+  struct Case {
+    const char* text;
+    bool result;
+    int placemarks;
+  };
+  const Case cases[] = {
+      {"cmd:UserAddPOI:25.1", false, 0},
+      {"cmd:UserAddPOI:north:121.5", false, 0},
+      {"cmd:UserAddPOI:95.0:121.5", false, 0},
+      {"cmd:UserAddPOI:25.1:121.5:Cafe:false:open 9:00", true, 0},  // cancelled
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    view_.calls.clear();
+    EXPECT_EQ(Command(QString::fromLatin1(c.text)), c.result);
+    EXPECT_EQ(PlaceMarkCount(), c.placemarks);
+    EXPECT_TRUE(view_.calls.isEmpty());
+  }
+  EXPECT_EQ(descriptions, QStringList{QStringLiteral("Cafe")});
+  answer = true;
+  EXPECT_TRUE(Command(QStringLiteral("cmd:UserAddPOI:25.1:121.5:Cafe:false:open 9:00")));
+  EXPECT_EQ(PlaceMarkCount(), 1);
+  ASSERT_EQ(view_.calls.size(), 1);
+  EXPECT_TRUE(view_.calls[0].contains(QStringLiteral("'name':'Cafe'")));
+  EXPECT_TRUE(view_.calls[0].contains(QStringLiteral("open 9:00"))) << view_.calls[0].toStdString();
+  WorkspaceMgr::Instance().CloseProject(false);
+  EXPECT_FALSE(Command(QStringLiteral("cmd:UserAddPOI:25.1:121.5")));
+  EXPECT_FALSE(Command(QStringLiteral("cmd:UserAddDest:25.1:121.5")));
+}
+
+TEST_F(CGoogleMapViewTest, CommandsComeOnlyFromTheViewsOwnPage) {
+  view_.ownPage = false;
+  int32_t handled = 0;
+  EXPECT_FALSE(view_.OnPageCommand(QStringLiteral("cmd:GenerateData"), &handled));
+  EXPECT_TRUE(view_.calls.isEmpty());
+  // Not a command at all: not handled.
+  handled = 0;
+  EXPECT_FALSE(view_.OnPageCommand(QStringLiteral("xcmd:GenerateData"), &handled));
+  EXPECT_EQ(handled, 0);
+  // A real view without its page refuses too.
+  CGoogleMapView plain;
+  EXPECT_FALSE(plain.OnPageCommand(QStringLiteral("cmd:onInitLayout"), &handled));
+}
+
+TEST_F(CGoogleMapViewTest, MouseMovesShowThePositionAndMapTypesReloadOnceInTheChinaEdition) {
+  QStringList texts;
+  CGoogleMapView::Hosts().setLocationText = [&](const QString& text) { texts << text; };
+  EXPECT_TRUE(Command(QStringLiteral("cmd:mapMouseMove:25.0331:121.5")));
+  ASSERT_EQ(texts.size(), 1);
+  EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Latitude: 25\u00b01'59\"N \t Longitude: 121\u00b030'0\"E")))
+      << texts[0].toStdString();
+  CRegistrySetting::g_SetUseChinaGoogleMap(true);
+  EXPECT_TRUE(Command(QStringLiteral("cmd:mapTypeChanged:PhysicalMap")));
+  EXPECT_TRUE(Command(QStringLiteral("cmd:mapTypeChanged:PhysicalMap")));
+  EXPECT_EQ(view_.calls.count(QStringLiteral("appReload()")), 1);
+  EXPECT_EQ(CGoogleMapView::LastMapType(), QStringLiteral("PhysicalMap"));
+  Command(QStringLiteral("cmd:mapTypeChanged:NormalMap"));
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QLabel>
+
+#include "CMyPopupMenuTipWnd.h"
+#include "CObjInfoForm.h"
+#include "CPlacemarkPropDlg.h"
+#include "CRegistrySetting.h"
+#include "CommandFixture.h"
+#include "LatLongText.h"
+#include "duGeoAngle.h"
+#include "vrkPOIOps.h"
+#include "vrkValueDef.h"
+
+namespace {
+
+TEST(CMyPopupMenuTipWndTest, BalloonSizeTailAndPane) {
+  const QRect work(0, 0, 1280, 800);
+  const CMyPopupMenuTipWnd::Balloon_S middle = CMyPopupMenuTipWnd::CalcBalloon({200, 100}, {600, 400, 8, 8}, work);
+  EXPECT_EQ(middle.size, QSize(224, 170));
+  EXPECT_EQ(middle.pane.size(), QSize(204, 100));
+  EXPECT_EQ(middle.flags, 0);
+  // The tip lands on the anchor's point.
+  EXPECT_EQ(middle.position + QPoint(224 - 12, 170 - 10), QPoint(606, 406));
+  struct Case {
+    QRect anchor;
+    int flags;
+  };
+  for (const Case& c : {Case{{100, 30, 8, 8}, CMyPopupMenuTipWnd::kTipLeft | CMyPopupMenuTipWnd::kTipTop},
+                        Case{{600, 30, 8, 8}, CMyPopupMenuTipWnd::kTipTop}, Case{{100, 400, 8, 8}, CMyPopupMenuTipWnd::kTipLeft}}) {
+    const CMyPopupMenuTipWnd::Balloon_S balloon = CMyPopupMenuTipWnd::CalcBalloon({200, 100}, c.anchor, work);
+    EXPECT_EQ(balloon.flags, c.flags);
+    if (c.flags & CMyPopupMenuTipWnd::kTipTop) EXPECT_EQ(balloon.pane.top(), 60);
+    // With the tail on the left the tip lands 6 pixels inside the anchor's right edge.
+    if (c.flags & CMyPopupMenuTipWnd::kTipLeft) EXPECT_EQ(balloon.position.x() + 12, c.anchor.right() + 1 - 6);
+  }
+}
+
+class ObjectInfoWindowsTest : public CommandFixture {
+ protected:
+  void SetUp() override {
+    CommandFixture::SetUp();
+    placeType_ = project_->GetStore()->CreateType(kVrkTypeD, u"Place", u"DefaultIcon", nullptr, 9);
+  }
+  vrkType_C* placeType_ = nullptr;
+};
+
+TEST_F(ObjectInfoWindowsTest, PlacemarkDialogShowsItsPoint) {
+  EXPECT_EQ(CPlacemarkPropDlg::TimeText(false, 0, 0, 0), QStringLiteral("-"));
+  EXPECT_EQ(CPlacemarkPropDlg::AltitudeText(-5000.0, 0), QStringLiteral("-"));
+  EXPECT_EQ(CPlacemarkPropDlg::AltitudeText(12.5, 0).section(u' ', 1), QStringLiteral("m"));
+  EXPECT_EQ(LatLongText(25.5, duGeoAngle_C::kLatitude, 0), QStringLiteral("25\u00b030'0\"N"));
+  EXPECT_EQ(LatLongText(25.5, duGeoAngle_C::kLatitude, 1), QStringLiteral("25.500000\u00b0"));
+  CRegistrySetting::g_SetLatLongUnit(0);
+  vrkPOI_C* poi = CreatePOI(project_, u"Pier", placeType_, duPoint_C(0, 0), duCoordinate_C(121.5, 25.5, -5000.0),
+                            nullptr, 0);
+  vrkValD_C* lower = CreateValueDef(project_, u"description", placeType_, 12, nullptr, false);
+  SetObjectValue(project_, u"not this", poi, lower);
+  CPlacemarkPropDlg dialog(poi);
+  EXPECT_EQ(dialog.TimeLabel()->text(), QStringLiteral("-"));
+  EXPECT_EQ(dialog.AltitudeLabel()->text(), QStringLiteral("-"));
+  EXPECT_EQ(dialog.LatitudeLabel()->text(), QStringLiteral("25\u00b030'0\"N"));
+  EXPECT_TRUE(CPlacemarkPropDlg::DescriptionOf(poi).isEmpty());
+  EXPECT_FALSE(dialog.DetachButton()->isEnabled());
+  EXPECT_EQ(dialog.PhotoList()->count(), 0);
+  // Both letter cases of the photo files.
+  EXPECT_TRUE(QString::fromLatin1(CPlacemarkPropDlg::kPhotoFilter).contains(QStringLiteral("*.JPG")));
+}
+
+TEST_F(ObjectInfoWindowsTest, InfoPagesCycleTheirFilesAndAnUnwritableOneShowsNothingOld) {
+  vrkPOI_C* poi = CreatePOI(project_, u"Pier", placeType_, duPoint_C(0, 0), duCoordinate_C(121.5, 25.5, 0), nullptr, 0);
+  CObjInfoForm form(nullptr, [](const QString&) {});
+  form.SetObject(project_->GetGlobalMap());
+  EXPECT_TRUE(form.ShowObjectInfo(false).isEmpty());  // no page for a map
+  form.SetObject(poi);
+  while (CObjInfoForm::NextFileIndex() != 0) form.ShowObjectInfo(false);
+  std::vector<int> numbers;
+  for (int i = 0; i < 6; ++i) numbers.push_back(form.ShowObjectInfo(false).right(5).left(1).toInt());
+  EXPECT_EQ(numbers, (std::vector<int>{0, 1, 2, 3, 4, 0}));
+  const QString next = form.ShowObjectInfo(false);
+  ASSERT_TRUE(QFile::exists(next));
+  // A folder in the place of the next file: nothing written, an empty page shown.
+  const QString blocked = next.left(next.size() - 5) + QString::number(CObjInfoForm::NextFileIndex()) + QStringLiteral(".htm");
+  QFile::remove(blocked);
+  ASSERT_TRUE(QDir().mkpath(blocked));
+  EXPECT_TRUE(form.ShowObjectInfo(false).isEmpty());
+  EXPECT_TRUE(form.IsNavigationAllowed());
+}
+
+}  // namespace
