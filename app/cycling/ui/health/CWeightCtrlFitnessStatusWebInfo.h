@@ -1,0 +1,14 @@
+#pragma once
+
+#include "CHtmlInfoPane.h"
+
+// The fitness status pane of the status tracking work area.
+class CWeightCtrlFitnessStatusWebInfo : public CHtmlInfoPane {
+  Q_OBJECT
+
+ public:
+  explicit CWeightCtrlFitnessStatusWebInfo(QWidget* parent = nullptr);
+
+  // The page counter and file names of this class: "WeightCtrlFitnessStatusInfoTempFile%d.htm".
+  static PageFileRing& Files();
+};

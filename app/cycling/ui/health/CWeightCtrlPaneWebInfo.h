@@ -1,0 +1,14 @@
+#pragma once
+
+#include "CHtmlInfoPane.h"
+
+// The goal information pane of the weight control page.
+class CWeightCtrlPaneWebInfo : public CHtmlInfoPane {
+  Q_OBJECT
+
+ public:
+  explicit CWeightCtrlPaneWebInfo(QWidget* parent = nullptr);
+
+  // The page counter and file names of this class: "WeightCtrlPaneInfoTempFile%d.htm".
+  static PageFileRing& Files();
+};
