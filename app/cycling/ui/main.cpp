@@ -5,6 +5,7 @@
 #include "ProfilePage.h"
 #include "StatisticsPage.h"
 #include "WizardRegistration.h"
+#include "WeightCtrlPage.h"
 
 int main(int argc, char* argv[]) {
   RegisterPageSchemes();
@@ -13,5 +14,6 @@ int main(int argc, char* argv[]) {
   RegisterStatisticsPage();
   RegisterVeloritWizards();
   RegisterActivityPage();
+  RegisterWeightCtrlPage();
   return DiruzeziDar::Run(argc, argv);
 }

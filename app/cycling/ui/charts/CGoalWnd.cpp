@@ -225,7 +225,7 @@ void CGoalWnd::timerEvent(QTimerEvent* event) {
 
 void CGoalWnd::paintEvent(QPaintEvent*) {
   const int count = GetBarCount();
-  if (!isVisible() || count <= 0) return;
+  if (width() <= 0 || height() <= 0 || count <= 0) return;
   if (!m_imagesLoaded) {
     m_imagesLoaded = true;
     m_greenBar.load(InstallBitmapPath(u"GreenBar.bmp"), "BMP");
