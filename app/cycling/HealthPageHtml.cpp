@@ -13,8 +13,9 @@ constexpr const char* kTableOpen = "<TABLE cellSpacing=0 cellPadding=0 border=0>
 QString HealthPageHead(const char* margin, const char* background, const char* p) {
   QString h = QStringLiteral(
       "<html>\n<head>\n"
-      "<script type=\"text/javascript\" src=\"js\\prototype\\prototype.js\"></script> \n"
-      "<script type=\"text/javascript\" src=\"js\\quillet\\jsProgressBarHandler.js\"></script> \n"
+      // The page file is UTF-16, which scripts would inherit; they are UTF-8.
+      "<script type=\"text/javascript\" charset=\"utf-8\" src=\"js\\prototype\\prototype.js\"></script> \n"
+      "<script type=\"text/javascript\" charset=\"utf-8\" src=\"js\\quillet\\jsProgressBarHandler.js\"></script> \n"
       "<style type='text/css'>\t\n"
       "\thtml, body {\t\t\t\n"
       "\t\toverflow: auto;\t\n");

@@ -16,12 +16,15 @@
 #include "CWeightCtrlCmdDlg.h"
 #include "CWeightCtrlExportSelFieldDlg.h"
 #include "CWeightCtrlGoalDlg.h"
+#include "HealthChartScales.h"
+#include <QProgressBar>
 #include "CWeightCtrlGoalSettingExerciseGoalSetting.h"
 #include "CWeightCtrlGoalSettingFitnessGoalPage1.h"
 #include "CWeightCtrlGoalSettingPersonalInfo.h"
 #include "CWeightCtrlGoalSettingWizard.h"
 #include "CWeightCtrlPageDlg.h"
 #include "CWeightCtrlPaneWebInfo.h"
+#include "CWeightCtrlFitnessStatusWebInfo.h"
 #include "CWeightCtrlStatusDlg.h"
 #include "Environment.h"
 #include "HealthFixture.h"
@@ -42,6 +45,9 @@ class WeightCtrlWindowsTest : public HealthFixture {
     CRegistrySetting::g_SetHeightUnit(0);
   }
   ~WeightCtrlWindowsTest() override {
+    duUnits_C::Instance().SetWeightUnit(0);
+    duUnits_C::Instance().SetHeightUnit(0);
+    duUnits_C::Instance().SetDistanceSystem(0);
     CRegistrySetting::g_SetDistanceUnit(0);
     CRegistrySetting::g_SetWeightUnit(0);
     CRegistrySetting::g_SetHeightUnit(0);
@@ -266,5 +272,96 @@ TEST_F(WeightCtrlWindowsTest, TheGoalAreaListsYearsMonthsAndWeeks) {
   EXPECT_EQ(area.WeekList()->itemText(1), QStringLiteral("05/02~05/08"));
   area.FillMonths(LocalToday().GetYear() + 1);
   EXPECT_EQ(area.MonthList()->count(), 0);
+  area.FillMonths(2010);
+  area.SetGoalType(kGoalFrequency);  // no yearly frequency goal
   EXPECT_EQ(area.AchievementText()->text(), QStringLiteral("Current:-- / Goal: --     (--%)"));
+  EXPECT_FALSE(area.AchievementBar()->isEnabled());
+  area.SetGoalType(kGoalDistance);
+  EXPECT_TRUE(area.AchievementText()->text().startsWith(QStringLiteral("Current:50.0km / Goal: ")));
+}
+
+// Each window at 1280 x 800 (kept in $VELORIT_SHOT_DIR when set), with probes of the drawn parts.
+TEST_F(WeightCtrlWindowsTest, TheWindowsDrawTheirPartsAt1280x800) {
+  GiveGoals();
+  StoreTrack(u"Ride", DaysAgo(3), 30);
+  ASSERT_EQ(SaveAndReopen(), 0);
+  GiveGoals();
+  for (int back : {20, 10, 2}) user->GetDateRecord(DaysAgo(back))->SetWeight(81.0 - back / 10.0);
+  // The program's pictures and page scripts, as start-up puts them in place.
+  const std::filesystem::path art(VELORIT_UI_DIR);
+  std::filesystem::create_directories(tempPath() / "bitmap");
+  for (const auto& entry : std::filesystem::directory_iterator(art / "bitmap"))
+    std::filesystem::copy_file(entry.path(), tempPath() / "bitmap" / entry.path().filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+  const std::filesystem::path js = std::filesystem::path(db.GetWorkspaceFolder()) / "js";
+  std::filesystem::create_directories(js / "prototype");
+  std::filesystem::create_directories(js / "quillet");
+  std::filesystem::copy_file("/usr/share/javascript/prototype/prototype.js", js / "prototype" / "prototype.js",
+                             std::filesystem::copy_options::overwrite_existing);
+  ASSERT_TRUE(std::filesystem::exists(js / "prototype" / "prototype.js")) << js;
+  std::filesystem::copy_file(art / "web/jsprogressbarhandler/js/quillet/jsProgressBarHandler.js",
+                             js / "quillet" / "jsProgressBarHandler.js", std::filesystem::copy_options::overwrite_existing);
+  const char* dir = std::getenv("VELORIT_SHOT_DIR");
+  const auto keep = [dir](QWidget& w, const char* name) {
+    w.resize(1280, 800);
+    w.show();
+    settle(300);
+    const QImage image = w.grab().toImage();
+    if (dir) image.save(QString::fromUtf8(dir) + u'/' + QLatin1String(name) + QStringLiteral(".png"));
+    return image;
+  };
+  QWidget navigator, view;
+  CWeightCtrlPageDlg page(&navigator);
+  page.CreatePage(&view);
+  page.WorkArea()->setCurrentIndex(2);
+  page.StatusArea()->Refresh(true);
+  waitFor([&] { return ShowsPage(*page.StatusArea()->StatusPane()); });
+  const QImage status = keep(*page.WorkArea(), "status");
+  page.WorkArea()->setCurrentIndex(1);
+  page.GoalArea()->Refresh(true);
+  const QImage goal = keep(*page.WorkArea(), "goal");
+  waitFor([&] { return ShowsPage(*page.PaneInfo()); });
+  keep(page, "pane");
+  EXPECT_NE(status, goal);
+  const QString paneText = PlainText(*page.PaneInfo());
+  EXPECT_TRUE(paneText.contains(QStringLiteral("Weight Goal:"))) << paneText.toStdString();
+  // The bar script turns the percentage into a frame with a filled part of that share.
+  QVariant filled;
+  bool done = false;
+  page.PaneInfo()->page()->runJavaScript(
+      QStringLiteral("(function(){var f=document.querySelector('span.progressBarFill');"
+                     "var s=f?f.parentNode.parentNode.textContent:'';return f?[f.offsetWidth,f.parentNode.clientWidth,parseFloat(s)]:null;})()"),
+      [&](const QVariant& v) {
+        filled = v;
+        done = true;
+      });
+  waitFor([&] { return done; });
+  const QVariantList bar = filled.toList();
+  if (bar.size() != 3) {
+    QVariant why;
+    done = false;
+    page.PaneInfo()->page()->runJavaScript(QStringLiteral("[typeof Prototype, document.scripts[0].src, document.scripts.length].join(' | ')"),
+                                           [&](const QVariant& v) { why = v; done = true; });
+    waitFor([&] { return done; });
+    ADD_FAILURE() << why.toString().toStdString();
+  }
+  ASSERT_EQ(bar.size(), 3);
+  EXPECT_NEAR(bar[0].toDouble(), bar[1].toDouble() * std::min(100.0, bar[2].toDouble()) / 100.0, 1.0);
+
+  const char* const pages[] = {"wizard-welcome", "wizard-personal", "wizard-analysis", "wizard-goal1", "wizard-goal2",
+                               "wizard-workout"};
+  CWeightCtrlGoalSettingWizard wizard(QStringLiteral("Welcome to weight control goal setting wizard..."));
+  wizard.SetMode(0);
+  wizard.show();
+  wizard.restart();
+  for (const char* name : pages) {
+    keep(wizard, name);
+    wizard.next();
+  }
+  CWeightCtrlExportSelFieldDlg exportDialog;
+  exportDialog.adjustSize();
+  exportDialog.show();
+  settle(100);
+  if (dir) exportDialog.grab().save(QString::fromUtf8(dir) + QStringLiteral("/export.png"));
+  EXPECT_EQ(exportDialog.FieldBox(7)->text(), QStringLiteral("Heart Rate"));
 }
