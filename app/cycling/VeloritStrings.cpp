@@ -3,6 +3,7 @@
 #include "ActivityPageStrings.h"
 #include "CRegistrySetting.h"
 #include "EquipmentStrings.h"
+#include "HealthStrings.h"
 #include "LoggerProgress.h"
 #include "LoggerResult.h"
 #include "LoggerTextNumbers.h"
@@ -410,6 +411,46 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_WC_BODY_FAT_PERCENTAGE, u"Body Fat Percentage", nullptr},
     {IDS_WC_WAIST, u"Waist", nullptr},
     {IDS_WC_DIET, u"Diet", nullptr},
+    // The health calendar, its day page, the health diary and the diet record table.
+    {IDS_TRACK_NAME_COLON, u"Track Name:", nullptr},
+    {IDS_TRACK_INFORMATION, u"Track Information", nullptr},
+    {IDS_GOTO_COLON, u"Goto:", nullptr},
+    {IDS_TODAY, u"Today", nullptr},
+    {IDS_VIEW_COLON, u"View:", nullptr},
+    {IDS_CALENDAR, u"Calendar", nullptr},
+    {IDS_MOVING_TIME_COLON, u"Moving Time:", nullptr},
+    {IDS_WORKOUT, u"Workout", nullptr},
+    {IDS_FITNESS, u"Fitness", nullptr},
+    {IDS_TIME_COLON, u"Time:", nullptr},
+    {IDS_CALORIES_COLON, u"Calories:", nullptr},
+    {IDS_UNIT_HOUR, u"hour", nullptr},
+    {IDS_UNIT_MIN, u"min", nullptr},
+    {IDS_BODY_FAT_COLON, u"Body Fat:", nullptr},
+    {IDS_WAIST_COLON, u"Waist:", nullptr},
+    {IDS_HEART_RATE_COLON, u"Heart Rate:", nullptr},
+    {IDS_DIARY_COLON, u"Diary:", nullptr},
+    {IDS_UNIT_BPM, u"BPM", nullptr},
+    {IDS_BLOOD_PRESSURE_COLON, u"Blood Pressure:", nullptr},
+    {IDS_WEIGHT_GOAL_COLON, u"Weight Goal:", nullptr},
+    {IDS_TOTAL_TIME_COLON, u"Total Time:", nullptr},
+    {IDS_UNIT_KCALS, u"KCals", nullptr},
+    {IDS_AVERAGE_SPEED_COLON, u"Average Speed:", nullptr},
+    {IDS_CALORIES_INTAKES, u"Calories Intakes", nullptr},
+    {IDS_DIET_RECORD_MORE, u"Diet Record...", nullptr},
+    {IDS_DIET_RECORD, u"Diet Record", nullptr},
+    {IDS_FOOD_TYPE, u"Type", nullptr},
+    {IDS_FOOD_NAME, u"Name", nullptr},
+    {IDS_FOOD_QUANTITY, u"Quantity", nullptr},
+    {IDS_BREAKFAST, u"Breakfast", nullptr},
+    {IDS_LUNCH, u"Lunch", nullptr},
+    {IDS_DINNER, u"Dinner", nullptr},
+    {IDS_NEW_DIET_RECORD, u"New Diet Record", nullptr},
+    {IDS_DIET_RECORD_TABLE, u"Diet Record Table", nullptr},
+    {IDS_NAME_COLON, u"Name:", nullptr},
+    {IDS_QUANTITY_COLON, u"Quantity:", nullptr},
+    {IDS_DELETE, u"Delete", nullptr},
+    {IDS_TOTAL_COLON, u"Total:", nullptr},
+    {IDS_CLOSE, u"Close", nullptr},
 };
 
 constexpr utLangStringTable_C kTable(kStrings);

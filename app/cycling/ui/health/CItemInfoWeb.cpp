@@ -1,6 +1,24 @@
 #include "CItemInfoWeb.h"
 
-CItemInfoWeb::CItemInfoWeb(QWidget* parent) : CHtmlInfoPane(Files(), u"Item Info", parent) {}
+#include "CRegistrySetting.h"
+#include "CSportDB.h"
+#include "DayInfoPage.h"
+#include "WebFolder.h"
+#include "duUnits.h"
+
+CItemInfoWeb::CItemInfoWeb(QWidget* parent)
+    : CHtmlInfoPane(Files(), u"Item Info", parent), m_imageFolder(WebFolder() + QStringLiteral("images/")) {}
+
+void CItemInfoWeb::ShowDayInfo(const CSportDate& date, const CSportDateRecord* record) {
+  duUnits_C& units = duUnits_C::Instance();
+  units.SetDistanceSystem(CRegistrySetting::g_GetDistanceUnit());
+  DayInfoPageUnits_S settings;
+  settings.weightUnit = CRegistrySetting::g_GetWeightUnit();
+  settings.heightUnit = CRegistrySetting::g_GetHeightUnit();
+  settings.units = &units;
+  settings.imageFolder = QUrl::fromLocalFile(m_imageFolder).toString().toStdU16String();
+  ShowPage(date, DayInfoPageText(date, record, CSportDB::Instance().GetActiveUser(), settings));
+}
 
 PageFileRing& CItemInfoWeb::Files() {
   static PageFileRing files(u"CalendarItemInfoTempFile");

@@ -6,6 +6,7 @@
 #include "CSportDB.h"
 #include "CSportUser.h"
 #include "CTabPageWnds.h"
+#include "CWeightCtrlCalenderDlg.h"
 #include "CWeightCtrlCmdDlg.h"
 #include "CWeightCtrlGoalDlg.h"
 #include "CWeightCtrlPaneWebInfo.h"
@@ -40,7 +41,8 @@ CWeightCtrlPageDlg::~CWeightCtrlPageDlg() {
 
 bool CWeightCtrlPageDlg::CreatePage(QWidget* parent) {
   m_workArea = new CTabPageWnds(parent);
-  m_calendar = new QWidget(m_workArea);
+  m_calendar = new CWeightCtrlCalenderDlg(m_workArea);
+  m_calendar->SetHostTab(m_workArea, kCalendarTab);
   m_goal = new CWeightCtrlGoalDlg(m_workArea);
   m_status = new CWeightCtrlStatusDlg(m_workArea);
   m_goal->SetHostTabWindow(m_workArea);
@@ -68,6 +70,7 @@ int32_t CWeightCtrlPageDlg::HubCallback(int32_t sender, int32_t code, void*, voi
   auto* page = static_cast<CWeightCtrlPageDlg*>(user);
   if (sender == page->m_listenerId) return 0;
   if (code == kAppHubUsersChanged || code == kAppHubSportDataChanged) {
+    page->m_calendar->Refresh(false);
     page->m_pane->ShowPaneInfo();
   } else if (code == kAppHubLanguageChanged) {
     page->m_pane->ShowPaneInfo();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CTabPageWnds;
+class CWeightCtrlCalenderDlg;
 class CWeightCtrlCmdDlg;
 class CWeightCtrlGoalDlg;
 class CWeightCtrlPaneWebInfo;
@@ -27,7 +28,7 @@ class CWeightCtrlPageDlg : public QWidget {
   CWeightCtrlCmdDlg* CommandPane() const { return m_cmd; }
   CTabPageWnds* WorkArea() const { return m_workArea; }
   CWeightCtrlPaneWebInfo* PaneInfo() const { return m_pane; }
-  QWidget* Calendar() const { return m_calendar; }
+  CWeightCtrlCalenderDlg* Calendar() const { return m_calendar; }
   CWeightCtrlGoalDlg* GoalArea() const { return m_goal; }
   CWeightCtrlStatusDlg* StatusArea() const { return m_status; }
 
@@ -41,7 +42,7 @@ class CWeightCtrlPageDlg : public QWidget {
   CWeightCtrlPaneWebInfo* m_pane;
   CWeightCtrlCmdDlg* m_cmd;
   CTabPageWnds* m_workArea = nullptr;
-  QWidget* m_calendar = nullptr;
+  CWeightCtrlCalenderDlg* m_calendar = nullptr;
   CWeightCtrlGoalDlg* m_goal = nullptr;
   CWeightCtrlStatusDlg* m_status = nullptr;
   int32_t m_listenerId = 0;

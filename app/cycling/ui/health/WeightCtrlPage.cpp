@@ -1,5 +1,7 @@
 #include "WeightCtrlPage.h"
 
+#include "CMainFrame.h"
+#include "CSportCalendarWnd.h"
 #include "CTabPageWnds.h"
 #include "CWeightCtrlCmdDlg.h"
 #include "CWeightCtrlPageDlg.h"
@@ -30,4 +32,8 @@ std::unique_ptr<PageObj_V> MakeWeightCtrlPage(PageHost_V&, QWidget* navigator, Q
   return std::make_unique<WeightCtrlPage>(navigator, view);
 }
 
-void RegisterWeightCtrlPage() { SetPageFactory(kPageHealth, &MakeWeightCtrlPage); }
+void RegisterWeightCtrlPage() {
+  SetPageFactory(kPageHealth, &MakeWeightCtrlPage);
+  CMainFrame::SetCalendarShowsWorkouts(
+      [](CSportCalendarWnd* calendar) { return calendar && calendar->GetMode() == CSportCalendarWnd::kWorkoutMode; });
+}

@@ -24,8 +24,8 @@ class ChartsFixture : public SportUserFixture {
     InstallVeloritStrings();
     const std::filesystem::path bitmap = tempPath() / "bitmap";
     std::filesystem::create_directories(bitmap);
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(VELORIT_ART_DIR) / "bitmap"))
-      std::filesystem::copy_file(entry.path(), bitmap / entry.path().filename());
+    std::filesystem::copy(std::filesystem::path(VELORIT_ART_DIR) / "bitmap", bitmap,
+                          std::filesystem::copy_options::recursive);
     duUnits_C::Instance().SetDistanceSystem(0);
   }
   ~ChartsFixture() override { duUnits_C::Instance().SetDistanceSystem(0); }

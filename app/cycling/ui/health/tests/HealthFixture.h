@@ -1,21 +1,41 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QTimer>
 #include <QWebEnginePage>
 
 #include "CHtmlInfoPane.h"
-#include "ProfileFixture.h"
+#include "CommandsFixture.h"
+#include "ModalWatch.h"
+#include "SportUserFixture.h"
+#include "VeloritStrings.h"
 
-// The profile tests' fixture (sport database with its active user Ann, the Velorit texts, the hub
-// recorder, the modal handler) with the waits of the information panes.
-class HealthFixture : public ProfileFixture {
+// The sport database with its active user Ann, the Velorit texts, the program's pictures in the
+// install folder, the handler of the next modal window and the waits of the information panes.
+class HealthFixture : public SportUserFixture {
  protected:
+  HealthFixture() {
+    CommandsQtApp::app();
+    InstallVeloritStrings();
+    std::filesystem::copy(std::filesystem::path(VELORIT_ART_DIR) / "bitmap", tempPath() / "bitmap",
+                          std::filesystem::copy_options::recursive);
+  }
+
+  void OnNextModal(std::function<void(QWidget*)> handle) { m_modalWatch.OnNextModal(std::move(handle)); }
+  bool ModalHandled() const { return m_modalWatch.Handled(); }
+
+  template <typename Pred>
+  static bool waitFor(Pred pred, int timeoutMs = 10000) {
+    for (int waited = 0; !pred() && waited < timeoutMs; waited += 10) settle(10);
+    return pred();
+  }
   // Lets the event loop run for a while.
   static void settle(int ms) {
-    bool done = false;
-    QTimer::singleShot(ms, [&] { done = true; });
-    waitFor([&] { return done; });
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
   }
   // True once the pane shows the page file it was sent to last.
   static bool ShowsPage(const CHtmlInfoPane& pane) {
@@ -31,4 +51,7 @@ class HealthFixture : public ProfileFixture {
     waitFor([&] { return done; });
     return text;
   }
+
+ private:
+  testsupport::ModalWatch m_modalWatch;
 };

@@ -45,6 +45,7 @@ class WeightCtrlWindowsTest : public HealthFixture {
     CRegistrySetting::g_SetHeightUnit(0);
   }
   ~WeightCtrlWindowsTest() override {
+    GetAppMsgHub().Unregister(m_hubId);
     duUnits_C::Instance().SetWeightUnit(0);
     duUnits_C::Instance().SetHeightUnit(0);
     duUnits_C::Instance().SetDistanceSystem(0);
@@ -74,11 +75,16 @@ class WeightCtrlWindowsTest : public HealthFixture {
     ASSERT_TRUE(w.button(QWizard::FinishButton)->isEnabled());
     w.button(QWizard::FinishButton)->click();
   }
-  long DataChanges() const {
-    const std::vector<int32_t> codes = hub.Codes();
-    return std::count(codes.begin(), codes.end(), kAppHubSportDataChanged);
-  }
+  long DataChanges() const { return m_dataChanges; }
   std::optional<testsupport::ScopedEnv> noOpen;
+
+ private:
+  static int32_t CountDataChanges(int32_t, int32_t code, void*, void* user) {
+    if (code == kAppHubSportDataChanged) ++static_cast<WeightCtrlWindowsTest*>(user)->m_dataChanges;
+    return 0;
+  }
+  long m_dataChanges = 0;
+  int32_t m_hubId = GetAppMsgHub().Register(&CountDataChanges, this);
 };
 
 std::vector<double> GoalValues(const CSportGoal& g) {
@@ -288,11 +294,9 @@ TEST_F(WeightCtrlWindowsTest, TheWindowsDrawTheirPartsAt1280x800) {
   GiveGoals();
   for (int back : {20, 10, 2}) user->GetDateRecord(DaysAgo(back))->SetWeight(81.0 - back / 10.0);
   // The program's pictures and page scripts, as start-up puts them in place.
-  const std::filesystem::path art(VELORIT_UI_DIR);
-  std::filesystem::create_directories(tempPath() / "bitmap");
-  for (const auto& entry : std::filesystem::directory_iterator(art / "bitmap"))
-    std::filesystem::copy_file(entry.path(), tempPath() / "bitmap" / entry.path().filename(),
-                               std::filesystem::copy_options::overwrite_existing);
+  const std::filesystem::path art(VELORIT_ART_DIR);
+  std::filesystem::copy(art / "bitmap", tempPath() / "bitmap",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   const std::filesystem::path js = std::filesystem::path(db.GetWorkspaceFolder()) / "js";
   std::filesystem::create_directories(js / "prototype");
   std::filesystem::create_directories(js / "quillet");

@@ -9,6 +9,7 @@
 
 #include "ActiveUserCheck.h"
 #include "CommandsFixture.h"
+#include "ModalWatch.h"
 #include "QtAppTest.h"
 #include "SportUserFixture.h"
 #include "VeloritHubCodes.h"
@@ -28,20 +29,12 @@ class ProfileFixture : public SportUserFixture {
     ProfileQtApp::app();
     InstallVeloritStrings();
     SetActiveUserCheck([this] { ++activeUserChecks; });
-    QObject::connect(&m_modalWatch, &QTimer::timeout, [this] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!modal || !m_onModal) return;
-      auto handle = std::move(m_onModal);
-      m_onModal = nullptr;
-      handle(modal);
-    });
-    m_modalWatch.start(10);
   }
   ~ProfileFixture() override { SetActiveUserCheck(nullptr); }
 
   // Runs handle on the next modal window (it must close it).
-  void OnNextModal(std::function<void(QWidget*)> handle) { m_onModal = std::move(handle); }
-  bool ModalHandled() const { return !m_onModal; }
+  void OnNextModal(std::function<void(QWidget*)> handle) { m_modalWatch.OnNextModal(std::move(handle)); }
+  bool ModalHandled() const { return m_modalWatch.Handled(); }
 
   template <typename Pred>
   static bool waitFor(Pred pred, int timeoutMs = 10000) {
@@ -52,6 +45,5 @@ class ProfileFixture : public SportUserFixture {
   int activeUserChecks = 0;
 
  private:
-  QTimer m_modalWatch;
-  std::function<void(QWidget*)> m_onModal;
+  testsupport::ModalWatch m_modalWatch;
 };

@@ -1,0 +1,86 @@
+#include "DietRecordDraft.h"
+
+#include "CFoodRecord.h"
+#include "CSportDateRecord.h"
+#include "HealthNumbers.h"
+#include "LangText.h"
+#include "utList.h"
+
+namespace {
+
+DietFood_S FoodOf(const CFoodRecord& entry) {
+  DietFood_S food;
+  utWString_C name, quantity;
+  entry.GetValues(food.kind, name, quantity, food.calories);
+  food.name = LangQString(name);
+  food.quantity = LangQString(quantity);
+  return food;
+}
+
+utWString_C Wide(const QString& text) { return utWString_C(reinterpret_cast<const char16_t*>(text.utf16())); }
+
+}  // namespace
+
+DietRecordDraft::DietRecordDraft(const CSportDateRecord* record, const std::vector<const CFoodRecord*>& catalogue) {
+  for (const CFoodRecord* entry : catalogue) m_names.push_back(FoodOf(*entry));
+  if (record) {
+    m_intake = record->GetIntakeCalories();
+    utList_C<CFoodRecord*> foods;
+    record->GetFoods(foods);
+    for (utListNode_S* at = foods.GetHeadPosition(); at;) {
+      CFoodRecord* entry = utList_C<CFoodRecord*>::GetNext(at);
+      m_rows.push_back({FoodOf(*entry), entry});
+    }
+  }
+  Refresh();
+}
+
+void DietRecordDraft::Refresh() {
+  m_foods.clear();
+  for (const Row_S& row : m_rows) m_foods.push_back(row.food);
+}
+
+size_t DietRecordDraft::Add(const DietFood_S& food) {
+  m_rows.push_back({food, nullptr});
+  bool found = false;
+  for (DietFood_S& offered : m_names) {
+    if (offered.name.compare(food.name, Qt::CaseInsensitive) == 0) {
+      offered = food;
+      found = true;
+      break;
+    }
+  }
+  if (!found) m_names.push_back(food);
+  Refresh();
+  return m_rows.size() - 1;
+}
+
+bool DietRecordDraft::Remove(size_t row) {
+  if (row >= m_rows.size()) return false;
+  if (m_rows[row].entry) m_removed.push_back(m_rows[row].entry);
+  m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(row));
+  Refresh();
+  return true;
+}
+
+double DietRecordDraft::Total() const {
+  if (m_rows.empty()) return m_intake;
+  double total = 0;
+  for (const Row_S& row : m_rows) total += row.food.calories;
+  return total;
+}
+
+std::optional<double> DietRecordDraft::CaloriesFor(const DietFood_S& chosen, const QString& quantity) {
+  const int32_t q0 = HealthNumbers::ReadWhole(chosen.quantity);
+  if (q0 <= 0 || chosen.calories <= 0) return std::nullopt;
+  const int32_t n = HealthNumbers::ReadWhole(quantity);
+  if (n <= 0) return std::nullopt;
+  return n * (chosen.calories / q0);
+}
+
+void DietRecordDraft::Apply(CSportDateRecord& record, double intake) const {
+  for (CFoodRecord* entry : m_removed) record.RemoveFood(entry);
+  for (const Row_S& row : m_rows)
+    if (!row.entry) record.AddFood(row.food.kind, Wide(row.food.name), Wide(row.food.quantity), row.food.calories);
+  record.SetIntakeCalories(intake);
+}

@@ -1,0 +1,205 @@
+#include "CWeightCtrlCalenderDlg.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "CItemInfoWeb.h"
+#include "CSportCalendarWnd.h"
+#include "CSportDateRecord.h"
+#include "CWeightCtrlDietRecordTableDlg.h"
+#include "CWeightCtrlHealthDiaryDlg.h"
+#include "HealthFixture.h"
+#include "HealthPage.h"
+#include "Screenshots.h"
+#include "SportCalendarCells.h"
+#include "SportToday.h"
+#include "VeloritHubCodes.h"
+
+namespace {
+
+using SportCalendarCells::ToQDate;
+
+class CWeightCtrlCalenderDlgTest : public HealthFixture {
+ protected:
+  void Make() {
+    area = std::make_unique<CWeightCtrlCalenderDlg>();
+    area->resize(1280, 800);
+    area->pane()->SetImageFolder(
+        QString::fromStdString((std::filesystem::path(SUITE_BIN_DIR) / "Velorit" / "web" / "images").string() + "/"));
+    area->show();
+    area->Refresh(true);
+    ASSERT_TRUE(waitFor([&] { return ShowsPage(*area->pane()); }));
+  }
+  CSportCalendarWnd* calendar() const { return area->GetCalendar(); }
+  QPoint CellOf(const QDate& day) const {
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 7; ++c)
+        if (calendar()->CellDate(r, c) == day) return calendar()->DayCellRect(r, c).center();
+    return {};
+  }
+  void WaitForPageOf(const CSportDate& day) {
+    ASSERT_TRUE(waitFor([&] { return area->pane()->GetShownDate() == day && ShowsPage(*area->pane()); }));
+  }
+  std::unique_ptr<CWeightCtrlCalenderDlg> area;
+};
+
+TEST_F(CWeightCtrlCalenderDlgTest, TheControlBarAndTheTwoPanesSitWhereTheLayoutSays) {
+  Make();
+  EXPECT_EQ(area->pane()->parentWidget()->parentWidget()->geometry(), QRect(0, 30, 200, 770));
+  EXPECT_EQ(calendar()->geometry(), QRect(200, 30, 1080, 770));
+  EXPECT_EQ(area->workoutButton()->geometry(), QRect(265, 5, 80, 20));
+  EXPECT_EQ(area->datePicker()->geometry(), QRect(565, 0, 115, 30));
+  EXPECT_EQ(area->todayButton()->text(), QStringLiteral("Today"));
+  EXPECT_TRUE(area->workoutButton()->isChecked());
+  EXPECT_EQ(area->pane()->GetShownDate(), LocalToday());
+}
+
+TEST_F(CWeightCtrlCalenderDlgTest, ASelectedDayIsShownInThePaneAndTheModesSwitch) {
+  Make();
+  const QDate day = QDate::currentDate().addDays(1);
+  QTest::mouseClick(calendar(), Qt::LeftButton, Qt::NoModifier, CellOf(day));
+  WaitForPageOf(SportCalendarCells::ToSportDate(day));
+  area->fitnessButton()->click();
+  EXPECT_EQ(calendar()->GetMode(), CSportCalendarWnd::kFitnessMode);
+  EXPECT_EQ(calendar()->GetSummaryWidth(), 100);
+  area->datePicker()->setDate(QDate(2024, 5, 6));
+  EXPECT_EQ(calendar()->GetSelectedDates(), std::vector<QDate>{QDate(2024, 5, 6)});
+  area->todayButton()->click();
+  EXPECT_EQ(calendar()->GetSelectedDates(), std::vector<QDate>{QDate::currentDate()});
+}
+
+TEST_F(CWeightCtrlCalenderDlgTest, ARefreshWaitsForItsTabUnlessForced) {
+  QTabWidget host;
+  area = std::make_unique<CWeightCtrlCalenderDlg>();
+  host.addTab(area.get(), QStringLiteral("Calendar"));
+  host.addTab(new QWidget, QStringLiteral("Other"));
+  area->SetHostTab(&host, 0);
+  host.show();
+  host.setCurrentIndex(1);
+  const int32_t next = CItemInfoWeb::Files().NextNumber();
+  area->Refresh(false);
+  EXPECT_TRUE(area->IsRefreshPending());
+  EXPECT_EQ(CItemInfoWeb::Files().NextNumber(), next) << "no page was written";
+  host.setCurrentIndex(0);
+  QFocusEvent in(QEvent::FocusIn);
+  QApplication::sendEvent(area.get(), &in);
+  EXPECT_FALSE(area->IsRefreshPending());
+  EXPECT_NE(CItemInfoWeb::Files().NextNumber(), next);
+  host.removeTab(0);
+  area->setParent(nullptr);
+}
+
+TEST_F(CWeightCtrlCalenderDlgTest, AFitnessDoubleClickOpensTheDiaryOfThatDay) {
+  Make();
+  area->fitnessButton()->click();
+  const QDate day = QDate::currentDate().addDays(-1);
+  OnNextModal([](QWidget* modal) {
+    auto* diary = qobject_cast<QDialog*>(modal);
+    ASSERT_NE(dynamic_cast<CWeightCtrlHealthDiaryDlg*>(diary), nullptr);
+    auto* weight = static_cast<CWeightCtrlHealthDiaryDlg*>(diary)->weightEdit();
+    weight->setText(QStringLiteral("72.5"));
+    static_cast<CWeightCtrlHealthDiaryDlg*>(diary)->okButton()->click();
+  });
+  QTest::mouseDClick(calendar(), Qt::LeftButton, Qt::NoModifier, CellOf(day));
+  ASSERT_TRUE(waitFor([&] { return ModalHandled(); }));
+  ASSERT_TRUE(waitFor([&] { return user->GetDateRecord(SportCalendarCells::ToSportDate(day))->GetRecordedWeight() == 72.5; }));
+}
+
+TEST_F(CWeightCtrlCalenderDlgTest, ThePagesLinksOpenTheDiaryAndTheDietTable) {
+  Make();
+  const QUrl first = area->pane()->GetPageUrl();
+  OnNextModal([](QWidget* modal) {
+    EXPECT_NE(dynamic_cast<CWeightCtrlHealthDiaryDlg*>(modal), nullptr);
+    static_cast<QDialog*>(modal)->reject();
+  });
+  area->pane()->page()->runJavaScript(QStringLiteral("document.querySelectorAll('a.squarebutton')[0].click();"));
+  ASSERT_TRUE(waitFor([&] { return ModalHandled(); }));
+  settle(100);
+  EXPECT_EQ(area->pane()->GetPageUrl(), first) << "a cancelled diary leaves the page";
+  OnNextModal([](QWidget* modal) {
+    auto* table = dynamic_cast<CWeightCtrlDietRecordTableDlg*>(modal);
+    ASSERT_NE(table, nullptr);
+    table->totalEdit()->setText(QStringLiteral("1234"));
+    table->closeButton()->click();
+  });
+  area->pane()->page()->runJavaScript(QStringLiteral("editDietRecord();"));
+  ASSERT_TRUE(waitFor([&] { return ModalHandled(); }));
+  ASSERT_TRUE(waitFor([&] { return ShowsPage(*area->pane()) && area->pane()->GetPageUrl() != first; }));
+  EXPECT_TRUE(PlainText(*area->pane()).contains(QStringLiteral("1234.0KCals")));
+}
+
+TEST_F(CWeightCtrlCalenderDlgTest, AFoodNamedLikeMarkupShowsAsTextAndRunsNothing) {
+  const QString hostile = QStringLiteral("</td><script>location='cmd:editInfo'</script>&\"");
+  user->GetDateRecord(LocalToday())
+      ->AddFood(0, utWString_C(reinterpret_cast<const char16_t*>(hostile.utf16())), utWString_C(u"1"), 10.0);
+  Make();
+  int edits = 0;
+  area->pane()->SetEditInfoFn([&](const CSportDate&) { ++edits; });
+  settle(500);
+  EXPECT_TRUE(PlainText(*area->pane()).contains(hostile + QStringLiteral("(1)")));
+  EXPECT_EQ(edits, 0);
+  EXPECT_EQ(area->pane()->page()->url(), area->pane()->GetPageUrl());
+}
+
+TEST_F(CWeightCtrlCalenderDlgTest, TheHealthRowOfThePageTableMakesTheWorkAreaThatFollowsDataChanges) {
+  RegisterHealthCalendarPage();
+  const PageRow_S* row = FindPageRow(kPageHealth);
+  ASSERT_TRUE(row && row->factory);
+  struct Host : PageHost_V {
+    int SelectPage(int) override { return 0; }
+    int GetActivePageId() const override { return kPageHealth; }
+  } host;
+  QWidget navigator, view;
+  std::unique_ptr<PageObj_V> page = row->factory(host, &navigator, &view);
+  auto* shown = dynamic_cast<CWeightCtrlCalenderDlg*>(page->MainWindow());
+  ASSERT_NE(shown, nullptr);
+  const int32_t next = CItemInfoWeb::Files().NextNumber();
+  SportDataChange_S change;
+  GetAppMsgHub().Send(-1, kAppHubSportDataChanged, &change);
+  EXPECT_NE(CItemInfoWeb::Files().NextNumber(), next);
+  page.reset();
+  ClearPageFactories();
+}
+
+TEST_F(CWeightCtrlCalenderDlgTest, Screenshots) {
+  user->SetWeight(80.0);
+  const CSportDate today = LocalToday();
+  StoreTrack(u"Morning ride", DaysAgo(2), 24.5, CSportObj::kCycling, 5400);
+  StoreTrack(u"Run", DaysAgo(3), 8.2, CSportObj::kRunning, 2700);
+  StoreTrack(u"Row", DaysAgo(9), 6.0, CSportObj::kRowing, 3000);
+  ASSERT_EQ(SaveAndReopen(), 0);
+  user->SetWeight(80.0);
+  for (int i = 1; i < 12; i += 2) user->GetDateRecord(DaysAgo(i))->SetWeight(80.0 - i * 0.2);
+  CSportDateRecord* record = user->GetDateRecord(today);
+  record->SetBodyFat(21.5);
+  record->SetBloodPressure(120, 80);
+  record->SetHeartRate(62);
+  record->SetDiary(utWString_C(u"Easy day, long walk."));
+  record->AddFood(0, utWString_C(u"Oatmeal"), utWString_C(u"1 bowl"), 300.0);
+  record->AddFood(1, utWString_C(u"Salad"), utWString_C(u"2"), 250.0);
+  record->SetIntakeCalories(550.0);
+  Make();
+  calendar()->SetCurrentDate(ToQDate(DaysAgo(14)), false);
+  settle(300);
+  testsupport::saveScreenshot(*area, tempPath() / "calendar-workout.png");
+  KeepScreenshot(*area, "calendar-workout.png");
+  area->fitnessButton()->click();
+  settle(100);
+  KeepScreenshot(*area, "calendar-fitness.png");
+  KeepScreenshot(*area->pane(), "day-page.png");
+  CWeightCtrlHealthDiaryDlg diary(record);
+  diary.show();
+  settle(100);
+  KeepScreenshot(diary, "diary.png");
+  CWeightCtrlDietRecordTableDlg table(record);
+  table.show();
+  settle(100);
+  KeepScreenshot(table, "diet-table.png");
+  EXPECT_TRUE(testsupport::saveScreenshot(table, tempPath() / "diet-table.png"));
+}
+
+}  // namespace
