@@ -21,6 +21,8 @@ class QTabWidget;
 // the day's health diary and diet record table. A refresh rebuilds at once when forced, without a
 // host tab or while its own tab is shown; otherwise it waits until the work area gets the focus.
 class CWeightCtrlCalenderDlg : public QWidget {
+  Q_OBJECT
+
  public:
   explicit CWeightCtrlCalenderDlg(QWidget* parent = nullptr);
   ~CWeightCtrlCalenderDlg() override;

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "CItemInfoWeb.h"
+#include "CMainFrame.h"
 #include "CSportCalendarWnd.h"
 #include "CSportDateRecord.h"
 #include "CWeightCtrlDietRecordTableDlg.h"
@@ -162,6 +163,39 @@ TEST_F(CWeightCtrlCalenderDlgTest, TheHealthRowOfThePageTableMakesTheWorkAreaTha
   GetAppMsgHub().Send(-1, kAppHubSportDataChanged, &change);
   EXPECT_NE(CItemInfoWeb::Files().NextNumber(), next);
   page.reset();
+  ClearPageFactories();
+}
+
+TEST_F(CWeightCtrlCalenderDlgTest, TheFrameShowsTheCalendarAsHealthManagementAndOpensWorkoutDays) {
+  StoreTrack(u"Ride", DaysAgo(1), 20.0);
+  ASSERT_EQ(SaveAndReopen(), 0);
+  ClearPageFactories();
+  RegisterHealthCalendarPage();
+  {
+    CMainFrame frame;
+    frame.resize(1280, 800);
+    frame.show();
+    frame.SelectPage(kPageHealth);
+    CWeightCtrlCalenderDlg* shown = nullptr;
+    for (CWeightCtrlCalenderDlg* candidate : frame.findChildren<CWeightCtrlCalenderDlg*>())
+      if (candidate->isVisible()) shown = candidate;
+    ASSERT_NE(shown, nullptr);
+    CSportCalendarWnd* workouts = shown->GetCalendar();
+    workouts->SetCurrentDate(ToQDate(DaysAgo(1)), true);
+    QPoint cell;
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 7; ++c)
+        if (workouts->CellDate(r, c) == ToQDate(DaysAgo(1))) cell = workouts->DayCellRect(r, c).center();
+    // In fitness mode the frame leaves the page; in workout mode it shows the day's activities.
+    shown->fitnessButton()->click();
+    OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    QTest::mouseDClick(workouts, Qt::LeftButton, Qt::NoModifier, cell);
+    ASSERT_TRUE(waitFor([&] { return ModalHandled(); }));
+    EXPECT_EQ(frame.GetActivePageId(), kPageHealth);
+    shown->workoutButton()->click();
+    QTest::mouseDClick(workouts, Qt::LeftButton, Qt::NoModifier, cell);
+    EXPECT_EQ(frame.GetActivePageId(), kPageActivities);
+  }
   ClearPageFactories();
 }
 

@@ -31,7 +31,7 @@ class DayInfoPageTest : public HealthFixture {
 
 TEST_F(DayInfoPageTest, AFixtureDayReadsAsThePageSaysIt) {
   user->SetWeight(100.0);
-  StoreTrack(u"Ride", kDay, 349.9 / 41.0, CSportObj::kCycling, 65 * 60);
+  StoreTrack(u"Evening ride", kDay, 349.9 / 41.0, CSportObj::kCycling, 65 * 60);
   ASSERT_EQ(SaveAndReopen(), 0);
   user->SetWeight(100.0);
   CSportDateRecord* record = user->GetDateRecord(kDay);
@@ -47,7 +47,7 @@ TEST_F(DayInfoPageTest, AFixtureDayReadsAsThePageSaysIt) {
             "Date: 2024/05/06 Workout Time: 1hour5min Distance: 8.5 km Calories: 349 KCals "
             "Fitness Edit Weight: 176.4 pound Weight Goal: -- Calories Intakes 530.0KCals Blood Pressure: 120 / 0 "
             "Diet Record Edit Breakfast Egg(2) 150.0 KCals Dinner Soup(1 bowl) 180.0 KCals Rice(1) 200.0 KCals "
-            "Total: 530.0 KCals Track Information Track Name: Ride Start Time: 12:00:00 Finish Time: 13:05:00 "
+            "Total: 530.0 KCals Track Information Track Name: Evening ride Start Time: 12:00:00 Finish Time: 13:05:00 "
             "Total Time: 00:00:00 Moving Time: 01:05:00 Distance: 8.5km Average Speed: 0.00km/h");
   // The buttons' pictures are local.
   EXPECT_NE(page.find(u"url('file:///images/square-blue-left.gif')"), std::u16string::npos);
