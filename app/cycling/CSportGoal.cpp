@@ -7,6 +7,7 @@
 #include "CSportUser.h"
 #include "SportAttributes.h"
 #include "SportToday.h"
+#include "WeightPlanMath.h"
 
 namespace {
 
@@ -26,20 +27,6 @@ utWString_C Key(const char16_t* stem, int32_t index) {
   utWString_C key;
   Format(key, u"%s%d", stem, index);
   return key;
-}
-
-CSportDate AddWeeks(const CSportDate& date, int32_t weeks) {
-  return DateOfDayNumber(date.GetDayNumber() + weeks * kDaysPerWeek);
-}
-
-// The smallest n from 1 for which n steps reach the total, at most kMaxWeeks.
-int32_t WeeksToReach(double total, double step) {
-  int32_t weeks = 1;
-  if (total > step) {
-    weeks = 2;
-    while (weeks <= CSportGoal::kMaxWeeks - 1 && weeks * step < total) ++weeks;
-  }
-  return weeks;
 }
 
 }  // namespace
@@ -149,33 +136,19 @@ void CSportGoal::SetScheduleByDate(const CSportDate& date) {
 
 bool CSportGoal::ComputeSchedule(int32_t& kind, double& weeklyLoss, int32_t& weeks, CSportDate& goalDate) {
   if (!m_planOn) return false;
-  const double difference = m_startWeight - m_goalWeight;
+  WeightPlan_S plan;
   if (m_kind == kByWeeklyLoss) {
-    if (difference <= 0 || m_weeklyLoss <= 0) {
-      m_weeks = 0;
-      m_goalDate = m_startDate;
-    } else {
-      m_weeks = WeeksToReach(difference, m_weeklyLoss);
-      m_goalDate = AddWeeks(m_startDate, m_weeks);
-    }
+    plan = PlanByWeeklyLoss(m_startDate, m_startWeight, m_goalWeight, m_weeklyLoss);
   } else if (m_kind == kByWeeks) {
-    if (difference <= 0 || m_weeks <= 0) {
-      m_weeklyLoss = 0;
-      m_goalDate = m_startDate;
-    } else {
-      m_weeklyLoss = difference / m_weeks;
-      m_goalDate = AddWeeks(m_startDate, m_weeks);
-    }
+    plan = PlanByWeeks(m_startDate, m_startWeight, m_goalWeight, m_weeks);
   } else if (m_kind == kByDate) {
-    const int32_t days = m_goalDate.GetDayNumber() - m_startDate.GetDayNumber();
-    if (difference > 0 && m_startDate < m_goalDate) {
-      m_weeks = WeeksToReach(days, kDaysPerWeek);
-      m_weeklyLoss = difference / m_weeks;
-    } else {
-      m_weeks = 0;
-      m_weeklyLoss = 0;
-    }
+    plan = PlanByDate(m_startDate, m_startWeight, m_goalWeight, m_goalDate);
+  } else {
+    plan = {m_weeks, m_weeklyLoss, m_goalDate};
   }
+  m_weeks = plan.weeks;
+  m_weeklyLoss = plan.weeklyLoss;
+  m_goalDate = plan.goalDate;
   kind = m_kind;
   weeklyLoss = m_weeklyLoss;
   weeks = m_weeks;

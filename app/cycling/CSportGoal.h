@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "CSportDate.h"
+#include "WeightPlanMath.h"
 
 class CSportUser;
 class SportRecordAttrs_C;
@@ -27,7 +28,7 @@ class CSportGoal {
   static constexpr int32_t kPeriods = 3;
   static constexpr int32_t kSportTypes = 9;
   // The schedule never runs longer than this many weeks.
-  static constexpr int32_t kMaxWeeks = 1001;
+  static constexpr int32_t kMaxWeeks = kMostPlanWeeks;
 
   CSportGoal();
 

@@ -44,6 +44,11 @@ utWString_C LoadLangString(uint32_t id) {
   return table ? table->Text(id, g_language) : utWString_C();
 }
 
+utWString_C LoadEnglishLangString(uint32_t id) {
+  const utLangStringTable_C* table = g_table;
+  return table ? table->Text(id, kLangEnglishUs) : utWString_C();
+}
+
 utWString_C FormatLangString(const char16_t* format, std::initializer_list<utLangArg_S> args) {
   utWString_C out;
   if (!format) return out;

@@ -41,6 +41,8 @@ uint16_t GetLangStringLanguage();
 // The text of a number of the program's table in the display language.
 void LoadLangString(uint32_t id, utWString_C& text);
 utWString_C LoadLangString(uint32_t id);
+// The English text of a number of the program's table, whatever the display language.
+utWString_C LoadEnglishLangString(uint32_t id);
 
 // One argument of FormatLangString: a number for a %d, or a text for a %s or %S (UTF-16, or 8-bit
 // widened byte by byte; a null text is empty).

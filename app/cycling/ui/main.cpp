@@ -1,12 +1,12 @@
 #include "ActivityPage.h"
 #include "DiruzeziDar.h"
 #include "EquipmentPage.h"
-#include "HealthPage.h"
 #include "LapAnalysisPages.h"
 #include "PageSchemes.h"
 #include "ProfilePage.h"
 #include "StatisticsPage.h"
 #include "WizardRegistration.h"
+#include "WeightCtrlPage.h"
 
 int main(int argc, char* argv[]) {
   RegisterPageSchemes();
@@ -15,8 +15,7 @@ int main(int argc, char* argv[]) {
   RegisterStatisticsPage();
   RegisterVeloritWizards();
   RegisterActivityPage();
-  // The health page holds the health calendar work area alone.
-  RegisterHealthCalendarPage();
+  RegisterWeightCtrlPage();
   RegisterLapAnalysisPages();
   return DiruzeziDar::Run(argc, argv);
 }

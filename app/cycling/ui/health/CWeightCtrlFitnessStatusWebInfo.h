@@ -11,4 +11,8 @@ class CWeightCtrlFitnessStatusWebInfo : public CHtmlInfoPane {
 
   // The page counter and file names of this class: "WeightCtrlFitnessStatusInfoTempFile%d.htm".
   static PageFileRing& Files();
+
+  // Builds and shows the fitness status page of the active user on today's date; without an active
+  // user nothing is written and the pane keeps its page.
+  void ShowStatusInfo();
 };

@@ -11,4 +11,8 @@ class CWeightCtrlPaneWebInfo : public CHtmlInfoPane {
 
   // The page counter and file names of this class: "WeightCtrlPaneInfoTempFile%d.htm".
   static PageFileRing& Files();
+
+  // Builds and shows the goal information page of the active user; without an active user nothing
+  // is written and the pane keeps its page.
+  void ShowPaneInfo();
 };

@@ -14,11 +14,11 @@
 #include "CWeightCtrlDietRecordTableDlg.h"
 #include "CWeightCtrlHealthDiaryDlg.h"
 #include "HealthFixture.h"
-#include "HealthPage.h"
 #include "Screenshots.h"
 #include "SportCalendarCells.h"
 #include "SportToday.h"
 #include "VeloritHubCodes.h"
+#include "WeightCtrlPage.h"
 
 namespace {
 
@@ -146,8 +146,8 @@ TEST_F(CWeightCtrlCalenderDlgTest, AFoodNamedLikeMarkupShowsAsTextAndRunsNothing
   EXPECT_EQ(area->pane()->page()->url(), area->pane()->GetPageUrl());
 }
 
-TEST_F(CWeightCtrlCalenderDlgTest, TheHealthRowOfThePageTableMakesTheWorkAreaThatFollowsDataChanges) {
-  RegisterHealthCalendarPage();
+TEST_F(CWeightCtrlCalenderDlgTest, TheHealthRowOfThePageTableHoldsTheCalendarWorkAreaThatFollowsDataChanges) {
+  RegisterWeightCtrlPage();
   const PageRow_S* row = FindPageRow(kPageHealth);
   ASSERT_TRUE(row && row->factory);
   struct Host : PageHost_V {
@@ -156,7 +156,7 @@ TEST_F(CWeightCtrlCalenderDlgTest, TheHealthRowOfThePageTableMakesTheWorkAreaTha
   } host;
   QWidget navigator, view;
   std::unique_ptr<PageObj_V> page = row->factory(host, &navigator, &view);
-  auto* shown = dynamic_cast<CWeightCtrlCalenderDlg*>(page->MainWindow());
+  auto* shown = page->MainWindow()->findChild<CWeightCtrlCalenderDlg*>();
   ASSERT_NE(shown, nullptr);
   const int32_t next = CItemInfoWeb::Files().NextNumber();
   SportDataChange_S change;
@@ -170,7 +170,7 @@ TEST_F(CWeightCtrlCalenderDlgTest, TheFrameShowsTheCalendarAsHealthManagementAnd
   StoreTrack(u"Ride", DaysAgo(1), 20.0);
   ASSERT_EQ(SaveAndReopen(), 0);
   ClearPageFactories();
-  RegisterHealthCalendarPage();
+  RegisterWeightCtrlPage();
   {
     CMainFrame frame;
     frame.resize(1280, 800);
