@@ -255,6 +255,15 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_BY_CAMERA, u"By camera:", nullptr},
     {IDS_PHOTO_MEDIA_NAME, u"Photo/Media Name", nullptr},
     {IDS_ERR_ROTATE_PHOTO, u"Failed to rotate photo - %s!", nullptr},
+    {IDS_ICON_EXISTS_REPLACE, u"Icon %s is existing in icon pool.\nReplace it with the imported icon?", nullptr},
+    {IDS_NAME, u"Name", nullptr},
+    {IDS_ICON_MANAGER, u"Icon Manager", nullptr},
+    {IDS_ICON_POOL, u"Icon Pool:", nullptr},
+    {IDS_IMPORT_ICONS_BUTTON, u"Import...", nullptr},
+    {IDS_VIDEO_SIZE, u"Video Size", nullptr},
+    {IDS_MEDIA_DURATION, u"Duration", nullptr},
+    {IDS_FULL_SCREEN, u"Full Screen", nullptr},
+    {IDS_SAVE_AS_TEMPLATE, u"Save Project As Template", nullptr},
 };
 
 constexpr utLangStringTable_C kTable(kStrings);
