@@ -6,6 +6,7 @@
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QSlider>
+#include <QStyle>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -17,7 +18,6 @@
 #include "CMediaFile.h"
 #include "CMediaPropDlg.h"
 #include "MediaStatusCommand.h"
-#include "PhotoIcon.h"
 #include "WayfarnHubCodes.h"
 #include "utMsgHub.h"
 
@@ -39,9 +39,9 @@ void ChooseMediaBackend() {
   if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
 }
 
-QToolButton* Button(const char* icon, QWidget* parent) {
+QToolButton* Button(const char* icon, QStyle::StandardPixmap fallback, QWidget* parent) {
   auto* button = new QToolButton(parent);
-  button->setIcon(PhotoIcon(icon));
+  button->setIcon(QIcon::fromTheme(QString::fromLatin1(icon), parent->style()->standardIcon(fallback)));
   button->setAutoRaise(true);
   return button;
 }
@@ -58,9 +58,9 @@ CMediaPlayerHtmlCtrl::CMediaPlayerHtmlCtrl(CMediaPropDlg* owner, QWidget* parent
   m_video = new QVideoWidget(this);
   m_player->setAudioOutput(m_audio);
   m_player->setVideoOutput(m_video);
-  m_play = Button("media-playback-start", this);
-  m_pause = Button("media-playback-pause", this);
-  m_stop = Button("media-playback-stop", this);
+  m_play = Button("media-playback-start", QStyle::SP_MediaPlay, this);
+  m_pause = Button("media-playback-pause", QStyle::SP_MediaPause, this);
+  m_stop = Button("media-playback-stop", QStyle::SP_MediaStop, this);
   m_position = new QSlider(Qt::Horizontal, this);
   m_time = new QLabel(TimeText(0), this);
   auto* controls = new QHBoxLayout;

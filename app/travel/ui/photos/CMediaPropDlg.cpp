@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -20,9 +21,9 @@
 
 namespace {
 
-QToolButton* IconButton(const char* icon, QWidget* parent) {
+QToolButton* IconButton(const QIcon& icon, QWidget* parent) {
   auto* button = new QToolButton(parent);
-  button->setIcon(PhotoIcon(icon));
+  button->setIcon(icon);
   button->setIconSize(QSize(20, 20));
   return button;
 }
@@ -31,7 +32,10 @@ QToolButton* IconButton(const char* icon, QWidget* parent) {
 
 CMediaPropDlg::CMediaPropDlg(QWidget* parent)
     : CMediaPageWnd(parent), m_player(new CMediaPlayerHtmlCtrl(this, this)), m_grid(new CMediaPropGridWnd(this)),
-      m_fullScreen(IconButton("view-fullscreen", this)), m_remove(IconButton("edit-delete", this)) {
+      m_fullScreen(IconButton(QIcon::fromTheme(QStringLiteral("view-fullscreen"),
+                                               style()->standardIcon(QStyle::SP_TitleBarMaxButton)),
+                              this)),
+      m_remove(IconButton(PhotoIcon("edit-delete"), this)) {
   m_grid->setFixedHeight(m_grid->verticalHeader()->length() + 2 * m_grid->frameWidth());
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(m_fullScreen);
