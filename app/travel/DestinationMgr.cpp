@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr char16_t kIconPoolName[] = u"destination";
 constexpr char16_t kPreloadFile[] = u"preload.dst";
 constexpr char16_t kImportFolder[] = u"TmpWSForImport";
 
@@ -121,10 +120,9 @@ void DestinationMgr::Init(const std::vector<utWString_C>& defaultCategories, boo
   };
   for (const Def_S& def : kDefs) FindOrCreateValueDef(project, m_destType, def.key, def.kind, false);
 
-  // The program's own icon, copied from its icon pool into the trip's.
+  // The program's own icon, copied from its icon pool into the trip's unless the trip keeps it.
   ProjectIconMgr& icons = ProjectIconMgr::Instance();
-  utWString_C iconPath;
-  if (icons.GetIconPath(iconPath, kIconPoolName).IsEmpty()) icons.ImportIcon(kIconPoolName);
+  if (!icons.HasIcon(DestKey::kIconName)) icons.ImportIcon(DestKey::kIconName);
 
   if (TagDefs(project).empty()) {
     for (size_t i = 0; i < defaultCategories.size(); ++i) {

@@ -338,6 +338,14 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_LOCR_ACCOUNT_PROMPT, u"Please input Locr account name and password", nullptr},
     {IDS_ERR_EMPTY_ACCOUNT, u"Account name or password can not be empty.", nullptr},
     {IDS_UPLOAD_TO_LOCR, u"Upload Photos to Locr...", nullptr},
+    {IDS_ICON_EXISTS_REPLACE, u"Icon %s is existing in icon pool.\nReplace it with the imported icon?", nullptr},
+    {IDS_ICON_MANAGER, u"Icon Manager", nullptr},
+    {IDS_ICON_POOL, u"Icon Pool:", nullptr},
+    {IDS_IMPORT_ICONS_BUTTON, u"Import...", nullptr},
+    {IDS_VIDEO_SIZE, u"Video Size", nullptr},
+    {IDS_MEDIA_DURATION, u"Duration", nullptr},
+    {IDS_FULL_SCREEN, u"Full Screen", nullptr},
+    {IDS_SAVE_AS_TEMPLATE, u"Save Project As Template", nullptr},
 };
 
 constexpr utLangStringTable_C kTable(kStrings);

@@ -358,6 +358,15 @@ enum WayfarnStringId : uint32_t {
   IDS_PRICE_2 = 5011,
   IDS_PRICE_1 = 5012,
   IDS_LOCATION_INFO = 32810,
+  // Media pages, icon dialogs and template projects.
+  IDS_ICON_EXISTS_REPLACE = 31,
+  IDS_ICON_MANAGER = 162,
+  IDS_ICON_POOL = 163,
+  IDS_IMPORT_ICONS_BUTTON = 164,
+  IDS_VIDEO_SIZE = 272,
+  IDS_MEDIA_DURATION = 273,
+  IDS_FULL_SCREEN = 274,
+  IDS_SAVE_AS_TEMPLATE = 32865,
 };
 
 // Makes Wayfarn's table the program's string table (LoadLangString, utLangString.h), with the

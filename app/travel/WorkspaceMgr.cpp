@@ -7,6 +7,7 @@
 
 #include "CFileInfo.h"
 #include "FolderUtils.h"
+#include "IconMgr.h"
 #include "ImageGridStore.h"
 #include "utProgramHubs.h"
 #include "ProjectFiles.h"
@@ -82,6 +83,7 @@ void WorkspaceMgr::SetInstallDir(const utWString_C& programFolder, const utWStri
   m_activeProjectFolder = CombinePath(dataFolder, utWString_C(u"ActiveProject"), false);
   EnsureFolder(m_activeProjectFolder);
   WorkingCopy::RemoveAbandoned(m_activeProjectFolder);
+  SystemPoolIconMgr::Instance().UseSeededFolder(dataFolder);
 }
 
 int32_t WorkspaceMgr::SetWorkspaceFolder(const utWString_C& folder) {
@@ -256,6 +258,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   m_activeName = name;
   m_storedProjectFolder = stored;
   SetProjectFolder(working);
+  ProjectIconMgr::Instance().SetFolders(working, stored);
   m_attachments.LoadFiles(m_storedAttachFolder);
   m_attachments.SetAllMarks(utStagedFolder_C::kStored);
   return m_project;
@@ -282,6 +285,7 @@ int32_t WorkspaceMgr::SaveProject() {
   bool ok = CopyProjectFiles(m_workingFolder, m_storedProjectFolder);
   ok = m_imageGrid.Commit() && ok;
   ok = CommitAttachments() && ok;
+  ok = ProjectIconMgr::Instance().Sync() && ok;
   // Work that did not all reach the stored project keeps its working copy.
   m_workingCopy.SetUnsaved(!ok);
   if (!ok) return kFolderFailed;
@@ -334,6 +338,7 @@ int32_t WorkspaceMgr::RenameProject(const utWString_C& oldName, const utWString_
     m_imageGrid.SetFolders(CombinePath(to, kProjectImageGridFolder, false),
                            CombinePath(m_workingFolder, kProjectImageGridFolder, false), true);
     m_storedAttachFolder = CombinePath(to, kProjectAttachFolder, true);
+    ProjectIconMgr::Instance().SetStoredFolder(to);
   }
   return kOk;
 }
@@ -406,13 +411,61 @@ bool WorkspaceMgr::CopyProjectTo(const utWString_C& targetFolder) const {
   CreateProjectFolders(targetFolder);
   bool ok = CopyProjectFiles(m_workingFolder, targetFolder);
   ok = m_imageGrid.CopyTo(CombinePath(targetFolder, kProjectImageGridFolder, false)) && ok;
-  // The project's icons: the stored ones, with any that the working copy holds over them.
   const utWString_C icons = CombinePath(targetFolder, kProjectIconFolder, false);
-  for (const utWString_C& from : {CombinePath(m_storedProjectFolder, kProjectIconFolder, false),
-                                  CombinePath(m_workingFolder, kProjectIconFolder, false)}) {
-    if (IsExistingFolder(from)) ok = CopyOver(from, icons) && ok;
-  }
+  EnsureFolder(icons);
+  ok = ProjectIconMgr::Instance().CopyIconsTo(icons) && ok;
   return CopyAttachmentsTo(CombinePath(targetFolder, kProjectAttachFolder, false)) && ok;
+}
+
+bool WorkspaceMgr::IsTemplateExist(const utWString_C& name) const {
+  utStrPairList_C templates;
+  templates.LoadSubFolders(m_templateFolder);
+  for (int32_t i = 0; i < templates.GetCount(); ++i)
+    if (SameName(templates.GetName(i), name)) return true;
+  return false;
+}
+
+int32_t WorkspaceMgr::DeleteTemplate(const utWString_C& name) {
+  utWString_C folder;
+  if (!EntryPathInFolder(m_templateFolder, name, folder)) return kRemoveFailed;
+  return DeleteTree(folder) ? kOk : kRemoveFailed;
+}
+
+int32_t WorkspaceMgr::SaveAsTemplate(const utWString_C& name) {
+  if (!m_project) return kNoProject;
+  utWString_C target;
+  utWString_C aside;
+  utWString_C old;
+  const auto hidden = [&name](const char16_t* suffix) {
+    utWString_C text(u".");
+    text.Append(name);
+    text.Append(suffix);
+    return text;
+  };
+  const utWString_C asideName = hidden(u".new");
+  const utWString_C oldName = hidden(u".old");
+  EnsureFolderPath(m_templateFolder);
+  if (!EntryPathInFolder(m_templateFolder, name, target) ||
+      !EntryPathInFolder(m_templateFolder, asideName, aside) || !EntryPathInFolder(m_templateFolder, oldName, old))
+    return kDeleteTemplateFailed;
+  if (!m_projectFile->Save()) return kSaveFailed;
+  // The new copy is made beside the old template, which goes only once the copy is complete.
+  for (const utWString_C& leftover : {aside, old})
+    if (Exists(leftover) && !DeleteTree(leftover)) return kDeleteTemplateFailed;
+  if (!CopyProjectTo(aside)) {
+    DeleteTree(aside);
+    return kFolderFailed;
+  }
+  const bool replaces = IsTemplateExist(name);
+  std::error_code error;
+  if (replaces) fs::rename(ToFsPath(target), ToFsPath(old), error);
+  if (!error) fs::rename(ToFsPath(aside), ToFsPath(target), error);
+  if (error) {
+    if (replaces && !Exists(target)) fs::rename(ToFsPath(old), ToFsPath(target), error);
+    DeleteTree(aside);
+    return kDeleteTemplateFailed;
+  }
+  return replaces && !DeleteTree(old) ? kDeleteTemplateFailed : kOk;
 }
 
 bool WorkspaceMgr::UpgradeImageFolder(const utWString_C& name) {

@@ -34,6 +34,7 @@ class WorkspaceMgr {
     kGridFailed = 4,    // an image grid could not be built
     kDeleteFailed = 5,  // a working or temporary folder could not be deleted (or holds unsaved work)
     kRemoveFailed = 7,  // the project folder could not be deleted
+    kDeleteTemplateFailed = 8,
     kBadName = 9,       // the name cannot be a project folder of the workspace
     kWorkspaceIsFile = 11,
     kNoProject = 14,
@@ -81,6 +82,16 @@ class WorkspaceMgr {
   vrkProject_C* GetActiveProject() const { return m_project; }
   utStagedFolder_C& GetImageGridStore() { return m_imageGrid; }
 
+  // Templates: sub-folders of the template folder, named exactly (case counts). SaveAsTemplate
+  // saves the open project and copies it under the name beside the template folder's entries;
+  // the copy replaces a template of that name only once it is complete. kNoProject without a
+  // project, kDeleteTemplateFailed for a name that is not plain or an old template that stays,
+  // kSaveFailed or kFolderFailed when the save or the copy failed (the old template stays).
+  bool IsTemplateExist(const utWString_C& name) const;
+  // kRemoveFailed when the name is not plain or the folder could not be deleted.
+  int32_t DeleteTemplate(const utWString_C& name);
+  int32_t SaveAsTemplate(const utWString_C& name);
+
   // The workspace's project folders as (name, path), in path order.
   int32_t ListProjects(utStrPairList_C& list) const;
   bool ProjectExists(const utWString_C& name) const;
@@ -112,7 +123,8 @@ class WorkspaceMgr {
   // Logger logs of a stored project and of the working copy (full paths).
   bool ListProjectLogs(const utWString_C& name, std::vector<utWString_C>& logs) const;
   void ListWorkLogFiles(std::vector<utWString_C>& logs) const;
-  // The open project's whole live content into a project folder; false when any part failed.
+  // The open project's whole live content into a project folder (its icons through the project
+  // pool); false when any part failed.
   bool CopyProjectTo(const utWString_C& targetFolder) const;
   // Converts the older picture folder of a stored project into image grids (UpgradeProjectImages).
   bool UpgradeImageFolder(const utWString_C& name);

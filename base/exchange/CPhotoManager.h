@@ -144,6 +144,8 @@ class CPhotoManager {
   bool Report(int32_t done, const CPhoto& photo, PhotoProgress_F progress, void* userData) const;
   // Deletes the POI when it is automatic and no file is attached to it any more; true when deleted.
   bool DropOrphanPOI(vrkPOI_C* poi);
+  // Drops a POI that no file is bound to any more and tells the hub of its id (code 12 kind 4).
+  void DropOrphanPOIAndTell(vrkPOI_C* poi);
   // Shifts the photos, reporting progress; false when the callback stopped the run.
   bool ShiftList(const std::vector<CPhoto*>& photos, int64_t span, PhotoProgress_F progress, void* userData);
   // A new automatic POI at the position, attached to the point's line when there is a point.

@@ -100,12 +100,7 @@ void CPhotoManager::RemovePhoto(CPhoto* photo) {
   m_pathMap.erase(photo->GetSourcePath());
   Unlink(m_photos, photo, m_currentPhoto);
   if (record) vrkFile::Delete(record);
-  if (!poi) return;
-  const int32_t id = poi->GetID();
-  if (DropOrphanPOI(poi) && m_hub) {
-    utHubObjectChange_S change{kObjectChangePlaceMarkRemoved, nullptr, id};
-    m_hub->Broadcast(m_listenerId, kPrjHubObjectChanged, &change);
-  }
+  DropOrphanPOIAndTell(poi);
 }
 
 void CPhotoManager::RemoveMedia(CMediaFile* item) {
@@ -114,7 +109,16 @@ void CPhotoManager::RemoveMedia(CMediaFile* item) {
   vrkFile_C* record = item->GetFileRecord();
   Unlink(m_media, item, m_currentMedia);
   if (record) vrkFile::Delete(record);
-  if (poi) DropOrphanPOI(poi);
+  DropOrphanPOIAndTell(poi);
+}
+
+void CPhotoManager::DropOrphanPOIAndTell(vrkPOI_C* poi) {
+  if (!poi) return;
+  const int32_t id = poi->GetID();
+  if (DropOrphanPOI(poi) && m_hub) {
+    utHubObjectChange_S change{kObjectChangePlaceMarkRemoved, nullptr, id};
+    m_hub->Broadcast(m_listenerId, kPrjHubObjectChanged, &change);
+  }
 }
 
 bool CPhotoManager::DropOrphanPOI(vrkPOI_C* poi) {

@@ -1,6 +1,10 @@
 #include "IconMgr.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <string>
+#include <system_error>
 
 #include "FileCopy.h"
 #include "FolderMirror.h"
@@ -25,6 +29,28 @@ utWString_C FindIcon(const utWString_C& folder, const utWString_C& name) {
 
 bool SameText(const utWString_C& a, const utWString_C& b) { return ToText(a) == ToText(b); }
 
+utWString_C FileNameOf(const utWString_C& path) {
+  return utWString_C(ToFsPath(path).filename().u16string().c_str());
+}
+
+utWString_C ExtensionOf(const utWString_C& path) {
+  return utWString_C(ToFsPath(path).extension().u16string().c_str());
+}
+
+bool EndsWith(const utWString_C& text, const utWString_C& end) {
+  const std::u16string t = ToText(text);
+  const std::u16string e = ToText(end);
+  return !e.empty() && t.size() >= e.size() && t.compare(t.size() - e.size(), e.size(), e) == 0;
+}
+
+QString ToQString(const utWString_C& text) {
+  const std::u16string t = ToText(text);
+  return QString::fromUtf16(t.data(), static_cast<qsizetype>(t.size()));
+}
+
+// The icons that ship inside the program.
+constexpr const char* kShippedIcons = ":/workspace/pool";
+
 }  // namespace
 
 SystemPoolIconMgr& SystemPoolIconMgr::Instance() {
@@ -37,7 +63,20 @@ void SystemPoolIconMgr::SetFolder(const utWString_C& installFolder) {
   m_folder = CombinePath(installFolder, utWString_C(kIconFolder), true);
 }
 
+void SystemPoolIconMgr::UseSeededFolder(const utWString_C& dataFolder) {
+  SetFolder(dataFolder);
+  if (IsExistingFolder(m_folder)) return;
+  EnsureFolderPath(m_folder);
+  const QString target = ToQString(m_folder);
+  const QDir shipped(QString::fromLatin1(kShippedIcons));
+  for (const QString& name : shipped.entryList(QDir::Files, QDir::Name)) {
+    QFile::copy(shipped.filePath(name), target + name);
+    QFile(target + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  }
+}
+
 int32_t SystemPoolIconMgr::RemoveIcon(const utWString_C& name) {
+  if (!IsIconName(name)) return kBadName;
   const utWString_C file = FindIcon(m_folder, name);
   return !file.IsEmpty() && utDeleteFile(file.GetStr()) ? kOk : kRemoveFailed;
 }
@@ -49,6 +88,35 @@ utWString_C& SystemPoolIconMgr::GetIconPath(utWString_C& out, const utWString_C&
   return out;
 }
 
+utWString_C SystemPoolIconMgr::AddIconFile(const utWString_C& path) {
+  const utWString_C fileName = FileNameOf(path);
+  utWString_C target;
+  if (!IsIconName(fileName) || !EntryPathInFolder(m_folder, fileName, target) ||
+      !ReplaceFileWithCopy(path, target))
+    return utWString_C();
+  return utWString_C(ToFsPath(fileName).stem().u16string().c_str());
+}
+
+bool SystemPoolIconMgr::HasIconFile(const utWString_C& path) const {
+  const utWString_C fileName = FileNameOf(path);
+  utWString_C file;
+  return IsIconName(fileName) && EntryPathInFolder(m_folder, fileName, file) && IsExistingFile(file);
+}
+
+int32_t SystemPoolIconMgr::RenameIcon(const utWString_C& oldName, const utWString_C& newName) {
+  if (!IsIconName(oldName) || !IsIconName(newName)) return kBadName;
+  const utWString_C from = FindIcon(m_folder, oldName);
+  if (from.IsEmpty()) return kMoveFailed;
+  utWString_C fileName = newName;
+  fileName.Append(ExtensionOf(from));
+  utWString_C to;
+  if (!EntryPathInFolder(m_folder, fileName, to)) return kBadName;
+  std::error_code error;
+  if (std::filesystem::exists(ToFsPath(to), error) || error) return kBadName;
+  std::filesystem::rename(ToFsPath(from), ToFsPath(to), error);
+  return error ? kMoveFailed : kOk;
+}
+
 ProjectIconMgr& ProjectIconMgr::Instance() {
   static ProjectIconMgr pool;
   pool.m_kind = kProjectPool;
@@ -58,16 +126,43 @@ ProjectIconMgr& ProjectIconMgr::Instance() {
 void ProjectIconMgr::SetFolders(const utWString_C& workingProjectFolder,
                                 const utWString_C& storedProjectFolder) {
   m_folder = CombinePath(workingProjectFolder, utWString_C(kIconFolder), true);
-  m_storedProjectFolder = storedProjectFolder;
-  m_storedIconFolder = CombinePath(storedProjectFolder, utWString_C(kIconFolder), true);
+  SetStoredFolder(storedProjectFolder);
   m_icons->LoadFiles(m_storedIconFolder);
   m_icons->SetAllMarks(kMarkUnchanged);
   m_modified = false;
 }
 
-int32_t ProjectIconMgr::RemoveIcon(const utWString_C& name) {
+void ProjectIconMgr::SetStoredFolder(const utWString_C& storedProjectFolder) {
+  m_storedProjectFolder = storedProjectFolder;
+  m_storedIconFolder = CombinePath(storedProjectFolder, utWString_C(kIconFolder), true);
+}
+
+utWString_C ProjectIconMgr::FileOf(int32_t index) const {
+  utWString_C file = m_icons->GetName(index);
+  const utWString_C extension = m_icons->GetExt(index);
+  if (!EndsWith(file, extension)) file.Append(extension);
+  return file;
+}
+
+bool ProjectIconMgr::Matches(int32_t index, const utWString_C& name) const {
+  return SameText(m_icons->GetName(index), name) || SameText(FileOf(index), name);
+}
+
+bool ProjectIconMgr::IsTaken(const utWString_C& name, const utWString_C& fileName) const {
   for (int32_t i = 0; i < m_icons->GetCount(); ++i)
-    if (SameText(m_icons->GetName(i), name)) m_icons->SetMark(i, kMarkRemoved);
+    if (m_icons->GetMark(i) != kMarkRemoved && (Matches(i, name) || SameText(FileOf(i), fileName)))
+      return true;
+  return false;
+}
+
+const utWString_C& ProjectIconMgr::FolderOf(int32_t index) const {
+  return m_icons->GetMark(index) == kMarkChanged ? m_folder : m_storedIconFolder;
+}
+
+int32_t ProjectIconMgr::RemoveIcon(const utWString_C& name) {
+  if (!IsIconName(name)) return kBadName;
+  for (int32_t i = 0; i < m_icons->GetCount(); ++i)
+    if (Matches(i, name)) m_icons->SetMark(i, kMarkRemoved);
   m_modified = true;
   return kOk;
 }
@@ -85,10 +180,8 @@ int32_t ProjectIconMgr::ListIcons(utStrPairList_C& out) {
 utWString_C& ProjectIconMgr::GetIconPath(utWString_C& out, const utWString_C& name) {
   out.Empty();
   for (int32_t i = 0; i < m_icons->GetCount(); ++i) {
-    if (!SameText(m_icons->GetName(i), name)) continue;
-    const int32_t mark = m_icons->GetMark(i);
-    if (mark == kMarkRemoved) continue;
-    out = FindIcon(mark == kMarkUnchanged ? m_storedIconFolder : m_folder, name);
+    if (m_icons->GetMark(i) == kMarkRemoved || !Matches(i, name)) continue;
+    if (IsIconName(name)) out = FindIcon(FolderOf(i), FileOf(i));
     break;
   }
   return out;
@@ -96,25 +189,31 @@ utWString_C& ProjectIconMgr::GetIconPath(utWString_C& out, const utWString_C& na
 
 bool ProjectIconMgr::HasIcon(const utWString_C& name) const {
   for (int32_t i = 0; i < m_icons->GetCount(); ++i)
-    if (m_icons->GetMark(i) != kMarkRemoved && SameText(m_icons->GetName(i), name)) return true;
+    if (m_icons->GetMark(i) != kMarkRemoved && Matches(i, name)) return true;
   return false;
 }
 
 utWString_C ProjectIconMgr::ImportIcon(const utWString_C& name) {
   if (!IsIconName(name)) return utWString_C();
-  utWString_C unique = name;
-  for (int32_t counter = 1; HasIcon(unique); ++counter) {
-    unique = name;
-    unique.Append(utWString_C(std::to_string(counter).c_str()));
-  }
   utWString_C source;
   SystemPoolIconMgr::Instance().GetIconPath(source, name);
   if (source.IsEmpty()) return utWString_C();
-  const utWString_C extension(ToFsPath(source).extension().u16string().c_str());
-  utWString_C fileName = unique;
-  fileName.Append(extension);
+  const utWString_C extension = ExtensionOf(source);
+  utWString_C base = name;
+  if (EndsWith(name, extension))
+    base = utWString_C(ToText(name).substr(0, ToText(name).size() - ToText(extension).size()).c_str());
+  const auto fileOf = [&extension](const utWString_C& unique) {
+    utWString_C file = unique;
+    file.Append(extension);
+    return file;
+  };
+  utWString_C unique = base;
+  for (int32_t counter = 1; IsTaken(unique, fileOf(unique)); ++counter) {
+    unique = base;
+    unique.Append(utWString_C(std::to_string(counter).c_str()));
+  }
   utWString_C target;
-  if (EntryPathInFolder(m_folder, fileName, target)) CopyOneFile(source, target);
+  if (!EntryPathInFolder(m_folder, fileOf(unique), target) || !CopyOneFile(source, target)) return utWString_C();
 
   int32_t index = -1;
   for (int32_t i = 0; i < m_icons->GetCount() && index < 0; ++i)
@@ -136,17 +235,29 @@ bool ProjectIconMgr::Sync() {
   for (int32_t i = 0; i < m_icons->GetCount(); ++i) {
     const int32_t mark = m_icons->GetMark(i);
     if (mark == kMarkChanged) {
-      utWString_C fileName = m_icons->GetName(i);
-      fileName.Append(m_icons->GetExt(i));
+      const utWString_C fileName = FileOf(i);
       utWString_C from;
       utWString_C to;
       allDone = EntryPathInFolder(m_folder, fileName, from) &&
                 EntryPathInFolder(m_storedIconFolder, fileName, to) && CopyOneFile(from, to) && allDone;
     } else if (mark == kMarkRemoved) {
-      const utWString_C stored = FindIcon(m_storedIconFolder, m_icons->GetName(i));
+      const utWString_C stored = FindIcon(m_storedIconFolder, FileOf(i));
       allDone = (stored.IsEmpty() || utDeleteFile(stored.GetStr())) && allDone;
     }
   }
   m_modified = !allDone;
   return allDone;
+}
+
+bool ProjectIconMgr::CopyIconsTo(const utWString_C& targetFolder) const {
+  bool ok = true;
+  for (int32_t i = 0; i < m_icons->GetCount(); ++i) {
+    if (m_icons->GetMark(i) == kMarkRemoved) continue;
+    const utWString_C fileName = FileOf(i);
+    utWString_C from;
+    utWString_C to;
+    ok = EntryPathInFolder(FolderOf(i), fileName, from) && EntryPathInFolder(targetFolder, fileName, to) &&
+         CopyOneFile(from, to) && ok;
+  }
+  return ok;
 }

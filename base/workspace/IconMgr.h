@@ -13,7 +13,7 @@
 class IconMgr {
  public:
   enum Kind_E : int32_t { kSystemPool = 0, kProjectPool = 1 };
-  enum Status_E : int32_t { kOk = 0, kRemoveFailed = 5 };
+  enum Status_E : int32_t { kOk = 0, kMoveFailed = 3, kRemoveFailed = 5, kBadName = 9 };
 
   virtual int32_t RemoveIcon(const utWString_C& name) = 0;
   // Fills the list with the pool's icons (name with extension, extension); returns their number.
@@ -40,10 +40,24 @@ class SystemPoolIconMgr final : public IconMgr {
   static SystemPoolIconMgr& Instance();
   void SetFolder(const utWString_C& installFolder);
 
-  // Deletes the icon's file; kRemoveFailed when that fails or no file has the name.
+  // Deletes the icon's file; kRemoveFailed when that fails or no file has the name, kBadName for
+  // a name that is not one entry of the folder.
   int32_t RemoveIcon(const utWString_C& name) override;
   int32_t ListIcons(utStrPairList_C& out) override;
   utWString_C& GetIconPath(utWString_C& out, const utWString_C& name) override;
+
+  // Copies an outside image file into the pool under its own file name, replacing a file of that
+  // name only once the copy is complete. The icon's name (the file name without extension), or
+  // empty when the copy failed and the old file stayed.
+  utWString_C AddIconFile(const utWString_C& path);
+  // A file of the pool has the path's file name with extension.
+  bool HasIconFile(const utWString_C& path) const;
+  // Gives the icon's file the new name, keeping its extension: kBadName when either name is not a
+  // plain name or the new file exists, kMoveFailed when there is no such icon or the move failed.
+  int32_t RenameIcon(const utWString_C& oldName, const utWString_C& newName);
+  // Creates the pool folder inside dataFolder when it is missing, with the icons that ship with the
+  // program, and uses it.
+  void UseSeededFolder(const utWString_C& dataFolder);
 
  private:
   SystemPoolIconMgr() = default;
@@ -58,19 +72,27 @@ class ProjectIconMgr final : public IconMgr {
   // Working and stored project folders; the list becomes the stored icon folder's files, unchanged.
   void SetFolders(const utWString_C& workingProjectFolder, const utWString_C& storedProjectFolder);
 
-  // Marks every entry of that name removed.
+  // The stored project was renamed: the stored folders follow, the entries stay.
+  void SetStoredFolder(const utWString_C& storedProjectFolder);
+
+  // Marks every entry of that name removed; kBadName for a name that is not plain.
   int32_t RemoveIcon(const utWString_C& name) override;
   // The icons not marked removed, in list order.
   int32_t ListIcons(utStrPairList_C& out) override;
   // The first entry of the name that is not marked removed decides the folder searched.
   utWString_C& GetIconPath(utWString_C& out, const utWString_C& name) override;
 
-  // An entry of that name that is not marked removed.
+  // An entry of that name that is not marked removed. Stored entries are named by their file
+  // name; added ones by the name they were imported under, with or without the extension.
   bool HasIcon(const utWString_C& name) const;
-  // Copies the system pool's icon into the working icon folder under a free name (the name, else
-  // the name followed by 1, 2, ...) and returns that name; empty when the system pool has no such
-  // icon or the name cannot be used.
+  // Copies the system pool's icon into the working icon folder under a free name (the name without
+  // the icon's extension, else followed by 1, 2, ...; never a stored icon's file name) and returns
+  // that name; empty, and no entry, when the system pool has no such icon, the name cannot be used
+  // or the copy failed.
   utWString_C ImportIcon(const utWString_C& name);
+  // Copies the icons not marked removed into another project's icon folder; false when a copy
+  // failed.
+  bool CopyIconsTo(const utWString_C& targetFolder) const;
   // Copies added icons to and deletes removed icons from the stored icon folder, when anything
   // changed. Marks stay. False when a copy or delete failed; the next Sync tries again.
   bool Sync();
@@ -82,6 +104,12 @@ class ProjectIconMgr final : public IconMgr {
 
  private:
   ProjectIconMgr() : m_icons(std::make_unique<utStrPairList_C>()) {}
+  // The entry's file: a stored entry's name, an added entry's name with its extension.
+  utWString_C FileOf(int32_t index) const;
+  bool Matches(int32_t index, const utWString_C& name) const;
+  // Some entry not marked removed answers to the name or has the file name.
+  bool IsTaken(const utWString_C& name, const utWString_C& fileName) const;
+  const utWString_C& FolderOf(int32_t index) const;
 
   utWString_C m_storedProjectFolder;
   utWString_C m_storedIconFolder;  // with a trailing separator

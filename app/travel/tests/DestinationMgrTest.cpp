@@ -98,15 +98,21 @@ TEST_F(DestinationMgrTest, InitMakesTheDefinitionsInOrderAndReadingMakesNone) {
 TEST_F(DestinationMgrTest, InitCopiesTheProgramsOwnDestinationIconIntoTheTrip) {
   temp().writeFile("program/icon/destination.png", "png");
   SystemPoolIconMgr::Instance().SetFolder(Wide(tempPath() / "program"));
-  std::filesystem::create_directories(tempPath() / "work/icon");
-  std::filesystem::create_directories(tempPath() / "stored/icon");
-  ProjectIconMgr::Instance().SetFolders(Wide(tempPath() / "work"), Wide(tempPath() / "stored"));
   NewTrip();
-  EXPECT_TRUE(ProjectIconMgr::Instance().HasIcon(utWString_C(u"destination")));
-  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "work/icon/destination.png"), "png");
+  ProjectIconMgr& pool = ProjectIconMgr::Instance();
+  EXPECT_TRUE(pool.HasIcon(utWString_C(u"destination")));
+  const std::filesystem::path working(std::u16string(workspace.GetProjectFolder().GetStr()));
+  EXPECT_EQ(testsupport::TempDir::readFile(working / "icon/destination.png"), "png");
   store.Init({}, false);
   utStrPairList_C icons;
-  EXPECT_EQ(ProjectIconMgr::Instance().ListIcons(icons), 1) << "imported once";
+  EXPECT_EQ(pool.ListIcons(icons), 1) << "imported once";
+  // Saved and opened again, the trip keeps the icon as destination.png and imports no copy.
+  ASSERT_EQ(workspace.SaveProject(), WorkspaceMgr::kOk);
+  int32_t error = -1;
+  ASSERT_NE(workspace.OpenProject(utWString_C(u"Trip"), error), nullptr);
+  store.Init({}, false);
+  ASSERT_EQ(pool.ListIcons(icons), 1);
+  EXPECT_EQ(std::u16string(icons.GetName(0).GetStr()), u"destination.png");
 }
 
 TEST_F(DestinationMgrTest, TagTextsSplitAtBlanksAndKeepQuotedWordsTogether) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FileLock.h"
+#include "IconMgr.h"
 #include "TempDir.h"
 #include "utList.h"
 #include "utProgramHubs.h"
@@ -351,6 +352,43 @@ TEST_F(TravelWorkspaceTest, TemplatesAndScratchFolders) {
   EXPECT_EQ(mgr.ListProjects(list), 2) << "staging folders are no trips";
   EXPECT_EQ(std::u16string(list.GetName(0).GetStr()), u"FromT");
   EXPECT_EQ(PathOf(list.GetExt(0)), Stored("FromT"));
+}
+
+TEST_F(TravelWorkspaceTest, SavingAsATemplateReplacesOnlyWithACompleteCopy) {
+  const fs::path templates = tempPath() / "data" / "Template";
+  EXPECT_EQ(mgr.SaveAsTemplate(Wide(u"Trip")), WorkspaceMgr::kNoProject);
+  EXPECT_FALSE(fs::exists(templates / "Trip"));
+  ASSERT_NE(MakeProject(u"Seed"), nullptr);
+  temp().writeFile("data/ActiveProject/Seed/first.bin", "log");
+  EXPECT_EQ(mgr.SaveAsTemplate(Wide(u"Trip")), WorkspaceMgr::kOk);
+  EXPECT_TRUE(fs::exists(templates / "Trip" / "oxuser.poi"));
+  EXPECT_TRUE(fs::exists(templates / "Trip" / "first.bin"));
+  EXPECT_TRUE(mgr.IsTemplateExist(Wide(u"Trip")));
+  EXPECT_FALSE(mgr.IsTemplateExist(Wide(u"trip"))) << "names are exact";
+
+  fs::remove(Working() / "first.bin");
+  EXPECT_EQ(mgr.SaveAsTemplate(Wide(u"Trip")), WorkspaceMgr::kOk);
+  EXPECT_FALSE(fs::exists(templates / "Trip" / "first.bin")) << "the second save replaces the first entirely";
+  EXPECT_TRUE(fs::exists(templates / "Trip" / "oxuser.poi"));
+
+  for (const char16_t* name : {u"..", u"../x", u"a/b", u""}) {
+    EXPECT_EQ(mgr.SaveAsTemplate(Wide(name)), WorkspaceMgr::kDeleteTemplateFailed);
+    EXPECT_EQ(mgr.DeleteTemplate(Wide(name)), WorkspaceMgr::kRemoveFailed);
+  }
+  EXPECT_TRUE(fs::exists(templates / "Trip"));
+  EXPECT_TRUE(fs::exists(tempPath() / "data" / "ActiveProject"));
+
+  // An icon whose file went missing fails the copy: the old template stays as it was.
+  temp().writeFile("data/icon/flag.png", "flag");
+  ASSERT_FALSE(ProjectIconMgr::Instance().ImportIcon(Wide(u"flag")).IsEmpty());
+  fs::remove(Working() / "icon" / "flag.png");
+  EXPECT_EQ(mgr.SaveAsTemplate(Wide(u"Trip")), WorkspaceMgr::kFolderFailed);
+  EXPECT_TRUE(fs::exists(templates / "Trip" / "oxuser.poi"));
+  utStrPairList_C folders;
+  EXPECT_EQ(folders.LoadSubFolders(Wide(templates)), 1) << "no copy is left beside it";
+
+  EXPECT_EQ(mgr.DeleteTemplate(Wide(u"Trip")), WorkspaceMgr::kOk);
+  EXPECT_FALSE(mgr.IsTemplateExist(Wide(u"Trip")));
 }
 
 TEST_F(TravelWorkspaceTest, TypesOfTheOpenProject) {

@@ -123,6 +123,28 @@ TEST_F(CPhotoManagerTest, RemovingPhotosAndTheirAutomaticPOIs) {
   EXPECT_EQ(FileRecordCount(vrkMediaKind::kPhoto), 0);
 }
 
+TEST_F(CPhotoManagerTest, RemovingMediaTellsOfItsDroppedPlacemark) {
+  utMsgHub_C hub;
+  std::vector<int32_t> seen;
+  hub.Register(Listen, &seen);
+  manager_->SetProjectHub(&hub);
+  temp().writeFile("clip.avi", "x");
+  manager_->AddMediaFile((tempPath() / "clip.avi").u16string());
+  ASSERT_EQ(manager_->GetMediaCount(), 1);
+  CMediaFile* item = manager_->Media().front().get();
+  vrkPOI_C* poi = CreatePOI(project_.get(), u"clip", type_, duPoint_C(0, 0), duCoordinate_C(121.5, 25.0, 0),
+                            project_->GetGlobalMap(), 0);
+  ASSERT_NE(poi, nullptr);
+  SetAutoBind(project_.get(), type_, poi);
+  item->SetBoundPOI(poi);
+  const int32_t id = poi->GetID();
+  manager_->RemoveMedia(item);
+  EXPECT_EQ(manager_->GetMediaCount(), 0);
+  EXPECT_EQ(seen, (std::vector<int32_t>{12, 4, id}));
+  EXPECT_TRUE(poi->IsDeleted());
+  manager_->SetProjectHub(nullptr);
+}
+
 TEST_F(CPhotoManagerTest, ALineAddedOnTheProjectHubBindsThePhotosAgain) {
   utMsgHub_C hub;
   manager_->SetProjectHub(&hub);

@@ -127,7 +127,9 @@ TEST_F(IconMgrTest, NamesThatAreNotSingleEntriesAreRefused) {
   for (const char16_t* name : {u"", u".", u"..", u"../outside", u"../outside.png", u"sub/flag", u"sub\\flag",
                                u"*", u"a*", u"?lag.png"}) {
     const std::string label(fs::path(std::u16string(name)).string());
-    EXPECT_EQ(system.RemoveIcon(Wide(name)), IconMgr::kRemoveFailed) << label;
+    EXPECT_EQ(system.RemoveIcon(Wide(name)), IconMgr::kBadName) << label;
+    EXPECT_EQ(pool.RemoveIcon(Wide(name)), IconMgr::kBadName) << label;
+    EXPECT_EQ(system.RenameIcon(Wide(u"flag"), Wide(name)), IconMgr::kBadName) << label;
     utWString_C path;
     EXPECT_TRUE(system.GetIconPath(path, Wide(name)).IsEmpty()) << label;
     EXPECT_TRUE(pool.ImportIcon(Wide(name)).IsEmpty()) << label;
@@ -136,6 +138,106 @@ TEST_F(IconMgrTest, NamesThatAreNotSingleEntriesAreRefused) {
   EXPECT_TRUE(fs::exists(SystemIcons() / "flag.png"));
   EXPECT_TRUE(fs::exists(SystemIcons() / "a*"));
   EXPECT_EQ(pool.GetIcons().GetCount(), 0);
+}
+
+TEST_F(IconMgrTest, SystemPoolFilesByName) {
+  SystemPoolIconMgr& system = SystemPoolIconMgr::Instance();
+  fs::create_directories(SystemIcons() / "sub");
+  std::ofstream(SystemIcons() / "flag.bmp") << "bmp";
+  utStrPairList_C listed;
+  ASSERT_EQ(system.ListIcons(listed), 3) << "the sub-folder is no icon";
+  EXPECT_EQ(std::u16string(listed.GetName(0).GetStr()), u"bike.gif");
+  EXPECT_EQ(std::u16string(listed.GetExt(1).GetStr()), u".bmp");
+  struct Case {
+    const char16_t* name;
+    const char* file;  // empty: not found
+  };
+  const Case cases[] = {{u"flag", "flag.png"}, {u"flag.bmp", "flag.bmp"}, {u"bike", "bike.gif"},
+                        {u"bike.gif", "bike.gif"}, {u"Bike", ""}, {u"fla", ""}};
+  for (const Case& c : cases) {
+    utWString_C path;
+    system.GetIconPath(path, Wide(c.name));
+    const std::u16string expected = *c.file ? (SystemIcons() / c.file).u16string() : u"";
+    EXPECT_EQ(std::u16string(path.GetStr()), expected) << c.file;
+  }
+}
+
+TEST_F(IconMgrTest, RenamingKeepsTheExtensionAndNeverOverwrites) {
+  SystemPoolIconMgr& system = SystemPoolIconMgr::Instance();
+  std::ofstream(SystemIcons() / "star.png") << "star";
+  EXPECT_EQ(system.RenameIcon(Wide(u"flag"), Wide(u"star")), IconMgr::kBadName);
+  EXPECT_EQ(testsupport::TempDir::readFile(SystemIcons() / "star.png"), "star");
+  EXPECT_EQ(system.RenameIcon(Wide(u"flag.png"), Wide(u"pin")), IconMgr::kOk);
+  EXPECT_EQ(testsupport::TempDir::readFile(SystemIcons() / "pin.png"), "flag");
+  EXPECT_FALSE(fs::exists(SystemIcons() / "flag.png"));
+  EXPECT_EQ(system.RenameIcon(Wide(u"flag"), Wide(u"other")), IconMgr::kMoveFailed) << "no such icon";
+}
+
+TEST_F(IconMgrTest, AddedFilesReplaceTheOldOnlyWhenCopied) {
+  SystemPoolIconMgr& system = SystemPoolIconMgr::Instance();
+  fs::create_directories(tempPath() / "outside");
+  std::ofstream(tempPath() / "outside" / "flag.png") << "new flag";
+  EXPECT_TRUE(system.HasIconFile(Wide(tempPath() / "outside" / "flag.png")));
+  EXPECT_FALSE(system.HasIconFile(Wide(tempPath() / "outside" / "flag.bmp")));
+  EXPECT_EQ(std::u16string(system.AddIconFile(Wide(tempPath() / "outside" / "flag.png")).GetStr()), u"flag");
+  EXPECT_EQ(testsupport::TempDir::readFile(SystemIcons() / "flag.png"), "new flag");
+  // A source that cannot be read keeps the old icon and reports the failure.
+  EXPECT_TRUE(system.AddIconFile(Wide(tempPath() / "outside" / "bike.gif")).IsEmpty());
+  EXPECT_EQ(testsupport::TempDir::readFile(SystemIcons() / "bike.gif"), "bike");
+  EXPECT_FALSE(fs::exists(SystemIcons() / "bike.gif.part"));
+}
+
+TEST_F(IconMgrTest, ProjectEntriesByNameAndImportsThatCannotCopy) {
+  pool.ImportIcon(Wide(u"flag"));
+  Reopen();  // flag.png is now a stored entry
+  struct Case {
+    const char16_t* import;
+    const char16_t* name;  // empty: the import fails
+  };
+  const Case cases[] = {
+      {u"flag", u"flag1"},      // never the stored flag.png's file
+      {u"flag.png", u"flag2"},  // the extension is not part of the new name
+      {u"bike.gif", u"bike"},
+      {u"../x", u""},
+      {u"none", u""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(std::u16string(pool.ImportIcon(Wide(c.import)).GetStr()), std::u16string(c.name))
+        << fs::path(std::u16string(c.import)).string();
+  for (const char16_t* name : {u"flag.png", u"flag1", u"flag1.png", u"bike", u"bike.gif"})
+    EXPECT_TRUE(pool.HasIcon(Wide(name))) << fs::path(std::u16string(name)).string();
+  EXPECT_FALSE(pool.HasIcon(Wide(u"flag"))) << "a stored entry answers to its file name only";
+  EXPECT_EQ(IconPath(u"flag1.png"), (WorkingIcons() / "flag1.png").u16string());
+
+  // A copy that fails adds no entry.
+  const int32_t before = pool.GetIcons().GetCount();
+  fs::remove_all(WorkingIcons());
+  EXPECT_TRUE(pool.ImportIcon(Wide(u"flag")).IsEmpty());
+  EXPECT_EQ(pool.GetIcons().GetCount(), before);
+}
+
+TEST_F(IconMgrTest, SaveAsCopiesTheCurrentIcons) {
+  pool.ImportIcon(Wide(u"flag"));
+  Reopen();
+  pool.ImportIcon(Wide(u"bike"));
+  pool.RemoveIcon(Wide(u"flag.png"));
+  fs::create_directories(tempPath() / "copy");
+  EXPECT_TRUE(pool.CopyIconsTo(Wide(tempPath() / "copy")));
+  EXPECT_TRUE(fs::exists(tempPath() / "copy" / "bike.gif"));
+  EXPECT_FALSE(fs::exists(tempPath() / "copy" / "flag.png")) << "removed";
+  pool.SetStoredFolder(Wide(tempPath() / "moved"));
+  EXPECT_EQ(Path(pool.GetStoredIconFolder()), tempPath() / "moved" / "icon" / "");
+  EXPECT_TRUE(pool.HasIcon(Wide(u"bike"))) << "the entries stay";
+}
+
+TEST_F(IconMgrTest, TheSeededPoolStartsWithTheShippedIcons) {
+  SystemPoolIconMgr& system = SystemPoolIconMgr::Instance();
+  system.UseSeededFolder(Wide(tempPath() / "user"));
+  utWString_C path;
+  EXPECT_FALSE(system.GetIconPath(path, Wide(u"destination")).IsEmpty());
+  fs::remove(tempPath() / "user" / "icon" / "destination.png");
+  system.UseSeededFolder(Wide(tempPath() / "user"));
+  EXPECT_TRUE(system.GetIconPath(path, Wide(u"destination")).IsEmpty()) << "an existing pool is left as it is";
 }
 
 }  // namespace

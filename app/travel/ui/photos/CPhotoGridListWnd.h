@@ -31,6 +31,7 @@ class CPhotoGridListWnd : public QTableView {
   CPhoto* GetFocusedPhoto() const;
   int32_t HubId() const { return m_hubId; }
   CPhotoGridModel& Model() { return m_model; }
+  const CPhotoGridModel& Model() const { return m_model; }
 
  protected:
   // The columns and rows of a fill.

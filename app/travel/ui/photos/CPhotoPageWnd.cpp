@@ -72,8 +72,10 @@ CPhoto* CPhotoPageWnd::CurrentOrFirstPhoto() {
 
 void CPhotoPageWnd::CatchUp() {
   if (m_pendingRefresh) Refresh(true);
-  if (m_pendingShow) ShowPhoto(CPhotoManager::GetInstance().GetCurrentPhoto(), true);
+  if (m_pendingShow) ShowCurrent(true);
 }
+
+void CPhotoPageWnd::ShowCurrent(bool force) { ShowPhoto(CPhotoManager::GetInstance().GetCurrentPhoto(), force); }
 
 int CPhotoPageWnd::AskUser(const utWString_C& text, uint32_t style) const {
   if (m_ask) return m_ask(text, style);

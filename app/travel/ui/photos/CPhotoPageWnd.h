@@ -35,7 +35,8 @@ class CPhotoPageWnd : public QWidget {
   int32_t HubId() const { return m_hubId; }
   void SetAsk(Ask_F ask) { m_ask = std::move(ask); }
 
-  virtual void ShowPhoto(CPhoto* photo, bool force) = 0;
+  // Pages of photos show the photo; pages of other items keep what they show.
+  virtual void ShowPhoto(CPhoto* /*photo*/, bool /*force*/) {}
   virtual void Refresh(bool force) = 0;
 
   bool IsRefreshPending() const { return m_pendingRefresh; }
@@ -68,6 +69,8 @@ class CPhotoPageWnd : public QWidget {
   bool DeferShow(bool force) { return (m_pendingShow = !IsGateOpen(force)); }
   // Runs the pending refresh, then the pending show.
   void CatchUp();
+  // Shows the manager's current item: the photo pages their current photo.
+  virtual void ShowCurrent(bool force);
   int AskUser(const utWString_C& text, uint32_t style) const;
   void Broadcast(int32_t code, void* param) const;
 

@@ -4,17 +4,12 @@
 
 #include "CPhoto.h"
 #include "LangText.h"
+#include "PropertyGridLook.h"
 #include "PhotoPropertyTexts.h"
 #include "WaitCursor.h"
 
 CPhotoPropGridWnd::CPhotoPropGridWnd(QWidget* parent) : QTableWidget(kPhotoPropertyRows, 1, parent) {
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  horizontalHeader()->hide();
-  horizontalHeader()->setStretchLastSection(true);
-  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  setWordWrap(false);
+  SetPropertyGridLook(*this);
   ResetRows();
 }
 

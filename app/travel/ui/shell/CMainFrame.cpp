@@ -24,11 +24,17 @@
 #include "CExtStatusBarAnimateCtrl.h"
 #include "CGPSConfigBrivelDlg.h"
 #include "CImportWizard.h"
+#include "CIconMgrDlg.h"
 #include "CMainAreaMapWnd.h"
 #include "CGoogleMapView.h"
 #include "CMapEditorDlg.h"
 #include "CObjPopupInfoWnd.h"
 #include "CPlacemarkPropDlg.h"
+#include "CMediaGridListWnd.h"
+#include "CMediaListDlg.h"
+#include "CMediaPropDlg.h"
+#include "NamedIconList.h"
+#include "TripIconLists.h"
 #include "COptionsDlg.h"
 #include "CPhotoGridListWnd.h"
 #include "CPhotoListDlg.h"
@@ -121,14 +127,14 @@ struct Menu_S {
 
 const Menu_S kMenus[] = {
     {"&File",
-     {57600, 33044, 57603, 57604,      kSeparator, 32788, 32790, kSeparator, 33036,      33037, kSeparator,
+     {57600, 33044, 57603, 57604, 32865, kSeparator, 32788, 32790, kSeparator, 33036,      33037, kSeparator,
       32969, 32971, 33014, kSeparator, 32995,      32996, 32997, 33042,      kSeparator, 57665}},
     {"&View", {32775}},
     {"&Map", {}},
     {"&Photo/Media", {kMediaSubmenu, 32991, 32992, kSubmenuEnd, 32975, 32977, 32979}},
     {"&Track", {33019, 33018, 32981, 32982}},
     {"&Upload", {33008, 33039, 33046, 33047}},
-    {"T&ools", {32804, 32863, 312, 313}},
+    {"T&ools", {32804, 32861, 32863, 312, 313}},
     {"&Help", {32951, 33005, 33012, kSeparator, 57664}},
 };
 
@@ -225,6 +231,8 @@ const CMainFrame::Command_S CMainFrame::kCommands[] = {
     {57603, "&Save Project\tCtrl+S", Rule::kProjectOpen, u"saveProject", &CMainFrame::OnSaveProject, nullptr,
      kNoIcon},
     {57604, "Save &As...", Rule::kProjectOpen, u"exportProject", &CMainFrame::OnSaveAs, nullptr, kNoIcon},
+    {32865, "Save Project As &Template", Rule::kProjectOpen, nullptr, &CMainFrame::OnSaveAsTemplate, nullptr,
+     kNoIcon},
     {32788, "Import Trip Files...", Rule::kAlways, nullptr, &CMainFrame::OnImportTrips, nullptr, kNoIcon},
     {32790, "Export Trip File...", Rule::kProjectOpen, u"exportProject", &CMainFrame::OnSaveAs, nullptr,
      kNoIcon},
@@ -272,7 +280,8 @@ const CMainFrame::Command_S CMainFrame::kCommands[] = {
     {33047, "&Manage uploaded projects...", Rule::kAlways, nullptr, &CMainFrame::OnManageUploadedProjects, nullptr,
      kNoIcon},
     {32804, "&Options...", Rule::kAlways, u"toolOptions", &CMainFrame::OnOptions, nullptr, kNoIcon},
-    {32863, "&Icon Manager...", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
+    {32861, "Import icons...", Rule::kAlways, nullptr, &CMainFrame::OnIconManager, nullptr, kNoIcon},
+    {32863, "&Icon Manager...", Rule::kAlways, nullptr, &CMainFrame::OnIconManager, nullptr, kNoIcon},
     {312, "Edit Category Name...", Rule::kProjectOpen, nullptr, &CMainFrame::OnEditCategories, nullptr,
      kNoIcon},
     {313, "Select Destination Items...", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
@@ -430,14 +439,28 @@ void CMainFrame::BuildPages() {
   m_photoProperties->SetPhotoGrid(m_photoList->Grid());
   photoCmdObj_C::Instance().SetSelectedPhotos([this] { return m_photoList->Grid()->GetSelectedPhotos(); });
 
-  QWidget* mediaList = PendingPane(QStringLiteral("Media List"), nullptr);
-  QWidget* mediaProperties = PendingPane(QStringLiteral("Media Properties"), nullptr);
+  TraceLog::Instance().Write(u">>m_wndMediaListDlg.Create\n");
+  m_mediaList = new CMediaListDlg;
+  m_mediaProperties = new CMediaPropDlg;
   QTabWidget* mediaMapHost = MapHost(nullptr);
-  QSplitter* mediaPanes = Split(Qt::Vertical, mediaList, mediaProperties, 235, 530, 10);
+  QSplitter* mediaPanes =
+      Split(Qt::Vertical, CThinFrame::Attach(m_mediaList), CThinFrame::Attach(m_mediaProperties), 235, 530, 10);
   m_pages->addTab(Split(Qt::Horizontal, mediaMapHost, mediaPanes, 600, 600, 10), QString());
-  m_pages->AddTabWindow(kMediaListPage, mediaList);
-  m_pages->AddTabWindow(kMediaListPage, mediaProperties);
+  m_pages->AddTabWindow(kMediaListPage, m_mediaList);
+  m_pages->AddTabWindow(kMediaListPage, m_mediaProperties);
   m_pages->SetTabContainer(kMediaListPage, mediaMapHost);
+  m_mediaList->SetHost(m_pages, kMediaListPage);
+  m_mediaProperties->SetHost(m_pages, kMediaListPage);
+  m_mediaProperties->SetMediaGrid(m_mediaList->Grid());
+  // Placemarks are drawn with the open trip's icons, loaded with each trip.
+  CMainAreaMapWnd::SetPlacemarkIcons(
+      [](const QString& name) {
+        const NamedIconList& icons = TripIconList();
+        return icons.Image(icons.Find(name)).pixmap(16, 16);
+      },
+      QSize(16, 16));
+  TripIconList().Load();
+  connect(m_document, &CmyPOIDoc::viewsRefreshed, this, [] { TripIconList().Load(); });
 
   m_pages->SetMapView(m_mapView);
   trackMapHost->addTab(m_mapView, QStringLiteral("Google Map"));
@@ -935,6 +958,35 @@ void CMainFrame::OnRawDataManager() {
   } else {
     delete manager;
   }
+}
+
+void CMainFrame::OnSaveAsTemplate() {
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  const utWString_C name = workspace.GetActiveProjectName();
+  if (workspace.IsTemplateExist(name) &&
+      m_document->AskUser(FormatLangString(LoadLangString(IDS_TEMPLATE_EXISTS).GetStr(), {name}),
+                          XMB::kIconQuestion | XMB::kOkCancel) != XMB::kIdOk)
+    return;
+  int32_t code = WorkspaceMgr::kOk;
+  {
+    WaitCursor wait;
+    code = workspace.SaveAsTemplate(name);
+  }
+  m_document->ShowProjectError(code, name);
+}
+
+// "Import icons" opens the file dialog before the manager.
+void CMainFrame::OnIconManager() {
+  CIconMgrDlg dialog(this);
+  dialog.SetHooks({[this](const QString& filter) -> std::optional<QStringList> {
+                     const QStringList files = m_dialogs.openFiles(filter);
+                     if (files.isEmpty()) return std::nullopt;
+                     return files;
+                   },
+                   [this](const utWString_C& text, uint32_t style) { return m_document->AskUser(text, style); },
+                   [this](int32_t code, const utWString_C& name) { m_document->ShowProjectError(code, name); }});
+  dialog.SetImportFirst(m_runningCommand == 32861);
+  dialog.DoModal();
 }
 
 void CMainFrame::OnEditCategories() {

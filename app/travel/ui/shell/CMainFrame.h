@@ -16,6 +16,8 @@
 class CExtStatusBarAnimateCtrl;
 class CGoogleMapView;
 class CMainAreaMapWnd;
+class CMediaListDlg;
+class CMediaPropDlg;
 class CPhotoListDlg;
 class CPhotoMgrDlg;
 class CPhotoPropDlg;
@@ -80,6 +82,8 @@ class CMainFrame : public QMainWindow {
   CPhotoMgrDlg* PhotoView() const { return m_photoView; }
   CPhotoListDlg* PhotoList() const { return m_photoList; }
   CPhotoPropDlg* PhotoProperties() const { return m_photoProperties; }
+  CMediaListDlg* MediaList() const { return m_mediaList; }
+  CMediaPropDlg* MediaProperties() const { return m_mediaProperties; }
   int32_t HubId() const { return m_hubId; }
 
   // The action of a command number; null for numbers the frame does not offer.
@@ -172,6 +176,8 @@ class CMainFrame : public QMainWindow {
   // The social-network upload wizard and the management of uploaded trips.
   void OnUploadToFacebook();
   void OnManageUploadedProjects();
+  void OnSaveAsTemplate();
+  void OnIconManager();
   // Runs the row's named command with an empty parameter object.
   void OnRowCommand();
   void OnMapCommand();
@@ -193,6 +199,8 @@ class CMainFrame : public QMainWindow {
   CPhotoMgrDlg* m_photoView = nullptr;
   CPhotoListDlg* m_photoList = nullptr;
   CPhotoPropDlg* m_photoProperties = nullptr;
+  CMediaListDlg* m_mediaList = nullptr;
+  CMediaPropDlg* m_mediaProperties = nullptr;
   QToolBar* m_mainBar = nullptr;
   QToolBar* m_themeBar = nullptr;
   QLabel* m_zoneLabel = nullptr;

@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QLineEdit>
 
 #include "CTabPageWnds.h"
 #include "CTrackSlider.h"
-#include "IconMgr.h"
-#include "NamedIconList.h"
 #include "QtAppTest.h"
 #include "VeloritHubCodes.h"
-#include "utStrPairList.h"
 
 namespace {
 
@@ -51,51 +47,6 @@ TEST_F(WidgetsTest, SliderWithoutALineSendsNothing) {
   slider.BroadcastPosition();
   GetAppMsgHub().Unregister(id);
   EXPECT_EQ(messages, 0);
-}
-
-// An icon pool of the tests: names and the files they point to.
-class FakePool final : public IconMgr {
- public:
-  std::vector<std::pair<QString, QString>> icons;
-  int32_t RemoveIcon(const utWString_C&) override { return kOk; }
-  int32_t ListIcons(utStrPairList_C& out) override {
-    out.Clear();
-    for (const auto& icon : icons) {
-      out.Add(utWString_C(reinterpret_cast<const char16_t*>(icon.first.utf16())), utWString_C(u"png"));
-    }
-    return static_cast<int32_t>(icons.size());
-  }
-  utWString_C& GetIconPath(utWString_C& out, const utWString_C& name) override {
-    for (const auto& icon : icons) {
-      if (icon.first == QString::fromUtf16(name.GetStr())) out = utWString_C(reinterpret_cast<const char16_t*>(icon.second.utf16()));
-    }
-    return out;
-  }
-};
-
-TEST_F(WidgetsTest, NamedIconsFallBackOnTheDefaultIcons) {
-  const QString flag = QString::fromStdString((tempPath() / "flag.png").string());
-  QImage image(16, 16, QImage::Format_RGB32);
-  image.fill(Qt::red);
-  ASSERT_TRUE(image.save(flag));
-  FakePool pool;
-  pool.icons = {{QStringLiteral("Flag"), flag}, {QStringLiteral("Broken"), QString::fromStdString((tempPath() / "none.png").string())}};
-  NamedIconList list(pool, 16, 16);
-  list.Load();
-  ASSERT_EQ(list.Count(), 3);
-  struct Case {
-    const char* name;
-    int32_t index;
-  };
-  const Case cases[] = {{"Route", list.DefaultRouteIndex()},
-                        {"DefaultRouteIcon", list.DefaultRouteIndex()},
-                        {"Flag", 2},
-                        {"Broken", list.DefaultPoiIndex()},
-                        {"Unknown", list.DefaultPoiIndex()},
-                        {"", list.DefaultPoiIndex()}};
-  for (const Case& c : cases) EXPECT_EQ(list.Find(QString::fromUtf8(c.name)), c.index) << c.name;
-  EXPECT_NE(list.DefaultPoiIndex(), list.DefaultRouteIndex());
-  EXPECT_FALSE(list.Image(list.DefaultPoiIndex()).isNull());
 }
 
 TEST_F(WidgetsTest, ASelectedPageLeavesTheFocusOnItsLastFocusWindow) {

@@ -174,6 +174,22 @@ TEST_F(CMainFrameTest, ProjectRulesFollowTheOpenTripAndItsTracks) {
   for (const Case& c : cases) EXPECT_EQ(frame_->Action(c.id)->isEnabled(), c.withTwoTracks) << c.id;
 }
 
+TEST_F(CMainFrameTest, SaveAsTemplateAsksBeforeItReplacesATemplate) {
+  frame_->UpdateCommands();
+  EXPECT_FALSE(frame_->Action(32865)->isEnabled()) << "without a trip";
+  ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
+  frame_->UpdateCommands();
+  ASSERT_TRUE(frame_->RunCommand(32865));
+  EXPECT_TRUE(workspace().IsTemplateExist(Wide("Alps")));
+  EXPECT_TRUE(asked_.empty()) << "a new template asks nothing";
+  answers_ = {XMB::kIdCancel};
+  ASSERT_TRUE(frame_->RunCommand(32865));
+  // The table gives a text up to its first line break.
+  EXPECT_EQ(asked_, (std::vector<std::string>{"Template project Alps exists."}));
+  EXPECT_TRUE(frame_->Action(32863)->isEnabled());
+  EXPECT_TRUE(frame_->Action(32861)->isEnabled());
+}
+
 TEST_F(CMainFrameTest, MergingWithOneTickShowsTheFailureAndRunsNothing) {
   cmdMgr_C::Instance().Register(u"mergeTrack", &RecordMerge);
   ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));

@@ -5,8 +5,13 @@
 #include <QPixmap>
 
 #include "IconMgr.h"
-#include "LangText.h"
 #include "utStrPairList.h"
+
+namespace {
+
+QString ToQString(const utWString_C& text) { return QString::fromUtf16(text.GetStr()); }
+
+}  // namespace
 
 NamedIconList::NamedIconList(IconMgr& pool, int width, int height)
     : m_pool(pool), m_size(width, height) {}
@@ -19,8 +24,8 @@ int32_t NamedIconList::Add(const QIcon& icon) {
 void NamedIconList::Load() {
   m_names.clear();
   m_images.clear();
-  m_defaultPoi = Add(QIcon(QStringLiteral(":/velorit/default-poi.png")));
-  m_defaultRoute = Add(QIcon(QStringLiteral(":/velorit/default-route.png")));
+  m_defaultPoi = Add(QIcon(QStringLiteral(":/workspace/default-poi.png")));
+  m_defaultRoute = Add(QIcon(QStringLiteral(":/workspace/default-route.png")));
   m_names[QStringLiteral("DefaultRouteIcon")] = m_defaultRoute;
 
   utStrPairList_C names;
@@ -29,12 +34,13 @@ void NamedIconList::Load() {
     const utWString_C name = names.GetName(i);
     utWString_C path;
     m_pool.GetIconPath(path, name);
-    QImage image(LangQString(path));
+    QImage image(ToQString(path));
     // A file that does not load leaves its name out.
     if (image.isNull()) continue;
     QPixmap pixmap = QPixmap::fromImage(image.scaled(m_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    pixmap.setMask(pixmap.createMaskFromColor(Qt::white));
-    m_names[LangQString(name)] = Add(QIcon(pixmap));
+    // Pictures without their own transparency are transparent where they are white.
+    if (!image.hasAlphaChannel()) pixmap.setMask(pixmap.createMaskFromColor(Qt::white));
+    m_names[ToQString(name)] = Add(QIcon(pixmap));
   }
 }
 

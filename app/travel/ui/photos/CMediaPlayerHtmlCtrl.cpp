@@ -1,0 +1,199 @@
+#include "CMediaPlayerHtmlCtrl.h"
+
+#include <QAudioOutput>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMediaMetaData>
+#include <QMediaPlayer>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QVideoWidget>
+#include <string>
+
+#include "CMediaFile.h"
+#include "CMediaPropDlg.h"
+#include "MediaStatusCommand.h"
+#include "WayfarnHubCodes.h"
+#include "utMsgHub.h"
+
+namespace {
+
+// The path of the item loaded last, kept for the whole run.
+std::u16string& LoadedPath() {
+  static std::u16string path;
+  return path;
+}
+
+CMediaPlayerHtmlCtrl::MarkerHook& Markers() {
+  static CMediaPlayerHtmlCtrl::MarkerHook hook;
+  return hook;
+}
+
+// Debian's Qt plays through its FFmpeg backend unless the user chose another.
+void ChooseMediaBackend() {
+  if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+}
+
+QToolButton* Button(const char* icon, QStyle::StandardPixmap fallback, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setIcon(QIcon::fromTheme(QString::fromLatin1(icon), parent->style()->standardIcon(fallback)));
+  button->setAutoRaise(true);
+  return button;
+}
+
+QString TimeText(qint64 ms) { return QString::fromStdU16String(MediaTimeText(ms)); }
+
+}  // namespace
+
+CMediaPlayerHtmlCtrl::CMediaPlayerHtmlCtrl(CMediaPropDlg* owner, QWidget* parent)
+    : QWidget(parent), m_owner(owner) {
+  ChooseMediaBackend();
+  m_player = new QMediaPlayer(this);
+  m_audio = new QAudioOutput(this);
+  m_video = new QVideoWidget(this);
+  m_player->setAudioOutput(m_audio);
+  m_player->setVideoOutput(m_video);
+  m_play = Button("media-playback-start", QStyle::SP_MediaPlay, this);
+  m_pause = Button("media-playback-pause", QStyle::SP_MediaPause, this);
+  m_stop = Button("media-playback-stop", QStyle::SP_MediaStop, this);
+  m_position = new QSlider(Qt::Horizontal, this);
+  m_time = new QLabel(TimeText(0), this);
+  auto* controls = new QHBoxLayout;
+  controls->setContentsMargins(0, 0, 0, 0);
+  for (QWidget* widget : {static_cast<QWidget*>(m_play), static_cast<QWidget*>(m_pause), static_cast<QWidget*>(m_stop)})
+    controls->addWidget(widget);
+  controls->addWidget(m_position, 1);
+  controls->addWidget(m_time);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  layout->addWidget(m_video, 1);
+  layout->addLayout(controls);
+
+  m_timer.setInterval(100);
+  connect(&m_timer, &QTimer::timeout, this, [this] { Report(PositionReport(m_player->position())); });
+  connect(m_play, &QToolButton::clicked, m_player, &QMediaPlayer::play);
+  connect(m_pause, &QToolButton::clicked, m_player, &QMediaPlayer::pause);
+  connect(m_stop, &QToolButton::clicked, m_player, &QMediaPlayer::stop);
+  connect(m_position, &QSlider::sliderMoved, this, &CMediaPlayerHtmlCtrl::OnSeek);
+  connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
+    m_position->setRange(0, static_cast<int>(ms));
+  });
+  connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 ms) {
+    if (!m_position->isSliderDown()) m_position->setValue(static_cast<int>(ms));
+    m_time->setText(TimeText(ms));
+  });
+  connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+    if (status == QMediaPlayer::LoadedMedia) ReportMediaInfo();
+  });
+  // A video whose size the loaded media does not tell reports it with its first picture.
+  connect(m_video->videoSink(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame&) {
+    if (!m_infoReported) ReportMediaInfo();
+  });
+  connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
+    switch (state) {
+      case QMediaPlayer::PlayingState:
+        m_timer.start();
+        Report(StateReport(MediaStatusCommand_S::kPlay));
+        return;
+      case QMediaPlayer::PausedState:
+        m_timer.stop();
+        Report(StateReport(MediaStatusCommand_S::kPause));
+        return;
+      case QMediaPlayer::StoppedState:
+        m_timer.stop();
+        Report(StateReport(MediaStatusCommand_S::kStop));
+        return;
+    }
+  });
+}
+
+CMediaPlayerHtmlCtrl::~CMediaPlayerHtmlCtrl() { m_timer.stop(); }
+
+void CMediaPlayerHtmlCtrl::SetMarkerHook(MarkerHook hook) { Markers() = std::move(hook); }
+
+void CMediaPlayerHtmlCtrl::ShowEmptyPage() {
+  LoadedPath().clear();
+  m_infoReported = true;
+  m_player->stop();
+  m_player->setSource(QUrl());
+}
+
+void CMediaPlayerHtmlCtrl::ShowMedia(CMediaFile* item) {
+  m_media = item;
+  if (item == nullptr || item->GetPath() == LoadedPath()) return;
+  LoadedPath() = item->GetPath();
+  m_infoReported = false;
+  m_player->stop();
+  m_player->setSource(QUrl::fromLocalFile(QString::fromStdU16String(item->GetPath())));
+}
+
+void CMediaPlayerHtmlCtrl::SetFullScreen() {
+  const QMediaPlayer::PlaybackState state = m_player->playbackState();
+  if (m_player->source().isEmpty() || state == QMediaPlayer::StoppedState) return;
+  m_video->setFullScreen(true);
+}
+
+void CMediaPlayerHtmlCtrl::Report(const std::u16string& text) { OnStatusCommand(QString::fromStdU16String(text)); }
+
+void CMediaPlayerHtmlCtrl::ReportMediaInfo() {
+  QSize size = m_player->metaData().value(QMediaMetaData::Resolution).toSize();
+  if (!size.isValid()) size = m_video->videoSink()->videoSize();
+  // A video waits for its size.
+  if (m_player->hasVideo() && !size.isValid()) return;
+  m_infoReported = true;
+  Report(MediaInfoReport(size.width(), size.height(), m_player->duration()));
+}
+
+void CMediaPlayerHtmlCtrl::OnSeek(int positionMs) {
+  const qint64 old = m_player->position();
+  m_player->setPosition(positionMs);
+  Report(SeekReport(old, positionMs));
+}
+
+bool CMediaPlayerHtmlCtrl::OnStatusCommand(const QString& text) {
+  const MediaStatusCommand_S command = ParseMediaStatus(text.toStdU16String());
+  switch (command.kind) {
+    case MediaStatusCommand_S::kNone:
+      return false;
+    case MediaStatusCommand_S::kCurrPosition:
+    case MediaStatusCommand_S::kPositionChange:
+      MoveMarker(command.PositionSeconds());
+      return true;
+    case MediaStatusCommand_S::kMediaInfo: {
+      MediaInfo_S info;
+      if (!MediaInfoOf(command, info)) return true;
+      if (m_owner != nullptr)
+        m_owner->SetMediaInfo(QString::fromStdU16String(info.size), QString::fromStdU16String(info.duration));
+      ShowMarkers(info.seconds);
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+void CMediaPlayerHtmlCtrl::MoveMarker(const std::u16string& seconds) {
+  int64_t offset = 0;
+  if (m_media == nullptr || !MediaOffsetOf(seconds, offset)) return;
+  utHubPosition_S position;
+  if (!m_media->GetPositionAtTime(offset, position.latitude, position.longitude)) return;
+  GetPrjMsgHub().Broadcast(-1, kHubPositionChanged, &position);
+}
+
+void CMediaPlayerHtmlCtrl::ShowMarkers(const std::u16string& seconds) {
+  if (m_media == nullptr || !Markers()) return;
+  int64_t end = 0;
+  double startLat = 0, startLon = 0, endLat = 0, endLon = 0;
+  const bool found = MediaOffsetOf(seconds, end) && m_media->GetPositionAtTime(0, startLat, startLon) &&
+                     m_media->GetPositionAtTime(end, endLat, endLon);
+  if (found)
+    Markers()(true, startLat, startLon, endLat, endLon);
+  else
+    Markers()(false, 0, 0, 0, 0);
+}
