@@ -23,18 +23,17 @@
 #include "CExportWizard.h"
 #include "CExtStatusBarAnimateCtrl.h"
 #include "CGPSConfigBrivelDlg.h"
-#include "CImportWizard.h"
-#include "CIconMgrDlg.h"
-#include "CMainAreaMapWnd.h"
 #include "CGoogleMapView.h"
+#include "CIconMgrDlg.h"
+#include "CImportWizard.h"
+#include "CMainAreaMapWnd.h"
+#include "CManageFacebookPrjDlg.h"
 #include "CMapEditorDlg.h"
-#include "CObjPopupInfoWnd.h"
-#include "CPlacemarkPropDlg.h"
 #include "CMediaGridListWnd.h"
 #include "CMediaListDlg.h"
+#include "CMediaPlayerHtmlCtrl.h"
 #include "CMediaPropDlg.h"
-#include "NamedIconList.h"
-#include "TripIconLists.h"
+#include "CObjPopupInfoWnd.h"
 #include "COptionsDlg.h"
 #include "CPhotoGridListWnd.h"
 #include "CPhotoListDlg.h"
@@ -42,6 +41,7 @@
 #include "CPhotoMediaPropPane.h"
 #include "CPhotoMgrDlg.h"
 #include "CPhotoPropDlg.h"
+#include "CPlacemarkPropDlg.h"
 #include "CPrjMgrDlg.h"
 #include "CPrjTreeDlg.h"
 #include "CRawDataMgrDlg.h"
@@ -49,14 +49,13 @@
 #include "CRenameDlg.h"
 #include "CSelectTrackDlg.h"
 #include "CShiftPhotoTimeDlg.h"
-#include "CManageFacebookPrjDlg.h"
-#include "CUpload2FacebookWizard.h"
 #include "CSpeedAltitudeViewDlg.h"
 #include "CTabPageWnds.h"
 #include "CTagSelectorDlg.h"
 #include "CThinFrame.h"
 #include "CTrackListDlg.h"
 #include "CTrackObjGridListWnd.h"
+#include "CUpload2FacebookWizard.h"
 #include "CV9kReadLog.h"
 #include "CXFolderDialog.h"
 #include "CmyPOIDoc.h"
@@ -64,9 +63,11 @@
 #include "DestinationMgr.h"
 #include "LangText.h"
 #include "LoggerLogDeletion.h"
+#include "NamedIconList.h"
 #include "SavedWindowPlace.h"
 #include "TraceLog.h"
 #include "TravelStartup.h"
+#include "TripIconLists.h"
 #include "UploadCommands.h"
 #include "V9kDrive.h"
 #include "WaitCursor.h"
@@ -127,8 +128,8 @@ struct Menu_S {
 
 const Menu_S kMenus[] = {
     {"&File",
-     {57600, 33044, 57603, 57604, 32865, kSeparator, 32788, 32790, kSeparator, 33036,      33037, kSeparator,
-      32969, 32971, 33014, kSeparator, 32995,      32996, 32997, 33042,      kSeparator, 57665}},
+     {57600,      33044, 57603, 57604, 32865,      kSeparator, 32788, 32790, kSeparator, 33036,      33037,
+      kSeparator, 32969, 32971, 33014, kSeparator, 32995,      32996, 32997, 33042,      kSeparator, 57665}},
     {"&View", {32775}},
     {"&Map", {}},
     {"&Photo/Media", {kMediaSubmenu, 32991, 32992, kSubmenuEnd, 32975, 32977, 32979}},
@@ -273,12 +274,12 @@ const CMainFrame::Command_S CMainFrame::kCommands[] = {
      QStyle::SP_ArrowRight},
     {33010, "&Upload Photos to Flickr...", Rule::kPhotos, nullptr, &CMainFrame::OnUploadToFlickr, nullptr,
      kNoIcon},
-    {33039, "Upload Photos to &Locr...", Rule::kPhotos, nullptr, &CMainFrame::OnUploadToLocr, "network-transmit",
-     QStyle::SP_ArrowForward},
-    {33046, "Upload to &Facebook...", Rule::kProjectOpen, nullptr, &CMainFrame::OnUploadToFacebook, "mail-send",
-     QStyle::SP_CommandLink},
-    {33047, "&Manage uploaded projects...", Rule::kAlways, nullptr, &CMainFrame::OnManageUploadedProjects, nullptr,
-     kNoIcon},
+    {33039, "Upload Photos to &Locr...", Rule::kPhotos, nullptr, &CMainFrame::OnUploadToLocr,
+     "network-transmit", QStyle::SP_ArrowForward},
+    {33046, "Upload to &Facebook...", Rule::kProjectOpen, nullptr, &CMainFrame::OnUploadToFacebook,
+     "mail-send", QStyle::SP_CommandLink},
+    {33047, "&Manage uploaded projects...", Rule::kAlways, nullptr, &CMainFrame::OnManageUploadedProjects,
+     nullptr, kNoIcon},
     {32804, "&Options...", Rule::kAlways, u"toolOptions", &CMainFrame::OnOptions, nullptr, kNoIcon},
     {32861, "Import icons...", Rule::kAlways, nullptr, &CMainFrame::OnIconManager, nullptr, kNoIcon},
     {32863, "&Icon Manager...", Rule::kAlways, nullptr, &CMainFrame::OnIconManager, nullptr, kNoIcon},
@@ -378,6 +379,7 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(paren
 
 CMainFrame::~CMainFrame() {
   CGoogleMapView::Hosts() = {};
+  CMediaPlayerHtmlCtrl::SetMarkerHook(nullptr);
   SetAppMainFrame(nullptr);
   gpsCmdObj_C::Instance().SetShowFirstPage(nullptr);
   photoCmdObj_C::Instance().SetSelectedPhotos(nullptr);
@@ -443,8 +445,8 @@ void CMainFrame::BuildPages() {
   m_mediaList = new CMediaListDlg;
   m_mediaProperties = new CMediaPropDlg;
   QTabWidget* mediaMapHost = MapHost(nullptr);
-  QSplitter* mediaPanes =
-      Split(Qt::Vertical, CThinFrame::Attach(m_mediaList), CThinFrame::Attach(m_mediaProperties), 235, 530, 10);
+  QSplitter* mediaPanes = Split(Qt::Vertical, CThinFrame::Attach(m_mediaList),
+                                CThinFrame::Attach(m_mediaProperties), 235, 530, 10);
   m_pages->addTab(Split(Qt::Horizontal, mediaMapHost, mediaPanes, 600, 600, 10), QString());
   m_pages->AddTabWindow(kMediaListPage, m_mediaList);
   m_pages->AddTabWindow(kMediaListPage, m_mediaProperties);
@@ -492,14 +494,23 @@ void CMainFrame::InstallMapPageHosts() {
     m_trackList->SetGlobeMode(earth);
     m_trackList->UpdatePlayControls();
   };
-  hosts.editPlacemark = [this](vrkPOI_C* poi) { return CPlacemarkPropDlg(poi, this).exec() == QDialog::Accepted; };
+  hosts.editPlacemark = [this](vrkPOI_C* poi) {
+    return CPlacemarkPropDlg(poi, this).exec() == QDialog::Accepted;
+  };
   hosts.editDestination = [this](vrkPOI_C* poi, bool newMode) {
     return CDestinationProgDlg(poi, newMode, this).exec() == QDialog::Accepted;
   };
   hosts.openMapEditor = [this] { CMapEditorDlg::Open(this); };
-  CMainAreaMapWnd::SetPlacemarkDialog([](vrkPOI_C* poi, QWidget* parent) { CPlacemarkPropDlg(poi, parent).exec(); });
-  CMainAreaMapWnd::SetPopupFactory(
-      [](QWidget* owner) -> std::unique_ptr<MapObjPopup_I> { return std::make_unique<CObjPopupInfoWnd>(owner); });
+  // The media player marks where the shown clip was taken.
+  CMediaPlayerHtmlCtrl::SetMarkerHook(
+      [this](bool show, double startLat, double startLon, double endLat, double endLon) {
+        m_googleMap->ShowStartEndMarker(show, startLat, startLon, endLat, endLon);
+      });
+  CMainAreaMapWnd::SetPlacemarkDialog(
+      [](vrkPOI_C* poi, QWidget* parent) { CPlacemarkPropDlg(poi, parent).exec(); });
+  CMainAreaMapWnd::SetPopupFactory([](QWidget* owner) -> std::unique_ptr<MapObjPopup_I> {
+    return std::make_unique<CObjPopupInfoWnd>(owner);
+  });
   CMapEditorDlg::SetPageFactory([](QWidget* container) -> QWidget* {
     auto* view = new CGoogleMapView;
     QWidget* control = view->Create(CRegistrySetting::g_GetGoogleMapEngine() == 1 ? 1 : 0, container);
@@ -978,13 +989,14 @@ void CMainFrame::OnSaveAsTemplate() {
 // "Import icons" opens the file dialog before the manager.
 void CMainFrame::OnIconManager() {
   CIconMgrDlg dialog(this);
-  dialog.SetHooks({[this](const QString& filter) -> std::optional<QStringList> {
-                     const QStringList files = m_dialogs.openFiles(filter);
-                     if (files.isEmpty()) return std::nullopt;
-                     return files;
-                   },
-                   [this](const utWString_C& text, uint32_t style) { return m_document->AskUser(text, style); },
-                   [this](int32_t code, const utWString_C& name) { m_document->ShowProjectError(code, name); }});
+  dialog.SetHooks(
+      {[this](const QString& filter) -> std::optional<QStringList> {
+         const QStringList files = m_dialogs.openFiles(filter);
+         if (files.isEmpty()) return std::nullopt;
+         return files;
+       },
+       [this](const utWString_C& text, uint32_t style) { return m_document->AskUser(text, style); },
+       [this](int32_t code, const utWString_C& name) { m_document->ShowProjectError(code, name); }});
   dialog.SetImportFirst(m_runningCommand == 32861);
   dialog.DoModal();
 }
