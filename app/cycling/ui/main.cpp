@@ -1,3 +1,4 @@
+#include "ActivityDialogs.h"
 #include "ActivityPage.h"
 #include "DiruzeziDar.h"
 #include "EquipmentPage.h"
@@ -13,5 +14,6 @@ int main(int argc, char* argv[]) {
   RegisterStatisticsPage();
   RegisterVeloritWizards();
   RegisterActivityPage();
+  RegisterActivityDialogs();
   return DiruzeziDar::Run(argc, argv);
 }
