@@ -1,6 +1,8 @@
 #include "ActivityDialogs.h"
 
-#include <QApplication>
+#include <QPointer>
+
+#include <vector>
 
 #include "ActivityDialogHooks.h"
 #include "ActivityPage.h"
@@ -17,6 +19,12 @@
 
 namespace {
 
+// The replay windows of the activity pages made so far.
+std::vector<QPointer<CActivityTrackPlayDlg>>& Replays() {
+  static std::vector<QPointer<CActivityTrackPlayDlg>> replays;
+  return replays;
+}
+
 QWidget* MakeWindow(const ActivityWindowSlot_S& slot) {
   CActivityWorkDlg* window = nullptr;
   switch (slot.which) {
@@ -29,18 +37,21 @@ QWidget* MakeWindow(const ActivityWindowSlot_S& slot) {
     case ActivityWindow_E::kGraph:
       window = new CActivityGraphDlg(slot.parent);
       break;
-    case ActivityWindow_E::kReplay:
-      window = new CActivityTrackPlayDlg(slot.parent);
+    case ActivityWindow_E::kReplay: {
+      auto* replay = new CActivityTrackPlayDlg(slot.parent);
+      std::erase_if(Replays(), [](const QPointer<CActivityTrackPlayDlg>& p) { return p.isNull(); });
+      Replays().emplace_back(replay);
+      window = replay;
       break;
+    }
   }
   if (window) window->SetOwnerPage(slot.workArea, slot.pageIndex);
   return window;
 }
 
-// The replay dialogs of the activity pages that exist.
 void SetEarthView(bool earth) {
-  for (QWidget* top : QApplication::topLevelWidgets())
-    for (CActivityTrackPlayDlg* replay : top->findChildren<CActivityTrackPlayDlg*>()) replay->SetEarthViewActive(earth);
+  for (const QPointer<CActivityTrackPlayDlg>& replay : Replays())
+    if (replay) replay->SetEarthViewActive(earth);
 }
 
 template <typename Dialog>

@@ -3,11 +3,15 @@
 #include <QColor>
 #include <QDialog>
 
+#include <vector>
+
 #include "CTimeZoneList.h"
 
 class CSportTrack;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -63,7 +67,7 @@ class CActivityTrackPropDlg : public QDialog {
   QPushButton* m_ok;
   QPushButton* m_cancel;
   QColor m_color;
-  std::vector<class QLabel*> m_labels;
-  class QGroupBox* m_infoGroup;
-  class QGroupBox* m_styleGroup;
+  std::vector<QLabel*> m_labels;
+  QGroupBox* m_infoGroup;
+  QGroupBox* m_styleGroup;
 };
