@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kPaneWidth = 280;
+constexpr int kPaneWidth = 370;
 
 }  // namespace
 

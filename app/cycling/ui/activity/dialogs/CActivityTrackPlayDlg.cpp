@@ -26,8 +26,8 @@
 namespace {
 
 constexpr int kTicksPerMs = 10000;
-constexpr int kSideWidth = 250;
-constexpr int kGaugeHeight = 200;
+constexpr int kSideWidth = 280;
+constexpr int kGaugeHeight = 180;
 
 }  // namespace
 
