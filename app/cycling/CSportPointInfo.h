@@ -24,3 +24,6 @@ struct CSportPointInfo {
     return *this;
   }
 };
+
+// The name the replay and the panes use for the record.
+using TrackPointInfo_S = CSportPointInfo;

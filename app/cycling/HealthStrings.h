@@ -7,8 +7,6 @@
 // Numbers of Velorit's string table that the health calendar, its day page, the health diary and
 // the diet record table show.
 enum HealthString : uint32_t {
-  IDS_TRACK_NAME_COLON = 252,
-  IDS_TRACK_INFORMATION = 344,
   IDS_GOTO_COLON = 353,
   IDS_TODAY = 354,
   IDS_VIEW_COLON = 355,

@@ -75,14 +75,9 @@ Text Pace(const SummaryActivity_S* a, const duUnits_C& units, SportDuration span
 // A pace of the Summary page: per display unit, with its hours when it has any.
 Text SummaryPace(const SummaryActivity_S* a, const duUnits_C& units, SportDuration spanPerKm) {
   if (a == nullptr) return u"--:-- pace";
-  const DurationParts_S parts = SplitDuration(units.PaceToDisplay(spanPerKm));
-  utWString_C text, unit;
-  if (parts.hours > 0)
-    Format(text, u"%lld:%02d:%02d", static_cast<long long>(parts.hours), parts.minutes, parts.seconds);
-  else
-    Format(text, u"%02d:%02d", parts.minutes, parts.seconds);
+  utWString_C unit;
   units.GetDistanceUnitName(unit);
-  return Text(text.GetStr()) + u" /" + unit.GetStr() + u" pace";
+  return SummaryPages::PaceNumber(units, spanPerKm) + u" /" + unit.GetStr() + u" pace";
 }
 
 Text Distance(const SummaryActivity_S* a, const duUnits_C& units, double km) {
@@ -231,6 +226,16 @@ utWString_C SportTypeDisplayName(int32_t sportType) {
 }
 
 namespace SummaryPages {
+
+std::u16string PaceNumber(const duUnits_C& units, SportDuration spanPerKm) {
+  const DurationParts_S parts = SplitDuration(units.PaceToDisplay(spanPerKm));
+  utWString_C text;
+  if (parts.hours > 0)
+    Format(text, u"%lld:%02d:%02d", static_cast<long long>(parts.hours), parts.minutes, parts.seconds);
+  else
+    Format(text, u"%02d:%02d", parts.minutes, parts.seconds);
+  return text.GetStr();
+}
 
 std::u16string BuildSummaryPage(const SummaryActivity_S* a, const duUnits_C& units, const Text& imageFolder) {
   Text page = PageStart(SummaryPageFrame::kSummaryTab, imageFolder);

@@ -1,5 +1,6 @@
 #include "VeloritStrings.h"
 
+#include "ActivityDialogStrings.h"
 #include "ActivityPageStrings.h"
 #include "CRegistrySetting.h"
 #include "EquipmentStrings.h"
@@ -309,6 +310,33 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_MARKER_INFO, u"Marker Info", nullptr},
     {IDS_MARKER_1, u"Marker 1", nullptr},
     {IDS_MARKER_2, u"Marker 2", nullptr},
+    // The activity dialogs and their panes.
+    {IDS_SERIES_ALTITUDE, u"Altitude", nullptr},
+    {IDS_SERIES_ACCELERATION, u"Acceleration", nullptr},
+    {IDS_PLAY_CONTROL, u"Play Control", nullptr},
+    {IDS_PANE_INFO, u"Info", nullptr},
+    {IDS_PANE_PACE_MS, u"Pace (m:s)", nullptr},
+    {IDS_PANE_TIME_OF_DAY_HMS, u"Time Of Day (h:m:s)", nullptr},
+    {IDS_PANE_LATITUDE, u"Latitude", nullptr},
+    {IDS_PANE_LONGITUDE, u"Longitude", nullptr},
+    {IDS_TRACK_NAME_COLON, u"Track Name:", nullptr},
+    {IDS_USER_COLON, u"User:", nullptr},
+    {IDS_DAYLIGHT_SAVING_TIME, u"Daylight Saving Time", nullptr},
+    {IDS_COLOR_COLON, u"Color:", nullptr},
+    {IDS_LINE_WIDTH_COLON, u"Line Width:", nullptr},
+    {IDS_WEATHER_COLON, u"Weather:", nullptr},
+    {IDS_ATTENDEES_COLON, u"Attendees:", nullptr},
+    {IDS_START_PLACE_COLON, u"Start Place:", nullptr},
+    {IDS_END_PLACE_COLON, u"End Place:", nullptr},
+    {IDS_TRACK_INFORMATION, u"Track Information", nullptr},
+    {IDS_TRACK_STYLE, u"Track Style", nullptr},
+    {IDS_PLAY, u"Play", nullptr},
+    {IDS_STOP, u"Stop", nullptr},
+    {IDS_MARKER_DIFFERENCE, u"Difference", nullptr},
+    {IDS_VIEW_OPTIONS, u"View Options", nullptr},
+    {IDS_SERIES_SRTM_ELEVATION, u"SRTM Elevation", nullptr},
+    {IDS_EQUIPMENT_BUTTON, u"Equipment...", nullptr},
+    {IDS_BOUND_EQUIPMENT, u"Bound Equipment", nullptr},
     {IDS_DEFAULT_SPORT_TYPE, u"Default Sport Type:", nullptr},
     {IDS_EQUIPMENT_COLON, u"Equipment:", nullptr},
     {IDS_MAP_KEY_TITLE, u"Input Google Map API key", nullptr},
@@ -438,8 +466,6 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_WC_WAIST, u"Waist", nullptr},
     {IDS_WC_DIET, u"Diet", nullptr},
     // The health calendar, its day page, the health diary and the diet record table.
-    {IDS_TRACK_NAME_COLON, u"Track Name:", nullptr},
-    {IDS_TRACK_INFORMATION, u"Track Information", nullptr},
     {IDS_GOTO_COLON, u"Goto:", nullptr},
     {IDS_TODAY, u"Today", nullptr},
     {IDS_VIEW_COLON, u"View:", nullptr},

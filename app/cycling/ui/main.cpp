@@ -1,3 +1,4 @@
+#include "ActivityDialogs.h"
 #include "ActivityPage.h"
 #include "DiruzeziDar.h"
 #include "EquipmentPage.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
   RegisterStatisticsPage();
   RegisterVeloritWizards();
   RegisterActivityPage();
+  RegisterActivityDialogs();
   RegisterWeightCtrlPage();
   RegisterLapAnalysisPages();
   return DiruzeziDar::Run(argc, argv);

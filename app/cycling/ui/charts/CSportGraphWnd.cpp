@@ -20,8 +20,8 @@ CSportGraphWnd::~CSportGraphWnd() { GetAppMsgHub().Unregister(m_listenerId); }
 
 int32_t CSportGraphWnd::OnHubMessage(int32_t, int32_t code, void* param, void* user) {
   auto* chart = static_cast<CSportGraphWnd*>(user);
-  if (code == kAppHubActivitySelected && param) {
-    CSportTrack* track = *static_cast<CSportTrack**>(param);
+  if (code == kAppHubActivitySelected && chart->m_followSelection) {
+    auto* track = static_cast<CSportTrack*>(param);
     chart->SetData(track ? track->GetLine() : nullptr, false);
     chart->update();
   } else if (code == kAppHubDistanceUnitChanged && param) {

@@ -20,6 +20,9 @@ class CSportGraphWnd : public CGraphWnd {
   ~CSportGraphWnd() override;
 
   int32_t GetListenerId() const { return m_listenerId; }
+  // Whether the chart takes each selected activity itself (on by default); off for a chart whose
+  // owner hands it the activity.
+  void SetFollowSelection(bool on) { m_followSelection = on; }
 
  protected:
   void BuildSeries() override;
@@ -35,6 +38,7 @@ class CSportGraphWnd : public CGraphWnd {
   static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
 
   int32_t m_listenerId = 0;
+  bool m_followSelection = true;
   // The point-table index of each row.
   std::vector<int32_t> m_tableIndex;
 };

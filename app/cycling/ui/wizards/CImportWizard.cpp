@@ -9,7 +9,7 @@
 #include "CSportTrack.h"
 #include "CSportUser.h"
 #include "CWizardSelLine.h"
-#include "EquipmentCheckModel.h"
+#include "CEquipCheckGridListWnd.h"
 #include "LangText.h"
 #include "MapPageStrings.h"
 #include "SportDriftRemoval.h"

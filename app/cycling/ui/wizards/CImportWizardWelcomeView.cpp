@@ -3,13 +3,12 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QListView>
 #include <QVBoxLayout>
 
 #include "CRegistrySetting.h"
 #include "CSportDB.h"
 #include "CSportUser.h"
-#include "EquipmentCheckModel.h"
+#include "CEquipCheckGridListWnd.h"
 #include "LangText.h"
 #include "MapPageStrings.h"
 #include "SportTypeNames.h"
@@ -32,8 +31,7 @@ std::vector<CSportEquipment*> EquipmentOf(const CSportUser& user, int32_t sportT
 CImportWizardWelcomeView::CImportWizardWelcomeView(QWidget* parent)
     : QWizardPage(parent),
       m_sportType(new QComboBox(this)),
-      m_equipmentView(new QListView(this)),
-      m_equipment(new EquipmentCheckModel(this)) {
+      m_equipment(new CEquipCheckGridListWnd(this)) {
   setTitle(LangText(IDS_IMPORT_WIZARD_TITLE));
   auto* layout = new QVBoxLayout(this);
   for (const uint32_t id : {IDS_IMPORT_GUIDE, IDS_IMPORT_STEP_READ, IDS_IMPORT_STEP_IMPORT, IDS_IMPORT_CONNECT_NOTE}) {
@@ -45,8 +43,7 @@ CImportWizardWelcomeView::CImportWizardWelcomeView(QWidget* parent)
   m_sportType->addItems(SportTypeNames());
   m_sportType->setCurrentIndex(CRegistrySetting::g_GetDefaultSportType());
   form->addRow(LangText(IDS_DEFAULT_SPORT_TYPE), m_sportType);
-  m_equipmentView->setModel(m_equipment);
-  form->addRow(LangText(IDS_EQUIPMENT_COLON), m_equipmentView);
+  form->addRow(LangText(IDS_EQUIPMENT_COLON), m_equipment);
   layout->addLayout(form, 1);
   connect(m_sportType, &QComboBox::currentIndexChanged, this, [this](int index) { FillEquipment(index); });
   FillEquipment(m_sportType->currentIndex());
@@ -55,10 +52,10 @@ CImportWizardWelcomeView::CImportWizardWelcomeView(QWidget* parent)
 void CImportWizardWelcomeView::FillEquipment(int32_t sportType) {
   const CSportUser* user = CSportDB::Instance().GetActiveUser();
   if (!user) {
-    m_equipment->Fill({}, {});
+    m_equipment->Fill({}, {}, true);
     return;
   }
-  m_equipment->Fill(EquipmentOf(*user, kAllSportTypes), EquipmentOf(*user, sportType));
+  m_equipment->Fill(EquipmentOf(*user, kAllSportTypes), EquipmentOf(*user, sportType), true);
 }
 
 int32_t CImportWizardWelcomeView::SportType() const { return m_sportType->currentIndex(); }

@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <functional>
 
-class EquipmentCheckModel;
+class CEquipCheckGridListWnd;
 class QComboBox;
-class QListView;
 
 // The import wizard's first page: the guide texts, the sport type of the new activities and the
 // equipment to bind to them. Leaving it with Next stores the sport type as the default and runs
@@ -20,13 +19,12 @@ class CImportWizardWelcomeView : public QWizardPage {
   // Lists the active user's equipment, checking the items of the sport type.
   void FillEquipment(int32_t sportType);
   int32_t SportType() const;
-  EquipmentCheckModel* Equipment() const { return m_equipment; }
+  CEquipCheckGridListWnd* Equipment() const { return m_equipment; }
   QComboBox* SportTypeBox() const { return m_sportType; }
   void SetStartRead(std::function<void()> start) { m_startRead = std::move(start); }
 
  private:
   QComboBox* m_sportType;
-  QListView* m_equipmentView;
-  EquipmentCheckModel* m_equipment;
+  CEquipCheckGridListWnd* m_equipment;
   std::function<void()> m_startRead;
 };

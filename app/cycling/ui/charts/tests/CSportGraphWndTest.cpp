@@ -51,7 +51,7 @@ class CSportGraphWndTest : public ChartsFixture {
   }
   ~CSportGraphWndTest() override { track.reset(); }
 
-  void Select(CSportTrack* selected) { GetAppMsgHub().Send(-1, kAppHubActivitySelected, &selected); }
+  void Select(CSportTrack* selected) { GetAppMsgHub().Send(-1, kAppHubActivitySelected, selected); }
   void Mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
     QMouseEvent event(type, QPointF(pos), chart.mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(&chart, &event);

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CSportPointInfo.h"
+#include "EquipmentBinding.h"
+#include "InfoPanePage.h"
+#include "MarkerInfo.h"
+#include "MarkersInfoPane.h"
+#include "TrackPlayPane.h"
+#include "VeloritStrings.h"
+#include "duUnits.h"
+#include "utUtf8Text.h"
+
+namespace {
+
+constexpr int64_t kSecond = 10000000;
+constexpr int64_t kMinute = 60 * kSecond;
+// 2008-05-01 10:20:30 UTC in 100-ns units since 1601.
+constexpr uint64_t kMorning = 128541108300000000;
+
+std::string Utf8(const std::u16string& text) { return utToUtf8(text); }
+
+std::string ValueOf(const InfoPanePage::Members& members, const char16_t* key) {
+  for (const auto& [k, v] : members)
+    if (k == key) return Utf8(v);
+  return "<missing>";
+}
+
+duUnits_C Units(int32_t system) {
+  duUnits_C units;
+  units.SetDistanceSystem(system);
+  return units;
+}
+
+class InfoPanePagesTest : public ::testing::Test {
+ protected:
+  InfoPanePagesTest() {
+    InstallVeloritStrings();
+    point.waypoint = reinterpret_cast<vrkWayPoint_C*>(&storage);
+    point.lat = 22.617;
+    point.lon = 114.1;
+    point.speed = 0.0;
+    point.distance = 1.26;
+    point.elevation = 120.0;
+    point.time = kMorning;
+    point.elapsed = 3725 * kSecond;
+  }
+  ~InfoPanePagesTest() override { SetProgramStringTable(nullptr); }
+
+  InfoPanePage::Members Play(int32_t system, int32_t latLong, PaneZone_S zone = {}) {
+    const auto values = TrackPlayPane::Values(&point, Units(system), latLong, zone);
+    EXPECT_TRUE(values.has_value());
+    return values.value_or(InfoPanePage::Members());
+  }
+
+  int64_t storage = 0;
+  CSportPointInfo point;
+};
+
+TEST_F(InfoPanePagesTest, ReplayValuesInOrderWithUnits) {
+  const InfoPanePage::Members values = Play(0, 0);
+  ASSERT_EQ(values.size(), 17u);
+  EXPECT_EQ(Utf8(values.front().first), "Info");
+  EXPECT_EQ(Utf8(values.back().first), "LongitudeData");
+  EXPECT_EQ(ValueOf(values, u"SpeedData"), "0.00 km/h");
+  EXPECT_EQ(ValueOf(values, u"PaceData"), "00:00") << "speed 0 has no pace";
+  EXPECT_EQ(ValueOf(values, u"DistanceData"), "1.3 km");
+  EXPECT_EQ(ValueOf(values, u"ElevationData"), "120 m");
+  EXPECT_EQ(ValueOf(values, u"TimePeriodData"), "01:02:05");
+  EXPECT_EQ(ValueOf(values, u"Speed"), "Speed");
+  EXPECT_EQ(ValueOf(values, u"TimeOfDay"), "Time Of Day (h:m:s)");
+}
+
+TEST_F(InfoPanePagesTest, ReplayPaceShowsItsHoursAndFollowsTheDistanceUnit) {
+  point.pace = 75 * kMinute;
+  EXPECT_EQ(ValueOf(Play(0, 0), u"PaceData"), "1:15:00");
+  point.pace = 15 * kMinute;
+  EXPECT_EQ(ValueOf(Play(0, 0), u"PaceData"), "15:00");
+  // 15 minutes a km are 24:08 a mile.
+  EXPECT_EQ(ValueOf(Play(1, 0), u"PaceData"), "24:08");
+  EXPECT_EQ(ValueOf(Play(1, 0), u"DistanceData"), "0.8 mi");
+}
+
+TEST_F(InfoPanePagesTest, ReplayTimeOfDayIsInTheActivitysZone) {
+  struct Case {
+    PaneZone_S zone;
+    const char* expected;
+  } cases[] = {{{0, false}, "10:20:30"}, {{-480, false}, "18:20:30"}, {{300, true}, "06:20:30"}};
+  for (const Case& c : cases) EXPECT_EQ(ValueOf(Play(0, 0, c.zone), u"TimeOfDayData"), c.expected) << c.zone.bias;
+}
+
+TEST_F(InfoPanePagesTest, CoordinatesInBothForms) {
+  struct Case {
+    double degrees;
+    int32_t kind, latLong;
+    const char* expected;
+  } cases[] = {
+      {22.617, 2, 0, "22\xc2\xb0" "37'1\"N"}, {22.617, 2, 1, "22.617000\xc2\xb0"},
+      {-22.617, 2, 0, "22\xc2\xb0" "37'1\"S"}, {-22.617, 2, 1, "-22.617000\xc2\xb0"},
+      {-8.5, 1, 0, "8\xc2\xb0" "30'0\"W"},     {-8.5, 1, 1, "-8.500000\xc2\xb0"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Utf8(TrackPlayPane::CoordinateText(c.degrees, c.kind, c.latLong)), c.expected) << c.degrees;
+}
+
+TEST_F(InfoPanePagesTest, ReplayPlaceholdersAndPointsThatUpdateNothing) {
+  const auto none = TrackPlayPane::Values(nullptr, Units(0), 0, std::nullopt);
+  ASSERT_TRUE(none.has_value());
+  EXPECT_EQ(ValueOf(*none, u"SpeedData"), "-- ");
+  EXPECT_EQ(ValueOf(*none, u"PaceData"), "--:--");
+  EXPECT_EQ(ValueOf(*none, u"TimeOfDayData"), "--:--:--");
+  EXPECT_EQ(ValueOf(*none, u"LatitudeData"), "--");
+  EXPECT_FALSE(TrackPlayPane::Values(&point, Units(0), 0, std::nullopt)) << "a point of no activity";
+  point.waypoint = nullptr;
+  EXPECT_FALSE(TrackPlayPane::Values(&point, Units(0), 0, PaneZone_S())) << "a record without point";
+}
+
+class MarkersPaneTest : public InfoPanePagesTest {
+ protected:
+  static MarkerInfo_S Segment(int64_t seconds, double km1, double km2, double altitude1, double altitude2) {
+    MarkerEnd_S a, b;
+    a.time = static_cast<int64_t>(kMorning);
+    b.time = a.time + seconds * kSecond;
+    a.distance = static_cast<int64_t>(km1 * 1000);
+    b.distance = static_cast<int64_t>(km2 * 1000);
+    a.altitude = altitude1;
+    b.altitude = altitude2;
+    MarkerInfo_S info;
+    FillMarkerInfo(a, b, 0, info);
+    return info;
+  }
+};
+
+TEST_F(MarkersPaneTest, VerticalSpeedCountsWholeMinutes) {
+  const MarkerInfo_S ninety = Segment(90, 1.0, 1.2, 100, 115);
+  EXPECT_EQ(ValueOf(MarkersInfoPane::Values(&ninety, Units(0), {}), u"VerticalSpeedData"), "15.0 m/min");
+  const MarkerInfo_S short59 = Segment(59, 1.0, 1.2, 100, 115);
+  EXPECT_EQ(ValueOf(MarkersInfoPane::Values(&short59, Units(0), {}), u"VerticalSpeedData"), "0.0 m/min");
+}
+
+TEST_F(MarkersPaneTest, DistanceDifferenceWhateverTheOrderAndSignedGrade) {
+  for (const auto& [km1, km2] : {std::pair{2.0, 1.5}, std::pair{1.5, 2.0}}) {
+    const MarkerInfo_S info = Segment(60, km1, km2, 110, 100);
+    const InfoPanePage::Members values = MarkersInfoPane::Values(&info, Units(0), {});
+    ASSERT_EQ(values.size(), 28u);
+    EXPECT_EQ(ValueOf(values, u"DistanceDataDiff"), "0.500 km");
+    EXPECT_EQ(ValueOf(values, u"GradeData"), "-2.0 %");
+  }
+}
+
+TEST_F(MarkersPaneTest, MarkerTimesAreInTheActivitysZone) {
+  const MarkerInfo_S info = Segment(90, 1.0, 1.2, 100, 115);
+  const InfoPanePage::Members values = MarkersInfoPane::Values(&info, Units(0), {-120, true});
+  EXPECT_EQ(ValueOf(values, u"TimeData1"), "13:20:30");
+  EXPECT_EQ(ValueOf(values, u"TimeData2"), "13:22:00");
+  EXPECT_EQ(ValueOf(values, u"TimeDataDiff"), "0hr 01min 30sec");
+}
+
+TEST_F(MarkersPaneTest, WithoutMarkersEveryValueIsAPlaceholder) {
+  const InfoPanePage::Members values = MarkersInfoPane::Values(nullptr, Units(0), {});
+  EXPECT_EQ(ValueOf(values, u"GradeData"), "-- %");
+  EXPECT_EQ(ValueOf(values, u"TimeData1"), "--:--:--");
+  EXPECT_EQ(ValueOf(values, u"TimeDataDiff"), "--:--:--");
+  EXPECT_EQ(ValueOf(values, u"DistanceData2"), "-- ");
+  EXPECT_EQ(ValueOf(values, u"AccelerationData"), "-- ");
+}
+
+TEST(InfoPanePageTest, CommandAddressesAndJson) {
+  struct Case {
+    const char16_t* address;
+    bool command;
+  } cases[] = {{u"cmd:next", true},   {u"::cmd:next", true}, {u"CMD:next", false},
+               {u"cmdx:next", false}, {u"file:///a.htm", false}, {u":::", false}};
+  for (const Case& c : cases) EXPECT_EQ(InfoPanePage::IsCommandAddress(c.address), c.command) << Utf8(c.address);
+  EXPECT_EQ(Utf8(InfoPanePage::Json({{u"A", u"x\"y\\z\n"}, {u"B", u""}})), "{\"A\":\"x\\\"y\\\\z\\n\",\"B\":\"\"}");
+}
+
+TEST(EquipmentBindingTest, HiddenBindingsStayAndTickedOnesFollow) {
+  CSportEquipment* const a = reinterpret_cast<CSportEquipment*>(0x10);
+  CSportEquipment* const b = reinterpret_cast<CSportEquipment*>(0x20);
+  CSportEquipment* const c = reinterpret_cast<CSportEquipment*>(0x30);
+  EXPECT_EQ(EditedBinding({a, b}, {b, c}, {c}), (std::vector<CSportEquipment*>{a, c}));
+  EXPECT_EQ(EditedBinding({a, b}, {a, b, c}, {}), std::vector<CSportEquipment*>{});
+  EXPECT_EQ(EditedBinding({}, {a}, {a}), std::vector<CSportEquipment*>{a});
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "ActivityDialogs.h"
+
+#include <QPointer>
+
+#include <vector>
+
+#include "ActivityDialogHooks.h"
+#include "ActivityPage.h"
+#include "CActivityBoundEquipDlg.h"
+#include "CActivityGraphDlg.h"
+#include "CActivityMapDlg.h"
+#include "CActivityPageDlg.h"
+#include "CActivitySummaryDlg.h"
+#include "CActivityTrackEditDlg.h"
+#include "CActivityTrackPlayDlg.h"
+#include "CActivityTrackPropDlg.h"
+#include "CSportGraphWnd.h"
+#include "MapPageHosts.h"
+
+namespace {
+
+// The replay windows of the activity pages made so far.
+std::vector<QPointer<CActivityTrackPlayDlg>>& Replays() {
+  static std::vector<QPointer<CActivityTrackPlayDlg>> replays;
+  return replays;
+}
+
+QWidget* MakeWindow(const ActivityWindowSlot_S& slot) {
+  CActivityWorkDlg* window = nullptr;
+  switch (slot.which) {
+    case ActivityWindow_E::kSummary:
+      window = new CActivitySummaryDlg(slot.parent);
+      break;
+    case ActivityWindow_E::kMap:
+      window = new CActivityMapDlg(slot.parent);
+      break;
+    case ActivityWindow_E::kGraph:
+      window = new CActivityGraphDlg(slot.parent);
+      break;
+    case ActivityWindow_E::kReplay: {
+      auto* replay = new CActivityTrackPlayDlg(slot.parent);
+      std::erase_if(Replays(), [](const QPointer<CActivityTrackPlayDlg>& p) { return p.isNull(); });
+      Replays().emplace_back(replay);
+      window = replay;
+      break;
+    }
+  }
+  if (window) window->SetOwnerPage(slot.workArea, slot.pageIndex);
+  return window;
+}
+
+void SetEarthView(bool earth) {
+  for (const QPointer<CActivityTrackPlayDlg>& replay : Replays())
+    if (replay) replay->SetEarthViewActive(earth);
+}
+
+template <typename Dialog>
+void RunModal(CSportTrack* track, QWidget* parent) {
+  Dialog dialog(track, parent);
+  dialog.exec();
+}
+
+}  // namespace
+
+void RegisterActivityDialogs() {
+  ActivityDialogHooks_S hooks;
+  hooks.makeWindow = &MakeWindow;
+  hooks.editProperties = &RunModal<CActivityTrackPropDlg>;
+  hooks.editEquipment = &RunModal<CActivityBoundEquipDlg>;
+  SetActivityDialogHooks(std::move(hooks));
+
+  MapPageHosts& hosts = MapPageHosts::Get();
+  hosts.runMapEditor = &RunModal<CActivityTrackEditDlg>;
+  hosts.setEarthView = &SetEarthView;
+  hosts.readChartMarkers = [](void* chart, MarkerInfo_S& markers) {
+    const CSportGraphWnd* graph = chart ? *static_cast<CSportGraphWnd* const*>(chart) : nullptr;
+    return graph && graph->GetMarkerInfo(markers);
+  };
+}

@@ -1,0 +1,58 @@
+#include "CActivityMapDlg.h"
+
+#include <QHBoxLayout>
+
+#include "ActivityMapTab.h"
+#include "CGoogleMapHtmlCtrl.h"
+#include "CMarkersInfoWeb.h"
+#include "CSportTrack.h"
+#include "CTabPageWnds.h"
+#include "VeloritHubCodes.h"
+
+namespace {
+
+constexpr int kPaneWidth = 370;
+
+}  // namespace
+
+CActivityMapDlg::CActivityMapDlg(QWidget* parent)
+    : CActivityWorkDlg(parent),
+      m_map(std::make_unique<ActivityMapTab>(this,
+                                             [](CGoogleMapHtmlCtrl& map) {
+                                               map.SetEnableEarthView(false);
+                                               map.SetEnableGraphMarker(true);
+                                               map.SetMapType(kMapType);
+                                             })),
+      m_markersContainer(new CTabPageWnds(this)),
+      m_markers(new CMarkersInfoWeb(m_markersContainer)) {
+  m_markersContainer->SetStripVisible(false);
+  m_markersContainer->addTab(m_markers, QStringLiteral("Markers Info"));
+  m_markersContainer->setFixedWidth(kPaneWidth);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(m_map->Container(), 1);
+  layout->addWidget(m_markersContainer);
+  RebuildMapTab(false);
+  Refresh(nullptr, false);
+  Listen();
+}
+
+CActivityMapDlg::~CActivityMapDlg() = default;
+
+void CActivityMapDlg::Refresh(CSportTrack* track, bool force) {
+  if (!TakeTrack(track, force)) return;
+  m_map->Show(track);
+  m_markers->Reset();
+  ClearPending();
+}
+
+void CActivityMapDlg::RebuildMapTab(bool show) { m_map->Rebuild(show, GetTrack()); }
+
+void CActivityMapDlg::OnHub(int32_t code, void* param) {
+  if (code == kAppHubActivitySelected) {
+    auto* track = static_cast<CSportTrack*>(param);
+    if (track != GetTrack()) Refresh(track, false);
+  } else if (code == kAppHubMapEngineChanged) {
+    RebuildMapTab(true);
+  }
+}

@@ -1,0 +1,113 @@
+#include "CActivityTrackEditDlg.h"
+
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ActivityMapTab.h"
+#include "CGoogleMapHtmlCtrl.h"
+#include "CMainAreaMapWnd.h"
+#include "CSportTrack.h"
+#include "CTabPageWnds.h"
+#include "LangText.h"
+#include "ProfileStrings.h"
+#include "SavedWindowPlace.h"
+#include "VeloritHubCodes.h"
+#include "vrkObj.h"
+#include "VeloritStrings.h"
+
+CActivityTrackEditDlg::CActivityTrackEditDlg(CSportTrack* track, QWidget* parent)
+    : QDialog(parent),
+      m_edited(track),
+      m_map(std::make_unique<ActivityMapTab>(this,
+                                             [](CGoogleMapHtmlCtrl& map) {
+                                               map.SetSyncZoom(true);
+                                               map.SetEnableEditMap(false);
+                                               map.SetListenTrackCommands(true);
+                                               map.SetEnableEarthView(false);
+                                             })),
+      m_areaContainer(new CTabPageWnds(this)),
+      m_areaMap(new CMainAreaMapWnd(false, m_areaContainer)) {
+  setSizeGripEnabled(false);
+  resize(1000, 640);
+  m_areaContainer->SetStripVisible(false);
+  m_areaContainer->addTab(m_areaMap, QStringLiteral("Map Editor"));
+  auto* maps = new QHBoxLayout;
+  maps->addWidget(m_map->Container(), 1);
+  maps->addWidget(m_areaContainer, 1);
+  auto* line = new QFrame(this);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setText(LangText(IDS_OK));
+  buttons->button(QDialogButtonBox::Cancel)->setText(LangText(IDS_CANCEL));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(maps, 1);
+  layout->addWidget(line);
+  layout->addWidget(buttons);
+
+  m_place = std::make_unique<SavedWindowPlace>(this, u"CActivityTrackEditDlg");
+  m_map->Rebuild(false, nullptr);
+  ShowTrack(m_edited);
+  if (m_edited) m_editing = m_edited->BeginEdit();
+  m_listener = GetAppMsgHub().Register(&CActivityTrackEditDlg::OnHubMessage, this);
+}
+
+CActivityTrackEditDlg::~CActivityTrackEditDlg() { GetAppMsgHub().Unregister(m_listener); }
+
+void CActivityTrackEditDlg::ShowTrack(CSportTrack* track) {
+  m_shown = track;
+  m_map->Show(track);
+  m_areaMap->SetTrack(track, false);
+}
+
+void CActivityTrackEditDlg::EndEdit(bool keep) {
+  if (!m_editing) return;
+  m_editing = false;
+  m_edited->EndEdit(keep);
+}
+
+void CActivityTrackEditDlg::Broadcast(int32_t kind, CSportTrack* track) {
+  SportDataChange_S change;
+  change.kind = kind;
+  if (kind == SportDataChange_S::kActivityRemoved)
+    change.activity = track;
+  else
+    change.object = track->GetLine();
+  GetAppMsgHub().Broadcast(m_listener, kAppHubSportDataChanged, &change);
+}
+
+void CActivityTrackEditDlg::accept() {
+  if (m_edited) {
+    if (m_edited->GetLine()) {
+      EndEdit(true);
+      Broadcast(SportDataChange_S::kChanged, m_edited);
+    } else {
+      // The user removed the activity's line in the editor.
+      EndEdit(true);
+      m_edited->MarkDeleted();
+      Broadcast(SportDataChange_S::kActivityRemoved, m_edited);
+    }
+  }
+  QDialog::accept();
+}
+
+void CActivityTrackEditDlg::reject() {
+  if (m_edited) {
+    EndEdit(false);
+    Broadcast(SportDataChange_S::kChanged, m_edited);
+  }
+  QDialog::reject();
+}
+
+int32_t CActivityTrackEditDlg::OnHubMessage(int32_t sender, int32_t code, void* param, void* self) {
+  auto* dialog = static_cast<CActivityTrackEditDlg*>(self);
+  if (sender == dialog->m_listener || code != kAppHubActivitySelected) return 0;
+  auto* track = static_cast<CSportTrack*>(param);
+  if (track != dialog->m_shown) dialog->ShowTrack(track);
+  return 0;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+#include <memory>
+
+class ActivityMapTab;
+class CMainAreaMapWnd;
+class CSportTrack;
+class CTabPageWnds;
+class SavedWindowPlace;
+
+// The map editor of one activity: the activity on a map page on the left and in the area map with
+// its edit handles on the right. Opening it backs the activity's data up; OK keeps the edits (or
+// deletes the activity when its line was removed), Cancel restores the backup. Another selection
+// (306) changes what the maps show, never which activity OK or Cancel end.
+class CActivityTrackEditDlg : public QDialog {
+ public:
+  CActivityTrackEditDlg(CSportTrack* track, QWidget* parent = nullptr);
+  ~CActivityTrackEditDlg() override;
+
+  // Shows the activity on both maps, the area map keeping its view.
+  void ShowTrack(CSportTrack* track);
+  void accept() override;
+  void reject() override;
+
+  CSportTrack* EditedTrack() const { return m_edited; }
+  CSportTrack* ShownTrack() const { return m_shown; }
+  ActivityMapTab* MapTab() const { return m_map.get(); }
+  CMainAreaMapWnd* AreaMap() const { return m_areaMap; }
+  int32_t ListenerId() const { return m_listener; }
+
+ private:
+  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* self);
+  // Ends the edit of the activity begun at the start, once.
+  void EndEdit(bool keep);
+  void Broadcast(int32_t kind, CSportTrack* track);
+
+  CSportTrack* m_edited;
+  CSportTrack* m_shown = nullptr;
+  bool m_editing = false;
+  std::unique_ptr<ActivityMapTab> m_map;
+  CTabPageWnds* m_areaContainer;
+  CMainAreaMapWnd* m_areaMap;
+  std::unique_ptr<SavedWindowPlace> m_place;
+  int32_t m_listener = 0;
+};

@@ -1,0 +1,58 @@
+#include "CMarkersInfoWeb.h"
+
+#include "CRegistrySetting.h"
+#include "CSportGraphWnd.h"
+#include "CSportTrack.h"
+#include "MarkersInfoPane.h"
+#include "VeloritHubCodes.h"
+#include "duUnits.h"
+
+namespace {
+
+PageFileRing& Files() {
+  static PageFileRing files(u"MarkersInfoTempFile");
+  return files;
+}
+
+}  // namespace
+
+CMarkersInfoWeb::CMarkersInfoWeb(QWidget* parent) : CInfoPaneWeb(Files(), parent) {
+  m_listener = GetAppMsgHub().Register(&CMarkersInfoWeb::OnHubMessage, this);
+}
+
+CMarkersInfoWeb::~CMarkersInfoWeb() { GetAppMsgHub().Unregister(m_listener); }
+
+void CMarkersInfoWeb::Reset() {
+  m_valid = false;
+  WritePage();
+}
+
+void CMarkersInfoWeb::WritePage() { ShowPageText(MarkersInfoPane::BuildPage()); }
+
+void CMarkersInfoWeb::Update() {
+  duUnits_C& units = duUnits_C::Instance();
+  units.SetDistanceSystem(CRegistrySetting::g_GetDistanceUnit());
+  SendValues(MarkersInfoPane::Values(m_valid ? &m_markers : nullptr, units, m_zone));
+}
+
+int32_t CMarkersInfoWeb::NextFileNumber() { return Files().NextNumber(); }
+
+void CMarkersInfoWeb::ResetFileCounter() { Files().ResetCounter(); }
+
+int32_t CMarkersInfoWeb::OnHubMessage(int32_t sender, int32_t code, void* param, void* self) {
+  auto* pane = static_cast<CMarkersInfoWeb*>(self);
+  if (sender == pane->m_listener) return 0;
+  if (code == kAppHubLanguageChanged) {
+    pane->Update();
+  } else if (code == kAppHubChartMarksChanged) {
+    const CSportGraphWnd* chart = param ? *static_cast<CSportGraphWnd* const*>(param) : nullptr;
+    pane->m_valid = chart && chart->GetMarkerInfo(pane->m_markers);
+    pane->m_zone = PaneZone_S();
+    if (CSportTrack* track = chart ? CSportTrack::FromLine(chart->GetLine()) : nullptr) {
+      utWString_C name;
+      track->GetTimeZone(pane->m_zone.bias, pane->m_zone.daylight, name);
+    }
+    pane->Update();
+  }
+  return 0;
+}
