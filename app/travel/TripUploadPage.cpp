@@ -6,7 +6,8 @@
 #include "CRegistrySetting.h"
 #include "FacebookWebConfig.h"
 #include "LineStatistics.h"
-#include "MapPageWriter.h"
+#include "MapLanguage.h"
+#include "MapPageLanguage.h"
 #include "MapZoomModel.h"
 #include "ProjExportOption.h"
 #include "SportPointTable.h"
@@ -81,7 +82,7 @@ void AddTextStatement(HtmlPageParts_S& head, const char16_t* start, const std::u
 }  // namespace
 
 std::u16string LangScriptPath(int32_t languageIndex) {
-  return u"/js/gmap/stbl/" + MapPageWriter::MapLangScriptName(languageIndex);
+  return u"/js/gmap/stbl/" + MapPageLanguageScript(languageIndex);
 }
 
 utJsonValue_C TrackSummary(const utList_C<vrkLine_C*>& lines, int32_t distanceSystem, int32_t biasMinutes,
@@ -220,7 +221,7 @@ bool Write(const std::u16string& path, const FacebookWebConfig_S& config, utList
   const utJsonValue_C summary = TrackSummary(lines, CRegistrySetting::g_GetDistanceUnit(),
                                              manager.GetDisplayTimeBias(), QLocale::system());
   vrkProjExportHtml_C exporter(&options, &lines, &markers, &files);
-  FillHead(exporter.head, config, MapPageWriter::MapPageLangIndex(CRegistrySetting::g_GetDisplayLanguage()),
+  FillHead(exporter.head, config, GetMapLanguageIndex(),
            option, summary);
   return exporter.Export();
 }

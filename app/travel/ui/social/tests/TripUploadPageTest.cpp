@@ -5,6 +5,7 @@
 
 #include "CRegistrySetting.h"
 #include "FacebookWebConfig.h"
+#include "MapPageLanguage.h"
 #include "ServiceReply.h"
 #include "SocialFixture.h"
 #include "vrkProjExportHtml.h"
@@ -57,7 +58,7 @@ TEST_F(TripUploadPageTest, EndsAreLocalTimes) {
 }
 
 TEST_F(TripUploadPageTest, CzechLoadsTheEnglishTexts) {
-  EXPECT_EQ(TripUploadPage::LangScriptPath(MapPageWriter::MapPageLangIndex(1029)), u"/js/gmap/stbl/EN.js");
+  EXPECT_EQ(TripUploadPage::LangScriptPath(MapPageLanguageIndex(1029, QLocale::English)), u"/js/gmap/stbl/EN.js");
   EXPECT_EQ(TripUploadPage::LangScriptPath(5), u"/js/gmap/stbl/German.js");
 }
 
