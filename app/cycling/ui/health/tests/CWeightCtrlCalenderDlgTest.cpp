@@ -29,10 +29,13 @@ class CWeightCtrlCalenderDlgTest : public HealthFixture {
   void Make() {
     area = std::make_unique<CWeightCtrlCalenderDlg>();
     area->resize(1280, 800);
-    area->pane()->SetImageFolder(
-        QString::fromStdString((std::filesystem::path(SUITE_BIN_DIR) / "Velorit" / "web" / "images").string() + "/"));
+    area->pane()->SetImageFolder(QString::fromStdString(
+        (std::filesystem::path(SUITE_BIN_DIR) / "Velorit" / "web" / "images").string() + "/"));
     area->show();
     area->Refresh(true);
+    ASSERT_TRUE(waitFor([&] { return ShowsPage(*area->pane()); }));
+    // Showing the area may ask for one more refresh of its own; let it land.
+    settle(300);
     ASSERT_TRUE(waitFor([&] { return ShowsPage(*area->pane()); }));
   }
   CSportCalendarWnd* calendar() const { return area->GetCalendar(); }
@@ -107,7 +110,9 @@ TEST_F(CWeightCtrlCalenderDlgTest, AFitnessDoubleClickOpensTheDiaryOfThatDay) {
   });
   QTest::mouseDClick(calendar(), Qt::LeftButton, Qt::NoModifier, CellOf(day));
   ASSERT_TRUE(waitFor([&] { return ModalHandled(); }));
-  ASSERT_TRUE(waitFor([&] { return user->GetDateRecord(SportCalendarCells::ToSportDate(day))->GetRecordedWeight() == 72.5; }));
+  ASSERT_TRUE(waitFor([&] {
+    return user->GetDateRecord(SportCalendarCells::ToSportDate(day))->GetRecordedWeight() == 72.5;
+  }));
 }
 
 TEST_F(CWeightCtrlCalenderDlgTest, ThePagesLinksOpenTheDiaryAndTheDietTable) {
@@ -117,7 +122,8 @@ TEST_F(CWeightCtrlCalenderDlgTest, ThePagesLinksOpenTheDiaryAndTheDietTable) {
     EXPECT_NE(dynamic_cast<CWeightCtrlHealthDiaryDlg*>(modal), nullptr);
     static_cast<QDialog*>(modal)->reject();
   });
-  area->pane()->page()->runJavaScript(QStringLiteral("document.querySelectorAll('a.squarebutton')[0].click();"));
+  area->pane()->page()->runJavaScript(
+      QStringLiteral("document.querySelectorAll('a.squarebutton')[0].click();"));
   ASSERT_TRUE(waitFor([&] { return ModalHandled(); }));
   settle(100);
   EXPECT_EQ(area->pane()->GetPageUrl(), first) << "a cancelled diary leaves the page";
@@ -175,6 +181,8 @@ TEST_F(CWeightCtrlCalenderDlgTest, TheFrameShowsTheCalendarAsHealthManagementAnd
     CMainFrame frame;
     frame.resize(1280, 800);
     frame.show();
+    // Without a weight goal the page opens the goal wizard first.
+    OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
     frame.SelectPage(kPageHealth);
     CWeightCtrlCalenderDlg* shown = nullptr;
     for (CWeightCtrlCalenderDlg* candidate : frame.findChildren<CWeightCtrlCalenderDlg*>())

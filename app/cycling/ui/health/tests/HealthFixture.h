@@ -9,6 +9,7 @@
 #include "CHtmlInfoPane.h"
 #include "CommandsFixture.h"
 #include "ModalWatch.h"
+#include "PageTestSupport.h"
 #include "SportUserFixture.h"
 #include "VeloritStrings.h"
 
@@ -39,7 +40,8 @@ class HealthFixture : public SportUserFixture {
   }
   // True once the pane shows the page file it was sent to last.
   static bool ShowsPage(const CHtmlInfoPane& pane) {
-    return !pane.IsLoading() && !pane.GetPageUrl().isEmpty() && pane.page()->url() == pane.GetPageUrl();
+    return !pane.IsLoading() && !pane.GetPageUrl().isEmpty() &&
+           DocumentLoaded(*pane.page(), pane.GetPageUrl());
   }
   static QString PlainText(CHtmlInfoPane& pane) {
     QString text;

@@ -26,13 +26,15 @@ class LapWindowsLookTest : public LapWorkAreaFixture {
       auto* label = qobject_cast<QLabel*>(w);
       auto* button = qobject_cast<QAbstractButton*>(w);
       if (label && !label->wordWrap() && label->width() < label->sizeHint().width()) cut << label->text();
-      if (button && !button->text().isEmpty() && button->width() < button->sizeHint().width()) cut << button->text();
+      if (button && !button->text().isEmpty() && button->width() < button->sizeHint().width())
+        cut << button->text();
     }
     return cut;
   }
   static QImage Shot(QWidget& window, const char* name) {
     const QImage image = window.grab().toImage();
-    if (const char* dir = std::getenv("LAP_SHOT_DIR")) image.save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+    if (const char* dir = std::getenv("LAP_SHOT_DIR"))
+      image.save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
     return image;
   }
 };
@@ -40,10 +42,9 @@ class LapWindowsLookTest : public LapWorkAreaFixture {
 }  // namespace
 
 TEST_F(LapWindowsLookTest, BothWorkAreasAtTheFramesSize) {
-  // The pages take their backgrounds from the install folder's pictures.
-  std::filesystem::create_directories(tempPath() / "bitmap");
+  // The pages take their backgrounds from the install folder's pictures, which the fixture copies.
   for (const char* picture : {"CarbonBackground.jpg", "SkiBackgroud.jpg"})
-    std::filesystem::copy_file(std::filesystem::path(LAP_TEST_BITMAP_DIR) / picture, tempPath() / "bitmap" / picture);
+    ASSERT_TRUE(std::filesystem::exists(tempPath() / "bitmap" / picture)) << picture;
   CRegistrySetting::g_SetLapAnalysisMode(0);
   CSportTrack* ride = MakeRide(u"Morning ride", RecordedRide("bike_gpx.gpx"));
   CSportTrack* other = MakeRide(u"Evening ride", RecordedRide("garmin-edge-800-output.gpx"));
@@ -86,7 +87,8 @@ TEST_F(LapWindowsLookTest, BothDialogsShowTheirTextsWhole) {
   point.show();
   EXPECT_TRUE(CutTexts(point).isEmpty()) << CutTexts(point).join(", ").toStdString();
   EXPECT_FALSE(Shot(point, "lap-point-type").isNull());
-  CSelectIgnoreDlg ignore({QStringLiteral("1 - 1"), QStringLiteral("1 - 0"), QStringLiteral("1 - 2")}, {false, true, false});
+  CSelectIgnoreDlg ignore({QStringLiteral("1 - 1"), QStringLiteral("1 - 0"), QStringLiteral("1 - 2")},
+                          {false, true, false});
   ignore.show();
   EXPECT_TRUE(CutTexts(ignore).isEmpty()) << CutTexts(ignore).join(", ").toStdString();
   EXPECT_FALSE(Shot(ignore, "select-ignore").isNull());
@@ -95,7 +97,8 @@ TEST_F(LapWindowsLookTest, BothDialogsShowTheirTextsWhole) {
   const QRect second = ignore.grid()->visualRect(ignore.grid()->model()->index(1, 0));
   const QPoint origin = ignore.grid()->viewport()->mapTo(&ignore, QPoint(0, 0));
   ASSERT_EQ(first.size(), second.size());
-  EXPECT_NE(ignore.grab(first.translated(origin)).toImage(), ignore.grab(second.translated(origin)).toImage());
+  EXPECT_NE(ignore.grab(first.translated(origin)).toImage(),
+            ignore.grab(second.translated(origin)).toImage());
   point.reject();
   ignore.reject();
 }
