@@ -61,9 +61,9 @@ std::vector<CheckedArg_S::Kind> KindsOf(const std::vector<Conversion_S>& convers
   return kinds;
 }
 
-QString FillOne(const QString& spec, const Conversion_S& conversion, const CheckedArg_S* arg) {
+QString FillOne(const QString& directive, const Conversion_S& conversion, const CheckedArg_S* arg) {
   if (!arg) return QString();
-  QByteArray c = spec.toLatin1();
+  QByteArray c = directive.toLatin1();
   c.replace('l', "");
   char buffer[512];
   switch (conversion.kind) {
