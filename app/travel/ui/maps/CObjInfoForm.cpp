@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include "CHtmlEditCtrl2.h"
 #include "CObjInfoStylize.h"
 #include "CRegistrySetting.h"
 #include "CWebBrowser2.h"
@@ -18,10 +19,10 @@ constexpr uint8_t kLineCode = 11;
 constexpr int kFileCount = 5;
 int s_nInfoTempFileIndex = 0;
 
-// A browser that opens no window of its own.
-class InfoBrowser : public CWebBrowser2 {
+// The HTML control, read-only here, that opens no window of its own.
+class InfoBrowser : public CMyHtmlEditCtrl {
  public:
-  using CWebBrowser2::CWebBrowser2;
+  using CMyHtmlEditCtrl::CMyHtmlEditCtrl;
 
  protected:
   QWebEngineView* createWindow(QWebEnginePage::WebWindowType) override { return nullptr; }
