@@ -9,7 +9,9 @@
 #include "CSettingKey.h"
 #include "CarvelloHubCodes.h"
 #include "MapViewFixture.h"
+#include "PlanDeviceLabels.h"
 #include "PlanList.h"
+#include "PlanMapPage.h"
 #include "duChinaOffset.h"
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
@@ -154,6 +156,63 @@ TEST_F(CGMapViewTest, InitSendsEveryObjectWithTheTotal) {
   EXPECT_TRUE(view.calls[1].args[0].contains(QStringLiteral("'name':'a'")));
   EXPECT_EQ(view.calls[1].args.mid(2), (QStringList{"false", "A"}));
   EXPECT_EQ(view.calls[3].args.mid(2), (QStringList{"true", "B"}));
+}
+
+// Every call of the page's start-up, argument by argument, as the plan's own writers give it,
+// with and without the China option.
+TEST_F(CGMapViewTest, InitSendsTheObjectTextsAsThePlanWritesThem) {
+  CPlanRoute* plain = MakeRoute(plan, 3);
+  plain->SetDescription(utWString_C(u"by the 'quay'"));
+  CPlanRoute* along = plan->CreateRoute(true);
+  AddPoints(along->m_pLine, 2, 5.0, 1.0);
+  AddPoints(along->m_pAlongRoadLine, 4, 5.0, 0.5);
+  for (int i = 0; i < 6; ++i)
+    AddPlaceMark(i % 2 ? u"Gate" : u"Tower", 39.9 + i * 1e-3, 116.4, i == 1 ? plain : nullptr)->SetTypeCode(i);
+  const bool settings[] = {false, true};
+  QString firstMarker[2];
+  for (const bool china : settings) {
+    CSettingKey(CRegistrySetting::kKeyPath, platform::RegKey::currentUser()).SetBool(u"UseChinaGoogleMap", china);
+    view.calls.clear();
+    EXPECT_TRUE(view.Command(u"cmd:onInitGMap:"));
+
+    const QStringList total{QString::number(plan->m_nDevicePoints)};
+    std::vector<RecordingMapView::Call> expected{{"appDisableAddRouteCmd", {}}};
+    for (const auto& placeMark : plan->m_placeMarks) {
+      utWString_C text;
+      placeMark->m_pPOI->WriteJsMarker(text, u"", china, 0, nullptr);
+      expected.push_back({"appAddPlacemark",
+                          {Q(text), QString::number(placeMark->GetTypeCode()), placeMark->m_pRoute ? "true" : "false",
+                           Q(GetPlaceMarkDeviceLabel(placeMark.get(), false))}});
+      expected.push_back({"appSetTotalInsertNum", total});
+    }
+    for (const auto& route : plan->m_routes) {
+      utWString_C own;
+      route->m_pLine->WriteJsLine(own, china, false);
+      QStringList args{Q(own), Q(route->GetDescription())};
+      if (route->m_bAlongRoad) {
+        utWString_C road;
+        route->m_pAlongRoadLine->WriteJsLine(road, china, false);
+        args << "true" << Q(road);
+      } else {
+        args << "false";
+      }
+      expected.push_back({"appAddRouteLine", args});
+      expected.push_back({"appSetTotalInsertNum", total});
+    }
+    expected.push_back({"appSetTotalInsertNum", total});
+    expected.push_back({"appUpdateMappingTable", {Q(PlanMappingTableJson(*plan))}});
+    expected.push_back({"appFitAllObject", {}});
+
+    ASSERT_EQ(view.calls.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(view.calls[i].name, expected[i].name) << i;
+      EXPECT_EQ(view.calls[i].args, expected[i].args) << i;
+    }
+    firstMarker[china] = view.calls[1].args[0];
+  }
+  // The option moves the shown positions.
+  EXPECT_NE(firstMarker[0], firstMarker[1]);
+  CSettingKey(CRegistrySetting::kKeyPath, platform::RegKey::currentUser()).SetBool(u"UseChinaGoogleMap", false);
 }
 
 TEST_F(CGMapViewTest, PositionsGoToThePageWithEightDecimals) {
