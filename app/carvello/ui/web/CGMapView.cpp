@@ -65,9 +65,7 @@ utWString_C Text(const utJsonValue_C& arg, const char16_t* key) {
   return text ? *text : utWString_C();
 }
 
-QString Q(const utWString_C& text) {
-  return QString::fromStdU16String(std::u16string(text.GetStr(), text.GetLength()));
-}
+QString Q(const utWString_C& text) { return QString::fromUtf16(text.GetStr(), text.GetLength()); }
 
 // A position as the page shows it, back in the plan's coordinates.
 duCoordinate_C FromPage(double latitude, double longitude) {
@@ -241,16 +239,15 @@ void CGMapView::SendTotal() {
   Call(u"appSetTotalInsertNum", {QString::number(g_pCurrentPlanProject->m_nDevicePoints)});
 }
 
-QStringList CGMapView::PlacemarkArgs(CPlaceMark* placeMark, const char16_t* photoFolder) {
+QStringList CGMapView::PlacemarkArgs(CPlaceMark* placeMark, const char16_t* photoFolder, bool china) {
   utWString_C text;
-  placeMark->m_pPOI->WriteJsMarker(text, photoFolder, CRegistrySetting::g_GetUseChinaGoogleMap(), 0, nullptr);
+  placeMark->m_pPOI->WriteJsMarker(text, photoFolder, china, 0, nullptr);
   return {Q(text), QString::number(placeMark->GetTypeCode()),
           placeMark->m_pRoute ? QStringLiteral("true") : QStringLiteral("false"),
           Q(GetPlaceMarkDeviceLabel(placeMark, false))};
 }
 
-QStringList CGMapView::RouteArgs(CPlanRoute* route) {
-  const bool china = CRegistrySetting::g_GetUseChinaGoogleMap();
+QStringList CGMapView::RouteArgs(CPlanRoute* route, bool china) {
   utWString_C own;
   route->m_pLine->WriteJsLine(own, china, false);
   QStringList args{Q(own), Q(route->GetDescription())};
@@ -266,7 +263,7 @@ QStringList CGMapView::RouteArgs(CPlanRoute* route) {
 
 void CGMapView::SendPlacemark(const char16_t* function, CPlaceMark* placeMark, const char16_t* photoFolder) {
   if (!placeMark || !placeMark->m_pPOI) return;
-  Call(function, PlacemarkArgs(placeMark, photoFolder));
+  Call(function, PlacemarkArgs(placeMark, photoFolder, CRegistrySetting::g_GetUseChinaGoogleMap()));
   SendTotal();
 }
 
@@ -281,7 +278,7 @@ void CGMapView::UpdatePlacemarkOnPage(CPlaceMark* placeMark) {
 
 void CGMapView::SendRoute(const char16_t* function, CPlanRoute* route) {
   if (!route || !route->m_pLine) return;
-  Call(function, RouteArgs(route));
+  Call(function, RouteArgs(route, CRegistrySetting::g_GetUseChinaGoogleMap()));
   SendTotal();
 }
 
@@ -580,14 +577,16 @@ bool CGMapView::OnInitGMap(const utJsonValue_C&) {
   project->m_bRenumber = true;
   project->NumberDevicePoints();
   const QStringList total{QString::number(project->m_nDevicePoints)};
+  // The setting is read from the store: once for all objects.
+  const bool china = CRegistrySetting::g_GetUseChinaGoogleMap();
   for (const auto& placeMark : project->m_placeMarks) {
     if (!placeMark->m_pPOI) continue;
-    Call(u"appAddPlacemark", PlacemarkArgs(placeMark.get(), u""));
+    Call(u"appAddPlacemark", PlacemarkArgs(placeMark.get(), u"", china));
     Call(u"appSetTotalInsertNum", total);
   }
   for (const auto& route : project->m_routes) {
     if (!route->m_pLine) continue;
-    Call(u"appAddRouteLine", RouteArgs(route.get()));
+    Call(u"appAddRouteLine", RouteArgs(route.get(), china));
     Call(u"appSetTotalInsertNum", total);
   }
   Call(u"appSetTotalInsertNum", total);

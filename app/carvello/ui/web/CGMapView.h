@@ -98,8 +98,9 @@ class CGMapView : public oxWebBrowser, public MapViewCommands {
 
   // A new route of the current plan from the dialog's record; null when there is no current plan.
   CPlanRoute* CreateRoute(bool alongRoad, const LineProp_S& record);
-  static QStringList PlacemarkArgs(CPlaceMark* placeMark, const char16_t* photoFolder);
-  static QStringList RouteArgs(CPlanRoute* route);
+  // The page arguments of a placemark or a route, positions shifted when `china` is set.
+  static QStringList PlacemarkArgs(CPlaceMark* placeMark, const char16_t* photoFolder, bool china);
+  static QStringList RouteArgs(CPlanRoute* route, bool china);
   void SendPlacemark(const char16_t* function, CPlaceMark* placeMark, const char16_t* photoFolder);
   void SendRoute(const char16_t* function, CPlanRoute* route);
   void SendTotal();
