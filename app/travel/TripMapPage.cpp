@@ -152,7 +152,7 @@ std::unique_ptr<utJsonValue_C> TripMapInitOption(const TripMapPage_S& page) {
   option->ObjectSet(u"iconLineOpt", Icon(images, u"line_flag.png", 32, 12, 28));
   option->ObjectSet(u"iconMinimapPoiOpt", Icon(images, u"line_start.png", 16, 8, 8));
   option->ObjectSet(u"tileUrl", Text(page.tiles.url));
-  option->ObjectSet(u"tileUrlPhysical", Text(page.physicalTileUrl));
+  option->ObjectSet(u"tileUrlPhysical", Text(page.tiles.physicalUrl));
   option->ObjectSet(u"tileAttribution", Text(page.tiles.attribution));
   return option;
 }
@@ -181,7 +181,7 @@ QString WriteTripMapPage(const TripMapPage_S& page, bool* initWritten) {
   vrkProjExportHtml_C exporter(&options, &lines, &pois, &photos);
   HtmlPageParts_S& head = exporter.GetHeadParts();
   const QString web = page.programFolder + QStringLiteral("web/");
-  head.contentPolicy = W(ContentPolicy(page.tiles.url, page.physicalTileUrl));
+  head.contentPolicy = W(ContentPolicy(page.tiles.url, page.tiles.physicalUrl));
   head.AddStyleSheet(W(web + QStringLiteral("js/imgctrl/lytebox_preview.css")), true);
   for (const char* sheet : {"lib/leaflet/leaflet.css", "css/gmapviewV3.css"})
     head.AddStyleSheet(W(FileLink(web + QLatin1String(sheet))), false);

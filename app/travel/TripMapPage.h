@@ -32,9 +32,8 @@ struct TripMapPage_S {
   int32_t engine = 0;
   bool china = false;
   int32_t languageIndex = 0;
+  // The tile server; its physical address draws the map type "PhysicalMap" (none: no map types).
   MapTileServer tiles;
-  // The tiles of the map type "PhysicalMap"; empty: the same as the others.
-  QString physicalTileUrl;
   vrkProject_C* project = nullptr;
 };
 

@@ -13,8 +13,9 @@ QString Text(const utWString_C& text) { return QString::fromUtf16(text.GetStr(),
 MapTileServer MapTileServer::FromSettings() {
   const CSettingKey options(kKeyPath, platform::RegKey::currentUser());
   const QString url = Text(options.GetText(kServerValue)).trimmed();
-  if (url.isEmpty()) return {QString::fromUtf16(kDefaultUrl), QString::fromUtf16(kDefaultAttribution)};
-  return {url, Text(options.GetText(kAttributionValue))};
+  const QString physical = Text(options.GetText(kPhysicalServerValue)).trimmed();
+  if (url.isEmpty()) return {QString::fromUtf16(kDefaultUrl), QString::fromUtf16(kDefaultAttribution), physical};
+  return {url, Text(options.GetText(kAttributionValue)), physical};
 }
 
 QUrl MapPageUrl(const MapTileServer& server, const QString& webFolder) {

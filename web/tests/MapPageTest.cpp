@@ -10,7 +10,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include <cstdlib>
@@ -21,6 +20,7 @@
 
 #include "CSettingKey.h"
 #include "MapTileServer.h"
+#include "PageRequestLog.h"
 #include "QtAppTest.h"
 #include "TestHttpServer.h"
 #include "TileImages.h"
@@ -34,13 +34,6 @@ QString WebFolderOf(const char* program) {
   return QString::fromStdString((std::filesystem::path(SUITE_BIN_DIR) / program / "web").string() + "/");
 }
 
-// Every address a page asks for, to show that nothing is fetched from outside this computer.
-class RequestLog : public QWebEngineUrlRequestInterceptor {
- public:
-  void interceptRequest(QWebEngineUrlRequestInfo& info) override { urls.push_back(info.requestUrl()); }
-  std::vector<QUrl> urls;
-};
-
 // One WebEngine profile, page and view (one page process) for the whole test program.
 class MapPageTest : public testsupport::QtAppTest {
  protected:
@@ -49,7 +42,7 @@ class MapPageTest : public testsupport::QtAppTest {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     app();
     profile_ = new QWebEngineProfile();
-    log_ = new RequestLog();
+    log_ = new testsupport::PageRequestLog();
     profile_->setUrlRequestInterceptor(log_);
     // Pages are files; their map tiles come from a server.
     profile_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
@@ -91,35 +84,23 @@ class MapPageTest : public testsupport::QtAppTest {
     return waitFor([&] { return Run(condition).toBool(); }, timeoutMs);
   }
 
-  // Addresses asked for that are neither files of the page nor the local tile server.
-  static std::vector<std::string> OutsideRequests() {
-    std::vector<std::string> outside;
-    for (const QUrl& url : log_->urls) {
-      if (url.isLocalFile() || url.scheme() == QLatin1String("data") ||
-          url.host() == QLatin1String("127.0.0.1"))
-        continue;
-      outside.push_back(url.toString().toStdString());
-    }
-    return outside;
-  }
-
   // What the view shows now.
   static QImage Shot() { return QGuiApplication::primaryScreen()->grabWindow(view_->winId()).toImage(); }
 
   static QWebEngineProfile* profile_;
-  static RequestLog* log_;
+  static testsupport::PageRequestLog* log_;
   static QWebEnginePage* page_;
   static QWebEngineView* view_;
 };
 
 QWebEngineProfile* MapPageTest::profile_ = nullptr;
-RequestLog* MapPageTest::log_ = nullptr;
+testsupport::PageRequestLog* MapPageTest::log_ = nullptr;
 QWebEnginePage* MapPageTest::page_ = nullptr;
 QWebEngineView* MapPageTest::view_ = nullptr;
 
 TEST_F(MapPageTest, EveryProgramsMapPageShowsALeafletMapWithTheCreditAsText) {
   const MapTileServer server{QStringLiteral("http://127.0.0.1:1/{z}/{x}/{y}.png"),
-                             QStringLiteral("\u00a9 Tiles <b>&</b> Co + 1")};
+                             QStringLiteral("\u00a9 Tiles <b>&</b> Co + 1"), QString()};
   for (const char* program : kPrograms) {
     ASSERT_TRUE(Load(MapPageUrl(server, WebFolderOf(program)))) << program;
     EXPECT_TRUE(Run(QStringLiteral("typeof L === 'object' && KestavMap.map() instanceof L.Map")).toBool())
@@ -130,7 +111,7 @@ TEST_F(MapPageTest, EveryProgramsMapPageShowsALeafletMapWithTheCreditAsText) {
     EXPECT_EQ(
         Run(QStringLiteral("document.querySelectorAll('.leaflet-control-attribution b').length")).toInt(), 0)
         << program;
-    EXPECT_TRUE(OutsideRequests().empty()) << program << ": " << OutsideRequests().front();
+    EXPECT_TRUE(log_->Outside().empty()) << program << ": " << log_->Outside().front();
   }
 }
 
@@ -183,7 +164,7 @@ TEST_F(MapPageTest, TilesComeFromTheServerOfTheSettings) {
     ++tileRequests;
   }
   EXPECT_GE(tileRequests, 4);
-  EXPECT_TRUE(OutsideRequests().empty()) << OutsideRequests().front();
+  EXPECT_TRUE(log_->Outside().empty()) << log_->Outside().front();
 }
 
 TEST_F(MapPageTest, WithoutATileServerTracksAndPlacemarksShowOnThePlainBackground) {
@@ -193,7 +174,7 @@ TEST_F(MapPageTest, WithoutATileServerTracksAndPlacemarksShowOnThePlainBackgroun
   const QString closed = QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(probe.serverPort());
   probe.close();
 
-  ASSERT_TRUE(Load(MapPageUrl(MapTileServer{closed, QString()}, WebFolderOf("Carvello"))));
+  ASSERT_TRUE(Load(MapPageUrl(MapTileServer{closed, QString(), QString()}, WebFolderOf("Carvello"))));
   Run(
       QStringLiteral("KestavMap.addTrack([[46.0, 7.0], [46.2, 7.3], [46.1, 7.6]], '#d0342c');"
                      "KestavMap.addPlacemark(46.2, 7.3, '<b>Summit</b>');"
@@ -214,7 +195,7 @@ TEST_F(MapPageTest, WithoutATileServerTracksAndPlacemarksShowOnThePlainBackgroun
     return testsupport::ColourPixels(shot, QColor(0xd2, 0x46, 0x3f), 24) > 200;
   }));
   EXPECT_GT(testsupport::ColourPixels(shot, QColor(0xe4, 0xeb, 0xee), 24), shot.width() * shot.height() / 2);
-  EXPECT_TRUE(OutsideRequests().empty()) << OutsideRequests().front();
+  EXPECT_TRUE(log_->Outside().empty()) << log_->Outside().front();
 }
 
 }  // namespace

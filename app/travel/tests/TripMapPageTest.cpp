@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "CSettingKey.h"
 #include "MapLanguage.h"
 #include "MapPageLanguage.h"
 #include "MapPageStatus.h"
@@ -20,7 +21,7 @@ class TripMapPageTest : public TravelProjectFixture {
     page.programFolder = QString::fromStdString((tempPath() / "program").string()) + u'/';
     page.pageFolder = QString::fromStdString(tempPath().string()) + u'/';
     page.project = project_.get();
-    page.tiles = {QStringLiteral("http://127.0.0.1:1/{z}/{x}/{y}.png"), QStringLiteral("tiles")};
+    page.tiles = {QStringLiteral("http://127.0.0.1:1/{z}/{x}/{y}.png"), QStringLiteral("tiles"), QString()};
     return page;
   }
   static QString Read(const QString& path) {
@@ -87,6 +88,28 @@ TEST_F(TripMapPageTest, ThePageNamesItsEngineAndOnlyASelectedLine) {
   TripMapPage_S nowhere = Page();
   nowhere.pageFolder = QString::fromStdString((tempPath() / "missing" / "folder").string()) + u'/';
   EXPECT_TRUE(WriteTripMapPage(nowhere).isEmpty());
+}
+
+TEST_F(TripMapPageTest, ThePhysicalMapTakesTheSecondTileAddressOfTheSettings) {
+  struct Case {
+    const char16_t* stored;  // nullptr: not stored
+    QString option;
+  };
+  const QString terrain = QStringLiteral("http://127.0.0.2:9/terrain/{z}/{x}/{y}.png");
+  for (const Case& c : {Case{nullptr, QString()}, Case{u"http://127.0.0.2:9/terrain/{z}/{x}/{y}.png", terrain}}) {
+    testsupport::TempDir settings;
+    testsupport::ScopedEnv file("KESTAV_SETTINGS_FILE", (settings / "settings.db").string());
+    if (c.stored)
+      CSettingKey(MapTileServer::kKeyPath, platform::RegKey::currentUser()).SetText(MapTileServer::kPhysicalServerValue, c.stored);
+    TripMapPage_S page = Page();
+    page.tiles = MapTileServer::FromSettings();
+    const std::unique_ptr<utJsonValue_C> option = TripMapInitOption(page);
+    const utJsonValue_C* physical = option->ObjectGetOrAdd(u"tileUrlPhysical");
+    ASSERT_EQ(physical->GetType(), utJsonValue_C::TypeString);
+    EXPECT_EQ(QString::fromStdU16String(physical->GetString()->GetStr()), c.option);
+    // The page may load the physical tiles' images, and only with the address set.
+    EXPECT_EQ(Read(WriteTripMapPage(page)).contains(QStringLiteral(" http://127.0.0.2:9")), c.stored != nullptr);
+  }
 }
 
 TEST_F(TripMapPageTest, TheProgramFolderReachesTheScriptUnchanged) {

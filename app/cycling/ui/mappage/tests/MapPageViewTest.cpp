@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QScreen>
 #include <QWebEngineProfile>
-#include <QWebEngineUrlRequestInterceptor>
 
 #include <cmath>
 #include <filesystem>
@@ -14,18 +13,13 @@
 #include "CSettingKey.h"
 #include "MapPageTestSupport.h"
 #include "MapTileServer.h"
+#include "PageRequestLog.h"
 #include "TestHttpServer.h"
 #include "TileImages.h"
 #include "utUtf8Text.h"
 #include "vrkLinkOps.h"
 
 namespace {
-
-class RequestLog : public QWebEngineUrlRequestInterceptor {
- public:
-  void interceptRequest(QWebEngineUrlRequestInfo& info) override { urls.push_back(info.requestUrl()); }
-  std::vector<QUrl> urls;
-};
 
 // The real page of an activity in Velorit's web folder, with tiles from a local server.
 class MapPageViewTest : public CommandsFixture {
@@ -67,16 +61,8 @@ class MapPageViewTest : public CommandsFixture {
     return result.value_or(QVariant());
   }
 
-  std::vector<std::string> OutsideRequests() const {
-    std::vector<std::string> outside;
-    for (const QUrl& url : log.urls)
-      if (!url.isLocalFile() && url.scheme() != QLatin1String("data") && url.host() != QLatin1String("127.0.0.1"))
-        outside.push_back(url.toString().toStdString());
-    return outside;
-  }
-
   testsupport::TestHttpServer tiles;
-  RequestLog log;
+  testsupport::PageRequestLog log;
   QWidget window;
   CGoogleMapHtmlCtrl ctrl;
 };
@@ -105,7 +91,7 @@ TEST_F(MapPageViewTest, TheTrackIsDrawnOverLocalTilesAndItsNameStaysText) {
         return testsupport::ColourPixels(shot, line) > 200 && testsupport::ColourPixels(shot, QColor(kTile)) > 1000;
       },
       15000));
-  EXPECT_TRUE(OutsideRequests().empty()) << OutsideRequests().front();
+  EXPECT_TRUE(log.Outside().empty()) << log.Outside().front();
 }
 
 }  // namespace

@@ -5,13 +5,19 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QLabel>
+#include <QWebEngineView>
+#include <filesystem>
+#include <optional>
 
 #include "CMyPopupMenuTipWnd.h"
 #include "CObjInfoForm.h"
+#include "CObjPopupInfoWnd.h"
 #include "CPlacemarkPropDlg.h"
+#include "CWebBrowser2.h"
 #include "CRegistrySetting.h"
 #include "CommandFixture.h"
 #include "LatLongText.h"
+#include "PageTestSupport.h"
 #include "duGeoAngle.h"
 #include "vrkPOIOps.h"
 #include "vrkValueDef.h"
@@ -34,9 +40,13 @@ TEST(CMyPopupMenuTipWndTest, BalloonSizeTailAndPane) {
                         Case{{600, 30, 8, 8}, CMyPopupMenuTipWnd::kTipTop}, Case{{100, 400, 8, 8}, CMyPopupMenuTipWnd::kTipLeft}}) {
     const CMyPopupMenuTipWnd::Balloon_S balloon = CMyPopupMenuTipWnd::CalcBalloon({200, 100}, c.anchor, work);
     EXPECT_EQ(balloon.flags, c.flags);
-    if (c.flags & CMyPopupMenuTipWnd::kTipTop) EXPECT_EQ(balloon.pane.top(), 60);
+    if (c.flags & CMyPopupMenuTipWnd::kTipTop) {
+      EXPECT_EQ(balloon.pane.top(), 60);
+    }
     // With the tail on the left the tip lands 6 pixels inside the anchor's right edge.
-    if (c.flags & CMyPopupMenuTipWnd::kTipLeft) EXPECT_EQ(balloon.position.x() + 12, c.anchor.right() + 1 - 6);
+    if (c.flags & CMyPopupMenuTipWnd::kTipLeft) {
+      EXPECT_EQ(balloon.position.x() + 12, c.anchor.right() + 1 - 6);
+    }
   }
 }
 
@@ -89,6 +99,26 @@ TEST_F(ObjectInfoWindowsTest, InfoPagesCycleTheirFilesAndAnUnwritableOneShowsNot
   ASSERT_TRUE(QDir().mkpath(blocked));
   EXPECT_TRUE(form.ShowObjectInfo(false).isEmpty());
   EXPECT_TRUE(form.IsNavigationAllowed());
+}
+
+TEST_F(ObjectInfoWindowsTest, TheBalloonsPageTakesItsStyleSheet) {
+  std::filesystem::create_directory_symlink(std::filesystem::path(SUITE_BIN_DIR) / "Wayfarn" / "web",
+                                            tempPath() / "program" / "web");
+  vrkPOI_C* poi = CreatePOI(project_, u"Pier", placeType_, duPoint_C(0, 0), duCoordinate_C(121.5, 25.5, 0), nullptr, 0);
+  QWidget owner;
+  owner.resize(800, 600);
+  owner.show();
+  CObjPopupInfoWnd balloon(&owner);
+  balloon.SetObject(poi);
+  balloon.Show(QRect(owner.mapToGlobal(QPoint(300, 300)), QSize(8, 8)), QSize(240, 120), &owner);
+  QWebEnginePage& page = *balloon.InfoForm()->Browser()->page();
+  ASSERT_TRUE(waitFor([&] { return page.url().isLocalFile() && DocumentLoaded(page, page.url()); }, 30000));
+  std::optional<QVariant> style;
+  page.runJavaScript(QStringLiteral("var s = getComputedStyle(document.body); [s.backgroundColor, s.fontFamily]"),
+                     [&](const QVariant& value) { style = value; });
+  ASSERT_TRUE(waitFor([&] { return style.has_value(); }, 10000));
+  // The sheet's page colour and face, not the engine's white and serif.
+  EXPECT_EQ(style->toStringList().join(u'|').toStdString(), "rgb(255, 251, 230)|sans-serif");
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CGoogleMapView.h"
+#include "CSettingKey.h"
+#include "CommandFixture.h"
+#include "MapTileServer.h"
+#include "PageRequestLog.h"
+#include "PageTestSupport.h"
+#include "TestHttpServer.h"
+#include "TileImages.h"
+#include "utUtf8Text.h"
+#include "vrkPOIOps.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// WebEngine shares its GL contexts with the application's, which must be told before it exists.
+const bool kSharedContexts = (QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts), true);
+
+// The map view with the page's commands kept as they arrive.
+class CommandLogMapView : public CGoogleMapView {
+ public:
+  bool OnPageCommand(const QString& text, int32_t* handled) override {
+    commands << text;
+    return CGoogleMapView::OnPageCommand(text, handled);
+  }
+  QStringList commands;
+};
+
+// The real map page of the trip in Wayfarn's web files, with tiles from a local server.
+class CGoogleMapViewPageTest : public CommandFixture {
+ protected:
+  void SetUp() override {
+    CommandFixture::SetUp();
+    fs::create_directory_symlink(fs::path(SUITE_BIN_DIR) / "Wayfarn" / "web", tempPath() / "program" / "web");
+    const std::string png = testsupport::TilePng(QColor(0x30, 0x90, 0x50));
+    for (const char* layer : {"osm", "terrain"})
+      for (int z = 0; z <= 2; ++z)
+        for (int x = 0; x < (1 << z); ++x)
+          for (int y = 0; y < (1 << z); ++y)
+            tiles_.Serve("/" + std::string(layer) + "/" + std::to_string(z) + "/" + std::to_string(x) + "/" +
+                             std::to_string(y) + ".png",
+                         testsupport::ServedReply(200, png));
+    SetTiles(MapTileServer::kServerValue, "osm");
+    window_.resize(800, 600);
+    window_.show();
+  }
+
+  void SetTiles(const char16_t* value, const char* layer) const {
+    CSettingKey(MapTileServer::kKeyPath, platform::RegKey::currentUser())
+        .SetText(value, utWString_C(utFromUtf8(Template(layer)).c_str()));
+  }
+  std::string Template(const char* layer) const { return tiles_.HttpBase() + "/" + layer + "/{z}/{x}/{y}.png"; }
+
+  // Shows the trip's page and waits until the page has drawn the data the view gave it.
+  bool Open() {
+    QWidget* control = view_.Create(0, &window_);
+    if (!control) return false;
+    control->resize(window_.size());
+    page_ = qobject_cast<QWebEngineView*>(control)->page();
+    page_->setUrlRequestInterceptor(&log_);
+    view_.ShowMapPage(nullptr, false);
+    const QUrl url = QUrl::fromLocalFile(view_.PageFile());
+    return waitFor([&] { return DocumentLoaded(*page_, url); }, 30000) &&
+           waitFor([&] { return view_.IsDataLoaded(); }, 30000);
+  }
+
+  QVariant Run(const QString& script) {
+    std::optional<QVariant> result;
+    page_->runJavaScript(script, [&](const QVariant& value) { result = value; });
+    waitFor([&] { return result.has_value(); }, 10000);
+    return result.value_or(QVariant());
+  }
+
+  bool TileRequested(const char* layer) const {
+    const std::string prefix = "/" + std::string(layer) + "/";
+    for (const auto& request : tiles_.Requests())
+      if (request.Path().rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+
+  testsupport::TestHttpServer tiles_;
+  testsupport::PageRequestLog log_;
+  QWidget window_;
+  CommandLogMapView view_;
+  QWebEnginePage* page_ = nullptr;
+};
+
+TEST_F(CGoogleMapViewPageTest, ThePageAsksForTheTripAndDrawsItOverTheLocalTiles) {
+  ASSERT_TRUE(kSharedContexts);
+  ASSERT_TRUE(tiles_.Running());
+  ASSERT_NE(AddLine(u"Walk", 10.0, 20), nullptr);
+  ASSERT_NE(CreatePOI(project_, u"Pier", WorkspaceMgr::Instance().GetPlaceMarkType(), duPoint_C(0, 0),
+                      duCoordinate_C(10.01, 25.0, 0.0), nullptr, 0),
+            nullptr);
+  ASSERT_TRUE(Open()) << view_.commands.join(u' ').toStdString();
+  EXPECT_TRUE(view_.commands.contains(QStringLiteral("cmd:GenerateData")));
+  // appGenerateData drew the track of twenty points and the placemark.
+  EXPECT_TRUE(waitFor([&] {
+    return Run(QStringLiteral("gvoLivePage.lineCount() === 1 && gvoLivePage.markerCount() === 1 &&"
+                              " gvoLineLayer.getLayers().some(function (l) {"
+                              "   return l.getLatLngs && l.getLatLngs().length === 20; })"))
+        .toBool();
+  }, 15000));
+  EXPECT_TRUE(waitFor([&] { return TileRequested("osm"); }, 15000));
+  // Without physical tiles the page offers no map types.
+  EXPECT_EQ(Run(QStringLiteral("document.querySelectorAll('.leaflet-control-layers').length")).toInt(), 0);
+  EXPECT_TRUE(log_.Outside().empty()) << log_.Outside().front();
+}
+
+TEST_F(CGoogleMapViewPageTest, ThePhysicalMapDrawsTheSecondTileAddress) {
+  ASSERT_TRUE(tiles_.Running());
+  SetTiles(MapTileServer::kPhysicalServerValue, "terrain");
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Run(QStringLiteral("gvoInitOption.tileUrlPhysical")).toString().toStdString(), Template("terrain"));
+  EXPECT_FALSE(TileRequested("terrain"));
+  const QString choose = QStringLiteral(
+      "(function () { var types = document.querySelectorAll('.leaflet-control-layers-base input');"
+      " if (types.length === 2) types[%1].click(); return types.length; })()");
+  ASSERT_EQ(Run(choose.arg(1)).toInt(), 2);
+  EXPECT_TRUE(waitFor([&] { return TileRequested("terrain"); }, 15000));
+  EXPECT_TRUE(waitFor([&] { return CGoogleMapView::LastMapType() == QLatin1String("PhysicalMap"); }, 10000));
+  Run(choose.arg(0));
+  EXPECT_TRUE(waitFor([&] { return CGoogleMapView::LastMapType() == QLatin1String("NormalMap"); }, 10000));
+  EXPECT_TRUE(log_.Outside().empty()) << log_.Outside().front();
+}
+
+}  // namespace
