@@ -28,8 +28,8 @@ QString ResourceText(const QString& path) {
 
 }  // namespace
 
-CCefWebBrowser::CCefWebBrowser(QWidget* parent)
-    : CWebBrowser2(parent),
+CCefWebBrowser::CCefWebBrowser(QWidget* parent, BrowserProfile profile)
+    : CWebBrowser2(parent, profile),
       m_handler(new ClientHandler(this)),
       m_functions(new ClientV8FunctionHandler(this)),
       m_channel(new QWebChannel(this)) {

@@ -22,7 +22,7 @@ class CCefWebBrowser : public CWebBrowser2 {
   Q_OBJECT
 
  public:
-  explicit CCefWebBrowser(QWidget* parent = nullptr);
+  explicit CCefWebBrowser(QWidget* parent = nullptr, BrowserProfile profile = BrowserProfile::kDefault);
 
   virtual void Navigate(const QString& address);
   // Runs script in the main frame; before the first navigation the script is lost.

@@ -9,7 +9,7 @@ bool IsCommandText(const QString& text) {
 
 }  // namespace
 
-CIeWebBrowser::CIeWebBrowser(QWidget* parent) : CWebBrowser2(parent) {
+CIeWebBrowser::CIeWebBrowser(QWidget* parent, BrowserProfile profile) : CWebBrowser2(parent, profile) {
   connect(this, &CWebBrowser2::BeforeNavigate2, this, &CIeWebBrowser::OnBeforeNavigate);
   connect(this, &CWebBrowser2::NavigateComplete2, this, [this](const QUrl& url) {
     m_address = url.toString();

@@ -15,7 +15,7 @@ class CIeWebBrowser : public CWebBrowser2 {
   Q_OBJECT
 
  public:
-  explicit CIeWebBrowser(QWidget* parent = nullptr);
+  explicit CIeWebBrowser(QWidget* parent = nullptr, BrowserProfile profile = BrowserProfile::kDefault);
 
   virtual void Navigate(const QString& address);
   // Calls a page function with text arguments once the page is there; the outcome is not wanted.

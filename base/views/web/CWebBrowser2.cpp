@@ -33,10 +33,14 @@ class CWebBrowser2::BridgePage : public QWebEnginePage {
   CWebBrowser2* m_owner;
 };
 
-CWebBrowser2::CWebBrowser2(QWidget* parent) : QWebEngineView(parent) {
+CWebBrowser2::CWebBrowser2(QWidget* parent, BrowserProfile choice) : QWebEngineView(parent) {
   QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+  // A profile without a storage name keeps everything in memory.
+  if (choice == BrowserProfile::kOffTheRecord) profile = new QWebEngineProfile();
   InstallPageSchemeHandler(profile);
   auto* page = new BridgePage(profile, this);
+  // The engine wants a profile to outlive its pages: the window's own goes once its page has gone.
+  if (choice == BrowserProfile::kOffTheRecord) connect(page, &QObject::destroyed, [profile] { delete profile; });
   // The map pages are files whose tiles come from a server.
   page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
   setPage(page);

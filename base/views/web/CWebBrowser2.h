@@ -8,6 +8,11 @@
 
 class QWebEngineLoadingInfo;
 
+// Where a page window keeps cookies, cache and site storage: the program's profile that all page
+// windows share, or a profile of the window's own that lives in memory and goes with the window
+// (a login leaves nothing behind).
+enum class BrowserProfile { kDefault, kOffTheRecord };
+
 // The browser window of every page: a web view whose page reports each navigation before it
 // happens. BeforeNavigate2 is raised inside the engine's navigation test, so a handler only sets the
 // cancel flag and queues whatever it starts (a dialog, a page rebuild). Addresses of the page
@@ -16,7 +21,7 @@ class CWebBrowser2 : public QWebEngineView {
   Q_OBJECT
 
  public:
-  explicit CWebBrowser2(QWidget* parent = nullptr);
+  explicit CWebBrowser2(QWidget* parent = nullptr, BrowserProfile profile = BrowserProfile::kDefault);
 
   void Navigate(const QString& address);
   // Runs script in the page's main frame. A call made while a page loads runs after the load, in

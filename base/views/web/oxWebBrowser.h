@@ -11,12 +11,12 @@
 
 // The browser of a map page, whatever its engine: 0 the engine whose pages call jsCmd.Call, 1 the
 // engine whose pages navigate to "cmd:" addresses. The owner's subclass receives the page commands
-// and rebuilds the page on request.
+// and rebuilds the page on request. The windows it makes use the profile it was made with.
 class oxWebBrowser {
  public:
   static constexpr int kControlId = 10001;
 
-  oxWebBrowser() = default;
+  explicit oxWebBrowser(BrowserProfile profile = BrowserProfile::kDefault) : m_profile(profile) {}
   virtual ~oxWebBrowser();
   oxWebBrowser(const oxWebBrowser&) = delete;
   oxWebBrowser& operator=(const oxWebBrowser&) = delete;
@@ -34,6 +34,7 @@ class oxWebBrowser {
   bool ShowHtml(const QString& html, const QString& path);
 
   int32_t GetEngine() const { return m_engine; }
+  BrowserProfile GetProfile() const { return m_profile; }
   QWidget* GetControl() const { return m_control; }
 
   // The script block engine 0 runs for a call: each argument in a variable arg0, arg1, ... as a
@@ -42,7 +43,8 @@ class oxWebBrowser {
 
   class CIeWebCtrl : public CIeWebBrowser {
    public:
-    CIeWebCtrl(oxWebBrowser* owner, QWidget* parent) : CIeWebBrowser(parent), m_owner(owner) {}
+    CIeWebCtrl(oxWebBrowser* owner, QWidget* parent)
+        : CIeWebBrowser(parent, owner->GetProfile()), m_owner(owner) {}
 
    protected:
     bool OnPageCommand(const QString& text, int32_t* handled) override {
@@ -56,7 +58,8 @@ class oxWebBrowser {
 
   class CCefWebCtrl : public CCefWebBrowser {
    public:
-    CCefWebCtrl(oxWebBrowser* owner, QWidget* parent) : CCefWebBrowser(parent), m_owner(owner) {}
+    CCefWebCtrl(oxWebBrowser* owner, QWidget* parent)
+        : CCefWebBrowser(parent, owner->GetProfile()), m_owner(owner) {}
 
    protected:
     bool OnPageCommand(const QString& text, int32_t* flag) override { return m_owner->OnPageCommand(text, flag); }
@@ -68,6 +71,7 @@ class oxWebBrowser {
   };
 
  private:
+  BrowserProfile m_profile;
   int32_t m_engine = 0;
   QPointer<QWidget> m_control;
 };

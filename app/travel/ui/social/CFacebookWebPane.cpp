@@ -8,7 +8,10 @@
 #include "WorkspaceMgr.h"
 
 CFacebookWebPane::CFacebookWebPane(QWidget* owner, const char16_t* scope)
-    : m_host(owner), m_uploader(FacebookWebConfig_S::Read(), m_host), m_scope(scope) {}
+    : oxWebBrowser(BrowserProfile::kOffTheRecord),
+      m_host(owner),
+      m_uploader(FacebookWebConfig_S::Read(), m_host),
+      m_scope(scope) {}
 
 QWidget* CFacebookWebPane::Create(int32_t engine, QWidget* parent) {
   m_uploader.SetToken({});

@@ -8,9 +8,10 @@
 #include "oxWebBrowser.h"
 #include "utJsonValue.h"
 
-// What the two social-network panes share: the login in their own browser window with a fresh
-// state for every request, the access token and user id (kept by the uploader, in memory only),
-// the pages they write to numbered files, and page commands taken only from the page they wrote.
+// What the two social-network panes share: the login in their own browser window, whose private
+// profile keeps the login's cookies no longer than the window, with a fresh state for every
+// request; the access token and user id (kept by the uploader, in memory only); the pages they
+// write to numbered files; and page commands taken only from the page they wrote.
 class CFacebookWebPane : public oxWebBrowser {
  public:
   CFacebookWebPane(QWidget* owner, const char16_t* scope);

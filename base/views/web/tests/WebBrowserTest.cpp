@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 
 #include <optional>
 #include <string>
@@ -14,7 +15,9 @@
 #include "CWebPage.h"
 #include "ClientHandler.h"
 #include "PageSchemes.h"
+#include "PageTestSupport.h"
 #include "QtAppTest.h"
+#include "TestHttpServer.h"
 #include "oxWebBrowser.h"
 
 namespace {
@@ -22,6 +25,8 @@ namespace {
 // A map page's browser that records what its page sends.
 class RecordingBrowser : public oxWebBrowser {
  public:
+  using oxWebBrowser::oxWebBrowser;
+
   bool OnPageCommand(const QString& text, int32_t* handled) override {
     commands.push_back(text.toStdString());
     *handled = 1;
@@ -309,6 +314,82 @@ TEST_F(WebBrowserTest, IeAboutBlankPassesAndScriptCallsReachThePage) {
   EXPECT_FALSE(*outcome);
   EXPECT_TRUE(caller.GetError().startsWith(QStringLiteral("JSCall Error:\n"))) << caller.GetError().toStdString();
   EXPECT_TRUE(browser.commands.empty());
+}
+
+TEST_F(WebBrowserTest, EachEnginesWindowUsesItsBrowsersProfileAndTakesCommandsThere) {
+  struct Case {
+    int32_t engine;
+    BrowserProfile profile;
+    const char* send;
+  };
+  const Case cases[] = {
+      {0, BrowserProfile::kDefault, "jsCmd.Call('cmd:sent')"},
+      {0, BrowserProfile::kOffTheRecord, "jsCmd.Call('cmd:sent')"},
+      {1, BrowserProfile::kDefault, "location = 'cmd:sent'"},
+      {1, BrowserProfile::kOffTheRecord, "location = 'cmd:sent'"},
+  };
+  const QUrl page(Page("send.htm", "<html><body></body></html>"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "engine " << c.engine << " " << c.send
+                                    << (c.profile == BrowserProfile::kDefault ? "" : " private"));
+    RecordingBrowser browser(c.profile);
+    auto* view = qobject_cast<CWebBrowser2*>(browser.Create(c.engine, &parent_));
+    ASSERT_NE(view, nullptr);
+    QWebEngineProfile* profile = view->page()->profile();
+    if (c.profile == BrowserProfile::kDefault) {
+      EXPECT_EQ(profile, QWebEngineProfile::defaultProfile());
+    } else {
+      EXPECT_NE(profile, QWebEngineProfile::defaultProfile());
+      EXPECT_TRUE(profile->isOffTheRecord());
+      EXPECT_EQ(profile->persistentCookiesPolicy(), QWebEngineProfile::NoPersistentCookies);
+    }
+    EXPECT_NE(profile->urlSchemeHandler("cmd"), nullptr);
+    EXPECT_NE(profile->urlSchemeHandler("switch"), nullptr);
+    browser.Navigate(page.toString());
+    ASSERT_TRUE(waitFor([&] { return DocumentLoaded(*view->page(), page); }, 30000));
+    Run(view, QString::fromUtf8(c.send) + QStringLiteral("; true"));
+    ASSERT_TRUE(waitFor([&] { return !browser.commands.empty(); }, 10000));
+    EXPECT_EQ(browser.commands, (std::vector<std::string>{"cmd:sent"}));
+    EXPECT_TRUE(DocumentLoaded(*view->page(), page));
+  }
+}
+
+TEST_F(WebBrowserTest, APrivateWindowsCookiesStayInTheWindowAndItsPageGoesFirst) {
+  testsupport::TestHttpServer server;
+  ASSERT_TRUE(server.Running());
+  server.Serve("/login", {200, "<html><body><script>document.cookie = 'session=s1; max-age=3600';</script>"
+                               "</body></html>"});
+  server.Serve("/look", {200, "<html><body></body></html>"});
+  const QUrl login(QString::fromStdString(server.HttpBase() + "/login"));
+  const QUrl look(QString::fromStdString(server.HttpBase() + "/look"));
+  auto cookieSeen = [&](RecordingBrowser& browser) {
+    auto* view = qobject_cast<CWebBrowser2*>(browser.GetControl());
+    browser.Navigate(look.toString());
+    EXPECT_TRUE(waitFor([&] { return DocumentLoaded(*view->page(), look); }, 30000));
+    return Run(view, QStringLiteral("document.cookie")).toString();
+  };
+
+  auto loggedIn = std::make_unique<RecordingBrowser>(BrowserProfile::kOffTheRecord);
+  auto* view = qobject_cast<CWebBrowser2*>(loggedIn->Create(1, &parent_));
+  loggedIn->Navigate(login.toString());
+  ASSERT_TRUE(waitFor([&] { return DocumentLoaded(*view->page(), login); }, 30000));
+  EXPECT_EQ(cookieSeen(*loggedIn), QStringLiteral("session=s1"));
+
+  RecordingBrowser shared;
+  shared.Create(1, &parent_);
+  EXPECT_EQ(cookieSeen(shared), QString());
+  RecordingBrowser otherPrivate(BrowserProfile::kOffTheRecord);
+  otherPrivate.Create(0, &parent_);
+  EXPECT_EQ(cookieSeen(otherPrivate), QString());
+
+  // The engine complains when a profile goes while a page of it is still there.
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings.append(text); });
+  loggedIn.reset();
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
 }
 
 }  // namespace

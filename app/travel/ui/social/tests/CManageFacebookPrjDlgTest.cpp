@@ -6,6 +6,7 @@
 #include <QWebEngineView>
 
 #include "CUpload2FacebookWizard.h"
+#include "PageTestSupport.h"
 #include "SocialFixture.h"
 
 namespace {
@@ -62,6 +63,19 @@ TEST_F(CManageFacebookPrjDlgTest, CommandsCountOnlyFromTheWrittenPage) {
   EXPECT_EQ(handled, 1);
   EXPECT_TRUE(messages_.empty());
   EXPECT_EQ(Deletes(), 0u);
+}
+
+TEST_F(CManageFacebookPrjDlgTest, ThePrivateLoginWindowsOwnPageSendsCommands) {
+  EXPECT_TRUE(InOwnPrivateProfile(dialog_->Web()));
+  LogIn();
+  QWebEnginePage* page = qobject_cast<QWebEngineView*>(dialog_->Web().GetControl())->page();
+  const QUrl written = QUrl::fromLocalFile(dialog_->Web().PagePath());
+  ASSERT_TRUE(waitFor([&] { return DocumentLoaded(*page, written); }, 30000));
+  page->runJavaScript(QStringLiteral("document.getElementById('appData').innerText = "
+                                     "'cmd:userDeletePrj:{\"prjID\":\"\"}'; location = 'cmd:userDeletePrj';"));
+  ASSERT_TRUE(waitFor([this] { return !messages_.empty(); }, 10000));
+  EXPECT_EQ(messages_, std::vector<std::string>{"Empty project ID!"});
+  EXPECT_TRUE(DocumentLoaded(*page, written));
 }
 
 TEST_F(CManageFacebookPrjDlgTest, DeletionCases) {

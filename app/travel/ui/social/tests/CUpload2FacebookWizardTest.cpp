@@ -63,6 +63,7 @@ TEST_F(CUpload2FacebookWizardTest, FinishOnTheMessagePageShowsTheAuthorization) 
   EXPECT_TRUE(wizard_->BackButton()->isEnabled());
   EXPECT_FALSE(wizard_->FinishButton()->isEnabled());
   EXPECT_FALSE(wizard_->Web().LoginState().isEmpty());
+  EXPECT_TRUE(InOwnPrivateProfile(wizard_->Web()));
 }
 
 TEST_F(CUpload2FacebookWizardTest, NoPhotoPassesOverTheCommentPage) {

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
 #include "CHttpClient.h"
 #include "CRegistry.h"
 #include "FacebookUploader.h"
@@ -12,6 +15,7 @@
 #include "TraceLog.h"
 #include "TripFixture.h"
 #include "WorkspaceMgr.h"
+#include "oxWebBrowser.h"
 #include "vrkPOIOps.h"
 
 // A trip with photos, the social network and the maker's web application on the local test
@@ -41,6 +45,13 @@ class SocialFixture : public TripFixture {
     ASSERT_TRUE(registry.Open(u"Software\\Kestav Applications\\Velorit\\OptionsSetting",
                               platform::RegKey::currentUser(), platform::kKeyAllAccess));
     registry[name] = utFromUtf8(value).c_str();
+  }
+  // True when the pane's browser window keeps its cookies in a profile of its own, in memory.
+  static bool InOwnPrivateProfile(const oxWebBrowser& web) {
+    const auto* view = qobject_cast<QWebEngineView*>(web.GetControl());
+    if (view == nullptr) return false;
+    const QWebEngineProfile* profile = view->page()->profile();
+    return profile->isOffTheRecord() && profile != QWebEngineProfile::defaultProfile();
   }
   static std::string Api(const char* script) { return std::string("/app/facebookApp/api_v2/") + script; }
   // Every reply of a successful run.
