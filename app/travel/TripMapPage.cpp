@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <string>
 
 #include "CPhoto.h"
 #include "CPhotoManager.h"
@@ -17,6 +18,7 @@
 #include "utJsonValue.h"
 #include "vrkObj.h"
 #include "vrkPageEscape.h"
+#include "vrkPageTexts.h"
 #include "vrkProjExportHtml.h"
 #include "vrkProject.h"
 
@@ -26,7 +28,6 @@ constexpr int32_t kPageFileCount = 5;
 constexpr double kUnset = -5000.0;
 
 utWString_C W(const QString& text) { return utWString_C(text.toStdU16String().c_str()); }
-QString Q(const utWString_C& text) { return QString::fromStdU16String(text.GetStr()); }
 
 QString JsString(const QString& text) {
   std::u16string out;
@@ -219,27 +220,39 @@ QString WriteTripMapPage(const TripMapPage_S& page, bool* initWritten) {
 
 namespace {
 
+// " [ a , b ] ": the objects' texts in one array. Each text is made in one reused buffer and added
+// to the array text, which grows in place.
 template <typename T, typename Write>
 QString ArrayText(const utList_C<T*>& objects, Write write) {
-  utJsonValue_C array(utJsonValue_C::TypeArray);
-  for (utListNode_S* pos = objects.GetHeadPosition(); pos;) {
-    utWString_C text;
-    write(utList_C<T*>::GetNext(pos), text);
-    array.ArrayAppend(std::make_unique<utJsonValue_C>(text));
+  QString text = QStringLiteral(" [ ");
+  std::u16string item;
+  bool first = true;
+  for (utListNode_S* pos = objects.GetHeadPosition(); pos; first = false) {
+    if (!first) text += QLatin1String(" , ");
+    item.clear();
+    write(utList_C<T*>::GetNext(pos), item);
+    text += QStringView(item);
   }
-  return Q(array.ToText(u"", false));
+  text += QLatin1String(" ] ");
+  return text;
 }
 
 }  // namespace
 
 QString TripLineArrayText(const utList_C<vrkLine_C*>& lines, bool china) {
-  return ArrayText(lines, [china](vrkLine_C* line, utWString_C& text) { line->WriteJsLine(text, china, false); });
+  vrkJsLine_S record;
+  return ArrayText(lines, [&](vrkLine_C* line, std::u16string& text) {
+    vrkPageText::MakeJsLine(line, china, false, record);
+    vrkPageText::AppendJsLine(text, record);
+  });
 }
 
 QString TripMarkerArrayText(const utList_C<vrkPOI_C*>& pois, const QString& photoFolder, bool china) {
   const std::u16string folder = photoFolder.toStdU16String();
-  return ArrayText(pois, [&](vrkPOI_C* poi, utWString_C& text) {
-    poi->WriteJsMarker(text, folder.c_str(), china, 1, nullptr);
+  utWString_C marker;
+  return ArrayText(pois, [&](vrkPOI_C* poi, std::u16string& text) {
+    poi->WriteJsMarker(marker, folder.c_str(), china, 1, nullptr);
+    text.append(marker.GetStr(), static_cast<size_t>(marker.GetLength()));
   });
 }
 

@@ -11,6 +11,8 @@
 #include "TravelProjectFixture.h"
 #include "TripMapPage.h"
 #include "utJsonValue.h"
+#include "vrkLineLayout.h"
+#include "vrkLinkOps.h"
 
 namespace {
 
@@ -141,6 +143,43 @@ TEST_F(TripMapPageTest, StatusAndLanguage) {
     EXPECT_EQ(MapPageLanguageScript(index), u"TraditionalChinese.js") << system;
     EXPECT_EQ(std::u16string(MapPageLanguageCode(index)), u"zh-TW");
   }
+}
+
+TEST_F(TripMapPageTest, DataTextsListTheLinesAndPlacemarksAsThePageReadsThem) {
+  EXPECT_EQ(TripLineArrayText({}, false), QStringLiteral(" [  ] "));
+  EXPECT_EQ(TripMarkerArrayText({}, QString(), false), QStringLiteral(" [  ] "));
+  utList_C<vrkLine_C*> lines;
+  vrkLine_C* walk = CreateLine(project_.get(), u"Walk \"north\"", lineType_, nullptr, nullptr);
+  vrkWayPoint_C* last = nullptr;
+  for (const duCoordinate_C& c : {duCoordinate_C(121.0, 25.0, 0), duCoordinate_C(121.001, 25.003, 0),
+                                  duCoordinate_C(121.002, 25.001, 0)})
+    last = InsertWayPointAfter(project_.get(), walk, duPoint_C(0, 0), c, nullptr, last, 0, false, vrkMeasures_S());
+  vrkLine::ComputeDisplayLevels(walk, 0);
+  lines.AddTail(walk);
+  lines.AddTail(CreateLine(project_.get(), u"Empty", lineType_, nullptr, nullptr));
+  utList_C<vrkPOI_C*> pois;
+  vrkType_C* place = project_->GetStore()->CreateType(kVrkTypeD, u"Place", u"DefaultIcon", nullptr, 9);
+  vrkPOI_C* pier = CreatePOI(project_.get(), u"Pier's end", place, duPoint_C(0, 0), duCoordinate_C(121.5, 25.1, 0), nullptr, 0);
+  vrkVStyle::SetIconName(CreateObjectStyle(project_.get(), pier), u"DefaultIcon");
+  pois.AddTail(pier);
+  pois.AddTail(CreatePOI(project_.get(), u"Cape", place, duPoint_C(0, 0), duCoordinate_C(-8.25, -40.5, 0), nullptr, 0));
+  EXPECT_EQ(TripLineArrayText(lines, false).toStdString(),
+            R"( [ {'id':1,'name':"Walk \"north\"",'pathAry':[[25.000000,121.000000],[25.003000,121.001000],[25.001000,121.002000]],)"
+            R"('color':"null",'width':0,'distance':0.592604,'minLat':25.000000,'minLon':121.000000,'maxLat':25.003000,)"
+            R"('maxLon':121.002000,'startLat':25.000000,'startLon':121.000000,'marker':null,'startMarker':null} , )"
+            R"({'id':2,'name':"Empty",'pathAry':[],'color':"null",'width':0,'distance':0.000000,'minLat':-5000.000000,)"
+            R"('minLon':-5000.000000,'maxLat':-5000.000000,'maxLon':-5000.000000,'startLat':-5000.000000,)"
+            R"('startLon':-5000.000000,'marker':null,'startMarker':null} ] )");
+  EXPECT_EQ(TripMarkerArrayText(pois, QStringLiteral("/photos"), false).toStdString(),
+            R"( [ {'id':1,'lat':25.100000,'lon':121.500000,'name':'Pier\'s end', 'UTC':[],'memo':'','isdest':false,)"
+            R"('icon':'DefaultIcon','lineid':0,'marker':null,'photos':[],'vedios':[]} , )"
+            R"({'id':2,'lat':-40.500000,'lon':-8.250000,'name':'Cape', 'UTC':[],'memo':'','isdest':false,'icon':null,)"
+            R"('lineid':0,'marker':null,'photos':[],'vedios':[]} ] )");
+  // On the China map the drawn points and the start move; the box stays.
+  const QString china = TripLineArrayText(lines, true);
+  EXPECT_TRUE(china.contains(QStringLiteral("'pathAry':[[24.997360,121.004400],[25.000360,121.005400],[24.998360,121.006400]],")));
+  EXPECT_TRUE(china.contains(QStringLiteral("'minLat':25.000000,'minLon':121.000000,'maxLat':25.003000,'maxLon':121.002000,"
+                                            "'startLat':24.997360,'startLon':121.004400,")));
 }
 
 }  // namespace
