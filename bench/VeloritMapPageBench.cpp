@@ -4,7 +4,7 @@
 // against a static page in a folder of its own that loads the same Leaflet copy and hands the same
 // points, as a script array, to L.polyline on a map of the same size, timed from its load until it
 // has drawn the line. Goal: the map page within 1.5x of the static page; the counter "ratio" of
-// the map page is its time against the static page's when both run.
+// the map page is its time against the static page's, loaded after it in each iteration.
 // Run with QT_QPA_PLATFORM=offscreen and QTWEBENGINE_DISABLE_SANDBOX=1 (main sets both when unset).
 
 #include <benchmark/benchmark.h>
@@ -114,12 +114,6 @@ int DrawnPoints(QWebEngineView& view, const QString& map) {
 
 double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
 
-// The static page's mean seconds, for the map page's ratio.
-std::optional<double>& StaticPageSeconds() {
-  static std::optional<double> seconds;
-  return seconds;
-}
-
 // The map page control that notes when the page's data arrived: the command that marks the page
 // loaded is onAfterInitGData.
 class TimedMapCtrl : public CGoogleMapHtmlCtrl {
@@ -129,94 +123,120 @@ class TimedMapCtrl : public CGoogleMapHtmlCtrl {
     if (IsLoaded() && !drawn) drawn = Clock::now();
     return handled;
   }
-  // Shows the track as a new page and returns the seconds until the page's data is in.
-  std::optional<double> TimeShow(CSportTrack* track) {
-    ResetOptions();
-    drawn.reset();
-    const Clock::time_point start = Clock::now();
-    ShowObject(track);
-    if (!WaitFor([this] { return drawn.has_value(); })) return std::nullopt;
-    return Seconds(start, *drawn);
-  }
 
   std::optional<Clock::time_point> drawn;
 };
 
-void BM_StaticLeafletPage(benchmark::State& state) {
-  Activity& activity = Shared();
-  utWString_C points;
-  int32_t count = 0;
-  if (!activity.track || !activity.track->GetLine()->WriteJsPointArray(count, points, false))
-    return state.SkipWithError("no activity");
-  const QString leaflet = QUrl::fromLocalFile(QStringLiteral(VELORIT_PROGRAM_FOLDER "/web/lib/leaflet/")).toString();
-  const QString path = Q(activity.folder.Path("static-page.htm"));
-  QFile page(path);
-  if (!page.open(QIODevice::WriteOnly)) return state.SkipWithError("page not written");
-  page.write(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-                            "<link rel=\"stylesheet\" href=\"%1leaflet.css\"><script src=\"%1leaflet.js\"></script>"
-                            "</head><body style=\"margin:0\"><div id=\"map\" style=\"width:%2px;height:%3px\"></div>"
-                            "<script>var points = %4;\n"
-                            "var map = L.map('map').setView([47, 8], 2);\n"
-                            "L.tileLayer('%5', { maxZoom: 19 }).addTo(map);\n"
-                            "var line = L.polyline(points, { color: '#d0342c', weight: 3 }).addTo(map);\n"
-                            "map.fitBounds(line.getBounds(), { padding: [24, 24], maxZoom: 16 });\n"
-                            "document.title = 'drawn';</script></body></html>")
-                 .arg(leaflet)
-                 .arg(kWidth)
-                 .arg(kHeight)
-                 .arg(QString::fromStdU16String(points.GetStr()), activity.tileUrl)
-                 .toUtf8());
-  page.close();
-  QWebEngineView view;
-  view.resize(kWidth, kHeight);
-  view.show();
-  std::optional<Clock::time_point> drawn;
-  QObject::connect(&view, &QWebEngineView::titleChanged, [&](const QString& title) {
-    if (title == QLatin1String("drawn")) drawn = Clock::now();
-  });
-  const auto load = [&]() -> std::optional<double> {
-    drawn.reset();
-    view.setHtml(QStringLiteral("<title>blank</title>"));
-    if (!WaitFor([&] { return view.title() == QLatin1String("blank"); })) return std::nullopt;
+// The two pages side by side, each in a view of the same size, made once a run.
+struct Pages {
+  QString staticPage;
+  QWebEngineView staticView;
+  std::optional<Clock::time_point> staticDrawn;
+  QWidget window;
+  TimedMapCtrl ctrl;
+  QWebEngineView* mapView = nullptr;
+
+  explicit Pages(Activity& activity) : staticPage(Q(activity.folder.Path("static-page.htm"))) {
+    utWString_C points;
+    int32_t count = 0;
+    if (!activity.track || !activity.track->GetLine()->WriteJsPointArray(count, points, false)) return;
+    const QString leaflet = QUrl::fromLocalFile(QStringLiteral(VELORIT_PROGRAM_FOLDER "/web/lib/leaflet/")).toString();
+    QFile page(staticPage);
+    if (!page.open(QIODevice::WriteOnly)) return;
+    page.write(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                              "<link rel=\"stylesheet\" href=\"%1leaflet.css\"><script src=\"%1leaflet.js\"></script>"
+                              "</head><body style=\"margin:0\"><div id=\"map\" style=\"width:%2px;height:%3px\"></div>"
+                              "<script>var points = %4;\n"
+                              "var map = L.map('map').setView([47, 8], 2);\n"
+                              "L.tileLayer('%5', { maxZoom: 19 }).addTo(map);\n"
+                              "var line = L.polyline(points, { color: '#d0342c', weight: 3 }).addTo(map);\n"
+                              "map.fitBounds(line.getBounds(), { padding: [24, 24], maxZoom: 16 });\n"
+                              "document.title = 'drawn';</script></body></html>")
+                   .arg(leaflet)
+                   .arg(kWidth)
+                   .arg(kHeight)
+                   .arg(QString::fromStdU16String(points.GetStr()), activity.tileUrl)
+                   .toUtf8());
+    page.close();
+    staticView.resize(kWidth, kHeight);
+    staticView.show();
+    QObject::connect(&staticView, &QWebEngineView::titleChanged, [this](const QString& title) {
+      if (title == QLatin1String("drawn")) staticDrawn = Clock::now();
+    });
+    window.resize(kWidth, kHeight);
+    window.show();
+    mapView = qobject_cast<QWebEngineView*>(ctrl.Create(0, &window));
+    if (mapView) mapView->resize(kWidth, kHeight);
+  }
+
+  // The seconds from the static page's load until it has drawn the line.
+  std::optional<double> TimeStaticPage() {
+    staticDrawn.reset();
+    staticView.setHtml(QStringLiteral("<title>blank</title>"));
+    if (!WaitFor([this] { return staticView.title() == QLatin1String("blank"); })) return std::nullopt;
     const Clock::time_point start = Clock::now();
-    view.load(QUrl::fromLocalFile(path));
-    if (!WaitFor([&] { return drawn.has_value(); })) return std::nullopt;
-    return Seconds(start, *drawn);
-  };
-  if (!load()) return state.SkipWithError("the static page never drew the line");
-  double total = 0.0;
+    staticView.load(QUrl::fromLocalFile(staticPage));
+    if (!WaitFor([this] { return staticDrawn.has_value(); })) return std::nullopt;
+    return Seconds(start, *staticDrawn);
+  }
+
+  // The seconds from showing the track as a new page until the page's data is in.
+  std::optional<double> TimeMapPage(CSportTrack* track) {
+    ctrl.ResetOptions();
+    ctrl.drawn.reset();
+    const Clock::time_point start = Clock::now();
+    ctrl.ShowObject(track);
+    if (!WaitFor([this] { return ctrl.drawn.has_value(); })) return std::nullopt;
+    return Seconds(start, *ctrl.drawn);
+  }
+};
+
+std::unique_ptr<Pages>& PagesSlot() {
+  static std::unique_ptr<Pages> pages;
+  return pages;
+}
+
+// The pages, each loaded once untimed; null when either cannot be shown.
+Pages* SharedPages() {
+  if (!PagesSlot()) {
+    PagesSlot() = std::make_unique<Pages>(Shared());
+    Pages& pages = *PagesSlot();
+    if (!pages.mapView || !pages.TimeStaticPage() || !pages.TimeMapPage(Shared().track)) return nullptr;
+  }
+  return PagesSlot()->mapView ? PagesSlot().get() : nullptr;
+}
+
+void BM_StaticLeafletPage(benchmark::State& state) {
+  Pages* pages = SharedPages();
+  if (!pages) return state.SkipWithError("the pages cannot be shown");
   for (auto _ : state) {
-    const std::optional<double> seconds = load();
+    const std::optional<double> seconds = pages->TimeStaticPage();
     if (!seconds) return state.SkipWithError("the static page never drew the line");
     state.SetIterationTime(*seconds);
-    total += *seconds;
   }
-  StaticPageSeconds() = total / static_cast<double>(state.iterations());
-  state.counters["points"] = DrawnPoints(view, QStringLiteral("map"));
+  state.counters["points"] = DrawnPoints(pages->staticView, QStringLiteral("map"));
 }
 BENCHMARK(BM_StaticLeafletPage)->Iterations(kIterations)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Each iteration also loads the static page, untimed, for the ratio of the two under the same load.
 void BM_MapPageShowObject(benchmark::State& state) {
-  Activity& activity = Shared();
-  if (!activity.track) return state.SkipWithError("no activity");
-  QWidget window;
-  window.resize(kWidth, kHeight);
-  window.show();
-  TimedMapCtrl ctrl;
-  QWidget* view = ctrl.Create(0, &window);
-  if (!view) return state.SkipWithError("no web engine");
-  view->resize(kWidth, kHeight);
-  if (!ctrl.TimeShow(activity.track)) return state.SkipWithError("onAfterInitGData never came");
-  double total = 0.0;
+  Pages* pages = SharedPages();
+  if (!pages) return state.SkipWithError("the pages cannot be shown");
+  double mapTotal = 0.0;
+  double staticTotal = 0.0;
   for (auto _ : state) {
-    const std::optional<double> seconds = ctrl.TimeShow(activity.track);
+    const std::optional<double> seconds = pages->TimeMapPage(Shared().track);
     if (!seconds) return state.SkipWithError("onAfterInitGData never came");
     state.SetIterationTime(*seconds);
-    total += *seconds;
+    mapTotal += *seconds;
+    state.PauseTiming();
+    const std::optional<double> staticSeconds = pages->TimeStaticPage();
+    state.ResumeTiming();
+    if (!staticSeconds) return state.SkipWithError("the static page never drew the line");
+    staticTotal += *staticSeconds;
   }
-  const double mean = total / static_cast<double>(state.iterations());
-  if (StaticPageSeconds()) state.counters["ratio"] = mean / *StaticPageSeconds();
-  state.counters["points"] = DrawnPoints(*qobject_cast<QWebEngineView*>(view), QStringLiteral("VeloritMap.map()"));
+  state.counters["ratio"] = mapTotal / staticTotal;
+  state.counters["points"] = DrawnPoints(*pages->mapView, QStringLiteral("VeloritMap.map()"));
 }
 BENCHMARK(BM_MapPageShowObject)->Iterations(kIterations)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -233,5 +253,6 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  PagesSlot().reset();
   return 0;
 }
