@@ -35,10 +35,14 @@ var KestavMap = (function () {
     return marker;
   }
 
+  // Shows the bounds (L.LatLngBounds); the view stays where it is when they are empty.
+  function showBounds(bounds) {
+    if (bounds.isValid()) map.fitBounds(bounds, { padding: [24, 24], maxZoom: 16 });
+  }
+
   // Shows every track and placemark; the view stays where it is when there are none.
   function showAll() {
-    var bounds = overlays.getBounds();
-    if (bounds.isValid()) map.fitBounds(bounds, { padding: [24, 24], maxZoom: 16 });
+    showBounds(overlays.getBounds());
   }
 
   function clear() {
@@ -53,6 +57,7 @@ var KestavMap = (function () {
     create: create,
     addTrack: addTrack,
     addPlacemark: addPlacemark,
+    showBounds: showBounds,
     showAll: showAll,
     clear: clear,
     map: current

@@ -2,6 +2,9 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QGuiApplication>
 #include <QImage>
 #include <QRegularExpression>
@@ -196,6 +199,36 @@ TEST_F(MapPageTest, WithoutATileServerTracksAndPlacemarksShowOnThePlainBackgroun
   }));
   EXPECT_GT(testsupport::ColourPixels(shot, QColor(0xe4, 0xeb, 0xee), 24), shot.width() * shot.height() / 2);
   EXPECT_TRUE(log_->Outside().empty()) << log_->Outside().front();
+}
+
+TEST_F(MapPageTest, PageTextLiteralsReadAsDataWhicheverWayTheyAreRead) {
+  ASSERT_TRUE(Load(MapPageUrl(MapTileServer{}, WebFolderOf("Velorit"))));
+  QFile script(WebFolderOf("Velorit") + QStringLiteral("js/pageLiteral.js"));
+  ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+  Run(QString::fromUtf8(script.readAll()));
+  // Plain texts, texts only the full reader takes (a bare key "true", a leading zero, a no-break
+  // space) and texts that are no data; "error" when the reader refuses the text.
+  const struct {
+    const char* text;
+    const char* value;
+  } cases[] = {
+      {R"([{'id':3,'name':"a\"b",'pathAry':[[47.5,8.25],[-1e-3,2E+2]],'on':true,'off':null}])",
+       R"([{"id":3,"name":"a\"b","pathAry":[[47.5,8.25],[-0.001,200]],"on":true,"off":null}])"},
+      {R"({'s':'\x41\u0042\n\q', t : "it's"})", R"({"s":"AB\nq","t":"it's"})"},
+      {"{true:1,\xc2\xa0" "b:[01]}", R"({"true":1,"b":[1]})"},
+      {"{'a':{'b':[]},'c':1,'a':2}", R"({"a":2,"c":1})"},
+      {"[abc]", "error"},
+      {"{a:1,}", "error"},
+      {"['open", "error"},
+      {"[1,2]x", "error"},
+  };
+  for (const auto& c : cases) {
+    const QByteArray text = QJsonDocument(QJsonArray{QString::fromUtf8(c.text)}).toJson(QJsonDocument::Compact);
+    const QString call = QStringLiteral("(function (t) { try { return JSON.stringify(KestavLiteral.parse(t)); }"
+                                        " catch (e) { return e instanceof SyntaxError ? 'error' : String(e); } })(%1[0])")
+                             .arg(QString::fromUtf8(text));
+    EXPECT_EQ(Run(call).toString().toStdString(), c.value) << c.text;
+  }
 }
 
 }  // namespace

@@ -40,6 +40,21 @@ QString Fixed8(double value) {
 
 QString Q(const utWString_C& text) { return QString::fromStdU16String(text.GetStr()); }
 
+// The texts as the page's array text "[a,b,...]", copied once: a track's text runs to megabytes.
+QString ListText(const std::vector<utWString_C>& texts) {
+  qsizetype length = 2 + static_cast<qsizetype>(texts.size());
+  for (const utWString_C& text : texts) length += text.GetLength();
+  QString list;
+  list.reserve(length);
+  list += u'[';
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) list += u',';
+    list += QStringView(texts[i].GetStr(), texts[i].GetLength());
+  }
+  list += u']';
+  return list;
+}
+
 // A coordinate as the page sends it, read free-form.
 double Angle(const QString& text, int32_t kind) {
   duGeoAngle_C angle(kind);
@@ -218,13 +233,11 @@ void CGoogleMapHtmlCtrl::OnGenerateData(const QStringList&) {
   const bool china = ChinaMap();
   duGeoRect_C box;
   bool haveBox = false;
-  QStringList lineTexts;
-  QStringList markerTexts;
+  std::vector<utWString_C> lineTexts(lines.size());
+  std::vector<utWString_C> markerTexts;
   const utWString_C photoFolder(CPhotoManager::GetInstance().GetWorkFolder().c_str());
   for (size_t i = 0; i < lines.size(); ++i) {
-    utWString_C text;
-    lines[i]->WriteJsLine(text, china, false);
-    lineTexts << Q(text);
+    lines[i]->WriteJsLine(lineTexts[i], china, false);
     duGeoRect_C lineBox;
     if (vrkLine::GetBoundingBox(lines[i], lineBox)) {
       if (haveBox)
@@ -236,13 +249,12 @@ void CGoogleMapHtmlCtrl::OnGenerateData(const QStringList&) {
     utList_C<vrkPOI_C*> points;
     m_objects[i]->GetPlacemarks(points);
     for (utListNode_S* pos = points.GetHeadPosition(); pos;) {
-      utWString_C marker;
-      utList_C<vrkPOI_C*>::GetNext(pos)->WriteJsMarker(marker, photoFolder.GetStr(), china, 0, nullptr);
-      markerTexts << Q(marker);
+      markerTexts.emplace_back();
+      utList_C<vrkPOI_C*>::GetNext(pos)->WriteJsMarker(markerTexts.back(), photoFolder.GetStr(), china, 0, nullptr);
     }
   }
   const QString icon = Q(TrackIconOption(iconSportType)->ToText());
-  Call(u"appGenerateData", {u'[' + lineTexts.join(u',') + u']', u'[' + markerTexts.join(u',') + u']', icon});
+  Call(u"appGenerateData", {ListText(lineTexts), ListText(markerTexts), icon});
   Call(u"appEnableEditMap", {!lines.empty() && m_enableEditMap ? QStringLiteral("true") : QStringLiteral("false")});
   if (!lines.empty()) {
     const QSize size = MapSize();

@@ -152,15 +152,24 @@ var VeloritMap = (function () {
     delete lines[id];
   }
 
+  // The bounds of the lines' points and the placemarks: what the map shows on the first data.
+  function dataBounds(lineList, markerList) {
+    var bounds = L.latLngBounds([]);
+    lineList.forEach(function (line) { (line.pathAry || []).forEach(function (p) { bounds.extend(p); }); });
+    markerList.forEach(function (m) { bounds.extend([m.lat, m.lon]); });
+    return bounds;
+  }
+
   function showData(lineList, markerList) {
     KestavMap.clear();
     Object.keys(lines).forEach(removeLine);
-    lineList.forEach(drawLine);
-    markerList.forEach(function (m) { KestavMap.addPlacemark(m.lat, m.lon, m.name); });
+    // The map moves before the lines are drawn, so that a long track is laid out once.
     if (!fitted && gvoInitOption.fitToTrack !== false && lineList.length) {
-      KestavMap.showAll();
+      KestavMap.showBounds(dataBounds(lineList, markerList));
       fitted = true;
     }
+    lineList.forEach(drawLine);
+    markerList.forEach(function (m) { KestavMap.addPlacemark(m.lat, m.lon, m.name); });
   }
 
   function parseList(textOfList) {
