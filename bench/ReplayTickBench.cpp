@@ -14,6 +14,7 @@
 #include "CActivityTrackPlayDlg.h"
 #include "CSportGraphWnd.h"
 #include "CTrackSlider.h"
+#include "PageSchemes.h"
 #include "VeloritStrings.h"
 #include "vrkObjOps.h"
 #include "vrkProjectFile.h"
@@ -77,10 +78,12 @@ double TickSeconds(CActivityTrackPlayDlg& dlg, int ticks) {
 }
 
 std::unique_ptr<CActivityTrackPlayDlg> Replay(int points) {
+  // The dialog writes its pane's page into the workspace as it is made.
+  CSportTrack* track = Shared().byPoints[points];
   auto dlg = std::make_unique<CActivityTrackPlayDlg>();
   dlg->resize(1280, 800);
   dlg->show();
-  dlg->SetTrack(Shared().byPoints[points], true);
+  dlg->SetTrack(track, true);
   dlg->Chart()->repaint();
   dlg->OnPlay();
   return dlg;
@@ -103,4 +106,7 @@ BENCHMARK(BM_ReplayTick)->Arg(kShort)->Arg(kLong)->Unit(benchmark::kMicrosecond)
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  RegisterPageSchemes();
+  return RunQtBenchmarks(argc, argv);
+}
