@@ -67,16 +67,22 @@ void BM_ProjectPage(benchmark::State& state) {
   utList_C<vrkLine_C*> lines;
   lines.AddTail(p.line);
   utList_C<vrkPOI_C*> pois;
+  const std::filesystem::path output = p.folder.Path("page.htm");
   ProjExportOption_S options(1);
-  options.outputPath = utWString_C(utFromUtf8(p.folder.Path("page.htm").string()).c_str());
+  options.outputPath = utWString_C(utFromUtf8(output.string()).c_str());
   for (auto _ : state) {
+    // Truncating the page that the last round has just written makes the file system flush it
+    // first, which a program writing a page now and then does not meet.
+    state.PauseTiming();
+    std::filesystem::remove(output);
+    state.ResumeTiming();
     vrkProjExportHtml_C page(&options, &lines, &pois, nullptr);
     if (!page.Export()) {
       state.SkipWithError("page not written");
       return;
     }
   }
-  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(p.folder.Path("page.htm")));
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(output));
 }
 BENCHMARK(BM_ProjectPage)->Unit(benchmark::kMillisecond);
 

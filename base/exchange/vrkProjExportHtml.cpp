@@ -144,7 +144,8 @@ void vrkProjExportHtml_C::WriteLineObject(std::u16string& text, vrkLine_C* line)
   const bool china = m_options->chinaOffset != 0;
   const bool encoded = m_options->encodedPath != 0;
   vrkJsLine_S record;
-  vrkPageText::MakeJsLine(line, china, true, record);
+  std::u16string playPoints;
+  vrkPageText::MakeJsLine(line, china, true, record, playPoints);
   text += u"{'id':";
   vrkPageText::AppendInt(text, record.id);
   text += u",'name':\"";
@@ -179,10 +180,8 @@ void vrkProjExportHtml_C::WriteLineObject(std::u16string& text, vrkLine_C* line)
   if (china) end = ApplyChinaOffset(end);
   Number(text, u",'endLat':", end.GetLat());
   Number(text, u",'endLon':", end.GetLon());
-  utTextBuf_C play;
-  line->WriteSampledPoints(play, china);
   text += u",'playPoints': [";
-  text += play.GetText();
+  text += playPoints;
   text += u"],'marker':null,'startMarker':null}";
 }
 

@@ -9,6 +9,7 @@
 #include "vrkLinkOps.h"
 #include "vrkObjOps.h"
 #include "vrkObjStore.h"
+#include "vrkObjTable.h"
 #include "vrkPOIOps.h"
 #include "vrkWayPointOps.h"
 
@@ -21,6 +22,21 @@ vrkObjStore_C* StoreOf(const vrkLine_C* line) {
 template <typename R>
 R* FindAs(vrkObjStore_C* store, uint8_t typeCode, int32_t id) {
   return store && id != 0 ? static_cast<R*>(store->Find(typeCode, id)) : nullptr;
+}
+
+// Calls visit with each waypoint of the line's chain, first to last, with the waypoint table looked
+// up once; a broken chain ends the walk, and so does a step limit taken from the table.
+template <typename Visit>
+void WalkChain(const vrkLine_C* line, Visit visit) {
+  vrkObjStore_C* store = StoreOf(line);
+  const vrkObjTable_C* table = store ? store->GetDB()->GetTable(kVrkWP) : nullptr;
+  if (!table) return;
+  auto* w = static_cast<vrkWayPoint_C*>(table->Find(line->firstWpId));
+  for (int32_t i = table->GetHighest() + 1; w && i > 0; --i) {
+    visit(w);
+    if (w->id == line->lastWpId) break;
+    w = static_cast<vrkWayPoint_C*>(table->Find(w->nextId));
+  }
 }
 
 // Ends of a chain written together with one save when any changed.
@@ -328,23 +344,30 @@ vrkWayPoint_C* GetLastWayPoint(const vrkLine_C* line) {
 }
 
 int32_t GetWayPoints(const vrkLine_C* line, utListBase_C& list, bool sameMap, int32_t level) {
-  vrkObjStore_C* store = StoreOf(line);
-  if (!store) return 0;
   if (level < 0 || level >= kZoomLevels) level = kNoDisplayLevel;
   int32_t added = 0;
-  const vrkWayPoint_C* w = GetFirstWayPoint(line);
-  for (int32_t i = ChainLimit(store, kVrkWP); w && i > 0; --i) {
+  WalkChain(line, [&](vrkWayPoint_C* w) {
     const bool mapOk = !sameMap || w->mapId == line->mapId;
     const bool end = w->id == line->firstWpId || w->id == line->lastWpId;
     const int32_t l = GetDisplayLevel(w);
-    if (mapOk && (end || level == kNoDisplayLevel || (l != kNoDisplayLevel && l <= level)) &&
-        list.AddTail(w)) {
+    if (mapOk && (end || level == kNoDisplayLevel || (l != kNoDisplayLevel && l <= level)) && list.AddTail(w))
       ++added;
-    }
-    if (w->id == line->lastWpId) break;
-    w = NextWayPoint(w);
-  }
+  });
   return added;
+}
+
+void VisitWayPoints(const vrkLine_C* line, const std::function<void(vrkWayPoint_C*)>& visit) {
+  WalkChain(line, visit);
+}
+
+void VisitWayPointLogs(const vrkLine_C* line,
+                       const std::function<void(vrkWayPoint_C*, const vrkGPSLog_C*)>& visit) {
+  vrkObjStore_C* store = StoreOf(line);
+  const vrkObjTable_C* logs = store ? store->GetDB()->GetTable(kVrkGPSLog) : nullptr;
+  WalkChain(line, [&](vrkWayPoint_C* w) {
+    const auto* log = logs ? static_cast<const vrkGPSLog_C*>(logs->Find(w->gpsLogId)) : nullptr;
+    visit(w, log && !log->IsDeleted() ? log : nullptr);
+  });
 }
 
 int32_t ListWayPoints(const vrkLine_C* line, utListBase_C& list, int32_t level) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "duGeometry.h"
 #include "utList.h"
@@ -42,6 +43,11 @@ vrkWayPoint_C* GetFirstWayPoint(const vrkLine_C* line);
 vrkWayPoint_C* GetLastWayPoint(const vrkLine_C* line);
 // Waypoints in chain order at the display level (-1 or outside 0-17: all); the ends always.
 int32_t GetWayPoints(const vrkLine_C* line, utListBase_C& list, bool sameMap, int32_t level);
+// Calls visit with every waypoint in chain order, as GetWayPoints at all levels gives them.
+void VisitWayPoints(const vrkLine_C* line, const std::function<void(vrkWayPoint_C*)>& visit);
+// The same with each waypoint's GPS log record, null when it has none or the record is deleted.
+void VisitWayPointLogs(const vrkLine_C* line,
+                       const std::function<void(vrkWayPoint_C*, const vrkGPSLog_C*)>& visit);
 int32_t ListWayPoints(const vrkLine_C* line, utListBase_C& list, int32_t level);
 double GetTotalDistance(const vrkLine_C* line);
 double GetDistanceTo(const vrkLine_C* line, const vrkWayPoint_C* w);

@@ -15,13 +15,13 @@
 #include "vrkObjStore.h"
 #include "vrkPOIOps.h"
 #include "vrkPageEscape.h"
+#include "vrkPlayPointSampler.h"
 #include "vrkWayPointOps.h"
 
 using namespace vrkPageEscape;
 
 namespace {
 
-constexpr int32_t kSampleCount = 100;
 constexpr int32_t kRatingKind = 9;
 constexpr int32_t kTagValueKind = 17;
 constexpr uint8_t kPhotoFile = 5;
@@ -52,24 +52,24 @@ duCoordinate_C WayPointPosition(const vrkWayPoint_C* w, bool chinaOffset) {
   return Shifted(vrkWayPoint::GetCoordinate(w), chinaOffset);
 }
 
-// "[lat,lon]".
-void AppendPair(std::u16string& out, const duCoordinate_C& c) {
-  out += u'[';
-  vrkPageText::AppendFixed(out, c.GetLat());
-  out += u',';
-  vrkPageText::AppendFixed(out, c.GetLon());
-  out += u']';
+bool HasEnds(const vrkLine_C* line) { return vrkLine::GetFirstWayPoint(line) && vrkLine::GetLastWayPoint(line); }
+
+// A waypoint a page draws when its line has both ends: one shown at some display level or an end,
+// with a drawable position.
+bool IsPathPoint(const vrkLine_C* line, const vrkWayPoint_C* w) {
+  const int32_t level = GetDisplayLevel(w);
+  const bool shown = level != kNoDisplayLevel && level <= kTopLevel;
+  const bool end = w->id == line->firstWpId || w->id == line->lastWpId;
+  return (shown || end) && vrkPageText::IsDrawable(vrkWayPoint::GetCoordinate(w));
 }
 
-// The waypoints a page draws: those shown at some display level and the two ends, in chain order;
-// waypoints without a drawable position are left out. Empty when the line lacks an end.
+// The path waypoints in chain order; empty when the line lacks an end.
 std::vector<vrkWayPoint_C*> PathWayPoints(const vrkLine_C* line) {
   std::vector<vrkWayPoint_C*> out;
-  if (!vrkLine::GetFirstWayPoint(line) || !vrkLine::GetLastWayPoint(line)) return out;
-  utList_C<vrkWayPoint_C*> list;
-  vrkLine::GetWayPoints(line, list, false, kTopLevel);
-  for (vrkWayPoint_C* w : ToVector(list))
-    if (vrkPageText::IsDrawable(vrkWayPoint::GetCoordinate(w))) out.push_back(w);
+  if (!HasEnds(line)) return out;
+  vrkLine::VisitWayPoints(line, [&](vrkWayPoint_C* w) {
+    if (IsPathPoint(line, w)) out.push_back(w);
+  });
   return out;
 }
 
@@ -113,7 +113,7 @@ void PointArray(const std::vector<vrkWayPoint_C*>& points, bool chinaOffset, std
   out += u'[';
   for (size_t i = 0; i < points.size(); ++i) {
     if (i > 0) out += u',';
-    AppendPair(out, WayPointPosition(points[i], chinaOffset));
+    vrkPageText::AppendPair(out, WayPointPosition(points[i], chinaOffset));
   }
   out += u']';
 }
@@ -123,11 +123,6 @@ utFileTime_C FileTime(uint32_t high, uint32_t low) {
   time.high = high;
   time.low = low;
   return time;
-}
-
-bool UnixTime(uint32_t high, uint32_t low, int64_t& seconds) {
-  int32_t ms = 0;
-  return FileTime(high, low).ToUnix(seconds, ms);
 }
 
 // Year, month, day, hour, minute and second of the POI's time in UTC or local time.
@@ -148,12 +143,6 @@ void AppendTimeParts(std::u16string& out, const int parts[6], const char16_t* co
     out += separators[i];
     vrkPageText::AppendInt(out, parts[i]);
   }
-}
-
-bool WayPointUnixTime(const vrkWayPoint_C* w, int64_t& seconds) {
-  uint32_t high = 0, low = 0;
-  double speed = 0.0;
-  return vrkWayPoint::GetLogTimeSpeed(w, high, low, speed) && UnixTime(high, low, seconds);
 }
 
 bool FileAllowed(const vrkFile_C* file, const utListBase_C* allowed) {
@@ -262,17 +251,18 @@ std::u16string PhotoThumbPath(const vrkFile_C* file, const char16_t* folder) {
   return CopyPath(file, folder, u"/t");
 }
 
-void MakeJsLine(vrkLine_C* line, bool chinaOffset, bool encoded, vrkJsLine_S& out) {
+// The line object's pieces with the given path waypoints.
+static void FillJsLine(vrkLine_C* line, const std::vector<vrkWayPoint_C*>& path, bool chinaOffset, bool encoded,
+                       vrkJsLine_S& out) {
   out = vrkJsLine_S();
   if (!line) return;
   out.id = line->id;
   out.name = vrkLine::GetName(line) ? vrkLine::GetName(line) : u"";
   out.encoded = encoded;
-  const std::vector<vrkWayPoint_C*> points = PathWayPoints(line);
   if (encoded) {
-    EncodePath(points, chinaOffset, out.num, out.lev);
+    EncodePath(path, chinaOffset, out.num, out.lev);
   } else {
-    PointArray(points, chinaOffset, out.pathAry);
+    PointArray(path, chinaOffset, out.pathAry);
   }
   const vrkVStyle_C* style = vrkLine::GetStyle(line);
   out.color = StyleColorText(style);
@@ -281,6 +271,30 @@ void MakeJsLine(vrkLine_C* line, bool chinaOffset, bool encoded, vrkJsLine_S& ou
   vrkLine::GetBoundingBox(line, out.box);
   if (const vrkWayPoint_C* first = vrkLine::GetFirstWayPoint(line))
     out.start = WayPointPosition(first, chinaOffset);
+}
+
+void MakeJsLine(vrkLine_C* line, bool chinaOffset, bool encoded, vrkJsLine_S& out) {
+  FillJsLine(line, PathWayPoints(line), chinaOffset, encoded, out);
+}
+
+void MakeJsLine(vrkLine_C* line, bool chinaOffset, bool encoded, vrkJsLine_S& out, std::u16string& playPoints) {
+  std::vector<vrkWayPoint_C*> path;
+  vrkPlayPointSampler_C sampler(line, chinaOffset);
+  const bool ends = HasEnds(line);
+  vrkLine::VisitWayPointLogs(line, [&](vrkWayPoint_C* w, const vrkGPSLog_C* log) {
+    if (ends && IsPathPoint(line, w)) path.push_back(w);
+    sampler.Offer(w, log);
+  });
+  FillJsLine(line, path, chinaOffset, encoded, out);
+  sampler.Finish(playPoints);
+}
+
+void AppendPair(std::u16string& out, const duCoordinate_C& c) {
+  out += u'[';
+  AppendFixed(out, c.GetLat());
+  out += u',';
+  AppendFixed(out, c.GetLon());
+  out += u']';
 }
 
 void AppendJsLine(std::u16string& out, const vrkJsLine_S& line) {
@@ -471,7 +485,7 @@ void vrkPOI_C::WriteJsPhotos(const vrkFile_C* file, utWString_C& out, const char
 }
 
 bool vrkLine_C::WritePathPoints(utTextBuf_C* points, utTextBuf_C* levels, bool chinaOffset) const {
-  if (!points || !levels || !vrkLine::GetFirstWayPoint(this) || !vrkLine::GetLastWayPoint(this)) return false;
+  if (!points || !levels || !HasEnds(this)) return false;
   std::u16string num, lev;
   EncodePath(PathWayPoints(this), chinaOffset, num, lev);
   points->Clear();
@@ -482,7 +496,7 @@ bool vrkLine_C::WritePathPoints(utTextBuf_C* points, utTextBuf_C* levels, bool c
 
 bool vrkLine_C::WriteJsPointArray(int32_t& count, utWString_C& out, bool chinaOffset) const {
   count = 0;
-  if (!vrkLine::GetFirstWayPoint(this) || !vrkLine::GetLastWayPoint(this)) {
+  if (!HasEnds(this)) {
     out.Assign(u"[]");
     return false;
   }
@@ -495,54 +509,10 @@ bool vrkLine_C::WriteJsPointArray(int32_t& count, utWString_C& out, bool chinaOf
 }
 
 bool vrkLine_C::WriteSampledPoints(utTextBuf_C& buffer, bool chinaOffset) {
-  const int32_t n = vrkLine::CountLayoutPoints(this);
-  if (n < 2) return false;
-  std::vector<vrkWayPoint_C*> points;
-  {
-    utList_C<vrkWayPoint_C*> list;
-    vrkLine::GetWayPoints(this, list, false, kNoDisplayLevel);
-    for (vrkWayPoint_C* w : ToVector(list))
-      if (vrkPageText::IsDrawable(vrkWayPoint::GetCoordinate(w))) points.push_back(w);
-  }
-  if (points.empty()) return false;
-  double step = static_cast<double>(n) / kSampleCount;
-  bool byTime = false;
-  uint32_t sh = 0, sl = 0, eh = 0, el = 0;
-  int64_t start = 0, end = 0;
-  if (vrkLine::GetStartTime(this, sh, sl) && vrkLine::GetEndTime(this, eh, el) && UnixTime(sh, sl, start) &&
-      UnixTime(eh, el, end) && end > start) {
-    byTime = true;
-    step = static_cast<double>(end - start) / kSampleCount;
-  }
+  vrkPlayPointSampler_C sampler(this, chinaOffset);
+  vrkLine::VisitWayPointLogs(this, [&](vrkWayPoint_C* w, const vrkGPSLog_C* log) { sampler.Offer(w, log); });
   std::u16string text;
-  AppendPair(text, WayPointPosition(points.front(), chinaOffset));
-  size_t at = 0;
-  int64_t firstTime = start;
-  if (byTime) WayPointUnixTime(points.front(), firstTime);
-  double t = static_cast<double>(firstTime), position = 0.0;
-  for (int32_t pair = 2; pair < kSampleCount; ++pair) {
-    if (byTime) {
-      t += step;
-      int64_t next = 0;
-      // A waypoint without a log time is passed over.
-      while (at + 1 < points.size() &&
-             (!WayPointUnixTime(points[at + 1], next) || static_cast<double>(next) < t))
-        ++at;
-    } else {
-      position += step;
-      const double whole = std::floor(position);
-      while (at + 1 < points.size() && static_cast<double>(at) < whole && static_cast<int32_t>(at) < n) ++at;
-    }
-    text += u',';
-    AppendPair(text, WayPointPosition(points[at], chinaOffset));
-  }
-  const vrkWayPoint_C* last = vrkLine::GetLastWayPoint(this);
-  text += u',';
-  AppendPair(text,
-             WayPointPosition(
-                 last && vrkPageText::IsDrawable(vrkWayPoint::GetCoordinate(last)) ? last : points.back(),
-                 chinaOffset));
-  return buffer.Append(text.c_str(), static_cast<int>(text.size()));
+  return sampler.Finish(text) && buffer.Append(text.c_str(), static_cast<int>(text.size()));
 }
 
 void vrkLine_C::WriteJsLine(utWString_C& out, bool chinaOffset, bool encodedPath) {

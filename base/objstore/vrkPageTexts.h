@@ -30,6 +30,9 @@ namespace vrkPageText {
 // The line's object pieces; with encoded the path as encoded points and levels, else as an array
 // of points. The start point is shifted with chinaOffset; the box is not.
 void MakeJsLine(vrkLine_C* line, bool chinaOffset, bool encoded, vrkJsLine_S& out);
+// The same with the line's replay pairs (vrkLine_C::WriteSampledPoints) appended to playPoints, from
+// one walk of the line's chain.
+void MakeJsLine(vrkLine_C* line, bool chinaOffset, bool encoded, vrkJsLine_S& out, std::u16string& playPoints);
 // "{'id':..,'name':"..",'num':".." (or 'pathAry'),..,'marker':null,'startMarker':null}".
 void AppendJsLine(std::u16string& out, const vrkJsLine_S& line);
 
@@ -37,6 +40,8 @@ void AppendJsLine(std::u16string& out, const vrkJsLine_S& line);
 // finite number is written as null.
 void AppendFixed(std::u16string& out, double value);
 void AppendInt(std::u16string& out, int64_t value);
+// "[lat,lon]" in the form of AppendFixed.
+void AppendPair(std::u16string& out, const duCoordinate_C& c);
 // "#%02x%02x%02x" of the style's fill colour, or "null" without a style.
 std::u16string StyleColorText(const vrkVStyle_C* style);
 

@@ -10,6 +10,8 @@
 #include "MapPageState.h"
 #include "OutsideTools.h"
 #include "ProjExportOption.h"
+#include "utTextBuf.h"
+#include "utUtf8Text.h"
 
 namespace {
 
@@ -101,6 +103,14 @@ TEST_F(vrkProjExportHtmlTest, LineObjectMembersFollowThePathFlag) {
   EXPECT_NE(encoded.find("'color':\"null\",'width':0,"), std::string::npos);
   EXPECT_NE(encoded.find("'endLat':46.200000,'endLon':8.200000,'playPoints': ["), std::string::npos);
   EXPECT_NE(encoded.find("],'marker':null,'startMarker':null}"), std::string::npos);
+  // The page reads the line once for its path and replay pairs; both are the line's own texts.
+  utTextBuf_C num, lev, play;
+  ASSERT_TRUE(line->WritePathPoints(&num, &lev, false));
+  ASSERT_TRUE(line->WriteSampledPoints(play, false));
+  EXPECT_NE(encoded.find("'num':\"" + utToUtf8(num.GetText()) + "\",'lev':\"" + utToUtf8(lev.GetText()) + "\","),
+            std::string::npos)
+      << encoded;
+  EXPECT_NE(encoded.find("'playPoints': [" + utToUtf8(play.GetText()) + "],"), std::string::npos) << encoded;
   const std::string array = Export({line}, {}, [](vrkProjExportHtml_C&) {}, 0);
   EXPECT_NE(array.find("'num':\""), std::string::npos);
   EXPECT_NE(array.find("'pathAry':[["), std::string::npos);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ProjectFixture.h"
+#include "duChinaOffset.h"
 #include "utFileTime.h"
 #include "utTextBuf.h"
 #include "utWString.h"
@@ -422,6 +424,61 @@ TEST_F(vrkPageTextsTest, SampledPoints) {
     EXPECT_DOUBLE_EQ(lats.back(), 0.199) << c.name;
     for (size_t i = 1; i < lats.size(); ++i) EXPECT_LE(lats[i - 1], lats[i]) << c.name << " pair " << i;
     EXPECT_DOUBLE_EQ(lats[50], c.middle) << c.name;
+  }
+}
+
+// The hundred pairs of small lines spelled out as runs of the same waypoint: waypoints that lose
+// their position are skipped, one that loses its log record is passed over by the time walk (and
+// is written when the walk stops on it), and a time that runs back does not stop the walk.
+TEST_F(vrkPageTextsTest, SampledPointsPickedWaypoints) {
+  struct Run {
+    int index;
+    int count;
+  };
+  struct Case {
+    const char* name;
+    bool untimed;
+    bool chinaOffset;
+    std::vector<int64_t> times;
+    std::vector<int> unplaced;
+    int unlogged;
+    std::vector<Run> runs;
+  };
+  const Case cases[] = {
+      // One second a step from 1000 to 1100: pair k stops before the first time not below 999 + k.
+      {"by time", false, false, {1000, 1010, 1020, 1030, 1040, 1100}, {}, -1,
+       {{0, 11}, {1, 10}, {2, 10}, {3, 10}, {4, 58}, {5, 1}}},
+      {"by time with a lost log record and a time running back", false, false,
+       {1000, 1010, 0, 1030, 1005, 1040, 1100}, {}, 2, {{0, 11}, {2, 20}, {4, 10}, {5, 58}, {6, 1}}},
+      // 7 layout points, 0.07 a pair, over the 5 waypoints with positions; the last waypoint has
+      // none, so the last drawable one ends the text.
+      {"by count without two positions", true, true, {}, {3, 6}, -1,
+       {{0, 15}, {1, 14}, {2, 14}, {4, 15}, {5, 42}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<double, double>> points;
+    const size_t count = c.untimed ? 7 : c.times.size();
+    for (size_t i = 0; i < count; ++i) points.push_back({39.9 + 0.001 * i, 116.4 + 0.002 * i});
+    vrkLine_C* line = MakeLine(points, c.untimed, c.times);
+    utList_C<vrkWayPoint_C*> list;
+    vrkLine::ListWayPoints(line, list, -1);
+    std::vector<vrkWayPoint_C*> w;
+    for (utListNode_S* pos = list.GetHeadPosition(); pos;) w.push_back(utList_C<vrkWayPoint_C*>::GetNext(pos));
+    ASSERT_EQ(w.size(), count) << c.name;
+    for (int i : c.unplaced) w[i]->lat = 95.0;
+    if (c.unlogged >= 0) w[c.unlogged]->gpsLogId = 0;
+
+    std::string expected;
+    for (const Run& run : c.runs) {
+      duCoordinate_C at(points[run.index].second, points[run.index].first, 0);
+      if (c.chinaOffset) at = ApplyChinaOffset(at);
+      char pair[64];
+      std::snprintf(pair, sizeof pair, "[%f,%f]", at.GetLat(), at.GetLon());
+      for (int i = 0; i < run.count; ++i) expected += (expected.empty() ? "" : ",") + std::string(pair);
+    }
+    utTextBuf_C out;
+    ASSERT_TRUE(line->WriteSampledPoints(out, c.chinaOffset)) << c.name;
+    EXPECT_EQ(U8(out), expected) << c.name;
   }
 }
 
