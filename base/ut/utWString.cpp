@@ -158,30 +158,38 @@ void utWString_C::EscapeJs() {
 }
 
 void AppendEscapedJs(std::u16string& out, std::u16string_view text) {
+  text = WithoutTrailingLineEnds(text);
+  out.reserve(out.size() + text.size() + text.size() / 8);
+  for (const char16_t unit : text)
+    if (!AppendJsBackslashEscape(out, unit)) out += unit;
+}
+
+bool AppendJsBackslashEscape(std::u16string& out, char16_t unit) {
+  switch (unit) {
+    case u'\t':
+      out += u"\\t";
+      return true;
+    case u'\n':
+      out += u"\\n";
+      return true;
+    case u'\r':
+      out += u"\\r";
+      return true;
+    case u'"':
+    case u'\'':
+    case u'\\':
+      out += u'\\';
+      out += unit;
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::u16string_view WithoutTrailingLineEnds(std::u16string_view text) {
   while (!text.empty() && text.back() == u'\n') text.remove_suffix(1);
   while (!text.empty() && text.back() == u'\r') text.remove_suffix(1);
-  out.reserve(out.size() + text.size() + text.size() / 8);
-  for (const char16_t unit : text) {
-    switch (unit) {
-      case u'\t':
-        out += u"\\t";
-        break;
-      case u'\n':
-        out += u"\\n";
-        break;
-      case u'\r':
-        out += u"\\r";
-        break;
-      case u'"':
-      case u'\'':
-      case u'\\':
-        out += u'\\';
-        out += unit;
-        break;
-      default:
-        out += unit;
-    }
-  }
+  return text;
 }
 
 int32_t FormatV(utWString_C& str, const char16_t* format, va_list args) { return str.FormatV(format, args); }
