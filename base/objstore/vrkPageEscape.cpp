@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "utUtf8Text.h"
+#include "utWString.h"
 
 namespace vrkPageEscape {
 
@@ -118,9 +119,7 @@ void AppendUrlQueryValue(std::u16string& out, const char16_t* text) {
 }
 
 void AppendJsString(std::u16string& out, const char16_t* text) {
-  std::u16string_view view = View(text);
-  while (!view.empty() && view.back() == u'\n') view.remove_suffix(1);
-  while (!view.empty() && view.back() == u'\r') view.remove_suffix(1);
+  const std::u16string_view view = WithoutTrailingLineEnds(View(text));
   for (size_t i = 0; i < view.size(); ++i) {
     const char16_t unit = view[i];
     if (IsHighSurrogate(unit) && i + 1 < view.size() && IsLowSurrogate(view[i + 1])) {
@@ -128,32 +127,15 @@ void AppendJsString(std::u16string& out, const char16_t* text) {
       out += view[++i];
       continue;
     }
-    switch (unit) {
-      case u'\t':
-        out += u"\\t";
-        break;
-      case u'\n':
-        out += u"\\n";
-        break;
-      case u'\r':
-        out += u"\\r";
-        break;
-      case u'"':
-      case u'\'':
-      case u'\\':
-        out += u'\\';
-        out += unit;
-        break;
-      default:
-        if (unit < 0x20 || unit == 0x7F || unit == u'<' || unit == u'>' || unit == u'&') {
-          out += u"\\x";
-          AppendHex(out, unit, 2);
-        } else if (unit == 0x2028 || unit == 0x2029 || IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-          out += u"\\u";
-          AppendHex(out, unit, 4);
-        } else {
-          out += unit;
-        }
+    if (AppendJsBackslashEscape(out, unit)) continue;
+    if (unit < 0x20 || unit == 0x7F || unit == u'<' || unit == u'>' || unit == u'&') {
+      out += u"\\x";
+      AppendHex(out, unit, 2);
+    } else if (unit == 0x2028 || unit == 0x2029 || IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+      out += u"\\u";
+      AppendHex(out, unit, 4);
+    } else {
+      out += unit;
     }
   }
 }

@@ -151,26 +151,45 @@ void utWString_C::StripTags() {
 }
 
 void utWString_C::EscapeJs() {
-  int32_t length = m_length;
-  while (length > 0 && m_buffer[length - 1] == u'\n') --length;
-  while (length > 0 && m_buffer[length - 1] == u'\r') --length;
+  if (m_length == 0) return;
   std::u16string out;
-  auto escape = [](char16_t unit) -> std::u16string {
-    switch (unit) {
-      case u'\t':
-        return u"\\t";
-      case u'\n':
-        return u"\\n";
-      case u'\r':
-        return u"\\r";
-      default:
-        return std::u16string{u'\\', unit};
-    }
-  };
-  if (Rewrite(m_buffer, length, u"\t\n\r\"'\\", escape, out))
-    utStringBase_T::AssignN(out.data(), static_cast<int32_t>(out.size()));
-  else if (length < m_length)
-    utStringBase_T::AssignN(m_buffer, length);
+  AppendEscapedJs(out, std::u16string_view(m_buffer, static_cast<size_t>(m_length)));
+  utStringBase_T::AssignN(out.data(), static_cast<int32_t>(out.size()));
+}
+
+void AppendEscapedJs(std::u16string& out, std::u16string_view text) {
+  text = WithoutTrailingLineEnds(text);
+  out.reserve(out.size() + text.size() + text.size() / 8);
+  for (const char16_t unit : text)
+    if (!AppendJsBackslashEscape(out, unit)) out += unit;
+}
+
+bool AppendJsBackslashEscape(std::u16string& out, char16_t unit) {
+  switch (unit) {
+    case u'\t':
+      out += u"\\t";
+      return true;
+    case u'\n':
+      out += u"\\n";
+      return true;
+    case u'\r':
+      out += u"\\r";
+      return true;
+    case u'"':
+    case u'\'':
+    case u'\\':
+      out += u'\\';
+      out += unit;
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::u16string_view WithoutTrailingLineEnds(std::u16string_view text) {
+  while (!text.empty() && text.back() == u'\n') text.remove_suffix(1);
+  while (!text.empty() && text.back() == u'\r') text.remove_suffix(1);
+  return text;
 }
 
 int32_t FormatV(utWString_C& str, const char16_t* format, va_list args) { return str.FormatV(format, args); }

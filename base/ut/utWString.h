@@ -2,6 +2,8 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "utStringBase.h"
 
@@ -65,6 +67,13 @@ class utWString_C : public utStringBase_T<char16_t> {
 
   friend int32_t FormatV(utWString_C& str, const char16_t* format, va_list args);
 };
+
+// Appends text to out escaped as utWString_C::EscapeJs escapes it.
+void AppendEscapedJs(std::u16string& out, std::u16string_view text);
+// Appends the backslash escape of TAB, LF, CR, '"', '\'' or '\\' to out; false for any other unit.
+bool AppendJsBackslashEscape(std::u16string& out, char16_t unit);
+// text without its trailing LFs, then without its trailing CRs.
+std::u16string_view WithoutTrailingLineEnds(std::u16string_view text);
 
 // printf-style formatting into str (see utFormatWide); returns the new length.
 int32_t Format(utWString_C& str, const char16_t* format, ...);

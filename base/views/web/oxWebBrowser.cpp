@@ -49,17 +49,23 @@ bool oxWebBrowser::ShowHtml(const QString& html, const QString& path) {
 }
 
 QString oxWebBrowser::ScriptCallText(const QString& name, const QStringList& args) {
-  QString script = QStringLiteral("{ ");
-  QStringList names;
+  qsizetype size = name.size() + 16;
+  for (const QString& arg : args) size += arg.size() + arg.size() / 8 + 24;
+  std::u16string script;
+  script.reserve(static_cast<size_t>(size));
+  script += u"{ ";
+  std::u16string names;
   for (qsizetype i = 0; i < args.size(); ++i) {
-    utWString_C value(args[i].toStdU16String().c_str());
-    value.EscapeJs();
-    const QString var = QStringLiteral("arg%1").arg(i);
-    script += QStringLiteral("var ") + var + QStringLiteral(" = '") + QString::fromStdU16String(value.GetStr()) +
-              QStringLiteral("'; \n");
-    names.append(var);
+    const std::u16string var = u"arg" + QString::number(i).toStdU16String();
+    script += u"var " + var + u" = '";
+    AppendEscapedJs(script, std::u16string_view(reinterpret_cast<const char16_t*>(args[i].utf16()),
+                                                static_cast<size_t>(args[i].size())));
+    script += u"'; \n";
+    if (i > 0) names += u", ";
+    names += var;
   }
-  return script + name + u'(' + names.join(QStringLiteral(", ")) + QStringLiteral("); }");
+  script += name.toStdU16String() + u'(' + names + u"); }";
+  return QString::fromStdU16String(script);
 }
 
 void oxWebBrowser::CallScript(const QString& name, const QStringList& args) {
