@@ -142,18 +142,6 @@ const Menu_S kMenus[] = {
 constexpr int kToolBar[] = {33036,      33037, kSeparator, 32995, 32997, kSeparator, 32991, 32992,
                             kSeparator, 32979, 32977,      33008, 33039, kSeparator, 33046, kSeparator};
 
-// A stand-in for a page's window that is still to come.
-QWidget* PendingPane(const QString& title, QWidget* parent) {
-  auto* label = new QLabel(title, parent);
-  label->setAlignment(Qt::AlignCenter);
-  label->setAutoFillBackground(true);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  palette.setColor(QPalette::WindowText, Qt::gray);
-  label->setPalette(palette);
-  return label;
-}
-
 QTabWidget* MapHost(QWidget* parent) {
   auto* host = new QTabWidget(parent);
   host->setDocumentMode(true);
@@ -834,7 +822,7 @@ void CMainFrame::OnImportWizard() {
 void CMainFrame::OnExportWizard() {
   CExportWizard wizard(LangText(IDS_EXPORT_WIZARD_TITLE));
   ProjectLines(wizard.TrackList());
-  wizard.SetHooks({{}, [this] { OnSaveAs(); }, {}});
+  wizard.SetHooks({{}, [this] { OnSaveAs(); }, {}, {}});
   wizard.SetupSheet();
   wizard.exec();
 }
