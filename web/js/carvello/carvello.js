@@ -33,70 +33,6 @@ var CarvelloMap = (function () {
     }
   }
 
-  // The program's object texts are script object literals (quoted either way, with \x, \u and
-  // the usual escapes); they are read as data, never run.
-  function parseLiteral(text) {
-    var i = 0;
-    function fail() { throw new SyntaxError('object text at ' + i); }
-    function space() { while (i < text.length && /\s/.test(text[i])) ++i; }
-    function string() {
-      var quote = text[i++], out = '';
-      while (i < text.length && text[i] !== quote) {
-        var c = text[i++];
-        if (c !== '\\') { out += c; continue; }
-        var e = text[i++];
-        if (e === 'n') out += '\n';
-        else if (e === 't') out += '\t';
-        else if (e === 'r') out += '\r';
-        else if (e === 'x') { out += String.fromCharCode(parseInt(text.substr(i, 2), 16)); i += 2; }
-        else if (e === 'u') { out += String.fromCharCode(parseInt(text.substr(i, 4), 16)); i += 4; }
-        else out += e;
-      }
-      if (text[i++] !== quote) fail();
-      return out;
-    }
-    function value() {
-      space();
-      var c = text[i];
-      if (c === '{') {
-        ++i; var object = {};
-        space();
-        if (text[i] === '}') { ++i; return object; }
-        for (;;) {
-          space();
-          var key;
-          if (text[i] === '\'' || text[i] === '"') key = string();
-          else { var m = /^[A-Za-z_$][\w$]*/.exec(text.slice(i)); if (!m) fail(); key = m[0]; i += key.length; }
-          space(); if (text[i++] !== ':') fail();
-          object[key] = value();
-          space();
-          if (text[i] === ',') { ++i; continue; }
-          if (text[i++] !== '}') fail();
-          return object;
-        }
-      }
-      if (c === '[') {
-        ++i; var array = [];
-        space();
-        if (text[i] === ']') { ++i; return array; }
-        for (;;) {
-          array.push(value());
-          space();
-          if (text[i] === ',') { ++i; continue; }
-          if (text[i++] !== ']') fail();
-          return array;
-        }
-      }
-      if (c === '\'' || c === '"') return string();
-      var word = /^(true|false|null|-?\d+(\.\d+)?([eE][+-]?\d+)?)/.exec(text.slice(i));
-      if (!word) fail();
-      i += word[0].length;
-      return word[0] === 'true' ? true : word[0] === 'false' ? false : word[0] === 'null' ? null : Number(word[0]);
-    }
-    var result = value();
-    return result;
-  }
-
   function textElement(text, className) {
     var span = document.createElement('span');
     if (className) span.className = className;
@@ -189,7 +125,7 @@ var CarvelloMap = (function () {
   }
 
   function addPlacemark(text, category, onRoute, label) {
-    var record = parseLiteral(text);
+    var record = KestavLiteral.parse(text);
     removePlacemark(String(record.id));
     var marker = L.marker([record.lat, record.lon], { draggable: true, title: record.name || '' });
     marker.on('click', function () { send('userSelectObj', { Type: 9, Id: record.id }); });
@@ -229,8 +165,8 @@ var CarvelloMap = (function () {
   }
 
   function addRoute(text, description, along, alongText) {
-    var record = parseLiteral(text);
-    var alongRecord = along === 'true' && alongText ? parseLiteral(alongText) : null;
+    var record = KestavLiteral.parse(text);
+    var alongRecord = along === 'true' && alongText ? KestavLiteral.parse(alongText) : null;
     removeRoute(String(record.id));
     var made = routeLayer(record, alongRecord, description);
     made.layer.addTo(map);
@@ -315,7 +251,7 @@ var CarvelloMap = (function () {
   }
 
   return {
-    create: create, send: send, parseLiteral: parseLiteral, start: start, setMode: setMode, finish: finish,
+    create: create, send: send, start: start, setMode: setMode, finish: finish,
     back: back, addPlacemark: addPlacemark, removePlacemark: removePlacemark, addRoute: addRoute,
     removeRoute: removeRoute, editLine: editLine, fitAll: fitAll, showPosition: showPosition,
     updateMappingTable: updateMappingTable, setTotal: setTotal, setTools: setTools,
