@@ -12,6 +12,7 @@ FileLock::~FileLock() { release(); }
 
 bool FileLock::tryLock(const std::filesystem::path& file) {
   if (fd_ >= 0) return true;
+  heldElsewhere_ = false;
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return false;
   int rc;
@@ -19,6 +20,7 @@ bool FileLock::tryLock(const std::filesystem::path& file) {
     rc = ::flock(fd, LOCK_EX | LOCK_NB);
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) {
+    heldElsewhere_ = errno == EWOULDBLOCK;
     ::close(fd);
     return false;
   }

@@ -20,9 +20,12 @@ class FileLock {
   bool tryLock(const std::filesystem::path& file);
   void release();
   bool isHeld() const { return fd_ >= 0; }
+  // True when the last tryLock failed because another holder has the lock.
+  bool heldElsewhere() const { return heldElsewhere_; }
 
  private:
   int fd_ = -1;
+  bool heldElsewhere_ = false;
 };
 
 }  // namespace platform

@@ -1,10 +1,12 @@
 #include "CPlanRoute.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
 #include "CPlaceMark.h"
+#include "DtedTileCache.h"
 #include "CPlanProject.h"
 #include "PlanFields.h"
 #include "PlanList.h"
@@ -57,6 +59,12 @@ void SetPlanElevationSource(PlanElevation_F source) { g_elevationSource = source
 
 int32_t PlanElevationAt(double longitude, double latitude) {
   return g_elevationSource ? g_elevationSource(longitude, latitude) : kNoElevation;
+}
+
+double PlanGroundElevation(double latitude, double longitude, double ownAltitude, double unknown) {
+  int32_t metres = 0;
+  if (DtedTileCache::Instance().FindElevation(latitude, longitude, metres)) return metres;
+  return ownAltitude != kUnsetCoordinate && std::isfinite(ownAltitude) ? ownAltitude : unknown;
 }
 
 // One point of the active line, its distance along the line and the placemark pinned to it.
@@ -170,6 +178,18 @@ void CPlanRoute::SetProject(CPlanProject* project) {
 void CPlanRoute::SetLineWidth(int32_t width) {
   vrkVStyle_C* style = m_pLine ? vrkLine::GetStyle(m_pLine) : nullptr;
   if (style && style->width != width) vrkVStyle::SetWidth(style, width);
+}
+
+void CPlanRoute::MatchActiveLineStyle() {
+  vrkLine_C* active = GetActiveLine();
+  if (!active || active == m_pLine) return;
+  const vrkVStyle_C* own = vrkLine::GetStyle(m_pLine);
+  vrkVStyle_C* style = vrkLine::GetStyle(active);
+  if (!own || !style) return;
+  uint8_t red = 0, green = 0, blue = 0, alpha = 0;
+  vrkVStyle::GetFillColor(own, red, green, blue, alpha);
+  vrkVStyle::SetFillColor(style, red, green, blue, alpha);
+  if (style->width != own->width) vrkVStyle::SetWidth(style, own->width);
 }
 
 void CPlanRoute::PinPlaceMarks(std::vector<Row>& rows) {

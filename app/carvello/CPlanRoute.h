@@ -54,6 +54,9 @@ class CPlanRoute {
   void ComputeSectionTimes();
   // Altitudes of the active line's points from the elevation source.
   void FillElevations();
+  // Gives the active line, when it is the along-road line, the colour and width that the route's
+  // properties set on its own line, so that the line written out looks as the route does.
+  void MatchActiveLineStyle();
 
   vrkLine_C* m_pLine = nullptr;
   bool m_bAlongRoad = false;
@@ -87,3 +90,6 @@ inline constexpr int32_t kNoElevation = -32768;
 using PlanElevation_F = int32_t (*)(double longitude, double latitude);
 void SetPlanElevationSource(PlanElevation_F source);
 int32_t PlanElevationAt(double longitude, double latitude);
+// The ground elevation in metres at a position from the elevation tiles themselves; where no tile
+// answers, the point's own altitude (from the file it came from) when it has one, else `unknown`.
+double PlanGroundElevation(double latitude, double longitude, double ownAltitude, double unknown);

@@ -12,6 +12,7 @@
 #include "WorkspaceMgr.h"
 #include "ZipFile.h"
 #include "utList.h"
+#include "vrkKMLWriter.h"
 #include "vrkProject.h"
 
 int32_t g_nPackageNumber = 1;
@@ -28,6 +29,7 @@ bool WritePlan(vrkProject_C& store, CPlanProject& project, const std::filesystem
   for (size_t i = 0; i < routes; ++i) {
     CPlanRoute& route = *project.m_routes[i];
     route.FillElevations();
+    route.MatchActiveLineStyle();
     progress.SetTitle(route.GetName().GetStr());
     progress.SetPos(static_cast<int>(i * 100 / routes));
     if (vrkLine_C* line = route.GetActiveLine()) lines.AddTail(line);
@@ -42,8 +44,11 @@ bool WritePlan(vrkProject_C& store, CPlanProject& project, const std::filesystem
 
   progress.SetTitle(u"Save to file");
   const std::u16string target = path.u16string();
+  // Every point of every line is written, whatever the map shows of it.
   if (format == kPlanExportGpx)
-    return store.ExportGPX(target.c_str(), lines, pois, descriptionDef, typeDef, false, true, 0);
+    return store.ExportGPX(target.c_str(), lines, pois, descriptionDef, typeDef, false, false, 0);
+  // A project without routes is an empty document, as in GPX.
+  if (lines.IsEmpty()) return vrkKMLWriter_C().SaveAs(target.c_str());
   return store.ExportKMLWithPoints(target.c_str(), lines, true, false, false, nullptr, nullptr);
 }
 

@@ -15,9 +15,10 @@ class CPlanProject;
 
 enum PlanExportFormat_E : int32_t { kPlanExportGpx = 0, kPlanExportKml = 1 };
 
-// The routes' active lines (elevations filled in first) and, in GPX only, the placemarks of no
-// route as waypoints with their description and type. False when the format is unknown, no
-// workspace project is open or the writer fails.
+// Every point of the routes' active lines (elevations filled in first, in the route's colour) and,
+// in GPX only, the placemarks of no route as waypoints with their description and type; a project
+// without routes gives an empty document. False when the format is unknown, no workspace project
+// is open or the writer fails.
 bool ExportPlanProjectToFile(CPlanProject& project, const std::filesystem::path& path, int32_t format);
 // Every project in list order: the first to the path, the later ones beside it as
 // "<stem>_<n><extension>" with n counting from 2, so that none overwrites another. True when all

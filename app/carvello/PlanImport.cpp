@@ -53,15 +53,22 @@ bool ImportKmlPlan(CPlanProject& project, const std::filesystem::path& path,
   if (vrkKMLReader_C().ReadFile(path.u16string().c_str(), points) != 0) return false;
 
   // The line vertices alone: the marked points become plan placemarks below, not track placemarks.
+  // A line of a placemark without a name is named by the file's title.
+  const utWString_C title(path.stem().u16string().c_str());
   LogPointList vertices(false);
-  for (int32_t i = 0; i < points.GetCount(); ++i)
-    if (points.GetAt(i)->kind != LogPoint::kMarkerOnly) vertices.Add(*points.GetAt(i));
+  for (int32_t i = 0; i < points.GetCount(); ++i) {
+    LogPoint vertex = *points.GetAt(i);
+    if (vertex.kind == LogPoint::kMarkerOnly) continue;
+    if (vertex.trackStart != 0 && vertex.trackName == nullptr) vertex.SetTrackName(title.GetStr());
+    vertices.Add(vertex);
+  }
   utList_C<vrkLine_C*> lines;
   if (vertices.GetCount() > 0 &&
       ImportLoggerTracks(*WorkspaceMgr::Instance().GetActiveProject(), routeType, vertices, lines) != 0)
     return false;
   AddRoutes(project, lines, nullptr, routes);
 
+  bool placed = false;
   for (int32_t i = 0; i < points.GetCount(); ++i) {
     const LogPoint& point = *points.GetAt(i);
     if (point.kind != LogPoint::kMarkerOnly) continue;
@@ -71,8 +78,9 @@ bool ImportKmlPlan(CPlanProject& project, const std::filesystem::path& path,
     if (point.description != nullptr) placeMark->SetDescription(utWString_C(point.description));
     placeMark->SetProjectID(project.GetPOIID());
     project.AttachPlaceMark(std::move(placeMark));
+    placed = true;
   }
-  return true;
+  return !lines.IsEmpty() || placed;
 }
 
 bool ImportPlanPackage(const std::filesystem::path& package, CPlanProject& project) {

@@ -13,9 +13,10 @@ class CPlanRoute;
 // False without a workspace project, or when the file cannot be read or holds no usable track.
 bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project,
                    std::vector<CPlanRoute*>& routes);
-// One route per line string of a KML file and a free placemark per point placemark (with its
-// name, attached after the new routes). False without a workspace project or when the file is
-// not a readable KML document; nothing is added then.
+// One route per line string and per gx:Track of a KML file, named by its placemark (else by the
+// file's title), and a free placemark per point placemark (with its name, attached after the new
+// routes). False without a workspace project or when the file is not a readable KML document,
+// nothing is added then; false too when the file holds no usable position.
 bool ImportKmlPlan(CPlanProject& project, const std::filesystem::path& path,
                    std::vector<CPlanRoute*>& routes);
 // Unpacks a plan package (a zip of one GPX file) into a temporary folder, removed afterwards, and

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "duGeometry.h"
 #include "duUnits.h"
 
 namespace {
@@ -26,6 +27,7 @@ utWString_C LineDistanceText(double km, int32_t distanceUnit) {
 }
 
 utWString_C PlaceMarkAltitudeText(double metres, int32_t distanceUnit) {
+  if (metres == kUnsetCoordinate) return utWString_C(u"--");
   duUnits_C& units = duUnits_C::Instance();
   units.SetDistanceSystem(distanceUnit);
   utWString_C value;

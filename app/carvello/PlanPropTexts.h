@@ -14,7 +14,8 @@ inline constexpr int32_t kPlaceMarkCategories = 9;
 // "<value> <unit>" of a route length in the distance unit (0 metric, 1 imperial); "--" for the
 // value of a negative length. Sets the program's distance system to the unit.
 utWString_C LineDistanceText(double km, int32_t distanceUnit);
-// "<value> <unit>" of an altitude in metres or feet by the distance unit (sets the system too).
+// "<value> <unit>" of an altitude in metres or feet by the distance unit (sets the system too);
+// "--" for an unknown altitude (-5000).
 utWString_C PlaceMarkAltitudeText(double metres, int32_t distanceUnit);
 
 // The width OK stores: the chosen item's (index + 1), or, with none chosen, the record's own width

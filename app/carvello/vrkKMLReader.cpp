@@ -1,7 +1,10 @@
 #include "vrkKMLReader.h"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "ImportXmlTrackFile.h"
 #include "owXmlParser.h"
 #include "utText.h"
 
@@ -9,13 +12,38 @@ namespace {
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
-void AddPosition(LogPointList& points, const duCoordinate_C& position, bool marker, bool startsTrack) {
+void AddPosition(LogPointList& points, const duCoordinate_C& position, bool marker, bool startsTrack,
+                 int64_t time = 0) {
   LogPoint point;
   point.latitude = position.GetLat();
   point.longitude = position.GetLon();
   point.height = static_cast<float>(position.GetAlt());
+  point.time = time;
   point.validity = 1;
   points.AddMarked(point, false, marker, startsTrack);
+}
+
+// A number field of a tuple; an empty field is unset, an altitude that is not a number too.
+double FieldValue(const std::u16string& text, bool altitude) {
+  if (text.empty()) return kUnsetCoordinate;
+  const double value = utWtof(text.c_str());
+  return altitude && !std::isfinite(value) ? kUnsetCoordinate : value;
+}
+
+// "lon lat [alt]" of a gx:coord; a fourth field is dropped. False when it has fewer than two.
+bool ReadCoord(const char16_t* text, duCoordinate_C& position) {
+  std::u16string fields[3];
+  size_t count = 0;
+  while (count < 3) {
+    while (*text != 0 && IsBlank(*text)) ++text;
+    if (*text == 0) break;
+    while (*text != 0 && !IsBlank(*text)) fields[count].push_back(*text++);
+    ++count;
+  }
+  if (count < 2) return false;
+  position = duCoordinate_C(FieldValue(fields[0], false), FieldValue(fields[1], false),
+                            FieldValue(fields[2], true));
+  return true;
 }
 
 }  // namespace
@@ -27,7 +55,8 @@ int32_t vrkKMLReader_C::ReadFile(const char16_t* path, LogPointList& points) {
   utStrPool_C& pool = parser.GetStrPool();
   m_names = {pool.Intern(u"kml"),       pool.Intern(u"Document"),   pool.Intern(u"Folder"),
              pool.Intern(u"Placemark"), pool.Intern(u"Point"),      pool.Intern(u"LineString"),
-             pool.Intern(u"name"),      pool.Intern(u"coordinates")};
+             pool.Intern(u"name"),      pool.Intern(u"coordinates"), pool.Intern(u"gx:Track"),
+             pool.Intern(u"gx:MultiTrack"), pool.Intern(u"gx:coord"), pool.Intern(u"when")};
   const owXmlNode_S* root = parser.GetRoot();
   if (root == nullptr || root->GetName() != m_names.kml) return KmlReadResult::kNotKml;
   ReadContainer(root, points);
@@ -53,11 +82,19 @@ void vrkKMLReader_C::ReadPlacemark(const owXmlNode_S* placemark, LogPointList& p
       ReadPoint(child, points);
     } else if (child->GetName() == m_names.lineString) {
       ReadLineString(child, points);
+    } else if (child->GetName() == m_names.track) {
+      ReadTrack(child, points);
+    } else if (child->GetName() == m_names.multiTrack) {
+      for (const owXmlNode_S* part = child->GetFirstChild(); part; part = part->GetNextSibling())
+        if (part->GetName() == m_names.track) ReadTrack(part, points);
     } else if (child->GetName() == m_names.name) {
       name = child->GetText();
     }
   }
-  if (points.GetCount() > before && name != nullptr) points.GetAt(before)->SetName(name);
+  if (points.GetCount() == before || name == nullptr) return;
+  points.GetAt(before)->SetName(name);
+  for (int32_t i = before; i < points.GetCount(); ++i)
+    if (points.GetAt(i)->trackStart != 0) points.GetAt(i)->SetTrackName(name);
 }
 
 const char16_t* vrkKMLReader_C::CoordinatesText(const owXmlNode_S* element) const {
@@ -88,6 +125,23 @@ void vrkKMLReader_C::ReadLineString(const owXmlNode_S* line, LogPointList& point
   } while (NextTuple(position));
 }
 
+void vrkKMLReader_C::ReadTrack(const owXmlNode_S* track, LogPointList& points) {
+  std::vector<const char16_t*> whens;
+  std::vector<const char16_t*> coords;
+  for (const owXmlNode_S* child = track->GetFirstChild(); child; child = child->GetNextSibling()) {
+    if (child->GetName() == m_names.when) whens.push_back(child->GetText());
+    if (child->GetName() == m_names.coord) coords.push_back(child->GetText());
+  }
+  bool first = true;
+  for (size_t i = 0; i < coords.size(); ++i) {
+    duCoordinate_C position;
+    if (coords[i] == nullptr || !ReadCoord(coords[i], position) || !position.IsValid()) continue;
+    const char16_t* when = i < whens.size() ? whens[i] : nullptr;
+    AddPosition(points, position, false, first, when != nullptr ? ParseGpxTime(when, 0) : 0);
+    first = false;
+  }
+}
+
 bool vrkKMLReader_C::FirstTuple(const char16_t* text, duCoordinate_C& position) {
   m_next = text;
   m_end = text + utWcsLen(text);
@@ -108,9 +162,7 @@ bool vrkKMLReader_C::NextTuple(duCoordinate_C& position) {
   }
   if (field == 0) return false;
   // Each tuple stands alone: nothing of the tuple before it carries over.
-  auto value = [](const std::u16string& text) {
-    return text.empty() ? kUnsetCoordinate : utWtof(text.c_str());
-  };
-  position = duCoordinate_C(value(fields[0]), value(fields[1]), value(fields[2]));
+  position = duCoordinate_C(FieldValue(fields[0], false), FieldValue(fields[1], false),
+                            FieldValue(fields[2], true));
   return true;
 }

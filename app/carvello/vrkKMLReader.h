@@ -17,9 +17,12 @@ inline constexpr int32_t kNotKml = 13;
 
 // Reads the positions and names of a KML file into log points, in document order: every Point
 // placemark gives one marked point (kind 2), every LineString one ordinary point (kind 0) per
-// coordinate tuple, the first of them starting a track (track start 1), and a placemark's name goes
-// on its first point. Placemarks are read under
-// the root, in Document and in Folder, nested to any depth. The points carry no time (time 0).
+// coordinate tuple and every gx:Track (also inside a gx:MultiTrack) one per gx:coord, the first
+// of each starting a track (track start 1). A placemark's name goes on its first point and names
+// each track it starts. Placemarks are read under the root, in Document and in Folder, nested to
+// any depth. A gx:Track point takes the time of its when element (the n-th when for the n-th
+// coord); every other point carries no time (time 0). Positions that are not valid (also those
+// that are not numbers) are left out; an altitude that is not a number is unset.
 class vrkKMLReader_C {
  public:
   vrkKMLReader_C() = default;
@@ -38,12 +41,17 @@ class vrkKMLReader_C {
     const char16_t* lineString;
     const char16_t* name;
     const char16_t* coordinates;
+    const char16_t* track;
+    const char16_t* multiTrack;
+    const char16_t* coord;
+    const char16_t* when;
   };
 
   void ReadContainer(const owXmlNode_S* container, LogPointList& points);
   void ReadPlacemark(const owXmlNode_S* placemark, LogPointList& points);
   void ReadPoint(const owXmlNode_S* point, LogPointList& points);
   void ReadLineString(const owXmlNode_S* line, LogPointList& points);
+  void ReadTrack(const owXmlNode_S* track, LogPointList& points);
   // The text of the element's last coordinates child; null when there is none or it is empty.
   const char16_t* CoordinatesText(const owXmlNode_S* element) const;
   // Sets the cursor to the text and reads its first tuple.

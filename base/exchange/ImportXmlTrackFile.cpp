@@ -11,6 +11,7 @@
 
 #include "owXML.h"
 #include "uniFile.h"
+#include "utLonLat.h"
 #include "vrkGPXWriter.h"
 
 namespace {
@@ -321,7 +322,7 @@ void GpxTrackReader::StartPoint(Tag tag, const char16_t** attrs) {
     if (attrName == u"lat") ReadDouble(pair[1], latitude);
     if (attrName == u"lon") ReadDouble(pair[1], longitude);
   }
-  m_inPoint = latitude >= -90.0 && latitude <= 90.0 && longitude >= -180.0 && longitude <= 180.0;
+  m_inPoint = IsValidLonLat(longitude, latitude);
   if (!m_inPoint) return;
   m_point = LogPoint();
   m_point.kind = tag == Tag::kWpt ? LogPoint::kMarkerOnly : LogPoint::kTrackPoint;

@@ -95,8 +95,10 @@ void vrkGPXWriter_C::BeginPoint(const char* element, double latitude, double lon
 void vrkGPXWriter_C::WritePointBody(double elevation, const utFileTime_C& time, const char16_t* name,
                                     const char16_t* description) {
   if (elevation != kNoElevation && std::isfinite(elevation)) {
+    // The digits are ASCII.
+    const std::u16string metres = ElevationText(elevation);
     m_bytes += "<ele>";
-    AppendFixed(m_bytes, elevation, 6);
+    m_bytes.append(metres.begin(), metres.end());
     m_bytes += "</ele>";
     m_bytes += kLineEnd;
   }

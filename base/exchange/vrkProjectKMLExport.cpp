@@ -13,6 +13,7 @@
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
 #include "vrkObjStore.h"
+#include "vrkPOIOps.h"
 #include "vrkProject.h"
 #include "vrkWayPointOps.h"
 
@@ -61,6 +62,25 @@ std::unordered_set<const vrkWayPoint_C*> WayPointsInRanges(const std::vector<vrk
   return taken;
 }
 
+// The styles of the lines and of the POIs on them, each once, in line order.
+utList_C<vrkVStyle_C*> StylesOf(const std::vector<vrkLine_C*>& lines) {
+  utList_C<vrkVStyle_C*> styles;
+  std::unordered_set<const vrkVStyle_C*> taken;
+  auto take = [&](vrkVStyle_C* style) {
+    if (style && taken.insert(style).second) styles.AddTail(style);
+  };
+  for (const vrkLine_C* line : lines) {
+    take(vrkLine::GetStyle(line));
+    utList_C<vrkVP_C*> vps;
+    vrkLine::GetVPList(line, vps);
+    for (utListNode_S* pos = vps.GetHeadPosition(); pos;) {
+      const vrkPOI_C* poi = vrkVP::GetPOI(utList_C<vrkVP_C*>::GetNext(pos));
+      if (poi) take(vrkPOI::GetStyle(poi));
+    }
+  }
+  return styles;
+}
+
 struct TrackKmlOptions {
   bool wayPointFolder;
   bool pointFolder;
@@ -71,10 +91,10 @@ struct TrackKmlOptions {
 bool WriteTrackKml(vrkProject_C& project, const char16_t* path, const utList_C<vrkLine_C*>& lines,
                    const TrackKmlOptions& options, const KmlPointFilter& takes) {
   if (!project.IsOpen() || lines.IsEmpty()) return false;
+  const std::vector<vrkLine_C*> sorted = LinesByStartTime(lines);
   vrkKMLWriter_C writer;
-  utList_C<vrkVStyle_C*> styles;
-  project.GetStyles(styles);
-  WriteKmlStyles(writer, styles, false, nullptr);
+  // Only what the written lines use: a project holds the styles of all its objects.
+  WriteKmlStyles(writer, StylesOf(sorted), false, nullptr);
   if (options.wayPointFolder) {
     writer.BeginStyle(u"wpIcon");
     writer.AddIconStyle(kWayPointIcon, 0.7);
@@ -85,7 +105,6 @@ bool WriteTrackKml(vrkProject_C& project, const char16_t* path, const utList_C<v
     writer.AddIconStyle(kTrackPointIcon, 1.0);
     writer.EndStyle();
   }
-  const std::vector<vrkLine_C*> sorted = LinesByStartTime(lines);
   // Calls point(w, position, high, low, speed) for the taken, valid, logged waypoints of a line.
   auto forEachLoggedPoint = [&](const vrkLine_C* line, auto point) {
     for (const vrkWayPoint_C* w : WayPointsOf(line)) {

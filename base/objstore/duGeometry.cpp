@@ -11,11 +11,6 @@ bool IsUnset(double v) { return v == kUnsetCoordinate; }
 
 }  // namespace
 
-bool IsValidLonLat(double lon, double lat) {
-  // Written as negated range failures so that a NaN passes.
-  return !(lon < -180.0 || lon > 180.0 || lat < -90.0 || lat > 90.0);
-}
-
 void duRect_C::SetCorners(int32_t a, int32_t b, int32_t c, int32_t d) {
   m_min = duPoint_C(std::min(a, c), std::min(b, d));
   m_max = duPoint_C(std::max(a, c), std::max(b, d));

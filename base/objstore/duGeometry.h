@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "utLonLat.h"
+
 // Integer map pixel point; -1 in a member means unset.
 class duPoint_C {
  public:
@@ -22,8 +24,6 @@ class duPoint_C {
 
 constexpr double kUnsetCoordinate = -5000.0;
 
-bool IsValidLonLat(double lon, double lat);
-
 // Longitude and latitude in decimal degrees (east and north positive), altitude in metres;
 // -5000.0 means unset.
 class duCoordinate_C {
@@ -36,7 +36,7 @@ class duCoordinate_C {
   double GetAlt() const { return m_alt; }
   void SetLon(double lon) { m_lon = lon; }
   void SetLat(double lat) { m_lat = lat; }
-  // The altitude is not looked at; a NaN member passes.
+  // The altitude is not looked at.
   bool IsValid() const { return IsValidLonLat(m_lon, m_lat); }
 
  private:

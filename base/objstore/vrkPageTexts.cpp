@@ -233,7 +233,7 @@ std::u16string StyleColorText(const vrkVStyle_C* style) {
 }
 
 bool IsDrawable(const duCoordinate_C& c) {
-  return std::isfinite(c.GetLon()) && std::isfinite(c.GetLat()) && IsValidLonLat(c.GetLon(), c.GetLat());
+  return IsValidLonLat(c.GetLon(), c.GetLat());
 }
 
 // "<folder>/<prefix><id>.jpg".

@@ -83,7 +83,8 @@ class vrkProject_C : public vrkLayoutHost_C {
   // Track and project exports to KML, NMEA, track point text, PCX5 and CSV (built in the exchange
   // library). Each returns true when the file was saved; a project that is not open and an empty
   // line list give false and no file. The caller's lists are left in their order. Ranges are waypoint pairs (first, last) in
-  // walking order; only the waypoints inside a pair are written.
+  // walking order; only the waypoints inside a pair are written. The track KML holds the styles
+  // of the listed lines and of the POIs on them, no other style of the project.
   bool ExportKML(const char16_t* path, const char16_t* photoFolder, const char16_t* iconFolder);
   bool ExportKMLWithPoints(const char16_t* path, const utList_C<vrkLine_C*>& lines, bool wayPointFolder,
                            bool visibleOnly = false, bool pointFolder = false,

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <iterator>
 
 #include "PlanFixture.h"
 #include "ZipTestArchive.h"
@@ -79,7 +81,7 @@ TEST_F(PlanImportTest, KmlRoutesAndFreePlaceMarks) {
   };
   const Case cases[] = {
       {"kml/kml-points.kml", 0, 9, u"GCEBB"},
-      {"kml/gpx_garmin_extensions-kml_track.kml", 1, 9, nullptr},
+      {"kml/gpx_garmin_extensions-kml_track.kml", 2, 9, nullptr},
   };
   for (const Case& c : cases) {
     CPlanProject* target = CreatePlanProject(g_planProjects, utWString_C(u"K"));
@@ -93,6 +95,27 @@ TEST_F(PlanImportTest, KmlRoutesAndFreePlaceMarks) {
       EXPECT_EQ(Text(target->m_placeMarks[0]->GetName()), c.firstPlaceMark) << c.file;
     }
   }
+}
+
+// Routes take their placemark's name, else the file's title; gx:Track paths are routes too, and
+// positions that are not numbers are left out.
+TEST_F(PlanImportTest, KmlRoutesAreNamedAndHoldOnlyNumbers) {
+  std::vector<CPlanRoute*> routes;
+  ASSERT_TRUE(ImportKmlPlan(*project, Copy("kml/lake-tour.kml", "Zurich lake.kml"), routes));
+  struct Expected {
+    const char16_t* name;
+    int points;
+  };
+  const Expected expected[] = {{u"BELLEVUE", 4}, {u"Quai", 3}, {u"Zurich lake", 3}, {u"Morning walk", 3}};
+  ASSERT_EQ(routes.size(), std::size(expected));
+  for (size_t i = 0; i < routes.size(); ++i) {
+    EXPECT_EQ(Text(routes[i]->GetName()), expected[i].name) << i;
+    EXPECT_EQ(Points(routes[i]->m_pLine), expected[i].points) << i;
+    const double km = vrkLine::GetTotalDistance(routes[i]->m_pLine);
+    EXPECT_TRUE(std::isfinite(km) && km > 0.0) << i << ": " << km;
+  }
+  ASSERT_EQ(project->m_placeMarks.size(), 2u);
+  EXPECT_EQ(Text(project->m_placeMarks[0]->GetName()), u"Ferry pier");
 }
 
 TEST_F(PlanImportTest, KmlLineStringsStayApartWithAltitudes) {
@@ -125,6 +148,8 @@ TEST_F(PlanImportTest, KmlFailuresAddNothing) {
       {"not a KML document", Write("a.kml", "<gpx><Placemark/></gpx>")},
       {"not XML", Write("b.kml", "<kml>")},
       {"missing", tempPath() / "missing.kml"},
+      {"no usable position", Write("c.kml", "<kml><Placemark><name>X</name><LineString><coordinates>nan,1 "
+                                            "1,nan inf,2</coordinates></LineString></Placemark></kml>")},
   };
   for (const Case& c : cases) {
     std::vector<CPlanRoute*> routes;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -28,20 +29,22 @@ std::string Kml(const std::string& body) {
 
 std::u16string NameOf(const LogPoint* point) { return point->name ? point->name : u""; }
 
-TEST_F(KmlReaderTest, RealFilesGivePointsAndLineVertices) {
+TEST_F(KmlReaderTest, RealFilesGivePointsLineVerticesAndTrackPoints) {
   struct Case {
     const char* file;
     int32_t points;
     int32_t marked;
+    int32_t timed;
     const char16_t* firstName;
     double firstLat;
     double firstLon;
     float firstHeight;
   };
   const Case cases[] = {
-      {"kml/kml-points.kml", 9, 9, u"GCEBB", 35.972033, -87.1347, -5000.0f},
-      {"kml/gpx_garmin_extensions-kml_track.kml", 17, 9, u"", 51.506172, -0.035187, 0.14f},
-      {"kml/google_ext.kml", 0, 0, u"", 0, 0, 0},
+      {"kml/kml-points.kml", 9, 9, 0, u"GCEBB", 35.972033, -87.1347, -5000.0f},
+      {"kml/gpx_garmin_extensions-kml_track.kml", 25, 9, 8, u"LAP001", 51.506172, -0.035187, 0.14f},
+      // One gx:Track of 451 positions, written by a phone's tracker.
+      {"kml/google_ext.kml", 451, 0, 451, u"Track", 30.244696, -97.8586, 274.2f},
   };
   for (const Case& c : cases) {
     LogPointList points(false);
@@ -49,41 +52,72 @@ TEST_F(KmlReaderTest, RealFilesGivePointsAndLineVertices) {
     ASSERT_EQ(vrkKMLReader_C().ReadFile(path.c_str(), points), 0) << c.file;
     ASSERT_EQ(points.GetCount(), c.points) << c.file;
     int32_t marked = 0;
+    int32_t timed = 0;
     for (int32_t i = 0; i < points.GetCount(); ++i) {
       const LogPoint* point = points.GetAt(i);
       if (point->kind == LogPoint::kMarkerOnly) ++marked;
-      EXPECT_EQ(point->time, 0) << c.file << " point " << i;
+      if (point->time != 0) ++timed;
       EXPECT_EQ(point->validity, 1) << c.file << " point " << i;
     }
     EXPECT_EQ(marked, c.marked) << c.file;
-    if (c.points == 0) continue;
+    EXPECT_EQ(timed, c.timed) << c.file;
     const LogPoint* first = points.GetAt(0);
-    if (c.firstName[0] != 0) {
-      EXPECT_EQ(NameOf(first), c.firstName) << c.file;
-    }
+    EXPECT_EQ(NameOf(first), c.firstName) << c.file;
     EXPECT_DOUBLE_EQ(first->latitude, c.firstLat) << c.file;
     EXPECT_DOUBLE_EQ(first->longitude, c.firstLon) << c.file;
     EXPECT_FLOAT_EQ(first->height, c.firstHeight) << c.file;
   }
 }
 
-TEST_F(KmlReaderTest, LineStringOfRealFileCarriesAltitudesAndName) {
+// The Garmin file holds its track twice: as a gx:Track with times and as a LineString without.
+TEST_F(KmlReaderTest, BothTracksOfARealFileCarryAltitudesAndName) {
   LogPointList points(false);
   const std::u16string path = testsupport::testData("kml/gpx_garmin_extensions-kml_track.kml").u16string();
   ASSERT_EQ(vrkKMLReader_C().ReadFile(path.c_str(), points), 0);
-  ASSERT_EQ(points.GetCount(), 17);
-  int32_t start = 0;
-  while (start < 17 && points.GetAt(start)->kind != LogPoint::kTrackPoint) ++start;
-  ASSERT_LE(start, 9);
-  // The line's eight vertices in a row.
+  ASSERT_EQ(points.GetCount(), 25);
   const float heights[] = {0.14f, -0.82f, -15.72f, -15.72f, -15.24f, -15.24f, -15.24f, -15.24f};
-  for (int32_t i = 0; i < 8; ++i) {
-    EXPECT_EQ(points.GetAt(start + i)->kind, LogPoint::kTrackPoint) << i;
-    EXPECT_FLOAT_EQ(points.GetAt(start + i)->height, heights[i]) << i;
-    EXPECT_EQ(points.GetAt(start + i)->trackStart, i == 0 ? 1 : 0) << i;
+  struct Run {
+    int32_t start;
+    const char16_t* name;
+    int64_t firstTime;  // 2008-08-20T07:04:48Z, one point a second; 0 for none
+  };
+  for (const Run& run : {Run{1, u"2008-08-20T07:04:47Z", 1219215888}, Run{17, u"Path", 0}}) {
+    for (int32_t i = 0; i < 8; ++i) {
+      const LogPoint* point = points.GetAt(run.start + i);
+      EXPECT_EQ(point->kind, LogPoint::kTrackPoint) << run.start << "+" << i;
+      EXPECT_FLOAT_EQ(point->height, heights[i]) << run.start << "+" << i;
+      EXPECT_EQ(point->trackStart, i == 0 ? 1 : 0) << run.start << "+" << i;
+      EXPECT_EQ(point->time, run.firstTime == 0 ? 0 : run.firstTime + i) << run.start << "+" << i;
+    }
+    EXPECT_EQ(NameOf(points.GetAt(run.start)), run.name);
+    ASSERT_NE(points.GetAt(run.start)->trackName, nullptr);
+    EXPECT_EQ(std::u16string(points.GetAt(run.start)->trackName), run.name) << "the track is named too";
+    EXPECT_EQ(points.GetAt(run.start + 1)->name, nullptr);
   }
-  EXPECT_NE(points.GetAt(start)->name, nullptr);
-  EXPECT_EQ(points.GetAt(start + 1)->name, nullptr);
+}
+
+// A position that is not a number is left out; an altitude that is not one is unset.
+TEST_F(KmlReaderTest, CoordinatesThatAreNotNumbersAreLeftOut) {
+  LogPointList points(false);
+  const std::u16string path = testsupport::testData("kml/lake-tour.kml").u16string();
+  ASSERT_EQ(vrkKMLReader_C().ReadFile(path.c_str(), points), 0);
+  ASSERT_EQ(points.GetCount(), 2 + 4 + 3 + 3 + 3);
+  for (int32_t i = 0; i < points.GetCount(); ++i) {
+    const LogPoint* point = points.GetAt(i);
+    EXPECT_TRUE(std::isfinite(point->latitude) && std::isfinite(point->longitude)) << i;
+    EXPECT_TRUE(std::isfinite(point->height)) << i;
+  }
+  // "Quai": the tuples with nan as longitude or latitude are gone, the one with nan as altitude
+  // stays without altitude.
+  EXPECT_DOUBLE_EQ(points.GetAt(6)->longitude, 8.54);
+  EXPECT_DOUBLE_EQ(points.GetAt(7)->longitude, 8.542);
+  EXPECT_DOUBLE_EQ(points.GetAt(8)->longitude, 8.543);
+  EXPECT_FLOAT_EQ(points.GetAt(8)->height, -5000.0f);
+  // The gx:Track without its third coord, each point at its own time.
+  EXPECT_EQ(points.GetAt(12)->time, 1714806000);
+  EXPECT_EQ(points.GetAt(13)->time, 1714806010);
+  EXPECT_EQ(points.GetAt(14)->time, 1714806030);
+  EXPECT_DOUBLE_EQ(points.GetAt(14)->longitude, 8.5306);
 }
 
 TEST_F(KmlReaderTest, DocumentShapesAndTuples) {

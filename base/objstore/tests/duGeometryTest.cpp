@@ -55,7 +55,10 @@ TEST(duGeometryDistance, CoordinateDistanceNeedsValidCoordinates) {
   EXPECT_NEAR(CoordinateDistanceKm(a, b), 60 * kKmPerNm, 1e-9);
   EXPECT_EQ(CoordinateDistanceKm(a, duCoordinate_C()), 0.0);
   EXPECT_EQ(CoordinateDistanceKm(duCoordinate_C(181, 0, 0), a), 0.0);
-  EXPECT_TRUE(duCoordinate_C(NAN, 0, 0).IsValid());
+  for (const duCoordinate_C& c : {duCoordinate_C(NAN, 0, 0), duCoordinate_C(0, NAN, 0),
+                                   duCoordinate_C(INFINITY, 0, 0), duCoordinate_C(0, -INFINITY, 0)})
+    EXPECT_FALSE(c.IsValid()) << c.GetLon() << "," << c.GetLat();
+  EXPECT_TRUE(duCoordinate_C(1, 2, NAN).IsValid()) << "the altitude is not looked at";
 }
 
 TEST(duGeometryPowInt, Cases) {

@@ -50,9 +50,10 @@ TEST(utLonLatTest, Limits) {
     bool valid;
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
   for (Case c : {Case{180, -90, true}, Case{-180, 90, true}, Case{0, 0, true}, Case{180.000001, 0, false},
                  Case{-180.000001, 0, false}, Case{0, -90.000001, false}, Case{0, 90.000001, false},
-                 Case{nan, 0, false}, Case{0, nan, false}}) {
+                 Case{nan, 0, false}, Case{0, nan, false}, Case{inf, 0, false}, Case{0, -inf, false}}) {
     EXPECT_EQ(IsValidLonLat(c.lon, c.lat), c.valid) << c.lon << "," << c.lat;
   }
 }
