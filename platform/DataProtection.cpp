@@ -10,7 +10,6 @@
 #include <array>
 #include <cstring>
 #include <string>
-#include <system_error>
 
 #include "RegistryStore.h"
 #include "SecureRandom.h"
@@ -50,8 +49,7 @@ bool readKey(const std::filesystem::path& file, Key& key) {
 // Writes a new key to a private temporary file and links it into place, so that a second process
 // never sees a half-written key: whoever links first wins and the other reads that key.
 bool makeKey(const std::filesystem::path& file) {
-  std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
+  if (!RegistryStore::preparePrivateFolder(file)) return false;
   Key key;
   if (!secureRandom(key.data(), key.size())) return false;
   std::string temp = file.string() + ".XXXXXX";

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -184,6 +185,20 @@ std::filesystem::path firstAbsolute(const char* list, const std::filesystem::pat
   return folder.is_absolute() ? folder : fallback;
 }
 
+std::filesystem::path suiteFile(RegRoot root) {
+  const std::filesystem::path folder =
+      root == RegRoot::kMachine ? firstAbsolute(std::getenv("XDG_CONFIG_DIRS"), "/etc/xdg")
+                                : firstAbsolute(std::getenv("XDG_CONFIG_HOME"), homeFolder() / ".config");
+  return folder / "Kestav Applications" / "settings.db";
+}
+
+// SQLite would create the file with the umask's rights; the store holds the user's accounts.
+bool createPrivateFile(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) return ::close(fd) == 0;
+  return errno == EEXIST;
+}
+
 bool lockRange(int fd, short type, bool wait) {
   struct flock lock = {};
   lock.l_type = type;
@@ -243,9 +258,8 @@ RegStatus RegistryStore::start() {
   std::error_code error;
   if (readOnly) {
     if (!std::filesystem::is_regular_file(file_, error)) return kRegFileNotFound;
-  } else if (file_.has_parent_path() && !std::filesystem::exists(file_.parent_path(), error)) {
-    if (!std::filesystem::create_directories(file_.parent_path(), error)) return kRegIoFailed;
-    std::filesystem::permissions(file_.parent_path(), std::filesystem::perms::owner_all, error);
+  } else if (!preparePrivateFolder(file_) || !createPrivateFile(file_)) {
+    return kRegIoFailed;
   }
 
   const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
@@ -333,10 +347,22 @@ std::filesystem::path RegistryStore::defaultFile(RegRoot root) {
       file && *file) {
     return file;
   }
-  const std::filesystem::path folder =
-      machine ? firstAbsolute(std::getenv("XDG_CONFIG_DIRS"), "/etc/xdg")
-              : firstAbsolute(std::getenv("XDG_CONFIG_HOME"), homeFolder() / ".config");
-  return folder / "Kestav Applications" / "settings.db";
+  return suiteFile(root);
+}
+
+bool RegistryStore::preparePrivateFolder(const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.parent_path();
+  if (folder.empty()) return true;
+  std::error_code error;
+  if (!std::filesystem::exists(folder, error)) {
+    std::filesystem::create_directories(folder, error);
+    return !error && ::chmod(folder.c_str(), 0700) == 0;
+  }
+  if (folder != suiteFile(RegRoot::kCurrentUser).parent_path()) return true;
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  if ((info.st_mode & 077) == 0 || info.st_uid != ::geteuid()) return true;
+  return ::chmod(folder.c_str(), info.st_mode & 0700) == 0;
 }
 
 RegKey RegistryStore::rootKey() {

@@ -177,6 +177,11 @@ class RegistryStore : public std::enable_shared_from_this<RegistryStore> {
   // Where the root's file lives: the environment variable, else the user's config folder (user)
   // or the first system config folder (machine), in the folder "Kestav Applications".
   static std::filesystem::path defaultFile(RegRoot root);
+  // Makes the folder of a user's settings file private before anything is written there: a
+  // missing folder is created with mode 0700, and the suite's own folder in the user's config
+  // folder is tightened to 0700 when it has wider rights (a folder the environment names is left
+  // as it is). False when the folder cannot be made.
+  static bool preparePrivateFolder(const std::filesystem::path& file);
 
   ~RegistryStore();
   RegistryStore(const RegistryStore&) = delete;

@@ -2,7 +2,8 @@
 # Usage: smoke-test.sh <program> [<version>]
 # Checks that a built program answers --version (with the given version) and --help on standard
 # output and exits 0 without a display, then starts it offscreen, checks that it is still running
-# after a moment, asks it to quit with SIGTERM and checks that it ends cleanly with exit code 0.
+# after a moment (started as root, having said in one line that it turned Qt WebEngine's sandbox
+# off), asks it to quit with SIGTERM and checks that it ends cleanly with exit code 0.
 set -u
 program=$1
 version=${2:-}
@@ -38,7 +39,9 @@ if [ "$rc" -ne 0 ] || ! head -n 1 "$home/out" | grep -q "^Usage: $name " || ! gr
 fi
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-"$program" &
+# Started as a newcomer would: without the variable that turns Qt WebEngine's sandbox off, which
+# a program started as root turns off itself, saying so in one line.
+env -u QTWEBENGINE_DISABLE_SANDBOX "$program" 2>"$home/run-err" &
 pid=$!
 # The program catches SIGTERM once it is up; on a loaded machine that may take a while, and a
 # SIGTERM before then would end it by default.
@@ -56,7 +59,14 @@ sleep "${SMOKE_WAIT:-2}"
 if ! kill -0 "$pid" 2>/dev/null; then
   wait "$pid"
   rc=$?
-  echo "smoke: $name ended on its own with exit code $rc" >&2
+  echo "smoke: $name ended on its own with exit code $rc and: $(cat "$home/run-err")" >&2
+  exit 1
+fi
+notes=$(grep -c -x "$name: running as root, so Qt WebEngine's sandbox is off" "$home/run-err")
+expected_notes=$(( $(id -u) == 0 ? 1 : 0 ))
+if [ "$notes" -ne "$expected_notes" ]; then
+  echo "smoke: $name said $notes times that the sandbox is off (user id $(id -u))" >&2
+  kill -KILL "$pid"
   exit 1
 fi
 kill -TERM "$pid"

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace platform {
 
 ProgramStart::BeforeApplication::BeforeApplication(int argc, char** argv, const QString& name) {
@@ -13,7 +15,16 @@ ProgramStart::BeforeApplication::BeforeApplication(int argc, char** argv, const 
     std::fflush(stdout);
     std::exit(0);
   }
+  if (const std::optional<QString> note = rootSandboxNote(::geteuid() == 0, std::getenv(kSandboxVariable), name)) {
+    ::setenv(kSandboxVariable, "1", 1);
+    std::fputs(note->toLocal8Bit().constData(), stderr);
+  }
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+std::optional<QString> ProgramStart::rootSandboxNote(bool root, const char* sandboxVariable, const QString& name) {
+  if (!root || sandboxVariable) return std::nullopt;
+  return name + QStringLiteral(": running as root, so Qt WebEngine's sandbox is off\n");
 }
 
 ProgramStart::ProgramStart(int& argc, char** argv, const QString& name)

@@ -14,6 +14,8 @@ namespace platform {
 // ends with 0), GL contexts shared as the pages' WebEngine views need, the application object
 // named after the program with the suite's version,
 // numbers always formatted with '.', and SIGTERM, SIGINT and SIGHUP turned into a normal quit.
+// Qt WebEngine's sandbox refuses to run as root and takes the program down with it; root has
+// nothing left for it to guard, so a program started as root turns it off and says so on stderr.
 // Lives for the whole of main().
 class ProgramStart {
  public:
@@ -29,6 +31,11 @@ class ProgramStart {
   // The text a program prints for the first "--help" or "--version" among its arguments; none
   // when neither is there. Other arguments are left to the program.
   static std::optional<QString> infoSwitchAnswer(int argc, const char* const* argv, const QString& name);
+  // The variable that turns Qt WebEngine's sandbox off.
+  static constexpr const char* kSandboxVariable = "QTWEBENGINE_DISABLE_SANDBOX";
+  // The line a program started as root prints when it turns the sandbox off; none when it is not
+  // root or the variable is already set (whatever its value: the user decided).
+  static std::optional<QString> rootSandboxNote(bool root, const char* sandboxVariable, const QString& name);
 
  private:
   // Constructed first: what must happen before the application object exists.

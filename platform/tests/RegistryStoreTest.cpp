@@ -2,16 +2,21 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "DataProtection.h"
 #include "Environment.h"
+#include "KillWriter.h"
 #include "TempDir.h"
 
 namespace platform {
@@ -20,21 +25,6 @@ namespace {
 using Store = std::shared_ptr<RegistryStore>;
 
 std::vector<uint8_t> textBytes(std::u16string_view text) { return regTextData(text); }
-
-std::string integrityOf(const std::filesystem::path& file) {
-  sqlite3* db = nullptr;
-  std::string result = "cannot open";
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW) {
-      result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    }
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return result;
-}
 
 // Runs body in a child process, which ends with its result without running the parent's exit
 // handlers. The parent must not have the store file open while it forks: SQLite connections do
@@ -475,7 +465,7 @@ TEST_F(RegistryStoreTest, TwoProgramsWritingAtOnceLoseNothing) {
     ASSERT_EQ(key.enumValue(i, name, value), kRegSuccess);
     EXPECT_EQ(value.data, textBytes(name)) << i;
   }
-  EXPECT_EQ(integrityOf(userFile()), "ok");
+  EXPECT_EQ(testsupport::SqliteIntegrity(userFile()), "ok");
 }
 
 TEST_F(RegistryStoreTest, ReadersSeeTheOldOrTheNewValue) {
@@ -550,7 +540,7 @@ TEST_F(RegistryStoreTest, KillInsideAWriteKeepsTheOldData) {
   ASSERT_EQ(key.queryValue(u"big", value), kRegSuccess);
   EXPECT_EQ(value.data, old);
   EXPECT_EQ(key.setValue(u"after", kRegDword, std::vector<uint8_t>{1, 0, 0, 0}), kRegSuccess);
-  EXPECT_EQ(integrityOf(userFile()), "ok");
+  EXPECT_EQ(testsupport::SqliteIntegrity(userFile()), "ok");
 }
 
 TEST_F(RegistryStoreTest, KillAtAnyMomentLeavesAWholeValue) {
@@ -589,8 +579,66 @@ TEST_F(RegistryStoreTest, KillAtAnyMomentLeavesAWholeValue) {
     ASSERT_FALSE(value.data.empty());
     const uint8_t fill = value.data[0];
     EXPECT_EQ(value.data, std::vector<uint8_t>(50000 + fill * 100, fill)) << "round " << round;
-    EXPECT_EQ(integrityOf(userFile()), "ok") << "round " << round;
+    EXPECT_EQ(testsupport::SqliteIntegrity(userFile()), "ok") << "round " << round;
   }
+}
+
+
+mode_t modeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// The suite's folder and its settings file are private to the user whichever comes first, the
+// store or the key of protected secrets, and a folder left wider by an earlier version is tightened.
+TEST_F(RegistryStoreTest, SettingsFolderAndFileArePrivate) {
+  struct Case {
+    const char* name;
+    bool keyFirst;
+    std::optional<mode_t> existingFolder;
+  } cases[] = {
+      {"store first", false, std::nullopt},
+      {"key first", true, std::nullopt},
+      {"wide folder, store first", false, 0755},
+      {"wide folder, key first", true, 0777},
+  };
+  const mode_t oldMask = ::umask(022);
+  for (const Case& c : cases) {
+    testsupport::TempDir config;
+    testsupport::ScopedEnv noUser(env::kSettingsFile, std::nullopt);
+    testsupport::ScopedEnv home("XDG_CONFIG_HOME", config.path().string());
+    const std::filesystem::path folder = config / "Kestav Applications";
+    if (c.existingFolder) {
+      ASSERT_TRUE(std::filesystem::create_directory(folder));
+      ASSERT_EQ(::chmod(folder.c_str(), *c.existingFolder), 0);
+    }
+    std::vector<uint8_t> sealed;
+    if (c.keyFirst) {
+      ASSERT_TRUE(protectData(std::vector<uint8_t>{1, 2, 3}, sealed)) << c.name;
+    }
+    setText(createKey(RegKey::currentUser(), u"Private"), u"v", u"1");
+    if (!c.keyFirst) {
+      ASSERT_TRUE(protectData(std::vector<uint8_t>{1, 2, 3}, sealed)) << c.name;
+    }
+    EXPECT_EQ(modeOf(folder), 0700u) << c.name;
+    EXPECT_EQ(modeOf(folder / "settings.db"), 0600u) << c.name;
+    EXPECT_EQ(modeOf(folder / "settings.db-wal"), 0600u) << c.name;
+    EXPECT_EQ(modeOf(folder / "datakey"), 0600u) << c.name;
+  }
+  ::umask(oldMask);
+}
+
+TEST_F(RegistryStoreTest, FolderNamedByTheEnvironmentIsCreatedPrivateAndOtherwiseLeftAlone) {
+  const mode_t oldMask = ::umask(022);
+  const std::filesystem::path fresh = tempPath() / "fresh" / "settings.db";
+  openStore(fresh);
+  EXPECT_EQ(modeOf(fresh.parent_path()), 0700u);
+  EXPECT_EQ(modeOf(fresh), 0600u);
+  ASSERT_EQ(::chmod(tempPath().c_str(), 0755), 0);
+  openStore(userFile());
+  EXPECT_EQ(modeOf(tempPath()), 0755u) << "a folder the user chose keeps its rights";
+  EXPECT_EQ(modeOf(userFile()), 0600u);
+  ::umask(oldMask);
 }
 
 }  // namespace

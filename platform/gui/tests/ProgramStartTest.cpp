@@ -37,4 +37,22 @@ TEST(ProgramStartTest, InfoSwitchesGetTheirAnswerAndOtherArgumentsNone) {
   }
 }
 
+TEST(ProgramStartTest, RootTurnsTheSandboxOffUnlessTheUserChose) {
+  struct Case {
+    bool root;
+    const char* variable;
+    bool note;
+  } cases[] = {{true, nullptr, true}, {true, "0", false}, {true, "1", false}, {false, nullptr, false}};
+  for (const Case& c : cases) {
+    const std::optional<QString> note =
+        platform::ProgramStart::rootSandboxNote(c.root, c.variable, QStringLiteral("Wayfarn"));
+    ASSERT_EQ(note.has_value(), c.note) << c.root << " " << (c.variable ? c.variable : "unset");
+    if (note) {
+      EXPECT_TRUE(note->startsWith(QStringLiteral("Wayfarn: "))) << note->toStdString();
+      EXPECT_EQ(note->count(QLatin1Char('\n')), 1) << "one line";
+      EXPECT_TRUE(note->endsWith(QLatin1Char('\n')));
+    }
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "RasterMapFile.h"
 #include "UserDataFolder.h"
@@ -35,8 +36,13 @@ std::unique_ptr<RasterMap_S> MakeMap(const QString& path, const std::optional<Ra
   if (map->width < 1 || map->height < 1) return nullptr;
   if (file->width > 0 && (file->width != map->width || file->height != map->height)) return nullptr;
   for (const RasterCalPoint_S& point : file->points) map->calibration.AddPoint(point.x, point.y, point.lon, point.lat);
-  map->calibration.PixelToCoordinate(0, 0, map->box.west, map->box.north);
-  map->calibration.PixelToCoordinate(map->width, map->height, map->box.east, map->box.south);
+  const bool fitted = map->calibration.PixelToCoordinate(0, 0, map->box.west, map->box.north) &&
+                      map->calibration.PixelToCoordinate(map->width, map->height, map->box.east, map->box.south);
+  if (!fitted || !CRMapView::HasSaneScale(map->box)) {
+    qWarning("Wayfarn: the scanned map %s is left out: its calibration puts the image outside the world",
+             qPrintable(QDir::toNativeSeparators(path)));
+    return nullptr;
+  }
   return map;
 }
 
@@ -76,6 +82,12 @@ CRMapView::CRMapView(const QString& folder) {
                    [](const auto& a, const auto& b) { return DrawsBefore(*a, *b); });
 }
 
+bool CRMapView::HasSaneScale(const RasterBox_S& box) {
+  const double corners[] = {box.west, box.north, box.east, box.south};
+  if (!std::all_of(std::begin(corners), std::end(corners), [](double v) { return std::isfinite(v); })) return false;
+  return std::abs(box.east - box.west) <= kWorldLonSpan && std::abs(box.north - box.south) <= kWorldLatSpan;
+}
+
 bool CRMapView::DrawsBefore(const RasterMap_S& a, const RasterMap_S& b) {
   if (a.width == 0 || a.height == 0 || b.width == 0 || b.height == 0) return false;
   return (a.box.east - a.box.west) / a.width > (b.box.east - b.box.west) / b.width;
@@ -108,10 +120,13 @@ std::optional<QRect> CRMapView::Placement(const MapZoomModel& zoom, const Raster
   int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   zoom.LonLatToPixel(box.west, box.north, x1, y1);
   zoom.LonLatToPixel(box.east, box.south, x2, y2);
-  const int32_t dx = x2 - x1, dy = y2 - y1;
+  // The pixels saturate at the 32-bit range, so their differences need 64 bits.
+  const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
   if (dx < kMinPixels && dy < kMinPixels) return std::nullopt;
   if (dx / map.width > kMaxStretch || dy / map.height > kMaxStretch) return std::nullopt;
-  return QRect(x1, y1, dx, dy);
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+  if (dx > kMax || dy > kMax || x1 + dx > kMax || y1 + dy > kMax) return std::nullopt;
+  return QRect(x1, y1, static_cast<int>(dx), static_cast<int>(dy));
 }
 
 void CRMapView::DrawVisiblePart(QPainter& painter, const QImage& image, const QRect& target) {

@@ -41,6 +41,8 @@ class CRMapView : public CMapDraw {
   static constexpr int32_t kMinPixels = 10;
   // ... or when one image pixel would cover more than this many screen pixels.
   static constexpr int32_t kMaxStretch = 30;
+  static constexpr double kWorldLonSpan = 360.0;
+  static constexpr double kWorldLatSpan = 180.0;
 
   static CRMapView& Instance();
   // The folder of the process-wide layer.
@@ -59,6 +61,9 @@ class CRMapView : public CMapDraw {
   static std::unique_ptr<RasterMap_S> LoadOziMap(const QString& path);
   // Coarse maps first: a before b when a's longitude span per image pixel is strictly larger.
   static bool DrawsBefore(const RasterMap_S& a, const RasterMap_S& b);
+  // False for a box that is not finite or spans more than the world: a calibration with such a
+  // scale is refused, with a warning naming its file.
+  static bool HasSaneScale(const RasterBox_S& box);
   // Where the map goes in the view: its screen rectangle, none when it is not drawn.
   static std::optional<QRect> Placement(const MapZoomModel& zoom, const RasterBox_S& view, const RasterMap_S& map);
   // Draws the part of the image that falls into the painter's clip (or device), stretched so that

@@ -114,3 +114,39 @@ TEST_F(CRMapViewTest, DrawsTheVisiblePartStretched) {
   EXPECT_EQ(picture.pixelColor(50, 99), QColor(Qt::blue));
   EXPECT_EQ(picture.pixelColor(99, 99), QColor(Qt::yellow));
 }
+
+TEST_F(CRMapViewTest, CalibrationsWithAnAbsurdScaleAreRefusedByName) {
+  // Two points one pixel apart that span the globe: the image would cover the world hundreds of
+  // times, and its screen pixels overflow 32 bits.
+  WriteImage("globe.png", 500, 400, Qt::red);
+  WriteText("globe.gmi", "Calibration data file\nglobe.png\n500\n400\n0;0;-180;85\n1;1;180;-85\n");
+  WriteText("twice.gmi", "Calibration data file\nglobe.png\n500\n400\n0;0;-180;60\n500;400;540;-60\n");
+  WriteImage("sane.png", 200, 200, Qt::blue);
+  WriteText("sane.gmi", "Calibration data file\nsane.png\n200\n200\nBorder\n24;120;22;122\n");
+
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings.append(text); });
+  CRMapView layer(Folder());
+  qInstallMessageHandler(previous);
+
+  ASSERT_EQ(layer.Maps().size(), 1u);
+  EXPECT_EQ(layer.Maps()[0]->image.pixelColor(0, 0), QColor(Qt::blue));
+  ASSERT_EQ(warnings.size(), 2) << warnings.join(u'\n').toStdString();
+  EXPECT_TRUE(warnings[0].contains(Folder() + QStringLiteral("/globe.gmi"))) << warnings[0].toStdString();
+  EXPECT_TRUE(warnings[1].contains(Folder() + QStringLiteral("/twice.gmi"))) << warnings[1].toStdString();
+}
+
+TEST_F(CRMapViewTest, PlacementOfAMapBeyondThe32BitPixelRangeDoesNotOverflow) {
+  MapZoomModel zoom;
+  zoom.SetView(0.0, 0.0, MapZoomModel::kMaxLevel, 800, 600);
+  RasterMap_S map;
+  map.width = 1;
+  map.height = 1;
+  map.box = {-1.0e6, 1.0e6, 1.0e6, -1.0e6};
+  EXPECT_FALSE(CRMapView::Placement(zoom, WholeWorld(), map));
+  map.width = 1000000000;
+  map.height = 1000000000;
+  EXPECT_FALSE(CRMapView::Placement(zoom, WholeWorld(), map)) << "wider than a QRect holds";
+}
