@@ -25,6 +25,7 @@ class NamedIconList {
   int32_t Count() const { return static_cast<int32_t>(m_images.size()); }
   int32_t DefaultPoiIndex() const { return m_defaultPoi; }
   int32_t DefaultRouteIndex() const { return m_defaultRoute; }
+  QSize IconSize() const { return m_size; }
 
  private:
   int32_t Add(const QIcon& icon);

@@ -4,6 +4,8 @@
 
 #include "AreaMapWnd_V.h"
 #include "CSportLapPoint.h"
+#include "DiruzeziDar.h"
+#include "NamedIconList.h"
 #include "MapHandleGeometry.h"
 #include "vrkObj.h"
 #include "vrkLinkOps.h"
@@ -63,12 +65,13 @@ bool vrkPOIHdl_C::Draw(const AreaMapWnd_V& view, QPainter& painter, const QPoint
       marker = lap->GetLapType() == 0 ? QPoint(-16, -28) : QPoint(-8, -28);
     DrawMarkerRing(painter, p + marker);
   }
-  if (!GetIconName().isEmpty()) {
-    painter.save();
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(QColor(255, 200, 0));
-    painter.drawEllipse(QRect(p.x() - kIconHalf + 1, p.y() - kIconHalf, 2 * kIconHalf - 2, 2 * kIconHalf - 2));
-    painter.restore();
+  const QString icon = GetIconName();
+  if (!icon.isEmpty() && DiruzeziDar::Instance()) {
+    const NamedIconList& icons = DiruzeziDar::Instance()->IconList();
+    const QSize size = icons.IconSize();
+    const int32_t index = icons.Find(icon);
+    if (index >= 0 && index < icons.Count())
+      painter.drawPixmap(p.x() - size.height() / 2 + 1, p.y() - size.height() / 2, icons.Image(index).pixmap(size));
   }
   return true;
 }

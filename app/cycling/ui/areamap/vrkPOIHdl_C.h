@@ -4,9 +4,9 @@
 
 struct vrkPOI_C;
 
-// A POI's handle: its marker when selected or emphasised (a lap point's marker sits over its
-// icon), its name beside it; it moves with the mouse. A POI of a raster map shown as the
-// current map is neither drawn nor labelled.
+// A POI's handle: the icon its style names from the program's named icon list, its marker when
+// selected or emphasised (a lap point's marker sits over its icon), its name beside it; it moves
+// with the mouse. A POI of a raster map shown as the current map is neither drawn nor labelled.
 class vrkPOIHdl_C : public vrkObjHdl_V {
  public:
   explicit vrkPOIHdl_C(vrkPOI_C* poi);

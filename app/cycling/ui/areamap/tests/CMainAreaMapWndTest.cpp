@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
+
+#include <filesystem>
 
 #include "CMainAreaMapWnd.h"
 #include "CommandsFixture.h"
+#include "DiruzeziDar.h"
+#include "IconMgr.h"
+#include "NamedIconList.h"
 #include "Screenshots.h"
+#include "TileImages.h"
+#include "vrkPOIHdl_C.h"
 #include "trackCmdObj.h"
 
 namespace {
@@ -96,6 +105,36 @@ TEST_F(CMainAreaMapWndTest, ASmallMoveOfATrackPointMovesNothingAndADragCanBeUndo
   window.RunCommand(CMainAreaMapWnd::kCmdUndo);
   EXPECT_NEAR(At(point).GetLon(), before.GetLon(), 1e-9);
   EXPECT_NEAR(At(point).GetLat(), before.GetLat(), 1e-9);
+}
+
+TEST_F(CMainAreaMapWndTest, APlacemarkIsDrawnWithTheIconItsStyleNames) {
+  // The program's icon pool holds a purple "flag".
+  const std::filesystem::path install = tempPath() / "install";
+  std::filesystem::create_directories(install / "icon");
+  QImage flag(16, 16, QImage::Format_ARGB32);
+  flag.fill(QColor(160, 0, 160));
+  ASSERT_TRUE(flag.save(QString::fromStdString((install / "icon" / "flag.png").string())));
+  SystemPoolIconMgr::Instance().SetFolder(Wide(install / ""));
+  char name[] = "Velorit";
+  char* args[] = {name, nullptr};
+  DiruzeziDar program(1, args);
+  program.IconList().Load();
+
+  CSportTrack* track = MakeActivity(u"Ride", 6);
+  vrkPOI_C* poi = MakePlaceMark(u"Flag");  // its style names "flag.png"
+  ASSERT_TRUE(track && poi);
+  CMainAreaMapWnd window(false);
+  Show(window, track);
+  QImage image(64, 64, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    const QPoint offset = QPoint(32, 32) - window.CoordinateToPixel(vrkPOI::GetCoordinate(poi));
+    EXPECT_TRUE(vrkPOIHdl_C(poi).Draw(window, painter, offset, false, false));
+  }
+  // The icon's 16 x 16 pixels, one pixel right of the point's upper left icon corner.
+  EXPECT_EQ(testsupport::ColourPixels(image.copy(25, 24, 16, 16), QColor(160, 0, 160), 0), 256);
+  EXPECT_EQ(testsupport::ColourPixels(image, QColor(160, 0, 160), 0), 256);
 }
 
 TEST_F(CMainAreaMapWndTest, ZoomTellsTheOtherMapWindows) {
