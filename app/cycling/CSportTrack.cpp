@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "CSportDB.h"
 #include "CSportEquipment.h"
@@ -17,6 +18,8 @@
 #include "CSportUser.h"
 #include "DtedTileCache.h"
 #include "FolderUtils.h"
+#include "TrackEditSnapshots.h"
+#include "UndoStacks.h"
 #include "WorkspaceMgr.h"
 #include "utFileTime.h"
 #include "utFiles.h"
@@ -87,6 +90,68 @@ bool SameTree(const fs::path& a, const fs::path& b) {
 bool CopyChecked(const utWString_C& from, const utWString_C& to) {
   utDeleteFolder(to.GetStr(), true);
   return utCopyFolder(from.GetStr(), to.GetStr(), true) && SameTree(ToFsPath(from), ToFsPath(to));
+}
+
+// The log times at which the pieces a merge joined on start, as stored under "FieldPieceStarts":
+// the times of "%d %d" (high and low word) separated by commas, ascending.
+constexpr const char16_t* kPieceStartsKey = u"FieldPieceStarts";
+
+utWString_C PieceStartsText(const std::vector<uint64_t>& times) {
+  std::u16string text;
+  for (uint64_t time : times) {
+    if (!text.empty()) text += u',';
+    text += Str(SportAttrText::FromTime(time));
+  }
+  return utWString_C(text.c_str());
+}
+
+std::vector<uint64_t> PieceStartTimes(const utWString_C& text) {
+  std::vector<uint64_t> times;
+  const std::u16string all = Str(text);
+  for (size_t from = 0; from < all.size();) {
+    size_t comma = all.find(u',', from);
+    if (comma == std::u16string::npos) comma = all.size();
+    SportTime time = 0;
+    if (SportAttrText::ToTime(utWString_C(all.substr(from, comma - from).c_str()), time)) times.push_back(time);
+    from = comma + 1;
+  }
+  std::sort(times.begin(), times.end());
+  return times;
+}
+
+// The index of the first point at or after each piece start time whose point before is earlier.
+std::vector<size_t> JoinIndexes(const std::vector<SportTrackPoint_S>& points, const std::vector<uint64_t>& starts) {
+  std::vector<size_t> joins;
+  auto next = starts.begin();
+  uint64_t before = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const uint64_t time = points[i].hasLog ? points[i].time : before;
+    while (next != starts.end() && *next <= before) ++next;
+    if (i > 0 && next != starts.end() && before < *next && *next <= time) {
+      joins.push_back(i);
+      ++next;
+    }
+    before = time;
+  }
+  return joins;
+}
+
+// The table of the points with the way to each join left out of the distances: a join adds no
+// distance (the statistics then count its time as not ridden).
+void BuildJoinedTable(const std::vector<SportTrackPoint_S>& points, const utWString_C& pieceStarts,
+                      SportPointTable& rows) {
+  BuildPointTable(points, rows);
+  const std::vector<size_t> joins = JoinIndexes(points, PieceStartTimes(pieceStarts));
+  if (joins.empty()) return;
+  double previous = 0.0;  // the distance of the row before, as built
+  size_t next = 0;
+  for (size_t r = 1; r < rows.size(); ++r) {
+    const double built = rows[r].distance;
+    const bool join = next < joins.size() && joins[next] == r;
+    if (join) ++next;
+    rows[r].distance = rows[r - 1].distance + (join ? 0.0 : built - previous);
+    previous = built;
+  }
 }
 
 // "Track_%d_%d" of the high and low words of the current UTC time.
@@ -305,14 +370,27 @@ vrkLine_C* CSportTrack::GetLine() {
   if (!m_line) {
     vrkProject_C* project = GetTrackProject(true);
     if (!project) return nullptr;
+    // The geometry carries the stored line name. A track file written after a rename while the
+    // sport database was not (a crash or kill between the two) holds it under another name: then
+    // the line no other track has that starts when the track starts is the geometry.
     const std::u16string stored = Str(Text(u"FieldTrackName"));
     utList_C<vrkLine_C*> lines;
     project->GetLines(lines, nullptr, true);
+    vrkLine_C* sameStart = nullptr;
     for (utListNode_S* pos = lines.GetHeadPosition(); pos && !m_line;) {
       vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(pos);
       const char16_t* name = vrkLine::GetName(line);
-      if (name && stored == name) m_line = line;
+      if (name && stored == name) {
+        m_line = line;
+        continue;
+      }
+      uint32_t high = 0, low = 0;
+      double speed = 0.0;
+      const bool timed =
+          m_startTime != 0 && vrkWayPoint::GetLogTimeSpeed(vrkLine::GetFirstWayPoint(line), high, low, speed);
+      if (timed && !sameStart && !FromLine(line) && ((uint64_t{high} << 32) | low) == m_startTime) sameStart = line;
     }
+    if (!m_line) m_line = sameStart;
     if (!m_line) return nullptr;
     Lines()[m_line] = this;
   }
@@ -346,7 +424,7 @@ const SportPointTable& CSportTrack::GetPointTable() {
 }
 
 void CSportTrack::RebuildPointTable() {
-  BuildPointTable(ReadTrackPoints(GetLine()), m_table);
+  BuildJoinedTable(ReadTrackPoints(GetLine()), Text(kPieceStartsKey), m_table);
   m_tableBuilt = !m_table.empty();
 }
 
@@ -440,15 +518,17 @@ bool CSportTrack::UpdateStatistics(SportPointTable& rows) {
   vrkLine_C* line = GetLine();
   if (!line) return false;
   const std::vector<SportTrackPoint_S> points = ReadTrackPoints(line);
-  BuildPointTable(points, rows);
+  BuildJoinedTable(points, Text(kPieceStartsKey), rows);
   // The line's own times; without them those of its first and last logged point.
   uint32_t high = 0, low = 0;
   SportTime start = points.empty() ? 0 : points.front().time;
   SportTime end = points.empty() ? 0 : points.back().time;
   if (vrkLine::GetStartTime(line, high, low)) start = (uint64_t{high} << 32) | low;
   if (vrkLine::GetEndTime(line, high, low)) end = (uint64_t{high} << 32) | low;
-  const SportTrackStatistics_S s =
-      ComputeTrackStatistics(points, rows, vrkLine::GetTotalDistance(line), start, end);
+  // The distance ridden over the points as they are now: the table's, which leaves out the way
+  // between merged pieces and never lags behind removed points.
+  const double distance = rows.empty() ? 0.0 : rows.back().distance;
+  const SportTrackStatistics_S s = ComputeTrackStatistics(points, rows, distance, start, end);
   for (const auto& [key, text] : FormatStatisticsAttributes(s)) SetText(key.c_str(), text);
   m_startTime = s.startTime;
   m_endTime = s.endTime;
@@ -574,6 +654,13 @@ bool CSportTrack::EndEdit(bool keep) {
         if (Str(track->GetTrackFile()) == name) track->ForgetGeometry();
       }
       std::erase_if(OpenFiles(), [&](const DBFileStru& file) { return file.name == name; });
+      // The edit records and the identifier maps point into the objects that went with the file,
+      // so they go too.
+      ClearUndoStacks();
+      TrackEditIdMaps& maps = TrackEditIdMaps::Instance();
+      maps.wayPoints.Clear();
+      maps.lines.Clear();
+      maps.placeMarks.Clear();
       // The current data go aside until the backup is back in place and checked.
       const utWString_C aside((Str(path) + u"_Discard").c_str());
       utDeleteFolder(aside.GetStr(), true);
@@ -638,6 +725,7 @@ CSportTrack* CSportTrack::SplitAt(vrkWayPoint_C* waypoint) {
   utWString_C partName;
   Format(partName, u"%s_split", name.GetStr() ? name.GetStr() : u"");
   part->Rename(partName);
+  part->SetText(kPieceStartsKey, Text(kPieceStartsKey));
   part->UpdateStatisticsAndTable();
   if (CSportTrack* first = FromLine(line)) first->UpdateStatistics();
   m_splitOff.push_back(part);
@@ -664,6 +752,9 @@ CSportTrack* CSportTrack::Merge(const std::vector<CSportTrack*>& tracks, const u
   std::u16string note;
   std::vector<SportTrackPoint_S> points;
   std::vector<CSportEquipment*> equipment;
+  // The first and last log time of each track with points, and the pieces the tracks were joined of.
+  std::vector<std::pair<uint64_t, uint64_t>> spans;
+  std::vector<uint64_t> pieceStarts;
   for (CSportTrack* track : sources) {
     note += Str(track->GetNote());
     std::vector<SportTrackPoint_S> own = ReadTrackPoints(track->GetLine());
@@ -673,6 +764,9 @@ CSportTrack* CSportTrack::Merge(const std::vector<CSportTrack*>& tracks, const u
       if (p.hasLog) time = p.time;
       p.time = time;
     }
+    if (!own.empty()) spans.emplace_back(own.front().time, own.back().time);
+    const std::vector<uint64_t> joins = PieceStartTimes(track->Text(kPieceStartsKey));
+    pieceStarts.insert(pieceStarts.end(), joins.begin(), joins.end());
     points.insert(points.end(), own.begin(), own.end());
     for (CSportEquipment* item : track->m_equipment) {
       if (std::find(equipment.begin(), equipment.end(), item) == equipment.end()) equipment.push_back(item);
@@ -682,6 +776,16 @@ CSportTrack* CSportTrack::Merge(const std::vector<CSportTrack*>& tracks, const u
   // Points of equal time keep the order of the list.
   std::stable_sort(points.begin(), points.end(),
                    [](const SportTrackPoint_S& a, const SportTrackPoint_S& b) { return a.time < b.time; });
+  // A track that starts after every earlier one has ended is joined on across a way that was not
+  // ridden: a piece starts at its first point. Tracks whose times overlap interleave as ridden.
+  std::sort(spans.begin(), spans.end());
+  uint64_t ended = spans.empty() ? 0 : spans.front().second;
+  for (size_t i = 1; i < spans.size(); ++i) {
+    if (spans[i].first > ended) pieceStarts.push_back(spans[i].first);
+    ended = std::max(ended, spans[i].second);
+  }
+  std::sort(pieceStarts.begin(), pieceStarts.end());
+  pieceStarts.erase(std::unique(pieceStarts.begin(), pieceStarts.end()), pieceStarts.end());
 
   vrkLine_C* firstLine = first->GetLine();
   vrkProject_C* project = first->GetTrackProject(true);
@@ -712,6 +816,7 @@ CSportTrack* CSportTrack::Merge(const std::vector<CSportTrack*>& tracks, const u
     return nullptr;
   }
   merged->Rename(name.IsEmpty() ? first->GetTrackName() : name);
+  merged->SetText(kPieceStartsKey, PieceStartsText(pieceStarts));
   merged->UpdateStatistics();
   if (!note.empty()) merged->SetNote(utWString_C(note.c_str()));
   for (CSportTrack* track : sources) track->MarkDeleted();

@@ -28,7 +28,9 @@ Segment MeasureSegment(std::span<const SportTrackPoint_S> points, const SportPoi
   s.dd = rows[to].distance - rows[from].distance;
   for (size_t r = from + 1; r <= to; ++r) {
     const int64_t dt = rows[r].elapsed - rows[r - 1].elapsed;
-    const bool moving = dt <= kStoppedGap && points[r].hasLog && points[r].speed > 1.0;
+    // A step between points apart that adds no distance joins two pieces: it was not ridden.
+    const bool joined = rows[r].distance == rows[r - 1].distance && TrackPointDistanceKm(points[r - 1], points[r]) > 0.0;
+    const bool moving = dt <= kStoppedGap && points[r].hasLog && points[r].speed > 1.0 && !joined;
     (moving ? s.moving : s.stopped) += dt;
   }
   return s;

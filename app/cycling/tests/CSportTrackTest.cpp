@@ -22,6 +22,7 @@
 #include "SportTrackFiles.h"
 #include "SportUserFixture.h"
 #include "TempDir.h"
+#include "UndoStacks.h"
 #include "WorkspaceMgr.h"
 #include "vrkLineLayout.h"
 #include "vrkLineOps.h"
@@ -528,6 +529,46 @@ TEST_F(CSportTrackEditTest, DiscardedEditDeletesTheSplitOffPart) {
   EXPECT_EQ(user->GetTrackCount(), 1);
 }
 
+TEST_F(CSportTrackEditTest, ADiscardedEditTakesTheUndoRecordsIntoTheOldFileWithIt) {
+  struct Record : UndoObj_V {
+    void Undo() override {}
+    void Redo() override {}
+  };
+  Ride ride = Activity("TrackFile_3", u"UndoDusk", HillRide());
+  ASSERT_TRUE(ride.track->BeginEdit());
+  PushUndo(std::make_unique<Record>());
+  ASSERT_TRUE(CanUndo());
+  EXPECT_TRUE(ride.track->EndEdit(false));
+  EXPECT_FALSE(CanUndo());
+  EXPECT_FALSE(CanRedo());
+}
+
+TEST_F(CSportTrackEditTest, GeometryWrittenUnderAnotherNameIsFoundByItsStart) {
+  Activity("TrackFile_9", u"Before", HillRide());
+  Activity("TrackFile_9", u"Beside", HillRide(1000));
+  ASSERT_EQ(SaveAndReopen(), 0);
+  const auto tracks = [this] {
+    utList_C<CSportTrack*> list;
+    user->QueryTracks(CSportTrackFilter(), list, false);
+    std::vector<CSportTrack*> out;
+    for (utListNode_S* pos = list.GetHeadPosition(); pos;) out.push_back(utList_C<CSportTrack*>::GetNext(pos));
+    return out;
+  };
+  // The track file is written with the first line under a name the sport database never stored.
+  ASSERT_EQ(tracks().size(), 2u);
+  vrkLine_C* line = tracks()[0]->GetLine();
+  ASSERT_NE(line, nullptr);
+  vrkLine::SetName(line, u"Renamed elsewhere");
+  CSportTrack::SaveTrackFiles();
+  CSportTrack::CloseTrackFiles();
+  ASSERT_EQ(Reopen(), 0);
+  const std::vector<CSportTrack*> again = tracks();
+  ASSERT_EQ(again.size(), 2u);
+  EXPECT_EQ(again[0]->GetPointCount(), 100);
+  EXPECT_EQ(again[1]->GetPointCount(), 100);
+  EXPECT_NE(again[0]->GetLine(), again[1]->GetLine());
+}
+
 TEST_F(CSportTrackEditTest, MergeTakesEveryPointInTimeOrder) {
   // The points of the two rides interleave: one at even, the other at odd seconds.
   std::vector<SportTrackPoint_S> even, odd;
@@ -599,6 +640,43 @@ TEST_F(CSportTrackEditTest, MergeWithoutANameTakesTheFirstTracksName) {
   EXPECT_EQ(Str(merged->GetTrackName()), u"MergeLoop(1)");
   EXPECT_EQ(merged->GetPointCount(), 200);
   EXPECT_EQ(merged->GetTotalTime(), 599 * kTicksPerSecond);
+}
+
+TEST_F(CSportTrackEditTest, TheWayBetweenMergedTracksIsNeitherDistanceNorMovingTime) {
+  // The second ride starts 15 km east of the first's end, 101 s later (a gap short enough to pass
+  // for riding). Rides that overlap in time interleave as ridden (the test above).
+  std::vector<SportTrackPoint_S> east;
+  for (const SportTrackPoint_S& p : HillRide(200)) {
+    east.push_back(p);
+    east.back().lon += 15.0 / (111.32 * std::cos(45.0 * 3.14159265358979 / 180.0));
+  }
+  Ride first = Activity("TrackFile_8", u"GapFirst", HillRide());
+  Ride second = Activity("TrackFile_8", u"GapSecond", east);
+  const double ridden = first.track->GetTotalDistance() + second.track->GetTotalDistance();
+  const SportDuration moving = first.track->GetTotalMovingTime() + second.track->GetTotalMovingTime();
+  CSportTrack* merged = CSportTrack::Merge({second.track, first.track}, utWString_C(u"GapBoth"), nullptr, nullptr);
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(merged->GetPointCount(), 200);
+  EXPECT_NEAR(merged->GetTotalDistance(), ridden, 2e-6);
+  EXPECT_EQ(merged->GetTotalMovingTime(), moving);
+  EXPECT_EQ(merged->GetTotalTime(), 299 * kTicksPerSecond);
+  EXPECT_LE(merged->GetAverageMovingSpeed(), merged->GetMaxSpeed());
+  // The point table the charts and laps read leaves the way out too.
+  EXPECT_NEAR(merged->GetPointTable().back().distance, ridden, 2e-6);
+  // Figures computed again, after a reload or an edit, keep to the ridden way.
+  ASSERT_EQ(SaveAndReopen(), 0);
+  utList_C<CSportTrack*> tracks;
+  user->QueryTracks(CSportTrackFilter(), tracks, false);
+  ASSERT_EQ(tracks.GetCount(), 1);
+  tracks.GetHead()->UpdateStatistics();
+  EXPECT_NEAR(tracks.GetHead()->GetTotalDistance(), ridden, 2e-6);
+  EXPECT_EQ(tracks.GetHead()->GetTotalMovingTime(), moving);
+  // A split part keeps the joins that fall into it.
+  CSportTrack* part = tracks.GetHead()->SplitAt(ReadTrackPoints(tracks.GetHead()->GetLine())[50].waypoint);
+  ASSERT_NE(part, nullptr);
+  EXPECT_NEAR(part->GetTotalDistance(), ridden - tracks.GetHead()->GetTotalDistance() -
+                                            TrackPointDistanceKm(first.points[50], first.points[51]),
+              2e-6);
 }
 
 TEST_F(CSportTrackEditTest, RefusedMergeChangesNothing) {

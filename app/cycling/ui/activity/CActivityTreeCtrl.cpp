@@ -7,6 +7,7 @@
 
 #include "ActivityTreeIcons.h"
 #include "ActivityTreeLayout.h"
+#include "ConfirmedEdit.h"
 #include "CSportDB.h"
 #include "CSportTrack.h"
 #include "CSportTrackFilter.h"
@@ -234,6 +235,7 @@ void CActivityTreeCtrl::EndRename(QTreeWidgetItem* item, const QString& newName)
   change.object = track->GetLine();
   change.activity = track;
   GetAppMsgHub().Broadcast(m_listener, kAppHubSportDataChanged, &change);
+  StoreConfirmedEdit(this);
 }
 
 int32_t CActivityTreeCtrl::OnHubMessage(int32_t sender, int32_t code, void* param, void* self) {

@@ -4,6 +4,7 @@
 
 #include "ActiveUserCheck.h"
 #include "CProfileCmdObj.h"
+#include "ConfirmedEdit.h"
 #include "CSportUser.h"
 #include "LangText.h"
 #include "ProfileUserForm.h"
@@ -26,6 +27,7 @@ void CProfileUserDlg::OnOk() {
   const std::optional<ProfileUserData_S> values = form()->Check(showMessage());
   if (!values) return;
   CProfileCmdObj::Instance().UpdateUserData(m_user, *values);
+  StoreConfirmedEdit(this);
   RunActiveUserCheck();
   accept();
 }

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "ConfirmedEdit.h"
 #include "CSportDB.h"
 #include "CSportEquipment.h"
 #include "CSportUser.h"
@@ -149,6 +150,7 @@ void CEquipTreeCtrl::commitData(QWidget* editor) {
   node->setText(0, name);
   EquipChange change{EquipChange::kChanged, item};
   m_hub.Send(kAppHubEquipmentChanged, &change);
+  StoreConfirmedEdit(this);
 }
 
 void CEquipTreeCtrl::OnHub(int32_t code, void* param) {

@@ -428,8 +428,8 @@ void CLapAnalysisWorkAreaDlg::OnIgnoreLap() {
 int32_t CLapAnalysisWorkAreaDlg::OnHubMessage(int32_t sender, int32_t code, void* param, void* self) {
   auto* area = static_cast<CLapAnalysisWorkAreaDlg*>(self);
   if (sender == area->m_listener) return 0;
-  if (code == kAppHubActivitySelected && param) {
-    CSportTrack* track = *static_cast<CSportTrack**>(param);
+  if (code == kAppHubActivitySelected) {
+    auto* track = static_cast<CSportTrack*>(param);
     if (track != area->m_track) area->SetTrack(track, false);
   } else if (code == kAppHubLanguageChanged) {
     area->ReloadTexts();

@@ -15,13 +15,17 @@
 #include "ExportFileTypes.h"
 #include "LangText.h"
 #include "VeloritShellStrings.h"
+#include "XMessageBox.h"
 #include "prjCmdObj.h"
+#include "vrkLineOps.h"
 
 namespace {
 
 constexpr int32_t kKmzPhotoSize = 240;
 
 utWString_C W(const QString& text) { return utWString_C(text.toStdU16String().c_str()); }
+
+std::u16string Str(const utWString_C& text) { return text.GetStr() ? text.GetStr() : u""; }
 
 QString ChooseFile(QWidget* parent, int32_t type) {
   QFileDialog dialog(parent);
@@ -98,8 +102,25 @@ std::vector<vrkLine_C*> CExportWizard::GetCheckedLines(std::vector<int32_t>* off
   return lines;
 }
 
+QStringList CExportWizard::UnreadableTracks() const {
+  QStringList names;
+  for (CSportTrack* track : m_trackPage->CheckedTracks()) {
+    vrkLine_C* line = track->GetLine();
+    if (!line || !vrkLine::GetFirstWayPoint(line)) names << QString::fromStdU16String(Str(track->GetTrackName()));
+  }
+  return names;
+}
+
 int CExportWizard::RunExport() {
   m_outputPath.clear();
+  // A file without the points of a checked activity would pass for the whole export.
+  if (const QStringList unreadable = UnreadableTracks(); !unreadable.isEmpty()) {
+    const QString text = QStringLiteral("The track points of these activities cannot be read, so nothing was "
+                                        "exported:\n%1")
+                             .arg(unreadable.join(QLatin1Char('\n')));
+    XMessageBox(this, reinterpret_cast<const char16_t*>(text.utf16()), u"Velorit", XMB::kOk | XMB::kIconStop);
+    return CExportWizardFinishDlg::kFailed;
+  }
   const int32_t type = m_welcome->Type();
   const QString path = m_chooseFile(this, type);
   if (path.isEmpty()) return CExportWizardFinishDlg::kCancelled;

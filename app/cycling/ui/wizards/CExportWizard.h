@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWizard>
 
 #include <cstdint>
@@ -39,6 +40,8 @@ class CExportWizard : public QWizard {
   int RunExport();
   // The lines of the checked tracks and the time offset of each (minutes from UTC to its zone).
   std::vector<vrkLine_C*> GetCheckedLines(std::vector<int32_t>* offsets = nullptr) const;
+  // The names of the checked tracks whose points cannot be read (no geometry or no point).
+  QStringList UnreadableTracks() const;
   const QString& OutputPath() const { return m_outputPath; }
   const std::vector<QString>& PreviewFolders() const { return m_previewFolders; }
 

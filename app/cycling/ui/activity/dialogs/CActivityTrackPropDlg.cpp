@@ -17,6 +17,7 @@
 
 #include "ActivityDialogStrings.h"
 #include "CActivityBoundEquipDlg.h"
+#include "ConfirmedEdit.h"
 #include "CSportDB.h"
 #include "CSportStyle.h"
 #include "CSportTrack.h"
@@ -222,5 +223,6 @@ void CActivityTrackPropDlg::accept() {
   SportDataChange_S change;
   change.object = m_track->GetLine();
   GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, &change);
+  StoreConfirmedEdit(this);
   QDialog::accept();
 }

@@ -7,6 +7,8 @@
 #include "CPNHyperLinkButton.h"
 #include "CSelectTrackDlg.h"
 #include "PageTable.h"
+#include "SportTrackFiles.h"
+#include "SportTrackStatistics.h"
 
 namespace {
 
@@ -158,6 +160,39 @@ TEST_F(ActivityCmdDlgTest, DriftRemovalReportsTheCountAndAnnouncesTheLine) {
     EXPECT_EQ(changes[0].kind, SportDataChange_S::kLinePointsChanged);
     EXPECT_EQ(changes[0].object, ride->GetLine());
   }
+}
+
+TEST_F(ActivityCmdDlgTest, AfterDriftRemovalEveryFigureIsThatOfTheRemainingPoints) {
+  CSportTrack* opener = MakeActivity(u"Opener", 2);
+  ASSERT_NE(opener, nullptr);
+  // 300 points a second apart riding east at 36 km/h, every 50th thrown 3 km north by drift.
+  std::vector<SportTrackPoint_S> points;
+  for (int i = 0; i < 300; ++i) {
+    SportTrackPoint_S p;
+    p.lon = 8.0 + i * 10.0 / 75900.0;
+    p.lat = 47.0 + (i % 50 == 25 ? 0.027 : 0.0);
+    p.alt = 100.0;
+    p.time = 133000000000000000ull + static_cast<uint64_t>(i) * 10000000ull;
+    p.speed = 36.0;
+    p.hasLog = true;
+    points.push_back(p);
+  }
+  vrkLine_C* line = CreateLine(trackFile(), u"Drifty", vrkLine::GetType(opener->GetLine()), nullptr, nullptr);
+  ASSERT_TRUE(sporttest::AppendPoints(trackFile(), line, points));
+  vrkLine::ComputeDisplayLevels(line, 0);
+  CSportTrack* ride = user->CreateTrackFromLine(line, utWString_C(u"TrackFile_1"), CSportObj::kCycling);
+  ASSERT_NE(ride, nullptr);
+  ride->UpdateStatistics();
+  Select(ride);
+  panel.driftLink()->click();
+  const std::vector<SportTrackPoint_S> left = ReadTrackPoints(ride->GetLine());
+  ASSERT_LT(left.size(), points.size());
+  const SportTrackStatistics_S expected = ComputeTrackStatistics(left);
+  EXPECT_NEAR(ride->GetTotalDistance(), expected.totalDistance, 1e-5);
+  EXPECT_NEAR(ride->GetAverageMovingSpeed(), expected.averageMovingSpeed, 1e-5);
+  EXPECT_NEAR(ride->GetMaxSpeed(), 36.0, 1e-9);
+  EXPECT_LE(ride->GetAverageMovingSpeed(), ride->GetMaxSpeed());
+  EXPECT_EQ(ride->GetTotalMovingTime(), expected.movingTime);
 }
 
 }  // namespace

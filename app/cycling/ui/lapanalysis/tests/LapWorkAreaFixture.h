@@ -67,10 +67,8 @@ class LapWorkAreaFixture : public LapFixture {
     return texts;
   }
 
-  static void Announce(CSportTrack* track) {
-    CSportTrack* selected = track;
-    GetAppMsgHub().Send(-1, kAppHubActivitySelected, &selected);
-  }
+  // The selection as the activity tree announces it.
+  static void Announce(CSportTrack* track) { GetAppMsgHub().Send(-1, kAppHubActivitySelected, track); }
 
   int activePage = kPageLapAnalysis;
   std::unique_ptr<CLapAnalysisWorkAreaDlg> area;

@@ -16,6 +16,7 @@
 #include "ExportFileTypes.h"
 #include "RunProgram.h"
 #include "ScopedEnv.h"
+#include "vrkWayPointOps.h"
 #include "Screenshots.h"
 
 namespace {
@@ -106,6 +107,28 @@ TEST_F(CExportWizardTest, EveryTypeWritesItsFile) {
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], Out("tracks.kmz"));
   EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(CExportWizardTest, AnActivityWhosePointsCannotBeReadIsNamedAndNothingIsWritten) {
+  CSportTrack* morning = MakeActivity(u"Morning", 5);
+  CSportTrack* empty = MakeActivity(u"Emptied", 4);
+  ASSERT_TRUE(morning && empty);
+  for (vrkWayPoint_C* point : Points(empty->GetLine())) ASSERT_TRUE(RemoveWayPoint(point));
+  for (int32_t type : {kExportGpx, kExportKmz}) {
+    messages.clear();
+    CExportWizard wizard;
+    wizard.GetTrackList() = {morning, empty};
+    const QString file = Out(type == kExportGpx ? "two.gpx" : "two.kmz");
+    RunTo(wizard, type, file);
+    ASSERT_EQ(wizard.currentId(), CExportWizard::kFinishPage);
+    EXPECT_EQ(wizard.FinishPage()->Message()->text(), "Failed to export track(s)!");
+    EXPECT_FALSE(QFileInfo::exists(file));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("cannot be read"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("Emptied"), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[0].find("Morning"), std::string::npos) << messages[0];
+    wizard.accept();
+  }
 }
 
 TEST_F(CExportWizardTest, TheExtensionIsTheTypesWhateverTheNameEndsWith) {
