@@ -36,6 +36,7 @@ CPlanLoggerLink::CPlanLoggerLink(CParamLoggerLink& opened, const PlanLinkTimings
     : CParamLoggerLink(kBatchSubtype, opened.GetComPort(), CParamLoggerSession::kBaudRate),
       m_timings(timings),
       m_restoreOutput(opened.WasStreaming()) {
+  SetCancelFlag(opened.CancelFlag());
   AttachPort(opened.DetachPort());
 }
 
@@ -62,7 +63,7 @@ int32_t CPlanLoggerLink::Command(int32_t waiting, int32_t index, const char* bod
   const bool answered = SendAndWait(body, m_planState, waiting + 1, m_timings.resendWait, m_timings.resends);
   std::lock_guard<std::mutex> hold(m_planLock);
   m_planState.store(0, std::memory_order_release);
-  if (!answered) return LoggerResult::kNoValidAnswer;
+  if (!answered) return IsCancelled() ? LoggerResult::kCancelled : LoggerResult::kNoValidAnswer;
   reply = m_planReply;
   return LoggerResult::kOk;
 }

@@ -26,8 +26,9 @@ struct PlanLinkTimings {
 
 // The parameter logger link with the plan commands: all four placemark slots in one sentence
 // (parameter 14) and one route point slot by index 1..99 (parameter 15). It takes over the port of
-// a link that a session opened, so that the session's port scan and handshake serve it, and
-// switches the logger's own output back on when it closes, as that link would have.
+// a link that a session opened, so that the session's port scan and handshake serve it, along with
+// its cancel flag, and switches the logger's own output back on when it closes, as that link would
+// have.
 class CPlanLoggerLink : public CParamLoggerLink {
  public:
   static constexpr int32_t kPlacemarkSlots = 4;
@@ -40,8 +41,8 @@ class CPlanLoggerLink : public CParamLoggerLink {
   // Restores the logger's output when it had been streaming, then closes the port.
   void Close();
 
-  // Each command returns 0 or 2 (no answer, or none with the right number of fields, within the
-  // re-sends; also when the port failed).
+  // Each command returns 0, 2 (no answer, or none with the right number of fields, within the
+  // re-sends; also when the port failed) or 12 (cancelled while it waited).
   // Appends the four slots as marked points, each valid when its position is on the globe.
   int32_t ReadPlacemarks(LogPointList& list);
   // Writes the four points of the list to the slots; any other count gives 18 and sends nothing.

@@ -6,6 +6,7 @@
 #include "CRegistrySetting.h"
 #include "LoggerStageText.h"
 #include "LoggerTextNumbers.h"
+#include "SerialAccessRefusal.h"
 #include "WaitCursor.h"
 
 namespace {
@@ -13,6 +14,8 @@ namespace {
 template <typename Transfer>
 auto RunTransfer(const PlanLinkTimings& timings, Transfer transfer) {
   const WaitCursor waitCursor;
+  // A port refused in an earlier run is not this run's error.
+  TakeSerialAccessRefusal();
   CPDlgThread progress;
   progress.SetTitle(u"Connecting to GPS module...");
   progress.SetCancelText(u"Cancel");
@@ -20,6 +23,7 @@ auto RunTransfer(const PlanLinkTimings& timings, Transfer transfer) {
   progress.SetPosRange(0, 100);
   PlanLinkSession session(CRegistrySetting::g_GetGPSAutoScan(), CRegistrySetting::g_GetGPSComPort(),
                           &PlanDeviceProgress, &progress, timings);
+  session.cancel = progress.CancelFlag();
   const auto result = progress.Run([&] { return transfer(session); });
   progress.Close();
   return result;

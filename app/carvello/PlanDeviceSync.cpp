@@ -16,6 +16,9 @@
 
 namespace {
 
+// The logger layer's text of a result: a port refused for lack of rights is named.
+utWString_C LoggerMessage(int32_t code) { return utWString_C(LoggerErrorText(code).c_str()); }
+
 constexpr const char16_t* kSlotNames[] = {u"A", u"B", u"C", u"D"};
 constexpr double kNoAltitude = -5000.0;
 constexpr int32_t kReadRouteWidth = 2;
@@ -165,7 +168,7 @@ utWString_C PlanSyncMessage(const PlanSyncResult& result) {
   if (result.code == PlanLinkResult::kPlacemarkSetNotFour) {
     text = utWString_C(u"The logger takes exactly four placemarks in its fixed slots.");
   } else {
-    text = LoggerResultString(result.code);
+    text = LoggerMessage(result.code);
   }
   if (result.partlyWritten) {
     if (text.GetLength() > 0) text.Append(u" ");
@@ -178,7 +181,7 @@ utWString_C PlanSyncMessage(const PlanSyncResult& result) {
 
 utWString_C PlanImportMessage(const PlanImportResult& result) {
   if (result.code != LoggerResult::kOk) {
-    return LoggerResultString(result.code);
+    return LoggerMessage(result.code);
   }
   if (result.firstRouteUncertain)
     return utWString_C(

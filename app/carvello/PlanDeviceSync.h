@@ -51,7 +51,10 @@ PlanSyncResult SyncPlanProjectToDevice(CPlanProject& project, PlanLinkSession& s
 // creates nothing and gives the logger's result.
 PlanImportResult ImportPlanFromDevice(CPlanProject& project, PlanLinkSession& session);
 
-// The message for the user; empty for success and for a cancel before anything was written.
+// The message for the user; empty for success and for a cancel before anything was written. A
+// port refused for lack of rights is named, with the group to join (the refusal is taken, see
+// LoggerErrorText).
 utWString_C PlanSyncMessage(const PlanSyncResult& result);
-// The message after a read: the failure, or the note on an uncertain first route; else empty.
+// The message after a read: the failure (a refused port named as above), or the note on an
+// uncertain first route; else empty.
 utWString_C PlanImportMessage(const PlanImportResult& result);

@@ -28,7 +28,7 @@ std::unique_ptr<CPlanLoggerLink> OpenPlanLink(PlanLinkSession& session, int32_t&
   session.writesSent = 0;
   session.progress.Set(100, 100);
   CParamLoggerSession logger(CParamLoggerLink::kBatchSubtype, session.autoScan, session.comPort,
-                             session.callback, session.userData);
+                             session.callback, session.userData, session.cancel);
   CParamLoggerLink* opened = logger.OpenLink(result);
   session.comPort = logger.GetComPort();
   if (!opened) return nullptr;
@@ -45,30 +45,29 @@ int32_t EndTransfer(PlanLinkSession& session, std::unique_ptr<CPlanLoggerLink> l
   return result;
 }
 
-// Ends a step: the progress at its target, told with stage 114.
-void Finish(LoggerProgress& progress) {
+// Ends a step: the progress at its target, told with the step's stage.
+void Finish(LoggerProgress& progress, int stage) {
   progress.Set(progress.GetTarget(), progress.GetTarget());
-  progress.Report(progress.GetTarget(), LoggerStage::kUploadDestinations);
+  progress.Report(progress.GetTarget(), stage);
 }
 
-// Runs the command for the slots 0..n-1 until the first failure. Stage 114 is reported at the
+// Runs the command for the slots 0..n-1 until the first failure. The stage is reported at the
 // start, before each slot with its share of the progress slice (a false answer ends with 12) and
 // at the end.
 template <typename Command>
-int32_t EachSlot(LoggerProgress& progress, int32_t n, Command command) {
+int32_t EachSlot(LoggerProgress& progress, int stage, int32_t n, Command command) {
   const int32_t start = progress.GetCurrent();
   const int32_t target = progress.GetTarget();
-  progress.Report(start, LoggerStage::kUploadDestinations);
+  progress.Report(start, stage);
   int32_t result = LoggerResult::kOk;
   for (int32_t k = 0; k < n && result == LoggerResult::kOk; ++k) {
-    if (progress.HasCallback() && target != start &&
-        !progress.Report(ItemPercent(start, target, k, n), LoggerStage::kUploadDestinations)) {
+    if (progress.HasCallback() && target != start && !progress.Report(ItemPercent(start, target, k, n), stage)) {
       result = LoggerResult::kCancelled;
       break;
     }
     result = command(k);
   }
-  Finish(progress);
+  Finish(progress, stage);
   return result;
 }
 
@@ -85,7 +84,7 @@ int32_t WritePlacemarkSet(LoggerProgress& progress, const LogPointList& fixed, C
   if (fixed.GetCount() != CPlanLoggerLink::kPlacemarkSlots) return PlanLinkResult::kPlacemarkSetNotFour;
   progress.Report(progress.GetCurrent(), LoggerStage::kUploadDestinations);
   const int32_t result = link.HasPort() ? link.WritePlacemarks(fixed) : LoggerResult::kNoConnection;
-  Finish(progress);
+  Finish(progress, LoggerStage::kUploadDestinations);
   return result;
 }
 
@@ -93,12 +92,12 @@ int32_t WriteRoutePoints(LoggerProgress& progress, CPlanLoggerLink& link, const 
   if (numbered.GetCount() == 0) return LoggerResult::kOk;
   if (!link.HasPort()) return LoggerResult::kNoConnection;
   const int32_t n = std::min(numbered.GetCount(), CPlanLoggerLink::kRoutePointSlots);
-  return EachSlot(progress, n, [&](int32_t k) { return link.WriteRoutePoint(*numbered.GetAt(k), k + 1); });
+  return EachSlot(progress, LoggerStage::kUploadDestinations, n, [&](int32_t k) { return link.WriteRoutePoint(*numbered.GetAt(k), k + 1); });
 }
 
 int32_t ReadRoutePoints(LoggerProgress& progress, CPlanLoggerLink& link, LogPointList& numbered) {
   if (!link.HasPort()) return LoggerResult::kNoConnection;
-  return EachSlot(progress, CPlanLoggerLink::kRoutePointSlots,
+  return EachSlot(progress, LoggerStage::kReadLog, CPlanLoggerLink::kRoutePointSlots,
                   [&](int32_t i) { return link.ReadRoutePoint(i + 1, numbered); });
 }
 
@@ -127,10 +126,10 @@ int32_t ReadPlanFromDevice(PlanLinkSession& session, LogPointList& fixed, LogPoi
   std::unique_ptr<CPlanLoggerLink> link = OpenPlanLink(session, result);
   if (!link) return result;
   LoggerProgress& progress = session.progress;
-  progress.Report(10, LoggerStage::kUploadDestinations);
+  progress.Report(10, LoggerStage::kReadLog);
   result = link->HasPort() ? link->ReadPlacemarks(fixed) : LoggerResult::kNoConnection;
   progress.Set(100, 100);
-  progress.Report(100, LoggerStage::kUploadDestinations);
+  progress.Report(100, LoggerStage::kReadLog);
   progress.Set(20, 100);
   if (result == LoggerResult::kOk) result = ReadRoutePoints(progress, *link, numbered);
   return EndTransfer(session, std::move(link), result, LoggerStage::kReadLog);

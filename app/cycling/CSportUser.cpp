@@ -180,7 +180,7 @@ bool StartTime(vrkLine_C* line, uint32_t& high, uint32_t& low) {
 
 int32_t CSportUser::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& projectName, int32_t subtype,
                                   bool autoScan, int32_t comPort, LoggerProgressCallback callback,
-                                  void* userData, int32_t& sessionResult) {
+                                  void* userData, int32_t& sessionResult, const std::atomic<bool>* cancel) {
   std::lock_guard<std::mutex> lock(CSportDB::Instance().GetModelLock());
   WorkspaceMgr& manager = WorkspaceMgr::Instance();
   if (!manager.GetActiveProject()) return kNoProject;
@@ -201,7 +201,7 @@ int32_t CSportUser::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& proj
   }
   utList_C<vrkLine_C*> read;
   ParamLogTrackBuilder builder(*project, GetRouteType(project), read);
-  CParamLoggerSession session(subtype, autoScan, comPort, callback, userData);
+  CParamLoggerSession session(subtype, autoScan, comPort, callback, userData, cancel);
   const int32_t result = session.DownloadLog(builder);
   session.CloseLink();
   if (result != 0) {
@@ -221,8 +221,9 @@ int32_t CSportUser::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& proj
 }
 
 int32_t CSportUser::ClearDeviceLog(int32_t subtype, bool autoScan, int32_t comPort,
-                                   LoggerProgressCallback callback, void* userData) {
-  CParamLoggerSession session(subtype, autoScan, comPort, callback, userData);
+                                   LoggerProgressCallback callback, void* userData,
+                                   const std::atomic<bool>* cancel) {
+  CParamLoggerSession session(subtype, autoScan, comPort, callback, userData, cancel);
   const int32_t result = session.ClearLog();
   session.CloseLink();
   return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -62,13 +63,14 @@ class CSportUser : public CSportObj {
   // Downloads the log into the lines of a new track file project ("TrackFile_<n>", its name handed
   // back) and appends the lines the user has no track of yet. The sport database's model lock is
   // held throughout, so that it can run on a worker thread. On a logger failure the logger's code
-  // is in sessionResult, the new track file is removed again and the result is kLoggerFailed.
+  // is in sessionResult, the new track file is removed again and the result is kLoggerFailed. The
+  // cancel flag (none by default) ends the session's waits for the logger at once.
   int32_t ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& projectName, int32_t subtype, bool autoScan,
                         int32_t comPort, LoggerProgressCallback callback, void* userData,
-                        int32_t& sessionResult);
+                        int32_t& sessionResult, const std::atomic<bool>* cancel = nullptr);
   // The logger session's result: 0 cleared.
   int32_t ClearDeviceLog(int32_t subtype, bool autoScan, int32_t comPort, LoggerProgressCallback callback,
-                         void* userData);
+                         void* userData, const std::atomic<bool>* cancel = nullptr);
   // A new activity of the user whose geometry is the line of the track file; null when no project
   // is open or the index line cannot be made.
   CSportTrack* CreateTrackFromLine(vrkLine_C* line, const utWString_C& trackFile, int32_t sportType);

@@ -96,7 +96,9 @@ bool FacebookUploader::UploadPhotos(const std::vector<CPhoto*>& photos, int maxE
     Trace(u">>_GetPhotoLink()\n");
     std::u16string source, picture;
     if (GetPhotoLink(photoId, source, picture) && photo->GetBoundObject() != nullptr)
-      m_host.OnGuiThread([&] { photo->SetSharedIDs(photoId.c_str(), source.c_str(), picture.c_str()); });
+      m_host.OnGuiThread([photo, photoId, source, picture] {
+        photo->SetSharedIDs(photoId.c_str(), source.c_str(), picture.c_str());
+      });
   }
   return true;
 }
@@ -134,31 +136,36 @@ bool FacebookUploader::GetPhotoLink(const std::u16string& photoId, std::u16strin
   return false;
 }
 
-bool FacebookUploader::UploadMapPage(utList_C<vrkLine_C*>& lines, const std::vector<CPhoto*>& photos,
-                                     std::u16string& pageLink, std::u16string& pictureLink) {
+bool FacebookUploader::WriteMapPage(utList_C<vrkLine_C*>& lines, const std::vector<CPhoto*>& photos) {
   Trace(u">>CUpload2FacebookWeb::UploadGMapHtml\n");
-  pageLink.clear();
-  pictureLink.clear();
+  m_pagePath.clear();
+  m_pageThumb.clear();
   if (m_workFolder.empty()) return false;
   const std::u16string page = Joined(m_workFolder, u"tmpGMapFile_FB.htm");
   Trace(u">>_PrepareGMapHtml\n");
-  bool written = false;
-  m_host.OnGuiThread([&] { written = TripUploadPage::Write(page, m_config, lines, photos); });
-  if (!written) return false;
+  if (!TripUploadPage::Write(page, m_config, lines, photos)) return false;
+  m_pagePath = page;
+  if (!photos.empty()) {
+    std::u16string id, source, thumb;
+    photos.front()->GetSharedIDs(id, source, thumb);
+    if (!id.empty() && !source.empty() && !thumb.empty()) m_pageThumb = thumb;
+  }
+  return true;
+}
 
+bool FacebookUploader::UploadMapPage(std::u16string& pageLink, std::u16string& pictureLink) {
+  pageLink.clear();
+  pictureLink.clear();
+  if (m_pagePath.empty()) return false;
   Trace(u">>_UploadGMapHtm2Server\n");
   std::u16string reply;
-  const int status = WebAppUploadMapFile(m_userId, m_htmlLink, u"3.0", page, reply);
+  const int status = WebAppUploadMapFile(m_userId, m_htmlLink, u"3.0", m_pagePath, reply);
   if (!ReadMember(status, reply, u"link", pageLink)) return false;
   if (pageLink.empty()) {
     m_host.ShowMessage(u"Failed to get photo link!");
     return false;
   }
-  if (!photos.empty()) {
-    std::u16string id, source, thumb;
-    m_host.OnGuiThread([&] { photos.front()->GetSharedIDs(id, source, thumb); });
-    if (!id.empty() && !source.empty() && !thumb.empty()) pictureLink = thumb;
-  }
+  pictureLink = m_pageThumb;
   Trace(u">>_UploadPictureLink2Server\n");
   SettlePictureLink(pictureLink);
   return true;

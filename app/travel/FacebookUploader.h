@@ -11,8 +11,9 @@ class CPhoto;
 struct vrkLine_C;
 
 // What an upload needs of the windows: messages, work that must run on the user-interface thread
-// (store writes, page writing, the trace), progress and opening an address in the user's browser.
-// The upload itself may run on a worker thread.
+// (store writes, the trace), progress and opening an address in the user's browser. The upload
+// itself may run on a worker thread, which never waits for the user-interface thread: a host hands
+// messages and work over without waiting, and the work owns what it uses.
 class SocialUploadHost_I {
  public:
   virtual ~SocialUploadHost_I() = default;
@@ -44,10 +45,12 @@ class FacebookUploader {
   // Asks for the map page address, then uploads the photos (scaled to maxEdge, 0 as they are);
   // true when every photo went up (or there was none).
   bool UploadPhotos(const std::vector<CPhoto*>& photos, int maxEdge);
-  // Writes and uploads the trip page and settles the trip picture: pageLink and pictureLink get
-  // the addresses for the post. True when the page went up.
-  bool UploadMapPage(utList_C<vrkLine_C*>& lines, const std::vector<CPhoto*>& photos, std::u16string& pageLink,
-                     std::u16string& pictureLink);
+  // User-interface thread, before UploadMapPage: writes the trip page into the work folder and
+  // takes the first photo's shared thumbnail for the trip picture. False when it was not written.
+  bool WriteMapPage(utList_C<vrkLine_C*>& lines, const std::vector<CPhoto*>& photos);
+  // Uploads the page that WriteMapPage wrote and settles the trip picture: pageLink and pictureLink
+  // get the addresses for the post. True when the page went up.
+  bool UploadMapPage(std::u16string& pageLink, std::u16string& pictureLink);
   // Posts to the user's wall and registers the post with the web application; true when both
   // were accepted. Opens the social network's home page then.
   bool PostToWall(const std::u16string& message, const std::u16string& pageLink, const std::u16string& pictureLink,
@@ -73,4 +76,7 @@ class FacebookUploader {
   std::u16string m_userId;
   std::u16string m_htmlLink;
   std::u16string m_workFolder;
+  // What WriteMapPage left for UploadMapPage: the page written (empty for none) and the thumbnail.
+  std::u16string m_pagePath;
+  std::u16string m_pageThumb;
 };

@@ -5,8 +5,9 @@
 #include "ParamLogTrackBuilder.h"
 
 TravelLoggerSession::TravelLoggerSession(int32_t subtype, bool autoScan, int32_t comPort,
-                                         LoggerProgressCallback callback, void* userData)
-    : CParamLoggerSession(subtype, autoScan, comPort, callback, userData),
+                                         LoggerProgressCallback callback, void* userData,
+                                         const std::atomic<bool>* cancel)
+    : CParamLoggerSession(subtype, autoScan, comPort, callback, userData, cancel),
       m_progress(callback, userData, 100, 100) {}
 
 int32_t TravelLoggerSession::DownloadLog(vrkProject_C& project, const vrkType_C* lineType,

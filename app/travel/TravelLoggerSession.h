@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "CParamLoggerSession.h"
@@ -14,7 +15,7 @@ class vrkProject_C;
 class TravelLoggerSession : public CParamLoggerSession {
  public:
   TravelLoggerSession(int32_t subtype, bool autoScan, int32_t comPort, LoggerProgressCallback callback,
-                      void* userData);
+                      void* userData, const std::atomic<bool>* cancel = nullptr);
 
   // Downloads every record and, when that succeeded, makes the tracks in the project (named
   // "Track<yyyy/mm/dd_hh:mm>" in local time), appending each new line to lines. Once the link

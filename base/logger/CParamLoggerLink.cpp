@@ -124,12 +124,13 @@ int32_t CParamLoggerLink::Open(LoggerProgress& progress) {
   m_state.store(0);
   if (!OpenPort()) return LoggerResult::kNoConnection;
   std::this_thread::sleep_for(milliseconds(100));
-  for (auto start = Clock::now(); m_unsolicited.load() == 0 && Clock::now() - start <= milliseconds(1000);) {
+  for (auto start = Clock::now();
+       m_unsolicited.load() == 0 && !IsCancelled() && Clock::now() - start <= milliseconds(1000);) {
     std::this_thread::sleep_for(milliseconds(50));
   }
   if (!Handshake()) {
     Close();
-    return LoggerResult::kHandshakeFailed;
+    return IsCancelled() ? LoggerResult::kCancelled : LoggerResult::kHandshakeFailed;
   }
   progress.Report(progress.GetTarget(), LoggerStage::kScanPort, GetComPort());
   return LoggerResult::kOk;
@@ -172,7 +173,7 @@ int32_t CParamLoggerLink::Run(const Command& command, const char* body, LogPoint
   if (SendSentence(body)) {
     auto sent = Clock::now();
     int32_t resends = command.resends;
-    while (!(done = m_state.load(std::memory_order_acquire) == answered) && !PortFailed()) {
+    while (!(done = m_state.load(std::memory_order_acquire) == answered) && !PortFailed() && !IsCancelled()) {
       if (Clock::now() - sent > milliseconds(command.waitMs)) {
         if (resends-- == 0) break;
         if (records) {
@@ -191,7 +192,8 @@ int32_t CParamLoggerLink::Run(const Command& command, const char* body, LogPoint
   std::lock_guard<std::mutex> hold(m_lock);
   ArmRecords(nullptr, 0, 0);
   m_state.store(0, std::memory_order_release);
-  return done ? LoggerResult::kOk : LoggerResult::kNoValidAnswer;
+  if (done) return LoggerResult::kOk;
+  return IsCancelled() ? LoggerResult::kCancelled : LoggerResult::kNoValidAnswer;
 }
 
 bool CParamLoggerLink::AcceptRecord(const std::vector<utAString_C>& fields) {

@@ -16,7 +16,8 @@ struct ParamLoggerCommand;
 
 // The link to one parameter logger on one COM port: numbered parameters read and written in
 // sentences of the talker word "KV519", the log memory read record by record or in batches of 50.
-// Every command method returns 0 or 2 (no valid answer within its re-sends).
+// Every command method returns 0, 2 (no valid answer within its re-sends) or 12 (cancelled while
+// it waited).
 class CParamLoggerLink : public CSentenceLink {
  public:
   static constexpr const char* kTalker = "KV519";
@@ -33,8 +34,8 @@ class CParamLoggerLink : public CSentenceLink {
   CParamLoggerLink(int32_t subtype, int32_t comPort, int32_t baudRate);
   ~CParamLoggerLink() override;
 
-  // Opens the port, waits for the logger and checks that it is one of the maker's: 0, 1 (no port)
-  // or 14 (handshake failed; the port is closed again).
+  // Opens the port, waits for the logger and checks that it is one of the maker's: 0, 1 (no port),
+  // 14 (handshake failed) or 12 (cancelled); the port is closed again on failure.
   int32_t Open(LoggerProgress& progress);
   // Switches the logger's own output back on when it was streaming, then closes the port.
   void Close();

@@ -10,8 +10,13 @@ constexpr int32_t kMaxComPort = 254;
 }
 
 CParamLoggerSession::CParamLoggerSession(int32_t subtype, bool autoScan, int32_t comPort,
-                                         LoggerProgressCallback callback, void* userData)
-    : m_subtype(subtype), m_autoScan(autoScan), m_progress(callback, userData, 0, 100), m_comPort(comPort) {}
+                                         LoggerProgressCallback callback, void* userData,
+                                         const std::atomic<bool>* cancel)
+    : m_subtype(subtype),
+      m_autoScan(autoScan),
+      m_progress(callback, userData, 0, 100),
+      m_cancel(cancel),
+      m_comPort(comPort) {}
 
 CParamLoggerSession::~CParamLoggerSession() { CloseLink(); }
 
@@ -19,6 +24,7 @@ void CParamLoggerSession::CloseLink() { m_link.reset(); }
 
 std::unique_ptr<CParamLoggerLink> CParamLoggerSession::OpenOne(int32_t port, int32_t& result) {
   auto link = std::make_unique<CParamLoggerLink>(m_subtype, port, m_baudRate);
+  link->SetCancelFlag(m_cancel);
   LoggerProgress silent;
   result = link->Open(silent);
   if (result != LoggerResult::kOk) return nullptr;
@@ -34,7 +40,10 @@ CParamLoggerLink* CParamLoggerSession::OpenLink(int32_t& result) {
     m_progress.Report(5, LoggerStage::kScanPort, m_comPort);
     int32_t opened = LoggerResult::kOk;
     m_link = OpenOne(m_comPort, opened);
-    if (!m_link) return nullptr;
+    if (!m_link) {
+      if (opened == LoggerResult::kCancelled) result = opened;
+      return nullptr;
+    }
   } else {
     // Only the adapter's own ports are written to. A port whose device is not one of the maker's
     // loggers does not end the scan: the logger may sit on a later port.
@@ -42,16 +51,22 @@ CParamLoggerLink* CParamLoggerSession::OpenLink(int32_t& result) {
     FindComPortsByDeviceName(kAdapterName, ports);
     const int32_t count = static_cast<int32_t>(ports.size());
     bool handshakeFailed = false;
-    for (int32_t n = 1; n <= count && !m_link; ++n) {
+    bool cancelled = false;
+    for (int32_t n = 1; n <= count && !m_link && !cancelled; ++n) {
       const int32_t port = static_cast<int32_t>(ports[static_cast<size_t>(n - 1)]);
-      if (!m_progress.Report(1 + n * 8 / count, LoggerStage::kScanPort, port)) break;
+      if (!m_progress.Report(1 + n * 8 / count, LoggerStage::kScanPort, port)) {
+        cancelled = true;
+        break;
+      }
       if (port <= 0 || port > kMaxComPort) continue;
       int32_t opened = LoggerResult::kOk;
       m_link = OpenOne(port, opened);
       if (m_link) m_comPort = port;
       handshakeFailed = handshakeFailed || opened == LoggerResult::kHandshakeFailed;
+      cancelled = opened == LoggerResult::kCancelled;
     }
     if (!m_link && handshakeFailed) result = LoggerResult::kHandshakeFailed;
+    if (cancelled) result = LoggerResult::kCancelled;
   }
   if (m_link) result = LoggerResult::kOk;
   m_progress.Report(10, LoggerStage::kScanPort, m_comPort);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -10,7 +11,8 @@
 
 // One operation on a parameter logger: finds its port (the fixed one, or a scan of the ports of
 // its USB-serial adapter), opens a link, runs the operation, closes the link and reports progress.
-// Every operation returns a logger result code and leaves no link open.
+// Every operation returns a logger result code and leaves no link open. The cancel flag, when
+// given, stops the port scan and every wait for the logger at once (12); it outlives the session.
 class CParamLoggerSession {
  public:
   // Description of the logger's USB-serial adapter ports.
@@ -18,7 +20,7 @@ class CParamLoggerSession {
   static constexpr int32_t kBaudRate = 115200;
 
   CParamLoggerSession(int32_t subtype, bool autoScan, int32_t comPort, LoggerProgressCallback callback,
-                      void* userData);
+                      void* userData, const std::atomic<bool>* cancel = nullptr);
   ~CParamLoggerSession();
   CParamLoggerSession(const CParamLoggerSession&) = delete;
   CParamLoggerSession& operator=(const CParamLoggerSession&) = delete;
@@ -52,6 +54,7 @@ class CParamLoggerSession {
   int32_t m_subtype;
   bool m_autoScan;
   LoggerProgress m_progress;
+  const std::atomic<bool>* m_cancel;
   std::unique_ptr<CParamLoggerLink> m_link;
   int32_t m_comPort;
   int32_t m_baudRate = kBaudRate;

@@ -116,7 +116,7 @@ bool CSentenceLink::SendAndWait(const char* body, const std::atomic<int32_t>& st
   if (!SendSentence(body)) return false;
   auto sent = std::chrono::steady_clock::now();
   while (state.load(std::memory_order_acquire) != answered) {
-    if (PortFailed()) return false;
+    if (PortFailed() || IsCancelled()) return false;
     if (std::chrono::steady_clock::now() - sent > wait) {
       if (resends-- == 0) return false;
       Resend();

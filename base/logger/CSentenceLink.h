@@ -31,6 +31,11 @@ class CSentenceLink {
   uint32_t GetDroppedSentences() const { return m_dropped.load(std::memory_order_relaxed); }
   // Stops the reader and hands the open port over; the link is then closed. Null when closed.
   std::unique_ptr<CSerialPort> DetachPort();
+  // The flag that cancels the link's waits (null for none; it outlives the link): once it is set, a
+  // command still goes out but no longer waits for its answer.
+  void SetCancelFlag(const std::atomic<bool>* cancel) { m_cancel = cancel; }
+  const std::atomic<bool>* CancelFlag() const { return m_cancel; }
+  bool IsCancelled() const { return m_cancel != nullptr && m_cancel->load(std::memory_order_acquire); }
 
  protected:
   // Opens the port (8 data bits, no parity, one stop bit, no flow control), sets its time-outs and
@@ -53,7 +58,8 @@ class CSentenceLink {
   // Writes the last framed sentence again.
   void Resend();
   // Sends the body and polls every 5 ms until the state holds `answered`, re-sending after each
-  // wait while re-sends are left; false when the answer did not come or the port failed.
+  // wait while re-sends are left; false when the answer did not come, the port failed or the link
+  // was cancelled.
   bool SendAndWait(const char* body, const std::atomic<int32_t>& state, int32_t answered,
                    std::chrono::milliseconds wait, int32_t resends);
 
@@ -78,6 +84,7 @@ class CSentenceLink {
   std::thread m_reader;
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_portFailed{false};
+  const std::atomic<bool>* m_cancel = nullptr;
   bool m_pacedWrites = false;
   std::atomic<uint32_t> m_dropped{0};
   SentenceParser m_parser;

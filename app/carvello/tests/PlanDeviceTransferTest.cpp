@@ -128,12 +128,13 @@ TEST_F(PlanDeviceTransferTest, ReadsEverySlotBackMarkingFillPointsInvalid) {
   }
   EXPECT_DOUBLE_EQ(numbered.GetAt(4)->latitude, -90.0);
   EXPECT_EQ(session.writesSent, 0);
-  const std::vector<ProgressReport> upload = progress.ofStage(LoggerStage::kUploadDestinations);
-  ASSERT_GE(upload.size(), 3u);
-  EXPECT_EQ(upload[0].percent, 10);
-  EXPECT_EQ(upload[1].percent, 100);
-  EXPECT_EQ(upload[2].percent, 20);
-  EXPECT_EQ(upload.back().percent, 100);
+  EXPECT_TRUE(progress.ofStage(LoggerStage::kUploadDestinations).empty()) << "a read is told as a read";
+  const std::vector<ProgressReport> read = progress.ofStage(LoggerStage::kReadLog);
+  ASSERT_GE(read.size(), 3u);
+  EXPECT_EQ(read[0].percent, 10);
+  EXPECT_EQ(read[1].percent, 100);
+  EXPECT_EQ(read[2].percent, 20);
+  EXPECT_EQ(read.back().percent, 100);
 }
 
 TEST_F(PlanDeviceTransferTest, LostAndSpoiledRepliesAreAskedForAgainWithinTheResends) {

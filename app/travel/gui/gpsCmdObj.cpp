@@ -77,7 +77,8 @@ int32_t RunSession(CPDlgThread& runner, uint32_t titleId,
   runner.SetPosRange(0, 100);
   return runner.Run([&] {
     TravelLoggerSession session(LoggerLinkSettings::kSubtype, CRegistrySetting::g_GetGPSAutoScan(),
-                                CRegistrySetting::g_GetGPSComPort(), &ReportLoggerProgress, &runner);
+                                CRegistrySetting::g_GetGPSComPort(), &ReportLoggerProgress, &runner,
+                                runner.CancelFlag());
     const int32_t result = work(session);
     if (result == LoggerResult::kOk) {
       int32_t port = 0;

@@ -1,8 +1,5 @@
 #include "LoggerOperation.h"
 
-#include <QApplication>
-#include <QThread>
-
 #include "CPDlgThread.h"
 #include "CParamLoggerSession.h"
 #include "CSettingKey.h"
@@ -34,7 +31,7 @@ void LoggerLinkSettings::Write() const {
 }
 
 int32_t RunLoggerProgress(QWidget* parent, const char16_t* title,
-                          const std::function<int32_t(LoggerProgressCallback, void*)>& work) {
+                          const std::function<int32_t(const LoggerWorkProgress&)>& work) {
   // A port refused in an earlier run is not this run's error.
   TakeSerialAccessRefusal();
   CPDlgThread progress;
@@ -42,7 +39,8 @@ int32_t RunLoggerProgress(QWidget* parent, const char16_t* title,
   progress.SetCancelText(LoggerDialogString(LoggerDialogText::kCancel).GetStr());
   progress.SetText(1, title);
   progress.SetPosRange(0, 100);
-  const int32_t result = progress.Run([&] { return work(LoggerDialogProgress, &progress); });
+  const LoggerWorkProgress reports{LoggerDialogProgress, &progress, progress.CancelFlag()};
+  const int32_t result = progress.Run([&] { return work(reports); });
   progress.Collapse();
   if (result != LoggerResult::kOk) ShowDeviceError(parent, result);
   return result;
@@ -51,9 +49,10 @@ int32_t RunLoggerProgress(QWidget* parent, const char16_t* title,
 int32_t RunLoggerOperation(QWidget* parent, const LoggerLinkSettings& link,
                            const std::function<int32_t(CParamLoggerSession&)>& operation) {
   return RunLoggerProgress(parent, LoggerDialogString(LoggerDialogText::kConnecting).GetStr(),
-                           [&](LoggerProgressCallback callback, void* userData) {
+                           [&](const LoggerWorkProgress& reports) {
                              CParamLoggerSession session(LoggerLinkSettings::kSubtype, link.autoScan,
-                                                         link.comPort, callback, userData);
+                                                         link.comPort, reports.callback, reports.userData,
+                                                         reports.cancel);
                              return operation(session);
                            });
 }
@@ -65,14 +64,6 @@ int32_t RunLoggerOperation(QWidget* parent, const std::function<int32_t(CParamLo
 int32_t ShowDeviceError(QWidget* parent, int32_t code) {
   const std::u16string message = LoggerErrorText(code);
   if (message.empty()) return code;
-  if (QThread::currentThread() != qApp->thread()) {
-    // The parent belongs to the GUI thread; the box is owned by no window there.
-    QMetaObject::invokeMethod(
-        qApp,
-        [&message] { XMessageBox(nullptr, message.c_str(), u"Error", XMB::kOk | XMB::kIconStop, nullptr); },
-        Qt::BlockingQueuedConnection);
-    return code;
-  }
   XMessageBox(parent, message.c_str(), u"Error", XMB::kOk | XMB::kIconStop, nullptr);
   return code;
 }

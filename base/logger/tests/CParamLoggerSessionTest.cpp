@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "CSerialPort.h"
 #include "FakeParamLogger.h"
@@ -233,6 +235,62 @@ TEST_F(CParamLoggerSessionTest, ScanAnnouncementsStayBetweenOneAndNine) {
   log_ = ProgressLog{};
   EXPECT_EQ(session.ReadDeviceInfo(info), LoggerResult::kNoConnection);
   EXPECT_EQ(log_.ofStage(LoggerStage::kScanPort).size(), 2u);
+}
+
+// Sets the flag once the fake received a request that starts with the prefix.
+class CancelOnRequest {
+ public:
+  CancelOnRequest(const FakeParamLogger& fake, std::string prefix)
+      : m_thread([this, &fake, prefix = std::move(prefix)] {
+          while (!m_stop.load() && !Received(fake, prefix)) std::this_thread::sleep_for(5ms);
+          flag.store(true);
+        }) {}
+  ~CancelOnRequest() {
+    m_stop.store(true);
+    m_thread.join();
+  }
+
+  std::atomic<bool> flag{false};
+
+ private:
+  static bool Received(const FakeParamLogger& fake, const std::string& prefix) {
+    for (const std::string& body : fake.state().requests)
+      if (body.rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+
+  std::atomic<bool> m_stop{false};
+  std::thread m_thread;
+};
+
+TEST_F(CParamLoggerSessionTest, TheCancelFlagEndsEveryWaitForALoggerThatNeverAnswers) {
+  struct Case {
+    const char* name;
+    int parameter;
+    const char* request;
+    bool autoScan;
+  };
+  // Unanswered, each would take the session from 5 to 36 seconds of re-sends to give up with 2.
+  const Case cases[] = {
+      {"device name, fixed port", 23, "KV519,2,23", false},
+      {"device name, port scan", 23, "KV519,2,23", true},
+      {"record count", 16, "KV519,0,16", false},
+      {"a batch of records", 21, "KV519,0,21", false},
+  };
+  for (const Case& c : cases) {
+    const int32_t port = startFake();
+    fake_->IgnoreParameter(c.parameter);
+    log_ = ProgressLog{};
+    CancelOnRequest cancel(*fake_, c.request);
+    CopyingTrackBuilder builder;
+    {
+      CParamLoggerSession session(CParamLoggerLink::kBatchSubtype, c.autoScan, port, &ProgressLog::Callback, &log_,
+                                  &cancel.flag);
+      EXPECT_EQ(session.DownloadLog(builder), LoggerResult::kCancelled) << c.name;
+    }
+    EXPECT_EQ(builder.calls, 0) << c.name;
+    EXPECT_TRUE(portIsFree(port)) << c.name;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <thread>
 
@@ -19,6 +20,8 @@ class InputGuard : public QObject {
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!IsUserInput(event->type())) return false;
+    // The window system's input reaches the dialog's window first, then its widgets.
+    if (auto* window = qobject_cast<QWindow*>(watched)) return window != m_dialog->windowHandle();
     auto* widget = qobject_cast<QWidget*>(watched);
     return !widget || widget->window() != m_dialog;
   }
@@ -115,19 +118,39 @@ void CPDlgThread::RunOnWorker(const std::function<void()>& work) {
     dialog->running.store(false);
   });
 
-  QEventLoop loop;
-  InputGuard guard(dialog);
-  QTimer::singleShot(kShowDelayMs, dialog, [dialog] {
-    if (!dialog->showWanted.load() || !dialog->running.load()) return;
-    dialog->Refresh();
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->show();
-  });
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [dialog, &loop] {
-    if (!dialog->running.load()) loop.quit();
-  });
-  poll.start(kPollMs);
-  loop.exec();
+  {
+    QEventLoop loop;
+    InputGuard guard(dialog);
+    QTimer::singleShot(kShowDelayMs, dialog, [dialog] {
+      if (!dialog->showWanted.load() || !dialog->running.load()) return;
+      dialog->Refresh();
+      dialog->setWindowModality(Qt::ApplicationModal);
+      dialog->show();
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [dialog, &loop] {
+      if (!dialog->running.load()) loop.quit();
+    });
+    poll.start(kPollMs);
+    loop.exec();
+  }
   worker.join();
+  // The user answers the handed-over boxes, so they come after the input guard.
+  RunAfterWork();
+}
+
+void CPDlgThread::AfterWork(std::function<void()> task) {
+  std::lock_guard<std::mutex> hold(m_afterLock);
+  m_afterWork.push_back(std::move(task));
+}
+
+void CPDlgThread::RunAfterWork() {
+  std::vector<std::function<void()>> tasks;
+  {
+    std::lock_guard<std::mutex> hold(m_afterLock);
+    tasks.swap(m_afterWork);
+  }
+  if (tasks.empty()) return;
+  Collapse();
+  for (const std::function<void()>& task : tasks) task();
 }

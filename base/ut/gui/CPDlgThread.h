@@ -1,7 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <type_traits>
+#include <vector>
 
 #include "CPDlg.h"
 
@@ -10,7 +13,8 @@
 // work reports through SetText and SetPos (safe from any thread) and stops once IsCancelled is
 // true. The dialog shows only when the work takes longer than 500 ms; when the runner is
 // destroyed, a shown dialog stays one more second and then closes by itself, so the caller goes
-// on at once.
+// on at once. The work never waits for the GUI thread: what must run there (a message box, a
+// change of a window) it hands to AfterWork.
 //
 //   CPDlgThread progress;
 //   progress.SetTitle(u"Reading..."); progress.SetText(1, u"Reading...");
@@ -39,6 +43,11 @@ class CPDlgThread {
   void SetPos(int position);
   void HideCancel();
   bool IsCancelled() const;
+  // Set once Cancel was pressed (also Escape and the close box); lives as long as the runner.
+  const std::atomic<bool>* CancelFlag() const { return &m_dialog->cancelPressed; }
+  // Any thread, never waits: the GUI thread runs the task once the work ended, before Run returns,
+  // in the order handed over (the dialog collapsed first, so that a message box takes its place).
+  void AfterWork(std::function<void()> task);
   // No dialog from now on; a shown one is hidden (it stays alive), so that an error box can take
   // its place.
   void Collapse();
@@ -65,6 +74,9 @@ class CPDlgThread {
 
  private:
   void RunOnWorker(const std::function<void()>& work);
+  void RunAfterWork();
 
   CPDlg* m_dialog;
+  std::mutex m_afterLock;
+  std::vector<std::function<void()>> m_afterWork;
 };

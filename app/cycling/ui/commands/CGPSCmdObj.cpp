@@ -13,6 +13,7 @@
 #include "LoggerDialogProgress.h"
 #include "LoggerOperation.h"
 #include "LoggerResult.h"
+#include "SerialAccessRefusal.h"
 #include "VeloritStrings.h"
 #include "XMessageBox.h"
 #include "cmdOutcome.h"
@@ -62,10 +63,15 @@ void CGPSCmdObj::RegisterCommands() {
 }
 
 cmdResult_S* CGPSCmdObj::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& projectName,
-                                       GPSReadProgressFn progress, void* progressData, int32_t& resultCode) {
+                                       GPSReadProgressFn progress, void* progressData,
+                                       const std::atomic<bool>* cancel, int32_t& resultCode,
+                                       int32_t& loggerResult) {
   static cmdResult_S outcome;
   cmdOutcome::Reset(outcome);
   resultCode = 1;
+  loggerResult = LoggerResult::kOk;
+  // A port refused in an earlier run is not this read's error.
+  TakeSerialAccessRefusal();
   cmdOutcome::Journal(u"gpsReadDeviceLog");
   CSportUser* user = CSportDB::Instance().GetActiveUser();
   if (!user) {
@@ -73,10 +79,10 @@ cmdResult_S* CGPSCmdObj::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C&
   } else {
     const LoggerLinkSettings link = LoggerLinkSettings::Read();
     ReadProgress caller{progress, progressData};
-    int32_t sessionResult = 0;
+    int32_t sessionResult = LoggerResult::kOk;
     resultCode = user->ReadDeviceLog(lines, projectName, LoggerLinkSettings::kSubtype, link.autoScan,
-                                     link.comPort, ReadAdapter, &caller, sessionResult);
-    if (resultCode == CSportUser::kLoggerFailed) ShowDeviceError(nullptr, sessionResult);
+                                     link.comPort, ReadAdapter, &caller, sessionResult, cancel);
+    if (resultCode == CSportUser::kLoggerFailed) loggerResult = sessionResult;
     cmdOutcome::Finish(outcome, 1, resultCode == CSportUser::kReadOk);
   }
   cmdMgr_C::Instance().SetResult(outcome.status, outcome.result);
@@ -94,9 +100,9 @@ cmdResult_S* CGPSCmdObj::ClearDeviceLog() {
   const LoggerLinkSettings link = LoggerLinkSettings::Read();
   const int32_t result = RunLoggerProgress(
       CommandOwner(), LoadLangString(IDS_CLEARING_LOG).GetStr(),
-      [&](LoggerProgressCallback callback, void* userData) {
-        return user->ClearDeviceLog(LoggerLinkSettings::kSubtype, link.autoScan, link.comPort, callback,
-                                    userData);
+      [&](const LoggerWorkProgress& reports) {
+        return user->ClearDeviceLog(LoggerLinkSettings::kSubtype, link.autoScan, link.comPort, reports.callback,
+                                    reports.userData, reports.cancel);
       });
   if (result == LoggerResult::kOk)
     XMessageBox(CommandOwner(), LoadLangString(IDS_STORAGE_EMPTY).GetStr(), u"Information",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "cmdMgr.h"
@@ -18,7 +19,8 @@ using GPSReadProgressFn = uint8_t (*)(int32_t percent, utWString_C text, void* d
 // The logger commands: reading the logger's log for the active user, erasing its log memory,
 // writing its settings, and reconnecting and resetting it for the settings dialog. Each operation
 // leaves its outcome in a record of its own (status 1 ran, 2 failed, 0 nothing done) and shows its
-// failures itself. User-interface thread, except ReadDeviceLog.
+// failures itself, except ReadDeviceLog, which runs on a worker thread and hands its failure to the
+// caller. User-interface thread, except ReadDeviceLog.
 class CGPSCmdObj : public cmdObj_V, public LoggerConfigCommands_V {
  public:
   static constexpr int32_t kCommandCount = 3;
@@ -29,10 +31,13 @@ class CGPSCmdObj : public cmdObj_V, public LoggerConfigCommands_V {
   void RegisterCommands() override;
 
   // Downloads the log into a new track file of the active user (run on a worker thread, with the
-  // caller's progress). resultCode is the user's read result (1 without active user). Status 2
-  // without active user, else 1 with "return" "true" or "false"; a failed session is shown.
+  // caller's progress; the cancel flag ends every wait for the logger). resultCode is the user's
+  // read result (1 without active user); loggerResult the session's (0 when it did not fail), which
+  // the caller shows (ShowDeviceError) on the interface thread once the worker ended. Status 2
+  // without active user, else 1 with "return" "true" or "false".
   cmdResult_S* ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& projectName,
-                             GPSReadProgressFn progress, void* progressData, int32_t& resultCode);
+                             GPSReadProgressFn progress, void* progressData, const std::atomic<bool>* cancel,
+                             int32_t& resultCode, int32_t& loggerResult);
   // Erases the logger's log memory behind a progress window: status 1 when erased ("Device storage
   // is empty now!"), 2 after the error, 0 without active user.
   cmdResult_S* ClearDeviceLog() override;

@@ -11,6 +11,7 @@
 #include "CWizardSelLine.h"
 #include "CEquipCheckGridListWnd.h"
 #include "LangText.h"
+#include "LoggerOperation.h"
 #include "MapPageStrings.h"
 #include "SportDriftRemoval.h"
 #include "VeloritHubCodes.h"
@@ -28,6 +29,8 @@
 namespace {
 
 constexpr int kReadPollMs = 500;
+// After Cancel, the wizard closes as soon as the worker ended.
+constexpr int kCancelPollMs = 20;
 constexpr const char16_t* kCaption = u"Velorit";
 
 void Announce(int32_t code, void* param) { GetAppMsgHub().Broadcast(-1, code, param); }
@@ -64,6 +67,7 @@ CImportWizard::CImportWizard(bool readLogStart, QWidget* parent)
 }
 
 CImportWizard::~CImportWizard() {
+  // Cancelled, the worker ends its waits for the logger at once.
   m_reader.Cancel();
   m_reader.Wait();
 }
@@ -88,10 +92,14 @@ void CImportWizard::OnReadTimer() {
   if (m_reader.IsBusy()) return;
   m_readTimer.stop();
   m_reader.Wait();
-  if (m_reader.Result() == 0) {
+  if (m_reader.IsCancelled()) {
+    QWizard::reject();
+  } else if (m_reader.Result() == 0) {
     m_selection->Grid()->SetDefaultSportType(m_welcome->SportType());
     next();
   } else {
+    // The worker has ended: its error is shown here, where nothing waits for the box.
+    ShowDeviceError(this, m_reader.LoggerResult());
     back();
   }
 }
@@ -158,8 +166,14 @@ void CImportWizard::accept() {
 }
 
 void CImportWizard::reject() {
-  m_reader.Cancel();
-  m_reader.Wait();
+  if (m_reader.IsBusy()) {
+    // The worker stops at once; the read timer closes the wizard when it has ended, so that the
+    // interface thread never waits for it.
+    m_reader.Cancel();
+    m_readTimer.start(kCancelPollMs);
+    return;
+  }
   m_readTimer.stop();
+  m_reader.Wait();
   QWizard::reject();
 }

@@ -20,7 +20,8 @@ struct vrkLine_C;
 // The import wizard: sport type and equipment, the log read on a worker behind the progress page,
 // then the tracks found, of which Finish imports the checked ones for the active user and saves
 // the sport database. The logger is cleared, when asked, only after the import was saved, so no
-// log is lost to a failed save. Cancel stops the read and waits for the worker.
+// log is lost to a failed save. Cancel (also Escape and the close box) stops the read, and the
+// wizard closes once the worker ended; a failed read's error is shown after the worker ended.
 class CImportWizard : public QWizard {
  public:
   enum PageId_E : int { kWelcomePage = 0, kProgressPage = 1, kSelectionPage = 2 };

@@ -13,8 +13,11 @@ void ImportLogReader::Start(utList_C<vrkLine_C*>* lines, utWString_C* projectNam
   m_busy = true;
   m_worker = std::thread([this, lines, projectName] {
     int32_t result = 0;
-    CGPSCmdObj::Instance().ReadDeviceLog(*lines, *projectName, &ImportLogReader::OnReadProgress, this, result);
+    int32_t loggerResult = 0;
+    CGPSCmdObj::Instance().ReadDeviceLog(*lines, *projectName, &ImportLogReader::OnReadProgress, this, &m_cancel,
+                                         result, loggerResult);
     m_result = result;
+    m_loggerResult = loggerResult;
     m_busy = false;
   });
 }

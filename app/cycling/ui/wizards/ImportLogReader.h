@@ -14,8 +14,10 @@ struct vrkLine_C;
 
 // The import wizard's log read on a worker thread of its own. The worker fills the caller's line
 // list and track-file name, then clears busy, which hands them over to the user-interface thread;
-// progress goes out as a queued signal, so the worker never touches a widget. Cancel stops the
-// read at its next progress report; the destructor cancels and waits.
+// progress goes out as a queued signal, so the worker never touches a widget and never waits for
+// the user-interface thread. A failed logger session is handed over as its code (LoggerResult),
+// for the user-interface thread to show. Cancel stops the read at once, also while it waits for the
+// logger; the destructor cancels and waits.
 class ImportLogReader : public QObject {
   Q_OBJECT
 
@@ -28,11 +30,15 @@ class ImportLogReader : public QObject {
   void Start(utList_C<vrkLine_C*>* lines, utWString_C* projectName);
   void Cancel() { m_cancel = true; }
   void ClearCancel() { m_cancel = false; }
-  // Waits for the worker; its results are then the caller's.
+  bool IsCancelled() const { return m_cancel; }
+  // Waits for the worker; its results are then the caller's. Call once the reader is no longer
+  // busy (the destructor excepted), so that the caller does not wait.
   void Wait();
   bool IsBusy() const { return m_busy; }
   // 0 when the last read succeeded.
   int32_t Result() const { return m_result; }
+  // The logger session's code of the last read; 0 when the session did not fail.
+  int32_t LoggerResult() const { return m_loggerResult; }
 
  signals:
   void Progress(int percent, const QString& text);
@@ -44,4 +50,5 @@ class ImportLogReader : public QObject {
   std::atomic<bool> m_busy{false};
   std::atomic<bool> m_cancel{false};
   int32_t m_result = 0;
+  int32_t m_loggerResult = 0;
 };

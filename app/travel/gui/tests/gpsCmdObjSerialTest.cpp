@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CPDlg.h"
+#include "CloseAsUser.h"
 #include "CRegistrySetting.h"
 #include "ComPortTable.h"
 #include "CommandFixture.h"
@@ -128,6 +129,55 @@ TEST_F(gpsCmdObjSerialTest, FailuresAndACancelAnswerFalseAndMakeNoTrack) {
     EXPECT_TRUE(told) << (messages_.empty() ? std::string() : messages_.back());
     if (c.message == nullptr) {
       for (const std::string& text : messages_) EXPECT_EQ(text.find("GPS module"), std::string::npos) << text;
+    }
+  }
+}
+
+TEST_F(gpsCmdObjSerialTest, CancelEscapeAndTheCloseBoxStopTheReadAtEveryStage) {
+  struct Stage {
+    const char* name;
+    bool scan;
+    void (*fault)(FakeParamLogger&);
+    // A stall that would run into the re-sends' end, with its error box, unless the close cut in.
+    bool stalls;
+  };
+  const Stage stages[] = {
+      {"port scan", true, [](FakeParamLogger& f) { f.IgnoreParameter(23); }, true},
+      {"device-name query", false, [](FakeParamLogger& f) { f.IgnoreParameter(23); }, true},
+      {"download", false, [](FakeParamLogger& f) { f.IgnoreParameter(21); }, true},
+      {"unplugged mid-download", false, [](FakeParamLogger& f) { f.UnplugAfterRecords(70); }, false},
+  };
+  for (const Stage& stage : stages) {
+    for (const testsupport::CloseWay way : testsupport::kCloseWays) {
+      SCOPED_TRACE(std::string(stage.name) + ", " + testsupport::CloseWayName(way));
+      Start(2000);
+      CRegistrySetting::g_SetGPSAutoScan(stage.scan);
+      stage.fault(*logger_);
+      messages_.clear();
+      bool closed = false;
+      QTimer closer;
+      QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+          auto* progress = qobject_cast<CPDlg*>(window);
+          if (progress != nullptr && progress->isVisible() && !closed)
+            closed = testsupport::CloseAsUser(*progress, way);
+        }
+      });
+      closer.start(20);
+      const int32_t linesBefore = LineCount();
+      utList_C<vrkLine_C*> lines;
+      const cmdResult_S* outcome = gpsCmdObj_C::Instance().ReadLog(lines, false, false, nullptr);
+      closer.stop();
+      EXPECT_EQ(outcome->status, 2);
+      EXPECT_TRUE(lines.IsEmpty());
+      EXPECT_EQ(LineCount(), linesBefore);
+      if (stage.stalls) {
+        EXPECT_TRUE(closed);
+        for (const std::string& text : messages_) {
+          EXPECT_EQ(text.find("GPS module"), std::string::npos) << text;
+          EXPECT_EQ(text.find("GPS device"), std::string::npos) << text;
+        }
+      }
     }
   }
 }

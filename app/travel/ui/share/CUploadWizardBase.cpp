@@ -5,7 +5,6 @@
 
 #include "CPDlgThread.h"
 #include "CPhoto.h"
-#include "GuiHandOver.h"
 #include "LangText.h"
 #include "WaitCursor.h"
 #include "WayfarnStrings.h"
@@ -51,7 +50,9 @@ PhotoUploadResult_S CUploadWizardBase::RunUploads(uint32_t titleId, const Upload
     progress.SetPos(n);
   };
   hooks.upload = upload;
-  hooks.done = [&](size_t index, int result) { RunOnGuiThread([&] { finished(*items[index], index, result); }); };
+  hooks.done = [&](size_t index, int result) {
+    progress.AfterWork([&finished, item = items[index], index, result] { finished(*item, index, result); });
+  };
   const std::u16string tempRoot = QDir::tempPath().toStdU16String();
   const PhotoUploadResult_S result =
       progress.Run([&] { return RunPhotoUploads(jobs, m_largestEdge, hooks, tempRoot); });

@@ -27,7 +27,8 @@ class CUploadWizardBase : public CTripWizard {
 
  protected:
   using Upload = std::function<int(size_t index, const std::u16string& workFile, const CUploadPhotoInfo& info)>;
-  // Runs on the GUI thread after each photo with its item and result.
+  // Runs on the GUI thread with each photo's item and result, in order, once the uploads ended (the
+  // worker never waits for it).
   using Finished = std::function<void(CUploadPhotoItem& item, size_t index, int result)>;
   // Uploads the list behind the progress dialog (title, first line the text of titleId) on a
   // worker thread; Cancel is read before each photo.

@@ -1,10 +1,7 @@
 #include "ShowSharingError.h"
 
-#include <QApplication>
-#include <QThread>
 #include <string>
 
-#include "GuiHandOver.h"
 #include "PhotoSharingAccounts.h"
 #include "TravelStartup.h"
 #include "XMessageBox.h"
@@ -13,9 +10,7 @@ namespace {
 
 int ShowError(const std::u16string& message, int code, QWidget* parent) {
   if (message.empty()) return code;
-  QWidget* owner = QThread::currentThread() == qApp->thread() ? parent : nullptr;
-  RunOnGuiThread(
-      [&] { XMessageBox(owner, message.c_str(), kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr); });
+  XMessageBox(parent, message.c_str(), kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);
   return code;
 }
 

@@ -14,14 +14,17 @@ CSocialUploadHost::CSocialUploadHost(QWidget* owner)
       }) {}
 
 void CSocialUploadHost::OnGuiThread(const std::function<void()>& work) {
-  if (QThread::currentThread() == qApp->thread())
+  if (QThread::currentThread() == qApp->thread()) {
     work();
-  else
-    QMetaObject::invokeMethod(qApp, work, Qt::BlockingQueuedConnection);
+  } else if (m_runner) {
+    m_runner->AfterWork(work);
+  } else {
+    QMetaObject::invokeMethod(qApp, work, Qt::QueuedConnection);
+  }
 }
 
 void CSocialUploadHost::ShowMessage(const std::u16string& text) {
-  OnGuiThread([this, &text] {
+  OnGuiThread([this, text] {
     if (m_runner) m_runner->Collapse();
     XMessageBox(m_owner, text.c_str(), u"Wayfarn", XMB::kOk | XMB::kIconExclamation, nullptr);
   });
@@ -34,7 +37,7 @@ void CSocialUploadHost::SetProgress(int position, int range, const std::u16strin
 }
 
 void CSocialUploadHost::OpenAddress(const std::u16string& address) {
-  OnGuiThread([this, &address] { m_open(address); });
+  OnGuiThread([this, address] { m_open(address); });
 }
 
 bool CSocialUploadHost::RunWithProgress(const char16_t* title, const std::function<bool()>& work) {

@@ -10,8 +10,9 @@
 class CPDlgThread;
 
 // The windows' side of a social upload: message boxes over the owner, work handed to the
-// user-interface thread (waiting for it) when called from a worker, the progress lines of the
-// runner of the current step, and addresses opened in the user's browser.
+// user-interface thread when called from a worker (without waiting: it runs there once the step's
+// worker ended), the progress lines of the runner of the current step, and addresses opened in the
+// user's browser.
 class CSocialUploadHost : public SocialUploadHost_I {
  public:
   using Open_F = std::function<void(const std::u16string& address)>;

@@ -76,7 +76,8 @@ bool CUpload2FacebookWeb::UploadPhotos(const std::vector<CPhoto*>& photos, int m
 bool CUpload2FacebookWeb::UploadGMapHtml(utList_C<vrkLine_C*>& lines, const std::vector<CPhoto*>& photos) {
   std::u16string pageLink, pictureLink;
   const std::u16string title = LangText(IDS_FB_UPLOADING).toStdU16String();
-  if (!Host().RunWithProgress(title.c_str(), [&] { return Uploader().UploadMapPage(lines, photos, pageLink, pictureLink); }))
+  if (!Uploader().WriteMapPage(lines, photos) ||
+      !Host().RunWithProgress(title.c_str(), [&] { return Uploader().UploadMapPage(pageLink, pictureLink); }))
     return false;
   TraceLog::Instance().Write(u">>pSheet->Prepare2SendMsg\n");
   if (CUpload2FacebookWizard* sheet = m_page->Sheet()) sheet->Prepare2SendMsg(pageLink, pictureLink);

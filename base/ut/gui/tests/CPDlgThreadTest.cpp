@@ -7,11 +7,14 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
+#include "CloseAsUser.h"
 #include "QtAppTest.h"
 
 namespace {
@@ -119,6 +122,25 @@ TEST_F(CPDlgThreadTest, CancelReachesTheWorkAndKeepsTheDialogOpen) {
   EXPECT_TRUE(waitFor([&] { return dialog.isNull(); }, 10000));
 }
 
+TEST_F(CPDlgThreadTest, CancelEscapeAndTheCloseBoxReachTheWorkThroughTheDialogsWindow) {
+  for (const testsupport::CloseWay way : testsupport::kCloseWays) {
+    CPDlgThread progress;
+    CPDlg* dialog = progress.Dialog();
+    bool closed = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      if (dialog->isVisible() && !closed) closed = testsupport::CloseAsUser(*dialog, way);
+    });
+    user.start(20);
+    const bool cancelled = progress.Run([&] {
+      for (int polls = 0; !progress.IsCancelled() && polls < 2000; ++polls) std::this_thread::sleep_for(5ms);
+      return progress.IsCancelled();
+    });
+    EXPECT_TRUE(closed) << testsupport::CloseWayName(way);
+    EXPECT_TRUE(cancelled) << testsupport::CloseWayName(way);
+  }
+}
+
 TEST_F(CPDlgThreadTest, FailedWorkCollapsesBeforeTheErrorBox) {
   QPointer<CPDlg> dialog;
   {
@@ -144,6 +166,37 @@ TEST_F(CPDlgThreadTest, FailedWorkCollapsesBeforeTheErrorBox) {
     EXPECT_FALSE(dialog->isVisible());
   }
   // A collapsed dialog needs no grace second.
+  EXPECT_TRUE(dialog.isNull());
+}
+
+TEST_F(CPDlgThreadTest, HandedOverTasksRunOnTheGuiThreadInOrderAfterTheWorkWithTheDialogCollapsed) {
+  QPointer<CPDlg> dialog;
+  std::vector<int> ran;
+  std::atomic<bool> shown{false};
+  {
+    CPDlgThread progress;
+    dialog = progress.Dialog();
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] { shown = shown || (dialog && dialog->isVisible()); });
+    probe.start(20);
+    const QThread* gui = QThread::currentThread();
+    bool workEnded = false;
+    progress.Run([&] {
+      waitUntil(shown);
+      for (int n = 1; n <= 3; ++n) {
+        // The worker goes on at once: nothing has run yet.
+        progress.AfterWork([&, n] {
+          EXPECT_EQ(QThread::currentThread(), gui);
+          EXPECT_TRUE(workEnded);
+          EXPECT_FALSE(dialog->isVisible()) << "a box takes the dialog's place";
+          ran.push_back(n);
+        });
+        EXPECT_TRUE(ran.empty());
+      }
+      workEnded = true;
+    });
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3})) << "all ran before Run returned";
+  }
   EXPECT_TRUE(dialog.isNull());
 }
 

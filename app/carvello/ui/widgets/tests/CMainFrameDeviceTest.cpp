@@ -2,12 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
 #include "CRegistrySetting.h"
 #include "CSettingKey.h"
 #include "CarvelloHubCodes.h"
+#include "CloseAsUser.h"
+#include "ComPortTable.h"
+#include "Environment.h"
 #include "PlanList.h"
 #include "PlanLoggerFixture.h"
 #include "PlannerUiFixture.h"
+#include "RefusedDevice.h"
+#include "ScopedEnv.h"
 
 namespace {
 
@@ -65,6 +77,66 @@ TEST_F(CMainFrameDeviceTest, WithoutALoggerBothCommandsSaySoAndTheReadStillRefre
   EXPECT_EQ(Messages(), (std::vector<QString>{QStringLiteral("Failed to connect GPS module!"),
                                               QStringLiteral("Failed to connect GPS module!")}));
   EXPECT_EQ(log.codes.back(), kHubRefresh);
+}
+
+TEST_F(CMainFrameDeviceTest, APortWithoutRightsIsNamedByBothCommands) {
+  const std::string refused = testsupport::RefusedDevicePath();
+  if (refused.empty()) GTEST_SKIP() << "no read-only sysfs attribute here";
+  const testsupport::ScopedEnv ports(platform::env::kVirtualPorts, refused + "=" + kAdapter);
+  std::vector<ComPort> present;
+  ComPortTable().List(present);
+  ASSERT_EQ(present.size(), 1u);
+  SetPort(static_cast<int32_t>(present[0].number));
+  CMainFrame frame;
+  MakeRoute(g_pCurrentPlanProject, 3);
+  frame.Action(CMainFrame::kCmdSyncToDevice)->trigger();
+  frame.Action(CMainFrame::kCmdReadFromDevice)->trigger();
+  const QString named = QString::fromStdString("No permission to open the serial port " + refused + ".");
+  EXPECT_EQ(Messages(), (std::vector<QString>{named, named}));
+}
+
+TEST_F(CMainFrameDeviceTest, CancelEscapeAndTheCloseBoxStopATransferWithAStalledLogger) {
+  struct Stage {
+    const char* name;
+    bool autoScan;
+    int command;
+    void (*fault)(FakeParamLogger&);
+  };
+  // Unanswered, each stage would end after its re-sends with an error message.
+  const Stage stages[] = {
+      {"port scan, read", true, CMainFrame::kCmdReadFromDevice, [](FakeParamLogger& f) { f.IgnoreParameter(23); }},
+      {"device-name query, sync", false, CMainFrame::kCmdSyncToDevice,
+       [](FakeParamLogger& f) { f.IgnoreParameter(23); }},
+      {"placemark read", false, CMainFrame::kCmdReadFromDevice, [](FakeParamLogger& f) { f.IgnoreParameter(14); }},
+      {"route point read", false, CMainFrame::kCmdReadFromDevice,
+       [](FakeParamLogger& f) { f.IgnoreParameter(15); }},
+  };
+  for (const Stage& stage : stages) {
+    for (const testsupport::CloseWay way : testsupport::kCloseWays) {
+      SCOPED_TRACE(std::string(stage.name) + ", " + testsupport::CloseWayName(way));
+      const int32_t port = StartLogger();
+      stage.fault(*logger);
+      SetPort(port);
+      const CSettingKey key(CRegistrySetting::kKeyPath, platform::RegKey::currentUser());
+      key.SetBool(u"GPSAutoScan", stage.autoScan);
+      Messages().clear();
+      CMainFrame frame;
+      MakeRoute(g_pCurrentPlanProject, 3);
+      bool closed = false;
+      QTimer closer;
+      QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* progress = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (progress != nullptr && !closed) closed = testsupport::CloseAsUser(*progress, way);
+      });
+      closer.start(20);
+      frame.Action(stage.command)->trigger();
+      closer.stop();
+      EXPECT_TRUE(closed);
+      EXPECT_TRUE(Messages().empty()) << Messages().front().toStdString();
+      EXPECT_EQ(logger->state().routePoints[0].latitude, FakeParamLogger::kEmptySlot.latitude) << "nothing written";
+      if (stage.command == CMainFrame::kCmdReadFromDevice) EXPECT_TRUE(g_pCurrentPlanProject->m_routes.empty());
+    }
+  }
 }
 
 }  // namespace

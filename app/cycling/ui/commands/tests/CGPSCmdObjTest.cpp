@@ -11,6 +11,7 @@
 
 #include "GPSConfigParams.h"
 #include "LoggerDeviceInfo.h"
+#include "LoggerResult.h"
 #include "LoggerUserFixture.h"
 #include "RefusedDevice.h"
 #include "XMessageBox.h"
@@ -48,11 +49,12 @@ class CGPSCmdObjTest : public LoggerUserFixture {
   }
 
   // Runs the read on a worker thread, as the import wizard does, while this thread handles the
-  // events (an error box of the read is shown here).
+  // events.
   struct Read {
     int32_t status = -1;
     std::u16string returned;
     int32_t resultCode = -1;
+    int32_t loggerResult = -1;
     utWString_C projectName;
     int32_t lines = 0;
     std::vector<std::u16string> texts;
@@ -67,7 +69,8 @@ class CGPSCmdObjTest : public LoggerUserFixture {
     std::thread worker([&] {
       utList_C<vrkLine_C*> lines;
       const cmdResult_S* outcome =
-          CGPSCmdObj::Instance().ReadDeviceLog(lines, read.projectName, Collect, &read, read.resultCode);
+          CGPSCmdObj::Instance().ReadDeviceLog(lines, read.projectName, Collect, &read, nullptr, read.resultCode,
+                                               read.loggerResult);
       read.status = outcome->status;
       read.returned = Returned(outcome);
       read.lines = lines.GetCount();
@@ -192,14 +195,14 @@ TEST_F(CGPSCmdObjTest, ReadBringsTheLogWithItsStageTexts) {
   EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(CGPSCmdObjTest, FailedReadShowsTheSessionError) {
+TEST_F(CGPSCmdObjTest, FailedReadHandsTheSessionErrorToTheCallerWithoutABox) {
   LoggerLinkSettings{false, kMissingPort}.Write();
   Read read = ReadLog();
   EXPECT_EQ(read.status, 1);
   EXPECT_EQ(read.returned, u"false");
   EXPECT_EQ(read.resultCode, CSportUser::kLoggerFailed);
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], QStringLiteral("Failed to connect GPS module!"));
+  EXPECT_EQ(read.loggerResult, LoggerResult::kNoConnection);
+  EXPECT_TRUE(messages_.empty()) << "the worker waits for no box";
 }
 
 TEST_F(CGPSCmdObjTest, CommandTableRunsTheEraseAndTwoStubs) {

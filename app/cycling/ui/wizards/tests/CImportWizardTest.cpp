@@ -4,11 +4,17 @@
 #include <QComboBox>
 #include <QProgressBar>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "CDlgImportProgress.h"
 #include "CImportWizard.h"
 #include "CImportWizardWelcomeView.h"
 #include "CRegistrySetting.h"
 #include "CWizardSelLine.h"
+#include "CloseAsUser.h"
+#include "LoggerResult.h"
 #include "CSportTrackFilter.h"
 #include "LoggerUserFixture.h"
 #include "Screenshots.h"
@@ -118,23 +124,66 @@ TEST_F(CImportWizardTest, NoReminderAfterDontShowAgain) {
   XMessageBoxWriteRemembered(u"", XMessageBoxValueName(u"ImportWizardWelcomeView", 211).GetStr(), 0);
 }
 
-TEST_F(CImportWizardTest, CancelDuringTheDownloadWaitsForTheWorkerAndImportsNothing) {
-  FakeParamLogger::State state = logger_->state();
-  state.records = 60000;
-  logger_->setState(state);
-  CImportWizard wizard(true, nullptr);
-  wizard.show();
-  wizard.next();
-  ASSERT_EQ(wizard.currentId(), CImportWizard::kProgressPage);
-  ASSERT_TRUE(QtApp::waitFor([&] { return wizard.ProgressPage()->Bar()->value() > 0; }, 60000));
-  wizard.reject();
-  EXPECT_FALSE(wizard.Reader().IsBusy());
-  EXPECT_NE(wizard.Reader().Result(), 0);
+TEST_F(CImportWizardTest, CancelEscapeAndTheCloseBoxEndTheReadAtEveryStage) {
+  struct Stage {
+    const char* name;
+    bool autoScan;
+    // Makes the fake misbehave; the request the stage waits on is then received.
+    void (*fault)(FakeParamLogger&);
+    const char* request;
+  };
+  // Unanswered, each stage would hold the worker for 5 to 36 seconds of re-sends.
+  const Stage stages[] = {
+      {"port scan", true, [](FakeParamLogger& f) { f.IgnoreParameter(23); }, "KV519,2,23"},
+      {"device-name query", false, [](FakeParamLogger& f) { f.IgnoreParameter(23); }, "KV519,2,23"},
+      {"download", false, [](FakeParamLogger& f) { f.IgnoreParameter(21); }, "KV519,0,21"},
+      {"unplugged mid-download", false, [](FakeParamLogger& f) { f.UnplugAfterRecords(70); }, "KV519,0,21"},
+  };
+  const int32_t port = LoggerLinkSettings::Read().comPort;
+  for (const Stage& stage : stages) {
+    for (const testsupport::CloseWay way : testsupport::kCloseWays) {
+      const std::string name = std::string(stage.name) + ", " + testsupport::CloseWayName(way);
+      logger_ = std::make_unique<FakeParamLogger>(FakeParamLogger::Options{});
+      FakeParamLogger::State state = logger_->state();
+      state.records = 600;
+      logger_->setState(state);
+      stage.fault(*logger_);
+      const std::vector<int32_t> ports = offerPorts({{logger_->devicePath(), kAdapter}});
+      ASSERT_EQ(ports.size(), 1u);
+      LoggerLinkSettings{stage.autoScan, stage.autoScan ? port + 1 : ports[0]}.Write();
+      CImportWizard wizard(true, nullptr);
+      wizard.show();
+      wizard.next();
+      ASSERT_EQ(wizard.currentId(), CImportWizard::kProgressPage) << name;
+      ASSERT_TRUE(QtApp::waitFor(
+          [&] {
+            const std::vector<std::string> requests = logger_->state().requests;
+            return std::any_of(requests.begin(), requests.end(),
+                               [&](const std::string& body) { return body.rfind(stage.request, 0) == 0; });
+          },
+          10000))
+          << name;
+      ASSERT_TRUE(testsupport::CloseAsUser(wizard, way)) << name;
+      EXPECT_TRUE(QtApp::waitFor([&] { return !wizard.isVisible(); }, 3000)) << name;
+      EXPECT_EQ(wizard.result(), QDialog::Rejected) << name;
+      EXPECT_FALSE(wizard.Reader().IsBusy()) << name;
+      EXPECT_NE(wizard.Reader().Result(), 0) << name;
+    }
+  }
   utList_C<CSportTrack*> tracks;
   CSportTrackFilter filter;
   filter.Clear();
   user_->QueryTracks(filter, tracks, false);
-  EXPECT_EQ(tracks.GetCount(), 0);
+  EXPECT_EQ(tracks.GetCount(), 0) << "nothing is imported";
+}
+
+TEST_F(CImportWizardTest, AFailedReadShowsItsErrorAfterTheWorkerEndedAndGoesBack) {
+  LoggerLinkSettings{false, LoggerLinkSettings::Read().comPort + 7}.Write();
+  CImportWizard wizard(true, nullptr);
+  ASSERT_TRUE(ReadLog(wizard));
+  EXPECT_EQ(wizard.currentId(), CImportWizard::kWelcomePage);
+  EXPECT_EQ(wizard.Reader().LoggerResult(), LoggerResult::kNoConnection);
+  EXPECT_TRUE(shown(QStringLiteral("Failed to connect GPS module!")));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class FacebookUploaderTest : public SocialFixture {
   bool Publish(const std::vector<CPhoto*>& photos) {
     utList_C<vrkLine_C*> lines;
     if (!uploader_->UploadPhotos(photos, 640)) return false;
-    if (!uploader_->UploadMapPage(lines, photos, pageLink_, pictureLink_)) return false;
+    if (!uploader_->WriteMapPage(lines, photos) || !uploader_->UploadMapPage(pageLink_, pictureLink_)) return false;
     return uploader_->PostToWall(u"Look", pageLink_, pictureLink_, u"Trip \"1\"", u"");
   }
   static std::string Field(const RecordedRequest& request, const std::string& name) {
@@ -146,7 +146,8 @@ TEST_F(FacebookUploaderTest, FailureTable) {
     bool result = uploader_->UploadPhotos({first, second}, 0);
     if (result) {
       // A failed page upload is followed by the post with what came back, as the wizard would not.
-      uploader_->UploadMapPage(lines, {first, second}, pageLink_, pictureLink_);
+      EXPECT_TRUE(uploader_->WriteMapPage(lines, {first, second})) << c.name;
+      uploader_->UploadMapPage(pageLink_, pictureLink_);
       result = uploader_->PostToWall(u"m", pageLink_, pictureLink_, u"n", u"d");
     }
     EXPECT_EQ(result, c.result) << c.name;
