@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <filesystem>
 
 #include "CMainFrame.h"
 #include "CRegistrySetting.h"
@@ -61,6 +62,23 @@ void CCarvelloApp::OpenCommandJournal() {
   cmdMgr_C::Instance().Start(log.GetStr(), dump.GetStr());
 }
 
+utWString_C CCarvelloApp::WorkspaceLockFile(const utWString_C& workspace) {
+  utWString_C file = WithSlash(workspace);
+  file.Append(u"Carvello.lock");
+  return file;
+}
+
+bool CCarvelloApp::HoldWorkspace() {
+  const utWString_C folder = GetDefaultWorkspace();
+  QDir().mkpath(QString::fromUtf16(folder.GetStr(), folder.GetLength()));
+  const utWString_C file = WorkspaceLockFile(folder);
+  if (m_workspaceLock.tryLock(std::filesystem::path(std::u16string(file.GetStr(), file.GetLength()))) ||
+      !m_workspaceLock.heldElsewhere())
+    return true;
+  PlannerMessage(nullptr, LangText(IDS_WORKSPACE_IN_USE, {folder}), XMB::kOk | XMB::kIconStop);
+  return false;
+}
+
 void CCarvelloApp::InitPrjMgr() {
   WorkspaceMgr& mgr = WorkspaceMgr::Instance();
   mgr.SetInstallDir(Wide(QCoreApplication::applicationDirPath()), UserDataFolder(u"Carvello"));
@@ -71,6 +89,8 @@ void CCarvelloApp::InitPrjMgr() {
 void CCarvelloApp::DiscardTrace(const char16_t*) {}
 
 bool CCarvelloApp::InitInstance() {
+  // A second Carvello on the workspace would overwrite the first one's saves.
+  if (!HoldWorkspace()) return false;
   OpenCommandJournal();
   InitPrjMgr();
   prjCmdObj_C::Instance().RegisterCommands();
@@ -112,6 +132,7 @@ bool CCarvelloApp::SaveAllModified() {
 
 int CCarvelloApp::ExitInstance() {
   m_frame.reset();
+  m_workspaceLock.release();
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "FileLock.h"
 #include "utWString.h"
 
 class CMainFrame;
@@ -12,13 +13,14 @@ class CCarvelloApp {
  public:
   static CCarvelloApp& Instance();
 
-  // Journal, workspace manager, frame, workspace project "plannerPrj" and plan list, then the
-  // refresh broadcast. False when the program is to end at once (the project could not be opened
-  // for a reason other than a missing project; its message has been shown).
+  // The workspace folder's lock, journal, workspace manager, frame, workspace project "plannerPrj"
+  // and plan list, then the refresh broadcast. False when the program is to end at once (another
+  // Carvello holds the workspace, or the project could not be opened for a reason other than a
+  // missing project; its message has been shown).
   bool InitInstance();
   // True when the frame may close: nothing unsaved, No, or Yes with a successful save.
   bool SaveAllModified();
-  // Drops the frame.
+  // Drops the frame and lets the workspace go.
   int ExitInstance();
 
   bool IsModified() const { return m_modified; }
@@ -34,13 +36,20 @@ class CCarvelloApp {
   // Creates the empty "cmdLog.cmd" and "dump.log" in the workspace folder.
   static void OpenCommandJournal();
   static void InitPrjMgr();
+  // The lock file of a workspace folder, which one Carvello at a time holds.
+  static utWString_C WorkspaceLockFile(const utWString_C& workspace);
   // The workspace manager's trace hook: the planner keeps no trace.
   static void DiscardTrace(const char16_t* text);
 
  private:
   CCarvelloApp() = default;
+  // Holds the workspace folder (made when missing) by its lock file; false, with the message
+  // shown, when another program holds it. A folder that cannot hold the file is left to the
+  // start-up steps that use it.
+  bool HoldWorkspace();
 
   bool m_modified = false;
   std::unique_ptr<CMainFrame> m_frame;
   CMainFrame* m_mainFrame = nullptr;
+  platform::FileLock m_workspaceLock;
 };

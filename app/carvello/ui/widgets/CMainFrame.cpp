@@ -223,19 +223,24 @@ void CMainFrame::OnImportGpx() { Import(true); }
 void CMainFrame::OnImportKml() { Import(false); }
 
 void CMainFrame::Import(bool gpx) {
+  CPlanProject* const previous = g_pCurrentPlanProject;
+  const bool wasModified = CCarvelloApp::Instance().IsModified();
   m_treePane->Tree()->NewProject();
   const QString path = PlannerPrompts().openFile(
       this, gpx ? QStringLiteral("GPX File (*.GPX *.gpx);;All files (*)") : QStringLiteral("KML File (*.KML *.kml);;All files (*)"));
-  if (path.isEmpty() || !g_pCurrentPlanProject) return;
+  if (!g_pCurrentPlanProject) return;
   std::vector<CPlanRoute*> routes;
   bool imported = false;
-  {
+  if (!path.isEmpty()) {
     const WaitCursor wait;
     imported = gpx ? ImportGpxPlan(PathOf(path), *g_pCurrentPlanProject, routes)
                    : ImportKmlPlan(*g_pCurrentPlanProject, PathOf(path), routes);
   }
   if (!imported) {
-    PlannerMessage(this, LangText(gpx ? IDS_GPX_LOAD_FAILED : IDS_KML_LOAD_FAILED), XMB::kOk | XMB::kIconStop);
+    // The project made for the import goes again when nothing came in.
+    m_treePane->Tree()->TakeBackNewProject(previous, wasModified);
+    if (!path.isEmpty())
+      PlannerMessage(this, LangText(gpx ? IDS_GPX_LOAD_FAILED : IDS_KML_LOAD_FAILED), XMB::kOk | XMB::kIconStop);
     return;
   }
   GetPrjMsgHub().Broadcast(-1, kHubRefresh, nullptr);

@@ -5,7 +5,6 @@
 #include "CPlanRoute.h"
 #include "CRegistrySetting.h"
 #include "CarvelloHubCodes.h"
-#include "DtedTileCache.h"
 #include "GraphSeriesType.h"
 #include "LangText.h"
 #include "PlanList.h"
@@ -43,7 +42,8 @@ void CPlannerGraphWnd::BuildLineRows(vrkLine_C* line) {
     row.distance = DisplayThousandths(km);
     row.pointFlags = m_rows.size() == 1 ? 1 : 0;
     row.waypoint = w;
-    row.groundElevation = GetDtedElevation(w->lat, w->lon);
+    // 0 is drawn as missing.
+    row.groundElevation = PlanGroundElevation(w->lat, w->lon, w->alt, 0.0);
     TakeSeriesValues(row, static_cast<int32_t>(m_rows.size() - 1), w->alt);
   });
   if (!m_rows.empty()) m_rows.back().pointFlags = 1;

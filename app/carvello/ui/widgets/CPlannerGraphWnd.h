@@ -7,7 +7,7 @@
 class CPlanRoute;
 
 // The elevation chart of the route last selected: the ground elevation of each point of its line
-// from the elevation tiles against the distance from its start. Follows the project hub from
+// from the elevation tiles (else the point's own altitude) against the distance from its start. Follows the project hub from
 // construction to destruction; its cursor tells the map where the point lies.
 class CPlannerGraphWnd : public CGraphWnd {
   Q_OBJECT

@@ -238,6 +238,14 @@ void CPrjTreeCtrl::RemoveCurrentProject() {
   Broadcast(kHubCurrentPlanChanged, nullptr);
 }
 
+void CPrjTreeCtrl::TakeBackNewProject(CPlanProject* previous, bool wasModified) {
+  if (g_pCurrentPlanProject) RemovePlanProject(g_planProjects, g_pCurrentPlanProject);
+  g_pCurrentPlanProject = previous;
+  RebuildTree();
+  CCarvelloApp::Instance().SetModified(wasModified);
+  Broadcast(kHubCurrentPlanChanged, nullptr);
+}
+
 void CPrjTreeCtrl::AskRemoveCurrentProject() {
   if (PlannerMessage(this, LangText(IDS_REMOVE_PROJECT_ASK), XMB::kYesNo | XMB::kIconQuestion) == XMB::kIdYes)
     RemoveCurrentProject();

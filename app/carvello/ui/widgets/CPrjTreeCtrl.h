@@ -52,6 +52,9 @@ class CPrjTreeCtrl : public QTreeWidget {
   void RebuildTree();
   void NewProject();
   void RemoveCurrentProject();
+  // Removes the current project, which NewProject made for a command that then brought nothing
+  // in, and makes `previous` current again with the modified state the workspace had before.
+  void TakeBackNewProject(CPlanProject* previous, bool wasModified);
   // Asks string 156 and removes the current project on Yes.
   void AskRemoveCurrentProject();
   bool UploadCurrentProject();

@@ -89,4 +89,39 @@ TEST_F(CCarvelloAppTest, AWorkspaceProjectThatCannotBeCreatedIsShownAndTheStartG
   EXPECT_TRUE(g_planProjects.empty());
 }
 
+// A second Carvello on the same workspace would overwrite the first one's saves: it says so and
+// does not start, and leaves the first one's journal alone.
+TEST_F(CCarvelloAppTest, ASecondCarvelloOnTheWorkspaceSaysItIsInUseAndDoesNotStart) {
+  std::filesystem::create_directories(Workspace());
+  std::ofstream(Workspace() / "cmdLog.cmd") << "the first one's";
+  const utWString_C file = CCarvelloApp::WorkspaceLockFile(CCarvelloApp::GetDefaultWorkspace());
+  const std::filesystem::path lock(std::u16string(file.GetStr(), file.GetLength()));
+  EXPECT_EQ(lock.parent_path(), Workspace());
+  platform::FileLock first;
+  ASSERT_TRUE(first.tryLock(lock));
+
+  CCarvelloApp& app = CCarvelloApp::Instance();
+  EXPECT_FALSE(app.InitInstance());
+  ASSERT_EQ(RecordedPrompts::Instance().messages.size(), 1u);
+  const QString message = RecordedPrompts::Instance().messages[0];
+  EXPECT_TRUE(message.startsWith(QStringLiteral("The workspace ") + QString::fromStdU16String(Workspace().u16string())))
+      << message.toStdString();
+  EXPECT_TRUE(message.contains(QStringLiteral("in use by another Carvello"))) << message.toStdString();
+  EXPECT_EQ(app.MainFrame(), nullptr);
+  EXPECT_TRUE(WorkspaceMgr::Instance().GetProjectName().IsEmpty()) << "the workspace project stays closed";
+  EXPECT_EQ(testsupport::TempDir::readFile(Workspace() / "cmdLog.cmd"), "the first one's");
+
+  // Once the first one has ended, the workspace opens.
+  first.release();
+  RecordedPrompts::Instance().Reset();
+  EXPECT_TRUE(app.InitInstance());
+  EXPECT_TRUE(RecordedPrompts::Instance().messages.empty());
+  platform::FileLock third;
+  EXPECT_FALSE(third.tryLock(lock))
+      << "the running one holds the workspace";
+  app.ExitInstance();
+  EXPECT_TRUE(third.tryLock(lock))
+      << "and lets it go at exit";
+}
+
 }  // namespace

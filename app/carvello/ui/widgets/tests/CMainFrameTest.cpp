@@ -68,12 +68,12 @@ TEST_F(CMainFrameTest, ExportNeedsACurrentPlanAndSaveAChange) {
   EXPECT_EQ(frame.windowTitle(), QStringLiteral("Carvello"));
 }
 
-TEST_F(CMainFrameTest, ACancelledImportLeavesANewEmptyCurrentPlan) {
+TEST_F(CMainFrameTest, ACancelledImportLeavesNoNewPlan) {
   const size_t before = g_planProjects.size();
+  CPlanProject* const current = g_pCurrentPlanProject;
   frame.OnImportGpx();
-  ASSERT_EQ(g_planProjects.size(), before + 1);
-  EXPECT_EQ(g_pCurrentPlanProject, g_planProjects.back().get());
-  EXPECT_TRUE(g_pCurrentPlanProject->m_routes.empty());
+  EXPECT_EQ(g_planProjects.size(), before);
+  EXPECT_EQ(g_pCurrentPlanProject, current);
   EXPECT_TRUE(prompts().messages.empty());
 }
 

@@ -1,0 +1,260 @@
+// The frame's import and export commands on real files, compared point by point.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CGraphDlg.h"
+#include "CMainFrame.h"
+#include "CPlannerGraphWnd.h"
+#include "CarvelloHubCodes.h"
+#include "OutsideTools.h"
+#include "PlanList.h"
+#include "PlannerUiFixture.h"
+#include "vrkLinkOps.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kPlanData = CARVELLO_TEST_DATA;
+const std::string kGpxSchema = std::string(EXCHANGE_SCHEMA_DIR) + "/gpx11.xsd";
+const std::string kKmlSchema = std::string(EXCHANGE_SCHEMA_DIR) + "/ogckml22.xsd";
+
+QString PathText(const fs::path& path) { return QString::fromStdU16String(path.u16string()); }
+
+struct Position {
+  double lat;
+  double lon;
+  double ele;  // -5000 for none
+};
+
+// The route positions of kml/lake-tour.kml, route after route, without those that are not numbers.
+const std::vector<Position> kLakeTour = {
+    {47.3667, 8.5450, 406.5}, {47.3672, 8.5461, 407.25}, {47.3680, 8.5473, 409.0}, {47.3691, 8.5480, 410.1},
+    {47.3650, 8.5400, 405.0}, {47.3660, 8.5420, 406.0},  {47.3662, 8.5430, -5000.0},
+    {47.3700, 8.5500, 420.0}, {47.3710, 8.5600, 425.0},  {47.3720, 8.5700, 430.0},
+    {47.3600, 8.5300, 412.4}, {47.3601, 8.5302, 412.9},  {47.3603, 8.5306, 413.6},
+};
+
+class PlanFileCommandsTest : public PlannerUiFixture {
+ protected:
+  PlanFileCommandsTest() { frame.resize(1280, 800); }
+
+  // The frame's menu command, with the path the file dialog answers (none: cancelled).
+  void Run(int command, const fs::path& path = fs::path()) {
+    if (!path.empty()) prompts().paths = {PathText(path)};
+    frame.Action(command)->trigger();
+  }
+  fs::path Out(const char* name) const { return tempPath() / name; }
+
+  // The points of the current plan's route lines, route after route.
+  static std::vector<Position> PlanPositions() {
+    std::vector<Position> positions;
+    for (const auto& route : g_pCurrentPlanProject->m_routes)
+      for (const vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(route->GetActiveLine()); w;
+           w = vrkWayPoint::GetNext(w, -1))
+        positions.push_back({w->lat, w->lon, w->alt});
+    return positions;
+  }
+
+  UnicsvTable ReadBack(const std::string& selection, const std::string& format, const fs::path& file) {
+    const OutsideResult result = GpsbabelToUnicsv(selection, format, file.string(), Out("back.csv").string());
+    EXPECT_EQ(result.exitCode, 0) << file;
+    return ParseUnicsv(result.output);
+  }
+
+  // gpsbabel's table gives altitudes to a tenth of a metre.
+  static void ExpectPositions(const UnicsvTable& table, const std::vector<Position>& positions, bool withEle,
+                              const std::string& what) {
+    ASSERT_EQ(table.rows.size(), positions.size()) << what;
+    for (size_t i = 0; i < positions.size(); ++i) {
+      EXPECT_NEAR(std::stod(table.Cell(i, "Latitude")), positions[i].lat, 1e-6) << what << " point " << i;
+      EXPECT_NEAR(std::stod(table.Cell(i, "Longitude")), positions[i].lon, 1e-6) << what << " point " << i;
+      if (!withEle) continue;
+      if (positions[i].ele == -5000.0) {
+        EXPECT_EQ(table.Cell(i, "Altitude"), "") << what << " point " << i;
+      } else {
+        EXPECT_NEAR(std::stod(table.Cell(i, "Altitude")), positions[i].ele, 0.051) << what << " point " << i;
+      }
+    }
+  }
+
+  static size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+  }
+
+  CMainFrame frame;
+};
+
+TEST_F(PlanFileCommandsTest, KmlRoutesKeepEveryPointAndTheirNamesInBothExports) {
+  Run(CMainFrame::kCmdImportKml, kPlanData / "kml" / "lake-tour.kml");
+  ASSERT_TRUE(prompts().messages.empty()) << prompts().messages.front().toStdString();
+  ASSERT_NE(g_pCurrentPlanProject, nullptr);
+  std::vector<std::u16string> names;
+  for (const auto& route : g_pCurrentPlanProject->m_routes) names.push_back(Text(route->GetName()));
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"BELLEVUE", u"Quai", u"lake-tour", u"Morning walk"}));
+  const std::vector<Position> imported = PlanPositions();
+  ASSERT_EQ(imported.size(), kLakeTour.size());
+  for (size_t i = 0; i < imported.size(); ++i) {
+    EXPECT_NEAR(imported[i].lat, kLakeTour[i].lat, 1e-9) << i;
+    EXPECT_NEAR(imported[i].lon, kLakeTour[i].lon, 1e-9) << i;
+  }
+
+  const fs::path gpx = Out("lake.gpx");
+  Run(CMainFrame::kCmdExportGpx, gpx);
+  EXPECT_EQ(ValidateWithSchema(kGpxSchema, gpx.string()).exitCode, 0);
+  ExpectPositions(ReadBack("-t", "gpx", gpx), kLakeTour, true, "GPX tracks");
+  const std::string gpxText = testsupport::TempDir::readFile(gpx);
+  for (const char* name : {"BELLEVUE", "Quai", "lake-tour", "Morning walk"})
+    EXPECT_NE(gpxText.find(std::string("<name><![CDATA[") + name + "]]></name>"), std::string::npos) << name;
+  // The stored digits, not those of the float the height passed through.
+  for (const char* ele : {"<ele>407.25</ele>", "<ele>410.1</ele>", "<ele>412.4</ele>", "<ele>408</ele>"})
+    EXPECT_NE(gpxText.find(ele), std::string::npos) << ele;
+  for (size_t at = gpxText.find("<ele>"); at != std::string::npos; at = gpxText.find("<ele>", at + 1)) {
+    const std::string value = gpxText.substr(at + 5, gpxText.find('<', at + 5) - at - 5);
+    const size_t point = value.find('.');
+    EXPECT_TRUE(point == std::string::npos || value.size() - point <= 3) << value;
+  }
+  // Twelve track points and the pier have an elevation; the kiosk and the end of the quai none.
+  EXPECT_EQ(Count(gpxText, "<ele>"), 13u);
+  const UnicsvTable waypoints = ReadBack("-w", "gpx", gpx);
+  ASSERT_EQ(waypoints.rows.size(), 2u);
+  EXPECT_EQ(waypoints.Cell(1, "Name"), "Kiosk");
+  EXPECT_EQ(waypoints.Cell(1, "Altitude"), "");
+
+  const fs::path kml = Out("lake.kml");
+  Run(CMainFrame::kCmdExportKml, kml);
+  EXPECT_EQ(ValidateWithSchema(kKmlSchema, kml.string()).exitCode, 0);
+  ExpectPositions(ReadBack("-t", "kml", kml), kLakeTour, false, "KML line strings");
+  EXPECT_TRUE(prompts().messages.empty());
+}
+
+// Google Earth's gx:Track of a real file becomes a route; both exports hold every one of its points.
+TEST_F(PlanFileCommandsTest, AGxTrackIsARouteWhoseEveryPointIsExported) {
+  Run(CMainFrame::kCmdImportKml, kPlanData / "kml" / "google_ext.kml");
+  ASSERT_TRUE(prompts().messages.empty()) << prompts().messages.front().toStdString();
+  ASSERT_EQ(g_pCurrentPlanProject->m_routes.size(), 1u);
+  EXPECT_EQ(Text(g_pCurrentPlanProject->m_routes[0]->GetName()), u"Track");
+  const std::vector<Position> imported = PlanPositions();
+  // The planner keeps at most 99 points of a route.
+  ASSERT_GT(imported.size(), 20u);
+  EXPECT_NEAR(imported.front().lat, 30.244696, 1e-9);
+  EXPECT_NEAR(imported.front().lon, -97.8586, 1e-9);
+  const fs::path gpx = Out("track.gpx");
+  const fs::path kml = Out("track.kml");
+  Run(CMainFrame::kCmdExportGpx, gpx);
+  Run(CMainFrame::kCmdExportKml, kml);
+  ExpectPositions(ReadBack("-t", "gpx", gpx), imported, true, "GPX");
+  ExpectPositions(ReadBack("-t", "kml", kml), imported, false, "KML");
+}
+
+TEST_F(PlanFileCommandsTest, AnEmptyPlanExportsAValidEmptyDocumentInBothFormats) {
+  ASSERT_NE(g_pCurrentPlanProject, nullptr) << "the tree made the first plan";
+  ASSERT_TRUE(g_pCurrentPlanProject->m_routes.empty());
+  struct Case {
+    int command;
+    const char* file;
+    const std::string& schema;
+  };
+  const Case cases[] = {{CMainFrame::kCmdExportGpx, "empty.gpx", kGpxSchema},
+                        {CMainFrame::kCmdExportKml, "empty.kml", kKmlSchema}};
+  for (const Case& c : cases) {
+    Run(c.command, Out(c.file));
+    ASSERT_TRUE(fs::exists(Out(c.file))) << c.file;
+    EXPECT_EQ(ValidateWithSchema(c.schema, Out(c.file).string()).exitCode, 0) << c.file;
+  }
+  EXPECT_TRUE(prompts().messages.empty()) << prompts().messages.front().toStdString();
+}
+
+// A route drawn along roads is written as its along-road line, in the route's colour; the
+// document holds no style of another plan's lines.
+TEST_F(PlanFileCommandsTest, TheKmlHoldsTheStylesOfThePlansOwnLinesInTheirColours) {
+  CPlanProject* other = CreatePlanProject(g_planProjects, utWString_C(u"Other"));
+  CPlanRoute* elsewhere = MakeRoute(other, 2, 40.0);
+  vrkVStyle::SetFillColor(vrkLine::GetStyle(elsewhere->m_pLine), 0, 200, 0, 255);
+  CPlanRoute* route = g_pCurrentPlanProject->CreateRoute(true);
+  ASSERT_NE(route, nullptr);
+  route->SetName(utWString_C(u"My Route"));
+  // The map's Route command: its colour 8388608 and width 3 on the route's own line.
+  vrkVStyle::SetFillColor(vrkLine::GetStyle(route->m_pLine), 0, 0, 128, 255);
+  route->SetLineWidth(3);
+  AddPoints(route->m_pLine, 2, 0.0, 5.0);
+  AddPoints(route->m_pAlongRoadLine, 4, 0.0, 1.0);
+
+  const fs::path kml = Out("route.kml");
+  Run(CMainFrame::kCmdExportKml, kml);
+  EXPECT_EQ(ValidateWithSchema(kKmlSchema, kml.string()).exitCode, 0);
+  const std::string text = testsupport::TempDir::readFile(kml);
+  EXPECT_EQ(Count(text, "<Style id="), 2u) << "the route's line style and the waypoint icon\n" << text;
+  EXPECT_NE(text.find("<color>ff800000</color>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<width>3</width>"), std::string::npos) << text;
+  EXPECT_EQ(text.find("ff00c800"), std::string::npos) << "the other plan's colour";
+  ExpectPositions(ReadBack("-t", "kml", kml), {{0, 0, 0}, {0, 0.001, 0}, {0, 0.002, 0}, {0, 0.003, 0}}, false,
+                  "the along-road line");
+}
+
+TEST_F(PlanFileCommandsTest, AnImportThatBringsNothingLeavesNoNewPlanBehind) {
+  const fs::path noPosition = temp().writeFile(
+      "nothing.kml", "<kml><Placemark><LineString><coordinates>nan,1 1,nan</coordinates></LineString></Placemark></kml>");
+  struct Case {
+    const char* name;
+    int command;
+    fs::path path;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"cancelled", CMainFrame::kCmdImportGpx, fs::path(), nullptr},
+      {"missing GPX", CMainFrame::kCmdImportGpx, tempPath() / "missing.gpx", "Failed to load GPX file!"},
+      {"not KML", CMainFrame::kCmdImportKml, temp().writeFile("bad.kml", "<gpx/>"), "Failed to load KML file!"},
+      {"no usable position", CMainFrame::kCmdImportKml, noPosition, "Failed to load KML file!"},
+  };
+  CPlanProject* const current = g_pCurrentPlanProject;
+  const size_t plans = g_planProjects.size();
+  for (const Case& c : cases) {
+    prompts().messages.clear();
+    Run(c.command, c.path);
+    EXPECT_EQ(g_planProjects.size(), plans) << c.name;
+    EXPECT_EQ(g_pCurrentPlanProject, current) << c.name;
+    EXPECT_FALSE(CCarvelloApp::Instance().IsModified()) << c.name;
+    if (c.message) {
+      ASSERT_EQ(prompts().messages.size(), 1u) << c.name;
+      EXPECT_EQ(prompts().messages[0], QString::fromLatin1(c.message)) << c.name;
+    } else {
+      EXPECT_TRUE(prompts().messages.empty()) << c.name;
+    }
+  }
+}
+
+// With no elevation tile to ask, the chart draws the heights the GPX file gave its points.
+TEST_F(PlanFileCommandsTest, TheChartShowsTheFilesElevationsWhereNoTileAnswers) {
+  Run(CMainFrame::kCmdImportGpx, kPlanData / "gpx" / "height.gpx");
+  ASSERT_EQ(g_pCurrentPlanProject->m_routes.size(), 1u);
+  vrkLine_C* line = g_pCurrentPlanProject->m_routes[0]->m_pLine;
+  utHubSelection_S selection{line, 1};
+  GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, &selection);
+  CPlannerGraphWnd* chart = frame.GraphPane()->Chart();
+  chart->resize(600, 200);
+  QImage image(chart->size(), QImage::Format_ARGB32);
+  {
+    QPainter painter(&image);
+    chart->Paint(painter);
+  }
+  const std::vector<Position> points = PlanPositions();
+  ASSERT_EQ(chart->Rows().size(), points.size());
+  ASSERT_GT(points.size(), 10u);
+  for (size_t i = 0; i < points.size(); ++i) {
+    EXPECT_NEAR(chart->Rows()[i].groundElevation, points[i].ele, 1e-9) << i;
+    EXPECT_GT(chart->Rows()[i].groundElevation, 100.0) << i;
+  }
+}
+
+}  // namespace
