@@ -13,6 +13,16 @@ if(SUITE_SANITIZE)
   add_link_options(${SUITE_SANITIZER_FLAGS})
 endif()
 
+# The fuzz build: everything instrumented for libFuzzer's coverage and checked by the sanitizers;
+# only the fuzz targets link libFuzzer itself.
+if(SUITE_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "The fuzz targets need clang (libFuzzer): use the fuzz preset")
+  endif()
+  add_compile_options(${SUITE_SANITIZER_FLAGS} -fsanitize=fuzzer-no-link)
+  add_link_options(${SUITE_SANITIZER_FLAGS})
+endif()
+
 # Environment every test runs with: no display needed, sanitizers strict, system-library
 # leaks suppressed by file.
 set(SUITE_TEST_ENV

@@ -3,6 +3,7 @@
 #include "CheckedLangFormat.h"
 #include "WeightCtrlStrings.h"
 #include "duUnits.h"
+#include "vrkPagePolicy.h"
 
 namespace {
 
@@ -11,8 +12,9 @@ constexpr const char* kTableOpen = "<TABLE cellSpacing=0 cellPadding=0 border=0>
 }  // namespace
 
 QString HealthPageHead(const char* margin, const char* background, const char* p) {
-  QString h = QStringLiteral(
-      "<html>\n<head>\n"
+  QString h = QStringLiteral("<html>\n<head>\n") +
+              QString::fromStdU16String(vrkPagePolicy::Meta(vrkPagePolicy::Scripts::kFilesAndBlocks)) +
+              QStringLiteral(
       // The page file is UTF-16, which scripts would inherit; they are UTF-8.
       "<script type=\"text/javascript\" charset=\"utf-8\" src=\"js\\prototype\\prototype.js\"></script> \n"
       "<script type=\"text/javascript\" charset=\"utf-8\" src=\"js\\quillet\\jsProgressBarHandler.js\"></script> \n"

@@ -1,10 +1,13 @@
 #include "InfoPanePage.h"
 
+#include "vrkPagePolicy.h"
+
 namespace InfoPanePage {
 
 std::u16string Head(std::initializer_list<const char16_t*> keys) {
   std::u16string page =
-      u"<html>\n<head>\n<style type='text/css'>\n"
+      u"<html>\n<head>\n" + vrkPagePolicy::Meta(vrkPagePolicy::Scripts::kFilesAndBlocks) +
+      u"<style type='text/css'>\n"
       u"html, body { margin: 5px; padding: 5px; width: 100%; height: 100%; "
       u"background-color: rgb(232,244,255); font-family: arial, courier, serif; }\n"
       u".data_table { border-collapse: collapse; background-color: rgb(222,239,255); width: 200px; }\n"
@@ -17,7 +20,7 @@ std::u16string Head(std::initializer_list<const char16_t*> keys) {
       u".data { font-size: 12px; padding: 2px 4px 2px 6px; white-space: nowrap; }\n"
       u"</style>\n<script type=\"text/javascript\">\n"
       u"function UpdateTableValue(tableValueJSON) {\n"
-      u"var tableValue = eval('('+tableValueJSON+')');\n";
+      u"var tableValue = JSON.parse(tableValueJSON);\n";
   for (const char16_t* key : keys) {
     const std::u16string k = key;
     page += u"if (tableValue." + k + u") { document.getElementById('" + k + u"').innerHTML=tableValue." + k +
@@ -46,7 +49,15 @@ std::u16string Json(const Members& members) {
         case u'"': text += u"\\\""; break;
         case u'\n': text += u"\\n"; break;
         case u'\r': text += u"\\r"; break;
-        default: text += c;
+        default:
+          if (c < 0x20) {
+            static constexpr char16_t kHex[] = u"0123456789abcdef";
+            text += u"\\u00";
+            text += kHex[c >> 4];
+            text += kHex[c & 0xF];
+          } else {
+            text += c;
+          }
       }
     }
     text += u'"';

@@ -26,7 +26,7 @@ std::u16string Row(const char16_t* labelId, const std::u16string& label, const c
                    const std::u16string& value);
 
 // The members as one JSON object, strings quoted with backslash, double quote, line feed and
-// carriage return escaped.
+// carriage return escaped, and the other controls as \u00XX.
 std::u16string Json(const Members& members);
 
 // Number, a blank and the unit (the unit may be empty).

@@ -2,6 +2,7 @@
 
 #include "SummaryPageStrings.h"
 #include "utLangString.h"
+#include "vrkPagePolicy.h"
 
 namespace SummaryPageFrame {
 
@@ -40,7 +41,7 @@ void WriteSquareButtonRules(std::u16string& page, const std::u16string& imageFol
 
 void WritePageHead(std::u16string& page, const std::u16string& imageFolder) {
   auto image = [&](const char16_t* name) { return u"url('" + ImageUrl(imageFolder, name) + u"')"; };
-  page += u"<head>\n<style type='text/css'>\n";
+  page += u"<head>\n" + vrkPagePolicy::Meta(vrkPagePolicy::Scripts::kFilesAndBlocks) + u"<style type='text/css'>\n";
   page +=
       u"html, body { margin: 5px; padding: 5px; width: 100%; height: 100%; background-color: rgb(232,244,255);"
       u" font-family: arial, courier, serif; }\n"

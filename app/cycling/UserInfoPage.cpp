@@ -11,6 +11,7 @@
 #include "duUnits.h"
 #include "utLangString.h"
 #include "vrkPageEscape.h"
+#include "vrkPagePolicy.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ std::u16string UserInfoPageText(const CSportUser* user, int32_t heightUnit, int3
   std::vector<int32_t> types;
   if (user) user->GetSportTypes(types);
 
-  std::u16string page = u"<html>\n<head>\n";
+  std::u16string page = u"<html>\n<head>\n" + vrkPagePolicy::Meta(vrkPagePolicy::Scripts::kFilesAndBlocks);
   AppendStyle(page, imageFolder);
   page += u"<script type=\"text/javascript\">  \n<!--  \n\tfunction editInfo() {  \n";
   page += u"\t\twindow.location = 'cmd:editInfo';  \n\t}  \n// --> \n</script> \n";

@@ -16,6 +16,7 @@
 #include "vrkObj.h"
 #include "vrkPOIOps.h"
 #include "vrkPageEscape.h"
+#include "vrkPagePolicy.h"
 
 namespace {
 
@@ -130,7 +131,8 @@ void CObjInfoStylize::Stylize(QString& html) {
 }
 
 void CObjInfoStylize::WriteHead(QString& html) const {
-  html += QStringLiteral("<html>\n<head>\n<title>") + GetTitle() + QStringLiteral("</title>\n");
+  html += QStringLiteral("<html>\n<head>\n") + QString::fromStdU16String(vrkPagePolicy::Meta(vrkPagePolicy::Scripts::kNone)) +
+          QStringLiteral("<title>") + GetTitle() + QStringLiteral("</title>\n");
   html += QStringLiteral("<link rel=\"stylesheet\" href=\"") +
           FileLink(m_files.programFolder + QStringLiteral("web/css/POI_Info.css")) +
           QStringLiteral("\" type=\"text/css\">\n</head>\n");

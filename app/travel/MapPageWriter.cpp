@@ -14,6 +14,7 @@
 #include "MapZoomModel.h"
 #include "MhtWriter.h"
 #include "ProjExportOption.h"
+#include "TripMapPage.h"
 #include "WorkspaceMgr.h"
 #include "utFiles.h"
 #include "utJsonValue.h"
@@ -170,6 +171,9 @@ void FillHead(HtmlPageParts_S& head, const std::u16string& programFolder, const 
               bool preview, bool china, const utJsonValue_C& option) {
   const std::u16string lang = MapPageLanguageScript(GetMapLanguageIndex());
   const std::u16string web = resourceLink + u"/web/";
+  // The preview shows in the program's window; an exported page is the user's to put anywhere.
+  if (preview)
+    head.contentPolicy = TripMapContentPolicy(MapTileServer::FromSettings().url, QString()).toStdU16String().c_str();
   head.AddScriptFile((programFolder + u"web/js/gmap/stbl/" + lang).c_str(), true);
   if (preview)
     head.AddScriptFile((programFolder + u"web/js/imgctrl/lytebox.js").c_str(), true);

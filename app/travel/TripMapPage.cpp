@@ -88,14 +88,14 @@ QString TileOrigin(const QString& tileUrl) {
                     .toString(QUrl::FullyEncoded);
 }
 
-QString ContentPolicy(const QString& tileUrl, const QString& physicalUrl) {
+}  // namespace
+
+QString TripMapContentPolicy(const QString& tileUrl, const QString& physicalUrl) {
   const QString images = QStringLiteral("file: data:") + TileOrigin(tileUrl) + TileOrigin(physicalUrl);
   return QStringLiteral("default-src 'none'; script-src file: 'unsafe-inline'; style-src file: 'unsafe-inline'; "
                         "img-src ") +
          images;
 }
-
-}  // namespace
 
 MapPageNumbers_S NextTripMapPageNumbers() {
   static int32_t counter = 0;
@@ -182,7 +182,7 @@ QString WriteTripMapPage(const TripMapPage_S& page, bool* initWritten) {
   vrkProjExportHtml_C exporter(&options, &lines, &pois, &photos);
   HtmlPageParts_S& head = exporter.GetHeadParts();
   const QString web = page.programFolder + QStringLiteral("web/");
-  head.contentPolicy = W(ContentPolicy(page.tiles.url, page.tiles.physicalUrl));
+  head.contentPolicy = W(TripMapContentPolicy(page.tiles.url, page.tiles.physicalUrl));
   head.AddStyleSheet(W(web + QStringLiteral("js/imgctrl/lytebox_preview.css")), true);
   for (const char* sheet : {"lib/leaflet/leaflet.css", "css/gmapviewV3.css"})
     head.AddStyleSheet(W(FileLink(web + QLatin1String(sheet))), false);

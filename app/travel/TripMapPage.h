@@ -43,6 +43,9 @@ MapPageNumbers_S NextTripMapPageNumbers();
 // The folder the pages of this run go to: made on first use, private to the user, removed at exit.
 // Empty when none could be made.
 QString TripMapPageFolder();
+// The Content-Security-Policy of the trip's map pages shown in the program: scripts and styles from
+// files and the page's own blocks, pictures from files, data: and the tile servers, nothing else.
+QString TripMapContentPolicy(const QString& tileUrl, const QString& physicalUrl);
 
 // The option object gvoInitOption of a page.
 std::unique_ptr<utJsonValue_C> TripMapInitOption(const TripMapPage_S& page);

@@ -174,6 +174,7 @@ TEST(InfoPanePageTest, CommandAddressesAndJson) {
                {u"cmdx:next", false}, {u"file:///a.htm", false}, {u":::", false}};
   for (const Case& c : cases) EXPECT_EQ(InfoPanePage::IsCommandAddress(c.address), c.command) << Utf8(c.address);
   EXPECT_EQ(Utf8(InfoPanePage::Json({{u"A", u"x\"y\\z\n"}, {u"B", u""}})), "{\"A\":\"x\\\"y\\\\z\\n\",\"B\":\"\"}");
+  EXPECT_EQ(Utf8(InfoPanePage::Json({{u"T", u"a\tb\x1f"}})), "{\"T\":\"a\\u0009b\\u001f\"}");
 }
 
 TEST(EquipmentBindingTest, HiddenBindingsStayAndTickedOnesFollow) {

@@ -6,6 +6,7 @@
 #include "SportUserFixture.h"
 #include "VeloritStrings.h"
 #include "duUnits.h"
+#include "vrkPagePolicy.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ class UserInfoPageTest : public SportUserFixture {
 
 TEST_F(UserInfoPageTest, NoUserShowsDashesAndNoExerciseTable) {
   const std::u16string page = Page(nullptr);
-  EXPECT_EQ(page.rfind(u"<html>\n<head>\n<style type='text/css'>\t\n", 0), 0u);
+  const std::u16string head = u"<html>\n<head>\n" + vrkPagePolicy::Meta(vrkPagePolicy::Scripts::kFilesAndBlocks) +
+                              u"<style type='text/css'>\t\n";
+  EXPECT_EQ(page.rfind(head, 0), 0u);
   EXPECT_TRUE(Has(page, u"<TD class=data_var1>User Name</TD>\n\t<TD class=data>--</TD></TR>\n"));
   EXPECT_TRUE(Has(page, u"<TD class=data_var1>Gender</TD>\n\t<TD class=data colSpan=2>--</TD></TR>\n"));
   EXPECT_TRUE(Has(page, u"<TD class=data_var1>Birth Date</TD>\n\t<TD class=data colSpan=2>--/--/--</TD></TR>\n"));
@@ -51,7 +54,8 @@ TEST_F(UserInfoPageTest, TheButtonImagesAreLocalFiles) {
   const std::u16string page = Page(nullptr);
   EXPECT_TRUE(Has(page, u"url('file:///opt/velorit/web/images/square-blue-left.gif') no-repeat top left"));
   EXPECT_TRUE(Has(page, u"url('file:///opt/velorit/web/images/square-blue-right.gif') no-repeat top right"));
-  EXPECT_FALSE(Has(page, u"http")) << "nothing is fetched from outside";
+  // The policy's "http-equiv" is no address.
+  EXPECT_FALSE(Has(page, u"http:") || Has(page, u"https:")) << "nothing is fetched from outside";
 }
 
 TEST_F(UserInfoPageTest, PersonalDataInTheUnitsOfTheSettings) {

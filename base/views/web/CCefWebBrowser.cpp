@@ -26,6 +26,17 @@ QString ResourceText(const QString& path) {
   return QString::fromUtf8(file.readAll());
 }
 
+// A script run in the main frame as each document is created, before the page's own scripts.
+QWebEngineScript MainFrameScript(const QString& name, quint32 world, const QString& source) {
+  QWebEngineScript script;
+  script.setName(name);
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(world);
+  script.setRunsOnSubFrames(false);
+  script.setSourceCode(source);
+  return script;
+}
+
 }  // namespace
 
 CCefWebBrowser::CCefWebBrowser(QWidget* parent, BrowserProfile profile)
@@ -35,15 +46,14 @@ CCefWebBrowser::CCefWebBrowser(QWidget* parent, BrowserProfile profile)
       m_channel(new QWebChannel(this)) {
   page()->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
   m_channel->registerObject(QStringLiteral("jsCmdBridge"), m_functions);
-  page()->setWebChannel(m_channel, QWebEngineScript::MainWorld);
-  QWebEngineScript bridge;
-  bridge.setName(QStringLiteral("jsCmd"));
-  bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  bridge.setWorldId(QWebEngineScript::MainWorld);
-  bridge.setRunsOnSubFrames(false);
-  bridge.setSourceCode(ResourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js")) +
-                       ResourceText(QStringLiteral(":/views/web/jsCmd.js")));
-  page()->scripts().insert(bridge);
+  // The channel lives in a world of the program's own: no page script, ours or another site's,
+  // reaches its transport or the bridge object; only the relay does, and only on our own pages.
+  page()->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
+  page()->scripts().insert(MainFrameScript(QStringLiteral("jsCmdRelay"), QWebEngineScript::ApplicationWorld,
+                                           ResourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js")) +
+                                               ResourceText(QStringLiteral(":/views/web/jsCmdRelay.js"))));
+  page()->scripts().insert(MainFrameScript(QStringLiteral("jsCmd"), QWebEngineScript::MainWorld,
+                                           ResourceText(QStringLiteral(":/views/web/jsCmd.js"))));
   m_navigationTimer.setInterval(kNavigationMs);
   m_commandTimer.setInterval(kCommandMs);
   connect(&m_navigationTimer, &QTimer::timeout, this, &CCefWebBrowser::OnNavigationTimer);

@@ -7,6 +7,7 @@
 
 #include "CCefWebBrowser.h"
 #include "vrkPageEscape.h"
+#include "vrkPagePolicy.h"
 
 namespace {
 // The engine's code for a form that must be sent again from the cache.
@@ -19,14 +20,16 @@ ClientHandler::ClientHandler(CCefWebBrowser* owner) : QObject(owner), m_owner(ow
 }
 
 QString ClientHandler::LoadErrorText(const QString& address, int code) {
+  const QString head =
+      QStringLiteral("<html><head>") + QString::fromStdU16String(vrkPagePolicy::Meta(vrkPagePolicy::Scripts::kNone));
   if (code == kExpiredFormData) {
-    return QStringLiteral(
-        "<html><head><title>Expired Form Data</title></head><body><h1>Expired Form Data</h1><h2>Your form "
-        "request has expired. Click reload to re-submit the form data.</h2></body></html>");
+    return head + QStringLiteral(
+                      "<title>Expired Form Data</title></head><body><h1>Expired Form Data</h1><h2>Your form "
+                      "request has expired. Click reload to re-submit the form data.</h2></body></html>");
   }
   std::u16string escaped;
   vrkPageEscape::AppendHtmlText(escaped, reinterpret_cast<const char16_t*>(address.utf16()));
-  return QStringLiteral("<html><head><title>Load Failed</title></head><body><h1>Load Failed</h1><h2>Load of URL ") +
+  return head + QStringLiteral("<title>Load Failed</title></head><body><h1>Load Failed</h1><h2>Load of URL ") +
          QString::fromStdU16String(escaped) + QStringLiteral("failed with error code ") + QString::number(code) +
          QStringLiteral(".</h2></body></html>");
 }

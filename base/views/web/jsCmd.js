@@ -1,12 +1,11 @@
 // The page's side of the command bridge, injected into the main frame of every page before its own
-// scripts run. jsCmd.Call(text) hands a command text to the program, in call order; jsCmd.Dump(...)
+// scripts run. jsCmd.Call(text) hands a command text to the program, in call order, through an
+// event that the relay of the program's own world passes on (jsCmdRelay.js); jsCmd.Dump(...)
 // describes its arguments, one line each.
 (function () {
   'use strict';
   // Only the pages the program writes, which are files, talk to it.
   if (location.protocol !== 'file:') return;
-  var bridge = null;
-  var waiting = [];
 
   // printf's %g: six significant digits, no trailing zeros, a two-digit exponent at least.
   function general(x) {
@@ -51,7 +50,7 @@
   var jsCmd = Object.freeze({
     Call: function (text) {
       if (typeof text !== 'string') throw new TypeError('jsCmd.Call takes a command text');
-      if (bridge) bridge.Call(text); else waiting.push(text);
+      document.dispatchEvent(new CustomEvent('jscmdcall', { detail: text }));
     },
     Dump: function () {
       var out = '';
@@ -60,10 +59,4 @@
     }
   });
   Object.defineProperty(window, 'jsCmd', { value: jsCmd, writable: false, configurable: false });
-
-  new QWebChannel(qt.webChannelTransport, function (channel) {
-    bridge = channel.objects.jsCmdBridge;
-    for (var i = 0; i < waiting.length; ++i) bridge.Call(waiting[i]);
-    waiting = [];
-  });
 })();

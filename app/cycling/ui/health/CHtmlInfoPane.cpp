@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "CSportDB.h"
+#include "vrkPagePolicy.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ void CHtmlInfoPane::ShowErrorPage(const QString& error) {
   m_lastError = error;
   m_pageUrl.clear();
   m_errorPagePending = true;
-  setHtml(QStringLiteral("<html><body><p>%1</p></body></html>").arg(HtmlText(error)));
+  setHtml(QStringLiteral("<html><head>%1</head><body><p>%2</p></body></html>")
+              .arg(QString::fromStdU16String(vrkPagePolicy::Meta(vrkPagePolicy::Scripts::kNone)), HtmlText(error)));
 }
 
 void CHtmlInfoPane::OnBeforeNavigate(const QUrl& url, bool mainFrame, bool* cancel) {

@@ -15,6 +15,7 @@
 #include "duUnits.h"
 #include "utList.h"
 #include "vrkPageEscape.h"
+#include "vrkPagePolicy.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ std::u16string Button(const char16_t* function, const char16_t* title) {
 }
 
 void WriteHead(std::u16string& page, const std::u16string& imageFolder) {
-  page += u"<html>\n<head>\n<style type='text/css'>\t\n";
+  page += u"<html>\n<head>\n" + vrkPagePolicy::Meta(vrkPagePolicy::Scripts::kFilesAndBlocks) + u"<style type='text/css'>\t\n";
   page +=
       u"html, body { overflow: auto; margin: 5px; padding: 5px; width: 100%; height: 100%;"
       u" background-color: rgb(232,244,255); font-family: arial, courier, serif; }\n"

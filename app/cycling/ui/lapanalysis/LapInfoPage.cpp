@@ -13,6 +13,7 @@
 #include "SummaryPageStrings.h"
 #include "VeloritShellStrings.h"
 #include "vrkPageEscape.h"
+#include "vrkPagePolicy.h"
 
 namespace {
 
@@ -211,9 +212,9 @@ const LapPageLook_S LapPageLook_S::kSkiing = {
     u"\t.data_table  {border-collapse:collapse; background-color:rgb(70 130 180); width:200px; text-align:center; } \n"};
 
 std::u16string BuildLapInfoPage(const LapTrackSet_S& set, const LapPageLook_S& look, const utWString_C& installFolder) {
-  std::u16string page =
-      u"<html>\n<head>\n<style type='text/css'>\t\n"
-      u"\thtml, body {\t\t\t\n\t\tmargin: 5px;\t\t\n\t\tpadding: 5px;\t\t\n\t\twidth: 100%;\t\t\n\t\theight: 100%;\t\t\n"
+  std::u16string page = u"<html>\n<head>\n" + vrkPagePolicy::Meta(vrkPagePolicy::Scripts::kFilesAndBlocks) +
+                        u"<style type='text/css'>\t\n"
+                        u"\thtml, body {\t\t\t\n\t\tmargin: 5px;\t\t\n\t\tpadding: 5px;\t\t\n\t\twidth: 100%;\t\t\n\t\theight: 100%;\t\t\n"
       u"\t\tbackground-image: url(\"";
   page += BackgroundUrl(installFolder, look.background);
   page += u"\"); \n\t\tfont-family: arial, courier, serif; \n\t}\t\t\t\t\t\t\n"

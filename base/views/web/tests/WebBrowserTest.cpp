@@ -18,7 +18,9 @@
 #include "PageTestSupport.h"
 #include "QtAppTest.h"
 #include "TestHttpServer.h"
+#include "TileImages.h"
 #include "oxWebBrowser.h"
+#include "vrkPagePolicy.h"
 
 namespace {
 
@@ -252,6 +254,64 @@ TEST_F(WebBrowserTest, ShowHtmlWritesAMarkedFileOrKeepsTheOldPage) {
   EXPECT_FALSE(browser.ShowHtml(QStringLiteral("<html></html>"), lost));
   EXPECT_EQ(message, QStringLiteral("Failed to write out the html file: ") + lost);
   EXPECT_EQ(view->page()->url().toString(), shown);
+}
+
+TEST_F(WebBrowserTest, APageUnderOurPolicyReadsNoFileAndNoServerButShowsItsPictures) {
+  testsupport::TestHttpServer server;
+  ASSERT_TRUE(server.Running());
+  server.Serve("/secret", {200, "remote secret"});
+  server.Serve("/tile.png", {200, testsupport::TilePng(Qt::green)});
+  const std::string secret = temp().writeFile("secret.txt", "local secret").string();
+  const std::string picture = temp().writeFile("local.png", testsupport::TilePng(Qt::red)).string();
+  const std::string fileSecret = QUrl::fromLocalFile(QString::fromStdString(secret)).toString().toStdString();
+  const std::string filePicture = QUrl::fromLocalFile(QString::fromStdString(picture)).toString().toStdString();
+  const std::u16string policy = vrkPagePolicy::Meta(vrkPagePolicy::Scripts::kFilesAndBlocks);
+  const QString page = Page(
+      "reader.htm",
+      "<html><head>" + QString::fromStdU16String(policy).toStdString() + "</head><body><img id='local' src='" +
+          filePicture + "'><img id='remote' src='" + server.HttpBase() +
+          "/tile.png'><script>"
+          "window.results = {};"
+          "function read(name, address) {"
+          "  results[name] = 'refused';"
+          "  try { var r = new XMLHttpRequest(); r.open('GET', address, false); r.send();"
+          "        if (r.responseText) results[name] = 'read ' + r.responseText; } catch (e) {} }"
+          "read('file', '" + fileSecret + "');"
+          "read('server', '" + server.HttpBase() + "/secret');"
+          "</script></body></html>");
+  RecordingBrowser browser;
+  auto* view = qobject_cast<CCefWebBrowser*>(browser.Create(0, &parent_));
+  browser.Navigate(page);
+  ASSERT_TRUE(WaitShown(view, page));
+  EXPECT_EQ(Run(view, QStringLiteral("results.file")).toString(), QStringLiteral("refused"));
+  EXPECT_EQ(Run(view, QStringLiteral("results.server")).toString(), QStringLiteral("refused"));
+  EXPECT_GT(Run(view, QStringLiteral("document.getElementById('local').naturalWidth")).toInt(), 0);
+  EXPECT_EQ(Run(view, QStringLiteral("document.getElementById('remote').naturalWidth")).toInt(), 0);
+}
+
+TEST_F(WebBrowserTest, APageFromElsewhereGetsNoChannelAndOurPagesOnlyTheirCommands) {
+  testsupport::TestHttpServer server;
+  ASSERT_TRUE(server.Running());
+  // What a page would do to reach the program: the transport, the bridge and the relay's event.
+  const std::string probe =
+      "window.seen = [typeof window.qt, typeof window.jsCmd, typeof window.QWebChannel].join(' ');"
+      "document.dispatchEvent(new CustomEvent('jscmdcall', { detail: 'cmd:sneaked' }));";
+  server.Serve("/foreign", {200, "<html><body><script>" + probe + "</script></body></html>"});
+  RecordingBrowser browser;
+  auto* view = qobject_cast<CCefWebBrowser*>(browser.Create(0, &parent_));
+  const QString foreign = QString::fromStdString(server.HttpBase() + "/foreign");
+  browser.Navigate(foreign);
+  ASSERT_TRUE(WaitShown(view, foreign));
+  EXPECT_EQ(Run(view, QStringLiteral("seen")).toString(), QStringLiteral("undefined undefined undefined"));
+
+  // Our own page has the bridge but not the transport; its commands still arrive.
+  const QString own = Page("own.htm", "<html><body><script>" + probe + "jsCmd.Call('cmd:own');</script></body></html>");
+  browser.Navigate(own);
+  ASSERT_TRUE(WaitShown(view, own));
+  EXPECT_EQ(Run(view, QStringLiteral("seen")).toString(), QStringLiteral("undefined object undefined"));
+  ASSERT_TRUE(waitFor([&] { return browser.commands.size() == 2; }, 10000)) << browser.commands.size();
+  EXPECT_EQ(browser.commands, (std::vector<std::string>{"cmd:sneaked", "cmd:own"}));
+  EXPECT_TRUE(view->GetCommandQueue().IsEmpty());
 }
 
 TEST_F(WebBrowserTest, IePageCommandsComeFromAppDataOrTheAddress) {
