@@ -127,7 +127,9 @@ bool CPhotoManager::FinishKMZ(KmzRun& run, const std::u16string& path, const std
   }
   ZipFile_S* zip = nullptr;
   if (ZipCreateFile(&zip, path.c_str(), nullptr) != kZipOk) return false;
-  bool added = ZipAddFile(zip, u"track.kml", run.kml.toStdU16String().c_str()) == kZipOk &&
+  // Readers of KMZ files expect deflated entries.
+  bool added = ZipOptions(zip, kZipOptionDeflate) == kZipOk &&
+               ZipAddFile(zip, u"track.kml", run.kml.toStdU16String().c_str()) == kZipOk &&
                AddTree(zip, run.folder->path(), QStringLiteral("photo")) &&
                AddTree(zip, run.folder->path(), QStringLiteral("icon"));
   if (ZipClose(zip) != kZipOk || !added) {

@@ -33,9 +33,12 @@ constexpr uint16_t kFlagDescriptor = 0x0008;
 constexpr uint16_t kFlagUtf8 = 0x0800;
 constexpr uint32_t kAttrNoInfo = 0x80000000u;
 constexpr uint32_t kAttrFolder = 0x41C00010u;
+constexpr uint16_t kMethodStored = 0;
+constexpr uint16_t kMethodDeflated = 8;
 
 struct Entry {
   uint16_t flags = 0;
+  uint16_t method = kMethodStored;
   uint16_t dosTime = 0;
   uint16_t dosDate = 0;
   uint32_t crc = 0;
@@ -84,6 +87,7 @@ struct ZipFile_S {
   bool finished = false;
   bool encrypting = false;
   bool gzip = false;
+  bool deflateEntries = false;
   int fd = -1;
   std::string createdPath;  // the archive file the writer created
   uint8_t* memory = nullptr;
@@ -223,7 +227,7 @@ uint32_t UnixSeconds(int64_t nanoseconds) { return static_cast<uint32_t>(nanosec
 void PutEntryFields(std::vector<uint8_t>& h, const Entry& e, uint32_t crc, size_t extraLength) {
   Put16(h, 20);
   Put16(h, e.flags);
-  Put16(h, 0);
+  Put16(h, e.method);
   Put16(h, e.dosTime);
   Put16(h, e.dosDate);
   Put32(h, crc);
@@ -374,7 +378,9 @@ int CopyData(ZipFile_S& z, Source& s, uint32_t& crc, uint64_t& bytesRead) {
   }
 }
 
-int WriteGzip(ZipFile_S& z, Source& s, const Entry& e) {
+// Deflates the source into the output (a raw deflate stream), updating CRC and counts. Returns the
+// error, if any.
+int DeflateData(ZipFile_S& z, Source& s, uint32_t& crc, uint64_t& total) {
   if (!z.deflater) {
     z.deflater = std::make_unique<z_stream>();
     std::memset(z.deflater.get(), 0, sizeof(z_stream));
@@ -385,18 +391,11 @@ int WriteGzip(ZipFile_S& z, Source& s, const Entry& e) {
   } else {
     deflateReset(z.deflater.get());
   }
-  std::vector<uint8_t> header = {0x1F, 0x8B, 8, 8};
-  Put32(header, e.writeTime);
-  header.push_back(2);
-  header.push_back(0xFF);
-  header.insert(header.end(), e.name.begin(), e.name.end());
-  header.push_back(0);
-  Write(z, header);
   z_stream& zs = *z.deflater;
   std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[kCopyBlock]);
   if (!out) return kZipNoMemory;
-  uint32_t crc = static_cast<uint32_t>(crc32(0, nullptr, 0));
-  uint64_t total = 0;
+  crc = static_cast<uint32_t>(crc32(0, nullptr, 0));
+  total = 0;
   bool end = s.fd < 0 && s.memory == nullptr;
   int rc = Z_OK;
   while (rc != Z_STREAM_END) {
@@ -419,6 +418,21 @@ int WriteGzip(ZipFile_S& z, Source& s, const Entry& e) {
       if (z.pendingError != 0) return z.pendingError;
     } while (zs.avail_out == 0);
   }
+  return kZipOk;
+}
+
+int WriteGzip(ZipFile_S& z, Source& s, const Entry& e) {
+  std::vector<uint8_t> header = {0x1F, 0x8B, 8, 8};
+  Put32(header, e.writeTime);
+  header.push_back(2);
+  header.push_back(0xFF);
+  header.insert(header.end(), e.name.begin(), e.name.end());
+  header.push_back(0);
+  Write(z, header);
+  uint32_t crc = 0;
+  uint64_t total = 0;
+  const int rc = DeflateData(z, s, crc, total);
+  if (rc != kZipOk) return rc;
   std::vector<uint8_t> trailer;
   Put32(trailer, crc);
   Put32(trailer, static_cast<uint32_t>(total));
@@ -562,6 +576,8 @@ int ZipAdd(ZipFile_S* zip, const void* name, const void* source, size_t size, in
       if (rc != kZipOk) Rewind(z, entryStart);
       return rc;
     }
+    // A deflated entry's sizes are known only afterwards: its local header is rewritten.
+    if (z.deflateEntries && !folder && !encrypt && z.positionable) e.method = kMethodDeflated;
     e.flags |= kFlagDescriptor | (encrypt ? kFlagEncrypted : 0);
     e.compressedSize = s.declaredSize >= 0 ? static_cast<uint32_t>(s.declaredSize + extra) : 0;
     e.size = s.declaredSize >= 0 ? static_cast<uint32_t>(s.declaredSize) : 0xFFFFFFFFu;
@@ -579,7 +595,10 @@ int ZipAdd(ZipFile_S* zip, const void* name, const void* source, size_t size, in
     }
     uint32_t crc = 0;
     uint64_t bytesRead = 0;
-    rc = z.pendingError != 0 ? z.pendingError : CopyData(z, s, crc, bytesRead);
+    if (z.pendingError != 0) rc = z.pendingError;
+    else if (e.method == kMethodDeflated) rc = DeflateData(z, s, crc, bytesRead);
+    else rc = CopyData(z, s, crc, bytesRead);
+    if (rc == kZipOk && bytesRead > kMax32) rc = kZipTooLarge;
     z.encrypting = false;
     const uint64_t written = z.position - dataStart;
     if (rc == kZipOk) {
@@ -687,10 +706,12 @@ int ZipGetMemory(ZipFile_S* zip, void** base, size_t* length, ZipMapping_S* mapp
 }
 
 int ZipOptions(ZipFile_S* zip, uint32_t options) {
-  if (zip == nullptr || (options & ~kZipOptionGzip) != 0) return kZipBadArgument;
+  if (zip == nullptr || (options & ~(kZipOptionGzip | kZipOptionDeflate)) != 0) return kZipBadArgument;
   if (options == 0) return kZipOk;
+  if (zip->finished) return kZipBadArgument;
   // A gzip member can only start the output.
-  if (zip->position != 0 || zip->finished) return kZipBadArgument;
-  zip->gzip = true;
+  if ((options & kZipOptionGzip) != 0 && zip->position != 0) return kZipBadArgument;
+  if ((options & kZipOptionGzip) != 0) zip->gzip = true;
+  if ((options & kZipOptionDeflate) != 0) zip->deflateEntries = true;
   return kZipOk;
 }

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// Writer of ZIP archives with stored entries (optionally under traditional PKWARE encryption), or of
-// one gzip member. Every operation returns one of the codes below; 0 is success.
+// Writer of ZIP archives with stored or deflated entries (optionally under traditional PKWARE
+// encryption), or of one gzip member. Every operation returns one of the codes below; 0 is success.
 enum : int {
   kZipOk = 0,
   kZipCannotOpen = 1,       // output cannot be created, source cannot be opened or its information read
@@ -34,6 +34,9 @@ enum : int {
 
 // ZipOptions: write the next entry as one gzip member instead of a ZIP archive.
 constexpr uint32_t kZipOptionGzip = 0x80000000u;
+// ZipOptions: deflate the data of the file entries that follow. Entries stay stored when encrypted
+// or when the output cannot be positioned.
+constexpr uint32_t kZipOptionDeflate = 0x40000000u;
 
 struct ZipFile_S;
 
@@ -79,5 +82,5 @@ int ZipClose(ZipFile_S* zip);
 // freed. Otherwise base and length are 0 and the code is 10 (the handle is freed when a mapping out
 // parameter is given).
 int ZipGetMemory(ZipFile_S* zip, void** base, size_t* length, ZipMapping_S* mapping);
-// Only kZipOptionGzip, before the first entry; 0 changes nothing.
+// kZipOptionGzip before the first entry, kZipOptionDeflate before any entry; 0 changes nothing.
 int ZipOptions(ZipFile_S* zip, uint32_t options);

@@ -84,6 +84,17 @@ void SetWriteTime(const std::filesystem::path& file, time_t t) {
 class ZipFileTest : public TempDirTest {
  protected:
   std::u16string Wide(const std::filesystem::path& p) const { return utFromUtf8(p.string()); }
+  // A KMZ file's layout under the options: track.kml, the folder "photo" and one file in it.
+  void WriteKmz(const std::filesystem::path& archive, uint32_t options, const std::filesystem::path& kml,
+                const char16_t* photoName, const std::filesystem::path& photo) {
+    ZipFile_S* zip = nullptr;
+    ASSERT_EQ(ZipCreateFile(&zip, Wide(archive).c_str(), nullptr), kZipOk);
+    ASSERT_EQ(ZipOptions(zip, options), kZipOk);
+    ASSERT_EQ(ZipAddFile(zip, u"track.kml", Wide(kml).c_str()), kZipOk);
+    ASSERT_EQ(ZipAddFolder(zip, u"photo"), kZipOk);
+    ASSERT_EQ(ZipAddFile(zip, photoName, Wide(photo).c_str()), kZipOk);
+    ASSERT_EQ(ZipClose(zip), kZipOk);
+  }
 };
 
 TEST_F(ZipFileTest, KmzLayoutIsStoredWithRealSizesAndNoDescriptor) {
@@ -93,13 +104,7 @@ TEST_F(ZipFileTest, KmzLayoutIsStoredWithRealSizesAndNoDescriptor) {
   const time_t stamp = 1276609530;  // 2010-06-15 13:45:30 UTC
   SetWriteTime(kmlPath, stamp);
   const auto archive = tempPath() / "out.kmz";
-
-  ZipFile_S* zip = nullptr;
-  ASSERT_EQ(ZipCreateFile(&zip, Wide(archive).c_str(), nullptr), kZipOk);
-  ASSERT_EQ(ZipAddFile(zip, u"track.kml", Wide(kmlPath).c_str()), kZipOk);
-  ASSERT_EQ(ZipAddFolder(zip, u"photo"), kZipOk);
-  ASSERT_EQ(ZipAddFile(zip, u"photo\\a.jpg", Wide(photo).c_str()), kZipOk);
-  ASSERT_EQ(ZipClose(zip), kZipOk);
+  ASSERT_NO_FATAL_FAILURE(WriteKmz(archive, 0, kmlPath, u"photo\\a.jpg", photo));
 
   const std::string bytes = ReadAll(archive);
   ASSERT_GT(bytes.size(), 30u);
@@ -121,6 +126,32 @@ TEST_F(ZipFileTest, KmzLayoutIsStoredWithRealSizesAndNoDescriptor) {
   EXPECT_EQ(listing[0].substr(0, listing[0].find('|', 12)), "track.kml|0|" + LocalDosText(stamp));
   EXPECT_EQ(listing[1].substr(0, 8), "photo/|0");
   EXPECT_EQ(listing[2].substr(0, 14), "photo/a.jpg|0|");
+}
+
+TEST_F(ZipFileTest, TheDeflateOptionCompressesFileEntriesOnly) {
+  std::string kml;
+  for (int i = 0; i < 4000; ++i) kml += "<coordinates>8.0" + std::to_string(i % 89) + ",47.0</coordinates>\n";
+  const auto kmlPath = temp().writeFile("track.kml", kml);
+  const auto empty = temp().writeFile("empty.txt", "");
+  const auto archive = tempPath() / "out.kmz";
+  ASSERT_NO_FATAL_FAILURE(WriteKmz(archive, kZipOptionDeflate, kmlPath, u"photo\\empty.txt", empty));
+
+  const std::string bytes = ReadAll(archive);
+  ASSERT_GT(bytes.size(), 30u);
+  EXPECT_EQ(Get16(bytes, 6), 0u) << "no data descriptor: the local header was rewritten";
+  EXPECT_EQ(Get16(bytes, 8), 8u) << "deflated";
+  EXPECT_EQ(Get32(bytes, 14), crc32(0, reinterpret_cast<const Bytef*>(kml.data()), kml.size()));
+  const uint32_t packed = Get32(bytes, 18);
+  EXPECT_LT(packed, kml.size() / 4);
+  EXPECT_EQ(Get32(bytes, 22), kml.size());
+  const size_t folder = 30 + 9 + 17 + packed;
+  ASSERT_EQ(Get32(bytes, folder), 0x04034B50u);
+  EXPECT_EQ(Get16(bytes, folder + 8), 0u) << "a folder stays stored";
+
+  const auto listing = CheckWithReaders(archive);
+  ASSERT_EQ(listing.size(), 3u);
+  RunResult unpacked = RunCommand("unzip -p " + Quote(archive.string()) + " track.kml");
+  EXPECT_TRUE(unpacked.output == kml) << "unzip -p gave " << unpacked.output.size() << " bytes";
 }
 
 TEST_F(ZipFileTest, DosTimeIsLocalWithSecondsHalved) {

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kDialSize = 240;
 constexpr double kSmallScale = 65.0;
 const QColor kUnitText(210, 210, 210);
 const QColor kNeedle(220, 0, 0);

@@ -13,6 +13,9 @@
 // one is written to the trace log once and left out.
 class CSpeedWnd : public QWidget {
  public:
+  // The dial pictures' width and height, drawn at the window's centre.
+  static constexpr int kDialSize = 240;
+
   explicit CSpeedWnd(QWidget* parent = nullptr);
   ~CSpeedWnd() override;
 

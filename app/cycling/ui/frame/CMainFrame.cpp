@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -163,6 +164,9 @@ CMainFrame::CMainFrame()
   int last = CRegistrySetting::g_GetLastPanel();
   if (last < 0 || last >= kPageCount) last = kPageActivities;
   SelectPage(last);
+  // Without a saved place the frame opens over the screen's free area, where the tool bar with the
+  // user list shows whole; a window manager may maximise it further.
+  if (const QScreen* shown = screen()) resize(shown->availableGeometry().size());
   m_place = std::make_unique<SavedWindowPlace>(this, u"CMainFrame");
 }
 
@@ -433,13 +437,14 @@ void CMainFrame::OnHub(int32_t code, void* param) {
     case kAppHubUsersChanged: {
       const auto* change = static_cast<const UsersChange_S*>(param);
       if (!change) return;
-      if (change->kind != UsersChange_S::kActiveUserSet) {
+      const int row = change->kind == UsersChange_S::kActiveUserSet
+                          ? m_userList->findData(QVariant::fromValue(static_cast<void*>(change->user)))
+                          : -1;
+      if (row >= 0)
+        m_userList->setCurrentIndex(row);
+      else
         FillUserList();
-        return;
-      }
-      const int row = m_userList->findData(QVariant::fromValue(static_cast<void*>(change->user)));
-      if (row < 0) return;
-      m_userList->setCurrentIndex(row);
+      // A new or removed user may have changed the active one, whose alarms the button shows.
       CheckEquipmentAlarms();
       return;
     }

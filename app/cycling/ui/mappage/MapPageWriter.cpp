@@ -18,7 +18,10 @@
 #include "ProjExportOption.h"
 #include "WorkspaceMgr.h"
 #include "utList.h"
+#include "vrkLineOps.h"
 #include "vrkObj.h"
+#include "vrkPOIOps.h"
+#include "vrkWayPointOps.h"
 #include "vrkProjExportHtml.h"
 #include "vrkProject.h"
 
@@ -48,6 +51,30 @@ bool CopyResource(const QString& from, const QString& to, QString& error) {
   if (!failure) return true;
   error = to;
   return false;
+}
+
+// Widens the box by a position that is set.
+void TakeIn(duGeoRect_C& box, const duCoordinate_C& at) {
+  if (at.IsValid()) box.AddPoint(at.GetLon(), at.GetLat());
+}
+
+// The box around what the page shows: the lines, the placemarks and the photos' places.
+duGeoRect_C ExportedBounds(utList_C<vrkLine_C*>& lines, utList_C<vrkPOI_C*>& points, utList_C<vrkObj_C*>& photos) {
+  duGeoRect_C box;
+  for (utListNode_S* pos = lines.GetHeadPosition(); pos;) {
+    duGeoRect_C lineBox;
+    if (!vrkLine::GetBoundingBox(utList_C<vrkLine_C*>::GetNext(pos), lineBox)) continue;
+    TakeIn(box, lineBox.GetMin());
+    TakeIn(box, lineBox.GetMax());
+  }
+  for (utListNode_S* pos = points.GetHeadPosition(); pos;) TakeIn(box, vrkPOI::GetCoordinate(utList_C<vrkPOI_C*>::GetNext(pos)));
+  for (utListNode_S* pos = photos.GetHeadPosition(); pos;) {
+    const vrkObj_C* bound = utList_C<vrkObj_C*>::GetNext(pos);
+    if (bound->GetTypeCode() == kVrkPOI) TakeIn(box, vrkPOI::GetCoordinate(static_cast<const vrkPOI_C*>(bound)));
+    else if (bound->GetTypeCode() == kVrkWP)
+      TakeIn(box, vrkWayPoint::GetCoordinate(static_cast<const vrkWayPoint_C*>(bound)));
+  }
+  return box;
 }
 
 }  // namespace
@@ -103,8 +130,8 @@ bool MapPageWriter::WriteMapPage(const QString& outputFolder, const QString& pag
   vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
   if (project && (!lineList.IsEmpty() || !pointList.IsEmpty() || !photoPoints.IsEmpty())) {
     const MapZoomModel& zoom = MapZoomModel::Instance();
-    duGeoRect_C box;
-    project->GetBoundingBox(box);
+    // The page opens on what it holds, not on the whole project.
+    const duGeoRect_C box = ExportedBounds(lineList, pointList, photoPoints);
     options.fromModel = true;
     options.zoomLevel = zoom.GetZoomLevel();
     options.startLat = zoom.GetCenterLat();

@@ -54,6 +54,9 @@ CImportWizard::CImportWizard(bool readLogStart, QWidget* parent)
   setWindowTitle(LangText(IDS_IMPORT_WIZARD_TITLE));
   setWizardStyle(QWizard::ClassicStyle);
   setOption(QWizard::HaveFinishButtonOnEarlyPages, true);
+  // Once the read has begun there is no way back to the welcome page but the read's failure.
+  m_welcome->setCommitPage(true);
+  setButtonText(QWizard::CommitButton, buttonText(QWizard::NextButton));
   setPage(kWelcomePage, m_welcome);
   setPage(kProgressPage, m_progress);
   setPage(kSelectionPage, m_selection);

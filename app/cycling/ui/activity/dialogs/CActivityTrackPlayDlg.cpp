@@ -27,7 +27,6 @@ namespace {
 
 constexpr int kTicksPerMs = 10000;
 constexpr int kSideWidth = 280;
-constexpr int kGaugeHeight = 180;
 
 }  // namespace
 
@@ -52,7 +51,8 @@ CActivityTrackPlayDlg::CActivityTrackPlayDlg(QWidget* parent)
 
   m_propertiesContainer->SetStripVisible(false);
   m_propertiesContainer->addTab(m_properties, QStringLiteral("Track Play Properties"));
-  m_speed->setFixedHeight(kGaugeHeight);
+  // The whole dial shows.
+  m_speed->setFixedHeight(CSpeedWnd::kDialSize);
   auto* side = new QVBoxLayout;
   side->addWidget(m_speed);
   side->addWidget(m_propertiesContainer, 1);

@@ -4,10 +4,12 @@
 #include <QMenuBar>
 #include <QComboBox>
 #include <QLabel>
+#include <QScreen>
 #include <QToolBar>
 
 #include "CInitSplashScreenWnd.h"
 #include "CMainFrame.h"
+#include "CProfileCmdObj.h"
 #include "CRegistrySetting.h"
 #include "CSportEquipment.h"
 #include "CSportMaintainRecord.h"
@@ -183,6 +185,48 @@ TEST_F(CMainFrameTest, TwoEquipmentAlarmsAndOneDueRecordGiveThreeDialogsEquipmen
   EXPECT_TRUE((shown[0].first == first && shown[1].first == second) || (shown[0].first == second && shown[1].first == first));
   EXPECT_EQ(shown[2].first, nullptr);
   EXPECT_EQ(shown[2].second, record);
+}
+
+TEST_F(CMainFrameTest, TheAlarmButtonFollowsTheActiveUser) {
+  CSportEquipment* chain = user->CreateEquipment();
+  chain->SetName(utWString_C(u"Chain"));
+  chain->SetInUse(true);
+  chain->SetPurchaseDate(DaysAgo(400));
+  chain->SetExpectedLife(1, CSportEquipment::kMonth);
+  chain->SetAlarm(true);
+  CSportUser* ann = user;
+  CMainFrame frame;
+  frame.CheckEquipmentAlarms();
+  ASSERT_TRUE(frame.Action(CMainFrame::kCmdAlarm)->isEnabled());
+
+  // The profile page adds a user, who becomes the active one and has no equipment.
+  ProfileUserData_S bob;
+  bob.name = utWString_C(u"Bob");
+  CProfileCmdObj::Instance().AddNewUser(bob);
+  CSportUser* newUser = db.GetActiveUser();
+  ASSERT_NE(newUser, ann);
+  EXPECT_FALSE(frame.Action(CMainFrame::kCmdAlarm)->isEnabled()) << "a new user";
+  const auto pick = [&](CSportUser* whom) {
+    const int row = frame.UserList()->findData(QVariant::fromValue(static_cast<void*>(whom)));
+    ASSERT_GE(row, 0);
+    frame.UserList()->setCurrentIndex(row);
+    emit frame.UserList()->activated(row);
+  };
+  pick(ann);
+  EXPECT_TRUE(frame.Action(CMainFrame::kCmdAlarm)->isEnabled());
+  pick(newUser);
+  EXPECT_FALSE(frame.Action(CMainFrame::kCmdAlarm)->isEnabled()) << "back to the new user";
+}
+
+TEST_F(CMainFrameTest, TheFirstWindowFillsTheScreenAndItsToolBarFitsA1280PixelScreen) {
+  CMainFrame frame;
+  ASSERT_NE(frame.screen(), nullptr);
+  EXPECT_EQ(frame.size(), frame.screen()->availableGeometry().size());
+  EXPECT_LE(frame.ToolBar()->sizeHint().width(), 1280) << "the user list is not hidden behind the extension";
+  frame.resize(1280, 800);
+  frame.show();
+  ASSERT_TRUE(FrameQtApp::waitFor([&] { return frame.UserList()->isVisible(); }));
+  EXPECT_TRUE(frame.ToolBar()->rect().contains(frame.UserList()->geometry()));
 }
 
 TEST_F(CMainFrameTest, NoAlarmLeavesTheButtonDisabled) {

@@ -2,7 +2,10 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <filesystem>
 
@@ -100,6 +103,13 @@ TEST_F(CExportWizardTest, EveryTypeWritesItsFile) {
     if (c.type == kExportKmz) {
       EXPECT_EQ(wizard.OutputPath(), Out(c.name));
       EXPECT_TRUE(wizard.FinishPage()->ViewInEarth());
+      // The first entry, track.kml, is deflated (method 8 in its local header) and unpacks.
+      QFile kmz(Out(c.name));
+      ASSERT_TRUE(kmz.open(QIODevice::ReadOnly));
+      const QByteArray head = kmz.read(10);
+      ASSERT_EQ(head.size(), 10);
+      EXPECT_EQ(static_cast<uint8_t>(head[8]) | static_cast<uint8_t>(head[9]) << 8, 8);
+      EXPECT_EQ(platform::runProgram({"unzip", "-tq", Out(c.name).toStdString()}, std::string()), 0);
     }
     wizard.accept();
   }
@@ -140,6 +150,48 @@ TEST_F(CExportWizardTest, TheExtensionIsTheTypesWhateverTheNameEndsWith) {
   EXPECT_TRUE(QFileInfo::exists(Out("page.html")));
   EXPECT_TRUE(fs::exists(tempPath() / "out" / "page.files" / "web"));
   EXPECT_NE(journal.Lines().back().find("\"ext\" : \"htm\""), std::string::npos) << journal.Lines().back();
+}
+
+// The first view's bounds the page file holds: minLon, minLat, maxLat, maxLon.
+std::vector<double> PageBounds(const QString& page) {
+  QFile file(page);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QString all = QString::fromUtf8(file.readAll());
+  // The page's scripts come first; the option object is the one assigned a literal.
+  const qsizetype options = all.indexOf(QRegularExpression(QStringLiteral("gvoInitOption\\s*=\\s*\\{")));
+  if (options < 0) return {};
+  const QString text = all.mid(options);
+  std::vector<double> bounds;
+  for (const char* key : {"minLon", "minLat", "maxLat", "maxLon"}) {
+    const QRegularExpressionMatch found =
+        QRegularExpression(QStringLiteral("['\"]?%1['\"]?\\s*:\\s*(-?[0-9.]+)").arg(QLatin1String(key))).match(text);
+    if (!found.hasMatch()) return {};
+    bounds.push_back(found.captured(1).toDouble());
+  }
+  return bounds;
+}
+
+TEST_F(CExportWizardTest, TheHtmlPageAndItsPreviewOpenOnTheExportedTrack) {
+  CSportTrack* shortRide = MakeActivity(u"Short", 10);
+  CSportTrack* longRide = MakeActivity(u"Long", 80);
+  ASSERT_TRUE(shortRide && longRide);
+  // The short ride's points lie from 8.00 to 8.09 east and 47.000 to 47.002 north.
+  const std::vector<double> expected = {8.0, 47.0, 47.002, 8.09};
+  for (const int32_t type : {kExportFullHtml, kExportSingleHtml}) {
+    CExportWizard wizard;
+    wizard.GetTrackList() = {shortRide};
+    RunTo(wizard, type, Out(type == kExportFullHtml ? "short.htm" : "short.mht"));
+    ASSERT_EQ(wizard.PreviewFolders().size(), 1u);
+    // The preview is the single-file page an MHT file packs; the full page is written as it is.
+    QStringList pages = {QDir(wizard.PreviewFolders().front()).filePath(QStringLiteral("preview.htm"))};
+    if (type == kExportFullHtml) pages << wizard.OutputPath();
+    for (const QString& page : pages) {
+      const std::vector<double> bounds = PageBounds(page);
+      ASSERT_EQ(bounds.size(), 4u) << page.toStdString();
+      for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(bounds[i], expected[i], 1e-6) << page.toStdString() << " " << i;
+    }
+    wizard.accept();
+  }
 }
 
 TEST_F(CExportWizardTest, PreviewsArePrivateAndGoWhenTheWizardCloses) {

@@ -124,6 +124,28 @@ TEST_F(CImportWizardTest, NoReminderAfterDontShowAgain) {
   XMessageBoxWriteRemembered(u"", XMessageBoxValueName(u"ImportWizardWelcomeView", 211).GetStr(), 0);
 }
 
+TEST_F(CImportWizardTest, OnTheProgressPageOnlyCancelIsUsable) {
+  CImportWizard wizard(true, nullptr);
+  const auto usable = [&](QWizard::WizardButton which) {
+    return wizard.button(which)->isVisible() && wizard.button(which)->isEnabled();
+  };
+  EXPECT_EQ(wizard.button(QWizard::CommitButton)->text(), wizard.button(QWizard::NextButton)->text());
+  wizard.resize(1280, 800);
+  wizard.show();
+  wizard.next();
+  ASSERT_EQ(wizard.currentId(), CImportWizard::kProgressPage);
+  EXPECT_FALSE(usable(QWizard::BackButton)) << "while the log is read";
+  EXPECT_FALSE(usable(QWizard::NextButton));
+  EXPECT_TRUE(usable(QWizard::CancelButton));
+  ASSERT_TRUE(QtApp::waitFor([&] { return wizard.currentId() == CImportWizard::kSelectionPage; }, 120000));
+  EXPECT_TRUE(usable(QWizard::BackButton));
+  wizard.back();
+  ASSERT_EQ(wizard.currentId(), CImportWizard::kProgressPage);
+  EXPECT_FALSE(usable(QWizard::BackButton));
+  EXPECT_FALSE(usable(QWizard::NextButton));
+  EXPECT_TRUE(usable(QWizard::CancelButton));
+}
+
 TEST_F(CImportWizardTest, CancelEscapeAndTheCloseBoxEndTheReadAtEveryStage) {
   struct Stage {
     const char* name;

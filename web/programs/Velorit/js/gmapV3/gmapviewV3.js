@@ -30,6 +30,11 @@ var VeloritMap = (function () {
   var fitted = false;
   var movingFromApp = false;
   var toolbar = null;
+  // The view the program gave the map ({bounds} or {center, zoom}); it is placed again whenever the
+  // map changes size (a page laid out while hidden has no size), until the user moves the map.
+  var wanted = null;
+  var placing = false;
+  var kPadding = 24;
 
   function text(key, fallback) { return gvoGMapText[key] || fallback; }
 
@@ -75,14 +80,42 @@ var VeloritMap = (function () {
     send('onInitLayout');
   }
 
+  function place() {
+    if (!wanted) return;
+    var size = map.getSize();
+    placing = true;
+    try {
+      // Bounds cannot be fitted into an area smaller than their padding: the map waits at their
+      // centre for its size.
+      if (wanted.bounds && size.x > 2 * kPadding && size.y > 2 * kPadding)
+        map.fitBounds(wanted.bounds, { padding: [kPadding, kPadding], maxZoom: 16, animate: false });
+      else if (wanted.bounds) map.setView(wanted.bounds.getCenter(), map.getZoom(), { animate: false });
+      else map.setView(wanted.center, wanted.zoom, { animate: false });
+    } finally {
+      placing = false;
+    }
+  }
+
+  function show(view) {
+    wanted = view;
+    place();
+  }
+
+  // The map lays itself out again when its area changes size, and shows the program's view anew.
+  function followSize(area) {
+    map.on('resize', place);
+    map.on('dragstart', function () { wanted = null; });
+    map.on('zoomstart', function () { if (!placing) wanted = null; });
+    if (window.ResizeObserver) new ResizeObserver(function () { map.invalidateSize({ pan: false }); }).observe(area);
+  }
+
   function mapMain() {
     if (!document.getElementById('gMap')) initLayout();
     var o = gvoInitOption;
     map = KestavMap.create('gMap', o.tileUrl || '', o.tileAttribution || '');
-    map.setView([Number(o.startLat) || 0, Number(o.startLon) || 0], Number(o.zoomLevel) || 2);
-    if (o.minLat > -5000 && o.maxLat > -5000) {
-      map.fitBounds([[o.minLat, o.minLon], [o.maxLat, o.maxLon]], { padding: [24, 24], maxZoom: 16 });
-    }
+    followSize(document.getElementById('gMap'));
+    show({ center: [Number(o.startLat) || 0, Number(o.startLon) || 0], zoom: Number(o.zoomLevel) || 2 });
+    if (o.minLat > -5000 && o.maxLat > -5000) show({ bounds: L.latLngBounds([[o.minLat, o.minLon], [o.maxLat, o.maxLon]]) });
     trackIcon = iconOf(o.iconPosOpt);
     var lastMove = 0;
     map.on('mousemove', function (e) {
@@ -165,7 +198,8 @@ var VeloritMap = (function () {
     Object.keys(lines).forEach(removeLine);
     // The map moves before the lines are drawn, so that a long track is laid out once.
     if (!fitted && gvoInitOption.fitToTrack !== false && lineList.length) {
-      KestavMap.showBounds(dataBounds(lineList, markerList));
+      var bounds = dataBounds(lineList, markerList);
+      if (bounds.isValid()) show({ bounds: bounds });
       fitted = true;
     }
     lineList.forEach(drawLine);
@@ -196,7 +230,7 @@ var VeloritMap = (function () {
 
   function wndZoomToFromAP(lat, lng, zoom) {
     movingFromApp = true;
-    map.setView([Number(lat), Number(lng)], Number(zoom));
+    show({ center: [Number(lat), Number(lng)], zoom: Number(zoom) });
   }
 
   function onPosition(lat, lng) {
