@@ -134,7 +134,9 @@ TEST_F(CMainFrameDeviceTest, CancelEscapeAndTheCloseBoxStopATransferWithAStalled
       EXPECT_TRUE(closed);
       EXPECT_TRUE(Messages().empty()) << Messages().front().toStdString();
       EXPECT_EQ(logger->state().routePoints[0].latitude, FakeParamLogger::kEmptySlot.latitude) << "nothing written";
-      if (stage.command == CMainFrame::kCmdReadFromDevice) EXPECT_TRUE(g_pCurrentPlanProject->m_routes.empty());
+      if (stage.command == CMainFrame::kCmdReadFromDevice) {
+        EXPECT_TRUE(g_pCurrentPlanProject->m_routes.empty());
+      }
     }
   }
 }
