@@ -4,20 +4,21 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <algorithm>
-#include <mutex>
+#include <cerrno>
+#include <thread>
 
 extern char** environ;
 
 namespace platform {
 namespace {
 
-std::mutex g_startedLock;
-std::vector<pid_t> g_started;
-
-// Collects the exit status of started programs that have ended, so none stays a zombie.
-void ReapEnded() {
-  std::erase_if(g_started, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+// Collects the exit status of a started program as soon as it ends, so that it never stays a
+// zombie; the waiting thread ends with it.
+void ReapWhenEnded(pid_t pid) {
+  std::thread([pid] {
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
 }
 
 class SpawnSetup {
@@ -60,15 +61,13 @@ bool startProgram(const std::string& path, const std::vector<std::string>& argum
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
-  std::lock_guard<std::mutex> hold(g_startedLock);
-  ReapEnded();
   SpawnSetup setup;
   if (!setup.ok()) return false;
   pid_t pid = 0;
   if (posix_spawn(&pid, path.c_str(), setup.actions(), setup.attributes(), argv.data(), environ) != 0) {
     return false;
   }
-  g_started.push_back(pid);
+  ReapWhenEnded(pid);
   return true;
 }
 

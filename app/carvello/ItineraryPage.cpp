@@ -93,8 +93,8 @@ std::u16string ItineraryPageText(const utWString_C& productPath) {
   page += u"<script type=\"text/javascript\">  \n//<![CDATA[ \n";
   page += u"var gvoProdPath = '" + path + u"'; \n";
   page += u"//]]> \n</script> \n";
-  page += u"<script type='text/javascript' src='" + WebFile(productPath, u"js/itinerary/itinerary.js") +
-          u"'></script> \n";
+  for (const char16_t* script : {u"js/pageCommand.js", u"js/itinerary/itinerary.js"})
+    page += u"<script type='text/javascript' src='" + WebFile(productPath, script) + u"'></script> \n";
   page += u"</head>\n<body>\n<script type='text/javascript'> \n\t//<![CDATA[ \n";
   page += u"\t\tdocument.oncontextmenu=showContextMenu; \n\t//]]> \n</script> \n";
   page += u"<div id='grid'></div>";
@@ -116,6 +116,8 @@ utWString_C NextItineraryPageFileName() {
 }
 
 utWString_C ItineraryContentsJson(CPlanRoute& route, CPlaceMark* selected) {
+  // Building the sections gives a route without a start its first one.
+  const auto& built = route.BuildSections();
   int32_t year, month, day, hour, minute, second;
   route.GetStartDateTime(year, month, day, hour, minute, second);
   char date[48], time[32];
@@ -126,7 +128,7 @@ utWString_C ItineraryContentsJson(CPlanRoute& route, CPlaceMark* selected) {
   contents.ObjectSet(u"startDate", Text(Ascii(date)));
   contents.ObjectSet(u"startTime", Text(Ascii(time)));
   auto sections = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeArray);
-  for (const auto& section : route.BuildSections()) sections->ArrayAppend(SectionJson(*section));
+  for (const auto& section : built) sections->ArrayAppend(SectionJson(*section));
   contents.ObjectSet(u"planSectionAry", std::move(sections));
   if (selected) {
     const std::vector<CPlaceMark*>& placeMarks = route.GetPlaceMarks();

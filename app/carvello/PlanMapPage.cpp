@@ -167,6 +167,7 @@ std::u16string MapPageText(const MapPageSources_S& s) {
   page += ScriptLine(s, u"js/carvello/stbl/" + std::u16string(PageStringTableScript(s.languageIndex)));
   page += ScriptLine(s, u"js/map.js");
   page += ScriptLine(s, u"js/pageLiteral.js");
+  page += ScriptLine(s, u"js/pageCommand.js");
   page += ScriptLine(s, u"js/carvello/carvello.js");
   page += u"<script type='text/javascript'> \n//<![CDATA[ \n";
   page += u"\tgvsProductPath = '" + JsString(s.productPath) + u"'; \n";

@@ -101,6 +101,7 @@ std::u16string SharePageText(const utWString_C& productPath, int32_t languageInd
   page += u"<script type=\"text/javascript\">  \n//<![CDATA[ \nvar gvoProdPath = '" + path + u"'; \n";
   page += u"var gvoExtJSPath = 'extJS-3.0.3';\n//]]> \n</script> \n";
   page += ScriptLine(productPath, u"js/webShare/stbl/" + std::u16string(PageStringTableScript(languageIndex)));
+  page += ScriptLine(productPath, u"js/pageCommand.js");
   for (const char16_t* script : {u"searchFilterHdl.js", u"featuredDownloadListHdl.js", u"topDownloadListHdl.js",
                                  u"latestUpdatedListHdl.js", u"UploadProject.js", u"UserManagement.js",
                                  u"myShareHdl.js", u"webShare.js"})

@@ -101,7 +101,8 @@ cmdResult_S* prjCmdObj_C::OpenProject(const utWString_C& archivePath) {
 cmdResult_S* prjCmdObj_C::SaveProject() {
   Reset(m_save);
   cmdMgr_C::Instance().LogCall(u"saveProject", nullptr);
-  return Finish(m_save, WorkspaceMgr::Instance().SaveProject() == 0, true);
+  m_saveCode = WorkspaceMgr::Instance().SaveProject();
+  return Finish(m_save, m_saveCode == 0, true);
 }
 
 cmdResult_S* prjCmdObj_C::SaveProjectAs(const utWString_C& name) {

@@ -17,6 +17,8 @@ class prjCmdObj_C {
   cmdResult_S* NewProject(const utWString_C& name);
   cmdResult_S* OpenProject(const utWString_C& archivePath);
   cmdResult_S* SaveProject();
+  // The workspace code of the last SaveProject (0 when it saved).
+  int32_t LastSaveCode() const { return m_saveCode; }
   cmdResult_S* SaveProjectAs(const utWString_C& name);
   cmdResult_S* ExportProject(const utWString_C& name, const utWString_C& archivePath);
   // The import step of OpenProject: the new project's name (empty on failure).
@@ -32,6 +34,7 @@ class prjCmdObj_C {
   prjCmdObj_C() = default;
 
   bool m_registered = false;
+  int32_t m_saveCode = 0;
   cmdResult_S m_new;
   cmdResult_S m_open;
   cmdResult_S m_save;

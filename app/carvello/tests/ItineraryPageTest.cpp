@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
+
 #include <memory>
 #include <set>
 #include <string>
@@ -68,6 +70,16 @@ TEST_F(ItineraryPageTest, ArrivalOnTheNextDayCountsOnFromTwentyFour) {
   EXPECT_EQ(TextOf(sections[0], u"averageSpeedUnit"), u"km/h");
 }
 
+TEST_F(ItineraryPageTest, ARouteWithoutStartBeginsTodayAtNine) {
+  CPlanRoute* route = MakeRoute(project, 11);
+  const QDate today = QDate::currentDate();
+  const auto contents = Contents(*route, nullptr);
+  EXPECT_EQ(TextOf(*contents, u"startDate"), today.toString(QStringLiteral("yyyy/MM/dd")).toStdU16String());
+  EXPECT_EQ(TextOf(*contents, u"startTime"), u"09:00");
+  ASSERT_EQ(Sections(*contents).size(), 1u);
+  EXPECT_EQ(TextOf(Sections(*contents)[0], u"startTime"), u"09:00");
+}
+
 TEST_F(ItineraryPageTest, ARouteWithoutPlacemarksHasOneUnnamedSection) {
   CPlanRoute* route = MakeRoute(project, 11);
   const auto contents = Contents(*route, nullptr);
@@ -129,13 +141,14 @@ TEST_F(ItineraryPageTest, AnInstallPathStaysInsideItsLiteralAndAttributes) {
       << "literal";
   EXPECT_NE(page.find(u"href='/opt/it%27s%20%3c/script%3e/web/js/itinerary/itinerary.css'"),
             std::u16string::npos);
-  EXPECT_NE(page.find(u"src='/opt/it%27s%20%3c/script%3e/web/js/itinerary/itinerary.js'"),
-            std::u16string::npos);
-  // Each "</script>" closes one of the page's own three script elements.
+  for (const char16_t* script : {u"src='/opt/it%27s%20%3c/script%3e/web/js/itinerary/itinerary.js'",
+                                 u"src='/opt/it%27s%20%3c/script%3e/web/js/pageCommand.js'"})
+    EXPECT_NE(page.find(script), std::u16string::npos) << QString::fromStdU16String(script).toStdString();
+  // Each "</script>" closes one of the page's own four script elements.
   size_t closes = 0;
   for (size_t at = page.find(u"</script>"); at != std::u16string::npos; at = page.find(u"</script>", at + 1))
     ++closes;
-  EXPECT_EQ(closes, 3u);
+  EXPECT_EQ(closes, 4u);
   for (const char16_t* part :
        {u"document.oncontextmenu=showContextMenu;", u"<div id='grid'></div><form id='appCmdForm'",
         u"\t<div id='appData' visible='false'></div>  \n"})

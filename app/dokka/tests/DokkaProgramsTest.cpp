@@ -1,5 +1,10 @@
 #include "DokkaPrograms.h"
 
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
 #include "DokkaFixture.h"
 #include "ProcessLauncher.h"
 #include "ProcessList.h"
@@ -12,6 +17,24 @@ ProcessSnapshot Running(std::vector<std::string> names, bool ok = true) {
     out = names;
     return ok;
   };
+}
+
+// How many children of this process have ended without being reaped (zombies).
+int EndedUnreapedChildren() {
+  int count = 0;
+  const std::string parent = std::to_string(::getpid());
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    std::ifstream file(entry.path() / "stat");
+    std::string stat;
+    if (!std::getline(file, stat)) continue;
+    // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+    std::istringstream rest(stat.substr(stat.rfind(')') + 1));
+    std::string state, ppid;
+    rest >> state >> ppid;
+    if (state == "Z" && ppid == parent) ++count;
+  }
+  return count;
 }
 
 class DokkaProgramsTest : public DokkaFixture {};
@@ -76,6 +99,20 @@ TEST_F(DokkaProgramsTest, LaunchPassesReadLogOnlyWhenAsked) {
   EXPECT_EQ(argumentsOf(velorit), (std::vector<std::string>{velorit.string(), "/readLog"}));
   EXPECT_EQ(programs.LaunchProgram(false, kProgramWayfarn), LaunchResult::kStarted);
   EXPECT_EQ(argumentsOf(wayfarn), (std::vector<std::string>{wayfarn.string()}));
+}
+
+TEST_F(DokkaProgramsTest, AStartedProgramThatEndsIsReaped) {
+  DokkaPrograms programs(dokkaFolder(), Running({}));
+  const std::filesystem::path velorit = installProgram("Velorit");
+  ASSERT_EQ(programs.LaunchProgram(false, kProgramVelorit), LaunchResult::kStarted);
+  ASSERT_FALSE(argumentsOf(velorit).empty()) << "the stub ends once it has written its arguments";
+  // Nothing else is started: the ended program is reaped without another start.
+  int zombies = EndedUnreapedChildren();
+  for (int i = 0; i < 500 && zombies > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    zombies = EndedUnreapedChildren();
+  }
+  EXPECT_EQ(zombies, 0);
 }
 
 TEST_F(DokkaProgramsTest, RacingProgramStartsFromItsPathWithSpaces) {

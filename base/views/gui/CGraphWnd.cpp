@@ -34,6 +34,8 @@ constexpr int kMarginLeft = 45;
 constexpr int kMarginTop = 35;
 constexpr int kMarginRight = 45;
 constexpr int kMarginBottom = 20;
+// The x labels begin this far below the plot.
+constexpr int kXLabelGap = 3;
 constexpr size_t kMaxPlacemarkCircles = 1024;
 constexpr size_t kPolylinePiece = 64;
 constexpr int32_t kPlacemarkFarthest = 20;
@@ -692,11 +694,11 @@ void CGraphWnd::Paint(QPainter& painter) {
   }
   PaintVerticalGrid(painter);
   PaintSeries(painter);
-  // Side margins cover the line pieces beyond the plot edges.
-  painter.fillRect(QRect(m_chart.left(), m_chart.top(), m_plot.left - m_chart.left(), m_chart.height()),
-                   Background());
-  painter.fillRect(QRect(m_plot.right + 1, m_chart.top(), m_chart.right() - m_plot.right, m_chart.height()),
-                   Background());
+  // Side margins cover the line pieces beyond the plot edges, down to the x labels, which stay
+  // whole at both ends.
+  const int covered = m_plot.bottom + kXLabelGap - m_chart.top();
+  painter.fillRect(QRect(m_chart.left(), m_chart.top(), m_plot.left - m_chart.left(), covered), Background());
+  painter.fillRect(QRect(m_plot.right + 1, m_chart.top(), m_chart.right() - m_plot.right, covered), Background());
   PaintMarks(painter);
   PaintYAxes(painter);
   painter.setPen(kTitleText);
@@ -715,7 +717,8 @@ void CGraphWnd::PaintVerticalGrid(QPainter& painter) {
     utWString_C label;
     XTickLabel(m_timeAxis, x, label);
     painter.setPen(kTickText);
-    DrawText(painter, QRect(px - 300, m_plot.bottom + 3, 600, 47), Qt::AlignHCenter | Qt::AlignTop, ToQt(label));
+    DrawText(painter, QRect(px - 300, m_plot.bottom + kXLabelGap, 600, 47), Qt::AlignHCenter | Qt::AlignTop,
+             ToQt(label));
   }
 }
 

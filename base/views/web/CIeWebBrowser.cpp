@@ -38,8 +38,9 @@ void CIeWebBrowser::OnBeforeNavigate(const QUrl& url, bool mainFrame, bool* canc
   // Only the main frame of a page the program wrote sends commands.
   if (!mainFrame || !ShowsLocalPage()) return;
   if (m_page.GetDocument() == nullptr) m_page.SetDocument(this);
-  RunScript(QStringLiteral("(function () { var e = document.getElementById('appData');"
-                           " return e ? e.innerText : ''; })()"),
+  // The element is emptied once read: a page that waits for that sends its next command only then.
+  RunScript(QStringLiteral("(function () { var e = document.getElementById('appData'); if (!e) return '';"
+                           " var t = e.innerText; e.textContent = ''; return t; })()"),
             [this, address](const QVariant& value) {
               QString text = value.toString();
               if (text.isEmpty()) text = address;

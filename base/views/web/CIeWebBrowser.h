@@ -9,8 +9,8 @@
 
 // The page window of engine 1: a page sends a command by writing its text into the element
 // "appData" and navigating to a "cmd:" address (the address is the command when "appData" is
-// empty). The navigation never goes ahead; the element is read after the engine's navigation test
-// has returned and the commands reach OnPageCommand in navigation order.
+// empty). The navigation never goes ahead; the element is read, and emptied, after the engine's
+// navigation test has returned and the commands reach OnPageCommand in navigation order.
 class CIeWebBrowser : public CWebBrowser2 {
   Q_OBJECT
 

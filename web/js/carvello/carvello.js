@@ -22,16 +22,7 @@ var CarvelloMap = (function () {
   var keepFitted = false;  // the whole plan stays in view while the window resizes, until the user moves the map
 
   // The program's command channel: the bridge object of engine 0, the appData form of engine 1.
-  function send(name, argument) {
-    var text = 'cmd:' + name + ':' + (argument === undefined ? '' : JSON.stringify(argument));
-    if (gBrowserEngine === 'IE') {
-      var data = document.getElementById('appData');
-      if (data) data.textContent = text;
-      window.location.href = 'cmd:' + name;
-    } else if (window.jsCmd) {
-      window.jsCmd.Call(text);
-    }
-  }
+  function send(name, argument) { KestavCommand.send(gBrowserEngine !== 'IE', name, argument); }
 
   function textElement(text, className) {
     var span = document.createElement('span');
@@ -56,10 +47,30 @@ var CarvelloMap = (function () {
     send('onInitGMap');
   }
 
+  // The id of the route whose drawn line passes within a few pixels of latlng; null for none.
+  function routeAt(latlng) {
+    var at = map.latLngToLayerPoint(latlng);
+    var found = null;
+    var nearest = 6;
+    Object.keys(lines).forEach(function (id) {
+      lines[id].layer.eachLayer(function (line) {
+        var pts = line.getLatLngs().map(function (p) { return map.latLngToLayerPoint(p); });
+        for (var i = 1; i < pts.length; ++i) {
+          var d = L.LineUtil.pointToSegmentDistance(at, pts[i - 1], pts[i]);
+          if (d <= nearest) { nearest = d; found = Number(id); }
+        }
+      });
+    });
+    return found;
+  }
+
   function onMapClick(e) {
     if (mode === 'placemark') {
       setMode('none');
-      send('userAddPlacemark', { Name: '', Lat: e.latlng.lat, Lng: e.latlng.lng, Description: '' });
+      var added = { Name: '', Lat: e.latlng.lat, Lng: e.latlng.lng, Description: '' };
+      var route = routeAt(e.latlng);
+      if (route !== null) added.OnLine = route;
+      send('userAddPlacemark', added);
     } else if (mode === 'line' || mode === 'route') {
       drawn.push([e.latlng.lat, e.latlng.lng]);
       drawLayer.setLatLngs(drawn);
@@ -158,7 +169,7 @@ var CarvelloMap = (function () {
     var tip = record.name || '';
     if (description) tip += '\n' + description;
     if (tip) group.bindTooltip(textElement(tip, 'carvello-tip'), { sticky: true });
-    group.on('click', function () { send('userSelectObj', { Type: 11, Id: record.id }); });
+    group.on('click', function () { if (mode !== 'placemark') send('userSelectObj', { Type: 11, Id: record.id }); });
     group.on('dblclick', function () { send('userEditLine', { Id: record.id }); });
     group.on('contextmenu', function () { send('userRemoveLine', { Id: record.id }); });
     return { layer: group, own: own };

@@ -7,11 +7,7 @@
   var contents = null;
   var rows = [];
 
-  function send(name, argument) {
-    var data = document.getElementById('appData');
-    if (data) data.textContent = 'cmd:' + name + ':' + (argument === undefined ? '' : JSON.stringify(argument));
-    window.location.href = 'cmd:' + name;
-  }
+  function send(name, argument) { KestavCommand.send(false, name, argument); }
 
   function element(tag, className, text) {
     var e = document.createElement(tag);
@@ -25,6 +21,12 @@
     e.type = 'text';
     e.className = className;
     e.value = value === undefined ? '' : String(value);
+    // Times and dates are as wide as their text, however long.
+    if (className !== 'desc') {
+      var fit = function () { e.size = Math.max(5, e.value.length + 1); };
+      fit();
+      e.addEventListener('input', fit);
+    }
     e.addEventListener('change', onChange);
     e.addEventListener('click', function (event) { event.stopPropagation(); });
     return e;

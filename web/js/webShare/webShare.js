@@ -7,12 +7,7 @@ var WS = WS || {};
   WS.text = function (key) { return S[key] !== undefined ? S[key] : key; };
 
   // Engine 1 carries the command in the form's appData element and navigates to "cmd:<name>".
-  WS.send = function (name, argument) {
-    var text = 'cmd:' + name + ':' + (argument === undefined ? '' : JSON.stringify(argument));
-    var data = document.getElementById('appData');
-    if (data) data.textContent = text;
-    window.location.href = 'cmd:' + name;
-  };
+  WS.send = function (name, argument) { KestavCommand.send(false, name, argument); };
 
   // An element with attributes and children; string children become text nodes.
   WS.el = function (tag, attrs, children) {

@@ -13,6 +13,7 @@
 #include "CPrjTreeDlg.h"
 #include "CRegistrySetting.h"
 #include "CarvelloHubCodes.h"
+#include "ShareFailureText.h"
 #include "CarvelloStrings.h"
 #include "PageCommandArgs.h"
 #include "PlanExport.h"
@@ -181,11 +182,8 @@ void CWebShareHtmlWnd::Call(const char16_t* function, const QStringList& args) {
 }
 
 void CWebShareHtmlWnd::Message(uint32_t id, int32_t code, bool withCode) {
-  const utWString_C format = LoadLangString(id);
-  const utWString_C text = withCode ? FormatLangString(format.GetStr(), {code}) : format;
-  // The table keeps a line break as "\n".
-  PlannerMessage(DialogParent(), Q(text).replace(QStringLiteral("\\n"), QStringLiteral("\n")),
-                 XMB::kOk | XMB::kIconExclamation);
+  const utWString_C text = withCode ? ShareFailureText(id, code) : LoadLangString(id);
+  PlannerMessage(DialogParent(), Q(text), XMB::kOk | XMB::kIconExclamation);
 }
 
 void CWebShareHtmlWnd::SendList(const char16_t* function, const std::vector<CShareAPI::CProject>& list) {

@@ -123,11 +123,33 @@ bool CCarvelloApp::SaveAllModified() {
   if (!m_modified) return true;
   const int answer = PlannerMessage(m_frame.get(), LangText(IDS_SAVE_CHANGES), XMB::kYesNoCancel | XMB::kIconQuestion);
   if (answer == XMB::kIdCancel) return false;
-  if (answer == XMB::kIdYes) {
-    const cmdResult_S* result = prjCmdObj_C::Instance().SaveProject();
-    if (!result || result->status != 1) return false;
-  }
+  if (answer == XMB::kIdYes) return SaveWorkspace(true) != SaveOutcome_E::kKept;
   return true;
+}
+
+CCarvelloApp::SaveOutcome_E CCarvelloApp::SaveWorkspace(bool closing) {
+  for (;;) {
+    prjCmdObj_C& commands = prjCmdObj_C::Instance();
+    const cmdResult_S* result = commands.SaveProject();
+    if (result && result->status == 1) {
+      SetModified(false);
+      return SaveOutcome_E::kSaved;
+    }
+    // The stored project in the workspace: its database, or a file copied back into its folder.
+    const WorkspaceMgr& mgr = WorkspaceMgr::Instance();
+    utWString_C stored = WithSlash(mgr.GetWorkspaceFolder());
+    stored.Append(mgr.GetProjectName());
+    const uint32_t failure =
+        commands.LastSaveCode() == WorkspaceMgr::kCopyBackFailed ? IDS_COPY_FILE_FAILED : IDS_SAVE_PROJECT_FAILED;
+    const utWString_C reason = FormatLangString(LoadLangString(failure).GetStr(), {stored});
+    const utWString_C text = FormatLangString(
+        LoadLangString(closing ? IDS_SAVE_FAILED_ON_CLOSE : IDS_SAVE_FAILED_RETRY).GetStr(), {reason});
+    const int answer =
+        PlannerMessage(m_mainFrame, LangQString(text).replace(QStringLiteral("\\n"), QStringLiteral("\n")),
+                       (closing ? XMB::kCancelTryContinue : XMB::kRetryCancel) | XMB::kIconStop);
+    if (answer == XMB::kIdContinue && closing) return SaveOutcome_E::kDiscarded;
+    if (answer != XMB::kIdRetry && answer != XMB::kIdTryAgain) return SaveOutcome_E::kKept;
+  }
 }
 
 int CCarvelloApp::ExitInstance() {

@@ -18,8 +18,13 @@ class CCarvelloApp {
   // Carvello holds the workspace, or the project could not be opened for a reason other than a
   // missing project; its message has been shown).
   bool InitInstance();
-  // True when the frame may close: nothing unsaved, No, or Yes with a successful save.
+  // True when the frame may close: nothing unsaved, No, or Yes with a successful save or the
+  // choice to close without saving after a failed one.
   bool SaveAllModified();
+  enum class SaveOutcome_E { kSaved, kDiscarded, kKept };
+  // Saves the workspace and clears the modified flag. A failed save says what failed and offers
+  // to try again, to go on working (kKept) or, when closing, to close without saving (kDiscarded).
+  SaveOutcome_E SaveWorkspace(bool closing);
   // Drops the frame and lets the workspace go.
   int ExitInstance();
 

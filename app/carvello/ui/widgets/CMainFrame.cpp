@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QLabel>
+#include <QScreen>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -32,8 +33,6 @@
 #include "SavedWindowPlace.h"
 #include "WaitCursor.h"
 #include "XMessageBox.h"
-#include "cmdMgr.h"
-#include "prjCmdObj.h"
 
 namespace {
 
@@ -42,6 +41,8 @@ constexpr int kSingleRowBottom = 150;
 constexpr int kTreeBarWidth = 250;
 constexpr int kTreeBarHeight = 400;
 constexpr int kStatusBarMinHeight = 25;
+constexpr int kFirstWidth = 1280;
+constexpr int kFirstHeight = 800;
 
 std::filesystem::path PathOf(const QString& text) { return std::filesystem::path(text.toStdU16String()); }
 
@@ -159,6 +160,8 @@ void CMainFrame::ActivateFrame() {
     setGeometry(*saved);
     show();
   } else {
+    // Where no window manager maximises it, the window still shows the map, the tree and the tabs.
+    resize(QSize(kFirstWidth, kFirstHeight).boundedTo(screen()->availableGeometry().size()));
     showMaximized();
   }
   m_activated = true;
@@ -214,10 +217,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
-void CMainFrame::OnSaveWorkspace() {
-  const cmdResult_S* result = prjCmdObj_C::Instance().SaveProject();
-  if (result && result->status == 1) CCarvelloApp::Instance().SetModified(false);
-}
+void CMainFrame::OnSaveWorkspace() { CCarvelloApp::Instance().SaveWorkspace(false); }
 
 void CMainFrame::OnImportGpx() { Import(true); }
 void CMainFrame::OnImportKml() { Import(false); }

@@ -53,7 +53,8 @@ class CMainFrame : public QMainWindow {
   // 17, the note of a read that may have taken placemarks for a route, else none.
   static utWString_C ReadMessage(const PlanImportResult& result);
 
-  // Shows the window at its saved place the first time, else maximised.
+  // Shows the window at its saved place the first time, else maximised (1280 x 800 at most where
+  // it cannot be).
   void ActivateFrame();
   // "Carvello", with "*" while the workspace is modified.
   void RefreshTitle();

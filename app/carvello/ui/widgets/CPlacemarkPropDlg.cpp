@@ -79,6 +79,10 @@ CPlacemarkPropDlg::CPlacemarkPropDlg(const PlaceMarkProp_S& record, QWidget* par
     }
     if (!m_record.route) m_routes->setCurrentIndex(-1);
   }
+  // A plan with routes offers them: the placemark joins the chosen route's itinerary.
+  const bool offerRoutes = m_routes->count() > 1;
+  routeLabel->setVisible(offerRoutes);
+  m_routes->setVisible(offerRoutes);
   DescriptionEdit()->setPlainText(LangQString(m_record.description));
 }
 

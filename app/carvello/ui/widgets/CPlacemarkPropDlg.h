@@ -7,7 +7,7 @@ class QComboBox;
 
 // The placemark property dialog over its own copy of a placemark record: name, category and
 // description are edited, the position is shown and the altitude looked up in the elevation
-// tiles (stored in the copy). The route list stays hidden.
+// tiles (stored in the copy). The route list shows while the current plan has routes.
 class CPlacemarkPropDlg : public CPropDlgBase {
   Q_OBJECT
 

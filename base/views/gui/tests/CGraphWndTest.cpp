@@ -180,6 +180,21 @@ TEST_F(CGraphWndTest, WithoutSeriesKindsTheAxesAndTitleRemain) {
     for (int x = 0; x < 42; ++x) EXPECT_EQ(At(image, x, y), background) << x << "," << y;
 }
 
+TEST_F(CGraphWndTest, AnXLabelAtTheRightEndOfThePlotShowsWhole) {
+  // 6050 in all: the grid line of 6000 lies 5 pixels left of the plot's right edge at 645, and its
+  // label runs on into the margin.
+  std::vector<PlainGraph::Sample> samples;
+  for (int i = 0; i <= 605; ++i) samples.push_back({i * 1000, i * 10, i * 5, 100});
+  chart_.Load(samples, 6050);
+  const QImage image = Render();
+  const QRgb background = chart_.palette().color(QPalette::Light).rgb() & 0xFFFFFF;
+  int rightmost = -1;
+  for (int y = 238; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (At(image, x, y) != background) rightmost = std::max(rightmost, x);
+  EXPECT_GT(rightmost, 646);
+}
+
 TEST_F(CGraphWndTest, OneRowPaintsOnlyBackgroundAndGridLines) {
   chart_.Load({{0, 0, 500, 100}}, 0);
   const QImage image = Render();

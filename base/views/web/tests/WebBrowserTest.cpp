@@ -330,6 +330,8 @@ TEST_F(WebBrowserTest, IePageCommandsComeFromAppDataOrTheAddress) {
   ASSERT_TRUE(WaitShown(view, page));
   Run(view, QStringLiteral("send('cmd:B', 'cmd:A'); true"));
   ASSERT_TRUE(waitFor([&] { return browser.commands.size() == 1; }, 10000));
+  // Read once: the page sees that its command has gone.
+  EXPECT_EQ(Run(view, QStringLiteral("document.getElementById('appData').textContent")).toString(), QString());
   Run(view, QStringLiteral("send('', 'cmd:Address:1'); true"));
   ASSERT_TRUE(waitFor([&] { return browser.commands.size() == 2; }, 10000));
   Run(view, QStringLiteral("send('other:C', 'cmd:D'); true"));

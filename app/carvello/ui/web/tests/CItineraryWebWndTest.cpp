@@ -18,6 +18,7 @@
 #include "CPlaceMark.h"
 #include "CarvelloHubCodes.h"
 #include "MapViewFixture.h"
+#include "PageDriving.h"
 #include "PlannerPages.h"
 #include "utJsonReader.h"
 #include "utJsonValue.h"
@@ -200,18 +201,11 @@ TEST_F(CItineraryWebWndTest, HubMessagesChooseTheShownRoute) {
 }
 
 // The real page in the frame's itinerary tab.
-class ItineraryPageViewTest : public MapViewFixture {
+class ItineraryPageViewTest : public PageDriving<MapViewFixture> {
  protected:
   ItineraryPageViewTest() {
     const std::filesystem::path install = std::filesystem::path(SUITE_BIN_DIR) / "Carvello";
     mgr.SetInstallDir(Wide(install), Wide(tempPath() / "data"));
-  }
-
-  QVariant Run(CWebBrowser2* browser, const QString& script) {
-    std::optional<QVariant> result;
-    browser->RunScript(script, [&](const QVariant& value) { result = value; });
-    waitFor([&] { return result.has_value(); }, 10000);
-    return result.value_or(QVariant());
   }
 };
 
@@ -220,6 +214,7 @@ TEST_F(ItineraryPageViewTest, TheTabDrawsTheChosenRouteAndSendsSectionChoices) {
   route->SetName(utWString_C(u"Coast <img src=x onerror=alert(1)>"));
   route->SetStartDateTime(2026, 5, 2, 8, 0, 0);
   CPlaceMark* inn = plan->AddPlaceMark(utWString_C(u"<b>Inn</b>"), route, 0.0, 0.010, 0.0);
+  route->SetArriveTime(30000);  // some 500 hours on the road: long clock texts
   CMainFrame frame;
   InstallPlannerPages(frame);
   frame.resize(1280, 800);
@@ -248,6 +243,14 @@ TEST_F(ItineraryPageViewTest, TheTabDrawsTheChosenRouteAndSendsSectionChoices) {
       Run(browser, QStringLiteral("document.querySelector('tbody tr td.name:nth-child(3)').textContent"))
           .toString(),
       QStringLiteral("<b>Inn</b>"));
+  // Every time and date shows whole, however long.
+  EXPECT_TRUE(Run(browser, QStringLiteral("Array.prototype.some.call(document.querySelectorAll('#grid input'),"
+                                          " function (e) { return e.value.length >= 6; })"))
+                  .toBool());
+  EXPECT_EQ(Run(browser, QStringLiteral("Array.prototype.filter.call(document.querySelectorAll('#grid input:not(.desc)'),"
+                                        " function (e) { return e.scrollWidth > e.clientWidth; }).length"))
+                .toInt(),
+            0);
   // A click on the second row reaches the program as a selection of its start placemark.
   HubRecorder hub;
   Run(browser, QStringLiteral("document.querySelectorAll('table.sections tbody tr')[1].click(); true"));

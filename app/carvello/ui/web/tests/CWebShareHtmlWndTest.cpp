@@ -138,11 +138,11 @@ TEST_F(CWebShareHtmlWndTest, PortalFailuresShowTheirMessageWithTheCode) {
   };
   const std::vector<Case> cases = {
       {"login", u"cmd:userLoginAccount:{\"EMail\":\"x@y.z\",\"Password\":\"p\"}", "check_user",
-       QStringLiteral("Login failed! \n Err:3")},
+       QStringLiteral("Login failed! \n Err:3\nThe sharing server failed or sent an answer that could not be read.")},
       {"forgotten password", u"cmd:userForgetPassword:{\"EMail\":\"x@y.z\"}", "forget_password",
-       QStringLiteral("Failed to send password into your E-Mail account! \n Err:3")},
+       QStringLiteral("Failed to send password into your E-Mail account! \n Err:3\nThe sharing server failed or sent an answer that could not be read.")},
       {"search", u"cmd:userSearchProject:{\"searchByName\":\"a\"}", "count_projects",
-       QStringLiteral("Failed to get project list! \n Err:3")},
+       QStringLiteral("Failed to get project list! \n Err:3\nThe sharing server failed or sent an answer that could not be read.")},
   };
   for (const Case& c : cases) {
     serve(c.call, {500, ""});
@@ -262,7 +262,7 @@ TEST_F(CWebShareHtmlWndTest, AFailedDownloadOrImportIsShownAndAddsNoPlanFromTheP
     QString message;
   };
   const std::vector<Case> cases = {
-      {"server error", {500, ""}, QStringLiteral("Failed to download project! \n Err:3")},
+      {"server error", {500, ""}, QStringLiteral("Failed to download project! \n Err:3\nThe sharing server failed or sent an answer that could not be read.")},
       {"not a package", {200, "garbage"}, QStringLiteral("Failed to import downloaded project!")},
   };
   for (const Case& c : cases) {
@@ -314,7 +314,7 @@ TEST_F(CWebShareHtmlWndTest, AnUpdateFormCarriesThePortalIconAndSendsThePlanBack
   prompts().Reset();
   wnd.calls.clear();
   EXPECT_TRUE(wnd.Command(u"cmd:userUpdateProject:" + form));
-  EXPECT_EQ(prompts().messages, std::vector<QString>{QStringLiteral("Update Project failed! \n Err:3")});
+  EXPECT_EQ(prompts().messages, std::vector<QString>{QStringLiteral("Update Project failed! \n Err:3\nThe sharing server failed or sent an answer that could not be read.")});
   EXPECT_TRUE(wnd.calls.empty());
 }
 
@@ -348,7 +348,7 @@ TEST_F(CWebShareHtmlWndTest, AnAccountChangeSendsOnlyWhatChangedAndKeepsANewPass
   wnd.calls.clear();
   prompts().Reset();
   EXPECT_TRUE(wnd.Command(u"cmd:userChangeAccount:{\"Nickname\":\"Cy\"}"));
-  EXPECT_EQ(prompts().messages, std::vector<QString>{QStringLiteral("Failed to update user! \n Err:3")});
+  EXPECT_EQ(prompts().messages, std::vector<QString>{QStringLiteral("Failed to update user! \n Err:3\nThe sharing server failed or sent an answer that could not be read.")});
   EXPECT_TRUE(wnd.calls.empty());
 }
 

@@ -26,6 +26,7 @@
 #include "CSettingKey.h"
 #include "MapTileServer.h"
 #include "MapViewFixture.h"
+#include "PageDriving.h"
 #include "TestHttpServer.h"
 #include "TileImages.h"
 #include "utUtf8Text.h"
@@ -35,7 +36,7 @@
 namespace {
 
 // The real map page of a plan, in Carvello's web folder, with tiles from a local server.
-class MapPageViewTest : public MapViewFixture {
+class MapPageViewTest : public PageDriving<MapViewFixture> {
  protected:
   static constexpr QRgb kTile = qRgb(0x30, 0x90, 0x50);
 
@@ -55,12 +56,13 @@ class MapPageViewTest : public MapViewFixture {
     window.resize(1280, 800);
   }
 
-  // Makes the map page and waits until it has drawn what the plan holds.
-  CCefWebBrowser* Open(int placemarks, int routes) {
+  // Makes the map page with the engine of the settings and waits until it has drawn what the plan
+  // holds.
+  CWebBrowser2* OpenPage(int placemarks, int routes) {
     dialog.emplace(&window);
     dialog->resize(1280, 800);
     window.show();
-    auto* browser = qobject_cast<CCefWebBrowser*>(dialog->View().GetControl());
+    auto* browser = qobject_cast<CWebBrowser2*>(dialog->View().GetControl());
     if (!browser) return nullptr;
     const QString drawn = QStringLiteral(
                               "typeof CarvelloMap === 'object' && CarvelloMap.map() !== null &&"
@@ -72,12 +74,8 @@ class MapPageViewTest : public MapViewFixture {
     if (!waitFor([&] { return Run(browser, drawn).toBool(); }, 30000)) return nullptr;
     return browser;
   }
-
-  QVariant Run(CCefWebBrowser* browser, const QString& script) {
-    std::optional<QVariant> result;
-    browser->RunScript(script, [&](const QVariant& value) { result = value; });
-    waitFor([&] { return result.has_value(); }, 10000);
-    return result.value_or(QVariant());
+  CCefWebBrowser* Open(int placemarks, int routes) {
+    return qobject_cast<CCefWebBrowser*>(OpenPage(placemarks, routes));
   }
 
   // What the window shows now (the engine draws outside the widget's own painting).
@@ -91,15 +89,16 @@ class MapPageViewTest : public MapViewFixture {
       Shot(widget).save(QString::fromLocal8Bit(folder) + u'/' + QString::fromLatin1(name));
   }
 
-  static void Click(QWidget* target, QPoint at) {
-    const QPointF local(at);
-    const QPointF global(target->mapToGlobal(at));
-    QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &move);
-    QCoreApplication::sendEvent(target, &press);
-    QCoreApplication::sendEvent(target, &release);
+  void PlaceAtTheRoute(int32_t engine, int below, bool onRoute);
+
+  // The view's placemark dialog records what it is asked and answers OK or Cancel.
+  void RecordPlacemarkPrompts(std::vector<PlaceMarkProp_S>& asked, bool ok) {
+    CGMapView::Prompts prompts;
+    prompts.placeMark = [&asked, ok](PlaceMarkProp_S& record) {
+      asked.push_back(record);
+      return ok;
+    };
+    dialog->View().SetPrompts(prompts);
   }
 
   testsupport::TestHttpServer tiles;
@@ -155,25 +154,43 @@ TEST_F(MapPageViewTest, APlacemarkToolClickReachesAddPlacemark) {
   CCefWebBrowser* browser = Open(1, 0);
   ASSERT_NE(browser, nullptr);
   std::vector<PlaceMarkProp_S> asked;
-  CGMapView::Prompts prompts;
-  prompts.placeMark = [&](PlaceMarkProp_S& record) {
-    asked.push_back(record);
-    return false;
-  };
-  dialog->View().SetPrompts(prompts);
-  const QVariantList tool =
-      Run(browser, QStringLiteral("(function () { var r = document.getElementById('placemark_b').getBoundingClientRect();"
-                                  " return [r.left + r.width / 2, r.top + r.height / 2]; })()"))
-          .toList();
-  ASSERT_EQ(tool.size(), 2);
-  QWidget* target = browser->focusProxy() ? browser->focusProxy() : browser;
-  Click(target, QPoint(int(tool[0].toDouble()), int(tool[1].toDouble())));
-  ASSERT_TRUE(waitFor([&] { return Run(browser, QStringLiteral("CarvelloMap.mode()")).toString() == "placemark"; }));
-  Click(target, QPoint(640, 500));
+  RecordPlacemarkPrompts(asked, false);
+  ASSERT_TRUE(ChooseMapTool(browser, QStringLiteral("placemark_b"), QStringLiteral("placemark")));
+  Click(browser, QPoint(640, 500));
   ASSERT_TRUE(waitFor([&] { return !asked.empty(); }, 10000));
   EXPECT_EQ(Text(asked[0].name), u"My Placemark");
   EXPECT_NE(asked[0].latitude, PlaceMarkProp_S::kUnset);
 }
+
+// The placemark tool, then a click on a route's line (or `below` pixels beside it) with the map
+// engine: the property dialog comes once with the route under the click, and OK makes one placemark
+// on it. One page per test: a second page in the same window takes no clicks offscreen.
+void MapPageViewTest::PlaceAtTheRoute(int32_t engine, int below, bool onRoute) {
+  CPlanRoute* route = MakeRoute(plan, 11, 0.0, 2000.0);
+  CRegistrySetting::g_SetGoogleMapEngine(engine);
+  CWebBrowser2* browser = OpenPage(0, 1);
+  ASSERT_NE(browser, nullptr);
+  std::vector<PlaceMarkProp_S> asked;
+  RecordPlacemarkPrompts(asked, true);
+  ASSERT_TRUE(ChooseMapTool(browser, QStringLiteral("placemark_b"), QStringLiteral("placemark")));
+  Click(browser, RoutePoint(browser, route->m_pLine->GetID(), 0.4, below));
+  ASSERT_TRUE(waitFor([&] { return !asked.empty(); }, 10000));
+  // Every command the page sent has been read once the page holds the new placemark.
+  ASSERT_TRUE(waitFor([&] {
+    return Run(browser, QStringLiteral("Object.keys(CarvelloMap.placemarks()).length === 1 &&"
+                                       " (document.getElementById('appData') || {}).textContent === ''"))
+        .toBool();
+  }, 10000));
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].route, onRoute ? route : nullptr);
+  ASSERT_EQ(plan->m_placeMarks.size(), 1u);
+  EXPECT_EQ(plan->m_placeMarks[0]->m_pRoute, asked[0].route);
+  EXPECT_EQ(route->BuildSections().size(), onRoute ? 2u : 1u) << "a placemark on the route splits its itinerary";
+}
+
+TEST_F(MapPageViewTest, APlacemarkOnARouteJoinsItWithTheBridgeEngine) { PlaceAtTheRoute(0, 0, true); }
+TEST_F(MapPageViewTest, APlacemarkOnARouteJoinsItWithTheAddressEngine) { PlaceAtTheRoute(1, 0, true); }
+TEST_F(MapPageViewTest, APlacemarkBesideTheRoutesJoinsNone) { PlaceAtTheRoute(0, 80, false); }
 
 TEST_F(MapPageViewTest, ARemoteScriptIsRefused) {
   ASSERT_TRUE(tiles.Running());

@@ -2,50 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <QStandardPaths>
 #include <filesystem>
 #include <fstream>
 
 #include "CMainFrame.h"
 #include "CRegistrySetting.h"
+#include "EmptyHomeFixture.h"
 #include "PlanList.h"
-#include "PlannerUiFixture.h"
-#include "ScopedEnv.h"
 #include "WorkspaceMgr.h"
 
 namespace {
 
 // A first start in an empty home folder.
-class CCarvelloAppTest : public testsupport::QtAppTest {
- protected:
-  CCarvelloAppTest()
-      : home_("HOME", tempPath().string()),
-        data_("XDG_DATA_HOME", (tempPath() / "data").string()),
-        config_("XDG_CONFIG_HOME", (tempPath() / "config").string()) {
-    InstallCarvelloStrings();
-    RecordedPrompts::Instance().Reset();
-    SetPlannerPrompts(RecordedPrompts::Prompts());
-  }
-  ~CCarvelloAppTest() override {
-    CCarvelloApp::Instance().SetModified(false);
-    CCarvelloApp::Instance().ExitInstance();
-    g_pCurrentPlanProject = nullptr;
-    g_planProjects.clear();
-    WorkspaceMgr::Instance().CloseProject(false);
-    SetPlannerPrompts(DesktopPlannerPrompts());
-  }
-
-  std::filesystem::path Workspace() const {
-    return std::filesystem::path(
-               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdU16String()) /
-           "Carvello_Workspace";
-  }
-
- private:
-  testsupport::ScopedEnv home_;
-  testsupport::ScopedEnv data_;
-  testsupport::ScopedEnv config_;
-};
+class CCarvelloAppTest : public EmptyHomeFixture {};
 
 TEST_F(CCarvelloAppTest, TheFirstStartStoresTheWorkspaceAndCreatesThePlannerProject) {
   CCarvelloApp& app = CCarvelloApp::Instance();

@@ -5,10 +5,12 @@
 #include <QAction>
 #include <QLabel>
 #include <QSplitter>
+#include <QScreen>
 #include <QTabWidget>
 #include <algorithm>
 #include <filesystem>
 
+#include "CPrjTreeDlg.h"
 #include "CarvelloHubCodes.h"
 #include "LoggerResult.h"
 #include "PlanList.h"
@@ -165,6 +167,31 @@ TEST_F(CMainFrameTest, TheMapRowsFollowTheHeightAtTheFirstShow) {
   EXPECT_NEAR(sizes[0] + sizes[1], top + bottom, 8);
 }
 
+TEST_F(CMainFrameTest, TheFirstWindowShowsMapTreeAndTabsWhole) {
+  frame.resize(frame.sizeHint());
+  frame.ActivateFrame();
+  ASSERT_TRUE(waitFor([this] { return frame.isVisible() && frame.Splitter()->height() > 0; }));
+  const QSize screen = frame.screen()->availableGeometry().size();
+  EXPECT_GE(frame.width(), std::min(screen.width(), 1280));
+  EXPECT_GE(frame.height(), std::min(screen.height(), 800));
+  struct Pane {
+    const char* name;
+    QWidget* widget;
+    QSize least;
+  };
+  const Pane panes[] = {
+      {"tree", frame.TreePane(), QSize(150, 200)},
+      {"map", frame.MapPane(), QSize(300, 200)},
+      {"lower tabs", frame.LowerTabs(), QSize(300, CMainFrame::kLowerRowMinHeight)},
+  };
+  for (const Pane& pane : panes) {
+    const QRect shown(pane.widget->mapTo(&frame, QPoint(0, 0)), pane.widget->size());
+    EXPECT_TRUE(frame.rect().contains(shown)) << pane.name;
+    EXPECT_GE(shown.width(), pane.least.width()) << pane.name;
+    EXPECT_GE(shown.height(), pane.least.height()) << pane.name;
+  }
+}
+
 TEST_F(CMainFrameTest, ClosingUnmodifiedAsksNothing) {
   frame.show();
   EXPECT_TRUE(frame.close());
@@ -187,6 +214,76 @@ TEST_F(CMainFrameTest, YesWithAFailingSaveKeepsTheWindowAndTheStar) {
   EXPECT_FALSE(frame.close());
   prompts().answers = {XMB::kIdNo};
   EXPECT_TRUE(frame.close());
+}
+
+// The stored project's folder is a file: no save can copy the workspace back.
+class FailingSaveTest : public CMainFrameTest {
+ protected:
+  void BreakTheStoredProject() {
+    std::filesystem::remove_all(tempPath() / "ws" / "plannerPrj");
+    temp().writeFile("ws/plannerPrj", "not a folder");
+  }
+  void MendTheStoredProject() {
+    std::filesystem::remove(tempPath() / "ws" / "plannerPrj");
+    std::filesystem::create_directory(tempPath() / "ws" / "plannerPrj");
+  }
+  static bool SaysWhatFailed(const QString& message) {
+    return message.contains(QStringLiteral("Failed to copy file - ")) &&
+           message.contains(QStringLiteral("/ws/plannerPrj")) && message.contains(QStringLiteral("not saved"));
+  }
+};
+
+TEST_F(FailingSaveTest, SaveWorkspaceSaysWhatFailedAndTriesAgainOnRetry) {
+  frame.show();
+  CCarvelloApp::Instance().SetModified(true);
+  BreakTheStoredProject();
+  prompts().answers = {XMB::kIdCancel};
+  frame.Action(CMainFrame::kCmdSaveWorkspace)->trigger();
+  ASSERT_EQ(prompts().messages.size(), 1u);
+  EXPECT_TRUE(SaysWhatFailed(prompts().messages[0])) << prompts().messages[0].toStdString();
+  EXPECT_EQ(prompts().styles[0] & XMB::kButtonSetMask, XMB::kRetryCancel);
+  EXPECT_EQ(frame.windowTitle(), QStringLiteral("Carvello*")) << "still unsaved";
+
+  // Retry saves once more: it fails again and says so again.
+  prompts().Reset();
+  prompts().answers = {XMB::kIdRetry, XMB::kIdCancel};
+  frame.Action(CMainFrame::kCmdSaveWorkspace)->trigger();
+  EXPECT_EQ(prompts().messages.size(), 2u);
+  // With the folder back the same command saves without a word.
+  MendTheStoredProject();
+  prompts().Reset();
+  frame.Action(CMainFrame::kCmdSaveWorkspace)->trigger();
+  EXPECT_TRUE(prompts().messages.empty());
+  EXPECT_EQ(frame.windowTitle(), QStringLiteral("Carvello"));
+}
+
+TEST_F(FailingSaveTest, ExitAfterAFailedSaveOffersTryAgainDiscardOrStay) {
+  struct Case {
+    const char* name;
+    std::vector<int> answers;  // after Yes to "Save changes?"
+    bool closes;
+  };
+  const Case cases[] = {
+      {"stay", {XMB::kIdCancel}, false},
+      {"try again, fails again, stay", {XMB::kIdTryAgain, XMB::kIdCancel}, false},
+      {"close without saving", {XMB::kIdContinue}, true},
+  };
+  for (const Case& c : cases) {
+    CMainFrame window;
+    window.show();
+    CCarvelloApp::Instance().SetModified(true);
+    BreakTheStoredProject();
+    prompts().Reset();
+    prompts().answers = {XMB::kIdYes};
+    prompts().answers.insert(prompts().answers.end(), c.answers.begin(), c.answers.end());
+    EXPECT_EQ(window.close(), c.closes) << c.name;
+    ASSERT_EQ(prompts().messages.size(), 1 + c.answers.size()) << c.name;
+    for (size_t i = 1; i < prompts().messages.size(); ++i) {
+      EXPECT_TRUE(SaysWhatFailed(prompts().messages[i])) << c.name;
+      EXPECT_EQ(prompts().styles[i] & XMB::kButtonSetMask, XMB::kCancelTryContinue) << c.name;
+    }
+    EXPECT_TRUE(CCarvelloApp::Instance().IsModified()) << c.name;
+  }
 }
 
 }  // namespace

@@ -127,6 +127,7 @@ TEST_F(CPropDlgTest, TheRouteListHoldsTheCurrentPlansRoutes) {
   record.route = second;
   CPlacemarkPropDlg dialog(record);
   ASSERT_EQ(dialog.RouteList()->count(), 3);
+  EXPECT_TRUE(dialog.RouteList()->isVisibleTo(&dialog));
   EXPECT_EQ(dialog.RouteList()->currentText(), QStringLiteral("Col"));
   dialog.RouteList()->setCurrentIndex(1);
   dialog.accept();

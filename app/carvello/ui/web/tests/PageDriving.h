@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPoint>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <optional>
+
+#include "CWebBrowser2.h"
+
+// A page window driven as the user drives it: clicks at points of the page (the map page's tools
+// and lines among them), and scripts that read what the page shows. Base is a Qt test fixture (its
+// waitFor runs the event loop).
+template <class Base>
+class PageDriving : public Base {
+ protected:
+  // The script's value; an invalid value when it gives none within ten seconds.
+  QVariant Run(CWebBrowser2* browser, const QString& script) {
+    std::optional<QVariant> result;
+    browser->RunScript(script, [&](const QVariant& value) { result = value; });
+    this->waitFor([&] { return result.has_value(); }, 10000);
+    return result.value_or(QVariant());
+  }
+
+  // The window point of the page point a script gives as [x, y]; (-1, -1) for anything else.
+  QPoint PagePoint(CWebBrowser2* browser, const QString& script) {
+    const QVariantList xy = Run(browser, script).toList();
+    return xy.size() == 2 ? QPoint(int(xy[0].toDouble()), int(xy[1].toDouble())) : QPoint(-1, -1);
+  }
+
+  // The widget that takes the engine's mouse input.
+  static QWidget* Target(CWebBrowser2* browser) { return browser->focusProxy() ? browser->focusProxy() : browser; }
+
+  // The mouse moves to the point and clicks there with the left button.
+  static void Click(QWidget* target, QPoint at) {
+    const QPointF local(at);
+    const QPointF global(target->mapToGlobal(at));
+    QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+  }
+  static void Click(CWebBrowser2* browser, QPoint at) { Click(Target(browser), at); }
+
+  // Clicks the map page's tool of that element id and waits until the page is in its mode.
+  bool ChooseMapTool(CWebBrowser2* browser, const QString& tool, const QString& mode) {
+    Click(browser, PagePoint(browser, QStringLiteral("(function () { var r = document.getElementById('%1')"
+                                                     ".getBoundingClientRect(); return [r.left + r.width / 2,"
+                                                     " r.top + r.height / 2]; })()")
+                                          .arg(tool)));
+    return this->waitFor([&] { return Run(browser, QStringLiteral("CarvelloMap.mode()")).toString() == mode; });
+  }
+
+  // The window point half-way along a piece of the map page's line of that id, `below` pixels
+  // lower: the piece that begins at the fraction `along` of the line's points.
+  QPoint RoutePoint(CWebBrowser2* browser, int32_t lineId, double along, int below = 0) {
+    return PagePoint(browser, QStringLiteral("(function () { var m = CarvelloMap.map(), l = CarvelloMap.lines()[%1]"
+                                             ".own.getLatLngs(); var k = Math.min(Math.floor(%2 * (l.length - 1)),"
+                                             " l.length - 2); var a = m.latLngToContainerPoint(l[k]),"
+                                             " b = m.latLngToContainerPoint(l[k + 1]);"
+                                             " var r = m.getContainer().getBoundingClientRect();"
+                                             " return [r.left + (a.x + b.x) / 2, r.top + (a.y + b.y) / 2 + %3]; })()")
+                                  .arg(lineId)
+                                  .arg(along)
+                                  .arg(below));
+  }
+};

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "CGMapView.h"
+#include "CGoogleMapDlg.h"
+#include "CItineraryDlg.h"
+#include "CItineraryWebWnd.h"
+#include "CMainFrame.h"
+#include "CPlaceMark.h"
+#include "CPlacemarkPropDlg.h"
+#include "CPlanProject.h"
+#include "CPlanRoute.h"
+#include "ModalWatch.h"
+#include "PageDriving.h"
+#include "PageSchemes.h"
+#include "PlanList.h"
+#include "PlannerPages.h"
+#include "EmptyHomeFixture.h"
+#include "UserDataFolder.h"
+#include "WorkspaceMgr.h"
+#include "vrkLineOps.h"
+#include "vrkObj.h"
+#include "vrkPOIOps.h"
+#include "vrkWayPointOps.h"
+
+namespace {
+
+const std::filesystem::path kPlanData = CARVELLO_TEST_DATA;
+
+struct Position {
+  double lon;
+  double lat;
+};
+using Track = std::vector<Position>;
+
+QString ReadText(const std::filesystem::path& file) {
+  return QString::fromUtf8(QByteArray::fromStdString(testsupport::TempDir::readFile(file)));
+}
+
+// The positions of each LineString of a KML file, in file order.
+std::vector<Track> KmlLines(const std::filesystem::path& file) {
+  std::vector<Track> lines;
+  const QString text = ReadText(file);
+  static const QRegularExpression line(QStringLiteral("<LineString>.*?<coordinates>(.*?)</coordinates>"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+  for (const QRegularExpressionMatch& m : line.globalMatch(text)) {
+    Track& track = lines.emplace_back();
+    for (const QString& tuple : m.captured(1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+      const QStringList parts = tuple.split(u',');
+      if (parts.size() >= 2) track.push_back({parts[0].toDouble(), parts[1].toDouble()});
+    }
+  }
+  return lines;
+}
+
+// The positions of each route or track of a GPX file, in file order.
+std::vector<Track> GpxLines(const std::filesystem::path& file) {
+  std::vector<Track> lines;
+  const QString text = ReadText(file);
+  static const QRegularExpression line(QStringLiteral("<(rte|trk)>(.*?)</\\1>"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression point(QStringLiteral("<(?:rtept|trkpt) lat=\"([^\"]+)\" lon=\"([^\"]+)\""));
+  for (const QRegularExpressionMatch& m : line.globalMatch(text)) {
+    Track& track = lines.emplace_back();
+    for (const QRegularExpressionMatch& p : point.globalMatch(m.captured(2)))
+      track.push_back({p.captured(2).toDouble(), p.captured(1).toDouble()});
+  }
+  return lines;
+}
+
+Track RouteTrack(CPlanRoute& route) {
+  Track track;
+  utList_C<vrkWayPoint_C*> points;
+  vrkLine::GetWayPoints(route.GetActiveLine(), points, false, -1);
+  for (utListNode_S* pos = points.GetHeadPosition(); pos;) {
+    const duCoordinate_C c = vrkWayPoint::GetCoordinate(utList_C<vrkWayPoint_C*>::GetNext(pos));
+    track.push_back({c.GetLon(), c.GetLat()});
+  }
+  return track;
+}
+
+// Both lists hold the same tracks, point by point (to a millionth of a degree).
+void ExpectSameTracks(const std::vector<Track>& got, const std::vector<Track>& want, const char* what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (size_t i = 0; i < want.size(); ++i) {
+    ASSERT_EQ(got[i].size(), want[i].size()) << what << " track " << i;
+    for (size_t k = 0; k < want[i].size(); ++k) {
+      EXPECT_NEAR(got[i][k].lon, want[i][k].lon, 1e-6) << what << " track " << i << " point " << k;
+      EXPECT_NEAR(got[i][k].lat, want[i][k].lat, 1e-6) << what << " track " << i << " point " << k;
+    }
+  }
+}
+
+// What a plan holds, to compare one start with the next.
+struct PlanRecord {
+  struct Mark {
+    std::u16string name, description, route;
+    double lon, lat;
+    int32_t rest;
+  };
+  std::u16string project;
+  std::vector<std::u16string> routeNames;
+  std::vector<Track> tracks;
+  std::vector<Mark> marks;
+  std::vector<int32_t> start;
+};
+
+std::u16string Units(const utWString_C& text) { return std::u16string(text.GetStr(), text.GetLength()); }
+
+PlanRecord Record(CPlanProject& plan) {
+  PlanRecord record;
+  record.project = Units(plan.GetName());
+  for (const auto& route : plan.m_routes) {
+    record.routeNames.push_back(Units(route->GetName()));
+    record.tracks.push_back(RouteTrack(*route));
+    int32_t parts[6];
+    route->GetStartDateTime(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
+    record.start.insert(record.start.end(), parts, parts + 5);
+  }
+  for (const auto& mark : plan.m_placeMarks) {
+    const duCoordinate_C c = vrkPOI::GetCoordinate(mark->m_pPOI);
+    record.marks.push_back({Units(mark->GetName()), Units(mark->GetDescription()),
+                            mark->m_pRoute ? Units(mark->m_pRoute->GetName()) : u"", c.GetLon(), c.GetLat(),
+                            mark->GetRestTime(0)});
+  }
+  return record;
+}
+
+// Carvello started in an empty home folder as the program starts, its pages from the built
+// program's web folder, driven through its menus and its pages.
+class PlannerFlowTest : public PageDriving<EmptyHomeFixture> {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterPageSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    app();
+  }
+
+  CMainFrame* Start() {
+    CCarvelloApp& app = CCarvelloApp::Instance();
+    if (!app.InitInstance()) return nullptr;
+    const std::filesystem::path install = std::filesystem::path(SUITE_BIN_DIR) / "Carvello";
+    WorkspaceMgr::Instance().SetInstallDir(utWString_C(install.u16string().c_str()), UserDataFolder(u"Carvello"));
+    CMainFrame* frame = app.MainFrame();
+    InstallPlannerPages(*frame);
+    frame->resize(1280, 800);
+    return frame;
+  }
+
+  // The map page once it shows the routes of the current plan with its tools on.
+  CWebBrowser2* MapPage(CMainFrame& frame, int routes) {
+    auto* map = frame.MapPane()->findChild<CGoogleMapDlg*>();
+    auto* browser = map ? qobject_cast<CWebBrowser2*>(map->View().GetControl()) : nullptr;
+    if (!browser) return nullptr;
+    const QString drawn = QStringLiteral("typeof CarvelloMap === 'object' && CarvelloMap.map() !== null &&"
+                                         " Object.keys(CarvelloMap.lines()).length === %1 &&"
+                                         " !document.getElementById('placemark_b').classList.contains('disabled')")
+                              .arg(routes);
+    return waitFor([&] { return Run(browser, drawn).toBool(); }, 30000) ? browser : nullptr;
+  }
+};
+
+TEST_F(PlannerFlowTest, ImportAttachItineraryExportSaveAndRestartKeepThePlan) {
+  const std::filesystem::path kml = kPlanData / "kml" / "three-routes.kml";
+  const std::vector<Track> imported = KmlLines(kml);
+  ASSERT_EQ(imported.size(), 3u);
+
+  CMainFrame* frame = Start();
+  ASSERT_NE(frame, nullptr);
+  prompts().paths = {QString::fromStdU16String(kml.u16string())};
+  frame->Action(CMainFrame::kCmdImportKml)->trigger();
+  CPlanProject* plan = g_pCurrentPlanProject;
+  ASSERT_NE(plan, nullptr);
+  ASSERT_EQ(plan->m_routes.size(), 3u);
+  std::vector<Track> routes;
+  for (const auto& route : plan->m_routes) routes.push_back(RouteTrack(*route));
+  ExpectSameTracks(routes, imported, "imported routes");
+  CPlanRoute& loop = *plan->m_routes[0];
+
+  // The placemark tool of the page, then a click on the first route's line; the dialog offers
+  // that route.
+  CWebBrowser2* map = MapPage(*frame, 3);
+  ASSERT_NE(map, nullptr);
+  ASSERT_TRUE(ChooseMapTool(map, QStringLiteral("placemark_b"), QStringLiteral("placemark")));
+  testsupport::ModalWatch watch;
+  int dialogs = 0;
+  QString offered;
+  watch.OnNextModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<CPlacemarkPropDlg*>(modal);
+    if (!dialog) {
+      modal->close();
+      return;
+    }
+    ++dialogs;
+    if (dialog->RouteList()->isVisible()) offered = dialog->RouteList()->currentText();
+    dialog->NameEdit()->setText(QStringLiteral("Lunch"));
+    dialog->accept();
+  });
+  Click(map, RoutePoint(map, loop.m_pLine->GetID(), 0.5));
+  ASSERT_TRUE(waitFor([&] { return plan->m_placeMarks.size() == 1; }, 15000));
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(offered, QString::fromStdU16String(Units(loop.GetName())));
+  CPlaceMark& lunch = *plan->m_placeMarks[0];
+  EXPECT_EQ(Units(lunch.GetName()), u"Lunch");
+  EXPECT_EQ(lunch.m_pRoute, &loop);
+
+  // The itinerary of that route, chosen on the map: two sections, from today at 09:00.
+  frame->LowerTabs()->setCurrentWidget(frame->ItineraryPane());
+  ASSERT_TRUE(waitFor([&] { return Run(map, QStringLiteral("CarvelloMap.mode()")).toString() == "none"; }));
+  Click(map, RoutePoint(map, loop.m_pLine->GetID(), 0.1));
+  auto* itinerary = frame->ItineraryPane()->findChild<CItineraryDlg*>();
+  ASSERT_NE(itinerary, nullptr);
+  auto* page = qobject_cast<CWebBrowser2*>(itinerary->View().GetControl());
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(waitFor([&] {
+    return Run(page, QStringLiteral("document.querySelectorAll('table.sections tbody tr').length === 2")).toBool();
+  }, 30000));
+  EXPECT_EQ(Run(page, QStringLiteral("document.getElementById('startDate').value")).toString(),
+            QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+  EXPECT_EQ(Run(page, QStringLiteral("document.getElementById('startTime').value")).toString(), QStringLiteral("09:00"));
+  EXPECT_EQ(Run(page, QStringLiteral("document.querySelector('tbody tr td.name:nth-child(3)').textContent")).toString(),
+            QStringLiteral("Lunch"));
+  // The rest at the placemark, typed into the page.
+  Run(page, QStringLiteral("var r = document.querySelectorAll('tbody tr')[0].querySelectorAll('input');"
+                           " r[3].value = '1:15'; r[3].dispatchEvent(new Event('change')); true"));
+  ASSERT_TRUE(waitFor([&] { return lunch.GetRestTime(0) == 75; }, 15000));
+  EXPECT_EQ(lunch.GetRestTime(0), 75);
+
+  // Both exports through the menu: every point of every route.
+  const std::filesystem::path gpx = tempPath() / "plan.gpx";
+  const std::filesystem::path kmlOut = tempPath() / "plan.kml";
+  prompts().paths = {QString::fromStdU16String(gpx.u16string()), QString::fromStdU16String(kmlOut.u16string())};
+  frame->Action(CMainFrame::kCmdExportGpx)->trigger();
+  frame->Action(CMainFrame::kCmdExportKml)->trigger();
+  ExpectSameTracks(KmlLines(kmlOut), imported, "KML export");
+  const std::vector<Track> gpxTracks = GpxLines(gpx);
+  ASSERT_EQ(gpxTracks.size(), imported.size()) << "GPX export";
+  for (size_t i = 0; i < imported.size(); ++i) {
+    ASSERT_FALSE(gpxTracks[i].empty()) << i;
+    EXPECT_NEAR(gpxTracks[i].front().lon, imported[i].front().lon, 1e-6) << i;
+    EXPECT_NEAR(gpxTracks[i].back().lat, imported[i].back().lat, 1e-6) << i;
+  }
+  EXPECT_TRUE(ReadText(gpx).contains(QString::fromStdU16String(Units(loop.GetName()))));
+
+  // Save, end, start again: the same plan.
+  const PlanRecord before = Record(*plan);
+  frame->Action(CMainFrame::kCmdSaveWorkspace)->trigger();
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("Carvello"));
+  EXPECT_TRUE(prompts().messages.empty()) << prompts().messages.front().toStdString();
+  EXPECT_TRUE(frame->close());
+  EndProgram();
+  frame = Start();
+  ASSERT_NE(frame, nullptr);
+  CPlanProject* reopened = nullptr;
+  for (const auto& project : g_planProjects)
+    if (Units(project->GetName()) == before.project) reopened = project.get();
+  ASSERT_NE(reopened, nullptr);
+  const PlanRecord after = Record(*reopened);
+  EXPECT_EQ(after.routeNames, before.routeNames);
+  ExpectSameTracks(after.tracks, before.tracks, "reopened routes");
+  EXPECT_EQ(after.start, before.start);
+  ASSERT_EQ(after.marks.size(), 1u);
+  EXPECT_EQ(after.marks[0].name, u"Lunch");
+  EXPECT_EQ(after.marks[0].description, before.marks[0].description);
+  EXPECT_EQ(after.marks[0].route, before.marks[0].route);
+  EXPECT_EQ(after.marks[0].rest, 75);
+  EXPECT_NEAR(after.marks[0].lon, before.marks[0].lon, 1e-9);
+  EXPECT_NEAR(after.marks[0].lat, before.marks[0].lat, 1e-9);
+}
+
+// A workspace whose stored project cannot be written: Exit > Yes says what failed, stays on
+// Cancel, and closes on Continue without saving.
+TEST_F(PlannerFlowTest, ExitWithAWorkspaceThatRefusesTheSave) {
+  CMainFrame* frame = Start();
+  ASSERT_NE(frame, nullptr);
+  prompts().paths = {QString::fromStdU16String((kPlanData / "kml" / "three-routes.kml").u16string())};
+  frame->Action(CMainFrame::kCmdImportKml)->trigger();
+  ASSERT_TRUE(CCarvelloApp::Instance().IsModified());
+  std::filesystem::remove_all(Workspace() / "plannerPrj");
+  std::ofstream(Workspace() / "plannerPrj") << "not a folder";
+  prompts().answers = {XMB::kIdYes, XMB::kIdCancel};
+  EXPECT_FALSE(frame->close());
+  ASSERT_EQ(prompts().messages.size(), 2u);
+  EXPECT_TRUE(prompts().messages[1].contains(QStringLiteral("plannerPrj"))) << prompts().messages[1].toStdString();
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("Carvello*"));
+  prompts().answers = {XMB::kIdYes, XMB::kIdContinue};
+  EXPECT_TRUE(frame->close());
+}
+
+}  // namespace
