@@ -36,7 +36,9 @@ bool CWebPage::CallJScript(const QString& name, const QStringList& args, Result 
                              " } catch (e) { return { ok: false, message: String(e && e.message !== undefined"
                              " ? e.message : e) }; } })()")
                              .arg(quotedName, quotedArgs);
-  m_browser->RunScript(script, [this, result = std::move(result)](const QVariant& value) {
+  m_browser->RunScript(script, [this, alive = std::weak_ptr<int>(m_alive),
+                                result = std::move(result)](const QVariant& value) {
+    if (alive.expired()) return;
     const QVariantMap outcome = value.toMap();
     const bool ok = outcome.value(QStringLiteral("ok")).toBool();
     if (!ok) {

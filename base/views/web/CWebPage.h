@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class CWebBrowser2;
 
@@ -46,4 +47,6 @@ class CWebPage {
 
   QPointer<CWebBrowser2> m_browser;
   QString m_error;
+  // Script results may come back after this object is gone; their callbacks check this token.
+  std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -376,6 +376,17 @@ TEST_F(WebBrowserTest, IeAboutBlankPassesAndScriptCallsReachThePage) {
   EXPECT_FALSE(*outcome);
   EXPECT_TRUE(caller.GetError().startsWith(QStringLiteral("JSCall Error:\n"))) << caller.GetError().toStdString();
   EXPECT_TRUE(browser.commands.empty());
+
+  // A result that comes back after its caller is gone is dropped.
+  bool late = false;
+  {
+    CWebPage gone;
+    ASSERT_TRUE(gone.SetDocument(view));
+    ASSERT_TRUE(gone.CallJScript(QStringLiteral("take"), {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
+                                 [&](bool, const QVariant&) { late = true; }));
+  }
+  ASSERT_TRUE(waitFor([&] { return Run(view, QStringLiteral("got")).toString() == QStringLiteral("1|2|3"); }));
+  EXPECT_FALSE(late);
 }
 
 TEST_F(WebBrowserTest, EachEnginesWindowUsesItsBrowsersProfileAndTakesCommandsThere) {

@@ -184,6 +184,7 @@ TEST_F(PlannerFlowTest, ImportAttachItineraryExportSaveAndRestartKeepThePlan) {
   std::vector<Track> routes;
   for (const auto& route : plan->m_routes) routes.push_back(RouteTrack(*route));
   ExpectSameTracks(routes, imported, "imported routes");
+  EXPECT_EQ(Record(*plan).routeNames, (std::vector<std::u16string>{u"Start loop", u"Bridge", u"Park path"}));
   CPlanRoute& loop = *plan->m_routes[0];
 
   // The placemark tool of the page, then a click on the first route's line; the dialog offers
@@ -242,13 +243,7 @@ TEST_F(PlannerFlowTest, ImportAttachItineraryExportSaveAndRestartKeepThePlan) {
   frame->Action(CMainFrame::kCmdExportGpx)->trigger();
   frame->Action(CMainFrame::kCmdExportKml)->trigger();
   ExpectSameTracks(KmlLines(kmlOut), imported, "KML export");
-  const std::vector<Track> gpxTracks = GpxLines(gpx);
-  ASSERT_EQ(gpxTracks.size(), imported.size()) << "GPX export";
-  for (size_t i = 0; i < imported.size(); ++i) {
-    ASSERT_FALSE(gpxTracks[i].empty()) << i;
-    EXPECT_NEAR(gpxTracks[i].front().lon, imported[i].front().lon, 1e-6) << i;
-    EXPECT_NEAR(gpxTracks[i].back().lat, imported[i].back().lat, 1e-6) << i;
-  }
+  ExpectSameTracks(GpxLines(gpx), imported, "GPX export");
   EXPECT_TRUE(ReadText(gpx).contains(QString::fromStdU16String(Units(loop.GetName()))));
 
   // Save, end, start again: the same plan.
