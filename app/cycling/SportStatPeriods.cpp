@@ -105,6 +105,14 @@ utWString_C StatChartPeriodLabel(int32_t unit, const CSportDateSpan& period, boo
   return text;
 }
 
+utWString_C StatChartAxisLabel(int32_t unit, const CSportDateSpan& shown, const CSportDateSpan& period) {
+  const CSportDate start = period.GetStart();
+  const bool overYears = shown.GetStart().GetYear() != shown.GetEnd().GetYear();
+  const bool first = !(shown.GetStart() < start);
+  const bool withYear = unit == kStatByMonth && overYears && (first || start.GetMonth() == 1);
+  return StatChartPeriodLabel(unit, period, !withYear);
+}
+
 utWString_C StatChartActivityLabel(const CSportDate& start, const utWString_C& name, bool shortForm) {
   utWString_C text;
   if (shortForm)

@@ -93,6 +93,11 @@ bool ExportCellsToExcel(const std::vector<CExportExcelCell>& cells, const utWStr
   }
   const utWString_C path(file.u16string().c_str());
   if (writtenPath) *writtenPath = path;
+  if (Hooks().showInfo) {
+    utWString_C message;
+    Format(message, u"The report was written to \"%s\".", path.GetStr());
+    Hooks().showInfo(message.GetStr());
+  }
   if (std::getenv(platform::env::kNoDesktopOpen)) return true;
   if (!Hooks().open || !Hooks().open(path)) {
     utWString_C message;

@@ -62,6 +62,31 @@ TEST(SportStatPeriods, SpansAndTextsOfPeriods) {
   EXPECT_EQ(utToUtf8(StatMonthAbbreviation(13)), "Dec");
 }
 
+TEST(SportStatPeriods, MonthsOverAYearEndCarryTheYearOnTheFirstBarAndOnJanuary) {
+  struct Case {
+    const char* name;
+    int32_t unit;
+    CSportDateSpan shown;
+    CSportDate inside;
+    const char* label;
+  };
+  const CSportDateSpan overYears({2012, 11, 15}, {2013, 2, 10});
+  const CSportDateSpan oneYear({2012, 3, 1}, {2012, 12, 31});
+  const Case cases[] = {
+      {"the first month", kStatByMonth, overYears, {2012, 11, 20}, "2012 Nov"},
+      {"December", kStatByMonth, overYears, {2012, 12, 1}, "Dec"},
+      {"January", kStatByMonth, overYears, {2013, 1, 5}, "2013 Jan"},
+      {"February", kStatByMonth, overYears, {2013, 2, 5}, "Feb"},
+      {"the first month of one year", kStatByMonth, oneYear, {2012, 3, 1}, "Mar"},
+      {"a later month of one year", kStatByMonth, oneYear, {2012, 7, 1}, "Jul"},
+      {"days keep their short label", kStatByDay, overYears, {2013, 1, 1}, "1"},
+  };
+  for (const Case& c : cases) {
+    const CSportDateSpan period = StatPeriodSpan(c.unit, StatPeriodIndex(c.inside, c.unit));
+    EXPECT_EQ(U8(StatChartAxisLabel(c.unit, c.shown, period)), c.label) << c.name;
+  }
+}
+
 class SportStatPeriodsTest : public SportUserFixture {};
 
 TEST_F(SportStatPeriodsTest, TracksGoIntoThePeriodOfTheirStartDay) {

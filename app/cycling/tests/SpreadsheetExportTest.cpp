@@ -31,6 +31,7 @@ class SpreadsheetExportTest : public SportUserFixture {
       ++opened;
       return true;
     };
+    hooks.showInfo = [this](const char16_t* message) { infos.emplace_back(message); };
     SetSpreadsheetHooks(hooks);
   }
   ~SpreadsheetExportTest() override { SetSpreadsheetHooks(SpreadsheetHooks_S()); }
@@ -38,6 +39,7 @@ class SpreadsheetExportTest : public SportUserFixture {
 
   std::optional<testsupport::ScopedEnv> noOpen;
   std::vector<std::u16string> errors;
+  std::vector<std::u16string> infos;
   int opened = 0;
 };
 
@@ -53,6 +55,8 @@ TEST_F(SpreadsheetExportTest, CellsAreTextsAndTheLaterCellWins) {
   ASSERT_TRUE(ExportCellsToExcel(cells, Folder(), &path));
   EXPECT_EQ(opened, 0) << "the environment turns the opening off";
   EXPECT_EQ(Str(path), (tempPath() / "export" / "Export1.xlsx").u16string());
+  ASSERT_EQ(infos.size(), 1u) << "the user is told where the report is";
+  EXPECT_EQ(infos[0], u"The report was written to \"" + Str(path) + u"\".");
   const std::map<std::string, std::string> read = ReadBack(fs::path(Str(path)), tempPath());
   const std::map<std::string, std::string> expected = {
       {"1,1", "s\ttop left"}, {"2,3", "s\t=1+2"},   {"3,3", "s\t+49 30"},      {"4,3", "s\t-5"},
@@ -73,6 +77,7 @@ TEST_F(SpreadsheetExportTest, OpeningAndErrors) {
   EXPECT_EQ(opened, 1);
   EXPECT_FALSE(ExportCellsToExcel({{0, 1, utWString_C(u"x")}}, Folder()));
   ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(infos.size(), 1u) << "a sheet not written is not announced";
   EXPECT_NE(errors[0].find(u"row 0"), std::u16string::npos);
 }
 

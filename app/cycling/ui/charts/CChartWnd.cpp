@@ -81,7 +81,9 @@ double CChartWnd::GetPeriodValue(int32_t bar) const {
 
 utWString_C CChartWnd::GetPeriodLabel(int32_t bar, bool shortForm) const {
   if (bar < 0 || bar >= m_periods.Count()) return utWString_C();
-  if (m_timeUnit != kStatByActivity) return StatChartPeriodLabel(m_timeUnit, m_periods.Span(bar), shortForm);
+  if (m_timeUnit != kStatByActivity)
+    return shortForm ? StatChartAxisLabel(m_timeUnit, m_span, m_periods.Span(bar))
+                     : StatChartPeriodLabel(m_timeUnit, m_periods.Span(bar), false);
   CSportTrack* track = m_periods.tracks[static_cast<size_t>(bar)].front();
   return StatChartActivityLabel(track->GetStartDate(true), track->GetTrackName(), shortForm);
 }

@@ -14,5 +14,8 @@ SpreadsheetHooks_S MakeSpreadsheetHooks(QWidget* owner) {
   hooks.showError = [owner](const char16_t* message) {
     XMessageBox(owner, message, u"Velorit", XMB::kOk | XMB::kIconStop);
   };
+  hooks.showInfo = [owner](const char16_t* message) {
+    XMessageBox(owner, message, u"Velorit", XMB::kOk | XMB::kIconInformation);
+  };
   return hooks;
 }

@@ -10,6 +10,8 @@ CChildView::CChildView(QWidget* parent) : QWidget(parent) {
 
 void CChildView::AddPageWindow(QWidget* window) {
   window->setParent(this);
+  // A page covers the caption strip under it, also where its own controls paint nothing.
+  window->setAutoFillBackground(true);
   window->setGeometry(rect());
   window->hide();
 }

@@ -8,7 +8,7 @@ class CChildView : public QWidget {
  public:
   explicit CChildView(QWidget* parent = nullptr);
 
-  // Takes a page's main window as a hidden child over the whole pane.
+  // Takes a page's main window as a hidden child over the whole pane, filling its background.
   void AddPageWindow(QWidget* window);
   // Shows the window and hides the one shown before; null hides both.
   void ShowPageWindow(QWidget* window);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 
+#include "CChildView.h"
 #include "CTabPageWnds.h"
 #include "CTrackSlider.h"
 #include "QtAppTest.h"
+#include "TileImages.h"
 #include "VeloritHubCodes.h"
 
 namespace {
@@ -65,6 +69,26 @@ TEST_F(WidgetsTest, ASelectedPageLeavesTheFocusOnItsLastFocusWindow) {
   other->setFocus();
   tabs.setCurrentIndex(1);
   EXPECT_TRUE(waitFor([&edits] { return edits[2]->hasFocus(); }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WidgetsTest, AShownPageCoversTheCaptionStripOfTheView) {
+  CChildView view;
+  view.resize(600, 400);
+  auto* page = new QWidget;
+  auto* label = new QLabel(QStringLiteral("Select options"), page);
+  label->move(10, 2);
+  view.AddPageWindow(page);
+  view.ShowPageWindow(page);
+  view.show();
+  const QImage shot = view.grab().toImage();
+  const QColor strip = view.palette().color(QPalette::Mid);
+  // The strip would be some thousand pixels; a few of the label's edge may share its colour.
+  EXPECT_LT(testsupport::ColourPixels(shot.copy(0, 0, 600, 20), strip, 0), 50)
+      << "the \"Diagrams\" strip shows through the page's controls";
 }
 
 }  // namespace
