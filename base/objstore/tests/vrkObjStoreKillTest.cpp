@@ -11,37 +11,13 @@
 #include <string>
 #include <thread>
 
+#include "ObjStoreSaves.h"
 #include "TempDir.h"
-#include "utUtf8Text.h"
-#include "vrkObjStore.h"
-#include "vrkObjTable.h"
 
 namespace {
 
-constexpr int kWayPointsPerSave = 25;
-
-std::u16string MapName(int n) { return utFromUtf8("map " + std::to_string(n)); }
-
-// The child: continues the file, and per round adds a map and its waypoints, saves, and tells the
-// parent 'b' + number before and 'c' + number after each save. What a kill interrupts before a
-// save is unsaved work that must not show up.
-[[noreturn]] void Writer(const std::u16string& path, int pipeOut) {
-  vrkObjStore_C store;
-  if (!store.Open(kVrkObjectTypes, path.c_str(), nullptr)) _exit(2);
-  vrkObjTable_C* maps = store.GetDB()->GetTable(kVrkMap);
-  for (int n = maps->GetHighest() + 1;; ++n) {
-    const std::u16string name = MapName(n);
-    vrkMap_C* map = store.CreateMap(kVrkMap, name.c_str(), nullptr, nullptr, 0);
-    for (int i = 0; map && i < kWayPointsPerSave; ++i)
-      store.CreateWayPoint(kVrkWP, nullptr, duPoint_C(i, n), duCoordinate_C(8.0 + i, 47.0, 400.0), map,
-                           nullptr, nullptr, i, 0, 0, 0, 0, 0, 0);
-    const std::string begin = "b" + std::to_string(n) + "\n";
-    if (write(pipeOut, begin.data(), begin.size()) < 0) _exit(3);
-    if (!store.Commit()) _exit(4);
-    const std::string done = "c" + std::to_string(n) + "\n";
-    if (write(pipeOut, done.data(), done.size()) < 0) _exit(3);
-  }
-}
+using objstore_saves::kWayPointsPerSave;
+using objstore_saves::MapName;
 
 class vrkObjStoreKillTest : public testsupport::TempDirTest {};
 
@@ -56,7 +32,7 @@ TEST_F(vrkObjStoreKillTest, FileHoldsTheLastSaveAfterEachKill) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(fds[0]);
-      Writer(path, fds[1]);
+      objstore_saves::WriteUntilKilled(path, testsupport::SaveReporter(fds[1]));
     }
     close(fds[1]);
     // The kill comes at a random moment after the writer got going; in the first round only after
