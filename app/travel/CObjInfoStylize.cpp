@@ -6,6 +6,7 @@
 #include "CRatingImageList.h"
 #include "IconMgr.h"
 #include "LatLongText.h"
+#include "TrackPieces.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
 #include "duGeoAngle.h"
@@ -288,7 +289,7 @@ void CRouteInfoStylize::WriteRows(QString& html) {
     units.SetDistanceSystem(m_nUnitSetting);
     utWString_C number;
     utWString_C unit;
-    units.FormatDistance(vrkLine::GetTotalDistance(line), number, unit, false);
+    units.FormatDistance(TrackPieces::Length(line), number, unit, false);
     html += QStringLiteral("<tr><td><span class=GoldLabel>Distance:&nbsp;&nbsp;</span> ") +
             Contents(Escape(Q(number)) + u' ' + Escape(Q(unit))) + QStringLiteral("</td></tr>");
   }

@@ -163,7 +163,7 @@ void DestinationMgr::Reload(bool loadPreload) {
   if (loadPreload) {
     ImportFile(CombinePath(WorkspaceMgr::Instance().GetProgramFolder(), utWString_C(kPreloadFile), false));
   }
-  GetPrjMsgHub().Broadcast(m_listenerId, kHubDestinationsReloaded, nullptr);
+  DestinationsReloadedMsg::Send(m_listenerId);
 }
 
 bool DestinationMgr::IsDestination(const vrkPOI_C* poi) const {

@@ -22,6 +22,10 @@ void DriftStateTable::SetCorrected(const vrkLine_C* line) {
   if (line) m_states[line->GetID()] = kDriftCorrected;
 }
 
+void DriftStateTable::Forget(const vrkLine_C* line) {
+  if (line) m_states.erase(line->GetID());
+}
+
 bool DriftStateTable::Find(const vrkLine_C* line, DriftState& state) const {
   if (!line) return false;
   const auto found = m_states.find(line->GetID());

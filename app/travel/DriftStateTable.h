@@ -21,6 +21,8 @@ class DriftStateTable {
   DriftStateTable& operator=(const DriftStateTable&) = delete;
 
   void SetCorrected(const vrkLine_C* line);
+  // The track's state is counted afresh (its removal was undone).
+  void Forget(const vrkLine_C* line);
   // The kept state of the track; false when none is kept.
   bool Find(const vrkLine_C* line, DriftState& state) const;
   // The kept state, else 1 when the drift passes find points on the track, else 0.

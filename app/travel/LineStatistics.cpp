@@ -4,6 +4,7 @@
 
 #include "GraphStopTracker.h"
 #include "SportPointTable.h"
+#include "TrackPieces.h"
 #include "vrkLineOps.h"
 #include "vrkWayPointOps.h"
 
@@ -30,25 +31,49 @@ LineStatistics_S CalcLineStatistics(vrkLine_C* line) {
   stats.totalTime = std::max<int64_t>(0, stats.endTime - stats.startTime);
 
   const SportPointTable table = BuildPointTable(line);
+  const std::vector<bool> pieceStarts = TrackPieces::PieceStartFlags(line);
+  // Each piece of a merged track counts its own stops; the time between pieces is not moving.
   GraphStopTracker stops;
   bool started = false;
   int64_t first = 0;
-  for (const SportPointRow_S& row : table) {
+  int64_t last = 0;
+  int64_t moving = 0;
+  double gapKm = 0.0;
+  const auto closePiece = [&] {
+    if (!started) return;
+    const int64_t span = last - first;
+    moving += span - std::min(stops.Finish(), span);
+    stats.maxSpeed = std::max(stats.maxSpeed, stops.MaxSpeed());
+  };
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (i < pieceStarts.size() && pieceStarts[i]) {
+      gapKm += table[i].distance - table[i - 1].distance;
+      closePiece();
+      stops = GraphStopTracker();
+      started = false;
+    }
     double speed = 0.0;
-    if (!vrkWayPoint::GetLogTimeSpeed(row.waypoint, high, low, speed)) continue;
+    if (!vrkWayPoint::GetLogTimeSpeed(table[i].waypoint, high, low, speed)) continue;
     const int64_t logTime = Join(high, low);
     if (!started) first = logTime;
     started = true;
+    last = logTime;
     stops.Add(logTime, (logTime - first) / kTicksPerMs, speed);
   }
   if (!table.empty()) {
-    stats.lengthKm = table.back().distance;
+    stats.lengthKm = std::max(0.0, table.back().distance - gapKm);
     stats.totalAscent = table.back().climb;
     stats.totalDescent = table.back().descent;
   }
-  stats.stoppedTime = std::min(stops.Finish(), stats.totalTime);
-  stats.movingTime = stats.totalTime - stats.stoppedTime;
-  stats.maxSpeed = stops.MaxSpeed();
+  if (std::find(pieceStarts.begin(), pieceStarts.end(), true) == pieceStarts.end()) {
+    stats.stoppedTime = std::min(stops.Finish(), stats.totalTime);
+    stats.movingTime = stats.totalTime - stats.stoppedTime;
+    stats.maxSpeed = stops.MaxSpeed();
+  } else {
+    closePiece();
+    stats.movingTime = std::min(moving, stats.totalTime);
+    stats.stoppedTime = stats.totalTime - stats.movingTime;
+  }
   stats.averageSpeed = PerHour(stats.lengthKm, stats.totalTime);
   stats.averageMovingSpeed = PerHour(stats.lengthKm, stats.movingTime);
   return stats;

@@ -27,9 +27,16 @@ std::u16string Text(uint32_t id) {
   return text.IsEmpty() ? std::u16string() : std::u16string(text.GetStr(), text.GetLength());
 }
 
+// A photo without the tag reads 0, which no camera records: the row stays empty.
 std::u16string ExposureText(int32_t exposure) {
+  if (exposure == 0) return {};
   if (exposure > 0) return Format("1/%d sec", exposure);
   return Format("%lld sec", -static_cast<long long>(exposure));
+}
+
+std::u16string FocalLengthText(double mm) {
+  // Adding 0.0 turns a truncated -0 into 0.
+  return mm > 0.0 ? Format("%.0f mm", std::trunc(mm) + 0.0) : std::u16string();
 }
 
 }  // namespace
@@ -47,11 +54,10 @@ PhotoPropertyTexts_T PhotoPropertyTexts(const PhotoProperties_S& p) {
           p.make,
           p.model,
           Text(p.flash ? IDS_YES : IDS_NO),
-          // Adding 0.0 turns a truncated -0 into 0.
-          Format("%.0f mm", std::trunc(p.focalLength) + 0.0),
+          FocalLengthText(p.focalLength),
           ExposureText(p.exposure),
-          Format("f/%.1f", p.fNumber),
-          Format("%d", p.iso),
+          p.fNumber > 0.0 ? Format("f/%.1f", p.fNumber) : std::u16string(),
+          p.iso > 0 ? Format("%d", p.iso) : std::u16string(),
           Format("%.1f", p.exposureBias)};
 }
 

@@ -26,7 +26,8 @@ inline constexpr int kPhotoPropertyRows = 10;
 using PhotoPropertyTexts_T = std::array<std::u16string, kPhotoPropertyRows>;
 
 // The ten value texts in row order: name, date and time, make, model, "Yes"/"No" (strings 259
-// and 260), "%d mm", "1/%d sec" or "%d sec", "f/%.1f", "%d" and "%.1f".
+// and 260), "%d mm", "1/%d sec" or "%d sec", "f/%.1f", "%d" and "%.1f"; focal length, exposure,
+// aperture and ISO are empty when 0, the reading of a photo without that tag.
 PhotoPropertyTexts_T PhotoPropertyTexts(const PhotoProperties_S& properties);
 // The string numbers of the ten row captions.
 const std::array<uint32_t, kPhotoPropertyRows>& PhotoPropertyCaptions();

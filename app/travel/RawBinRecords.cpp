@@ -3,20 +3,34 @@
 #include <string>
 #include <vector>
 
+#include "FlashLogDecoder.h"
 #include "LogRecord.h"
 #include "V9kLogRecord.h"
 #include "utFiles.h"
 
 namespace RawBinRecords {
 
-bool IsSessionFile(const utWString_C& path) {
+namespace {
+
+constexpr size_t kDateDigits = 6;
+
+bool HasSessionName(const utWString_C& path) {
   const std::u16string text(path.GetStr(), path.GetLength());
   const size_t slash = text.find_last_of(u"/\\");
   const std::u16string name = slash == std::u16string::npos ? text : text.substr(slash + 1);
-  if (name.size() < 4) return false;
+  if (name.size() < kDateDigits + 4) return false;
+  for (size_t i = 0; i < kDateDigits; ++i)
+    if (name[i] < u'0' || name[i] > u'9') return false;
   std::u16string end = name.substr(name.size() - 4);
   for (char16_t& c : end) c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
   return end == u".BIN";
+}
+
+}  // namespace
+
+bool IsSessionFile(const utWString_C& path, const std::vector<uint8_t>& content) {
+  return HasSessionName(path) && !content.empty() && content.size() % V9kLogRecord::kSize == 0 &&
+         !FlashLogDecoder::HasSectorHeader(content.data(), content.size());
 }
 
 int ReadBinRecords(std::FILE* file, LogRecordList& records) {
@@ -79,17 +93,16 @@ int ReadBinRecords(std::FILE* file, LogRecordList& records) {
 int ReadLogFile(const utWString_C& path, LogRecordList& records) {
   std::FILE* file = utFileOpen(path.GetStr(), u"rb");
   if (file == nullptr) return -1;
+  std::vector<uint8_t> data;
+  uint8_t buffer[65536];
+  for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;) data.insert(data.end(), buffer, buffer + read);
+  const bool failed = std::ferror(file) != 0;
   int count = 0;
-  if (IsSessionFile(path)) {
-    count = ReadBinRecords(file, records);
-  } else {
-    std::vector<uint8_t> data;
-    uint8_t buffer[65536];
-    for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;) data.insert(data.end(), buffer, buffer + read);
-    count = data.empty() ? 0 : records.LoadFromMemory(data.data(), data.size());
+  if (!failed) {
+    count = IsSessionFile(path, data) ? ReadBinRecords(file, records) : records.LoadFromMemory(data.data(), data.size());
   }
   utFileClose(file);
-  return count;
+  return failed ? -1 : count;
 }
 
 }  // namespace RawBinRecords

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "utWString.h"
 
@@ -9,16 +11,17 @@ class LogRecordList;
 // Reading a trip's stored log for the raw data manager.
 namespace RawBinRecords {
 
-// True when the file name ends in ".BIN" (any case): a removable-drive logger's 64-byte records;
-// anything else is a flash-memory copy.
-bool IsSessionFile(const utWString_C& path);
+// True for a removable-drive logger's session file of 64-byte records: named as the logger names
+// them (six date digits YYMMDD, the run, ".BIN" in any case), whole records long, and not beginning
+// with a flash sector header. Anything else is a flash-memory copy.
+bool IsSessionFile(const utWString_C& path, const std::vector<uint8_t>& content);
 // Appends the 64-byte records of a session file: "T", "S", "D", "B" give the reasons 1, 2, 4, 8;
 // "R", "N", "M" mark the next record taken (16, 32, 64; the last of R, N, M pending wins); a
 // record without position (V9kLogRecord::HasPosition) is skipped and the marks wait. A file that
 // is empty or not whole records gives none. Returns the number appended.
 int ReadBinRecords(std::FILE* file, LogRecordList& records);
-// Session records or a flash-memory copy by the file name; the number of records appended, -1
-// when the file cannot be opened.
+// Session records or a flash-memory copy (IsSessionFile); the number of records appended, -1 when
+// the file cannot be read.
 int ReadLogFile(const utWString_C& path, LogRecordList& records);
 
 }  // namespace RawBinRecords

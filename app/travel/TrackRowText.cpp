@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "TrackPieces.h"
 #include "duUnits.h"
 #include "utFileTime.h"
 #include "vrkLineOps.h"
@@ -38,7 +39,7 @@ QStringList RowTexts(vrkLine_C* line, int32_t biasMinutes, int32_t distanceSyste
   duUnits_C units;
   units.SetDistanceSystem(distanceSystem);
   utWString_C number, unit;
-  units.FormatDistance(vrkLine::GetTotalDistance(line), number, unit, false);
+  units.FormatDistance(TrackPieces::Length(line), number, unit, false);
   texts << Q(number) + QLatin1Char(' ') + Q(unit);
   return texts;
 }

@@ -1,8 +1,14 @@
 #include "TrackUndo.h"
 
+#include <algorithm>
+
 #include "CPhoto.h"
 #include "CPhotoManager.h"
 #include "DestinationMgr.h"
+#include "DriftStateTable.h"
+#include "TrackListRows.h"
+#include "TrackPieces.h"
+#include "WorkspaceMgr.h"
 #include "TripIdentityMaps.h"
 #include "WayfarnHubCodes.h"
 #include "utMsgHub.h"
@@ -35,6 +41,14 @@ void DeleteAll(const WayPointSnapshots& snapshots) {
   for (const WayPointSnapshot_S& snapshot : snapshots) snapshot.Delete();
 }
 
+std::vector<int32_t> PlaceMarkIds(vrkProject_C& project) {
+  utList_C<vrkPOI_C*> pois;
+  project.GetPOIs(pois, nullptr, duGeoRect_C());
+  std::vector<int32_t> ids;
+  for (utListNode_S* pos = pois.GetHeadPosition(); pos;) ids.push_back(utList_C<vrkPOI_C*>::GetNext(pos)->GetID());
+  return ids;
+}
+
 void Relevel(vrkLine_C* line, int32_t kind) {
   if (line == nullptr) return;
   vrkLine::ComputeDisplayLevels(line, 0);
@@ -48,7 +62,7 @@ void TellTripChange(int32_t sender, int32_t kind, vrkObj_C* object, int32_t id) 
   change.kind = kind;
   change.object = object;
   change.id = id;
-  GetPrjMsgHub().Broadcast(sender, kPrjHubObjectChanged, &change);
+  ObjectChangedMsg::Send(sender, change);
 }
 
 WayPointSnapshot_S WayPointSnapshot_S::Take(const vrkWayPoint_C* w) {
@@ -174,8 +188,7 @@ void DeletePlaceMark(vrkPOI_C* poi, int32_t sender) {
   manager.GetPhotosOfObject(poi, photos);
   for (CPhoto* photo : photos) manager.RemovePhoto(photo);
   if (!photos.empty()) {
-    int32_t removed = kPhotosRemoved;
-    GetPrjMsgHub().Broadcast(sender, kHubPhotosChanged, &removed);
+    PhotosChangedMsg::Send(sender, kPhotosRemoved);
   }
   // Removing the photos may have taken their automatic placemark with them. A destination leaves
   // its routes and tags as well.
@@ -327,7 +340,57 @@ void SplitTrackUndo_C::Undo() {
 void SplitTrackUndo_C::Redo() {
   vrkWayPoint_C* at = m_splitPoint.Current();
   vrkLine_C* second = nullptr;
-  if (at == nullptr || !SplitLine(at, second)) return;
+  if (at == nullptr || Maps().Project() == nullptr || !TrackPieces::SplitKeepingPieces(*Maps().Project(), at, second))
+    return;
   Maps().NoteLine(m_secondLineId, second);
   TellTripChange(0, kTripObjectEdited, nullptr);
+}
+
+CorrectDriftUndo_C::CorrectDriftUndo_C(vrkLine_C* line) {
+  // The records of this run belong to the open trip.
+  Maps().SetProject(WorkspaceMgr::Instance().GetActiveProject());
+  if (line == nullptr || Maps().Project() == nullptr) return;
+  m_lineId = line->GetID();
+  Maps().NoteLine(m_lineId, line);
+  Correct(line);
+}
+
+void CorrectDriftUndo_C::Correct(vrkLine_C* line) {
+  vrkProject_C& project = *Maps().Project();
+  m_points.clear();
+  m_stops.clear();
+  utList_C<vrkWayPoint_C*> points;
+  vrkLine::ListWayPoints(line, points, -1);
+  for (utListNode_S* pos = points.GetHeadPosition(); pos;)
+    m_points.push_back(WayPointSnapshot_S::Take(utList_C<vrkWayPoint_C*>::GetNext(pos)));
+  std::vector<int32_t> before = PlaceMarkIds(project);
+  std::sort(before.begin(), before.end());
+  m_count = CorrectTrackDrift(line, DriftStateTable::Instance());
+  m_removed.assign(m_points.size(), false);
+  for (size_t i = 0; i < m_points.size(); ++i) m_removed[i] = m_points[i].Current() == nullptr;
+  for (int32_t id : PlaceMarkIds(project)) {
+    if (!std::binary_search(before.begin(), before.end(), id))
+      m_stops.push_back(PlaceMarkSnapshot_S::Take(static_cast<vrkPOI_C*>(project.FindObject(kVrkPOI, id))));
+  }
+}
+
+void CorrectDriftUndo_C::Undo() {
+  vrkLine_C* line = Maps().Line(m_lineId);
+  if (line == nullptr) return;
+  for (const PlaceMarkSnapshot_S& stop : m_stops) DeletePlaceMark(stop.Current(), 0);
+  vrkWayPoint_C* previous = nullptr;
+  for (size_t i = 0; i < m_points.size(); ++i) {
+    vrkWayPoint_C* point = m_removed[i] ? m_points[i].Restore(previous) : m_points[i].Current();
+    if (point != nullptr) previous = point;
+  }
+  DriftStateTable::Instance().Forget(line);
+  Relevel(line, kTripLineCleaned);
+}
+
+void CorrectDriftUndo_C::Redo() {
+  vrkLine_C* line = Maps().Line(m_lineId);
+  if (line == nullptr || Maps().Project() == nullptr) return;
+  Correct(line);
+  for (const PlaceMarkSnapshot_S& stop : m_stops) TellTripChange(0, kTripPlaceMarkAdded, stop.Current());
+  Relevel(line, kTripLineCleaned);
 }

@@ -140,6 +140,26 @@ class RemoveTrackUndo_C : public UndoObj_V {
   WayPointSnapshots m_wayPoints;
 };
 
+// Removes the drift points of a track (CorrectTrackDrift), which may put stop placemarks on it,
+// and keeps what it changed. Undo puts the points back in their places and drops the placemarks;
+// redo removes the drift points again.
+class CorrectDriftUndo_C : public UndoObj_V {
+ public:
+  explicit CorrectDriftUndo_C(vrkLine_C* line);
+  int32_t Removed() const { return m_count; }
+  void Undo() override;
+  void Redo() override;
+
+ private:
+  void Correct(vrkLine_C* line);
+
+  int32_t m_lineId = -1;
+  int32_t m_count = 0;
+  WayPointSnapshots m_points;  // every point before the removal, in line order
+  std::vector<bool> m_removed;
+  std::vector<PlaceMarkSnapshot_S> m_stops;
+};
+
 // A track split at a waypoint into two.
 class SplitTrackUndo_C : public UndoObj_V {
  public:

@@ -5,7 +5,10 @@
 #include "CRegistrySetting.h"
 #include "utStrPairList.h"
 
+#include <filesystem>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 utWString_C DefaultWorkspaceFolder(const utWString_C& documentsFolder) {
   utWString_C folder = CRegistrySetting::g_GetWorkspaceLocation();
@@ -31,6 +34,40 @@ CommandLogPaths_S CommandLogPathsOf(const CCmdLineParser& line, const utWString_
   if (line.GetVal(u"dump", value)) paths.dump = value.c_str();
   if (line.GetVal(u"play", value)) paths.play = value.c_str();
   return paths;
+}
+
+namespace {
+
+std::filesystem::path PathOf(const utWString_C& text) { return std::filesystem::path(std::u16string(text.GetStr())); }
+
+std::filesystem::path Generation(const std::filesystem::path& log, int n) {
+  std::filesystem::path kept = log;
+  kept += "." + std::to_string(n);
+  return kept;
+}
+
+bool Rotate(const std::filesystem::path& log) {
+  std::error_code error;
+  if (!std::filesystem::exists(log, error)) return !error;
+  std::filesystem::remove(Generation(log, kKeptRunLogs), error);
+  for (int n = kKeptRunLogs - 1; n >= 1; --n) {
+    if (std::filesystem::exists(Generation(log, n), error))
+      std::filesystem::rename(Generation(log, n), Generation(log, n + 1), error);
+  }
+  std::filesystem::rename(log, Generation(log, 1), error);
+  return !error;
+}
+
+}  // namespace
+
+bool KeepEarlierRunLogs(CommandLogPaths_S& paths) {
+  if (paths.journal.IsEmpty() || paths.dump.IsEmpty()) return false;
+  const std::filesystem::path journal = PathOf(paths.journal);
+  const bool replaysTheLog = !paths.play.IsEmpty() && PathOf(paths.play) == journal;
+  const bool journalKept = Rotate(journal);
+  if (replaysTheLog && journalKept) paths.play = utWString_C(Generation(journal, 1).u16string().c_str());
+  const bool dumpKept = PathOf(paths.dump) == journal || Rotate(PathOf(paths.dump));
+  return journalKept && dumpKept;
 }
 
 RunMarker::State CheckRunMarker(RunMarker& marker, const std::filesystem::path& folder) {

@@ -29,6 +29,11 @@ struct CommandLogPaths_S {
   utWString_C play;
 };
 CommandLogPaths_S CommandLogPathsOf(const CCmdLineParser& line, const utWString_C& workspaceFolder);
+// Keeps the logs of the earlier runs before a run starts its own: the log becomes "<log>.1", the
+// one before "<log>.2", up to kKeptRunLogs; the oldest goes. A replay path that named the log
+// names its kept copy. False when a log could not be moved aside (it is then written over).
+inline constexpr int kKeptRunLogs = 5;
+bool KeepEarlierRunLogs(CommandLogPaths_S& paths);
 
 // Takes the run marker in the folder and forgets the recent-file list; a marker left by a run that
 // did not end deletes the whole program key first.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "utMsgHub.h"
 #include "utProgramHubs.h"
 
 class CMediaFile;
@@ -9,7 +10,8 @@ class CPhoto;
 
 // Wayfarn's codes on its one hub, the project hub (GetPrjMsgHub), and the record each carries
 // (passed by address, the sender's, valid during the broadcast; undo records send as sender 0).
-// kPrjHubProjectClosed and kPrjHubObjectChanged are those of the shared code.
+// kPrjHubProjectClosed and kPrjHubObjectChanged are those of the shared code. Senders and
+// listeners go through the message types at the end, one per code, never through the hub itself.
 
 // A trip was created, opened, saved under a new name, renamed, closed or removed: no parameter.
 inline constexpr int32_t kHubTripChanged = 0;
@@ -18,12 +20,12 @@ inline constexpr int32_t kHubTripChanged = 0;
 inline constexpr int32_t kHubContentChanged = 2;
 // The photo list changed: an int32_t PhotoListChange.
 inline constexpr int32_t kHubPhotosChanged = 4;
-// A photo was picked or became current: a CPhoto*.
+// A photo was picked or became current: a CPhoto*, null for none.
 inline constexpr int32_t kHubPhotoPicked = 5;
 // The media list changed: an int32_t MediaListChange.
 inline constexpr int32_t kHubMediaChanged = 6;
-// A media item was picked: a CMediaFile*, null for none; the photo commands send an int32_t 0
-// when a shot-time shift starts.
+// A media item was picked: a CMediaFile*, null for none (the photo commands send none when a
+// shot-time shift starts).
 inline constexpr int32_t kHubMediaPicked = 7;
 // A placemark or a track was selected: utHubSelection_S.
 inline constexpr int32_t kHubPlaceMarkSelected = 8;
@@ -76,3 +78,40 @@ struct PhotoBalloon_S {
   uint8_t show = 0;
   CPhoto* photo = nullptr;
 };
+
+// A hub code with the one record it carries. Send broadcasts the record's address; Read gives the
+// record of a message of this code, the empty record for a message sent without one.
+template <int32_t Code, typename Record = void>
+struct TripHubMessage {
+  static constexpr int32_t kCode = Code;
+  static int32_t Send(int32_t sender, Record record) { return GetPrjMsgHub().Broadcast(sender, Code, &record); }
+  static Record Read(const void* param) { return param ? *static_cast<const Record*>(param) : Record{}; }
+};
+
+// A code without a parameter.
+template <int32_t Code>
+struct TripHubMessage<Code, void> {
+  static constexpr int32_t kCode = Code;
+  static int32_t Send(int32_t sender) { return GetPrjMsgHub().Broadcast(sender, Code, nullptr); }
+};
+
+using TripChangedMsg = TripHubMessage<kHubTripChanged>;
+using ProjectClosedMsg = TripHubMessage<kPrjHubProjectClosed>;
+using ContentChangedMsg = TripHubMessage<kHubContentChanged, int32_t>;
+using PhotosChangedMsg = TripHubMessage<kHubPhotosChanged, PhotoListChange>;
+using PhotoPickedMsg = TripHubMessage<kHubPhotoPicked, CPhoto*>;
+using MediaChangedMsg = TripHubMessage<kHubMediaChanged, MediaListChange>;
+using MediaPickedMsg = TripHubMessage<kHubMediaPicked, CMediaFile*>;
+using PlaceMarkSelectedMsg = TripHubMessage<kHubPlaceMarkSelected, utHubSelection_S>;
+using TrackSelectedMsg = TripHubMessage<kHubTrackSelected, utHubSelection_S>;
+using TrackPointChangedMsg = TripHubMessage<kHubTrackPointChanged, vrkWayPoint_C*>;
+using ObjectChangedMsg = TripHubMessage<kPrjHubObjectChanged, utHubObjectChange_S>;
+using DistanceUnitChangedMsg = TripHubMessage<kHubDistanceUnitChanged, int32_t>;
+using PositionChangedMsg = TripHubMessage<kHubPositionChanged, utHubPosition_S>;
+using LanguageChangedMsg = TripHubMessage<kHubLanguageChanged>;
+using TimeZoneChangedMsg = TripHubMessage<kHubTimeZoneChanged, int32_t>;
+using PhotoBalloonMsg = TripHubMessage<kHubPhotoBalloon, PhotoBalloon_S>;
+using DestinationsImportedMsg = TripHubMessage<kHubDestinationsImported>;
+using DestinationsReloadedMsg = TripHubMessage<kHubDestinationsReloaded>;
+using MapViewChangedMsg = TripHubMessage<kHubMapViewChanged, utHubMapView_S>;
+using MapEngineChangedMsg = TripHubMessage<kHubMapEngineChanged>;

@@ -345,6 +345,7 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_VIDEO_SIZE, u"Video Size", nullptr},
     {IDS_MEDIA_DURATION, u"Duration", nullptr},
     {IDS_FULL_SCREEN, u"Full Screen", nullptr},
+    {IDS_NO_AUDIO_DEVICE, u"No audio device: the sound cannot be played.", nullptr},
     {IDS_SAVE_AS_TEMPLATE, u"Save Project As Template", nullptr},
 };
 

@@ -13,6 +13,7 @@
 #include "ProjectFiles.h"
 #include "ProjectLayout.h"
 #include "UserDataFolder.h"
+#include "WayfarnHubCodes.h"
 #include "WorkspaceFolder.h"
 #include "utFiles.h"
 #include "utList.h"
@@ -353,7 +354,7 @@ int32_t WorkspaceMgr::DeleteProject(const utWString_C& name) {
 
 int32_t WorkspaceMgr::CloseProject(bool broadcast) {
   if (!m_project) return kOk;
-  if (broadcast) GetPrjMsgHub().Broadcast(0, kPrjHubProjectClosed, nullptr);
+  if (broadcast) ProjectClosedMsg::Send(0);
   m_activeName.Empty();
   m_project = nullptr;
   m_projectFile.reset();

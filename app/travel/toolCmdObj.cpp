@@ -156,8 +156,7 @@ cmdResult_S* toolCmdObj_C::ApplyOptions(const OptionsParam_S& options) {
     }
   }
 
-  int32_t unit = CRegistrySetting::g_GetDistanceUnit();
-  GetPrjMsgHub().Broadcast(m_hubId, kHubDistanceUnitChanged, &unit);
+  DistanceUnitChangedMsg::Send(m_hubId, CRegistrySetting::g_GetDistanceUnit());
 
   if (CRegistrySetting::g_GetUseChinaGoogleMap() != oldChina) {
     if (m_hooks.resetLocalizedResources) m_hooks.resetLocalizedResources();

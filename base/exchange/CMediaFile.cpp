@@ -24,14 +24,6 @@ std::unordered_map<const vrkFile_C*, CMediaFile*> g_recordItems;
 
 QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
-bool LogTime(const vrkWayPoint_C* w, uint64_t& time) {
-  uint32_t high = 0, low = 0;
-  double speed = 0.0;
-  if (!vrkWayPoint::GetLogTimeSpeed(w, high, low, speed)) return false;
-  time = (static_cast<uint64_t>(high) << 32) | low;
-  return true;
-}
-
 }  // namespace
 
 bool IsMediaFile(const CMediaFile& item) {
@@ -129,12 +121,12 @@ std::u16string CMediaFile::GetDateText() const {
 
 bool CMediaFile::GetPositionAtTime(int64_t elapsed, double& latitude, double& longitude) const {
   uint64_t start;
-  if (!m_matchedPoint || !LogTime(m_matchedPoint, start)) return false;
+  if (!m_matchedPoint || !vrkWayPoint::GetLogTime(m_matchedPoint, start)) return false;
   const vrkWayPoint_C* previous = m_matchedPoint;
   uint64_t previousTime = start;
   for (const vrkWayPoint_C* current = m_matchedPoint; current; current = vrkWayPoint::GetNext(current, -1)) {
     uint64_t time = previousTime;
-    LogTime(current, time);
+    vrkWayPoint::GetLogTime(current, time);
     int64_t since = static_cast<int64_t>(time - start);
     if (since >= elapsed) {
       int64_t d = static_cast<int64_t>(time - previousTime) / 10000;

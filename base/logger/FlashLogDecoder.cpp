@@ -227,12 +227,16 @@ int FlashLogDecoder::DecodeRecords(LogRecordList& records) {
   return records.Count() - before;
 }
 
+bool FlashLogDecoder::HasSectorHeader(const uint8_t* data, size_t length) {
+  return data != nullptr && length >= kHeaderSize && Read32(data + kHeaderSize - 4) == 0xBBBBBBBBu;
+}
+
 bool FlashLogDecoder::DecodeRecordSector(LogRecordList& records) {
   if (m_data == nullptr || m_position >= m_length) return false;
   const size_t length = std::min(kSectorSize, m_length - m_position);
   const uint8_t* sector = m_data + m_position;
   m_position += length;
-  if (length < kHeaderSize || Read32(sector + 508) != 0xBBBBBBBBu) {
+  if (!HasSectorHeader(sector, length)) {
     ++m_skippedSectors;
     return true;
   }

@@ -23,6 +23,9 @@ class FlashLogDecoder {
 
   FlashLogDecoder(const uint8_t* data, size_t length) : m_data(data), m_length(length) {}
 
+  // Whether the bytes begin with a sector header (its separator in place).
+  static bool HasSectorHeader(const uint8_t* data, size_t length);
+
   // Rewinds and walks every sector; the number of records appended. A sector without its header
   // separator (erased or corrupt) is skipped and counted, and the walk goes on after it. A trailing
   // part sector is decoded as far as it goes.

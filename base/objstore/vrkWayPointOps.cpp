@@ -306,6 +306,14 @@ bool GetLogTimeSpeed(const vrkWayPoint_C* w, uint32_t& high, uint32_t& low, doub
   return true;
 }
 
+bool GetLogTime(const vrkWayPoint_C* w, uint64_t& time) {
+  uint32_t high = 0, low = 0;
+  double speed = 0.0;
+  if (!GetLogTimeSpeed(w, high, low, speed)) return false;
+  time = (static_cast<uint64_t>(high) << 32) | low;
+  return true;
+}
+
 bool GetGSensor(const vrkWayPoint_C* w, double& x, double& y, double& z) {
   const auto* log = w ? FindAs<vrkGPSLog_C>(w, kVrkGPSLog, w->gpsLogId) : nullptr;
   if (!log || log->IsDeleted()) return false;

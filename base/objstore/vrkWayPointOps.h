@@ -76,6 +76,8 @@ vrkVP_C* GetVP(const vrkWayPoint_C* w);
 duPoint_C GetPos(const vrkWayPoint_C* w);
 duCoordinate_C GetCoordinate(const vrkWayPoint_C* w);
 bool GetLogTimeSpeed(const vrkWayPoint_C* w, uint32_t& high, uint32_t& low, double& speed);
+// The log record's time as one 100-ns count; false without a log record.
+bool GetLogTime(const vrkWayPoint_C* w, uint64_t& time);
 bool GetGSensor(const vrkWayPoint_C* w, double& x, double& y, double& z);
 int32_t GetPointValue(const vrkWayPoint_C* w);
 bool HasPointMark(const vrkWayPoint_C* w);

@@ -215,8 +215,7 @@ cmdResult_S* gpsCmdObj_C::ReadLog(utList_C<vrkLine_C*>& lines, bool selectTracks
     if ((answer & 0xFF) == XMB::kIdOk) ClearLog();
   }
   if (m_showFirstPage) m_showFirstPage();
-  int32_t zero = 0;
-  GetPrjMsgHub().Broadcast(m_listener, kHubContentChanged, &zero);
+  ContentChangedMsg::Send(m_listener, 0);
   cmdOutcome::Done(outcome, true);
   return cmdOutcome::Store(outcome);
 }

@@ -60,10 +60,6 @@ std::vector<utWString_C> Texts(utJsonValue_C* param, const char16_t* key) {
   return texts;
 }
 
-void Tell(int32_t sender, int32_t code, int32_t value) {
-  GetPrjMsgHub().Broadcast(sender, code, &value);
-}
-
 // Status 2 when the user stopped the run, else 1.
 cmdResult_S* Finished(cmdResult_S& outcome, const CPDlgThread& runner) {
   return cmdOutcome::Done(outcome, !runner.IsCancelled());
@@ -102,8 +98,8 @@ void photoCmdObj_C::Added(int32_t photosBefore, int32_t mediaBefore) {
   Photos().RebindPhotos();
   const bool photos = Photos().GetPhotoCount() > photosBefore;
   const bool media = Photos().GetMediaCount() > mediaBefore;
-  if (photos) Tell(m_listener, kHubPhotosChanged, kPhotosAdded);
-  if (media) Tell(m_listener, kHubMediaChanged, kMediaAdded);
+  if (photos) PhotosChangedMsg::Send(m_listener, kPhotosAdded);
+  if (media) MediaChangedMsg::Send(m_listener, kMediaAdded);
   if (m_showPage && (photos || media)) m_showPage(photos ? kPhotoPage : kMediaPage);
 }
 
@@ -152,7 +148,7 @@ cmdResult_S* photoCmdObj_C::RemovePhoto(CPhoto* photo) {
   vrkProject_C* trip = WorkspaceMgr::Instance().GetActiveProject();
   vrkObj_C* still = bound != nullptr && trip != nullptr ? trip->FindObject(code, id) : nullptr;
   TellTripChange(m_listener, kTripObjectEdited, still);
-  Tell(m_listener, kHubPhotosChanged, kPhotosRemoved);
+  PhotosChangedMsg::Send(m_listener, kPhotosRemoved);
   return cmdOutcome::Done(outcome, true);
 }
 
@@ -169,7 +165,7 @@ cmdResult_S* photoCmdObj_C::AttachPhoto(vrkPOI_C* placeMark, const std::vector<u
     if (CPhoto* photo = Photos().AddPhotoFile(Std(path))) photo->BindToObject(placeMark, true, nullptr);
   }
   Photos().SortByTime();
-  Tell(m_listener, kHubPhotosChanged, kPhotosAdded);
+  PhotosChangedMsg::Send(m_listener, kPhotosAdded);
   return cmdOutcome::Done(outcome, true);
 }
 
@@ -186,7 +182,7 @@ cmdResult_S* photoCmdObj_C::DetachPhoto(const std::vector<CPhoto*>& photos) {
     if (bound != nullptr) TellTripChange(m_listener, kTripObjectEdited, bound);
   }
   Photos().SortByTime();
-  Tell(m_listener, kHubPhotosChanged, kPhotosRemoved);
+  PhotosChangedMsg::Send(m_listener, kPhotosRemoved);
   return cmdOutcome::Done(outcome, true);
 }
 
@@ -197,7 +193,7 @@ cmdResult_S* photoCmdObj_C::PhotoGeoTag() {
   CPDlgThread runner;
   StartPhotoRunner(runner, IDS_PHOTO_GEOTAGGING);
   runner.Run([&] { Photos().SaveGPSData(&PhotoRunnerProgress, &runner); });
-  Tell(m_listener, kHubPhotosChanged, kPhotoGpsWritten);
+  PhotosChangedMsg::Send(m_listener, kPhotoGpsWritten);
   return Finished(outcome, runner);
 }
 
@@ -214,7 +210,7 @@ cmdResult_S* photoCmdObj_C::ShiftPhotoTime(const PhotoShift_S& shift) {
   Journal(u"shiftPhotoTime", param);
   CPDlgThread runner;
   StartPhotoRunner(runner, IDS_PHOTO_SHIFTING);
-  Tell(m_listener, kHubMediaPicked, 0);
+  MediaPickedMsg::Send(m_listener, nullptr);
   std::vector<CPhoto*> chosen;
   if (shift.scope == kShiftSelectedPhotos && m_selected) chosen = m_selected();
   if (shift.scope == kShiftByCamera && !shift.cameraName.IsEmpty()) Photos().GetPhotosByCamera(chosen, Std(shift.cameraName));

@@ -9,6 +9,7 @@
 #include "JournalParams.h"
 #include "MapZoomModel.h"
 #include "PlacemarkSetters.h"
+#include "TrackPieces.h"
 #include "TrackUndo.h"
 #include "TripIdentityMaps.h"
 #include "TripUndoReset.h"
@@ -202,11 +203,11 @@ cmdResult_S* trackCmdObj_C::SplitTrack(vrkWayPoint_C* w) {
   WayPointSnapshot_S at = WayPointSnapshot_S::Take(w);
   vrkLine_C* first = vrkWayPoint::GetLine(w);
   vrkLine_C* second = nullptr;
-  const bool split = SplitLine(w, second) && second != nullptr;
+  const bool split = TrackPieces::SplitKeepingPieces(*Trip(), w, second);
   if (split) PushUndo(std::make_unique<SplitTrackUndo_C>(first, second, std::move(at)));
   TellTripChange(m_listener, kTripObjectEdited, nullptr);
   utHubSelection_S selection{split ? second : nullptr, 1};
-  GetPrjMsgHub().Broadcast(m_listener, kHubTrackSelected, &selection);
+  TrackSelectedMsg::Send(m_listener, selection);
   cmdOutcome::Done(outcome, split);
   return cmdOutcome::Store(outcome);
 }
@@ -217,11 +218,13 @@ cmdResult_S* trackCmdObj_C::MergeTrack(utList_C<vrkLine_C*>& lines) {
   utJsonValue_C param(utJsonValue_C::TypeObject);
   journal::SetLineIds(param, u"trackIdList", lines);
   Journal(u"mergeTrack", param);
+  const std::vector<uint64_t> pieces = TrackPieces::StartsOfMerge(lines);
   vrkLine_C* merged = lines.GetCount() > 0 && Trip() != nullptr ? MergeLines(lines) : nullptr;
   if (merged != nullptr) {
+    TrackPieces::Store(*Trip(), merged, pieces);
     TellTripChange(m_listener, kTripObjectEdited, nullptr);
     utHubSelection_S selection{merged, 1};
-    GetPrjMsgHub().Broadcast(m_listener, kHubTrackSelected, &selection);
+    TrackSelectedMsg::Send(m_listener, selection);
     ClearUndoStacks();
   }
   cmdOutcome::Done(outcome, merged != nullptr);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -78,17 +81,58 @@ TEST_F(RawBinRecordsTest, ARecordCarriesItsFields) {
   EXPECT_FLOAT_EQ(record.height, 120.25f);
 }
 
-TEST_F(RawBinRecordsTest, TheFileNamesExtensionChoosesTheDecoder) {
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::vector<uint8_t> Dump(const char* name) {
+  std::ifstream in(std::filesystem::path(LOGGER_TEST_DATA) / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(RawBinRecordsTest, TheNameAndTheContentTellSessionFilesFromFlashCopies) {
+  const std::vector<uint8_t> records = Bytes(Record('T', 2530.5, 12130.0) + Record('S', 2530.5, 12130.0));
+  const std::vector<uint8_t> dump = Dump("mtk_logger.bin");
+  std::vector<uint8_t> partRecord = records;
+  partRecord.pop_back();
   struct Case {
+    const char* name;
     const char16_t* path;
+    const std::vector<uint8_t>& content;
     bool session;
   };
-  const Case cases[] = {{u"/trip/10051201.BIN", true},
-                        {u"/trip/10051201.bin", true},
-                        {u"/BIN/flash.dat", false},
-                        {u"/trip/BINARY/copy", false},
-                        {u"C:\\trip\\x.Bin", true}};
-  for (const Case& c : cases) EXPECT_EQ(RawBinRecords::IsSessionFile(utWString_C(c.path)), c.session);
+  const Case cases[] = {
+      {"a session file", u"/trip/10051201.BIN", records, true},
+      {"its copy in lower case", u"/trip/10051201.bin", records, true},
+      {"a Windows path", u"C:\\trip\\991231A.Bin", records, true},
+      {"a flash dump named .bin", u"/trip/mtk_logger.bin", dump, false},
+      {"a flash dump named as a session", u"/trip/10051201.BIN", dump, false},
+      {"records under another name", u"/trip/x.bin", records, false},
+      {"no date digits", u"/trip/1005AB01.BIN", records, false},
+      {"not whole records", u"/trip/10051201.BIN", partRecord, false},
+      {"empty", u"/trip/10051201.BIN", {}, false},
+      {"another extension", u"/BIN/100512.dat", records, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RawBinRecords::IsSessionFile(utWString_C(c.path), c.content), c.session) << c.name;
+}
+
+TEST_F(RawBinRecordsTest, ALoggersFlashDumpNamedBinIsDecodedAsFlash) {
+  for (const char* name : {"mtk_logger.bin", "mtk_logger_m241.bin"}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> dump = Dump(name);
+    LogRecordList direct;
+    const int expected = direct.LoadFromMemory(dump.data(), dump.size());
+    ASSERT_GT(expected, 100);
+    for (const char* as : {"mtk_logger.bin", "100512A.BIN"}) {
+      const auto copy = temp().path() / as;
+      std::filesystem::remove(copy);
+      std::filesystem::copy_file(std::filesystem::path(LOGGER_TEST_DATA) / name, copy);
+      LogRecordList records;
+      EXPECT_EQ(RawBinRecords::ReadLogFile(utWString_C(copy.u16string().c_str()), records), expected) << as;
+      ASSERT_EQ(records.Count(), expected);
+      EXPECT_EQ(records.GetAt(expected - 1).time, direct.GetAt(expected - 1).time);
+      EXPECT_EQ(records.GetAt(0).latitude, direct.GetAt(0).latitude);
+    }
+  }
 }
 
 TEST_F(RawBinRecordsTest, AFlashCopyGoesThroughTheFlashDecoder) {

@@ -59,23 +59,24 @@ class CommandFixture : public testsupport::QtAppTest {
 
   static utWString_C Wide(const std::filesystem::path& path) { return utWString_C(path.u16string().c_str()); }
 
-  // The shape of a test line: the latitude it starts at, the longitude step between points, and
-  // how far every other point lies north of the first.
+  // The shape of a test line: the latitude it starts at, the longitude step between points, how
+  // far every other point lies north of the first, and the high word of its start time.
   struct LineShape_S {
     double lat = 25.0;
     double step = 0.001;
     double zigzag = 0.0;
+    uint32_t timeHigh = 30000000;
   };
   // A line of count waypoints going east from lon, a minute apart, with its start time stored as
   // the logger's tracks have it.
   vrkLine_C* AddLine(const char16_t* name, double lon, int count) { return AddLine(name, lon, count, LineShape_S()); }
   vrkLine_C* AddLine(const char16_t* name, double lon, int count, const LineShape_S& shape) {
     vrkLine_C* line = CreateLine(project_, name, lineType_, nullptr, nullptr);
-    vrkObj::SetTimes(line, 30000000, 0);
+    vrkObj::SetTimes(line, shape.timeHigh, 0);
     vrkWayPoint_C* w = nullptr;
     for (int i = 0; i < count; ++i) {
       vrkLogValues_S log;
-      log.timeHigh = 30000000;
+      log.timeHigh = shape.timeHigh;
       log.timeLow = static_cast<uint32_t>(i) * 600000000u;
       log.speed = 10.0 + i;
       w = InsertWayPointWithLogAfter(project_, line, duPoint_C(0, 0), duCoordinate_C(lon + shape.step * i, shape.lat + shape.zigzag * (i % 2), 10.0),

@@ -26,8 +26,9 @@ struct Heard {
 int32_t Listen(int32_t, int32_t code, void* param, void* user) {
   int32_t value = -1;
   if (code == kPrjHubObjectChanged) value = static_cast<const utHubObjectChange_S*>(param)->kind;
-  if (code == kHubPhotosChanged || code == kHubMediaChanged || code == kHubMediaPicked)
-    value = *static_cast<const int32_t*>(param);
+  if (code == kHubPhotosChanged) value = PhotosChangedMsg::Read(param);
+  if (code == kHubMediaChanged) value = MediaChangedMsg::Read(param);
+  if (code == kHubMediaPicked) value = MediaPickedMsg::Read(param) == nullptr ? 0 : 1;
   static_cast<std::vector<Heard>*>(user)->push_back({code, value});
   return 0;
 }

@@ -7,7 +7,10 @@
 #include "CRegistrySetting.h"
 #include "CommandFixture.h"
 #include "DestinationMgr.h"
+#include "LineStatistics.h"
 #include "MapZoomModel.h"
+#include "SportPointTable.h"
+#include "TrackPieces.h"
 #include "TrackTestProject.h"
 #include "TrackUndo.h"
 #include "TripIdentityMaps.h"
@@ -227,6 +230,49 @@ TEST_F(trackCmdObjTest, AMergeEndsTheUndoHistory) {
   EXPECT_FALSE(CanUndo());
   EXPECT_FALSE(CanRedo());
   EXPECT_EQ(Points(first).size(), 6u);
+}
+
+TEST_F(trackCmdObjTest, TheJumpBetweenMergedTracksIsNeitherLengthNorMovingTimeAndTheTripKeepsIt) {
+  vrkLine_C* first = AddLine(u"A", 121.0, 11);
+  // About two hours later (a high word is 429.5 s) and 15 km further east.
+  LineShape_S later;
+  later.timeHigh = 30000017;
+  vrkLine_C* second = AddLine(u"B", 121.15, 11, later);
+  const LineStatistics_S a = CalcLineStatistics(first);
+  const LineStatistics_S b = CalcLineStatistics(second);
+  const double lengths = TrackPieces::Length(first) + TrackPieces::Length(second);
+  ASSERT_GT(a.movingTime, 0);
+  utList_C<vrkLine_C*> lines;
+  lines.AddTail(second);
+  lines.AddTail(first);
+  ASSERT_EQ(commands().MergeTrack(lines)->status, 1);
+  ASSERT_EQ(lines.GetHead(), first);
+  const LineStatistics_S merged = CalcLineStatistics(first);
+  EXPECT_NEAR(merged.lengthKm, a.lengthKm + b.lengthKm, 1e-9);
+  EXPECT_EQ(merged.movingTime, a.movingTime + b.movingTime);
+  EXPECT_GT(merged.totalTime, merged.movingTime + 3600 * kTicksPerSecond) << "the gap is stopped time";
+  EXPECT_NEAR(TrackPieces::Length(first), lengths, 1e-9);
+  EXPECT_LT(TrackPieces::Length(first), vrkLine::GetTotalDistance(first) - 14.0) << "the jump is about 15 km";
+
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  ASSERT_EQ(workspace.SaveProject(), WorkspaceMgr::kOk);
+  workspace.CloseProject(false);
+  int32_t error = 0;
+  project_ = workspace.OpenProject(utWString_C(u"Trip"), error);
+  ASSERT_NE(project_, nullptr) << error;
+  utList_C<vrkLine_C*> reopened;
+  ASSERT_EQ(project_->GetLines(reopened, nullptr, true), 1);
+  EXPECT_NEAR(TrackPieces::Length(reopened.GetHead()), lengths, 1e-9);
+  EXPECT_EQ(CalcLineStatistics(reopened.GetHead()).movingTime, merged.movingTime);
+
+  // Split at the last point of the first piece: each part is a whole track again.
+  vrkWayPoint_C* join = PointAt(reopened.GetHead(), 10);
+  ASSERT_EQ(commands().SplitTrack(join)->status, 1);
+  utList_C<vrkLine_C*> parts;
+  ASSERT_EQ(project_->GetLines(parts, nullptr, true), 2);
+  double split = 0.0;
+  for (utListNode_S* pos = parts.GetHeadPosition(); pos;) split += TrackPieces::Length(utList_C<vrkLine_C*>::GetNext(pos));
+  EXPECT_NEAR(split, lengths, 1e-9);
 }
 
 TEST_F(trackCmdObjTest, RecordsOfAClosedTripTouchNothing) {

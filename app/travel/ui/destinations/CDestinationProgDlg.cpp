@@ -261,7 +261,7 @@ void CDestinationProgDlg::accept() {
   }
   if (changed || m_newMode) {
     utHubObjectChange_S change{kTripObjectEdited, m_poi, 0};
-    GetPrjMsgHub().Broadcast(m_listenerId, kPrjHubObjectChanged, &change);
+    ObjectChangedMsg::Send(m_listenerId, change);
   }
   QDialog::accept();
 }

@@ -190,13 +190,11 @@ void CTrackListDlg::OnTick() {
                     static_cast<int32_t>(photos.size()), [&](int32_t photo) {
                       return m_slider->TimeToPos(static_cast<int64_t>(photos[static_cast<size_t>(photo)]->GetCorrectedTime()));
                     });
-  if (tick.showPhoto >= 0) {
-    GetPrjMsgHub().Broadcast(m_listenerId, kHubPhotoPicked, photos[static_cast<size_t>(tick.showPhoto)].get());
-  }
+  if (tick.showPhoto >= 0) PhotoPickedMsg::Send(m_listenerId, photos[static_cast<size_t>(tick.showPhoto)].get());
   if (tick.balloon >= 0) {
     PhotoBalloon_S balloon{static_cast<uint8_t>(tick.balloon),
                            tick.balloon == 1 ? photos[static_cast<size_t>(tick.balloonPhoto)].get() : nullptr};
-    GetPrjMsgHub().Broadcast(m_listenerId, kHubPhotoBalloon, &balloon);
+    PhotoBalloonMsg::Send(m_listenerId, balloon);
   }
   if (!tick.move) return;
   {
@@ -213,12 +211,12 @@ void CTrackListDlg::OnRemove() {
   if (m_grid->GetSelectedTracks(tracks) == 0) return;
   if (!m_confirm(LangText(IDS_DELETE_SELECTION))) return;
   utHubSelection_S none{nullptr, 1};
-  GetPrjMsgHub().Broadcast(m_listenerId, kHubTrackSelected, &none);
+  TrackSelectedMsg::Send(m_listenerId, none);
   for (vrkLine_C* line : tracks) {
     const int32_t id = line->GetID();
     DeleteLine(line, false);
     utHubObjectChange_S change{kTripLineRemoved, nullptr, id};
-    GetPrjMsgHub().Broadcast(m_listenerId, kPrjHubObjectChanged, &change);
+    ObjectChangedMsg::Send(m_listenerId, change);
   }
   Refresh(false);
 }
@@ -236,22 +234,21 @@ void CTrackListDlg::OnHubMessage(int32_t code, void* param) {
       Refresh(false);
       SelectTrack(FirstTrack());
       return;
-    case kHubTrackSelected:
-      if (param) {
-        vrkObj_C* object = static_cast<utHubSelection_S*>(param)->object;
-        if (object && object->GetTypeCode() == kVrkLine) SelectTrack(static_cast<vrkLine_C*>(object));
-      }
+    case kHubTrackSelected: {
+      vrkObj_C* object = TrackSelectedMsg::Read(param).object;
+      if (object && object->GetTypeCode() == kVrkLine) SelectTrack(static_cast<vrkLine_C*>(object));
       return;
+    }
     case kPrjHubObjectChanged: {
       if (!param) return;
-      const auto* change = static_cast<utHubObjectChange_S*>(param);
-      if (change->kind == kTripLineRemoved) {
+      const utHubObjectChange_S change = ObjectChangedMsg::Read(param);
+      if (change.kind == kTripLineRemoved) {
         Refresh(false);
-      } else if (change->kind == kTripObjectEdited || change->kind == kTripLineAdded ||
-                 change->kind == kTripLineCleaned || change->kind == kTripWayPointMoved) {
+      } else if (change.kind == kTripObjectEdited || change.kind == kTripLineAdded ||
+                 change.kind == kTripLineCleaned || change.kind == kTripWayPointMoved) {
         Refresh(false);
-        if (change->object && change->object->GetTypeCode() == kVrkLine) {
-          SelectTrack(static_cast<vrkLine_C*>(change->object));
+        if (change.object && change.object->GetTypeCode() == kVrkLine) {
+          SelectTrack(static_cast<vrkLine_C*>(change.object));
         }
       }
       return;

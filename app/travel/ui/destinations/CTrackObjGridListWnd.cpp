@@ -11,7 +11,9 @@
 #include "LangText.h"
 #include "TrackListModel.h"
 #include "TrackListRows.h"
+#include "TrackUndo.h"
 #include "TravelStartup.h"
+#include "UndoStacks.h"
 #include "WaitCursor.h"
 #include "WayfarnHubCodes.h"
 #include "WayfarnStrings.h"
@@ -112,14 +114,14 @@ void CTrackObjGridListWnd::OnCurrentRowChanged(const QModelIndex& current) {
   const TrackRow_S* row = m_model->Row(current.row());
   if (m_quiet || !row) return;
   utHubSelection_S selection{row->line, 1};
-  GetPrjMsgHub().Broadcast(m_listenerId, kHubTrackSelected, &selection);
+  TrackSelectedMsg::Send(m_listenerId, selection);
 }
 
 void CTrackObjGridListWnd::Confirmed(int row) {
   const TrackRow_S* values = m_model->Row(row);
   if (!values) return;
   utHubObjectChange_S change{kTripObjectEdited, values->line, 0};
-  GetPrjMsgHub().Broadcast(m_listenerId, kPrjHubObjectChanged, &change);
+  ObjectChangedMsg::Send(m_listenerId, change);
 }
 
 void CTrackObjGridListWnd::RefreshRow(int row) {
@@ -165,13 +167,15 @@ void CTrackObjGridListWnd::CorrectDrift(int row) {
   const TrackRow_S* values = m_model->Row(row);
   if (!values || values->drift != kDriftFound) return;
   vrkLine_C* line = values->line;
-  int32_t removed = 0;
+  std::unique_ptr<CorrectDriftUndo_C> correction;
   {
     WaitCursor wait;
-    removed = CorrectTrackDrift(line, DriftStateTable::Instance());
+    correction = std::make_unique<CorrectDriftUndo_C>(line);
   }
+  const int32_t removed = correction->Removed();
+  if (removed > 0) PushUndo(std::move(correction));
   if (m_dialogs.tell) m_dialogs.tell(QStringLiteral("%1 drift points corrected").arg(removed));
   // The trip is marked modified and every view follows, this list among them.
   utHubObjectChange_S change{kTripLineCleaned, line, 0};
-  GetPrjMsgHub().Broadcast(m_listenerId, kPrjHubObjectChanged, &change);
+  ObjectChangedMsg::Send(m_listenerId, change);
 }

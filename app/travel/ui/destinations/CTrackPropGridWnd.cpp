@@ -8,6 +8,7 @@
 #include "CRegistrySetting.h"
 #include "LangText.h"
 #include "TrackListRows.h"
+#include "TrackPieces.h"
 #include "WaitCursor.h"
 #include "WayfarnStrings.h"
 #include "duUnits.h"
@@ -83,6 +84,6 @@ void CTrackPropGridWnd::ShowTrack(vrkLine_C* line) {
   duUnits_C& units = duUnits_C::Instance();
   units.SetDistanceSystem(CRegistrySetting::g_GetDistanceUnit());
   utWString_C number, unit;
-  units.FormatDistance(vrkLine::GetTotalDistance(line), number, unit, false);
+  units.FormatDistance(TrackPieces::Length(line), number, unit, false);
   SetValue(kDistanceRow, LangQString(number) + QLatin1Char(' ') + LangQString(unit));
 }

@@ -14,7 +14,7 @@ CTrackSlider::CTrackSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
 CTrackSlider::~CTrackSlider() { GetPrjMsgHub().Unregister(m_listenerId); }
 
 int32_t CTrackSlider::OnHubMessage(int32_t, int32_t code, void* param, void* user) {
-  if (code == kHubTrackPointChanged) static_cast<CTrackSlider*>(user)->MoveToWaypoint(static_cast<vrkWayPoint_C*>(param));
+  if (code == kHubTrackPointChanged) static_cast<CTrackSlider*>(user)->MoveToWaypoint(TrackPointChangedMsg::Read(param));
   return 0;
 }
 
@@ -45,7 +45,6 @@ void CTrackSlider::BroadcastPosition() {
   if (!GetTrack()) return;
   vrkWayPoint_C* point = FindWaypointAtPos();
   if (!point) return;
-  GetPrjMsgHub().Broadcast(m_listenerId, kHubTrackPointChanged, point);
-  utHubPosition_S position{point, point->lon, point->lat};
-  GetPrjMsgHub().Broadcast(m_listenerId, kHubPositionChanged, &position);
+  TrackPointChangedMsg::Send(m_listenerId, point);
+  PositionChangedMsg::Send(m_listenerId, {point, point->lon, point->lat});
 }

@@ -43,8 +43,6 @@ vrkPOI_C* CurrentMediaPlacemark() {
   return media ? media->GetBoundPOI() : nullptr;
 }
 
-int32_t Kind(void* param) { return param ? *static_cast<int32_t*>(param) : -1; }
-
 }  // namespace
 
 struct CGoogleMapView::HubRow_S {
@@ -245,7 +243,7 @@ void CGoogleMapView::ReloadOrShow(vrkPOI_C* selected) {
 }
 
 void CGoogleMapView::OnPhotosChanged(void* param) {
-  switch (Kind(param)) {
+  switch (PhotosChangedMsg::Read(param)) {
     case kPhotosAdded: ReloadOrShow(CurrentPhotoPlacemark()); break;
     case kPhotosRemoved:
       if (vrkPOI_C* poi = CurrentPhotoPlacemark()) SelectPOI(poi);
@@ -259,11 +257,11 @@ void CGoogleMapView::OnPhotosChanged(void* param) {
 }
 
 void CGoogleMapView::OnPhotoPicked(void* param) {
-  if (vrkPOI_C* poi = PlacemarkOf(CPhotoPageWnd::PickedPhoto(param))) SelectPOI(poi);
+  if (vrkPOI_C* poi = PlacemarkOf(PhotoPickedMsg::Read(param))) SelectPOI(poi);
 }
 
 void CGoogleMapView::OnMediaChanged(void* param) {
-  switch (Kind(param)) {
+  switch (MediaChangedMsg::Read(param)) {
     case kMediaAdded: ReloadOrShow(CurrentMediaPlacemark()); break;
     case kMediaSelectPlaceMark:
       if (vrkPOI_C* poi = CurrentMediaPlacemark()) SelectPOI(poi);
@@ -273,27 +271,26 @@ void CGoogleMapView::OnMediaChanged(void* param) {
 }
 
 void CGoogleMapView::OnMediaPicked(void* param) {
-  const CMediaFile* media = CPhotoPageWnd::PickedMedia(param);
+  const CMediaFile* media = MediaPickedMsg::Read(param);
   if (vrkPOI_C* poi = media ? media->GetBoundPOI() : nullptr) SelectPOI(poi);
 }
 
 void CGoogleMapView::OnPlacemarkSelected(void* param) {
-  const auto* selection = static_cast<utHubSelection_S*>(param);
-  if (selection && selection->flag == 1) SelectPOI(AsPOI(selection->object));
+  const utHubSelection_S selection = PlaceMarkSelectedMsg::Read(param);
+  if (selection.flag == 1) SelectPOI(AsPOI(selection.object));
 }
 
 void CGoogleMapView::OnTrackSelected(void* param) {
-  const auto* selection = static_cast<utHubSelection_S*>(param);
-  if (selection && selection->flag == 1 && selection->object && selection->object->GetTypeCode() == kLineCode)
-    SelectLine(static_cast<vrkLine_C*>(selection->object));
+  const utHubSelection_S selection = TrackSelectedMsg::Read(param);
+  if (selection.flag == 1 && selection.object && selection.object->GetTypeCode() == kLineCode)
+    SelectLine(static_cast<vrkLine_C*>(selection.object));
 }
 
 void CGoogleMapView::OnObjectChanged(void* param) {
-  const auto* change = static_cast<utHubObjectChange_S*>(param);
-  if (!change) return;
+  const utHubObjectChange_S change = ObjectChangedMsg::Read(param);
   const bool project = ActiveProject() != nullptr;
-  vrkObj_C* object = change->object;
-  switch (change->kind) {
+  vrkObj_C* object = change.object;
+  switch (change.kind) {
     case kTripObjectEdited:
       if (!object)
         Call(QStringLiteral("appReload"));
@@ -306,15 +303,15 @@ void CGoogleMapView::OnObjectChanged(void* param) {
       if (project && object) Call(QStringLiteral("onAddLine"), {LineText(static_cast<vrkLine_C*>(object))});
       break;
     case kTripLineRemoved:
-      if (m_pSelLine && m_pSelLine->GetID() == change->id) m_pSelLine = nullptr;
-      if (project) Call(QStringLiteral("onDelLine"), {QString::number(change->id)});
+      if (m_pSelLine && m_pSelLine->GetID() == change.id) m_pSelLine = nullptr;
+      if (project) Call(QStringLiteral("onDelLine"), {QString::number(change.id)});
       break;
     case kTripPlaceMarkAdded:
       if (project && object) Call(QStringLiteral("onAddPOI"), {MarkerText(static_cast<vrkPOI_C*>(object))});
       break;
     case kTripPlaceMarkRemoved:
-      if (m_pSelPOI && m_pSelPOI->GetID() == change->id) m_pSelPOI = nullptr;
-      if (project) Call(QStringLiteral("onDelPOI"), {QString::number(change->id)});
+      if (m_pSelPOI && m_pSelPOI->GetID() == change.id) m_pSelPOI = nullptr;
+      if (project) Call(QStringLiteral("onDelPOI"), {QString::number(change.id)});
       break;
     case kTripLineCleaned:
     case kTripWayPointMoved:
@@ -329,27 +326,27 @@ void CGoogleMapView::OnObjectChanged(void* param) {
 }
 
 void CGoogleMapView::OnPosition(void* param) {
-  const auto* position = static_cast<utHubPosition_S*>(param);
-  if (!position) return;
-  duCoordinate_C point(position->longitude, position->latitude, 0.0);
+  if (!param) return;
+  const utHubPosition_S position = PositionChangedMsg::Read(param);
+  duCoordinate_C point(position.longitude, position.latitude, 0.0);
   if (IsChinaMapActive()) point = ApplyChinaOffset(point);
   Call(QStringLiteral("onPosition"), {Fixed8(point.GetLat()), Fixed8(point.GetLon())});
 }
 
 void CGoogleMapView::OnPhotoBalloon(void* param) {
-  const auto* balloon = static_cast<PhotoBalloon_S*>(param);
-  if (!balloon) return;
-  if (balloon->show && balloon->photo) {
-    utWString_C path(balloon->photo->GetWorkingPath().c_str());
+  const PhotoBalloon_S balloon = PhotoBalloonMsg::Read(param);
+  if (balloon.show && balloon.photo) {
+    utWString_C path(balloon.photo->GetWorkingPath().c_str());
     path.EscapeJs();
     Call(QStringLiteral("onPhotoShow"), {QString::fromStdU16String(path.GetStr()),
-                                         QString::fromStdU16String(balloon->photo->GetFileName())});
-  } else if (!balloon->show) {
+                                         QString::fromStdU16String(balloon.photo->GetFileName())});
+  } else if (!balloon.show) {
     Call(QStringLiteral("onPhotoClose"));
   }
 }
 
 void CGoogleMapView::OnMapView(void* param) {
-  const auto* view = static_cast<utHubMapView_S*>(param);
-  if (view && m_bZoomSync) ZoomTo(view->latitude, view->longitude, view->zoom);
+  if (!param || !m_bZoomSync) return;
+  const utHubMapView_S view = MapViewChangedMsg::Read(param);
+  ZoomTo(view.latitude, view.longitude, view.zoom);
 }

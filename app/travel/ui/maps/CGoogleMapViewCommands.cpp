@@ -140,9 +140,11 @@ bool CGoogleMapView::OnSelectObject(const QStringList& fields) {
   if (!project) return false;
   vrkObj_C* object = project->FindObject(static_cast<uint8_t>(fields[2].toInt()), fields[3].toInt());
   if (object && (object->GetTypeCode() == kPoiCode || object->GetTypeCode() == kLineCode)) {
-    utHubSelection_S selection{object, 1};
-    GetPrjMsgHub().Broadcast(m_nHubId, object->GetTypeCode() == kPoiCode ? kHubPlaceMarkSelected : kHubTrackSelected,
-                             &selection);
+    const utHubSelection_S selection{object, 1};
+    if (object->GetTypeCode() == kPoiCode)
+      PlaceMarkSelectedMsg::Send(m_nHubId, selection);
+    else
+      TrackSelectedMsg::Send(m_nHubId, selection);
   }
   return true;
 }
@@ -165,7 +167,7 @@ bool CGoogleMapView::OnWndZoomTo(const QStringList& fields) {
     view.latitude = point.GetLat();
     view.longitude = point.GetLon();
   }
-  GetPrjMsgHub().Broadcast(m_nHubId, kHubMapViewChanged, &view);
+  MapViewChangedMsg::Send(m_nHubId, view);
   return true;
 }
 

@@ -394,7 +394,7 @@ void CMainAreaMapWnd::paintEvent(QPaintEvent* event) {
       const MapZoomModel& zoom = GetZoomModel();
       utHubMapView_S view{zoom.GetZoomLevel(), zoom.GetCenterLat(), zoom.GetCenterLon()};
       SetViewChanged(false);
-      GetPrjMsgHub().Broadcast(m_hubId, kHubMapViewChanged, &view);
+      MapViewChangedMsg::Send(m_hubId, view);
     }
   } else {
     QPainter painter(this);
@@ -539,8 +539,11 @@ void CMainAreaMapWnd::SelectAt(const QPoint& point, MapKeyFlags_S keys) {
   }
   SelectObject(hit, keys, false);
   if (IsKind(hit, kVrkPOI) || IsKind(hit, kVrkLine)) {
-    utHubSelection_S selection{hit, 0};
-    GetPrjMsgHub().Broadcast(m_hubId, IsKind(hit, kVrkPOI) ? kHubPlaceMarkSelected : kHubTrackSelected, &selection);
+    const utHubSelection_S selection{hit, 0};
+    if (IsKind(hit, kVrkPOI))
+      PlaceMarkSelectedMsg::Send(m_hubId, selection);
+    else
+      TrackSelectedMsg::Send(m_hubId, selection);
     AnnounceToPopup();
   }
 }
@@ -661,7 +664,7 @@ bool CMainAreaMapWnd::ShowStatusText(int x, int y) {
   vrkObj_C* hover = GetHoverObject();
   if (hover && hover == GetSelectionHead()) {
     utHubPosition_S position{nullptr, coordinate.GetLon(), coordinate.GetLat()};
-    GetPrjMsgHub().Broadcast(m_hubId, kHubPositionChanged, &position);
+    PositionChangedMsg::Send(m_hubId, position);
   }
   if (pane->text() == text) return false;
   pane->setText(text);
@@ -710,28 +713,29 @@ void CMainAreaMapWnd::OnHub(int32_t code, void* param) {
       if (CPhoto* photo = CPhotoManager::GetInstance().GetCurrentPhoto()) SelectFromHub(photo->GetBoundObject());
       break;
     case kHubPhotoPicked:
-      if (auto* photo = static_cast<CPhoto*>(param)) SelectFromHub(photo->GetBoundObject());
+      if (CPhoto* photo = PhotoPickedMsg::Read(param)) SelectFromHub(photo->GetBoundObject());
       break;
     case kHubPlaceMarkSelected:
+      SelectFromHub(PlaceMarkSelectedMsg::Read(param).object);
+      break;
     case kHubTrackSelected:
-      if (param) SelectFromHub(static_cast<utHubSelection_S*>(param)->object);
+      SelectFromHub(TrackSelectedMsg::Read(param).object);
       break;
     case kPrjHubObjectChanged: {
-      const auto* change = static_cast<const utHubObjectChange_S*>(param);
-      if (!change) break;
-      if (change->kind == kTripLineRemoved || change->kind == kTripPlaceMarkRemoved) {
-        ForgetRemoved(change->kind == kTripLineRemoved ? kVrkLine : kVrkPOI, change->id);
+      const utHubObjectChange_S change = ObjectChangedMsg::Read(param);
+      if (change.kind == kTripLineRemoved || change.kind == kTripPlaceMarkRemoved) {
+        ForgetRemoved(change.kind == kTripLineRemoved ? kVrkLine : kVrkPOI, change.id);
         break;
       }
-      if (change->kind == kTripObjectEdited && !change->object) m_selection.clear();
+      if (change.kind == kTripObjectEdited && !change.object) m_selection.clear();
       RepaintView();
       break;
     }
     case kHubPositionChanged:
-      if (param) ShowPosition(*static_cast<const utHubPosition_S*>(param));
+      if (param) ShowPosition(PositionChangedMsg::Read(param));
       break;
     case kHubMapViewChanged:
-      if (param) ApplyView(*static_cast<const utHubMapView_S*>(param));
+      if (param) ApplyView(MapViewChangedMsg::Read(param));
       break;
     default:
       break;

@@ -47,7 +47,7 @@ CMediaFile* CMediaGridListWnd::GetFocusedMedia() const {
 
 void CMediaGridListWnd::TellFocusedRow() {
   CMediaFile* item = GetFocusedMedia();
-  if (item != nullptr) GetPrjMsgHub().Broadcast(HubId(), kHubMediaPicked, &item);
+  if (item != nullptr) MediaPickedMsg::Send(HubId(), item);
 }
 
 void CMediaGridListWnd::mousePressEvent(QMouseEvent* event) {

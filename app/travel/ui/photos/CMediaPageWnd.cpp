@@ -20,10 +20,10 @@ void CMediaPageWnd::OnHubMessage(int32_t code, void* param) {
       Refresh(false);
       return;
     case kHubMediaPicked:
-      ShowMedia(PickedMedia(param), false);
+      ShowMedia(MediaPickedMsg::Read(param), false);
       return;
     case kHubPlaceMarkSelected:
-      if (vrkObj_C* object = SelectedObject(param)) {
+      if (vrkObj_C* object = PlaceMarkSelectedMsg::Read(param).object) {
         if (CMediaFile* item = GetObjectMediaFile(object)) ShowMedia(item, false);
       }
       return;

@@ -1,8 +1,10 @@
 #include "CMediaPlayerHtmlCtrl.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMediaDevices>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QSlider>
@@ -17,8 +19,10 @@
 
 #include "CMediaFile.h"
 #include "CMediaPropDlg.h"
+#include "LangText.h"
 #include "MediaStatusCommand.h"
 #include "WayfarnHubCodes.h"
+#include "WayfarnStrings.h"
 #include "utMsgHub.h"
 
 namespace {
@@ -33,6 +37,13 @@ CMediaPlayerHtmlCtrl::MarkerHook& Markers() {
   static CMediaPlayerHtmlCtrl::MarkerHook hook;
   return hook;
 }
+
+CMediaPlayerHtmlCtrl::AudioCheck& Audio() {
+  static CMediaPlayerHtmlCtrl::AudioCheck check;
+  return check;
+}
+
+bool HasAudioDevice() { return Audio() ? Audio()() : !QMediaDevices::audioOutputs().isEmpty(); }
 
 // Debian's Qt plays through its FFmpeg backend unless the user chose another.
 void ChooseMediaBackend() {
@@ -54,15 +65,19 @@ CMediaPlayerHtmlCtrl::CMediaPlayerHtmlCtrl(CMediaPropDlg* owner, QWidget* parent
     : QWidget(parent), m_owner(owner) {
   ChooseMediaBackend();
   m_player = new QMediaPlayer(this);
-  m_audio = new QAudioOutput(this);
+  // An audio output without a device brings the player down when it plays.
+  m_audio = HasAudioDevice() ? new QAudioOutput(this) : nullptr;
   m_video = new QVideoWidget(this);
-  m_player->setAudioOutput(m_audio);
+  if (m_audio) m_player->setAudioOutput(m_audio);
   m_player->setVideoOutput(m_video);
   m_play = Button("media-playback-start", QStyle::SP_MediaPlay, this);
   m_pause = Button("media-playback-pause", QStyle::SP_MediaPause, this);
   m_stop = Button("media-playback-stop", QStyle::SP_MediaStop, this);
   m_position = new QSlider(Qt::Horizontal, this);
   m_time = new QLabel(TimeText(0), this);
+  m_notice = new QLabel(this);
+  m_notice->setWordWrap(true);
+  m_notice->hide();
   auto* controls = new QHBoxLayout;
   controls->setContentsMargins(0, 0, 0, 0);
   for (QWidget* widget : {static_cast<QWidget*>(m_play), static_cast<QWidget*>(m_pause), static_cast<QWidget*>(m_stop)})
@@ -73,11 +88,12 @@ CMediaPlayerHtmlCtrl::CMediaPlayerHtmlCtrl(CMediaPropDlg* owner, QWidget* parent
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
   layout->addWidget(m_video, 1);
+  layout->addWidget(m_notice);
   layout->addLayout(controls);
 
   m_timer.setInterval(100);
   connect(&m_timer, &QTimer::timeout, this, [this] { Report(PositionReport(m_player->position())); });
-  connect(m_play, &QToolButton::clicked, m_player, &QMediaPlayer::play);
+  connect(m_play, &QToolButton::clicked, this, &CMediaPlayerHtmlCtrl::OnPlay);
   connect(m_pause, &QToolButton::clicked, m_player, &QMediaPlayer::pause);
   connect(m_stop, &QToolButton::clicked, m_player, &QMediaPlayer::stop);
   connect(m_position, &QSlider::sliderMoved, this, &CMediaPlayerHtmlCtrl::OnSeek);
@@ -116,6 +132,17 @@ CMediaPlayerHtmlCtrl::CMediaPlayerHtmlCtrl(CMediaPropDlg* owner, QWidget* parent
 CMediaPlayerHtmlCtrl::~CMediaPlayerHtmlCtrl() { m_timer.stop(); }
 
 void CMediaPlayerHtmlCtrl::SetMarkerHook(MarkerHook hook) { Markers() = std::move(hook); }
+
+void CMediaPlayerHtmlCtrl::SetAudioCheck(AudioCheck check) { Audio() = std::move(check); }
+
+void CMediaPlayerHtmlCtrl::OnPlay() {
+  if (m_audio == nullptr) {
+    m_notice->setText(LangText(IDS_NO_AUDIO_DEVICE));
+    m_notice->show();
+    if (!m_player->hasVideo()) return;
+  }
+  m_player->play();
+}
 
 void CMediaPlayerHtmlCtrl::ShowEmptyPage() {
   LoadedPath().clear();
@@ -183,7 +210,7 @@ void CMediaPlayerHtmlCtrl::MoveMarker(const std::u16string& seconds) {
   if (m_media == nullptr || !MediaOffsetOf(seconds, offset)) return;
   utHubPosition_S position;
   if (!m_media->GetPositionAtTime(offset, position.latitude, position.longitude)) return;
-  GetPrjMsgHub().Broadcast(-1, kHubPositionChanged, &position);
+  PositionChangedMsg::Send(-1, position);
 }
 
 void CMediaPlayerHtmlCtrl::ShowMarkers(const std::u16string& seconds) {

@@ -19,7 +19,8 @@ class QVideoWidget;
 // signals become the reports of MediaStatusCommand.h, all handled by OnStatusCommand: the media's
 // size and duration go to the owner's grid and place the start and end markers on the map page,
 // the play position (every 100 ms while playing, and after a seek) moves the map's position
-// marker (hub code 14 from sender -1).
+// marker (hub code 14 from sender -1). Without an audio device the player has no audio output: it
+// says so when Play is pressed, plays a video without its sound and does not start a sound alone.
 class CMediaPlayerHtmlCtrl : public QWidget {
   Q_OBJECT
 
@@ -41,8 +42,13 @@ class CMediaPlayerHtmlCtrl : public QWidget {
   bool OnStatusCommand(const QString& text);
 
   static void SetMarkerHook(MarkerHook hook);
+  // Whether the system has an audio output device (the media devices' list, unless set here).
+  using AudioCheck = std::function<bool()>;
+  static void SetAudioCheck(AudioCheck check);
   QMediaPlayer* Player() const { return m_player; }
   QVideoWidget* Video() const { return m_video; }
+  QToolButton* PlayButton() const { return m_play; }
+  QLabel* Notice() const { return m_notice; }
   CMediaFile* Media() const { return m_media; }
 
  private:
@@ -51,6 +57,7 @@ class CMediaPlayerHtmlCtrl : public QWidget {
   void MoveMarker(const std::u16string& seconds);
   void ShowMarkers(const std::u16string& seconds);
   void OnSeek(int positionMs);
+  void OnPlay();
 
   CMediaPropDlg* m_owner;
   QMediaPlayer* m_player;
@@ -61,6 +68,7 @@ class CMediaPlayerHtmlCtrl : public QWidget {
   QToolButton* m_stop;
   QSlider* m_position;
   QLabel* m_time;
+  QLabel* m_notice;
   QTimer m_timer;
   CMediaFile* m_media = nullptr;
   bool m_infoReported = false;

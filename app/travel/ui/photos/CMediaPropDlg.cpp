@@ -103,9 +103,7 @@ void CMediaPropDlg::RemoveSelectedMedia() {
   if (AskUser(LoadLangString(IDS_DELETE_SELECTION), XMB::kIconQuestion | XMB::kYesNo) != XMB::kIdYes) return;
   for (CMediaFile* item : items) CPhotoManager::GetInstance().RemoveMedia(item);
   Refresh(false);
-  utHubObjectChange_S change{kTripObjectEdited, nullptr, 0};
-  Broadcast(kPrjHubObjectChanged, &change);
-  int32_t kind = kMediaSelectPlaceMark;
-  Broadcast(kHubMediaChanged, &kind);
+  ObjectChangedMsg::Send(HubId(), {kTripObjectEdited, nullptr, 0});
+  MediaChangedMsg::Send(HubId(), kMediaSelectPlaceMark);
   WorkspaceMgr::Instance().SetDocumentModified(true);
 }

@@ -125,7 +125,7 @@ CPhoto* CPhotoGridListWnd::GetFocusedPhoto() const {
 
 void CPhotoGridListWnd::TellFocusedRow() {
   CPhoto* photo = GetFocusedPhoto();
-  if (photo != nullptr) GetPrjMsgHub().Broadcast(m_hubId, kHubPhotoPicked, &photo);
+  if (photo != nullptr) PhotoPickedMsg::Send(m_hubId, photo);
 }
 
 void CPhotoGridListWnd::mouseReleaseEvent(QMouseEvent* event) {

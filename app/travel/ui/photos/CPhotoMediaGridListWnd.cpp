@@ -39,9 +39,9 @@ void CPhotoMediaGridListWnd::TellFocusedRow() {
   if (item.object == nullptr) return;
   if (item.isPhoto) {
     auto* photo = static_cast<CPhoto*>(item.object);
-    GetPrjMsgHub().Broadcast(HubId(), kHubPhotoPicked, &photo);
+    PhotoPickedMsg::Send(HubId(), photo);
   } else {
     auto* media = static_cast<CMediaFile*>(item.object);
-    GetPrjMsgHub().Broadcast(HubId(), kHubMediaPicked, &media);
+    MediaPickedMsg::Send(HubId(), media);
   }
 }

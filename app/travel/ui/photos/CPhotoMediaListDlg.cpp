@@ -34,7 +34,7 @@ void CPhotoMediaListDlg::OnHubMessage(int32_t code, void* param) {
       Refresh(false);
       return;
     case kHubMediaPicked:
-      ShowItem({PickedMedia(param), false}, false);
+      ShowItem({MediaPickedMsg::Read(param), false}, false);
       return;
     default:
       CPhotoPageWnd::OnHubMessage(code, param);

@@ -193,8 +193,7 @@ bool CPhotoMgrDlg::StoreTypedComment() {
 void CPhotoMgrDlg::OnCommentTimer() {
   CPhoto* photo = m_commentPhoto;
   if (!StoreTypedComment()) return;
-  utHubObjectChange_S change{kTripObjectEdited, PhotoPlacemark(*photo), 0};
-  Broadcast(kPrjHubObjectChanged, &change);
+  ObjectChangedMsg::Send(HubId(), {kTripObjectEdited, PhotoPlacemark(*photo), 0});
 }
 
 void CPhotoMgrDlg::OnStripClicked(int step) {
@@ -206,7 +205,7 @@ void CPhotoMgrDlg::Step(int step) {
   CPhoto* target = Neighbour(CPhotoManager::GetInstance().GetCurrentPhoto(), step);
   if (target == nullptr) return;
   ShowPhoto(target, false);
-  Broadcast(kHubPhotoPicked, &target);
+  PhotoPickedMsg::Send(HubId(), target);
 }
 
 void CPhotoMgrDlg::Rotate(int32_t code) {
@@ -224,8 +223,7 @@ void CPhotoMgrDlg::Rotate(int32_t code) {
   }
   m_strip->DropThumbnail(*current);
   Refresh(false);
-  int32_t kind = kPhotoRotated;
-  Broadcast(kHubPhotosChanged, &kind);
+  PhotosChangedMsg::Send(HubId(), kPhotoRotated);
 }
 
 void CPhotoMgrDlg::OnHubMessage(int32_t code, void* param) {
@@ -241,7 +239,7 @@ void CPhotoMgrDlg::OnHubMessage(int32_t code, void* param) {
       // The page shows no option.
       return;
     case kHubPlaceMarkSelected: {
-      vrkObj_C* object = SelectedObject(param);
+      vrkObj_C* object = PlaceMarkSelectedMsg::Read(param).object;
       CPhoto* current = CPhotoManager::GetInstance().GetCurrentPhoto();
       if (object == nullptr || (current != nullptr && static_cast<vrkObj_C*>(PhotoPlacemark(*current)) == object)) {
         ShowPhoto(current, false);

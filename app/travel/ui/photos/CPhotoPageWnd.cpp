@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QTabWidget>
 #include <algorithm>
-#include <cstring>
 
 #include "CPhoto.h"
 #include "CPhotoManager.h"
@@ -36,21 +35,8 @@ bool CPhotoPageWnd::IsPageActive() const {
   return m_hostBar != nullptr && m_hostBar->currentIndex() == m_hostIndex;
 }
 
-CPhoto* CPhotoPageWnd::PickedPhoto(void* param) { return param ? *static_cast<CPhoto**>(param) : nullptr; }
-
-CMediaFile* CPhotoPageWnd::PickedMedia(void* param) {
-  // The first word is read alone, so a 32-bit parameter is never read past its end.
-  int32_t firstWord = 0;
-  if (param != nullptr) std::memcpy(&firstWord, param, sizeof firstWord);
-  return firstWord == 0 ? nullptr : *static_cast<CMediaFile**>(param);
-}
-
-vrkObj_C* CPhotoPageWnd::SelectedObject(void* param) {
-  return param ? static_cast<utHubSelection_S*>(param)->object : nullptr;
-}
-
 CPhoto* CPhotoPageWnd::PhotoOfSelection(void* param) {
-  vrkObj_C* object = SelectedObject(param);
+  vrkObj_C* object = PlaceMarkSelectedMsg::Read(param).object;
   if (object == nullptr) return nullptr;
   const CPhoto* current = CPhotoManager::GetInstance().GetCurrentPhoto();
   if (current != nullptr && static_cast<vrkObj_C*>(PhotoPlacemark(*current)) == object) return nullptr;
@@ -82,8 +68,6 @@ int CPhotoPageWnd::AskUser(const utWString_C& text, uint32_t style) const {
   return static_cast<int>(XMessageBox(window(), text.GetStr(), kWayfarnAppName, style) & ~XMB::kCheckBoxMask);
 }
 
-void CPhotoPageWnd::Broadcast(int32_t code, void* param) const { GetPrjMsgHub().Broadcast(m_hubId, code, param); }
-
 void CPhotoPageWnd::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   CatchUp();
@@ -99,7 +83,7 @@ void CPhotoPageWnd::OnHubMessage(int32_t code, void* param) {
       Refresh(false);
       return;
     case kHubPhotoPicked:
-      ShowPhoto(PickedPhoto(param), false);
+      ShowPhoto(PhotoPickedMsg::Read(param), false);
       return;
     case kHubPlaceMarkSelected:
       if (CPhoto* photo = PhotoOfSelection(param)) ShowPhoto(photo, false);

@@ -42,12 +42,6 @@ class CPhotoPageWnd : public QWidget {
   bool IsRefreshPending() const { return m_pendingRefresh; }
   bool IsShowPending() const { return m_pendingShow; }
 
-  // The photo of a code 5 parameter.
-  static CPhoto* PickedPhoto(void* param);
-  // The media item of a code 7 parameter; null also for the 32-bit 0 that a shot-time shift sends.
-  static CMediaFile* PickedMedia(void* param);
-  // The object of a code 8 parameter.
-  static vrkObj_C* SelectedObject(void* param);
   // The photo a code 8 selection asks the page to show: the photo of the selected object, or null
   // for no object, the current photo's own placemark, or an object without a photo.
   static CPhoto* PhotoOfSelection(void* param);
@@ -72,7 +66,6 @@ class CPhotoPageWnd : public QWidget {
   // Shows the manager's current item: the photo pages their current photo.
   virtual void ShowCurrent(bool force);
   int AskUser(const utWString_C& text, uint32_t style) const;
-  void Broadcast(int32_t code, void* param) const;
 
   void focusInEvent(QFocusEvent* event) override;
 

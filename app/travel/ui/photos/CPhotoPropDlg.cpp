@@ -77,9 +77,7 @@ void CPhotoPropDlg::RemoveSelectedPhotos() {
   if (AskUser(LoadLangString(IDS_DELETE_SELECTION), XMB::kIconQuestion | XMB::kYesNo) != XMB::kIdYes) return;
   for (CPhoto* photo : photos) CPhotoManager::GetInstance().RemovePhoto(photo);
   Refresh(false);
-  utHubObjectChange_S change{kTripObjectEdited, nullptr, 0};
-  Broadcast(kPrjHubObjectChanged, &change);
-  int32_t kind = kPhotosRemoved;
-  Broadcast(kHubPhotosChanged, &kind);
+  ObjectChangedMsg::Send(HubId(), {kTripObjectEdited, nullptr, 0});
+  PhotosChangedMsg::Send(HubId(), kPhotosRemoved);
   WorkspaceMgr::Instance().SetDocumentModified(true);
 }

@@ -632,7 +632,7 @@ void CMainFrame::OnZonePicked() {
   int32_t bias = zone->Bias;
   if (CRegistrySetting::g_GetDaylightSaving() == 1) bias += zone->DaylightBias;
   CPhotoManager::GetInstance().SetDisplayTimeBias(bias);
-  GetPrjMsgHub().Broadcast(m_hubId, kHubTimeZoneChanged, &bias);
+  TimeZoneChangedMsg::Send(m_hubId, bias);
 }
 
 void CMainFrame::OnDaylightClicked() {
@@ -678,7 +678,7 @@ void CMainFrame::ResetLocalizedResources() {
   m_trackList->Relocalize();
   m_speedView->Relocalize();
   statusBar()->clearMessage();
-  GetPrjMsgHub().Broadcast(m_hubId, kHubLanguageChanged, nullptr);
+  LanguageChangedMsg::Send(m_hubId);
 }
 
 int32_t CMainFrame::OnHub(int32_t sender, int32_t code, void* /*param*/, void* user) {

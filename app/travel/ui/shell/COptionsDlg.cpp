@@ -201,7 +201,7 @@ void COptionsDlg::LoadTexts() {
 
 void COptionsDlg::OnEngineClicked(int32_t engine) {
   CRegistrySetting::g_SetGoogleMapEngine(engine);
-  GetPrjMsgHub().Broadcast(m_hubId, kHubMapEngineChanged, nullptr);
+  MapEngineChangedMsg::Send(m_hubId);
 }
 
 void COptionsDlg::OnLanguagePicked(int index) {

@@ -179,5 +179,5 @@ void CPrjTreeDlg::RemoveCurrentTrip() {
   if (m_tree->currentItem()) return;
   FillTree();
   UpdateButtons();
-  GetPrjMsgHub().Broadcast(m_hubId, kHubTripChanged, nullptr);
+  TripChangedMsg::Send(m_hubId);
 }

@@ -81,6 +81,7 @@ void CTorvaneApp::ProcessRegressCmdArgs() {
   const utWString_C workspace = DefaultWorkspaceFolder(m_folders.documents);
   QDir().mkpath(LangQString(workspace));
   m_logPaths = CommandLogPathsOf(line, workspace);
+  if (!KeepEarlierRunLogs(m_logPaths)) TraceLog::Instance().Write(u">>the earlier run's command log is written over\n");
   cmdMgr_C::Instance().Start(m_logPaths.journal.GetStr(), m_logPaths.dump.GetStr());
 }
 
@@ -201,7 +202,7 @@ bool CTorvaneApp::StartAction() {
   utStrPairList_C projects;
   workspace.ListProjects(projects);
   if (projects.GetCount() == 0) {
-    GetPrjMsgHub().Broadcast(m_hubId, kHubTripChanged, nullptr);
+    TripChangedMsg::Send(m_hubId);
     return true;
   }
   WaitCursor wait;

@@ -75,8 +75,6 @@ QString CmyPOIDoc::Caption() const {
          QString::fromUtf16(kWayfarnAppName);
 }
 
-void CmyPOIDoc::Broadcast(int32_t code) { GetPrjMsgHub().Broadcast(m_hubId, code, nullptr); }
-
 bool CmyPOIDoc::Report(int32_t error, const utWString_C& name) {
   if (error == WorkspaceMgr::kOk) return true;
   ShowProjectError(error, name);
@@ -94,7 +92,7 @@ bool CmyPOIDoc::CreateProject(const utWString_C& name, const utWString_C& templa
   if (!Report(error, used)) return false;
   RefreshProjectViews(true);
   SetModifiedFlag(false);
-  Broadcast(kHubTripChanged);
+  TripChangedMsg::Send(m_hubId);
   return true;
 }
 
@@ -117,7 +115,7 @@ bool CmyPOIDoc::OpenProject(const utWString_C& name) {
   }
   if (!Report(error, name)) return false;
   RefreshProjectViews(false);
-  Broadcast(kHubTripChanged);
+  TripChangedMsg::Send(m_hubId);
   MoveDescriptions(workspace.GetActiveProject(), LoadLangString(IDS_DESCRIPTION));
   emit projectOpened();
   SetModifiedFlag(false);
@@ -139,7 +137,7 @@ bool CmyPOIDoc::SaveProjectAs(const utWString_C& newName) {
   if (!Report(error, newName)) return false;
   RefreshProjectViews(false);
   SetModifiedFlag(false);
-  Broadcast(kHubTripChanged);
+  TripChangedMsg::Send(m_hubId);
   return true;
 }
 
@@ -153,7 +151,7 @@ bool CmyPOIDoc::RenameProject(const utWString_C& oldName, const utWString_C& new
     RefreshProjectViews(false);
     SetModifiedFlag(false);
   }
-  Broadcast(kHubTripChanged);
+  TripChangedMsg::Send(m_hubId);
   return true;
 }
 
@@ -168,7 +166,7 @@ bool CmyPOIDoc::DeleteProject(const utWString_C& name, bool notify) {
   WaitCursor wait;
   if (!Report(workspace.DeleteProject(name), name)) return false;
   if (active) SetModifiedFlag(false);
-  if (notify) Broadcast(kHubTripChanged);
+  if (notify) TripChangedMsg::Send(m_hubId);
   return true;
 }
 
@@ -248,15 +246,14 @@ int32_t CmyPOIDoc::OnHub(int32_t sender, int32_t code, void* param, void* user) 
 }
 
 void CmyPOIDoc::OnHubMessage(int32_t code, const void* param) {
-  const int32_t firstWord = param ? *static_cast<const int32_t*>(param) : 0;
   switch (code) {
     case kHubContentChanged:
-      if (firstWord != 0) return;
+      if (ContentChangedMsg::Read(param) != 0) return;
       RefreshProjectViews(false);
       SetModifiedFlag(true);
       return;
     case kHubPhotosChanged:
-      if (firstWord == 0 && WorkspaceMgr::Instance().GetActiveProject()) RefreshProjectViews(false);
+      if (PhotosChangedMsg::Read(param) == kPhotosAdded && WorkspaceMgr::Instance().GetActiveProject()) RefreshProjectViews(false);
       SetModifiedFlag(true);
       return;
     case kHubMediaChanged:

@@ -68,7 +68,6 @@ class CmyPOIDoc : public QObject, public WorkspaceMgr::Document_V, public Travel
  private:
   static int32_t OnHub(int32_t sender, int32_t code, void* param, void* user);
   void OnHubMessage(int32_t code, const void* param);
-  void Broadcast(int32_t code);
   void SetTitle(const utWString_C& title);
   bool Report(int32_t error, const utWString_C& name);
 

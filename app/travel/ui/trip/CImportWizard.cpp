@@ -23,18 +23,13 @@ constexpr int32_t kSender = -1;
 constexpr int32_t kChangeTrack = 5;
 constexpr int32_t kChangePlaceMark = 3;
 
-void Broadcast(int32_t code, void* param) { GetPrjMsgHub().Broadcast(kSender, code, param); }
-
-void BroadcastContentChanged() {
-  int32_t zero = 0;
-  Broadcast(kHubContentChanged, &zero);
-}
+void BroadcastContentChanged() { ContentChangedMsg::Send(kSender, 0); }
 
 void BroadcastObjectChange(int32_t kind, vrkObj_C* object) {
   utHubObjectChange_S change;
   change.kind = kind;
   change.object = object;
-  Broadcast(kPrjHubObjectChanged, &change);
+  ObjectChangedMsg::Send(kSender, change);
 }
 
 // A stop found while removing drift points becomes a place mark on the track at its waypoint.

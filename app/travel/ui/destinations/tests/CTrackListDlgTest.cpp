@@ -15,6 +15,7 @@
 #include "TrackListModel.h"
 #include "TrackTestProject.h"
 #include "UiFixture.h"
+#include "UndoStacks.h"
 #include "vrkLinkOps.h"
 
 namespace {
@@ -121,6 +122,34 @@ TEST_F(CTrackListDlgTest, DriftPointsAreFoundAndRemovedAndTheTripHearsOfIt) {
             QStringLiteral("Drift Filter"));
   SetLangStringLanguage(kLangEnglishUs);
   Shoot(dialog, "300.png");
+}
+
+TEST_F(CTrackListDlgTest, DriftRemovalIsUndoneAndRedoneLikeTheOtherTrackEdits) {
+  ClearUndoStacks();
+  std::vector<double> jumps(40, 0.0);
+  jumps[20] = jumps[21] = 2000.0;
+  vrkLine_C* jumpy = MakeTrack(Seconds(40, 5.0), u"Jumpy", jumps);
+  const auto places = [&] {
+    std::vector<std::pair<double, double>> list;
+    for (vrkWayPoint_C* w : WayPoints(jumpy)) list.emplace_back(w->lon, w->lat);
+    return list;
+  };
+  const std::vector<std::pair<double, double>> before = places();
+  CTrackListDlg dialog;
+  dialog.Grid()->Dialogs().tell = [](const QString&) {};
+  dialog.resize(420, 560);
+  dialog.show();
+  ClickButton(dialog, 2, TrackListModel::kDriftColumn);
+  const std::vector<std::pair<double, double>> cleaned = places();
+  ASSERT_LT(cleaned.size(), before.size());
+  ASSERT_TRUE(CanUndo());
+  UndoCmd();
+  EXPECT_EQ(places(), before) << "every point back in its place";
+  EXPECT_EQ(Cell(dialog, 2, TrackListModel::kDriftColumn), QStringLiteral("Drift Detected"));
+  RedoCmd();
+  EXPECT_EQ(places(), cleaned);
+  EXPECT_EQ(Cell(dialog, 2, TrackListModel::kDriftColumn), QStringLiteral("Drift Corrected"));
+  ClearUndoStacks();
 }
 
 TEST_F(CTrackListDlgTest, RenamingColouringAndWidthsAreStoredAndConfirmed) {
@@ -238,10 +267,10 @@ TEST_F(CTrackListDlgTest, TheSliderFollowsPointsOfOtherViewsAndTellsItsOwn) {
   EXPECT_EQ(label.text(), QStringLiteral("0hr 30min 00sec"));
   HubLog hub;
   const std::vector<vrkWayPoint_C*> points = WayPoints(first);
-  GetPrjMsgHub().Broadcast(hub.Id(), kHubTrackPointChanged, points[2]);
+  TrackPointChangedMsg::Send(hub.Id(), points[2]);
   EXPECT_EQ(slider.value(), 1000);
   vrkLine_C* early = MakeTrack({-300, 0}, u"Early");
-  GetPrjMsgHub().Broadcast(hub.Id(), kHubTrackPointChanged, WayPoints(early)[0]);
+  TrackPointChangedMsg::Send(hub.Id(), WayPoints(early)[0]);
   EXPECT_EQ(slider.value(), 1000) << "a point five minutes early leaves the slider";
   EXPECT_TRUE(hub.entries.empty()) << "following sends nothing back";
   slider.setValue(500);

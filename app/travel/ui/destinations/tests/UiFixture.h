@@ -52,12 +52,16 @@ class HubLog {
   static int32_t Keep(int32_t sender, int32_t code, void* param, void* user) {
     Entry_S entry{code, sender};
     if (code == kPrjHubObjectChanged && param) {
-      const auto* change = static_cast<utHubObjectChange_S*>(param);
-      entry.kind = change->kind;
-      entry.object = change->object;
-      entry.id = change->id;
+      const utHubObjectChange_S change = ObjectChangedMsg::Read(param);
+      entry.kind = change.kind;
+      entry.object = change.object;
+      entry.id = change.id;
     } else if (code == kHubTrackSelected && param) {
-      entry.object = static_cast<utHubSelection_S*>(param)->object;
+      entry.object = TrackSelectedMsg::Read(param).object;
+    } else if (code == kHubTrackPointChanged) {
+      entry.object = TrackPointChangedMsg::Read(param);
+    } else if (code == kHubPhotoPicked) {
+      entry.object = PhotoPickedMsg::Read(param);
     } else {
       entry.object = param;
     }

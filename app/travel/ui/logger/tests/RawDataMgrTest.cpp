@@ -7,7 +7,10 @@
 #include <QTimer>
 #include <bit>
 #include <QPointer>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "CRawDataMgrDlg.h"
@@ -15,6 +18,7 @@
 #include "CSelRawDataFiledDlg.h"
 #include "CSimpleGridWnd.h"
 #include "CXDialogTemplate.h"
+#include "LogRecord.h"
 #include "QtAppTest.h"
 #include "V9kLogRecord.h"
 #include "WayfarnStrings.h"
@@ -80,6 +84,29 @@ TEST_F(RawDataMgrTest, TheGridShowsEachRecordsFields) {
   dialog->show();
   dialog->grab().save(QString::fromStdString((tempPath() / "356.png").string()));
   dialog->close();
+}
+
+TEST_F(RawDataMgrTest, ALoggersFlashDumpShowsItsDecodedRecords) {
+  const std::filesystem::path dump = std::filesystem::path(LOGGER_TEST_DATA) / "mtk_logger.bin";
+  std::ifstream in(dump, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  LogRecordList decoded;
+  const int expected = decoded.LoadFromMemory(bytes.data(), bytes.size());
+  ASSERT_GT(expected, 100);
+  std::filesystem::create_directories(tempPath() / "trip");
+  const auto path = tempPath() / "trip" / "mtk_logger.bin";
+  std::filesystem::copy_file(dump, path);
+  auto* dialog = new CRawDataMgrDlg;
+  ASSERT_TRUE(dialog->OpenPath(Wide(path)));
+  const RawRecordModel* model = dialog->Grid()->Model();
+  ASSERT_EQ(model->rowCount(), expected);
+  for (int row : {0, expected - 1}) {
+    const QString date = model->data(model->index(row, 2), Qt::DisplayRole).toString();
+    EXPECT_TRUE(date.startsWith(QStringLiteral("20"))) << row << " " << date.toStdString();
+    const double latitude = model->data(model->index(row, 6), Qt::DisplayRole).toString().toDouble();
+    EXPECT_NEAR(latitude, std::abs(decoded.GetAt(row).latitude), 1e-6) << row;
+  }
+  delete dialog;
 }
 
 TEST_F(RawDataMgrTest, AFileThatCannotBeReadIsToldAndTheWindowStaysHidden) {

@@ -1,3 +1,5 @@
+#include <QLabel>
+#include <fstream>
 #include <QMediaPlayer>
 #include <QTabWidget>
 #include <QToolButton>
@@ -9,6 +11,8 @@
 #include "CMediaPropGridWnd.h"
 #include "MediaStatusCommand.h"
 #include "PhotoPagesFixture.h"
+#include "WayfarnStrings.h"
+#include "utLangString.h"
 
 namespace {
 
@@ -169,6 +173,52 @@ TEST_F(CMediaPagesTest, TheTestClipLoadsWithItsSizeAndDuration) {
   EXPECT_EQ(grid->Value(CMediaPropGridWnd::kSizeRow).toStdString(), "64 x 48");
   EXPECT_EQ(grid->Value(CMediaPropGridWnd::kDurationRow).toStdString(), "00:02");
   EXPECT_EQ(page.Player()->Player()->playbackState(), QMediaPlayer::StoppedState) << "no autoplay";
+}
+
+// Half a second of silence, mono 8 kHz 16-bit PCM.
+void WriteSilentWav(const std::filesystem::path& path) {
+  const uint32_t data = 8000;
+  std::string bytes = "RIFF";
+  const auto put = [&](uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) bytes.push_back(static_cast<char>(value >> (8 * i)));
+  };
+  put(36 + data, 4);
+  bytes += "WAVEfmt ";
+  put(16, 4);
+  put(1, 2);
+  put(1, 2);
+  put(8000, 4);
+  put(16000, 4);
+  put(2, 2);
+  put(16, 2);
+  bytes += "data";
+  put(data, 4);
+  bytes.append(data, '\0');
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST_F(CMediaPagesTest, WithoutAnAudioDevicePlayingASoundSaysSoAndThePlayerStaysUp) {
+  CMediaPlayerHtmlCtrl::SetAudioCheck([] { return false; });
+  const std::filesystem::path sound = tempPath() / "sound.wav";
+  WriteSilentWav(sound);
+  photos().AddMediaFile(sound.u16string());
+  ASSERT_EQ(photos().GetMediaCount(), 1);
+  {
+    CMediaPropDlg page;
+    page.resize(400, 400);
+    page.show();
+    page.ShowMedia(photos().Media().front().get(), true);
+    CMediaPlayerHtmlCtrl* player = page.Player();
+    ASSERT_TRUE(waitFor([&] { return player->Player()->mediaStatus() == QMediaPlayer::LoadedMedia; }, 15000));
+    EXPECT_TRUE(player->Notice()->isHidden());
+    player->PlayButton()->click();
+    EXPECT_FALSE(player->Notice()->isHidden());
+    EXPECT_EQ(player->Notice()->text().toStdU16String(), std::u16string(LoadLangString(IDS_NO_AUDIO_DEVICE).GetStr()));
+    EXPECT_EQ(player->Player()->playbackState(), QMediaPlayer::StoppedState) << "a sound alone is not started";
+    EXPECT_EQ(player->Player()->audioOutput(), nullptr);
+    page.Player()->ShowEmptyPage();
+  }
+  CMediaPlayerHtmlCtrl::SetAudioCheck({});
 }
 
 }  // namespace

@@ -171,14 +171,13 @@ TEST_F(CPhotoListDlgTest, TheCombinedGridListsPhotosThenMedia) {
   EXPECT_EQ(Count(kHubMediaPicked), 1);
   EXPECT_EQ(Count(kHubPhotoPicked), 0);
   CMediaFile* item = photos().Media().front().get();
-  Broadcast(kHubMediaPicked, &item);
+  MediaPickedMsg::Send(-1, item);
   EXPECT_EQ(photos().GetCurrentMedia(), item);
   EXPECT_EQ(pane.PropertyContainer()->currentIndex(), 1);
-  int32_t shiftStarted = 0;
-  Broadcast(kHubMediaPicked, &shiftStarted);
+  MediaPickedMsg::Send(-1, nullptr);  // a shot-time shift starts
   EXPECT_EQ(photos().GetCurrentMedia(), nullptr);
   CPhoto* photo = list_[1];
-  Broadcast(kHubPhotoPicked, &photo);
+  PhotoPickedMsg::Send(-1, photo);
   EXPECT_EQ(pane.PropertyContainer()->currentIndex(), 0);
   EXPECT_EQ(page.MediaGrid()->GetFocusedItem().object, photo);
 }

@@ -100,14 +100,13 @@ class PhotoPagesFixture : public CommandFixture {
  private:
   static int32_t Record(int32_t sender, int32_t code, void* param, void* user) {
     HeardMessage message{sender, code};
-    if (param != nullptr && (code == kHubPhotosChanged || code == kHubMediaChanged)) {
-      message.kind = *static_cast<int32_t*>(param);
-    }
+    if (param != nullptr && code == kHubPhotosChanged) message.kind = PhotosChangedMsg::Read(param);
+    if (param != nullptr && code == kHubMediaChanged) message.kind = MediaChangedMsg::Read(param);
     if (param != nullptr && code == kPrjHubObjectChanged) {
-      message.kind = static_cast<utHubObjectChange_S*>(param)->kind;
-      message.object = static_cast<utHubObjectChange_S*>(param)->object;
+      message.kind = ObjectChangedMsg::Read(param).kind;
+      message.object = ObjectChangedMsg::Read(param).object;
     }
-    if (param != nullptr && code == kHubPhotoPicked) message.object = *static_cast<CPhoto**>(param);
+    if (code == kHubPhotoPicked) message.object = PhotoPickedMsg::Read(param);
     static_cast<std::vector<HeardMessage>*>(user)->push_back(message);
     return 0;
   }

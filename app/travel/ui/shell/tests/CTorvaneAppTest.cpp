@@ -15,6 +15,7 @@
 #include "QtAppTest.h"
 #include "ScopedEnv.h"
 #include "ShellFixture.h"
+#include "TravelStartup.h"
 #include "WayfarnHubCodes.h"
 #include "WorkspaceMgr.h"
 
@@ -160,6 +161,26 @@ TEST_F(CTorvaneAppTest, APlayedJournalRunsAfterStartAndTheLogGoesWhereAsked) {
   ASSERT_TRUE(fs::exists(journal));
   EXPECT_FALSE(fs::exists(tempPath() / "ws" / "cmdLog.cmd"));
   EXPECT_GT(fs::file_size(journal), 20u) << "the replayed call is journalled again";
+}
+
+TEST_F(CTorvaneAppTest, EachStartKeepsTheCommandLogsOfTheRunsBefore) {
+  CRegistrySetting::g_SetImportWizardOnStartup(false);
+  const fs::path log = tempPath() / "ws" / "cmdLog.cmd";
+  fs::create_directories(log.parent_path());
+  for (int run = 1; run <= kKeptRunLogs + 2; ++run) {
+    WriteJournal(log, u"run" + utFromUtf8(std::to_string(run)));
+    ASSERT_TRUE(Start()) << run;
+    app_->ExitInstance(0);
+    app_.reset();
+  }
+  // Each start kept the log found (written just before it) as .1 and moved the older ones down.
+  const std::vector<std::string> last = Lines(fs::path(log.string() + ".1"));
+  ASSERT_FALSE(last.empty());
+  EXPECT_EQ(last.front(), "run" + std::to_string(kKeptRunLogs + 2));
+  EXPECT_EQ(Lines(fs::path(log.string() + "." + std::to_string(kKeptRunLogs))).front(), "run3");
+  EXPECT_FALSE(fs::exists(log.string() + "." + std::to_string(kKeptRunLogs + 1)));
+  EXPECT_TRUE(fs::exists(log)) << "this run's own journal";
+  EXPECT_TRUE(fs::exists(tempPath() / "ws" / "dump.log.1"));
 }
 
 TEST_F(CTorvaneAppTest, AStaleMarkerDeletesTheProfileKeyButNotTheOptions) {

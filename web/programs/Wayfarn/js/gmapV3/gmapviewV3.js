@@ -8,6 +8,8 @@ var gvoLineLayer = null;
 var gvoTripPage = (function () {
   "use strict";
   var slideTimer = null, slideAt = -1;
+  // The placemarks the slide show walks: the page's own, or those the program gave the live page.
+  var shownMarkers = function () { return gvoaMarkers; };
   var playTimer = null, range = null, riders = [];
 
   function text(key, fallback) {
@@ -149,32 +151,36 @@ var gvoTripPage = (function () {
 
   // The slide show opens the photo markers' pictures one after the other.
   function photoMarkers() {
-    var list = [];
-    for (var i = 0; i < gvoaMarkers.length; ++i)
-      if (gvoaMarkers[i].photos && gvoaMarkers[i].photos.length > 0) list.push(gvoaMarkers[i]);
+    var list = [], all = shownMarkers();
+    for (var i = 0; i < all.length; ++i)
+      if (all[i].photos && all[i].photos.length > 0) list.push(all[i]);
     return list;
   }
 
   function slideStep() {
     var list = photoMarkers();
-    if (list.length === 0) { toggleSlideShow(); return; }
+    if (list.length === 0) { stopSlideShow(); return; }
     slideAt = (slideAt + 1) % list.length;
     gvoMap.panTo([list[slideAt].lat, list[slideAt].lon]);
     myLytebox.show(pictures(list[slideAt]), 0);
   }
 
-  function toggleSlideShow() {
+  function stopSlideShow() {
+    if (!slideTimer.running()) return;
+    slideTimer.stop();
+    myLytebox.close();
     var b = document.getElementById("slideShowButton");
-    if (slideTimer.running()) {
-      slideTimer.stop();
-      myLytebox.close();
-      if (b) b.textContent = text("slideShow", "Slide Show");
-    } else {
-      slideAt = -1;
-      slideStep();
-      slideTimer.start();
-      if (b) b.textContent = text("stopShow", "Stop Show");
-    }
+    if (b) b.textContent = text("slideShow", "Slide Show");
+  }
+
+  function toggleSlideShow() {
+    if (slideTimer.running()) { stopSlideShow(); return; }
+    if (photoMarkers().length === 0) return;
+    slideAt = -1;
+    slideTimer.start();
+    var b = document.getElementById("slideShowButton");
+    if (b) b.textContent = text("stopShow", "Stop Show");
+    slideStep();
   }
 
   function placeRiders(step) {
@@ -229,6 +235,7 @@ var gvoTripPage = (function () {
   }
 
   function main() {
+    slideTimer = new Timer(4000, slideStep);
     if (typeof gApJsCtrl !== "undefined" && gApJsCtrl) { gvoLivePage.main(); return; }
     var tiles = option("tileLayer", {});
     makeMap();
@@ -237,13 +244,13 @@ var gvoTripPage = (function () {
     for (var i = 0; i < gvoaLines.length; ++i) addLine(gvoaLines[i]);
     for (var j = 0; j < gvoaMarkers.length; ++j) addMarker(gvoaMarkers[j]);
     addLogo();
-    slideTimer = new Timer(4000, slideStep);
     buildReplay();
   }
 
   return {
     layout: layout, main: main, makeMap: makeMap, tileLayer: tileLayer, option: option, text: text,
     iconOf: iconOf, addMarker: addMarker, addLine: addLine, startView: startView,
+    showMarkersOf: function (source) { shownMarkers = source; },
     markerCount: function () { return gvoMarkerLayer.getLayers().length; }
   };
 })();
@@ -380,6 +387,7 @@ var gvoLivePage = (function () {
       gvoMap.on("baselayerchange", function (e) { send("mapTypeChanged", e.layer === physical ? "PhysicalMap" : "NormalMap"); });
     }
     page.startView();
+    page.showMarkersOf(function () { return Object.keys(markers).map(function (id) { return markers[id]; }); });
     tools();
     var lastMove = 0;
     gvoMap.on("mousemove", function (e) {
