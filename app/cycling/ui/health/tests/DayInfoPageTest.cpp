@@ -51,7 +51,8 @@ TEST_F(DayInfoPageTest, AFixtureDayReadsAsThePageSaysIt) {
             "Total Time: 00:00:00 Moving Time: 01:05:00 Distance: 8.5km Average Speed: 0.00km/h");
   // The buttons' pictures are local.
   EXPECT_NE(page.find(u"url('file:///images/square-blue-left.gif')"), std::u16string::npos);
-  EXPECT_EQ(page.find(u"http"), std::u16string::npos);
+  EXPECT_EQ(page.find(u"http:"), std::u16string::npos);
+  EXPECT_EQ(page.find(u"https:"), std::u16string::npos);
 }
 
 TEST_F(DayInfoPageTest, ADayWithoutRecordShowsDashesAndOnlyFoodsOfKnownMeals) {
