@@ -4,7 +4,7 @@
 
 int RunTripLoggerSettings() {
   ConfigBrivelRules_S rules;
-  rules.emptyIntervalIsZero = true;
+  rules.emptyIntervalKeepsLogger = true;
   rules.failedWriteStaysOpen = true;
   rules.outsideZoneShowsZero = true;
   CGPSConfigBrivelDlg dialog(nullptr, rules);

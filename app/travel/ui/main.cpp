@@ -7,7 +7,6 @@
 #include "DisplayLanguages.h"
 #include "PageSchemes.h"
 #include "ProgramStart.h"
-#include "TravelStartup.h"
 #include "TripPageExport.h"
 #include "UserDataFolder.h"
 #include "WayfarnStrings.h"
@@ -17,8 +16,7 @@
 
 int main(int argc, char* argv[]) {
   RegisterPageSchemes();
-  platform::ProgramStart start(argc, argv, QStringLiteral("Wayfarn"),
-                               {QString::fromLatin1(kWayfarnArgumentUsage), QString::fromLatin1(kWayfarnArgumentLines)});
+  platform::ProgramStart start(argc, argv, QStringLiteral("Wayfarn"));
   InstallWayfarnStrings();
   ApplyWayfarnDisplayLanguage(LanguageIdOfLocale(QLocale::system()));
 

@@ -14,6 +14,7 @@
 #include "MapZoomModel.h"
 #include "PlacemarkSetters.h"
 #include "TripMapPage.h"
+#include "WaitCursor.h"
 #include "WayfarnHubCodes.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
@@ -234,7 +235,7 @@ bool CGoogleMapView::OnSaveAsTarget(const QStringList&) { return ActiveProject()
 
 bool CGoogleMapView::OnMapEditor(const QStringList&) {
   if (!m_bEnableEditMap) return true;
-  // The editor holds the wait cursor while it is built, not while it is open.
+  WaitCursor wait;
   if (const auto& open = Hosts().openMapEditor) open();
   return true;
 }

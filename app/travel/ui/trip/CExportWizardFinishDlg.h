@@ -15,9 +15,8 @@ class CExportWizardFinishDlg : public CTripWizardPage {
   void SetHideOption(bool hide);
   bool HidesOption() const { return m_hide; }
   bool ViewInGoogleEarth() const;
-  enum Outcome { kRunning, kExported, kFailed };
-  // The state of the export run: nothing said while it runs, then whether the file was written.
-  void ShowOutcome(Outcome outcome);
+  // The outcome of the last export run.
+  void ShowOutcome(bool exported);
   QLabel* Message() const { return m_message; }
   QCheckBox* ViewBox() const { return m_view; }
 
