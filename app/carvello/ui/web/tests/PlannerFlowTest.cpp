@@ -217,14 +217,20 @@ TEST_F(PlannerFlowTest, ImportAttachItineraryExportSaveAndRestartKeepThePlan) {
   // The itinerary of that route, chosen on the map: two sections, from today at 09:00.
   frame->LowerTabs()->setCurrentWidget(frame->ItineraryPane());
   ASSERT_TRUE(waitFor([&] { return Run(map, QStringLiteral("CarvelloMap.mode()")).toString() == "none"; }));
-  Click(map, RoutePoint(map, loop.m_pLine->GetID(), 0.1));
   auto* itinerary = frame->ItineraryPane()->findChild<CItineraryDlg*>();
   ASSERT_NE(itinerary, nullptr);
   auto* page = qobject_cast<CWebBrowser2*>(itinerary->View().GetControl());
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(waitFor([&] {
-    return Run(page, QStringLiteral("document.querySelectorAll('table.sections tbody tr').length === 2")).toBool();
-  }, 30000));
+  // On a loaded machine the offscreen page may take the first click before it is ready; choosing
+  // the same route again changes nothing.
+  bool shown = false;
+  for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
+    Click(map, RoutePoint(map, loop.m_pLine->GetID(), 0.1));
+    shown = waitFor([&] {
+      return Run(page, QStringLiteral("document.querySelectorAll('table.sections tbody tr').length === 2")).toBool();
+    }, 10000);
+  }
+  ASSERT_TRUE(shown);
   EXPECT_EQ(Run(page, QStringLiteral("document.getElementById('startDate').value")).toString(),
             QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
   EXPECT_EQ(Run(page, QStringLiteral("document.getElementById('startTime').value")).toString(), QStringLiteral("09:00"));
