@@ -57,7 +57,9 @@ bool CLocrAPI::MakeAuthToken(const CLocrAuth_C& account, const std::string& sign
 
 int CLocrAPI::CheckAccount() {
   std::string signature, token;
-  if (!GetApiSignature(signature)) return 1;
+  // A configured service that gives no signature did not answer (offline, or a failing server).
+  if (!IsConfigured()) return 1;
+  if (!GetApiSignature(signature)) return 2;
   MakeAuthToken(account_, signature, token);
   CGetMethod get(Utf8ToWide(
       apiAddress() + "/api/get_account_xml.php?auth_user_name=" + UrlEscape(WideToUtf8(account_.userName)) +

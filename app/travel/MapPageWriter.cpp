@@ -217,9 +217,25 @@ void FillBody(HtmlPageParts_S& body, const std::u16string& resource, bool previe
   body.extraText.Assign(text.c_str());
 }
 
-// The program's page assets into the resource folder; false when one of them could not be copied.
+// The files and folders of the program's web/ folder that the page uses; the other programs' and
+// the sharing pages' files stay out of it.
+constexpr const char16_t* kPageAssets[] = {
+    u"web/js/imgctrl/lytebox.js", u"web/js/imgctrl/lytebox.css", u"web/js/imgctrl/images", u"web/slider",
+    u"web/lib/leaflet",           u"web/js/gmapV3/gmapviewV3.js", u"web/css/gmapviewV3.css",
+};
+
+// The page assets into the resource folder; false when one of them could not be copied.
 bool CopyPageResources(const std::u16string& programFolder, const std::u16string& resourceFolder) {
-  bool copied = utCopyFolder((programFolder + u"web").c_str(), (resourceFolder + u"web").c_str(), true);
+  bool copied = true;
+  for (const char16_t* asset : kPageAssets) {
+    const std::u16string source = programFolder + asset;
+    const std::u16string target = resourceFolder + asset;
+    QDir().mkpath(QString::fromStdU16String(target.substr(0, target.rfind(u'/'))));
+    const bool folder = (utGetFileAttributes(source.c_str()) & kFileAttrDirectory) != 0;
+    const bool ok = folder ? utCopyFolder(source.c_str(), target.c_str(), true)
+                           : utCopyFiles(source.c_str(), target.c_str(), true);
+    copied = ok && copied;
+  }
   copied = utCopyFolder((programFolder + u"web/js/imgctrl/images").c_str(), (resourceFolder + u"images").c_str(),
                         true) && copied;
   return utCopyFiles((programFolder + kLogo).c_str(), (resourceFolder + kLogo).c_str(), true) && copied;

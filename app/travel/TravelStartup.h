@@ -21,6 +21,16 @@ inline constexpr char16_t kWayfarnAppName[] = u"Wayfarn V1";
 // then stored in the setting. An empty documents folder stands for the home folder.
 utWString_C DefaultWorkspaceFolder(const utWString_C& documentsFolder);
 
+// The arguments Wayfarn takes, as its help lists them.
+inline constexpr char kWayfarnArgumentUsage[] = "[/readLog] [/log:<file>] [/dump:<file>] [/play:<file>] [<trip file>]";
+inline constexpr char kWayfarnArgumentLines[] =
+    "  /readLog       open the import wizard at start to read the logger\n"
+    "  /log:<file>    write the command log to the file (default: cmdLog.cmd in the workspace)\n"
+    "  /dump:<file>   write the dump log to the file (default: dump.log in the workspace)\n"
+    "  /play:<file>   replay the commands of a command log after the start\n"
+    "  <trip file>    import and open a trip archive (*.oxm)\n"
+    "A switch may start with \"-\" instead of \"/\".\n";
+
 // The command log, dump and replay paths of the switches "log", "dump" and "play": by default
 // "cmdLog.cmd" and "dump.log" in the workspace folder, and no replay.
 struct CommandLogPaths_S {

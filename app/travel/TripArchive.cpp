@@ -1,5 +1,8 @@
 #include "TripArchive.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@ constexpr uint64_t kMaxUnpackedBytes = uint64_t{4} << 30;
 std::u16string Text(const utWString_C& text) { return std::u16string(text.GetStr(), text.GetLength()); }
 fs::path PathOf(const utWString_C& text) { return fs::path(utToUtf8(Text(text))); }
 utWString_C Wide(const std::u16string& text) { return utWString_C(text.c_str()); }
+utWString_C SystemErrorText(int code) { return Wide(utFromUtf8(std::strerror(code))); }
 
 utWString_C Numbered(const utWString_C& name, const char16_t* format, int n) {
   utWString_C result;
@@ -61,14 +65,14 @@ int32_t ExtractPacker(const utWString_C& archive, const fs::path& staging, int32
   uint64_t total = 0;
   for (int32_t i = 1; i <= count; ++i) {
     FileTarEntry_S entry;
-    if (FileTarReadEntry(archive.GetStr(), &entry, i) != 0) return kTripBadArchive;
+    if (FileTarReadEntry(archive.GetStr(), &entry, i) != 0) return kTripDamaged;
     bool changed = false;
     const std::u16string name = EntryName(UnzipGuardName(entry.Name(), &changed));
-    if (changed || name.empty()) return kTripBadArchive;
+    if (changed || name.empty()) return kTripRefused;
     total += entry.size;
     names.push_back(name);
   }
-  if (total > kMaxUnpackedBytes) return kTripBadArchive;
+  if (total > kMaxUnpackedBytes) return kTripRefused;
   for (int32_t i = 1; i <= count; ++i) {
     const fs::path target = staging / utToUtf8(names[static_cast<size_t>(i - 1)]);
     std::error_code error;
@@ -85,9 +89,19 @@ int32_t ExtractPacker(const utWString_C& archive, const fs::path& staging, int32
   return kTripOk;
 }
 
+// A file that begins as a zip does (a local entry header) but cannot be opened as one is damaged.
+bool StartsAsZip(const utWString_C& archive) {
+  std::FILE* file = std::fopen(PathOf(archive).c_str(), "rb");
+  if (!file) return false;
+  char magic[4] = {};
+  const bool zip = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "PK\x03\x04", 4) == 0;
+  std::fclose(file);
+  return zip;
+}
+
 int32_t ExtractZip(const utWString_C& archive, const fs::path& staging, const TripImportHooks_S& hooks) {
   UnzipHandle_S* zip = UnzipOpenPath(archive.GetStr(), nullptr);
-  if (!zip) return kTripBadArchive;
+  if (!zip) return StartsAsZip(archive) ? kTripDamaged : kTripNotArchive;
   UnzipSetTargetFolder(zip, utFromUtf8(staging.string()).c_str());
   UnzipEntry_S summary;
   UnzipGetEntry(zip, -1, &summary);
@@ -96,19 +110,21 @@ int32_t ExtractZip(const utWString_C& archive, const fs::path& staging, const Tr
   uint64_t total = 0;
   for (int32_t i = 0; i < count && result == kTripOk; ++i) {
     UnzipEntry_S entry;
-    if (UnzipGetEntry(zip, i, &entry) != kUnzOk || entry.unsafeName || entry.isLink || entry.suspiciousSize) {
-      result = kTripBadArchive;
+    if (UnzipGetEntry(zip, i, &entry) != kUnzOk) {
+      result = kTripDamaged;
+    } else if (entry.unsafeName || entry.isLink || entry.suspiciousSize) {
+      result = kTripRefused;
     }
     total += static_cast<uint64_t>(entry.uncompressedSize);
   }
-  if (total > kMaxUnpackedBytes) result = kTripBadArchive;
+  if (total > kMaxUnpackedBytes && result == kTripOk) result = kTripRefused;
   for (int32_t i = 0; i < count && result == kTripOk; ++i) {
     UnzipEntry_S entry;
     UnzipGetEntry(zip, i, &entry);
     const std::u16string name = EntryName(entry.name);
     const uint32_t code = UnzipExtractToPath(zip, i, name.c_str());
     if (code == kUnzCorrupt || code == kUnzArgs || code == kUnzFlate || code == kUnzPassword) {
-      result = kTripBadArchive;
+      result = kTripDamaged;
     } else if (code != kUnzOk) {
       result = kTripFolderFailed;
     }
@@ -177,7 +193,7 @@ utWString_C ImportTripArchive(const utWString_C& workspaceFolder, const utWStrin
   }
   if (packer) {
     error = header.count < 0 || header.count > kFileTarMaxEntries
-                ? kTripBadArchive
+                ? kTripDamaged
                 : ExtractPacker(archivePath, staging, header.count, hooks);
   } else {
     error = ExtractZip(archivePath, staging, hooks);
@@ -217,15 +233,25 @@ utWString_C ImportTripArchive(const utWString_C& workspaceFolder, const utWStrin
   return name;
 }
 
-int32_t ExportTripArchive(const utWString_C& sourceFolder, const utWString_C& archivePath) {
+int32_t ExportTripArchive(const utWString_C& sourceFolder, const utWString_C& archivePath, utWString_C* reason) {
   ZipFile_S* zip = nullptr;
-  if (ZipCreateFile(&zip, archivePath.GetStr(), nullptr) != kZipOk) return kTripFolderFailed;
+  if (ZipCreateFile(&zip, archivePath.GetStr(), nullptr) != kZipOk) {
+    if (reason) *reason = SystemErrorText(errno);
+    return kTripWriteFailed;
+  }
   const int added = AddFolderToZip(zip, SetTrailingSlash(sourceFolder, true), utWString_C(), 1);
+  const int addError = errno;
   const int closed = ZipClose(zip);
+  const int closeError = errno;
   if (added != kZipOk || closed != kZipOk) {
+    const int status = added != kZipOk ? added : closed;
+    if (reason) {
+      *reason = status == kZipWriteFailed ? SystemErrorText(added != kZipOk ? addError : closeError)
+                                          : utWString_C(u"a file of the trip could not be read");
+    }
     std::error_code ignored;
     fs::remove(PathOf(archivePath), ignored);
-    return kTripFolderFailed;
+    return kTripWriteFailed;
   }
   return kTripOk;
 }

@@ -17,7 +17,11 @@ enum TripArchiveError : int32_t {
   kTripOk = 0,
   kTripFolderFailed = 2,  // no free project name, or a folder or file could not be written
   kTripBadName = 9,       // the project name cannot be a folder name of the workspace
-  kTripBadArchive = 22,   // the archive cannot be read, or holds entries that are refused
+  // Codes beside the workspace's own ones (WorkspaceMgr.h).
+  kTripNotArchive = 26,   // the file is neither a zip nor a packer archive
+  kTripDamaged = 27,      // an archive whose table or data cannot be read whole (damaged or cut short)
+  kTripRefused = 28,      // an archive holding entries that are refused
+  kTripWriteFailed = 29,  // the archive could not be written
 };
 
 struct TripImportHooks_S {
@@ -38,8 +42,10 @@ utWString_C ImportTripArchive(const utWString_C& workspaceFolder, const utWStrin
 
 // Writes the folder tree as a zip: entries relative to the folder, folders before their content,
 // "/" between parts; a sub-folder "image" (any case, any extension) at the top is left out.
-// kTripOk, or kTripFolderFailed when the archive could not be written whole (nothing is left then).
-int32_t ExportTripArchive(const utWString_C& sourceFolder, const utWString_C& archivePath);
+// kTripOk, or kTripWriteFailed when the archive could not be written whole (nothing is left then;
+// reason, when given, says why).
+int32_t ExportTripArchive(const utWString_C& sourceFolder, const utWString_C& archivePath,
+                          utWString_C* reason = nullptr);
 
 // True when the name can be a project folder directly inside the workspace.
 bool IsProjectName(const utWString_C& name);

@@ -540,13 +540,13 @@ utWString_C WorkspaceMgr::ImportArchive(const utWString_C& archivePath, int32_t&
   return ImportTripArchive(m_workspaceFolder, archivePath, projectName, hooks, error);
 }
 
-int32_t WorkspaceMgr::ExportArchive(const utWString_C& name, const utWString_C& archivePath) {
+int32_t WorkspaceMgr::ExportArchive(const utWString_C& name, const utWString_C& archivePath, utWString_C* reason) {
   utWString_C stored;
   if (!StoredFolder(name, stored)) return kBadName;
   if (!m_project || CompareTextNoCase(name, m_activeName.GetStr()) != 0) {
     if (!ProjectExists(name)) return kNoSuchProject;
     UpgradeImageFolder(name);
-    return ExportTripArchive(stored, archivePath);
+    return ExportTripArchive(stored, archivePath, reason);
   }
   if (!m_projectFile->Save()) return kSaveFailed;
   // A full copy of the open project with everything still staged, beside the working copy.
@@ -558,7 +558,7 @@ int32_t WorkspaceMgr::ExportArchive(const utWString_C& name, const utWString_C& 
     temporary = Numbered(name, u"%s_%d", n);
   }
   const utWString_C source = CombinePath(m_activeProjectFolder, temporary, false);
-  int32_t result = CopyProjectTo(source) ? ExportTripArchive(source, archivePath) : kFolderFailed;
+  int32_t result = CopyProjectTo(source) ? ExportTripArchive(source, archivePath, reason) : kFolderFailed;
   if (!DeleteTree(source) && result == kOk) result = kDeleteFailed;
   return result;
 }

@@ -135,11 +135,12 @@ class WorkspaceMgr {
 
   // Trip archives. The import deletes a replaced project through DeleteProject unless the hooks
   // say otherwise; the export of the open project goes through a temporary full copy. The export
-  // gives kOk, kNoSuchProject, kSaveFailed, kFolderFailed (the archive or the copy could not be
-  // written) or kDeleteFailed (the temporary copy stayed).
+  // gives kOk, kNoSuchProject, kSaveFailed, kFolderFailed (the copy could not be written),
+  // kTripWriteFailed (the archive could not be written; reason says why) or kDeleteFailed (the
+  // temporary copy stayed). The import's failures are TripArchive.h's codes.
   utWString_C ImportArchive(const utWString_C& archivePath, int32_t& error, TripImportHooks_S hooks,
                             const utWString_C& projectName);
-  int32_t ExportArchive(const utWString_C& name, const utWString_C& archivePath);
+  int32_t ExportArchive(const utWString_C& name, const utWString_C& archivePath, utWString_C* reason = nullptr);
 
   int32_t ImportPhotoImage(vrkMap_C* record, const utWString_C& picturePath);
   utWString_C GetFullImagePath(const vrkMap_C* record) const;

@@ -44,13 +44,16 @@ bool ReadText(const char16_t* path, std::u16string& out) {
   return true;
 }
 
-// A file copied into the page between marker comments, inside its element.
+// A file copied into the page between marker comments, inside its element. The comment names the
+// file only: no folder of the writing machine goes into the page.
 void EmbedFile(std::u16string& text, const char16_t* kind, const utWString_C& path, const char16_t* startTag,
                const char16_t* endTag) {
   text += u"<!-- embedded ";
   text += kind;
   text += u" file from ";
-  Quoted(text, path);
+  const std::u16string full(path.GetStr(), path.GetLength());
+  const size_t slash = full.find_last_of(u"/\\");
+  Quoted(text, utWString_C((slash == std::u16string::npos ? full : full.substr(slash + 1)).c_str()));
   text += u" -->";
   text += kEnd;
   Line(text, u"<!-- START HERE -->");

@@ -9,8 +9,9 @@
 
 namespace platform {
 
-ProgramStart::BeforeApplication::BeforeApplication(int argc, char** argv, const QString& name) {
-  if (const std::optional<QString> answer = infoSwitchAnswer(argc, argv, name)) {
+ProgramStart::BeforeApplication::BeforeApplication(int argc, char** argv, const QString& name,
+                                                   const Arguments& arguments) {
+  if (const std::optional<QString> answer = infoSwitchAnswer(argc, argv, name, arguments)) {
     std::fputs(answer->toLocal8Bit().constData(), stdout);
     std::fflush(stdout);
     std::exit(0);
@@ -27,8 +28,8 @@ std::optional<QString> ProgramStart::rootSandboxNote(bool root, const char* sand
   return name + QStringLiteral(": running as root, so Qt WebEngine's sandbox is off\n");
 }
 
-ProgramStart::ProgramStart(int& argc, char** argv, const QString& name)
-    : beforeApplication_(argc, argv, name), app_(argc, argv) {
+ProgramStart::ProgramStart(int& argc, char** argv, const QString& name, const Arguments& arguments)
+    : beforeApplication_(argc, argv, name, arguments), app_(argc, argv) {
   // Qt takes the user's locale; numbers in files, pages and settings always use '.'.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(name);
@@ -38,19 +39,21 @@ ProgramStart::ProgramStart(int& argc, char** argv, const QString& name)
 
 QString ProgramStart::version() { return QStringLiteral(SUITE_VERSION); }
 
-std::optional<QString> ProgramStart::infoSwitchAnswer(int argc, const char* const* argv,
-                                                      const QString& name) {
+std::optional<QString> ProgramStart::infoSwitchAnswer(int argc, const char* const* argv, const QString& name,
+                                                      const Arguments& arguments) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--version") == 0)
       return name + QLatin1Char(' ') + version() + QLatin1Char('\n');
     if (std::strcmp(argv[i], "--help") == 0) {
-      return QStringLiteral(
-                 "Usage: %1 [--help | --version]\n"
-                 "%1 of the Kestav GPS logger suite, version %2.\n"
-                 "\n"
-                 "  --help     show this help and quit\n"
-                 "  --version  show the program's name and version and quit\n")
-          .arg(name, version());
+      QString answer = QStringLiteral("Usage: %1 [--help | --version]\n").arg(name);
+      if (!arguments.usage.isEmpty()) answer += QStringLiteral("       %1 %2\n").arg(name, arguments.usage);
+      answer += QStringLiteral(
+                    "%1 of the Kestav GPS logger suite, version %2.\n"
+                    "\n"
+                    "  --help     show this help and quit\n"
+                    "  --version  show the program's name and version and quit\n")
+                    .arg(name, version());
+      return answer + arguments.lines;
     }
   }
   return std::nullopt;

@@ -19,7 +19,14 @@ namespace platform {
 // Lives for the whole of main().
 class ProgramStart {
  public:
-  ProgramStart(int& argc, char** argv, const QString& name);
+  // The program's own arguments, for the help: a usage line after the name and a description of
+  // each, one line apiece; none for a program that takes none.
+  struct Arguments {
+    QString usage;
+    QString lines;
+  };
+
+  ProgramStart(int& argc, char** argv, const QString& name, const Arguments& arguments = {});
 
   ProgramStart(const ProgramStart&) = delete;
   ProgramStart& operator=(const ProgramStart&) = delete;
@@ -30,7 +37,8 @@ class ProgramStart {
   static QString version();
   // The text a program prints for the first "--help" or "--version" among its arguments; none
   // when neither is there. Other arguments are left to the program.
-  static std::optional<QString> infoSwitchAnswer(int argc, const char* const* argv, const QString& name);
+  static std::optional<QString> infoSwitchAnswer(int argc, const char* const* argv, const QString& name,
+                                                 const Arguments& arguments = {});
   // The variable that turns Qt WebEngine's sandbox off.
   static constexpr const char* kSandboxVariable = "QTWEBENGINE_DISABLE_SANDBOX";
   // The line a program started as root prints when it turns the sandbox off; none when it is not
@@ -40,7 +48,7 @@ class ProgramStart {
  private:
   // Constructed first: what must happen before the application object exists.
   struct BeforeApplication {
-    BeforeApplication(int argc, char** argv, const QString& name);
+    BeforeApplication(int argc, char** argv, const QString& name, const Arguments& arguments);
   };
 
   BeforeApplication beforeApplication_;

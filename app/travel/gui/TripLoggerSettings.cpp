@@ -4,7 +4,7 @@
 
 int RunTripLoggerSettings() {
   ConfigBrivelRules_S rules;
-  rules.emptyIntervalKeepsLogger = true;
+  rules.emptyIntervalIsZero = true;
   rules.failedWriteStaysOpen = true;
   rules.outsideZoneShowsZero = true;
   CGPSConfigBrivelDlg dialog(nullptr, rules);

@@ -1,6 +1,6 @@
 #pragma once
 
 // Wayfarn's logger settings ("Config GPS..."): the shared settings dialog with the trip program's
-// rules (an empty interval keeps the logger's, a failed write stays open, a zone outside the list
+// rules (an empty interval counts as 0, a failed write stays open, a zone outside the list
 // shows "0"). Returns the dialog's result.
 int RunTripLoggerSettings();

@@ -184,6 +184,8 @@ trackCmdObj_C& trackCmdObj_C::Instance() {
 
 trackCmdObj_C::trackCmdObj_C() {
   m_listener = GetPrjMsgHub().Register(&Ignore, nullptr);
+  // Undo and redo run under the wait cursor.
+  SetUndoBusyHook(&WaitCursor::Set);
   ClearUndoStacksWithTrip();
 }
 

@@ -1,4 +1,5 @@
 #include "CLocrAPI.h"
+#include "PhotoSharingAccounts.h"
 
 #include <gtest/gtest.h>
 
@@ -110,8 +111,8 @@ TEST_F(CLocrAPITest, AccountCheckFailures) {
     int result;
   };
   const Case cases[] = {
-      {"empty signature", {200, ""}, {200, "<r status=\"ok\"/>"}, 1},
-      {"signature status 500", {500, "S"}, {200, "<r status=\"ok\"/>"}, 1},
+      {"empty signature", {200, ""}, {200, "<r status=\"ok\"/>"}, 2},
+      {"signature status 500", {500, "S"}, {200, "<r status=\"ok\"/>"}, 2},
       {"check status 500", {200, "S"}, {500, "<r status=\"ok\"/>"}, 2},
       {"check status 404", {200, "S"}, {404, ""}, 2},
       {"check time-out", {200, "S"}, {200, "<r status=\"ok\"/>", 4000}, 2},
@@ -160,6 +161,12 @@ TEST_F(CLocrAPITest, PasswordTokensNeverTravelInTheClear) {
   const auto requests = server_.Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].target, kSig);
+}
+
+TEST_F(CLocrAPITest, AnUnreachableServiceIsNoResponseNotAGeneralError) {
+  SetSetting(u"LocrApiAddress", "https://127.0.0.1:1");
+  EXPECT_EQ(CLocrAPI(account_).CheckAccount(), 2);
+  EXPECT_EQ(LocrErrorText(2), u"SERVER NO RESPONSE");
 }
 
 TEST_F(CLocrAPITest, NotConfigured) {

@@ -115,7 +115,7 @@ TEST_F(TripArchiveTest, HostileZipsChangeNothing) {
     ASSERT_TRUE(ziptest::Write(tempPath() / "Bad.oxm", c.items)) << c.what;
     int32_t error = -1;
     EXPECT_EQ(Import(tempPath() / "Bad.oxm", error), "") << c.what;
-    EXPECT_EQ(error, kTripBadArchive) << c.what;
+    EXPECT_EQ(error, kTripRefused) << c.what;
     EXPECT_EQ(Workspaces(), std::vector<std::string>{"Existing"}) << c.what;
     EXPECT_FALSE(fs::exists(tempPath() / "evil")) << c.what;
   }
@@ -124,15 +124,20 @@ TEST_F(TripArchiveTest, HostileZipsChangeNothing) {
   std::string bytes = testsupport::TempDir::readFile(tempPath() / "good.zip");
   std::string damaged = bytes;
   damaged[damaged.find(Binary(9000, 5).substr(0, 64)) + 4000] ^= 0x55;
-  const std::vector<std::pair<const char*, std::string>> files = {
-      {"damaged data", damaged},
-      {"cut short", bytes.substr(0, bytes.size() / 2)},
-      {"not an archive", Binary(3000, 9)}};
-  for (const auto& [what, content] : files) {
+  struct File {
+    const char* what;
+    std::string content;
+    int32_t error;
+  };
+  const std::vector<File> files = {{"damaged data", damaged, kTripDamaged},
+                                   {"cut short", bytes.substr(0, bytes.size() / 2), kTripDamaged},
+                                   {"not an archive", Binary(3000, 9), kTripNotArchive},
+                                   {"empty file", std::string(), kTripNotArchive}};
+  for (const auto& [what, content, expected] : files) {
     temp().writeFile("Bad.oxm", content);
     int32_t error = -1;
     EXPECT_EQ(Import(tempPath() / "Bad.oxm", error), "") << what;
-    EXPECT_EQ(error, kTripBadArchive) << what;
+    EXPECT_EQ(error, expected) << what;
     EXPECT_EQ(Workspaces(), std::vector<std::string>{"Existing"}) << what;
   }
   EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "ws/Existing/oxuser.oxx"), "keep");
@@ -160,28 +165,33 @@ TEST_F(TripArchiveTest, PackerArchivesOldAndHostile) {
   auto put32 = [](std::string& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
   };
-  std::vector<std::pair<const char*, std::string>> cases;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int32_t error;
+  };
+  std::vector<Case> cases;
   std::string many = good;
   put32(many, 512, 1025);
-  cases.push_back({"count over 1024", many});
+  cases.push_back({"count over 1024", many, kTripDamaged});
   std::string pastEnd = good;
   put32(pastEnd, 520 + 3 * 780 + 4, 100000);
-  cases.push_back({"size past the end", pastEnd});
+  cases.push_back({"size past the end", pastEnd, kTripDamaged});
   std::string unterminated = good;
   for (size_t i = 0; i < 512; i += 2) unterminated[520 + 780 + 8 + i] = 'N';
-  cases.push_back({"unterminated name", unterminated});
+  cases.push_back({"unterminated name", unterminated, kTripDamaged});
   std::string climbing = good;
   const std::u16string evil = u"..\\evil";
   for (size_t i = 0; i <= evil.size(); ++i) {
     climbing[520 + 8 + 2 * i] = static_cast<char>(i < evil.size() ? evil[i] : 0);
     climbing[520 + 9 + 2 * i] = 0;
   }
-  cases.push_back({"climbing name", climbing});
-  cases.push_back({"table cut short", good.substr(0, 600)});
-  for (const auto& [what, bytes] : cases) {
+  cases.push_back({"climbing name", climbing, kTripRefused});
+  cases.push_back({"table cut short", good.substr(0, 600), kTripDamaged});
+  for (const auto& [what, bytes, expected] : cases) {
     temp().writeFile("Bad.oxm", bytes);
     EXPECT_EQ(Import(tempPath() / "Bad.oxm", error), "") << what;
-    EXPECT_EQ(error, kTripBadArchive) << what;
+    EXPECT_EQ(error, expected) << what;
     EXPECT_EQ(Workspaces(), std::vector<std::string>{"Old"}) << what;
     EXPECT_FALSE(fs::exists(tempPath() / "ws/evil")) << what;
   }

@@ -7,6 +7,7 @@
 #include "DisplayLanguages.h"
 #include "PageSchemes.h"
 #include "ProgramStart.h"
+#include "TravelStartup.h"
 #include "TripPageExport.h"
 #include "UserDataFolder.h"
 #include "WayfarnStrings.h"
@@ -16,7 +17,8 @@
 
 int main(int argc, char* argv[]) {
   RegisterPageSchemes();
-  platform::ProgramStart start(argc, argv, QStringLiteral("Wayfarn"));
+  platform::ProgramStart start(argc, argv, QStringLiteral("Wayfarn"),
+                               {QString::fromLatin1(kWayfarnArgumentUsage), QString::fromLatin1(kWayfarnArgumentLines)});
   InstallWayfarnStrings();
   ApplyWayfarnDisplayLanguage(LanguageIdOfLocale(QLocale::system()));
 

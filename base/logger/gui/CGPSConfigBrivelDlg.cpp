@@ -157,7 +157,7 @@ void CGPSConfigBrivelDlg::OnUnitChanged() {
 void CGPSConfigBrivelDlg::accept() {
   const bool noInterval = m_interval->text().trimmed().isEmpty();
   // An empty interval would write log mode 0.
-  if (noInterval && !m_rules.emptyIntervalKeepsLogger) {
+  if (noInterval && !m_rules.emptyIntervalIsZero) {
     XMessageBox(this, u"Please enter the logging interval in seconds.", u"Configure GPS module",
                 XMB::kOk | XMB::kIconExclamation, nullptr);
     m_interval->setFocus();
@@ -173,7 +173,7 @@ void CGPSConfigBrivelDlg::accept() {
       index == m_readTimeZoneIndex
           ? m_readTimeZoneMinutes
           : std::clamp(kMaxTimeZoneHours - index, -kMaxTimeZoneHours, kMaxTimeZoneHours) * 60;
-  wanted.SetLogMode(noInterval ? -1 : m_interval->text().toInt());
+  wanted.SetLogMode(noInterval ? 0 : m_interval->text().toInt());
   const int32_t flag = imperial ? 1 : 0;
   const int32_t result = RunLoggerOperation(this, [&](CParamLoggerSession& session) {
     return session.WriteSettings(wanted, timeZoneMinutes, weightKg, flag, flag);

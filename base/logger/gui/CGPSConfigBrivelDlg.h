@@ -14,8 +14,8 @@ class QRadioButton;
 // Where the programs that show CGPSConfigBrivelDlg differ; the defaults refuse an empty interval,
 // close after a failed write and select no zone for one outside the list.
 struct ConfigBrivelRules_S {
-  // An empty interval keeps the logger's own (nothing is sent for it).
-  bool emptyIntervalKeepsLogger = false;
+  // An empty interval counts as 0 seconds.
+  bool emptyIntervalIsZero = false;
   // A failed write leaves the dialog open, after its message.
   bool failedWriteStaysOpen = false;
   // A zone outside -12..+12 shows the entry "0".

@@ -55,4 +55,19 @@ TEST(ProgramStartTest, RootTurnsTheSandboxOffUnlessTheUserChose) {
   }
 }
 
+TEST(ProgramStartTest, TheHelpListsTheProgramsOwnArguments) {
+  const platform::ProgramStart::Arguments arguments{QStringLiteral("[/readLog] [<trip file>]"),
+                                                     QStringLiteral("  /readLog  read the logger\n")};
+  std::vector<const char*> argv{"/opt/Wayfarn/Wayfarn", "--help"};
+  const std::optional<QString> answer = platform::ProgramStart::infoSwitchAnswer(
+      static_cast<int>(argv.size()), argv.data(), QStringLiteral("Wayfarn"), arguments);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_TRUE(answer->startsWith(QStringLiteral("Usage: Wayfarn [--help | --version]\n"
+                                                "       Wayfarn [/readLog] [<trip file>]\n")))
+      << answer->toStdString();
+  EXPECT_TRUE(answer->endsWith(QStringLiteral("  --version  show the program's name and version and quit\n"
+                                              "  /readLog  read the logger\n")))
+      << answer->toStdString();
+}
+
 }  // namespace

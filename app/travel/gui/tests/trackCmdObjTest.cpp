@@ -1,5 +1,7 @@
 #include "trackCmdObj.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <memory>
 #include <string>
 #include <vector>
@@ -401,6 +403,36 @@ TEST_F(trackCmdObjTest, AJournalReplayedIntoACopyOfTheStartGivesTheSameObjects) 
   cmdMgr_C::Instance().Start((tempPath() / "replay.txt").u16string().c_str(), nullptr);
   cmdMgr_C::Instance().ReplayFile(recorded.u16string().c_str());
   EXPECT_EQ(Summary(project_), after);
+}
+
+}  // namespace
+
+namespace {
+
+// Records the cursor over the program while its step runs.
+class CursorProbe : public UndoObj_V {
+ public:
+  explicit CursorProbe(std::vector<int>& shapes) : m_shapes(shapes) {}
+  void Undo() override { Record(); }
+  void Redo() override { Record(); }
+
+ private:
+  void Record() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    m_shapes.push_back(cursor ? cursor->shape() : -1);
+  }
+  std::vector<int>& m_shapes;
+};
+
+TEST_F(trackCmdObjTest, UndoAndRedoRunUnderTheWaitCursor) {
+  trackCmdObj_C::Instance().RegisterCommands();
+  std::vector<int> shapes;
+  PushUndo(std::make_unique<CursorProbe>(shapes));
+  utJsonValue_C none(utJsonValue_C::TypeObject);
+  ASSERT_TRUE(cmdMgr_C::Instance().Run(u"undo", &none));
+  ASSERT_TRUE(cmdMgr_C::Instance().Run(u"redo", &none));
+  EXPECT_EQ(shapes, (std::vector<int>{Qt::WaitCursor, Qt::WaitCursor}));
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is back after each step";
 }
 
 }  // namespace

@@ -20,8 +20,10 @@
 #include "CRegistrySetting.h"
 #include "DestTagText.h"
 #include "DestinationMgr.h"
+#include "IconPickButton.h"
 #include "LangText.h"
 #include "LatLongText.h"
+#include "PlacemarkSetters.h"
 #include "TravelStartup.h"
 #include "WayfarnHubCodes.h"
 #include "WayfarnStrings.h"
@@ -69,6 +71,7 @@ CDestinationProgDlg::CDestinationProgDlg(vrkPOI_C* poi, bool newMode, QWidget* p
   layout->addLayout(form);
   for (QLabel*& label : m_labels) label = new QLabel(this);
   m_name = new QLineEdit(this);
+  m_icon = new IconPickButton(IconPickButton::IconOf(poi), this);
   m_category = new QComboBox(this);
   m_rating = new QComboBox(this);
   for (int i = 0; i <= 5; ++i) m_rating->addItem(QString::number(i));
@@ -85,7 +88,8 @@ CDestinationProgDlg::CDestinationProgDlg(vrkPOI_C* poi, bool newMode, QWidget* p
   m_schedule->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
 
   form->addWidget(m_labels[0], 0, 0);
-  form->addWidget(m_name, 0, 1, 1, 3);
+  form->addWidget(m_name, 0, 1, 1, 2);
+  form->addWidget(m_icon, 0, 3);
   form->addWidget(m_labels[1], 1, 0);
   form->addWidget(m_category, 1, 1);
   form->addWidget(m_labels[2], 1, 2);
@@ -254,6 +258,8 @@ void CDestinationProgDlg::accept() {
     item->SetTags(ToWide(m_tags->text()));
     changed = true;
   }
+  if (m_icon->IconName() != IconPickButton::IconOf(m_poi) && SetPlacemarkIcon(m_poi, ToWide(m_icon->IconName())))
+    changed = true;
   if (m_scheduleBox->isChecked()) {
     item->SetSchedule(FileTimeOf(m_schedule->dateTime()));
   } else {

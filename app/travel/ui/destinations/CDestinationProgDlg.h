@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+class IconPickButton;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
@@ -13,7 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 struct vrkPOI_C;
 
-// "Destination Properties": name, category, rating, brief, description, tags and an optional
+// "Destination Properties": name, icon, category, rating, brief, description, tags and an optional
 // schedule of one destination, with its position shown in degrees. OK checks the name (1 to 15
 // characters below U+0100) and the brief (characters below U+0100) before anything is stored, then
 // stores what changed and tells the project hub (code 12 {0, POI}) when anything did, or always in
@@ -41,6 +42,7 @@ class CDestinationProgDlg : public QDialog {
   void accept() override;
 
   QLineEdit* NameEdit() const { return m_name; }
+  IconPickButton* IconButton() const { return m_icon; }
   QComboBox* CategoryBox() const { return m_category; }
   QComboBox* RatingBox() const { return m_rating; }
   QLineEdit* BriefEdit() const { return m_brief; }
@@ -67,6 +69,7 @@ class CDestinationProgDlg : public QDialog {
   Tell m_tell;
   int32_t m_listenerId = 0;
   QLineEdit* m_name;
+  IconPickButton* m_icon;
   QComboBox* m_category;
   QComboBox* m_rating;
   QLineEdit* m_brief;

@@ -14,7 +14,6 @@
 #include "MapZoomModel.h"
 #include "PlacemarkSetters.h"
 #include "TripMapPage.h"
-#include "WaitCursor.h"
 #include "WayfarnHubCodes.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
@@ -235,7 +234,7 @@ bool CGoogleMapView::OnSaveAsTarget(const QStringList&) { return ActiveProject()
 
 bool CGoogleMapView::OnMapEditor(const QStringList&) {
   if (!m_bEnableEditMap) return true;
-  WaitCursor wait;
+  // The editor holds the wait cursor while it is built, not while it is open.
   if (const auto& open = Hosts().openMapEditor) open();
   return true;
 }

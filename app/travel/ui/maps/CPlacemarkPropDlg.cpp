@@ -22,6 +22,7 @@
 #include "CPhoto.h"
 #include "CPhotoManager.h"
 #include "CRegistrySetting.h"
+#include "IconPickButton.h"
 #include "LangText.h"
 #include "LatLongText.h"
 #include "ThumbnailTile.h"
@@ -60,6 +61,7 @@ CPlacemarkPropDlg::CPlacemarkPropDlg(vrkPOI_C* poi, QWidget* parent)
     : QDialog(parent),
       m_poi(poi),
       m_name(new QLineEdit(this)),
+      m_icon(new IconPickButton(IconPickButton::IconOf(poi), this)),
       m_time(new QLabel(this)),
       m_latitude(new QLabel(this)),
       m_longitude(new QLabel(this)),
@@ -73,6 +75,7 @@ CPlacemarkPropDlg::CPlacemarkPropDlg(vrkPOI_C* poi, QWidget* parent)
   auto* nameRow = new QHBoxLayout;
   nameRow->addWidget(new QLabel(LangText(IDS_NAME_LABEL), this));
   nameRow->addWidget(m_name, 1);
+  nameRow->addWidget(m_icon);
   layout->addLayout(nameRow);
 
   auto* gps = new QGroupBox(LangText(IDS_GPS_INFO), this);
@@ -233,8 +236,7 @@ void CPlacemarkPropDlg::accept() {
     PlaceMarkInfo_S info;
     info.name = utWString_C(m_name->text().toStdU16String().c_str());
     info.description = utWString_C(m_description->toPlainText().toStdU16String().c_str());
-    const vrkVStyle_C* style = vrkPOI::GetStyle(m_poi);
-    info.iconName = utWString_C(style ? vrkVStyle::GetIconName(style) : u"");
+    info.iconName = utWString_C(m_icon->IconName().toStdU16String().c_str());
     trackCmdObj_C::Instance().SetObjectProperty(m_poi, info);
   }
   QDialog::accept();

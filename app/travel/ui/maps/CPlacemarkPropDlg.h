@@ -8,6 +8,7 @@
 #include <functional>
 
 class CPhoto;
+class IconPickButton;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -15,7 +16,7 @@ class QPlainTextEdit;
 class QPushButton;
 struct vrkPOI_C;
 
-// One placemark of the open trip: name and description (applied on OK through the track
+// One placemark of the open trip: name, icon and description (applied on OK through the track
 // commands' "objectProperty"), the time and position of the point it stands for, and its photos
 // as 120 x 90 thumbnails, attached and detached at once through the photo commands.
 class CPlacemarkPropDlg : public QDialog {
@@ -40,6 +41,7 @@ class CPlacemarkPropDlg : public QDialog {
   static QString DescriptionOf(const vrkPOI_C* poi);
 
   QLineEdit* NameEdit() const { return m_name; }
+  IconPickButton* IconButton() const { return m_icon; }
   QLabel* TimeLabel() const { return m_time; }
   QLabel* LatitudeLabel() const { return m_latitude; }
   QLabel* LongitudeLabel() const { return m_longitude; }
@@ -61,6 +63,7 @@ class CPlacemarkPropDlg : public QDialog {
   vrkPOI_C* m_poi;
   PickFiles m_pickFiles;
   QLineEdit* m_name;
+  IconPickButton* m_icon;
   QLabel* m_time;
   QLabel* m_latitude;
   QLabel* m_longitude;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -134,6 +135,10 @@ int CIconPoolDlg::Import() {
   SystemPoolIconMgr& pool = SystemPoolIconMgr::Instance();
   for (const QString& file : *files) {
     const utWString_C path = Wide(file);
+    if (!QImageReader(file).canRead()) {
+      m_hooks.ask(FormatLangString(LoadLangString(IDS_ERR_NOT_IMAGE).GetStr(), {path}), XMB::kIconStop | XMB::kOk);
+      continue;
+    }
     if (pool.HasIconFile(path) &&
         m_hooks.ask(FormatLangString(LoadLangString(IDS_ICON_EXISTS_REPLACE).GetStr(), {path}),
                     XMB::kIconQuestion | XMB::kOkCancel) != XMB::kIdOk)

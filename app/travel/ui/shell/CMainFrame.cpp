@@ -12,6 +12,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -22,7 +25,6 @@
 #include "CEditCategoryDlg.h"
 #include "CExportWizard.h"
 #include "CExtStatusBarAnimateCtrl.h"
-#include "CGPSConfigBrivelDlg.h"
 #include "CGoogleMapView.h"
 #include "CIconMgrDlg.h"
 #include "CImportWizard.h"
@@ -64,9 +66,11 @@
 #include "LangText.h"
 #include "LoggerLogDeletion.h"
 #include "NamedIconList.h"
+#include "SaveFileDialog.h"
 #include "SavedWindowPlace.h"
 #include "TraceLog.h"
 #include "TravelStartup.h"
+#include "TripLoggerSettings.h"
 #include "TripIconLists.h"
 #include "UploadCommands.h"
 #include "V9kDrive.h"
@@ -128,8 +132,9 @@ struct Menu_S {
 
 const Menu_S kMenus[] = {
     {"&File",
-     {57600,      33044, 57603, 57604, 32865,      kSeparator, 32788, 32790, kSeparator, 33036,      33037,
-      kSeparator, 32969, 32971, 33014, kSeparator, 32995,      32996, 32997, 33042,      kSeparator, 57665}},
+     {57600,      33044, 57603, 57604,      32865, kSeparator, 32788, 32790, kSeparator, 33036, 33037,
+      kSeparator, 32969, 32971, 33014,      kSeparator, 57607, 57609, 57606, kSeparator, 32995, 32996,
+      32997,      33042, kSeparator, 57665}},
     {"&View", {32775}},
     {"&Map", {}},
     {"&Photo/Media", {kMediaSubmenu, 32991, 32992, kSubmenuEnd, 32975, 32977, 32979}},
@@ -222,6 +227,9 @@ const CMainFrame::Command_S CMainFrame::kCommands[] = {
     {57604, "Save &As...", Rule::kProjectOpen, u"exportProject", &CMainFrame::OnSaveAs, nullptr, kNoIcon},
     {32865, "Save Project As &Template", Rule::kProjectOpen, nullptr, &CMainFrame::OnSaveAsTemplate, nullptr,
      kNoIcon},
+    {57607, "&Print...\tCtrl+P", Rule::kAlways, nullptr, &CMainFrame::OnPrint, nullptr, kNoIcon},
+    {57609, "Print Pre&view", Rule::kAlways, nullptr, &CMainFrame::OnPrintPreview, nullptr, kNoIcon},
+    {57606, "P&rint Setup...", Rule::kAlways, nullptr, &CMainFrame::OnPrintSetup, nullptr, kNoIcon},
     {32788, "Import Trip Files...", Rule::kAlways, nullptr, &CMainFrame::OnImportTrips, nullptr, kNoIcon},
     {32790, "Export Trip File...", Rule::kProjectOpen, u"exportProject", &CMainFrame::OnSaveAs, nullptr,
      kNoIcon},
@@ -289,7 +297,8 @@ const CMainFrame::Command_S* CMainFrame::FindCommand(int id) {
   return nullptr;
 }
 
-CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(parent), m_document(document) {
+CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent)
+    : QMainWindow(parent), m_document(document), m_printer(std::make_unique<QPrinter>()) {
   m_hubId = GetPrjMsgHub().Register(&CMainFrame::OnHub, this);
   setMinimumSize(200, 200);
   InstallTagSelector();
@@ -297,7 +306,7 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent) : QMainWindow(paren
     return QFileDialog::getOpenFileNames(this, QString(), QString(), filter);
   };
   m_dialogs.saveFile = [this](const QString& filter, const QString& suggested) {
-    return QFileDialog::getSaveFileName(this, QString(), suggested, filter);
+    return SaveFileDialog::Ask(this, filter, suggested);
   };
   m_dialogs.pickFolder = [this] {
     CXFolderDialog picker(QString(), this);
@@ -379,8 +388,10 @@ void CMainFrame::BuildPages() {
   m_pages = new CTabPageWnds(this);
   m_googleMap = std::make_unique<CGoogleMapView>();
   InstallMapPageHosts();
-  m_areaMap = new CMainAreaMapWnd;
-  setCentralWidget(Split(Qt::Horizontal, m_areaMap, m_pages, 350, 650, 50));
+  // The trip's own map window stays hidden: the Track menu's edits and printing go to it.
+  m_areaMap = new CMainAreaMapWnd(this);
+  m_areaMap->hide();
+  setCentralWidget(m_pages);
   m_mapView = MakeMapView();
 
   TraceLog::Instance().Write(u">>m_wndTrackObjListView.Create\n");
@@ -944,10 +955,7 @@ void CMainFrame::OnManageUploadedProjects() {
   dialog.exec();
 }
 
-void CMainFrame::OnConfigGps() {
-  CGPSConfigBrivelDlg dialog(this);
-  dialog.exec();
-}
+void CMainFrame::OnConfigGps() { RunTripLoggerSettings(); }
 
 void CMainFrame::OnRawDataManager() {
   // Modeless, one window per use; it frees itself when closed.
@@ -961,7 +969,9 @@ void CMainFrame::OnRawDataManager() {
 
 void CMainFrame::OnSaveAsTemplate() {
   WorkspaceMgr& workspace = WorkspaceMgr::Instance();
-  const utWString_C name = workspace.GetActiveProjectName();
+  CRenameDlg prompt(LangQString(workspace.GetActiveProjectName()), IDS_SAVE_AS_TEMPLATE, this);
+  if (prompt.exec() != QDialog::Accepted) return;
+  const utWString_C name = ToWide(prompt.NewName());
   if (workspace.IsTemplateExist(name) &&
       m_document->AskUser(FormatLangString(LoadLangString(IDS_TEMPLATE_EXISTS).GetStr(), {name}),
                           XMB::kIconQuestion | XMB::kOkCancel) != XMB::kIdOk)
@@ -972,6 +982,33 @@ void CMainFrame::OnSaveAsTemplate() {
     code = workspace.SaveAsTemplate(name);
   }
   m_document->ShowProjectError(code, name);
+}
+
+void CMainFrame::PrepareAreaMapPrint() {
+  // The hidden window prints at the size of the client area, the whole trip in view.
+  if (m_areaMap->size() == m_pages->size()) return;
+  m_areaMap->resize(m_pages->size());
+  m_areaMap->ShowProjectMap();
+}
+
+void CMainFrame::OnPrint() {
+  QPrintDialog dialog(m_printer.get(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  PrepareAreaMapPrint();
+  m_areaMap->PrintTo(*m_printer);
+}
+
+void CMainFrame::OnPrintPreview() {
+  PrepareAreaMapPrint();
+  QPrintPreviewDialog preview(m_printer.get(), this);
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { m_areaMap->PrintTo(*printer); });
+  preview.exec();
+}
+
+void CMainFrame::OnPrintSetup() {
+  QPrintDialog dialog(m_printer.get(), this);
+  dialog.setWindowTitle(tr("Print Setup"));
+  dialog.exec();
 }
 
 // "Import icons" opens the file dialog before the manager.

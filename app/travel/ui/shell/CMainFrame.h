@@ -31,6 +31,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QToolBar;
 class utJsonValue_C;
 struct vrkLine_C;
@@ -176,7 +177,13 @@ class CMainFrame : public QMainWindow {
   // The social-network upload wizard and the management of uploaded trips.
   void OnUploadToFacebook();
   void OnManageUploadedProjects();
+  // Asks for the template's name, then saves the open trip as that template.
   void OnSaveAsTemplate();
+  // The area map on the printer that print setup chose.
+  void OnPrint();
+  void OnPrintPreview();
+  void PrepareAreaMapPrint();
+  void OnPrintSetup();
   void OnIconManager();
   // Runs the row's named command with an empty parameter object.
   void OnRowCommand();
@@ -211,6 +218,7 @@ class CMainFrame : public QMainWindow {
   std::map<int, QAction*> m_actions;
   std::vector<QMenu*> m_menus;
   CTimeZoneList m_zones;
+  std::unique_ptr<QPrinter> m_printer;
   int32_t m_hubId = 0;
   int m_runningCommand = 0;
 };

@@ -10,6 +10,7 @@
 #include "CRenameDlg.h"
 #include "CmyPOIDoc.h"
 #include "LangText.h"
+#include "SaveFileDialog.h"
 #include "SavedWindowPlace.h"
 #include "WaitCursor.h"
 #include "WayfarnStrings.h"
@@ -23,24 +24,24 @@ utWString_C ToWide(const QString& text) { return utWString_C(reinterpret_cast<co
 
 constexpr struct {
   int id;
-  const char* text;
-} kButtons[] = {{CPrjMgrDlg::kOpen, "Open"},
-                {CPrjMgrDlg::kRename, "Rename..."},
-                {CPrjMgrDlg::kDelete, "Delete"},
-                {CPrjMgrDlg::kImport, "Import..."},
-                {CPrjMgrDlg::kExport, "Export..."}};
+  uint32_t text;
+} kButtons[] = {{CPrjMgrDlg::kOpen, IDS_PM_OPEN},
+                {CPrjMgrDlg::kRename, IDS_PM_RENAME},
+                {CPrjMgrDlg::kDelete, IDS_PM_DELETE},
+                {CPrjMgrDlg::kImport, IDS_PM_IMPORT},
+                {CPrjMgrDlg::kExport, IDS_PM_EXPORT}};
 
 }  // namespace
 
 CPrjMgrDlg::CPrjMgrDlg(CmyPOIDoc* document, QWidget* parent)
     : QDialog(parent), m_document(document), m_list(new QListWidget(this)) {
-  setWindowTitle(QStringLiteral("Project Manager"));
+  setWindowTitle(LangText(IDS_PROJECT_MANAGER));
   m_list->setSortingEnabled(true);
   auto* layout = new QGridLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Project List:"), this), 0, 0);
+  layout->addWidget(new QLabel(LangText(IDS_PROJECT_LIST), this), 0, 0);
   layout->addWidget(m_list, 1, 0, 6, 1);
   for (int i = 0; i < 5; ++i) {
-    m_buttons[i] = new QPushButton(QString::fromLatin1(kButtons[i].text), this);
+    m_buttons[i] = new QPushButton(LangText(kButtons[i].text), this);
     layout->addWidget(m_buttons[i], 1 + i, 1);
   }
   layout->setRowStretch(6, 1);
@@ -48,7 +49,7 @@ CPrjMgrDlg::CPrjMgrDlg(CmyPOIDoc* document, QWidget* parent)
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
   layout->addWidget(line, 7, 0, 1, 2);
-  auto* close = new QPushButton(QStringLiteral("Close"), this);
+  auto* close = new QPushButton(LangText(IDS_CLOSE), this);
   layout->addWidget(close, 8, 1);
   layout->setColumnStretch(0, 1);
 
@@ -65,8 +66,7 @@ CPrjMgrDlg::CPrjMgrDlg(CmyPOIDoc* document, QWidget* parent)
     return QFileDialog::getOpenFileNames(this, QString(), QString(), QStringLiteral("Map File (*.oxm)"));
   };
   m_pickExportPath = [this](const QString& name) {
-    return QFileDialog::getSaveFileName(this, QString(), name + QStringLiteral(".oxm"),
-                                        QStringLiteral("Trip File (*.oxm)"));
+    return SaveFileDialog::Ask(this, QStringLiteral("Trip File (*.oxm)"), name + QStringLiteral(".oxm"));
   };
   resize(460, 340);
   new SavedWindowPlace(this, u"CPrjMgrDlg");

@@ -96,6 +96,7 @@ void CPrjTreeDlg::FillTree() {
   WorkspaceMgr::Instance().ListProjects(projects);
   auto* root = new QTreeWidgetItem(m_tree, QStringList{LangText(IDS_TRIPS_TREE, {projects.GetCount()})});
   root->setIcon(0, style()->standardIcon(QStyle::SP_DriveHDIcon));
+  root->setFlags(root->flags() | Qt::ItemIsEditable);
   const QString active = ActiveName();
   QTreeWidgetItem* selected = nullptr;
   for (int32_t i = 0; i < projects.GetCount(); ++i) {
@@ -145,14 +146,15 @@ void CPrjTreeDlg::OnTripSelected(QTreeWidgetItem* item) {
 }
 
 void CPrjTreeDlg::OnLabelEdited(QTreeWidgetItem* item, const QString& text) {
-  if (!item || !item->parent()) return;
+  if (!item) return;
   if (text.isEmpty()) {
     QTimer::singleShot(0, this, [this, item] { m_tree->editItem(item); });
     return;
   }
-  const QString old = item->text(0);
-  if (text == old || !m_document) return;
-  // The edited trip is renamed, open or not; the tree refills on the document's broadcast.
+  // A trip's label renames that trip, open or not; the root's renames the open trip. The tree
+  // refills on the document's broadcast.
+  const QString old = item->parent() ? item->text(0) : ActiveName();
+  if (old.isEmpty() || text == old || !m_document) return;
   m_document->RenameProject(ToWide(old), ToWide(text));
 }
 

@@ -37,6 +37,8 @@ constexpr ErrorText_S kErrorTexts[] = {
     {16, IDS_ERR_PROJECT_EXISTS},     {17, IDS_ERR_NO_SUCH_PROJECT}, {18, IDS_ERR_RENAME_PROJECT},
     {19, IDS_ERR_RENAME_FOLDER},      {20, IDS_ERR_SAVE_PROJECT},    {21, IDS_ERR_NO_TEMPLATE},
     {22, IDS_TEMPLATE_EXISTS},        {23, IDS_ERR_NO_DEVICE},       {24, IDS_ERR_NO_DATA},
+    {kTripNotArchive, IDS_ERR_NOT_TRIP_FILE}, {kTripDamaged, IDS_ERR_TRIP_DAMAGED},
+    {kTripRefused, IDS_ERR_TRIP_REFUSED},
 };
 
 }  // namespace
@@ -187,8 +189,16 @@ utWString_C CmyPOIDoc::ImportArchive(const utWString_C& archivePath, bool flag) 
 }
 
 bool CmyPOIDoc::ExportArchive(const utWString_C& projectName, const utWString_C& archivePath) {
-  WaitCursor wait;
-  return Report(WorkspaceMgr::Instance().ExportArchive(projectName, archivePath), archivePath);
+  utWString_C reason;
+  int32_t error = WorkspaceMgr::kOk;
+  {
+    WaitCursor wait;
+    error = WorkspaceMgr::Instance().ExportArchive(projectName, archivePath, &reason);
+  }
+  if (error != kTripWriteFailed) return Report(error, archivePath);
+  AskUser(FormatLangString(LoadLangString(IDS_ERR_WRITE_TRIP).GetStr(), {archivePath, reason}),
+          XMB::kIconStop | XMB::kOk);
+  return false;
 }
 
 void CmyPOIDoc::RefreshProjectViews(bool withDestinationFile) {

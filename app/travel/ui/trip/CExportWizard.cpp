@@ -61,8 +61,9 @@ CExportWizard::CExportWizard(const QString& title, QWidget* parent)
     page->hide();
   }
   m_hooks.askMapKey = [this] { CGoogleMapKeyDlg(this).exec(); };
-  m_hooks.saveFile = [this](const QString& filter, const QString& suffixes) {
-    return SaveFileDialog::Ask(this, filter, suffixes);
+  // The filter's first extension is the default one.
+  m_hooks.saveFile = [this](const QString& filter, const QString& /*suffixes*/) {
+    return SaveFileDialog::Ask(this, SaveFileDialog::QtFilter(filter));
   };
   m_hooks.openFile = [](const QString& path) {
     if (!qEnvironmentVariableIsSet("KESTAV_NO_DESKTOP_OPEN")) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -99,14 +100,15 @@ void CExportWizard::RunExport() {
   const int format = m_welcome->Format();
   if (format >= CExportWizardWelcomeDlg::kTripFile) return;
   const FileKind_S kind = KindOf(format);
-  if (format == CExportWizardWelcomeDlg::kFullHtml && m_hooks.askMapKey) m_hooks.askMapKey();
+  m_finishPage->ShowOutcome(CExportWizardFinishDlg::kRunning);
   const QString path = m_hooks.saveFile ? m_hooks.saveFile(kind.filter, kind.suffixes) : QString();
   if (path.isEmpty()) {
     EndWizard(false);
     return;
   }
   m_outputPath = path;
-  m_finishPage->ShowOutcome(WriteOutput(format));
+  if (format == CExportWizardWelcomeDlg::kFullHtml && m_hooks.askMapKey) m_hooks.askMapKey();
+  m_finishPage->ShowOutcome(WriteOutput(format) ? CExportWizardFinishDlg::kExported : CExportWizardFinishDlg::kFailed);
 }
 
 bool CExportWizard::WriteOutput(int format) {

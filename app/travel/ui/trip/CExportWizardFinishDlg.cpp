@@ -9,7 +9,7 @@
 #include "WayfarnStrings.h"
 
 CExportWizardFinishDlg::CExportWizardFinishDlg(CExportWizard* wizard)
-    : m_wizard(wizard), m_message(new QLabel(LangText(IDS_EXPORTED), this)), m_view(new QCheckBox(LangText(IDS_VIEW_KMZ), this)) {
+    : m_wizard(wizard), m_message(new QLabel(this)), m_view(new QCheckBox(LangText(IDS_VIEW_KMZ), this)) {
   setTitle(LangText(IDS_EXPORT_WIZARD));
   QFont font = m_message->font();
   font.setBold(true);
@@ -33,8 +33,18 @@ void CExportWizardFinishDlg::SetHideOption(bool hide) {
 
 bool CExportWizardFinishDlg::ViewInGoogleEarth() const { return m_view->isChecked(); }
 
-void CExportWizardFinishDlg::ShowOutcome(bool exported) {
-  m_message->setText(exported ? LangText(IDS_EXPORTED) : tr("The file could not be exported!"));
+void CExportWizardFinishDlg::ShowOutcome(Outcome outcome) {
+  switch (outcome) {
+    case kRunning:
+      m_message->clear();
+      return;
+    case kExported:
+      m_message->setText(LangText(IDS_EXPORTED));
+      return;
+    case kFailed:
+      m_message->setText(tr("The file could not be exported!"));
+      return;
+  }
 }
 
 void CExportWizardFinishDlg::OnSetActive() {

@@ -15,8 +15,9 @@ class CExportWizardFinishDlg : public CTripWizardPage {
   void SetHideOption(bool hide);
   bool HidesOption() const { return m_hide; }
   bool ViewInGoogleEarth() const;
-  // The outcome of the last export run.
-  void ShowOutcome(bool exported);
+  enum Outcome { kRunning, kExported, kFailed };
+  // The state of the export run: nothing said while it runs, then whether the file was written.
+  void ShowOutcome(Outcome outcome);
   QLabel* Message() const { return m_message; }
   QCheckBox* ViewBox() const { return m_view; }
 

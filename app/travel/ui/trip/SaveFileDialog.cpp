@@ -1,10 +1,66 @@
 #include "SaveFileDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace SaveFileDialog {
+
+namespace {
+
+// The extensions of a Qt filter's patterns ("*.htm" -> "htm"); patterns of any name give none.
+QStringList Extensions(const QString& qtFilter) {
+  QStringList extensions;
+  const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\(([^()]*)\\)\\s*$")).match(qtFilter);
+  for (const QString& pattern : match.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    if (pattern.startsWith(QStringLiteral("*.")) && pattern.size() > 2 && pattern.indexOf(QLatin1Char('*'), 1) < 0)
+      extensions << pattern.mid(2);
+  }
+  return extensions;
+}
+
+// The widget dialog, which hands back the line's text instead of the names it reads out of quotes.
+class TypedNameDialog : public QFileDialog {
+ public:
+  TypedNameDialog(QWidget* parent, const QString& qtFilters) : QFileDialog(parent), m_filters(qtFilters) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+    setNameFilter(qtFilters);
+  }
+  const QString& Path() const { return m_path; }
+
+  void accept() override {
+    auto* line = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!line || line->text().isEmpty()) return;
+    const QString path = TypedPath(directory().absolutePath(), line->text(), m_filters, selectedNameFilter());
+    const QFileInfo file(path);
+    if (file.isDir()) {
+      setDirectory(path);
+      line->clear();
+      return;
+    }
+    if (!file.dir().exists()) {
+      QMessageBox::warning(this, windowTitle(), tr("The folder %1 does not exist.").arg(QDir::toNativeSeparators(file.absolutePath())));
+      return;
+    }
+    if (file.exists() && QMessageBox::warning(this, windowTitle(), tr("%1 already exists.\nDo you want to replace it?").arg(file.fileName()),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+      return;
+    m_path = path;
+    QDialog::accept();
+  }
+
+ private:
+  QString m_filters;
+  QString m_path;
+};
+
+}  // namespace
 
 QString QtFilter(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));
@@ -20,15 +76,23 @@ QString QtFilter(const QString& filter) {
   return filters.join(QStringLiteral(";;"));
 }
 
-QString Ask(QWidget* parent, const QString& filter, const QString& defaultSuffixes) {
-  QFileDialog dialog(parent);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(QtFilter(filter));
-  dialog.setDefaultSuffix(defaultSuffixes.section(QLatin1Char(' '), 0, 0));
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().front();
+QString TypedPath(const QString& folder, const QString& typed, const QString& qtFilters, const QString& chosenFilter) {
+  QString path = QDir::isAbsolutePath(typed) ? typed : QDir(folder).filePath(typed);
+  const QString suffix = QFileInfo(typed).suffix();
+  QStringList known;
+  for (const QString& filter : qtFilters.split(QStringLiteral(";;"))) known << Extensions(filter);
+  if (suffix.isEmpty() || !known.contains(suffix, Qt::CaseInsensitive)) {
+    const QStringList chosen = Extensions(chosenFilter);
+    if (!chosen.isEmpty()) path += QLatin1Char('.') + chosen.front();
+  }
+  return path;
+}
+
+QString Ask(QWidget* parent, const QString& qtFilters, const QString& suggested) {
+  TypedNameDialog dialog(parent, qtFilters);
+  if (!suggested.isEmpty()) dialog.selectFile(suggested);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.Path();
 }
 
 }  // namespace SaveFileDialog

@@ -4,16 +4,19 @@
 
 class QWidget;
 
-// The save-file dialogs of the trip windows, from filters written as "description|patterns|...||"
-// (patterns separated by "; ").
+// The save-file dialogs of Wayfarn's windows. A typed name is used as typed (quotes and all), in the
+// folder the dialog shows unless it is an absolute path, and gets the chosen filter's extension
+// when it ends in none of the dialog's extensions.
 namespace SaveFileDialog {
 
-// The Qt filter of such a filter: "description (pattern pattern);;..."; a description's own
-// "(...)" is dropped, since Qt reads the patterns from the parentheses.
+// The Qt filter of a filter written as "description|patterns|...||" (patterns separated by "; "):
+// "description (pattern pattern);;..."; a description's own "(...)" is dropped, since Qt reads the
+// patterns from the parentheses.
 QString QtFilter(const QString& filter);
-// Asks for a file to write: the folder must exist and an existing file is replaced only after the
-// user agreed. A name without a suffix gets the first of the blank-separated default suffixes. Empty
-// after Cancel.
-QString Ask(QWidget* parent, const QString& filter, const QString& defaultSuffixes);
+// The file a typed name stands for: the folder, the Qt filters the dialog offers and the one chosen.
+QString TypedPath(const QString& folder, const QString& typed, const QString& qtFilters, const QString& chosenFilter);
+// Asks for a file to write through Qt filters, starting with the suggested name: the folder must
+// exist and an existing file is replaced only after the user agreed. Empty after Cancel.
+QString Ask(QWidget* parent, const QString& qtFilters, const QString& suggested = QString());
 
 }  // namespace SaveFileDialog

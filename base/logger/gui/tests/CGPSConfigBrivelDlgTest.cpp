@@ -180,7 +180,7 @@ TEST_F(CGPSConfigBrivelDlgRulesTest, AZoneOutsideTheListShowsZeroAndIsWrittenAsZ
   EXPECT_EQ(logger_->state().timeZone, "0");
 }
 
-TEST_F(CGPSConfigBrivelDlgRulesTest, AnEmptyIntervalKeepsTheLoggersAndTheRestIsWritten) {
+TEST_F(CGPSConfigBrivelDlgRulesTest, AnEmptyIntervalIsWrittenAsZeroWithTheRest) {
   CGPSConfigBrivelDlg dialog(nullptr, TripRules());
   ASSERT_TRUE(dialog.ReadDevice());
   dialog.intervalEdit()->clear();
@@ -188,7 +188,7 @@ TEST_F(CGPSConfigBrivelDlgRulesTest, AnEmptyIntervalKeepsTheLoggersAndTheRestIsW
   dialog.accept();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_TRUE(messages_.empty());
-  EXPECT_EQ(logger_->state().logMode, 5);
+  EXPECT_EQ(logger_->state().logMode, 0);
   EXPECT_EQ(logger_->state().timeZone, "-5");
 }
 

@@ -8,6 +8,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "CIconListCtrl.h"
+#include "CIconSelectorDlg.h"
+#include "IconPickButton.h"
+#include "IconPoolFiles.h"
+#include "ModalWatch.h"
 #include "UiFixture.h"
 
 namespace {
@@ -50,6 +55,32 @@ TEST_F(CDestinationProgDlgTest, TheDialogShowsTheDestinationAndItsPositionInDegr
   EXPECT_TRUE(dialog.ScheduleEdit()->isEnabled());
   dialog.show();
   Shoot(dialog, "311.png");
+}
+
+TEST_F(CDestinationProgDlgTest, TheIconButtonOpensThePickerAndOkStoresThePickedIcon) {
+  ASSERT_TRUE(MakeIconPool(tempPath(), {"castle.png", "museum.png"}));
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    CDestinationProgDlg dialog(poi, false, nullptr, Tell());
+    EXPECT_TRUE(dialog.IconButton()->IconName().isEmpty());
+    QString offered;
+    testsupport::ModalWatch modal;
+    modal.OnNextModal([&](QWidget* widget) {
+      auto* picker = qobject_cast<CIconSelectorDlg*>(widget);
+      ASSERT_NE(picker, nullptr);
+      for (int row = 0; row < picker->List()->count(); ++row) offered += picker->List()->item(row)->text() + u' ';
+      picker->List()->item(1)->setSelected(true);
+      ok ? picker->accept() : picker->reject();
+    });
+    dialog.IconButton()->click();
+    ASSERT_TRUE(modal.Handled());
+    EXPECT_EQ(offered, QStringLiteral("castle.png museum.png "));
+    EXPECT_EQ(dialog.IconButton()->IconName(), ok ? QStringLiteral("museum.png") : QString());
+    dialog.accept();
+    EXPECT_EQ(IconPickButton::IconOf(poi), ok ? QStringLiteral("museum.png") : QString());
+  }
+  CDestinationProgDlg reopened(poi, false, nullptr, Tell());
+  EXPECT_EQ(reopened.IconButton()->IconName(), QStringLiteral("museum.png")) << "the picker opens on the stored icon";
 }
 
 TEST_F(CDestinationProgDlgTest, PositionsShowInDegreesMinutesSecondsOrDecimalDegrees) {

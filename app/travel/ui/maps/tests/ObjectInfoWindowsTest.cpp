@@ -12,7 +12,12 @@
 #include "CMyPopupMenuTipWnd.h"
 #include "CObjInfoForm.h"
 #include "CObjPopupInfoWnd.h"
+#include "CIconListCtrl.h"
+#include "CIconSelectorDlg.h"
 #include "CPlacemarkPropDlg.h"
+#include "IconPickButton.h"
+#include "IconPoolFiles.h"
+#include "ModalWatch.h"
 #include "CWebBrowser2.h"
 #include "CRegistrySetting.h"
 #include "CommandFixture.h"
@@ -79,6 +84,25 @@ TEST_F(ObjectInfoWindowsTest, PlacemarkDialogShowsItsPoint) {
   EXPECT_EQ(dialog.PhotoList()->count(), 0);
   // Both letter cases of the photo files.
   EXPECT_TRUE(QString::fromLatin1(CPlacemarkPropDlg::kPhotoFilter).contains(QStringLiteral("*.JPG")));
+}
+
+TEST_F(ObjectInfoWindowsTest, ThePlacemarkDialogsIconButtonPicksTheIconThatOkStores) {
+  ASSERT_TRUE(MakeIconPool(tempPath(), {"flag.png", "tent.png"}));
+  vrkPOI_C* poi = CreatePOI(project_, u"Camp", placeType_, duPoint_C(0, 0), duCoordinate_C(121.5, 25.5, 0), nullptr, 0);
+  CPlacemarkPropDlg dialog(poi);
+  testsupport::ModalWatch modal;
+  modal.OnNextModal([](QWidget* widget) {
+    auto* picker = qobject_cast<CIconSelectorDlg*>(widget);
+    ASSERT_NE(picker, nullptr);
+    picker->List()->item(1)->setSelected(true);
+    picker->accept();
+  });
+  dialog.IconButton()->click();
+  ASSERT_TRUE(modal.Handled());
+  EXPECT_EQ(dialog.IconButton()->IconName(), QStringLiteral("tent.png"));
+  EXPECT_NE(IconPickButton::IconOf(poi), QStringLiteral("tent.png")) << "nothing is stored before OK";
+  dialog.accept();
+  EXPECT_EQ(IconPickButton::IconOf(poi), QStringLiteral("tent.png"));
 }
 
 TEST_F(ObjectInfoWindowsTest, InfoPagesCycleTheirFilesAndAnUnwritableOneShowsNothingOld) {

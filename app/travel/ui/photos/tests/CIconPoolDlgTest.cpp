@@ -13,6 +13,7 @@
 #include "CIconSelectorDlg.h"
 #include "IconMgr.h"
 #include "QtAppTest.h"
+#include "WayfarnStrings.h"
 #include "XMessageBox.h"
 
 namespace {
@@ -62,6 +63,30 @@ class CIconPoolDlgTest : public testsupport::QtAppTest {
   int asked = 0;
   std::vector<int32_t> errors;
 };
+
+TEST_F(CIconPoolDlgTest, AFileThatIsNoImageIsRefusedWithAMessage) {
+  InstallWayfarnStrings();
+  Picture(tempPath() / "good.png");
+  const fs::path notes = temp().writeFile("notes.png", "not a picture");
+  std::vector<std::u16string> told;
+  CIconMgrDlg dialog;
+  dialog.SetHooks({[&](const QString&) {
+                     return std::optional<QStringList>(
+                         {QString::fromStdString(notes.string()), QString::fromStdString((tempPath() / "good.png").string())});
+                   },
+                   [&](const utWString_C& text, uint32_t) {
+                     told.emplace_back(text.GetStr());
+                     return XMB::kIdOk;
+                   },
+                   [this](int32_t code, const utWString_C&) { errors.push_back(code); }});
+  dialog.show();
+  dialog.ImportButton()->click();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], u"'" + notes.u16string() + u"' is not an image file.");
+  EXPECT_EQ(Labels(dialog), QStringList{"good.png"});
+  EXPECT_FALSE(fs::exists(Pool() / "notes.png"));
+  EXPECT_TRUE(errors.empty());
+}
 
 TEST_F(CIconPoolDlgTest, RemovingTwoSelectedIconsDeletesBothFiles) {
   for (const char* name : {"a.png", "b.png", "c.png"}) Picture(Pool() / name);

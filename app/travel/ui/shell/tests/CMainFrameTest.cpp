@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +19,7 @@
 #include "CPhotoPropDlg.h"
 #include "CRegistrySetting.h"
 #include "CTabPageWnds.h"
+#include "ModalWatch.h"
 #include "ShellFixture.h"
 #include "WayfarnHubCodes.h"
 #include "cmdMgr.h"
@@ -179,10 +181,15 @@ TEST_F(CMainFrameTest, SaveAsTemplateAsksBeforeItReplacesATemplate) {
   EXPECT_FALSE(frame_->Action(32865)->isEnabled()) << "without a trip";
   ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
   frame_->UpdateCommands();
+  // The name prompt offers the trip's name, which is taken.
+  testsupport::ModalWatch prompt;
+  const auto takeOfferedName = [](QWidget* modal) { qobject_cast<QDialog*>(modal)->accept(); };
+  prompt.OnNextModal(takeOfferedName);
   ASSERT_TRUE(frame_->RunCommand(32865));
   EXPECT_TRUE(workspace().IsTemplateExist(Wide("Alps")));
   EXPECT_TRUE(asked_.empty()) << "a new template asks nothing";
   answers_ = {XMB::kIdCancel};
+  prompt.OnNextModal(takeOfferedName);
   ASSERT_TRUE(frame_->RunCommand(32865));
   // The table gives a text up to its first line break.
   EXPECT_EQ(asked_, (std::vector<std::string>{"Template project Alps exists."}));
@@ -311,7 +318,8 @@ TEST_F(CMainFrameTest, TheMapMenuAndTheTrackItemsGoToTheMapWindow) {
     if (!action->isSeparator()) texts << action->text();
   EXPECT_TRUE(texts.contains(QStringLiteral("Toggle to show or hide external POI")));
   EXPECT_TRUE(texts.contains(QStringLiteral("Add a new route")));
-  EXPECT_EQ(frame_->centralWidget()->findChild<CMainAreaMapWnd*>(), frame_->AreaMap());
+  EXPECT_EQ(frame_->centralWidget(), frame_->Pages()) << "the tab container fills the client area";
+  EXPECT_FALSE(frame_->AreaMap()->isVisibleTo(frame_.get())) << "the map window stays hidden";
 
   ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
   AddTracks(1);

@@ -89,9 +89,17 @@ TEST_F(CPrjTreeDlgTest, AnEmptyOrUnchangedLabelRenamesNothing) {
   HubCounter changes(kHubTripChanged);
   emit pane_->Tree()->labelEdited(Trip("Alps"), QString());
   emit pane_->Tree()->labelEdited(Trip("Alps"), QStringLiteral("Alps"));
-  emit pane_->Tree()->labelEdited(Root(), QStringLiteral("Everything"));
   EXPECT_EQ(changes.count, 0);
   EXPECT_TRUE(workspace().ProjectExists(Wide("Alps")));
+}
+
+TEST_F(CPrjTreeDlgTest, EditingTheRootsLabelRenamesTheOpenTrip) {
+  const std::string open = ActiveName();
+  ASSERT_FALSE(open.empty());
+  emit pane_->Tree()->labelEdited(Root(), QStringLiteral("Everything"));
+  EXPECT_EQ(ActiveName(), "Everything");
+  EXPECT_FALSE(workspace().ProjectExists(Wide(open)));
+  EXPECT_TRUE(workspace().ProjectExists(Wide("Alps")) || open == "Alps");
 }
 
 TEST_F(CPrjTreeDlgTest, EscapeCancelsALabelEdit) {

@@ -129,6 +129,9 @@ TEST_F(CmyPOIDocTest, ErrorBoxesShowTheCodesTextWithTheName) {
       {22, "Template project trip exists."},
       {24, "No data in device."},
       {25, ""},
+      {kTripNotArchive, "'trip' is not a trip file."},
+      {kTripDamaged, "The trip file trip is damaged or incomplete."},
+      {kTripRefused, "The trip file trip holds entries that could write outside its trip; it was not imported."},
       {-1, ""},
   };
   for (const Case& c : cases) {

@@ -106,7 +106,7 @@ TEST_F(ExportWizardTest, EachFormatGetsItsPagesAndWritesAFileThatReadsBack) {
     }
   }
   EXPECT_EQ(filters_.front(), QStringLiteral("Html, Full files(*.htm; *.html)|*.htm; *.html|| / htm html"));
-  // Only the full HTML page offers the map key first.
+  // Only the full HTML page offers the map key.
   EXPECT_EQ(keyAsks_, 1);
 }
 
@@ -121,6 +121,36 @@ TEST_F(ExportWizardTest, CancellingTheFileEndsTheWizardAndTheTripFileEndsItAtOnc
   EXPECT_EQ(tripFiles_, 1);
   EXPECT_FALSE(trip->isVisible());
   EXPECT_EQ(trip->result(), QDialog::Accepted);
+}
+
+TEST_F(ExportWizardTest, TheFileComesBeforeTheMapKeyAndSuccessIsSaidOnlyOnceTheFileIsWritten) {
+  const fs::path file = tempPath() / "page.htm";
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "saved");
+    QStringList steps;
+    CExportWizard wizard(QStringLiteral("Welcome to Export Wizard..."));
+    project_->GetLines(wizard.TrackList(), nullptr, true);
+    wizard.SetHooks({[&](const QString&, const QString&) {
+                       steps << QStringLiteral("file: ") + wizard.FinishPage()->Message()->text();
+                       return cancel ? QString() : QString::fromStdString(file.string());
+                     },
+                     {}, {},
+                     [&] {
+                       steps << QStringLiteral("key: ") + QString::number(fs::exists(file));
+                     }});
+    wizard.SetupSheet();
+    wizard.show();
+    Walk(wizard, CExportWizardWelcomeDlg::kFullHtml);
+    if (cancel) {
+      EXPECT_EQ(steps, QStringList{QStringLiteral("file: ")});
+      EXPECT_FALSE(wizard.isVisible());
+    } else {
+      EXPECT_EQ(steps, (QStringList{QStringLiteral("file: "), QStringLiteral("key: 0")}));
+      EXPECT_EQ(wizard.FinishPage()->Message()->text(), QStringLiteral("The file is exported successfully!"));
+      EXPECT_TRUE(fs::is_regular_file(file));
+    }
+    fs::remove(file);
+  }
 }
 
 TEST_F(ExportWizardTest, AFailedExportIsSaidOnTheLastPage) {

@@ -94,6 +94,28 @@ TEST_F(MapPageWriterTest, ThePreviewEmbedsTheViewerAndTheFolderFormLinksItWithTh
   EXPECT_TRUE(fs::is_regular_file(tempPath() / "out" / "trip.files" / "web" / "js" / "gmapV3" / "gmapviewV3.js"));
 }
 
+TEST_F(MapPageWriterTest, ThePagesHoldNoFolderOfThisMachineAndOnlyTheFilesThePageUses) {
+  AddLine(u"ride", 8.0, 5);
+  const std::string machine = program().string();
+  for (const bool preview : {false, true}) {
+    SCOPED_TRACE(preview ? "preview" : "folder form");
+    const std::string page = Write("trip", preview, nullptr, nullptr);
+    EXPECT_EQ(page.find(machine), std::string::npos) << "no install folder in the page";
+    EXPECT_EQ(page.find(tempPath().string()), std::string::npos) << "no folder of this machine in the page";
+    EXPECT_NE(page.find("<!-- embedded JSS file from \"EN.js\" -->"), std::string::npos);
+  }
+  const fs::path web = tempPath() / "out" / "trip.files" / "web";
+  for (const char* used : {"js/imgctrl/lytebox.js", "js/imgctrl/lytebox.css", "js/imgctrl/images/blocked.png",
+                           "slider/js/slider.js", "slider/css/luna/luna.css", "lib/leaflet/leaflet.js",
+                           "lib/leaflet/leaflet.css", "js/gmapV3/gmapviewV3.js", "css/gmapviewV3.css"})
+    EXPECT_TRUE(fs::is_regular_file(web / used)) << used;
+  // Other programs' pages and the sharing portal's scripts stay out.
+  for (const char* unused : {"js/webShare", "js/carvello", "js/itinerary", "map.html", "js/facebook", "lib/prototype"})
+    EXPECT_FALSE(fs::exists(web / unused)) << unused;
+  // The style sheet keeps the body's preload images, thumbnails and the blocked picture out of the layout.
+  EXPECT_NE(ReadFile(web / "css" / "gmapviewV3.css").find("body > img { display: none; }"), std::string::npos);
+}
+
 TEST_F(MapPageWriterTest, UserTextsStayInTheirPlaceWhateverTheBaseName) {
   CRegistrySetting::g_SetUseChinaGoogleMap(true);
   AddLine(u"</script>]]>", 8.0, 3);

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractPrintDialog>
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <optional>
+
+#include "CGPSConfigBrivelDlg.h"
+#include "CMainAreaMapWnd.h"
+#include "CMainFrame.h"
+#include "CPrjMgrDlg.h"
+#include "CPrjTreeCtrl.h"
+#include "CPrjTreeDlg.h"
+#include "CRegistrySetting.h"
+#include "CRenameDlg.h"
+#include "CSpeedAltitudeViewDlg.h"
+#include "ComPortTable.h"
+#include "Environment.h"
+#include "FakeParamLogger.h"
+#include "ModalWatch.h"
+#include "ShellFixture.h"
+#include "cmdMgr.h"
+#include "prjCmdObj.h"
+#include "vrkLineOps.h"
+#include "vrkProject.h"
+#include "vrkWayPointOps.h"
+
+using shell_test::Str;
+using shell_test::Wide;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The main frame over the fixture's document, with the trip commands registered and every file
+// dialog answered from the test's own values.
+class FrameCommandsTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    SetTravelDocument(document_.get());
+    prjCmdObj_C::Instance().RegisterCommands();
+    frame_ = std::make_unique<CMainFrame>(document_.get());
+    frame_->Dialogs().openFiles = [this](const QString&) { return openAnswer_; };
+    frame_->Dialogs().saveFile = [this](const QString&, const QString&) { return saveAnswer_; };
+  }
+  void TearDown() override {
+    frame_.reset();
+    SetTravelDocument(nullptr);
+  }
+
+  // A trip "Alps" with one track of a few points, open.
+  void OpenTripWithTrack() {
+    ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
+    vrkProject_C* project = workspace().GetActiveProject();
+    vrkLine_C* line = CreateLine(project, u"Pass", workspace().GetRouteType(), nullptr, nullptr);
+    ASSERT_NE(line, nullptr);
+    vrkWayPoint_C* point = nullptr;
+    for (int i = 0; i < 5; ++i) {
+      vrkLogValues_S log;
+      log.timeHigh = 30000000;
+      log.timeLow = static_cast<uint32_t>(i) * 600000000u;
+      log.speed = 10.0 + i;
+      point = InsertWayPointWithLogAfter(project, line, duPoint_C(0, 0), duCoordinate_C(8.0 + 0.01 * i, 46.0 + 0.01 * i, 1000.0),
+                                         nullptr, point, 0, false, vrkMeasures_S(), log);
+      ASSERT_NE(point, nullptr);
+    }
+  }
+  // Triggers the frame's own action of the command.
+  void Trigger(int id) {
+    frame_->UpdateCommands();
+    QAction* action = frame_->Action(id);
+    ASSERT_NE(action, nullptr) << id;
+    ASSERT_TRUE(action->isEnabled()) << id;
+    action->trigger();
+  }
+  QString Temp(const char* name) const { return QString::fromStdString((tempPath() / name).string()); }
+
+  std::unique_ptr<CMainFrame> frame_;
+  QStringList openAnswer_;
+  QString saveAnswer_;
+  testsupport::ModalWatch modal_;
+};
+
+TEST_F(FrameCommandsTest, ConfigGpsShowsAZoneOutsideTheListAsZeroAndWritesAnEmptyIntervalAsZero) {
+  const testsupport::ScopedEnv sysRoot(platform::env::kSysRoot, (tempPath() / "no-sys").string());
+  FakeParamLogger logger(FakeParamLogger::Options{});
+  FakeParamLogger::State state = logger.state();
+  state.timeZone = "13";
+  state.logMode = 5;
+  logger.setState(state);
+  const testsupport::ScopedEnv ports(platform::env::kVirtualPorts,
+                                     logger.devicePath() + "=Prolific USB-to-Serial Comm Port");
+  std::vector<ComPort> present;
+  ComPortTable().List(present);
+  ASSERT_EQ(present.size(), 1u);
+  CRegistrySetting::g_SetGPSAutoScan(false);
+  CRegistrySetting::g_SetGPSComPort(static_cast<int32_t>(present[0].number));
+
+  QString zoneShown;
+  // The logger's progress windows come and go on their own; the settings dialog is answered.
+  std::function<void(QWidget*)> answer = [&](QWidget* modal) {
+    auto* dialog = qobject_cast<CGPSConfigBrivelDlg*>(modal);
+    if (!dialog) {
+      modal_.OnNextModal(answer);
+      return;
+    }
+    zoneShown = dialog->timeZoneList()->currentText();
+    dialog->intervalEdit()->clear();
+    dialog->accept();
+  };
+  modal_.OnNextModal(answer);
+  Trigger(32997);
+  EXPECT_TRUE(modal_.Handled());
+  EXPECT_EQ(zoneShown, QStringLiteral("0"));
+  EXPECT_EQ(logger.state().logMode, 0) << "an empty interval counts as 0 seconds";
+  EXPECT_EQ(logger.state().timeZone, "0");
+  EXPECT_TRUE(asked_.empty());
+}
+
+TEST_F(FrameCommandsTest, ConfigGpsOnTheToolBarIsTheMenusAction) {
+  QAction* action = frame_->Action(32997);
+  ASSERT_NE(action, nullptr);
+  bool onBar = false;
+  for (QToolBar* bar : frame_->findChildren<QToolBar*>()) onBar = onBar || bar->actions().contains(action);
+  EXPECT_TRUE(onBar);
+}
+
+TEST_F(FrameCommandsTest, ATripFileThatCannotBeWrittenNamesTheFileAndTheReason) {
+  OpenTripWithTrack();
+  saveAnswer_ = QStringLiteral("/proc/Trip.oxm");
+  errno = 0;
+  std::FILE* probe = std::fopen("/proc/Trip.oxm", "wb");
+  ASSERT_EQ(probe, nullptr);
+  const std::string reason = std::strerror(errno);
+  Trigger(57604);
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_EQ(asked_[0], "Failed to write the trip file /proc/Trip.oxm: " + reason + ".");
+}
+
+TEST_F(FrameCommandsTest, OpeningAFileThatIsNoTripOrIsDamagedSaysSo) {
+  OpenTripWithTrack();
+  saveAnswer_ = Temp("Good.oxm");
+  Trigger(57604);
+  ASSERT_TRUE(asked_.empty()) << asked_.front();
+  const std::string good = testsupport::TempDir::readFile(tempPath() / "Good.oxm");
+  ASSERT_GT(good.size(), 100u);
+  temp().writeFile("Cut.oxm", good.substr(0, good.size() / 2));
+  temp().writeFile("Noise.oxm", std::string(3000, '\x5a'));
+  struct Case {
+    const char* file;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"Noise.oxm", "'" + (tempPath() / "Noise.oxm").string() + "' is not a trip file."},
+      {"Cut.oxm", "The trip file " + (tempPath() / "Cut.oxm").string() + " is damaged or incomplete."},
+  };
+  for (const Case& c : cases) {
+    asked_.clear();
+    openAnswer_ = {Temp(c.file)};
+    Trigger(57601);
+    ASSERT_FALSE(asked_.empty()) << c.file;
+    EXPECT_EQ(asked_.back(), c.text) << c.file;
+    EXPECT_EQ(ActiveName(), "Alps") << "the open trip stays";
+  }
+}
+
+TEST_F(FrameCommandsTest, PrintPrintPreviewAndPrintSetupPrintTheAreaMap) {
+  OpenTripWithTrack();
+  for (int id : {57606, 57607, 57609}) EXPECT_TRUE(frame_->Action(id)->isEnabled()) << id;
+  EXPECT_EQ(frame_->Action(57607)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+
+  // done() takes the printer as it is set here, without the dialog's own fields.
+  modal_.OnNextModal([](QWidget* modal) {
+    auto* setup = qobject_cast<QAbstractPrintDialog*>(modal);
+    if (setup) setup->printer()->setPageOrientation(QPageLayout::Landscape);
+    qobject_cast<QDialog*>(modal)->done(QDialog::Accepted);
+  });
+  Trigger(57606);
+  ASSERT_TRUE(modal_.Handled());
+
+  const QString pdf = Temp("map.pdf");
+  bool landscape = false;
+  modal_.OnNextModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QAbstractPrintDialog*>(modal);
+    if (dialog) {
+      landscape = dialog->printer()->pageLayout().orientation() == QPageLayout::Landscape;
+      dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+      dialog->printer()->setOutputFileName(pdf);
+    }
+    qobject_cast<QDialog*>(modal)->done(QDialog::Accepted);
+  });
+  Trigger(57607);
+  ASSERT_TRUE(modal_.Handled());
+  EXPECT_TRUE(landscape) << "print uses the printer that print setup chose";
+  ASSERT_TRUE(fs::exists(pdf.toStdString()));
+  EXPECT_GT(fs::file_size(pdf.toStdString()), 1000u);
+
+  int pages = 0;
+  modal_.OnNextModal([&pages](QWidget* modal) {
+    if (auto* preview = modal->findChild<QPrintPreviewWidget*>()) {
+      preview->updatePreview();
+      pages = preview->pageCount();
+    }
+    modal->close();
+  });
+  Trigger(57609);
+  ASSERT_TRUE(modal_.Handled());
+  EXPECT_EQ(pages, 1);
+}
+
+TEST_F(FrameCommandsTest, SaveAsTemplateAsksForTheName) {
+  OpenTripWithTrack();
+  QString offered;
+  modal_.OnNextModal([&offered](QWidget* modal) {
+    auto* prompt = qobject_cast<CRenameDlg*>(modal);
+    ASSERT_NE(prompt, nullptr);
+    offered = prompt->Edit()->text();
+    prompt->Edit()->setText(QStringLiteral("Mountains"));
+    prompt->accept();
+  });
+  Trigger(32865);
+  ASSERT_TRUE(modal_.Handled());
+  EXPECT_EQ(offered, QStringLiteral("Alps"));
+  EXPECT_TRUE(workspace().IsTemplateExist(Wide("Mountains")));
+  EXPECT_FALSE(workspace().IsTemplateExist(Wide("Alps")));
+
+  modal_.OnNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+  Trigger(32865);
+  ASSERT_TRUE(modal_.Handled());
+  EXPECT_FALSE(workspace().IsTemplateExist(Wide("Alps"))) << "Cancel saves nothing";
+}
+
+TEST_F(FrameCommandsTest, TheProjectManagerTakesItsTextsFromTheStringTable) {
+  CPrjMgrDlg manager(document_.get(), frame_.get());
+  EXPECT_EQ(manager.windowTitle(), QStringLiteral("Project Manager"));
+  QStringList buttons;
+  for (QPushButton* button : manager.findChildren<QPushButton*>()) buttons << button->text();
+  for (const char* text : {"Open", "Rename...", "Delete", "Import...", "Export...", "Close"})
+    EXPECT_TRUE(buttons.contains(QString::fromLatin1(text))) << text;
+}
+
+}  // namespace
