@@ -24,11 +24,13 @@ if(SUITE_BUILD_FUZZ)
 endif()
 
 # Environment every test runs with: no display needed, sanitizers strict, system-library
-# leaks suppressed by file.
+# leaks suppressed by file. The runtime of GCC 12 takes a dynamic TLS block that happens to start
+# 16 bytes into a page for a pre-2.25 glibc one and reads a bogus range from before it, which
+# crashes the leak check at exit; intercept_tls_get_addr=0 keeps it from reading such blocks.
 set(SUITE_TEST_ENV
   QT_QPA_PLATFORM=offscreen
   QTWEBENGINE_DISABLE_SANDBOX=1
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0
   LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/testing/lsan.supp:print_suppressions=0
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 )

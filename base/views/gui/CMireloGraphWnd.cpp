@@ -1,6 +1,7 @@
 #include "CMireloGraphWnd.h"
 
 #include <QComboBox>
+#include <utility>
 
 #include "GraphStopTracker.h"
 #include "SportPointTable.h"
@@ -15,8 +16,9 @@ constexpr int64_t kTicksPerMs = 10000;
 
 }  // namespace
 
-CMireloGraphWnd::CMireloGraphWnd(int32_t distanceSystem, utMsgHub_C& hub, QWidget* parent)
-    : CGraphWnd(distanceSystem, parent), m_hub(hub) {
+CMireloGraphWnd::CMireloGraphWnd(int32_t distanceSystem, utMsgHub_C& hub, OpenProject openProject,
+                                 QWidget* parent)
+    : CGraphWnd(distanceSystem, parent), m_hub(hub), m_openProject(std::move(openProject)) {
   m_listenerId = m_hub.Register(&CMireloGraphWnd::OnProjectNotify, this);
 }
 
@@ -77,6 +79,7 @@ void CMireloGraphWnd::OnNotify(int32_t code, void* param) {
   switch (code) {
     case kHubProjectOpened:
     case kHubProjectReloaded: {
+      SetProject(m_openProject());
       utList_C<vrkLine_C*> lines;
       QueryProjectLines(lines);
       SetData(lines.GetHeadOrNull(), true);

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "CGraphWnd.h"
 #include "utProgramHubs.h"
 
 // The chart of the photo view: one line of the open project with its photo placemarks on the
 // series, kept in step with the other views through the project hub. Registered on the hub from
-// construction to destruction; it never hears its own broadcasts.
+// construction to destruction; it never hears its own broadcasts. A new or reloaded project (codes
+// 0 and 2) is read from the program's workspace through openProject, whatever order the hub calls
+// the chart and its owner in.
 class CMireloGraphWnd : public CGraphWnd {
   Q_OBJECT
 
@@ -24,7 +27,10 @@ class CMireloGraphWnd : public CGraphWnd {
     kHubCursorPosition = 14, // utHubPosition_S
   };
 
-  CMireloGraphWnd(int32_t distanceSystem, utMsgHub_C& hub, QWidget* parent = nullptr);
+  // The project the workspace has open; null when none is.
+  using OpenProject = std::function<vrkProject_C*()>;
+
+  CMireloGraphWnd(int32_t distanceSystem, utMsgHub_C& hub, OpenProject openProject, QWidget* parent = nullptr);
   ~CMireloGraphWnd() override;
 
   int32_t GetListenerId() const { return m_listenerId; }
@@ -42,5 +48,6 @@ class CMireloGraphWnd : public CGraphWnd {
   void OnNotify(int32_t code, void* param);
 
   utMsgHub_C& m_hub;
+  OpenProject m_openProject;
   int32_t m_listenerId = 0;
 };

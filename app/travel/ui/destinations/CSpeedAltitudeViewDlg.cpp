@@ -35,7 +35,6 @@ QIcon DrawnZoomIcon(bool in) {
 }  // namespace
 
 CSpeedAltitudeViewDlg::CSpeedAltitudeViewDlg(QWidget* parent) : QWidget(parent) {
-  // Registered before the chart, so the chart finds the trip set when a trip message reaches it.
   m_listenerId = GetPrjMsgHub().Register(&CSpeedAltitudeViewDlg::OnHub, this);
   m_tracks = new QComboBox(this);
   m_series = new QComboBox(this);
@@ -46,7 +45,8 @@ CSpeedAltitudeViewDlg::CSpeedAltitudeViewDlg(QWidget* parent) : QWidget(parent) 
   m_time = new QRadioButton(this);
   m_distance = new QRadioButton(this);
   m_scroll = new QScrollBar(Qt::Horizontal, this);
-  m_chart = new CMireloGraphWnd(CRegistrySetting::g_GetDistanceUnit(), GetPrjMsgHub(), this);
+  m_chart = new CMireloGraphWnd(CRegistrySetting::g_GetDistanceUnit(), GetPrjMsgHub(),
+                                [] { return WorkspaceMgr::Instance().GetActiveProject(); }, this);
   m_chart->SetProject(WorkspaceMgr::Instance().GetActiveProject());
   m_chart->SetControls(m_scroll, m_zoomIn, m_zoomOut, m_tracks);
   m_chart->ShowInfoPanel(true);
@@ -62,11 +62,12 @@ CSpeedAltitudeViewDlg::CSpeedAltitudeViewDlg(QWidget* parent) : QWidget(parent) 
 
 CSpeedAltitudeViewDlg::~CSpeedAltitudeViewDlg() { GetPrjMsgHub().Unregister(m_listenerId); }
 
+// The chart reads an opened trip itself; a closed one leaves it empty.
 int32_t CSpeedAltitudeViewDlg::OnHub(int32_t, int32_t code, void*, void* user) {
   auto* page = static_cast<CSpeedAltitudeViewDlg*>(user);
-  if ((code == kHubTripChanged || code == kHubContentChanged || code == kPrjHubProjectClosed) && page->m_chart) {
-    page->m_chart->SetProject(code == kPrjHubProjectClosed ? nullptr : WorkspaceMgr::Instance().GetActiveProject());
-    if (code == kPrjHubProjectClosed) page->m_chart->SetData(nullptr, true);
+  if (code == kPrjHubProjectClosed && page->m_chart) {
+    page->m_chart->SetProject(nullptr);
+    page->m_chart->SetData(nullptr, true);
   }
   return 0;
 }

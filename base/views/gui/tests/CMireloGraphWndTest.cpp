@@ -76,7 +76,8 @@ class CMireloGraphWndTest : public testsupport::QtAppTest {
     project_ = std::make_unique<vrkProject_C>(nullptr);
     ASSERT_TRUE(project_->Open(utFromUtf8((tempPath() / "project.db").string()).c_str()));
     type_ = project_->GetStore()->CreateType(kVrkTypeD, u"t", u"i", nullptr, kVrkPOI);
-    chart_ = std::make_unique<MireloProbe>(0, hub_);
+    open_ = project_.get();
+    chart_ = std::make_unique<MireloProbe>(0, hub_, [this] { return open_; });
     chart_->resize(800, 300);
     chart_->SetProject(project_.get());
   }
@@ -127,6 +128,8 @@ class CMireloGraphWndTest : public testsupport::QtAppTest {
 
   utMsgHub_C hub_;
   std::unique_ptr<vrkProject_C> project_;
+  // The project the workspace has open, as the chart reads it.
+  vrkProject_C* open_ = nullptr;
   vrkType_C* type_ = nullptr;
   std::unique_ptr<MireloProbe> chart_;
 };
@@ -197,6 +200,29 @@ TEST_F(CMireloGraphWndTest, PlacemarksOnlyOnLoggedPoints) {
   EXPECT_EQ(p.distance, chart_->Rows()[1].distance);
   EXPECT_EQ(p.value[0], 3000);
   EXPECT_EQ(p.photo, nullptr);
+}
+
+TEST_F(CMireloGraphWndTest, AnOpenedOrReloadedProjectIsTheWorkspacesNotTheOneTheChartHad) {
+  QComboBox combo;
+  chart_->SetControls(nullptr, nullptr, nullptr, &combo);
+  vrkLine_C* line = Line(u"ride", {{0, 20.0}, {10, 20.0}, {20, 20.0}});
+  vrkProject_C other(nullptr);
+  ASSERT_TRUE(other.Open(utFromUtf8((tempPath() / "other.db").string()).c_str()));
+  for (int32_t code : {CMireloGraphWnd::kHubProjectOpened, CMireloGraphWnd::kHubProjectReloaded}) {
+    // The owner still holds no project, or the one closed before, when the chart hears the code.
+    chart_->SetProject(code == CMireloGraphWnd::kHubProjectOpened ? nullptr : &other);
+    chart_->SetData(nullptr, true);
+    hub_.Broadcast(-1, code, nullptr);
+    EXPECT_EQ(chart_->GetProject(), project_.get()) << code;
+    EXPECT_EQ(chart_->GetLine(), line) << code;
+    EXPECT_EQ(combo.count(), 1) << code;
+    Render();
+    EXPECT_EQ(chart_->Rows().size(), 3u) << code;
+  }
+  open_ = nullptr;
+  hub_.Broadcast(-1, CMireloGraphWnd::kHubProjectOpened, nullptr);
+  EXPECT_EQ(chart_->GetLine(), nullptr) << "no project open, no line";
+  EXPECT_EQ(combo.count(), 0);
 }
 
 TEST_F(CMireloGraphWndTest, ProjectHubCodes) {

@@ -59,10 +59,14 @@ TEST_F(CDestinationProgDlgTest, TheDialogShowsTheDestinationAndItsPositionInDegr
 
 TEST_F(CDestinationProgDlgTest, TheIconButtonOpensThePickerAndOkStoresThePickedIcon) {
   ASSERT_TRUE(MakeIconPool(tempPath(), {"castle.png", "museum.png"}));
+  // A new destination has the destination icon of its style.
+  const QString own = IconPickButton::IconOf(poi);
+  ASSERT_FALSE(own.isEmpty());
+  ASSERT_NE(own, QStringLiteral("museum.png"));
   for (const bool ok : {false, true}) {
     SCOPED_TRACE(ok ? "OK" : "Cancel");
     CDestinationProgDlg dialog(poi, false, nullptr, Tell());
-    EXPECT_TRUE(dialog.IconButton()->IconName().isEmpty());
+    EXPECT_EQ(dialog.IconButton()->IconName(), own);
     QString offered;
     testsupport::ModalWatch modal;
     modal.OnNextModal([&](QWidget* widget) {
@@ -75,9 +79,9 @@ TEST_F(CDestinationProgDlgTest, TheIconButtonOpensThePickerAndOkStoresThePickedI
     dialog.IconButton()->click();
     ASSERT_TRUE(modal.Handled());
     EXPECT_EQ(offered, QStringLiteral("castle.png museum.png "));
-    EXPECT_EQ(dialog.IconButton()->IconName(), ok ? QStringLiteral("museum.png") : QString());
+    EXPECT_EQ(dialog.IconButton()->IconName(), ok ? QStringLiteral("museum.png") : own);
     dialog.accept();
-    EXPECT_EQ(IconPickButton::IconOf(poi), ok ? QStringLiteral("museum.png") : QString());
+    EXPECT_EQ(IconPickButton::IconOf(poi), ok ? QStringLiteral("museum.png") : own) << "Cancel stores nothing";
   }
   CDestinationProgDlg reopened(poi, false, nullptr, Tell());
   EXPECT_EQ(reopened.IconButton()->IconName(), QStringLiteral("museum.png")) << "the picker opens on the stored icon";

@@ -88,7 +88,7 @@ TEST_F(MapPageWriterTest, ThePreviewEmbedsTheViewerAndTheFolderFormLinksItWithTh
   EXPECT_EQ(Count(preview, "<img"), 0u);
   // Only the language script comes from the program folder into the folder form.
   EXPECT_EQ(Count(folder, "<!-- embedded"), 1u);
-  EXPECT_NE(folder.find("gmap/stbl/EN.js\" -->"), std::string::npos);
+  EXPECT_NE(folder.find("<!-- embedded JSS file from \"EN.js\" -->"), std::string::npos);
   EXPECT_TRUE(fs::is_regular_file(tempPath() / "out" / "trip.files" / "kestav_logo.png"));
   EXPECT_TRUE(fs::is_regular_file(tempPath() / "out" / "trip.files" / "images" / "locate.png"));
   EXPECT_TRUE(fs::is_regular_file(tempPath() / "out" / "trip.files" / "web" / "js" / "gmapV3" / "gmapviewV3.js"));

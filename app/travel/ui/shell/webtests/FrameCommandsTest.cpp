@@ -20,6 +20,7 @@
 #include "CGPSConfigBrivelDlg.h"
 #include "CMainAreaMapWnd.h"
 #include "CMainFrame.h"
+#include "CMireloGraphWnd.h"
 #include "CPrjMgrDlg.h"
 #include "CPrjTreeCtrl.h"
 #include "CPrjTreeDlg.h"
@@ -174,6 +175,26 @@ TEST_F(FrameCommandsTest, OpeningAFileThatIsNoTripOrIsDamagedSaysSo) {
     EXPECT_EQ(asked_.back(), c.text) << c.file;
     EXPECT_EQ(ActiveName(), "Alps") << "the open trip stays";
   }
+}
+
+TEST_F(FrameCommandsTest, ATripOpenedThroughTheFrameShowsItsTrackOnTheSpeedAltitudeChart) {
+  OpenTripWithTrack();
+  saveAnswer_ = Temp("Alps.oxm");
+  Trigger(57604);
+  ASSERT_TRUE(asked_.empty()) << asked_.front();
+  openAnswer_ = {Temp("Alps.oxm")};
+  Trigger(57601);
+  ASSERT_TRUE(asked_.empty()) << asked_.front();
+  CSpeedAltitudeViewDlg* page = frame_->SpeedAltitudeView();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->TrackBox()->count(), 1);
+  EXPECT_EQ(page->TrackBox()->currentText(), QStringLiteral("Pass"));
+  CMireloGraphWnd* chart = page->Chart();
+  ASSERT_NE(chart->GetLine(), nullptr);
+  EXPECT_EQ(chart->GetProject(), workspace().GetActiveProject());
+  chart->resize(600, 300);
+  chart->grab();
+  EXPECT_EQ(chart->GetScreenPoints(0).size(), 5u) << "the chart has the track's points";
 }
 
 TEST_F(FrameCommandsTest, PrintPrintPreviewAndPrintSetupPrintTheAreaMap) {
