@@ -2,6 +2,7 @@
 
 #include <QAbstractPrintDialog>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWebEngineView>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +21,9 @@
 
 #include "CGPSConfigBrivelDlg.h"
 #include "CMainAreaMapWnd.h"
+#include "CGoogleMapView.h"
 #include "CMainFrame.h"
+#include "CMapEditorDlg.h"
 #include "CMireloGraphWnd.h"
 #include "CPrjMgrDlg.h"
 #include "CPrjTreeCtrl.h"
@@ -195,6 +199,27 @@ TEST_F(FrameCommandsTest, ATripOpenedThroughTheFrameShowsItsTrackOnTheSpeedAltit
   chart->resize(600, 300);
   chart->grab();
   EXPECT_EQ(chart->GetScreenPoints(0).size(), 5u) << "the chart has the track's points";
+}
+
+TEST_F(FrameCommandsTest, TheMapPagesEditorHoldsTheWaitCursorOnlyWhileItIsBuilt) {
+  OpenTripWithTrack();
+  ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+  bool cursorWhileOpen = true;
+  bool pageOnTheLeft = false;
+  modal_.OnNextModal([&](QWidget* modal) {
+    auto* editor = qobject_cast<CMapEditorDlg*>(modal);
+    ASSERT_NE(editor, nullptr);
+    cursorWhileOpen = QApplication::overrideCursor() != nullptr;
+    pageOnTheLeft = qobject_cast<QWebEngineView*>(editor->MapPage()) != nullptr;
+    editor->CloseButton()->click();
+  });
+  // The map page's "MapEditor" command runs the frame's hook.
+  ASSERT_TRUE(CGoogleMapView::Hosts().openMapEditor);
+  CGoogleMapView::Hosts().openMapEditor();
+  ASSERT_TRUE(modal_.Handled());
+  EXPECT_FALSE(cursorWhileOpen) << "no wait cursor while the editor is open";
+  EXPECT_TRUE(pageOnTheLeft) << "the left pane holds the trip's map page";
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(FrameCommandsTest, PrintPrintPreviewAndPrintSetupPrintTheAreaMap) {
