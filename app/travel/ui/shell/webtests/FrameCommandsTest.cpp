@@ -3,6 +3,9 @@
 #include <QAbstractPrintDialog>
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWebEnginePage>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -48,6 +51,27 @@ using shell_test::Wide;
 namespace {
 
 namespace fs = std::filesystem;
+
+// Runs the event loop until the page has loaded, or 20 s have passed.
+void WaitForLoad(QWebEngineView* view) {
+  QEventLoop loop;
+  QObject::connect(view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+  QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// The page's answer to a script, as text; empty when it gave none within 10 s.
+QString Evaluate(QWebEngineView* view, const QString& script) {
+  QString answer;
+  QEventLoop loop;
+  view->page()->runJavaScript(script, [&](const QVariant& value) {
+    answer = value.toString();
+    loop.quit();
+  });
+  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+  loop.exec();
+  return answer;
+}
 
 // The main frame over the fixture's document, with the trip commands registered and every file
 // dialog answered from the test's own values.
@@ -202,15 +226,25 @@ TEST_F(FrameCommandsTest, ATripOpenedThroughTheFrameShowsItsTrackOnTheSpeedAltit
 }
 
 TEST_F(FrameCommandsTest, TheMapPagesEditorHoldsTheWaitCursorOnlyWhileItIsBuilt) {
+  // The program's page files, as installed.
+  fs::create_directory_symlink(fs::path(SUITE_BIN_DIR) / "Wayfarn" / "web", tempPath() / "program" / "web");
   OpenTripWithTrack();
   ASSERT_EQ(QApplication::overrideCursor(), nullptr);
   bool cursorWhileOpen = true;
   bool pageOnTheLeft = false;
+  QString mapWidth;
+  int paneWidth = 0;
   modal_.OnNextModal([&](QWidget* modal) {
     auto* editor = qobject_cast<CMapEditorDlg*>(modal);
     ASSERT_NE(editor, nullptr);
     cursorWhileOpen = QApplication::overrideCursor() != nullptr;
-    pageOnTheLeft = qobject_cast<QWebEngineView*>(editor->MapPage()) != nullptr;
+    auto* page = qobject_cast<QWebEngineView*>(editor->MapPage());
+    pageOnTheLeft = page != nullptr;
+    if (page) {
+      WaitForLoad(page);
+      paneWidth = page->width();
+      mapWidth = Evaluate(page, QStringLiteral("typeof gvoMap === 'object' ? String(gvoMap.getSize().x) : 'none'"));
+    }
     editor->CloseButton()->click();
   });
   // The map page's "MapEditor" command runs the frame's hook.
@@ -219,6 +253,8 @@ TEST_F(FrameCommandsTest, TheMapPagesEditorHoldsTheWaitCursorOnlyWhileItIsBuilt)
   ASSERT_TRUE(modal_.Handled());
   EXPECT_FALSE(cursorWhileOpen) << "no wait cursor while the editor is open";
   EXPECT_TRUE(pageOnTheLeft) << "the left pane holds the trip's map page";
+  EXPECT_GT(paneWidth, 100);
+  EXPECT_EQ(mapWidth, QString::number(paneWidth)) << "the page's map fills the left pane";
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
