@@ -42,6 +42,7 @@
 #include "cmdMgr.h"
 #include "prjCmdObj.h"
 #include "vrkLineOps.h"
+#include "vrkPOIOps.h"
 #include "vrkProject.h"
 #include "vrkWayPointOps.h"
 
@@ -256,6 +257,34 @@ TEST_F(FrameCommandsTest, TheMapPagesEditorHoldsTheWaitCursorOnlyWhileItIsBuilt)
   EXPECT_GT(paneWidth, 100);
   EXPECT_EQ(mapWidth, QString::number(paneWidth)) << "the page's map fills the left pane";
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FrameCommandsTest, ThePrintedAreaMapShowsTheTrackAndEveryPlacemark) {
+  frame_->resize(1280, 800);
+  frame_->show();
+  QApplication::processEvents();
+  OpenTripWithTrack();
+  vrkProject_C* project = workspace().GetActiveProject();
+  std::vector<vrkPOI_C*> placemarks;
+  for (const auto& [lon, lat] : {std::pair{7.90, 45.90}, std::pair{8.20, 46.15}, std::pair{8.02, 46.02}}) {
+    placemarks.push_back(CreatePOI(project, u"Mark", workspace().GetPlaceMarkType(), duPoint_C(0, 0),
+                                   duCoordinate_C(lon, lat, 0.0), nullptr, 0));
+    ASSERT_NE(placemarks.back(), nullptr);
+  }
+  modal_.OnNextModal([](QWidget* modal) { modal->close(); });
+  Trigger(57609);
+  ASSERT_TRUE(modal_.Handled());
+  CMainAreaMapWnd* map = frame_->AreaMap();
+  EXPECT_FALSE(map->isVisible()) << "the area map stays hidden";
+  const QRect inside = map->rect();
+  ASSERT_GT(inside.width(), 100);
+  for (vrkPOI_C* poi : placemarks) {
+    EXPECT_TRUE(map->IsObjectVisible(poi));
+    EXPECT_TRUE(inside.contains(map->CoordinateToPixel(duCoordinate_C(poi->lon, poi->lat, 0.0))))
+        << poi->lon << " " << poi->lat;
+  }
+  for (int i = 0; i < 5; ++i)
+    EXPECT_TRUE(inside.contains(map->CoordinateToPixel(duCoordinate_C(8.0 + 0.01 * i, 46.0 + 0.01 * i, 0.0)))) << i;
 }
 
 TEST_F(FrameCommandsTest, PrintPrintPreviewAndPrintSetupPrintTheAreaMap) {
