@@ -2,11 +2,11 @@
 
 #include "CGPSConfigBrivelDlg.h"
 
-int RunTripLoggerSettings() {
+int RunTripLoggerSettings(QWidget* parent) {
   ConfigBrivelRules_S rules;
   rules.emptyIntervalIsZero = true;
   rules.failedWriteStaysOpen = true;
   rules.outsideZoneShowsZero = true;
-  CGPSConfigBrivelDlg dialog(nullptr, rules);
+  CGPSConfigBrivelDlg dialog(parent, rules);
   return dialog.exec();
 }

@@ -955,7 +955,7 @@ void CMainFrame::OnManageUploadedProjects() {
   dialog.exec();
 }
 
-void CMainFrame::OnConfigGps() { RunTripLoggerSettings(); }
+void CMainFrame::OnConfigGps() { RunTripLoggerSettings(this); }
 
 void CMainFrame::OnRawDataManager() {
   // Modeless, one window per use; it frees itself when closed.

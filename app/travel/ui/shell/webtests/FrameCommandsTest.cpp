@@ -139,6 +139,7 @@ TEST_F(FrameCommandsTest, ConfigGpsShowsAZoneOutsideTheListAsZeroAndWritesAnEmpt
   CRegistrySetting::g_SetGPSComPort(static_cast<int32_t>(present[0].number));
 
   QString zoneShown;
+  bool overFrame = false;
   // The logger's progress windows come and go on their own; the settings dialog is answered.
   std::function<void(QWidget*)> answer = [&](QWidget* modal) {
     auto* dialog = qobject_cast<CGPSConfigBrivelDlg*>(modal);
@@ -146,6 +147,7 @@ TEST_F(FrameCommandsTest, ConfigGpsShowsAZoneOutsideTheListAsZeroAndWritesAnEmpt
       modal_.OnNextModal(answer);
       return;
     }
+    overFrame = dialog->parentWidget() == frame_.get();
     zoneShown = dialog->timeZoneList()->currentText();
     dialog->intervalEdit()->clear();
     dialog->accept();
@@ -153,6 +155,7 @@ TEST_F(FrameCommandsTest, ConfigGpsShowsAZoneOutsideTheListAsZeroAndWritesAnEmpt
   modal_.OnNextModal(answer);
   Trigger(32997);
   EXPECT_TRUE(modal_.Handled());
+  EXPECT_TRUE(overFrame) << "the dialog opens over the frame";
   EXPECT_EQ(zoneShown, QStringLiteral("0"));
   EXPECT_EQ(logger.state().logMode, 0) << "an empty interval counts as 0 seconds";
   EXPECT_EQ(logger.state().timeZone, "0");
