@@ -1,9 +1,12 @@
 #include "CUpload2FacebookWizard.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include "CFBSelTrackGridListWnd.h"
 #include "CFacebookEditPhotoCommentDlg.h"
@@ -11,6 +14,7 @@
 #include "CPhotoCommentGridListWnd.h"
 #include "CRegistrySetting.h"
 #include "CSendPrjMsg2FBDlg.h"
+#include "CloseAsUser.h"
 #include "CUpload2FacebookDlg.h"
 #include "SocialFixture.h"
 
@@ -165,6 +169,34 @@ TEST_F(CUpload2FacebookWizardTest, FailedPhotoUploadPostsNothingAndStaysOpen) {
   EXPECT_EQ(Requests(Api("uploadGMapFile.php")), 0u);
   EXPECT_TRUE(wizard_->isVisible());
   EXPECT_EQ(messages_, std::vector<std::string>{"Failed to upload photo!"});
+}
+
+// The photo's upload gets no answer (for two minutes); Cancel on its progress ends the publishing:
+// nothing more is sent, no failure box, and the wizard stays for another try.
+TEST_F(CUpload2FacebookWizardTest, CancelStopsAStalledPhotoUpload) {
+  server_.Serve("/graph/A1/photos", {200, "{\"id\": \"P1\"}", 120000});
+  AddBoundPhoto("a.jpg", u"x");
+  Open();
+  wizard_->PressNext();
+  wizard_->PressNext();
+  wizard_->FinishButton()->click();
+  bool cancelled = false;
+  QTimer canceller;
+  QObject::connect(&canceller, &QTimer::timeout, [&] {
+    auto* progress = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (progress != nullptr && !cancelled && Requests("/graph/A1/photos") == 1)
+      cancelled = testsupport::CloseAsUser(*progress, testsupport::CloseWay::kCancelButton);
+  });
+  canceller.start(20);
+  TokenArrives();
+  ASSERT_TRUE(waitFor([&] { return cancelled; }, 20000));
+  canceller.stop();
+  waitFor([] { return false; }, 300);
+  EXPECT_EQ(Requests("/graph/A1/photos"), 1u);
+  EXPECT_EQ(Requests(Api("uploadGMapFile.php")), 0u);
+  EXPECT_EQ(Requests("/graph/me/feed"), 0u);
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+  EXPECT_TRUE(wizard_->isVisible());
 }
 
 TEST_F(CUpload2FacebookWizardTest, DeniedLoginCancels) {
