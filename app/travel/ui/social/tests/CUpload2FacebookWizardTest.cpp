@@ -11,6 +11,7 @@
 #include "CFBSelTrackGridListWnd.h"
 #include "CFacebookEditPhotoCommentDlg.h"
 #include "CFacebookSelPhotoDlg.h"
+#include "CHttpClient.h"
 #include "CPhotoCommentGridListWnd.h"
 #include "CRegistrySetting.h"
 #include "CSendPrjMsg2FBDlg.h"
@@ -175,22 +176,34 @@ TEST_F(CUpload2FacebookWizardTest, FailedPhotoUploadPostsNothingAndStaysOpen) {
 // nothing more is sent, no failure box, and the wizard stays for another try.
 TEST_F(CUpload2FacebookWizardTest, CancelStopsAStalledPhotoUpload) {
   server_.Serve("/graph/A1/photos", {200, "{\"id\": \"P1\"}", 120000});
+  // No time-out of the request ends it before the answer would come.
+  HttpSettings_S settings = CHttpClient::GetSettings();
+  settings.timeoutMs = 300000;
+  CHttpClient::SetSettings(settings);
   AddBoundPhoto("a.jpg", u"x");
   Open();
   wizard_->PressNext();
   wizard_->PressNext();
   wizard_->FinishButton()->click();
   bool cancelled = false;
+  // Set when the publishing still runs long after Cancel (the request went on waiting).
+  bool stillRunning = false;
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [&] { stillRunning = true; });
   QTimer canceller;
   QObject::connect(&canceller, &QTimer::timeout, [&] {
     auto* progress = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (progress != nullptr && !cancelled && Requests("/graph/A1/photos") == 1)
-      cancelled = testsupport::CloseAsUser(*progress, testsupport::CloseWay::kCancelButton);
+    if (progress == nullptr || cancelled || Requests("/graph/A1/photos") != 1) return;
+    cancelled = testsupport::CloseAsUser(*progress, testsupport::CloseWay::kCancelButton);
+    if (cancelled) watchdog.start(20000);
   });
   canceller.start(20);
   TokenArrives();
   ASSERT_TRUE(waitFor([&] { return cancelled; }, 20000));
   canceller.stop();
+  EXPECT_FALSE(stillRunning);
+  watchdog.stop();
   waitFor([] { return false; }, 300);
   EXPECT_EQ(Requests("/graph/A1/photos"), 1u);
   EXPECT_EQ(Requests(Api("uploadGMapFile.php")), 0u);
