@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
-CPhotoManager::CPhotoManager() : m_workFolder(std::make_unique<QTemporaryDir>()) {}
+CPhotoManager::CPhotoManager()
+    : m_workFolder(std::make_unique<QTemporaryDir>()),
+      m_copies([](const std::u16string& source, const std::u16string& target, uint32_t size,
+                  const std::atomic<bool>&) { return SaveScaledPhotoCopy(source, target, size); }) {}
 
 CPhotoManager::~CPhotoManager() {
-  if (m_copyWorker.joinable()) m_copyWorker.join();
+  m_copies.Stop();
   SetProjectHub(nullptr);
   ClearAll();
 }

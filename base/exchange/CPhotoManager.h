@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +12,7 @@
 
 #include "CMediaFile.h"
 #include "CPhoto.h"
+#include "PhotoCopyRuns.h"
 
 class utMsgHub_C;
 class vrkProject_C;
@@ -116,6 +116,11 @@ class CPhotoManager {
   bool ExportKMZ(const std::u16string& path, utList_C<vrkLine_C*>& tracks, const std::vector<CPhoto*>& photos,
                  uint32_t size, PhotoProgress_F progress, void* userData, bool view);
   bool ViewInGoogleEarth(uint32_t size);
+  // What makes the view mode's background copies; by default the scaled copy of the photo file.
+  void SetPhotoCopy(PhotoCopyRuns::Copy_F copy) { m_copies.SetCopy(std::move(copy)); }
+  // Ends the background copies (the program's exit): they stop at once, events go on meanwhile.
+  void StopPhotoCopies() { m_copies.Stop(); }
+  int32_t RunningPhotoCopies() const { return m_copies.Running(); }
   // Scaled copies (and thumbnails) of the photos into a folder; false when the callback stopped.
   bool ExportPhotoFiles(const std::u16string& folder, uint32_t size, const std::vector<CPhoto*>& photos,
                         PhotoProgress_F progress, void* userData, bool thumbnails, uint32_t thumbnailSize);
@@ -174,5 +179,5 @@ class CPhotoManager {
   int32_t m_listenerId = 0;
   OpenDocument_F m_openDocument;
   std::u16string m_systemIconFolder;
-  std::thread m_copyWorker;
+  PhotoCopyRuns m_copies;
 };

@@ -104,10 +104,8 @@ bool CPhotoManager::FinishKMZ(KmzRun& run, const std::u16string& path, const std
         copies.emplace_back(photo->GetWorkingPath(), run.photo.toStdU16String() + u"/" + name);
       }
     }
-    if (m_copyWorker.joinable()) m_copyWorker.join();
-    m_copyWorker = std::thread([copies = std::move(copies), size] {
-      for (const auto& [source, target] : copies) SaveScaledPhotoCopy(source, target, size);
-    });
+    // A copy run still going for an earlier view stops; nothing waits for it.
+    m_copies.Start(std::move(copies), size);
     return true;
   }
 

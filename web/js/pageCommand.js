@@ -30,16 +30,20 @@ var KestavCommand = (function () {
     window.location.href = 'cmd:' + next.name;
   }
 
-  // bridge: true to use jsCmd (the page's engine has it), false for the appData form.
-  function send(bridge, name, argument) {
+  // Sends a whole command text "cmd:<name>:..." (the arguments already in it). bridge: true to use
+  // jsCmd (the page's engine has it), false for the appData form.
+  function sendText(bridge, name, command) {
     if (bridge) {
-      if (window.jsCmd) window.jsCmd.Call(text(name, argument));
+      if (window.jsCmd) window.jsCmd.Call(command);
       return;
     }
     if (!element()) return;
-    waiting.push({ name: name, text: text(name, argument) });
+    waiting.push({ name: name, text: command });
     pump();
   }
 
-  return { send: send };
+  // Sends the command with its argument as JSON.
+  function send(bridge, name, argument) { sendText(bridge, name, text(name, argument)); }
+
+  return { send: send, sendText: sendText };
 })();

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QProcess>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
 #include <thread>
 
 #include "CPhotoManager.h"
@@ -161,6 +167,50 @@ TEST_F(PhotoKmzTest, ViewOpensTheDocumentAndCopiesThePhotos) {
 
   manager_.SetOpenDocument([](const std::u16string&) { return false; });
   EXPECT_FALSE(manager_.ViewInGoogleEarth(64));
+}
+
+// Background copies that stall until their run is asked to stop (or, to end a broken run, for a
+// long time): a second view starts without waiting for the first run, and the stop at exit ends
+// every run while the thread goes on handling its events.
+TEST_F(PhotoKmzTest, AStalledCopyHoldsUpNeitherASecondViewNorTheExit) {
+  int argc = 0;
+  std::optional<QCoreApplication> app;
+  if (!QCoreApplication::instance()) app.emplace(argc, nullptr);
+  const auto waitFor = [](const auto& condition) {
+    for (int waited = 0; !condition() && waited < 30000; waited += 5) {
+      QCoreApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+  };
+  std::atomic<int> started{0};
+  std::atomic<int> stopped{0};
+  // Set by an event of the thread that stops the runs: a stop that blocks it never sets it.
+  std::atomic<bool> eventsHandled{true};
+  manager_.SetOpenDocument([](const std::u16string&) { return true; });
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  manager_.SetPhotoCopy([&](const std::u16string&, const std::u16string&, uint32_t, const std::atomic<bool>& stop) {
+    ++started;
+    while (!(stop && eventsHandled) && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (stop && eventsHandled) ++stopped;
+    return false;
+  });
+
+  ASSERT_TRUE(manager_.ViewInGoogleEarth(64));
+  ASSERT_TRUE(waitFor([&] { return started == 1; }));
+  // Waiting for the first run, the second view would return only once its copy gave up.
+  ASSERT_TRUE(manager_.ViewInGoogleEarth(64));
+  // The stopped run copies nothing more and ends.
+  ASSERT_TRUE(waitFor([&] { return stopped == 1 && started == 2 && manager_.RunningPhotoCopies() == 1; }))
+      << started << " " << stopped;
+
+  eventsHandled = false;
+  QTimer::singleShot(0, [&] { eventsHandled = true; });
+  manager_.StopPhotoCopies();
+  EXPECT_EQ(stopped, 2);
+  EXPECT_EQ(started, 2) << "each run ended at its first copy";
+  EXPECT_EQ(manager_.RunningPhotoCopies(), 0);
 }
 
 }  // namespace

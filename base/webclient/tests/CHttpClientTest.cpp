@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "CHttpMethod.h"
+#include "HttpCancelScope.h"
 #include "TestHttpServer.h"
 #include "utUtf8Text.h"
 
@@ -69,6 +72,40 @@ TEST_F(CHttpClientTest, TransferFailures) {
     EXPECT_EQ(CHttpClient().Execute(get), 1) << c.name;
     EXPECT_EQ(get.GetStatus(), 0) << c.name;
   }
+}
+
+// A request in a cancel scope ends once its flag is set, though no answer came and no time-out
+// would end it yet; with the flag set no request goes out; outside the scope the flag counts not.
+TEST_F(CHttpClientTest, ARequestInACancelScopeEndsWhenTheFlagIsSet) {
+  server_.Serve("/stalled", {200, "late", 120000});
+  server_.Serve("/ok", {200, "ok"});
+  HttpSettings_S settings = CHttpClient::GetSettings();
+  settings.timeoutMs = 300000;
+  CHttpClient::SetSettings(settings);
+  std::atomic<bool> cancel{false};
+  std::thread canceller([&] {
+    for (int waited = 0; server_.Requests().empty() && waited < 30000; waited += 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    cancel = true;
+  });
+  CGetMethod stalled(http("/stalled"));
+  int result = 0;
+  {
+    const HttpCancelScope scope(&cancel);
+    result = CHttpClient().Execute(stalled);
+  }
+  canceller.join();
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(stalled.GetStatus(), 0);
+  {
+    const HttpCancelScope scope(&cancel);
+    CGetMethod again(http("/ok"));
+    EXPECT_EQ(CHttpClient().Execute(again), 1);
+  }
+  EXPECT_EQ(server_.Requests().size(), 1u);
+  CGetMethod outside(http("/ok"));
+  EXPECT_EQ(CHttpClient().Execute(outside), 0);
+  EXPECT_EQ(outside.GetResponse(), u"ok");
 }
 
 TEST_F(CHttpClientTest, HttpsPeerMustBeVerified) {

@@ -78,6 +78,7 @@ bool CItineraryWebWnd::IsShown() const { return GetControl() && GetControl()->is
 void CItineraryWebWnd::ShowRoute(CPlaceMark* placeMark, CPlanRoute* route) {
   m_route = route;
   m_selected = placeMark;
+  m_shownDescs.clear();
   if (!IsShown()) {
     m_pending = true;
     return;
@@ -124,7 +125,13 @@ bool CItineraryWebWnd::OnPageCommand(const QString& text, int32_t* handled) {
 
 bool CItineraryWebWnd::OnInitItinerary(const utJsonValue_C&) {
   if (!m_route) return true;
-  CallScript(QStringLiteral("appAddItineraryContents"), {Q(ItineraryContentsJson(*m_route, m_selected))});
+  const QString contents = Q(ItineraryContentsJson(*m_route, m_selected));
+  m_shownDescs.clear();
+  for (const auto& section : m_route->BuildSections()) {
+    const CPlaceMark* placeMark = section->m_pEnd ? section->m_pEnd : section->m_pStart;
+    m_shownDescs.push_back(placeMark ? Units(placeMark->GetDescription()) : std::u16string());
+  }
+  CallScript(QStringLiteral("appAddItineraryContents"), {contents});
   return true;
 }
 
@@ -160,7 +167,13 @@ bool CItineraryWebWnd::OnUpdateItinerary(const utJsonValue_C& arg) {
     CPlaceMark* placeMark = section.m_pEnd ? section.m_pEnd : section.m_pStart;
     const utJsonValue_C* descValue = Field(item, u"placemarkDesc");
     const utWString_C* desc = descValue ? descValue->GetString() : nullptr;
-    if (placeMark && desc && Units(*desc) != Units(placeMark->GetDescription())) {
+    if (!placeMark || !desc) continue;
+    // Of the rows the page was given, only one whose text the user changed sets the description.
+    if (n < m_shownDescs.size()) {
+      if (Units(*desc) == m_shownDescs[n]) continue;
+      m_shownDescs[n] = Units(*desc);
+    }
+    if (Units(*desc) != Units(placeMark->GetDescription())) {
       placeMark->SetDescription(*desc);
       utHubObjectChange_S change;
       change.object = placeMark->m_pPOI;

@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "oxWebBrowser.h"
 
@@ -56,6 +58,10 @@ class CItineraryWebWnd : public oxWebBrowser {
   CPlanRoute* m_route = nullptr;
   CPlaceMark* m_selected = nullptr;
   bool m_echoGuard = false;
+  // The placemark description each row of the page shows (empty for a row without one): a row
+  // names the placemark that ends its section, the last row the one that starts it, so two rows
+  // can show one placemark, and only the row the user changed carries its new text.
+  std::vector<std::u16string> m_shownDescs;
   int32_t m_listener = 0;
   QString m_pageFile;
 };

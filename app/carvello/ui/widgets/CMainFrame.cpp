@@ -274,9 +274,13 @@ void CMainFrame::OnSyncToDevice() {
 }
 
 void CMainFrame::OnReadFromDevice() {
+  CPlanProject* const previous = g_pCurrentPlanProject;
+  const bool wasModified = CCarvelloApp::Instance().IsModified();
   m_treePane->Tree()->NewProject();
   if (g_pCurrentPlanProject) {
     const PlanImportResult result = RunImportPlanFromDevice(*g_pCurrentPlanProject);
+    // The project made for the read goes again when nothing came in (a failure or a cancel).
+    if (result.placeMarks == 0 && result.routes == 0) m_treePane->Tree()->TakeBackNewProject(previous, wasModified);
     const utWString_C message = ReadMessage(result);
     if (message.GetLength() > 0)
       PlannerMessage(this, LangQString(message),

@@ -239,7 +239,8 @@ void CPrjTreeCtrl::RemoveCurrentProject() {
 }
 
 void CPrjTreeCtrl::TakeBackNewProject(CPlanProject* previous, bool wasModified) {
-  if (g_pCurrentPlanProject) RemovePlanProject(g_planProjects, g_pCurrentPlanProject);
+  // When no project could be made, the current one is still the one before and stays.
+  if (g_pCurrentPlanProject && g_pCurrentPlanProject != previous) RemovePlanProject(g_planProjects, g_pCurrentPlanProject);
   g_pCurrentPlanProject = previous;
   RebuildTree();
   CCarvelloApp::Instance().SetModified(wasModified);

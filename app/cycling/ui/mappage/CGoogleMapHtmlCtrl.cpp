@@ -155,6 +155,8 @@ void CGoogleMapHtmlCtrl::WritePage() {
   parts.chinaMap = china;
   parts.engine = GetEngine();
   FillLiveMapPageParts(parts, optionObject, exporter.GetHeadParts());
+  // Engine 1 carries each command's text to the program in this element.
+  exporter.GetBodyParts().SetHtml(u"<div id='appData' style='display:none'></div>\n");
 
   if (!WriteMapPageLanguageScript(initPath, LanguageIndex()))
     QMessageBox::warning(GetControl(), QString(), QStringLiteral("Cannot write the file %1.").arg(initPath));

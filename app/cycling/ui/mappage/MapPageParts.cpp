@@ -71,9 +71,9 @@ void FillLiveMapPageParts(const LiveMapPageParts_S& p, const utJsonValue_C& opti
   head.contentPolicy = W(MapPageContentPolicy(p.tileUrl));
   head.AddScriptFile(W(p.initScript), true);
   head.AddScriptFile(W(web + QStringLiteral("js/gmap/stbl/") + p.languageScript), true);
-  for (const char* script : {"lib/leaflet/leaflet.js", "js/map.js", "js/pageLiteral.js", "js/imgctrl/lytebox.js",
-                             "slider/js/range.js", "slider/js/timer.js", "slider/js/slider.js",
-                             "js/gmapV3/gmapviewV3.js"})
+  for (const char* script : {"lib/leaflet/leaflet.js", "js/map.js", "js/pageLiteral.js", "js/pageCommand.js",
+                             "js/imgctrl/lytebox.js", "slider/js/range.js", "slider/js/timer.js",
+                             "slider/js/slider.js", "js/gmapV3/gmapviewV3.js"})
     head.AddScriptFile(W(FileAddress(web + QLatin1String(script))), false);
   for (const char* sheet : {"lib/leaflet/leaflet.css", "js/imgctrl/lytebox.css", "slider/css/luna/luna.css",
                             "css/gmapviewV3.css"})

@@ -222,6 +222,8 @@ void CTorvaneApp::ExitProgram() {
   SaveViewOptions(m_viewOptions);
   // The units are stored whenever the options change them, so the store is already current.
   TraceLog::Instance().Write(u">>SaveUnitOptionToReg\n");
+  // Photo copies still going for a Google Earth view stop now.
+  CPhotoManager::GetInstance().StopPhotoCopies();
   SetTravelDocument(nullptr);
   WorkspaceMgr::Instance().SetDocument(nullptr);
   WorkspaceMgr::Instance().CloseProject(false);

@@ -6,6 +6,9 @@
 #include <QUrl>
 
 #include "CPDlgThread.h"
+#include "HttpCancelScope.h"
+#include "LangText.h"
+#include "WayfarnStrings.h"
 #include "XMessageBox.h"
 
 CSocialUploadHost::CSocialUploadHost(QWidget* owner)
@@ -24,6 +27,8 @@ void CSocialUploadHost::OnGuiThread(const std::function<void()>& work) {
 }
 
 void CSocialUploadHost::ShowMessage(const std::u16string& text) {
+  // A step the user cancelled ends without its failure boxes.
+  if (m_runner && m_runner->IsCancelled()) return;
   OnGuiThread([this, text] {
     if (m_runner) m_runner->Collapse();
     XMessageBox(m_owner, text.c_str(), u"Wayfarn", XMB::kOk | XMB::kIconExclamation, nullptr);
@@ -44,9 +49,12 @@ bool CSocialUploadHost::RunWithProgress(const char16_t* title, const std::functi
   CPDlgThread runner;
   runner.SetTitle(title);
   runner.SetText(1, title);
-  runner.HideCancel();
+  runner.SetCancelText(LoadLangString(IDS_CANCEL).GetStr());
   m_runner = &runner;
-  const bool done = runner.Run([&work] { return work(); });
+  const bool done = runner.Run([&work, &runner] {
+    const HttpCancelScope scope(runner.CancelFlag());
+    return work();
+  });
   m_runner = nullptr;
   return done;
 }

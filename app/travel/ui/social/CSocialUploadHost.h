@@ -29,7 +29,8 @@ class CSocialUploadHost : public SocialUploadHost_I {
   void SetProgress(int position, int range, const std::u16string& text) override;
   void OpenAddress(const std::u16string& address) override;
 
-  // Runs work on a worker while a progress dialog with the title (no Cancel) shows; its result.
+  // Runs work on a worker while a progress dialog with the title shows; its result. Cancel ends
+  // the work's requests at once (the step fails without a message).
   bool RunWithProgress(const char16_t* title, const std::function<bool()>& work);
 
  private:

@@ -135,6 +135,39 @@ TEST_F(CItineraryWebWndTest, AnUpdateWithAnArrivalBeforeTheDepartureArrivesTheNe
   EXPECT_EQ(Member(&first, u"restTime")->GetInt64(-1), 15);
 }
 
+// Both rows show the inn's description (the first ends there, the last starts there); the page
+// sends every row with each change, so a change in either row stays through the edits after it.
+TEST_F(CItineraryWebWndTest, TheRowTheUserChangedSetsTheDescriptionOfAPlacemarkShownTwice) {
+  inn->SetDescription(utWString_C(u"Old"));
+  window.ShowRoute(nullptr, route);
+  ASSERT_TRUE(window.Command(u"cmd:userInitItinerary:"));
+  const auto update = [&](const char16_t* first, const char16_t* last, int32_t rest) {
+    const std::u16string text = std::u16string(u"cmd:userUpdateItinerary:{\"planSectionAry\":[{\"restTime\":") +
+                                (rest ? u"15" : u"0") + u",\"placemarkDesc\":\"" + first +
+                                u"\"},{\"restTime\":0,\"placemarkDesc\":\"" + last + u"\"}]}";
+    return window.Command(text);
+  };
+  struct Step {
+    const char* name;
+    const char16_t* first;
+    const char16_t* last;
+    int32_t rest;
+    const char16_t* want;
+  };
+  const Step steps[] = {
+      {"the rest", u"Old", u"Old", 15, u"Old"},
+      {"the first row's text", u"By the lake", u"Old", 15, u"By the lake"},
+      {"another field after it", u"By the lake", u"Old", 0, u"By the lake"},
+      {"the last row's text", u"By the lake", u"At the pier", 0, u"At the pier"},
+      {"another field after that", u"By the lake", u"At the pier", 15, u"At the pier"},
+  };
+  for (const Step& step : steps) {
+    ASSERT_TRUE(update(step.first, step.last, step.rest)) << step.name;
+    EXPECT_EQ(Text(inn->GetDescription()), step.want) << step.name;
+  }
+  EXPECT_EQ(inn->GetRestTime(0), 15);
+}
+
 TEST_F(CItineraryWebWndTest, ASelectionWhileHiddenMarksNothingAndTheNextPageHasNone) {
   window.ShowRoute(nullptr, route);
   window.shown = false;

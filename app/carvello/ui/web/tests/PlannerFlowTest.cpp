@@ -241,6 +241,21 @@ TEST_F(PlannerFlowTest, ImportAttachItineraryExportSaveAndRestartKeepThePlan) {
                            " r[3].value = '1:15'; r[3].dispatchEvent(new Event('change')); true"));
   ASSERT_TRUE(waitFor([&] { return lunch.GetRestTime(0) == 75; }, 15000));
   EXPECT_EQ(lunch.GetRestTime(0), 75);
+  // Then, in a row, its description and the route's start time.
+  Run(page, QStringLiteral("var d = document.querySelectorAll('tbody tr')[0].querySelector('input.desc');"
+                           " d.value = 'Picnic by the lake'; d.dispatchEvent(new Event('change')); true"));
+  ASSERT_TRUE(waitFor([&] { return Units(lunch.GetDescription()) == u"Picnic by the lake"; }, 15000))
+      << QString::fromStdU16String(Units(lunch.GetDescription())).toStdString();
+  Run(page, QStringLiteral("var s = document.getElementById('startTime');"
+                           " s.value = '08:30'; s.dispatchEvent(new Event('change')); true"));
+  const auto startClock = [&] {
+    int32_t parts[6];
+    loop.GetStartDateTime(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
+    return parts[3] * 60 + parts[4];
+  };
+  ASSERT_TRUE(waitFor([&] { return startClock() == 8 * 60 + 30; }, 15000)) << startClock();
+  EXPECT_EQ(lunch.GetRestTime(0), 75);
+  EXPECT_EQ(Units(lunch.GetDescription()), u"Picnic by the lake");
 
   // Both exports through the menu: every point of every route.
   const std::filesystem::path gpx = tempPath() / "plan.gpx";
@@ -269,9 +284,11 @@ TEST_F(PlannerFlowTest, ImportAttachItineraryExportSaveAndRestartKeepThePlan) {
   EXPECT_EQ(after.routeNames, before.routeNames);
   ExpectSameTracks(after.tracks, before.tracks, "reopened routes");
   EXPECT_EQ(after.start, before.start);
+  ASSERT_EQ(after.start.size(), 15u);
+  EXPECT_EQ(after.start[3] * 60 + after.start[4], 8 * 60 + 30) << "the first route starts at 08:30";
   ASSERT_EQ(after.marks.size(), 1u);
   EXPECT_EQ(after.marks[0].name, u"Lunch");
-  EXPECT_EQ(after.marks[0].description, before.marks[0].description);
+  EXPECT_EQ(after.marks[0].description, u"Picnic by the lake");
   EXPECT_EQ(after.marks[0].route, before.marks[0].route);
   EXPECT_EQ(after.marks[0].rest, 75);
   EXPECT_NEAR(after.marks[0].lon, before.marks[0].lon, 1e-9);

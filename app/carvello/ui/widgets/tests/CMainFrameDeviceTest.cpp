@@ -79,6 +79,36 @@ TEST_F(CMainFrameDeviceTest, WithoutALoggerBothCommandsSaySoAndTheReadStillRefre
   EXPECT_EQ(log.codes.back(), kHubRefresh);
 }
 
+TEST_F(CMainFrameDeviceTest, AFailedReadSaysSoAndLeavesNoProjectBehind) {
+  for (const bool modified : {false, true}) {
+    SCOPED_TRACE(modified ? "modified workspace" : "saved workspace");
+    const int32_t port = StartLogger();
+    FakeParamLogger::State state = logger->state();
+    state.placemarks[0] = {1.0, 2.0};
+    state.routePoints[0] = {3.0, 4.0};
+    logger->setState(state);
+    logger->UnplugAfterPlanReplies(2);
+    SetPort(port);
+    Messages().clear();
+    CMainFrame frame;
+    CPlanProject* source = g_pCurrentPlanProject;
+    ASSERT_NE(source, nullptr);
+    MakeRoute(source, 3);
+    CCarvelloApp::Instance().SetModified(modified);
+    const size_t projects = g_planProjects.size();
+    const size_t routes = source->m_routes.size();
+    HubLog log;
+    frame.Action(CMainFrame::kCmdReadFromDevice)->trigger();
+    ASSERT_EQ(Messages().size(), 1u) << "the failure is told";
+    EXPECT_FALSE(Messages()[0].isEmpty());
+    EXPECT_EQ(g_planProjects.size(), projects);
+    EXPECT_EQ(g_pCurrentPlanProject, source);
+    EXPECT_EQ(source->m_routes.size(), routes);
+    EXPECT_EQ(CCarvelloApp::Instance().IsModified(), modified);
+    EXPECT_EQ(log.codes.back(), kHubRefresh);
+  }
+}
+
 TEST_F(CMainFrameDeviceTest, APortWithoutRightsIsNamedByBothCommands) {
   const std::string refused = testsupport::RefusedDevicePath();
   if (refused.empty()) GTEST_SKIP() << "no read-only sysfs attribute here";
@@ -121,7 +151,9 @@ TEST_F(CMainFrameDeviceTest, CancelEscapeAndTheCloseBoxStopATransferWithAStalled
       key.SetBool(u"GPSAutoScan", stage.autoScan);
       Messages().clear();
       CMainFrame frame;
-      MakeRoute(g_pCurrentPlanProject, 3);
+      CPlanProject* source = g_pCurrentPlanProject;
+      MakeRoute(source, 3);
+      const size_t projects = g_planProjects.size();
       bool closed = false;
       QTimer closer;
       QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -135,7 +167,8 @@ TEST_F(CMainFrameDeviceTest, CancelEscapeAndTheCloseBoxStopATransferWithAStalled
       EXPECT_TRUE(Messages().empty()) << Messages().front().toStdString();
       EXPECT_EQ(logger->state().routePoints[0].latitude, FakeParamLogger::kEmptySlot.latitude) << "nothing written";
       if (stage.command == CMainFrame::kCmdReadFromDevice) {
-        EXPECT_TRUE(g_pCurrentPlanProject->m_routes.empty());
+        EXPECT_EQ(g_pCurrentPlanProject, source) << "the cancelled read's project is gone";
+        EXPECT_EQ(g_planProjects.size(), projects);
       }
     }
   }

@@ -9,10 +9,11 @@
 #include <filesystem>
 #include <optional>
 
-#include "CCefWebBrowser.h"
+#include "CWebBrowser2.h"
 #include "CSettingKey.h"
 #include "MapPageTestSupport.h"
 #include "MapTileServer.h"
+#include "PageCommandLog.h"
 #include "PageRequestLog.h"
 #include "TestHttpServer.h"
 #include "TileImages.h"
@@ -53,8 +54,18 @@ class MapPageViewTest : public CommandsFixture {
   }
   ~MapPageViewTest() override { QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(nullptr); }
 
+  // Shows an activity of that name in the engine's window; false unless the page loaded it.
+  bool Show(const char16_t* name, int32_t engine) {
+    CSportTrack* track = MakeActivity(name, 40);
+    QWidget* view = track ? ctrl.Create(engine, &window) : nullptr;
+    if (!view) return false;
+    view->resize(800, 600);
+    ctrl.ShowObject(track);
+    return WaitApp::waitFor([&] { return ctrl.IsLoaded(); }, 30000);
+  }
+
   QVariant Run(const QString& script) {
-    auto* browser = qobject_cast<CCefWebBrowser*>(ctrl.GetControl());
+    auto* browser = qobject_cast<CWebBrowser2*>(ctrl.GetControl());
     std::optional<QVariant> result;
     browser->RunScript(script, [&](const QVariant& value) { result = value; });
     WaitApp::waitFor([&] { return result.has_value(); }, 10000);
@@ -64,18 +75,12 @@ class MapPageViewTest : public CommandsFixture {
   testsupport::TestHttpServer tiles;
   testsupport::PageRequestLog log;
   QWidget window;
-  CGoogleMapHtmlCtrl ctrl;
+  testsupport::PageCommandLog<CGoogleMapHtmlCtrl> ctrl;
 };
 
 TEST_F(MapPageViewTest, TheTrackIsDrawnOverLocalTilesAndItsNameStaysText) {
   ASSERT_TRUE(tiles.Running());
-  CSportTrack* track = MakeActivity(u"');x(1);//</script>", 40);
-  ASSERT_NE(track, nullptr);
-  QWidget* view = ctrl.Create(0, &window);
-  ASSERT_NE(view, nullptr);
-  view->resize(800, 600);
-  ctrl.ShowObject(track);
-  ASSERT_TRUE(WaitApp::waitFor([&] { return ctrl.IsLoaded(); }, 30000)) << "GenerateData, then onAfterInitGData";
+  ASSERT_TRUE(Show(u"');x(1);//</script>", 0)) << "GenerateData, then onAfterInitGData";
   EXPECT_EQ(Run(QStringLiteral("VeloritMap.lineCount()")).toInt(), 1);
   EXPECT_EQ(Run(QStringLiteral("typeof x")).toString(), "undefined") << "the name ran as script";
   EXPECT_EQ(Run(QStringLiteral("document.querySelector('.leaflet-marker-icon').title")).toString(),
@@ -92,6 +97,28 @@ TEST_F(MapPageViewTest, TheTrackIsDrawnOverLocalTilesAndItsNameStaysText) {
       },
       15000));
   EXPECT_TRUE(log.Outside().empty()) << log.Outside().front();
+}
+
+// Engine 1 carries a command in the page's appData element: commands sent in one go (at the page's
+// start, and a mouse move with a reload) each arrive once, in order.
+TEST_F(MapPageViewTest, CommandsSentInOneGoThroughAppDataArriveOnceEach) {
+  ASSERT_TRUE(Show(u"Ride", 1)) << ctrl.commands.join(u' ').toStdString();
+  EXPECT_EQ(ctrl.commands.count(QStringLiteral("cmd:onInitLayout")), 1) << ctrl.commands.join(u' ').toStdString();
+  EXPECT_EQ(ctrl.commands.count(QStringLiteral("cmd:GenerateData")), 1) << ctrl.commands.join(u' ').toStdString();
+
+  ctrl.commands.clear();
+  Run(QStringLiteral("VeloritMap.map().fire('mousemove', { latlng: L.latLng(47.1, 8.2) });"
+                     " VeloritMap.appReloadData(); true"));
+  const QString move = QStringLiteral("cmd:mapMouseMove:47.10000000:8.20000000");
+  const QString reload = QStringLiteral("cmd:GenerateData");
+  ASSERT_TRUE(WaitApp::waitFor([&] { return ctrl.commands.contains(reload); }, 15000))
+      << ctrl.commands.join(u' ').toStdString();
+  // A command that came twice would have come by the time the page's answer to the reload is in.
+  ASSERT_TRUE(WaitApp::waitFor([&] { return ctrl.commands.contains(QStringLiteral("cmd:onAfterInitGData")); }, 15000));
+  QStringList sent;
+  for (const QString& command : ctrl.commands)
+    if (command == move || command == reload) sent << command;
+  EXPECT_EQ(sent.join(u' ').toStdString(), (move + u' ' + reload).toStdString()) << ctrl.commands.join(u' ').toStdString();
 }
 
 }  // namespace

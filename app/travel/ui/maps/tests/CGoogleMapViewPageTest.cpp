@@ -13,6 +13,7 @@
 #include "CSettingKey.h"
 #include "CommandFixture.h"
 #include "MapTileServer.h"
+#include "PageCommandLog.h"
 #include "PageRequestLog.h"
 #include "PageTestSupport.h"
 #include "TestHttpServer.h"
@@ -26,16 +27,6 @@ namespace {
 
 // WebEngine shares its GL contexts with the application's, which must be told before it exists.
 const bool kSharedContexts = (QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts), true);
-
-// The map view with the page's commands kept as they arrive.
-class CommandLogMapView : public CGoogleMapView {
- public:
-  bool OnPageCommand(const QString& text, int32_t* handled) override {
-    commands << text;
-    return CGoogleMapView::OnPageCommand(text, handled);
-  }
-  QStringList commands;
-};
 
 // The real map page of the trip in Wayfarn's web files, with tiles from a local server.
 class CGoogleMapViewPageTest : public CommandFixture {
@@ -62,9 +53,10 @@ class CGoogleMapViewPageTest : public CommandFixture {
   }
   std::string Template(const char* layer) const { return tiles_.HttpBase() + "/" + layer + "/{z}/{x}/{y}.png"; }
 
-  // Shows the trip's page and waits until the page has drawn the data the view gave it.
-  bool Open() {
-    QWidget* control = view_.Create(0, &window_);
+  // Shows the trip's page with the engine and waits until the page has drawn the data the view
+  // gave it.
+  bool Open(int32_t engine = 0) {
+    QWidget* control = view_.Create(engine, &window_);
     if (!control) return false;
     control->resize(window_.size());
     page_ = qobject_cast<QWebEngineView*>(control)->page();
@@ -92,7 +84,7 @@ class CGoogleMapViewPageTest : public CommandFixture {
   testsupport::TestHttpServer tiles_;
   testsupport::PageRequestLog log_;
   QWidget window_;
-  CommandLogMapView view_;
+  testsupport::PageCommandLog<CGoogleMapView> view_;
   QWebEnginePage* page_ = nullptr;
 };
 
@@ -133,6 +125,29 @@ TEST_F(CGoogleMapViewPageTest, ThePhysicalMapDrawsTheSecondTileAddress) {
   Run(choose.arg(0));
   EXPECT_TRUE(waitFor([&] { return CGoogleMapView::LastMapType() == QLatin1String("NormalMap"); }, 10000));
   EXPECT_TRUE(log_.Outside().empty()) << log_.Outside().front();
+}
+
+// Engine 1 carries a command in the page's appData element: a mouse move and a reload sent in one
+// go arrive once each, in order, before a later move.
+TEST_F(CGoogleMapViewPageTest, CommandsSentInOneGoThroughAppDataArriveOnceEach) {
+  ASSERT_TRUE(kSharedContexts);
+  ASSERT_NE(AddLine(u"Walk", 10.0, 20), nullptr);
+  ASSERT_TRUE(Open(1)) << view_.commands.join(u' ').toStdString();
+  EXPECT_EQ(view_.commands.count(QStringLiteral("cmd:GenerateData")), 1) << view_.commands.join(u' ').toStdString();
+
+  view_.commands.clear();
+  Run(QStringLiteral("gvoMap.fire('mousemove', { latlng: L.latLng(10.5, 20.25) }); gvoLivePage.appReloadData();"
+                     " setTimeout(function () { gvoMap.fire('mousemove', { latlng: L.latLng(11.5, 21.25) }); }, 200);"
+                     " true"));
+  const QStringList sent = {QStringLiteral("cmd:mapMouseMove:10.50000000:20.25000000"),
+                            QStringLiteral("cmd:GenerateData"),
+                            QStringLiteral("cmd:mapMouseMove:11.50000000:21.25000000")};
+  ASSERT_TRUE(waitFor([&] { return view_.commands.contains(sent.back()); }, 15000))
+      << view_.commands.join(u' ').toStdString();
+  QStringList arrived;
+  for (const QString& command : view_.commands)
+    if (sent.contains(command)) arrived << command;
+  EXPECT_EQ(arrived.join(u' ').toStdString(), sent.join(u' ').toStdString()) << view_.commands.join(u' ').toStdString();
 }
 
 }  // namespace

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
+#include "CMainFrame.h"
+#include "CPhotoManager.h"
 #include "CRegistry.h"
 #include "CRegistrySetting.h"
 #include "CSettingKey.h"
@@ -196,3 +203,42 @@ TEST_F(CTorvaneAppTest, AStaleMarkerDeletesTheProfileKeyButNotTheOptions) {
   app_->ExitInstance(0);
   EXPECT_FALSE(fs::exists(tempPath() / "data" / "preRunningFile.tmp"));
 }
+
+// View in Google Earth twice while the first view's photo copy stalls (until its run is asked to
+// stop, or for a long time): the second view starts without waiting, and the exit ends the copies.
+TEST_F(CTorvaneAppTest, AStalledPhotoCopyHoldsUpNeitherASecondGoogleEarthViewNorTheExit) {
+  MakeTrips({"Alps"});
+  ASSERT_TRUE(Start());
+  CPhotoManager& photos = CPhotoManager::GetInstance();
+  const fs::path photo = tempPath() / "p.jpg";
+  // A real photo of the shared photo tests.
+  const fs::path root = (fs::path(SUITE_TEST_DATA) / "../../../../../..").lexically_normal();
+  fs::copy_file(root / "base/exchange/tests/data/exif/IMG_2065.JPG", photo);
+  ASSERT_NE(photos.AddPhotoFile(photo.u16string()), nullptr);
+  photos.SetOpenDocument([](const std::u16string&) { return true; });
+  std::atomic<int> started{0};
+  std::atomic<int> stopped{0};
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  photos.SetPhotoCopy([&](const std::u16string&, const std::u16string&, uint32_t, const std::atomic<bool>& stop) {
+    ++started;
+    while (!stop && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (stop) ++stopped;
+    return false;
+  });
+  QAction* view = app_->Frame()->Action(32969);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->isEnabled());
+  view->trigger();
+  ASSERT_TRUE(waitFor([&] { return started == 1; }, 30000));
+  view->trigger();
+  ASSERT_TRUE(waitFor([&] { return started == 2 && stopped == 1; }, 30000)) << started << " " << stopped;
+  app_->ExitInstance(0);
+  EXPECT_EQ(stopped, 2);
+  EXPECT_EQ(photos.RunningPhotoCopies(), 0);
+  app_.reset();
+  photos.SetPhotoCopy([](const std::u16string& source, const std::u16string& target, uint32_t size,
+                         const std::atomic<bool>&) { return SaveScaledPhotoCopy(source, target, size); });
+  photos.SetOpenDocument(nullptr);
+  photos.ClearAll();
+}
+

@@ -1,16 +1,21 @@
 #include "CUpload2FacebookWizard.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include "CFBSelTrackGridListWnd.h"
 #include "CFacebookEditPhotoCommentDlg.h"
 #include "CFacebookSelPhotoDlg.h"
+#include "CHttpClient.h"
 #include "CPhotoCommentGridListWnd.h"
 #include "CRegistrySetting.h"
 #include "CSendPrjMsg2FBDlg.h"
+#include "CloseAsUser.h"
 #include "CUpload2FacebookDlg.h"
 #include "SocialFixture.h"
 
@@ -165,6 +170,46 @@ TEST_F(CUpload2FacebookWizardTest, FailedPhotoUploadPostsNothingAndStaysOpen) {
   EXPECT_EQ(Requests(Api("uploadGMapFile.php")), 0u);
   EXPECT_TRUE(wizard_->isVisible());
   EXPECT_EQ(messages_, std::vector<std::string>{"Failed to upload photo!"});
+}
+
+// The photo's upload gets no answer (for two minutes); Cancel on its progress ends the publishing:
+// nothing more is sent, no failure box, and the wizard stays for another try.
+TEST_F(CUpload2FacebookWizardTest, CancelStopsAStalledPhotoUpload) {
+  server_.Serve("/graph/A1/photos", {200, "{\"id\": \"P1\"}", 120000});
+  // No time-out of the request ends it before the answer would come.
+  HttpSettings_S settings = CHttpClient::GetSettings();
+  settings.timeoutMs = 300000;
+  CHttpClient::SetSettings(settings);
+  AddBoundPhoto("a.jpg", u"x");
+  Open();
+  wizard_->PressNext();
+  wizard_->PressNext();
+  wizard_->FinishButton()->click();
+  bool cancelled = false;
+  // Set when the publishing still runs long after Cancel (the request went on waiting).
+  bool stillRunning = false;
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [&] { stillRunning = true; });
+  QTimer canceller;
+  QObject::connect(&canceller, &QTimer::timeout, [&] {
+    auto* progress = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (progress == nullptr || cancelled || Requests("/graph/A1/photos") != 1) return;
+    cancelled = testsupport::CloseAsUser(*progress, testsupport::CloseWay::kCancelButton);
+    if (cancelled) watchdog.start(20000);
+  });
+  canceller.start(20);
+  TokenArrives();
+  ASSERT_TRUE(waitFor([&] { return cancelled; }, 20000));
+  canceller.stop();
+  EXPECT_FALSE(stillRunning);
+  watchdog.stop();
+  waitFor([] { return false; }, 300);
+  EXPECT_EQ(Requests("/graph/A1/photos"), 1u);
+  EXPECT_EQ(Requests(Api("uploadGMapFile.php")), 0u);
+  EXPECT_EQ(Requests("/graph/me/feed"), 0u);
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+  EXPECT_TRUE(wizard_->isVisible());
 }
 
 TEST_F(CUpload2FacebookWizardTest, DeniedLoginCancels) {

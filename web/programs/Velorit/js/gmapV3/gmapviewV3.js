@@ -42,14 +42,7 @@ var VeloritMap = (function () {
   function send() {
     if (!gApJsCtrl) return;
     var parts = Array.prototype.slice.call(arguments).map(String);
-    var command = 'cmd:' + parts.join(':');
-    if (gBrowserEngine === 'IE') {
-      var data = document.getElementById('appData');
-      if (data) data.textContent = command;
-      window.location.href = command;
-    } else if (window.jsCmd) {
-      window.jsCmd.Call(command);
-    }
+    KestavCommand.sendText(gBrowserEngine !== 'IE', parts[0], 'cmd:' + parts.join(':'));
   }
 
   function iconOf(option) {

@@ -263,16 +263,10 @@ function expose(error, how) {
 }
 
 // The program's command channel: the bridge object of engine 0 ('CHROME'), a "cmd:" address with
-// the text in appData for engine 1 ('IE').
+// the text in appData for engine 1 ('IE'), each command once the one before has been read.
 function commSendCmd(command) {
-  var text = "cmd:" + command;
-  if (typeof gBrowserEngine !== "undefined" && gBrowserEngine === "IE") {
-    var data = document.getElementById("appData");
-    if (data) data.textContent = text;
-    window.location.href = text;
-  } else if (window.jsCmd) {
-    window.jsCmd.Call(text);
-  }
+  var ie = typeof gBrowserEngine !== "undefined" && gBrowserEngine === "IE";
+  KestavCommand.sendText(!ie, command.split(":")[0], "cmd:" + command);
 }
 
 // The live page inside the program: the data come from the program ("GenerateData"), and the

@@ -1,0 +1,58 @@
+#include "PhotoCopyRuns.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+PhotoCopyRuns::PhotoCopyRuns(Copy_F copy) : m_copy(std::move(copy)) {}
+
+PhotoCopyRuns::~PhotoCopyRuns() { Stop(); }
+
+void PhotoCopyRuns::Start(Copies copies, uint32_t size) {
+  Reap();
+  for (Run& run : m_runs) *run.stop = true;
+  Run run{{}, std::make_shared<std::atomic<bool>>(false), std::make_shared<std::atomic<bool>>(false)};
+  run.thread = std::thread([copies = std::move(copies), size, copy = m_copy, stop = run.stop, ended = run.ended] {
+    for (const auto& [source, target] : copies) {
+      if (*stop) break;
+      copy(source, target, size, *stop);
+    }
+    *ended = true;
+  });
+  m_runs.push_back(std::move(run));
+}
+
+void PhotoCopyRuns::Stop() {
+  for (Run& run : m_runs) *run.stop = true;
+  // The application's thread goes on handling its events until the runs have ended.
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app && QThread::currentThread() == app->thread()) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+      if (Running() == 0) loop.quit();
+    });
+    poll.start(10);
+    if (Running() > 0) loop.exec();
+  }
+  for (Run& run : m_runs) run.thread.join();
+  m_runs.clear();
+}
+
+int32_t PhotoCopyRuns::Running() const {
+  return static_cast<int32_t>(std::count_if(m_runs.begin(), m_runs.end(), [](const Run& run) { return !*run.ended; }));
+}
+
+void PhotoCopyRuns::Reap() {
+  for (auto it = m_runs.begin(); it != m_runs.end();) {
+    if (*it->ended) {
+      it->thread.join();
+      it = m_runs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// Scaled photo copies made on worker threads, one run per call. A new run asks the runs before it
+// to stop and does not wait for them; Stop asks every run to stop and waits until all have ended,
+// handling the thread's events meanwhile. A run stops between two copies, and inside a copy that
+// watches the flag it is given.
+class PhotoCopyRuns {
+ public:
+  // Copies source to target scaled to size; stop is set once the run should end.
+  using Copy_F = std::function<bool(const std::u16string& source, const std::u16string& target, uint32_t size,
+                                    const std::atomic<bool>& stop)>;
+  using Copies = std::vector<std::pair<std::u16string, std::u16string>>;
+
+  explicit PhotoCopyRuns(Copy_F copy);
+  // Stops every run (see Stop).
+  ~PhotoCopyRuns();
+  PhotoCopyRuns(const PhotoCopyRuns&) = delete;
+  PhotoCopyRuns& operator=(const PhotoCopyRuns&) = delete;
+
+  // For the runs started after.
+  void SetCopy(Copy_F copy) { m_copy = std::move(copy); }
+  void Start(Copies copies, uint32_t size);
+  void Stop();
+  // Runs that have not ended yet.
+  int32_t Running() const;
+
+ private:
+  struct Run {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> stop;
+    std::shared_ptr<std::atomic<bool>> ended;
+  };
+  // Joins the runs that have ended.
+  void Reap();
+
+  Copy_F m_copy;
+  std::vector<Run> m_runs;
+};
