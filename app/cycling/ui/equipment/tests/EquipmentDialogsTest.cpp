@@ -82,11 +82,12 @@ TEST_F(EquipmentDialogsTest, ANewItemStartsWithTheDefaults) {
   EXPECT_EQ(dialog.elapsedDistanceLabel()->text(), QStringLiteral("--"));
   EXPECT_EQ(dialog.distanceUnitLabel()->text(), QStringLiteral("km"));
 
-  // OK stores a new item with what was typed; texts that are no numbers count as 0.
+  // OK stores a new item with what was typed; a number is read from the text's start, and a life
+  // of 0 is none.
   dialog.nameEdit()->setText(QStringLiteral("Trail shoes"));
   dialog.sportTypeList()->setCurrentIndex(CSportObj::kRunning);
   dialog.priceEdit()->setText(QStringLiteral("89.9 EUR"));
-  dialog.lifeNumberEdit()->setText(QStringLiteral("many"));
+  dialog.lifeNumberEdit()->setText(QStringLiteral("0 months"));
   dialog.lifeDistanceEdit()->setText(QStringLiteral("800"));
   dialog.okButton()->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
