@@ -286,6 +286,29 @@ TEST_F(EquipmentDialogsTest, TheFramesAlarmButtonShowsEachAlarmUntilAcknowledged
   EXPECT_FALSE(frame.Action(CMainFrame::kCmdAlarm)->isEnabled()) << "the frame counted again after each 304";
 }
 
+TEST_F(EquipmentDialogsTest, TheAlarmShowsTheNamesAsTyped) {
+  RegisterEquipmentPage();
+  CSportEquipment* trainer = NewItem(u"<i>Trainer</i>", CSportObj::kCycling);
+  CSportMaintainRecord* chain = DueRecord(trainer);
+  chain->SetName(utWString_C(u"<b>Chain</b> &lt;new&gt;"));
+  CMainFrame frame;
+  frame.CheckEquipmentAlarms();
+  ASSERT_TRUE(frame.Action(CMainFrame::kCmdAlarm)->isEnabled());
+  std::vector<bool> asTyped;
+  OnNextModal([&asTyped](QWidget* modal) {
+    auto* alarm = dynamic_cast<CEquipAlarmMsg*>(modal);
+    ASSERT_NE(alarm, nullptr);
+    // Markup would be drawn as formatting, narrower than the typed characters.
+    for (QLabel* name : {alarm->itemName(), alarm->recordName()})
+      asTyped.push_back(name->sizeHint().width() >= name->fontMetrics().horizontalAdvance(name->text()));
+    EXPECT_EQ(alarm->recordName()->text(), QStringLiteral("<b>Chain</b> &lt;new&gt;"));
+    alarm->laterButton()->click();
+  });
+  frame.Action(CMainFrame::kCmdAlarm)->trigger();
+  ASSERT_TRUE(ModalsHandled());
+  EXPECT_EQ(asTyped, (std::vector<bool>{true, true}));
+}
+
 TEST_F(EquipmentDialogsTest, TextsFitInTheDialogs) {
   CSportEquipment* bike = WornBike();
   bike->SetModelName(utWString_C(u"Kestrel 500"));
