@@ -30,6 +30,8 @@ packages=(
   time
   # script engine that runs the map pages' generated script in the page writer's tests
   nodejs
+  # compiler and libFuzzer of the optional fuzz preset (fuzz/run-fuzzers.sh)
+  clang libclang-rt-14-dev
 )
 
 missing=()

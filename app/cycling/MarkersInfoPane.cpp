@@ -106,9 +106,13 @@ InfoPanePage::Members Values(const MarkerInfo_S* m, const duUnits_C& units, cons
     elevation1 = altitude(m->altitude1);
     elevation2 = altitude(m->altitude2);
     elevationDiff = altitude(m->altitudeDifference);
-    average = speed(m->averageSpeed);
+    // A stretch shown as no time at all has no average: under a second it would be a division by
+    // almost nothing.
+    if (m->span >= kTicksPerSecond) {
+      average = speed(m->averageSpeed);
+      acceleration = InfoPanePage::WithUnit(Number(u"%.1f", m->acceleration), u"m/sec<sup>2</sup>");
+    }
     vertical = Measured([&](utWString_C& n, utWString_C& u) { units.FormatVerticalSpeed(m->verticalSpeed, n, u); });
-    acceleration = InfoPanePage::WithUnit(Number(u"%.1f", m->acceleration), u"m/sec<sup>2</sup>");
     grade = Number(u"%.1f", m->grade) + u" %";
   }
   return InfoPanePage::Members{

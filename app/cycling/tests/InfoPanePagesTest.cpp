@@ -157,6 +157,31 @@ TEST_F(MarkersPaneTest, MarkerTimesAreInTheActivitysZone) {
   EXPECT_EQ(ValueOf(values, u"TimeDataDiff"), "0hr 01min 30sec");
 }
 
+TEST_F(MarkersPaneTest, AStretchOfNoWholeSecondShowsNoAverage) {
+  // 775 m between two points logged in the same second, as a merged or repeated point gives.
+  struct Case {
+    int64_t span;
+    const char* average;
+    const char* acceleration;
+  } cases[] = {{0, "-- ", "-- "},
+               {1, "-- ", "-- "},
+               {kSecond - 1, "-- ", "-- "},
+               {kSecond * 31, "90.00 km/h", "0.0 m/sec<sup>2</sup>"}};
+  for (const Case& c : cases) {
+    MarkerEnd_S a, b;
+    a.time = static_cast<int64_t>(kMorning);
+    b.time = a.time + c.span;
+    b.distance = 775;
+    a.speed = b.speed = 20.0;
+    MarkerInfo_S info;
+    FillMarkerInfo(a, b, 0, info);
+    const InfoPanePage::Members values = MarkersInfoPane::Values(&info, Units(0), {});
+    EXPECT_EQ(ValueOf(values, u"AverageSpeedData"), c.average) << c.span;
+    EXPECT_EQ(ValueOf(values, u"AccelerationData"), c.acceleration) << c.span;
+    EXPECT_EQ(ValueOf(values, u"DistanceDataDiff"), "0.775 km") << c.span;
+  }
+}
+
 TEST_F(MarkersPaneTest, WithoutMarkersEveryValueIsAPlaceholder) {
   const InfoPanePage::Members values = MarkersInfoPane::Values(nullptr, Units(0), {});
   EXPECT_EQ(ValueOf(values, u"GradeData"), "-- %");

@@ -44,6 +44,11 @@ double LeadingNumber(const QString& text) {
   return std::isfinite(value) ? value : 0.0;
 }
 
+bool StartsWithNumber(const QString& text) {
+  const QRegularExpressionMatch match = NumberStart().match(text);
+  return match.hasMatch() && std::isfinite(match.captured(0).trimmed().toDouble());
+}
+
 int32_t LeadingInteger(const QString& text) {
   const double value = LeadingNumber(text);
   if (value >= 2147483647.0 || value <= -2147483648.0) return 0;

@@ -20,6 +20,8 @@ class QRadioButton;
 double LeadingNumber(const QString& text);
 // The leading whole number of a text ("5.5" is 5); 0 when there is none.
 int32_t LeadingInteger(const QString& text);
+// The text starts with a number that LeadingNumber reads as itself ("89.9 EUR" does, "abc" not).
+bool StartsWithNumber(const QString& text);
 
 // The shared form of the two user profile dialogs: name, gender, birth date, and height and weight
 // typed in the units of the settings. Choosing another unit stores the setting at once and converts

@@ -55,6 +55,7 @@ CEquipAlarmMsg::CEquipAlarmMsg(CSportEquipment* item, CSportMaintainRecord* reco
       m_later(new QPushButton(this)),
       m_item(item),
       m_record(record) {
+  for (QLabel* name : {m_itemName, m_recordName}) name->setTextFormat(Qt::PlainText);
   auto* icon = new QLabel(this);
   icon->setPixmap(EquipAlarmPicture());
   icon->setAlignment(Qt::AlignTop);

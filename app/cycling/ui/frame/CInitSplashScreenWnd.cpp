@@ -10,7 +10,7 @@ CInitSplashScreenWnd::CInitSplashScreenWnd(QWidget* owner)
     : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_picture(QStringLiteral(":/velorit/splash.png")) {
   setObjectName(QStringLiteral("InitSplashScreenWnd"));
-  setWindowTitle(QStringLiteral("initizlizing ..."));
+  setWindowTitle(QStringLiteral("initializing ..."));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setCursor(Qt::WaitCursor);
   setFixedSize(m_picture.size());

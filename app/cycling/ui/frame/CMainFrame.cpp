@@ -145,6 +145,7 @@ CMainFrame::CMainFrame()
   BuildMenus();
   BuildToolBar();
   m_locationPane = new QLabel(this);
+  m_locationPane->setTextFormat(Qt::PlainText);
   m_locationPane->setMinimumWidth(m_locationPane->fontMetrics().horizontalAdvance(LangText(IDS_LOCATION_INFO)) + 8);
   statusBar()->addPermanentWidget(m_locationPane);
   statusBar()->showMessage(LangText(IDS_READY));

@@ -25,7 +25,7 @@ CSportDate DateOf(const QDateEdit* edit) {
 
 CWeightCtrlExportSelFieldDlg::CWeightCtrlExportSelFieldDlg(QWidget* parent)
     : QDialog(parent), m_from(new QDateEdit(QDate::currentDate(), this)), m_to(new QDateEdit(QDate::currentDate(), this)) {
-  setWindowTitle(QStringLiteral("Dialog"));
+  setWindowTitle(QStringLiteral("Export Report..."));
   auto* grid = new QGridLayout(this);
   for (QDateEdit* e : {m_from, m_to}) {
     e->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));

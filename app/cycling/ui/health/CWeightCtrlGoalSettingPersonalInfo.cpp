@@ -65,6 +65,7 @@ CWeightCtrlGoalSettingPersonalInfo::CWeightCtrlGoalSettingPersonalInfo()
       m_weightUnit(new QComboBox(this)),
       m_fat(new CFilledValueEdit(this)) {
   setTitle(LangText(IDS_WC_INPUT_PERSONAL_INFO));
+  m_name->setTextFormat(Qt::PlainText);
   m_heightUnit->addItem(LangText(IDS_WC_CM_UNIT), 0);
   m_heightUnit->addItem(LangText(IDS_WC_FT_UNIT), 1);
   m_weightUnit->addItem(LangText(IDS_WC_KG_UNIT), 0);

@@ -16,6 +16,7 @@
 #include "CSportStatTableWnd.h"
 #include "CStatExportFiledDlg.h"
 #include "LangText.h"
+#include "SectionDateEdit.h"
 #include "StatisticsStrings.h"
 #include "SummaryPageStrings.h"
 #include "VeloritHubCodes.h"
@@ -66,9 +67,9 @@ CStatisticsWorkAreaDlg::CStatisticsWorkAreaDlg(QWidget* parent)
       m_sportTypeLabel(new QLabel(QStringLiteral("Sport Type:"), m_optionsGroup)),
       m_sportTypeList(new QComboBox(m_optionsGroup)),
       m_fromLabel(new QLabel(m_optionsGroup)),
-      m_fromDate(new QDateEdit(QDate::currentDate(), m_optionsGroup)),
+      m_fromDate(new SectionDateEdit(QDate::currentDate(), m_optionsGroup)),
       m_toLabel(new QLabel(m_optionsGroup)),
-      m_toDate(new QDateEdit(QDate::currentDate(), m_optionsGroup)),
+      m_toDate(new SectionDateEdit(QDate::currentDate(), m_optionsGroup)),
       m_unitGroup(new QGroupBox(this)),
       m_exportButton(new QPushButton(QIcon::fromTheme(QStringLiteral("document-export")),
                                      QStringLiteral("Export Report..."), this)),

@@ -30,6 +30,7 @@ CActivityTrackEditDlg::CActivityTrackEditDlg(CSportTrack* track, QWidget* parent
                                              })),
       m_areaContainer(new CTabPageWnds(this)),
       m_areaMap(new CMainAreaMapWnd(false, m_areaContainer)) {
+  setWindowTitle(QStringLiteral("Map Editor"));
   setSizeGripEnabled(false);
   resize(1000, 640);
   m_areaContainer->SetStripVisible(false);

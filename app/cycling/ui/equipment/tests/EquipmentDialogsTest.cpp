@@ -82,11 +82,12 @@ TEST_F(EquipmentDialogsTest, ANewItemStartsWithTheDefaults) {
   EXPECT_EQ(dialog.elapsedDistanceLabel()->text(), QStringLiteral("--"));
   EXPECT_EQ(dialog.distanceUnitLabel()->text(), QStringLiteral("km"));
 
-  // OK stores a new item with what was typed; texts that are no numbers count as 0.
+  // OK stores a new item with what was typed; a number is read from the text's start, and a life
+  // of 0 is none.
   dialog.nameEdit()->setText(QStringLiteral("Trail shoes"));
   dialog.sportTypeList()->setCurrentIndex(CSportObj::kRunning);
   dialog.priceEdit()->setText(QStringLiteral("89.9 EUR"));
-  dialog.lifeNumberEdit()->setText(QStringLiteral("many"));
+  dialog.lifeNumberEdit()->setText(QStringLiteral("0 months"));
   dialog.lifeDistanceEdit()->setText(QStringLiteral("800"));
   dialog.okButton()->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -283,6 +284,29 @@ TEST_F(EquipmentDialogsTest, TheFramesAlarmButtonShowsEachAlarmUntilAcknowledged
   EXPECT_FALSE(bike->HasAlarm());
   EXPECT_FALSE(chain->HasAlarm());
   EXPECT_FALSE(frame.Action(CMainFrame::kCmdAlarm)->isEnabled()) << "the frame counted again after each 304";
+}
+
+TEST_F(EquipmentDialogsTest, TheAlarmShowsTheNamesAsTyped) {
+  RegisterEquipmentPage();
+  CSportEquipment* trainer = NewItem(u"<i>Trainer</i>", CSportObj::kCycling);
+  CSportMaintainRecord* chain = DueRecord(trainer);
+  chain->SetName(utWString_C(u"<b>Chain</b> &lt;new&gt;"));
+  CMainFrame frame;
+  frame.CheckEquipmentAlarms();
+  ASSERT_TRUE(frame.Action(CMainFrame::kCmdAlarm)->isEnabled());
+  std::vector<bool> asTyped;
+  OnNextModal([&asTyped](QWidget* modal) {
+    auto* alarm = dynamic_cast<CEquipAlarmMsg*>(modal);
+    ASSERT_NE(alarm, nullptr);
+    // Markup would be drawn as formatting, narrower than the typed characters.
+    for (QLabel* name : {alarm->itemName(), alarm->recordName()})
+      asTyped.push_back(name->sizeHint().width() >= name->fontMetrics().horizontalAdvance(name->text()));
+    EXPECT_EQ(alarm->recordName()->text(), QStringLiteral("<b>Chain</b> &lt;new&gt;"));
+    alarm->laterButton()->click();
+  });
+  frame.Action(CMainFrame::kCmdAlarm)->trigger();
+  ASSERT_TRUE(ModalsHandled());
+  EXPECT_EQ(asTyped, (std::vector<bool>{true, true}));
 }
 
 TEST_F(EquipmentDialogsTest, TextsFitInTheDialogs) {

@@ -102,6 +102,15 @@ class EquipmentPageTest : public EquipFixture {
     Key(editor, key);
     return waitFor([this] { return tree()->LabelEditor() == nullptr; });
   }
+  // Selects the record and releases the mouse button over its row, as a click ends.
+  void ReleaseOnRecordRow(CSportMaintainRecord* record) {
+    CEquipRecordGridListWnd* records = table()->grid();
+    records->SelectRecord(record);
+    const QRect cell = records->visualRect(records->GridModel()->index(records->GridModel()->RowOf(record), 1));
+    QMouseEvent release(QEvent::MouseButtonRelease, cell.center(), records->viewport()->mapToGlobal(cell.center()),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(records->viewport(), &release);
+  }
   void AnswerYes() {
     OnNextModal([](QWidget* modal) { qobject_cast<CXDialogTemplate*>(modal)->Button(XMB::kIdYes)->click(); });
   }
@@ -464,11 +473,7 @@ TEST_F(EquipmentPageTest, RecordsAreEditedAndRemovedFromTheTable) {
   EXPECT_FALSE(table()->editButton()->isEnabled());
 
   // A released row becomes the selected record.
-  records->SelectRecord(chain);
-  const QRect cell = records->visualRect(records->GridModel()->index(0, 1));
-  QMouseEvent release(QEvent::MouseButtonRelease, cell.center(), records->viewport()->mapToGlobal(cell.center()),
-                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(records->viewport(), &release);
+  ReleaseOnRecordRow(chain);
   EXPECT_EQ(table()->selectedRecord(), chain);
   EXPECT_TRUE(table()->editButton()->isEnabled());
 
@@ -488,8 +493,7 @@ TEST_F(EquipmentPageTest, RecordsAreEditedAndRemovedFromTheTable) {
   EXPECT_EQ(hub.Of(kAppHubEquipmentChanged)[0].item, bike);
   EXPECT_EQ(RowOf(bike).texts[4], QStringLiteral("32.50")) << "the item's maintenance cost";
 
-  records->SelectRecord(chain);
-  QApplication::sendEvent(records->viewport(), &release);
+  ReleaseOnRecordRow(chain);
   hub.Clear();
   AnswerYes();
   table()->removeButton()->click();
@@ -499,4 +503,67 @@ TEST_F(EquipmentPageTest, RecordsAreEditedAndRemovedFromTheTable) {
   ASSERT_EQ(hub.Of(kAppHubEquipmentChanged).size(), 1u);
   EXPECT_EQ(hub.Of(kAppHubEquipmentChanged)[0].change, EquipChange::kChanged);
   EXPECT_EQ(RowOf(bike).texts[4], QStringLiteral("0.00"));
+}
+
+TEST_F(EquipmentPageTest, ANumberBoxRefusesTextThatIsNoNumberAndKeepsTheStoredValue) {
+  CSportEquipment* bike = NewItem(u"Bike", CSportObj::kCycling);
+  bike->SetPrice(500.0);
+  CSportMaintainRecord* chain = bike->NewMaintainRecord();
+  ASSERT_NE(chain, nullptr);
+  chain->SetName(utWString_C(u"Chain"));
+  chain->SetCost(30.0);
+  MakePage();
+  struct Case {
+    const char* name;
+    QPushButton* edit;
+    std::function<EquipNumberEdit*(QWidget*)> box;
+    std::function<double()> stored;
+  };
+  const Case cases[] = {
+      {"item price", list()->editButton(), [](QWidget* d) { return dynamic_cast<CEquipItemInfoDlg*>(d)->priceEdit(); },
+       [bike] { return bike->GetPrice(); }},
+      {"record cost", table()->editButton(), [](QWidget* d) { return dynamic_cast<CEquipRecordInfoDlg*>(d)->costEdit(); },
+       [chain] { return chain->GetCost(); }},
+      {"record period", table()->editButton(),
+       [](QWidget* d) { return dynamic_cast<CEquipRecordInfoDlg*>(d)->periodEdit(); },
+       [chain] {
+         int32_t number = -1, unit = -1;
+         return chain->GetAlarmPeriod(number, unit) ? double(number) : 0.0;
+       }},
+  };
+  for (const Case& c : cases) {
+    ReleaseOnRow(bike);
+    ReleaseOnRecordRow(chain);
+    ASSERT_TRUE(c.edit->isEnabled()) << c.name;
+    const double before = c.stored();
+    QString message;
+    bool stayed = false;
+    double kept = -1.0;
+    OnNextModal([&](QWidget* modal) {
+      auto* dialog = dynamic_cast<EquipInfoDlg*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      EquipNumberEdit* box = c.box(modal);
+      box->setText(QStringLiteral("abc"));
+      // The refusal is a box of its own inside the dialog's OK.
+      QTimer::singleShot(50, [&message] {
+        auto* refusal = qobject_cast<CXDialogTemplate*>(QApplication::activeModalWidget());
+        if (!refusal) return;
+        for (QLabel* label : refusal->findChildren<QLabel*>())
+          if (!label->text().isEmpty()) message = label->text();
+        refusal->Button(XMB::kIdOk)->click();
+      });
+      dialog->okButton()->click();
+      stayed = dialog->isVisible() && box->selectedText() == QStringLiteral("abc");
+      kept = c.stored();
+      box->setText(QStringLiteral("45 EUR"));
+      dialog->okButton()->click();
+    });
+    c.edit->click();
+    ASSERT_TRUE(ModalsHandled()) << c.name;
+    EXPECT_EQ(message, QStringLiteral("\"abc\" is not a number. Please type a number, or leave the box empty."))
+        << c.name;
+    EXPECT_TRUE(stayed) << c.name << ": the dialog stays with the text selected";
+    EXPECT_EQ(kept, before) << c.name;
+    EXPECT_EQ(c.stored(), 45.0) << c.name << ": a number at the start is read";
+  }
 }

@@ -184,7 +184,6 @@ TEST_F(WeightCtrlWindowsTest, TheReportHoldsTheChosenColumnsOfEachDay) {
   user->GetDateRecord(CSportDate(2024, 1, 3))->SetWaist(80.25);
   user->GetDateRecord(CSportDate(2024, 1, 3))->SetHeartRate(62);
   CWeightCtrlExportSelFieldDlg dialog;
-  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Dialog"));
   dialog.FromEdit()->setDate(QDate(2024, 1, 1));
   dialog.ToEdit()->setDate(QDate(2024, 1, 31));
   for (int i = 0; i < 8; ++i) dialog.FieldBox(i)->setChecked(i == 6 || i == 7);
@@ -264,6 +263,35 @@ TEST_F(WeightCtrlWindowsTest, ThePageOpensTheWizardUntilAWeightGoalIsSetAndFollo
   EXPECT_EQ(page.CommandPane()->FitnessLink()->text(), QStringLiteral("Fitness Goal Setting"));
   EXPECT_EQ(page.CommandPane()->WorkoutLink()->text(), QStringLiteral("Workout Goal Setting..."));
   EXPECT_EQ(page.CommandPane()->ExportLink()->text(), QStringLiteral("Export Report..."));
+}
+
+TEST_F(WeightCtrlWindowsTest, ThePanesLinksOpenTitledWindowsThatShowTheNameAsTyped) {
+  GiveGoals();
+  const QString name = QStringLiteral("<b>Ann</b> &amp; co");
+  user->SetName(utWString_C(reinterpret_cast<const char16_t*>(name.utf16())));
+  QWidget navigator, view;
+  CWeightCtrlPageDlg page(&navigator);
+  ASSERT_TRUE(page.CreatePage(&view));
+  QString wizardTitle, exportTitle;
+  bool nameAsTyped = false;
+  OnNextModal([&](QWidget* modal) {
+    wizardTitle = modal->windowTitle();
+    for (QLabel* label : modal->findChildren<QLabel*>())
+      if (label->text() == name && label->isVisible())
+        nameAsTyped = label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(name);
+    static_cast<QDialog*>(modal)->reject();
+  });
+  page.CommandPane()->FitnessLink()->click();
+  ASSERT_TRUE(ModalHandled());
+  EXPECT_TRUE(nameAsTyped) << "the personal page shows the name's every character, markup included";
+  EXPECT_FALSE(wizardTitle.isEmpty());
+  OnNextModal([&](QWidget* modal) {
+    exportTitle = modal->windowTitle();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  page.CommandPane()->ExportLink()->click();
+  ASSERT_TRUE(ModalHandled());
+  EXPECT_EQ(exportTitle, QStringLiteral("Export Report..."));
 }
 
 TEST_F(WeightCtrlWindowsTest, TheGoalAreaListsYearsMonthsAndWeeks) {

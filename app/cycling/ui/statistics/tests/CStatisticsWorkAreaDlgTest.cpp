@@ -9,7 +9,9 @@
 #include <QTimer>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include "CChartViewsTabPageWnds.h"
 #include "CChartWnd.h"
@@ -71,6 +73,34 @@ TEST_F(CStatisticsWorkAreaDlgTest, ControlsRecomputeBothTabs) {
 
   area.SetPeriod(CSportDateSpan({2012, 3, 1}, {2012, 3, 31}), -1);
   EXPECT_EQ(area.GetTimeUnit(), 1) << "-1 keeps the unit";
+}
+
+TEST_F(CStatisticsWorkAreaDlgTest, DigitsTypedIntoTheClickedPartOfADateApplyAtOnce) {
+  area.resize(1000, 600);
+  area.show();
+  area.SetPeriod(CSportDateSpan({2012, 3, 1}, {2012, 3, 31}), 0);
+  // Dates read "yyyy/MM/dd": the year starts at 0, the month at 5, the day at 8.
+  struct Case {
+    QDateEdit* edit;
+    int part;
+    const char* digits;
+    QDate from, to;
+  } cases[] = {{area.fromDate(), 8, "10", {2012, 3, 10}, {2012, 3, 31}},
+               {area.toDate(), 5, "04", {2012, 3, 10}, {2012, 4, 30}},
+               {area.fromDate(), 0, "2011", {2011, 3, 10}, {2012, 4, 30}},
+               {area.toDate(), 8, "5", {2011, 3, 10}, {2012, 4, 5}}};
+  for (const Case& c : cases) {
+    QLineEdit* line = c.edit->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    // A point just inside the part.
+    QPoint click(0, line->height() / 2);
+    while (click.x() < line->width() && line->cursorPositionAt(click) <= c.part) click.rx()++;
+    QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, click);
+    QTest::keyClicks(c.edit, QString::fromLatin1(c.digits));
+    EXPECT_EQ(area.fromDate()->date(), c.from) << c.digits;
+    EXPECT_EQ(area.toDate()->date(), c.to) << c.digits;
+    EXPECT_EQ(area.chart()->GetBarCount(), c.from.daysTo(c.to) + 1) << c.digits;
+  }
 }
 
 TEST_F(CStatisticsWorkAreaDlgTest, TheTableTabDisablesShow) {

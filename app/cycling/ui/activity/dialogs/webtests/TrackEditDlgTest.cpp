@@ -45,6 +45,7 @@ TEST_F(TrackEditDlgTest, CancelRestoresTheActivityItBegan) {
 TEST_F(TrackEditDlgTest, OkKeepsTheEdits) {
   CSportTrack* ride = MakeActivity(u"Ride", 10);
   CActivityTrackEditDlg dlg(ride);
+  EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Map Editor"));
   Remove(Points(ride->GetLine())[4]);
   dlg.accept();
   EXPECT_EQ(Points(ride->GetLine()).size(), 9u);
