@@ -159,14 +159,16 @@ class VeloritRunFixture : public LoggerDialogFixture {
     action->trigger();
   }
 
-  // Clicks the navigator item of the page as the user does; false without such an item.
+  // Clicks the navigator item as the user does; false when no button selected it. Items of the
+  // same caption are told apart by their order.
   bool ClickNavigatorItem(int index) {
     PageNavigatorWnd* navigator = frame()->Navigator();
+    int sameBefore = 0;
+    for (int item = 0; item < index; ++item) sameBefore += navigator->ItemCaption(item) == navigator->ItemCaption(index);
     for (QToolButton* button : navigator->findChildren<QToolButton*>(QStringLiteral("NavigatorItem"))) {
-      if (button->text() == navigator->ItemCaption(index)) {
-        button->click();
-        return true;
-      }
+      if (button->text() != navigator->ItemCaption(index) || sameBefore-- > 0) continue;
+      button->click();
+      return navigator->SelectedIndex() == index;
     }
     return false;
   }
