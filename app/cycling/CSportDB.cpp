@@ -163,12 +163,16 @@ int32_t CSportDB::Fail(int32_t result, const utWString_C& message) {
   return result;
 }
 
-int32_t CSportDB::Open(const char16_t* workspaceFolder) {
-  // Whatever an earlier Open left goes first, so that a failed Open leaves nothing open or locked.
-  WorkspaceMgr& manager = WorkspaceMgr::Instance();
-  manager.CloseProject(false);
+void CSportDB::Close() {
+  WorkspaceMgr::Instance().CloseProject(false);
   m_lock.release();
   DropObjects();
+}
+
+int32_t CSportDB::Open(const char16_t* workspaceFolder) {
+  // Whatever an earlier Open left goes first, so that a failed Open leaves nothing open or locked.
+  Close();
+  WorkspaceMgr& manager = WorkspaceMgr::Instance();
   if (!workspaceFolder) return Fail(kNoWorkspace, utWString_C(u"No workspace folder is set."));
   m_workspace.Assign(workspaceFolder);
 

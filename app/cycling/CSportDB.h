@@ -74,6 +74,9 @@ class CSportDB {
   // stays taken only by the waiting dialog) and the program is asked to quit: it does not run on
   // without its database.
   int32_t Open(const char16_t* workspaceFolder);
+  // Closes the project, drops its objects and gives the workspace lock up, as the program's end
+  // does; the next Open (in this or another process) starts afresh.
+  void Close();
   const char16_t* GetWorkspaceFolder() const { return m_workspace.GetStr(); }
   // Saves every user's goal settings, daily records and equipment, the open track files and the
   // sport project; 0 or the workspace manager's save code.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CSportLapValue.h"
+#include "SportTrackStatistics.h"
 #include "duGeometry.h"
 
 namespace {
@@ -33,7 +34,17 @@ bool CSportLapAnalysis::Restart(int32_t mode) {
   m_mode = mode;
   m_points.clear();
   if (m_source.points) m_source.points(m_points);
-  BuildPointTable(m_points, m_rows);
+  if (m_source.table)
+    m_source.table(m_points, m_rows);
+  else
+    BuildPointTable(m_points, m_rows);
+  // A step onto a merged piece was not ridden: its time counts in no lap.
+  m_joinTime.assign(m_rows.size(), 0);
+  for (size_t r = 1; r < m_rows.size(); ++r) {
+    const int64_t step = IsJoinStep(m_points, m_rows, r) ? m_rows[r].elapsed - m_rows[r - 1].elapsed : 0;
+    m_joinTime[r] = m_joinTime[r - 1] + step;
+  }
+  for (size_t r = 1; r < m_rows.size(); ++r) m_rows[r].elapsed -= m_joinTime[r];
   return !m_rows.empty();
 }
 
@@ -260,8 +271,12 @@ void CSportLapAnalysis::TimeRange(size_t fromRow, int32_t fromMarker, size_t toR
   if (fromMarker >= 0 && toMarker >= 0) {
     start = PassingTime(fromRow, m_lapPoints[static_cast<size_t>(fromMarker)]);
     end = PassingTime(toRow, m_lapPoints[static_cast<size_t>(toMarker)]);
-    return;
+  } else {
+    start = fromRow < m_points.size() ? LogTime(m_points[fromRow]) : 0;
+    end = toRow < m_points.size() ? LogTime(m_points[toRow]) : 0;
   }
-  start = fromRow < m_points.size() ? LogTime(m_points[fromRow]) : 0;
-  end = toRow < m_points.size() ? LogTime(m_points[toRow]) : 0;
+  if (fromRow < toRow && toRow < m_joinTime.size()) {
+    const auto joined = static_cast<uint64_t>(m_joinTime[toRow] - m_joinTime[fromRow]);
+    end -= std::min(end, joined);
+  }
 }

@@ -34,6 +34,9 @@ class CSportLapAnalysis : public CSportObj {
   struct Source_S {
     // Fills the list (kept between rebuilds) with the track's points in line order.
     std::function<void(std::vector<SportTrackPoint_S>&)> points;
+    // Builds the table of the points into the list; BuildPointTable when unset. A merged track's
+    // table leaves the way between its pieces out of the distance.
+    std::function<void(const std::vector<SportTrackPoint_S>&, SportPointTable&)> table;
     std::function<std::vector<SportLapMarker_S>()> lapPoints;  // every lap point of the database
     std::function<void(CSportLapAnalysis&)> loadIgnored;       // the track's stored ignored laps
   };
@@ -63,7 +66,8 @@ class CSportLapAnalysis : public CSportObj {
   // The time at which the track passed nearest to the lap point, near the given row.
   uint64_t PassingTime(size_t row, const SportLapMarker_S& marker) const;
   // From one row to another: passing times when both have a lap point (index >= 0), else log
-  // times (0 for a point without log record).
+  // times (0 for a point without log record). The end leaves out the time of the steps between
+  // merged pieces in between, so that end - start is the time ridden.
   void TimeRange(size_t fromRow, int32_t fromMarker, size_t toRow, int32_t toMarker, uint64_t& start,
                  uint64_t& end) const;
   // The row nearest to the lap point in each pass within 90 m that comes within 40 m, over rows
@@ -85,4 +89,7 @@ class CSportLapAnalysis : public CSportObj {
   CSportLapValue* m_refLap = nullptr;
   std::vector<SportTrackPoint_S> m_points;
   SportPointTable m_rows;
+  // Per row, the time of the steps between merged pieces up to it; the rows' elapsed times leave
+  // it out.
+  std::vector<int64_t> m_joinTime;
 };

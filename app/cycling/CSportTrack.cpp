@@ -222,9 +222,9 @@ CSportTrack::CSportTrack(vrkLine_C* indexLine, CSportUser* owner) : m_indexLine(
 }
 
 CSportTrack::~CSportTrack() {
-  for (auto& [name, track] : Names()) {
-    if (track == this) track = nullptr;
-  }
+  // Its names are free again once it is gone, so that the database loaded anew gives its tracks
+  // their stored names.
+  std::erase_if(Names(), [this](const auto& entry) { return entry.second == this; });
   if (m_line) Lines().erase(m_line);
   std::erase(Tracks(), this);
 }
@@ -590,6 +590,9 @@ CSportLapAnalysis* CSportTrack::GetLapAnalysis() {
   if (!m_lapAnalysis) {
     CSportLapAnalysis::Source_S source;
     source.points = [this](std::vector<SportTrackPoint_S>& out) { out = ReadTrackPoints(GetLine()); };
+    source.table = [this](const std::vector<SportTrackPoint_S>& points, SportPointTable& rows) {
+      BuildJoinedTable(points, Text(kPieceStartsKey), rows);
+    };
     source.lapPoints = [] {
       std::vector<SportLapMarker_S> markers;
       utList_C<vrkPOI_C*> pois;

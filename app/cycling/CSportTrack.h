@@ -40,7 +40,7 @@ class CSportTrack : public CSportObj {
   int GetObjType() const override { return kTrack; }
 
   // The name itself when no track of this run has it, else the first free "%s(%d)"; registered
-  // for the track.
+  // for the track. The names of a track stay taken until it is destroyed.
   static utWString_C MakeUniqueName(const utWString_C& name, CSportTrack* track);
   static CSportTrack* FromLine(const vrkLine_C* line);
   // Closes every track file of the run (the program's exit; tests between workspaces).

@@ -28,9 +28,7 @@ Segment MeasureSegment(std::span<const SportTrackPoint_S> points, const SportPoi
   s.dd = rows[to].distance - rows[from].distance;
   for (size_t r = from + 1; r <= to; ++r) {
     const int64_t dt = rows[r].elapsed - rows[r - 1].elapsed;
-    // A step between points apart that adds no distance joins two pieces: it was not ridden.
-    const bool joined = rows[r].distance == rows[r - 1].distance && TrackPointDistanceKm(points[r - 1], points[r]) > 0.0;
-    const bool moving = dt <= kStoppedGap && points[r].hasLog && points[r].speed > 1.0 && !joined;
+    const bool moving = dt <= kStoppedGap && points[r].hasLog && points[r].speed > 1.0 && !IsJoinStep(points, rows, r);
     (moving ? s.moving : s.stopped) += dt;
   }
   return s;
@@ -179,4 +177,8 @@ std::vector<std::pair<std::u16string, utWString_C>> FormatStatisticsAttributes(
       {u"MaxDescentGrade", Real(s.maxDescentGrade)},
       {u"DBVersion", Real(SportTrackStatistics_S::kVersion)},
   };
+}
+
+bool IsJoinStep(std::span<const SportTrackPoint_S> points, const SportPointTable& rows, size_t r) {
+  return rows[r].distance == rows[r - 1].distance && TrackPointDistanceKm(points[r - 1], points[r]) > 0.0;
 }

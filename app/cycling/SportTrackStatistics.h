@@ -48,6 +48,10 @@ struct SportTrackStatistics_S {
   double maxDescentGrade = 0.0;
 };
 
+// True when the step onto row r (> 0) joins two merged pieces: the points are apart, and the table
+// leaves the way between them out of the distance. Such a step was not ridden.
+bool IsJoinStep(std::span<const SportTrackPoint_S> points, const SportPointTable& rows, size_t r);
+
 // The figures of a track from its points and their point table, with the line's total distance and
 // its start and end times. No points give every figure 0.
 SportTrackStatistics_S ComputeTrackStatistics(std::span<const SportTrackPoint_S> points,

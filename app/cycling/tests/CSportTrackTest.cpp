@@ -90,6 +90,9 @@ TEST_F(CSportTrackTest, NamesAreUniqueForTheRun) {
   EXPECT_EQ(Str(a->GetTrackName()), u"SplitDusk");
   // The earlier name stays taken.
   EXPECT_EQ(Str(NewTrack(u"Ride")->GetTrackName()), u"Ride(2)");
+  // Once the tracks are gone (the database loaded anew), their names are free.
+  tracks.clear();
+  EXPECT_EQ(Str(NewTrack(u"Ride")->GetTrackName()), u"Ride");
 }
 
 TEST_F(CSportTrackTest, SportTypeTimesAndTimeZone) {
@@ -642,20 +645,32 @@ TEST_F(CSportTrackEditTest, MergeWithoutANameTakesTheFirstTracksName) {
   EXPECT_EQ(merged->GetTotalTime(), 599 * kTicksPerSecond);
 }
 
-TEST_F(CSportTrackEditTest, TheWayBetweenMergedTracksIsNeitherDistanceNorMovingTime) {
+class CSportTrackMergeGapTest : public CSportTrackEditTest {
+ protected:
   // The second ride starts 15 km east of the first's end, 101 s later (a gap short enough to pass
-  // for riding). Rides that overlap in time interleave as ridden (the test above).
-  std::vector<SportTrackPoint_S> east;
-  for (const SportTrackPoint_S& p : HillRide(200)) {
-    east.push_back(p);
-    east.back().lon += 15.0 / (111.32 * std::cos(45.0 * 3.14159265358979 / 180.0));
+  // for riding); merged is both. Rides that overlap in time interleave as ridden (the test above).
+  void SetUp() override {
+    CSportTrackEditTest::SetUp();
+    std::vector<SportTrackPoint_S> east;
+    for (const SportTrackPoint_S& p : HillRide(200)) {
+      east.push_back(p);
+      east.back().lon += 15.0 / (111.32 * std::cos(45.0 * 3.14159265358979 / 180.0));
+    }
+    first = Activity("TrackFile_8", u"GapFirst", HillRide());
+    second = Activity("TrackFile_8", u"GapSecond", east);
+    ridden = first.track->GetTotalDistance() + second.track->GetTotalDistance();
+    moving = first.track->GetTotalMovingTime() + second.track->GetTotalMovingTime();
+    merged = CSportTrack::Merge({second.track, first.track}, utWString_C(u"GapBoth"), nullptr, nullptr);
+    ASSERT_NE(merged, nullptr);
   }
-  Ride first = Activity("TrackFile_8", u"GapFirst", HillRide());
-  Ride second = Activity("TrackFile_8", u"GapSecond", east);
-  const double ridden = first.track->GetTotalDistance() + second.track->GetTotalDistance();
-  const SportDuration moving = first.track->GetTotalMovingTime() + second.track->GetTotalMovingTime();
-  CSportTrack* merged = CSportTrack::Merge({second.track, first.track}, utWString_C(u"GapBoth"), nullptr, nullptr);
-  ASSERT_NE(merged, nullptr);
+
+  Ride first, second;
+  double ridden = 0.0;
+  SportDuration moving = 0;
+  CSportTrack* merged = nullptr;
+};
+
+TEST_F(CSportTrackMergeGapTest, TheWayBetweenMergedTracksIsNeitherDistanceNorMovingTime) {
   EXPECT_EQ(merged->GetPointCount(), 200);
   EXPECT_NEAR(merged->GetTotalDistance(), ridden, 2e-6);
   EXPECT_EQ(merged->GetTotalMovingTime(), moving);
@@ -677,6 +692,25 @@ TEST_F(CSportTrackEditTest, TheWayBetweenMergedTracksIsNeitherDistanceNorMovingT
   EXPECT_NEAR(part->GetTotalDistance(), ridden - tracks.GetHead()->GetTotalDistance() -
                                             TrackPointDistanceKm(first.points[50], first.points[51]),
               2e-6);
+}
+
+TEST_F(CSportTrackMergeGapTest, LapsOfAMergedTrackLeaveTheWayAndTheTimeBetweenThePiecesOut) {
+  // 198 s ridden: 99 s on each piece, the 101 s step between them not.
+  CSportLapAnalysis* laps = merged->GetLapAnalysis();
+  ASSERT_EQ(laps->ByDistance(100.0), 1);
+  EXPECT_NEAR(laps->GetLaps()[0]->GetDistance(), ridden, 2e-6);
+  EXPECT_EQ(laps->GetLaps()[0]->GetDuration(), 198 * kTicksPerSecond);
+  // By the minute (a lap ends once the whole minutes passed exceed its bound): the laps end at 120,
+  // 180 and 198 s ridden; the gap's time would make a fourth.
+  ASSERT_EQ(laps->ByTime(1), 3);
+  std::vector<int64_t> seconds;
+  double distance = 0.0;
+  for (const auto& lap : laps->GetLaps()) {
+    seconds.push_back(lap->GetDuration() / kTicksPerSecond);
+    distance += lap->GetDistance();
+  }
+  EXPECT_EQ(seconds, (std::vector<int64_t>{120, 60, 18}));
+  EXPECT_NEAR(distance, ridden, 2e-6);
 }
 
 TEST_F(CSportTrackEditTest, RefusedMergeChangesNothing) {

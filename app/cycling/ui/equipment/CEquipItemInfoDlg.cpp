@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 
 #include "CSportDB.h"
+#include "ConfirmedEdit.h"
 #include "CSportEquipment.h"
 #include "CSportUser.h"
 #include "EquipNumberEdit.h"
@@ -129,6 +130,7 @@ void CEquipItemInfoDlg::OnOK() {
   if (!target) return;
   WriteFields(*target);
   m_item = target;
+  StoreConfirmedEdit(this);
   accept();
   EquipChange change{m_mode == kEdit ? EquipChange::kChanged : EquipChange::kAdded, target};
   GetAppMsgHub().Broadcast(-1, kAppHubEquipmentChanged, &change);

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 
 #include "CSportEquipment.h"
+#include "ConfirmedEdit.h"
 #include "CSportMaintainRecord.h"
 #include "EquipNumberEdit.h"
 #include "EquipWideText.h"
@@ -83,6 +84,7 @@ void CEquipRecordInfoDlg::OnOK() {
   if (!target) return;
   WriteFields(*target);
   m_record = target;
+  StoreConfirmedEdit(this);
   accept();
 }
 

@@ -335,6 +335,7 @@ int DiruzeziDar::DoExit(int loopResult) {
   SaveUnitSettings();
   TraceLine(QStringLiteral(">>save project db"));
   CSportDB::Instance().SaveAll();
+  CSportDB::Instance().Close();
   TraceLine(QStringLiteral(">>app exit"));
   ReleaseRestartMutex();
   return loopResult;

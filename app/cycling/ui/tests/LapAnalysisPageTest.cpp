@@ -12,12 +12,7 @@ namespace {
 class LapAnalysisPageTest : public VeloritRunFixture {
  protected:
   // The work area of the lap page shown now; null when none is shown.
-  CLapAnalysisWorkAreaDlg* ShownArea() const {
-    // The class has no meta object: the frame's widgets are looked through by their C++ type.
-    for (QWidget* widget : frame()->findChildren<QWidget*>())
-      if (auto* area = dynamic_cast<CLapAnalysisWorkAreaDlg*>(widget); area && area->isVisible()) return area;
-    return nullptr;
-  }
+  CLapAnalysisWorkAreaDlg* ShownArea() const { return Shown<CLapAnalysisWorkAreaDlg>(); }
 
   // Opens each lap page from the navigator, there chooses the mode and updates; the lap list's
   // length on each page.

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,6 +76,10 @@ struct ShownActivity {
   double maxSpeed = 0.0;
   int32_t points = 0;
   bool operator==(const ShownActivity&) const = default;
+  friend void PrintTo(const ShownActivity& a, std::ostream* os) {
+    *os << QString::fromStdU16String(a.name).toStdString() << " " << a.distance << " km " << a.totalTime << " "
+        << a.movingTime << " " << a.maxSpeed << " km/h " << a.points << " points";
+  }
 };
 
 // Velorit as a user runs it: the program object started on a workspace of the test's own, with
@@ -93,9 +98,9 @@ class VeloritRunFixture : public LoggerDialogFixture {
     // What the program's main function does before the start-up.
     InstallVeloritStrings();
     RegisterVeloritParts();
-    m_data.emplace("XDG_DATA_HOME", (tempPath() / "share").string());
-    std::filesystem::create_directories(tempPath() / "share" / "Velorit");
-    CRegistrySetting::g_SetWorkspaceLocation(Wide(workspace()));
+    m_data.emplace("XDG_DATA_HOME", (runFolder() / "share").string());
+    std::filesystem::create_directories(runFolder() / "share" / "Velorit");
+    CRegistrySetting::g_SetWorkspaceLocation(Wide(runFolder() / "ws"));
     modals.Add([](QWidget* modal) {
       auto* dialog = dynamic_cast<CAddNewUserDlg*>(modal);
       if (!dialog) return false;
@@ -113,8 +118,8 @@ class VeloritRunFixture : public LoggerDialogFixture {
     LoggerDialogFixture::TearDown();
   }
 
-  // The folder a run's workspace is in; the kill test's child run takes its parent's.
-  virtual std::filesystem::path workspace() const { return tempPath() / "ws"; }
+  // The folder of a run's workspace and data folder; a child run takes its parent's.
+  virtual std::filesystem::path runFolder() const { return tempPath(); }
 
   // Starts the program as its main function does; false when the start-up ended it.
   bool Start() {
@@ -137,6 +142,15 @@ class VeloritRunFixture : public LoggerDialogFixture {
 
   CMainFrame* frame() const { return app ? app->MainFrame() : nullptr; }
 
+  // The frame's visible widget of the type; null when none shows. Most page classes have no meta
+  // object: the frame's widgets are looked through by their C++ type.
+  template <class Widget>
+  Widget* Shown() const {
+    for (QWidget* widget : frame()->findChildren<QWidget*>())
+      if (auto* found = dynamic_cast<Widget*>(widget); found && found->isVisible()) return found;
+    return nullptr;
+  }
+
   // Triggers a frame command and waits until the event loop has run its modal windows.
   void Trigger(int command) {
     QAction* action = frame()->Action(command);
@@ -145,14 +159,16 @@ class VeloritRunFixture : public LoggerDialogFixture {
     action->trigger();
   }
 
-  // Clicks the navigator item of the page as the user does; false without such an item.
+  // Clicks the navigator item as the user does; false when no button selected it. Items of the
+  // same caption are told apart by their order.
   bool ClickNavigatorItem(int index) {
     PageNavigatorWnd* navigator = frame()->Navigator();
+    int sameBefore = 0;
+    for (int item = 0; item < index; ++item) sameBefore += navigator->ItemCaption(item) == navigator->ItemCaption(index);
     for (QToolButton* button : navigator->findChildren<QToolButton*>(QStringLiteral("NavigatorItem"))) {
-      if (button->text() == navigator->ItemCaption(index)) {
-        button->click();
-        return true;
-      }
+      if (button->text() != navigator->ItemCaption(index) || sameBefore-- > 0) continue;
+      button->click();
+      return navigator->SelectedIndex() == index;
     }
     return false;
   }

@@ -1,0 +1,172 @@
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTreeWidgetItemIterator>
+
+#include <set>
+
+#include "CActivityPageDlg.h"
+#include "CActivityTreeCtrl.h"
+#include "CExportWizard.h"
+#include "CExportWizardFinishDlg.h"
+#include "CExportWizardWelcomeDlg.h"
+#include "CGoogleMapKeyDlg.h"
+#include "CSelTrackGridListWnd.h"
+#include "CWeightCtrlGoalSettingWizard.h"
+#include "CWizardSelTrack.h"
+#include "ExportFileTypes.h"
+#include "LangText.h"
+#include "ModalWatch.h"
+#include "PageTable.h"
+#include "VeloritRunFixture.h"
+
+namespace {
+
+using testsupport::ModalWatch;
+
+// Hands the first modal window of the type that opens to the handler (which must close it); other
+// modal windows are left alone. Each watch runs on a timer of its own, so a handler may wait for a
+// window that another handler opens.
+template <class Window>
+void Answer(ModalWatch& watch, std::function<void(Window*)> handle) {
+  watch.OnNextModal([&watch, handle](QWidget* modal) {
+    if (auto* window = dynamic_cast<Window*>(modal))
+      handle(window);
+    else
+      Answer<Window>(watch, handle);
+  });
+}
+
+class VeloritFlowTest : public VeloritRunFixture {
+ protected:
+  // Clicks every navigator item in turn; the pages the frame showed.
+  std::vector<int> OpenEveryPage() {
+    std::vector<int> pages;
+    PageNavigatorWnd* navigator = frame()->Navigator();
+    for (int item = 0; item < navigator->Count(); ++item) {
+      EXPECT_TRUE(ClickNavigatorItem(item)) << navigator->ItemCaption(item).toStdString();
+      pages.push_back(frame()->GetActivePageId());
+    }
+    return pages;
+  }
+
+  // The activity names the tree of the Activities page shows.
+  QStringList TreeNames() {
+    Trigger(CMainFrame::kCmdShowActivities);
+    QStringList names;
+    CActivityPageDlg* page = Shown<CActivityPageDlg>();
+    EXPECT_NE(page, nullptr);
+    if (!page) return names;
+    for (QTreeWidgetItemIterator it(page->tree()); *it; ++it)
+      if (CActivityTreeCtrl::TrackOf(*it)) names << (*it)->text(0);
+    names.sort();
+    return names;
+  }
+
+  // Exports every activity as the type through the frame's export wizard into the file: the file
+  // dialog answered with it, the map key dialog closed, the view box cleared. The finish page's
+  // message; empty when the wizard did not reach it.
+  QString Export(int32_t type, const QString& file) {
+    QString message;
+    ModalWatch wizardWatch, dialogWatch;
+    Answer<CExportWizard>(wizardWatch, [&](CExportWizard* wizard) {
+      wizard->WelcomePage()->SetType(type);
+      wizard->next();
+      wizard->TrackPage()->Grid()->model()->SetHeaderChecked(true);
+      Answer<QFileDialog>(dialogWatch, [&](QFileDialog* dialog) {
+        dialog->selectFile(file);
+        // QFileDialog keeps its accept protected; the dialog takes the typed name as its Save button does.
+        static_cast<QDialog*>(dialog)->accept();
+        if (type == kExportFullHtml) Answer<CGoogleMapKeyDlg>(dialogWatch, [](CGoogleMapKeyDlg* key) { key->reject(); });
+      });
+      // The preview of a page type, then the finish page, which runs the export.
+      wizard->next();
+      if (IsHtmlExport(type)) wizard->next();
+      if (wizard->currentId() == CExportWizard::kFinishPage) {
+        message = wizard->FinishPage()->Message()->text();
+        wizard->FinishPage()->ViewBox()->setChecked(false);
+        wizard->button(QWizard::FinishButton)->click();
+      } else {
+        wizard->reject();
+      }
+    });
+    Trigger(CMainFrame::kCmdExportWizard);
+    EXPECT_TRUE(wizardWatch.Handled()) << type;
+    EXPECT_TRUE(dialogWatch.Handled()) << type;
+    return message;
+  }
+
+  QString Out(const char* name) const { return QString::fromStdString((tempPath() / "out" / name).string()); }
+
+  static QByteArray Read(const QString& file) {
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+  }
+
+  static int32_t PointTotal(const std::vector<ShownActivity>& activities) {
+    int32_t total = 0;
+    for (const ShownActivity& activity : activities) total += activity.points;
+    return total;
+  }
+};
+
+TEST_F(VeloritFlowTest, FirstUserDownloadEveryPageEveryExportAndRestart) {
+  CRegistrySetting::g_SetRacingDevice(true);
+  // The Health page asks for a weight goal while the user has none; the user closes it.
+  int goalWizards = 0;
+  modals.Add([&goalWizards](QWidget* modal) {
+    auto* wizard = dynamic_cast<CWeightCtrlGoalSettingWizard*>(modal);
+    if (!wizard) return false;
+    ++goalWizards;
+    wizard->reject();
+    return true;
+  });
+  std::filesystem::create_directories(tempPath() / "out");
+  // The start asks for the first user, whom the fixture types in.
+  ASSERT_TRUE(Start());
+  ASSERT_NE(CSportDB::Instance().GetActiveUser(), nullptr);
+  Download();
+  const std::vector<ShownActivity> downloaded = ShownActivities();
+  ASSERT_EQ(downloaded.size(), 3u);
+  EXPECT_EQ(PointTotal(downloaded), 3000);
+  for (const ShownActivity& activity : downloaded) EXPECT_GT(activity.distance, 0.0);
+  const QStringList names = TreeNames();
+  ASSERT_EQ(names.size(), 3);
+
+  // Every page the navigator offers, the lap pages of a racing logger too.
+  const std::vector<int> pages = OpenEveryPage();
+  EXPECT_EQ(std::set<int>(pages.begin(), pages.end()).size(), static_cast<size_t>(kPageCount));
+  EXPECT_EQ(goalWizards, 1);
+
+  struct Case {
+    int32_t type;
+    const char* name;
+    const char* inside;  // what the written file holds of the tracks
+  };
+  const Case cases[] = {
+      {kExportFullHtml, "page.htm", "<html"}, {kExportSingleHtml, "page.mht", "MIME-Version"},
+      {kExportKmz, "tracks.kmz", "PK"},       {kExportGpx, "tracks.gpx", "<trkpt"},
+      {kExportNmea, "tracks.nmea", "$GP"},    {kExportKml, "tracks.kml", "<coordinates"},
+      {kExportCsv, "tracks.csv", ","},
+  };
+  ASSERT_EQ(std::size(cases), static_cast<size_t>(kExportTypeCount));
+  const size_t messagesBefore = messages_.size();
+  for (const Case& c : cases) {
+    EXPECT_EQ(Export(c.type, Out(c.name)), QStringLiteral("The file is exported successfully!")) << c.name;
+    EXPECT_TRUE(Read(Out(c.name)).toLower().contains(QByteArray(c.inside).toLower())) << c.name;
+  }
+  EXPECT_EQ(Read(Out("tracks.gpx")).count("<trkpt"), PointTotal(downloaded));
+  EXPECT_EQ(messages_.size(), messagesBefore) << messages_.back().toStdString();
+
+  // After a restart the same activities with the same figures, pages and points.
+  Stop();
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(ShownActivities(), downloaded);
+  EXPECT_EQ(TreeNames(), names);
+  EXPECT_EQ(OpenEveryPage(), pages);
+  EXPECT_EQ(Export(kExportGpx, Out("again.gpx")), QStringLiteral("The file is exported successfully!"));
+  EXPECT_EQ(Read(Out("again.gpx")).count("<trkpt"), PointTotal(downloaded));
+}
+
+}  // namespace
