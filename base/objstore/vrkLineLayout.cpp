@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "vrkLeafLevels.h"
 #include "vrkObjDB.h"
 #include "vrkObjStore.h"
 #include "vrkObjTable.h"
@@ -31,6 +32,7 @@ int32_t GetDisplayLevel(const vrkWayPoint_C* w) {
 }
 
 void SetDisplayLevel(vrkWayPoint_C* w, int32_t level) {
+  vrkLeafLevels_C::NoteChange();
   w->displayLevel = level < 0 ? kStoredNoLevel : static_cast<uint8_t>(level);
 }
 
@@ -48,6 +50,7 @@ int32_t ChainLimit(const vrkObjStore_C* store, uint8_t typeCode) {
 // ---- vrkLineSegment_C
 
 void vrkLineSegment_C::Init(bool container, bool leaf) {
+  vrkLeafLevels_C::NoteChange();
   m_parent = m_prev = m_next = m_firstChild = m_lastChild = nullptr;
   m_boxValid = 1;
   m_lengthValid = 1;
@@ -188,6 +191,7 @@ bool vrkLineSegment_C::OnBoxEdge(const vrkWayPoint_C* w) const {
 }
 
 void vrkLineSegment_C::AddPoint(vrkWayPoint_C* w, vrkWayPoint_C* after) {
+  vrkLeafLevels_C::NoteChange();
   const bool changed = GrowBoxes(w);
   w->segment = this;
   if (m_count == 0) {
@@ -209,6 +213,7 @@ void vrkLineSegment_C::AddPoint(vrkWayPoint_C* w, vrkWayPoint_C* after) {
 }
 
 void vrkLineSegment_C::RemovePoint(vrkWayPoint_C* w) {
+  vrkLeafLevels_C::NoteChange();
   const bool edge = OnBoxEdge(w);
   if (m_count <= 1) {
     m_first = m_last = nullptr;
@@ -224,6 +229,7 @@ void vrkLineSegment_C::RemovePoint(vrkWayPoint_C* w) {
 }
 
 void vrkLineSegment_C::SetLastPoint(vrkWayPoint_C* w, int32_t count) {
+  vrkLeafLevels_C::NoteChange();
   m_last = w;
   m_count = count;
   m_lengthValid = 0;
@@ -275,6 +281,7 @@ void vrkLineSegment_C::RemoveChild(vrkLineSegment_C* child) {
 }
 
 void vrkLineSegment_C::DetachChildren() {
+  vrkLeafLevels_C::NoteChange();
   m_firstChild = m_lastChild = nullptr;
   m_childCount = 0;
   UnsetBoxes();
@@ -325,6 +332,7 @@ void vrkLayoutHost_C::Unbind() {
     for (vrkObj_C* r = store->GetFirst(kVrkWP); r; r = store->GetNext(r))
       static_cast<vrkWayPoint_C*>(r)->segment = nullptr;
   }
+  vrkLeafLevels_C::Instance().Clear();
   if (m_storeNo != 0 && g_hosts[m_storeNo] == this) g_hosts[m_storeNo] = nullptr;
   m_storeNo = 0;
 }
@@ -351,7 +359,9 @@ vrkLineSegment_C* vrkLayoutHost_C::NewSegment(bool container, bool leaf) {
 }
 
 void vrkLayoutHost_C::FreeSegment(vrkLineSegment_C* segment) {
-  if (segment && segment != m_container) m_pool->Free(segment);
+  if (!segment || segment == m_container) return;
+  vrkLeafLevels_C::Instance().Forget(segment);
+  m_pool->Free(segment);
 }
 
 vrkLayoutHost_C* GetLayoutHost(const vrkObj_C* record) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MapFixture.h"
+#include "vrkLeafLevels.h"
 
 namespace {
 
@@ -92,6 +93,22 @@ class vrkLineLayoutTest : public MapProjectTest {
     }
     return line;
   }
+  // For each leaf and display level, whether the leaves' index gives the points of the chain walk.
+  void ExpectIndexAsWalk(const vrkLine_C* line, const char* when) {
+    vrkLeafLevels_C& index = vrkLeafLevels_C::Instance();
+    int leaf = 0;
+    for (const vrkLineSegment_C* s = vrkLine::GetFirstSegment(line); s; s = s->GetNext(), ++leaf) {
+      for (int32_t level = 0; level < kZoomLevels; ++level) {
+        utList_C<vrkWayPoint_C*> walked;
+        s->GetPointsAtLevel(walked, level);
+        std::vector<vrkWayPoint_C*> expected;
+        for (utListNode_S* at = walked.GetHeadPosition(); at;) expected.push_back(utList_C<vrkWayPoint_C*>::GetNext(at));
+        std::vector<vrkWayPoint_C*> indexed;
+        index.PointsAtLevel(*s, level, indexed);
+        EXPECT_EQ(indexed, expected) << when << ", leaf " << leaf << ", level " << level;
+      }
+    }
+  }
   double ChainLength(const vrkLine_C* line) {
     double sum = 0.0;
     for (vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(line); w; w = NextWayPoint(w)) {
@@ -145,6 +162,27 @@ TEST_F(vrkLineLayoutTest, StraightLineLevels) {
   EXPECT_EQ(vrkLine::GetWayPoints(line, shown, false, 5), 4);
   utList_C<vrkWayPoint_C*> all;
   EXPECT_EQ(vrkLine::GetWayPoints(line, all, false, 20), 1200);
+}
+
+// The index is read before and after each kind of change: a display level set, a point inserted
+// (it splits a full leaf), a point removed and the levels computed again.
+TEST_F(vrkLineLayoutTest, LeafLevelIndexFollowsEdits) {
+  vrkLine_C* line = LongLine(1100, false);
+  vrkLine::ComputeSegments(line);
+  vrkLine::ComputeDisplayLevels(line, 0);
+  ExpectIndexAsWalk(line, "computed");
+  SetDisplayLevel(Wp(line, 300), 2);
+  SetDisplayLevel(Wp(line, 301), kNoDisplayLevel);
+  ExpectIndexAsWalk(line, "levels set");
+  ASSERT_NE(InsertWayPointAfter(host_.get(), line, duPoint_C(5, 5), duCoordinate_C(8.0005, 47.2, 0), nullptr,
+                                Wp(line, 100), 0, false, vrkMeasures_S()),
+            nullptr);
+  ExpectIndexAsWalk(line, "inserted");
+  ASSERT_TRUE(RemoveWayPoint(Wp(line, 200)));
+  ExpectIndexAsWalk(line, "removed");
+  vrkLine::ComputeSegments(line);
+  vrkLine::ComputeDisplayLevels(line, 1);
+  ExpectIndexAsWalk(line, "computed again");
 }
 
 TEST_F(vrkLineLayoutTest, FlatLineIsInsideItsBox) {

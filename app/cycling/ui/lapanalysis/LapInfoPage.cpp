@@ -135,7 +135,7 @@ class PageWriter {
     const bool selected = track == 0 && m_set.analysis->GetRefLap() == &lap;
     m_class = selected ? u"data_selected" : lap.IsBest() ? u"data_best" : u"data";
     m_page += u"\t<TR>\n";
-    std::vector<std::u16string> cells{LapLabel(lap, track, m_byLapPoints, u"-")};
+    Cell(LapLabel(lap, track, m_byLapPoints, u"-"));
     uint64_t start = 0, end = 0;
     lap.GetTimeRange(start, end);
     double average = 0, maximum = 0, minimum = 0;
@@ -143,37 +143,48 @@ class PageWriter {
       case RowKind_E::kSpeeds:
       case RowKind_E::kSpeedsMaxFirst:
         lap.GetSpeedValues(average, maximum, minimum);
-        cells.push_back(LapTimeText(start, end, kTimeFormat));
-        cells.push_back(LapDiffText(lap, kDiffFormat));
+        Cell(LapTimeText(start, end, kTimeFormat));
+        Cell(LapDiffText(lap, kDiffFormat));
         if (kind == RowKind_E::kSpeeds) {
-          cells.push_back(LapSpeedText(average));
-          cells.push_back(LapSpeedText(maximum));
+          Cell(LapSpeedText(average));
+          Cell(LapSpeedText(maximum));
         } else {
-          cells.push_back(LapSpeedText(maximum));
-          cells.push_back(LapSpeedText(average));
+          Cell(LapSpeedText(maximum));
+          Cell(LapSpeedText(average));
         }
-        cells.push_back(LapSpeedText(minimum));
+        Cell(LapSpeedText(minimum));
         break;
       case RowKind_E::kDistance:
         lap.GetSpeedValues(average, maximum, minimum);
-        cells.push_back(LapDistanceText(lap.GetDistance()));
-        cells.push_back(LapDistanceText(lap.GetDistanceToRef()));
-        cells.push_back(LapSpeedText(average));
-        cells.push_back(LapSpeedText(maximum));
-        cells.push_back(LapSpeedText(minimum));
+        Cell(LapDistanceText(lap.GetDistance()));
+        Cell(LapDistanceText(lap.GetDistanceToRef()));
+        Cell(LapSpeedText(average));
+        Cell(LapSpeedText(maximum));
+        Cell(LapSpeedText(minimum));
         break;
       default:
-        cells.push_back(LapTimeText(start, end, kTimeFormat));
-        cells.push_back(LapDiffText(lap, kDiffFormat));
-        for (const auto& split : lap.GetSplits()) cells.push_back(SplitText(*split, kind));
+        Cell(LapTimeText(start, end, kTimeFormat));
+        Cell(LapDiffText(lap, kDiffFormat));
+        for (const auto& split : lap.GetSplits()) Cell(SplitText(*split, kind));
         break;
     }
     const bool splitRow = kind == RowKind_E::kSectors || kind == RowKind_E::kSplits || kind == RowKind_E::kPointSpeeds;
-    for (size_t i = 0; i < cells.size(); ++i) {
-      m_page += u"\t<TD class=" + m_class + u" noWrap>" + cells[i];
-      m_page += i + 1 < cells.size() || splitRow ? u"</TD>\n" : u"</TD></TR>\n";
+    if (splitRow) {
+      m_page += u"\t</TR>\n";
+    } else {
+      // The row's last cell ends the row on its own line.
+      m_page.pop_back();
+      m_page += u"</TR>\n";
     }
-    if (splitRow) m_page += u"\t</TR>\n";
+  }
+
+  // One cell of the row, written straight into the page.
+  void Cell(const std::u16string& text) {
+    m_page += u"\t<TD class=";
+    m_page += m_class;
+    m_page += u" noWrap>";
+    m_page += text;
+    m_page += u"</TD>\n";
   }
 
   static std::u16string SplitText(const CSportSplitValue& split, RowKind_E kind) {

@@ -8,6 +8,7 @@
 #include "MapObjPopup_I.h"
 #include "MapPathPainter.h"
 #include "utList.h"
+#include "vrkLeafLevels.h"
 #include "vrkLineLayout.h"
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
@@ -27,15 +28,27 @@ void ForEach(utList_C<T>& list, Fn fn) {
   for (utListNode_S* position = list.GetHeadPosition(); position;) fn(utList_C<T>::GetNext(position));
 }
 
-// The pixels of the segment's points at the level; repeats of the previous pixel dropped.
-QPolygon SegmentPixels(CMainAreaMapWnd& window, const vrkLineSegment_C* segment, int32_t level) {
+// The segment's points at the level: at a display level from the leaves' index, which touches
+// only those points; every point for kAllPoints.
+std::vector<vrkWayPoint_C*> PointsAtLevel(const vrkLineSegment_C* segment, int32_t level) {
+  std::vector<vrkWayPoint_C*> out;
+  if (level >= 0 && level < kZoomLevels) {
+    vrkLeafLevels_C::Instance().PointsAtLevel(*segment, level, out);
+    return out;
+  }
   Points points;
   segment->GetPointsAtLevel(points, level);
+  ForEach(points, [&](vrkWayPoint_C* w) { out.push_back(w); });
+  return out;
+}
+
+// The pixels of the segment's points at the level; repeats of the previous pixel dropped.
+QPolygon SegmentPixels(CMainAreaMapWnd& window, const vrkLineSegment_C* segment, int32_t level) {
   QPolygon pixels;
-  ForEach(points, [&](vrkWayPoint_C* w) {
+  for (vrkWayPoint_C* w : PointsAtLevel(segment, level)) {
     const QPoint p = window.CoordinateToPixel(vrkWayPoint::GetCoordinate(w));
     if (pixels.isEmpty() || pixels.last() != p) pixels << p;
-  });
+  }
   return pixels;
 }
 
@@ -155,16 +168,14 @@ vrkWayPoint_C* vrkLineHdl_C::HitWayPoint(CMainAreaMapWnd& window, const QRect& b
   vrkWayPoint_C* nearest = nullptr;
   double best = std::numeric_limits<double>::max();
   ForEach(segments, [&](vrkLineSegment_C* segment) {
-    Points points;
-    segment->GetPointsAtLevel(points, level);
-    ForEach(points, [&](vrkWayPoint_C* w) {
+    for (vrkWayPoint_C* w : PointsAtLevel(segment, level)) {
       const double d =
           MapHandleGeometry::ScreenDistance(window.CoordinateToPixel(vrkWayPoint::GetCoordinate(w)), point);
       if (d <= reach && d < best) {
         best = d;
         nearest = w;
       }
-    });
+    }
   });
   return nearest;
 }

@@ -86,6 +86,9 @@ TEST_F(LapInfoPageTest, ReferenceLapIsBlueAndBestLapOrange) {
   // The reference lap's own difference is zero; the faster best lap's is negative.
   EXPECT_TRUE(text.contains(QStringLiteral("<TD class=data_selected noWrap>00:00 <small>000</small></TD>")));
   EXPECT_TRUE(text.contains(QStringLiteral("<TD class=data_best noWrap>-00:")));
+  // The header row and each lap's row end with their last cell.
+  EXPECT_EQ(Count(page, u"</TD></TR>\n"), 5u);
+  EXPECT_EQ(Count(page, u"\t</TR>\n"), 0u);
 }
 
 TEST_F(LapInfoPageTest, WithoutLapsOnlyTheMessageAndWithoutKindNothing) {
@@ -128,6 +131,9 @@ TEST_F(LapInfoPageTest, LapPointTablesTakeTheirColumnsFromTheFirstLap) {
     EXPECT_NE(page.find(u"<H3>    Sector View (Split-to-Split)</H3>\n"), std::u16string::npos) << c.name;
     EXPECT_EQ(Count(page, u"<TD class=data_header noWrap id="), 6 + 3 * (3 + c.splitColumns)) << c.name;
     EXPECT_EQ(Count(page, u"id=Sector2>Point2</TD>"), c.splitColumns > 1 ? 1u : 0u) << c.name;
+    // The speed table's rows end with their last cell; the split tables' rows on a line of their own.
+    EXPECT_EQ(Count(page, u"</TD></TR>\n"), 4u) << c.name;
+    EXPECT_EQ(Count(page, u"</TD>\n\t</TR>\n"), 9u) << c.name;
     const std::u16string lastTable = page.substr(page.rfind(u"<H3>"));
     const std::u16string lastRow = lastTable.substr(lastTable.rfind(u"\t<TR>\n"));
     EXPECT_EQ(Count(lastRow, u"<TD class="), c.lastRowCells) << c.name;
