@@ -29,6 +29,7 @@
 #include "ComPortTable.h"
 #include "Environment.h"
 #include "FakeParamLogger.h"
+#include "FrameActions.h"
 #include "ModalWatch.h"
 #include "ShellFixture.h"
 #include "cmdMgr.h"
@@ -78,13 +79,7 @@ class FrameCommandsTest : public ShellFixture {
     }
   }
   // Triggers the frame's own action of the command.
-  void Trigger(int id) {
-    frame_->UpdateCommands();
-    QAction* action = frame_->Action(id);
-    ASSERT_NE(action, nullptr) << id;
-    ASSERT_TRUE(action->isEnabled()) << id;
-    action->trigger();
-  }
+  void Trigger(int id) { TriggerAction(*frame_, id); }
   QString Temp(const char* name) const { return QString::fromStdString((tempPath() / name).string()); }
 
   std::unique_ptr<CMainFrame> frame_;
