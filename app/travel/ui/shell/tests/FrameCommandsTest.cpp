@@ -171,6 +171,32 @@ TEST_F(FrameCommandsTest, OpeningAFileThatIsNoTripOrIsDamagedSaysSo) {
   }
 }
 
+TEST_F(FrameCommandsTest, ATripImportedInTheProjectManagerShowsInTheTripTreeAtOnce) {
+  OpenTripWithTrack();
+  saveAnswer_ = Temp("Coast.oxm");
+  Trigger(32790);
+  ASSERT_TRUE(asked_.empty()) << asked_.front();
+  const auto listed = [this](const char* name) {
+    QTreeWidgetItem* root = frame_->TripTree()->Tree()->topLevelItem(0);
+    for (int i = 0; root && i < root->childCount(); ++i)
+      if (root->child(i)->text(0) == QLatin1String(name)) return true;
+    return false;
+  };
+  ASSERT_FALSE(listed("Coast"));
+  openAnswer_ = {Temp("Coast.oxm")};
+  bool shown = false;
+  modal_.OnNextModal([&](QWidget* modal) {
+    auto* manager = qobject_cast<CPrjMgrDlg*>(modal);
+    ASSERT_NE(manager, nullptr);
+    shown = true;
+    manager->accept();
+  });
+  Trigger(32788);
+  EXPECT_TRUE(shown) << "the manager opens after the import";
+  EXPECT_TRUE(listed("Coast"));
+  EXPECT_EQ(ActiveName(), "Alps") << "an import opens nothing";
+}
+
 TEST_F(FrameCommandsTest, PrintPrintPreviewAndPrintSetupPrintTheAreaMap) {
   OpenTripWithTrack();
   for (int id : {57606, 57607, 57609}) EXPECT_TRUE(frame_->Action(id)->isEnabled()) << id;
