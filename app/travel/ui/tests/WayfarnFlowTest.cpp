@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QRegularExpression>
+#include <QTimer>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -20,6 +20,10 @@
 #include <vector>
 
 #include "CMainAreaMapWnd.h"
+#include "CExportWizard.h"
+#include "CExportWizardFinishDlg.h"
+#include "CExportWizardWelcomeDlg.h"
+#include "CGoogleMapKeyDlg.h"
 #include "CImportWizard.h"
 #include "CMainFrame.h"
 #include "CPDlg.h"
@@ -133,7 +137,8 @@ class WayfarnFlowTest : public testsupport::QtAppTest {
       : settings_(platform::env::kSettingsFile, (tempPath() / "settings.db").string()),
         machine_(platform::env::kMachineSettingsFile, (tempPath() / "machine.db").string()),
         data_("XDG_DATA_HOME", (tempPath() / "xdg").string()),
-        sysRoot_(platform::env::kSysRoot, (tempPath() / "no-sys").string()) {
+        sysRoot_(platform::env::kSysRoot, (tempPath() / "no-sys").string()),
+        noDesktop_("KESTAV_NO_DESKTOP_OPEN", "1") {
     InstallWayfarnStrings();
     SetLangStringLanguage(kLangEnglishUs);
     CRegistrySetting::g_SetWorkspaceLocation(Wide((tempPath() / "ws").string()));
@@ -212,6 +217,18 @@ class WayfarnFlowTest : public testsupport::QtAppTest {
       for (QLabel* label : box->findChildren<QLabel*>())
         if (!label->text().isEmpty()) messages_.push_back(label->text().toStdString());
       button->click();
+    } else if (auto* wizard = dynamic_cast<CExportWizard*>(modal)) {
+      // Driven from the wizard's own loop, so that the dialogs it opens are answered too.
+      QTimer::singleShot(0, wizard, [this, wizard] {
+        wizard->WelcomePage()->SetFormat(wizardFormat_);
+        for (int step = 0; step < 6 && wizard->isVisible() && wizard->NextButton()->isEnabled(); ++step)
+          wizard->PressNext();
+        wizardOutcome_ = wizard->FinishPage()->Message()->text().toStdString();
+        if (wizard->isVisible()) wizard->PressFinish();
+      });
+    } else if (auto* key = dynamic_cast<CGoogleMapKeyDlg*>(modal)) {
+      // No map service key: the page uses its keyless map.
+      key->reject();
     } else if (auto* wizard = dynamic_cast<CImportWizard*>(modal)) {
       // The wizard a first start offers: the user goes on without it.
       wizard->reject();
@@ -230,6 +247,7 @@ class WayfarnFlowTest : public testsupport::QtAppTest {
   testsupport::ScopedEnv machine_;
   testsupport::ScopedEnv data_;
   testsupport::ScopedEnv sysRoot_;
+  testsupport::ScopedEnv noDesktop_;
   std::optional<testsupport::ScopedEnv> ports_;
   std::unique_ptr<FakeParamLogger> logger_;
   std::unique_ptr<CTorvaneApp> app_;
@@ -237,6 +255,8 @@ class WayfarnFlowTest : public testsupport::QtAppTest {
   std::deque<fs::path> paths_;
   std::vector<std::string> messages_;
   std::string importedTrip_;
+  int wizardFormat_ = 0;
+  std::string wizardOutcome_;
 };
 
 TEST_F(WayfarnFlowTest, ANewTripDownloadedWithPhotosBrowsedExportedAndRestartedIsTheSameTrip) {
@@ -334,6 +354,25 @@ TEST_F(WayfarnFlowTest, ANewTripDownloadedWithPhotosBrowsedExportedAndRestartedI
     if (format.point)
       EXPECT_EQ(text.count(QString::fromLatin1(format.point)), static_cast<int>(std::size(kPhotoDays)) * kPointsPerTrack)
           << format.name;
+  }
+  // The export wizard's own formats: the trip's page, full with its folder and archived in one file.
+  struct PageExport {
+    int format;
+    const char* name;
+    const char* photo;  // how the page holds the second photo
+  };
+  for (const PageExport& page : {PageExport{CExportWizardWelcomeDlg::kFullHtml, "page.html", "'name':'IMG_2065.JPG'"},
+                                 PageExport{CExportWizardWelcomeDlg::kMht, "page.mht", "Content-Type: image/jpeg"}}) {
+    const char* name = page.name;
+    paths_ = {out / name};
+    wizardFormat_ = page.format;
+    wizardOutcome_.clear();
+    Trigger(33037);
+    EXPECT_TRUE(paths_.empty()) << name << ": the wizard asked for its file";
+    EXPECT_EQ(wizardOutcome_, "The file is exported successfully!") << name;
+    ASSERT_TRUE(fs::is_regular_file(out / name)) << name << ": " << Messages();
+    EXPECT_TRUE(FileText(out / name).contains(QLatin1String(page.photo))) << name << " holds the photos";
+    if (page.format == CExportWizardWelcomeDlg::kFullHtml) EXPECT_TRUE(fs::is_regular_file(out / "page.files" / "p2.jpg"));
   }
   paths_ = {out / "trip.oxm"};
   Trigger(32790);
