@@ -338,6 +338,16 @@ TEST_F(WayfarnFlowTest, ANewTripDownloadedWithPhotosBrowsedExportedAndRestartedI
   Trigger(32971);
   EXPECT_TRUE(fs::exists(out / "trip.kmz")) << Messages();
   EXPECT_GT(fs::exists(out / "trip.kmz") ? fs::file_size(out / "trip.kmz") : 0u, 1000u);
+  // View in Google Earth hands the trip's KML to the desktop's viewer, here the test's own.
+  std::u16string viewed;
+  manager.SetOpenDocument([&viewed](const std::u16string& kml) {
+    viewed = kml;
+    return true;
+  });
+  Trigger(32969);
+  manager.SetOpenDocument(nullptr);
+  ASSERT_FALSE(viewed.empty()) << Messages();
+  EXPECT_TRUE(FileText(fs::path(viewed)).contains(QStringLiteral("IMG_2065"))) << "the viewer's KML holds the photos";
   struct TrackExport {
     const char* name;
     const char* shot;   // the latitude of the second photo's point as the format writes it
