@@ -177,6 +177,35 @@ class WayfarnFlowTest : public testsupport::QtAppTest {
     UseAsOnlyPort(*logger_, ports_);
   }
 
+  // Photo List: a click on each row picks that photo and the map selects its placemark; Photo
+  // View: a click on the next thumbnail of the strip, twice, then back to the first.
+  static void BrowsePhotos(CMainFrame& frame) {
+    CPhotoManager& manager = CPhotoManager::GetInstance();
+    std::vector<CPhoto*> photos;
+    for (const auto& photo : manager.Photos()) photos.push_back(photo.get());
+    ASSERT_EQ(photos.size(), std::size(kPhotoDays));
+    frame.Pages()->setCurrentIndex(CMainFrame::kPhotoListPage);
+    for (CPhoto* photo : {photos[1], photos[2], photos[0]}) {
+      ClickRowOf(frame.PhotoList()->Grid(), frame.PhotoList()->Grid()->Model(), photo);
+      EXPECT_EQ(manager.GetCurrentPhoto(), photo);
+      EXPECT_EQ(frame.AreaMap()->GetSelectionHead(), photo->GetBoundObject());
+    }
+    frame.Pages()->setCurrentIndex(CMainFrame::kPhotoViewPage);
+    CPhotoListWnd* strip = frame.PhotoView()->Strip();
+    for (auto [cells, shown] : std::initializer_list<std::pair<int, CPhoto*>>{{1, photos[1]}, {1, photos[2]}, {-2, photos[0]}}) {
+      const PhotoStripGeometry_C geometry(strip->size());
+      const QPointF at(strip->width() / 2 + cells * geometry.CellWidth(), strip->height() / 2);
+      for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, strip->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(strip, &event);
+      }
+      EXPECT_EQ(manager.GetCurrentPhoto(), shown);
+      EXPECT_EQ(frame.PhotoView()->NameLabel()->text(), QString::fromStdU16String(shown->GetFileName()));
+      EXPECT_EQ(frame.AreaMap()->GetSelectionHead(), shown->GetBoundObject());
+    }
+  }
+
   // Answers every modal window: file dialogs with the next path given (a file to open or a name
   // typed into a save dialog, in the test's folder), track choices with all tracks, message boxes
   // with their default button; progress windows are left to run.
@@ -303,34 +332,7 @@ TEST_F(WayfarnFlowTest, ANewTripDownloadedWithPhotosBrowsedExportedAndRestartedI
     EXPECT_EQ(record.photoPlaces[i], (Position{shot.latitude, shot.longitude})) << kPhotoDays[i].file;
   }
 
-  // Photo List: a click on each row picks that photo; the map selects its placemark.
-  std::vector<CPhoto*> photos;
-  for (const auto& photo : manager.Photos()) photos.push_back(photo.get());
-  frame->Pages()->setCurrentIndex(CMainFrame::kPhotoListPage);
-  for (CPhoto* photo : {photos[1], photos[2], photos[0]}) {
-    ClickRowOf(frame->PhotoList()->Grid(), frame->PhotoList()->Grid()->Model(), photo);
-    EXPECT_EQ(manager.GetCurrentPhoto(), photo);
-    EXPECT_EQ(frame->AreaMap()->GetSelectionHead(), photo->GetBoundObject());
-  }
-  // Photo View: a click on the next thumbnail of the strip, twice, then back to the first.
-  frame->Pages()->setCurrentIndex(CMainFrame::kPhotoViewPage);
-  CPhotoListWnd* strip = frame->PhotoView()->Strip();
-  const auto clickCells = [strip](int cells) {
-    const PhotoStripGeometry_C geometry(strip->size());
-    const QPointF at(strip->width() / 2 + cells * geometry.CellWidth(), strip->height() / 2);
-    QMouseEvent press(QEvent::MouseButtonPress, at, strip->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(strip, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, strip->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(strip, &release);
-  };
-  for (auto [cells, shown] : std::initializer_list<std::pair<int, CPhoto*>>{{1, photos[1]}, {1, photos[2]}, {-2, photos[0]}}) {
-    clickCells(cells);
-    EXPECT_EQ(manager.GetCurrentPhoto(), shown);
-    EXPECT_EQ(frame->PhotoView()->NameLabel()->text(), QString::fromStdU16String(shown->GetFileName()));
-    EXPECT_EQ(frame->AreaMap()->GetSelectionHead(), shown->GetBoundObject());
-  }
+  BrowsePhotos(*frame);
 
   // Every export of the File menu, each into the file typed in its save dialog.
   const fs::path out = tempPath() / "out";
@@ -413,6 +415,8 @@ TEST_F(WayfarnFlowTest, ANewTripDownloadedWithPhotosBrowsedExportedAndRestartedI
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(Str(workspace.GetActiveProjectName()), "trip");
   EXPECT_TRUE(Record() == saved) << "the trip after the restart";
+  // The clicks that once crashed a reopened trip.
+  BrowsePhotos(*frame);
 }
 
 }  // namespace
