@@ -72,7 +72,8 @@ class CPhotoManager {
   // Writes each changed position into its photo file; failures are told through the message hook.
   void SaveGPSData(PhotoProgress_F progress, void* userData);
   void StampAllPhotos(bool withTime, bool withPosition, PhotoProgress_F progress, void* userData);
-  // Rotates the photo's working image and renews its thumbnail.
+  // Rotates the photo's working image and renews its thumbnail; the trip keeps its quarter turns,
+  // which a reload turns it by again.
   bool RotatePhoto(CPhoto* photo, int32_t code);
 
   // Adds one file as a photo, else as a media item; the photo, or null.

@@ -8,6 +8,7 @@
 #include "PhotoBindMarks.h"
 #include "utProgramHubs.h"
 #include "vrkFileRecord.h"
+#include "vrkObjOps.h"
 #include "vrkObjStore.h"
 #include "vrkPOIOps.h"
 #include "vrkProject.h"
@@ -28,6 +29,11 @@ void Unlink(std::vector<std::unique_ptr<T>>& list, T* item, T*& current) {
   }
   list.erase(it);
 }
+
+// The rotation codes that turn a photo by whole quarters clockwise (13 one, 14 two, 15 three) and
+// back; flips keep no turns.
+constexpr int32_t kQuarterTurnCodes[] = {0, 13, 14, 15};
+int32_t QuarterTurnsOf(int32_t code) { return code >= 13 && code <= 15 ? code - 12 : 0; }
 
 vrkPOI_C* FirstOwnerPOI(vrkProject_C& project, const vrkFile_C* record) {
   utList_C<vrkTag_C*> tags;
@@ -143,6 +149,8 @@ void CPhotoManager::ReloadFromProject() {
       continue;
     }
     if (record->userText) photo->SetComment(record->userText);
+    if (const int32_t turns = vrkObj::GetQuarterTurns(record); turns != 0 && photo->IsValid())
+      photo->Rotate(kQuarterTurnCodes[turns]);
     if (vrkPOI_C* poi = FirstOwnerPOI(*m_project, record)) {
       photo->BindToObject(poi, false, nullptr);
       photo->SetPosition(poi->lat, poi->lon, poi->alt);
@@ -209,6 +217,8 @@ void CPhotoManager::StampAllPhotos(bool withTime, bool withPosition, PhotoProgre
 
 bool CPhotoManager::RotatePhoto(CPhoto* photo, int32_t code) {
   if (!photo || !photo->Rotate(code)) return false;
+  if (vrkFile_C* record = photo->GetFileRecord())
+    vrkObj::SetQuarterTurns(record, vrkObj::GetQuarterTurns(record) + QuarterTurnsOf(code));
   std::u16string name = MakeScaledPhotoName(*photo, u"p");
   if (!name.empty()) {
     QFile::remove(Q(GetWorkFolder() + u"/" + name));

@@ -119,4 +119,16 @@ bool GetFbIDs(const vrkObj_C* object, const char16_t*& id, const char16_t*& sour
   return true;
 }
 
+bool SetQuarterTurns(const vrkObj_C* object, int32_t turns) {
+  vrkObjStore_C* store = object ? object->GetStore() : nullptr;
+  if (!store || object->IsDeleted()) return false;
+  return SetIntProperty(store, object, u"turns", static_cast<uint32_t>(((turns % 4) + 4) % 4));
+}
+
+int32_t GetQuarterTurns(const vrkObj_C* object) {
+  vrkObjStore_C* store = object ? object->GetStore() : nullptr;
+  const vrkProp_C* turns = store ? store->FindProperty(kVrkPropInt, object, u"turns") : nullptr;
+  return turns ? ((turns->intValue % 4) + 4) % 4 : 0;
+}
+
 }  // namespace vrkObj

@@ -21,6 +21,10 @@ void DeleteValues(const vrkObj_C* object, const vrkType_C* type);
 bool SetFlickrIDs(const vrkObj_C* object, const char16_t* id, const char16_t* source);
 bool SetFbIDs(const vrkObj_C* object, const char16_t* id, const char16_t* source, const char16_t* thumb);
 bool GetFbIDs(const vrkObj_C* object, const char16_t*& id, const char16_t*& source, const char16_t*& thumb);
+// The quarter turns clockwise (0 to 3) a photo's file record keeps in its integer property "turns";
+// 0 without one.
+bool SetQuarterTurns(const vrkObj_C* object, int32_t turns);
+int32_t GetQuarterTurns(const vrkObj_C* object);
 }  // namespace vrkObj
 
 // Compares two file times given as high and low words, both unsigned: -1, 0 or 1.

@@ -10,6 +10,7 @@
 #include "CommandFixture.h"
 #include "Environment.h"
 #include "FakeParamLogger.h"
+#include "LoggerPort.h"
 #include "ScopedEnv.h"
 #include "gpsCmdObj.h"
 
@@ -29,12 +30,7 @@ class gpsCmdObjSerialTest : public CommandFixture {
   }
   void Start(const FakeParamLogger::Options& options) {
     logger_ = std::make_unique<FakeParamLogger>(options);
-    ports_.emplace(platform::env::kVirtualPorts, logger_->devicePath() + "=Prolific USB-to-Serial Comm Port");
-    std::vector<ComPort> present;
-    ComPortTable().List(present);
-    ASSERT_EQ(present.size(), 1u);
-    CRegistrySetting::g_SetGPSAutoScan(false);
-    CRegistrySetting::g_SetGPSComPort(static_cast<int32_t>(present[0].number));
+    UseAsOnlyPort(*logger_, ports_);
   }
 
   std::optional<testsupport::ScopedEnv> sysRoot_;

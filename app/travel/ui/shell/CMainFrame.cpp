@@ -801,6 +801,8 @@ void CMainFrame::OnImportTrips() {
                     });
   dialog.SetImportMode(true);
   dialog.exec();
+  // Imported trips open nothing, so no trip message refills the tree: it lists them now.
+  if (m_tripTree) m_tripTree->FillTree();
 }
 
 void CMainFrame::OnExportKmz() {

@@ -37,6 +37,7 @@
 #include "ComPortTable.h"
 #include "Environment.h"
 #include "FakeParamLogger.h"
+#include "FrameActions.h"
 #include "ModalWatch.h"
 #include "ShellFixture.h"
 #include "cmdMgr.h"
@@ -108,13 +109,7 @@ class FrameCommandsTest : public ShellFixture {
     }
   }
   // Triggers the frame's own action of the command.
-  void Trigger(int id) {
-    frame_->UpdateCommands();
-    QAction* action = frame_->Action(id);
-    ASSERT_NE(action, nullptr) << id;
-    ASSERT_TRUE(action->isEnabled()) << id;
-    action->trigger();
-  }
+  void Trigger(int id) { TriggerAction(*frame_, id); }
   QString Temp(const char* name) const { return QString::fromStdString((tempPath() / name).string()); }
 
   std::unique_ptr<CMainFrame> frame_;
@@ -288,6 +283,32 @@ TEST_F(FrameCommandsTest, ThePrintedAreaMapShowsTheTrackAndEveryPlacemark) {
   }
   for (int i = 0; i < 5; ++i)
     EXPECT_TRUE(inside.contains(map->CoordinateToPixel(duCoordinate_C(8.0 + 0.01 * i, 46.0 + 0.01 * i, 0.0)))) << i;
+}
+
+TEST_F(FrameCommandsTest, ATripImportedInTheProjectManagerShowsInTheTripTreeAtOnce) {
+  OpenTripWithTrack();
+  saveAnswer_ = Temp("Coast.oxm");
+  Trigger(32790);
+  ASSERT_TRUE(asked_.empty()) << asked_.front();
+  const auto listed = [this](const char* name) {
+    QTreeWidgetItem* root = frame_->TripTree()->Tree()->topLevelItem(0);
+    for (int i = 0; root && i < root->childCount(); ++i)
+      if (root->child(i)->text(0) == QLatin1String(name)) return true;
+    return false;
+  };
+  ASSERT_FALSE(listed("Coast"));
+  openAnswer_ = {Temp("Coast.oxm")};
+  bool shown = false;
+  modal_.OnNextModal([&](QWidget* modal) {
+    auto* manager = qobject_cast<CPrjMgrDlg*>(modal);
+    ASSERT_NE(manager, nullptr);
+    shown = true;
+    manager->accept();
+  });
+  Trigger(32788);
+  EXPECT_TRUE(shown) << "the manager opens after the import";
+  EXPECT_TRUE(listed("Coast"));
+  EXPECT_EQ(ActiveName(), "Alps") << "an import opens nothing";
 }
 
 TEST_F(FrameCommandsTest, PrintPrintPreviewAndPrintSetupPrintTheAreaMap) {

@@ -1,0 +1,24 @@
+#include "ProgramHooks.h"
+
+#include <vector>
+
+#include "CMainFrame.h"
+#include "CSelectTrackDlg.h"
+#include "CTorvaneApp.h"
+#include "TripPageExport.h"
+#include "WayfarnStrings.h"
+#include "gpsCmdObj.h"
+#include "prjCmdObj.h"
+
+void InstallProgramHooks(CTorvaneApp& app) {
+  app.SetImportWizard([&app] { app.Frame()->RunCommand(33036); });
+  prjCmdObj_C::Instance().SetPageWriter(&WriteTripPage);
+  gpsCmdObj_C::Instance().SetTrackChooser([](utList_C<vrkLine_C*>& lines, std::vector<bool>& ticked) {
+    CSelectTrackDlg dialog(&lines);
+    dialog.SetLabelString(IDS_GPS_SELECT_TRACKS);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    ticked.clear();
+    for (int row = 0; row < dialog.Grid()->RowCount(); ++row) ticked.push_back(dialog.Grid()->RowTicked(row));
+    return true;
+  });
+}
