@@ -7,7 +7,9 @@
 // the same in processor time (ours_cpu_s, peer_cpu_s, cpu_ratio; steadier on a busy machine),
 // ours_peak_MB (peak resident set of this process over the path, its peak reset before) and
 // peer_peak_MB (peak resident set of gpsbabel, from its rusage; goal ours no more), points_in and
-// points_out (track points of the file and of the export; they must agree).
+// points_out (track points of the file and of the export; they must agree). It runs on the file
+// with a heart rate in Garmin's extensions at every point (/1) and on the plain file of time and
+// elevation alone (/0).
 // BM_SmallGpxFilesVsOne imports 10,000 files of 20 points (small_files_s) and the same 200,000
 // points in one file (one_file_s), one after the other in each round; goal ratio (small_files_s /
 // one_file_s) at most 2.
@@ -129,7 +131,7 @@ bool RunOurs(const BenchSubFolder& folder, const std::filesystem::path& input, S
 void BM_GpxProjectPathVsGpsbabel(benchmark::State& state) {
   const BenchSubFolder folder("gpx-project-path-bench");
   const std::filesystem::path input = folder.Path("in.gpx");
-  WriteBenchGpxTrack(input, 0, kPoints);
+  WriteBenchGpxTrack(input, 0, kPoints, state.range(0) != 0);
   Stages_S stages;
   double peer = 0.0, oursPeak = 0.0, peerPeak = 0.0, oursCpu = 0.0, peerCpu = 0.0;
   int32_t pointsOut = 0;
@@ -168,7 +170,7 @@ void BM_GpxProjectPathVsGpsbabel(benchmark::State& state) {
   state.counters["points_out"] = pointsOut;
   if (pointsOut != kPoints) state.SkipWithError("the export does not hold every point");
 }
-BENCHMARK(BM_GpxProjectPathVsGpsbabel)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_GpxProjectPathVsGpsbabel)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 
 // Imports every file of the list; the points read, -1 on a failure.
 int32_t ImportAll(const std::vector<std::u16string>& files) {
