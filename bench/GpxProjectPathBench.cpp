@@ -1,9 +1,9 @@
 // The user's whole path with a big GPX file, against `gpsbabel -i gpx -f IN -o gpx -F /dev/null`
-// on the same file in the same run: the track import of a 1,000,000-point file into log points,
-// the track building of those points into a new project on disk, save, close, reopen, and the GPX
-// export of every line and POI of the reopened project.
-// Counters of BM_GpxProjectPathVsGpsbabel: import_s, build_s, save_s, close_s, reopen_s and
-// export_s (each stage), ours_s (their sum), peer_s, ratio (ours_s / peer_s; goal at most 0.75),
+// on the same file in the same run: the track import of a 1,000,000-point file into a new project
+// on disk (read and built block by block), save, close, reopen, and the GPX export of every line
+// and POI of the reopened project.
+// Counters of BM_GpxProjectPathVsGpsbabel: import_s, save_s, close_s, reopen_s and export_s (each
+// stage), ours_s (their sum), peer_s, ratio (ours_s / peer_s; goal at most 0.75),
 // the same in processor time (ours_cpu_s, peer_cpu_s, cpu_ratio; steadier on a busy machine),
 // ours_peak_MB (peak resident set of this process over the path, its peak reset before) and
 // peer_peak_MB (peak resident set of gpsbabel, from its rusage; goal ours no more), points_in and
@@ -28,9 +28,9 @@
 #include "BenchFolder.h"
 #include "BenchGpxTrack.h"
 #include "BenchUsage.h"
+#include "ImportGpxTracks.h"
 #include "ImportXmlTrackFile.h"
 #include "LoggerResult.h"
-#include "LoggerTrackBuilding.h"
 #include "RunProgram.h"
 #include "vrkObjStore.h"
 #include "vrkProject.h"
@@ -85,8 +85,8 @@ int32_t CountInFile(const std::filesystem::path& path, const char* text) {
 }
 
 struct Stages_S {
-  double import = 0.0, build = 0.0, save = 0.0, close = 0.0, reopen = 0.0, exportGpx = 0.0;
-  double Total() const { return import + build + save + close + reopen + exportGpx; }
+  double import = 0.0, save = 0.0, close = 0.0, reopen = 0.0, exportGpx = 0.0;
+  double Total() const { return import + save + close + reopen + exportGpx; }
 };
 
 // Our path from the file to a GPX export of a reopened project, whose file is made anew; false
@@ -96,18 +96,14 @@ bool RunOurs(const BenchSubFolder& folder, const std::filesystem::path& input, S
   std::filesystem::remove(database);
   const std::u16string output = folder.Path("ours.gpx").u16string();
   auto start = std::chrono::steady_clock::now();
-  auto points = std::make_unique<LogPointList>(false);
-  if (ImportXmlTrackFile(input.u16string().c_str(), *points, 0, nullptr) != TrackImportResult::kOk)
-    return false;
-  stages.import += Seconds(start);
-
   auto project = std::make_unique<vrkProject_C>(nullptr);
   if (!project->Open(database.c_str())) return false;
   const vrkType_C* lineType = project->GetStore()->CreateType(kVrkTypeD, u"track", u"i", nullptr, 11);
   utList_C<vrkLine_C*> lines;
-  if (ImportLoggerTracks(*project, lineType, *points, lines) != LoggerResult::kOk) return false;
-  points.reset();
-  stages.build += Seconds(start);
+  LoggerProgress progress;
+  if (ImportGpxTracks(*project, lineType, input.u16string().c_str(), 0, progress, lines) != LoggerResult::kOk)
+    return false;
+  stages.import += Seconds(start);
 
   if (!project->Save()) return false;
   stages.save += Seconds(start);
@@ -153,7 +149,6 @@ void BM_GpxProjectPathVsGpsbabel(benchmark::State& state) {
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["import_s"] = stages.import / runs;
-  state.counters["build_s"] = stages.build / runs;
   state.counters["save_s"] = stages.save / runs;
   state.counters["close_s"] = stages.close / runs;
   state.counters["reopen_s"] = stages.reopen / runs;

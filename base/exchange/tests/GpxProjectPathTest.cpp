@@ -1,6 +1,7 @@
 // The user's path of a GPX file through a project on disk: import into a new project, save, close,
 // reopen, export of every line and POI. The saved rows and the exported file are pinned byte for
-// byte (the export's own time in its metadata aside).
+// byte (the export's own time in its metadata aside), for the import of the whole file into log
+// points built at once and for the import block by block.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -9,10 +10,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "ImportGpxTracks.h"
 #include "ImportXmlTrackFile.h"
 #include "LoggerResult.h"
 #include "LoggerTrackBuilding.h"
+#include "LongGpxTrack.h"
 #include "TempDir.h"
 #include "vrkObjStore.h"
 #include "vrkProject.h"
@@ -93,35 +97,75 @@ uint64_t Fingerprint(const std::string& bytes) {
   return hash;
 }
 
+enum class Import { kWholeList, kBlocks };
+
+// The file's points through ImportXmlTrackFile and ImportLoggerTracks, or through ImportGpxTracks.
+int32_t ImportInto(Import how, vrkProject_C& project, const vrkType_C* lineType, const std::filesystem::path& input,
+                   LoggerProgress& progress, utList_C<vrkLine_C*>& lines) {
+  if (how == Import::kBlocks)
+    return ImportGpxTracks(project, lineType, input.u16string().c_str(), 0, progress, lines);
+  LogPointList points(false);
+  const int32_t read = ImportXmlTrackFile(input.u16string().c_str(), points, 0, nullptr);
+  return read != TrackImportResult::kOk ? read : ImportLoggerTracks(project, lineType, points, lines);
+}
+
+// The progress reports of an import; cancels at the report cancelAt (counted from 1).
+struct Reports {
+  std::vector<int> percents;
+  size_t cancelAt = 0;
+  static bool Take(int percent, void* userData, int stage, ...) {
+    auto* reports = static_cast<Reports*>(userData);
+    EXPECT_EQ(stage, LoggerStage::kCreatingLine);
+    reports->percents.push_back(percent);
+    return reports->percents.size() != reports->cancelAt;
+  }
+};
+
 class GpxProjectPathTest : public testsupport::TempDirTest {
  protected:
-  // The file's way through a new project; a failure when a step fails.
-  void RunPath(const std::filesystem::path& input) {
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(NewProject()); }
+
+  // A new project in a new file, with its line type.
+  void NewProject() {
+    project_.reset();
+    std::filesystem::remove(Database());
+    project_ = std::make_unique<vrkProject_C>(nullptr);
+    ASSERT_TRUE(project_->Open(Database().u16string().c_str()));
+    lineType_ = project_->GetStore()->CreateType(kVrkTypeD, u"track", u"i", nullptr, 11);
+    ASSERT_NE(lineType_, nullptr);
+  }
+
+  // The file's way through the new project; a failure when a step fails.
+  void RunPath(Import how, const std::filesystem::path& input) {
     const std::u16string database = Database().u16string();
-    auto project = std::make_unique<vrkProject_C>(nullptr);
-    ASSERT_TRUE(project->Open(database.c_str()));
-    const vrkType_C* lineType = project->GetStore()->CreateType(kVrkTypeD, u"track", u"i", nullptr, 11);
-    LogPointList points(false);
-    ASSERT_EQ(ImportXmlTrackFile(input.u16string().c_str(), points, 0, nullptr), TrackImportResult::kOk);
+    LoggerProgress progress;
     utList_C<vrkLine_C*> lines;
-    ASSERT_EQ(ImportLoggerTracks(*project, lineType, points, lines), LoggerResult::kOk);
-    ASSERT_TRUE(project->Save());
-    project.reset();
+    ASSERT_EQ(ImportInto(how, *project_, lineType_, input, progress, lines), LoggerResult::kOk);
+    ASSERT_TRUE(project_->Save());
+    project_.reset();
     rows_ = DumpRows(Database());
     ASSERT_FALSE(rows_.empty());
 
-    project = std::make_unique<vrkProject_C>(nullptr);
-    ASSERT_TRUE(project->Open(database.c_str()));
+    project_ = std::make_unique<vrkProject_C>(nullptr);
+    ASSERT_TRUE(project_->Open(database.c_str()));
     utList_C<vrkLine_C*> all;
     utList_C<vrkPOI_C*> pois;
-    project->GetLines(all, nullptr, true);
-    project->GetPOIs(pois, nullptr, duGeoRect_C());
+    project_->GetLines(all, nullptr, true);
+    project_->GetPOIs(pois, nullptr, duGeoRect_C());
     const auto output = tempPath() / "out.gpx";
-    ASSERT_TRUE(project->ExportGPX(output.u16string().c_str(), all, pois, nullptr, nullptr, false, false, 0));
+    ASSERT_TRUE(project_->ExportGPX(output.u16string().c_str(), all, pois, nullptr, nullptr, false, false, 0));
     exported_ = WithoutExportTime(testsupport::TempDir::readFile(output));
   }
   std::filesystem::path Database() const { return tempPath() / "project.db"; }
+  // Lines and POIs of the project.
+  int32_t Objects() {
+    utList_C<vrkLine_C*> lines;
+    utList_C<vrkPOI_C*> pois;
+    return project_->GetLines(lines, nullptr, true) + project_->GetPOIs(pois, nullptr, duGeoRect_C());
+  }
 
+  std::unique_ptr<vrkProject_C> project_;
+  const vrkType_C* lineType_ = nullptr;
   std::string rows_;
   std::string exported_;
 };
@@ -129,32 +173,78 @@ class GpxProjectPathTest : public testsupport::TempDirTest {
 // Two tracks (the first of two segments, with a named point, an untimed point, a point too fast
 // to keep and Garmin's extensions) and two waypoints around them.
 TEST_F(GpxProjectPathTest, SavedRowsAndExportAreAsPinned) {
-  ASSERT_NO_FATAL_FAILURE(RunPath(testsupport::testData("gpx/project-path.gpx")));
-  EXPECT_EQ(rows_, testsupport::TempDir::readFile(testsupport::testData("gpx/project-path.rows.txt")));
-  EXPECT_EQ(exported_, testsupport::TempDir::readFile(testsupport::testData("gpx/project-path.export.gpx")));
+  for (const Import how : {Import::kWholeList, Import::kBlocks}) {
+    SCOPED_TRACE(how == Import::kBlocks ? "blocks" : "whole list");
+    ASSERT_NO_FATAL_FAILURE(NewProject());
+    ASSERT_NO_FATAL_FAILURE(RunPath(how, testsupport::testData("gpx/project-path.gpx")));
+    EXPECT_EQ(rows_, testsupport::TempDir::readFile(testsupport::testData("gpx/project-path.rows.txt")));
+    EXPECT_EQ(exported_, testsupport::TempDir::readFile(testsupport::testData("gpx/project-path.export.gpx")));
+  }
 }
 
-// A file of 10,000 points, more than any block the path takes at once.
+// A file of 10,000 points, more than two blocks of the import, and a name of its trk that comes
+// after its points.
 TEST_F(GpxProjectPathTest, LongTrackIsAsPinned) {
-  std::string text =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"test\" "
-      "xmlns=\"http://www.topografix.com/GPX/1/1\" "
-      "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\">\n"
-      "<trk><name>Ride</name><trkseg>\n";
-  for (int i = 0; i < 10000; ++i) {
-    char point[320];
-    std::snprintf(point, sizeof point,
-                  "<trkpt lat=\"%.9f\" lon=\"%.9f\"><ele>%.3f</ele><time>2011-05-01T%02d:%02d:%02dZ</time>"
-                  "<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>%d</gpxtpx:hr>"
-                  "</gpxtpx:TrackPointExtension></extensions></trkpt>\n",
-                  47.0 + i * 1e-5, 8.0 + (i % 700) * 1e-4, 400.0 + (i % 300) * 0.25, 8 + i / 3600,
-                  i / 60 % 60, i % 60, 90 + i % 80);
-    text += point;
+  const std::string inOrder = LongGpxTrack(10000);
+  std::string late = inOrder;
+  late.replace(late.find("<trk><name>Ride</name>"), 22, "<trk>");
+  late.replace(late.find("</trkseg></trk>"), 15, "</trkseg><name>Ride</name></trk>");
+  for (const Import how : {Import::kWholeList, Import::kBlocks}) {
+    for (const std::string* text : {&inOrder, static_cast<const std::string*>(&late)}) {
+      SCOPED_TRACE(std::string(how == Import::kBlocks ? "blocks" : "whole list") +
+                   (text == &late ? ", late name" : ""));
+      ASSERT_NO_FATAL_FAILURE(NewProject());
+      ASSERT_NO_FATAL_FAILURE(RunPath(how, temp().writeFile("in.gpx", *text)));
+      EXPECT_EQ(Fingerprint(rows_), 11905495117883835692u);
+      EXPECT_EQ(Fingerprint(exported_), 17910331446007425567u);
+    }
   }
-  text += "</trkseg></trk>\n</gpx>\n";
-  ASSERT_NO_FATAL_FAILURE(RunPath(temp().writeFile("in.gpx", text)));
-  EXPECT_EQ(Fingerprint(rows_), 11905495117883835692u);
-  EXPECT_EQ(Fingerprint(exported_), 17910331446007425567u);
+}
+
+// The import reports the share of the file read after each block, below its target; a cancel
+// stops it, and it leaves no line or placemark of the file behind.
+TEST_F(GpxProjectPathTest, BlockImportReportsProgressAndCancels) {
+  std::string text = LongGpxTrack(3 * kGpxImportBlockPoints);
+  text.insert(text.find("<trk>"), "<wpt lat=\"46.5\" lon=\"7.25\"><name>Hut</name></wpt>\n");
+  const auto input = temp().writeFile("in.gpx", text);
+  Reports reports;
+  LoggerProgress progress(&Reports::Take, &reports, 10, 50);
+  utList_C<vrkLine_C*> lines;
+  ASSERT_EQ(ImportGpxTracks(*project_, lineType_, input.u16string().c_str(), 0, progress, lines), LoggerResult::kOk);
+  ASSERT_EQ(reports.percents.size(), 4u);
+  for (size_t i = 1; i < reports.percents.size(); ++i) EXPECT_GE(reports.percents[i], reports.percents[i - 1]);
+  EXPECT_GT(reports.percents.front(), 10);
+  EXPECT_LT(reports.percents.front(), 49);
+  EXPECT_EQ(reports.percents.back(), 49);
+  EXPECT_EQ(lines.GetCount(), 1);
+  EXPECT_EQ(Objects(), 2);
+
+  lines.RemoveAll();
+  ASSERT_NO_FATAL_FAILURE(NewProject());
+  Reports cancelling;
+  cancelling.cancelAt = 2;
+  LoggerProgress cancelled(&Reports::Take, &cancelling, 0, 100);
+  EXPECT_EQ(ImportGpxTracks(*project_, lineType_, input.u16string().c_str(), 0, cancelled, lines),
+            LoggerResult::kCancelled);
+  EXPECT_EQ(cancelling.percents.size(), 2u);
+  EXPECT_TRUE(lines.IsEmpty());
+  EXPECT_EQ(Objects(), 0);
+}
+
+// A file broken after its first blocks: the read fails as the whole-list import does, and the points
+// taken before the fault are gone again.
+TEST_F(GpxProjectPathTest, BrokenFileLeavesNothing) {
+  std::string text = LongGpxTrack(2 * kGpxImportBlockPoints + 10);
+  text.resize(text.size() - 30);
+  text += "<trkpt lat=\"1\" lon=\"2\"></trk>";
+  const auto input = temp().writeFile("in.gpx", text);
+  utList_C<vrkLine_C*> lines;
+  for (const Import how : {Import::kWholeList, Import::kBlocks}) {
+    LoggerProgress progress;
+    EXPECT_EQ(ImportInto(how, *project_, lineType_, input, progress, lines), TrackImportResult::kUnreadable);
+    EXPECT_TRUE(lines.IsEmpty());
+    EXPECT_EQ(Objects(), 0);
+  }
 }
 
 }  // namespace
