@@ -219,7 +219,8 @@ int32_t TrackStartCode(std::u16string_view sportMode) {
 // sink, the list is handed to it and emptied whenever it holds blockPoints points, and at the end.
 class GpxTrackReader final : public owXml_A {
  public:
-  GpxTrackReader(LogPointList& points, int32_t offsetHours, GpxPointSink* sink = nullptr, int32_t blockPoints = 0)
+  GpxTrackReader(LogPointList& points, int32_t offsetHours, GpxPointSink* sink = nullptr,
+                 int32_t blockPoints = 0)
       : m_points(points), m_offsetHours(offsetHours), m_sink(sink), m_blockPoints(blockPoints) {}
   ~GpxTrackReader() override { Destroy(); }
 
@@ -312,7 +313,8 @@ int32_t GpxTrackReader::Read(const char16_t* path) {
 
 bool GpxTrackReader::HandOver() {
   const int32_t count = m_points.GetCount();
-  const int32_t stop = m_sink->TakePoints(m_points, m_fileBytes > 0 ? static_cast<double>(m_readBytes) / m_fileBytes : 1.0);
+  const double shareRead = m_fileBytes > 0 ? static_cast<double>(m_readBytes) / m_fileBytes : 1.0;
+  const int32_t stop = m_sink->TakePoints(m_points, shareRead);
   m_handedOver += count;
   m_points.Clear();
   if (stop == 0) return true;

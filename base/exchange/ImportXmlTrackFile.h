@@ -42,9 +42,9 @@ class GpxPointSink {
 
 // Reads a GPX file as ImportXmlTrackFile does, handing its points to the sink in blocks of
 // blockPoints (the last one smaller). The first point of a trk carries the start code of the
-// SportMode read before it (else 1), and its name when that came before it. Returns 0, the importer's code when the file cannot be
-// read (the sink may have taken points before the fault was found), or the sink's answer that
-// stopped the read.
+// SportMode read before it (else 1), and its name when that came before it. Returns 0, the
+// importer's code when the file cannot be read (the sink may have taken points before the fault
+// was found), or the sink's answer that stopped the read.
 int32_t ReadXmlTrackFile(const char16_t* path, GpxPointSink& sink, int32_t blockPoints, int32_t offsetHours);
 
 // True when the times of a file are UTC: its creator is the GPX writer's creator followed by

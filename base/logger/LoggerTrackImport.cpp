@@ -54,7 +54,8 @@ int32_t LoggerTrackImport::Add(const LogPointList& points) {
     const duCoordinate_C coordinate(point.longitude, point.latitude, point.height);
     const utFileTime_C* timeOrNone = point.time != 0 ? &time : nullptr;
     if (point.kind == LogPoint::kMarkerOnly) {
-      if (vrkPOI_C* poi = AddPushToLogPOI(m_project, PlacemarkName(point).GetStr(), nullptr, coordinate, timeOrNone))
+      if (vrkPOI_C* poi =
+              AddPushToLogPOI(m_project, PlacemarkName(point).GetStr(), nullptr, coordinate, timeOrNone))
         m_placemarks.AddTail(poi);
       continue;
     }
@@ -75,12 +76,13 @@ int32_t LoggerTrackImport::Add(const LogPointList& points) {
     values.gX = point.gX;
     values.gY = point.gY;
     values.gZ = point.gZ;
-    vrkWayPoint_C* wayPoint = AppendTrackPoint(m_project, m_line, point.longitude, point.latitude, point.height,
-                                               time, point.speed, values);
+    vrkWayPoint_C* wayPoint = AppendTrackPoint(m_project, m_line, point.longitude, point.latitude,
+                                               point.height, time, point.speed, values);
     if (!wayPoint) {
       m_result = LoggerResult::kProjectWriteFailed;
     } else if (point.kind == LogPoint::kFlaggedPoint) {
-      if (vrkPOI_C* poi = AddPushToLogPOI(m_project, PlacemarkName(point).GetStr(), wayPoint, coordinate, timeOrNone))
+      if (vrkPOI_C* poi =
+              AddPushToLogPOI(m_project, PlacemarkName(point).GetStr(), wayPoint, coordinate, timeOrNone))
         m_placemarks.AddTail(poi);
     }
   }

@@ -20,7 +20,6 @@ double Dist(const vrkWayPoint_C* a, const vrkWayPoint_C* b) {
   return CoordinateDistanceKm(duCoordinate_C(a->lon, a->lat, a->alt), duCoordinate_C(b->lon, b->lat, b->alt));
 }
 
-
 vrkLayoutHost_C* g_hosts[256] = {};
 
 }  // namespace

@@ -100,8 +100,9 @@ uint64_t Fingerprint(const std::string& bytes) {
 enum class Import { kWholeList, kBlocks };
 
 // The file's points through ImportXmlTrackFile and ImportLoggerTracks, or through ImportGpxTracks.
-int32_t ImportInto(Import how, vrkProject_C& project, const vrkType_C* lineType, const std::filesystem::path& input,
-                   LoggerProgress& progress, utList_C<vrkLine_C*>& lines) {
+int32_t ImportInto(Import how, vrkProject_C& project, const vrkType_C* lineType,
+                   const std::filesystem::path& input, LoggerProgress& progress,
+                   utList_C<vrkLine_C*>& lines) {
   if (how == Import::kBlocks)
     return ImportGpxTracks(project, lineType, input.u16string().c_str(), 0, progress, lines);
   LogPointList points(false);
@@ -153,7 +154,8 @@ class GpxProjectPathTest : public testsupport::TempDirTest {
     project_->GetLines(all, nullptr, true);
     project_->GetPOIs(pois, nullptr, duGeoRect_C());
     const auto output = tempPath() / "out.gpx";
-    ASSERT_TRUE(project_->ExportGPX(output.u16string().c_str(), all, pois, nullptr, nullptr, false, false, 0));
+    ASSERT_TRUE(
+        project_->ExportGPX(output.u16string().c_str(), all, pois, nullptr, nullptr, false, false, 0));
     exported_ = WithoutExportTime(testsupport::TempDir::readFile(output));
   }
   std::filesystem::path Database() const { return tempPath() / "project.db"; }
@@ -178,7 +180,8 @@ TEST_F(GpxProjectPathTest, SavedRowsAndExportAreAsPinned) {
     ASSERT_NO_FATAL_FAILURE(NewProject());
     ASSERT_NO_FATAL_FAILURE(RunPath(how, testsupport::testData("gpx/project-path.gpx")));
     EXPECT_EQ(rows_, testsupport::TempDir::readFile(testsupport::testData("gpx/project-path.rows.txt")));
-    EXPECT_EQ(exported_, testsupport::TempDir::readFile(testsupport::testData("gpx/project-path.export.gpx")));
+    EXPECT_EQ(exported_,
+              testsupport::TempDir::readFile(testsupport::testData("gpx/project-path.export.gpx")));
   }
 }
 
@@ -210,9 +213,11 @@ TEST_F(GpxProjectPathTest, BlockImportReportsProgressAndCancels) {
   Reports reports;
   LoggerProgress progress(&Reports::Take, &reports, 10, 50);
   utList_C<vrkLine_C*> lines;
-  ASSERT_EQ(ImportGpxTracks(*project_, lineType_, input.u16string().c_str(), 0, progress, lines), LoggerResult::kOk);
+  ASSERT_EQ(ImportGpxTracks(*project_, lineType_, input.u16string().c_str(), 0, progress, lines),
+            LoggerResult::kOk);
   ASSERT_EQ(reports.percents.size(), 4u);
-  for (size_t i = 1; i < reports.percents.size(); ++i) EXPECT_GE(reports.percents[i], reports.percents[i - 1]);
+  for (size_t i = 1; i < reports.percents.size(); ++i)
+    EXPECT_GE(reports.percents[i], reports.percents[i - 1]);
   EXPECT_GT(reports.percents.front(), 10);
   EXPECT_LT(reports.percents.front(), 49);
   EXPECT_EQ(reports.percents.back(), 49);
