@@ -1,13 +1,15 @@
 // The user's whole path with a big GPX file, against `gpsbabel -i gpx -f IN -o gpx -F /dev/null`
-// on the same file in the same run: the track import of a 1,000,000-point file into log points,
-// the track building of those points into a new project on disk, save, close, reopen, and the GPX
-// export of every line and POI of the reopened project.
-// Counters of BM_GpxProjectPathVsGpsbabel: import_s, build_s, save_s, close_s, reopen_s and
-// export_s (each stage), ours_s (their sum), peer_s, ratio (ours_s / peer_s; goal at most 0.75),
+// on the same file in the same run: the track import of a 1,000,000-point file into a new project
+// on disk (read and built block by block), save, close, reopen, and the GPX export of every line
+// and POI of the reopened project.
+// Counters of BM_GpxProjectPathVsGpsbabel: import_s, save_s, close_s, reopen_s and export_s (each
+// stage), ours_s (their sum), peer_s, ratio (ours_s / peer_s; goal at most 0.75),
 // the same in processor time (ours_cpu_s, peer_cpu_s, cpu_ratio; steadier on a busy machine),
 // ours_peak_MB (peak resident set of this process over the path, its peak reset before) and
 // peer_peak_MB (peak resident set of gpsbabel, from its rusage; goal ours no more), points_in and
-// points_out (track points of the file and of the export; they must agree).
+// points_out (track points of the file and of the export; they must agree). It runs on the file
+// with a heart rate in Garmin's extensions at every point (/1) and on the plain file of time and
+// elevation alone (/0).
 // BM_SmallGpxFilesVsOne imports 10,000 files of 20 points (small_files_s) and the same 200,000
 // points in one file (one_file_s), one after the other in each round; goal ratio (small_files_s /
 // one_file_s) at most 2.
@@ -26,9 +28,9 @@
 #include "BenchFolder.h"
 #include "BenchGpxTrack.h"
 #include "BenchUsage.h"
+#include "ImportGpxTracks.h"
 #include "ImportXmlTrackFile.h"
 #include "LoggerResult.h"
-#include "LoggerTrackBuilding.h"
 #include "RunProgram.h"
 #include "vrkObjStore.h"
 #include "vrkProject.h"
@@ -83,8 +85,8 @@ int32_t CountInFile(const std::filesystem::path& path, const char* text) {
 }
 
 struct Stages_S {
-  double import = 0.0, build = 0.0, save = 0.0, close = 0.0, reopen = 0.0, exportGpx = 0.0;
-  double Total() const { return import + build + save + close + reopen + exportGpx; }
+  double import = 0.0, save = 0.0, close = 0.0, reopen = 0.0, exportGpx = 0.0;
+  double Total() const { return import + save + close + reopen + exportGpx; }
 };
 
 // Our path from the file to a GPX export of a reopened project, whose file is made anew; false
@@ -94,18 +96,14 @@ bool RunOurs(const BenchSubFolder& folder, const std::filesystem::path& input, S
   std::filesystem::remove(database);
   const std::u16string output = folder.Path("ours.gpx").u16string();
   auto start = std::chrono::steady_clock::now();
-  auto points = std::make_unique<LogPointList>(false);
-  if (ImportXmlTrackFile(input.u16string().c_str(), *points, 0, nullptr) != TrackImportResult::kOk)
-    return false;
-  stages.import += Seconds(start);
-
   auto project = std::make_unique<vrkProject_C>(nullptr);
   if (!project->Open(database.c_str())) return false;
   const vrkType_C* lineType = project->GetStore()->CreateType(kVrkTypeD, u"track", u"i", nullptr, 11);
   utList_C<vrkLine_C*> lines;
-  if (ImportLoggerTracks(*project, lineType, *points, lines) != LoggerResult::kOk) return false;
-  points.reset();
-  stages.build += Seconds(start);
+  LoggerProgress progress;
+  if (ImportGpxTracks(*project, lineType, input.u16string().c_str(), 0, progress, lines) != LoggerResult::kOk)
+    return false;
+  stages.import += Seconds(start);
 
   if (!project->Save()) return false;
   stages.save += Seconds(start);
@@ -129,7 +127,7 @@ bool RunOurs(const BenchSubFolder& folder, const std::filesystem::path& input, S
 void BM_GpxProjectPathVsGpsbabel(benchmark::State& state) {
   const BenchSubFolder folder("gpx-project-path-bench");
   const std::filesystem::path input = folder.Path("in.gpx");
-  WriteBenchGpxTrack(input, 0, kPoints);
+  WriteBenchGpxTrack(input, 0, kPoints, state.range(0) != 0);
   Stages_S stages;
   double peer = 0.0, oursPeak = 0.0, peerPeak = 0.0, oursCpu = 0.0, peerCpu = 0.0;
   int32_t pointsOut = 0;
@@ -151,7 +149,6 @@ void BM_GpxProjectPathVsGpsbabel(benchmark::State& state) {
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["import_s"] = stages.import / runs;
-  state.counters["build_s"] = stages.build / runs;
   state.counters["save_s"] = stages.save / runs;
   state.counters["close_s"] = stages.close / runs;
   state.counters["reopen_s"] = stages.reopen / runs;
@@ -168,7 +165,7 @@ void BM_GpxProjectPathVsGpsbabel(benchmark::State& state) {
   state.counters["points_out"] = pointsOut;
   if (pointsOut != kPoints) state.SkipWithError("the export does not hold every point");
 }
-BENCHMARK(BM_GpxProjectPathVsGpsbabel)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_GpxProjectPathVsGpsbabel)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 
 // Imports every file of the list; the points read, -1 on a failure.
 int32_t ImportAll(const std::vector<std::u16string>& files) {

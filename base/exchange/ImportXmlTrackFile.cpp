@@ -206,15 +206,28 @@ bool PrologIsPlain(const char* bytes, int count, bool utf16) {
   }
 }
 
+// The track start code of a trk's SportMode.
+int32_t TrackStartCode(std::u16string_view sportMode) {
+  if (sportMode == u"Running") return 3;
+  if (sportMode == u"Walking") return 4;
+  if (sportMode == u"Vehicle") return 5;
+  return 1;
+}
+
 // Streams one GPX document into log points. Elements are followed on a stack of tags; the text of
-// an element is what came since the latest start tag, as in the framework's node tree.
+// an element is what came since the latest start tag, as in the framework's node tree. With a
+// sink, the list is handed to it and emptied whenever it holds blockPoints points, and at the end.
 class GpxTrackReader final : public owXml_A {
  public:
-  GpxTrackReader(LogPointList& points, int32_t offsetHours) : m_points(points), m_offsetHours(offsetHours) {}
+  GpxTrackReader(LogPointList& points, int32_t offsetHours, GpxPointSink* sink = nullptr,
+                 int32_t blockPoints = 0)
+      : m_points(points), m_offsetHours(offsetHours), m_sink(sink), m_blockPoints(blockPoints) {}
   ~GpxTrackReader() override { Destroy(); }
 
   int32_t Read(const char16_t* path);
   bool IsUtc() const { return m_utc; }
+  // What the sink answered when it stopped the read, else 0.
+  int32_t GetSinkResult() const { return m_sinkResult; }
 
   void OnPostCreate() override {
     EnableStartElementHandler(true);
@@ -234,9 +247,17 @@ class GpxTrackReader final : public owXml_A {
   void StartPoint(Tag tag, const char16_t** attrs);
   void EndPointChild(Tag tag, size_t depth);
   void EndTrack();
+  // Hands the points read to the sink; false when it stopped the read.
+  bool HandOver();
 
   LogPointList& m_points;
   const int32_t m_offsetHours;
+  GpxPointSink* const m_sink;
+  const int32_t m_blockPoints;
+  int64_t m_handedOver = 0;  // points given to the sink
+  int64_t m_fileBytes = 0;
+  int64_t m_readBytes = 0;
+  int32_t m_sinkResult = 0;
   int32_t m_result = TrackImportResult::kOk;
   std::vector<Tag> m_open;
   std::u16string m_text;
@@ -246,9 +267,10 @@ class GpxTrackReader final : public owXml_A {
   int32_t m_rootChildren = 0;
   int32_t m_metadataChildren = 0;
 
-  int32_t m_trackFirst = 0;  // list count when the current trk began
+  int64_t m_trackFirst = 0;  // points read when the current trk began
   std::u16string m_trackName;
   bool m_hasTrackName = false;
+  bool m_firstPointNamed = false;  // the trk's first point had its name
   std::u16string m_sportMode;
 
   bool m_inPoint = false;  // a point within range is being read
@@ -265,6 +287,7 @@ int32_t GpxTrackReader::Read(const char16_t* path) {
   if (!Create(utf16 ? "UTF-16LE" : "UTF-8", nullptr)) return TrackImportResult::kUnreadable;
 
   // The file is read straight into the parser's buffer, in blocks no larger than the file.
+  m_fileBytes = file.GetSize();
   const int blockBytes = static_cast<int>(std::clamp<int64_t>(file.GetSize(), 1, kReadBlockBytes));
   bool first = true;
   bool accepted = true;
@@ -273,6 +296,7 @@ int32_t GpxTrackReader::Read(const char16_t* path) {
     if (!block) return TrackImportResult::kUnreadable;
     const int bytes = file.ReadBytes(block, blockBytes);
     if (bytes <= 0) break;
+    m_readBytes += bytes;
     if (first && !PrologIsPlain(static_cast<const char*>(block), bytes, utf16))
       return TrackImportResult::kUnreadable;
     first = false;
@@ -283,7 +307,20 @@ int32_t GpxTrackReader::Read(const char16_t* path) {
   }
   if (m_result != TrackImportResult::kOk) return m_result;
   if (first || !accepted || !Parse(nullptr, 0, true, charSize)) return TrackImportResult::kUnreadable;
+  if (m_result == TrackImportResult::kOk && m_sink) HandOver();
   return m_result;
+}
+
+bool GpxTrackReader::HandOver() {
+  const int32_t count = m_points.GetCount();
+  const double shareRead = m_fileBytes > 0 ? static_cast<double>(m_readBytes) / m_fileBytes : 1.0;
+  const int32_t stop = m_sink->TakePoints(m_points, shareRead);
+  m_handedOver += count;
+  m_points.Clear();
+  if (stop == 0) return true;
+  m_sinkResult = stop;
+  Fail(TrackImportResult::kUnreadable);
+  return false;
 }
 
 void GpxTrackReader::OnStartElement(const char16_t* name, const char16_t** attrs) {
@@ -302,7 +339,7 @@ void GpxTrackReader::OnStartElement(const char16_t* name, const char16_t** attrs
   if (depth == 1) {
     ++m_rootChildren;
     if (tag == Tag::kTrk) {
-      m_trackFirst = m_points.GetCount();
+      m_trackFirst = m_handedOver + m_points.GetCount();
       m_hasTrackName = false;
       m_trackName.clear();
       m_sportMode.clear();
@@ -348,10 +385,17 @@ void GpxTrackReader::OnEndElement(const char16_t* /*name*/) {
     const size_t pointDepth = pointTag == Tag::kWpt ? 1 : 3;
     if (depth == pointDepth) {
       m_inPoint = false;
+      if (m_unused) return m_open.pop_back();
+      // The first point of a trk carries what is known of the trk so far; its end completes that.
+      if (m_handedOver + m_points.GetCount() == m_trackFirst && At(1) == Tag::kTrk) {
+        m_point.trackStart = TrackStartCode(m_sportMode);
+        if (m_hasTrackName) m_point.SetTrackName(m_trackName.c_str());
+        m_firstPointNamed = m_hasTrackName;
+      }
       // A filtered list may drop a point by its time window; an unfiltered one only when it
       // cannot grow.
-      if (!m_unused && !m_points.Add(m_point) && !m_points.IsFiltered())
-        return Fail(TrackImportResult::kUnreadable);
+      if (!m_points.Add(m_point) && !m_points.IsFiltered()) return Fail(TrackImportResult::kUnreadable);
+      if (m_sink && m_points.GetCount() >= m_blockPoints && !HandOver()) return;
     } else if (depth > pointDepth) {
       EndPointChild(tag, depth - pointDepth);
     }
@@ -424,17 +468,14 @@ void GpxTrackReader::EndPointChild(Tag tag, size_t level) {
 }
 
 void GpxTrackReader::EndTrack() {
-  if (m_points.GetCount() <= m_trackFirst) return;
-  LogPoint* first = m_points.GetAt(m_trackFirst);
-  if (m_sportMode == u"Running") {
-    first->trackStart = 3;
-  } else if (m_sportMode == u"Walking") {
-    first->trackStart = 4;
-  } else if (m_sportMode == u"Vehicle") {
-    first->trackStart = 5;
-  } else {
-    first->trackStart = 1;
+  if (m_handedOver + m_points.GetCount() <= m_trackFirst) return;
+  if (m_trackFirst < m_handedOver) {
+    // The sink has the first point already; a name that came after it is passed on.
+    if (m_hasTrackName && !m_firstPointNamed) m_sink->NameTrack(m_trackName.c_str());
+    return;
   }
+  LogPoint* first = m_points.GetAt(static_cast<int32_t>(m_trackFirst - m_handedOver));
+  first->trackStart = TrackStartCode(m_sportMode);
   if (m_hasTrackName) first->SetTrackName(m_trackName.c_str());
 }
 
@@ -503,4 +544,12 @@ int32_t ImportXmlTrackFile(const char16_t* path, LogPointList& points, int32_t o
   }
   if (utcOut) *utcOut = reader.IsUtc() ? 1 : 0;
   return TrackImportResult::kOk;
+}
+
+int32_t ReadXmlTrackFile(const char16_t* path, GpxPointSink& sink, int32_t blockPoints, int32_t offsetHours) {
+  if (!path || blockPoints < 1) return TrackImportResult::kUnreadable;
+  LogPointList block(false);
+  GpxTrackReader reader(block, offsetHours, &sink, blockPoints);
+  const int32_t result = reader.Read(path);
+  return reader.GetSinkResult() != 0 ? reader.GetSinkResult() : result;
 }

@@ -29,6 +29,24 @@ inline constexpr int32_t kMaxTrackTextUnits = 1 << 20;
 // added. utcOut, when given, is set to 1 for UTC times, else 0.
 int32_t ImportXmlTrackFile(const char16_t* path, LogPointList& points, int32_t offsetHours, int32_t* utcOut);
 
+// Takes the points of a GPX file block by block while the file is read.
+class GpxPointSink {
+ public:
+  virtual ~GpxPointSink() = default;
+  // The next points in document order, as ImportXmlTrackFile makes them, and the share of the file
+  // read so far (0 to 1). An answer other than 0 stops the read.
+  virtual int32_t TakePoints(const LogPointList& points, double shareRead) = 0;
+  // The name of a trk that came after its first point was taken.
+  virtual void NameTrack(const char16_t* name) = 0;
+};
+
+// Reads a GPX file as ImportXmlTrackFile does, handing its points to the sink in blocks of
+// blockPoints (the last one smaller). The first point of a trk carries the start code of the
+// SportMode read before it (else 1), and its name when that came before it. Returns 0, the
+// importer's code when the file cannot be read (the sink may have taken points before the fault
+// was found), or the sink's answer that stopped the read.
+int32_t ReadXmlTrackFile(const char16_t* path, GpxPointSink& sink, int32_t blockPoints, int32_t offsetHours);
+
 // True when the times of a file are UTC: its creator is the GPX writer's creator followed by
 // " utc" or starts with "SportTracks", or the first child of its metadata (the root's first
 // child) is a link whose text starts with "Garmin International". linkText is null when there is

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "LoggerResult.h"
+#include "LoggerTrackImport.h"
 #include "utWString.h"
 #include "vrkLineLayout.h"
 #include "vrkLineOps.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr const char16_t* kPlaceMarkType = u"Place Mark";
 constexpr uint8_t kPOIKind = 9;
-constexpr double kMaxSpeed = 1000.0;  // km/h
 
 // Deletes the line with the start-time properties, which deleting a line leaves behind.
 void DeleteTrackLine(vrkLine_C* line) {
@@ -41,30 +41,6 @@ vrkType_C* FindOrCreatePlaceMarkType(vrkProject_C& project) {
       return type;
   }
   return CreateTypeDef(&project, kPlaceMarkType, kPlaceMarkType, nullptr, nullptr, kPOIKind, true);
-}
-
-utFileTime_C FileTimeOf(const LogPoint& point) {
-  utFileTime_C time;
-  if (point.time != 0) time.SetFromUnix(point.time, point.milliseconds);
-  return time;
-}
-
-// The track name of the point, else "Track2026/05/01_10:00" of its time in UTC, else "Track".
-utWString_C LineName(const LogPoint& point, const utFileTime_C& time) {
-  if (point.trackName) return utWString_C(point.trackName);
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
-  utWString_C name(u"Track");
-  if (time.Value() != 0 && time.ToUtcParts(year, month, day, hour, minute, second, 0, milliseconds))
-    Format(name, u"Track%d/%02d/%02d_%02d:%02d", year, month, day, hour, minute);
-  return name;
-}
-
-// The point's own name, else its position.
-utWString_C PlacemarkName(const LogPoint& point) {
-  if (point.name && *point.name) return utWString_C(point.name);
-  utWString_C name;
-  Format(name, u"Lat:%f, Lon:%f, Ele:%f", point.latitude, point.longitude, static_cast<double>(point.height));
-  return name;
 }
 
 }  // namespace
@@ -189,54 +165,6 @@ int32_t TrackLineRun::Finish(int32_t result, utList_C<vrkLine_C*>& lines) {
 
 int32_t ImportLoggerTracks(vrkProject_C& project, const vrkType_C* lineType, const LogPointList& points,
                            utList_C<vrkLine_C*>& lines) {
-  utList_C<vrkLine_C*> existing;
-  int32_t lineCounter = project.GetLines(existing, nullptr, true);
-  utList_C<vrkLine_C*> made;
-  vrkLine_C* line = nullptr;
-  bool used = false;
-  int32_t result = LoggerResult::kOk;
-  for (int32_t i = 0; i < points.GetCount() && result == LoggerResult::kOk; ++i) {
-    const LogPoint& point = *points.GetAt(i);
-    // Written so that a speed that is not a number is skipped too.
-    if (!(point.speed >= 0.0f && point.speed <= kMaxSpeed)) continue;
-    used = true;
-    const utFileTime_C time = FileTimeOf(point);
-    const duCoordinate_C coordinate(point.longitude, point.latitude, point.height);
-    const utFileTime_C* timeOrNone = point.time != 0 ? &time : nullptr;
-    if (point.kind == LogPoint::kMarkerOnly) {
-      AddPushToLogPOI(project, PlacemarkName(point).GetStr(), nullptr, coordinate, timeOrNone);
-      continue;
-    }
-    if (!line || point.trackStart != 0) {
-      if (line) vrkLine::ComputeDisplayLevels(line, 0);
-      line = CreateTrackLine(project, LineName(point, time).GetStr(), lineType, time, lineCounter);
-      if (!line) {
-        result = LoggerResult::kProjectWriteFailed;
-        break;
-      }
-      made.AddTail(line);
-    }
-    TrackPointValues_S values;
-    values.temperature = point.temperature;
-    values.heartRate = point.heartRate;
-    values.cadence = point.cadence;
-    values.gX = point.gX;
-    values.gY = point.gY;
-    values.gZ = point.gZ;
-    vrkWayPoint_C* wayPoint = AppendTrackPoint(project, line, point.longitude, point.latitude, point.height,
-                                               time, point.speed, values);
-    if (!wayPoint) {
-      result = LoggerResult::kProjectWriteFailed;
-    } else if (point.kind == LogPoint::kFlaggedPoint) {
-      AddPushToLogPOI(project, PlacemarkName(point).GetStr(), wayPoint, coordinate, timeOrNone);
-    }
-  }
-  if (result != LoggerResult::kOk) {
-    DeleteLineList(made);
-    return result;
-  }
-  if (!used) return LoggerResult::kNoData;
-  if (line) vrkLine::ComputeDisplayLevels(line, 0);
-  for (utListNode_S* pos = made.GetHeadPosition(); pos;) lines.AddTail(utList_C<vrkLine_C*>::GetNext(pos));
-  return LoggerResult::kOk;
+  LoggerTrackImport import(project, lineType);
+  return import.Finish(import.Add(points), lines);
 }

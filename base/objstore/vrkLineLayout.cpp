@@ -21,8 +21,6 @@ double Dist(const vrkWayPoint_C* a, const vrkWayPoint_C* b) {
   return CoordinateDistanceKm(duCoordinate_C(a->lon, a->lat, a->alt), duCoordinate_C(b->lon, b->lat, b->alt));
 }
 
-duCoordinate_C CoordOf(const vrkWayPoint_C* w) { return duCoordinate_C(w->lon, w->lat, w->alt); }
-
 vrkLayoutHost_C* g_hosts[256] = {};
 
 }  // namespace
@@ -441,22 +439,26 @@ double PointSegmentDistance(const duCoordinate_C& p, const duCoordinate_C& a, co
 }
 
 std::vector<double> ComputeImportance(const std::vector<duCoordinate_C>& points) {
-  std::vector<double> importance(points.size(), 0.0);
-  if (points.size() < 3) return importance;
   std::vector<double> lon(points.size()), lat(points.size());
   for (size_t i = 0; i < points.size(); ++i) {
     lon[i] = points[i].GetLon();
     lat[i] = points[i].GetLat();
   }
+  return ComputeImportance(lon, lat);
+}
+
+std::vector<double> ComputeImportance(const std::vector<double>& lon, const std::vector<double>& lat) {
+  std::vector<double> importance(lon.size(), 0.0);
+  if (lon.size() < 3) return importance;
   // Each range is split on its own, so the order in which ranges are taken does not matter.
-  std::vector<std::pair<size_t, size_t>> ranges = {{0, points.size() - 1}};
+  std::vector<std::pair<size_t, size_t>> ranges = {{0, lon.size() - 1}};
   while (!ranges.empty()) {
     const auto [a, b] = ranges.back();
     ranges.pop_back();
     if (b <= a + 1) continue;
-    const double q = PointDistanceSq(points[a], points[b]);
-    const auto [chosen, best] =
-        FarthestPoint(lon, lat, a, b, IsDegenerateSegment(points[a], points[b], q), q);
+    const duCoordinate_C start(lon[a], lat[a], 0.0), end(lon[b], lat[b], 0.0);
+    const double q = PointDistanceSq(start, end);
+    const auto [chosen, best] = FarthestPoint(lon, lat, a, b, IsDegenerateSegment(start, end, q), q);
     if (best > kMinImportance) {
       importance[chosen] = best;
       ranges.emplace_back(a, chosen);
@@ -568,16 +570,18 @@ void ComputeDisplayLevels(vrkLine_C* line, int32_t mapType) {
   auto* last = static_cast<vrkWayPoint_C*>(store->Find(kVrkWP, line->lastWpId));
   if (!first || !last || first == last || NextWayPoint(first) == last) return;
 
+  // Only the positions are held beside the chain, not whole coordinates.
   std::vector<vrkWayPoint_C*> chain;
-  std::vector<duCoordinate_C> coords;
+  std::vector<double> lon, lat;
   vrkWayPoint_C* w = first;
   for (int32_t i = ChainLimit(store, kVrkWP); w && i > 0; --i) {
     chain.push_back(w);
-    coords.push_back(CoordOf(w));
+    lon.push_back(w->lon);
+    lat.push_back(w->lat);
     if (w == last) break;
     w = NextWayPoint(w);
   }
-  const std::vector<double> importance = ComputeImportance(coords);
+  const std::vector<double> importance = ComputeImportance(lon, lat);
   line->layoutFlags = 0;
   SetDisplayLevel(first, 0);
   SetDisplayLevel(last, 0);

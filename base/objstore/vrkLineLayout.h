@@ -152,6 +152,8 @@ double PointSegmentDistance(const duCoordinate_C& p, const duCoordinate_C& a, co
 // Douglas-Peucker importance of each point of a polyline (longitude as x, latitude as y, plain
 // degrees): 0 for a dropped point, its distance to the chord for a kept one; the ends get 0.
 std::vector<double> ComputeImportance(const std::vector<duCoordinate_C>& points);
+// The same of the points' longitudes and latitudes, two lists of one length.
+std::vector<double> ComputeImportance(const std::vector<double>& lon, const std::vector<double>& lat);
 // Tolerances of the 18 zoom levels: 2^(17 - i) * m * 0.00004 with m = 2 for map type 1, 3 for
 // map type 2 and 1 otherwise.
 std::vector<double> MakeZoomTable(int32_t mapType);
