@@ -41,7 +41,8 @@ void CIeWebBrowser::OnBeforeNavigate(const QUrl& url, bool mainFrame, bool* canc
   // The element is emptied once read: a page that waits for that sends its next command only then.
   RunScript(QStringLiteral("(function () { var e = document.getElementById('appData'); if (!e) return '';"
                            " var t = e.innerText; e.textContent = ''; return t; })()"),
-            [this, address](const QVariant& value) {
+            [this, address, alive = std::weak_ptr<int>(m_alive)](const QVariant& value) {
+              if (alive.expired()) return;
               QString text = value.toString();
               if (text.isEmpty()) text = address;
               if (!IsCommandText(text)) return;

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 
 #include "CWebBrowser2.h"
 #include "CWebPage.h"
@@ -38,4 +39,6 @@ class CIeWebBrowser : public CWebBrowser2 {
   CWebPage m_page;
   QString m_address;
   QString m_status;
+  // A page torn down with this window answers its pending scripts; their callbacks check this token.
+  std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
