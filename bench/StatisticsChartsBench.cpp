@@ -1,5 +1,5 @@
-// Velorit's statistics and track chart. (1) A year by day over 10,000 activities: the report
-// table's fill plus the bar chart's recalculation, against one plain pass that buckets the same
+// Velorit's statistics and track chart. (1) A year by day over 10,000 activities: the work area's
+// report table fill plus its bar chart's recalculation, against one plain pass that buckets the same
 // activities by day and sums their distances. (2) The track chart of a 1,000,000-point activity:
 // its series build from the point table and the first paint, against one QPainter::drawPolyline
 // of the same points at the same size. The goal of both is within 3 times the comparison.
@@ -14,10 +14,10 @@
 
 #include "BenchFolder.h"
 #include "BenchQtMain.h"
-#include "CChartWnd.h"
 #include "CSportDB.h"
 #include "CSportGraphWnd.h"
-#include "CSportStatTableWnd.h"
+#include "CStatisticsWorkAreaDlg.h"
+#include "SportStatPeriods.h"
 #include "CSportTrack.h"
 #include "CSportTrackFilter.h"
 #include "CSportUser.h"
@@ -81,14 +81,12 @@ SportData& Data() {
   return data;
 }
 
+// The work area's period: one collection of the periods handed to its table and its chart
+// (distance, all sport types).
 void BM_YearByDayTableAndChart(benchmark::State& state) {
   Data();
-  CSportStatTableWnd table;
-  CChartWnd chart;
-  for (auto _ : state) {
-    table.SetPeriod(kYear, 0, 9);
-    chart.SetPeriod(kYear, 0, 0, 9);
-  }
+  CStatisticsWorkAreaDlg area;
+  for (auto _ : state) area.SetPeriod(kYear, kStatByDay);
   state.SetItemsProcessed(state.iterations() * kActivities);
 }
 BENCHMARK(BM_YearByDayTableAndChart)->Unit(benchmark::kMillisecond);

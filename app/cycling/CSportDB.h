@@ -146,7 +146,7 @@ class CSportDB {
  private:
   struct TypeCache {
     vrkType_C* type = nullptr;
-    std::map<std::u16string, vrkValD_C*> fields;
+    std::map<std::u16string, vrkValD_C*, std::less<>> fields;  // found by name without a copy
   };
 
   CSportDB();

@@ -203,6 +203,11 @@ vrkWayPoint_C* AppendCopy(vrkProject_C* project, vrkLine_C* line, vrkWayPoint_C*
                                     log);
 }
 
+// The pace of a speed in km/h, whole seconds per km; 0 for no speed.
+SportDuration PaceOf(double speed) {
+  return speed > 0.0 ? static_cast<SportDuration>(3600.0 / speed) * kTicksPerSecond : 0;
+}
+
 }  // namespace
 
 CSportTrack::CSportTrack(vrkLine_C* indexLine, CSportUser* owner) : m_indexLine(indexLine), m_owner(owner) {
@@ -275,10 +280,7 @@ SportDuration CSportTrack::Span(const char16_t* key) const {
   return span;
 }
 
-SportDuration CSportTrack::Pace(const char16_t* speedKey) const {
-  const double speed = Real(speedKey);
-  return speed > 0.0 ? static_cast<SportDuration>(3600.0 / speed) * kTicksPerSecond : 0;
-}
+SportDuration CSportTrack::Pace(const char16_t* speedKey) const { return PaceOf(Real(speedKey)); }
 
 void CSportTrack::Rename(const utWString_C& name) {
   if (!m_indexLine || Str(name) == Str(GetTrackName())) return;
@@ -544,17 +546,17 @@ double CSportTrack::GetMinHeartRate() {
   return lowest;
 }
 
-SportStatTrack_S CSportTrack::GetStatValues(double calories) const {
+SportStatTrack_S CSportTrack::GetStatValues() const {
   SportStatTrack_S v;
   v.distance = GetTotalDistance();
   v.totalTime = GetTotalTime();
   v.movingTime = GetTotalMovingTime();
   v.averageSpeed = GetAverageSpeed();
   v.averageMovingSpeed = GetAverageMovingSpeed();
-  v.averagePace = GetAveragePace();
-  v.averageMovingPace = GetAverageMovingPace();
+  v.averagePace = PaceOf(v.averageSpeed);
+  v.averageMovingPace = PaceOf(v.averageMovingSpeed);
   v.maxSpeed = GetMaxSpeed();
-  v.calories = calories;
+  v.calories = m_owner ? CaloriesFor(m_sportType, m_owner->GetWeight(), v.distance, v.movingTime) : 0.0;
   v.averageHeartRate = GetAverageHeartRate();
   v.maxHeartRate = GetMaxHeartRate();
   v.ascent = GetTotalAscent();
@@ -897,7 +899,7 @@ std::vector<SportStatTrack_S> GetStatValues(const std::vector<CSportTrack*>& tra
   std::vector<SportStatTrack_S> values;
   values.reserve(tracks.size());
   for (const CSportTrack* track : tracks)
-    if (track) values.push_back(track->GetStatValues(track->GetCalories()));
+    if (track) values.push_back(track->GetStatValues());
   return values;
 }
 

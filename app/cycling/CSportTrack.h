@@ -145,8 +145,9 @@ class CSportTrack : public CSportObj {
   double GetMaxHeartRate() const { return Real(u"FieldMaxHeartRate"); }
   // The lowest heart rate recorded on the geometry's points; 0 when none was recorded.
   double GetMinHeartRate();
-  // What the statistic kinds read; calories as given.
-  SportStatTrack_S GetStatValues(double calories) const;
+  // What the statistic kinds read, each stored figure read once: the paces from the speeds, the
+  // calories (see GetCalories) from the distance and moving time.
+  SportStatTrack_S GetStatValues() const;
   // Kcal of an activity of the sport type for a rider of the weight (kg): by distance (km) for
   // the distance sports, by whole minutes of moving time for the others; 0 for Car Racing and
   // other numbers.

@@ -1,9 +1,7 @@
 #include "SportStatChart.h"
 
 #include <climits>
-#include <span>
 
-#include "CSportTrack.h"
 #include "SportStatKinds.h"
 #include "duUnits.h"
 
@@ -15,7 +13,7 @@ constexpr int64_t kTimeSteps[] = {60,     300,    600,     900,     1200,    180
                                   10800,  14400,  18000,   36000,   72000,   108000,  180000,   360000,
                                   720000, 1080000, 1800000, 3600000, 7200000, 18000000, 36000000};
 
-double Stat(int32_t kind, const std::vector<CSportTrack*>& tracks) {
+double Stat(int32_t kind, std::span<const SportStatTrack_S> tracks) {
   return tracks.empty() ? 0.0 : AggregateStat(kind, tracks).value_or(0.0);
 }
 
@@ -44,7 +42,7 @@ int32_t StatTitleKind(int32_t showKind) {
   }
 }
 
-double StatChartValue(int32_t showKind, const std::vector<CSportTrack*>& tracks) {
+double StatChartValue(int32_t showKind, std::span<const SportStatTrack_S> tracks) {
   const duUnits_C& units = duUnits_C::Instance();
   switch (showKind) {
     case kShowDistance:

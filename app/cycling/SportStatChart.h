@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "utWString.h"
 
-class CSportTrack;
+struct SportStatTrack_S;
 
 // The arithmetic of the statistics bar chart: what a bar shows for each show kind, its value texts,
 // the scale step, the layout of the plot in a client rectangle and which period labels fit.
@@ -26,9 +27,9 @@ enum StatShowKind_E : int32_t {
 bool IsStatTimeKind(int32_t showKind);
 // The statistic kind whose unit text is the chart's title.
 int32_t StatTitleKind(int32_t showKind);
-// A bar's value over the tracks of its period, in display units (seconds for the time kinds); 0
-// for an empty list and unknown kinds.
-double StatChartValue(int32_t showKind, const std::vector<CSportTrack*>& tracks);
+// A bar's value over the figures of its period's tracks, in display units (seconds for the time
+// kinds); 0 for an empty list and unknown kinds.
+double StatChartValue(int32_t showKind, std::span<const SportStatTrack_S> tracks);
 // The text of a value over a bar and of the average: "%.1f %s", "%.2dhr:%.2dmin", "%d %s" or
 // "#(%d)" with the title as unit.
 utWString_C FormatStatChartValue(int32_t showKind, double value, const utWString_C& title);

@@ -144,18 +144,20 @@ StatPeriods_S CollectStatPeriods(CSportUser* user, const CSportDateSpan& span, i
     periods.first = 1;
     for (utListNode_S* pos = found.GetHeadPosition(); pos;)
       periods.tracks.push_back({utList_C<CSportTrack*>::GetNext(pos)});
-    return periods;
+  } else {
+    periods.first = StatPeriodIndex(span.GetStart(), unit);
+    const int32_t count = StatPeriodIndex(span.GetEnd(), unit) - periods.first + 1;
+    if (count <= 0) return periods;
+    periods.tracks.resize(static_cast<size_t>(count));
+    // One query over the span, each track put into the period of its local start day: the same
+    // rows as one query per period, in the user's track order within each.
+    for (utListNode_S* pos = found.GetHeadPosition(); pos;) {
+      CSportTrack* track = utList_C<CSportTrack*>::GetNext(pos);
+      const int32_t at = StatPeriodIndex(track->GetStartDate(true), unit) - periods.first;
+      if (at >= 0 && at < count) periods.tracks[static_cast<size_t>(at)].push_back(track);
+    }
   }
-  periods.first = StatPeriodIndex(span.GetStart(), unit);
-  const int32_t count = StatPeriodIndex(span.GetEnd(), unit) - periods.first + 1;
-  if (count <= 0) return periods;
-  periods.tracks.resize(static_cast<size_t>(count));
-  // One query over the span, each track put into the period of its local start day: the same
-  // rows as one query per period, in the user's track order within each.
-  for (utListNode_S* pos = found.GetHeadPosition(); pos;) {
-    CSportTrack* track = utList_C<CSportTrack*>::GetNext(pos);
-    const int32_t at = StatPeriodIndex(track->GetStartDate(true), unit) - periods.first;
-    if (at >= 0 && at < count) periods.tracks[static_cast<size_t>(at)].push_back(track);
-  }
+  periods.figures.reserve(periods.tracks.size());
+  for (const std::vector<CSportTrack*>& tracks : periods.tracks) periods.figures.push_back(GetStatValues(tracks));
   return periods;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CSportDate.h"
+#include "SportStatKinds.h"
 #include "utWString.h"
 
 class CSportTrack;
@@ -39,11 +40,12 @@ utWString_C StatChartActivityLabel(const CSportDate& start, const utWString_C& n
 // first period to its last (none for an inverted span), each with the user's tracks of the sport
 // type (9 all types) whose local start day lies in it, in the user's track order. For activities:
 // one entry per track of the span, first = 1. Without a user the periods stay empty and there
-// are no activities.
+// are no activities. Each track's figures are read once, beside it, for the table and the chart.
 struct StatPeriods_S {
   int32_t unit = kStatByDay;
   int32_t first = 0;
   std::vector<std::vector<CSportTrack*>> tracks;
+  std::vector<std::vector<SportStatTrack_S>> figures;  // figures[i][k] of tracks[i][k]
 
   int32_t Count() const { return static_cast<int32_t>(tracks.size()); }
   // The days of entry i (not for activities).

@@ -1,6 +1,5 @@
 #include "SportStatTable.h"
 
-#include "CSportTrack.h"
 #include "SportStatKinds.h"
 #include "SportStatPeriods.h"
 
@@ -17,7 +16,7 @@ std::vector<CExportExcelCell> StatTableExportCells(const StatPeriods_S& periods,
   int32_t row = 2;
   for (int32_t i = 0; i < periods.Count(); ++i) {
     if (periods.tracks[static_cast<size_t>(i)].empty()) continue;
-    const std::vector<SportStatTrack_S> tracks = GetStatValues(periods.tracks[static_cast<size_t>(i)]);
+    const std::vector<SportStatTrack_S>& tracks = periods.figures[static_cast<size_t>(i)];
     cells.push_back({row, 1, periods.DateText(i)});
     column = 2;
     for (int32_t k = 0; k < kStatExportColumnCount; ++k)

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <algorithm>
+#include <utility>
 #include <QPainter>
 
 #include "CSportDB.h"
@@ -38,23 +39,34 @@ CChartWnd::~CChartWnd() { GetAppMsgHub().Unregister(m_listenerId); }
 
 void CChartWnd::SetPeriod(const CSportDateSpan& span, int32_t timeUnit, int32_t showKind, int32_t sportType) {
   if (span.GetEnd() < span.GetStart()) return;
+  const WaitCursor wait;
+  SetPeriod(span, timeUnit, showKind, sportType,
+            CollectStatPeriods(CSportDB::Instance().GetActiveUser(), span, timeUnit, sportType));
+}
+
+void CChartWnd::SetPeriod(const CSportDateSpan& span, int32_t timeUnit, int32_t showKind, int32_t sportType,
+                          StatPeriods_S periods) {
+  if (span.GetEnd() < span.GetStart()) return;
   m_timeUnit = timeUnit;
   m_span = span;
   m_showKind = showKind;
   m_sportType = sportType;
   m_periodSet = true;
   if (!m_growthTimer.isActive()) m_growth = kGrowthFrames;
-  Recalc();
+  Compute(std::move(periods));
   update();
 }
 
 void CChartWnd::Recalc() {
   if (!m_periodSet) return;
   const WaitCursor wait;
-  CSportUser* user = CSportDB::Instance().GetActiveUser();
-  m_periods = CollectStatPeriods(user, m_span, m_timeUnit, m_sportType);
+  Compute(CollectStatPeriods(CSportDB::Instance().GetActiveUser(), m_span, m_timeUnit, m_sportType));
+}
+
+void CChartWnd::Compute(StatPeriods_S periods) {
+  m_periods = std::move(periods);
   m_values.clear();
-  if (!WorkspaceMgr::Instance().GetActiveProject() || !user) return;
+  if (!WorkspaceMgr::Instance().GetActiveProject() || !CSportDB::Instance().GetActiveUser()) return;
   m_maximum = 0.0;
   m_average = 0.0;
   double sum = 0.0;
@@ -76,7 +88,7 @@ void CChartWnd::Recalc() {
 
 double CChartWnd::GetPeriodValue(int32_t bar) const {
   if (bar < 0 || bar >= m_periods.Count()) return 0.0;
-  return StatChartValue(m_showKind, m_periods.tracks[static_cast<size_t>(bar)]);
+  return StatChartValue(m_showKind, m_periods.figures[static_cast<size_t>(bar)]);
 }
 
 utWString_C CChartWnd::GetPeriodLabel(int32_t bar, bool shortForm) const {

@@ -28,6 +28,9 @@ class CChartWnd : public QWidget {
   // Takes a period unless its end lies before its start, restarts the growth when none runs,
   // recomputes and repaints.
   void SetPeriod(const CSportDateSpan& span, int32_t timeUnit, int32_t showKind, int32_t sportType);
+  // The same with the periods already collected for that span, unit and sport type.
+  void SetPeriod(const CSportDateSpan& span, int32_t timeUnit, int32_t showKind, int32_t sportType,
+                 StatPeriods_S periods);
   // The values anew from the sport data; nothing before the first period.
   void Recalc();
 
@@ -52,6 +55,8 @@ class CChartWnd : public QWidget {
 
  private:
   static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  // The bars' values, maximum, average, step and title from the periods.
+  void Compute(StatPeriods_S periods);
   void StepGrowth();
   void PaintScale(QPainter& painter, const QRect& client);
   void PaintBars(QPainter& painter);

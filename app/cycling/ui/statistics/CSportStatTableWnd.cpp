@@ -20,17 +20,27 @@ CSportStatTableWnd::CSportStatTableWnd(QWidget* parent) : QTableView(parent), m_
 CSportStatTableWnd::~CSportStatTableWnd() { GetAppMsgHub().Unregister(m_listenerId); }
 
 void CSportStatTableWnd::SetPeriod(const CSportDateSpan& span, int32_t timeUnit, int32_t sportType) {
+  const WaitCursor wait;
+  SetPeriod(span, timeUnit, sportType, CollectStatPeriods(CSportDB::Instance().GetActiveUser(), span, timeUnit, sportType));
+}
+
+void CSportStatTableWnd::SetPeriod(const CSportDateSpan& span, int32_t timeUnit, int32_t sportType,
+                                   const StatPeriods_S& periods) {
   m_span = span;
   m_timeUnit = timeUnit;
   m_sportType = sportType;
   m_periodSet = true;
-  Fill();
+  Show(periods);
 }
 
 void CSportStatTableWnd::Fill() {
   if (!m_periodSet) return;
   const WaitCursor wait;
-  m_model->SetPeriods(CollectStatPeriods(CSportDB::Instance().GetActiveUser(), m_span, m_timeUnit, m_sportType));
+  Show(CollectStatPeriods(CSportDB::Instance().GetActiveUser(), m_span, m_timeUnit, m_sportType));
+}
+
+void CSportStatTableWnd::Show(const StatPeriods_S& periods) {
+  m_model->SetPeriods(periods);
   // The report's widths, wider where a caption in the display language needs more.
   const auto widen = [this](int column, int width) {
     setColumnWidth(column, std::max(width, horizontalHeader()->sectionSizeHint(column)));

@@ -20,6 +20,8 @@ class CSportStatTableWnd : public QTableView {
   ~CSportStatTableWnd() override;
 
   void SetPeriod(const CSportDateSpan& span, int32_t timeUnit, int32_t sportType);
+  // The same with the periods already collected for that span, unit and sport type.
+  void SetPeriod(const CSportDateSpan& span, int32_t timeUnit, int32_t sportType, const StatPeriods_S& periods);
   // Rebuilds headers and rows; nothing before the first period.
   void Fill();
   // Empties the grid of rows and columns.
@@ -34,6 +36,7 @@ class CSportStatTableWnd : public QTableView {
 
  private:
   static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  void Show(const StatPeriods_S& periods);
 
   StatTableModel* m_model;
   CSportDateSpan m_span;

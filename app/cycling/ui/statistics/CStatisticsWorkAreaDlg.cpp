@@ -10,9 +10,11 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "CChartViewsTabPageWnds.h"
 #include "CChartWnd.h"
+#include "CSportDB.h"
 #include "CSportStatTableWnd.h"
 #include "CStatExportFiledDlg.h"
 #include "LangText.h"
@@ -21,6 +23,7 @@
 #include "SummaryPageStrings.h"
 #include "VeloritHubCodes.h"
 #include "VeloritShellStrings.h"
+#include "WaitCursor.h"
 
 namespace {
 
@@ -155,8 +158,11 @@ void CStatisticsWorkAreaDlg::Apply() {
   const QDate to = m_toDate->date();
   CSportDateSpan span;
   span.Set(from.year(), from.month(), from.day(), to.year(), to.month(), to.day());
-  m_chart->SetPeriod(span, m_timeUnit, showKind, sportType);
-  m_table->SetPeriod(span, m_timeUnit, sportType);
+  // One collection of the periods and their figures for both tabs.
+  const WaitCursor wait;
+  StatPeriods_S periods = CollectStatPeriods(CSportDB::Instance().GetActiveUser(), span, m_timeUnit, sportType);
+  m_table->SetPeriod(span, m_timeUnit, sportType, periods);
+  m_chart->SetPeriod(span, m_timeUnit, showKind, sportType, std::move(periods));
 }
 
 void CStatisticsWorkAreaDlg::Refresh() {

@@ -1,7 +1,6 @@
 #include "StatTableModel.h"
 
 #include "CSportDB.h"
-#include "CSportTrack.h"
 #include "LangText.h"
 #include "SportStatTable.h"
 
@@ -13,7 +12,7 @@ void StatTableModel::SetPeriods(const StatPeriods_S& periods) {
   m_rows.clear();
   for (int32_t i = 0; i < periods.Count(); ++i) {
     if (periods.tracks[static_cast<size_t>(i)].empty()) continue;
-    const std::vector<SportStatTrack_S> tracks = GetStatValues(periods.tracks[static_cast<size_t>(i)]);
+    const std::vector<SportStatTrack_S>& tracks = periods.figures[static_cast<size_t>(i)];
     std::vector<QString>& row = m_rows.emplace_back();
     row.push_back(LangQString(periods.DateText(i)));
     for (const StatTableColumn_S& column : kStatTableColumns)

@@ -32,6 +32,9 @@ class CStatisticsWorkAreaDlgTest : public StatisticsFixture {
     EXPECT_EQ(SaveAndReopen(), 0);
   }
   int TableRows() const { return area.table()->GetModel()->rowCount(); }
+  std::string Cell(int row, int column) const {
+    return area.table()->GetModel()->index(row, column).data().toString().toStdString();
+  }
 
   CStatisticsWorkAreaDlg area;
 };
@@ -101,6 +104,27 @@ TEST_F(CStatisticsWorkAreaDlgTest, DigitsTypedIntoTheClickedPartOfADateApplyAtOn
     EXPECT_EQ(area.toDate()->date(), c.to) << c.digits;
     EXPECT_EQ(area.chart()->GetBarCount(), c.from.daysTo(c.to) + 1) << c.digits;
   }
+}
+
+TEST_F(CStatisticsWorkAreaDlgTest, TableAndChartShowTheSameFiguresOfThePeriod) {
+  user->SetWeight(50.0);
+  area.SetPeriod(CSportDateSpan({2012, 3, 1}, {2012, 3, 31}), kStatByWeek);
+  EXPECT_EQ(area.chart()->GetValues(), (std::vector<double>{0, 10, 20, 0, 0}));
+  ASSERT_EQ(TableRows(), 2);
+  EXPECT_EQ(Cell(0, 0), "2012/3/4 ~ 2012/3/10");
+  EXPECT_EQ(Cell(0, 1), "10.0 km");
+  EXPECT_EQ(Cell(1, 0), "2012/3/11 ~ 2012/3/17");
+  EXPECT_EQ(Cell(1, 1), "20.0 km");
+  EXPECT_EQ(Cell(1, 3), "01hr:00min");
+  EXPECT_EQ(Cell(1, 9), "#1");
+
+  area.showList()->setCurrentIndex(3);  // Calories: 0.41 kcal a kg and km cycling, 0.825 running
+  const std::vector<double>& calories = area.chart()->GetValues();
+  ASSERT_EQ(calories.size(), 5u);
+  EXPECT_NEAR(calories[1], 205.0, 1e-9);
+  EXPECT_NEAR(calories[2], 825.0, 1e-9);
+  EXPECT_EQ(Cell(0, 7), std::to_string(static_cast<int>(calories[1])) + " Kcal");
+  EXPECT_EQ(Cell(1, 7), std::to_string(static_cast<int>(calories[2])) + " Kcal");
 }
 
 TEST_F(CStatisticsWorkAreaDlgTest, TheTableTabDisablesShow) {
