@@ -50,17 +50,19 @@ std::vector<std::string> Overlaps(QWidget* window) {
 class WorkAreaLayoutTest : public VeloritRunFixture {};
 
 // The pages at 1280 x 800 (kept in $VELORIT_SHOT_DIR when set).
-TEST_F(WorkAreaLayoutTest, TheStatisticsAndHealthPagesLayNothingOnAnother) {
+TEST_F(WorkAreaLayoutTest, TheActivityStatisticsAndHealthPagesLayNothingOnAnother) {
+  ASSERT_TRUE(Start());
+  Download();
   // The health page asks for a goal at first: the wizard is closed.
   modals.Add([](QWidget* modal) {
     auto* dialog = qobject_cast<QDialog*>(modal);
     if (dialog) dialog->reject();
     return dialog != nullptr;
   });
-  ASSERT_TRUE(Start());
   frame()->resize(1280, 800);
   PageNavigatorWnd* navigator = frame()->Navigator();
-  for (const QString& caption : {QStringLiteral("Statistics"), QStringLiteral("Health Management")}) {
+  for (const QString& caption :
+       {QStringLiteral("Activities"), QStringLiteral("Statistics"), QStringLiteral("Health Management")}) {
     int item = -1;
     for (int i = 0; i < navigator->Count(); ++i)
       if (navigator->ItemCaption(i) == caption) item = i;
