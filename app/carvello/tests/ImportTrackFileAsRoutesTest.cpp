@@ -4,10 +4,12 @@
 
 #include <ctime>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "ImportXmlTrackFile.h"
 #include "LoggerResult.h"
+#include "LoggerTrackBuilding.h"
 #include "PlanFields.h"
 #include "PlanFixture.h"
 
@@ -15,8 +17,8 @@ namespace {
 
 class ImportTrackFileAsRoutesTest : public PlanFixture {
  protected:
-  int32_t Import(const std::filesystem::path& path, utList_C<vrkLine_C*>& lines) {
-    LoggerProgress progress(nullptr, nullptr, 0, 100);
+  int32_t Import(const std::filesystem::path& path, utList_C<vrkLine_C*>& lines,
+                 LoggerProgress progress = LoggerProgress(nullptr, nullptr, 0, 100)) {
     vrkType_C* type = PlanFields::FindOrCreateType(kVrkLine, u"PlanRouteType");
     EXPECT_NE(type, nullptr);
     return ImportTrackFileAsRoutes(progress, path.u16string().c_str(), *Store(), type, lines);
@@ -132,6 +134,55 @@ TEST_F(ImportTrackFileAsRoutesTest, FailuresLeaveNoLine) {
   utList_C<vrkLine_C*> lines;
   EXPECT_NE(Import(tempPath() / "missing.gpx", lines), 0);
   EXPECT_EQ(lines.GetCount(), 0);
+}
+
+// Answers cancel at the report numbered cancelAt (from 1); counts the reports and their percents.
+struct CancelAt {
+  int32_t cancelAt = 0;
+  int32_t reports = 0;
+  int lastPercent = -1;
+  bool rising = true;
+
+  static bool Answer(int percent, void* data, int, ...) {
+    auto* self = static_cast<CancelAt*>(data);
+    self->rising = self->rising && percent >= self->lastPercent;
+    self->lastPercent = percent;
+    return ++self->reports != self->cancelAt;
+  }
+};
+
+// Cancel at any report of an import of several tracks over several blocks leaves no line behind.
+TEST_F(ImportTrackFileAsRoutesTest, CancelAtAnyReportLeavesNoLine) {
+  std::ostringstream body;
+  for (int track = 0; track < 3; ++track) {
+    body << "<trk><trkseg>";
+    for (int i = 0; i < 3000; ++i) body << "<trkpt lat=\"" << track + i * 0.0001 << "\" lon=\"" << i * 0.0001 << "\"/>";
+    body << "</trkseg></trk>";
+  }
+  const std::filesystem::path path = Write(Gpx(body.str()));
+  const auto lineCount = [this] {
+    utList_C<vrkLine_C*> existing;
+    return Store()->GetLines(existing, nullptr, true);
+  };
+  const int32_t linesBefore = lineCount();
+
+  CancelAt whole;
+  utList_C<vrkLine_C*> lines;
+  ASSERT_EQ(Import(path, lines, LoggerProgress(&CancelAt::Answer, &whole, 10, 60)), 0);
+  EXPECT_EQ(lines.GetCount(), 3);
+  EXPECT_TRUE(whole.rising);
+  EXPECT_GE(whole.lastPercent, 10);
+  EXPECT_LE(whole.lastPercent, 59);
+  ASSERT_GE(whole.reports, 3);
+  DeleteLineList(lines);
+
+  for (int32_t cancelAt = 1; cancelAt <= whole.reports; ++cancelAt) {
+    CancelAt cancel{cancelAt};
+    EXPECT_EQ(Import(path, lines, LoggerProgress(&CancelAt::Answer, &cancel, 10, 60)), LoggerResult::kCancelled)
+        << cancelAt;
+    EXPECT_EQ(lines.GetCount(), 0) << cancelAt;
+    EXPECT_EQ(lineCount(), linesBefore) << cancelAt;
+  }
 }
 
 }  // namespace

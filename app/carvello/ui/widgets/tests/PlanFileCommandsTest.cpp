@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,14 @@
 #include "CMainFrame.h"
 #include "CPlannerGraphWnd.h"
 #include "CarvelloHubCodes.h"
+#include "ImportXmlTrackFile.h"
 #include "OutsideTools.h"
+#include "ParamLogTrackBuilder.h"
+#include "PlanFields.h"
 #include "PlanList.h"
 #include "PlannerUiFixture.h"
 #include "vrkLinkOps.h"
+#include "vrkObjOps.h"
 
 namespace {
 
@@ -231,6 +236,118 @@ TEST_F(PlanFileCommandsTest, AnImportThatBringsNothingLeavesNoNewPlanBehind) {
     } else {
       EXPECT_TRUE(prompts().messages.empty()) << c.name;
     }
+  }
+}
+
+// What a route of an import holds: its names, its line's start time and colour, and every point.
+struct RoutePoint {
+  double lat;
+  double lon;
+  double alt;
+  uint32_t timeHigh;
+  uint32_t timeLow;
+  double speed;
+  bool operator==(const RoutePoint&) const = default;
+};
+struct RouteRecord {
+  std::u16string name;
+  std::u16string lineName;
+  uint32_t startHigh = 0;
+  uint32_t startLow = 0;
+  uint8_t rgba[4] = {};
+  std::vector<RoutePoint> points;
+};
+
+std::vector<RouteRecord> RouteRecords(const CPlanProject& plan) {
+  std::vector<RouteRecord> records;
+  for (const auto& route : plan.m_routes) {
+    RouteRecord record;
+    const utWString_C name = route->GetName();
+    record.name.assign(name.GetStr(), name.GetLength());
+    record.lineName = vrkLine::GetName(route->m_pLine);
+    vrkObj::GetStoredTime(route->m_pLine, record.startHigh, record.startLow);
+    vrkVStyle::GetFillColor(vrkLine::GetStyle(route->m_pLine), record.rgba[0], record.rgba[1], record.rgba[2],
+                            record.rgba[3]);
+    for (const vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(route->m_pLine); w; w = vrkWayPoint::GetNext(w, -1)) {
+      RoutePoint point{w->lat, w->lon, w->alt, 0, 0, 0.0};
+      vrkWayPoint::GetLogTimeSpeed(w, point.timeHigh, point.timeLow, point.speed);
+      record.points.push_back(point);
+    }
+    records.push_back(record);
+  }
+  return records;
+}
+
+// A track that goes back in time, a waypoint, a track whose first point has a negative speed, an untimed
+// track longer than a block of the reader, and an untimed track of one point.
+std::string EdgeCaseTracks() {
+  std::ostringstream gpx;
+  gpx.precision(10);
+  gpx << "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">"
+         "<trk><name>A</name><trkseg>"
+         "<trkpt lat=\"47.1\" lon=\"8.1\"><ele>400</ele><time>2024-05-01T10:00:00Z</time></trkpt>"
+         "<trkpt lat=\"47.2\" lon=\"8.2\"><ele>410</ele><time>2024-05-01T10:00:10Z</time></trkpt>"
+         "<trkpt lat=\"47.3\" lon=\"8.3\"><ele>420</ele><time>2024-05-01T10:00:05Z</time></trkpt>"
+         "</trkseg></trk><wpt lat=\"47.5\" lon=\"8.5\"><name>Hut</name></wpt>"
+         "<trk><name>B</name><trkseg><trkpt lat=\"47.35\" lon=\"8.35\"><speed>-1</speed></trkpt>"
+         "<trkpt lat=\"47.4\" lon=\"8.4\"><time>2024-05-01T10:00:20Z</time><speed>2.5</speed></trkpt>"
+         "<trkpt lat=\"47.45\" lon=\"8.45\"><time>2024-05-01T10:00:30Z</time></trkpt></trkseg></trk>"
+         "<trk><name>C</name><trkseg>";
+  for (int i = 0; i < 5000; ++i)
+    gpx << "<trkpt lat=\"" << 46.0 + i * 0.0005 << "\" lon=\"" << 7.0 + 0.02 * std::sin(i / 40.0) << "\"><ele>"
+        << 500 + (i % 70) << "</ele></trkpt>";
+  gpx << "</trkseg></trk><trk><name>D</name><trkseg><trkpt lat=\"45\" lon=\"6\"/></trkseg></trk></gpx>";
+  return gpx.str();
+}
+
+// The frame's GPX import gives the routes that the file's points make when they are all read first
+// and built at once: the same lines, names, start times, colours, points and thinning.
+TEST_F(PlanFileCommandsTest, AGpxImportGivesTheRoutesOfTheWholeFileBuiltAtOnce) {
+  const fs::path file = temp().writeFile("tour.gpx", EdgeCaseTracks());
+  vrkProject_C& store = *mgr.GetActiveProject();
+  utList_C<vrkLine_C*> existing;
+  const int32_t linesBefore = store.GetLines(existing, nullptr, true);
+  Run(CMainFrame::kCmdImportGpx, file);
+  ASSERT_TRUE(prompts().messages.empty()) << prompts().messages.front().toStdString();
+  const std::vector<RouteRecord> imported = RouteRecords(*g_pCurrentPlanProject);
+  EXPECT_TRUE(g_pCurrentPlanProject->m_placeMarks.empty());
+
+  // The back step splits A; B's first point is not used, so B goes on A's second line; C is thinned.
+  ASSERT_EQ(imported.size(), 4u);
+  for (size_t i = 0; i < imported.size(); ++i) {
+    EXPECT_EQ(imported[i].name, u"tour") << i;
+    EXPECT_EQ(imported[i].lineName, u"tour") << i;
+    uint8_t rgba[4] = {};
+    ASSERT_TRUE(DefaultLineColor(linesBefore + static_cast<int32_t>(i), rgba[0], rgba[1], rgba[2], rgba[3]));
+    EXPECT_TRUE(std::equal(rgba, rgba + 4, imported[i].rgba)) << i;
+  }
+  EXPECT_EQ(imported[0].points.size(), 2u);
+  EXPECT_EQ(imported[1].points.size(), 3u);
+  EXPECT_EQ(imported[3].points.size(), 1u);
+  EXPECT_LE(imported[2].points.size(), 99u);
+  EXPECT_GT(imported[2].points.size(), 10u);
+  EXPECT_NEAR(imported[1].points[1].speed, 9.0, 1e-9);
+
+  // The whole file read first and built at once, into another plan.
+  CPlanProject* whole = CreatePlanProject(g_planProjects, utWString_C(u"Whole"));
+  LogPointList points(false);
+  ASSERT_EQ(ImportXmlTrackFile(file.u16string().c_str(), points, 0, nullptr), 0);
+  LogPointList trackPoints(false);
+  for (int32_t i = 0; i < points.GetCount(); ++i)
+    if (points.GetAt(i)->kind != LogPoint::kMarkerOnly) trackPoints.Add(*points.GetAt(i));
+  utList_C<vrkLine_C*> lines;
+  ParamLogTrackBuilder builder(store, PlanFields::FindOrCreateType(kVrkLine, u"PlanRouteType"), lines);
+  builder.AcceptUntimedPoints();
+  LoggerProgress progress;
+  ASSERT_EQ(builder.BuildTracks(trackPoints, progress), 0);
+  for (utListNode_S* position = lines.GetHeadPosition(); position;)
+    whole->CreateRouteForLine(false, utList_C<vrkLine_C*>::GetNext(position))->SetName(utWString_C(u"tour"));
+  const std::vector<RouteRecord> expected = RouteRecords(*whole);
+  ASSERT_EQ(expected.size(), imported.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(imported[i].startHigh, expected[i].startHigh) << i;
+    EXPECT_EQ(imported[i].startLow, expected[i].startLow) << i;
+    EXPECT_EQ(imported[i].points, expected[i].points) << i;
   }
 }
 
