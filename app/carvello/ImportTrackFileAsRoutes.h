@@ -10,7 +10,9 @@ class vrkProject_C;
 
 // Reads the tracks of a GPX file (not its waypoints) into new lines of the route type in the project, one
 // line per track (and per jump back in time), each named "Track<yyyy/mm/dd_hh:mm>" from the local time of its
-// first point, reporting the build on the progress. The lines are appended to `lines`. Returns 0,
+// first point. The file is read block by block and no more than one track's points are held; the
+// progress goes from its current value to one below its target with the share of the file read, and
+// an answer of cancel stops the import. The lines are appended to `lines`. Returns 0,
 // the importer's code when the file cannot be read (TrackImportResult), or the track builder's
 // code (LoggerResult: 13 no usable point, 10 a line not made, 12 cancelled); on a failure no line
 // is left in the project.

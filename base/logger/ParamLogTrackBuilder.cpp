@@ -6,17 +6,6 @@
 
 namespace {
 
-bool IsUsable(const LogPoint& point, bool untimed) {
-  // Written so that a speed that is not a number fails.
-  if (!(point.speed >= 0.0f)) return false;
-  if (untimed && point.time == 0) {
-    LogPoint timed = point;
-    timed.time = 1;
-    return timed.IsAcceptable(0, ParamLogTrackBuilder::kTimeWindowEnd);
-  }
-  return point.IsAcceptable(0, ParamLogTrackBuilder::kTimeWindowEnd);
-}
-
 utFileTime_C FileTimeOf(const LogPoint& point) {
   utFileTime_C time;
   if (point.time != 0) time.SetFromUnix(point.time, point.milliseconds);
@@ -24,6 +13,17 @@ utFileTime_C FileTimeOf(const LogPoint& point) {
 }
 
 }  // namespace
+
+bool ParamLogTrackBuilder::Uses(const LogPoint& point) const {
+  // Written so that a speed that is not a number fails.
+  if (!(point.speed >= 0.0f)) return false;
+  if (m_untimed && point.time == 0) {
+    LogPoint timed = point;
+    timed.time = 1;
+    return timed.IsAcceptable(0, kTimeWindowEnd);
+  }
+  return point.IsAcceptable(0, kTimeWindowEnd);
+}
 
 int32_t ParamLogTrackBuilder::BuildTracks(const LogPointList& points, LoggerProgress& progress) {
   const int32_t count = points.GetCount();
@@ -33,7 +33,7 @@ int32_t ParamLogTrackBuilder::BuildTracks(const LogPointList& points, LoggerProg
   const LogPoint* previous = nullptr;
   for (int32_t i = 0; i < count; ++i) {
     const LogPoint& point = *points.GetAt(i);
-    if (!IsUsable(point, m_untimed)) continue;
+    if (!Uses(point)) continue;
     run.Step(i);
     const utFileTime_C time = FileTimeOf(point);
 

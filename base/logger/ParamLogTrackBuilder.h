@@ -24,6 +24,8 @@ class ParamLogTrackBuilder : public LogTrackBuilder_V {
   // Planned routes have no times: points without one (time 0) are then used too and keep no
   // time; they never start a line by themselves.
   void AcceptUntimedPoints() { m_untimed = true; }
+  // True when BuildTracks would make the point part of a track.
+  bool Uses(const LogPoint& point) const;
 
   // Points with a fix, on the globe, with a time within this window (seconds since 1970) and a
   // speed that is not negative are used.
