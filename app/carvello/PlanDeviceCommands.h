@@ -12,7 +12,7 @@ class CPlanProject;
 PlanSyncResult RunSyncPlanProjectToDevice(CPlanProject& project, const PlanLinkTimings& timings = {});
 PlanImportResult RunImportPlanFromDevice(CPlanProject& project, const PlanLinkTimings& timings = {});
 
-// The transfers' progress callback; the user data is the progress window's CPDlgThread. False once
+// The progress callback of the transfers and of the GPX import; the user data is the progress window's CPDlgThread. False once
 // Cancel was pressed and for a stage outside 101..114; otherwise shows the stage's text as the
 // second line and moves the bar to the percent.
 bool PlanDeviceProgress(int percent, void* userData, int stage, ...);

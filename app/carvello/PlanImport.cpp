@@ -31,12 +31,11 @@ void AddRoutes(CPlanProject& project, const utList_C<vrkLine_C*>& lines, const u
 
 }  // namespace
 
-bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project,
-                   std::vector<CPlanRoute*>& routes) {
+bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,
+                   LoggerProgress progress) {
   vrkType_C* routeType = RouteType();
   if (routeType == nullptr) return false;
   const utWString_C title(path.stem().u16string().c_str());
-  LoggerProgress progress(nullptr, &project, 0, 100);
   utList_C<vrkLine_C*> lines;
   if (ImportTrackFileAsRoutes(progress, path.u16string().c_str(),
                               *WorkspaceMgr::Instance().GetActiveProject(), routeType, lines) != 0)

@@ -3,16 +3,19 @@
 #include <filesystem>
 #include <vector>
 
+#include "LoggerProgress.h"
+
 class CPlanProject;
 class CPlanRoute;
 
 // Bringing plans in from files. Imported lines become the own lines of new routes of the project;
 // the new routes are appended to `routes`. Every import needs the open workspace project.
 
-// One route per track of a GPX file, each named by the file's title (its name without extension).
-// False without a workspace project, or when the file cannot be read or holds no usable track.
-bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project,
-                   std::vector<CPlanRoute*>& routes);
+// One route per track of a GPX file, each named by the file's title (its name without extension),
+// reporting the read on the progress (ImportTrackFileAsRoutes). False without a workspace project,
+// or when the file cannot be read, holds no usable track or the progress was answered with cancel.
+bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,
+                   LoggerProgress progress = LoggerProgress());
 // One route per line string and per gx:Track of a KML file, named by its placemark (else by the
 // file's title), and a free placemark per point placemark (with its name, attached after the new
 // routes). False without a workspace project or when the file is not a readable KML document,

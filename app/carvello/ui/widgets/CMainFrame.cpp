@@ -27,6 +27,7 @@
 #include "PlanDeviceCommands.h"
 #include "PlanExport.h"
 #include "PlanImport.h"
+#include "PlanImportCommands.h"
 #include "PlanList.h"
 #include "PlannerArtwork.h"
 #include "PlannerPrompts.h"
@@ -231,15 +232,16 @@ void CMainFrame::Import(bool gpx) {
   if (!g_pCurrentPlanProject) return;
   std::vector<CPlanRoute*> routes;
   bool imported = false;
+  bool cancelled = false;
   if (!path.isEmpty()) {
     const WaitCursor wait;
-    imported = gpx ? ImportGpxPlan(PathOf(path), *g_pCurrentPlanProject, routes)
+    imported = gpx ? RunImportGpxPlan(PathOf(path), *g_pCurrentPlanProject, routes, cancelled)
                    : ImportKmlPlan(*g_pCurrentPlanProject, PathOf(path), routes);
   }
   if (!imported) {
     // The project made for the import goes again when nothing came in.
     m_treePane->Tree()->TakeBackNewProject(previous, wasModified);
-    if (!path.isEmpty())
+    if (!path.isEmpty() && !cancelled)
       PlannerMessage(this, LangText(gpx ? IDS_GPX_LOAD_FAILED : IDS_KML_LOAD_FAILED), XMB::kOk | XMB::kIconStop);
     return;
   }

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -15,6 +18,7 @@
 #include "CMainFrame.h"
 #include "CPlannerGraphWnd.h"
 #include "CarvelloHubCodes.h"
+#include "CloseAsUser.h"
 #include "ImportXmlTrackFile.h"
 #include "OutsideTools.h"
 #include "ParamLogTrackBuilder.h"
@@ -348,6 +352,45 @@ TEST_F(PlanFileCommandsTest, AGpxImportGivesTheRoutesOfTheWholeFileBuiltAtOnce) 
     EXPECT_EQ(imported[i].startHigh, expected[i].startHigh) << i;
     EXPECT_EQ(imported[i].startLow, expected[i].startLow) << i;
     EXPECT_EQ(imported[i].points, expected[i].points) << i;
+  }
+}
+
+// Cancel, Escape or the close box of the progress window stop a long GPX import: no plan, route or
+// line of it stays, nothing is said and the workspace is as it was.
+TEST_F(PlanFileCommandsTest, ACancelledGpxImportLeavesNothingOfIt) {
+  std::ostringstream gpx;
+  gpx << "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">";
+  for (int track = 0; track < 10; ++track) {
+    gpx << "<trk><trkseg>";
+    for (int i = 0; i < 5000; ++i) gpx << "<trkpt lat=\"" << track + i * 1e-5 << "\" lon=\"" << i * 1e-5 << "\"/>";
+    gpx << "</trkseg></trk>";
+  }
+  gpx << "</gpx>";
+  const fs::path file = temp().writeFile("long.gpx", gpx.str());
+  const auto lineCount = [this] {
+    utList_C<vrkLine_C*> lines;
+    return mgr.GetActiveProject()->GetLines(lines, nullptr, true);
+  };
+  CPlanProject* const current = g_pCurrentPlanProject;
+  const size_t plans = g_planProjects.size();
+  const int32_t lines = lineCount();
+  for (const testsupport::CloseWay way : testsupport::kCloseWays) {
+    SCOPED_TRACE(testsupport::CloseWayName(way));
+    bool closed = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      auto* progress = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (progress != nullptr && !closed) closed = testsupport::CloseAsUser(*progress, way);
+    });
+    closer.start(20);
+    Run(CMainFrame::kCmdImportGpx, file);
+    closer.stop();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(prompts().messages.empty()) << prompts().messages.front().toStdString();
+    EXPECT_EQ(g_pCurrentPlanProject, current);
+    EXPECT_EQ(g_planProjects.size(), plans);
+    EXPECT_EQ(lineCount(), lines);
+    EXPECT_FALSE(CCarvelloApp::Instance().IsModified());
   }
 }
 
