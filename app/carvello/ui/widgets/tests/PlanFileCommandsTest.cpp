@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QDialog>
 #include <QImage>
 #include <QPainter>
-#include <QTimer>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -20,6 +18,7 @@
 #include "CarvelloHubCodes.h"
 #include "CloseAsUser.h"
 #include "ImportXmlTrackFile.h"
+#include "ModalWatch.h"
 #include "OutsideTools.h"
 #include "ParamLogTrackBuilder.h"
 #include "PlanFields.h"
@@ -377,14 +376,11 @@ TEST_F(PlanFileCommandsTest, ACancelledGpxImportLeavesNothingOfIt) {
   for (const testsupport::CloseWay way : testsupport::kCloseWays) {
     SCOPED_TRACE(testsupport::CloseWayName(way));
     bool closed = false;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-      auto* progress = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (progress != nullptr && !closed) closed = testsupport::CloseAsUser(*progress, way);
+    testsupport::ModalWatch watch;
+    watch.OnNextModal([&](QWidget* progress) {
+      if (auto* dialog = qobject_cast<QDialog*>(progress)) closed = testsupport::CloseAsUser(*dialog, way);
     });
-    closer.start(20);
     Run(CMainFrame::kCmdImportGpx, file);
-    closer.stop();
     EXPECT_TRUE(closed);
     EXPECT_TRUE(prompts().messages.empty()) << prompts().messages.front().toStdString();
     EXPECT_EQ(g_pCurrentPlanProject, current);
