@@ -1,10 +1,10 @@
 #include "ImportTrackFileAsRoutes.h"
 
 #include <algorithm>
+#include <cstdarg>
 
 #include "ImportXmlTrackFile.h"
 #include "LoggerResult.h"
-#include "LoggerTrackBuilding.h"
 #include "ParamLogTrackBuilder.h"
 #include "vrkProject.h"
 
@@ -13,76 +13,64 @@ namespace {
 // Points read from the file at once.
 constexpr int32_t kBlockPoints = 4096;
 
-// Holds the track points of one track at a time and builds them once the next track begins. A
-// track begins at a point that carries a track start and that the builder uses: a track whose
-// start point is not used goes on the line before it, as when the whole file is built at once.
-// Every line built stays in `made` until Finish; on a failure they are all deleted again.
+// Builds the routes' lines of the track points of each block as the file is read, so that no more
+// than a block of points is held, and reports the share of the file read.
 class RouteTrackSink final : public GpxPointSink {
  public:
-  RouteTrackSink(vrkProject_C& project, const vrkType_C* routeType, LoggerProgress& progress)
+  RouteTrackSink(vrkProject_C& project, const vrkType_C* routeType, LoggerProgress& progress,
+                 utList_C<vrkLine_C*>& lines)
       : m_progress(progress),
-        m_builder(project, routeType, m_made),
+        m_builder(project, routeType, lines),
         m_start(progress.GetCurrent()),
         m_last(std::max(m_start, progress.GetTarget() - 1)),
         m_percent(m_start) {
     // The planner's own files carry no times.
     m_builder.AcceptUntimedPoints();
+    m_builder.Begin(m_buildProgress, 1);
     utList_C<vrkLine_C*> existing;
-    m_linesBefore = project.GetLines(existing, nullptr, true);
+    m_lineCounter = project.GetLines(existing, nullptr, true);
   }
-  ~RouteTrackSink() override { DeleteLineList(m_made); }
 
   int32_t TakePoints(const LogPointList& points, double shareRead) override {
-    for (int32_t i = 0; i < points.GetCount(); ++i) {
-      const LogPoint& point = *points.GetAt(i);
-      // Waypoints are no part of a route.
-      if (point.kind == LogPoint::kMarkerOnly) continue;
-      if (point.trackStart != 0 && m_held.GetCount() > 0 && m_builder.Uses(point)) {
-        if (const int32_t result = BuildHeld(); result != LoggerResult::kOk) return result;
-      }
-      m_held.Add(point);
-    }
     m_percent = std::min(m_last, m_start + static_cast<int32_t>(shareRead * (m_last - m_start)));
-    return m_progress.Report(m_percent, LoggerStage::kCreatingLine, m_linesBefore + m_made.GetCount())
-               ? LoggerResult::kOk
-               : LoggerResult::kCancelled;
+    m_trackPoints.Clear();
+    // Waypoints are no part of a route.
+    for (int32_t i = 0; i < points.GetCount(); ++i)
+      if (points.GetAt(i)->kind != LogPoint::kMarkerOnly) m_trackPoints.Add(*points.GetAt(i));
+    if (const int32_t result = m_builder.Add(m_trackPoints); result != LoggerResult::kOk) return result;
+    return m_progress.Report(m_percent, LoggerStage::kCreatingLine, m_lineCounter) ? LoggerResult::kOk
+                                                                                   : LoggerResult::kCancelled;
   }
   void NameTrack(const char16_t*) override {}
 
-  // Builds the last track and hands every line over to `lines`; 13 when no point was used.
-  int32_t Finish(utList_C<vrkLine_C*>& lines) {
-    if (const int32_t result = BuildHeld(); result != LoggerResult::kOk) return result;
-    if (m_made.IsEmpty()) return LoggerResult::kNoData;
-    while (!m_made.IsEmpty()) lines.AddTail(m_made.RemoveHead());
-    return LoggerResult::kOk;
-  }
+  // Ends the build with the read's result: the lines go to the caller's list, or are deleted again.
+  int32_t Finish(int32_t readResult) { return m_builder.End(readResult); }
 
  private:
-  // The held points' lines; held points of which none is used make none.
-  int32_t BuildHeld() {
-    // The build reports at the share read so far, so that Cancel is answered during a long track.
-    LoggerProgress slice(m_progress);
-    slice.Set(m_percent, m_percent);
-    const int32_t result = m_builder.BuildTracks(m_held, slice);
-    m_held.Clear();
-    return result == LoggerResult::kNoData ? LoggerResult::kOk : result;
+  // The builder's reports of new lines go out at the share read.
+  static bool AtShareRead(int, void* data, int stage, ...) {
+    auto* sink = static_cast<RouteTrackSink*>(data);
+    va_list args;
+    va_start(args, stage);
+    sink->m_lineCounter = va_arg(args, int32_t);
+    va_end(args);
+    return sink->m_progress.Report(sink->m_percent, stage, sink->m_lineCounter);
   }
 
   LoggerProgress& m_progress;
-  utList_C<vrkLine_C*> m_made;
+  LoggerProgress m_buildProgress{&AtShareRead, this, 0, 100};
   ParamLogTrackBuilder m_builder;
-  LogPointList m_held{false};
+  LogPointList m_trackPoints{false};
   const int32_t m_start;
   const int32_t m_last;
   int32_t m_percent;
-  int32_t m_linesBefore = 0;
+  int32_t m_lineCounter = 0;
 };
 
 }  // namespace
 
 int32_t ImportTrackFileAsRoutes(LoggerProgress& progress, const char16_t* path, vrkProject_C& project,
                                 const vrkType_C* routeType, utList_C<vrkLine_C*>& lines) {
-  RouteTrackSink sink(project, routeType, progress);
-  const int32_t read = ReadXmlTrackFile(path, sink, kBlockPoints, 0);
-  return read != TrackImportResult::kOk ? read : sink.Finish(lines);
+  RouteTrackSink sink(project, routeType, progress, lines);
+  return sink.Finish(ReadXmlTrackFile(path, sink, kBlockPoints, 0));
 }

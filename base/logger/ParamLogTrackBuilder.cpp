@@ -6,6 +6,17 @@
 
 namespace {
 
+bool IsUsable(const LogPoint& point, bool untimed) {
+  // Written so that a speed that is not a number fails.
+  if (!(point.speed >= 0.0f)) return false;
+  if (untimed && point.time == 0) {
+    LogPoint timed = point;
+    timed.time = 1;
+    return timed.IsAcceptable(0, ParamLogTrackBuilder::kTimeWindowEnd);
+  }
+  return point.IsAcceptable(0, ParamLogTrackBuilder::kTimeWindowEnd);
+}
+
 utFileTime_C FileTimeOf(const LogPoint& point) {
   utFileTime_C time;
   if (point.time != 0) time.SetFromUnix(point.time, point.milliseconds);
@@ -14,42 +25,47 @@ utFileTime_C FileTimeOf(const LogPoint& point) {
 
 }  // namespace
 
-bool ParamLogTrackBuilder::Uses(const LogPoint& point) const {
-  // Written so that a speed that is not a number fails.
-  if (!(point.speed >= 0.0f)) return false;
-  if (m_untimed && point.time == 0) {
-    LogPoint timed = point;
-    timed.time = 1;
-    return timed.IsAcceptable(0, kTimeWindowEnd);
-  }
-  return point.IsAcceptable(0, kTimeWindowEnd);
-}
-
 int32_t ParamLogTrackBuilder::BuildTracks(const LogPointList& points, LoggerProgress& progress) {
   const int32_t count = points.GetCount();
   if (count <= 0) return LoggerResult::kNoData;
-  TrackLineRun run(m_project, m_lineType, progress, count);
-  int32_t result = LoggerResult::kOk;
-  const LogPoint* previous = nullptr;
-  for (int32_t i = 0; i < count; ++i) {
+  Begin(progress, count);
+  Add(points);
+  return End();
+}
+
+void ParamLogTrackBuilder::Begin(LoggerProgress& progress, int32_t count) {
+  m_run.emplace(m_project, m_lineType, progress, count);
+  m_index = 0;
+  m_result = LoggerResult::kOk;
+  m_previousTime.reset();
+}
+
+int32_t ParamLogTrackBuilder::Add(const LogPointList& points) {
+  for (int32_t i = 0; i < points.GetCount() && m_result == LoggerResult::kOk; ++i, ++m_index) {
     const LogPoint& point = *points.GetAt(i);
-    if (!Uses(point)) continue;
-    run.Step(i);
+    if (!IsUsable(point, m_untimed)) continue;
+    m_run->Step(m_index);
     const utFileTime_C time = FileTimeOf(point);
 
-    const bool backInTime = previous && point.time < previous->time && !(m_untimed && point.time == 0);
-    const bool newLine = !previous || backInTime || point.trackStart != 0;
-    if (newLine) result = run.StartLine(LocalTrackName(utWString_C(), time).GetStr(), time);
-    if (result == LoggerResult::kOk) result = run.ReportStep();
-    if (result != LoggerResult::kOk) break;
-    if (!AppendTrackPoint(m_project, run.line(), point.longitude, point.latitude, point.height, time,
+    const bool backInTime = m_previousTime && point.time < *m_previousTime && !(m_untimed && point.time == 0);
+    const bool newLine = !m_previousTime || backInTime || point.trackStart != 0;
+    if (newLine) m_result = m_run->StartLine(LocalTrackName(utWString_C(), time).GetStr(), time);
+    if (m_result == LoggerResult::kOk) m_result = m_run->ReportStep();
+    if (m_result != LoggerResult::kOk) break;
+    if (!AppendTrackPoint(m_project, m_run->line(), point.longitude, point.latitude, point.height, time,
                           point.speed)) {
-      result = LoggerResult::kProjectWriteFailed;
+      m_result = LoggerResult::kProjectWriteFailed;
       break;
     }
-    previous = &point;
+    m_previousTime = point.time;
   }
+  return m_result;
+}
 
-  if (result == LoggerResult::kOk && !previous) return LoggerResult::kNoData;
-  return run.Finish(result, m_lines);
+int32_t ParamLogTrackBuilder::End(int32_t result) {
+  if (result == LoggerResult::kOk) result = m_result;
+  if (result == LoggerResult::kOk && !m_previousTime) result = LoggerResult::kNoData;
+  result = m_run->Finish(result, m_lines);
+  m_run.reset();
+  return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "LogTrackBuilder.h"
 #include "LoggerTrackBuilding.h"
@@ -21,11 +22,18 @@ class ParamLogTrackBuilder : public LogTrackBuilder_V {
 
   int32_t BuildTracks(const LogPointList& points, LoggerProgress& progress) override;
 
+  // The same build over points handed over block after block: Begin, Add with each block in
+  // order, then End, which gives what BuildTracks gives for all the points at once. The progress
+  // is moved on as over `count` points and must outlive the build.
+  void Begin(LoggerProgress& progress, int32_t count);
+  // 0, or the code that ended the build (later blocks are then not taken).
+  int32_t Add(const LogPointList& points);
+  // With 0 the build's result; with another result the lines made are deleted and it comes out.
+  int32_t End(int32_t result = 0);
+
   // Planned routes have no times: points without one (time 0) are then used too and keep no
   // time; they never start a line by themselves.
   void AcceptUntimedPoints() { m_untimed = true; }
-  // True when BuildTracks would make the point part of a track.
-  bool Uses(const LogPoint& point) const;
 
   // Points with a fix, on the globe, with a time within this window (seconds since 1970) and a
   // speed that is not negative are used.
@@ -36,4 +44,9 @@ class ParamLogTrackBuilder : public LogTrackBuilder_V {
   const vrkType_C* m_lineType;
   utList_C<vrkLine_C*>& m_lines;
   bool m_untimed = false;
+  std::optional<TrackLineRun> m_run;
+  int32_t m_index = 0;
+  int32_t m_result = 0;
+  // The time of the latest point used, once there is one.
+  std::optional<int64_t> m_previousTime;
 };

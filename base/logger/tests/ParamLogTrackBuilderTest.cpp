@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,14 +75,24 @@ class ParamLogTrackBuilderTest : public ParamLoggerFixture {
     return TrackSummary(lines);
   }
 
+  // All the points at once, or handed over in blocks of blockPoints.
   int32_t Build(const std::vector<LogPoint>& points, utList_C<vrkLine_C*>& lines, ProgressLog& log,
-                const vrkType_C* type, bool untimed = false) {
-    LogPointList list(false);
-    for (const LogPoint& p : points) list.Add(p);
+                const vrkType_C* type, bool untimed = false, size_t blockPoints = 0) {
     LoggerProgress progress(&ProgressLog::Callback, &log, 90, 100);
     ParamLogTrackBuilder builder(*project_, type, lines);
     if (untimed) builder.AcceptUntimedPoints();
-    return builder.BuildTracks(list, progress);
+    if (blockPoints == 0) {
+      LogPointList list(false);
+      for (const LogPoint& p : points) list.Add(p);
+      return builder.BuildTracks(list, progress);
+    }
+    builder.Begin(progress, static_cast<int32_t>(points.size()));
+    for (size_t first = 0; first < points.size(); first += blockPoints) {
+      LogPointList block(false);
+      for (size_t i = first; i < std::min(points.size(), first + blockPoints); ++i) block.Add(points[i]);
+      builder.Add(block);
+    }
+    return builder.End();
   }
 
   PinnedTimeZone zone_{"JST-9"};
@@ -140,15 +151,19 @@ TEST_F(ParamLogTrackBuilderTest, SplitsTheLogIntoTracksAsTheProjectKeepsThem) {
   };
   int n = 0;
   for (const Case& c : cases) {
-    OpenProject("case" + std::to_string(++n) + ".db");
-    utList_C<vrkLine_C*> lines;
-    ProgressLog log;
-    EXPECT_EQ(Build(c.points, lines, log, LineType(), c.untimed), c.result) << c.name;
-    Reopen();
-    EXPECT_EQ(Tracks(), c.tracks) << c.name;
-    // The caller's list holds the lines that the project holds.
-    EXPECT_EQ(lines.GetCount(), CountLive(kVrkLine)) << c.name;
-    EXPECT_EQ(lines.IsEmpty(), c.tracks.empty()) << c.name;
+    // At once, and handed over in blocks that cut between every two points or every other.
+    for (const size_t blockPoints : {0, 1, 2}) {
+      SCOPED_TRACE("blocks of " + std::to_string(blockPoints));
+      OpenProject("case" + std::to_string(++n) + ".db");
+      utList_C<vrkLine_C*> lines;
+      ProgressLog log;
+      EXPECT_EQ(Build(c.points, lines, log, LineType(), c.untimed, blockPoints), c.result) << c.name;
+      Reopen();
+      EXPECT_EQ(Tracks(), c.tracks) << c.name;
+      // The caller's list holds the lines that the project holds.
+      EXPECT_EQ(lines.GetCount(), CountLive(kVrkLine)) << c.name;
+      EXPECT_EQ(lines.IsEmpty(), c.tracks.empty()) << c.name;
+    }
   }
 }
 
