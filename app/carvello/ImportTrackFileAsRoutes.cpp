@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cstdarg>
 
+#include "ImportGpxTracks.h"
 #include "ImportXmlTrackFile.h"
 #include "LoggerResult.h"
 #include "ParamLogTrackBuilder.h"
 #include "vrkProject.h"
 
 namespace {
-
-// Points read from the file at once.
-constexpr int32_t kBlockPoints = 4096;
 
 // Builds the routes' lines of the track points of each block as the file is read, so that no more
 // than a block of points is held, and reports the share of the file read.
@@ -26,6 +24,7 @@ class RouteTrackSink final : public GpxPointSink {
         m_percent(m_start) {
     // The planner's own files carry no times.
     m_builder.AcceptUntimedPoints();
+    // The builder's percentages are replaced by the share read (AtShareRead).
     m_builder.Begin(m_buildProgress, 1);
     utList_C<vrkLine_C*> existing;
     m_lineCounter = project.GetLines(existing, nullptr, true);
@@ -72,5 +71,5 @@ class RouteTrackSink final : public GpxPointSink {
 int32_t ImportTrackFileAsRoutes(LoggerProgress& progress, const char16_t* path, vrkProject_C& project,
                                 const vrkType_C* routeType, utList_C<vrkLine_C*>& lines) {
   RouteTrackSink sink(project, routeType, progress, lines);
-  return sink.Finish(ReadXmlTrackFile(path, sink, kBlockPoints, 0));
+  return sink.Finish(ReadXmlTrackFile(path, sink, kGpxImportBlockPoints, 0));
 }
