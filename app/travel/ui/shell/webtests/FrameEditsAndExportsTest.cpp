@@ -101,21 +101,24 @@ TEST_F(FrameEditsAndExportsTest, TheExportWizardAsksTheFileFirstAndTellsTheOutco
   struct Case {
     const char* name;
     int format;
-    fs::path folder;
-    const char* file;
+    std::string typed;  // in the save dialog, which shows the test's folder
+    fs::path file;      // what the export writes, or cannot
     std::vector<std::string> steps;
     bool trackBox;  // the track export's own message box tells the failure too
   };
+  // A folder that refuses writes is typed with the name; the dialog completes it from /sys, whose
+  // top holds no files the dialog would read, unlike /proc's.
   const Case cases[] = {
-      {"full page", CExportWizardWelcomeDlg::kFullHtml, tempPath(), "page.htm", {"file", "key: not written"}, false},
-      {"full page into /sys", CExportWizardWelcomeDlg::kFullHtml, "/sys", "page.htm", {"file", "key: not written"}, false},
-      {"GPX into /sys", CExportWizardWelcomeDlg::kGpx, "/sys", "tracks.gpx", {"file"}, true},
+      {"full page", CExportWizardWelcomeDlg::kFullHtml, "page.htm", tempPath() / "page.htm", {"file", "key: not written"}, false},
+      {"archived page, quoted name", CExportWizardWelcomeDlg::kMht, "\"q.mht\"", tempPath() / "\"q.mht\".mht", {"file"}, false},
+      {"full page into /sys", CExportWizardWelcomeDlg::kFullHtml, "/sys/page.htm", "/sys/page.htm", {"file", "key: not written"}, false},
+      {"GPX into /sys", CExportWizardWelcomeDlg::kGpx, "/sys/tracks.gpx", "/sys/tracks.gpx", {"file"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path file = c.folder / c.file;
+    const fs::path& file = c.file;
     const std::string cannot = OpenForWritingError(file);
-    ASSERT_EQ(cannot.empty(), c.folder == tempPath()) << cannot;
+    ASSERT_EQ(cannot.empty(), file.parent_path() == tempPath()) << cannot;
     answers_.Clear();
     std::vector<std::string> steps;
     CExportWizard* running = nullptr;
@@ -130,9 +133,7 @@ TEST_F(FrameEditsAndExportsTest, TheExportWizardAsksTheFileFirstAndTellsTheOutco
     });
     answers_.On<QFileDialog>([&](QFileDialog* dialog) {
       steps.push_back(running && running->FinishPage()->Message()->text().isEmpty() ? "file" : "file after an outcome");
-      // A folder that refuses writes is typed with the name (the dialog completes it from /sys,
-      // whose top holds no files the dialog would read, unlike /proc's).
-      TypeFileName(dialog, tempPath(), QString::fromStdString(c.folder == tempPath() ? std::string(c.file) : file.string()));
+      TypeFileName(dialog, tempPath(), QString::fromStdString(c.typed));
     });
     answers_.On<CGoogleMapKeyDlg>([&](CGoogleMapKeyDlg* key) {
       steps.push_back(fs::exists(file) ? "key: written" : "key: not written");
@@ -144,6 +145,7 @@ TEST_F(FrameEditsAndExportsTest, TheExportWizardAsksTheFileFirstAndTellsTheOutco
     if (cannot.empty()) {
       EXPECT_EQ(outcome, "The file is exported successfully!");
       EXPECT_TRUE(fs::is_regular_file(file));
+      EXPECT_FALSE(fs::exists(fs::path(QDir::currentPath().toStdString()) / "q.mht")) << "nothing in the current folder";
     } else {
       EXPECT_EQ(outcome, failure);
       EXPECT_FALSE(fs::exists(file));
