@@ -83,7 +83,11 @@ class FrameAnswers {
 inline void TypeFileName(QFileDialog* dialog, const std::filesystem::path& folder, const QString& typed) {
   dialog->setDirectory(QString::fromStdString(folder.string()));
   auto* line = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  ASSERT_NE(line, nullptr);
+  if (!line) {
+    ADD_FAILURE() << "the save dialog has no name field";
+    dialog->reject();
+    return;
+  }
   line->setText(typed);
   static_cast<QDialog*>(dialog)->accept();
 }

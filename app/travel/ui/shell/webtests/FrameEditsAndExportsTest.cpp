@@ -46,8 +46,6 @@
 #include "vrkProject.h"
 #include "vrkWayPointOps.h"
 
-using shell_test::Wide;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -231,7 +229,11 @@ TEST_F(FrameEditsAndExportsTest, ThePlacemarkAndDestinationDialogsStoreTheIconPi
     const auto edit = [&](QDialog* dialog) {
       ++dialogs;
       auto* button = dialog->findChild<IconPickButton*>();
-      ASSERT_NE(button, nullptr) << "the dialog has an icon button";
+      if (!button) {
+        ADD_FAILURE() << "the dialog has no icon button";
+        dialog->reject();
+        return;
+      }
       button->click();
       shown = button->IconName();
       dialog->accept();
@@ -395,7 +397,11 @@ TEST_F(FrameEditsAndExportsTest, LocrWithoutAServiceSaysWhatFailed) {
       if (dialog->isVisible()) dialog->reject();
     });
     answers_.On<CUploadLocrWizard>([](CUploadLocrWizard* wizard) {
-      ASSERT_TRUE(waitFor([&] { return wizard->NextButton()->isEnabled(); }));
+      if (!waitFor([&] { return wizard->NextButton()->isEnabled(); })) {
+        ADD_FAILURE() << "the wizard's first page never lets the user on";
+        wizard->reject();
+        return;
+      }
       wizard->PressNext();
       wizard->PressNext();
       wizard->PressFinish();
