@@ -13,6 +13,7 @@
 #include "TravelDocument_V.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
+#include "WriteFailure.h"
 #include "XMessageBox.h"
 #include "cmdOutcome.h"
 #include "vrkProject.h"
@@ -156,9 +157,12 @@ cmdResult_S* prjCmdObj_C::ExportTrack(const utWString_C& ext, const utWString_C&
       ok = trip->ExportCSV(file, lines, -CPhotoManager::GetInstance().GetDisplayTimeBias());
     }
   }
-  if (!ok)
-    XMessageBox(GetAppMainFrame(), LoadLangString(IDS_TRACK_EXPORT_FAILED).GetStr(), u"Wayfarn",
-                XMB::kOk | XMB::kIconStop, nullptr);
+  if (!ok) {
+    utWString_C text = LoadLangString(IDS_TRACK_EXPORT_FAILED);
+    text.Append(u'\n');
+    text.Append(WriteFailureText(path));
+    XMessageBox(GetAppMainFrame(), text.GetStr(), u"Wayfarn", XMB::kOk | XMB::kIconStop, nullptr);
+  }
   return Stored(outcome, ok);
 }
 
@@ -184,6 +188,8 @@ cmdResult_S* prjCmdObj_C::ExportKMZ(const utWString_C& path, utList_C<vrkLine_C*
     return CPhotoManager::GetInstance().ExportKMZ(Std(path), lines, photos, static_cast<uint32_t>(photoSize),
                                                   &PhotoRunnerProgress, &runner, false);
   });
+  if (!ok && !runner.IsCancelled())
+    XMessageBox(GetAppMainFrame(), WriteFailureText(path).GetStr(), u"Wayfarn", XMB::kOk | XMB::kIconStop, nullptr);
   return Stored(outcome, ok);
 }
 

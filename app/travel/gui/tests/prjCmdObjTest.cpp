@@ -215,8 +215,9 @@ TEST_F(prjCmdObjLinesTest, ExportTrackOfAnUnknownKindShowsTheFailureAndAnswersFa
       Play(u"exportTrack", u"{\"ext\":\"txt\",\"exportFileName\":\"" + out.u16string() + u"\",\"exportTrackIdList\":[FIRST]}");
   EXPECT_EQ(outcome.status, 2);
   EXPECT_EQ(testsupport::JsonText(outcome.result), " { \"return\" : \"false\" } ");
-  EXPECT_EQ(messages_, std::vector<std::string>{"Failed to export track(s)!"});
-  EXPECT_FALSE(fs::exists(out));
+  EXPECT_EQ(messages_, std::vector<std::string>{"Failed to export track(s)!\nFailed to write the file " + out.string() +
+                                                 ": the export did not complete."});
+  EXPECT_FALSE(fs::exists(out)) << "asking why leaves no file";
 }
 
 TEST_F(prjCmdObjLinesTest, ExportHtmlHandsTheRequestToThePageWriter) {

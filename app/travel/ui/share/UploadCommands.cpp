@@ -1,6 +1,7 @@
 #include "UploadCommands.h"
 
 #include "CFlickrAuthDlg.h"
+#include "CLocrAPI.h"
 #include "CLocrAuthDlg.h"
 #include "CUploadLocrWizard.h"
 #include "CUploadPhotoWizard.h"
@@ -24,6 +25,12 @@ bool RunFlickrUpload(QWidget* parent) {
 }
 
 bool RunLocrUpload(QWidget* parent) {
+  // Without the service's address nothing can be sent: the user is told which setting is missing.
+  if (!CLocrAPI::IsConfigured()) {
+    XMessageBox(parent, LoadLangString(IDS_ERR_LOCR_ADDRESS).GetStr(), kWayfarnAppName, XMB::kOk | XMB::kIconStop,
+                nullptr);
+    return false;
+  }
   if (!EnsureAccount(LocrAccountMissing, [parent] { return CLocrAuthDlg(parent).exec(); })) return false;
   CUploadLocrWizard wizard(parent);
   wizard.exec();

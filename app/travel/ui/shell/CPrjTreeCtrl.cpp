@@ -27,7 +27,10 @@ CPrjTreeCtrl::CPrjTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
   setColumnCount(1);
   setRootIsDecorated(true);
   setDragDropMode(QAbstractItemView::NoDragDrop);
-  setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  // The root never stays selected (selecting it goes back to the open trip), so a double-click
+  // edits a label too; the root's renames the open trip.
+  setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked |
+                  QAbstractItemView::DoubleClicked);
   setItemDelegate(new LabelEditDelegate(this));
   connect(this, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* item, QTreeWidgetItem* /*previous*/) {

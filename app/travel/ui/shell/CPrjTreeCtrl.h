@@ -2,9 +2,10 @@
 
 #include <QTreeWidget>
 
-// The trip tree: a root item counting the trips and one item per trip. A trip's label can be
-// edited (Enter commits, Escape cancels); the edited text is handed on, never taken over by the
-// item itself, since the tree is refilled once the trip is renamed.
+// The trip tree: a root item counting the trips and one item per trip. Every label can be edited
+// (F2, a click on the selected item or a double-click; Enter commits, Escape cancels); the edited
+// text is handed on, never taken over by the item itself, since the tree is refilled once the trip
+// is renamed.
 class CPrjTreeCtrl : public QTreeWidget {
   Q_OBJECT
 

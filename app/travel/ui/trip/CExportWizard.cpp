@@ -11,6 +11,7 @@
 #include "SaveFileDialog.h"
 #include "WaitCursor.h"
 #include "WayfarnStrings.h"
+#include "WriteFailure.h"
 #include "cmdMgr.h"
 #include "prjCmdObj.h"
 
@@ -108,7 +109,11 @@ void CExportWizard::RunExport() {
   }
   m_outputPath = path;
   if (format == CExportWizardWelcomeDlg::kFullHtml && m_hooks.askMapKey) m_hooks.askMapKey();
-  m_finishPage->ShowOutcome(WriteOutput(format) ? CExportWizardFinishDlg::kExported : CExportWizardFinishDlg::kFailed);
+  if (WriteOutput(format)) {
+    m_finishPage->ShowOutcome(CExportWizardFinishDlg::kExported);
+  } else {
+    m_finishPage->ShowFailure(LangQString(WriteFailureText(W(path))));
+  }
 }
 
 bool CExportWizard::WriteOutput(int format) {

@@ -41,11 +41,10 @@ void CExportWizardFinishDlg::ShowOutcome(Outcome outcome) {
     case kExported:
       m_message->setText(LangText(IDS_EXPORTED));
       return;
-    case kFailed:
-      m_message->setText(tr("The file could not be exported!"));
-      return;
   }
 }
+
+void CExportWizardFinishDlg::ShowFailure(const QString& text) { m_message->setText(text); }
 
 void CExportWizardFinishDlg::OnSetActive() {
   Wizard()->SetWizardButtons(CTripWizard::kFinish);

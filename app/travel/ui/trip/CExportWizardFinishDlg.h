@@ -15,9 +15,11 @@ class CExportWizardFinishDlg : public CTripWizardPage {
   void SetHideOption(bool hide);
   bool HidesOption() const { return m_hide; }
   bool ViewInGoogleEarth() const;
-  enum Outcome { kRunning, kExported, kFailed };
-  // The state of the export run: nothing said while it runs, then whether the file was written.
+  enum Outcome { kRunning, kExported };
+  // The state of the export run: nothing said while it runs, then that the file was written.
   void ShowOutcome(Outcome outcome);
+  // The export failed: the text names the file and the reason.
+  void ShowFailure(const QString& text);
   QLabel* Message() const { return m_message; }
   QCheckBox* ViewBox() const { return m_view; }
 

@@ -39,6 +39,7 @@
 #include "FakeParamLogger.h"
 #include "FrameActions.h"
 #include "ModalWatch.h"
+#include "PassTrack.h"
 #include "ShellFixture.h"
 #include "cmdMgr.h"
 #include "prjCmdObj.h"
@@ -94,19 +95,7 @@ class FrameCommandsTest : public ShellFixture {
   // A trip "Alps" with one track of a few points, open.
   void OpenTripWithTrack() {
     ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
-    vrkProject_C* project = workspace().GetActiveProject();
-    vrkLine_C* line = CreateLine(project, u"Pass", workspace().GetRouteType(), nullptr, nullptr);
-    ASSERT_NE(line, nullptr);
-    vrkWayPoint_C* point = nullptr;
-    for (int i = 0; i < 5; ++i) {
-      vrkLogValues_S log;
-      log.timeHigh = 30000000;
-      log.timeLow = static_cast<uint32_t>(i) * 600000000u;
-      log.speed = 10.0 + i;
-      point = InsertWayPointWithLogAfter(project, line, duPoint_C(0, 0), duCoordinate_C(8.0 + 0.01 * i, 46.0 + 0.01 * i, 1000.0),
-                                         nullptr, point, 0, false, vrkMeasures_S(), log);
-      ASSERT_NE(point, nullptr);
-    }
+    ASSERT_NE(AddPassTrack(), nullptr);
   }
   // Triggers the frame's own action of the command.
   void Trigger(int id) { TriggerAction(*frame_, id); }

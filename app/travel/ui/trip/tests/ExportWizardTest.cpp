@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <cerrno>
+#include <cstring>
 
 #include "CRegistrySetting.h"
 #include "TripFixture.h"
@@ -153,10 +155,12 @@ TEST_F(ExportWizardTest, TheFileComesBeforeTheMapKeyAndSuccessIsSaidOnlyOnceTheF
   }
 }
 
-TEST_F(ExportWizardTest, AFailedExportIsSaidOnTheLastPage) {
-  auto wizard = Start(QString::fromStdString((tempPath() / "missing" / "trip.gpx").string()));
+TEST_F(ExportWizardTest, AFailedExportIsSaidOnTheLastPageWithTheFileAndTheReason) {
+  const fs::path file = tempPath() / "missing" / "trip.gpx";
+  auto wizard = Start(QString::fromStdString(file.string()));
   Walk(*wizard, CExportWizardWelcomeDlg::kGpx);
-  EXPECT_EQ(wizard->FinishPage()->Message()->text(), QStringLiteral("The file could not be exported!"));
+  EXPECT_EQ(wizard->FinishPage()->Message()->text().toStdString(),
+            "Failed to write the file " + file.string() + ": " + std::strerror(ENOENT) + ".");
 }
 
 TEST_F(ExportWizardTest, ThePhotoPageTicksSelectedItemsAndClearingLeavesNoneTicked) {
