@@ -8,12 +8,14 @@
 #include "CMediaGridListWnd.h"
 #include "CMediaListDlg.h"
 #include "COptionsDlg.h"
+#include "CPhotoPropDlg.h"
 #include "CTrackPropGridWnd.h"
 #include "HubTripFixture.h"
 #include "LangText.h"
 #include "PhotoGridCells.h"
 #include "TrackPieces.h"
 #include "duUnits.h"
+#include "photoCmdObj.h"
 #include "vrkPOIOps.h"
 
 namespace {
@@ -254,6 +256,68 @@ TEST_F(HubCrossTest, TheTimeZonePickedInTheFrameReachesEveryListener) {
        pick},
   };
   Cross("time zone", zones, {{"CMainFrame", pick}}, listeners);
+}
+
+// The user removes a photo through the photo command or the photo properties: every photo page
+// lets it go, and the area map selects the placemark of the photo that is current then.
+TEST_F(HubCrossTest, ARemovedPhotoLeavesEveryPhotoPage) {
+  CPhotoPropDlg properties;
+  properties.SetAsk([](const utWString_C&, uint32_t) { return XMB::kIdYes; });
+  properties.SetPhotoGrid(photoListSender_.Grid());
+  struct Case {
+    const char* sender;
+    std::function<void(CPhoto* photo)> remove;
+  };
+  const Case cases[] = {
+      {"photoCmdObj", [](CPhoto* photo) { photoCmdObj_C::Instance().RemovePhoto(photo); }},
+      {"CPhotoPropDlg",
+       [&](CPhoto* photo) {
+         ClickRowOf(photoListSender_.Grid(), photoListSender_.Grid()->Model(), photo);
+         properties.UpdateRemoveButton();
+         properties.RemoveButton()->click();
+       }},
+  };
+  CPhotoManager& manager = CPhotoManager::GetInstance();
+  for (const Case& c : cases) {
+    CPhoto* gone = manager.Photos().back().get();
+    const QString goneName = QString::fromStdU16String(gone->GetFileName());
+    const int left = static_cast<int>(manager.Photos().size()) - 1;
+    c.remove(gone);
+    ASSERT_EQ(static_cast<int>(manager.Photos().size()), left) << c.sender;
+    EXPECT_EQ(photoListListener_.Grid()->Model().rowCount(), left) << c.sender << " to CPhotoListDlg";
+    EXPECT_EQ(mixedListener_.MediaGrid()->Model().rowCount(), left + static_cast<int>(media_.size()))
+        << c.sender << " to CPhotoMediaListDlg";
+    EXPECT_FALSE(viewListener_.NameLabel()->text().isEmpty()) << c.sender << " to CPhotoMgrDlg";
+    EXPECT_NE(viewListener_.NameLabel()->text(), goneName) << c.sender << " to CPhotoMgrDlg";
+    const CPhoto* current = manager.GetCurrentPhoto();
+    ASSERT_NE(current, nullptr) << c.sender;
+    EXPECT_EQ(map_.GetSelectionHead(), current->GetBoundObject()) << c.sender << " to CMainAreaMapWnd";
+  }
+}
+
+// A new trip, made while another is open, shows in every view that reads the open trip itself.
+TEST_F(HubCrossTest, ANewTripShowsInEveryViewThatReadsTheWorkspace) {
+  trackListener_.SelectTrack(years_);
+  chartListener_.Chart()->SetData(years_, true);
+  struct Shows {
+    const char* listener;
+    std::function<int()> tracks;  // the tracks the view offers
+    std::function<bool()> ofTheOpenTrip;
+  };
+  const Shows listeners[] = {
+      {"CMireloGraphWnd", [this] { return chartListener_.TrackBox()->count(); },
+       [this] { return chartListener_.Chart()->GetProject() == workspace().GetActiveProject(); }},
+      {"CTrackListDlg", [this] { return trackListener_.Grid()->Model()->rowCount(); },
+       [this] { return trackListener_.Grid()->GetFocusedTrack() == nullptr; }},
+      {"CMainAreaMapWnd", [] { return 0; },
+       [this] { return map_.GetMap() != nullptr && map_.GetMap() == workspace().GetActiveProject()->GetGlobalMap(); }},
+  };
+  for (const Shows& shows : {listeners[0], listeners[1]}) ASSERT_EQ(shows.tracks(), 2) << shows.listener;
+  ASSERT_TRUE(document_->CreateProject(shell_test::Wide("Lakes"), {}, true));
+  for (const Shows& shows : listeners) {
+    EXPECT_EQ(shows.tracks(), 0) << shows.listener;
+    EXPECT_TRUE(shows.ofTheOpenTrip()) << shows.listener;
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "PageTestSupport.h"
 #include "TestHttpServer.h"
 #include "utUtf8Text.h"
+#include "photoCmdObj.h"
 #include "vrkPOIOps.h"
 
 namespace {
@@ -231,6 +232,17 @@ TEST_F(MapPageHubTest, TheSlideShowButtonOfThePageShowsThePhotos) {
   Run(QStringLiteral("document.getElementById('slideShowButton').click(); true"));
   EXPECT_TRUE(waitFor([&] { return !Run(QStringLiteral("myLytebox.isOpen()")).toBool(); }, kPageWaitMs))
       << "the second click ends the show";
+}
+
+// A photo removed and added again through the photo commands leaves the page and comes back.
+TEST_F(MapPageHubTest, APhotoRemovedOrAddedThroughTheCommandsShowsOnThePage) {
+  CPhotoManager& manager = CPhotoManager::GetInstance();
+  CPhoto* gone = manager.Photos().back().get();
+  const utWString_C path(gone->GetSourcePath().c_str());
+  ASSERT_EQ(photoCmdObj_C::Instance().RemovePhoto(gone)->status, 1);
+  EXPECT_TRUE(waitFor([&] { return Run(QStringLiteral("gvoLivePage.markerCount()")).toInt() == 2; }, kPageWaitMs));
+  ASSERT_EQ(photoCmdObj_C::Instance().AddPhotoFromFiles({path})->status, 1);
+  EXPECT_TRUE(waitFor([&] { return Run(QStringLiteral("gvoLivePage.markerCount()")).toInt() == 3; }, kPageWaitMs));
 }
 
 // The map editor's page follows the other maps' view.
