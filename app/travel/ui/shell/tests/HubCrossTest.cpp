@@ -16,6 +16,7 @@
 #include "TrackPieces.h"
 #include "duUnits.h"
 #include "photoCmdObj.h"
+#include "trackCmdObj.h"
 #include "vrkPOIOps.h"
 
 namespace {
@@ -165,6 +166,46 @@ TEST_F(HubCrossTest, APlacemarkClickedOnTheAreaMapReachesEveryListener) {
 }
 
 TEST_F(HubCrossTest, ASelectedTrackReachesEveryListener) { Cross("track selected", tracks_, TrackSenders(), TrackListeners()); }
+
+// A split or a merge through the track commands selects the new track in every view, which
+// showed "Lakes" before.
+TEST_F(HubCrossTest, ASplitOrMergedTrackIsSelectedInEveryView) {
+  // The tracks of the trip but "Lakes".
+  auto others = [this] {
+    utList_C<vrkLine_C*> lines, kept;
+    workspace().GetActiveProject()->GetLines(lines, nullptr, true);
+    for (utListNode_S* pos = lines.GetHeadPosition(); pos;)
+      if (vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(pos); line != lakes_) kept.AddTail(line);
+    return kept;
+  };
+  struct Case {
+    const char* sender;
+    std::function<const vrkLine_C*()> run;  // the new track
+  };
+  const Case cases[] = {
+      {"SplitTrack",
+       [&]() -> const vrkLine_C* {
+         if (trackCmdObj_C::Instance().SplitTrack(points_[1])->status != 1) return nullptr;
+         utList_C<vrkLine_C*> pieces = others();
+         const vrkLine_C* second = nullptr;
+         for (utListNode_S* pos = pieces.GetHeadPosition(); pos;)
+           if (vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(pos); line != years_) second = line;
+         return pieces.GetCount() == 2 ? second : nullptr;
+       }},
+      {"MergeTrack",
+       [&]() -> const vrkLine_C* {
+         utList_C<vrkLine_C*> pieces = others();
+         return trackCmdObj_C::Instance().MergeTrack(pieces)->status == 1 && others().GetCount() == 1 ? others().GetHead()
+                                                                                                      : nullptr;
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const HubListener& listener : TrackListeners()) listener.reset(lakes_);
+    const vrkLine_C* made = c.run();
+    ASSERT_NE(made, nullptr) << c.sender;
+    for (const HubListener& listener : TrackListeners()) EXPECT_EQ(listener.holds(), made) << c.sender << " to " << listener.name;
+  }
+}
 
 TEST_F(HubCrossTest, ATrackPointReachesEveryListener) {
   trackListener_.SelectTrack(years_);

@@ -230,23 +230,28 @@ class HubTripFixture : public ShellFixture {
     for (int tick = 0; tick < 100000 && came != item && dialog.IsPlaying(); ++tick) dialog.OnTick();
     EXPECT_EQ(came, item) << "the slide show came to the photo";
   }
-  // The mouse comes to the point and clicks there with the left button.
-  static void SendMouse(QWidget& window, const QPointF& at) {
+  // The mouse comes to the point and, unless only moved, clicks there with the left button.
+  static void SendMouse(QWidget& window, const QPointF& at, bool click = true) {
     for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      if (type != QEvent::MouseMove && !click) return;
       const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
       QMouseEvent event(type, at, window.mapToGlobal(at), button,
                         type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
       QApplication::sendEvent(&window, &event);
     }
   }
-  // A left click on the area map at the place, shown in the middle of the window at the level.
-  static void ClickOnMap(CMainAreaMapWnd& map, const duCoordinate_C& at, int32_t level = 14) {
+  // The area map shows the place in the middle of the window at the level; the place's pixel.
+  static QPointF ShowOnMap(CMainAreaMapWnd& map, const duCoordinate_C& at, int32_t level) {
     // The window lays itself out first.
     QApplication::processEvents();
     map.GetZoomModel().SetView(at.GetLon(), at.GetLat(), level, map.width(), map.height());
     map.RepaintView();
     QApplication::processEvents();
-    SendMouse(map, QPointF(map.CoordinateToPixel(at)));
+    return QPointF(map.CoordinateToPixel(at));
+  }
+  // A left click on the area map at the place.
+  static void ClickOnMap(CMainAreaMapWnd& map, const duCoordinate_C& at, int32_t level = 14) {
+    SendMouse(map, ShowOnMap(map, at, level));
   }
   // A click on the area map on the track, between its first two points, so near that the
   // placemarks of the points lie outside the window.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "AppMainFrame.h"
 #include "CGoogleMapView.h"
 #include "CSettingKey.h"
 #include "HubTripFixture.h"
@@ -232,6 +236,45 @@ TEST_F(MapPageHubTest, TheSlideShowButtonOfThePageShowsThePhotos) {
   Run(QStringLiteral("document.getElementById('slideShowButton').click(); true"));
   EXPECT_TRUE(waitFor([&] { return !Run(QStringLiteral("myLytebox.isOpen()")).toBool(); }, kPageWaitMs))
       << "the second click ends the show";
+}
+
+// The mouse over the selected track on the area map moves the page's position marker there.
+TEST_F(MapPageHubTest, TheMouseOnTheAreaMapsSelectedTrackMovesThePagesPositionMarker) {
+  // The frame's status pane, where the area map shows the place under the mouse.
+  QMainWindow frame;
+  auto* pane = new QLabel(&frame);
+  pane->setObjectName(QStringLiteral("statusPane32810"));
+  frame.statusBar()->addPermanentWidget(pane);
+  SetAppMainFrame(&frame);
+  struct Unset {
+    ~Unset() { SetAppMainFrame(nullptr); }
+  } unset;
+  // Half way between the track's points, far from its placemarks.
+  std::vector<duCoordinate_C> places;
+  for (size_t i = 0; i + 1 < points_.size(); ++i)
+    places.emplace_back((points_[i]->lon + points_[i + 1]->lon) / 2, (points_[i]->lat + points_[i + 1]->lat) / 2, 0.0);
+  std::vector<duCoordinate_C*> items;
+  for (duCoordinate_C& place : places) items.push_back(&place);
+  areaMap_.SelectObject(years_, {}, false);
+  const std::vector<HubSender> senders = {{"CMainAreaMapWnd", [this](void* item) {
+                                             const auto* at = static_cast<duCoordinate_C*>(item);
+                                             SendMouse(areaMap_, ShowOnMap(areaMap_, *at, 16), false);
+                                           }}};
+  const HubListener page = {"CGoogleMapView",
+                            [&]() -> const void* {
+                              const QStringList parts = Run(PositionScript()).toString().split(u',');
+                              for (const duCoordinate_C* place : items)
+                                if (parts.size() == 2 && std::abs(parts[0].toDouble() - place->GetLat()) < 1e-4 &&
+                                    std::abs(parts[1].toDouble() - place->GetLon()) < 1e-4)
+                                  return place;
+                              return nullptr;
+                            },
+                            [this](void* other) {
+                              const auto* at = static_cast<duCoordinate_C*>(other);
+                              Run(QStringLiteral("onPosition('%1', '%2'); true").arg(at->GetLat(), 0, 'f', 8).arg(at->GetLon(), 0, 'f', 8));
+                            },
+                            kPageWaitMs};
+  Cross("position", items, senders, {page});
 }
 
 // A photo removed and added again through the photo commands leaves the page and comes back.
