@@ -8,6 +8,7 @@
 #include "CMediaGridListWnd.h"
 #include "CMediaListDlg.h"
 #include "COptionsDlg.h"
+#include "CMediaPropDlg.h"
 #include "CPhotoPropDlg.h"
 #include "CTrackPropGridWnd.h"
 #include "HubTripFixture.h"
@@ -299,40 +300,62 @@ TEST_F(HubCrossTest, TheTimeZonePickedInTheFrameReachesEveryListener) {
   Cross("time zone", zones, {{"CMainFrame", pick}}, listeners);
 }
 
-// The user removes a photo through the photo command or the photo properties: every photo page
-// lets it go, and the area map selects the placemark of the photo that is current then.
-TEST_F(HubCrossTest, ARemovedPhotoLeavesEveryPhotoPage) {
-  CPhotoPropDlg properties;
-  properties.SetAsk([](const utWString_C&, uint32_t) { return XMB::kIdYes; });
-  properties.SetPhotoGrid(photoListSender_.Grid());
+// The user removes a photo or a media item, or adds files, through the photo commands or the
+// properties pages: every photo and media page shows the lists as they are then, and on a change
+// of the photos the area map selects the placemark of the photo that is current then.
+TEST_F(HubCrossTest, AChangedPhotoOrMediaListShowsInEveryPage) {
+  CPhotoPropDlg photoProperties;
+  CMediaPropDlg mediaProperties;
+  for (CPhotoPageWnd* page : std::initializer_list<CPhotoPageWnd*>{&photoProperties, &mediaProperties})
+    page->SetAsk([](const utWString_C&, uint32_t) { return XMB::kIdYes; });
+  photoProperties.SetPhotoGrid(photoListSender_.Grid());
+  mediaProperties.SetMediaGrid(mediaSender_.Grid());
+  CPhotoManager& manager = CPhotoManager::GetInstance();
+  // Files the user adds: copies of a photo and a clip.
+  std::vector<utWString_C> files;
+  std::filesystem::create_directories(tempPath() / "more");
+  for (const char* name : {"kodak-dc210.jpg", "clip.mp4"}) {
+    std::filesystem::copy_file(Data(name), tempPath() / "more" / name);
+    files.emplace_back((tempPath() / "more" / name).u16string().c_str());
+  }
   struct Case {
     const char* sender;
-    std::function<void(CPhoto* photo)> remove;
+    std::function<void()> change;
+    int photos;
+    int media;
+    bool photosChanged;
   };
   const Case cases[] = {
-      {"photoCmdObj", [](CPhoto* photo) { photoCmdObj_C::Instance().RemovePhoto(photo); }},
-      {"CPhotoPropDlg",
-       [&](CPhoto* photo) {
-         ClickRowOf(photoListSender_.Grid(), photoListSender_.Grid()->Model(), photo);
-         properties.UpdateRemoveButton();
-         properties.RemoveButton()->click();
-       }},
+      {"photoCmdObj removes", [&] { photoCmdObj_C::Instance().RemovePhoto(manager.Photos().back().get()); }, 2, 2, true},
+      {"CPhotoPropDlg removes",
+       [&] {
+         ClickRowOf(photoListSender_.Grid(), photoListSender_.Grid()->Model(), manager.Photos().back().get());
+         photoProperties.UpdateRemoveButton();
+         photoProperties.RemoveButton()->click();
+       },
+       1, 2, true},
+      {"CMediaPropDlg removes",
+       [&] {
+         ClickRowOf(mediaSender_.Grid(), mediaSender_.Grid()->Model(), manager.Media().back().get());
+         mediaProperties.UpdateButtons();
+         mediaProperties.RemoveButton()->click();
+       },
+       1, 1, false},
+      {"photoCmdObj adds", [&] { photoCmdObj_C::Instance().AddPhotoFromFiles(files); }, 2, 2, true},
   };
-  CPhotoManager& manager = CPhotoManager::GetInstance();
   for (const Case& c : cases) {
-    CPhoto* gone = manager.Photos().back().get();
-    const QString goneName = QString::fromStdU16String(gone->GetFileName());
-    const int left = static_cast<int>(manager.Photos().size()) - 1;
-    c.remove(gone);
-    ASSERT_EQ(static_cast<int>(manager.Photos().size()), left) << c.sender;
-    EXPECT_EQ(photoListListener_.Grid()->Model().rowCount(), left) << c.sender << " to CPhotoListDlg";
-    EXPECT_EQ(mixedListener_.MediaGrid()->Model().rowCount(), left + static_cast<int>(media_.size()))
-        << c.sender << " to CPhotoMediaListDlg";
-    EXPECT_FALSE(viewListener_.NameLabel()->text().isEmpty()) << c.sender << " to CPhotoMgrDlg";
-    EXPECT_NE(viewListener_.NameLabel()->text(), goneName) << c.sender << " to CPhotoMgrDlg";
+    c.change();
+    ASSERT_EQ(static_cast<int>(manager.Photos().size()), c.photos) << c.sender;
+    ASSERT_EQ(static_cast<int>(manager.Media().size()), c.media) << c.sender;
+    EXPECT_EQ(photoListListener_.Grid()->Model().rowCount(), c.photos) << c.sender << " to CPhotoListDlg";
+    EXPECT_EQ(mediaListener_.Grid()->Model().rowCount(), c.media) << c.sender << " to CMediaListDlg";
+    EXPECT_EQ(mixedListener_.MediaGrid()->Model().rowCount(), c.photos + c.media) << c.sender << " to CPhotoMediaListDlg";
     const CPhoto* current = manager.GetCurrentPhoto();
     ASSERT_NE(current, nullptr) << c.sender;
-    EXPECT_EQ(map_.GetSelectionHead(), current->GetBoundObject()) << c.sender << " to CMainAreaMapWnd";
+    EXPECT_EQ(viewListener_.NameLabel()->text(), QString::fromStdU16String(current->GetFileName()))
+        << c.sender << " to CPhotoMgrDlg";
+    if (c.photosChanged)
+      EXPECT_EQ(map_.GetSelectionHead(), current->GetBoundObject()) << c.sender << " to CMainAreaMapWnd";
   }
 }
 
