@@ -171,12 +171,12 @@ TEST_F(HubCrossTest, ASelectedTrackReachesEveryListener) { Cross("track selected
 // A split or a merge through the track commands selects the new track in every view, which
 // showed "Lakes" before.
 TEST_F(HubCrossTest, ASplitOrMergedTrackIsSelectedInEveryView) {
-  // The tracks of the trip but "Lakes".
+  // The tracks of the trip but "Lakes" and "Film".
   auto others = [this] {
     utList_C<vrkLine_C*> lines, kept;
     workspace().GetActiveProject()->GetLines(lines, nullptr, true);
     for (utListNode_S* pos = lines.GetHeadPosition(); pos;)
-      if (vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(pos); line != lakes_) kept.AddTail(line);
+      if (vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(pos); line != lakes_ && line != film_) kept.AddTail(line);
     return kept;
   };
   struct Case {
@@ -277,6 +277,7 @@ TEST_F(HubCrossTest, TheTimeZonePickedInTheFrameReachesEveryListener) {
     emit box->activated(index);
   };
   trackListener_.SelectTrack(years_);
+  viewListener_.ShowPhoto(photos_[0], true);
   // The text of any cell of the object's row in a photo or media grid.
   auto rowShowing = [&zones](const CPhotoGridListWnd* grid, const void* object, size_t index) -> const void* {
     const CPhotoGridModel& model = grid->Model();
@@ -293,6 +294,7 @@ TEST_F(HubCrossTest, TheTimeZonePickedInTheFrameReachesEveryListener) {
   const std::vector<HubListener> listeners = {
       {"CPhotoListDlg", [&] { return rowShowing(photoListListener_.Grid(), photos_[0], 0); }, pick},
       {"CMediaListDlg", [&] { return rowShowing(mediaListener_.Grid(), media_[0], 1); }, pick},
+      {"CPhotoMgrDlg", [&] { return ItemShowing(zones, 0, viewListener_.TimeLabel()->text()); }, pick},
       {"CTrackListDlg",
        [&] { return ItemShowing(zones, 2, PropertyText(trackListener_, CTrackPropGridWnd::kStartRow)); },
        pick},
@@ -376,7 +378,7 @@ TEST_F(HubCrossTest, ANewTripShowsInEveryViewThatReadsTheWorkspace) {
       {"CMainAreaMapWnd", [] { return 0; },
        [this] { return map_.GetMap() != nullptr && map_.GetMap() == workspace().GetActiveProject()->GetGlobalMap(); }},
   };
-  for (const Shows& shows : {listeners[0], listeners[1]}) ASSERT_EQ(shows.tracks(), 2) << shows.listener;
+  for (const Shows& shows : {listeners[0], listeners[1]}) ASSERT_EQ(shows.tracks(), 3) << shows.listener;
   ASSERT_TRUE(document_->CreateProject(shell_test::Wide("Lakes"), {}, true));
   for (const Shows& shows : listeners) {
     EXPECT_EQ(shows.tracks(), 0) << shows.listener;

@@ -76,7 +76,7 @@ struct HubListener {
 };
 
 // A trip of three photos bound to the three points of the track "Years", a second track "Lakes"
-// elsewhere and later, and two media items, for the tests that send hub codes from each real
+// elsewhere and later, and two media items bound to the track "Film", for the tests that send hub codes from each real
 // sender to each real listener.
 class HubTripFixture : public ShellFixture {
  protected:
@@ -108,8 +108,13 @@ class HubTripFixture : public ShellFixture {
     // An hour apart, a day after the last photo: no photo binds to it.
     constexpr uint64_t kHour = 36000000000ull;
     lakes_ = AddTrack(u"Lakes", 9.0, 45.0, {times.back() + 24 * kHour, times.back() + 25 * kHour, times.back() + 26 * kHour});
+    // A minute either side of the clips' time, where they bind.
+    constexpr uint64_t kMinute = 600000000ull;
+    const uint64_t clip = media_.front()->GetTime();
+    film_ = AddTrack(u"Film", 10.0, 47.0, {clip - kMinute, clip, clip + kMinute});
     ASSERT_NE(years_, nullptr);
     ASSERT_NE(lakes_, nullptr);
+    ASSERT_NE(film_, nullptr);
     tracks_ = {years_, lakes_};
     for (vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(years_); w; w = vrkWayPoint::GetNext(w, -1)) points_.push_back(w);
     ASSERT_EQ(points_.size(), 3u);
@@ -326,4 +331,5 @@ class HubTripFixture : public ShellFixture {
   std::vector<vrkLine_C*> tracks_;
   vrkLine_C* years_ = nullptr;
   vrkLine_C* lakes_ = nullptr;
+  vrkLine_C* film_ = nullptr;
 };

@@ -16,6 +16,8 @@
 
 #include "AppMainFrame.h"
 #include "CGoogleMapView.h"
+#include "CMediaGridListWnd.h"
+#include "CMediaListDlg.h"
 #include "CSettingKey.h"
 #include "HubTripFixture.h"
 #include "MapTileServer.h"
@@ -60,16 +62,16 @@ class MapPageHubTest : public HubTripFixture {
     // Tiles come from a local server that has none.
     CSettingKey(MapTileServer::kKeyPath, platform::RegKey::currentUser())
         .SetText(MapTileServer::kServerValue, utWString_C(utFromUtf8(tiles_.HttpBase() + "/{z}/{x}/{y}.png").c_str()));
-    for (QWidget* window : std::initializer_list<QWidget*>{&photoList_, &mixed_, &photoView_, &trackList_, &chart_,
+    for (QWidget* window : std::initializer_list<QWidget*>{&photoList_, &mixed_, &mediaList_, &photoView_, &trackList_, &chart_,
                                                            &areaMap_, &window_}) {
       window->resize(800, 500);
       window->show();
     }
-    for (CPhotoPageWnd* page : std::initializer_list<CPhotoPageWnd*>{&photoList_, &mixed_, &photoView_})
+    for (CPhotoPageWnd* page : std::initializer_list<CPhotoPageWnd*>{&photoList_, &mixed_, &mediaList_, &photoView_})
       page->SetAsk([](const utWString_C&, uint32_t) { return XMB::kIdOk; });
     HubTripFixture::SetUp();
     if (HasFatalFailure()) return;
-    for (CPhotoPageWnd* page : std::initializer_list<CPhotoPageWnd*>{&photoList_, &mixed_, &photoView_})
+    for (CPhotoPageWnd* page : std::initializer_list<CPhotoPageWnd*>{&photoList_, &mixed_, &mediaList_, &photoView_})
       page->Refresh(true);
     trackList_.Refresh(true);
     QWidget* control = view_.Create(0, &window_);
@@ -80,7 +82,8 @@ class MapPageHubTest : public HubTripFixture {
     const QUrl url = QUrl::fromLocalFile(view_.PageFile());
     ASSERT_TRUE(waitFor([&] { return DocumentLoaded(*page_, url); }, 30000));
     ASSERT_TRUE(waitFor([&] { return view_.IsDataLoaded(); }, 30000));
-    ASSERT_TRUE(waitFor([&] { return Run(QStringLiteral("gvoLivePage.markerCount()")).toInt() == 3; }, kPageWaitMs))
+    // The photos' placemarks and the clips' one.
+    ASSERT_TRUE(waitFor([&] { return Run(QStringLiteral("gvoLivePage.markerCount()")).toInt() == 4; }, kPageWaitMs))
         << view_.commands.join(u' ').toStdString();
   }
 
@@ -176,6 +179,7 @@ class MapPageHubTest : public HubTripFixture {
   testsupport::TestHttpServer tiles_;
   CPhotoListDlg photoList_;
   CPhotoMediaListDlg mixed_;
+  CMediaListDlg mediaList_;
   CPhotoMgrDlg photoView_;
   CTrackListDlg trackList_;
   CSpeedAltitudeViewDlg chart_;
@@ -193,6 +197,32 @@ TEST_F(MapPageHubTest, APickedPhotoFromEveryRealSenderOpensItsPlacemarkOnThePage
       {"CTrackListDlg", [this](void* item) { PlaySlideShowTo(item); }},
   };
   Cross("photo picked", photos_, senders, {PageShowingPhoto()});
+}
+
+TEST_F(MapPageHubTest, AMediaItemPickedInAMediaListOpensItsPlacemarkOnThePage) {
+  CMediaFile* clip = media_[0];
+  ASSERT_NE(clip->GetBoundPOI(), nullptr);
+  struct Case {
+    const char* sender;
+    std::function<void()> elsewhere;  // the list shows another item
+    std::function<void()> pick;
+  };
+  const Case cases[] = {
+      {"CMediaGridListWnd", [&] { mediaList_.ShowMedia(media_[1], true); },
+       [&] { ClickRowOf(mediaList_.Grid(), mediaList_.Grid()->Model(), clip); }},
+      {"CPhotoMediaGridListWnd", [&] { mixed_.ShowItem({photos_[0], true}, true); },
+       [&] { ClickRowOf(mixed_.MediaGrid(), mixed_.MediaGrid()->Model(), clip); }},
+  };
+  for (const Case& c : cases) {
+    c.elsewhere();
+    view_.SelectPOI(static_cast<vrkPOI_C*>(photos_[0]->GetBoundObject()));
+    ASSERT_TRUE(waitFor([&] { return Run(OpenMarkerScript()).toString() == PlaceOf(photos_[0]->GetBoundObject()); },
+                        kPageWaitMs))
+        << c.sender;
+    c.pick();
+    EXPECT_TRUE(waitFor([&] { return Run(OpenMarkerScript()).toString() == PlaceOf(clip->GetBoundPOI()); }, kPageWaitMs))
+        << c.sender;
+  }
 }
 
 TEST_F(MapPageHubTest, ATrackSelectedInTheTrackListOrTheChartIsShownOnThePage) {
@@ -283,9 +313,9 @@ TEST_F(MapPageHubTest, APhotoRemovedOrAddedThroughTheCommandsShowsOnThePage) {
   CPhoto* gone = manager.Photos().back().get();
   const utWString_C path(gone->GetSourcePath().c_str());
   ASSERT_EQ(photoCmdObj_C::Instance().RemovePhoto(gone)->status, 1);
-  EXPECT_TRUE(waitFor([&] { return Run(QStringLiteral("gvoLivePage.markerCount()")).toInt() == 2; }, kPageWaitMs));
-  ASSERT_EQ(photoCmdObj_C::Instance().AddPhotoFromFiles({path})->status, 1);
   EXPECT_TRUE(waitFor([&] { return Run(QStringLiteral("gvoLivePage.markerCount()")).toInt() == 3; }, kPageWaitMs));
+  ASSERT_EQ(photoCmdObj_C::Instance().AddPhotoFromFiles({path})->status, 1);
+  EXPECT_TRUE(waitFor([&] { return Run(QStringLiteral("gvoLivePage.markerCount()")).toInt() == 4; }, kPageWaitMs));
 }
 
 // The map editor's page follows the other maps' view.
