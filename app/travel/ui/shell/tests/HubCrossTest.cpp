@@ -166,6 +166,18 @@ TEST_F(HubCrossTest, APlacemarkClickedOnTheAreaMapReachesEveryListener) {
   Cross("placemark selected", placemarks_, senders, PlacemarkListeners());
 }
 
+// The clips' placemark clicked on the area map shows its clip in the media list.
+TEST_F(HubCrossTest, AClipsPlacemarkClickedOnTheAreaMapShowsTheClipInTheMediaList) {
+  vrkPOI_C* placemark = media_[0]->GetBoundPOI();
+  ASSERT_NE(placemark, nullptr);
+  const CMediaFile* shown = GetObjectMediaFile(placemark);
+  ASSERT_NE(shown, nullptr);
+  mediaListener_.ShowMedia(shown == media_[0] ? media_[1] : media_[0], true);
+  ASSERT_NE(mediaListener_.Grid()->GetFocusedMedia(), shown);
+  ClickOnMap(senderMap_, vrkPOI::GetCoordinate(placemark));
+  EXPECT_EQ(mediaListener_.Grid()->GetFocusedMedia(), shown);
+}
+
 TEST_F(HubCrossTest, ASelectedTrackReachesEveryListener) { Cross("track selected", tracks_, TrackSenders(), TrackListeners()); }
 
 // A split or a merge through the track commands selects the new track in every view, which
