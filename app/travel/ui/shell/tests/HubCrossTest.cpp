@@ -368,8 +368,9 @@ TEST_F(HubCrossTest, AChangedPhotoOrMediaListShowsInEveryPage) {
     ASSERT_NE(current, nullptr) << c.sender;
     EXPECT_EQ(viewListener_.NameLabel()->text(), QString::fromStdU16String(current->GetFileName()))
         << c.sender << " to CPhotoMgrDlg";
-    if (c.photosChanged)
+    if (c.photosChanged) {
       EXPECT_EQ(map_.GetSelectionHead(), current->GetBoundObject()) << c.sender << " to CMainAreaMapWnd";
+    }
   }
 }
 

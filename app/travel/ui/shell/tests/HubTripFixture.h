@@ -31,8 +31,8 @@
 #include "CTrackObjGridListWnd.h"
 #include "CTrackSlider.h"
 #include "GridClicks.h"
-#include "TrackListModel.h"
 #include "ShellFixture.h"
+#include "TrackListModel.h"
 #include "WayfarnHubCodes.h"
 #include "vrkLineOps.h"
 #include "vrkObjOps.h"
@@ -76,8 +76,8 @@ struct HubListener {
 };
 
 // A trip of three photos bound to the three points of the track "Years", a second track "Lakes"
-// elsewhere and later, and two media items bound to the track "Film", for the tests that send hub codes from each real
-// sender to each real listener.
+// elsewhere and later, and two clips bound to the track "Film", for the tests that send hub codes
+// from each real sender to each real listener.
 class HubTripFixture : public ShellFixture {
  protected:
   void SetUp() override {
