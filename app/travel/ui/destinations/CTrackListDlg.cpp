@@ -138,7 +138,10 @@ void CTrackListDlg::Refresh(bool force) {
     m_refreshPending = true;
     return;
   }
+  // The rebuilt grid keeps the focused track (a unit or time-zone change must not lose it).
+  const vrkLine_C* focused = m_grid->GetFocusedTrack();
   m_grid->Rebuild();
+  m_grid->FocusTrack(focused);
   vrkLine_C* line = m_grid->GetFocusedTrack();
   m_properties->ShowTrack(line);
   m_slider->SetTrack(line);

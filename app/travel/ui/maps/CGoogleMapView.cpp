@@ -336,9 +336,9 @@ void CGoogleMapView::OnPosition(void* param) {
 void CGoogleMapView::OnPhotoBalloon(void* param) {
   const PhotoBalloon_S balloon = PhotoBalloonMsg::Read(param);
   if (balloon.show && balloon.photo) {
-    utWString_C path(balloon.photo->GetWorkingPath().c_str());
-    path.EscapeJs();
-    Call(QStringLiteral("onPhotoShow"), {QString::fromStdU16String(path.GetStr()),
+    // The call quotes its arguments itself: a path escaped before would reach the page with
+    // backslashes before its quotes.
+    Call(QStringLiteral("onPhotoShow"), {QString::fromStdU16String(balloon.photo->GetWorkingPath()),
                                          QString::fromStdU16String(balloon.photo->GetFileName())});
   } else if (!balloon.show) {
     Call(QStringLiteral("onPhotoClose"));

@@ -38,8 +38,10 @@ bool CPhotoPageWnd::IsPageActive() const {
 CPhoto* CPhotoPageWnd::PhotoOfSelection(void* param) {
   vrkObj_C* object = PlaceMarkSelectedMsg::Read(param).object;
   if (object == nullptr) return nullptr;
-  const CPhoto* current = CPhotoManager::GetInstance().GetCurrentPhoto();
-  if (current != nullptr && static_cast<vrkObj_C*>(PhotoPlacemark(*current)) == object) return nullptr;
+  CPhoto* current = CPhotoManager::GetInstance().GetCurrentPhoto();
+  // The current photo stays when its own placemark is selected; another page may have made it
+  // current already, and this page shows it too.
+  if (current != nullptr && static_cast<vrkObj_C*>(PhotoPlacemark(*current)) == object) return current;
   return GetObjectPhotoFile(object);
 }
 

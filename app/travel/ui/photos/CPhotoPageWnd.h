@@ -42,8 +42,8 @@ class CPhotoPageWnd : public QWidget {
   bool IsRefreshPending() const { return m_pendingRefresh; }
   bool IsShowPending() const { return m_pendingShow; }
 
-  // The photo a code 8 selection asks the page to show: the photo of the selected object, or null
-  // for no object, the current photo's own placemark, or an object without a photo.
+  // The photo a code 8 selection asks the page to show: the current photo for its own placemark,
+  // else the photo of the selected object; null for no object or an object without a photo.
   static CPhoto* PhotoOfSelection(void* param);
   // Whether the photo manager still holds the photo.
   static bool IsHeld(const CPhoto* photo);

@@ -70,10 +70,11 @@ TEST_F(CTrackListDlgTest, TheHubDecidesWhichTrackIsShown) {
   utHubObjectChange_S placemark{kTripObjectEdited, mark, 0};
   GetPrjMsgHub().Broadcast(hub.Id(), kPrjHubObjectChanged, &placemark);
   EXPECT_EQ(Cell(dialog, 0, 0), QStringLiteral("Renamed")) << "refreshed";
-  EXPECT_NE(dialog.Grid()->GetFocusedTrack(), second) << "a placemark focuses no track";
-  utHubObjectChange_S track{kTripObjectEdited, second, 0};
+  EXPECT_EQ(dialog.Grid()->GetFocusedTrack(), second) << "a placemark focuses no track; the rebuilt grid keeps the focus";
+  EXPECT_EQ(dialog.Slider()->GetTrack(), second);
+  utHubObjectChange_S track{kTripObjectEdited, first, 0};
   GetPrjMsgHub().Broadcast(hub.Id(), kPrjHubObjectChanged, &track);
-  EXPECT_EQ(dialog.Grid()->GetFocusedTrack(), second);
+  EXPECT_EQ(dialog.Grid()->GetFocusedTrack(), first);
 
   dialog.SetGlobeMode(true);
   EXPECT_FALSE(dialog.SlideShowBox()->isEnabled());
