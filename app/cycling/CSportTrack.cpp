@@ -879,12 +879,22 @@ void CSportTrack::RemoveEquipment(CSportEquipment* item) {
 
 std::vector<SportStatTrack_S> GetStatValues(const std::vector<CSportTrack*>& tracks) {
   // The stored figures' keys, in the order of the reads below.
-  enum Key { kDistance, kTotalTime, kMovingTime, kSpeed, kMovingSpeed, kMaxSpeed, kHeartRate, kMaxHeartRate,
-             kAscent, kDescent };
-  const SportKeySet_C keys(GetTrackFieldDef, {u"FieldTotalDistance", u"FieldTotalTime", u"TotalMovingTime",
-                                              u"FieldAverageSpeed", u"FieldAverageMovingSpeed", u"FieldMaxSpeed",
-                                              u"FieldAverageHeartrRate", u"FieldMaxHeartRate", u"TotalAscent",
-                                              u"TotalDescent"});
+  enum Key {
+    kDistance,
+    kTotalTime,
+    kMovingTime,
+    kSpeed,
+    kMovingSpeed,
+    kMaxSpeed,
+    kHeartRate,
+    kMaxHeartRate,
+    kAscent,
+    kDescent
+  };
+  const SportKeySet_C keys(
+      GetTrackFieldDef, {u"FieldTotalDistance", u"FieldTotalTime", u"TotalMovingTime", u"FieldAverageSpeed",
+                         u"FieldAverageMovingSpeed", u"FieldMaxSpeed", u"FieldAverageHeartrRate",
+                         u"FieldMaxHeartRate", u"TotalAscent", u"TotalDescent"});
   std::vector<SportStatTrack_S> values;
   values.reserve(tracks.size());
   for (const CSportTrack* track : tracks) {
@@ -900,8 +910,9 @@ std::vector<SportStatTrack_S> GetStatValues(const std::vector<CSportTrack*>& tra
     v.averageMovingPace = PaceOf(v.averageMovingSpeed);
     v.maxSpeed = keys.Double(line, kMaxSpeed);
     const CSportUser* owner = track->GetOwner();
-    v.calories = owner ? CSportTrack::CaloriesFor(track->GetSportType(), owner->GetWeight(), v.distance, v.movingTime)
-                       : 0.0;
+    v.calories =
+        owner ? CSportTrack::CaloriesFor(track->GetSportType(), owner->GetWeight(), v.distance, v.movingTime)
+              : 0.0;
     v.averageHeartRate = keys.Double(line, kHeartRate);
     v.maxHeartRate = keys.Double(line, kMaxHeartRate);
     v.ascent = keys.Double(line, kAscent);
