@@ -546,24 +546,6 @@ double CSportTrack::GetMinHeartRate() {
   return lowest;
 }
 
-SportStatTrack_S CSportTrack::GetStatValues() const {
-  SportStatTrack_S v;
-  v.distance = GetTotalDistance();
-  v.totalTime = GetTotalTime();
-  v.movingTime = GetTotalMovingTime();
-  v.averageSpeed = GetAverageSpeed();
-  v.averageMovingSpeed = GetAverageMovingSpeed();
-  v.averagePace = PaceOf(v.averageSpeed);
-  v.averageMovingPace = PaceOf(v.averageMovingSpeed);
-  v.maxSpeed = GetMaxSpeed();
-  v.calories = m_owner ? CaloriesFor(m_sportType, m_owner->GetWeight(), v.distance, v.movingTime) : 0.0;
-  v.averageHeartRate = GetAverageHeartRate();
-  v.maxHeartRate = GetMaxHeartRate();
-  v.ascent = GetTotalAscent();
-  v.descent = GetTotalDescent();
-  return v;
-}
-
 double CSportTrack::CaloriesFor(int32_t sportType, double weightKg, double distanceKm,
                                 SportDuration movingTime) {
   const double minutes = static_cast<double>(movingTime / kTicksPerMinute);
@@ -896,10 +878,46 @@ void CSportTrack::RemoveEquipment(CSportEquipment* item) {
 }
 
 std::vector<SportStatTrack_S> GetStatValues(const std::vector<CSportTrack*>& tracks) {
+  // The stored figures' keys, in the order of the reads below.
+  enum Key {
+    kDistance,
+    kTotalTime,
+    kMovingTime,
+    kSpeed,
+    kMovingSpeed,
+    kMaxSpeed,
+    kHeartRate,
+    kMaxHeartRate,
+    kAscent,
+    kDescent
+  };
+  const SportKeySet_C keys(
+      GetTrackFieldDef, {u"FieldTotalDistance", u"FieldTotalTime", u"TotalMovingTime", u"FieldAverageSpeed",
+                         u"FieldAverageMovingSpeed", u"FieldMaxSpeed", u"FieldAverageHeartrRate",
+                         u"FieldMaxHeartRate", u"TotalAscent", u"TotalDescent"});
   std::vector<SportStatTrack_S> values;
   values.reserve(tracks.size());
-  for (const CSportTrack* track : tracks)
-    if (track) values.push_back(track->GetStatValues());
+  for (const CSportTrack* track : tracks) {
+    if (!track) continue;
+    const vrkLine_C* line = track->GetIndexLine();
+    SportStatTrack_S& v = values.emplace_back();
+    v.distance = keys.Double(line, kDistance);
+    v.totalTime = keys.Duration(line, kTotalTime);
+    v.movingTime = keys.Duration(line, kMovingTime);
+    v.averageSpeed = keys.Double(line, kSpeed);
+    v.averageMovingSpeed = keys.Double(line, kMovingSpeed);
+    v.averagePace = PaceOf(v.averageSpeed);
+    v.averageMovingPace = PaceOf(v.averageMovingSpeed);
+    v.maxSpeed = keys.Double(line, kMaxSpeed);
+    const CSportUser* owner = track->GetOwner();
+    v.calories =
+        owner ? CSportTrack::CaloriesFor(track->GetSportType(), owner->GetWeight(), v.distance, v.movingTime)
+              : 0.0;
+    v.averageHeartRate = keys.Double(line, kHeartRate);
+    v.maxHeartRate = keys.Double(line, kMaxHeartRate);
+    v.ascent = keys.Double(line, kAscent);
+    v.descent = keys.Double(line, kDescent);
+  }
   return values;
 }
 

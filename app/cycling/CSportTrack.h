@@ -145,9 +145,6 @@ class CSportTrack : public CSportObj {
   double GetMaxHeartRate() const { return Real(u"FieldMaxHeartRate"); }
   // The lowest heart rate recorded on the geometry's points; 0 when none was recorded.
   double GetMinHeartRate();
-  // What the statistic kinds read, each stored figure read once: the paces from the speeds, the
-  // calories (see GetCalories) from the distance and moving time.
-  SportStatTrack_S GetStatValues() const;
   // Kcal of an activity of the sport type for a rider of the weight (kg): by distance (km) for
   // the distance sports, by whole minutes of moving time for the others; 0 for Car Racing and
   // other numbers.
@@ -239,7 +236,9 @@ class CSportTrack : public CSportObj {
   std::vector<CSportEquipment*> m_equipment;
 };
 
-// What the statistic kinds read of each activity, calories as it gives them for its owner.
+// What the statistic kinds read of each activity (null ones skipped), each stored figure read once and
+// its key found once for all: the paces from the speeds, the calories (see GetCalories) from the
+// distance and moving time.
 std::vector<SportStatTrack_S> GetStatValues(const std::vector<CSportTrack*>& tracks);
 // The statistic kind over the activities (see the kinds' own AggregateStat) of GetStatValues.
 std::optional<double> AggregateStat(int32_t kind, const std::vector<CSportTrack*>& tracks);

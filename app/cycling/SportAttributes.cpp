@@ -79,6 +79,28 @@ bool SportRecordAttrs_C::Remove(const char16_t* key) {
   return true;
 }
 
+SportKeySet_C::SportKeySet_C(SportRecordAttrs_C::KeyLookup keys, std::initializer_list<const char16_t*> names) {
+  m_keys.reserve(names.size());
+  for (const char16_t* name : names) m_keys.push_back(keys(name));
+}
+
+const char16_t* SportKeySet_C::Text(const vrkObj_C* record, size_t key) const {
+  const vrkVal_C* value = IsRecordInOpenProject(record, CurrentProjectSerial()) && key < m_keys.size()
+                              ? FindSportValue(m_keys[key], record)
+                              : nullptr;
+  return value && value->GetText() ? value->GetText() : u"";
+}
+
+double SportKeySet_C::Double(const vrkObj_C* record, size_t key) const {
+  const char16_t* text = Text(record, key);
+  return *text ? utWtof(text) : 0.0;
+}
+
+SportDuration SportKeySet_C::Duration(const vrkObj_C* record, size_t key) const {
+  const char16_t* text = Text(record, key);
+  return static_cast<SportDuration>(*text ? utWtoi(text) : 0) * kSportSecond;
+}
+
 namespace SportAttrText {
 
 utWString_C FromInt(int32_t value) { return Formatted(u"%d", value); }

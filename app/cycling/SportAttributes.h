@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "CSportDate.h"
@@ -107,4 +108,21 @@ class SportRecordAttrs_C : public SportAttrAccess_T<SportRecordAttrs_C> {
   KeyLookup m_keys;
   const vrkObj_C* m_record;
   uint32_t m_serial;
+};
+
+// A fixed list of one family's keys, each found by name once, for reading them from many records
+// of the family: Text(record, i) is the text SportRecordAttrs_C gives for key i, read in place.
+// Used only while the project it was made in is open.
+class SportKeySet_C {
+ public:
+  SportKeySet_C(SportRecordAttrs_C::KeyLookup keys, std::initializer_list<const char16_t*> names);
+
+  // Never null; empty when the record has no such value or no project is open.
+  const char16_t* Text(const vrkObj_C* record, size_t key) const;
+  // The text read as SportAttrText::ToDouble and ToDuration read it.
+  double Double(const vrkObj_C* record, size_t key) const;
+  SportDuration Duration(const vrkObj_C* record, size_t key) const;
+
+ private:
+  std::vector<const vrkValD_C*> m_keys;
 };

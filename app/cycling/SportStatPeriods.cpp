@@ -131,31 +131,31 @@ utWString_C StatPeriods_S::DateText(int32_t i) const {
 StatPeriods_S CollectStatPeriods(CSportUser* user, const CSportDateSpan& span, int32_t unit, int32_t sportType) {
   StatPeriods_S periods;
   periods.unit = unit;
+  const bool byPeriod = unit != kStatByActivity;
+  periods.first = byPeriod ? StatPeriodIndex(span.GetStart(), unit) : 1;
+  const int32_t count = byPeriod ? StatPeriodIndex(span.GetEnd(), unit) - periods.first + 1 : 0;
+  if (byPeriod && count <= 0) return periods;
+  if (byPeriod) periods.tracks.resize(static_cast<size_t>(count));
   utList_C<CSportTrack*> found;
   if (user) {
     CSportTrackFilter filter;
     filter.Clear();
-    filter.byRange = true;
-    filter.range = span;
     filter.SetSportType(sportType);
     user->QueryTracks(filter, found, true);
   }
-  if (unit == kStatByActivity) {
-    periods.first = 1;
-    for (utListNode_S* pos = found.GetHeadPosition(); pos;)
-      periods.tracks.push_back({utList_C<CSportTrack*>::GetNext(pos)});
-  } else {
-    periods.first = StatPeriodIndex(span.GetStart(), unit);
-    const int32_t count = StatPeriodIndex(span.GetEnd(), unit) - periods.first + 1;
-    if (count <= 0) return periods;
-    periods.tracks.resize(static_cast<size_t>(count));
-    // One query over the span, each track put into the period of its local start day: the same
-    // rows as one query per period, in the user's track order within each.
-    for (utListNode_S* pos = found.GetHeadPosition(); pos;) {
-      CSportTrack* track = utList_C<CSportTrack*>::GetNext(pos);
-      const int32_t at = StatPeriodIndex(track->GetStartDate(true), unit) - periods.first;
-      if (at >= 0 && at < count) periods.tracks[static_cast<size_t>(at)].push_back(track);
+  // One query of the sport type, each track's local start day read once: kept when it lies in the
+  // span, as a range query keeps it, and put into the period of that day, in the user's track
+  // order within each.
+  for (utListNode_S* pos = found.GetHeadPosition(); pos;) {
+    CSportTrack* track = utList_C<CSportTrack*>::GetNext(pos);
+    const CSportDate start = track->GetStartDate(true);
+    if (start < span.GetStart() || span.GetEnd() < start) continue;
+    if (!byPeriod) {
+      periods.tracks.push_back({track});
+      continue;
     }
+    const int32_t at = StatPeriodIndex(start, unit) - periods.first;
+    if (at >= 0 && at < count) periods.tracks[static_cast<size_t>(at)].push_back(track);
   }
   periods.figures.reserve(periods.tracks.size());
   for (const std::vector<CSportTrack*>& tracks : periods.tracks) periods.figures.push_back(GetStatValues(tracks));

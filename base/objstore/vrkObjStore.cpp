@@ -223,27 +223,49 @@ int32_t vrkObjStore_C::GetByParent(utListBase_C& list, uint8_t typeCode, uint8_t
   return IsOpen() ? m_db->SelectByParent(list, typeCode, parentType, parentId, secondType, secondId) : 0;
 }
 
-int32_t vrkObjStore_C::GetByLink(utListBase_C& list, uint8_t typeCode, uint8_t startType, int32_t startId,
-                                 uint8_t endType, int32_t endId) const {
+template <typename Visit>
+void vrkObjStore_C::VisitLinks(uint8_t typeCode, uint8_t startType, int32_t startId, uint8_t endType, int32_t endId,
+                               Visit visit) const {
   const uint8_t kind = GetKind(typeCode);
-  if (kind != 4 && kind != 5) return 0;
+  if (kind != 4 && kind != 5) return;
   const vrkObjTable_C* table = m_db->GetTable(typeCode);
-  if (!table->IsLinkTable()) return 0;
-  int32_t found = 0;
-  const auto add = [&](const vrkTag_C* link) {
-    if (!link || link->deleted) return;
-    if (startType != 0 && (link->startType != startType || link->startId != startId)) return;
-    if (endType != 0 && (link->endType != endType || link->endId != endId)) return;
-    if (list.AddTail(link)) ++found;
+  if (!table->IsLinkTable()) return;
+  // True when the visit asks for no more links.
+  const auto offer = [&](const vrkTag_C* link) {
+    if (!link || link->deleted) return false;
+    if (startType != 0 && (link->startType != startType || link->startId != startId)) return false;
+    if (endType != 0 && (link->endType != endType || link->endId != endId)) return false;
+    return !visit(link);
   };
   if (startType != 0) {
     // Only the links filed under the start can match; they come in identifier order.
     if (const std::vector<const vrkTag_C*>* links = table->FindLinksFrom(startType, startId))
-      for (const vrkTag_C* link : *links) add(link);
-    return found;
+      for (const vrkTag_C* link : *links)
+        if (offer(link)) return;
+    return;
   }
-  for (int32_t id = 1; id <= table->GetHighest(); ++id) add(static_cast<const vrkTag_C*>(table->Find(id)));
+  for (int32_t id = 1; id <= table->GetHighest(); ++id)
+    if (offer(static_cast<const vrkTag_C*>(table->Find(id)))) return;
+}
+
+int32_t vrkObjStore_C::GetByLink(utListBase_C& list, uint8_t typeCode, uint8_t startType, int32_t startId,
+                                 uint8_t endType, int32_t endId) const {
+  int32_t found = 0;
+  VisitLinks(typeCode, startType, startId, endType, endId, [&](const vrkTag_C* link) {
+    if (list.AddTail(link)) ++found;
+    return true;
+  });
   return found;
+}
+
+vrkTag_C* vrkObjStore_C::FindLink(uint8_t typeCode, uint8_t startType, int32_t startId, uint8_t endType,
+                                  int32_t endId) const {
+  const vrkTag_C* first = nullptr;
+  VisitLinks(typeCode, startType, startId, endType, endId, [&](const vrkTag_C* link) {
+    first = link;
+    return false;
+  });
+  return const_cast<vrkTag_C*>(first);
 }
 
 int32_t vrkObjStore_C::QueryPOIs(utListBase_C& list, uint8_t typeCode, const duRect_C& pixelBox,

@@ -80,6 +80,8 @@ class vrkObjStore_C {
                       uint8_t secondType = 0, int32_t secondId = 0);
   int32_t GetByLink(utListBase_C& list, uint8_t typeCode, uint8_t startType, int32_t startId, uint8_t endType,
                     int32_t endId) const;
+  // The first link GetByLink would list, or null; nothing is listed.
+  vrkTag_C* FindLink(uint8_t typeCode, uint8_t startType, int32_t startId, uint8_t endType, int32_t endId) const;
   int32_t QueryPOIs(utListBase_C& list, uint8_t typeCode, const duRect_C& pixelBox, const duGeoRect_C& geoBox,
                     int32_t mapId, const char16_t* name);
   int32_t QueryCPs(utListBase_C& list, uint8_t typeCode, const duRect_C& pixelBox, const duGeoRect_C& geoBox,
@@ -134,6 +136,11 @@ class vrkObjStore_C {
   vrkProp_C* GetProperty(uint8_t typeCode, const vrkObj_C* owner, const char16_t* name);
 
  private:
+  // Offers each live link of a link table that GetByLink takes, in its order, to visit until it
+  // returns false.
+  template <typename Visit>
+  void VisitLinks(uint8_t typeCode, uint8_t startType, int32_t startId, uint8_t endType, int32_t endId,
+                  Visit visit) const;
   // A new or reused record of the type, cleared; null when the type has no table.
   template <typename R>
   R* Begin(uint8_t typeCode, bool& reused);

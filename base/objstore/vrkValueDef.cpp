@@ -32,9 +32,7 @@ void Unlink(vrkObjStore_C* store, vrkValD_C* def) {
 vrkVal_C* ValueOf(const vrkValD_C* def, const vrkObj_C* object, uint8_t objectType) {
   vrkObjStore_C* store = LiveStore(def, kVrkValD);
   if (!store || !LiveStore(object, objectType)) return nullptr;
-  utList_C<vrkVal_C*> values;
-  store->GetByLink(values, kVrkVal, objectType, object->id, kVrkValD, def->id);
-  return values.GetHeadOrNull();
+  return static_cast<vrkVal_C*>(store->FindLink(kVrkVal, objectType, object->id, kVrkValD, def->id));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "utFormat.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -219,8 +221,61 @@ void PutText(Sink& sink, const Conversion& conv, const Unit* text, size_t length
   if (conv.leftAlign) sink.Pad(pad);
 }
 
-// A numeric conversion through snprintf with the conv rebuilt for this platform's sizes.
+// Decimal integers with no flag but '0' and '-', as printf writes them: the sign, at least precision
+// digits (none for 0 at precision 0), padded to the width with zeros (only without precision and
+// '-') or blanks.
+bool IsPlainInteger(const Conversion& conv) {
+  return (conv.conversion == 'd' || conv.conversion == 'i' || conv.conversion == 'u') &&
+         conv.flags.find_first_not_of("0-") == std::string::npos;
+}
+
+void PutPlainInteger(Sink& sink, const Conversion& conv, uint64_t value) {
+  const bool negative = IsSignedConversion(conv.conversion) && static_cast<int64_t>(value) < 0;
+  const uint64_t magnitude = negative ? 0 - value : value;
+  char digits[24];
+  size_t count = 0;
+  if (conv.precision != 0 || magnitude != 0)
+    count = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+  const size_t wanted = conv.precision < 0 ? 0 : static_cast<size_t>(conv.precision);
+  const size_t zeros = wanted > count ? wanted - count : 0;
+  const int64_t length = (negative ? 1 : 0) + static_cast<int64_t>(zeros + count);
+  const int32_t pad = conv.width > length ? conv.width - static_cast<int32_t>(length) : 0;
+  const bool zeroPad = !conv.leftAlign && conv.precision < 0 && conv.flags.find('0') != std::string::npos;
+  if (!conv.leftAlign && !zeroPad) sink.Pad(pad);
+  if (negative) sink.Put(u'-');
+  for (int32_t i = 0; zeroPad && i < pad; ++i) sink.Put(u'0');
+  for (size_t i = 0; i < zeros && !sink.Overflowed(); ++i) sink.Put(u'0');
+  for (size_t i = 0; i < count; ++i) sink.Put(static_cast<char16_t>(digits[i]));
+  if (conv.leftAlign) sink.Pad(pad);
+}
+
+// A finite double in "%.<precision>f" (or "%<width>.<precision>f") form, with the digits printf
+// gives; false, having written nothing, for other conversions, flags, values and long precisions.
+bool PutPlainFixed(Sink& sink, const Conversion& conv, double value) {
+  constexpr int32_t kMostDigits = 17;
+  const bool plain = conv.conversion == 'f' && conv.flags.empty() && conv.precision <= kMostDigits;
+  if (!plain || !std::isfinite(value) || std::fabs(value) >= 1e17) return false;
+  char text[48];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
+                                    conv.precision < 0 ? 6 : conv.precision);
+  if (result.ec != std::errc()) return false;
+  const int64_t length = result.ptr - text;
+  sink.Pad(conv.width > length ? conv.width - static_cast<int32_t>(length) : 0);
+  for (const char* c = text; c < result.ptr; ++c) sink.Put(static_cast<char16_t>(*c));
+  return true;
+}
+
+// A numeric conversion through snprintf with the conv rebuilt for this platform's sizes; the
+// plain decimal and fixed-point forms are written directly.
 bool PutNumber(Sink& sink, const Conversion& conv, va_list& args) {
+  const bool isFloat = IsFloatConversion(conv.conversion);
+  const bool isDouble = isFloat && conv.size != Size::kLongDouble;
+  if (!isFloat && conv.conversion != 'p' && IsPlainInteger(conv)) {
+    PutPlainInteger(sink, conv, TakeInteger(conv, args));
+    return true;
+  }
+  const double real = isDouble ? va_arg(args, double) : 0.0;
+  if (isDouble && PutPlainFixed(sink, conv, real)) return true;
   std::string format = "%" + conv.flags;
   if (conv.width >= 0) format += std::to_string(conv.width);
   if (conv.precision >= 0) format += "." + std::to_string(conv.precision);
@@ -237,15 +292,13 @@ bool PutNumber(Sink& sink, const Conversion& conv, va_list& args) {
   if (conv.conversion == 'p') {
     format += 'p';
     n = print(va_arg(args, void*));
-  } else if (IsFloatConversion(conv.conversion)) {
-    if (conv.size == Size::kLongDouble) {
-      format += 'L';
-      format += conv.conversion;
-      n = print(va_arg(args, long double));
-    } else {
-      format += conv.conversion;
-      n = print(va_arg(args, double));
-    }
+  } else if (isDouble) {
+    format += conv.conversion;
+    n = print(real);
+  } else if (isFloat) {
+    format += 'L';
+    format += conv.conversion;
+    n = print(va_arg(args, long double));
   } else {
     // The value is already cut to its size, so it prints as a 64-bit one.
     format += "ll";

@@ -229,6 +229,19 @@ int32_t utStringBase_T<Ch>::FormatV(const Ch* format, va_list args) {
     return 0;
   }
   va_list walk;
+  // Most results fit a small buffer: formatted there once and copied, without the estimate's walk.
+  Ch local[256];
+  va_copy(walk, args);
+  const int64_t fitted = FormatInto(local, sizeof local / sizeof local[0], format, walk);
+  va_end(walk);
+  if (fitted >= 0 && fitted < static_cast<int64_t>(sizeof local / sizeof local[0])) {
+    if (!Reserve(static_cast<int32_t>(fitted), false)) {
+      Empty();
+      return 0;
+    }
+    std::memcpy(m_buffer, local, static_cast<size_t>(fitted) * sizeof(Ch));
+    return m_length;
+  }
   va_copy(walk, args);
   int64_t estimate = utFormatEstimate(format, walk);
   va_end(walk);

@@ -95,6 +95,38 @@ TEST_F(CSportTrackTest, NamesAreUniqueForTheRun) {
   EXPECT_EQ(Str(NewTrack(u"Ride")->GetTrackName()), u"Ride");
 }
 
+TEST_F(CSportTrackTest, AKeySetReadsWhatTheRecordAttributesRead) {
+  CSportTrack* t = NewTrack(u"Keys");
+  SportRecordAttrs_C attrs(GetTrackFieldDef, t->GetIndexLine());
+  attrs.SetText(u"FieldTotalDistance", utWString_C(u"12.500000"));
+  attrs.SetText(u"TotalMovingTime", utWString_C(u"90"));
+  attrs.SetText(u"FieldNote", utWString_C(u""));
+  const SportKeySet_C keys(GetTrackFieldDef,
+                           {u"FieldTotalDistance", u"TotalMovingTime", u"FieldNote", u"FieldWeather"});
+  struct Case {
+    size_t key;
+    const char16_t* name;
+    const char16_t* text;
+    double real;
+    SportDuration span;
+  } const cases[] = {{0, u"FieldTotalDistance", u"12.500000", 12.5, 12 * kSportSecond},
+                     {1, u"TotalMovingTime", u"90", 90.0, 90 * kSportSecond},
+                     {2, u"FieldNote", u"", 0.0, 0},
+                     {3, u"FieldWeather", u"", 0.0, 0}};
+  for (const Case& c : cases) {
+    const vrkLine_C* line = t->GetIndexLine();
+    EXPECT_EQ(std::u16string(keys.Text(line, c.key)), c.text) << c.key;
+    EXPECT_EQ(std::u16string(keys.Text(line, c.key)), Str(attrs.GetText(c.name))) << c.key;
+    EXPECT_EQ(keys.Double(line, c.key), c.real) << c.key;
+    EXPECT_EQ(keys.Duration(line, c.key), c.span) << c.key;
+  }
+  EXPECT_EQ(std::u16string(keys.Text(nullptr, 0)), u"");
+  EXPECT_EQ(std::u16string(keys.Text(t->GetIndexLine(), 4)), u"") << "beyond the keys";
+  const vrkLine_C* line = t->GetIndexLine();
+  WorkspaceMgr::Instance().CloseProject(false);
+  EXPECT_EQ(std::u16string(keys.Text(line, 0)), u"") << "nothing once the project is closed";
+}
+
 TEST_F(CSportTrackTest, SportTypeTimesAndTimeZone) {
   CSportTrack* t = NewTrack(u"Types");
   struct Case {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,32 @@ TEST(utFormatTest, MatchesPrintf) {
       {"unknown conversion", [](const Checker& f) { f("a%yb"); }},
       {"long double", [](const Checker& f) { f("%Lf", 1.5L); }},
       {"huge width", [](const Checker& f) { f("%3000d|%-2000.1000f", 1, 2.0); }},
+      {"plain decimals",
+       [](const Checker& f) {
+         f("%d|%d|%d|%i|%u|%lld|%lld", 0, -7, 2147483647, -2147483647 - 1, 4294967295u,
+           -9223372036854775807LL - 1, 9223372036854775807LL);
+       }},
+      {"decimal widths, precisions and zeros",
+       [](const Checker& f) {
+         f("[%02d][%03d][%.2d][%.3d][%5d][%-5d][%05d][%-05d][%07.3d][%.0d][%5.0d][%02d][%.2d][%03d]", 5, 42,
+           7, -7, -42, -42, -42, -42, -42, 0, 0, -5, 123, 1234);
+       }},
+      {"decimal sizes",
+       [](const Checker& f) { f("%hd|%hhu|%ld|%zu|%hu|%02lld", 70000, 300, -5L, size_t{12}, 65537, 3LL); }},
+      {"fixed points",
+       [](const Checker& f) {
+         f("%.1f|%.2f|%.2f|%.2f|%.0f|%.0f|%.0f|%f|%.3f|%.17f", 0.05, 0.125, 0.375, 2.675, 0.5, 1.5, 2.5,
+           1.0 / 3, 1.0005, 0.1);
+       }},
+      {"fixed points near zero and large",
+       [](const Checker& f) {
+         f("%.2f|%.2f|%.1f|%.2f|%.1f|%.2f|%8.2f|%3.1f", -0.0, -0.001, -0.04, 1e-300, 99999999999999984.0,
+           1e16 + 2, -3.14159, 123.456);
+       }},
+      {"fixed points not finite",
+       [](const Checker& f) {
+         f("%.2f|%.1f|%f", std::numeric_limits<double>::infinity(), -HUGE_VAL, std::nan(""));
+       }},
   };
   for (const Case& c : cases) c.run(Checker{c.name});
 }

@@ -2,6 +2,9 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "CHtmlInfoPane.h"
 #include "CLapInfoWeb.h"
@@ -157,4 +160,144 @@ TEST_F(LapInfoPageTest, ComparedNamesStayTextInTheShownPage) {
   settle(200);
   EXPECT_TRUE(PlainText(pane).contains(QString::fromStdU16String(std::u16string(u"C1: ") + name)));
   EXPECT_EQ(commands, 0);
+}
+
+namespace {
+
+// Each row of the page's tables as "class: cell|cell|...", in page order.
+std::vector<std::string> TableRows(const std::u16string& page) {
+  const QString text = QString::fromStdU16String(page);
+  static const QRegularExpression row(
+      QStringLiteral("\t<TR>\n((?:\t<TD class=\\w+ noWrap>.*</TD>\n?)+)\t?</TR>"));
+  static const QRegularExpression cell(QStringLiteral("<TD class=(\\w+) noWrap>(.*)</TD>"));
+  std::vector<std::string> rows;
+  for (auto it = row.globalMatch(text); it.hasNext();) {
+    QString line;
+    for (auto c = cell.globalMatch(it.next().captured(1)); c.hasNext();) {
+      const auto match = c.next();
+      line += line.isEmpty() ? match.captured(1) + QStringLiteral(": ") : QStringLiteral("|");
+      line += match.captured(2);
+    }
+    rows.push_back(line.toStdString());
+  }
+  return rows;
+}
+
+}  // namespace
+
+TEST_F(LapInfoPageTest, EveryCellOfTheTablesInBothUnitSystems) {
+  // A shown ride with changes of pace and a stop, and a compared one logged every 1.25 s, in half
+  // kilometre laps (lap 3 the reference) and in minute laps; three laps between lap points.
+  sporttest::TrackBuilder ride;
+  ride.Ride(40, 30).Ride(70, 45).Stay(5).Ride(100, 24);
+  sporttest::TrackBuilder other;
+  other.Ride(96, 33, 1.25).Ride(72, 40, 1.25);
+  auto shown = std::make_unique<CSportLapAnalysis>(nullptr, laptest::Source(ride.points));
+  auto compared = std::make_unique<CSportLapAnalysis>(nullptr, laptest::Source(other.points));
+  auto points = ByLapPoints({0.6, 1.6, 2.6});
+  const auto byDistance = [&] {
+    shown->ByDistance(0.5);
+    compared->ByDistance(0.5);
+    shown->SetRefLap(shown->GetLaps()[2].get());
+    return LapTrackSet_S{shown.get(), {{utWString_C(u"Other"), compared.get()}}};
+  };
+  const auto byTime = [&] {
+    shown->ByTime(1);
+    compared->ByTime(1);
+    return LapTrackSet_S{shown.get(), {{utWString_C(u"Other"), compared.get()}}};
+  };
+  const auto byLapPoints = [&] {
+    points->SetRefLap(points->GetLaps()[0].get());
+    return LapTrackSet_S{points.get(), {}};
+  };
+  struct Case {
+    const char* name;
+    int32_t system;
+    std::function<LapTrackSet_S()> set;
+    std::vector<std::string> rows;
+  } const cases[] = {
+      {"by distance, metric",
+       0,
+       byDistance,
+       {
+           "data: 1|00:54 <small>000</small>|-00:02 <small>000</small>|34.17 km/h|45.00 km/h|30.00 km/h",
+           "data: C1:1|00:55 <small>000</small>|00:00 <small>000</small>|33.00 km/h|33.00 km/h|33.00 km/h",
+           "data_best: 2(best)|00:40 <small>000</small>|-00:16 <small>000</small>|45.00 km/h|45.00 "
+           "km/h|45.00 km/h",
+           "data: C1:2|00:55 <small>000</small>|00:00 <small>000</small>|33.00 km/h|33.00 km/h|33.00 km/h",
+           "data_selected: 3|00:56 <small>000</small>|00:00 <small>000</small>|31.43 km/h|45.00 km/h|0.50 "
+           "km/h",
+           "data: C1:3|00:46 <small>250</small>|00:00 <small>000</small>|38.89 km/h|40.00 km/h|33.00 km/h",
+           "data: 4|01:04 <small>000</small>|00:08 <small>000</small>|24.00 km/h|24.00 km/h|24.00 km/h",
+           "data: C1:4|00:45 <small>000</small>|00:00 <small>000</small>|40.00 km/h|40.00 km/h|40.00 km/h",
+           "data_best: C1:5(best)|00:07 <small>500</small>|00:00 <small>000</small>|42.86 km/h|40.00 "
+           "km/h|40.00 km/h",
+       }},
+      {"by distance, imperial",
+       1,
+       byDistance,
+       {
+           "data: 1|00:54 <small>000</small>|-00:02 <small>000</small>|21.23 mph|27.96 mph|18.64 mph",
+           "data: C1:1|00:55 <small>000</small>|00:00 <small>000</small>|20.51 mph|20.51 mph|20.51 mph",
+           "data_best: 2(best)|00:40 <small>000</small>|-00:16 <small>000</small>|27.96 mph|27.96 mph|27.96 "
+           "mph",
+           "data: C1:2|00:55 <small>000</small>|00:00 <small>000</small>|20.51 mph|20.51 mph|20.51 mph",
+           "data_selected: 3|00:56 <small>000</small>|00:00 <small>000</small>|19.53 mph|27.96 mph|0.31 mph",
+           "data: C1:3|00:46 <small>250</small>|00:00 <small>000</small>|24.16 mph|24.85 mph|20.51 mph",
+           "data: 4|01:04 <small>000</small>|00:08 <small>000</small>|14.91 mph|14.91 mph|14.91 mph",
+           "data: C1:4|00:45 <small>000</small>|00:00 <small>000</small>|24.85 mph|24.85 mph|24.85 mph",
+           "data_best: C1:5(best)|00:07 <small>500</small>|00:00 <small>000</small>|26.63 mph|24.85 "
+           "mph|24.85 mph",
+       }},
+      {"by time, metric",
+       0,
+       byTime,
+       {
+           "data_best: 1(best)|1.3 km|0.0 km|39.04 km/h|45.00 km/h|0.50 km/h",
+           "data_best: C1:1(best)|1.1 km|0.0 km|33.07 km/h|40.00 km/h|33.00 km/h",
+           "data: 2|0.4 km|0.0 km|24.00 km/h|24.00 km/h|24.00 km/h",
+           "data: C1:2|0.7 km|0.0 km|40.00 km/h|40.00 km/h|40.00 km/h",
+           "data: 3|0.2 km|0.0 km|24.00 km/h|24.00 km/h|24.00 km/h",
+           "data: C1:3|0.3 km|0.0 km|41.07 km/h|40.00 km/h|40.00 km/h",
+       }},
+      {"by time, imperial",
+       1,
+       byTime,
+       {
+           "data_best: 1(best)|0.8 mi|0.0 mi|24.26 mph|27.96 mph|0.31 mph",
+           "data_best: C1:1(best)|0.7 mi|0.0 mi|20.55 mph|24.85 mph|20.51 mph",
+           "data: 2|0.2 mi|0.0 mi|14.91 mph|14.91 mph|14.91 mph",
+           "data: C1:2|0.4 mi|0.0 mi|24.85 mph|24.85 mph|24.85 mph",
+           "data: 3|0.1 mi|0.0 mi|14.91 mph|14.91 mph|14.91 mph",
+           "data: C1:3|0.2 mi|0.0 mi|25.52 mph|24.85 mph|24.85 mph",
+       }},
+      {"by lap points: speeds, sectors, splits, point speeds",
+       0,
+       byLapPoints,
+       {
+           "data_selected: 1-1(best)|01:40 <small>000</small>|00:00 <small>000</small>|36.00 km/h|36.00 "
+           "km/h|36.00 km/h",
+           "data: 1-2|01:40 <small>000</small>|00:00 <small>000</small>|36.00 km/h|36.00 km/h|36.00 km/h",
+           "data: 1-3|01:40 <small>000</small>|00:00 <small>000</small>|36.00 km/h|36.00 km/h|36.00 km/h",
+           "data_selected: 1-1(best)|01:40 <small>000</small>|00:00 <small>000</small>|00:50 "
+           "<small>000</small>|00:50 <small>000</small>",
+           "data: 1-2|01:40 <small>000</small>|00:00 <small>000</small>|00:50 <small>000</small>|00:50 "
+           "<small>000</small>",
+           "data: 1-3|01:40 <small>000</small>|00:00 <small>000</small>|00:50 <small>000</small>|00:50 "
+           "<small>000</small>",
+           "data_selected: 1-1(best)|01:40 <small>000</small>|00:00 <small>000</small>|00:50 "
+           "<small>000</small>|01:40 <small>000</small>",
+           "data: 1-2|01:40 <small>000</small>|00:00 <small>000</small>|00:50 <small>000</small>|01:40 "
+           "<small>000</small>",
+           "data: 1-3|01:40 <small>000</small>|00:00 <small>000</small>|00:50 <small>000</small>|01:40 "
+           "<small>000</small>",
+           "data_selected: 1-1(best)|01:40 <small>000</small>|00:00 <small>000</small>|36.00 km/h|36.00 km/h",
+           "data: 1-2|01:40 <small>000</small>|00:00 <small>000</small>|36.00 km/h|36.00 km/h",
+           "data: 1-3|01:40 <small>000</small>|00:00 <small>000</small>|36.00 km/h|36.00 km/h",
+       }},
+  };
+  for (const Case& c : cases) {
+    duUnits_C::Instance().SetDistanceSystem(c.system);
+    EXPECT_EQ(TableRows(Page(c.set())), c.rows) << c.name;
+  }
 }

@@ -127,6 +127,91 @@ TEST_F(CStatisticsWorkAreaDlgTest, TableAndChartShowTheSameFiguresOfThePeriod) {
   EXPECT_EQ(Cell(1, 7), std::to_string(static_cast<int>(calories[2])) + " Kcal");
 }
 
+TEST_F(CStatisticsWorkAreaDlgTest, EveryColumnAndEveryBarShowTheStoredFigures) {
+  // A second ride on the day of "One", and every figure the statistics read stored on all three.
+  StoreTrack(u"Three", CSportDate(2012, 3, 5), 5, CSportObj::kCycling, 1800);
+  ASSERT_EQ(SaveAndReopen(), 0);
+  struct Figures {
+    const char16_t* name;
+    int64_t totalSeconds;
+    double average, movingAverage, maximum, heartRate, maxHeartRate, ascent, descent;
+  } const stored[] = {{u"One", 4000, 9.0, 10.0, 31.25, 120, 150, 120.5, 80},
+                      {u"Three", 2000, 8.5, 11.0, 40.5, 0, 0, 30.25, 10},
+                      {u"Two", 4500, 16.0, 20.0, 22.5, 140, 170, 0, 0}};
+  CSportTrackFilter all;
+  all.Clear();
+  utList_C<CSportTrack*> tracks;
+  user->QueryTracks(all, tracks, true);
+  for (utListNode_S* pos = tracks.GetHeadPosition(); pos;) {
+    CSportTrack* track = utList_C<CSportTrack*>::GetNext(pos);
+    for (const Figures& f : stored) {
+      if (Str(track->GetTrackName()) != f.name) continue;
+      SportRecordAttrs_C attrs(GetTrackFieldDef, track->GetIndexLine());
+      attrs.SetDuration(u"FieldTotalTime", f.totalSeconds * kSportSecond);
+      attrs.SetDouble(u"FieldAverageSpeed", f.average);
+      attrs.SetDouble(u"FieldAverageMovingSpeed", f.movingAverage);
+      attrs.SetDouble(u"FieldMaxSpeed", f.maximum);
+      attrs.SetDouble(u"FieldAverageHeartrRate", f.heartRate);
+      attrs.SetDouble(u"FieldMaxHeartRate", f.maxHeartRate);
+      attrs.SetDouble(u"TotalAscent", f.ascent);
+      attrs.SetDouble(u"TotalDescent", f.descent);
+    }
+  }
+  ASSERT_EQ(SaveAndReopen(), 0);
+  user->SetWeight(50.0);
+
+  struct Case {
+    int32_t system;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::vector<double>> bars;  // by show kind, one value a day from 3/5 to 3/12
+  } const cases[] = {
+      {0,
+       {{"2012/3/5", "15.0 km", "01hr:40min", "01hr:30min", "8.75 km/h", "10.50 km/h", "40.50 km/h", "307 Kcal",
+         "150 m", "#2"},
+        {"2012/3/12", "20.0 km", "01hr:15min", "01hr:00min", "16.00 km/h", "20.00 km/h", "22.50 km/h", "825 Kcal",
+         "0 m", "#1"}},
+       {{15, 0, 0, 0, 0, 0, 0, 20},
+        {6000, 0, 0, 0, 0, 0, 0, 4500},
+        {5400, 0, 0, 0, 0, 0, 0, 3600},
+        {307.5, 0, 0, 0, 0, 0, 0, 825},
+        {150.75, 0, 0, 0, 0, 0, 0, 0},
+        {8.75, 0, 0, 0, 0, 0, 0, 16},
+        {40.5, 0, 0, 0, 0, 0, 0, 22.5},
+        {2, 0, 0, 0, 0, 0, 0, 1}}},
+      {1,
+       {{"2012/3/5", "9.3 mi", "01hr:40min", "01hr:30min", "5.44 mph", "6.52 mph", "25.17 mph", "307 Kcal",
+         "494 ft", "#2"},
+        {"2012/3/12", "12.4 mi", "01hr:15min", "01hr:00min", "9.94 mph", "12.43 mph", "13.98 mph", "825 Kcal",
+         "0 ft", "#1"}},
+       {{15 / 1.609344, 0, 0, 0, 0, 0, 0, 20 / 1.609344},
+        {6000, 0, 0, 0, 0, 0, 0, 4500},
+        {5400, 0, 0, 0, 0, 0, 0, 3600},
+        {307.5, 0, 0, 0, 0, 0, 0, 825},
+        {150.75 * 3.2808399, 0, 0, 0, 0, 0, 0, 0},
+        {8.75 / 1.609344, 0, 0, 0, 0, 0, 0, 16 / 1.609344},
+        {40.5 / 1.609344, 0, 0, 0, 0, 0, 0, 22.5 / 1.609344},
+        {2, 0, 0, 0, 0, 0, 0, 1}}},
+  };
+  for (const Case& c : cases) {
+    duUnits_C::Instance().SetDistanceSystem(c.system);
+    area.showList()->setCurrentIndex(0);
+    area.SetPeriod(CSportDateSpan({2012, 3, 5}, {2012, 3, 12}), kStatByDay);
+    ASSERT_EQ(TableRows(), static_cast<int>(c.rows.size())) << c.system;
+    for (size_t r = 0; r < c.rows.size(); ++r)
+      for (size_t column = 0; column < c.rows[r].size(); ++column)
+        EXPECT_EQ(Cell(static_cast<int>(r), static_cast<int>(column)), c.rows[r][column])
+            << "system " << c.system << " row " << r << " column " << column;
+    for (int kind = 0; kind < static_cast<int>(c.bars.size()); ++kind) {
+      area.showList()->setCurrentIndex(kind);
+      const std::vector<double>& values = area.chart()->GetValues();
+      ASSERT_EQ(values.size(), c.bars[static_cast<size_t>(kind)].size()) << kind;
+      for (size_t bar = 0; bar < values.size(); ++bar)
+        EXPECT_NEAR(values[bar], c.bars[static_cast<size_t>(kind)][bar], 1e-9)
+            << "system " << c.system << " kind " << kind << " bar " << bar;
+    }
+  }
+}
+
 TEST_F(CStatisticsWorkAreaDlgTest, TheTableTabDisablesShow) {
   area.tabs()->setCurrentIndex(1);
   EXPECT_FALSE(area.showList()->isEnabled());
