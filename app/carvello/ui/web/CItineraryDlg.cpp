@@ -11,7 +11,6 @@ CItineraryDlg::CItineraryDlg(QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  if (QWidget* control = m_view->Create(1, this)) layout->addWidget(control);
 }
 
 CItineraryDlg::~CItineraryDlg() {
@@ -29,9 +28,12 @@ void CItineraryDlg::focusInEvent(QFocusEvent* event) {
   m_view->RefreshIfPending();
 }
 
-// The engine window covers the whole dialog, so the dialog itself is seldom painted: a pending
-// page is also written once the dialog is on screen.
+// The engine window is made when the tab first shows; until then the view follows the hub and
+// keeps the route to show. The engine window covers the whole dialog, so the dialog itself is
+// seldom painted: a pending page is also written once the dialog is on screen.
 void CItineraryDlg::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (!m_view->GetControl())
+    if (QWidget* control = m_view->Create(1, this)) layout()->addWidget(control);
   QTimer::singleShot(0, this, [this] { m_view->RefreshIfPending(); });
 }

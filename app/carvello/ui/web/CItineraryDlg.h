@@ -6,8 +6,8 @@
 
 class CItineraryWebWnd;
 
-// The itinerary tab's page: holds the itinerary window's engine window and writes a pending page
-// when it is painted or gets the focus.
+// The itinerary tab's page: holds the itinerary window, makes its engine window when the tab first
+// shows, and writes a pending page when it is painted or gets the focus.
 class CItineraryDlg : public QWidget {
   Q_OBJECT
 

@@ -16,20 +16,25 @@ CWebShareDlg::CWebShareDlg(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_tabs);
+}
+
+CWebShareDlg::~CWebShareDlg() = default;
+
+void CWebShareDlg::CreateBrowser() {
+  if (m_view->GetControl()) return;
   QWidget* page = m_view->Create(1, m_tabs);
+  if (!page) return;
   m_tabs->addTab(page, QStringLiteral("Web Sharing"));
   // Pictures the user picks in the page's file chooser may go out as project icons.
   if (auto* browser = qobject_cast<CWebBrowser2*>(page))
     connect(browser, &CWebBrowser2::FilesChosen, this, [this](const QStringList& files) {
       for (const QString& file : files) m_view->AddChosenFile(file);
     });
-  WritePageWhenVisible(false);
 }
-
-CWebShareDlg::~CWebShareDlg() = default;
 
 void CWebShareDlg::WritePageWhenVisible(bool force) {
   if (isVisible() || force) {
+    CreateBrowser();
     m_view->WritePage();
     m_writePending = false;
   } else {

@@ -7,8 +7,8 @@
 class CWebShareHtmlWnd;
 class QTabWidget;
 
-// The "Download && Share" tab: the sharing page in a tab container of its own, written when the
-// tab first shows.
+// The "Download && Share" tab: the sharing page in a tab container of its own. The engine window
+// and its page are made when the tab first shows, not with the frame.
 class CWebShareDlg : public QWidget {
   Q_OBJECT
 
@@ -16,7 +16,8 @@ class CWebShareDlg : public QWidget {
   explicit CWebShareDlg(QWidget* parent = nullptr);
   ~CWebShareDlg() override;
 
-  // Writes the page when the tab is visible or force is set; else at the next paint.
+  // Writes the page (making the engine window first) when the tab is visible or force is set; else
+  // at the next paint.
   void WritePageWhenVisible(bool force);
   CWebShareHtmlWnd& View() { return *m_view; }
 
@@ -25,6 +26,8 @@ class CWebShareDlg : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void CreateBrowser();
+
   bool m_writePending = true;
   QTabWidget* m_tabs;
   std::unique_ptr<CWebShareHtmlWnd> m_view;

@@ -14,12 +14,14 @@ class CTabPageWnds;
 enum class ActivityWindow_E { kSummary, kMap, kGraph, kReplay };
 
 // Where a work-area window goes: its parent, the work area and the page index the window watches
-// to tell whether its page is the one shown.
+// to tell whether its page is the one shown; and the activity picked in the page's tree when the
+// window is made, which a window made after the pick takes up.
 struct ActivityWindowSlot_S {
   ActivityWindow_E which = ActivityWindow_E::kSummary;
   QWidget* parent = nullptr;
   CTabPageWnds* workArea = nullptr;
   int pageIndex = 0;
+  CSportTrack* track = nullptr;
 };
 
 using ActivityWindowFactory = std::function<QWidget*(const ActivityWindowSlot_S& slot)>;

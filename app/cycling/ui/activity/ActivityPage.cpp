@@ -23,6 +23,7 @@ class ActivityPage : public PageObj_V {
     m_page->tree()->Rebuild(nullptr);
   }
 
+  void CatchUpActivity(CSportTrack* track) override { m_page->tree()->SelectTrack(track); }
   QWidget* MainWindow() override { return m_page->workArea(); }
   std::vector<PagePane_S> Panes() override {
     return {{IDS_MY_ACTIVITIES, kCalendarPaneHeight, m_page->calendar()},

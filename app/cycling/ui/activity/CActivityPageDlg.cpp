@@ -1,5 +1,6 @@
 #include "CActivityPageDlg.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -44,23 +45,61 @@ CActivityPageDlg::~CActivityPageDlg() { GetAppMsgHub().Unregister(m_listener); }
 bool CActivityPageDlg::CreateWorkArea(QWidget* parent) {
   if (!parent || m_workArea) return false;
   m_workArea = new CTabPageWnds(parent);
-  m_summary = MakeActivityWindow({ActivityWindow_E::kSummary, m_workArea, m_workArea, kSummaryPage},
-                                 LangText(IDS_TAB_SUMMARY));
+  m_summary = MakeActivityWindow(
+      {ActivityWindow_E::kSummary, m_workArea, m_workArea, kSummaryPage, m_tree->GetSelectedTrack()},
+      LangText(IDS_TAB_SUMMARY));
   m_workArea->addTab(m_summary, LangText(IDS_TAB_SUMMARY));
   m_workArea->AddPageWindow(kSummaryPage, m_summary);
 
+  // The Graph and Play windows, with their page views, are made when their tab first shows (or
+  // when asked for), not with the page.
   m_splitter = new QSplitter(Qt::Vertical, m_workArea);
   m_splitter->setChildrenCollapsible(false);
   m_workArea->addTab(m_splitter, LangText(IDS_TAB_GRAPH));
+  m_splitter->installEventFilter(this);
+  m_replayPage = new QWidget(m_workArea);
+  (new QVBoxLayout(m_replayPage))->setContentsMargins(0, 0, 0, 0);
+  m_workArea->addTab(m_replayPage, LangText(IDS_TAB_PLAY));
+  m_replayPage->installEventFilter(this);
+  return true;
+}
+
+bool CActivityPageDlg::eventFilter(QObject* watched, QEvent* event) {
+  // A tab page is shown before the work area announces the page, so the windows made here get
+  // the focus that the page change gives.
+  if (event->type() == QEvent::Show) {
+    if (watched == m_splitter) GetMapDlg();
+    if (watched == m_replayPage) GetTrackPlayDlg();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+QWidget* CActivityPageDlg::GetMapDlg() {
+  MakeGraphPanes();
+  return m_map;
+}
+
+QWidget* CActivityPageDlg::GetGraphDlg() {
+  MakeGraphPanes();
+  return m_graph;
+}
+
+QWidget* CActivityPageDlg::GetTrackPlayDlg() {
+  if (m_replay || !m_replayPage) return m_replay;
+  m_replay = MakeActivityWindow(
+      {ActivityWindow_E::kReplay, m_replayPage, m_workArea, kReplayPage, m_tree->GetSelectedTrack()},
+      LangText(IDS_TAB_PLAY));
+  m_replayPage->layout()->addWidget(m_replay);
+  m_workArea->AddPageWindow(kReplayPage, m_replay);
+  m_replay->show();
+  return m_replay;
+}
+
+void CActivityPageDlg::MakeGraphPanes() {
+  if (m_map || !m_splitter) return;
   m_mapContainer = MakeFramedPane(ActivityWindow_E::kMap, QStringLiteral("Google Map"), m_map);
   m_graphContainer = MakeFramedPane(ActivityWindow_E::kGraph, QStringLiteral("Graph View"), m_graph);
   m_splitter->setSizes({kMapHeight, kGraphHeight});
-
-  m_replay = MakeActivityWindow({ActivityWindow_E::kReplay, m_workArea, m_workArea, kReplayPage},
-                                LangText(IDS_TAB_PLAY));
-  m_workArea->addTab(m_replay, LangText(IDS_TAB_PLAY));
-  m_workArea->AddPageWindow(kReplayPage, m_replay);
-  return true;
 }
 
 CTabPageWnds* CActivityPageDlg::MakeFramedPane(ActivityWindow_E which, const QString& title,
@@ -69,11 +108,12 @@ CTabPageWnds* CActivityPageDlg::MakeFramedPane(ActivityWindow_E which, const QSt
   container->SetStripVisible(false);
   container->setMinimumHeight(kMinimumPaneHeight);
   m_splitter->addWidget(container);
-  window = MakeActivityWindow({which, container, m_workArea, kGraphPage}, title);
+  window = MakeActivityWindow({which, container, m_workArea, kGraphPage, m_tree->GetSelectedTrack()}, title);
   auto* frame = new CThinFrame;
   frame->Attach(window);
   container->addTab(frame, title);
   m_workArea->AddPageWindow(kGraphPage, window);
+  container->show();
   return container;
 }
 

@@ -39,14 +39,18 @@ class CActivityPageDlg : public QWidget {
   CTabPageWnds* workArea() const { return m_workArea; }
   QSplitter* splitter() const { return m_splitter; }
   QWidget* GetSummaryDlg() const { return m_summary; }
-  QWidget* GetMapDlg() const { return m_map; }
-  QWidget* GetGraphDlg() const { return m_graph; }
-  QWidget* GetTrackPlayDlg() const { return m_replay; }
+  // The Graph and Play tabs' windows, made on first use (at the latest when their tab shows); null
+  // before the work area exists.
+  QWidget* GetMapDlg();
+  QWidget* GetGraphDlg();
+  QWidget* GetTrackPlayDlg();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void MakeGraphPanes();
   // A container without tab strip in the splitter, holding the window in a thin frame as its one
   // page.
   CTabPageWnds* MakeFramedPane(ActivityWindow_E which, const QString& title, QWidget*& window);
@@ -62,6 +66,7 @@ class CActivityPageDlg : public QWidget {
   QWidget* m_map = nullptr;
   CTabPageWnds* m_graphContainer = nullptr;
   QWidget* m_graph = nullptr;
+  QWidget* m_replayPage = nullptr;
   QWidget* m_replay = nullptr;
   int32_t m_listener = 0;
 };

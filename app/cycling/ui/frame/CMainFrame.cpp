@@ -280,16 +280,27 @@ void CMainFrame::BuildToolBar() {
 
 void CMainFrame::BuildPage(int pageId) {
   const PageRow_S* row = FindPageRow(pageId);
-  std::unique_ptr<PageObj_V> page;
-  if (row->factory) page = row->factory(*this, m_navigator, m_childView);
-  if (!page) page = std::make_unique<PlaceholderPage>(row->captionId, m_childView);
   const QIcon icon(row->icon);
-  const int index = m_navigator->InsertItem(IndexOfPage(pageId), LangText(row->captionId), icon, icon);
-  for (const PagePane_S& pane : page->Panes()) {
+  m_navigator->InsertItem(IndexOfPage(pageId), LangText(row->captionId), icon, icon);
+}
+
+PageObj_V* CMainFrame::MakePage(int pageId) {
+  std::unique_ptr<PageObj_V>& slot = m_pages[static_cast<size_t>(pageId)];
+  if (slot) return slot.get();
+  // A new page's tree may announce a pick of its own while it is built.
+  CSportTrack* picked = m_selectedActivity;
+  const PageRow_S* row = FindPageRow(pageId);
+  if (row->factory) slot = row->factory(*this, m_navigator, m_childView);
+  if (!slot) slot = std::make_unique<PlaceholderPage>(row->captionId, m_childView);
+  const int index = IndexOfPage(pageId);
+  for (const PagePane_S& pane : slot->Panes()) {
     m_navigator->AddPane(index, pane.captionId ? LangText(pane.captionId) : QString(), pane.widget, pane.height);
   }
-  m_childView->AddPageWindow(page->MainWindow());
-  m_pages[static_cast<size_t>(pageId)] = std::move(page);
+  m_childView->AddPageWindow(slot->MainWindow());
+  // A page made after an activity was picked on another page picks it too, as its listeners would
+  // have done had it been there.
+  if (picked) slot->CatchUpActivity(picked);
+  return slot.get();
 }
 
 int CMainFrame::IndexOfPage(int pageId) const {
@@ -316,8 +327,8 @@ int CMainFrame::GetActivePageId() const {
 
 void CMainFrame::OnNavigatorSelection(int, int index) {
   const int pageId = PageOfIndex(index);
-  PageObj_V* page = m_pages[static_cast<size_t>(pageId)].get();
-  if (!page) return;
+  if (pageId < 0 || pageId >= kPageCount) return;
+  PageObj_V* page = MakePage(pageId);
   m_childView->ShowPageWindow(page->MainWindow());
   page->OnPageShown();
   UpdatePageMarks();
@@ -336,9 +347,9 @@ void CMainFrame::SetLanguageTexts() {
   CSportDB::Instance().SetStatCaptions(captions);
   m_userLabel->setText(LangText(IDS_ACTIVE_USER) + QLatin1Char(':'));
   for (int id = 0; id < kPageCount; ++id) {
-    if (!m_pages[static_cast<size_t>(id)]) continue;
+    if (id == kPageLapAnalysis && !m_lapPage) continue;
     m_navigator->SetItemCaption(IndexOfPage(id), LangText(FindPageRow(id)->captionId));
-    m_pages[static_cast<size_t>(id)]->ReloadLanguage();
+    if (m_pages[static_cast<size_t>(id)]) m_pages[static_cast<size_t>(id)]->ReloadLanguage();
   }
   for (const CommandRow& row : kCommands) {
     QAction* action = Action(row.id);
@@ -447,6 +458,16 @@ void CMainFrame::OnHub(int32_t code, void* param) {
         FillUserList();
       // A new or removed user may have changed the active one, whose alarms the button shows.
       CheckEquipmentAlarms();
+      m_selectedActivity = nullptr;
+      return;
+    }
+    case kAppHubActivitySelected:
+      m_selectedActivity = static_cast<CSportTrack*>(param);
+      return;
+    case kAppHubSportDataChanged: {
+      const auto* change = static_cast<const SportDataChange_S*>(param);
+      if (change && change->kind == SportDataChange_S::kActivityRemoved && change->activity == m_selectedActivity)
+        m_selectedActivity = nullptr;
       return;
     }
     case kAppHubImportSaved:
@@ -458,7 +479,7 @@ void CMainFrame::OnHub(int32_t code, void* param) {
       const auto& showsWorkouts = FrameHooks().calendarShowsWorkouts;
       if (!pick || !showsWorkouts || !showsWorkouts(pick->calendar)) return;
       SelectPage(kPageActivities);
-      m_pages[kPageActivities]->SelectDay(pick->day);
+      MakePage(kPageActivities)->SelectDay(pick->day);
       return;
     }
     default:

@@ -16,6 +16,7 @@ class CRoutePlanPageDlg;
 class CSportCalendarWnd;
 class CSportEquipment;
 class CSportMaintainRecord;
+class CSportTrack;
 class PageNavigatorWnd;
 class QAction;
 class QActionGroup;
@@ -96,7 +97,10 @@ class CMainFrame : public QMainWindow, public PageHost_V {
   void BuildActions();
   void BuildMenus();
   void BuildToolBar();
+  // Adds the page's navigator item; the page itself is made when it is first shown.
   void BuildPage(int pageId);
+  // The page's object, made with its panes and window on first use.
+  PageObj_V* MakePage(int pageId);
   void SetLanguageTexts();
   void OnNavigatorSelection(int previousIndex, int index);
   void OnUserListActivated(int row);
@@ -121,6 +125,8 @@ class CMainFrame : public QMainWindow, public PageHost_V {
   std::unique_ptr<CRoutePlanPageDlg> m_routePlanPage;
   std::unique_ptr<SavedWindowPlace> m_place;
   FrameTheme_E m_theme = kThemeLunaBlue;
+  // The activity last picked on any page (hub code kAppHubActivitySelected), for pages made later.
+  CSportTrack* m_selectedActivity = nullptr;
   bool m_lapPage = false;
   bool m_alarm = false;
   bool m_altAlone = false;

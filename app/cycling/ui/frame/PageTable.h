@@ -8,6 +8,7 @@
 #include <vector>
 
 class CSportDate;
+class CSportTrack;
 class QWidget;
 
 // Velorit's pages. The navigator shows page 2 only while "RacingDevice" is on.
@@ -39,8 +40,9 @@ struct PagePane_S {
   QWidget* widget = nullptr;
 };
 
-// A page object: constructed with the frame and destroyed with it. It owns the page's logic; its
-// windows are Qt children of the navigator (panes) and of the child view (main window).
+// A page object: made when the page is first shown and destroyed with the frame. It owns the
+// page's logic; its windows are Qt children of the navigator (panes) and of the child view (main
+// window).
 class PageObj_V {
  public:
   virtual ~PageObj_V() = default;
@@ -54,6 +56,9 @@ class PageObj_V {
   virtual void ReloadLanguage() {}
   // A calendar day of workouts was picked: show that day (the Activities page).
   virtual void SelectDay(const CSportDate& day) { (void)day; }
+  // The page was made after the activity was picked on another page: pick it too (the pages
+  // with an activity tree).
+  virtual void CatchUpActivity(CSportTrack* track) { (void)track; }
 };
 
 // Makes a page's object; `navigator` parents the panes, `view` parents the main window.

@@ -24,6 +24,7 @@ class LapAnalysisPage : public PageObj_V {
     m_page->tree()->Rebuild(nullptr);
   }
 
+  void CatchUpActivity(CSportTrack* track) override { m_page->tree()->SelectTrack(track); }
   QWidget* MainWindow() override { return m_page->container(); }
   std::vector<PagePane_S> Panes() override {
     return {{IDS_MY_ACTIVITIES, kCalendarPaneHeight, m_page->calendar()},

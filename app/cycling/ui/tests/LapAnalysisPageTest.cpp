@@ -2,6 +2,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "CActivityTreeCtrl.h"
 #include "CLapAnalysisWorkAreaDlg.h"
 #include "CSportLapPoint.h"
 #include "SportPointTable.h"
@@ -64,6 +65,33 @@ TEST_F(LapAnalysisPageTest, OpensFromTheNavigatorWithoutAndWithActivitiesAndLaps
   ASSERT_NE(CSportDB::Instance().NewLapPoint(SportLapMarker_S::kFinish, utWString_C(u"Finish"), finish.lat, finish.lon),
             nullptr);
   EXPECT_EQ(LapsOnEachLapPage(2), (std::vector<int>{1, 1}));
+}
+
+// The lap pages are made when first shown: pages first shown after a download show the activity
+// the download selected on the Activities page, as pages made at the start did.
+TEST_F(LapAnalysisPageTest, LapPagesFirstShownAfterADownloadShowTheSelectedActivity) {
+  CRegistrySetting::g_SetRacingDevice(true);
+  ASSERT_TRUE(Start());
+  Download();
+  PageNavigatorWnd* navigator = frame()->Navigator();
+  ASSERT_TRUE(ClickNavigatorItem(0));
+  CActivityTreeCtrl* activities = Shown<CActivityTreeCtrl>();
+  ASSERT_NE(activities, nullptr);
+  CSportTrack* selected = activities->GetSelectedTrack();
+  ASSERT_NE(selected, nullptr);
+  int pages = 0;
+  for (int item = 0; item < navigator->Count(); ++item) {
+    if (!navigator->ItemCaption(item).contains(QStringLiteral("Lap Analysis"))) continue;
+    ++pages;
+    ASSERT_TRUE(ClickNavigatorItem(item));
+    CLapAnalysisWorkAreaDlg* area = ShownArea();
+    ASSERT_NE(area, nullptr) << item;
+    EXPECT_EQ(area->GetTrack(), selected) << item;
+    CActivityTreeCtrl* tree = Shown<CActivityTreeCtrl>();
+    ASSERT_NE(tree, nullptr) << item;
+    EXPECT_EQ(tree->GetSelectedTrack(), selected) << item;
+  }
+  EXPECT_EQ(pages, 2);
 }
 
 }  // namespace

@@ -54,10 +54,6 @@ CMainAreaMapWnd::PopupFactory& PopupFactoryHook() {
   static CMainAreaMapWnd::PopupFactory factory;
   return factory;
 }
-std::unique_ptr<MapObjPopup_I> MakePopup(QWidget* owner) {
-  if (PopupFactoryHook()) return PopupFactoryHook()(owner);
-  return std::make_unique<CMapInfoTip>(owner);
-}
 
 vrkProject_C* ActiveProject() { return WorkspaceMgr::Instance().GetActiveProject(); }
 
@@ -90,7 +86,7 @@ CMainAreaMapWnd::CMainAreaMapWnd(QWidget* parent)
       m_cursorAddPlacemark(MapArtwork::MakeCursor(MapArtwork::Cursor::kAddPlacemark)),
       m_cursorAddCalibration(MapArtwork::MakeCursor(MapArtwork::Cursor::kAddCalibrationPoint)),
       m_cursorSketch(MapArtwork::MakeCursor(MapArtwork::Cursor::kSketchRoute)),
-      m_popup(MakePopup(this)),
+      m_popupFactory(PopupFactoryHook()),
       m_confirm([this](const QString& text) {
         return QMessageBox::question(this, QString(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
       }) {
@@ -196,6 +192,12 @@ void CMainAreaMapWnd::ForgetAll() {
   }
 }
 
+MapObjPopup_I& CMainAreaMapWnd::Popup() {
+  // The balloon (a page view) is made when first needed, not with the window.
+  if (!m_popup) m_popup = m_popupFactory ? m_popupFactory(this) : std::make_unique<CMapInfoTip>(this);
+  return *m_popup;
+}
+
 void CMainAreaMapWnd::ForgetRemoved(uint8_t type, int32_t id) {
   // The removed object leaves the selection and the hover, and so does whatever is gone with it
   // (the points of a removed track): their lookups fail from now on.
@@ -205,7 +207,8 @@ void CMainAreaMapWnd::ForgetRemoved(uint8_t type, int32_t id) {
   if (gone(m_hover)) m_hover = {};
   if (!Resolve(m_pointerWayPoint)) m_pointerWayPoint = {};
   const std::vector<vrkObj_C*> selection = GetSelection();
-  if (m_popup->GetObject() && std::find(selection.begin(), selection.end(), m_popup->GetObject()) == selection.end()) {
+  if (m_popup && m_popup->GetObject() &&
+      std::find(selection.begin(), selection.end(), m_popup->GetObject()) == selection.end()) {
     m_popup->Hide();
     m_popup->SetObject(nullptr);
   }
@@ -610,20 +613,22 @@ void CMainAreaMapWnd::CenterOnSelection() {
 
 // ---- Information balloon
 
-bool CMainAreaMapWnd::IsPopupVisible() const { return m_popup->IsShowing(); }
+bool CMainAreaMapWnd::IsPopupVisible() const { return m_popup && m_popup->IsShowing(); }
 
-void CMainAreaMapWnd::HidePopup() { m_popup->Hide(); }
+void CMainAreaMapWnd::HidePopup() {
+  if (m_popup) m_popup->Hide();
+}
 
 void CMainAreaMapWnd::ShowPopup() {
   vrkObj_C* head = GetSelectionHead();
   std::unique_ptr<vrkObjHdl_V> handle = vrkObjHdl_V::Create(head);
   if (!handle) return;
-  if (m_popup->IsShowing() && m_popup->GetObject() == head) {
+  if (IsPopupVisible() && m_popup->GetObject() == head) {
     m_popup->Hide();
   } else if (s_infoTip) {
-    handle->ShowPopupInfo(*this, *m_popup);
+    handle->ShowPopupInfo(*this, Popup());
   } else {
-    handle->SetPopupObject(*m_popup);
+    handle->SetPopupObject(Popup());
   }
 }
 
@@ -631,19 +636,19 @@ void CMainAreaMapWnd::AnnounceToPopup() {
   std::unique_ptr<vrkObjHdl_V> handle = vrkObjHdl_V::Create(GetSelectionHead());
   if (!handle) return;
   if (s_infoTip) {
-    handle->ShowPopupInfo(*this, *m_popup);
+    handle->ShowPopupInfo(*this, Popup());
   } else {
-    handle->SetPopupObject(*m_popup);
+    handle->SetPopupObject(Popup());
   }
 }
 
 void CMainAreaMapWnd::RefreshPopup() {
   std::unique_ptr<vrkObjHdl_V> handle = vrkObjHdl_V::Create(GetSelectionHead());
   if (!handle) return;
-  if (m_popup->IsShowing()) {
+  if (IsPopupVisible()) {
     m_popup->Hide();
     handle->ShowPopupInfo(*this, *m_popup);
-  } else {
+  } else if (m_popup) {
     m_popup->RefreshInfo(false);
   }
 }

@@ -95,7 +95,8 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
   // Makes the balloon of each new window (its owner given); without one a plain tip window.
   using PopupFactory = std::function<std::unique_ptr<MapObjPopup_I>(QWidget* owner)>;
   static void SetPopupFactory(PopupFactory factory);
-  MapObjPopup_I& Popup() const { return *m_popup; }
+  // The balloon, made on first use.
+  MapObjPopup_I& Popup();
   void SetConfirm(Confirm confirm) { m_confirm = std::move(confirm); }
 
   // Shows the open trip's global map fitted to the trip; without a trip the window shows no map.
@@ -253,6 +254,8 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
   QPoint m_contextPoint;
   std::array<QFont, 4> m_fonts;
   bool m_hoverDraw = false;
+  // The balloon factory in force when the window was made, and the balloon once made.
+  PopupFactory m_popupFactory;
   std::unique_ptr<MapObjPopup_I> m_popup;
   std::map<int, QToolButton*> m_buttons;
   QTimer m_buttonTimer;

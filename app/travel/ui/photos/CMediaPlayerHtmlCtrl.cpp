@@ -63,13 +63,6 @@ QString TimeText(qint64 ms) { return QString::fromStdU16String(MediaTimeText(ms)
 
 CMediaPlayerHtmlCtrl::CMediaPlayerHtmlCtrl(CMediaPropDlg* owner, QWidget* parent)
     : QWidget(parent), m_owner(owner) {
-  ChooseMediaBackend();
-  m_player = new QMediaPlayer(this);
-  // An audio output without a device brings the player down when it plays.
-  m_audio = HasAudioDevice() ? new QAudioOutput(this) : nullptr;
-  m_video = new QVideoWidget(this);
-  if (m_audio) m_player->setAudioOutput(m_audio);
-  m_player->setVideoOutput(m_video);
   m_play = Button("media-playback-start", QStyle::SP_MediaPlay, this);
   m_pause = Button("media-playback-pause", QStyle::SP_MediaPause, this);
   m_stop = Button("media-playback-stop", QStyle::SP_MediaStop, this);
@@ -84,19 +77,40 @@ CMediaPlayerHtmlCtrl::CMediaPlayerHtmlCtrl(CMediaPropDlg* owner, QWidget* parent
     controls->addWidget(widget);
   controls->addWidget(m_position, 1);
   controls->addWidget(m_time);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(2);
-  layout->addWidget(m_video, 1);
-  layout->addWidget(m_notice);
-  layout->addLayout(controls);
+  m_layout = new QVBoxLayout(this);
+  m_layout->setContentsMargins(0, 0, 0, 0);
+  m_layout->setSpacing(2);
+  m_layout->addStretch(1);
+  m_layout->addWidget(m_notice);
+  m_layout->addLayout(controls);
 
   m_timer.setInterval(100);
   connect(&m_timer, &QTimer::timeout, this, [this] { Report(PositionReport(m_player->position())); });
   connect(m_play, &QToolButton::clicked, this, &CMediaPlayerHtmlCtrl::OnPlay);
-  connect(m_pause, &QToolButton::clicked, m_player, &QMediaPlayer::pause);
-  connect(m_stop, &QToolButton::clicked, m_player, &QMediaPlayer::stop);
+  connect(m_pause, &QToolButton::clicked, this, [this] {
+    if (m_player) m_player->pause();
+  });
+  connect(m_stop, &QToolButton::clicked, this, [this] {
+    if (m_player) m_player->stop();
+  });
   connect(m_position, &QSlider::sliderMoved, this, &CMediaPlayerHtmlCtrl::OnSeek);
+}
+
+// The media back end, the audio devices and the video view are set up with the first item, not
+// with the page.
+void CMediaPlayerHtmlCtrl::MakePlayer() {
+  if (m_player) return;
+  ChooseMediaBackend();
+  m_player = new QMediaPlayer(this);
+  // An audio output without a device brings the player down when it plays.
+  m_audio = HasAudioDevice() ? new QAudioOutput(this) : nullptr;
+  m_video = new QVideoWidget(this);
+  if (m_audio) m_player->setAudioOutput(m_audio);
+  m_player->setVideoOutput(m_video);
+  // The video view takes the place the stretch kept for it.
+  delete m_layout->takeAt(0);
+  m_layout->insertWidget(0, m_video, 1);
+  m_video->show();
   connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
     m_position->setRange(0, static_cast<int>(ms));
   });
@@ -136,6 +150,7 @@ void CMediaPlayerHtmlCtrl::SetMarkerHook(MarkerHook hook) { Markers() = std::mov
 void CMediaPlayerHtmlCtrl::SetAudioCheck(AudioCheck check) { Audio() = std::move(check); }
 
 void CMediaPlayerHtmlCtrl::OnPlay() {
+  MakePlayer();
   if (m_audio == nullptr) {
     m_notice->setText(LangText(IDS_NO_AUDIO_DEVICE));
     m_notice->show();
@@ -147,6 +162,7 @@ void CMediaPlayerHtmlCtrl::OnPlay() {
 void CMediaPlayerHtmlCtrl::ShowEmptyPage() {
   LoadedPath().clear();
   m_infoReported = true;
+  if (!m_player) return;
   m_player->stop();
   m_player->setSource(QUrl());
 }
@@ -156,11 +172,13 @@ void CMediaPlayerHtmlCtrl::ShowMedia(CMediaFile* item) {
   if (item == nullptr || item->GetPath() == LoadedPath()) return;
   LoadedPath() = item->GetPath();
   m_infoReported = false;
+  MakePlayer();
   m_player->stop();
   m_player->setSource(QUrl::fromLocalFile(QString::fromStdU16String(item->GetPath())));
 }
 
 void CMediaPlayerHtmlCtrl::SetFullScreen() {
+  if (!m_player) return;
   const QMediaPlayer::PlaybackState state = m_player->playbackState();
   if (m_player->source().isEmpty() || state == QMediaPlayer::StoppedState) return;
   m_video->setFullScreen(true);
@@ -178,6 +196,7 @@ void CMediaPlayerHtmlCtrl::ReportMediaInfo() {
 }
 
 void CMediaPlayerHtmlCtrl::OnSeek(int positionMs) {
+  MakePlayer();
   const qint64 old = m_player->position();
   m_player->setPosition(positionMs);
   Report(SeekReport(old, positionMs));

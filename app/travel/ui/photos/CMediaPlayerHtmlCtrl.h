@@ -12,6 +12,7 @@ class QLabel;
 class QMediaPlayer;
 class QSlider;
 class QToolButton;
+class QVBoxLayout;
 class QVideoWidget;
 
 // The player of the media properties page: a video view over a media player with play, pause and
@@ -45,6 +46,7 @@ class CMediaPlayerHtmlCtrl : public QWidget {
   // Whether the system has an audio output device (the media devices' list, unless set here).
   using AudioCheck = std::function<bool()>;
   static void SetAudioCheck(AudioCheck check);
+  // The media player and its video view, made with the first item or the first Play; null before.
   QMediaPlayer* Player() const { return m_player; }
   QVideoWidget* Video() const { return m_video; }
   QToolButton* PlayButton() const { return m_play; }
@@ -52,6 +54,7 @@ class CMediaPlayerHtmlCtrl : public QWidget {
   CMediaFile* Media() const { return m_media; }
 
  private:
+  void MakePlayer();
   void Report(const std::u16string& text);
   void ReportMediaInfo();
   void MoveMarker(const std::u16string& seconds);
@@ -60,9 +63,10 @@ class CMediaPlayerHtmlCtrl : public QWidget {
   void OnPlay();
 
   CMediaPropDlg* m_owner;
-  QMediaPlayer* m_player;
-  QAudioOutput* m_audio;
-  QVideoWidget* m_video;
+  QVBoxLayout* m_layout;
+  QMediaPlayer* m_player = nullptr;
+  QAudioOutput* m_audio = nullptr;
+  QVideoWidget* m_video = nullptr;
   QToolButton* m_play;
   QToolButton* m_pause;
   QToolButton* m_stop;

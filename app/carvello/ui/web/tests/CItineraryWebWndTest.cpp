@@ -242,6 +242,31 @@ class ItineraryPageViewTest : public PageDriving<MapViewFixture> {
   }
 };
 
+// The tab's engine window is made when the tab first shows, not with the frame; a route chosen
+// before that is the one its page draws.
+TEST_F(ItineraryPageViewTest, ARouteChosenBeforeTheTabFirstShowsIsDrawnWhenItShows) {
+  CPlanRoute* route = MakeRoute(plan, 31);
+  route->SetName(utWString_C(u"Coast"));
+  CMainFrame frame;
+  InstallPlannerPages(frame);
+  frame.resize(1280, 800);
+  frame.show();
+  auto* dialog = frame.ItineraryPane()->findChild<CItineraryDlg*>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->View().GetControl(), nullptr) << "an engine window for a hidden tab";
+  utHubSelection_S selection{route->m_pLine, 1};
+  GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, &selection);
+  frame.LowerTabs()->setCurrentWidget(frame.ItineraryPane());
+  auto* browser = qobject_cast<CIeWebBrowser*>(dialog->View().GetControl());
+  ASSERT_NE(browser, nullptr);
+  EXPECT_TRUE(waitFor(
+      [&] {
+        return Run(browser, QStringLiteral("var n = document.querySelector('.routeName'); n ? n.textContent : ''"))
+                   .toString() == QStringLiteral("Coast");
+      },
+      30000));
+}
+
 TEST_F(ItineraryPageViewTest, TheTabDrawsTheChosenRouteAndSendsSectionChoices) {
   CPlanRoute* route = MakeRoute(plan, 31);
   route->SetName(utWString_C(u"Coast <img src=x onerror=alert(1)>"));

@@ -269,9 +269,10 @@ TEST_F(MapPageViewTest, TheSharingTabShowsPortalTextsAsText) {
   InstallPlannerPages(frame);
   frame.resize(1280, 800);
   frame.show();
-  frame.SelectRightPage(CMainFrame::kSharePage);
   auto* share = frame.SharePane()->findChild<CWebShareDlg*>();
   ASSERT_NE(share, nullptr);
+  EXPECT_EQ(share->View().GetControl(), nullptr) << "an engine window before the tab shows";
+  frame.SelectRightPage(CMainFrame::kSharePage);
   auto* browser = qobject_cast<CCefWebBrowser*>(share->View().GetControl());
   ASSERT_EQ(browser, nullptr);  // engine 1
   auto* page = qobject_cast<CWebBrowser2*>(share->View().GetControl());

@@ -19,6 +19,12 @@
 
 namespace {
 
+// Whether the replay windows are in earth view, for those made later.
+bool& EarthView() {
+  static bool earth = false;
+  return earth;
+}
+
 // The replay windows of the activity pages made so far.
 std::vector<QPointer<CActivityTrackPlayDlg>>& Replays() {
   static std::vector<QPointer<CActivityTrackPlayDlg>> replays;
@@ -41,15 +47,20 @@ QWidget* MakeWindow(const ActivityWindowSlot_S& slot) {
       auto* replay = new CActivityTrackPlayDlg(slot.parent);
       std::erase_if(Replays(), [](const QPointer<CActivityTrackPlayDlg>& p) { return p.isNull(); });
       Replays().emplace_back(replay);
+      if (EarthView()) replay->SetEarthViewActive(true);
       window = replay;
       break;
     }
   }
-  if (window) window->SetOwnerPage(slot.workArea, slot.pageIndex);
+  if (window) {
+    window->SetOwnerPage(slot.workArea, slot.pageIndex);
+    window->CatchUpActivity(slot.track);
+  }
   return window;
 }
 
 void SetEarthView(bool earth) {
+  EarthView() = earth;
   for (const QPointer<CActivityTrackPlayDlg>& replay : Replays())
     if (replay) replay->SetEarthViewActive(earth);
 }

@@ -11,6 +11,10 @@ CActivityWorkDlg::~CActivityWorkDlg() {
 
 void CActivityWorkDlg::Listen() { m_listener = GetAppMsgHub().Register(&CActivityWorkDlg::OnHubMessage, this); }
 
+void CActivityWorkDlg::CatchUpActivity(CSportTrack* track) {
+  if (track) OnHub(kAppHubActivitySelected, track);
+}
+
 void CActivityWorkDlg::SetOwnerPage(CTabPageWnds* container, int index) {
   m_owner = container;
   m_pageIndex = index;

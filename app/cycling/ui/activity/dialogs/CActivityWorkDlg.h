@@ -22,6 +22,9 @@ class CActivityWorkDlg : public QWidget {
   bool IsRefreshPending() const { return m_pending; }
   CSportTrack* GetTrack() const { return m_track; }
   int32_t ListenerId() const { return m_listener; }
+  // A window made after the activity was picked takes it up as the hub's message would have
+  // brought it; none changes nothing.
+  void CatchUpActivity(CSportTrack* track);
 
  protected:
   // Registers OnHub on the view hub; the subclass calls it at the end of its constructor.

@@ -87,6 +87,10 @@ TEST_F(ActivityPageTest, TheWorkAreaHoldsSummaryGraphAndPlayWithPlaceholdersUnti
   EXPECT_FALSE(dlg->CreateWorkArea(view));
   EXPECT_EQ(area->widget(1), dlg->splitter());
   EXPECT_EQ(dlg->splitter()->orientation(), Qt::Vertical);
+  // The Graph tab's panes are made when the tab first shows.
+  EXPECT_EQ(dlg->splitter()->count(), 0);
+  window->show();
+  area->setCurrentIndex(1);
   ASSERT_EQ(dlg->splitter()->count(), 2);
   for (int pane = 0; pane < 2; ++pane) {
     auto* container = dynamic_cast<CTabPageWnds*>(dlg->splitter()->widget(pane));
@@ -101,9 +105,7 @@ TEST_F(ActivityPageTest, TheWorkAreaHoldsSummaryGraphAndPlayWithPlaceholdersUnti
   EXPECT_EQ(Title(dlg->GetMapDlg()), "Google Map");
   EXPECT_EQ(Title(dlg->GetGraphDlg()), "Graph View");
   EXPECT_EQ(Title(dlg->GetTrackPlayDlg()), "Play");
-  window->show();
   ASSERT_TRUE(waitFor([&] { return dlg->splitter()->sizes().value(0) > 0; }));
-  area->setCurrentIndex(1);
   const QList<int> sizes = dlg->splitter()->sizes();
   EXPECT_GT(sizes.value(0), sizes.value(1));
 }
@@ -117,10 +119,15 @@ TEST_F(ActivityPageTest, InstalledWindowsGetTheirSlotsAndPages) {
   };
   SetActivityDialogHooks(hooks);
   MakePage();
+  // The Graph and Play windows come when their tabs first show.
+  ASSERT_EQ(made.size(), 1u);
+  window->show();
+  dlg->workArea()->setCurrentIndex(2);
+  dlg->workArea()->setCurrentIndex(1);
   ASSERT_EQ(made.size(), 4u);
-  const ActivityWindow_E order[] = {ActivityWindow_E::kSummary, ActivityWindow_E::kMap,
-                                    ActivityWindow_E::kGraph, ActivityWindow_E::kReplay};
-  const int pages[] = {0, 1, 1, 2};
+  const ActivityWindow_E order[] = {ActivityWindow_E::kSummary, ActivityWindow_E::kReplay,
+                                    ActivityWindow_E::kMap, ActivityWindow_E::kGraph};
+  const int pages[] = {0, 2, 1, 1};
   for (size_t i = 0; i < made.size(); ++i) {
     EXPECT_EQ(made[i].which, order[i]);
     EXPECT_EQ(made[i].pageIndex, pages[i]);
@@ -129,6 +136,27 @@ TEST_F(ActivityPageTest, InstalledWindowsGetTheirSlotsAndPages) {
   EXPECT_EQ(Title(dlg->GetMapDlg()), "");
   // A factory that has no window for a slot leaves its placeholder.
   EXPECT_EQ(Title(dlg->GetGraphDlg()), "Graph View");
+}
+
+// A window made when its tab first shows is handed the activity picked in the tree before.
+TEST_F(ActivityPageTest, WindowsMadeAfterAPickAreHandedThePickedActivity) {
+  std::vector<ActivityWindowSlot_S> made;
+  ActivityDialogHooks_S hooks;
+  hooks.makeWindow = [&](const ActivityWindowSlot_S& slot) -> QWidget* {
+    made.push_back(slot);
+    return new QWidget(slot.parent);
+  };
+  SetActivityDialogHooks(hooks);
+  StoreDays();
+  MakePage();
+  window->show();
+  dlg->calendar()->setSelectedDate(QDate(2008, 4, 20));
+  ASSERT_EQ(Selected(), "April");
+  CSportTrack* april = dlg->tree()->GetSelectedTrack();
+  ASSERT_NE(april, nullptr);
+  for (int tab : {1, 2}) dlg->workArea()->setCurrentIndex(tab);
+  ASSERT_EQ(made.size(), 4u);
+  for (size_t i = 1; i < made.size(); ++i) EXPECT_EQ(made[i].track, april) << i;
 }
 
 TEST_F(ActivityPageTest, ADayIsSelectedOnlyByTheUsersPickAndOnlyWithActivities) {

@@ -256,9 +256,6 @@ TEST_F(EquipmentDialogsTest, TheFramesAlarmButtonShowsEachAlarmUntilAcknowledged
   CSportEquipment* bike = WornBike();
   CSportMaintainRecord* chain = DueRecord(NewItem(u"Trainer", CSportObj::kCycling));
   CMainFrame frame;
-  const QList<QWidget*> windows = frame.findChildren<QWidget*>();
-  EXPECT_TRUE(std::any_of(windows.begin(), windows.end(), [](QWidget* w) { return dynamic_cast<CEquipPageDlg*>(w); }))
-      << "the frame built the equipment page";
   frame.CheckEquipmentAlarms();
   ASSERT_TRUE(frame.Action(CMainFrame::kCmdAlarm)->isEnabled());
   EXPECT_EQ(frame.Action(CMainFrame::kCmdAlarm)->toolTip(), QStringLiteral("2 equipment alarm(s)"));
@@ -277,6 +274,9 @@ TEST_F(EquipmentDialogsTest, TheFramesAlarmButtonShowsEachAlarmUntilAcknowledged
     EXPECT_EQ(shown, (std::vector<QString>{"Bike", "Chain"})) << round;
     EXPECT_EQ(frame.GetActivePageId(), kPageEquipment);
   }
+  const QList<QWidget*> windows = frame.findChildren<QWidget*>();
+  EXPECT_TRUE(std::any_of(windows.begin(), windows.end(), [](QWidget* w) { return dynamic_cast<CEquipPageDlg*>(w); }))
+      << "the alarm button showed the equipment page, built when first shown";
   OnNextModal([](QWidget* modal) { static_cast<CEquipAlarmMsg*>(modal)->okButton()->click(); });
   OnNextModal([](QWidget* modal) { static_cast<CEquipAlarmMsg*>(modal)->okButton()->click(); });
   frame.Action(CMainFrame::kCmdAlarm)->trigger();

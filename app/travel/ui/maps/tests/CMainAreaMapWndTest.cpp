@@ -201,6 +201,7 @@ TEST_F(CMainAreaMapWndTest, StatusTextIsWrittenOnlyWhenItChanges) {
 
 TEST_F(CMainAreaMapWndTest, TheInformationTipSwitchDecidesWhetherTheBalloonOpens) {
   const QPoint mark = PixelOf(free_);
+  EXPECT_EQ(PopupsMade(), 0u) << "the balloon, a page view, is made when first needed";
   window_->SelectAt(mark, {});
   EXPECT_EQ(Popup().object, free_);
   EXPECT_EQ(Popup().shows, 0);

@@ -164,6 +164,7 @@ class MapWindowFixture : public CommandFixture {
     return n;
   }
   RecordingPopup& Popup(size_t i = 0) { return *popups_.at(i); }
+  size_t PopupsMade() const { return popups_.size(); }
 
   vrkType_C* placeType_ = nullptr;
   vrkLine_C* alpha_ = nullptr;

@@ -97,7 +97,9 @@ TEST_F(CMediaPagesTest, RemovingTwoAsksOnceThenTellsTheChangeAndTheList) {
 TEST_F(CMediaPagesTest, ReportsFillTheRowsOnceAndTheEmptyPlayerForgetsTheItem) {
   CMediaFile* item = AddMedia("a.avi");
   CMediaPropDlg page;
+  EXPECT_EQ(page.Player()->Player(), nullptr) << "the media back end starts with the first item, not the page";
   page.ShowMedia(item, true);
+  ASSERT_NE(page.Player()->Player(), nullptr);
   CMediaPropGridWnd* grid = page.Grid();
   EXPECT_EQ(grid->Value(CMediaPropGridWnd::kNameRow).toStdString(), "a.avi");
   EXPECT_TRUE(page.FullScreenButton()->isEnabled());

@@ -1,0 +1,125 @@
+// A Qt generic plugin that a start-up benchmark loads into a program from outside, through
+// QT_QPA_GENERIC_PLUGINS=firstwindowprobe and QT_PLUGIN_PATH: the program itself is not changed.
+// It watches the application's events and ends the process (with _exit, so that no shutdown work
+// is counted) at the moment the program is ready:
+// - "window" (the default): a widget of the first normal window or dialog is painted, and every web view
+//   visible in it has finished loading its first page (a bare web view window waits for its page
+//   the same way);
+// - "idle" (FIRST_WINDOW_PROBE_MODE=idle), for a program without a window: the event loop waits for
+//   the first time.
+// With FIRST_WINDOW_PROBE_START_NS (CLOCK_MONOTONIC nanoseconds at the program's start) and
+// FIRST_WINDOW_PROBE_OUT (a file), it appends "<window_ms> <ready_ms> <web views made>" to the file first;
+// FIRST_WINDOW_PROBE_TRACE set prints each web view's first load on stderr.
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGenericPlugin>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include <unistd.h>
+
+namespace {
+
+double MillisecondsSinceStart() {
+  const char* start = std::getenv("FIRST_WINDOW_PROBE_START_NS");
+  if (!start) return -1.0;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long nowNs = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+  return static_cast<double>(nowNs - std::atoll(start)) / 1e6;
+}
+
+bool IsWebView(const QObject* object) { return object->inherits("QWebEngineView"); }
+
+class FirstWindowProbe : public QObject {
+  Q_OBJECT
+
+ public:
+  FirstWindowProbe() {
+    if (qgetenv("FIRST_WINDOW_PROBE_MODE") == "idle") {
+      connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+        m_windowMs = MillisecondsSinceStart();
+        Finish();
+      });
+      return;
+    }
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (IsWebView(watched) && !m_seenViews.contains(watched)) {
+      m_seenViews.insert(watched);
+      connect(watched, SIGNAL(loadFinished(bool)), this, SLOT(OnLoadFinished()));
+    }
+    // A paint of any widget of the window: a window covered by its children is not painted itself.
+    if (event->type() == QEvent::Paint && !m_window && watched->isWidgetType()) {
+      QWidget* window = static_cast<QWidget*>(watched)->window();
+      const Qt::WindowType type = window->windowType();
+      if (window->isVisible() && (type == Qt::Window || type == Qt::Dialog)) {
+        m_window = window;
+        m_windowMs = MillisecondsSinceStart();
+        FinishWhenPagesLoaded();
+      }
+    }
+    return false;
+  }
+
+ private slots:
+  void OnLoadFinished() {
+    m_loadedViews.insert(sender());
+    if (qEnvironmentVariableIsSet("FIRST_WINDOW_PROBE_TRACE")) {
+      auto* view = static_cast<QWidget*>(sender());
+      std::fprintf(stderr, "probe: %.1f ms %s loaded, %s\n", MillisecondsSinceStart(),
+                   view->metaObject()->className(), view->isVisible() ? "shown" : "hidden");
+    }
+    if (m_window) FinishWhenPagesLoaded();
+  }
+
+ private:
+  void FinishWhenPagesLoaded() {
+    QList<QWidget*> views = m_window->findChildren<QWidget*>();
+    views.append(m_window);
+    for (QWidget* view : views)
+      if (IsWebView(view) && view->isVisible() && !m_loadedViews.contains(view)) return;
+    Finish();
+  }
+
+  void Finish() {
+    const double readyMs = MillisecondsSinceStart();
+    if (const char* out = std::getenv("FIRST_WINDOW_PROBE_OUT"); out && readyMs >= 0.0) {
+      if (FILE* file = std::fopen(out, "a")) {
+        std::fprintf(file, "%.1f %.1f %lld\n", m_windowMs, readyMs,
+                     static_cast<long long>(m_seenViews.size()));
+        std::fclose(file);
+      }
+    }
+    _exit(0);
+  }
+
+  QPointer<QWidget> m_window;
+  double m_windowMs = -1.0;
+  QSet<QObject*> m_seenViews;
+  QSet<QObject*> m_loadedViews;
+};
+
+class FirstWindowProbePlugin : public QGenericPlugin {
+  Q_OBJECT
+  Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "FirstWindowProbe.json")
+
+ public:
+  QObject* create(const QString& name, const QString&) override {
+    return name.compare(QLatin1String("firstwindowprobe"), Qt::CaseInsensitive) == 0 ? new FirstWindowProbe
+                                                                                     : nullptr;
+  }
+};
+
+}  // namespace
+
+#include "FirstWindowProbe.moc"
