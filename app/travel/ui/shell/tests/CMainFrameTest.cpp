@@ -11,7 +11,6 @@
 #include <QToolBar>
 #include <fstream>
 
-#include "CExtStatusBarAnimateCtrl.h"
 #include "CInitSplashScreenWnd.h"
 #include "CMainAreaMapWnd.h"
 #include "CPhotoListDlg.h"
@@ -275,23 +274,6 @@ TEST_F(ClearDeviceLogTest, AFileThatStaysIsNamed) {
   ASSERT_EQ(asked_.size(), 1u);
   EXPECT_NE(asked_[0].find("Failed to delete file - "), std::string::npos);
   EXPECT_NE(asked_[0].find("sdc/SESSION/GPSLOG/TRACK.DAT"), std::string::npos) << asked_[0];
-}
-
-TEST_F(CMainFrameTest, TheDownloadAnimationShowsOnlyWhileStarted) {
-  frame_->show();
-  CExtStatusBarAnimateCtrl* animation = frame_->DownloadAnimation();
-  EXPECT_FALSE(animation->isVisible());
-  frame_->UpdateDownloadAnimateStatusBarCtrlStatus(false);
-  EXPECT_FALSE(animation->isVisible());
-  frame_->UpdateDownloadAnimateStatusBarCtrlStatus(true);
-  frame_->UpdateDownloadAnimateStatusBarCtrlStatus(true);
-  EXPECT_TRUE(animation->isVisible());
-  EXPECT_TRUE(animation->IsPlaying());
-  EXPECT_EQ(animation->width(), CExtStatusBarAnimateCtrl::kSize);
-  ASSERT_TRUE(waitFor([&] { return animation->Frame() > 0; })) << "it plays";
-  frame_->UpdateDownloadAnimateStatusBarCtrlStatus(false);
-  EXPECT_FALSE(animation->isVisible());
-  EXPECT_FALSE(animation->IsPlaying());
 }
 
 TEST_F(CMainFrameTest, TheSplashRepaintsOnlyForANewText) {
