@@ -247,6 +247,21 @@ TEST_F(GpxProjectPathTest, BlockImportReportsProgressAndCancels) {
   EXPECT_EQ(Objects(), 0);
 }
 
+// The file is read ahead of the blocks taken: a cancel at the first block, with more blocks read
+// and waiting than are let wait, ends the read and leaves nothing.
+TEST_F(GpxProjectPathTest, CancelStopsTheReadAhead) {
+  const auto input = temp().writeFile("in.gpx", LongGpxTrack(12 * kGpxImportBlockPoints, false));
+  Reports cancelling;
+  cancelling.cancelAt = 1;
+  LoggerProgress cancelled(&Reports::Take, &cancelling, 0, 100);
+  utList_C<vrkLine_C*> lines;
+  EXPECT_EQ(ImportGpxTracks(*project_, lineType_, input.u16string().c_str(), 0, cancelled, lines),
+            LoggerResult::kCancelled);
+  EXPECT_EQ(cancelling.percents.size(), 1u);
+  EXPECT_TRUE(lines.IsEmpty());
+  EXPECT_EQ(Objects(), 0);
+}
+
 // A file broken after its first blocks: the read fails as the whole-list import does, and the points
 // taken before the fault are gone again.
 TEST_F(GpxProjectPathTest, BrokenFileLeavesNothing) {
