@@ -418,6 +418,8 @@ TEST_F(vrkObjStoreTest, BadFilesAreRefusedAndLeftUnchanged) {
     ASSERT_TRUE(OpenStore(good, "good.db"));
     good.CreateMap(kVrkMap, u"m", nullptr, nullptr, 0);
     good.CreateMap(kVrkMap, u"n", nullptr, nullptr, 0);
+    // Enough log rows for their table to be read on a connection of its own.
+    for (uint32_t i = 1; i <= 10000; ++i) good.CreateGPSLog(kVrkGPSLog, 0, i, 0, 0, 0, 0);
     ASSERT_TRUE(good.Commit());
   }
   const std::string good = testsupport::TempDir::readFile(File("good.db"));
@@ -433,6 +435,8 @@ TEST_F(vrkObjStoreTest, BadFilesAreRefusedAndLeftUnchanged) {
       {"newer version", good, "UPDATE OX_VRKLib SET fDBType=17 WHERE fUserType=0", "newer version"},
       {"missing table", good, "DROP TABLE Line", "Line"},
       {"missing row", good, "DELETE FROM Map WHERE fID=2", "Map"},
+      {"missing row of a table read aside", good, "DELETE FROM GPSLog WHERE fID=5000", "GPSLog"},
+      {"missing rows of two tables", good, "DELETE FROM GPSLog WHERE fID=5000; DELETE FROM Map WHERE fID=2", "Map"},
       {"foreign summary", good, "UPDATE OX_VRKLib SET fTypeName='Other' WHERE fUserType=3", "summary"},
   };
   for (const Case& c : cases) {
