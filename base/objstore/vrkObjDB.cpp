@@ -394,31 +394,60 @@ bool vrkObjDB_C::LoadTables(bool isNew) {
     if (!isNew) m_rows[static_cast<size_t>(i)].written = desc.storedRows;
   }
   if (isNew) return true;
-  // The table read aside is read on a connection of its own while the others are read here; the
-  // file holds no change of this open's yet, so both connections see it alike.
+  // The table read aside is read in two runs of rows, each on a connection of its own, while the
+  // others are read here; the file holds no change of this open's yet, so all connections see it
+  // alike.
   const int32_t aside = m_upgraded ? 0 : TableToReadAside();
-  vrkSQLiteDB_C second;
-  std::thread reader;
-  bool asideLoaded = false;
-  if (aside != 0 && second.OpenToRead(m_db->GetPath())) {
-    try {
-      reader = std::thread([&] { asideLoaded = LoadRows(second, aside); });
-    } catch (const std::system_error&) {
-      // Without a thread the table is read here with the others.
+  struct Run {
+    vrkSQLiteDB_C db;
+    int32_t first = 0, last = 0;
+    std::vector<int32_t> deleted;
+    bool loaded = false;
+    std::thread reader;
+  };
+  Run runs[2];
+  if (aside != 0) {
+    vrkObjTable_C* table = m_descs[aside].table;
+    const int32_t rows = m_descs[aside].storedRows;
+    const int32_t half = rows / 2 / table->GetChunkRecords() * table->GetChunkRecords();
+    runs[0].first = 1;
+    runs[0].last = half;
+    runs[1].first = half + 1;
+    runs[1].last = rows;
+    bool started = table->Reserve(rows);
+    for (Run& run : runs) {
+      if (!started || !run.db.OpenToRead(m_db->GetPath())) break;
+      try {
+        run.reader = std::thread(
+            [&, this] { run.loaded = LoadRows(run.db, aside, run.first, run.last, &run.deleted); });
+      } catch (const std::system_error&) {
+        started = false;
+      }
     }
   }
-  const bool readingAside = reader.joinable();
   int32_t failed = 0;
   for (int32_t i = 1; i <= m_count && failed == 0; ++i) {
-    if (!(readingAside && i == aside) && !(LoadRows(*m_db, i) && ReadTakenIds(i))) failed = i;
+    if (i != aside && !(LoadRows(*m_db, i, 1, m_descs[i].storedRows, nullptr) && ReadTakenIds(i))) failed = i;
   }
-  if (readingAside) {
-    reader.join();
-    second.Close();
-    // What the second connection could not read (a file it cannot share, say) is read here.
-    if (!asideLoaded && failed == 0)
-      asideLoaded = m_descs[aside].table->Init(m_descs[aside].storedRows) && LoadRows(*m_db, aside);
-    if (!(asideLoaded && ReadTakenIds(aside)) && (failed == 0 || aside < failed)) failed = aside;
+  if (aside != 0) {
+    bool read = true, loaded = true;
+    for (Run& run : runs) {
+      read = read && run.reader.joinable();
+      if (run.reader.joinable()) run.reader.join();
+      run.db.Close();
+      loaded = loaded && run.loaded;
+    }
+    vrkObjTable_C* table = m_descs[aside].table;
+    if (!loaded && failed == 0) {
+      // What the other connections could not read (a file they cannot share, say) is read here.
+      read = true;
+      loaded = table->Init(m_descs[aside].storedRows) &&
+               LoadRows(*m_db, aside, 1, m_descs[aside].storedRows, nullptr);
+    } else if (loaded) {
+      for (const Run& run : runs)
+        for (const int32_t id : run.deleted) table->Release(table->Find(id));
+    }
+    if (read && !(loaded && ReadTakenIds(aside)) && (failed == 0 || aside < failed)) failed = aside;
   }
   if (failed == 0) return true;
   SetMessage("the table %s does not hold the rows its summary counts.", m_descs[failed].tableName);
@@ -430,8 +459,8 @@ int32_t vrkObjDB_C::TableToReadAside() const {
   int64_t mostValues = 0;
   for (int32_t i = 1; i <= m_count; ++i) {
     const vrkKindLayout_S* layout = vrkGetKindLayout(m_descs[i].kind);
-    if (!layout || m_descs[i].storedRows < kRowsReadAside) continue;
-    // Texts go into the store's pool, which serves one thread.
+    if (!layout || m_descs[i].storedRows < kRowsReadAside || m_descs[i].table->IsLinkTable()) continue;
+    // Texts go into the store's pool and links into their table's index, which serve one thread.
     bool texts = false;
     for (int32_t c = 0; c < layout->count; ++c)
       texts = texts || layout->columns[c].field == vrkFieldType_E::kText;
@@ -444,23 +473,30 @@ int32_t vrkObjDB_C::TableToReadAside() const {
   return aside;
 }
 
-bool vrkObjDB_C::LoadRows(vrkSQLiteDB_C& db, int32_t index) {
+bool vrkObjDB_C::LoadRows(vrkSQLiteDB_C& db, int32_t index, int32_t first, int32_t last,
+                          std::vector<int32_t>* deleted) {
   vrkTypeDesc_S& desc = m_descs[index];
   // Even an empty table must be there with the columns of its kind.
   const vrkKindLayout_S* layout = vrkGetKindLayout(desc.kind);
   if (!layout) return false;
-  const std::u16string select = utFromUtf8("SELECT * FROM " + utToUtf8(desc.tableName) + " ;");
-  if (!db.Prepare(select.c_str()) || db.ColumnCount() < 2 + layout->count) {
+  const std::string table = utToUtf8(desc.tableName);
+  const std::u16string select =
+      utFromUtf8(first == 1 ? "SELECT * FROM " + table + " ;"
+                            : "SELECT * FROM " + table + " WHERE rowid >= (SELECT rowid FROM " + table +
+                                  " WHERE fID = ?) ;");
+  if (!db.Prepare(select.c_str()) || (first != 1 && !db.BindInt(1, first)) ||
+      db.ColumnCount() < 2 + layout->count) {
     db.Finalize();
     return false;
   }
   bool ok = true;
-  for (int32_t n = 1; ok && n <= desc.storedRows; ++n) {
+  for (int32_t n = first; ok && n <= last; ++n) {
     bool hasRow = false;
     ok = db.Step(hasRow) && hasRow && db.ColumnInt(1) == n;
-    vrkObj_C* record = ok ? desc.table->AddLoaded(n, db.ColumnInt(2) != 0) : nullptr;
-    ok = ok && record;
-    ok = ok && ReadRow(db, record, desc);
+    const bool gone = ok && db.ColumnInt(2) != 0;
+    vrkObj_C* record = !ok ? nullptr : deleted ? desc.table->TakeReserved(n) : desc.table->AddLoaded(n, gone);
+    if (record && deleted && gone) deleted->push_back(n);
+    ok = ok && record && ReadRow(db, record, desc);
     if (ok) desc.table->UpdateLink(record);
   }
   db.Finalize();

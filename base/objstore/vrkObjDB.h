@@ -122,10 +122,13 @@ class vrkObjDB_C {
   bool MatchSummaryRows();
   bool LoadTables(bool isNew);
   // The table of the most values among those of kRowsReadAside rows or more without a text
-  // column, which LoadTables reads on a second connection; 0 for none.
+  // column that are not link tables, which LoadTables reads on connections of their own; 0 for
+  // none.
   int32_t TableToReadAside() const;
-  // Reads the rows of the table at index through the connection into its initialised table.
-  bool LoadRows(vrkSQLiteDB_C& db, int32_t index);
+  // Reads the rows of identifiers first to last of the table at index through the connection,
+  // from the row of identifier first on, into its initialised table; with `deleted`, into records
+  // it reserved, noting the deleted ones there for the caller to release.
+  bool LoadRows(vrkSQLiteDB_C& db, int32_t index, int32_t first, int32_t last, std::vector<int32_t>* deleted);
   // False when a side value of the record cannot be kept.
   bool ReadRow(vrkSQLiteDB_C& db, vrkObj_C* record, const vrkTypeDesc_S& desc);
   // Binds the kind's columns from a copy of a record's fields.
