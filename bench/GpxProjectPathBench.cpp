@@ -3,7 +3,7 @@
 // on disk (read and built block by block), save, close, reopen, and the GPX export of every line
 // and POI of the reopened project.
 // Counters of BM_GpxProjectPathVsGpsbabel: import_s, save_s, close_s, reopen_s and export_s (each
-// stage), ours_s (their sum), peer_s, ratio (ours_s / peer_s; goal at most 0.75),
+// stage), ours_s (their sum), peer_s, ratio (ours_s / peer_s; goal at most 0.6),
 // the same in processor time (ours_cpu_s, peer_cpu_s, cpu_ratio; steadier on a busy machine),
 // ours_peak_MB (peak resident set of this process over the path, its peak reset before) and
 // peer_peak_MB (peak resident set of gpsbabel, from its rusage; goal ours no more), points_in and

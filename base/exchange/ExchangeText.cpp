@@ -1,15 +1,49 @@
 #include "ExchangeText.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+
+char* FixedChars(char* first, char* last, double value, int decimals) {
+  // Below 1e9 with at most nine decimals the exact binary value times 10^decimals fits 128 bits
+  // and its rounded whole part 64; it is rounded as printf rounds, to nearest and a tie to even.
+  constexpr uint64_t kPowers[10] = {1,      10,      100,      1000,      10000,
+                                    100000, 1000000, 10000000, 100000000, 1000000000};
+  if (decimals < 0 || decimals > 9 || !(std::fabs(value) < 1e9) || last - first < 32)
+    return std::to_chars(first, last, value, std::chars_format::fixed, decimals).ptr;
+  const auto bits = std::bit_cast<uint64_t>(value);
+  const int exponent = static_cast<int>(bits >> 52 & 0x7ff);
+  const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (exponent != 0 ? uint64_t{1} << 52 : 0);
+  // value = ±mantissa * 2^-shift, with shift above 0 below 1e9.
+  const int shift = 1075 - std::max(exponent, 1);
+  const uint64_t scale = kPowers[decimals];
+  uint64_t rounded = 0;
+  if (shift < 128) {
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * scale;
+    rounded = static_cast<uint64_t>(scaled >> shift);
+    const unsigned __int128 rest = scaled & ((static_cast<unsigned __int128>(1) << shift) - 1);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    if (rest > half || (rest == half && (rounded & 1) != 0)) ++rounded;
+  }
+  char* out = first;
+  if (bits >> 63) *out++ = '-';
+  out = std::to_chars(out, last, rounded / scale).ptr;
+  if (decimals == 0) return out;
+  *out++ = '.';
+  char digits[10];
+  const char* end = std::to_chars(digits, digits + sizeof digits, rounded % scale).ptr;
+  const auto count = static_cast<int>(end - digits);
+  std::memset(out, '0', static_cast<size_t>(decimals - count));
+  std::memcpy(out + decimals - count, digits, static_cast<size_t>(count));
+  return out + decimals;
+}
 
 std::u16string FixedText(double value, int decimals) {
   // Room for the 309 digits of the largest double, the decimals, sign and point.
-  char buffer[400];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  return std::u16string(buffer, result.ptr);
+  char buffer[kFixedCharsMax];
+  return std::u16string(buffer, FixedChars(buffer, buffer + sizeof buffer, value, decimals));
 }
 
 std::u16string ElevationText(double metres) {

@@ -11,6 +11,10 @@
 
 // As printf's "%.*f": decimals digits after a '.', rounded to nearest.
 std::u16string FixedText(double value, int decimals);
+// The same characters into [first, last), as std::to_chars writes them (the last one when they do
+// not fit); the end of the characters written.
+inline constexpr int kFixedCharsMax = 400;
+char* FixedChars(char* first, char* last, double value, int decimals);
 // An elevation or altitude in metres as it is stored, to 0.1 mm: at most four decimals, without
 // trailing zeros ("76.2" for the float-borne 76.199997, "400", "-15.24").
 std::u16string ElevationText(double metres);

@@ -38,11 +38,8 @@ bool AppendTimeElement(std::string& out, const utFileTime_C& time) {
 }
 
 void AppendFixed(std::string& out, double value, int decimals) {
-  // Room for the 309 digits of the largest double, the decimals, sign and point.
-  char buffer[400];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  out.append(buffer, result.ptr);
+  char buffer[kFixedCharsMax];
+  out.append(buffer, FixedChars(buffer, buffer + sizeof buffer, value, decimals));
 }
 
 }  // namespace

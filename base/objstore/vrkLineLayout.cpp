@@ -394,37 +394,108 @@ bool IsDegenerateSegment(const duCoordinate_C& a, const duCoordinate_C& b, doubl
   return (a.GetLat() == b.GetLat() && a.GetLon() == b.GetLon()) || q <= 0.0;
 }
 
+// Points of a search block; the boxes of the points cover aligned runs of this many.
+constexpr size_t kBlock = 256;
+
+// The bounding box of each aligned run of kBlock points (the last one shorter). Points that are
+// not numbers are left out of it, as they are out of the search.
+struct PointBoxes {
+  std::vector<double> minX, maxX, minY, maxY;
+
+  PointBoxes(const std::vector<double>& lon, const std::vector<double>& lat) {
+    const size_t count = (lon.size() + kBlock - 1) / kBlock;
+    minX.assign(count, HUGE_VAL);
+    minY.assign(count, HUGE_VAL);
+    maxX.assign(count, -HUGE_VAL);
+    maxY.assign(count, -HUGE_VAL);
+    for (size_t i = 0; i < lon.size(); ++i) {
+      const size_t box = i / kBlock;
+      minX[box] = std::min(minX[box], lon[i]);
+      maxX[box] = std::max(maxX[box], lon[i]);
+      minY[box] = std::min(minY[box], lat[i]);
+      maxY[box] = std::max(maxY[box], lat[i]);
+    }
+  }
+};
+
+// The squared distances of the points [start, start + count) from the segment, as FarthestPoint
+// compares them.
+void BlockSquares(const std::vector<double>& lon, const std::vector<double>& lat, size_t start, size_t count,
+                  size_t a, size_t b, bool degenerate, double q, double* squares) {
+  const double ax = lon[a], ay = lat[a], bx = lon[b], by = lat[b], dx = bx - ax, dy = by - ay;
+  const double* x = lon.data() + start;
+  const double* y = lat.data() + start;
+  for (size_t k = 0; k < count; ++k) {
+    squares[k] = degenerate ? (y[k] - ay) * (y[k] - ay) + (x[k] - ax) * (x[k] - ax)
+                            : SegmentDistanceSq(x[k], y[k], ax, ay, bx, by, dx, dy, q);
+  }
+}
+
+// Above every squared distance FarthestPoint computes for a point of the box, rounding included:
+// the distance from a segment (or a point) is convex, so over a box it is largest at a corner.
+double BoxSquareBound(const PointBoxes& boxes, size_t box, size_t a, size_t b, bool degenerate, double q,
+                      const std::vector<double>& lon, const std::vector<double>& lat) {
+  const double xs[2] = {boxes.minX[box], boxes.maxX[box]};
+  const double ys[2] = {boxes.minY[box], boxes.maxY[box]};
+  const double ax = lon[a], ay = lat[a], bx = lon[b], by = lat[b], dx = bx - ax, dy = by - ay;
+  double bound = 0.0;
+  for (const double x : xs) {
+    for (const double y : ys) {
+      bound = std::max(bound, degenerate ? (y - ay) * (y - ay) + (x - ax) * (x - ax)
+                                         : SegmentDistanceSq(x, y, ax, ay, bx, by, dx, dy, q));
+    }
+  }
+  // The rounding of a square of coordinates within a few hundred degrees stays far below this.
+  return bound + bound * 1e-9 + std::sqrt(bound) * 1e-11 + 1e-24;
+}
+
 // The farthest of the points strictly between a and b from the segment a-b: its index (a when
 // every distance is 0) and its distance. Distances are compared squared, in blocks, and the
 // square root is taken only of a new largest square, so the first point of the largest distance
-// is chosen as by comparing the distances themselves.
+// is chosen as by comparing the distances themselves. The block of the largest bound is measured
+// first; the whole blocks whose bound stays below what it found cannot hold the farthest point
+// and are passed over.
 std::pair<size_t, double> FarthestPoint(const std::vector<double>& lon, const std::vector<double>& lat,
-                                        size_t a, size_t b, bool degenerate, double q) {
-  constexpr size_t kBlock = 256;
+                                        const PointBoxes& boxes, size_t a, size_t b, bool degenerate,
+                                        double q) {
   double squares[kBlock];
-  const double ax = lon[a], ay = lat[a], bx = lon[b], by = lat[b], dx = bx - ax, dy = by - ay;
+  // Boxes [firstBox, endBox) lie wholly between a and b.
+  const size_t firstBox = (a + kBlock) / kBlock, endBox = b / kBlock;
+  std::vector<double> bounds;
+  double floorSq = -1.0;
+  if (endBox > firstBox + 1) {
+    bounds.resize(endBox - firstBox);
+    size_t widest = 0;
+    for (size_t box = firstBox; box < endBox; ++box) {
+      bounds[box - firstBox] = BoxSquareBound(boxes, box, a, b, degenerate, q, lon, lat);
+      if (bounds[box - firstBox] > bounds[widest]) widest = box - firstBox;
+    }
+    BlockSquares(lon, lat, (firstBox + widest) * kBlock, kBlock, a, b, degenerate, q, squares);
+    for (const double square : squares) floorSq = std::max(floorSq, square);
+  }
   double best = 0.0, bestSq = 0.0;
   size_t chosen = a;
-  for (size_t start = a + 1; start < b; start += kBlock) {
-    const size_t count = std::min(kBlock, b - start);
-    const double* x = lon.data() + start;
-    const double* y = lat.data() + start;
-    double blockMax = 0.0;
-    for (size_t k = 0; k < count; ++k) {
-      squares[k] = degenerate ? (y[k] - ay) * (y[k] - ay) + (x[k] - ax) * (x[k] - ax)
-                              : SegmentDistanceSq(x[k], y[k], ax, ay, bx, by, dx, dy, q);
-      blockMax = std::max(blockMax, squares[k]);
-    }
-    if (!(blockMax > bestSq)) continue;
-    for (size_t k = 0; k < count; ++k) {
-      if (!(squares[k] > bestSq)) continue;
-      bestSq = squares[k];
-      const double d = std::sqrt(bestSq);
-      if (d > best) {
-        best = d;
-        chosen = start + k;
+  for (size_t start = a + 1; start < b;) {
+    const size_t box = start / kBlock;
+    const size_t count = std::min((box + 1) * kBlock, b) - start;
+    const bool whole = box >= firstBox && box < endBox;
+    if (!(whole && !bounds.empty() && bounds[box - firstBox] < floorSq)) {
+      BlockSquares(lon, lat, start, count, a, b, degenerate, q, squares);
+      double blockMax = 0.0;
+      for (size_t k = 0; k < count; ++k) blockMax = std::max(blockMax, squares[k]);
+      if (blockMax > bestSq) {
+        for (size_t k = 0; k < count; ++k) {
+          if (!(squares[k] > bestSq)) continue;
+          bestSq = squares[k];
+          const double d = std::sqrt(bestSq);
+          if (d > best) {
+            best = d;
+            chosen = start + k;
+          }
+        }
       }
     }
+    start += count;
   }
   return {chosen, best};
 }
@@ -451,6 +522,7 @@ std::vector<double> ComputeImportance(const std::vector<double>& lon, const std:
   std::vector<double> importance(lon.size(), 0.0);
   if (lon.size() < 3) return importance;
   // Each range is split on its own, so the order in which ranges are taken does not matter.
+  const PointBoxes boxes(lon, lat);
   std::vector<std::pair<size_t, size_t>> ranges = {{0, lon.size() - 1}};
   while (!ranges.empty()) {
     const auto [a, b] = ranges.back();
@@ -458,7 +530,7 @@ std::vector<double> ComputeImportance(const std::vector<double>& lon, const std:
     if (b <= a + 1) continue;
     const duCoordinate_C start(lon[a], lat[a], 0.0), end(lon[b], lat[b], 0.0);
     const double q = PointDistanceSq(start, end);
-    const auto [chosen, best] = FarthestPoint(lon, lat, a, b, IsDegenerateSegment(start, end, q), q);
+    const auto [chosen, best] = FarthestPoint(lon, lat, boxes, a, b, IsDegenerateSegment(start, end, q), q);
     if (best > kMinImportance) {
       importance[chosen] = best;
       ranges.emplace_back(a, chosen);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "utArena.h"
 #include "utList.h"
@@ -190,6 +192,7 @@ bool vrkObjDB_C::Run(const std::string& sql, const std::vector<vrkParam_S>& para
 bool vrkObjDB_C::Open(vrkObjStore_C* store, const vrkTypeRow_S* types, const char16_t* path) {
   m_dense = 1;
   m_inTransaction = 0;
+  m_upgraded = false;
   m_count = 0;
   m_descs = nullptr;
   m_store = store;
@@ -357,6 +360,7 @@ bool vrkObjDB_C::ReadSummary() {
   if (version < kSchemaVersion) {
     m_db->Finalize();
     if (!Upgrade(*m_db, version)) return false;
+    m_upgraded = true;
     if (!m_db->Prepare(select.c_str()) || !m_db->Step(hasRow)) {
       m_db->Finalize();
       return false;
@@ -385,38 +389,118 @@ bool vrkObjDB_C::MatchSummaryRows() {
 
 bool vrkObjDB_C::LoadTables(bool isNew) {
   for (int32_t i = 1; i <= m_count; ++i) {
-    if (!LoadTable(i, isNew)) {
-      SetMessage("the table %s does not hold the rows its summary counts.", m_descs[i].tableName);
-      return false;
+    vrkTypeDesc_S& desc = m_descs[i];
+    if (!desc.table->Init(desc.storedRows)) return false;
+    if (!isNew) m_rows[static_cast<size_t>(i)].written = desc.storedRows;
+  }
+  if (isNew) return true;
+  // The table read aside is read in two runs of rows, each on a connection of its own, while the
+  // others are read here; the file holds no change of this open's yet, so all connections see it
+  // alike.
+  const int32_t aside = m_upgraded ? 0 : TableToReadAside();
+  struct Run {
+    vrkSQLiteDB_C db;
+    int32_t first = 0, last = 0;
+    std::vector<int32_t> deleted;
+    bool loaded = false;
+    std::thread reader;
+  };
+  Run runs[2];
+  if (aside != 0) {
+    vrkObjTable_C* table = m_descs[aside].table;
+    const int32_t rows = m_descs[aside].storedRows;
+    const int32_t half = rows / 2 / table->GetChunkRecords() * table->GetChunkRecords();
+    runs[0].first = 1;
+    runs[0].last = half;
+    runs[1].first = half + 1;
+    runs[1].last = rows;
+    bool started = table->Reserve(rows);
+    for (Run& run : runs) {
+      if (!started || !run.db.OpenToRead(m_db->GetPath())) break;
+      try {
+        run.reader = std::thread(
+            [&, this] { run.loaded = LoadRows(run.db, aside, run.first, run.last, &run.deleted); });
+      } catch (const std::system_error&) {
+        started = false;
+      }
     }
   }
-  return true;
+  int32_t failed = 0;
+  for (int32_t i = 1; i <= m_count && failed == 0; ++i) {
+    if (i != aside && !(LoadRows(*m_db, i, 1, m_descs[i].storedRows, nullptr) && ReadTakenIds(i))) failed = i;
+  }
+  if (aside != 0) {
+    bool read = true, loaded = true;
+    for (Run& run : runs) {
+      read = read && run.reader.joinable();
+      if (run.reader.joinable()) run.reader.join();
+      run.db.Close();
+      loaded = loaded && run.loaded;
+    }
+    vrkObjTable_C* table = m_descs[aside].table;
+    if (!loaded && failed == 0) {
+      // What the other connections could not read (a file they cannot share, say) is read here.
+      read = true;
+      loaded = table->Init(m_descs[aside].storedRows) &&
+               LoadRows(*m_db, aside, 1, m_descs[aside].storedRows, nullptr);
+    } else if (loaded) {
+      for (const Run& run : runs)
+        for (const int32_t id : run.deleted) table->Release(table->Find(id));
+    }
+    if (read && !(loaded && ReadTakenIds(aside)) && (failed == 0 || aside < failed)) failed = aside;
+  }
+  if (failed == 0) return true;
+  SetMessage("the table %s does not hold the rows its summary counts.", m_descs[failed].tableName);
+  return false;
 }
 
-bool vrkObjDB_C::LoadTable(int32_t index, bool isNew) {
+int32_t vrkObjDB_C::TableToReadAside() const {
+  int32_t aside = 0;
+  int64_t mostValues = 0;
+  for (int32_t i = 1; i <= m_count; ++i) {
+    const vrkKindLayout_S* layout = vrkGetKindLayout(m_descs[i].kind);
+    if (!layout || m_descs[i].storedRows < kRowsReadAside || m_descs[i].table->IsLinkTable()) continue;
+    // Texts go into the store's pool and links into their table's index, which serve one thread.
+    bool texts = false;
+    for (int32_t c = 0; c < layout->count; ++c)
+      texts = texts || layout->columns[c].field == vrkFieldType_E::kText;
+    const int64_t values = int64_t{m_descs[i].storedRows} * (2 + layout->count);
+    if (!texts && values > mostValues) {
+      aside = i;
+      mostValues = values;
+    }
+  }
+  return aside;
+}
+
+bool vrkObjDB_C::LoadRows(vrkSQLiteDB_C& db, int32_t index, int32_t first, int32_t last,
+                          std::vector<int32_t>* deleted) {
   vrkTypeDesc_S& desc = m_descs[index];
-  if (!desc.table->Init(desc.storedRows)) return false;
-  if (isNew) return true;
-  m_rows[static_cast<size_t>(index)].written = desc.storedRows;
   // Even an empty table must be there with the columns of its kind.
   const vrkKindLayout_S* layout = vrkGetKindLayout(desc.kind);
   if (!layout) return false;
-  const std::u16string select = utFromUtf8("SELECT * FROM " + utToUtf8(desc.tableName) + " ;");
-  if (!m_db->Prepare(select.c_str()) || m_db->ColumnCount() < 2 + layout->count) {
-    m_db->Finalize();
+  const std::string table = utToUtf8(desc.tableName);
+  const std::u16string select =
+      utFromUtf8(first == 1 ? "SELECT * FROM " + table + " ;"
+                            : "SELECT * FROM " + table + " WHERE rowid >= (SELECT rowid FROM " + table +
+                                  " WHERE fID = ?) ;");
+  if (!db.Prepare(select.c_str()) || (first != 1 && !db.BindInt(1, first)) ||
+      db.ColumnCount() < 2 + layout->count) {
+    db.Finalize();
     return false;
   }
   bool ok = true;
-  for (int32_t n = 1; ok && n <= desc.storedRows; ++n) {
+  for (int32_t n = first; ok && n <= last; ++n) {
     bool hasRow = false;
-    ok = m_db->Step(hasRow) && hasRow && m_db->ColumnInt(1) == n;
-    vrkObj_C* record = ok ? desc.table->AddLoaded(n, m_db->ColumnInt(2) != 0) : nullptr;
-    ok = ok && record;
-    ok = ok && ReadRow(record, desc);
+    ok = db.Step(hasRow) && hasRow && db.ColumnInt(1) == n;
+    const bool gone = ok && db.ColumnInt(2) != 0;
+    vrkObj_C* record = !ok ? nullptr : deleted ? desc.table->TakeReserved(n) : desc.table->AddLoaded(n, gone);
+    if (record && deleted && gone) deleted->push_back(n);
+    ok = ok && record && ReadRow(db, record, desc);
     if (ok) desc.table->UpdateLink(record);
   }
-  m_db->Finalize();
-  return ok && ReadTakenIds(index);
+  db.Finalize();
+  return ok;
 }
 
 bool vrkObjDB_C::ReadTakenIds(int32_t index) {
@@ -432,7 +516,7 @@ bool vrkObjDB_C::ReadTakenIds(int32_t index) {
   return ok;
 }
 
-bool vrkObjDB_C::ReadRow(vrkObj_C* record, const vrkTypeDesc_S& desc) {
+bool vrkObjDB_C::ReadRow(vrkSQLiteDB_C& db, vrkObj_C* record, const vrkTypeDesc_S& desc) {
   const vrkKindLayout_S* layout = vrkGetKindLayout(desc.kind);
   bool ok = true;
   for (int32_t c = 0; c < layout->count; ++c) {
@@ -440,25 +524,25 @@ bool vrkObjDB_C::ReadRow(vrkObj_C* record, const vrkTypeDesc_S& desc) {
     const int32_t index = c + 3;
     switch (column.field) {
       case vrkFieldType_E::kU8:
-        SetFieldAt(record, column.offset, static_cast<uint8_t>(m_db->ColumnInt(index)));
+        SetFieldAt(record, column.offset, static_cast<uint8_t>(db.ColumnInt(index)));
         break;
       case vrkFieldType_E::kU16:
-        SetFieldAt(record, column.offset, static_cast<uint16_t>(m_db->ColumnInt(index)));
+        SetFieldAt(record, column.offset, static_cast<uint16_t>(db.ColumnInt(index)));
         break;
       case vrkFieldType_E::kI32:
-        SetFieldAt(record, column.offset, m_db->ColumnInt(index));
+        SetFieldAt(record, column.offset, db.ColumnInt(index));
         break;
       case vrkFieldType_E::kDouble:
-        SetFieldAt(record, column.offset, m_db->ColumnDouble(index));
+        SetFieldAt(record, column.offset, db.ColumnDouble(index));
         break;
       case vrkFieldType_E::kPixel:
-        SetFieldAt(record, column.offset, TruncatePixel(m_db->ColumnDouble(index)));
+        SetFieldAt(record, column.offset, TruncatePixel(db.ColumnDouble(index)));
         break;
       case vrkFieldType_E::kText:
-        SetFieldAt(record, column.offset, m_store->PoolString(m_db->ColumnText(index)));
+        SetFieldAt(record, column.offset, m_store->PoolString(db.ColumnText(index)));
         break;
       case vrkFieldType_E::kSide:
-        if (!desc.table->SetSide(record->id, static_cast<uint8_t>(column.offset), m_db->ColumnDouble(index)))
+        if (!desc.table->SetSide(record->id, static_cast<uint8_t>(column.offset), db.ColumnDouble(index)))
           ok = false;
         break;
     }

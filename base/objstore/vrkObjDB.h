@@ -121,9 +121,16 @@ class vrkObjDB_C {
   // Steps the open summary statement through the type rows.
   bool MatchSummaryRows();
   bool LoadTables(bool isNew);
-  bool LoadTable(int32_t index, bool isNew);
+  // The table of the most values among those of kRowsReadAside rows or more without a text
+  // column that are not link tables, which LoadTables reads on connections of their own; 0 for
+  // none.
+  int32_t TableToReadAside() const;
+  // Reads the rows of identifiers first to last of the table at index through the connection,
+  // from the row of identifier first on, into its initialised table; with `deleted`, into records
+  // it reserved, noting the deleted ones there for the caller to release.
+  bool LoadRows(vrkSQLiteDB_C& db, int32_t index, int32_t first, int32_t last, std::vector<int32_t>* deleted);
   // False when a side value of the record cannot be kept.
-  bool ReadRow(vrkObj_C* record, const vrkTypeDesc_S& desc);
+  bool ReadRow(vrkSQLiteDB_C& db, vrkObj_C* record, const vrkTypeDesc_S& desc);
   // Binds the kind's columns from a copy of a record's fields.
   bool BindFields(const char* fields, const vrkTypeDesc_S& desc, int32_t first);
   bool WriteAllCounters();
@@ -139,6 +146,8 @@ class vrkObjDB_C {
 
   uint8_t m_dense = 1;
   uint8_t m_inTransaction = 0;
+  // The open brought the file up to the current version inside its transaction.
+  bool m_upgraded = false;
   int32_t m_count = 0;
   vrkObjStore_C* m_store = nullptr;
   vrkTypeDesc_S* m_descs = nullptr;
@@ -148,6 +157,8 @@ class vrkObjDB_C {
   std::vector<std::u16string> m_insertRowsSql;
   std::vector<std::u16string> m_updateSql;
 
+  // Rows from which a table is worth reading on a second connection.
+  static constexpr int32_t kRowsReadAside = 8192;
   // New rows of one type written together at most.
   static constexpr int32_t kRowBatch = 512;
   // Rows written by one statement; their bound values stay far below SQLite's limit.

@@ -51,23 +51,44 @@ vrkObj_C* vrkObjTable_C::Block(int32_t id) const {
   return reinterpret_cast<vrkObj_C*>(m_chunks[ChunkEntry(n)] + slot * m_blockSize);
 }
 
-vrkObj_C* vrkObjTable_C::NextBlock() {
-  if (m_blockSize == 0 || m_highest == INT32_MAX) return nullptr;
-  if (ChunkEntry(static_cast<uint32_t>(m_highest)) >= m_chunks.size()) {
-    // Blocks are cleared one by one as they are handed out, while the filling that follows finds
-    // them in the cache.
-    auto* chunk = static_cast<char*>(utMalloc(size_t{m_blockSize} << m_chunkShift, false));
-    if (!chunk) return nullptr;
-    m_chunks.push_back(chunk);
-    m_chunks.insert(m_chunks.end(), m_sideCount, nullptr);
-  }
-  vrkObj_C* record = Block(m_highest + 1);
+bool vrkObjTable_C::AddChunk() {
+  // Blocks are cleared one by one as they are handed out, while the filling that follows finds
+  // them in the cache.
+  auto* chunk = static_cast<char*>(utMalloc(size_t{m_blockSize} << m_chunkShift, false));
+  if (!chunk) return false;
+  m_chunks.push_back(chunk);
+  m_chunks.insert(m_chunks.end(), m_sideCount, nullptr);
+  return true;
+}
+
+vrkObj_C* vrkObjTable_C::ClearBlock(int32_t id) {
+  vrkObj_C* record = Block(id);
   std::memset(static_cast<void*>(record), 0, m_blockSize);
   record->storeNo = m_storeNo;
   record->typeCode = m_typeCode;
-  record->id = ++m_highest;
-  ClearSide(record->id);
+  record->id = id;
+  ClearSide(id);
   return record;
+}
+
+vrkObj_C* vrkObjTable_C::NextBlock() {
+  if (m_blockSize == 0 || m_highest == INT32_MAX) return nullptr;
+  if (ChunkEntry(static_cast<uint32_t>(m_highest)) >= m_chunks.size() && !AddChunk()) return nullptr;
+  ++m_highest;
+  return ClearBlock(m_highest);
+}
+
+bool vrkObjTable_C::Reserve(int32_t count) {
+  if (m_blockSize == 0 || m_highest != 0 || count < 0) return false;
+  while (count > 0 && ChunkEntry(static_cast<uint32_t>(count - 1)) >= m_chunks.size()) {
+    if (!AddChunk()) return false;
+  }
+  m_highest = count;
+  return true;
+}
+
+vrkObj_C* vrkObjTable_C::TakeReserved(int32_t id) {
+  return id > 0 && id <= m_highest ? ClearBlock(id) : nullptr;
 }
 
 void vrkObjTable_C::ClearSide(int32_t id) {

@@ -36,6 +36,13 @@ class vrkObjTable_C {
   void Release(vrkObj_C* record);
   // The record of the next identifier while loading; a deleted one goes onto the free list.
   vrkObj_C* AddLoaded(int32_t id, bool deleted);
+  // For a load from several threads: makes room for the records 1 to count of an empty table, to
+  // be cleared one by one by TakeReserved; false when memory runs out.
+  bool Reserve(int32_t count);
+  // The reserved record of the identifier, cleared; runs of whole chunks can be taken on different
+  // threads at once.
+  vrkObj_C* TakeReserved(int32_t id);
+  int32_t GetChunkRecords() const { return int32_t{1} << m_chunkShift; }
   vrkObj_C* Find(int32_t id) const;
   // The side value of a record, 0 for a slot or record the table does not have. Values of a chunk
   // of records are kept in memory only once one of them is not 0; false when that memory cannot be
@@ -56,6 +63,10 @@ class vrkObjTable_C {
 
  private:
   vrkObj_C* NextBlock();
+  // Clears the block of the identifier as a new record.
+  vrkObj_C* ClearBlock(int32_t id);
+  // Adds a chunk of blocks; false when memory runs out.
+  bool AddChunk();
   vrkObj_C* Block(int32_t id) const;
   void ClearSide(int32_t id);
   // The entry of a chunk in m_chunks: its blocks, then the values of each side slot.

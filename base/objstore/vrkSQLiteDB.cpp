@@ -12,14 +12,27 @@ bool vrkSQLiteDB_C::Open(const char16_t* path, bool& isNew) {
   isNew = false;
   if (m_state == kOpen && !Close()) return false;
   if (!path) return false;
-  m_path = path;
   std::error_code error;
   const std::filesystem::path fsPath(utToUtf8(path));
   // A file of no bytes holds no database yet (a creation that never got to its first write).
   isNew = !std::filesystem::is_regular_file(fsPath, error) || std::filesystem::file_size(fsPath, error) == 0;
+  if (!Connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) return false;
+  // A new file keeps its texts in UTF-16, as it does when opened by a UTF-16 path.
+  Execute(u"PRAGMA encoding = 'UTF-16';");
+  SetSynchronous(false);
+  DisableCountChanges();
+  return true;
+}
+
+bool vrkSQLiteDB_C::OpenToRead(const char16_t* path) {
+  if (m_state == kOpen && !Close()) return false;
+  return path && Connect(path, SQLITE_OPEN_READONLY);
+}
+
+bool vrkSQLiteDB_C::Connect(const char16_t* path, int flags) {
+  m_path = path;
   // A connection serves one thread at a time, so SQLite's own locking is left out.
-  if (sqlite3_open_v2(fsPath.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK ||
+  if (sqlite3_open_v2(utToUtf8(path).c_str(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
       !Distrust()) {
     sqlite3_close(m_db);
     m_db = nullptr;
@@ -27,10 +40,6 @@ bool vrkSQLiteDB_C::Open(const char16_t* path, bool& isNew) {
     return false;
   }
   m_state = kOpen;
-  // A new file keeps its texts in UTF-16, as it does when opened by a UTF-16 path.
-  Execute(u"PRAGMA encoding = 'UTF-16';");
-  SetSynchronous(false);
-  DisableCountChanges();
   return true;
 }
 

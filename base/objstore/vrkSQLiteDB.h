@@ -28,6 +28,8 @@ class vrkSQLiteDB_C {
   // views do not run. The path is not copied: the caller keeps it alive while the connection is
   // open.
   bool Open(const char16_t* path, bool& isNew);
+  // Opens an existing file for reading only, as untrusted as Open does.
+  bool OpenToRead(const char16_t* path);
   // True when closed (also when it was not open); false when SQLite refuses (busy).
   bool Close();
 
@@ -71,6 +73,8 @@ class vrkSQLiteDB_C {
   const char* GetErrorText() const;
 
  private:
+  // Opens the connection with SQLite's open flags, distrusting the file; false when either fails.
+  bool Connect(const char16_t* path, int flags);
   // Applies the settings for an untrusted file to the new connection; false when one does not take.
   bool Distrust();
   bool CanBind() const { return m_state == kOpen && m_stmt && m_stmtState == kPrepared; }

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "utUtf8Text.h"
 
@@ -33,15 +38,77 @@ TEST(ExchangeTextTest, IsoUtcTimeTextHasFourDigitYearsOnly) {
 }
 
 // An elevation keeps the digits it was stored with, not those of the float it passed through.
+// FixedChars writes what std::to_chars writes: edge values (ties of binary fractions, signed zeros,
+// values that round up to a new digit, the smallest and largest handled and beyond) and a spread
+// of positions, elevations and small and large values, at each count of decimals.
+TEST(ExchangeTextTest, FixedCharsWritesWhatToCharsWrites) {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1.0 / 1024,
+                                3.0 / 1024,
+                                -5.0 / 1024,
+                                0.5,
+                                1.5,
+                                2.5,
+                                -2.5,
+                                0.9999999995,
+                                9.9999999996,
+                                47.123456789,
+                                -122.0000000005,
+                                180.0,
+                                -180.0,
+                                999999999.99999,
+                                1e9,
+                                -1e9,
+                                1e15,
+                                4.9e-324,
+                                -1e-300,
+                                1e-10,
+                                5e-10,
+                                2.5e-9,
+                                std::nextafter(1e9, 0.0),
+                                std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(),
+                                1e308};
+  uint64_t seed = 88172645463325252ull;
+  for (int i = 0; i < 200000; ++i) {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    const double unit = static_cast<double>(seed >> 11) / 9007199254740992.0;
+    const double scales[] = {360.0, 9000.0, 1e-6, 1e6, 2e9};
+    values.push_back((unit - 0.5) * scales[i % 5]);
+    // Exact binary fractions, where ties fall.
+    values.push_back(static_cast<double>(static_cast<int64_t>(seed % 2000000) - 1000000) / 4096.0);
+  }
+  for (int decimals = 0; decimals <= 10; ++decimals) {
+    for (const double value : values) {
+      char expected[kFixedCharsMax], got[kFixedCharsMax];
+      const std::string_view want(
+          expected,
+          std::to_chars(expected, expected + sizeof expected, value, std::chars_format::fixed, decimals).ptr -
+              expected);
+      const std::string_view have(got, FixedChars(got, got + sizeof got, value, decimals) - got);
+      ASSERT_EQ(have, want) << value << " with " << decimals << " decimals";
+    }
+  }
+}
+
 TEST(ExchangeTextTest, ElevationTextKeepsTheStoredDigits) {
   struct Case {
     double metres;
     const char* text;
   };
   const Case cases[] = {
-      {static_cast<double>(76.2f), "76.2"}, {400.0, "400"},      {-15.24, "-15.24"},
-      {0.0, "0"},                           {-0.00001, "0"},     {1234.56789, "1234.5679"},
-      {0.00005, "0.0001"},                  {-4000.0, "-4000"},  {static_cast<double>(-0.82f), "-0.82"},
+      {static_cast<double>(76.2f), "76.2"},
+      {400.0, "400"},
+      {-15.24, "-15.24"},
+      {0.0, "0"},
+      {-0.00001, "0"},
+      {1234.56789, "1234.5679"},
+      {0.00005, "0.0001"},
+      {-4000.0, "-4000"},
+      {static_cast<double>(-0.82f), "-0.82"},
   };
   for (const Case& c : cases) EXPECT_EQ(utToUtf8(ElevationText(c.metres)), c.text) << c.metres;
 }

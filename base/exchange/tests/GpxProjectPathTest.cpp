@@ -185,21 +185,32 @@ TEST_F(GpxProjectPathTest, SavedRowsAndExportAreAsPinned) {
   }
 }
 
-// A file of 10,000 points, more than two blocks of the import, and a name of its trk that comes
-// after its points.
+// A file of 10,000 points, more than two blocks of the import, with and without Garmin's
+// extensions, and a name of its trk that comes after its points.
 TEST_F(GpxProjectPathTest, LongTrackIsAsPinned) {
-  const std::string inOrder = LongGpxTrack(10000);
-  std::string late = inOrder;
-  late.replace(late.find("<trk><name>Ride</name>"), 22, "<trk>");
-  late.replace(late.find("</trkseg></trk>"), 15, "</trkseg><name>Ride</name></trk>");
-  for (const Import how : {Import::kWholeList, Import::kBlocks}) {
-    for (const std::string* text : {&inOrder, static_cast<const std::string*>(&late)}) {
-      SCOPED_TRACE(std::string(how == Import::kBlocks ? "blocks" : "whole list") +
-                   (text == &late ? ", late name" : ""));
-      ASSERT_NO_FATAL_FAILURE(NewProject());
-      ASSERT_NO_FATAL_FAILURE(RunPath(how, temp().writeFile("in.gpx", *text)));
-      EXPECT_EQ(Fingerprint(rows_), 11905495117883835692u);
-      EXPECT_EQ(Fingerprint(exported_), 17910331446007425567u);
+  struct Case {
+    bool extensions;
+    uint64_t rows;
+    uint64_t exported;
+  };
+  const Case cases[] = {
+      {true, 11905495117883835692u, 17910331446007425567u},
+      {false, 3551377286397397890u, 15098609999556820267u},
+  };
+  for (const Case& c : cases) {
+    const std::string inOrder = LongGpxTrack(10000, c.extensions);
+    std::string late = inOrder;
+    late.replace(late.find("<trk><name>Ride</name>"), 22, "<trk>");
+    late.replace(late.find("</trkseg></trk>"), 15, "</trkseg><name>Ride</name></trk>");
+    for (const Import how : {Import::kWholeList, Import::kBlocks}) {
+      for (const std::string* text : {&inOrder, static_cast<const std::string*>(&late)}) {
+        SCOPED_TRACE(std::string(c.extensions ? "extensions, " : "plain, ") +
+                     (how == Import::kBlocks ? "blocks" : "whole list") + (text == &late ? ", late name" : ""));
+        ASSERT_NO_FATAL_FAILURE(NewProject());
+        ASSERT_NO_FATAL_FAILURE(RunPath(how, temp().writeFile("in.gpx", *text)));
+        EXPECT_EQ(Fingerprint(rows_), c.rows);
+        EXPECT_EQ(Fingerprint(exported_), c.exported);
+      }
     }
   }
 }
@@ -232,6 +243,21 @@ TEST_F(GpxProjectPathTest, BlockImportReportsProgressAndCancels) {
   EXPECT_EQ(ImportGpxTracks(*project_, lineType_, input.u16string().c_str(), 0, cancelled, lines),
             LoggerResult::kCancelled);
   EXPECT_EQ(cancelling.percents.size(), 2u);
+  EXPECT_TRUE(lines.IsEmpty());
+  EXPECT_EQ(Objects(), 0);
+}
+
+// The file is read ahead of the blocks taken: a cancel at the first block, with more blocks read
+// and waiting than are let wait, ends the read and leaves nothing.
+TEST_F(GpxProjectPathTest, CancelStopsTheReadAhead) {
+  const auto input = temp().writeFile("in.gpx", LongGpxTrack(12 * kGpxImportBlockPoints, false));
+  Reports cancelling;
+  cancelling.cancelAt = 1;
+  LoggerProgress cancelled(&Reports::Take, &cancelling, 0, 100);
+  utList_C<vrkLine_C*> lines;
+  EXPECT_EQ(ImportGpxTracks(*project_, lineType_, input.u16string().c_str(), 0, cancelled, lines),
+            LoggerResult::kCancelled);
+  EXPECT_EQ(cancelling.percents.size(), 1u);
   EXPECT_TRUE(lines.IsEmpty());
   EXPECT_EQ(Objects(), 0);
 }

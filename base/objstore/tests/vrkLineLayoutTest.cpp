@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "MapFixture.h"
@@ -77,6 +78,68 @@ TEST(vrkLineLayoutLevels, DouglasPeuckerKeepsCornersOnly) {
   const std::vector<duCoordinate_C> kept = {{0, 0, 0}, {0.5, 0.00005, 0}, {1, 0, 0}};
   EXPECT_NEAR(ComputeImportance(kept)[1], 0.00005, 1e-12);
   EXPECT_TRUE(ComputeImportance({}).empty());
+}
+
+// The importance of each point by the plain recursion: every range measures each of its points
+// against its chord and splits at the first of the farthest ones.
+std::vector<double> PlainImportance(const std::vector<duCoordinate_C>& pts) {
+  std::vector<double> importance(pts.size(), 0.0);
+  std::vector<std::pair<size_t, size_t>> ranges;
+  if (pts.size() >= 3) ranges.emplace_back(0, pts.size() - 1);
+  while (!ranges.empty()) {
+    const auto [a, b] = ranges.back();
+    ranges.pop_back();
+    const double q = PointDistanceSq(pts[a], pts[b]);
+    double best = 0.0;
+    size_t chosen = a;
+    for (size_t k = a + 1; k < b; ++k) {
+      const double d = PointSegmentDistance(pts[k], pts[a], pts[b], q);
+      if (d > best) {
+        best = d;
+        chosen = k;
+      }
+    }
+    if (best > kMinImportance) {
+      importance[chosen] = best;
+      ranges.emplace_back(a, chosen);
+      ranges.emplace_back(chosen, b);
+    }
+  }
+  return importance;
+}
+
+// Tracks of many blocks of the search, shaped so that whole blocks can be passed over (teeth of a
+// saw, a loop back to its start) or not (a random walk), with equal farthest points in different
+// blocks: every point keeps the importance of the plain recursion, bit for bit.
+TEST(vrkLineLayoutLevels, DouglasPeuckerIsThePlainRecursion) {
+  struct Case {
+    const char* name;
+    std::vector<duCoordinate_C> pts;
+  };
+  std::vector<Case> cases = {{"saw", {}}, {"random walk", {}}, {"loop", {}}, {"equal spikes", {}}};
+  uint32_t seed = 12345;
+  double lon = 8.0, lat = 47.0;
+  for (int i = 0; i < 20000; ++i) {
+    cases[0].pts.emplace_back(8.0 + (i % 500) * 1e-5, 47.0 + i * 1e-6, 0.0);
+    seed = seed * 1664525u + 1013904223u;
+    lon += ((seed >> 8) % 2001 - 1000.0) * 1e-7;
+    lat += ((seed >> 20) % 2001 - 1000.0) * 1e-7;
+    cases[1].pts.emplace_back(lon, lat, 0.0);
+    const double angle = i * 2.0 * M_PI / 19999.0;
+    cases[2].pts.emplace_back(8.0 + 0.01 * std::sin(angle), 47.0 + 0.01 * (1.0 - std::cos(angle)), 0.0);
+    cases[3].pts.emplace_back(i * 1e-4, i % 3000 == 1500 ? 0.02 : 0.0, 0.0);
+  }
+  for (const Case& c : cases) {
+    const std::vector<double> expected = PlainImportance(c.pts);
+    const std::vector<double> got = ComputeImportance(c.pts);
+    ASSERT_EQ(got.size(), expected.size()) << c.name;
+    size_t kept = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+      kept += expected[i] > 0.0 ? 1 : 0;
+      ASSERT_EQ(got[i], expected[i]) << c.name << ", point " << i;
+    }
+    EXPECT_GT(kept, 2u) << c.name;
+  }
 }
 
 class vrkLineLayoutTest : public MapProjectTest {

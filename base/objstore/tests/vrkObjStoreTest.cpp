@@ -350,24 +350,29 @@ TEST_F(vrkObjStoreTest, ManyRecordsAreFoundByIdentifier) {
   for (int32_t i = 0; i < count; ++i)
     ASSERT_NE(store.CreateGPSLog(kVrkGPSLog, 0, static_cast<uint32_t>(i + 1), 0, 0, 0, 0), nullptr);
   store.Delete(store.Find(kVrkGPSLog, 1), false);
+  store.Delete(store.Find(kVrkGPSLog, 9000), false);
   auto* first = static_cast<vrkGPSLog_C*>(store.Find(kVrkGPSLog, 1));
   auto* last = static_cast<vrkGPSLog_C*>(store.Find(kVrkGPSLog, count));
   ASSERT_TRUE(first && last);
   EXPECT_TRUE(first->IsDeleted());
   EXPECT_EQ(last->timeLow, static_cast<uint32_t>(count));
   EXPECT_EQ(static_cast<vrkGPSLog_C*>(store.Find(kVrkGPSLog, 10240))->timeLow, 10240u);
-  // Loaded again, into chunks sized for the table: each record under its identifier.
+  // Loaded again, into chunks sized for the table (in two runs at once): each record under its
+  // identifier, the deleted ones reused last first as before.
   ASSERT_TRUE(store.Commit());
   store.Close();
   ASSERT_TRUE(OpenStore(store));
   int32_t misplaced = 0;
   for (int32_t id = 2; id <= count; ++id) {
     const auto* log = static_cast<const vrkGPSLog_C*>(store.Find(kVrkGPSLog, id));
+    if (id == 9000) continue;
     if (!log || log->id != id || log->timeLow != static_cast<uint32_t>(id) || log->IsDeleted()) ++misplaced;
   }
   EXPECT_EQ(misplaced, 0);
   EXPECT_TRUE(store.Find(kVrkGPSLog, 1)->IsDeleted());
+  EXPECT_TRUE(store.Find(kVrkGPSLog, 9000)->IsDeleted());
   EXPECT_EQ(store.Find(kVrkGPSLog, count + 1), nullptr);
+  EXPECT_EQ(store.CreateGPSLog(kVrkGPSLog, 0, 0, 0, 0, 0, 0)->GetID(), 9000);
   EXPECT_EQ(store.CreateGPSLog(kVrkGPSLog, 0, 0, 0, 0, 0, 0)->GetID(), 1);
   EXPECT_EQ(store.CreateGPSLog(kVrkGPSLog, 0, 0, 0, 0, 0, 0)->GetID(), count + 1);
 }
@@ -418,6 +423,8 @@ TEST_F(vrkObjStoreTest, BadFilesAreRefusedAndLeftUnchanged) {
     ASSERT_TRUE(OpenStore(good, "good.db"));
     good.CreateMap(kVrkMap, u"m", nullptr, nullptr, 0);
     good.CreateMap(kVrkMap, u"n", nullptr, nullptr, 0);
+    // Enough log rows for their table to be read on a connection of its own.
+    for (uint32_t i = 1; i <= 10000; ++i) good.CreateGPSLog(kVrkGPSLog, 0, i, 0, 0, 0, 0);
     ASSERT_TRUE(good.Commit());
   }
   const std::string good = testsupport::TempDir::readFile(File("good.db"));
@@ -433,6 +440,8 @@ TEST_F(vrkObjStoreTest, BadFilesAreRefusedAndLeftUnchanged) {
       {"newer version", good, "UPDATE OX_VRKLib SET fDBType=17 WHERE fUserType=0", "newer version"},
       {"missing table", good, "DROP TABLE Line", "Line"},
       {"missing row", good, "DELETE FROM Map WHERE fID=2", "Map"},
+      {"missing row of a table read aside", good, "DELETE FROM GPSLog WHERE fID=5000", "GPSLog"},
+      {"missing rows of two tables", good, "DELETE FROM GPSLog WHERE fID=5000; DELETE FROM Map WHERE fID=2", "Map"},
       {"foreign summary", good, "UPDATE OX_VRKLib SET fTypeName='Other' WHERE fUserType=3", "summary"},
   };
   for (const Case& c : cases) {
