@@ -31,19 +31,28 @@ TEST_F(PhotoPropertiesTest, TheRowsOfTagsTheFileDoesNotHaveStayEmpty) {
   };
   std::vector<std::string> names;
   for (const Case& c : cases) names.push_back(c.file);
-  const std::vector<CPhoto*> photos = AddPhotos(names);
-  ASSERT_EQ(photos.size(), std::size(cases));
-  frame_->Pages()->setCurrentIndex(CMainFrame::kPhotoListPage);
-  CPhotoPropGridWnd* grid = frame_->PhotoProperties()->Grid();
-  for (const Case& c : cases) {
-    CPhoto* photo = nullptr;
-    for (CPhoto* p : photos)
-      if (p->GetFileName() == u"trip-" + QString::fromUtf8(c.file).toStdU16String()) photo = p;
-    ASSERT_NE(photo, nullptr) << c.file;
-    ClickRowOf(frame_->PhotoList()->Grid(), frame_->PhotoList()->Grid()->Model(), photo);
-    ASSERT_EQ(grid->Value(0).toStdString(), std::string("trip-") + c.file);
-    for (size_t i = 0; i < c.rows.size(); ++i)
-      EXPECT_EQ(grid->Value(static_cast<int>(i) + 4).toStdString(), c.rows[i]) << c.file << " row " << i + 4;
+  ASSERT_EQ(AddPhotos(names).size(), std::size(cases));
+  // As added, and again once the trip is saved and opened as a later start does.
+  for (const char* when : {"added", "reopened"}) {
+    if (std::string(when) == "reopened") {
+      Trigger(kCmdSaveProject);
+      workspace().CloseProject(true);
+      ASSERT_TRUE(document_->OpenProject(shell_test::Wide("Alps")));
+    }
+    const std::vector<CPhoto*> photos = Photos();
+    ASSERT_EQ(photos.size(), std::size(cases)) << when;
+    frame_->Pages()->setCurrentIndex(CMainFrame::kPhotoListPage);
+    CPhotoPropGridWnd* grid = frame_->PhotoProperties()->Grid();
+    for (const Case& c : cases) {
+      CPhoto* photo = nullptr;
+      for (CPhoto* p : photos)
+        if (p->GetFileName() == u"trip-" + QString::fromUtf8(c.file).toStdU16String()) photo = p;
+      ASSERT_NE(photo, nullptr) << c.file << " " << when;
+      ClickRowOf(frame_->PhotoList()->Grid(), frame_->PhotoList()->Grid()->Model(), photo);
+      ASSERT_EQ(grid->Value(0).toStdString(), std::string("trip-") + c.file) << when;
+      for (size_t i = 0; i < c.rows.size(); ++i)
+        EXPECT_EQ(grid->Value(static_cast<int>(i) + 4).toStdString(), c.rows[i]) << c.file << " row " << i + 4 << " " << when;
+    }
   }
 }
 
