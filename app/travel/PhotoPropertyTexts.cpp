@@ -42,10 +42,18 @@ std::u16string FocalLengthText(double mm) {
 }  // namespace
 
 PhotoProperties_S PhotoProperties_S::Of(const CPhoto& photo) {
-  return {photo.GetFileName(),     PhotoDateTimeText(photo), photo.GetCameraMake(),
-          photo.GetCameraModel(),  photo.IsFlashFired(),     photo.GetFocalLength(),
-          photo.GetExposureCode(), photo.GetFNumber(),       photo.GetISOSpeed(),
-          photo.GetExposureCompensation()};
+  PhotoProperties_S p;
+  p.name = photo.GetFileName();
+  p.dateTime = PhotoDateTimeText(photo);
+  p.make = photo.GetCameraMake();
+  p.model = photo.GetCameraModel();
+  if (photo.HasFlash()) p.flash = photo.IsFlashFired();
+  p.focalLength = photo.GetFocalLength();
+  p.exposure = photo.GetExposureCode();
+  p.fNumber = photo.GetFNumber();
+  p.iso = photo.GetISOSpeed();
+  if (photo.HasExposureCompensation()) p.exposureBias = photo.GetExposureCompensation();
+  return p;
 }
 
 PhotoPropertyTexts_T PhotoPropertyTexts(const PhotoProperties_S& p) {
@@ -53,12 +61,12 @@ PhotoPropertyTexts_T PhotoPropertyTexts(const PhotoProperties_S& p) {
           p.dateTime,
           p.make,
           p.model,
-          Text(p.flash ? IDS_YES : IDS_NO),
+          p.flash ? Text(*p.flash ? IDS_YES : IDS_NO) : std::u16string(),
           FocalLengthText(p.focalLength),
           ExposureText(p.exposure),
           p.fNumber > 0.0 ? Format("f/%.1f", p.fNumber) : std::u16string(),
           p.iso > 0 ? Format("%d", p.iso) : std::u16string(),
-          Format("%.1f", p.exposureBias)};
+          p.exposureBias ? Format("%.1f", *p.exposureBias) : std::u16string()};
 }
 
 const std::array<uint32_t, kPhotoPropertyRows>& PhotoPropertyCaptions() { return kCaptions; }

@@ -160,6 +160,7 @@ bool CPhoto::ReadExif(const std::u16string& path) {
       m_cameraModel = QString::fromLatin1(v->toString()).toStdU16String();
     }
     if (const Exiv2::Value* v = Typed(exif, "Exif.Photo.Flash", Exiv2::unsignedShort)) {
+      m_hasFlash = true;
       m_flashFired = (v->toLong() & 3) != 0;
     }
     double number;
@@ -167,6 +168,7 @@ bool CPhoto::ReadExif(const std::u16string& path) {
       m_focalLength = number;
     if (URational(Typed(exif, "Exif.Photo.FNumber", Exiv2::unsignedRational), 0, number)) m_fNumber = number;
     if (SRational(Typed(exif, "Exif.Photo.ExposureBiasValue", Exiv2::signedRational), number)) {
+      m_hasExposureCompensation = true;
       m_exposureCompensation = number;
     }
     if (URational(Typed(exif, "Exif.Photo.ExposureTime", Exiv2::unsignedRational), 0, number)) {
@@ -207,12 +209,14 @@ bool CPhoto::ExtractExif(const std::u16string& path) {
   if (size.height() < size.width()) m_orientation = info.orientation;
   m_cameraMake = info.make;
   m_cameraModel = info.model;
-  m_flashFired = info.flashFired;
+  m_hasFlash = info.flashFired.has_value();
+  m_flashFired = info.flashFired.value_or(false);
   m_focalLength = info.focalLength;
   m_exposureCode = info.exposureCode;
   m_fNumber = info.fNumber;
   m_isoSpeed = info.isoSpeed;
-  m_exposureCompensation = info.exposureCompensation;
+  m_hasExposureCompensation = info.exposureCompensation.has_value();
+  m_exposureCompensation = info.exposureCompensation.value_or(0.0);
   return true;
 }
 

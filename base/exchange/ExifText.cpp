@@ -120,7 +120,8 @@ bool ParseExifText(const std::u16string& path, ExifInfo_S& info) {
     if (!(value = GetExifField(line, "Camera Model Name")).empty()) {
       info.model = QString::fromUtf8(value).toStdU16String();
     }
-    if (!(value = GetExifField(line, "Flash")).empty() && (Integer(value) & 3) != 0) info.flashFired = true;
+    if (!(value = GetExifField(line, "Flash")).empty())
+      info.flashFired = info.flashFired.value_or(false) || (Integer(value) & 3) != 0;
     if (!(value = GetExifField(line, "Focal Length")).empty()) info.focalLength = Decimal(value);
     if (!(value = GetExifField(line, "Exposure Time")).empty())
       info.exposureCode = ExposureCode(Decimal(value));

@@ -26,13 +26,15 @@ TEST(PhotoPropertyTextsTest, TheTenFormats) {
       {"focal length 5.8", with([](auto& p) { p.focalLength = 5.8; }), 5, "5 mm"},
       {"no focal length", PhotoProperties_S{}, 5, ""},
       {"flash", with([](auto& p) { p.flash = true; }), 4, "Yes"},
-      {"no flash", PhotoProperties_S{}, 4, "No"},
+      {"flash not fired", with([](auto& p) { p.flash = false; }), 4, "No"},
+      {"no flash tag", PhotoProperties_S{}, 4, ""},
       {"aperture", with([](auto& p) { p.fNumber = 2.8; }), 7, "f/2.8"},
       {"no aperture", PhotoProperties_S{}, 7, ""},
       {"ISO", with([](auto& p) { p.iso = 400; }), 8, "400"},
       {"no ISO", PhotoProperties_S{}, 8, ""},
       {"bias", with([](auto& p) { p.exposureBias = -0.66; }), 9, "-0.7"},
-      {"no bias", PhotoProperties_S{}, 9, "0.0"},
+      {"bias 0", with([](auto& p) { p.exposureBias = 0.0; }), 9, "0.0"},
+      {"no bias tag", PhotoProperties_S{}, 9, ""},
       {"texts as they are", with([](auto& p) { p.model = u"DSC"; }), 3, "DSC"},
   };
   for (const Case& c : cases) {

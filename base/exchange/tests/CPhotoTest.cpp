@@ -37,12 +37,13 @@ TEST_F(CPhotoTest, ReadsTheRealPhotos) {
     int32_t orientation;
     int32_t exposure;
     bool flash;
+    bool hasBias;
   } cases[] = {
       {"IMG_2065.JPG", "2006:05:21 12:46:57", true, 44.31515, 15.26569, u"Canon", u"Canon DIGITAL IXUS 400",
-       1, 320, false},
-      {"20180717_080125.jpg", "2018:07:17 08:01:25", false, 0, 0, u"samsung", u"SM-S320VL", 8, 125, false},
+       1, 320, false, true},
+      {"20180717_080125.jpg", "2018:07:17 08:01:25", false, 0, 0, u"samsung", u"SM-S320VL", 8, 125, false, false},
       {"kodak-dc210.jpg", "2000:10:26 16:46:51", false, 0, 0, u"Eastman Kodak Company",
-       u"DC210 Zoom (V05.00)", 1, 30, true},
+       u"DC210 Zoom (V05.00)", 1, 30, true, true},
   };
   for (const Case& c : cases) {
     CPhoto photo(Copy(c.file).u16string(), 0, 0, nullptr, nullptr);
@@ -60,7 +61,9 @@ TEST_F(CPhotoTest, ReadsTheRealPhotos) {
     EXPECT_EQ(photo.GetCameraModel(), c.model) << c.file;
     EXPECT_EQ(photo.GetOrientation(), c.orientation) << c.file;
     EXPECT_EQ(photo.GetExposureCode(), c.exposure) << c.file;
+    EXPECT_TRUE(photo.HasFlash()) << c.file;
     EXPECT_EQ(photo.IsFlashFired(), c.flash) << c.file;
+    EXPECT_EQ(photo.HasExposureCompensation(), c.hasBias) << c.file;
     EXPECT_EQ(photo.GetFileName(), u"-a 'b\" c ü.jpg") << c.file;
   }
 }
@@ -106,6 +109,19 @@ TEST_F(CPhotoTest, WithoutShotTimeTheToolIsAskedAndTheTimeStaysUnset) {
   ASSERT_TRUE(photo.GetPosition(lat, lon, alt));
   EXPECT_NEAR(lat, 44.31515, 1e-5);
   EXPECT_EQ(photo.GetCameraModel(), u"Canon DIGITAL IXUS 400");
+  EXPECT_EQ(photo.GetExposureCode(), 320);
+  EXPECT_TRUE(photo.HasFlash());
+  EXPECT_TRUE(photo.HasExposureCompensation());
+
+  // Tags the file does not have are absent through the tool too, not a reading of 1 s.
+  fs::path stripped = Copy("IMG_2065.JPG", "stripped.jpg");
+  ASSERT_TRUE(EditWithExifTool({"-DateTimeOriginal=", "-MakerNotes:all=", "-Flash=", "-ExposureTime=",
+                                "-ExposureCompensation="}, stripped));
+  CPhoto strippedPhoto(stripped.u16string(), 0, 0, nullptr, nullptr);
+  ASSERT_TRUE(strippedPhoto.IsValid());
+  EXPECT_EQ(strippedPhoto.GetExposureCode(), 0);
+  EXPECT_FALSE(strippedPhoto.HasFlash());
+  EXPECT_FALSE(strippedPhoto.HasExposureCompensation());
 
   // Without the tool such a photo cannot be read at all.
   SetExifToolProgram(QStringLiteral("/nonexistent/exiftool"));

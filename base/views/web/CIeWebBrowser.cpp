@@ -1,5 +1,7 @@
 #include "CIeWebBrowser.h"
 
+#include <QTimer>
+
 namespace {
 
 bool IsCommandText(const QString& text) {
@@ -46,7 +48,12 @@ void CIeWebBrowser::OnBeforeNavigate(const QUrl& url, bool mainFrame, bool* canc
               QString text = value.toString();
               if (text.isEmpty()) text = address;
               if (!IsCommandText(text)) return;
-              int32_t handled = 0;
-              OnPageCommand(text, &handled);
+              // The command runs from the event loop, not inside the engine's script callback: a
+              // modal window it opens (the Map Editor) would otherwise hold up every page until it
+              // closes, its own page staying blank.
+              QTimer::singleShot(0, this, [this, text] {
+                int32_t handled = 0;
+                OnPageCommand(text, &handled);
+              });
             });
 }

@@ -48,7 +48,7 @@ class FramePhotosFixture : public ShellFixture {
     openAnswer_.clear();
     for (const std::string& name : names) {
       const std::filesystem::path target = tempPath() / ("trip-" + name);
-      std::filesystem::copy_file(testsupport::testData(name), target, std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::copy_file(photoFolder_ / name, target, std::filesystem::copy_options::overwrite_existing);
       std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
       openAnswer_ << QString::fromStdU16String(target.u16string());
     }
@@ -64,6 +64,8 @@ class FramePhotosFixture : public ShellFixture {
   static constexpr int kCmdSaveProject = 57603;
   static constexpr int kCmdAddFromFiles = 32992;
 
+  // Where AddPhotos takes the camera photos from.
+  std::filesystem::path photoFolder_ = SUITE_TEST_DATA;
   std::unique_ptr<CMainFrame> frame_;
   QStringList openAnswer_;
   testsupport::ModalWatch modal_;

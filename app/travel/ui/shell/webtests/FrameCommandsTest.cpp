@@ -7,12 +7,15 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QWebEngineView>
@@ -20,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "CGPSConfigBrivelDlg.h"
@@ -63,17 +67,37 @@ void WaitForLoad(QWebEngineView* view) {
   loop.exec();
 }
 
-// The page's answer to a script, as text; empty when it gave none within 10 s.
-QString Evaluate(QWebEngineView* view, const QString& script) {
-  QString answer;
+// The page's answer to a script, as text; empty when it gave none within the time given.
+QString Evaluate(QWebEngineView* view, const QString& script, int milliseconds = 10000) {
+  // A late answer finds the wait over: it holds nothing of this call's frame.
+  auto answer = std::make_shared<QString>();
   QEventLoop loop;
-  view->page()->runJavaScript(script, [&](const QVariant& value) {
-    answer = value.toString();
-    loop.quit();
+  QPointer<QEventLoop> waiting(&loop);
+  view->page()->runJavaScript(script, [answer, waiting](const QVariant& value) {
+    *answer = value.toString();
+    if (waiting) waiting->quit();
   });
-  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
   loop.exec();
-  return answer;
+  return *answer;
+}
+
+// Runs the event loop for the time given.
+void Pause(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// Whether the page's script says "true" within 20 s.
+bool WaitForScript(QWebEngineView* view, const QString& script) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 20000) {
+    if (Evaluate(view, script, 1000) == QLatin1String("true")) return true;
+    Pause(100);
+  }
+  return false;
 }
 
 // The main frame over the fixture's document, with the trip commands registered and every file
@@ -244,6 +268,47 @@ TEST_F(FrameCommandsTest, TheMapPagesEditorHoldsTheWaitCursorOnlyWhileItIsBuilt)
   EXPECT_GT(paneWidth, 100);
   EXPECT_EQ(mapWidth, QString::number(paneWidth)) << "the page's map fills the left pane";
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The Map Editor button of the frame's map page opens the editor, whose left pane shows the trip's
+// map: its page is drawn (not left blank white) and its map fills the pane.
+TEST_F(FrameCommandsTest, TheMapEditorsLeftPaneShowsTheTripsMap) {
+  fs::create_directory_symlink(fs::path(SUITE_BIN_DIR) / "Wayfarn" / "web", tempPath() / "program" / "web");
+  OpenTripWithTrack();
+  frame_->resize(1280, 800);
+  frame_->show();
+  auto* framePage = qobject_cast<QWebEngineView*>(frame_->GoogleMap()->GetControl());
+  ASSERT_NE(framePage, nullptr);
+  ASSERT_TRUE(WaitForScript(framePage, QStringLiteral("String(!!document.getElementById('mapEditorButton'))")));
+  QString mapSize;
+  double whiteShare = 1.0;
+  modal_.OnNextModal([&](QWidget* modal) {
+    auto* editor = qobject_cast<CMapEditorDlg*>(modal);
+    ASSERT_NE(editor, nullptr);
+    auto* page = qobject_cast<QWebEngineView*>(editor->MapPage());
+    ASSERT_NE(page, nullptr);
+    // A page held up by the frame's page stays blank and never answers.
+    if (WaitForScript(page, QStringLiteral("String(typeof gvoMap === 'object' && gvoMap !== null)"))) {
+      Pause(500);
+      mapSize = Evaluate(page, QStringLiteral("gvoMap.getSize().x + 'x' + gvoMap.getSize().y"));
+    }
+    const QImage pane = page->grab().toImage();
+    int white = 0;
+    for (int y = 0; y < pane.height(); y += 4)
+      for (int x = 0; x < pane.width(); x += 4) white += pane.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+    whiteShare = static_cast<double>(white) / ((pane.width() + 3) / 4 * ((pane.height() + 3) / 4));
+    mapSize += QStringLiteral(" of %1x%2").arg(page->width()).arg(page->height());
+    editor->CloseButton()->click();
+  });
+  framePage->page()->runJavaScript(QStringLiteral("document.getElementById('mapEditorButton').click();"));
+  for (int wait = 0; wait < 200 && !modal_.Handled(); ++wait) Pause(100);
+  ASSERT_TRUE(modal_.Handled()) << "the page's button opens the editor";
+  EXPECT_LT(whiteShare, 0.5) << "the left pane is drawn, not blank white";
+  // "<map width>x<map height> of <pane width>x<pane height>"; the page's tool bar stands over the map.
+  const QStringList sizes = mapSize.split(QRegularExpression(QStringLiteral("x| of ")));
+  ASSERT_EQ(sizes.size(), 4) << mapSize.toStdString();
+  EXPECT_EQ(sizes[0].toInt(), sizes[2].toInt()) << mapSize.toStdString();
+  EXPECT_GT(sizes[1].toInt(), sizes[3].toInt() * 4 / 5) << "the page's map fills the left pane: " << mapSize.toStdString();
 }
 
 TEST_F(FrameCommandsTest, ThePrintedAreaMapShowsTheTrackAndEveryPlacemark) {

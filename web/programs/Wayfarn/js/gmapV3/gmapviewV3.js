@@ -95,11 +95,25 @@ var gvoTripPage = (function () {
     return box;
   }
 
+  // A photo's thumbnail as its placemark, standing on the place: in its own proportions, at most
+  // 40 pixels on its longer side, shown once it has loaded and its size is known.
+  function photoIcon(url) {
+    var picture = document.createElement("img");
+    picture.className = "photoIcon";
+    picture.style.visibility = "hidden";
+    picture.addEventListener("load", function () {
+      var scale = 40 / Math.max(picture.naturalWidth, picture.naturalHeight, 1);
+      picture.style.width = Math.round(picture.naturalWidth * scale) + "px";
+      picture.style.height = Math.round(picture.naturalHeight * scale) + "px";
+      picture.style.visibility = "";
+    });
+    picture.src = url;
+    return L.divIcon({ html: picture, className: "photoMarker", iconSize: [40, 40], iconAnchor: [20, 40] });
+  }
+
   function addMarker(marker) {
     var icon = iconOf(option("iconPosOpt", { relPath: "", fileName: "", width: 32, height: 32, anchorX: 16, anchorY: 16 }));
-    if (marker.photos && marker.photos.length > 0 && marker.photos[0].thumb) {
-      icon = L.icon({ iconUrl: marker.photos[0].thumb, iconSize: [40, 30], iconAnchor: [20, 30], className: "photoIcon" });
-    }
+    if (marker.photos && marker.photos.length > 0 && marker.photos[0].thumb) icon = photoIcon(marker.photos[0].thumb);
     var m = L.marker([marker.lat, marker.lon], { icon: icon, title: marker.name || "" });
     m.bindPopup(function () { return popupOf(marker); });
     m.addTo(gvoMarkerLayer);
