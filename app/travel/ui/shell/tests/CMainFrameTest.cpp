@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
-#include <fstream>
 
 #include "CInitSplashScreenWnd.h"
 #include "CMainAreaMapWnd.h"
@@ -18,6 +17,7 @@
 #include "CPhotoPropDlg.h"
 #include "CRegistrySetting.h"
 #include "CTabPageWnds.h"
+#include "LoggerDrives.h"
 #include "ModalWatch.h"
 #include "ShellFixture.h"
 #include "WayfarnHubCodes.h"
@@ -222,24 +222,12 @@ TEST_F(CMainFrameTest, TheCaptionFollowsTheDocument) {
   EXPECT_EQ(frame_->windowTitle().toStdString(), "Alps - Wayfarn V1");
 }
 
-// Two removable drives that both hold a logger's marker, offered through a mount table and a
-// block device tree of the test's own.
+// Two removable drives that both hold a logger's marker.
 class ClearDeviceLogTest : public CMainFrameTest {
  protected:
-  ClearDeviceLogTest()
-      : sysRoot_(platform::env::kSysRoot, (tempPath() / "sys").string()),
-        mounts_(platform::env::kMountsFile, (tempPath() / "mounts").string()) {
-    std::ofstream table(tempPath() / "mounts");
-    for (const char* disk : {"sdb", "sdc"}) {
-      fs::create_directories(tempPath() / "sys" / "block" / disk / (std::string(disk) + "1"));
-      std::ofstream(tempPath() / "sys" / "block" / disk / "removable") << "1\n";
-      const fs::path root = tempPath() / disk;
-      for (const char* file : {"CONFIG/Device.sys", "SESSION/GPSLOG/TRACK.BIN", "SESSION/GPSLOG/TRACK.DAT"}) {
-        fs::create_directories((root / file).parent_path());
-        std::ofstream(root / file) << "x";
-      }
-      table << "/dev/" << disk << "1 " << root.string() << " vfat rw 0 0\n";
-    }
+  ClearDeviceLogTest() {
+    for (const char* disk : {"sdb", "sdc"})
+      drives_.Add(disk, {{"CONFIG/Device.sys", "x"}, {"SESSION/GPSLOG/TRACK.BIN", "x"}, {"SESSION/GPSLOG/TRACK.DAT", "x"}});
   }
 
   // Chooses the session's TRACK.BIN of whichever drive is offered.
@@ -250,8 +238,7 @@ class ClearDeviceLogTest : public CMainFrameTest {
     };
   }
 
-  testsupport::ScopedEnv sysRoot_;
-  testsupport::ScopedEnv mounts_;
+  LoggerDrives drives_{tempPath()};
   std::string offeredRoot_;
 };
 

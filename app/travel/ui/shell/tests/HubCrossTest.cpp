@@ -220,6 +220,21 @@ TEST_F(HubCrossTest, ASplitOrMergedTrackIsSelectedInEveryView) {
   }
 }
 
+// Remove in the Track List sends "no track" before the track goes: no listener holds it after.
+TEST_F(HubCrossTest, ATrackRemovedInTheTrackListIsSelectedNowhere) {
+  trackSender_.SetConfirm([](const QString&) { return true; });
+  for (vrkLine_C* track : {lakes_, years_}) {
+    const char* name = track == lakes_ ? "Lakes" : "Years";
+    trackSender_.SelectTrack(track);
+    for (const HubListener& listener : TrackListeners()) listener.reset(track);
+    for (const HubListener& listener : TrackListeners()) ASSERT_EQ(listener.holds(), track) << name << ": " << listener.name;
+    trackSender_.RemoveButton()->click();
+    ASSERT_EQ(trackSender_.Grid()->GetFocusedTrack(), nullptr) << name << " removed";
+    for (const HubListener& listener : TrackListeners())
+      EXPECT_EQ(listener.holds(), nullptr) << name << " removed, to " << listener.name;
+  }
+}
+
 TEST_F(HubCrossTest, ATrackPointReachesEveryListener) {
   trackListener_.SelectTrack(years_);
   const std::vector<HubListener> listeners = {
