@@ -50,6 +50,7 @@ class CMediaPlayerHtmlCtrl : public QWidget {
   QMediaPlayer* Player() const { return m_player; }
   QVideoWidget* Video() const { return m_video; }
   QToolButton* PlayButton() const { return m_play; }
+  QSlider* PositionSlider() const { return m_position; }
   QLabel* Notice() const { return m_notice; }
   CMediaFile* Media() const { return m_media; }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSlider>
 #include <QString>
 #include <QToolButton>
 #include <algorithm>
@@ -276,16 +277,21 @@ class HubTripFixture : public ShellFixture {
     ASSERT_LT(index, drawn.size());
     SendMouse(chart, QPointF(drawn[index]));
   }
+  // The user drags the slider to the value (from elsewhere when it is there already).
+  static void DragTo(QSlider& slider, int value) {
+    if (slider.value() == value) {
+      const QSignalBlocker quiet(&slider);
+      slider.setValue(value == slider.minimum() ? slider.maximum() : slider.minimum());
+    }
+    slider.setSliderDown(true);
+    slider.setValue(value);
+    slider.setSliderDown(false);
+  }
   // The track point's place on the track list's slider, as the user drags it there.
   static void DragSliderTo(CTrackListDlg& list, void* point) {
     int32_t position = 0;
     ASSERT_TRUE(list.Slider()->Scale().PosOfPoint(static_cast<vrkWayPoint_C*>(point), position));
-    if (list.Slider()->value() == position) {
-      // A drag starts elsewhere.
-      const QSignalBlocker quiet(list.Slider());
-      list.Slider()->setValue(position == list.Slider()->minimum() ? list.Slider()->maximum() : list.Slider()->minimum());
-    }
-    list.Slider()->setValue(position);
+    DragTo(*list.Slider(), position);
   }
   // A click on the track's row of the Track List, coming from another row.
   void ClickTrackRow(CTrackListDlg& list, void* track) const {

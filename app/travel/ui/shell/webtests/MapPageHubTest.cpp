@@ -16,14 +16,25 @@
 
 #include "AppMainFrame.h"
 #include "CGoogleMapView.h"
+#include "CImportWizard.h"
+#include "CMainFrame.h"
 #include "CMediaGridListWnd.h"
 #include "CMediaListDlg.h"
+#include "CMediaPlayerHtmlCtrl.h"
+#include "CMediaPropDlg.h"
 #include "CSettingKey.h"
+#include "FakeParamLogger.h"
+#include "FrameActions.h"
+#include "FrameAnswers.h"
 #include "HubTripFixture.h"
+#include "LoggerDrives.h"
+#include "LoggerPort.h"
 #include "MapTileServer.h"
 #include "PageCommandLog.h"
 #include "PageTestSupport.h"
 #include "TestHttpServer.h"
+#include "TripTestDocument.h"
+#include "gpsCmdObj.h"
 #include "utUtf8Text.h"
 #include "photoCmdObj.h"
 #include "vrkPOIOps.h"
@@ -199,9 +210,13 @@ TEST_F(MapPageHubTest, APickedPhotoFromEveryRealSenderOpensItsPlacemarkOnThePage
   Cross("photo picked", photos_, senders, {PageShowingPhoto()});
 }
 
-TEST_F(MapPageHubTest, AMediaItemPickedInAMediaListOpensItsPlacemarkOnThePage) {
+TEST_F(MapPageHubTest, AMediaItemPickedOrLeftCurrentInTheMediaPagesOpensItsPlacemarkOnThePage) {
   CMediaFile* clip = media_[0];
   ASSERT_NE(clip->GetBoundPOI(), nullptr);
+  ASSERT_EQ(media_[1]->GetBoundPOI(), clip->GetBoundPOI()) << "the clips share their placemark";
+  CMediaPropDlg properties;
+  properties.SetAsk([](const utWString_C&, uint32_t) { return XMB::kIdYes; });
+  properties.SetMediaGrid(mediaList_.Grid());
   struct Case {
     const char* sender;
     std::function<void()> elsewhere;  // the list shows another item
@@ -212,6 +227,14 @@ TEST_F(MapPageHubTest, AMediaItemPickedInAMediaListOpensItsPlacemarkOnThePage) {
        [&] { ClickRowOf(mediaList_.Grid(), mediaList_.Grid()->Model(), clip); }},
       {"CPhotoMediaGridListWnd", [&] { mixed_.ShowItem({photos_[0], true}, true); },
        [&] { ClickRowOf(mixed_.MediaGrid(), mixed_.MediaGrid()->Model(), clip); }},
+      // The other clip removed in Media Properties leaves the clip current, whose placemark is
+      // selected.
+      {"CMediaPropDlg removes", [&] { ClickRowOf(mediaList_.Grid(), mediaList_.Grid()->Model(), media_[1]); },
+       [&] {
+         properties.UpdateButtons();
+         properties.RemoveButton()->click();
+         ASSERT_EQ(CPhotoManager::GetInstance().GetMediaCount(), 1);
+       }},
   };
   for (const Case& c : cases) {
     c.elsewhere();
@@ -251,6 +274,54 @@ TEST_F(MapPageHubTest, APositionFromTheSliderOrTheChartMovesThePagesPositionMark
       },
       kPageWaitMs};
   Cross("position", points_, senders, {page});
+}
+
+// The user drags the media player's position slider over the clip: the page's position marker
+// and the area map, which is so near that the other place lies outside it, follow.
+TEST_F(MapPageHubTest, APositionFromTheMediaPlayerMovesThePagesMarkerAndTheAreaMap) {
+  struct Seek {
+    int ms;
+    double latitude = 0;
+    double longitude = 0;
+  };
+  // The player places whole seconds of the clip.
+  Seek start{0}, later{1000};
+  std::vector<Seek*> seeks = {&start, &later};
+  for (Seek* seek : seeks)
+    ASSERT_TRUE(media_[0]->GetPositionAtTime(int64_t{seek->ms} * 10000, seek->latitude, seek->longitude));
+  CMediaPropDlg properties;
+  properties.resize(400, 400);
+  properties.show();
+  properties.ShowMedia(media_[0], true);
+  QSlider* slider = properties.Player()->PositionSlider();
+  ASSERT_TRUE(waitFor([&] { return slider->maximum() >= later.ms; }, 15000)) << "the clip's duration is known";
+  auto placeOf = [](const Seek* seek) { return LatLon(seek->latitude, seek->longitude); };
+  const std::vector<HubSender> senders = {
+      {"CMediaPlayerHtmlCtrl", [slider](void* item) { DragTo(*slider, static_cast<Seek*>(item)->ms); }}};
+  const std::vector<HubListener> listeners = {
+      {"CGoogleMapView", [&] { return ItemAt<Seek>(seeks, PositionScript(), placeOf); },
+       [this](void* other) {
+         const auto* seek = static_cast<Seek*>(other);
+         Run(QStringLiteral("onPosition('%1', '%2'); true").arg(seek->latitude, 0, 'f', 8).arg(seek->longitude, 0, 'f', 8));
+       },
+       kPageWaitMs},
+      {"CMainAreaMapWnd",
+       [&]() -> const void* {
+         // The place within a pixel of the map's centre.
+         const MapZoomModel& zoom = areaMap_.GetZoomModel();
+         const int32_t level = zoom.GetZoomLevel();
+         for (const Seek* seek : seeks)
+           if (std::abs(zoom.GetCenterLat() - seek->latitude) <= zoom.GetLatPerPixel(level) &&
+               std::abs(zoom.GetCenterLon() - seek->longitude) <= zoom.GetLonPerPixel(level))
+             return seek;
+         return nullptr;
+       },
+       [this](void* other) {
+         const auto* seek = static_cast<Seek*>(other);
+         ShowOnMap(areaMap_, duCoordinate_C(seek->longitude, seek->latitude, 0.0), MapZoomModel::kMaxLevel);
+       }},
+  };
+  Cross("position", seeks, senders, listeners);
 }
 
 TEST_F(MapPageHubTest, TheTrackListSlideShowShowsEachPhotoOnThePage) {
@@ -399,6 +470,71 @@ TEST_F(MapPageHubTest, AMapMovedOnThePageMovesTheAreaMap) {
                             },
                             kPageWaitMs};
   Cross("map view", views, senders, {area});
+}
+
+// Tracks that the Import Wizard reads from a logger drive's session file, and tracks downloaded
+// from the logger, show in every view that reads the open trip, and the trip is marked modified.
+TEST_F(MapPageHubTest, ImportedOrDownloadedTracksShowInEveryViewThatReadsTheWorkspace) {
+  gpsCmdObj_C::Instance().RegisterCommands();
+  CMainFrame frame(document_.get());
+  FrameAnswers answers;
+  // Welcome, trip (which reads both sessions of the drive), tracks (the second one unticked), photos.
+  answers.On<CImportWizard>([](CImportWizard* wizard) {
+    wizard->PressNext();
+    wizard->PressNext();
+    QAbstractItemModel* tracks = wizard->TrackPage()->Grid()->Model();
+    ASSERT_EQ(tracks->rowCount(), 2);
+    tracks->setData(tracks->index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
+    wizard->PressNext();
+    wizard->PressFinish();
+  });
+  LoggerDrives drives(tempPath() / "drives");
+  frame.Dialogs().pickDriveLogs = [](const utWString_C& sessionRoot) {
+    const std::string folder = shell_test::Str(sessionRoot) + "GPSLOG/";
+    return std::optional<std::vector<utWString_C>>({shell_test::Wide(folder + "a.BIN"), shell_test::Wide(folder + "b.BIN")});
+  };
+  FakeParamLogger::Options options;
+  options.records = 30;
+  FakeParamLogger logger(options);
+  std::optional<testsupport::ScopedEnv> ports;
+  UseAsOnlyPort(logger, ports);
+  struct Case {
+    const char* sender;
+    std::function<void()> send;
+  };
+  const Case cases[] = {
+      {"gpsCmdObj download", [&] { TriggerAction(frame, 32995); }},
+      {"CImportWizard",
+       [&] {
+         drives.Add("sdb", {{"CONFIG/Device.sys", "V9k"},
+                            {"SESSION/GPSLOG/a.BIN", Session(30, k20100512)},
+                            {"SESSION/GPSLOG/b.BIN", Session(30, k20100512 + 86400)}});
+         TriggerAction(frame, 33036);
+       }},
+  };
+  struct Shows {
+    const char* listener;
+    std::function<int()> tracks;  // the tracks the view offers
+  };
+  const Shows listeners[] = {
+      {"CTrackListDlg", [this] { return trackList_.Grid()->Model()->rowCount(); }},
+      {"CMireloGraphWnd", [this] { return chart_.TrackBox()->count(); }},
+      {"CGoogleMapView", [this] { return Run(QStringLiteral("gvoLivePage.lineCount()")).toInt(); }},
+  };
+  auto tripTracks = [this] {
+    utList_C<vrkLine_C*> lines;
+    return workspace().GetActiveProject()->GetLines(lines, nullptr, true);
+  };
+  for (const Case& c : cases) {
+    const int32_t before = tripTracks();
+    document_->SetModifiedFlag(false);
+    c.send();
+    ASSERT_GT(tripTracks(), before) << c.sender << ": " << ::testing::PrintToString(answers.messages);
+    for (const Shows& shows : listeners)
+      EXPECT_TRUE(waitFor([&] { return shows.tracks() == tripTracks(); }, kPageWaitMs))
+          << c.sender << " to " << shows.listener << ": " << shows.tracks() << " of " << tripTracks();
+    EXPECT_TRUE(document_->IsModified()) << c.sender << " to CmyPOIDoc";
+  }
 }
 
 }  // namespace
