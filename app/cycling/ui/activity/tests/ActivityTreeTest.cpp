@@ -1,6 +1,7 @@
 #include <QLineEdit>
 
 #include "ActivityFixture.h"
+#include "ActivityTreeIcons.h"
 #include "CActivityTreeCtrl.h"
 
 namespace {
@@ -74,6 +75,36 @@ TEST_F(ActivityTreeTest, LevelsAreUserSportTypeMonthAndActivityInTheirOrder) {
   EXPECT_EQ(tree.GetDayTable().value(QStringLiteral("2008/5/3")), Find(Track(u"A")));
   EXPECT_EQ(tree.GetDayTable().value(QStringLiteral("2008/4/20")), Find(Track(u"C")));
   EXPECT_EQ(tree.GetDayTable().size(), 2);
+}
+
+TEST_F(ActivityTreeTest, EachLevelShowsItsPictureOnlyActivitiesAreEditableAndNoneIsCheckable) {
+  StoreMay();
+  Load();
+  tree.Rebuild(nullptr);
+  const auto picture = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+  const QImage folder = picture(ActivityTreeIcon(kActivityFolderIcon));
+  // By depth: the user, the sport types, the months, the activities.
+  const QImage pictures[] = {picture(ActivityTreeIcon(kActivityRootIcon)), folder, folder,
+                             picture(ActivityTreeIcon(kActivityItemIcon))};
+  EXPECT_NE(pictures[0], folder);
+  EXPECT_NE(pictures[3], folder);
+  const Qt::ItemFlags nodeFlags = QTreeWidgetItem().flags();
+  int counts[4] = {};
+  for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+    const QTreeWidgetItem* item = *it;
+    const std::string text = item->text(0).toStdString();
+    int depth = 0;
+    for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent()) ++depth;
+    ASSERT_LT(depth, 4) << text;
+    ++counts[depth];
+    const bool activity = depth == 3;
+    EXPECT_EQ(picture(item->icon(0)), pictures[depth]) << text;
+    EXPECT_EQ(item->flags(), activity ? nodeFlags | Qt::ItemIsEditable : nodeFlags) << text;
+    EXPECT_FALSE(item->data(0, Qt::CheckStateRole).isValid()) << text;
+    CSportTrack* track = CActivityTreeCtrl::TrackOf(item);
+    EXPECT_EQ(track, activity ? Track(reinterpret_cast<const char16_t*>(item->text(0).utf16())) : nullptr) << text;
+  }
+  EXPECT_EQ(std::vector<int>(counts, counts + 4), (std::vector<int>{1, 2, 3, 4}));
 }
 
 TEST_F(ActivityTreeTest, AWantedActivityIsSelectedInsteadOfTheLatest) {
