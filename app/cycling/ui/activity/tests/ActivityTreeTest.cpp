@@ -20,7 +20,7 @@ class ActivityTreeTest : public ActivityFixture {
   }
   QTreeWidgetItem* Root() const { return tree.topLevelItem(0); }
   QTreeWidgetItem* Item(CSportTrack* track) const {
-    return tree.GetDayTable().isEmpty() ? nullptr : Find(track);
+    return tree.DayCount() == 0 ? nullptr : Find(track);
   }
   QTreeWidgetItem* Find(CSportTrack* track) const {
     for (QTreeWidgetItemIterator it(const_cast<CActivityTreeCtrl*>(&tree)); *it; ++it)
@@ -72,9 +72,11 @@ TEST_F(ActivityTreeTest, LevelsAreUserSportTypeMonthAndActivityInTheirOrder) {
   EXPECT_EQ(sent.Of(kAppHubActivitySelected).back().sender, tree.ListenerId());
   EXPECT_EQ(LastSelection(), Track(u"A"));
   // Two sport types on one day: the day leads to the activity inserted first.
-  EXPECT_EQ(tree.GetDayTable().value(QStringLiteral("2008/5/3")), Find(Track(u"A")));
-  EXPECT_EQ(tree.GetDayTable().value(QStringLiteral("2008/4/20")), Find(Track(u"C")));
-  EXPECT_EQ(tree.GetDayTable().size(), 2);
+  EXPECT_EQ(tree.DayItem(CSportDate(2008, 5, 3)), Find(Track(u"A")));
+  EXPECT_EQ(tree.DayItem(CSportDate(2008, 4, 20)), Find(Track(u"C")));
+  EXPECT_EQ(tree.DayCount(), 2);
+  EXPECT_EQ(tree.DayItem(CSportDate(2008, 5, 4)), nullptr);
+  EXPECT_EQ(tree.DayItem(CSportDate()), nullptr);
 }
 
 TEST_F(ActivityTreeTest, EachLevelShowsItsPictureOnlyActivitiesAreEditableAndNoneIsCheckable) {
@@ -155,9 +157,9 @@ TEST_F(ActivityTreeTest, RemovingADaysFirstActivityLeadsTheDayToItsNextOne) {
   RemoveByHub(Track(u"A"));
   // D, the next cycling activity, is selected and now starts the day.
   EXPECT_EQ(Selected(), "D");
-  EXPECT_EQ(tree.GetDayTable().value(QStringLiteral("2008/5/3")), Find(Track(u"D")));
+  EXPECT_EQ(tree.DayItem(CSportDate(2008, 5, 3)), Find(Track(u"D")));
   RemoveByHub(Track(u"D"));
-  EXPECT_EQ(tree.GetDayTable().value(QStringLiteral("2008/5/3")), Find(Track(u"B")));
+  EXPECT_EQ(tree.DayItem(CSportDate(2008, 5, 3)), Find(Track(u"B")));
 }
 
 TEST_F(ActivityTreeTest, OnlyActivitiesOpenTheLabelEditor) {
