@@ -292,9 +292,12 @@ void CSportTrack::Rename(const utWString_C& name) {
   }
 }
 
-utWString_C CSportTrack::GetTrackName() const {
+// The view ends at the stored name's terminating zero (its data is null without a name).
+utWString_C CSportTrack::GetTrackName() const { return utWString_C(TrackNameView().data()); }
+
+std::u16string_view CSportTrack::TrackNameView() const {
   const char16_t* name = m_indexLine ? vrkLine::GetName(m_indexLine) : nullptr;
-  return utWString_C(name ? name : u"");
+  return name ? std::u16string_view(name) : std::u16string_view();
 }
 
 CSportStyle* CSportTrack::GetStyle() {

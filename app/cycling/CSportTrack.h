@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "CSportDate.h"
@@ -50,6 +51,8 @@ class CSportTrack : public CSportObj {
 
   void Rename(const utWString_C& name);
   utWString_C GetTrackName() const;
+  // The stored name without a copy, valid until the track is renamed; empty without index line.
+  std::u16string_view TrackNameView() const;
   CSportStyle* GetStyle();
   vrkLine_C* GetIndexLine() const { return m_indexLine; }
   int32_t GetOwnerID() const { return m_ownerId; }

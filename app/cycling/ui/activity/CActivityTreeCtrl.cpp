@@ -13,12 +13,18 @@
 #include "ConfirmedEdit.h"
 #include "CSportDB.h"
 #include "CSportTrack.h"
-#include "CSportTrackFilter.h"
 #include "CSportUser.h"
 #include "LangText.h"
 #include "SummaryPages.h"
 #include "VeloritHubCodes.h"
 #include "vrkObj.h"
+
+namespace {
+
+// The day table's key: one per calendar day, cheap to make for every activity of a rebuild.
+int32_t DayKey(const CSportDate& day) { return day.GetMonthIndex() * 32 + day.GetDay(); }
+
+}  // namespace
 
 // An item of the tree: it shows the picture of its level, which all items of the level share,
 // and an activity's item holds its activity and takes a new name.
@@ -106,16 +112,12 @@ int CActivityTreeCtrl::Rebuild(CSportTrack* wanted) {
     m_items.clear();
     CSportUser* user = CSportDB::Instance().GetActiveUser();
     if (user) {
-      utList_C<CSportTrack*> list;
-      user->QueryTracks(CSportTrackFilter(), list, true);
+      const std::vector<CSportTrack*>& tracks = user->GetSortedTracks();
       std::vector<ActivityEntry_S> entries;
-      entries.reserve(static_cast<size_t>(list.GetCount()));
-      m_items.reserve(list.GetCount());
-      m_days.reserve(list.GetCount());
-      for (utListNode_S* pos = list.GetHeadPosition(); pos;) {
-        CSportTrack* track = utList_C<CSportTrack*>::GetNext(pos);
-        entries.push_back({track, track->GetSportType(), track->GetStartDate(true)});
-      }
+      entries.reserve(tracks.size());
+      m_items.reserve(static_cast<qsizetype>(tracks.size()));
+      m_days.reserve(static_cast<qsizetype>(tracks.size()));
+      for (CSportTrack* track : tracks) entries.push_back({track, track->GetSportType(), track->GetStartDate(true)});
       // The items are made under a root outside the tree and go in at once.
       QTreeWidgetItem* root = NewItem(nullptr, LangQString(user->GetName()), m_rootIcon);
       QTreeWidgetItem *sportNode = nullptr, *monthNode = nullptr;
@@ -127,15 +129,17 @@ int CActivityTreeCtrl::Rebuild(CSportTrack* wanted) {
           monthNode = NewItem(sportNode, ActivityMonthText(month.year, month.month), m_folderIcon);
           for (size_t index : month.entries) {
             const ActivityEntry_S& entry = entries[index];
-            QTreeWidgetItem* item =
-                NewItem(monthNode, LangQString(entry.track->GetTrackName()), m_activityIcon, entry.track);
+            const std::u16string_view name = entry.track->TrackNameView();
+            QTreeWidgetItem* item = NewItem(
+                monthNode, QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())), m_activityIcon,
+                entry.track);
             m_items.insert(entry.track, item);
             if (latest < entry.date) {
               latest = entry.date;
               latestItem = item;
             }
             if (entry.track == wanted) wantedItem = item;
-            QTreeWidgetItem*& dayItem = m_days[entry.date.GetDayNumber()];
+            QTreeWidgetItem*& dayItem = m_days[DayKey(entry.date)];
             if (!dayItem) dayItem = item;
             lastItem = item;
             ++shown;
@@ -201,20 +205,20 @@ void CActivityTreeCtrl::RemoveTrack(CSportTrack* track) {
   NotifySelection();
 }
 
-void CActivityTreeCtrl::RepointDay(int32_t dayNumber) {
-  m_days.remove(dayNumber);
+void CActivityTreeCtrl::RepointDay(int32_t dayKey) {
+  m_days.remove(dayKey);
   // The day's first activity left: the next activity of that day in the tree's order takes it.
   for (QTreeWidgetItemIterator it(this); *it; ++it) {
     CSportTrack* track = TrackOf(*it);
-    if (track && track->GetStartDate(true).GetDayNumber() == dayNumber) {
-      m_days.insert(dayNumber, *it);
+    if (track && DayKey(track->GetStartDate(true)) == dayKey) {
+      m_days.insert(dayKey, *it);
       return;
     }
   }
 }
 
 QTreeWidgetItem* CActivityTreeCtrl::DayItem(const CSportDate& day) const {
-  return day.IsValid() ? m_days.value(day.GetDayNumber()) : nullptr;
+  return day.IsValid() ? m_days.value(DayKey(day)) : nullptr;
 }
 
 void CActivityTreeCtrl::SelectTrack(CSportTrack* track) {

@@ -53,11 +53,11 @@ class CActivityTreeCtrl : public QTreeWidget {
   QTreeWidgetItem* NewItem(QTreeWidgetItem* parent, const QString& text, const QIcon& icon,
                            CSportTrack* track = nullptr);
   // Where the day of a removed item now starts, or nothing.
-  void RepointDay(int32_t dayNumber);
+  void RepointDay(int32_t dayKey);
   void EndRename(QTreeWidgetItem* item, const QString& newName);
   static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* self);
 
-  QHash<int32_t, QTreeWidgetItem*> m_days;  // by CSportDate::GetDayNumber
+  QHash<int32_t, QTreeWidgetItem*> m_days;  // by the day's key
   QHash<CSportTrack*, QTreeWidgetItem*> m_items;
   const QIcon m_rootIcon, m_folderIcon, m_activityIcon;
   QPointer<QLineEdit> m_editor;
