@@ -8,8 +8,9 @@ std::vector<ActivitySportNode_S> LayOutActivities(const std::vector<ActivityEntr
   std::vector<std::vector<size_t>> ofType;
   for (size_t i = 0; i < entries.size(); ++i) {
     const int32_t type = entries[i].sportType;
-    const auto found = std::find_if(nodes.begin(), nodes.end(),
-                                    [type](const ActivitySportNode_S& node) { return node.sportType == type; });
+    const auto found = std::find_if(nodes.begin(), nodes.end(), [type](const ActivitySportNode_S& node) {
+      return node.sportType == type;
+    });
     const auto at = static_cast<size_t>(found - nodes.begin());
     if (found == nodes.end()) {
       nodes.push_back({type, {}});
@@ -21,7 +22,8 @@ std::vector<ActivitySportNode_S> LayOutActivities(const std::vector<ActivityEntr
   for (size_t at = 0; at < nodes.size(); ++at) {
     std::vector<size_t>& order = ofType[at];
     // The user's query gives the entries by start time: mostly in date order already.
-    if (!std::is_sorted(order.begin(), order.end(), byDate)) std::stable_sort(order.begin(), order.end(), byDate);
+    if (!std::is_sorted(order.begin(), order.end(), byDate))
+      std::stable_sort(order.begin(), order.end(), byDate);
     std::vector<ActivityMonthNode_S>& months = nodes[at].months;
     for (size_t index : order) {
       const int32_t year = entries[index].date.GetYear(), month = entries[index].date.GetMonth();

@@ -113,11 +113,17 @@ int CActivityTreeCtrl::Rebuild(CSportTrack* wanted) {
     CSportUser* user = CSportDB::Instance().GetActiveUser();
     if (user) {
       const std::vector<CSportTrack*>& tracks = user->GetSortedTracks();
+      // One pass over the activities reads all the tree shows of them.
       std::vector<ActivityEntry_S> entries;
+      std::vector<std::u16string_view> names;  // by entry
       entries.reserve(tracks.size());
+      names.reserve(tracks.size());
       m_items.reserve(static_cast<qsizetype>(tracks.size()));
       m_days.reserve(static_cast<qsizetype>(tracks.size()));
-      for (CSportTrack* track : tracks) entries.push_back({track, track->GetSportType(), track->GetStartDate(true)});
+      for (CSportTrack* track : tracks) {
+        entries.push_back({track, track->GetSportType(), track->GetStartDate(true)});
+        names.push_back(track->TrackNameView());
+      }
       // The items are made under a root outside the tree and go in at once.
       QTreeWidgetItem* root = NewItem(nullptr, LangQString(user->GetName()), m_rootIcon);
       QTreeWidgetItem *sportNode = nullptr, *monthNode = nullptr;
@@ -129,10 +135,10 @@ int CActivityTreeCtrl::Rebuild(CSportTrack* wanted) {
           monthNode = NewItem(sportNode, ActivityMonthText(month.year, month.month), m_folderIcon);
           for (size_t index : month.entries) {
             const ActivityEntry_S& entry = entries[index];
-            const std::u16string_view name = entry.track->TrackNameView();
-            QTreeWidgetItem* item = NewItem(
-                monthNode, QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())), m_activityIcon,
-                entry.track);
+            const std::u16string_view name = names[index];
+            QTreeWidgetItem* item =
+                NewItem(monthNode, QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())),
+                        m_activityIcon, entry.track);
             m_items.insert(entry.track, item);
             if (latest < entry.date) {
               latest = entry.date;

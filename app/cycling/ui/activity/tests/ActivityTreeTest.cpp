@@ -19,9 +19,7 @@ class ActivityTreeTest : public ActivityFixture {
     StoreTrack(u"D", CSportDate(2008, 5, 3), 10, CSportObj::kCycling, 3600, 2 * kHour);
   }
   QTreeWidgetItem* Root() const { return tree.topLevelItem(0); }
-  QTreeWidgetItem* Item(CSportTrack* track) const {
-    return tree.DayCount() == 0 ? nullptr : Find(track);
-  }
+  QTreeWidgetItem* Item(CSportTrack* track) const { return tree.DayCount() == 0 ? nullptr : Find(track); }
   QTreeWidgetItem* Find(CSportTrack* track) const {
     for (QTreeWidgetItemIterator it(const_cast<CActivityTreeCtrl*>(&tree)); *it; ++it)
       if (CActivityTreeCtrl::TrackOf(*it) == track) return *it;
@@ -104,7 +102,8 @@ TEST_F(ActivityTreeTest, EachLevelShowsItsPictureOnlyActivitiesAreEditableAndNon
     EXPECT_EQ(item->flags(), activity ? nodeFlags | Qt::ItemIsEditable : nodeFlags) << text;
     EXPECT_FALSE(item->data(0, Qt::CheckStateRole).isValid()) << text;
     CSportTrack* track = CActivityTreeCtrl::TrackOf(item);
-    EXPECT_EQ(track, activity ? Track(reinterpret_cast<const char16_t*>(item->text(0).utf16())) : nullptr) << text;
+    EXPECT_EQ(track, activity ? Track(reinterpret_cast<const char16_t*>(item->text(0).utf16())) : nullptr)
+        << text;
   }
   EXPECT_EQ(std::vector<int>(counts, counts + 4), (std::vector<int>{1, 2, 3, 4}));
 }
