@@ -292,9 +292,12 @@ void CSportTrack::Rename(const utWString_C& name) {
   }
 }
 
-utWString_C CSportTrack::GetTrackName() const {
+// The view ends at the stored name's terminating zero (its data is null without a name).
+utWString_C CSportTrack::GetTrackName() const { return utWString_C(TrackNameView().data()); }
+
+std::u16string_view CSportTrack::TrackNameView() const {
   const char16_t* name = m_indexLine ? vrkLine::GetName(m_indexLine) : nullptr;
-  return utWString_C(name ? name : u"");
+  return name ? std::u16string_view(name) : std::u16string_view();
 }
 
 CSportStyle* CSportTrack::GetStyle() {
@@ -448,26 +451,28 @@ bool CSportTrack::GetPointInfo(int32_t index, PointInfo_S& info) const {
   return true;
 }
 
-bool CSportTrack::GetTimeZone(int32_t& bias, bool& daylight, utWString_C& name) {
+bool CSportTrack::LoadTimeZone() {
   if (!m_timeZoneCached) {
     SportRecordAttrs_C attrs(GetTrackFieldDef, m_indexLine);
     int32_t storedBias = 0, dst = 0;
-    if (!attrs.GetInt(u"FieldTimeZone", storedBias)) {
-      bias = 0;
-      daylight = false;
-      name = utWString_C(u"");
-      return false;
+    m_hasTimeZone = attrs.GetInt(u"FieldTimeZone", storedBias);
+    if (m_hasTimeZone) {
+      attrs.GetInt(u"FieldDST", dst);
+      m_bias = storedBias;
+      m_daylight = dst == 1;
+      m_timeZoneName = Text(u"FieldTimeZoneString");
     }
-    attrs.GetInt(u"FieldDST", dst);
-    m_bias = storedBias;
-    m_daylight = dst == 1;
-    m_timeZoneName = Text(u"FieldTimeZoneString");
     m_timeZoneCached = true;
   }
+  return m_hasTimeZone;
+}
+
+bool CSportTrack::GetTimeZone(int32_t& bias, bool& daylight, utWString_C& name) {
+  const bool stored = LoadTimeZone();
   bias = m_bias;
   daylight = m_daylight;
   name = m_timeZoneName;
-  return true;
+  return stored;
 }
 
 void CSportTrack::SetTimeZone(int32_t bias, bool daylight, const utWString_C& name) {
@@ -478,6 +483,7 @@ void CSportTrack::SetTimeZone(int32_t bias, bool daylight, const utWString_C& na
   m_bias = bias;
   m_daylight = daylight;
   m_timeZoneName = name;
+  m_hasTimeZone = true;
   m_timeZoneCached = true;
 }
 
@@ -485,11 +491,8 @@ void CSportTrack::GetTimeRange(bool local, SportTime& start, SportTime& end) {
   start = m_startTime;
   end = m_endTime;
   if (!local) return;
-  int32_t bias = 0;
-  bool daylight = false;
-  utWString_C name;
-  GetTimeZone(bias, daylight, name);
-  const int64_t shift = ((daylight ? 60 : 0) - bias) * kTicksPerMinute;
+  LoadTimeZone();
+  const int64_t shift = ((m_daylight ? 60 : 0) - m_bias) * kTicksPerMinute;
   start = static_cast<SportTime>(static_cast<int64_t>(start) + shift);
   end = static_cast<SportTime>(static_cast<int64_t>(end) + shift);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "CSportDate.h"
@@ -50,6 +51,8 @@ class CSportTrack : public CSportObj {
 
   void Rename(const utWString_C& name);
   utWString_C GetTrackName() const;
+  // The stored name without a copy, valid until the track is renamed; empty without index line.
+  std::u16string_view TrackNameView() const;
   CSportStyle* GetStyle();
   vrkLine_C* GetIndexLine() const { return m_indexLine; }
   int32_t GetOwnerID() const { return m_ownerId; }
@@ -213,6 +216,8 @@ class CSportTrack : public CSportObj {
   // zone and the equipment; null when the owner cannot make one.
   CSportTrack* CreateSibling(vrkLine_C* line, const std::vector<CSportEquipment*>& equipment);
   utWString_C TrackFilePath() const;
+  // Fills the time zone fields from the stored attributes on first use; false when none is stored.
+  bool LoadTimeZone();
 
   vrkLine_C* m_indexLine;
   vrkLine_C* m_line = nullptr;
@@ -226,7 +231,9 @@ class CSportTrack : public CSportObj {
   eSportType m_sportType = kCycling;
   SportPointTable m_table;
   std::vector<CSportTrack*> m_splitOff;
+  // The stored time zone, read once; without one, bias 0, no daylight saving and no name.
   bool m_timeZoneCached = false;
+  bool m_hasTimeZone = false;
   int32_t m_bias = 0;
   bool m_daylight = false;
   utWString_C m_timeZoneName;

@@ -138,9 +138,13 @@ void CSportUser::SortTracks() {
   m_tracksSorted = true;
 }
 
-int32_t CSportUser::QueryTracks(const CSportTrackFilter& filter, utList_C<CSportTrack*>& out, bool local) {
+const std::vector<CSportTrack*>& CSportUser::GetSortedTracks() {
   SortTracks();
-  for (CSportTrack* track : m_tracks) {
+  return m_tracks;
+}
+
+int32_t CSportUser::QueryTracks(const CSportTrackFilter& filter, utList_C<CSportTrack*>& out, bool local) {
+  for (CSportTrack* track : GetSortedTracks()) {
     if (filter.byDay || filter.byRange) {
       const CSportDate start = track->GetStartDate(local);
       if (filter.byDay && !(start == filter.day)) continue;

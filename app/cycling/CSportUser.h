@@ -87,6 +87,8 @@ class CSportUser : public CSportObj {
   void RemoveTrack(CSportTrack* track);
   bool HasTrackWithTimes(SportTime start, SportTime end) const;
   void SortTracks();
+  // Every track by start time, the order of QueryTracks; valid until a track is added or removed.
+  const std::vector<CSportTrack*>& GetSortedTracks();
   int32_t QueryTracks(const CSportTrackFilter& filter, utList_C<CSportTrack*>& out, bool local);
   bool HasTrackOnDay(const CSportDate& date);
   int32_t GetTrackCount() const { return static_cast<int32_t>(m_tracks.size()); }

@@ -167,6 +167,34 @@ TEST_F(CSportTrackTest, SportTypeTimesAndTimeZone) {
   EXPECT_EQ(static_cast<int64_t>(start - s), 7 * kTicksPerHour);
 }
 
+TEST_F(CSportTrackTest, ATrackWithoutTimeZoneKeepsItsTimesUntilOneIsSet) {
+  CSportTrack* t = NewTrack(u"Zoneless");
+  const SportTime start = 125000000000000000ull;
+  SportRecordAttrs_C attrs(GetTrackFieldDef, t->GetIndexLine());
+  attrs.SetTime(u"FieldStartTime", start);
+  attrs.SetTime(u"FieldEndTime", start + kTicksPerHour);
+  CSportTrack track(t->GetIndexLine(), nullptr);
+  int32_t bias = 1;
+  bool daylight = true;
+  utWString_C name(u"stale");
+  SportTime s = 0, e = 0;
+  // Asked twice: the absent zone is answered alike after the first read.
+  for (int read = 0; read < 2; ++read) {
+    track.GetTimeRange(true, s, e);
+    EXPECT_EQ(s, start) << read;
+    EXPECT_FALSE(track.GetTimeZone(bias, daylight, name)) << read;
+    EXPECT_EQ(bias, 0) << read;
+    EXPECT_FALSE(daylight) << read;
+    EXPECT_EQ(Str(name), u"") << read;
+  }
+  track.SetTimeZone(-120, false, utWString_C(u"East"));
+  track.GetTimeRange(true, s, e);
+  EXPECT_EQ(static_cast<int64_t>(s - start), 2 * kTicksPerHour);
+  ASSERT_TRUE(track.GetTimeZone(bias, daylight, name));
+  EXPECT_EQ(bias, -120);
+  EXPECT_EQ(Str(name), u"East");
+}
+
 TEST_F(CSportTrackTest, GeometryStatisticsAndHeartRate) {
   sporttest::TrackBuilder ride;
   ride.Ride(600, 30).Ride(60, 0, 5).Ride(600, 35);

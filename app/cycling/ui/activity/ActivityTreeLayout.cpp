@@ -1,32 +1,36 @@
 #include "ActivityTreeLayout.h"
 
 #include <algorithm>
-#include <numeric>
 
 std::vector<ActivitySportNode_S> LayOutActivities(const std::vector<ActivityEntry_S>& entries) {
-  // Rank of each sport type by its first occurrence.
-  std::vector<int32_t> types;
-  std::vector<size_t> rank(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const auto found = std::find(types.begin(), types.end(), entries[i].sportType);
-    rank[i] = static_cast<size_t>(found - types.begin());
-    if (found == types.end()) types.push_back(entries[i].sportType);
-  }
-  std::vector<size_t> order(entries.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    if (rank[a] != rank[b]) return rank[a] < rank[b];
-    return entries[a].date < entries[b].date;
-  });
+  // The entries of each sport type in the given order, the types as they first occur.
   std::vector<ActivitySportNode_S> nodes;
-  for (size_t index : order) {
-    const ActivityEntry_S& entry = entries[index];
-    if (nodes.empty() || nodes.back().sportType != entry.sportType) nodes.push_back({entry.sportType, {}});
-    std::vector<ActivityMonthNode_S>& months = nodes.back().months;
-    const int32_t year = entry.date.GetYear(), month = entry.date.GetMonth();
-    if (months.empty() || months.back().year != year || months.back().month != month)
-      months.push_back({year, month, {}});
-    months.back().entries.push_back(index);
+  std::vector<std::vector<size_t>> ofType;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const int32_t type = entries[i].sportType;
+    const auto found = std::find_if(nodes.begin(), nodes.end(), [type](const ActivitySportNode_S& node) {
+      return node.sportType == type;
+    });
+    const auto at = static_cast<size_t>(found - nodes.begin());
+    if (found == nodes.end()) {
+      nodes.push_back({type, {}});
+      ofType.emplace_back();
+    }
+    ofType[at].push_back(i);
+  }
+  const auto byDate = [&entries](size_t a, size_t b) { return entries[a].date < entries[b].date; };
+  for (size_t at = 0; at < nodes.size(); ++at) {
+    std::vector<size_t>& order = ofType[at];
+    // The user's query gives the entries by start time: mostly in date order already.
+    if (!std::is_sorted(order.begin(), order.end(), byDate))
+      std::stable_sort(order.begin(), order.end(), byDate);
+    std::vector<ActivityMonthNode_S>& months = nodes[at].months;
+    for (size_t index : order) {
+      const int32_t year = entries[index].date.GetYear(), month = entries[index].date.GetMonth();
+      if (months.empty() || months.back().year != year || months.back().month != month)
+        months.push_back({year, month, {}});
+      months.back().entries.push_back(index);
+    }
   }
   return nodes;
 }

@@ -7,7 +7,6 @@
 
 #include "ActivityDialogHooks.h"
 #include "ActivityPageStrings.h"
-#include "ActivityTreeLayout.h"
 #include "CActivityCalendar.h"
 #include "CActivityCmdDlg.h"
 #include "CActivityTreeCtrl.h"
@@ -118,9 +117,7 @@ CTabPageWnds* CActivityPageDlg::MakeFramedPane(ActivityWindow_E which, const QSt
 }
 
 void CActivityPageDlg::SelectDate(const QDate& date) {
-  const QString day = date.isValid() ? ActivityDayText(CSportDate(date.year(), date.month(), date.day()))
-                                     : QStringLiteral("-1/-1/-1");
-  QTreeWidgetItem* item = m_tree->GetDayTable().value(day);
+  QTreeWidgetItem* item = m_tree->DayItem(CSportDate(date.year(), date.month(), date.day()));
   if (!item) return;
   if (item->parent()) item->parent()->setExpanded(true);
   m_tree->setCurrentItem(item);

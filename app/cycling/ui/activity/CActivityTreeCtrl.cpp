@@ -5,12 +5,14 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include <algorithm>
+#include <optional>
+
 #include "ActivityTreeIcons.h"
 #include "ActivityTreeLayout.h"
 #include "ConfirmedEdit.h"
 #include "CSportDB.h"
 #include "CSportTrack.h"
-#include "CSportTrackFilter.h"
 #include "CSportUser.h"
 #include "LangText.h"
 #include "SummaryPages.h"
@@ -19,9 +21,31 @@
 
 namespace {
 
-constexpr int kTrackRole = Qt::UserRole + 1;
+// The day table's key: one per calendar day, cheap to make for every activity of a rebuild.
+int32_t DayKey(const CSportDate& day) { return day.GetMonthIndex() * 32 + day.GetDay(); }
 
 }  // namespace
+
+// An item of the tree: it shows the picture of its level, which all items of the level share,
+// and an activity's item holds its activity and takes a new name.
+class CActivityTreeCtrl::Item : public QTreeWidgetItem {
+ public:
+  static constexpr int kActivityType = QTreeWidgetItem::UserType;
+
+  Item(const QString& text, const QIcon& icon, CSportTrack* track)
+      : QTreeWidgetItem(QStringList(text), track ? kActivityType : Type), m_icon(icon), m_track(track) {
+    if (track) setFlags(flags() | Qt::ItemIsEditable);
+  }
+
+  QVariant data(int column, int role) const override {
+    return column == 0 && role == Qt::DecorationRole ? QVariant(m_icon) : QTreeWidgetItem::data(column, role);
+  }
+  CSportTrack* Track() const { return m_track; }
+
+ private:
+  const QIcon m_icon;
+  CSportTrack* const m_track;
+};
 
 // Opens the label editor on the selected activity only and hands the edited text to the tree when
 // the edit is committed (Enter or leaving the editor); Esc reverts without a call.
@@ -51,8 +75,9 @@ class CActivityTreeCtrl::NameDelegate : public QStyledItemDelegate {
 
 CActivityTreeCtrl::CActivityTreeCtrl(QWidget* parent)
     : QTreeWidget(parent),
-      m_icons{ActivityTreeIcon(kActivityRootIcon), ActivityTreeIcon(kActivityFolderIcon),
-              ActivityTreeIcon(kActivityItemIcon)} {
+      m_rootIcon(ActivityTreeIcon(kActivityRootIcon)),
+      m_folderIcon(ActivityTreeIcon(kActivityFolderIcon)),
+      m_activityIcon(ActivityTreeIcon(kActivityItemIcon)) {
   setHeaderHidden(true);
   setRootIsDecorated(true);
   setDragDropMode(QAbstractItemView::NoDragDrop);
@@ -68,13 +93,13 @@ CActivityTreeCtrl::CActivityTreeCtrl(QWidget* parent)
 CActivityTreeCtrl::~CActivityTreeCtrl() { GetAppMsgHub().Unregister(m_listener); }
 
 CSportTrack* CActivityTreeCtrl::TrackOf(const QTreeWidgetItem* item) {
-  return item ? static_cast<CSportTrack*>(item->data(0, kTrackRole).value<void*>()) : nullptr;
+  return item && item->type() == Item::kActivityType ? static_cast<const Item*>(item)->Track() : nullptr;
 }
 
-QTreeWidgetItem* CActivityTreeCtrl::NewItem(QTreeWidgetItem* parent, const QString& text, int icon) {
-  auto* item =
-      parent ? new QTreeWidgetItem(parent, QStringList(text)) : new QTreeWidgetItem(QStringList(text));
-  item->setIcon(0, m_icons[icon == kActivityRootIcon ? 0 : icon == kActivityFolderIcon ? 1 : 2]);
+QTreeWidgetItem* CActivityTreeCtrl::NewItem(QTreeWidgetItem* parent, const QString& text, const QIcon& icon,
+                                            CSportTrack* track) {
+  auto* item = new Item(text, icon, track);
+  if (parent) parent->addChild(item);
   return item;
 }
 
@@ -87,37 +112,41 @@ int CActivityTreeCtrl::Rebuild(CSportTrack* wanted) {
     m_items.clear();
     CSportUser* user = CSportDB::Instance().GetActiveUser();
     if (user) {
-      utList_C<CSportTrack*> list;
-      user->QueryTracks(CSportTrackFilter(), list, true);
+      const std::vector<CSportTrack*>& tracks = user->GetSortedTracks();
+      // One pass over the activities reads all the tree shows of them.
       std::vector<ActivityEntry_S> entries;
-      entries.reserve(static_cast<size_t>(list.GetCount()));
-      for (utListNode_S* pos = list.GetHeadPosition(); pos;) {
-        CSportTrack* track = utList_C<CSportTrack*>::GetNext(pos);
+      std::vector<std::u16string_view> names;  // by entry
+      entries.reserve(tracks.size());
+      names.reserve(tracks.size());
+      m_items.reserve(static_cast<qsizetype>(tracks.size()));
+      m_days.reserve(static_cast<qsizetype>(tracks.size()));
+      for (CSportTrack* track : tracks) {
         entries.push_back({track, track->GetSportType(), track->GetStartDate(true)});
+        names.push_back(track->TrackNameView());
       }
       // The items are made under a root outside the tree and go in at once.
-      QTreeWidgetItem* root = NewItem(nullptr, LangQString(user->GetName()), kActivityRootIcon);
+      QTreeWidgetItem* root = NewItem(nullptr, LangQString(user->GetName()), m_rootIcon);
       QTreeWidgetItem *sportNode = nullptr, *monthNode = nullptr;
       QTreeWidgetItem *wantedItem = nullptr, *latestItem = nullptr, *lastItem = nullptr;
       CSportDate latest;
       for (const ActivitySportNode_S& sport : LayOutActivities(entries)) {
-        sportNode = NewItem(root, LangQString(SportTypeDisplayName(sport.sportType)), kActivityFolderIcon);
+        sportNode = NewItem(root, LangQString(SportTypeDisplayName(sport.sportType)), m_folderIcon);
         for (const ActivityMonthNode_S& month : sport.months) {
-          monthNode = NewItem(sportNode, ActivityMonthText(month.year, month.month), kActivityFolderIcon);
+          monthNode = NewItem(sportNode, ActivityMonthText(month.year, month.month), m_folderIcon);
           for (size_t index : month.entries) {
             const ActivityEntry_S& entry = entries[index];
+            const std::u16string_view name = names[index];
             QTreeWidgetItem* item =
-                NewItem(monthNode, LangQString(entry.track->GetTrackName()), kActivityItemIcon);
-            item->setData(0, kTrackRole, QVariant::fromValue(static_cast<void*>(entry.track)));
-            item->setFlags(item->flags() | Qt::ItemIsEditable);
+                NewItem(monthNode, QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())),
+                        m_activityIcon, entry.track);
             m_items.insert(entry.track, item);
             if (latest < entry.date) {
               latest = entry.date;
               latestItem = item;
             }
             if (entry.track == wanted) wantedItem = item;
-            const QString day = ActivityDayText(entry.date);
-            if (!m_days.contains(day)) m_days.insert(day, item);
+            QTreeWidgetItem*& dayItem = m_days[DayKey(entry.date)];
+            if (!dayItem) dayItem = item;
             lastItem = item;
             ++shown;
           }
@@ -156,9 +185,10 @@ void CActivityTreeCtrl::RemoveTrack(CSportTrack* track) {
   {
     const QSignalBlocker block(this);
     // The day whose table entry is this item, if it is its day's first activity.
-    const QString day = m_days.key(item);
+    const auto leads = std::find(m_days.cbegin(), m_days.cend(), item);
+    const std::optional<int32_t> day = leads == m_days.cend() ? std::nullopt : std::optional(leads.key());
     delete item;
-    if (!day.isEmpty()) RepointDay(day);
+    if (day) RepointDay(*day);
     if (!next && month->childCount() == 0) {
       QTreeWidgetItem* sport = month->parent();
       const int monthAt = sport->indexOfChild(month);
@@ -181,16 +211,20 @@ void CActivityTreeCtrl::RemoveTrack(CSportTrack* track) {
   NotifySelection();
 }
 
-void CActivityTreeCtrl::RepointDay(const QString& day) {
-  m_days.remove(day);
+void CActivityTreeCtrl::RepointDay(int32_t dayKey) {
+  m_days.remove(dayKey);
   // The day's first activity left: the next activity of that day in the tree's order takes it.
   for (QTreeWidgetItemIterator it(this); *it; ++it) {
     CSportTrack* track = TrackOf(*it);
-    if (track && ActivityDayText(track->GetStartDate(true)) == day) {
-      m_days.insert(day, *it);
+    if (track && DayKey(track->GetStartDate(true)) == dayKey) {
+      m_days.insert(dayKey, *it);
       return;
     }
   }
+}
+
+QTreeWidgetItem* CActivityTreeCtrl::DayItem(const CSportDate& day) const {
+  return day.IsValid() ? m_days.value(DayKey(day)) : nullptr;
 }
 
 void CActivityTreeCtrl::SelectTrack(CSportTrack* track) {

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "CSportDate.h"
+
 class CSportTrack;
 
 // The active user's activities by sport type, month and day: the user over the sport types over
@@ -32,8 +34,11 @@ class CActivityTreeCtrl : public QTreeWidget {
 
   // The activity of the selected item; null for the user, sport type and month nodes.
   CSportTrack* GetSelectedTrack() const;
-  // Day text "%d/%d/%d" to the item of the first activity of that day in the tree's order.
-  const QHash<QString, QTreeWidgetItem*>& GetDayTable() const { return m_days; }
+  // The item of the first activity of the day in the tree's order; null for a day without one
+  // and for an invalid date.
+  QTreeWidgetItem* DayItem(const CSportDate& day) const;
+  // The number of days with an activity.
+  int DayCount() const { return static_cast<int>(m_days.size()); }
   // The label editor while an activity is being renamed, else null.
   QLineEdit* GetEditControl() const { return m_editor; }
   int32_t ListenerId() const { return m_listener; }
@@ -42,16 +47,19 @@ class CActivityTreeCtrl : public QTreeWidget {
 
  private:
   class NameDelegate;
+  class Item;
 
-  QTreeWidgetItem* NewItem(QTreeWidgetItem* parent, const QString& text, int icon);
+  // A new last child of parent (none: a root outside the tree); an activity's item when track is set.
+  QTreeWidgetItem* NewItem(QTreeWidgetItem* parent, const QString& text, const QIcon& icon,
+                           CSportTrack* track = nullptr);
   // Where the day of a removed item now starts, or nothing.
-  void RepointDay(const QString& day);
+  void RepointDay(int32_t dayKey);
   void EndRename(QTreeWidgetItem* item, const QString& newName);
   static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* self);
 
-  QHash<QString, QTreeWidgetItem*> m_days;
+  QHash<int32_t, QTreeWidgetItem*> m_days;  // by the day's key
   QHash<CSportTrack*, QTreeWidgetItem*> m_items;
-  QIcon m_icons[3];
+  const QIcon m_rootIcon, m_folderIcon, m_activityIcon;
   QPointer<QLineEdit> m_editor;
   int32_t m_listener = 0;
 };

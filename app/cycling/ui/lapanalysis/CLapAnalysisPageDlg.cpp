@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "ActivityTreeLayout.h"
 #include "CActivityCalendar.h"
 #include "CActivityCmdDlg.h"
 #include "CActivityTreeCtrl.h"
@@ -39,7 +38,7 @@ bool CLapAnalysisPageDlg::CreatePage(QWidget* parent) {
 
 void CLapAnalysisPageDlg::OnDateSelection() {
   const QDate date = m_calendar->selectedDate();
-  QTreeWidgetItem* item = m_tree->GetDayTable().value(ActivityDayText(CSportDate(date.year(), date.month(), date.day())));
+  QTreeWidgetItem* item = m_tree->DayItem(CSportDate(date.year(), date.month(), date.day()));
   if (!item) return;
   if (item->parent()) item->parent()->setExpanded(true);
   m_tree->setCurrentItem(item);

@@ -1,6 +1,7 @@
 #include <QLineEdit>
 
 #include "ActivityFixture.h"
+#include "ActivityTreeIcons.h"
 #include "CActivityTreeCtrl.h"
 
 namespace {
@@ -18,9 +19,7 @@ class ActivityTreeTest : public ActivityFixture {
     StoreTrack(u"D", CSportDate(2008, 5, 3), 10, CSportObj::kCycling, 3600, 2 * kHour);
   }
   QTreeWidgetItem* Root() const { return tree.topLevelItem(0); }
-  QTreeWidgetItem* Item(CSportTrack* track) const {
-    return tree.GetDayTable().isEmpty() ? nullptr : Find(track);
-  }
+  QTreeWidgetItem* Item(CSportTrack* track) const { return tree.DayCount() == 0 ? nullptr : Find(track); }
   QTreeWidgetItem* Find(CSportTrack* track) const {
     for (QTreeWidgetItemIterator it(const_cast<CActivityTreeCtrl*>(&tree)); *it; ++it)
       if (CActivityTreeCtrl::TrackOf(*it) == track) return *it;
@@ -71,9 +70,42 @@ TEST_F(ActivityTreeTest, LevelsAreUserSportTypeMonthAndActivityInTheirOrder) {
   EXPECT_EQ(sent.Of(kAppHubActivitySelected).back().sender, tree.ListenerId());
   EXPECT_EQ(LastSelection(), Track(u"A"));
   // Two sport types on one day: the day leads to the activity inserted first.
-  EXPECT_EQ(tree.GetDayTable().value(QStringLiteral("2008/5/3")), Find(Track(u"A")));
-  EXPECT_EQ(tree.GetDayTable().value(QStringLiteral("2008/4/20")), Find(Track(u"C")));
-  EXPECT_EQ(tree.GetDayTable().size(), 2);
+  EXPECT_EQ(tree.DayItem(CSportDate(2008, 5, 3)), Find(Track(u"A")));
+  EXPECT_EQ(tree.DayItem(CSportDate(2008, 4, 20)), Find(Track(u"C")));
+  EXPECT_EQ(tree.DayCount(), 2);
+  EXPECT_EQ(tree.DayItem(CSportDate(2008, 5, 4)), nullptr);
+  EXPECT_EQ(tree.DayItem(CSportDate()), nullptr);
+}
+
+TEST_F(ActivityTreeTest, EachLevelShowsItsPictureOnlyActivitiesAreEditableAndNoneIsCheckable) {
+  StoreMay();
+  Load();
+  tree.Rebuild(nullptr);
+  const auto picture = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+  const QImage folder = picture(ActivityTreeIcon(kActivityFolderIcon));
+  // By depth: the user, the sport types, the months, the activities.
+  const QImage pictures[] = {picture(ActivityTreeIcon(kActivityRootIcon)), folder, folder,
+                             picture(ActivityTreeIcon(kActivityItemIcon))};
+  EXPECT_NE(pictures[0], folder);
+  EXPECT_NE(pictures[3], folder);
+  const Qt::ItemFlags nodeFlags = QTreeWidgetItem().flags();
+  int counts[4] = {};
+  for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+    const QTreeWidgetItem* item = *it;
+    const std::string text = item->text(0).toStdString();
+    int depth = 0;
+    for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent()) ++depth;
+    ASSERT_LT(depth, 4) << text;
+    ++counts[depth];
+    const bool activity = depth == 3;
+    EXPECT_EQ(picture(item->icon(0)), pictures[depth]) << text;
+    EXPECT_EQ(item->flags(), activity ? nodeFlags | Qt::ItemIsEditable : nodeFlags) << text;
+    EXPECT_FALSE(item->data(0, Qt::CheckStateRole).isValid()) << text;
+    CSportTrack* track = CActivityTreeCtrl::TrackOf(item);
+    EXPECT_EQ(track, activity ? Track(reinterpret_cast<const char16_t*>(item->text(0).utf16())) : nullptr)
+        << text;
+  }
+  EXPECT_EQ(std::vector<int>(counts, counts + 4), (std::vector<int>{1, 2, 3, 4}));
 }
 
 TEST_F(ActivityTreeTest, AWantedActivityIsSelectedInsteadOfTheLatest) {
@@ -124,9 +156,9 @@ TEST_F(ActivityTreeTest, RemovingADaysFirstActivityLeadsTheDayToItsNextOne) {
   RemoveByHub(Track(u"A"));
   // D, the next cycling activity, is selected and now starts the day.
   EXPECT_EQ(Selected(), "D");
-  EXPECT_EQ(tree.GetDayTable().value(QStringLiteral("2008/5/3")), Find(Track(u"D")));
+  EXPECT_EQ(tree.DayItem(CSportDate(2008, 5, 3)), Find(Track(u"D")));
   RemoveByHub(Track(u"D"));
-  EXPECT_EQ(tree.GetDayTable().value(QStringLiteral("2008/5/3")), Find(Track(u"B")));
+  EXPECT_EQ(tree.DayItem(CSportDate(2008, 5, 3)), Find(Track(u"B")));
 }
 
 TEST_F(ActivityTreeTest, OnlyActivitiesOpenTheLabelEditor) {
