@@ -49,6 +49,12 @@ std::map<std::u16string, CSportTrack*>& Names() {
   static auto* names = new std::map<std::u16string, CSportTrack*>();
   return *names;
 }
+// The number to try first for a name taken already: every lower one is taken. Forgotten whenever
+// a name is freed.
+std::unordered_map<std::u16string, int32_t>& NextNumbers() {
+  static auto* numbers = new std::unordered_map<std::u16string, int32_t>();
+  return *numbers;
+}
 std::unordered_map<const vrkLine_C*, CSportTrack*>& Lines() {
   static auto* lines = new std::unordered_map<const vrkLine_C*, CSportTrack*>();
   return *lines;
@@ -229,19 +235,34 @@ CSportTrack::CSportTrack(vrkLine_C* indexLine, CSportUser* owner) : m_indexLine(
 CSportTrack::~CSportTrack() {
   // Its names are free again once it is gone, so that the database loaded anew gives its tracks
   // their stored names.
-  std::erase_if(Names(), [this](const auto& entry) { return entry.second == this; });
+  bool freed = false;
+  for (const std::u16string& name : m_names) {
+    const auto it = Names().find(name);
+    if (it != Names().end() && it->second == this) {
+      Names().erase(it);
+      freed = true;
+    }
+  }
+  if (freed) NextNumbers().clear();
   if (m_line) Lines().erase(m_line);
   std::erase(Tracks(), this);
 }
 
 utWString_C CSportTrack::MakeUniqueName(const utWString_C& name, CSportTrack* track) {
-  std::u16string candidate = Str(name);
-  for (int32_t n = 1; Names().count(candidate); ++n) {
-    utWString_C numbered;
-    Format(numbered, u"%s(%d)", name.GetStr() ? name.GetStr() : u"", n);
-    candidate = Str(numbered);
+  const std::u16string base = Str(name);
+  std::u16string candidate = base;
+  if (Names().count(candidate)) {
+    int32_t& next = NextNumbers().try_emplace(base, 1).first->second;
+    for (;; ++next) {
+      utWString_C numbered;
+      Format(numbered, u"%s(%d)", name.GetStr() ? name.GetStr() : u"", next);
+      candidate = Str(numbered);
+      if (!Names().count(candidate)) break;
+    }
+    ++next;
   }
   Names()[candidate] = track;
+  if (track) track->m_names.push_back(candidate);
   return utWString_C(candidate.c_str());
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -220,6 +221,8 @@ class CSportTrack : public CSportObj {
   bool LoadTimeZone();
 
   vrkLine_C* m_indexLine;
+  // The names it took, free again when it is gone.
+  std::vector<std::u16string> m_names;
   vrkLine_C* m_line = nullptr;
   vrkProject_C* m_project = nullptr;
   int32_t m_ownerId = 0;

@@ -95,6 +95,17 @@ TEST_F(CSportTrackTest, NamesAreUniqueForTheRun) {
   EXPECT_EQ(Str(NewTrack(u"Ride")->GetTrackName()), u"Ride");
 }
 
+TEST_F(CSportTrackTest, ManySameNamesAreNumberedInTurnAndAFreedNumberIsTakenAgain) {
+  for (int i = 0; i < 5; ++i) NewTrack(u"Walk");
+  NewTrack(u"Walk(6)");
+  EXPECT_EQ(Str(tracks[4]->GetTrackName()), u"Walk(4)");
+  EXPECT_EQ(Str(NewTrack(u"Walk")->GetTrackName()), u"Walk(5)");
+  EXPECT_EQ(Str(NewTrack(u"Walk")->GetTrackName()), u"Walk(7)") << "Walk(6) is taken as a name of its own";
+  tracks.erase(tracks.begin() + 2);  // Walk(2)
+  EXPECT_EQ(Str(NewTrack(u"Walk")->GetTrackName()), u"Walk(2)");
+  EXPECT_EQ(Str(NewTrack(u"Walk")->GetTrackName()), u"Walk(8)");
+}
+
 TEST_F(CSportTrackTest, AKeySetReadsWhatTheRecordAttributesRead) {
   CSportTrack* t = NewTrack(u"Keys");
   SportRecordAttrs_C attrs(GetTrackFieldDef, t->GetIndexLine());
