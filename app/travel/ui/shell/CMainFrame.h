@@ -9,7 +9,6 @@
 #include <optional>
 #include <vector>
 
-#include "CTimeZoneList.h"
 #include "utList.h"
 #include "utWString.h"
 
@@ -179,7 +178,9 @@ class CMainFrame : public QMainWindow {
   void OnManageUploadedProjects();
   // Asks for the template's name, then saves the open trip as that template.
   void OnSaveAsTemplate();
-  // The area map on the printer that print setup chose.
+  // The printer that print setup chose, made on first use.
+  QPrinter& Printer();
+  // The area map on that printer.
   void OnPrint();
   void OnPrintPreview();
   void PrepareAreaMapPrint();
@@ -217,7 +218,6 @@ class CMainFrame : public QMainWindow {
   CExtStatusBarAnimateCtrl* m_animation = nullptr;
   std::map<int, QAction*> m_actions;
   std::vector<QMenu*> m_menus;
-  CTimeZoneList m_zones;
   std::unique_ptr<QPrinter> m_printer;
   int32_t m_hubId = 0;
   int m_runningCommand = 0;
