@@ -18,7 +18,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTimer>
 #include <QToolBar>
 
 #include "AppMainFrame.h"
@@ -395,11 +394,6 @@ void CMainFrame::BuildPages() {
   m_areaMap->hide();
   setCentralWidget(m_pages);
   m_mapView = MakeMapView();
-  // The start opens a trip right after the frame is made, and that shows the page; loading it
-  // twice would delay the first window. Whatever start showed nothing shows it from the event loop.
-  QTimer::singleShot(0, this, [this] {
-    if (m_googleMap->PageFile().isEmpty()) m_googleMap->ShowMapPage(nullptr, false);
-  });
 
   TraceLog::Instance().Write(u">>m_wndTrackObjListView.Create\n");
   m_trackList = new CTrackListDlg(nullptr);
@@ -482,6 +476,10 @@ QWidget* CMainFrame::MakeMapView() {
   QWidget* view = m_googleMap->Create(CRegistrySetting::g_GetGoogleMapEngine() == 1 ? 1 : 0, nullptr);
   view->setObjectName(QStringLiteral("mapView"));
   return view;
+}
+
+void CMainFrame::ShowMapPageUnlessShown() {
+  if (m_googleMap->PageFile().isEmpty()) m_googleMap->ShowMapPage(nullptr, false);
 }
 
 void CMainFrame::RebuildMapView() {

@@ -100,6 +100,9 @@ class CMainFrame : public QMainWindow {
   void OnDaylightClicked();
   // Makes a new map view in the current page's host.
   void RebuildMapView();
+  // The frame's map page is shown by whatever first opens or closes a trip, so that a start that
+  // opens one loads the page once; a start that showed none shows it here.
+  void ShowMapPageUnlessShown();
   void SetLocalizedTexts();
   void ResetLocalizedResources();
   // Shows the download animation in the status bar and plays it, or stops and removes it.

@@ -182,6 +182,7 @@ bool CTorvaneApp::InitInstance() {
     }
   } else {
     StartAction();
+    m_frame->ShowMapPageUnlessShown();
     if (CRegistrySetting::g_GetImportWizardOnStartup() || readLog) {
       splash.reset();
       TraceLog::Instance().Write(u">>run the import wizard\n");
