@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -48,6 +49,15 @@ bool CTimeZoneList::Load() {
   }
   std::stable_sort(m_entries.begin(), m_entries.end(), KeyBefore);
   return !m_entries.empty();
+}
+
+const CTimeZoneList& CTimeZoneList::Loaded() {
+  static const std::unique_ptr<CTimeZoneList> list = [] {
+    auto loaded = std::make_unique<CTimeZoneList>();
+    loaded->Load();
+    return loaded;
+  }();
+  return *list;
 }
 
 bool CTimeZoneList::FindByStdName(const char16_t* standardName, const TimeZoneData_S** zone) const {

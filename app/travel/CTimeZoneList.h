@@ -50,6 +50,8 @@ class CTimeZoneList {
   // Empties the list and reads every zone that tzdata holds, with the biases of the current year.
   // False, with the list empty, when tzdata holds none of them.
   bool Load();
+  // One list loaded on first use and kept for the program's run, for the start-up's readers.
+  static const CTimeZoneList& Loaded();
   // The first entry whose standard name is exactly that text (letter case counts): its zone data
   // through zone, and true; else false and null.
   bool FindByStdName(const char16_t* standardName, const TimeZoneData_S** zone) const;

@@ -55,6 +55,7 @@
 #include "CTabPageWnds.h"
 #include "CTagSelectorDlg.h"
 #include "CThinFrame.h"
+#include "CTimeZoneList.h"
 #include "CTrackListDlg.h"
 #include "CTrackObjGridListWnd.h"
 #include "CUpload2FacebookWizard.h"
@@ -298,7 +299,7 @@ const CMainFrame::Command_S* CMainFrame::FindCommand(int id) {
 }
 
 CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent)
-    : QMainWindow(parent), m_document(document), m_printer(std::make_unique<QPrinter>()) {
+    : QMainWindow(parent), m_document(document) {
   m_hubId = GetPrjMsgHub().Register(&CMainFrame::OnHub, this);
   setMinimumSize(200, 200);
   InstallTagSelector();
@@ -474,14 +475,18 @@ QWidget* CMainFrame::MakeMapView() {
   // Making the engine window anew drops the old one.
   QWidget* view = m_googleMap->Create(CRegistrySetting::g_GetGoogleMapEngine() == 1 ? 1 : 0, nullptr);
   view->setObjectName(QStringLiteral("mapView"));
-  m_googleMap->ShowMapPage(nullptr, false);
   return view;
+}
+
+void CMainFrame::ShowMapPageUnlessShown() {
+  if (m_googleMap->PageFile().isEmpty()) m_googleMap->ShowMapPage(nullptr, false);
 }
 
 void CMainFrame::RebuildMapView() {
   QTabWidget* host = m_pages->TabContainer(m_pages->currentIndex());
   if (host && host->indexOf(m_mapView) >= 0) host->removeTab(host->indexOf(m_mapView));
   m_mapView = MakeMapView();
+  m_googleMap->ShowMapPage(nullptr, false);
   m_pages->SetMapView(m_mapView);
   if (host) host->setCurrentIndex(host->addTab(m_mapView, QStringLiteral("Google Map")));
 }
@@ -621,9 +626,8 @@ void CMainFrame::BuildTimeZoneControls() {
   m_mainBar->addWidget(m_zoneLabel);
   m_mainBar->addWidget(m_zoneBox);
   m_mainBar->addWidget(m_daylightBox);
-  m_zones.Load();
   std::vector<std::pair<QString, QString>> items;
-  for (const TimeZoneEntry& entry : m_zones) {
+  for (const TimeZoneEntry& entry : CTimeZoneList::Loaded()) {
     items.emplace_back(LangQString(entry.displayName), LangQString(entry.standardName));
   }
   std::sort(items.begin(), items.end());
@@ -638,7 +642,7 @@ void CMainFrame::OnZonePicked() {
   if (m_zoneBox->currentIndex() < 0) return;
   const utWString_C standard = ToWide(m_zoneBox->currentData().toString());
   const TimeZoneData_S* zone = nullptr;
-  if (!m_zones.FindByStdName(standard.GetStr(), &zone)) return;
+  if (!CTimeZoneList::Loaded().FindByStdName(standard.GetStr(), &zone)) return;
   CRegistrySetting::g_SetPresetDispTimeZone(standard);
   int32_t bias = zone->Bias;
   if (CRegistrySetting::g_GetDaylightSaving() == 1) bias += zone->DaylightBias;
@@ -993,22 +997,28 @@ void CMainFrame::PrepareAreaMapPrint() {
   m_areaMap->ShowProjectMap();
 }
 
+QPrinter& CMainFrame::Printer() {
+  // Made with the first print command: setting up the print system is slow.
+  if (!m_printer) m_printer = std::make_unique<QPrinter>();
+  return *m_printer;
+}
+
 void CMainFrame::OnPrint() {
-  QPrintDialog dialog(m_printer.get(), this);
+  QPrintDialog dialog(&Printer(), this);
   if (dialog.exec() != QDialog::Accepted) return;
   PrepareAreaMapPrint();
-  m_areaMap->PrintTo(*m_printer);
+  m_areaMap->PrintTo(Printer());
 }
 
 void CMainFrame::OnPrintPreview() {
   PrepareAreaMapPrint();
-  QPrintPreviewDialog preview(m_printer.get(), this);
+  QPrintPreviewDialog preview(&Printer(), this);
   connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { m_areaMap->PrintTo(*printer); });
   preview.exec();
 }
 
 void CMainFrame::OnPrintSetup() {
-  QPrintDialog dialog(m_printer.get(), this);
+  QPrintDialog dialog(&Printer(), this);
   dialog.setWindowTitle(tr("Print Setup"));
   dialog.exec();
 }

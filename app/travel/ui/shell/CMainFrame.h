@@ -9,7 +9,6 @@
 #include <optional>
 #include <vector>
 
-#include "CTimeZoneList.h"
 #include "utList.h"
 #include "utWString.h"
 
@@ -101,6 +100,9 @@ class CMainFrame : public QMainWindow {
   void OnDaylightClicked();
   // Makes a new map view in the current page's host.
   void RebuildMapView();
+  // The frame's map page is shown by whatever first opens or closes a trip, so that a start that
+  // opens one loads the page once; a start that showed none shows it here.
+  void ShowMapPageUnlessShown();
   void SetLocalizedTexts();
   void ResetLocalizedResources();
   // Shows the download animation in the status bar and plays it, or stops and removes it.
@@ -179,7 +181,9 @@ class CMainFrame : public QMainWindow {
   void OnManageUploadedProjects();
   // Asks for the template's name, then saves the open trip as that template.
   void OnSaveAsTemplate();
-  // The area map on the printer that print setup chose.
+  // The printer that print setup chose, made on first use.
+  QPrinter& Printer();
+  // The area map on that printer.
   void OnPrint();
   void OnPrintPreview();
   void PrepareAreaMapPrint();
@@ -217,7 +221,6 @@ class CMainFrame : public QMainWindow {
   CExtStatusBarAnimateCtrl* m_animation = nullptr;
   std::map<int, QAction*> m_actions;
   std::vector<QMenu*> m_menus;
-  CTimeZoneList m_zones;
   std::unique_ptr<QPrinter> m_printer;
   int32_t m_hubId = 0;
   int m_runningCommand = 0;

@@ -106,8 +106,7 @@ void CTorvaneApp::SaveViewOptions(const bool options[3]) {
 
 void CTorvaneApp::ApplyTimeOptions() {
   TraceLog::Instance().Write(u">>LoadViewOptionFromReg\n");
-  CTimeZoneList zones;
-  zones.Load();
+  const CTimeZoneList& zones = CTimeZoneList::Loaded();
   CPhotoManager& photos = CPhotoManager::GetInstance();
   const TimeZoneData_S* zone = nullptr;
   const utWString_C photoZone = CRegistrySetting::g_GetPresetPhotoTimeZone();
@@ -183,6 +182,7 @@ bool CTorvaneApp::InitInstance() {
     }
   } else {
     StartAction();
+    m_frame->ShowMapPageUnlessShown();
     if (CRegistrySetting::g_GetImportWizardOnStartup() || readLog) {
       splash.reset();
       TraceLog::Instance().Write(u">>run the import wizard\n");

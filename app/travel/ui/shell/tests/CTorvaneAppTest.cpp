@@ -22,6 +22,7 @@
 #include "QtAppTest.h"
 #include "ScopedEnv.h"
 #include "ShellFixture.h"
+#include "StartFixture.h"
 #include "TravelStartup.h"
 #include "WayfarnHubCodes.h"
 #include "WorkspaceMgr.h"
@@ -54,51 +55,7 @@ void WriteJournal(const fs::path& file, const std::u16string& line) {
 
 }  // namespace
 
-// Wayfarn's start in the test's own folders and settings, with the import wizard counted.
-class CTorvaneAppTest : public testsupport::QtAppTest {
- protected:
-  CTorvaneAppTest()
-      : settings_(platform::env::kSettingsFile, (tempPath() / "settings.db").string()),
-        machine_(platform::env::kMachineSettingsFile, (tempPath() / "machine.db").string()) {
-    InstallWayfarnStrings();
-    SetLangStringLanguage(kLangEnglishUs);
-    fs::create_directories(tempPath() / "program");
-    CRegistrySetting::g_SetWorkspaceLocation(Wide((tempPath() / "ws").string()));
-  }
-  ~CTorvaneAppTest() override {
-    if (app_) app_->ExitInstance(0);
-    app_.reset();
-  }
-
-  void MakeTrips(const std::vector<std::string>& names) {
-    WorkspaceMgr& workspace = WorkspaceMgr::Instance();
-    workspace.SetDocument(nullptr);
-    workspace.SetInstallDir(Wide((tempPath() / "program").string()), Wide((tempPath() / "data").string()));
-    ASSERT_EQ(workspace.SetWorkspaceFolder(Wide((tempPath() / "ws").string())), WorkspaceMgr::kOk);
-    for (const std::string& name : names) {
-      utWString_C used = Wide(name);
-      int32_t error = 0;
-      ASSERT_NE(workspace.CreateProject(used, error, true), nullptr) << name;
-      ASSERT_EQ(workspace.SaveProject(), WorkspaceMgr::kOk);
-      workspace.CloseProject(false);
-    }
-  }
-
-  bool Start(QStringList switches = {}) {
-    switches.prepend(QStringLiteral("Wayfarn"));
-    CTorvaneApp::Folders_S folders{Wide((tempPath() / "program").string()), Wide((tempPath() / "data").string()),
-                                   Wide((tempPath() / "docs").string())};
-    app_ = std::make_unique<CTorvaneApp>(switches, folders);
-    app_->SetImportWizard([this] { ++wizards_; });
-    return app_->InitInstance();
-  }
-  std::string ActiveName() const { return Str(WorkspaceMgr::Instance().GetActiveProjectName()); }
-
-  testsupport::ScopedEnv settings_;
-  testsupport::ScopedEnv machine_;
-  std::unique_ptr<CTorvaneApp> app_;
-  int wizards_ = 0;
-};
+class CTorvaneAppTest : public StartFixture {};
 
 TEST_F(CTorvaneAppTest, TheStepsAreTracedInOrder) {
   ASSERT_TRUE(Start());
