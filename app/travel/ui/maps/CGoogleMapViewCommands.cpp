@@ -242,6 +242,7 @@ bool CGoogleMapView::OnMapEditor(const QStringList&) {
 bool CGoogleMapView::OnInitLayout(const QStringList&) { return true; }
 
 bool CGoogleMapView::OnGenerateData(const QStringList&) {
+  const bool reload = m_bDataLoaded;
   vrkProject_C* project = ActiveProject();
   utList_C<vrkLine_C*> lines;
   utList_C<vrkPOI_C*> pois;
@@ -258,5 +259,7 @@ bool CGoogleMapView::OnGenerateData(const QStringList&) {
   m_strStatus.clear();
   SendZoom(view.latitude, view.longitude, view.zoom);
   m_bDataLoaded = true;
+  // Fresh data closes every marker: the placemark selected while it was on its way stays selected.
+  if (reload && m_pSelPOI && pois.Contains(m_pSelPOI)) SelectPOI(m_pSelPOI);
   return true;
 }

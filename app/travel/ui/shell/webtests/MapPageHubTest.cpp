@@ -387,6 +387,10 @@ TEST_F(MapPageHubTest, APhotoRemovedOrAddedThroughTheCommandsShowsOnThePage) {
   EXPECT_TRUE(waitFor([&] { return Run(QStringLiteral("gvoLivePage.markerCount()")).toInt() == 3; }, kPageWaitMs));
   ASSERT_EQ(photoCmdObj_C::Instance().AddPhotoFromFiles({path})->status, 1);
   EXPECT_TRUE(waitFor([&] { return Run(QStringLiteral("gvoLivePage.markerCount()")).toInt() == 4; }, kPageWaitMs));
+  // The reloaded data keeps the current photo's placemark open.
+  vrkPOI_C* current = view_.SelectedPOI();
+  ASSERT_NE(current, nullptr);
+  EXPECT_TRUE(waitFor([&] { return Run(OpenMarkerScript()).toString() == PlaceOf(current); }, kPageWaitMs));
 }
 
 // The map editor's page follows the other maps' view.
