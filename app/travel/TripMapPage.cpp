@@ -191,9 +191,10 @@ QString WriteTripMapPage(const TripMapPage_S& page, bool* initWritten) {
                        QString::fromStdU16String(MapPageLanguageScript(page.languageIndex))),
                      true);
   head.AddScriptFile(W(web + QStringLiteral("js/imgctrl/lytebox.js")), true);
+  // Embedded, the scripts need no fetch each before the map can start.
   for (const char* script :
        {"lib/leaflet/leaflet.js", "slider/js/timer.js", "js/pageLiteral.js", "js/pageCommand.js", "js/gmapV3/gmapviewV3.js"})
-    head.AddScriptFile(W(FileLink(web + QLatin1String(script))), false);
+    head.AddScriptFile(W(web + QLatin1String(script)), true);
 
   const std::unique_ptr<utJsonValue_C> option = TripMapInitOption(page);
   head.AddStatement(u"gvoInitOption", option.get());

@@ -72,9 +72,12 @@ bool utTextBuf_C::SaveToFile(const char16_t* path, int encoding) const {
   }
   std::FILE* stream = std::fopen(utToUtf8(path).c_str(), "wb");
   if (stream == nullptr) return false;
+  // Encoded whole first: one write instead of one a unit.
   utUnitWriter_C writer(encoding);
-  bool ok = writer.WriteMark(stream);
-  for (int i = 0; ok && i < m_length; ++i) ok = writer.Put(stream, m_text[i]);
+  std::string bytes(writer.Mark());
+  bytes.reserve(bytes.size() + static_cast<size_t>(m_length) * 2);
+  for (int i = 0; i < m_length; ++i) writer.Append(bytes, m_text[i]);
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
   ok = std::fclose(stream) == 0 && ok;
   return ok && m_length > 0;
 }

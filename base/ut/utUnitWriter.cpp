@@ -4,31 +4,47 @@
 
 #include "utUnicode.h"
 
+std::string_view utUnitWriter_C::Mark() const {
+  if (m_encoding == kUtf16Le) return "\xFF\xFE";
+  if (m_encoding == kUtf8) return "\xEF\xBB\xBF";
+  return {};
+}
+
 bool utUnitWriter_C::WriteMark(std::FILE* stream) const {
-  if (m_encoding == kUtf16Le) return std::fwrite("\xFF\xFE", 1, 2, stream) == 2;
-  if (m_encoding == kUtf8) return std::fwrite("\xEF\xBB\xBF", 1, 3, stream) == 3;
-  return true;
+  const std::string_view mark = Mark();
+  return mark.empty() || std::fwrite(mark.data(), 1, mark.size(), stream) == mark.size();
 }
 
 bool utUnitWriter_C::Put(std::FILE* stream, char16_t unit) {
+  std::string bytes;
+  Append(bytes, unit);
+  return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+}
+
+void utUnitWriter_C::Append(std::string& bytes, char16_t unit) {
   if (m_encoding == kUtf16Le) {
-    if (unit == u'\n' && (std::fputc('\r', stream) == EOF || std::fputc(0, stream) == EOF)) return false;
-    return std::fputc(unit & 0xFF, stream) != EOF && std::fputc(unit >> 8, stream) != EOF;
+    if (unit == u'\n') bytes.append("\r\0", 2);
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+    return;
+  }
+  if (unit < 0x80) {
+    bytes += static_cast<char>(unit);
+    m_high = 0;
+    return;
   }
   if (unit >= 0xD800 && unit < 0xDC00) {
     m_high = unit;
-    return true;
+    return;
   }
   // A waiting high half pairs only with a low half; alone it is dropped.
   const bool paired = m_high != 0 && unit >= 0xDC00 && unit < 0xE000;
   char16_t pair[2] = {m_high, unit};
   const char16_t* source = paired ? pair : pair + 1;
   m_high = 0;
-  uint8_t bytes[4];
-  uint8_t* target = bytes;
-  if (utUtf16ToUtf8(&source, pair + 2, &target, bytes + sizeof(bytes), utConvStrict) != utConvResult_E::kOk) {
-    return true;  // an unpaired surrogate is left out
-  }
-  const size_t count = static_cast<size_t>(target - bytes);
-  return std::fwrite(bytes, 1, count, stream) == count;
+  uint8_t encoded[4];
+  uint8_t* target = encoded;
+  // An unpaired surrogate is left out.
+  if (utUtf16ToUtf8(&source, pair + 2, &target, encoded + sizeof(encoded), utConvStrict) != utConvResult_E::kOk) return;
+  bytes.append(reinterpret_cast<const char*>(encoded), static_cast<size_t>(target - encoded));
 }

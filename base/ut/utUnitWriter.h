@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 // Writes UTF-16 units to a stream in one of the framework's text file encodings: 1 UTF-8 without a
 // mark, 2 UTF-8 with EF BB BF, 3 UTF-16LE with FF FE (LF written as CR LF). In UTF-8 a surrogate
@@ -14,10 +16,13 @@ class utUnitWriter_C {
 
   explicit utUnitWriter_C(int encoding) : m_encoding(encoding) {}
 
-  // The byte-order mark of the encoding (none for 1). False when the write fails.
-  bool WriteMark(std::FILE* stream) const;
+  // The byte-order mark of the encoding (none for 1).
+  std::string_view Mark() const;
   // False when the write fails.
+  bool WriteMark(std::FILE* stream) const;
   bool Put(std::FILE* stream, char16_t unit);
+  // Appends the unit's bytes (none while a high half waits).
+  void Append(std::string& bytes, char16_t unit);
 
  private:
   int m_encoding;

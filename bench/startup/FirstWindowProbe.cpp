@@ -9,7 +9,8 @@
 //   the first time.
 // With FIRST_WINDOW_PROBE_START_NS (CLOCK_MONOTONIC nanoseconds at the program's start) and
 // FIRST_WINDOW_PROBE_OUT (a file), it appends "<window_ms> <ready_ms> <web views made>" to the file first;
-// FIRST_WINDOW_PROBE_TRACE set prints each web view's first load on stderr.
+// FIRST_WINDOW_PROBE_TRACE set prints the first paint and each web view's first load on stderr, with
+// the main thread's processor time by then.
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -36,6 +37,14 @@ double MillisecondsSinceStart() {
   return static_cast<double>(nowNs - std::atoll(start)) / 1e6;
 }
 
+double MainThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+bool Tracing() { return qEnvironmentVariableIsSet("FIRST_WINDOW_PROBE_TRACE"); }
+
 bool IsWebView(const QObject* object) { return object->inherits("QWebEngineView"); }
 
 class FirstWindowProbe : public QObject {
@@ -57,6 +66,7 @@ class FirstWindowProbe : public QObject {
     if (IsWebView(watched) && !m_seenViews.contains(watched)) {
       m_seenViews.insert(watched);
       connect(watched, SIGNAL(loadFinished(bool)), this, SLOT(OnLoadFinished()));
+      connect(watched, SIGNAL(loadStarted()), this, SLOT(OnLoadStarted()));
     }
     // A paint of any widget of the window: a window covered by its children is not painted itself.
     if (event->type() == QEvent::Paint && !m_window && watched->isWidgetType()) {
@@ -65,6 +75,8 @@ class FirstWindowProbe : public QObject {
       if (window->isVisible() && (type == Qt::Window || type == Qt::Dialog)) {
         m_window = window;
         m_windowMs = MillisecondsSinceStart();
+        if (Tracing())
+          std::fprintf(stderr, "probe: %.1f ms first paint, main thread %.1f ms busy\n", m_windowMs, MainThreadCpuMs());
         FinishWhenPagesLoaded();
       }
     }
@@ -72,12 +84,18 @@ class FirstWindowProbe : public QObject {
   }
 
  private slots:
+  void OnLoadStarted() {
+    if (Tracing())
+      std::fprintf(stderr, "probe: %.1f ms %s started loading, main thread %.1f ms busy\n", MillisecondsSinceStart(),
+                   sender()->metaObject()->className(), MainThreadCpuMs());
+  }
+
   void OnLoadFinished() {
     m_loadedViews.insert(sender());
-    if (qEnvironmentVariableIsSet("FIRST_WINDOW_PROBE_TRACE")) {
+    if (Tracing()) {
       auto* view = static_cast<QWidget*>(sender());
-      std::fprintf(stderr, "probe: %.1f ms %s loaded, %s\n", MillisecondsSinceStart(),
-                   view->metaObject()->className(), view->isVisible() ? "shown" : "hidden");
+      std::fprintf(stderr, "probe: %.1f ms %s loaded, %s, main thread %.1f ms busy\n", MillisecondsSinceStart(),
+                   view->metaObject()->className(), view->isVisible() ? "shown" : "hidden", MainThreadCpuMs());
     }
     if (m_window) FinishWhenPagesLoaded();
   }

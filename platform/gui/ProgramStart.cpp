@@ -1,5 +1,7 @@
 #include "ProgramStart.h"
 
+#include <QImageReader>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,7 @@ ProgramStart::ProgramStart(int& argc, char** argv, const QString& name, const Ar
   QApplication::setApplicationName(name);
   QApplication::setApplicationVersion(version());
   QApplication::setOrganizationName(QStringLiteral("Kestav Applications"));
+  imageFormats_ = std::jthread([] { QImageReader::supportedImageFormats(); });
 }
 
 QString ProgramStart::version() { return QStringLiteral(SUITE_VERSION); }

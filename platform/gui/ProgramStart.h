@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <thread>
 
 namespace platform {
 
@@ -16,7 +17,8 @@ namespace platform {
 // numbers always formatted with '.', and SIGTERM, SIGINT and SIGHUP turned into a normal quit.
 // Qt WebEngine's sandbox refuses to run as root and takes the program down with it; root has
 // nothing left for it to guard, so a program started as root turns it off and says so on stderr.
-// Lives for the whole of main().
+// The image format plugins, which the first picture of any kind loads (a few milliseconds), load
+// on a thread of their own while the program builds its first window. Lives for the whole of main().
 class ProgramStart {
  public:
   // The program's own arguments, for the help: a usage line after the name and a description of
@@ -54,6 +56,7 @@ class ProgramStart {
   BeforeApplication beforeApplication_;
   QApplication app_;
   QuitOnSignal quitOnSignal_;
+  std::jthread imageFormats_;
 };
 
 }  // namespace platform

@@ -3,12 +3,35 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QScreen>
 
+#include <future>
+
+namespace {
+
+constexpr const char* kArtwork = ":/velorit/splash.png";
+
+std::future<QImage>& PreparedArtwork() {
+  static std::future<QImage> artwork;
+  return artwork;
+}
+
+QPixmap TakeArtwork() {
+  std::future<QImage>& prepared = PreparedArtwork();
+  return QPixmap::fromImage(prepared.valid() ? prepared.get() : QImage(QString::fromLatin1(kArtwork)));
+}
+
+}  // namespace
+
+void CInitSplashScreenWnd::PrepareArtwork() {
+  PreparedArtwork() = std::async(std::launch::async, [] { return QImage(QString::fromLatin1(kArtwork)); });
+}
+
 CInitSplashScreenWnd::CInitSplashScreenWnd(QWidget* owner)
     : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_picture(QStringLiteral(":/velorit/splash.png")) {
+      m_picture(TakeArtwork()) {
   setObjectName(QStringLiteral("InitSplashScreenWnd"));
   setWindowTitle(QStringLiteral("initializing ..."));
   setAttribute(Qt::WA_OpaquePaintEvent);

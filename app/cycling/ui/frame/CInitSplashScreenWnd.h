@@ -12,6 +12,9 @@ class CInitSplashScreenWnd : public QWidget {
   // Shows the window at once and paints it before returning.
   explicit CInitSplashScreenWnd(QWidget* owner);
 
+  // Starts decoding the picture (about 10 ms) on a thread of its own; the next splash takes it.
+  static void PrepareArtwork();
+
   // A changed text is stored and painted at once.
   void SetStatusText(const QString& text);
   QString StatusText() const { return m_status; }

@@ -156,6 +156,7 @@ bool DiruzeziDar::InitInstance() {
   if (IsRestartLaunch(argc, argv.data()) && !WaitForRestartMutex()) {
     TraceLine(QStringLiteral(">>WaitForRestartMutex: the old instance did not end in time; going on"));
   }
+  CInitSplashScreenWnd::PrepareArtwork();
   ProcessRegressCmdArgs();
   TraceLine(QStringLiteral(">>After ProcessRegressCmdArgs"));
   // The browser engine, GDI+, the common controls and OLE need no start on this system.

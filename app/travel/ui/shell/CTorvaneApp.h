@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "RunMarker.h"
 #include "TravelStartup.h"
@@ -66,4 +67,6 @@ class CTorvaneApp : public QObject {
   bool m_viewOptions[3] = {false, true, false};
   int32_t m_hubId = 0;
   bool m_exited = false;
+  // Reads the time zone table (a zone file each) while the start goes on.
+  std::jthread m_timeZones;
 };
