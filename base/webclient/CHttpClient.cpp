@@ -1,11 +1,15 @@
 #include "CHttpClient.h"
 
 #include <mutex>
+#include <string>
 
 #include "CHttpMethod.h"
+#include "CurlLibrary.h"
 #include "HttpCancelScope.h"
 
 namespace {
+
+constexpr const char* kCancelled = "The request was cancelled.";
 
 // Ends the transfer once the flag of the request's cancel scope is set.
 int StopWhenCancelled(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -34,20 +38,30 @@ void CHttpClient::SetSettings(const HttpSettings_S& value) {
   settings() = value;
 }
 
+CHttpClient::CHttpClient() : CHttpClient(platform::CurlLibrary::get()) {}
+
 int CHttpClient::Execute(CHttpMethod& request) {
   request.status_ = 0;
+  request.error_.clear();
+  const auto fail = [&request](std::string reason) {
+    request.error_ = std::move(reason);
+    return 1;
+  };
+  if (!curl_->isLoaded()) return fail(curl_->error());
   const std::atomic<bool>* cancel = HttpCancelScope::Current();
-  if (cancel != nullptr && *cancel) return 1;
-  CURL* handle = request.Prepare();
-  if (handle == nullptr) return 1;
+  if (cancel != nullptr && *cancel) return fail(kCancelled);
+  CURL* handle = request.Prepare(*curl_);
+  if (handle == nullptr) return fail("libcurl could not build the request.");
   if (cancel != nullptr) {
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &StopWhenCancelled);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, cancel);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_->easySetopt(handle, CURLOPT_XFERINFOFUNCTION, &StopWhenCancelled);
+    curl_->easySetopt(handle, CURLOPT_XFERINFODATA, cancel);
+    curl_->easySetopt(handle, CURLOPT_NOPROGRESS, 0L);
   }
-  if (curl_easy_perform(handle) != CURLE_OK) return 1;
+  const CURLcode done = curl_->easyPerform(handle);
+  if (done == CURLE_ABORTED_BY_CALLBACK) return fail(kCancelled);
+  if (done != CURLE_OK) return fail(curl_->easyStrerror(done));
   long status = 0;
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  curl_->easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);
   request.status_ = status;
   return 0;
 }

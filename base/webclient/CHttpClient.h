@@ -4,6 +4,9 @@
 #include <string>
 
 class CHttpMethod;
+namespace platform {
+class CurlLibrary;
+}
 
 // Settings of every request of the process.
 struct HttpSettings_S {
@@ -15,12 +18,19 @@ struct HttpSettings_S {
   size_t maxReplyBytes = size_t{64} << 20;
 };
 
-// Executes requests on the calling thread.
+// Executes requests on the calling thread, over the process's libcurl unless given another.
 class CHttpClient {
  public:
-  // 0 when the exchange completed (whatever its status), 1 when it did not.
+  CHttpClient();
+  explicit CHttpClient(const platform::CurlLibrary& curl) : curl_(&curl) {}
+
+  // 0 when the exchange completed (whatever its status), 1 when it did not; then the request's
+  // GetError says why.
   int Execute(CHttpMethod& request);
 
   static HttpSettings_S GetSettings();
   static void SetSettings(const HttpSettings_S& settings);
+
+ private:
+  const platform::CurlLibrary* curl_;
 };

@@ -1,20 +1,9 @@
 #include "CHttpMethod.h"
 
-#include <mutex>
-
 #include "CHttpClient.h"
 #include "WebText.h"
 
-namespace {
-
-void initLibrary() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
-}
-
-}  // namespace
-
-CHttpMethod::CHttpMethod(std::u16string address) : address_(std::move(address)) { initLibrary(); }
+CHttpMethod::CHttpMethod(std::u16string address) : address_(std::move(address)) {}
 
 CHttpMethod::~CHttpMethod() { ReleaseHandle(); }
 
@@ -23,9 +12,11 @@ void CHttpMethod::AddHeader(std::string line) { headerLines_.push_back(std::move
 std::u16string CHttpMethod::GetResponse() const { return Utf8ToWide(body_); }
 
 void CHttpMethod::ReleaseHandle() {
-  if (handle_ != nullptr) curl_easy_cleanup(handle_);
+  if (curl_ != nullptr) {
+    if (handle_ != nullptr) curl_->easyCleanup(handle_);
+    curl_->slistFreeAll(headers_);
+  }
   handle_ = nullptr;
-  curl_slist_free_all(headers_);
   headers_ = nullptr;
   body_.clear();
 }
@@ -38,34 +29,35 @@ size_t CHttpMethod::WriteBody(char* data, size_t size, size_t count, void* self)
   return bytes;
 }
 
-CURL* CHttpMethod::PrepareBase() {
+CURL* CHttpMethod::PrepareBase(const platform::CurlLibrary& curl) {
   ReleaseHandle();
-  handle_ = curl_easy_init();
+  curl_ = &curl;
+  handle_ = curl.easyInit();
   if (handle_ == nullptr) return nullptr;
   const HttpSettings_S settings = CHttpClient::GetSettings();
   maxBody_ = settings.maxReplyBytes;
-  curl_easy_setopt(handle_, CURLOPT_URL, WideToUtf8(address_).c_str());
-  curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, &CHttpMethod::WriteBody);
-  curl_easy_setopt(handle_, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, httpsOnly_ ? "https" : "http,https");
-  curl_easy_setopt(handle_, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!settings.caFile.empty()) curl_easy_setopt(handle_, CURLOPT_CAINFO, settings.caFile.c_str());
-  curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
-  curl_easy_setopt(handle_, CURLOPT_TIMEOUT_MS, settings.timeoutMs);
-  curl_easy_setopt(handle_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxReplyBytes));
+  curl.easySetopt(handle_, CURLOPT_URL, WideToUtf8(address_).c_str());
+  curl.easySetopt(handle_, CURLOPT_WRITEFUNCTION, &CHttpMethod::WriteBody);
+  curl.easySetopt(handle_, CURLOPT_WRITEDATA, this);
+  curl.easySetopt(handle_, CURLOPT_NOSIGNAL, 1L);
+  curl.easySetopt(handle_, CURLOPT_PROTOCOLS_STR, httpsOnly_ ? "https" : "http,https");
+  curl.easySetopt(handle_, CURLOPT_FOLLOWLOCATION, 0L);
+  curl.easySetopt(handle_, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl.easySetopt(handle_, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!settings.caFile.empty()) curl.easySetopt(handle_, CURLOPT_CAINFO, settings.caFile.c_str());
+  curl.easySetopt(handle_, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
+  curl.easySetopt(handle_, CURLOPT_TIMEOUT_MS, settings.timeoutMs);
+  curl.easySetopt(handle_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxReplyBytes));
   // No "Expect: 100-continue" round trip before a body.
-  headers_ = curl_slist_append(headers_, "Expect:");
-  for (const std::string& line : headerLines_) headers_ = curl_slist_append(headers_, line.c_str());
-  curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, headers_);
+  headers_ = curl.slistAppend(headers_, "Expect:");
+  for (const std::string& line : headerLines_) headers_ = curl.slistAppend(headers_, line.c_str());
+  curl.easySetopt(handle_, CURLOPT_HTTPHEADER, headers_);
   return handle_;
 }
 
 CPostMethod::~CPostMethod() {
   ReleaseHandle();
-  curl_mime_free(form_);
+  if (form_ != nullptr) curl_->mimeFree(form_);
 }
 
 void CPostMethod::AddField(std::u16string name, std::u16string value) {
@@ -76,23 +68,23 @@ void CPostMethod::AddFile(std::u16string name, std::u16string path) {
   parts_.push_back({std::move(name), std::move(path), true});
 }
 
-CURL* CPostMethod::Prepare() {
-  CURL* handle = PrepareBase();
+CURL* CPostMethod::Prepare(const platform::CurlLibrary& curl) {
+  CURL* handle = PrepareBase(curl);
   if (handle == nullptr) return nullptr;
-  curl_mime_free(form_);
-  form_ = curl_mime_init(handle);
+  curl.mimeFree(form_);
+  form_ = curl.mimeInit(handle);
   if (form_ == nullptr) return nullptr;
   for (const Part& part : parts_) {
-    curl_mimepart* mimePart = curl_mime_addpart(form_);
-    if (mimePart == nullptr || curl_mime_name(mimePart, WideToUtf8(part.name).c_str()) != CURLE_OK) {
+    curl_mimepart* mimePart = curl.mimeAddpart(form_);
+    if (mimePart == nullptr || curl.mimeName(mimePart, WideToUtf8(part.name).c_str()) != CURLE_OK) {
       return nullptr;
     }
     const std::string value = WideToUtf8(part.value);
-    const CURLcode set = part.file ? curl_mime_filedata(mimePart, value.c_str())
-                                   : curl_mime_data(mimePart, value.data(), value.size());
+    const CURLcode set = part.file ? curl.mimeFiledata(mimePart, value.c_str())
+                                   : curl.mimeData(mimePart, value.data(), value.size());
     if (set != CURLE_OK) return nullptr;
   }
-  curl_easy_setopt(handle, CURLOPT_MIMEPOST, form_);
+  curl.easySetopt(handle, CURLOPT_MIMEPOST, form_);
   return handle;
 }
 
@@ -101,10 +93,10 @@ CBodyPostMethod::CBodyPostMethod(std::u16string address, std::string contentType
   AddHeader("Content-Type: " + contentType);
 }
 
-CURL* CBodyPostMethod::Prepare() {
-  CURL* handle = PrepareBase();
+CURL* CBodyPostMethod::Prepare(const platform::CurlLibrary& curl) {
+  CURL* handle = PrepareBase(curl);
   if (handle == nullptr) return nullptr;
-  curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
-  curl_easy_setopt(handle, CURLOPT_POSTFIELDS, requestBody_.data());
+  curl.easySetopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
+  curl.easySetopt(handle, CURLOPT_POSTFIELDS, requestBody_.data());
   return handle;
 }

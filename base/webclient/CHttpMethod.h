@@ -1,9 +1,9 @@
 #pragma once
 
-#include <curl/curl.h>
-
 #include <string>
 #include <vector>
+
+#include "CurlLibrary.h"
 
 // One HTTP request over libcurl, executed once by CHttpClient::Execute. The address is the whole
 // request address with its query. Redirects are not followed, replies are capped in size, and
@@ -15,8 +15,8 @@ class CHttpMethod {
   CHttpMethod(const CHttpMethod&) = delete;
   CHttpMethod& operator=(const CHttpMethod&) = delete;
 
-  // The easy handle ready to perform, or null.
-  virtual CURL* Prepare() = 0;
+  // The easy handle of that libcurl ready to perform, or null.
+  virtual CURL* Prepare(const platform::CurlLibrary& curl) = 0;
 
   // A header line ("Name: value") sent with the request.
   void AddHeader(std::string line);
@@ -28,6 +28,8 @@ class CHttpMethod {
   const std::string& GetBody() const { return body_; }
   // HTTP status of the completed exchange; 0 when there was none.
   long GetStatus() const { return status_; }
+  // Why the last exchange did not complete; empty when it did.
+  const std::string& GetError() const { return error_; }
   // A completed exchange with a 2xx status.
   bool Succeeded() const { return status_ >= 200 && status_ < 300; }
 
@@ -35,7 +37,9 @@ class CHttpMethod {
 
  protected:
   // The common part of every Prepare: a fresh handle with address, body writer and settings.
-  CURL* PrepareBase();
+  CURL* PrepareBase(const platform::CurlLibrary& curl);
+  // The libcurl the handle and the parts of the request belong to; null before the first Prepare.
+  const platform::CurlLibrary* curl_ = nullptr;
 
  private:
   friend class CHttpClient;
@@ -48,13 +52,14 @@ class CHttpMethod {
   std::string body_;
   size_t maxBody_ = 0;
   long status_ = 0;
+  std::string error_;
   bool httpsOnly_ = false;
 };
 
 class CGetMethod : public CHttpMethod {
  public:
   using CHttpMethod::CHttpMethod;
-  CURL* Prepare() override { return PrepareBase(); }
+  CURL* Prepare(const platform::CurlLibrary& curl) override { return PrepareBase(curl); }
 };
 
 // A POST of a multipart form built by libcurl from text fields and files, in the order added. The
@@ -67,7 +72,7 @@ class CPostMethod : public CHttpMethod {
 
   void AddField(std::u16string name, std::u16string value);
   void AddFile(std::u16string name, std::u16string path);
-  CURL* Prepare() override;
+  CURL* Prepare(const platform::CurlLibrary& curl) override;
 
  private:
   struct Part {
@@ -83,7 +88,7 @@ class CPostMethod : public CHttpMethod {
 class CBodyPostMethod : public CHttpMethod {
  public:
   CBodyPostMethod(std::u16string address, std::string contentType, std::string body);
-  CURL* Prepare() override;
+  CURL* Prepare(const platform::CurlLibrary& curl) override;
 
  private:
   std::string requestBody_;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "CHttpMethod.h"
+#include "CurlLibrary.h"
 #include "HttpCancelScope.h"
 #include "TestHttpServer.h"
 #include "utUtf8Text.h"
@@ -192,6 +193,31 @@ TEST_F(CHttpClientTest, BodyPostSendsTheBodyAsBuilt) {
   EXPECT_EQ(requests[0].body, body);
   EXPECT_EQ(requests[0].Header("Content-Type"), "multipart/form-data; boundary=\"q\"");
   EXPECT_EQ(requests[0].Header("Content-Length"), "5");
+}
+
+// Without libcurl every request fails before it goes out, saying which library is missing; with it,
+// a failed transfer says what libcurl saw.
+TEST_F(CHttpClientTest, AFailedRequestSaysWhy) {
+  server_.Serve("/ok", {200, "ok"});
+  const platform::CurlLibrary missing("libcurl-none.so.4");
+  ASSERT_FALSE(missing.isLoaded());
+  const platform::CurlLibrary& curl = platform::CurlLibrary::get();
+  CGetMethod get(http("/ok"));
+  CPostMethod post(http("/ok"));
+  post.AddField(u"a", u"b");
+  CBodyPostMethod raw(http("/ok"), "text/plain", "x");
+  for (CHttpMethod* request : std::initializer_list<CHttpMethod*>{&get, &post, &raw}) {
+    EXPECT_EQ(CHttpClient(missing).Execute(*request), 1);
+    EXPECT_EQ(request->GetStatus(), 0);
+    EXPECT_EQ(request->GetError(), missing.error());
+    EXPECT_NE(request->GetError().find("libcurl-none.so.4"), std::string::npos);
+    EXPECT_EQ(CHttpClient(curl).Execute(*request), 0);
+    EXPECT_EQ(request->GetError(), "");
+  }
+  EXPECT_EQ(server_.Requests().size(), 3u);
+  CGetMethod refused(u"http://127.0.0.1:1/x");
+  EXPECT_EQ(CHttpClient().Execute(refused), 1);
+  EXPECT_EQ(refused.GetError(), curl.easyStrerror(CURLE_COULDNT_CONNECT));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "TestHttpServer.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -10,6 +8,7 @@
 
 #include "CHttpClient.h"
 #include "CRegistry.h"
+#include "CurlLibrary.h"
 #include "utUtf8Text.h"
 
 namespace testsupport {
@@ -55,14 +54,15 @@ TestHttpServer::TestHttpServer() {
 
 TestHttpServer::~TestHttpServer() {
   if (process_ == nullptr) return;
-  if (httpPort_ != 0) {
-    CURL* handle = curl_easy_init();
-    curl_easy_setopt(handle, CURLOPT_URL, (HttpBase() + "/__quit").c_str());
-    curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, 5000L);
-    curl_easy_perform(handle);
-    curl_easy_cleanup(handle);
+  const platform::CurlLibrary& curl = platform::CurlLibrary::get();
+  if (httpPort_ != 0 && curl.isLoaded()) {
+    CURL* handle = curl.easyInit();
+    curl.easySetopt(handle, CURLOPT_URL, (HttpBase() + "/__quit").c_str());
+    curl.easySetopt(handle, CURLOPT_NOBODY, 1L);
+    curl.easySetopt(handle, CURLOPT_HTTPGET, 1L);
+    curl.easySetopt(handle, CURLOPT_TIMEOUT_MS, 5000L);
+    curl.easyPerform(handle);
+    curl.easyCleanup(handle);
   }
   pclose(process_);
 }
