@@ -106,7 +106,11 @@ function(suite_program name)
   target_compile_options(${name} PRIVATE ${SUITE_WARNINGS})
   set_target_properties(${name} PROPERTIES
     AUTOMOC ON
-    RUNTIME_OUTPUT_DIRECTORY ${SUITE_BIN_DIR}/${name})
+    RUNTIME_OUTPUT_DIRECTORY ${SUITE_BIN_DIR}/${name}
+    # The same run path built and installed: a path that CMake changes at install time ends in an
+    # empty entry in the build, which would search the current folder.
+    BUILD_WITH_INSTALL_RPATH ON
+    INSTALL_RPATH "$ORIGIN/../${SUITE_MODULE_INSTALL_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   # Installed as <prefix>/<Name>/<Name>; web/ adds the page assets beside it, desktop/ the entries.
   install(TARGETS ${name} RUNTIME DESTINATION ${name})

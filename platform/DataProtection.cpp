@@ -1,8 +1,5 @@
 #include "DataProtection.h"
 
-#include <cryptopp/aes.h>
-#include <cryptopp/filters.h>
-#include <cryptopp/gcm.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "CryptoLibrary.h"
 #include "RegistryStore.h"
 #include "SecureRandom.h"
 
@@ -78,23 +76,17 @@ std::filesystem::path dataProtectionKeyFile() {
 
 bool protectData(std::span<const uint8_t> plain, std::vector<uint8_t>& out) {
   out.clear();
+  const CryptoModuleTable* crypto = CryptoLibrary::shared().table();
+  if (crypto == nullptr) return false;
   Key key;
   std::array<uint8_t, kNonceSize> nonce;
   if (!userKey(key) || !secureRandom(nonce.data(), nonce.size())) return false;
-  try {
-    CryptoPP::GCM<CryptoPP::AES>::Encryption gcm;
-    gcm.SetKeyWithIV(key.data(), key.size(), nonce.data(), nonce.size());
-    std::string sealed;
-    CryptoPP::AuthenticatedEncryptionFilter filter(gcm, new CryptoPP::StringSink(sealed), false, kTagSize);
-    filter.ChannelPut(CryptoPP::AAD_CHANNEL, kMagic.data(), kMagic.size());
-    filter.ChannelMessageEnd(CryptoPP::AAD_CHANNEL);
-    filter.ChannelPut(CryptoPP::DEFAULT_CHANNEL, plain.data(), plain.size());
-    filter.ChannelMessageEnd(CryptoPP::DEFAULT_CHANNEL);
+  std::vector<uint8_t> sealed;
+  if (crypto->gcmSeal(cryptoBytes(key), cryptoBytes(nonce), cryptoBytes(kMagic), cryptoBytes(plain), kTagSize,
+                      cryptoOutput(sealed))) {
     out.assign(kMagic.begin(), kMagic.end());
     out.insert(out.end(), nonce.begin(), nonce.end());
     out.insert(out.end(), sealed.begin(), sealed.end());
-  } catch (const CryptoPP::Exception&) {
-    out.clear();
   }
   std::memset(key.data(), 0, key.size());
   return !out.empty();
@@ -103,28 +95,13 @@ bool protectData(std::span<const uint8_t> plain, std::vector<uint8_t>& out) {
 bool unprotectData(std::span<const uint8_t> block, std::vector<uint8_t>& out) {
   out.clear();
   if (block.size() < kOverhead || !std::equal(kMagic.begin(), kMagic.end(), block.begin())) return false;
+  const CryptoModuleTable* crypto = CryptoLibrary::shared().table();
   Key key;
-  if (!userKey(key)) return false;
-  const uint8_t* nonce = block.data() + kMagic.size();
-  const uint8_t* sealed = nonce + kNonceSize;
-  const size_t sealedSize = block.size() - kMagic.size() - kNonceSize;
-  bool ok = false;
-  try {
-    CryptoPP::GCM<CryptoPP::AES>::Decryption gcm;
-    gcm.SetKeyWithIV(key.data(), key.size(), nonce, kNonceSize);
-    std::string plain;
-    CryptoPP::AuthenticatedDecryptionFilter filter(gcm, new CryptoPP::StringSink(plain),
-                                                   CryptoPP::AuthenticatedDecryptionFilter::DEFAULT_FLAGS,
-                                                   kTagSize);
-    filter.ChannelPut(CryptoPP::AAD_CHANNEL, kMagic.data(), kMagic.size());
-    filter.ChannelMessageEnd(CryptoPP::AAD_CHANNEL);
-    filter.ChannelPut(CryptoPP::DEFAULT_CHANNEL, sealed, sealedSize);
-    filter.ChannelMessageEnd(CryptoPP::DEFAULT_CHANNEL);
-    ok = filter.GetLastResult();
-    if (ok) out.assign(plain.begin(), plain.end());
-  } catch (const CryptoPP::Exception&) {
-    ok = false;
-  }
+  if (crypto == nullptr || !userKey(key)) return false;
+  const std::span<const uint8_t> nonce = block.subspan(kMagic.size(), kNonceSize);
+  const std::span<const uint8_t> sealed = block.subspan(kMagic.size() + kNonceSize);
+  const bool ok = crypto->gcmOpen(cryptoBytes(key), cryptoBytes(nonce), cryptoBytes(kMagic), cryptoBytes(sealed),
+                                  kTagSize, cryptoOutput(out));
   std::memset(key.data(), 0, key.size());
   if (!ok) out.clear();
   return ok;

@@ -13,10 +13,11 @@
 // nonce, the cipher text and a 16-byte tag; any change to it makes unprotecting fail.
 namespace platform {
 
-// Encrypts the bytes; false (out emptied) when the key cannot be read or made.
+// Encrypts the bytes; false (out emptied) when the key cannot be read or made, or the crypto module
+// cannot be loaded (CryptoLibrary::error() says why).
 bool protectData(std::span<const uint8_t> plain, std::vector<uint8_t>& out);
 // Decrypts a block made by protectData for this user; false (out emptied) when the block is not
-// one, was changed, or belongs to another key.
+// one, was changed, or belongs to another key, or when the crypto module cannot be loaded.
 bool unprotectData(std::span<const uint8_t> block, std::vector<uint8_t>& out);
 // The same for a text, protected as its UTF-16LE units (no terminator); unprotecting fails for a
 // block of an odd length.

@@ -1,18 +1,12 @@
 #include "SharingPassword.h"
 
-#include <cryptopp/aes.h>
-#include <cryptopp/base32.h>
-#include <cryptopp/base64.h>
-#include <cryptopp/filters.h>
-#include <cryptopp/hex.h>
-#include <cryptopp/modes.h>
-
 #include <algorithm>
 #include <cctype>
 #include <string_view>
 
 #include "CSettingKey.h"
 #include "CodePage.h"
+#include "CryptoLibrary.h"
 #include "DataProtection.h"
 #include "utUtf8Text.h"
 
@@ -22,6 +16,7 @@ constexpr std::u16string_view kProtectedTag = u"DP1:";
 constexpr std::u16string_view kLegacyAlphabet = u"ABCDEFGHIJKMNPQRSTUVWXYZ23456789";
 constexpr int kAnsiCodePage = 1252;
 constexpr size_t kLegacySaltBytes = 4;
+constexpr size_t kAesBlockSize = 16;
 
 std::u16string_view View(const utWString_C& text) {
   return std::u16string_view(text.GetStr(), static_cast<size_t>(text.GetLength()));
@@ -33,15 +28,13 @@ utWString_C Wide(std::u16string_view text) {
   return out;
 }
 
-// Runs the bytes through a Crypto++ filter (which owns its sink); false when the filter throws.
-bool RunFilter(std::string_view in, CryptoPP::BufferedTransformation* filter) {
-  try {
-    CryptoPP::StringSource source(reinterpret_cast<const CryptoPP::byte*>(in.data()), in.size(), true,
-                                  filter);
-  } catch (const CryptoPP::Exception&) {
-    return false;
-  }
-  return true;
+using Codec = bool (*)(platform::CryptoBytes, platform::CryptoOutput);
+
+// Runs the bytes through one of the crypto module's codecs; false when it fails or the module
+// cannot be loaded.
+bool Transcode(Codec platform::CryptoModuleTable::*codec, std::string_view in, std::string& out) {
+  const platform::CryptoModuleTable* crypto = platform::CryptoLibrary::shared().table();
+  return crypto != nullptr && (crypto->*codec)(platform::cryptoBytes(in), platform::cryptoOutput(out));
 }
 
 std::optional<std::array<uint8_t, 16>> HexBlock(const utWString_C& text) {
@@ -51,7 +44,7 @@ std::optional<std::array<uint8_t, 16>> HexBlock(const utWString_C& text) {
       }))
     return std::nullopt;
   std::string bytes;
-  if (!RunFilter(digits, new CryptoPP::HexDecoder(new CryptoPP::StringSink(bytes))) || bytes.size() != 16)
+  if (!Transcode(&platform::CryptoModuleTable::hexDecode, digits, bytes) || bytes.size() != 16)
     return std::nullopt;
   std::array<uint8_t, 16> block{};
   std::copy(bytes.begin(), bytes.end(), block.begin());
@@ -77,8 +70,7 @@ utWString_C EncryptSharingPassword(const utWString_C& password) {
   if (!platform::protectText(View(password), block)) return utWString_C();
   std::string base64;
   const std::string_view bytes(reinterpret_cast<const char*>(block.data()), block.size());
-  if (!RunFilter(bytes, new CryptoPP::Base64Encoder(new CryptoPP::StringSink(base64), false)))
-    return utWString_C();
+  if (!Transcode(&platform::CryptoModuleTable::base64Encode, bytes, base64)) return utWString_C();
   const utWString_C stored = Wide(std::u16string(kProtectedTag) + utFromUtf8(base64));
   // Only a text that reads back to the same password is handed out.
   if (View(DecryptSharingPassword(stored)) != View(password)) return utWString_C();
@@ -89,8 +81,7 @@ utWString_C DecryptSharingPassword(const utWString_C& stored) {
   if (IsProtectedPasswordForm(stored)) {
     const std::string base64 = utToUtf8(View(stored).substr(kProtectedTag.size()));
     std::string bytes;
-    if (!RunFilter(base64, new CryptoPP::Base64Decoder(new CryptoPP::StringSink(bytes))))
-      return utWString_C();
+    if (!Transcode(&platform::CryptoModuleTable::base64Decode, base64, bytes)) return utWString_C();
     std::u16string text;
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     if (!platform::unprotectText(std::span<const uint8_t>(data, bytes.size()), text)) return utWString_C();
@@ -114,21 +105,10 @@ std::optional<LegacyPasswordKey_S> LoadLegacyPasswordKey() {
 bool DecryptAesCbc(const LegacyPasswordKey_S& key, std::span<const uint8_t> cipher,
                    std::vector<uint8_t>& plain) {
   plain.clear();
-  if (cipher.empty() || cipher.size() % CryptoPP::AES::BLOCKSIZE != 0) return false;
-  CryptoPP::CBC_Mode<CryptoPP::AES>::Decryption aes;
-  std::string out;
-  try {
-    aes.SetKeyWithIV(key.key.data(), key.key.size(), key.iv.data(), key.iv.size());
-  } catch (const CryptoPP::Exception&) {
-    return false;
-  }
-  const std::string_view bytes(reinterpret_cast<const char*>(cipher.data()), cipher.size());
-  if (!RunFilter(bytes,
-                 new CryptoPP::StreamTransformationFilter(aes, new CryptoPP::StringSink(out),
-                                                          CryptoPP::BlockPaddingSchemeDef::PKCS_PADDING)))
-    return false;
-  plain.assign(out.begin(), out.end());
-  return true;
+  if (cipher.empty() || cipher.size() % kAesBlockSize != 0) return false;
+  const platform::CryptoModuleTable* crypto = platform::CryptoLibrary::shared().table();
+  return crypto != nullptr && crypto->aesCbcDecrypt(platform::cryptoBytes(key.key), platform::cryptoBytes(key.iv),
+                                                    platform::cryptoBytes(cipher), platform::cryptoOutput(plain));
 }
 
 utWString_C DecryptLegacyPassword(const utWString_C& stored, const LegacyPasswordKey_S& key) {
@@ -137,7 +117,7 @@ utWString_C DecryptLegacyPassword(const utWString_C& stored, const LegacyPasswor
   // The decoder skips the group separators.
   const std::string base32 = utToUtf8(text.substr(0, text.size() - 2));
   std::string cipher;
-  if (!RunFilter(base32, new CryptoPP::Base32Decoder(new CryptoPP::StringSink(cipher)))) return utWString_C();
+  if (!Transcode(&platform::CryptoModuleTable::base32Decode, base32, cipher)) return utWString_C();
   std::vector<uint8_t> plain;
   const auto* data = reinterpret_cast<const uint8_t*>(cipher.data());
   if (!DecryptAesCbc(key, std::span<const uint8_t>(data, cipher.size()), plain) ||

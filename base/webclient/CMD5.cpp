@@ -1,13 +1,21 @@
 #include "CMD5.h"
 
-#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
-#include <cryptopp/md5.h>
-
 #include <istream>
 #include <ostream>
 
+#include "CryptoLibrary.h"
+
+// Without the crypto module there is no hash: nothing is hashed and the digest stays empty.
 struct CMD5::State {
-  CryptoPP::Weak::MD5 hash;
+  const platform::CryptoModuleTable* crypto = platform::CryptoLibrary::shared().table();
+  platform::CryptoMd5State* hash = crypto != nullptr ? crypto->md5Begin() : nullptr;
+
+  State() = default;
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  ~State() {
+    if (hash != nullptr) crypto->md5Final(hash, nullptr);
+  }
 };
 
 CMD5::CMD5() : state_(std::make_unique<State>()) {}
@@ -25,8 +33,8 @@ CMD5::CMD5(std::istream& stream) : CMD5() {
 CMD5::~CMD5() = default;
 
 void CMD5::Update(const void* bytes, size_t length) {
-  if (finalized_ || length == 0) return;
-  state_->hash.Update(static_cast<const CryptoPP::byte*>(bytes), length);
+  if (finalized_ || length == 0 || state_->hash == nullptr) return;
+  state_->crypto->md5Update(state_->hash, {bytes, length});
 }
 
 void CMD5::Update(std::FILE* file) {
@@ -46,8 +54,9 @@ void CMD5::Update(std::istream& stream) {
 }
 
 void CMD5::Finalize() {
-  if (finalized_) return;
-  state_->hash.Final(digest_.data());
+  if (finalized_ || state_->hash == nullptr) return;
+  state_->crypto->md5Final(state_->hash, digest_.data());
+  state_->hash = nullptr;
   finalized_ = true;
 }
 

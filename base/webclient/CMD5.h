@@ -9,7 +9,8 @@
 #include <string>
 
 // One MD5 digest computation (RFC 1321). Feed it with Update, close it with Finalize, then read
-// the digest. Updates after Finalize are ignored.
+// the digest. Updates after Finalize are ignored. The digest stays empty when the crypto module
+// cannot be loaded.
 class CMD5 {
  public:
   CMD5();

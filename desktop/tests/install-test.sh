@@ -3,7 +3,8 @@
 # Installs the build under a fresh prefix (with a space in its name, as the entries must quote
 # it) and checks what lands there: each program in <prefix>/<Name>/<Name> with its web folder, a
 # valid desktop entry per program naming the installed program and icon, Dokka's autostart entry,
-# the trip archive's MIME type and the udev rule.
+# the trip archive's MIME type and the udev rule; each program's run path leading to the crypto
+# module, and no program linking Crypto++ itself.
 set -u
 build=$1
 validate=$2
@@ -28,6 +29,10 @@ for program in "$@"; do
   [ -x "$prefix/$program/$program" ] || fail "$program/$program is missing"
   version=$(env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$prefix/$program/$program" --version 2>/dev/null)
   [[ "$version" == "$program "* ]] || fail "the installed $program answers --version with: $version"
+  rpath=$(readelf -d "$prefix/$program/$program" | sed -n 's/.*Library rpath: \[\(.*\)\]$/\1/p')
+  [ -f "${rpath//\$ORIGIN/$prefix/$program}/libsuite_crypto.so" ] ||
+    fail "$program's run path ($rpath) does not lead to the crypto module"
+  ! ldd "$prefix/$program/$program" | grep -q 'libcrypto++' || fail "$program links Crypto++ itself"
   for file in map.html js/map.js css/pages.css lib/leaflet/leaflet.js lib/leaflet/leaflet.css \
               lib/leaflet/images/marker-icon.png lib/prototype/prototype.js; do
     [ -f "$prefix/$program/web/$file" ] && [ ! -L "$prefix/$program/web/$file" ] ||
