@@ -3,8 +3,8 @@
 // It watches the application's events and ends the process (with _exit, so that no shutdown work
 // is counted) at the moment the program is ready:
 // - "window" (the default): a widget of the first normal window or dialog is painted, and every web view
-//   visible in it has finished loading its first page (a bare web view window waits for its page
-//   the same way);
+//   visible in it has finished loading its first page other than the empty one ("about:blank"; a
+//   bare web view window waits for its page the same way);
 // - "idle" (FIRST_WINDOW_PROBE_MODE=idle), for a program without a window: the event loop waits for
 //   the first time.
 // With FIRST_WINDOW_PROBE_START_NS (CLOCK_MONOTONIC nanoseconds at the program's start) and
@@ -18,6 +18,7 @@
 #include <QGenericPlugin>
 #include <QPointer>
 #include <QSet>
+#include <QUrl>
 #include <QWidget>
 
 #include <cstdio>
@@ -91,11 +92,14 @@ class FirstWindowProbe : public QObject {
   }
 
   void OnLoadFinished() {
-    m_loadedViews.insert(sender());
+    // A view holding the empty page waits for a page of its own: its user sees nothing yet.
+    const bool blank = sender()->property("url").toUrl() == QUrl(QStringLiteral("about:blank"));
+    if (!blank) m_loadedViews.insert(sender());
     if (Tracing()) {
       auto* view = static_cast<QWidget*>(sender());
-      std::fprintf(stderr, "probe: %.1f ms %s loaded, %s, main thread %.1f ms busy\n", MillisecondsSinceStart(),
-                   view->metaObject()->className(), view->isVisible() ? "shown" : "hidden", MainThreadCpuMs());
+      std::fprintf(stderr, "probe: %.1f ms %s loaded %s, %s, main thread %.1f ms busy\n", MillisecondsSinceStart(),
+                   view->metaObject()->className(), qPrintable(view->property("url").toString()),
+                   view->isVisible() ? "shown" : "hidden", MainThreadCpuMs());
     }
     if (m_window) FinishWhenPagesLoaded();
   }

@@ -57,6 +57,8 @@ CCefWebBrowser::CCefWebBrowser(QWidget* parent, BrowserProfile profile)
   m_navigationTimer.setInterval(kNavigationMs);
   m_commandTimer.setInterval(kCommandMs);
   connect(&m_navigationTimer, &QTimer::timeout, this, &CCefWebBrowser::OnNavigationTimer);
+  // The address asked for while the start page loaded follows it at once, not at the next tick.
+  connect(this, &CWebBrowser2::NavigateComplete2, this, &CCefWebBrowser::OnNavigationTimer);
   connect(&m_commandTimer, &QTimer::timeout, this, &CCefWebBrowser::OnCommandTimer);
 }
 

@@ -71,10 +71,11 @@ void FillLiveMapPageParts(const LiveMapPageParts_S& p, const utJsonValue_C& opti
   head.contentPolicy = W(MapPageContentPolicy(p.tileUrl));
   head.AddScriptFile(W(p.initScript), true);
   head.AddScriptFile(W(web + QStringLiteral("js/gmap/stbl/") + p.languageScript), true);
+  // Embedded, the scripts need no fetch each before the map can start.
   for (const char* script : {"lib/leaflet/leaflet.js", "js/map.js", "js/pageLiteral.js", "js/pageCommand.js",
                              "js/imgctrl/lytebox.js", "slider/js/range.js", "slider/js/timer.js",
                              "slider/js/slider.js", "js/gmapV3/gmapviewV3.js"})
-    head.AddScriptFile(W(FileAddress(web + QLatin1String(script))), false);
+    head.AddScriptFile(W(web + QLatin1String(script)), true);
   for (const char* sheet : {"lib/leaflet/leaflet.css", "js/imgctrl/lytebox.css", "slider/css/luna/luna.css",
                             "css/gmapviewV3.css"})
     head.AddStyleSheet(W(FileAddress(web + QLatin1String(sheet))), false);

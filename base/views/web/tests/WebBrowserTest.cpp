@@ -201,7 +201,11 @@ TEST_F(WebBrowserTest, TwoNavigationsBeforeTheFirstLoadLoadTheSecondOnly) {
   const QString first = Page("first.htm", "<html><body><script>jsCmd.Call('cmd:first');</script></body></html>");
   const QString second = Page("second.htm", "<html><body><script>jsCmd.Call('cmd:second');</script></body></html>");
   std::vector<QString> loaded;
-  QObject::connect(view, &CWebBrowser2::NavigateComplete2, [&](const QUrl& url) { loaded.push_back(url.toString()); });
+  std::vector<bool> loadingNext;
+  QObject::connect(view, &CWebBrowser2::NavigateComplete2, [&](const QUrl& url) {
+    loaded.push_back(url.toString());
+    loadingNext.push_back(view->IsLoading());
+  });
   browser.Navigate(first);
   browser.Navigate(second);
   // A script asked for now runs on the page that is on its way.
@@ -210,6 +214,8 @@ TEST_F(WebBrowserTest, TwoNavigationsBeforeTheFirstLoadLoadTheSecondOnly) {
   ASSERT_TRUE(waitFor([&] { return browser.commands.size() == 2; }, 10000));
   EXPECT_EQ(browser.commands, (std::vector<std::string>{"cmd:second", "cmd:script second.htm"}));
   EXPECT_EQ(loaded, (std::vector<QString>{QStringLiteral("about:blank"), second}));
+  // The page asked for follows the start page at once, not at the navigation timer's next tick.
+  EXPECT_EQ(loadingNext, (std::vector<bool>{true, false}));
 }
 
 TEST_F(WebBrowserTest, AFailedLoadShowsTheOwnErrorPageWithoutBridge) {
