@@ -17,6 +17,19 @@ CRegistry::CRegistry(int flags) : flags_(flags) {}
 CRegistry::~CRegistry() { Close(); }
 
 bool CRegistry::Open(const char16_t* path, const RegKey& root, uint32_t access, bool reopen) {
+  return OpenKey(path, root, access, reopen) && (reopen || Refresh());
+}
+
+bool CRegistry::OpenForValue(const char16_t* path, const RegKey& root, uint32_t access, const char16_t* name) {
+  if (!OpenKey(path, root, access, false)) return false;
+  const std::u16string wanted = name ? name : u"";
+  platform::RegValue value;
+  if (key_.queryValue(wanted, value) == platform::kRegSuccess) LoadIntoCache(wanted, value);
+  CloseIfPerAccess();
+  return true;
+}
+
+bool CRegistry::OpenKey(const char16_t* path, const RegKey& root, uint32_t access, bool reopen) {
   const std::u16string_view wanted = path ? path : u"";
   if (!reopen) {
     if (path_ && !platform::regNamesEqual(*path_, wanted)) entries_.clear();
@@ -30,8 +43,7 @@ bool CRegistry::Open(const char16_t* path, const RegKey& root, uint32_t access, 
   if (root.isReadOnly()) rights &= platform::kKeyRead;
   openStatus_ = (flags_ & kCreate) ? root.createSubKey(wanted, rights, false, key_)
                                    : root.openSubKey(wanted, rights, key_);
-  if (openStatus_ != platform::kRegSuccess) return false;
-  return reopen || Refresh();
+  return openStatus_ == platform::kRegSuccess;
 }
 
 void CRegistry::Close() { key_.close(); }
@@ -77,16 +89,20 @@ bool CRegistry::Refresh() {
     CloseIfPerAccess();
     return false;
   }
-  // Loading goes into the cache only.
-  flags_ = (flags & ~kPerAccess) | kCacheOnly;
   for (uint32_t i = 0; i < info.values; ++i) {
     std::u16string name;
     platform::RegValue value;
-    if (key_.enumValue(i, name, value, kMaxLoadedNameLength) == platform::kRegSuccess) Load(name, value);
+    if (key_.enumValue(i, name, value, kMaxLoadedNameLength) == platform::kRegSuccess) LoadIntoCache(name, value);
   }
-  flags_ = flags;
   CloseIfPerAccess();
   return true;
+}
+
+void CRegistry::LoadIntoCache(const std::u16string& name, const platform::RegValue& value) {
+  const int flags = flags_;
+  flags_ = (flags & ~kPerAccess) | kCacheOnly;
+  Load(name, value);
+  flags_ = flags;
 }
 
 bool CRegistry::EnsureOpen(uint32_t access) {

@@ -116,6 +116,9 @@ class CRegistry {
   // Opens (with kCreate creates) the path under the root and, unless reopening, loads its values.
   // A read-only root is opened for reading only, whatever the rights asked.
   bool Open(const char16_t* path, const platform::RegKey& root, uint32_t access, bool reopen = false);
+  // Opens as Open does but loads the value of that name only (nothing when it is missing): one
+  // query instead of one a value of the key.
+  bool OpenForValue(const char16_t* path, const platform::RegKey& root, uint32_t access, const char16_t* name);
   void Close();
   int GetFlags() const { return flags_; }
 
@@ -137,7 +140,10 @@ class CRegistry {
   friend class CRegEntry;
 
   static bool DeleteKeyTree(const platform::RegKey& parent, std::u16string_view name, int depth);
+  bool OpenKey(const char16_t* path, const platform::RegKey& root, uint32_t access, bool reopen);
   void Load(const std::u16string& name, const platform::RegValue& value);
+  // Load into the cache only, whatever the flags.
+  void LoadIntoCache(const std::u16string& name, const platform::RegValue& value);
 
   platform::RegKey key_;
   int flags_;

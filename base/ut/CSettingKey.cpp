@@ -16,7 +16,7 @@ template <typename T, typename Read>
 T ReadEntry(const char16_t* keyPath, const platform::RegKey& root, const char16_t* name, T fallback,
             Read read) {
   CRegistry registry(0);
-  if (!registry.Open(keyPath, root, kAccess)) return fallback;
+  if (!registry.OpenForValue(keyPath, root, kAccess, name)) return fallback;
   CRegEntry& entry = registry[name];
   T value = entry.IsPresent() ? read(entry) : fallback;
   registry.Close();

@@ -49,6 +49,22 @@ TEST_F(CSettingKeyTest, NumbersAreStoredAsText) {
   EXPECT_FALSE(key.GetBool(u"Off", true));
 }
 
+TEST_F(CSettingKeyTest, AReadFindsItsValueInAnyLetterCaseAmongTheKeysOthers) {
+  EXPECT_EQ(Key().GetInt(u"Count", 5), 5);  // no key yet
+  Store(u"First", platform::kRegSz, platform::regTextData(u"one"));
+  Store(u"Count", platform::kRegDword, {42, 0, 0, 0});
+  Store(u"Label", platform::kRegSz, platform::regTextData(u"Track 7"));
+  Store(u"Level", platform::kRegSz, platform::regTextData(u"12"));
+  const CSettingKey key = Key();
+  EXPECT_EQ(key.GetInt(u"count", 5), 42);
+  EXPECT_EQ(key.GetInt(u"LEVEL", 5), 12);
+  EXPECT_EQ(Str(key.GetText(u"label")), u"Track 7");
+  EXPECT_TRUE(key.Has(u"FIRST"));
+  EXPECT_FALSE(key.Has(u"Missing"));
+  EXPECT_EQ(key.GetInt(u"Missing", 5), 5);
+  EXPECT_TRUE(Str(key.GetText(u"Missing")).empty());
+}
+
 TEST_F(CSettingKeyTest, DoubleReadsStoredForms) {
   struct Case {
     const char* name;

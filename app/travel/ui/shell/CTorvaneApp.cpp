@@ -106,14 +106,15 @@ void CTorvaneApp::SaveViewOptions(const bool options[3]) {
 
 void CTorvaneApp::ApplyTimeOptions() {
   TraceLog::Instance().Write(u">>LoadViewOptionFromReg\n");
-  const CTimeZoneList& zones = CTimeZoneList::Loaded();
+  // The table is waited for only when a zone is set (it is being read beside the start).
+  const auto find = [](const utWString_C& name, const TimeZoneData_S** zone) {
+    return !name.IsEmpty() && CTimeZoneList::Loaded().FindByStdName(name.GetStr(), zone);
+  };
   CPhotoManager& photos = CPhotoManager::GetInstance();
   const TimeZoneData_S* zone = nullptr;
-  const utWString_C photoZone = CRegistrySetting::g_GetPresetPhotoTimeZone();
-  photos.SetCameraTimeBias(!photoZone.IsEmpty() && zones.FindByStdName(photoZone.GetStr(), &zone) ? zone->Bias : 0);
+  photos.SetCameraTimeBias(find(CRegistrySetting::g_GetPresetPhotoTimeZone(), &zone) ? zone->Bias : 0);
   int32_t display = 0;
-  const utWString_C displayZone = CRegistrySetting::g_GetPresetDispTimeZone();
-  if (!displayZone.IsEmpty() && zones.FindByStdName(displayZone.GetStr(), &zone)) {
+  if (find(CRegistrySetting::g_GetPresetDispTimeZone(), &zone)) {
     display = zone->Bias + (CRegistrySetting::g_GetDaylightSaving() == 1 ? zone->DaylightBias : 0);
   }
   photos.SetDisplayTimeBias(display);
