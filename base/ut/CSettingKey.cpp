@@ -26,7 +26,7 @@ T ReadEntry(const char16_t* keyPath, const platform::RegKey& root, const char16_
 template <typename Write>
 void WriteEntry(const char16_t* keyPath, const platform::RegKey& root, const char16_t* name, Write write) {
   CRegistry registry(CRegistry::kCreate);
-  if (!registry.Open(keyPath, root, kAccess)) return;
+  if (!registry.OpenForValue(keyPath, root, kAccess, name)) return;
   write(registry[name]);
   registry.Close();
 }
