@@ -18,11 +18,16 @@ class QtAppTest : public TempDirTest {
   QtAppTest();
 
   static QApplication& app();
-  // Runs the event loop until pred() is true or the time-out passes; returns pred().
+  // Runs the event loop until pred() is true or the time-out passes; true when pred() held. A
+  // predicate that runs the event loop itself may change its answer between two calls, so it is
+  // asked once per round.
   template <typename Pred>
   static bool waitFor(Pred pred, int timeoutMs = 5000) {
-    for (int waited = 0; !pred() && waited < timeoutMs; waited += 10) processEvents(10);
-    return pred();
+    for (int waited = 0;; waited += 10) {
+      if (pred()) return true;
+      if (waited >= timeoutMs) return false;
+      processEvents(10);
+    }
   }
 
  private:

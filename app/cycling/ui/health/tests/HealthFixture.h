@@ -29,8 +29,11 @@ class HealthFixture : public SportUserFixture {
 
   template <typename Pred>
   static bool waitFor(Pred pred, int timeoutMs = 10000) {
-    for (int waited = 0; !pred() && waited < timeoutMs; waited += 10) settle(10);
-    return pred();
+    for (int waited = 0;; waited += 10) {
+      if (pred()) return true;
+      if (waited >= timeoutMs) return false;
+      settle(10);
+    }
   }
   // Lets the event loop run for a while.
   static void settle(int ms) {
