@@ -14,6 +14,7 @@
 #include "utJsonValue.h"
 #include "vrkObj.h"
 #include "vrkPageEscape.h"
+#include "vrkProjExportHtml.h"
 
 namespace {
 
@@ -62,8 +63,12 @@ std::u16string WebFile(const MapPageSources_S& sources, const char16_t* inside) 
   return out;
 }
 
-std::u16string ScriptLine(const MapPageSources_S& sources, const std::u16string& inside) {
-  return u"<script type='text/javascript' src='" + WebFile(sources, inside.c_str()) + u"'></script> \n";
+// A script of the program's web folder written into the page: embedded, the scripts need no fetch
+// each before the map can start.
+std::u16string ScriptBlock(const MapPageSources_S& sources, const std::u16string& inside) {
+  std::u16string block = u"<script type='text/javascript'>\n";
+  vrkProjExportHtml_C::CopyFileText(block, (Units(sources.productPath) + u"web/" + inside).c_str());
+  return block + u"</script> \n";
 }
 
 std::u16string StyleLine(const MapPageSources_S& sources, const char16_t* inside) {
@@ -163,12 +168,12 @@ std::u16string MapPageText(const MapPageSources_S& s) {
   page += u"</script>\n";
   page += StyleLine(s, u"lib/leaflet/leaflet.css");
   page += StyleLine(s, u"js/carvello/carvello.css");
-  page += ScriptLine(s, u"lib/leaflet/leaflet.js");
-  page += ScriptLine(s, u"js/carvello/stbl/" + std::u16string(PageStringTableScript(s.languageIndex)));
-  page += ScriptLine(s, u"js/map.js");
-  page += ScriptLine(s, u"js/pageLiteral.js");
-  page += ScriptLine(s, u"js/pageCommand.js");
-  page += ScriptLine(s, u"js/carvello/carvello.js");
+  page += ScriptBlock(s, u"lib/leaflet/leaflet.js");
+  page += ScriptBlock(s, u"js/carvello/stbl/" + std::u16string(PageStringTableScript(s.languageIndex)));
+  page += ScriptBlock(s, u"js/map.js");
+  page += ScriptBlock(s, u"js/pageLiteral.js");
+  page += ScriptBlock(s, u"js/pageCommand.js");
+  page += ScriptBlock(s, u"js/carvello/carvello.js");
   page += u"<script type='text/javascript'> \n//<![CDATA[ \n";
   page += u"\tgvsProductPath = '" + JsString(s.productPath) + u"'; \n";
   page += u"\tgvoInitOption = " + Units(MapInitOptionJson()) + u";\n";

@@ -33,8 +33,9 @@ struct MapPageSources_S {
   utWString_C tileAttribution;
 };
 
-// The whole page file. Scripts, styles and pictures come from the program's "web" folder; the
-// page may fetch nothing from elsewhere but the tile server's images.
+// The whole page file. Scripts, styles and pictures come from the program's "web" folder, the
+// scripts written into the page; the page may fetch nothing from elsewhere but the tile server's
+// images.
 std::u16string MapPageText(const MapPageSources_S& sources);
 // The product path of an install folder: backslashes as "/", with a trailing "/".
 utWString_C MapProductPath(const utWString_C& installFolder);

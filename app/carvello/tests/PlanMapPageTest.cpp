@@ -67,8 +67,6 @@ TEST_F(PlanMapPageTest, PageTextNamesTheEngineOnlyForItsTwoEngines) {
       EXPECT_EQ(page.find("gBrowserEngine ="), std::string::npos) << c.engine;
     // The page loads our files only, and its toolbar and command form keep their order.
     EXPECT_EQ(page.rfind("<!DOCTYPE html PUBLIC '-//W3C//DTD XHTML 1.0 Strict//EN'  ", 0), 0u) << c.engine;
-    EXPECT_NE(page.find("src='/opt/carvello/web/lib/leaflet/leaflet.js'"), std::string::npos) << c.engine;
-    EXPECT_NE(page.find("src='/opt/carvello/web/js/carvello/stbl/EN.js'"), std::string::npos) << c.engine;
     EXPECT_EQ(page.find("maps.google"), std::string::npos) << c.engine;
     EXPECT_EQ(page.find("ext-all"), std::string::npos) << c.engine;
     const size_t hand = page.find("<td><div id='hand_b' onclick='stopEditing()' onMouseover='hand_b_mouse_over()'");
@@ -78,6 +76,28 @@ TEST_F(PlanMapPageTest, PageTextNamesTheEngineOnlyForItsTwoEngines) {
     // Images only from files and the tile server.
     EXPECT_NE(page.find("img-src file: data: http://127.0.0.1:8123\""), std::string::npos) << c.engine;
   }
+}
+
+TEST_F(PlanMapPageTest, TheWebFoldersScriptsAreWrittenIntoThePageInTheirOrder) {
+  const std::filesystem::path web = tempPath() / "web";
+  const char* const scripts[] = {"lib/leaflet/leaflet.js", "js/carvello/stbl/EN.js", "js/map.js",
+                                 "js/pageLiteral.js",      "js/pageCommand.js",      "js/carvello/carvello.js"};
+  for (const char* script : scripts) {
+    std::filesystem::create_directories((web / script).parent_path());
+    std::ofstream(web / script) << "var from = '" << script << "';\n";
+  }
+  const std::u16string folder = utFromUtf8(tempPath().string() + "/");
+  const std::string page = Utf8(MapPageText(Sources(0, folder.c_str())));
+  EXPECT_EQ(page.find(" src="), std::string::npos);
+  size_t last = 0;
+  for (const char* script : scripts) {
+    const size_t at = page.find("<script type='text/javascript'>\nvar from = '" + std::string(script) + "';\n</script> \n");
+    ASSERT_NE(at, std::string::npos) << script;
+    EXPECT_GT(at, last) << script;
+    last = at;
+  }
+  // Before the block that sets the globals, which the scripts read when the body starts the map.
+  EXPECT_LT(last, page.find("//<![CDATA[ \n"));
 }
 
 TEST_F(PlanMapPageTest, InstallPathWithApostropheAndScriptEndStaysInsideItsLiteral) {
