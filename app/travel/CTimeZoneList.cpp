@@ -1,6 +1,7 @@
 #include "CTimeZoneList.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -30,6 +31,13 @@ bool KeyBefore(const TimeZoneEntry& a, const TimeZoneEntry& b) {
   return a.keyName.GetLength() < b.keyName.GetLength();
 }
 
+TimeZoneData_S ZoneData(const TimeZoneInfo_S& info) {
+  TimeZoneData_S zone;
+  zone.Bias = info.bias;
+  zone.DaylightBias = info.daylightBias;
+  return zone;
+}
+
 }  // namespace
 
 bool CTimeZoneList::Load() {
@@ -43,8 +51,7 @@ bool CTimeZoneList::Load() {
     entry.keyName = name;
     entry.standardName = name;
     entry.displayName = TimeZoneDisplayName(row.windowsName, info->bias);
-    entry.zone.Bias = info->bias;
-    entry.zone.DaylightBias = info->daylightBias;
+    entry.zone = ZoneData(*info);
     m_entries.push_back(std::move(entry));
   }
   std::stable_sort(m_entries.begin(), m_entries.end(), KeyBefore);
@@ -58,6 +65,19 @@ const CTimeZoneList& CTimeZoneList::Loaded() {
     return loaded;
   }();
   return *list;
+}
+
+std::optional<TimeZoneData_S> CTimeZoneList::ReadZone(const char16_t* standardName) {
+  if (!standardName) return std::nullopt;
+  const std::u16string_view wanted(standardName);
+  const std::vector<WindowsTimeZone_S>& table = WindowsTimeZoneTable();
+  const bool listed = std::any_of(table.begin(), table.end(), [&](const WindowsTimeZone_S& row) {
+    return std::equal(wanted.begin(), wanted.end(), row.windowsName, row.windowsName + std::strlen(row.windowsName));
+  });
+  if (!listed) return std::nullopt;
+  const std::optional<TimeZoneInfo_S> info = FindTimeZone(utWString_C(standardName), CurrentYear());
+  if (!info) return std::nullopt;
+  return ZoneData(*info);
 }
 
 bool CTimeZoneList::FindByStdName(const char16_t* standardName, const TimeZoneData_S** zone) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "utWString.h"
@@ -55,6 +56,9 @@ class CTimeZoneList {
   // The first entry whose standard name is exactly that text (letter case counts): its zone data
   // through zone, and true; else false and null.
   bool FindByStdName(const char16_t* standardName, const TimeZoneData_S** zone) const;
+  // The zone data that a loaded list holds for that exact standard name, read without loading the
+  // list; none where the list would find none.
+  static std::optional<TimeZoneData_S> ReadZone(const char16_t* standardName);
 
   int32_t GetCount() const { return static_cast<int32_t>(m_entries.size()); }
   std::vector<TimeZoneEntry>::const_iterator begin() const { return m_entries.begin(); }

@@ -1,7 +1,7 @@
 #include "vrkProjExportHtml.h"
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 #include "ProjExportOption.h"
 #include "duChinaOffset.h"
@@ -32,7 +32,9 @@ void Quoted(std::u16string& text, const utWString_C& path) {
 bool ReadText(const char16_t* path, std::u16string& out) {
   std::ifstream in(utToUtf8(path ? path : u""), std::ios::binary);
   if (!in) return false;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  const std::string bytes = std::move(buffer).str();
   if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
       out += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |

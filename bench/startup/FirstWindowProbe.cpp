@@ -9,8 +9,8 @@
 //   the first time.
 // With FIRST_WINDOW_PROBE_START_NS (CLOCK_MONOTONIC nanoseconds at the program's start) and
 // FIRST_WINDOW_PROBE_OUT (a file), it appends "<window_ms> <ready_ms> <web views made>" to the file first;
-// FIRST_WINDOW_PROBE_TRACE set prints the first paint and each web view's first load on stderr, with
-// the main thread's processor time by then.
+// FIRST_WINDOW_PROBE_TRACE set prints the application's making, each web view's first event, the
+// first paint and each web view's first load on stderr, with the main thread's processor time by then.
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -53,6 +53,9 @@ class FirstWindowProbe : public QObject {
 
  public:
   FirstWindowProbe() {
+    if (Tracing())
+      std::fprintf(stderr, "probe: %.1f ms application made, main thread %.1f ms busy\n", MillisecondsSinceStart(),
+                   MainThreadCpuMs());
     if (qgetenv("FIRST_WINDOW_PROBE_MODE") == "idle") {
       connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
         m_windowMs = MillisecondsSinceStart();
@@ -66,6 +69,9 @@ class FirstWindowProbe : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (IsWebView(watched) && !m_seenViews.contains(watched)) {
       m_seenViews.insert(watched);
+      if (Tracing())
+        std::fprintf(stderr, "probe: %.1f ms %s made, main thread %.1f ms busy\n", MillisecondsSinceStart(),
+                     watched->metaObject()->className(), MainThreadCpuMs());
       connect(watched, SIGNAL(loadFinished(bool)), this, SLOT(OnLoadFinished()));
       connect(watched, SIGNAL(loadStarted()), this, SLOT(OnLoadStarted()));
     }

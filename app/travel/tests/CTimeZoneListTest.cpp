@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -61,15 +63,20 @@ TEST(CTimeZoneListTest, FindsZonesByTheirExactStandardName) {
       {u"w. europe standard time", false, 0, 0, ""},
       {u"W. Europe Standard Time ", false, 0, 0, ""},
       {u"", false, 0, 0, ""},
+      {nullptr, false, 0, 0, ""},
   };
   for (const Case& c : cases) {
-    const std::string name = utToUtf8(c.name);
+    const std::string name = c.name ? utToUtf8(c.name) : "(none)";
     const TimeZoneData_S* zone = nullptr;
     ASSERT_EQ(zones.FindByStdName(c.name, &zone), c.found) << name;
+    // Read on its own, a zone has the data the loaded list holds for it.
+    const std::optional<TimeZoneData_S> alone = CTimeZoneList::ReadZone(c.name);
+    ASSERT_EQ(alone.has_value(), c.found) << name;
     if (!c.found) {
       EXPECT_EQ(zone, nullptr) << name;
       continue;
     }
+    EXPECT_EQ(std::memcmp(&*alone, zone, sizeof(TimeZoneData_S)), 0) << name;
     ASSERT_NE(zone, nullptr) << name;
     EXPECT_EQ(zone->Bias, c.bias) << name;
     EXPECT_EQ(zone->DaylightBias, c.daylightBias) << name;

@@ -106,15 +106,14 @@ void CTorvaneApp::SaveViewOptions(const bool options[3]) {
 
 void CTorvaneApp::ApplyTimeOptions() {
   TraceLog::Instance().Write(u">>LoadViewOptionFromReg\n");
-  // The table is waited for only when a zone is set (it is being read beside the start).
-  const auto find = [](const utWString_C& name, const TimeZoneData_S** zone) {
-    return !name.IsEmpty() && CTimeZoneList::Loaded().FindByStdName(name.GetStr(), zone);
-  };
+  // The two zones are read on their own: the whole table is being read beside the start.
   CPhotoManager& photos = CPhotoManager::GetInstance();
-  const TimeZoneData_S* zone = nullptr;
-  photos.SetCameraTimeBias(find(CRegistrySetting::g_GetPresetPhotoTimeZone(), &zone) ? zone->Bias : 0);
+  const std::optional<TimeZoneData_S> photoZone =
+      CTimeZoneList::ReadZone(CRegistrySetting::g_GetPresetPhotoTimeZone().GetStr());
+  photos.SetCameraTimeBias(photoZone ? photoZone->Bias : 0);
   int32_t display = 0;
-  if (find(CRegistrySetting::g_GetPresetDispTimeZone(), &zone)) {
+  if (const std::optional<TimeZoneData_S> zone =
+          CTimeZoneList::ReadZone(CRegistrySetting::g_GetPresetDispTimeZone().GetStr())) {
     display = zone->Bias + (CRegistrySetting::g_GetDaylightSaving() == 1 ? zone->DaylightBias : 0);
   }
   photos.SetDisplayTimeBias(display);
