@@ -133,19 +133,21 @@ int uniFile_C::ReadLine(const char16_t** line) {
 }
 
 bool uniFile_C::WriteRaw(const char16_t* text, int count) {
-  if (m_encoding != kUtf16Le) {
-    for (int i = 0; i < count; ++i) {
-      if (!m_writer.Put(m_stream, text[i])) return false;
-    }
-    return true;
-  }
   std::string bytes;
   bytes.reserve(static_cast<size_t>(count) * 2);
   for (int i = 0; i < count; ++i) {
-    bytes.push_back(static_cast<char>(text[i] & 0xFF));
-    bytes.push_back(static_cast<char>(text[i] >> 8));
+    if (m_encoding != kUtf16Le) {
+      m_writer.Append(bytes, text[i]);
+    } else {
+      bytes.push_back(static_cast<char>(text[i] & 0xFF));
+      bytes.push_back(static_cast<char>(text[i] >> 8));
+    }
   }
-  return std::fwrite(bytes.data(), 1, bytes.size(), m_stream) == bytes.size();
+  return WriteBytes(bytes);
+}
+
+bool uniFile_C::WriteBytes(const std::string& bytes) {
+  return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), m_stream) == bytes.size();
 }
 
 bool uniFile_C::WriteTabs(bool indentLine) {
@@ -185,10 +187,9 @@ void uniFile_C::WriteFormatLine(bool indentLine, const char16_t* format, ...) {
 int uniFile_C::WriteChars(const char16_t* text, int count) {
   if (!Writing()) return -1;
   if (text == nullptr || count < 0) return 0;
-  for (int i = 0; i < count; ++i) {
-    if (!m_writer.Put(m_stream, text[i])) return -1;
-  }
-  return count;
+  std::string bytes;
+  for (int i = 0; i < count; ++i) m_writer.Append(bytes, text[i]);
+  return WriteBytes(bytes) ? count : -1;
 }
 
 bool uniFile_C::WriteChar(char16_t unit) { return Writing() && m_writer.Put(m_stream, unit); }

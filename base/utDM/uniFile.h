@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "utUnitWriter.h"
 
@@ -63,6 +64,8 @@ class uniFile_C {
   // The next unit; false at the end of the file.
   bool NextUnit(char16_t& unit);
   bool WriteRaw(const char16_t* text, int count);
+  // The bytes in one write; false when it fails.
+  bool WriteBytes(const std::string& bytes);
   bool WriteTabs(bool indentLine);
   bool Reading() const { return m_stream != nullptr && m_mode == kModeRead; }
   bool Writing() const { return m_stream != nullptr && m_mode == kModeWrite; }
