@@ -6,8 +6,11 @@
 // loop first waits (its tray icon set up). Every program runs in a home folder of this run, where
 // Velorit finds one user, offscreen unless QT_QPA_PLATFORM says otherwise (on a desktop or under
 // Xvfb: QT_QPA_PLATFORM=xcb DISPLAY=...). FIRST_WINDOW_PROBE_TRACE=1 shows each web view's load.
+// Each pair is followed by the bare program on the page the program's run loaded last (its map
+// page), which tells the page's own cost from the program's.
 // Counters (milliseconds, median of the runs, with min and max): ours_ms, bare_ms, ratio (median
-// of the pairs' ours/bare; goal at most 1.5), ours_window_ms and bare_window_ms, and the spreads;
+// of the pairs' ours/bare; goal at most 1.5), ours_window_ms and bare_window_ms, bare_page_ms and
+// ratio_page (ours against the bare program on the program's own page), and the spreads;
 // ours_views counts the web views the program made by then.
 
 #include <benchmark/benchmark.h>
@@ -47,6 +50,7 @@ struct Sample {
   double windowMs = -1.0;
   double readyMs = -1.0;
   double views = 0.0;
+  std::string page;  // the last page a shown view loaded, empty when none
 };
 
 const fs::path& Root() {
@@ -69,6 +73,8 @@ void SetEnvironment() {
   set("XDG_DATA_HOME", Home() / ".local/share");
   set("XDG_CACHE_HOME", Home() / ".cache");
   set("XDG_RUNTIME_DIR", Root() / "run");
+  // Pages written to temporary folders go with the run's folder.
+  set("TMPDIR", Root() / "tmp");
   ::chmod((Root() / "run").c_str(), 0700);
   ::setenv("QT_QPA_PLATFORM", std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "offscreen",
            1);
@@ -147,7 +153,10 @@ Sample RunOnce(const std::vector<std::string>& command, bool idle) {
   }
   ::kill(-pid, SIGKILL);
   Sample sample;
-  std::ifstream(ProbeOut()) >> sample.windowMs >> sample.readyMs >> sample.views;
+  std::ifstream out(ProbeOut());
+  out >> sample.windowMs >> sample.readyMs >> sample.views >> std::ws;
+  std::getline(out, sample.page);
+  if (sample.page == "-") sample.page.clear();
   return sample;
 }
 
@@ -169,7 +178,7 @@ void BM_StartVsBareWebView(benchmark::State& state, const char* program, bool id
   // One unmeasured pair: the first start of a program sets its folders up.
   RunOnce(ours, idle);
   RunOnce(bare, false);
-  std::vector<double> oursReady, oursWindow, bareReady, bareWindow, ratios;
+  std::vector<double> oursReady, oursWindow, bareReady, bareWindow, ratios, barePageReady, pageRatios;
   double views = 0.0;
   for (auto _ : state) {
     for (int i = 0; i < kPairs; ++i) {
@@ -186,6 +195,14 @@ void BM_StartVsBareWebView(benchmark::State& state, const char* program, bool id
       bareReady.push_back(b.readyMs);
       bareWindow.push_back(b.windowMs);
       ratios.push_back(a.readyMs / b.readyMs);
+      if (a.page.empty()) continue;
+      const Sample c = RunOnce({BARE_WEB_VIEW_PROGRAM, a.page}, false);
+      if (c.readyMs < 0.0) {
+        state.SkipWithError("the bare program never got ready on the program's page");
+        return;
+      }
+      barePageReady.push_back(c.readyMs);
+      pageRatios.push_back(a.readyMs / c.readyMs);
     }
   }
   Spread(state, "ours", oursReady);
@@ -196,6 +213,11 @@ void BM_StartVsBareWebView(benchmark::State& state, const char* program, bool id
   state.counters["ratio"] = Median(ratios);
   state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
   state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+  if (pageRatios.empty()) return;
+  Spread(state, "bare_page", barePageReady);
+  state.counters["ratio_page"] = Median(pageRatios);
+  state.counters["ratio_page_min"] = *std::min_element(pageRatios.begin(), pageRatios.end());
+  state.counters["ratio_page_max"] = *std::max_element(pageRatios.begin(), pageRatios.end());
 }
 
 BENCHMARK_CAPTURE(BM_StartVsBareWebView, Velorit, VELORIT_PROGRAM, false)

@@ -8,7 +8,8 @@
 // - "idle" (FIRST_WINDOW_PROBE_MODE=idle), for a program without a window: the event loop waits for
 //   the first time.
 // With FIRST_WINDOW_PROBE_START_NS (CLOCK_MONOTONIC nanoseconds at the program's start) and
-// FIRST_WINDOW_PROBE_OUT (a file), it appends "<window_ms> <ready_ms> <web views made>" to the file first;
+// FIRST_WINDOW_PROBE_OUT (a file), it appends "<window_ms> <ready_ms> <web views made> <page>" to the file
+// first, where page is the local file of the last page a shown view loaded ("-" when none);
 // FIRST_WINDOW_PROBE_TRACE set prints the application's making, each web view's first event, the
 // first paint and each web view's first load on stderr, with the main thread's processor time by then.
 
@@ -99,8 +100,11 @@ class FirstWindowProbe : public QObject {
 
   void OnLoadFinished() {
     // A view holding the empty page waits for a page of its own: its user sees nothing yet.
-    const bool blank = sender()->property("url").toUrl() == QUrl(QStringLiteral("about:blank"));
+    const QUrl url = sender()->property("url").toUrl();
+    const bool blank = url == QUrl(QStringLiteral("about:blank"));
     if (!blank) m_loadedViews.insert(sender());
+    if (!blank && url.isLocalFile() && static_cast<QWidget*>(sender())->isVisible())
+      m_lastPage = url.toLocalFile();
     if (Tracing()) {
       auto* view = static_cast<QWidget*>(sender());
       std::fprintf(stderr, "probe: %.1f ms %s loaded %s, %s, main thread %.1f ms busy\n", MillisecondsSinceStart(),
@@ -123,8 +127,9 @@ class FirstWindowProbe : public QObject {
     const double readyMs = MillisecondsSinceStart();
     if (const char* out = std::getenv("FIRST_WINDOW_PROBE_OUT"); out && readyMs >= 0.0) {
       if (FILE* file = std::fopen(out, "a")) {
-        std::fprintf(file, "%.1f %.1f %lld\n", m_windowMs, readyMs,
-                     static_cast<long long>(m_seenViews.size()));
+        std::fprintf(file, "%.1f %.1f %lld %s\n", m_windowMs, readyMs,
+                     static_cast<long long>(m_seenViews.size()),
+                     m_lastPage.isEmpty() ? "-" : qPrintable(m_lastPage));
         std::fclose(file);
       }
     }
@@ -135,6 +140,7 @@ class FirstWindowProbe : public QObject {
   double m_windowMs = -1.0;
   QSet<QObject*> m_seenViews;
   QSet<QObject*> m_loadedViews;
+  QString m_lastPage;
 };
 
 class FirstWindowProbePlugin : public QGenericPlugin {
