@@ -10,6 +10,7 @@
 #include "CommandsFixture.h"
 #include "ModalWatch.h"
 #include "PageTestSupport.h"
+#include "QtAppTest.h"
 #include "SportUserFixture.h"
 #include "VeloritStrings.h"
 
@@ -27,13 +28,10 @@ class HealthFixture : public SportUserFixture {
   void OnNextModal(std::function<void(QWidget*)> handle) { m_modalWatch.OnNextModal(std::move(handle)); }
   bool ModalHandled() const { return m_modalWatch.Handled(); }
 
+  // Runs the event loop itself between the rounds, so that timers and page loads go on meanwhile.
   template <typename Pred>
   static bool waitFor(Pred pred, int timeoutMs = 10000) {
-    for (int waited = 0;; waited += 10) {
-      if (pred()) return true;
-      if (waited >= timeoutMs) return false;
-      settle(10);
-    }
+    return testsupport::waitUntil(pred, timeoutMs, &settle);
   }
   // Lets the event loop run for a while.
   static void settle(int ms) {
