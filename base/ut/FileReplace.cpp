@@ -1,0 +1,67 @@
+#include "FileReplace.h"
+
+#include <cerrno>
+
+#include "FileSystem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::error_code Synced(const fs::path& path) {
+  const int error = platform::syncToDisk(path.string());
+  return error == 0 ? std::error_code() : std::error_code(error, std::generic_category());
+}
+
+std::error_code LastError() { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); }
+
+fs::path Beside(const fs::path& target) {
+  fs::path aside = target;
+  aside += u".part";
+  return aside;
+}
+
+}  // namespace
+
+std::u16string FileReplaceResult::Message() const {
+  if (!error) return {};
+  const std::string reason = error.message();
+  return file.u16string() + u": " + std::u16string(reason.begin(), reason.end());
+}
+
+FileReplaceResult ReplaceFile(const fs::path& target, const FileReplaceWriter& write) {
+  const fs::path aside = Beside(target);
+  std::error_code ignored;
+  fs::remove(aside, ignored);
+  std::error_code error = write(aside);
+  if (!error) error = Synced(aside);
+  if (!error) fs::rename(aside, target, error);
+  if (error) {
+    fs::remove(aside, ignored);
+    return {target, error};
+  }
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  // The new file is in place; a folder that cannot be flushed is still told, as the rename may
+  // not have reached the disk.
+  error = Synced(folder);
+  return {error ? target : fs::path(), error};
+}
+
+FileReplaceResult ReplaceFileWithCopy(const fs::path& from, const fs::path& target) {
+  return ReplaceFile(target, [&](const fs::path& aside) {
+    std::error_code error;
+    fs::copy_file(from, aside, fs::copy_options::overwrite_existing, error);
+    return error;
+  });
+}
+
+FileReplaceResult ReplaceFileWithBytes(const fs::path& target, std::string_view bytes) {
+  return ReplaceFile(target, [&](const fs::path& aside) {
+    const int fd = platform::createFile(aside.string());
+    if (fd < 0) return LastError();
+    const std::error_code error = platform::writeFile(fd, bytes.data(), bytes.size()) ? std::error_code() : LastError();
+    platform::closeFile(fd);
+    return error;
+  });
+}

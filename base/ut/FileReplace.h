@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+// Replaces a stored file whole. The new content is written to a file beside the target in the
+// same folder ("<name>.part"), flushed to the disk, renamed over the target, and the folder is
+// flushed, so that after a failure, a kill or a power cut the target is either the old file or the
+// new one, complete. A failure removes the file beside and leaves the target as it was.
+struct FileReplaceResult {
+  // The stored file that could not be written; empty on success.
+  std::filesystem::path file;
+  std::error_code error;
+
+  explicit operator bool() const { return !error; }
+  // "<file>: <reason>" for a message; empty on success.
+  std::u16string Message() const;
+};
+
+// `write` creates the file at the path it is given and says what went wrong, if anything.
+using FileReplaceWriter = std::function<std::error_code(const std::filesystem::path& aside)>;
+
+FileReplaceResult ReplaceFile(const std::filesystem::path& target, const FileReplaceWriter& write);
+FileReplaceResult ReplaceFileWithCopy(const std::filesystem::path& from, const std::filesystem::path& target);
+FileReplaceResult ReplaceFileWithBytes(const std::filesystem::path& target, std::string_view bytes);
