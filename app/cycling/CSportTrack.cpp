@@ -18,6 +18,7 @@
 #include "CSportUser.h"
 #include "DtedTileCache.h"
 #include "FolderUtils.h"
+#include "SportSaveFailure.h"
 #include "TrackEditSnapshots.h"
 #include "UndoStacks.h"
 #include "WorkspaceMgr.h"
@@ -276,9 +277,17 @@ void CSportTrack::CloseTrackFiles() {
   OpenFiles().clear();
 }
 
-void CSportTrack::SaveTrackFiles() {
-  for (const DBFileStru& file : OpenFiles())
-    if (file.project) file.project->Save();
+bool CSportTrack::SaveTrackFiles(SportSaveFailure_S& failure) {
+  bool saved = true;
+  for (const DBFileStru& file : OpenFiles()) {
+    if (!file.project || file.project->Save()) continue;
+    if (saved) {
+      const char16_t* path = file.wrapper ? file.wrapper->GetDatabasePath() : nullptr;
+      failure = DescribeCommitFailure(file.project, utWString_C(path ? path : file.name.c_str()));
+    }
+    saved = false;
+  }
+  return saved;
 }
 
 utWString_C CSportTrack::Text(const char16_t* key) const {

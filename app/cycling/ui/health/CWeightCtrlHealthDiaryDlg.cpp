@@ -12,6 +12,7 @@
 #include "CRegistrySetting.h"
 #include "CSportDateRecord.h"
 #include "CWeightCtrlDietRecordTableDlg.h"
+#include "ConfirmedEdit.h"
 #include "HealthNumbers.h"
 #include "HealthStrings.h"
 #include "LangText.h"
@@ -132,6 +133,7 @@ void CWeightCtrlHealthDiaryDlg::OnOK() {
       m_record->SetDiary(utWString_C(reinterpret_cast<const char16_t*>(m_diary->toPlainText().utf16())));
     SportDataChange_S change;
     GetAppMsgHub().Send(-1, kAppHubSportDataChanged, &change);
+    StoreConfirmedEdit(this);
   }
   accept();
 }
