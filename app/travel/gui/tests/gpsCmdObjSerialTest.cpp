@@ -35,6 +35,14 @@ class gpsCmdObjSerialTest : public CommandFixture {
     logger_ = std::make_unique<FakeParamLogger>(options);
     UseAsOnlyPort(*logger_, ports_);
   }
+  // A logger at the configured port that sends its records at the line's rate.
+  void StartPaced(uint32_t records, uint32_t baud) {
+    FakeParamLogger::Options options;
+    options.records = records;
+    options.pacingBaud = baud;
+    Start(options);
+    CRegistrySetting::g_SetGPSAutoScan(false);
+  }
 
   std::optional<testsupport::ScopedEnv> sysRoot_;
   std::optional<testsupport::ScopedEnv> ports_;
@@ -182,11 +190,7 @@ TEST_F(gpsCmdObjSerialTest, CancelEscapeAndTheCloseBoxStopTheReadAtEveryStage) {
 }
 
 TEST_F(gpsCmdObjSerialTest, ADownloadMakesItsTracksWhileTheMediaPlayerAndTheMapReadTheTrip) {
-  FakeParamLogger::Options options;
-  options.records = 3000;
-  options.pacingBaud = 460800;
-  Start(options);
-  CRegistrySetting::g_SetGPSAutoScan(false);
+  StartPaced(3000, 460800);
   // What the media player's position timer, the area map's paint and its button timer do: walk
   // the trip's lines and points and find objects by id.
   int reads = 0;
@@ -220,11 +224,7 @@ TEST_F(gpsCmdObjSerialTest, ADownloadMakesItsTracksWhileTheMediaPlayerAndTheMapR
 }
 
 TEST_F(gpsCmdObjSerialTest, AQuitMidDownloadCancelsTheReadAndEndsWithinTwoSeconds) {
-  FakeParamLogger::Options options;
-  options.records = 2000;
-  options.pacingBaud = 115200;
-  Start(options);
-  CRegistrySetting::g_SetGPSAutoScan(false);
+  StartPaced(2000, 115200);
   const int32_t linesBefore = LineCount();
   const cmdResult_S* outcome = nullptr;
   utList_C<vrkLine_C*> lines;
