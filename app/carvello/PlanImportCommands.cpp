@@ -1,7 +1,6 @@
 #include "PlanImportCommands.h"
 
 #include "CPDlgThread.h"
-#include "PlanDeviceCommands.h"
 #include "PlanImport.h"
 
 bool RunImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,
@@ -11,8 +10,7 @@ bool RunImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, 
   progress.SetCancelText(u"Cancel");
   progress.SetText(1, path.filename().u16string().c_str());
   progress.SetPosRange(0, 100);
-  const bool imported = progress.Run(
-      [&] { return ImportGpxPlan(path, project, routes, LoggerProgress(&PlanDeviceProgress, &progress, 0, 100)); });
+  const bool imported = ImportGpxPlan(path, project, routes, progress);
   cancelled = !imported && progress.IsCancelled();
   progress.Close();
   return imported;

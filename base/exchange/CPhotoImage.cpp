@@ -201,7 +201,7 @@ QImage CPhoto::GetThumbnail(int32_t height) {
 }
 
 bool CPhoto::SaveThumbnail(const std::u16string& path) {
-  QImage thumbnail = GetThumbnail(120);
+  QImage thumbnail = GetThumbnail(kThumbnailHeight);
   return !thumbnail.isNull() && thumbnail.save(Q(path), "JPEG", 100);
 }
 

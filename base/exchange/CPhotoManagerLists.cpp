@@ -74,6 +74,14 @@ void CPhotoManager::WriteThumbnail(CPhoto& photo) {
 void CPhotoManager::LoadPhotos(const std::u16string& folder, bool recursive, PhotoProgress_F progress,
                                void* userData) {
   const bool wasEmpty = m_photos.empty();
+  DecodeFolder(folder, recursive, m_cameraTimeBias, m_displayTimeBias, progress, userData,
+               [this](DecodedFile file) { Adopt(std::move(file)); });
+  EndLoad(wasEmpty);
+}
+
+void CPhotoManager::DecodeFolder(const std::u16string& folder, bool recursive, int32_t cameraTimeBias,
+                                 int32_t displayTimeBias, PhotoProgress_F progress, void* userData,
+                                 const Decoded_F& decoded) const {
   QDir dir(Q(folder));
   const QFileInfoList entries = dir.entryInfoList(
       QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
@@ -85,11 +93,51 @@ void CPhotoManager::LoadPhotos(const std::u16string& folder, bool recursive, Pho
       if (!progress(i * 100 / n, text.c_str(), userData)) break;
     }
     if (entries[i].isDir()) {
-      if (recursive && !entries[i].isSymLink()) LoadPhotos(path, recursive, progress, userData);
-    } else {
-      AddPhotoFile(path);
+      if (recursive && !entries[i].isSymLink())
+        DecodeFolder(path, recursive, cameraTimeBias, displayTimeBias, progress, userData, decoded);
+      continue;
     }
+    DecodedFile file = DecodeFile(path, cameraTimeBias, displayTimeBias);
+    if (file.photo || file.media) decoded(std::move(file));
   }
+}
+
+CPhotoManager::DecodedFile CPhotoManager::DecodeFile(const std::u16string& path, int32_t cameraTimeBias,
+                                                     int32_t displayTimeBias) const {
+  DecodedFile file;
+  file.photo = std::make_unique<CPhoto>(path, cameraTimeBias, displayTimeBias, nullptr, nullptr);
+  if (file.photo->IsValid()) {
+    // Made here, written once the photo has its record (which names the file).
+    file.photo->GetThumbnail(CPhoto::kThumbnailHeight);
+    return file;
+  }
+  file.photo.reset();
+  file.media = std::make_unique<CMediaFile>(path, cameraTimeBias, displayTimeBias, nullptr, nullptr);
+  if (!IsMediaFile(*file.media)) file.media.reset();
+  return file;
+}
+
+CPhoto* CPhotoManager::Adopt(DecodedFile file) {
+  if (file.media) {
+    file.media->AttachToProject(m_project);
+    if (!m_currentMedia) m_currentMedia = file.media.get();
+    m_media.push_back(std::move(file.media));
+    m_unsorted = true;
+    return nullptr;
+  }
+  if (!file.photo || FindPhoto(file.photo->GetSourcePath())) return nullptr;
+  CPhoto* added = file.photo.get();
+  CountAddedPhoto();
+  added->AttachToProject(m_project);
+  WriteThumbnail(*added);
+  m_pathMap[added->GetSourcePath()] = added;
+  m_photos.push_back(std::move(file.photo));
+  if (!m_currentPhoto) m_currentPhoto = added;
+  m_unsorted = true;
+  return added;
+}
+
+void CPhotoManager::EndLoad(bool wasEmpty) {
   m_unsorted = true;
   if (wasEmpty) {
     SortByTime();

@@ -111,9 +111,21 @@ cmdResult_S* photoCmdObj_C::AddPhotoFromFolder(const utWString_C& folder) {
   Journal(u"addPhotoFromFolder", param);
   const int32_t photos = Photos().GetPhotoCount();
   const int32_t media = Photos().GetMediaCount();
+  const std::u16string path = Std(folder);
+  const int32_t cameraBias = Photos().GetCameraTimeBias();
+  const int32_t displayBias = Photos().GetDisplayTimeBias();
   CPDlgThread runner;
   StartPhotoRunner(runner, IDS_PHOTO_ADDING);
-  runner.Run([&] { Photos().LoadPhotos(Std(folder), false, &PhotoRunnerProgress, &runner); });
+  // The worker reads the files into photos of its own; the lists, which the windows read, take
+  // them on this thread.
+  runner.Run([&] {
+    Photos().DecodeFolder(path, false, cameraBias, displayBias, &PhotoRunnerProgress, &runner,
+                          [&runner](CPhotoManager::DecodedFile file) {
+                            auto held = std::make_shared<CPhotoManager::DecodedFile>(std::move(file));
+                            runner.HandOver([held] { Photos().Adopt(std::move(*held)); });
+                          });
+  });
+  Photos().EndLoad(photos == 0);
   Added(photos, media);
   return Finished(outcome, runner);
 }

@@ -7,14 +7,23 @@
 #include <QSplitter>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "CPrjTreeDlg.h"
 #include "CarvelloHubCodes.h"
 #include "LoggerResult.h"
 #include "PlanList.h"
 #include "PlannerUiFixture.h"
+#include "QuitDuringRun.h"
+#include "WorkspaceMgr.h"
+#include "vrkLineOps.h"
 
 namespace {
 
@@ -102,6 +111,74 @@ TEST_F(CMainFrameTest, ImportsFillANewPlanAndMarkTheWorkspace) {
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("Carvello*")) << c.name;
   }
   EXPECT_TRUE(prompts().messages.empty());
+}
+
+// A GPX file of one track of `points` points, 5 s apart.
+std::filesystem::path LongTrack(const std::filesystem::path& file, int points) {
+  std::ofstream out(file);
+  out << "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">"
+         "<trk><name>long</name><trkseg>\n";
+  for (int i = 0; i < points; ++i) {
+    const int second = i * 5;
+    char time[32];
+    std::snprintf(time, sizeof time, "2024-05-%02dT%02d:%02d:%02dZ", 1 + second / 86400, second / 3600 % 24,
+                  second / 60 % 60, second % 60);
+    out << "<trkpt lat=\"" << 46.0 + i * 1e-5 << "\" lon=\"" << 8.0 + i * 1e-5 << "\"><ele>" << 400 + i % 50
+        << "</ele><time>" << time << "</time></trkpt>\n";
+  }
+  out << "</trkseg></trk></gpx>\n";
+  return file;
+}
+
+TEST_F(CMainFrameTest, AGpxImportMakesItsRoutesWhileTheMapAndTheGraphReadThePlans) {
+  prompts().paths = {PathText(LongTrack(tempPath() / "long.gpx", 20000))};
+  // What the map's repaint and the elevation graph do meanwhile: walk every line of the store.
+  std::set<int32_t> totals;
+  QTimer readers;
+  QObject::connect(&readers, &QTimer::timeout, [&] {
+    utList_C<vrkLine_C*> lines;
+    WorkspaceMgr::Instance().GetActiveProject()->GetLines(lines, nullptr, true);
+    int32_t points = 0;
+    for (utListNode_S* pos = lines.GetHeadPosition(); pos;) {
+      utList_C<vrkWayPoint_C*> list;
+      points += vrkLine::GetWayPoints(utList_C<vrkLine_C*>::GetNext(pos), list, false, -1);
+    }
+    totals.insert(points);
+    frame.repaint();
+  });
+  readers.start(0);
+  frame.OnImportGpx();
+  readers.stop();
+  ASSERT_EQ(g_pCurrentPlanProject->m_routes.size(), 1u) << "one route of the one track";
+  utList_C<vrkWayPoint_C*> kept;
+  EXPECT_GT(vrkLine::GetWayPoints(g_pCurrentPlanProject->m_routes.front()->GetActiveLine(), kept, false, -1), 0);
+  EXPECT_GT(totals.size(), 2u) << "the readers saw the lines grow";
+  EXPECT_TRUE(prompts().messages.empty());
+}
+
+TEST_F(CMainFrameTest, AQuitDuringAGpxImportLeavesNoHalfRouteAndEndsWithinTwoSeconds) {
+  prompts().paths = {PathText(LongTrack(tempPath() / "long.gpx", 200000))};
+  const size_t before = g_planProjects.size();
+  std::atomic<bool> reading{false};
+  int32_t linesBefore = 0;
+  {
+    utList_C<vrkLine_C*> lines;
+    linesBefore = WorkspaceMgr::Instance().GetActiveProject()->GetLines(lines, nullptr, true);
+  }
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    utList_C<vrkLine_C*> lines;
+    if (WorkspaceMgr::Instance().GetActiveProject()->GetLines(lines, nullptr, true) > linesBefore) reading = true;
+  });
+  watch.start(5);
+  const std::chrono::milliseconds after =
+      testsupport::QuitDuringRun([&] { frame.OnImportGpx(); }, [&] { return reading.load(); });
+  watch.stop();
+  EXPECT_LT(after.count(), 2000);
+  EXPECT_EQ(g_planProjects.size(), before) << "the plan made for the import went again";
+  utList_C<vrkLine_C*> lines;
+  EXPECT_EQ(WorkspaceMgr::Instance().GetActiveProject()->GetLines(lines, nullptr, true), linesBefore);
+  EXPECT_TRUE(prompts().messages.empty()) << "a quit is no failure to tell";
 }
 
 TEST_F(CMainFrameTest, AFailedImportSaysSo) {
