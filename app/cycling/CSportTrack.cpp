@@ -453,6 +453,13 @@ void CSportTrack::ForgetGeometry() {
 
 int32_t CSportTrack::GetPointCount() { return static_cast<int32_t>(GetPointTable().size()); }
 
+std::vector<bool> CSportTrack::PieceStartFlags() {
+  const std::vector<SportTrackPoint_S> points = ReadTrackPoints(GetLine());
+  std::vector<bool> flags(points.size(), false);
+  for (size_t join : JoinIndexes(points, PieceStartTimes(Text(kPieceStartsKey)))) flags[join] = true;
+  return flags;
+}
+
 const SportPointTable& CSportTrack::GetPointTable() {
   if (!m_tableBuilt) RebuildPointTable();
   return m_table;

@@ -93,6 +93,9 @@ class CSportTrack : public CSportObj {
   void SetTrackLineName(const utWString_C& name) { SetText(u"FieldTrackName", name); }
 
   int32_t GetPointCount();
+  // For each waypoint in line order, whether a piece a merge joined on begins at it (never the
+  // first); empty for a line without geometry.
+  std::vector<bool> PieceStartFlags();
   const SportPointTable& GetPointTable();
   void RebuildPointTable();
   // False (waypoint null) outside 0 .. point count - 1.

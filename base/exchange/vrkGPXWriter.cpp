@@ -149,6 +149,14 @@ void vrkGPXWriter_C::AddTrackPoint(double latitude, double longitude, double ele
   Kept();
 }
 
+void vrkGPXWriter_C::BeginSegment() {
+  m_bytes += "</trkseg>";
+  m_bytes += kLineEnd;
+  m_bytes += "<trkseg>";
+  m_bytes += kLineEnd;
+  Kept();
+}
+
 void vrkGPXWriter_C::EndTrack() {
   m_bytes += "</trkseg>";
   m_bytes += kLineEnd;

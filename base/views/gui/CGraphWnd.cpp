@@ -330,6 +330,8 @@ void CGraphWnd::BuildVisiblePoints() {
   for (GraphPlacemark_S& p : m_placemarks) p.screenX = p.scaledX + m_plot.left - left;
 }
 
+double CGraphWnd::LineDistanceKm() const { return vrkLine::GetTotalDistance(m_line); }
+
 void CGraphWnd::ResetXRange() {
   m_dirty = true;
   if (!m_line) return;
@@ -337,7 +339,7 @@ void CGraphWnd::ResetXRange() {
   if (m_timeAxis) {
     total = (LineEndTime() - LineStartTime()) / kTicksPerMs;
   } else {
-    total = TruncToInt64(duUnits_C::Instance().KmToDisplayOrSame(vrkLine::GetTotalDistance(m_line)) * 1000.0);
+    total = TruncToInt64(duUnits_C::Instance().KmToDisplayOrSame(LineDistanceKm()) * 1000.0);
   }
   m_view.Reset(total);
 }
@@ -872,7 +874,7 @@ void CGraphWnd::PaintInfoPanel(QPainter& painter, const QRect& panel) {
   if (!m_line) return;
   const int64_t total = LineEndTime() - LineStartTime();
   const int64_t moving = total - m_stoppedTime;
-  const double km = vrkLine::GetTotalDistance(m_line);
+  const double km = LineDistanceKm();
   const duUnits_C& units = duUnits_C::Instance();
   const auto speedText = [&](double kmh) {
     utWString_C number, unit;

@@ -122,6 +122,9 @@ class CGraphWnd : public QWidget {
   void BuildLineSeries();
   virtual void BuildLineRows(vrkLine_C*) {}
   virtual void BuildLinePlacemarks(vrkLine_C*) {}
+  // The km the line was travelled, which the distance axis and the info panel show: the line's
+  // whole length here; a chart whose rows leave out the ways between merged pieces tells its own.
+  virtual double LineDistanceKm() const;
   // One placemark per POI link of the line whose POI and way point are set and whose way point has
   // a log record, in link order, on the row of its way point; a placemark whose way point has no
   // row keeps the line's distance to it, or is left out without keepUnmatched.

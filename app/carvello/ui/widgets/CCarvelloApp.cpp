@@ -17,6 +17,7 @@
 #include "UserDataFolder.h"
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
+#include "duUnits.h"
 #include "cmdMgr.h"
 #include "prjCmdObj.h"
 
@@ -98,6 +99,9 @@ bool CCarvelloApp::InitInstance() {
     PlannerMessage(nullptr, LangQString(text), XMB::kOk | XMB::kIconStop);
   });
 
+  // The windows draw distances and heights through the process-wide units, which the unit
+  // setting is the state of from the start, not only from the first change.
+  duUnits_C::Instance().SetDistanceSystem(CRegistrySetting::g_GetDistanceUnit());
   m_frame = std::make_unique<CMainFrame>();
   m_frame->ActivateFrame();
   m_frame->RefreshTitle();

@@ -58,6 +58,11 @@ void CSportGraphWnd::BuildLineRows(vrkLine_C* line) {
 
 void CSportGraphWnd::BuildLinePlacemarks(vrkLine_C* line) { AddLinePlacemarks(line, false); }
 
+double CSportGraphWnd::LineDistanceKm() const {
+  const CSportTrack* track = CSportTrack::FromLine(GetLine());
+  return track ? track->GetTotalDistance() : CGraphWnd::LineDistanceKm();
+}
+
 void CSportGraphWnd::BuildTrackRows(const SportPointTable& table, const std::vector<double>& ground) {
   m_rows.reserve(table.size());
   m_tableIndex.reserve(table.size());

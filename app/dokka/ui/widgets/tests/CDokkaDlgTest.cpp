@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 
 #include <chrono>
 #include <condition_variable>
@@ -218,6 +219,10 @@ TEST_F(CDokkaDlgTest, AskEveryTimeShowsTheSelectionDialog) {
     auto dialog = makeDialog();
     whenModal<CSelectProgramDlg>([&](CSelectProgramDlg& select) {
       EXPECT_EQ(select.parentWidget(), dialog.get());
+      // The hidden main dialog gives no place: the choice opens in the middle of the screen.
+      const QPoint middle = select.screen()->availableGeometry().center();
+      // Within the window frame's margins; the hidden dialog's middle lies a hundred pixels away.
+      EXPECT_LE((select.geometry().center() - middle).manhattanLength(), 10) << c.name;
       if (c.choose != 0) select.Choice(c.choose)->click();
       if (c.ok) {
         select.findChild<QPushButton*>("1")->click();
