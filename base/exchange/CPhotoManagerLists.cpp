@@ -7,7 +7,9 @@
 #include "CPhotoManager.h"
 #include "PhotoBindMarks.h"
 #include "utProgramHubs.h"
+#include "duGeometry.h"
 #include "vrkFileRecord.h"
+#include "vrkLinkOps.h"
 #include "vrkObjOps.h"
 #include "vrkObjStore.h"
 #include "vrkPOIOps.h"
@@ -42,6 +44,15 @@ vrkPOI_C* FirstOwnerPOI(vrkProject_C& project, const vrkFile_C* record) {
     if (vrkPOI_C* poi = utList_C<vrkTag_C*>::GetNext(pos)->GetStartPOI()) return poi;
   }
   return nullptr;
+}
+
+// The height of the track point the placemark sits at; unset for a placemark off the tracks.
+double TrackAltitude(const vrkPOI_C* poi) {
+  utList_C<vrkVP_C*> vps;
+  vrkPOI::GetVPs(poi, vps);
+  const vrkVP_C* vp = vps.GetHeadOrNull();
+  const vrkWayPoint_C* point = vp ? vrkVP::GetWayPoint(vp) : nullptr;
+  return point ? point->alt : kUnsetCoordinate;
 }
 
 }  // namespace
@@ -201,7 +212,7 @@ void CPhotoManager::ReloadFromProject() {
       photo->Rotate(kQuarterTurnCodes[turns]);
     if (vrkPOI_C* poi = FirstOwnerPOI(*m_project, record)) {
       photo->BindToObject(poi, false, nullptr);
-      photo->SetPosition(poi->lat, poi->lon, poi->alt);
+      photo->SetPosition(poi->lat, poi->lon, TrackAltitude(poi));
     }
     if (photo->IsValid()) WriteThumbnail(*photo);
     m_pathMap[photo->GetSourcePath()] = photo.get();

@@ -58,9 +58,9 @@ void CSportGraphWnd::BuildLineRows(vrkLine_C* line) {
 
 void CSportGraphWnd::BuildLinePlacemarks(vrkLine_C* line) { AddLinePlacemarks(line, false); }
 
-double CSportGraphWnd::LineDistanceKm() const {
-  const CSportTrack* track = CSportTrack::FromLine(GetLine());
-  return track ? track->GetTotalDistance() : CGraphWnd::LineDistanceKm();
+double CSportGraphWnd::LineKm(vrkLine_C* line) const {
+  const CSportTrack* track = CSportTrack::FromLine(line);
+  return track ? track->GetTotalDistance() : CGraphWnd::LineKm(line);
 }
 
 void CSportGraphWnd::BuildTrackRows(const SportPointTable& table, const std::vector<double>& ground) {
