@@ -99,6 +99,8 @@ class CPhoto {
   uint64_t GetShotTime() const { return m_shotTime; }
   bool HasExifPosition() const { return m_exifPosition; }
   bool IsPositionChanged() const { return m_positionChanged; }
+  // A position set here that the photo file does not hold yet.
+  bool HasPositionToWrite() const { return m_hasPosition && m_positionChanged; }
   vrkFile_C* GetFileRecord() const { return m_fileRecord; }
   int32_t GetOrientation() const { return m_orientation; }
   const std::u16string& GetCameraMake() const { return m_cameraMake; }

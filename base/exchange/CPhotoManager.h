@@ -90,7 +90,8 @@ class CPhotoManager {
   void SetCurrentMedia(CMediaFile* item) { m_currentMedia = item; }
   int32_t ListCameras(std::vector<std::u16string>& list) const;
   // Writes each changed position into its photo file; failures are told through the message hook.
-  void SaveGPSData(PhotoProgress_F progress, void* userData);
+  // Photos made read-only are left unchanged; their file names are returned.
+  std::vector<std::u16string> SaveGPSData(PhotoProgress_F progress, void* userData);
   void StampAllPhotos(bool withTime, bool withPosition, PhotoProgress_F progress, void* userData);
   // Rotates the photo's working image and renews its thumbnail; the trip keeps its quarter turns,
   // which a reload turns it by again.

@@ -3,8 +3,10 @@
 #include <QFileInfo>
 #include <QString>
 #include <atomic>
+#include <filesystem>
 
 #include "CPhotoManager.h"
+#include "FileReplace.h"
 #include "PhotoBindMarks.h"
 #include "utProgramHubs.h"
 #include "duGeometry.h"
@@ -255,14 +257,20 @@ bool CPhotoManager::Report(int32_t done, const CPhoto& photo, PhotoProgress_F pr
          progress(done * 100 / static_cast<int32_t>(m_photos.size()), photo.GetFileName().c_str(), userData);
 }
 
-void CPhotoManager::SaveGPSData(PhotoProgress_F progress, void* userData) {
+std::vector<std::u16string> CPhotoManager::SaveGPSData(PhotoProgress_F progress, void* userData) {
+  std::vector<std::u16string> readOnly;
   int32_t done = 0;
   for (const auto& photo : m_photos) {
-    if (!photo->IsMissing() && !photo->WriteGPSTags() && m_message) {
+    const bool skipped = !photo->IsMissing() && photo->HasPositionToWrite() &&
+                         IsReadOnlyFile(std::filesystem::path(photo->GetSourcePath()));
+    if (skipped) {
+      readOnly.push_back(photo->GetFileName());
+    } else if (!photo->IsMissing() && !photo->WriteGPSTags() && m_message) {
       m_message(QStringLiteral("Can not save GPS data to %1").arg(Q(photo->GetFileName())).toStdU16String());
     }
-    if (!Report(++done, *photo, progress, userData)) return;
+    if (!Report(++done, *photo, progress, userData)) break;
   }
+  return readOnly;
 }
 
 void CPhotoManager::StampAllPhotos(bool withTime, bool withPosition, PhotoProgress_F progress,

@@ -111,12 +111,12 @@ bool CPhoto::SetShotTimeByProperty(int64_t span) {
 }
 
 bool CPhoto::WriteGPSTags() {
-  if (!m_hasPosition || !m_positionChanged) return true;
+  if (!HasPositionToWrite()) return true;
   return WriteGPSByTool() || WriteGPSByProperty();
 }
 
 bool CPhoto::WriteGPSByTool() {
-  if (!m_hasPosition || !m_positionChanged) return true;
+  if (!HasPositionToWrite()) return true;
   PhotoFileWrite_C write(Q(m_sourcePath));
   QStringList tags = {
       QStringLiteral("-GPSVersionID#=2 2 0 0"),
@@ -138,7 +138,7 @@ bool CPhoto::WriteGPSByTool() {
 }
 
 bool CPhoto::WriteGPSByProperty() {
-  if (!m_hasPosition || !m_positionChanged) return true;
+  if (!HasPositionToWrite()) return true;
   PhotoFileWrite_C write(Q(m_sourcePath));
   auto edit = [this](Exiv2::ExifData& exif) {
     Exiv2::DataValue version(Exiv2::unsignedByte);

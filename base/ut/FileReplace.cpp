@@ -15,12 +15,6 @@ std::error_code Synced(const fs::path& path) {
 
 std::error_code LastError() { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); }
 
-fs::path Beside(const fs::path& target) {
-  fs::path aside = target;
-  aside += u".part";
-  return aside;
-}
-
 }  // namespace
 
 std::u16string FileReplaceResult::Message() const {
@@ -29,11 +23,27 @@ std::u16string FileReplaceResult::Message() const {
   return file.u16string() + u": " + std::u16string(reason.begin(), reason.end());
 }
 
+fs::path ReplacementFileOf(const fs::path& target) {
+  fs::path aside = target;
+  aside += u".part";
+  return aside;
+}
+
+bool IsReadOnlyFile(const fs::path& file) {
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  return !error && fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
 FileReplaceResult ReplaceFile(const fs::path& target, const FileReplaceWriter& write) {
-  const fs::path aside = Beside(target);
   std::error_code ignored;
+  // The rename needs only the folder's write right; a file its owner made read-only stays.
+  if (IsReadOnlyFile(target)) return {target, std::make_error_code(std::errc::permission_denied)};
+  const fs::file_status old = fs::status(target, ignored);
+  const fs::path aside = ReplacementFileOf(target);
   fs::remove(aside, ignored);
   std::error_code error = write(aside);
+  if (!error && fs::is_regular_file(old)) fs::permissions(aside, old.permissions(), error);
   if (!error) error = Synced(aside);
   if (!error) fs::rename(aside, target, error);
   if (error) {
@@ -62,6 +72,17 @@ FileReplaceResult ReplaceFileWithBytes(const fs::path& target, std::string_view 
     if (fd < 0) return LastError();
     const std::error_code error = platform::writeFile(fd, bytes.data(), bytes.size()) ? std::error_code() : LastError();
     platform::closeFile(fd);
+    return error;
+  });
+}
+
+FileReplaceResult ReplaceFileWithStream(const fs::path& target, const std::function<bool(std::FILE* stream)>& write) {
+  return ReplaceFile(target, [&](const fs::path& aside) {
+    errno = 0;
+    std::FILE* stream = std::fopen(aside.c_str(), "wb");
+    if (stream == nullptr) return LastError();
+    std::error_code error = write(stream) && std::fflush(stream) == 0 ? std::error_code() : LastError();
+    if (std::fclose(stream) != 0 && !error) error = LastError();
     return error;
   });
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "AppMainFrame.h"
 #include "CPDlgThread.h"
 #include "CPhoto.h"
 #include "CPhotoManager.h"
@@ -14,6 +15,7 @@
 #include "WayfarnHubCodes.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
+#include "XMessageBox.h"
 #include "cmdOutcome.h"
 #include "utJsonValue.h"
 #include "utMsgHub.h"
@@ -204,8 +206,17 @@ cmdResult_S* photoCmdObj_C::PhotoGeoTag() {
   cmdOutcome::Journal(u"photoGeoTag");
   CPDlgThread runner;
   StartPhotoRunner(runner, IDS_PHOTO_GEOTAGGING);
-  runner.Run([&] { Photos().SaveGPSData(&PhotoRunnerProgress, &runner); });
+  std::vector<std::u16string> readOnly;
+  runner.Run([&] { readOnly = Photos().SaveGPSData(&PhotoRunnerProgress, &runner); });
   PhotosChangedMsg::Send(m_listener, kPhotoGpsWritten);
+  if (!readOnly.empty()) {
+    runner.Collapse();
+    std::u16string names;
+    for (const std::u16string& name : readOnly) names += (names.empty() ? u"" : u"\n") + name;
+    XMessageBox(GetAppMainFrame(),
+                FormatLangString(LoadLangString(IDS_PHOTOS_READ_ONLY).GetStr(), {utWString_C(names.c_str())}).GetStr(),
+                u"Wayfarn", XMB::kOk | XMB::kIconExclamation, nullptr);
+  }
   return Finished(outcome, runner);
 }
 

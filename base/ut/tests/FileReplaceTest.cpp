@@ -1,18 +1,17 @@
 #include "FileReplace.h"
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::FileSizeLimit;
 using testsupport::TempDirTest;
 
 class FileReplaceTest : public TempDirTest {
@@ -28,26 +27,6 @@ class FileReplaceTest : public TempDirTest {
     std::ofstream(target, std::ios::binary) << "old content";
     return target;
   }
-};
-
-// Stands in for a full disk: writes past the limit fail with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
 };
 
 TEST_F(FileReplaceTest, ANewFileTakesTheTargetsPlaceWhole) {
@@ -94,6 +73,20 @@ TEST_F(FileReplaceTest, AFailedWriteKeepsTheOldFileAndNamesTheTargetAndTheReason
     EXPECT_EQ(Read(target), "old content") << c.name;
     EXPECT_FALSE(fs::exists(tempPath() / "stored.db.part")) << c.name;
   }
+}
+
+TEST_F(FileReplaceTest, ANewFileKeepsThePermissionsAndAReadOnlyFileIsNotReplaced) {
+  const fs::path target = Stored();
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(ReplaceFileWithBytes(target, "private"));
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+  fs::permissions(target, fs::perms::owner_read | fs::perms::group_read);
+  const FileReplaceResult result = ReplaceFileWithBytes(target, "new");
+  EXPECT_EQ(result.error, std::make_error_code(std::errc::permission_denied));
+  EXPECT_EQ(result.file, target);
+  EXPECT_EQ(Read(target), "private");
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::group_read);
 }
 
 TEST_F(FileReplaceTest, AFolderThatIsGoneIsTold) {

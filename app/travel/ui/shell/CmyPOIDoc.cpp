@@ -39,6 +39,7 @@ constexpr ErrorText_S kErrorTexts[] = {
     {22, IDS_TEMPLATE_EXISTS},        {23, IDS_ERR_NO_DEVICE},       {24, IDS_ERR_NO_DATA},
     {kTripNotArchive, IDS_ERR_NOT_TRIP_FILE}, {kTripDamaged, IDS_ERR_TRIP_DAMAGED},
     {kTripRefused, IDS_ERR_TRIP_REFUSED},
+    {kTripTooLarge, IDS_ERR_TRIP_TOO_LARGE}, {kTripNoRoom, IDS_ERR_TRIP_NO_ROOM},
 };
 
 }  // namespace
@@ -84,8 +85,14 @@ bool CmyPOIDoc::Report(int32_t error, const utWString_C& name) {
 }
 
 bool CmyPOIDoc::CreateProject(const utWString_C& name, const utWString_C& templateName, bool flag) {
-  WaitCursor wait;
   WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  // Replacing deletes the trip of that name: only when the user says so.
+  if (flag && templateName.IsEmpty() && workspace.ProjectExists(name) &&
+      AskUser(FormatLangString(LoadLangString(IDS_REPLACE_TRIP).GetStr(), {name}),
+              XMB::kIconQuestion | XMB::kOkCancel) != XMB::kIdOk) {
+    return false;
+  }
+  WaitCursor wait;
   int32_t error = WorkspaceMgr::kOk;
   utWString_C used = name;
   vrkProject_C* project = templateName.IsEmpty() ? workspace.CreateProject(used, error, flag)

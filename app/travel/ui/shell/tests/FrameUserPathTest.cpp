@@ -3,16 +3,23 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QMouseEvent>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "CIconMgrDlg.h"
+#include "CImportWizard.h"
+#include "CImportWizardSelTrip.h"
 #include "CPrjTreeCtrl.h"
 #include "CPrjTreeDlg.h"
 #include "FrameAnswers.h"
+#include "FileSizeLimit.h"
 #include "FramePhotosFixture.h"
 #include "IconPoolFiles.h"
+#include "LoggerDrives.h"
 
 namespace {
 
@@ -71,6 +78,101 @@ TEST_F(FrameUserPathTest, TheTripTreesRootLabelRenamesTheOpenTrip) {
   ASSERT_TRUE(waitFor([&] { return ActiveName() == "Dolomites"; })) << ActiveName();
   EXPECT_FALSE(workspace().ProjectExists(shell_test::Wide("Alps")));
   EXPECT_TRUE(workspace().ProjectExists(shell_test::Wide("Coast"))) << "only the open trip is renamed";
+}
+
+// The Import Wizard's new trip named like a stored one replaces that trip only when the user says
+// so; Cancel keeps it, with everything in it, and the page stays for another name.
+TEST_F(FrameUserPathTest, ANewTripNamedLikeAStoredOneIsReplacedOnlyWhenTheUserSaysSo) {
+  MakeTrip("Coast");
+  ASSERT_TRUE(document_->OpenProject(shell_test::Wide("Alps")));
+  // A logger drive whose logs the user does not pick: the wizard reads nothing and stays.
+  LoggerDrives drives(tempPath() / "drives");
+  drives.Add("sdb", {{"CONFIG/Device.sys", "V9k"}});
+  frame_->Dialogs().pickDriveLogs = [](const utWString_C&) {
+    return std::optional<std::vector<utWString_C>>(std::vector<utWString_C>());
+  };
+  const fs::path kept = temp().writeFile("ws/Coast/attachfile/notes.txt", "the trip's own notes");
+  const std::string question = "A trip named Coast exists. Replace it with a new, empty trip? Its tracks, "
+                               "photos and files are deleted.";
+  struct Case {
+    const char* what;
+    int answer;
+    bool stays;  // the stored trip
+  };
+  const Case cases[] = {{"Cancel", XMB::kIdCancel, true}, {"OK", XMB::kIdOk, false}};
+  for (const Case& c : cases) {
+    asked_.clear();
+    ShellFixture::answers_ = {c.answer};
+    bool stayedOnPage = false;
+    answers_.On<CImportWizard>([&](CImportWizard* wizard) {
+      wizard->PressNext();
+      CImportWizardSelTrip* page = wizard->TripPage();
+      page->Radio(CImportWizardSelTrip::kNewTrip)->click();
+      page->NameField()->setText(QStringLiteral("Coast"));
+      wizard->PressNext();
+      stayedOnPage = wizard->currentPage() == page;
+      wizard->reject();
+    });
+    Trigger(33036);
+    ASSERT_FALSE(asked_.empty()) << c.what;
+    EXPECT_EQ(asked_.front(), question) << c.what;
+    EXPECT_TRUE(stayedOnPage) << c.what;
+    EXPECT_EQ(fs::exists(kept), c.stays) << c.what;
+    EXPECT_EQ(ActiveName(), c.stays ? "Alps" : "Coast") << c.what;
+  }
+  EXPECT_TRUE(workspace().ProjectExists(shell_test::Wide("Coast")));
+}
+
+// Write GPS Info into Photos leaves a photo the user made read-only as it is and says so; the
+// others get their positions.
+TEST_F(FrameUserPathTest, WritingGpsIntoPhotosSkipsAndNamesTheReadOnlyOnes) {
+  const std::vector<CPhoto*> photos = AddPhotos({"kodak-dc210.jpg", "IMG_2065.JPG"});
+  ASSERT_EQ(photos.size(), 2u);
+  CPhoto* locked = photos[0]->GetFileName() == u"trip-kodak-dc210.jpg" ? photos[0] : photos[1];
+  CPhoto* open = locked == photos[0] ? photos[1] : photos[0];
+  for (CPhoto* photo : photos) photo->SetPosition(24.5, 120.25, 12);
+  const fs::path lockedFile(locked->GetSourcePath());
+  const std::string before = testsupport::TempDir::readFile(lockedFile);
+  const fs::path openFile(open->GetSourcePath());
+  const std::string openBefore = testsupport::TempDir::readFile(openFile);
+  fs::permissions(lockedFile, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+  Trigger(32977);
+  ASSERT_TRUE(waitFor([&] { return !answers_.messages.empty(); }));
+  EXPECT_EQ(answers_.messages.back(),
+            "These photos are read-only and were left unchanged:\ntrip-kodak-dc210.jpg");
+  EXPECT_EQ(testsupport::TempDir::readFile(lockedFile), before);
+  EXPECT_EQ(fs::status(lockedFile).permissions(),
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_TRUE(locked->IsPositionChanged()) << "still to be written";
+  EXPECT_NE(testsupport::TempDir::readFile(openFile), openBefore);
+  EXPECT_FALSE(open->IsPositionChanged());
+}
+
+// File > Save As over a trip file exported before: a disk that fills up half way keeps the old
+// file whole and the message names the file and the reason.
+TEST_F(FrameUserPathTest, ATripFileThatCannotBeWrittenWholeKeepsTheOneThatWasThere) {
+  // Photos give the trip picture tiles: each file is small, the archive of them all is not.
+  ASSERT_EQ(AddPhotos({"kodak-dc210.jpg", "IMG_2065.JPG", "20180717_080125.jpg"}).size(), 3u);
+  constexpr uintmax_t kRoom = 64 * 1024;
+  fs::path archive = tempPath() / "Probe.oxm";
+  frame_->Dialogs().saveFile = [&](const QString&, const QString&) { return QString::fromStdString(archive.string()); };
+  Trigger(57604);
+  ASSERT_TRUE(asked_.empty()) << asked_.front();
+  ASSERT_GT(fs::file_size(archive), kRoom);
+  archive = temp().writeFile("Alps.oxm", "the trip file exported yesterday");
+  {
+    testsupport::FileSizeLimit full(kRoom);
+    Trigger(57604);
+  }
+  ASSERT_EQ(asked_.size(), 1u) << ::testing::PrintToString(answers_.messages);
+  EXPECT_EQ(asked_[0], "Failed to write the trip file " + archive.string() + ": " + std::strerror(EFBIG) + ".");
+  EXPECT_EQ(testsupport::TempDir::readFile(archive), "the trip file exported yesterday");
+  EXPECT_FALSE(fs::exists(tempPath() / "Alps.oxm.part"));
+
+  Trigger(57604);
+  EXPECT_EQ(asked_.size(), 1u) << "with room the trip is written";
+  EXPECT_GT(fs::file_size(archive), kRoom);
 }
 
 }  // namespace
