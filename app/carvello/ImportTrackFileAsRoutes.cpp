@@ -19,9 +19,10 @@ namespace {
 // copied on the reading thread; the build runs in the blocks handed to the project's thread.
 class RouteTrackSink final : public GpxPointSink, public std::enable_shared_from_this<RouteTrackSink> {
  public:
-  RouteTrackSink(const LoggerProgress& progress, const ProjectHandOver_F& handOver)
+  RouteTrackSink(const LoggerProgress& progress, const ProjectHandOver_F& handOver, const std::atomic<bool>* cancel)
       : m_progress(progress),
         m_handOver(handOver),
+        m_cancel(cancel),
         m_start(progress.GetCurrent()),
         m_last(std::max(m_start, progress.GetTarget() - 1)),
         m_percent(m_start) {}
@@ -43,7 +44,11 @@ class RouteTrackSink final : public GpxPointSink, public std::enable_shared_from
     // Waypoints are no part of a route.
     for (int32_t i = 0; i < points.GetCount(); ++i)
       if (points.GetAt(i)->kind != LogPoint::kMarkerOnly) block->Add(*points.GetAt(i));
-    m_handOver([sink = shared_from_this(), block] { sink->m_built = sink->m_builder->Add(*block); });
+    m_handOver([sink = shared_from_this(), block] {
+      if (sink->m_built != LoggerResult::kOk) return;
+      const bool cancelled = sink->m_cancel && sink->m_cancel->load();
+      sink->m_built = cancelled ? LoggerResult::kCancelled : sink->m_builder->Add(*block);
+    });
     // A build that failed (or was cancelled) ends the read.
     if (const int32_t built = m_built.load(); built != LoggerResult::kOk) return built;
     return m_progress.Report(m_percent, LoggerStage::kCreatingLine, m_lineCounter) ? LoggerResult::kOk
@@ -51,9 +56,11 @@ class RouteTrackSink final : public GpxPointSink, public std::enable_shared_from
   }
   void NameTrack(const char16_t*) override {}
 
-  // The project's thread: ends the build with the read's result; the lines go to the caller's
-  // list, or are deleted again.
-  int32_t Finish(int32_t readResult) { return m_builder->End(readResult); }
+  // The project's thread: ends the build with the read's result (or the build's failure or
+  // cancel); the lines go to the caller's list, or are deleted again.
+  int32_t Finish(int32_t readResult) {
+    return m_builder->End(readResult != LoggerResult::kOk ? readResult : m_built.load());
+  }
 
  private:
   // The builder's reports of new lines go out at the share read.
@@ -68,6 +75,7 @@ class RouteTrackSink final : public GpxPointSink, public std::enable_shared_from
 
   const LoggerProgress m_progress;
   const ProjectHandOver_F m_handOver;
+  const std::atomic<bool>* const m_cancel;
   LoggerProgress m_buildProgress{&AtShareRead, this, 0, 100};
   std::optional<ParamLogTrackBuilder> m_builder;
   const int32_t m_start;
@@ -83,8 +91,8 @@ class RouteTrackSink final : public GpxPointSink, public std::enable_shared_from
 
 void ReadTrackFileAsRoutes(const LoggerProgress& progress, const char16_t* path, vrkProject_C& project,
                            const vrkType_C* routeType, utList_C<vrkLine_C*>& lines, const ProjectHandOver_F& handOver,
-                           int32_t& result) {
-  auto sink = std::make_shared<RouteTrackSink>(progress, handOver);
+                           const std::atomic<bool>* cancel, int32_t& result) {
+  auto sink = std::make_shared<RouteTrackSink>(progress, handOver, cancel);
   handOver([sink, &project, routeType, &lines] { sink->Begin(project, routeType, lines); });
   const int32_t read = ReadXmlTrackFile(path, *sink, kGpxImportBlockPoints, 0);
   handOver([sink, read, &result] { result = sink->Finish(read); });
@@ -94,6 +102,6 @@ int32_t ImportTrackFileAsRoutes(LoggerProgress& progress, const char16_t* path, 
                                 const vrkType_C* routeType, utList_C<vrkLine_C*>& lines) {
   int32_t result = LoggerResult::kOk;
   ReadTrackFileAsRoutes(progress, path, project, routeType, lines,
-                        [](const std::function<void()>& block) { block(); }, result);
+                        [](const std::function<void()>& block) { block(); }, nullptr, result);
   return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -24,8 +25,9 @@ int32_t ImportTrackFileAsRoutes(LoggerProgress& progress, const char16_t* path, 
 using ProjectHandOver_F = std::function<void(std::function<void()> block)>;
 // The same import with the file read on the calling thread (a worker) and every change of the
 // project (the start of the build, the lines as the blocks come, the end) handed to the project's
-// thread, so that the reading thread never touches the project. The last block stores the import's
-// result in `result`; project, route type, lines and result must outlive the blocks.
+// thread, so that the reading thread never touches the project. Once `cancel` is set, the blocks
+// still to come build nothing. The last block stores the import's result in `result`; project,
+// route type, lines, cancel and result must outlive the blocks.
 void ReadTrackFileAsRoutes(const LoggerProgress& progress, const char16_t* path, vrkProject_C& project,
                            const vrkType_C* routeType, utList_C<vrkLine_C*>& lines, const ProjectHandOver_F& handOver,
-                           int32_t& result);
+                           const std::atomic<bool>* cancel, int32_t& result);

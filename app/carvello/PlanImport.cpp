@@ -57,7 +57,8 @@ bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std
   int32_t result = LoggerResult::kCancelled;
   runner.Run([&] {
     ReadTrackFileAsRoutes(LoggerProgress(&PlanDeviceProgress, &runner, 0, 100), file.c_str(), store, routeType, lines,
-                          [&runner](std::function<void()> block) { runner.HandOver(std::move(block)); }, result);
+                          [&runner](std::function<void()> block) { runner.HandOver(std::move(block)); },
+                          runner.CancelFlag(), result);
   });
   if (result != LoggerResult::kOk) return false;
   const utWString_C title(path.stem().u16string().c_str());

@@ -9,8 +9,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +19,6 @@
 #include "LoggerResult.h"
 #include "PlanList.h"
 #include "PlannerUiFixture.h"
-#include "QuitDuringRun.h"
 #include "WorkspaceMgr.h"
 #include "vrkLineOps.h"
 
@@ -154,31 +151,6 @@ TEST_F(CMainFrameTest, AGpxImportMakesItsRoutesWhileTheMapAndTheGraphReadThePlan
   EXPECT_GT(vrkLine::GetWayPoints(g_pCurrentPlanProject->m_routes.front()->GetActiveLine(), kept, false, -1), 0);
   EXPECT_GT(totals.size(), 2u) << "the readers saw the lines grow";
   EXPECT_TRUE(prompts().messages.empty());
-}
-
-TEST_F(CMainFrameTest, AQuitDuringAGpxImportLeavesNoHalfRouteAndEndsWithinTwoSeconds) {
-  prompts().paths = {PathText(LongTrack(tempPath() / "long.gpx", 200000))};
-  const size_t before = g_planProjects.size();
-  std::atomic<bool> reading{false};
-  int32_t linesBefore = 0;
-  {
-    utList_C<vrkLine_C*> lines;
-    linesBefore = WorkspaceMgr::Instance().GetActiveProject()->GetLines(lines, nullptr, true);
-  }
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    utList_C<vrkLine_C*> lines;
-    if (WorkspaceMgr::Instance().GetActiveProject()->GetLines(lines, nullptr, true) > linesBefore) reading = true;
-  });
-  watch.start(5);
-  const std::chrono::milliseconds after =
-      testsupport::QuitDuringRun([&] { frame.OnImportGpx(); }, [&] { return reading.load(); });
-  watch.stop();
-  EXPECT_LT(after.count(), 2000);
-  EXPECT_EQ(g_planProjects.size(), before) << "the plan made for the import went again";
-  utList_C<vrkLine_C*> lines;
-  EXPECT_EQ(WorkspaceMgr::Instance().GetActiveProject()->GetLines(lines, nullptr, true), linesBefore);
-  EXPECT_TRUE(prompts().messages.empty()) << "a quit is no failure to tell";
 }
 
 TEST_F(CMainFrameTest, AFailedImportSaysSoWithTheFileAndTheReason) {

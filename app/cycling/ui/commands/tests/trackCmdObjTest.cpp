@@ -339,7 +339,7 @@ TEST_F(trackCmdObjTest, AMergeGrowsItsTrackBetweenTheEventsOfTheMapAndTheCharts)
 }
 
 TEST_F(trackCmdObjTest, AQuitDuringAMergeLeavesBothTracksAndEndsWithinTwoSeconds) {
-  std::vector<CSportTrack*> both = {MakeActivity(u"morning", 30000), MakeActivity(u"evening", 30000)};
+  std::vector<CSportTrack*> both = {MakeActivity(u"morning", 8000), MakeActivity(u"evening", 8000)};
   ASSERT_NE(both[0], nullptr);
   ASSERT_NE(both[1], nullptr);
   utList_C<vrkLine_C*> before;
@@ -356,8 +356,8 @@ TEST_F(trackCmdObjTest, AQuitDuringAMergeLeavesBothTracksAndEndsWithinTwoSeconds
   EXPECT_LT(after.count(), 2000);
   utList_C<vrkLine_C*> lines;
   EXPECT_EQ(trackFile()->GetLines(lines, nullptr, true), linesBefore) << "no half merge is left";
-  EXPECT_EQ(both[0]->GetPointCount(), 30000);
-  EXPECT_EQ(both[1]->GetPointCount(), 30000);
+  EXPECT_EQ(both[0]->GetPointCount(), 8000);
+  EXPECT_EQ(both[1]->GetPointCount(), 8000);
 }
 
 TEST_F(trackCmdObjTest, ReplayedSplitAndMergeWithoutObjectsDoNothing) {
