@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "CFileInfo.h"
+#include "CPhotoManager.h"
 #include "FolderUtils.h"
 #include "IconMgr.h"
 #include "ImageGridStore.h"
-#include "utProgramHubs.h"
 #include "ProjectFiles.h"
 #include "ProjectLayout.h"
 #include "UserDataFolder.h"
@@ -17,6 +17,7 @@
 #include "WorkspaceFolder.h"
 #include "utFiles.h"
 #include "utList.h"
+#include "utProgramHubs.h"
 #include "vrkObj.h"
 #include "vrkProject.h"
 #include "vrkProjectFile.h"
@@ -85,6 +86,8 @@ void WorkspaceMgr::SetInstallDir(const utWString_C& programFolder, const utWStri
   EnsureFolder(m_activeProjectFolder);
   WorkingCopy::RemoveAbandoned(m_activeProjectFolder);
   SystemPoolIconMgr::Instance().UseSeededFolder(dataFolder);
+  // KMZ packages carry the pool as their "icon" folder, which their styles name.
+  CPhotoManager::GetInstance().SetSystemIconFolder(SystemPoolIconMgr::Instance().GetFolder().GetStr());
 }
 
 int32_t WorkspaceMgr::SetWorkspaceFolder(const utWString_C& folder) {

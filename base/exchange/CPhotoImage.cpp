@@ -25,10 +25,11 @@ struct CachedImage {
   QImage image;
 };
 
-CachedImage& Cache() {
-  static CachedImage cache;
-  return cache;
-}
+// At namespace scope, so it is made before and destroyed after every photo, including those the
+// function-local photo manager still holds when the program ends.
+CachedImage g_cache;
+
+CachedImage& Cache() { return g_cache; }
 
 // The picture of a JPEG or TIFF file as stored, with its format; a null picture otherwise.
 QImage LoadJpegOrTiff(const QString& path, QByteArray& format) {
