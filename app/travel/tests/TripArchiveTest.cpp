@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "FileSizeLimit.h"
 #include "FileTar.h"
@@ -159,10 +160,12 @@ TEST_F(TripArchiveTest, ATripOfZeroedPagesComesBackAndOnlyItsTotalSizeIsRefused)
   // Entries whose table claims 2 GB each: together beyond what a trip may hold.
   ASSERT_TRUE(ziptest::Write(tempPath() / "Huge.oxm", {{"a", "x"}, {"b", "x"}, {"c", "x"}}));
   std::string huge = testsupport::TempDir::readFile(tempPath() / "Huge.oxm");
+  // The size in the central directory and in each local header.
   int patched = 0;
-  for (size_t at = huge.find("PK\x01\x02"); at != std::string::npos; at = huge.find("PK\x01\x02", at + 4), ++patched)
-    for (int i = 0; i < 4; ++i) huge[at + 24 + i] = static_cast<char>(0x7FFFFFF0u >> (8 * i));
-  ASSERT_EQ(patched, 3);
+  for (const auto& [header, offset] : {std::pair<std::string, size_t>{"PK\x01\x02", 24}, {"PK\x03\x04", 22}})
+    for (size_t at = huge.find(header); at != std::string::npos; at = huge.find(header, at + 4), ++patched)
+      for (size_t i = 0; i < 4; ++i) huge[at + offset + i] = static_cast<char>(0x7FFFFFF0u >> (8 * i));
+  ASSERT_EQ(patched, 6);
   temp().writeFile("Huge.oxm", huge);
   EXPECT_EQ(Import(tempPath() / "Huge.oxm", error), "");
   EXPECT_EQ(error, kTripTooLarge);
