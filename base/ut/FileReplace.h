@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 // Replaces a stored file whole. The new content is written to a file beside the target in the
 // same folder ("<name>.part"), flushed to the disk, renamed over the target, and the folder is
@@ -26,3 +27,15 @@ using FileReplaceWriter = std::function<std::error_code(const std::filesystem::p
 FileReplaceResult ReplaceFile(const std::filesystem::path& target, const FileReplaceWriter& write);
 FileReplaceResult ReplaceFileWithCopy(const std::filesystem::path& from, const std::filesystem::path& target);
 FileReplaceResult ReplaceFileWithBytes(const std::filesystem::path& target, std::string_view bytes);
+
+// One file of a set: the copy to make and the stored file it replaces.
+struct FileCopyPair {
+  std::filesystem::path from;
+  std::filesystem::path target;
+};
+
+// Replaces the targets with their copies as one set. Every copy is first written beside its target
+// and flushed; only once all are, they are renamed over their targets one after the other and the
+// folders flushed. A failure while writing (a full disk) removes every file beside and leaves each
+// target as it was; the result names the first file that failed.
+FileReplaceResult ReplaceFilesWithCopies(const std::vector<FileCopyPair>& copies);

@@ -1,18 +1,17 @@
 #include "FileReplace.h"
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::FileSizeLimit;
 using testsupport::TempDirTest;
 
 class FileReplaceTest : public TempDirTest {
@@ -28,26 +27,6 @@ class FileReplaceTest : public TempDirTest {
     std::ofstream(target, std::ios::binary) << "old content";
     return target;
   }
-};
-
-// Stands in for a full disk: writes past the limit fail with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
 };
 
 TEST_F(FileReplaceTest, ANewFileTakesTheTargetsPlaceWhole) {
@@ -101,6 +80,39 @@ TEST_F(FileReplaceTest, AFolderThatIsGoneIsTold) {
   const FileReplaceResult result = ReplaceFileWithBytes(target, "x");
   EXPECT_EQ(result.error, std::make_error_code(std::errc::no_such_file_or_directory));
   EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(FileReplaceTest, ASetIsReplacedOnlyWhenEveryCopyIsWritten) {
+  struct Case {
+    const char* name;
+    rlim_t limit;  // stands in for the disk's free space
+    bool replaced;
+  };
+  const std::string big(64 * 1024, 'n');
+  const Case cases[] = {{"room for all", RLIM_INFINITY, true}, {"disk full at the second file", 16 * 1024, false}};
+  for (const Case& c : cases) {
+    const fs::path description = tempPath() / "project.oxx";
+    const fs::path database = tempPath() / "project.db";
+    std::ofstream(description, std::ios::binary) << "old description";
+    std::ofstream(database, std::ios::binary) << "old database";
+    fs::create_directories(tempPath() / "work");
+    std::ofstream(tempPath() / "work" / "project.oxx", std::ios::binary) << "new description";
+    std::ofstream(tempPath() / "work" / "project.db", std::ios::binary) << big;
+    FileReplaceResult result;
+    {
+      FileSizeLimit limit(c.limit);
+      result = ReplaceFilesWithCopies(
+          {{tempPath() / "work" / "project.oxx", description}, {tempPath() / "work" / "project.db", database}});
+    }
+    EXPECT_EQ(static_cast<bool>(result), c.replaced) << c.name;
+    EXPECT_EQ(Read(description), c.replaced ? "new description" : "old description") << c.name;
+    EXPECT_EQ(Read(database), c.replaced ? big : "old database") << c.name;
+    if (!c.replaced) {
+      EXPECT_EQ(result.file, database) << c.name;
+      EXPECT_EQ(result.error, std::make_error_code(std::errc::file_too_large)) << c.name;
+    }
+    for (const char* left : {"project.oxx.part", "project.db.part"}) EXPECT_FALSE(fs::exists(tempPath() / left)) << c.name;
+  }
 }
 
 }  // namespace
