@@ -7,7 +7,7 @@
 namespace testsupport {
 
 // Stands in for a full disk while it lives: writes past the limit fail with EFBIG instead of
-// raising SIGXFSZ. Works as root too, which permission bits do not stop.
+// raising SIGXFSZ. A forked child inherits it.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 // Replaces a stored file whole. The new content is written to a file beside the target in the
 // same folder ("<name>.part"), flushed to the disk, renamed over the target, and the folder is
@@ -38,3 +39,15 @@ FileReplaceResult ReplaceFileWithBytes(const std::filesystem::path& target, std:
 // `write` fills a C stream open on the file beside; false when it failed (errno says why).
 FileReplaceResult ReplaceFileWithStream(const std::filesystem::path& target,
                                         const std::function<bool(std::FILE* stream)>& write);
+
+// One file of a set: the copy to make and the stored file it replaces.
+struct FileCopyPair {
+  std::filesystem::path from;
+  std::filesystem::path target;
+};
+
+// Replaces the targets with their copies as one set. Every copy is first written beside its target
+// and flushed; only once all are, they are renamed over their targets one after the other and the
+// folders flushed. A failure while writing (a full disk) removes every file beside and leaves each
+// target as it was; the result names the first file that failed.
+FileReplaceResult ReplaceFilesWithCopies(const std::vector<FileCopyPair>& copies);

@@ -347,11 +347,18 @@ cmdResult_S* gpsCmdObj_C::RebuildFromBinFiles(const utWString_C& projectName,
     return cmdOutcome::Done(outcome, false);
   }
   document->SetModifiedFlag(true);
-  document->SaveProject();
+  // A rebuild that is not stored whole never takes the trip's name; the document told why.
+  if (!document->SaveProject()) return cmdOutcome::Done(outcome, false);
   utWString_C backup = projectName;
   backup.Append(u"_bak");
-  workspace.RenameProject(projectName, backup);
-  workspace.RenameProject(rebuilt, projectName);
+  const bool moved = workspace.RenameProject(projectName, backup) == WorkspaceMgr::kOk;
+  if (!moved || workspace.RenameProject(rebuilt, projectName) != WorkspaceMgr::kOk) {
+    // The damaged trip keeps (or gets back) its name; the rebuild stays under its own.
+    if (moved) workspace.RenameProject(backup, projectName);
+    XMessageBox(GetAppMainFrame(), FormatLangString(LoadLangString(IDS_ERR_RENAME_PROJECT).GetStr(), {projectName}).GetStr(),
+                u"Wayfarn", XMB::kOk | XMB::kIconStop, nullptr);
+    return cmdOutcome::Done(outcome, false);
+  }
   cmdOutcome::Done(outcome, true);
   return cmdOutcome::Store(outcome);
 }

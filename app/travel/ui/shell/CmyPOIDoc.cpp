@@ -132,8 +132,18 @@ bool CmyPOIDoc::OpenProject(const utWString_C& name) {
 }
 
 bool CmyPOIDoc::SaveProject() {
-  WaitCursor wait;
-  if (WorkspaceMgr::Instance().SaveProject() != WorkspaceMgr::kOk) return false;
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  int32_t error = WorkspaceMgr::kOk;
+  {
+    WaitCursor wait;
+    error = workspace.SaveProject();
+  }
+  if (error != WorkspaceMgr::kOk) {
+    // The stored trip stays as it was; the working copy keeps the changes.
+    AskUser(FormatLangString(LoadLangString(IDS_ERR_SAVE_PROJECT).GetStr(), {workspace.GetSaveFailure()}),
+            XMB::kIconStop | XMB::kOk);
+    return false;
+  }
   SetModifiedFlag(false);
   return true;
 }

@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 
 #include "CIconMgrDlg.h"
@@ -20,6 +23,8 @@
 #include "FramePhotosFixture.h"
 #include "IconPoolFiles.h"
 #include "LoggerDrives.h"
+#include "ProjectSaves.h"
+#include "vrkProject.h"
 
 namespace {
 
@@ -173,6 +178,65 @@ TEST_F(FrameUserPathTest, ATripFileThatCannotBeWrittenWholeKeepsTheOneThatWasThe
   Trigger(57604);
   EXPECT_EQ(asked_.size(), 1u) << "with room the trip is written";
   EXPECT_GT(fs::file_size(archive), kRoom);
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// File > Save, and "Save changes? Yes" as the frame closes, into a disk that runs out of space:
+// the message names the stored file and the reason, the stored trip stays as it was, the changes
+// stay in the open trip and its working copy, and the frame stays open.
+TEST_F(FrameUserPathTest, ASaveIntoAFullDiskIsToldAndKeepsTheStoredTripAndTheChanges) {
+  constexpr int kSaveProject = 57603;
+  vrkProject_C* trip = workspace().GetActiveProject();
+  project_saves::AddFiller(trip, 1 << 20);
+  document_->SetModifiedFlag(true);
+  Trigger(kSaveProject);
+  // The database keeps its size with free pages, so its own commit needs no more room; the copy
+  // beside the stored trip needs all of it.
+  project_saves::RemoveFiller(trip);
+  document_->SetModifiedFlag(true);
+  Trigger(kSaveProject);
+  ASSERT_TRUE(asked_.empty()) << asked_.front();
+  ASSERT_TRUE(project_saves::AddSave(trip, 1));
+  document_->SetModifiedFlag(true);
+  const fs::path stored = tempPath() / "ws" / "Alps" / "oxuser.poi";
+  const std::string before = Bytes(stored);
+  const fs::path working = fs::path(workspace().GetProjectFolder().GetStr());
+  const std::string told = "Failed to save project - " + stored.string() + ": File too large.";
+
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    std::vector<std::string> asked;  // after the first, as the user answers
+  };
+  const Case cases[] = {
+      {"File > Save", [&] { Trigger(kSaveProject); }, {told}},
+      {"Save changes? Yes at close",
+       [&] {
+         ShellFixture::answers_ = {XMB::kIdYes};
+         frame_->close();
+       },
+       {"Save changes to Alps*?", told}},
+  };
+  for (const Case& c : cases) {
+    asked_.clear();
+    {
+      testsupport::FileSizeLimit full(before.size() / 2);
+      c.act();
+    }
+    EXPECT_EQ(asked_, c.asked) << c.name;
+    EXPECT_EQ(Bytes(stored), before) << c.name << ": the stored trip stays as it was";
+    EXPECT_TRUE(document_->IsModified()) << c.name;
+    EXPECT_TRUE(fs::exists(working / "unsaved")) << c.name << ": the working copy keeps the changes";
+    EXPECT_TRUE(frame_->isVisible()) << c.name;
+  }
+  asked_.clear();
+  Trigger(kSaveProject);
+  EXPECT_TRUE(asked_.empty()) << "with room again the save goes through";
+  EXPECT_FALSE(fs::exists(working / "unsaved"));
 }
 
 }  // namespace
