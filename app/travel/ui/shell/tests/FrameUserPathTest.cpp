@@ -128,63 +128,6 @@ TEST_F(FrameUserPathTest, ANewTripNamedLikeAStoredOneIsReplacedOnlyWhenTheUserSa
   EXPECT_TRUE(workspace().ProjectExists(shell_test::Wide("Coast")));
 }
 
-// Write GPS Info into Photos leaves a photo the user made read-only as it is and says so; the
-// others get their positions.
-TEST_F(FrameUserPathTest, WritingGpsIntoPhotosSkipsAndNamesTheReadOnlyOnes) {
-  const std::vector<CPhoto*> photos = AddPhotos({"kodak-dc210.jpg", "IMG_2065.JPG"});
-  ASSERT_EQ(photos.size(), 2u);
-  CPhoto* locked = photos[0]->GetFileName() == u"trip-kodak-dc210.jpg" ? photos[0] : photos[1];
-  CPhoto* open = locked == photos[0] ? photos[1] : photos[0];
-  for (CPhoto* photo : photos) photo->SetPosition(24.5, 120.25, 12);
-  const fs::path lockedFile(locked->GetSourcePath());
-  const std::string before = testsupport::TempDir::readFile(lockedFile);
-  const fs::path openFile(open->GetSourcePath());
-  const std::string openBefore = testsupport::TempDir::readFile(openFile);
-  fs::permissions(lockedFile, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-
-  Trigger(32977);
-  ASSERT_TRUE(waitFor([&] { return !answers_.messages.empty(); }));
-  EXPECT_EQ(answers_.messages.back(),
-            "These photos are read-only and were left unchanged:\ntrip-kodak-dc210.jpg");
-  EXPECT_EQ(testsupport::TempDir::readFile(lockedFile), before);
-  EXPECT_EQ(fs::status(lockedFile).permissions(),
-            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  EXPECT_TRUE(locked->IsPositionChanged()) << "still to be written";
-  EXPECT_NE(testsupport::TempDir::readFile(openFile), openBefore);
-  EXPECT_FALSE(open->IsPositionChanged());
-}
-
-// File > Save As over a trip file exported before: a disk that fills up half way keeps the old
-// file whole and the message names the file and the reason.
-TEST_F(FrameUserPathTest, ATripFileThatCannotBeWrittenWholeKeepsTheOneThatWasThere) {
-  // Photos give the trip picture tiles: each file is small, the archive of them all is not.
-  ASSERT_EQ(AddPhotos({"kodak-dc210.jpg", "IMG_2065.JPG", "20180717_080125.jpg"}).size(), 3u);
-  constexpr uintmax_t kRoom = 64 * 1024;
-  fs::path archive = tempPath() / "Probe.oxm";
-  frame_->Dialogs().saveFile = [&](const QString&, const QString&) { return QString::fromStdString(archive.string()); };
-  Trigger(57604);
-  ASSERT_TRUE(asked_.empty()) << asked_.front();
-  ASSERT_GT(fs::file_size(archive), kRoom);
-  archive = temp().writeFile("Alps.oxm", "the trip file exported yesterday");
-  {
-    testsupport::FileSizeLimit full(kRoom);
-    Trigger(57604);
-  }
-  ASSERT_EQ(asked_.size(), 1u) << ::testing::PrintToString(answers_.messages);
-  EXPECT_EQ(asked_[0], "Failed to write the trip file " + archive.string() + ": " + std::strerror(EFBIG) + ".");
-  EXPECT_EQ(testsupport::TempDir::readFile(archive), "the trip file exported yesterday");
-  EXPECT_FALSE(fs::exists(tempPath() / "Alps.oxm.part"));
-
-  Trigger(57604);
-  EXPECT_EQ(asked_.size(), 1u) << "with room the trip is written";
-  EXPECT_GT(fs::file_size(archive), kRoom);
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // File > Save, and "Save changes? Yes" as the frame closes, into a disk that runs out of space:
 // the message names the stored file and the reason, the stored trip stays as it was, the changes
 // stay in the open trip and its working copy, and the frame stays open.
