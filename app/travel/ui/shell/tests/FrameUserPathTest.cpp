@@ -128,6 +128,13 @@ TEST_F(FrameUserPathTest, ANewTripNamedLikeAStoredOneIsReplacedOnlyWhenTheUserSa
   EXPECT_TRUE(workspace().ProjectExists(shell_test::Wide("Coast")));
 }
 
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
 // File > Save, and "Save changes? Yes" as the frame closes, into a disk that runs out of space:
 // the message names the stored file and the reason, the stored trip stays as it was, the changes
 // stay in the open trip and its working copy, and the frame stays open.
