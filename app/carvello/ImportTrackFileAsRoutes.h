@@ -1,8 +1,6 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <functional>
 
 #include "LoggerProgress.h"
 #include "utList.h"
@@ -20,14 +18,3 @@ class vrkProject_C;
 // no line is left in the project.
 int32_t ImportTrackFileAsRoutes(LoggerProgress& progress, const char16_t* path, vrkProject_C& project,
                                 const vrkType_C* routeType, utList_C<vrkLine_C*>& lines);
-
-// Hands a block of work to the project's thread, which runs the blocks in the order handed over.
-using ProjectHandOver_F = std::function<void(std::function<void()> block)>;
-// The same import with the file read on the calling thread (a worker) and every change of the
-// project (the start of the build, the lines as the blocks come, the end) handed to the project's
-// thread, so that the reading thread never touches the project. Once `cancel` is set, the blocks
-// still to come build nothing. The last block stores the import's result in `result`; project,
-// route type, lines, cancel and result must outlive the blocks.
-void ReadTrackFileAsRoutes(const LoggerProgress& progress, const char16_t* path, vrkProject_C& project,
-                           const vrkType_C* routeType, utList_C<vrkLine_C*>& lines, const ProjectHandOver_F& handOver,
-                           const std::atomic<bool>* cancel, int32_t& result);

@@ -2,13 +2,10 @@
 
 #include <memory>
 
-#include "CPDlgThread.h"
 #include "CPlaceMark.h"
 #include "CPlanProject.h"
 #include "ImportTrackFileAsRoutes.h"
-#include "LoggerResult.h"
 #include "LoggerTrackBuilding.h"
-#include "PlanDeviceCommands.h"
 #include "PlanFields.h"
 #include "PlannerWorkspace.h"
 #include "WorkspaceMgr.h"
@@ -43,25 +40,6 @@ bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std
   if (ImportTrackFileAsRoutes(progress, path.u16string().c_str(),
                               *WorkspaceMgr::Instance().GetActiveProject(), routeType, lines) != 0)
     return false;
-  AddRoutes(project, lines, &title, routes);
-  return true;
-}
-
-bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,
-                   CPDlgThread& runner) {
-  vrkType_C* routeType = RouteType();
-  if (routeType == nullptr) return false;
-  const std::u16string file = path.u16string();
-  vrkProject_C& store = *WorkspaceMgr::Instance().GetActiveProject();
-  utList_C<vrkLine_C*> lines;
-  int32_t result = LoggerResult::kCancelled;
-  runner.Run([&] {
-    ReadTrackFileAsRoutes(LoggerProgress(&PlanDeviceProgress, &runner, 0, 100), file.c_str(), store, routeType, lines,
-                          [&runner](std::function<void()> block) { runner.HandOver(std::move(block)); },
-                          runner.CancelFlag(), result);
-  });
-  if (result != LoggerResult::kOk) return false;
-  const utWString_C title(path.stem().u16string().c_str());
   AddRoutes(project, lines, &title, routes);
   return true;
 }

@@ -5,7 +5,6 @@
 
 #include "LoggerProgress.h"
 
-class CPDlgThread;
 class CPlanProject;
 class CPlanRoute;
 
@@ -17,10 +16,6 @@ class CPlanRoute;
 // or when the file cannot be read, holds no usable track or the progress was answered with cancel.
 bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,
                    LoggerProgress progress = LoggerProgress());
-// The same import behind the runner's progress window: the file is read on its worker, the routes
-// are made on this thread (the project's) between its events.
-bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,
-                   CPDlgThread& runner);
 // One route per line string and per gx:Track of a KML file, named by its placemark (else by the
 // file's title), and a free placemark per point placemark (with its name, attached after the new
 // routes). False without a workspace project or when the file is not a readable KML document,

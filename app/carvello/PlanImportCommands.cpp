@@ -1,6 +1,7 @@
 #include "PlanImportCommands.h"
 
 #include "CPDlgThread.h"
+#include "PlanDeviceCommands.h"
 #include "PlanImport.h"
 
 bool RunImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,
@@ -10,7 +11,8 @@ bool RunImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, 
   progress.SetCancelText(u"Cancel");
   progress.SetText(1, path.filename().u16string().c_str());
   progress.SetPosRange(0, 100);
-  const bool imported = ImportGpxPlan(path, project, routes, progress);
+  const bool imported = progress.Run(
+      [&] { return ImportGpxPlan(path, project, routes, LoggerProgress(&PlanDeviceProgress, &progress, 0, 100)); });
   cancelled = !imported && progress.IsCancelled();
   progress.Close();
   return imported;

@@ -7,8 +7,7 @@ class CPlanProject;
 class CPlanRoute;
 
 // The GPX import as the menu command runs it: the progress window "Importing GPX file..." with the
-// file's name, the share read and Cancel, while the file is read on the window's worker thread and
-// the routes are made on this one (ImportGpxPlan with the runner).
+// file's name, the share read and Cancel, while ImportGpxPlan runs on the window's worker thread.
 // The window is gone when it returns. Returns ImportGpxPlan's answer; `cancelled` is set when
 // Cancel stopped the import, which then left no route or line behind.
 bool RunImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,

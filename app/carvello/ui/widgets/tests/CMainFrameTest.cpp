@@ -7,12 +7,9 @@
 #include <QSplitter>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTimer>
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <set>
 
 #include "CPrjTreeDlg.h"
 #include "CarvelloHubCodes.h"
@@ -107,49 +104,6 @@ TEST_F(CMainFrameTest, ImportsFillANewPlanAndMarkTheWorkspace) {
     EXPECT_TRUE(CCarvelloApp::Instance().IsModified()) << c.name << ": the new plan is a change";
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("Carvello*")) << c.name;
   }
-  EXPECT_TRUE(prompts().messages.empty());
-}
-
-// A GPX file of one track of `points` points, 5 s apart.
-std::filesystem::path LongTrack(const std::filesystem::path& file, int points) {
-  std::ofstream out(file);
-  out << "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">"
-         "<trk><name>long</name><trkseg>\n";
-  for (int i = 0; i < points; ++i) {
-    const int second = i * 5;
-    char time[32];
-    std::snprintf(time, sizeof time, "2024-05-%02dT%02d:%02d:%02dZ", 1 + second / 86400, second / 3600 % 24,
-                  second / 60 % 60, second % 60);
-    out << "<trkpt lat=\"" << 46.0 + i * 1e-5 << "\" lon=\"" << 8.0 + i * 1e-5 << "\"><ele>" << 400 + i % 50
-        << "</ele><time>" << time << "</time></trkpt>\n";
-  }
-  out << "</trkseg></trk></gpx>\n";
-  return file;
-}
-
-TEST_F(CMainFrameTest, AGpxImportMakesItsRoutesWhileTheMapAndTheGraphReadThePlans) {
-  prompts().paths = {PathText(LongTrack(tempPath() / "long.gpx", 20000))};
-  // What the map's repaint and the elevation graph do meanwhile: walk every line of the store.
-  std::set<int32_t> totals;
-  QTimer readers;
-  QObject::connect(&readers, &QTimer::timeout, [&] {
-    utList_C<vrkLine_C*> lines;
-    WorkspaceMgr::Instance().GetActiveProject()->GetLines(lines, nullptr, true);
-    int32_t points = 0;
-    for (utListNode_S* pos = lines.GetHeadPosition(); pos;) {
-      utList_C<vrkWayPoint_C*> list;
-      points += vrkLine::GetWayPoints(utList_C<vrkLine_C*>::GetNext(pos), list, false, -1);
-    }
-    totals.insert(points);
-    frame.repaint();
-  });
-  readers.start(0);
-  frame.OnImportGpx();
-  readers.stop();
-  ASSERT_EQ(g_pCurrentPlanProject->m_routes.size(), 1u) << "one route of the one track";
-  utList_C<vrkWayPoint_C*> kept;
-  EXPECT_GT(vrkLine::GetWayPoints(g_pCurrentPlanProject->m_routes.front()->GetActiveLine(), kept, false, -1), 0);
-  EXPECT_GT(totals.size(), 2u) << "the readers saw the lines grow";
   EXPECT_TRUE(prompts().messages.empty());
 }
 

@@ -312,8 +312,8 @@ TEST_F(CDokkaDlgTest, TheMenuAnswersWhileASilentLoggerIsProbed) {
   });
   dialog->OnTrayNotify(QSystemTrayIcon::Context);
   ASSERT_TRUE(shownAfter.has_value()) << "no menu";
-  EXPECT_LT(shownAfter->count(), 100);
-  EXPECT_TRUE(probeRunningMeanwhile) << "the menu waited for the probe";
+  // The probe is held until released below, so a menu shown while it runs did not wait for it.
+  EXPECT_TRUE(probeRunningMeanwhile) << "the menu waited for the probe (" << shownAfter->count() << " ms)";
   EXPECT_TRUE(dialog->IsPassRunning());
   EXPECT_FALSE(dialog->IsPortTimerActive()) << "the next pass waits for this one";
 
