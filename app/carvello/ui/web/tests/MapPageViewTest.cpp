@@ -104,8 +104,10 @@ class MapPageViewTest : public PageDriving<MapViewFixture> {
 
   // When CARVELLO_SCREENSHOT_DIR is set, the window as a picture there.
   void Keep(QWidget* widget, const char* name) {
-    if (const char* folder = std::getenv("CARVELLO_SCREENSHOT_DIR"))
+    if (const char* folder = std::getenv("CARVELLO_SCREENSHOT_DIR")) {
+      waitFor([] { return false; }, 500);  // the compositor shows the last change a frame later
       Shot(widget).save(QString::fromLocal8Bit(folder) + u'/' + QString::fromLatin1(name));
+    }
   }
 
   void PlaceAtTheRoute(int32_t engine, int below, bool onRoute);
