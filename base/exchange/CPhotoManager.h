@@ -13,8 +13,8 @@
 #include "CMediaFile.h"
 #include "CPhoto.h"
 #include "PhotoCopyRuns.h"
+#include "utMsgHub.h"
 
-class utMsgHub_C;
 class vrkProject_C;
 
 // Progress of a long photo operation: percent 0 to 100, a text and the caller's data; false stops.
@@ -143,7 +143,7 @@ class CPhotoManager {
                  PhotoProgress_F progress, void* userData, bool view);
   void StoreComments();
   static void CountAddedPhoto();
-  static int32_t OnProjectNotify(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnProjectNotify(int32_t sender, int32_t code, utHubParam_C param, void* user);
   void HandOutTimeBiases();
   void WriteThumbnail(CPhoto& photo);
   // Progress of a walk over all photos; false when the callback stops it.

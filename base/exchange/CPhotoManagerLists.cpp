@@ -59,9 +59,8 @@ void CPhotoManager::SetProjectHub(utMsgHub_C* hub) {
   m_listenerId = hub ? hub->Register(&CPhotoManager::OnProjectNotify, this) : 0;
 }
 
-int32_t CPhotoManager::OnProjectNotify(int32_t, int32_t code, void* param, void* user) {
-  if (code == kPrjHubObjectChanged && param &&
-      static_cast<const utHubObjectChange_S*>(param)->kind == kObjectChangeLineAdded)
+int32_t CPhotoManager::OnProjectNotify(int32_t, int32_t code, utHubParam_C param, void* user) {
+  if (code == kPrjHubObjectChanged && param.Read(kPrjHubObjectChanged).kind == kObjectChangeLineAdded)
     static_cast<CPhotoManager*>(user)->RebindPhotos();
   return 0;
 }
@@ -123,7 +122,7 @@ void CPhotoManager::DropOrphanPOIAndTell(vrkPOI_C* poi) {
   const int32_t id = poi->GetID();
   if (DropOrphanPOI(poi) && m_hub) {
     utHubObjectChange_S change{kObjectChangePlaceMarkRemoved, nullptr, id};
-    m_hub->Broadcast(m_listenerId, kPrjHubObjectChanged, &change);
+    m_hub->Broadcast(m_listenerId, kPrjHubObjectChanged, change);
   }
 }
 

@@ -271,7 +271,7 @@ int32_t WorkspaceMgr::SaveProject() {
 
 int32_t WorkspaceMgr::CloseProject(bool broadcast) {
   if (!m_project) return kOk;
-  if (broadcast) GetPrjMsgHub().Broadcast(0, kPrjHubProjectClosed, nullptr);
+  if (broadcast) GetPrjMsgHub().Broadcast(0, kPrjHubProjectClosed);
   m_projectName.Empty();
   m_project.reset();
   const int32_t result = m_workingCopy.Release() ? kOk : kDeleteFailed;
