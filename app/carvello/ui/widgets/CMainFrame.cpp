@@ -245,7 +245,7 @@ void CMainFrame::Import(bool gpx) {
       PlannerMessage(this, LangText(gpx ? IDS_GPX_LOAD_FAILED : IDS_KML_LOAD_FAILED), XMB::kOk | XMB::kIconStop);
     return;
   }
-  GetPrjMsgHub().Broadcast(-1, kHubRefresh, nullptr);
+  GetPrjMsgHub().Broadcast(-1, kHubRefresh);
   if (gpx) CCarvelloApp::Instance().SetModified(true);
 }
 
@@ -288,7 +288,7 @@ void CMainFrame::OnReadFromDevice() {
       PlannerMessage(this, LangQString(message),
                      XMB::kOk | (result.code == LoggerResult::kNoData ? XMB::kIconExclamation : XMB::kIconStop));
   }
-  GetPrjMsgHub().Broadcast(-1, kHubRefresh, nullptr);
+  GetPrjMsgHub().Broadcast(-1, kHubRefresh);
 }
 
 utWString_C CMainFrame::ReadMessage(const PlanImportResult& result) {

@@ -396,7 +396,7 @@ TEST_F(PlanFileCommandsTest, TheChartShowsTheFilesElevationsWhereNoTileAnswers) 
   ASSERT_EQ(g_pCurrentPlanProject->m_routes.size(), 1u);
   vrkLine_C* line = g_pCurrentPlanProject->m_routes[0]->m_pLine;
   utHubSelection_S selection{line, 1};
-  GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, &selection);
+  GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
   CPlannerGraphWnd* chart = frame.GraphPane()->Chart();
   chart->resize(600, 200);
   QImage image(chart->size(), QImage::Format_ARGB32);
