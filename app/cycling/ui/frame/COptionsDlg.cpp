@@ -29,7 +29,7 @@
 
 namespace {
 
-int32_t IgnoreMessage(int32_t, int32_t, void*, void*) { return 0; }
+int32_t IgnoreMessage(int32_t, int32_t, utHubParam_C, void*) { return 0; }
 
 std::function<bool()>& RestartLauncher() {
   static std::function<bool()> launcher = [] {
@@ -200,14 +200,14 @@ void COptionsDlg::OnLanguageChosen(int row) {
   }
   if (auto* frame = dynamic_cast<CMainFrame*>(parentWidget())) frame->ReloadLanguage();
   SetTexts();
-  GetAppMsgHub().Broadcast(m_hubId, kAppHubLanguageChanged, &language);
+  GetAppMsgHub().Broadcast(m_hubId, kAppHubLanguageChanged, language);
 }
 
 void COptionsDlg::OnEngineClicked(int engine) {
   m_chrome->setChecked(engine == 0);
   m_explorer->setChecked(engine == 1);
   CRegistrySetting::g_SetGoogleMapEngine(engine);
-  GetAppMsgHub().Broadcast(m_hubId, kAppHubMapEngineChanged, nullptr);
+  GetAppMsgHub().Broadcast(m_hubId, kAppHubMapEngineChanged);
 }
 
 void COptionsDlg::OnBrowse() {

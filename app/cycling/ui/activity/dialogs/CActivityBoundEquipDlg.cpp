@@ -100,6 +100,6 @@ void CActivityBoundEquipDlg::accept() {
   m_track->SetEquipment(EditedBinding(BoundItems(*m_track), m_grid->Items(), m_grid->Checked()));
   SportDataChange_S change;
   change.object = m_track->GetLine();
-  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, &change);
+  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, change);
   QDialog::accept();
 }

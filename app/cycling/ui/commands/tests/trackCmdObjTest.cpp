@@ -291,7 +291,7 @@ TEST_F(trackCmdObjTest, SplitAndMergeEmptyTheStacksAndTellTheActivity) {
   EXPECT_FALSE(CanUndo());
   ASSERT_EQ(hub.Codes(), (std::vector<int32_t>{kAppHubSportDataChanged, kAppHubActivitySelected}));
   EXPECT_EQ(hub.events[0].object, track->GetLine());
-  EXPECT_EQ(hub.events[1].param, track);
+  EXPECT_EQ(hub.events[1].activity, track);
   EXPECT_EQ(journal.Count("splitTrack"), 1u);
 
   utList_C<CSportTrack*> tracks;
@@ -306,7 +306,7 @@ TEST_F(trackCmdObjTest, SplitAndMergeEmptyTheStacksAndTellTheActivity) {
   EXPECT_EQ(merged->status, 1);
   EXPECT_FALSE(CanUndo());
   ASSERT_EQ(hub.Codes(), (std::vector<int32_t>{kAppHubSportDataChanged, kAppHubActivitySelected}));
-  auto* joined = static_cast<CSportTrack*>(hub.events[1].param);
+  CSportTrack* joined = hub.events[1].activity;
   EXPECT_EQ(Str(joined->GetTrackName()), u"joined");
   EXPECT_EQ(joined->GetPointCount(), 12);
 }

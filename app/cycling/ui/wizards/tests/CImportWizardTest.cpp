@@ -33,15 +33,16 @@ class HubLog {
   HubLog& operator=(const HubLog&) = delete;
 
   std::vector<std::pair<int32_t, int32_t>> events;
-  std::vector<void*> params;
+  // The activity of each broadcast that selects one, else null.
+  std::vector<CSportTrack*> activities;
 
  private:
-  static int32_t Record(int32_t sender, int32_t code, void* param, void* user) {
+  static int32_t Record(int32_t sender, int32_t code, utHubParam_C param, void* user) {
     auto* self = static_cast<HubLog*>(user);
     EXPECT_EQ(sender, -1);
-    const int32_t kind = code == kAppHubSportDataChanged ? static_cast<SportDataChange_S*>(param)->kind : -1;
+    const int32_t kind = code == kAppHubSportDataChanged ? param.Read(kAppHubSportDataChanged).kind : -1;
     self->events.emplace_back(code, kind);
-    self->params.push_back(param);
+    self->activities.push_back(param.Read(kAppHubActivitySelected));
     return 0;
   }
   int32_t m_id = 0;
@@ -95,12 +96,13 @@ TEST_F(CImportWizardTest, FinishImportsTheCheckedRowsThenClearsTheLogger) {
   EXPECT_EQ(tracks.GetHead()->GetSportType(), 5);
   EXPECT_EQ(logger_->state().clears, 1);
   ASSERT_GE(hub.events.size(), 4u);
-  EXPECT_EQ(hub.events.front(), std::make_pair(kAppHubSportDataChanged, int32_t{SportDataChange_S::kLinePointsChanged}));
+  EXPECT_EQ(hub.events.front(),
+            std::make_pair(int32_t{kAppHubSportDataChanged}, int32_t{SportDataChange_S::kLinePointsChanged}));
   const size_t n = hub.events.size();
   EXPECT_EQ(hub.events[n - 3].first, kAppHubImportSaved);
-  EXPECT_EQ(hub.events[n - 2], std::make_pair(kAppHubSportDataChanged, int32_t{SportDataChange_S::kChanged}));
+  EXPECT_EQ(hub.events[n - 2], std::make_pair(int32_t{kAppHubSportDataChanged}, int32_t{SportDataChange_S::kChanged}));
   EXPECT_EQ(hub.events[n - 1].first, kAppHubActivitySelected);
-  EXPECT_EQ(hub.params[n - 1], tracks.GetHead());
+  EXPECT_EQ(hub.activities[n - 1], tracks.GetHead());
 }
 
 TEST_F(CImportWizardTest, AFailedSaveKeepsTheLog) {
