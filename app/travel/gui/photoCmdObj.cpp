@@ -35,7 +35,7 @@ constexpr cmdEntry_S kCommands[] = {
 };
 static_assert(std::size(kCommands) == photoCmdObj_C::kCommandCount);
 
-int32_t Ignore(int32_t, int32_t, void*, void*) { return 0; }
+int32_t Ignore(int32_t, int32_t, utHubParam_C, void*) { return 0; }
 
 CPhotoManager& Photos() { return CPhotoManager::GetInstance(); }
 

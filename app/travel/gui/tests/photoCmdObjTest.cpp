@@ -23,9 +23,9 @@ struct Heard {
   bool operator==(const Heard&) const = default;
 };
 
-int32_t Listen(int32_t, int32_t code, void* param, void* user) {
+int32_t Listen(int32_t, int32_t code, utHubParam_C param, void* user) {
   int32_t value = -1;
-  if (code == kPrjHubObjectChanged) value = static_cast<const utHubObjectChange_S*>(param)->kind;
+  if (code == kPrjHubObjectChanged) value = param.Read(kPrjHubObjectChanged).kind;
   if (code == kHubPhotosChanged) value = PhotosChangedMsg::Read(param);
   if (code == kHubMediaChanged) value = MediaChangedMsg::Read(param);
   if (code == kHubMediaPicked) value = MediaPickedMsg::Read(param) == nullptr ? 0 : 1;

@@ -679,13 +679,13 @@ bool CMainAreaMapWnd::ShowStatusText(int x, int y) {
 
 // ---- Project hub
 
-int32_t CMainAreaMapWnd::OnHubMessage(int32_t sender, int32_t code, void* param, void* user) {
+int32_t CMainAreaMapWnd::OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user) {
   auto* window = static_cast<CMainAreaMapWnd*>(user);
   if (sender != window->m_hubId) window->OnHub(code, param);
   return 0;
 }
 
-bool CMainAreaMapWnd::IsMapMessage(int32_t code, void*) {
+bool CMainAreaMapWnd::IsMapMessage(int32_t code, utHubParam_C) {
   // The trip's coming and going concern the window also while it shows no map.
   if (code == kPrjHubProjectClosed || (code == kHubTripChanged && !ActiveProject())) {
     ResetView();
@@ -705,7 +705,7 @@ void CMainAreaMapWnd::SelectFromHub(vrkObj_C* object) {
   AnnounceToPopup();
 }
 
-void CMainAreaMapWnd::OnHub(int32_t code, void* param) {
+void CMainAreaMapWnd::OnHub(int32_t code, utHubParam_C param) {
   if (!IsMapMessage(code, param)) return;
   switch (code) {
     case kHubTripChanged:

@@ -17,7 +17,7 @@
 
 namespace {
 
-int32_t Ignore(int32_t, int32_t, void*, void*) { return 0; }
+int32_t Ignore(int32_t, int32_t, utHubParam_C, void*) { return 0; }
 
 const std::vector<CPhotoGridModel::Column_S> kPhotoColumns = {
     {IDS_PHOTO_NAME, 100}, {IDS_DATE, 130},      {IDS_PLACE_MARK, 100},

@@ -696,7 +696,7 @@ void CMainFrame::ResetLocalizedResources() {
   LanguageChangedMsg::Send(m_hubId);
 }
 
-int32_t CMainFrame::OnHub(int32_t sender, int32_t code, void* /*param*/, void* user) {
+int32_t CMainFrame::OnHub(int32_t sender, int32_t code, utHubParam_C, void* user) {
   auto* frame = static_cast<CMainFrame*>(user);
   if (sender != frame->m_hubId && code == kHubMapEngineChanged) frame->RebuildMapView();
   if (code == kHubTripChanged) frame->UpdateCommands();

@@ -223,7 +223,7 @@ TEST_F(CMainAreaMapWndTest, SelectionsTravelBetweenWindowsOverTheHub) {
   EXPECT_EQ(other->GetSelectionHead(), free_);
   // A track selected elsewhere; a track point is not announced.
   utHubSelection_S track{beta_, 1};
-  GetPrjMsgHub().Broadcast(listener, kHubTrackSelected, &track);
+  GetPrjMsgHub().Broadcast(listener, kHubTrackSelected, track);
   EXPECT_EQ(window_->GetSelectionHead(), beta_);
   heard_.clear();
   window_->SelectAt(PixelOf(PointOf(alpha_, 4)), {});
@@ -235,12 +235,12 @@ TEST_F(CMainAreaMapWndTest, APositionOutsideTheMapRecentresAndAVisibleOneOnlyRep
   const int32_t listener = Listen();
   const double lon = window_->GetZoomModel().GetCenterLon();
   utHubPosition_S visible{PointOf(alpha_, 3), 121.0006, 25.0};
-  GetPrjMsgHub().Broadcast(listener, kHubPositionChanged, &visible);
+  GetPrjMsgHub().Broadcast(listener, kHubPositionChanged, visible);
   EXPECT_DOUBLE_EQ(window_->GetZoomModel().GetCenterLon(), lon);
   EXPECT_EQ(window_->GetHoverObject(), alpha_);
   EXPECT_EQ(window_->GetPointerWayPoint(), PointOf(alpha_, 3));
   utHubPosition_S outside{nullptr, 121.5, 25.3};
-  GetPrjMsgHub().Broadcast(listener, kHubPositionChanged, &outside);
+  GetPrjMsgHub().Broadcast(listener, kHubPositionChanged, outside);
   EXPECT_DOUBLE_EQ(window_->GetZoomModel().GetCenterLon(), 121.5);
   EXPECT_DOUBLE_EQ(window_->GetZoomModel().GetCenterLat(), 25.3);
 }
@@ -259,7 +259,7 @@ TEST_F(CMainAreaMapWndTest, TwoWindowsFollowAPanOnceAndComeToRest) {
   // The view it shows already is not applied again.
   utHubMapView_S same = heard_.front().view;
   same.longitude += window_->GetZoomModel().GetLonPerPixel(kLevel) / 2;
-  GetPrjMsgHub().Broadcast(other->HubId(), kHubMapViewChanged, &same);
+  GetPrjMsgHub().Broadcast(other->HubId(), kHubMapViewChanged, same);
   EXPECT_FALSE(window_->IsViewChanged());
 }
 
@@ -284,7 +284,7 @@ TEST_F(CMainAreaMapWndTest, RemovedObjectsAreNeitherDrawnNorHit) {
   // Closing the trip forgets everything.
   window_->SelectObject(alpha_, {}, false);
   WorkspaceMgr::Instance().CloseProject(false);
-  GetPrjMsgHub().Broadcast(0, kPrjHubProjectClosed, nullptr);
+  GetPrjMsgHub().Broadcast(0, kPrjHubProjectClosed);
   EXPECT_TRUE(window_->GetSelection().empty());
   EXPECT_EQ(window_->GetMap(), nullptr);
   Frame();
@@ -391,11 +391,11 @@ TEST_F(CMainAreaMapWndTest, AClickEndsAddPointModeAndAddsNothing) {
 TEST_F(CMainAreaMapWndTest, AnEditOfEverythingEmptiesTheSelection) {
   window_->SelectObject(free_, {}, false);
   utHubObjectChange_S change{kTripObjectEdited, nullptr, 0};
-  GetPrjMsgHub().Broadcast(0, kPrjHubObjectChanged, &change);
+  GetPrjMsgHub().Broadcast(0, kPrjHubObjectChanged, change);
   EXPECT_TRUE(window_->GetSelection().empty());
   window_->SelectObject(free_, {}, false);
   change.object = free_;
-  GetPrjMsgHub().Broadcast(0, kPrjHubObjectChanged, &change);
+  GetPrjMsgHub().Broadcast(0, kPrjHubObjectChanged, change);
   EXPECT_EQ(window_->GetSelectionHead(), free_);
 }
 
@@ -404,10 +404,10 @@ TEST_F(CMainAreaMapWndTest, AWindowShowsTheTripThatWasOpened) {
   window.resize(400, 300);
   window.show();
   EXPECT_EQ(window.GetMap(), nullptr);
-  GetPrjMsgHub().Broadcast(0, kHubTripChanged, nullptr);
+  GetPrjMsgHub().Broadcast(0, kHubTripChanged);
   EXPECT_EQ(window.GetMap(), project_->GetGlobalMap());
   EXPECT_NE(window.GetCanvas(), nullptr);
   WorkspaceMgr::Instance().CloseProject(false);
-  GetPrjMsgHub().Broadcast(0, kHubTripChanged, nullptr);
+  GetPrjMsgHub().Broadcast(0, kHubTripChanged);
   EXPECT_EQ(window.GetMap(), nullptr);
 }

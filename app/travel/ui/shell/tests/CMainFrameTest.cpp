@@ -108,9 +108,9 @@ TEST_F(CMainFrameTest, PickingAZoneStoresItsStandardName) {
 
 TEST_F(CMainFrameTest, AnEngineChangeFromAnotherSenderRebuildsTheMapView) {
   QWidget* first = frame_->MapView();
-  GetPrjMsgHub().Broadcast(frame_->HubId(), kHubMapEngineChanged, nullptr);
+  GetPrjMsgHub().Broadcast(frame_->HubId(), kHubMapEngineChanged);
   EXPECT_EQ(frame_->MapView(), first) << "its own code 24 is ignored";
-  GetPrjMsgHub().Broadcast(0, kHubMapEngineChanged, nullptr);
+  GetPrjMsgHub().Broadcast(0, kHubMapEngineChanged);
   EXPECT_NE(frame_->MapView(), first);
   QTabWidget* host = frame_->Pages()->TabContainer(CMainFrame::kTrackListPage);
   ASSERT_NE(host, nullptr);
