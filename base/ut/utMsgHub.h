@@ -29,7 +29,7 @@ class utHubParam_C {
   template <typename Payload>
     requires(!std::is_void_v<Payload>)
   const Payload* Get(utHubCode_T<Payload> code) const {
-    if (code.value != m_code || (m_type != nullptr && m_type != &kTypeTag<Payload>)) return nullptr;
+    if (code.value != m_code || m_type != &kTypeTag<Payload>) return nullptr;
     return static_cast<const Payload*>(m_payload);
   }
   template <typename Payload>
@@ -103,20 +103,11 @@ class utMsgHub_C {
     return Broadcast(sender, code, payload);
   }
 
-  // Untyped callback and broadcast, while programs move to the typed ones.
-  typedef int32_t (*RawCallback)(int32_t sender, int32_t code, void* param, void* user);
-  int32_t Register(RawCallback callback, void* user);
-  int32_t Broadcast(int32_t sender, int32_t code, void* param) {
-    return Deliver(sender, code, utHubParam_C(code, nullptr, param));
-  }
-  intptr_t Send(int32_t sender, int32_t code, void* param) { return Broadcast(sender, code, param); }
-
  private:
   struct Node {
     int32_t id = 0;
     void* user = nullptr;
     utMsgHubCallback callback = nullptr;
-    RawCallback raw = nullptr;
     // Broadcast count when the listener registered; later broadcasts reach it.
     uint64_t since = 0;
   };

@@ -218,21 +218,27 @@ constexpr bool kSends = requires(utMsgHub_C& hub, utHubCode_T<Payload> code, con
 };
 template <typename Payload>
 constexpr bool kSendsBare = requires(utMsgHub_C& hub, utHubCode_T<Payload> code) { hub.Broadcast(0, code); };
+template <typename Raw>
+constexpr bool kSendsUntyped = requires(utMsgHub_C& hub, Raw raw) { hub.Broadcast(0, 302, raw); };
 template <typename As, typename Payload>
 constexpr bool kReadsAs = requires(utHubParam_C param, utHubCode_T<Payload> code) { param.template Read<As>(code); };
 
 // A sender of the wrong type does not compile.
 static_assert(kSends<Change_S, Change_S>);
 static_assert(!kSends<Change_S, Pick_S>, "a record of another code");
+static_assert(!kSends<Change_S, Change_S*>, "the record's address instead of the record");
 static_assert(!kSends<Change_S, int32_t>, "a number for a record");
 static_assert(kSends<Item*, Tool*>, "a derived object for a pointer payload");
 static_assert(kSends<Item*, std::nullptr_t>, "none for a pointer payload");
+static_assert(!kSends<Item*, Item**>, "the address of the pointer instead of the pointer");
+static_assert(!kSends<Tool*, Item*>, "a base object for a derived one");
 static_assert(!kSends<int32_t, double>, "a narrowed number");
 static_assert(!kSends<int32_t, int64_t>, "a narrowed number");
 static_assert(!kSends<int32_t, const char*>, "a pointer for a number");
 static_assert(!kSends<void, int32_t>, "a payload for a code without one");
 static_assert(kSendsBare<void>);
 static_assert(!kSendsBare<Change_S>, "a code with a payload sent without it");
+static_assert(!kSendsUntyped<void*>, "no number code with an untyped payload");
 // A listener gets the payload only as the type of its code.
 static_assert(std::is_same_v<decltype(std::declval<utHubParam_C>().Read(kChangeCode)), Change_S>);
 static_assert(std::is_same_v<decltype(std::declval<utHubParam_C>().Read(kItemCode)), Item*>);
