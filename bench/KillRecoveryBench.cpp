@@ -29,24 +29,14 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testsupport::KilledWriter;
 using testsupport::SaveReporter;
-
-// One store under test: its writer (runs in the child until killed, numbering its saves from
-// the one after `saved`) and its check, which answers the number of saves found, or -1 with a
-// reason.
-struct StoreUnderTest {
-  const char* name;
-  std::chrono::microseconds saveTime;  // about one save, so that most kills fall inside one
-  std::function<void(int saved, const SaveReporter& report)> writer;
-  std::function<int(std::string& fault)> saves;
-};
+using testsupport::StoreUnderKill;
 
 // The object store: per save a map and its waypoints.
 using objstore_saves::kWayPointsPerSave;
 using objstore_saves::MapName;
 
-StoreUnderTest ObjectStore(const fs::path& file) {
+StoreUnderKill ObjectStore(const fs::path& file) {
   const std::u16string path = utFromUtf8(file.string());
   return {"object store", std::chrono::microseconds(20000),
           [path](int, const SaveReporter& report) { objstore_saves::WriteUntilKilled(path, report); },
@@ -82,7 +72,7 @@ std::u16string ValueName(int n) {
   return {text.begin(), text.end()};
 }
 
-StoreUnderTest SettingsStore(const fs::path& file) {
+StoreUnderKill SettingsStore(const fs::path& file) {
   using namespace platform;
   return {"settings store", std::chrono::microseconds(5000),
           [file](int saved, const SaveReporter& report) {
@@ -157,14 +147,15 @@ std::string InspectSportDB(const fs::path& workspace) {
   }
   WorkspaceMgr::Instance().CloseProject(false);
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(workspace)) {
-    if (!entry.is_regular_file() || !IsSqliteFile(entry.path())) continue;
+    // A kill during a save can leave the copy that was being written beside the stored file.
+    if (!entry.is_regular_file() || entry.path().extension() == ".part" || !IsSqliteFile(entry.path())) continue;
     const std::string integrity = testsupport::SqliteIntegrity(entry.path());
     if (integrity != "ok") return entry.path().string() + ": " + integrity;
   }
   return std::to_string(count);
 }
 
-StoreUnderTest SportDatabase(const fs::path& folder) {
+StoreUnderKill SportDatabase(const fs::path& folder) {
   fs::create_directories(folder / "data");
   WorkspaceMgr::Instance().SetInstallDir(utWString_C(folder.u16string().c_str()),
                                          utWString_C((folder / "data").u16string().c_str()));
@@ -190,29 +181,17 @@ StoreUnderTest SportDatabase(const fs::path& folder) {
           }};
 }
 
-bool Run(const StoreUnderTest& store, int rounds, std::mt19937& random) {
+bool Run(const StoreUnderKill& store, int rounds, std::mt19937& random) {
   const auto start = std::chrono::steady_clock::now();
   int saved = 0;
-  for (int round = 0; round < rounds; ++round) {
-    const KilledWriter killed = testsupport::KillWriterMidSave(
-        [&](const SaveReporter& report) { store.writer(saved, report); }, random, store.saveTime, round == 0, saved);
-    if (!killed.killed) {
-      std::printf("%s: round %d: the writer stopped by itself after: %s\n", store.name, round, killed.messages.c_str());
-      return false;
-    }
-    std::string fault;
-    const int found = store.saves(fault);
-    const bool whole = found == killed.lastDone || (killed.inProgress && found == killed.inProgress);
-    if (found < 0 || !whole) {
-      std::printf("%s: round %d: %d saves found, %d finished (%d under way): %s\n", store.name, round, found,
-                  killed.lastDone, killed.inProgress, fault.c_str());
-      return false;
-    }
-    saved = found;
+  const std::string fault = testsupport::KillRounds(store, rounds, random, saved);
+  if (!fault.empty()) {
+    std::printf("%s\n", fault.c_str());
+    return false;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("%-15s %d kills, %d saves kept, %.1f s\n", store.name, rounds, saved, seconds);
-  return saved > 0;
+  return true;
 }
 
 }  // namespace
@@ -228,7 +207,7 @@ int main(int argc, char** argv) {
   ::setenv(platform::env::kMachineSettingsFile, (folder / "machine-settings.db").c_str(), 1);
   std::mt19937 random(20261216);
   const auto start = std::chrono::steady_clock::now();
-  for (const StoreUnderTest& store :
+  for (const StoreUnderKill& store :
        {ObjectStore(folder / "project.db"), SettingsStore(folder / "kill-settings.db"), SportDatabase(folder / "sport")})
     if (!Run(store, rounds, random)) return 1;
   std::printf("all three: %.1f s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

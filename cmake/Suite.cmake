@@ -13,6 +13,16 @@ if(SUITE_SANITIZE)
   add_link_options(${SUITE_SANITIZER_FLAGS})
 endif()
 
+# The thread build: every object of ours instrumented; Qt and the system libraries are not, so the
+# reports that lie wholly inside them are suppressed by file (testing/tsan.supp).
+if(SUITE_SANITIZE_THREAD)
+  if(SUITE_SANITIZE)
+    message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer: use the tsan preset")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # The fuzz build: everything instrumented for libFuzzer's coverage and checked by the sanitizers;
 # only the fuzz targets link libFuzzer itself.
 if(SUITE_BUILD_FUZZ)
@@ -33,6 +43,7 @@ set(SUITE_TEST_ENV
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0
   LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/testing/lsan.supp:print_suppressions=0
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${CMAKE_SOURCE_DIR}/testing/tsan.supp
 )
 # Tests that run Qt WebEngine: its own sized deletes mismatch at teardown, which ASan cannot
 # suppress by library; its leaks are suppressed by library in lsan.supp.
@@ -70,6 +81,15 @@ function(suite_library name)
   endif()
 endfunction()
 
+# A test's time limit; the thread build runs several times slower.
+if(SUITE_SANITIZE_THREAD)
+  set(SUITE_TEST_TIMEOUT 600)
+  set(SUITE_TEST_TIMEOUT_ONE_PROCESS 1500)
+else()
+  set(SUITE_TEST_TIMEOUT 120)
+  set(SUITE_TEST_TIMEOUT_ONE_PROCESS 300)
+endif()
+
 # suite_tests(<target> DIR <dir> LIBS ... [ENV ...] [ONE_PROCESS]): a GoogleTest executable from
 # <dir>/*.cpp, run in ENV (default SUITE_TEST_ENV); ctest runs each test on its own, or with
 # ONE_PROCESS all of them in one run that shares what is costly to start (a WebEngine process).
@@ -89,13 +109,15 @@ function(suite_tests target)
   # gtest_discover_tests passes only the first item of a list property on, so the environment
   # goes through env(1), which also covers the discovery run.
   set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "env;${ARG_ENV}")
+  # Each test is labelled with its executable, so that a run can pick executables (the tsan preset).
   if(ARG_ONE_PROCESS)
     add_test(NAME ${target} COMMAND env ${ARG_ENV} $<TARGET_FILE:${target}>)
-    set_tests_properties(${target} PROPERTIES TIMEOUT 300)
+    set_tests_properties(${target} PROPERTIES TIMEOUT ${SUITE_TEST_TIMEOUT_ONE_PROCESS} LABELS ${target})
   else()
     # The slowest test takes about 30 s (a logger download at the wire rate); a hung one is stopped
     # well before it eats the run's time.
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT ${SUITE_TEST_TIMEOUT} LABELS ${target})
   endif()
 endfunction()
 

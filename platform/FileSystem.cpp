@@ -52,6 +52,14 @@ bool writeFile(int fd, const void* bytes, size_t count) {
 
 bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
+int syncToDisk(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int result = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return result;
+}
+
 static int64_t nanoseconds(const struct timespec& t) {
   return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }

@@ -23,6 +23,8 @@ int64_t readFile(int fd, void* buffer, size_t count);
 // True when every byte was written.
 bool writeFile(int fd, const void* bytes, size_t count);
 bool removeFile(const std::string& path);
+// Flushes a file's or a folder's data and entries to the disk; 0 on success, else the errno.
+int syncToDisk(const std::string& path);
 
 struct FileStatus {
   bool isFolder = false;

@@ -5,6 +5,9 @@
 #include <string_view>
 #include <system_error>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform {
 namespace {
 
@@ -34,18 +37,23 @@ std::string ProgramNameOf(const std::filesystem::path& process) {
 
 }  // namespace
 
-bool listProcessNames(std::vector<std::string>& names) {
+bool listProcessNamesOf(unsigned userId, std::vector<std::string>& names) {
   names.clear();
   std::error_code error;
   std::filesystem::directory_iterator entries("/proc", error);
   if (error) return false;
   for (const std::filesystem::directory_entry& entry : entries) {
     if (!IsProcessFolder(entry.path().filename().string())) continue;
+    // The folder of a process belongs to the user the process runs as.
+    struct stat owner {};
+    if (::stat(entry.path().c_str(), &owner) != 0 || owner.st_uid != userId) continue;
     // A process that ended during the walk leaves nothing to read.
     std::string name = ProgramNameOf(entry.path());
     if (!name.empty()) names.push_back(std::move(name));
   }
   return true;
 }
+
+bool listProcessNames(std::vector<std::string>& names) { return listProcessNamesOf(::getuid(), names); }
 
 }  // namespace platform

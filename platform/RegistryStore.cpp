@@ -1,6 +1,7 @@
 #include "RegistryStore.h"
 
 #include "Environment.h"
+#include "SqliteDistrust.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -266,6 +267,8 @@ RegStatus RegistryStore::start() {
                     SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
   const int rc = sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) return statusOf(rc);
+  // The store is a file in the user's folder that anyone with write access there may have replaced.
+  if (!distrustDatabase(db_)) return kRegBadDb;
   pid_ = ::getpid();
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 

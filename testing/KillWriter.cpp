@@ -67,6 +67,24 @@ KilledWriter KillWriterMidSave(const std::function<void(const SaveReporter&)>& w
   return result;
 }
 
+std::string KillRounds(const StoreUnderKill& store, int rounds, std::mt19937& random, int& saved) {
+  saved = 0;
+  for (int round = 0; round < rounds; ++round) {
+    const KilledWriter killed = KillWriterMidSave([&](const SaveReporter& report) { store.writer(saved, report); },
+                                                  random, store.saveTime, round == 0, saved);
+    const std::string where = std::string(store.name) + ": round " + std::to_string(round) + ": ";
+    if (!killed.killed) return where + "the writer stopped by itself after: " + killed.messages;
+    std::string fault;
+    const int found = store.saves(fault);
+    const bool whole = found == killed.lastDone || (killed.inProgress && found == killed.inProgress);
+    if (found < 0 || !whole)
+      return where + std::to_string(found) + " saves found, " + std::to_string(killed.lastDone) + " finished (" +
+             std::to_string(killed.inProgress) + " under way): " + fault;
+    saved = found;
+  }
+  return saved > 0 ? std::string() : std::string(store.name) + ": no save was kept";
+}
+
 std::string TextOfChild(const std::function<std::string()>& body) {
   int fds[2];
   if (::pipe(fds) != 0) return "child failed";

@@ -37,6 +37,21 @@ struct KilledWriter {
 KilledWriter KillWriterMidSave(const std::function<void(const SaveReporter&)>& writer, std::mt19937& random,
                                std::chrono::microseconds maxDelay, bool afterFirstSave, int lastDone);
 
+// A store whose writer is killed again and again: the writer runs in the child until killed,
+// numbering its saves from the one after `saved`; saves answers the number of saves the store holds
+// after the kill, or -1 with a fault.
+struct StoreUnderKill {
+  const char* name;
+  std::chrono::microseconds saveTime;  // about one save, so that most kills fall inside one
+  std::function<void(int saved, const SaveReporter& report)> writer;
+  std::function<int(std::string& fault)> saves;
+};
+
+// Kills the store's writer that many rounds. After each kill the store must hold every save that
+// finished and the one under way wholly or not at all. Empty when every round kept them, else what
+// went wrong in which round; saved is the number of saves kept.
+std::string KillRounds(const StoreUnderKill& store, int rounds, std::mt19937& random, int& saved);
+
 // The text body returns, run in a forked child, for checks that must leave no state (open files,
 // locks) in the test's own process; "child failed" when it did not end normally.
 std::string TextOfChild(const std::function<std::string()>& body);

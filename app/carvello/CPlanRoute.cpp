@@ -41,16 +41,20 @@ int32_t Clamp32(int64_t value) {
       std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// Elevation for sections: 0 where there is none.
-int32_t SectionElevation(double longitude, double latitude) {
+// Elevation for sections: the ground's, else the point's own height from its file, 0 where there
+// is neither.
+int32_t SectionElevation(double longitude, double latitude, double ownAltitude) {
   const int32_t elevation = PlanElevationAt(longitude, latitude);
-  return elevation > kLowestElevation ? elevation : 0;
+  if (elevation > kLowestElevation) return elevation;
+  return ownAltitude != kUnsetCoordinate && std::isfinite(ownAltitude) && ownAltitude > kLowestElevation
+             ? static_cast<int32_t>(std::lround(ownAltitude))
+             : 0;
 }
 
 int32_t SectionElevation(const CPlaceMark* placeMark) {
   if (!placeMark || !placeMark->m_pPOI) return 0;
   const duCoordinate_C c = vrkPOI::GetCoordinate(placeMark->m_pPOI);
-  return SectionElevation(c.GetLon(), c.GetLat());
+  return SectionElevation(c.GetLon(), c.GetLat(), c.GetAlt());
 }
 
 }  // namespace
@@ -290,7 +294,10 @@ void CPlanRoute::FindVisits(std::vector<Row>& rows) const {
 void CPlanRoute::MakeSections(const std::vector<Row>& rows) {
   const CPlaceMark* previous = nullptr;
   double startDistance = 0.0;
-  int32_t startElevation = rows.empty() ? 0 : SectionElevation(rows.front().lon, rows.front().lat);
+  const auto rowElevation = [](const Row& row) {
+    return SectionElevation(row.lon, row.lat, row.point ? row.point->alt : kUnsetCoordinate);
+  };
+  int32_t startElevation = rows.empty() ? 0 : rowElevation(rows.front());
   std::unordered_map<const CPlaceMark*, int32_t> visits;
   const auto append = [this](std::unique_ptr<CPlanSection> section) {
     section->m_nIndex = static_cast<int32_t>(m_sections.size());
@@ -314,7 +321,7 @@ void CPlanRoute::MakeSections(const std::vector<Row>& rows) {
       startDistance = row.distance;
       startElevation = elevation;
     } else if (i + 1 == rows.size()) {
-      section->m_nClimb = SectionElevation(row.lon, row.lat) - startElevation;
+      section->m_nClimb = rowElevation(row) - startElevation;
       section->m_nVisit = 1;
       append(std::move(section));
     }

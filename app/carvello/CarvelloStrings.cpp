@@ -39,6 +39,7 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_ICON_EXISTS, u"Icon '%s' exists.", nullptr},
     {IDS_RAPI_MISSING, u"Failed to load rapi.dll!", nullptr},
     {IDS_WRITE_DATA_FAILED, u"Write data failed.", nullptr},
+    {IDS_READ_BROKEN_OFF, u"The GPS module stopped answering during the read, so nothing was read. Check the connection and read again.", nullptr},
     {IDS_METRIC, u"Metric", nullptr},
     {IDS_IMPERIAL, u"Imperial", nullptr},
     {IDS_ZOOM_IN, u"Zoom In ", nullptr},

@@ -35,6 +35,7 @@ enum CarvelloStringId : uint32_t {
   IDS_ICON_EXISTS = 129,
   IDS_RAPI_MISSING = 130,
   IDS_WRITE_DATA_FAILED = 162,
+  IDS_READ_BROKEN_OFF = 1290,
   // The planner's windows.
   IDS_METRIC = 93,
   IDS_IMPERIAL = 94,

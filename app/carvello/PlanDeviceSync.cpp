@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "CPlanProject.h"
+#include "CarvelloStrings.h"
 #include "LoggerResult.h"
 #include "LoggerTextNumbers.h"
 #include "WorkspaceMgr.h"
@@ -180,6 +181,8 @@ utWString_C PlanSyncMessage(const PlanSyncResult& result) {
 }
 
 utWString_C PlanImportMessage(const PlanImportResult& result) {
+  // The logger's text of a broken-off answer speaks of writing; this was a read.
+  if (result.code == LoggerResult::kNoValidAnswer) return LoadLangString(IDS_READ_BROKEN_OFF);
   if (result.code != LoggerResult::kOk) {
     return LoggerMessage(result.code);
   }

@@ -19,9 +19,10 @@ utWString_C PlaceMarkItemText(CPlaceMark* placeMark) {
   return Joined(placeMark->GetName(), GetPlaceMarkDeviceLabel(placeMark, true));
 }
 
-void RelabelProjectRoutes(CPlanProject& project, const std::function<void(CPlanRoute*, const utWString_C&)>& label) {
+void RelabelProjectItems(CPlanProject& project, const std::function<void(const void* object, const utWString_C&)>& label) {
   project.m_bRenumber = true;
   for (const auto& route : project.m_routes) label(route.get(), RouteItemText(route.get()));
+  for (const auto& placeMark : project.m_placeMarks) label(placeMark.get(), PlaceMarkItemText(placeMark.get()));
 }
 
 utWString_C NewProjectNamer::Next(const std::function<bool(const utWString_C&)>& taken) {

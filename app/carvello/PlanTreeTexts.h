@@ -14,9 +14,11 @@ class CPlanRoute;
 utWString_C RouteItemText(CPlanRoute* route);
 utWString_C PlaceMarkItemText(CPlaceMark* placeMark);
 
-// Marks the project's numbering stale once and gives the new text of each of its routes in list
-// order, so that a change renumbers the project once, not once per route.
-void RelabelProjectRoutes(CPlanProject& project, const std::function<void(CPlanRoute*, const utWString_C&)>& label);
+// Marks the project's numbering stale once and gives the new text of each of its routes, then of
+// each of its placemarks, in list order (the object is the CPlanRoute or the CPlaceMark), so that a
+// change renumbers the project once, not once per item. A placemark added before another one's
+// slot moves the letters of both.
+void RelabelProjectItems(CPlanProject& project, const std::function<void(const void* object, const utWString_C&)>& label);
 
 // The name of a new project: "New Project" while no listed project bears it, else "New Project"
 // followed by the program-wide counter, which starts at 2 and counts on at every name it tries.

@@ -9,9 +9,11 @@
 #include "FolderMirror.h"
 #include "FolderUtils.h"
 #include "IconMgr.h"
+#include "UnpackRoom.h"
 #include "UnzipReader.h"
 #include "WorkspaceMgr.h"
 #include "ZipFile.h"
+#include "ZipFileReplace.h"
 #include "utStrPairList.h"
 #include "vrkProject.h"
 
@@ -99,15 +101,9 @@ int AddTree(ZipFile_S* zip, const fs::path& folder, const std::u16string& prefix
   return kZipOk;
 }
 
+// The archive replaces a file of that name whole; a failed one leaves it as it was.
 int32_t ZipFolder(const fs::path& folder, const fs::path& archive) {
-  ZipFile_S* zip = nullptr;
-  if (ZipCreateFile(&zip, archive.u16string().c_str(), nullptr) != kZipOk) return kFileFailed;
-  const int added = AddTree(zip, folder, u"", 1);
-  const int closed = ZipClose(zip);
-  if (added == kZipOk && closed == kZipOk) return kOk;
-  std::error_code error;
-  fs::remove(archive, error);
-  return kFileFailed;
+  return ReplaceFileWithZip(archive, [&](ZipFile_S* zip) { return AddTree(zip, folder, u"", 1); }) ? kOk : kFileFailed;
 }
 
 // A stored entry name that stays below the folder: relative, without drive or ".." parts.
@@ -122,13 +118,23 @@ bool SafeTarget(const fs::path& folder, std::u16string name, fs::path& target) {
   return !inside.empty() && *inside.begin() != "..";
 }
 
-// Zip entries into the folder; the reader refuses hostile names itself. The last file's path.
+// Zip entries into the folder, none when together they unpack to more than the cap or the free
+// space (UnpackRoom.h); the reader refuses hostile names itself. The last file's path.
 bool ExtractZip(const fs::path& archive, const fs::path& folder, fs::path* lastFile) {
   UnzipHandle_S* zip = UnzipOpenPath(archive.u16string().c_str(), nullptr);
   if (!zip) return false;
   UnzipSetTargetFolder(zip, folder.u16string().c_str());
   UnzipEntry_S summary;
   UnzipGetEntry(zip, -1, &summary);
+  uint64_t total = 0;
+  for (int32_t i = 0; i < summary.index; ++i) {
+    UnzipEntry_S entry;
+    if (UnzipGetEntry(zip, i, &entry) == kUnzOk) total += static_cast<uint64_t>(entry.uncompressedSize);
+  }
+  if (CheckUnpackRoom(total, FreeBytesOf(folder)) != UnpackRoom::kFits) {
+    UnzipCloseHandle(zip);
+    return false;
+  }
   for (int32_t i = 0; i < summary.index; ++i) {
     UnzipEntry_S entry;
     fs::path target;

@@ -6,6 +6,7 @@
 #include "FolderUtils.h"
 #include "PlannerWorkspace.h"
 #include "ProjectError.h"
+#include "WaitCursor.h"
 #include "WorkspaceMgr.h"
 #include "utJsonValue.h"
 
@@ -86,6 +87,7 @@ utWString_C prjCmdObj_C::ImportProjectFile(const utWString_C& archivePath) {
 cmdResult_S* prjCmdObj_C::OpenProject(const utWString_C& archivePath) {
   Reset(m_open);
   LogCall(u"openProject", {{u"projectFileName", &archivePath}});
+  const WaitCursor wait;
   const utWString_C name = ImportProjectFile(archivePath);
   if (name.IsEmpty()) return Finish(m_open, false, true);
   int32_t code = 0;
@@ -108,6 +110,7 @@ cmdResult_S* prjCmdObj_C::SaveProject() {
 cmdResult_S* prjCmdObj_C::SaveProjectAs(const utWString_C& name) {
   Reset(m_saveAs);
   LogCall(u"saveProjectAs", {{u"projectName", &name}});
+  const WaitCursor wait;
   int32_t code = 0;
   PlannerWorkspace::SaveProjectAs(name, code);
   if (code != 0) {
@@ -122,6 +125,7 @@ cmdResult_S* prjCmdObj_C::SaveProjectAs(const utWString_C& name) {
 cmdResult_S* prjCmdObj_C::ExportProject(const utWString_C& name, const utWString_C& archivePath) {
   Reset(m_export);
   LogCall(u"exportProject", {{u"exportFileName", &archivePath}, {u"projectName", &name}});
+  const WaitCursor wait;
   const int32_t code = PlannerWorkspace::ExportProject(name, ToFsPath(archivePath));
   if (code != 0) ShowProjectError(archivePath, code);
   return Finish(m_export, code == 0, true);

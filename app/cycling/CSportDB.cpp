@@ -17,6 +17,7 @@
 #include "CSportUser.h"
 #include "FileCopy.h"
 #include "FolderUtils.h"
+#include "ProjectLayout.h"
 #include "WorkspaceMgr.h"
 #include "utFiles.h"
 #include "utText.h"
@@ -413,9 +414,19 @@ vrkPOI_C* CSportDB::NewTypedPOI(const char16_t* typeName, const utWString_C& nam
 }
 
 int32_t CSportDB::SaveAll() {
+  m_saveFailure = SportSaveFailure_S();
   for (const auto& user : m_users) user->Save();
-  CSportTrack::SaveTrackFiles();
-  return WorkspaceMgr::Instance().SaveProject();
+  if (!CSportTrack::SaveTrackFiles(m_saveFailure)) return WorkspaceMgr::kSaveFailed;
+  WorkspaceMgr& manager = WorkspaceMgr::Instance();
+  const int32_t result = manager.SaveProject();
+  if (result == WorkspaceMgr::kSaveFailed) {
+    m_saveFailure = DescribeCommitFailure(manager.GetActiveProject(),
+                                          CombinePath(manager.GetProjectFolder(), kProjectDatabaseFile, false));
+  } else if (result != WorkspaceMgr::kOk) {
+    const utWString_C stored = CombinePath(manager.GetWorkspaceFolder(), manager.GetProjectName(), true);
+    m_saveFailure = DescribeSaveFailure(CombinePath(stored, kProjectDatabaseFile, false), nullptr);
+  }
+  return result;
 }
 
 void CSportDB::SetStatCaptions(const utWString_C (&captions)[kStatCaptionCount]) {

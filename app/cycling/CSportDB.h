@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FileLock.h"
+#include "SportSaveFailure.h"
 #include "duGeometry.h"
 #include "utList.h"
 #include "utWString.h"
@@ -79,8 +80,11 @@ class CSportDB {
   void Close();
   const char16_t* GetWorkspaceFolder() const { return m_workspace.GetStr(); }
   // Saves every user's goal settings, daily records and equipment, the open track files and the
-  // sport project; 0 or the workspace manager's save code.
+  // sport project; 0 or the workspace manager's save code. A track file that cannot be committed
+  // gives kSaveFailed and leaves the sport project unsaved, so that the stored project never names
+  // a line its track file lacks. What failed is kept for the user until the next save.
   int32_t SaveAll();
+  const SportSaveFailure_S& GetSaveFailure() const { return m_saveFailure; }
 
   // Held while a logger read writes the workspace on a worker thread; the user interface takes it
   // before it touches the sport model meanwhile.
@@ -183,6 +187,7 @@ class CSportDB {
   // Daily records whose stored user is unknown.
   std::vector<std::unique_ptr<CSportDateRecord>> m_orphanRecords;
   std::unordered_map<std::u16string, CFoodRecord*> m_foods;
+  SportSaveFailure_S m_saveFailure;
   std::mutex m_modelLock;
 };
 

@@ -18,6 +18,7 @@
 #include "CSportUser.h"
 #include "DtedTileCache.h"
 #include "FolderUtils.h"
+#include "SportSaveFailure.h"
 #include "TrackEditSnapshots.h"
 #include "UndoStacks.h"
 #include "WorkspaceMgr.h"
@@ -276,9 +277,17 @@ void CSportTrack::CloseTrackFiles() {
   OpenFiles().clear();
 }
 
-void CSportTrack::SaveTrackFiles() {
-  for (const DBFileStru& file : OpenFiles())
-    if (file.project) file.project->Save();
+bool CSportTrack::SaveTrackFiles(SportSaveFailure_S& failure) {
+  bool saved = true;
+  for (const DBFileStru& file : OpenFiles()) {
+    if (!file.project || file.project->Save()) continue;
+    if (saved) {
+      const char16_t* path = file.wrapper ? file.wrapper->GetDatabasePath() : nullptr;
+      failure = DescribeCommitFailure(file.project, utWString_C(path ? path : file.name.c_str()));
+    }
+    saved = false;
+  }
+  return saved;
 }
 
 utWString_C CSportTrack::Text(const char16_t* key) const {
@@ -443,6 +452,13 @@ void CSportTrack::ForgetGeometry() {
 }
 
 int32_t CSportTrack::GetPointCount() { return static_cast<int32_t>(GetPointTable().size()); }
+
+std::vector<bool> CSportTrack::PieceStartFlags() {
+  const std::vector<SportTrackPoint_S> points = ReadTrackPoints(GetLine());
+  std::vector<bool> flags(points.size(), false);
+  for (size_t join : JoinIndexes(points, PieceStartTimes(Text(kPieceStartsKey)))) flags[join] = true;
+  return flags;
+}
 
 const SportPointTable& CSportTrack::GetPointTable() {
   if (!m_tableBuilt) RebuildPointTable();

@@ -23,6 +23,7 @@ class CSportStyle;
 class CSportUser;
 class vrkProject_C;
 class vrkProjectFile_C;
+struct SportSaveFailure_S;
 struct vrkLine_C;
 struct vrkPOI_C;
 
@@ -47,8 +48,9 @@ class CSportTrack : public CSportObj {
   static CSportTrack* FromLine(const vrkLine_C* line);
   // Closes every track file of the run (the program's exit; tests between workspaces).
   static void CloseTrackFiles();
-  // Saves the project of every open track file.
-  static void SaveTrackFiles();
+  // Commits the project of every open track file; false when one could not be committed, the first
+  // such failure in failure.
+  static bool SaveTrackFiles(SportSaveFailure_S& failure);
 
   void Rename(const utWString_C& name);
   utWString_C GetTrackName() const;
@@ -91,6 +93,9 @@ class CSportTrack : public CSportObj {
   void SetTrackLineName(const utWString_C& name) { SetText(u"FieldTrackName", name); }
 
   int32_t GetPointCount();
+  // For each waypoint in line order, whether a piece a merge joined on begins at it (never the
+  // first); empty for a line without geometry.
+  std::vector<bool> PieceStartFlags();
   const SportPointTable& GetPointTable();
   void RebuildPointTable();
   // False (waypoint null) outside 0 .. point count - 1.

@@ -67,5 +67,7 @@ struct StatLabelPlace_S {
   bool centred = false;
 };
 // The labels that start beyond the last drawn one's start, text width and 2 pixels, given every
-// label's text width.
-std::vector<StatLabelPlace_S> PlaceStatLabels(const StatChartLayout_S& layout, const std::vector<int32_t>& widths);
+// label's text width. The labels marked first (the ones that carry the year) are placed before the
+// others, which then fill the room between them.
+std::vector<StatLabelPlace_S> PlaceStatLabels(const StatChartLayout_S& layout, const std::vector<int32_t>& widths,
+                                              const std::vector<bool>& first = {});

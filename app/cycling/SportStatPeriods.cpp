@@ -105,12 +105,15 @@ utWString_C StatChartPeriodLabel(int32_t unit, const CSportDateSpan& period, boo
   return text;
 }
 
-utWString_C StatChartAxisLabel(int32_t unit, const CSportDateSpan& shown, const CSportDateSpan& period) {
+bool StatChartAxisLabelHasYear(int32_t unit, const CSportDateSpan& shown, const CSportDateSpan& period) {
   const CSportDate start = period.GetStart();
   const bool overYears = shown.GetStart().GetYear() != shown.GetEnd().GetYear();
   const bool first = !(shown.GetStart() < start);
-  const bool withYear = unit == kStatByMonth && overYears && (first || start.GetMonth() == 1);
-  return StatChartPeriodLabel(unit, period, !withYear);
+  return unit == kStatByMonth && overYears && (first || start.GetMonth() == 1);
+}
+
+utWString_C StatChartAxisLabel(int32_t unit, const CSportDateSpan& shown, const CSportDateSpan& period) {
+  return StatChartPeriodLabel(unit, period, !StatChartAxisLabelHasYear(unit, shown, period));
 }
 
 utWString_C StatChartActivityLabel(const CSportDate& start, const utWString_C& name, bool shortForm) {

@@ -21,7 +21,8 @@ enum class LaunchResult {
   kNotStarted,      // the program file is there but could not be started
 };
 
-// Names of the running processes' program files; false when they cannot be listed.
+// Names of the program files of this user's running processes (another login's programs do not
+// count); false when they cannot be listed.
 using ProcessSnapshot = std::function<bool(std::vector<std::string>& names)>;
 
 // Finds out whether the suite's programs run, and starts them. Wayfarn and Velorit are taken only

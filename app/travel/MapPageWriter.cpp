@@ -1,6 +1,7 @@
 #include "MapPageWriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QUrl>
 #include <memory>
 #include <mutex>
@@ -18,6 +19,7 @@
 #include "WorkspaceMgr.h"
 #include "utFiles.h"
 #include "utJsonValue.h"
+#include "vrkPOIOps.h"
 #include "vrkPageEscape.h"
 #include "vrkPageTexts.h"
 #include "vrkProjExportHtml.h"
@@ -161,6 +163,40 @@ void FillInitOption(utJsonValue_C& option, vrkProject_C* project, bool projectVi
   option.ObjectSet(u"tileLayer", std::move(tileLayer));
 }
 
+// A new private folder for a page that is shown or packed, removed by RemovePreviewFolder or at exit:
+// the folder as made into made, the page's path in it into pagePath; the folder "/" separated and
+// ending in "/", empty when none could be made.
+std::u16string NewPageFolder(const char16_t* pageName, QString& made, utWString_C& pagePath) {
+  pagePath.Empty();
+  made = MakeTempHtmlFolder();
+  if (made.isEmpty()) return {};
+  std::u16string folder = QDir::fromNativeSeparators(made).toStdU16String();
+  PreviewFolders::Instance().Add(folder);
+  if (folder.back() != u'/') folder += u'/';
+  pagePath.Assign((folder + pageName).c_str());
+  return folder;
+}
+
+// The photos a page shows (every photo of the manager when none are given), their placemarks and
+// their file records.
+struct PagePhotos_S {
+  std::vector<CPhoto*> chosen;
+  utList_C<vrkPOI_C*> markers;
+  utList_C<vrkFile_C*> files;
+};
+
+void CollectPagePhotos(const std::vector<CPhoto*>* photos, PagePhotos_S& page) {
+  CPhotoManager& manager = CPhotoManager::GetInstance();
+  if (photos != nullptr) {
+    page.chosen = *photos;
+  } else {
+    for (const auto& photo : manager.Photos()) page.chosen.push_back(photo.get());
+  }
+  manager.GetPhotoObjects(page.chosen, page.markers);
+  for (CPhoto* photo : page.chosen)
+    if (photo->GetFileRecord()) page.files.AddTail(photo->GetFileRecord());
+}
+
 void AppendImageLine(std::u16string& text, const char16_t* start, const std::u16string& path) {
   text += start;
   text += PageLink(path);
@@ -269,28 +305,22 @@ bool MapPageWriter::WriteMapPage(const utWString_C& folder, const utWString_C& p
     if (project) project->GetLines(projectLines, nullptr, true);
     lines = &projectLines;
   }
-  std::vector<CPhoto*> allPhotos;
   CPhotoManager& manager = CPhotoManager::GetInstance();
-  if (photos == nullptr) {
-    for (const auto& photo : manager.Photos()) allPhotos.push_back(photo.get());
-    photos = &allPhotos;
-  }
-  utList_C<vrkPOI_C*> markers;
-  manager.GetPhotoObjects(*photos, markers);
-  utList_C<vrkFile_C*> files;
-  for (CPhoto* photo : *photos)
-    if (photo->GetFileRecord()) files.AddTail(photo->GetFileRecord());
+  PagePhotos_S page;
+  CollectPagePhotos(photos, page);
+  utList_C<vrkPOI_C*>& markers = page.markers;
+  utList_C<vrkFile_C*>& files = page.files;
 
   const auto copy = [&](PhotoProgress_F progress, void* userData) {
     manager.ExportPhotoFiles(resourceFolder.substr(0, resourceFolder.size() - 1), static_cast<uint32_t>(photoSize),
-                             *photos, progress, userData, true, kThumbnailSize);
+                             page.chosen, progress, userData, true, kThumbnailSize);
   };
   if (m_photoCopy)
     m_photoCopy(copy);
   else
     copy(nullptr, nullptr);
 
-  const bool projectView = project != nullptr && (lines->GetCount() > 0 || markers.GetCount() > 0 || !photos->empty());
+  const bool projectView = project != nullptr && (lines->GetCount() > 0 || markers.GetCount() > 0 || !page.chosen.empty());
   const std::u16string resourceLink = PageLink(resource);
   utJsonValue_C option;
   FillInitOption(option, project, projectView, preview, resourceLink);
@@ -299,6 +329,7 @@ bool MapPageWriter::WriteMapPage(const utWString_C& folder, const utWString_C& p
   auto* lineList = const_cast<utList_C<vrkLine_C*>*>(lines);
   vrkProjExportHtml_C exporter(&options, lineList, &markers, &files);
   FillHead(exporter.head, programFolder, resourceLink, preview, china, option);
+  if (project) exporter.head.title = WorkspaceMgr::Instance().GetActiveProjectName();
   FillBody(exporter.body, resource, preview, files);
   return exporter.Export();
 }
@@ -306,17 +337,67 @@ bool MapPageWriter::WriteMapPage(const utWString_C& folder, const utWString_C& p
 utWString_C MapPageWriter::WritePreview(utWString_C& pagePath, const utList_C<vrkLine_C*>* lines,
                                         const std::vector<CPhoto*>* photos, int32_t photoSize, bool* written) {
   if (written) *written = false;
-  const QString made = MakeTempHtmlFolder();
-  pagePath.Empty();
-  if (made.isEmpty()) return utWString_C();
-  std::u16string folder = QDir::fromNativeSeparators(made).toStdU16String();
-  PreviewFolders::Instance().Add(folder);
-  if (folder.back() != u'/') folder += u'/';
-  pagePath.Assign((folder + u"preview.htm").c_str());
+  QString made;
+  const std::u16string folder = NewPageFolder(u"preview.htm", made, pagePath);
+  if (folder.empty()) return utWString_C();
   const bool ok = WriteMapPage(utWString_C(folder.c_str()), pagePath, utWString_C(u"preview"), true, lines, photos,
                                photoSize);
   if (ok && m_browser) m_browser(pagePath);
   if (written) *written = ok;
+  return utWString_C(made.toStdU16String().c_str());
+}
+
+utWString_C MapPageWriter::WriteArchivePage(utWString_C& pagePath, const std::vector<CPhoto*>* photos,
+                                            int32_t photoSize, bool* written) {
+  *written = false;
+  QString made;
+  const std::u16string folder = NewPageFolder(u"page.htm", made, pagePath);
+  if (folder.empty()) return utWString_C();
+
+  CPhotoManager& manager = CPhotoManager::GetInstance();
+  PagePhotos_S page;
+  CollectPagePhotos(photos, page);
+  utList_C<vrkPOI_C*>& markers = page.markers;
+  utList_C<vrkFile_C*>& files = page.files;
+  // The pictures alone: no thumbnails, no page assets, so each image is packed once.
+  const std::u16string photoFolder = folder + u"photo";
+  QDir().mkpath(QString::fromStdU16String(photoFolder));
+  bool copied = true;
+  const auto copy = [&](PhotoProgress_F progress, void* userData) {
+    copied = manager.ExportPhotoFiles(photoFolder, static_cast<uint32_t>(photoSize), page.chosen, progress,
+                                      userData, false, kThumbnailSize);
+  };
+  if (m_photoCopy)
+    m_photoCopy(copy);
+  else
+    copy(nullptr, nullptr);
+
+  const std::u16string title = Std(WorkspaceMgr::Instance().GetActiveProjectName());
+  std::u16string text =
+      u"<!DOCTYPE html>\n<html>\n<head>\n<meta http-equiv=\"content-type\" content=\"text/html; "
+      u"charset=utf-8\"/>\n"
+      u"<title>";
+  vrkPageEscape::AppendHtmlText(text, title.c_str());
+  text +=
+      u"</title>\n<style>body { font: 13px sans-serif; margin: 16px; } img { max-width: 100%; }</style>\n"
+      u"</head>\n<body>\n<h1>";
+  vrkPageEscape::AppendHtmlText(text, title.c_str());
+  text += u"</h1>\n";
+  for (utListNode_S* pos = markers.GetHeadPosition(); pos;) {
+    const vrkPOI_C* poi = utList_C<vrkPOI_C*>::GetNext(pos);
+    text += u"<div class=\"placemark\">\n<h2>";
+    vrkPageEscape::AppendHtmlText(text, vrkPOI::GetName(poi));
+    text += u"</h2>\n";
+    utWString_C info;
+    poi->BuildInfoHtml(u"photo", info, &files);
+    text += Std(info);
+    text += u"\n</div>\n";
+  }
+  text += u"</body>\n</html>\n";
+  QFile file(QString::fromStdU16String(Std(pagePath)));
+  const QByteArray bytes = QString::fromStdU16String(text).toUtf8();
+  *written =
+      copied && file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
   return utWString_C(made.toStdU16String().c_str());
 }
 

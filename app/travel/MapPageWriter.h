@@ -39,6 +39,13 @@ class MapPageWriter {
   // pagePath gets the page's path. The caller removes the folder with RemovePreviewFolder.
   utWString_C WritePreview(utWString_C& pagePath, const utList_C<vrkLine_C*>* lines,
                            const std::vector<CPhoto*>* photos, int32_t photoSize, bool* written = nullptr);
+  // The page packed into one MHT file: the trip's photo placemarks with their names, texts and
+  // pictures, without scripts (viewers run none in such a file), as "page.htm" with each picture
+  // once in "photo/" of a new private temporary folder. Returns the folder (empty when none could be
+  // made); pagePath gets the page's path, written tells whether all of it was. The caller removes
+  // the folder with RemovePreviewFolder.
+  utWString_C WriteArchivePage(utWString_C& pagePath, const std::vector<CPhoto*>* photos, int32_t photoSize,
+                               bool* written);
   // The folder form; never navigates.
   bool WriteExportPage(const utWString_C& folder, const utWString_C& pagePath, const utWString_C& baseName,
                        const utList_C<vrkLine_C*>* lines, const std::vector<CPhoto*>* photos, int32_t photoSize);

@@ -55,19 +55,26 @@ bool CreateProjectFolders(const utWString_C& folder) {
   return true;
 }
 
-bool CopyProjectFiles(const utWString_C& sourceFolder, const utWString_C& targetFolder) {
+std::vector<FileCopyPair> ProjectFileCopies(const utWString_C& sourceFolder, const utWString_C& targetFolder) {
   std::vector<utWString_C> names = {utWString_C(kProjectDescriptionFile), utWString_C(kProjectDatabaseFile)};
   for (const CFileInfo& file : Files(sourceFolder)) {
     const utWString_C name = GetFileName(file);
     if (IsLogFileName(Text(name))) names.push_back(name);
   }
-  bool ok = true;
+  std::vector<FileCopyPair> files;
   for (const utWString_C& name : names) {
     const fs::path from = FsPath(CombinePath(sourceFolder, name, false));
     std::error_code error;
-    if (!fs::is_regular_file(from, error)) continue;
-    fs::copy_file(from, FsPath(CombinePath(targetFolder, name, false)), fs::copy_options::overwrite_existing,
-                  error);
+    if (fs::is_regular_file(from, error)) files.push_back({from, FsPath(CombinePath(targetFolder, name, false))});
+  }
+  return files;
+}
+
+bool CopyProjectFiles(const utWString_C& sourceFolder, const utWString_C& targetFolder) {
+  bool ok = true;
+  for (const FileCopyPair& file : ProjectFileCopies(sourceFolder, targetFolder)) {
+    std::error_code error;
+    fs::copy_file(file.from, file.target, fs::copy_options::overwrite_existing, error);
     ok = ok && !error;
   }
   return ok;

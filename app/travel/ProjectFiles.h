@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "FileReplace.h"
 #include "utWString.h"
 
 // The files of a trip project folder and how they move between a stored project and its working
@@ -11,8 +12,10 @@
 // Creates the folder and its three sub-folders; false when the path is empty, the folder exists
 // already or any creation fails.
 bool CreateProjectFolders(const utWString_C& folder);
-// Copies the description, the database and every log over the target's. False when any present
-// file could not be copied; a missing source file is no failure.
+// The description, the database and every log of the source folder that is there, each with its
+// place in the target folder.
+std::vector<FileCopyPair> ProjectFileCopies(const utWString_C& sourceFolder, const utWString_C& targetFolder);
+// Copies those files into a folder that holds no project yet. False when any could not be copied.
 bool CopyProjectFiles(const utWString_C& sourceFolder, const utWString_C& targetFolder);
 // Full paths of the logs of a stored project or a working copy: the files matching "*.bin" in any
 // case, in path order.

@@ -28,9 +28,38 @@ bool HasSessionName(const utWString_C& path) {
 
 }  // namespace
 
-bool IsSessionFile(const utWString_C& path, const std::vector<uint8_t>& content) {
-  return HasSessionName(path) && !content.empty() && content.size() % V9kLogRecord::kSize == 0 &&
-         !FlashLogDecoder::HasSectorHeader(content.data(), content.size());
+// Reads up to a sector; the bytes read, -1 on a read error.
+long ReadSector(std::FILE* file, std::vector<uint8_t>& sector) {
+  sector.resize(FlashLogDecoder::kSectorSize);
+  const size_t read = std::fread(sector.data(), 1, sector.size(), file);
+  if (std::ferror(file) != 0) return -1;
+  sector.resize(read);
+  return static_cast<long>(read);
+}
+
+// A flash copy decoded a sector at a time, so that only one sector is held: a first pass finds the
+// model of the copy's first marker, the second decodes. The records appended, -1 on a read error.
+int ReadFlashCopy(std::FILE* file, LogRecordList& records) {
+  std::vector<uint8_t> sector;
+  FlashLogDecoder::Model first = FlashLogDecoder::Model::kUnknown;
+  for (long read; first == FlashLogDecoder::Model::kUnknown && (read = ReadSector(file, sector)) != 0;) {
+    if (read < 0) return -1;
+    first = FlashLogDecoder::FirstModelIn(sector.data(), sector.size());
+  }
+  if (std::fseek(file, 0, SEEK_SET) != 0) return -1;
+  FlashLogDecoder decoder(nullptr, 0);
+  decoder.StartWalk(first);
+  const int before = records.Count();
+  for (long read; (read = ReadSector(file, sector)) != 0;) {
+    if (read < 0) return -1;
+    decoder.WalkSector(sector.data(), sector.size(), records);
+  }
+  return records.Count() - before;
+}
+
+bool IsSessionFile(const utWString_C& path, const std::vector<uint8_t>& head, uint64_t size) {
+  return HasSessionName(path) && size != 0 && size % V9kLogRecord::kSize == 0 &&
+         !FlashLogDecoder::HasSectorHeader(head.data(), head.size());
 }
 
 int ReadBinRecords(std::FILE* file, LogRecordList& records) {
@@ -93,16 +122,19 @@ int ReadBinRecords(std::FILE* file, LogRecordList& records) {
 int ReadLogFile(const utWString_C& path, LogRecordList& records) {
   std::FILE* file = utFileOpen(path.GetStr(), u"rb");
   if (file == nullptr) return -1;
-  std::vector<uint8_t> data;
-  uint8_t buffer[65536];
-  for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;) data.insert(data.end(), buffer, buffer + read);
-  const bool failed = std::ferror(file) != 0;
-  int count = 0;
-  if (!failed) {
-    count = IsSessionFile(path, data) ? ReadBinRecords(file, records) : records.LoadFromMemory(data.data(), data.size());
+  // Never the whole file at once: a flash copy is as large as the logger's memory.
+  std::vector<uint8_t> head(FlashLogDecoder::kHeaderSize);
+  head.resize(std::fread(head.data(), 1, head.size(), file));
+  int count = -1;
+  if (std::ferror(file) == 0 && std::fseek(file, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file);
+    if (size >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+      count = IsSessionFile(path, head, static_cast<uint64_t>(size)) ? ReadBinRecords(file, records)
+                                                                     : ReadFlashCopy(file, records);
+    }
   }
   utFileClose(file);
-  return failed ? -1 : count;
+  return count;
 }
 
 }  // namespace RawBinRecords

@@ -13,7 +13,7 @@ class TravelDocument_V {
   virtual bool CreateProject(const utWString_C& name, const utWString_C& templateName, bool flag) = 0;
   // Opens the stored project of that name.
   virtual bool OpenProject(const utWString_C& name) = 0;
-  // Saves the open project; a failure shows no box.
+  // Saves the open project; a failure is shown to the user with the file and the reason.
   virtual bool SaveProject() = 0;
   // Saves the open project under a new name and keeps it open under that name.
   virtual bool SaveProjectAs(const utWString_C& newName) = 0;

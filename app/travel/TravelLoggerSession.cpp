@@ -2,7 +2,6 @@
 
 #include "GapSplitTrackBuilder.h"
 #include "LoggerResult.h"
-#include "ParamLogTrackBuilder.h"
 
 TravelLoggerSession::TravelLoggerSession(int32_t subtype, bool autoScan, int32_t comPort,
                                          LoggerProgressCallback callback, void* userData,
@@ -10,8 +9,7 @@ TravelLoggerSession::TravelLoggerSession(int32_t subtype, bool autoScan, int32_t
     : CParamLoggerSession(subtype, autoScan, comPort, callback, userData, cancel),
       m_progress(callback, userData, 100, 100) {}
 
-int32_t TravelLoggerSession::DownloadLog(vrkProject_C& project, const vrkType_C* lineType,
-                                         utList_C<vrkLine_C*>& lines, int32_t separationMinutes,
+int32_t TravelLoggerSession::DownloadLog(LogTrackBuilder_V& tracks, int32_t separationMinutes,
                                          LoggerDeviceInfo* info) {
   m_progress.Set(100, 100);
   int32_t result = LoggerResult::kOk;
@@ -27,7 +25,6 @@ int32_t TravelLoggerSession::DownloadLog(vrkProject_C& project, const vrkType_C*
   CloseLink();
   if (result == LoggerResult::kOk) {
     m_progress.Set(90, 100);
-    ParamLogTrackBuilder tracks(project, lineType, lines);
     GapSplitTrackBuilder builder(tracks, separationMinutes);
     result = builder.BuildTracks(points, m_progress);
   }

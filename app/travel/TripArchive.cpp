@@ -1,6 +1,5 @@
 #include "TripArchive.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,21 +10,19 @@
 #include "FileTar.h"
 #include "FolderUtils.h"
 #include "SecureRandom.h"
+#include "UnpackRoom.h"
 #include "UnzipReader.h"
 #include "ZipFile.h"
+#include "ZipFileReplace.h"
 #include "utUtf8Text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Largest total size an archive may unpack to.
-constexpr uint64_t kMaxUnpackedBytes = uint64_t{4} << 30;
-
 std::u16string Text(const utWString_C& text) { return std::u16string(text.GetStr(), text.GetLength()); }
 fs::path PathOf(const utWString_C& text) { return fs::path(utToUtf8(Text(text))); }
 utWString_C Wide(const std::u16string& text) { return utWString_C(text.c_str()); }
-utWString_C SystemErrorText(int code) { return Wide(utFromUtf8(std::strerror(code))); }
 
 utWString_C Numbered(const utWString_C& name, const char16_t* format, int n) {
   utWString_C result;
@@ -50,6 +47,18 @@ bool MakeStagingFolder(const utWString_C& workspace, fs::path& out) {
   return false;
 }
 
+int32_t RoomFor(uint64_t total, const fs::path& staging) {
+  switch (CheckUnpackRoom(total, FreeBytesOf(staging))) {
+    case UnpackRoom::kOverCap:
+      return kTripTooLarge;
+    case UnpackRoom::kOverFreeSpace:
+      return kTripNoRoom;
+    case UnpackRoom::kFits:
+      break;
+  }
+  return kTripOk;
+}
+
 std::u16string EntryName(std::u16string name) {
   for (char16_t& c : name) {
     if (c == u'\\') c = u'/';
@@ -72,7 +81,7 @@ int32_t ExtractPacker(const utWString_C& archive, const fs::path& staging, int32
     total += entry.size;
     names.push_back(name);
   }
-  if (total > kMaxUnpackedBytes) return kTripRefused;
+  if (const int32_t room = RoomFor(total, staging); room != kTripOk) return room;
   for (int32_t i = 1; i <= count; ++i) {
     const fs::path target = staging / utToUtf8(names[static_cast<size_t>(i - 1)]);
     std::error_code error;
@@ -112,12 +121,14 @@ int32_t ExtractZip(const utWString_C& archive, const fs::path& staging, const Tr
     UnzipEntry_S entry;
     if (UnzipGetEntry(zip, i, &entry) != kUnzOk) {
       result = kTripDamaged;
-    } else if (entry.unsafeName || entry.isLink || entry.suspiciousSize) {
+    } else if (entry.unsafeName || entry.isLink) {
       result = kTripRefused;
+    } else if (entry.suspiciousSize) {
+      result = kTripTooLarge;
     }
     total += static_cast<uint64_t>(entry.uncompressedSize);
   }
-  if (total > kMaxUnpackedBytes && result == kTripOk) result = kTripRefused;
+  if (result == kTripOk) result = RoomFor(total, staging);
   for (int32_t i = 0; i < count && result == kTripOk; ++i) {
     UnzipEntry_S entry;
     UnzipGetEntry(zip, i, &entry);
@@ -234,24 +245,16 @@ utWString_C ImportTripArchive(const utWString_C& workspaceFolder, const utWStrin
 }
 
 int32_t ExportTripArchive(const utWString_C& sourceFolder, const utWString_C& archivePath, utWString_C* reason) {
-  ZipFile_S* zip = nullptr;
-  if (ZipCreateFile(&zip, archivePath.GetStr(), nullptr) != kZipOk) {
-    if (reason) *reason = SystemErrorText(errno);
-    return kTripWriteFailed;
+  int status = kZipOk;
+  const FileReplaceResult result = ReplaceFileWithZip(
+      PathOf(archivePath),
+      [&](ZipFile_S* zip) { return AddFolderToZip(zip, SetTrailingSlash(sourceFolder, true), utWString_C(), 1); },
+      &status);
+  if (result) return kTripOk;
+  if (reason) {
+    *reason = status != kZipOk && status != kZipWriteFailed
+                  ? utWString_C(u"a file of the trip could not be read")
+                  : Wide(utFromUtf8(result.error.message()));
   }
-  const int added = AddFolderToZip(zip, SetTrailingSlash(sourceFolder, true), utWString_C(), 1);
-  const int addError = errno;
-  const int closed = ZipClose(zip);
-  const int closeError = errno;
-  if (added != kZipOk || closed != kZipOk) {
-    const int status = added != kZipOk ? added : closed;
-    if (reason) {
-      *reason = status == kZipWriteFailed ? SystemErrorText(added != kZipOk ? addError : closeError)
-                                          : utWString_C(u"a file of the trip could not be read");
-    }
-    std::error_code ignored;
-    fs::remove(PathOf(archivePath), ignored);
-    return kTripWriteFailed;
-  }
-  return kTripOk;
+  return kTripWriteFailed;
 }

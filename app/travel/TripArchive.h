@@ -7,8 +7,9 @@
 
 // Trip archives: a zip (".oxm") of a project folder, or the older packer format, recognised by its
 // header. Archives come from other people and are untrusted: an archive holding a symbolic link, an
-// entry name that is absolute or climbs out with "..", an entry out of proportion to its compressed
-// size, or a packer table that does not fit the file is refused as a whole. Extraction goes to a
+// entry name that is absolute or climbs out with "..", a packer table that does not fit the file, or
+// entries that together unpack to more than the cap or the free space (UnpackRoom.h) is refused as
+// a whole. Extraction goes to a
 // hidden staging folder of the workspace that becomes the project folder only when every entry
 // was written, so a bad archive leaves the workspace as it was. The process's current folder is
 // never changed.
@@ -22,6 +23,8 @@ enum TripArchiveError : int32_t {
   kTripDamaged = 27,      // an archive whose table or data cannot be read whole (damaged or cut short)
   kTripRefused = 28,      // an archive holding entries that are refused
   kTripWriteFailed = 29,  // the archive could not be written
+  kTripTooLarge = 30,     // the archive unpacks to more than any trip may hold
+  kTripNoRoom = 31,       // the archive unpacks to more than the workspace's disk has free
 };
 
 struct TripImportHooks_S {
@@ -42,8 +45,8 @@ utWString_C ImportTripArchive(const utWString_C& workspaceFolder, const utWStrin
 
 // Writes the folder tree as a zip: entries relative to the folder, folders before their content,
 // "/" between parts; a sub-folder "image" (any case, any extension) at the top is left out.
-// kTripOk, or kTripWriteFailed when the archive could not be written whole (nothing is left then;
-// reason, when given, says why).
+// The archive replaces a file of the path whole (ReplaceFile): kTripOk, or kTripWriteFailed when it
+// could not be written whole (a file that was there is kept; reason, when given, says why).
 int32_t ExportTripArchive(const utWString_C& sourceFolder, const utWString_C& archivePath,
                           utWString_C* reason = nullptr);
 

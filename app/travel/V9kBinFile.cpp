@@ -25,11 +25,15 @@ int32_t ReadV9kBinFile(vrkProject_C& project, const vrkType_C* lineType, utList_
   found.tailBytes = length % V9kLogRecord::kSize;
   const int64_t records = length / V9kLogRecord::kSize;
 
+  // A record dated outside the time a logger can have logged in (what a file that is no session
+  // file decodes to) starts no track, as one without a position.
+  int64_t windowStart = 0, windowEnd = 0;
+  LogPointList::FilterWindow(windowStart, windowEnd);
   int32_t count = 0;
   uint8_t bytes[V9kLogRecord::kSize];
   for (int64_t n = 0; n < records && std::fread(bytes, sizeof bytes, 1, file) == 1; ++n) {
     LogPoint point = V9kLogRecord::Decode(bytes).ToLogPoint();
-    if (!V9kLogRecord::HasPosition(point)) {
+    if (!V9kLogRecord::HasPosition(point) || !point.IsAcceptable(windowStart, windowEnd)) {
       ++found.droppedRecords;
       continue;
     }

@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "CFileInfo.h"
+#include "CPhotoManager.h"
 #include "FolderUtils.h"
 #include "IconMgr.h"
 #include "ImageGridStore.h"
-#include "utProgramHubs.h"
 #include "ProjectFiles.h"
 #include "ProjectLayout.h"
 #include "UserDataFolder.h"
@@ -17,7 +17,9 @@
 #include "WorkspaceFolder.h"
 #include "utFiles.h"
 #include "utList.h"
+#include "utProgramHubs.h"
 #include "vrkObj.h"
+#include "vrkObjStore.h"
 #include "vrkProject.h"
 #include "vrkProjectFile.h"
 #include "vrkTypeDef.h"
@@ -85,6 +87,8 @@ void WorkspaceMgr::SetInstallDir(const utWString_C& programFolder, const utWStri
   EnsureFolder(m_activeProjectFolder);
   WorkingCopy::RemoveAbandoned(m_activeProjectFolder);
   SystemPoolIconMgr::Instance().UseSeededFolder(dataFolder);
+  // KMZ packages carry the pool as their "icon" folder, which their styles name.
+  CPhotoManager::GetInstance().SetSystemIconFolder(SystemPoolIconMgr::Instance().GetFolder().GetStr());
 }
 
 int32_t WorkspaceMgr::SetWorkspaceFolder(const utWString_C& folder) {
@@ -227,6 +231,8 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     return nullptr;
   }
 
+  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, ProjectFileCopies, m_unsavedPrompts);
+
   utWString_C working;
   for (int32_t n = 1; n <= kLastWorkingNumber && working.IsEmpty(); ++n) {
     const utWString_C candidate = n == 1 ? name : Numbered(name, u"%s%d", n);
@@ -238,7 +244,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     return nullptr;
   }
   const bool made = CreateProjectFolders(working);
-  bool opened = made && m_workingCopy.Hold(working) && CopyProjectFiles(stored, working);
+  bool opened = made && m_workingCopy.Hold(working, stored) && CopyProjectFiles(stored, working);
   if (opened) {
     m_projectFile = std::make_unique<vrkProjectFile_C>();
     // A trip stored without description gets one here; its database stays as it is.
@@ -280,16 +286,30 @@ void WorkspaceMgr::SetProjectFolder(const utWString_C& workingFolder) {
 }
 
 int32_t WorkspaceMgr::SaveProject() {
+  m_saveFailure.Empty();
   if (!m_project) return kOk;
   if (m_document && !m_document->IsModified()) return kOk;
-  if (!m_projectFile->Save()) return kSaveFailed;
-  bool ok = CopyProjectFiles(m_workingFolder, m_storedProjectFolder);
-  ok = m_imageGrid.Commit() && ok;
-  ok = CommitAttachments() && ok;
-  ok = ProjectIconMgr::Instance().Sync() && ok;
-  // Work that did not all reach the stored project keeps its working copy.
-  m_workingCopy.SetUnsaved(!ok);
+  // From the commit on, the working copy may hold what the stored project lacks.
+  m_workingCopy.SetUnsaved(true);
+  if (!m_projectFile->Save()) {
+    const vrkObjStore_C* store = m_project->GetStore();
+    Format(m_saveFailure, u"%s: %s", CombinePath(m_workingFolder, kProjectDatabaseFile, false).GetStr(),
+           store ? store->GetMessage() : u"not open");
+    return kSaveFailed;
+  }
+  const FileReplaceResult stored = ReplaceFilesWithCopies(ProjectFileCopies(m_workingFolder, m_storedProjectFolder));
+  m_saveFailure.Assign(stored.Message().c_str());
+  bool ok = static_cast<bool>(stored);
+  const auto carried = [this, &ok](bool done, const utWString_C& folder) {
+    if (!done && ok) Format(m_saveFailure, u"%s: not every file could be copied", folder.GetStr());
+    ok = done && ok;
+  };
+  carried(m_imageGrid.Commit(), CombinePath(m_storedProjectFolder, kProjectImageGridFolder, false));
+  carried(CommitAttachments(), m_storedAttachFolder);
+  carried(ProjectIconMgr::Instance().Sync(), CombinePath(m_storedProjectFolder, kProjectIconFolder, false));
   if (!ok) return kFolderFailed;
+  // Only now has the work reached the stored project whole.
+  m_workingCopy.SetUnsaved(false);
   SetDocumentModified(false);
   return kOk;
 }

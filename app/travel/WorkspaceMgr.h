@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "TripArchive.h"
@@ -105,9 +106,15 @@ class WorkspaceMgr {
   vrkProject_C* NewProjectFromTemplate(const utWString_C& name, const utWString_C& templateName,
                                        int32_t& error);
   vrkProject_C* OpenProject(const utWString_C& name, int32_t& error);
-  // Copies the database, the project files, the staged grids and the attachments back. A copy that
-  // fails gives kFolderFailed, and the working copy is then kept when the project closes.
+  // Stores the description, the database and the logs whole, as one set (see
+  // ReplaceFilesWithCopies), then commits the staged grids and the attachments. kSaveFailed when the
+  // database could not be committed, kFolderFailed when a copy failed; until a save has reached the
+  // stored project whole, the working copy keeps its mark and is kept when the project closes.
   int32_t SaveProject();
+  // After a failed SaveProject: the file and the reason; empty after a save that succeeded.
+  const utWString_C& GetSaveFailure() const { return m_saveFailure; }
+  // Used when a project opens for which an earlier run left unsaved work (see WorkingCopy).
+  void SetUnsavedWorkPrompts(UnsavedWorkPrompts_S prompts) { m_unsavedPrompts = std::move(prompts); }
   vrkProject_C* SaveProjectAs(const utWString_C& newName, int32_t& error);
   int32_t RenameProject(const utWString_C& oldName, const utWString_C& newName);
   int32_t DeleteProject(const utWString_C& name);
@@ -171,4 +178,6 @@ class WorkspaceMgr {
   utWString_C m_storedAttachFolder;
   utWString_C m_storedProjectFolder;
   WorkingCopy m_workingCopy;
+  UnsavedWorkPrompts_S m_unsavedPrompts;
+  utWString_C m_saveFailure;
 };

@@ -53,13 +53,15 @@ CMediaFile::CMediaFile(const std::u16string& path, int32_t cameraTimeBias, int32
   if (dot >= 0) m_extension = name.mid(dot + 1).toStdU16String();
   if (!IsMediaFile(*this)) return;
   m_time = GetFileLastWriteTime(path);
-  std::u16string fileName = name.toStdU16String();
-  if (!record) {
-    record = CreateFileRecord(project, fileName.c_str(), path.c_str(), vrkMediaKind::kOtherMedia, nullptr,
-                              nullptr);
-  }
-  m_fileName = fileName;
+  m_fileName = name.toStdU16String();
   SetFileRecord(record);
+  AttachToProject(project);
+}
+
+void CMediaFile::AttachToProject(vrkProject_C* project) {
+  if (m_fileRecord || !IsMediaFile(*this)) return;
+  SetFileRecord(
+      CreateFileRecord(project, m_fileName.c_str(), m_path.c_str(), vrkMediaKind::kOtherMedia, nullptr, nullptr));
 }
 
 CMediaFile::~CMediaFile() { SetFileRecord(nullptr); }

@@ -20,6 +20,8 @@ class CMediaFile {
 
   bool IsMp4() const;
   void SetFileRecord(vrkFile_C* record);
+  // A media item read with no project gets its record in this one (the thread of the project).
+  void AttachToProject(vrkProject_C* project);
   void SetName(const std::u16string& name) { m_fileName = name; }
   // Sets the POI and makes it the record's only tag link; none removes every tag of the record.
   void SetBoundPOI(vrkPOI_C* poi);

@@ -95,16 +95,22 @@ CPhoto::CPhoto(const std::u16string& path, int32_t cameraTimeBias, int32_t displ
   if (!m_valid) return;
   QFileInfo info(Q(m_workingPath));
   std::u16string name = info.exists() ? info.fileName().toStdU16String() : std::u16string();
-  if (!record)
-    record = CreateFileRecord(project, name.c_str(), m_workingPath.c_str(), vrkMediaKind::kPhoto, nullptr,
-                              nullptr);
   m_fileRecord = record;
   m_fileName = name;
+  AttachToProject(project);
+  AutoRotate();
+}
+
+void CPhoto::AttachToProject(vrkProject_C* project) {
+  m_project = project;
+  if (!m_valid) return;
+  if (!m_fileRecord)
+    m_fileRecord = CreateFileRecord(project, m_fileName.c_str(), m_sourcePath.c_str(), vrkMediaKind::kPhoto,
+                                    nullptr, nullptr);
   if (m_fileRecord) {
     std::lock_guard<std::mutex> lock(g_recordLock);
     g_recordPhotos[m_fileRecord] = this;
   }
-  AutoRotate();
 }
 
 CPhoto::~CPhoto() {

@@ -23,6 +23,8 @@ class CPhoto {
          vrkProject_C* project);
   virtual ~CPhoto();
   CPhoto(const CPhoto&) = delete;
+  // A valid photo read with no project gets its record in this one (the thread of the project).
+  void AttachToProject(vrkProject_C* project);
   CPhoto& operator=(const CPhoto&) = delete;
 
   // EXIF reading: the metadata of the file, and when that has no shot time exiftool's text.
@@ -42,7 +44,8 @@ class CPhoto {
 
   // Image side. The thumbnail is made once, at the height first asked, and kept.
   QImage GetThumbnail(int32_t height);
-  // Writes the 120-pixel thumbnail; false when there is none or it cannot be saved.
+  static constexpr int32_t kThumbnailHeight = 120;
+  // Writes the thumbnail of that height; false when there is none or it cannot be saved.
   bool SaveThumbnail(const std::u16string& path);
   // A JPEG or TIFF copy whose longer side is at most size, with the photo's EXIF data; size 0
   // copies the file. A failure leaves no file at path.
@@ -96,6 +99,8 @@ class CPhoto {
   uint64_t GetShotTime() const { return m_shotTime; }
   bool HasExifPosition() const { return m_exifPosition; }
   bool IsPositionChanged() const { return m_positionChanged; }
+  // A position set here that the photo file does not hold yet.
+  bool HasPositionToWrite() const { return m_hasPosition && m_positionChanged; }
   vrkFile_C* GetFileRecord() const { return m_fileRecord; }
   int32_t GetOrientation() const { return m_orientation; }
   const std::u16string& GetCameraMake() const { return m_cameraMake; }

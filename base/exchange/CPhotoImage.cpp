@@ -25,10 +25,11 @@ struct CachedImage {
   QImage image;
 };
 
-CachedImage& Cache() {
-  static CachedImage cache;
-  return cache;
-}
+// At namespace scope, so it is made before and destroyed after every photo, including those the
+// function-local photo manager still holds when the program ends.
+CachedImage g_cache;
+
+CachedImage& Cache() { return g_cache; }
 
 // The picture of a JPEG or TIFF file as stored, with its format; a null picture otherwise.
 QImage LoadJpegOrTiff(const QString& path, QByteArray& format) {
@@ -201,7 +202,7 @@ QImage CPhoto::GetThumbnail(int32_t height) {
 }
 
 bool CPhoto::SaveThumbnail(const std::u16string& path) {
-  QImage thumbnail = GetThumbnail(120);
+  QImage thumbnail = GetThumbnail(kThumbnailHeight);
   return !thumbnail.isNull() && thumbnail.save(Q(path), "JPEG", 100);
 }
 

@@ -15,19 +15,7 @@ CPhotoManager::~CPhotoManager() {
 
 CPhoto* CPhotoManager::AddPhotoFile(const std::u16string& path) {
   if (CPhoto* known = FindPhoto(path)) return known;
-  auto photo = std::make_unique<CPhoto>(path, m_cameraTimeBias, m_displayTimeBias, nullptr, m_project);
-  if (!photo->IsValid()) {
-    AddMediaFile(path);
-    return nullptr;
-  }
-  CPhoto* added = photo.get();
-  m_pathMap[photo->GetSourcePath()] = added;
-  m_photos.push_back(std::move(photo));
-  if (!m_currentPhoto) m_currentPhoto = added;
-  m_unsorted = true;
-  CountAddedPhoto();
-  WriteThumbnail(*added);
-  return added;
+  return Adopt(DecodeFile(path, m_cameraTimeBias, m_displayTimeBias));
 }
 
 void CPhotoManager::AddMediaFile(const std::u16string& path) {

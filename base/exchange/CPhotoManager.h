@@ -58,6 +58,26 @@ class CPhotoManager {
   // Adds the photo and media files of a folder (and of its sub-folders when recursive), entries
   // by name; the callback sees the program-wide photo count and each path.
   void LoadPhotos(const std::u16string& folder, bool recursive, PhotoProgress_F progress, void* userData);
+
+  // A file read apart from the manager: a photo (with its thumbnail) or a media item, of no
+  // project yet.
+  struct DecodedFile {
+    std::unique_ptr<CPhoto> photo;
+    std::unique_ptr<CMediaFile> media;
+  };
+  using Decoded_F = std::function<void(DecodedFile file)>;
+  // Any thread: reads the photo and media files of a folder (and their thumbnails) as LoadPhotos
+  // does and hands each one to `decoded`, touching nothing of the manager, so that the manager's
+  // thread goes on reading the lists meanwhile. The time biases are the manager's, read on its
+  // thread.
+  void DecodeFolder(const std::u16string& folder, bool recursive, int32_t cameraTimeBias, int32_t displayTimeBias,
+                    PhotoProgress_F progress, void* userData, const Decoded_F& decoded) const;
+  // Puts a decoded file into its list and its record into the project, unless the path is listed
+  // already; the photo, or null.
+  CPhoto* Adopt(DecodedFile file);
+  // After a load into a manager that was empty before (wasEmpty): the lists are sorted and the
+  // earliest photo is the current one.
+  void EndLoad(bool wasEmpty);
   // Removes the photo (or item) and its file record; an automatic POI left without files goes.
   void RemovePhoto(CPhoto* photo);
   void RemoveMedia(CMediaFile* item);
@@ -70,7 +90,8 @@ class CPhotoManager {
   void SetCurrentMedia(CMediaFile* item) { m_currentMedia = item; }
   int32_t ListCameras(std::vector<std::u16string>& list) const;
   // Writes each changed position into its photo file; failures are told through the message hook.
-  void SaveGPSData(PhotoProgress_F progress, void* userData);
+  // Photos made read-only are left unchanged; their file names are returned.
+  std::vector<std::u16string> SaveGPSData(PhotoProgress_F progress, void* userData);
   void StampAllPhotos(bool withTime, bool withPosition, PhotoProgress_F progress, void* userData);
   // Rotates the photo's working image and renews its thumbnail; the trip keeps its quarter turns,
   // which a reload turns it by again.
@@ -146,6 +167,8 @@ class CPhotoManager {
   static int32_t OnProjectNotify(int32_t sender, int32_t code, utHubParam_C param, void* user);
   void HandOutTimeBiases();
   void WriteThumbnail(CPhoto& photo);
+  // Any thread: one file read as DecodeFolder reads it; neither member set when it is neither.
+  DecodedFile DecodeFile(const std::u16string& path, int32_t cameraTimeBias, int32_t displayTimeBias) const;
   // Progress of a walk over all photos; false when the callback stops it.
   bool Report(int32_t done, const CPhoto& photo, PhotoProgress_F progress, void* userData) const;
   // Deletes the POI when it is automatic and no file is attached to it any more; true when deleted.

@@ -178,7 +178,8 @@ void CPhotoManager::PlacePhoto(CPhoto& photo) {
     }
   }
   photo.BindToObject(poi, false, nullptr);
-  photo.SetPosition(latitude, longitude, altitude);
+  // A photo placed by its own GPS tags keeps them as they are.
+  if (point) photo.SetPosition(latitude, longitude, altitude);
 }
 
 void CPhotoManager::PlaceMedia(CMediaFile& item) {

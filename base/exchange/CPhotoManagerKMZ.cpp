@@ -9,6 +9,7 @@
 #include "PhotoBindMarks.h"
 #include "ProjExportOption.h"
 #include "ZipFile.h"
+#include "ZipFileReplace.h"
 #include "vrkFileRecord.h"
 #include "vrkProjExportKML.h"
 #include "vrkProject.h"
@@ -123,17 +124,16 @@ bool CPhotoManager::FinishKMZ(KmzRun& run, const std::u16string& path, const std
       return false;
     }
   }
-  ZipFile_S* zip = nullptr;
-  if (ZipCreateFile(&zip, path.c_str(), nullptr) != kZipOk) return false;
-  // Readers of KMZ files expect deflated entries.
-  bool added = ZipOptions(zip, kZipOptionDeflate) == kZipOk &&
-               ZipAddFile(zip, u"track.kml", run.kml.toStdU16String().c_str()) == kZipOk &&
-               AddTree(zip, run.folder->path(), QStringLiteral("photo")) &&
-               AddTree(zip, run.folder->path(), QStringLiteral("icon"));
-  if (ZipClose(zip) != kZipOk || !added) {
-    QFile::remove(Q(path));
-    return false;
-  }
+  // The archive replaces a file of that name whole; a failed one leaves it as it was.
+  const bool written = static_cast<bool>(ReplaceFileWithZip(std::filesystem::path(path), [&](ZipFile_S* zip) {
+    // Readers of KMZ files expect deflated entries.
+    const bool added = ZipOptions(zip, kZipOptionDeflate) == kZipOk &&
+                       ZipAddFile(zip, u"track.kml", run.kml.toStdU16String().c_str()) == kZipOk &&
+                       AddTree(zip, run.folder->path(), QStringLiteral("photo")) &&
+                       AddTree(zip, run.folder->path(), QStringLiteral("icon"));
+    return added ? kZipOk : kZipWriteFailed;
+  }));
+  if (!written) return false;
   Tell(progress, 98, QStringLiteral("Cleaning temp files"), userData);
   run.folder.reset();
   Tell(progress, 100, QStringLiteral("Done"), userData);

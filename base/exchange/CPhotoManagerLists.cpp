@@ -3,11 +3,15 @@
 #include <QFileInfo>
 #include <QString>
 #include <atomic>
+#include <filesystem>
 
 #include "CPhotoManager.h"
+#include "FileReplace.h"
 #include "PhotoBindMarks.h"
 #include "utProgramHubs.h"
+#include "duGeometry.h"
 #include "vrkFileRecord.h"
+#include "vrkLinkOps.h"
 #include "vrkObjOps.h"
 #include "vrkObjStore.h"
 #include "vrkPOIOps.h"
@@ -44,6 +48,15 @@ vrkPOI_C* FirstOwnerPOI(vrkProject_C& project, const vrkFile_C* record) {
   return nullptr;
 }
 
+// The height of the track point the placemark sits at; unset for a placemark off the tracks.
+double TrackAltitude(const vrkPOI_C* poi) {
+  utList_C<vrkVP_C*> vps;
+  vrkPOI::GetVPs(poi, vps);
+  const vrkVP_C* vp = vps.GetHeadOrNull();
+  const vrkWayPoint_C* point = vp ? vrkVP::GetWayPoint(vp) : nullptr;
+  return point ? point->alt : kUnsetCoordinate;
+}
+
 }  // namespace
 
 void CPhotoManager::CountAddedPhoto() { ++g_photosAdded; }
@@ -73,6 +86,14 @@ void CPhotoManager::WriteThumbnail(CPhoto& photo) {
 void CPhotoManager::LoadPhotos(const std::u16string& folder, bool recursive, PhotoProgress_F progress,
                                void* userData) {
   const bool wasEmpty = m_photos.empty();
+  DecodeFolder(folder, recursive, m_cameraTimeBias, m_displayTimeBias, progress, userData,
+               [this](DecodedFile file) { Adopt(std::move(file)); });
+  EndLoad(wasEmpty);
+}
+
+void CPhotoManager::DecodeFolder(const std::u16string& folder, bool recursive, int32_t cameraTimeBias,
+                                 int32_t displayTimeBias, PhotoProgress_F progress, void* userData,
+                                 const Decoded_F& decoded) const {
   QDir dir(Q(folder));
   const QFileInfoList entries = dir.entryInfoList(
       QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
@@ -84,11 +105,51 @@ void CPhotoManager::LoadPhotos(const std::u16string& folder, bool recursive, Pho
       if (!progress(i * 100 / n, text.c_str(), userData)) break;
     }
     if (entries[i].isDir()) {
-      if (recursive && !entries[i].isSymLink()) LoadPhotos(path, recursive, progress, userData);
-    } else {
-      AddPhotoFile(path);
+      if (recursive && !entries[i].isSymLink())
+        DecodeFolder(path, recursive, cameraTimeBias, displayTimeBias, progress, userData, decoded);
+      continue;
     }
+    DecodedFile file = DecodeFile(path, cameraTimeBias, displayTimeBias);
+    if (file.photo || file.media) decoded(std::move(file));
   }
+}
+
+CPhotoManager::DecodedFile CPhotoManager::DecodeFile(const std::u16string& path, int32_t cameraTimeBias,
+                                                     int32_t displayTimeBias) const {
+  DecodedFile file;
+  file.photo = std::make_unique<CPhoto>(path, cameraTimeBias, displayTimeBias, nullptr, nullptr);
+  if (file.photo->IsValid()) {
+    // Made here, written once the photo has its record (which names the file).
+    file.photo->GetThumbnail(CPhoto::kThumbnailHeight);
+    return file;
+  }
+  file.photo.reset();
+  file.media = std::make_unique<CMediaFile>(path, cameraTimeBias, displayTimeBias, nullptr, nullptr);
+  if (!IsMediaFile(*file.media)) file.media.reset();
+  return file;
+}
+
+CPhoto* CPhotoManager::Adopt(DecodedFile file) {
+  if (file.media) {
+    file.media->AttachToProject(m_project);
+    if (!m_currentMedia) m_currentMedia = file.media.get();
+    m_media.push_back(std::move(file.media));
+    m_unsorted = true;
+    return nullptr;
+  }
+  if (!file.photo || FindPhoto(file.photo->GetSourcePath())) return nullptr;
+  CPhoto* added = file.photo.get();
+  CountAddedPhoto();
+  added->AttachToProject(m_project);
+  WriteThumbnail(*added);
+  m_pathMap[added->GetSourcePath()] = added;
+  m_photos.push_back(std::move(file.photo));
+  if (!m_currentPhoto) m_currentPhoto = added;
+  m_unsorted = true;
+  return added;
+}
+
+void CPhotoManager::EndLoad(bool wasEmpty) {
   m_unsorted = true;
   if (wasEmpty) {
     SortByTime();
@@ -152,7 +213,7 @@ void CPhotoManager::ReloadFromProject() {
       photo->Rotate(kQuarterTurnCodes[turns]);
     if (vrkPOI_C* poi = FirstOwnerPOI(*m_project, record)) {
       photo->BindToObject(poi, false, nullptr);
-      photo->SetPosition(poi->lat, poi->lon, poi->alt);
+      photo->SetPosition(poi->lat, poi->lon, TrackAltitude(poi));
     }
     if (photo->IsValid()) WriteThumbnail(*photo);
     m_pathMap[photo->GetSourcePath()] = photo.get();
@@ -195,14 +256,20 @@ bool CPhotoManager::Report(int32_t done, const CPhoto& photo, PhotoProgress_F pr
          progress(done * 100 / static_cast<int32_t>(m_photos.size()), photo.GetFileName().c_str(), userData);
 }
 
-void CPhotoManager::SaveGPSData(PhotoProgress_F progress, void* userData) {
+std::vector<std::u16string> CPhotoManager::SaveGPSData(PhotoProgress_F progress, void* userData) {
+  std::vector<std::u16string> readOnly;
   int32_t done = 0;
   for (const auto& photo : m_photos) {
-    if (!photo->IsMissing() && !photo->WriteGPSTags() && m_message) {
+    const bool skipped = !photo->IsMissing() && photo->HasPositionToWrite() &&
+                         IsReadOnlyFile(std::filesystem::path(photo->GetSourcePath()));
+    if (skipped) {
+      readOnly.push_back(photo->GetFileName());
+    } else if (!photo->IsMissing() && !photo->WriteGPSTags() && m_message) {
       m_message(QStringLiteral("Can not save GPS data to %1").arg(Q(photo->GetFileName())).toStdU16String());
     }
-    if (!Report(++done, *photo, progress, userData)) return;
+    if (!Report(++done, *photo, progress, userData)) break;
   }
+  return readOnly;
 }
 
 void CPhotoManager::StampAllPhotos(bool withTime, bool withPosition, PhotoProgress_F progress,

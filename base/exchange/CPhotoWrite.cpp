@@ -5,6 +5,7 @@
 
 #include "CPhoto.h"
 #include "ExifText.h"
+#include "duGeometry.h"
 #include "ExifToolRunner.h"
 #include "PhotoFileWrite.h"
 
@@ -59,6 +60,10 @@ std::unique_ptr<Exiv2::URationalValue> Coordinate(double value) {
 
 QString Fixed(double value) { return QString::number(value, 'f', 8); }
 
+// A photo's altitude is written only where the track had a height at its time: the binding sets
+// kUnsetCoordinate where it had none, and the altitude tags are then left out.
+bool HasTrackAltitude(double altitude) { return altitude > kUnsetCoordinate; }
+
 }  // namespace
 
 bool CPhoto::ShiftedTimeText(int64_t span, uint64_t& time, std::string& text) const {
@@ -106,12 +111,12 @@ bool CPhoto::SetShotTimeByProperty(int64_t span) {
 }
 
 bool CPhoto::WriteGPSTags() {
-  if (!m_hasPosition || !m_positionChanged) return true;
+  if (!HasPositionToWrite()) return true;
   return WriteGPSByTool() || WriteGPSByProperty();
 }
 
 bool CPhoto::WriteGPSByTool() {
-  if (!m_hasPosition || !m_positionChanged) return true;
+  if (!HasPositionToWrite()) return true;
   PhotoFileWrite_C write(Q(m_sourcePath));
   QStringList tags = {
       QStringLiteral("-GPSVersionID#=2 2 0 0"),
@@ -119,9 +124,13 @@ bool CPhoto::WriteGPSByTool() {
       QStringLiteral("-GPSLatitude#=") + Fixed(std::fabs(m_latitude)),
       QStringLiteral("-GPSLongitudeRef#=") + (m_longitude > 0 ? u'E' : u'W'),
       QStringLiteral("-GPSLongitude#=") + Fixed(std::fabs(m_longitude)),
-      QStringLiteral("-GPSAltitudeRef#=") + (m_altitude >= 0 ? u'0' : u'1'),
-      QStringLiteral("-GPSAltitude#=") + QString::number(std::fabs(m_altitude), 'f', 2),
   };
+  if (HasTrackAltitude(m_altitude)) {
+    tags << QStringLiteral("-GPSAltitudeRef#=") + (m_altitude >= 0 ? u'0' : u'1')
+         << QStringLiteral("-GPSAltitude#=") + QString::number(std::fabs(m_altitude), 'f', 2);
+  } else {
+    tags << QStringLiteral("-GPSAltitudeRef=") << QStringLiteral("-GPSAltitude=");
+  }
   if (!write.IsReady() || !RunToolWrite(tags, write.NewPath()) || !write.Commit()) return false;
   m_exifPosition = true;
   m_positionChanged = false;
@@ -129,7 +138,7 @@ bool CPhoto::WriteGPSByTool() {
 }
 
 bool CPhoto::WriteGPSByProperty() {
-  if (!m_hasPosition || !m_positionChanged) return true;
+  if (!HasPositionToWrite()) return true;
   PhotoFileWrite_C write(Q(m_sourcePath));
   auto edit = [this](Exiv2::ExifData& exif) {
     Exiv2::DataValue version(Exiv2::unsignedByte);
@@ -139,6 +148,11 @@ bool CPhoto::WriteGPSByProperty() {
     exif["Exif.GPSInfo.GPSLatitude"] = *Coordinate(m_latitude);
     exif["Exif.GPSInfo.GPSLongitudeRef"] = m_longitude > 0 ? "E" : "W";
     exif["Exif.GPSInfo.GPSLongitude"] = *Coordinate(m_longitude);
+    if (!HasTrackAltitude(m_altitude)) {
+      for (const char* key : {"Exif.GPSInfo.GPSAltitudeRef", "Exif.GPSInfo.GPSAltitude"})
+        if (auto it = exif.findKey(Exiv2::ExifKey(key)); it != exif.end()) exif.erase(it);
+      return;
+    }
     Exiv2::DataValue altitudeRef(Exiv2::unsignedByte);
     altitudeRef.read(m_altitude >= 0 ? "0" : "1");
     exif["Exif.GPSInfo.GPSAltitudeRef"] = altitudeRef;

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "FileReplace.h"
+
 namespace {
 
 // The photo's extension when it is plain letters and digits, so that tools see the file type.
@@ -48,7 +50,7 @@ bool IsReadablePhotoFile(const QString& path) {
 
 PhotoFileWrite_C::PhotoFileWrite_C(const QString& photoPath) : m_photoPath(photoPath) {
   QFileInfo info(photoPath);
-  if (!info.isFile()) return;
+  if (!info.isFile() || IsReadOnlyFile(FsPath(photoPath))) return;
   QString suffix = SafeSuffix(photoPath);
   QTemporaryFile file(info.absolutePath() + QStringLiteral("/.photo-XXXXXX") +
                       (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix));
@@ -68,10 +70,14 @@ PhotoFileWrite_C::~PhotoFileWrite_C() {
 }
 
 bool PhotoFileWrite_C::Commit() {
-  if (m_newPath.isEmpty() || !IsReadablePhotoFile(m_newPath)) return false;
-  std::error_code error;
-  std::filesystem::rename(FsPath(m_newPath), FsPath(m_photoPath), error);
-  if (error) return false;
+  if (m_newPath.isEmpty()) return false;
+  const FileReplaceResult result = ReplaceFile(FsPath(m_photoPath), [this](const std::filesystem::path& aside) {
+    if (!IsReadablePhotoFile(m_newPath)) return std::make_error_code(std::errc::illegal_byte_sequence);
+    std::error_code error;
+    std::filesystem::rename(FsPath(m_newPath), aside, error);
+    return error;
+  });
+  if (!result) return false;
   m_newPath.clear();
   return true;
 }

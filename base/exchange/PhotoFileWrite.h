@@ -5,12 +5,14 @@
 
 class QTemporaryDir;
 
-// Safe rewriting of a photo file: every change is made on a new file beside the photo, which is
-// checked and then renamed over it in one step. Until that rename the photo is untouched; after a
-// failure the new file is removed.
+// Safe rewriting of a photo file: every change is made on a new file beside the photo (named with
+// the photo's extension, for the tools), which is checked and then put in the photo's place whole
+// (ReplaceFile). Until then the photo is untouched; after a failure the new file is removed. A
+// photo its owner made read-only is never rewritten.
 class PhotoFileWrite_C {
  public:
-  // Starts with a copy of the photo beside it (a fresh name, same folder, same permissions).
+  // Starts with a copy of the photo beside it (a fresh name, same folder, same permissions); none
+  // for a read-only photo.
   explicit PhotoFileWrite_C(const QString& photoPath);
   ~PhotoFileWrite_C();
   PhotoFileWrite_C(const PhotoFileWrite_C&) = delete;
@@ -20,7 +22,7 @@ class PhotoFileWrite_C {
   bool IsReady() const { return !m_newPath.isEmpty(); }
   // The file to change; its name keeps the photo's extension.
   const QString& NewPath() const { return m_newPath; }
-  // Checks that the new file is a readable image with its metadata and renames it over the photo.
+  // Checks that the new file is a readable image with its metadata and puts it in the photo's place.
   bool Commit();
 
  private:

@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
 #include "ExchangeText.h"
+#include "FileReplace.h"
 #include "XmlText.h"
 #include "utFiles.h"
 #include "utUnicode.h"
@@ -149,6 +151,14 @@ void vrkGPXWriter_C::AddTrackPoint(double latitude, double longitude, double ele
   Kept();
 }
 
+void vrkGPXWriter_C::BeginSegment() {
+  m_bytes += "</trkseg>";
+  m_bytes += kLineEnd;
+  m_bytes += "<trkseg>";
+  m_bytes += kLineEnd;
+  Kept();
+}
+
 void vrkGPXWriter_C::EndTrack() {
   m_bytes += "</trkseg>";
   m_bytes += kLineEnd;
@@ -212,21 +222,18 @@ bool vrkGPXWriter_C::SaveAs(const char16_t* path) {
   m_bytes += "</gpx>";
   if (m_failed) return false;
 
-  std::FILE* out = utFileOpen(path, u"wb");
-  if (!out) return false;
-  bool ok = std::fwrite("\xEF\xBB\xBF", 1, 3, out) == 3;
-  if (ok && m_spill) {
-    ok = std::fflush(m_spill) == 0 && std::fseek(m_spill, 0, SEEK_SET) == 0;
-    std::string block(size_t{1} << 20, '\0');
-    while (ok) {
-      const size_t n = std::fread(block.data(), 1, block.size(), m_spill);
-      if (n == 0) break;
-      ok = std::fwrite(block.data(), 1, n, out) == n;
+  return static_cast<bool>(ReplaceFileWithStream(std::filesystem::path(std::u16string(path)), [this](std::FILE* out) {
+    bool ok = std::fwrite("\xEF\xBB\xBF", 1, 3, out) == 3;
+    if (ok && m_spill) {
+      ok = std::fflush(m_spill) == 0 && std::fseek(m_spill, 0, SEEK_SET) == 0;
+      std::string block(size_t{1} << 20, '\0');
+      while (ok) {
+        const size_t n = std::fread(block.data(), 1, block.size(), m_spill);
+        if (n == 0) break;
+        ok = std::fwrite(block.data(), 1, n, out) == n;
+      }
+      ok = ok && !std::ferror(m_spill);
     }
-    ok = ok && !std::ferror(m_spill);
-  }
-  ok = ok && std::fwrite(m_bytes.data(), 1, m_bytes.size(), out) == m_bytes.size();
-  ok = std::fflush(out) == 0 && ok;
-  utFileClose(out);
-  return ok;
+    return ok && std::fwrite(m_bytes.data(), 1, m_bytes.size(), out) == m_bytes.size();
+  }));
 }

@@ -17,7 +17,7 @@
 // of points is written without holding the whole document. Only SaveAs writes to the given path.
 //
 // Calling order: the constructor, any number of waypoints, then routes, then tracks (each its begin,
-// points and end), then SaveAs once; the schema wants them in that order. Values: degrees (WGS 84), metres
+// points with segment breaks and end), then SaveAs once; the schema wants them in that order. Values: degrees (WGS 84), metres
 // with -5000.0 meaning no elevation, a file time whose two words both 0 mean no time, texts that may be null
 // where said.
 class vrkGPXWriter_C {
@@ -42,6 +42,8 @@ class vrkGPXWriter_C {
   // name and description may be null; a heart rate of 0 or less is not written.
   void AddTrackPoint(double latitude, double longitude, double elevation, const utFileTime_C& time,
                      const char16_t* name, const char16_t* description, int32_t heartRate);
+  // Ends the track's segment and begins the next: the points that follow are a piece of their own.
+  void BeginSegment();
   void EndTrack();
   void BeginRoute(const char16_t* name);
   // name and description may be null.

@@ -200,7 +200,10 @@ bool vrkProjExportHtml_C::Export() {
   Line(text, u"<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:v=\"urn:schemas-microsoft-com:vml\">");
   Line(text, u"<head>");
   Line(text, u"<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\"/>");
-  Line(text, u"<title></title>");
+  text += u"<title>";
+  vrkPageEscape::AppendHtmlText(text, head.title.GetStr());
+  text += u"</title>";
+  text += kEnd;
   if (!head.contentPolicy.IsEmpty()) {
     text += u"<meta http-equiv=\"Content-Security-Policy\" content=";
     Quoted(text, head.contentPolicy);

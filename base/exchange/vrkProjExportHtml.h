@@ -38,6 +38,8 @@ struct HtmlPageParts_S {
   // The page's Content-Security-Policy, written before anything it governs (head part only);
   // none when empty.
   utWString_C contentPolicy;
+  // The page's title, as text (head part only).
+  utWString_C title;
 
   // Each appends a new item at the tail of its list; a statement keeps its own copy of the value.
   void AddStyleSheet(const utWString_C& path, bool embed) { styleSheets.push_back({path, embed}); }

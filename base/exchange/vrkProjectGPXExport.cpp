@@ -1,5 +1,7 @@
 // vrkProject_C::ExportGPX: the project side of the GPX export, through vrkGPXWriter_C.
 
+#include <vector>
+
 #include "duGeometry.h"
 #include "vrkGPXWriter.h"
 #include "vrkLineLayout.h"
@@ -42,7 +44,7 @@ int32_t HeartRate(const vrkWayPoint_C* w) {
 bool vrkProject_C::ExportGPX(const char16_t* path, const utList_C<vrkLine_C*>& lines,
                              const utList_C<vrkPOI_C*>& pois, const vrkValD_C* descriptionDef,
                              const vrkValD_C* typeDef, bool asRoute, bool visibleOnly,
-                             int32_t offsetMinutes) {
+                             int32_t offsetMinutes, const PieceStarts_F& pieceStarts) {
   if (!IsOpen()) return false;
   vrkGPXWriter_C writer(offsetMinutes);
   for (utListNode_S* pos = pois.GetHeadPosition(); pos;) {
@@ -61,10 +63,19 @@ bool vrkProject_C::ExportGPX(const char16_t* path, const utList_C<vrkLine_C*>& l
     } else {
       writer.BeginTrack(vrkLine::GetName(line));
     }
-    for (const vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(line); w; w = vrkWayPoint::GetNext(w, -1)) {
+    const std::vector<bool> starts = pieceStarts && !asRoute ? pieceStarts(line) : std::vector<bool>();
+    size_t index = 0;
+    // A piece that begins at a point left out begins at the next point written.
+    bool pieceBegins = false;
+    bool written = false;
+    for (const vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(line); w; w = vrkWayPoint::GetNext(w, -1), ++index) {
+      pieceBegins = pieceBegins || (index < starts.size() && starts[index]);
       if (visibleOnly && GetDisplayLevel(w) < 0) continue;
       const duCoordinate_C coordinate = vrkWayPoint::GetCoordinate(w);
       if (!coordinate.IsValid()) continue;
+      if (pieceBegins && written) writer.BeginSegment();
+      pieceBegins = false;
+      written = true;
       const vrkVP_C* vp = vrkWayPoint::GetVP(w);
       const vrkPOI_C* poi = vp ? vrkVP::GetPOI(vp) : nullptr;
       const char16_t* name = poi ? vrkPOI::GetName(poi) : nullptr;

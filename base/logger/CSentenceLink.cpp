@@ -12,7 +12,7 @@ constexpr int kNoFlowControl = 0;
 constexpr uint32_t kInputQueue = 8194;
 constexpr uint32_t kOutputQueue = 1024;
 constexpr auto kIdleWait = std::chrono::milliseconds(50);
-constexpr auto kPacedPause = std::chrono::milliseconds(2);
+constexpr auto kPacedPause = std::chrono::milliseconds(100);
 
 }  // namespace
 
@@ -135,7 +135,8 @@ void CSentenceLink::SendRaw(const char* sentence) {
       m_port->Write(sentence, length);
       return;
     }
-    for (uint32_t done = 0; done < length; done += kPacedPiece) {
+    // A cancel ends a paced sentence between its pieces; the command then sees no reply.
+    for (uint32_t done = 0; done < length && !IsCancelled(); done += kPacedPiece) {
       m_port->Write(sentence + done, std::min(kPacedPiece, length - done));
       std::this_thread::sleep_for(kPacedPause);
     }

@@ -50,7 +50,7 @@ class CSentenceLink {
   // Stops the reader, sets the port's baud rate and its time-outs and queues again, and restarts
   // the reader; false when the port refused.
   bool SetPortSpeed(int32_t baudRate);
-  // While set, sentences longer than kPacedPiece bytes go out in pieces with a short pause after
+  // While set, sentences longer than kPacedPiece bytes go out in pieces with a 100 ms pause after
   // each, for loggers whose receiver cannot take a whole sentence at high speed.
   void SetPacedWrites(bool paced) { m_pacedWrites = paced; }
   // Frames the body into the send buffer and writes it; false when the body does not fit.

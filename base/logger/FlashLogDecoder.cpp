@@ -219,8 +219,7 @@ uint8_t Checksum(const uint8_t* from, const uint8_t* to) {
 
 int FlashLogDecoder::DecodeRecords(LogRecordList& records) {
   m_position = 0;
-  m_skippedSectors = 0;
-  m_model = m_data != nullptr ? FirstModel(m_data, m_data + m_length) : Model::kUnknown;
+  StartWalk(m_data != nullptr ? FirstModel(m_data, m_data + m_length) : Model::kUnknown);
   const int before = records.Count();
   while (DecodeRecordSector(records)) {
   }
@@ -236,12 +235,25 @@ bool FlashLogDecoder::DecodeRecordSector(LogRecordList& records) {
   const size_t length = std::min(kSectorSize, m_length - m_position);
   const uint8_t* sector = m_data + m_position;
   m_position += length;
+  WalkSector(sector, length, records);
+  return true;
+}
+
+FlashLogDecoder::Model FlashLogDecoder::FirstModelIn(const uint8_t* data, size_t length) {
+  return data != nullptr ? FirstModel(data, data + length) : Model::kUnknown;
+}
+
+void FlashLogDecoder::StartWalk(Model first) {
+  m_skippedSectors = 0;
+  m_model = first;
+}
+
+void FlashLogDecoder::WalkSector(const uint8_t* sector, size_t length, LogRecordList& records) {
   if (!HasSectorHeader(sector, length)) {
     ++m_skippedSectors;
-    return true;
+    return;
   }
   DecodeSector(sector, length, records);
-  return true;
 }
 
 void FlashLogDecoder::DecodeSector(const uint8_t* sector, size_t length, LogRecordList& records) {

@@ -43,6 +43,14 @@ class FlashLogDecoder {
   // What the model marker records say about the layout.
   enum class Model { kUnknown, kGr245, kOtherHolux };
 
+  // The same walk over a copy handed over a sector at a time (kSectorSize bytes each, the last one
+  // may be shorter), for a copy too large to hold: StartWalk with the model of the copy's first
+  // marker (FirstModelIn of each sector in turn until one gives a model), then WalkSector for each
+  // sector in order. A decoder made without a copy is enough.
+  static Model FirstModelIn(const uint8_t* data, size_t length);
+  void StartWalk(Model first);
+  void WalkSector(const uint8_t* sector, size_t length, LogRecordList& records);
+
  private:
   void DecodeSector(const uint8_t* sector, size_t length, LogRecordList& records);
 

@@ -20,6 +20,11 @@ int64_t LocalStartOf2000() {
 
 }  // namespace
 
+void LogPointList::FilterWindow(int64_t& start, int64_t& end) {
+  start = LocalStartOf2000();
+  end = utClockNow() + kFutureAllowance;
+}
+
 LogPointList::LogPointList(bool filter)
     : m_filter(filter),
       m_windowStart(LocalStartOf2000()),

@@ -35,6 +35,8 @@ class LogPointList {
   void Clear() { m_count = 0; }
 
   bool IsFiltered() const { return m_filter; }
+  // The time window of the filter as it stands now: 2000-01-01 local time to ten days from now.
+  static void FilterWindow(int64_t& start, int64_t& end);
   int64_t GetWindowStart() const { return m_windowStart; }
   int64_t GetWindowEnd() const { return m_windowEnd; }
 

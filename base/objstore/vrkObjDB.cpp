@@ -51,17 +51,8 @@ const char* ParentColumn(uint8_t kind, uint8_t parentKind) {
   return nullptr;
 }
 
-// LIKE pattern matching names that contain text; '%', '_' and the escape character match
-// themselves.
-std::u16string ContainsPattern(const char16_t* text) {
-  std::u16string pattern = u"%";
-  for (const char16_t* p = text; *p; ++p) {
-    if (*p == u'%' || *p == u'_' || *p == u'\\') pattern.push_back(u'\\');
-    pattern.push_back(*p);
-  }
-  pattern.push_back(u'%');
-  return pattern;
-}
+// LIKE pattern matching names that contain text; a '%' or '_' in the text is a wildcard.
+std::u16string ContainsPattern(const char16_t* text) { return u"%" + std::u16string(text) + u"%"; }
 
 template <typename T>
 T FieldAt(const void* fields, uint32_t offset) {
@@ -109,7 +100,7 @@ struct Condition {
   }
   void Name(const std::u16string& pattern, const char16_t* name) {
     if (!name) return;
-    text += "AND fName LIKE ? ESCAPE '\\' ";
+    text += "AND fName LIKE ? ";
     params.push_back(vrkParam_S::Text(pattern.c_str()));
   }
   void PixelBox(const char* x, const char* y, const duRect_C& box) {

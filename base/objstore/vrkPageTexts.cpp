@@ -480,6 +480,9 @@ void vrkPOI_C::WriteJsPhotos(const vrkFile_C* file, utWString_C& out, const char
   AppendJsString(text, link.c_str());
   text += u"','title':'";
   AppendJsString(text, vrkFile::GetUserText(file));
+  // The file's own name captions a picture without a comment.
+  text += u"','name':'";
+  AppendJsString(text, file->GetName());
   text += u"'}";
   AppendUnits(out, text);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "duGeometry.h"
@@ -104,10 +105,13 @@ class vrkProject_C : public vrkLayoutHost_C {
   // as desc and their typeDef value as type extension (either definition may be null), then each
   // line as a trk, or as a rte with asRoute. With visibleOnly, waypoints without a display level
   // are left out. Track point times move by offsetMinutes; untimed points stay untimed. Positions
-  // off the globe are left out. True when the file was saved.
+  // off the globe are left out. pieceStarts, when set, tells for each waypoint of a line in line
+  // order whether a piece of a merged track begins at it; each piece of a track is then a trkseg of
+  // its own. True when the file was saved.
+  using PieceStarts_F = std::function<std::vector<bool>(const vrkLine_C*)>;
   bool ExportGPX(const char16_t* path, const utList_C<vrkLine_C*>& lines, const utList_C<vrkPOI_C*>& pois,
                  const vrkValD_C* descriptionDef, const vrkValD_C* typeDef, bool asRoute, bool visibleOnly,
-                 int32_t offsetMinutes);
+                 int32_t offsetMinutes, const PieceStarts_F& pieceStarts = {});
 
  private:
   utWString_C* m_ownerMessage;

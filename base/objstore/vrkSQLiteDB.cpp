@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "SqliteDistrust.h"
 #include "utText.h"
 #include "utUtf8Text.h"
 
@@ -43,18 +44,8 @@ bool vrkSQLiteDB_C::Connect(const char16_t* path, int flags) {
   return true;
 }
 
-bool vrkSQLiteDB_C::Distrust() {
-  // Every file may come from outside (imports, trip archives, templates, any file the user picks):
-  // its schema cannot change the file behind SQLite's back, loads no extension, and the triggers
-  // and views stored in it never run (the connection's own temporary ones still do).
-  const auto set = [this](int option, int value) {
-    int now = -1;
-    return sqlite3_db_config(m_db, option, value, &now) == SQLITE_OK && now == value;
-  };
-  return set(SQLITE_DBCONFIG_DEFENSIVE, 1) && set(SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0) &&
-         set(SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0) && set(SQLITE_DBCONFIG_ENABLE_TRIGGER, 0) &&
-         set(SQLITE_DBCONFIG_ENABLE_VIEW, 0);
-}
+// Every file may come from outside (imports, trip archives, templates, any file the user picks).
+bool vrkSQLiteDB_C::Distrust() { return platform::distrustDatabase(m_db); }
 
 bool vrkSQLiteDB_C::Close() {
   if (m_state != kOpen) {

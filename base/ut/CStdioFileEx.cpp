@@ -48,9 +48,10 @@ bool CStdioFileEx::Open(const char16_t* path, unsigned flags) {
   return m_stream != nullptr;
 }
 
-void CStdioFileEx::Close() {
-  if (m_stream != nullptr) std::fclose(m_stream);
+bool CStdioFileEx::Close() {
+  const bool closed = m_stream == nullptr || std::fclose(m_stream) == 0;
   m_stream = nullptr;
+  return closed;
 }
 
 unsigned CStdioFileEx::NoteOpenFlags(const char16_t* path, unsigned flags) {

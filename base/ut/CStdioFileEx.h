@@ -31,7 +31,8 @@ class CStdioFileEx {
   CStdioFileEx& operator=(const CStdioFileEx&) = delete;
 
   bool Open(const char16_t* path, unsigned flags);
-  void Close();
+  // False when data written could not reach the file.
+  bool Close();
   bool IsOpen() const { return m_stream != nullptr; }
   bool IsUtf16() const { return m_utf16; }
   unsigned GetOpenFlags() const { return m_flags; }

@@ -417,9 +417,7 @@ class UnzipReader_C {
                        stored < std::min<size_t>(info.size_filename, kMaxName);
     entry.index = index;
     entry.attributes = Attributes(info, entry.isLink);
-    entry.suspiciousSize = info.compressed_size > INT32_MAX || info.uncompressed_size > INT32_MAX ||
-                           (info.uncompressed_size > kUnzBombFloor &&
-                            info.uncompressed_size / kUnzMaxRatio > info.compressed_size);
+    entry.suspiciousSize = info.compressed_size > INT32_MAX || info.uncompressed_size > INT32_MAX;
     entry.compressedSize = static_cast<int32_t>(std::min<ZPOS64_T>(info.compressed_size, INT32_MAX));
     entry.uncompressedSize = static_cast<int32_t>(std::min<ZPOS64_T>(info.uncompressed_size, INT32_MAX));
     entry.writeTime = DosToFileTime(info.dosDate);

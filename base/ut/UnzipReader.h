@@ -53,11 +53,6 @@ enum : uint32_t {
   kUnzAttrArchive = 0x20,
 };
 
-// Largest ratio of an entry's size to its compressed size that is extracted, for entries above
-// kUnzBombFloor bytes.
-inline constexpr uint64_t kUnzMaxRatio = 200;
-inline constexpr uint64_t kUnzBombFloor = 1 << 20;
-
 struct UnzipEntry_S {
   int32_t index = 0;    // for the summary record (-1): the number of entries
   std::u16string name;  // after the path guard, at most 260 characters
@@ -71,7 +66,8 @@ struct UnzipEntry_S {
   bool unsafeName = false;
   // A symbolic link (UNIX host); never extracted.
   bool isLink = false;
-  // Sizes that cannot be trusted: out of range, or a ratio beyond kUnzMaxRatio.
+  // Sizes out of range. Extraction never writes more than the size declared here, so the sum of
+  // the entries' sizes bounds what an archive unpacks to (see UnpackRoom.h).
   bool suspiciousSize = false;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "FileReplace.h"
 #include "utMem.h"
 #include "utUtf8Text.h"
 
@@ -79,9 +80,6 @@ void utByteBuf_C::Free() {
 
 bool utWriteFileBytes(const char16_t* path, int count, const void* bytes) {
   if (path == nullptr || count <= 0 || bytes == nullptr) return false;
-  std::FILE* stream = std::fopen(utToUtf8(path).c_str(), "wb");
-  if (stream == nullptr) return false;
-  const bool written =
-      std::fwrite(bytes, 1, static_cast<size_t>(count), stream) == static_cast<size_t>(count);
-  return std::fclose(stream) == 0 && written;
+  return static_cast<bool>(ReplaceFileWithBytes(
+      std::filesystem::path(std::u16string(path)), std::string_view(static_cast<const char*>(bytes), static_cast<size_t>(count))));
 }

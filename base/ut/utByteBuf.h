@@ -40,5 +40,6 @@ class utByteBuf_C {
   uint8_t* m_data = nullptr;
 };
 
-// Creates the file and writes count bytes; false for count 0, no bytes, or a failed create or write.
+// Replaces the file whole with count bytes (ReplaceFile); false for count 0, no bytes, or a failed
+// write, which leaves the file as it was.
 bool utWriteFileBytes(const char16_t* path, int count, const void* bytes);

@@ -238,6 +238,18 @@ utWString_C utGetSystemErrorText(int code) {
   return utWString_C(utFromUtf8(text).c_str());
 }
 
+utWString_C utWriteRefusal(const char16_t* path) {
+  std::error_code ignored;
+  const fs::path file = PathOf(path);
+  const bool existed = fs::exists(file, ignored);
+  errno = 0;
+  std::FILE* probe = utFileOpen(path != nullptr ? path : u"", u"ab");
+  if (probe == nullptr) return utGetSystemErrorText(errno);
+  utFileClose(probe);
+  if (!existed) fs::remove(file, ignored);
+  return utWString_C();
+}
+
 utWString_C utNextToken(utWString_C& source, const char16_t* delimiters, bool trim, bool anyOf) {
   const std::u16string text(source.GetStr(), static_cast<size_t>(source.GetLength()));
   const std::u16string delims = delimiters != nullptr ? delimiters : u"";

@@ -1,9 +1,10 @@
 #include "utTextBuf.h"
 
 #include <climits>
-#include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "FileReplace.h"
 #include "utMem.h"
 #include "utUnitWriter.h"
 #include "utUtf8Text.h"
@@ -70,16 +71,12 @@ bool utTextBuf_C::SaveToFile(const char16_t* path, int encoding) const {
   if (path == nullptr || encoding < utUnitWriter_C::kUtf8NoMark || encoding > utUnitWriter_C::kUtf16Le) {
     return false;
   }
-  std::FILE* stream = std::fopen(utToUtf8(path).c_str(), "wb");
-  if (stream == nullptr) return false;
   // Encoded whole first: one write instead of one a unit.
   utUnitWriter_C writer(encoding);
   std::string bytes(writer.Mark());
   bytes.reserve(bytes.size() + static_cast<size_t>(m_length) * 2);
   for (int i = 0; i < m_length; ++i) writer.Append(bytes, m_text[i]);
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
-  ok = std::fclose(stream) == 0 && ok;
-  return ok && m_length > 0;
+  return ReplaceFileWithBytes(std::filesystem::path(std::u16string(path)), bytes) && m_length > 0;
 }
 
 void utTextBuf_C::Clear() {

@@ -19,8 +19,9 @@ class utTextBuf_C {
   bool Append(const char16_t* text, int count = 0);
   // indent tabs, the text (null counts as empty), one LF.
   bool AppendLine(const char16_t* text, int count = 0);
-  // Writes the whole text to a new file in encoding 1 (UTF-8), 2 (UTF-8 with mark) or 3 (UTF-16LE
-  // with mark, LF as CR LF). True when the file was made and at least one character written.
+  // Writes the whole text in encoding 1 (UTF-8), 2 (UTF-8 with mark) or 3 (UTF-16LE with mark, LF
+  // as CR LF), replacing the file whole (ReplaceFile); a file that could not be written is left as
+  // it was. True when the file was made and at least one character written.
   bool SaveToFile(const char16_t* path, int encoding) const;
   // Length 0, block zeroed, capacity kept.
   void Clear();

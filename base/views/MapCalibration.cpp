@@ -1,7 +1,6 @@
 #include "MapCalibration.h"
 
 #include <cmath>
-#include <limits>
 
 #include "duGeometry.h"
 #include "duTruncate.h"
@@ -185,9 +184,10 @@ void MapCalibration::ChooseReferences(double a, double b, bool byPixel, int32_t&
     return da * da + db * db;
   };
   double nearestDistance = distance(m_points[0]);
-  double secondDistance = std::numeric_limits<double>::infinity();
-  // The second starts out unset, so that a nearest first point still gets its runner-up; among
-  // equal distances the later point wins.
+  // Both start as the first point, so a nearest first point is used alone; among equal distances
+  // the later point wins.
+  second = 0;
+  double secondDistance = nearestDistance;
   for (size_t i = 1; i < m_points.size(); ++i) {
     const double d = distance(m_points[i]);
     if (d > secondDistance) continue;
@@ -201,7 +201,7 @@ void MapCalibration::ChooseReferences(double a, double b, bool byPixel, int32_t&
       secondDistance = d;
     }
   }
-  if (!(secondDistance < 3.0 * nearestDistance)) second = -1;
+  if (second == nearest || !(secondDistance < 3.0 * nearestDistance)) second = -1;
 }
 
 void MapCalibration::PixelFrom(const RefPoint& r, double x, double y, double& lon, double& lat) const {

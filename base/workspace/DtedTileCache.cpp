@@ -7,6 +7,7 @@
 
 #include "CHttpClient.h"
 #include "CHttpMethod.h"
+#include "FileReplace.h"
 #include "WebSettings.h"
 #include "WorkspaceMgr.h"
 #include "utList.h"
@@ -150,24 +151,7 @@ bool DtedTileCache::DownloadTile(const DtedCell_S& cell, const std::u16string& l
   if (CHttpClient().Execute(request) != 0 || request.GetStatus() != 200 || request.GetBody().size() != kTileBytes) {
     return false;
   }
-  const std::filesystem::path target = PathOf(localPath);
-  std::filesystem::path part = target;
-  part += ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out.write(request.GetBody().data(), static_cast<std::streamsize>(kTileBytes));
-    if (!out.flush()) {
-      out.close();
-      std::error_code ignored;
-      std::filesystem::remove(part, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(part, target, error);
-  if (!error) return true;
-  std::filesystem::remove(part, error);
-  return false;
+  return static_cast<bool>(ReplaceFileWithBytes(PathOf(localPath), std::string_view(request.GetBody().data(), kTileBytes)));
 }
 
 int32_t GetDtedElevation(double latitude, double longitude) {

@@ -239,7 +239,7 @@ bool ProjectIconMgr::Sync() {
       utWString_C from;
       utWString_C to;
       allDone = EntryPathInFolder(m_folder, fileName, from) &&
-                EntryPathInFolder(m_storedIconFolder, fileName, to) && CopyOneFile(from, to) && allDone;
+                EntryPathInFolder(m_storedIconFolder, fileName, to) && ReplaceFileWithCopy(from, to) && allDone;
     } else if (mark == kMarkRemoved) {
       const utWString_C stored = FindIcon(m_storedIconFolder, FileOf(i));
       allDone = (stored.IsEmpty() || utDeleteFile(stored.GetStr())) && allDone;
@@ -257,7 +257,7 @@ bool ProjectIconMgr::CopyIconsTo(const utWString_C& targetFolder) const {
     utWString_C from;
     utWString_C to;
     ok = EntryPathInFolder(FolderOf(i), fileName, from) && EntryPathInFolder(targetFolder, fileName, to) &&
-         CopyOneFile(from, to) && ok;
+         ReplaceFileWithCopy(from, to) && ok;
   }
   return ok;
 }

@@ -1,8 +1,11 @@
 #include "WorkspaceMgr.h"
 
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "FileCopy.h"
 #include "FindOrCreateValueDef.h"
@@ -16,6 +19,7 @@
 #include "utList.h"
 #include "utProgramHubs.h"
 #include "vrkObj.h"
+#include "vrkObjStore.h"
 #include "vrkProject.h"
 #include "vrkTypeDef.h"
 #include "vrkValueDef.h"
@@ -28,19 +32,36 @@ WorkspaceMgr::TraceCallback g_trace = nullptr;
 
 bool Exists(const utWString_C& path) { return utGetFileAttributes(path.GetStr()) != kFileAttrInvalid; }
 
-// The project's data files from one folder to another: the description when there is one, the
-// database, and the last logger log in name order. False when a copy failed or there is no database.
-bool CopyProjectFiles(const utWString_C& from, const utWString_C& to) {
-  bool ok = true;
+// The project's data files of one folder and their places in another: the description when there
+// is one, the database, and the last logger log in name order. Empty when there is no database.
+std::vector<FileCopyPair> ProjectFileCopies(const utWString_C& from, const utWString_C& to) {
+  std::vector<FileCopyPair> files;
+  const auto add = [&](const utWString_C& source, const utWString_C& name) {
+    files.push_back({ToFsPath(source), ToFsPath(CombinePath(to, name, false))});
+  };
   const utWString_C description = CombinePath(from, kProjectDescriptionFile, false);
-  if (Exists(description)) ok = CopyOneFile(description, CombinePath(to, kProjectDescriptionFile, false));
+  if (Exists(description)) add(description, utWString_C(kProjectDescriptionFile));
   const utWString_C database = CombinePath(from, kProjectDatabaseFile, false);
-  ok = IsExistingFile(database) && CopyOneFile(database, CombinePath(to, kProjectDatabaseFile, false)) && ok;
+  if (!IsExistingFile(database)) return {};
+  add(database, utWString_C(kProjectDatabaseFile));
   CFileInfoArray logs;
   logs.AddDir(SetTrailingSlash(from, true).GetStr(), u"*.bin", false, CFileInfoArray::kPathUp, false);
   if (logs.GetSize() > 0) {
     const CFileInfo& last = logs[logs.GetSize() - 1];
-    ok = CopyOneFile(last.GetPath(), CombinePath(to, GetFileName(last), false)) && ok;
+    add(last.GetPath(), GetFileName(last));
+  }
+  return files;
+}
+
+// Into a fresh working copy; false when a copy failed or there is no database.
+bool CopyProjectFiles(const utWString_C& from, const utWString_C& to) {
+  const std::vector<FileCopyPair> files = ProjectFileCopies(from, to);
+  bool ok = !files.empty();
+  for (const FileCopyPair& file : files) {
+    std::error_code error;
+    ok = std::filesystem::copy_file(file.from, file.target, std::filesystem::copy_options::overwrite_existing,
+                                    error) &&
+         ok;
   }
   return ok;
 }
@@ -164,6 +185,8 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   m_storedProjectFolder = stored;
   MigrateImageFolder(stored);
 
+  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, ProjectFileCopies, m_unsavedPrompts);
+
   utWString_C working;
   for (int32_t count = 1; count <= kWorkingNameCount && working.IsEmpty(); ++count) {
     utWString_C candidate(name);
@@ -176,7 +199,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     return nullptr;
   }
   CreateProjectFolders(SetTrailingSlash(working, false));
-  const bool held = m_workingCopy.Hold(working);
+  const bool held = m_workingCopy.Hold(working, stored);
   if (!held || !CopyProjectFiles(m_storedProjectFolder, working) || !OpenDatabase(working)) {
     // Only the fresh copy goes; the stored project is untouched. A folder that could not be held is
     // left to the start-up sweep, as another program may have taken it.
@@ -258,14 +281,31 @@ bool WorkspaceMgr::SyncAttachments() {
 }
 
 int32_t WorkspaceMgr::SaveProject() {
+  m_saveFailure.Empty();
   if (!m_project) return kOk;
-  if (!m_project->Save()) return kSaveFailed;
-  bool ok = CopyProjectFiles(m_workingFolder, m_storedProjectFolder);
-  ok = m_imageGrid.Sync() && ok;
-  ok = ProjectIconMgr::Instance().Sync() && ok;
-  ok = SyncAttachments() && ok;
-  // Work that did not all reach the stored project keeps its working copy.
-  m_workingCopy.SetUnsaved(!ok);
+  // From the commit on, the working copy may hold what the stored project lacks.
+  m_workingCopy.SetUnsaved(true);
+  const utWString_C database = CombinePath(m_workingFolder, kProjectDatabaseFile, false);
+  if (!m_project->Save()) {
+    const vrkObjStore_C* store = m_project->GetStore();
+    Format(m_saveFailure, u"%s: %s", database.GetStr(), store ? store->GetMessage() : u"not open");
+    return kSaveFailed;
+  }
+  const std::vector<FileCopyPair> files = ProjectFileCopies(m_workingFolder, m_storedProjectFolder);
+  const FileReplaceResult stored =
+      files.empty() ? FileReplaceResult{ToFsPath(database), std::make_error_code(std::errc::no_such_file_or_directory)}
+                    : ReplaceFilesWithCopies(files);
+  m_saveFailure.Assign(stored.Message().c_str());
+  bool ok = static_cast<bool>(stored);
+  const auto carried = [this, &ok](bool done, const utWString_C& folder) {
+    if (!done && ok) Format(m_saveFailure, u"%s: not every file could be copied", folder.GetStr());
+    ok = done && ok;
+  };
+  carried(m_imageGrid.Sync(), m_imageGrid.GetStoredFolder());
+  carried(ProjectIconMgr::Instance().Sync(), CombinePath(m_storedProjectFolder, kProjectIconFolder, false));
+  carried(SyncAttachments(), m_storedAttachFolder);
+  // Work that did not all reach the stored project keeps its working copy and its mark.
+  if (ok) m_workingCopy.SetUnsaved(false);
   return ok ? kOk : kCopyBackFailed;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "FolderMirror.h"
 #include "ImageGridWriter.h"
@@ -44,7 +45,8 @@ class WorkspaceMgr {
   WorkspaceMgr& operator=(const WorkspaceMgr&) = delete;
 
   // Install folder (read-only) and the folder of working copies; leftover working copies that no
-  // running program holds and that keep no unsaved work are deleted.
+  // running program holds and that keep no unsaved work are deleted. Those with unsaved work are
+  // offered back when their project opens.
   void SetInstallDir(const utWString_C& installFolder);
   void SetInstallDir(const utWString_C& installFolder, const utWString_C& dataFolder);
   // Makes the folder (one level) when missing and uses it for the stored projects.
@@ -64,7 +66,13 @@ class WorkspaceMgr {
   bool ProjectExists(const utWString_C& name) const;
   vrkProject_C* NewProject(const utWString_C& name, int32_t& error);
   vrkProject_C* OpenProject(const utWString_C& name, int32_t& error);
+  // Stores the working copy's files whole (see ReplaceFilesWithCopies) and carries the staged
+  // folders over; until all of it has reached the stored project the working copy keeps its mark.
   int32_t SaveProject();
+  // After a failed SaveProject: the file and the reason; empty after a save that succeeded.
+  const utWString_C& GetSaveFailure() const { return m_saveFailure; }
+  // Used when a project opens for which an earlier run left unsaved work (see WorkingCopy).
+  void SetUnsavedWorkPrompts(UnsavedWorkPrompts_S prompts) { m_unsavedPrompts = std::move(prompts); }
   int32_t CloseProject(bool broadcast);
 
   // The first root type of that kind (low 7 bits of its flag) and exact name; null when none.
@@ -92,6 +100,8 @@ class WorkspaceMgr {
 
   std::unique_ptr<vrkProject_C> m_project;
   utWString_C m_message;
+  utWString_C m_saveFailure;
+  UnsavedWorkPrompts_S m_unsavedPrompts;
   utWString_C m_projectName;
   utWString_C m_workingFolder;
   utWString_C m_workspaceFolder;

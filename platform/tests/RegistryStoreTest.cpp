@@ -373,6 +373,42 @@ TEST_F(RegistryStoreTest, OtherFilesAreRefusedUntouched) {
   EXPECT_FALSE(store);
 }
 
+// A store planted with its own triggers and views: opening it and writing to it runs none of them.
+TEST_F(RegistryStoreTest, TriggersAndViewsOfAPlantedStoreNeverRun) {
+  {
+    Store store = openStore(userFile());
+    setText(createKey(store->rootKey(), u"Software\\Kestav"), u"Before", u"kept");
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(userFile().c_str(), &db), SQLITE_OK);
+  const char* planted =
+      "CREATE TABLE ran(what TEXT);"
+      "CREATE TRIGGER on_insert AFTER INSERT ON vals BEGIN INSERT INTO ran VALUES('insert'); END;"
+      "CREATE TRIGGER on_update AFTER UPDATE ON vals BEGIN INSERT INTO ran VALUES('update'); END;"
+      "CREATE TRIGGER on_delete AFTER DELETE ON vals BEGIN INSERT INTO ran VALUES('delete'); END;"
+      "CREATE VIEW peek AS SELECT 1;";
+  ASSERT_EQ(sqlite3_exec(db, planted, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  {
+    Store store = openStore(userFile());
+    ASSERT_TRUE(store);
+    const RegKey key = createKey(store->rootKey(), u"Software\\Kestav");
+    EXPECT_EQ(textOf(key, u"Before"), u"kept");
+    setText(key, u"New", u"value");
+    setText(key, u"Before", u"changed");
+    EXPECT_EQ(key.deleteValue(u"New"), kRegSuccess);
+    EXPECT_EQ(textOf(key, u"Before"), u"changed");
+  }
+  ASSERT_EQ(sqlite3_open(userFile().c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* count = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM ran", -1, &count, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(count, 0), 0) << "a planted trigger ran";
+  sqlite3_finalize(count);
+  sqlite3_close(db);
+}
+
 TEST_F(RegistryStoreTest, VolatileKeysLastWhileAnyProgramHasTheStoreOpen) {
   auto exists = [](const Store& store, std::u16string_view path) {
     RegKey key;

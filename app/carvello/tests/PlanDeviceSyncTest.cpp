@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CarvelloStrings.h"
 #include "LoggerResult.h"
 #include "PlanLoggerFixture.h"
 #include "vrkLinkOps.h"
@@ -260,6 +261,7 @@ TEST_F(PlanDeviceSyncTest, FailedReadCreatesNothing) {
       {"bad checksums on the placemarks", [](FakeParamLogger& l) { l.CorruptChecksums(14, 5); }},
       {"unplugged mid-read", [](FakeParamLogger& l) { l.UnplugAfterPlanReplies(10); }},
   };
+  InstallCarvelloStrings();
   for (const Case& c : cases) {
     StartLogger();
     FakeParamLogger::State state = logger->state();
@@ -272,7 +274,9 @@ TEST_F(PlanDeviceSyncTest, FailedReadCreatesNothing) {
     PlanLinkSession session = Session();
     const PlanImportResult result = ImportPlanFromDevice(*project, session);
     EXPECT_EQ(result.code, LoggerResult::kNoValidAnswer) << c.name;
-    EXPECT_EQ(Narrow(PlanImportMessage(result)), Narrow(utWString_C(LoggerResultMessage(result.code))))
+    EXPECT_EQ(Narrow(PlanImportMessage(result)),
+              "The GPS module stopped answering during the read, so nothing was read. Check the connection and "
+              "read again.")
         << c.name;
     EXPECT_EQ(Describe(*project), before) << c.name;
   }

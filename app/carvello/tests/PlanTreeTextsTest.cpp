@@ -39,18 +39,21 @@ TEST_F(PlanTreeTextsTest, RoutesAndPlaceMarksShowTheirLoggerPlaces) {
   EXPECT_EQ(Str(RouteItemText(route)), u"Pass(1 - 5)");
 }
 
-TEST_F(PlanTreeTextsTest, RelabellingRenumbersOnceAndLabelsEachRoute) {
+TEST_F(PlanTreeTextsTest, RelabellingRenumbersOnceAndLabelsEachRouteAndPlaceMark) {
   CPlanProject* project = CreatePlanProject(g_planProjects, utWString_C(u"Alps"));
   for (int i = 0; i < 3; ++i) MakeRoute(project, 4, i * 10.0);
+  project->AddPlaceMark(utWString_C(u"Hut"), nullptr, 0.0, 0.0, 0.0);
   project->NumberDevicePoints();
   std::vector<std::u16string> labels;
   std::vector<bool> staleWhenLabelled;
-  RelabelProjectRoutes(*project, [&](CPlanRoute*, const utWString_C& text) {
+  RelabelProjectItems(*project, [&](const void*, const utWString_C& text) {
     labels.push_back(Str(text));
     staleWhenLabelled.push_back(project->m_bRenumber);
   });
-  EXPECT_EQ(labels, (std::vector<std::u16string>{u"Route(1 - 4)", u"Route(6 - 9)", u"Route(11 - 14)"}));
-  EXPECT_EQ(staleWhenLabelled, (std::vector<bool>{false, false, false})) << "numbered before the first label, not again";
+  EXPECT_EQ(labels,
+            (std::vector<std::u16string>{u"Route(1 - 4)", u"Route(6 - 9)", u"Route(11 - 14)", u"Hut(A)"}));
+  EXPECT_EQ(staleWhenLabelled, (std::vector<bool>{false, false, false, false}))
+      << "numbered before the first label, not again";
 }
 
 }  // namespace

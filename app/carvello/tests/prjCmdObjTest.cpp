@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QGuiApplication>
+
 #include <string>
 #include <vector>
 
@@ -9,19 +12,27 @@
 #include "CarvelloStrings.h"
 #include "PlanFixture.h"
 #include "ProjectError.h"
+#include "QtAppTest.h"
 #include "ZipTestArchive.h"
 #include "utJsonValue.h"
 
 namespace {
 
 std::vector<std::u16string> g_shown;
-void Keep(const utWString_C& text) { g_shown.emplace_back(text.GetStr(), text.GetLength()); }
+// Whether the wait cursor was up when each message came.
+std::vector<bool> g_waiting;
+void Keep(const utWString_C& text) {
+  g_shown.emplace_back(text.GetStr(), text.GetLength());
+  const QCursor* cursor = QGuiApplication::overrideCursor();
+  g_waiting.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+}
 
-class prjCmdObjTest : public PlanFixture {
+class prjCmdObjTest : public PlanFixtureOn<testsupport::QtAppTest> {
  protected:
   prjCmdObjTest() {
     InstallCarvelloStrings();
     g_shown.clear();
+    g_waiting.clear();
     SetProjectErrorSink(Keep);
     cmdMgr_C::Instance().Start((tempPath() / "cmdLog.cmd").u16string().c_str(),
                                (tempPath() / "dump.log").u16string().c_str());
@@ -84,6 +95,9 @@ TEST_F(prjCmdObjTest, FailuresShowTheirMessageAndReturnFalse) {
   EXPECT_EQ(g_shown[1], u"Name exists or is invalid. Please give another new name.");
   EXPECT_EQ(g_shown[2],
             u"Failed to create file - " + (tempPath() / "missing" / "out.zip").u16string() + u"!");
+  // Save as and export show the wait cursor until their end, a new project does not.
+  EXPECT_EQ(g_waiting, (std::vector<bool>{false, true, true}));
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor went with the command";
   // "newProject" writes no journal line.
   const std::u16string journal = Journal();
   EXPECT_EQ(journal.find(u"newProject"), std::u16string::npos);
@@ -104,6 +118,8 @@ TEST_F(prjCmdObjTest, OpenImportsAndOpensTheArchive) {
   EXPECT_EQ(outcome->status, 2);
   ASSERT_EQ(g_shown.size(), 1u);
   EXPECT_EQ(g_shown[0], u"Failed to open project - trip.");
+  EXPECT_EQ(g_waiting, std::vector<bool>{true}) << "an open shows the wait cursor";
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   outcome = prjCmdObj_C::Instance().NewProject(utWString_C(u"Fresh"));
   EXPECT_EQ(outcome->status, 1);
   EXPECT_EQ(events, 1);

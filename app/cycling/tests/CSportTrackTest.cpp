@@ -617,6 +617,33 @@ TEST_F(CSportTrackEditTest, ADiscardedEditTakesTheUndoRecordsIntoTheOldFileWithI
   EXPECT_FALSE(CanRedo());
 }
 
+TEST_F(CSportTrackEditTest, AGeometryCommitThatFailsFailsTheSaveAndLeavesTheStoredProjectAsItWas) {
+  Ride ride = Activity("TrackFile_3", u"Before", HillRide());
+  ASSERT_NE(ride.track, nullptr);
+  ASSERT_EQ(db.SaveAll(), 0);
+  EXPECT_FALSE(db.GetSaveFailure().Failed());
+  const fs::path file = tempPath() / "ws" / "db.v5" / "TrackFile_3" / "oxuser.poi";
+  ASSERT_TRUE(fs::exists(file));
+  // A folder where the track file's journal goes makes every write of the file fail.
+  const fs::path journal(file.string() + "-journal");
+  ASSERT_TRUE(fs::create_directory(journal));
+  ride.track->Rename(utWString_C(u"After"));
+  EXPECT_EQ(db.SaveAll(), WorkspaceMgr::kSaveFailed);
+  const SportSaveFailure_S failure = db.GetSaveFailure();
+  ASSERT_TRUE(failure.Failed());
+  std::error_code error;
+  EXPECT_TRUE(fs::equivalent(fs::path(Str(failure.file)), file, error)) << fs::path(Str(failure.file));
+  EXPECT_FALSE(failure.reason.IsEmpty());
+  fs::remove(journal);
+  // The sport project was not saved either: the stored one still names the activity as before.
+  CSportTrack::CloseTrackFiles();
+  ASSERT_EQ(Reopen(), 0);
+  utList_C<CSportTrack*> tracks;
+  user->QueryTracks(CSportTrackFilter(), tracks, false);
+  ASSERT_EQ(tracks.GetCount(), 1);
+  EXPECT_EQ(Str(tracks.GetHead()->GetTrackName()), u"Before");
+}
+
 TEST_F(CSportTrackEditTest, GeometryWrittenUnderAnotherNameIsFoundByItsStart) {
   Activity("TrackFile_9", u"Before", HillRide());
   Activity("TrackFile_9", u"Beside", HillRide(1000));
@@ -633,7 +660,8 @@ TEST_F(CSportTrackEditTest, GeometryWrittenUnderAnotherNameIsFoundByItsStart) {
   vrkLine_C* line = tracks()[0]->GetLine();
   ASSERT_NE(line, nullptr);
   vrkLine::SetName(line, u"Renamed elsewhere");
-  CSportTrack::SaveTrackFiles();
+  SportSaveFailure_S failure;
+  ASSERT_TRUE(CSportTrack::SaveTrackFiles(failure));
   CSportTrack::CloseTrackFiles();
   ASSERT_EQ(Reopen(), 0);
   const std::vector<CSportTrack*> again = tracks();

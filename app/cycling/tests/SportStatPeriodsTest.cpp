@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SportStatChart.h"
 #include "SportUserFixture.h"
 #include "utUtf8Text.h"
 
@@ -84,7 +85,34 @@ TEST(SportStatPeriods, MonthsOverAYearEndCarryTheYearOnTheFirstBarAndOnJanuary) 
   for (const Case& c : cases) {
     const CSportDateSpan period = StatPeriodSpan(c.unit, StatPeriodIndex(c.inside, c.unit));
     EXPECT_EQ(U8(StatChartAxisLabel(c.unit, c.shown, period)), c.label) << c.name;
+    EXPECT_EQ(StatChartAxisLabelHasYear(c.unit, c.shown, period), std::string(c.label).size() > 4) << c.name;
   }
+}
+
+TEST(SportStatPeriods, FifteenYearsOfMonthsShowTheYearAtEveryJanuary) {
+  // The months of 2012 to 2026 in a chart of 1280 pixels: labels of the year 40 pixels wide,
+  // the others 20, so that only some fit.
+  const CSportDateSpan shown({2012, 1, 1}, {2026, 12, 31});
+  const int32_t first = StatPeriodIndex(shown.GetStart(), kStatByMonth);
+  const int32_t count = StatPeriodIndex(shown.GetEnd(), kStatByMonth) - first + 1;
+  ASSERT_EQ(count, 180);
+  std::vector<int32_t> widths;
+  std::vector<bool> withYear;
+  for (int32_t i = 0; i < count; ++i) {
+    withYear.push_back(StatChartAxisLabelHasYear(kStatByMonth, shown, StatPeriodSpan(kStatByMonth, first + i)));
+    widths.push_back(withYear.back() ? 40 : 20);
+  }
+  const StatChartLayout_S layout = LayoutStatChart(0, 0, 1280, 400, count);
+  const std::vector<StatLabelPlace_S> places = PlaceStatLabels(layout, widths, withYear);
+  std::vector<int32_t> years;
+  for (const StatLabelPlace_S& place : places)
+    if (withYear[static_cast<size_t>(place.bar)]) years.push_back(place.bar);
+  std::vector<int32_t> januaries;
+  for (int32_t i = 0; i < count; i += 12) januaries.push_back(i);
+  EXPECT_EQ(years, januaries);
+  EXPECT_GT(places.size(), januaries.size()) << "other months fill the room between";
+  for (size_t k = 1; k < places.size(); ++k)
+    EXPECT_GT(places[k].x, places[k - 1].x + widths[static_cast<size_t>(places[k - 1].bar)] + 2) << places[k].bar;
 }
 
 class SportStatPeriodsTest : public SportUserFixture {};

@@ -36,7 +36,7 @@ bool WriteTripPage(const TripPageRequest_S& request) {
   }
   utWString_C page;
   bool written = false;
-  const utWString_C folder = writer.WritePreview(page, request.lines, request.photos, request.photoSize, &written);
+  const utWString_C folder = writer.WriteArchivePage(page, request.photos, request.photoSize, &written);
   const bool packed = written && ConvertHtmlToMht(Q(page), Q(request.path));
   MapPageWriter::RemovePreviewFolder(folder);
   return packed;

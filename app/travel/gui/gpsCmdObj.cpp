@@ -10,11 +10,13 @@
 #include "CPDlgThread.h"
 #include "CPhotoManager.h"
 #include "CRegistrySetting.h"
+#include "HandOverTrackBuilder.h"
 #include "JournalParams.h"
 #include "LogPointList.h"
 #include "LoggerDeviceInfo.h"
 #include "LoggerOperation.h"
 #include "LoggerResult.h"
+#include "ParamLogTrackBuilder.h"
 #include "ReportLoggerProgress.h"
 #include "TravelDocument_V.h"
 #include "TravelLoggerSession.h"
@@ -67,7 +69,8 @@ uint32_t RememberedBox(uint32_t textId, uint32_t captionId, uint32_t style, uint
                      style | XMB::kDontShow, &params);
 }
 
-// Runs the session's work behind the logger progress window; the result of the work.
+// Runs the session's work behind the logger progress window; the result of the work. The settings
+// are read and written on this thread, before and after the run.
 int32_t RunSession(CPDlgThread& runner, uint32_t titleId,
                    const std::function<int32_t(TravelLoggerSession&)>& work) {
   const utWString_C title = LoadLangString(titleId);
@@ -75,21 +78,23 @@ int32_t RunSession(CPDlgThread& runner, uint32_t titleId,
   runner.SetText(1, title.GetStr());
   runner.SetCancelText(LoadLangString(IDS_CANCEL).GetStr());
   runner.SetPosRange(0, 100);
-  return runner.Run([&] {
-    TravelLoggerSession session(LoggerLinkSettings::kSubtype, CRegistrySetting::g_GetGPSAutoScan(),
-                                CRegistrySetting::g_GetGPSComPort(), &ReportLoggerProgress, &runner,
+  const bool autoScan = CRegistrySetting::g_GetGPSAutoScan();
+  const int32_t comPort = CRegistrySetting::g_GetGPSComPort();
+  int32_t port = 0;
+  int32_t baud = 0;
+  bool answered = false;
+  const int32_t result = runner.Run([&] {
+    TravelLoggerSession session(LoggerLinkSettings::kSubtype, autoScan, comPort, &ReportLoggerProgress, &runner,
                                 runner.CancelFlag());
-    const int32_t result = work(session);
-    if (result == LoggerResult::kOk) {
-      int32_t port = 0;
-      int32_t baud = 0;
-      if (session.GetPortAndBaud(port, baud)) {
-        CRegistrySetting::g_SetGPSComPort(port);
-        CRegistrySetting::g_SetGPSBaudRate(baud);
-      }
-    }
-    return result;
+    const int32_t done = work(session);
+    answered = done == LoggerResult::kOk && session.GetPortAndBaud(port, baud);
+    return done;
   });
+  if (answered) {
+    CRegistrySetting::g_SetGPSComPort(port);
+    CRegistrySetting::g_SetGPSBaudRate(baud);
+  }
+  return result;
 }
 
 // A free name in the folder for a copy of the file: its own, unless another file of that name is
@@ -182,10 +187,14 @@ cmdResult_S* gpsCmdObj_C::ReadLog(utList_C<vrkLine_C*>& lines, bool selectTracks
     }
   } else {
     CPDlgThread runner;
-    const int32_t result = RunSession(runner, IDS_GPS_CONNECTING, [&](TravelLoggerSession& session) {
-      return session.DownloadLog(*workspace.GetActiveProject(), workspace.GetRouteType(), lines,
-                                 CRegistrySetting::g_GetSeparateTrackMinute(), &info);
+    // The worker only reads the logger; the tracks are made in the trip on this thread.
+    ParamLogTrackBuilder tracks(*workspace.GetActiveProject(), workspace.GetRouteType(), lines);
+    HandOverTrackBuilder handOver(runner, tracks);
+    const int32_t separation = CRegistrySetting::g_GetSeparateTrackMinute();
+    int32_t result = RunSession(runner, IDS_GPS_CONNECTING, [&](TravelLoggerSession& session) {
+      return session.DownloadLog(handOver, separation, &info);
     });
+    if (result == LoggerResult::kOk) result = handOver.Result();
     if (result != LoggerResult::kOk) {
       runner.Collapse();
       ShowDeviceError(GetAppMainFrame(), result);
@@ -338,11 +347,18 @@ cmdResult_S* gpsCmdObj_C::RebuildFromBinFiles(const utWString_C& projectName,
     return cmdOutcome::Done(outcome, false);
   }
   document->SetModifiedFlag(true);
-  document->SaveProject();
+  // A rebuild that is not stored whole never takes the trip's name; the document told why.
+  if (!document->SaveProject()) return cmdOutcome::Done(outcome, false);
   utWString_C backup = projectName;
   backup.Append(u"_bak");
-  workspace.RenameProject(projectName, backup);
-  workspace.RenameProject(rebuilt, projectName);
+  const bool moved = workspace.RenameProject(projectName, backup) == WorkspaceMgr::kOk;
+  if (!moved || workspace.RenameProject(rebuilt, projectName) != WorkspaceMgr::kOk) {
+    // The damaged trip keeps (or gets back) its name; the rebuild stays under its own.
+    if (moved) workspace.RenameProject(backup, projectName);
+    XMessageBox(GetAppMainFrame(), FormatLangString(LoadLangString(IDS_ERR_RENAME_PROJECT).GetStr(), {projectName}).GetStr(),
+                u"Wayfarn", XMB::kOk | XMB::kIconStop, nullptr);
+    return cmdOutcome::Done(outcome, false);
+  }
   cmdOutcome::Done(outcome, true);
   return cmdOutcome::Store(outcome);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "AppMainFrame.h"
 #include "CPDlgThread.h"
 #include "CPhoto.h"
 #include "CPhotoManager.h"
@@ -14,6 +15,7 @@
 #include "WayfarnHubCodes.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
+#include "XMessageBox.h"
 #include "cmdOutcome.h"
 #include "utJsonValue.h"
 #include "utMsgHub.h"
@@ -111,9 +113,21 @@ cmdResult_S* photoCmdObj_C::AddPhotoFromFolder(const utWString_C& folder) {
   Journal(u"addPhotoFromFolder", param);
   const int32_t photos = Photos().GetPhotoCount();
   const int32_t media = Photos().GetMediaCount();
+  const std::u16string path = Std(folder);
+  const int32_t cameraBias = Photos().GetCameraTimeBias();
+  const int32_t displayBias = Photos().GetDisplayTimeBias();
   CPDlgThread runner;
   StartPhotoRunner(runner, IDS_PHOTO_ADDING);
-  runner.Run([&] { Photos().LoadPhotos(Std(folder), false, &PhotoRunnerProgress, &runner); });
+  // The worker reads the files into photos of its own; the lists, which the windows read, take
+  // them on this thread.
+  runner.Run([&] {
+    Photos().DecodeFolder(path, false, cameraBias, displayBias, &PhotoRunnerProgress, &runner,
+                          [&runner](CPhotoManager::DecodedFile file) {
+                            auto held = std::make_shared<CPhotoManager::DecodedFile>(std::move(file));
+                            runner.HandOver([held] { Photos().Adopt(std::move(*held)); });
+                          });
+  });
+  Photos().EndLoad(photos == 0);
   Added(photos, media);
   return Finished(outcome, runner);
 }
@@ -192,8 +206,17 @@ cmdResult_S* photoCmdObj_C::PhotoGeoTag() {
   cmdOutcome::Journal(u"photoGeoTag");
   CPDlgThread runner;
   StartPhotoRunner(runner, IDS_PHOTO_GEOTAGGING);
-  runner.Run([&] { Photos().SaveGPSData(&PhotoRunnerProgress, &runner); });
+  std::vector<std::u16string> readOnly;
+  runner.Run([&] { readOnly = Photos().SaveGPSData(&PhotoRunnerProgress, &runner); });
   PhotosChangedMsg::Send(m_listener, kPhotoGpsWritten);
+  if (!readOnly.empty()) {
+    runner.Collapse();
+    std::u16string names;
+    for (const std::u16string& name : readOnly) names += (names.empty() ? u"" : u"\n") + name;
+    XMessageBox(GetAppMainFrame(),
+                FormatLangString(LoadLangString(IDS_PHOTOS_READ_ONLY).GetStr(), {utWString_C(names.c_str())}).GetStr(),
+                u"Wayfarn", XMB::kOk | XMB::kIconExclamation, nullptr);
+  }
   return Finished(outcome, runner);
 }
 

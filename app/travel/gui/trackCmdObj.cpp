@@ -17,6 +17,7 @@
 #include "WayfarnHubCodes.h"
 #include "WorkspaceMgr.h"
 #include "cmdOutcome.h"
+#include "duGeometry.h"
 #include "utJsonValue.h"
 #include "utMsgHub.h"
 #include "vrkLineLayout.h"
@@ -255,7 +256,8 @@ cmdResult_S* trackCmdObj_C::MoveObject(vrkObj_C* object, const duCoordinate_C& c
       vrkPOI::SetPos(poi, pixel);
       vrkPOI::SetCoordinate(poi, coordinate);
       if (CPhoto* photo = GetObjectPhotoFile(poi))
-        photo->SetPosition(coordinate.GetLat(), coordinate.GetLon(), coordinate.GetAlt());
+        photo->SetPosition(coordinate.GetLat(), coordinate.GetLon(),
+                           photo->GetMatchedPoint() ? photo->GetMatchedPoint()->alt : kUnsetCoordinate);
       TellTripChange(m_listener, kTripObjectEdited, poi);
       break;
     }

@@ -112,11 +112,14 @@ TEST_F(RawBinRecordsTest, TheNameAndTheContentTellSessionFilesFromFlashCopies) {
       {"another extension", u"/BIN/100512.dat", records, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(RawBinRecords::IsSessionFile(utWString_C(c.path), c.content), c.session) << c.name;
+    EXPECT_EQ(RawBinRecords::IsSessionFile(utWString_C(c.path), c.content, c.content.size()), c.session)
+        << c.name;
 }
 
 TEST_F(RawBinRecordsTest, ALoggersFlashDumpNamedBinIsDecodedAsFlash) {
-  for (const char* name : {"mtk_logger.bin", "mtk_logger_m241.bin"}) {
+  // Read a sector at a time, every record is the one the whole copy gives (the GR-245 copy tells its
+  // layout by a model marker).
+  for (const char* name : {"mtk_logger.bin", "mtk_logger_m241.bin", "mtk_logger_gp245.bin"}) {
     SCOPED_TRACE(name);
     const std::vector<uint8_t> dump = Dump(name);
     LogRecordList direct;
@@ -129,8 +132,11 @@ TEST_F(RawBinRecordsTest, ALoggersFlashDumpNamedBinIsDecodedAsFlash) {
       LogRecordList records;
       EXPECT_EQ(RawBinRecords::ReadLogFile(utWString_C(copy.u16string().c_str()), records), expected) << as;
       ASSERT_EQ(records.Count(), expected);
-      EXPECT_EQ(records.GetAt(expected - 1).time, direct.GetAt(expected - 1).time);
-      EXPECT_EQ(records.GetAt(0).latitude, direct.GetAt(0).latitude);
+      for (int i = 0; i < expected; ++i) {
+        ASSERT_EQ(records.GetAt(i).time, direct.GetAt(i).time) << as << " record " << i;
+        ASSERT_EQ(records.GetAt(i).latitude, direct.GetAt(i).latitude) << as << " record " << i;
+        ASSERT_EQ(records.GetAt(i).height, direct.GetAt(i).height) << as << " record " << i;
+      }
     }
   }
 }

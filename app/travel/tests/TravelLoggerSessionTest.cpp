@@ -8,6 +8,7 @@
 
 #include "FakeParamLogger.h"
 #include "LoggerResult.h"
+#include "ParamLogTrackBuilder.h"
 #include "ParamLoggerFixture.h"
 #include "TravelProjectFixture.h"
 
@@ -33,6 +34,13 @@ class TravelLoggerSessionTest : public ParamLoggerFixture {
                                &log_);
   }
 
+  // The download with its tracks made in the test's project.
+  int32_t download(TravelLoggerSession& reader, utList_C<vrkLine_C*>& lines, int32_t separationMinutes,
+                   LoggerDeviceInfo* info) {
+    ParamLogTrackBuilder tracks(*project_, lineType_, lines);
+    return reader.DownloadLog(tracks, separationMinutes, info);
+  }
+
   PinnedTimeZone zone_{"UTC0"};
   std::unique_ptr<FakeParamLogger> fake_;
   ProgressLog log_;
@@ -54,7 +62,7 @@ TEST_F(TravelLoggerSessionTest, ReadsTheLogIntoTracksAndHandsBackTheDeviceInfo) 
   TravelLoggerSession reader = session(false, port);
   LoggerDeviceInfo info;
   utList_C<vrkLine_C*> lines;
-  ASSERT_EQ(reader.DownloadLog(*project_, lineType_, lines, 60, &info), LoggerResult::kOk);
+  ASSERT_EQ(download(reader, lines, 60, &info), LoggerResult::kOk);
   EXPECT_EQ(info.recordsUsed, 120);
   EXPECT_EQ(info.memoryUsedPercent, 0);
   EXPECT_EQ(info.GetLogMode(), 5);
@@ -76,7 +84,7 @@ TEST_F(TravelLoggerSessionTest, ReadsTheLogIntoTracksAndHandsBackTheDeviceInfo) 
 
   // The second download opens a link of its own; without a separation time the pause stays.
   utList_C<vrkLine_C*> again;
-  ASSERT_EQ(reader.DownloadLog(*project_, lineType_, again, 0, nullptr), LoggerResult::kOk);
+  ASSERT_EQ(download(reader, again, 0, nullptr), LoggerResult::kOk);
   EXPECT_EQ(again.GetCount(), 1);
 }
 
@@ -87,7 +95,7 @@ TEST_F(TravelLoggerSessionTest, AnEmptyLoggerGives13WithTheDeviceInfo) {
   TravelLoggerSession reader = session(false, port);
   LoggerDeviceInfo info;
   utList_C<vrkLine_C*> lines;
-  EXPECT_EQ(reader.DownloadLog(*project_, lineType_, lines, 60, &info), LoggerResult::kNoData);
+  EXPECT_EQ(download(reader, lines, 60, &info), LoggerResult::kNoData);
   EXPECT_EQ(info.recordsUsed, 0);
   EXPECT_EQ(info.memoryUsedPercent, 0);
   EXPECT_TRUE(lines.IsEmpty());
@@ -101,7 +109,7 @@ TEST_F(TravelLoggerSessionTest, ACancelledDownloadKeepsWhatWasRead) {
   TravelLoggerSession reader = session(false, port);
   LoggerDeviceInfo info;
   utList_C<vrkLine_C*> lines;
-  EXPECT_EQ(reader.DownloadLog(*project_, lineType_, lines, 60, &info), LoggerResult::kCancelled);
+  EXPECT_EQ(download(reader, lines, 60, &info), LoggerResult::kCancelled);
   EXPECT_EQ(info.recordsUsed, 120);
   EXPECT_EQ(info.GetLogMode(), 5);
   EXPECT_TRUE(lines.IsEmpty());
@@ -115,7 +123,7 @@ TEST_F(TravelLoggerSessionTest, NoLoggerLeavesTheDeviceInfoAlone) {
   LoggerDeviceInfo info;
   info.recordsUsed = 77;
   utList_C<vrkLine_C*> lines;
-  EXPECT_EQ(reader.DownloadLog(*project_, lineType_, lines, 60, &info), LoggerResult::kNoConnection);
+  EXPECT_EQ(download(reader, lines, 60, &info), LoggerResult::kNoConnection);
   EXPECT_EQ(info.recordsUsed, 77);
   EXPECT_TRUE(log_.ofStage(LoggerStage::kReadLog).empty()) << "no end report when nothing ran";
   int32_t usedPort = 0, baud = 0;
@@ -133,7 +141,7 @@ TEST_F(TravelLoggerSessionTest, AScanRemembersThePortTheLoggerAnsweredOn) {
   ASSERT_EQ(ports.size(), 2u);
   TravelLoggerSession reader = session(true, 3);
   utList_C<vrkLine_C*> lines;
-  ASSERT_EQ(reader.DownloadLog(*project_, lineType_, lines, 60, nullptr), LoggerResult::kOk);
+  ASSERT_EQ(download(reader, lines, 60, nullptr), LoggerResult::kOk);
   int32_t usedPort = 0, baud = 0;
   EXPECT_TRUE(reader.GetPortAndBaud(usedPort, baud));
   EXPECT_EQ(usedPort, ports[1]);

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 
+#include "FileSizeLimit.h"
 #include "FileTar.h"
 #include "TempDir.h"
 #include "ZipTestArchive.h"
@@ -109,7 +113,6 @@ TEST_F(TripArchiveTest, HostileZipsChangeNothing) {
       {"absolute name", {{"oxuser.oxx", "x"}, {"/tmp/evil", "x"}}},
       {"drive name", {{"oxuser.oxx", "x"}, {"C:\\evil", "x"}}},
       {"symbolic link", {{"oxuser.oxx", "x"}, {"icon", "../../..", false, 0x031E, 0120777ul << 16}}},
-      {"zip bomb", {{"oxuser.oxx", "x"}, {"oxuser.poi", std::string(16 << 20, '\0')}}},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(ziptest::Write(tempPath() / "Bad.oxm", c.items)) << c.what;
@@ -141,6 +144,47 @@ TEST_F(TripArchiveTest, HostileZipsChangeNothing) {
     EXPECT_EQ(Workspaces(), std::vector<std::string>{"Existing"}) << what;
   }
   EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "ws/Existing/oxuser.oxx"), "keep");
+}
+
+TEST_F(TripArchiveTest, ATripOfZeroedPagesComesBackAndOnlyItsTotalSizeIsRefused) {
+  // A database with most rows deleted: freed pages are zeros and pack far beyond 200:1.
+  std::string database(24 << 20, '\0');
+  database.replace(0, 16, "SQLite format 3");
+  ASSERT_TRUE(ziptest::Write(tempPath() / "Sparse.oxm", {{"oxuser.oxx", "<project/>"}, {"oxuser.poi", database}}));
+  ASSERT_GT(database.size() / fs::file_size(tempPath() / "Sparse.oxm"), 200u);
+  int32_t error = -1;
+  ASSERT_EQ(Import(tempPath() / "Sparse.oxm", error), "Sparse");
+  EXPECT_EQ(error, kTripOk);
+  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "ws/Sparse/oxuser.poi"), database);
+
+  // Entries whose table claims 2 GB each: together beyond what a trip may hold.
+  ASSERT_TRUE(ziptest::Write(tempPath() / "Huge.oxm", {{"a", "x"}, {"b", "x"}, {"c", "x"}}));
+  std::string huge = testsupport::TempDir::readFile(tempPath() / "Huge.oxm");
+  // The size in the central directory and in each local header.
+  int patched = 0;
+  for (const auto& [header, offset] : {std::pair<std::string, size_t>{"PK\x01\x02", 24}, {"PK\x03\x04", 22}})
+    for (size_t at = huge.find(header); at != std::string::npos; at = huge.find(header, at + 4), ++patched)
+      for (size_t i = 0; i < 4; ++i) huge[at + offset + i] = static_cast<char>(0x7FFFFFF0u >> (8 * i));
+  ASSERT_EQ(patched, 6);
+  temp().writeFile("Huge.oxm", huge);
+  EXPECT_EQ(Import(tempPath() / "Huge.oxm", error), "");
+  EXPECT_EQ(error, kTripTooLarge);
+  EXPECT_EQ(Workspaces(), std::vector<std::string>{"Sparse"});
+}
+
+TEST_F(TripArchiveTest, AFailedExportKeepsTheArchiveThatWasThere) {
+  temp().writeFile("src/T/oxuser.oxx", "<project/>");
+  temp().writeFile("src/T/oxuser.poi", Binary(200000, 7));
+  const std::string old = "the archive exported before";
+  const fs::path archive = temp().writeFile("Trip.oxm", old);
+  utWString_C reason;
+  {
+    testsupport::FileSizeLimit full(64 * 1024);
+    EXPECT_EQ(ExportTripArchive(Wide(tempPath() / "src/T"), Wide(archive), &reason), kTripWriteFailed);
+  }
+  EXPECT_EQ(utToUtf8(std::u16string(reason.GetStr(), reason.GetLength())), std::strerror(EFBIG));
+  EXPECT_EQ(testsupport::TempDir::readFile(archive), old);
+  EXPECT_FALSE(fs::exists(tempPath() / "Trip.oxm.part"));
 }
 
 TEST_F(TripArchiveTest, PackerArchivesOldAndHostile) {

@@ -202,6 +202,27 @@ TEST_F(V9kBinFileTest, NothingUsableGivesMinusOne) {
   }
 }
 
+TEST_F(V9kBinFileTest, RecordsDatedWhenNoLoggerLoggedStartNoTrack) {
+  // As a flash copy read as a session file decodes: dates from 1924 to years ahead among good ones.
+  const int32_t t = k20100512;
+  const std::vector<Rec> records = {
+      {0, 2503.5, 12130.0, -1451606400},  // 1924-01-01
+      {0, 2503.5, 12130.0, t},           {0, 2503.6, 12130.1, t + 5},
+      {0, 4000.0, 2000.0, 946600000},                                      // 1999-12-31
+      {0, 2503.7, 12130.2, t + 10},      {0, 5000.0, 1000.0, 2145916800},  // 2038-01-01
+  };
+  std::string bytes;
+  for (const Rec& r : records) bytes += Encode(r);
+  LogPointList points(false);
+  V9kReadNotes_S notes;
+  ASSERT_EQ(Read(bytes, points, notes), 3);
+  EXPECT_EQ(notes.droppedRecords, 3);
+  for (int32_t i = 0; i < points.GetCount(); ++i) EXPECT_EQ(points.GetAt(i)->time, t + 5 * i) << i;
+  const std::vector<vrkLine_C*> lines = Lines(lines_);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(WayPoints(lines[0]).size(), 3u);
+}
+
 TEST_F(V9kBinFileTest, NoFileReadsNothing) {
   LogPointList points(false);
   V9kReadNotes_S notes;

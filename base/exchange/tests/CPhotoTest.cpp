@@ -9,6 +9,7 @@
 #include "ExifToolRunner.h"
 #include "PhotoTestFiles.h"
 #include "TempDir.h"
+#include "duGeometry.h"
 
 namespace {
 
@@ -166,10 +167,18 @@ TEST_F(CPhotoTest, GPSRoundTrip) {
       {"exiv2 south east below", false, -33.867512, 151.207093, -5.0, "S", "E", 1},
       {"exiv2 north west", false, 24.1258, -120.5, 123.9, "N", "W", 0},
       {"tool zero", true, 0.0, 0.0, 0.0, "S", "W", 0},
+      // No track height at the photo's time: no altitude, also where an earlier write put one.
+      {"tool no height", true, 46.5, 8.25, kUnsetCoordinate, "N", "E", -1},
+      {"exiv2 no height", false, 46.5, 8.25, kUnsetCoordinate, "N", "E", -1},
   };
   for (const Case& c : cases) {
     fs::path file = Copy("kodak-dc210.jpg");
     CPhoto photo(file.u16string(), 0, 0, nullptr, nullptr);
+    if (c.altitude == kUnsetCoordinate) {
+      photo.SetPosition(c.latitude, c.longitude, 250.0);
+      ASSERT_TRUE(c.byTool ? photo.WriteGPSByTool() : photo.WriteGPSByProperty()) << c.name;
+      ASSERT_TRUE(ReadBackTags(file).contains("GPSAltitude")) << c.name;
+    }
     photo.SetPosition(c.latitude, c.longitude, c.altitude);
     ASSERT_TRUE(c.byTool ? photo.WriteGPSByTool() : photo.WriteGPSByProperty()) << c.name;
     EXPECT_TRUE(photo.HasExifPosition()) << c.name;
@@ -178,11 +187,17 @@ TEST_F(CPhotoTest, GPSRoundTrip) {
     EXPECT_EQ(tags.value("GPSVersionID").toString(), QStringLiteral("2 2 0 0")) << c.name;
     EXPECT_EQ(tags.value("GPSLatitudeRef").toString().toStdString(), c.latRef) << c.name;
     EXPECT_EQ(tags.value("GPSLongitudeRef").toString().toStdString(), c.lonRef) << c.name;
-    EXPECT_EQ(tags.value("GPSAltitudeRef").toInt(), c.altRef) << c.name;
     // Sub-second precision: 1e-6 degrees is about 0.1 m.
     EXPECT_NEAR(tags.value("GPSLatitude").toDouble(), c.latitude, 1e-6) << c.name;
     EXPECT_NEAR(tags.value("GPSLongitude").toDouble(), c.longitude, 1e-6) << c.name;
-    EXPECT_NEAR(tags.value("GPSAltitude").toDouble(), c.altitude, 0.01) << c.name;  // signed by its reference
+    if (c.altRef < 0) {
+      EXPECT_FALSE(tags.contains("GPSAltitude")) << c.name;
+      EXPECT_FALSE(tags.contains("GPSAltitudeRef")) << c.name;
+    } else {
+      EXPECT_EQ(tags.value("GPSAltitudeRef").toInt(), c.altRef) << c.name;
+      EXPECT_NEAR(tags.value("GPSAltitude").toDouble(), c.altitude, 0.01)
+          << c.name;  // signed by its reference
+    }
     EXPECT_EQ(tags.value("Make").toString(), QStringLiteral("Eastman Kodak Company")) << c.name;
     CPhoto reread(file.u16string(), 0, 0, nullptr, nullptr);
     double lat, lon, alt;

@@ -152,7 +152,8 @@ TEST_F(PhotoBindingTest, TracksPhotosAndPOIs) {
       if (points[c.point]) {
         EXPECT_DOUBLE_EQ(lat, points[c.point]->lat) << c.name;
       }
-      EXPECT_TRUE(photo->IsPositionChanged()) << c.name;
+      // A photo placed by its own GPS tags has nothing new to write back.
+      EXPECT_EQ(photo->IsPositionChanged(), c.gps == nullptr) << c.name;
     }
     if (run == 0) {
       // The user names the automatic POI of p1; the next binding keeps the name and description.

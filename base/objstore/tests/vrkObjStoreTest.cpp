@@ -288,8 +288,8 @@ TEST_F(vrkObjStoreTest, QueriesBindTheirFilters) {
   geo.SetMinMax(8.4, 47.4, 10.0, 49.0);
   const Case cases[] = {
       {"apostrophe", u"'Brien", duRect_C(), duGeoRect_C(), 0, {1}},
-      {"percent is literal", u"0%", duRect_C(), duGeoRect_C(), 0, {2}},
-      {"underscore is literal", u"_", duRect_C(), duGeoRect_C(), 0, {4}},
+      {"percent is a wildcard", u"0% ", duRect_C(), duGeoRect_C(), 0, {2, 3}},
+      {"underscore is a wildcard", u"a_b", duRect_C(), duGeoRect_C(), 0, {4, 5}},
       {"empty text skips NULL names", u"", duRect_C(), duGeoRect_C(), 0, {1, 2, 3, 4, 5}},
       {"pixel box", nullptr, duRect_C(15, 15, 40, 40), duGeoRect_C(), 0, {2, 3, 4}},
       {"flat box is ignored", nullptr, duRect_C(15, 15, 15, 40), duGeoRect_C(), 0, {1, 2, 3, 4, 5, 6}},

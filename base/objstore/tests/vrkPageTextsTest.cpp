@@ -227,15 +227,17 @@ TEST_F(vrkPageTextsTest, MediaItemsByPageKind) {
   const Case cases[] = {
       {"exported page", photo, u"photo", 2,
        "{'id':" + id + ",'thumb':'photo/t" + id + ".jpg','link':'photo/p" + id +
-           ".jpg','title':'It\\'s me'}"},
+           ".jpg','title':'It\\'s me','name':'f'}"},
       {"program page without folder", photo, nullptr, 1,
-       "{'id':" + id + ",'thumb':'C:\\\\pics\\\\a.jpg','link':'C:\\\\pics\\\\a.jpg','title':'It\\'s me'}"},
+       "{'id':" + id +
+           ",'thumb':'C:\\\\pics\\\\a.jpg','link':'C:\\\\pics\\\\a.jpg','title':'It\\'s me','name':'f'}"},
       {"package with folder", photo, u"img", 0,
-       "{'id':" + id + ",'thumb':'img/p" + id + ".jpg','link':'C:\\\\pics\\\\a.jpg','title':'It\\'s me'}"},
+       "{'id':" + id + ",'thumb':'img/p" + id +
+           ".jpg','link':'C:\\\\pics\\\\a.jpg','title':'It\\'s me','name':'f'}"},
       {"hosted without sharing properties", photo, u"img", 3,
-       "{'id':" + id + ",'thumb':'','link':'','title':'It\\'s me'}"},
+       "{'id':" + id + ",'thumb':'','link':'','title':'It\\'s me','name':'f'}"},
       {"video has no thumbnail", video, u"photo", 2,
-       "{'id':" + vid + ",'link':'photo/p" + vid + ".jpg','title':'clip'}"},
+       "{'id':" + vid + ",'link':'photo/p" + vid + ".jpg','title':'clip','name':'f'}"},
   };
   for (const Case& c : cases) {
     utWString_C out;
@@ -245,9 +247,9 @@ TEST_F(vrkPageTextsTest, MediaItemsByPageKind) {
   ASSERT_TRUE(vrkObj::SetFbIDs(photo, u"9", u"https://h.example/p.jpg", u"https://h.example/t.jpg"));
   utWString_C hosted;
   vrkPOI_C::WriteJsPhotos(photo, hosted, nullptr, 3);
-  EXPECT_EQ(U8(hosted),
-            "{'id':" + id +
-                ",'thumb':'https://h.example/t.jpg','link':'https://h.example/p.jpg','title':'It\\'s me'}");
+  EXPECT_EQ(U8(hosted), "{'id':" + id +
+                            ",'thumb':'https://h.example/t.jpg','link':'https://h.example/"
+                            "p.jpg','title':'It\\'s me','name':'f'}");
 
   const std::string marker = Marker(poi, u"photo", 2);
   EXPECT_TRUE(Has(marker, "'photos':[{'id':" + id + ",'thumb'")) << marker;

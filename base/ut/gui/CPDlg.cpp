@@ -44,8 +44,8 @@ CPDlg::CPDlg()
 }
 
 void CPDlg::TakeBusy() {
-  while (busy.test_and_set(std::memory_order_acquire))
-    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+  // Held only while texts are copied: a reporting worker must not sleep a whole poll on it.
+  while (busy.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
 }
 
 void CPDlg::Store(const std::function<void(Texts&)>& change) {

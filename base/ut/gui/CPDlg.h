@@ -48,7 +48,7 @@ class CPDlg : public QDialog {
   std::atomic<int> range{100};
   std::atomic<bool> hideCancel{false};
 
-  // Takes busy, retrying every poll.
+  // Takes busy, which is held only while texts are copied.
   void TakeBusy();
   void ReleaseBusy() { busy.clear(std::memory_order_release); }
 

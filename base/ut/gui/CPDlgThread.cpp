@@ -108,35 +108,102 @@ void CPDlgThread::Close() {
   m_dialog->done(QDialog::Accepted);
 }
 
-void CPDlgThread::RunOnWorker(const std::function<void()>& work) {
+void CPDlgThread::StartRun() {
   CPDlg* dialog = m_dialog;
   dialog->cancelPressed.store(false);
   dialog->showWanted.store(true);
   dialog->running.store(true);
+  m_quit = false;
+  QTimer::singleShot(kShowDelayMs, dialog, [dialog] {
+    if (!dialog->showWanted.load() || !dialog->running.load()) return;
+    dialog->Refresh();
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+  });
+}
+
+void CPDlgThread::RunOnThisThread(const std::function<void()>& work) {
+  StartRun();
+  {
+    InputGuard guard(m_dialog);
+    work();
+  }
+  m_dialog->running.store(false);
+  RunAfterWork();
+}
+
+void CPDlgThread::BetweenBlocks() {
+  if (QThread::currentThread() != m_dialog->thread()) return;
+  // One round of the events come meanwhile; a loop that ends before its round, or does not start,
+  // was ended by the program's quit, which the work is told of as of a Cancel.
+  QEventLoop round;
+  bool ended = false;
+  QTimer::singleShot(0, &round, [&round, &ended] {
+    ended = true;
+    round.quit();
+  });
+  round.exec();
+  if (!ended) {
+    m_quit = true;
+    m_dialog->cancelPressed.store(true);
+  }
+}
+
+void CPDlgThread::RunOnWorker(const std::function<void()>& work) {
+  CPDlg* dialog = m_dialog;
+  StartRun();
   std::thread worker([dialog, &work] {
     work();
     dialog->running.store(false);
   });
 
+  bool ended = false;
   {
     QEventLoop loop;
     InputGuard guard(dialog);
-    QTimer::singleShot(kShowDelayMs, dialog, [dialog] {
-      if (!dialog->showWanted.load() || !dialog->running.load()) return;
-      dialog->Refresh();
-      dialog->setWindowModality(Qt::ApplicationModal);
-      dialog->show();
-    });
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [dialog, &loop] {
-      if (!dialog->running.load()) loop.quit();
+    QObject::connect(&poll, &QTimer::timeout, &loop, [this, dialog, &loop, &poll, &ended] {
+      // One block a round, so that the events between blocks are handled.
+      if (RunHandedOver()) {
+        poll.setInterval(0);
+        return;
+      }
+      poll.setInterval(kHandOverPollMs);
+      if (!dialog->running.load()) {
+        ended = true;
+        loop.quit();
+      }
     });
-    poll.start(kPollMs);
+    poll.start(kHandOverPollMs);
     loop.exec();
   }
+  if (!ended) {
+    // The program is quitting: the work stops as on Cancel, and what it handed over is settled.
+    m_quit = true;
+    dialog->cancelPressed.store(true);
+  }
   worker.join();
+  while (RunHandedOver()) {
+  }
   // The user answers the handed-over boxes, so they come after the input guard.
   RunAfterWork();
+}
+
+void CPDlgThread::HandOver(std::function<void()> block) {
+  std::lock_guard<std::mutex> hold(m_afterLock);
+  m_handedOver.push_back(std::move(block));
+}
+
+bool CPDlgThread::RunHandedOver() {
+  std::function<void()> block;
+  {
+    std::lock_guard<std::mutex> hold(m_afterLock);
+    if (m_handedOver.empty()) return false;
+    block = std::move(m_handedOver.front());
+    m_handedOver.pop_front();
+  }
+  block();
+  return true;
 }
 
 void CPDlgThread::AfterWork(std::function<void()> task) {

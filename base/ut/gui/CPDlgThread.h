@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <type_traits>
@@ -13,8 +14,11 @@
 // work reports through SetText and SetPos (safe from any thread) and stops once IsCancelled is
 // true. The dialog shows only when the work takes longer than 500 ms; when the runner is
 // destroyed, a shown dialog stays one more second and then closes by itself, so the caller goes
-// on at once. The work never waits for the GUI thread: what must run there (a message box, a
-// change of a window) it hands to AfterWork.
+// on at once. The work never waits for the GUI thread and never writes what the GUI thread reads:
+// it reads and decodes into objects of its own and hands them over (HandOver), and the GUI thread
+// puts them where they belong between its events; what must wait for the end of the work (a
+// message box) it hands to AfterWork. A quit of the program (QCoreApplication::exit) during the
+// run cancels the work, as Cancel does, and Run returns as soon as the work stopped.
 //
 //   CPDlgThread progress;
 //   progress.SetTitle(u"Reading..."); progress.SetText(1, u"Reading...");
@@ -25,6 +29,8 @@ class CPDlgThread {
   static constexpr int kPollMs = CPDlg::kPollMs;
   static constexpr int kShowDelayMs = 500;
   static constexpr int kLingerMs = 1000;
+  // How often the GUI thread looks for blocks handed over and for the end of the work.
+  static constexpr int kHandOverPollMs = 10;
 
   // Creates the dialog (not shown); call on the GUI thread.
   CPDlgThread();
@@ -43,11 +49,19 @@ class CPDlgThread {
   void SetPos(int position);
   void HideCancel();
   bool IsCancelled() const;
-  // Set once Cancel was pressed (also Escape and the close box); lives as long as the runner.
+  // Set once Cancel was pressed (also Escape and the close box) or the program was asked to quit;
+  // lives as long as the runner.
   const std::atomic<bool>* CancelFlag() const { return &m_dialog->cancelPressed; }
   // Any thread, never waits: the GUI thread runs the task once the work ended, before Run returns,
   // in the order handed over (the dialog collapsed first, so that a message box takes its place).
   void AfterWork(std::function<void()> task);
+  // Any thread, never waits: the GUI thread runs the block between its events while the work goes
+  // on (progress and Cancel still answer), one block an event round, in the order handed over;
+  // every block handed over has run before Run returns, also after a Cancel or a quit (a block
+  // that must not finish its part then reads IsCancelled).
+  void HandOver(std::function<void()> block);
+  // True once the program was asked to quit during the run.
+  bool QuitDuringRun() const { return m_quit; }
   // No dialog from now on; a shown one is hidden (it stays alive), so that an error box can take
   // its place.
   void Collapse();
@@ -69,14 +83,41 @@ class CPDlgThread {
     }
   }
 
+  // Runs work that changes what the GUI thread owns (the open project) on the GUI thread itself,
+  // behind the same dialog: the work calls BetweenBlocks after each block of its own, which
+  // handles the events come meanwhile (user input only for the progress dialog), so progress,
+  // Cancel and a quit still answer and the windows read the project only between blocks. Call on
+  // the GUI thread, once per runner, instead of Run.
+  template <typename Work>
+  std::invoke_result_t<Work&> RunHere(Work&& work) {
+    using Result = std::invoke_result_t<Work&>;
+    if constexpr (std::is_void_v<Result>) {
+      RunOnThisThread([&] { work(); });
+    } else {
+      Result result{};
+      RunOnThisThread([&] { result = work(); });
+      return result;
+    }
+  }
+  // Inside RunHere's work: handles the events come since the last block. On another thread it
+  // does nothing, so that a progress function can serve both kinds of run.
+  void BetweenBlocks();
+
   // The dialog while the runner lives (after the runner, a shown one lingers by itself).
   CPDlg* Dialog() const { return m_dialog; }
 
  private:
   void RunOnWorker(const std::function<void()>& work);
+  void RunOnThisThread(const std::function<void()>& work);
+  // The start of a run: the flags set and the dialog shown once the run lasts.
+  void StartRun();
   void RunAfterWork();
+  // Runs the oldest block handed over; false when there was none.
+  bool RunHandedOver();
 
   CPDlg* m_dialog;
+  bool m_quit = false;
   std::mutex m_afterLock;
   std::vector<std::function<void()>> m_afterWork;
+  std::deque<std::function<void()>> m_handedOver;
 };

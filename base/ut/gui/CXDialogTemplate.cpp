@@ -192,6 +192,7 @@ std::vector<QPushButton*> CXDialogTemplate::AddButtons(uint32_t style, const XMe
         break;
       case XMB::kYesNo:
         yesNo();
+        if (params.options & XMB::kEscapeMeansNo) m_escape = Escape::kNo;
         break;
       case XMB::kRetryCancel:
         add(XMB::kIdRetry, XMB::kRetry), add(XMB::kIdCancel, XMB::kCancel);
@@ -333,6 +334,7 @@ void CXDialogTemplate::Command(uint32_t id) {
     case XMB::kIdCancel:
       if (m_escape == Escape::kCancel) End(XMB::kIdCancel);
       if (m_escape == Escape::kOk) End(XMB::kIdOk);
+      if (m_escape == Escape::kNo) End(XMB::kIdNo);
       return;
     default:
       End(id | (m_checkBox && m_checkBox->isChecked() ? m_checkBit : 0));

@@ -48,7 +48,7 @@ class CXDialogTemplate : public QDialog {
 
  private:
   // What Escape, the close box and the Cancel button do.
-  enum class Escape { kNone, kCancel, kOk };
+  enum class Escape { kNone, kCancel, kOk, kNo };
 
   void LoadCaptions(uint32_t style, const XMessageBoxParams& params);
   // Makes the buttons of the row, left to right.

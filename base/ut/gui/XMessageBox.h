@@ -68,6 +68,8 @@ inline constexpr int kIdCheckBox = 5555;
 
 // Options of the parameters.
 inline constexpr uint32_t kRightAlignButtons = 1;
+// Escape and the close box answer No on a Yes/No box (which otherwise ignores them).
+inline constexpr uint32_t kEscapeMeansNo = 2;
 
 // Caption slots, in the order of the parameters' captions.
 enum Caption : int {

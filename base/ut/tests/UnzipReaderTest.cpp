@@ -203,7 +203,7 @@ TEST_F(UnzipReaderTest, HostileEntriesAreRefused) {
   const std::string zeros(8 << 20, '\0');
   UnzipHandle_S* zip = Make({{"../evil.txt", "x"},
                              {"link", "/etc/passwd", false, 0x031E, 0120777ul << 16},
-                             {"bomb", zeros},
+                             {"zeros", zeros},
                              {"ok.txt", "fine"}});
   ASSERT_NE(zip, nullptr);
   fs::create_directory(tempPath() / "out");
@@ -216,8 +216,11 @@ TEST_F(UnzipReaderTest, HostileEntriesAreRefused) {
   EXPECT_EQ(entry.name, u"evil.txt");
   ASSERT_EQ(UnzipGetEntry(zip, 1, &entry), kUnzOk);
   EXPECT_TRUE(entry.isLink);
+  // Packing far beyond 200:1 is no sign of a bomb (a database of freed pages does it): the
+  // archive's total size is what the importers weigh (UnpackRoom.h).
   ASSERT_EQ(UnzipGetEntry(zip, 2, &entry), kUnzOk);
-  EXPECT_TRUE(entry.suspiciousSize);
+  EXPECT_FALSE(entry.suspiciousSize);
+  EXPECT_EQ(entry.uncompressedSize, static_cast<int32_t>(zeros.size()));
   struct Case {
     const char* what;
     int32_t index;
@@ -228,16 +231,17 @@ TEST_F(UnzipReaderTest, HostileEntriesAreRefused) {
       {"climbing path", 3, u"../evil.txt", kUnzArgs},
       {"through a link", 3, u"jump/evil.txt", kUnzArgs},
       {"symbolic link entry", 1, u"link", kUnzCorrupt},
-      {"zip bomb", 2, u"bomb", kUnzCorrupt},
+      {"highly packed entry", 2, u"zeros", kUnzOk},
   };
   for (const Case& c : cases) EXPECT_EQ(UnzipExtractToPath(zip, c.index, c.path.c_str()), c.code) << c.what;
   size_t length = 100;
   char buffer[100];
-  EXPECT_EQ(UnzipExtractToMemory(zip, 2, buffer, &length), kUnzCorrupt);
+  EXPECT_EQ(UnzipExtractToMemory(zip, 2, buffer, &length), kUnzMore);
+  EXPECT_EQ(length, sizeof buffer);
   EXPECT_FALSE(fs::exists(tempPath() / "evil.txt"));
   EXPECT_TRUE(fs::is_empty(tempPath() / "outside"));
   EXPECT_FALSE(fs::exists(tempPath() / "out/link"));
-  EXPECT_FALSE(fs::exists(tempPath() / "out/bomb"));
+  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "out/zeros"), zeros);
   UnzipCloseHandle(zip);
 }
 

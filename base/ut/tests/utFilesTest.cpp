@@ -138,6 +138,24 @@ TEST(utFilesTextTest, DriveRootsAndInsideFolder) {
   EXPECT_FALSE(utIsInsideFolder(nullptr, u"/x"));
 }
 
+TEST_F(utFilesTest, WriteRefusalTellsWhyAFileCannotBeWrittenAndLeavesNothing) {
+  temp().writeFile("kept.txt", "ab");
+  struct Case {
+    std::string name;
+    std::u16string reason;
+  };
+  const Case cases[] = {
+      {"kept.txt", u""},
+      {"new.txt", u""},
+      {"missing/new.txt", u"No such file or directory"},
+      {std::string(300, 'n') + ".gpx", u"File name too long"},
+      {"kept.txt/new.txt", u"Not a directory"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Text(utWriteRefusal(In(c.name).c_str())), c.reason) << c.name;
+  EXPECT_FALSE(fs::exists(tempPath() / "new.txt")) << "the probe leaves no file";
+  EXPECT_EQ(fs::file_size(tempPath() / "kept.txt"), 2u);
+}
+
 TEST(utFilesTextTest, NextTokenAndErrorText) {
   struct Case {
     const char16_t* source;

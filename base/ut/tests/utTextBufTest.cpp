@@ -1,8 +1,10 @@
 #include "utTextBuf.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 #include "utUtf8Text.h"
 
@@ -74,6 +76,18 @@ TEST_F(utTextBufFileTest, SavesInEachEncoding) {
   EXPECT_EQ(testsupport::TempDir::readFile(path), "\xFF\xFE");
   EXPECT_FALSE(buf.SaveToFile(utFromUtf8((tempPath() / "no/such/x").string()).c_str(), 3));
   EXPECT_FALSE(buf.SaveToFile(utFromUtf8(path.string()).c_str(), 0));
+}
+
+TEST_F(utTextBufFileTest, ASaveThatRunsOutOfSpaceKeepsTheFileThatWasThere) {
+  const auto path = temp().writeFile("kept.txt", "the saved text");
+  utTextBuf_C buf;
+  buf.Append(std::u16string(40000, u'x').c_str());
+  {
+    testsupport::FileSizeLimit full(8192);
+    EXPECT_FALSE(buf.SaveToFile(utFromUtf8(path.string()).c_str(), 3));
+  }
+  EXPECT_EQ(testsupport::TempDir::readFile(path), "the saved text");
+  EXPECT_FALSE(std::filesystem::exists(tempPath() / "kept.txt.part"));
 }
 
 TEST(utTextLinesTest, WalksLinesInPlaceAndRestoresTheText) {

@@ -189,6 +189,7 @@ void CGraphWnd::BuildLineSeries() {
   m_placemarks.clear();
   ResetRanges();
   if (vrkLine_C* line = GetLine()) {
+    m_lineKm = LineKm(line);
     BuildLineRows(line);
     ChooseAxisScale();
     BuildLinePlacemarks(line);
@@ -196,6 +197,8 @@ void CGraphWnd::BuildLineSeries() {
   BuildYLabels();
   Layout();
 }
+
+double CGraphWnd::LineKm(vrkLine_C* line) const { return vrkLine::GetTotalDistance(line); }
 
 void CGraphWnd::AddLinePlacemarks(vrkLine_C* line, bool keepUnmatched) {
   utList_C<vrkVP_C*> vps;
@@ -337,7 +340,7 @@ void CGraphWnd::ResetXRange() {
   if (m_timeAxis) {
     total = (LineEndTime() - LineStartTime()) / kTicksPerMs;
   } else {
-    total = TruncToInt64(duUnits_C::Instance().KmToDisplayOrSame(vrkLine::GetTotalDistance(m_line)) * 1000.0);
+    total = TruncToInt64(duUnits_C::Instance().KmToDisplayOrSame(LineKm(m_line)) * 1000.0);
   }
   m_view.Reset(total);
 }
@@ -872,7 +875,7 @@ void CGraphWnd::PaintInfoPanel(QPainter& painter, const QRect& panel) {
   if (!m_line) return;
   const int64_t total = LineEndTime() - LineStartTime();
   const int64_t moving = total - m_stoppedTime;
-  const double km = vrkLine::GetTotalDistance(m_line);
+  const double km = m_lineKm;
   const duUnits_C& units = duUnits_C::Instance();
   const auto speedText = [&](double kmh) {
     utWString_C number, unit;

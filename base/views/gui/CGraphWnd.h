@@ -126,18 +126,26 @@ class CGraphWnd : public QWidget {
   // a log record, in link order, on the row of its way point; a placemark whose way point has no
   // row keeps the line's distance to it, or is left out without keepUnmatched.
   void AddLinePlacemarks(vrkLine_C* line, bool keepUnmatched);
-  // Calls visit(way point, km from the first) along the list.
+  // Calls visit(way point, km from the first) along the list. The way into a point whose entry in
+  // pieceStarts is true (a piece of a merged track begins there) was not travelled: it adds no km.
   template <typename Visit>
-  static void WalkWayPoints(const utList_C<vrkWayPoint_C*>& waypoints, Visit visit) {
+  static void WalkWayPoints(const utList_C<vrkWayPoint_C*>& waypoints, Visit visit,
+                            const std::vector<bool>& pieceStarts = {}) {
     double km = 0.0;
     const vrkWayPoint_C* previous = nullptr;
-    for (utListNode_S* pos = waypoints.GetHeadPosition(); pos;) {
+    size_t index = 0;
+    for (utListNode_S* pos = waypoints.GetHeadPosition(); pos; ++index) {
       vrkWayPoint_C* w = utList_C<vrkWayPoint_C*>::GetNext(pos);
-      if (previous) km += CoordinateDistanceKm(vrkWayPoint::GetCoordinate(previous), vrkWayPoint::GetCoordinate(w));
+      const bool pieceStart = index < pieceStarts.size() && pieceStarts[index];
+      if (previous && !pieceStart)
+        km += CoordinateDistanceKm(vrkWayPoint::GetCoordinate(previous), vrkWayPoint::GetCoordinate(w));
       previous = w;
       visit(w, km);
     }
   }
+  // The km the line was travelled, which the distance axis and the info panel show: the line's
+  // whole length here; a chart whose rows leave out the ways between merged pieces tells its own.
+  virtual double LineKm(vrkLine_C* line) const;
   // Both series values of a row from the way point's altitude (and the point's cumulative ascent
   // and grade where known), each taken into its range.
   void TakeSeriesValues(GraphRow_S& row, int32_t index, double altitude, double ascent = 0.0, double grade = 0.0);
@@ -194,6 +202,7 @@ class CGraphWnd : public QWidget {
   bool m_viewChanged = false;
   double m_maxSpeed = 0.0;
   int64_t m_stoppedTime = 0;  // 100-ns units
+  double m_lineKm = 0.0;      // LineKm of the line shown, taken when the rows are built
   double m_totalAscent = 0.0;
   double m_totalDescent = 0.0;
   QString m_labels[kTextCount];

@@ -32,27 +32,45 @@ void CMireloGraphWnd::BuildLineRows(vrkLine_C* line) {
   vrkLine::ListWayPoints(line, waypoints, -1);
   m_rows.reserve(static_cast<size_t>(waypoints.GetCount()));
   const int64_t start = LineStartTime();
+  const LineFigures_S figures = m_lineFigures ? m_lineFigures(line) : LineFigures_S{};
 
   GraphStopTracker stops;
-  WalkWayPoints(waypoints, [&](vrkWayPoint_C* w, double km) {
-    int64_t logTime = 0;
-    double speed = 0.0;
-    if (!GetLogTime(w, logTime, speed)) return;
-    GraphRow_S& row = m_rows.emplace_back();
-    row.time = (logTime - start) / kTicksPerMs;
-    stops.Add(logTime, row.time, speed);
-    row.distance = DisplayThousandths(km);
-    row.waypoint = w;
-    TakeSeriesValues(row, static_cast<int32_t>(m_rows.size() - 1), w->alt);
-  });
+  WalkWayPoints(
+      waypoints,
+      [&](vrkWayPoint_C* w, double km) {
+        int64_t logTime = 0;
+        double speed = 0.0;
+        if (!GetLogTime(w, logTime, speed)) return;
+        GraphRow_S& row = m_rows.emplace_back();
+        row.time = (logTime - start) / kTicksPerMs;
+        stops.Add(logTime, row.time, speed);
+        row.distance = DisplayThousandths(km);
+        row.waypoint = w;
+        TakeSeriesValues(row, static_cast<int32_t>(m_rows.size() - 1), w->alt);
+      },
+      figures.pieceStarts);
   m_stoppedTime = stops.Finish();
   m_maxSpeed = stops.MaxSpeed();
+  if (m_lineFigures) {
+    m_stoppedTime = figures.stoppedTime;
+    m_maxSpeed = figures.maxSpeed;
+  }
 
   const SportPointTable table = BuildPointTable(line);
   if (!table.empty()) {
     m_totalAscent = table.back().climb;
     m_totalDescent = table.back().descent;
   }
+}
+
+void CMireloGraphWnd::SetLineFigures(LineFigures figures) {
+  m_lineFigures = std::move(figures);
+  SetDirty();
+  ResetXRange();
+}
+
+double CMireloGraphWnd::LineKm(vrkLine_C* line) const {
+  return m_lineFigures ? m_lineFigures(line).km : CGraphWnd::LineKm(line);
 }
 
 void CMireloGraphWnd::BuildLinePlacemarks(vrkLine_C* line) { AddLinePlacemarks(line, true); }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "CGraphWnd.h"
 #include "utProgramHubs.h"
@@ -27,6 +28,16 @@ class CMireloGraphWnd : public CGraphWnd {
 
   // The project the workspace has open; null when none is.
   using OpenProject = std::function<vrkProject_C*()>;
+  // A line's figures as the program's track summaries give them: length, stopped time (100-ns
+  // units) and top speed, and for each waypoint in line order whether a piece of a merged track
+  // begins at it (the way into it was not travelled).
+  struct LineFigures_S {
+    double km = 0.0;
+    int64_t stoppedTime = 0;
+    double maxSpeed = 0.0;
+    std::vector<bool> pieceStarts;
+  };
+  using LineFigures = std::function<LineFigures_S(vrkLine_C*)>;
 
   CMireloGraphWnd(int32_t distanceSystem, utMsgHub_C& hub, OpenProject openProject, QWidget* parent = nullptr);
   ~CMireloGraphWnd() override;
@@ -34,12 +45,16 @@ class CMireloGraphWnd : public CGraphWnd {
   int32_t GetListenerId() const { return m_listenerId; }
   // The owner calls it when the user picked a line in the attached combo.
   void OnLineComboChanged();
+  // The chart's figures and distances follow the summaries from then on; without, a line is one
+  // piece and its figures are the chart's own.
+  void SetLineFigures(LineFigures figures);
 
  protected:
   void BuildSeries() override { BuildLineSeries(); }
   void BuildLineRows(vrkLine_C* line) override;
   void BuildLinePlacemarks(vrkLine_C* line) override;
   void OnCursorMoved(vrkWayPoint_C* waypoint, int32_t row) override;
+  double LineKm(vrkLine_C* line) const override;
 
  private:
   static int32_t OnProjectNotify(int32_t sender, int32_t code, utHubParam_C param, void* user);
@@ -47,5 +62,6 @@ class CMireloGraphWnd : public CGraphWnd {
 
   utMsgHub_C& m_hub;
   OpenProject m_openProject;
+  LineFigures m_lineFigures;
   int32_t m_listenerId = 0;
 };

@@ -285,26 +285,31 @@ TEST(MapCalibrationTest, ReferenceChoice) {
   EXPECT_NEAR(lon, (9.0 + 9.1) / 2.0, 1e-12);
   EXPECT_NEAR(lat, (47.01 + 46.2) / 2.0, 1e-12);
 
-  // Nearer to one point but within three times the distance of the other, both are used, also
-  // when the nearer one is the first point: the order of the points does not matter.
+  // Nearer to a later point but within three times the distance of another, both are used. The
+  // walk starts with the first point as nearest and second, so a nearest first point is used alone:
+  // its estimate runs through its own coordinate with the fit's slopes.
   MapCalibration firstNearest = build({1, 3, 0, 2}, true);
   MapCalibration laterNearest = build({3, 1, 0, 2}, true);
-  double lon1 = 0.0;
-  double lat1 = 0.0;
-  double lon2 = 0.0;
-  double lat2 = 0.0;
-  ASSERT_TRUE(firstNearest.PixelToCoordinate(865, 585, lon1, lat1));
-  ASSERT_TRUE(laterNearest.PixelToCoordinate(865, 585, lon2, lat2));
-  EXPECT_NEAR(lon1, lon2, 1e-12);
-  EXPECT_NEAR(lat1, lat2, 1e-12);
+  auto at = [](MapCalibration& cal, double px, double py) {
+    std::pair<double, double> coordinate{0.0, 0.0};
+    EXPECT_TRUE(cal.PixelToCoordinate(px, py, coordinate.first, coordinate.second));
+    return coordinate;
+  };
+  const auto alone = at(firstNearest, 865, 585);
+  const auto east = at(firstNearest, 875, 585);
+  const auto south = at(firstNearest, 865, 595);
+  // The pixel lies 135 left of and 585 below the first point (1000, 0).
+  EXPECT_NEAR(alone.first, 9.0 - 13.5 * (east.first - alone.first) + 58.5 * (south.first - alone.first), 1e-9);
+  EXPECT_NEAR(alone.second, 47.01 - 13.5 * (east.second - alone.second) + 58.5 * (south.second - alone.second),
+              1e-9);
+  const auto averaged = at(laterNearest, 865, 585);
+  EXPECT_GT(std::fabs(averaged.first - alone.first) + std::fabs(averaged.second - alone.second), 1e-4)
+      << "the later nearest point is averaged with its runner-up";
   double x1 = 0.0;
   double y1 = 0.0;
-  double x2 = 0.0;
-  double y2 = 0.0;
-  ASSERT_TRUE(firstNearest.CoordinateToPixel(9.0, 46.7, x1, y1));
-  ASSERT_TRUE(laterNearest.CoordinateToPixel(9.0, 46.7, x2, y2));
-  EXPECT_NEAR(x1, x2, 1e-7);
-  EXPECT_NEAR(y1, y2, 1e-7);
+  ASSERT_TRUE(firstNearest.CoordinateToPixel(9.0, 47.01, x1, y1));
+  EXPECT_NEAR(x1, 1000.0, 1e-7);
+  EXPECT_NEAR(y1, 0.0, 1e-7);
 }
 
 TEST(MapCalibrationTest, RefitAfterChanges) {

@@ -2,14 +2,14 @@
 
 #include <QClipboard>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <QVariantList>
 #include <QWebEnginePage>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -68,9 +68,7 @@ CHtmlEditCtrl2::CHtmlEditCtrl2(QWidget* parent) : CWebBrowser2(parent) {
   connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) { m_hasDocument = ok; });
 }
 
-CHtmlEditCtrl2::~CHtmlEditCtrl2() {
-  if (!m_bigFile.isEmpty()) QFile::remove(m_bigFile);
-}
+CHtmlEditCtrl2::~CHtmlEditCtrl2() = default;
 
 const char* CHtmlEditCtrl2::EngineCommand(int command) {
   for (const CommandName_S& row : kCommands)
@@ -81,16 +79,17 @@ const char* CHtmlEditCtrl2::EngineCommand(int command) {
 int32_t CHtmlEditCtrl2::SetDocumentHTML(const QString& html) {
   const QByteArray bytes = html.toUtf8();
   if (bytes.size() <= kDirectLoadLimit) {
-    setHtml(html, QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/")));
+    ShowOwnHtml(html, QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/")));
     return kOk;
   }
-  if (m_bigFile.isEmpty())
-    m_bigFile = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                    .filePath(QStringLiteral("htmledit-%1.htm").arg(reinterpret_cast<quintptr>(this)));
-  QFile file(m_bigFile);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) return kFail;
-  file.close();
-  load(QUrl::fromLocalFile(m_bigFile));
+  // A file of this window's own, made anew under a name no one can guess and readable by the user
+  // alone: nothing planted in the temporary folder is followed or overwritten.
+  auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/htmledit-XXXXXX.htm"));
+  if (!file->open() || file->write(bytes) != bytes.size() || !file->flush()) return kFail;
+  file->close();
+  const QUrl address = QUrl::fromLocalFile(file->fileName());
+  m_bigFile = std::move(file);
+  Navigate(address.toString());
   return kOk;
 }
 

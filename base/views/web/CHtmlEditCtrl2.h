@@ -3,8 +3,11 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "CWebBrowser2.h"
+
+class QTemporaryFile;
 
 // The browser view as an HTML editor: design mode on and off, the document loaded from and saved
 // to HTML text, and the editing commands by their numbers. The page answers scripts later, so
@@ -60,7 +63,8 @@ class CHtmlEditCtrl2 : public CWebBrowser2 {
   static const char* EngineCommand(int command);
 
   bool m_hasDocument = false;
-  QString m_bigFile;
+  // The file a text over the direct load limit is loaded from; removed with the window.
+  std::unique_ptr<QTemporaryFile> m_bigFile;
 };
 
 // The HTML view of the object information pages.

@@ -38,7 +38,7 @@ void CIeWebBrowser::OnBeforeNavigate(const QUrl& url, bool mainFrame, bool* canc
   // A command address is no location.
   *cancel = true;
   // Only the main frame of a page the program wrote sends commands.
-  if (!mainFrame || !ShowsLocalPage()) return;
+  if (!mainFrame || !ShowsOwnPage()) return;
   if (m_page.GetDocument() == nullptr) m_page.SetDocument(this);
   // The element is emptied once read: a page that waits for that sends its next command only then.
   RunScript(QStringLiteral("(function () { var e = document.getElementById('appData'); if (!e) return '';"

@@ -17,10 +17,13 @@ class CWebBrowser2::BridgePage : public QWebEnginePage {
   BridgePage(QWebEngineProfile* profile, CWebBrowser2* owner) : QWebEnginePage(profile, owner), m_owner(owner) {}
 
  protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
     bool cancel = false;
     emit m_owner->BeforeNavigate2(url, isMainFrame, &cancel);
-    return !cancel && !IsPageCommandScheme(url);
+    // A page view stays on the pages the program shows: no way back or forward in the history.
+    if (cancel || IsPageCommandScheme(url) || type == NavigationTypeBackForward) return false;
+    if (isMainFrame && type != NavigationTypeReload) m_owner->TakeMainFrame(url, type == NavigationTypeTyped);
+    return true;
   }
   QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
                           const QStringList& acceptedMimeTypes) override {
@@ -41,9 +44,13 @@ CWebBrowser2::CWebBrowser2(QWidget* parent, BrowserProfile choice) : QWebEngineV
   auto* page = new BridgePage(profile, this);
   // The engine wants a profile to outlive its pages: the window's own goes once its page has gone.
   if (choice == BrowserProfile::kOffTheRecord) connect(page, &QObject::destroyed, [profile] { delete profile; });
-  // The map pages are files whose tiles come from a server.
+  // The map pages are files whose tiles come from a server. Local files are open only to the
+  // program's own pages (TakeMainFrame).
   page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+  page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
   setPage(page);
+  // The engine's own menu (back, reload, view source ...) would lead away from the program's page.
+  setContextMenuPolicy(Qt::NoContextMenu);
   connect(page, &QWebEnginePage::loadingChanged, this, &CWebBrowser2::OnLoadingChanged);
   connect(page, &QWebEnginePage::linkHovered, this, &CWebBrowser2::StatusTextChange);
 }
@@ -53,7 +60,22 @@ void CWebBrowser2::Navigate(const QString& address) {
   page()->load(QUrl(address));
 }
 
-bool CWebBrowser2::ShowsLocalPage() const { return page()->url().isLocalFile(); }
+void CWebBrowser2::ShowOwnHtml(const QString& html, const QUrl& baseUrl) {
+  m_loading = true;
+  setHtml(html, baseUrl);
+}
+
+void CWebBrowser2::TakeMainFrame(const QUrl& url, bool byProgram) {
+  // The program asks for its pages by loading them (Navigate, ShowOwnHtml); an address a page
+  // leads to, whatever the way, is not one of them unless it is the page itself again.
+  const bool samePage =
+      url.adjusted(QUrl::RemoveFragment) == page()->url().adjusted(QUrl::RemoveFragment) && url.isLocalFile();
+  if (!byProgram && samePage) return;
+  m_ownPage = byProgram && (url.isLocalFile() || url.scheme() == QLatin1String("data"));
+  page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, m_ownPage);
+}
+
+bool CWebBrowser2::ShowsOwnPage() const { return m_ownPage && page()->url().isLocalFile(); }
 
 void CWebBrowser2::RunScript(const QString& script, std::function<void(const QVariant&)> done) {
   m_scripts.push_back({script, std::move(done)});

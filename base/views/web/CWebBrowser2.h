@@ -16,21 +16,27 @@ enum class BrowserProfile { kDefault, kOffTheRecord };
 // The browser window of every page: a web view whose page reports each navigation before it
 // happens. BeforeNavigate2 is raised inside the engine's navigation test, so a handler only sets the
 // cancel flag and queues whatever it starts (a dialog, a page rebuild). Addresses of the page
-// command schemes never go ahead, whatever the handlers say.
+// command schemes never go ahead, whatever the handlers say, and neither do steps back or forward
+// in the history; the engine's context menu is off. Only the program's own pages, the files and
+// texts that it loads itself, reach local files and send page commands; a page that a link, a
+// script or a redirect leads to does neither.
 class CWebBrowser2 : public QWebEngineView {
   Q_OBJECT
 
  public:
   explicit CWebBrowser2(QWidget* parent = nullptr, BrowserProfile profile = BrowserProfile::kDefault);
 
+  // Loads the address as one of the program's own pages.
   void Navigate(const QString& address);
+  // Shows the text as one of the program's own pages; relative addresses in it start at baseUrl.
+  void ShowOwnHtml(const QString& html, const QUrl& baseUrl);
   // Runs script in the page's main frame. A call made while a page loads runs after the load, in
   // call order, and is dropped when the load fails. done gets the script's value.
   void RunScript(const QString& script, std::function<void(const QVariant&)> done = {});
   bool IsLoading() const { return m_loading; }
-  // True when the page shown is a file (the pages the program writes); only such pages send page
-  // commands.
-  bool ShowsLocalPage() const;
+  // True when the page shown is a file or text the program loaded itself; only such pages send
+  // page commands.
+  bool ShowsOwnPage() const;
 
  signals:
   void BeforeNavigate2(const QUrl& url, bool mainFrame, bool* cancel);
@@ -52,9 +58,13 @@ class CWebBrowser2 : public QWebEngineView {
     std::function<void(const QVariant&)> done;
   };
 
+  // A main-frame navigation goes ahead: files are open to it, and it sends page commands, only when
+  // the program asked for a local page.
+  void TakeMainFrame(const QUrl& url, bool byProgram);
   void OnLoadingChanged(const QWebEngineLoadingInfo& info);
   void RunPendingScripts();
 
   std::vector<PendingScript> m_scripts;
   bool m_loading = false;
+  bool m_ownPage = false;
 };

@@ -5,6 +5,6 @@
 ClientV8FunctionHandler::ClientV8FunctionHandler(CCefWebBrowser* owner) : QObject(owner), m_owner(owner) {}
 
 void ClientV8FunctionHandler::Call(const QString& text) {
-  if (!m_owner->ShowsLocalPage()) return;
+  if (!m_owner->ShowsOwnPage()) return;
   m_owner->GetCommandQueue().Add(text);
 }

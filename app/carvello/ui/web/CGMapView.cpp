@@ -318,6 +318,8 @@ void CGMapView::EditPlacemarkProperties(CPlaceMark* placeMark) {
   const duCoordinate_C c = vrkPOI::GetCoordinate(placeMark->m_pPOI);
   record.latitude = c.GetLat();
   record.longitude = c.GetLon();
+  // The height the file gave, where the elevation tiles have none.
+  record.altitude = c.GetAlt();
   record.description = placeMark->GetDescription();
   record.route = placeMark->m_pRoute;
   if (!m_prompts.placeMark(record)) return;

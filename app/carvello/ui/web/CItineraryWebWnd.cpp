@@ -124,7 +124,12 @@ bool CItineraryWebWnd::OnPageCommand(const QString& text, int32_t* handled) {
 }
 
 bool CItineraryWebWnd::OnInitItinerary(const utJsonValue_C&) {
-  if (!m_route) return true;
+  SendContents();
+  return true;
+}
+
+void CItineraryWebWnd::SendContents() {
+  if (!m_route) return;
   const QString contents = Q(ItineraryContentsJson(*m_route, m_selected));
   m_shownDescs.clear();
   for (const auto& section : m_route->BuildSections()) {
@@ -132,7 +137,6 @@ bool CItineraryWebWnd::OnInitItinerary(const utJsonValue_C&) {
     m_shownDescs.push_back(placeMark ? Units(placeMark->GetDescription()) : std::u16string());
   }
   CallScript(QStringLiteral("appAddItineraryContents"), {contents});
-  return true;
 }
 
 bool CItineraryWebWnd::OnUpdateItinerary(const utJsonValue_C& arg) {
@@ -183,6 +187,8 @@ bool CItineraryWebWnd::OnUpdateItinerary(const utJsonValue_C& arg) {
   utHubObjectChange_S change;
   change.object = m_route->m_pLine;
   GetPrjMsgHub().Broadcast(m_listener, kPrjHubObjectChanged, change);
+  // The times that follow from the edit (the departures after it) are the route's, not the page's.
+  SendContents();
   return true;
 }
 

@@ -48,6 +48,8 @@ class CItineraryWebWnd : public oxWebBrowser {
   static const Command kCommands[4];
 
   bool OnInitItinerary(const utJsonValue_C& arg);
+  // Hands the page the route's sections as they are now.
+  void SendContents();
   bool OnUpdateItinerary(const utJsonValue_C& arg);
   bool OnQuerySelPlacemark(const utJsonValue_C& arg);
   bool OnSelPlanSection(const utJsonValue_C& arg);

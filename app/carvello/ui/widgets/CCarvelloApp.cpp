@@ -17,6 +17,7 @@
 #include "UserDataFolder.h"
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
+#include "duUnits.h"
 #include "cmdMgr.h"
 #include "prjCmdObj.h"
 
@@ -84,6 +85,14 @@ void CCarvelloApp::InitPrjMgr() {
   mgr.SetInstallDir(Wide(QCoreApplication::applicationDirPath()), UserDataFolder(u"Carvello"));
   mgr.SetWorkspaceFolder(GetDefaultWorkspace());
   WorkspaceMgr::SetTraceCallback(&CCarvelloApp::DiscardTrace);
+  UnsavedWorkPrompts_S unsaved;
+  unsaved.ask = [](const utWString_C& question) {
+    return PlannerMessage(nullptr, LangQString(question), XMB::kYesNo | XMB::kIconQuestion) == XMB::kIdYes;
+  };
+  unsaved.tell = [](const utWString_C& text) {
+    PlannerMessage(nullptr, LangQString(text), XMB::kOk | XMB::kIconExclamation);
+  };
+  mgr.SetUnsavedWorkPrompts(std::move(unsaved));
 }
 
 void CCarvelloApp::DiscardTrace(const char16_t*) {}
@@ -98,6 +107,9 @@ bool CCarvelloApp::InitInstance() {
     PlannerMessage(nullptr, LangQString(text), XMB::kOk | XMB::kIconStop);
   });
 
+  // The windows draw distances and heights through the process-wide units, which the unit
+  // setting is the state of from the start, not only from the first change.
+  duUnits_C::Instance().SetDistanceSystem(CRegistrySetting::g_GetDistanceUnit());
   m_frame = std::make_unique<CMainFrame>();
   m_frame->ActivateFrame();
   m_frame->RefreshTitle();
@@ -141,7 +153,9 @@ CCarvelloApp::SaveOutcome_E CCarvelloApp::SaveWorkspace(bool closing) {
     stored.Append(mgr.GetProjectName());
     const uint32_t failure =
         commands.LastSaveCode() == WorkspaceMgr::kCopyBackFailed ? IDS_COPY_FILE_FAILED : IDS_SAVE_PROJECT_FAILED;
-    const utWString_C reason = FormatLangString(LoadLangString(failure).GetStr(), {stored});
+    // The file that failed and why, when the manager knows them.
+    const utWString_C reason =
+        FormatLangString(LoadLangString(failure).GetStr(), {mgr.GetSaveFailure().IsEmpty() ? stored : mgr.GetSaveFailure()});
     const utWString_C text = FormatLangString(
         LoadLangString(closing ? IDS_SAVE_FAILED_ON_CLOSE : IDS_SAVE_FAILED_RETRY).GetStr(), {reason});
     const int answer =

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "SavedWindowPlace.h"
 #include "WaitCursor.h"
 #include "XMessageBox.h"
+#include "utFiles.h"
 
 namespace {
 
@@ -46,6 +48,27 @@ constexpr int kFirstWidth = 1280;
 constexpr int kFirstHeight = 800;
 
 std::filesystem::path PathOf(const QString& text) { return std::filesystem::path(text.toStdU16String()); }
+
+// The message of a failed import or export: the program's text, then the file and why. The reason
+// is read again once the reader or writer gave up: why the file cannot be opened, or else what the
+// file did not give.
+QString FileFailureText(const QString& failed, const QString& path, bool reading) {
+  const std::u16string file = path.toStdU16String();
+  QString reason;
+  if (reading) {
+    errno = 0;
+    if (std::FILE* in = utFileOpen(file.c_str(), u"rb")) {
+      utFileClose(in);
+      reason = QStringLiteral("it holds no route or placemark that Carvello can read");
+    } else {
+      reason = LangQString(utGetSystemErrorText(errno));
+    }
+  } else {
+    const utWString_C refusal = utWriteRefusal(file.c_str());
+    reason = refusal.IsEmpty() ? QStringLiteral("the file was not written completely") : LangQString(refusal);
+  }
+  return failed + u'\n' + path + QStringLiteral(": ") + reason;
+}
 
 // A page that a view fills later.
 QWidget* EmptyPage(const QString& name, QWidget* parent) {
@@ -242,7 +265,8 @@ void CMainFrame::Import(bool gpx) {
     // The project made for the import goes again when nothing came in.
     m_treePane->Tree()->TakeBackNewProject(previous, wasModified);
     if (!path.isEmpty() && !cancelled)
-      PlannerMessage(this, LangText(gpx ? IDS_GPX_LOAD_FAILED : IDS_KML_LOAD_FAILED), XMB::kOk | XMB::kIconStop);
+      PlannerMessage(this, FileFailureText(LangText(gpx ? IDS_GPX_LOAD_FAILED : IDS_KML_LOAD_FAILED), path, true),
+                     XMB::kOk | XMB::kIconStop);
     return;
   }
   GetPrjMsgHub().Broadcast(-1, kHubRefresh);
@@ -260,7 +284,7 @@ void CMainFrame::Export(int32_t format) {
   if (path.isEmpty() || !g_pCurrentPlanProject) return;
   if (!ExportPlanProjects({g_pCurrentPlanProject}, PathOf(path), format)) {
     const utWString_C file(reinterpret_cast<const char16_t*>(path.utf16()));
-    PlannerMessage(this, LangText(IDS_EXPORT_FAILED, {file}), XMB::kOk | XMB::kIconStop);
+    PlannerMessage(this, FileFailureText(LangText(IDS_EXPORT_FAILED, {file}), path, false), XMB::kOk | XMB::kIconStop);
   }
 }
 

@@ -67,7 +67,7 @@ CPlacemarkPropDlg::CPlacemarkPropDlg(const PlaceMarkProp_S& record, QWidget* par
   const int32_t latLongUnit = CRegistrySetting::g_GetLatLongUnit();
   m_latitude->setText(LangQString(PlaceMarkAngleText(m_record.latitude, duGeoAngle_C::kLatitude, latLongUnit)));
   m_longitude->setText(LangQString(PlaceMarkAngleText(m_record.longitude, duGeoAngle_C::kLongitude, latLongUnit)));
-  m_record.altitude = PlanGroundElevation(m_record.latitude, m_record.longitude, PlaceMarkProp_S::kUnset,
+  m_record.altitude = PlanGroundElevation(m_record.latitude, m_record.longitude, m_record.altitude,
                                           PlaceMarkProp_S::kUnset);
   m_altitude->setText(LangQString(PlaceMarkAltitudeText(m_record.altitude, CRegistrySetting::g_GetDistanceUnit())));
 

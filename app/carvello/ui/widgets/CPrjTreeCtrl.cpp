@@ -287,10 +287,12 @@ bool CPrjTreeCtrl::ApplyRename(QTreeWidgetItem* item, const utWString_C& text) {
   return true;
 }
 
-void CPrjTreeCtrl::RelabelRoutes() {
+void CPrjTreeCtrl::RelabelItems() {
   if (!g_pCurrentPlanProject) return;
-  RelabelProjectRoutes(*g_pCurrentPlanProject, [this](CPlanRoute* route, const utWString_C& text) {
-    if (QTreeWidgetItem* item = ItemOf(route)) item->setText(0, LangQString(text));
+  RelabelProjectItems(*g_pCurrentPlanProject, [this](const void* object, const utWString_C& text) {
+    QTreeWidgetItem* item = ItemOf(object);
+    const QString shown = LangQString(text);
+    if (item && item->text(0) != shown) item->setText(0, shown);
   });
 }
 
@@ -417,10 +419,10 @@ void CPrjTreeCtrl::OnHub(int32_t code, utHubParam_C param) {
     case kPlanObjectChanged:
       if (poi) {
         UpdatePlacemarkItem(poi);
-        RelabelRoutes();
+        RelabelItems();
         SelectPlacemarkItem(poi);
       } else if (line) {
-        RelabelRoutes();
+        RelabelItems();
         SelectRouteItem(line);
       }
       break;
@@ -433,7 +435,7 @@ void CPrjTreeCtrl::OnHub(int32_t code, utHubParam_C param) {
     case kPlanPlaceMarkAdded:
       if (poi) {
         AddPlacemarkItem(poi);
-        RelabelRoutes();
+        RelabelItems();
         SelectPlacemarkItem(poi);
       }
       break;

@@ -91,7 +91,8 @@ class CPrjTreeCtrl : public QTreeWidget {
   // A new item, the last child of parent; without parent it is in no tree yet.
   QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, int kind, void* object, int image, const utWString_C& text);
   QTreeWidgetItem* CurrentProjectItem() const;
-  void RelabelRoutes();
+  // The texts of the current project's routes and placemarks after its logger places changed.
+  void RelabelItems();
   void SetBold(QTreeWidgetItem* item, bool bold);
   void Forget(QTreeWidgetItem* item);
   template <typename Payload, typename... Value>

@@ -11,7 +11,11 @@
 namespace {
 
 int DesktopMessage(QWidget* parent, const QString& text, uint32_t style) {
-  const uint32_t answer = XMessageBox(parent, reinterpret_cast<const char16_t*>(text.utf16()), u"Carvello", style);
+  // A question is never left without a way out by the keyboard.
+  XMessageBoxParams params;
+  params.options = XMB::kEscapeMeansNo;
+  const uint32_t answer =
+      XMessageBox(parent, reinterpret_cast<const char16_t*>(text.utf16()), u"Carvello", style, &params);
   return static_cast<int>(answer & 0xFFFF);
 }
 

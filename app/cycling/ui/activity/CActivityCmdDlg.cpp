@@ -13,6 +13,7 @@
 #include "CSportTrack.h"
 #include "CSportTrackFilter.h"
 #include "CSportUser.h"
+#include "ConfirmedEdit.h"
 #include "LangText.h"
 #include "PageTable.h"
 #include "ProfileStrings.h"
@@ -123,9 +124,12 @@ void CActivityCmdDlg::OnMergeTracks() {
     const cmdResult_S* result = trackCmdObj_C::Instance().MergeTrack(dialog.GetMergedName(), checked);
     merged = result && result->status == 1;
   }
-  if (!merged)
+  if (!merged) {
     XMessageBox(this, LoadLangString(IDS_MERGE_TRACKS_FAILED).GetStr(), u"Velorit",
                 XMB::kOk | XMB::kIconStop);
+    return;
+  }
+  StoreConfirmedEdit(this);
 }
 
 void CActivityCmdDlg::OnRemoveTrack() {
@@ -141,6 +145,7 @@ void CActivityCmdDlg::OnRemoveTrack() {
     track->MarkDeleted();
   }
   BroadcastChange(m_listener, SportDataChange_S::kActivityRemoved, nullptr, track);
+  StoreConfirmedEdit(this);
 }
 
 void CActivityCmdDlg::OnEditTrack() {
@@ -173,6 +178,7 @@ void CActivityCmdDlg::OnRemoveDriftPoints() {
     }
     track->UpdateStatistics();
   }
+  StoreConfirmedEdit(this);
   const QString text = QStringLiteral("%1 drift points corrected").arg(corrected);
   XMessageBox(this, reinterpret_cast<const char16_t*>(text.utf16()), u"Velorit", XMB::kOk);
   BroadcastChange(-1, SportDataChange_S::kLinePointsChanged, line, track);

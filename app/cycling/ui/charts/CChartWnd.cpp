@@ -208,12 +208,15 @@ void CChartWnd::PaintPeriodLabels(QPainter& painter) {
   const QFontMetrics metrics = painter.fontMetrics();
   std::vector<QString> texts;
   std::vector<int32_t> widths;
+  std::vector<bool> withYear;
   for (int32_t i = 0; i < l.count; ++i) {
     texts.push_back(LangQString(GetPeriodLabel(i, true)));
     widths.push_back(metrics.horizontalAdvance(texts.back()));
+    withYear.push_back(m_timeUnit != kStatByActivity && i < m_periods.Count() &&
+                       StatChartAxisLabelHasYear(m_timeUnit, m_span, m_periods.Span(i)));
   }
   painter.setPen(Qt::black);
-  for (const StatLabelPlace_S& place : PlaceStatLabels(l, widths)) {
+  for (const StatLabelPlace_S& place : PlaceStatLabels(l, widths, withYear)) {
     const int flags = (place.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop | kChartLineFlags;
     painter.drawText(EdgeRect(place.x, l.bottom, place.x + place.width, l.bottom + 30), flags,
                      texts[static_cast<size_t>(place.bar)]);

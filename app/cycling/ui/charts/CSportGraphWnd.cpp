@@ -58,6 +58,13 @@ void CSportGraphWnd::BuildLineRows(vrkLine_C* line) {
 
 void CSportGraphWnd::BuildLinePlacemarks(vrkLine_C* line) { AddLinePlacemarks(line, false); }
 
+double CSportGraphWnd::LineKm(vrkLine_C* line) const {
+  // The rows' own distance, which leaves out the ways between the pieces of a merged track.
+  CSportTrack* track = CSportTrack::FromLine(line);
+  if (!track || track->GetPointTable().empty()) return CGraphWnd::LineKm(line);
+  return track->GetPointTable().back().distance;
+}
+
 void CSportGraphWnd::BuildTrackRows(const SportPointTable& table, const std::vector<double>& ground) {
   m_rows.reserve(table.size());
   m_tableIndex.reserve(table.size());

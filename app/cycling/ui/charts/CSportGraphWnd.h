@@ -31,6 +31,7 @@ class CSportGraphWnd : public CGraphWnd {
   void OnMarkersChanged() override;
   void BuildLineRows(vrkLine_C* line) override;
   void BuildLinePlacemarks(vrkLine_C* line) override;
+  double LineKm(vrkLine_C* line) const override;
   // One row per point of the table that has a way point, with the ground elevation of the
   // point's own index where the elevations reach.
   void BuildTrackRows(const SportPointTable& table, const std::vector<double>& ground);

@@ -4,12 +4,15 @@
 #include <QDir>
 #include <QMetaObject>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 #include "CPDlgThread.h"
 #include "CPhoto.h"
 #include "CPhotoManager.h"
+#include "CSportTrack.h"
 #include "CommandOwner.h"
+#include "ExportFailure.h"
 #include "MapPageWriter.h"
 #include "MhtWriter.h"
 #include "VeloritStrings.h"
@@ -85,11 +88,24 @@ bool WriteSingleFilePage(const QString& file, const std::vector<vrkLine_C*>& lin
   const QString folder = MapPageWriter().WritePreview(lines, photos, page, error);
   bool ok = !folder.isEmpty() && error.isEmpty();
   if (ok && !ConvertHtmlToMht(page, file)) {
-    error = file;
+    error = ExportFailureLine(file);
     ok = false;
   }
   if (!folder.isEmpty()) QDir(folder).removeRecursively();
   return ok;
+}
+
+// Where the pieces of a merged activity begin; nothing for a line of no activity.
+std::vector<bool> PieceStarts(const vrkLine_C* line) {
+  CSportTrack* track = CSportTrack::FromLine(line);
+  return track ? track->PieceStartFlags() : std::vector<bool>();
+}
+
+// The failed export's message, with the line that names the file and the reason when there is one.
+void ShowExportFailure(const QString& reason) {
+  QString text = QString::fromStdU16String(LoadLangString(IDS_EXPORT_TRACKS_FAILED).GetStr());
+  if (!reason.isEmpty()) text += u'\n' + reason;
+  XMessageBox(CommandOwner(), text.toStdU16String().c_str(), u"Velorit", XMB::kOk | XMB::kIconStop);
 }
 
 cmdResult_S* Finish(cmdResult_S& outcome, bool ok) {
@@ -133,19 +149,18 @@ cmdResult_S* prjCmdObj_C::ExportTrack(const utWString_C& format, const utWString
                                           .Get());
   vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
   const char16_t* path = fileName.GetStr() ? fileName.GetStr() : u"";
-  bool ok = false;
-  if (project) {
-    if (Is(format, u"gpx")) {
-      ok = project->ExportGPX(path, tracks, utList_C<vrkPOI_C*>(), nullptr, nullptr, false, false, 0);
-    } else if (Is(format, u"nmea")) {
-      ok = project->ExportNMEA(path, tracks);
-    } else if (Is(format, u"kml")) {
-      ok = project->ExportKMLWithPoints(path, tracks, kmlOption != 0);
-    } else if (Is(format, u"csv")) {
-      ok = project->ExportCSV(path, tracks, csvOffsets);
-    }
-  }
-  if (!ok) XMessageBox(CommandOwner(), LoadLangString(IDS_EXPORT_TRACKS_FAILED).GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);
+  // Empty for a format without a writer.
+  const auto write = [&]() -> std::optional<bool> {
+    if (Is(format, u"gpx"))
+      return project->ExportGPX(path, tracks, utList_C<vrkPOI_C*>(), nullptr, nullptr, false, false, 0, &PieceStarts);
+    if (Is(format, u"nmea")) return project->ExportNMEA(path, tracks);
+    if (Is(format, u"kml")) return project->ExportKMLWithPoints(path, tracks, kmlOption != 0);
+    if (Is(format, u"csv")) return project->ExportCSV(path, tracks, csvOffsets);
+    return std::nullopt;
+  };
+  const std::optional<bool> written = project ? write() : std::nullopt;
+  const bool ok = written.value_or(false);
+  if (!ok) ShowExportFailure(written ? ExportFailureLine(Q(fileName)) : QString());
   return Finish(outcome, ok);
 }
 
@@ -171,11 +186,7 @@ cmdResult_S* prjCmdObj_C::ExportHtml(const utWString_C& format, const utWString_
     ok = MapPageWriter().WriteExportPage(Q(pageAddress), Q(fileName), Q(filePrefix), lines, photos, error);
   else if (Is(format, u"mht"))
     ok = WriteSingleFilePage(Q(fileName), lines, photos, error);
-  if (!ok) {
-    QString text = QString::fromStdU16String(LoadLangString(IDS_EXPORT_TRACKS_FAILED).GetStr());
-    if (!error.isEmpty()) text += u'\n' + error;
-    XMessageBox(CommandOwner(), text.toStdU16String().c_str(), u"Velorit", XMB::kOk | XMB::kIconStop);
-  }
+  if (!ok) ShowExportFailure(error);
   return Finish(outcome, ok);
 }
 

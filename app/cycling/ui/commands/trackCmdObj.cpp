@@ -107,11 +107,12 @@ void ShowWaitCursor(bool busy) {
   }
 }
 
+// The merge runs on this thread (it only changes the project); each report ends a block.
 bool MergeProgress(int32_t percent, void* userData) {
   auto* progress = static_cast<CPDlgThread*>(userData);
-  if (progress->IsCancelled()) return false;
   progress->SetPos(percent);
-  return true;
+  progress->BetweenBlocks();
+  return !progress->IsCancelled();
 }
 
 constexpr cmdEntry_S kCommands[] = {
@@ -159,7 +160,7 @@ cmdResult_S* trackCmdObj_C::MergeTrack(const utWString_C& name, const std::vecto
   progress.HideCancel();
   progress.SetText(1, title.GetStr());
   progress.SetPosRange(0, 100);
-  CSportTrack* merged = progress.Run([&] { return CSportTrack::Merge(tracks, name, &MergeProgress, &progress); });
+  CSportTrack* merged = progress.RunHere([&] { return CSportTrack::Merge(tracks, name, &MergeProgress, &progress); });
   if (!merged) return cmdOutcome::Finish(outcome, 2, false);
   BroadcastTrackChanged(merged);
   ClearUndoStacks();

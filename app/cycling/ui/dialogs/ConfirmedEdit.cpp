@@ -2,10 +2,17 @@
 
 #include "CSportDB.h"
 #include "XMessageBox.h"
+#include "utLangString.h"
 
-bool StoreConfirmedEdit(QWidget* owner) {
-  if (CSportDB::Instance().SaveAll() == 0) return true;
-  XMessageBox(owner, u"The change could not be written to the sport database; it is kept until the program ends.",
-              u"Velorit", XMB::kOk | XMB::kIconStop);
+bool StoreConfirmedEdit(QWidget* owner) { return TellSaveResult(owner, CSportDB::Instance().SaveAll()); }
+
+bool TellSaveResult(QWidget* owner, int32_t result) {
+  if (result == 0) return true;
+  const SportSaveFailure_S& failure = CSportDB::Instance().GetSaveFailure();
+  const utWString_C text = FormatLangString(
+      u"The change could not be saved to %s: %s. Velorit keeps it and tries again with the next save.",
+      {failure.Failed() ? failure.file : utWString_C(u"the sport database"),
+       failure.Failed() ? failure.reason : utWString_C(u"the save failed")});
+  XMessageBox(owner, text.GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);
   return false;
 }

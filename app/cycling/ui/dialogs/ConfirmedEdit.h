@@ -1,8 +1,13 @@
 #pragma once
 
+#include <cstdint>
+
 class QWidget;
 
-// Writes the sport database at once after an edit the user confirmed (OK, a finished rename), so
-// that a crash or a kill afterwards loses nothing; a failed write is told over the owner. True when
-// it was written.
+// Writes the sport database at once after a change the user confirmed (OK, a finished rename, a
+// removal answered Yes), so that a crash or a kill afterwards loses nothing; a failed write is told
+// over the owner. True when it was written.
 bool StoreConfirmedEdit(QWidget* owner);
+// Tells over the owner that the save with that result failed, naming the file and the reason the
+// sport database kept of it; nothing for 0. True for 0.
+bool TellSaveResult(QWidget* owner, int32_t result);

@@ -8,6 +8,7 @@
 #include "CSportDB.h"
 #include "CSportEquipment.h"
 #include "CSportUser.h"
+#include "ConfirmedEdit.h"
 #include "EquipmentState.h"
 #include "EquipmentStrings.h"
 #include "EquipmentTexts.h"
@@ -81,6 +82,7 @@ void CEquipItemListDlg::OnRemove() {
   }
   EquipChange change{EquipChange::kRemoved, nullptr};
   GetAppMsgHub().Broadcast(-1, kAppHubEquipmentChanged, change);
+  StoreConfirmedEdit(this);
 }
 
 void CEquipItemListDlg::OnEdit() {

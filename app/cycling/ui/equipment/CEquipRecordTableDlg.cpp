@@ -8,6 +8,7 @@
 #include "CEquipRecordInfoDlg.h"
 #include "CSportEquipment.h"
 #include "CSportMaintainRecord.h"
+#include "ConfirmedEdit.h"
 #include "EquipmentState.h"
 #include "EquipmentStrings.h"
 #include "EquipmentTexts.h"
@@ -81,6 +82,7 @@ void CEquipRecordTableDlg::OnRemove() {
     m_selected->DeleteFromDB();
   }
   AfterChange(nullptr);
+  StoreConfirmedEdit(this);
 }
 
 void CEquipRecordTableDlg::OnEdit() {

@@ -244,6 +244,15 @@ void DiruzeziDar::InitPrjMgr() {
   TraceLine(prefix + QStringLiteral("SetInstallDir"));
   CSportDB& db = CSportDB::Instance();
   db.SetPrompts(MakeSportDBPrompts(nullptr));
+  UnsavedWorkPrompts_S unsaved;
+  unsaved.ask = [](const utWString_C& question) {
+    return static_cast<int>(XMessageBox(nullptr, question.GetStr(), u"Velorit", XMB::kYesNo | XMB::kIconQuestion) &
+                            ~XMB::kCheckBoxMask) == XMB::kIdYes;
+  };
+  unsaved.tell = [](const utWString_C& text) {
+    XMessageBox(nullptr, text.GetStr(), u"Velorit", XMB::kOk | XMB::kIconExclamation);
+  };
+  WorkspaceMgr::Instance().SetUnsavedWorkPrompts(std::move(unsaved));
   db.SetInstallDir(Wide(installDir));
   TraceLine(prefix + QStringLiteral("SetWorkspace"));
   const int32_t error = db.Open(Wide(workspace).GetStr());
@@ -335,7 +344,15 @@ bool DiruzeziDar::CheckActiveUser() {
 int DiruzeziDar::DoExit(int loopResult) {
   SaveUnitSettings();
   TraceLine(QStringLiteral(">>save project db"));
-  CSportDB::Instance().SaveAll();
+  if (CSportDB::Instance().SaveAll() != 0) {
+    // The working copy keeps its mark and is offered back at the next start.
+    const WorkspaceMgr& manager = WorkspaceMgr::Instance();
+    utWString_C text;
+    Format(text, u"Velorit could not save its database: %s.\nThe changes are kept in \"%s\".",
+           manager.GetSaveFailure().GetStr(), manager.GetProjectFolder().GetStr());
+    TraceLine(LangQString(text));
+    XMessageBox(nullptr, text.GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);
+  }
   CSportDB::Instance().Close();
   TraceLine(QStringLiteral(">>app exit"));
   ReleaseRestartMutex();

@@ -66,6 +66,8 @@ void CHtmlInfoPane::OnBeforeNavigate(const QUrl& url, bool mainFrame, bool* canc
   m_currentUrl = url.toString();
   if (IsCommandUrl(url)) {
     *cancel = true;
+    // Only the main frame of the pane's own page sends commands, never a frame inside it.
+    if (!mainFrame || !ShowsOwnPage()) return;
     // The command may open a modal dialog: it runs after the engine's navigation test.
     const QString command = url.path();
     QTimer::singleShot(0, this, [this, command] {

@@ -12,7 +12,8 @@
 // The base of the panes that show pages the program writes: a page goes into the next of the
 // class's five page files in the workspace folder and the pane is navigated to it. The pane
 // follows only the page file it was sent to last; a "cmd:" address (any letter case) is cancelled
-// and handed to OnPageCommand once the engine's navigation test has returned; every other
+// and, when the main frame of the pane's own page sent it, handed to OnPageCommand once the
+// engine's navigation test has returned; every other
 // navigation and every request for anything but a local file is refused.
 class CHtmlInfoPane : public CWebBrowser2 {
   Q_OBJECT

@@ -14,6 +14,7 @@
 #include "CDietRecordGridListWnd.h"
 #include "CFoodRecord.h"
 #include "CSportDB.h"
+#include "ConfirmedEdit.h"
 #include "EquipmentStrings.h"
 #include "HealthNumbers.h"
 #include "HealthStrings.h"
@@ -128,7 +129,10 @@ void CWeightCtrlDietRecordTableDlg::OnDelete() {
 }
 
 void CWeightCtrlDietRecordTableDlg::OnClose() {
-  if (m_record) m_draft.Apply(*m_record, HealthNumbers::ReadReal(m_total->text()));
+  if (m_record) {
+    m_draft.Apply(*m_record, HealthNumbers::ReadReal(m_total->text()));
+    StoreConfirmedEdit(this);
+  }
   accept();
 }
 

@@ -13,6 +13,7 @@
 #include "CWeightCtrlGoalSettingFitnessGoalPage2.h"
 #include "CWeightCtrlGoalSettingPersonalInfo.h"
 #include "CWeightCtrlGoalSettingWelcome.h"
+#include "ConfirmedEdit.h"
 #include "VeloritHubCodes.h"
 #include "WizardButtonMasks.h"
 #include "duUnits.h"
@@ -70,6 +71,7 @@ void CWeightCtrlGoalSettingWizard::ApplyButtons() {
 
 void CWeightCtrlGoalSettingWizard::accept() {
   OnFinish();
+  StoreConfirmedEdit(this);
   QWizard::accept();
 }
 

@@ -12,11 +12,13 @@
 #include "CRegistrySetting.h"
 #include "CSportDateRecord.h"
 #include "CWeightCtrlDietRecordTableDlg.h"
+#include "ConfirmedEdit.h"
 #include "HealthNumbers.h"
 #include "HealthStrings.h"
 #include "LangText.h"
 #include "ProfileStrings.h"
 #include "VeloritHubCodes.h"
+#include "XMessageBox.h"
 #include "duUnits.h"
 #include "utMsgHub.h"
 
@@ -112,6 +114,17 @@ void CWeightCtrlHealthDiaryDlg::Fill() {
 bool CWeightCtrlHealthDiaryDlg::Changed(Field_E field) const { return m_fields[field]->text() != m_shown[field]; }
 
 void CWeightCtrlHealthDiaryDlg::OnOK() {
+  // A weight that is no number would be stored as 0 kg.
+  if (QLineEdit* weight = m_fields[kWeight]; Changed(kWeight) && !weight->text().trimmed().isEmpty() &&
+                                             !HealthNumbers::StartsWithReal(weight->text())) {
+    const QString message = QStringLiteral("\"%1\" is not a weight. Please type a number, or leave the box empty.")
+                                .arg(weight->text());
+    XMessageBox(this, reinterpret_cast<const char16_t*>(message.utf16()),
+                reinterpret_cast<const char16_t*>(windowTitle().utf16()), XMB::kOk | XMB::kIconExclamation);
+    weight->setFocus();
+    weight->selectAll();
+    return;
+  }
   if (m_record) {
     m_weightUnit = CRegistrySetting::g_GetWeightUnit();
     m_heightUnit = CRegistrySetting::g_GetHeightUnit();
@@ -132,6 +145,7 @@ void CWeightCtrlHealthDiaryDlg::OnOK() {
       m_record->SetDiary(utWString_C(reinterpret_cast<const char16_t*>(m_diary->toPlainText().utf16())));
     SportDataChange_S change;
     GetAppMsgHub().Send(-1, kAppHubSportDataChanged, change);
+    StoreConfirmedEdit(this);
   }
   accept();
 }

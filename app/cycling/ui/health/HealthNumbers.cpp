@@ -36,6 +36,8 @@ double ReadReal(const QString& text) {
   return ok ? value : 0.0;
 }
 
+bool StartsWithReal(const QString& text) { return !LeadingNumber(text, false).isEmpty(); }
+
 int32_t ReadWhole(const QString& text) {
   bool ok = false;
   const qlonglong value = LeadingNumber(text, true).toLongLong(&ok);

@@ -9,6 +9,8 @@
 namespace HealthNumbers {
 
 double ReadReal(const QString& text);
+// The text starts with a number ReadReal reads ("70,5 kg" does, "abc" does not).
+bool StartsWithReal(const QString& text);
 // The leading whole number ("12.7" is 12).
 int32_t ReadWhole(const QString& text);
 // "%.1f".

@@ -10,6 +10,7 @@
 #include "CPhoto.h"
 #include "CRegistrySetting.h"
 #include "CSportTrack.h"
+#include "ExportFailure.h"
 #include "MapPageOptions.h"
 #include "MapPageParts.h"
 #include "MapTileServer.h"
@@ -49,7 +50,7 @@ bool CopyResource(const QString& from, const QString& to, QString& error) {
   const fs::copy_options options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
   fs::copy(PathOf(from), PathOf(to), options, failure);
   if (!failure) return true;
-  error = to;
+  error = ExportFailureLine(to, failure);
   return false;
 }
 
@@ -92,7 +93,7 @@ bool MapPageWriter::WriteMapPage(const QString& outputFolder, const QString& pag
   std::error_code failure;
   fs::create_directories(PathOf(pageFolder), failure);
   if (failure) {
-    error = pageFolder;
+    error = ExportFailureLine(pageFolder, failure);
     return false;
   }
   const QString program = ProgramFolder();
@@ -159,7 +160,7 @@ bool MapPageWriter::WriteMapPage(const QString& outputFolder, const QString& pag
   const utJsonValue_C optionObject = ExportMapPageOptionObject(options);
   FillExportMapPageParts(parts, optionObject, exporter.GetHeadParts(), exporter.GetBodyParts());
   if (exporter.Export()) return true;
-  error = pageFile;
+  error = ExportFailureLine(pageFile);
   return false;
 }
 

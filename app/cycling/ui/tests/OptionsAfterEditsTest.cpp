@@ -85,11 +85,8 @@ TEST_F(OptionsAfterEditsTest, AWorkspaceChangeAfterMapEditsAndARenameKeepsEveryA
     editor->reject();
     return true;
   });
-  auto* summary = dynamic_cast<CActivitySummaryDlg*>(page->GetSummaryDlg());
-  ASSERT_NE(summary, nullptr);
-  CGoogleMapHtmlCtrl* mapPage = summary->MapTab()->Map();
-  ASSERT_NE(mapPage, nullptr);
-  mapPage->OnPageCommand(QStringLiteral("cmd:MapEditor"), nullptr);
+  RunMapEditorCommand(page);
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(edited);
   ASSERT_TRUE(QtApp::waitFor([] { return !QApplication::activeModalWidget(); }));
   EXPECT_EQ(ShownActivities(), downloaded) << "Cancel keeps the activity as it was";

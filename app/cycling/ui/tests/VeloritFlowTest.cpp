@@ -1,13 +1,20 @@
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTreeWidgetItemIterator>
 
 #include <set>
 
 #include "CActivityPageDlg.h"
 #include "CActivityTreeCtrl.h"
+#include "CSelectTrackDlg.h"
+#include "CActivityCmdDlg.h"
+#include "CSportGraphWnd.h"
+#include "CPNHyperLinkButton.h"
 #include "CExportWizard.h"
 #include "CExportWizardFinishDlg.h"
 #include "CExportWizardWelcomeDlg.h"
@@ -19,6 +26,7 @@
 #include "LangText.h"
 #include "ModalWatch.h"
 #include "PageTable.h"
+#include "Screenshots.h"
 #include "VeloritRunFixture.h"
 
 namespace {
@@ -75,9 +83,7 @@ class VeloritFlowTest : public VeloritRunFixture {
       wizard->next();
       wizard->TrackPage()->Grid()->model()->SetHeaderChecked(true);
       Answer<QFileDialog>(dialogWatch, [&](QFileDialog* dialog) {
-        dialog->selectFile(file);
-        // QFileDialog keeps its accept protected; the dialog takes the typed name as its Save button does.
-        static_cast<QDialog*>(dialog)->accept();
+        TypeName(dialog, file);
         if (type == kExportFullHtml) Answer<CGoogleMapKeyDlg>(dialogWatch, [](CGoogleMapKeyDlg* key) { key->reject(); });
       });
       // The preview of a page type, then the finish page, which runs the export.
@@ -97,7 +103,18 @@ class VeloritFlowTest : public VeloritRunFixture {
     return message;
   }
 
-  QString Out(const char* name) const { return QString::fromStdString((tempPath() / "out" / name).string()); }
+  QString Out(const std::string& name) const { return QString::fromStdString((tempPath() / "out" / name).string()); }
+
+  // Types the file's name into the save dialog showing the file's folder, and saves.
+  static void TypeName(QFileDialog* dialog, const QString& file) {
+    const QFileInfo typed(file);
+    dialog->setDirectory(typed.absolutePath());
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(typed.fileName());
+    // QFileDialog keeps its accept protected; the dialog takes the typed name as its Save button does.
+    static_cast<QDialog*>(dialog)->accept();
+  }
 
   static QByteArray Read(const QString& file) {
     QFile in(file);
@@ -167,6 +184,94 @@ TEST_F(VeloritFlowTest, FirstUserDownloadEveryPageEveryExportAndRestart) {
   EXPECT_EQ(OpenEveryPage(), pages);
   EXPECT_EQ(Export(kExportGpx, Out("again.gpx")), QStringLiteral("The file is exported successfully!"));
   EXPECT_EQ(Read(Out("again.gpx")).count("<trkpt"), PointTotal(downloaded));
+}
+
+// Two activities merged on the Activities page export as one track of two segments, and the
+// chart's distance axis ends where the merged activity's distance does.
+TEST_F(VeloritFlowTest, AMergedActivityExportsEachPieceAsItsOwnSegment) {
+  std::filesystem::create_directories(tempPath() / "out");
+  ASSERT_TRUE(Start());
+  Download();
+  Trigger(CMainFrame::kCmdShowActivities);
+  CActivityPageDlg* page = Shown<CActivityPageDlg>();
+  ASSERT_NE(page, nullptr);
+  ModalWatch mergeWatch;
+  Answer<CSelectTrackDlg>(mergeWatch, [](CSelectTrackDlg* dialog) {
+    dialog->nameEdit()->setText(QStringLiteral("Both"));
+    CheckRowsModel* model = dialog->grid()->model();
+    for (int row = 0; row < 2; ++row) model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+    dialog->okButton()->click();
+  });
+  page->commandPanel()->mergeLink()->click();
+  ASSERT_TRUE(mergeWatch.Handled());
+  CSportTrack* merged = nullptr;
+  for (CSportTrack* track : Activities())
+    if (track->TrackNameView() == u"Both") merged = track;
+  ASSERT_NE(merged, nullptr);
+
+  EXPECT_EQ(Export(kExportGpx, Out("merged.gpx")), QStringLiteral("The file is exported successfully!"));
+  // Each track of the file with its segments: the merged one is the one track of two.
+  const QByteArray gpx = Read(Out("merged.gpx"));
+  std::vector<QByteArray> twoPieces;
+  for (qsizetype at = gpx.indexOf("<trk>"); at >= 0; at = gpx.indexOf("<trk>", at + 1)) {
+    const QByteArray track = gpx.mid(at, gpx.indexOf("</trk>", at) - at);
+    if (track.count("<trkseg>") == 2) {
+      twoPieces.push_back(track);
+    } else {
+      EXPECT_EQ(track.count("<trkseg>"), 1);
+    }
+  }
+  ASSERT_EQ(twoPieces.size(), 1u);
+  EXPECT_EQ(twoPieces[0].count("<trkpt"), merged->GetPointCount());
+
+  CSportGraphWnd chart(0);
+  chart.SetData(merged->GetLine(), false);
+  EXPECT_NEAR(static_cast<double>(chart.GetView().total), merged->GetTotalDistance() * 1000.0, 1.0);
+}
+
+// A typed name is written as typed in the folder the dialog shows; a name the file system refuses
+// is reported with the file and the reason, and Back leads to another try.
+TEST_F(VeloritFlowTest, TypedExportNamesAreKeptAndARefusedOneCanBeRetried) {
+  std::filesystem::create_directories(tempPath() / "out");
+  ASSERT_TRUE(Start());
+  Download();
+  const QString typed = Out("page & \"q\" <1>");
+  EXPECT_EQ(Export(kExportFullHtml, typed), QStringLiteral("The file is exported successfully!"));
+  EXPECT_TRUE(Read(typed + QStringLiteral(".htm")).contains("<html"));
+  EXPECT_FALSE(QFileInfo::exists(Out("q.htm")));
+  EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("q.htm"))));
+
+  const QString refused = Out(std::string(300, 'n') + ".gpx");
+  const QString kept = Out("second try.gpx");
+  QString failed, done;
+  bool back = false;
+  const size_t messagesBefore = messages_.size();
+  ModalWatch wizardWatch, dialogWatch;
+  Answer<CExportWizard>(wizardWatch, [&](CExportWizard* wizard) {
+    wizard->WelcomePage()->SetType(kExportGpx);
+    wizard->next();
+    wizard->TrackPage()->Grid()->model()->SetHeaderChecked(true);
+    Answer<QFileDialog>(dialogWatch, [&](QFileDialog* dialog) { TypeName(dialog, refused); });
+    wizard->next();
+    failed = wizard->FinishPage()->Message()->text();
+    back = wizard->button(QWizard::BackButton)->isEnabled();
+    KeepScreenshot(*wizard, "export-failed.png");
+    wizard->back();
+    Answer<QFileDialog>(dialogWatch, [&](QFileDialog* dialog) { TypeName(dialog, kept); });
+    wizard->next();
+    done = wizard->FinishPage()->Message()->text();
+    EXPECT_FALSE(wizard->button(QWizard::BackButton)->isEnabled()) << "a written file is not written again";
+    wizard->button(QWizard::FinishButton)->click();
+  });
+  Trigger(CMainFrame::kCmdExportWizard);
+  ASSERT_TRUE(wizardWatch.Handled());
+  EXPECT_EQ(failed, QStringLiteral("Failed to export track(s)!"));
+  EXPECT_TRUE(back);
+  ASSERT_EQ(messages_.size(), messagesBefore + 1);
+  EXPECT_TRUE(messages_.back().contains(refused)) << messages_.back().toStdString();
+  EXPECT_TRUE(messages_.back().contains(QStringLiteral("File name too long"))) << messages_.back().toStdString();
+  EXPECT_EQ(done, QStringLiteral("The file is exported successfully!"));
+  EXPECT_TRUE(Read(kept).contains("<trkpt"));
 }
 
 }  // namespace

@@ -20,7 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "ActivityMapTab.h"
+#include "CActivityPageDlg.h"
+#include "CActivitySummaryDlg.h"
 #include "CAddNewUserDlg.h"
+#include "CGoogleMapHtmlCtrl.h"
 #include "CImportWizard.h"
 #include "CMainFrame.h"
 #include "CRegistrySetting.h"
@@ -171,6 +175,15 @@ class VeloritRunFixture : public LoggerDialogFixture {
       return navigator->SelectedIndex() == index;
     }
     return false;
+  }
+
+  // Runs the map page's own command that opens the Map Editor on the activity the page shows.
+  static void RunMapEditorCommand(CActivityPageDlg* page) {
+    auto* summary = dynamic_cast<CActivitySummaryDlg*>(page->GetSummaryDlg());
+    ASSERT_NE(summary, nullptr);
+    CGoogleMapHtmlCtrl* mapPage = summary->MapTab()->Map();
+    ASSERT_NE(mapPage, nullptr);
+    mapPage->OnPageCommand(QStringLiteral("cmd:MapEditor"), nullptr);
   }
 
   // Reads the logger through the frame's import wizard and finishes it with every track checked.

@@ -2,7 +2,6 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -14,6 +13,7 @@
 #include "CWizardSelTrack.h"
 #include "ExportFileTypes.h"
 #include "LangText.h"
+#include "SaveFileDialog.h"
 #include "VeloritShellStrings.h"
 #include "XMessageBox.h"
 #include "prjCmdObj.h"
@@ -27,15 +27,7 @@ utWString_C W(const QString& text) { return utWString_C(text.toStdU16String().c_
 
 std::u16string Str(const utWString_C& text) { return text.GetStr() ? text.GetStr() : u""; }
 
-QString ChooseFile(QWidget* parent, int32_t type) {
-  QFileDialog dialog(parent);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(ExportFilter(type));
-  dialog.setDefaultSuffix(ExportExtension(type));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-  return dialog.selectedFiles().front();
-}
+QString ChooseFile(QWidget* parent, int32_t type) { return SaveFileDialog::Ask(parent, ExportFilter(type)); }
 
 bool Succeeded(const cmdResult_S* outcome) { return outcome && outcome->status == 1; }
 
@@ -59,6 +51,8 @@ CExportWizard::CExportWizard(QWidget* parent)
   setPage(kPreviewPage, m_preview);
   setPage(kFinishPage, m_finish);
   connect(this, &QWizard::currentIdChanged, this, [this](int id) {
+    // A failed export let the user come back here; leaving again is the point of no return again.
+    if (id == kPreviewPage) m_preview->setCommitPage(true);
     if (id != kTrackPage) return;
     const int32_t type = m_welcome->Type();
     m_trackPage->SetOfferWaypoints(type == kExportKml);
@@ -124,6 +118,9 @@ int CExportWizard::RunExport() {
   const int32_t type = m_welcome->Type();
   const QString path = m_chooseFile(this, type);
   if (path.isEmpty()) return CExportWizardFinishDlg::kCancelled;
+  // The export keeps the event loop waiting: the wizard is drawn again now, not with the closed
+  // file dialog's picture left on it.
+  repaint();
   m_outputPath = path;
   std::vector<int32_t> offsets;
   const std::vector<vrkLine_C*> checked = GetCheckedLines(&offsets);

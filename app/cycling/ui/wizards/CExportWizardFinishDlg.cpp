@@ -39,4 +39,11 @@ void CExportWizardFinishDlg::initializePage() {
     return;
   }
   m_message->setText(outcome == kDone ? LangText(IDS_EXPORT_DONE) : LangText(IDS_EXPORT_TRACKS_FAILED));
+  // After a failed write the user goes back for another file: the page before stops being the
+  // point of no return until it is entered again.
+  if (outcome == kFailed) {
+    QList<int> visited = wizard()->visitedIds();
+    visited.removeAll(wizard()->currentId());
+    if (!visited.isEmpty()) wizard()->page(visited.last())->setCommitPage(false);
+  }
 }

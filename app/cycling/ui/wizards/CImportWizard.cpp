@@ -9,6 +9,7 @@
 #include "CSportTrack.h"
 #include "CSportUser.h"
 #include "CWizardSelLine.h"
+#include "ConfirmedEdit.h"
 #include "CEquipCheckGridListWnd.h"
 #include "LangText.h"
 #include "LoggerOperation.h"
@@ -147,11 +148,11 @@ bool CImportWizard::ImportCheckedLines() {
     if (m_selection->RemoveDriftPoints()) RemoveDrift(track);
     track->UpdateStatistics();
   }
-  const bool saved = m_save() == 0;
+  const int32_t result = m_save();
   Announce(kAppHubImportSaved, 0);
   AnnounceChange(SportDataChange_S::kChanged, nullptr);
   Announce(kAppHubActivitySelected, created.empty() ? nullptr : created.back());
-  return saved;
+  return TellSaveResult(this, result);
 }
 
 void CImportWizard::accept() {

@@ -31,7 +31,7 @@ class CImportWizard : public QWizard {
   ~CImportWizard() override;
 
   // Imports the checked rows, removes drift points when asked, saves and announces the new
-  // tracks; true when the sport database was saved.
+  // tracks; true when the sport database was saved, else the failure is told.
   bool ImportCheckedLines();
   // What saves the sport database (CSportDB::SaveAll unless replaced); 0 on success.
   void SetSaver(std::function<int32_t()> save) { m_save = std::move(save); }

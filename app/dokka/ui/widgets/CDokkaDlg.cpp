@@ -29,10 +29,13 @@ void AddSeparator(QMenu& menu) { menu.addSeparator()->setData(static_cast<int>(C
 
 CDokkaDlg::CDokkaDlg(Services services)
     : m_services(std::move(services)),
-      m_watch(m_services.probe),
       m_programs(m_services.dokkaFolder, m_services.snapshot),
       m_trayIconId(IDI_NO_LOGGER),
-      m_restartLock(kRestartLockName) {
+      m_restartLock(kRestartLockName),
+      m_worker(m_services.probe, [this](DokkaPortWatch::Event event) {
+        // Handed to the interface thread without waiting for it.
+        QMetaObject::invokeMethod(this, [this, event] { OnPassDone(event); }, Qt::QueuedConnection);
+      }) {
   setWindowTitle(QStringLiteral("Dokka"));
   setWindowIcon(DokkaIcon(IDR_MAINFRAME));
   m_restartTimer.setSingleShot(true);
@@ -67,22 +70,33 @@ void CDokkaDlg::OnTimer(int id) {
       break;
     case kPortTimer:
       m_portTimer.stop();
-      if (!GetStopMonitorPorts()) {
-        switch (m_watch.WatchPorts()) {
-          case DokkaPortWatch::Event::kLoggerFound:
-            OnLoggerFound();
-            break;
-          case DokkaPortWatch::Event::kLoggerGone:
-            OnLoggerGone();
-            break;
-          case DokkaPortWatch::Event::kNone:
-            break;
-        }
+      if (m_passRunning) break;
+      if (GetStopMonitorPorts()) {
+        m_portTimer.start(kPortMs);
+      } else {
+        // The probes take seconds on a silent port: the pass runs on the worker, and the timer
+        // starts again when it reports.
+        m_passRunning = true;
+        m_worker.RequestPass();
       }
-      // The interval counts from the end of the pass.
-      m_portTimer.start(kPortMs);
       break;
   }
+}
+
+void CDokkaDlg::OnPassDone(DokkaPortWatch::Event event) {
+  m_passRunning = false;
+  switch (event) {
+    case DokkaPortWatch::Event::kLoggerFound:
+      OnLoggerFound();
+      break;
+    case DokkaPortWatch::Event::kLoggerGone:
+      OnLoggerGone();
+      break;
+    case DokkaPortWatch::Event::kNone:
+      break;
+  }
+  // The interval counts from the end of the pass.
+  m_portTimer.start(kPortMs);
 }
 
 void CDokkaDlg::OnLoggerFound() {

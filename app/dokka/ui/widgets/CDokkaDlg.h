@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <string>
 
-#include "DokkaPortWatch.h"
+#include "DokkaPortWorker.h"
 #include "DokkaPrograms.h"
 #include "InstanceLock.h"
 
 class QMenu;
 
-// The hidden main dialog. It owns the tray icon and its menu, the port watch with its timer and
-// the restart timer. Never shown: where the desktop has no notification area, Dokka runs on
+// The hidden main dialog. It owns the tray icon and its menu, the port timer, the worker that runs
+// the port watch's passes, and the restart timer. Never shown: where the desktop has no notification area, Dokka runs on
 // without an icon and still watches the ports.
 class CDokkaDlg : public QDialog {
   Q_OBJECT
@@ -61,19 +61,24 @@ class CDokkaDlg : public QDialog {
   int GetTrayIconId() const { return m_trayIconId; }
   const QSystemTrayIcon& GetTrayIcon() const { return m_tray; }
   bool IsPortTimerActive() const { return m_portTimer.isActive(); }
+  // A pass of the port watch runs on the worker; the port timer waits for its report.
+  bool IsPassRunning() const { return m_passRunning; }
   bool IsRestartTimerActive() const { return m_restartTimer.isActive(); }
 
  private:
+  void OnPassDone(DokkaPortWatch::Event event);
   void OnLoggerFound();
   void OnLoggerGone();
   void SetTrayIcon(int id);
 
   Services m_services;
-  DokkaPortWatch m_watch;
   DokkaPrograms m_programs;
   QSystemTrayIcon m_tray;
   int m_trayIconId;
   QTimer m_restartTimer;
   QTimer m_portTimer;
   platform::InstanceLock m_restartLock;
+  bool m_passRunning = false;
+  // Last: it goes first, its pass ended, while everything its reports reach is still there.
+  DokkaPortWorker m_worker;
 };

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "DokkaStrings.h"
@@ -71,6 +72,17 @@ void DokkaChoiceDlg::CheckOnly(int id) {
   m_group->setExclusive(false);
   for (const auto& [choiceId, choice] : m_choices) choice->setChecked(choiceId == id);
   m_group->setExclusive(true);
+}
+
+void DokkaChoiceDlg::setVisible(bool visible) {
+  const QScreen* shown = screen();
+  if (visible && !isVisible() && shown && !(parentWidget() && parentWidget()->isVisible())) {
+    adjustSize();
+    QRect place(QPoint(), size());
+    place.moveCenter(shown->availableGeometry().center());
+    move(place.topLeft());
+  }
+  QDialog::setVisible(visible);
 }
 
 int DokkaChoiceDlg::FirstChecked(std::initializer_list<int> ids) const {

@@ -12,10 +12,12 @@ class QRadioButton;
 
 // Base of Dokka's option and program-selection dialogs: a column of radio buttons known by their
 // control ids (also their object names), an etched line, and OK (id 1) and Cancel (id 2) buttons.
-// Texts come from the string table in the display language.
+// Texts come from the string table in the display language. It opens centred on the screen.
 class DokkaChoiceDlg : public QDialog {
   Q_OBJECT
  public:
+  // Opens in the middle of the screen: the hidden main dialog it belongs to gives no place.
+  void setVisible(bool visible) override;
   // The radio button of a control id; null for another id.
   QRadioButton* Choice(int id) const;
 

@@ -1,3 +1,5 @@
+#include <QTimer>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "Environment.h"
 #include "FakeParamLogger.h"
 #include "LoggerPort.h"
+#include "QuitDuringRun.h"
 #include "ScopedEnv.h"
 #include "gpsCmdObj.h"
 
@@ -31,6 +34,14 @@ class gpsCmdObjSerialTest : public CommandFixture {
   void Start(const FakeParamLogger::Options& options) {
     logger_ = std::make_unique<FakeParamLogger>(options);
     UseAsOnlyPort(*logger_, ports_);
+  }
+  // A logger at the configured port that sends its records at the line's rate.
+  void StartPaced(uint32_t records, uint32_t baud) {
+    FakeParamLogger::Options options;
+    options.records = records;
+    options.pacingBaud = baud;
+    Start(options);
+    CRegistrySetting::g_SetGPSAutoScan(false);
   }
 
   std::optional<testsupport::ScopedEnv> sysRoot_;
@@ -176,6 +187,57 @@ TEST_F(gpsCmdObjSerialTest, CancelEscapeAndTheCloseBoxStopTheReadAtEveryStage) {
       }
     }
   }
+}
+
+TEST_F(gpsCmdObjSerialTest, ADownloadMakesItsTracksWhileTheMediaPlayerAndTheMapReadTheTrip) {
+  StartPaced(3000, 460800);
+  // What the media player's position timer, the area map's paint and its button timer do: walk
+  // the trip's lines and points and find objects by id.
+  int reads = 0;
+  QTimer readers;
+  QObject::connect(&readers, &QTimer::timeout, [&] {
+    ++reads;
+    utList_C<vrkLine_C*> all;
+    project_->GetLines(all, nullptr, true);
+    for (utListNode_S* pos = all.GetHeadPosition(); pos;) {
+      vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(pos);
+      EXPECT_EQ(project_->FindObject(kVrkLine, line->GetID()), line);
+      utList_C<vrkWayPoint_C*> points;
+      vrkLine::GetWayPoints(line, points, false, -1);
+    }
+  });
+  readers.start(0);
+  const int32_t linesBefore = LineCount();
+  utList_C<vrkLine_C*> lines;
+  const cmdResult_S* outcome = gpsCmdObj_C::Instance().ReadLog(lines, false, false, nullptr);
+  readers.stop();
+  EXPECT_EQ(outcome->status, 1);
+  ASSERT_GT(lines.GetCount(), 0);
+  EXPECT_EQ(LineCount(), linesBefore + lines.GetCount());
+  int32_t points = 0;
+  for (utListNode_S* pos = lines.GetHeadPosition(); pos;) {
+    utList_C<vrkWayPoint_C*> made;
+    points += vrkLine::GetWayPoints(utList_C<vrkLine_C*>::GetNext(pos), made, false, -1);
+  }
+  EXPECT_EQ(points, 3000);
+  EXPECT_GT(reads, 100) << "the readers ran during the download";
+}
+
+TEST_F(gpsCmdObjSerialTest, AQuitMidDownloadCancelsTheReadAndEndsWithinTwoSeconds) {
+  StartPaced(2000, 115200);
+  const int32_t linesBefore = LineCount();
+  const cmdResult_S* outcome = nullptr;
+  utList_C<vrkLine_C*> lines;
+  const std::chrono::milliseconds after = testsupport::QuitDuringRun(
+      [&] { outcome = gpsCmdObj_C::Instance().ReadLog(lines, false, false, nullptr); },
+      // Mid-download: some record sentences went out.
+      [&] { return logger_->state().bytesOut > 4000; });
+  ASSERT_NE(outcome, nullptr);
+  EXPECT_EQ(outcome->status, 2);
+  EXPECT_LT(after.count(), 2000);
+  EXPECT_TRUE(lines.IsEmpty());
+  EXPECT_EQ(LineCount(), linesBefore) << "an unfinished download makes no track";
+  EXPECT_EQ(logger_->state().records, 2000u) << "the log stays on the logger";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "photoCmdObj.h"
 
+#include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -7,10 +9,12 @@
 #include "CPhoto.h"
 #include "CPhotoManager.h"
 #include "CommandFixture.h"
+#include "QuitDuringRun.h"
 #include "WayfarnHubCodes.h"
 #include "utJsonReader.h"
 #include "utMsgHub.h"
 #include "utUtf8Text.h"
+#include "vrkFileRecord.h"
 
 namespace {
 
@@ -58,6 +62,24 @@ class photoCmdObjTest : public CommandFixture {
     fs::copy_file(fs::path(PHOTO_TEST_DATA) / "kodak-dc210.jpg", target);
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
     return target;
+  }
+  // A folder of the camera photos, each copied `copies` times.
+  fs::path PhotoFolder(int copies) {
+    const fs::path folder = tempPath() / "camera";
+    fs::create_directories(folder);
+    for (const fs::directory_entry& photo : fs::directory_iterator(PHOTO_TEST_DATA)) {
+      for (int n = 0; n < copies; ++n) {
+        const fs::path target = folder / (std::to_string(n) + "_" + photo.path().filename().string());
+        fs::copy_file(photo.path(), target);
+        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+      }
+    }
+    return folder;
+  }
+  static int32_t FileRecords(vrkProject_C& trip) {
+    utList_C<vrkFile_C*> records;
+    trip.GetFileRecords(records, vrkMediaKind::kPhoto);
+    return records.GetCount();
   }
   const cmdResult_S* Play(cmdEntryFn entry, const std::u16string& param) {
     utJsonReader_C reader;
@@ -197,6 +219,50 @@ TEST_F(photoCmdObjTest, RemoveAndDetachTellThePhotoViews) {
                                     {kPrjHubObjectChanged, kTripObjectEdited},
                                     {kHubPhotosChanged, kPhotosRemoved}};
   EXPECT_EQ(heard_, heard);
+}
+
+TEST_F(photoCmdObjTest, AFolderLoadsWhileTheReplayAndTheMapReadTheListAndTheTrip) {
+  const fs::path folder = PhotoFolder(20);
+  // What the replay's tick, the slide show and the map's paint do meanwhile: sort and walk the
+  // list, and look the placemarks up in the trip.
+  int reads = 0;
+  int readsDuringRun = 0;
+  QTimer readers;
+  QObject::connect(&readers, &QTimer::timeout, [&] {
+    ++reads;
+    uint64_t latest = 0;
+    for (const auto& photo : photos().Photos()) {
+      EXPECT_GE(photo->GetShotTime(), latest) << "sorted";
+      latest = photo->GetShotTime();
+      if (photo->GetBoundObject()) project_->FindObject(kVrkPOI, photo->GetBoundObject()->GetID());
+    }
+    if (photos().GetCurrentPhoto()) photos().GetCurrentPhoto()->GetThumbnail(CPhoto::kThumbnailHeight);
+    if (photos().GetPhotoCount() > 0 && photos().GetPhotoCount() < 60) ++readsDuringRun;
+  });
+  readers.start(0);
+  const cmdResult_S* outcome = commands().AddPhotoFromFolder(utWString_C(folder.u16string().c_str()));
+  readers.stop();
+  EXPECT_EQ(outcome->status, 1);
+  EXPECT_EQ(photos().GetPhotoCount(), 60);
+  EXPECT_EQ(FileRecords(*project_), 60);
+  EXPECT_GT(readsDuringRun, 0) << "the readers ran while the photos came in";
+  for (const auto& photo : photos().Photos()) EXPECT_NE(photo->GetFileRecord(), nullptr);
+}
+
+TEST_F(photoCmdObjTest, AQuitDuringAFolderLoadKeepsThePhotosTakenAndEndsWithinTwoSeconds) {
+  const fs::path folder = PhotoFolder(150);
+  const cmdResult_S* outcome = nullptr;
+  const std::chrono::milliseconds after = testsupport::QuitDuringRun(
+      [&] { outcome = commands().AddPhotoFromFolder(utWString_C(folder.u16string().c_str())); },
+      [&] { return photos().GetPhotoCount() >= 3; });
+  ASSERT_NE(outcome, nullptr);
+  EXPECT_EQ(outcome->status, 2) << "stopped";
+  EXPECT_LT(after.count(), 2000);
+  const int32_t taken = photos().GetPhotoCount();
+  EXPECT_GE(taken, 3);
+  EXPECT_LT(taken, 450);
+  // Each photo taken has its record in the trip, and no other record is there.
+  EXPECT_EQ(FileRecords(*project_), taken);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "CMireloGraphWnd.h"
 #include "CRegistrySetting.h"
 #include "LangText.h"
+#include "LineStatistics.h"
+#include "TrackPieces.h"
 #include "WayfarnHubCodes.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
@@ -48,6 +50,12 @@ CSpeedAltitudeViewDlg::CSpeedAltitudeViewDlg(QWidget* parent) : QWidget(parent) 
   m_chart = new CMireloGraphWnd(CRegistrySetting::g_GetDistanceUnit(), GetPrjMsgHub(),
                                 [] { return WorkspaceMgr::Instance().GetActiveProject(); }, this);
   m_chart->SetProject(WorkspaceMgr::Instance().GetActiveProject());
+  // The chart counts a merged track's pieces as the Track List does.
+  m_chart->SetLineFigures([](vrkLine_C* line) {
+    const LineStatistics_S stats = CalcLineStatistics(line);
+    return CMireloGraphWnd::LineFigures_S{stats.lengthKm, stats.stoppedTime, stats.maxSpeed,
+                                          TrackPieces::PieceStartFlags(line)};
+  });
   m_chart->SetControls(m_scroll, m_zoomIn, m_zoomOut, m_tracks);
   m_chart->ShowInfoPanel(true);
   (m_chart->IsTimeAxis() ? m_time : m_distance)->setChecked(true);

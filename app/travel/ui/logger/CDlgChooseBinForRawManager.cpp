@@ -31,12 +31,21 @@ void CGridBinList::Refill() {
 }
 
 CDlgChooseBinForRawManager::CDlgChooseBinForRawManager(QWidget* parent)
-    : QDialog(parent), m_grid(new CGridBinList(this)), m_ok(new QPushButton(LangText(IDS_OK), this)) {
+    : QDialog(parent),
+      m_grid(new CGridBinList(this)),
+      m_ok(new QPushButton(LangText(IDS_OK), this)),
+      m_hint(new QLabel(
+          QStringLiteral("The open trip keeps no log file (*.bin). A trip keeps the logs its tracks "
+                         "were read from, from the logger or from the logger's drive."),
+          this)) {
   const QString title = LangText(IDS_CHOOSE_BIN_FILE);
   setWindowTitle(title);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(title + QStringLiteral(":"), this));
   layout->addWidget(m_grid, 1);
+  m_hint->setWordWrap(true);
+  m_hint->hide();
+  layout->addWidget(m_hint);
   auto* buttons = new QHBoxLayout;
   auto* cancel = new QPushButton(LangText(IDS_CANCEL), this);
   m_ok->setDefault(true);
@@ -52,5 +61,6 @@ CDlgChooseBinForRawManager::CDlgChooseBinForRawManager(QWidget* parent)
 int CDlgChooseBinForRawManager::exec() {
   m_grid->Refill();
   m_ok->setEnabled(m_grid->topLevelItemCount() > 0);
+  m_hint->setVisible(m_grid->topLevelItemCount() == 0);
   return QDialog::exec();
 }

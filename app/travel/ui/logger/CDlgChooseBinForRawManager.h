@@ -7,6 +7,7 @@
 
 #include "utWString.h"
 
+class QLabel;
 class QPushButton;
 
 // One column of file names, one row per path of the caller's array; a click on a row chooses it.
@@ -27,7 +28,7 @@ class CGridBinList : public QTreeWidget {
 };
 
 // The choice of one of the trip's stored logs for the raw data manager; OK is offered only when
-// there is a log to choose.
+// there is a log to choose, and an empty list says why it is empty.
 class CDlgChooseBinForRawManager : public QDialog {
   Q_OBJECT
 
@@ -36,9 +37,11 @@ class CDlgChooseBinForRawManager : public QDialog {
 
   CGridBinList* Grid() const { return m_grid; }
   QPushButton* OkButton() const { return m_ok; }
+  QLabel* Hint() const { return m_hint; }
   int exec() override;
 
  private:
   CGridBinList* m_grid;
   QPushButton* m_ok;
+  QLabel* m_hint;
 };

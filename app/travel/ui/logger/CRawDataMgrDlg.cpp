@@ -11,11 +11,14 @@
 #include "CRegistrySetting.h"
 #include "CSelRawDataFiledDlg.h"
 #include "CSimpleGridWnd.h"
+#include "FileReplace.h"
+#include "FolderUtils.h"
 #include "LangText.h"
 #include "LogRecordText.h"
 #include "WaitCursor.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
+#include "WriteFailure.h"
 #include "XMessageBox.h"
 #include "utByteBuf.h"
 #include "utFiles.h"
@@ -89,13 +92,7 @@ void CRawDataMgrDlg::OnSave() {
   for (int flag = 0; flag < LogFieldSelection::kFlagCount; ++flag) selection.flags[flag] = chosen.fields[static_cast<size_t>(flag)];
   utByteBuf_C out(utByteBuf_C::kModeSave);
   WriteCsv(m_records, out, selection, LocalOffsetMinutes(), false);
-  std::FILE* file = utFileOpen(path.GetStr(), u"wb");
-  if (file == nullptr) {
-    XMessageBox(this, u"Failed to open file!", u"Wayfarn", XMB::kOk, nullptr);
-    return;
-  }
-  const bool written = out.GetLength() == 0 ||
-                       std::fwrite(out.GetData(), 1, static_cast<size_t>(out.GetLength()), file) == static_cast<size_t>(out.GetLength());
-  utFileClose(file);
-  if (!written) XMessageBox(this, u"Failed to open file!", u"Wayfarn", XMB::kOk, nullptr);
+  const FileReplaceResult written = ReplaceFileWithBytes(
+      ToFsPath(path), std::string_view(reinterpret_cast<const char*>(out.GetData()), static_cast<size_t>(out.GetLength())));
+  if (!written) XMessageBox(this, WriteFailureText(written).GetStr(), u"Wayfarn", XMB::kOk | XMB::kIconStop, nullptr);
 }

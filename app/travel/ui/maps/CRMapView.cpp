@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
@@ -19,20 +20,28 @@ QString FromU16(const std::u16string& text) { return QString::fromUtf16(text.dat
 std::optional<QByteArray> ReadBytes(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return file.readAll();
+  if (file.size() > CRMapView::kMaxCalibrationBytes) {
+    qWarning("Wayfarn: the scanned map %s is left out: at %lld bytes it is too large for a calibration file",
+             qPrintable(QDir::toNativeSeparators(path)), static_cast<long long>(file.size()));
+    return std::nullopt;
+  }
+  QByteArray bytes = file.read(CRMapView::kMaxCalibrationBytes + 1);
+  if (bytes.size() > CRMapView::kMaxCalibrationBytes) return std::nullopt;
+  return bytes;
 }
 
 std::string_view View(const QByteArray& bytes) { return {bytes.constData(), static_cast<size_t>(bytes.size())}; }
 
-// The map of a calibration read from a file of the folder; none when the image does not load or
-// (with a stated size) has another size.
+// The map of a calibration read from a file of the folder; none when the image's header does not
+// read or (with a stated size) gives another size.
 std::unique_ptr<RasterMap_S> MakeMap(const QString& path, const std::optional<RasterMapFile_S>& file) {
   if (!file) return nullptr;
   auto map = std::make_unique<RasterMap_S>();
   const QString folder = QFileInfo(path).absolutePath();
-  if (!map->image.load(folder + QLatin1Char('/') + FromU16(file->imageName))) return nullptr;
-  map->width = map->image.width();
-  map->height = map->image.height();
+  map->imagePath = folder + QLatin1Char('/') + FromU16(file->imageName);
+  const QSize size = QImageReader(map->imagePath).size();
+  map->width = size.width();
+  map->height = size.height();
   if (map->width < 1 || map->height < 1) return nullptr;
   if (file->width > 0 && (file->width != map->width || file->height != map->height)) return nullptr;
   for (const RasterCalPoint_S& point : file->points) map->calibration.AddPoint(point.x, point.y, point.lon, point.lat);
@@ -145,7 +154,20 @@ void CRMapView::DrawVisiblePart(QPainter& painter, const QImage& image, const QR
   painter.drawImage(to, image, QRect(sx0, sy0, sx1 - sx0, sy1 - sy0));
 }
 
-void CRMapView::DrawMap(QPainter& painter, const RasterMap_S& map) const {
+void CRMapView::DrawMap(QPainter& painter, RasterMap_S& map) const {
   if (!m_hasWindow) return;
-  if (const std::optional<QRect> target = Placement(m_zoom, m_view, map)) DrawVisiblePart(painter, map.image, *target);
+  const std::optional<QRect> target = Placement(m_zoom, m_view, map);
+  if (!target || map.imageFailed) return;
+  if (map.image.isNull()) {
+    QImageReader reader(map.imagePath);
+    map.image = reader.read();
+    if (map.image.isNull() || map.image.width() != map.width || map.image.height() != map.height) {
+      qWarning("Wayfarn: the scanned map image %s does not load: %s",
+               qPrintable(QDir::toNativeSeparators(map.imagePath)), qPrintable(reader.errorString()));
+      map.image = QImage();
+      map.imageFailed = true;
+      return;
+    }
+  }
+  DrawVisiblePart(painter, map.image, *target);
 }

@@ -21,10 +21,13 @@ struct RasterBox_S {
 };
 
 // One loaded scanned map: its calibration, its image and the box of the image's corners (pixel
-// (0, 0) north-west, pixel (width, height) south-east).
+// (0, 0) north-west, pixel (width, height) south-east). The size comes from the image file's
+// header; the picture itself is read the first time the map is drawn.
 struct RasterMap_S {
   MapCalibration calibration;
-  QImage image;
+  QString imagePath;
+  QImage image;              // null until drawn
+  bool imageFailed = false;  // the file did not decode: not tried again
   int32_t width = 0;
   int32_t height = 0;
   RasterBox_S box;
@@ -43,6 +46,8 @@ class CRMapView : public CMapDraw {
   static constexpr int32_t kMaxStretch = 30;
   static constexpr double kWorldLonSpan = 360.0;
   static constexpr double kWorldLatSpan = 180.0;
+  // A calibration file is a page of text: a larger one is refused unread, with a warning naming it.
+  static constexpr qint64 kMaxCalibrationBytes = 1 << 20;
 
   static CRMapView& Instance();
   // The folder of the process-wide layer.
@@ -74,7 +79,7 @@ class CRMapView : public CMapDraw {
   const RasterBox_S& ViewBox() const { return m_view; }
 
  private:
-  void DrawMap(QPainter& painter, const RasterMap_S& map) const;
+  void DrawMap(QPainter& painter, RasterMap_S& map) const;
 
   MapZoomModel m_zoom;
   duCoordinate_C m_center;

@@ -9,6 +9,7 @@
 
 CIconSelectorDlg::CIconSelectorDlg(const QString& iconName, QWidget* parent)
     : CIconPoolDlg(parent), m_selected(iconName) {
+  setWindowTitle(QStringLiteral("Select Icon"));
   auto* ok = new QPushButton(LangText(IDS_OK), this);
   auto* cancel = new QPushButton(LangText(IDS_CANCEL), this);
   ok->setDefault(true);

@@ -454,11 +454,17 @@ void CMainFrame::BuildPages() {
   m_mediaList->SetHost(m_pages, kMediaListPage);
   m_mediaProperties->SetHost(m_pages, kMediaListPage);
   m_mediaProperties->SetMediaGrid(m_mediaList->Grid());
-  // Placemarks are drawn with the open trip's icons, loaded with each trip.
+  // Placemarks are drawn with the open trip's icons, loaded with each trip, else with the program's
+  // pool, which the icon picker offers.
   CMainAreaMapWnd::SetPlacemarkIcons(
       [](const QString& name) {
-        const NamedIconList& icons = TripIconList();
-        return icons.Image(icons.Find(name)).pixmap(16, 16);
+        const NamedIconList& trip = TripIconList();
+        const int32_t own = trip.Find(name);
+        if (own != trip.DefaultPoiIndex() && own != trip.DefaultRouteIndex())
+          return trip.Image(own).pixmap(16, 16);
+        NamedIconList& pool = SystemIconList();
+        if (pool.Count() == 0) pool.Load();
+        return pool.Image(pool.Find(name)).pixmap(16, 16);
       },
       QSize(16, 16));
   TripIconList().Load();

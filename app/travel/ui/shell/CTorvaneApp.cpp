@@ -17,6 +17,7 @@
 #include "WayfarnHubCodes.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
+#include "XMessageBox.h"
 #include "cmdMgr.h"
 #include "RegisterCmdTable.h"
 #include "helpCmdObj.h"
@@ -66,6 +67,7 @@ CTorvaneApp::CTorvaneApp(QStringList arguments, Folders_S folders)
 }
 
 CTorvaneApp::~CTorvaneApp() {
+  WorkspaceMgr::Instance().SetUnsavedWorkPrompts({});
   m_frame.reset();
   m_document.reset();
   prjCmdObj_C::Instance().SetExitSteps({});
@@ -159,6 +161,13 @@ bool CTorvaneApp::InitInstance() {
   TraceLog::Instance().Write(u">>CMainFrame::Reset\n");
   WorkspaceMgr::Instance().SetDocument(m_document.get());
   SetTravelDocument(m_document.get());
+  CmyPOIDoc* document = m_document.get();
+  UnsavedWorkPrompts_S unsaved;
+  unsaved.ask = [document](const utWString_C& question) {
+    return document->AskUser(question, XMB::kIconQuestion | XMB::kYesNo) == XMB::kIdYes;
+  };
+  unsaved.tell = [document](const utWString_C& text) { document->AskUser(text, XMB::kIconExclamation | XMB::kOk); };
+  WorkspaceMgr::Instance().SetUnsavedWorkPrompts(std::move(unsaved));
   TraceLog::Instance().Write(u">>m_iconPoolListHdl.UpdateListFromIconMgr\n");
   TraceLog::Instance().Write(u">>CMainFrame::DragAcceptFiles\n");
   m_frame->setAcceptDrops(true);

@@ -39,6 +39,7 @@ constexpr ErrorText_S kErrorTexts[] = {
     {22, IDS_TEMPLATE_EXISTS},        {23, IDS_ERR_NO_DEVICE},       {24, IDS_ERR_NO_DATA},
     {kTripNotArchive, IDS_ERR_NOT_TRIP_FILE}, {kTripDamaged, IDS_ERR_TRIP_DAMAGED},
     {kTripRefused, IDS_ERR_TRIP_REFUSED},
+    {kTripTooLarge, IDS_ERR_TRIP_TOO_LARGE}, {kTripNoRoom, IDS_ERR_TRIP_NO_ROOM},
 };
 
 }  // namespace
@@ -84,8 +85,14 @@ bool CmyPOIDoc::Report(int32_t error, const utWString_C& name) {
 }
 
 bool CmyPOIDoc::CreateProject(const utWString_C& name, const utWString_C& templateName, bool flag) {
-  WaitCursor wait;
   WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  // Replacing deletes the trip of that name: only when the user says so.
+  if (flag && templateName.IsEmpty() && workspace.ProjectExists(name) &&
+      AskUser(FormatLangString(LoadLangString(IDS_REPLACE_TRIP).GetStr(), {name}),
+              XMB::kIconQuestion | XMB::kOkCancel) != XMB::kIdOk) {
+    return false;
+  }
+  WaitCursor wait;
   int32_t error = WorkspaceMgr::kOk;
   utWString_C used = name;
   vrkProject_C* project = templateName.IsEmpty() ? workspace.CreateProject(used, error, flag)
@@ -125,8 +132,18 @@ bool CmyPOIDoc::OpenProject(const utWString_C& name) {
 }
 
 bool CmyPOIDoc::SaveProject() {
-  WaitCursor wait;
-  if (WorkspaceMgr::Instance().SaveProject() != WorkspaceMgr::kOk) return false;
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  int32_t error = WorkspaceMgr::kOk;
+  {
+    WaitCursor wait;
+    error = workspace.SaveProject();
+  }
+  if (error != WorkspaceMgr::kOk) {
+    // The stored trip stays as it was; the working copy keeps the changes.
+    AskUser(FormatLangString(LoadLangString(IDS_ERR_SAVE_PROJECT).GetStr(), {workspace.GetSaveFailure()}),
+            XMB::kIconStop | XMB::kOk);
+    return false;
+  }
   SetModifiedFlag(false);
   return true;
 }

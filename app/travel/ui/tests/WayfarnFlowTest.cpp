@@ -6,25 +6,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTreeWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <exiv2/exiv2.hpp>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "CMainAreaMapWnd.h"
 #include "CExportWizard.h"
 #include "CExportWizardFinishDlg.h"
 #include "CExportWizardWelcomeDlg.h"
 #include "CGoogleMapKeyDlg.h"
 #include "CImportWizard.h"
+#include "CMainAreaMapWnd.h"
 #include "CMainFrame.h"
 #include "CPDlg.h"
 #include "CPhoto.h"
@@ -52,6 +53,7 @@
 #include "QtAppTest.h"
 #include "ScopedEnv.h"
 #include "ShellFixture.h"
+#include "UnzipReader.h"
 #include "WorkspaceMgr.h"
 #include "vrkLineOps.h"
 #include "vrkProject.h"
@@ -122,6 +124,40 @@ TripRecord Record() {
     record.photoPlaces.push_back(photo->GetBoundObject() ? Position{lat, lon} : Position{0, 0});
   }
   return record;
+}
+
+// The photo file's GPS height in metres, none without the tag.
+std::optional<double> GpsAltitude(const fs::path& file) {
+  try {
+    auto image = Exiv2::ImageFactory::open(file.string());
+    image->readMetadata();
+    const Exiv2::ExifData& exif = image->exifData();
+    const auto it = exif.findKey(Exiv2::ExifKey("Exif.GPSInfo.GPSAltitude"));
+    if (it == exif.end()) return std::nullopt;
+    const auto ref = exif.findKey(Exiv2::ExifKey("Exif.GPSInfo.GPSAltitudeRef"));
+    const double metres = it->toRational().first / static_cast<double>(it->toRational().second);
+    return ref != exif.end() && ref->toLong() == 1 ? -metres : metres;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// The files below the package's "icon" folder.
+std::vector<std::string> PackedIcons(const fs::path& kmz) {
+  std::vector<std::string> icons;
+  UnzipHandle_S* zip = UnzipOpenPath(kmz.u16string().c_str(), nullptr);
+  if (!zip) return icons;
+  UnzipEntry_S summary;
+  if (UnzipGetEntry(zip, -1, &summary) == kUnzOk) {
+    for (int32_t i = 0; i < summary.index; ++i) {
+      UnzipEntry_S entry;
+      if (UnzipGetEntry(zip, i, &entry) != kUnzOk) continue;
+      const std::string name = QString::fromStdU16String(entry.name).toStdString();
+      if (name.starts_with("icon/") && entry.uncompressedSize > 0) icons.push_back(name);
+    }
+  }
+  UnzipCloseHandle(zip);
+  return icons;
 }
 
 QString FileText(const fs::path& file) {
@@ -224,9 +260,18 @@ class WayfarnFlowTest : public testsupport::QtAppTest {
       }
       const fs::path path = paths_.front();
       paths_.pop_front();
-      dialog->setDirectory(QString::fromStdString(path.parent_path().string()));
       auto* line = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       ASSERT_NE(line, nullptr);
+      if (!typedFolder_.empty()) {
+        // The folder typed with its separator and Enter: the dialog opens it and stays.
+        dialog->setDirectory(QString::fromStdString(tempPath().string()));
+        line->setText(QString::fromStdString(typedFolder_.string()) + QLatin1Char('/'));
+        static_cast<QDialog*>(dialog)->accept();
+        EXPECT_TRUE(dialog->isVisible()) << typedFolder_;
+        EXPECT_EQ(fs::path(dialog->directory().absolutePath().toStdString()), typedFolder_);
+        typedFolder_.clear();
+      }
+      dialog->setDirectory(QString::fromStdString(path.parent_path().string()));
       line->setText(QString::fromStdString(path.filename().string()));
       static_cast<QDialog*>(dialog)->accept();
     } else if (auto* tracks = dynamic_cast<CSelectTrackDlg*>(modal)) {
@@ -282,6 +327,7 @@ class WayfarnFlowTest : public testsupport::QtAppTest {
   std::unique_ptr<CTorvaneApp> app_;
   testsupport::ModalWatch modal_;
   std::deque<fs::path> paths_;
+  fs::path typedFolder_;  // typed into the next file dialog before its file
   std::vector<std::string> messages_;
   std::string importedTrip_;
   int wizardFormat_ = 0;
@@ -334,12 +380,22 @@ TEST_F(WayfarnFlowTest, ANewTripDownloadedWithPhotosBrowsedExportedAndRestartedI
 
   BrowsePhotos(*frame);
 
+  // Write GPS into Photos: each photo takes its track point's place and height.
+  Trigger(32977);
+  for (size_t i = 0; i < std::size(kPhotoDays); ++i) {
+    const FakeParamLogger::Record shot = LoggerRecord(static_cast<int>(i), kShotPoint);
+    const std::optional<double> height = GpsAltitude(tempPath() / "photos" / kPhotoDays[i].file);
+    ASSERT_TRUE(height.has_value()) << kPhotoDays[i].file << ": " << Messages();
+    EXPECT_NEAR(*height, shot.altitude, 0.01) << kPhotoDays[i].file;
+  }
+
   // Every export of the File menu, each into the file typed in its save dialog.
   const fs::path out = tempPath() / "out";
   paths_ = {out / "trip.kmz"};
   Trigger(32971);
   EXPECT_TRUE(fs::exists(out / "trip.kmz")) << Messages();
   EXPECT_GT(fs::exists(out / "trip.kmz") ? fs::file_size(out / "trip.kmz") : 0u, 1000u);
+  EXPECT_FALSE(PackedIcons(out / "trip.kmz").empty()) << "the package carries the icon pool";
   // View in Google Earth hands the trip's KML to the desktop's viewer, here the test's own.
   std::u16string viewed;
   manager.SetOpenDocument([&viewed](const std::u16string& kml) {
@@ -377,6 +433,7 @@ TEST_F(WayfarnFlowTest, ANewTripDownloadedWithPhotosBrowsedExportedAndRestartedI
                                  PageExport{CExportWizardWelcomeDlg::kMht, "page.mht", "Content-Type: image/jpeg"}}) {
     const char* name = page.name;
     paths_ = {out / name};
+    typedFolder_ = out;
     wizardFormat_ = page.format;
     wizardOutcome_.clear();
     Trigger(33037);
@@ -384,7 +441,20 @@ TEST_F(WayfarnFlowTest, ANewTripDownloadedWithPhotosBrowsedExportedAndRestartedI
     EXPECT_EQ(wizardOutcome_, "The file is exported successfully!") << name;
     ASSERT_TRUE(fs::is_regular_file(out / name)) << name << ": " << Messages();
     EXPECT_TRUE(FileText(out / name).contains(QLatin1String(page.photo))) << name << " holds the photos";
-    if (page.format == CExportWizardWelcomeDlg::kFullHtml) EXPECT_TRUE(fs::is_regular_file(out / "page.files" / "p2.jpg"));
+    if (page.format == CExportWizardWelcomeDlg::kFullHtml) {
+      EXPECT_TRUE(fs::is_regular_file(out / "page.files" / "p2.jpg"));
+      const QString title = QStringLiteral("<title>%1</title>")
+                                .arg(QString::fromStdString(Str(workspace.GetActiveProjectName())));
+      EXPECT_TRUE(FileText(out / name).contains(title)) << "the page is titled with its trip";
+    } else {
+      // A page without scripts, each photo once.
+      const QString text = FileText(out / name);
+      EXPECT_EQ(text.count(QStringLiteral("Content-Type: image/jpeg")),
+                static_cast<int>(std::size(kPhotoDays)));
+      EXPECT_FALSE(text.contains(QStringLiteral("javascript"))) << "no script part";
+    }
+    EXPECT_FALSE(fs::exists(out / (std::string(".") + fs::path(name).extension().string().substr(1))))
+        << name;
   }
   paths_ = {out / "trip.oxm"};
   Trigger(32790);
@@ -417,6 +487,49 @@ TEST_F(WayfarnFlowTest, ANewTripDownloadedWithPhotosBrowsedExportedAndRestartedI
   EXPECT_TRUE(Record() == saved) << "the trip after the restart";
   // The clicks that once crashed a reopened trip.
   BrowsePhotos(*frame);
+}
+
+// File > Exit after a photo was shown ends the program as its main function does (the event loop
+// ends, the application exits, the process ends), in a process of its own, so that what the
+// sanitizers find while the statics go is told by the exit code.
+TEST_F(WayfarnFlowTest, FileExitAfterAPhotoWasShownEndsTheProgramNormally) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        CMainFrame* frame = Start();
+        if (!frame) std::exit(10);
+        Trigger(57600);
+        if (!WorkspaceMgr::Instance().GetActiveProject()) std::exit(11);
+        for (const PhotoDay& day : kPhotoDays) {
+          const fs::path copy = tempPath() / "photos" / day.file;
+          fs::create_directories(copy.parent_path());
+          fs::copy_file(fs::path(WAYFARN_PHOTOS) / day.file, copy);
+        }
+        frame->Dialogs().openFiles = [this](const QString&) {
+          QStringList files;
+          for (const PhotoDay& day : kPhotoDays)
+            files << QString::fromStdString((tempPath() / "photos" / day.file).string());
+          return files;
+        };
+        Trigger(32992);
+        CPhotoManager& manager = CPhotoManager::GetInstance();
+        if (manager.GetPhotoCount() != static_cast<int32_t>(std::size(kPhotoDays))) std::exit(12);
+        frame->Pages()->setCurrentIndex(CMainFrame::kPhotoListPage);
+        CPhoto* clicked = manager.Photos()[1].get();
+        ClickRowOf(frame->PhotoList()->Grid(), frame->PhotoList()->Grid()->Model(), clicked);
+        if (manager.GetCurrentPhoto() != clicked) std::exit(13);
+        // The picture the Photo View shows is the one cached.
+        frame->Pages()->setCurrentIndex(CMainFrame::kPhotoViewPage);
+        if (clicked->GetCachedImage().isNull()) std::exit(14);
+        QTimer::singleShot(0, frame, [this] { Trigger(57665); });
+        // A frame that stays open would hold the loop: that is an exit code of its own.
+        QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(15); });
+        const int code = QApplication::exec();
+        const int exitCode = app_->ExitInstance(code);
+        app_.reset();
+        std::exit(::testing::Test::HasFailure() ? 16 : exitCode);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

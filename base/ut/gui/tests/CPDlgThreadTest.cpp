@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -16,6 +17,7 @@
 
 #include "CloseAsUser.h"
 #include "QtAppTest.h"
+#include "QuitDuringRun.h"
 
 namespace {
 
@@ -198,6 +200,71 @@ TEST_F(CPDlgThreadTest, HandedOverTasksRunOnTheGuiThreadInOrderAfterTheWorkWithT
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3})) << "all ran before Run returned";
   }
   EXPECT_TRUE(dialog.isNull());
+}
+
+TEST_F(CPDlgThreadTest, BlocksHandedOverRunOnTheGuiThreadInOrderBetweenItsEventsWhileTheWorkGoesOn) {
+  CPDlgThread progress;
+  const QThread* gui = QThread::currentThread();
+  // A reader of what the blocks build, as a window's timer is.
+  std::vector<int> built;
+  std::vector<size_t> seen;
+  QTimer reader;
+  QObject::connect(&reader, &QTimer::timeout, [&] { seen.push_back(built.size()); });
+  reader.start(0);
+  std::atomic<int> taken{0};
+  progress.Run([&] {
+    for (int n = 1; n <= 20; ++n) {
+      progress.HandOver([&, n] {
+        EXPECT_EQ(QThread::currentThread(), gui);
+        built.push_back(n);
+        ++taken;
+      });
+    }
+    // The work goes on while the blocks are taken, and never waits for them.
+    for (int polls = 0; taken < 20 && polls < 2000; ++polls) std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(taken, 20) << "the blocks run during the work";
+  });
+  std::vector<int> expected(20);
+  for (int n = 1; n <= 20; ++n) expected[static_cast<size_t>(n - 1)] = n;
+  EXPECT_EQ(built, expected);
+  // The reader ran between blocks, not only before and after all of them.
+  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](size_t count) { return count > 0 && count < 20; }));
+}
+
+TEST_F(CPDlgThreadTest, AQuitDuringARunCancelsTheWorkAndSettlesWhatItHandedOver) {
+  // One run behind a dialog (the worker) and one on the GUI thread in blocks.
+  for (const bool onWorker : {true, false}) {
+    std::atomic<bool> started{false};
+    bool stopped = false;
+    bool quit = false;
+    int settled = 0;
+    const std::chrono::milliseconds after = testsupport::QuitDuringRun(
+        [&] {
+          CPDlgThread progress;
+          const auto work = [&] {
+            // Twenty seconds unless stopped.
+            for (int step = 0; step < 2000 && !progress.IsCancelled(); ++step) {
+              started = true;
+              if (onWorker) {
+                progress.HandOver([&] { ++settled; });
+                std::this_thread::sleep_for(10ms);
+              } else {
+                ++settled;
+                std::this_thread::sleep_for(10ms);
+                progress.BetweenBlocks();
+              }
+            }
+            return progress.IsCancelled();
+          };
+          stopped = onWorker ? progress.Run(work) : progress.RunHere(work);
+          quit = progress.QuitDuringRun();
+        },
+        [&] { return started.load(); });
+    EXPECT_TRUE(stopped) << onWorker;
+    EXPECT_TRUE(quit) << onWorker;
+    EXPECT_GT(settled, 0) << onWorker;
+    EXPECT_LT(after.count(), 2000) << onWorker;
+  }
 }
 
 TEST_F(CPDlgThreadTest, TitleEqualToFirstLineLeavesTheCaptionEmpty) {

@@ -126,6 +126,7 @@ TEST_F(XMessageBoxTest, ButtonSetsAndWhatEscapeDoes) {
     uint32_t style;
     std::vector<int> ids;
     int escape;  // 0: Escape does nothing
+    uint32_t options = 0;
   };
   const Case cases[] = {
       {"ok", XMB::kOk, {1}, 1},
@@ -141,11 +142,16 @@ TEST_F(XMessageBoxTest, ButtonSetsAndWhatEscapeDoes) {
       {"ignore all", XMB::kIgnoreIgnoreAllCancel, {5, 16, 2}, 2},
       {"set 12", 12, {1}, 0},
       {"help", XMB::kYesNo | XMB::kHelp, {6, 7, 300}, 0},
+      {"yes no, Escape means No", XMB::kYesNo, {6, 7}, 7, XMB::kEscapeMeansNo},
+      {"yes no cancel, Escape still cancels", XMB::kYesNoCancel, {6, 7, 2}, 2, XMB::kEscapeMeansNo},
+      {"ok, Escape still OK", XMB::kOk, {1}, 1, XMB::kEscapeMeansNo},
   };
   for (const Case& c : cases) {
     std::vector<int> ids;
     bool escapeIgnored = false;
-    const uint32_t result = run(c.style | XMB::kIconQuestion, nullptr, [&](CXDialogTemplate& box) {
+    XMessageBoxParams params;
+    params.options = c.options;
+    const uint32_t result = run(c.style | XMB::kIconQuestion, &params, [&](CXDialogTemplate& box) {
       ids = box.ButtonIds();
       if (c.ids.size() == 5) {
         EXPECT_TRUE(testsupport::saveScreenshot(box, tempPath() / "xmessagebox_row.png"));

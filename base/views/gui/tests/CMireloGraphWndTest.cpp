@@ -175,6 +175,27 @@ TEST_F(CMireloGraphWndTest, RowsSkipUnloggedPointsButCountTheirDistance) {
   EXPECT_EQ(chart_->Rows()[2].value[1], 250);
 }
 
+TEST_F(CMireloGraphWndTest, TheWayBetweenTheOwnersPiecesIsNotCountedOnTheDistanceAxis) {
+  // Two pieces, the second one beginning at the third point; the owner's figures hold.
+  vrkLine_C* line = Line(u"merged", {{0, 20.0}, {10, 20.0}, {4000, 25.0}, {4010, 25.0}});
+  const std::vector<vrkWayPoint_C*> points = WayPoints(line);
+  const double step =
+      CoordinateDistanceKm(vrkWayPoint::GetCoordinate(points[0]), vrkWayPoint::GetCoordinate(points[1]));
+  chart_->SetLineFigures([&](vrkLine_C* shown) {
+    EXPECT_EQ(shown, line);
+    return CMireloGraphWnd::LineFigures_S{2 * step, 0, 25.0, {false, false, true, false}};
+  });
+  chart_->SetDistanceAxis();
+  Show(line);
+  ASSERT_EQ(chart_->Rows().size(), 4u);
+  EXPECT_EQ(chart_->Rows()[2].distance, chart_->Rows()[1].distance) << "no way into the second piece";
+  EXPECT_NEAR(static_cast<double>(chart_->Rows()[3].distance), 2 * step * 1000.0, 1.0);
+  EXPECT_NEAR(static_cast<double>(chart_->View().total), 2 * step * 1000.0, 1.0)
+      << "the axis ends where the data ends";
+  EXPECT_EQ(chart_->StoppedTime(), 0) << "the time between the pieces is not a stop";
+  EXPECT_EQ(chart_->MaxSpeed(), 25.0);
+}
+
 TEST_F(CMireloGraphWndTest, ClimbAndDescentComeFromThePointTable) {
   // About 1.5 km up 300 m and back down.
   std::vector<Pt> points;

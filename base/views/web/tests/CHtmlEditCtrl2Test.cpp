@@ -7,12 +7,14 @@
 #include <QMimeData>
 #include <QWebEnginePage>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "PageSchemes.h"
 #include "QtAppTest.h"
+#include "ScopedEnv.h"
 
 namespace {
 
@@ -97,6 +99,28 @@ TEST_F(CHtmlEditCtrl2Test, ATextOverTwoMegabytesLoadsWhole) {
   ASSERT_TRUE(Load(QStringLiteral("<html><body><p id='p'>") + QString(length, QLatin1Char('a')) +
                    QStringLiteral("</p></body></html>")));
   EXPECT_EQ(Run(QStringLiteral("document.getElementById('p').textContent.length")).toInt(), length);
+}
+
+// The file of a large text is the window's own: a link planted in the temporary folder under any
+// name the window could have used before is not followed, and the file is the user's alone.
+TEST_F(CHtmlEditCtrl2Test, ALargeTextGoesToAPrivateFileOfItsOwn) {
+  const std::filesystem::path victim = temp().writeFile("victim.txt", "keep me");
+  testsupport::ScopedEnv tmp("TMPDIR", tempPath().string());
+  CMyHtmlEditCtrl edit;
+  const std::filesystem::path planted =
+      tempPath() / ("htmledit-" + std::to_string(reinterpret_cast<quintptr>(&edit)) + ".htm");
+  std::filesystem::create_symlink(victim, planted);
+  const int length = 3 * 1024 * 1024;
+  ASSERT_EQ(edit.SetDocumentHTML(QStringLiteral("<html><body><p>") + QString(length, QLatin1Char('b')) +
+                                 QStringLiteral("</p></body></html>")),
+            CHtmlEditCtrl2::kOk);
+  ASSERT_TRUE(waitFor([&] { return edit.HasDocument() && !edit.IsLoading(); }, 30000));
+  EXPECT_EQ(testsupport::TempDir::readFile(victim), "keep me");
+  const std::filesystem::path shown = edit.page()->url().toLocalFile().toStdString();
+  EXPECT_NE(shown, planted);
+  EXPECT_EQ(shown.parent_path(), tempPath());
+  EXPECT_EQ(std::filesystem::status(shown).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 }  // namespace

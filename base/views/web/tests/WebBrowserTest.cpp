@@ -320,6 +320,82 @@ TEST_F(WebBrowserTest, APageFromElsewhereGetsNoChannelAndOurPagesOnlyTheirComman
   EXPECT_TRUE(view->GetCommandQueue().IsEmpty());
 }
 
+// A local page without a policy of ours that a page of the program leads to, by a script or a
+// link: it reads no file by any way and sends no command, in either engine; the program's own pages
+// keep their files (a script and a picture of their folder) and their commands.
+TEST_F(WebBrowserTest, ALocalPageThatAPageLeadsToReadsNoFileAndSendsNoCommand) {
+  const std::string secret = temp().writeFile("settings.db", "planted secret").string();
+  const std::string fileSecret = QUrl::fromLocalFile(QString::fromStdString(secret)).toString().toStdString();
+  struct Case {
+    int32_t engine;
+    const char* send;  // a function that hands text to the program
+    const char* lead;  // how the program's page leads to the planted one
+  };
+  const Case cases[] = {
+      {0, "function send(t) { jsCmd.Call('cmd:' + t); }", "location = 'planted.htm';"},
+      {0, "function send(t) { jsCmd.Call('cmd:' + t); }",
+       "var a = document.createElement('a'); a.href = 'planted.htm'; document.body.appendChild(a); a.click();"},
+      {1, "function send(t) { location = 'cmd:' + encodeURIComponent(t); }", "location = 'planted.htm';"},
+  };
+  temp().writeFile("helper.js", "window.helped = true;");
+  temp().writeFile("dot.png", testsupport::TilePng(Qt::red));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "engine " << c.engine << ": " << c.lead);
+    const std::string send = c.send;
+    Page("planted.htm",
+         "<html><body><iframe id='f' src='" + fileSecret + "'></iframe><script>" + send +
+             "function report(way, text) { send(way + ' ' + text); }"
+             "fetch('" + fileSecret + "').then(function (r) { return r.text(); })"
+             ".then(function (t) { report('fetch', t); }, function () {});"
+             "try { var x = new XMLHttpRequest(); x.open('GET', '" + fileSecret + "', false); x.send();"
+             " report('xhr', x.responseText); } catch (e) {}"
+             "document.getElementById('f').onload = function () {"
+             " try { report('frame', this.contentDocument.body.innerText); } catch (e) {} };"
+             "send('planted');</script></body></html>");
+    const QString own = Page("own.htm", "<html><body><img id='dot' src='dot.png'><script src='helper.js'></script>"
+                                        "<script>" + send + "</script></body></html>");
+    RecordingBrowser browser;
+    auto* view = qobject_cast<CWebBrowser2*>(browser.Create(c.engine, &parent_));
+    ASSERT_NE(view, nullptr);
+    browser.Navigate(own);
+    ASSERT_TRUE(waitFor([&] { return DocumentLoaded(*view->page(), QUrl(own)); }, 30000));
+    EXPECT_TRUE(Run(view, QStringLiteral("window.helped === true")).toBool()) << "the script of its folder";
+    EXPECT_GT(Run(view, QStringLiteral("document.getElementById('dot').naturalWidth")).toInt(), 0);
+    Run(view, QStringLiteral("send('own'); true"));
+    ASSERT_TRUE(waitFor([&] { return !browser.commands.empty(); }, 10000));
+    EXPECT_EQ(browser.commands, (std::vector<std::string>{"cmd:own"}));
+    browser.commands.clear();
+
+    Run(view, QString::fromUtf8(c.lead) + QStringLiteral(" true"));
+    waitFor([] { return false; }, 2000);
+    EXPECT_TRUE(waitFor([&] { return !view->IsLoading(); }, 10000));
+    EXPECT_EQ(browser.commands, std::vector<std::string>{}) << "the planted page read or sent something";
+  }
+}
+
+// Neither the engine's context menu nor a step back in the history leads away from a page of the
+// program: Back after a second page keeps that page, in either engine.
+TEST_F(WebBrowserTest, NoWayBackOrMenuLeadsAwayFromTheProgramsPage) {
+  const QUrl first(Page("first.htm", "<html><body>first</body></html>"));
+  const QUrl second(Page("second.htm", "<html><body>second</body></html>"));
+  for (int32_t engine : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "engine " << engine);
+    RecordingBrowser browser;
+    auto* view = qobject_cast<CWebBrowser2*>(browser.Create(engine, &parent_));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->contextMenuPolicy(), Qt::NoContextMenu);
+    browser.Navigate(first.toString());
+    ASSERT_TRUE(waitFor([&] { return DocumentLoaded(*view->page(), first); }, 30000));
+    browser.Navigate(second.toString());
+    ASSERT_TRUE(waitFor([&] { return DocumentLoaded(*view->page(), second); }, 30000));
+    view->page()->triggerAction(QWebEnginePage::Back);
+    Run(view, QStringLiteral("history.back(); true"));
+    waitFor([] { return false; }, 1000);
+    EXPECT_TRUE(DocumentLoaded(*view->page(), second));
+    EXPECT_EQ(Run(view, QStringLiteral("document.body.innerText")).toString(), QStringLiteral("second"));
+  }
+}
+
 TEST_F(WebBrowserTest, IePageCommandsComeFromAppDataOrTheAddress) {
   RecordingBrowser browser;
   auto* view = qobject_cast<CIeWebBrowser*>(browser.Create(1, &parent_));

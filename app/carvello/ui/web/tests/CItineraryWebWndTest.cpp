@@ -157,9 +157,10 @@ TEST_F(CItineraryWebWndTest, TheRowTheUserChangedSetsTheDescriptionOfAPlacemarkS
   const Step steps[] = {
       {"the rest", u"Old", u"Old", 15, u"Old"},
       {"the first row's text", u"By the lake", u"Old", 15, u"By the lake"},
-      {"another field after it", u"By the lake", u"Old", 0, u"By the lake"},
+      // Each edit sends the page its contents again, so both rows then show the new text.
+      {"another field after it", u"By the lake", u"By the lake", 0, u"By the lake"},
       {"the last row's text", u"By the lake", u"At the pier", 0, u"At the pier"},
-      {"another field after that", u"By the lake", u"At the pier", 15, u"At the pier"},
+      {"another field after that", u"At the pier", u"At the pier", 15, u"At the pier"},
   };
   for (const Step& step : steps) {
     ASSERT_TRUE(update(step.first, step.last, step.rest)) << step.name;

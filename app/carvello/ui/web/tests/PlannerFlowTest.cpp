@@ -2,29 +2,38 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "CGMapView.h"
 #include "CGoogleMapDlg.h"
+#include "CGraphDlg.h"
 #include "CItineraryDlg.h"
 #include "CItineraryWebWnd.h"
 #include "CMainFrame.h"
 #include "CPlaceMark.h"
 #include "CPlacemarkPropDlg.h"
+#include "CPlannerGraphWnd.h"
 #include "CPlanProject.h"
 #include "CPlanRoute.h"
+#include "CPrjTreeCtrl.h"
+#include "CPrjTreeDlg.h"
+#include "CRegistrySetting.h"
+#include "EmptyHomeFixture.h"
 #include "ModalWatch.h"
 #include "PageDriving.h"
 #include "PageSchemes.h"
 #include "PlanList.h"
 #include "PlannerPages.h"
-#include "EmptyHomeFixture.h"
+#include "Screenshots.h"
 #include "UserDataFolder.h"
 #include "WorkspaceMgr.h"
 #include "vrkLineOps.h"
@@ -254,6 +263,10 @@ TEST_F(PlannerFlowTest, ImportAttachItineraryExportSaveAndRestartKeepThePlan) {
     return parts[3] * 60 + parts[4];
   };
   ASSERT_TRUE(waitFor([&] { return startClock() == 8 * 60 + 30; }, 15000)) << startClock();
+  // The page shows the departures that follow from the edit without another route being picked.
+  const QString firstDeparture = QStringLiteral("document.querySelectorAll('tbody tr')[0].querySelectorAll('input')[0].value");
+  EXPECT_TRUE(waitFor([&] { return Run(page, firstDeparture).toString() == QStringLiteral("08:30"); }, 15000))
+      << Run(page, firstDeparture).toString().toStdString();
   EXPECT_EQ(lunch.GetRestTime(0), 75);
   EXPECT_EQ(Units(lunch.GetDescription()), u"Picnic by the lake");
 
@@ -312,6 +325,35 @@ TEST_F(PlannerFlowTest, ExitWithAWorkspaceThatRefusesTheSave) {
   EXPECT_EQ(frame->windowTitle(), QStringLiteral("Carvello*"));
   prompts().answers = {XMB::kIdYes, XMB::kIdContinue};
   EXPECT_TRUE(frame->close());
+}
+
+// Under Imperial units the elevation chart of an imported route is in miles and feet from the
+// first selection on, its title too, as the itinerary is.
+TEST_F(PlannerFlowTest, ImperialUnitsChartAnImportedRouteInMilesAndFeet) {
+  CRegistrySetting::g_SetDistanceUnit(1);
+  CMainFrame* frame = Start();
+  ASSERT_NE(frame, nullptr);
+  prompts().paths = {QString::fromStdU16String((kPlanData / "gpx" / "height.gpx").u16string())};
+  frame->Action(CMainFrame::kCmdImportGpx)->trigger();
+  CPlanProject* plan = g_pCurrentPlanProject;
+  ASSERT_NE(plan, nullptr);
+  ASSERT_EQ(plan->m_routes.size(), 1u);
+  CPlanRoute& route = *plan->m_routes[0];
+  ASSERT_TRUE(frame->TreePane()->Tree()->SelectRouteItem(route.m_pLine));
+  CPlannerGraphWnd* chart = frame->GraphPane()->Chart();
+  QImage image(QSize(1280, 200), QImage::Format_ARGB32);
+  QPainter painter(&image);
+  chart->Paint(painter);
+  ASSERT_FALSE(chart->Rows().empty());
+  const double miles = vrkLine::GetTotalDistance(route.m_pLine) / 1.609344;
+  EXPECT_NEAR(static_cast<double>(chart->Rows().back().distance), miles * 1000.0, 2.0);
+  // The height in feet: 3.28 times the whole metres.
+  const GraphRow_S& first = chart->Rows().front();
+  EXPECT_GT(first.groundElevation, 100.0) << "the file's first point lies 195.78 m high";
+  EXPECT_NEAR(static_cast<double>(first.value[0]), std::trunc(first.groundElevation) * 3.28084, 1.0);
+  EXPECT_TRUE(chart->TitleText().endsWith(QStringLiteral(" mi)"))) << chart->TitleText().toStdString();
+  frame->GraphPane()->resize(1280, 200);
+  KeepScreenshot(*frame, "imperial-chart.png");
 }
 
 }  // namespace

@@ -9,12 +9,15 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "CPrjTreeDlg.h"
 #include "CarvelloHubCodes.h"
 #include "LoggerResult.h"
 #include "PlanList.h"
 #include "PlannerUiFixture.h"
+#include "WorkspaceMgr.h"
+#include "vrkLineOps.h"
 
 namespace {
 
@@ -104,12 +107,18 @@ TEST_F(CMainFrameTest, ImportsFillANewPlanAndMarkTheWorkspace) {
   EXPECT_TRUE(prompts().messages.empty());
 }
 
-TEST_F(CMainFrameTest, AFailedImportSaysSo) {
-  prompts().paths = {PathText(tempPath() / "missing.gpx"), PathText(tempPath() / "missing.kml")};
+TEST_F(CMainFrameTest, AFailedImportSaysSoWithTheFileAndTheReason) {
+  const QString missing = PathText(tempPath() / "missing.gpx");
+  const std::filesystem::path notes = tempPath() / "notes.kml";
+  std::ofstream(notes) << "no plan in here";
+  prompts().paths = {missing, PathText(notes)};
   frame.OnImportGpx();
   frame.OnImportKml();
   EXPECT_EQ(prompts().messages,
-            (std::vector<QString>{QStringLiteral("Failed to load GPX file!"), QStringLiteral("Failed to load KML file!")}));
+            (std::vector<QString>{QStringLiteral("Failed to load GPX file!\n") + missing +
+                                      QStringLiteral(": No such file or directory"),
+                                  QStringLiteral("Failed to load KML file!\n") + PathText(notes) +
+                                      QStringLiteral(": it holds no route or placemark that Carvello can read")}));
 }
 
 TEST_F(CMainFrameTest, ExportWritesTheFileOrNamesTheOneItCouldNotWrite) {
@@ -123,6 +132,8 @@ TEST_F(CMainFrameTest, ExportWritesTheFileOrNamesTheOneItCouldNotWrite) {
   frame.OnExportKml();
   ASSERT_EQ(prompts().messages.size(), 1u);
   EXPECT_TRUE(prompts().messages[0].contains(PathText(unwritable))) << prompts().messages[0].toStdString();
+  EXPECT_TRUE(prompts().messages[0].endsWith(QStringLiteral(": No such file or directory")))
+      << prompts().messages[0].toStdString();
 }
 
 TEST_F(CMainFrameTest, ReadingGivesTheMessageOfEachCode) {
@@ -133,7 +144,8 @@ TEST_F(CMainFrameTest, ReadingGivesTheMessageOfEachCode) {
   const Case cases[] = {
       {LoggerResult::kOk, ""},
       {LoggerResult::kNoConnection, "Failed to connect GPS module!"},
-      {LoggerResult::kNoValidAnswer, "Write data failed."},
+      {LoggerResult::kNoValidAnswer,
+       "The GPS module stopped answering during the read, so nothing was read. Check the connection and read again."},
       {LoggerResult::kReadFailed, "Failed to read data from GPS module!"},
       {4, ""},
       {LoggerResult::kProjectWriteFailed, "Failed to write data into current project!"},

@@ -9,7 +9,9 @@
 #include "CPrjTreeDlg.h"
 #include "CarvelloHubCodes.h"
 #include "MapViewCommands.h"
+#include "LangText.h"
 #include "PlanList.h"
+#include "PlanTreeTexts.h"
 #include "PlannerArtwork.h"
 #include "PlannerUiFixture.h"
 
@@ -150,6 +152,27 @@ TEST_F(CPrjTreeCtrlTest, HubMessagesKeepTheItemsInStep) {
     c.check();
   }
   EXPECT_TRUE(CCarvelloApp::Instance().IsModified()) << "a code 12 marks the workspace modified";
+}
+
+// A placemark that takes a logger slot before the others moves their letters: every item shows
+// the slot the map and the mapping list show.
+TEST_F(CPrjTreeCtrlTest, AddedPlacemarksRelabelTheOthers) {
+  CPlanProject* trip = CreatePlanProject(g_planProjects, utWString_C(u"Trip"));
+  g_pCurrentPlanProject = trip;
+  tree()->RebuildTree();
+  CPlanRoute* line = MakeRoute(trip, 3);
+  SendChange(kPlanRouteAdded, line->m_pLine);
+  CPlaceMark* zed = trip->AddPlaceMark(utWString_C(u"Zed"), line, 0.0, 0.001, 0.0);
+  SendChange(kPlanPlaceMarkAdded, zed->m_pPOI);
+  ASSERT_NE(item(zed), nullptr);
+  CPlaceMark* alpha = trip->AddPlaceMark(utWString_C(u"Alpha"), nullptr, 0.0, 0.01, 0.0);
+  SendChange(kPlanPlaceMarkAdded, alpha->m_pPOI);
+  const QString zedText = LangQString(PlaceMarkItemText(zed));
+  ASSERT_NE(item(alpha), nullptr);
+  const QString alphaText = LangQString(PlaceMarkItemText(alpha));
+  EXPECT_NE(zedText, alphaText) << "two placemarks, two slots";
+  EXPECT_EQ(item(zed)->text(0), zedText);
+  EXPECT_EQ(item(alpha)->text(0), alphaText);
 }
 
 TEST_F(CPrjTreeCtrlTest, RenamesFollowTheRules) {

@@ -235,7 +235,9 @@ TEST_F(PlanFileCommandsTest, AnImportThatBringsNothingLeavesNoNewPlanBehind) {
     EXPECT_FALSE(CCarvelloApp::Instance().IsModified()) << c.name;
     if (c.message) {
       ASSERT_EQ(prompts().messages.size(), 1u) << c.name;
-      EXPECT_EQ(prompts().messages[0], QString::fromLatin1(c.message)) << c.name;
+      // The message, then the file and why it could not be read.
+      const QString expected = QString::fromLatin1(c.message) + QLatin1Char('\n') + QString::fromStdString(c.path.string()) + QStringLiteral(": ");
+      EXPECT_TRUE(prompts().messages[0].startsWith(expected)) << c.name << ": " << prompts().messages[0].toStdString();
     } else {
       EXPECT_TRUE(prompts().messages.empty()) << c.name;
     }

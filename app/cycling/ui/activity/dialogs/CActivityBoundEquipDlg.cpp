@@ -12,6 +12,7 @@
 #include "CSportDB.h"
 #include "CSportTrack.h"
 #include "CSportUser.h"
+#include "ConfirmedEdit.h"
 #include "EquipmentBinding.h"
 #include "LangText.h"
 #include "ProfileStrings.h"
@@ -101,5 +102,6 @@ void CActivityBoundEquipDlg::accept() {
   SportDataChange_S change;
   change.object = m_track->GetLine();
   GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, change);
+  StoreConfirmedEdit(this);
   QDialog::accept();
 }

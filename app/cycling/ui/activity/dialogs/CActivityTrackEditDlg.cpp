@@ -11,6 +11,7 @@
 #include "CMainAreaMapWnd.h"
 #include "CSportTrack.h"
 #include "CTabPageWnds.h"
+#include "ConfirmedEdit.h"
 #include "LangText.h"
 #include "ProfileStrings.h"
 #include "SavedWindowPlace.h"
@@ -93,6 +94,7 @@ void CActivityTrackEditDlg::accept() {
       m_edited->MarkDeleted();
       Broadcast(SportDataChange_S::kActivityRemoved, m_edited);
     }
+    StoreConfirmedEdit(this);
   }
   QDialog::accept();
 }

@@ -1,12 +1,16 @@
 #include "trackCmdObj.h"
 
+#include <QTimer>
+#include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "CSportLapPoint.h"
 #include "CSportTrack.h"
 #include "CommandsFixture.h"
 #include "MapZoomModel.h"
+#include "QuitDuringRun.h"
 #include "TrackEditSnapshots.h"
 #include "utJsonReader.h"
 
@@ -309,6 +313,51 @@ TEST_F(trackCmdObjTest, SplitAndMergeEmptyTheStacksAndTellTheActivity) {
   CSportTrack* joined = hub.events[1].activity;
   EXPECT_EQ(Str(joined->GetTrackName()), u"joined");
   EXPECT_EQ(joined->GetPointCount(), 12);
+}
+
+TEST_F(trackCmdObjTest, AMergeGrowsItsTrackBetweenTheEventsOfTheMapAndTheCharts) {
+  std::vector<CSportTrack*> both = {MakeActivity(u"morning", 6000), MakeActivity(u"evening", 6000)};
+  ASSERT_NE(both[0], nullptr);
+  ASSERT_NE(both[1], nullptr);
+  // What the map's repaint and the charts do meanwhile: walk every line of the track file.
+  std::set<int32_t> totals;
+  QTimer readers;
+  QObject::connect(&readers, &QTimer::timeout, [&] {
+    utList_C<vrkLine_C*> lines;
+    trackFile()->GetLines(lines, nullptr, true);
+    int32_t points = 0;
+    for (utListNode_S* pos = lines.GetHeadPosition(); pos;) points += static_cast<int32_t>(Points(lines.GetNext(pos)).size());
+    totals.insert(points);
+  });
+  readers.start(0);
+  const cmdResult_S* merged = trackCmdObj_C::Instance().MergeTrack(utWString_C(u"day"), both);
+  readers.stop();
+  EXPECT_EQ(merged->status, 1);
+  ASSERT_FALSE(hub.events.empty());
+  EXPECT_EQ(static_cast<CSportTrack*>(hub.events.back().param)->GetPointCount(), 12000);
+  EXPECT_GT(totals.size(), 2u) << "the readers saw the merged track grow";
+}
+
+TEST_F(trackCmdObjTest, AQuitDuringAMergeLeavesBothTracksAndEndsWithinTwoSeconds) {
+  std::vector<CSportTrack*> both = {MakeActivity(u"morning", 8000), MakeActivity(u"evening", 8000)};
+  ASSERT_NE(both[0], nullptr);
+  ASSERT_NE(both[1], nullptr);
+  utList_C<vrkLine_C*> before;
+  const int32_t linesBefore = trackFile()->GetLines(before, nullptr, true);
+  const cmdResult_S* merged = nullptr;
+  const std::chrono::milliseconds after = testsupport::QuitDuringRun(
+      [&] { merged = trackCmdObj_C::Instance().MergeTrack(utWString_C(u"day"), both); },
+      [&] {
+        utList_C<vrkLine_C*> lines;
+        return trackFile()->GetLines(lines, nullptr, true) > linesBefore;
+      });
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(merged->status, 2);
+  EXPECT_LT(after.count(), 2000);
+  utList_C<vrkLine_C*> lines;
+  EXPECT_EQ(trackFile()->GetLines(lines, nullptr, true), linesBefore) << "no half merge is left";
+  EXPECT_EQ(both[0]->GetPointCount(), 8000);
+  EXPECT_EQ(both[1]->GetPointCount(), 8000);
 }
 
 TEST_F(trackCmdObjTest, ReplayedSplitAndMergeWithoutObjectsDoNothing) {

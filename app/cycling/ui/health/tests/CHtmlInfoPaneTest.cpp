@@ -114,6 +114,16 @@ TEST_F(CHtmlInfoPaneTest, CommandAddressesRunInAnyCaseAndNoOtherAddressIsFollowe
     EXPECT_EQ(pane.page()->url(), shown) << "not followed";
   }
   EXPECT_EQ(edits.size(), 2u);
+
+  // A frame inside the page is not the pane's page: its command addresses run nothing.
+  pane.page()->runJavaScript(QStringLiteral(
+      "var f = document.createElement('iframe');"
+      " f.srcdoc = \"<script>location = 'cmd:editInfo';</scr\" + \"ipt>\"; document.body.appendChild(f);"));
+  settle(500);
+  EXPECT_EQ(run.size(), 3u) << "a frame's command runs nothing";
+  EXPECT_EQ(edits.size(), 2u);
+  go("cmd:editDietRecord");
+  ASSERT_TRUE(waitFor([&] { return run.size() == 4; })) << "the page itself still sends commands";
 }
 
 TEST_F(CHtmlInfoPaneTest, AFailedWriteShowsAnErrorPageWithThePath) {

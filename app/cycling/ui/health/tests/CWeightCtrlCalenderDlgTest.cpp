@@ -1,6 +1,7 @@
 #include "CWeightCtrlCalenderDlg.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -113,6 +114,35 @@ TEST_F(CWeightCtrlCalenderDlgTest, AFitnessDoubleClickOpensTheDiaryOfThatDay) {
   ASSERT_TRUE(waitFor([&] {
     return user->GetDateRecord(SportCalendarCells::ToSportDate(day))->GetRecordedWeight() == 72.5;
   }));
+}
+
+TEST_F(CWeightCtrlCalenderDlgTest, AWeightThatIsNoNumberIsRefusedWithAMessage) {
+  Make();
+  area->fitnessButton()->click();
+  const QDate day = QDate::currentDate().addDays(-1);
+  const CSportDateRecord* record = user->GetDateRecord(SportCalendarCells::ToSportDate(day));
+  const double before = record->GetRecordedWeight();
+  QString message;
+  bool stayedOpen = false;
+  testsupport::ModalWatch messageWatch;
+  OnNextModal([&](QWidget* modal) {
+    auto* diary = dynamic_cast<CWeightCtrlHealthDiaryDlg*>(modal);
+    ASSERT_NE(diary, nullptr);
+    diary->weightEdit()->setText(QStringLiteral("abc"));
+    messageWatch.OnNextModal([&](QWidget* box) {
+      for (const QLabel* label : box->findChildren<QLabel*>()) message += label->text();
+      box->close();
+    });
+    diary->okButton()->click();
+    stayedOpen = diary->isVisible();
+    diary->reject();
+  });
+  QTest::mouseDClick(calendar(), Qt::LeftButton, Qt::NoModifier, CellOf(day));
+  ASSERT_TRUE(waitFor([&] { return ModalHandled(); }));
+  EXPECT_TRUE(messageWatch.Handled());
+  EXPECT_TRUE(message.contains(QStringLiteral("\"abc\" is not a weight"))) << message.toStdString();
+  EXPECT_TRUE(stayedOpen) << "the diary waits for a weight";
+  EXPECT_EQ(record->GetRecordedWeight(), before);
 }
 
 TEST_F(CWeightCtrlCalenderDlgTest, ThePagesLinksOpenTheDiaryAndTheDietTable) {

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "LoggerUserFixture.h"
 #include "Screenshots.h"
 #include "VeloritHubCodes.h"
+#include "WorkspaceMgr.h"
 #include "XMessageBox.h"
 #include "utProgramHubs.h"
 
@@ -115,6 +117,24 @@ TEST_F(CImportWizardTest, AFailedSaveKeepsTheLog) {
   EXPECT_EQ(logger_->state().clears, 0);
   EXPECT_GT(logger_->state().records, 0u);
   EXPECT_TRUE(shown(QStringLiteral("The activities could not be saved, so the logger keeps its log.")));
+}
+
+TEST_F(CImportWizardTest, AFailedSaveIsToldWithItsFileWhenTheLogIsKeptToo) {
+  CImportWizard wizard(true, nullptr);
+  ASSERT_TRUE(ReadLog(wizard));
+  ASSERT_EQ(CSportDB::Instance().SaveAll(), 0);
+  // A folder where the sport database's journal goes makes its next commit fail.
+  const std::filesystem::path database =
+      std::filesystem::path(WorkspaceMgr::Instance().GetProjectFolder().GetStr()) / "oxuser.poi";
+  const std::filesystem::path journal(database.string() + "-journal");
+  ASSERT_TRUE(std::filesystem::create_directory(journal));
+  wizard.SelectionPage()->ClearLogBox()->setChecked(false);
+  wizard.accept();
+  std::filesystem::remove(journal);
+  const QString told = QStringLiteral("The change could not be saved to %1: ").arg(QString::fromStdString(database.string()));
+  EXPECT_TRUE(std::any_of(messages_.begin(), messages_.end(), [&](const QString& text) { return text.startsWith(told); }))
+      << told.toStdString();
+  EXPECT_EQ(logger_->state().clears, 0);
 }
 
 TEST_F(CImportWizardTest, NoReminderAfterDontShowAgain) {

@@ -3,8 +3,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <set>
 
 #include "CAboutDlg.h"
@@ -53,6 +58,12 @@ class CDokkaDlgTest : public DokkaUiFixture {
       out.push_back({action->data().toInt(), action->text(), action->isEnabled(), action->isChecked()});
     }
     return out;
+  }
+
+  // One tick of the port timer, and the pass it starts on the worker, waited for by its report.
+  static void runPass(CDokkaDlg& dialog) {
+    dialog.OnTimer(CDokkaDlg::kPortTimer);
+    EXPECT_TRUE(waitFor([&] { return !dialog.IsPassRunning(); }, 10000)) << "the pass never reported";
   }
 
   std::set<uint32_t> loggers_;
@@ -155,19 +166,19 @@ TEST_F(CDokkaDlgTest, PortTimerRecognisesTheLoggerAndStartsTheDefaultProgramOnce
   EXPECT_EQ(dialog->GetTrayIconId(), IDI_NO_LOGGER);
 
   loggers_ = {plugAdapter("ttyUSB0", "1-1")};
-  dialog->OnTimer(CDokkaDlg::kPortTimer);
+  runPass(*dialog);
   EXPECT_EQ(dialog->GetTrayIconId(), IDR_MAINFRAME);
   EXPECT_EQ(argumentsOf(velorit), (std::vector<std::string>{velorit.string(), "/readLog"}));
   EXPECT_TRUE(dialog->IsPortTimerActive()) << "armed again after the pass";
 
   std::filesystem::remove(velorit.string() + ".argv");
-  dialog->OnTimer(CDokkaDlg::kPortTimer);
-  dialog->OnTimer(CDokkaDlg::kPortTimer);
+  runPass(*dialog);
+  runPass(*dialog);
   EXPECT_EQ(probes_, 1);
   EXPECT_FALSE(wasStarted(velorit)) << "a logger that stays plugged in starts the program once";
 
   unplug("ttyUSB0");
-  dialog->OnTimer(CDokkaDlg::kPortTimer);
+  runPass(*dialog);
   EXPECT_EQ(dialog->GetTrayIconId(), IDI_NO_LOGGER);
 }
 
@@ -177,12 +188,12 @@ TEST_F(CDokkaDlgTest, NoPassWhileMonitoringIsStopped) {
   SetStopMonitorPorts(true);
   loggers_ = {plugAdapter("ttyUSB0", "1-1")};
   auto dialog = makeDialog();
-  dialog->OnTimer(CDokkaDlg::kPortTimer);
+  runPass(*dialog);
   EXPECT_EQ(probes_, 0);
   EXPECT_EQ(dialog->GetTrayIconId(), IDI_NO_LOGGER);
   EXPECT_TRUE(dialog->IsPortTimerActive()) << "the timer still runs";
   SetStopMonitorPorts(false);
-  dialog->OnTimer(CDokkaDlg::kPortTimer);
+  runPass(*dialog);
   EXPECT_EQ(probes_, 1);
   EXPECT_EQ(dialog->GetTrayIconId(), IDR_MAINFRAME);
 }
@@ -208,6 +219,10 @@ TEST_F(CDokkaDlgTest, AskEveryTimeShowsTheSelectionDialog) {
     auto dialog = makeDialog();
     whenModal<CSelectProgramDlg>([&](CSelectProgramDlg& select) {
       EXPECT_EQ(select.parentWidget(), dialog.get());
+      // The hidden main dialog gives no place: the choice opens in the middle of the screen.
+      const QPoint middle = select.screen()->availableGeometry().center();
+      // Within the window frame's margins; the hidden dialog's middle lies a hundred pixels away.
+      EXPECT_LE((select.geometry().center() - middle).manhattanLength(), 10) << c.name;
       if (c.choose != 0) select.Choice(c.choose)->click();
       if (c.ok) {
         select.findChild<QPushButton*>("1")->click();
@@ -215,7 +230,7 @@ TEST_F(CDokkaDlgTest, AskEveryTimeShowsTheSelectionDialog) {
         select.reject();
       }
     });
-    dialog->OnTimer(CDokkaDlg::kPortTimer);
+    runPass(*dialog);
     EXPECT_EQ(dialog->GetTrayIconId(), IDR_MAINFRAME) << c.name;
     for (const auto& stub : {velorit, wayfarn}) {
       if (stub == c.started) {
@@ -249,6 +264,67 @@ TEST_F(CDokkaDlgTest, EitherButtonOnTheIconOpensTheMenu) {
     waitFor([] { return QApplication::activePopupWidget() == nullptr; });
     EXPECT_EQ(opened, c.opens) << c.reason;
   }
+}
+
+// A logger that never answers keeps its probe busy for seconds; the pass runs on the worker, so the
+// tray menu opens within 100 ms while that probe is still under way, and the pass reports once the
+// probe gives up.
+TEST_F(CDokkaDlgTest, TheMenuAnswersWhileASilentLoggerIsProbed) {
+  std::mutex lock;
+  std::condition_variable wake;
+  bool entered = false;
+  bool released = false;
+  bool finished = false;
+  auto dialog = std::make_unique<CDokkaDlg>(CDokkaDlg::Services{
+      [&](uint32_t) {
+        std::unique_lock<std::mutex> hold(lock);
+        entered = true;
+        wake.wait_for(hold, std::chrono::seconds(5), [&] { return released; });
+        finished = true;
+        return false;
+      },
+      [](std::vector<std::string>& names) {
+        names.clear();
+        return true;
+      },
+      dokkaFolder(), (dokkaFolder() / "Dokka").string()});
+  auto probing = [&] {
+    std::lock_guard<std::mutex> hold(lock);
+    return entered && !finished;
+  };
+  plugAdapter("ttyUSB0", "1-1");
+  // The port timer fires from the event loop, as the tray click does.
+  QTimer::singleShot(0, dialog.get(), [&] { dialog->OnTimer(CDokkaDlg::kPortTimer); });
+  ASSERT_TRUE(waitFor([&] {
+    std::lock_guard<std::mutex> hold(lock);
+    return entered;
+  }));
+
+  const auto clicked = std::chrono::steady_clock::now();
+  std::optional<std::chrono::milliseconds> shownAfter;
+  bool probeRunningMeanwhile = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      shownAfter = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clicked);
+      probeRunningMeanwhile = probing();
+      menu->close();
+    }
+  });
+  dialog->OnTrayNotify(QSystemTrayIcon::Context);
+  ASSERT_TRUE(shownAfter.has_value()) << "no menu";
+  // The probe is held until released below, so a menu shown while it runs did not wait for it.
+  EXPECT_TRUE(probeRunningMeanwhile) << "the menu waited for the probe (" << shownAfter->count() << " ms)";
+  EXPECT_TRUE(dialog->IsPassRunning());
+  EXPECT_FALSE(dialog->IsPortTimerActive()) << "the next pass waits for this one";
+
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    released = true;
+  }
+  wake.notify_all();
+  EXPECT_TRUE(waitFor([&] { return !dialog->IsPassRunning(); }, 10000));
+  EXPECT_TRUE(dialog->IsPortTimerActive()) << "armed again after the report";
+  EXPECT_EQ(dialog->GetTrayIconId(), IDI_NO_LOGGER);
 }
 
 TEST_F(CDokkaDlgTest, ExitEndsTheEventLoopWithCodeZero) {

@@ -4,6 +4,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <memory>
+
 #include "DokkaFixture.h"
 #include "DokkaStrings.h"
 #include "QtAppTest.h"
@@ -16,13 +18,24 @@ class DokkaUiFixture : public DokkaFixtureOn<testsupport::QtAppTest> {
   }
   ~DokkaUiFixture() override { SetLangStringLanguage(kLangEnglishUs); }
 
-  // Runs action on the modal dialog that the next call opens, once it is open.
+  // Runs action on the modal dialog that the next call opens, once it is open (also when it opens
+  // later from the event loop, as after a pass of the port worker).
   template <typename Dialog, typename Action>
   static void whenModal(Action action) {
-    QTimer::singleShot(0, [action] {
+    auto* poll = new QTimer;
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, waited, action] {
       auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr && (*waited += kPollMs) < kModalWaitMs) return;
+      poll->stop();
+      poll->deleteLater();
       ASSERT_NE(dialog, nullptr) << "no dialog open";
       action(*dialog);
     });
+    poll->start(kPollMs);
   }
+
+ private:
+  static constexpr int kPollMs = 10;
+  static constexpr int kModalWaitMs = 10000;
 };

@@ -72,6 +72,7 @@ TEST_F(CDestinationProgDlgTest, TheIconButtonOpensThePickerAndOkStoresThePickedI
     modal.OnNextModal([&](QWidget* widget) {
       auto* picker = qobject_cast<CIconSelectorDlg*>(widget);
       ASSERT_NE(picker, nullptr);
+      EXPECT_EQ(picker->windowTitle(), QStringLiteral("Select Icon"));
       for (int row = 0; row < picker->List()->count(); ++row) offered += picker->List()->item(row)->text() + u' ';
       picker->List()->item(1)->setSelected(true);
       ok ? picker->accept() : picker->reject();

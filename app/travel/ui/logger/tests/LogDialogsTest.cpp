@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
@@ -99,6 +100,9 @@ TEST_F(LogDialogsTest, TheLogChoiceAnswersTheClickedRowAndNeedsALog) {
     dialog.Grid()->SetPaths(&c.paths);
     Run(dialog, [&] {
       EXPECT_EQ(dialog.OkButton()->isEnabled(), c.ok);
+      // An empty list tells why it is empty.
+      EXPECT_EQ(dialog.Hint()->isVisible(), c.paths.empty());
+      if (c.paths.empty()) EXPECT_TRUE(dialog.Hint()->text().contains(QStringLiteral("*.bin")));
       if (c.click >= 0) {
         QTreeWidgetItem* row = dialog.Grid()->topLevelItem(c.click);
         emit dialog.Grid()->itemClicked(row, 0);

@@ -7,7 +7,9 @@
 #include <QTimer>
 #include <bit>
 #include <QPointer>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +20,7 @@
 #include "CSelRawDataFiledDlg.h"
 #include "CSimpleGridWnd.h"
 #include "CXDialogTemplate.h"
+#include "FileSizeLimit.h"
 #include "LogRecord.h"
 #include "QtAppTest.h"
 #include "V9kLogRecord.h"
@@ -138,6 +141,27 @@ TEST_F(RawDataMgrTest, SaveWritesTheChosenFieldsAndACancelledChoiceClosesTheWind
   dialog->SetSavePathChooser([](QWidget*) { return utWString_C(); });
   dialog->OnSave();
   EXPECT_TRUE(waitFor([&] { return watched.isNull(); })) << "closed and freed";
+}
+
+TEST_F(RawDataMgrTest, ASaveThatRunsOutOfSpaceKeepsTheFileThatWasThereAndSaysWhy) {
+  AnswerBoxes();
+  std::string log;
+  for (int i = 0; i < 4000; ++i) log += Record('T', 2503.5 + i * 0.001, 12130.0);
+  const auto path = temp().writeFile("trip/10051201.BIN", log);
+  auto* dialog = new CRawDataMgrDlg;
+  ASSERT_TRUE(dialog->OpenPath(Wide(path)));
+  dialog->show();
+  const auto csv = temp().writeFile("out.csv", "the export of yesterday");
+  dialog->SetSavePathChooser([&](QWidget*) { return Wide(csv); });
+  {
+    testsupport::FileSizeLimit full(64 * 1024);
+    dialog->OnSave();
+  }
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], "Failed to write the file " + csv.string() + ": " + std::strerror(EFBIG) + ".");
+  EXPECT_EQ(testsupport::TempDir::readFile(csv), "the export of yesterday");
+  EXPECT_FALSE(std::filesystem::exists(tempPath() / "out.csv.part"));
+  delete dialog;
 }
 
 TEST_F(RawDataMgrTest, TheFieldDialogFollowsSid) {

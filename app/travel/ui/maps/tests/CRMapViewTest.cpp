@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPainter>
 #include <filesystem>
+#include <memory>
 
 #include "MapDrawList.h"
 #include "QtAppTest.h"
@@ -34,6 +35,27 @@ class CRMapViewTest : public testsupport::QtAppTest {
     return map;
   }
   static RasterBox_S WholeWorld() { return {-180.0, 90.0, 180.0, -90.0}; }
+  // The layer of the folder, with the warnings its loading gave.
+  std::unique_ptr<CRMapView> LoadTelling(QStringList& warnings) const {
+    static QStringList* told = nullptr;
+    told = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { told->append(text); });
+    auto layer = std::make_unique<CRMapView>(Folder());
+    qInstallMessageHandler(previous);
+    told = nullptr;
+    return layer;
+  }
+  // The layer drawn into a white 400 x 300 view centred on 121 E, 23 N at level 8.
+  static QImage DrawAroundTaiwan(CRMapView& layer) {
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    layer.SetViewSize(400, 300, duCoordinate_C(121.0, 23.0, 0.0), 8);
+    QPainter painter(&picture);
+    layer.Draw(painter);
+    painter.end();
+    return picture;
+  }
 };
 
 }  // namespace
@@ -55,17 +77,16 @@ TEST_F(CRMapViewTest, LoadsTheFolderAndDrawsTheFinerMapOnTop) {
 
   CRMapView layer(Folder());
   ASSERT_EQ(layer.Maps().size(), 2u);
-  EXPECT_EQ(layer.Maps()[0]->image.pixelColor(0, 0), QColor(Qt::red));
+  EXPECT_EQ(layer.Maps()[0]->imagePath, Folder() + QStringLiteral("/coarse.png"));
+  EXPECT_EQ(layer.Maps()[0]->width, 200);
+  for (const auto& map : layer.Maps())
+    EXPECT_TRUE(map->image.isNull()) << "no picture is read before it is shown";
   EXPECT_NEAR(layer.Maps()[1]->box.west, 120.5, 1e-9);
   EXPECT_NEAR(layer.Maps()[1]->box.north, 23.5, 1e-9);
 
-  QImage picture(400, 300, QImage::Format_RGB32);
-  picture.fill(Qt::white);
-  layer.SetViewSize(400, 300, duCoordinate_C(121.0, 23.0, 0.0), 8);
-  QPainter painter(&picture);
-  layer.Draw(painter);
-  painter.end();
+  const QImage picture = DrawAroundTaiwan(layer);
   EXPECT_EQ(picture.pixelColor(200, 150), QColor(Qt::blue));
+  EXPECT_EQ(layer.Maps()[0]->image.pixelColor(0, 0), QColor(Qt::red));
   int32_t x = 0, y = 0;
   MapZoomModel zoom;
   zoom.SetView(121.0, 23.0, 8, 400, 300);
@@ -124,15 +145,12 @@ TEST_F(CRMapViewTest, CalibrationsWithAnAbsurdScaleAreRefusedByName) {
   WriteImage("sane.png", 200, 200, Qt::blue);
   WriteText("sane.gmi", "Calibration data file\nsane.png\n200\n200\nBorder\n24;120;22;122\n");
 
-  static QStringList warnings;
-  warnings.clear();
-  const QtMessageHandler previous = qInstallMessageHandler(
-      [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings.append(text); });
-  CRMapView layer(Folder());
-  qInstallMessageHandler(previous);
+  QStringList warnings;
+  const std::unique_ptr<CRMapView> loaded = LoadTelling(warnings);
+  CRMapView& layer = *loaded;
 
   ASSERT_EQ(layer.Maps().size(), 1u);
-  EXPECT_EQ(layer.Maps()[0]->image.pixelColor(0, 0), QColor(Qt::blue));
+  EXPECT_EQ(layer.Maps()[0]->imagePath, Folder() + QStringLiteral("/sane.png"));
   ASSERT_EQ(warnings.size(), 2) << warnings.join(u'\n').toStdString();
   EXPECT_TRUE(warnings[0].contains(Folder() + QStringLiteral("/globe.gmi"))) << warnings[0].toStdString();
   EXPECT_TRUE(warnings[1].contains(Folder() + QStringLiteral("/twice.gmi"))) << warnings[1].toStdString();
@@ -149,4 +167,27 @@ TEST_F(CRMapViewTest, PlacementOfAMapBeyondThe32BitPixelRangeDoesNotOverflow) {
   map.width = 1000000000;
   map.height = 1000000000;
   EXPECT_FALSE(CRMapView::Placement(zoom, WholeWorld(), map)) << "wider than a QRect holds";
+}
+
+TEST_F(CRMapViewTest, AnOversizedCalibrationIsRefusedByNameAndAMapOutOfViewIsNeverRead) {
+  WriteImage("far.png", 200, 200, Qt::red);
+  WriteText("far.gmi", "Calibration data file\nfar.png\n200\n200\nBorder\n-30;-60;-32;-58\n");
+  WriteImage("near.png", 200, 200, Qt::blue);
+  WriteText("near.gmi", "Calibration data file\nnear.png\n200\n200\nBorder\n24;120;22;122\n");
+  // A calibration file padded past any real one.
+  WriteText("huge.map", "OziExplorer Map Data File Version 2.2\r\n" +
+                            std::string(static_cast<size_t>(CRMapView::kMaxCalibrationBytes), ' '));
+
+  QStringList warnings;
+  const std::unique_ptr<CRMapView> loaded = LoadTelling(warnings);
+  CRMapView& layer = *loaded;
+  ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+  EXPECT_TRUE(warnings[0].contains(Folder() + QStringLiteral("/huge.map"))) << warnings[0].toStdString();
+  ASSERT_EQ(layer.Maps().size(), 2u);
+
+  const QImage picture = DrawAroundTaiwan(layer);
+  EXPECT_EQ(picture.pixelColor(200, 150), QColor(Qt::blue));
+  for (const auto& map : layer.Maps())
+    EXPECT_EQ(map->image.isNull(), map->imagePath.endsWith(QStringLiteral("far.png")))
+        << map->imagePath.toStdString();
 }

@@ -17,7 +17,10 @@
 #include "CPhotoPropDlg.h"
 #include "CRegistrySetting.h"
 #include "CTabPageWnds.h"
+#include "IconMgr.h"
 #include "LoggerDrives.h"
+#include "NamedIconList.h"
+#include "TripIconLists.h"
 #include "ModalWatch.h"
 #include "ShellFixture.h"
 #include "WayfarnHubCodes.h"
@@ -194,6 +197,17 @@ TEST_F(CMainFrameTest, SaveAsTemplateAsksBeforeItReplacesATemplate) {
   EXPECT_EQ(asked_, (std::vector<std::string>{"Template project Alps exists."}));
   EXPECT_TRUE(frame_->Action(32863)->isEnabled());
   EXPECT_TRUE(frame_->Action(32861)->isEnabled());
+}
+
+TEST_F(CMainFrameTest, APlacemarkIconPickedFromTheProgramsPoolIsDrawnOnTheMaps) {
+  // The picker offers the program's pool; the open trip's own pool does not hold its icons.
+  SystemPoolIconMgr::Instance().UseSeededFolder(Wide((tempPath() / "data").string() + "/"));
+  SystemIconList().Load();
+  const NamedIconList& pool = SystemIconList();
+  ASSERT_NE(pool.Find(QStringLiteral("star.png")), pool.DefaultPoiIndex());
+  const QImage picked = CMainAreaMapWnd::PlacemarkIcon(QStringLiteral("star.png")).toImage();
+  EXPECT_EQ(picked, pool.Image(pool.Find(QStringLiteral("star.png"))).pixmap(16, 16).toImage());
+  EXPECT_NE(picked, CMainAreaMapWnd::PlacemarkIcon(QStringLiteral("none.png")).toImage()) << "not the default pin";
 }
 
 TEST_F(CMainFrameTest, MergingWithOneTickShowsTheFailureAndRunsNothing) {

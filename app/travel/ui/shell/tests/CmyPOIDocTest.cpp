@@ -131,6 +131,8 @@ TEST_F(CmyPOIDocTest, ErrorBoxesShowTheCodesTextWithTheName) {
       {kTripNotArchive, "'trip' is not a trip file."},
       {kTripDamaged, "The trip file trip is damaged or incomplete."},
       {kTripRefused, "The trip file trip holds entries that could write outside its trip; it was not imported."},
+      {kTripTooLarge, "The trip file trip unpacks to more than a trip may hold (4 GB); it was not imported."},
+      {kTripNoRoom, "The trip file trip unpacks to more than the disk of the workspace has free; it was not imported."},
       {-1, ""},
   };
   for (const Case& c : cases) {

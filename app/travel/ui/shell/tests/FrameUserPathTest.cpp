@@ -3,16 +3,28 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QMouseEvent>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 
 #include "CIconMgrDlg.h"
+#include "CImportWizard.h"
+#include "CImportWizardSelTrip.h"
 #include "CPrjTreeCtrl.h"
 #include "CPrjTreeDlg.h"
 #include "FrameAnswers.h"
+#include "FileSizeLimit.h"
 #include "FramePhotosFixture.h"
 #include "IconPoolFiles.h"
+#include "LoggerDrives.h"
+#include "ProjectSaves.h"
+#include "vrkProject.h"
 
 namespace {
 
@@ -71,6 +83,110 @@ TEST_F(FrameUserPathTest, TheTripTreesRootLabelRenamesTheOpenTrip) {
   ASSERT_TRUE(waitFor([&] { return ActiveName() == "Dolomites"; })) << ActiveName();
   EXPECT_FALSE(workspace().ProjectExists(shell_test::Wide("Alps")));
   EXPECT_TRUE(workspace().ProjectExists(shell_test::Wide("Coast"))) << "only the open trip is renamed";
+}
+
+// The Import Wizard's new trip named like a stored one replaces that trip only when the user says
+// so; Cancel keeps it, with everything in it, and the page stays for another name.
+TEST_F(FrameUserPathTest, ANewTripNamedLikeAStoredOneIsReplacedOnlyWhenTheUserSaysSo) {
+  MakeTrip("Coast");
+  ASSERT_TRUE(document_->OpenProject(shell_test::Wide("Alps")));
+  // A logger drive whose logs the user does not pick: the wizard reads nothing and stays.
+  LoggerDrives drives(tempPath() / "drives");
+  drives.Add("sdb", {{"CONFIG/Device.sys", "V9k"}});
+  frame_->Dialogs().pickDriveLogs = [](const utWString_C&) {
+    return std::optional<std::vector<utWString_C>>(std::vector<utWString_C>());
+  };
+  const fs::path kept = temp().writeFile("ws/Coast/attachfile/notes.txt", "the trip's own notes");
+  const std::string question = "A trip named Coast exists. Replace it with a new, empty trip? Its tracks, "
+                               "photos and files are deleted.";
+  struct Case {
+    const char* what;
+    int answer;
+    bool stays;  // the stored trip
+  };
+  const Case cases[] = {{"Cancel", XMB::kIdCancel, true}, {"OK", XMB::kIdOk, false}};
+  for (const Case& c : cases) {
+    asked_.clear();
+    ShellFixture::answers_ = {c.answer};
+    bool stayedOnPage = false;
+    answers_.On<CImportWizard>([&](CImportWizard* wizard) {
+      wizard->PressNext();
+      CImportWizardSelTrip* page = wizard->TripPage();
+      page->Radio(CImportWizardSelTrip::kNewTrip)->click();
+      page->NameField()->setText(QStringLiteral("Coast"));
+      wizard->PressNext();
+      stayedOnPage = wizard->currentPage() == page;
+      wizard->reject();
+    });
+    Trigger(33036);
+    ASSERT_FALSE(asked_.empty()) << c.what;
+    EXPECT_EQ(asked_.front(), question) << c.what;
+    EXPECT_TRUE(stayedOnPage) << c.what;
+    EXPECT_EQ(fs::exists(kept), c.stays) << c.what;
+    EXPECT_EQ(ActiveName(), c.stays ? "Alps" : "Coast") << c.what;
+  }
+  EXPECT_TRUE(workspace().ProjectExists(shell_test::Wide("Coast")));
+}
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// File > Save, and "Save changes? Yes" as the frame closes, into a disk that runs out of space:
+// the message names the stored file and the reason, the stored trip stays as it was, the changes
+// stay in the open trip and its working copy, and the frame stays open.
+TEST_F(FrameUserPathTest, ASaveIntoAFullDiskIsToldAndKeepsTheStoredTripAndTheChanges) {
+  constexpr int kSaveProject = 57603;
+  vrkProject_C* trip = workspace().GetActiveProject();
+  project_saves::AddFiller(trip, 1 << 20);
+  document_->SetModifiedFlag(true);
+  Trigger(kSaveProject);
+  // The database keeps its size with free pages, so its own commit needs no more room; the copy
+  // beside the stored trip needs all of it.
+  project_saves::RemoveFiller(trip);
+  document_->SetModifiedFlag(true);
+  Trigger(kSaveProject);
+  ASSERT_TRUE(asked_.empty()) << asked_.front();
+  ASSERT_TRUE(project_saves::AddSave(trip, 1));
+  document_->SetModifiedFlag(true);
+  const fs::path stored = tempPath() / "ws" / "Alps" / "oxuser.poi";
+  const std::string before = Bytes(stored);
+  const fs::path working = fs::path(workspace().GetProjectFolder().GetStr());
+  const std::string told = "Failed to save project - " + stored.string() + ": File too large.";
+
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    std::vector<std::string> asked;  // after the first, as the user answers
+  };
+  const Case cases[] = {
+      {"File > Save", [&] { Trigger(kSaveProject); }, {told}},
+      {"Save changes? Yes at close",
+       [&] {
+         ShellFixture::answers_ = {XMB::kIdYes};
+         frame_->close();
+       },
+       {"Save changes to Alps*?", told}},
+  };
+  for (const Case& c : cases) {
+    asked_.clear();
+    {
+      testsupport::FileSizeLimit full(before.size() / 2);
+      c.act();
+    }
+    EXPECT_EQ(asked_, c.asked) << c.name;
+    EXPECT_EQ(Bytes(stored), before) << c.name << ": the stored trip stays as it was";
+    EXPECT_TRUE(document_->IsModified()) << c.name;
+    EXPECT_TRUE(fs::exists(working / "unsaved")) << c.name << ": the working copy keeps the changes";
+    EXPECT_TRUE(frame_->isVisible()) << c.name;
+  }
+  asked_.clear();
+  Trigger(kSaveProject);
+  EXPECT_TRUE(asked_.empty()) << "with room again the save goes through";
+  EXPECT_FALSE(fs::exists(working / "unsaved"));
 }
 
 }  // namespace

@@ -339,6 +339,33 @@ TEST_F(MapPageHubTest, TheSlideShowButtonOfThePageShowsThePhotos) {
       << "the second click ends the show";
 }
 
+TEST_F(MapPageHubTest, ClosingThePictureEscapeOrStopShowEndTheSlideShowForGood) {
+  struct Case {
+    const char* name;
+    const char* close;
+  };
+  const Case cases[] = {
+      {"Close", "document.querySelectorAll('#lyteboxBar .lytebox-button')[2].click(); true"},
+      {"Escape", "document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' })); true"},
+      // Stop Show is what the user's click at it reaches, not the overlay.
+      {"Stop Show",
+       "(function () { var r = document.getElementById('slideShowButton').getBoundingClientRect();"
+       " var e = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);"
+       " if (!e || e.id !== 'slideShowButton') return false; e.click(); return true; })()"},
+  };
+  for (const Case& c : cases) {
+    Run(QStringLiteral("document.getElementById('slideShowButton').click(); true"));
+    ASSERT_TRUE(waitFor([&] { return ShownPhoto() != nullptr; }, kPageWaitMs)) << c.name;
+    EXPECT_TRUE(Run(QString::fromLatin1(c.close)).toBool()) << c.name;
+    EXPECT_FALSE(Run(QStringLiteral("myLytebox.isOpen()")).toBool()) << c.name;
+    // Longer than a step of the show: no picture comes back.
+    EXPECT_FALSE(waitFor([&] { return Run(QStringLiteral("myLytebox.isOpen()")).toBool(); }, 5000)) << c.name;
+    EXPECT_EQ(Run(QStringLiteral("document.getElementById('slideShowButton').textContent")).toString(),
+              QStringLiteral("Slide Show"))
+        << c.name;
+  }
+}
+
 // The mouse over the selected track on the area map moves the page's position marker there.
 TEST_F(MapPageHubTest, TheMouseOnTheAreaMapsSelectedTrackMovesThePagesPositionMarker) {
   // The frame's status pane, where the area map shows the place under the mouse.

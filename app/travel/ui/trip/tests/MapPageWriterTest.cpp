@@ -188,9 +188,11 @@ TEST_F(MapPageWriterTest, PreviewsGoToPrivateFoldersThatAreRemovedOnceTheMhtIsWr
   const QStringList before = QDir(QDir::tempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   ASSERT_TRUE(WriteTripPage(request));
   for (const QString& folder : QDir(QDir::tempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-    EXPECT_TRUE(before.contains(folder) || !QFileInfo::exists(QDir::tempPath() + QStringLiteral("/") + folder + QStringLiteral("/preview.htm")))
+    EXPECT_TRUE(before.contains(folder) || !QFileInfo::exists(QDir::tempPath() + QStringLiteral("/") +
+                                                              folder + QStringLiteral("/page.htm")))
         << folder.toStdString();
-  // Python's own MIME reader finds the page first and every resource with its place.
+  // Python's own MIME reader finds the page first and every resource with its place; viewers run no
+  // script in such a file, so it holds none.
   QProcess python;
   python.start(QStringLiteral("python3"),
                {QStringLiteral("-c"),
@@ -204,7 +206,7 @@ TEST_F(MapPageWriterTest, PreviewsGoToPrivateFoldersThatAreRemovedOnceTheMhtIsWr
   EXPECT_EQ(python.readAllStandardError().toStdString(), "");
   const QString answer = QString::fromUtf8(python.readAllStandardOutput()).trimmed();
   EXPECT_TRUE(answer.startsWith(QStringLiteral("multipart/related "))) << answer.toStdString();
-  EXPECT_TRUE(answer.endsWith(QStringLiteral("/preview.htm 1"))) << answer.toStdString();
+  EXPECT_TRUE(answer.endsWith(QStringLiteral("/page.htm 0"))) << answer.toStdString();
 }
 
 }  // namespace

@@ -65,7 +65,10 @@ var gvoTripPage = (function () {
   function pictures(marker) {
     var list = [];
     for (var i = 0; i < (marker.photos || []).length; ++i)
-      list.push({ link: marker.photos[i].link, title: marker.photos[i].title || marker.name });
+      list.push({
+        link: marker.photos[i].link,
+        title: marker.photos[i].title || marker.photos[i].name || marker.name
+      });
     return list;
   }
 
@@ -250,6 +253,8 @@ var gvoTripPage = (function () {
 
   function main() {
     slideTimer = new Timer(4000, slideStep);
+    // Closing the picture ends the show.
+    myLytebox.onClose(stopSlideShow);
     if (typeof gApJsCtrl !== "undefined" && gApJsCtrl) { gvoLivePage.main(); return; }
     var tiles = option("tileLayer", {});
     makeMap();

@@ -1,9 +1,10 @@
 // The picture viewer of the trip map page: a dimmed overlay with one picture, its title and
-// previous / next through a group of pictures.
+// previous / next through a group of pictures. Close, a click beside the picture and Escape close
+// it, and tell whoever asked through onClose.
 var myLytebox = (function () {
   "use strict";
   var overlay = null, image = null, caption = null;
-  var group = [], at = 0;
+  var group = [], at = 0, closed = [];
 
   function text(key, fallback) {
     return (typeof gvoaMapText !== "undefined" && gvoaMapText[key]) || fallback;
@@ -39,6 +40,9 @@ var myLytebox = (function () {
     frame.appendChild(bar);
     overlay.appendChild(frame);
     document.body.appendChild(overlay);
+    document.addEventListener('keydown', function(event) {
+      if (event.key === 'Escape' && isOpen()) close();
+    });
   }
 
   function showAt(index) {
@@ -58,9 +62,15 @@ var myLytebox = (function () {
     overlay.style.display = "block";
   }
 
-  function close() { if (overlay) overlay.style.display = "none"; }
+  function close() {
+    if (!isOpen()) return;
+    overlay.style.display = 'none';
+    for (var i = 0; i < closed.length; ++i) closed[i]();
+  }
 
   function isOpen() { return overlay !== null && overlay.style.display === "block"; }
 
-  return { show: show, close: close, next: function () { move(1); }, isOpen: isOpen };
+  function onClose(listener) { closed.push(listener); }
+
+  return {show: show, close: close, next: function() { move(1); }, isOpen: isOpen, onClose: onClose};
 })();

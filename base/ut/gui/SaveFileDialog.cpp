@@ -48,6 +48,8 @@ class TypedNameDialog : public QFileDialog {
       QMessageBox::warning(this, windowTitle(), tr("The folder %1 does not exist.").arg(QDir::toNativeSeparators(file.absolutePath())));
       return;
     }
+    // A folder that is not there yet, typed with its separator: no file name to write.
+    if (file.fileName().isEmpty()) return;
     if (file.exists() && QMessageBox::warning(this, windowTitle(), tr("%1 already exists.\nDo you want to replace it?").arg(file.fileName()),
                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
       return;
@@ -78,6 +80,9 @@ QString QtFilter(const QString& filter) {
 
 QString TypedPath(const QString& folder, const QString& typed, const QString& qtFilters, const QString& chosenFilter) {
   QString path = QDir::isAbsolutePath(typed) ? typed : QDir(folder).filePath(typed);
+  // A typed folder stays the folder: the dialog opens it rather than write a file named by the
+  // extension alone.
+  if (typed.endsWith(QLatin1Char('/')) || QFileInfo(path).isDir()) return path;
   const QString suffix = QFileInfo(typed).suffix();
   QStringList known;
   for (const QString& filter : qtFilters.split(QStringLiteral(";;"))) known << Extensions(filter);

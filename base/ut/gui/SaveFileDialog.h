@@ -13,7 +13,8 @@ namespace SaveFileDialog {
 // "description (pattern pattern);;..."; a description's own "(...)" is dropped, since Qt reads the
 // patterns from the parentheses.
 QString QtFilter(const QString& filter);
-// The file a typed name stands for: the folder, the Qt filters the dialog offers and the one chosen.
+// The file a typed name stands for: the folder, the Qt filters the dialog offers and the one chosen;
+// a typed folder (an existing one, or any ending in "/") as it is.
 QString TypedPath(const QString& folder, const QString& typed, const QString& qtFilters, const QString& chosenFilter);
 // Asks for a file to write through Qt filters, starting with the suggested name: the folder must
 // exist and an existing file is replaced only after the user agreed. Empty after Cancel.

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "utWString.h"
+
+class vrkProject_C;
+
+// What a save of the sport database could not write, as the user is told it: the file and why.
+// No file: everything was written.
+struct SportSaveFailure_S {
+  utWString_C file;
+  utWString_C reason;
+  bool Failed() const { return !file.IsEmpty(); }
+};
+
+// A file the save could not write. The writer's own error number is gone by now, so the reason is
+// asked again: the system's text for a failed write of a probe file beside it (a full disk, no
+// permission, a read-only folder); when its folder takes writes, the store's own text when it has
+// one, else a general text.
+SportSaveFailure_S DescribeSaveFailure(const utWString_C& file, const char* storeText);
+// A project whose database could not be committed: its file (fallbackFile when the project holds
+// no open store) and the database's reason.
+SportSaveFailure_S DescribeCommitFailure(const vrkProject_C* project, const utWString_C& fallbackFile);

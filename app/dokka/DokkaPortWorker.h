@@ -1,0 +1,38 @@
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "DokkaPortWatch.h"
+
+// Runs the port watch's passes on a thread of its own, which owns the watch and every port its
+// probes open, so that a probe of a silent port never holds up the caller. A pass is asked for from
+// the caller's thread and never waited for: the pass's event goes to the report function, called on
+// the worker thread, which hands it on (a queued call to the interface thread). Destruction lets
+// the pass under way end and joins the thread.
+class DokkaPortWorker {
+ public:
+  using Report = std::function<void(DokkaPortWatch::Event event)>;
+
+  DokkaPortWorker(DokkaPortWatch::Probe probe, Report report);
+  ~DokkaPortWorker();
+  DokkaPortWorker(const DokkaPortWorker&) = delete;
+  DokkaPortWorker& operator=(const DokkaPortWorker&) = delete;
+
+  // Asks for one pass; one asked for while another waits adds nothing.
+  void RequestPass();
+
+ private:
+  void Run();
+
+  DokkaPortWatch m_watch;
+  Report m_report;
+  std::mutex m_lock;
+  std::condition_variable m_wake;
+  bool m_passWanted = false;
+  bool m_stop = false;
+  // Last, so that it starts once everything it uses is there.
+  std::thread m_thread;
+};

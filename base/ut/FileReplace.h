@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+// Replaces a stored file whole. The new content is written to a file beside the target in the
+// same folder ("<name>.part"), flushed to the disk, renamed over the target, and the folder is
+// flushed, so that after a failure, a kill or a power cut the target is either the old file or the
+// new one, complete. A failure removes the file beside and leaves the target as it was. The new
+// file keeps the old one's permissions; a target without its owner's write right is not replaced.
+struct FileReplaceResult {
+  // The stored file that could not be written; empty on success.
+  std::filesystem::path file;
+  std::error_code error;
+
+  explicit operator bool() const { return !error; }
+  // "<file>: <reason>" for a message; empty on success.
+  std::u16string Message() const;
+};
+
+// `write` creates the file at the path it is given and says what went wrong, if anything.
+using FileReplaceWriter = std::function<std::error_code(const std::filesystem::path& aside)>;
+
+// The file beside the target that a replacement is written to.
+std::filesystem::path ReplacementFileOf(const std::filesystem::path& target);
+
+// An existing file whose owner's write right is off. Decided from the mode, since a process with the
+// rights to override permissions (root) can still open such a file for writing.
+bool IsReadOnlyFile(const std::filesystem::path& file);
+
+FileReplaceResult ReplaceFile(const std::filesystem::path& target, const FileReplaceWriter& write);
+FileReplaceResult ReplaceFileWithCopy(const std::filesystem::path& from, const std::filesystem::path& target);
+FileReplaceResult ReplaceFileWithBytes(const std::filesystem::path& target, std::string_view bytes);
+// `write` fills a C stream open on the file beside; false when it failed (errno says why).
+FileReplaceResult ReplaceFileWithStream(const std::filesystem::path& target,
+                                        const std::function<bool(std::FILE* stream)>& write);
+
+// One file of a set: the copy to make and the stored file it replaces.
+struct FileCopyPair {
+  std::filesystem::path from;
+  std::filesystem::path target;
+};
+
+// Replaces the targets with their copies as one set. Every copy is first written beside its target
+// and flushed; only once all are, they are renamed over their targets one after the other and the
+// folders flushed. A failure while writing (a full disk) removes every file beside and leaves each
+// target as it was; the result names the first file that failed.
+FileReplaceResult ReplaceFilesWithCopies(const std::vector<FileCopyPair>& copies);

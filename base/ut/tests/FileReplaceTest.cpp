@@ -1,0 +1,132 @@
+#include "FileReplace.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "FileSizeLimit.h"
+#include "TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::FileSizeLimit;
+using testsupport::TempDirTest;
+
+class FileReplaceTest : public TempDirTest {
+ protected:
+  std::string Read(const fs::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  fs::path Stored() {
+    const fs::path target = tempPath() / "stored.db";
+    std::ofstream(target, std::ios::binary) << "old content";
+    return target;
+  }
+};
+
+TEST_F(FileReplaceTest, ANewFileTakesTheTargetsPlaceWhole) {
+  const fs::path target = Stored();
+  const fs::path source = tempPath() / "work.db";
+  std::ofstream(source, std::ios::binary) << "new content";
+
+  EXPECT_TRUE(ReplaceFileWithCopy(source, target));
+  EXPECT_EQ(Read(target), "new content");
+  EXPECT_TRUE(ReplaceFileWithBytes(target, "bytes"));
+  EXPECT_EQ(Read(target), "bytes");
+  EXPECT_FALSE(fs::exists(tempPath() / "stored.db.part"));
+}
+
+TEST_F(FileReplaceTest, AFailedWriteKeepsTheOldFileAndNamesTheTargetAndTheReason) {
+  struct Case {
+    const char* name;
+    std::function<FileReplaceResult(const fs::path& target)> replace;
+    std::errc reason;
+  };
+  const fs::path missing = tempPath() / "missing.db";
+  const std::string big(64 * 1024, 'x');
+  const Case cases[] = {
+      {"missing source", [&](const fs::path& t) { return ReplaceFileWithCopy(missing, t); },
+       std::errc::no_such_file_or_directory},
+      {"writer fails", [&](const fs::path& t) {
+         return ReplaceFile(t, [](const fs::path& aside) {
+           std::ofstream(aside) << "half";
+           return std::make_error_code(std::errc::no_space_on_device);
+         });
+       }, std::errc::no_space_on_device},
+      {"disk full", [&](const fs::path& t) {
+         FileSizeLimit limit(4096);
+         return ReplaceFileWithBytes(t, big);
+       }, std::errc::file_too_large},
+  };
+  for (const Case& c : cases) {
+    const fs::path target = Stored();
+    const FileReplaceResult result = c.replace(target);
+    EXPECT_FALSE(result) << c.name;
+    EXPECT_EQ(result.error, std::make_error_code(c.reason)) << c.name;
+    EXPECT_EQ(result.file, target) << c.name;
+    EXPECT_NE(result.Message().find(target.u16string()), std::u16string::npos) << c.name;
+    EXPECT_EQ(Read(target), "old content") << c.name;
+    EXPECT_FALSE(fs::exists(tempPath() / "stored.db.part")) << c.name;
+  }
+}
+
+TEST_F(FileReplaceTest, ANewFileKeepsThePermissionsAndAReadOnlyFileIsNotReplaced) {
+  const fs::path target = Stored();
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(ReplaceFileWithBytes(target, "private"));
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+  fs::permissions(target, fs::perms::owner_read | fs::perms::group_read);
+  const FileReplaceResult result = ReplaceFileWithBytes(target, "new");
+  EXPECT_EQ(result.error, std::make_error_code(std::errc::permission_denied));
+  EXPECT_EQ(result.file, target);
+  EXPECT_EQ(Read(target), "private");
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::group_read);
+}
+
+TEST_F(FileReplaceTest, AFolderThatIsGoneIsTold) {
+  const fs::path target = tempPath() / "gone" / "stored.db";
+  const FileReplaceResult result = ReplaceFileWithBytes(target, "x");
+  EXPECT_EQ(result.error, std::make_error_code(std::errc::no_such_file_or_directory));
+  EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(FileReplaceTest, ASetIsReplacedOnlyWhenEveryCopyIsWritten) {
+  struct Case {
+    const char* name;
+    rlim_t limit;  // stands in for the disk's free space
+    bool replaced;
+  };
+  const std::string big(64 * 1024, 'n');
+  const Case cases[] = {{"room for all", RLIM_INFINITY, true}, {"disk full at the second file", 16 * 1024, false}};
+  for (const Case& c : cases) {
+    const fs::path description = tempPath() / "project.oxx";
+    const fs::path database = tempPath() / "project.db";
+    std::ofstream(description, std::ios::binary) << "old description";
+    std::ofstream(database, std::ios::binary) << "old database";
+    fs::create_directories(tempPath() / "work");
+    std::ofstream(tempPath() / "work" / "project.oxx", std::ios::binary) << "new description";
+    std::ofstream(tempPath() / "work" / "project.db", std::ios::binary) << big;
+    FileReplaceResult result;
+    {
+      FileSizeLimit limit(c.limit);
+      result = ReplaceFilesWithCopies(
+          {{tempPath() / "work" / "project.oxx", description}, {tempPath() / "work" / "project.db", database}});
+    }
+    EXPECT_EQ(static_cast<bool>(result), c.replaced) << c.name;
+    EXPECT_EQ(Read(description), c.replaced ? "new description" : "old description") << c.name;
+    EXPECT_EQ(Read(database), c.replaced ? big : "old database") << c.name;
+    if (!c.replaced) {
+      EXPECT_EQ(result.file, database) << c.name;
+      EXPECT_EQ(result.error, std::make_error_code(std::errc::file_too_large)) << c.name;
+    }
+    for (const char* left : {"project.oxx.part", "project.db.part"}) EXPECT_FALSE(fs::exists(tempPath() / left)) << c.name;
+  }
+}
+
+}  // namespace

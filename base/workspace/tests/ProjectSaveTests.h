@@ -1,0 +1,150 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "FileSizeLimit.h"
+#include "FolderUtils.h"
+#include "KillWriter.h"
+#include "ProjectSaves.h"
+#include "TempDir.h"
+#include "WorkingCopy.h"
+#include "utUtf8Text.h"
+
+// The save tests every workspace manager passes, instantiated by each with its traits: Manager,
+// Create(manager, name) (a new open project) and kCopyFailed (a save whose copy back failed).
+namespace project_save_tests {
+
+namespace fs = std::filesystem;
+
+inline utWString_C Wide(const fs::path& path) { return utWString_C(path.u16string().c_str()); }
+
+constexpr const char16_t* kProject = u"Saves";
+
+// Saves of a project of about a megabyte, killed or running out of space; each start after it opens
+// the stored project whole and answers the offer of the working copy's unsaved work as asked.
+template <class Traits>
+class ProjectSaveTest : public testsupport::TempDirTest {
+ protected:
+  using Manager = typename Traits::Manager;
+
+  ProjectSaveTest() : mgr(Manager::Instance()) {
+    fs::create_directories(tempPath() / "install");
+    Start();
+    EXPECT_EQ(mgr.SetWorkspaceFolder(Wide(tempPath() / "ws")), 0);
+    EXPECT_NE(Traits::Create(mgr, utWString_C(kProject)), nullptr);
+    project_saves::AddFiller(mgr.GetActiveProject(), 1 << 20);
+    EXPECT_EQ(mgr.SaveProject(), Manager::kOk);
+    mgr.CloseProject(false);
+  }
+  ~ProjectSaveTest() override {
+    mgr.CloseProject(false);
+    mgr.SetUnsavedWorkPrompts({});
+  }
+  // What a program's start does: the sweep of working copies, with the prompts of the program.
+  void Start() {
+    mgr.SetInstallDir(Wide(tempPath() / "install"), Wide(tempPath() / "data"));
+    UnsavedWorkPrompts_S prompts;
+    prompts.ask = [this](const utWString_C&) {
+      ++asked;
+      return recover;
+    };
+    prompts.tell = [this](const utWString_C& text) { told.push_back(ToText(text)); };
+    mgr.SetUnsavedWorkPrompts(prompts);
+  }
+  vrkProject_C* Open() {
+    int32_t error = -1;
+    vrkProject_C* project = mgr.OpenProject(utWString_C(kProject), error);
+    EXPECT_EQ(error, 0);
+    return project;
+  }
+  fs::path StoredDatabase() const { return tempPath() / "ws" / "Saves" / "oxuser.poi"; }
+  // The saves of the stored project after the next start, opened in a child so that this process
+  // holds no connection or lock.
+  int SavesAfterStart(std::string& fault) {
+    fault = testsupport::TextOfChild([this] {
+      Start();
+      std::string text;
+      const int count = project_saves::CountSaves(Open(), text);
+      mgr.CloseProject(false);
+      // An error shown at the start is a fault too.
+      for (const std::u16string& message : told) text += " told: " + utToUtf8(message);
+      return count < 0 || !told.empty() ? text : std::to_string(count);
+    });
+    if (fault.empty() || fault.find_first_not_of("0123456789") != std::string::npos) return -1;
+    const int count = std::stoi(fault);
+    fault = testsupport::SqliteIntegrity(StoredDatabase());
+    return fault == "ok" ? count : -1;
+  }
+
+  Manager& mgr;
+  bool recover = true;
+  int asked = 0;
+  std::vector<std::u16string> told;
+};
+
+TYPED_TEST_SUITE_P(ProjectSaveTest);
+
+TYPED_TEST_P(ProjectSaveTest, AKillDuringASaveLeavesTheOldOrTheNewProjectWhole) {
+  testsupport::StoreUnderKill store{
+      "project", std::chrono::microseconds(40000),
+      [this](int, const testsupport::SaveReporter& report) {
+        project_saves::WriteUntilKilled(
+            this->Open(), [this] { return this->mgr.SaveProject() == TypeParam::Manager::kOk; }, report);
+      },
+      [this](std::string& fault) { return this->SavesAfterStart(fault); }};
+  std::mt19937 random(20261217);
+  int saved = 0;
+  EXPECT_EQ(testsupport::KillRounds(store, 4, random, saved), "");
+}
+
+TYPED_TEST_P(ProjectSaveTest, ASaveIntoAFullDiskKeepsTheStoredProjectAndItsWorkIsOfferedBack) {
+  struct Case {
+    const char* name;
+    bool recover;  // the answer at the next start
+  };
+  for (const Case& c : {Case{"recovered", true}, Case{"kept", false}}) {
+    vrkProject_C* project = this->Open();
+    // The database keeps its size with free pages, so its own commit needs no more room; the copy
+    // beside the stored project needs all of it.
+    project_saves::RemoveFiller(project);
+    ASSERT_EQ(this->mgr.SaveProject(), TypeParam::Manager::kOk) << c.name;
+    std::string fault;
+    const int before = project_saves::CountSaves(project, fault);
+    ASSERT_GE(before, 0) << c.name << ": " << fault;
+    ASSERT_TRUE(project_saves::AddSave(project, before + 1)) << c.name;
+    const fs::path working = ToFsPath(SetTrailingSlash(this->mgr.GetProjectFolder(), false));
+    {
+      testsupport::FileSizeLimit full(fs::file_size(this->StoredDatabase()) / 2);
+      EXPECT_EQ(this->mgr.SaveProject(), TypeParam::kCopyFailed) << c.name;
+    }
+    const std::u16string failure = ToText(this->mgr.GetSaveFailure());
+    EXPECT_NE(failure.find(this->StoredDatabase().u16string()), std::u16string::npos) << c.name;
+    EXPECT_NE(failure.find(u"File too large"), std::u16string::npos) << c.name;
+    EXPECT_EQ(this->mgr.CloseProject(false), TypeParam::Manager::kDeleteFailed) << c.name;
+    EXPECT_TRUE(fs::exists(working / "unsaved")) << c.name;
+    EXPECT_EQ(testsupport::SqliteIntegrity(this->StoredDatabase()), "ok") << c.name;
+
+    this->recover = c.recover;
+    this->asked = 0;
+    this->told.clear();
+    EXPECT_EQ(this->SavesAfterStart(fault), c.recover ? before + 1 : -1) << c.name << ": " << fault;
+    if (!c.recover) {
+      EXPECT_NE(fault.find(working.string()), std::string::npos) << c.name << ": says where it is";
+    }
+    EXPECT_EQ(fs::exists(working), !c.recover) << c.name << ": never deleted unasked";
+    this->Start();
+    this->Open();
+    EXPECT_EQ(this->asked, c.recover ? 0 : 1) << c.name << ": offered until stored";
+    this->mgr.CloseProject(false);
+  }
+}
+
+REGISTER_TYPED_TEST_SUITE_P(ProjectSaveTest, AKillDuringASaveLeavesTheOldOrTheNewProjectWhole,
+                            ASaveIntoAFullDiskKeepsTheStoredProjectAndItsWorkIsOfferedBack);
+
+}  // namespace project_save_tests
