@@ -9,6 +9,7 @@
 
 #include "CRegistrySetting.h"
 #include "MapZoomModel.h"
+#include "ScopedEnv.h"
 #include "TripFixture.h"
 #include "TripPageExport.h"
 #include "prjCmdObj.h"
@@ -185,6 +186,10 @@ TEST_F(MapPageWriterTest, PreviewsGoToPrivateFoldersThatAreRemovedOnceTheMhtIsWr
   const std::vector<CPhoto*> photos;
   request.lines = &lines;
   request.photos = &photos;
+  // A temporary folder of this test's own, so that no other program's folders come and go in it.
+  const fs::path privateTemp = tempPath() / "tmp";
+  fs::create_directories(privateTemp);
+  const testsupport::ScopedEnv tmpdir("TMPDIR", privateTemp.string());
   const QStringList before = QDir(QDir::tempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   ASSERT_TRUE(WriteTripPage(request));
   for (const QString& folder : QDir(QDir::tempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))

@@ -88,13 +88,16 @@ TEST_F(TripPageViewTest, TheWrittenPageDrawsItsTracksAndMarkersOverTheTileServer
                                "[Math.round(p.x + r.left), Math.round(p.y + r.top)]"))
           .toList();
   ASSERT_EQ(point.size(), 2);
-  const QImage shot = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
-  bool coloured = false;
-  for (int dx = -2; dx <= 2 && !coloured; ++dx) {
-    const QColor pixel = shot.pixelColor(point[0].toInt() + dx, point[1].toInt());
-    coloured = pixel.red() > 150 && pixel.green() < 110 && pixel.blue() < 110;
-  }
-  EXPECT_TRUE(coloured) << "at " << point[0].toInt() << "," << point[1].toInt();
+  // The view composes its frames on its own time: probe until the line shows or the wait ends.
+  const auto coloured = [&] {
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
+    for (int dx = -2; dx <= 2; ++dx) {
+      const QColor pixel = shot.pixelColor(point[0].toInt() + dx, point[1].toInt());
+      if (pixel.red() > 150 && pixel.green() < 110 && pixel.blue() < 110) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(waitFor(coloured, 10000)) << "at " << point[0].toInt() << "," << point[1].toInt();
   EXPECT_TRUE(view.errors.empty()) << view.errors.front();
 }
 
