@@ -334,7 +334,8 @@ TEST_F(trackCmdObjTest, AMergeGrowsItsTrackBetweenTheEventsOfTheMapAndTheCharts)
   readers.stop();
   EXPECT_EQ(merged->status, 1);
   ASSERT_FALSE(hub.events.empty());
-  EXPECT_EQ(static_cast<CSportTrack*>(hub.events.back().param)->GetPointCount(), 12000);
+  ASSERT_NE(hub.events.back().activity, nullptr);
+  EXPECT_EQ(hub.events.back().activity->GetPointCount(), 12000);
   EXPECT_GT(totals.size(), 2u) << "the readers saw the merged track grow";
 }
 
