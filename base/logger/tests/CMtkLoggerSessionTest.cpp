@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "CMtkBlockLink.h"
@@ -31,82 +32,92 @@ class CMtkLoggerSessionTest : public MtkLoggerFixture {
 
 enum class Fault { kNone, kLostReply, kCorruptReply, kWrapped };
 
-TEST_F(CMtkLoggerSessionTest, FullDownloadGivesThePointsOfTheServedMemory) {
-  struct Case {
-    const char* name;
-    bool fast;
-    Fault fault;
-    // The re-request the fault makes, if any.
-    const char* reRequest;
-  };
-  const Case cases[] = {
-      {"115200", false, Fault::kNone, nullptr},
-      {"460800", true, Fault::kNone, nullptr},
-      {"115200 lost reply", false, Fault::kLostReply, "PMTK182,7,9000,7000"},
-      {"460800 lost reply", true, Fault::kLostReply, "PMTK182,7,9000,7000"},
-      {"115200 corrupt reply", false, Fault::kCorruptReply, "PMTK182,7,800,7800"},
-      {"460800 corrupt reply", true, Fault::kCorruptReply, "PMTK182,7,800,7800"},
-      {"115200 wrapped log", false, Fault::kWrapped, nullptr},
-      {"460800 wrapped log", true, Fault::kWrapped, nullptr},
-  };
+struct DownloadCase {
+  const char* name;
+  bool fast;
+  Fault fault;
+  // The re-request the fault makes, if any.
+  const char* reRequest;
+};
+
+void PrintTo(const DownloadCase& c, std::ostream* out) { *out << c.name; }
+
+// One test per case: each download runs at the logger's paced rate and takes seconds.
+class CMtkLoggerFullDownloadTest : public CMtkLoggerSessionTest, public ::testing::WithParamInterface<DownloadCase> {};
+
+TEST_P(CMtkLoggerFullDownloadTest, GivesThePointsOfTheServedMemory) {
+  const DownloadCase& c = GetParam();
   const std::vector<uint8_t> first = dump("mtk_logger.bin");
   const std::vector<uint8_t> old = dump("mtk_logger_m241.bin");
   ASSERT_EQ(first.size(), 0x10000u);
-  for (const Case& c : cases) {
-    FakeMtkLogger::Options options;
-    options.firmware = c.fast ? "M-core_2.02" : "M-core_1.94";
-    options.memory = first;
-    options.writeAddress = 0x8000;
-    uint32_t expectedLength = 0x20000;
-    if (c.fault == Fault::kWrapped) {
-      // The sector after the one being written still holds an older round of the log: a full
-      // sector, with its record count set.
-      options.memory.resize(FakeMtkLogger::kFlashSize, 0xFF);
-      for (uint32_t sector : {0x10000u, FakeMtkLogger::kFlashSize - 0x10000}) {
-        std::copy(old.begin(), old.end(), options.memory.begin() + sector);
-        options.memory[sector] = 0xAF;
-        options.memory[sector + 1] = 0x04;
-      }
-      expectedLength = FakeMtkLogger::kFlashSize;
+  FakeMtkLogger::Options options;
+  options.firmware = c.fast ? "M-core_2.02" : "M-core_1.94";
+  options.memory = first;
+  options.writeAddress = 0x8000;
+  uint32_t expectedLength = 0x20000;
+  if (c.fault == Fault::kWrapped) {
+    // The sector after the one being written still holds an older round of the log: a full
+    // sector, with its record count set.
+    options.memory.resize(FakeMtkLogger::kFlashSize, 0xFF);
+    for (uint32_t sector : {0x10000u, FakeMtkLogger::kFlashSize - 0x10000}) {
+      std::copy(old.begin(), old.end(), options.memory.begin() + sector);
+      options.memory[sector] = 0xAF;
+      options.memory[sector + 1] = 0x04;
     }
-    log_ = ProgressLog{};
-    const int32_t port = startFake(options);
-    if (c.fault == Fault::kLostReply) fake_->LoseDataReplyOnce(0x9000);
-    if (c.fault == Fault::kCorruptReply) fake_->CorruptDataReplyOnce(0x800);
-
-    CMtkLoggerSession s = session(port);
-    LogPointList points(false);
-    utAString_C name;
-    ASSERT_EQ(s.DownloadPoints(points, name), LoggerResult::kOk) << c.name;
-    EXPECT_STREQ(name.GetStr(), "Bike") << c.name;
-
-    std::vector<uint8_t> served = fake_->flash(expectedLength);
-    LogPointList want(false);
-    FlashLogDecoder(served.data(), served.size()).DecodeMemoryFile(want);
-    ASSERT_GT(want.GetCount(), 100) << c.name;
-    expectSamePoints(points, want, c.name);
-
-    FakeMtkLogger::State state = fake_->state();
-    EXPECT_TRUE(state.loggingOn) << c.name;
-    EXPECT_TRUE(sentAny(state, "PTSI182,LOG,1,0")) << c.name;
-    EXPECT_FALSE(IsLoggingPauseMarked()) << c.name;
-    EXPECT_EQ(state.erases, 0) << c.name;
-    EXPECT_FALSE(sentAny(state, "PMTK182,6")) << c.name;
-    EXPECT_EQ(state.speedChanges, c.fast ? 2 : 0) << c.name;
-    if (c.reRequest) {
-      EXPECT_TRUE(sentAny(state, c.reRequest)) << c.name;
-    }
-    if (c.fault == Fault::kWrapped) {
-      EXPECT_TRUE(sentAny(state, "PMTK182,7,3F8000,8000")) << c.name;
-    }
-    EXPECT_EQ(state.baudRate, 115200u) << c.name;
-    std::vector<ProgressReport> reads = log_.ofStage(LoggerStage::kRecords);
-    ASSERT_FALSE(reads.empty()) << c.name;
-    EXPECT_EQ(reads.front().extra, (std::vector<int>{0, 0x20000})) << c.name;
-    EXPECT_EQ(log_.reports.back().percent, 100) << c.name;
-    fake_.reset();
+    expectedLength = FakeMtkLogger::kFlashSize;
   }
+  log_ = ProgressLog{};
+  const int32_t port = startFake(options);
+  if (c.fault == Fault::kLostReply) fake_->LoseDataReplyOnce(0x9000);
+  if (c.fault == Fault::kCorruptReply) fake_->CorruptDataReplyOnce(0x800);
+
+  CMtkLoggerSession s = session(port);
+  LogPointList points(false);
+  utAString_C name;
+  ASSERT_EQ(s.DownloadPoints(points, name), LoggerResult::kOk) << c.name;
+  EXPECT_STREQ(name.GetStr(), "Bike") << c.name;
+
+  std::vector<uint8_t> served = fake_->flash(expectedLength);
+  LogPointList want(false);
+  FlashLogDecoder(served.data(), served.size()).DecodeMemoryFile(want);
+  ASSERT_GT(want.GetCount(), 100) << c.name;
+  expectSamePoints(points, want, c.name);
+
+  FakeMtkLogger::State state = fake_->state();
+  EXPECT_TRUE(state.loggingOn) << c.name;
+  EXPECT_TRUE(sentAny(state, "PTSI182,LOG,1,0")) << c.name;
+  EXPECT_FALSE(IsLoggingPauseMarked()) << c.name;
+  EXPECT_EQ(state.erases, 0) << c.name;
+  EXPECT_FALSE(sentAny(state, "PMTK182,6")) << c.name;
+  EXPECT_EQ(state.speedChanges, c.fast ? 2 : 0) << c.name;
+  if (c.reRequest) {
+    EXPECT_TRUE(sentAny(state, c.reRequest)) << c.name;
+  }
+  if (c.fault == Fault::kWrapped) {
+    EXPECT_TRUE(sentAny(state, "PMTK182,7,3F8000,8000")) << c.name;
+  }
+  EXPECT_EQ(state.baudRate, 115200u) << c.name;
+  std::vector<ProgressReport> reads = log_.ofStage(LoggerStage::kRecords);
+  ASSERT_FALSE(reads.empty()) << c.name;
+  EXPECT_EQ(reads.front().extra, (std::vector<int>{0, 0x20000})) << c.name;
+  EXPECT_EQ(log_.reports.back().percent, 100) << c.name;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CMtkLoggerFullDownloadTest,
+    ::testing::Values(DownloadCase{"115200", false, Fault::kNone, nullptr},
+                      DownloadCase{"460800", true, Fault::kNone, nullptr},
+                      DownloadCase{"115200 lost reply", false, Fault::kLostReply, "PMTK182,7,9000,7000"},
+                      DownloadCase{"460800 lost reply", true, Fault::kLostReply, "PMTK182,7,9000,7000"},
+                      DownloadCase{"115200 corrupt reply", false, Fault::kCorruptReply, "PMTK182,7,800,7800"},
+                      DownloadCase{"460800 corrupt reply", true, Fault::kCorruptReply, "PMTK182,7,800,7800"},
+                      DownloadCase{"115200 wrapped log", false, Fault::kWrapped, nullptr},
+                      DownloadCase{"460800 wrapped log", true, Fault::kWrapped, nullptr}),
+    [](const ::testing::TestParamInfo<DownloadCase>& info) {
+      std::string name = info.param.name;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return "at_" + name;
+    });
 
 TEST_F(CMtkLoggerSessionTest, UnpluggedDownloadLeavesAMarkThatTheNextSessionResumes) {
   FakeMtkLogger::Options options;

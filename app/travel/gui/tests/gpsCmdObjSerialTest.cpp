@@ -35,6 +35,26 @@ class gpsCmdObjSerialTest : public CommandFixture {
     logger_ = std::make_unique<FakeParamLogger>(options);
     UseAsOnlyPort(*logger_, ports_);
   }
+  // Reads a logger holding that many records; the answerer presses OK, which clears the logger.
+  void ExpectClearAsked(uint32_t records, bool expected) {
+    Start(records);
+    messages_.clear();
+    utList_C<vrkLine_C*> lines;
+    const cmdResult_S* outcome = gpsCmdObj_C::Instance().ReadLog(lines, false, false, nullptr);
+    EXPECT_EQ(outcome->status, 1);
+    EXPECT_GT(lines.GetCount(), 0);
+    bool asked = false;
+    for (const std::string& text : messages_) asked = asked || text.find("almost full") != std::string::npos;
+    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(logger_->state().clears, expected ? 1 : 0);
+  }
+  // Reads the log while the timer runs beside it, as the run's event loop lets it.
+  static const cmdResult_S* ReadLogWhile(QTimer& meanwhile, int intervalMs, utList_C<vrkLine_C*>& lines) {
+    meanwhile.start(intervalMs);
+    const cmdResult_S* outcome = gpsCmdObj_C::Instance().ReadLog(lines, false, false, nullptr);
+    meanwhile.stop();
+    return outcome;
+  }
   // A logger at the configured port that sends its records at the line's rate.
   void StartPaced(uint32_t records, uint32_t baud) {
     FakeParamLogger::Options options;
@@ -49,28 +69,11 @@ class gpsCmdObjSerialTest : public CommandFixture {
   std::unique_ptr<FakeParamLogger> logger_;
 };
 
-TEST_F(gpsCmdObjSerialTest, AReadAsksToClearOnlyAboveEightyPercent) {
-  struct Case {
-    const char* name;
-    uint32_t records;  // of a memory of 42496
-    bool asked;
-  };
-  const Case cases[] = {{"80 percent", 33997, false}, {"81 percent", 34422, true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Start(c.records);
-    messages_.clear();
-    utList_C<vrkLine_C*> lines;
-    const cmdResult_S* outcome = gpsCmdObj_C::Instance().ReadLog(lines, false, false, nullptr);
-    EXPECT_EQ(outcome->status, 1);
-    EXPECT_GT(lines.GetCount(), 0);
-    bool asked = false;
-    for (const std::string& text : messages_) asked = asked || text.find("almost full") != std::string::npos;
-    EXPECT_EQ(asked, c.asked);
-    // The answerer presses OK, which clears the logger.
-    EXPECT_EQ(logger_->state().clears, c.asked ? 1 : 0);
-  }
-}
+// A memory of 42496 records: a read asks to clear it only when more than 80 percent is used. One
+// test per side, since each read of so many records takes long.
+TEST_F(gpsCmdObjSerialTest, AReadOfAMemoryEightyPercentFullDoesNotAskToClear) { ExpectClearAsked(33997, false); }
+
+TEST_F(gpsCmdObjSerialTest, AReadOfAMemoryEightyOnePercentFullAsksToClearAndOkClears) { ExpectClearAsked(34422, true); }
 
 TEST_F(gpsCmdObjSerialTest, NoLoggerAnswersFalseAfterTheMessage) {
   CRegistrySetting::g_SetGPSAutoScan(false);
@@ -170,11 +173,9 @@ TEST_F(gpsCmdObjSerialTest, CancelEscapeAndTheCloseBoxStopTheReadAtEveryStage) {
             closed = testsupport::CloseAsUser(*progress, way);
         }
       });
-      closer.start(20);
       const int32_t linesBefore = LineCount();
       utList_C<vrkLine_C*> lines;
-      const cmdResult_S* outcome = gpsCmdObj_C::Instance().ReadLog(lines, false, false, nullptr);
-      closer.stop();
+      const cmdResult_S* outcome = ReadLogWhile(closer, 20, lines);
       EXPECT_EQ(outcome->status, 2);
       EXPECT_TRUE(lines.IsEmpty());
       EXPECT_EQ(LineCount(), linesBefore);
@@ -206,11 +207,9 @@ TEST_F(gpsCmdObjSerialTest, ADownloadMakesItsTracksWhileTheMediaPlayerAndTheMapR
       vrkLine::GetWayPoints(line, points, false, -1);
     }
   });
-  readers.start(0);
   const int32_t linesBefore = LineCount();
   utList_C<vrkLine_C*> lines;
-  const cmdResult_S* outcome = gpsCmdObj_C::Instance().ReadLog(lines, false, false, nullptr);
-  readers.stop();
+  const cmdResult_S* outcome = ReadLogWhile(readers, 0, lines);
   EXPECT_EQ(outcome->status, 1);
   ASSERT_GT(lines.GetCount(), 0);
   EXPECT_EQ(LineCount(), linesBefore + lines.GetCount());
