@@ -33,7 +33,7 @@ constexpr utLangStringRow_S kStrings[] = {
      nullptr},
     {IDS_COPY_FILE_FAILED, u"Failed to copy file - %s!", nullptr},
     {IDS_WORKSPACE_IN_USE,
-     u"The workspace %s is in use by another Carvello and is not opened twice.\nClose the other Carvello first.",
+     u"The workspace %s is in use by another Carvello and is not opened twice.\\nClose the other Carvello first.",
      nullptr},
     {IDS_MOVE_FILE_FAILED, u"Failed to move file - %s!", nullptr},
     {IDS_ICON_EXISTS, u"Icon '%s' exists.", nullptr},

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The progress of the transfer under way; GUI thread.
+CPDlgThread* g_running = nullptr;
+
 template <typename Transfer>
 auto RunTransfer(const PlanLinkTimings& timings, Transfer transfer) {
   const WaitCursor waitCursor;
@@ -24,12 +27,20 @@ auto RunTransfer(const PlanLinkTimings& timings, Transfer transfer) {
   PlanLinkSession session(CRegistrySetting::g_GetGPSAutoScan(), CRegistrySetting::g_GetGPSComPort(),
                           &PlanDeviceProgress, &progress, timings);
   session.cancel = progress.CancelFlag();
+  g_running = &progress;
   const auto result = progress.Run([&] { return transfer(session); });
+  g_running = nullptr;
   progress.Close();
   return result;
 }
 
 }  // namespace
+
+bool CancelPlanTransfer() {
+  if (!g_running) return false;
+  g_running->Dialog()->reject();
+  return true;
+}
 
 PlanSyncResult RunSyncPlanProjectToDevice(CPlanProject& project, const PlanLinkTimings& timings) {
   return RunTransfer(timings,

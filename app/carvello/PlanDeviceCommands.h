@@ -11,6 +11,8 @@ class CPlanProject;
 // PlanImportMessage at once.
 PlanSyncResult RunSyncPlanProjectToDevice(CPlanProject& project, const PlanLinkTimings& timings = {});
 PlanImportResult RunImportPlanFromDevice(CPlanProject& project, const PlanLinkTimings& timings = {});
+// Ends the transfer under way as its Cancel button does; false when none runs. GUI thread.
+bool CancelPlanTransfer();
 
 // The progress callback of the transfers and of the GPX import; the user data is the progress window's CPDlgThread. False once
 // Cancel was pressed and for a stage outside 101..114; otherwise shows the stage's text as the

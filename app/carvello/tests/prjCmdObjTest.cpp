@@ -61,6 +61,7 @@ TEST_F(prjCmdObjTest, ErrorTexts) {
       {0, u""},
       {2, u"Fail to create directory - %d %s !"},
       {9, u"Name exists or is invalid. Please give another new name."},
+      {13, u"Failed to move file - %d %s!"},
       {16, u"Project exists!"},
       {17, u"Project - '%d %s' is not exist."},
       {22, u"Template project %d %s exists."},

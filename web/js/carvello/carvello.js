@@ -20,6 +20,9 @@ var CarvelloMap = (function () {
   var position = null;
   var toolsEnabled = false;
   var keepFitted = false;  // the whole plan stays in view while the window resizes, until the user moves the map
+  // The object the user just clicked on the map ('9:id' or '11:id'): the program's answer that
+  // selects it leaves the view where it is, so that a second click still lands on the object.
+  var clicked = null;
 
   // The program's command channel: the bridge object of engine 0, the appData form of engine 1.
   function send(name, argument) { KestavCommand.send(gBrowserEngine !== 'IE', name, argument); }
@@ -135,13 +138,54 @@ var CarvelloMap = (function () {
     entry.marker.bindTooltip(textElement(label + name), { permanent: !!labels[id], direction: 'right' });
   }
 
+  function menuText(id) { return ((window.gvoMapStrings || {})[id] || [])[0] || ''; }
+
+  // The context menu of a placemark or a route at the click: rows of [text id of the language
+  // table, action]; null rows are separators.
+  function showMenu(e, rows) {
+    L.DomEvent.stopPropagation(e);
+    var menu = document.createElement('div');
+    menu.className = 'carvello-menu';
+    rows.forEach(function (row) {
+      var entry = document.createElement('div');
+      if (!row) {
+        entry.className = 'carvello-menu-separator';
+      } else {
+        entry.className = 'carvello-menu-item';
+        entry.textContent = menuText(row[0]);
+        entry.addEventListener('click', function () {
+          map.closePopup();
+          row[1]();
+        });
+      }
+      menu.appendChild(entry);
+    });
+    L.popup({ closeButton: false, autoPan: false, className: 'carvello-menu-popup', offset: [0, 0] })
+        .setLatLng(e.latlng).setContent(menu).openOn(map);
+  }
+
+  function clickedObject(type, id) {
+    clicked = type + ':' + id;
+    send('userSelectObj', { Type: type, Id: id });
+  }
+
+  // True once for the object the user clicked: its selection leaves the view alone.
+  function takeClicked(type, id) {
+    var was = clicked === type + ':' + id;
+    clicked = null;
+    return was;
+  }
+
   function addPlacemark(text, category, onRoute, label) {
     var record = KestavLiteral.parse(text);
     removePlacemark(String(record.id));
     var marker = L.marker([record.lat, record.lon], { draggable: true, title: record.name || '' });
-    marker.on('click', function () { send('userSelectObj', { Type: 9, Id: record.id }); });
+    marker.on('click', function () { clickedObject(9, record.id); });
     marker.on('dblclick', function () { send('userEditPlacemark', { Id: record.id }); });
-    marker.on('contextmenu', function () { send('userRemovePlacemark', { Id: record.id }); });
+    marker.on('contextmenu', function (e) {
+      showMenu(e, [['menu_remove', function () { send('userRemovePlacemark', { Id: record.id }); }], null,
+                   ['menu_properties', function () { send('userEditPlacemark', { Id: record.id }); }]]);
+    });
     marker.on('dragend', function () {
       var p = marker.getLatLng();
       send('userMovePlacemark', { Id: record.id, Lat: p.lat, Lng: p.lng });
@@ -169,9 +213,13 @@ var CarvelloMap = (function () {
     var tip = record.name || '';
     if (description) tip += '\n' + description;
     if (tip) group.bindTooltip(textElement(tip, 'carvello-tip'), { sticky: true });
-    group.on('click', function () { if (mode !== 'placemark') send('userSelectObj', { Type: 11, Id: record.id }); });
+    group.on('click', function () { if (mode !== 'placemark') clickedObject(11, record.id); });
     group.on('dblclick', function () { send('userEditLine', { Id: record.id }); });
-    group.on('contextmenu', function () { send('userRemoveLine', { Id: record.id }); });
+    group.on('contextmenu', function (e) {
+      showMenu(e, [['menu_edit', function () { editLine(record.id); }],
+                   ['menu_remove', function () { send('userRemoveLine', { Id: record.id }); }], null,
+                   ['menu_properties', function () { send('userEditLine', { Id: record.id }); }]]);
+    });
     return { layer: group, own: own };
   }
 
@@ -266,8 +314,16 @@ var CarvelloMap = (function () {
     back: back, addPlacemark: addPlacemark, removePlacemark: removePlacemark, addRoute: addRoute,
     removeRoute: removeRoute, editLine: editLine, fitAll: fitAll, showPosition: showPosition,
     updateMappingTable: updateMappingTable, setTotal: setTotal, setTools: setTools,
-    selectPlacemark: function (id) { var e = placemarks[id]; if (e) map.panTo(e.marker.getLatLng()); },
-    selectRoute: function (id) { var e = lines[id]; if (e) { select(e.own); map.fitBounds(e.own.getBounds(), { maxZoom: 16 }); } },
+    selectPlacemark: function (id) {
+      var e = placemarks[id];
+      if (e && !takeClicked(9, e.record.id)) map.panTo(e.marker.getLatLng());
+    },
+    selectRoute: function (id) {
+      var e = lines[id];
+      if (!e) return;
+      select(e.own);
+      if (!takeClicked(11, e.record.id)) map.fitBounds(e.own.getBounds(), { maxZoom: 16 });
+    },
     placemarks: function () { return placemarks; },
     lines: function () { return lines; },
     total: function () { return total; },

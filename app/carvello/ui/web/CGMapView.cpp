@@ -14,6 +14,7 @@
 #include "CPlanProject.h"
 #include "CPlanRoute.h"
 #include "CRegistrySetting.h"
+#include "CWebBrowser2.h"
 #include "CarvelloHubCodes.h"
 #include "CarvelloStrings.h"
 #include "DtedTileCache.h"
@@ -24,6 +25,7 @@
 #include "PlanList.h"
 #include "PlanMapPage.h"
 #include "PlannerPrompts.h"
+#include "WaitCursor.h"
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
 #include "duChinaOffset.h"
@@ -572,6 +574,9 @@ bool CGMapView::OnInitGMap(const utJsonValue_C&) {
   Call(u"appDisableAddRouteCmd");
   CPlanProject* project = g_pCurrentPlanProject;
   if (!project) return true;
+  // A large plan takes the page seconds to draw: the wait cursor shows until the page has run
+  // every call below (or is gone).
+  auto wait = std::make_shared<WaitCursor>();
   if (project->m_bSortPlaceMarks) project->SortPlaceMarks();
   // One renumbering for the whole plan; every object's call still carries the total.
   project->m_bRenumber = true;
@@ -592,6 +597,8 @@ bool CGMapView::OnInitGMap(const utJsonValue_C&) {
   Call(u"appSetTotalInsertNum", total);
   UpdateMappingTable();
   Call(u"appFitAllObject");
+  if (auto* page = qobject_cast<CWebBrowser2*>(GetControl()); page && HasEngine())
+    page->RunScript(QStringLiteral("true"), [wait](const QVariant&) mutable { wait.reset(); });
   return true;
 }
 

@@ -33,6 +33,13 @@ utWString_C WithSlash(const utWString_C& folder) {
   return path;
 }
 
+// The table text of a message with its one argument; the table keeps later lines behind the two
+// characters "\\n", as a line feed would end the text there.
+QString MessageText(uint32_t id, const utWString_C& argument) {
+  const QString format = LangText(id).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+  return LangQString(FormatLangString(reinterpret_cast<const char16_t*>(format.utf16()), {argument}));
+}
+
 }  // namespace
 
 CCarvelloApp& CCarvelloApp::Instance() {
@@ -76,7 +83,7 @@ bool CCarvelloApp::HoldWorkspace() {
   if (m_workspaceLock.tryLock(std::filesystem::path(std::u16string(file.GetStr(), file.GetLength()))) ||
       !m_workspaceLock.heldElsewhere())
     return true;
-  PlannerMessage(nullptr, LangText(IDS_WORKSPACE_IN_USE, {folder}), XMB::kOk | XMB::kIconStop);
+  PlannerMessage(nullptr, MessageText(IDS_WORKSPACE_IN_USE, folder), XMB::kOk | XMB::kIconStop);
   return false;
 }
 
@@ -156,10 +163,8 @@ CCarvelloApp::SaveOutcome_E CCarvelloApp::SaveWorkspace(bool closing) {
     // The file that failed and why, when the manager knows them.
     const utWString_C reason =
         FormatLangString(LoadLangString(failure).GetStr(), {mgr.GetSaveFailure().IsEmpty() ? stored : mgr.GetSaveFailure()});
-    const utWString_C text = FormatLangString(
-        LoadLangString(closing ? IDS_SAVE_FAILED_ON_CLOSE : IDS_SAVE_FAILED_RETRY).GetStr(), {reason});
     const int answer =
-        PlannerMessage(m_mainFrame, LangQString(text).replace(QStringLiteral("\\n"), QStringLiteral("\n")),
+        PlannerMessage(m_mainFrame, MessageText(closing ? IDS_SAVE_FAILED_ON_CLOSE : IDS_SAVE_FAILED_RETRY, reason),
                        (closing ? XMB::kCancelTryContinue : XMB::kRetryCancel) | XMB::kIconStop);
     if (answer == XMB::kIdContinue && closing) return SaveOutcome_E::kDiscarded;
     if (answer != XMB::kIdRetry && answer != XMB::kIdTryAgain) return SaveOutcome_E::kKept;

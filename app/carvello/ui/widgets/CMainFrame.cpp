@@ -81,7 +81,8 @@ QWidget* EmptyPage(const QString& name, QWidget* parent) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+CMainFrame::CMainFrame(QWidget* parent)
+    : QMainWindow(parent), m_closeWatch(this, [this] { EndTransferForClose(); }) {
   setObjectName(QStringLiteral("CMainFrame"));
   setWindowIcon(PlannerIcon());
   CCarvelloApp::Instance().AttachFrame(this);
@@ -235,10 +236,24 @@ bool CMainFrame::UploadCurrentProject() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (EndTransferForClose()) {
+    event->ignore();
+    return;
+  }
   if (CCarvelloApp::Instance().SaveAllModified())
     event->accept();
   else
     event->ignore();
+}
+
+bool CMainFrame::EndTransferForClose() {
+  if (!CancelPlanTransfer()) return false;
+  m_closeAfterTransfer = true;
+  return true;
+}
+
+void CMainFrame::CloseAfterTransfer() {
+  if (std::exchange(m_closeAfterTransfer, false)) close();
 }
 
 void CMainFrame::OnSaveWorkspace() { CCarvelloApp::Instance().SaveWorkspace(false); }
@@ -293,10 +308,10 @@ void CMainFrame::OnSyncToDevice() {
   const PlanSyncResult result = RunSyncPlanProjectToDevice(*g_pCurrentPlanProject);
   if (result.Succeeded()) {
     PlannerMessage(this, QStringLiteral("Successfully synchronize project to device"), XMB::kOk | XMB::kIconInformation);
-    return;
+  } else if (const utWString_C message = PlanSyncMessage(result); message.GetLength() > 0) {
+    PlannerMessage(this, LangQString(message), XMB::kOk | XMB::kIconStop);
   }
-  const utWString_C message = PlanSyncMessage(result);
-  if (message.GetLength() > 0) PlannerMessage(this, LangQString(message), XMB::kOk | XMB::kIconStop);
+  CloseAfterTransfer();
 }
 
 void CMainFrame::OnReadFromDevice() {
@@ -313,6 +328,7 @@ void CMainFrame::OnReadFromDevice() {
                      XMB::kOk | (result.code == LoggerResult::kNoData ? XMB::kIconExclamation : XMB::kIconStop));
   }
   GetPrjMsgHub().Broadcast(-1, kHubRefresh);
+  CloseAfterTransfer();
 }
 
 utWString_C CMainFrame::ReadMessage(const PlanImportResult& result) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include "BlockedCloseWatch.h"
 #include "PlanDeviceSync.h"
 #include "utWString.h"
 
@@ -102,6 +103,10 @@ class CMainFrame : public QMainWindow {
   void CreatePanes();
   void Import(bool gpx);
   void Export(int32_t format);
+  // A close asked for during a logger transfer ends the transfer; true when one was running.
+  bool EndTransferForClose();
+  // Closes the window when a close was asked for during the transfer that has just ended.
+  void CloseAfterTransfer();
 
   CPrjTreeDlg* m_treePane = nullptr;
   CGraphDlg* m_graphPane = nullptr;
@@ -117,4 +122,7 @@ class CMainFrame : public QMainWindow {
   bool m_activated = false;
   bool m_rowsSet = false;
   std::function<void(CPlanProject&)> m_upload;
+  bool m_closeAfterTransfer = false;
+  // The close box while the transfer's progress window blocks the frame.
+  platform::BlockedCloseWatch m_closeWatch;
 };

@@ -59,14 +59,16 @@ bool vrkPOIHdl_C::Draw(const AreaMapWnd_V& view, QPainter& painter, const QPoint
                        bool emphasised) const {
   if (HiddenBy(view)) return false;
   const QPoint p = view.CoordinateToPixel(vrkPOI::GetCoordinate(Poi())) + offset;
+  const CSportLapPoint* lap = CSportLapPoint::FromPOI(Poi());
   if (selected || emphasised) {
     QPoint marker(-3 - kIconHalf, -4 - kIconHalf);
-    if (const CSportLapPoint* lap = CSportLapPoint::FromPOI(Poi()))
-      marker = lap->GetLapType() == 0 ? QPoint(-16, -28) : QPoint(-8, -28);
+    if (lap) marker = lap->GetLapType() == 0 ? QPoint(-16, -28) : QPoint(-8, -28);
     DrawMarkerRing(painter, p + marker);
   }
+  // A POI shows the icon its style names, else the list's default POI icon (a stop has no style
+  // of its own), so that it is never a bare label; a lap point's flag is the window's to draw.
   const QString icon = GetIconName();
-  if (!icon.isEmpty() && DiruzeziDar::Instance()) {
+  if (DiruzeziDar::Instance() && !(lap && icon.isEmpty())) {
     const NamedIconList& icons = DiruzeziDar::Instance()->IconList();
     const QSize size = icons.IconSize();
     const int32_t index = icons.Find(icon);

@@ -151,6 +151,13 @@ void CExportWizard::accept() {
   QWizard::accept();
 }
 
+void CExportWizard::showEvent(QShowEvent* event) {
+  QWizard::showEvent(event);
+  // The preview's page view, once it draws, has Qt make the wizard's window anew; a window whose
+  // place counts as set is made where the wizard is, not placed afresh at the screen's corner.
+  setAttribute(Qt::WA_Moved);
+}
+
 void CExportWizard::done(int result) {
   RemovePreviews();
   QWizard::done(result);

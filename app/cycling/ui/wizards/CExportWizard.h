@@ -55,6 +55,9 @@ class CExportWizard : public QWizard {
   CExportWizardHtmlPreviewDlg* PreviewPage() const { return m_preview; }
   CExportWizardFinishDlg* FinishPage() const { return m_finish; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void RemovePreviews();
 

@@ -1,4 +1,4 @@
-// Texts of the map page's toolbar: [label, tip] per tool.
+// Texts of the map page: [label, tip] per toolbar tool, [label] per context menu item.
 var gvoMapStrings = {
  "hand_b": [
   "Pan",
@@ -27,5 +27,14 @@ var gvoMapStrings = {
  "cancel_editing_b": [
   "Cancel",
   "Cancel drawing"
+ ],
+ "menu_edit": [
+  "Edit"
+ ],
+ "menu_remove": [
+  "Remove"
+ ],
+ "menu_properties": [
+  "Properties..."
  ]
 };

@@ -1,4 +1,4 @@
-// Texts of the map page's toolbar: [label, tip] per tool.
+// Texts of the map page: [label, tip] per toolbar tool, [label] per context menu item.
 var gvoMapStrings = {
  "hand_b": [
   "移動",
@@ -27,5 +27,14 @@ var gvoMapStrings = {
  "cancel_editing_b": [
   "取消",
   "取消繪製"
+ ],
+ "menu_edit": [
+  "編輯"
+ ],
+ "menu_remove": [
+  "移除"
+ ],
+ "menu_properties": [
+  "內容..."
  ]
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QImage>
@@ -16,6 +17,8 @@
 #include "CGMapView.h"
 #include "CGoogleMapDlg.h"
 #include "CMainFrame.h"
+#include "CPlaceMark.h"
+#include "CPrjTreeCtrl.h"
 #include "CRegistrySetting.h"
 #include "CWebBrowser2.h"
 #include "CarvelloHubCodes.h"
@@ -78,6 +81,22 @@ class MapPageViewTest : public PageDriving<MapViewFixture> {
     return qobject_cast<CCefWebBrowser*>(OpenPage(placemarks, routes));
   }
 
+  // Shows the frame with its pages and gives its map page's view once the page holds what the
+  // script `drawn` asks for and its tools are on; null when it does not.
+  CCefWebBrowser* OpenFrameMap(CMainFrame& frame, const QString& drawn) {
+    InstallPlannerPages(frame);
+    frame.resize(1280, 800);
+    frame.show();
+    auto* map = frame.MapPane()->findChild<CGoogleMapDlg*>();
+    auto* browser = map ? qobject_cast<CCefWebBrowser*>(map->View().GetControl()) : nullptr;
+    if (!browser) return nullptr;
+    const QString ready = QStringLiteral("typeof CarvelloMap === 'object' && (%1) &&"
+                                         " !document.getElementById('placemark_b').classList.contains('disabled')")
+                              .arg(drawn);
+    if (!waitFor([&] { return Run(browser, ready).toBool(); }, 30000)) return nullptr;
+    return browser;
+  }
+
   // What the window shows now (the engine draws outside the widget's own painting).
   static QImage Shot(QWidget* widget) {
     return QGuiApplication::primaryScreen()->grabWindow(widget->window()->winId()).toImage();
@@ -85,8 +104,10 @@ class MapPageViewTest : public PageDriving<MapViewFixture> {
 
   // When CARVELLO_SCREENSHOT_DIR is set, the window as a picture there.
   void Keep(QWidget* widget, const char* name) {
-    if (const char* folder = std::getenv("CARVELLO_SCREENSHOT_DIR"))
+    if (const char* folder = std::getenv("CARVELLO_SCREENSHOT_DIR")) {
+      waitFor([] { return false; }, 500);  // the compositor shows the last change a frame later
       Shot(widget).save(QString::fromLocal8Bit(folder) + u'/' + QString::fromLatin1(name));
+    }
   }
 
   void PlaceAtTheRoute(int32_t engine, int below, bool onRoute);
@@ -235,18 +256,8 @@ TEST_F(MapPageViewTest, TheFramesMapTabShowsThePlan) {
   vrkVStyle::SetFillColor(vrkLine::GetStyle(route->m_pLine), 255, 0, 0, 255);
   ASSERT_NE(plan->AddPlaceMark(utWString_C(u"Quay"), nullptr, 10.0, 5.0, 0.0), nullptr);
   CMainFrame frame;
-  InstallPlannerPages(frame);
-  frame.resize(1280, 800);
-  frame.show();
-  auto* map = frame.MapPane()->findChild<CGoogleMapDlg*>();
-  ASSERT_NE(map, nullptr);
-  auto* browser = qobject_cast<CCefWebBrowser*>(map->View().GetControl());
+  CCefWebBrowser* browser = OpenFrameMap(frame, QStringLiteral("Object.keys(CarvelloMap.lines()).length === 1"));
   ASSERT_NE(browser, nullptr);
-  ASSERT_TRUE(waitFor([&] {
-    return Run(browser, QStringLiteral("typeof CarvelloMap === 'object' && Object.keys(CarvelloMap.lines()).length === 1 &&"
-                                       " !document.getElementById('placemark_b').classList.contains('disabled')"))
-        .toBool();
-  }, 30000));
   // The map fills its tab above the lower tabs.
   EXPECT_GT(browser->height(), 300);
   EXPECT_EQ(browser->width(), frame.MapPane()->width());
@@ -260,6 +271,122 @@ TEST_F(MapPageViewTest, TheFramesMapTabShowsThePlan) {
         .toBool();
   }));
   Keep(&frame, "carvello-map-tab.png");
+}
+
+// A double click on a placemark the tree has not selected opens its properties: the selection
+// that the first click makes everywhere leaves the map where it is, so the second click lands on
+// the placemark too.
+TEST_F(MapPageViewTest, ADoubleClickOnAnUnselectedPlacemarkOpensItsProperties) {
+  ASSERT_NE(plan->AddPlaceMark(utWString_C(u"West"), nullptr, 0.0, 0.0, 0.0), nullptr);
+  CPlaceMark* east = plan->AddPlaceMark(utWString_C(u"East"), nullptr, 20.0, 10.0, 0.0);
+  ASSERT_NE(east, nullptr);
+  CMainFrame frame;
+  CCefWebBrowser* browser = OpenFrameMap(frame, QStringLiteral("Object.keys(CarvelloMap.placemarks()).length === 2"));
+  ASSERT_NE(browser, nullptr);
+  // The page has its size and the plan fitted in it.
+  ASSERT_TRUE(waitFor([&] {
+    return Run(browser, QStringLiteral("CarvelloMap.map().getSize().x === %1").arg(browser->width())).toBool();
+  }));
+  auto* map = frame.MapPane()->findChild<CGoogleMapDlg*>();
+  std::vector<std::u16string> asked;
+  CGMapView::Prompts prompts;
+  prompts.placeMark = [&asked](PlaceMarkProp_S& record) {
+    asked.push_back(Text(record.name));
+    return false;
+  };
+  map->View().SetPrompts(prompts);
+  Run(browser, QStringLiteral("window.movesStarted = 0; CarvelloMap.map().on('movestart', function () {"
+                              " ++window.movesStarted; }); true"));
+  const QPoint at = MarkerPoint(browser, east->m_pPOI->GetID());
+  Click(browser, at);
+  // The first click's selection comes back from the tree before the second click, as for a user.
+  ASSERT_TRUE(waitFor([&] { return frame.findChild<CPrjTreeCtrl*>()->GetSelectedObject() == east; }));
+  EXPECT_EQ(Run(browser, QStringLiteral("window.movesStarted")).toInt(), 0) << "the map stays where it is";
+  Click(browser, at, Qt::LeftButton, QEvent::MouseButtonDblClick);
+  ASSERT_TRUE(waitFor([&] { return !asked.empty(); }, 10000));
+  EXPECT_EQ(asked, std::vector<std::u16string>{u"East"});
+}
+
+// A right click on a placemark or a route shows its menu and removes nothing; each entry does
+// what the tree's menu entry of that name does.
+TEST_F(MapPageViewTest, ARightClickShowsTheObjectsMenuAndRemovesOnlyWhenChosen) {
+  CPlanRoute* route = MakeRoute(plan, 11, 0.0, 2000.0);
+  CPlaceMark* quay = plan->AddPlaceMark(utWString_C(u"Quay"), nullptr, -10.0, 15.0, 0.0);
+  ASSERT_NE(quay, nullptr);
+  CCefWebBrowser* browser = Open(1, 1);
+  ASSERT_NE(browser, nullptr);
+  std::vector<QString> asked;
+  CGMapView::Prompts prompts;
+  prompts.placeMark = [&asked](PlaceMarkProp_S&) {
+    asked.push_back(QStringLiteral("placemark properties"));
+    return false;
+  };
+  prompts.line = [&asked](LineProp_S&) {
+    asked.push_back(QStringLiteral("route properties"));
+    return false;
+  };
+  prompts.confirm = [&asked](const QString& text) {
+    asked.push_back(text);
+    return false;
+  };
+  dialog->View().SetPrompts(prompts);
+  const QString items = QStringLiteral("Array.prototype.map.call(document.querySelectorAll('.carvello-menu-item'),"
+                                       " function (e) { return e.textContent; })");
+  struct Case {
+    const char* object;
+    bool onRoute;
+    QStringList menu;
+    QString chosen;
+    QString asks;  // empty: the page's own edit mode
+  };
+  const QStringList placemarkMenu{QStringLiteral("Remove"), QStringLiteral("Properties...")};
+  const QStringList routeMenu{QStringLiteral("Edit"), QStringLiteral("Remove"), QStringLiteral("Properties...")};
+  const Case cases[] = {
+      {"placemark", false, placemarkMenu, QStringLiteral("Remove"), QStringLiteral("Are you sure you want to remove this placemark?")},
+      {"placemark", false, placemarkMenu, QStringLiteral("Properties..."), QStringLiteral("placemark properties")},
+      {"route", true, routeMenu, QStringLiteral("Remove"), QStringLiteral("Are you sure you want to remove this line?")},
+      {"route", true, routeMenu, QStringLiteral("Properties..."), QStringLiteral("route properties")},
+      {"route", true, routeMenu, QStringLiteral("Edit"), QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.object) + ", " + c.chosen.toStdString());
+    asked.clear();
+    Click(browser, c.onRoute ? RoutePoint(browser, route->m_pLine->GetID(), 0.4) : MarkerPoint(browser, quay->m_pPOI->GetID()),
+          Qt::RightButton);
+    ASSERT_TRUE(waitFor([&] { return Run(browser, items).toStringList() == c.menu; }, 10000))
+        << Run(browser, items).toStringList().join(u',').toStdString();
+    Keep(&window, c.onRoute ? "carvello-route-menu.png" : "carvello-placemark-menu.png");
+    Click(browser, PagePoint(browser, QStringLiteral("(function () { var r = Array.prototype.find.call("
+                                                     "document.querySelectorAll('.carvello-menu-item'), function (e) {"
+                                                     " return e.textContent === '%1'; }).getBoundingClientRect();"
+                                                     " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                                          .arg(c.chosen)));
+    if (c.asks.isEmpty()) {
+      EXPECT_TRUE(waitFor([&] { return Run(browser, QStringLiteral("CarvelloMap.mode()")).toString() == "edit"; }));
+      Run(browser, QStringLiteral("CarvelloMap.setMode('none'); true"));
+    } else {
+      ASSERT_TRUE(waitFor([&] { return !asked.empty(); }, 10000));
+    }
+    EXPECT_EQ(asked, c.asks.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.asks});
+    EXPECT_TRUE(waitFor([&] { return Run(browser, items).toStringList().isEmpty(); })) << "the menu is gone";
+  }
+  EXPECT_EQ(plan->m_placeMarks.size(), 1u);
+  EXPECT_EQ(plan->m_routes.size(), 1u);
+}
+
+// A plan of many routes takes the page a while to draw: the wait cursor shows from the page's
+// request for the plan until the page has drawn every route.
+TEST_F(MapPageViewTest, TheWaitCursorShowsUntilThePageHasDrawnThePlan) {
+  CCefWebBrowser* browser = Open(0, 0);
+  ASSERT_NE(browser, nullptr);
+  for (int i = 0; i < 40; ++i) MakeRoute(plan, 50, i * 200.0, 10.0);
+  ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  int32_t handled = 0;
+  ASSERT_TRUE(dialog->View().OnPageCommand(QStringLiteral("cmd:onInitGMap:"), &handled));
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  ASSERT_TRUE(waitFor([&] { return QGuiApplication::overrideCursor() == nullptr; }, 30000));
+  EXPECT_EQ(Run(browser, QStringLiteral("Object.keys(CarvelloMap.lines()).length")).toInt(), 40);
 }
 
 TEST_F(MapPageViewTest, TheSharingTabShowsPortalTextsAsText) {

@@ -34,18 +34,31 @@ class PageDriving : public Base {
   // The widget that takes the engine's mouse input.
   static QWidget* Target(CWebBrowser2* browser) { return browser->focusProxy() ? browser->focusProxy() : browser; }
 
-  // The mouse moves to the point and clicks there with the left button.
-  static void Click(QWidget* target, QPoint at) {
+  // The mouse moves to the point and clicks there with the button; `press` is the press's kind,
+  // MouseButtonDblClick for the second press of a double click.
+  static void Click(QWidget* target, QPoint at, Qt::MouseButton button = Qt::LeftButton,
+                    QEvent::Type press = QEvent::MouseButtonPress) {
     const QPointF local(at);
     const QPointF global(target->mapToGlobal(at));
     QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent down(press, local, global, button, button, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &move);
-    QCoreApplication::sendEvent(target, &press);
-    QCoreApplication::sendEvent(target, &release);
+    QCoreApplication::sendEvent(target, &down);
+    QCoreApplication::sendEvent(target, &up);
   }
-  static void Click(CWebBrowser2* browser, QPoint at) { Click(Target(browser), at); }
+  static void Click(CWebBrowser2* browser, QPoint at, Qt::MouseButton button = Qt::LeftButton,
+                    QEvent::Type press = QEvent::MouseButtonPress) {
+    Click(Target(browser), at, button, press);
+  }
+
+  // The window point of the middle of the map page's placemark icon of that POI id.
+  QPoint MarkerPoint(CWebBrowser2* browser, int32_t poiId) {
+    return PagePoint(browser, QStringLiteral("(function () { var r = CarvelloMap.placemarks()[%1].marker.getElement()"
+                                             ".getBoundingClientRect(); return [r.left + r.width / 2,"
+                                             " r.top + r.height / 2]; })()")
+                                  .arg(poiId));
+  }
 
   // Clicks the map page's tool of that element id and waits until the page is in its mode.
   bool ChooseMapTool(CWebBrowser2* browser, const QString& tool, const QString& mode) {

@@ -75,7 +75,9 @@ TEST_F(CCarvelloAppTest, ASecondCarvelloOnTheWorkspaceSaysItIsInUseAndDoesNotSta
   const QString message = RecordedPrompts::Instance().messages[0];
   EXPECT_TRUE(message.startsWith(QStringLiteral("The workspace ") + QString::fromStdU16String(Workspace().u16string())))
       << message.toStdString();
-  EXPECT_TRUE(message.contains(QStringLiteral("in use by another Carvello"))) << message.toStdString();
+  EXPECT_TRUE(message.endsWith(QStringLiteral(" is in use by another Carvello and is not opened twice.\n"
+                                             "Close the other Carvello first.")))
+      << message.toStdString();
   EXPECT_EQ(app.MainFrame(), nullptr);
   EXPECT_TRUE(WorkspaceMgr::Instance().GetProjectName().IsEmpty()) << "the workspace project stays closed";
   EXPECT_EQ(testsupport::TempDir::readFile(Workspace() / "cmdLog.cmd"), "the first one's");

@@ -174,4 +174,48 @@ TEST_F(CMainFrameDeviceTest, CancelEscapeAndTheCloseBoxStopATransferWithAStalled
   }
 }
 
+// A close of the window while a transfer waits for the logger ends the transfer, and the window
+// closes once it has ended, asking about unsaved changes only then.
+TEST_F(CMainFrameDeviceTest, ACloseDuringATransferEndsItAndThenCloses) {
+  struct Case {
+    const char* name;
+    int command;
+    bool modified;
+  };
+  const Case cases[] = {
+      {"sync, saved workspace", CMainFrame::kCmdSyncToDevice, false},
+      {"read, modified workspace", CMainFrame::kCmdReadFromDevice, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t port = StartLogger();
+    logger->IgnoreParameter(23);
+    SetPort(port);
+    Messages().clear();
+    RecordedPrompts::Instance().answers = {XMB::kIdNo};
+    CMainFrame frame;
+    frame.show();
+    MakeRoute(g_pCurrentPlanProject, 3);
+    CCarvelloApp::Instance().SetModified(c.modified);
+    bool asked = false;
+    bool runningAfterAsk = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (asked || qobject_cast<QDialog*>(QApplication::activeModalWidget()) == nullptr) return;
+      asked = true;
+      frame.close();
+      runningAfterAsk = frame.isVisible();
+    });
+    closer.start(20);
+    frame.Action(c.command)->trigger();
+    closer.stop();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(runningAfterAsk) << "the window waits for the transfer";
+    EXPECT_FALSE(frame.isVisible()) << "and closes once it has ended";
+    EXPECT_EQ(Messages(), c.modified ? std::vector<QString>{QStringLiteral("Save changes?")} : std::vector<QString>{});
+    EXPECT_EQ(logger->state().routePoints[0].latitude, FakeParamLogger::kEmptySlot.latitude) << "nothing written";
+    CCarvelloApp::Instance().SetModified(false);
+  }
+}
+
 }  // namespace

@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "CMainAreaMapWnd.h"
 #include "CommandsFixture.h"
@@ -16,6 +18,9 @@
 #include "TileImages.h"
 #include "vrkPOIHdl_C.h"
 #include "trackCmdObj.h"
+#include "vrkLinkOps.h"
+#include "vrkPOIOps.h"
+#include "vrkTypeDef.h"
 
 namespace {
 
@@ -135,6 +140,45 @@ TEST_F(CMainAreaMapWndTest, APlacemarkIsDrawnWithTheIconItsStyleNames) {
   // The icon's 16 x 16 pixels, one pixel right of the point's upper left icon corner.
   EXPECT_EQ(testsupport::ColourPixels(image.copy(25, 24, 16, 16), QColor(160, 0, 160), 0), 256);
   EXPECT_EQ(testsupport::ColourPixels(image, QColor(160, 0, 160), 0), 256);
+}
+
+// The most frequent opaque colour of a picture.
+QColor MainColour(const QImage& picture) {
+  std::map<QRgb, int> counts;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (qAlpha(picture.pixel(x, y)) == 255) ++counts[picture.pixel(x, y)];
+  const auto most = std::max_element(counts.begin(), counts.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  return most == counts.end() ? QColor() : QColor(most->first);
+}
+
+// A stop, which has no style of its own, shows the default POI icon on the map beside its label.
+TEST_F(CMainAreaMapWndTest, AStopWithoutAnIconOfItsOwnShowsTheDefaultIcon) {
+  char name[] = "Velorit";
+  char* args[] = {name, nullptr};
+  DiruzeziDar program(1, args);
+  program.IconList().Load();
+  CSportTrack* track = MakeActivity(u"Ride", 8);
+  ASSERT_NE(track, nullptr);
+  vrkProject_C* trackProject = track->GetTrackProject(false);
+  ASSERT_NE(trackProject, nullptr);
+  vrkType_C* stopType = CreateTypeDef(trackProject, u"Stop", u"Stop", nullptr, nullptr, 9, false);
+  vrkWayPoint_C* at = Points(track->GetLine())[4];
+  vrkPOI_C* stop = CreatePOI(trackProject, u"Stop 5 min", stopType, duPoint_C(), At(at), nullptr, 0);
+  ASSERT_NE(stop, nullptr);
+  ASSERT_TRUE(AttachPOIAtWayPoint(trackProject, u"Stop 5 min", stopType, track->GetLine(), stop, at));
+  CMainAreaMapWnd window(false);
+  window.resize(1280, 800);
+  window.show();
+  window.SetTrack(track, true);
+  KeepScreenshot(window, "areamap-stop.png");
+  const QImage icon = program.IconList().Image(program.IconList().DefaultPoiIndex()).pixmap(16, 16).toImage();
+  const QColor colour = MainColour(icon);
+  ASSERT_TRUE(colour.isValid());
+  const QPoint p = window.CoordinateToPixel(At(at));
+  const QImage shot = window.grab().toImage().copy(QRect(p - QPoint(12, 12), QSize(24, 24)));
+  EXPECT_GE(testsupport::ColourPixels(shot, colour, 8), testsupport::ColourPixels(icon, colour, 8) / 2);
 }
 
 TEST_F(CMainAreaMapWndTest, ZoomTellsTheOtherMapWindows) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QWindow>
 
 #include <filesystem>
 
@@ -192,6 +193,26 @@ TEST_F(CExportWizardTest, TheHtmlPageAndItsPreviewOpenOnTheExportedTrack) {
     }
     wizard.accept();
   }
+}
+
+// The preview's page view makes Qt create the wizard's window anew once it draws; the wizard's
+// place counts as set from its showing on, so the new window is made where the wizard was, not
+// placed afresh.
+TEST_F(CExportWizardTest, TheWizardKeepsItsPlaceWhenThePreviewShows) {
+  CSportTrack* ride = MakeActivity(u"Ride", 5);
+  ASSERT_NE(ride, nullptr);
+  CExportWizard wizard;
+  wizard.GetTrackList() = {ride};
+  wizard.show();
+  EXPECT_TRUE(WaitApp::waitFor([&] { return wizard.windowHandle() && wizard.windowHandle()->isExposed(); }));
+  const QPoint place = wizard.pos();
+  wizard.WelcomePage()->SetType(kExportSingleHtml);
+  wizard.next();
+  wizard.TrackPage()->Grid()->model()->SetHeaderChecked(true);
+  wizard.next();
+  ASSERT_EQ(wizard.currentId(), CExportWizard::kPreviewPage);
+  EXPECT_TRUE(wizard.testAttribute(Qt::WA_Moved));
+  EXPECT_EQ(wizard.pos(), place);
 }
 
 TEST_F(CExportWizardTest, PreviewsArePrivateAndGoWhenTheWizardCloses) {
