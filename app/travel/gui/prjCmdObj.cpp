@@ -184,10 +184,9 @@ cmdResult_S* prjCmdObj_C::ExportKMZ(const utWString_C& path, utList_C<vrkLine_C*
   Journal(u"exportKMZ", param);
   CPDlgThread runner;
   StartPhotoRunner(runner, IDS_KMZ_GENERATING);
-  const bool ok = runner.Run([&] {
-    return CPhotoManager::GetInstance().ExportKMZ(Std(path), lines, photos, static_cast<uint32_t>(photoSize),
-                                                  &PhotoRunnerProgress, &runner, false);
-  });
+  // The KML of the trip is written here; the photos' copies and the archive on the worker.
+  const bool ok = CPhotoManager::GetInstance().ExportKMZ(Std(path), lines, photos, static_cast<uint32_t>(photoSize),
+                                                         &PhotoRunnerProgress, &runner, false, OnPhotoRunner(runner));
   if (!ok && !runner.IsCancelled())
     XMessageBox(GetAppMainFrame(), WriteFailureText(path).GetStr(), u"Wayfarn", XMB::kOk | XMB::kIconStop, nullptr);
   return Stored(outcome, ok);
