@@ -16,7 +16,7 @@
 #include "BrowseForFolder.h"
 #include "CMainFrame.h"
 #include "CRegistrySetting.h"
-#include "CSportDB.h"
+#include "ConfirmedEdit.h"
 #include "LangText.h"
 #include "RestartProtocol.h"
 #include "SavedWindowPlace.h"
@@ -231,11 +231,13 @@ void COptionsDlg::accept() {
     QDialog::accept();
     return;
   }
+  // Work that could not be stored keeps the program on its workspace, with its working copy, and
+  // the dialog open.
+  if (!StoreConfirmedEdit(this)) return;
   {
     WaitCursor wait;
     XMessageBox(this, LoadLangString(IDS_WORKSPACE_CHANGED_RESTART).GetStr(), u"Velorit",
                 XMB::kOk | XMB::kIconInformation);
-    CSportDB::Instance().SaveAll();
     CRegistrySetting::g_SetWorkspaceLocation(Wide(workspace));
   }
   // Another restart still pending keeps the dialog open.
