@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -19,6 +21,10 @@
 #include "CPrjTreeCtrl.h"
 #include "CPrjTreeDlg.h"
 #include "FrameAnswers.h"
+#include "CSelectTrackDlg.h"
+#include "PassTrack.h"
+#include "TrackPieces.h"
+#include "UnzipReader.h"
 #include "FileSizeLimit.h"
 #include "FramePhotosFixture.h"
 #include "IconPoolFiles.h"
@@ -189,4 +195,56 @@ TEST_F(FrameUserPathTest, ASaveIntoAFullDiskIsToldAndKeepsTheStoredTripAndTheCha
   EXPECT_FALSE(fs::exists(working / "unsaved"));
 }
 
+
+// The file's text, or that of its entry when the file is a package.
+std::string TextOf(const fs::path& file, const char16_t* entry) {
+  if (!entry) return Bytes(file);
+  const fs::path unpacked = fs::path(file).replace_extension(".unpacked");
+  UnzipHandle_S* zip = UnzipOpenPath(file.u16string().c_str(), nullptr);
+  int32_t index = -1;
+  const bool found = zip && UnzipLocateEntry(zip, entry, false, &index, nullptr) == kUnzOk &&
+                     UnzipExtractToPath(zip, index, unpacked.u16string().c_str()) == kUnzOk;
+  if (zip) UnzipCloseHandle(zip);
+  return found ? Bytes(unpacked) : std::string();
+}
+
+// Export Track(s) and Export as KMZ of a merged track: each piece is a track segment (GPX) or a
+// line string (KML) of its own, as the Track List counts them: the way between the pieces was not
+// travelled.
+TEST_F(FrameUserPathTest, ExportedTracksKeepTheWayBetweenAMergedTracksPiecesUntravelled) {
+  std::vector<vrkWayPoint_C*> points;
+  vrkLine_C* line = AddPassTrack(&points);
+  ASSERT_NE(line, nullptr);
+  uint64_t third = 0;
+  ASSERT_TRUE(vrkWayPoint::GetLogTime(points[3], third));
+  ASSERT_TRUE(TrackPieces::Store(*workspace().GetActiveProject(), line, {third}));
+  struct Case {
+    int command;
+    const char* file;
+    const char16_t* entry;  // the package's document; none for a plain file
+    const char* open;       // a piece's element
+    const char* close;
+    const char* point;  // what each point of a piece holds once
+  };
+  const Case cases[] = {{33014, "pieces.gpx", nullptr, "<trkseg>", "</trkseg>", "<trkpt"},
+                        {33014, "pieces.kml", nullptr, "<coordinates>", "</coordinates>", " "},
+                        {32971, "pieces.kmz", u"track.kml", "<coordinates>", "</coordinates>", " "}};
+  for (const Case& c : cases) {
+    const fs::path file = tempPath() / c.file;
+    answers_.Clear();
+    answers_.On<QFileDialog>([&](QFileDialog* dialog) { TypeFileName(dialog, tempPath(), QString::fromStdString(file.string())); });
+    answers_.On<CSelectTrackDlg>([](CSelectTrackDlg* dialog) { dialog->OkButton()->click(); });
+    Trigger(c.command);
+    EXPECT_TRUE(answers_.messages.empty()) << c.file;
+    const std::string text = TextOf(file, c.entry);
+    std::vector<int> pieces;
+    for (size_t at = text.find(c.open); at != std::string::npos; at = text.find(c.open, at + 1)) {
+      const std::string piece = text.substr(at, text.find(c.close, at) - at);
+      int count = 0;
+      for (size_t p = piece.find(c.point); p != std::string::npos; p = piece.find(c.point, p + 1)) ++count;
+      pieces.push_back(count);
+    }
+    EXPECT_EQ(pieces, (std::vector<int>{3, 2})) << c.file << ":\n" << text;
+  }
+}
 }  // namespace
