@@ -7,11 +7,15 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QMouseEvent>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -26,10 +30,12 @@
 #include "TrackPieces.h"
 #include "UnzipReader.h"
 #include "FileSizeLimit.h"
+#include "KillWriter.h"
 #include "FramePhotosFixture.h"
 #include "IconPoolFiles.h"
 #include "LoggerDrives.h"
 #include "ProjectSaves.h"
+#include "WorkingCopy.h"
 #include "vrkProject.h"
 
 namespace {
@@ -195,6 +201,65 @@ TEST_F(FrameUserPathTest, ASaveIntoAFullDiskIsToldAndKeepsTheStoredTripAndTheCha
   EXPECT_FALSE(fs::exists(working / "unsaved"));
 }
 
+
+// File > Save of a trip of a few megabytes, killed (SIGKILL) at random moments in a child that
+// runs the frame: after each kill the next start, which stores the unsaved work it offers, opens
+// the stored trip whole, with every save that finished and the one under way wholly or not at
+// all. WAYFARN_KILL_ROUNDS asks for more rounds.
+TEST_F(FrameUserPathTest, AKillDuringFileSaveLeavesTheOldOrTheNewTripWhole) {
+  project_saves::AddFiller(workspace().GetActiveProject(), 3 << 20);
+  document_->SetModifiedFlag(true);
+  Trigger(kCmdSaveProject);
+  ASSERT_TRUE(asked_.empty()) << asked_.front();
+  workspace().CloseProject(false);
+  document_->SetModifiedFlag(false);
+  std::vector<std::string> told;
+  // What the program's start does: the sweep of working copies, storing what it offers.
+  const auto start = [&] {
+    UnsavedWorkPrompts_S prompts;
+    prompts.ask = [](const utWString_C&) { return true; };
+    prompts.tell = [&told](const utWString_C& text) { told.push_back(shell_test::Str(text)); };
+    workspace().SetUnsavedWorkPrompts(prompts);
+    workspace().SetInstallDir(shell_test::Wide((tempPath() / "program").string()),
+                              shell_test::Wide((tempPath() / "data").string()));
+  };
+  const auto open = [&] {
+    start();
+    return document_->OpenProject(shell_test::Wide("Alps")) ? workspace().GetActiveProject() : nullptr;
+  };
+  const fs::path stored = tempPath() / "ws" / "Alps" / "oxuser.poi";
+  testsupport::StoreUnderKill store{
+      "File > Save", std::chrono::microseconds(150000),
+      [&](int, const testsupport::SaveReporter& report) {
+        project_saves::WriteUntilKilled(
+            open(),
+            [&] {
+              document_->SetModifiedFlag(true);
+              Trigger(kCmdSaveProject);
+              return asked_.empty() && !document_->IsModified();
+            },
+            report);
+      },
+      [&](std::string& fault) {
+        fault = testsupport::TextOfChild([&] {
+          std::string text;
+          const int count = project_saves::CountSaves(open(), text);
+          for (const std::string& message : told) text += " told: " + message;
+          for (const std::string& message : asked_) text += " asked: " + message;
+          return count < 0 || !told.empty() || !asked_.empty() ? text : std::to_string(count);
+        });
+        if (fault.empty() || fault.find_first_not_of("0123456789") != std::string::npos) return -1;
+        const int count = std::stoi(fault);
+        fault = testsupport::SqliteIntegrity(stored);
+        return fault == "ok" ? count : -1;
+      }};
+  const char* asked = std::getenv("WAYFARN_KILL_ROUNDS");
+  const int rounds = asked ? std::max(1, std::atoi(asked)) : 3;
+  std::mt19937 random(20261217);
+  int saved = 0;
+  EXPECT_EQ(testsupport::KillRounds(store, rounds, random, saved), "");
+  workspace().SetUnsavedWorkPrompts({});
+}
 
 // The file's text, or that of its entry when the file is a package.
 std::string TextOf(const fs::path& file, const char16_t* entry) {
