@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <set>
 
 // Watches the USB-serial adapter ports for a logger being plugged in or pulled out. A logger is
@@ -33,7 +32,6 @@ class DokkaPortWatch {
 
  private:
   Probe m_probe;
-  std::mutex m_portLock;
   int64_t m_nLoggerPort = -1;
   // Ports probed without a logger answering.
   std::set<uint32_t> m_portProbed;

@@ -1,9 +1,12 @@
 #include "DokkaPortWorker.h"
 
-DokkaPortWorker::DokkaPortWorker(DokkaPortWatch::Probe probe, Report report)
-    : m_watch(std::move(probe)), m_report(std::move(report)), m_thread([this] { Run(); }) {}
+DokkaPortWorker::DokkaPortWorker(Probe probe, Report report)
+    : m_watch([this, probe = std::move(probe)](uint32_t port) { return probe(port, &m_stopping); }),
+      m_report(std::move(report)),
+      m_thread([this] { Run(); }) {}
 
 DokkaPortWorker::~DokkaPortWorker() {
+  m_stopping.store(true, std::memory_order_release);
   {
     std::lock_guard<std::mutex> hold(m_lock);
     m_stop = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -10,13 +11,15 @@
 // Runs the port watch's passes on a thread of its own, which owns the watch and every port its
 // probes open, so that a probe of a silent port never holds up the caller. A pass is asked for from
 // the caller's thread and never waited for: the pass's event goes to the report function, called on
-// the worker thread, which hands it on (a queued call to the interface thread). Destruction lets
-// the pass under way end and joins the thread.
+// the worker thread, which hands it on (a queued call to the interface thread). Destruction raises
+// the stop flag the probes watch, so that the pass under way ends at once, and joins the thread.
 class DokkaPortWorker {
  public:
+  // True when a logger answered on the COM port; gives up as soon as the stop flag is raised.
+  using Probe = std::function<bool(uint32_t port, const std::atomic<bool>* stop)>;
   using Report = std::function<void(DokkaPortWatch::Event event)>;
 
-  DokkaPortWorker(DokkaPortWatch::Probe probe, Report report);
+  DokkaPortWorker(Probe probe, Report report);
   ~DokkaPortWorker();
   DokkaPortWorker(const DokkaPortWorker&) = delete;
   DokkaPortWorker& operator=(const DokkaPortWorker&) = delete;
@@ -27,6 +30,7 @@ class DokkaPortWorker {
  private:
   void Run();
 
+  std::atomic<bool> m_stopping{false};
   DokkaPortWatch m_watch;
   Report m_report;
   std::mutex m_lock;

@@ -15,9 +15,10 @@ constexpr int32_t kBaudRate = 115200;
 
 }  // namespace
 
-bool IsLoggerOnPort(uint32_t port) {
+bool IsLoggerOnPort(uint32_t port, const std::atomic<bool>* cancel) {
   if (port > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) return false;
   CParamLoggerLink link(kLinkSubtype, static_cast<int32_t>(port), kBaudRate);
+  link.SetCancelFlag(cancel);
   LoggerProgress progress;
   if (link.Open(progress) == LoggerResult::kOk) return true;
   if (const std::optional<SerialAccessRefusal> refusal = TakeSerialAccessRefusal()) {

@@ -46,7 +46,7 @@ TEST_F(DokkaPlugInTest, PluggedLoggerStartsTheDefaultProgramWithReadLogOnce) {
   FakeParamLogger elsewhere({});
   // A port of the adapter that is no serial device: opening it fails.
   const std::filesystem::path broken = temp().writeFile("broken-port", "");
-  DokkaPortWatch watch(IsLoggerOnPort);
+  DokkaPortWatch watch([](uint32_t port) { return IsLoggerOnPort(port); });
   EXPECT_EQ(watch.WatchPorts(), Event::kNone) << "nothing plugged in";
 
   const std::vector<std::pair<std::string, std::string>> plugged = {

@@ -49,6 +49,12 @@ std::string Encode(const Rec& r) {
   return bytes;
 }
 
+std::string Encode(const std::vector<Rec>& records) {
+  std::string bytes;
+  for (const Rec& r : records) bytes += Encode(r);
+  return bytes;
+}
+
 class V9kBinFileTest : public TravelProjectFixture {
  protected:
   // Writes the bytes to a file and reads it back with the reader.
@@ -116,11 +122,9 @@ TEST_F(V9kBinFileTest, RecordsBecomePointsInBothHemispheresAndOnTheZeroLines) {
       {0, 9500.0, 1000.0, t + 7},      // 95 degrees: dropped
       {'B', 2504.0, 12131.0, t + 8},   // marked
   };
-  std::string bytes;
-  for (const Rec& r : records) bytes += Encode(r);
   LogPointList points(false);
   V9kReadNotes_S notes;
-  ASSERT_EQ(Read(bytes, points, notes), 5);
+  ASSERT_EQ(Read(Encode(records), points, notes), 5);
   EXPECT_EQ(notes.droppedRecords, 4);
   EXPECT_EQ(notes.tailBytes, 0);
   ASSERT_EQ(points.GetCount(), 5);
@@ -192,11 +196,9 @@ TEST_F(V9kBinFileTest, NothingUsableGivesMinusOne) {
   for (const auto& c : cases) {
     OpenProject(std::string(c.name) + ".db");
     lines_.RemoveAll();
-    std::string bytes;
-    for (const Rec& r : c.records) bytes += Encode(r);
     LogPointList points(false);
     V9kReadNotes_S notes;
-    EXPECT_EQ(Read(bytes, points, notes), c.result) << c.name;
+    EXPECT_EQ(Read(Encode(c.records), points, notes), c.result) << c.name;
     EXPECT_TRUE(lines_.IsEmpty()) << c.name;
     EXPECT_EQ(POIs().size(), c.placemarks) << c.name;
   }
@@ -211,11 +213,9 @@ TEST_F(V9kBinFileTest, RecordsDatedWhenNoLoggerLoggedStartNoTrack) {
       {0, 4000.0, 2000.0, 946600000},                                      // 1999-12-31
       {0, 2503.7, 12130.2, t + 10},      {0, 5000.0, 1000.0, 2145916800},  // 2038-01-01
   };
-  std::string bytes;
-  for (const Rec& r : records) bytes += Encode(r);
   LogPointList points(false);
   V9kReadNotes_S notes;
-  ASSERT_EQ(Read(bytes, points, notes), 3);
+  ASSERT_EQ(Read(Encode(records), points, notes), 3);
   EXPECT_EQ(notes.droppedRecords, 3);
   for (int32_t i = 0; i < points.GetCount(); ++i) EXPECT_EQ(points.GetAt(i)->time, t + 5 * i) << i;
   const std::vector<vrkLine_C*> lines = Lines(lines_);

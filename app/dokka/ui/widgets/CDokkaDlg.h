@@ -20,7 +20,7 @@ class CDokkaDlg : public QDialog {
  public:
   // What the dialog works with; tests hand in their own probe, process list and folders.
   struct Services {
-    DokkaPortWatch::Probe probe;
+    DokkaPortWorker::Probe probe;
     ProcessSnapshot snapshot;
     // Dokka's own program folder and program file.
     std::filesystem::path dokkaFolder;

@@ -35,6 +35,13 @@ class gpsCmdObjSerialTest : public CommandFixture {
     logger_ = std::make_unique<FakeParamLogger>(options);
     UseAsOnlyPort(*logger_, ports_);
   }
+  // Reads the log while the timer runs beside it, as the run's event loop lets it.
+  static const cmdResult_S* ReadLogWhile(QTimer& meanwhile, int intervalMs, utList_C<vrkLine_C*>& lines) {
+    meanwhile.start(intervalMs);
+    const cmdResult_S* outcome = gpsCmdObj_C::Instance().ReadLog(lines, false, false, nullptr);
+    meanwhile.stop();
+    return outcome;
+  }
   // A logger at the configured port that sends its records at the line's rate.
   void StartPaced(uint32_t records, uint32_t baud) {
     FakeParamLogger::Options options;
@@ -170,11 +177,9 @@ TEST_F(gpsCmdObjSerialTest, CancelEscapeAndTheCloseBoxStopTheReadAtEveryStage) {
             closed = testsupport::CloseAsUser(*progress, way);
         }
       });
-      closer.start(20);
       const int32_t linesBefore = LineCount();
       utList_C<vrkLine_C*> lines;
-      const cmdResult_S* outcome = gpsCmdObj_C::Instance().ReadLog(lines, false, false, nullptr);
-      closer.stop();
+      const cmdResult_S* outcome = ReadLogWhile(closer, 20, lines);
       EXPECT_EQ(outcome->status, 2);
       EXPECT_TRUE(lines.IsEmpty());
       EXPECT_EQ(LineCount(), linesBefore);
@@ -206,11 +211,9 @@ TEST_F(gpsCmdObjSerialTest, ADownloadMakesItsTracksWhileTheMediaPlayerAndTheMapR
       vrkLine::GetWayPoints(line, points, false, -1);
     }
   });
-  readers.start(0);
   const int32_t linesBefore = LineCount();
   utList_C<vrkLine_C*> lines;
-  const cmdResult_S* outcome = gpsCmdObj_C::Instance().ReadLog(lines, false, false, nullptr);
-  readers.stop();
+  const cmdResult_S* outcome = ReadLogWhile(readers, 0, lines);
   EXPECT_EQ(outcome->status, 1);
   ASSERT_GT(lines.GetCount(), 0);
   EXPECT_EQ(LineCount(), linesBefore + lines.GetCount());

@@ -53,7 +53,6 @@ CObjInfoForm::CObjInfoForm(QWidget* parent, Tell tell)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_browser);
-  m_browser->setContextMenuPolicy(Qt::NoContextMenu);
   m_browser->setFocusPolicy(Qt::NoFocus);
   if (!m_tell) m_tell = [this](const QString& text) { QMessageBox::warning(this, QString(), text); };
   connect(m_browser, &CWebBrowser2::BeforeNavigate2, this, &CObjInfoForm::OnBeforeNavigate);

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "CAboutDlg.h"
 #include "COptionDlg.h"
@@ -38,7 +39,7 @@ std::ostream& operator<<(std::ostream& out, const Item& item) {
 class CDokkaDlgTest : public DokkaUiFixture {
  protected:
   std::unique_ptr<CDokkaDlg> makeDialog() {
-    return std::make_unique<CDokkaDlg>(CDokkaDlg::Services{[this](uint32_t port) {
+    return std::make_unique<CDokkaDlg>(CDokkaDlg::Services{[this](uint32_t port, const std::atomic<bool>*) {
                                                              ++probes_;
                                                              return loggers_.count(port) != 0;
                                                            },
@@ -276,7 +277,7 @@ TEST_F(CDokkaDlgTest, TheMenuAnswersWhileASilentLoggerIsProbed) {
   bool released = false;
   bool finished = false;
   auto dialog = std::make_unique<CDokkaDlg>(CDokkaDlg::Services{
-      [&](uint32_t) {
+      [&](uint32_t, const std::atomic<bool>*) {
         std::unique_lock<std::mutex> hold(lock);
         entered = true;
         wake.wait_for(hold, std::chrono::seconds(5), [&] { return released; });
@@ -325,6 +326,33 @@ TEST_F(CDokkaDlgTest, TheMenuAnswersWhileASilentLoggerIsProbed) {
   EXPECT_TRUE(waitFor([&] { return !dialog->IsPassRunning(); }, 10000));
   EXPECT_TRUE(dialog->IsPortTimerActive()) << "armed again after the report";
   EXPECT_EQ(dialog->GetTrayIconId(), IDI_NO_LOGGER);
+}
+
+// Closing Dokka while a silent logger is probed raises the probe's stop flag, so the close does not
+// wait out the probe's seconds.
+TEST_F(CDokkaDlgTest, ClosingDuringASilentProbeStopsTheProbe) {
+  std::atomic<bool> entered{false};
+  std::atomic<bool> stoppedByFlag{false};
+  auto dialog = std::make_unique<CDokkaDlg>(CDokkaDlg::Services{
+      [&](uint32_t, const std::atomic<bool>* stop) {
+        entered = true;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!stop->load() && std::chrono::steady_clock::now() < giveUp) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        stoppedByFlag = stop->load();
+        return false;
+      },
+      [](std::vector<std::string>& names) {
+        names.clear();
+        return true;
+      },
+      dokkaFolder(), (dokkaFolder() / "Dokka").string()});
+  plugAdapter("ttyUSB0", "1-1");
+  dialog->OnTimer(CDokkaDlg::kPortTimer);
+  ASSERT_TRUE(waitFor([&] { return entered.load(); }));
+  dialog.reset();
+  EXPECT_TRUE(stoppedByFlag) << "the close waited for the probe to give up by itself";
 }
 
 TEST_F(CDokkaDlgTest, ExitEndsTheEventLoopWithCodeZero) {
