@@ -12,6 +12,7 @@
 #include "ImageGridStore.h"
 #include "ProjectFiles.h"
 #include "ProjectLayout.h"
+#include "TrackPieces.h"
 #include "UserDataFolder.h"
 #include "WayfarnHubCodes.h"
 #include "WorkspaceFolder.h"
@@ -89,6 +90,8 @@ void WorkspaceMgr::SetInstallDir(const utWString_C& programFolder, const utWStri
   SystemPoolIconMgr::Instance().UseSeededFolder(dataFolder);
   // KMZ packages carry the pool as their "icon" folder, which their styles name.
   CPhotoManager::GetInstance().SetSystemIconFolder(SystemPoolIconMgr::Instance().GetFolder().GetStr());
+  // A merged track's pieces are line strings of their own: the way between them was not travelled.
+  CPhotoManager::GetInstance().SetPieceStarts(&TrackPieces::PieceStartFlags);
 }
 
 int32_t WorkspaceMgr::SetWorkspaceFolder(const utWString_C& folder) {

@@ -58,6 +58,10 @@ class CPhotoManager {
   void SetOpenDocument(OpenDocument_F open) { m_openDocument = std::move(open); }
   // The folder of the program's icon pool, packed as "icon" into KMZ packages.
   void SetSystemIconFolder(const std::u16string& folder) { m_systemIconFolder = folder; }
+  // Where the pieces of a merged track begin, for the KMZ's line strings.
+  void SetPieceStarts(std::function<std::vector<bool>(const vrkLine_C*)> pieceStarts) {
+    m_pieceStarts = std::move(pieceStarts);
+  }
   // Listens to the project hub (code 12 with first word 1 re-binds); null stops listening.
   void SetProjectHub(utMsgHub_C* hub);
 
@@ -217,5 +221,6 @@ class CPhotoManager {
   int32_t m_listenerId = 0;
   OpenDocument_F m_openDocument;
   std::u16string m_systemIconFolder;
+  std::function<std::vector<bool>(const vrkLine_C*)> m_pieceStarts;
   PhotoCopyRuns m_copies;
 };

@@ -184,6 +184,7 @@ bool CPhotoManager::ExportKMZ(const std::u16string& path, utList_C<vrkLine_C*>& 
   options.outputPath.Assign(run.kml.toStdU16String().c_str());
   options.photoFolder.Assign(u"photo");
   options.iconFolder.Assign(u"icon");
+  options.pieceStarts = m_pieceStarts;
   vrkProjExportKML_C exporter(m_project, &options, &tracks, &pois, &files);
   if (!exporter.Export()) return false;
   return FinishKMZ(run, path, photos, size, progress, userData, view, offload);

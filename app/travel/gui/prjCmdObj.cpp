@@ -10,6 +10,7 @@
 #include "CRegistrySetting.h"
 #include "JournalParams.h"
 #include "PhotoRunner.h"
+#include "TrackPieces.h"
 #include "TravelDocument_V.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
@@ -148,11 +149,11 @@ cmdResult_S* prjCmdObj_C::ExportTrack(const utWString_C& ext, const utWString_C&
     const std::u16string kind = Std(ext);
     if (kind == u"gpx") {
       const utList_C<vrkPOI_C*> noPlaceMarks;
-      ok = trip->ExportGPX(file, lines, noPlaceMarks, nullptr, nullptr, false, false, 0);
+      ok = trip->ExportGPX(file, lines, noPlaceMarks, nullptr, nullptr, false, false, 0, &TrackPieces::PieceStartFlags);
     } else if (kind == u"nmea") {
       ok = trip->ExportNMEA(file, lines);
     } else if (kind == u"kml") {
-      ok = trip->ExportKMLWithPoints(file, lines, pointFolder);
+      ok = trip->ExportKMLWithPoints(file, lines, pointFolder, false, false, nullptr, nullptr, &TrackPieces::PieceStartFlags);
     } else if (kind == u"csv") {
       ok = trip->ExportCSV(file, lines, -CPhotoManager::GetInstance().GetDisplayTimeBias());
     }

@@ -203,9 +203,13 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
   void OnHub(int32_t code, utHubParam_C param);
   bool IsMapMessage(int32_t code, utHubParam_C param);
   void ForgetRemoved(uint8_t type, int32_t id);
+  // Lets go of whatever the trip no longer holds (an undo may take objects away).
+  void ForgetGone();
   void ForgetAll();
   void SelectFromHub(vrkObj_C* object);
   void AnnounceToPopup();
+  // The balloon of an object that is no longer the selection's head closes and lets it go.
+  void DropStalePopup();
   void ApplyView(const utHubMapView_S& view);
   void ShowPosition(const utHubPosition_S& position);
 

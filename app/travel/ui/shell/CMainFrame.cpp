@@ -985,7 +985,7 @@ void CMainFrame::OnSaveAsTemplate() {
   if (prompt.exec() != QDialog::Accepted) return;
   const utWString_C name = ToWide(prompt.NewName());
   if (workspace.IsTemplateExist(name) &&
-      m_document->AskUser(FormatLangString(LoadLangString(IDS_TEMPLATE_EXISTS).GetStr(), {name}),
+      m_document->AskUser(FormatLangString(LoadWholeLangString(IDS_TEMPLATE_EXISTS).GetStr(), {name}),
                           XMB::kIconQuestion | XMB::kOkCancel) != XMB::kIdOk)
     return;
   int32_t code = WorkspaceMgr::kOk;

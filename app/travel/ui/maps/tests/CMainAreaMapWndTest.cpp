@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QMenu>
 #include <QPainter>
 #include <QToolButton>
@@ -212,6 +214,57 @@ TEST_F(CMainAreaMapWndTest, TheInformationTipSwitchDecidesWhetherTheBalloonOpens
   EXPECT_EQ(Popup().content, QSize(400, 300));
   EXPECT_TRUE(window_->RunCommand(CMainAreaMapWnd::kCmdInfoTip));
   EXPECT_FALSE(Popup().showing);
+}
+
+TEST_F(CMainAreaMapWndTest, TheBalloonGoesWithTheSelectionAndTheItemItIsAbout) {
+  vrkMap_C* scan = project_->GetStore()->CreateMap(kVrkMap, u"Scan", u"scan.png", nullptr, 0);
+  vrkPOI_C* hidden = AddPlaceMark(u"Elsewhere", 121.00121, 25.00016, scan);
+  const int32_t listener = Listen();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a click on empty ground", [&] { window_->SelectAt(PixelOf(duCoordinate_C(121.0009, 25.0007, 0.0)), {}); }},
+      {"a ctrl-click on it", [&] { window_->SelectAt(PixelOf(free_), {true, false}); }},
+      {"an area selection elsewhere",
+       [&] { window_->SelectInRect(QRect(PixelOf(onTrack_) - QPoint(3, 3), QSize(7, 7))); }},
+      {"a placemark picked elsewhere that this map does not show",
+       [&] {
+         utHubSelection_S selection{hidden, 0};
+         GetPrjMsgHub().Broadcast(listener, kHubPlaceMarkSelected, &selection);
+       }},
+      {"an edit of everything",
+       [&] {
+         utHubObjectChange_S change{kTripObjectEdited, nullptr, 0};
+         GetPrjMsgHub().Broadcast(listener, kPrjHubObjectChanged, &change);
+       }},
+      {"the item gone without a word (an undo)",
+       [&] {
+         project_->GetStore()->Delete(free_, false);
+         GetPrjMsgHub().Broadcast(listener, kHubContentChanged, nullptr);
+       }},
+  };
+  EXPECT_TRUE(window_->RunCommand(CMainAreaMapWnd::kCmdInfoTip));
+  for (const Case& c : cases) {
+    window_->SelectAt(PixelOf(free_), {});
+    ASSERT_TRUE(Popup().showing) << c.name;
+    ASSERT_EQ(Popup().object, free_) << c.name;
+    c.change();
+    EXPECT_FALSE(Popup().showing) << c.name;
+    EXPECT_NE(Popup().object, free_) << c.name;
+  }
+}
+
+TEST_F(CMainAreaMapWndTest, AnEditOfTheBalloonsItemShowsItsPageAgain) {
+  EXPECT_TRUE(window_->RunCommand(CMainAreaMapWnd::kCmdInfoTip));
+  window_->SelectAt(PixelOf(free_), {});
+  const int shows = Popup().shows;
+  utHubObjectChange_S change{kTripObjectEdited, free_, free_->GetID()};
+  GetPrjMsgHub().Broadcast(Listen(), kPrjHubObjectChanged, &change);
+  EXPECT_TRUE(Popup().showing);
+  EXPECT_EQ(Popup().object, free_);
+  EXPECT_EQ(Popup().shows, shows + 1);
 }
 
 TEST_F(CMainAreaMapWndTest, SelectionsTravelBetweenWindowsOverTheHub) {

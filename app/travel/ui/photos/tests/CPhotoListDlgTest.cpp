@@ -87,7 +87,8 @@ TEST_F(CPhotoListDlgTest, RowsShowNameTimePlacemarkCoordinatesAndGeoTag) {
   EXPECT_EQ(Cell(grid(), tagged, 2), "");
   EXPECT_EQ(grid().model()->index(tagged, 5).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
   EXPECT_EQ(grid().model()->headerData(3, Qt::Horizontal).toString().toStdString(), "Latitude");
-  EXPECT_EQ(grid().columnWidth(1), 130);
+  EXPECT_GE(grid().columnWidth(1), 130);
+  EXPECT_GE(grid().columnWidth(1), static_cast<QAbstractItemView&>(grid()).sizeHintForColumn(1)) << "the dates show whole";
 }
 
 TEST_F(CPhotoListDlgTest, OneClickTellsThePhotoOnceOnRelease) {
@@ -167,8 +168,9 @@ TEST_F(CPhotoListDlgTest, TheCombinedGridListsPhotosThenMedia) {
   EXPECT_EQ(Cell(combined, 3, 0), "clip.avi");
   EXPECT_EQ(Cell(combined, 3, 5), "-");
   EXPECT_EQ(combined.model()->headerData(0, Qt::Horizontal).toString().toStdString(), "Photo/Media Name");
-  EXPECT_EQ(combined.columnWidth(0), 120);
-  EXPECT_EQ(combined.columnWidth(1), 150);
+  EXPECT_GE(combined.columnWidth(0), 120);
+  EXPECT_GE(combined.columnWidth(0), combined.horizontalHeader()->sectionSizeHint(0)) << "the caption shows whole";
+  EXPECT_GE(combined.columnWidth(1), 150);
   heard_.clear();
   const QPoint media = combined.visualRect(combined.model()->index(3, 0)).center();
   Click(combined.viewport(), media, QEvent::MouseButtonPress);

@@ -193,8 +193,7 @@ TEST_F(CMainFrameTest, SaveAsTemplateAsksBeforeItReplacesATemplate) {
   answers_ = {XMB::kIdCancel};
   prompt.OnNextModal(takeOfferedName);
   ASSERT_TRUE(frame_->RunCommand(32865));
-  // The table gives a text up to its first line break.
-  EXPECT_EQ(asked_, (std::vector<std::string>{"Template project Alps exists."}));
+  EXPECT_EQ(asked_, (std::vector<std::string>{"Template project Alps exists.\nReplace it with the current project?"}));
   EXPECT_TRUE(frame_->Action(32863)->isEnabled());
   EXPECT_TRUE(frame_->Action(32861)->isEnabled());
 }
