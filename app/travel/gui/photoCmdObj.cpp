@@ -215,7 +215,7 @@ cmdResult_S* photoCmdObj_C::PhotoGeoTag() {
     std::u16string names;
     for (const std::u16string& name : readOnly) names += (names.empty() ? u"" : u"\n") + name;
     XMessageBox(GetAppMainFrame(),
-                FormatLangString(LoadLangString(IDS_PHOTOS_READ_ONLY).GetStr(), {utWString_C(names.c_str())}).GetStr(),
+                FormatLangString(LoadWholeLangString(IDS_PHOTOS_READ_ONLY).GetStr(), {utWString_C(names.c_str())}).GetStr(),
                 u"Wayfarn", XMB::kOk | XMB::kIconExclamation, nullptr);
   }
   return Finished(outcome, runner);

@@ -232,12 +232,12 @@ TEST_F(CMainAreaMapWndTest, TheBalloonGoesWithTheSelectionAndTheItemItIsAbout) {
       {"a placemark picked elsewhere that this map does not show",
        [&] {
          utHubSelection_S selection{hidden, 0};
-         GetPrjMsgHub().Broadcast(listener, kHubPlaceMarkSelected, &selection);
+         GetPrjMsgHub().Broadcast(listener, kHubPlaceMarkSelected, selection);
        }},
       {"an edit of everything",
        [&] {
          utHubObjectChange_S change{kTripObjectEdited, nullptr, 0};
-         GetPrjMsgHub().Broadcast(listener, kPrjHubObjectChanged, &change);
+         GetPrjMsgHub().Broadcast(listener, kPrjHubObjectChanged, change);
        }},
       {"the item gone without a word (an undo)",
        [&] {
@@ -261,7 +261,7 @@ TEST_F(CMainAreaMapWndTest, AnEditOfTheBalloonsItemShowsItsPageAgain) {
   window_->SelectAt(PixelOf(free_), {});
   const int shows = Popup().shows;
   utHubObjectChange_S change{kTripObjectEdited, free_, free_->GetID()};
-  GetPrjMsgHub().Broadcast(Listen(), kPrjHubObjectChanged, &change);
+  GetPrjMsgHub().Broadcast(Listen(), kPrjHubObjectChanged, change);
   EXPECT_TRUE(Popup().showing);
   EXPECT_EQ(Popup().object, free_);
   EXPECT_EQ(Popup().shows, shows + 1);
