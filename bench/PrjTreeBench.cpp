@@ -166,7 +166,7 @@ void BM_ObjectChangedMessage(benchmark::State& state) {
   CPrjTreeCtrl tree;
   tree.RebuildTree();
   utHubObjectChange_S change{kPlanObjectChanged, mark->m_pPOI, 0};
-  for (auto _ : state) GetPrjMsgHub().Broadcast(-1, kPrjHubObjectChanged, &change);
+  for (auto _ : state) GetPrjMsgHub().Broadcast(-1, kPrjHubObjectChanged, change);
 }
 BENCHMARK(BM_ObjectChangedMessage)->Unit(benchmark::kMicrosecond);
 

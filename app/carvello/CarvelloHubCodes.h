@@ -4,28 +4,28 @@
 
 #include "utProgramHubs.h"
 
-// Carvello's codes on its one hub, the project hub (GetPrjMsgHub), and the record each carries
+// Carvello's codes on its one hub, the project hub (GetPrjMsgHub), each with the payload it carries
 // (passed by address, the sender's, valid during the broadcast). kPrjHubProjectClosed (the
 // workspace project was closed, sender 0) and kPrjHubObjectChanged are those of the shared code.
 
 // Refresh everything, sent as sender -1 after start-up, imports, logger reads, project commands
 // and a sharing download: no parameter.
-inline constexpr int32_t kHubRefresh = 0;
-// A placemark was selected (its POI, flag 1) or a route (its own line, flag 1): utHubSelection_S.
-inline constexpr int32_t kHubPlaceMarkSelected = 8;
-inline constexpr int32_t kHubRouteSelected = 9;
-// The elevation graph's cursor is on a point: a vrkWayPoint_C*.
-inline constexpr int32_t kHubGraphPointChanged = 10;
-// The distance unit setting changed: the int32_t unit.
-inline constexpr int32_t kHubDistanceUnitChanged = 13;
-// Show a position on the map: utHubPosition_S.
-inline constexpr int32_t kHubShowPosition = 14;
-// The display language changed: the uint16_t language id (not read).
-inline constexpr int32_t kHubLanguageChanged = 16;
+inline constexpr utHubCode_T<void> kHubRefresh{0};
+// A placemark was selected (its POI, flag 1) or a route (its own line, flag 1).
+inline constexpr utHubCode_T<utHubSelection_S> kHubPlaceMarkSelected{8};
+inline constexpr utHubCode_T<utHubSelection_S> kHubRouteSelected{9};
+// The elevation graph's cursor is on a point.
+inline constexpr utHubCode_T<vrkWayPoint_C*> kHubGraphPointChanged{10};
+// The distance unit setting changed: the unit.
+inline constexpr utHubCode_T<int32_t> kHubDistanceUnitChanged{13};
+// Show a position on the map.
+inline constexpr utHubCode_T<utHubPosition_S> kHubShowPosition{14};
+// The display language changed: the language id (not read).
+inline constexpr utHubCode_T<uint16_t> kHubLanguageChanged{16};
 // The current plan project changed: no parameter.
-inline constexpr int32_t kHubCurrentPlanChanged = 22;
+inline constexpr utHubCode_T<void> kHubCurrentPlanChanged{22};
 // The map browser engine setting changed: no parameter.
-inline constexpr int32_t kHubMapEngineChanged = 24;
+inline constexpr utHubCode_T<void> kHubMapEngineChanged{24};
 
 // Kinds of kPrjHubObjectChanged in Carvello (utHubObjectChange_S).
 enum PlanObjectChange : int32_t {

@@ -8,7 +8,7 @@
 
 class vrkProject_C;
 
-// Reads the tracks of a GPX file (not its waypoints) into new lines of the route type in the project, one
+// On the calling thread (GpxRouteImport read and built at once): reads the tracks of a GPX file (not its waypoints) into new lines of the route type in the project, one
 // line per track (and per jump back in time), each named "Track<yyyy/mm/dd_hh:mm>" from the local time of its
 // first point. The lines are built block by block as the file is read, so that no more than a block
 // of points is held; the progress goes from its current value to one below its target with the share

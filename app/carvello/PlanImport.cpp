@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "CPDlgThread.h"
 #include "CPlaceMark.h"
 #include "CPlanProject.h"
+#include "GpxRouteImport.h"
 #include "ImportTrackFileAsRoutes.h"
 #include "LoggerTrackBuilding.h"
 #include "PlanFields.h"
@@ -32,14 +34,23 @@ void AddRoutes(CPlanProject& project, const utList_C<vrkLine_C*>& lines, const u
 }  // namespace
 
 bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,
-                   LoggerProgress progress) {
+                   LoggerProgress progress, CPDlgThread* runner) {
   vrkType_C* routeType = RouteType();
   if (routeType == nullptr) return false;
   const utWString_C title(path.stem().u16string().c_str());
+  const std::u16string file = path.u16string();
+  vrkProject_C& store = *WorkspaceMgr::Instance().GetActiveProject();
   utList_C<vrkLine_C*> lines;
-  if (ImportTrackFileAsRoutes(progress, path.u16string().c_str(),
-                              *WorkspaceMgr::Instance().GetActiveProject(), routeType, lines) != 0)
-    return false;
+  int32_t result = 0;
+  if (runner == nullptr) {
+    result = ImportTrackFileAsRoutes(progress, file.c_str(), store, routeType, lines);
+  } else {
+    GpxRouteImport import(progress, store, routeType, lines, runner->CancelFlag());
+    result = import.Finish(runner->Run([&] {
+      return import.Read(file.c_str(), [runner](std::function<void()> block) { runner->HandOver(std::move(block)); });
+    }));
+  }
+  if (result != 0) return false;
   AddRoutes(project, lines, &title, routes);
   return true;
 }

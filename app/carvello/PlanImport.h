@@ -5,6 +5,7 @@
 
 #include "LoggerProgress.h"
 
+class CPDlgThread;
 class CPlanProject;
 class CPlanRoute;
 
@@ -12,10 +13,13 @@ class CPlanRoute;
 // the new routes are appended to `routes`. Every import needs the open workspace project.
 
 // One route per track of a GPX file, each named by the file's title (its name without extension),
-// reporting the read on the progress (ImportTrackFileAsRoutes). False without a workspace project,
-// or when the file cannot be read, holds no usable track or the progress was answered with cancel.
+// reporting the read on the progress (ImportTrackFileAsRoutes). With a runner the file is read on
+// the runner's worker and the lines are made on this thread between its events, so that the
+// windows go on reading the plans and the runner's Cancel and a quit stop the import. False
+// without a workspace project, or when the file cannot be read, holds no usable track or the
+// import was cancelled; nothing of the import stays then.
 bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,
-                   LoggerProgress progress = LoggerProgress());
+                   LoggerProgress progress = LoggerProgress(), CPDlgThread* runner = nullptr);
 // One route per line string and per gx:Track of a KML file, named by its placemark (else by the
 // file's title), and a free placemark per point placemark (with its name, attached after the new
 // routes). False without a workspace project or when the file is not a readable KML document,

@@ -11,8 +11,8 @@ bool RunImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, 
   progress.SetCancelText(u"Cancel");
   progress.SetText(1, path.filename().u16string().c_str());
   progress.SetPosRange(0, 100);
-  const bool imported = progress.Run(
-      [&] { return ImportGpxPlan(path, project, routes, LoggerProgress(&PlanDeviceProgress, &progress, 0, 100)); });
+  const bool imported =
+      ImportGpxPlan(path, project, routes, LoggerProgress(&PlanDeviceProgress, &progress, 0, 100), &progress);
   cancelled = !imported && progress.IsCancelled();
   progress.Close();
   return imported;

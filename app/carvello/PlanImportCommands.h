@@ -7,8 +7,9 @@ class CPlanProject;
 class CPlanRoute;
 
 // The GPX import as the menu command runs it: the progress window "Importing GPX file..." with the
-// file's name, the share read and Cancel, while ImportGpxPlan runs on the window's worker thread.
-// The window is gone when it returns. Returns ImportGpxPlan's answer; `cancelled` is set when
-// Cancel stopped the import, which then left no route or line behind.
+// file's name, the share read and Cancel, while the window's worker reads the file and this thread
+// makes the routes' lines between its events (ImportGpxPlan). The window is gone when it returns.
+// Returns ImportGpxPlan's answer; `cancelled` is set when Cancel or a quit of the program stopped
+// the import, which then left no route or line behind.
 bool RunImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,
                       bool& cancelled);

@@ -35,7 +35,7 @@ void LogCall(const char16_t* name,
   cmdMgr_C::Instance().LogCall(name, &param);
 }
 
-void Refresh() { GetPrjMsgHub().Broadcast(-1, kHubRefresh, nullptr); }
+void Refresh() { GetPrjMsgHub().Broadcast(-1, kHubRefresh); }
 
 // A member's text; empty when missing or not a text.
 utWString_C Member(const utJsonValue_C* param, const char16_t* key) {

@@ -184,7 +184,8 @@ bool StartTime(vrkLine_C* line, uint32_t& high, uint32_t& low) {
 
 int32_t CSportUser::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& projectName, int32_t subtype,
                                   bool autoScan, int32_t comPort, LoggerProgressCallback callback,
-                                  void* userData, int32_t& sessionResult, const std::atomic<bool>* cancel) {
+                                  void* userData, int32_t& sessionResult, const std::atomic<bool>* cancel,
+                                  const HandOver_F& handOver) {
   std::lock_guard<std::mutex> lock(CSportDB::Instance().GetModelLock());
   WorkspaceMgr& manager = WorkspaceMgr::Instance();
   if (!manager.GetActiveProject()) return kNoProject;
@@ -220,7 +221,15 @@ int32_t CSportUser::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& proj
     if (!HasTrackWithTimes(LineTime(StartTime, line), LineTime(EndTime, line))) lines.AddTail(line);
   }
   file->Save();
-  CSportTrack::RegisterTrackFile(std::move(file), project, projectName);
+  auto made = std::make_shared<std::unique_ptr<vrkProjectFile_C>>(std::move(file));
+  const auto join = [made, project, name = projectName] {
+    CSportTrack::RegisterTrackFile(std::move(*made), project, name);
+  };
+  if (handOver) {
+    handOver(join);
+  } else {
+    join();
+  }
   return kReadOk;
 }
 

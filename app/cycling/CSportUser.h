@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -60,14 +61,18 @@ class CSportUser : public CSportObj {
   // Reading the logger (a parameter logger through its session). Results of ReadDeviceLog.
   enum ReadResult_E : int32_t { kReadOk = 0, kTrackFileFailed = 3, kNoProject = 18, kLoggerFailed = 26 };
   static constexpr const char16_t* kTrackFileStem = u"TrackFile";
+  // Runs a task on the interface thread, later (after a worker's run) or now; empty: now.
+  using HandOver_F = std::function<void(std::function<void()> task)>;
   // Downloads the log into the lines of a new track file project ("TrackFile_<n>", its name handed
   // back) and appends the lines the user has no track of yet. The sport database's model lock is
-  // held throughout, so that it can run on a worker thread. On a logger failure the logger's code
-  // is in sessionResult, the new track file is removed again and the result is kLoggerFailed. The
-  // cancel flag (none by default) ends the session's waits for the logger at once.
+  // held throughout, so that it can run on a worker thread; the new track file joins the open ones
+  // (which the windows read) through `handOver`. On a logger failure the logger's code is in
+  // sessionResult, the new track file is removed again and the result is kLoggerFailed. The cancel
+  // flag (none by default) ends the session's waits for the logger at once.
   int32_t ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& projectName, int32_t subtype, bool autoScan,
                         int32_t comPort, LoggerProgressCallback callback, void* userData,
-                        int32_t& sessionResult, const std::atomic<bool>* cancel = nullptr);
+                        int32_t& sessionResult, const std::atomic<bool>* cancel = nullptr,
+                        const HandOver_F& handOver = {});
   // The logger session's result: 0 cleared.
   int32_t ClearDeviceLog(int32_t subtype, bool autoScan, int32_t comPort, LoggerProgressCallback callback,
                          void* userData, const std::atomic<bool>* cancel = nullptr);

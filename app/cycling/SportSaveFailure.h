@@ -13,10 +13,9 @@ struct SportSaveFailure_S {
 };
 
 // A file the save could not write. The writer's own error number is gone by now, so the reason is
-// asked again: the system's text for a failed write of a probe file beside it (a full disk, no
-// permission, a read-only folder); when its folder takes writes, the store's own text when it has
+// asked again (utWriteRefusal); when the file takes writes now, the store's own text when it has
 // one, else a general text.
 SportSaveFailure_S DescribeSaveFailure(const utWString_C& file, const char* storeText);
 // A project whose database could not be committed: its file (fallbackFile when the project holds
-// no open store) and the database's reason.
+// no open store) and the database's reason, or the objects a commit saved the rest without.
 SportSaveFailure_S DescribeCommitFailure(const vrkProject_C* project, const utWString_C& fallbackFile);

@@ -41,7 +41,7 @@ void BroadcastMapChange(int32_t kind, vrkObj_C* object, int32_t id) {
   change.kind = kind;
   change.object = object;
   change.id = id;
-  GetAppMsgHub().Broadcast(-1, kAppHubMapObjectChanged, &change);
+  GetAppMsgHub().Broadcast(-1, kAppHubMapObjectChanged, change);
 }
 
 void RefreshAndTellLine(vrkLine_C* line, bool statistics, int32_t kind) {

@@ -12,59 +12,61 @@ class CSportTrack;
 class CSportUser;
 struct CSportPointInfo;
 
-// Velorit's hub codes and the record each carries (passed by address, the sender's, valid during
-// the broadcast). The application hub (GetAppMsgHub) carries the sport views' codes 300 to 315;
-// the project hub (GetPrjMsgHub) those of the map and photo side, with kPrjHubProjectClosed and
-// kPrjHubObjectChanged of the shared code.
+// Velorit's hub codes, each with the payload it carries (passed by address, the sender's, valid
+// during the broadcast). The application hub (GetAppMsgHub) carries the sport views' codes 300 to
+// 315; the project hub (GetPrjMsgHub) those of the map and photo side, with kPrjHubProjectClosed
+// and kPrjHubObjectChanged of the shared code. The payload records follow the codes.
+struct UsersChange_S;
+struct SportDataChange_S;
+struct EquipChange;
+struct CalendarDayPick_S;
 
 // Application hub.
-// UsersChange_S.
-inline constexpr int32_t kAppHubUsersChanged = 300;
-// Activities were imported and the sport database saved: an int32_t 0, not read.
-inline constexpr int32_t kAppHubImportSaved = 301;
-// Sport data (activities, health records, goals, lap points) changed: SportDataChange_S.
-inline constexpr int32_t kAppHubSportDataChanged = 302;
-// The map editors changed a map object: SportDataChange_S.
-inline constexpr int32_t kAppHubMapObjectChanged = 303;
-// EquipChange.
-inline constexpr int32_t kAppHubEquipmentChanged = 304;
-// The selected equipment item changed: a CSportEquipment*, null for none.
-inline constexpr int32_t kAppHubEquipmentSelected = 305;
-// The selected activity changed: a CSportTrack*, null for none.
-inline constexpr int32_t kAppHubActivitySelected = 306;
-// The display language changed: the uint16_t language id.
-inline constexpr int32_t kAppHubLanguageChanged = 307;
-// The unit settings changed: the int32_t distance unit.
-inline constexpr int32_t kAppHubDistanceUnitChanged = 308;
-// An area map's view moved: utHubMapView_S.
-inline constexpr int32_t kAppHubMapViewMoved = 309;
-// The point under the chart cursor or the replay position: a const CSportPointInfo*.
-inline constexpr int32_t kAppHubTrackPointChanged = 310;
-// The position of that point: utHubLatLon_S.
-inline constexpr int32_t kAppHubTrackPositionChanged = 311;
-// A chart's two marks changed or the chart was rebuilt: a CSportGraphWnd*.
-inline constexpr int32_t kAppHubChartMarksChanged = 312;
-// A calendar's selection changed: a CSportCalendarWnd*.
-inline constexpr int32_t kAppHubCalendarSelectionChanged = 313;
-// A calendar day was double-clicked: CalendarDayPick_S.
-inline constexpr int32_t kAppHubCalendarDayPicked = 314;
+inline constexpr utHubCode_T<UsersChange_S> kAppHubUsersChanged{300};
+// Activities were imported and the sport database saved: 0, not read.
+inline constexpr utHubCode_T<int32_t> kAppHubImportSaved{301};
+// Sport data (activities, health records, goals, lap points) changed.
+inline constexpr utHubCode_T<SportDataChange_S> kAppHubSportDataChanged{302};
+// The map editors changed a map object.
+inline constexpr utHubCode_T<SportDataChange_S> kAppHubMapObjectChanged{303};
+inline constexpr utHubCode_T<EquipChange> kAppHubEquipmentChanged{304};
+// The selected equipment item changed: the item, null for none.
+inline constexpr utHubCode_T<CSportEquipment*> kAppHubEquipmentSelected{305};
+// The selected activity changed: the activity, null for none.
+inline constexpr utHubCode_T<CSportTrack*> kAppHubActivitySelected{306};
+// The display language changed: the language id.
+inline constexpr utHubCode_T<uint16_t> kAppHubLanguageChanged{307};
+// The unit settings changed: the distance unit.
+inline constexpr utHubCode_T<int32_t> kAppHubDistanceUnitChanged{308};
+// An area map's view moved.
+inline constexpr utHubCode_T<utHubMapView_S> kAppHubMapViewMoved{309};
+// The point under the chart cursor or the replay position.
+inline constexpr utHubCode_T<const CSportPointInfo*> kAppHubTrackPointChanged{310};
+// The position of that point.
+inline constexpr utHubCode_T<utHubLatLon_S> kAppHubTrackPositionChanged{311};
+// A chart's two marks changed or the chart was rebuilt: the chart.
+inline constexpr utHubCode_T<CSportGraphWnd*> kAppHubChartMarksChanged{312};
+// A calendar's selection changed: the calendar.
+inline constexpr utHubCode_T<CSportCalendarWnd*> kAppHubCalendarSelectionChanged{313};
+// A calendar day was double-clicked.
+inline constexpr utHubCode_T<CalendarDayPick_S> kAppHubCalendarDayPicked{314};
 // The map page engine setting changed: no parameter.
-inline constexpr int32_t kAppHubMapEngineChanged = 315;
+inline constexpr utHubCode_T<void> kAppHubMapEngineChanged{315};
 
 // Project hub (besides kPrjHubProjectClosed and kPrjHubObjectChanged).
 // A project was opened or reloaded: no parameter.
-inline constexpr int32_t kPrjHubProjectOpened = 0;
-inline constexpr int32_t kPrjHubProjectReloaded = 2;
-// The photo list changed: an int32_t kind.
-inline constexpr int32_t kPrjHubPhotosChanged = 4;
-// A line was chosen on the photo chart: utHubSelection_S.
-inline constexpr int32_t kPrjHubLineChosen = 9;
-// The photo chart's cursor is on a track point: a vrkWayPoint_C*.
-inline constexpr int32_t kPrjHubTrackPointChanged = 10;
-// The distance unit changed: the int32_t unit.
-inline constexpr int32_t kPrjHubDistanceUnitChanged = 13;
-// The current position marker moved: utHubPosition_S.
-inline constexpr int32_t kPrjHubPositionChanged = 14;
+inline constexpr utHubCode_T<void> kPrjHubProjectOpened{0};
+inline constexpr utHubCode_T<void> kPrjHubProjectReloaded{2};
+// The photo list changed: the kind.
+inline constexpr utHubCode_T<int32_t> kPrjHubPhotosChanged{4};
+// A line was chosen on the photo chart.
+inline constexpr utHubCode_T<utHubSelection_S> kPrjHubLineChosen{9};
+// The photo chart's cursor is on a track point.
+inline constexpr utHubCode_T<vrkWayPoint_C*> kPrjHubTrackPointChanged{10};
+// The distance unit changed: the unit.
+inline constexpr utHubCode_T<int32_t> kPrjHubDistanceUnitChanged{13};
+// The current position marker moved.
+inline constexpr utHubCode_T<utHubPosition_S> kPrjHubPositionChanged{14};
 
 struct UsersChange_S {
   enum Kind : int32_t { kAdded = 0, kRemoved = 1, kDataChanged = 2, kActiveUserSet = 3 };

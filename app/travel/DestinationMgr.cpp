@@ -88,7 +88,7 @@ DestinationMgr::DestinationMgr() { m_listenerId = GetPrjMsgHub().Register(&Desti
 
 DestinationMgr::~DestinationMgr() { GetPrjMsgHub().Unregister(m_listenerId); }
 
-int32_t DestinationMgr::OnHub(int32_t, int32_t code, void*, void* user) {
+int32_t DestinationMgr::OnHub(int32_t, int32_t code, utHubParam_C, void* user) {
   auto* store = static_cast<DestinationMgr*>(user);
   if (code == kPrjHubProjectClosed) {
     store->DropItems();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DestinationItem.h"
+#include "utMsgHub.h"
 #include "utWString.h"
 
 class vrkProject_C;
@@ -101,7 +102,7 @@ class DestinationMgr {
 
  private:
   DestinationMgr();
-  static int32_t OnHub(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHub(int32_t sender, int32_t code, utHubParam_C param, void* user);
   // Forgets the items and routes (their POIs are gone or about to be); tags stay registered.
   void DropItems();
   DestTagEntry* FindTag(int32_t id);

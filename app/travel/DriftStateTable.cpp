@@ -13,7 +13,7 @@ DriftStateTable::DriftStateTable() { m_listenerId = GetPrjMsgHub().Register(&Dri
 
 DriftStateTable::~DriftStateTable() { GetPrjMsgHub().Unregister(m_listenerId); }
 
-int32_t DriftStateTable::OnHub(int32_t, int32_t code, void*, void* user) {
+int32_t DriftStateTable::OnHub(int32_t, int32_t code, utHubParam_C, void* user) {
   if (code == kHubTripChanged || code == kPrjHubProjectClosed) static_cast<DriftStateTable*>(user)->Clear();
   return 0;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "utMsgHub.h"
+
 struct vrkLine_C;
 
 // The drift states of the open trip's tracks: 0 no drift points found, 1 drift points found,
@@ -32,7 +34,7 @@ class DriftStateTable {
 
  private:
   DriftStateTable();
-  static int32_t OnHub(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHub(int32_t sender, int32_t code, utHubParam_C param, void* user);
 
   std::unordered_map<int32_t, DriftState> m_states;
   int32_t m_listenerId = 0;

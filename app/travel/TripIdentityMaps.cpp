@@ -14,7 +14,7 @@ TripIdentityMaps::TripIdentityMaps() { m_listener = GetPrjMsgHub().Register(&Tri
 
 TripIdentityMaps::~TripIdentityMaps() { GetPrjMsgHub().Unregister(m_listener); }
 
-int32_t TripIdentityMaps::OnHub(int32_t, int32_t code, void*, void* user) {
+int32_t TripIdentityMaps::OnHub(int32_t, int32_t code, utHubParam_C, void* user) {
   if (code == kHubTripChanged || code == kPrjHubProjectClosed) static_cast<TripIdentityMaps*>(user)->Clear();
   return 0;
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "utMsgHub.h"
+
 class vrkProject_C;
 struct vrkLine_C;
 struct vrkPOI_C;
@@ -36,7 +38,7 @@ class TripIdentityMaps {
 
   TripIdentityMaps();
   ~TripIdentityMaps();
-  static int32_t OnHub(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHub(int32_t sender, int32_t code, utHubParam_C param, void* user);
   struct vrkObj_C* Find(const Map& map, uint8_t typeCode, int32_t firstId) const;
 
   vrkProject_C* m_project = nullptr;

@@ -14,7 +14,7 @@ class TripUndoReset {
   TripUndoReset& operator=(const TripUndoReset&) = delete;
 
  private:
-  static int32_t OnHub(int32_t, int32_t code, void*, void*) {
+  static int32_t OnHub(int32_t, int32_t code, utHubParam_C, void*) {
     if (code == kHubTripChanged || code == kPrjHubProjectClosed) ClearUndoStacks();
     return 0;
   }

@@ -15,7 +15,7 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_MUST_GIVE_NAME, u"You must give a name.", nullptr},
     {IDS_ERR_BAD_NAME, u"Name exists or is invalid. Please give another new name.", nullptr},
     {IDS_ENTER_NAME, u"<Enter Name>", nullptr},
-    {IDS_TEMPLATE_EXISTS, u"Template project %s exists.\nDo you want to replace it with the current project?", nullptr},
+    {IDS_TEMPLATE_EXISTS, u"Template project %s exists.\nReplace it with the current project?", nullptr},
     {IDS_ERR_CREATE_FOLDER, u"Fail to create directory - %s !", nullptr},
     {IDS_ERR_NOT_TRIP_FILE, u"'%s' is not a trip file.", nullptr},
     {IDS_ERR_TRIP_DAMAGED, u"The trip file %s is damaged or incomplete.", nullptr},

@@ -12,6 +12,7 @@
 #include "ImageGridStore.h"
 #include "ProjectFiles.h"
 #include "ProjectLayout.h"
+#include "TrackPieces.h"
 #include "UserDataFolder.h"
 #include "WayfarnHubCodes.h"
 #include "WorkspaceFolder.h"
@@ -89,6 +90,8 @@ void WorkspaceMgr::SetInstallDir(const utWString_C& programFolder, const utWStri
   SystemPoolIconMgr::Instance().UseSeededFolder(dataFolder);
   // KMZ packages carry the pool as their "icon" folder, which their styles name.
   CPhotoManager::GetInstance().SetSystemIconFolder(SystemPoolIconMgr::Instance().GetFolder().GetStr());
+  // A merged track's pieces are line strings of their own: the way between them was not travelled.
+  CPhotoManager::GetInstance().SetPieceStarts(&TrackPieces::PieceStartFlags);
 }
 
 int32_t WorkspaceMgr::SetWorkspaceFolder(const utWString_C& folder) {
@@ -291,11 +294,14 @@ int32_t WorkspaceMgr::SaveProject() {
   if (m_document && !m_document->IsModified()) return kOk;
   // From the commit on, the working copy may hold what the stored project lacks.
   m_workingCopy.SetUnsaved(true);
+  utWString_C leftOut;
   if (!m_projectFile->Save()) {
     const vrkObjStore_C* store = m_project->GetStore();
     Format(m_saveFailure, u"%s: %s", CombinePath(m_workingFolder, kProjectDatabaseFile, false).GetStr(),
            store ? store->GetMessage() : u"not open");
-    return kSaveFailed;
+    // A commit that left objects out saved the rest, which goes to the stored project all the same.
+    if (!store || !*store->GetCommittedWithout()) return kSaveFailed;
+    leftOut = m_saveFailure;
   }
   const FileReplaceResult stored = ReplaceFilesWithCopies(ProjectFileCopies(m_workingFolder, m_storedProjectFolder));
   m_saveFailure.Assign(stored.Message().c_str());
@@ -308,6 +314,10 @@ int32_t WorkspaceMgr::SaveProject() {
   carried(CommitAttachments(), m_storedAttachFolder);
   carried(ProjectIconMgr::Instance().Sync(), CombinePath(m_storedProjectFolder, kProjectIconFolder, false));
   if (!ok) return kFolderFailed;
+  if (!leftOut.IsEmpty()) {
+    m_saveFailure = leftOut;
+    return kSaveFailed;
+  }
   // Only now has the work reached the stored project whole.
   m_workingCopy.SetUnsaved(false);
   SetDocumentModified(false);

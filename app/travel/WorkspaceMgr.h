@@ -108,7 +108,7 @@ class WorkspaceMgr {
   vrkProject_C* OpenProject(const utWString_C& name, int32_t& error);
   // Stores the description, the database and the logs whole, as one set (see
   // ReplaceFilesWithCopies), then commits the staged grids and the attachments. kSaveFailed when the
-  // database could not be committed, kFolderFailed when a copy failed; until a save has reached the
+  // database could not be committed, or was without some objects (the rest is stored), kFolderFailed when a copy failed; until a save has reached the
   // stored project whole, the working copy keeps its mark and is kept when the project closes.
   int32_t SaveProject();
   // After a failed SaveProject: the file and the reason; empty after a save that succeeded.

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char16_t* kUnitWords[] = {u"metric", u"imperial", u"nautical"};
 
-int32_t IgnoreHub(int32_t, int32_t, void*, void*) { return 0; }
+int32_t IgnoreHub(int32_t, int32_t, utHubParam_C, void*) { return 0; }
 
 cmdResult_S* CmdToolOptions(utJsonValue_C* param) {
   return toolCmdObj_C::Instance().ApplyOptions(toolCmdObj_C::ReadParam(param));

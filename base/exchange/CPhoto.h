@@ -3,6 +3,7 @@
 #include <QImage>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "vrkObj.h"
@@ -41,6 +42,29 @@ class CPhoto {
   bool WriteGPSTags();
   bool WriteGPSByTool();
   bool WriteGPSByProperty();
+
+  // The same write-backs in three steps, so that another thread writes the file: what to write,
+  // taken on the photo's thread (none when the time leaves the calendar or there is no changed
+  // position); the write, on any thread, touching nothing of the photo (exiftool, else exiv2; true
+  // when the file was replaced); and the photo told on its thread once the file holds it.
+  struct ShotTimeWrite {
+    std::u16string path;
+    uint64_t time;
+    // "YYYY:MM:DD hh:mm:ss"
+    std::string text;
+  };
+  std::optional<ShotTimeWrite> ShotTimeShiftedBy(int64_t span) const;
+  static bool WriteShotTime(const ShotTimeWrite& write);
+  void ShotTimeWritten(uint64_t time) { m_shotTime = time; }
+  struct GpsTags {
+    std::u16string path;
+    double latitude;
+    double longitude;
+    double altitude;
+  };
+  std::optional<GpsTags> GpsTagsToWrite() const;
+  static bool WriteGpsTags(const GpsTags& tags);
+  void GpsTagsWritten();
 
   // Image side. The thumbnail is made once, at the height first asked, and kept.
   QImage GetThumbnail(int32_t height);
@@ -129,8 +153,13 @@ class CPhoto {
   static CPhoto* FromFileRecord(const vrkFile_C* record);
 
  private:
-  // Shot time + span as "YYYY:MM:DD hh:mm:ss"; false when it leaves the calendar.
-  bool ShiftedTimeText(int64_t span, uint64_t& time, std::string& text) const;
+  static bool WriteShotTimeByTool(const ShotTimeWrite& write);
+  static bool WriteShotTimeByProperty(const ShotTimeWrite& write);
+  static bool WriteGpsTagsByTool(const GpsTags& tags);
+  static bool WriteGpsTagsByProperty(const GpsTags& tags);
+  // A write made with `into`, then told to the photo.
+  bool ApplyShotTime(const std::optional<ShotTimeWrite>& write, bool (*into)(const ShotTimeWrite&));
+  bool ApplyGpsTags(bool (*into)(const GpsTags&));
 
   std::u16string m_workingPath;
   std::u16string m_fileName;

@@ -13,6 +13,10 @@ CPhotoManager::~CPhotoManager() {
   ClearAll();
 }
 
+bool CPhotoManager::Offloaded(const Offload_F& offload, const std::function<bool()>& part) {
+  return offload ? offload(part) : part();
+}
+
 CPhoto* CPhotoManager::AddPhotoFile(const std::u16string& path) {
   if (CPhoto* known = FindPhoto(path)) return known;
   return Adopt(DecodeFile(path, m_cameraTimeBias, m_displayTimeBias));

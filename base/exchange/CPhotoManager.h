@@ -13,8 +13,8 @@
 #include "CMediaFile.h"
 #include "CPhoto.h"
 #include "PhotoCopyRuns.h"
+#include "utMsgHub.h"
 
-class utMsgHub_C;
 class vrkProject_C;
 
 // Progress of a long photo operation: percent 0 to 100, a text and the caller's data; false stops.
@@ -28,6 +28,12 @@ class CPhotoManager {
   // Finds the icon of a name in the project's icon pool, importing it when missing; the name to
   // use, or empty when there is none.
   using IconLookup_F = std::function<std::u16string(const std::u16string& name)>;
+
+  // Runs the part of a photo run that touches nothing of the manager, its photos or the project
+  // (the photo files' writes and copies), for example on a worker behind a progress window, and
+  // gives the part's answer. The manager takes what the part needs before and applies what it did
+  // after it, on its own thread. Empty: the part runs on the calling thread.
+  using Offload_F = std::function<bool(const std::function<bool()>& part)>;
 
   // Opens a document with the desktop's program for it; false when none could be started.
   using OpenDocument_F = std::function<bool(const std::u16string& path)>;
@@ -52,6 +58,10 @@ class CPhotoManager {
   void SetOpenDocument(OpenDocument_F open) { m_openDocument = std::move(open); }
   // The folder of the program's icon pool, packed as "icon" into KMZ packages.
   void SetSystemIconFolder(const std::u16string& folder) { m_systemIconFolder = folder; }
+  // Where the pieces of a merged track begin, for the KMZ's line strings.
+  void SetPieceStarts(std::function<std::vector<bool>(const vrkLine_C*)> pieceStarts) {
+    m_pieceStarts = std::move(pieceStarts);
+  }
   // Listens to the project hub (code 12 with first word 1 re-binds); null stops listening.
   void SetProjectHub(utMsgHub_C* hub);
 
@@ -89,9 +99,10 @@ class CPhotoManager {
   CMediaFile* GetCurrentMedia() const { return m_currentMedia; }
   void SetCurrentMedia(CMediaFile* item) { m_currentMedia = item; }
   int32_t ListCameras(std::vector<std::u16string>& list) const;
-  // Writes each changed position into its photo file; failures are told through the message hook.
-  // Photos made read-only are left unchanged; their file names are returned.
-  std::vector<std::u16string> SaveGPSData(PhotoProgress_F progress, void* userData);
+  // Writes each changed position into its photo file (through `offload`); failures are told
+  // through the message hook. Photos made read-only are left unchanged; their file names are
+  // returned.
+  std::vector<std::u16string> SaveGPSData(PhotoProgress_F progress, void* userData, const Offload_F& offload = {});
   void StampAllPhotos(bool withTime, bool withPosition, PhotoProgress_F progress, void* userData);
   // Rotates the photo's working image and renews its thumbnail; the trip keeps its quarter turns,
   // which a reload turns it by again.
@@ -133,10 +144,12 @@ class CPhotoManager {
   // KMZ packages of the whole project or of chosen tracks and photos: "track.kml" with the photos
   // scaled to size under "photo/" and the icon pool under "icon/". The view mode writes only the
   // KML, opens it with the desktop's KML viewer and copies the photos beside it in the background.
+  // The KML is written on the calling thread; the photos' copies and the archive are made through
+  // `offload`.
   bool BuildKMZ(const std::u16string& path, uint32_t size, PhotoProgress_F progress, void* userData,
                 bool view);
   bool ExportKMZ(const std::u16string& path, utList_C<vrkLine_C*>& tracks, const std::vector<CPhoto*>& photos,
-                 uint32_t size, PhotoProgress_F progress, void* userData, bool view);
+                 uint32_t size, PhotoProgress_F progress, void* userData, bool view, const Offload_F& offload = {});
   bool ViewInGoogleEarth(uint32_t size);
   // What makes the view mode's background copies; by default the scaled copy of the photo file.
   void SetPhotoCopy(PhotoCopyRuns::Copy_F copy) { m_copies.SetCopy(std::move(copy)); }
@@ -150,21 +163,25 @@ class CPhotoManager {
   int32_t GetPhotoObjects(const std::vector<CPhoto*>& photos, utList_C<vrkPOI_C*>& list) const;
 
   // Time shifts by a span of days, hours, minutes and seconds, written into each photo file; false
-  // when the span is 0. Failures are told through the callback and do not stop the run.
+  // when the span is 0. The files are written through `offload`. Failures are told through the
+  // callback and do not stop the run.
   bool ShiftAllTimes(bool forward, int32_t days, int32_t hours, int32_t minutes, int32_t seconds,
-                     PhotoProgress_F progress, void* userData);
+                     PhotoProgress_F progress, void* userData, const Offload_F& offload = {});
   bool ShiftPhotoTimes(const std::vector<CPhoto*>& photos, bool forward, int32_t days, int32_t hours,
-                       int32_t minutes, int32_t seconds, PhotoProgress_F progress, void* userData);
+                       int32_t minutes, int32_t seconds, PhotoProgress_F progress, void* userData,
+                       const Offload_F& offload = {});
 
  private:
   struct KmzRun;
   bool PrepareKMZ(KmzRun& run, PhotoProgress_F progress, void* userData);
-  // Packs (or, in view mode, shows) a run whose KML is written.
+  // Packs (or, in view mode, shows) a run whose KML is written; the photos' copies and the archive
+  // are made through `offload`.
   bool FinishKMZ(KmzRun& run, const std::u16string& path, const std::vector<CPhoto*>& photos, uint32_t size,
-                 PhotoProgress_F progress, void* userData, bool view);
+                 PhotoProgress_F progress, void* userData, bool view, const Offload_F& offload);
+  static bool Offloaded(const Offload_F& offload, const std::function<bool()>& part);
   void StoreComments();
   static void CountAddedPhoto();
-  static int32_t OnProjectNotify(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnProjectNotify(int32_t sender, int32_t code, utHubParam_C param, void* user);
   void HandOutTimeBiases();
   void WriteThumbnail(CPhoto& photo);
   // Any thread: one file read as DecodeFolder reads it; neither member set when it is neither.
@@ -176,7 +193,8 @@ class CPhotoManager {
   // Drops a POI that no file is bound to any more and tells the hub of its id (code 12 kind 4).
   void DropOrphanPOIAndTell(vrkPOI_C* poi);
   // Shifts the photos, reporting progress; false when the callback stopped the run.
-  bool ShiftList(const std::vector<CPhoto*>& photos, int64_t span, PhotoProgress_F progress, void* userData);
+  static bool ShiftList(const std::vector<CPhoto*>& photos, int64_t span, PhotoProgress_F progress, void* userData,
+                        const Offload_F& offload);
   // A new automatic POI at the position, attached to the point's line when there is a point.
   vrkPOI_C* NewPlacedPOI(const std::u16string& name, double latitude, double longitude, double altitude,
                          vrkWayPoint_C* point, bool media);
@@ -203,5 +221,6 @@ class CPhotoManager {
   int32_t m_listenerId = 0;
   OpenDocument_F m_openDocument;
   std::u16string m_systemIconFolder;
+  std::function<std::vector<bool>(const vrkLine_C*)> m_pieceStarts;
   PhotoCopyRuns m_copies;
 };

@@ -90,7 +90,8 @@ bool CPhotoManager::PrepareKMZ(KmzRun& run, PhotoProgress_F progress, void* user
 }
 
 bool CPhotoManager::FinishKMZ(KmzRun& run, const std::u16string& path, const std::vector<CPhoto*>& photos,
-                              uint32_t size, PhotoProgress_F progress, void* userData, bool view) {
+                              uint32_t size, PhotoProgress_F progress, void* userData, bool view,
+                              const Offload_F& offload) {
   if (view) {
     const std::u16string kml = run.kml.toStdU16String();
     bool opened =
@@ -110,30 +111,47 @@ bool CPhotoManager::FinishKMZ(KmzRun& run, const std::u16string& path, const std
     return true;
   }
 
-  const int32_t count = static_cast<int32_t>(photos.size());
-  int32_t done = 0;
+  // The photos' files and entries, read here; the part copies them and notes which failed.
+  struct Entry {
+    std::u16string source;
+    std::u16string target;
+    std::u16string name;
+    bool copied = false;
+  };
+  std::vector<Entry> entries;
   for (CPhoto* photo : photos) {
     const std::u16string name = MakeScaledPhotoName(*photo, u"p");
-    if (name.empty()) continue;
-    if (!photo->SaveScaledImage(run.photo.toStdU16String() + u"/" + name, size) && m_message) {
-      m_message(QStringLiteral("Can not pack %1").arg(Q(photo->GetFileName())).toStdU16String());
-    }
-    ++done;
-    if (!Tell(progress, 10 + done * 85 / count, QStringLiteral("Packing %1").arg(Q(photo->GetFileName())),
-              userData)) {
-      return false;
-    }
+    if (!name.empty())
+      entries.push_back({photo->GetWorkingPath(), run.photo.toStdU16String() + u"/" + name, photo->GetFileName()});
   }
-  // The archive replaces a file of that name whole; a failed one leaves it as it was.
-  const bool written = static_cast<bool>(ReplaceFileWithZip(std::filesystem::path(path), [&](ZipFile_S* zip) {
-    // Readers of KMZ files expect deflated entries.
-    const bool added = ZipOptions(zip, kZipOptionDeflate) == kZipOk &&
-                       ZipAddFile(zip, u"track.kml", run.kml.toStdU16String().c_str()) == kZipOk &&
-                       AddTree(zip, run.folder->path(), QStringLiteral("photo")) &&
-                       AddTree(zip, run.folder->path(), QStringLiteral("icon"));
-    return added ? kZipOk : kZipWriteFailed;
-  }));
-  if (!written) return false;
+  const int32_t count = static_cast<int32_t>(photos.size());
+  const std::u16string root = run.folder->path().toStdU16String();
+  const std::u16string kml = run.kml.toStdU16String();
+  size_t done = 0;
+  const bool packed = Offloaded(offload, [&] {
+    for (Entry& entry : entries) {
+      entry.copied = SaveScaledPhotoCopy(entry.source, entry.target, size);
+      ++done;
+      if (!Tell(progress, 10 + static_cast<int32_t>(done) * 85 / count, QStringLiteral("Packing %1").arg(Q(entry.name)),
+                userData)) {
+        return false;
+      }
+    }
+    // The archive replaces a file of that name whole; a failed one leaves it as it was.
+    const bool written = static_cast<bool>(ReplaceFileWithZip(std::filesystem::path(path), [&](ZipFile_S* zip) {
+      // Readers of KMZ files expect deflated entries.
+      const bool added = ZipOptions(zip, kZipOptionDeflate) == kZipOk &&
+                         ZipAddFile(zip, u"track.kml", kml.c_str()) == kZipOk &&
+                         AddTree(zip, Q(root), QStringLiteral("photo")) && AddTree(zip, Q(root), QStringLiteral("icon"));
+      return added ? kZipOk : kZipWriteFailed;
+    }));
+    return written;
+  });
+  for (size_t i = 0; i < done; ++i) {
+    if (!entries[i].copied && m_message)
+      m_message(QStringLiteral("Can not pack %1").arg(Q(entries[i].name)).toStdU16String());
+  }
+  if (!packed) return false;
   Tell(progress, 98, QStringLiteral("Cleaning temp files"), userData);
   run.folder.reset();
   Tell(progress, 100, QStringLiteral("Done"), userData);
@@ -148,12 +166,12 @@ bool CPhotoManager::BuildKMZ(const std::u16string& path, uint32_t size, PhotoPro
   SortByTime();
   std::vector<CPhoto*> photos;
   for (const auto& photo : m_photos) photos.push_back(photo.get());
-  return FinishKMZ(run, path, photos, size, progress, userData, view);
+  return FinishKMZ(run, path, photos, size, progress, userData, view, {});
 }
 
 bool CPhotoManager::ExportKMZ(const std::u16string& path, utList_C<vrkLine_C*>& tracks,
                               const std::vector<CPhoto*>& photos, uint32_t size, PhotoProgress_F progress,
-                              void* userData, bool view) {
+                              void* userData, bool view, const Offload_F& offload) {
   KmzRun run;
   if (!PrepareKMZ(run, progress, userData) || !m_project || !m_project->IsOpen()) return false;
   utList_C<vrkFile_C*> files;
@@ -166,9 +184,10 @@ bool CPhotoManager::ExportKMZ(const std::u16string& path, utList_C<vrkLine_C*>& 
   options.outputPath.Assign(run.kml.toStdU16String().c_str());
   options.photoFolder.Assign(u"photo");
   options.iconFolder.Assign(u"icon");
+  options.pieceStarts = m_pieceStarts;
   vrkProjExportKML_C exporter(m_project, &options, &tracks, &pois, &files);
   if (!exporter.Export()) return false;
-  return FinishKMZ(run, path, photos, size, progress, userData, view);
+  return FinishKMZ(run, path, photos, size, progress, userData, view, offload);
 }
 
 bool CPhotoManager::ViewInGoogleEarth(uint32_t size) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <atomic>
 #include <filesystem>
+#include <optional>
 
 #include "CPhotoManager.h"
 #include "FileReplace.h"
@@ -72,9 +73,8 @@ void CPhotoManager::SetProjectHub(utMsgHub_C* hub) {
   m_listenerId = hub ? hub->Register(&CPhotoManager::OnProjectNotify, this) : 0;
 }
 
-int32_t CPhotoManager::OnProjectNotify(int32_t, int32_t code, void* param, void* user) {
-  if (code == kPrjHubObjectChanged && param &&
-      static_cast<const utHubObjectChange_S*>(param)->kind == kObjectChangeLineAdded)
+int32_t CPhotoManager::OnProjectNotify(int32_t, int32_t code, utHubParam_C param, void* user) {
+  if (code == kPrjHubObjectChanged && param.Read(kPrjHubObjectChanged).kind == kObjectChangeLineAdded)
     static_cast<CPhotoManager*>(user)->RebindPhotos();
   return 0;
 }
@@ -184,7 +184,7 @@ void CPhotoManager::DropOrphanPOIAndTell(vrkPOI_C* poi) {
   const int32_t id = poi->GetID();
   if (DropOrphanPOI(poi) && m_hub) {
     utHubObjectChange_S change{kObjectChangePlaceMarkRemoved, nullptr, id};
-    m_hub->Broadcast(m_listenerId, kPrjHubObjectChanged, &change);
+    m_hub->Broadcast(m_listenerId, kPrjHubObjectChanged, change);
   }
 }
 
@@ -257,18 +257,45 @@ bool CPhotoManager::Report(int32_t done, const CPhoto& photo, PhotoProgress_F pr
          progress(done * 100 / static_cast<int32_t>(m_photos.size()), photo.GetFileName().c_str(), userData);
 }
 
-std::vector<std::u16string> CPhotoManager::SaveGPSData(PhotoProgress_F progress, void* userData) {
-  std::vector<std::u16string> readOnly;
-  int32_t done = 0;
+std::vector<std::u16string> CPhotoManager::SaveGPSData(PhotoProgress_F progress, void* userData,
+                                                       const Offload_F& offload) {
+  // What each file takes, read here; the part writes the files and notes how each went.
+  struct Write {
+    CPhoto* photo;
+    std::u16string name;
+    std::optional<CPhoto::GpsTags> tags;
+    bool readOnly = false;
+    bool written = false;
+  };
+  std::vector<Write> writes;
   for (const auto& photo : m_photos) {
-    const bool skipped = !photo->IsMissing() && photo->HasPositionToWrite() &&
-                         IsReadOnlyFile(std::filesystem::path(photo->GetSourcePath()));
-    if (skipped) {
-      readOnly.push_back(photo->GetFileName());
-    } else if (!photo->IsMissing() && !photo->WriteGPSTags() && m_message) {
-      m_message(QStringLiteral("Can not save GPS data to %1").arg(Q(photo->GetFileName())).toStdU16String());
+    writes.push_back({photo.get(), photo->GetFileName(),
+                      photo->IsMissing() ? std::nullopt : photo->GpsTagsToWrite()});
+  }
+  size_t done = 0;
+  Offloaded(offload, [&] {
+    for (Write& write : writes) {
+      if (write.tags) {
+        write.readOnly = IsReadOnlyFile(std::filesystem::path(write.tags->path));
+        write.written = !write.readOnly && CPhoto::WriteGpsTags(*write.tags);
+      }
+      ++done;
+      if (progress && !progress(static_cast<int32_t>(done * 100 / writes.size()), write.name.c_str(), userData))
+        break;
     }
-    if (!Report(++done, *photo, progress, userData)) break;
+    return true;
+  });
+  std::vector<std::u16string> readOnly;
+  for (size_t i = 0; i < done; ++i) {
+    const Write& write = writes[i];
+    if (!write.tags) continue;
+    if (write.readOnly) {
+      readOnly.push_back(write.name);
+    } else if (write.written) {
+      write.photo->GpsTagsWritten();
+    } else if (m_message) {
+      m_message(QStringLiteral("Can not save GPS data to %1").arg(Q(write.name)).toStdU16String());
+    }
   }
   return readOnly;
 }

@@ -1,5 +1,6 @@
 #include <QString>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "CPhotoManager.h"
@@ -21,41 +22,56 @@ std::u16string FailureText(const std::u16string& name) {
 }  // namespace
 
 bool CPhotoManager::ShiftList(const std::vector<CPhoto*>& photos, int64_t span, PhotoProgress_F progress,
-                              void* userData) {
-  const int32_t count = static_cast<int32_t>(photos.size());
-  int32_t done = 0;
-  for (CPhoto* photo : photos) {
-    if (!photo->SetShotTime(span) && progress) {
-      if (!progress(done * 100 / count, FailureText(photo->GetFileName()).c_str(), userData)) return false;
-      std::this_thread::sleep_for(kFailurePause);
+                              void* userData, const Offload_F& offload) {
+  // What each file takes, read here; the part writes the files and notes which took their time.
+  struct Shift {
+    std::u16string name;
+    std::optional<CPhoto::ShotTimeWrite> write;
+    bool written = false;
+  };
+  std::vector<Shift> shifts;
+  for (CPhoto* photo : photos) shifts.push_back({photo->GetFileName(), photo->ShotTimeShiftedBy(span)});
+  const int32_t count = static_cast<int32_t>(shifts.size());
+  const bool whole = Offloaded(offload, [&] {
+    int32_t done = 0;
+    for (Shift& shift : shifts) {
+      shift.written = shift.write && CPhoto::WriteShotTime(*shift.write);
+      if (!shift.written && progress) {
+        if (!progress(done * 100 / count, FailureText(shift.name).c_str(), userData)) return false;
+        std::this_thread::sleep_for(kFailurePause);
+      }
+      if (progress) {
+        ++done;
+        if (!progress(done * 100 / count, shift.name.c_str(), userData)) return false;
+      }
     }
-    if (progress) {
-      ++done;
-      if (!progress(done * 100 / count, photo->GetFileName().c_str(), userData)) return false;
-    }
-  }
-  return true;
+    return true;
+  });
+  for (size_t i = 0; i < photos.size(); ++i)
+    if (shifts[i].written) photos[i]->ShotTimeWritten(shifts[i].write->time);
+  return whole;
 }
 
 bool CPhotoManager::ShiftAllTimes(bool forward, int32_t days, int32_t hours, int32_t minutes, int32_t seconds,
-                                  PhotoProgress_F progress, void* userData) {
+                                  PhotoProgress_F progress, void* userData, const Offload_F& offload) {
   const int64_t span = Span(forward, days, hours, minutes, seconds);
   if (span == 0) return false;
   std::vector<CPhoto*> photos;
   for (auto& photo : m_photos) photos.push_back(photo.get());
+  const bool whole = ShiftList(photos, span, progress, userData, offload);
   // The binding walks the lists in time order: a shift may change that order.
   m_unsorted = true;
-  if (!ShiftList(photos, span, progress, userData)) return true;
+  if (!whole) return true;
   for (auto& item : m_media) item->AddToTime(span);
   return true;
 }
 
 bool CPhotoManager::ShiftPhotoTimes(const std::vector<CPhoto*>& photos, bool forward, int32_t days,
                                     int32_t hours, int32_t minutes, int32_t seconds, PhotoProgress_F progress,
-                                    void* userData) {
+                                    void* userData, const Offload_F& offload) {
   const int64_t span = Span(forward, days, hours, minutes, seconds);
   if (span == 0) return false;
+  ShiftList(photos, span, progress, userData, offload);
   m_unsorted = true;
-  ShiftList(photos, span, progress, userData);
   return true;
 }

@@ -66,103 +66,117 @@ bool HasTrackAltitude(double altitude) { return altitude > kUnsetCoordinate; }
 
 }  // namespace
 
-bool CPhoto::ShiftedTimeText(int64_t span, uint64_t& time, std::string& text) const {
-  if (!m_hasShotTime) return false;
-  if (span < 0 && static_cast<uint64_t>(-span) > m_shotTime) return false;
-  time = m_shotTime + static_cast<uint64_t>(span);
+std::optional<CPhoto::ShotTimeWrite> CPhoto::ShotTimeShiftedBy(int64_t span) const {
+  if (!m_hasShotTime) return std::nullopt;
+  if (span < 0 && static_cast<uint64_t>(-span) > m_shotTime) return std::nullopt;
+  const uint64_t time = m_shotTime + static_cast<uint64_t>(span);
   int year, month, day, hour, minute, second;
-  if (!FileTimeToParts(time, year, month, day, hour, minute, second) || year < 1601) return false;
+  if (!FileTimeToParts(time, year, month, day, hour, minute, second) || year < 1601) return std::nullopt;
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.4d:%.2d:%.2d %.2d:%.2d:%.2d", year, month, day, hour, minute,
                 second);
-  text = buffer;
-  return true;
+  return ShotTimeWrite{m_sourcePath, time, buffer};
 }
 
 bool CPhoto::SetShotTime(int64_t span) { return SetShotTimeByTool(span) || SetShotTimeByProperty(span); }
 
-bool CPhoto::SetShotTimeByTool(int64_t span) {
-  uint64_t time;
-  std::string text;
-  if (!ShiftedTimeText(span, time, text)) return false;
-  PhotoFileWrite_C write(Q(m_sourcePath));
-  if (!write.IsReady() ||
-      !RunToolWrite({QStringLiteral("-DateTimeOriginal=") + QString::fromStdString(text)}, write.NewPath()) ||
-      !write.Commit()) {
-    return false;
-  }
-  m_shotTime = time;
-  return true;
-}
+bool CPhoto::SetShotTimeByTool(int64_t span) { return ApplyShotTime(ShotTimeShiftedBy(span), &WriteShotTimeByTool); }
 
 bool CPhoto::SetShotTimeByProperty(int64_t span) {
-  uint64_t time;
-  std::string text;
-  if (!ShiftedTimeText(span, time, text)) return false;
-  PhotoFileWrite_C write(Q(m_sourcePath));
-  if (!write.IsReady() ||
-      !WriteWithExiv2(write.NewPath(),
-                      [&](Exiv2::ExifData& exif) { exif["Exif.Photo.DateTimeOriginal"] = text; }) ||
-      !write.Commit()) {
-    return false;
-  }
-  m_shotTime = time;
+  return ApplyShotTime(ShotTimeShiftedBy(span), &WriteShotTimeByProperty);
+}
+
+bool CPhoto::ApplyShotTime(const std::optional<ShotTimeWrite>& write, bool (*into)(const ShotTimeWrite&)) {
+  if (!write || !into(*write)) return false;
+  ShotTimeWritten(write->time);
   return true;
 }
 
-bool CPhoto::WriteGPSTags() {
-  if (!HasPositionToWrite()) return true;
-  return WriteGPSByTool() || WriteGPSByProperty();
+bool CPhoto::WriteShotTime(const ShotTimeWrite& write) {
+  return WriteShotTimeByTool(write) || WriteShotTimeByProperty(write);
 }
 
-bool CPhoto::WriteGPSByTool() {
-  if (!HasPositionToWrite()) return true;
-  PhotoFileWrite_C write(Q(m_sourcePath));
+bool CPhoto::WriteShotTimeByTool(const ShotTimeWrite& time) {
+  PhotoFileWrite_C write(Q(time.path));
+  return write.IsReady() &&
+         RunToolWrite({QStringLiteral("-DateTimeOriginal=") + QString::fromStdString(time.text)}, write.NewPath()) &&
+         write.Commit();
+}
+
+bool CPhoto::WriteShotTimeByProperty(const ShotTimeWrite& time) {
+  PhotoFileWrite_C write(Q(time.path));
+  return write.IsReady() &&
+         WriteWithExiv2(write.NewPath(),
+                        [&](Exiv2::ExifData& exif) { exif["Exif.Photo.DateTimeOriginal"] = time.text; }) &&
+         write.Commit();
+}
+
+std::optional<CPhoto::GpsTags> CPhoto::GpsTagsToWrite() const {
+  if (!HasPositionToWrite()) return std::nullopt;
+  return GpsTags{m_sourcePath, m_latitude, m_longitude, m_altitude};
+}
+
+void CPhoto::GpsTagsWritten() {
+  m_exifPosition = true;
+  m_positionChanged = false;
+}
+
+bool CPhoto::WriteGPSTags() { return ApplyGpsTags(&WriteGpsTags); }
+
+bool CPhoto::WriteGPSByTool() { return ApplyGpsTags(&WriteGpsTagsByTool); }
+
+bool CPhoto::WriteGPSByProperty() { return ApplyGpsTags(&WriteGpsTagsByProperty); }
+
+bool CPhoto::ApplyGpsTags(bool (*into)(const GpsTags&)) {
+  const std::optional<GpsTags> tags = GpsTagsToWrite();
+  if (!tags) return true;
+  if (!into(*tags)) return false;
+  GpsTagsWritten();
+  return true;
+}
+
+bool CPhoto::WriteGpsTags(const GpsTags& tags) { return WriteGpsTagsByTool(tags) || WriteGpsTagsByProperty(tags); }
+
+bool CPhoto::WriteGpsTagsByTool(const GpsTags& position) {
+  PhotoFileWrite_C write(Q(position.path));
   QStringList tags = {
       QStringLiteral("-GPSVersionID#=2 2 0 0"),
-      QStringLiteral("-GPSLatitudeRef#=") + (m_latitude > 0 ? u'N' : u'S'),
-      QStringLiteral("-GPSLatitude#=") + Fixed(std::fabs(m_latitude)),
-      QStringLiteral("-GPSLongitudeRef#=") + (m_longitude > 0 ? u'E' : u'W'),
-      QStringLiteral("-GPSLongitude#=") + Fixed(std::fabs(m_longitude)),
+      QStringLiteral("-GPSLatitudeRef#=") + (position.latitude > 0 ? u'N' : u'S'),
+      QStringLiteral("-GPSLatitude#=") + Fixed(std::fabs(position.latitude)),
+      QStringLiteral("-GPSLongitudeRef#=") + (position.longitude > 0 ? u'E' : u'W'),
+      QStringLiteral("-GPSLongitude#=") + Fixed(std::fabs(position.longitude)),
   };
-  if (HasTrackAltitude(m_altitude)) {
-    tags << QStringLiteral("-GPSAltitudeRef#=") + (m_altitude >= 0 ? u'0' : u'1')
-         << QStringLiteral("-GPSAltitude#=") + QString::number(std::fabs(m_altitude), 'f', 2);
+  if (HasTrackAltitude(position.altitude)) {
+    tags << QStringLiteral("-GPSAltitudeRef#=") + (position.altitude >= 0 ? u'0' : u'1')
+         << QStringLiteral("-GPSAltitude#=") + QString::number(std::fabs(position.altitude), 'f', 2);
   } else {
     tags << QStringLiteral("-GPSAltitudeRef=") << QStringLiteral("-GPSAltitude=");
   }
-  if (!write.IsReady() || !RunToolWrite(tags, write.NewPath()) || !write.Commit()) return false;
-  m_exifPosition = true;
-  m_positionChanged = false;
-  return true;
+  return write.IsReady() && RunToolWrite(tags, write.NewPath()) && write.Commit();
 }
 
-bool CPhoto::WriteGPSByProperty() {
-  if (!HasPositionToWrite()) return true;
-  PhotoFileWrite_C write(Q(m_sourcePath));
-  auto edit = [this](Exiv2::ExifData& exif) {
+bool CPhoto::WriteGpsTagsByProperty(const GpsTags& position) {
+  PhotoFileWrite_C write(Q(position.path));
+  auto edit = [&position](Exiv2::ExifData& exif) {
     Exiv2::DataValue version(Exiv2::unsignedByte);
     version.read("2 2 0 0");
     exif["Exif.GPSInfo.GPSVersionID"] = version;
-    exif["Exif.GPSInfo.GPSLatitudeRef"] = m_latitude > 0 ? "N" : "S";
-    exif["Exif.GPSInfo.GPSLatitude"] = *Coordinate(m_latitude);
-    exif["Exif.GPSInfo.GPSLongitudeRef"] = m_longitude > 0 ? "E" : "W";
-    exif["Exif.GPSInfo.GPSLongitude"] = *Coordinate(m_longitude);
-    if (!HasTrackAltitude(m_altitude)) {
+    exif["Exif.GPSInfo.GPSLatitudeRef"] = position.latitude > 0 ? "N" : "S";
+    exif["Exif.GPSInfo.GPSLatitude"] = *Coordinate(position.latitude);
+    exif["Exif.GPSInfo.GPSLongitudeRef"] = position.longitude > 0 ? "E" : "W";
+    exif["Exif.GPSInfo.GPSLongitude"] = *Coordinate(position.longitude);
+    if (!HasTrackAltitude(position.altitude)) {
       for (const char* key : {"Exif.GPSInfo.GPSAltitudeRef", "Exif.GPSInfo.GPSAltitude"})
         if (auto it = exif.findKey(Exiv2::ExifKey(key)); it != exif.end()) exif.erase(it);
       return;
     }
     Exiv2::DataValue altitudeRef(Exiv2::unsignedByte);
-    altitudeRef.read(m_altitude >= 0 ? "0" : "1");
+    altitudeRef.read(position.altitude >= 0 ? "0" : "1");
     exif["Exif.GPSInfo.GPSAltitudeRef"] = altitudeRef;
     Exiv2::URationalValue altitude;
     altitude.value_ = {
-        {static_cast<uint32_t>(std::llround(std::min(std::fabs(m_altitude), 4.0e7) * 100)), 100}};
+        {static_cast<uint32_t>(std::llround(std::min(std::fabs(position.altitude), 4.0e7) * 100)), 100}};
     exif["Exif.GPSInfo.GPSAltitude"] = altitude;
   };
-  if (!write.IsReady() || !WriteWithExiv2(write.NewPath(), edit) || !write.Commit()) return false;
-  m_exifPosition = true;
-  m_positionChanged = false;
-  return true;
+  return write.IsReady() && WriteWithExiv2(write.NewPath(), edit) && write.Commit();
 }

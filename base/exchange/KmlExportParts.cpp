@@ -74,10 +74,19 @@ void WriteKmlPOI(vrkKMLWriter_C& writer, const vrkPOI_C* poi, const char16_t* ph
                       at.GetLon(), at.GetLat(), at.GetAlt(), kKmlRange, kKmlTilt, kKmlHeading);
 }
 
-void WriteKmlLineString(vrkKMLWriter_C& writer, const vrkLine_C* line, const KmlPointFilter& filter) {
+void WriteKmlLineString(vrkKMLWriter_C& writer, const vrkLine_C* line, const KmlPointFilter& filter,
+                        const KmlPieceStarts& pieceStarts) {
   if (!vrkLine::GetFirstWayPoint(line)) return;
-  writer.BeginLineString(vrkLine::GetName(line), KmlStyleUrl(vrkLine::GetStyle(line)).c_str(), nullptr);
+  const std::u16string style = KmlStyleUrl(vrkLine::GetStyle(line));
+  const std::vector<bool> starts = pieceStarts ? pieceStarts(line) : std::vector<bool>();
+  writer.BeginLineString(vrkLine::GetName(line), style.c_str(), nullptr);
+  size_t index = 0;
   for (const vrkWayPoint_C* w : WayPointsOf(line)) {
+    if (index < starts.size() && starts[index]) {
+      writer.EndLineString();
+      writer.BeginLineString(vrkLine::GetName(line), style.c_str(), nullptr);
+    }
+    ++index;
     duCoordinate_C at;
     if ((!filter || filter(w)) && KmlPosition(duCoordinate_C(w->lon, w->lat, w->alt), at)) {
       writer.AddCoordinate(at.GetLon(), at.GetLat(), at.GetAlt());
@@ -88,7 +97,8 @@ void WriteKmlLineString(vrkKMLWriter_C& writer, const vrkLine_C* line, const Kml
 
 bool WriteProjectKml(const char16_t* path, const utList_C<vrkVStyle_C*>& styles,
                      const utList_C<vrkPOI_C*>* pois, const utList_C<vrkLine_C*>* lines,
-                     const char16_t* photoFolder, const char16_t* iconFolder, const utListBase_C* photos) {
+                     const char16_t* photoFolder, const char16_t* iconFolder, const utListBase_C* photos,
+                     const KmlPieceStarts& pieceStarts) {
   vrkKMLWriter_C writer;
   WriteKmlStyles(writer, styles, true, iconFolder);
   for (utListNode_S* pos = pois ? pois->GetHeadPosition() : nullptr; pos;) {
@@ -97,7 +107,7 @@ bool WriteProjectKml(const char16_t* path, const utList_C<vrkVStyle_C*>& styles,
   if (lines && !lines->IsEmpty()) {
     writer.BeginFolder(u"Tracks");
     for (utListNode_S* pos = lines->GetHeadPosition(); pos;) {
-      WriteKmlLineString(writer, utList_C<vrkLine_C*>::GetNext(pos), KmlPointFilter());
+      WriteKmlLineString(writer, utList_C<vrkLine_C*>::GetNext(pos), KmlPointFilter(), pieceStarts);
     }
     writer.EndFolder();
   }

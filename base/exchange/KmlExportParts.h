@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "duGeometry.h"
 #include "utList.h"
@@ -41,13 +42,18 @@ void WriteKmlPOI(vrkKMLWriter_C& writer, const vrkPOI_C* poi, const char16_t* ph
 // Which waypoints of a walk are written; an empty filter takes every one.
 using KmlPointFilter = std::function<bool(const vrkWayPoint_C*)>;
 
-// A line string of the line's taken waypoints with valid positions; nothing for a line without
-// waypoints.
-void WriteKmlLineString(vrkKMLWriter_C& writer, const vrkLine_C* line, const KmlPointFilter& filter);
+// For each waypoint of a line in line order, whether a piece of a merged track begins at it.
+using KmlPieceStarts = std::function<std::vector<bool>(const vrkLine_C*)>;
+
+// A line string of the line's taken waypoints with valid positions, one per piece when pieceStarts
+// is set: the way between two pieces was not travelled. Nothing for a line without waypoints.
+void WriteKmlLineString(vrkKMLWriter_C& writer, const vrkLine_C* line, const KmlPointFilter& filter,
+                        const KmlPieceStarts& pieceStarts = {});
 
 // The project document: styles with icon styles, a placemark per POI in list order, and a folder
 // "Tracks" with a line string per line when there are lines. Either list may be null. Returns the
 // save result.
 bool WriteProjectKml(const char16_t* path, const utList_C<vrkVStyle_C*>& styles,
                      const utList_C<vrkPOI_C*>* pois, const utList_C<vrkLine_C*>* lines,
-                     const char16_t* photoFolder, const char16_t* iconFolder, const utListBase_C* photos);
+                     const char16_t* photoFolder, const char16_t* iconFolder, const utListBase_C* photos,
+                     const KmlPieceStarts& pieceStarts = {});

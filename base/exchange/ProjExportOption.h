@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "utWString.h"
+
+struct vrkLine_C;
 
 // The options of one project export, filled by the caller and read by the export objects. The kind
 // tells which page or package is built (0 KMZ package, 1 the program's own map page, 2 an exported
@@ -16,4 +20,7 @@ struct ProjExportOption_S {
   utWString_C iconFolder;
   uint8_t chinaOffset = 0;
   uint8_t encodedPath = 1;
+  // For each waypoint of a line in line order, whether a piece of a merged track begins at it;
+  // unset: every line is one piece.
+  std::function<std::vector<bool>(const vrkLine_C*)> pieceStarts;
 };

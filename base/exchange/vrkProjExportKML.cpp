@@ -16,5 +16,6 @@ bool vrkProjExportKML_C::Export() {
   utList_C<vrkVStyle_C*> styles;
   m_project->GetStyles(styles);
   return WriteProjectKml(m_options->outputPath.GetStr(), styles, m_pois, m_lines,
-                         m_options->photoFolder.GetStr(), m_options->iconFolder.GetStr(), m_fileFilter);
+                         m_options->photoFolder.GetStr(), m_options->iconFolder.GetStr(), m_fileFilter,
+                         m_options->pieceStarts);
 }

@@ -86,6 +86,7 @@ struct TrackKmlOptions {
   bool pointFolder;
   vrkExportProgress_F progress;
   void* progressData;
+  KmlPieceStarts pieceStarts;
 };
 
 bool WriteTrackKml(vrkProject_C& project, const char16_t* path, const utList_C<vrkLine_C*>& lines,
@@ -152,7 +153,7 @@ bool WriteTrackKml(vrkProject_C& project, const char16_t* path, const utList_C<v
       });
       writer.EndFolder();
     }
-    WriteKmlLineString(writer, line, takes);
+    WriteKmlLineString(writer, line, takes, options.pieceStarts);
     if (options.pointFolder) writer.EndFolder();
   }
   writer.EndFolder();
@@ -176,8 +177,9 @@ bool vrkProject_C::ExportKML(const char16_t* path, const char16_t* photoFolder, 
 
 bool vrkProject_C::ExportKMLWithPoints(const char16_t* path, const utList_C<vrkLine_C*>& lines,
                                        bool wayPointFolder, bool visibleOnly, bool pointFolder,
-                                       vrkExportProgress_F progress, void* progressData) {
-  const TrackKmlOptions options{wayPointFolder, pointFolder, progress, progressData};
+                                       vrkExportProgress_F progress, void* progressData,
+                                       const PieceStarts_F& pieceStarts) {
+  const TrackKmlOptions options{wayPointFolder, pointFolder, progress, progressData, pieceStarts};
   return WriteTrackKml(*this, path, lines, options,
                        [visibleOnly](const vrkWayPoint_C* w) { return !visibleOnly || Visible(w); });
 }
@@ -188,7 +190,7 @@ bool vrkProject_C::ExportKMLWithPointsInRanges(const char16_t* path, const utLis
                                                const utList_C<vrkWayPoint_C*>& ranges) {
   const std::unordered_set<const vrkWayPoint_C*> inRanges =
       WayPointsInRanges(LinesByStartTime(lines), ranges);
-  const TrackKmlOptions options{wayPointFolder, pointFolder, progress, progressData};
+  const TrackKmlOptions options{wayPointFolder, pointFolder, progress, progressData, {}};
   return WriteTrackKml(*this, path, lines, options, [&](const vrkWayPoint_C* w) {
     return (!visibleOnly || Visible(w)) && inRanges.count(w) != 0;
   });

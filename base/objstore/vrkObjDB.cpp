@@ -257,6 +257,7 @@ void vrkObjDB_C::Close(bool commit) {
   }
   for (int32_t i = 1; i <= m_count; ++i) m_descs[i].table->~vrkObjTable_C();
   m_rows.clear();
+  m_leftOut.clear();
   m_inTransaction = 0;
   m_count = 0;
   m_descs = nullptr;
@@ -266,14 +267,27 @@ void vrkObjDB_C::Close(bool commit) {
 bool vrkObjDB_C::Commit() {
   if (!m_db) return false;
   BeginTransaction();
-  // Counters that count rows the file does not hold would make it unreadable: nothing is
-  // committed then.
+  m_committedWithout.clear();
+  // Rows that still wait (their table takes no row now) stay queued for the next save; the
+  // counters count only the rows the file holds, so the rest is committed all the same.
+  std::vector<std::u16string> waiting;
   for (int32_t i = 1; i <= m_count; ++i)
-    if (!WritePendingRows(i)) return false;
+    if (!WritePendingRows(i)) NameWaitingRows(i, waiting);
   const bool counters = WriteAllCounters();
   const bool committed = m_db->Transaction(false);
   m_inTransaction = m_db->InTransaction();
-  return counters && committed;
+  if (!committed) return false;
+  std::vector<std::u16string> missing = m_leftOut;
+  missing.insert(missing.end(), waiting.begin(), waiting.end());
+  m_leftOut.clear();
+  if (missing.empty()) return counters;
+  m_committedWithout = u"not saved: ";
+  constexpr size_t kNamed = 3;
+  for (size_t n = 0; n < missing.size() && n < kNamed; ++n) m_committedWithout += (n ? u", " : u"") + missing[n];
+  if (missing.size() > kNamed) m_committedWithout += u" and " + utFromUtf8(std::to_string(missing.size() - kNamed)) + u" more";
+  m_committedWithout += u"; the rest of the project was saved.";
+  m_store->SetMessage(m_committedWithout.c_str());
+  return false;
 }
 
 int32_t vrkObjDB_C::TypeIndex(uint8_t typeCode) const {
@@ -635,11 +649,11 @@ bool vrkObjDB_C::WritePendingRows(int32_t index) {
   const size_t size = CopySize(desc);
   const int32_t columns = 2 + vrkGetKindLayout(desc.kind)->count;
   int32_t done = 0;
-  // Binds `count` rows from the next one waiting and runs the statement; a statement writes all
-  // its rows or none.
-  auto write = [&](int32_t count) {
+  // Binds `count` rows from the next one waiting (or from the fields given) and runs the
+  // statement; a statement writes all its rows or none.
+  auto write = [&](int32_t count, const char* from = nullptr) {
     for (int32_t r = 0; r < count; ++r) {
-      const char* fields = rows.copies.data() + static_cast<size_t>(done + r) * size;
+      const char* fields = from ? from : rows.copies.data() + static_cast<size_t>(done + r) * size;
       const int32_t first = r * columns + 1;
       if (!(m_db->BindInt(first, rows.written + r + 1) &&
             m_db->BindInt(first + 1, FieldAt<uint8_t>(fields, offsetof(vrkObj_C, deleted))) &&
@@ -658,10 +672,21 @@ bool vrkObjDB_C::WritePendingRows(int32_t index) {
     }
   }
   m_db->Finalize();
-  if (rows.pending - done < kRowsPerInsert &&
-      m_db->Prepare(m_insertSql[static_cast<size_t>(index)].c_str())) {
+  const char16_t* single = m_insertSql[static_cast<size_t>(index)].c_str();
+  // A row refused for its own values would block every later save: it is left out, and a
+  // deleted row keeps its identifier, so that the identifiers after it still follow on.
+  while (done < rows.pending && m_db->Prepare(single)) {
     while (done < rows.pending && write(1)) {
     }
+    if (done == rows.pending || !m_db->RowRefused()) break;
+    const std::u16string name = ObjectName(desc, rows.written + 1, rows.copies.data() + static_cast<size_t>(done) * size) +
+                                u" (" + utFromUtf8(m_db->GetErrorText()) + u")";
+    std::vector<char> blank(size, 0);
+    blank[offsetof(vrkObj_C, deleted)] = 1;
+    m_db->Finalize();
+    if (!m_db->Prepare(single) || !write(1, blank.data())) break;
+    m_db->Finalize();
+    m_leftOut.push_back(name);
   }
   m_db->Finalize();
   rows.pending -= done;
@@ -671,6 +696,25 @@ bool vrkObjDB_C::WritePendingRows(int32_t index) {
   if (rows.pending == 0) return true;
   SetMessage("insert data to table %s failed.", desc.tableName);
   return false;
+}
+
+std::u16string vrkObjDB_C::ObjectName(const vrkTypeDesc_S& desc, int32_t id, const char* fields) const {
+  std::u16string name = std::u16string(desc.tableName) + u" " + utFromUtf8(std::to_string(id));
+  const vrkKindLayout_S* layout = vrkGetKindLayout(desc.kind);
+  for (int32_t c = 0; c < layout->count; ++c) {
+    const vrkColumn_S& column = layout->columns[c];
+    if (column.field != vrkFieldType_E::kText || std::strcmp(column.name, "fName") != 0) continue;
+    const char16_t* text = FieldAt<const char16_t*>(fields, column.offset);
+    if (text && *text) name += u" \"" + std::u16string(text) + u"\"";
+  }
+  return name;
+}
+
+void vrkObjDB_C::NameWaitingRows(int32_t index, std::vector<std::u16string>& names) const {
+  const Rows_S& rows = m_rows[static_cast<size_t>(index)];
+  const size_t size = CopySize(m_descs[index]);
+  for (int32_t r = 0; r < rows.pending; ++r)
+    names.push_back(ObjectName(m_descs[index], rows.written + r + 1, rows.copies.data() + static_cast<size_t>(r) * size));
 }
 
 bool vrkObjDB_C::UpdateRecord(const vrkObj_C* record) {
@@ -711,7 +755,8 @@ bool vrkObjDB_C::WriteTypeCounters(uint8_t typeCode) {
 bool vrkObjDB_C::WriteAllCounters() {
   for (int32_t i = 0; i <= m_count; ++i) {
     const vrkObjTable_C* table = m_descs[i].table;
-    const int32_t rows = table ? table->GetHighest() : 0;
+    // A table whose new rows wait counts the rows the file holds.
+    const int32_t rows = !table ? 0 : m_rows[static_cast<size_t>(i)].pending ? m_rows[static_cast<size_t>(i)].written : table->GetHighest();
     const int32_t free = table ? table->GetFreeCount() : 0;
     if (!Run(std::string("UPDATE ") + kSummary + " SET fObjNo=?, fObjFreeNo=? WHERE fUserType=? ;",
              {vrkParam_S::Int(rows), vrkParam_S::Int(free), vrkParam_S::Int(m_descs[i].typeCode)})) {

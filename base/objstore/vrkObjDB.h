@@ -55,8 +55,13 @@ class vrkObjDB_C {
   bool Open(vrkObjStore_C* store, const vrkTypeRow_S* types, const char16_t* path);
   // Frees every record; saves as Commit does when asked, else rolls the open transaction back.
   void Close(bool commit);
-  // Writes the counters of every type and commits, durably; false when either fails.
+  // Writes the counters of every type and commits, durably; false when either fails. A new row
+  // refused for its own values is left out (a deleted row takes its place), and rows whose table
+  // takes none now wait for the next Commit: the rest is committed, and Commit fails naming them.
   bool Commit();
+  // What the last Commit saved the project without, naming the objects; empty when it saved all
+  // or nothing.
+  const std::u16string& CommittedWithout() const { return m_committedWithout; }
 
   int32_t TypeIndex(uint8_t typeCode) const;
   const char16_t* GetTableName(uint8_t typeCode) const;
@@ -141,6 +146,11 @@ class vrkObjDB_C {
   // before it stay written, the rest queued).
   bool WritePendingRows(int32_t index);
 
+  // "<table> <id>" with the object's name, from a copy of its fields.
+  std::u16string ObjectName(const vrkTypeDesc_S& desc, int32_t id, const char* fields) const;
+  // Appends the names of the rows of the type at index that wait.
+  void NameWaitingRows(int32_t index, std::vector<std::u16string>& names) const;
+
   bool RunUpgradeStep(vrkSQLiteDB_C& db, uint32_t from);
   bool CopyRows(vrkSQLiteDB_C& db, const char* from, const char* to);
 
@@ -175,5 +185,8 @@ class vrkObjDB_C {
   // Keeps the fields of a record whose row waits; false when it has no place in the queue.
   bool CopyPending(Rows_S& rows, const vrkObj_C* record, const vrkTypeDesc_S& desc);
   std::vector<Rows_S> m_rows;
+  // The objects left out since the last Commit, named with the reason.
+  std::vector<std::u16string> m_leftOut;
+  std::u16string m_committedWithout;
   std::vector<char> m_fields;  // the fields of the record being updated
 };

@@ -104,6 +104,10 @@ void vrkObjStore_C::Close() {
 
 bool vrkObjStore_C::Commit() { return IsOpen() && m_db->Commit(); }
 
+const char16_t* vrkObjStore_C::GetCommittedWithout() const {
+  return m_db ? m_db->CommittedWithout().c_str() : u"";
+}
+
 const char16_t* vrkObjStore_C::PoolString(const char16_t* text) {
   return text && m_pool ? m_pool->Intern(text) : nullptr;
 }

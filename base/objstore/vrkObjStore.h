@@ -57,6 +57,9 @@ class vrkObjStore_C {
   uint8_t GetNumber() const { return m_number; }
   const char16_t* GetPath() const { return m_path; }
   const char16_t* GetMessage() const { return m_message.GetStr(); }
+  // What the last Commit saved the project without, naming the objects; empty when it saved all
+  // or nothing.
+  const char16_t* GetCommittedWithout() const;
   void SetMessage(const char16_t* message) { m_message.Assign(message); }
   void* GetOwner() const { return m_owner; }
   utArena_C& GetArena() { return *m_arena; }

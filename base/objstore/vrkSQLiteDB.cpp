@@ -174,6 +174,11 @@ const void* vrkSQLiteDB_C::ColumnBlob(int32_t index, int32_t& length) const {
 
 const char* vrkSQLiteDB_C::GetErrorText() const { return m_db ? sqlite3_errmsg(m_db) : ""; }
 
+bool vrkSQLiteDB_C::RowRefused() const {
+  const int code = m_db ? sqlite3_errcode(m_db) : SQLITE_OK;
+  return code == SQLITE_CONSTRAINT || code == SQLITE_TOOBIG || code == SQLITE_MISMATCH || code == SQLITE_RANGE;
+}
+
 int32_t vrkSQLiteDB_C::ColumnCount() const {
   return m_state == kOpen && m_stmt ? sqlite3_column_count(m_stmt) : 0;
 }

@@ -71,6 +71,9 @@ class vrkSQLiteDB_C {
   const char16_t* GetPath() const { return m_path; }
   // SQLite's text of the last error, or empty.
   const char* GetErrorText() const;
+  // The last error was the row's own (a constraint, a value too big or of a wrong type), not the
+  // file's.
+  bool RowRefused() const;
 
  private:
   // Opens the connection with SQLite's open flags, distrusting the file; false when either fails.

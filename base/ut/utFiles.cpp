@@ -1,12 +1,15 @@
 #include "utFiles.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "FileReplace.h"
+#include "UnpackRoom.h"
 #include "utUtf8Text.h"
 
 namespace fs = std::filesystem;
@@ -89,6 +92,23 @@ bool ForFiles(const char16_t* pattern, Op op) {
 fs::path TargetFor(const fs::path& source, const fs::path& target) {
   std::error_code error;
   return fs::is_directory(target, error) ? target / source.filename() : target;
+}
+
+
+constexpr const char* kWriteProbeName = ".write-probe";
+
+// The error number of a one-byte write into a new file at the path, which is removed again; 0
+// when it took it. A file already there is left alone.
+int ProbeNewFile(const fs::path& probe) {
+  errno = 0;
+  std::FILE* file = std::fopen(probe.c_str(), "wbx");
+  if (!file) return errno == EEXIST ? 0 : errno ? errno : EIO;
+  int error = 0;
+  if (std::fputc(0, file) == EOF || std::fflush(file) != 0) error = errno ? errno : EIO;
+  std::fclose(file);
+  std::error_code ignored;
+  fs::remove(probe, ignored);
+  return error;
 }
 
 }  // namespace
@@ -241,12 +261,17 @@ utWString_C utGetSystemErrorText(int code) {
 utWString_C utWriteRefusal(const char16_t* path) {
   std::error_code ignored;
   const fs::path file = PathOf(path);
+  if (IsReadOnlyFile(file)) return utGetSystemErrorText(EACCES);
   const bool existed = fs::exists(file, ignored);
   errno = 0;
   std::FILE* probe = utFileOpen(path != nullptr ? path : u"", u"ab");
-  if (probe == nullptr) return utGetSystemErrorText(errno);
+  if (probe == nullptr) return utGetSystemErrorText(errno ? errno : EIO);
   utFileClose(probe);
   if (!existed) fs::remove(file, ignored);
+  // Files are replaced through a new file beside them, which needs a byte of the disk.
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (const int error = ProbeNewFile(folder / kWriteProbeName)) return utGetSystemErrorText(error);
+  if (FreeBytesOf(folder) == 0) return utGetSystemErrorText(ENOSPC);
   return utWString_C();
 }
 

@@ -56,9 +56,10 @@ bool utIsDriveRoot(const char16_t* path);
 bool utIsInsideFolder(const char16_t* folder, const char16_t* path);
 // The system's message text for an error number; "FormatMessage Netive Error" when it has none.
 utWString_C utGetSystemErrorText(int code);
-// Why the file cannot be opened for writing now: the system's text for the failed open; empty when
-// it can be (a writer that gave up has lost its own error number by then). The probe appends
-// nothing and leaves no new empty file behind.
+// Why the file cannot be written now, as the system says it: the file is read-only or cannot be
+// opened for writing, its folder takes no new file (which a replacement is written to), or its disk
+// is full; empty when it can be (a writer that gave up has lost its own error number by then). The
+// probe appends nothing to the file and leaves no new file behind.
 utWString_C utWriteRefusal(const char16_t* path);
 // Cuts the next token off source: before the first delimiter character (anyOf) or the first
 // occurrence of the whole delimiter text; the source keeps what follows the one character at the

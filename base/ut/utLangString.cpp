@@ -23,10 +23,14 @@ void AppendNarrow(utWString_C& out, const char* text) {
 }  // namespace
 
 utWString_C utLangStringTable_C::Text(uint32_t id, uint16_t language) const {
+  return FirstLine(WholeText(id, language).GetStr());
+}
+
+utWString_C utLangStringTable_C::WholeText(uint32_t id, uint16_t language) const {
   for (const utLangStringRow_S& row : m_rows) {
     if (row.id != id) continue;
     const bool chinese = language == kLangChineseTaiwan && row.chinese && row.chinese[0] != u'\0';
-    return FirstLine(chinese ? row.chinese : row.english ? row.english : u"");
+    return utWString_C(chinese ? row.chinese : row.english ? row.english : u"");
   }
   return utWString_C();
 }
@@ -42,6 +46,11 @@ void LoadLangString(uint32_t id, utWString_C& text) { text = LoadLangString(id);
 utWString_C LoadLangString(uint32_t id) {
   const utLangStringTable_C* table = g_table;
   return table ? table->Text(id, g_language) : utWString_C();
+}
+
+utWString_C LoadWholeLangString(uint32_t id) {
+  const utLangStringTable_C* table = g_table;
+  return table ? table->WholeText(id, g_language) : utWString_C();
 }
 
 utWString_C LoadEnglishLangString(uint32_t id) {

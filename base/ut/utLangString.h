@@ -27,6 +27,8 @@ class utLangStringTable_C {
   explicit constexpr utLangStringTable_C(std::span<const utLangStringRow_S> rows) : m_rows(rows) {}
 
   utWString_C Text(uint32_t id, uint16_t language) const;
+  // The text with all its lines.
+  utWString_C WholeText(uint32_t id, uint16_t language) const;
 
  private:
   std::span<const utLangStringRow_S> m_rows;
@@ -41,6 +43,8 @@ uint16_t GetLangStringLanguage();
 // The text of a number of the program's table in the display language.
 void LoadLangString(uint32_t id, utWString_C& text);
 utWString_C LoadLangString(uint32_t id);
+// The same with all its lines: for a question that a second line asks.
+utWString_C LoadWholeLangString(uint32_t id);
 // The English text of a number of the program's table, whatever the display language.
 utWString_C LoadEnglishLangString(uint32_t id);
 

@@ -30,7 +30,7 @@ void utMsgHub_C::Unregister(int32_t id) {
   }
 }
 
-int32_t utMsgHub_C::Broadcast(int32_t sender, int32_t code, void* param) {
+int32_t utMsgHub_C::Deliver(int32_t sender, int32_t code, utHubParam_C param) {
   const uint64_t current = ++broadcasts_;
   int32_t result = 0;
   // Nodes are never removed, so the iterator stays valid whatever the callbacks do to the hub;

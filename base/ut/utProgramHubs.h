@@ -16,11 +16,6 @@ struct vrkWayPoint_C;
 utMsgHub_C& GetAppMsgHub();
 utMsgHub_C& GetPrjMsgHub();
 
-// Project hub: the open project is about to be closed (sender 0, no parameter).
-inline constexpr int32_t kPrjHubProjectClosed = 1;
-// Project hub: objects of the project changed; the parameter is a utHubObjectChange_S.
-inline constexpr int32_t kPrjHubObjectChanged = 12;
-
 // What changed: the kind of change (each program names its kinds), the object concerned or null,
 // and the identifier of an object that is gone.
 struct utHubObjectChange_S {
@@ -28,6 +23,11 @@ struct utHubObjectChange_S {
   vrkObj_C* object = nullptr;
   int32_t id = 0;
 };
+
+// Project hub: the open project is about to be closed (sender 0, no parameter).
+inline constexpr utHubCode_T<void> kPrjHubProjectClosed{1};
+// Project hub: objects of the project changed.
+inline constexpr utHubCode_T<utHubObjectChange_S> kPrjHubObjectChanged{12};
 
 // Kinds of kPrjHubObjectChanged that the shared photo manager follows or sends: after a line was
 // added it binds the photos again; dropping a photo's automatic placemark it sends the removal.

@@ -286,10 +286,13 @@ int32_t WorkspaceMgr::SaveProject() {
   // From the commit on, the working copy may hold what the stored project lacks.
   m_workingCopy.SetUnsaved(true);
   const utWString_C database = CombinePath(m_workingFolder, kProjectDatabaseFile, false);
+  utWString_C leftOut;
   if (!m_project->Save()) {
     const vrkObjStore_C* store = m_project->GetStore();
     Format(m_saveFailure, u"%s: %s", database.GetStr(), store ? store->GetMessage() : u"not open");
-    return kSaveFailed;
+    // A commit that left objects out saved the rest, which goes to the stored project all the same.
+    if (!store || !*store->GetCommittedWithout()) return kSaveFailed;
+    leftOut = m_saveFailure;
   }
   const std::vector<FileCopyPair> files = ProjectFileCopies(m_workingFolder, m_storedProjectFolder);
   const FileReplaceResult stored =
@@ -304,6 +307,10 @@ int32_t WorkspaceMgr::SaveProject() {
   carried(m_imageGrid.Sync(), m_imageGrid.GetStoredFolder());
   carried(ProjectIconMgr::Instance().Sync(), CombinePath(m_storedProjectFolder, kProjectIconFolder, false));
   carried(SyncAttachments(), m_storedAttachFolder);
+  if (ok && !leftOut.IsEmpty()) {
+    m_saveFailure = leftOut;
+    return kSaveFailed;
+  }
   // Work that did not all reach the stored project keeps its working copy and its mark.
   if (ok) m_workingCopy.SetUnsaved(false);
   return ok ? kOk : kCopyBackFailed;
@@ -311,7 +318,7 @@ int32_t WorkspaceMgr::SaveProject() {
 
 int32_t WorkspaceMgr::CloseProject(bool broadcast) {
   if (!m_project) return kOk;
-  if (broadcast) GetPrjMsgHub().Broadcast(0, kPrjHubProjectClosed, nullptr);
+  if (broadcast) GetPrjMsgHub().Broadcast(0, kPrjHubProjectClosed);
   m_projectName.Empty();
   m_project.reset();
   const int32_t result = m_workingCopy.Release() ? kOk : kDeleteFailed;

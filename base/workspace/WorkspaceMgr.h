@@ -32,7 +32,7 @@ class WorkspaceMgr {
     kWorkspaceIsFile = 11,  // the workspace path names a file
     kOpenFailed = 15,       // no working name left, bad name, or the project could not be opened
     kProjectExists = 16,
-    kSaveFailed = 20,      // the database could not be saved; nothing was copied back
+    kSaveFailed = 20,      // the database could not be saved (nothing was copied back) or saved without some objects (the rest was)
     kCopyBackFailed = 21,  // a file could not be copied back or deleted; the working copy is kept
   };
   using TraceCallback = void (*)(const char16_t* step);

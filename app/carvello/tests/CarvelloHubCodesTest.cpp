@@ -23,22 +23,22 @@ TEST(CarvelloHubCodes, RouteRemovedOrRenamedCarriesTheIdOrTheLine) {
     vrkObj_C* renamed = nullptr;
   } heard;
   const int32_t listener = GetPrjMsgHub().Register(
-      [](int32_t, int32_t code, void* param, void* user) -> int32_t {
-        const auto* change = static_cast<const utHubObjectChange_S*>(param);
+      [](int32_t, int32_t code, utHubParam_C param, void* user) -> int32_t {
+        const utHubObjectChange_S change = param.Read(kPrjHubObjectChanged);
         auto* h = static_cast<Heard*>(user);
-        if (code != kPrjHubObjectChanged || change->kind != kPlanRouteRemovedOrRenamed) return 0;
-        if (change->object)
-          h->renamed = change->object;
+        if (code != kPrjHubObjectChanged || change.kind != kPlanRouteRemovedOrRenamed) return 0;
+        if (change.object)
+          h->renamed = change.object;
         else
-          h->removedId = change->id;
+          h->removedId = change.id;
         return 0;
       },
       &heard);
   vrkLine_C line;
   utHubObjectChange_S removed{kPlanRouteRemovedOrRenamed, nullptr, 42};
   utHubObjectChange_S renamed{kPlanRouteRemovedOrRenamed, &line, 0};
-  GetPrjMsgHub().Broadcast(-1, kPrjHubObjectChanged, &removed);
-  GetPrjMsgHub().Broadcast(-1, kPrjHubObjectChanged, &renamed);
+  GetPrjMsgHub().Broadcast(-1, kPrjHubObjectChanged, removed);
+  GetPrjMsgHub().Broadcast(-1, kPrjHubObjectChanged, renamed);
   GetPrjMsgHub().Unregister(listener);
   EXPECT_EQ(heard.removedId, 42);
   EXPECT_EQ(heard.renamed, &line);

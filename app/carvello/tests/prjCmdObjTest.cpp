@@ -110,7 +110,7 @@ TEST_F(prjCmdObjTest, OpenImportsAndOpensTheArchive) {
   ASSERT_TRUE(ziptest::Write(tempPath() / "trip.zip", {{"oxuser.poi", "not a database"}}));
   int events = 0;
   const int32_t listener = GetPrjMsgHub().Register(
-      [](int32_t, int32_t code, void*, void* data) -> int32_t {
+      [](int32_t, int32_t code, utHubParam_C, void* data) -> int32_t {
         if (code == kHubRefresh) ++*static_cast<int*>(data);
         return 0;
       },

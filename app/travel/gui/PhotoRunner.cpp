@@ -18,3 +18,7 @@ bool PhotoRunnerProgress(int32_t percent, const char16_t* text, void* runner) {
   progress->SetPos(percent);
   return true;
 }
+
+CPhotoManager::Offload_F OnPhotoRunner(CPDlgThread& runner) {
+  return [&runner](const std::function<bool()>& part) { return runner.Run(part); };
+}

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "CPhotoManager.h"
+
 class CPDlgThread;
 
 // The progress runner of the photo work: title and first line the table text of the number,
@@ -10,3 +12,5 @@ void StartPhotoRunner(CPDlgThread& runner, uint32_t textId);
 // The photo manager's progress function over such a runner (user data): false once Cancel was
 // pressed, else the text goes to the second line and the percentage to the bar.
 bool PhotoRunnerProgress(int32_t percent, const char16_t* text, void* runner);
+// The photo manager's parts run on the runner's worker (Run), once per runner.
+CPhotoManager::Offload_F OnPhotoRunner(CPDlgThread& runner);

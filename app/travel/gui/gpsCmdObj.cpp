@@ -48,7 +48,7 @@ constexpr const char16_t* kProfileNames[] = {u"General", u"Car", u"Cycling", u"H
 constexpr const char16_t* kNewProject = u"New Project";
 constexpr const char16_t* kRebuildProject = u"__New Project__";
 
-int32_t Ignore(int32_t, int32_t, void*, void*) { return 0; }
+int32_t Ignore(int32_t, int32_t, utHubParam_C, void*) { return 0; }
 
 std::u16string Std(const utWString_C& text) { return std::u16string(text.GetStr(), text.GetLength()); }
 

@@ -37,7 +37,7 @@ constexpr cmdEntry_S kCommands[] = {
 };
 static_assert(std::size(kCommands) == photoCmdObj_C::kCommandCount);
 
-int32_t Ignore(int32_t, int32_t, void*, void*) { return 0; }
+int32_t Ignore(int32_t, int32_t, utHubParam_C, void*) { return 0; }
 
 CPhotoManager& Photos() { return CPhotoManager::GetInstance(); }
 
@@ -206,15 +206,16 @@ cmdResult_S* photoCmdObj_C::PhotoGeoTag() {
   cmdOutcome::Journal(u"photoGeoTag");
   CPDlgThread runner;
   StartPhotoRunner(runner, IDS_PHOTO_GEOTAGGING);
-  std::vector<std::u16string> readOnly;
-  runner.Run([&] { readOnly = Photos().SaveGPSData(&PhotoRunnerProgress, &runner); });
+  // The files are written on the worker; the photos learn of it here.
+  const std::vector<std::u16string> readOnly =
+      Photos().SaveGPSData(&PhotoRunnerProgress, &runner, OnPhotoRunner(runner));
   PhotosChangedMsg::Send(m_listener, kPhotoGpsWritten);
   if (!readOnly.empty()) {
     runner.Collapse();
     std::u16string names;
     for (const std::u16string& name : readOnly) names += (names.empty() ? u"" : u"\n") + name;
     XMessageBox(GetAppMainFrame(),
-                FormatLangString(LoadLangString(IDS_PHOTOS_READ_ONLY).GetStr(), {utWString_C(names.c_str())}).GetStr(),
+                FormatLangString(LoadWholeLangString(IDS_PHOTOS_READ_ONLY).GetStr(), {utWString_C(names.c_str())}).GetStr(),
                 u"Wayfarn", XMB::kOk | XMB::kIconExclamation, nullptr);
   }
   return Finished(outcome, runner);
@@ -237,15 +238,14 @@ cmdResult_S* photoCmdObj_C::ShiftPhotoTime(const PhotoShift_S& shift) {
   std::vector<CPhoto*> chosen;
   if (shift.scope == kShiftSelectedPhotos && m_selected) chosen = m_selected();
   if (shift.scope == kShiftByCamera && !shift.cameraName.IsEmpty()) Photos().GetPhotosByCamera(chosen, Std(shift.cameraName));
-  runner.Run([&] {
-    if (shift.scope == kShiftAllPhotos) {
-      Photos().ShiftAllTimes(shift.later, shift.days, shift.hours, shift.minutes, shift.seconds, &PhotoRunnerProgress,
-                             &runner);
-    } else if (!chosen.empty()) {
-      Photos().ShiftPhotoTimes(chosen, shift.later, shift.days, shift.hours, shift.minutes, shift.seconds,
-                               &PhotoRunnerProgress, &runner);
-    }
-  });
+  // The files are written on the worker; the photos take their new times here.
+  if (shift.scope == kShiftAllPhotos) {
+    Photos().ShiftAllTimes(shift.later, shift.days, shift.hours, shift.minutes, shift.seconds, &PhotoRunnerProgress,
+                           &runner, OnPhotoRunner(runner));
+  } else if (!chosen.empty()) {
+    Photos().ShiftPhotoTimes(chosen, shift.later, shift.days, shift.hours, shift.minutes, shift.seconds,
+                             &PhotoRunnerProgress, &runner, OnPhotoRunner(runner));
+  }
   Photos().RebindPhotos();
   runner.Close();
   TellTripChange(m_listener, kTripPhotoTimesChanged, nullptr);

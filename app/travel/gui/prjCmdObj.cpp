@@ -10,6 +10,7 @@
 #include "CRegistrySetting.h"
 #include "JournalParams.h"
 #include "PhotoRunner.h"
+#include "TrackPieces.h"
 #include "TravelDocument_V.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
@@ -148,11 +149,11 @@ cmdResult_S* prjCmdObj_C::ExportTrack(const utWString_C& ext, const utWString_C&
     const std::u16string kind = Std(ext);
     if (kind == u"gpx") {
       const utList_C<vrkPOI_C*> noPlaceMarks;
-      ok = trip->ExportGPX(file, lines, noPlaceMarks, nullptr, nullptr, false, false, 0);
+      ok = trip->ExportGPX(file, lines, noPlaceMarks, nullptr, nullptr, false, false, 0, &TrackPieces::PieceStartFlags);
     } else if (kind == u"nmea") {
       ok = trip->ExportNMEA(file, lines);
     } else if (kind == u"kml") {
-      ok = trip->ExportKMLWithPoints(file, lines, pointFolder);
+      ok = trip->ExportKMLWithPoints(file, lines, pointFolder, false, false, nullptr, nullptr, &TrackPieces::PieceStartFlags);
     } else if (kind == u"csv") {
       ok = trip->ExportCSV(file, lines, -CPhotoManager::GetInstance().GetDisplayTimeBias());
     }
@@ -184,10 +185,9 @@ cmdResult_S* prjCmdObj_C::ExportKMZ(const utWString_C& path, utList_C<vrkLine_C*
   Journal(u"exportKMZ", param);
   CPDlgThread runner;
   StartPhotoRunner(runner, IDS_KMZ_GENERATING);
-  const bool ok = runner.Run([&] {
-    return CPhotoManager::GetInstance().ExportKMZ(Std(path), lines, photos, static_cast<uint32_t>(photoSize),
-                                                  &PhotoRunnerProgress, &runner, false);
-  });
+  // The KML of the trip is written here; the photos' copies and the archive on the worker.
+  const bool ok = CPhotoManager::GetInstance().ExportKMZ(Std(path), lines, photos, static_cast<uint32_t>(photoSize),
+                                                         &PhotoRunnerProgress, &runner, false, OnPhotoRunner(runner));
   if (!ok && !runner.IsCancelled())
     XMessageBox(GetAppMainFrame(), WriteFailureText(path).GetStr(), u"Wayfarn", XMB::kOk | XMB::kIconStop, nullptr);
   return Stored(outcome, ok);

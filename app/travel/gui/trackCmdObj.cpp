@@ -37,7 +37,7 @@ constexpr cmdEntry_S kCommands[] = {
 };
 static_assert(std::size(kCommands) == trackCmdObj_C::kCommandCount);
 
-int32_t Ignore(int32_t, int32_t, void*, void*) { return 0; }
+int32_t Ignore(int32_t, int32_t, utHubParam_C, void*) { return 0; }
 
 // The open trip, which the undo records of this run belong to.
 vrkProject_C* Trip() {

@@ -23,7 +23,7 @@ std::vector<std::string> Tokens(const char16_t* text) {
   return out;
 }
 
-int32_t CountCode(int32_t, int32_t code, void*, void* user) {
+int32_t CountCode(int32_t, int32_t code, utHubParam_C, void* user) {
   if (code == kHubDestinationsReloaded) ++*static_cast<int*>(user);
   return 0;
 }

@@ -228,7 +228,7 @@ TEST_F(TrackToolsTest, TheGridRowsShowEachTracksDriftColourAndWidth) {
   EXPECT_EQ(drift.StateOf(jumpy), kDriftCorrected);
   EXPECT_EQ(drift.StateOf(clean), kNoDrift);
   EXPECT_EQ(BuildTrackRows(project, drift)[1].drift, kDriftCorrected);
-  GetPrjMsgHub().Broadcast(-1, kHubTripChanged, nullptr);
+  GetPrjMsgHub().Broadcast(-1, kHubTripChanged);
   EXPECT_EQ(drift.Size(), 0u) << "a trip change forgets the states";
   EXPECT_TRUE(BuildTrackRows(nullptr, drift).empty());
 }

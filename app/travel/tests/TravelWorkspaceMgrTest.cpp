@@ -34,7 +34,7 @@ void KeepTrace(const char16_t* text) { g_trace.emplace_back(text); }
 std::vector<std::u16string> g_messages;
 void KeepMessage(const utWString_C& text) { g_messages.emplace_back(text.GetStr()); }
 
-int32_t CountClose(int32_t, int32_t code, void*, void* user) {
+int32_t CountClose(int32_t, int32_t code, utHubParam_C, void* user) {
   if (code == kPrjHubProjectClosed) ++*static_cast<int*>(user);
   return 0;
 }

@@ -19,19 +19,18 @@ class Edit : public UndoObj_V {
 TEST(TripUndoResetTest, ClosingOrChangingTheTripEmptiesBothStacks) {
   ClearUndoStacksWithTrip();
   ClearUndoStacksWithTrip();
-  for (const int32_t code : {kHubTripChanged, kPrjHubProjectClosed}) {
+  for (const utHubCode_T<void> code : {kHubTripChanged, kPrjHubProjectClosed}) {
     SCOPED_TRACE(code);
     PushUndo(std::make_unique<Edit>());
     PushUndo(std::make_unique<Edit>());
     UndoCmd();
-    GetPrjMsgHub().Broadcast(0, code, nullptr);
+    GetPrjMsgHub().Broadcast(0, code);
     EXPECT_FALSE(CanUndo());
     EXPECT_FALSE(CanRedo());
   }
   // Other codes leave the history alone.
   PushUndo(std::make_unique<Edit>());
-  int32_t zero = 0;
-  GetPrjMsgHub().Broadcast(0, kHubContentChanged, &zero);
+  GetPrjMsgHub().Broadcast(0, kHubContentChanged, 0);
   EXPECT_TRUE(CanUndo());
   ClearUndoStacks();
 }

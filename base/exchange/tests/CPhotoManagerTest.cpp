@@ -26,13 +26,13 @@ bool Record(int32_t percent, const char16_t* text, void* user) {
   return true;
 }
 
-int32_t Listen(int32_t, int32_t code, void* param, void* user) {
+int32_t Listen(int32_t, int32_t code, utHubParam_C param, void* user) {
   auto* seen = static_cast<std::vector<int32_t>*>(user);
-  const auto* change = static_cast<const utHubObjectChange_S*>(param);
+  const utHubObjectChange_S change = param.Read(kPrjHubObjectChanged);
   seen->push_back(code);
-  seen->push_back(change->kind);
-  seen->push_back(change->id);
-  EXPECT_EQ(change->object, nullptr) << "a removed placemark is named by its identifier";
+  seen->push_back(change.kind);
+  seen->push_back(change.id);
+  EXPECT_EQ(change.object, nullptr) << "a removed placemark is named by its identifier";
   return 0;
 }
 
@@ -152,11 +152,11 @@ TEST_F(CPhotoManagerTest, ALineAddedOnTheProjectHubBindsThePhotosAgain) {
   ASSERT_NE(gps, nullptr);
   ASSERT_EQ(gps->GetBoundObject(), nullptr);
   utHubObjectChange_S edited{0, nullptr, 0};
-  hub.Broadcast(-1, kPrjHubObjectChanged, &edited);
-  hub.Broadcast(-1, kPrjHubProjectClosed, nullptr);
+  hub.Broadcast(-1, kPrjHubObjectChanged, edited);
+  hub.Broadcast(-1, kPrjHubProjectClosed);
   EXPECT_EQ(gps->GetBoundObject(), nullptr) << "other changes leave the binding";
   utHubObjectChange_S added{kObjectChangeLineAdded, nullptr, 0};
-  hub.Broadcast(-1, kPrjHubObjectChanged, &added);
+  hub.Broadcast(-1, kPrjHubObjectChanged, added);
   EXPECT_NE(gps->GetBoundObject(), nullptr);
   manager_->SetProjectHub(nullptr);
 }

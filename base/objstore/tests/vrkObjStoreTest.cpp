@@ -608,22 +608,54 @@ TEST_F(vrkObjStoreTest, RarelySetMeasuresAreKeptWrittenAndReadBack) {
   EXPECT_EQ(Query(File(), "SELECT fMBar + fRPM + fMBarAlti + fRPMSpeed FROM WP WHERE fID=1").at(0), "0.0");
 }
 
-TEST_F(vrkObjStoreTest, ANewRowThatCannotBeWrittenFailsTheSave) {
-  vrkObjStore_C store;
-  ASSERT_TRUE(OpenStore(store));
-  ASSERT_NE(store.CreateMap(kVrkMap, u"saved", nullptr, nullptr, 0), nullptr);
-  ASSERT_TRUE(store.Commit());
-  vrkSQLiteDB_C* db = store.GetDB()->GetConnection();
-  ASSERT_TRUE(
-      db->Execute(u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON Map BEGIN SELECT RAISE(ABORT, 'no'); END;"));
-  ASSERT_NE(store.CreateMap(kVrkMap, u"waits", nullptr, nullptr, 0), nullptr);
-  EXPECT_FALSE(store.Commit());
-  EXPECT_NE(utToUtf8(store.GetMessage()).find("Map"), std::string::npos) << utToUtf8(store.GetMessage());
-  EXPECT_EQ(Query(File(), "SELECT fName FROM Map"), std::vector<std::string>{"saved"});
-  // Once the row can be written, the next save writes it.
-  ASSERT_TRUE(db->Execute(u"DROP TRIGGER refuse;"));
-  ASSERT_TRUE(store.Commit());
-  EXPECT_EQ(Query(File(), "SELECT fName FROM Map"), (std::vector<std::string>{"saved", "waits"}));
+TEST_F(vrkObjStoreTest, ANewRowThatCannotBeWrittenIsNamedAndTheRestIsSaved) {
+  struct Case {
+    const char* name;
+    const char16_t* refusal;  // the condition under which the file refuses a new map row
+    std::vector<std::string> mapsSaved;
+    std::vector<std::string> mapsSavedNext;  // by the next save, once the file takes rows again
+  };
+  const Case cases[] = {
+      {"a row refused for its own values", u"NEW.fName = 'refused'", {"before", "", "after"}, {"before", "", "after"}},
+      {"a table that takes no rows", u"1", {"before"}, {"before", "refused", "after"}},
+  };
+  for (const Case& c : cases) {
+    const std::string file = std::string(c.name) + ".db";
+    vrkObjStore_C store;
+    ASSERT_TRUE(OpenStore(store, file)) << c.name;
+    ASSERT_NE(store.CreateMap(kVrkMap, u"before", nullptr, nullptr, 0), nullptr);
+    ASSERT_TRUE(store.Commit()) << c.name;
+    vrkSQLiteDB_C* db = store.GetDB()->GetConnection();
+    ASSERT_TRUE(db->Execute((u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON Map WHEN " + std::u16string(c.refusal) +
+                             u" BEGIN SELECT RAISE(ABORT, 'refused by the file'); END;")
+                                .c_str()))
+        << c.name;
+    ASSERT_NE(store.CreateMap(kVrkMap, u"refused", nullptr, nullptr, 0), nullptr);
+    ASSERT_NE(store.CreateMap(kVrkMap, u"after", nullptr, nullptr, 0), nullptr);
+    ASSERT_NE(store.CreateWayPoint(kVrkWP, nullptr, pixel_, coord_, nullptr, nullptr, nullptr, 7, 0, 0, 0, 0, 0, 0),
+              nullptr);
+    EXPECT_FALSE(store.Commit()) << c.name;
+    const std::string told = utToUtf8(store.GetCommittedWithout());
+    EXPECT_NE(told.find("Map 2 \"refused\""), std::string::npos) << c.name << ": " << told;
+    EXPECT_EQ(told, utToUtf8(store.GetMessage())) << c.name;
+    // The rest of the project is saved: another reader sees it.
+    EXPECT_EQ(Query(File(file), "SELECT IFNULL(fName, '') FROM Map ORDER BY fID"), c.mapsSaved) << c.name;
+    EXPECT_EQ(Query(File(file), "SELECT fOrder FROM WP"), std::vector<std::string>{"7"}) << c.name;
+    // Later saves are not held up by the row.
+    ASSERT_TRUE(db->Execute(u"DROP TRIGGER refuse;")) << c.name;
+    EXPECT_TRUE(store.Commit()) << c.name;
+    EXPECT_EQ(utToUtf8(store.GetCommittedWithout()), "") << c.name;
+    EXPECT_EQ(Query(File(file), "SELECT IFNULL(fName, '') FROM Map ORDER BY fID"), c.mapsSavedNext) << c.name;
+    store.Close();
+    ASSERT_TRUE(OpenStore(store, file)) << c.name;
+    std::vector<std::string> live;
+    for (vrkObj_C* r = store.GetFirst(kVrkMap); r; r = store.GetNext(r))
+      live.push_back(utToUtf8(static_cast<vrkMap_C*>(r)->name));
+    std::vector<std::string> expected;
+    for (const std::string& name : c.mapsSavedNext)
+      if (!name.empty()) expected.push_back(name);
+    EXPECT_EQ(live, expected) << c.name;
+  }
 }
 
 TEST_F(vrkObjStoreTest, AProjectFromOutsideLoadsAndSavesWithoutRunningItsTriggers) {

@@ -152,9 +152,10 @@ void CPDlgThread::BetweenBlocks() {
 void CPDlgThread::RunOnWorker(const std::function<void()>& work) {
   CPDlg* dialog = m_dialog;
   StartRun();
-  std::thread worker([dialog, &work] {
+  std::atomic<bool> workEnded{false};
+  std::thread worker([&work, &workEnded] {
     work();
-    dialog->running.store(false);
+    workEnded.store(true);
   });
 
   bool ended = false;
@@ -162,14 +163,15 @@ void CPDlgThread::RunOnWorker(const std::function<void()>& work) {
     QEventLoop loop;
     InputGuard guard(dialog);
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [this, dialog, &loop, &poll, &ended] {
+    QObject::connect(&poll, &QTimer::timeout, &loop, [this, &workEnded, &loop, &poll, &ended] {
       // One block a round, so that the events between blocks are handled.
       if (RunHandedOver()) {
         poll.setInterval(0);
         return;
       }
       poll.setInterval(kHandOverPollMs);
-      if (!dialog->running.load()) {
+      // The run lasts until the work ended and the blocks it handed over ran.
+      if (workEnded.load()) {
         ended = true;
         loop.quit();
       }
@@ -177,6 +179,7 @@ void CPDlgThread::RunOnWorker(const std::function<void()>& work) {
     poll.start(kHandOverPollMs);
     loop.exec();
   }
+  dialog->running.store(false);
   if (!ended) {
     // The program is quitting: the work stops as on Cancel, and what it handed over is settled.
     m_quit = true;

@@ -12,9 +12,9 @@
 // Runs one long operation on a worker thread while the progress dialog stays responsive on the
 // GUI thread. The caller sets the texts, hands Run the work and gets the work's result back; the
 // work reports through SetText and SetPos (safe from any thread) and stops once IsCancelled is
-// true. The dialog shows only when the work takes longer than 500 ms; when the runner is
-// destroyed, a shown dialog stays one more second and then closes by itself, so the caller goes
-// on at once. The work never waits for the GUI thread and never writes what the GUI thread reads:
+// true. The dialog shows only when the run (the work and the blocks it handed over) takes longer
+// than 500 ms; when the runner is destroyed, a shown dialog stays one more second and then closes
+// by itself, so the caller goes on at once. The work never waits for the GUI thread and never writes what the GUI thread reads:
 // it reads and decodes into objects of its own and hands them over (HandOver), and the GUI thread
 // puts them where they belong between its events; what must wait for the end of the work (a
 // message box) it hands to AfterWork. A quit of the program (QCoreApplication::exit) during the

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "TempDir.h"
@@ -140,6 +141,8 @@ TEST(utFilesTextTest, DriveRootsAndInsideFolder) {
 
 TEST_F(utFilesTest, WriteRefusalTellsWhyAFileCannotBeWrittenAndLeavesNothing) {
   temp().writeFile("kept.txt", "ab");
+  temp().writeFile("read-only.txt", "ab");
+  fs::permissions(tempPath() / "read-only.txt", fs::perms::owner_read | fs::perms::group_read);
   struct Case {
     std::string name;
     std::u16string reason;
@@ -150,10 +153,12 @@ TEST_F(utFilesTest, WriteRefusalTellsWhyAFileCannotBeWrittenAndLeavesNothing) {
       {"missing/new.txt", u"No such file or directory"},
       {std::string(300, 'n') + ".gpx", u"File name too long"},
       {"kept.txt/new.txt", u"Not a directory"},
+      {"read-only.txt", u"Permission denied"},
   };
   for (const Case& c : cases) EXPECT_EQ(Text(utWriteRefusal(In(c.name).c_str())), c.reason) << c.name;
   EXPECT_FALSE(fs::exists(tempPath() / "new.txt")) << "the probe leaves no file";
   EXPECT_EQ(fs::file_size(tempPath() / "kept.txt"), 2u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(tempPath()), fs::directory_iterator()), 2) << "the probe leaves no file";
 }
 
 TEST(utFilesTextTest, NextTokenAndErrorText) {

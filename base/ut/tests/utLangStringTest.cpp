@@ -66,11 +66,31 @@ TEST_F(utLangStringTest, TextOfANumberInEachLanguage) {
   }
 }
 
+TEST_F(utLangStringTest, TheWholeTextKeepsItsLines) {
+  struct Case {
+    uint16_t language;
+    uint32_t id;
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {kLangEnglishUs, 180, u"Are you sure you want to clear all data?\nThe second line"},
+      {kLangChineseTaiwan, 180, u"確定要清除所有資料嗎？\n第二行"},
+      {kLangChineseTaiwan, 300, u"English only"},
+      {kLangEnglishUs, 302, u"\nNothing before the line feed"},
+      {kLangEnglishUs, 91, u""},
+  };
+  for (const Case& c : cases) {
+    SetLangStringLanguage(c.language);
+    EXPECT_EQ(Str(LoadWholeLangString(c.id)), c.expected) << c.id << " in " << c.language;
+  }
+}
+
 TEST_F(utLangStringTest, NoTableGivesEmptyTexts) {
   SetProgramStringTable(nullptr);
   utWString_C out(u"left over");
   LoadLangString(90, out);
   EXPECT_TRUE(out.IsEmpty());
+  EXPECT_TRUE(LoadWholeLangString(180).IsEmpty());
 }
 
 // A text, the arguments the code passes and the filled text.

@@ -249,11 +249,11 @@ int64_t CGraphWnd::DisplayThousandths(double km) {
   return TruncToInt64(duUnits_C::Instance().KmToDisplayOrSame(km * 1000.0));
 }
 
-void CGraphWnd::BroadcastCursor(utMsgHub_C& hub, int32_t sender, int32_t pointCode, int32_t positionCode,
-                                vrkWayPoint_C* waypoint) {
-  hub.Broadcast(sender, pointCode, &waypoint);
+void CGraphWnd::BroadcastCursor(utMsgHub_C& hub, int32_t sender, utHubCode_T<vrkWayPoint_C*> pointCode,
+                                utHubCode_T<utHubPosition_S> positionCode, vrkWayPoint_C* waypoint) {
+  hub.Broadcast(sender, pointCode, waypoint);
   utHubPosition_S position{waypoint, waypoint ? waypoint->lon : 0.0, waypoint ? waypoint->lat : 0.0};
-  hub.Broadcast(sender, positionCode, &position);
+  hub.Broadcast(sender, positionCode, position);
 }
 
 void CGraphWnd::ResetRanges() {

@@ -18,11 +18,11 @@
 #include "duGeometry.h"
 #include "MarkerInfo.h"
 #include "utList.h"
+#include "utProgramHubs.h"
 #include "utWString.h"
 #include "vrkWayPointOps.h"
 
 class QPainter;
-class utMsgHub_C;
 class vrkProject_C;
 struct vrkLine_C;
 struct vrkWayPoint_C;
@@ -152,8 +152,8 @@ class CGraphWnd : public QWidget {
   // Thousandths of the display unit of a distance in km.
   static int64_t DisplayThousandths(double km);
   // Tells the hub of a cursor move: the way point under pointCode, its position under positionCode.
-  static void BroadcastCursor(utMsgHub_C& hub, int32_t sender, int32_t pointCode, int32_t positionCode,
-                              vrkWayPoint_C* waypoint);
+  static void BroadcastCursor(utMsgHub_C& hub, int32_t sender, utHubCode_T<vrkWayPoint_C*> pointCode,
+                              utHubCode_T<utHubPosition_S> positionCode, vrkWayPoint_C* waypoint);
 
   // The scaled value of a row for a series kind (missing set for a ground elevation of 0).
   int64_t GetSeriesValue(int32_t type, int32_t row, double ascent, double altitude, double grade, bool& missing) const;

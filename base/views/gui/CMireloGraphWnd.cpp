@@ -84,16 +84,16 @@ void CMireloGraphWnd::OnLineComboChanged() {
   if (!combo || combo->currentIndex() < 0) return;
   auto* line = static_cast<vrkLine_C*>(combo->currentData().value<void*>());
   utHubSelection_S choice{line, 1};
-  m_hub.Broadcast(m_listenerId, kHubLineChosen, &choice);
+  m_hub.Broadcast(m_listenerId, kHubLineChosen, choice);
   SetData(line, false);
 }
 
-int32_t CMireloGraphWnd::OnProjectNotify(int32_t, int32_t code, void* param, void* user) {
+int32_t CMireloGraphWnd::OnProjectNotify(int32_t, int32_t code, utHubParam_C param, void* user) {
   static_cast<CMireloGraphWnd*>(user)->OnNotify(code, param);
   return 0;
 }
 
-void CMireloGraphWnd::OnNotify(int32_t code, void* param) {
+void CMireloGraphWnd::OnNotify(int32_t code, utHubParam_C param) {
   switch (code) {
     case kHubProjectOpened:
     case kHubProjectReloaded: {
@@ -107,30 +107,28 @@ void CMireloGraphWnd::OnNotify(int32_t code, void* param) {
       SetDirty();
       update();
       break;
-    case kHubLineChosen:
-      if (param) {
-        // Only a line can be shown.
-        vrkObj_C* object = static_cast<utHubSelection_S*>(param)->object;
-        SetData(object && object->GetTypeCode() == kVrkLine ? static_cast<vrkLine_C*>(object) : nullptr, true);
-        update();
-      }
+    case kHubLineChosen: {
+      // Only a line can be shown.
+      vrkObj_C* object = param.Read(kHubLineChosen).object;
+      SetData(object && object->GetTypeCode() == kVrkLine ? static_cast<vrkLine_C*>(object) : nullptr, true);
+      update();
       break;
+    }
     case kHubObjectChanged:
       SetDirty();
       break;
-    case kHubDistanceUnit:
-      if (param) {
-        const int32_t system = *static_cast<int32_t*>(param);
-        duUnits_C::Instance().SetDistanceSystem(system);
-        SetDistanceSystem(system);
-        // A distance axis holds its range in display units too.
-        if (!IsTimeAxis()) {
-          ResetXRange();
-          UpdateControls();
-        }
-        update();
+    case kHubDistanceUnit: {
+      const int32_t system = param.Read(kHubDistanceUnit);
+      duUnits_C::Instance().SetDistanceSystem(system);
+      SetDistanceSystem(system);
+      // A distance axis holds its range in display units too.
+      if (!IsTimeAxis()) {
+        ResetXRange();
+        UpdateControls();
       }
+      update();
       break;
+    }
     default:
       break;
   }

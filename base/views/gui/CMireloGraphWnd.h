@@ -16,17 +16,15 @@ class CMireloGraphWnd : public CGraphWnd {
   Q_OBJECT
 
  public:
-  // The project hub codes it follows and sends, with their records (passed by address).
-  enum HubCode_E : int32_t {
-    kHubProjectOpened = 0,
-    kHubProjectReloaded = 2,
-    kHubDataChanged = 4,
-    kHubLineChosen = 9,      // utHubSelection_S with the line; sent with flag 1
-    kHubCursorPoint = 10,    // vrkWayPoint_C*
-    kHubObjectChanged = kPrjHubObjectChanged,  // rebuilt at the next paint
-    kHubDistanceUnit = 13,   // int32_t distance system
-    kHubCursorPosition = 14, // utHubPosition_S
-  };
+  // The project hub codes it follows and sends, with their payloads.
+  static constexpr utHubCode_T<void> kHubProjectOpened{0};
+  static constexpr utHubCode_T<void> kHubProjectReloaded{2};
+  static constexpr utHubCode_T<int32_t> kHubDataChanged{4};             // the kind, not read
+  static constexpr utHubCode_T<utHubSelection_S> kHubLineChosen{9};     // the line; sent with flag 1
+  static constexpr utHubCode_T<vrkWayPoint_C*> kHubCursorPoint{10};
+  static constexpr auto kHubObjectChanged = kPrjHubObjectChanged;       // rebuilt at the next paint
+  static constexpr utHubCode_T<int32_t> kHubDistanceUnit{13};           // the distance system
+  static constexpr utHubCode_T<utHubPosition_S> kHubCursorPosition{14};
 
   // The project the workspace has open; null when none is.
   using OpenProject = std::function<vrkProject_C*()>;
@@ -59,8 +57,8 @@ class CMireloGraphWnd : public CGraphWnd {
   double LineKm(vrkLine_C* line) const override;
 
  private:
-  static int32_t OnProjectNotify(int32_t sender, int32_t code, void* param, void* user);
-  void OnNotify(int32_t code, void* param);
+  static int32_t OnProjectNotify(int32_t sender, int32_t code, utHubParam_C param, void* user);
+  void OnNotify(int32_t code, utHubParam_C param);
 
   utMsgHub_C& m_hub;
   OpenProject m_openProject;

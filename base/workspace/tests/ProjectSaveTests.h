@@ -14,6 +14,10 @@
 #include "TempDir.h"
 #include "WorkingCopy.h"
 #include "utUtf8Text.h"
+#include "vrkObjDB.h"
+#include "vrkObjStore.h"
+#include "vrkProject.h"
+#include "vrkSQLiteDB.h"
 
 // The save tests every workspace manager passes, instantiated by each with its traits: Manager,
 // Create(manager, name) (a new open project) and kCopyFailed (a save whose copy back failed).
@@ -144,7 +148,34 @@ TYPED_TEST_P(ProjectSaveTest, ASaveIntoAFullDiskKeepsTheStoredProjectAndItsWorkI
   }
 }
 
+TYPED_TEST_P(ProjectSaveTest, AnObjectTheFileRefusesIsNamedAndTheRestIsStored) {
+  vrkProject_C* project = this->Open();
+  std::string fault;
+  const int before = project_saves::CountSaves(project, fault);
+  ASSERT_GE(before, 0) << fault;
+  vrkObjStore_C* store = project->GetStore();
+  ASSERT_TRUE(store->GetDB()->GetConnection()->Execute(
+      u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON Map WHEN NEW.fName = 'refused' BEGIN SELECT RAISE(ABORT, 'no'); END;"));
+  ASSERT_NE(store->CreateMap(kVrkMap, u"refused", nullptr, nullptr, 0), nullptr);
+  ASSERT_TRUE(project_saves::AddSave(project, before + 1));
+  EXPECT_EQ(this->mgr.SaveProject(), TypeParam::Manager::kSaveFailed);
+  const std::string failure = utToUtf8(this->mgr.GetSaveFailure().GetStr());
+  EXPECT_NE(failure.find("\"refused\""), std::string::npos) << failure;
+  {
+    // The rest of the save reached the stored project.
+    vrkProject_C stored(nullptr);
+    ASSERT_TRUE(stored.Open(this->StoredDatabase().u16string().c_str()));
+    EXPECT_EQ(project_saves::CountSaves(&stored, fault), before + 1) << fault;
+  }
+  // The save after it reaches the stored project whole.
+  ASSERT_TRUE(project_saves::AddSave(project, before + 2));
+  EXPECT_EQ(this->mgr.SaveProject(), TypeParam::Manager::kOk) << utToUtf8(this->mgr.GetSaveFailure().GetStr());
+  this->mgr.CloseProject(false);
+  EXPECT_EQ(this->SavesAfterStart(fault), before + 2) << fault;
+}
+
 REGISTER_TYPED_TEST_SUITE_P(ProjectSaveTest, AKillDuringASaveLeavesTheOldOrTheNewProjectWhole,
-                            ASaveIntoAFullDiskKeepsTheStoredProjectAndItsWorkIsOfferedBack);
+                            ASaveIntoAFullDiskKeepsTheStoredProjectAndItsWorkIsOfferedBack,
+                            AnObjectTheFileRefusesIsNamedAndTheRestIsStored);
 
 }  // namespace project_save_tests

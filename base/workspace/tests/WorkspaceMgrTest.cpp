@@ -243,9 +243,9 @@ TEST_F(WorkspaceMgrTest, ClosingTellsTheProjectHubWhenAsked) {
     int32_t sender = -1;
   } heard;
   const int32_t listener = GetPrjMsgHub().Register(
-      [](int32_t sender, int32_t code, void* param, void* user) -> int32_t {
+      [](int32_t sender, int32_t code, utHubParam_C, void* user) -> int32_t {
         auto* h = static_cast<Heard*>(user);
-        if (code == kPrjHubProjectClosed && !param) {
+        if (code == kPrjHubProjectClosed) {
           ++h->closes;
           h->sender = sender;
         }

@@ -209,14 +209,12 @@ void CGMapView::Call(const char16_t* function, const QStringList& args) {
   if (HasEngine()) CallScript(QString::fromStdU16String(function), args);
 }
 
-void CGMapView::Broadcast(int32_t code, void* param) { GetPrjMsgHub().Broadcast(m_listener, code, param); }
-
 void CGMapView::BroadcastChange(int32_t kind, vrkObj_C* object, int32_t id) {
   utHubObjectChange_S change;
   change.kind = kind;
   change.object = object;
   change.id = id;
-  Broadcast(kPrjHubObjectChanged, &change);
+  Broadcast(kPrjHubObjectChanged, change);
 }
 
 void CGMapView::PlaceMarker() { Call(u"placeMarker"); }
@@ -406,8 +404,8 @@ bool CGMapView::OnSelectObj(const utJsonValue_C& arg) {
   utHubSelection_S selection;
   selection.object = object;
   selection.flag = 1;
-  if (type == kPoiType) Broadcast(kHubPlaceMarkSelected, &selection);
-  if (type == kLineType) Broadcast(kHubRouteSelected, &selection);
+  if (type == kPoiType) Broadcast(kHubPlaceMarkSelected, selection);
+  if (type == kLineType) Broadcast(kHubRouteSelected, selection);
   return true;
 }
 
@@ -610,33 +608,32 @@ bool CGMapView::OnReloadGoogleMapPage(const utJsonValue_C&) {
   return true;
 }
 
-int32_t CGMapView::OnHubMessage(int32_t sender, int32_t code, void* param, void* user) {
+int32_t CGMapView::OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user) {
   auto* view = static_cast<CGMapView*>(user);
   if (sender != view->m_listener) view->HubMessage(code, param);
   return 0;
 }
 
-void CGMapView::HubMessage(int32_t code, void* param) {
+void CGMapView::HubMessage(int32_t code, utHubParam_C param) {
   switch (code) {
     case kHubPlaceMarkSelected:
-      if (param) SelectPlacemarkOnPage(static_cast<vrkPOI_C*>(static_cast<utHubSelection_S*>(param)->object));
+      SelectPlacemarkOnPage(static_cast<vrkPOI_C*>(param.Read(kHubPlaceMarkSelected).object));
       break;
     case kHubRouteSelected:
-      if (param) SelectRouteOnPage(static_cast<vrkLine_C*>(static_cast<utHubSelection_S*>(param)->object));
+      SelectRouteOnPage(static_cast<vrkLine_C*>(param.Read(kHubRouteSelected).object));
       break;
     case kPrjHubObjectChanged: {
-      const auto* change = static_cast<const utHubObjectChange_S*>(param);
-      if (!change || change->kind != kPlanObjectChanged || !change->object) break;
-      if (change->object->GetTypeCode() == kPoiType)
-        UpdatePlacemarkOnPage(FindPlaceMark(static_cast<vrkPOI_C*>(change->object)));
-      else if (change->object->GetTypeCode() == kLineType)
-        UpdateRouteOnPage(FindPlanRoute(static_cast<vrkLine_C*>(change->object)));
+      const utHubObjectChange_S change = param.Read(kPrjHubObjectChanged);
+      if (change.kind != kPlanObjectChanged || !change.object) break;
+      if (change.object->GetTypeCode() == kPoiType)
+        UpdatePlacemarkOnPage(FindPlaceMark(static_cast<vrkPOI_C*>(change.object)));
+      else if (change.object->GetTypeCode() == kLineType)
+        UpdateRouteOnPage(FindPlanRoute(static_cast<vrkLine_C*>(change.object)));
       break;
     }
     case kHubShowPosition: {
-      if (!param) break;
-      const auto* position = static_cast<const utHubPosition_S*>(param);
-      duCoordinate_C c(position->longitude, position->latitude, 0.0);
+      const utHubPosition_S position = param.Read(kHubShowPosition);
+      duCoordinate_C c(position.longitude, position.latitude, 0.0);
       if (CRegistrySetting::g_GetUseChinaGoogleMap()) c = ApplyChinaOffset(c);
       ShowPosition(c.GetLon(), c.GetLat());
       break;

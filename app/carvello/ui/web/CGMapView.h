@@ -7,6 +7,7 @@
 
 #include "MapViewCommands.h"
 #include "PlanPropRecords.h"
+#include "utProgramHubs.h"
 #include "oxWebBrowser.h"
 
 class CPlaceMark;
@@ -78,8 +79,8 @@ class CGMapView : public oxWebBrowser, public MapViewCommands {
   };
   static const Command kCommands[14];
 
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
-  void HubMessage(int32_t code, void* param);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
+  void HubMessage(int32_t code, utHubParam_C param);
 
   bool OnMapMouseMove(const utJsonValue_C& arg);
   bool OnSelectObj(const utJsonValue_C& arg);
@@ -105,7 +106,10 @@ class CGMapView : public oxWebBrowser, public MapViewCommands {
   void SendRoute(const char16_t* function, CPlanRoute* route);
   void SendTotal();
   void Call(const char16_t* function, const QStringList& args = {});
-  void Broadcast(int32_t code, void* param);
+  template <typename Payload, typename... Value>
+  void Broadcast(utHubCode_T<Payload> code, const Value&... payload) {
+    GetPrjMsgHub().Broadcast(m_listener, code, payload...);
+  }
   void BroadcastChange(int32_t kind, vrkObj_C* object, int32_t id);
   QWidget* DialogParent() const;
 

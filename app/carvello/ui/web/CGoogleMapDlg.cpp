@@ -35,7 +35,7 @@ void CGoogleMapDlg::ShowCurrentPlan() {
     m_view->WritePage();
 }
 
-int32_t CGoogleMapDlg::OnHubMessage(int32_t sender, int32_t code, void* /*param*/, void* user) {
+int32_t CGoogleMapDlg::OnHubMessage(int32_t sender, int32_t code, utHubParam_C, void* user) {
   auto* dialog = static_cast<CGoogleMapDlg*>(user);
   if (sender == dialog->m_listener) return 0;
   if (code == kHubRefresh || code == kHubLanguageChanged || code == kHubCurrentPlanChanged)

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "utMsgHub.h"
+
 class CGMapView;
 
 // The map tab's page: holds the map view's engine window, replaces it when the engine option
@@ -21,7 +23,7 @@ class CGoogleMapDlg : public QWidget {
   CGMapView& View() { return *m_view; }
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
   void ShowCurrentPlan();
 
   std::unique_ptr<CGMapView> m_view;

@@ -181,12 +181,12 @@ bool CItineraryWebWnd::OnUpdateItinerary(const utJsonValue_C& arg) {
       placeMark->SetDescription(*desc);
       utHubObjectChange_S change;
       change.object = placeMark->m_pPOI;
-      GetPrjMsgHub().Broadcast(m_listener, kPrjHubObjectChanged, &change);
+      GetPrjMsgHub().Broadcast(m_listener, kPrjHubObjectChanged, change);
     }
   }
   utHubObjectChange_S change;
   change.object = m_route->m_pLine;
-  GetPrjMsgHub().Broadcast(m_listener, kPrjHubObjectChanged, &change);
+  GetPrjMsgHub().Broadcast(m_listener, kPrjHubObjectChanged, change);
   // The times that follow from the edit (the departures after it) are the route's, not the page's.
   SendContents();
   return true;
@@ -209,27 +209,26 @@ bool CItineraryWebWnd::OnSelPlanSection(const utJsonValue_C& arg) {
   selection.object = placeMark->m_pPOI;
   selection.flag = 1;
   m_echoGuard = true;
-  GetPrjMsgHub().Broadcast(m_listener, kHubPlaceMarkSelected, &selection);
+  GetPrjMsgHub().Broadcast(m_listener, kHubPlaceMarkSelected, selection);
   m_echoGuard = false;
   return true;
 }
 
-int32_t CItineraryWebWnd::OnHubMessage(int32_t sender, int32_t code, void* param, void* user) {
+int32_t CItineraryWebWnd::OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user) {
   auto* window = static_cast<CItineraryWebWnd*>(user);
   if (sender != window->m_listener) window->HubMessage(code, param);
   return 0;
 }
 
-void CItineraryWebWnd::HubMessage(int32_t code, void* param) {
+void CItineraryWebWnd::HubMessage(int32_t code, utHubParam_C param) {
   switch (code) {
     case kHubRefresh:
     case kHubCurrentPlanChanged:
       ShowRoute(nullptr, nullptr);
       break;
     case kHubPlaceMarkSelected: {
-      if (m_echoGuard || !param) break;
-      CPlaceMark* placeMark =
-          FindPlaceMark(static_cast<vrkPOI_C*>(static_cast<utHubSelection_S*>(param)->object));
+      if (m_echoGuard) break;
+      CPlaceMark* placeMark = FindPlaceMark(static_cast<vrkPOI_C*>(param.Read(kHubPlaceMarkSelected).object));
       if (!placeMark) break;
       if (placeMark->m_pRoute == m_route)
         SelectPlacemark(placeMark);
@@ -238,22 +237,19 @@ void CItineraryWebWnd::HubMessage(int32_t code, void* param) {
       break;
     }
     case kHubRouteSelected: {
-      if (!param) break;
-      CPlanRoute* route =
-          FindPlanRoute(static_cast<vrkLine_C*>(static_cast<utHubSelection_S*>(param)->object));
+      CPlanRoute* route = FindPlanRoute(static_cast<vrkLine_C*>(param.Read(kHubRouteSelected).object));
       if (route != m_route) ShowRoute(nullptr, route);
       break;
     }
     case kPrjHubObjectChanged: {
-      const auto* change = static_cast<const utHubObjectChange_S*>(param);
-      if (!change) break;
-      if (change->kind != kPlanObjectChanged) {
+      const utHubObjectChange_S change = param.Read(kPrjHubObjectChanged);
+      if (change.kind != kPlanObjectChanged) {
         ShowRoute(nullptr, nullptr);
-      } else if (change->object && change->object->GetTypeCode() == kPoiType) {
-        if (CPlaceMark* placeMark = FindPlaceMark(static_cast<vrkPOI_C*>(change->object)))
+      } else if (change.object && change.object->GetTypeCode() == kPoiType) {
+        if (CPlaceMark* placeMark = FindPlaceMark(static_cast<vrkPOI_C*>(change.object)))
           ShowRoute(nullptr, placeMark->m_pRoute);
-      } else if (change->object && change->object->GetTypeCode() == kLineType) {
-        ShowRoute(nullptr, FindPlanRoute(static_cast<vrkLine_C*>(change->object)));
+      } else if (change.object && change.object->GetTypeCode() == kLineType) {
+        ShowRoute(nullptr, FindPlanRoute(static_cast<vrkLine_C*>(change.object)));
       }
       break;
     }

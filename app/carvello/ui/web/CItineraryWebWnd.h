@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "oxWebBrowser.h"
+#include "utMsgHub.h"
 
 class CPlaceMark;
 class CPlanRoute;
@@ -53,8 +54,8 @@ class CItineraryWebWnd : public oxWebBrowser {
   bool OnQuerySelPlacemark(const utJsonValue_C& arg);
   bool OnSelPlanSection(const utJsonValue_C& arg);
 
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
-  void HubMessage(int32_t code, void* param);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
+  void HubMessage(int32_t code, utHubParam_C param);
 
   bool m_pending = true;
   CPlanRoute* m_route = nullptr;

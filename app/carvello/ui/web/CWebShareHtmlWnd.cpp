@@ -133,7 +133,7 @@ CWebShareHtmlWnd::CWebShareHtmlWnd(QWidget* owner, const std::u16string& portalA
 
 CWebShareHtmlWnd::~CWebShareHtmlWnd() { GetPrjMsgHub().Unregister(m_listener); }
 
-int32_t CWebShareHtmlWnd::OnHubMessage(int32_t sender, int32_t code, void*, void* user) {
+int32_t CWebShareHtmlWnd::OnHubMessage(int32_t sender, int32_t code, utHubParam_C, void* user) {
   auto* self = static_cast<CWebShareHtmlWnd*>(user);
   if (sender != self->m_listener && code == kHubLanguageChanged && self->HasEngine()) self->WritePage();
   return 0;
@@ -553,7 +553,7 @@ void CWebShareHtmlWnd::OnDownloadProject(const utJsonValue_C& arg) {
   Call(u"appDownloadProjectDone");
   TookPortalRecord(*project, record);
   frame->SelectRightPage(CMainFrame::kMapPage);
-  GetPrjMsgHub().Broadcast(-1, kHubRefresh, nullptr);
+  GetPrjMsgHub().Broadcast(-1, kHubRefresh);
 }
 
 void CWebShareHtmlWnd::OnRemoveProject(const utJsonValue_C& arg) {

@@ -13,6 +13,7 @@
 #include "CShareAPI.h"
 #include "CTempFolder.h"
 #include "oxWebBrowser.h"
+#include "utMsgHub.h"
 
 class CPlanProject;
 class QWidget;
@@ -53,7 +54,7 @@ class CWebShareHtmlWnd : public oxWebBrowser {
   };
   static const Command kCommands[19];
 
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
 
   void OnInitContent(const utJsonValue_C& arg);
   void OnUpdatePresetDownloadList(const utJsonValue_C& arg);

@@ -134,7 +134,7 @@ bool CCarvelloApp::InitInstance() {
     return false;
   }
   LoadPlanProjects(g_planProjects);
-  GetPrjMsgHub().Broadcast(-1, kHubRefresh, nullptr);
+  GetPrjMsgHub().Broadcast(-1, kHubRefresh);
   return true;
 }
 

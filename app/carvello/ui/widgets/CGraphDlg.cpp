@@ -43,7 +43,7 @@ void CGraphDlg::SetTexts() {
   m_zoomOut->setText(LangText(IDS_ZOOM_OUT));
 }
 
-int32_t CGraphDlg::OnHubMessage(int32_t, int32_t code, void*, void* user) {
+int32_t CGraphDlg::OnHubMessage(int32_t, int32_t code, utHubParam_C, void* user) {
   if (code == kHubLanguageChanged) static_cast<CGraphDlg*>(user)->SetTexts();
   return 0;
 }

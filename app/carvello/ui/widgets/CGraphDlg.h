@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "utMsgHub.h"
+
 class CPlannerGraphWnd;
 class QPushButton;
 class QScrollBar;
@@ -22,7 +24,7 @@ class CGraphDlg : public QWidget {
   QScrollBar* ScrollBar() const { return m_scrollBar; }
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
   void SetTexts();
 
   CPlannerGraphWnd* m_chart;

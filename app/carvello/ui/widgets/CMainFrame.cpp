@@ -284,7 +284,7 @@ void CMainFrame::Import(bool gpx) {
                      XMB::kOk | XMB::kIconStop);
     return;
   }
-  GetPrjMsgHub().Broadcast(-1, kHubRefresh, nullptr);
+  GetPrjMsgHub().Broadcast(-1, kHubRefresh);
   if (gpx) CCarvelloApp::Instance().SetModified(true);
 }
 
@@ -327,7 +327,7 @@ void CMainFrame::OnReadFromDevice() {
       PlannerMessage(this, LangQString(message),
                      XMB::kOk | (result.code == LoggerResult::kNoData ? XMB::kIconExclamation : XMB::kIconStop));
   }
-  GetPrjMsgHub().Broadcast(-1, kHubRefresh, nullptr);
+  GetPrjMsgHub().Broadcast(-1, kHubRefresh);
   CloseAfterTransfer();
 }
 

@@ -58,7 +58,7 @@ COptionsDlg::COptionsDlg(QWidget* parent)
       m_explorer(Radio(1024, this)),
       m_ok(new QPushButton(this)),
       m_cancel(new QPushButton(this)) {
-  m_listenerId = GetPrjMsgHub().Register([](int32_t, int32_t, void*, void*) -> int32_t { return 0; }, nullptr);
+  m_listenerId = GetPrjMsgHub().Register([](int32_t, int32_t, utHubParam_C, void*) -> int32_t { return 0; }, nullptr);
   m_unitList->setObjectName(QStringLiteral("1138"));
   m_languageList->setObjectName(QStringLiteral("1232"));
   m_ok->setObjectName(QStringLiteral("1"));
@@ -157,7 +157,7 @@ void COptionsDlg::OnEnginePressed(QRadioButton* pressed) {
   if (pressed->isChecked()) m_engine = pressed == m_chrome ? 0 : 1;
   ShowOnRadios(m_engine, m_chrome, m_explorer);
   CRegistrySetting::g_SetGoogleMapEngine(m_engine);
-  GetPrjMsgHub().Broadcast(m_listenerId, kHubMapEngineChanged, nullptr);
+  GetPrjMsgHub().Broadcast(m_listenerId, kHubMapEngineChanged);
 }
 
 void COptionsDlg::OnLanguageChanged(int row) {
@@ -169,14 +169,13 @@ void COptionsDlg::OnLanguageChanged(int row) {
   }
   if (CMainFrame* frame = CCarvelloApp::Instance().MainFrame()) frame->ResetLocalizedResources();
   SetTexts();
-  uint16_t parameter = language;
-  GetPrjMsgHub().Broadcast(m_listenerId, kHubLanguageChanged, &parameter);
+  GetPrjMsgHub().Broadcast(m_listenerId, kHubLanguageChanged, language);
 }
 
 void COptionsDlg::accept() {
   CRegistrySetting::g_SetDistanceUnit(m_unit);
   CRegistrySetting::g_SetLatLongUnit(m_latLong);
   int32_t unit = CRegistrySetting::g_GetDistanceUnit();
-  GetPrjMsgHub().Broadcast(m_listenerId, kHubDistanceUnitChanged, &unit);
+  GetPrjMsgHub().Broadcast(m_listenerId, kHubDistanceUnitChanged, unit);
   QDialog::accept();
 }

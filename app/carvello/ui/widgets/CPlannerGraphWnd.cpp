@@ -68,20 +68,19 @@ void CPlannerGraphWnd::OnCursorMoved(vrkWayPoint_C* waypoint, int32_t) {
   BroadcastCursor(GetPrjMsgHub(), m_listenerId, kHubGraphPointChanged, kHubShowPosition, waypoint);
 }
 
-int32_t CPlannerGraphWnd::OnHubMessage(int32_t, int32_t code, void* param, void* user) {
+int32_t CPlannerGraphWnd::OnHubMessage(int32_t, int32_t code, utHubParam_C param, void* user) {
   static_cast<CPlannerGraphWnd*>(user)->OnHub(code, param);
   return 0;
 }
 
-void CPlannerGraphWnd::OnHub(int32_t code, void* param) {
+void CPlannerGraphWnd::OnHub(int32_t code, utHubParam_C param) {
   switch (code) {
     case kHubPlaceMarkSelected:
     case kHubCurrentPlanChanged:
       Clear();
       break;
     case kHubRouteSelected: {
-      if (!param) return;
-      vrkObj_C* object = static_cast<utHubSelection_S*>(param)->object;
+      vrkObj_C* object = param.Read(kHubRouteSelected).object;
       auto* line = object && object->GetTypeCode() == kVrkLine ? static_cast<vrkLine_C*>(object) : nullptr;
       m_route = FindPlanRoute(line);
       if (!m_route) {
@@ -95,16 +94,15 @@ void CPlannerGraphWnd::OnHub(int32_t code, void* param) {
       break;
     }
     case kPrjHubObjectChanged:
-      if (param && static_cast<utHubObjectChange_S*>(param)->kind == kPlanRouteRemovedOrRenamed) {
+      if (param.Read(kPrjHubObjectChanged).kind == kPlanRouteRemovedOrRenamed) {
         m_route = nullptr;
         Clear();
       }
       SetDirty();
       break;
     case kHubDistanceUnitChanged:
-      if (!param) return;
-      duUnits_C::Instance().SetDistanceSystem(*static_cast<int32_t*>(param));
-      SetDistanceSystem(*static_cast<int32_t*>(param));
+      duUnits_C::Instance().SetDistanceSystem(param.Read(kHubDistanceUnitChanged));
+      SetDistanceSystem(param.Read(kHubDistanceUnitChanged));
       ResetXRange();
       UpdateControls();
       break;

@@ -29,8 +29,8 @@ class CPlannerGraphWnd : public CGraphWnd {
   void DrawAxisTitle(const QRect& rect, QPainter& painter) override;
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
-  void OnHub(int32_t code, void* param);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
+  void OnHub(int32_t code, utHubParam_C param);
   void Clear();
 
   CPlanRoute* m_route = nullptr;

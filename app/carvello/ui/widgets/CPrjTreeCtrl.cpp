@@ -79,8 +79,6 @@ CPrjTreeCtrl::CPrjTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
 
 CPrjTreeCtrl::~CPrjTreeCtrl() { GetPrjMsgHub().Unregister(m_listenerId); }
 
-void CPrjTreeCtrl::Broadcast(int32_t code, void* param) { GetPrjMsgHub().Broadcast(m_listenerId, code, param); }
-
 int CPrjTreeCtrl::GetItemKind(const QTreeWidgetItem* item) const {
   const auto found = m_kinds.find(item);
   return found == m_kinds.end() ? kNoItem : found->second;
@@ -209,16 +207,16 @@ void CPrjTreeCtrl::OnSelChanged() {
     SetBold(projectItem, true);
     projectItem->setExpanded(true);
     g_pCurrentPlanProject = project;
-    Broadcast(kHubCurrentPlanChanged, nullptr);
+    Broadcast(kHubCurrentPlanChanged);
   }
   void* object = item->data(0, kObjectRole).value<void*>();
   if (kind == kPlaceMarkItem) {
     utHubSelection_S selection{static_cast<CPlaceMark*>(object)->m_pPOI, 1};
-    Broadcast(kHubPlaceMarkSelected, &selection);
+    Broadcast(kHubPlaceMarkSelected, selection);
   } else if (kind == kRouteItem) {
     item->setExpanded(true);
     utHubSelection_S selection{static_cast<CPlanRoute*>(object)->m_pLine, 1};
-    Broadcast(kHubRouteSelected, &selection);
+    Broadcast(kHubRouteSelected, selection);
   }
 }
 
@@ -227,7 +225,7 @@ void CPrjTreeCtrl::NewProject() {
   if (CPlanProject* project = CreatePlanProject(g_planProjects, name)) g_pCurrentPlanProject = project;
   RebuildTree();
   CCarvelloApp::Instance().SetModified(true);
-  Broadcast(kHubCurrentPlanChanged, nullptr);
+  Broadcast(kHubCurrentPlanChanged);
 }
 
 void CPrjTreeCtrl::RemoveCurrentProject() {
@@ -235,7 +233,7 @@ void CPrjTreeCtrl::RemoveCurrentProject() {
   g_pCurrentPlanProject = nullptr;
   RebuildTree();
   CCarvelloApp::Instance().SetModified(true);
-  Broadcast(kHubCurrentPlanChanged, nullptr);
+  Broadcast(kHubCurrentPlanChanged);
 }
 
 void CPrjTreeCtrl::TakeBackNewProject(CPlanProject* previous, bool wasModified) {
@@ -244,7 +242,7 @@ void CPrjTreeCtrl::TakeBackNewProject(CPlanProject* previous, bool wasModified) 
   g_pCurrentPlanProject = previous;
   RebuildTree();
   CCarvelloApp::Instance().SetModified(wasModified);
-  Broadcast(kHubCurrentPlanChanged, nullptr);
+  Broadcast(kHubCurrentPlanChanged);
 }
 
 void CPrjTreeCtrl::AskRemoveCurrentProject() {
@@ -277,13 +275,13 @@ bool CPrjTreeCtrl::ApplyRename(QTreeWidgetItem* item, const utWString_C& text) {
     placeMark->SetName(text);
     item->setText(0, LangQString(PlaceMarkItemText(placeMark)));
     utHubObjectChange_S change{kPlanObjectChanged, placeMark->m_pPOI, 0};
-    Broadcast(kPrjHubObjectChanged, &change);
+    Broadcast(kPrjHubObjectChanged, change);
   } else {
     auto* route = static_cast<CPlanRoute*>(object);
     route->SetName(text);
     item->setText(0, LangQString(RouteItemText(route)));
     utHubObjectChange_S change{kPlanRouteRemovedOrRenamed, route->m_pLine, 0};
-    Broadcast(kPrjHubObjectChanged, &change);
+    Broadcast(kPrjHubObjectChanged, change);
   }
   CCarvelloApp::Instance().SetModified(true);
   return true;
@@ -391,34 +389,33 @@ void CPrjTreeCtrl::RebuildKeepRoute() {
   }
 }
 
-int32_t CPrjTreeCtrl::OnHubMessage(int32_t, int32_t code, void* param, void* user) {
+int32_t CPrjTreeCtrl::OnHubMessage(int32_t, int32_t code, utHubParam_C param, void* user) {
   static_cast<CPrjTreeCtrl*>(user)->OnHub(code, param);
   return 0;
 }
 
-void CPrjTreeCtrl::OnHub(int32_t code, void* param) {
+void CPrjTreeCtrl::OnHub(int32_t code, utHubParam_C param) {
   switch (code) {
     case kHubRefresh:
       RebuildTree();
       return;
     case kHubPlaceMarkSelected:
-      if (param && IsOfType(static_cast<utHubSelection_S*>(param)->object, kVrkPOI))
-        SelectPlacemarkItem(static_cast<vrkPOI_C*>(static_cast<utHubSelection_S*>(param)->object));
+      if (vrkObj_C* object = param.Read(kHubPlaceMarkSelected).object; IsOfType(object, kVrkPOI))
+        SelectPlacemarkItem(static_cast<vrkPOI_C*>(object));
       return;
     case kHubRouteSelected:
-      if (param && IsOfType(static_cast<utHubSelection_S*>(param)->object, kVrkLine))
-        SelectRouteItem(static_cast<vrkLine_C*>(static_cast<utHubSelection_S*>(param)->object));
+      if (vrkObj_C* object = param.Read(kHubRouteSelected).object; IsOfType(object, kVrkLine))
+        SelectRouteItem(static_cast<vrkLine_C*>(object));
       return;
     case kPrjHubObjectChanged:
       break;
     default:
       return;
   }
-  if (!param) return;
-  const auto* change = static_cast<const utHubObjectChange_S*>(param);
-  auto* poi = IsOfType(change->object, kVrkPOI) ? static_cast<vrkPOI_C*>(change->object) : nullptr;
-  auto* line = IsOfType(change->object, kVrkLine) ? static_cast<vrkLine_C*>(change->object) : nullptr;
-  switch (change->kind) {
+  const utHubObjectChange_S change = param.Read(kPrjHubObjectChanged);
+  auto* poi = IsOfType(change.object, kVrkPOI) ? static_cast<vrkPOI_C*>(change.object) : nullptr;
+  auto* line = IsOfType(change.object, kVrkLine) ? static_cast<vrkLine_C*>(change.object) : nullptr;
+  switch (change.kind) {
     case kPlanObjectChanged:
       if (poi) {
         UpdatePlacemarkItem(poi);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "PlanTreeTexts.h"
+#include "utProgramHubs.h"
 #include "utWString.h"
 
 class CPlaceMark;
@@ -84,8 +85,8 @@ class CPrjTreeCtrl : public QTreeWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
-  void OnHub(int32_t code, void* param);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
+  void OnHub(int32_t code, utHubParam_C param);
   void OnSelChanged();
   // A new item, the last child of parent; without parent it is in no tree yet.
   QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, int kind, void* object, int image, const utWString_C& text);
@@ -94,7 +95,10 @@ class CPrjTreeCtrl : public QTreeWidget {
   void RelabelItems();
   void SetBold(QTreeWidgetItem* item, bool bold);
   void Forget(QTreeWidgetItem* item);
-  void Broadcast(int32_t code, void* param);
+  template <typename Payload, typename... Value>
+  void Broadcast(utHubCode_T<Payload> code, const Value&... payload) {
+    GetPrjMsgHub().Broadcast(m_listenerId, code, payload...);
+  }
 
   int32_t m_listenerId = 0;
   std::unordered_map<const void*, QTreeWidgetItem*> m_items;

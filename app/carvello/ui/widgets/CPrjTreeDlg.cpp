@@ -85,7 +85,7 @@ QString CPrjTreeDlg::GenerateMappingList() {
   return path;
 }
 
-int32_t CPrjTreeDlg::OnHubMessage(int32_t, int32_t code, void*, void* user) {
+int32_t CPrjTreeDlg::OnHubMessage(int32_t, int32_t code, utHubParam_C, void* user) {
   if (code != kHubLanguageChanged) return 0;
   auto* pane = static_cast<CPrjTreeDlg*>(user);
   pane->UpdateButtonTexts();

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "utMsgHub.h"
+
 class CPNHyperLinkButton;
 class CPrjTreeCtrl;
 
@@ -27,7 +29,7 @@ class CPrjTreeDlg : public QWidget {
   QString GenerateMappingList();
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
 
   CPrjTreeCtrl* m_tree;
   CPNHyperLinkButton* m_newProject;

@@ -130,7 +130,7 @@ void CActSummaryPropWnd::OnBeforeNavigate(const QUrl& url, bool, bool* cancel) {
   HandleEditEquipLink(address, cancel);
 }
 
-int32_t CActSummaryPropWnd::OnAppMessage(int32_t sender, int32_t code, void*, void* self) {
+int32_t CActSummaryPropWnd::OnAppMessage(int32_t sender, int32_t code, utHubParam_C, void* self) {
   auto* window = static_cast<CActSummaryPropWnd*>(self);
   if (sender == window->m_listener) return 0;
   if (code == kAppHubLanguageChanged || code == kAppHubDistanceUnitChanged)

@@ -8,6 +8,7 @@
 
 #include "ActivityDialogHooks.h"
 #include "CWebBrowser2.h"
+#include "utMsgHub.h"
 #include "utWString.h"
 
 class CSportTrack;
@@ -64,7 +65,7 @@ class CActSummaryPropWnd : public CWebBrowser2 {
   bool HandleEditLink(const QString& address, bool* cancel, const QString& command,
                       ActivityDialogRunner ActivityDialogHooks_S::*runner);
   void OnBeforeNavigate(const QUrl& url, bool mainFrame, bool* cancel);
-  static int32_t OnAppMessage(int32_t sender, int32_t code, void* param, void* self);
+  static int32_t OnAppMessage(int32_t sender, int32_t code, utHubParam_C param, void* self);
 
   SummaryPageOwner_V* m_owner;
   int m_page = -1;

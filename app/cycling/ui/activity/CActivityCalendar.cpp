@@ -78,7 +78,7 @@ void CActivityCalendar::paintEvent(QPaintEvent*) {
   DrawBackground(painter);
 }
 
-int32_t CActivityCalendar::OnHubMessage(int32_t sender, int32_t code, void* param, void* self) {
+int32_t CActivityCalendar::OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* self) {
   auto* calendar = static_cast<CActivityCalendar*>(self);
   if (sender == calendar->m_listener) return 0;
   switch (code) {
@@ -88,7 +88,7 @@ int32_t CActivityCalendar::OnHubMessage(int32_t sender, int32_t code, void* para
       calendar->RefreshMarks();
       break;
     case kAppHubActivitySelected:
-      calendar->ShowTrackDate(static_cast<CSportTrack*>(param));
+      calendar->ShowTrackDate(param.Read(kAppHubActivitySelected));
       break;
     default:
       break;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "utMsgHub.h"
+
 class CSportTrack;
 
 // The month picker over the activity tree: every local day with an activity of the active user
@@ -37,7 +39,7 @@ class CActivityCalendar : public QCalendarWidget {
  private:
   // White under the month grid.
   void DrawBackground(QPainter& painter);
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* self);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* self);
 
   QSet<QString> m_marked;
   int32_t m_listener = 0;

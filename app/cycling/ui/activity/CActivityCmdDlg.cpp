@@ -61,7 +61,7 @@ void BroadcastChange(int32_t sender, int32_t kind, vrkObj_C* object, CSportTrack
   change.object = object;
   change.id = object ? object->GetID() : 0;
   change.activity = activity;
-  GetAppMsgHub().Broadcast(sender, kAppHubSportDataChanged, &change);
+  GetAppMsgHub().Broadcast(sender, kAppHubSportDataChanged, change);
 }
 
 }  // namespace
@@ -186,11 +186,11 @@ void CActivityCmdDlg::OnRemoveDriftPoints() {
     BroadcastChange(-1, SportDataChange_S::kPointAdded, utList_C<vrkPOI_C*>::GetNext(pos), track);
 }
 
-int32_t CActivityCmdDlg::OnHubMessage(int32_t sender, int32_t code, void* param, void* self) {
+int32_t CActivityCmdDlg::OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* self) {
   auto* panel = static_cast<CActivityCmdDlg*>(self);
   if (sender == panel->m_listener) return 0;
   if (code == kAppHubActivitySelected) {
-    panel->m_track = static_cast<CSportTrack*>(param);
+    panel->m_track = param.Read(kAppHubActivitySelected);
     panel->UpdateButtons();
   } else if (code == kAppHubLanguageChanged) {
     panel->ReloadTexts();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "utMsgHub.h"
+
 class CPNHyperLinkButton;
 class CSportTrack;
 
@@ -43,7 +45,7 @@ class CActivityCmdDlg : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* self);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* self);
 
   CPNHyperLinkButton* m_merge;
   CPNHyperLinkButton* m_remove;

@@ -137,7 +137,7 @@ void CActivityPageDlg::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), Qt::white);
 }
 
-int32_t CActivityPageDlg::OnHubMessage(int32_t sender, int32_t code, void*, void* self) {
+int32_t CActivityPageDlg::OnHubMessage(int32_t sender, int32_t code, utHubParam_C, void* self) {
   auto* page = static_cast<CActivityPageDlg*>(self);
   if (sender != page->m_listener && code == kAppHubLanguageChanged) page->ReloadTexts();
   return 0;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "utMsgHub.h"
+
 class CActivityCalendar;
 class CActivityCmdDlg;
 class CActivityTreeCtrl;
@@ -54,7 +56,7 @@ class CActivityPageDlg : public QWidget {
   // A container without tab strip in the splitter, holding the window in a thin frame as its one
   // page.
   CTabPageWnds* MakeFramedPane(ActivityWindow_E which, const QString& title, QWidget*& window);
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* self);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* self);
 
   CActivityCalendar* m_calendar;
   CActivityTreeCtrl* m_tree;

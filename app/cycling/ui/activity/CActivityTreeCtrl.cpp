@@ -268,24 +268,24 @@ void CActivityTreeCtrl::EndRename(QTreeWidgetItem* item, const QString& newName)
   change.kind = SportDataChange_S::kChanged;
   change.object = track->GetLine();
   change.activity = track;
-  GetAppMsgHub().Broadcast(m_listener, kAppHubSportDataChanged, &change);
+  GetAppMsgHub().Broadcast(m_listener, kAppHubSportDataChanged, change);
   StoreConfirmedEdit(this);
 }
 
-int32_t CActivityTreeCtrl::OnHubMessage(int32_t sender, int32_t code, void* param, void* self) {
+int32_t CActivityTreeCtrl::OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* self) {
   auto* tree = static_cast<CActivityTreeCtrl*>(self);
   if (sender == tree->m_listener) return 0;
   if (code == kAppHubUsersChanged) {
     tree->Rebuild(nullptr);
   } else if (code == kAppHubSportDataChanged && param) {
-    const auto* change = static_cast<const SportDataChange_S*>(param);
+    const auto* change = param.Get(kAppHubSportDataChanged);
     if (change->kind == SportDataChange_S::kChanged) {
       tree->Rebuild(tree->GetSelectedTrack());
     } else if (change->kind == SportDataChange_S::kActivityRemoved) {
       tree->RemoveTrack(change->activity);
     }
   } else if (code == kAppHubActivitySelected) {
-    tree->SelectTrack(static_cast<CSportTrack*>(param));
+    tree->SelectTrack(param.Read(kAppHubActivitySelected));
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "CSportDate.h"
+#include "utMsgHub.h"
 
 class CSportTrack;
 
@@ -55,7 +56,7 @@ class CActivityTreeCtrl : public QTreeWidget {
   // Where the day of a removed item now starts, or nothing.
   void RepointDay(int32_t dayKey);
   void EndRename(QTreeWidgetItem* item, const QString& newName);
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* self);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* self);
 
   QHash<int32_t, QTreeWidgetItem*> m_days;  // by the day's key
   QHash<CSportTrack*, QTreeWidgetItem*> m_items;

@@ -474,7 +474,7 @@ void CMainAreaMapWnd::UpdateStatusText(const QPoint& point) {
   const QString text = MapLocationText(at.GetLat(), at.GetLon(), units ? units->latLongUnit : 0);
   if (m_hovered && m_hovered == Current()) {
     utHubLatLon_S position{at.GetLat(), at.GetLon()};
-    GetAppMsgHub().Broadcast(m_listener, kAppHubTrackPositionChanged, &position);
+    GetAppMsgHub().Broadcast(m_listener, kAppHubTrackPositionChanged, position);
   }
   if (text == m_statusText) return;
   m_statusText = text;
@@ -558,7 +558,7 @@ bool CMainAreaMapWnd::OnEditClick(const QPoint* point) {
     SportDataChange_S change;
     change.kind = SportDataChange_S::kPointAdded;
     change.object = lap->GetRecord();
-    GetAppMsgHub().Broadcast(m_listener, kAppHubSportDataChanged, &change);
+    GetAppMsgHub().Broadcast(m_listener, kAppHubSportDataChanged, change);
   }
   return true;
 }
@@ -621,7 +621,7 @@ void CMainAreaMapWnd::OnViewChanged() {
   if (m_settingTrack || GetEditState() == kEditPan) return;
   const MapZoomModel& zoom = GetZoomModel();
   utHubMapView_S view{zoom.GetZoomLevel(), zoom.GetCenterLat(), zoom.GetCenterLon()};
-  GetAppMsgHub().Broadcast(m_listener, kAppHubMapViewMoved, &view);
+  GetAppMsgHub().Broadcast(m_listener, kAppHubMapViewMoved, view);
 }
 
 void CMainAreaMapWnd::contextMenuEvent(QContextMenuEvent* event) {
@@ -638,15 +638,16 @@ void CMainAreaMapWnd::contextMenuEvent(QContextMenuEvent* event) {
   if (chosen == remove) RunCommand(kCmdDeletePoint);
 }
 
-int32_t CMainAreaMapWnd::OnHubMessage(int32_t sender, int32_t code, void* param, void* user) {
+int32_t CMainAreaMapWnd::OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user) {
   auto* self = static_cast<CMainAreaMapWnd*>(user);
   if (sender != self->m_listener) self->HubMessage(code, param);
   return 0;
 }
 
-void CMainAreaMapWnd::HubMessage(int32_t code, void* param) {
+void CMainAreaMapWnd::HubMessage(int32_t code, utHubParam_C param) {
   if ((code == kAppHubSportDataChanged || code == kAppHubMapObjectChanged) && param) {
-    const auto* change = static_cast<const SportDataChange_S*>(param);
+    const auto* change = code == kAppHubMapObjectChanged ? param.Get(kAppHubMapObjectChanged)
+                                                         : param.Get(kAppHubSportDataChanged);
     if (change->kind == SportDataChange_S::kChanged && !change->object) {
       m_selection.clear();
       RepaintView();
@@ -658,7 +659,7 @@ void CMainAreaMapWnd::HubMessage(int32_t code, void* param) {
   } else if (code == kAppHubLanguageChanged) {
     SetTexts();
   } else if (code == kAppHubMapViewMoved && param) {
-    const auto* view = static_cast<const utHubMapView_S*>(param);
+    const auto* view = param.Get(kAppHubMapViewMoved);
     const QRect& area = GetMapRect();
     GetZoomModel().SetView(view->longitude, view->latitude, view->zoom, area.width(), area.height());
     RepaintView();

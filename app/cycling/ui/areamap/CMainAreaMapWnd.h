@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AreaMapWnd_V.h"
+#include "utMsgHub.h"
 
 class CSportLapPoint;
 class CSportTrack;
@@ -98,8 +99,8 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
-  void HubMessage(int32_t code, void* param);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
+  void HubMessage(int32_t code, utHubParam_C param);
 
   vrkObj_C* Current() const { return m_selection.empty() ? nullptr : m_selection.front(); }
   bool PassesTypeFilter(vrkObj_C* object) const;

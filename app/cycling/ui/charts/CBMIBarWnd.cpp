@@ -44,7 +44,7 @@ CBMIBarWnd::~CBMIBarWnd() {
   if (m_listenerId > 0) GetAppMsgHub().Unregister(m_listenerId);
 }
 
-int32_t CBMIBarWnd::OnHubMessage(int32_t, int32_t code, void*, void* user) {
+int32_t CBMIBarWnd::OnHubMessage(int32_t, int32_t code, utHubParam_C, void* user) {
   if (code == kAppHubUsersChanged || code == kAppHubSportDataChanged || code == kAppHubDistanceUnitChanged)
     static_cast<CBMIBarWnd*>(user)->update();
   return 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "BodyMassScales.h"
+#include "utMsgHub.h"
 
 // The body-mass bars: in the upper half the index on its four categories with a marker for the
 // present index and one for the goal weight's, in the lower half the body fat on the five
@@ -37,7 +38,7 @@ class CBMIBarWnd : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
   void TakeUserValues();
   void LoadImages();
   void EstimateIfNeeded();

@@ -102,7 +102,7 @@ utWString_C CChartWnd::GetPeriodLabel(int32_t bar, bool shortForm) const {
 
 utWString_C CChartWnd::FormatValue(double value) const { return FormatStatChartValue(m_showKind, value, m_title); }
 
-int32_t CChartWnd::OnHubMessage(int32_t, int32_t code, void*, void* user) {
+int32_t CChartWnd::OnHubMessage(int32_t, int32_t code, utHubParam_C, void* user) {
   auto* chart = static_cast<CChartWnd*>(user);
   if (code == kAppHubSportDataChanged || code == kAppHubDistanceUnitChanged) {
     chart->Recalc();

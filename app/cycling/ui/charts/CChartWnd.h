@@ -10,6 +10,7 @@
 #include "CSportDate.h"
 #include "SportStatChart.h"
 #include "SportStatPeriods.h"
+#include "utMsgHub.h"
 #include "utWString.h"
 
 class CSportTrack;
@@ -54,7 +55,7 @@ class CChartWnd : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
   // The bars' values, maximum, average, step and title from the periods.
   void Compute(StatPeriods_S periods);
   void StepGrowth();

@@ -9,6 +9,7 @@
 
 #include "CSportDate.h"
 #include "HealthChartScales.h"
+#include "utMsgHub.h"
 
 class CSportTrack;
 
@@ -49,7 +50,7 @@ class CGoalWnd : public QWidget {
   void timerEvent(QTimerEvent* event) override;
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
   double ValueOf(const std::vector<CSportTrack*>& tracks) const;
   CSportDateSpan BarSpan(int32_t bar) const;
   QRect PlotRect() const;

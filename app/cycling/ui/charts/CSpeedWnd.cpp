@@ -38,9 +38,9 @@ CSpeedWnd::~CSpeedWnd() {
   if (m_listenerId > 0) GetAppMsgHub().Unregister(m_listenerId);
 }
 
-int32_t CSpeedWnd::OnHubMessage(int32_t, int32_t code, void* param, void* user) {
+int32_t CSpeedWnd::OnHubMessage(int32_t, int32_t code, utHubParam_C param, void* user) {
   if (code != kAppHubTrackPointChanged || !param) return 0;
-  const CSportPointInfo* info = *static_cast<const CSportPointInfo* const*>(param);
+  const CSportPointInfo* info = param.Read(kAppHubTrackPointChanged);
   if (!info) return 0;
   auto* gauge = static_cast<CSpeedWnd*>(user);
   if (info->waypoint) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "utMsgHub.h"
+
 // The round speed gauge of the track replay: a dial picture (0 to 65, or 0 to 130 for a track
 // faster than 65 km/h), a red needle, the speed with two decimals and the speed unit. It shows
 // the point that a view sends on the application hub (code 310); it polls nothing. Registered on
@@ -30,7 +32,7 @@ class CSpeedWnd : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
   void LoadDials();
 
   int32_t m_listenerId = 0;

@@ -113,7 +113,7 @@ void CSportCalendarWnd::SetMode(int32_t mode) {
   update();
 }
 
-int32_t CSportCalendarWnd::OnHubMessage(int32_t sender, int32_t code, void*, void* user) {
+int32_t CSportCalendarWnd::OnHubMessage(int32_t sender, int32_t code, utHubParam_C, void* user) {
   auto* self = static_cast<CSportCalendarWnd*>(user);
   if (sender == self->m_hubId) return 0;
   if (code == kAppHubUsersChanged || code == kAppHubSportDataChanged || code == kAppHubDistanceUnitChanged)
@@ -122,8 +122,7 @@ int32_t CSportCalendarWnd::OnHubMessage(int32_t sender, int32_t code, void*, voi
 }
 
 void CSportCalendarWnd::OnSelectionChanged() {
-  CSportCalendarWnd* self = this;
-  GetAppMsgHub().Send(m_hubId, kAppHubCalendarSelectionChanged, &self);
+  GetAppMsgHub().Send(m_hubId, kAppHubCalendarSelectionChanged, this);
 }
 
 void CSportCalendarWnd::OnDateDblClk(const QDate& day) {
@@ -134,7 +133,7 @@ void CSportCalendarWnd::OnDateDblClk(const QDate& day) {
     if (!record || record->GetWorkoutTime() <= 0) return;
   }
   CalendarDayPick_S pick{this, ToSportDate(day)};
-  GetAppMsgHub().Send(m_hubId, kAppHubCalendarDayPicked, &pick);
+  GetAppMsgHub().Send(m_hubId, kAppHubCalendarDayPicked, pick);
 }
 
 void CSportCalendarWnd::DrawCell(QPainter& painter, const QRect& rect, int kind, const QDate& day) {

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "CCalendarCtrl.h"
+#include "utMsgHub.h"
 
 class CSportDateRecord;
 class CSportUser;
@@ -37,7 +38,7 @@ class CSportCalendarWnd : public CCalendarCtrl {
   void DrawCell(QPainter& painter, const QRect& rect, int kind, const QDate& day) override;
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
   void DrawWorkoutDay(QPainter& painter, const QRect& rect, CSportUser& user, const QDate& day);
   void DrawWorkoutWeek(QPainter& painter, const QRect& rect, CSportUser& user, const QDate& day);
   void DrawHealthDay(QPainter& painter, const QRect& rect, CSportUser& user, const QDate& day);

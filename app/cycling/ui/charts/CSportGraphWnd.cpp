@@ -18,14 +18,14 @@ CSportGraphWnd::CSportGraphWnd(int32_t distanceUnit, QWidget* parent) : CGraphWn
 
 CSportGraphWnd::~CSportGraphWnd() { GetAppMsgHub().Unregister(m_listenerId); }
 
-int32_t CSportGraphWnd::OnHubMessage(int32_t, int32_t code, void* param, void* user) {
+int32_t CSportGraphWnd::OnHubMessage(int32_t, int32_t code, utHubParam_C param, void* user) {
   auto* chart = static_cast<CSportGraphWnd*>(user);
   if (code == kAppHubActivitySelected && chart->m_followSelection) {
-    auto* track = static_cast<CSportTrack*>(param);
+    auto* track = param.Read(kAppHubActivitySelected);
     chart->SetData(track ? track->GetLine() : nullptr, false);
     chart->update();
   } else if (code == kAppHubDistanceUnitChanged && param) {
-    chart->SetUnitSystem(*static_cast<int32_t*>(param));
+    chart->SetUnitSystem(param.Read(kAppHubDistanceUnitChanged));
     // A distance axis keeps its length in the display unit too.
     if (!chart->IsTimeAxis()) {
       chart->ResetXRange();
@@ -89,14 +89,12 @@ void CSportGraphWnd::OnCursorMoved(vrkWayPoint_C*, int32_t row) {
   CSportPointInfo info;
   info.Clear();
   track->GetPointInfo(m_tableIndex[static_cast<size_t>(row)], info);
-  const CSportPointInfo* point = &info;
   utMsgHub_C& hub = GetAppMsgHub();
-  hub.Send(m_listenerId, kAppHubTrackPointChanged, &point);
+  hub.Send(m_listenerId, kAppHubTrackPointChanged, &info);
   utHubLatLon_S position{info.lat, info.lon};
-  hub.Send(m_listenerId, kAppHubTrackPositionChanged, &position);
+  hub.Send(m_listenerId, kAppHubTrackPositionChanged, position);
 }
 
 void CSportGraphWnd::OnMarkersChanged() {
-  CSportGraphWnd* chart = this;
-  GetAppMsgHub().Send(m_listenerId, kAppHubChartMarksChanged, &chart);
+  GetAppMsgHub().Send(m_listenerId, kAppHubChartMarksChanged, this);
 }

@@ -5,6 +5,7 @@
 
 #include "CGraphWnd.h"
 #include "SportPointTable.h"
+#include "utMsgHub.h"
 
 // The chart of one sport track: the chart base's two channels over the track's point table, the
 // ground elevation from the elevation tiles when a channel shows it, and the track's POIs as
@@ -36,7 +37,7 @@ class CSportGraphWnd : public CGraphWnd {
   void BuildTrackRows(const SportPointTable& table, const std::vector<double>& ground);
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
 
   int32_t m_listenerId = 0;
   bool m_followSelection = true;

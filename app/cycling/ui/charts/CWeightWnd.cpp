@@ -99,7 +99,7 @@ CWeightWnd::~CWeightWnd() {
   if (m_listenerId > 0) GetAppMsgHub().Unregister(m_listenerId);
 }
 
-int32_t CWeightWnd::OnHubMessage(int32_t, int32_t code, void*, void* user) {
+int32_t CWeightWnd::OnHubMessage(int32_t, int32_t code, utHubParam_C, void* user) {
   if (code != kAppHubUsersChanged && code != kAppHubSportDataChanged && code != kAppHubDistanceUnitChanged) return 0;
   auto* self = static_cast<CWeightWnd*>(user);
   self->Recalc();

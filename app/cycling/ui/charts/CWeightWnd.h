@@ -9,6 +9,7 @@
 
 #include "CSportDate.h"
 #include "HealthChartScales.h"
+#include "utMsgHub.h"
 
 // The weight and health curves of the active user's daily records: the weight against the left
 // scale and one more series (the curve type) against the right, with the goal weight line; each
@@ -43,7 +44,7 @@ class CWeightWnd : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
   CSportDateSpan PeriodSpan(int32_t period) const;
   QRect PlotRect() const;
 

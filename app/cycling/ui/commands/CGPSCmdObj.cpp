@@ -65,14 +65,22 @@ void CGPSCmdObj::RegisterCommands() {
 cmdResult_S* CGPSCmdObj::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& projectName,
                                        GPSReadProgressFn progress, void* progressData,
                                        const std::atomic<bool>* cancel, int32_t& resultCode,
-                                       int32_t& loggerResult) {
+                                       int32_t& loggerResult,
+                                       const std::function<void(std::function<void()> task)>& handOver) {
+  const auto onInterface = [&handOver](std::function<void()> task) {
+    if (handOver) {
+      handOver(std::move(task));
+    } else {
+      task();
+    }
+  };
   static cmdResult_S outcome;
   cmdOutcome::Reset(outcome);
   resultCode = 1;
   loggerResult = LoggerResult::kOk;
   // A port refused in an earlier run is not this read's error.
   TakeSerialAccessRefusal();
-  cmdOutcome::Journal(u"gpsReadDeviceLog");
+  onInterface([] { cmdOutcome::Journal(u"gpsReadDeviceLog"); });
   CSportUser* user = CSportDB::Instance().GetActiveUser();
   if (!user) {
     cmdOutcome::Finish(outcome, 2, false);
@@ -81,11 +89,11 @@ cmdResult_S* CGPSCmdObj::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C&
     ReadProgress caller{progress, progressData};
     int32_t sessionResult = LoggerResult::kOk;
     resultCode = user->ReadDeviceLog(lines, projectName, LoggerLinkSettings::kSubtype, link.autoScan,
-                                     link.comPort, ReadAdapter, &caller, sessionResult, cancel);
+                                     link.comPort, ReadAdapter, &caller, sessionResult, cancel, onInterface);
     if (resultCode == CSportUser::kLoggerFailed) loggerResult = sessionResult;
     cmdOutcome::Finish(outcome, 1, resultCode == CSportUser::kReadOk);
   }
-  cmdMgr_C::Instance().SetResult(outcome.status, outcome.result);
+  onInterface([] { cmdOutcome::Store(outcome); });
   return &outcome;
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "cmdMgr.h"
 #include "LoggerConfigCommands_V.h"
@@ -34,10 +35,13 @@ class CGPSCmdObj : public cmdObj_V, public LoggerConfigCommands_V {
   // caller's progress; the cancel flag ends every wait for the logger). resultCode is the user's
   // read result (1 without active user); loggerResult the session's (0 when it did not fail), which
   // the caller shows (ShowDeviceError) on the interface thread once the worker ended. Status 2
-  // without active user, else 1 with "return" "true" or "false".
+  // without active user, else 1 with "return" "true" or "false". What the interface thread reads
+  // (the journal, the command's result, the open track files) is changed only in the tasks given
+  // to `handOver`, which runs them on the interface thread; empty: at once.
   cmdResult_S* ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& projectName,
                              GPSReadProgressFn progress, void* progressData, const std::atomic<bool>* cancel,
-                             int32_t& resultCode, int32_t& loggerResult);
+                             int32_t& resultCode, int32_t& loggerResult,
+                             const std::function<void(std::function<void()> task)>& handOver = {});
   // Erases the logger's log memory behind a progress window: status 1 when erased ("Device storage
   // is empty now!"), 2 after the error, 0 without active user.
   cmdResult_S* ClearDeviceLog() override;

@@ -21,7 +21,7 @@ void BroadcastUsers(int32_t kind, CSportUser* user) {
   UsersChange_S change;
   change.kind = kind;
   change.user = user;
-  GetAppMsgHub().Broadcast(-1, kAppHubUsersChanged, &change);
+  GetAppMsgHub().Broadcast(-1, kAppHubUsersChanged, change);
 }
 
 // A user the sport database holds.

@@ -210,10 +210,10 @@ cmdResult_S* prjCmdObj_C::ExportKMZ(const utWString_C& fileName, utList_C<vrkLin
   progress.SetText(1, title.GetStr());
   progress.SetPosRange(0, 100);
   const std::u16string path = fileName.GetStr() ? fileName.GetStr() : u"";
-  const bool ok = progress.Run([&] {
-    return CPhotoManager::GetInstance().ExportKMZ(path, tracks, photos, static_cast<uint32_t>(photoSize),
-                                                  &KmzProgress, &progress, false);
-  });
+  // The KML of the project is written here; the photos' copies and the archive on the worker.
+  const bool ok = CPhotoManager::GetInstance().ExportKMZ(
+      path, tracks, photos, static_cast<uint32_t>(photoSize), &KmzProgress, &progress, false,
+      [&progress](const std::function<bool()>& part) { return progress.Run(part); });
   return Finish(outcome, ok);
 }
 

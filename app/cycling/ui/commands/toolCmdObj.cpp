@@ -57,7 +57,7 @@ cmdResult_S* toolCmdObj_C::ToolOptions(const ToolOptions_S& options) {
   CRegistrySetting::g_SetSeparateTrackMinute(options.separateTrackMinutes);
   duUnits_C::Instance().SetDistanceSystem(options.distanceUnit);
   int32_t unit = CRegistrySetting::g_GetDistanceUnit();
-  GetAppMsgHub().Broadcast(-1, kAppHubDistanceUnitChanged, &unit);
+  GetAppMsgHub().Broadcast(-1, kAppHubDistanceUnitChanged, unit);
   if (options.displayLanguage != CRegistrySetting::g_GetDisplayLanguage()) {
     SetLangStringLanguage(options.displayLanguage);
     CRegistrySetting::g_SetDisplayLanguage(options.displayLanguage);

@@ -95,7 +95,7 @@ void BroadcastTrackChanged(CSportTrack* track) {
   change.kind = SportDataChange_S::kChanged;
   change.object = track->GetLine();
   change.activity = track;
-  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, &change);
+  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, change);
   GetAppMsgHub().Broadcast(-1, kAppHubActivitySelected, track);
 }
 
@@ -253,7 +253,7 @@ cmdResult_S* trackCmdObj_C::RemoveObject(const MapZoomModel& zoom, utList_C<vrkO
           SportDataChange_S change;
           change.kind = SportDataChange_S::kLapPointRemoved;
           change.id = item.id;
-          GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, &change);
+          GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, change);
         } else {
           DoRemovePlaceMark(poi, project);
         }

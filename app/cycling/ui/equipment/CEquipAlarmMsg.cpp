@@ -122,7 +122,7 @@ void CEquipAlarmMsg::OnEdit() {
     CEquipRecordInfoDlg dialog(IDS_EDIT_RECORD, CEquipRecordInfoDlg::kEdit, item, m_record, this);
     if (dialog.exec() == QDialog::Accepted) {
       EquipChange change{EquipChange::kChanged, item};
-      GetAppMsgHub().Broadcast(-1, kAppHubEquipmentChanged, &change);
+      GetAppMsgHub().Broadcast(-1, kAppHubEquipmentChanged, change);
     }
   }
   accept();
@@ -139,5 +139,5 @@ void CEquipAlarmMsg::OnOK() {
   }
   accept();
   EquipChange change{EquipChange::kChanged, item};
-  GetAppMsgHub().Broadcast(-1, kAppHubEquipmentChanged, &change);
+  GetAppMsgHub().Broadcast(-1, kAppHubEquipmentChanged, change);
 }

@@ -44,8 +44,8 @@ EquipGridRow_S EquipItemRow(CSportEquipment& item, const duUnits_C& units) {
 }
 
 CEquipItemGridListWnd::CEquipItemGridListWnd(CEquipItemListDlg* owner, QWidget* parent)
-    : EquipGridView(kColumns, kInUseColumn, parent), m_owner(owner), m_hub([this](int32_t code, void* param) {
-        if (code == kAppHubEquipmentSelected && param) SelectEquipment(*static_cast<CSportEquipment**>(param));
+    : EquipGridView(kColumns, kInUseColumn, parent), m_owner(owner), m_hub([this](int32_t code, utHubParam_C param) {
+        if (code == kAppHubEquipmentSelected) SelectEquipment(param.Read(kAppHubEquipmentSelected));
       }) {
   SetReleaseHandler([this](void* item) { Announce(item); });
   SetDoubleClickHandler([this](void* item) {
@@ -67,6 +67,5 @@ void CEquipItemGridListWnd::SelectEquipment(CSportEquipment* item) {
 }
 
 void CEquipItemGridListWnd::Announce(void* item) {
-  auto* selected = static_cast<CSportEquipment*>(item);
-  m_hub.Send(kAppHubEquipmentSelected, &selected);
+  m_hub.Send(kAppHubEquipmentSelected, static_cast<CSportEquipment*>(item));
 }

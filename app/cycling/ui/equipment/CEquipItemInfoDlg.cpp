@@ -133,7 +133,7 @@ void CEquipItemInfoDlg::OnOK() {
   StoreConfirmedEdit(this);
   accept();
   EquipChange change{m_mode == kEdit ? EquipChange::kChanged : EquipChange::kAdded, target};
-  GetAppMsgHub().Broadcast(-1, kAppHubEquipmentChanged, &change);
+  GetAppMsgHub().Broadcast(-1, kAppHubEquipmentChanged, change);
 }
 
 // Numbers the user left as shown keep their stored values exactly.

@@ -19,7 +19,7 @@
 #include "XMessageBox.h"
 
 CEquipItemListDlg::CEquipItemListDlg(QWidget* parent)
-    : EquipListFrame(parent), m_grid(new CEquipItemGridListWnd(this, this)), m_hub([this](int32_t code, void* param) {
+    : EquipListFrame(parent), m_grid(new CEquipItemGridListWnd(this, this)), m_hub([this](int32_t code, utHubParam_C param) {
         OnHub(code, param);
       }) {
   SetGrid(m_grid);
@@ -81,7 +81,7 @@ void CEquipItemListDlg::OnRemove() {
     item->DeleteFromDB();
   }
   EquipChange change{EquipChange::kRemoved, nullptr};
-  GetAppMsgHub().Broadcast(-1, kAppHubEquipmentChanged, &change);
+  GetAppMsgHub().Broadcast(-1, kAppHubEquipmentChanged, change);
   StoreConfirmedEdit(this);
 }
 
@@ -92,19 +92,19 @@ void CEquipItemListDlg::OnEdit() {
   dialog.exec();
 }
 
-void CEquipItemListDlg::OnHub(int32_t code, void* param) {
+void CEquipItemListDlg::OnHub(int32_t code, utHubParam_C param) {
   switch (code) {
     case kAppHubUsersChanged:
       Reload(CSportObj::kAllSportTypes, nullptr);
       return;
     case kAppHubSportDataChanged: {
-      const auto* change = static_cast<const SportDataChange_S*>(param);
+      const auto* change = param.Get(kAppHubSportDataChanged);
       if (change && (change->kind == SportDataChange_S::kChanged || change->kind == SportDataChange_S::kActivityRemoved))
         Reload(CSportObj::kAllSportTypes, m_grid->GetSelectedEquipment());
       return;
     }
     case kAppHubEquipmentChanged: {
-      const auto* change = static_cast<const EquipChange*>(param);
+      const auto* change = param.Get(kAppHubEquipmentChanged);
       if (!change) return;
       if (change->code == EquipChange::kAdded || change->code == EquipChange::kChanged)
         Reload(CSportObj::kAllSportTypes, change->item);
@@ -113,7 +113,7 @@ void CEquipItemListDlg::OnHub(int32_t code, void* param) {
       return;
     }
     case kAppHubEquipmentSelected:
-      if (param) EnableItemButtons(*static_cast<CSportEquipment**>(param) != nullptr);
+      if (param) EnableItemButtons(param.Read(kAppHubEquipmentSelected) != nullptr);
       return;
     case kAppHubLanguageChanged:
       UpdateTexts();

@@ -30,7 +30,7 @@ class CEquipItemListDlg : public EquipListFrame {
   CEquipItemGridListWnd* grid() const { return m_grid; }
 
  private:
-  void OnHub(int32_t code, void* param);
+  void OnHub(int32_t code, utHubParam_C param);
   std::vector<CSportEquipment*> ShownItems() const;
   // The item while it belongs to the active user, else null (a removed one).
   static CSportEquipment* Kept(CSportEquipment* item);

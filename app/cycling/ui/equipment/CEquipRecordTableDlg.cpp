@@ -18,7 +18,7 @@
 #include "XMessageBox.h"
 
 CEquipRecordTableDlg::CEquipRecordTableDlg(QWidget* parent)
-    : EquipListFrame(parent), m_grid(new CEquipRecordGridListWnd(this, this)), m_hub([this](int32_t code, void* param) {
+    : EquipListFrame(parent), m_grid(new CEquipRecordGridListWnd(this, this)), m_hub([this](int32_t code, utHubParam_C param) {
         OnHub(code, param);
       }) {
   SetGrid(m_grid);
@@ -62,7 +62,7 @@ void CEquipRecordTableDlg::AfterChange(CSportMaintainRecord* select) {
   CSportEquipment* item = m_item;
   Reload(item, select);
   EquipChange change{EquipChange::kChanged, item};
-  m_hub.Send(kAppHubEquipmentChanged, &change);
+  m_hub.Send(kAppHubEquipmentChanged, change);
 }
 
 void CEquipRecordTableDlg::OnAdd() {
@@ -91,10 +91,10 @@ void CEquipRecordTableDlg::OnEdit() {
   if (dialog.exec() == QDialog::Accepted) AfterChange(m_selected);
 }
 
-void CEquipRecordTableDlg::OnHub(int32_t code, void* param) {
+void CEquipRecordTableDlg::OnHub(int32_t code, utHubParam_C param) {
   switch (code) {
     case kAppHubEquipmentChanged: {
-      const auto* change = static_cast<const EquipChange*>(param);
+      const auto* change = param.Get(kAppHubEquipmentChanged);
       if (!change) return;
       if (change->code == EquipChange::kAdded || change->code == EquipChange::kChanged) Reload(change->item, nullptr);
       // The tree may have announced the next item already; a removed item has no owner.
@@ -102,11 +102,11 @@ void CEquipRecordTableDlg::OnHub(int32_t code, void* param) {
       return;
     }
     case kAppHubEquipmentSelected:
-      if (param) Reload(*static_cast<CSportEquipment**>(param), nullptr);
+      if (param) Reload(param.Read(kAppHubEquipmentSelected), nullptr);
       return;
     case kAppHubSportDataChanged: {
       // Imported or removed activities change the distances since each record.
-      const auto* change = static_cast<const SportDataChange_S*>(param);
+      const auto* change = param.Get(kAppHubSportDataChanged);
       if (change && (change->kind == SportDataChange_S::kChanged || change->kind == SportDataChange_S::kActivityRemoved))
         Reload(m_item, m_selected);
       return;

@@ -33,7 +33,7 @@ class CEquipRecordTableDlg : public EquipListFrame {
   CSportMaintainRecord* selectedRecord() const { return m_selected; }
 
  private:
-  void OnHub(int32_t code, void* param);
+  void OnHub(int32_t code, utHubParam_C param);
   // Reloads and tells the other windows that the item's records changed.
   void AfterChange(CSportMaintainRecord* select);
 

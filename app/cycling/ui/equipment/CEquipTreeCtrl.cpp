@@ -25,7 +25,7 @@ bool IsEditorKey(const QKeyEvent* key) {
 }  // namespace
 
 CEquipTreeCtrl::CEquipTreeCtrl(QWidget* parent)
-    : QTreeWidget(parent), m_hub([this](int32_t code, void* param) { OnHub(code, param); }) {
+    : QTreeWidget(parent), m_hub([this](int32_t code, utHubParam_C param) { OnHub(code, param); }) {
   setHeaderHidden(true);
   setRootIsDecorated(true);
   setDragDropMode(QAbstractItemView::NoDragDrop);
@@ -105,7 +105,7 @@ CSportEquipment* CEquipTreeCtrl::GetSelectedEquipment() const {
 void CEquipTreeCtrl::BroadcastSelection() {
   if (topLevelItemCount() == 0) return;
   CSportEquipment* item = GetSelectedEquipment();
-  m_hub.Send(kAppHubEquipmentSelected, &item);
+  m_hub.Send(kAppHubEquipmentSelected, item);
 }
 
 QWidget* CEquipTreeCtrl::LabelEditor() const {
@@ -149,24 +149,24 @@ void CEquipTreeCtrl::commitData(QWidget* editor) {
   item->SetName(EquipWideText(name));
   node->setText(0, name);
   EquipChange change{EquipChange::kChanged, item};
-  m_hub.Send(kAppHubEquipmentChanged, &change);
+  m_hub.Send(kAppHubEquipmentChanged, change);
   StoreConfirmedEdit(this);
 }
 
-void CEquipTreeCtrl::OnHub(int32_t code, void* param) {
+void CEquipTreeCtrl::OnHub(int32_t code, utHubParam_C param) {
   switch (code) {
     case kAppHubUsersChanged:
       RebuildTree(nullptr);
       return;
     case kAppHubEquipmentChanged: {
-      const auto* change = static_cast<const EquipChange*>(param);
+      const auto* change = param.Get(kAppHubEquipmentChanged);
       if (!change) return;
       if (change->code == EquipChange::kAdded || change->code == EquipChange::kChanged) RebuildTree(change->item);
       if (change->code == EquipChange::kRemoved) RemoveSelectedNode();
       return;
     }
     case kAppHubEquipmentSelected:
-      if (param) SelectEquipment(*static_cast<CSportEquipment**>(param));
+      if (param) SelectEquipment(param.Read(kAppHubEquipmentSelected));
       return;
     default:
       return;

@@ -36,7 +36,7 @@ class CEquipTreeCtrl : public QTreeWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void OnHub(int32_t code, void* param);
+  void OnHub(int32_t code, utHubParam_C param);
   void Build(CSportEquipment* select);
 
   EquipTreeLayout m_layout;

@@ -8,9 +8,7 @@ EquipHubListener::EquipHubListener(Handler handler) : m_handler(std::move(handle
 
 EquipHubListener::~EquipHubListener() { GetAppMsgHub().Unregister(m_id); }
 
-void EquipHubListener::Send(int32_t code, void* param) const { GetAppMsgHub().Broadcast(m_id, code, param); }
-
-int32_t EquipHubListener::OnHub(int32_t sender, int32_t code, void* param, void* self) {
+int32_t EquipHubListener::OnHub(int32_t sender, int32_t code, utHubParam_C param, void* self) {
   auto* listener = static_cast<EquipHubListener*>(self);
   if (sender != listener->m_id && listener->m_handler) listener->m_handler(code, param);
   return 0;

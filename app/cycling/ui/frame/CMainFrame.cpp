@@ -414,7 +414,7 @@ void CMainFrame::OnUserListActivated(int row) {
   if (!user || user == db.GetActiveUser()) return;
   db.SetActiveUser(user);
   UsersChange_S change{UsersChange_S::kActiveUserSet, user};
-  GetAppMsgHub().Broadcast(-1, kAppHubUsersChanged, &change);
+  GetAppMsgHub().Broadcast(-1, kAppHubUsersChanged, change);
 }
 
 void CMainFrame::CheckEquipmentAlarms() {
@@ -438,16 +438,16 @@ void CMainFrame::ShowEquipmentAlarms() {
   for (CSportMaintainRecord* record : alarms.records) dialog(this, nullptr, record);
 }
 
-int32_t CMainFrame::OnHubMessage(int32_t sender, int32_t code, void* param, void* user) {
+int32_t CMainFrame::OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user) {
   auto* frame = static_cast<CMainFrame*>(user);
   if (sender != frame->m_hubId) frame->OnHub(code, param);
   return 0;
 }
 
-void CMainFrame::OnHub(int32_t code, void* param) {
+void CMainFrame::OnHub(int32_t code, utHubParam_C param) {
   switch (code) {
     case kAppHubUsersChanged: {
-      const auto* change = static_cast<const UsersChange_S*>(param);
+      const auto* change = param.Get(kAppHubUsersChanged);
       if (!change) return;
       const int row = change->kind == UsersChange_S::kActiveUserSet
                           ? m_userList->findData(QVariant::fromValue(static_cast<void*>(change->user)))
@@ -462,10 +462,10 @@ void CMainFrame::OnHub(int32_t code, void* param) {
       return;
     }
     case kAppHubActivitySelected:
-      m_selectedActivity = static_cast<CSportTrack*>(param);
+      m_selectedActivity = param.Read(kAppHubActivitySelected);
       return;
     case kAppHubSportDataChanged: {
-      const auto* change = static_cast<const SportDataChange_S*>(param);
+      const auto* change = param.Get(kAppHubSportDataChanged);
       if (change && change->kind == SportDataChange_S::kActivityRemoved && change->activity == m_selectedActivity)
         m_selectedActivity = nullptr;
       return;
@@ -475,7 +475,7 @@ void CMainFrame::OnHub(int32_t code, void* param) {
       CheckEquipmentAlarms();
       return;
     case kAppHubCalendarDayPicked: {
-      const auto* pick = static_cast<const CalendarDayPick_S*>(param);
+      const auto* pick = param.Get(kAppHubCalendarDayPicked);
       const auto& showsWorkouts = FrameHooks().calendarShowsWorkouts;
       if (!pick || !showsWorkouts || !showsWorkouts(pick->calendar)) return;
       SelectPage(kPageActivities);

@@ -9,6 +9,7 @@
 
 #include "FrameThemes.h"
 #include "PageTable.h"
+#include "utMsgHub.h"
 
 class CChildView;
 class CComparisonPageDlg;
@@ -92,8 +93,8 @@ class CMainFrame : public QMainWindow, public PageHost_V {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
-  void OnHub(int32_t code, void* param);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
+  void OnHub(int32_t code, utHubParam_C param);
   void BuildActions();
   void BuildMenus();
   void BuildToolBar();

@@ -16,7 +16,7 @@
 #include "BrowseForFolder.h"
 #include "CMainFrame.h"
 #include "CRegistrySetting.h"
-#include "CSportDB.h"
+#include "ConfirmedEdit.h"
 #include "LangText.h"
 #include "RestartProtocol.h"
 #include "SavedWindowPlace.h"
@@ -29,7 +29,7 @@
 
 namespace {
 
-int32_t IgnoreMessage(int32_t, int32_t, void*, void*) { return 0; }
+int32_t IgnoreMessage(int32_t, int32_t, utHubParam_C, void*) { return 0; }
 
 std::function<bool()>& RestartLauncher() {
   static std::function<bool()> launcher = [] {
@@ -200,14 +200,14 @@ void COptionsDlg::OnLanguageChosen(int row) {
   }
   if (auto* frame = dynamic_cast<CMainFrame*>(parentWidget())) frame->ReloadLanguage();
   SetTexts();
-  GetAppMsgHub().Broadcast(m_hubId, kAppHubLanguageChanged, &language);
+  GetAppMsgHub().Broadcast(m_hubId, kAppHubLanguageChanged, language);
 }
 
 void COptionsDlg::OnEngineClicked(int engine) {
   m_chrome->setChecked(engine == 0);
   m_explorer->setChecked(engine == 1);
   CRegistrySetting::g_SetGoogleMapEngine(engine);
-  GetAppMsgHub().Broadcast(m_hubId, kAppHubMapEngineChanged, nullptr);
+  GetAppMsgHub().Broadcast(m_hubId, kAppHubMapEngineChanged);
 }
 
 void COptionsDlg::OnBrowse() {
@@ -231,11 +231,13 @@ void COptionsDlg::accept() {
     QDialog::accept();
     return;
   }
+  // Work that could not be stored keeps the program on its workspace, with its working copy, and
+  // the dialog open.
+  if (!StoreConfirmedEdit(this)) return;
   {
     WaitCursor wait;
     XMessageBox(this, LoadLangString(IDS_WORKSPACE_CHANGED_RESTART).GetStr(), u"Velorit",
                 XMB::kOk | XMB::kIconInformation);
-    CSportDB::Instance().SaveAll();
     CRegistrySetting::g_SetWorkspaceLocation(Wide(workspace));
   }
   // Another restart still pending keeps the dialog open.

@@ -83,7 +83,7 @@ QString CheckedLogPath(const QString& path, const char* what) {
 
 void BroadcastActiveUser(CSportUser* user) {
   UsersChange_S change{UsersChange_S::kActiveUserSet, user};
-  GetAppMsgHub().Broadcast(-1, kAppHubUsersChanged, &change);
+  GetAppMsgHub().Broadcast(-1, kAppHubUsersChanged, change);
 }
 
 // Whether the first user's data can make a user: a name, a birth date, a height and a weight.

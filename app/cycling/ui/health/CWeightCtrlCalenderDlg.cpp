@@ -124,19 +124,19 @@ void CWeightCtrlCalenderDlg::resizeEvent(QResizeEvent* event) {
   m_today->setGeometry(EdgeRect(l + 685, t + 5, l + 765, t + 25));
 }
 
-int32_t CWeightCtrlCalenderDlg::HubCallback(int32_t sender, int32_t code, void* param, void* user) {
+int32_t CWeightCtrlCalenderDlg::HubCallback(int32_t sender, int32_t code, utHubParam_C param, void* user) {
   auto* self = static_cast<CWeightCtrlCalenderDlg*>(user);
   if (sender != self->m_hubId) self->OnHub(code, param);
   return 0;
 }
 
-void CWeightCtrlCalenderDlg::OnHub(int32_t code, void* param) {
+void CWeightCtrlCalenderDlg::OnHub(int32_t code, utHubParam_C param) {
   switch (code) {
     case kAppHubLanguageChanged:
       UpdateTexts();
       return;
     case kAppHubCalendarSelectionChanged: {
-      auto* calendar = param ? *static_cast<CSportCalendarWnd**>(param) : nullptr;
+      auto* calendar = param.Read(kAppHubCalendarSelectionChanged);
       CSportUser* user = CSportDB::Instance().GetActiveUser();
       if (!calendar || !user) return;
       const std::vector<QDate> days = calendar->GetSelectedDates();
@@ -146,7 +146,7 @@ void CWeightCtrlCalenderDlg::OnHub(int32_t code, void* param) {
       return;
     }
     case kAppHubCalendarDayPicked: {
-      const auto* pick = static_cast<const CalendarDayPick_S*>(param);
+      const auto* pick = param.Get(kAppHubCalendarDayPicked);
       CSportUser* user = CSportDB::Instance().GetActiveUser();
       if (!pick || !pick->calendar || pick->calendar->GetMode() != CSportCalendarWnd::kFitnessMode || !user) return;
       CSportDateRecord* record = user->GetDateRecord(pick->day);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "CSportDate.h"
+#include "utMsgHub.h"
 
 class CItemInfoWeb;
 class CSportCalendarWnd;
@@ -50,8 +51,8 @@ class CWeightCtrlCalenderDlg : public QWidget {
   void focusInEvent(QFocusEvent* event) override;
 
  private:
-  static int32_t HubCallback(int32_t sender, int32_t code, void* param, void* user);
-  void OnHub(int32_t code, void* param);
+  static int32_t HubCallback(int32_t sender, int32_t code, utHubParam_C param, void* user);
+  void OnHub(int32_t code, utHubParam_C param);
   bool IsOwnTabActive() const;
   void SyncViewButtons();
   // The shown day's record, opened in a dialog; an OK rebuilds the page and repaints the calendar.

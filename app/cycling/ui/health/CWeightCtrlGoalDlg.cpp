@@ -88,7 +88,7 @@ CWeightCtrlGoalDlg::~CWeightCtrlGoalDlg() {
   if (m_listenerId > 0) GetAppMsgHub().Unregister(m_listenerId);
 }
 
-int32_t CWeightCtrlGoalDlg::OnHubMessage(int32_t sender, int32_t code, void*, void* user) {
+int32_t CWeightCtrlGoalDlg::OnHubMessage(int32_t sender, int32_t code, utHubParam_C, void* user) {
   auto* self = static_cast<CWeightCtrlGoalDlg*>(user);
   if (sender == self->m_listenerId) return 0;
   if (code == kAppHubUsersChanged || code == kAppHubSportDataChanged) self->Refresh(false);

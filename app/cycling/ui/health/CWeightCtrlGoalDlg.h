@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "utMsgHub.h"
+
 class CGoalWnd;
 class QComboBox;
 class QGroupBox;
@@ -42,7 +44,7 @@ class CWeightCtrlGoalDlg : public QWidget {
   void focusInEvent(QFocusEvent* event) override;
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
   void ShowAchievement();
   void ShowChart();
   void UpdateStates();

@@ -102,5 +102,5 @@ void CWeightCtrlGoalSettingWizard::OnFinish() {
   }
   if (m_mode == 0 || m_mode == 2) m_workout->WriteGoals(goal);
   SportDataChange_S change;
-  GetAppMsgHub().Send(-1, kAppHubSportDataChanged, &change);
+  GetAppMsgHub().Send(-1, kAppHubSportDataChanged, change);
 }

@@ -144,7 +144,7 @@ void CWeightCtrlHealthDiaryDlg::OnOK() {
     if (m_diary->toPlainText() != m_shownDiary)
       m_record->SetDiary(utWString_C(reinterpret_cast<const char16_t*>(m_diary->toPlainText().utf16())));
     SportDataChange_S change;
-    GetAppMsgHub().Send(-1, kAppHubSportDataChanged, &change);
+    GetAppMsgHub().Send(-1, kAppHubSportDataChanged, change);
     StoreConfirmedEdit(this);
   }
   accept();

@@ -66,7 +66,7 @@ void CWeightCtrlPageDlg::RefreshGoalPlan() {
   if (!user->GetGoal().GetWeightPlan(start, startWeight, startFat, goal)) RunGoalSettingWizard(0);
 }
 
-int32_t CWeightCtrlPageDlg::HubCallback(int32_t sender, int32_t code, void*, void* user) {
+int32_t CWeightCtrlPageDlg::HubCallback(int32_t sender, int32_t code, utHubParam_C, void* user) {
   auto* page = static_cast<CWeightCtrlPageDlg*>(user);
   if (sender == page->m_listenerId) return 0;
   if (code == kAppHubUsersChanged || code == kAppHubSportDataChanged) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "utMsgHub.h"
+
 class CTabPageWnds;
 class CWeightCtrlCalenderDlg;
 class CWeightCtrlCmdDlg;
@@ -36,7 +38,7 @@ class CWeightCtrlPageDlg : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  static int32_t HubCallback(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t HubCallback(int32_t sender, int32_t code, utHubParam_C param, void* user);
 
   CTabPageWnds* m_paneTabs;
   CWeightCtrlPaneWebInfo* m_pane;

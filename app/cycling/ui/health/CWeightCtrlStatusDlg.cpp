@@ -62,7 +62,7 @@ CWeightCtrlStatusDlg::~CWeightCtrlStatusDlg() {
   if (m_listenerId > 0) GetAppMsgHub().Unregister(m_listenerId);
 }
 
-int32_t CWeightCtrlStatusDlg::OnHubMessage(int32_t sender, int32_t code, void*, void* user) {
+int32_t CWeightCtrlStatusDlg::OnHubMessage(int32_t sender, int32_t code, utHubParam_C, void* user) {
   auto* self = static_cast<CWeightCtrlStatusDlg*>(user);
   if (sender == self->m_listenerId) return 0;
   if (code == kAppHubUsersChanged || code == kAppHubSportDataChanged || code == kAppHubDistanceUnitChanged)

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "utMsgHub.h"
+
 class CBMIBarWnd;
 class CTabPageWnds;
 class CWeightCtrlFitnessStatusWebInfo;
@@ -38,7 +40,7 @@ class CWeightCtrlStatusDlg : public QWidget {
   void focusInEvent(QFocusEvent* event) override;
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
   void UpdateRadios();
 
   CBMIBarWnd* m_bars;

@@ -425,11 +425,11 @@ void CLapAnalysisWorkAreaDlg::OnIgnoreLap() {
   m_track->SaveIgnoredLaps();
 }
 
-int32_t CLapAnalysisWorkAreaDlg::OnHubMessage(int32_t sender, int32_t code, void* param, void* self) {
+int32_t CLapAnalysisWorkAreaDlg::OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* self) {
   auto* area = static_cast<CLapAnalysisWorkAreaDlg*>(self);
   if (sender == area->m_listener) return 0;
   if (code == kAppHubActivitySelected) {
-    auto* track = static_cast<CSportTrack*>(param);
+    auto* track = param.Read(kAppHubActivitySelected);
     if (track != area->m_track) area->SetTrack(track, false);
   } else if (code == kAppHubLanguageChanged) {
     area->ReloadTexts();

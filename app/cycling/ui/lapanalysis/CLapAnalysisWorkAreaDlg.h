@@ -11,6 +11,7 @@
 #include "LapAnalysisVariant.h"
 #include "LapTexts.h"
 #include "SpreadsheetExport.h"
+#include "utMsgHub.h"
 
 class CHtmlInfoPane;
 class LapInfoPublisher;
@@ -100,7 +101,7 @@ class CLapAnalysisWorkAreaDlg : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* self);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* self);
   void OnMode(int32_t mode);
   int AddTrackLaps(CSportTrack* track, size_t trackIndex);
   void SelectEntry(int index);

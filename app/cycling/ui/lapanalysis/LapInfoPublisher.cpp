@@ -17,7 +17,7 @@ void LapInfoPublisher::ShowLapInfo(CSportTrack* track) {
   m_pane->PublishPage(m_page);
 }
 
-int32_t LapInfoPublisher::OnHubMessage(int32_t sender, int32_t code, void*, void* self) {
+int32_t LapInfoPublisher::OnHubMessage(int32_t sender, int32_t code, utHubParam_C, void* self) {
   auto* publisher = static_cast<LapInfoPublisher*>(self);
   if (sender != publisher->m_listener && code == kAppHubLanguageChanged) publisher->ShowLapInfo(publisher->m_track);
   return 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "LapInfoPage.h"
+#include "utMsgHub.h"
 
 class CHtmlInfoPane;
 class CSportTrack;
@@ -29,7 +30,7 @@ class LapInfoPublisher {
   int32_t ListenerId() const { return m_listener; }
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* self);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* self);
 
   CHtmlInfoPane* m_pane;
   const LapPageLook_S& m_look;

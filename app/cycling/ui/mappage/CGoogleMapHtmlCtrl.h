@@ -9,6 +9,7 @@
 #include "MapPageCommand.h"
 #include "MarkerInfo.h"
 #include "oxWebBrowser.h"
+#include "utMsgHub.h"
 
 class CSportLapPoint;
 class CSportTrack;
@@ -73,8 +74,8 @@ class CGoogleMapHtmlCtrl : public oxWebBrowser {
   using Handler = void (CGoogleMapHtmlCtrl::*)(const QStringList& tokens);
   static const struct MapPageCommandRow_S<Handler> kCommands[20];
 
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
-  void HubMessage(int32_t code, void* param);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
+  void HubMessage(int32_t code, utHubParam_C param);
 
   void WritePage();
   void Call(const char16_t* function, const QStringList& args = {});

@@ -161,7 +161,7 @@ void CGoogleMapHtmlCtrl::OnWndZoomTo(const QStringList& tokens) {
   view.zoom = tokens[4].toInt();
   view.latitude = Latitude(tokens[2]);
   view.longitude = Longitude(tokens[3]);
-  GetAppMsgHub().Broadcast(m_hubListenerId, kAppHubMapViewMoved, &view);
+  GetAppMsgHub().Broadcast(m_hubListenerId, kAppHubMapViewMoved, view);
 }
 
 void CGoogleMapHtmlCtrl::OnRefresh(const QStringList&) { ShowObject(m_currentTrack); }
@@ -327,19 +327,20 @@ void CGoogleMapHtmlCtrl::SendLineEdit(vrkLine_C* line) {
   Call(u"onEditLine", {Q(text)});
 }
 
-int32_t CGoogleMapHtmlCtrl::OnHubMessage(int32_t sender, int32_t code, void* param, void* user) {
+int32_t CGoogleMapHtmlCtrl::OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user) {
   auto* self = static_cast<CGoogleMapHtmlCtrl*>(user);
   if (sender != self->m_hubListenerId) self->HubMessage(code, param);
   return 0;
 }
 
-void CGoogleMapHtmlCtrl::HubMessage(int32_t code, void* param) {
+void CGoogleMapHtmlCtrl::HubMessage(int32_t code, utHubParam_C param) {
   switch (code) {
     case kAppHubMapObjectChanged:
       if (!m_listenTrackCommands) return;
       [[fallthrough]];
     case kAppHubSportDataChanged: {
-      const auto* change = static_cast<const SportDataChange_S*>(param);
+      const auto* change = code == kAppHubMapObjectChanged ? param.Get(kAppHubMapObjectChanged)
+                                                           : param.Get(kAppHubSportDataChanged);
       if (!change) return;
       if (change->kind == SportDataChange_S::kChanged) {
         if (!change->object)
@@ -355,13 +356,13 @@ void CGoogleMapHtmlCtrl::HubMessage(int32_t code, void* param) {
     }
     case kAppHubMapViewMoved:
       if (m_syncZoom && param) {
-        const auto* view = static_cast<const utHubMapView_S*>(param);
+        const auto* view = param.Get(kAppHubMapViewMoved);
         ZoomToFromApp(view->latitude, view->longitude, view->zoom);
       }
       return;
     case kAppHubTrackPositionChanged: {
       if (!param) return;
-      const auto* position = static_cast<const utHubLatLon_S*>(param);
+      const auto* position = param.Get(kAppHubTrackPositionChanged);
       duCoordinate_C point(position->longitude, position->latitude, 0.0);
       if (ChinaMap()) point = ApplyChinaOffset(point);
       Call(u"onPosition", {Fixed8(point.GetLat()), Fixed8(point.GetLon())});
@@ -369,7 +370,7 @@ void CGoogleMapHtmlCtrl::HubMessage(int32_t code, void* param) {
     }
     case kAppHubChartMarksChanged: {
       const auto& read = MapPageHosts::Get().readChartMarkers;
-      m_markersValid = param && read && read(param, m_markers);
+      m_markersValid = read && read(param.Read(kAppHubChartMarksChanged), m_markers);
       if (m_markersValid) UpdateMarkers();
       return;
     }

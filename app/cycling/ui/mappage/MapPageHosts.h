@@ -7,6 +7,7 @@
 
 #include "MarkerInfo.h"
 
+class CSportGraphWnd;
 class CSportTrack;
 class QWidget;
 
@@ -32,7 +33,7 @@ struct MapPageHosts {
 
   // Fills the record with the two markers of a chart window (the parameter of the hub's chart
   // marker message); false unless the chart shows a track and both markers.
-  std::function<bool(void* chart, MarkerInfo_S& markers)> readChartMarkers;
+  std::function<bool(const CSportGraphWnd* chart, MarkerInfo_S& markers)> readChartMarkers;
 
   static MapPageHosts& Get();
 };

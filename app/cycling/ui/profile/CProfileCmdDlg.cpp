@@ -72,7 +72,7 @@ void CProfileCmdDlg::EditUser() {
   dialog.exec();
 }
 
-int32_t CProfileCmdDlg::OnHub(int32_t sender, int32_t code, void*, void* self) {
+int32_t CProfileCmdDlg::OnHub(int32_t sender, int32_t code, utHubParam_C, void* self) {
   auto* panel = static_cast<CProfileCmdDlg*>(self);
   if (sender != panel->m_listener && code == kAppHubLanguageChanged) panel->LoadCaptions();
   return 0;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "utMsgHub.h"
+
 class CPNHyperLinkButton;
 class CSportUser;
 
@@ -30,7 +32,7 @@ class CProfileCmdDlg : public QWidget {
   void AddUser();
   void RemoveUser();
   void EditUser();
-  static int32_t OnHub(int32_t sender, int32_t code, void* param, void* self);
+  static int32_t OnHub(int32_t sender, int32_t code, utHubParam_C param, void* self);
 
   CPNHyperLinkButton* m_add;
   CPNHyperLinkButton* m_remove;

@@ -98,13 +98,13 @@ void CProfileTreeCtrl::focusInEvent(QFocusEvent* event) {
   SyncPages();
 }
 
-int32_t CProfileTreeCtrl::OnHub(int32_t sender, int32_t code, void* param, void* self) {
+int32_t CProfileTreeCtrl::OnHub(int32_t sender, int32_t code, utHubParam_C param, void* self) {
   auto* tree = static_cast<CProfileTreeCtrl*>(self);
   if (sender == tree->m_listener) return 0;
   if (code == kAppHubLanguageChanged) {
     tree->Rebuild();
   } else if (code == kAppHubUsersChanged && param) {
-    const int32_t kind = static_cast<const UsersChange_S*>(param)->kind;
+    const int32_t kind = param.Get(kAppHubUsersChanged)->kind;
     if (kind >= UsersChange_S::kAdded && kind <= UsersChange_S::kActiveUserSet) tree->Rebuild();
   }
   return 0;

@@ -3,6 +3,8 @@
 #include <QTreeWidget>
 #include <cstdint>
 
+#include "utMsgHub.h"
+
 class CProfilePageDlg;
 class CSportUser;
 
@@ -25,7 +27,7 @@ class CProfileTreeCtrl : public QTreeWidget {
   void focusInEvent(QFocusEvent* event) override;
 
  private:
-  static int32_t OnHub(int32_t sender, int32_t code, void* param, void* self);
+  static int32_t OnHub(int32_t sender, int32_t code, utHubParam_C param, void* self);
 
   CProfilePageDlg* m_owner;
   int32_t m_listener = 0;

@@ -20,7 +20,7 @@ void CProfileUserInfoDlg::SetUser(CSportUser* user) {
   m_web->WriteUserPage(user);
 }
 
-int32_t CProfileUserInfoDlg::OnHub(int32_t sender, int32_t code, void*, void* self) {
+int32_t CProfileUserInfoDlg::OnHub(int32_t sender, int32_t code, utHubParam_C, void* self) {
   auto* dialog = static_cast<CProfileUserInfoDlg*>(self);
   if (sender == dialog->m_listener) return 0;
   if (code == kAppHubLanguageChanged || code == kAppHubDistanceUnitChanged) dialog->m_web->WriteUserPage(dialog->m_user);

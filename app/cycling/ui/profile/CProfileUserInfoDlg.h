@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "utMsgHub.h"
+
 class CSportUser;
 class CUserInfoWeb;
 
@@ -17,7 +19,7 @@ class CProfileUserInfoDlg : public QWidget {
   CUserInfoWeb* browser() const { return m_web; }
 
  private:
-  static int32_t OnHub(int32_t sender, int32_t code, void* param, void* self);
+  static int32_t OnHub(int32_t sender, int32_t code, utHubParam_C param, void* self);
 
   CUserInfoWeb* m_web;
   CSportUser* m_user = nullptr;

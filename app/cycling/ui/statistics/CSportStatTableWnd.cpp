@@ -61,7 +61,7 @@ bool CSportStatTableWnd::ExportToExcel(const StatExportFlags& flags, utWString_C
   return ExportCellsToExcel(cells, utWString_C(CSportDB::Instance().GetWorkspaceFolder()), writtenPath);
 }
 
-int32_t CSportStatTableWnd::OnHubMessage(int32_t, int32_t code, void*, void* user) {
+int32_t CSportStatTableWnd::OnHubMessage(int32_t, int32_t code, utHubParam_C, void* user) {
   if (code == kAppHubSportDataChanged || code == kAppHubDistanceUnitChanged) static_cast<CSportStatTableWnd*>(user)->Fill();
   return 0;
 }

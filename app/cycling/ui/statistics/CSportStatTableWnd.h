@@ -6,6 +6,7 @@
 
 #include "CSportDate.h"
 #include "SportStatTable.h"
+#include "utMsgHub.h"
 
 class StatTableModel;
 
@@ -35,7 +36,7 @@ class CSportStatTableWnd : public QTableView {
   int32_t GetListenerId() const { return m_listenerId; }
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
   void Show(const StatPeriods_S& periods);
 
   StatTableModel* m_model;

@@ -96,7 +96,7 @@ void CStatisticsPageDlg::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), Qt::white);
 }
 
-int32_t CStatisticsPageDlg::OnHubMessage(int32_t sender, int32_t code, void*, void* user) {
+int32_t CStatisticsPageDlg::OnHubMessage(int32_t sender, int32_t code, utHubParam_C, void* user) {
   auto* page = static_cast<CStatisticsPageDlg*>(user);
   if (sender == page->m_listenerId) return 0;
   if (code == kAppHubUsersChanged && page->m_workArea) page->m_workArea->Refresh();

@@ -8,6 +8,7 @@
 
 #include "CStatisticsWorkAreaDlg.h"
 #include "CTabPageWnds.h"
+#include "utMsgHub.h"
 
 class CPNRadioButton;
 
@@ -51,7 +52,7 @@ class CStatisticsPageDlg : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
 
   std::array<CPNRadioButton*, kPeriodCount> m_buttons{};
   bool m_firstFocusDone = false;

@@ -207,7 +207,7 @@ void CStatisticsWorkAreaDlg::OnUnitClicked(int32_t unit) {
   Apply();
 }
 
-int32_t CStatisticsWorkAreaDlg::OnHubMessage(int32_t sender, int32_t code, void*, void* user) {
+int32_t CStatisticsWorkAreaDlg::OnHubMessage(int32_t sender, int32_t code, utHubParam_C, void* user) {
   auto* area = static_cast<CStatisticsWorkAreaDlg*>(user);
   if (sender != area->m_listenerId && code == kAppHubLanguageChanged) area->LoadTexts();
   return 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "CSportDate.h"
+#include "utMsgHub.h"
 
 class CChartViewsTabPageWnds;
 class CChartWnd;
@@ -57,7 +58,7 @@ class CStatisticsWorkAreaDlg : public QWidget {
   int32_t GetListenerId() const { return m_listenerId; }
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
   void UpdateUnitButtons();
   void OnUnitClicked(int32_t unit);
 

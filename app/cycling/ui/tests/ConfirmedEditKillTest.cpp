@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,11 +37,6 @@
 #include "CSportDateRecord.h"
 #include "CSportEquipment.h"
 #include "CSportMaintainRecord.h"
-#include "CWeightCtrlCalenderDlg.h"
-#include "CFilledValueEdit.h"
-#include "CWeightCtrlGoalSettingFitnessGoalPage1.h"
-#include "CWeightCtrlGoalSettingWizard.h"
-#include "CWeightCtrlHealthDiaryDlg.h"
 #include "Environment.h"
 #include "LangText.h"
 #include "SportCalendarCells.h"
@@ -227,6 +223,60 @@ class ConfirmedEditChildRun : public VeloritRunFixture {
     ASSERT_TRUE(ticked);
   }
 
+  // The Map Editor opened from the map page on the first activity: the point in the middle of its
+  // track selected on the map, the editor's command run on it and the edit kept with OK.
+  void EditInMapEditor(int command) {
+    CSportTrack* track = Activities().front();
+    CActivityPageDlg* page = PickActivity(track);
+    ASSERT_NE(page, nullptr);
+    bool edited = false;
+    modals.Add([&edited, track, command](QWidget* modal) {
+      auto* editor = dynamic_cast<CActivityTrackEditDlg*>(modal);
+      if (!editor) return false;
+      CMainAreaMapWnd* map = editor->AreaMap();
+      EXPECT_TRUE(QtApp::waitFor([&] { return map->isVisible() && map->width() > 100; }));
+      const std::vector<SportTrackPoint_S> points = ReadTrackPoints(track->GetLine());
+      const SportTrackPoint_S& point = points.at(points.size() / 2);
+      edited = map->SelectAtPoint(map->CoordinateToPixel(duCoordinate_C(point.lon, point.lat, point.alt)), {});
+      if (edited) map->RunCommand(command);
+      ClickButton(editor, QStringLiteral("OK"));
+      return true;
+    });
+    RunMapEditorCommand(page);
+    ASSERT_TRUE(QtApp::waitFor(NoModal, 60000));
+    ASSERT_TRUE(edited);
+  }
+  void RemovePointInMapEditor() { EditInMapEditor(CMainAreaMapWnd::kCmdRemove); }
+  void SplitInMapEditor() { EditInMapEditor(CMainAreaMapWnd::kCmdSplit); }
+
+  // The first two activities checked in Merge Tracks, named and confirmed with OK.
+  void MergeTracks() {
+    CActivityPageDlg* page = PickActivity(Activities().front());
+    ASSERT_NE(page, nullptr);
+    modals.Add([](QWidget* modal) {
+      auto* dialog = dynamic_cast<CSelectTrackDlg*>(modal);
+      if (!dialog) return false;
+      dialog->nameEdit()->setText(kMergedName);
+      CheckRowsModel* model = dialog->grid()->model();
+      for (int row = 0; row < 2; ++row) model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+      dialog->okButton()->click();
+      return true;
+    });
+    page->commandPanel()->mergeLink()->click();
+    ASSERT_TRUE(QtApp::waitFor(NoModal, 60000));
+    const std::vector<CSportTrack*> activities = Activities();
+    ASSERT_TRUE(std::any_of(activities.begin(), activities.end(),
+                            [](CSportTrack* track) { return LangQString(track->GetTrackName()) == kMergedName; }));
+  }
+
+  // Remove Drift Points on the last activity, which still has its glitch; its report answered OK.
+  void RemoveDriftPoints() {
+    CActivityPageDlg* page = PickActivity(Activities().back());
+    ASSERT_NE(page, nullptr);
+    page->commandPanel()->driftLink()->click();
+    ASSERT_TRUE(QtApp::waitFor(NoModal, 60000));
+  }
+
   // The first activity removed with Remove Track, answered Yes.
   void RemoveTrack() {
     const size_t before = Activities().size();
@@ -236,6 +286,24 @@ class ConfirmedEditChildRun : public VeloritRunFixture {
     page->commandPanel()->removeLink()->click();
     ASSERT_TRUE(QtApp::waitFor(NoModal, 60000));
     ASSERT_EQ(Activities().size(), before - 1);
+  }
+
+  // The first equipment item picked on the Equipment page and removed, answered Yes.
+  void RemoveEquipment() {
+    Trigger(CMainFrame::kCmdShowEquipment);
+    CEquipPageDlg* equipment = Shown<CEquipPageDlg>();
+    ASSERT_NE(equipment, nullptr);
+    CEquipItemGridListWnd* grid = equipment->itemList()->grid();
+    const QPoint row = grid->visualRect(grid->model()->index(0, 0)).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent click(type, row, grid->viewport()->mapToGlobal(row), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(grid->viewport(), &click);
+    }
+    ASSERT_TRUE(equipment->itemList()->removeButton()->isEnabled());
+    answer_ = XMB::kIdYes;
+    equipment->itemList()->removeButton()->click();
+    ASSERT_TRUE(QtApp::waitFor(NoModal, 60000));
   }
 
  private:
@@ -248,7 +316,12 @@ class ConfirmedEditChildRun : public VeloritRunFixture {
 const ConfirmedEditChildRun::Case ConfirmedEditChildRun::kCases[] = {
     {"rename and equipment added", &ConfirmedEditChildRun::RenameAndAddEquipment},
     {"equipment bound to an activity", &ConfirmedEditChildRun::BindEquipment},
+    {"point removed in the Map Editor", &ConfirmedEditChildRun::RemovePointInMapEditor},
+    {"activity split in the Map Editor", &ConfirmedEditChildRun::SplitInMapEditor},
+    {"activities merged", &ConfirmedEditChildRun::MergeTracks},
+    {"drift points removed", &ConfirmedEditChildRun::RemoveDriftPoints},
     {"track removed", &ConfirmedEditChildRun::RemoveTrack},
+    {"equipment removed", &ConfirmedEditChildRun::RemoveEquipment},
 };
 const size_t ConfirmedEditChildRun::kCaseCount = std::size(kCases);
 
@@ -275,6 +348,12 @@ TEST_F(ConfirmedEditChildRun, DISABLED_MakesAChangeAndWaitsToBeKilled) {
 class ConfirmedEditKillTest : public VeloritRunFixture {};
 
 TEST_F(ConfirmedEditKillTest, EachKindOfConfirmedChangeSurvivesAKillOfTheProgram) {
+  // One position of each activity far off its way, as a GPS glitch logs it, for the drift case.
+  for (uint32_t record = 250; record < 3000; record += 1000) {
+    FakeParamLogger::Record glitch = FakeParamLogger::RecordAt(record);
+    glitch.latitude += 0.01;
+    logger_->SetRecord(record, glitch);
+  }
   ASSERT_TRUE(Start());
   Download();
   ASSERT_EQ(Activities().size(), 3u);

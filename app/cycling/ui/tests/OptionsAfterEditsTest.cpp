@@ -14,6 +14,8 @@
 #include "CGoogleMapHtmlCtrl.h"
 #include "CMainAreaMapWnd.h"
 #include "COptionsDlg.h"
+#include "CRegistrySetting.h"
+#include "CSportDB.h"
 #include "LangText.h"
 #include "VeloritRunFixture.h"
 #include "SportPointTable.h"
@@ -23,6 +25,11 @@ namespace {
 
 class OptionsAfterEditsTest : public VeloritRunFixture {
  protected:
+  void SetUp() override {
+    VeloritRunFixture::SetUp();
+    COptionsDlg::SetRestartLauncher([this] { return ++restarts > 0; });
+  }
+
   void TearDown() override {
     COptionsDlg::SetRestartLauncher({});
     VeloritRunFixture::TearDown();
@@ -42,17 +49,24 @@ class OptionsAfterEditsTest : public VeloritRunFixture {
     Trigger(CMainFrame::kCmdOptions);
     ASSERT_TRUE(QtApp::waitFor([&] { return *done && !QApplication::activeModalWidget(); }, 60000));
   }
+
+  // Starts the program and reads the logger's three activities through the import wizard.
+  void StartAndDownload() {
+    ASSERT_TRUE(Start());
+    Download();
+    downloaded = ShownActivities();
+    ASSERT_EQ(downloaded.size(), 3u);
+  }
+
+  // The restarts the Options dialog asked for.
+  int restarts = 0;
+  std::vector<ShownActivity> downloaded;
 };
 
 // The run of a user who crashed the program: a point deleted in the Map Editor, Undo, Redo,
 // Cancel; the activity renamed; units and language changed; the workspace changed with OK.
 TEST_F(OptionsAfterEditsTest, AWorkspaceChangeAfterMapEditsAndARenameKeepsEveryActivitysPoints) {
-  int restarts = 0;
-  COptionsDlg::SetRestartLauncher([&restarts] { return ++restarts > 0; });
-  ASSERT_TRUE(Start());
-  Download();
-  const std::vector<ShownActivity> downloaded = ShownActivities();
-  ASSERT_EQ(downloaded.size(), 3u);
+  ASSERT_NO_FATAL_FAILURE(StartAndDownload());
   Trigger(CMainFrame::kCmdShowActivities);
   CActivityPageDlg* page = Shown<CActivityPageDlg>();
   ASSERT_NE(page, nullptr);
@@ -124,6 +138,48 @@ TEST_F(OptionsAfterEditsTest, AWorkspaceChangeAfterMapEditsAndARenameKeepsEveryA
   expected[renamed].name = u"Renamed ride";
   EXPECT_EQ(ShownActivities(), expected);
   for (CSportTrack* activity : Activities()) EXPECT_FALSE(ReadTrackPoints(activity->GetLine()).empty());
+}
+
+
+// A workspace change whose save fails: the failure is told with its file, and the program stays on
+// its workspace with the work and its working copy, the dialog open.
+TEST_F(OptionsAfterEditsTest, AWorkspaceChangeWhoseSaveFailsIsToldAndKeepsTheWorkspaceAndItsWork) {
+  ASSERT_NO_FATAL_FAILURE(StartAndDownload());
+  WorkspaceMgr& manager = WorkspaceMgr::Instance();
+  const std::filesystem::path working(manager.GetProjectFolder().GetStr());
+  const std::filesystem::path database = working / "oxuser.poi";
+  // A folder where the sport database's journal goes makes its next commit fail.
+  ASSERT_EQ(CSportDB::Instance().SaveAll(), 0);
+  const std::filesystem::path journal(database.string() + "-journal");
+  ASSERT_TRUE(std::filesystem::create_directory(journal));
+  const utWString_C workspaceBefore = CRegistrySetting::g_GetWorkspaceLocation();
+  const std::filesystem::path other = tempPath() / "other-ws";
+  bool stayedOpen = false;
+  modals.Add([&](QWidget* modal) {
+    auto* dialog = dynamic_cast<COptionsDlg*>(modal);
+    if (!dialog) return false;
+    dialog->WorkspaceEdit()->setText(QString::fromStdString(other.string()));
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    stayedOpen = dialog->isVisible();
+    dialog->reject();
+    return true;
+  });
+  Trigger(CMainFrame::kCmdOptions);
+  ASSERT_TRUE(QtApp::waitFor([] { return !QApplication::activeModalWidget(); }, 60000));
+  std::filesystem::remove(journal);
+  const QString told = QStringLiteral("The change could not be saved to %1: ").arg(QString::fromStdString(database.string()));
+  EXPECT_TRUE(std::any_of(messages_.begin(), messages_.end(), [&](const QString& text) { return text.startsWith(told); }))
+      << told.toStdString();
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(restarts, 0);
+  EXPECT_EQ(LangQString(CRegistrySetting::g_GetWorkspaceLocation()), LangQString(workspaceBefore));
+  EXPECT_TRUE(std::filesystem::exists(database));
+  EXPECT_EQ(ShownActivities(), downloaded);
+  // Once the file takes writes again, the next save stores the work.
+  EXPECT_EQ(CSportDB::Instance().SaveAll(), 0);
+  Stop();
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(ShownActivities(), downloaded);
 }
 
 }  // namespace

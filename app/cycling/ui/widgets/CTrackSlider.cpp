@@ -7,7 +7,7 @@
 
 namespace {
 
-int32_t IgnoreMessage(int32_t, int32_t, void*, void*) { return 0; }
+int32_t IgnoreMessage(int32_t, int32_t, utHubParam_C, void*) { return 0; }
 
 }  // namespace
 
@@ -44,8 +44,7 @@ void CTrackSlider::NotifyPosition() {
   if (count <= 0) return;
   CSportTrack::PointInfo_S info;
   if (!m_track->GetPointInfo(PointIndexAt(value(), count), info)) return;
-  const CSportTrack::PointInfo_S* point = &info;
-  GetAppMsgHub().Broadcast(m_listenerId, kAppHubTrackPointChanged, &point);
+  GetAppMsgHub().Broadcast(m_listenerId, kAppHubTrackPointChanged, &info);
   utHubLatLon_S position{info.lat, info.lon};
-  GetAppMsgHub().Broadcast(m_listenerId, kAppHubTrackPositionChanged, &position);
+  GetAppMsgHub().Broadcast(m_listenerId, kAppHubTrackPositionChanged, position);
 }

@@ -34,13 +34,16 @@ constexpr int kReadPollMs = 500;
 constexpr int kCancelPollMs = 20;
 constexpr const char16_t* kCaption = u"Velorit";
 
-void Announce(int32_t code, void* param) { GetAppMsgHub().Broadcast(-1, code, param); }
+template <typename Payload, typename... Value>
+void Announce(utHubCode_T<Payload> code, const Value&... payload) {
+  GetAppMsgHub().Broadcast(-1, code, payload...);
+}
 
 void AnnounceChange(int32_t kind, vrkObj_C* object) {
   SportDataChange_S change;
   change.kind = kind;
   change.object = object;
-  Announce(kAppHubSportDataChanged, &change);
+  Announce(kAppHubSportDataChanged, change);
 }
 
 }  // namespace
@@ -146,8 +149,7 @@ bool CImportWizard::ImportCheckedLines() {
     track->UpdateStatistics();
   }
   const int32_t result = m_save();
-  int32_t ended = 0;
-  Announce(kAppHubImportSaved, &ended);
+  Announce(kAppHubImportSaved, 0);
   AnnounceChange(SportDataChange_S::kChanged, nullptr);
   Announce(kAppHubActivitySelected, created.empty() ? nullptr : created.back());
   return TellSaveResult(this, result);

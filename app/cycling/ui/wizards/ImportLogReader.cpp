@@ -15,7 +15,10 @@ void ImportLogReader::Start(utList_C<vrkLine_C*>* lines, utWString_C* projectNam
     int32_t result = 0;
     int32_t loggerResult = 0;
     CGPSCmdObj::Instance().ReadDeviceLog(*lines, *projectName, &ImportLogReader::OnReadProgress, this, &m_cancel,
-                                         result, loggerResult);
+                                         result, loggerResult, [this](std::function<void()> task) {
+                                           std::lock_guard<std::mutex> hold(m_handOverLock);
+                                           m_handedOver.push_back(std::move(task));
+                                         });
     m_result = result;
     m_loggerResult = loggerResult;
     m_busy = false;
@@ -24,6 +27,10 @@ void ImportLogReader::Start(utList_C<vrkLine_C*>* lines, utWString_C* projectNam
 
 void ImportLogReader::Wait() {
   if (m_worker.joinable()) m_worker.join();
+  // The worker has ended: nothing is handed over any more.
+  std::vector<std::function<void()>> tasks;
+  tasks.swap(m_handedOver);
+  for (const std::function<void()>& task : tasks) task();
 }
 
 uint8_t ImportLogReader::OnReadProgress(int32_t percent, utWString_C text, void* data) {

@@ -5,7 +5,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "utList.h"
 #include "utWString.h"
@@ -15,9 +18,11 @@ struct vrkLine_C;
 // The import wizard's log read on a worker thread of its own. The worker fills the caller's line
 // list and track-file name, then clears busy, which hands them over to the user-interface thread;
 // progress goes out as a queued signal, so the worker never touches a widget and never waits for
-// the user-interface thread. A failed logger session is handed over as its code (LoggerResult),
-// for the user-interface thread to show. Cancel stops the read at once, also while it waits for the
-// logger; the destructor cancels and waits.
+// the user-interface thread. What the read changes that the windows read (the journal, the open
+// track files) the worker hands over, and Wait does it on the user-interface thread. A failed
+// logger session is handed over as its code (LoggerResult), for the user-interface thread to
+// show. Cancel stops the read at once, also while it waits for the logger; the destructor cancels
+// and waits.
 class ImportLogReader : public QObject {
   Q_OBJECT
 
@@ -31,8 +36,8 @@ class ImportLogReader : public QObject {
   void Cancel() { m_cancel = true; }
   void ClearCancel() { m_cancel = false; }
   bool IsCancelled() const { return m_cancel; }
-  // Waits for the worker; its results are then the caller's. Call once the reader is no longer
-  // busy (the destructor excepted), so that the caller does not wait.
+  // Waits for the worker and does what it handed over; its results are then the caller's. Call
+  // once the reader is no longer busy (the destructor excepted), so that the caller does not wait.
   void Wait();
   bool IsBusy() const { return m_busy; }
   // 0 when the last read succeeded.
@@ -47,6 +52,8 @@ class ImportLogReader : public QObject {
   static uint8_t OnReadProgress(int32_t percent, utWString_C text, void* data);
 
   std::thread m_worker;
+  std::mutex m_handOverLock;
+  std::vector<std::function<void()>> m_handedOver;
   std::atomic<bool> m_busy{false};
   std::atomic<bool> m_cancel{false};
   int32_t m_result = 0;

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "CommandFixture.h"
 #include "QuitDuringRun.h"
 #include "WayfarnHubCodes.h"
+#include "prjCmdObj.h"
 #include "utJsonReader.h"
 #include "utMsgHub.h"
 #include "utUtf8Text.h"
@@ -27,9 +29,9 @@ struct Heard {
   bool operator==(const Heard&) const = default;
 };
 
-int32_t Listen(int32_t, int32_t code, void* param, void* user) {
+int32_t Listen(int32_t, int32_t code, utHubParam_C param, void* user) {
   int32_t value = -1;
-  if (code == kPrjHubObjectChanged) value = static_cast<const utHubObjectChange_S*>(param)->kind;
+  if (code == kPrjHubObjectChanged) value = param.Read(kPrjHubObjectChanged).kind;
   if (code == kHubPhotosChanged) value = PhotosChangedMsg::Read(param);
   if (code == kHubMediaChanged) value = MediaChangedMsg::Read(param);
   if (code == kHubMediaPicked) value = MediaPickedMsg::Read(param) == nullptr ? 0 : 1;
@@ -247,6 +249,75 @@ TEST_F(photoCmdObjTest, AFolderLoadsWhileTheReplayAndTheMapReadTheListAndTheTrip
   EXPECT_EQ(FileRecords(*project_), 60);
   EXPECT_GT(readsDuringRun, 0) << "the readers ran while the photos came in";
   for (const auto& photo : photos().Photos()) EXPECT_NE(photo->GetFileRecord(), nullptr);
+}
+
+// Geotag, a time shift and a KMZ export write or pack the photo files on their worker while the
+// photo list, the slide show and the map read the photos and their records: those see the photos
+// as they were until the run ended, and then as the files are.
+TEST_F(photoCmdObjTest, PhotoRunsChangeThePhotosOnlyAfterTheirFilesWhileTheWindowsReadThem) {
+  ASSERT_EQ(commands().AddPhotoFromFolder(utWString_C(PhotoFolder(2).u16string().c_str()))->status, 1);
+  const int32_t count = photos().GetPhotoCount();
+  ASSERT_GT(count, 0);
+  struct State {
+    uint64_t shot;
+    bool toWrite;
+    bool operator==(const State&) const = default;
+  };
+  const auto states = [] {
+    std::vector<State> all;
+    for (const auto& photo : photos().Photos()) {
+      all.push_back({photo->GetShotTime(), photo->HasPositionToWrite()});
+    }
+    return all;
+  };
+  const fs::path kmz = tempPath() / "trip.kmz";
+  struct Run {
+    const char* name;
+    std::function<void()> command;
+    // What each photo is once its file was written.
+    std::function<State(const State&)> after;
+  };
+  const Run runs[] = {
+      {"geotag", [] { commands().PhotoGeoTag(); }, [](const State& s) { return State{s.shot, false}; }},
+      {"time shift",
+       [] {
+         PhotoShift_S shift;
+         shift.later = true;
+         shift.hours = 1;
+         commands().ShiftPhotoTime(shift);
+       },
+       [](const State& s) { return State{s.shot + 36000000000ull, s.toWrite}; }},
+      {"KMZ export",
+       [&] {
+         utList_C<vrkLine_C*> lines;
+         std::vector<CPhoto*> chosen;
+         for (const auto& photo : photos().Photos()) chosen.push_back(photo.get());
+         EXPECT_EQ(prjCmdObj_C::Instance().ExportKMZ(utWString_C(kmz.u16string().c_str()), lines, chosen, 0)->status,
+                   1);
+       },
+       [](const State& s) { return s; }},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.name);
+    for (const auto& photo : photos().Photos()) photo->SetPosition(24.5, 120.25, 12);
+    const std::vector<State> before = states();
+    std::vector<State> expected;
+    for (const State& state : before) expected.push_back(run.after(state));
+    int reads = 0;
+    bool asBefore = true;
+    QTimer readers;
+    QObject::connect(&readers, &QTimer::timeout, [&] {
+      ++reads;
+      if (states() != before) asBefore = false;
+    });
+    readers.start(0);
+    run.command();
+    readers.stop();
+    EXPECT_GT(reads, 0) << "the readers ran during the run";
+    EXPECT_TRUE(asBefore);
+    EXPECT_EQ(states(), expected);
+  }
+  EXPECT_TRUE(fs::exists(kmz));
 }
 
 TEST_F(photoCmdObjTest, AQuitDuringAFolderLoadKeepsThePhotosTakenAndEndsWithinTwoSeconds) {

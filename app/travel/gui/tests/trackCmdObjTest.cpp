@@ -328,8 +328,8 @@ TEST_F(trackCmdObjTest, ARemovalReplaysInTheOrderOfItsRun) {
   const std::u16string second = Id(AddPlaceMark(u"Second", 121.1));
   std::vector<std::u16string> removed;
   const int32_t listener = GetPrjMsgHub().Register(
-      [](int32_t, int32_t code, void* param, void* user) {
-        const auto* change = static_cast<const utHubObjectChange_S*>(param);
+      [](int32_t, int32_t code, utHubParam_C param, void* user) {
+        const auto* change = param.Get(kPrjHubObjectChanged);
         if (code == kPrjHubObjectChanged && change->kind == kTripPlaceMarkRemoved)
           static_cast<std::vector<std::u16string>*>(user)->push_back(utFromUtf8(std::to_string(change->id)));
         return 0;

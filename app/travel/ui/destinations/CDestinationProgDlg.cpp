@@ -53,7 +53,7 @@ QDateTime CalendarOf(uint64_t fileTime) {
   return QDateTime(fields.date(), fields.time());
 }
 
-int32_t NoHub(int32_t, int32_t, void*, void*) { return 0; }
+int32_t NoHub(int32_t, int32_t, utHubParam_C, void*) { return 0; }
 
 }  // namespace
 

@@ -71,7 +71,7 @@ CSpeedAltitudeViewDlg::CSpeedAltitudeViewDlg(QWidget* parent) : QWidget(parent) 
 CSpeedAltitudeViewDlg::~CSpeedAltitudeViewDlg() { GetPrjMsgHub().Unregister(m_listenerId); }
 
 // The chart reads an opened trip itself; a closed one leaves it empty.
-int32_t CSpeedAltitudeViewDlg::OnHub(int32_t, int32_t code, void*, void* user) {
+int32_t CSpeedAltitudeViewDlg::OnHub(int32_t, int32_t code, utHubParam_C, void* user) {
   auto* page = static_cast<CSpeedAltitudeViewDlg*>(user);
   if (code == kPrjHubProjectClosed && page->m_chart) {
     page->m_chart->SetProject(nullptr);

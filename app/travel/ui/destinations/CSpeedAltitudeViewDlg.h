@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "utMsgHub.h"
+
 class CMireloGraphWnd;
 class QComboBox;
 class QPushButton;
@@ -42,7 +44,7 @@ class CSpeedAltitudeViewDlg : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  static int32_t OnHub(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHub(int32_t sender, int32_t code, utHubParam_C param, void* user);
   void LayOut();
 
   int32_t m_listenerId = 0;

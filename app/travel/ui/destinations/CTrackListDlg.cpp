@@ -224,13 +224,13 @@ void CTrackListDlg::OnRemove() {
   Refresh(false);
 }
 
-int32_t CTrackListDlg::OnHub(int32_t, int32_t code, void* param, void* user) {
+int32_t CTrackListDlg::OnHub(int32_t, int32_t code, utHubParam_C param, void* user) {
   // The grid's own messages come back here too: its focus change selects the track everywhere.
   static_cast<CTrackListDlg*>(user)->OnHubMessage(code, param);
   return 0;
 }
 
-void CTrackListDlg::OnHubMessage(int32_t code, void* param) {
+void CTrackListDlg::OnHubMessage(int32_t code, utHubParam_C param) {
   switch (code) {
     case kHubTripChanged:
     case kHubContentChanged:

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "TrackReplay.h"
+#include "utMsgHub.h"
 
 class CTrackObjGridListWnd;
 class CTrackPropGridWnd;
@@ -67,8 +68,8 @@ class CTrackListDlg : public QWidget {
   void focusInEvent(QFocusEvent* event) override;
 
  private:
-  static int32_t OnHub(int32_t sender, int32_t code, void* param, void* user);
-  void OnHubMessage(int32_t code, void* param);
+  static int32_t OnHub(int32_t sender, int32_t code, utHubParam_C param, void* user);
+  void OnHubMessage(int32_t code, utHubParam_C param);
   void FillSpeeds();
   void Stop();
 

@@ -13,7 +13,7 @@ CTrackSlider::CTrackSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
 
 CTrackSlider::~CTrackSlider() { GetPrjMsgHub().Unregister(m_listenerId); }
 
-int32_t CTrackSlider::OnHubMessage(int32_t, int32_t code, void* param, void* user) {
+int32_t CTrackSlider::OnHubMessage(int32_t, int32_t code, utHubParam_C param, void* user) {
   if (code == kHubTrackPointChanged) static_cast<CTrackSlider*>(user)->MoveToWaypoint(TrackPointChangedMsg::Read(param));
   return 0;
 }

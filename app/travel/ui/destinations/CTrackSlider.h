@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "TrackTimeScale.h"
+#include "utMsgHub.h"
 
 class QLabel;
 struct vrkLine_C;
@@ -36,7 +37,7 @@ class CTrackSlider : public QSlider {
   int32_t GetListenerId() const { return m_listenerId; }
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
 
   TrackTimeScale m_scale;
   QLabel* m_timeLabel = nullptr;

@@ -47,7 +47,7 @@ vrkPOI_C* CurrentMediaPlacemark() {
 
 struct CGoogleMapView::HubRow_S {
   int32_t code;
-  void (CGoogleMapView::*reaction)(void* param);
+  void (CGoogleMapView::*reaction)(utHubParam_C param);
 };
 
 // The hub codes the page follows; every other code is ignored.
@@ -203,13 +203,13 @@ void CGoogleMapView::ShowStartEndMarker(bool show, double startLat, double start
     Call(QStringLiteral("onHideStartEndMarker"));
 }
 
-int32_t CGoogleMapView::OnHubMessage(int32_t sender, int32_t code, void* param, void* user) {
+int32_t CGoogleMapView::OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user) {
   auto* view = static_cast<CGoogleMapView*>(user);
   if (sender != view->m_nHubId) view->OnHub(code, param);
   return 0;
 }
 
-void CGoogleMapView::OnHub(int32_t code, void* param) {
+void CGoogleMapView::OnHub(int32_t code, utHubParam_C param) {
   for (const HubRow_S& row : kHubRows)
     if (row.code == code) {
       (this->*row.reaction)(param);
@@ -217,7 +217,7 @@ void CGoogleMapView::OnHub(int32_t code, void* param) {
     }
 }
 
-void CGoogleMapView::OnTripChanged(void*) {
+void CGoogleMapView::OnTripChanged(utHubParam_C) {
   m_pSelPOI = CurrentPhotoPlacemark();
   m_pSelLine = nullptr;
   if (vrkProject_C* project = ActiveProject(); project && project->IsOpen()) {
@@ -228,7 +228,7 @@ void CGoogleMapView::OnTripChanged(void*) {
   ShowMapPage(nullptr, false);
 }
 
-void CGoogleMapView::OnProjectClosed(void*) {
+void CGoogleMapView::OnProjectClosed(utHubParam_C) {
   // The objects of a closed trip are gone.
   m_pSelPOI = nullptr;
   m_pSelLine = nullptr;
@@ -242,7 +242,7 @@ void CGoogleMapView::ReloadOrShow(vrkPOI_C* selected) {
     ShowMapPage(nullptr, false);
 }
 
-void CGoogleMapView::OnPhotosChanged(void* param) {
+void CGoogleMapView::OnPhotosChanged(utHubParam_C param) {
   switch (PhotosChangedMsg::Read(param)) {
     case kPhotosAdded: ReloadOrShow(CurrentPhotoPlacemark()); break;
     case kPhotosRemoved:
@@ -256,11 +256,11 @@ void CGoogleMapView::OnPhotosChanged(void* param) {
   }
 }
 
-void CGoogleMapView::OnPhotoPicked(void* param) {
+void CGoogleMapView::OnPhotoPicked(utHubParam_C param) {
   if (vrkPOI_C* poi = PlacemarkOf(PhotoPickedMsg::Read(param))) SelectPOI(poi);
 }
 
-void CGoogleMapView::OnMediaChanged(void* param) {
+void CGoogleMapView::OnMediaChanged(utHubParam_C param) {
   switch (MediaChangedMsg::Read(param)) {
     case kMediaAdded: ReloadOrShow(CurrentMediaPlacemark()); break;
     case kMediaSelectPlaceMark:
@@ -270,23 +270,23 @@ void CGoogleMapView::OnMediaChanged(void* param) {
   }
 }
 
-void CGoogleMapView::OnMediaPicked(void* param) {
+void CGoogleMapView::OnMediaPicked(utHubParam_C param) {
   const CMediaFile* media = MediaPickedMsg::Read(param);
   if (vrkPOI_C* poi = media ? media->GetBoundPOI() : nullptr) SelectPOI(poi);
 }
 
-void CGoogleMapView::OnPlacemarkSelected(void* param) {
+void CGoogleMapView::OnPlacemarkSelected(utHubParam_C param) {
   const utHubSelection_S selection = PlaceMarkSelectedMsg::Read(param);
   if (selection.flag == 1) SelectPOI(AsPOI(selection.object));
 }
 
-void CGoogleMapView::OnTrackSelected(void* param) {
+void CGoogleMapView::OnTrackSelected(utHubParam_C param) {
   const utHubSelection_S selection = TrackSelectedMsg::Read(param);
   if (selection.flag == 1 && selection.object && selection.object->GetTypeCode() == kLineCode)
     SelectLine(static_cast<vrkLine_C*>(selection.object));
 }
 
-void CGoogleMapView::OnObjectChanged(void* param) {
+void CGoogleMapView::OnObjectChanged(utHubParam_C param) {
   const utHubObjectChange_S change = ObjectChangedMsg::Read(param);
   const bool project = ActiveProject() != nullptr;
   vrkObj_C* object = change.object;
@@ -325,7 +325,7 @@ void CGoogleMapView::OnObjectChanged(void* param) {
   }
 }
 
-void CGoogleMapView::OnPosition(void* param) {
+void CGoogleMapView::OnPosition(utHubParam_C param) {
   if (!param) return;
   const utHubPosition_S position = PositionChangedMsg::Read(param);
   duCoordinate_C point(position.longitude, position.latitude, 0.0);
@@ -333,7 +333,7 @@ void CGoogleMapView::OnPosition(void* param) {
   Call(QStringLiteral("onPosition"), {Fixed8(point.GetLat()), Fixed8(point.GetLon())});
 }
 
-void CGoogleMapView::OnPhotoBalloon(void* param) {
+void CGoogleMapView::OnPhotoBalloon(utHubParam_C param) {
   const PhotoBalloon_S balloon = PhotoBalloonMsg::Read(param);
   if (balloon.show && balloon.photo) {
     // The call quotes its arguments itself: a path escaped before would reach the page with
@@ -345,7 +345,7 @@ void CGoogleMapView::OnPhotoBalloon(void* param) {
   }
 }
 
-void CGoogleMapView::OnMapView(void* param) {
+void CGoogleMapView::OnMapView(utHubParam_C param) {
   if (!param || !m_bZoomSync) return;
   const utHubMapView_S view = MapViewChangedMsg::Read(param);
   ZoomTo(view.latitude, view.longitude, view.zoom);

@@ -9,6 +9,7 @@
 
 #include "MapPageCommand.h"
 #include "oxWebBrowser.h"
+#include "utMsgHub.h"
 
 class MapZoomModel;
 class QWidget;
@@ -82,20 +83,20 @@ class CGoogleMapView : public oxWebBrowser {
   struct HubRow_S;
   static const HubRow_S kHubRows[];
 
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
-  void OnHub(int32_t code, void* param);
-  void OnTripChanged(void* param);
-  void OnPhotosChanged(void* param);
-  void OnPhotoPicked(void* param);
-  void OnMediaChanged(void* param);
-  void OnMediaPicked(void* param);
-  void OnPlacemarkSelected(void* param);
-  void OnTrackSelected(void* param);
-  void OnObjectChanged(void* param);
-  void OnPosition(void* param);
-  void OnPhotoBalloon(void* param);
-  void OnMapView(void* param);
-  void OnProjectClosed(void* param);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
+  void OnHub(int32_t code, utHubParam_C param);
+  void OnTripChanged(utHubParam_C param);
+  void OnPhotosChanged(utHubParam_C param);
+  void OnPhotoPicked(utHubParam_C param);
+  void OnMediaChanged(utHubParam_C param);
+  void OnMediaPicked(utHubParam_C param);
+  void OnPlacemarkSelected(utHubParam_C param);
+  void OnTrackSelected(utHubParam_C param);
+  void OnObjectChanged(utHubParam_C param);
+  void OnPosition(utHubParam_C param);
+  void OnPhotoBalloon(utHubParam_C param);
+  void OnMapView(utHubParam_C param);
+  void OnProjectClosed(utHubParam_C param);
   void ReloadOrShow(vrkPOI_C* selected);
 
   void WritePage();

@@ -202,16 +202,16 @@ void CMainAreaMapWnd::ForgetRemoved(uint8_t type, int32_t id) {
   // The removed object leaves the selection and the hover, and so does whatever is gone with it
   // (the points of a removed track): their lookups fail from now on.
   const ObjRef_S removed{type, id};
-  const auto gone = [&](const ObjRef_S& ref) { return ref == removed || !Resolve(ref); };
-  std::erase_if(m_selection, gone);
-  if (gone(m_hover)) m_hover = {};
+  std::erase(m_selection, removed);
+  if (m_hover == removed) m_hover = {};
+  ForgetGone();
+}
+
+void CMainAreaMapWnd::ForgetGone() {
+  std::erase_if(m_selection, [this](const ObjRef_S& ref) { return !Resolve(ref); });
+  if (!Resolve(m_hover)) m_hover = {};
   if (!Resolve(m_pointerWayPoint)) m_pointerWayPoint = {};
-  const std::vector<vrkObj_C*> selection = GetSelection();
-  if (m_popup && m_popup->GetObject() &&
-      std::find(selection.begin(), selection.end(), m_popup->GetObject()) == selection.end()) {
-    m_popup->Hide();
-    m_popup->SetObject(nullptr);
-  }
+  DropStalePopup();
 }
 
 // ---- Visibility and filters
@@ -465,11 +465,13 @@ vrkObj_C* CMainAreaMapWnd::HitTest(int x, int y) {
   return best;
 }
 
-void CMainAreaMapWnd::SetSelection(std::deque<ObjRef_S> selection) { m_selection = std::move(selection); }
+void CMainAreaMapWnd::SetSelection(std::deque<ObjRef_S> selection) {
+  m_selection = std::move(selection);
+  DropStalePopup();
+}
 
 void CMainAreaMapWnd::ClearSelection() {
-  HidePopup();
-  m_selection.clear();
+  SetSelection({});
   SetEditState(kEditNone);
   RepaintView();
 }
@@ -531,7 +533,9 @@ void CMainAreaMapWnd::SelectToggle(vrkObj_C* object) {
     return;
   }
   const ObjRef_S ref = RefOf(object);
-  if (std::erase(m_selection, ref) == 0) m_selection.push_front(ref);
+  std::deque<ObjRef_S> selection = m_selection;
+  if (std::erase(selection, ref) == 0) selection.push_front(ref);
+  SetSelection(std::move(selection));
 }
 
 void CMainAreaMapWnd::SelectAt(const QPoint& point, MapKeyFlags_S keys) {
@@ -619,6 +623,12 @@ void CMainAreaMapWnd::HidePopup() {
   if (m_popup) m_popup->Hide();
 }
 
+void CMainAreaMapWnd::DropStalePopup() {
+  if (!m_popup || !m_popup->GetObject() || m_popup->GetObject() == GetSelectionHead()) return;
+  m_popup->Hide();
+  m_popup->SetObject(nullptr);
+}
+
 void CMainAreaMapWnd::ShowPopup() {
   vrkObj_C* head = GetSelectionHead();
   std::unique_ptr<vrkObjHdl_V> handle = vrkObjHdl_V::Create(head);
@@ -679,13 +689,13 @@ bool CMainAreaMapWnd::ShowStatusText(int x, int y) {
 
 // ---- Project hub
 
-int32_t CMainAreaMapWnd::OnHubMessage(int32_t sender, int32_t code, void* param, void* user) {
+int32_t CMainAreaMapWnd::OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user) {
   auto* window = static_cast<CMainAreaMapWnd*>(user);
   if (sender != window->m_hubId) window->OnHub(code, param);
   return 0;
 }
 
-bool CMainAreaMapWnd::IsMapMessage(int32_t code, void*) {
+bool CMainAreaMapWnd::IsMapMessage(int32_t code, utHubParam_C) {
   // The trip's coming and going concern the window also while it shows no map.
   if (code == kPrjHubProjectClosed || (code == kHubTripChanged && !ActiveProject())) {
     ResetView();
@@ -701,17 +711,24 @@ bool CMainAreaMapWnd::IsMapMessage(int32_t code, void*) {
 }
 
 void CMainAreaMapWnd::SelectFromHub(vrkObj_C* object) {
-  if (!object || !SelectObject(object, {}, true)) return;
+  if (!object) return;
+  // An object this map does not show leaves nothing of the former selection here.
+  if (!SelectObject(object, {}, true)) {
+    ClearSelection();
+    return;
+  }
   AnnounceToPopup();
 }
 
-void CMainAreaMapWnd::OnHub(int32_t code, void* param) {
+void CMainAreaMapWnd::OnHub(int32_t code, utHubParam_C param) {
   if (!IsMapMessage(code, param)) return;
   switch (code) {
     case kHubTripChanged:
     case kHubContentChanged:
     case kHubDistanceUnitChanged:
     case kHubDestinationsImported:
+      ForgetGone();
+      RefreshPopup();
       RepaintView();
       break;
     case kHubPhotosChanged:
@@ -732,7 +749,8 @@ void CMainAreaMapWnd::OnHub(int32_t code, void* param) {
         ForgetRemoved(change.kind == kTripLineRemoved ? kVrkLine : kVrkPOI, change.id);
         break;
       }
-      if (change.kind == kTripObjectEdited && !change.object) m_selection.clear();
+      if (change.kind == kTripObjectEdited && !change.object) SetSelection({});
+      RefreshPopup();
       RepaintView();
       break;
     }

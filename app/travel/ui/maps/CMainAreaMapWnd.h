@@ -153,7 +153,7 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
   void UpdateButtonStates();
 
   // The project hub listener.
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
   int32_t HubId() const { return m_hubId; }
 
   // Base hooks.
@@ -200,12 +200,16 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
   static ObjRef_S RefOf(const vrkObj_C* object);
   vrkObj_C* Resolve(const ObjRef_S& ref) const;
 
-  void OnHub(int32_t code, void* param);
-  bool IsMapMessage(int32_t code, void* param);
+  void OnHub(int32_t code, utHubParam_C param);
+  bool IsMapMessage(int32_t code, utHubParam_C param);
   void ForgetRemoved(uint8_t type, int32_t id);
+  // Lets go of whatever the trip no longer holds (an undo may take objects away).
+  void ForgetGone();
   void ForgetAll();
   void SelectFromHub(vrkObj_C* object);
   void AnnounceToPopup();
+  // The balloon of an object that is no longer the selection's head closes and lets it go.
+  void DropStalePopup();
   void ApplyView(const utHubMapView_S& view);
   void ShowPosition(const utHubPosition_S& position);
 

@@ -216,7 +216,7 @@ void CMainAreaMapWnd::ToggleRouteSketch(bool fromContextPoint) {
   m_modeKind = on ? kModeRouteSketch : kModeNone;
   SetEditState(on ? kEditTrack : kEditNone);
   GetPath().Reset();
-  m_selection.clear();
+  SetSelection({});
   m_hover = {};
   if (on && fromContextPoint) GetPath().AddPoint({m_contextPoint.x(), m_contextPoint.y()}, nullptr);
   RepaintView();

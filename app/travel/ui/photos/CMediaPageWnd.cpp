@@ -11,7 +11,7 @@ CMediaFile* CMediaPageWnd::CurrentOrFirstMedia() {
   return media.empty() ? nullptr : media.front().get();
 }
 
-void CMediaPageWnd::OnHubMessage(int32_t code, void* param) {
+void CMediaPageWnd::OnHubMessage(int32_t code, utHubParam_C param) {
   switch (code) {
     case kHubTripChanged:
     case kHubMediaChanged:

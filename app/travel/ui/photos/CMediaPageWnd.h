@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CPhotoPageWnd.h"
+#include "utMsgHub.h"
 
 // Base of the two pages of the "Media List" tab. They keep the photo manager's current media item
 // in step with the program: trip, media list, option and time-zone changes refresh them, a picked
@@ -17,6 +18,6 @@ class CMediaPageWnd : public CPhotoPageWnd {
   static CMediaFile* CurrentOrFirstMedia();
 
  protected:
-  void OnHubMessage(int32_t code, void* param) override;
+  void OnHubMessage(int32_t code, utHubParam_C param) override;
   void ShowCurrent(bool force) override;
 };

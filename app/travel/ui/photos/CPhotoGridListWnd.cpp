@@ -17,7 +17,7 @@
 
 namespace {
 
-int32_t Ignore(int32_t, int32_t, void*, void*) { return 0; }
+int32_t Ignore(int32_t, int32_t, utHubParam_C, void*) { return 0; }
 
 const std::vector<CPhotoGridModel::Column_S> kPhotoColumns = {
     {IDS_PHOTO_NAME, 100}, {IDS_DATE, 130},      {IDS_PLACE_MARK, 100},
@@ -56,8 +56,22 @@ void CPhotoGridListWnd::FillPhotos() {
   std::vector<CPhotoGridModel::Row_S> rows;
   MakeRows(columns, rows);
   m_model.Reset(std::move(columns), std::move(rows));
-  for (size_t i = 0; i < m_model.Columns().size(); ++i) setColumnWidth(static_cast<int>(i), m_model.Columns()[i].width);
+  FitColumns();
   viewport()->update();
+}
+
+void CPhotoGridListWnd::FitColumns() {
+  // Each column keeps its width unless its caption or a cell needs more.
+  for (size_t i = 0; i < m_model.Columns().size(); ++i) {
+    const int column = static_cast<int>(i);
+    setColumnWidth(column, std::max({m_model.Columns()[i].width, sizeHintForColumn(column),
+                                     horizontalHeader()->sectionSizeHint(column)}));
+  }
+}
+
+void CPhotoGridListWnd::showEvent(QShowEvent* event) {
+  QTableView::showEvent(event);
+  FitColumns();
 }
 
 void CPhotoGridListWnd::ClearGrid(bool repaint) {
@@ -67,6 +81,7 @@ void CPhotoGridListWnd::ClearGrid(bool repaint) {
 
 void CPhotoGridListWnd::UpdateColumnCaptions() {
   m_model.UpdateCaptions();
+  FitColumns();
   horizontalHeader()->viewport()->update();
 }
 

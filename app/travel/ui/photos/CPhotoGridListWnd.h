@@ -45,8 +45,13 @@ class CPhotoGridListWnd : public QTableView {
 
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  // The cells are measured once they can be seen: a page filled while hidden fits its columns then.
+  void showEvent(QShowEvent* event) override;
 
  private:
+  // Widens the columns whose captions or cells need more than their widths.
+  void FitColumns();
+
   CPhotoGridModel m_model;
   int32_t m_hubId = 0;
 };

@@ -28,7 +28,7 @@ void CPhotoMediaListDlg::ShowItem(const CPhotoMediaObj& item, bool force) {
   if (m_pane != nullptr) m_pane->PropertyContainer()->setCurrentIndex(item.isPhoto ? 0 : 1);
 }
 
-void CPhotoMediaListDlg::OnHubMessage(int32_t code, void* param) {
+void CPhotoMediaListDlg::OnHubMessage(int32_t code, utHubParam_C param) {
   switch (code) {
     case kHubMediaChanged:
       Refresh(false);

@@ -2,6 +2,7 @@
 
 #include "CPhotoListDlg.h"
 #include "CPhotoMediaGridListWnd.h"
+#include "utMsgHub.h"
 
 class CPhotoMediaPropPane;
 
@@ -20,7 +21,7 @@ class CPhotoMediaListDlg : public CPhotoListDlg {
   CPhotoMediaGridListWnd* MediaGrid() const { return m_mediaGrid; }
 
  protected:
-  void OnHubMessage(int32_t code, void* param) override;
+  void OnHubMessage(int32_t code, utHubParam_C param) override;
 
  private:
   CPhotoMediaListDlg(CPhotoMediaGridListWnd* grid, QWidget* parent);

@@ -226,7 +226,7 @@ void CPhotoMgrDlg::Rotate(int32_t code) {
   PhotosChangedMsg::Send(HubId(), kPhotoRotated);
 }
 
-void CPhotoMgrDlg::OnHubMessage(int32_t code, void* param) {
+void CPhotoMgrDlg::OnHubMessage(int32_t code, utHubParam_C param) {
   switch (code) {
     case kPrjHubProjectClosed:
       StoreTypedComment();

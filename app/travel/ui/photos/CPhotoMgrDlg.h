@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CPhotoPageWnd.h"
+#include "utMsgHub.h"
 
 class CImgViewer;
 class CPhotoListWnd;
@@ -50,7 +51,7 @@ class CPhotoMgrDlg : public CPhotoPageWnd {
   static constexpr int kCommentDelayMs = 2000;
 
  protected:
-  void OnHubMessage(int32_t code, void* param) override;
+  void OnHubMessage(int32_t code, utHubParam_C param) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -35,7 +35,7 @@ bool CPhotoPageWnd::IsPageActive() const {
   return m_hostBar != nullptr && m_hostBar->currentIndex() == m_hostIndex;
 }
 
-CPhoto* CPhotoPageWnd::PhotoOfSelection(void* param) {
+CPhoto* CPhotoPageWnd::PhotoOfSelection(utHubParam_C param) {
   vrkObj_C* object = PlaceMarkSelectedMsg::Read(param).object;
   if (object == nullptr) return nullptr;
   CPhoto* current = CPhotoManager::GetInstance().GetCurrentPhoto();
@@ -75,7 +75,7 @@ void CPhotoPageWnd::focusInEvent(QFocusEvent* event) {
   CatchUp();
 }
 
-void CPhotoPageWnd::OnHubMessage(int32_t code, void* param) {
+void CPhotoPageWnd::OnHubMessage(int32_t code, utHubParam_C param) {
   switch (code) {
     case kHubTripChanged:
     case kHubPhotosChanged:
@@ -95,7 +95,7 @@ void CPhotoPageWnd::OnHubMessage(int32_t code, void* param) {
   }
 }
 
-int32_t CPhotoPageWnd::OnHub(int32_t sender, int32_t code, void* param, void* user) {
+int32_t CPhotoPageWnd::OnHub(int32_t sender, int32_t code, utHubParam_C param, void* user) {
   auto* page = static_cast<CPhotoPageWnd*>(user);
   if (sender != page->m_hubId) page->OnHubMessage(code, param);
   return 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "utMsgHub.h"
 #include "utWString.h"
 
 class CMediaFile;
@@ -44,7 +45,7 @@ class CPhotoPageWnd : public QWidget {
 
   // The photo a code 8 selection asks the page to show: the current photo for its own placemark,
   // else the photo of the selected object; null for no object or an object without a photo.
-  static CPhoto* PhotoOfSelection(void* param);
+  static CPhoto* PhotoOfSelection(utHubParam_C param);
   // Whether the photo manager still holds the photo.
   static bool IsHeld(const CPhoto* photo);
   // The current photo, or the first one when there is none.
@@ -54,7 +55,7 @@ class CPhotoPageWnd : public QWidget {
   // A message of another listener. By default trip, photo list, object, option and time-zone
   // changes refresh the page, a picked photo is shown, and so is the photo of a selected object
   // (not for the current photo's own placemark).
-  virtual void OnHubMessage(int32_t code, void* param);
+  virtual void OnHubMessage(int32_t code, utHubParam_C param);
   // Whether work may change what the page shows now.
   bool IsGateOpen(bool force) const { return force || m_hostBar == nullptr || IsPageActive(); }
   // True (the refresh, or the show, left pending) while the gate is closed; else the work is no
@@ -70,7 +71,7 @@ class CPhotoPageWnd : public QWidget {
   void focusInEvent(QFocusEvent* event) override;
 
  private:
-  static int32_t OnHub(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHub(int32_t sender, int32_t code, utHubParam_C param, void* user);
 
   int32_t m_hubId = 0;
   QTabWidget* m_hostBar = nullptr;

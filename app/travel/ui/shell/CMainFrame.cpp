@@ -702,7 +702,7 @@ void CMainFrame::ResetLocalizedResources() {
   LanguageChangedMsg::Send(m_hubId);
 }
 
-int32_t CMainFrame::OnHub(int32_t sender, int32_t code, void* /*param*/, void* user) {
+int32_t CMainFrame::OnHub(int32_t sender, int32_t code, utHubParam_C, void* user) {
   auto* frame = static_cast<CMainFrame*>(user);
   if (sender != frame->m_hubId && code == kHubMapEngineChanged) frame->RebuildMapView();
   if (code == kHubTripChanged) frame->UpdateCommands();
@@ -985,7 +985,7 @@ void CMainFrame::OnSaveAsTemplate() {
   if (prompt.exec() != QDialog::Accepted) return;
   const utWString_C name = ToWide(prompt.NewName());
   if (workspace.IsTemplateExist(name) &&
-      m_document->AskUser(FormatLangString(LoadLangString(IDS_TEMPLATE_EXISTS).GetStr(), {name}),
+      m_document->AskUser(FormatLangString(LoadWholeLangString(IDS_TEMPLATE_EXISTS).GetStr(), {name}),
                           XMB::kIconQuestion | XMB::kOkCancel) != XMB::kIdOk)
     return;
   int32_t code = WorkspaceMgr::kOk;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "utList.h"
+#include "utMsgHub.h"
 #include "utWString.h"
 
 class CExtStatusBarAnimateCtrl;
@@ -140,7 +141,7 @@ class CMainFrame : public QMainWindow {
   static const Command_S kCommands[];
   static const Command_S* FindCommand(int id);
 
-  static int32_t OnHub(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHub(int32_t sender, int32_t code, utHubParam_C param, void* user);
   bool RuleHolds(Rule rule) const;
   bool RunNamed(const char16_t* name, utJsonValue_C* param);
   void BuildPages();

@@ -26,7 +26,7 @@
 
 namespace {
 
-int32_t IgnoreHub(int32_t, int32_t, void*, void*) { return 0; }
+int32_t IgnoreHub(int32_t, int32_t, utHubParam_C, void*) { return 0; }
 
 utWString_C ToWide(const QString& text) { return utWString_C(reinterpret_cast<const char16_t*>(text.utf16())); }
 

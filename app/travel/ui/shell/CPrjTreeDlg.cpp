@@ -70,7 +70,7 @@ CPrjTreeDlg::CPrjTreeDlg(CmyPOIDoc* document, QWidget* parent)
 
 CPrjTreeDlg::~CPrjTreeDlg() { GetPrjMsgHub().Unregister(m_hubId); }
 
-int32_t CPrjTreeDlg::OnHub(int32_t sender, int32_t code, void* /*param*/, void* user) {
+int32_t CPrjTreeDlg::OnHub(int32_t sender, int32_t code, utHubParam_C, void* user) {
   auto* pane = static_cast<CPrjTreeDlg*>(user);
   if (sender == pane->m_hubId) return 0;
   if (code == kHubLanguageChanged) pane->SetCaptions();

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "utMsgHub.h"
+
 class CPrjTreeCtrl;
 class CmyPOIDoc;
 class QPushButton;
@@ -37,7 +39,7 @@ class CPrjTreeDlg : public QWidget {
   void saveTripRequested();
 
  private:
-  static int32_t OnHub(int32_t sender, int32_t code, void* param, void* user);
+  static int32_t OnHub(int32_t sender, int32_t code, utHubParam_C param, void* user);
   void SetCaptions();
   void OnTripSelected(QTreeWidgetItem* item);
   void OnLabelEdited(QTreeWidgetItem* item, const QString& text);

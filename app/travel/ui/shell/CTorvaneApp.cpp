@@ -32,7 +32,7 @@ namespace {
 constexpr const char16_t* kViewOptionNames[3] = {u"AppViewOptions_ShowCalibPoint", u"AppViewOptions_ShowExternalPOI",
                                                  u"AppViewOptions_ShowPOIInfoTip"};
 
-int32_t IgnoreHub(int32_t, int32_t, void*, void*) { return 0; }
+int32_t IgnoreHub(int32_t, int32_t, utHubParam_C, void*) { return 0; }
 
 void TraceFromWorkspace(const char16_t* text) {
   TraceLog::Instance().Write(text);

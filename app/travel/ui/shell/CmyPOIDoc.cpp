@@ -266,13 +266,13 @@ void CmyPOIDoc::ShowProjectError(int32_t code, const utWString_C& name) {
   if (!text.IsEmpty()) AskUser(text, XMB::kIconStop | XMB::kOk);
 }
 
-int32_t CmyPOIDoc::OnHub(int32_t sender, int32_t code, void* param, void* user) {
+int32_t CmyPOIDoc::OnHub(int32_t sender, int32_t code, utHubParam_C param, void* user) {
   CmyPOIDoc* document = static_cast<CmyPOIDoc*>(user);
   if (sender != document->m_hubId) document->OnHubMessage(code, param);
   return 0;
 }
 
-void CmyPOIDoc::OnHubMessage(int32_t code, const void* param) {
+void CmyPOIDoc::OnHubMessage(int32_t code, utHubParam_C param) {
   switch (code) {
     case kHubContentChanged:
       if (ContentChangedMsg::Read(param) != 0) return;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "TravelDocument_V.h"
+#include "utMsgHub.h"
 #include "WorkspaceMgr.h"
 #include "utWString.h"
 
@@ -66,8 +67,8 @@ class CmyPOIDoc : public QObject, public WorkspaceMgr::Document_V, public Travel
   void viewsRefreshed();
 
  private:
-  static int32_t OnHub(int32_t sender, int32_t code, void* param, void* user);
-  void OnHubMessage(int32_t code, const void* param);
+  static int32_t OnHub(int32_t sender, int32_t code, utHubParam_C param, void* user);
+  void OnHubMessage(int32_t code, utHubParam_C param);
   void SetTitle(const utWString_C& title);
   bool Report(int32_t error, const utWString_C& name);
 

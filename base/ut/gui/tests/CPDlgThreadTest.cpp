@@ -231,6 +231,36 @@ TEST_F(CPDlgThreadTest, BlocksHandedOverRunOnTheGuiThreadInOrderBetweenItsEvents
   EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](size_t count) { return count > 0 && count < 20; }));
 }
 
+// Work that hands over its blocks at once and ends: the run goes on while the blocks run, so the
+// dialog shows and its Cancel reaches the blocks still to come.
+TEST_F(CPDlgThreadTest, BlocksThatOutlastTheWorkKeepTheDialogAndItsCancel) {
+  CPDlgThread progress;
+  CPDlg* dialog = progress.Dialog();
+  bool pressed = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    if (dialog->isVisible() && !pressed)
+      pressed = testsupport::CloseAsUser(*dialog, testsupport::CloseWay::kCancelButton);
+  });
+  user.start(10);
+  constexpr int kBlocks = 1000;
+  int built = 0;
+  progress.Run([&] {
+    // Ten seconds of blocks unless cancelled.
+    for (int n = 0; n < kBlocks; ++n) {
+      progress.HandOver([&] {
+        if (progress.IsCancelled()) return;
+        std::this_thread::sleep_for(10ms);
+        ++built;
+      });
+    }
+  });
+  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(progress.IsCancelled());
+  EXPECT_GT(built, 0);
+  EXPECT_LT(built, kBlocks);
+}
+
 TEST_F(CPDlgThreadTest, AQuitDuringARunCancelsTheWorkAndSettlesWhatItHandedOver) {
   // One run behind a dialog (the worker) and one on the GUI thread in blocks.
   for (const bool onWorker : {true, false}) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "QtAppTest.h"
@@ -49,13 +51,14 @@ struct HubSpy {
   };
   std::vector<Message> messages;
 
-  static int32_t Receive(int32_t, int32_t code, void* param, void* user) {
+  static int32_t Receive(int32_t, int32_t code, utHubParam_C param, void* user) {
     Message m{code, nullptr, nullptr, 0.0};
-    if (code == CMireloGraphWnd::kHubLineChosen) m.line = static_cast<vrkLine_C*>(static_cast<utHubSelection_S*>(param)->object);
-    if (code == CMireloGraphWnd::kHubCursorPoint) m.waypoint = *static_cast<vrkWayPoint_C**>(param);
+    if (code == CMireloGraphWnd::kHubLineChosen)
+      m.line = static_cast<vrkLine_C*>(param.Read(CMireloGraphWnd::kHubLineChosen).object);
+    if (code == CMireloGraphWnd::kHubCursorPoint) m.waypoint = param.Read(CMireloGraphWnd::kHubCursorPoint);
     if (code == CMireloGraphWnd::kHubCursorPosition) {
-      m.waypoint = static_cast<utHubPosition_S*>(param)->point;
-      m.longitude = static_cast<utHubPosition_S*>(param)->longitude;
+      m.waypoint = param.Read(CMireloGraphWnd::kHubCursorPosition).point;
+      m.longitude = param.Read(CMireloGraphWnd::kHubCursorPosition).longitude;
     }
     static_cast<HubSpy*>(user)->messages.push_back(m);
     return 0;
@@ -229,11 +232,11 @@ TEST_F(CMireloGraphWndTest, AnOpenedOrReloadedProjectIsTheWorkspacesNotTheOneThe
   vrkLine_C* line = Line(u"ride", {{0, 20.0}, {10, 20.0}, {20, 20.0}});
   vrkProject_C other(nullptr);
   ASSERT_TRUE(other.Open(utFromUtf8((tempPath() / "other.db").string()).c_str()));
-  for (int32_t code : {CMireloGraphWnd::kHubProjectOpened, CMireloGraphWnd::kHubProjectReloaded}) {
+  for (utHubCode_T<void> code : {CMireloGraphWnd::kHubProjectOpened, CMireloGraphWnd::kHubProjectReloaded}) {
     // The owner still holds no project, or the one closed before, when the chart hears the code.
     chart_->SetProject(code == CMireloGraphWnd::kHubProjectOpened ? nullptr : &other);
     chart_->SetData(nullptr, true);
-    hub_.Broadcast(-1, code, nullptr);
+    hub_.Broadcast(-1, code);
     EXPECT_EQ(chart_->GetProject(), project_.get()) << code;
     EXPECT_EQ(chart_->GetLine(), line) << code;
     EXPECT_EQ(combo.count(), 1) << code;
@@ -241,7 +244,7 @@ TEST_F(CMireloGraphWndTest, AnOpenedOrReloadedProjectIsTheWorkspacesNotTheOneThe
     EXPECT_EQ(chart_->Rows().size(), 3u) << code;
   }
   open_ = nullptr;
-  hub_.Broadcast(-1, CMireloGraphWnd::kHubProjectOpened, nullptr);
+  hub_.Broadcast(-1, CMireloGraphWnd::kHubProjectOpened);
   EXPECT_EQ(chart_->GetLine(), nullptr) << "no project open, no line";
   EXPECT_EQ(combo.count(), 0);
 }
@@ -260,26 +263,31 @@ TEST_F(CMireloGraphWndTest, ProjectHubCodes) {
   vrkLine_C* listedFirst = lines.GetHeadOrNull();
   vrkLine_C* listedSecond = listedFirst == first ? second : first;
 
-  for (int32_t code : {CMireloGraphWnd::kHubProjectOpened, CMireloGraphWnd::kHubProjectReloaded}) {
+  for (utHubCode_T<void> code : {CMireloGraphWnd::kHubProjectOpened, CMireloGraphWnd::kHubProjectReloaded}) {
     chart_->SetData(listedSecond, false);
-    hub_.Broadcast(-1, code, nullptr);
+    hub_.Broadcast(-1, code);
     EXPECT_EQ(chart_->GetLine(), listedFirst) << code;
     EXPECT_EQ(combo.count(), 2) << code;
     EXPECT_EQ(combo.currentIndex(), 0) << code;
   }
 
   utHubSelection_S choice{listedSecond, 0};
-  hub_.Broadcast(-1, CMireloGraphWnd::kHubLineChosen, &choice);
+  hub_.Broadcast(-1, CMireloGraphWnd::kHubLineChosen, choice);
   EXPECT_EQ(chart_->GetLine(), listedSecond);
   EXPECT_EQ(combo.currentIndex(), 1);
 
   Render();
   const size_t rows = chart_->Rows().size();
-  for (int32_t code : {CMireloGraphWnd::kHubDataChanged, CMireloGraphWnd::kHubObjectChanged}) {
+  const std::pair<int32_t, std::function<void()>> changes[] = {
+      {CMireloGraphWnd::kHubDataChanged, [this] { hub_.Broadcast(-1, CMireloGraphWnd::kHubDataChanged, 0); }},
+      {CMireloGraphWnd::kHubObjectChanged,
+       [this] { hub_.Broadcast(-1, CMireloGraphWnd::kHubObjectChanged, utHubObjectChange_S{}); }},
+  };
+  for (const auto& [code, broadcast] : changes) {
     InsertWayPointWithLogAfter(project_.get(), listedSecond, duPoint_C(0, 0), duCoordinate_C(11.1, 48, 0), nullptr,
                                nullptr, 0, false, vrkMeasures_S(), vrkLogValues_S{});
     EXPECT_FALSE(chart_->Dirty()) << code;
-    hub_.Broadcast(-1, code, nullptr);
+    broadcast();
     EXPECT_TRUE(chart_->Dirty()) << code;
     Render();
     EXPECT_EQ(chart_->Rows().size(), rows + (code == CMireloGraphWnd::kHubDataChanged ? 1 : 2)) << code;
@@ -290,7 +298,7 @@ TEST_F(CMireloGraphWndTest, ProjectHubCodes) {
   const int64_t kmTotal = chart_->View().total;
   const int64_t kmDistance = chart_->Rows()[1].distance;
   int32_t imperial = 1;
-  hub_.Broadcast(-1, CMireloGraphWnd::kHubDistanceUnit, &imperial);
+  hub_.Broadcast(-1, CMireloGraphWnd::kHubDistanceUnit, imperial);
   Render();
   EXPECT_NEAR(static_cast<double>(chart_->View().total), kmTotal / 1.609344, 1.0);
   EXPECT_EQ(chart_->View().span, chart_->View().total);
@@ -326,8 +334,8 @@ TEST_F(CMireloGraphWndTest, OwnMessagesGoOutAndAreNotHeard) {
 
   // Its own code 9, 10 and 14 do not come back to it.
   utHubSelection_S choice{first, 1};
-  hub_.Broadcast(chart_->GetListenerId(), CMireloGraphWnd::kHubLineChosen, &choice);
-  hub_.Broadcast(chart_->GetListenerId(), CMireloGraphWnd::kHubCursorPoint, &w);
+  hub_.Broadcast(chart_->GetListenerId(), CMireloGraphWnd::kHubLineChosen, choice);
+  hub_.Broadcast(chart_->GetListenerId(), CMireloGraphWnd::kHubCursorPoint, w);
   EXPECT_EQ(chart_->GetLine(), second);
   hub_.Unregister(spyId);
 }

@@ -48,11 +48,11 @@ class RecordingItinerary : public CItineraryWebWnd {
 struct HubRecorder {
   HubRecorder() { id = GetPrjMsgHub().Register(&HubRecorder::On, this); }
   ~HubRecorder() { GetPrjMsgHub().Unregister(id); }
-  static int32_t On(int32_t sender, int32_t code, void* param, void* user) {
+  static int32_t On(int32_t sender, int32_t code, utHubParam_C param, void* user) {
     auto* self = static_cast<HubRecorder*>(user);
     vrkObj_C* object = nullptr;
-    if (code == kHubPlaceMarkSelected) object = static_cast<utHubSelection_S*>(param)->object;
-    if (code == kPrjHubObjectChanged) object = static_cast<utHubObjectChange_S*>(param)->object;
+    if (code == kHubPlaceMarkSelected) object = param.Read(kHubPlaceMarkSelected).object;
+    if (code == kPrjHubObjectChanged) object = param.Read(kPrjHubObjectChanged).object;
     self->got.push_back({sender, code, object});
     return 0;
   }
@@ -219,10 +219,10 @@ TEST_F(CItineraryWebWndTest, ChoosingASectionSelectsItsPlacemarkWithoutAnEcho) {
 TEST_F(CItineraryWebWndTest, HubMessagesChooseTheShownRoute) {
   CPlanRoute* other = MakeRoute(plan, 11, 100.0);
   utHubSelection_S selection{other->m_pLine, 1};
-  GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, &selection);
+  GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
   EXPECT_EQ(window.ShownRoute(), other);
   selection.object = inn->m_pPOI;
-  GetPrjMsgHub().Broadcast(-1, kHubPlaceMarkSelected, &selection);
+  GetPrjMsgHub().Broadcast(-1, kHubPlaceMarkSelected, selection);
   EXPECT_EQ(window.ShownRoute(), route);
   ASSERT_TRUE(window.Command(u"cmd:userInitItinerary:"));
   const auto contents = LastContents();
@@ -230,7 +230,7 @@ TEST_F(CItineraryWebWndTest, HubMessagesChooseTheShownRoute) {
               Member(contents.get(), u"selNodeIdx")->GetInt64(-1) == 0);
   utHubObjectChange_S removed;
   removed.kind = kPlanPlaceMarkRemoved;
-  GetPrjMsgHub().Broadcast(-1, kPrjHubObjectChanged, &removed);
+  GetPrjMsgHub().Broadcast(-1, kPrjHubObjectChanged, removed);
   EXPECT_EQ(window.ShownRoute(), nullptr);
 }
 
@@ -256,7 +256,7 @@ TEST_F(ItineraryPageViewTest, ARouteChosenBeforeTheTabFirstShowsIsDrawnWhenItSho
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->View().GetControl(), nullptr) << "an engine window for a hidden tab";
   utHubSelection_S selection{route->m_pLine, 1};
-  GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, &selection);
+  GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
   frame.LowerTabs()->setCurrentWidget(frame.ItineraryPane());
   auto* browser = qobject_cast<CIeWebBrowser*>(dialog->View().GetControl());
   ASSERT_NE(browser, nullptr);
@@ -285,7 +285,7 @@ TEST_F(ItineraryPageViewTest, TheTabDrawsTheChosenRouteAndSendsSectionChoices) {
   auto* browser = qobject_cast<CIeWebBrowser*>(dialog->View().GetControl());
   ASSERT_NE(browser, nullptr);
   utHubSelection_S selection{route->m_pLine, 1};
-  GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, &selection);
+  GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
   ASSERT_TRUE(waitFor(
       [&] {
         return Run(browser,

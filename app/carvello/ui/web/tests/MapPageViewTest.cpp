@@ -154,14 +154,14 @@ TEST_F(MapPageViewTest, ThePlanAndEngineMessagesRewriteThePage) {
   CCefWebBrowser* browser = Open(0, 0);
   ASSERT_NE(browser, nullptr);
   MakeRoute(plan, 11, 0.0, 2000.0);
-  GetPrjMsgHub().Broadcast(-1, kHubCurrentPlanChanged, nullptr);
+  GetPrjMsgHub().Broadcast(-1, kHubCurrentPlanChanged);
   EXPECT_TRUE(waitFor([&] {
     return Run(browser, QStringLiteral("typeof CarvelloMap === 'object' && Object.keys(CarvelloMap.lines()).length === 1"))
         .toBool();
   }, 30000));
 
   CRegistrySetting::g_SetGoogleMapEngine(1);
-  GetPrjMsgHub().Broadcast(-1, kHubMapEngineChanged, nullptr);
+  GetPrjMsgHub().Broadcast(-1, kHubMapEngineChanged);
   EXPECT_EQ(qobject_cast<CCefWebBrowser*>(dialog->View().GetControl()), nullptr);
   auto* page = qobject_cast<CWebBrowser2*>(dialog->View().GetControl());
   ASSERT_NE(page, nullptr);

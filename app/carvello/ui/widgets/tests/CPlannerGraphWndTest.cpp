@@ -36,7 +36,7 @@ class CPlannerGraphWndTest : public PlannerUiFixture {
 
   static void Select(vrkLine_C* line) {
     utHubSelection_S selection{line, 1};
-    GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, &selection);
+    GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
   }
   // Paints once, which builds the rows.
   QImage Paint() {
@@ -83,7 +83,7 @@ TEST_F(CPlannerGraphWndTest, DistancesAreThousandthsOfTheDisplayUnit) {
   };
   for (const Case& c : cases) {
     int32_t unit = c.unit;
-    GetPrjMsgHub().Broadcast(-1, kHubDistanceUnitChanged, &unit);
+    GetPrjMsgHub().Broadcast(-1, kHubDistanceUnitChanged, unit);
     EXPECT_EQ(duUnits_C::Instance().GetDistanceSystem(), c.unit) << c.name;
     Select(route->m_pLine);
     Paint();
@@ -116,10 +116,10 @@ TEST_F(CPlannerGraphWndTest, ARenamedOrRemovedRouteAndOtherSelectionsClearTheCha
   const Case cases[] = {
       {"12/2", [] {
          utHubObjectChange_S change{kPlanRouteRemovedOrRenamed, nullptr, 5};
-         GetPrjMsgHub().Broadcast(-1, kPrjHubObjectChanged, &change);
+         GetPrjMsgHub().Broadcast(-1, kPrjHubObjectChanged, change);
        }},
-      {"placemark selected", [] { GetPrjMsgHub().Broadcast(-1, kHubPlaceMarkSelected, nullptr); }},
-      {"current plan changed", [] { GetPrjMsgHub().Broadcast(-1, kHubCurrentPlanChanged, nullptr); }},
+      {"placemark selected", [] { GetPrjMsgHub().Broadcast(-1, kHubPlaceMarkSelected, utHubSelection_S{}); }},
+      {"current plan changed", [] { GetPrjMsgHub().Broadcast(-1, kHubCurrentPlanChanged); }},
       {"a selection of no route", [] { Select(nullptr); }},
   };
   for (const Case& c : cases) {
@@ -143,10 +143,10 @@ TEST_F(CPlannerGraphWndTest, TheCursorBroadcastsThePointThenItsPosition) {
     utHubPosition_S position;
   } heard;
   const int32_t listener = GetPrjMsgHub().Register(
-      [](int32_t, int32_t code, void* param, void* user) -> int32_t {
+      [](int32_t, int32_t code, utHubParam_C param, void* user) -> int32_t {
         auto* h = static_cast<Heard*>(user);
-        if (code == kHubGraphPointChanged) h->point = *static_cast<vrkWayPoint_C**>(param);
-        if (code == kHubShowPosition) h->position = *static_cast<utHubPosition_S*>(param);
+        if (code == kHubGraphPointChanged) h->point = param.Read(kHubGraphPointChanged);
+        if (code == kHubShowPosition) h->position = param.Read(kHubShowPosition);
         return 0;
       },
       &heard);

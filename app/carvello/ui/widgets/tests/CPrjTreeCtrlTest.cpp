@@ -34,10 +34,13 @@ class CPrjTreeCtrlTest : public PlannerUiFixture {
 
   CPrjTreeCtrl* tree() const { return pane->Tree(); }
   QTreeWidgetItem* item(const void* object) const { return tree()->ItemOf(object); }
-  static void Send(int32_t code, void* param) { GetPrjMsgHub().Broadcast(-1, code, param); }
+  template <typename Payload, typename... Value>
+  static void Send(utHubCode_T<Payload> code, const Value&... payload) {
+    GetPrjMsgHub().Broadcast(-1, code, payload...);
+  }
   static void SendChange(int32_t kind, vrkObj_C* object) {
     utHubObjectChange_S change{kind, object, 0};
-    Send(kPrjHubObjectChanged, &change);
+    Send(kPrjHubObjectChanged, change);
   }
 
   CPlanProject* alps = nullptr;
@@ -86,19 +89,19 @@ TEST_F(CPrjTreeCtrlTest, HubMessagesKeepTheItemsInStep) {
       {"0 rebuilds",
        [&] {
          coast->SetName(utWString_C(u"Sea"));
-         Send(kHubRefresh, nullptr);
+         Send(kHubRefresh);
        },
        [&] { EXPECT_EQ(item(coast)->text(0), QStringLiteral("Sea")); }},
       {"8 selects the placemark",
        [&] {
          utHubSelection_S selection{home->m_pPOI, 1};
-         Send(kHubPlaceMarkSelected, &selection);
+         Send(kHubPlaceMarkSelected, selection);
        },
        [&] { EXPECT_EQ(tree()->currentItem(), item(home)); }},
       {"9 selects the route",
        [&] {
          utHubSelection_S selection{pass->m_pLine, 1};
-         Send(kHubRouteSelected, &selection);
+         Send(kHubRouteSelected, selection);
        },
        [&] { EXPECT_EQ(tree()->currentItem(), item(pass)); }},
       {"12/0 of a placemark relabels it",
@@ -139,7 +142,7 @@ TEST_F(CPrjTreeCtrlTest, HubMessagesKeepTheItemsInStep) {
        [&] {
          alps->RemovePlaceMark(added);
          utHubObjectChange_S change{kPlanPlaceMarkRemoved, nullptr, 7};
-         Send(kPrjHubObjectChanged, &change);
+         Send(kPrjHubObjectChanged, change);
        },
        [&] { EXPECT_EQ(item(alps)->childCount(), 3) << "two routes and one placemark"; }},
   };

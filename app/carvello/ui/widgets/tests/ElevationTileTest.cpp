@@ -96,7 +96,7 @@ TEST_F(ElevationTileTest, TheChartDrawsTheTileElevationsAlongTheRoute) {
   graph.SetSeriesColor(0, curve);
   graph.resize(800, 300);
   utHubSelection_S selection{route->m_pLine, 1};
-  GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, &selection);
+  GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
   QImage image(graph.size(), QImage::Format_ARGB32);
   image.fill(Qt::white);
   {

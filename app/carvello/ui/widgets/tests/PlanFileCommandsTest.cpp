@@ -6,8 +6,10 @@
 #include <QDialog>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "PlanFields.h"
 #include "PlanList.h"
 #include "PlannerUiFixture.h"
+#include "QuitDuringRun.h"
 #include "vrkLinkOps.h"
 #include "vrkObjOps.h"
 
@@ -358,7 +361,8 @@ TEST_F(PlanFileCommandsTest, AGpxImportGivesTheRoutesOfTheWholeFileBuiltAtOnce) 
 
 // Cancel, Escape or the close box of the progress window stop a long GPX import: no plan, route or
 // line of it stays, nothing is said and the workspace is as it was.
-TEST_F(PlanFileCommandsTest, ACancelledGpxImportLeavesNothingOfIt) {
+// Ten untimed tracks of 5000 points each.
+std::string LongTracks() {
   std::ostringstream gpx;
   gpx << "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">";
   for (int track = 0; track < 10; ++track) {
@@ -367,7 +371,11 @@ TEST_F(PlanFileCommandsTest, ACancelledGpxImportLeavesNothingOfIt) {
     gpx << "</trkseg></trk>";
   }
   gpx << "</gpx>";
-  const fs::path file = temp().writeFile("long.gpx", gpx.str());
+  return gpx.str();
+}
+
+TEST_F(PlanFileCommandsTest, ACancelledGpxImportLeavesNothingOfIt) {
+  const fs::path file = temp().writeFile("long.gpx", LongTracks());
   const auto lineCount = [this] {
     utList_C<vrkLine_C*> lines;
     return mgr.GetActiveProject()->GetLines(lines, nullptr, true);
@@ -392,13 +400,61 @@ TEST_F(PlanFileCommandsTest, ACancelledGpxImportLeavesNothingOfIt) {
   }
 }
 
+// A quit of the program (Ctrl+C, SIGTERM) during a GPX import stops it as Cancel does: nothing of
+// it stays and nothing is said.
+TEST_F(PlanFileCommandsTest, AQuitDuringAGpxImportLeavesNothingOfIt) {
+  prompts().paths = {PathText(temp().writeFile("long.gpx", LongTracks()))};
+  utList_C<vrkLine_C*> before;
+  const int32_t lines = mgr.GetActiveProject()->GetLines(before, nullptr, true);
+  CPlanProject* const current = g_pCurrentPlanProject;
+  const size_t plans = g_planProjects.size();
+  testsupport::QuitDuringRun([&] { frame.Action(CMainFrame::kCmdImportGpx)->trigger(); },
+                             [] { return QApplication::activeModalWidget() != nullptr; });
+  utList_C<vrkLine_C*> after;
+  EXPECT_EQ(mgr.GetActiveProject()->GetLines(after, nullptr, true), lines);
+  EXPECT_EQ(g_pCurrentPlanProject, current);
+  EXPECT_EQ(g_planProjects.size(), plans);
+  EXPECT_FALSE(CCarvelloApp::Instance().IsModified());
+  EXPECT_TRUE(prompts().messages.empty());
+}
+
+// While a long GPX import runs, the map repaints and a timer walks every line of the plans, as the
+// windows do: they see the lines grow between the blocks, and the import ends whole.
+TEST_F(PlanFileCommandsTest, TheWindowsReadThePlansWhileAGpxImportMakesItsRoutes) {
+  const fs::path file = temp().writeFile("long.gpx", LongTracks());
+  frame.show();
+  std::set<int32_t> totals;
+  QTimer readers;
+  QObject::connect(&readers, &QTimer::timeout, [&] {
+    utList_C<vrkLine_C*> lines;
+    mgr.GetActiveProject()->GetLines(lines, nullptr, true);
+    int32_t points = 0;
+    for (utListNode_S* position = lines.GetHeadPosition(); position;) {
+      utList_C<vrkWayPoint_C*> list;
+      points += vrkLine::GetWayPoints(utList_C<vrkLine_C*>::GetNext(position), list, false, -1);
+    }
+    totals.insert(points);
+    frame.repaint();
+  });
+  readers.start(10);
+  Run(CMainFrame::kCmdImportGpx, file);
+  readers.stop();
+  ASSERT_TRUE(prompts().messages.empty()) << prompts().messages.front().toStdString();
+  ASSERT_EQ(g_pCurrentPlanProject->m_routes.size(), 10u);
+  for (const auto& route : g_pCurrentPlanProject->m_routes) {
+    utList_C<vrkWayPoint_C*> kept;
+    EXPECT_GT(vrkLine::GetWayPoints(route->GetActiveLine(), kept, false, -1), 0);
+  }
+  EXPECT_GT(totals.size(), 2u) << "the readers saw the lines grow";
+}
+
 // With no elevation tile to ask, the chart draws the heights the GPX file gave its points.
 TEST_F(PlanFileCommandsTest, TheChartShowsTheFilesElevationsWhereNoTileAnswers) {
   Run(CMainFrame::kCmdImportGpx, kPlanData / "gpx" / "height.gpx");
   ASSERT_EQ(g_pCurrentPlanProject->m_routes.size(), 1u);
   vrkLine_C* line = g_pCurrentPlanProject->m_routes[0]->m_pLine;
   utHubSelection_S selection{line, 1};
-  GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, &selection);
+  GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
   CPlannerGraphWnd* chart = frame.GraphPane()->Chart();
   chart->resize(600, 200);
   QImage image(chart->size(), QImage::Format_ARGB32);

@@ -63,20 +63,17 @@ struct HubLog {
   HubLog(const HubLog&) = delete;
   HubLog& operator=(const HubLog&) = delete;
 
-  static int32_t Heard(int32_t sender, int32_t code, void* param, void* user) {
+  static int32_t Heard(int32_t sender, int32_t code, utHubParam_C param, void* user) {
     auto* log = static_cast<HubLog*>(user);
     log->codes.push_back(code);
     log->senders.push_back(sender);
-    log->params.push_back(param);
-    if (code == kPrjHubObjectChanged && param) log->changes.push_back(*static_cast<utHubObjectChange_S*>(param));
+    if (code == kPrjHubObjectChanged) log->changes.push_back(param.Read(kPrjHubObjectChanged));
     return 0;
   }
 
   int32_t id = 0;
   std::vector<int32_t> codes;
   std::vector<int32_t> senders;
-  // Records passed by address are the sender's and gone after the call: only these are copies.
-  std::vector<void*> params;
   std::vector<utHubObjectChange_S> changes;
 };
 

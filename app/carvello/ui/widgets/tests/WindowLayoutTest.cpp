@@ -67,9 +67,9 @@ TEST_F(WindowLayoutTest, EveryWindowFitsItsTexts) {
   project->AddPlaceMark(utWString_C(u"Harbour"), route, 0.0, 0.02, 0.0);
 
   CMainFrame frame;
-  GetPrjMsgHub().Broadcast(-1, kHubRefresh, nullptr);
+  GetPrjMsgHub().Broadcast(-1, kHubRefresh);
   utHubSelection_S selection{route->m_pLine, 1};
-  GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, &selection);
+  GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
   Check(frame, "frame", QSize(1280, 800));
 
   COptionsDlg options;

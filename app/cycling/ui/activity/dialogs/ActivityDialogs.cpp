@@ -83,8 +83,7 @@ void RegisterActivityDialogs() {
   MapPageHosts& hosts = MapPageHosts::Get();
   hosts.runMapEditor = &RunModal<CActivityTrackEditDlg>;
   hosts.setEarthView = &SetEarthView;
-  hosts.readChartMarkers = [](void* chart, MarkerInfo_S& markers) {
-    const CSportGraphWnd* graph = chart ? *static_cast<CSportGraphWnd* const*>(chart) : nullptr;
-    return graph && graph->GetMarkerInfo(markers);
+  hosts.readChartMarkers = [](const CSportGraphWnd* chart, MarkerInfo_S& markers) {
+    return chart && chart->GetMarkerInfo(markers);
   };
 }

@@ -101,7 +101,7 @@ void CActivityBoundEquipDlg::accept() {
   m_track->SetEquipment(EditedBinding(BoundItems(*m_track), m_grid->Items(), m_grid->Checked()));
   SportDataChange_S change;
   change.object = m_track->GetLine();
-  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, &change);
+  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, change);
   StoreConfirmedEdit(this);
   QDialog::accept();
 }

@@ -77,9 +77,9 @@ void CActivityGraphDlg::OnSeriesChange() {
   m_chart->update();
 }
 
-void CActivityGraphDlg::OnHub(int32_t code, void* param) {
+void CActivityGraphDlg::OnHub(int32_t code, utHubParam_C param) {
   if (code == kAppHubActivitySelected) {
-    auto* track = static_cast<CSportTrack*>(param);
+    auto* track = param.Read(kAppHubActivitySelected);
     if (track != GetTrack()) SetTrack(track, false);
   } else if (code == kAppHubLanguageChanged) {
     ReloadTexts();

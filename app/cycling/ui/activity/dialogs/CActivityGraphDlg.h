@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CActivityWorkDlg.h"
+#include "utMsgHub.h"
 
 class CSportGraphWnd;
 class ChartAxisButtons;
@@ -23,7 +24,7 @@ class CActivityGraphDlg : public CActivityWorkDlg {
   ChartAxisButtons* AxisButtons() const { return m_axis; }
 
  protected:
-  void OnHub(int32_t code, void* param) override;
+  void OnHub(int32_t code, utHubParam_C param) override;
   void Refresh() override { SetTrack(GetTrack(), true); }
 
  private:

@@ -48,9 +48,9 @@ void CActivityMapDlg::Refresh(CSportTrack* track, bool force) {
 
 void CActivityMapDlg::RebuildMapTab(bool show) { m_map->Rebuild(show, GetTrack()); }
 
-void CActivityMapDlg::OnHub(int32_t code, void* param) {
+void CActivityMapDlg::OnHub(int32_t code, utHubParam_C param) {
   if (code == kAppHubActivitySelected) {
-    auto* track = static_cast<CSportTrack*>(param);
+    auto* track = param.Read(kAppHubActivitySelected);
     if (track != GetTrack()) Refresh(track, false);
   } else if (code == kAppHubMapEngineChanged) {
     RebuildMapTab(true);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "CActivityWorkDlg.h"
+#include "utMsgHub.h"
 
 class ActivityMapTab;
 class CMarkersInfoWeb;
@@ -26,7 +27,7 @@ class CActivityMapDlg : public CActivityWorkDlg {
   CMarkersInfoWeb* MarkersPane() const { return m_markers; }
 
  protected:
-  void OnHub(int32_t code, void* param) override;
+  void OnHub(int32_t code, utHubParam_C param) override;
   void Refresh() override { Refresh(GetTrack(), true); }
 
  private:

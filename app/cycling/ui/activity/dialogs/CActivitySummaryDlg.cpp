@@ -99,10 +99,10 @@ void CActivitySummaryDlg::ReloadTexts() { m_axis->ReloadTexts(); }
 
 void CActivitySummaryDlg::SyncAxisButtons() { m_axis->Sync(); }
 
-void CActivitySummaryDlg::OnHub(int32_t code, void* param) {
+void CActivitySummaryDlg::OnHub(int32_t code, utHubParam_C param) {
   switch (code) {
     case kAppHubSportDataChanged: {
-      const auto* change = static_cast<const SportDataChange_S*>(param);
+      const auto* change = param.Get(kAppHubSportDataChanged);
       if (!change || change->kind == SportDataChange_S::kActivityRemoved) return;
       CSportTrack* track = GetTrack();
       if (change->object && change->object->GetTypeCode() == kVrkLine)
@@ -111,7 +111,7 @@ void CActivitySummaryDlg::OnHub(int32_t code, void* param) {
       return;
     }
     case kAppHubActivitySelected: {
-      auto* track = static_cast<CSportTrack*>(param);
+      auto* track = param.Read(kAppHubActivitySelected);
       if (track != GetTrack()) ShowTrack(track, false, true);
       return;
     }

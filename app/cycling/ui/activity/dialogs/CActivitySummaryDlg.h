@@ -4,6 +4,7 @@
 
 #include "CActSummaryPropWnd.h"
 #include "CActivityWorkDlg.h"
+#include "utMsgHub.h"
 
 class ActivityMapTab;
 class CSportGraphWnd;
@@ -34,7 +35,7 @@ class CActivitySummaryDlg : public CActivityWorkDlg, public SummaryPageOwner_V {
   ChartAxisButtons* AxisButtons() const { return m_axis; }
 
  protected:
-  void OnHub(int32_t code, void* param) override;
+  void OnHub(int32_t code, utHubParam_C param) override;
   void Refresh() override { ShowTrack(GetTrack(), true, true); }
 
  private:

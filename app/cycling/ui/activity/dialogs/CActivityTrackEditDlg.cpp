@@ -80,7 +80,7 @@ void CActivityTrackEditDlg::Broadcast(int32_t kind, CSportTrack* track) {
     change.activity = track;
   else
     change.object = track->GetLine();
-  GetAppMsgHub().Broadcast(m_listener, kAppHubSportDataChanged, &change);
+  GetAppMsgHub().Broadcast(m_listener, kAppHubSportDataChanged, change);
 }
 
 void CActivityTrackEditDlg::accept() {
@@ -107,10 +107,10 @@ void CActivityTrackEditDlg::reject() {
   QDialog::reject();
 }
 
-int32_t CActivityTrackEditDlg::OnHubMessage(int32_t sender, int32_t code, void* param, void* self) {
+int32_t CActivityTrackEditDlg::OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* self) {
   auto* dialog = static_cast<CActivityTrackEditDlg*>(self);
   if (sender == dialog->m_listener || code != kAppHubActivitySelected) return 0;
-  auto* track = static_cast<CSportTrack*>(param);
+  auto* track = param.Read(kAppHubActivitySelected);
   if (track != dialog->m_shown) dialog->ShowTrack(track);
   return 0;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "utMsgHub.h"
+
 class ActivityMapTab;
 class CMainAreaMapWnd;
 class CSportTrack;
@@ -32,7 +34,7 @@ class CActivityTrackEditDlg : public QDialog {
   int32_t ListenerId() const { return m_listener; }
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* self);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* self);
   // Ends the edit of the activity begun at the start, once.
   void EndEdit(bool keep);
   void Broadcast(int32_t kind, CSportTrack* track);

@@ -161,10 +161,10 @@ void CActivityTrackPlayDlg::OnSeriesChange() {
   m_chart->update();
 }
 
-void CActivityTrackPlayDlg::OnHub(int32_t code, void* param) {
+void CActivityTrackPlayDlg::OnHub(int32_t code, utHubParam_C param) {
   switch (code) {
     case kAppHubSportDataChanged: {
-      const auto* change = static_cast<const SportDataChange_S*>(param);
+      const auto* change = param.Get(kAppHubSportDataChanged);
       if (!change) return;
       if (change->kind == SportDataChange_S::kChanged)
         SetTrack(GetTrack(), false);
@@ -173,7 +173,7 @@ void CActivityTrackPlayDlg::OnHub(int32_t code, void* param) {
       return;
     }
     case kAppHubActivitySelected: {
-      auto* track = static_cast<CSportTrack*>(param);
+      auto* track = param.Read(kAppHubActivitySelected);
       if (track != GetTrack()) SetTrack(track, false);
       return;
     }
@@ -181,7 +181,7 @@ void CActivityTrackPlayDlg::OnHub(int32_t code, void* param) {
       ReloadTexts();
       return;
     case kAppHubTrackPointChanged:
-      if (param) OnPointInfo(*static_cast<const TrackPointInfo_S* const*>(param));
+      if (param) OnPointInfo(param.Read(kAppHubTrackPointChanged));
       return;
     case kAppHubMapEngineChanged:
       RebuildMapTab(true);

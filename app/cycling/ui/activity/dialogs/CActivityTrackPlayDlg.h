@@ -6,6 +6,7 @@
 
 #include "CActivityWorkDlg.h"
 #include "CSportPointInfo.h"
+#include "utMsgHub.h"
 
 class ActivityMapTab;
 class CSpeedWnd;
@@ -54,7 +55,7 @@ class CActivityTrackPlayDlg : public CActivityWorkDlg {
   ChartAxisButtons* AxisButtons() const { return m_axis; }
 
  protected:
-  void OnHub(int32_t code, void* param) override;
+  void OnHub(int32_t code, utHubParam_C param) override;
   void Refresh() override { SetTrack(GetTrack(), true); }
 
  private:

@@ -222,7 +222,7 @@ void CActivityTrackPropDlg::accept() {
   }
   SportDataChange_S change;
   change.object = m_track->GetLine();
-  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, &change);
+  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, change);
   StoreConfirmedEdit(this);
   QDialog::accept();
 }

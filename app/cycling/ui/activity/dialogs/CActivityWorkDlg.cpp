@@ -12,7 +12,7 @@ CActivityWorkDlg::~CActivityWorkDlg() {
 void CActivityWorkDlg::Listen() { m_listener = GetAppMsgHub().Register(&CActivityWorkDlg::OnHubMessage, this); }
 
 void CActivityWorkDlg::CatchUpActivity(CSportTrack* track) {
-  if (track) OnHub(kAppHubActivitySelected, track);
+  if (track) OnHub(kAppHubActivitySelected, utHubParam_C::Of(kAppHubActivitySelected, track));
 }
 
 void CActivityWorkDlg::SetOwnerPage(CTabPageWnds* container, int index) {
@@ -51,7 +51,7 @@ void CActivityWorkDlg::paintEvent(QPaintEvent* event) {
   CatchUp();
 }
 
-int32_t CActivityWorkDlg::OnHubMessage(int32_t sender, int32_t code, void* param, void* self) {
+int32_t CActivityWorkDlg::OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* self) {
   auto* dialog = static_cast<CActivityWorkDlg*>(self);
   if (sender != dialog->m_listener) dialog->OnHub(code, param);
   return 0;

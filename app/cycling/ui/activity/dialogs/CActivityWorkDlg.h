@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "utMsgHub.h"
+
 class CSportTrack;
 class CTabPageWnds;
 
@@ -29,7 +31,7 @@ class CActivityWorkDlg : public QWidget {
  protected:
   // Registers OnHub on the view hub; the subclass calls it at the end of its constructor.
   void Listen();
-  virtual void OnHub(int32_t code, void* param) = 0;
+  virtual void OnHub(int32_t code, utHubParam_C param) = 0;
   // Shows the current activity now.
   virtual void Refresh() = 0;
   // Stores the activity; true when it should be shown now (forced, no owner, or its page shown),
@@ -42,7 +44,7 @@ class CActivityWorkDlg : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* self);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* self);
   void CatchUp();
 
   CTabPageWnds* m_owner = nullptr;

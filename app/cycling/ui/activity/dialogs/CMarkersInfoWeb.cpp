@@ -39,13 +39,13 @@ int32_t CMarkersInfoWeb::NextFileNumber() { return Files().NextNumber(); }
 
 void CMarkersInfoWeb::ResetFileCounter() { Files().ResetCounter(); }
 
-int32_t CMarkersInfoWeb::OnHubMessage(int32_t sender, int32_t code, void* param, void* self) {
+int32_t CMarkersInfoWeb::OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* self) {
   auto* pane = static_cast<CMarkersInfoWeb*>(self);
   if (sender == pane->m_listener) return 0;
   if (code == kAppHubLanguageChanged) {
     pane->Update();
   } else if (code == kAppHubChartMarksChanged) {
-    const CSportGraphWnd* chart = param ? *static_cast<CSportGraphWnd* const*>(param) : nullptr;
+    const CSportGraphWnd* chart = param.Read(kAppHubChartMarksChanged);
     pane->m_valid = chart && chart->GetMarkerInfo(pane->m_markers);
     pane->m_zone = PaneZone_S();
     if (CSportTrack* track = chart ? CSportTrack::FromLine(chart->GetLine()) : nullptr) {

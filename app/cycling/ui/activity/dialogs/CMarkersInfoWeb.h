@@ -5,6 +5,7 @@
 #include "CInfoPaneWeb.h"
 #include "MarkerInfo.h"
 #include "TrackPlayPane.h"
+#include "utMsgHub.h"
 
 // The activity map's "Markers Info" pane: the two marks of the activity chart that last reported
 // them (hub 312), in the files "MarkersInfoTempFile0.htm" to "...4.htm". Times are local times of
@@ -27,7 +28,7 @@ class CMarkersInfoWeb : public CInfoPaneWeb {
   static void ResetFileCounter();
 
  private:
-  static int32_t OnHubMessage(int32_t sender, int32_t code, void* param, void* self);
+  static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* self);
 
   bool m_valid = false;
   MarkerInfo_S m_markers;

@@ -70,7 +70,7 @@ TEST_F(ActivityCalendarTest, ImportsUserChangesAndRemovalsRefreshTheMarks) {
   StoreTrack(u"Second", CSportDate(2008, 5, 9), 10, 0, 3600, kSportHour);
   Load();
   UsersChange_S users;
-  GetAppMsgHub().Broadcast(-1, kAppHubUsersChanged, &users);
+  GetAppMsgHub().Broadcast(-1, kAppHubUsersChanged, users);
   EXPECT_EQ(calendar.MarkCount(), 2);
   for (const char16_t* name : {u"Only", u"First"}) {
     CSportTrack* track = Track(name);
@@ -78,7 +78,7 @@ TEST_F(ActivityCalendarTest, ImportsUserChangesAndRemovalsRefreshTheMarks) {
     SportDataChange_S change;
     change.kind = SportDataChange_S::kActivityRemoved;
     change.activity = track;
-    GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, &change);
+    GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, change);
   }
   // The day's last activity took its mark along; a day with one left keeps it.
   EXPECT_FALSE(calendar.IsMarked(QDate(2008, 5, 3)));
@@ -86,7 +86,7 @@ TEST_F(ActivityCalendarTest, ImportsUserChangesAndRemovalsRefreshTheMarks) {
   StoreTrack(u"New", CSportDate(2008, 5, 20), 10);
   Load();
   int32_t none = 0;
-  GetAppMsgHub().Broadcast(-1, kAppHubImportSaved, &none);
+  GetAppMsgHub().Broadcast(-1, kAppHubImportSaved, none);
   EXPECT_TRUE(calendar.IsMarked(QDate(2008, 5, 20)));
 }
 

@@ -38,7 +38,7 @@ TEST_F(ActivityCmdDlgTest, TheLinksReadTheirTextsAndFollowTheSelection) {
   EXPECT_TRUE(LinksDisabled());
   panel.removeLink()->setText(QStringLiteral("stale"));
   const uint16_t language = 1033;
-  GetAppMsgHub().Broadcast(-1, kAppHubLanguageChanged, const_cast<uint16_t*>(&language));
+  GetAppMsgHub().Broadcast(-1, kAppHubLanguageChanged, language);
   EXPECT_EQ(panel.removeLink()->text().toStdString(), "Remove Track");
 }
 

@@ -78,15 +78,15 @@ class SenderRecorder {
   std::vector<SentEvent> events;
 
  private:
-  static int32_t Record(int32_t sender, int32_t code, void* param, void* user) {
+  static int32_t Record(int32_t sender, int32_t code, utHubParam_C param, void* user) {
     SentEvent event{sender, code};
     if (code == kAppHubSportDataChanged && param) {
-      const auto* change = static_cast<const SportDataChange_S*>(param);
+      const auto* change = param.Get(kAppHubSportDataChanged);
       event.kind = change->kind;
       event.object = change->object;
       event.activity = change->activity;
     } else if (code == kAppHubActivitySelected) {
-      event.activity = static_cast<CSportTrack*>(param);
+      event.activity = param.Read(kAppHubActivitySelected);
     }
     static_cast<SenderRecorder*>(user)->events.push_back(event);
     return 0;

@@ -185,7 +185,7 @@ TEST_F(ActivityPageTest, ALanguageChangeRetitlesTheThreePages) {
   MakePage();
   for (int i = 0; i < 3; ++i) dlg->workArea()->setTabText(i, QStringLiteral("stale"));
   uint16_t language = 1033;
-  GetAppMsgHub().Broadcast(-1, kAppHubLanguageChanged, &language);
+  GetAppMsgHub().Broadcast(-1, kAppHubLanguageChanged, language);
   EXPECT_EQ(dlg->workArea()->tabText(0).toStdString(), "Summary");
   EXPECT_EQ(dlg->workArea()->tabText(1).toStdString(), "Graph");
   EXPECT_EQ(dlg->workArea()->tabText(2).toStdString(), "Play");

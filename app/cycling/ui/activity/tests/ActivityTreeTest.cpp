@@ -45,7 +45,7 @@ class ActivityTreeTest : public ActivityFixture {
     SportDataChange_S change;
     change.kind = SportDataChange_S::kActivityRemoved;
     change.activity = track;
-    GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, &change);
+    GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, change);
   }
 
   CActivityTreeCtrl tree;
@@ -226,17 +226,17 @@ TEST_F(ActivityTreeTest, HubMessagesRebuildRemoveAndSelect) {
   // A changed activity rebuilds around the selection.
   Track(u"B")->Rename(utWString_C(u"Run"));
   SportDataChange_S change;
-  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, &change);
+  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, change);
   EXPECT_EQ(Selected(), "Run");
   // Changed users rebuild with the latest day's first activity.
   UsersChange_S users;
   users.kind = UsersChange_S::kActiveUserSet;
-  GetAppMsgHub().Broadcast(-1, kAppHubUsersChanged, &users);
+  GetAppMsgHub().Broadcast(-1, kAppHubUsersChanged, users);
   EXPECT_EQ(Selected(), "A");
   // Other kinds of 302 leave the tree.
   change.kind = SportDataChange_S::kLinePointsChanged;
   Track(u"A")->Rename(utWString_C(u"Later"));
-  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, &change);
+  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, change);
   EXPECT_EQ(Selected(), "A");
 }
 

@@ -85,10 +85,8 @@ TEST_F(ActSummaryPropWndTest, AnIndexOutsideTheFivePagesBuildsNothingAlsoOnRebui
   window.ShowPage(nullptr, 7);
   EXPECT_EQ(window.PageIndex(), 7);
   EXPECT_EQ(window.LastPageAddress(), shown);
-  for (int32_t code : {kAppHubLanguageChanged, kAppHubDistanceUnitChanged}) {
-    int32_t value = 0;
-    GetAppMsgHub().Broadcast(-1, code, &value);
-  }
+  GetAppMsgHub().Broadcast(-1, kAppHubLanguageChanged, uint16_t{0});
+  GetAppMsgHub().Broadcast(-1, kAppHubDistanceUnitChanged, 0);
   EXPECT_EQ(window.LastPageAddress(), shown);
   for (int page = 0; page < 5; ++page) EXPECT_EQ(CActSummaryPropWnd::NextFileNumber(page), page == 0 ? 1 : 0);
 }
@@ -98,11 +96,11 @@ TEST_F(ActSummaryPropWndTest, LanguageAndUnitChangesRebuildThePageShown) {
   window.ShowPage(ride, 2);
   CRegistrySetting::g_SetDistanceUnit(1);
   int32_t unit = 1;
-  GetAppMsgHub().Broadcast(-1, kAppHubDistanceUnitChanged, &unit);
+  GetAppMsgHub().Broadcast(-1, kAppHubDistanceUnitChanged, unit);
   EXPECT_EQ(FileOf(window.LastPageAddress()), "DistanceTableTemp1.htm");
   EXPECT_EQ(duUnits_C::Instance().GetDistanceSystem(), 1);
   uint16_t language = 1033;
-  GetAppMsgHub().Broadcast(-1, kAppHubLanguageChanged, &language);
+  GetAppMsgHub().Broadcast(-1, kAppHubLanguageChanged, language);
   EXPECT_EQ(FileOf(window.LastPageAddress()), "DistanceTableTemp2.htm");
   EXPECT_EQ(window.Track(), ride);
   CRegistrySetting::g_SetDistanceUnit(0);

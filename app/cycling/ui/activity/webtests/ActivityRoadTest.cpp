@@ -24,9 +24,9 @@ class SummaryHost : public QWidget, public SummaryPageOwner_V {
     window->SetImageFolder(QString::fromStdString(
         (std::filesystem::path(SUITE_BIN_DIR) / "Velorit" / "web" / "images").string() + "/"));
     m_listener = GetAppMsgHub().Register(
-        [](int32_t, int32_t code, void* param, void* self) {
+        [](int32_t, int32_t code, utHubParam_C param, void* self) {
           if (code == kAppHubActivitySelected)
-            static_cast<SummaryHost*>(self)->window->ShowPage(static_cast<CSportTrack*>(param), 0);
+            static_cast<SummaryHost*>(self)->window->ShowPage(param.Read(kAppHubActivitySelected), 0);
           return 0;
         },
         this);

@@ -118,14 +118,14 @@ TEST_F(CChartWndTest, SportDataAndUnitChangesRecomputeAndRepaint) {
   SettlePaints();
   SportRecordAttrs_C(GetTrackFieldDef, TrackOf(5)->GetIndexLine()).SetDouble(u"FieldTotalDistance", 50);
   SportDataChange_S change;
-  GetAppMsgHub().Send(-1, kAppHubSportDataChanged, &change);
+  GetAppMsgHub().Send(-1, kAppHubSportDataChanged, change);
   EXPECT_EQ(chart.GetValues()[4], 50);
   EXPECT_EQ(chart.GetStep(), 5);
   EXPECT_GE(SettlePaints(), 1) << "the new values are shown at once";
 
   duUnits_C::Instance().SetDistanceSystem(1);
   int32_t miles = 1;
-  GetAppMsgHub().Send(-1, kAppHubDistanceUnitChanged, &miles);
+  GetAppMsgHub().Send(-1, kAppHubDistanceUnitChanged, miles);
   EXPECT_EQ(chart.GetValues()[4], duUnits_C::Instance().KmToDisplay(50));
   EXPECT_LT(chart.GetValues()[4], 32);
   EXPECT_EQ(utToUtf8(chart.GetTitle().GetStr()), "mi");

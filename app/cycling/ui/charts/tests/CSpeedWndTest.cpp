@@ -32,7 +32,7 @@ class CSpeedWndTest : public ChartsFixture {
   // The replay's message of a point: its record through a pointer variable.
   static void SendPoint(const CSportPointInfo& info) {
     const CSportPointInfo* record = &info;
-    GetAppMsgHub().Send(-1, kAppHubTrackPointChanged, &record);
+    GetAppMsgHub().Send(-1, kAppHubTrackPointChanged, record);
   }
   static void SendSpeed(double kmh) {
     CSportPointInfo info;

@@ -116,9 +116,9 @@ TEST_F(CSportCalendarWndTest, SelectionChangesAndDoubleClicksGoOutOnTheHub) {
   std::vector<std::pair<CSportCalendarWnd*, CSportDate>> picks;
   hub.onMessage = [&](const HubTap::Message& m) {
     if (m.code == kAppHubCalendarSelectionChanged)
-      picks.emplace_back(*static_cast<CSportCalendarWnd**>(m.param), CSportDate());
+      picks.emplace_back(m.param.Read(kAppHubCalendarSelectionChanged), CSportDate());
     if (m.code == kAppHubCalendarDayPicked) {
-      const auto* pick = static_cast<const CalendarDayPick_S*>(m.param);
+      const auto* pick = m.param.Get(kAppHubCalendarDayPicked);
       picks.emplace_back(pick->calendar, pick->day);
     }
   };

@@ -131,7 +131,7 @@ TEST_F(CSportGraphWndTest, AUnitChangeToMilesGivesThousandthsOfAMile) {
   EXPECT_EQ(chart.Rows().back().distance, TruncToInt64(km * 1000.0));
   duUnits_C::Instance().SetDistanceSystem(1);
   int32_t miles = 1;
-  GetAppMsgHub().Send(-1, kAppHubDistanceUnitChanged, &miles);
+  GetAppMsgHub().Send(-1, kAppHubDistanceUnitChanged, miles);
   EXPECT_EQ(chart.UnitSystem(), 1);
   EXPECT_TRUE(chart.Dirty());
   chart.grab();
@@ -154,8 +154,8 @@ TEST_F(CSportGraphWndTest, ReleasingOnAPointSendsItsRecordThenItsPosition) {
   CSportPointInfo seen;
   utHubLatLon_S place;
   tap.onMessage = [&](const HubTap::Message& m) {
-    if (m.code == kAppHubTrackPointChanged) seen = **static_cast<const CSportPointInfo* const*>(m.param);
-    if (m.code == kAppHubTrackPositionChanged) place = *static_cast<const utHubLatLon_S*>(m.param);
+    if (m.code == kAppHubTrackPointChanged) seen = *m.param.Read(kAppHubTrackPointChanged);
+    if (m.code == kAppHubTrackPositionChanged) place = m.param.Read(kAppHubTrackPositionChanged);
   };
   Mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
   Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);

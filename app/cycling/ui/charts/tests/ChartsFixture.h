@@ -52,7 +52,7 @@ class HubTap {
   struct Message {
     int32_t sender;
     int32_t code;
-    void* param;
+    utHubParam_C param;
   };
   std::vector<Message> messages;
   // Called inside the broadcast, while the parameter is valid.
@@ -65,7 +65,7 @@ class HubTap {
   }
 
  private:
-  static int32_t Receive(int32_t sender, int32_t code, void* param, void* user) {
+  static int32_t Receive(int32_t sender, int32_t code, utHubParam_C param, void* user) {
     auto* self = static_cast<HubTap*>(user);
     self->messages.push_back({sender, code, param});
     if (self->onMessage) self->onMessage(self->messages.back());

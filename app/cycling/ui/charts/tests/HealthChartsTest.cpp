@@ -18,9 +18,9 @@ class HealthChartsTest : public ChartsFixture {
     EXPECT_EQ(SaveAndReopen(), 0);
     lastYear = year;
   }
-  void Broadcast(int32_t code) {
-    SportDataChange_S change;
-    GetAppMsgHub().Send(-1, code, &change);
+  void Broadcast(utHubCode_T<SportDataChange_S> code) { GetAppMsgHub().Send(-1, code, SportDataChange_S{}); }
+  void Broadcast(utHubCode_T<int32_t> code) {
+    GetAppMsgHub().Send(-1, code, duUnits_C::Instance().GetDistanceSystem());
   }
   int32_t lastYear = 0;
 };

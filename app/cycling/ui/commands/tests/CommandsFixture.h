@@ -40,7 +40,7 @@ struct HubEvent {
   int32_t kind = -1;
   vrkObj_C* object = nullptr;
   int32_t id = 0;  // or the value of an int32_t parameter
-  void* param = nullptr;
+  CSportTrack* activity = nullptr;
 };
 
 // Keeps the application hub's broadcasts while it lives.
@@ -60,19 +60,20 @@ class HubRecorder {
   std::vector<HubEvent> events;
 
  private:
-  static int32_t Record(int32_t sender, int32_t code, void* param, void* user) {
+  static int32_t Record(int32_t sender, int32_t code, utHubParam_C param, void* user) {
     auto* self = static_cast<HubRecorder*>(user);
     EXPECT_EQ(sender, -1);
-    HubEvent event{code, -1, nullptr, 0, param};
+    HubEvent event{code, -1, nullptr, 0, param.Read(kAppHubActivitySelected)};
     if (code == kAppHubSportDataChanged || code == kAppHubMapObjectChanged) {
-      const auto* change = static_cast<const SportDataChange_S*>(param);
-      event.kind = change->kind;
-      event.object = change->object;
-      event.id = change->id;
+      const SportDataChange_S change = code == kAppHubSportDataChanged ? param.Read(kAppHubSportDataChanged)
+                                                                       : param.Read(kAppHubMapObjectChanged);
+      event.kind = change.kind;
+      event.object = change.object;
+      event.id = change.id;
     } else if (code == kAppHubDistanceUnitChanged) {
-      event.id = *static_cast<const int32_t*>(param);
+      event.id = param.Read(kAppHubDistanceUnitChanged);
     } else if (code == kAppHubUsersChanged) {
-      event.kind = static_cast<const UsersChange_S*>(param)->kind;
+      event.kind = param.Read(kAppHubUsersChanged).kind;
     }
     self->events.push_back(event);
     return 0;

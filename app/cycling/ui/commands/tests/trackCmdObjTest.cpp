@@ -295,7 +295,7 @@ TEST_F(trackCmdObjTest, SplitAndMergeEmptyTheStacksAndTellTheActivity) {
   EXPECT_FALSE(CanUndo());
   ASSERT_EQ(hub.Codes(), (std::vector<int32_t>{kAppHubSportDataChanged, kAppHubActivitySelected}));
   EXPECT_EQ(hub.events[0].object, track->GetLine());
-  EXPECT_EQ(hub.events[1].param, track);
+  EXPECT_EQ(hub.events[1].activity, track);
   EXPECT_EQ(journal.Count("splitTrack"), 1u);
 
   utList_C<CSportTrack*> tracks;
@@ -310,7 +310,7 @@ TEST_F(trackCmdObjTest, SplitAndMergeEmptyTheStacksAndTellTheActivity) {
   EXPECT_EQ(merged->status, 1);
   EXPECT_FALSE(CanUndo());
   ASSERT_EQ(hub.Codes(), (std::vector<int32_t>{kAppHubSportDataChanged, kAppHubActivitySelected}));
-  auto* joined = static_cast<CSportTrack*>(hub.events[1].param);
+  CSportTrack* joined = hub.events[1].activity;
   EXPECT_EQ(Str(joined->GetTrackName()), u"joined");
   EXPECT_EQ(joined->GetPointCount(), 12);
 }
@@ -334,7 +334,8 @@ TEST_F(trackCmdObjTest, AMergeGrowsItsTrackBetweenTheEventsOfTheMapAndTheCharts)
   readers.stop();
   EXPECT_EQ(merged->status, 1);
   ASSERT_FALSE(hub.events.empty());
-  EXPECT_EQ(static_cast<CSportTrack*>(hub.events.back().param)->GetPointCount(), 12000);
+  ASSERT_NE(hub.events.back().activity, nullptr);
+  EXPECT_EQ(hub.events.back().activity->GetPointCount(), 12000);
   EXPECT_GT(totals.size(), 2u) << "the readers saw the merged track grow";
 }
 

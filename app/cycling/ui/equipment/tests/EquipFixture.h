@@ -51,14 +51,14 @@ class EquipHubLog {
   std::vector<EquipHubEvent> events;
 
  private:
-  static int32_t Record(int32_t, int32_t code, void* param, void* user) {
+  static int32_t Record(int32_t, int32_t code, utHubParam_C param, void* user) {
     auto* self = static_cast<EquipHubLog*>(user);
     EquipHubEvent event{code, -1, nullptr};
     if (code == kAppHubEquipmentChanged && param) {
-      event.change = static_cast<const EquipChange*>(param)->code;
-      event.item = static_cast<const EquipChange*>(param)->item;
+      event.change = param.Get(kAppHubEquipmentChanged)->code;
+      event.item = param.Get(kAppHubEquipmentChanged)->item;
     } else if (code == kAppHubEquipmentSelected && param) {
-      event.item = *static_cast<CSportEquipment**>(param);
+      event.item = param.Read(kAppHubEquipmentSelected);
     }
     if (code == kAppHubEquipmentChanged || code == kAppHubEquipmentSelected) self->events.push_back(event);
     return 0;

@@ -373,7 +373,7 @@ TEST_F(EquipmentPageTest, SelectionsTravelBetweenTreeGridAndTable) {
   // An item the tree does not hold clears its selection.
   CSportEquipment* stranger = NewItem(u"Stranger", CSportObj::kRowing);
   CSportEquipment* named = stranger;
-  GetAppMsgHub().Broadcast(-1, kAppHubEquipmentSelected, &named);
+  GetAppMsgHub().Broadcast(-1, kAppHubEquipmentSelected, named);
   EXPECT_TRUE(tree()->selectedItems().isEmpty());
 
   // A double click edits the row's item, then announces it.
@@ -407,7 +407,7 @@ TEST_F(EquipmentPageTest, RecordDistancesFollowImportedActivities) {
   bike = items.GetHead();
   MakePage();
   CSportEquipment* selected = bike;
-  GetAppMsgHub().Broadcast(-1, kAppHubEquipmentSelected, &selected);
+  GetAppMsgHub().Broadcast(-1, kAppHubEquipmentSelected, selected);
   ASSERT_EQ(table()->grid()->GridModel()->rowCount(), 1);
   EXPECT_EQ(table()->grid()->GridModel()->Rows()[0].texts[4], QStringLiteral("0.0 km"));
 
@@ -416,7 +416,7 @@ TEST_F(EquipmentPageTest, RecordDistancesFollowImportedActivities) {
   tracks.GetHead()->SetEquipment({bike});
   SportDataChange_S change;
   change.kind = SportDataChange_S::kChanged;
-  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, &change);
+  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, change);
   EXPECT_EQ(table()->currentItem(), bike);
   EXPECT_EQ(table()->grid()->GridModel()->Rows()[0].texts[4], QStringLiteral("42.0 km"));
   EXPECT_EQ(RowOf(bike).texts[6], QStringLiteral("42.0 km"));
@@ -426,13 +426,13 @@ TEST_F(EquipmentPageTest, AnotherUserEmptiesTheTable) {
   CSportEquipment* bike = NewItem(u"Bike", CSportObj::kCycling);
   MakePage();
   CSportEquipment* selected = bike;
-  GetAppMsgHub().Broadcast(-1, kAppHubEquipmentSelected, &selected);
+  GetAppMsgHub().Broadcast(-1, kAppHubEquipmentSelected, selected);
   ASSERT_EQ(table()->currentItem(), bike);
   CSportUser* bo = db.NewUser(utWString_C(u"Bo"), true);
   ASSERT_NE(bo, nullptr);
   db.SetActiveUser(bo);
   UsersChange_S change{UsersChange_S::kActiveUserSet, bo};
-  GetAppMsgHub().Broadcast(-1, kAppHubUsersChanged, &change);
+  GetAppMsgHub().Broadcast(-1, kAppHubUsersChanged, change);
   EXPECT_EQ(Root()->text(0), QStringLiteral("Bo"));
   EXPECT_EQ(grid()->GridModel()->rowCount(), 0);
   EXPECT_EQ(table()->currentItem(), nullptr);

@@ -173,7 +173,7 @@ TEST_F(CMainFrameTest, TwoEquipmentAlarmsAndOneDueRecordGiveThreeDialogsEquipmen
   });
   CMainFrame frame;
   EquipChange change{EquipChange::kChanged, first};
-  GetAppMsgHub().Broadcast(-1, kAppHubEquipmentChanged, &change);
+  GetAppMsgHub().Broadcast(-1, kAppHubEquipmentChanged, change);
   EXPECT_TRUE(frame.HasEquipmentAlarm());
   EXPECT_TRUE(frame.Action(CMainFrame::kCmdAlarm)->isEnabled());
   EXPECT_EQ(frame.Action(CMainFrame::kCmdAlarm)->toolTip(), QStringLiteral("3 equipment alarm(s)"));
@@ -245,10 +245,10 @@ TEST_F(CMainFrameTest, AWorkoutCalendarDayShowsTheActivitiesPageOnThatDay) {
   CMainFrame frame;
   frame.SelectPage(kPageStatistics);
   CalendarDayPick_S health{reinterpret_cast<CSportCalendarWnd*>(0x20), CSportDate(2024, 5, 6)};
-  GetAppMsgHub().Broadcast(-1, kAppHubCalendarDayPicked, &health);
+  GetAppMsgHub().Broadcast(-1, kAppHubCalendarDayPicked, health);
   EXPECT_EQ(frame.GetActivePageId(), kPageStatistics);
   CalendarDayPick_S pick{workouts, CSportDate(2024, 5, 7)};
-  GetAppMsgHub().Broadcast(-1, kAppHubCalendarDayPicked, &pick);
+  GetAppMsgHub().Broadcast(-1, kAppHubCalendarDayPicked, pick);
   EXPECT_EQ(frame.GetActivePageId(), kPageActivities);
   EXPECT_EQ(FakePage::selectedDay, CSportDate(2024, 5, 7));
 }

@@ -59,13 +59,11 @@ class HubLog {
   HubLog(const HubLog&) = delete;
   HubLog& operator=(const HubLog&) = delete;
   std::vector<int32_t> codes;
-  std::vector<void*> params;
 
  private:
-  static int32_t Record(int32_t, int32_t code, void* param, void* user) {
+  static int32_t Record(int32_t, int32_t code, utHubParam_C param, void* user) {
     auto* self = static_cast<HubLog*>(user);
     self->codes.push_back(code);
-    self->params.push_back(param);
     return 0;
   }
   int32_t m_id = 0;

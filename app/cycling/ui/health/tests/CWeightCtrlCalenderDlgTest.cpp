@@ -196,7 +196,7 @@ TEST_F(CWeightCtrlCalenderDlgTest, TheHealthRowOfThePageTableHoldsTheCalendarWor
   ASSERT_NE(shown, nullptr);
   const int32_t next = CItemInfoWeb::Files().NextNumber();
   SportDataChange_S change;
-  GetAppMsgHub().Send(-1, kAppHubSportDataChanged, &change);
+  GetAppMsgHub().Send(-1, kAppHubSportDataChanged, change);
   EXPECT_NE(CItemInfoWeb::Files().NextNumber(), next);
   page.reset();
   ClearPageFactories();

@@ -79,7 +79,7 @@ class WeightCtrlWindowsTest : public HealthFixture {
   std::optional<testsupport::ScopedEnv> noOpen;
 
  private:
-  static int32_t CountDataChanges(int32_t, int32_t code, void*, void* user) {
+  static int32_t CountDataChanges(int32_t, int32_t code, utHubParam_C, void* user) {
     if (code == kAppHubSportDataChanged) ++static_cast<WeightCtrlWindowsTest*>(user)->m_dataChanges;
     return 0;
   }
@@ -251,7 +251,7 @@ TEST_F(WeightCtrlWindowsTest, ThePageOpensTheWizardUntilAWeightGoalIsSetAndFollo
   page.WorkArea()->setCurrentIndex(1);
   const QUrl before = page.PaneInfo()->GetPageUrl();
   SportDataChange_S change;
-  GetAppMsgHub().Send(-1, kAppHubSportDataChanged, &change);
+  GetAppMsgHub().Send(-1, kAppHubSportDataChanged, change);
   EXPECT_NE(page.PaneInfo()->GetPageUrl(), before);
   EXPECT_TRUE(page.StatusArea()->IsStale());
   EXPECT_FALSE(page.GoalArea()->IsRefreshPending());
@@ -259,7 +259,7 @@ TEST_F(WeightCtrlWindowsTest, ThePageOpensTheWizardUntilAWeightGoalIsSetAndFollo
   uint16_t language = kLangChineseTaiwan;
   page.CommandPane()->ExportLink()->setText(QStringLiteral("Export Report..."));
   page.CommandPane()->FitnessLink()->setText(QStringLiteral("x"));
-  GetAppMsgHub().Send(-1, kAppHubLanguageChanged, &language);
+  GetAppMsgHub().Send(-1, kAppHubLanguageChanged, language);
   EXPECT_EQ(page.CommandPane()->FitnessLink()->text(), QStringLiteral("Fitness Goal Setting"));
   EXPECT_EQ(page.CommandPane()->WorkoutLink()->text(), QStringLiteral("Workout Goal Setting..."));
   EXPECT_EQ(page.CommandPane()->ExportLink()->text(), QStringLiteral("Export Report..."));

@@ -137,7 +137,7 @@ TEST_F(CLapAnalysisWorkAreaDlgTest, ComparedTracksFollowAndTheLastBestLapIsChose
   // Another fill elsewhere rebuilds the compared laps; the chosen lap is found again.
   auto other = MakeArea(LapAnalysisVariant_S::kSkiing);
   other->SetTrack(c2, true);
-  GetAppMsgHub().Send(-1, kAppHubLanguageChanged, nullptr);
+  GetAppMsgHub().Send(-1, kAppHubLanguageChanged, uint16_t{0});
   EXPECT_EQ(ride->GetLapAnalysis()->GetRefLap(), c2->GetLapAnalysis()->GetLaps()[3].get());
   // Without C2 in the comparison the chosen lap is gone; a refill chooses again.
   area->selectTracks = [&](const std::vector<CSportTrack*>&, std::vector<CSportTrack*>& chosen) {
@@ -148,7 +148,7 @@ TEST_F(CLapAnalysisWorkAreaDlgTest, ComparedTracksFollowAndTheLastBestLapIsChose
   EXPECT_EQ(area->lapList()->currentText(), QStringLiteral("C1:2"));
   ride->SetComparisonTracks({});
   other->SetTrack(c1, true);
-  GetAppMsgHub().Send(-1, kAppHubLanguageChanged, nullptr);
+  GetAppMsgHub().Send(-1, kAppHubLanguageChanged, uint16_t{0});
   EXPECT_EQ(ride->GetLapAnalysis()->GetRefLap(), nullptr);
   area->lapList()->setCurrentIndex(1);
   area->OnSelectLap(1);
@@ -183,7 +183,7 @@ TEST_F(CLapAnalysisWorkAreaDlgTest, MapsSwitchByTheirButtonsAndTheWebMapIsMadeAg
   EXPECT_EQ(web, area->webMap().GetControl());
   EXPECT_EQ(area->webMap().GetCurrentTrack(), ride);
   // A new map engine: another web map window in the same place, still the one shown.
-  GetAppMsgHub().Send(-1, kAppHubMapEngineChanged, nullptr);
+  GetAppMsgHub().Send(-1, kAppHubMapEngineChanged);
   ASSERT_EQ(area->mapContainer()->count(), 2);
   EXPECT_EQ(area->mapContainer()->currentWidget(), area->webMap().GetControl());
   EXPECT_EQ(area->GetActiveMap(), 1);

@@ -155,7 +155,7 @@ TEST_F(MapCtrlTest, ChinaMapShiftsPositionsToThePageAndBack) {
   QString location;
   MapPageHosts::Get().setLocationText = [&](const QString& text) { location = text; };
   utHubLatLon_S position{30.5, 114.25};
-  GetAppMsgHub().Broadcast(-1, kAppHubTrackPositionChanged, &position);
+  GetAppMsgHub().Broadcast(-1, kAppHubTrackPositionChanged, position);
   const auto shown = ctrl.CallsOf("onPosition");
   ASSERT_EQ(shown.size(), 1u);
   const duCoordinate_C shifted = ApplyChinaOffset(duCoordinate_C(114.25, 30.5, 0.0));
@@ -200,18 +200,18 @@ TEST_F(MapCtrlTest, OwnBroadcastsAreIgnoredAndLineEditsReachThePage) {
   CSportTrack* track = MakeActivity(u"Edited", 3);
   ASSERT_NE(track, nullptr);
   SportDataChange_S everything;
-  GetAppMsgHub().Broadcast(ctrl.ListenerId(), kAppHubSportDataChanged, &everything);
+  GetAppMsgHub().Broadcast(ctrl.ListenerId(), kAppHubSportDataChanged, everything);
   EXPECT_TRUE(ctrl.calls.empty());
-  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, &everything);
+  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, everything);
   EXPECT_EQ(ctrl.Names(), std::vector<QString>{"appReload"});
   SportDataChange_S lineChange;
   lineChange.kind = SportDataChange_S::kLinePointsChanged;
   lineChange.object = track->GetLine();
   ctrl.calls.clear();
-  GetAppMsgHub().Broadcast(-1, kAppHubMapObjectChanged, &lineChange);
+  GetAppMsgHub().Broadcast(-1, kAppHubMapObjectChanged, lineChange);
   EXPECT_TRUE(ctrl.calls.empty()) << "track commands are followed only when asked";
   ctrl.SetListenTrackCommands(true);
-  GetAppMsgHub().Broadcast(-1, kAppHubMapObjectChanged, &lineChange);
+  GetAppMsgHub().Broadcast(-1, kAppHubMapObjectChanged, lineChange);
   ASSERT_EQ(ctrl.CallsOf("onEditLine").size(), 1u);
   EXPECT_TRUE(ctrl.CallsOf("onEditLine")[0][0].contains("Edited"));
 }

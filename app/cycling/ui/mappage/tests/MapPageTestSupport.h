@@ -61,11 +61,11 @@ class HubCodeRecorder {
   std::vector<utHubMapView_S> views;
 
  private:
-  static int32_t Record(int32_t sender, int32_t code, void* param, void* user) {
+  static int32_t Record(int32_t sender, int32_t code, utHubParam_C param, void* user) {
     auto* self = static_cast<HubCodeRecorder*>(user);
     if (code != self->m_code) return 0;
     self->senders.push_back(sender);
-    if (code == kAppHubMapViewMoved) self->views.push_back(*static_cast<const utHubMapView_S*>(param));
+    if (code == kAppHubMapViewMoved) self->views.push_back(param.Read(kAppHubMapViewMoved));
     return 0;
   }
 

@@ -64,10 +64,10 @@ class ProfilePageTest : public ProfileFixture {
     const QList<QTreeWidgetItem*> items = tree()->selectedItems();
     return items.isEmpty() ? QString() : items.front()->text(0);
   }
-  void Broadcast(int32_t code, int32_t kind) {
+  void Broadcast(utHubCode_T<UsersChange_S> code, int32_t kind) {
     UsersChange_S change;
     change.kind = kind;
-    GetAppMsgHub().Broadcast(-1, code, &change);
+    GetAppMsgHub().Broadcast(-1, code, change);
   }
   // True once the pane shows the page file it wrote last.
   bool ShowsWrittenPage() const {
@@ -162,7 +162,7 @@ TEST_F(ProfilePageTest, ALanguageChangeRelabelsTheLinksAndRebuildsTheTree) {
   commands->removeLink()->setText(QStringLiteral("stale"));
   user->SetName(utWString_C(u"Anna"));
   const uint16_t language = 1033;
-  GetAppMsgHub().Broadcast(-1, kAppHubLanguageChanged, const_cast<uint16_t*>(&language));
+  GetAppMsgHub().Broadcast(-1, kAppHubLanguageChanged, language);
   EXPECT_EQ(commands->removeLink()->text(), QStringLiteral("Remove User"));
   EXPECT_EQ(UserLabels(), QStringList{QStringLiteral("Anna(Active User)")});
 }
@@ -325,7 +325,7 @@ TEST_F(ProfilePageTest, UnitAndLanguageChangesRewriteThePage) {
   CRegistrySetting::g_SetWeightUnit(1);
   const int32_t unit = 0;
   const QUrl before = web()->page()->url();
-  GetAppMsgHub().Broadcast(-1, kAppHubDistanceUnitChanged, const_cast<int32_t*>(&unit));
+  GetAppMsgHub().Broadcast(-1, kAppHubDistanceUnitChanged, unit);
   ASSERT_TRUE(waitFor([&] { return ShowsWrittenPage() && web()->page()->url() != before; }));
   EXPECT_TRUE(PageText().contains(QStringLiteral("154.3 pound")));
 }

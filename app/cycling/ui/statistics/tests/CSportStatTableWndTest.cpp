@@ -22,11 +22,8 @@ class CSportStatTableWndTest : public StatisticsFixture {
     return table.GetModel()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
   }
   int Rows() const { return table.GetModel()->rowCount(); }
-  void Refresh(int32_t code) {
-    SportDataChange_S change;
-    int32_t unit = 1;
-    GetAppMsgHub().Send(-1, code, code == kAppHubDistanceUnitChanged ? static_cast<void*>(&unit) : &change);
-  }
+  void Refresh(utHubCode_T<SportDataChange_S> code) { GetAppMsgHub().Send(-1, code, SportDataChange_S{}); }
+  void Refresh(utHubCode_T<int32_t> code) { GetAppMsgHub().Send(-1, code, 1); }
 
   CSportStatTableWnd table;
 };

@@ -226,7 +226,7 @@ TEST_F(CStatisticsWorkAreaDlgTest, ALanguageChangeKeepsTheChosenItems) {
   area.sportTypeList()->setCurrentIndex(2);
   area.showLabel()->setText(QStringLiteral("x"));
   uint16_t language = kLangEnglishUs;
-  GetAppMsgHub().Send(-1, kAppHubLanguageChanged, &language);
+  GetAppMsgHub().Send(-1, kAppHubLanguageChanged, language);
   EXPECT_EQ(area.showLabel()->text(), "Show:");
   EXPECT_EQ(area.showList()->currentIndex(), 4);
   EXPECT_EQ(area.sportTypeList()->currentIndex(), 2);

@@ -97,9 +97,9 @@ TEST_F(StatisticsPageTest, TheFirstFocusShowsThePastThreeMonthsOnlyOnce) {
 TEST_F(StatisticsPageTest, LanguageChangeRenamesTheButtonsButNotOnItsOwnNotice) {
   for (int i = 0; i < CStatisticsPageDlg::kPeriodCount; ++i) page.button(i)->setText(QStringLiteral("x"));
   uint16_t language = kLangEnglishUs;
-  GetAppMsgHub().Send(page.GetListenerId(), kAppHubLanguageChanged, &language);
+  GetAppMsgHub().Send(page.GetListenerId(), kAppHubLanguageChanged, language);
   EXPECT_EQ(page.button(0)->text(), "x");
-  GetAppMsgHub().Send(-1, kAppHubLanguageChanged, &language);
+  GetAppMsgHub().Send(-1, kAppHubLanguageChanged, language);
   const char* expected[CStatisticsPageDlg::kPeriodCount] = {
       "This Week", "Last Week", "This Month", "Last Month", "Past Month", "Past 3 Months", "Past 6 Months",
       "This Year", "Last Year", "Past Year", "Past 30 Days", "Past 60 Days", "Past 90 Days"};
@@ -115,7 +115,7 @@ TEST_F(StatisticsPageTest, AUserChangeRecomputesWithoutChangingThePeriod) {
   StoreTrack(u"Second", CSportDate(2012, 5, 20), 20);
   ASSERT_EQ(SaveAndReopen(), 0);
   UsersChange_S change{UsersChange_S::kActiveUserSet, user};
-  GetAppMsgHub().Send(-1, kAppHubUsersChanged, &change);
+  GetAppMsgHub().Send(-1, kAppHubUsersChanged, change);
   EXPECT_EQ(page.workArea()->table()->GetModel()->rowCount(), 2);
   EXPECT_EQ(Shown(), CSportDateSpan({2012, 5, 1}, {2012, 5, 31}));
   EXPECT_EQ(page.workArea()->GetTimeUnit(), 0);

@@ -36,7 +36,7 @@ TEST_F(WidgetsTest, SliderStepsToTheEndThenStartsOver) {
   EXPECT_EQ(slider.value(), 6);
 }
 
-int32_t CountMessage(int32_t, int32_t, void*, void* user) {
+int32_t CountMessage(int32_t, int32_t, utHubParam_C, void* user) {
   ++*static_cast<int*>(user);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QProgressBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,9 +17,11 @@
 #include "CWizardSelLine.h"
 #include "CloseAsUser.h"
 #include "LoggerResult.h"
+#include "CSportTrack.h"
 #include "CSportTrackFilter.h"
 #include "LoggerUserFixture.h"
 #include "Screenshots.h"
+#include "SportSaveFailure.h"
 #include "VeloritHubCodes.h"
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
@@ -35,15 +38,16 @@ class HubLog {
   HubLog& operator=(const HubLog&) = delete;
 
   std::vector<std::pair<int32_t, int32_t>> events;
-  std::vector<void*> params;
+  // The activity of each broadcast that selects one, else null.
+  std::vector<CSportTrack*> activities;
 
  private:
-  static int32_t Record(int32_t sender, int32_t code, void* param, void* user) {
+  static int32_t Record(int32_t sender, int32_t code, utHubParam_C param, void* user) {
     auto* self = static_cast<HubLog*>(user);
     EXPECT_EQ(sender, -1);
-    const int32_t kind = code == kAppHubSportDataChanged ? static_cast<SportDataChange_S*>(param)->kind : -1;
+    const int32_t kind = code == kAppHubSportDataChanged ? param.Read(kAppHubSportDataChanged).kind : -1;
     self->events.emplace_back(code, kind);
-    self->params.push_back(param);
+    self->activities.push_back(param.Read(kAppHubActivitySelected));
     return 0;
   }
   int32_t m_id = 0;
@@ -69,6 +73,18 @@ class CImportWizardTest : public LoggerUserFixture {
                           120000);
   }
 
+  // The user's activities.
+  std::vector<CSportTrack*> Tracks() const {
+    utList_C<CSportTrack*> list;
+    CSportTrackFilter filter;
+    filter.Clear();
+    user_->QueryTracks(filter, list, false);
+    std::vector<CSportTrack*> tracks;
+    for (utListNode_S* position = list.GetHeadPosition(); position;)
+      tracks.push_back(utList_C<CSportTrack*>::GetNext(position));
+    return tracks;
+  }
+
   bool Reminded() const { return shown(QStringLiteral("Please connect to data logger and turn on the switch before read log data.")); }
 };
 
@@ -89,20 +105,40 @@ TEST_F(CImportWizardTest, FinishImportsTheCheckedRowsThenClearsTheLogger) {
   wizard.SelectionPage()->RemoveDriftBox()->setChecked(true);
   HubLog hub;
   wizard.accept();
-  utList_C<CSportTrack*> tracks;
-  CSportTrackFilter filter;
-  filter.Clear();
-  user_->QueryTracks(filter, tracks, false);
-  ASSERT_EQ(tracks.GetCount(), 1);
-  EXPECT_EQ(tracks.GetHead()->GetSportType(), 5);
+  const std::vector<CSportTrack*> tracks = Tracks();
+  ASSERT_EQ(tracks.size(), 1u);
+  EXPECT_EQ(tracks.front()->GetSportType(), 5);
   EXPECT_EQ(logger_->state().clears, 1);
   ASSERT_GE(hub.events.size(), 4u);
-  EXPECT_EQ(hub.events.front(), std::make_pair(kAppHubSportDataChanged, int32_t{SportDataChange_S::kLinePointsChanged}));
+  EXPECT_EQ(hub.events.front(),
+            std::make_pair(int32_t{kAppHubSportDataChanged}, int32_t{SportDataChange_S::kLinePointsChanged}));
   const size_t n = hub.events.size();
   EXPECT_EQ(hub.events[n - 3].first, kAppHubImportSaved);
-  EXPECT_EQ(hub.events[n - 2], std::make_pair(kAppHubSportDataChanged, int32_t{SportDataChange_S::kChanged}));
+  EXPECT_EQ(hub.events[n - 2], std::make_pair(int32_t{kAppHubSportDataChanged}, int32_t{SportDataChange_S::kChanged}));
   EXPECT_EQ(hub.events[n - 1].first, kAppHubActivitySelected);
-  EXPECT_EQ(hub.params[n - 1], tracks.GetHead());
+  EXPECT_EQ(hub.activities[n - 1], tracks.front());
+}
+
+// While the worker reads the logger, the interface thread goes on walking the open track files (as
+// a Save does); the read's new track file joins them on the interface thread, and the import uses it.
+TEST_F(CImportWizardTest, TheOpenTrackFilesServeTheInterfaceWhileTheWizardReads) {
+  CImportWizard wizard(false, nullptr);
+  int walks = 0;
+  QTimer walker;
+  QObject::connect(&walker, &QTimer::timeout, [&] {
+    SportSaveFailure_S failure;
+    EXPECT_TRUE(CSportTrack::SaveTrackFiles(failure));
+    ++walks;
+  });
+  walker.start(0);
+  ASSERT_TRUE(ReadLog(wizard));
+  walker.stop();
+  EXPECT_GT(walks, 0);
+  ASSERT_EQ(wizard.currentId(), CImportWizard::kSelectionPage);
+  wizard.accept();
+  const std::vector<CSportTrack*> tracks = Tracks();
+  ASSERT_EQ(tracks.size(), 1u);
+  EXPECT_NE(tracks.front()->GetLine(), nullptr) << "the track's geometry is in the read's track file";
 }
 
 TEST_F(CImportWizardTest, AFailedSaveKeepsTheLog) {
@@ -212,11 +248,8 @@ TEST_F(CImportWizardTest, CancelEscapeAndTheCloseBoxEndTheReadAtEveryStage) {
       EXPECT_NE(wizard.Reader().Result(), 0) << name;
     }
   }
-  utList_C<CSportTrack*> tracks;
-  CSportTrackFilter filter;
-  filter.Clear();
-  user_->QueryTracks(filter, tracks, false);
-  EXPECT_EQ(tracks.GetCount(), 0) << "nothing is imported";
+  const std::vector<CSportTrack*> tracks = Tracks();
+  EXPECT_TRUE(tracks.empty()) << "nothing is imported";
 }
 
 TEST_F(CImportWizardTest, AFailedReadShowsItsErrorAfterTheWorkerEndedAndGoesBack) {

@@ -52,7 +52,7 @@ TEST_F(CTrackListDlgTest, TheHubDecidesWhichTrackIsShown) {
   EXPECT_EQ(dialog.Grid()->GetFocusedTrack(), nullptr);
   EXPECT_FALSE(dialog.PlayButton()->isEnabled()) << "nothing focused";
   HubLog hub;
-  GetPrjMsgHub().Broadcast(hub.Id(), kHubTripChanged, nullptr);
+  GetPrjMsgHub().Broadcast(hub.Id(), kHubTripChanged);
   EXPECT_EQ(dialog.Grid()->GetFocusedTrack(), first);
   EXPECT_EQ(dialog.Slider()->GetTrack(), first);
   EXPECT_TRUE(dialog.PlayButton()->isEnabled());
@@ -60,7 +60,7 @@ TEST_F(CTrackListDlgTest, TheHubDecidesWhichTrackIsShown) {
   EXPECT_EQ(dialog.Properties()->item(CTrackPropGridWnd::kDurationRow, 0)->data(CTrackPropGridWnd::SecondsRole).toLongLong(), 3600);
 
   utHubSelection_S pick{second, 1};
-  GetPrjMsgHub().Broadcast(hub.Id(), kHubTrackSelected, &pick);
+  GetPrjMsgHub().Broadcast(hub.Id(), kHubTrackSelected, pick);
   EXPECT_EQ(dialog.Grid()->GetFocusedTrack(), second);
   EXPECT_EQ(hub.Count(kHubTrackSelected), 0) << "following a selection sends none back";
 
@@ -68,12 +68,12 @@ TEST_F(CTrackListDlgTest, TheHubDecidesWhichTrackIsShown) {
                              duCoordinate_C(1, 2, -5000), nullptr, 0);
   vrkLine::SetName(first, u"Renamed");
   utHubObjectChange_S placemark{kTripObjectEdited, mark, 0};
-  GetPrjMsgHub().Broadcast(hub.Id(), kPrjHubObjectChanged, &placemark);
+  GetPrjMsgHub().Broadcast(hub.Id(), kPrjHubObjectChanged, placemark);
   EXPECT_EQ(Cell(dialog, 0, 0), QStringLiteral("Renamed")) << "refreshed";
   EXPECT_EQ(dialog.Grid()->GetFocusedTrack(), second) << "a placemark focuses no track; the rebuilt grid keeps the focus";
   EXPECT_EQ(dialog.Slider()->GetTrack(), second);
   utHubObjectChange_S track{kTripObjectEdited, first, 0};
-  GetPrjMsgHub().Broadcast(hub.Id(), kPrjHubObjectChanged, &track);
+  GetPrjMsgHub().Broadcast(hub.Id(), kPrjHubObjectChanged, track);
   EXPECT_EQ(dialog.Grid()->GetFocusedTrack(), first);
 
   dialog.SetGlobeMode(true);
@@ -225,7 +225,7 @@ TEST_F(CTrackListDlgTest, AHiddenPageRefreshesWhenItGetsTheFocus) {
   MakeTrack({0, 10}, u"Third");
   HubLog hub;
   utHubObjectChange_S added{kTripLineAdded, nullptr, 0};
-  GetPrjMsgHub().Broadcast(hub.Id(), kPrjHubObjectChanged, &added);
+  GetPrjMsgHub().Broadcast(hub.Id(), kPrjHubObjectChanged, added);
   EXPECT_TRUE(dialog->IsRefreshPending());
   EXPECT_EQ(dialog->Grid()->Model()->rowCount(), 2);
   tabs.setCurrentIndex(0);

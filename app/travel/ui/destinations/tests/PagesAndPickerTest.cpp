@@ -54,7 +54,7 @@ TEST_F(PagesAndPickerTest, TheChartPageKeepsItsGeometryAndItsAxisSwitches) {
   EXPECT_EQ(page.SeriesBox()->currentIndex(), 2);
 
   HubLog hub;
-  GetPrjMsgHub().Broadcast(hub.Id(), kHubTripChanged, nullptr);
+  GetPrjMsgHub().Broadcast(hub.Id(), kHubTripChanged);
   EXPECT_EQ(page.TrackBox()->count(), 1) << "the chart lists the open trip's tracks";
   EXPECT_EQ(page.TrackBox()->itemText(0), QStringLiteral("First"));
   page.resize(600, 400);

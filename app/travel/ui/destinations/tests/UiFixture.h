@@ -49,7 +49,7 @@ class HubLog {
   int32_t Id() const { return m_id; }
 
  private:
-  static int32_t Keep(int32_t sender, int32_t code, void* param, void* user) {
+  static int32_t Keep(int32_t sender, int32_t code, utHubParam_C param, void* user) {
     Entry_S entry{code, sender};
     if (code == kPrjHubObjectChanged && param) {
       const utHubObjectChange_S change = ObjectChangedMsg::Read(param);
@@ -62,8 +62,6 @@ class HubLog {
       entry.object = TrackPointChangedMsg::Read(param);
     } else if (code == kHubPhotoPicked) {
       entry.object = PhotoPickedMsg::Read(param);
-    } else {
-      entry.object = param;
     }
     static_cast<HubLog*>(user)->entries.push_back(entry);
     return 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QStringList>
 
 #include "CGoogleMapView.h"
@@ -23,11 +25,12 @@ class CGoogleMapViewTest : public CommandFixture {
     CRegistrySetting::g_SetLatLongUnit(0);
     CRegistrySetting::g_SetUseChinaGoogleMap(false);
     listener_ = GetPrjMsgHub().Register(
-        [](int32_t sender, int32_t code, void* param, void* user) -> int32_t {
+        [](int32_t sender, int32_t code, utHubParam_C param, void* user) -> int32_t {
           auto* self = static_cast<CGoogleMapViewTest*>(user);
-          if (code == kHubMapViewChanged) self->views_.push_back(*static_cast<utHubMapView_S*>(param));
+          if (code == kHubMapViewChanged) self->views_.push_back(param.Read(kHubMapViewChanged));
           if (code == kHubPlaceMarkSelected || code == kHubTrackSelected)
-            self->selected_.push_back({sender, static_cast<utHubSelection_S*>(param)->object});
+            self->selected_.push_back(
+                {sender, (code == kHubTrackSelected ? param.Read(kHubTrackSelected) : param.Read(kHubPlaceMarkSelected)).object});
           return 0;
         },
         this);
@@ -48,7 +51,15 @@ class CGoogleMapViewTest : public CommandFixture {
     utList_C<vrkPOI_C*> pois;
     return project_->GetPOIs(pois, nullptr, duGeoRect_C());
   }
-  void Send(int32_t code, void* param, int32_t sender = 0) { GetPrjMsgHub().Broadcast(sender, code, param); }
+  template <typename Payload, typename... Value>
+  void Send(utHubCode_T<Payload> code, const Value&... payload) {
+    GetPrjMsgHub().Broadcast(0, code, payload...);
+  }
+  // A broadcast of a code with its payload, from the sender it is given.
+  template <typename Payload, typename... Value>
+  static std::function<void(int32_t)> Message(utHubCode_T<Payload> code, const Value&... payload) {
+    return [=](int32_t sender) { GetPrjMsgHub().Broadcast(sender, code, payload...); };
+  }
 
   RecordingMapView view_;
   vrkType_C* placeType_ = nullptr;
@@ -72,7 +83,7 @@ TEST_F(CGoogleMapViewTest, HubMessagesBecomePageCalls) {
   utHubMapView_S far{25, 25.0, 121.0};
   struct Case {
     int32_t code;
-    void* param;
+    std::function<void(int32_t)> send;
     int32_t sender;
     const char* call;  // none: no call
   };
@@ -80,31 +91,31 @@ TEST_F(CGoogleMapViewTest, HubMessagesBecomePageCalls) {
   const std::string selectPoi = ("onSelectPOI(9|" + poiId + ")").toStdString();
   const std::string selectLine = ("onSelectLine(11|" + lineId + ")").toStdString();
   const Case cases[] = {
-      {kHubPlaceMarkSelected, &pickPoi, 0, selectPoi.c_str()},
-      {kHubPlaceMarkSelected, &pickPoi, view_.HubId(), nullptr},  // its own message
-      {kHubPlaceMarkSelected, &quietPick, 0, nullptr},
-      {kHubTrackSelected, &pickLine, 0, selectLine.c_str()},
-      {kPrjHubObjectChanged, &pointEdited, 0, nullptr},  // a waypoint is no page object
-      {kPrjHubObjectChanged, &everything, 0, "appReload()"},
-      {kPrjHubObjectChanged, &lineRemoved, 0, "onDelLine(77)"},
-      {kHubPositionChanged, &position, 0, "onPosition(25.25000000|121.50000000)"},
-      {kHubMapViewChanged, &far, 0, nullptr},  // no zoom following
-      {kHubDistanceUnitChanged, nullptr, 0, nullptr},
+      {kHubPlaceMarkSelected, Message(kHubPlaceMarkSelected, pickPoi), 0, selectPoi.c_str()},
+      {kHubPlaceMarkSelected, Message(kHubPlaceMarkSelected, pickPoi), view_.HubId(), nullptr},  // its own message
+      {kHubPlaceMarkSelected, Message(kHubPlaceMarkSelected, quietPick), 0, nullptr},
+      {kHubTrackSelected, Message(kHubTrackSelected, pickLine), 0, selectLine.c_str()},
+      {kPrjHubObjectChanged, Message(kPrjHubObjectChanged, pointEdited), 0, nullptr},  // a waypoint is no page object
+      {kPrjHubObjectChanged, Message(kPrjHubObjectChanged, everything), 0, "appReload()"},
+      {kPrjHubObjectChanged, Message(kPrjHubObjectChanged, lineRemoved), 0, "onDelLine(77)"},
+      {kHubPositionChanged, Message(kHubPositionChanged, position), 0, "onPosition(25.25000000|121.50000000)"},
+      {kHubMapViewChanged, Message(kHubMapViewChanged, far), 0, nullptr},  // no zoom following
+      {kHubDistanceUnitChanged, Message(kHubDistanceUnitChanged, 0), 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     view_.calls.clear();
-    Send(c.code, c.param, c.sender);
+    c.send(c.sender);
     EXPECT_EQ(view_.calls, c.call ? QStringList{QString::fromLatin1(c.call)} : QStringList());
   }
   view_.calls.clear();
-  Send(kPrjHubObjectChanged, &added);
+  Send(kPrjHubObjectChanged, added);
   ASSERT_EQ(view_.calls.size(), 1);
   EXPECT_TRUE(view_.calls[0].startsWith(QStringLiteral("onAddPOI({'id':") + poiId));
   // Following zoom, a level of 25 zooms the page to 20.
   view_.SetZoomSync(true);
   view_.calls.clear();
-  Send(kHubMapViewChanged, &far);
+  Send(kHubMapViewChanged, far);
   EXPECT_EQ(view_.calls, QStringList{QStringLiteral("wndZoomTo(25.00000000|121.00000000|20)")});
 }
 
@@ -126,7 +137,10 @@ TEST_F(CGoogleMapViewTest, SelectionsAreDroppedWhenTheirObjectsGo) {
   for (const Case& c : cases) {
     view_.SelectPOI(poi);
     view_.SelectLine(line);
-    Send(c.code, c.code == kPrjHubObjectChanged ? const_cast<utHubObjectChange_S*>(&c.change) : nullptr);
+    if (c.code == kPrjHubObjectChanged)
+      Send(kPrjHubObjectChanged, c.change);
+    else
+      Send(kPrjHubProjectClosed);
     EXPECT_EQ(view_.SelectedPOI() != nullptr, c.poiKept);
     EXPECT_EQ(view_.SelectedLine() != nullptr, c.lineKept);
   }

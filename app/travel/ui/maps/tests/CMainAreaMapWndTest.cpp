@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QMenu>
 #include <QPainter>
 #include <QToolButton>
@@ -214,6 +216,57 @@ TEST_F(CMainAreaMapWndTest, TheInformationTipSwitchDecidesWhetherTheBalloonOpens
   EXPECT_FALSE(Popup().showing);
 }
 
+TEST_F(CMainAreaMapWndTest, TheBalloonGoesWithTheSelectionAndTheItemItIsAbout) {
+  vrkMap_C* scan = project_->GetStore()->CreateMap(kVrkMap, u"Scan", u"scan.png", nullptr, 0);
+  vrkPOI_C* hidden = AddPlaceMark(u"Elsewhere", 121.00121, 25.00016, scan);
+  const int32_t listener = Listen();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a click on empty ground", [&] { window_->SelectAt(PixelOf(duCoordinate_C(121.0009, 25.0007, 0.0)), {}); }},
+      {"a ctrl-click on it", [&] { window_->SelectAt(PixelOf(free_), {true, false}); }},
+      {"an area selection elsewhere",
+       [&] { window_->SelectInRect(QRect(PixelOf(onTrack_) - QPoint(3, 3), QSize(7, 7))); }},
+      {"a placemark picked elsewhere that this map does not show",
+       [&] {
+         utHubSelection_S selection{hidden, 0};
+         GetPrjMsgHub().Broadcast(listener, kHubPlaceMarkSelected, selection);
+       }},
+      {"an edit of everything",
+       [&] {
+         utHubObjectChange_S change{kTripObjectEdited, nullptr, 0};
+         GetPrjMsgHub().Broadcast(listener, kPrjHubObjectChanged, change);
+       }},
+      {"the item gone without a word (an undo)",
+       [&] {
+         project_->GetStore()->Delete(free_, false);
+         GetPrjMsgHub().Broadcast(listener, kHubContentChanged, 0);
+       }},
+  };
+  EXPECT_TRUE(window_->RunCommand(CMainAreaMapWnd::kCmdInfoTip));
+  for (const Case& c : cases) {
+    window_->SelectAt(PixelOf(free_), {});
+    ASSERT_TRUE(Popup().showing) << c.name;
+    ASSERT_EQ(Popup().object, free_) << c.name;
+    c.change();
+    EXPECT_FALSE(Popup().showing) << c.name;
+    EXPECT_NE(Popup().object, free_) << c.name;
+  }
+}
+
+TEST_F(CMainAreaMapWndTest, AnEditOfTheBalloonsItemShowsItsPageAgain) {
+  EXPECT_TRUE(window_->RunCommand(CMainAreaMapWnd::kCmdInfoTip));
+  window_->SelectAt(PixelOf(free_), {});
+  const int shows = Popup().shows;
+  utHubObjectChange_S change{kTripObjectEdited, free_, free_->GetID()};
+  GetPrjMsgHub().Broadcast(Listen(), kPrjHubObjectChanged, change);
+  EXPECT_TRUE(Popup().showing);
+  EXPECT_EQ(Popup().object, free_);
+  EXPECT_EQ(Popup().shows, shows + 1);
+}
+
 TEST_F(CMainAreaMapWndTest, SelectionsTravelBetweenWindowsOverTheHub) {
   std::unique_ptr<CMainAreaMapWnd> other = MakeWindow();
   const int32_t listener = Listen();
@@ -223,7 +276,7 @@ TEST_F(CMainAreaMapWndTest, SelectionsTravelBetweenWindowsOverTheHub) {
   EXPECT_EQ(other->GetSelectionHead(), free_);
   // A track selected elsewhere; a track point is not announced.
   utHubSelection_S track{beta_, 1};
-  GetPrjMsgHub().Broadcast(listener, kHubTrackSelected, &track);
+  GetPrjMsgHub().Broadcast(listener, kHubTrackSelected, track);
   EXPECT_EQ(window_->GetSelectionHead(), beta_);
   heard_.clear();
   window_->SelectAt(PixelOf(PointOf(alpha_, 4)), {});
@@ -235,12 +288,12 @@ TEST_F(CMainAreaMapWndTest, APositionOutsideTheMapRecentresAndAVisibleOneOnlyRep
   const int32_t listener = Listen();
   const double lon = window_->GetZoomModel().GetCenterLon();
   utHubPosition_S visible{PointOf(alpha_, 3), 121.0006, 25.0};
-  GetPrjMsgHub().Broadcast(listener, kHubPositionChanged, &visible);
+  GetPrjMsgHub().Broadcast(listener, kHubPositionChanged, visible);
   EXPECT_DOUBLE_EQ(window_->GetZoomModel().GetCenterLon(), lon);
   EXPECT_EQ(window_->GetHoverObject(), alpha_);
   EXPECT_EQ(window_->GetPointerWayPoint(), PointOf(alpha_, 3));
   utHubPosition_S outside{nullptr, 121.5, 25.3};
-  GetPrjMsgHub().Broadcast(listener, kHubPositionChanged, &outside);
+  GetPrjMsgHub().Broadcast(listener, kHubPositionChanged, outside);
   EXPECT_DOUBLE_EQ(window_->GetZoomModel().GetCenterLon(), 121.5);
   EXPECT_DOUBLE_EQ(window_->GetZoomModel().GetCenterLat(), 25.3);
 }
@@ -259,7 +312,7 @@ TEST_F(CMainAreaMapWndTest, TwoWindowsFollowAPanOnceAndComeToRest) {
   // The view it shows already is not applied again.
   utHubMapView_S same = heard_.front().view;
   same.longitude += window_->GetZoomModel().GetLonPerPixel(kLevel) / 2;
-  GetPrjMsgHub().Broadcast(other->HubId(), kHubMapViewChanged, &same);
+  GetPrjMsgHub().Broadcast(other->HubId(), kHubMapViewChanged, same);
   EXPECT_FALSE(window_->IsViewChanged());
 }
 
@@ -284,7 +337,7 @@ TEST_F(CMainAreaMapWndTest, RemovedObjectsAreNeitherDrawnNorHit) {
   // Closing the trip forgets everything.
   window_->SelectObject(alpha_, {}, false);
   WorkspaceMgr::Instance().CloseProject(false);
-  GetPrjMsgHub().Broadcast(0, kPrjHubProjectClosed, nullptr);
+  GetPrjMsgHub().Broadcast(0, kPrjHubProjectClosed);
   EXPECT_TRUE(window_->GetSelection().empty());
   EXPECT_EQ(window_->GetMap(), nullptr);
   Frame();
@@ -391,11 +444,11 @@ TEST_F(CMainAreaMapWndTest, AClickEndsAddPointModeAndAddsNothing) {
 TEST_F(CMainAreaMapWndTest, AnEditOfEverythingEmptiesTheSelection) {
   window_->SelectObject(free_, {}, false);
   utHubObjectChange_S change{kTripObjectEdited, nullptr, 0};
-  GetPrjMsgHub().Broadcast(0, kPrjHubObjectChanged, &change);
+  GetPrjMsgHub().Broadcast(0, kPrjHubObjectChanged, change);
   EXPECT_TRUE(window_->GetSelection().empty());
   window_->SelectObject(free_, {}, false);
   change.object = free_;
-  GetPrjMsgHub().Broadcast(0, kPrjHubObjectChanged, &change);
+  GetPrjMsgHub().Broadcast(0, kPrjHubObjectChanged, change);
   EXPECT_EQ(window_->GetSelectionHead(), free_);
 }
 
@@ -404,10 +457,10 @@ TEST_F(CMainAreaMapWndTest, AWindowShowsTheTripThatWasOpened) {
   window.resize(400, 300);
   window.show();
   EXPECT_EQ(window.GetMap(), nullptr);
-  GetPrjMsgHub().Broadcast(0, kHubTripChanged, nullptr);
+  GetPrjMsgHub().Broadcast(0, kHubTripChanged);
   EXPECT_EQ(window.GetMap(), project_->GetGlobalMap());
   EXPECT_NE(window.GetCanvas(), nullptr);
   WorkspaceMgr::Instance().CloseProject(false);
-  GetPrjMsgHub().Broadcast(0, kHubTripChanged, nullptr);
+  GetPrjMsgHub().Broadcast(0, kHubTripChanged);
   EXPECT_EQ(window.GetMap(), nullptr);
 }

@@ -147,12 +147,12 @@ class MapWindowFixture : public CommandFixture {
   // A listener that keeps every message of the project hub.
   int32_t Listen() {
     return listener_ = GetPrjMsgHub().Register(
-        [](int32_t sender, int32_t code, void* param, void* user) -> int32_t {
+        [](int32_t sender, int32_t code, utHubParam_C param, void* user) -> int32_t {
           auto* heard = static_cast<std::vector<HeardMessage_S>*>(user);
           HeardMessage_S message{sender, code, nullptr, {}};
-          if ((code == kHubPlaceMarkSelected || code == kHubTrackSelected) && param)
-            message.object = static_cast<utHubSelection_S*>(param)->object;
-          if (code == kHubMapViewChanged && param) message.view = *static_cast<utHubMapView_S*>(param);
+          if (code == kHubPlaceMarkSelected) message.object = param.Read(kHubPlaceMarkSelected).object;
+          if (code == kHubTrackSelected) message.object = param.Read(kHubTrackSelected).object;
+          if (code == kHubMapViewChanged) message.view = param.Read(kHubMapViewChanged);
           heard->push_back(message);
           return 0;
         },

@@ -56,8 +56,8 @@ TEST_F(CMediaPagesTest, AHiddenTabOnlyPendsUntilItIsShown) {
   tabs.show();
   page->Refresh(true);
   CMediaFile* item = AddMedia("a.avi");
-  int32_t kind = kMediaAdded;
-  Broadcast(kHubMediaChanged, &kind);
+  MediaListChange kind = kMediaAdded;
+  Broadcast(kHubMediaChanged, kind);
   EXPECT_TRUE(page->IsRefreshPending());
   EXPECT_EQ(page->Grid()->model()->rowCount(), 0);
   tabs.setCurrentIndex(1);

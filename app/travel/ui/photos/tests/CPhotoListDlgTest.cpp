@@ -70,7 +70,7 @@ TEST_F(CPhotoListDlgTest, RowsShowNameTimePlacemarkCoordinatesAndGeoTag) {
   };
   for (const Case& c : cases) {
     CRegistrySetting::g_SetLatLongUnit(c.unit);
-    Broadcast(kHubDistanceUnitChanged, nullptr);
+    Broadcast(kHubDistanceUnitChanged, 0);
     const int row = RowOf(kodak);
     ASSERT_GE(row, 0);
     EXPECT_EQ(Cell(grid(), row, 2), "Taipei");
@@ -87,7 +87,8 @@ TEST_F(CPhotoListDlgTest, RowsShowNameTimePlacemarkCoordinatesAndGeoTag) {
   EXPECT_EQ(Cell(grid(), tagged, 2), "");
   EXPECT_EQ(grid().model()->index(tagged, 5).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
   EXPECT_EQ(grid().model()->headerData(3, Qt::Horizontal).toString().toStdString(), "Latitude");
-  EXPECT_EQ(grid().columnWidth(1), 130);
+  EXPECT_GE(grid().columnWidth(1), 130);
+  EXPECT_GE(grid().columnWidth(1), static_cast<QAbstractItemView&>(grid()).sizeHintForColumn(1)) << "the dates show whole";
 }
 
 TEST_F(CPhotoListDlgTest, OneClickTellsThePhotoOnceOnRelease) {
@@ -114,8 +115,8 @@ TEST_F(CPhotoListDlgTest, ARemovedPhotoIsNotReturnedWhileTheRefillWaits) {
   grid().selectionModel()->setCurrentIndex(grid().model()->index(RowOf(list_[1]), 0), QItemSelectionModel::NoUpdate);
   ASSERT_EQ(grid().GetSelectedPhotos().size(), 3u);
   photos().RemovePhoto(list_[1]);
-  int32_t kind = kPhotosRemoved;
-  Broadcast(kHubPhotosChanged, &kind);
+  PhotoListChange kind = kPhotosRemoved;
+  Broadcast(kHubPhotosChanged, kind);
   ASSERT_TRUE(page_->IsRefreshPending());
   EXPECT_EQ(grid().model()->rowCount(), 3) << "the hidden grid keeps its rows";
   EXPECT_EQ(grid().GetSelectedPhotos(), (std::vector<CPhoto*>{list_[0], list_[2]}));
@@ -126,22 +127,27 @@ TEST_F(CPhotoListDlgTest, ARemovedPhotoIsNotReturnedWhileTheRefillWaits) {
 
 TEST_F(CPhotoListDlgTest, HubCodesRefillOrShow) {
   AddPhoto("kodak-dc210.jpg", "d.jpg");
-  for (int32_t code : {kHubTripChanged, kHubPhotosChanged, kPrjHubObjectChanged, kHubDistanceUnitChanged,
-                       kHubTimeZoneChanged}) {
+  const std::pair<int32_t, std::function<void()>> messages[] = {
+      {kHubTripChanged, [] { Broadcast(kHubTripChanged); }},
+      {kHubPhotosChanged, [] { Broadcast(kHubPhotosChanged, kPhotosAdded); }},
+      {kPrjHubObjectChanged, [] { Broadcast(kPrjHubObjectChanged, utHubObjectChange_S{}); }},
+      {kHubDistanceUnitChanged, [] { Broadcast(kHubDistanceUnitChanged, 0); }},
+      {kHubTimeZoneChanged, [] { Broadcast(kHubTimeZoneChanged, 0); }},
+  };
+  for (const auto& [code, broadcast] : messages) {
     page_->Refresh(true);
     ASSERT_EQ(grid().model()->rowCount(), 4);
     grid().Model().Clear();
-    utHubObjectChange_S change;
-    Broadcast(code, &change);
+    broadcast();
     EXPECT_EQ(grid().model()->rowCount(), 4) << code;
   }
   vrkPOI_C* empty = PlaceMark(u"Nothing", 25.0, 121.0);
   photos().SetCurrentPhoto(list_[0]);
   utHubSelection_S selection{empty, 1};
-  Broadcast(kHubPlaceMarkSelected, &selection);
+  Broadcast(kHubPlaceMarkSelected, selection);
   EXPECT_EQ(photos().GetCurrentPhoto(), list_[0]) << "an object without a photo changes nothing";
   grid().Model().Clear();
-  Broadcast(kHubMediaChanged, nullptr);
+  Broadcast(kHubMediaChanged, kMediaAdded);
   EXPECT_EQ(grid().model()->rowCount(), 0) << "the media list is not the photo list's";
 }
 
@@ -162,8 +168,9 @@ TEST_F(CPhotoListDlgTest, TheCombinedGridListsPhotosThenMedia) {
   EXPECT_EQ(Cell(combined, 3, 0), "clip.avi");
   EXPECT_EQ(Cell(combined, 3, 5), "-");
   EXPECT_EQ(combined.model()->headerData(0, Qt::Horizontal).toString().toStdString(), "Photo/Media Name");
-  EXPECT_EQ(combined.columnWidth(0), 120);
-  EXPECT_EQ(combined.columnWidth(1), 150);
+  EXPECT_GE(combined.columnWidth(0), 120);
+  EXPECT_GE(combined.columnWidth(0), combined.horizontalHeader()->sectionSizeHint(0)) << "the caption shows whole";
+  EXPECT_GE(combined.columnWidth(1), 150);
   heard_.clear();
   const QPoint media = combined.visualRect(combined.model()->index(3, 0)).center();
   Click(combined.viewport(), media, QEvent::MouseButtonPress);

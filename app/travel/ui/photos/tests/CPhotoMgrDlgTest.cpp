@@ -55,7 +55,7 @@ TEST_F(CPhotoMgrDlgTest, APickedPhotoWhileTheTabIsHiddenOnlyBecomesCurrent) {
   tabs.addTab(new QWidget, QStringLiteral("photos"));
   pane_->SetHost(&tabs, 1);
   CPhoto* picked = list_[2];
-  Broadcast(kHubPhotoPicked, &picked);
+  Broadcast(kHubPhotoPicked, picked);
   EXPECT_EQ(photos().GetCurrentPhoto(), picked);
   EXPECT_EQ(Str(pane_->NameLabel()->text()), Name(list_[1])) << "the hidden page keeps what it showed";
   EXPECT_TRUE(pane_->IsShowPending());
@@ -66,9 +66,9 @@ TEST_F(CPhotoMgrDlgTest, APickedPhotoWhileTheTabIsHiddenOnlyBecomesCurrent) {
 
 TEST_F(CPhotoMgrDlgTest, ItsOwnMessagesAreNeverHandled) {
   CPhoto* picked = list_[0];
-  GetPrjMsgHub().Broadcast(pane_->HubId(), kHubPhotoPicked, &picked);
+  GetPrjMsgHub().Broadcast(pane_->HubId(), kHubPhotoPicked, picked);
   EXPECT_EQ(photos().GetCurrentPhoto(), list_[1]);
-  Broadcast(kHubPhotoPicked, &picked);
+  Broadcast(kHubPhotoPicked, picked);
   EXPECT_EQ(photos().GetCurrentPhoto(), picked);
 }
 
@@ -152,10 +152,10 @@ TEST_F(CPhotoMgrDlgTest, ATypedCommentGoesToItsPhotoBeforeAnotherIsShown) {
       {"next button", [&] { pane_->NextButton()->click(); }},
       {"previous button", [&] { pane_->PreviousButton()->click(); }},
       {"strip click", [&] { Click(pane_->Strip(), StripPoint(1)); }},
-      {"picked elsewhere", [&] { CPhoto* p = list_[0]; Broadcast(kHubPhotoPicked, &p); }},
-      {"placemark selected", [&] { utHubSelection_S s{mark, 1}; Broadcast(kHubPlaceMarkSelected, &s); }},
-      {"refresh", [&] { int32_t kind = kPhotosAdded; Broadcast(kHubPhotosChanged, &kind); }},
-      {"project closing", [&] { GetPrjMsgHub().Broadcast(0, kPrjHubProjectClosed, nullptr); }},
+      {"picked elsewhere", [&] { CPhoto* p = list_[0]; Broadcast(kHubPhotoPicked, p); }},
+      {"placemark selected", [&] { utHubSelection_S s{mark, 1}; Broadcast(kHubPlaceMarkSelected, s); }},
+      {"refresh", [&] { Broadcast(kHubPhotosChanged, kPhotosAdded); }},
+      {"project closing", [&] { GetPrjMsgHub().Broadcast(0, kPrjHubProjectClosed); }},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -171,8 +171,8 @@ TEST_F(CPhotoMgrDlgTest, ATypedCommentGoesToItsPhotoBeforeAnotherIsShown) {
 TEST_F(CPhotoMgrDlgTest, ACommentOfARemovedPhotoIsDropped) {
   Type(QStringLiteral("lost"));
   photos().RemovePhoto(list_[1]);
-  int32_t kind = kPhotosRemoved;
-  Broadcast(kHubPhotosChanged, &kind);
+  PhotoListChange kind = kPhotosRemoved;
+  Broadcast(kHubPhotosChanged, kind);
   for (CPhoto* other : {list_[0], list_[2]}) EXPECT_TRUE(other->GetComment().empty());
   EXPECT_FALSE(pane_->CommentTimer().isActive());
 }
@@ -209,7 +209,7 @@ TEST_F(CPhotoMgrDlgTest, RemoveRunsTheFramesCommand) {
 TEST_F(CPhotoMgrDlgTest, ATripChangeClearsTheThumbnailsAndShowsTheCurrentPhotoAgain) {
   Type(QStringLiteral("kept"));
   pane_->Strip()->grab();
-  Broadcast(kHubTripChanged, nullptr);
+  Broadcast(kHubTripChanged);
   EXPECT_EQ(list_[1]->GetComment(), u"kept");
   EXPECT_FALSE(pane_->Strip()->HasThumbnail(*list_[0])) << "the refresh after clearing paints again later";
   EXPECT_EQ(Str(pane_->NameLabel()->text()), Name(list_[1]));

@@ -92,17 +92,20 @@ class PhotoPagesFixture : public CommandFixture {
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
   }
-  static void Broadcast(int32_t code, void* param) { GetPrjMsgHub().Broadcast(-1, code, param); }
+  template <typename Payload, typename... Value>
+  static void Broadcast(utHubCode_T<Payload> code, const Value&... payload) {
+    GetPrjMsgHub().Broadcast(-1, code, payload...);
+  }
 
   Document document_;
   std::vector<HeardMessage> heard_;
 
  private:
-  static int32_t Record(int32_t sender, int32_t code, void* param, void* user) {
+  static int32_t Record(int32_t sender, int32_t code, utHubParam_C param, void* user) {
     HeardMessage message{sender, code};
-    if (param != nullptr && code == kHubPhotosChanged) message.kind = PhotosChangedMsg::Read(param);
-    if (param != nullptr && code == kHubMediaChanged) message.kind = MediaChangedMsg::Read(param);
-    if (param != nullptr && code == kPrjHubObjectChanged) {
+    if (param && code == kHubPhotosChanged) message.kind = PhotosChangedMsg::Read(param);
+    if (param && code == kHubMediaChanged) message.kind = MediaChangedMsg::Read(param);
+    if (param && code == kPrjHubObjectChanged) {
       message.kind = ObjectChangedMsg::Read(param).kind;
       message.object = ObjectChangedMsg::Read(param).object;
     }

@@ -111,9 +111,9 @@ TEST_F(CMainFrameTest, PickingAZoneStoresItsStandardName) {
 
 TEST_F(CMainFrameTest, AnEngineChangeFromAnotherSenderRebuildsTheMapView) {
   QWidget* first = frame_->MapView();
-  GetPrjMsgHub().Broadcast(frame_->HubId(), kHubMapEngineChanged, nullptr);
+  GetPrjMsgHub().Broadcast(frame_->HubId(), kHubMapEngineChanged);
   EXPECT_EQ(frame_->MapView(), first) << "its own code 24 is ignored";
-  GetPrjMsgHub().Broadcast(0, kHubMapEngineChanged, nullptr);
+  GetPrjMsgHub().Broadcast(0, kHubMapEngineChanged);
   EXPECT_NE(frame_->MapView(), first);
   QTabWidget* host = frame_->Pages()->TabContainer(CMainFrame::kTrackListPage);
   ASSERT_NE(host, nullptr);
@@ -193,8 +193,7 @@ TEST_F(CMainFrameTest, SaveAsTemplateAsksBeforeItReplacesATemplate) {
   answers_ = {XMB::kIdCancel};
   prompt.OnNextModal(takeOfferedName);
   ASSERT_TRUE(frame_->RunCommand(32865));
-  // The table gives a text up to its first line break.
-  EXPECT_EQ(asked_, (std::vector<std::string>{"Template project Alps exists."}));
+  EXPECT_EQ(asked_, (std::vector<std::string>{"Template project Alps exists.\nReplace it with the current project?"}));
   EXPECT_TRUE(frame_->Action(32863)->isEnabled());
   EXPECT_TRUE(frame_->Action(32861)->isEnabled());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "ShellFixture.h"
 #include "WayfarnHubCodes.h"
@@ -92,27 +93,25 @@ TEST_F(CmyPOIDocTest, ContentHubCodesMarkTheTripModified) {
   ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
   struct Case {
     const char* name;
-    int32_t code;
-    int32_t word;
+    std::function<void()> send;
     bool modified;
   };
+  utMsgHub_C& hub = GetPrjMsgHub();
   const Case cases[] = {
-      {"content changed, word 0", kHubContentChanged, 0, true},
-      {"content changed, nonzero word", kHubContentChanged, 3, false},
-      {"photos changed, nonzero word", kHubPhotosChanged, 1, true},
-      {"media changed", kHubMediaChanged, 0, true},
-      {"object changed", kPrjHubObjectChanged, 0, true},
-      {"selection", kHubTrackSelected, 0, false},
+      {"content changed, word 0", [&] { hub.Broadcast(0, kHubContentChanged, 0); }, true},
+      {"content changed, nonzero word", [&] { hub.Broadcast(0, kHubContentChanged, 3); }, false},
+      {"photos changed, nonzero word", [&] { hub.Broadcast(0, kHubPhotosChanged, kPhotosRemoved); }, true},
+      {"media changed", [&] { hub.Broadcast(0, kHubMediaChanged, kMediaAdded); }, true},
+      {"object changed", [&] { hub.Broadcast(0, kPrjHubObjectChanged, utHubObjectChange_S{}); }, true},
+      {"selection", [&] { hub.Broadcast(0, kHubTrackSelected, utHubSelection_S{}); }, false},
   };
   for (const Case& c : cases) {
     document_->SetModifiedFlag(false);
-    int32_t word = c.word;
-    GetPrjMsgHub().Broadcast(0, c.code, &word);
+    c.send();
     EXPECT_EQ(document_->IsModified(), c.modified) << c.name;
   }
   document_->SetModifiedFlag(false);
-  int32_t word = 0;
-  GetPrjMsgHub().Broadcast(document_->HubId(), kHubMediaChanged, &word);
+  hub.Broadcast(document_->HubId(), kHubMediaChanged, kMediaAdded);
   EXPECT_FALSE(document_->IsModified()) << "its own broadcasts are ignored";
 }
 

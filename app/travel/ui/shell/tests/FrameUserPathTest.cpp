@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QMouseEvent>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -19,11 +25,17 @@
 #include "CPrjTreeCtrl.h"
 #include "CPrjTreeDlg.h"
 #include "FrameAnswers.h"
+#include "CSelectTrackDlg.h"
+#include "PassTrack.h"
+#include "TrackPieces.h"
+#include "UnzipReader.h"
 #include "FileSizeLimit.h"
+#include "KillWriter.h"
 #include "FramePhotosFixture.h"
 #include "IconPoolFiles.h"
 #include "LoggerDrives.h"
 #include "ProjectSaves.h"
+#include "WorkingCopy.h"
 #include "vrkProject.h"
 
 namespace {
@@ -189,4 +201,115 @@ TEST_F(FrameUserPathTest, ASaveIntoAFullDiskIsToldAndKeepsTheStoredTripAndTheCha
   EXPECT_FALSE(fs::exists(working / "unsaved"));
 }
 
+
+// File > Save of a trip of a few megabytes, killed (SIGKILL) at random moments in a child that
+// runs the frame: after each kill the next start, which stores the unsaved work it offers, opens
+// the stored trip whole, with every save that finished and the one under way wholly or not at
+// all. WAYFARN_KILL_ROUNDS asks for more rounds.
+TEST_F(FrameUserPathTest, AKillDuringFileSaveLeavesTheOldOrTheNewTripWhole) {
+  project_saves::AddFiller(workspace().GetActiveProject(), 3 << 20);
+  document_->SetModifiedFlag(true);
+  Trigger(kCmdSaveProject);
+  ASSERT_TRUE(asked_.empty()) << asked_.front();
+  workspace().CloseProject(false);
+  document_->SetModifiedFlag(false);
+  std::vector<std::string> told;
+  // What the program's start does: the sweep of working copies, storing what it offers.
+  const auto start = [&] {
+    UnsavedWorkPrompts_S prompts;
+    prompts.ask = [](const utWString_C&) { return true; };
+    prompts.tell = [&told](const utWString_C& text) { told.push_back(shell_test::Str(text)); };
+    workspace().SetUnsavedWorkPrompts(prompts);
+    workspace().SetInstallDir(shell_test::Wide((tempPath() / "program").string()),
+                              shell_test::Wide((tempPath() / "data").string()));
+  };
+  const auto open = [&] {
+    start();
+    return document_->OpenProject(shell_test::Wide("Alps")) ? workspace().GetActiveProject() : nullptr;
+  };
+  const fs::path stored = tempPath() / "ws" / "Alps" / "oxuser.poi";
+  testsupport::StoreUnderKill store{
+      "File > Save", std::chrono::microseconds(150000),
+      [&](int, const testsupport::SaveReporter& report) {
+        project_saves::WriteUntilKilled(
+            open(),
+            [&] {
+              document_->SetModifiedFlag(true);
+              Trigger(kCmdSaveProject);
+              return asked_.empty() && !document_->IsModified();
+            },
+            report);
+      },
+      [&](std::string& fault) {
+        fault = testsupport::TextOfChild([&] {
+          std::string text;
+          const int count = project_saves::CountSaves(open(), text);
+          for (const std::string& message : told) text += " told: " + message;
+          for (const std::string& message : asked_) text += " asked: " + message;
+          return count < 0 || !told.empty() || !asked_.empty() ? text : std::to_string(count);
+        });
+        if (fault.empty() || fault.find_first_not_of("0123456789") != std::string::npos) return -1;
+        const int count = std::stoi(fault);
+        fault = testsupport::SqliteIntegrity(stored);
+        return fault == "ok" ? count : -1;
+      }};
+  const char* asked = std::getenv("WAYFARN_KILL_ROUNDS");
+  const int rounds = asked ? std::max(1, std::atoi(asked)) : 3;
+  std::mt19937 random(20261217);
+  int saved = 0;
+  EXPECT_EQ(testsupport::KillRounds(store, rounds, random, saved), "");
+  workspace().SetUnsavedWorkPrompts({});
+}
+
+// The file's text, or that of its entry when the file is a package.
+std::string TextOf(const fs::path& file, const char16_t* entry) {
+  if (!entry) return Bytes(file);
+  const fs::path unpacked = fs::path(file).replace_extension(".unpacked");
+  UnzipHandle_S* zip = UnzipOpenPath(file.u16string().c_str(), nullptr);
+  int32_t index = -1;
+  const bool found = zip && UnzipLocateEntry(zip, entry, false, &index, nullptr) == kUnzOk &&
+                     UnzipExtractToPath(zip, index, unpacked.u16string().c_str()) == kUnzOk;
+  if (zip) UnzipCloseHandle(zip);
+  return found ? Bytes(unpacked) : std::string();
+}
+
+// Export Track(s) and Export as KMZ of a merged track: each piece is a track segment (GPX) or a
+// line string (KML) of its own, as the Track List counts them: the way between the pieces was not
+// travelled.
+TEST_F(FrameUserPathTest, ExportedTracksKeepTheWayBetweenAMergedTracksPiecesUntravelled) {
+  std::vector<vrkWayPoint_C*> points;
+  vrkLine_C* line = AddPassTrack(&points);
+  ASSERT_NE(line, nullptr);
+  uint64_t third = 0;
+  ASSERT_TRUE(vrkWayPoint::GetLogTime(points[3], third));
+  ASSERT_TRUE(TrackPieces::Store(*workspace().GetActiveProject(), line, {third}));
+  struct Case {
+    int command;
+    const char* file;
+    const char16_t* entry;  // the package's document; none for a plain file
+    const char* open;       // a piece's element
+    const char* close;
+    const char* point;  // what each point of a piece holds once
+  };
+  const Case cases[] = {{33014, "pieces.gpx", nullptr, "<trkseg>", "</trkseg>", "<trkpt"},
+                        {33014, "pieces.kml", nullptr, "<coordinates>", "</coordinates>", " "},
+                        {32971, "pieces.kmz", u"track.kml", "<coordinates>", "</coordinates>", " "}};
+  for (const Case& c : cases) {
+    const fs::path file = tempPath() / c.file;
+    answers_.Clear();
+    answers_.On<QFileDialog>([&](QFileDialog* dialog) { TypeFileName(dialog, tempPath(), QString::fromStdString(file.string())); });
+    answers_.On<CSelectTrackDlg>([](CSelectTrackDlg* dialog) { dialog->OkButton()->click(); });
+    Trigger(c.command);
+    EXPECT_TRUE(answers_.messages.empty()) << c.file;
+    const std::string text = TextOf(file, c.entry);
+    std::vector<int> pieces;
+    for (size_t at = text.find(c.open); at != std::string::npos; at = text.find(c.open, at + 1)) {
+      const std::string piece = text.substr(at, text.find(c.close, at) - at);
+      int count = 0;
+      for (size_t p = piece.find(c.point); p != std::string::npos; p = piece.find(c.point, p + 1)) ++count;
+      pieces.push_back(count);
+    }
+    EXPECT_EQ(pieces, (std::vector<int>{3, 2})) << c.file << ":\n" << text;
+  }
+}
 }  // namespace

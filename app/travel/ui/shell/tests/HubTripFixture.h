@@ -51,7 +51,7 @@ class PickedPhotos {
   CPhoto* balloon = nullptr;
 
  private:
-  static int32_t Hear(int32_t, int32_t code, void* param, void* user) {
+  static int32_t Hear(int32_t, int32_t code, utHubParam_C param, void* user) {
     auto* self = static_cast<PickedPhotos*>(user);
     if (code == PhotoPickedMsg::kCode) self->last = PhotoPickedMsg::Read(param);
     if (code == PhotoBalloonMsg::kCode) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,25 +30,30 @@ inline std::string Str(const utWString_C& text) { return text.IsEmpty() ? std::s
 // Counts the broadcasts of one code on the project hub, from any sender but its own.
 class HubCounter {
  public:
-  explicit HubCounter(int32_t code) : m_code(code) { m_id = GetPrjMsgHub().Register(&Count, this); }
+  template <typename Payload>
+  explicit HubCounter(utHubCode_T<Payload> code) : m_code(code) {
+    if constexpr (std::is_same_v<Payload, int32_t>) m_word = [code](utHubParam_C param) { return param.Read(code); };
+    m_id = GetPrjMsgHub().Register(&Count, this);
+  }
   ~HubCounter() { GetPrjMsgHub().Unregister(m_id); }
   HubCounter(const HubCounter&) = delete;
   HubCounter& operator=(const HubCounter&) = delete;
 
   int count = 0;
-  std::vector<int32_t> words;  // the first word of each parameter, 0 without one
+  std::vector<int32_t> words;  // the number of each message of a number code, else 0
   std::vector<int32_t> senders;
 
  private:
-  static int32_t Count(int32_t sender, int32_t code, void* param, void* user) {
+  static int32_t Count(int32_t sender, int32_t code, utHubParam_C param, void* user) {
     auto* self = static_cast<HubCounter*>(user);
     if (code != self->m_code) return 0;
     ++self->count;
-    self->words.push_back(param ? *static_cast<int32_t*>(param) : 0);
+    self->words.push_back(self->m_word ? self->m_word(param) : 0);
     self->senders.push_back(sender);
     return 0;
   }
   int32_t m_code;
+  std::function<int32_t(utHubParam_C)> m_word;
   int32_t m_id = 0;
 };
 

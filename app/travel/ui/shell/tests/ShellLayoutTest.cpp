@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -15,7 +16,10 @@
 #include "CPrjMgrDlg.h"
 #include "CRenameDlg.h"
 #include "CShiftPhotoTimeDlg.h"
+#include "CPhotoGridListWnd.h"
+#include "CPhotoListDlg.h"
 #include "CTabPageWnds.h"
+#include "FramePhotosFixture.h"
 #include "ShellFixture.h"
 
 namespace {
@@ -97,4 +101,24 @@ TEST_F(ShellLayoutTest, TheSplashDrawsItsTextInsideTheBand) {
   const QImage picture = splash.grab().toImage();
   EXPECT_EQ(picture.size(), QSize(480, 300));
   Keep(&splash, "splash");
+}
+
+class PhotoListLayoutTest : public FramePhotosFixture {};
+
+// The Photo List page at 1280 x 800: every column is as wide as its caption and its cells, and all
+// of them lie inside the list.
+TEST_F(PhotoListLayoutTest, EveryColumnShowsWholeAt1280x800) {
+  ASSERT_FALSE(AddPhotos({"kodak-dc210.jpg", "IMG_2065.JPG"}).empty());
+  frame_->Pages()->setCurrentIndex(CMainFrame::kPhotoListPage);
+  CPhotoGridListWnd* grid = frame_->PhotoList()->Grid();
+  ASSERT_TRUE(waitFor([&] { return grid->isVisible() && grid->model()->rowCount() == 2; }));
+  QHeaderView* header = grid->horizontalHeader();
+  ASSERT_EQ(header->count(), 6);
+  for (int column = 0; column < header->count(); ++column) {
+    const std::string caption = grid->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+    EXPECT_GE(grid->columnWidth(column), header->sectionSizeHint(column)) << caption;
+    EXPECT_GE(grid->columnWidth(column), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(column)) << caption;
+  }
+  EXPECT_LE(header->sectionViewportPosition(5) + header->sectionSize(5), grid->viewport()->width());
+  Keep(frame_.get(), "frame-photolist-photos");
 }

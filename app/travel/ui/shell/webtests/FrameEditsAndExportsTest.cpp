@@ -262,7 +262,7 @@ class CursorAtBroadcasts {
   std::vector<int> shapes;
 
  private:
-  static int32_t Record(int32_t, int32_t, void*, void* user) {
+  static int32_t Record(int32_t, int32_t, utHubParam_C, void* user) {
     const QCursor* cursor = QApplication::overrideCursor();
     static_cast<CursorAtBroadcasts*>(user)->shapes.push_back(cursor ? cursor->shape() : -1);
     return 0;

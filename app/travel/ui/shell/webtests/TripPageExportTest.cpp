@@ -23,6 +23,7 @@
 #include "CExportWizardFinishDlg.h"
 #include "CExportWizardWelcomeDlg.h"
 #include "CGoogleMapKeyDlg.h"
+#include "CPDlg.h"
 #include "ExifText.h"
 #include "FramePhotosFixture.h"
 #include "TripPageExport.h"
@@ -177,6 +178,8 @@ class TripPageExportTest : public FramePhotosFixture {
         static_cast<QDialog*>(files)->accept();
       } else if (auto* key = dynamic_cast<CGoogleMapKeyDlg*>(modal)) {
         key->reject();
+      } else if (qobject_cast<CPDlg*>(modal)) {
+        // A run's progress window, shown when the run takes long; it closes itself.
       } else {
         ADD_FAILURE() << "an unexpected window: " << modal->metaObject()->className();
         modal->close();

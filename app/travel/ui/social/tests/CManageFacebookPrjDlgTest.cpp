@@ -135,8 +135,11 @@ TEST_F(CManageFacebookPrjDlgTest, WindowsAtScreenSize) {
   const char* folder = std::getenv("SUITE_SCREENSHOT_DIR");
   const auto shoot = [&](const std::string& name, QWidget& widget) {
     waitFor([] { return false; }, 200);
-    for (QLabel* label : widget.findChildren<QLabel*>())
-      if (label->isVisible()) EXPECT_LE(label->sizeHint().width(), label->width() + 1) << name << " " << label->text().toStdString();
+    for (QLabel* label : widget.findChildren<QLabel*>()) {
+      if (label->isVisible()) {
+        EXPECT_LE(label->sizeHint().width(), label->width() + 1) << name << " " << label->text().toStdString();
+      }
+    }
     EXPECT_TRUE(testsupport::saveScreenshot(widget, tempPath() / (name + ".png")));
     if (folder) testsupport::saveScreenshot(widget, std::filesystem::path(folder) / (name + ".png"));
   };

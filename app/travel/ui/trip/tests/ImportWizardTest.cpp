@@ -22,8 +22,8 @@ struct Heard {
   int32_t kind;
 };
 
-int32_t Listen(int32_t, int32_t code, void* param, void* user) {
-  const int32_t kind = code == kPrjHubObjectChanged ? static_cast<utHubObjectChange_S*>(param)->kind : 0;
+int32_t Listen(int32_t, int32_t code, utHubParam_C param, void* user) {
+  const int32_t kind = code == kPrjHubObjectChanged ? param.Read(kPrjHubObjectChanged).kind : 0;
   static_cast<std::vector<Heard>*>(user)->push_back({code, kind});
   return 0;
 }

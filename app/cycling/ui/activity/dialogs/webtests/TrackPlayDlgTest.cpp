@@ -13,10 +13,10 @@ class PointRecorder {
  public:
   PointRecorder() {
     m_id = GetAppMsgHub().Register(
-        [](int32_t, int32_t code, void* param, void* self) {
+        [](int32_t, int32_t code, utHubParam_C param, void* self) {
           if (code == kAppHubTrackPointChanged && param)
             static_cast<PointRecorder*>(self)->points.push_back(
-                (*static_cast<const TrackPointInfo_S* const*>(param))->waypoint);
+                param.Read(kAppHubTrackPointChanged)->waypoint);
           return 0;
         },
         this);
@@ -117,7 +117,7 @@ TEST_F(TrackPlayDlgTest, ALanguageChangeDuringAReplayKeepsStopAndTheSeries) {
   dlg.SetTrack(MakeActivity(u"Ride", 10), true);
   dlg.SeriesList()->setCurrentIndex(3);
   dlg.OnPlay();
-  GetAppMsgHub().Broadcast(-1, kAppHubLanguageChanged, nullptr);
+  GetAppMsgHub().Broadcast(-1, kAppHubLanguageChanged, uint16_t{0});
   EXPECT_EQ(Button(), "Stop");
   EXPECT_EQ(dlg.SeriesList()->currentIndex(), 3);
   EXPECT_EQ(dlg.SeriesList()->count(), 7);

@@ -119,7 +119,7 @@ TEST_F(WorkAreaTest, TheSeriesListsOfferTheBlankAndKeepTheirChoiceOverALanguageC
   EXPECT_EQ(ChartSeriesList::SelectedCode(graph->SeriesList(1)), kGraphNone);
   graph->SeriesList(0)->setCurrentIndex(7);
   EXPECT_EQ(ChartSeriesList::SelectedCode(graph->SeriesList(0)), kGraphEarthElevation);
-  GetAppMsgHub().Broadcast(-1, kAppHubLanguageChanged, nullptr);
+  GetAppMsgHub().Broadcast(-1, kAppHubLanguageChanged, uint16_t{0});
   EXPECT_EQ(graph->SeriesList(0)->currentIndex(), 7);
   EXPECT_EQ(graph->SeriesList(1)->currentIndex(), 0);
   EXPECT_EQ(graph->SeriesList(0)->itemText(7).toStdString(), "SRTM Elevation");
@@ -133,11 +133,11 @@ TEST_F(WorkAreaTest, ChangesOfAnotherActivityShowItRemovalsNothing) {
   SportDataChange_S removed;
   removed.kind = SportDataChange_S::kActivityRemoved;
   removed.activity = may;
-  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, &removed);
+  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, removed);
   EXPECT_EQ(alone.GetTrack(), Ride(u"April ride"));
   SportDataChange_S changed;
   changed.object = may->GetLine();
-  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, &changed);
+  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, changed);
   EXPECT_EQ(alone.GetTrack(), may);
   EXPECT_EQ(alone.SummaryWnd()->Track(), may);
   EXPECT_EQ(alone.MapTab()->Map()->GetCurrentTrack(), may);
@@ -162,7 +162,7 @@ TEST_F(WorkAreaTest, AnEngineChangeRebuildsEveryMapPageWithItsActivity) {
   ShowPage(1);
   Select(u"April ride");
   const CGoogleMapHtmlCtrl* before = map->MapTab()->Map();
-  GetAppMsgHub().Broadcast(-1, kAppHubMapEngineChanged, nullptr);
+  GetAppMsgHub().Broadcast(-1, kAppHubMapEngineChanged);
   EXPECT_NE(map->MapTab()->Map(), before);
   EXPECT_EQ(map->MapTab()->Map()->GetCurrentTrack(), Ride(u"April ride"));
   EXPECT_EQ(summary->MapTab()->Map()->GetCurrentTrack(), summary->GetTrack());
