@@ -242,7 +242,7 @@ TEST_F(CMainAreaMapWndTest, TheBalloonGoesWithTheSelectionAndTheItemItIsAbout) {
       {"the item gone without a word (an undo)",
        [&] {
          project_->GetStore()->Delete(free_, false);
-         GetPrjMsgHub().Broadcast(listener, kHubContentChanged, nullptr);
+         GetPrjMsgHub().Broadcast(listener, kHubContentChanged, 0);
        }},
   };
   EXPECT_TRUE(window_->RunCommand(CMainAreaMapWnd::kCmdInfoTip));
