@@ -91,6 +91,9 @@ void WorkspaceMgr::SetInstallDir(const utWString_C& programFolder, const utWStri
   SystemPoolIconMgr::Instance().UseSeededFolder(dataFolder);
   // KMZ packages carry the pool as their "icon" folder, which their styles name.
   CPhotoManager::GetInstance().SetSystemIconFolder(SystemPoolIconMgr::Instance().GetFolder().GetStr());
+  // The trip's own icons go with them: its placemarks name them as well.
+  CPhotoManager::GetInstance().SetProjectIconCopy(
+      [](const std::u16string& folder) { return ProjectIconMgr::Instance().CopyIconsTo(utWString_C(folder.c_str())); });
   // A merged track's pieces are line strings of their own: the way between them was not travelled.
   CPhotoManager::GetInstance().SetPieceStarts(&TrackPieces::PieceStartFlags);
 }

@@ -60,6 +60,10 @@ class CPhotoManager {
   void SetOpenDocument(OpenDocument_F open) { m_openDocument = std::move(open); }
   // The folder of the program's icon pool, packed as "icon" into KMZ packages.
   void SetSystemIconFolder(const std::u16string& folder) { m_systemIconFolder = folder; }
+  // Copies the open project's own icons into a folder; false when a copy failed.
+  using IconCopy_F = std::function<bool(const std::u16string& folder)>;
+  // The project's own icons join the pool's in KMZ packages, over a pool icon of the same name.
+  void SetProjectIconCopy(IconCopy_F copy) { m_projectIconCopy = std::move(copy); }
   // Where the pieces of a merged track begin, for the KMZ's line strings.
   void SetPieceStarts(std::function<std::vector<bool>(const vrkLine_C*)> pieceStarts) {
     m_pieceStarts = std::move(pieceStarts);
@@ -145,7 +149,7 @@ class CPhotoManager {
   void SetPhotoIcon(vrkVStyle_C* style, bool media);
 
   // KMZ packages of the whole project or of chosen tracks and photos: "track.kml" with the photos
-  // scaled to size under "photo/" and the icon pool under "icon/". The view mode writes only the
+  // scaled to size under "photo/" and the icon pool and the project's own icons under "icon/". The view mode writes only the
   // KML, opens it with the desktop's KML viewer and copies the photos beside it in the background.
   // The KML is written on the calling thread; the photos' copies and the archive are made through
   // `offload`.
@@ -235,6 +239,7 @@ class CPhotoManager {
   int32_t m_listenerId = 0;
   OpenDocument_F m_openDocument;
   std::u16string m_systemIconFolder;
+  IconCopy_F m_projectIconCopy;
   std::function<std::vector<bool>(const vrkLine_C*)> m_pieceStarts;
   PhotoCopyRuns m_copies;
 };

@@ -86,7 +86,8 @@ bool CPhotoManager::PrepareKMZ(KmzRun& run, PhotoProgress_F progress, void* user
   Tell(progress, 5, QStringLiteral("Preparing kml file"), userData);
   StoreComments();
   Tell(progress, 10, QStringLiteral("Packing icons"), userData);
-  return QDir().mkpath(run.icon) && CopyIconFolder(Q(m_systemIconFolder), run.icon);
+  return QDir().mkpath(run.icon) && CopyIconFolder(Q(m_systemIconFolder), run.icon) &&
+         (!m_projectIconCopy || m_projectIconCopy(run.icon.toStdU16String()));
 }
 
 bool CPhotoManager::FinishKMZ(KmzRun& run, const std::u16string& path, const std::vector<CPhoto*>& photos,
