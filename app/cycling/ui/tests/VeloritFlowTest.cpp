@@ -312,6 +312,8 @@ TEST_F(VeloritFlowTest, FileExitAfterADownloadAndTheMapEditorEndsTheProgramNorma
         app->DestroyMainFrame();
         const int exitCode = app->DoExit(loopResult);
         app.reset();
+        // The application object goes before the statics, as it does at the end of main.
+        delete qApp;
         std::exit(::testing::Test::HasFailure() ? 16 : exitCode);
       },
       ::testing::ExitedWithCode(0), "");

@@ -383,6 +383,8 @@ TEST_F(PlannerFlowTest, FileExitAfterAnImportedRouteWasShownAndSavedEndsTheProgr
         const int code = QApplication::exec();
         if (CCarvelloApp::Instance().IsModified() || prompts().messages.size() != 1u) std::exit(16);
         CCarvelloApp::Instance().ExitInstance();
+        // The application object goes before the statics, as it does at the end of main.
+        delete qApp;
         std::exit(::testing::Test::HasFailure() ? 17 : code);
       },
       ::testing::ExitedWithCode(0), "");
