@@ -93,7 +93,9 @@ void WorkspaceMgr::SetInstallDir(const utWString_C& programFolder, const utWStri
   CPhotoManager::GetInstance().SetSystemIconFolder(SystemPoolIconMgr::Instance().GetFolder().GetStr());
   // The trip's own icons go with them: its placemarks name them as well.
   CPhotoManager::GetInstance().SetProjectIconCopy(
-      [](const std::u16string& folder) { return ProjectIconMgr::Instance().CopyIconsTo(utWString_C(folder.c_str())); });
+      [](const std::u16string& folder) {
+        return static_cast<bool>(ProjectIconMgr::Instance().CopyIconsTo(utWString_C(folder.c_str())));
+      });
   // A merged track's pieces are line strings of their own: the way between them was not travelled.
   CPhotoManager::GetInstance().SetPieceStarts(&TrackPieces::PieceStartFlags);
 }
