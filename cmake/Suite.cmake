@@ -37,13 +37,15 @@ endif()
 # leaks suppressed by file. The runtime of GCC 12 takes a dynamic TLS block that happens to start
 # 16 bytes into a page for a pre-2.25 glibc one and reads a bogus range from before it, which
 # crashes the leak check at exit; intercept_tls_get_addr=0 keeps it from reading such blocks.
+# ThreadSanitizer ends a child forked by a threaded process once it starts a thread; the children
+# that start outside tools (QProcess) only run until their exec, so die_after_fork=0.
 set(SUITE_TEST_ENV
   QT_QPA_PLATFORM=offscreen
   QTWEBENGINE_DISABLE_SANDBOX=1
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0
   LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/testing/lsan.supp:print_suppressions=0
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${CMAKE_SOURCE_DIR}/testing/tsan.supp
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=${CMAKE_SOURCE_DIR}/testing/tsan.supp
 )
 # Tests that run Qt WebEngine: its own sized deletes mismatch at teardown, which ASan cannot
 # suppress by library; its leaks are suppressed by library in lsan.supp.

@@ -118,8 +118,14 @@ bool SafeTarget(const fs::path& folder, std::u16string name, fs::path& target) {
   return !inside.empty() && *inside.begin() != "..";
 }
 
-// Zip entries into the folder, none when together they unpack to more than the cap or the free
-// space (UnpackRoom.h); the reader refuses hostile names itself. The last file's path.
+// What the archive's table declares its entries unpack to fits under the cap and into the free
+// space of the folder's disk (UnpackRoom.h).
+bool HasUnpackRoom(uint64_t total, const fs::path& folder) {
+  return CheckUnpackRoom(total, FreeBytesOf(folder)) == UnpackRoom::kFits;
+}
+
+// Zip entries into the folder, none when they have no room together; the reader refuses hostile
+// names itself. The last file's path.
 bool ExtractZip(const fs::path& archive, const fs::path& folder, fs::path* lastFile) {
   UnzipHandle_S* zip = UnzipOpenPath(archive.u16string().c_str(), nullptr);
   if (!zip) return false;
@@ -131,7 +137,7 @@ bool ExtractZip(const fs::path& archive, const fs::path& folder, fs::path* lastF
     UnzipEntry_S entry;
     if (UnzipGetEntry(zip, i, &entry) == kUnzOk) total += static_cast<uint64_t>(entry.uncompressedSize);
   }
-  if (CheckUnpackRoom(total, FreeBytesOf(folder)) != UnpackRoom::kFits) {
+  if (!HasUnpackRoom(total, folder)) {
     UnzipCloseHandle(zip);
     return false;
   }
@@ -153,8 +159,15 @@ bool ExtractZip(const fs::path& archive, const fs::path& folder, fs::path* lastF
   return true;
 }
 
-void ExtractTar(const fs::path& archive, const fs::path& folder, int32_t count) {
+// Packer entries into the folder, none when they have no room together.
+bool ExtractTar(const fs::path& archive, const fs::path& folder, int32_t count) {
   const std::u16string path = archive.u16string();
+  uint64_t total = 0;
+  for (int32_t i = 1; i <= count; ++i) {
+    FileTarEntry_S entry;
+    if (FileTarReadEntry(path.c_str(), &entry, i) == 0) total += entry.size;
+  }
+  if (!HasUnpackRoom(total, folder)) return false;
   for (int32_t i = 1; i <= count; ++i) {
     FileTarEntry_S entry;
     fs::path target;
@@ -163,6 +176,7 @@ void ExtractTar(const fs::path& archive, const fs::path& folder, int32_t count) 
     fs::create_directories(target.parent_path(), error);
     FileTarExtractEntry(path.c_str(), i, target.u16string().c_str());
   }
+  return true;
 }
 
 }  // namespace
@@ -302,9 +316,9 @@ utWString_C ImportProject(const fs::path& archive, int32_t& code) {
   FileTarHeader_S header;
   const bool packer =
       FileTarReadHeader(archive.u16string().c_str(), &header) == 0 && header.magic == kFileTarMagic;
-  bool read = true;
+  bool read = false;
   if (packer && header.count >= 0 && header.count <= kFileTarMaxEntries)
-    ExtractTar(archive, folder, header.count);
+    read = ExtractTar(archive, folder, header.count);
   else
     read = !packer && ExtractZip(archive, folder, nullptr);
   if (!read) {

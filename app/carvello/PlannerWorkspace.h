@@ -45,7 +45,8 @@ bool SaveProjectTo(const std::filesystem::path& folder);
 int32_t ExportProject(const utWString_C& name, const std::filesystem::path& archive);
 // Extracts the archive into a new project folder named after the archive ("name", then "name_2"
 // ...) and returns that name. Entries with absolute names, ".." parts, links or paths leaving the
-// folder are not extracted.
+// folder are not extracted. kOpenFailed, with no folder left, for an archive that cannot be read
+// or whose entries together declare more than UnpackRoom.h allows.
 utWString_C ImportProject(const std::filesystem::path& archive, int32_t& code);
 // Extracts a plan package (a zip of one file) into a new temporary folder, which the returned
 // object removes; file is the extracted file, empty when nothing could be extracted.

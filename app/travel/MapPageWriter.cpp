@@ -282,6 +282,13 @@ bool CopyPageResources(const std::u16string& programFolder, const std::u16string
 MapPageWriter::MapPageWriter(Navigate_F browser, PhotoCopy_F photoCopy)
     : m_browser(std::move(browser)), m_photoCopy(std::move(photoCopy)) {}
 
+void MapPageWriter::CopyPhotos(const Copy_F& copy) const {
+  if (m_photoCopy)
+    m_photoCopy(copy);
+  else
+    copy(nullptr, nullptr, {});
+}
+
 bool MapPageWriter::WriteMapPage(const utWString_C& folder, const utWString_C& pagePath, const utWString_C& baseName,
                                  bool preview, const utList_C<vrkLine_C*>* lines, const std::vector<CPhoto*>* photos,
                                  int32_t photoSize) {
@@ -311,14 +318,10 @@ bool MapPageWriter::WriteMapPage(const utWString_C& folder, const utWString_C& p
   utList_C<vrkPOI_C*>& markers = page.markers;
   utList_C<vrkFile_C*>& files = page.files;
 
-  const auto copy = [&](PhotoProgress_F progress, void* userData) {
+  CopyPhotos([&](PhotoProgress_F progress, void* userData, const CPhotoManager::Offload_F& offload) {
     manager.ExportPhotoFiles(resourceFolder.substr(0, resourceFolder.size() - 1), static_cast<uint32_t>(photoSize),
-                             page.chosen, progress, userData, true, kThumbnailSize);
-  };
-  if (m_photoCopy)
-    m_photoCopy(copy);
-  else
-    copy(nullptr, nullptr);
+                             page.chosen, progress, userData, true, kThumbnailSize, offload);
+  });
 
   const bool projectView = project != nullptr && (lines->GetCount() > 0 || markers.GetCount() > 0 || !page.chosen.empty());
   const std::u16string resourceLink = PageLink(resource);
@@ -363,14 +366,10 @@ utWString_C MapPageWriter::WriteArchivePage(utWString_C& pagePath, const std::ve
   const std::u16string photoFolder = folder + u"photo";
   QDir().mkpath(QString::fromStdU16String(photoFolder));
   bool copied = true;
-  const auto copy = [&](PhotoProgress_F progress, void* userData) {
+  CopyPhotos([&](PhotoProgress_F progress, void* userData, const CPhotoManager::Offload_F& offload) {
     copied = manager.ExportPhotoFiles(photoFolder, static_cast<uint32_t>(photoSize), page.chosen, progress,
-                                      userData, false, kThumbnailSize);
-  };
-  if (m_photoCopy)
-    m_photoCopy(copy);
-  else
-    copy(nullptr, nullptr);
+                                      userData, false, kThumbnailSize, offload);
+  });
 
   const std::u16string title = Std(WorkspaceMgr::Instance().GetActiveProjectName());
   std::u16string text =

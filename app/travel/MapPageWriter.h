@@ -22,9 +22,12 @@ class MapPageWriter {
  public:
   // Shows a written page (a browser's navigation); none for a writer that only writes files.
   using Navigate_F = std::function<void(const utWString_C& pagePath)>;
-  // Copies the photos through copy, which reports to the progress function it is given; by
-  // default the copy runs on the spot without progress.
-  using PhotoCopy_F = std::function<void(const std::function<void(PhotoProgress_F progress, void* userData)>& copy)>;
+  // The photo copying of a page: called on the user-interface thread, it reports to the progress
+  // function and makes the copies through the offload it is given (CPhotoManager::ExportPhotoFiles).
+  using Copy_F = std::function<void(PhotoProgress_F progress, void* userData, const CPhotoManager::Offload_F& offload)>;
+  // Runs copy, for example with a progress runner's worker as the offload; by default the copy runs
+  // on the spot without progress.
+  using PhotoCopy_F = std::function<void(const Copy_F& copy)>;
 
   explicit MapPageWriter(Navigate_F browser = {}, PhotoCopy_F photoCopy = {});
 
@@ -55,6 +58,8 @@ class MapPageWriter {
   static void RemovePreviewFolder(const utWString_C& folder);
 
  private:
+  void CopyPhotos(const Copy_F& copy) const;
+
   Navigate_F m_browser;
   PhotoCopy_F m_photoCopy;
 };

@@ -70,14 +70,8 @@ std::vector<FileCopyPair> ProjectFileCopies(const utWString_C& sourceFolder, con
   return files;
 }
 
-bool CopyProjectFiles(const utWString_C& sourceFolder, const utWString_C& targetFolder) {
-  bool ok = true;
-  for (const FileCopyPair& file : ProjectFileCopies(sourceFolder, targetFolder)) {
-    std::error_code error;
-    fs::copy_file(file.from, file.target, fs::copy_options::overwrite_existing, error);
-    ok = ok && !error;
-  }
-  return ok;
+FileReplaceResult CopyProjectFiles(const utWString_C& sourceFolder, const utWString_C& targetFolder) {
+  return ReplaceFilesWithCopies(ProjectFileCopies(sourceFolder, targetFolder));
 }
 
 std::vector<utWString_C> ListProjectLogs(const utWString_C& projectFolder) { return LogFiles(projectFolder); }

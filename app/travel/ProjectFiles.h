@@ -15,8 +15,9 @@ bool CreateProjectFolders(const utWString_C& folder);
 // The description, the database and every log of the source folder that is there, each with its
 // place in the target folder.
 std::vector<FileCopyPair> ProjectFileCopies(const utWString_C& sourceFolder, const utWString_C& targetFolder);
-// Copies those files into a folder that holds no project yet. False when any could not be copied.
-bool CopyProjectFiles(const utWString_C& sourceFolder, const utWString_C& targetFolder);
+// Copies those files into a folder that holds no project yet; the first that could not be copied
+// and why, if any.
+FileReplaceResult CopyProjectFiles(const utWString_C& sourceFolder, const utWString_C& targetFolder);
 // Full paths of the logs of a stored project or a working copy: the files matching "*.bin" in any
 // case, in path order.
 std::vector<utWString_C> ListProjectLogs(const utWString_C& projectFolder);

@@ -5,18 +5,24 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "CPhoto.h"
 #include "CPhotoManager.h"
+#include "IconMgr.h"
 #include "MapPageLanguage.h"
 #include "MapPageStatus.h"
 #include "MapZoomModel.h"
 #include "ProjExportOption.h"
 #include "duGeometry.h"
 #include "utJsonValue.h"
+#include "vrkLinkOps.h"
 #include "vrkObj.h"
+#include "vrkPOIOps.h"
 #include "vrkPageEscape.h"
 #include "vrkPageTexts.h"
 #include "vrkProjExportHtml.h"
@@ -256,6 +262,41 @@ QString TripMarkerArrayText(const utList_C<vrkPOI_C*>& pois, const QString& phot
     poi->WriteJsMarker(marker, folder.c_str(), china, 1, nullptr);
     text.append(marker.GetStr(), static_cast<size_t>(marker.GetLength()));
   });
+}
+
+namespace {
+
+// The file of the icon: the open trip's own, else the program pool's; empty when neither has it.
+QString IconFile(const char16_t* name) {
+  const utWString_C icon(name);
+  utWString_C path;
+  ProjectIconMgr::Instance().GetIconPath(path, icon);
+  if (path.IsEmpty()) SystemPoolIconMgr::Instance().GetIconPath(path, icon);
+  return QString::fromStdU16String(path.GetStr());
+}
+
+}  // namespace
+
+QString TripMarkerIconText(const utList_C<vrkPOI_C*>& pois) {
+  std::u16string text = u" { ";
+  std::vector<std::u16string_view> named;
+  for (utListNode_S* pos = pois.GetHeadPosition(); pos;) {
+    const vrkVStyle_C* style = vrkPOI::GetStyle(utList_C<vrkPOI_C*>::GetNext(pos));
+    const char16_t* name = style ? vrkVStyle::GetIconName(style) : nullptr;
+    // The marker texts name no other icons.
+    if (!vrkPageEscape::IsIconName(name) || std::find(named.begin(), named.end(), name) != named.end()) continue;
+    const QString file = IconFile(name);
+    if (file.isEmpty()) continue;
+    if (!named.empty()) text += u" , ";
+    named.emplace_back(name);
+    text += u'\'';
+    vrkPageEscape::AppendJsString(text, name);
+    text += u"' : '";
+    vrkPageEscape::AppendJsString(text, FileLink(file).toStdU16String().c_str());
+    text += u'\'';
+  }
+  text += u" } ";
+  return QString::fromStdU16String(text);
 }
 
 TripMapView_S TripMapStartView(vrkProject_C* project, bool hasData, const TripMapView_S& model,

@@ -57,6 +57,11 @@ QString WriteTripMapPage(const TripMapPage_S& page, bool* initWritten = nullptr)
 // The script arrays "appGenerateData" takes: the lines' and the placemarks' objects.
 QString TripLineArrayText(const utList_C<vrkLine_C*>& lines, bool china);
 QString TripMarkerArrayText(const utList_C<vrkPOI_C*>& pois, const QString& photoFolder, bool china);
+// The page's object " { 'name' : 'file:///...' } " of the icons the placemarks' styles name, each
+// found when the text is made: the open trip's own icon of the name, else the program pool's; names
+// that neither pool holds are left out. It goes with every placemark the page is given, so the page
+// never draws an icon from a pool of another trip.
+QString TripMarkerIconText(const utList_C<vrkPOI_C*>& pois);
 
 // Where the page starts after "GenerateData": the zoom model's view, replaced by the box of the
 // project's data fitted to the map size, then by a valid saved status; latitude 45, longitude 10

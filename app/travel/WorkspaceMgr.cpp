@@ -19,6 +19,7 @@
 #include "utFiles.h"
 #include "utList.h"
 #include "utProgramHubs.h"
+#include "utUtf8Text.h"
 #include "vrkObj.h"
 #include "vrkObjStore.h"
 #include "vrkProject.h"
@@ -46,12 +47,12 @@ bool SameName(const utWString_C& a, const utWString_C& b) { return ToText(a) == 
 
 bool Exists(const utWString_C& path) { return utGetFileAttributes(path.GetStr()) != kFileAttrInvalid; }
 
-// Copies a file or a folder tree over what is there.
-bool CopyOver(const utWString_C& from, const utWString_C& to) {
+// Copies a file or a folder tree over what is there; what went wrong, if anything.
+std::error_code CopyOver(const utWString_C& from, const utWString_C& to) {
   std::error_code error;
   fs::copy(ToFsPath(from), ToFsPath(to), fs::copy_options::recursive | fs::copy_options::overwrite_existing,
            error);
-  return !error;
+  return error;
 }
 
 bool DeleteTree(const utWString_C& folder) {
@@ -90,6 +91,11 @@ void WorkspaceMgr::SetInstallDir(const utWString_C& programFolder, const utWStri
   SystemPoolIconMgr::Instance().UseSeededFolder(dataFolder);
   // KMZ packages carry the pool as their "icon" folder, which their styles name.
   CPhotoManager::GetInstance().SetSystemIconFolder(SystemPoolIconMgr::Instance().GetFolder().GetStr());
+  // The trip's own icons go with them: its placemarks name them as well.
+  CPhotoManager::GetInstance().SetProjectIconCopy(
+      [](const std::u16string& folder) {
+        return static_cast<bool>(ProjectIconMgr::Instance().CopyIconsTo(utWString_C(folder.c_str())));
+      });
   // A merged track's pieces are line strings of their own: the way between them was not travelled.
   CPhotoManager::GetInstance().SetPieceStarts(&TrackPieces::PieceStartFlags);
 }
@@ -212,7 +218,7 @@ vrkProject_C* WorkspaceMgr::NewProjectFromTemplate(const utWString_C& name, cons
     error = kNoTemplate;
     return nullptr;
   }
-  if (!CopyOver(source, folder)) {
+  if (CopyOver(source, folder)) {
     DeleteTree(folder);
     error = kFolderFailed;
     return nullptr;
@@ -437,15 +443,16 @@ void WorkspaceMgr::ListWorkLogFiles(std::vector<utWString_C>& logs) const {
   for (const utWString_C& log : ::ListWorkLogFiles(m_workingFolder)) logs.push_back(log);
 }
 
-bool WorkspaceMgr::CopyProjectTo(const utWString_C& targetFolder) const {
-  if (!m_project) return false;
+FileReplaceResult WorkspaceMgr::CopyProjectTo(const utWString_C& targetFolder) const {
+  if (!m_project) return {ToFsPath(targetFolder), std::make_error_code(std::errc::invalid_argument)};
   CreateProjectFolders(targetFolder);
-  bool ok = CopyProjectFiles(m_workingFolder, targetFolder);
-  ok = m_imageGrid.CopyTo(CombinePath(targetFolder, kProjectImageGridFolder, false)) && ok;
+  FileReplaceResult result = CopyProjectFiles(m_workingFolder, targetFolder);
+  result.KeepFirstFailure(m_imageGrid.CopyTo(CombinePath(targetFolder, kProjectImageGridFolder, false)));
   const utWString_C icons = CombinePath(targetFolder, kProjectIconFolder, false);
   EnsureFolder(icons);
-  ok = ProjectIconMgr::Instance().CopyIconsTo(icons) && ok;
-  return CopyAttachmentsTo(CombinePath(targetFolder, kProjectAttachFolder, false)) && ok;
+  result.KeepFirstFailure(ProjectIconMgr::Instance().CopyIconsTo(icons));
+  result.KeepFirstFailure(CopyAttachmentsTo(CombinePath(targetFolder, kProjectAttachFolder, false)));
+  return result;
 }
 
 bool WorkspaceMgr::IsTemplateExist(const utWString_C& name) const {
@@ -513,7 +520,7 @@ bool WorkspaceMgr::CommitAttachments() {
     switch (m_attachments.GetMark(i)) {
       case utStagedFolder_C::kAdded:
         ok = EntryPathInFolder(m_workingAttachFolder, name, from) &&
-             EntryPathInFolder(m_storedAttachFolder, name, to) && CopyOver(from, to) && ok;
+             EntryPathInFolder(m_storedAttachFolder, name, to) && !CopyOver(from, to) && ok;
         break;
       case utStagedFolder_C::kRemoved:
         if (IsPlainEntryName(name)) {
@@ -534,9 +541,9 @@ bool WorkspaceMgr::CommitAttachments() {
   return true;
 }
 
-bool WorkspaceMgr::CopyAttachmentsTo(const utWString_C& targetFolder) const {
+FileReplaceResult WorkspaceMgr::CopyAttachmentsTo(const utWString_C& targetFolder) const {
   EnsureFolder(targetFolder);
-  bool ok = true;
+  FileReplaceResult result;
   for (int32_t i = 0; i < m_attachments.GetCount(); ++i) {
     const int32_t mark = m_attachments.GetMark(i);
     if (mark == utStagedFolder_C::kRemoved) continue;
@@ -544,10 +551,14 @@ bool WorkspaceMgr::CopyAttachmentsTo(const utWString_C& targetFolder) const {
     utWString_C to;
     const utWString_C& folder =
         mark == utStagedFolder_C::kAdded ? m_workingAttachFolder : m_storedAttachFolder;
-    ok = EntryPathInFolder(folder, m_attachments.GetName(i), from) &&
-         EntryPathInFolder(targetFolder, m_attachments.GetName(i), to) && CopyOver(from, to) && ok;
+    if (!EntryPathInFolder(folder, m_attachments.GetName(i), from) ||
+        !EntryPathInFolder(targetFolder, m_attachments.GetName(i), to)) {
+      result.KeepFirstFailure({ToFsPath(m_attachments.GetName(i)), std::make_error_code(std::errc::invalid_argument)});
+      continue;
+    }
+    result.KeepFirstFailure({ToFsPath(to), CopyOver(from, to)});
   }
-  return ok;
+  return result;
 }
 
 utWString_C WorkspaceMgr::GetAttachmentPath(const utWString_C& name) const {
@@ -588,7 +599,13 @@ int32_t WorkspaceMgr::ExportArchive(const utWString_C& name, const utWString_C& 
     temporary = Numbered(name, u"%s_%d", n);
   }
   const utWString_C source = CombinePath(m_activeProjectFolder, temporary, false);
-  int32_t result = CopyProjectTo(source) ? ExportTripArchive(source, archivePath, reason) : kFolderFailed;
+  // The copy meets the same full disk as the archive would: told as the archive's failure.
+  const FileReplaceResult copied = CopyProjectTo(source);
+  int32_t result = kTripWriteFailed;
+  if (copied)
+    result = ExportTripArchive(source, archivePath, reason);
+  else if (reason)
+    *reason = utWString_C(utFromUtf8(copied.error.message()).c_str());
   if (!DeleteTree(source) && result == kOk) result = kDeleteFailed;
   return result;
 }

@@ -131,20 +131,20 @@ class WorkspaceMgr {
   bool ListProjectLogs(const utWString_C& name, std::vector<utWString_C>& logs) const;
   void ListWorkLogFiles(std::vector<utWString_C>& logs) const;
   // The open project's whole live content into a project folder (its icons through the project
-  // pool); false when any part failed.
-  bool CopyProjectTo(const utWString_C& targetFolder) const;
+  // pool); the first file that could not be copied and why, if any.
+  FileReplaceResult CopyProjectTo(const utWString_C& targetFolder) const;
   // Converts the older picture folder of a stored project into image grids (UpgradeProjectImages).
   bool UpgradeImageFolder(const utWString_C& name);
   bool CommitAttachments();
-  bool CopyAttachmentsTo(const utWString_C& targetFolder) const;
+  FileReplaceResult CopyAttachmentsTo(const utWString_C& targetFolder) const;
   utWString_C GetAttachmentPath(const utWString_C& name) const;
   utStrPairList_C& GetAttachments() { return m_attachments; }
 
   // Trip archives. The import deletes a replaced project through DeleteProject unless the hooks
   // say otherwise; the export of the open project goes through a temporary full copy. The export
-  // gives kOk, kNoSuchProject, kSaveFailed, kFolderFailed (the copy could not be written),
-  // kTripWriteFailed (the archive could not be written; reason says why) or kDeleteFailed (the
-  // temporary copy stayed). The import's failures are TripArchive.h's codes.
+  // gives kOk, kNoSuchProject, kSaveFailed, kFolderFailed (no free name for the copy),
+  // kTripWriteFailed (the copy or the archive could not be written; reason says why) or
+  // kDeleteFailed (the temporary copy stayed). The import's failures are TripArchive.h's codes.
   utWString_C ImportArchive(const utWString_C& archivePath, int32_t& error, TripImportHooks_S hooks,
                             const utWString_C& projectName);
   int32_t ExportArchive(const utWString_C& name, const utWString_C& archivePath, utWString_C* reason = nullptr);

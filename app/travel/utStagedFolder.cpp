@@ -16,16 +16,17 @@ fs::path FsPath(const utWString_C& text) {
 
 bool SameText(const utWString_C& a, const utWString_C& b) { return CompareTextNoCase(a, b.GetStr()) == 0; }
 
-// Copies a file, or a folder tree, over what is there.
-bool CopyEntry(const utWString_C& from, const utWString_C& to) {
+// Copies a file, or a folder tree, over what is there; what went wrong, if anything.
+std::error_code CopyEntry(const utWString_C& from, const utWString_C& to) {
   std::error_code error;
   if (fs::is_directory(FsPath(from), error)) {
     fs::copy(FsPath(from), FsPath(to), fs::copy_options::recursive | fs::copy_options::overwrite_existing,
              error);
   } else {
-    fs::copy_file(FsPath(from), FsPath(to), fs::copy_options::overwrite_existing, error);
+    // The file copy keeps the system's reason of a failed write (a full disk).
+    error = ReplaceFileWithCopy(FsPath(from), FsPath(to)).error;
   }
-  return !error;
+  return error;
 }
 
 }  // namespace
@@ -75,7 +76,7 @@ utWString_C utStagedFolder_C::Add(const utWString_C& sourcePath) {
   std::error_code error;
   const bool made = m_folderMode
                         ? fs::create_directories(FsPath(target), error) || fs::is_directory(FsPath(target))
-                        : CopyEntry(sourcePath, target);
+                        : !CopyEntry(sourcePath, target);
   if (!made) return utWString_C();
   m_entries.push_front({name, title, kAdded});
   m_dirty = true;
@@ -123,8 +124,8 @@ bool utStagedFolder_C::Commit() {
   });
   for (Entry& entry : m_entries) {
     if (entry.state != kAdded) continue;
-    if (CopyEntry(CombinePath(m_workingSide, entry.name, false),
-                  CombinePath(m_storedSide, entry.name, false))) {
+    if (!CopyEntry(CombinePath(m_workingSide, entry.name, false),
+                   CombinePath(m_storedSide, entry.name, false))) {
       entry.state = kStored;
     } else {
       ok = false;
@@ -134,15 +135,16 @@ bool utStagedFolder_C::Commit() {
   return ok;
 }
 
-bool utStagedFolder_C::CopyTo(const utWString_C& target) const {
+FileReplaceResult utStagedFolder_C::CopyTo(const utWString_C& target) const {
   std::error_code error;
   fs::create_directories(FsPath(target), error);
-  bool ok = true;
+  FileReplaceResult result;
   for (const Entry& entry : m_entries) {
     if (entry.state == kRemoved) continue;
     const utWString_C from =
         CombinePath(entry.state == kStored ? m_storedSide : m_workingSide, entry.name, false);
-    ok = CopyEntry(from, CombinePath(target, entry.name, false)) && ok;
+    const utWString_C to = CombinePath(target, entry.name, false);
+    result.KeepFirstFailure({FsPath(to), CopyEntry(from, to)});
   }
-  return ok;
+  return result;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <forward_list>
 
+#include "FileReplace.h"
 #include "utWString.h"
 
 // A folder of the stored project with its twin in the working copy. New entries wait on the working
@@ -26,8 +27,8 @@ class utStagedFolder_C {
   // Deletes removed entries from the stored side, then copies the added ones. False when any of them
   // failed; those keep their state and the store stays dirty.
   bool Commit();
-  // Copies the live entries to target/name; false when any copy failed.
-  bool CopyTo(const utWString_C& target) const;
+  // Copies the live entries to target/name; the first that could not be copied and why, if any.
+  FileReplaceResult CopyTo(const utWString_C& target) const;
   bool IsDirty() const { return m_dirty; }
 
  private:

@@ -1,6 +1,9 @@
 #include "CPhotoManager.h"
 
 #include <algorithm>
+#include <filesystem>
+
+#include "FileReplace.h"
 
 CPhotoManager::CPhotoManager()
     : m_workFolder(std::make_unique<QTemporaryDir>()),
@@ -15,6 +18,14 @@ CPhotoManager::~CPhotoManager() {
 
 bool CPhotoManager::Offloaded(const Offload_F& offload, const std::function<bool()>& part) {
   return offload ? offload(part) : part();
+}
+
+CPhotoManager::FileWrite CPhotoManager::WriteUnlessReadOnly(const std::u16string& path,
+                                                            const std::function<bool()>& write) {
+  FileWrite outcome;
+  outcome.readOnly = IsReadOnlyFile(std::filesystem::path(path));
+  outcome.written = !outcome.readOnly && write();
+  return outcome;
 }
 
 CPhoto* CPhotoManager::AddPhotoFile(const std::u16string& path) {

@@ -39,6 +39,8 @@ class CPhotoManager {
   using OpenDocument_F = std::function<bool(const std::u16string& path)>;
   // Shows an error text to the user.
   using Message_F = std::function<void(const std::u16string& text)>;
+  // The file names of the photos a run left unchanged because their files were made read-only.
+  using ReadOnlyNames = std::vector<std::u16string>;
 
   // The process-wide manager, made on first use and destroyed at exit (with its work folder).
   static CPhotoManager& GetInstance();
@@ -58,6 +60,10 @@ class CPhotoManager {
   void SetOpenDocument(OpenDocument_F open) { m_openDocument = std::move(open); }
   // The folder of the program's icon pool, packed as "icon" into KMZ packages.
   void SetSystemIconFolder(const std::u16string& folder) { m_systemIconFolder = folder; }
+  // Copies the open project's own icons into a folder; false when a copy failed.
+  using IconCopy_F = std::function<bool(const std::u16string& folder)>;
+  // The project's own icons join the pool's in KMZ packages, over a pool icon of the same name.
+  void SetProjectIconCopy(IconCopy_F copy) { m_projectIconCopy = std::move(copy); }
   // Where the pieces of a merged track begin, for the KMZ's line strings.
   void SetPieceStarts(std::function<std::vector<bool>(const vrkLine_C*)> pieceStarts) {
     m_pieceStarts = std::move(pieceStarts);
@@ -102,8 +108,9 @@ class CPhotoManager {
   // Writes each changed position into its photo file (through `offload`); failures are told
   // through the message hook. Photos made read-only are left unchanged; their file names are
   // returned.
-  std::vector<std::u16string> SaveGPSData(PhotoProgress_F progress, void* userData, const Offload_F& offload = {});
-  void StampAllPhotos(bool withTime, bool withPosition, PhotoProgress_F progress, void* userData);
+  ReadOnlyNames SaveGPSData(PhotoProgress_F progress, void* userData, const Offload_F& offload = {});
+  // Stamps every photo file; read-only ones are left unchanged and their file names returned.
+  ReadOnlyNames StampAllPhotos(bool withTime, bool withPosition, PhotoProgress_F progress, void* userData);
   // Rotates the photo's working image and renews its thumbnail; the trip keeps its quarter turns,
   // which a reload turns it by again.
   bool RotatePhoto(CPhoto* photo, int32_t code);
@@ -142,7 +149,7 @@ class CPhotoManager {
   void SetPhotoIcon(vrkVStyle_C* style, bool media);
 
   // KMZ packages of the whole project or of chosen tracks and photos: "track.kml" with the photos
-  // scaled to size under "photo/" and the icon pool under "icon/". The view mode writes only the
+  // scaled to size under "photo/" and the icon pool and the project's own icons under "icon/". The view mode writes only the
   // KML, opens it with the desktop's KML viewer and copies the photos beside it in the background.
   // The KML is written on the calling thread; the photos' copies and the archive are made through
   // `offload`.
@@ -157,19 +164,24 @@ class CPhotoManager {
   void StopPhotoCopies() { m_copies.Stop(); }
   int32_t RunningPhotoCopies() const { return m_copies.Running(); }
   // Scaled copies (and thumbnails) of the photos into a folder; false when the callback stopped.
+  // The photos' comments go into their records and what to copy is read on the calling thread; the
+  // copies are made through `offload`, and failures told through the message hook after them.
   bool ExportPhotoFiles(const std::u16string& folder, uint32_t size, const std::vector<CPhoto*>& photos,
-                        PhotoProgress_F progress, void* userData, bool thumbnails, uint32_t thumbnailSize);
+                        PhotoProgress_F progress, void* userData, bool thumbnails, uint32_t thumbnailSize,
+                        const Offload_F& offload = {});
   // The bound POIs of the photos, then every POI of the project that the binding did not make.
   int32_t GetPhotoObjects(const std::vector<CPhoto*>& photos, utList_C<vrkPOI_C*>& list) const;
 
   // Time shifts by a span of days, hours, minutes and seconds, written into each photo file; false
   // when the span is 0. The files are written through `offload`. Failures are told through the
-  // callback and do not stop the run.
+  // callback and do not stop the run. Photos made read-only keep their time; their file names go
+  // to readOnly when given.
   bool ShiftAllTimes(bool forward, int32_t days, int32_t hours, int32_t minutes, int32_t seconds,
-                     PhotoProgress_F progress, void* userData, const Offload_F& offload = {});
+                     PhotoProgress_F progress, void* userData, const Offload_F& offload = {},
+                     ReadOnlyNames* readOnly = nullptr);
   bool ShiftPhotoTimes(const std::vector<CPhoto*>& photos, bool forward, int32_t days, int32_t hours,
                        int32_t minutes, int32_t seconds, PhotoProgress_F progress, void* userData,
-                       const Offload_F& offload = {});
+                       const Offload_F& offload = {}, ReadOnlyNames* readOnly = nullptr);
 
  private:
   struct KmzRun;
@@ -179,6 +191,12 @@ class CPhotoManager {
   bool FinishKMZ(KmzRun& run, const std::u16string& path, const std::vector<CPhoto*>& photos, uint32_t size,
                  PhotoProgress_F progress, void* userData, bool view, const Offload_F& offload);
   static bool Offloaded(const Offload_F& offload, const std::function<bool()>& part);
+  // Any thread: how the write of one photo file went; a file made read-only is not tried.
+  struct FileWrite {
+    bool readOnly = false;
+    bool written = false;
+  };
+  static FileWrite WriteUnlessReadOnly(const std::u16string& path, const std::function<bool()>& write);
   void StoreComments();
   static void CountAddedPhoto();
   static int32_t OnProjectNotify(int32_t sender, int32_t code, utHubParam_C param, void* user);
@@ -194,7 +212,7 @@ class CPhotoManager {
   void DropOrphanPOIAndTell(vrkPOI_C* poi);
   // Shifts the photos, reporting progress; false when the callback stopped the run.
   static bool ShiftList(const std::vector<CPhoto*>& photos, int64_t span, PhotoProgress_F progress, void* userData,
-                        const Offload_F& offload);
+                        const Offload_F& offload, ReadOnlyNames* readOnly);
   // A new automatic POI at the position, attached to the point's line when there is a point.
   vrkPOI_C* NewPlacedPOI(const std::u16string& name, double latitude, double longitude, double altitude,
                          vrkWayPoint_C* point, bool media);
@@ -221,6 +239,7 @@ class CPhotoManager {
   int32_t m_listenerId = 0;
   OpenDocument_F m_openDocument;
   std::u16string m_systemIconFolder;
+  IconCopy_F m_projectIconCopy;
   std::function<std::vector<bool>(const vrkLine_C*)> m_pieceStarts;
   PhotoCopyRuns m_copies;
 };

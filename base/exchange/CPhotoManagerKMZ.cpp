@@ -86,7 +86,8 @@ bool CPhotoManager::PrepareKMZ(KmzRun& run, PhotoProgress_F progress, void* user
   Tell(progress, 5, QStringLiteral("Preparing kml file"), userData);
   StoreComments();
   Tell(progress, 10, QStringLiteral("Packing icons"), userData);
-  return QDir().mkpath(run.icon) && CopyIconFolder(Q(m_systemIconFolder), run.icon);
+  return QDir().mkpath(run.icon) && CopyIconFolder(Q(m_systemIconFolder), run.icon) &&
+         (!m_projectIconCopy || m_projectIconCopy(run.icon.toStdU16String()));
 }
 
 bool CPhotoManager::FinishKMZ(KmzRun& run, const std::u16string& path, const std::vector<CPhoto*>& photos,
@@ -201,28 +202,50 @@ bool CPhotoManager::ViewInGoogleEarth(uint32_t size) {
 
 bool CPhotoManager::ExportPhotoFiles(const std::u16string& folder, uint32_t size,
                                      const std::vector<CPhoto*>& photos, PhotoProgress_F progress,
-                                     void* userData, bool thumbnails, uint32_t thumbnailSize) {
+                                     void* userData, bool thumbnails, uint32_t thumbnailSize,
+                                     const Offload_F& offload) {
   StoreComments();
-  const int32_t count = static_cast<int32_t>(photos.size());
-  int32_t done = 0;
+  // What each copy takes, read here; the part makes the copies and notes which failed. A photo
+  // without a file record has no source and is passed over.
+  struct Copy {
+    std::u16string name;
+    std::u16string source;
+    std::u16string picture;
+    std::u16string thumbnail;
+    bool copied = true;
+  };
+  std::vector<Copy> copies;
   for (CPhoto* photo : photos) {
-    ++done;
-    if (progress &&
-        !progress(done * 100 / count,
-                  QStringLiteral("Preparing %1").arg(Q(photo->GetFileName())).toStdU16String().c_str(),
-                  userData)) {
-      return false;
+    Copy copy{photo->GetFileName()};
+    if (photo->GetFileRecord()) {
+      copy.source = photo->GetWorkingPath();
+      copy.picture = folder + u"/" + MakeScaledPhotoName(*photo, u"p");
+      if (thumbnails) copy.thumbnail = folder + u"/" + MakeScaledPhotoName(*photo, u"t");
     }
-    if (!photo->GetFileRecord()) continue;
-    bool copied = photo->SaveScaledImage(folder + u"/" + MakeScaledPhotoName(*photo, u"p"), size);
-    if (thumbnails)
-      copied =
-          photo->SaveScaledImage(folder + u"/" + MakeScaledPhotoName(*photo, u"t"), thumbnailSize) && copied;
-    if (!copied && m_message) {
-      m_message(QStringLiteral("Can not copy %1").arg(Q(photo->GetFileName())).toStdU16String());
-    }
+    copies.push_back(std::move(copy));
   }
-  return true;
+  const int32_t count = static_cast<int32_t>(copies.size());
+  size_t done = 0;
+  const bool whole = Offloaded(offload, [&] {
+    for (Copy& copy : copies) {
+      if (!Tell(progress, static_cast<int32_t>(done + 1) * 100 / count, QStringLiteral("Preparing %1").arg(Q(copy.name)),
+                userData)) {
+        return false;
+      }
+      if (!copy.source.empty()) {
+        copy.copied = SaveScaledPhotoCopy(copy.source, copy.picture, size);
+        if (!copy.thumbnail.empty())
+          copy.copied = SaveScaledPhotoCopy(copy.source, copy.thumbnail, thumbnailSize) && copy.copied;
+      }
+      ++done;
+    }
+    return true;
+  });
+  for (size_t i = 0; i < done; ++i) {
+    if (!copies[i].copied && m_message)
+      m_message(QStringLiteral("Can not copy %1").arg(Q(copies[i].name)).toStdU16String());
+  }
+  return whole;
 }
 
 int32_t CPhotoManager::GetPhotoObjects(const std::vector<CPhoto*>& photos, utList_C<vrkPOI_C*>& list) const {

@@ -257,15 +257,14 @@ bool CPhotoManager::Report(int32_t done, const CPhoto& photo, PhotoProgress_F pr
          progress(done * 100 / static_cast<int32_t>(m_photos.size()), photo.GetFileName().c_str(), userData);
 }
 
-std::vector<std::u16string> CPhotoManager::SaveGPSData(PhotoProgress_F progress, void* userData,
-                                                       const Offload_F& offload) {
+CPhotoManager::ReadOnlyNames CPhotoManager::SaveGPSData(PhotoProgress_F progress, void* userData,
+                                                        const Offload_F& offload) {
   // What each file takes, read here; the part writes the files and notes how each went.
   struct Write {
     CPhoto* photo;
     std::u16string name;
     std::optional<CPhoto::GpsTags> tags;
-    bool readOnly = false;
-    bool written = false;
+    FileWrite outcome;
   };
   std::vector<Write> writes;
   for (const auto& photo : m_photos) {
@@ -275,23 +274,20 @@ std::vector<std::u16string> CPhotoManager::SaveGPSData(PhotoProgress_F progress,
   size_t done = 0;
   Offloaded(offload, [&] {
     for (Write& write : writes) {
-      if (write.tags) {
-        write.readOnly = IsReadOnlyFile(std::filesystem::path(write.tags->path));
-        write.written = !write.readOnly && CPhoto::WriteGpsTags(*write.tags);
-      }
+      if (write.tags) write.outcome = WriteUnlessReadOnly(write.tags->path, [&] { return CPhoto::WriteGpsTags(*write.tags); });
       ++done;
       if (progress && !progress(static_cast<int32_t>(done * 100 / writes.size()), write.name.c_str(), userData))
         break;
     }
     return true;
   });
-  std::vector<std::u16string> readOnly;
+  ReadOnlyNames readOnly;
   for (size_t i = 0; i < done; ++i) {
     const Write& write = writes[i];
     if (!write.tags) continue;
-    if (write.readOnly) {
+    if (write.outcome.readOnly) {
       readOnly.push_back(write.name);
-    } else if (write.written) {
+    } else if (write.outcome.written) {
       write.photo->GpsTagsWritten();
     } else if (m_message) {
       m_message(QStringLiteral("Can not save GPS data to %1").arg(Q(write.name)).toStdU16String());
@@ -300,13 +296,19 @@ std::vector<std::u16string> CPhotoManager::SaveGPSData(PhotoProgress_F progress,
   return readOnly;
 }
 
-void CPhotoManager::StampAllPhotos(bool withTime, bool withPosition, PhotoProgress_F progress,
-                                   void* userData) {
+CPhotoManager::ReadOnlyNames CPhotoManager::StampAllPhotos(bool withTime, bool withPosition, PhotoProgress_F progress,
+                                                           void* userData) {
+  ReadOnlyNames readOnly;
   int32_t done = 0;
   for (const auto& photo : m_photos) {
-    if (!photo->IsMissing()) photo->DrawPositionOverlay(withTime, withPosition);
-    if (!Report(++done, *photo, progress, userData)) return;
+    if (!photo->IsMissing() &&
+        WriteUnlessReadOnly(photo->GetSourcePath(), [&] { return photo->DrawPositionOverlay(withTime, withPosition); })
+            .readOnly) {
+      readOnly.push_back(photo->GetFileName());
+    }
+    if (!Report(++done, *photo, progress, userData)) break;
   }
+  return readOnly;
 }
 
 bool CPhotoManager::RotatePhoto(CPhoto* photo, int32_t code) {

@@ -22,12 +22,12 @@ std::u16string FailureText(const std::u16string& name) {
 }  // namespace
 
 bool CPhotoManager::ShiftList(const std::vector<CPhoto*>& photos, int64_t span, PhotoProgress_F progress,
-                              void* userData, const Offload_F& offload) {
-  // What each file takes, read here; the part writes the files and notes which took their time.
+                              void* userData, const Offload_F& offload, ReadOnlyNames* readOnly) {
+  // What each file takes, read here; the part writes the files and notes how each went.
   struct Shift {
     std::u16string name;
     std::optional<CPhoto::ShotTimeWrite> write;
-    bool written = false;
+    FileWrite outcome;
   };
   std::vector<Shift> shifts;
   for (CPhoto* photo : photos) shifts.push_back({photo->GetFileName(), photo->ShotTimeShiftedBy(span)});
@@ -35,8 +35,9 @@ bool CPhotoManager::ShiftList(const std::vector<CPhoto*>& photos, int64_t span, 
   const bool whole = Offloaded(offload, [&] {
     int32_t done = 0;
     for (Shift& shift : shifts) {
-      shift.written = shift.write && CPhoto::WriteShotTime(*shift.write);
-      if (!shift.written && progress) {
+      if (shift.write)
+        shift.outcome = WriteUnlessReadOnly(shift.write->path, [&] { return CPhoto::WriteShotTime(*shift.write); });
+      if (!shift.outcome.written && !shift.outcome.readOnly && progress) {
         if (!progress(done * 100 / count, FailureText(shift.name).c_str(), userData)) return false;
         std::this_thread::sleep_for(kFailurePause);
       }
@@ -47,18 +48,21 @@ bool CPhotoManager::ShiftList(const std::vector<CPhoto*>& photos, int64_t span, 
     }
     return true;
   });
-  for (size_t i = 0; i < photos.size(); ++i)
-    if (shifts[i].written) photos[i]->ShotTimeWritten(shifts[i].write->time);
+  for (size_t i = 0; i < photos.size(); ++i) {
+    if (shifts[i].outcome.written) photos[i]->ShotTimeWritten(shifts[i].write->time);
+    if (shifts[i].outcome.readOnly && readOnly) readOnly->push_back(shifts[i].name);
+  }
   return whole;
 }
 
 bool CPhotoManager::ShiftAllTimes(bool forward, int32_t days, int32_t hours, int32_t minutes, int32_t seconds,
-                                  PhotoProgress_F progress, void* userData, const Offload_F& offload) {
+                                  PhotoProgress_F progress, void* userData, const Offload_F& offload,
+                                  ReadOnlyNames* readOnly) {
   const int64_t span = Span(forward, days, hours, minutes, seconds);
   if (span == 0) return false;
   std::vector<CPhoto*> photos;
   for (auto& photo : m_photos) photos.push_back(photo.get());
-  const bool whole = ShiftList(photos, span, progress, userData, offload);
+  const bool whole = ShiftList(photos, span, progress, userData, offload, readOnly);
   // The binding walks the lists in time order: a shift may change that order.
   m_unsorted = true;
   if (!whole) return true;
@@ -68,10 +72,10 @@ bool CPhotoManager::ShiftAllTimes(bool forward, int32_t days, int32_t hours, int
 
 bool CPhotoManager::ShiftPhotoTimes(const std::vector<CPhoto*>& photos, bool forward, int32_t days,
                                     int32_t hours, int32_t minutes, int32_t seconds, PhotoProgress_F progress,
-                                    void* userData, const Offload_F& offload) {
+                                    void* userData, const Offload_F& offload, ReadOnlyNames* readOnly) {
   const int64_t span = Span(forward, days, hours, minutes, seconds);
   if (span == 0) return false;
-  ShiftList(photos, span, progress, userData, offload);
+  ShiftList(photos, span, progress, userData, offload, readOnly);
   m_unsorted = true;
   return true;
 }

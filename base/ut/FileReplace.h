@@ -21,6 +21,10 @@ struct FileReplaceResult {
   explicit operator bool() const { return !error; }
   // "<file>: <reason>" for a message; empty on success.
   std::u16string Message() const;
+  // Steps of one run keep the first failure: a later step's result counts while all went well.
+  void KeepFirstFailure(FileReplaceResult next) {
+    if (!error) *this = std::move(next);
+  }
 };
 
 // `write` creates the file at the path it is given and says what went wrong, if anything.

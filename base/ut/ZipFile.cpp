@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -97,6 +98,7 @@ struct ZipFile_S {
   uint64_t position = 0;     // bytes written, from the archive's start
   uint64_t startOffset = 0;  // where the archive starts in its output
   int pendingError = 0;
+  int writeErrno = 0;  // the system's reason of the last failed write to the output
   uint32_t keys[3] = {0, 0, 0};
   std::vector<Entry> entries;
   std::vector<uint8_t> buffer;  // unwritten output bytes of a file output
@@ -143,6 +145,12 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
   Put16(out, v >> 16);
 }
 
+// Notes a failed write to the output with the system's reason.
+void FailWrite(ZipFile_S& z) {
+  z.pendingError = kZipWriteFailed;
+  z.writeErrno = errno;
+}
+
 bool FlushBuffer(ZipFile_S& z) {
   if (z.buffer.empty()) return true;
   const bool ok = platform::writeFile(z.fd, z.buffer.data(), z.buffer.size());
@@ -173,7 +181,7 @@ void Write(ZipFile_S& z, const uint8_t* bytes, size_t count) {
     std::memcpy(z.memory + z.position, bytes, count);
   } else if (z.buffer.size() + count > kOutBuffer) {
     if (!FlushBuffer(z) || !platform::writeFile(z.fd, bytes, count)) {
-      z.pendingError = kZipWriteFailed;
+      FailWrite(z);
       return;
     }
     z.bufferStart += count;
@@ -471,7 +479,7 @@ int Finish(ZipFile_S& z) {
       z.finished = true;
     }
   }
-  if (z.pendingError == 0 && !z.memoryOutput && !FlushBuffer(z)) z.pendingError = kZipWriteFailed;
+  if (z.pendingError == 0 && !z.memoryOutput && !FlushBuffer(z)) FailWrite(z);
   return z.pendingError;
 }
 
@@ -674,9 +682,11 @@ int ZipClose(ZipFile_S* zip) {
     rc = kZipNoMemory;
   }
   const std::string created = rc != kZipOk ? zip->createdPath : std::string();
+  const int writeErrno = zip->writeErrno;
   delete zip;
   // A half-written archive file is not left behind.
   if (!created.empty()) platform::removeFile(created);
+  if (rc == kZipWriteFailed && writeErrno != 0) errno = writeErrno;
   return rc;
 }
 

@@ -75,7 +75,7 @@ int ZipAddFolderA(ZipFile_S* zip, const char* name);
 
 // Finishes the archive (central directory and end record) unless an error is pending, frees the
 // handle and returns the pending error. An archive file the writer created is removed when the
-// result is not 0.
+// result is not 0. After kZipWriteFailed, errno holds the failed write's reason.
 int ZipClose(ZipFile_S* zip);
 // Finishes the archive like ZipClose. For a mapping made by the writer, hands back its base and the
 // archive's length; with a mapping out parameter the caller takes the mapping over and the handle is

@@ -21,10 +21,9 @@ FileReplaceResult ReplaceFileWithZip(const std::filesystem::path& target, const 
     int result = fill(zip);
     int error = errno;
     const int closed = ZipClose(zip);
-    if (result == kZipOk) {
-      result = closed;
-      error = errno;
-    }
+    // The close gives the reason of a failed write, which later reads may have overwritten.
+    if (result == kZipOk || closed == kZipWriteFailed) error = errno;
+    if (result == kZipOk) result = closed;
     if (status) *status = result;
     if (result == kZipOk) return std::error_code();
     return result == kZipWriteFailed ? SystemError(error) : std::make_error_code(std::errc::io_error);

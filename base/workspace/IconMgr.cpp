@@ -249,15 +249,18 @@ bool ProjectIconMgr::Sync() {
   return allDone;
 }
 
-bool ProjectIconMgr::CopyIconsTo(const utWString_C& targetFolder) const {
-  bool ok = true;
+FileReplaceResult ProjectIconMgr::CopyIconsTo(const utWString_C& targetFolder) const {
+  FileReplaceResult result;
   for (int32_t i = 0; i < m_icons->GetCount(); ++i) {
     if (m_icons->GetMark(i) == kMarkRemoved) continue;
     const utWString_C fileName = FileOf(i);
     utWString_C from;
     utWString_C to;
-    ok = EntryPathInFolder(FolderOf(i), fileName, from) && EntryPathInFolder(targetFolder, fileName, to) &&
-         ReplaceFileWithCopy(from, to) && ok;
+    if (!EntryPathInFolder(FolderOf(i), fileName, from) || !EntryPathInFolder(targetFolder, fileName, to)) {
+      result.KeepFirstFailure({ToFsPath(fileName), std::make_error_code(std::errc::invalid_argument)});
+      continue;
+    }
+    result.KeepFirstFailure(ReplaceFileWithCopy(from, to));
   }
-  return ok;
+  return result;
 }

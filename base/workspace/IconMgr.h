@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "FileReplace.h"
 #include "utStrPairList.h"
 #include "utWString.h"
 
@@ -90,9 +91,9 @@ class ProjectIconMgr final : public IconMgr {
   // that name; empty, and no entry, when the system pool has no such icon, the name cannot be used
   // or the copy failed.
   utWString_C ImportIcon(const utWString_C& name);
-  // Copies the icons not marked removed into another project's icon folder; false when a copy
-  // failed.
-  bool CopyIconsTo(const utWString_C& targetFolder) const;
+  // Copies the icons not marked removed into another project's icon folder; the first that could
+  // not be copied and why, if any.
+  FileReplaceResult CopyIconsTo(const utWString_C& targetFolder) const;
   // Copies added icons to and deletes removed icons from the stored icon folder, when anything
   // changed. Marks stay. False when a copy or delete failed; the next Sync tries again.
   bool Sync();

@@ -5,18 +5,63 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CarvelloHubCodes.h"
 #include "CarvelloStrings.h"
+#include "FileSizeLimit.h"
+#include "FileTar.h"
 #include "PlanFixture.h"
 #include "ProjectError.h"
 #include "QtAppTest.h"
+#include "UnpackRoom.h"
 #include "ZipTestArchive.h"
 #include "utJsonValue.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+void Put32(std::string& bytes, size_t at, uint32_t value) {
+  for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+// A packer archive of count files that all name the same body of size bytes: a small file whose
+// table declares count * size.
+void WriteOverlappingPacker(const fs::path& file, int32_t count, uint32_t size) {
+  const size_t bodies = kFileTarHeaderSize + kFileTarEntrySize * static_cast<size_t>(count);
+  std::string bytes(bodies, '\0');
+  Put32(bytes, 512, static_cast<uint32_t>(count));
+  Put32(bytes, 516, static_cast<uint32_t>(kFileTarMagic));
+  for (int32_t i = 0; i < count; ++i) {
+    const size_t entry = kFileTarHeaderSize + kFileTarEntrySize * static_cast<size_t>(i);
+    Put32(bytes, entry, static_cast<uint32_t>(bodies));
+    Put32(bytes, entry + 4, size);
+    const std::string name = "f" + std::to_string(i);
+    for (size_t c = 0; c < name.size(); ++c) bytes[entry + 8 + 2 * c] = name[c];
+  }
+  std::ofstream(file, std::ios::binary) << bytes;
+  fs::resize_file(file, bodies + size);
+}
+
+// A zip archive of three small entries whose sizes, in the central directory and in each local
+// header, claim 2 GB each.
+void WriteClaimingZip(const fs::path& file) {
+  ASSERT_TRUE(ziptest::Write(file, {{"a", "x"}, {"b", "x"}, {"c", "x"}}));
+  std::string bytes = testsupport::TempDir::readFile(file);
+  int patched = 0;
+  for (const auto& [header, offset] : {std::pair<std::string, size_t>{"PK\x01\x02", 24}, {"PK\x03\x04", 22}})
+    for (size_t at = bytes.find(header); at != std::string::npos; at = bytes.find(header, at + 4), ++patched)
+      Put32(bytes, at + offset, 0x7FFFFFF0u);
+  ASSERT_EQ(patched, 6);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
 
 std::vector<std::u16string> g_shown;
 // Whether the wait cursor was up when each message came.
@@ -126,6 +171,48 @@ TEST_F(prjCmdObjTest, OpenImportsAndOpensTheArchive) {
   EXPECT_EQ(events, 1);
   EXPECT_EQ(cmdMgr_C::Instance().GetResult().status, 2);  // the open's outcome; new keeps none
   GetPrjMsgHub().Unregister(listener);
+}
+
+// "openProject" of an archive whose entries together declare more than any archive may unpack
+// to: the zip and the packer form are refused alike, with the same message and nothing unpacked.
+TEST_F(prjCmdObjTest, OpenRefusesArchivesThatDeclareMoreThanTheCap) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> write;
+  };
+  constexpr int32_t kEntries = 820;
+  constexpr uint32_t kBody = 5u << 20;
+  static_assert(uint64_t{kEntries} * kBody > kMaxUnpackedBytes);
+  const Case cases[] = {
+      {"zip", WriteClaimingZip},
+      {"packer", [](const fs::path& file) { WriteOverlappingPacker(file, kEntries, kBody); }},
+  };
+  prjCmdObj_C::Instance().RegisterCommands();
+  const auto workspace = [this] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(tempPath() / "ws")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = workspace();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_shown.clear();
+    const fs::path archive = tempPath() / (std::string("big-") + c.name + ".zip");
+    c.write(archive);
+    if (HasFatalFailure()) return;
+    utJsonValue_C param;
+    param.SetObject();
+    param.ObjectSet(u"projectFileName", std::make_unique<utJsonValue_C>(archive.u16string().c_str()));
+    {
+      // Should the guard fail, no entry grows past this.
+      testsupport::FileSizeLimit limit(64 * 1024);
+      ASSERT_TRUE(cmdMgr_C::Instance().Run(u"openProject", &param));
+    }
+    EXPECT_EQ(cmdMgr_C::Instance().GetResult().status, 2);
+    EXPECT_EQ(g_shown, std::vector<std::u16string>{u"Failed to open project - " + archive.u16string() + u"."});
+    EXPECT_EQ(workspace(), before) << "no project folder is left";
+  }
 }
 
 TEST_F(prjCmdObjTest, CommandsRunByName) {

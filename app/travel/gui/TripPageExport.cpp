@@ -17,10 +17,11 @@ utWString_C W(const QString& text) { return utWString_C(text.toStdU16String().c_
 }  // namespace
 
 MapPageWriter MakeTripPageWriter(MapPageWriter::Navigate_F browser) {
-  return MapPageWriter(std::move(browser), [](const std::function<void(PhotoProgress_F, void*)>& copy) {
+  // The records and the copies' sources are read here; only the copying runs on the worker.
+  return MapPageWriter(std::move(browser), [](const MapPageWriter::Copy_F& copy) {
     CPDlgThread runner;
     StartPhotoRunner(runner, IDS_PREPARING_PHOTO_LIST);
-    runner.Run([&] { copy(&PhotoRunnerProgress, &runner); });
+    copy(&PhotoRunnerProgress, &runner, OnPhotoRunner(runner));
   });
 }
 

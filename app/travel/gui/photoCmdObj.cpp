@@ -67,6 +67,17 @@ cmdResult_S* Finished(cmdResult_S& outcome, const CPDlgThread& runner) {
   return cmdOutcome::Done(outcome, !runner.IsCancelled());
 }
 
+// After a run that left the photos made read-only unchanged: the user learns which they are.
+void TellReadOnly(CPDlgThread& runner, const CPhotoManager::ReadOnlyNames& readOnly) {
+  if (readOnly.empty()) return;
+  runner.Collapse();
+  std::u16string names;
+  for (const std::u16string& name : readOnly) names += (names.empty() ? u"" : u"\n") + name;
+  XMessageBox(GetAppMainFrame(),
+              FormatLangString(LoadWholeLangString(IDS_PHOTOS_READ_ONLY).GetStr(), {utWString_C(names.c_str())}).GetStr(),
+              u"Wayfarn", XMB::kOk | XMB::kIconExclamation, nullptr);
+}
+
 const char16_t* RuleName(PhotoShiftScope scope) {
   switch (scope) {
     case kShiftSelectedPhotos:
@@ -207,17 +218,10 @@ cmdResult_S* photoCmdObj_C::PhotoGeoTag() {
   CPDlgThread runner;
   StartPhotoRunner(runner, IDS_PHOTO_GEOTAGGING);
   // The files are written on the worker; the photos learn of it here.
-  const std::vector<std::u16string> readOnly =
+  const CPhotoManager::ReadOnlyNames readOnly =
       Photos().SaveGPSData(&PhotoRunnerProgress, &runner, OnPhotoRunner(runner));
   PhotosChangedMsg::Send(m_listener, kPhotoGpsWritten);
-  if (!readOnly.empty()) {
-    runner.Collapse();
-    std::u16string names;
-    for (const std::u16string& name : readOnly) names += (names.empty() ? u"" : u"\n") + name;
-    XMessageBox(GetAppMainFrame(),
-                FormatLangString(LoadWholeLangString(IDS_PHOTOS_READ_ONLY).GetStr(), {utWString_C(names.c_str())}).GetStr(),
-                u"Wayfarn", XMB::kOk | XMB::kIconExclamation, nullptr);
-  }
+  TellReadOnly(runner, readOnly);
   return Finished(outcome, runner);
 }
 
@@ -239,16 +243,18 @@ cmdResult_S* photoCmdObj_C::ShiftPhotoTime(const PhotoShift_S& shift) {
   if (shift.scope == kShiftSelectedPhotos && m_selected) chosen = m_selected();
   if (shift.scope == kShiftByCamera && !shift.cameraName.IsEmpty()) Photos().GetPhotosByCamera(chosen, Std(shift.cameraName));
   // The files are written on the worker; the photos take their new times here.
+  CPhotoManager::ReadOnlyNames readOnly;
   if (shift.scope == kShiftAllPhotos) {
     Photos().ShiftAllTimes(shift.later, shift.days, shift.hours, shift.minutes, shift.seconds, &PhotoRunnerProgress,
-                           &runner, OnPhotoRunner(runner));
+                           &runner, OnPhotoRunner(runner), &readOnly);
   } else if (!chosen.empty()) {
     Photos().ShiftPhotoTimes(chosen, shift.later, shift.days, shift.hours, shift.minutes, shift.seconds,
-                             &PhotoRunnerProgress, &runner, OnPhotoRunner(runner));
+                             &PhotoRunnerProgress, &runner, OnPhotoRunner(runner), &readOnly);
   }
   Photos().RebindPhotos();
   runner.Close();
   TellTripChange(m_listener, kTripPhotoTimesChanged, nullptr);
+  TellReadOnly(runner, readOnly);
   return Finished(outcome, runner);
 }
 

@@ -3,8 +3,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QUrl>
+
+#include <filesystem>
+#include <fstream>
 
 #include "CSettingKey.h"
+#include "IconMgr.h"
 #include "MapLanguage.h"
 #include "MapPageLanguage.h"
 #include "MapPageStatus.h"
@@ -15,6 +20,8 @@
 #include "vrkLinkOps.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class TripMapPageTest : public TravelProjectFixture {
  protected:
@@ -180,6 +187,33 @@ TEST_F(TripMapPageTest, DataTextsListTheLinesAndPlacemarksAsThePageReadsThem) {
   EXPECT_TRUE(china.contains(QStringLiteral("'pathAry':[[24.997360,121.004400],[25.000360,121.005400],[24.998360,121.006400]],")));
   EXPECT_TRUE(china.contains(QStringLiteral("'minLat':25.000000,'minLon':121.000000,'maxLat':25.003000,'maxLon':121.002000,"
                                             "'startLat':24.997360,'startLon':121.004400,")));
+}
+
+// The icon table names each icon the placemarks' styles name once, with the file the trip's own
+// pool has, else the program pool's; names neither has stay out.
+TEST_F(TripMapPageTest, TheIconTextGivesEachNamedIconsFileTheTripsOwnFirst) {
+  const fs::path pool = tempPath() / "install" / "icon";
+  const fs::path own = tempPath() / "stored" / "icon";
+  for (const fs::path& file : {pool / "both.png", pool / "pool.png", own / "both.png"}) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "png";
+  }
+  SystemPoolIconMgr::Instance().SetFolder(utWString_C((tempPath() / "install").u16string().c_str()));
+  ProjectIconMgr::Instance().SetFolders(utWString_C((tempPath() / "working").u16string().c_str()),
+                                        utWString_C((tempPath() / "stored").u16string().c_str()));
+  EXPECT_EQ(TripMarkerIconText({}), QStringLiteral(" {  } "));
+  vrkType_C* place = project_->GetStore()->CreateType(kVrkTypeD, u"Place", u"DefaultIcon", nullptr, 9);
+  utList_C<vrkPOI_C*> pois;
+  for (const char16_t* icon : {u"both.png", u"pool.png", u"both.png", u"none.png", u"", u"a'b.png"}) {
+    vrkPOI_C* poi = CreatePOI(project_.get(), u"P", place, duPoint_C(0, 0), duCoordinate_C(8.0, 46.0, 0), nullptr, 0);
+    if (*icon) vrkVStyle::SetIconName(CreateObjectStyle(project_.get(), poi), icon);
+    pois.AddTail(poi);
+  }
+  const auto link = [](const fs::path& file) {
+    return QUrl::fromLocalFile(QString::fromStdString(file.string())).toString(QUrl::FullyEncoded);
+  };
+  EXPECT_EQ(TripMarkerIconText(pois), QStringLiteral(" { 'both.png' : '%1' , 'pool.png' : '%2' } ")
+                                          .arg(link(own / "both.png"), link(pool / "pool.png")));
 }
 
 }  // namespace

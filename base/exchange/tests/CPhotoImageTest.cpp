@@ -4,6 +4,7 @@
 #include <QImageReader>
 
 #include "CPhoto.h"
+#include "CPhotoManager.h"
 #include "ExportProjectFixture.h"
 #include "PhotoTestFiles.h"
 #include "QtAppTest.h"
@@ -138,6 +139,22 @@ TEST_F(CPhotoImageTest, StampKeepsTheFirstOriginal) {
 
   CPhoto png(tempPath().u16string() + u"/none.png", 0, 0, nullptr, nullptr);
   EXPECT_FALSE(png.DrawPositionOverlay(true, true));
+}
+
+// The manager's stamp of all photos leaves a photo made read-only as it is and names it; the other
+// is stamped.
+TEST_F(CPhotoImageTest, StampingAllPhotosSkipsAndNamesTheReadOnlyOnes) {
+  const fs::path locked = CopyTestPhoto("kodak-dc210.jpg", tempPath() / "locked.jpg");
+  const fs::path open = CopyTestPhoto("IMG_2065.JPG", tempPath() / "open.jpg");
+  CPhotoManager manager;
+  for (const fs::path& file : {locked, open}) ASSERT_NE(manager.AddPhotoFile(file.u16string()), nullptr);
+  const std::string lockedBefore = testsupport::TempDir::readFile(locked);
+  const std::string openBefore = testsupport::TempDir::readFile(open);
+  fs::permissions(locked, fs::perms::owner_read);
+  EXPECT_EQ(manager.StampAllPhotos(true, true, nullptr, nullptr), std::vector<std::u16string>{u"locked.jpg"});
+  EXPECT_EQ(testsupport::TempDir::readFile(locked), lockedBefore);
+  EXPECT_FALSE(fs::exists(tempPath() / "locked.jpg_original"));
+  EXPECT_NE(testsupport::TempDir::readFile(open), openBefore);
 }
 
 class CPhotoRecordTest : public ExportProjectFixture {};

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -40,7 +39,15 @@ CPDlg::CPDlg()
   layout->addWidget(m_bar);
   layout->addLayout(buttons);
   connect(m_cancel, &QPushButton::clicked, this, &CPDlg::OnCancel);
+  auto* refresh = new QTimer(this);
+  connect(refresh, &QTimer::timeout, this, &CPDlg::OnRefreshTick);
+  refresh->start(kRefreshMs);
   Refresh();
+}
+
+void CPDlg::OnRefreshTick() {
+  if (m_hideAsked.exchange(false)) hide();
+  if (m_stale.exchange(false)) Refresh();
 }
 
 void CPDlg::TakeBusy() {
@@ -52,7 +59,7 @@ void CPDlg::Store(const std::function<void(Texts&)>& change) {
   TakeBusy();
   change(m_texts);
   ReleaseBusy();
-  QMetaObject::invokeMethod(this, &CPDlg::Refresh, Qt::QueuedConnection);
+  m_stale.store(true);
 }
 
 void CPDlg::Refresh() {

@@ -14,12 +14,15 @@ class QPushButton;
 // The shared progress dialog: a caption, two text lines, a progress bar and a Cancel button.
 // Cancel only raises the cancel-pressed flag and re-captions the button; the dialog stays open
 // until its runner closes it. The widget lives on the GUI thread; other threads change only its
-// stored texts and numbers (Store) and leave the controls to Refresh on the GUI thread.
+// stored texts and numbers (Store) and flags, which the GUI thread's refresh timer reads: no other
+// thread calls into the widget or posts to it.
 class CPDlg : public QDialog {
   Q_OBJECT
 
  public:
   static constexpr int kPollMs = 300;
+  // How often the GUI thread looks for stored changes.
+  static constexpr int kRefreshMs = 50;
 
   CPDlg();
 
@@ -31,8 +34,10 @@ class CPDlg : public QDialog {
     utWString_C line2;
   };
   // Any thread: changes the stored texts under the busy handshake and has the GUI thread show
-  // them.
+  // them at its next refresh.
   void Store(const std::function<void(Texts&)>& change);
+  // Any thread: has the GUI thread hide the dialog at its next refresh (it stays alive).
+  void AskHide() { m_hideAsked.store(true); }
   // GUI thread: brings the controls up to the stored texts, range, position and Cancel state.
   // When another thread holds busy, tries again a poll later.
   void Refresh();
@@ -62,6 +67,9 @@ class CPDlg : public QDialog {
 
  private:
   void OnCancel();
+  void OnRefreshTick();
+  std::atomic<bool> m_stale{false};
+  std::atomic<bool> m_hideAsked{false};
 
   Texts m_texts;
   QLabel* m_line1;

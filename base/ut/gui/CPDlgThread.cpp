@@ -97,10 +97,10 @@ bool CPDlgThread::IsCancelled() const { return m_dialog->cancelPressed.load(); }
 
 void CPDlgThread::Collapse() {
   m_dialog->showWanted.store(false);
-  CPDlg* dialog = m_dialog;
-  QMetaObject::invokeMethod(
-      dialog, [dialog] { dialog->hide(); },
-      QThread::currentThread() == dialog->thread() ? Qt::DirectConnection : Qt::QueuedConnection);
+  if (QThread::currentThread() == m_dialog->thread())
+    m_dialog->hide();
+  else
+    m_dialog->AskHide();
 }
 
 void CPDlgThread::Close() {

@@ -262,16 +262,18 @@ void CMainFrame::OnImportGpx() { Import(true); }
 void CMainFrame::OnImportKml() { Import(false); }
 
 void CMainFrame::Import(bool gpx) {
+  const QString path = PlannerPrompts().openFile(
+      this, gpx ? QStringLiteral("GPX File (*.GPX *.gpx);;All files (*)") : QStringLiteral("KML File (*.KML *.kml);;All files (*)"));
+  // A cancelled dialog leaves the plans as they were: the new project is made for a chosen file.
+  if (path.isEmpty()) return;
   CPlanProject* const previous = g_pCurrentPlanProject;
   const bool wasModified = CCarvelloApp::Instance().IsModified();
   m_treePane->Tree()->NewProject();
-  const QString path = PlannerPrompts().openFile(
-      this, gpx ? QStringLiteral("GPX File (*.GPX *.gpx);;All files (*)") : QStringLiteral("KML File (*.KML *.kml);;All files (*)"));
   if (!g_pCurrentPlanProject) return;
   std::vector<CPlanRoute*> routes;
   bool imported = false;
   bool cancelled = false;
-  if (!path.isEmpty()) {
+  {
     const WaitCursor wait;
     imported = gpx ? RunImportGpxPlan(PathOf(path), *g_pCurrentPlanProject, routes, cancelled)
                    : ImportKmlPlan(*g_pCurrentPlanProject, PathOf(path), routes);
@@ -279,7 +281,7 @@ void CMainFrame::Import(bool gpx) {
   if (!imported) {
     // The project made for the import goes again when nothing came in.
     m_treePane->Tree()->TakeBackNewProject(previous, wasModified);
-    if (!path.isEmpty() && !cancelled)
+    if (!cancelled)
       PlannerMessage(this, FileFailureText(LangText(gpx ? IDS_GPX_LOAD_FAILED : IDS_KML_LOAD_FAILED), path, true),
                      XMB::kOk | XMB::kIconStop);
     return;

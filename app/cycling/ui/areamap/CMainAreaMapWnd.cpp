@@ -307,12 +307,15 @@ void CMainAreaMapWnd::RunCommand(int command) {
 void CMainAreaMapWnd::RemoveSelection(bool ask) {
   if (!m_track || m_selection.empty()) return;
   if (m_lapMode && !IsLapPointPoi(Current())) return;
-  if (ask && Current()->GetTypeCode() != kVrkWP && !m_confirm()) return;
+  const bool confirmed = ask && Current()->GetTypeCode() != kVrkWP;
+  if (confirmed && !m_confirm()) return;
   utList_C<vrkObj_C*> objects;
   for (vrkObj_C* object : m_selection) objects.AddTail(object);
   m_selection.clear();
   m_hovered = nullptr;
   Edit([&] { trackCmdObj_C::Instance().RemoveObject(GetZoomModel(), objects, m_track->GetTrackProject(false)); });
+  // The lap page has no OK of its own: a removal answered Yes there is final.
+  if (m_lapMode && confirmed) MapPageHosts::Get().StoreConfirmed(this);
 }
 
 void CMainAreaMapWnd::OnDeleteKey() {
@@ -541,7 +544,9 @@ bool CMainAreaMapWnd::OnEditClick(const QPoint* point) {
   int32_t type = 3;
   double latitude = at.GetLat();
   double longitude = at.GetLon();
-  if (m_editMode == kModeStartFinish) {
+  // A start or finish point is confirmed in its dialog; a split point is placed by the click.
+  const bool confirmed = m_editMode == kModeStartFinish;
+  if (confirmed) {
     const auto& choose = MapPageHosts::Get().chooseLapPoint;
     const std::optional<MapPageHosts::LapPointChoice> choice =
         choose ? choose(latitude, longitude, this) : std::nullopt;
@@ -554,12 +559,12 @@ bool CMainAreaMapWnd::OnEditClick(const QPoint* point) {
   CSportLapPoint* lap =
       CSportDB::Instance().NewLapPoint(type, LoadLangString(kNames[std::clamp(type, 0, 3)]), latitude, longitude);
   RepaintView();
-  if (lap) {
-    SportDataChange_S change;
-    change.kind = SportDataChange_S::kPointAdded;
-    change.object = lap->GetRecord();
-    GetAppMsgHub().Broadcast(m_listener, kAppHubSportDataChanged, change);
-  }
+  if (!lap) return true;
+  SportDataChange_S change;
+  change.kind = SportDataChange_S::kPointAdded;
+  change.object = lap->GetRecord();
+  GetAppMsgHub().Broadcast(m_listener, kAppHubSportDataChanged, change);
+  if (confirmed) MapPageHosts::Get().StoreConfirmed(this);
   return true;
 }
 

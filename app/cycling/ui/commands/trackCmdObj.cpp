@@ -226,15 +226,20 @@ cmdResult_S* trackCmdObj_C::RemoveObject(const MapZoomModel& zoom, utList_C<vrkO
   if (objects.GetCount() == 0) return &outcome;
   WaitCursor wait;
   // Each object is taken by type and identifier at its turn: an earlier removal may have taken it.
+  // A lap point lives in the sport database, not in the track's project: it is taken as itself.
   struct Listed {
     uint8_t typeCode;
     int32_t id;
+    CSportLapPoint* lapPoint;
   };
   std::vector<Listed> listed;
   utJsonValue_C array(utJsonValue_C::TypeArray);
   for (utListNode_S* pos = objects.GetHeadPosition(); pos;) {
     const vrkObj_C* object = objects.GetNext(pos);
-    listed.push_back({object->GetTypeCode(), object->GetID()});
+    CSportLapPoint* lapPoint =
+        object->GetTypeCode() == kVrkPOI ? CSportLapPoint::FromPOI(static_cast<const vrkPOI_C*>(object)) : nullptr;
+    if (lapPoint && lapPoint->GetRecord() != object) lapPoint = nullptr;
+    listed.push_back({object->GetTypeCode(), object->GetID(), lapPoint});
     array.ArrayAppendCopy(ObjectArgs(object));
   }
   cmdOutcome::Journal(u"removeObject", JournalArgs().Value(u"objectAry", std::move(array)).Get());
@@ -243,22 +248,22 @@ cmdResult_S* trackCmdObj_C::RemoveObject(const MapZoomModel& zoom, utList_C<vrkO
   vrkLine_C* lastLine = nullptr;
   m_batch = 0;
   for (const Listed& item : listed) {
+    if (item.lapPoint) {
+      const std::vector<CSportLapPoint*>& lapPoints = CSportDB::Instance().GetLapPoints();
+      if (std::find(lapPoints.begin(), lapPoints.end(), item.lapPoint) == lapPoints.end()) continue;
+      CSportDB::Instance().RemoveLapPoint(item.lapPoint);
+      SportDataChange_S change;
+      change.kind = SportDataChange_S::kLapPointRemoved;
+      change.id = item.id;
+      GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, change);
+      continue;
+    }
     vrkObj_C* object = project ? project->FindObject(item.typeCode, item.id) : nullptr;
     if (!object) continue;
     switch (item.typeCode) {
-      case kVrkPOI: {
-        auto* poi = static_cast<vrkPOI_C*>(object);
-        if (CSportLapPoint* lapPoint = CSportLapPoint::FromPOI(poi)) {
-          CSportDB::Instance().RemoveLapPoint(lapPoint);
-          SportDataChange_S change;
-          change.kind = SportDataChange_S::kLapPointRemoved;
-          change.id = item.id;
-          GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, change);
-        } else {
-          DoRemovePlaceMark(poi, project);
-        }
+      case kVrkPOI:
+        DoRemovePlaceMark(static_cast<vrkPOI_C*>(object), project);
         break;
-      }
       case kVrkWP: {
         auto* point = static_cast<vrkWayPoint_C*>(object);
         lastLine = vrkWayPoint::GetLine(point);

@@ -10,6 +10,7 @@
 #include "CEquipRecordInfoDlg.h"
 #include "CSportEquipment.h"
 #include "CSportMaintainRecord.h"
+#include "ConfirmedEdit.h"
 #include "EquipIcons.h"
 #include "EquipmentState.h"
 #include "EquipmentStrings.h"
@@ -137,6 +138,7 @@ void CEquipAlarmMsg::OnOK() {
     else
       m_record->SetHasAlarm(false);
   }
+  StoreConfirmedEdit(this);
   accept();
   EquipChange change{EquipChange::kChanged, item};
   GetAppMsgHub().Broadcast(-1, kAppHubEquipmentChanged, change);

@@ -14,6 +14,7 @@
 #include "CRegistrySetting.h"
 #include "CSportDB.h"
 #include "CSportDate.h"
+#include "ConfirmedEdit.h"
 #include "DesktopLanguage.h"
 #include "IconMgr.h"
 #include "LangText.h"
@@ -336,6 +337,7 @@ bool DiruzeziDar::CheckActiveUser() {
     return false;
   }
   CProfileCmdObj::Instance().AddNewUser(*data);
+  StoreConfirmedEdit(m_frame.get());
   if (!db.GetActiveUser()) return false;
   if (m_frame) m_frame->SelectPage(kPageUserProfile);
   return true;

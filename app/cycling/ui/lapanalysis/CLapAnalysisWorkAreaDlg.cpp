@@ -27,6 +27,7 @@
 #include "CSportTrackFilter.h"
 #include "CSportUser.h"
 #include "CTabPageWnds.h"
+#include "ConfirmedEdit.h"
 #include "LangText.h"
 #include "LapAnalysisStrings.h"
 #include "LapInfoExport.h"
@@ -423,6 +424,7 @@ void CLapAnalysisWorkAreaDlg::OnIgnoreLap() {
   for (size_t i = 0; i < laps.size() && i < flags.size(); ++i) laps[i]->SetIgnored(flags[i]);
   m_lapInfo->ShowLapInfo(m_track);
   m_track->SaveIgnoredLaps();
+  StoreConfirmedEdit(this);
 }
 
 int32_t CLapAnalysisWorkAreaDlg::OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* self) {

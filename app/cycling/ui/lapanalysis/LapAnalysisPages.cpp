@@ -7,6 +7,7 @@
 #include "CLapAnalysisWorkAreaDlg.h"
 #include "CLapPointTypeSettingDlg.h"
 #include "CTabPageWnds.h"
+#include "ConfirmedEdit.h"
 #include "MapPageHosts.h"
 #include "VeloritShellStrings.h"
 
@@ -57,4 +58,5 @@ void RegisterLapAnalysisPages() {
   SetPageFactory(kPageLapAnalysis, &MakeLapAnalysisPage);
   SetPageFactory(kPageSkiLapAnalysis, &MakeSkiLapAnalysisPage);
   MapPageHosts::Get().chooseLapPoint = &ChooseLapPoint;
+  MapPageHosts::Get().storeConfirmedEdit = [](QWidget* owner) { StoreConfirmedEdit(owner); };
 }

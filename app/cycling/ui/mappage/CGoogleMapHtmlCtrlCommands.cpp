@@ -189,9 +189,11 @@ void CGoogleMapHtmlCtrl::OnAddStartFinishPoint(const QStringList& tokens) {
   const std::optional<MapPageHosts::LapPointChoice> choice =
       choose(Latitude(tokens[2]), Longitude(tokens[3]), QApplication::activeWindow());
   if (!choice) return;
-  if (CSportLapPoint* lapPoint = CSportDB::Instance().NewLapPoint(
-          choice->type, LoadLangString(LapPointNameId(choice->type)), choice->latitude, choice->longitude))
-    AddLapPointToPage(lapPoint);
+  CSportLapPoint* lapPoint = CSportDB::Instance().NewLapPoint(
+      choice->type, LoadLangString(LapPointNameId(choice->type)), choice->latitude, choice->longitude);
+  if (!lapPoint) return;
+  AddLapPointToPage(lapPoint);
+  MapPageHosts::Get().StoreConfirmed(QApplication::activeWindow());
 }
 
 void CGoogleMapHtmlCtrl::OnAddSplitPoint(const QStringList& tokens) {

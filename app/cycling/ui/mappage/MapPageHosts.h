@@ -30,6 +30,12 @@ struct MapPageHosts {
   std::function<void(CSportTrack* track, QWidget* parent)> runMapEditor;
   // Runs the lap point type dialog at the position; none when it was cancelled.
   std::function<std::optional<LapPointChoice>(double latitude, double longitude, QWidget* parent)> chooseLapPoint;
+  // Writes the sport database after a lap point change the user confirmed on a lap page, telling a
+  // failed write over the owner.
+  std::function<void(QWidget* owner)> storeConfirmedEdit;
+  void StoreConfirmed(QWidget* owner) const {
+    if (storeConfirmedEdit) storeConfirmedEdit(owner);
+  }
 
   // Fills the record with the two markers of a chart window (the parameter of the hub's chart
   // marker message); false unless the chart shows a track and both markers.

@@ -8,6 +8,7 @@
 #include "CPNHyperLinkButton.h"
 #include "CProfileCmdObj.h"
 #include "CProfileUserDlg.h"
+#include "ConfirmedEdit.h"
 #include "LangText.h"
 #include "ProfileStrings.h"
 #include "VeloritHubCodes.h"
@@ -53,6 +54,7 @@ void CProfileCmdDlg::AddUser() {
   CAddNewUserDlg dialog;
   if (dialog.exec() != QDialog::Accepted) return;
   CProfileCmdObj::Instance().AddNewUser(dialog.GetUserData());
+  StoreConfirmedEdit(this);
   if (m_afterAdd) m_afterAdd();
 }
 
@@ -63,6 +65,7 @@ void CProfileCmdDlg::RemoveUser() {
       XMessageBox(this, LoadLangString(IDS_DELETE_USER_ASK).GetStr(), u"Velorit", XMB::kYesNo | XMB::kIconQuestion);
   if (answer != static_cast<uint32_t>(XMB::kIdYes)) return;
   CProfileCmdObj::Instance().RemoveUser(user);
+  StoreConfirmedEdit(this);
   RunActiveUserCheck();
 }
 

@@ -1,3 +1,5 @@
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "CActivityCmdDlg.h"
+#include "CEquipAlarmMsg.h"
 #include "CActivityBoundEquipDlg.h"
 #include "CActivityPageDlg.h"
 #include "CActivityTrackEditDlg.h"
@@ -30,14 +33,26 @@
 #include "CEquipRecordInfoDlg.h"
 #include "CEquipRecordTableDlg.h"
 #include "CMainAreaMapWnd.h"
+#include "CFilledValueEdit.h"
+#include "CLapAnalysisWorkAreaDlg.h"
+#include "CLapPointTypeSettingDlg.h"
 #include "CPNHyperLinkButton.h"
+#include "CProfileCmdDlg.h"
+#include "CProfilePageDlg.h"
+#include "CProfileTreeCtrl.h"
 #include "CSelTrackGridListWnd.h"
 #include "CSelectTrackDlg.h"
 #include "CSportCalendarWnd.h"
 #include "CSportDateRecord.h"
 #include "CSportEquipment.h"
+#include "CSportLapPoint.h"
 #include "CSportMaintainRecord.h"
+#include "CWeightCtrlCalenderDlg.h"
+#include "CWeightCtrlGoalSettingFitnessGoalPage1.h"
+#include "CWeightCtrlGoalSettingWizard.h"
+#include "CWeightCtrlHealthDiaryDlg.h"
 #include "Environment.h"
+#include "EquipNumberEdit.h"
 #include "LangText.h"
 #include "SportCalendarCells.h"
 #include "SportPointTable.h"
@@ -57,6 +72,9 @@ const QString kNewName = QStringLiteral("Evening ride by the lake");
 const QString kMergedName = QStringLiteral("Both rides");
 const QString kItemName = QStringLiteral("Gravel bike");
 const QString kRecordName = QStringLiteral("New chain");
+const QString kUserName = QStringLiteral("Dana");
+const QString kWornItemName = QStringLiteral("Old helmet");
+const QString kDiaryText = QStringLiteral("Long ride, tired legs");
 
 // The day whose health diary the diary case fills in.
 CSportDate DiaryDay() { return DateOfDayNumber(LocalToday().GetDayNumber() - 1); }
@@ -68,16 +86,37 @@ void ClickButton(QWidget* dialog, const QString& caption) {
   ADD_FAILURE() << "no button " << caption.toStdString();
 }
 
-// Types the name into an equipment dialog of the kind and confirms it with OK.
+// Sends the mouse events of the kinds to the widget at the point, as a click or a double click.
+void SendMouse(QWidget* target, const QPoint& at, std::initializer_list<QEvent::Type> types) {
+  for (QEvent::Type type : types) {
+    QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+  }
+}
+
+// Fills each dialog of the kind in and confirms it with its OK button.
 template <class Dialog>
-ModalDriver::Handler NameAndConfirm(const QString& name) {
-  return [name](QWidget* modal) {
+ModalDriver::Handler FillAndConfirm(std::function<void(Dialog*)> fill) {
+  return [fill](QWidget* modal) {
     auto* dialog = dynamic_cast<Dialog*>(modal);
     if (!dialog) return false;
-    dialog->nameEdit()->setText(name);
+    fill(dialog);
     dialog->okButton()->click();
     return true;
   };
+}
+
+// Confirms each dialog of the kind with OK as it is and notes that one was.
+template <class Dialog>
+ModalDriver::Handler ConfirmWithOk(bool& confirmed) {
+  return FillAndConfirm<Dialog>([&confirmed](Dialog*) { confirmed = true; });
+}
+
+// Types the name into an equipment dialog of the kind and confirms it with OK.
+template <class Dialog>
+ModalDriver::Handler NameAndConfirm(const QString& name) {
+  return FillAndConfirm<Dialog>([name](Dialog* dialog) { dialog->nameEdit()->setText(name); });
 }
 
 // Velorit on the parent's workspace, data folder and settings: the run the parent kills. Each
@@ -91,11 +130,16 @@ class ConfirmedEditChildRun : public VeloritRunFixture {
   static const Case kCases[];
   static const size_t kCaseCount;
 
-  // What the user sees of the active user's activities, equipment and health, in one line: each
-  // activity's figures with its bound equipment, each equipment item with its maintenance records,
-  // the weight plan and yesterday's health diary.
+  // What the user sees of the users and of the active user's activities, equipment and health, in
+  // one line: the users' names, each activity's figures with its bound equipment, each equipment
+  // item with its alarm switch and its maintenance records, the weight plan, yesterday's health diary and the lap points.
   static std::string ShownData() {
-    QStringList parts;
+    QStringList parts, users;
+    utList_C<CSportUser*> all;
+    CSportDB::Instance().FindUsers(nullptr, all);
+    for (utListNode_S* pos = all.GetHeadPosition(); pos;)
+      users << LangQString(utList_C<CSportUser*>::GetNext(pos)->GetName());
+    parts << QStringLiteral("users [%1]").arg(users.join(QLatin1Char(',')));
     for (CSportTrack* track : Activities()) {
       QStringList bound;
       utList_C<CSportEquipment*> items;
@@ -118,7 +162,10 @@ class ConfirmedEditChildRun : public VeloritRunFixture {
       item->GetMaintainRecords(list);
       for (utListNode_S* at = list.GetHeadPosition(); at;)
         records << LangQString(utList_C<CSportMaintainRecord*>::GetNext(at)->GetName());
-      parts << QStringLiteral("equipment %1 [%2]").arg(LangQString(item->GetName()), records.join(QLatin1Char(',')));
+      parts << QStringLiteral("equipment %1 alarm %2 [%3]")
+                   .arg(LangQString(item->GetName()))
+                   .arg(item->HasAlarm())
+                   .arg(records.join(QLatin1Char(',')));
     }
     CSportUser* user = CSportDB::Instance().GetActiveUser();
     CSportDate start;
@@ -132,6 +179,11 @@ class ConfirmedEditChildRun : public VeloritRunFixture {
     CSportDateRecord* yesterday = user->GetDateRecord(DiaryDay());
     yesterday->GetDiary(diary);
     parts << QStringLiteral("yesterday %1 kg \"%2\"").arg(yesterday->GetRecordedWeight()).arg(LangQString(diary));
+    for (CSportLapPoint* lap : CSportDB::Instance().GetLapPoints()) {
+      double latitude = 0, longitude = 0;
+      lap->GetLatLon(latitude, longitude);
+      parts << QStringLiteral("lap point %1 at %2 %3").arg(lap->GetLapType()).arg(latitude, 0, 'f', 5).arg(longitude, 0, 'f', 5);
+    }
     return parts.join(QStringLiteral("; ")).toStdString();
   }
 
@@ -294,16 +346,164 @@ class ConfirmedEditChildRun : public VeloritRunFixture {
     CEquipPageDlg* equipment = Shown<CEquipPageDlg>();
     ASSERT_NE(equipment, nullptr);
     CEquipItemGridListWnd* grid = equipment->itemList()->grid();
-    const QPoint row = grid->visualRect(grid->model()->index(0, 0)).center();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent click(type, row, grid->viewport()->mapToGlobal(row), Qt::LeftButton,
-                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-      QApplication::sendEvent(grid->viewport(), &click);
-    }
+    SendMouse(grid->viewport(), grid->visualRect(grid->model()->index(0, 0)).center(),
+              {QEvent::MouseButtonPress, QEvent::MouseButtonRelease});
     ASSERT_TRUE(equipment->itemList()->removeButton()->isEnabled());
     answer_ = XMB::kIdYes;
     equipment->itemList()->removeButton()->click();
     ASSERT_TRUE(QtApp::waitFor(NoModal, 60000));
+  }
+
+  // The Health page shown for a user without a weight goal: in the goal wizard it opens a weight
+  // goal typed on its page, the wizard walked on to its last page and finished.
+  void SetWeightGoal() {
+    bool finished = false;
+    modals.Add([&finished](QWidget* modal) {
+      auto* wizard = dynamic_cast<CWeightCtrlGoalSettingWizard*>(modal);
+      if (!wizard) return false;
+      CWeightCtrlGoalSettingFitnessGoalPage1* goal = wizard->GetFitnessGoalPage1();
+      for (int step = 0; step < 8 && wizard->currentPage() != goal; ++step) wizard->next();
+      EXPECT_EQ(wizard->currentPage(), goal);
+      goal->WeightGoalEdit()->setText(QStringLiteral("55"));
+      for (int step = 0; step < 8 && wizard->currentId() != wizard->pageIds().back(); ++step) wizard->next();
+      QAbstractButton* finish = wizard->button(QWizard::FinishButton);
+      finished = finish->isEnabled();
+      EXPECT_TRUE(finished);
+      finished ? finish->click() : wizard->reject();
+      return true;
+    });
+    Trigger(CMainFrame::kCmdShowHealth);
+    ASSERT_TRUE(QtApp::waitFor(NoModal, 60000));
+    ASSERT_TRUE(finished);
+  }
+
+  // Yesterday double-clicked in the fitness view of the Health page's calendar: its health diary
+  // filled in and kept with OK.
+  void WriteDiary() {
+    Trigger(CMainFrame::kCmdShowHealth);
+    CWeightCtrlCalenderDlg* area = Shown<CWeightCtrlCalenderDlg>();
+    ASSERT_NE(area, nullptr);
+    area->fitnessButton()->click();
+    CSportCalendarWnd* calendar = area->GetCalendar();
+    const QDate yesterday = SportCalendarCells::ToQDate(DiaryDay());
+    std::optional<QPoint> cell;
+    for (int row = 0; row < CSportCalendarWnd::kRows; ++row)
+      for (int column = 0; column < 7; ++column)
+        if (calendar->CellDate(row, column) == yesterday) cell = calendar->DayCellRect(row, column).center();
+    ASSERT_TRUE(cell.has_value());
+    bool typed = false;
+    modals.Add(FillAndConfirm<CWeightCtrlHealthDiaryDlg>([&typed](CWeightCtrlHealthDiaryDlg* diary) {
+      diary->weightEdit()->setText(QStringLiteral("58.5"));
+      diary->diaryEdit()->setPlainText(kDiaryText);
+      typed = true;
+    }));
+    SendMouse(calendar, *cell,
+              {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+               QEvent::MouseButtonRelease});
+    ASSERT_TRUE(QtApp::waitFor([&] { return typed && NoModal(); }, 60000));
+  }
+
+  // The Lap Analysis page showing the first activity on its own map; null when it does not.
+  CMainAreaMapWnd* LapPageMap() {
+    Trigger(CMainFrame::kCmdShowLapAnalysis);
+    CLapAnalysisWorkAreaDlg* area = Shown<CLapAnalysisWorkAreaDlg>();
+    CActivityTreeCtrl* tree = Shown<CActivityTreeCtrl>();
+    EXPECT_TRUE(area && tree);
+    if (!area || !tree) return nullptr;
+    CSportTrack* track = Activities().front();
+    tree->SelectTrack(track);
+    CMainAreaMapWnd* map = area->offlineMap();
+    EXPECT_TRUE(QtApp::waitFor([&] { return area->GetTrack() == track && map->isVisible() && map->width() > 100; }));
+    return area->GetTrack() == track ? map : nullptr;
+  }
+
+  // On the Lap Analysis page's map a start and finish point placed on the activity's middle point
+  // with the map's own button and confirmed with OK in its dialog.
+  void AddLapPoint() {
+    CMainAreaMapWnd* map = LapPageMap();
+    ASSERT_NE(map, nullptr);
+    const std::vector<SportTrackPoint_S> points = ReadTrackPoints(Activities().front()->GetLine());
+    const SportTrackPoint_S& middle = points.at(points.size() / 2);
+    const QPoint at = map->CoordinateToPixel(duCoordinate_C(middle.lon, middle.lat, middle.alt));
+    bool chosen = false;
+    modals.Add(ConfirmWithOk<CLapPointTypeSettingDlg>(chosen));
+    map->Button(CMainAreaMapWnd::kCmdAddStartFinishAlt)->click();
+    SendMouse(map, at, {QEvent::MouseButtonPress, QEvent::MouseButtonRelease});
+    ASSERT_TRUE(QtApp::waitFor([&] { return chosen && NoModal(); }, 60000));
+    ASSERT_EQ(CSportDB::Instance().GetLapPoints().size(), 1u);
+  }
+
+  // That lap point picked on the Lap Analysis page's map and removed with the map's button,
+  // answered Yes.
+  void RemoveLapPoint() {
+    CMainAreaMapWnd* map = LapPageMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(CSportDB::Instance().GetLapPoints().size(), 1u);
+    CSportLapPoint* lap = CSportDB::Instance().GetLapPoints().front();
+    double latitude = 0, longitude = 0;
+    lap->GetLatLon(latitude, longitude);
+    // The point's icon stands above the spot it marks.
+    const QPoint spot = map->CoordinateToPixel(duCoordinate_C(longitude, latitude, 0.0));
+    ASSERT_TRUE(map->SelectAtPoint(spot - QPoint(0, 15), {}));
+    QToolButton* remove = map->Button(CMainAreaMapWnd::kCmdRemove);
+    ASSERT_TRUE(QtApp::waitFor([remove] { return remove->isEnabled(); }));
+    answer_ = XMB::kIdYes;
+    remove->click();
+    ASSERT_TRUE(QtApp::waitFor(NoModal, 60000));
+    ASSERT_TRUE(CSportDB::Instance().GetLapPoints().empty());
+  }
+
+  // An item whose life ended a year ago added on the Equipment page with its alarm on, and the
+  // alarm the frame then raises acknowledged with OK.
+  void AcknowledgeAlarm() {
+    Trigger(CMainFrame::kCmdShowEquipment);
+    CEquipPageDlg* equipment = Shown<CEquipPageDlg>();
+    ASSERT_NE(equipment, nullptr);
+    modals.Add(FillAndConfirm<CEquipItemInfoDlg>([](CEquipItemInfoDlg* dialog) {
+      dialog->nameEdit()->setText(kWornItemName);
+      dialog->purchaseDateEdit()->setDate(QDate::currentDate().addYears(-2));
+      dialog->lifeNumberEdit()->setText(QStringLiteral("1"));
+      dialog->lifeUnitList()->setCurrentIndex(CSportEquipment::kYear);
+      dialog->alarmBox()->setChecked(true);
+    }));
+    equipment->itemList()->addButton()->click();
+    ASSERT_TRUE(QtApp::waitFor(NoModal, 60000));
+    bool acknowledged = false;
+    modals.Add(ConfirmWithOk<CEquipAlarmMsg>(acknowledged));
+    Trigger(CMainFrame::kCmdAlarm);
+    ASSERT_TRUE(QtApp::waitFor([&] { return acknowledged && NoModal(); }, 60000));
+  }
+
+  // A second user added with Add New User on the Profile page and confirmed with OK.
+  void AddUser() {
+    Trigger(CMainFrame::kCmdShowProfile);
+    CProfilePageDlg* page = Shown<CProfilePageDlg>();
+    ASSERT_NE(page, nullptr);
+    modals.Prepend(FillAndConfirm<CAddNewUserDlg>([](CAddNewUserDlg* dialog) {
+      dialog->form()->nameEdit()->setText(kUserName);
+      dialog->form()->birthDateEdit()->setDate(QDate(1985, 9, 14));
+      dialog->form()->heightEdit()->setText(QStringLiteral("182"));
+      dialog->form()->weightEdit()->setText(QStringLiteral("77"));
+    }));
+    page->commandPanel()->addLink()->click();
+    ASSERT_TRUE(QtApp::waitFor(NoModal, 60000));
+    ASSERT_EQ(CSportDB::Instance().GetUserCount(), 2);
+  }
+
+  // That user picked on the Profile page and removed with Remove User, answered Yes.
+  void RemoveUser() {
+    Trigger(CMainFrame::kCmdShowProfile);
+    CProfilePageDlg* page = Shown<CProfilePageDlg>();
+    ASSERT_NE(page, nullptr);
+    const QList<QTreeWidgetItem*> items =
+        page->tree()->findItems(kUserName, Qt::MatchStartsWith | Qt::MatchRecursive);
+    ASSERT_EQ(items.size(), 1);
+    page->tree()->setCurrentItem(items.front());
+    ASSERT_TRUE(page->commandPanel()->removeLink()->isEnabled());
+    answer_ = XMB::kIdYes;
+    page->commandPanel()->removeLink()->click();
+    ASSERT_TRUE(QtApp::waitFor(NoModal, 60000));
+    ASSERT_EQ(CSportDB::Instance().GetUserCount(), 1);
   }
 
  private:
@@ -322,6 +522,13 @@ const ConfirmedEditChildRun::Case ConfirmedEditChildRun::kCases[] = {
     {"drift points removed", &ConfirmedEditChildRun::RemoveDriftPoints},
     {"track removed", &ConfirmedEditChildRun::RemoveTrack},
     {"equipment removed", &ConfirmedEditChildRun::RemoveEquipment},
+    {"weight goal set in the goal wizard", &ConfirmedEditChildRun::SetWeightGoal},
+    {"health diary of yesterday", &ConfirmedEditChildRun::WriteDiary},
+    {"lap point added on the lap page", &ConfirmedEditChildRun::AddLapPoint},
+    {"lap point removed on the lap page", &ConfirmedEditChildRun::RemoveLapPoint},
+    {"equipment alarm acknowledged", &ConfirmedEditChildRun::AcknowledgeAlarm},
+    {"user added", &ConfirmedEditChildRun::AddUser},
+    {"user removed", &ConfirmedEditChildRun::RemoveUser},
 };
 const size_t ConfirmedEditChildRun::kCaseCount = std::size(kCases);
 
@@ -354,6 +561,8 @@ TEST_F(ConfirmedEditKillTest, EachKindOfConfirmedChangeSurvivesAKillOfTheProgram
     glitch.latitude += 0.01;
     logger_->SetRecord(record, glitch);
   }
+  // A racing logger's program, which has the Lap Analysis page.
+  CRegistrySetting::g_SetRacingDevice(true);
   ASSERT_TRUE(Start());
   Download();
   ASSERT_EQ(Activities().size(), 3u);

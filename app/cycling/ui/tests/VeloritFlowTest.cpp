@@ -10,6 +10,8 @@
 #include <set>
 
 #include "CActivityPageDlg.h"
+#include "CActivitySummaryDlg.h"
+#include "CActivityTrackEditDlg.h"
 #include "CActivityTreeCtrl.h"
 #include "CSelectTrackDlg.h"
 #include "CActivityCmdDlg.h"
@@ -18,7 +20,9 @@
 #include "CExportWizard.h"
 #include "CExportWizardFinishDlg.h"
 #include "CExportWizardWelcomeDlg.h"
+#include "CGoogleMapHtmlCtrl.h"
 #include "CGoogleMapKeyDlg.h"
+#include "CMainAreaMapWnd.h"
 #include "CSelTrackGridListWnd.h"
 #include "CWeightCtrlGoalSettingWizard.h"
 #include "CWizardSelTrack.h"
@@ -272,6 +276,47 @@ TEST_F(VeloritFlowTest, TypedExportNamesAreKeptAndARefusedOneCanBeRetried) {
   EXPECT_TRUE(messages_.back().contains(QStringLiteral("File name too long"))) << messages_.back().toStdString();
   EXPECT_EQ(done, QStringLiteral("The file is exported successfully!"));
   EXPECT_TRUE(Read(kept).contains("<trkpt"));
+}
+
+// File > Exit after a download, an activity shown and its track opened on the Map Editor ends the
+// program as its main function does (the event loop ends, the frame goes, the exit steps run, the
+// application object goes, the process ends), in a process of its own, so that what the
+// sanitizers find while the statics go is told by the exit code.
+TEST_F(VeloritFlowTest, FileExitAfterADownloadAndTheMapEditorEndsTheProgramNormally) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (!Start()) std::exit(10);
+        Download();
+        if (ShownActivities().size() != 3u) std::exit(11);
+        Trigger(CMainFrame::kCmdShowActivities);
+        CActivityPageDlg* page = Shown<CActivityPageDlg>();
+        if (!page) std::exit(12);
+        CSportTrack* track = page->tree()->GetSelectedTrack();
+        auto* summary = dynamic_cast<CActivitySummaryDlg*>(page->GetSummaryDlg());
+        if (!track || !summary || summary->MapTab()->Map()->GetCurrentTrack() != track) std::exit(13);
+        bool edited = false;
+        modals.Add([&edited](QWidget* modal) {
+          auto* editor = dynamic_cast<CActivityTrackEditDlg*>(modal);
+          if (!editor) return false;
+          edited = QtApp::waitFor([editor] { return editor->AreaMap()->isVisible(); });
+          editor->reject();
+          return true;
+        });
+        RunMapEditorCommand(page);
+        if (!edited) std::exit(14);
+        QTimer::singleShot(0, frame(), [this] { Trigger(CMainFrame::kCmdExit); });
+        // A frame that stays open would hold the loop: that is an exit code of its own.
+        QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(15); });
+        const int loopResult = QApplication::exec();
+        app->DestroyMainFrame();
+        const int exitCode = app->DoExit(loopResult);
+        app.reset();
+        // The application object goes before the statics, as it does at the end of main.
+        delete qApp;
+        std::exit(::testing::Test::HasFailure() ? 16 : exitCode);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

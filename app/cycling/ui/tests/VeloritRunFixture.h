@@ -64,6 +64,8 @@ class ModalDriver {
   // Once the application object exists.
   void Start() { m_timer.start(20); }
   void Add(Handler handler) { m_handlers.push_back(std::move(handler)); }
+  // Before every handler added so far: a test's own answer to a kind the fixture answers.
+  void Prepend(Handler handler) { m_handlers.insert(m_handlers.begin(), std::move(handler)); }
 
  private:
   QTimer m_timer;

@@ -1,5 +1,6 @@
 #include "photoCmdObj.h"
 
+#include <QThread>
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "CPhotoManager.h"
 #include "CommandFixture.h"
 #include "QuitDuringRun.h"
+#include "TripPageExport.h"
 #include "WayfarnHubCodes.h"
 #include "prjCmdObj.h"
 #include "utJsonReader.h"
@@ -77,6 +79,18 @@ class photoCmdObjTest : public CommandFixture {
       }
     }
     return folder;
+  }
+  // What the replay's tick, the slide show and the map's paint do: sort and walk the list (each
+  // photo also to `each`), look the placemarks up in the trip and draw the current photo.
+  void ReadAsTheWindowsDo(const std::function<void(const CPhoto&)>& each = {}) {
+    uint64_t latest = 0;
+    for (const auto& photo : photos().Photos()) {
+      EXPECT_GE(photo->GetShotTime(), latest) << "sorted";
+      latest = photo->GetShotTime();
+      if (photo->GetBoundObject()) project_->FindObject(kVrkPOI, photo->GetBoundObject()->GetID());
+      if (each) each(*photo);
+    }
+    if (photos().GetCurrentPhoto()) photos().GetCurrentPhoto()->GetThumbnail(CPhoto::kThumbnailHeight);
   }
   static int32_t FileRecords(vrkProject_C& trip) {
     utList_C<vrkFile_C*> records;
@@ -225,20 +239,13 @@ TEST_F(photoCmdObjTest, RemoveAndDetachTellThePhotoViews) {
 
 TEST_F(photoCmdObjTest, AFolderLoadsWhileTheReplayAndTheMapReadTheListAndTheTrip) {
   const fs::path folder = PhotoFolder(20);
-  // What the replay's tick, the slide show and the map's paint do meanwhile: sort and walk the
-  // list, and look the placemarks up in the trip.
+  // The windows read the list and the trip meanwhile.
   int reads = 0;
   int readsDuringRun = 0;
   QTimer readers;
   QObject::connect(&readers, &QTimer::timeout, [&] {
     ++reads;
-    uint64_t latest = 0;
-    for (const auto& photo : photos().Photos()) {
-      EXPECT_GE(photo->GetShotTime(), latest) << "sorted";
-      latest = photo->GetShotTime();
-      if (photo->GetBoundObject()) project_->FindObject(kVrkPOI, photo->GetBoundObject()->GetID());
-    }
-    if (photos().GetCurrentPhoto()) photos().GetCurrentPhoto()->GetThumbnail(CPhoto::kThumbnailHeight);
+    ReadAsTheWindowsDo();
     if (photos().GetPhotoCount() > 0 && photos().GetPhotoCount() < 60) ++readsDuringRun;
   });
   readers.start(0);
@@ -318,6 +325,58 @@ TEST_F(photoCmdObjTest, PhotoRunsChangeThePhotosOnlyAfterTheirFilesWhileTheWindo
     EXPECT_EQ(states(), expected);
   }
   EXPECT_TRUE(fs::exists(kmz));
+}
+
+// The page export (an MHT file) copies the photos on its worker while the photo list, the slide
+// show and the map read the photos, their records and the trip: the records take the photos'
+// comments before the copying starts, and a copy that failed is told on this thread after it.
+TEST_F(photoCmdObjTest, APageExportCopiesThePhotosWhileTheListAndTheMapReadThePhotosAndTheTrip) {
+  ASSERT_EQ(commands().AddPhotoFromFolder(utWString_C(PhotoFolder(8).u16string().c_str()))->status, 1);
+  std::vector<CPhoto*> chosen;
+  for (const auto& photo : photos().Photos()) {
+    chosen.push_back(photo.get());
+    photo->SetComment(u"seen " + photo->GetFileName());
+    // The record holds an older text until the export stores the comment.
+    vrkFile::SetText(photo->GetFileRecord(), u"older");
+  }
+  ASSERT_GT(chosen.size(), 1u);
+  // A file gone since it was added: its copy fails.
+  const std::u16string gone = chosen.back()->GetFileName();
+  fs::remove(fs::path(chosen.back()->GetWorkingPath()));
+  struct Told {
+    std::u16string text;
+    bool onThisThread;
+  };
+  std::vector<Told> told;
+  photos().SetMessageHook([&told](const std::u16string& text) {
+    told.push_back({text, QThread::currentThread() == QCoreApplication::instance()->thread()});
+  });
+  prjCmdObj_C::Instance().SetPageWriter(&WriteTripPage);
+  int reads = 0;
+  bool stored = true;
+  QTimer readers;
+  QObject::connect(&readers, &QTimer::timeout, [&] {
+    ++reads;
+    ReadAsTheWindowsDo([&stored](const CPhoto& photo) {
+      const vrkFile_C* record = photo.GetFileRecord();
+      if (record == nullptr || record->userText == nullptr || record->userText != photo.GetComment()) stored = false;
+    });
+  });
+  const fs::path page = tempPath() / "trip.mht";
+  const utList_C<vrkLine_C*> lines;
+  readers.start(0);
+  const cmdResult_S* outcome =
+      prjCmdObj_C::Instance().ExportHtml(u"mht", utWString_C(page.u16string().c_str()), {}, {}, lines, chosen, 0);
+  readers.stop();
+  prjCmdObj_C::Instance().SetPageWriter(nullptr);
+  photos().SetMessageHook(nullptr);
+  EXPECT_EQ(outcome->status, 1);
+  EXPECT_TRUE(fs::exists(page));
+  EXPECT_GT(reads, 0) << "the readers ran during the export";
+  EXPECT_TRUE(stored) << "the readers saw each record with its photo's comment";
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].text, u"Can not copy " + gone);
+  EXPECT_TRUE(told[0].onThisThread);
 }
 
 TEST_F(photoCmdObjTest, AQuitDuringAFolderLoadKeepsThePhotosTakenAndEndsWithinTwoSeconds) {

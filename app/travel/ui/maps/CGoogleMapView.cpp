@@ -155,12 +155,12 @@ void CGoogleMapView::WritePage() {
   m_strStatus.clear();
 }
 
-QString CGoogleMapView::MarkerText(vrkPOI_C* poi) const {
+QStringList CGoogleMapView::MarkerArgs(vrkPOI_C* poi) const {
   utList_C<vrkPOI_C*> one;
   one.AddTail(poi);
   utWString_C text;
   poi->WriteJsMarker(text, CPhotoManager::GetInstance().GetWorkFolder().c_str(), IsChinaMapActive(), 1, nullptr);
-  return QString::fromStdU16String(text.GetStr());
+  return {QString::fromStdU16String(text.GetStr()), TripMarkerIconText(one)};
 }
 
 QString CGoogleMapView::LineText(vrkLine_C* line) const {
@@ -295,7 +295,7 @@ void CGoogleMapView::OnObjectChanged(utHubParam_C param) {
       if (!object)
         Call(QStringLiteral("appReload"));
       else if (project && object->GetTypeCode() == kPoiCode)
-        Call(QStringLiteral("onEditPOI"), {MarkerText(static_cast<vrkPOI_C*>(object))});
+        Call(QStringLiteral("onEditPOI"), MarkerArgs(static_cast<vrkPOI_C*>(object)));
       else if (project && object->GetTypeCode() == kLineCode)
         Call(QStringLiteral("onEditLine"), {LineText(static_cast<vrkLine_C*>(object))});
       break;
@@ -307,7 +307,7 @@ void CGoogleMapView::OnObjectChanged(utHubParam_C param) {
       if (project) Call(QStringLiteral("onDelLine"), {QString::number(change.id)});
       break;
     case kTripPlaceMarkAdded:
-      if (project && object) Call(QStringLiteral("onAddPOI"), {MarkerText(static_cast<vrkPOI_C*>(object))});
+      if (project && object) Call(QStringLiteral("onAddPOI"), MarkerArgs(static_cast<vrkPOI_C*>(object)));
       break;
     case kTripPlaceMarkRemoved:
       if (m_pSelPOI && m_pSelPOI->GetID() == change.id) m_pSelPOI = nullptr;

@@ -101,7 +101,8 @@ class CGoogleMapView : public oxWebBrowser {
 
   void WritePage();
   void SendZoom(double latitude, double longitude, int32_t zoom);
-  QString MarkerText(vrkPOI_C* poi) const;
+  // The page's arguments of one placemark: its object and the table of its icon.
+  QStringList MarkerArgs(vrkPOI_C* poi) const;
   QString LineText(vrkLine_C* line) const;
 
   bool OnMapMouseMove(const QStringList& fields);

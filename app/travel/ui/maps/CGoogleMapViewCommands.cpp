@@ -206,7 +206,7 @@ bool CGoogleMapView::OnUserAddPOI(const QStringList& fields) {
   SetUserCreateIcon(poi);
   if (!text.IsEmpty()) SetPlacemarkDescription(poi, text);
   if (Hosts().editPlacemark && Hosts().editPlacemark(poi))
-    Call(QStringLiteral("onAddPOI"), {MarkerText(poi)});
+    Call(QStringLiteral("onAddPOI"), MarkerArgs(poi));
   else
     DeletePOI(poi);
   return true;
@@ -224,7 +224,7 @@ bool CGoogleMapView::OnUserAddDest(const QStringList& fields) {
   if (!item) return false;
   vrkPOI_C* poi = item->GetPOI();
   if (Hosts().editDestination && Hosts().editDestination(poi, true))
-    Call(QStringLiteral("onAddDest"), {MarkerText(poi)});
+    Call(QStringLiteral("onAddDest"), MarkerArgs(poi));
   else
     destinations.DeleteDestination(item);
   return true;
@@ -250,7 +250,8 @@ bool CGoogleMapView::OnGenerateData(const QStringList&) {
   const bool china = IsChinaMapActive();
   Call(QStringLiteral("appGenerateData"),
        {TripLineArrayText(lines, china),
-        TripMarkerArrayText(pois, QString::fromStdU16String(CPhotoManager::GetInstance().GetWorkFolder()), china)});
+        TripMarkerArrayText(pois, QString::fromStdU16String(CPhotoManager::GetInstance().GetWorkFolder()), china),
+        TripMarkerIconText(pois)});
   const QSize size = MapSize();
   const TripMapView_S view = TripMapStartView(
       project, lines.GetCount() > 0 || pois.GetCount() > 0,

@@ -1,5 +1,6 @@
 #include "CShiftPhotoTimeDlg.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -32,6 +33,11 @@ CShiftPhotoTimeDlg::CShiftPhotoTimeDlg(QWidget* parent)
       m_minus(new QRadioButton(QStringLiteral("-"), this)), m_scopeBox(new QGroupBox(this)),
       m_camera(new QComboBox(this)), m_ok(new QPushButton(this)), m_cancel(new QPushButton(this)) {
   // The sign buttons and the scope buttons (children of their group box) are two exclusive groups.
+  // The signs get a group of their own: as the dialog's children alone, the scope buttons below
+  // them counted into their group, and a click on the checked sign turned it off.
+  auto* signGroup = new QButtonGroup(this);
+  signGroup->addButton(m_plus);
+  signGroup->addButton(m_minus);
   auto* signs = new QVBoxLayout;
   signs->addWidget(m_plus);
   signs->addWidget(m_minus);

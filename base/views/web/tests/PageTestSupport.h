@@ -22,20 +22,24 @@ inline QWebEngineScript PageErrorRecorder() {
   return script;
 }
 
+// The value of a script run in the page's main frame; invalid when none came within the time.
+inline QVariant PageValue(QWebEnginePage& page, const QString& script, int milliseconds = 5000) {
+  auto answer = std::make_shared<std::optional<QVariant>>();
+  QEventLoop loop;
+  QPointer<QEventLoop> waiting(&loop);
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  page.runJavaScript(script, [answer, waiting](const QVariant& value) {
+    *answer = value;
+    if (waiting) waiting->quit();
+  });
+  if (!answer->has_value()) loop.exec();
+  return answer->value_or(QVariant());
+}
+
 // True when the document the page shows is the one at the address and has finished loading. The
 // page's address changes before the old document goes, so only the document itself can tell.
 inline bool DocumentLoaded(QWebEnginePage& page, const QUrl& url) {
-  if (page.url() != url) return false;
-  auto answer = std::make_shared<std::optional<bool>>();
-  QEventLoop loop;
-  QPointer<QEventLoop> waiting(&loop);
-  QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-  page.runJavaScript(QStringLiteral("document.readyState == 'complete' && location.href == '%1'")
-                         .arg(url.toString(QUrl::FullyEncoded)),
-                     [answer, waiting](const QVariant& value) {
-                       *answer = value.toBool();
-                       if (waiting) waiting->quit();
-                     });
-  if (!answer->has_value()) loop.exec();
-  return answer->value_or(false);
+  return page.url() == url && PageValue(page, QStringLiteral("document.readyState == 'complete' && location.href == '%1'")
+                                                  .arg(url.toString(QUrl::FullyEncoded)))
+                                  .toBool();
 }

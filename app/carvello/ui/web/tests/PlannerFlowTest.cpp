@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <cmath>
 #include <filesystem>
@@ -354,6 +355,39 @@ TEST_F(PlannerFlowTest, ImperialUnitsChartAnImportedRouteInMilesAndFeet) {
   EXPECT_TRUE(chart->TitleText().endsWith(QStringLiteral(" mi)"))) << chart->TitleText().toStdString();
   frame->GraphPane()->resize(1280, 200);
   KeepScreenshot(*frame, "imperial-chart.png");
+}
+
+// File > Exit after a GPX route was imported, shown on the map page and saved, and another one
+// imported since, the save question answered Yes, ends the program as its main function does (the
+// event loop ends, the application exits, the process ends), in a process of its own, so that what
+// the sanitizers find while the statics go is told by the exit code.
+TEST_F(PlannerFlowTest, FileExitAfterAnImportedRouteWasShownAndSavedEndsTheProgramNormally) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        CMainFrame* frame = Start();
+        if (!frame) std::exit(10);
+        prompts().paths = {QString::fromStdU16String((kPlanData / "gpx" / "height.gpx").u16string())};
+        frame->Action(CMainFrame::kCmdImportGpx)->trigger();
+        if (!g_pCurrentPlanProject || g_pCurrentPlanProject->m_routes.size() != 1u) std::exit(11);
+        if (!MapPage(*frame, 1)) std::exit(12);
+        frame->Action(CMainFrame::kCmdSaveWorkspace)->trigger();
+        if (CCarvelloApp::Instance().IsModified() || !prompts().messages.empty()) std::exit(13);
+        prompts().paths = {QString::fromStdU16String((kPlanData / "gpx" / "bike_gpx.gpx").u16string())};
+        frame->Action(CMainFrame::kCmdImportGpx)->trigger();
+        if (!CCarvelloApp::Instance().IsModified()) std::exit(14);
+        prompts().answers = {XMB::kIdYes};
+        QTimer::singleShot(0, frame, [frame] { frame->Action(CMainFrame::kCmdExit)->trigger(); });
+        // A frame that stays open would hold the loop: that is an exit code of its own.
+        QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(15); });
+        const int code = QApplication::exec();
+        if (CCarvelloApp::Instance().IsModified() || prompts().messages.size() != 1u) std::exit(16);
+        CCarvelloApp::Instance().ExitInstance();
+        // The application object goes before the statics, as it does at the end of main.
+        delete qApp;
+        std::exit(::testing::Test::HasFailure() ? 17 : code);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,6 +19,8 @@
 #include "CGraphDlg.h"
 #include "CMainFrame.h"
 #include "CPlannerGraphWnd.h"
+#include "CPrjTreeCtrl.h"
+#include "CPrjTreeDlg.h"
 #include "CarvelloHubCodes.h"
 #include "CloseAsUser.h"
 #include "ImportXmlTrackFile.h"
@@ -245,6 +249,61 @@ TEST_F(PlanFileCommandsTest, AnImportThatBringsNothingLeavesNoNewPlanBehind) {
       EXPECT_TRUE(prompts().messages.empty()) << c.name;
     }
   }
+}
+
+// The texts of the tree's items, depth first.
+std::vector<QString> TreeTexts(const QTreeWidget& tree) {
+  std::vector<QString> texts;
+  std::function<void(const QTreeWidgetItem*)> walk = [&](const QTreeWidgetItem* item) {
+    texts.push_back(item->text(0));
+    for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
+  };
+  for (int i = 0; i < tree.topLevelItemCount(); ++i) walk(tree.topLevelItem(i));
+  return texts;
+}
+
+// What the planner held while its file dialog showed.
+struct PlansAtDialog {
+  size_t plans = 0;
+  CPlanProject* current = nullptr;
+  std::vector<QString> tree;
+};
+const QTreeWidget* g_dialogTree = nullptr;
+std::vector<PlansAtDialog> g_atDialog;
+
+// File > Import, GPX or KML: the file is asked for before anything is made, so while the dialog
+// shows the tree lists the plans as they were, and Cancel leaves no trace: no plan, no change of
+// the current one on the hub, no name of a new project used up.
+TEST_F(PlanFileCommandsTest, ImportAsksForTheFileBeforeItMakesAPlan) {
+  PlannerPrompts_S asking = RecordedPrompts::Prompts();
+  asking.openFile = [](QWidget*, const QString&) {
+    g_atDialog.push_back({g_planProjects.size(), g_pCurrentPlanProject, TreeTexts(*g_dialogTree)});
+    return QString();
+  };
+  SetPlannerPrompts(asking);
+  g_dialogTree = frame.TreePane()->Tree();
+  CPlanProject* const current = g_pCurrentPlanProject;
+  const size_t plans = g_planProjects.size();
+  const std::vector<QString> tree = TreeTexts(*frame.TreePane()->Tree());
+  const int32_t names = PlannerProjectNamer().Counter();
+  for (const int command : {CMainFrame::kCmdImportGpx, CMainFrame::kCmdImportKml}) {
+    SCOPED_TRACE(command);
+    g_atDialog.clear();
+    HubLog log;
+    Run(command);
+    ASSERT_EQ(g_atDialog.size(), 1u);
+    EXPECT_EQ(g_atDialog[0].plans, plans);
+    EXPECT_EQ(g_atDialog[0].current, current);
+    EXPECT_EQ(g_atDialog[0].tree, tree);
+    EXPECT_EQ(g_planProjects.size(), plans);
+    EXPECT_EQ(g_pCurrentPlanProject, current);
+    EXPECT_EQ(TreeTexts(*frame.TreePane()->Tree()), tree);
+    EXPECT_EQ(std::count(log.codes.begin(), log.codes.end(), kHubCurrentPlanChanged.value), 0);
+    EXPECT_EQ(PlannerProjectNamer().Counter(), names);
+    EXPECT_FALSE(CCarvelloApp::Instance().IsModified());
+    EXPECT_TRUE(prompts().messages.empty());
+  }
+  g_dialogTree = nullptr;
 }
 
 // What a route of an import holds: its names, its line's start time and colour, and every point.

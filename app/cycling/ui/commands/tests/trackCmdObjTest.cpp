@@ -25,10 +25,11 @@ class trackCmdObjTest : public CommandsFixture {
     trackCmdObj_C::Instance().RegisterCommands();
   }
 
-  cmdResult_S* Remove(std::initializer_list<vrkObj_C*> objects) {
+  // Removes the objects in the project, the sport database's own unless told.
+  cmdResult_S* Remove(std::initializer_list<vrkObj_C*> objects, vrkProject_C* in = nullptr) {
     utList_C<vrkObj_C*> list;
     for (vrkObj_C* object : objects) list.AddTail(object);
-    cmdResult_S* outcome = trackCmdObj_C::Instance().RemoveObject(zoom, list, project());
+    cmdResult_S* outcome = trackCmdObj_C::Instance().RemoveObject(zoom, list, in ? in : project());
     EXPECT_EQ(list.GetCount(), 0) << "the caller's list is emptied";
     return outcome;
   }
@@ -134,18 +135,29 @@ TEST_F(trackCmdObjTest, ThreeObjectsRemovedInOneCallAreOneUndoStep) {
   EXPECT_EQ(LogTimes(line), (std::vector<uint32_t>{1000, 1001, 1003, 1005, 1007, 1008, 1009}));
 }
 
+// A lap point is removed from the sport database also when the map that removes it works on the
+// shown track's own project, as the lap page's map does.
 TEST_F(trackCmdObjTest, ALapPointIsRemovedWithoutUndoRecord) {
-  CSportLapPoint* lap = db.NewLapPoint(1, utWString_C(u"gate"), 47.2, 8.2);
-  ASSERT_NE(lap, nullptr);
-  vrkPOI_C* poi = lap->GetRecord();
-  const int32_t id = poi->GetID();
-  EXPECT_EQ(Remove({poi})->status, 1);
-  EXPECT_TRUE(db.GetLapPoints().empty());
-  EXPECT_FALSE(CanUndo());
-  ASSERT_EQ(hub.events.size(), 1u);
-  EXPECT_EQ(hub.events[0].code, kAppHubSportDataChanged);
-  EXPECT_EQ(hub.events[0].kind, SportDataChange_S::kLapPointRemoved);
-  EXPECT_EQ(hub.events[0].id, id);
+  ASSERT_NE(MakeActivity(u"Ride", 4), nullptr);
+  const struct {
+    const char* name;
+    vrkProject_C* project;
+  } cases[] = {{"the sport database's project", project()}, {"the track file's project", trackFile()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    hub.events.clear();
+    CSportLapPoint* lap = db.NewLapPoint(1, utWString_C(u"gate"), 47.2, 8.2);
+    ASSERT_NE(lap, nullptr);
+    vrkPOI_C* poi = lap->GetRecord();
+    const int32_t id = poi->GetID();
+    EXPECT_EQ(Remove({poi}, c.project)->status, 1);
+    EXPECT_TRUE(db.GetLapPoints().empty());
+    EXPECT_FALSE(CanUndo());
+    ASSERT_EQ(hub.events.size(), 1u);
+    EXPECT_EQ(hub.events[0].code, kAppHubSportDataChanged);
+    EXPECT_EQ(hub.events[0].kind, SportDataChange_S::kLapPointRemoved);
+    EXPECT_EQ(hub.events[0].id, id);
+  }
 }
 
 TEST_F(trackCmdObjTest, ARestoredPlacemarkIsANewRecordThatRedoDeletes) {

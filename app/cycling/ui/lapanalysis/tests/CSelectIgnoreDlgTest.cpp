@@ -1,6 +1,9 @@
 #include "CSelectIgnoreDlg.h"
 
+#include <QLabel>
 #include <QPushButton>
+
+#include <filesystem>
 
 #include "CSportLapAnalysis.h"
 #include "CSportLapPoint.h"
@@ -9,6 +12,7 @@
 #include "LapWorkAreaFixture.h"
 #include "SavedWindowPlace.h"
 #include "SportAttributes.h"
+#include "WorkspaceMgr.h"
 
 using sporttest::TrackBuilder;
 
@@ -65,6 +69,35 @@ TEST_F(CSelectIgnoreDlgTest, MarksRenumberAtOnceAndStayWithTheTrack) {
   area->updateButton()->click();
   EXPECT_EQ(Entries(*area), (QStringList{"1_1", "1_0", "1_2"}));
   EXPECT_TRUE(ride->GetLapAnalysis()->GetLaps()[1]->IsIgnored());
+}
+
+// The laps chosen with OK are written to the sport database at once: a write that fails is told
+// with the database's file.
+TEST_F(CSelectIgnoreDlgTest, TheChosenLapsAreWrittenAtOnceAndAFailedWriteIsTold) {
+  CSportTrack* ride = Circuit(3);
+  area = MakeArea();
+  area->SetTrack(ride, true);
+  ASSERT_EQ(db.SaveAll(), 0);
+  const std::filesystem::path database =
+      std::filesystem::path(WorkspaceMgr::Instance().GetProjectFolder().GetStr()) / "oxuser.poi";
+  // A folder where the database's journal goes makes its next commit fail.
+  const std::filesystem::path journal(database.string() + "-journal");
+  ASSERT_TRUE(std::filesystem::create_directory(journal));
+  QString told;
+  OnNextModal([&told](QWidget* box) {
+    for (const QLabel* label : box->findChildren<QLabel*>()) told += label->text();
+    box->close();
+  });
+  area->selectIgnored = [](const QStringList&, std::vector<bool>& flags) {
+    flags = {false, true, false};
+    return true;
+  };
+  area->ignoreButton()->click();
+  std::filesystem::remove(journal);
+  EXPECT_TRUE(ModalHandled());
+  EXPECT_TRUE(told.startsWith(QStringLiteral("The change could not be saved to %1: ").arg(QString::fromStdString(database.string()))))
+      << told.toStdString();
+  EXPECT_TRUE(ride->GetLapAnalysis()->GetLaps()[1]->IsIgnored()) << "the program keeps the choice";
 }
 
 TEST_F(CSelectIgnoreDlgTest, FewerLapsLeaveNoStaleMarks) {

@@ -19,6 +19,8 @@ class MapCtrlTest : public CommandsFixture {
   ~MapCtrlTest() override {
     SetChinaMap(false);
     MapPageHosts::Get().setLocationText = nullptr;
+    MapPageHosts::Get().chooseLapPoint = nullptr;
+    MapPageHosts::Get().storeConfirmedEdit = nullptr;
   }
 
   FakeMapCtrl ctrl;
@@ -147,6 +149,31 @@ TEST_F(MapCtrlTest, LapPointsAreAddedMovedAndRemovedFromThePage) {
   ASSERT_TRUE(ctrl.Command(("cmd:LapAnalysisRemoveLapPnt:" + id).toUtf8().constData()));
   EXPECT_TRUE(db.GetLapPoints().empty());
   EXPECT_EQ(ctrl.CallsOf("appRemoveLapPoint"), std::vector<QStringList>{QStringList{id}});
+}
+
+// A start or finish point is written at once when its dialog ended with OK; a cancelled dialog
+// adds and writes nothing.
+TEST_F(MapCtrlTest, AStartOrFinishPointConfirmedInItsDialogIsStoredAtOnce) {
+  int stores = 0;
+  MapPageHosts::Get().storeConfirmedEdit = [&stores](QWidget*) { ++stores; };
+  const struct {
+    const char* name;
+    std::optional<MapPageHosts::LapPointChoice> choice;
+    size_t lapPoints;
+    int stores;
+  } cases[] = {
+      {"cancelled", std::nullopt, 0, 0},
+      {"OK", MapPageHosts::LapPointChoice{2, 47.3, 8.3}, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapPageHosts::Get().chooseLapPoint = [&c](double, double, QWidget*) { return c.choice; };
+    ASSERT_TRUE(ctrl.Command("cmd:LapAnalysisAddStartFinishPnt:47.25:8.25"));
+    EXPECT_EQ(db.GetLapPoints().size(), c.lapPoints);
+    EXPECT_EQ(stores, c.stores);
+  }
+  ASSERT_EQ(db.GetLapPoints().size(), 1u);
+  EXPECT_EQ(db.GetLapPoints().front()->GetLapType(), 2);
 }
 
 TEST_F(MapCtrlTest, ChinaMapShiftsPositionsToThePageAndBack) {

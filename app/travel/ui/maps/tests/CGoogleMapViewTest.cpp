@@ -148,7 +148,7 @@ TEST_F(CGoogleMapViewTest, SelectionsAreDroppedWhenTheirObjectsGo) {
 
 TEST_F(CGoogleMapViewTest, GenerateDataCentresOnTheTripOrOnTheDefault) {
   EXPECT_TRUE(Command(QStringLiteral("cmd:GenerateData")));
-  EXPECT_EQ(view_.calls, (QStringList{QStringLiteral("appGenerateData( [  ] | [  ] )"),
+  EXPECT_EQ(view_.calls, (QStringList{QStringLiteral("appGenerateData( [  ] | [  ] | {  } )"),
                                       QStringLiteral("wndZoomTo(45.00000000|10.00000000|2)")}));
   EXPECT_TRUE(view_.IsDataLoaded());
   AddPlaceMark(u"South west", 100.0, 20.0);

@@ -57,6 +57,26 @@ TEST_F(CShiftPhotoTimeDlgTest, TheValuesReachTheShiftCommand) {
   EXPECT_EQ(before - photos().Photos().front()->GetShotTime(), 90ull * 600000000ull);
 }
 
+// A click on a sign selects it, also the one already selected; the scope stays as chosen.
+TEST_F(CShiftPhotoTimeDlgTest, AClickOnASignSelectsIt) {
+  struct Case {
+    const char* clicks;  // '+' or '-', in order
+    bool later;
+  };
+  const Case cases[] = {{"+", true}, {"-", false}, {"--", false}, {"-+", true}, {"++", true}, {"+-+", true}};
+  for (const Case& c : cases) {
+    CShiftPhotoTimeDlg dialog;
+    dialog.ScopeButton(kShiftByCamera)->click();
+    for (const char* click = c.clicks; *click != 0; ++click)
+      (*click == '+' ? dialog.PlusButton() : dialog.MinusButton())->click();
+    EXPECT_EQ(dialog.PlusButton()->isChecked(), c.later) << c.clicks;
+    EXPECT_NE(dialog.MinusButton()->isChecked(), c.later) << c.clicks;
+    EXPECT_TRUE(dialog.ScopeButton(kShiftByCamera)->isChecked()) << c.clicks;
+    dialog.OkButton()->click();
+    EXPECT_EQ(dialog.GetShift().later, c.later) << c.clicks;
+  }
+}
+
 TEST_F(CShiftPhotoTimeDlgTest, FieldsTakeDigitsOnlyAndAtMostSix) {
   struct Case {
     const char* typed;

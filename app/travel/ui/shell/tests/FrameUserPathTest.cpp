@@ -312,4 +312,31 @@ TEST_F(FrameUserPathTest, ExportedTracksKeepTheWayBetweenAMergedTracksPiecesUntr
     EXPECT_EQ(pieces, (std::vector<int>{3, 2})) << c.file << ":\n" << text;
   }
 }
+
+// File > Save As over a trip file exported before: a disk that fills up half way keeps the old
+// file whole and the message names the file and the reason.
+TEST_F(FrameUserPathTest, ATripFileThatCannotBeWrittenWholeKeepsTheOneThatWasThere) {
+  // Photos give the trip picture tiles: each file is small, the archive of them all is not.
+  ASSERT_EQ(AddPhotos({"kodak-dc210.jpg", "IMG_2065.JPG", "20180717_080125.jpg"}).size(), 3u);
+  constexpr uintmax_t kRoom = 64 * 1024;
+  fs::path archive = tempPath() / "Probe.oxm";
+  frame_->Dialogs().saveFile = [&](const QString&, const QString&) { return QString::fromStdString(archive.string()); };
+  Trigger(57604);
+  ASSERT_TRUE(asked_.empty()) << asked_.front();
+  ASSERT_GT(fs::file_size(archive), kRoom);
+  archive = temp().writeFile("Alps.oxm", "the trip file exported yesterday");
+  {
+    testsupport::FileSizeLimit full(kRoom);
+    Trigger(57604);
+  }
+  ASSERT_EQ(asked_.size(), 1u) << ::testing::PrintToString(answers_.messages);
+  EXPECT_EQ(asked_[0], "Failed to write the trip file " + archive.string() + ": " + std::strerror(EFBIG) + ".");
+  EXPECT_EQ(testsupport::TempDir::readFile(archive), "the trip file exported yesterday");
+  EXPECT_FALSE(fs::exists(tempPath() / "Alps.oxm.part"));
+
+  Trigger(57604);
+  EXPECT_EQ(asked_.size(), 1u) << "with room the trip is written";
+  EXPECT_GT(fs::file_size(archive), kRoom);
+}
+
 }  // namespace

@@ -114,9 +114,12 @@ var gvoTripPage = (function () {
     return L.divIcon({ html: picture, className: "photoMarker", iconSize: [40, 40], iconAnchor: [20, 40] });
   }
 
+  // A placemark stands on its photo's thumbnail, else on the icon its style names (iconUrl, the
+  // file the program found for it), else on the position marker.
   function addMarker(marker) {
     var icon = iconOf(option("iconPosOpt", { relPath: "", fileName: "", width: 32, height: 32, anchorX: 16, anchorY: 16 }));
     if (marker.photos && marker.photos.length > 0 && marker.photos[0].thumb) icon = photoIcon(marker.photos[0].thumb);
+    else if (marker.iconUrl) icon = L.icon({ iconUrl: marker.iconUrl, iconSize: [16, 16], iconAnchor: [8, 8] });
     var m = L.marker([marker.lat, marker.lon], { icon: icon, title: marker.name || "" });
     m.bindPopup(function () { return popupOf(marker); });
     m.addTo(gvoMarkerLayer);
@@ -312,8 +315,11 @@ var gvoLivePage = (function () {
     markers = {};
   }
 
-  function putMarker(marker) {
+  // icons: the program's table of icon files by name, given with the marker.
+  function putMarker(marker, icons) {
     if (!marker || marker.id === undefined) return;
+    marker.iconUrl = icons && marker.icon && Object.prototype.hasOwnProperty.call(icons, marker.icon) ?
+        String(icons[marker.icon]) : null;
     delMarker(marker.id);
     page.addMarker(marker);
     markers[marker.id] = marker;
@@ -322,6 +328,9 @@ var gvoLivePage = (function () {
       send(marker.isdest ? "DestProperyEdit" : "POIProperyEdit", marker.id);
     });
   }
+
+  // One placemark the program gives with the table of its icon.
+  function putGiven(text, iconText) { putMarker(parse(text), parse(iconText || "{}")); }
 
   function delMarker(id) {
     var old = markers[id];
@@ -419,10 +428,11 @@ var gvoLivePage = (function () {
 
   return {
     main: main,
-    appGenerateData: function (lineText, markerText) {
+    appGenerateData: function (lineText, markerText, iconText) {
       clear();
       list(lineText).forEach(putLine);
-      list(markerText).forEach(putMarker);
+      var icons = parse(iconText || "{}");
+      list(markerText).forEach(function (marker) { putMarker(marker, icons); });
       if (typeof gvnCurPOIID !== "undefined") select(gvnCurPOIID, lines);
     },
     appReloadData: function () { send("GenerateData"); },
@@ -452,15 +462,15 @@ var gvoLivePage = (function () {
       startEnd.forEach(function (m) { gvoMap.removeLayer(m); });
       startEnd = [];
     },
-    onAddPOI: function (text) { putMarker(parse(text)); },
-    onEditPOI: function (text) { putMarker(parse(text)); },
+    onAddPOI: putGiven,
+    onEditPOI: putGiven,
     onDelPOI: function (id) { delMarker(Number(id)); },
     onAddLine: function (text) { putLine(parse(text)); },
     onEditLine: function (text) { putLine(parse(text)); },
     onDelLine: function (id) { delLine(Number(id)); },
     onPhotoShow: function (path, name) { myLytebox.show([{ link: path, title: name }], 0); },
     onPhotoClose: function () { myLytebox.close(); },
-    onAddDest: function (text) { putMarker(parse(text)); },
+    onAddDest: putGiven,
     lineCount: function () { return Object.keys(lines).length; },
     markerCount: function () { return Object.keys(markers).length; }
   };
@@ -468,7 +478,7 @@ var gvoLivePage = (function () {
 
 function initLayout() { gvoTripPage.layout(); }
 function mapMain() { gvoTripPage.main(); }
-function appGenerateData(l, m) { gvoLivePage.appGenerateData(l, m); }
+function appGenerateData(l, m, i) { gvoLivePage.appGenerateData(l, m, i); }
 function appReloadData() { gvoLivePage.appReloadData(); }
 function appReload() { gvoLivePage.appReload(); }
 function wndZoomTo(lat, lon, zoom) { gvoLivePage.wndZoomTo(lat, lon, zoom); }
@@ -478,12 +488,12 @@ function OnUpdatePoiInfoWindow(type, id) { gvoLivePage.OnUpdatePoiInfoWindow(typ
 function onPosition(lat, lon) { gvoLivePage.onPosition(lat, lon); }
 function onShowStartEndMarker(a, b, c, d) { gvoLivePage.onShowStartEndMarker(a, b, c, d); }
 function onHideStartEndMarker() { gvoLivePage.onHideStartEndMarker(); }
-function onAddPOI(text) { gvoLivePage.onAddPOI(text); }
-function onEditPOI(text) { gvoLivePage.onEditPOI(text); }
+function onAddPOI(text, icons) { gvoLivePage.onAddPOI(text, icons); }
+function onEditPOI(text, icons) { gvoLivePage.onEditPOI(text, icons); }
 function onDelPOI(id) { gvoLivePage.onDelPOI(id); }
 function onAddLine(text) { gvoLivePage.onAddLine(text); }
 function onEditLine(text) { gvoLivePage.onEditLine(text); }
 function onDelLine(id) { gvoLivePage.onDelLine(id); }
 function onPhotoShow(path, name) { gvoLivePage.onPhotoShow(path, name); }
 function onPhotoClose() { gvoLivePage.onPhotoClose(); }
-function onAddDest(text) { gvoLivePage.onAddDest(text); }
+function onAddDest(text, icons) { gvoLivePage.onAddDest(text, icons); }
