@@ -230,20 +230,17 @@ TEST_F(CMainFrameDeviceTest, ACloseDuringATransferEndsItAndThenCloses) {
 
 // A quit of the program (Ctrl+C, SIGTERM, a logout) in the middle of a transfer with a logger on a
 // slow line ends the transfer where it is; the loop ends soon after and the plans stay as they were.
-// A sync cut off part-way says that the logger holds an incomplete plan, as a Cancel there does.
+// No box is shown: it would hold the quit until someone answered it.
 TEST_F(CMainFrameDeviceTest, AQuitMidTransferCancelsItAndLeavesThePlansAsTheyWere) {
   struct Case {
     const char* name;
     int command;
     // The route point requests of the transfer, which the quit comes after five of.
     const char* request;
-    std::vector<QString> told;
   };
   const Case cases[] = {
-      {"read", CMainFrame::kCmdReadFromDevice, "KV519,0,15", {}},
-      {"sync", CMainFrame::kCmdSyncToDevice, "KV519,1,15",
-       {QStringLiteral("The transfer broke off part-way: the logger now holds an incomplete plan. Write the "
-                       "plan again.")}},
+      {"read", CMainFrame::kCmdReadFromDevice, "KV519,0,15"},
+      {"sync", CMainFrame::kCmdSyncToDevice, "KV519,1,15"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -273,7 +270,7 @@ TEST_F(CMainFrameDeviceTest, AQuitMidTransferCancelsItAndLeavesThePlansAsTheyWer
     EXPECT_EQ(source->m_routes.size(), routes);
     EXPECT_EQ(Points(route->m_pLine), 30);
     EXPECT_TRUE(CCarvelloApp::Instance().IsModified()) << "the unsaved plan is still to be saved";
-    EXPECT_EQ(Messages(), c.told);
+    EXPECT_TRUE(Messages().empty()) << Messages().front().toStdString();
     CCarvelloApp::Instance().SetModified(false);
   }
 }
