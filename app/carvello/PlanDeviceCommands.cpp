@@ -28,7 +28,8 @@ auto RunTransfer(const PlanLinkTimings& timings, Transfer transfer) {
                           &PlanDeviceProgress, &progress, timings);
   session.cancel = progress.CancelFlag();
   g_running = &progress;
-  const auto result = progress.Run([&] { return transfer(session); });
+  auto result = progress.Run([&] { return transfer(session); });
+  result.quit = progress.QuitDuringRun();
   g_running = nullptr;
   progress.Close();
   return result;

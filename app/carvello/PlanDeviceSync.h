@@ -18,6 +18,8 @@ struct PlanSyncResult {
   // Numbered points the plan takes on the logger (placemarks after the fourth, separators, route
   // points).
   int32_t numberedPoints = 0;
+  // The program's quit ended the transfer: there is nobody left to tell.
+  bool quit = false;
 
   bool Succeeded() const { return code == 0; }
 };
@@ -32,6 +34,8 @@ struct PlanImportResult {
   // placemarks after the fourth rather than a route: the logger does not tell them apart, and they
   // were read as a route.
   bool firstRouteUncertain = false;
+  // The program's quit ended the transfer: there is nobody left to tell.
+  bool quit = false;
 };
 
 // The two point lists that a plan takes on the logger: the project's first four placemarks

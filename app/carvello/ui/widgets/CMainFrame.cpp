@@ -308,7 +308,9 @@ void CMainFrame::Export(int32_t format) {
 void CMainFrame::OnSyncToDevice() {
   if (!g_pCurrentPlanProject) return;
   const PlanSyncResult result = RunSyncPlanProjectToDevice(*g_pCurrentPlanProject);
-  if (result.Succeeded()) {
+  if (result.quit) {
+    // The program is ending: a box would hold the quit until someone answered it.
+  } else if (result.Succeeded()) {
     PlannerMessage(this, QStringLiteral("Successfully synchronize project to device"), XMB::kOk | XMB::kIconInformation);
   } else if (const utWString_C message = PlanSyncMessage(result); message.GetLength() > 0) {
     PlannerMessage(this, LangQString(message), XMB::kOk | XMB::kIconStop);
@@ -324,7 +326,7 @@ void CMainFrame::OnReadFromDevice() {
     const PlanImportResult result = RunImportPlanFromDevice(*g_pCurrentPlanProject);
     // The project made for the read goes again when nothing came in (a failure or a cancel).
     if (result.placeMarks == 0 && result.routes == 0) m_treePane->Tree()->TakeBackNewProject(previous, wasModified);
-    const utWString_C message = ReadMessage(result);
+    const utWString_C message = result.quit ? utWString_C() : ReadMessage(result);
     if (message.GetLength() > 0)
       PlannerMessage(this, LangQString(message),
                      XMB::kOk | (result.code == LoggerResult::kNoData ? XMB::kIconExclamation : XMB::kIconStop));

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTreeWidgetItemIterator>
 
+#include <chrono>
 #include <set>
 
 #include "CActivityPageDlg.h"
@@ -30,6 +31,7 @@
 #include "LangText.h"
 #include "ModalWatch.h"
 #include "PageTable.h"
+#include "QuitDuringRun.h"
 #include "Screenshots.h"
 #include "VeloritRunFixture.h"
 
@@ -276,6 +278,57 @@ TEST_F(VeloritFlowTest, TypedExportNamesAreKeptAndARefusedOneCanBeRetried) {
   EXPECT_TRUE(messages_.back().contains(QStringLiteral("File name too long"))) << messages_.back().toStdString();
   EXPECT_EQ(done, QStringLiteral("The file is exported successfully!"));
   EXPECT_TRUE(Read(kept).contains("<trkpt"));
+}
+
+// A quit of the program (Ctrl+C, SIGTERM, a logout) in the middle of a download through the import
+// wizard from a logger on a slow line ends the read where it is: the loop ends soon after, the
+// cut-off read makes no activity and leaves no track file, and the activities stored before stay.
+TEST_F(VeloritFlowTest, AQuitMidDownloadCancelsTheReadAndKeepsTheStoredActivities) {
+  ASSERT_TRUE(Start());
+  Download();
+  const std::vector<ShownActivity> stored = ShownActivities();
+  ASSERT_EQ(stored.size(), 3u);
+  const uint64_t wholeRead = logger_->state().bytesOut;
+  const auto entries = [] {
+    std::set<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(WorkspaceMgr::Instance().GetWorkspaceFolder().GetStr())))
+      found.insert(entry.path());
+    return found;
+  };
+  const std::set<std::filesystem::path> files = entries();
+
+  // The same log again, from a logger on a 115200 baud line.
+  FakeParamLogger::Options options;
+  options.pacingBaud = 115200;
+  logger_ = std::make_unique<FakeParamLogger>(options);
+  FakeParamLogger::State state = logger_->state();
+  state.records = 3000;
+  logger_->setState(state);
+  const std::vector<int32_t> ports = offerPorts({{logger_->devicePath(), kAdapter}});
+  ASSERT_EQ(ports.size(), 1u);
+  LoggerLinkSettings{false, ports[0]}.Write();
+  bool started = false;
+  modals.Add([&started](QWidget* modal) {
+    auto* wizard = dynamic_cast<CImportWizard*>(modal);
+    if (!wizard || started) return false;
+    started = true;
+    wizard->next();
+    return true;
+  });
+  const std::chrono::milliseconds after = testsupport::QuitDuringRun(
+      [&] { Trigger(CMainFrame::kCmdImportWizard); },
+      // Mid-download: some record sentences went out.
+      [&] { return logger_->state().bytesOut > 4000; });
+  EXPECT_TRUE(started);
+  EXPECT_LT(after.count(), 2000);
+  EXPECT_LT(logger_->state().bytesOut, wholeRead / 2) << "the read stopped at the quit";
+  EXPECT_EQ(logger_->state().records, 3000u) << "the log stays on the logger";
+  EXPECT_EQ(ShownActivities(), stored);
+  EXPECT_EQ(entries(), files) << "no track file of the cut-off read";
+  Stop();
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(ShownActivities(), stored);
 }
 
 // File > Exit after a download, an activity shown and its track opened on the Map Editor ends the

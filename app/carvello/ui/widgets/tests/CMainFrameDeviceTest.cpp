@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "PlanList.h"
 #include "PlanLoggerFixture.h"
 #include "PlannerUiFixture.h"
+#include "QuitDuringRun.h"
 #include "RefusedDevice.h"
 #include "ScopedEnv.h"
 
@@ -47,6 +50,13 @@ class CMainFrameDeviceTest : public PlanLoggerFixture {
     key.SetInt(u"GPSComPort", port);
   }
   static std::vector<QString>& Messages() { return RecordedPrompts::Instance().messages; }
+
+  // How many of the requests the fake received begin with the prefix.
+  size_t Requests(const std::string& prefix) const {
+    const std::vector<std::string> requests = logger->state().requests;
+    return static_cast<size_t>(std::count_if(requests.begin(), requests.end(),
+                                             [&](const std::string& body) { return body.rfind(prefix, 0) == 0; }));
+  }
 };
 
 TEST_F(CMainFrameDeviceTest, APlanGoesToTheLoggerAndComesBackAsANewPlan) {
@@ -214,6 +224,53 @@ TEST_F(CMainFrameDeviceTest, ACloseDuringATransferEndsItAndThenCloses) {
     EXPECT_FALSE(frame.isVisible()) << "and closes once it has ended";
     EXPECT_EQ(Messages(), c.modified ? std::vector<QString>{QStringLiteral("Save changes?")} : std::vector<QString>{});
     EXPECT_EQ(logger->state().routePoints[0].latitude, FakeParamLogger::kEmptySlot.latitude) << "nothing written";
+    CCarvelloApp::Instance().SetModified(false);
+  }
+}
+
+// A quit of the program (Ctrl+C, SIGTERM, a logout) in the middle of a transfer with a logger on a
+// slow line ends the transfer where it is; the loop ends soon after and the plans stay as they were.
+// No box is shown: it would hold the quit until someone answered it.
+TEST_F(CMainFrameDeviceTest, AQuitMidTransferCancelsItAndLeavesThePlansAsTheyWere) {
+  struct Case {
+    const char* name;
+    int command;
+    // The route point requests of the transfer, which the quit comes after five of.
+    const char* request;
+  };
+  const Case cases[] = {
+      {"read", CMainFrame::kCmdReadFromDevice, "KV519,0,15"},
+      {"sync", CMainFrame::kCmdSyncToDevice, "KV519,1,15"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeParamLogger::Options options;
+    options.pacingBaud = 9600;
+    const int32_t port = StartLogger(options);
+    FakeParamLogger::State state = logger->state();
+    for (size_t slot = 0; slot < FakeParamLogger::kRoutePointSlots; ++slot)
+      state.routePoints[slot] = {47.0, 8.0 + 0.001 * static_cast<double>(slot)};
+    logger->setState(state);
+    SetPort(port);
+    Messages().clear();
+    CMainFrame frame;
+    CPlanProject* source = g_pCurrentPlanProject;
+    ASSERT_NE(source, nullptr);
+    CPlanRoute* route = MakeRoute(source, 30);
+    ASSERT_NE(route, nullptr);
+    CCarvelloApp::Instance().SetModified(true);
+    const size_t projects = g_planProjects.size();
+    const size_t routes = source->m_routes.size();
+    const std::chrono::milliseconds after = testsupport::QuitDuringRun(
+        [&] { frame.Action(c.command)->trigger(); }, [&] { return Requests(c.request) >= 5; });
+    EXPECT_LT(after.count(), 2000);
+    EXPECT_LT(Requests(c.request), 30u) << "the transfer stopped at the quit";
+    EXPECT_EQ(g_pCurrentPlanProject, source);
+    EXPECT_EQ(g_planProjects.size(), projects);
+    EXPECT_EQ(source->m_routes.size(), routes);
+    EXPECT_EQ(Points(route->m_pLine), 30);
+    EXPECT_TRUE(CCarvelloApp::Instance().IsModified()) << "the unsaved plan is still to be saved";
+    EXPECT_TRUE(Messages().empty()) << Messages().front().toStdString();
     CCarvelloApp::Instance().SetModified(false);
   }
 }
