@@ -64,7 +64,8 @@ void CPDlg::Store(const std::function<void(Texts&)>& change) {
 
 void CPDlg::Refresh() {
   if (busy.test_and_set(std::memory_order_acquire)) {
-    QTimer::singleShot(kPollMs, this, &CPDlg::Refresh);
+    // The refresh timer tries again.
+    m_stale.store(true);
     return;
   }
   const Texts texts = m_texts;

@@ -20,7 +20,6 @@ class CPDlg : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr int kPollMs = 300;
   // How often the GUI thread looks for stored changes.
   static constexpr int kRefreshMs = 50;
 
@@ -39,7 +38,7 @@ class CPDlg : public QDialog {
   // Any thread: has the GUI thread hide the dialog at its next refresh (it stays alive).
   void AskHide() { m_hideAsked.store(true); }
   // GUI thread: brings the controls up to the stored texts, range, position and Cancel state.
-  // When another thread holds busy, tries again a poll later.
+  // When another thread holds busy, the refresh timer tries again.
   void Refresh();
 
   std::atomic<bool> cancelPressed{false};

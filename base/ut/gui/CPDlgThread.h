@@ -26,7 +26,6 @@
 //   if (result != 0) { progress.Collapse(); ShowError(result); }
 class CPDlgThread {
  public:
-  static constexpr int kPollMs = CPDlg::kPollMs;
   static constexpr int kShowDelayMs = 500;
   static constexpr int kLingerMs = 1000;
   // How often the GUI thread looks for blocks handed over and for the end of the work.
