@@ -20,7 +20,8 @@ if(SUITE_SANITIZE_THREAD)
     message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer: use the tsan preset")
   endif()
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=thread)
+  add_link_options(-fsanitize=thread
+    "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/LocalSymbols.map>")
 endif()
 
 # The fuzz build: everything instrumented for libFuzzer's coverage and checked by the sanitizers;
@@ -38,7 +39,7 @@ endif()
 # 16 bytes into a page for a pre-2.25 glibc one and reads a bogus range from before it, which
 # crashes the leak check at exit; intercept_tls_get_addr=0 keeps it from reading such blocks.
 # ThreadSanitizer ends a child forked by a threaded process once it starts a thread; the children
-# that start outside tools (QProcess) only run until their exec, so die_after_fork=0.
+# that tests start through QProcess only run until their exec, so die_after_fork=0.
 set(SUITE_TEST_ENV
   QT_QPA_PLATFORM=offscreen
   QTWEBENGINE_DISABLE_SANDBOX=1

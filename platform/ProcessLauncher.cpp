@@ -1,13 +1,11 @@
 #include "ProcessLauncher.h"
 
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <thread>
 
-extern char** environ;
+#include "SpawnSetup.h"
 
 namespace platform {
 namespace {
@@ -21,37 +19,6 @@ void ReapWhenEnded(pid_t pid) {
   }).detach();
 }
 
-class SpawnSetup {
- public:
-  SpawnSetup() {
-    ok_ = posix_spawn_file_actions_init(&actions_) == 0;
-    ok_ = posix_spawnattr_init(&attributes_) == 0 && ok_;
-    ok_ = ok_ && posix_spawn_file_actions_addclosefrom_np(&actions_, 3) == 0;
-    sigset_t none;
-    sigset_t all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    ok_ = ok_ && posix_spawnattr_setsigmask(&attributes_, &none) == 0 &&
-          posix_spawnattr_setsigdefault(&attributes_, &all) == 0 &&
-          posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
-  }
-  ~SpawnSetup() {
-    posix_spawn_file_actions_destroy(&actions_);
-    posix_spawnattr_destroy(&attributes_);
-  }
-  SpawnSetup(const SpawnSetup&) = delete;
-  SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-  bool ok() const { return ok_; }
-  const posix_spawn_file_actions_t* actions() const { return &actions_; }
-  const posix_spawnattr_t* attributes() const { return &attributes_; }
-
- private:
-  posix_spawn_file_actions_t actions_;
-  posix_spawnattr_t attributes_;
-  bool ok_ = false;
-};
-
 }  // namespace
 
 bool startProgram(const std::string& path, const std::vector<std::string>& arguments) {
@@ -62,11 +29,8 @@ bool startProgram(const std::string& path, const std::vector<std::string>& argum
   argv.push_back(nullptr);
 
   SpawnSetup setup;
-  if (!setup.ok()) return false;
-  pid_t pid = 0;
-  if (posix_spawn(&pid, path.c_str(), setup.actions(), setup.attributes(), argv.data(), environ) != 0) {
-    return false;
-  }
+  const pid_t pid = setup.Start(path.c_str(), argv.data(), false);
+  if (pid < 0) return false;
   ReapWhenEnded(pid);
   return true;
 }

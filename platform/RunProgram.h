@@ -10,4 +10,17 @@ namespace platform {
 // started or did not exit normally.
 int runProgram(const std::vector<std::string>& argv, const std::string& folder);
 
+// How a program run for its output ended.
+struct ProgramOutput {
+  bool started = false;
+  bool timedOut = false;  // it was killed at the time-out
+  int exitCode = -1;      // -1 unless it exited normally
+  std::string output;     // what it wrote to its standard output
+};
+
+// As runProgram, with the standard input reading nothing and the standard error discarded, and
+// collects the standard output; a program still running after timeoutMs is killed.
+ProgramOutput runProgramForOutput(const std::vector<std::string>& argv, const std::string& folder,
+                                  int timeoutMs);
+
 }  // namespace platform

@@ -1,7 +1,10 @@
 #include "ExifToolRunner.h"
 
-#include <QProcess>
 #include <mutex>
+#include <string>
+#include <vector>
+
+#include "RunProgram.h"
 
 namespace {
 
@@ -21,21 +24,14 @@ QString GetExifToolProgram() {
 }
 
 ExifToolResult_S RunExifTool(const QStringList& arguments, const QString& workFolder, int timeoutMs) {
+  // Started with posix_spawn rather than QProcess: the photo runs call it on their worker thread.
+  std::vector<std::string> argv{GetExifToolProgram().toStdString()};
+  for (const QString& argument : arguments) argv.push_back(argument.toStdString());
+  const platform::ProgramOutput run = platform::runProgramForOutput(argv, workFolder.toStdString(), timeoutMs);
   ExifToolResult_S result;
-  QProcess process;
-  process.setWorkingDirectory(workFolder);
-  process.setProcessChannelMode(QProcess::SeparateChannels);
-  process.setStandardInputFile(QProcess::nullDevice());
-  process.start(GetExifToolProgram(), arguments, QIODevice::ReadOnly);
-  if (!process.waitForStarted(timeoutMs)) return result;
-  result.started = true;
-  if (!process.waitForFinished(timeoutMs)) {
-    result.timedOut = true;
-    process.kill();
-    process.waitForFinished(5000);
-    return result;
-  }
-  result.output = process.readAllStandardOutput();
-  if (process.exitStatus() == QProcess::NormalExit) result.exitCode = process.exitCode();
+  result.started = run.started;
+  result.timedOut = run.timedOut;
+  result.exitCode = run.exitCode;
+  result.output = QByteArray::fromStdString(run.output);
   return result;
 }
