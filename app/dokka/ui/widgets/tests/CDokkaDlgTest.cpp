@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include <chrono>
@@ -392,8 +393,11 @@ TEST_F(CDokkaDlgTest, AboutDialogTexts) {
     const bool chinese = std::u16string(language) == u"1028";
     EXPECT_EQ(about.windowTitle(), chinese ? "關於 Dokka" : "About Dokka");
     EXPECT_EQ(about.findChild<QLabel*>("1001")->text(), "Dokka Version 1.0");
-    EXPECT_EQ(about.findChild<QLabel*>("1003")->text(),
-              QString(chinese ? "建立日期： " : "Build Date: ") + QString::fromLatin1(__DATE__));
+    // The date the dialog's own file was compiled ("Dec 18 2026"), which need not be this file's.
+    const QRegularExpression buildDate(QString(chinese ? "^建立日期： " : "^Build Date: ") +
+                                       "[A-Z][a-z]{2} [ 123][0-9] [0-9]{4}$");
+    EXPECT_TRUE(buildDate.match(about.findChild<QLabel*>("1003")->text()).hasMatch())
+        << about.findChild<QLabel*>("1003")->text().toStdString();
     EXPECT_FALSE(about.findChild<QLabel*>("1002")->text().isEmpty());
     EXPECT_FALSE(about.findChild<QLabel*>("1000")->pixmap().isNull());
   }
