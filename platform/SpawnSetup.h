@@ -8,8 +8,8 @@
 namespace platform {
 
 // What a program started with posix_spawn gets: only the standard input, output and error
-// descriptors (as set here, else this process's) and default signal handling. Any failed step
-// leaves ok() false.
+// descriptors (as set here, else this process's) and default signal handling. After any failed
+// step, Start fails.
 class SpawnSetup {
  public:
   SpawnSetup();

@@ -24,7 +24,8 @@ QString GetExifToolProgram() {
 }
 
 ExifToolResult_S RunExifTool(const QStringList& arguments, const QString& workFolder, int timeoutMs) {
-  // Started with posix_spawn rather than QProcess: the photo runs call it on their worker thread.
+  // posix_spawn, not QProcess: the photo runs call this on their worker, and QProcess's clone there
+  // hides the worker's join from the thread checks.
   std::vector<std::string> argv{GetExifToolProgram().toStdString()};
   for (const QString& argument : arguments) argv.push_back(argument.toStdString());
   const platform::ProgramOutput run = platform::runProgramForOutput(argv, workFolder.toStdString(), timeoutMs);
