@@ -37,10 +37,17 @@ PhotoUploadResult_S RunPhotoUploads(const std::vector<PhotoUploadJob_S>& jobs, i
     int code = kCopyFailed;
     if (QDir().mkpath(own) && SaveScaledPhotoCopy(job.source, workFile, edge))
       code = hooks.upload(index, workFile, job.info);
-    if (code != 0) ++result.failed;
-    hooks.done(index, code);
+    // An upload that Cancel cut off is no failure to tell of.
+    const bool cutOff = code != 0 && hooks.cancelled();
+    if (cutOff) {
+      result.cancelled = true;
+    } else {
+      if (code != 0) ++result.failed;
+      hooks.done(index, code);
+    }
     QFile::remove(work);
     QDir().rmdir(own);
+    if (cutOff) break;
   }
   return result;
 }

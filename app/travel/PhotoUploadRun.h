@@ -16,7 +16,8 @@ struct PhotoUploadJob_S {
 
 // What the run asks of its caller; every hook runs on the run's thread.
 struct PhotoUploadHooks_S {
-  // Read before each photo; true ends the run.
+  // Read before each photo and after a failed upload; true ends the run (the photo whose upload
+  // failed then gets no done call).
   std::function<bool()> cancelled;
   // Photo n (from 1) of count is about to go up from its work file.
   std::function<void(int n, int count, const std::u16string& workFile)> progress;

@@ -69,6 +69,11 @@ class CPhoto {
   // Image side. The thumbnail is made once, at the height first asked, and kept.
   QImage GetThumbnail(int32_t height);
   static constexpr int32_t kThumbnailHeight = 120;
+  // The thumbnail kept so far; null until one was made.
+  const QImage& KeptThumbnail() const { return m_thumbnail; }
+  // A thumbnail of the image file at that height, kept nowhere (any thread); null when the file
+  // cannot be read.
+  static QImage MakeThumbnail(const std::u16string& path, int32_t height);
   // Writes the thumbnail of that height; false when there is none or it cannot be saved.
   bool SaveThumbnail(const std::u16string& path);
   // A JPEG or TIFF copy whose longer side is at most size, with the photo's EXIF data; size 0

@@ -188,16 +188,21 @@ void CPhoto::ReleaseCachedImage() {
   cache.image = QImage();
 }
 
-QImage CPhoto::GetThumbnail(int32_t height) {
-  if (!m_thumbnail.isNull() || height <= 0) return m_thumbnail;
-  QImageReader reader(Q(m_workingPath));
+QImage CPhoto::MakeThumbnail(const std::u16string& path, int32_t height) {
+  if (height <= 0) return QImage();
+  QImageReader reader(Q(path));
   reader.setAutoTransform(false);
   QSize size = reader.size();
   if (size.width() <= 0 || size.height() <= 0) return QImage();
   float ratio = static_cast<float>(size.height()) / static_cast<float>(size.width());
   int width = std::max(1, static_cast<int>(std::trunc(height / static_cast<double>(ratio))));
   reader.setScaledSize(QSize(width, height));
-  m_thumbnail = reader.read();
+  return reader.read();
+}
+
+QImage CPhoto::GetThumbnail(int32_t height) {
+  if (!m_thumbnail.isNull() || height <= 0) return m_thumbnail;
+  m_thumbnail = MakeThumbnail(m_workingPath, height);
   return m_thumbnail;
 }
 

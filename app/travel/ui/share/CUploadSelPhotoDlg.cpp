@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
+#include <string>
 
 #include "CPDlgThread.h"
 #include "CPhoto.h"
@@ -44,30 +45,45 @@ CUploadSelPhotoDlg::CUploadSelPhotoDlg()
 
 void CUploadSelPhotoDlg::FillPhotoList() {
   WaitCursor wait;
+  // The worker reads only these copies; the photos stay the interface thread's.
+  struct Source {
+    std::u16string path;
+    std::u16string name;
+    QImage thumbnail;
+  };
   std::vector<CPhoto*> photos;
-  for (const auto& photo : CPhotoManager::GetInstance().Photos()) photos.push_back(photo.get());
-  std::vector<QImage> tiles(photos.size());
+  std::vector<Source> sources;
+  for (const auto& photo : CPhotoManager::GetInstance().Photos()) {
+    photos.push_back(photo.get());
+    sources.push_back({photo->GetWorkingPath(), photo->GetFileName(), photo->KeptThumbnail()});
+  }
+  std::vector<QImage> tiles;
   if (!photos.empty()) {
     const utWString_C title = LoadLangString(IDS_PREPARING_PHOTO_LIST);
     CPDlgThread progress;
     progress.SetTitle(title.GetStr());
     progress.SetCancelText(LoadLangString(IDS_CANCEL).GetStr());
     progress.SetText(1, title.GetStr());
-    progress.HideCancel();
     progress.SetPosRange(0, static_cast<int>(photos.size()));
     // The dialog shows every hundredth step of a long list: each change waits for the dialog.
     const size_t step = std::max<size_t>(1, photos.size() / 100);
-    progress.Run([&] {
-      for (size_t i = 0; i < photos.size(); ++i) {
+    // After a Cancel the photos left get empty tiles.
+    tiles = progress.Run([&] {
+      std::vector<QImage> drawn(sources.size());
+      for (size_t i = 0; i < sources.size() && !progress.IsCancelled(); ++i) {
+        const Source& source = sources[i];
         if (i % step == 0) {
-          progress.SetText(2, photos[i]->GetFileName().c_str());
+          progress.SetText(2, source.name.c_str());
           progress.SetPos(static_cast<int>(i) + 1);
         }
-        tiles[i] = DrawThumbnailTile(photos[i]->GetThumbnail(100));
+        drawn[i] = DrawThumbnailTile(source.thumbnail.isNull() ? CPhoto::MakeThumbnail(source.path, 100)
+                                                               : source.thumbnail);
       }
+      return drawn;
     });
     progress.Close();
   }
+  tiles.resize(photos.size());
   m_list->Fill(photos, tiles);
 }
 

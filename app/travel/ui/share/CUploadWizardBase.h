@@ -31,7 +31,8 @@ class CUploadWizardBase : public CTripWizard {
   // worker never waits for it).
   using Finished = std::function<void(CUploadPhotoItem& item, size_t index, int result)>;
   // Uploads the list behind the progress dialog (title, first line the text of titleId) on a
-  // worker thread; Cancel is read before each photo.
+  // worker thread; Cancel (or a quit of the program) ends the request under way at once and the
+  // run with it.
   PhotoUploadResult_S RunUploads(uint32_t titleId, const Upload& upload, const Finished& finished);
 
  private:
