@@ -115,6 +115,7 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_SHARE_SERVER_ERROR, u"The sharing server failed or sent an answer that could not be read.", nullptr},
     {IDS_SHARE_NOT_LOGGED_IN, u"You are not logged in.", nullptr},
     {IDS_SHARE_INCOMPLETE_REQUEST, u"A required field is empty.", nullptr},
+    {IDS_SHARE_CONTACTING, u"Contacting the sharing server...", nullptr},
     {IDS_APP_TITLE, u"Carvello", nullptr},
     {IDS_READY, u"Ready", nullptr},
     {IDS_DISTANCE_UNIT, u"Distance unit:", nullptr},

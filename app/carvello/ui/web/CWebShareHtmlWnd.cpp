@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "CCarvelloApp.h"
+#include "CPDlgThread.h"
 #include "CMainFrame.h"
 #include "CPlanProject.h"
 #include "CPrjTreeCtrl.h"
@@ -15,6 +16,7 @@
 #include "CarvelloHubCodes.h"
 #include "ShareFailureText.h"
 #include "CarvelloStrings.h"
+#include "HttpCancelScope.h"
 #include "PageCommandArgs.h"
 #include "PlanExport.h"
 #include "PlanImport.h"
@@ -54,7 +56,7 @@ int32_t Integer(const utJsonValue_C& arg, const char16_t* key) {
   return value ? static_cast<int32_t>(value->GetInt64(0)) : 0;
 }
 
-// The wait cursor for the length of a portal call.
+// The wait cursor for the length of a step on this thread (a package made or read).
 class WaitCursor {
  public:
   WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -182,6 +184,8 @@ void CWebShareHtmlWnd::Call(const char16_t* function, const QStringList& args) {
 }
 
 void CWebShareHtmlWnd::Message(uint32_t id, int32_t code, bool withCode) {
+  // A request the user cancelled ends without its failure box.
+  if (withCode && code == kCancelled) return;
   const utWString_C text = withCode ? ShareFailureText(id, code) : LoadLangString(id);
   PlannerMessage(DialogParent(), Q(text), XMB::kOk | XMB::kIconExclamation);
 }
@@ -190,18 +194,36 @@ void CWebShareHtmlWnd::SendList(const char16_t* function, const std::vector<CSha
   Call(function, {Q(ProjectListToJson(list))});
 }
 
+int CWebShareHtmlWnd::Request(const std::function<int(CShareAPI&)>& call) {
+  if (m_requesting) return kCancelled;
+  m_requesting = true;
+  CShareAPI portal = m_api;
+  const utWString_C title = LoadLangString(IDS_SHARE_CONTACTING);
+  CPDlgThread progress;
+  progress.SetTitle(title.GetStr());
+  progress.SetText(1, title.GetStr());
+  progress.SetCancelText(LoadLangString(IDS_CANCEL).GetStr());
+  const int result = progress.Run([&call, &portal, &progress] {
+    const HttpCancelScope scope(progress.CancelFlag());
+    return call(portal);
+  });
+  progress.Close();
+  m_requesting = false;
+  if (progress.IsCancelled()) return kCancelled;
+  m_api = portal;
+  return result;
+}
+
 int CWebShareHtmlWnd::Search(const std::u16string& tags, const std::u16string& name, int sort,
                              int32_t location, int32_t mode, int pageSize, bool withTotal,
                              const char16_t* function) {
-  int count = 0;
-  int total = 0;
   std::vector<CShareAPI::CProject> list;
-  int result;
-  {
-    WaitCursor wait;
-    result = m_api.SearchProjects(tags, name, u"", sort, location, mode, count, list, 0, pageSize,
-                                  withTotal ? &total : nullptr);
-  }
+  const int result = Request([&](CShareAPI& portal) {
+    int count = 0;
+    int total = 0;
+    return portal.SearchProjects(tags, name, u"", sort, location, mode, count, list, 0, pageSize,
+                                 withTotal ? &total : nullptr);
+  });
   if (result == CShareAPI::kOk) SendList(function, list);
   return result;
 }
@@ -241,13 +263,11 @@ void CWebShareHtmlWnd::StoreLogin(const std::u16string& email, const std::u16str
 }
 
 void CWebShareHtmlWnd::RefreshMySharedProjects() {
-  int count = 0;
   std::vector<CShareAPI::CProject> list;
-  int result;
-  {
-    WaitCursor wait;
-    result = m_api.GetMyProjects(count, list);
-  }
+  const int result = Request([&list](CShareAPI& portal) {
+    int count = 0;
+    return portal.GetMyProjects(count, list);
+  });
   if (result == CShareAPI::kOk)
     SendList(u"appAppUpdateShareProjectList", list);
   else
@@ -261,15 +281,8 @@ void CWebShareHtmlWnd::OnInitContent(const utJsonValue_C&) {
 }
 
 void CWebShareHtmlWnd::OnUpdatePresetDownloadList(const utJsonValue_C&) {
-  int count = 0;
-  std::vector<CShareAPI::CProject> list;
-  int result;
-  {
-    WaitCursor wait;
-    result = m_api.GetEditorChoices(count, list);
-  }
-  if (result == CShareAPI::kOk) SendList(u"appUpdateFeatureDownloadList", list);
-  Search(u"", u"", 1, 0, 0, 10, false, u"appUpdateTopDownloadList");
+  if (!SendEditorChoices(u"appUpdateFeatureDownloadList")) return;
+  if (Search(u"", u"", 1, 0, 0, 10, false, u"appUpdateTopDownloadList") == kCancelled) return;
   Search(u"", u"", 0, 0, 0, 10, false, u"appUpdateLatestUpdatedList");
 }
 
@@ -278,11 +291,9 @@ void CWebShareHtmlWnd::OnUpdateContent(const utJsonValue_C&) {}
 void CWebShareHtmlWnd::OnCreateAccount(const utJsonValue_C& arg) {
   const std::u16string email = Text(arg, u"EMail");
   const std::u16string password = Text(arg, u"Password");
-  int result;
-  {
-    WaitCursor wait;
-    result = m_api.CreateUser(email, password, Text(arg, u"Nickname"), Integer(arg, u"Location"));
-  }
+  const std::u16string nickname = Text(arg, u"Nickname");
+  const int32_t location = Integer(arg, u"Location");
+  const int result = Request([&](CShareAPI& portal) { return portal.CreateUser(email, password, nickname, location); });
   if (result != CShareAPI::kOk) return;
   Call(u"appCreateUserDone", {Q(UserInfoToJson(m_api.User()))});
   StoreLogin(email, password);
@@ -292,22 +303,18 @@ void CWebShareHtmlWnd::OnCreateAccount(const utJsonValue_C& arg) {
 void CWebShareHtmlWnd::OnChangeAccount(const utJsonValue_C& arg) {
   CShareAPI::CUser wanted = m_api.User();
   const std::u16string password = Text(arg, u"Password");
-  if (!password.empty()) {
-    wanted.password = password;
-    CRegistrySetting::g_SetEncodePass(utWString_C(password.c_str()));
-  }
+  if (!password.empty()) wanted.password = password;
   const std::u16string name = Text(arg, u"Nickname");
   if (!name.empty()) wanted.name = name;
   wanted.location = Integer(arg, u"Location");
-  int result;
-  {
-    WaitCursor wait;
-    result = m_api.UpdateUser(wanted);
-  }
-  if (result == CShareAPI::kOk)
-    Call(u"appChangeUserDone", {Q(UserInfoToJson(m_api.User()))});
-  else
+  const int result = Request([&wanted](CShareAPI& portal) { return portal.UpdateUser(wanted); });
+  if (result != CShareAPI::kOk) {
     Message(IDS_SHARE_USER_UPDATE_FAILED, result, true);
+    return;
+  }
+  // Stored only once the portal took it, so that the stored password stays the portal's.
+  if (!password.empty()) CRegistrySetting::g_SetEncodePass(utWString_C(password.c_str()));
+  Call(u"appChangeUserDone", {Q(UserInfoToJson(m_api.User()))});
 }
 
 void CWebShareHtmlWnd::OnLoginAccount(const utJsonValue_C& arg) {
@@ -316,11 +323,7 @@ void CWebShareHtmlWnd::OnLoginAccount(const utJsonValue_C& arg) {
   // The page never holds the stored password: the stored address with none typed uses it.
   if (password.empty() && !email.empty() && email == Units(CRegistrySetting::g_GetLoginEMail()))
     password = Units(CRegistrySetting::g_GetEncodePass());
-  int result;
-  {
-    WaitCursor wait;
-    result = m_api.Login(email, password);
-  }
+  const int result = Request([&](CShareAPI& portal) { return portal.Login(email, password); });
   if (result != CShareAPI::kOk) {
     Message(IDS_SHARE_LOGIN_FAILED, result, true);
     return;
@@ -332,11 +335,8 @@ void CWebShareHtmlWnd::OnLoginAccount(const utJsonValue_C& arg) {
 }
 
 void CWebShareHtmlWnd::OnForgetPassword(const utJsonValue_C& arg) {
-  int result;
-  {
-    WaitCursor wait;
-    result = m_api.ForgetPassword(Text(arg, u"EMail"));
-  }
+  const std::u16string email = Text(arg, u"EMail");
+  const int result = Request([&email](CShareAPI& portal) { return portal.ForgetPassword(email); });
   if (result == CShareAPI::kOk)
     Message(IDS_SHARE_MAIL_SENT, 0, false);
   else
@@ -387,12 +387,11 @@ void CWebShareHtmlWnd::OnUploadProject(const utJsonValue_C& arg) {
     return;
   }
   // The call closes both files unless it refuses at once (logged out or no name).
-  const bool takesFiles = m_api.IsLoggedIn() && !record.name.empty();
-  int result;
-  {
-    WaitCursor wait;
-    result = m_api.UploadProject(record, files.icon.get(), files.package.get());
-  }
+  bool takesFiles = false;
+  const int result = Request([&](CShareAPI& portal) {
+    takesFiles = portal.IsLoggedIn() && !record.name.empty();
+    return portal.UploadProject(record, files.icon.get(), files.package.get());
+  });
   if (takesFiles) {
     (void)files.icon.release();
     (void)files.package.release();
@@ -415,14 +414,13 @@ void CWebShareHtmlWnd::OnUpdateProject(const utJsonValue_C& arg) {
   }
   const std::filesystem::path iconPath = ChosenIcon(Text(arg, u"ProjectIcon"));
   if (iconPath.empty()) return;
-  CShareAPI::CProject record;
   PlanPackage package;
-  int result;
   {
     WaitCursor wait;
     package = ExportPlanProjectPackage(*local);
-    result = m_api.QueryProject(id, record);
   }
+  CShareAPI::CProject record;
+  int result = Query(id, record);
   if (result != CShareAPI::kOk) {
     Message(IDS_SHARE_QUERY_FAILED, result, true);
     return;
@@ -433,10 +431,9 @@ void CWebShareHtmlWnd::OnUpdateProject(const utJsonValue_C& arg) {
     Message(files.failure, 0, false);
     return;
   }
-  {
-    WaitCursor wait;
-    result = m_api.UpdateProject(record, files.icon.get(), files.package.get());
-  }
+  result = Request([&](CShareAPI& portal) {
+    return portal.UpdateProject(record, files.icon.get(), files.package.get());
+  });
   if (result != CShareAPI::kOk) {
     Message(IDS_SHARE_UPDATE_FAILED, result, true);
     return;
@@ -453,11 +450,7 @@ void CWebShareHtmlWnd::OnPrepareUpdateProject(const utJsonValue_C& arg) {
     return;
   }
   CShareAPI::CProject record;
-  int result;
-  {
-    WaitCursor wait;
-    result = m_api.QueryProject(id, record);
-  }
+  int result = Query(id, record);
   if (result != CShareAPI::kOk) {
     Message(IDS_SHARE_QUERY_FAILED, result, true);
     return;
@@ -470,13 +463,12 @@ void CWebShareHtmlWnd::OnPrepareUpdateProject(const utJsonValue_C& arg) {
     Message(IDS_SHARE_TEMP_ICON_FAILED, 0, false);
     return;
   }
-  {
-    WaitCursor wait;
-    result = m_api.DownloadIcon(record.iconAddress, file.get());
-  }
+  result = Request([&record, &file](CShareAPI& portal) { return portal.DownloadIcon(record.iconAddress, file.get()); });
   file.reset();
   if (result != CShareAPI::kOk) {
-    Message(IDS_SHARE_ICON_DOWNLOAD_FAILED, 0, false);
+    // What came of the icon goes with its folder.
+    m_formIcon.reset();
+    if (result != kCancelled) Message(IDS_SHARE_ICON_DOWNLOAD_FAILED, 0, false);
     return;
   }
   const std::filesystem::path picture = MakeTempFileName(*m_formIcon, "jpg");
@@ -509,11 +501,7 @@ void CWebShareHtmlWnd::OnDownloadProject(const utJsonValue_C& arg) {
     return;
   }
   CShareAPI::CProject record;
-  int result;
-  {
-    WaitCursor wait;
-    result = m_api.QueryProject(Text(arg, u"projectID"), record);
-  }
+  int result = Query(Text(arg, u"projectID"), record);
   if (result != CShareAPI::kOk) {
     Message(IDS_SHARE_DOWNLOAD_QUERY_FAILED, result, true);
     return;
@@ -525,11 +513,8 @@ void CWebShareHtmlWnd::OnDownloadProject(const utJsonValue_C& arg) {
     Message(IDS_SHARE_PACKAGE_CREATE_FAILED, 0, false);
     return;
   }
-  {
-    WaitCursor wait;
-    // The queried record's address, which the client checks against the portal's base.
-    result = m_api.DownloadProject(record.packageAddress, file.get());
-  }
+  // The queried record's address, which the client checks against the portal's base.
+  result = Request([&record, &file](CShareAPI& portal) { return portal.DownloadProject(record.packageAddress, file.get()); });
   file.reset();
   if (result != CShareAPI::kOk) {
     Message(IDS_SHARE_DOWNLOAD_FAILED, result, true);
@@ -557,26 +542,30 @@ void CWebShareHtmlWnd::OnDownloadProject(const utJsonValue_C& arg) {
 }
 
 void CWebShareHtmlWnd::OnRemoveProject(const utJsonValue_C& arg) {
-  int result;
-  {
-    WaitCursor wait;
-    result = m_api.DeleteProject(Text(arg, u"projectID"));
-  }
+  const std::u16string id = Text(arg, u"projectID");
+  const int result = Request([&id](CShareAPI& portal) { return portal.DeleteProject(id); });
   if (result == CShareAPI::kOk)
     RefreshMySharedProjects();
   else
     Message(IDS_SHARE_REMOVE_FAILED, result, true);
 }
 
-void CWebShareHtmlWnd::OnQueryAllFeaturedItems(const utJsonValue_C&) {
-  int count = 0;
+bool CWebShareHtmlWnd::SendEditorChoices(const char16_t* function) {
   std::vector<CShareAPI::CProject> list;
-  int result;
-  {
-    WaitCursor wait;
-    result = m_api.GetEditorChoices(count, list);
-  }
-  if (result == CShareAPI::kOk) SendList(u"appShowAllFeatureDownloadList", list);
+  const int result = Request([&list](CShareAPI& portal) {
+    int count = 0;
+    return portal.GetEditorChoices(count, list);
+  });
+  if (result == CShareAPI::kOk) SendList(function, list);
+  return result != kCancelled;
+}
+
+int CWebShareHtmlWnd::Query(const std::u16string& id, CShareAPI::CProject& record) {
+  return Request([&id, &record](CShareAPI& portal) { return portal.QueryProject(id, record); });
+}
+
+void CWebShareHtmlWnd::OnQueryAllFeaturedItems(const utJsonValue_C&) {
+  SendEditorChoices(u"appShowAllFeatureDownloadList");
 }
 
 void CWebShareHtmlWnd::OnQueryAllTopDownloadItems(const utJsonValue_C&) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +21,9 @@ class QWidget;
 class utJsonValue_C;
 
 // The sharing page: writes the page file, answers the page's account, browsing and transfer
-// commands through the portal client (on this thread, under the wait cursor) and hands plans over
-// for publishing.
+// commands through the portal client and hands plans over for publishing. Each portal request runs
+// off this thread behind a progress window with Cancel, on a copy of the client; the window's
+// client takes the copy's login state once the request came back uncancelled.
 class CWebShareHtmlWnd : public oxWebBrowser {
  public:
   CWebShareHtmlWnd(QWidget* owner, const std::u16string& portalAddress);
@@ -76,6 +78,13 @@ class CWebShareHtmlWnd : public oxWebBrowser {
   void OnQueryAllTopDownloadItems(const utJsonValue_C& arg);
   void OnQueryAllLatestUpdatedItems(const utJsonValue_C& arg);
 
+  // What a request gives when Cancel or a quit of the program ended it, or when it was asked while
+  // another ran (one at a time); the portal's own codes are never negative.
+  static constexpr int kCancelled = -1;
+  int Request(const std::function<int(CShareAPI&)>& call);
+  int Query(const std::u16string& id, CShareAPI::CProject& record);
+  // Sends the editor's choices to function on success; false when the request was cancelled.
+  bool SendEditorChoices(const char16_t* function);
   // The first page of the portal's search with the filters; sends the list to function on success.
   int Search(const std::u16string& tags, const std::u16string& name, int sort, int32_t location, int32_t mode,
              int pageSize, bool withTotal, const char16_t* function);
@@ -93,6 +102,7 @@ class CWebShareHtmlWnd : public oxWebBrowser {
   CShareAPI m_api;
   CPlanProject* m_pending = nullptr;
   bool m_resume = false;
+  bool m_requesting = false;
   int32_t m_listener = 0;
   QString m_pageFile;
   QSet<QString> m_chosenFiles;
