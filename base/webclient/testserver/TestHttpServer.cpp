@@ -113,6 +113,13 @@ void TrustTestServer() {
   CHttpClient::SetSettings(settings);
 }
 
+void UseProgramTimeOuts() {
+  HttpSettings_S settings = CHttpClient::GetSettings();
+  settings.connectTimeoutMs = HttpSettings_S().connectTimeoutMs;
+  settings.timeoutMs = HttpSettings_S().timeoutMs;
+  CHttpClient::SetSettings(settings);
+}
+
 void WebServiceTest::SetUp() {
   ASSERT_TRUE(server_.Running()) << "the local test server did not start";
   TrustTestServer();

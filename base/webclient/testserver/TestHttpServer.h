@@ -72,6 +72,9 @@ class TestHttpServer {
 // The HTTP client told to trust the test authority, with short time-outs; and back to its defaults.
 void TrustTestServer();
 void ForgetTestServer();
+// Still trusting the test authority, the program's own time-outs (so that only Cancel or a quit
+// ends a request the server holds).
+void UseProgramTimeOuts();
 // Writes a text value under the shared options key of the settings store.
 void WriteOptionsSetting(const char16_t* name, const std::string& value);
 

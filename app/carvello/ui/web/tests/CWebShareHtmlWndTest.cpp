@@ -4,18 +4,27 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 
 #include <string>
 #include <vector>
 
 #include "CHttpClient.h"
+#include "AnsweringWait.h"
 #include "CMainFrame.h"
+#include "CPDlg.h"
 #include "PlanExport.h"
 #include "CRegistrySetting.h"
 #include "CWebShareHtmlWnd.h"
 #include "PlannerUiFixture.h"
+#include "QuitDuringRun.h"
 #include "TestHttpServer.h"
 #include "WebText.h"
 #include "utUtf8Text.h"
@@ -27,6 +36,10 @@ constexpr char kKey[] = "K-1\n";
 const std::string kUserReply =
     "<r status=\"0\">\n <user id=\"u1\">\n  <name>Ann</name>\n  <location>4</location>\n </user>\n</r>";
 const std::string kEmptyList = "<r status=\"0\">\n <projects>\n </projects>\n</r>";
+// Longer than any bound below: a silent call holds the request that long before it answers.
+constexpr int kSilentMs = 60000;
+// Cancel or a quit must end the request within this (a check that it ends, not a measure of speed).
+constexpr std::chrono::milliseconds kEndsWithin{5000};
 
 // The sharing window with its page calls recorded instead of run.
 class RecordingShareWnd : public CWebShareHtmlWnd {
@@ -88,9 +101,23 @@ class CWebShareHtmlWndTest : public PlannerUiFixture {
     return bytes.str();
   }
 
+  // The call answers only after kSilentMs, under the program's own time-outs; the watch of the
+  // wait from now on.
+  void silent(const std::string& call) {
+    testsupport::UseProgramTimeOuts();
+    serve(call, {200, kUserReply, kSilentMs});
+    wait = std::make_unique<testsupport::AnsweringWait>([this, path = kApi + call] {
+      const auto requests = server.Requests();
+      return std::any_of(requests.begin(), requests.end(), [&](const auto& request) { return request.Path() == path; });
+    });
+  }
+  // The silent call waits at the portal while this thread goes on answering.
+  bool heldUp() { return wait->Held(); }
+
   testsupport::TestHttpServer server;
   RecordingShareWnd wnd;
   CPlanProject* plan = nullptr;
+  std::unique_ptr<testsupport::AnsweringWait> wait;
 };
 
 TEST_F(CWebShareHtmlWndTest, UploadWhileLoggedOutAsksForALoginAndResumesAfterIt) {
@@ -349,6 +376,78 @@ TEST_F(CWebShareHtmlWndTest, AnAccountChangeSendsOnlyWhatChangedAndKeepsANewPass
   prompts().Reset();
   EXPECT_TRUE(wnd.Command(u"cmd:userChangeAccount:{\"Nickname\":\"Cy\"}"));
   EXPECT_EQ(prompts().messages, std::vector<QString>{QStringLiteral("Failed to update user! \n Err:3\nThe sharing server failed or sent an answer that could not be read.")});
+  EXPECT_TRUE(wnd.calls.empty());
+}
+
+// Cancel pressed while the portal holds a request: the request ends soon, and nothing of it is kept
+// or told (no login, no published plan, no failure box, no page call).
+TEST_F(CWebShareHtmlWndTest, CancelWhileThePortalStaysSilentEndsTheRequestSoonAndKeepsNothing) {
+  const std::string icon = temp().writeFile("icon.png", "PNG").string();
+  const std::u16string address = QUrl::fromLocalFile(QString::fromStdString(icon)).toString().toStdU16String();
+  struct Case {
+    const char* name;
+    std::function<void()> before;
+    const char* silentCall;
+    std::u16string command;
+    std::function<void()> nothingKept;
+  };
+  const std::vector<Case> cases = {
+      {"login", [] {}, "check_user", u"cmd:userLoginAccount:{\"EMail\":\"a@b.c\",\"Password\":\"pw\"}",
+       [this] {
+         EXPECT_FALSE(wnd.Portal().IsLoggedIn());
+         EXPECT_EQ(CRegistrySetting::g_GetLoginEMail().GetLength(), 0);
+       }},
+      {"upload",
+       [&] {
+         serve("check_user", {200, kUserReply});
+         login();
+         wnd.PrepareUpload(plan);
+         wnd.AddChosenFile(QString::fromStdString(icon));
+       },
+       "add_project", u"cmd:userUploadProject:{\"ProjectName\":\"P\",\"ProjectIcon\":\"" + address + u"\"}",
+       [this] { EXPECT_EQ(plan->GetWebID().GetLength(), 0); }},
+  };
+  for (const Case& c : cases) {
+    c.before();
+    silent(c.silentCall);
+    wnd.calls.clear();
+    prompts().Reset();
+    std::chrono::steady_clock::time_point cancelled{};
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+      if (!heldUp()) return;
+      canceller.stop();
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* progress = dynamic_cast<CPDlg*>(widget)) progress->cancelPressed = true;
+      cancelled = std::chrono::steady_clock::now();
+    });
+    canceller.start(10);
+    EXPECT_TRUE(wnd.Command(c.command)) << c.name;
+    ASSERT_NE(cancelled, std::chrono::steady_clock::time_point{}) << c.name << ": the request never waited with the window answering";
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, kEndsWithin) << c.name;
+    c.nothingKept();
+    EXPECT_TRUE(prompts().messages.empty()) << c.name;
+    EXPECT_TRUE(wnd.calls.empty()) << c.name;
+  }
+}
+
+// A quit of the program while the portal holds a download: the run ends soon and no plan comes of it.
+TEST_F(CWebShareHtmlWndTest, AQuitWhileThePortalStaysSilentEndsTheDownloadSoonAndAddsNoPlan) {
+  CMainFrame frame;
+  login();
+  serve("query_project", {200, kProject41});
+  silent("get_project_zgpx/z9");
+  const size_t plansBefore = g_planProjects.size();
+  wnd.calls.clear();
+  prompts().Reset();
+  const std::chrono::milliseconds after = testsupport::QuitDuringRun(
+      [&] { wnd.Command(u"cmd:userDownloadProject:{\"projectID\":\"41\",\"projectName\":\"Coast\"}"); },
+      [&] { return heldUp(); });
+  ASSERT_NE(after, std::chrono::milliseconds::max()) << "the request never waited with the window answering";
+  EXPECT_LT(after, kEndsWithin);
+  EXPECT_EQ(g_planProjects.size(), plansBefore);
+  for (const auto& held : g_planProjects) EXPECT_EQ(held->GetWebID().GetLength(), 0);
+  EXPECT_TRUE(prompts().messages.empty());
   EXPECT_TRUE(wnd.calls.empty());
 }
 

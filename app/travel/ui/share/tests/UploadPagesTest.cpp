@@ -78,6 +78,22 @@ TEST_F(UploadPagesTest, SelectionCountsTicksAndBuildsTheList) {
   EXPECT_EQ(page.Counter()->text(), "4 / 4 selected");
 }
 
+// The tiles are drawn on a worker from copies: a photo with no thumbnail kept gets its tile, and the
+// photo keeps none (the worker writes nothing into the photos).
+TEST_F(UploadPagesTest, TilesComeFromCopiesAndLeaveThePhotosAlone) {
+  ASSERT_TRUE(photos_[1]->Rotate(13));
+  ASSERT_TRUE(photos_[1]->KeptThumbnail().isNull());
+  const QImage kept = photos_[0]->KeptThumbnail();
+  ASSERT_FALSE(kept.isNull());
+  CUploadPhotoWizard wizard;
+  wizard.show();
+  CUploadSelPhotoDlg& page = *wizard.SelectionPage();
+  ASSERT_TRUE(waitFor([&] { return page.List()->count() == 4; }));
+  for (int row = 0; row < 4; ++row) EXPECT_FALSE(page.List()->item(row)->icon().isNull()) << row;
+  EXPECT_TRUE(photos_[1]->KeptThumbnail().isNull());
+  EXPECT_EQ(photos_[0]->KeptThumbnail().cacheKey(), kept.cacheKey());
+}
+
 TEST_F(UploadPagesTest, CommonValuesAndTheirBoxes) {
   CUploadPhotoWizard wizard;
   ToOptions(wizard);

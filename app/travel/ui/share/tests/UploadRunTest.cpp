@@ -1,16 +1,27 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 
 #include "CLocrAuthDlg.h"
 #include "CPDlg.h"
 #include "CUploadLocrWizard.h"
+#include "AnsweringWait.h"
 #include "CUploadPhotoWizard.h"
+#include "QuitDuringRun.h"
 #include "ShareFixture.h"
 #include "UploadCommands.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Longer than any bound below: the service holds the request that long before it answers.
+constexpr int kSilentMs = 60000;
+// Cancel or a quit must end the run within this (a check that it ends, not a measure of speed).
+constexpr std::chrono::milliseconds kEndsWithin{5000};
 
 class UploadRunTest : public ShareFixture {
  protected:
@@ -38,11 +49,38 @@ class UploadRunTest : public ShareFixture {
     });
     return RunLocrUpload(nullptr);
   }
+  // A Flickr upload of two photos, the first bound to a placemark, to a service that takes the
+  // first request and then stays silent, with the program's own time-outs; the wizard on its
+  // account page, and the watch of the wait from now on.
+  vrkPOI_C* SilentFlickrUpload(CUploadPhotoWizard& wizard) {
+    CRegistrySetting::g_SetFlickrAccounts({{u"1@N", u"ann", u"", u"tok", u"write"}}, utWString_C(u"ann"));
+    testsupport::UseProgramTimeOuts();
+    server_.Serve(kUpload, {200, "<rsp stat=\"ok\"><photoid>77</photoid></rsp>", kSilentMs});
+    CPhoto* photo = AddPhoto("a.jpg");
+    AddPhoto("b.jpg");
+    vrkPOI_C* mark = PlaceMark(u"Origin", 46.5, 8.0);
+    photo->BindToObject(mark, true, nullptr);
+    wizard.show();
+    ToAccountPage(wizard);
+    wait_ = std::make_unique<testsupport::AnsweringWait>([this] { return RequestsTo(kUpload) > 0; });
+    return mark;
+  }
+  // The upload waits at the silent service while the windows go on answering.
+  bool HeldUp() { return wait_->Held(); }
+  // Nothing of the cut-off upload is kept or told: no IDs on the placemark, no failure box, and the
+  // second photo never went out.
+  void NothingHalfDone(const vrkPOI_C* mark) {
+    EXPECT_EQ(RequestsTo(kUpload), 1u);
+    EXPECT_EQ(TextProperty(mark, u"flickrID"), "");
+    EXPECT_EQ(TextProperty(mark, u"flickrSrc"), "");
+    EXPECT_TRUE(messages_.empty());
+  }
   bool Said(const std::string& text) const {
     return std::find(messages_.begin(), messages_.end(), text) != messages_.end();
   }
 
   QTimer canceller_;
+  std::unique_ptr<testsupport::AnsweringWait> wait_;
 };
 
 TEST_F(UploadRunTest, FlickrIdsOnThePlacemarkAndNoLocationWithoutPosition) {
@@ -87,6 +125,34 @@ TEST_F(UploadRunTest, CancelDuringTheThirdOfFiveFlickrPhotos) {
   wizard.PressFinish();
   EXPECT_EQ(RequestsTo(kUpload), 3u);
   EXPECT_EQ(wizard.result(), QDialog::Accepted);
+}
+
+TEST_F(UploadRunTest, CancelWhileTheServiceStaysSilentEndsTheUploadSoon) {
+  CUploadPhotoWizard wizard;
+  const vrkPOI_C* mark = SilentFlickrUpload(wizard);
+  Clock::time_point cancelled{};
+  QObject::connect(&canceller_, &QTimer::timeout, [&] {
+    if (!HeldUp()) return;
+    canceller_.stop();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* progress = dynamic_cast<CPDlg*>(widget)) progress->cancelPressed = true;
+    cancelled = Clock::now();
+  });
+  canceller_.start(10);
+  wizard.PressFinish();
+  ASSERT_NE(cancelled, Clock::time_point{}) << "the request never waited with the windows answering";
+  EXPECT_LT(Clock::now() - cancelled, kEndsWithin);
+  NothingHalfDone(mark);
+}
+
+TEST_F(UploadRunTest, AQuitWhileTheServiceStaysSilentEndsTheRunSoon) {
+  CUploadPhotoWizard wizard;
+  const vrkPOI_C* mark = SilentFlickrUpload(wizard);
+  const std::chrono::milliseconds after =
+      testsupport::QuitDuringRun([&] { wizard.PressFinish(); }, [&] { return HeldUp(); });
+  ASSERT_NE(after, std::chrono::milliseconds::max()) << "the request never waited with the windows answering";
+  EXPECT_LT(after, kEndsWithin);
+  NothingHalfDone(mark);
 }
 
 TEST_F(UploadRunTest, LocrCompleteOnlyWhenEveryPhotoWentUp) {
