@@ -49,7 +49,8 @@ class CPDlgThread {
   void HideCancel();
   bool IsCancelled() const;
   // Set once Cancel was pressed (also Escape and the close box) or the program was asked to quit;
-  // lives as long as the runner.
+  // lives as long as the runner. A work that sends requests holds an HttpCancelScope on it, so that
+  // Cancel and a quit end the request under way and Run returns soon after a quit.
   const std::atomic<bool>* CancelFlag() const { return &m_dialog->cancelPressed; }
   // Any thread, never waits: the GUI thread runs the task once the work ended, before Run returns,
   // in the order handed over (the dialog collapsed first, so that a message box takes its place).
