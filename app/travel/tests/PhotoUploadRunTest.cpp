@@ -121,6 +121,22 @@ TEST_F(PhotoUploadRunTest, RefusedTokenFailsEveryPhotoAndTheRunGoesOn) {
   EXPECT_EQ(results_, (std::vector<std::pair<size_t, int>>{{0, 1}, {1, 1}}));
 }
 
+// A failed upload with Cancel pressed meanwhile was cut off by it: no failure, no done call, and
+// the run ends there; a failure before the Cancel counts as one.
+TEST_F(PhotoUploadRunTest, AnUploadThatCancelCutOffIsNoFailure) {
+  server_.Serve(kUpload, {500, ""});
+  const PhotoUploadResult_S result =
+      Run({Photo(tempPath() / "x.jpg"), Photo(tempPath() / "y.jpg"), Photo(tempPath() / "z.jpg")}, 500, 2);
+  EXPECT_EQ(Uploads(), 2u);
+  EXPECT_EQ(result.attempted, 2);
+  EXPECT_EQ(result.failed, 1);
+  EXPECT_TRUE(result.cancelled);
+  ASSERT_EQ(results_.size(), 1u);
+  EXPECT_EQ(results_[0].first, 0u);
+  EXPECT_NE(results_[0].second, 0);
+  EXPECT_TRUE(fs::is_empty(tempPath() / "runs"));
+}
+
 TEST_F(PhotoUploadRunTest, NoFolderSendsNothing) {
   PhotoUploadHooks_S hooks;
   hooks.cancelled = [] { return false; };
