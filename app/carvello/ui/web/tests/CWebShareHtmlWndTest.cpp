@@ -374,9 +374,11 @@ TEST_F(CWebShareHtmlWndTest, AnAccountChangeSendsOnlyWhatChangedAndKeepsANewPass
   serve("update_user", {500, ""});
   wnd.calls.clear();
   prompts().Reset();
-  EXPECT_TRUE(wnd.Command(u"cmd:userChangeAccount:{\"Nickname\":\"Cy\"}"));
+  EXPECT_TRUE(wnd.Command(u"cmd:userChangeAccount:{\"Nickname\":\"Cy\",\"Password\":\"refused\"}"));
   EXPECT_EQ(prompts().messages, std::vector<QString>{QStringLiteral("Failed to update user! \n Err:3\nThe sharing server failed or sent an answer that could not be read.")});
   EXPECT_TRUE(wnd.calls.empty());
+  // The password the portal refused is not stored: the stored one stays the portal's.
+  EXPECT_EQ(Q(CRegistrySetting::g_GetEncodePass()), QStringLiteral("new"));
 }
 
 // Cancel pressed while the portal holds a request: the request ends soon, and nothing of it is kept
