@@ -4,11 +4,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "CFlickrAPI.h"
 #include "LangText.h"
 #include "OpenAddress.h"
 #include "PhotoSharingAccounts.h"
+#include "ServiceRequest.h"
 #include "ShowSharingError.h"
 #include "TravelStartup.h"
 #include "WayfarnStrings.h"
@@ -64,10 +66,17 @@ void CFlickrAuthDlg::Fail(int code) {
 }
 
 void CFlickrAuthDlg::OnBnClickedOk() {
+  const utWString_C title = LoadLangString(IDS_FLICKR_AUTHORIZATION);
   std::u16string& frob = FlickrAuthState();
+  // A request cancelled leaves the dialog at its step.
   if (!m_browserDone) {
     frob.clear();
-    if (const int code = CFlickrAPI::GetFrob(frob); code != 0) return Fail(code);
+    std::u16string fetched;
+    const std::optional<int> code =
+        RunServiceRequest(title.GetStr(), [&fetched] { return CFlickrAPI::GetFrob(fetched); });
+    if (!code) return;
+    if (*code != 0) return Fail(*code);
+    frob = fetched;
     std::u16string address;
     CFlickrAPI::GetAuthUrl(frob, address);
     OpenAddress(address);
@@ -79,7 +88,11 @@ void CFlickrAuthDlg::OnBnClickedOk() {
   }
   if (!m_mapDone) {
     CFlickrAuth_C account;
-    if (const int code = CFlickrAPI::GetToken(frob, account); code != 0) return Fail(code);
+    const std::u16string asked = frob;
+    const std::optional<int> code =
+        RunServiceRequest(title.GetStr(), [&asked, &account] { return CFlickrAPI::GetToken(asked, account); });
+    if (!code) return;
+    if (*code != 0) return Fail(*code);
     StoreFlickrAccount(account);
     std::u16string address;
     if (CFlickrAPI(account).GetMapUrl(address)) OpenAddress(address);

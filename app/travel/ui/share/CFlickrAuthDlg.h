@@ -7,8 +7,9 @@ class QPushButton;
 
 // The Flickr sign-in in three presses of the main button: "Authorize..." fetches a frob and opens
 // the service's sign-in page, "Continue" fetches the token, stores the account as the active one
-// and opens the user's map page, "Complete" ends with Accepted. A failed call shows its message
-// and ends the dialog with -1.
+// and opens the user's map page, "Complete" ends with Accepted. Each call to the service runs
+// behind a progress dialog with Cancel; a cancelled call leaves the dialog at its step, a failed
+// call shows its message and ends the dialog with -1.
 class CFlickrAuthDlg : public QDialog {
  public:
   static constexpr int kFailed = -1;

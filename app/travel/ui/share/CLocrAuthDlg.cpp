@@ -6,10 +6,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "CLocrAPI.h"
 #include "LangText.h"
 #include "PhotoSharingAccounts.h"
+#include "ServiceRequest.h"
 #include "ShowSharingError.h"
 #include "TravelStartup.h"
 #include "WayfarnStrings.h"
@@ -57,8 +59,12 @@ void CLocrAuthDlg::OnBnClickedOk() {
     XMessageBox(this, message.GetStr(), kWayfarnAppName, XMB::kOk);
     return;
   }
-  if (const int code = CLocrAPI(account).CheckAccount(); code != 0) {
-    ShowLocrError(code, this);
+  const std::optional<int> code = RunServiceRequest(LoadLangString(IDS_LOCR_ACCOUNT_PROMPT).GetStr(),
+                                                    [&account] { return CLocrAPI(account).CheckAccount(); });
+  // A request cancelled leaves the dialog as it was.
+  if (!code) return;
+  if (*code != 0) {
+    ShowLocrError(*code, this);
     return;
   }
   StoreLocrAccount(account);

@@ -8,7 +8,8 @@ class QPushButton;
 
 // The locr account dialog: name and password, checked with the service; an accepted account is
 // stored as the active one and the dialog ends with Accepted. Empty fields and a refused check
-// show their message and keep the dialog open.
+// show their message and keep the dialog open; the check runs behind a progress dialog whose
+// Cancel keeps the dialog open and stores nothing.
 class CLocrAuthDlg : public QDialog {
  public:
   explicit CLocrAuthDlg(QWidget* parent = nullptr);

@@ -1,6 +1,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "AnsweringWait.h"
+#include "CPDlg.h"
 
 #include "CFlickrAuthDlg.h"
 #include "CLocrAuthDlg.h"
@@ -8,6 +15,11 @@
 #include "ShowSharingError.h"
 
 namespace {
+
+// Longer than the bound below: a silent service holds the request that long before it answers.
+constexpr int kSilentMs = 60000;
+// Cancel must end the request within this (a check that it ends, not a measure of speed).
+constexpr std::chrono::milliseconds kEndsWithin{5000};
 
 class AccountDialogsTest : public ShareFixture {};
 
@@ -98,6 +110,65 @@ TEST_F(AccountDialogsTest, LocrChecksAndStores) {
   const auto& accounts = CRegistrySetting::g_GetLocrAccounts(active);
   ASSERT_EQ(accounts.size(), 1u);
   EXPECT_EQ(accounts.front().password, u"pw2");
+}
+
+// Cancel pressed while the service holds the sign-in's request: the request ends soon, the dialog
+// stays at its step, and nothing is stored, opened or told.
+TEST_F(AccountDialogsTest, CancelWhileTheServiceStaysSilentKeepsTheDialogAndStoresNothing) {
+  struct Case {
+    const char* name;
+    std::string silentPath;
+    std::function<QDialog*()> open;
+    std::function<void(QDialog*)> atItsStep;
+  };
+  const std::vector<Case> cases = {
+      {"flickr", std::string(kRest) + "?getFrob",
+       [] {
+         auto* dialog = new CFlickrAuthDlg;
+         dialog->show();
+         dialog->MainButton()->click();
+         return dialog;
+       },
+       [](QDialog* dialog) {
+         EXPECT_EQ(static_cast<CFlickrAuthDlg*>(dialog)->MainButton()->text(), "Authorize...");
+       }},
+      {"locr", kLocrCheck,
+       [] {
+         auto* dialog = new CLocrAuthDlg;
+         dialog->show();
+         dialog->NameEdit()->setText("joe");
+         dialog->PasswordEdit()->setText("pw");
+         dialog->OkButton()->click();
+         return dialog;
+       },
+       [](QDialog*) {}},
+  };
+  testsupport::UseProgramTimeOuts();
+  for (const Case& c : cases) {
+    server_.Serve(c.silentPath, {200, "", kSilentMs});
+    const std::string path = c.silentPath.substr(0, c.silentPath.find('?'));
+    testsupport::AnsweringWait wait([this, path] { return RequestsTo(path) > 0; });
+    std::chrono::steady_clock::time_point cancelled{};
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+      if (!wait.Held()) return;
+      canceller.stop();
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* progress = dynamic_cast<CPDlg*>(widget)) progress->cancelPressed = true;
+      cancelled = std::chrono::steady_clock::now();
+    });
+    canceller.start(10);
+    const std::unique_ptr<QDialog> dialog(c.open());
+    ASSERT_NE(cancelled, std::chrono::steady_clock::time_point{}) << c.name << ": the request never waited with the window answering";
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, kEndsWithin) << c.name;
+    EXPECT_TRUE(dialog->isVisible()) << c.name;
+    c.atItsStep(dialog.get());
+    EXPECT_TRUE(messages_.empty()) << c.name;
+    EXPECT_TRUE(opened_.empty()) << c.name;
+  }
+  utWString_C active;
+  EXPECT_TRUE(CRegistrySetting::g_GetFlickrAccounts(active).empty());
+  EXPECT_TRUE(CRegistrySetting::g_GetLocrAccounts(active).empty());
 }
 
 }  // namespace
