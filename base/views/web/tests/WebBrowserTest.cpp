@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
@@ -388,8 +391,22 @@ TEST_F(WebBrowserTest, NoWayBackOrMenuLeadsAwayFromTheProgramsPage) {
     ASSERT_TRUE(waitFor([&] { return DocumentLoaded(*view->page(), first); }, 30000));
     browser.Navigate(second.toString());
     ASSERT_TRUE(waitFor([&] { return DocumentLoaded(*view->page(), second); }, 30000));
+    EXPECT_FALSE(view->history()->canGoBack()) << "the history keeps no earlier page";
     view->page()->triggerAction(QWebEnginePage::Back);
     Run(view, QStringLiteral("history.back(); true"));
+    // The mouse's Back button and Alt+Left, where the engine's widget takes them.
+    QWidget* target = view->focusProxy() ? view->focusProxy() : view;
+    const QPointF inside(10, 10);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent click(type, inside, target->mapToGlobal(inside), Qt::BackButton,
+                        type == QEvent::MouseButtonPress ? Qt::BackButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &click);
+      EXPECT_TRUE(click.isAccepted());
+    }
+    for (QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent key(type, Qt::Key_Left, Qt::AltModifier);
+      QApplication::sendEvent(target, &key);
+    }
     waitFor([] { return false; }, 1000);
     EXPECT_TRUE(DocumentLoaded(*view->page(), second));
     EXPECT_EQ(Run(view, QStringLiteral("document.body.innerText")).toString(), QStringLiteral("second"));
