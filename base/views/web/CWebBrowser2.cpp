@@ -47,6 +47,8 @@ class CWebBrowser2::BridgePage : public QWebEnginePage {
     emit m_owner->BeforeNavigate2(url, isMainFrame, &cancel);
     // A page view stays on the pages the program shows: no way back or forward in the history.
     if (cancel || IsPageCommandScheme(url) || type == NavigationTypeBackForward) return false;
+    // File access and the command bridge are the whole page's: a frame never shows a local file.
+    if (!isMainFrame && url.isLocalFile()) return false;
     if (isMainFrame && type != NavigationTypeReload) m_owner->TakeMainFrame(url, type == NavigationTypeTyped);
     return true;
   }

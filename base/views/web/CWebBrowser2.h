@@ -20,7 +20,7 @@ enum class BrowserProfile { kDefault, kOffTheRecord };
 // in the history: the history keeps no earlier page, and the mouse's Back and Forward buttons and
 // Alt+Left and Alt+Right do nothing; the engine's context menu is off. Only the program's own pages, the files and
 // texts that it loads itself, reach local files and send page commands; a page that a link, a
-// script or a redirect leads to does neither.
+// script or a redirect leads to does neither, and no frame of a page shows a local file.
 class CWebBrowser2 : public QWebEngineView {
   Q_OBJECT
 
