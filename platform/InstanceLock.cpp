@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,12 +13,21 @@
 namespace platform {
 namespace {
 
+// Without a runtime folder the locks live in a folder of the user's own in the temp folder, which
+// no other user can plant files in or hold locks of; empty when such a folder cannot be had.
 std::filesystem::path LockFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && *runtime) return runtime;
   std::error_code error;
   std::filesystem::path temp = std::filesystem::temp_directory_path(error);
-  return error ? std::filesystem::path("/tmp") : temp;
+  if (error) temp = "/tmp";
+  const std::filesystem::path own = temp / ("kestav-locks-" + std::to_string(::geteuid()));
+  ::mkdir(own.c_str(), 0700);
+  struct stat info {};
+  if (::lstat(own.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
+      (info.st_mode & 077) != 0)
+    return {};
+  return own;
 }
 
 int LockRetryingSignals(int fd, int operation) {
@@ -36,7 +46,9 @@ InstanceLock::~InstanceLock() { release(); }
 
 int InstanceLock::openFile() const {
   if (name_.empty() || name_ == "." || name_ == ".." || name_.find('/') != std::string::npos) return -1;
-  const std::filesystem::path file = LockFolder() / (name_ + ".lock");
+  const std::filesystem::path folder = LockFolder();
+  if (folder.empty()) return -1;
+  const std::filesystem::path file = folder / (name_ + ".lock");
   return ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
 }
 

@@ -120,8 +120,8 @@ bool SafeTarget(const fs::path& folder, std::u16string name, fs::path& target) {
 
 // What the archive's table declares its entries unpack to fits under the cap and into the free
 // space of the folder's disk (UnpackRoom.h).
-bool HasUnpackRoom(uint64_t total, const fs::path& folder) {
-  return CheckUnpackRoom(total, FreeBytesOf(folder)) == UnpackRoom::kFits;
+bool HasUnpackRoom(uint64_t total, int32_t entries, const fs::path& folder) {
+  return CheckUnpackRoom(total, static_cast<uint64_t>(entries), FreeBytesOf(folder)) == UnpackRoom::kFits;
 }
 
 // Zip entries into the folder, none when they have no room together; the reader refuses hostile
@@ -137,7 +137,7 @@ bool ExtractZip(const fs::path& archive, const fs::path& folder, fs::path* lastF
     UnzipEntry_S entry;
     if (UnzipGetEntry(zip, i, &entry) == kUnzOk) total += static_cast<uint64_t>(entry.uncompressedSize);
   }
-  if (!HasUnpackRoom(total, folder)) {
+  if (!HasUnpackRoom(total, summary.index, folder)) {
     UnzipCloseHandle(zip);
     return false;
   }
@@ -167,7 +167,7 @@ bool ExtractTar(const fs::path& archive, const fs::path& folder, int32_t count) 
     FileTarEntry_S entry;
     if (FileTarReadEntry(path.c_str(), &entry, i) == 0) total += entry.size;
   }
-  if (!HasUnpackRoom(total, folder)) return false;
+  if (!HasUnpackRoom(total, count, folder)) return false;
   for (int32_t i = 1; i <= count; ++i) {
     FileTarEntry_S entry;
     fs::path target;

@@ -47,8 +47,8 @@ bool MakeStagingFolder(const utWString_C& workspace, fs::path& out) {
   return false;
 }
 
-int32_t RoomFor(uint64_t total, const fs::path& staging) {
-  switch (CheckUnpackRoom(total, FreeBytesOf(staging))) {
+int32_t RoomFor(uint64_t total, int32_t entries, const fs::path& staging) {
+  switch (CheckUnpackRoom(total, static_cast<uint64_t>(entries), FreeBytesOf(staging))) {
     case UnpackRoom::kOverCap:
       return kTripTooLarge;
     case UnpackRoom::kOverFreeSpace:
@@ -81,7 +81,7 @@ int32_t ExtractPacker(const utWString_C& archive, const fs::path& staging, int32
     total += entry.size;
     names.push_back(name);
   }
-  if (const int32_t room = RoomFor(total, staging); room != kTripOk) return room;
+  if (const int32_t room = RoomFor(total, count, staging); room != kTripOk) return room;
   for (int32_t i = 1; i <= count; ++i) {
     const fs::path target = staging / utToUtf8(names[static_cast<size_t>(i - 1)]);
     std::error_code error;
@@ -128,7 +128,7 @@ int32_t ExtractZip(const utWString_C& archive, const fs::path& staging, const Tr
     }
     total += static_cast<uint64_t>(entry.uncompressedSize);
   }
-  if (result == kTripOk) result = RoomFor(total, staging);
+  if (result == kTripOk) result = RoomFor(total, count, staging);
   for (int32_t i = 0; i < count && result == kTripOk; ++i) {
     UnzipEntry_S entry;
     UnzipGetEntry(zip, i, &entry);

@@ -38,8 +38,10 @@ QByteArray CharsetOf(const QByteArray& body) {
   return "utf-8";
 }
 
+// Each part's place under one address of a reserved, never resolving host: the engines refuse
+// file: places inside an archive, and no part is ever fetched from anywhere else.
 QByteArray LocationOf(const QString& relativePath) {
-  return "file:///" + QUrl::toPercentEncoding(relativePath, "/");
+  return "http://page.invalid/" + QUrl::toPercentEncoding(relativePath, "/");
 }
 
 bool WritePart(QSaveFile& out, const QByteArray& boundary, const QString& path, const QString& relativePath) {

@@ -3,9 +3,11 @@
 #include <limits>
 #include <system_error>
 
-UnpackRoom CheckUnpackRoom(uint64_t total, uint64_t freeBytes) {
-  if (total > kMaxUnpackedBytes) return UnpackRoom::kOverCap;
-  if (total > freeBytes) return UnpackRoom::kOverFreeSpace;
+UnpackRoom CheckUnpackRoom(uint64_t total, uint64_t entries, uint64_t freeBytes) {
+  if (total > kMaxUnpackedBytes || entries > kMaxUnpackedEntries) return UnpackRoom::kOverCap;
+  // Under both caps the sum cannot overflow.
+  const uint64_t needed = total + entries * kUnpackEntryBlock + kUnpackFreeMargin;
+  if (needed > freeBytes) return UnpackRoom::kOverFreeSpace;
   return UnpackRoom::kFits;
 }
 

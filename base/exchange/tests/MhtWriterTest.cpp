@@ -49,10 +49,10 @@ TEST_F(MhtWriterTest, PacksThePageFirstAndEveryFileBelowItsFolder) {
   ASSERT_EQ(read.exitCode, 0);
   EXPECT_EQ(read.output,
             "multipart/related text/html\n"
-            "file:///preview.htm|text/html|utf-8|45|<html><img src='preview.files/t1.jpg'></html>\n"
-            "file:///preview.files/lytebox.css|text/css|utf-8|3|a{}\n"
-            "file:///preview.files/t1.jpg|image/jpeg|None|1000|\n"
-            "file:///web/my%20page.js|text/javascript|utf-8|6|var x;\n");
+            "http://page.invalid/preview.htm|text/html|utf-8|45|<html><img src='preview.files/t1.jpg'></html>\n"
+            "http://page.invalid/preview.files/lytebox.css|text/css|utf-8|3|a{}\n"
+            "http://page.invalid/preview.files/t1.jpg|image/jpeg|None|1000|\n"
+            "http://page.invalid/web/my%20page.js|text/javascript|utf-8|6|var x;\n");
 }
 
 TEST_F(MhtWriterTest, Utf16PagesKeepTheirCharacterSet) {
@@ -64,7 +64,7 @@ TEST_F(MhtWriterTest, Utf16PagesKeepTheirCharacterSet) {
   const std::string listing = Path("listing.txt").toStdString();
   const OutsideResult read = RunOutside({"python3", "-c", kReadBack, mht.toStdString(), listing}, listing);
   ASSERT_EQ(read.exitCode, 0);
-  EXPECT_EQ(read.output, "multipart/related text/html\nfile:///a.htm|text/html|utf-16le|8|\n");
+  EXPECT_EQ(read.output, "multipart/related text/html\nhttp://page.invalid/a.htm|text/html|utf-16le|8|\n");
 }
 
 TEST_F(MhtWriterTest, AFailedConversionLeavesTheOldFile) {

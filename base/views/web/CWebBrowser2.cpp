@@ -1,5 +1,9 @@
 #include "CWebBrowser2.h"
 
+#include <QChildEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -10,6 +14,27 @@
 namespace {
 // The engine's code for a load that another load replaced.
 constexpr int kLoadAborted = -3;
+
+// The mouse's Back and Forward buttons and the keys of Back and Forward (Alt+Left, Alt+Right), which
+// the engine would take as steps in its history.
+bool IsHistoryStep(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+      const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+      return button == Qt::BackButton || button == Qt::ForwardButton;
+    }
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      return key->matches(QKeySequence::Back) || key->matches(QKeySequence::Forward);
+    }
+    default:
+      return false;
+  }
+}
 }  // namespace
 
 class CWebBrowser2::BridgePage : public QWebEnginePage {
@@ -22,6 +47,8 @@ class CWebBrowser2::BridgePage : public QWebEnginePage {
     emit m_owner->BeforeNavigate2(url, isMainFrame, &cancel);
     // A page view stays on the pages the program shows: no way back or forward in the history.
     if (cancel || IsPageCommandScheme(url) || type == NavigationTypeBackForward) return false;
+    // File access and the command bridge are the whole page's: a frame never shows a local file.
+    if (!isMainFrame && url.isLocalFile()) return false;
     if (isMainFrame && type != NavigationTypeReload) m_owner->TakeMainFrame(url, type == NavigationTypeTyped);
     return true;
   }
@@ -53,6 +80,28 @@ CWebBrowser2::CWebBrowser2(QWidget* parent, BrowserProfile choice) : QWebEngineV
   setContextMenuPolicy(Qt::NoContextMenu);
   connect(page, &QWebEnginePage::loadingChanged, this, &CWebBrowser2::OnLoadingChanged);
   connect(page, &QWebEnginePage::linkHovered, this, &CWebBrowser2::StatusTextChange);
+}
+
+bool CWebBrowser2::event(QEvent* event) {
+  // The engine shows the page in a child widget that it makes anew with each renderer: each one
+  // gets the history guard.
+  if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
+    if (QObject* child = static_cast<QChildEvent*>(event)->child(); child && child->isWidgetType())
+      child->installEventFilter(this);
+  }
+  if (IsHistoryStep(event)) {
+    event->accept();
+    return true;
+  }
+  return QWebEngineView::event(event);
+}
+
+bool CWebBrowser2::eventFilter(QObject* watched, QEvent* event) {
+  if (IsHistoryStep(event)) {
+    event->accept();
+    return true;
+  }
+  return QWebEngineView::eventFilter(watched, event);
 }
 
 void CWebBrowser2::Navigate(const QString& address) {
@@ -101,6 +150,8 @@ void CWebBrowser2::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
       break;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
       m_loading = false;
+      // No entry is left to step back to, by any way the engine offers.
+      history()->clear();
       emit NavigateComplete2(info.url());
       RunPendingScripts();
       break;

@@ -17,9 +17,10 @@ enum class BrowserProfile { kDefault, kOffTheRecord };
 // happens. BeforeNavigate2 is raised inside the engine's navigation test, so a handler only sets the
 // cancel flag and queues whatever it starts (a dialog, a page rebuild). Addresses of the page
 // command schemes never go ahead, whatever the handlers say, and neither do steps back or forward
-// in the history; the engine's context menu is off. Only the program's own pages, the files and
+// in the history: the history keeps no earlier page, and the mouse's Back and Forward buttons and
+// Alt+Left and Alt+Right do nothing; the engine's context menu is off. Only the program's own pages, the files and
 // texts that it loads itself, reach local files and send page commands; a page that a link, a
-// script or a redirect leads to does neither.
+// script or a redirect leads to does neither, and no frame of a page shows a local file.
 class CWebBrowser2 : public QWebEngineView {
   Q_OBJECT
 
@@ -48,6 +49,8 @@ class CWebBrowser2 : public QWebEngineView {
   void FilesChosen(const QStringList& files);
 
  protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // True while an address waits to be loaded: scripts wait for that load too.
   virtual bool HasWaitingNavigation() const { return false; }
 

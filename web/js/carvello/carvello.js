@@ -9,6 +9,8 @@ var CarvelloMap = (function () {
   'use strict';
 
   var map = null;
+  // The context menu shown last.
+  var menuPopup = null;
   var placemarks = {};   // POI id -> { marker, record, label }
   var lines = {};        // own line id -> { layer, record, alongRoad, description }
   var labels = {};       // POI id -> slot label
@@ -160,9 +162,14 @@ var CarvelloMap = (function () {
       }
       menu.appendChild(entry);
     });
-    L.popup({ closeButton: false, autoPan: false, className: 'carvello-menu-popup', offset: [0, 0] })
+    menuPopup = L.popup({ closeButton: false, autoPan: false, className: 'carvello-menu-popup', offset: [0, 0] })
         .setLatLng(e.latlng).setContent(menu).openOn(map);
   }
+
+  // Escape closes an open menu wherever the keyboard focus is in the page.
+  document.addEventListener('keydown', function (e) {
+    if (e.key === 'Escape' && menuPopup && menuPopup.isOpen()) map.closePopup(menuPopup);
+  });
 
   function clickedObject(type, id) {
     clicked = type + ':' + id;
@@ -316,7 +323,9 @@ var CarvelloMap = (function () {
     updateMappingTable: updateMappingTable, setTotal: setTotal, setTools: setTools,
     selectPlacemark: function (id) {
       var e = placemarks[id];
-      if (e && !takeClicked(9, e.record.id)) map.panTo(e.marker.getLatLng());
+      // A placemark in view, such as one just placed, leaves the map where it is.
+      if (!e || takeClicked(9, e.record.id)) return;
+      if (!map.getBounds().contains(e.marker.getLatLng())) map.panTo(e.marker.getLatLng());
     },
     selectRoute: function (id) {
       var e = lines[id];

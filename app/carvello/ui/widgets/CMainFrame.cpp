@@ -35,6 +35,7 @@
 #include "SavedWindowPlace.h"
 #include "WaitCursor.h"
 #include "XMessageBox.h"
+#include "XmlFileDamage.h"
 #include "utFiles.h"
 
 namespace {
@@ -50,8 +51,8 @@ constexpr int kFirstHeight = 800;
 std::filesystem::path PathOf(const QString& text) { return std::filesystem::path(text.toStdU16String()); }
 
 // The message of a failed import or export: the program's text, then the file and why. The reason
-// is read again once the reader or writer gave up: why the file cannot be opened, or else what the
-// file did not give.
+// is read again once the reader or writer gave up: why the file cannot be opened, where it is
+// damaged, or else what the file did not give.
 QString FileFailureText(const QString& failed, const QString& path, bool reading) {
   const std::u16string file = path.toStdU16String();
   QString reason;
@@ -59,7 +60,9 @@ QString FileFailureText(const QString& failed, const QString& path, bool reading
     errno = 0;
     if (std::FILE* in = utFileOpen(file.c_str(), u"rb")) {
       utFileClose(in);
-      reason = QStringLiteral("it holds no route or placemark that Carvello can read");
+      const std::u16string damage = XmlFileDamage(file.c_str());
+      reason = damage.empty() ? QStringLiteral("it holds no route or placemark that Carvello can read")
+                              : QString::fromStdU16String(damage);
     } else {
       reason = LangQString(utGetSystemErrorText(errno));
     }

@@ -1,6 +1,7 @@
 #include "CPrjTreeCtrl.h"
 
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStyledItemDelegate>
@@ -67,6 +68,9 @@ CPrjTreeCtrl::CPrjTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
   setObjectName(QStringLiteral("1429"));
   setHeaderHidden(true);
   setColumnCount(1);
+  // Long labels stay whole: the column is as wide as its widest label, and the tree scrolls.
+  header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   setRootIsDecorated(false);
   setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   setItemDelegate(new RenameDelegate(this));

@@ -1,10 +1,13 @@
 #include "CAboutDlg.h"
 
+#include <QCursor>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 #include "DokkaIcons.h"
 #include "DokkaStrings.h"
@@ -55,4 +58,15 @@ void CAboutDlg::OnInitDialog() {
   m_version->setText(QStringLiteral("Dokka Version 1.0"));
   m_buildDate->setText(LangText(IDS_BUILD_DATE) + QString::fromLatin1(kBuildDate));
   m_rights->setText(LangText(IDS_RIGHTS_NOTICE));
+}
+
+void CAboutDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (parentWidget() && parentWidget()->isVisible()) return;
+  const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect place = frameGeometry();
+  place.moveCenter(screen->availableGeometry().center());
+  move(place.topLeft());
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
@@ -373,6 +376,44 @@ TEST_F(WebBrowserTest, ALocalPageThatAPageLeadsToReadsNoFileAndSendsNoCommand) {
   }
 }
 
+// A local page in a frame of one of the program's own pages reads no file and sends no command,
+// in either engine, though the page around it keeps its own files and commands.
+TEST_F(WebBrowserTest, ALocalPageInAFrameOfAnOwnPageReadsNoFileAndSendsNoCommand) {
+  const std::string secret = temp().writeFile("settings.db", "planted secret").string();
+  const std::string fileSecret = QUrl::fromLocalFile(QString::fromStdString(secret)).toString().toStdString();
+  struct Case {
+    int32_t engine;
+    const char* send;  // a function of the framed page that hands text to the program
+  };
+  const Case cases[] = {
+      {0, "function send(t) { try { parent.jsCmd.Call('cmd:' + t); } catch (e) {}"
+          " try { parent.document.dispatchEvent(new CustomEvent('jscmdcall', { detail: 'cmd:' + t })); }"
+          " catch (e) {} }"},
+      {1, "function send(t) { try { parent.document.getElementById('appData').innerText = 'cmd:' + t;"
+          " parent.location = 'cmd:' + t; } catch (e) {} location = 'cmd:' + t; }"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "engine " << c.engine);
+    Page("framed.htm", std::string("<html><body><script>") + c.send +
+                           "fetch('" + fileSecret + "').then(function (r) { return r.text(); })"
+                           ".then(function (t) { send('fetch ' + t); }, function () {});"
+                           "try { var x = new XMLHttpRequest(); x.open('GET', '" + fileSecret + "', false); x.send();"
+                           " send('xhr ' + x.responseText); } catch (e) {}"
+                           "send('framed');</script></body></html>");
+    const QString own = Page("own-with-frame.htm",
+                             "<html><body><div id='appData' style='display:none'></div>"
+                             "<iframe id='f' src='framed.htm'></iframe></body></html>");
+    RecordingBrowser browser;
+    auto* view = qobject_cast<CWebBrowser2*>(browser.Create(c.engine, &parent_));
+    ASSERT_NE(view, nullptr);
+    browser.Navigate(own);
+    ASSERT_TRUE(waitFor([&] { return DocumentLoaded(*view->page(), QUrl(own)); }, 30000));
+    waitFor([] { return false; }, 2000);
+    EXPECT_EQ(browser.commands, std::vector<std::string>{}) << "the framed page read or sent something";
+    EXPECT_EQ(view->page()->url(), QUrl(own)) << "the page stays";
+  }
+}
+
 // Neither the engine's context menu nor a step back in the history leads away from a page of the
 // program: Back after a second page keeps that page, in either engine.
 TEST_F(WebBrowserTest, NoWayBackOrMenuLeadsAwayFromTheProgramsPage) {
@@ -388,8 +429,22 @@ TEST_F(WebBrowserTest, NoWayBackOrMenuLeadsAwayFromTheProgramsPage) {
     ASSERT_TRUE(waitFor([&] { return DocumentLoaded(*view->page(), first); }, 30000));
     browser.Navigate(second.toString());
     ASSERT_TRUE(waitFor([&] { return DocumentLoaded(*view->page(), second); }, 30000));
+    EXPECT_FALSE(view->history()->canGoBack()) << "the history keeps no earlier page";
     view->page()->triggerAction(QWebEnginePage::Back);
     Run(view, QStringLiteral("history.back(); true"));
+    // The mouse's Back button and Alt+Left, where the engine's widget takes them.
+    QWidget* target = view->focusProxy() ? view->focusProxy() : view;
+    const QPointF inside(10, 10);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent click(type, inside, target->mapToGlobal(inside), Qt::BackButton,
+                        type == QEvent::MouseButtonPress ? Qt::BackButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &click);
+      EXPECT_TRUE(click.isAccepted());
+    }
+    for (QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent key(type, Qt::Key_Left, Qt::AltModifier);
+      QApplication::sendEvent(target, &key);
+    }
     waitFor([] { return false; }, 1000);
     EXPECT_TRUE(DocumentLoaded(*view->page(), second));
     EXPECT_EQ(Run(view, QStringLiteral("document.body.innerText")).toString(), QStringLiteral("second"));

@@ -2,11 +2,14 @@
 
 #include <QBuffer>
 #include <QCursor>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWebEnginePage>
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
@@ -370,8 +373,54 @@ TEST_F(MapPageViewTest, ARightClickShowsTheObjectsMenuAndRemovesOnlyWhenChosen) 
     EXPECT_EQ(asked, c.asks.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.asks});
     EXPECT_TRUE(waitFor([&] { return Run(browser, items).toStringList().isEmpty(); })) << "the menu is gone";
   }
+  // Escape closes the menu as well, with the keyboard focus in the page.
+  Click(browser, MarkerPoint(browser, quay->m_pPOI->GetID()), Qt::RightButton);
+  ASSERT_TRUE(waitFor([&] { return Run(browser, items).toStringList() == placemarkMenu; }, 10000));
+  QWidget* keys = browser->focusProxy() ? browser->focusProxy() : browser;
+  for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent escape(type, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(keys, &escape);
+  }
+  EXPECT_TRUE(waitFor([&] { return Run(browser, items).toStringList().isEmpty(); })) << "Escape closes the menu";
   EXPECT_EQ(plan->m_placeMarks.size(), 1u);
   EXPECT_EQ(plan->m_routes.size(), 1u);
+}
+
+// A placemark placed with the tool is selected everywhere, and the map stays where it is.
+TEST_F(MapPageViewTest, APlacedPlacemarkLeavesTheMapWhereItIs) {
+  CPlaceMark* west = plan->AddPlaceMark(utWString_C(u"West"), nullptr, 0.0, 0.0, 0.0);
+  CPlaceMark* east = plan->AddPlaceMark(utWString_C(u"East"), nullptr, 20.0, 10.0, 0.0);
+  ASSERT_TRUE(west && east);
+  CMainFrame frame;
+  CCefWebBrowser* browser = OpenFrameMap(frame, QStringLiteral("Object.keys(CarvelloMap.placemarks()).length === 2"));
+  ASSERT_NE(browser, nullptr);
+  ASSERT_TRUE(waitFor([&] {
+    return Run(browser, QStringLiteral("CarvelloMap.map().getSize().x === %1").arg(browser->width())).toBool();
+  }));
+  auto* map = frame.MapPane()->findChild<CGoogleMapDlg*>();
+  int placed = 0;
+  CGMapView::Prompts prompts;
+  prompts.placeMark = [&placed](PlaceMarkProp_S&) {
+    ++placed;
+    return true;
+  };
+  map->View().SetPrompts(prompts);
+  Run(browser, QStringLiteral("window.movesStarted = 0; CarvelloMap.map().on('movestart', function () {"
+                              " ++window.movesStarted; }); true"));
+  ASSERT_TRUE(ChooseMapTool(browser, QStringLiteral("placemark_b"), QStringLiteral("placemark")));
+  Click(browser, QPoint(browser->width() / 3, browser->height() / 2));
+  ASSERT_TRUE(waitFor([&] {
+    return Run(browser, QStringLiteral("Object.keys(CarvelloMap.placemarks()).length")).toInt() == 3;
+  }, 10000));
+  ASSERT_EQ(placed, 1);
+  ASSERT_EQ(plan->m_placeMarks.size(), 3u);
+  const auto added = std::find_if(plan->m_placeMarks.begin(), plan->m_placeMarks.end(),
+                                  [&](const auto& p) { return p.get() != west && p.get() != east; });
+  ASSERT_NE(added, plan->m_placeMarks.end());
+  EXPECT_TRUE(waitFor([&] { return frame.findChild<CPrjTreeCtrl*>()->GetSelectedObject() == added->get(); }))
+      << "the new placemark is selected";
+  waitFor([] { return false; }, 500);
+  EXPECT_EQ(Run(browser, QStringLiteral("window.movesStarted")).toInt(), 0) << "the map stays where it is";
 }
 
 // A plan of many routes takes the page a while to draw: the wait cursor shows from the page's

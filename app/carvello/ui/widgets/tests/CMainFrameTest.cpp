@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "CPrjTreeDlg.h"
 #include "CarvelloHubCodes.h"
@@ -108,17 +109,34 @@ TEST_F(CMainFrameTest, ImportsFillANewPlanAndMarkTheWorkspace) {
 }
 
 TEST_F(CMainFrameTest, AFailedImportSaysSoWithTheFileAndTheReason) {
-  const QString missing = PathText(tempPath() / "missing.gpx");
-  const std::filesystem::path notes = tempPath() / "notes.kml";
-  std::ofstream(notes) << "no plan in here";
-  prompts().paths = {missing, PathText(notes)};
-  frame.OnImportGpx();
-  frame.OnImportKml();
-  EXPECT_EQ(prompts().messages,
-            (std::vector<QString>{QStringLiteral("Failed to load GPX file!\n") + missing +
-                                      QStringLiteral(": No such file or directory"),
-                                  QStringLiteral("Failed to load KML file!\n") + PathText(notes) +
-                                      QStringLiteral(": it holds no route or placemark that Carvello can read")}));
+  struct Case {
+    bool gpx;
+    const char* name;
+    std::optional<std::string> content;  // none: no such file
+    QString reason;
+  };
+  const Case cases[] = {
+      {true, "missing.gpx", std::nullopt, QStringLiteral("No such file or directory")},
+      {false, "notes.kml", "no plan in here",
+       QStringLiteral("the file is damaged: syntax error at line 1, column 1")},
+      {true, "cut.gpx", "<?xml version=\"1.0\"?>\n<gpx>\n  <rte><rtept lat=\"46.1\" lon=\"14.5\">",
+       QStringLiteral("the file is damaged: no element found at line 3, column 37")},
+      {true, "empty.gpx", "", QStringLiteral("the file is empty")},
+      {false, "empty-doc.kml", "<kml><Document/></kml>",
+       QStringLiteral("it holds no route or placemark that Carvello can read")},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path file = tempPath() / c.name;
+    if (c.content) std::ofstream(file, std::ios::binary) << *c.content;
+    prompts().messages.clear();
+    prompts().paths = {PathText(file)};
+    c.gpx ? frame.OnImportGpx() : frame.OnImportKml();
+    EXPECT_EQ(prompts().messages,
+              (std::vector<QString>{(c.gpx ? QStringLiteral("Failed to load GPX file!\n")
+                                           : QStringLiteral("Failed to load KML file!\n")) +
+                                    PathText(file) + QStringLiteral(": ") + c.reason}))
+        << c.name;
+  }
 }
 
 TEST_F(CMainFrameTest, ExportWritesTheFileOrNamesTheOneItCouldNotWrite) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QMenu>
+#include <QScrollBar>
 #include <functional>
 #include <memory>
 
@@ -65,6 +68,19 @@ TEST_F(CPrjTreeCtrlTest, TheTreeShowsEveryPlanWithTheCurrentOneBoldAndSelected) 
   EXPECT_EQ(tree()->currentItem(), item(alps));
   EXPECT_EQ(tree()->GetSelectedObject(), alps);
   EXPECT_EQ(tree()->GetItemKind(nullptr), CPrjTreeCtrl::kNoItem);
+}
+
+// A label wider than the pane is shown whole, with the tree scrolling sideways to it.
+TEST_F(CPrjTreeCtrlTest, ALongLabelIsShownWhole) {
+  pass->SetName(utWString_C(u"Over the pass to the lakes and back along the river"));
+  SendChange(kPlanRouteRemovedOrRenamed, pass->m_pLine);
+  QApplication::processEvents();
+  const QString text = item(pass)->text(0);
+  ASSERT_TRUE(text.startsWith(QStringLiteral("Over the pass"))) << text.toStdString();
+  const QRect shown = tree()->visualItemRect(item(pass));
+  EXPECT_GE(shown.right() - tree()->indentation(), QFontMetrics(item(pass)->font(0)).horizontalAdvance(text))
+      << "the column holds the whole label";
+  EXPECT_GT(tree()->horizontalScrollBar()->maximum(), 0) << "the tree scrolls to it";
 }
 
 TEST_F(CPrjTreeCtrlTest, AnEmptyPlanListGetsOneNewProject) {

@@ -1,5 +1,6 @@
 #include "CDokkaDlg.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "DokkaIcons.h"
 #include "DokkaSettings.h"
 #include "DokkaUiFixture.h"
+#include "ModalWatch.h"
 
 namespace {
 
@@ -401,6 +403,26 @@ TEST_F(CDokkaDlgTest, AboutDialogTexts) {
     EXPECT_FALSE(about.findChild<QLabel*>("1002")->text().isEmpty());
     EXPECT_FALSE(about.findChild<QLabel*>("1000")->pixmap().isNull());
   }
+}
+
+// The About command of the icon's menu opens the box in the middle of the screen, though the
+// dialog behind the icon is never shown.
+TEST_F(CDokkaDlgTest, AboutOpensInTheMiddleOfTheScreen) {
+  auto dialog = makeDialog();
+  ASSERT_FALSE(dialog->isVisible());
+  testsupport::ModalWatch watch;
+  QPoint centre;
+  QString title;
+  watch.OnNextModal([&](QWidget* modal) {
+    centre = modal->frameGeometry().center();
+    title = modal->windowTitle();
+    modal->close();
+  });
+  dialog->OnAppAbout();
+  ASSERT_TRUE(watch.Handled());
+  EXPECT_EQ(title, "About Dokka");
+  const QPoint screen = QGuiApplication::primaryScreen()->availableGeometry().center();
+  EXPECT_LE((centre - screen).manhattanLength(), 2) << centre.x() << "," << centre.y();
 }
 
 }  // namespace

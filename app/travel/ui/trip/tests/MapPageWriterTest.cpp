@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QUrl>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 #include <filesystem>
+#include <optional>
 
 #include "CRegistrySetting.h"
 #include "MapZoomModel.h"
@@ -152,6 +156,49 @@ TEST_F(MapPageWriterTest, TwoPhotosOnOneMarkGiveOneMarkerAndTwoPairsOfImages) {
   EXPECT_EQ(Count(page, thumb), 2u) << page.substr(page.find("<noscript>"));
   EXPECT_TRUE(fs::is_regular_file(tempPath() / "out" / "trip.files" /
                                   ("t" + std::to_string(second->GetFileRecord()->id) + ".jpg")));
+}
+
+// The archived page shows its photos in the engine: each picture inside the one file loads.
+TEST_F(MapPageWriterTest, TheArchivedPageShowsItsPhotos) {
+  CPhoto* photo = AddPhoto("a.jpg");
+  ASSERT_NE(photo, nullptr);
+  vrkPOI_C* mark = CreatePOI(project_, u"view", WorkspaceMgr::Instance().GetPlaceMarkType(), duPoint_C(),
+                             duCoordinate_C(8.0, 25.0, 0.0), nullptr, 0);
+  ASSERT_NE(mark, nullptr);
+  photo->BindToObject(mark, true, nullptr);
+  const fs::path mht = tempPath() / "trip.mht";
+  TripPageRequest_S request;
+  request.mht = true;
+  request.path = Wide(mht);
+  const utList_C<vrkLine_C*> lines;
+  const std::vector<CPhoto*> photos{photo};
+  request.lines = &lines;
+  request.photos = &photos;
+  ASSERT_TRUE(WriteTripPage(request));
+
+  QWebEngineView view;
+  view.resize(800, 600);
+  view.show();
+  view.load(QUrl::fromLocalFile(QString::fromStdString(mht.string())));
+  const QString pictures = QStringLiteral(
+      "(function () { var s = Array.prototype.filter.call(document.images, function (i) {"
+      " return i.src.indexOf('/photo/') >= 0; }); if (s.length === 0 || !s.every(function (i) {"
+      " return i.complete; })) return ''; return s.map(function (i) { return i.naturalWidth; }).join(','); })()");
+  // Archived pages run no script of their own: the probe runs in the program's world.
+  const auto run = [&view](const QString& script) {
+    std::optional<QVariant> result;
+    view.page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                               [&result](const QVariant& value) { result = value; });
+    waitFor([&result] { return result.has_value(); }, 10000);
+    return result.value_or(QVariant());
+  };
+  QString widths;
+  ASSERT_TRUE(waitFor([&] {
+    widths = run(pictures).toString();
+    return !widths.isEmpty();
+  }, 30000)) << "the page shows no picture of the trip";
+  for (const QString& width : widths.split(u','))
+    EXPECT_GT(width.toInt(), 0) << widths.toStdString() << ": a photo that did not load";
 }
 
 TEST_F(MapPageWriterTest, MissingPageResourcesFailTheWriter) {
