@@ -1,6 +1,7 @@
 #include "TrackRowText.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include "TrackPieces.h"
 #include "duUnits.h"
@@ -25,8 +26,11 @@ QString TimeText(uint32_t high, uint32_t low, int32_t biasMinutes, const QLocale
   if (!time.ToUnix(seconds, milliseconds)) return {};
   const QDateTime shown = QDateTime::fromSecsSinceEpoch(seconds - int64_t{biasMinutes} * 60, Qt::UTC);
   if (!shown.isValid()) return {};
+  // The locale's time with its seconds: its long form without the time zone.
+  QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+  timeFormat.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*$")));
   const QString text = locale.toString(shown.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                       locale.toString(shown.time(), QLocale::ShortFormat);
+                       locale.toString(shown.time(), timeFormat.trimmed());
   return text.left(256);
 }
 

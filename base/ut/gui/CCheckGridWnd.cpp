@@ -99,7 +99,7 @@ void CheckHeaderView::paintSection(QPainter* painter, const QRect& rect, int log
 
 void CheckHeaderView::mouseReleaseEvent(QMouseEvent* event) {
   QHeaderView::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton && logicalIndexAt(event->position().toPoint()) == 0)
+  if (event->button() == Qt::LeftButton && BoxRect().contains(event->position().toPoint()))
     m_check->SetHeaderChecked(!m_check->HeaderChecked());
 }
 

@@ -236,6 +236,8 @@ void CCalendarCtrl::mouseMoveEvent(QMouseEvent* event) {
 
 void CCalendarCtrl::mouseReleaseEvent(QMouseEvent* event) {
   m_busy = false;
+  // Only the left button picks days; a right or middle click leaves the selection as it is.
+  if (event->button() != Qt::LeftButton) return;
   const QDate day = DayAt(event->position().toPoint());
   if (CtrlOnly(event->modifiers()))
     m_selection.CtrlClick(day);

@@ -69,6 +69,14 @@ TEST_F(CCalendarCtrlTest, CtrlClicksMakeASetThatAHeaderClickEmpties) {
   QTest::mouseClick(&calendar, Qt::LeftButton, Qt::ControlModifier, Cell(2, 4));
   EXPECT_EQ(calendar.GetSelectedDates(), (std::vector<QDate>{calendar.CellDate(1, 2), calendar.CellDate(2, 4)}));
   EXPECT_FALSE(calendar.Selection().IsDragging());
+  // Right and middle clicks, with or without Ctrl, keep the set.
+  for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    for (Qt::KeyboardModifier modifier : {Qt::NoModifier, Qt::ControlModifier}) {
+      QTest::mouseClick(&calendar, button, modifier, Cell(3, 1));
+      EXPECT_EQ(calendar.GetSelectedDates(), (std::vector<QDate>{calendar.CellDate(1, 2), calendar.CellDate(2, 4)}))
+          << "button " << button << ", modifier " << modifier;
+    }
+  }
   QTest::mouseClick(&calendar, Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
   EXPECT_EQ(calendar.GetSelectedDates(), std::vector<QDate>{calendar.CellDate(2, 4)});
 }

@@ -23,22 +23,26 @@ class TrackGridTest : public TripFixture {
   }
 };
 
-TEST_F(TrackGridTest, TimesShowTheDisplayBiasInTheLocalesShortFormats) {
-  const QLocale locale(QLocale::English, QLocale::UnitedKingdom);
+TEST_F(TrackGridTest, TimesShowTheDisplayBiasInTheLocalesShortDateAndItsTimeWithSeconds) {
   struct Case {
+    QLocale locale;
     int64_t utc;
     int32_t bias;
     const char* text;
   };
-  // 2024-03-01 00:30 UTC.
-  const Case cases[] = {{1709253000, -480, "01/03/2024 08:30"}, {1709253000, 60, "29/02/2024 23:30"},
-                        {1709253000, 0, "01/03/2024 00:30"}};
+  // 2024-03-01 00:30:07 UTC.
+  const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+  const Case cases[] = {{british, 1709253007, -480, "01/03/2024 08:30:07"},
+                        {british, 1709253007, 60, "29/02/2024 23:30:07"},
+                        {british, 1709253007, 0, "01/03/2024 00:30:07"},
+                        {QLocale(QLocale::English, QLocale::UnitedStates), 1709253007, -480, "3/1/24 8:30:07 AM"},
+                        {QLocale::c(), 1709253007, 0, "1 Mar 2024 00:30:07"}};
   for (const Case& c : cases) {
     const uint64_t time = FileTime(c.utc);
-    EXPECT_EQ(TrackRowText::TimeText(static_cast<uint32_t>(time >> 32), static_cast<uint32_t>(time), c.bias, locale)
+    EXPECT_EQ(TrackRowText::TimeText(static_cast<uint32_t>(time >> 32), static_cast<uint32_t>(time), c.bias, c.locale)
                   .toStdString(),
               c.text)
-        << c.bias;
+        << c.locale.name().toStdString() << " " << c.bias;
   }
 }
 
@@ -68,8 +72,7 @@ TEST_F(TrackGridTest, TheDialogKeepsOkInStepWithTheTicksAndTheHeaderBox) {
   ASSERT_EQ(grid->RowCount(), 3);
   EXPECT_TRUE(grid->Model()->HeaderChecked());
   EXPECT_TRUE(dialog.OkButton()->isEnabled());
-  const auto clickHeaderBox = [&] {
-    const QPointF at = grid->Header()->BoxRect().center();
+  const auto clickHeaderAt = [&](const QPointF& at) {
     QMouseEvent press(QEvent::MouseButtonPress, at, grid->Header()->viewport()->mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, at, grid->Header()->viewport()->mapToGlobal(at), Qt::LeftButton,
@@ -77,6 +80,13 @@ TEST_F(TrackGridTest, TheDialogKeepsOkInStepWithTheTicksAndTheHeaderBox) {
     QCoreApplication::sendEvent(grid->Header()->viewport(), &press);
     QCoreApplication::sendEvent(grid->Header()->viewport(), &release);
   };
+  const auto clickHeaderBox = [&] { clickHeaderAt(grid->Header()->BoxRect().center()); };
+  // A click in the box's header cell beside the box changes nothing.
+  const QRect box = grid->Header()->BoxRect();
+  ASSERT_GT(box.left(), 1);
+  clickHeaderAt(QPointF(1, box.center().y()));
+  EXPECT_EQ(grid->Model()->CheckedCount(), 3) << "a click beside the header box";
+  EXPECT_TRUE(grid->Model()->HeaderChecked());
   clickHeaderBox();
   EXPECT_EQ(grid->Model()->CheckedCount(), 0);
   EXPECT_FALSE(dialog.OkButton()->isEnabled());
