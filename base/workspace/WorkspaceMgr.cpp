@@ -259,7 +259,7 @@ bool WorkspaceMgr::SyncAttachments() {
       utWString_C from;
       utWString_C to;
       done = EntryPathInFolder(m_workingAttachFolder, name, from) &&
-             EntryPathInFolder(m_storedAttachFolder, name, to) && CopyOneFile(from, to);
+             EntryPathInFolder(m_storedAttachFolder, name, to) && ReplaceFileWithCopy(from, to);
     } else if (mark == kMarkRemoved && IsPlainEntryName(name)) {
       const utWString_C found = FindFileInFolder(m_storedAttachFolder, name);
       done = found.IsEmpty() || utDeleteFile(found.GetStr());

@@ -143,7 +143,7 @@ TYPED_TEST_P(ProjectSaveTest, ASaveIntoAFullDiskKeepsTheStoredProjectAndItsWorkI
     EXPECT_EQ(fs::exists(working), !c.recover) << c.name << ": never deleted unasked";
     this->Start();
     this->Open();
-    EXPECT_EQ(this->asked, c.recover ? 0 : 1) << c.name << ": offered until stored";
+    EXPECT_EQ(this->asked, 0) << c.name << ": stored, or declined and not asked again";
     this->mgr.CloseProject(false);
   }
 }

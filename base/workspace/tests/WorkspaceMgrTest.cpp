@@ -127,6 +127,8 @@ TEST_F(WorkspaceMgrTest, WorkingNamesSkipTakenFolders) {
 
 TEST_F(WorkspaceMgrTest, StartUpClearsOnlyFreeLeftoverCopies) {
   fs::create_directories(Active() / "stale");
+  std::ofstream(Active() / "stale" / "working.lock").flush();
+  fs::create_directories(Active() / "not-a-copy");
   fs::create_directories(Active() / "unsaved-work");
   std::ofstream(Active() / "unsaved-work" / "unsaved").put('\0');
   fs::create_directories(Active() / "in-use");
@@ -134,6 +136,7 @@ TEST_F(WorkspaceMgrTest, StartUpClearsOnlyFreeLeftoverCopies) {
   ASSERT_TRUE(otherProgram.tryLock(Active() / "in-use" / "working.lock"));
   mgr.SetInstallDir(Wide(tempPath() / "install"), Wide(tempPath() / "data"));
   EXPECT_FALSE(fs::exists(Active() / "stale"));
+  EXPECT_TRUE(fs::exists(Active() / "not-a-copy")) << "no lock file: no working copy";
   EXPECT_TRUE(fs::exists(Active() / "unsaved-work"));
   EXPECT_TRUE(fs::exists(Active() / "in-use"));
 }
