@@ -360,4 +360,113 @@ TEST_F(WorkingCopyTest, OnlyWholeAndNewerWorkIsOfferedAndADeclinedOfferIsNotRepe
   EXPECT_FALSE(fs::exists(tempPath() / "linked attachment" / "ws" / "Trip" / "attachfile" / "letter.txt"));
 }
 
+TEST_F(WorkingCopyTest, WorkOfAProjectThatIsGoneIsToldAndCanBeStoredUnderAName) {
+  struct Case {
+    const char* name;
+    bool canChoose;      // the program asks for a folder
+    const char* chosen;  // the answer, under the test's folder; empty: keep
+    bool stored;
+  };
+  const Case cases[] = {
+      {"stored elsewhere", true, "new place", true},
+      {"kept", true, "", false},
+      {"only told", false, "", false},
+  };
+  for (const Case& c : cases) {
+    Recovering r(tempPath() / c.name);
+    AddRows(r.copy / "oxuser.poi", {"work"});
+    fs::rename(r.stored, r.stored.parent_path() / "Journey");  // renamed by hand
+    const fs::path other = tempPath() / c.name / "ws" / "Other";
+    fs::create_directories(other);
+    if (*c.chosen) r.chosen = Wide(tempPath() / c.name / c.chosen);
+    UnsavedWorkPrompts_S prompts = r.Prompts();
+    if (!c.canChoose) prompts.chooseFolder = nullptr;
+    for (int start = 0; start < 2; ++start)
+      WorkingCopy::OfferUnsaved(Wide(r.copies), Wide(u"Other"), Wide(other), kProjectFiles, prompts);
+    EXPECT_EQ(r.asked.size(), c.canChoose ? 1u : 0u) << c.name << ": asked once at most";
+    const fs::path target = tempPath() / c.name / c.chosen / "Trip" / "oxuser.poi";
+    EXPECT_EQ(c.stored ? Rows(target) : std::string(), c.stored ? "a work " : "") << c.name;
+    EXPECT_EQ(fs::exists(r.copy), !c.stored) << c.name;
+    EXPECT_EQ(r.told.size(), c.stored ? 0u : 1u) << c.name << ": told once";
+    for (const std::u16string& text : r.asked.empty() ? r.told : r.asked) {
+      EXPECT_NE(text.find(r.copy.u16string()), std::u16string::npos) << c.name << ": says where the copy is";
+      EXPECT_NE(text.find(r.stored.u16string()), std::u16string::npos) << c.name << ": and which project it was";
+    }
+  }
+}
+
+TEST_F(WorkingCopyTest, AFileBesideTheStoredProjectGoesWhenNoSaveWritesIt) {
+  for (const bool saving : {false, true}) {
+    const char* name = saving ? "saving" : "left over";
+    Recovering r(tempPath() / name);
+    std::ofstream(r.stored / "oxuser.poi.part") << "torn";
+    std::ofstream(r.stored / "attachfile" / "notes.part") << "the user's";
+    WorkingCopy running;
+    if (saving) {
+      ASSERT_TRUE(running.Hold(Wide(r.copy), Wide(r.stored)));
+    }
+    r.Offer();
+    EXPECT_EQ(fs::exists(r.stored / "oxuser.poi.part"), saving) << name;
+    EXPECT_TRUE(fs::exists(r.stored / "attachfile" / "notes.part")) << name << ": an attachment stays";
+  }
+}
+
+TEST_F(WorkingCopyTest, NothingIsDeletedThroughLinksOrPlantedLockFiles) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& copies, const fs::path& documents)> plant;
+    const char* kept;  // what must stay, under the documents
+  };
+  const auto lockedFolder = [](const fs::path& folder) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "working.lock").flush();
+    std::ofstream(folder / "photo.jpg") << "photo";
+  };
+  const Case cases[] = {
+      {"linked folder of copies",
+       [&](const fs::path& copies, const fs::path& documents) {
+         lockedFolder(documents / "Photos2019");
+         fs::remove(copies);
+         fs::create_directory_symlink(documents, copies);
+       },
+       "Photos2019/photo.jpg"},
+      {"linked copy",
+       [&](const fs::path& copies, const fs::path& documents) {
+         lockedFolder(documents / "Taxes");
+         fs::create_directory_symlink(documents / "Taxes", copies / "Trip");
+       },
+       "Taxes/photo.jpg"},
+      {"hard-linked lock file",
+       [](const fs::path& copies, const fs::path& documents) {
+         std::ofstream(documents / "letter.txt") << "dear";
+         fs::create_directories(copies / "Trip");
+         fs::create_hard_link(documents / "letter.txt", copies / "Trip" / "working.lock");
+       },
+       "letter.txt"},
+      {"linked lock file",
+       [](const fs::path& copies, const fs::path& documents) {
+         std::ofstream(documents / "letter.txt") << "dear";
+         fs::create_directories(copies / "Trip");
+         fs::create_symlink(documents / "letter.txt", copies / "Trip" / "working.lock");
+       },
+       "letter.txt"},
+  };
+  for (const Case& c : cases) {
+    const fs::path copies = tempPath() / c.name / "copies";
+    const fs::path documents = tempPath() / c.name / "Documents";
+    fs::create_directories(copies);
+    fs::create_directories(documents);
+    c.plant(copies, documents);
+    const std::string before = Read(documents / c.kept);
+    WorkingCopy::RemoveAbandoned(Wide(copies));
+    EXPECT_EQ(Read(documents / c.kept), before) << c.name;
+    EXPECT_FALSE(before.empty()) << c.name;
+    WorkingCopy holder;
+    if (fs::exists(copies / "Trip")) {
+      EXPECT_FALSE(holder.Hold(Wide(copies / "Trip"), Wide(Stored())) && holder.Release()) << c.name;
+      EXPECT_EQ(Read(documents / c.kept), before) << c.name << ": not taken as a lock";
+    }
+  }
+}
+
 }  // namespace
