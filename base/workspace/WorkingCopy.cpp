@@ -316,7 +316,7 @@ void WorkingCopy::OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S
          gone.GetStr(), where.GetStr());
   const utWString_C chosen =
       prompts.chooseFolder
-          ? prompts.chooseFolder(utWString_C((ToText(text) + u"\nChoose a folder to store them in as a project.").c_str()))
+          ? prompts.chooseFolder(utWString_C((ToText(text) + u"\nStore them as a project in a folder you choose?").c_str()))
           : utWString_C();
   if (chosen.IsEmpty()) {
     Decline();
