@@ -269,18 +269,20 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
   const utWString_C where = SetTrailingSlash(m_folder, false);
   const Recovery recovery = Prepare(m_folder, m_storedFolder, files);
   utWString_C text;
-  if (!recovery.damage.empty()) {
+  // Without prompts nothing is decided: the copy waits for a run that can ask.
+  if (!recovery.damage.empty() && prompts.tell) {
     Format(text, u"The unsaved changes of %s kept in \"%s\" are damaged and were not stored: %s.", shown.GetStr(),
            where.GetStr(), recovery.damage.c_str());
     Decline();
-    if (prompts.tell) prompts.tell(text);
+    prompts.tell(text);
     return;
   }
   // Nothing the stored project lacks: a save that reached it whole before the run ended.
-  if (recovery.changed.empty()) {
+  if (recovery.damage.empty() && recovery.changed.empty()) {
     SetUnsaved(false);
     return;
   }
+  if (!recovery.damage.empty() || !prompts.ask) return;
   // Saved since by another run, unless the stored database is the copy's own.
   const bool older = !mark.version.empty() && mark.version != StoredVersion(m_storedFolder) && recovery.databaseChanged;
   if (older)
@@ -293,7 +295,7 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
            u"The last run ended before the changes to %s were saved. They are kept in \"%s\".\n"
            u"Store them into the project now?",
            shown.GetStr(), where.GetStr());
-  if (prompts.ask && prompts.ask(text)) {
+  if (prompts.ask(text)) {
     const FileReplaceResult result = Store(recovery.changed);
     if (result && SetUnsaved(false)) return;
     Format(text, u"The unsaved changes of %s could not be stored: %s.\nThey are kept in \"%s\".", shown.GetStr(),
@@ -307,6 +309,7 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
 }
 
 void WorkingCopy::OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S& prompts) {
+  if (!prompts.chooseFolder && !prompts.tell) return;
   const utWString_C where = SetTrailingSlash(m_folder, false);
   const utWString_C gone = SetTrailingSlash(m_storedFolder, false);
   utWString_C text;

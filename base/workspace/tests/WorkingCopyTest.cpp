@@ -360,6 +360,15 @@ TEST_F(WorkingCopyTest, OnlyWholeAndNewerWorkIsOfferedAndADeclinedOfferIsNotRepe
   EXPECT_FALSE(fs::exists(tempPath() / "linked attachment" / "ws" / "Trip" / "attachfile" / "letter.txt"));
 }
 
+TEST_F(WorkingCopyTest, WithoutPromptsACopyWaitsForARunThatCanAsk) {
+  Recovering r(tempPath() / "quiet");
+  AddRows(r.copy / "oxuser.poi", {"work"});
+  WorkingCopy::OfferUnsaved(Wide(r.copies), Wide(u"Trip"), Wide(r.stored), kProjectFiles, {});
+  r.Offer();
+  EXPECT_EQ(r.asked.size(), 1u) << "not declined unasked";
+  EXPECT_EQ(Rows(r.stored / "oxuser.poi"), "a work ");
+}
+
 TEST_F(WorkingCopyTest, WorkOfAProjectThatIsGoneIsToldAndCanBeStoredUnderAName) {
   struct Case {
     const char* name;
