@@ -45,6 +45,7 @@ bool Commit() {
   Fail(ToText(Mgr().GetSaveFailure()));
   return false;
 }
+
 fs::path Path(const utWString_C& text) { return ToFsPath(text); }
 utWString_C Wide(const fs::path& path) { return utWString_C(path.u16string().c_str()); }
 
@@ -204,7 +205,8 @@ bool ExtractTar(const fs::path& archive, const fs::path& folder, int32_t count) 
     if (FileTarReadEntry(path.c_str(), &entry, i) != 0 || !SafeTarget(folder, entry.Name(), target)) continue;
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
-    if (FileTarExtractEntry(path.c_str(), i, target.u16string().c_str()) != 0) {
+    // A folder entry whose folder is there already counts as done.
+    if (FileTarExtractEntry(path.c_str(), i, target.u16string().c_str()) != 0 && !fs::is_directory(target, error)) {
       Fail(target, u"could not be extracted (damaged archive or full disk)");
       return false;
     }
