@@ -5,7 +5,8 @@
 namespace platform {
 
 // An exclusive lock on a file at a given path between processes (flock). The file is created when
-// missing or emptied (it carries no data) and stays on disk. The lock is held until release(),
+// missing, never written to, and stays on disk; a lock file that is not a plain file of this user
+// with one link is refused. The lock is held until release(),
 // the object's end or the process's end, and is not inherited by programs started meanwhile. Two
 // objects on one file exclude each other also inside one process.
 class FileLock {

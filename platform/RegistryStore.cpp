@@ -276,7 +276,7 @@ RegStatus RegistryStore::start() {
   if (status == kRegSuccess) status = checkSchema();
   if (status != kRegSuccess || readOnly) return status;
   status = exec(db_, "PRAGMA journal_mode = WAL");
-  if (status == kRegSuccess) status = exec(db_, "PRAGMA synchronous = NORMAL");
+  if (status == kRegSuccess) status = exec(db_, "PRAGMA synchronous = FULL");
   if (status != kRegSuccess) return status;
 
   session_ = std::make_unique<Session>();

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "FileCopy.h"
 #include "FileTar.h"
 #include "FolderMirror.h"
 #include "FolderUtils.h"
@@ -27,6 +28,24 @@ constexpr int kCreateAttempts = 6;
 constexpr int kImportNames = 1001;
 
 WorkspaceMgr& Mgr() { return WorkspaceMgr::Instance(); }
+
+utWString_C g_failure;
+
+void Fail(const std::u16string& text) {
+  if (g_failure.IsEmpty()) g_failure = utWString_C(text.c_str());
+}
+void Fail(const FileReplaceResult& result) {
+  if (!result) Fail(result.Message());
+}
+void Fail(const fs::path& file, const char16_t* reason) { Fail(file.u16string() + u": " + reason); }
+
+// The open project's changes into its working copy, which keeps them as unsaved work.
+bool Commit() {
+  if (Mgr().CommitWorkingCopy()) return true;
+  Fail(ToText(Mgr().GetSaveFailure()));
+  return false;
+}
+
 fs::path Path(const utWString_C& text) { return ToFsPath(text); }
 utWString_C Wide(const fs::path& path) { return utWString_C(path.u16string().c_str()); }
 
@@ -52,11 +71,11 @@ bool SameNameNoCase(const utWString_C& a, const utWString_C& b) {
   return CompareTextNoCase(a, b.GetStr()) == 0;
 }
 
+// Links are not part of a project and are left out.
 bool CopyEntry(const fs::path& from, const fs::path& to) {
-  std::error_code error;
-  if (fs::is_symlink(from, error)) return true;  // links are not part of a project
-  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-  return !error;
+  const FileReplaceResult result = ReplaceTreeWithCopies(from, to);
+  Fail(result);
+  return static_cast<bool>(result);
 }
 
 std::vector<fs::directory_entry> SortedEntries(const fs::path& folder) {
@@ -103,7 +122,10 @@ int AddTree(ZipFile_S* zip, const fs::path& folder, const std::u16string& prefix
 
 // The archive replaces a file of that name whole; a failed one leaves it as it was.
 int32_t ZipFolder(const fs::path& folder, const fs::path& archive) {
-  return ReplaceFileWithZip(archive, [&](ZipFile_S* zip) { return AddTree(zip, folder, u"", 1); }) ? kOk : kFileFailed;
+  const FileReplaceResult result =
+      ReplaceFileWithZip(archive, [&](ZipFile_S* zip) { return AddTree(zip, folder, u"", 1); });
+  Fail(result);
+  return result ? kOk : kFileFailed;
 }
 
 // A stored entry name that stays below the folder: relative, without drive or ".." parts.
@@ -120,15 +142,21 @@ bool SafeTarget(const fs::path& folder, std::u16string name, fs::path& target) {
 
 // What the archive's table declares its entries unpack to fits under the cap and into the free
 // space of the folder's disk (UnpackRoom.h).
-bool HasUnpackRoom(uint64_t total, int32_t entries, const fs::path& folder) {
-  return CheckUnpackRoom(total, static_cast<uint64_t>(entries), FreeBytesOf(folder)) == UnpackRoom::kFits;
+bool HasUnpackRoom(uint64_t total, int32_t entries, const fs::path& folder, const fs::path& archive) {
+  const UnpackRoom room = CheckUnpackRoom(total, static_cast<uint64_t>(entries), FreeBytesOf(folder));
+  if (room == UnpackRoom::kOverCap) Fail(archive, u"its contents are larger than an archive may unpack to");
+  if (room == UnpackRoom::kOverFreeSpace) Fail(archive, u"its contents do not fit on the disk");
+  return room == UnpackRoom::kFits;
 }
 
 // Zip entries into the folder, none when they have no room together; the reader refuses hostile
 // names itself. The last file's path.
 bool ExtractZip(const fs::path& archive, const fs::path& folder, fs::path* lastFile) {
   UnzipHandle_S* zip = UnzipOpenPath(archive.u16string().c_str(), nullptr);
-  if (!zip) return false;
+  if (!zip) {
+    Fail(archive, u"not a zip archive that can be read");
+    return false;
+  }
   UnzipSetTargetFolder(zip, folder.u16string().c_str());
   UnzipEntry_S summary;
   UnzipGetEntry(zip, -1, &summary);
@@ -137,11 +165,12 @@ bool ExtractZip(const fs::path& archive, const fs::path& folder, fs::path* lastF
     UnzipEntry_S entry;
     if (UnzipGetEntry(zip, i, &entry) == kUnzOk) total += static_cast<uint64_t>(entry.uncompressedSize);
   }
-  if (!HasUnpackRoom(total, summary.index, folder)) {
+  if (!HasUnpackRoom(total, summary.index, folder, archive)) {
     UnzipCloseHandle(zip);
     return false;
   }
-  for (int32_t i = 0; i < summary.index; ++i) {
+  bool all = true;
+  for (int32_t i = 0; all && i < summary.index; ++i) {
     UnzipEntry_S entry;
     fs::path target;
     if (UnzipGetEntry(zip, i, &entry) != kUnzOk || entry.unsafeName || entry.isLink || entry.suspiciousSize ||
@@ -153,10 +182,12 @@ bool ExtractZip(const fs::path& archive, const fs::path& folder, fs::path* lastF
       continue;
     }
     fs::create_directories(target.parent_path(), error);
-    if (UnzipExtractToPath(zip, i, entry.name.c_str()) == kUnzOk && lastFile) *lastFile = target;
+    all = UnzipExtractToPath(zip, i, entry.name.c_str()) == kUnzOk;
+    if (!all) Fail(target, u"could not be extracted (damaged archive or full disk)");
+    if (all && lastFile) *lastFile = target;
   }
   UnzipCloseHandle(zip);
-  return true;
+  return all;
 }
 
 // Packer entries into the folder, none when they have no room together.
@@ -167,14 +198,18 @@ bool ExtractTar(const fs::path& archive, const fs::path& folder, int32_t count) 
     FileTarEntry_S entry;
     if (FileTarReadEntry(path.c_str(), &entry, i) == 0) total += entry.size;
   }
-  if (!HasUnpackRoom(total, count, folder)) return false;
+  if (!HasUnpackRoom(total, count, folder, archive)) return false;
   for (int32_t i = 1; i <= count; ++i) {
     FileTarEntry_S entry;
     fs::path target;
     if (FileTarReadEntry(path.c_str(), &entry, i) != 0 || !SafeTarget(folder, entry.Name(), target)) continue;
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
-    FileTarExtractEntry(path.c_str(), i, target.u16string().c_str());
+    // A folder entry whose folder is there already counts as done.
+    if (FileTarExtractEntry(path.c_str(), i, target.u16string().c_str()) != 0 && !fs::is_directory(target, error)) {
+      Fail(target, u"could not be extracted (damaged archive or full disk)");
+      return false;
+    }
   }
   return true;
 }
@@ -213,7 +248,10 @@ int32_t DeleteProject(const utWString_C& name) {
   return error || fs::exists(existing) ? kDeleteFailed : kOk;
 }
 
+const utWString_C& GetFailure() { return g_failure; }
+
 vrkProject_C* SaveProjectAs(const utWString_C& name, int32_t& code) {
+  g_failure.Empty();
   fs::path folder;
   code = kOk;
   if (!ProjectFolder(name, folder))
@@ -222,11 +260,13 @@ vrkProject_C* SaveProjectAs(const utWString_C& name, int32_t& code) {
     code = kProjectExists;
   else if (!Mgr().GetActiveProject())
     code = kNoActiveProject;
-  else if (!Mgr().GetActiveProject()->Save())
+  else if (!Commit())
     code = kSaveFailed;
   else if (!SaveProjectTo(folder))
     code = kFolderFailed;
   if (code != kOk) return nullptr;
+  // The work is stored whole under the new name.
+  Mgr().DropUnsavedWork();
   Mgr().CloseProject(true);
   return Mgr().OpenProject(name, code);
 }
@@ -277,6 +317,7 @@ bool SaveProjectTo(const fs::path& folder) {
 }
 
 int32_t ExportProject(const utWString_C& name, const fs::path& archive) {
+  g_failure.Empty();
   const bool active = Mgr().GetActiveProject() && SameNameNoCase(name, Mgr().GetProjectName());
   if (!active) {
     fs::path folder;
@@ -284,15 +325,19 @@ int32_t ExportProject(const utWString_C& name, const fs::path& archive) {
     const fs::path existing = ExistingProjectFolder(name);
     return existing.empty() ? kNoSuchProject : ZipFolder(existing, archive);
   }
-  if (!Mgr().GetActiveProject()->Save()) return kSaveFailed;
+  if (!Commit()) return kSaveFailed;
   CTempFolder temp;
-  if (!temp.IsValid()) return kFolderFailed;
+  if (!temp.IsValid()) {
+    Fail(std::filesystem::temp_directory_path(), u"no temporary folder can be made there");
+    return kFolderFailed;
+  }
   const fs::path copy = temp.path() / Path(Mgr().GetProjectName());
   if (!SaveProjectTo(copy)) return kFileFailed;
   return ZipFolder(copy, archive);
 }
 
 utWString_C ImportProject(const fs::path& archive, int32_t& code) {
+  g_failure.Empty();
   code = kOk;
   const utWString_C base = Wide(archive.stem());
   fs::path folder;
@@ -310,6 +355,7 @@ utWString_C ImportProject(const fs::path& archive, int32_t& code) {
     return utWString_C();
   }
   if (!fs::create_directories(folder, error)) {
+    Fail(folder, u"the folder cannot be made");
     code = kFolderFailed;
     return utWString_C();
   }
@@ -319,8 +365,10 @@ utWString_C ImportProject(const fs::path& archive, int32_t& code) {
   bool read = false;
   if (packer && header.count >= 0 && header.count <= kFileTarMaxEntries)
     read = ExtractTar(archive, folder, header.count);
+  else if (packer)
+    Fail(archive, u"a damaged archive");
   else
-    read = !packer && ExtractZip(archive, folder, nullptr);
+    read = ExtractZip(archive, folder, nullptr);
   if (!read) {
     fs::remove_all(folder, error);
     code = kOpenFailed;

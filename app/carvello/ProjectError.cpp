@@ -32,7 +32,18 @@ utWString_C ProjectErrorText(const utWString_C& name, int32_t code) {
 
 void SetProjectErrorSink(ProjectErrorSink_F sink) { g_sink = sink; }
 
-void ShowProjectError(const utWString_C& name, int32_t code) {
-  const utWString_C text = ProjectErrorText(name, code);
+void ShowProjectError(const utWString_C& name, int32_t code) { ShowProjectError(name, code, utWString_C()); }
+
+utWString_C ProjectErrorText(const utWString_C& name, int32_t code, const utWString_C& failure) {
+  utWString_C text = ProjectErrorText(name, code);
+  if (!text.IsEmpty() && !failure.IsEmpty()) {
+    text.Append(u'\n');
+    text.Append(failure);
+  }
+  return text;
+}
+
+void ShowProjectError(const utWString_C& name, int32_t code, const utWString_C& failure) {
+  const utWString_C text = ProjectErrorText(name, code, failure);
   if (!text.IsEmpty() && g_sink) g_sink(text);
 }

@@ -13,3 +13,6 @@ utWString_C ProjectErrorText(const utWString_C& name, int32_t code);
 using ProjectErrorSink_F = void (*)(const utWString_C& text);
 void SetProjectErrorSink(ProjectErrorSink_F sink);
 void ShowProjectError(const utWString_C& name, int32_t code);
+// The message of the code with the file and the reason on a line of its own (when known).
+utWString_C ProjectErrorText(const utWString_C& name, int32_t code, const utWString_C& failure);
+void ShowProjectError(const utWString_C& name, int32_t code, const utWString_C& failure);

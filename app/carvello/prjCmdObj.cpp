@@ -80,7 +80,7 @@ cmdResult_S* prjCmdObj_C::NewProject(const utWString_C& name) {
 utWString_C prjCmdObj_C::ImportProjectFile(const utWString_C& archivePath) {
   int32_t code = 0;
   const utWString_C name = PlannerWorkspace::ImportProject(ToFsPath(archivePath), code);
-  if (code != 0) ShowProjectError(archivePath, code);
+  if (code != 0) ShowProjectError(archivePath, code, PlannerWorkspace::GetFailure());
   return name;
 }
 
@@ -114,7 +114,7 @@ cmdResult_S* prjCmdObj_C::SaveProjectAs(const utWString_C& name) {
   int32_t code = 0;
   PlannerWorkspace::SaveProjectAs(name, code);
   if (code != 0) {
-    ShowProjectError(name, code);
+    ShowProjectError(name, code, PlannerWorkspace::GetFailure());
     return Finish(m_saveAs, false, true);
   }
   Finish(m_saveAs, true, true);
@@ -127,7 +127,7 @@ cmdResult_S* prjCmdObj_C::ExportProject(const utWString_C& name, const utWString
   LogCall(u"exportProject", {{u"exportFileName", &archivePath}, {u"projectName", &name}});
   const WaitCursor wait;
   const int32_t code = PlannerWorkspace::ExportProject(name, ToFsPath(archivePath));
-  if (code != 0) ShowProjectError(archivePath, code);
+  if (code != 0) ShowProjectError(archivePath, code, PlannerWorkspace::GetFailure());
   return Finish(m_export, code == 0, true);
 }
 

@@ -50,6 +50,16 @@ FileReplaceResult SyncFolderOf(const fs::path& target) {
   return {error ? target : fs::path(), error};
 }
 
+// A stored file that is a link stays one: the file it points to is replaced. A link to nothing
+// fails.
+fs::path RealTarget(const fs::path& target, std::error_code& error) {
+  if (!fs::is_symlink(fs::symlink_status(target, error))) {
+    error.clear();
+    return target;
+  }
+  return fs::canonical(target, error);
+}
+
 // Copied in blocks rather than by the library's copy, which tells a full disk as an I/O error.
 FileReplaceWriter CopyFrom(const fs::path& from) {
   return [from](const fs::path& aside) {
@@ -87,13 +97,21 @@ bool IsReadOnlyFile(const fs::path& file) {
 }
 
 FileReplaceResult ReplaceFile(const fs::path& target, const FileReplaceWriter& write) {
-  std::error_code error = WriteBeside(target, write);
-  if (!error) error = MoveOver(target);
-  if (error) return {target, error};
-  return SyncFolderOf(target);
+  std::error_code error;
+  const fs::path real = RealTarget(target, error);
+  if (!error) error = WriteBeside(real, write);
+  if (!error) error = MoveOver(real);
+  if (!error) error = SyncFolderOf(real).error;
+  return {error ? target : fs::path(), error};
 }
 
-FileReplaceResult ReplaceFilesWithCopies(const std::vector<FileCopyPair>& copies) {
+FileReplaceResult ReplaceFilesWithCopies(const std::vector<FileCopyPair>& links) {
+  std::vector<FileCopyPair> copies;
+  for (const FileCopyPair& copy : links) {
+    std::error_code error;
+    copies.push_back({copy.from, RealTarget(copy.target, error)});
+    if (error) return {copy.target, error};
+  }
   std::size_t done = 0;
   FileReplaceResult result;
   for (; done < copies.size() && result; ++done) {

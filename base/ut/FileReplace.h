@@ -13,6 +13,8 @@
 // flushed, so that after a failure, a kill or a power cut the target is either the old file or the
 // new one, complete. A failure removes the file beside and leaves the target as it was. The new
 // file keeps the old one's permissions; a target without its owner's write right is not replaced.
+// A target that is a symbolic link stays one: the file it points to is replaced (a link to nothing
+// fails).
 struct FileReplaceResult {
   // The stored file that could not be written; empty on success.
   std::filesystem::path file;

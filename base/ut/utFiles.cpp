@@ -202,8 +202,13 @@ bool utDeleteFolder(const char16_t* folder, bool) {
   std::error_code error;
   const fs::path tree = PathOf(folder);
   // A link to a folder is not the folder: only real folders are deleted, and remove_all removes the
-  // links inside as links.
-  if (!fs::is_directory(fs::symlink_status(tree, error))) return false;
+  // links inside as links. Nor is a folder reached through a linked parent deleted (a folder of
+  // copies that links to the user's documents).
+  fs::path normal = tree.lexically_normal();
+  if (!normal.has_filename()) normal = normal.parent_path();
+  const fs::path parent = normal.parent_path();
+  if (!fs::is_directory(fs::symlink_status(tree, error)) || fs::is_symlink(fs::symlink_status(parent, error)))
+    return false;
   fs::remove_all(tree, error);
   return Done(error);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "FileReplace.h"
 #include "utWString.h"
 
@@ -9,3 +11,8 @@ bool CopyOneFile(const utWString_C& from, const utWString_C& to);
 
 // Replaces the target whole with a copy of the file (see ReplaceFile).
 FileReplaceResult ReplaceFileWithCopy(const utWString_C& from, const utWString_C& to);
+
+// Copies the plain files of the tree at from (a file or a folder) to the same places under to,
+// each replacing its target whole (see ReplaceFile) and making the folders it needs; links are
+// left out. Files of to that from lacks stay. The first failure names its file.
+FileReplaceResult ReplaceTreeWithCopies(const std::filesystem::path& from, const std::filesystem::path& to);

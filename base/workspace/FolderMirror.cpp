@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "FileCopy.h"
 #include "FolderUtils.h"
 #include "utFiles.h"
 
@@ -53,8 +54,7 @@ bool FolderMirror::Sync() {
     bool done = EntryPathInFolder(m_storedFolder, entry.name, stored) &&
                 EntryPathInFolder(m_workingFolder, entry.name, working);
     if (done && entry.mark == kMarkChanged) {
-      done = m_foldersOnly ? utCopyFolder(working.GetStr(), m_storedFolder.GetStr(), true)
-                           : utCopyFiles(working.GetStr(), stored.GetStr(), true);
+      done = static_cast<bool>(ReplaceTreeWithCopies(ToFsPath(working), ToFsPath(stored)));
     } else if (done && entry.mark == kMarkRemoved) {
       done = m_foldersOnly ? utDeleteFolder(stored.GetStr(), true) : utDeleteFiles(stored.GetStr(), true);
     }

@@ -18,9 +18,10 @@ class FolderMirror {
   // Marks an entry (a plain entry name), adding it when it is not listed; false for a name that
   // is not a plain entry name.
   bool Mark(const utWString_C& name, int32_t mark);
-  // Copies entries marked changed from the working to the stored folder and deletes the stored
-  // entries marked removed; handled entries become unchanged. False when any copy or delete
-  // failed; those entries keep their marks and the mirror stays modified.
+  // Copies entries marked changed from the working to the stored folder (each file replaced whole,
+  // links left out) and deletes the stored entries marked removed; handled entries become
+  // unchanged. False when any copy or delete failed; those entries keep their marks and the mirror
+  // stays modified.
   bool Sync();
 
   const utWString_C& GetStoredFolder() const { return m_storedFolder; }

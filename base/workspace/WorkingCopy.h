@@ -15,13 +15,20 @@ struct UnsavedWorkPrompts_S {
   std::function<bool(const utWString_C& question)> ask;
   // Shows a message with OK.
   std::function<void(const utWString_C& text)> tell;
+  // The project as the user knows it, for the texts; unset: the project's name in quotes.
+  std::function<utWString_C(const utWString_C& project)> title;
+  // For work whose stored project was moved, renamed or deleted: asks the question and returns the
+  // folder the work is to be stored in (as a project folder named like the one that is gone), or
+  // empty to keep the copy where it is. Unset: the user is only told where the copy is.
+  std::function<utWString_C(const utWString_C& question)> chooseFolder;
 };
 
 // The working copy of an open project: a folder the program holds by a lock file inside it, so
 // that another program's start-up does not delete it. From the first change until a save has
-// reached the stored project whole, the copy carries a mark file that names the stored project;
-// a marked copy is never deleted, neither when the project closes nor by a later start-up, and is
-// offered back when its project opens again.
+// reached the stored project whole, the copy carries a mark file that names the stored project and
+// the version of its database the copy's work builds on; a marked copy is never deleted, neither
+// when the project closes nor by a later start-up, and is offered back when its project opens
+// again. A copy whose offer was declined keeps its mark and is not offered again.
 class WorkingCopy {
  public:
   // The files of a copy that a save carries to the stored project folder.
@@ -33,13 +40,19 @@ class WorkingCopy {
   WorkingCopy(const WorkingCopy&) = delete;
   WorkingCopy& operator=(const WorkingCopy&) = delete;
 
-  // Deletes the sub-folders of a folder of working copies that no running program holds and that
-  // keep no unsaved work.
+  // Deletes the sub-folders of a folder of working copies that are working copies (a real folder
+  // holding its plain lock file), that no running program holds and that keep no unsaved work.
+  // Nothing is deleted when the folder of copies is itself a link.
   static void RemoveAbandoned(const utWString_C& copiesFolder);
-  // For each marked copy of the stored project that no running program holds: asks whether to
-  // store its work into the project (its files whole, as one set; staged entries the project
-  // lacks), and deletes the copy once that is done. A copy that is not recovered is kept, and the
-  // user is told where it is and, after a failure, why.
+  // For each marked copy of the stored project that no running program holds: makes its databases
+  // consistent (a torn commit rolls back) and checks them; a copy that holds nothing the stored
+  // project lacks goes; one that cannot be made whole is kept and named, never stored. Otherwise
+  // asks whether to store its work into the project (its files and the staged entries it changed,
+  // whole, as one set), saying so when the stored project was saved since the copy's work began,
+  // and deletes the copy once that is done. A copy that is not recovered is kept, and the user is
+  // told where it is and, after a failure, why. Marked copies of stored projects that are gone are
+  // offered through chooseFolder. Files beside the stored project's files left by a save that no
+  // running program is doing are removed.
   static void OfferUnsaved(const utWString_C& copiesFolder, const utWString_C& project,
                            const utWString_C& storedFolder, const FileSet& files,
                            const UnsavedWorkPrompts_S& prompts);
@@ -54,6 +67,13 @@ class WorkingCopy {
   bool Release();
 
  private:
+  // The offer of this held, marked copy (see OfferUnsaved).
+  void Offer(const utWString_C& shown, const FileSet& files, const UnsavedWorkPrompts_S& prompts);
+  // The offer of this held copy whose stored project is gone.
+  void OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S& prompts);
+  // Keeps the copy and its mark and offers it no more.
+  bool Decline();
+
   utWString_C m_folder;
   utWString_C m_storedFolder;
   platform::FileLock m_lock;

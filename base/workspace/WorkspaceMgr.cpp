@@ -259,7 +259,7 @@ bool WorkspaceMgr::SyncAttachments() {
       utWString_C from;
       utWString_C to;
       done = EntryPathInFolder(m_workingAttachFolder, name, from) &&
-             EntryPathInFolder(m_storedAttachFolder, name, to) && CopyOneFile(from, to);
+             EntryPathInFolder(m_storedAttachFolder, name, to) && ReplaceFileWithCopy(from, to);
     } else if (mark == kMarkRemoved && IsPlainEntryName(name)) {
       const utWString_C found = FindFileInFolder(m_storedAttachFolder, name);
       done = found.IsEmpty() || utDeleteFile(found.GetStr());
@@ -280,16 +280,25 @@ bool WorkspaceMgr::SyncAttachments() {
   return allDone;
 }
 
+bool WorkspaceMgr::CommitWorkingCopy() {
+  m_saveFailure.Empty();
+  if (!m_project) return false;
+  // From the commit on, the working copy may hold what the stored project lacks.
+  m_workingCopy.SetUnsaved(true);
+  if (m_project->Save()) return true;
+  const vrkObjStore_C* store = m_project->GetStore();
+  Format(m_saveFailure, u"%s: %s", CombinePath(m_workingFolder, kProjectDatabaseFile, false).GetStr(),
+         store ? store->GetMessage() : u"not open");
+  return false;
+}
+
 int32_t WorkspaceMgr::SaveProject() {
   m_saveFailure.Empty();
   if (!m_project) return kOk;
-  // From the commit on, the working copy may hold what the stored project lacks.
-  m_workingCopy.SetUnsaved(true);
   const utWString_C database = CombinePath(m_workingFolder, kProjectDatabaseFile, false);
   utWString_C leftOut;
-  if (!m_project->Save()) {
+  if (!CommitWorkingCopy()) {
     const vrkObjStore_C* store = m_project->GetStore();
-    Format(m_saveFailure, u"%s: %s", database.GetStr(), store ? store->GetMessage() : u"not open");
     // A commit that left objects out saved the rest, which goes to the stored project all the same.
     if (!store || !*store->GetCommittedWithout()) return kSaveFailed;
     leftOut = m_saveFailure;

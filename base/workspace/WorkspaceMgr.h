@@ -69,7 +69,15 @@ class WorkspaceMgr {
   // Stores the working copy's files whole (see ReplaceFilesWithCopies) and carries the staged
   // folders over; until all of it has reached the stored project the working copy keeps its mark.
   int32_t SaveProject();
-  // After a failed SaveProject: the file and the reason; empty after a save that succeeded.
+  // Commits the open project into its working copy for a copy made of it (save under another name,
+  // export); the working copy is marked as unsaved work first. False, with GetSaveFailure, when
+  // the commit failed.
+  bool CommitWorkingCopy();
+  // The open project's work has been stored whole elsewhere (under another name): its working copy
+  // keeps no unsaved work and goes when the project closes.
+  void DropUnsavedWork() { m_workingCopy.SetUnsaved(false); }
+  // After a failed SaveProject or CommitWorkingCopy: the file and the reason; empty after a save
+  // that succeeded.
   const utWString_C& GetSaveFailure() const { return m_saveFailure; }
   // Used when a project opens for which an earlier run left unsaved work (see WorkingCopy).
   void SetUnsavedWorkPrompts(UnsavedWorkPrompts_S prompts) { m_unsavedPrompts = std::move(prompts); }

@@ -3,6 +3,7 @@
 #include <QImageReader>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,9 @@ ProgramStart::BeforeApplication::BeforeApplication(int argc, char** argv, const 
     std::fputs(note->toLocal8Bit().constData(), stderr);
   }
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // A file size limit fails the write, which the save then tells, instead of ending the program
+  // in the middle of a commit.
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 std::optional<QString> ProgramStart::rootSandboxNote(bool root, const char* sandboxVariable, const QString& name) {

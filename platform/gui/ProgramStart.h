@@ -14,7 +14,8 @@ namespace platform {
 // (printed on standard output before any GUI starts, so no display is needed, and the process
 // ends with 0), GL contexts shared as the pages' WebEngine views need, the application object
 // named after the program with the suite's version,
-// numbers always formatted with '.', and SIGTERM, SIGINT and SIGHUP turned into a normal quit.
+// numbers always formatted with '.', SIGTERM, SIGINT and SIGHUP turned into a normal quit, and
+// SIGXFSZ ignored, so that a file size limit is a write failure that is told.
 // Qt WebEngine's sandbox refuses to run as root and takes the program down with it; root has
 // nothing left for it to guard, so a program started as root turns it off and says so on stderr.
 // The image format plugins, which the first picture of any kind loads (a few milliseconds), load

@@ -1,6 +1,11 @@
 #include "FileLock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "TempDir.h"
 
@@ -24,6 +29,35 @@ TEST_F(FileLockTest, AFailureSaysWhetherSomeoneElseHoldsTheLock) {
   first.release();
   EXPECT_TRUE(second.tryLock(tempPath() / "ws.lock"));
   EXPECT_FALSE(second.heldElsewhere());
+}
+
+TEST_F(FileLockTest, APlantedLockFileIsRefusedAndKeepsItsContent) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& lock, const fs::path& document)> plant;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"left by an earlier run", [](const fs::path& lock, const fs::path&) { std::ofstream(lock) << "stale"; }, true},
+      {"hard link to a document", [](const fs::path& lock, const fs::path& doc) { fs::create_hard_link(doc, lock); },
+       false},
+      {"link to a document", [](const fs::path& lock, const fs::path& doc) { fs::create_symlink(doc, lock); }, false},
+      {"pipe", [](const fs::path& lock, const fs::path&) { ::mkfifo(lock.c_str(), 0600); }, false},
+  };
+  for (const Case& c : cases) {
+    const fs::path folder = tempPath() / c.name;
+    fs::create_directories(folder);
+    std::ofstream(folder / "letter.txt") << "dear";
+    c.plant(folder / "working.lock", folder / "letter.txt");
+    FileLock lock;
+    EXPECT_EQ(lock.tryLock(folder / "working.lock"), c.taken) << c.name;
+    EXPECT_FALSE(lock.heldElsewhere()) << c.name;
+    EXPECT_EQ(testsupport::TempDir::readFile(folder / "letter.txt"), "dear") << c.name;
+    if (c.taken) {
+      EXPECT_EQ(testsupport::TempDir::readFile(folder / "working.lock"), "stale") << c.name << ": never emptied";
+    }
+  }
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
+#include "FileSizeLimit.h"
 #include "FileTar.h"
 #include "FolderMirror.h"
 #include "FolderUtils.h"
@@ -196,6 +198,61 @@ TEST_F(PlannerWorkspaceTest, PackagesExtractToATemporaryFolderThatGoes) {
   const PlannerWorkspace::ExtractedPackage none =
       PlannerWorkspace::ExtractPackageToTemp(tempPath() / "missing.gpz");
   EXPECT_TRUE(none.file.empty());
+}
+
+// The commit of a copy made of the open project keeps its working copy marked, so that a kill
+// during the copy loses nothing; once the work is stored under another name no mark is left.
+TEST_F(PlannerWorkspaceTest, ExportAndSaveAsCommitUnderTheUnsavedMark) {
+  struct Case {
+    const char* name;
+    std::function<bool()> copy;
+    bool marked;  // the old working copy after it
+  };
+  const Case cases[] = {
+      {"export", [this] { return PlannerWorkspace::ExportProject(utWString_C(u"plannerPrj"), tempPath() / "x.zip") == 0; },
+       true},
+      {"save as",
+       [] {
+         int32_t code = -1;
+         return PlannerWorkspace::SaveProjectAs(utWString_C(u"Copy"), code) != nullptr && code == 0;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    int32_t error = -1;
+    ASSERT_NE(mgr.OpenProject(utWString_C(u"plannerPrj"), error), nullptr) << c.name;
+    CreatePlanProject(g_planProjects, utWString_C(u"Kept"));
+    const fs::path working = ToFsPath(mgr.GetProjectFolder());
+    ASSERT_FALSE(fs::exists(working / "unsaved")) << c.name;
+    ASSERT_TRUE(c.copy()) << c.name << ": " << utToUtf8(PlannerWorkspace::GetFailure().GetStr());
+    EXPECT_EQ(fs::exists(working / "unsaved"), c.marked) << c.name;
+    EXPECT_EQ(fs::exists(working), c.marked) << c.name << ": an unmarked copy goes when it closes";
+    g_planProjects.clear();
+    mgr.CloseProject(false);
+  }
+}
+
+TEST_F(PlannerWorkspaceTest, AnImportThatCannotExtractAnEntryFailsAndNamesIt) {
+  const std::string body(64 * 1024, 'b');
+  Write(tempPath() / "src" / "oxuser.poi", body);
+  CFileTar tar;
+  tar.SetSourceFolder((tempPath() / "src").u16string().c_str());
+  ASSERT_EQ(tar.AddFile(u"oxuser.poi", nullptr), 0);
+  ASSERT_EQ(tar.Write((tempPath() / "packed.tar").u16string().c_str()), 0);
+  ASSERT_TRUE(ziptest::Write(tempPath() / "zipped.zip", {{"oxuser.poi", body}}));
+  for (const char* archive : {"packed.tar", "zipped.zip"}) {
+    int32_t code = 0;
+    utWString_C name;
+    {
+      testsupport::FileSizeLimit full(16 * 1024);
+      name = PlannerWorkspace::ImportProject(tempPath() / archive, code);
+    }
+    EXPECT_TRUE(name.IsEmpty()) << archive;
+    EXPECT_EQ(code, PlannerWorkspace::kOpenFailed) << archive;
+    const std::u16string failure = Text(PlannerWorkspace::GetFailure());
+    EXPECT_NE(failure.find(u"oxuser.poi: could not be extracted"), std::u16string::npos) << utToUtf8(failure);
+    EXPECT_FALSE(fs::exists(Ws() / fs::path(archive).stem())) << archive << ": no half project is left";
+  }
 }
 
 }  // namespace

@@ -140,7 +140,9 @@ TEST_F(prjCmdObjTest, FailuresShowTheirMessageAndReturnFalse) {
   EXPECT_EQ(g_shown[0], u"Project exists!");
   EXPECT_EQ(g_shown[1], u"Name exists or is invalid. Please give another new name.");
   EXPECT_EQ(g_shown[2],
-            u"Failed to create file - " + (tempPath() / "missing" / "out.zip").u16string() + u"!");
+            u"Failed to create file - " + (tempPath() / "missing" / "out.zip").u16string() + u"!\n" +
+                (tempPath() / "missing" / "out.zip").u16string() + u": No such file or directory")
+      << "names the file and the reason";
   // Save as and export show the wait cursor until their end, a new project does not.
   EXPECT_EQ(g_waiting, (std::vector<bool>{false, true, true}));
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor went with the command";
@@ -210,7 +212,9 @@ TEST_F(prjCmdObjTest, OpenRefusesArchivesThatDeclareMoreThanTheCap) {
       ASSERT_TRUE(cmdMgr_C::Instance().Run(u"openProject", &param));
     }
     EXPECT_EQ(cmdMgr_C::Instance().GetResult().status, 2);
-    EXPECT_EQ(g_shown, std::vector<std::u16string>{u"Failed to open project - " + archive.u16string() + u"."});
+    EXPECT_EQ(g_shown, std::vector<std::u16string>{u"Failed to open project - " + archive.u16string() + u".\n" +
+                                                   archive.u16string() +
+                                                   u": its contents are larger than an archive may unpack to"});
     EXPECT_EQ(workspace(), before) << "no project folder is left";
   }
 }

@@ -268,6 +268,7 @@ TEST_F(TravelWorkspaceTest, WorkingFolderNamesCountUpFromTwo) {
 TEST_F(TravelWorkspaceTest, StartUpRemovesOnlyAbandonedWorkingCopies) {
   fs::create_directories(Active() / "abandoned");
   temp().writeFile("data/ActiveProject/abandoned/oxuser.poi", "db");
+  temp().writeFile("data/ActiveProject/abandoned/working.lock", "");  // as a killed run leaves it
   fs::create_directories(Active() / "held");
   platform::FileLock held;
   ASSERT_TRUE(held.tryLock(Active() / "held" / "working.lock"));

@@ -1,6 +1,7 @@
 #include "FileReplace.h"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -87,6 +88,36 @@ TEST_F(FileReplaceTest, ANewFileKeepsThePermissionsAndAReadOnlyFileIsNotReplaced
   EXPECT_EQ(result.file, target);
   EXPECT_EQ(Read(target), "private");
   EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::group_read);
+}
+
+TEST_F(FileReplaceTest, AStoredFileThatIsALinkStaysOneAndItsTargetIsReplaced) {
+  fs::create_directories(tempPath() / "real");
+  fs::create_directories(tempPath() / "project");
+  std::ofstream(tempPath() / "real" / "data.db") << "old";
+  std::ofstream(tempPath() / "new.db") << "new";
+  const fs::path link = tempPath() / "project" / "data.db";
+  fs::create_symlink(tempPath() / "real" / "data.db", link);
+  struct Case {
+    const char* name;
+    std::function<FileReplaceResult()> replace;
+    const char* content;
+  };
+  const Case cases[] = {
+      {"one file", [&] { return ReplaceFileWithBytes(link, "one"); }, "one"},
+      {"a set", [&] { return ReplaceFilesWithCopies({{tempPath() / "new.db", link}}); }, "new"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(c.replace()) << c.name;
+    EXPECT_TRUE(fs::is_symlink(link)) << c.name;
+    EXPECT_EQ(Read(tempPath() / "real" / "data.db"), c.content) << c.name;
+  }
+  const fs::path dangling = tempPath() / "project" / "gone.db";
+  fs::create_symlink(tempPath() / "real" / "gone.db", dangling);
+  const FileReplaceResult result = ReplaceFileWithBytes(dangling, "x");
+  EXPECT_FALSE(result);
+  EXPECT_EQ(result.file, dangling);
+  EXPECT_FALSE(fs::exists(tempPath() / "real" / "gone.db"));
+  EXPECT_TRUE(fs::is_symlink(dangling)) << "a link to nothing is not replaced by a file";
 }
 
 TEST_F(FileReplaceTest, AFolderThatIsGoneIsTold) {

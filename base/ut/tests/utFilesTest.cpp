@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -120,6 +121,12 @@ TEST_F(utFilesTest, FolderTreesAndLinks) {
   fs::create_directory_symlink(tempPath() / "outside", tempPath() / "alias");
   EXPECT_FALSE(utDeleteFolder(In("alias").c_str(), true));
   EXPECT_TRUE(fs::exists(tempPath() / "outside/keep.txt"));
+  // Nor is a folder reached through a linked parent, with or without a final separator.
+  fs::create_directories(tempPath() / "outside/Taxes");
+  std::ofstream(tempPath() / "outside/Taxes/2019.pdf") << "tax";
+  for (const char* path : {"alias/Taxes", "alias/Taxes/", "alias/./Taxes"})
+    EXPECT_FALSE(utDeleteFolder(In(path).c_str(), true)) << path;
+  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "outside/Taxes/2019.pdf"), "tax");
   EXPECT_FALSE(utDeleteFolder(In("gone").c_str(), true));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -143,7 +144,7 @@ TYPED_TEST_P(ProjectSaveTest, ASaveIntoAFullDiskKeepsTheStoredProjectAndItsWorkI
     EXPECT_EQ(fs::exists(working), !c.recover) << c.name << ": never deleted unasked";
     this->Start();
     this->Open();
-    EXPECT_EQ(this->asked, c.recover ? 0 : 1) << c.name << ": offered until stored";
+    EXPECT_EQ(this->asked, 0) << c.name << ": stored, or declined and not asked again";
     this->mgr.CloseProject(false);
   }
 }
@@ -174,8 +175,69 @@ TYPED_TEST_P(ProjectSaveTest, AnObjectTheFileRefusesIsNamedAndTheRestIsStored) {
   EXPECT_EQ(this->SavesAfterStart(fault), before + 2) << fault;
 }
 
+// Killed before the rename, No at the next start, two saves: the old work never comes back over them.
+TYPED_TEST_P(ProjectSaveTest, ADeclinedOfferDoesNotComeBackOverLaterSaves) {
+  vrkProject_C* project = this->Open();
+  std::string fault;
+  const int before = project_saves::CountSaves(project, fault);
+  ASSERT_GE(before, 0) << fault;
+  ASSERT_TRUE(project_saves::AddSave(project, before + 1));
+  const fs::path working = ToFsPath(SetTrailingSlash(this->mgr.GetProjectFolder(), false));
+  {
+    testsupport::FileSizeLimit full(fs::file_size(this->StoredDatabase()) / 2);
+    ASSERT_EQ(this->mgr.SaveProject(), TypeParam::kCopyFailed);
+  }
+  this->mgr.CloseProject(false);
+  this->recover = false;
+  EXPECT_EQ(this->SavesAfterStart(fault), -1) << "declined, and told where the work is kept";
+  EXPECT_NE(fault.find(working.string()), std::string::npos) << fault;
+
+  this->Start();
+  project = this->Open();
+  for (int n = before + 1; n <= before + 2; ++n) {
+    ASSERT_TRUE(project_saves::AddSave(project, n));
+    ASSERT_EQ(this->mgr.SaveProject(), TypeParam::Manager::kOk);
+  }
+  this->mgr.CloseProject(false);
+  this->recover = true;
+  this->asked = 0;
+  this->told.clear();
+  EXPECT_EQ(this->SavesAfterStart(fault), before + 2) << fault;
+  this->Start();
+  this->Open();
+  EXPECT_EQ(this->asked, 0) << "a No is not asked again";
+  this->mgr.CloseProject(false);
+  EXPECT_TRUE(fs::exists(working / "unsaved")) << "the declined work is still kept";
+}
+
+// Killed after the stored project was replaced and before the mark went: nothing is offered.
+TYPED_TEST_P(ProjectSaveTest, AProjectStoredWholeBeforeTheKillIsNotOffered) {
+  std::string fault;
+  const fs::path stored = this->StoredDatabase().parent_path();
+  const std::string child = testsupport::TextOfChild([this, &stored] {
+    vrkProject_C* project = this->Open();
+    std::string text;
+    const int count = project_saves::CountSaves(project, text);
+    if (count < 0 || !project_saves::AddSave(project, count + 1) || this->mgr.SaveProject() != TypeParam::Manager::kOk)
+      return std::string("save failed");
+    // The mark as a run left it that died between the rename and the mark's removal.
+    const fs::path mark = ToFsPath(this->mgr.GetProjectFolder()) / "unsaved";
+    std::ofstream(mark, std::ios::binary) << stored.string();
+    return std::to_string(count + 1);
+  });
+  ASSERT_EQ(child.find_first_not_of("0123456789"), std::string::npos) << child;
+  this->asked = 0;
+  this->Start();
+  this->Open();
+  EXPECT_EQ(this->asked, 0) << "nothing newer to offer";
+  this->mgr.CloseProject(false);
+  EXPECT_TRUE(fs::is_empty(this->tempPath() / "data" / "ActiveProject")) << "the current copy went";
+  EXPECT_EQ(this->SavesAfterStart(fault), std::stoi(child)) << fault;
+}
+
 REGISTER_TYPED_TEST_SUITE_P(ProjectSaveTest, AKillDuringASaveLeavesTheOldOrTheNewProjectWhole,
                             ASaveIntoAFullDiskKeepsTheStoredProjectAndItsWorkIsOfferedBack,
-                            AnObjectTheFileRefusesIsNamedAndTheRestIsStored);
+                            AnObjectTheFileRefusesIsNamedAndTheRestIsStored,
+                            ADeclinedOfferDoesNotComeBackOverLaterSaves, AProjectStoredWholeBeforeTheKillIsNotOffered);
 
 }  // namespace project_save_tests

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -11,7 +12,10 @@
 
 #include "FileSizeLimit.h"
 #include "FolderUtils.h"
+#include "KillWriter.h"
 #include "TempDir.h"
+#include "utUtf8Text.h"
+#include "vrkSQLiteDB.h"
 
 namespace {
 
@@ -33,6 +37,7 @@ TEST_F(WorkingCopyTest, AHeldCopyIsSparedAndDeletedWhenReleased) {
   WorkingCopy copy;
   ASSERT_TRUE(copy.Hold(Wide(Copy("open")), Wide(Stored())));
   EXPECT_FALSE(copy.Hold(Wide(Copy("second")), Wide(Stored()))) << "one copy per object";
+  std::ofstream(tempPath() / "second" / "working.lock").flush();  // a copy a killed run held
   WorkingCopy other;
   EXPECT_FALSE(other.Hold(Wide(tempPath() / "open"), Wide(Stored()))) << "a held copy is not held twice";
   WorkingCopy::RemoveAbandoned(Wide(tempPath()));
@@ -145,6 +150,330 @@ TEST_F(WorkingCopyTest, UnsavedWorkIsOfferedBackWhenItsProjectOpens) {
     }
     if (c.limitDisk) {
       EXPECT_NE(told[0].find((stored / "data.db").u16string()), std::u16string::npos) << c.name;
+    }
+  }
+}
+
+
+// A project database of one table of texts, for the recovery tests.
+void AddRows(const fs::path& file, const std::vector<std::string>& rows) {
+  const std::u16string path = file.u16string();
+  vrkSQLiteDB_C db;
+  bool isNew = false;
+  ASSERT_TRUE(db.Open(path.c_str(), isNew)) << file;
+  ASSERT_TRUE(db.Execute(u"CREATE TABLE IF NOT EXISTS t(v TEXT);"));
+  for (const std::string& row : rows) ASSERT_TRUE(db.Execute(utFromUtf8("INSERT INTO t VALUES('" + row + "');").c_str()));
+  ASSERT_TRUE(db.Close());
+}
+
+// The rows, read in a child so that this process keeps no connection; "child failed" and the like
+// when the file is no whole database.
+std::string Rows(const fs::path& file) {
+  return testsupport::TextOfChild([file] {
+    const std::u16string path = file.u16string();
+    vrkSQLiteDB_C db;
+    bool row = false;
+    std::string rows;
+    if (!db.OpenToRead(path.c_str()) || !db.Prepare(u"SELECT v FROM t WHERE v NOT LIKE 'fill%' ORDER BY rowid;"))
+      return std::string("unreadable");
+    while (db.Step(row) && row) rows += utToUtf8(db.ColumnText(1)) + " ";
+    return rows;
+  });
+}
+
+// A commit torn by a kill: the child's transaction has spilled pages into the file and left its
+// hot journal beside it.
+void TearCommit(const fs::path& file) {
+  testsupport::TextOfChild([file] {
+    static std::u16string path;
+    path = file.u16string();
+    auto* db = new vrkSQLiteDB_C;  // never closed: the process ends as a kill would end it
+    bool isNew = false;
+    db->Open(path.c_str(), isNew);
+    db->Execute(u"PRAGMA cache_size = 2;");
+    db->Transaction(true);
+    const std::string torn(400, 't');
+    for (int i = 0; i < 2000; ++i) db->Execute(utFromUtf8("INSERT INTO t VALUES('" + torn + "');").c_str());
+    // Rewrites the pages of the saved rows too, so that the file alone holds neither state.
+    db->Execute(u"UPDATE t SET v = 'torn';");
+    return std::string();
+  });
+  fs::path journal = file;
+  journal += "-journal";
+  ASSERT_GT(fs::file_size(journal), 0u) << "a hot journal";
+}
+
+const auto kProjectFiles = [](const utWString_C& from, const utWString_C& to) {
+  return std::vector<FileCopyPair>{{ToFsPath(from) / "oxuser.poi", ToFsPath(to) / "oxuser.poi"}};
+};
+
+// A copy of a stored project of the row "a", marked as a killed run leaves it.
+struct Recovering {
+  fs::path copies;
+  fs::path copy;
+  fs::path stored;
+  std::vector<std::u16string> asked;
+  std::vector<std::u16string> told;
+  bool answer = true;
+  utWString_C chosen;
+
+  explicit Recovering(const fs::path& root)
+      : copies(root / "copies"), copy(root / "copies" / "Trip"), stored(root / "ws" / "Trip") {
+    for (const char* sub : {"imagegrid", "attachfile"}) {
+      fs::create_directories(copy / sub);
+      fs::create_directories(stored / sub);
+    }
+    // Filler rows spread the table over many pages, which a torn commit partly overwrites.
+    AddRows(stored / "oxuser.poi", {"a"});
+    AddRows(stored / "oxuser.poi", std::vector<std::string>(300, "fill" + std::string(400, 'f')));
+    fs::copy_file(stored / "oxuser.poi", copy / "oxuser.poi");
+    WorkingCopy killed;
+    EXPECT_TRUE(killed.Hold(Wide(copy), Wide(stored)));
+    EXPECT_TRUE(killed.SetUnsaved(true));
+    EXPECT_FALSE(killed.Release());
+  }
+  UnsavedWorkPrompts_S Prompts() {
+    UnsavedWorkPrompts_S prompts;
+    prompts.ask = [this](const utWString_C& question) {
+      asked.push_back(ToText(question));
+      return answer;
+    };
+    prompts.tell = [this](const utWString_C& text) { told.push_back(ToText(text)); };
+    prompts.title = [](const utWString_C&) { return utWString_C(u"the trip Journey"); };
+    prompts.chooseFolder = [this](const utWString_C& question) {
+      asked.push_back(ToText(question));
+      return chosen;
+    };
+    return prompts;
+  }
+  void Offer() { WorkingCopy::OfferUnsaved(Wide(copies), Wide(u"Trip"), Wide(stored), kProjectFiles, Prompts()); }
+};
+
+bool Has(const std::vector<std::u16string>& texts, const char16_t* part) {
+  for (const std::u16string& text : texts)
+    if (text.find(part) != std::u16string::npos) return true;
+  return false;
+}
+
+// A later run's save of the stored project, after the copy's work began.
+void SaveLater(const fs::path& stored) {
+  AddRows(stored / "oxuser.poi", {"later"});
+  fs::last_write_time(stored / "oxuser.poi", fs::last_write_time(stored / "oxuser.poi") + std::chrono::seconds(2));
+}
+
+TEST_F(WorkingCopyTest, OnlyWholeAndNewerWorkIsOfferedAndADeclinedOfferIsNotRepeated) {
+  const std::string tile(9381, 'j');
+  struct Case {
+    const char* name;
+    std::function<void(Recovering&)> arrange;
+    bool answer;
+    const char16_t* question;  // what the one question says; null: none is asked
+    const char* storedRows;
+    bool copyKept;
+    const char16_t* told;  // null: nothing is told
+  };
+  const Case cases[] = {
+      {"newer work", [](Recovering& r) { AddRows(r.copy / "oxuser.poi", {"work"}); }, true, u"ended before",
+       "a work ", false, nullptr},
+      {"torn commit after saved work",
+       [](Recovering& r) {
+         AddRows(r.copy / "oxuser.poi", {"work"});
+         TearCommit(r.copy / "oxuser.poi");
+       },
+       true, u"ended before", "a work ", false, nullptr},
+      {"torn commit over the stored state", [](Recovering& r) { TearCommit(r.copy / "oxuser.poi"); }, true, nullptr,
+       "a ", false, nullptr},
+      {"already stored whole (killed after the rename)", [](Recovering&) {}, true, nullptr, "a ", false, nullptr},
+      {"damaged database",
+       [](Recovering& r) {
+         AddRows(r.copy / "oxuser.poi", {"work"});
+         std::fstream file(r.copy / "oxuser.poi", std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(4096);
+         file << std::string(4096, '\xff');
+       },
+       true, nullptr, "a ", true, u"damaged"},
+      {"database that is a link",
+       [](Recovering& r) {
+         AddRows(r.copies.parent_path() / "secret.db", {"secret"});
+         fs::remove(r.copy / "oxuser.poi");
+         fs::create_symlink(r.copies.parent_path() / "secret.db", r.copy / "oxuser.poi");
+       },
+       true, nullptr, "a ", true, u"not a plain file"},
+      {"torn 0-byte tile in the stored project",
+       [&tile](Recovering& r) {
+         fs::create_directories(r.stored / "imagegrid" / "IMG_2065");
+         std::ofstream(r.stored / "imagegrid" / "IMG_2065" / "image_1.jpg").flush();
+         fs::create_directories(r.copy / "imagegrid" / "IMG_2065");
+         std::ofstream(r.copy / "imagegrid" / "IMG_2065" / "image_1.jpg", std::ios::binary) << tile;
+       },
+       true, u"ended before", "a ", false, nullptr},
+      {"linked attachment",
+       [](Recovering& r) {
+         AddRows(r.copy / "oxuser.poi", {"work"});
+         std::ofstream(r.copies.parent_path() / "letter.txt") << "private";
+         fs::create_symlink(r.copies.parent_path() / "letter.txt", r.copy / "attachfile" / "letter.txt");
+       },
+       true, u"ended before", "a work ", false, nullptr},
+      {"declined", [](Recovering& r) { AddRows(r.copy / "oxuser.poi", {"work"}); }, false, u"ended before", "a ",
+       true, u"not offered again"},
+      {"saved since, kept",
+       [](Recovering& r) {
+         AddRows(r.copy / "oxuser.poi", {"work"});
+         SaveLater(r.stored);
+       },
+       false, u"saved since", "a later ", true, u"not offered again"},
+      {"saved since, replaced on request",
+       [](Recovering& r) {
+         AddRows(r.copy / "oxuser.poi", {"work"});
+         SaveLater(r.stored);
+       },
+       true, u"saved since", "a work ", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    Recovering r(tempPath() / c.name);
+    c.arrange(r);
+    r.answer = c.answer;
+    r.Offer();
+    r.Offer();  // the next start
+    EXPECT_EQ(r.asked.size(), c.question ? 1u : 0u) << c.name << ": asked once at most";
+    if (c.question) {
+      EXPECT_TRUE(Has(r.asked, c.question)) << c.name;
+      EXPECT_TRUE(Has(r.asked, u"the trip Journey")) << c.name << ": named as the user knows it";
+      EXPECT_TRUE(Has(r.asked, r.copy.u16string().c_str())) << c.name;
+    }
+    EXPECT_EQ(Rows(r.stored / "oxuser.poi"), c.storedRows) << c.name;
+    EXPECT_EQ(testsupport::SqliteIntegrity(r.stored / "oxuser.poi"), "ok") << c.name;
+    EXPECT_FALSE(fs::exists(r.stored / "oxuser.poi-journal")) << c.name;
+    EXPECT_EQ(fs::exists(r.copy), c.copyKept) << c.name;
+    if (c.copyKept) {
+      EXPECT_TRUE(fs::exists(r.copy / "unsaved")) << c.name << ": never deleted unasked";
+    }
+    EXPECT_EQ(r.told.size(), c.told ? 1u : 0u) << c.name << ": told once";
+    if (c.told) {
+      EXPECT_TRUE(Has(r.told, c.told)) << c.name;
+      EXPECT_TRUE(Has(r.told, r.copy.u16string().c_str())) << c.name << ": says where";
+    }
+  }
+  EXPECT_EQ(fs::file_size(tempPath() / "torn 0-byte tile in the stored project" / "ws" / "Trip" / "imagegrid" /
+                          "IMG_2065" / "image_1.jpg"),
+            tile.size());
+  EXPECT_FALSE(fs::exists(tempPath() / "linked attachment" / "ws" / "Trip" / "attachfile" / "letter.txt"));
+}
+
+TEST_F(WorkingCopyTest, WithoutPromptsACopyWaitsForARunThatCanAsk) {
+  Recovering r(tempPath() / "quiet");
+  AddRows(r.copy / "oxuser.poi", {"work"});
+  WorkingCopy::OfferUnsaved(Wide(r.copies), Wide(u"Trip"), Wide(r.stored), kProjectFiles, {});
+  r.Offer();
+  EXPECT_EQ(r.asked.size(), 1u) << "not declined unasked";
+  EXPECT_EQ(Rows(r.stored / "oxuser.poi"), "a work ");
+}
+
+TEST_F(WorkingCopyTest, WorkOfAProjectThatIsGoneIsToldAndCanBeStoredUnderAName) {
+  struct Case {
+    const char* name;
+    bool canChoose;      // the program asks for a folder
+    const char* chosen;  // the answer, under the test's folder; empty: keep
+    bool stored;
+  };
+  const Case cases[] = {
+      {"stored elsewhere", true, "new place", true},
+      {"kept", true, "", false},
+      {"only told", false, "", false},
+  };
+  for (const Case& c : cases) {
+    Recovering r(tempPath() / c.name);
+    AddRows(r.copy / "oxuser.poi", {"work"});
+    fs::rename(r.stored, r.stored.parent_path() / "Journey");  // renamed by hand
+    const fs::path other = tempPath() / c.name / "ws" / "Other";
+    fs::create_directories(other);
+    if (*c.chosen) r.chosen = Wide(tempPath() / c.name / c.chosen);
+    UnsavedWorkPrompts_S prompts = r.Prompts();
+    if (!c.canChoose) prompts.chooseFolder = nullptr;
+    for (int start = 0; start < 2; ++start)
+      WorkingCopy::OfferUnsaved(Wide(r.copies), Wide(u"Other"), Wide(other), kProjectFiles, prompts);
+    EXPECT_EQ(r.asked.size(), c.canChoose ? 1u : 0u) << c.name << ": asked once at most";
+    const fs::path target = tempPath() / c.name / c.chosen / "Trip" / "oxuser.poi";
+    EXPECT_EQ(c.stored ? Rows(target) : std::string(), c.stored ? "a work " : "") << c.name;
+    EXPECT_EQ(fs::exists(r.copy), !c.stored) << c.name;
+    EXPECT_EQ(r.told.size(), c.stored ? 0u : 1u) << c.name << ": told once";
+    for (const std::u16string& text : r.asked.empty() ? r.told : r.asked) {
+      EXPECT_NE(text.find(r.copy.u16string()), std::u16string::npos) << c.name << ": says where the copy is";
+      EXPECT_NE(text.find(r.stored.u16string()), std::u16string::npos) << c.name << ": and which project it was";
+    }
+  }
+}
+
+TEST_F(WorkingCopyTest, AFileBesideTheStoredProjectGoesWhenNoSaveWritesIt) {
+  for (const bool saving : {false, true}) {
+    const char* name = saving ? "saving" : "left over";
+    Recovering r(tempPath() / name);
+    std::ofstream(r.stored / "oxuser.poi.part") << "torn";
+    std::ofstream(r.stored / "attachfile" / "notes.part") << "the user's";
+    WorkingCopy running;
+    if (saving) {
+      ASSERT_TRUE(running.Hold(Wide(r.copy), Wide(r.stored)));
+    }
+    r.Offer();
+    EXPECT_EQ(fs::exists(r.stored / "oxuser.poi.part"), saving) << name;
+    EXPECT_TRUE(fs::exists(r.stored / "attachfile" / "notes.part")) << name << ": an attachment stays";
+  }
+}
+
+TEST_F(WorkingCopyTest, NothingIsDeletedThroughLinksOrPlantedLockFiles) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& copies, const fs::path& documents)> plant;
+    const char* kept;  // what must stay, under the documents
+  };
+  const auto lockedFolder = [](const fs::path& folder) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "working.lock").flush();
+    std::ofstream(folder / "photo.jpg") << "photo";
+  };
+  const Case cases[] = {
+      {"linked folder of copies",
+       [&](const fs::path& copies, const fs::path& documents) {
+         lockedFolder(documents / "Photos2019");
+         fs::remove(copies);
+         fs::create_directory_symlink(documents, copies);
+       },
+       "Photos2019/photo.jpg"},
+      {"linked copy",
+       [&](const fs::path& copies, const fs::path& documents) {
+         lockedFolder(documents / "Taxes");
+         fs::create_directory_symlink(documents / "Taxes", copies / "Trip");
+       },
+       "Taxes/photo.jpg"},
+      {"hard-linked lock file",
+       [](const fs::path& copies, const fs::path& documents) {
+         std::ofstream(documents / "letter.txt") << "dear";
+         fs::create_directories(copies / "Trip");
+         fs::create_hard_link(documents / "letter.txt", copies / "Trip" / "working.lock");
+       },
+       "letter.txt"},
+      {"linked lock file",
+       [](const fs::path& copies, const fs::path& documents) {
+         std::ofstream(documents / "letter.txt") << "dear";
+         fs::create_directories(copies / "Trip");
+         fs::create_symlink(documents / "letter.txt", copies / "Trip" / "working.lock");
+       },
+       "letter.txt"},
+  };
+  for (const Case& c : cases) {
+    const fs::path copies = tempPath() / c.name / "copies";
+    const fs::path documents = tempPath() / c.name / "Documents";
+    fs::create_directories(copies);
+    fs::create_directories(documents);
+    c.plant(copies, documents);
+    const std::string before = Read(documents / c.kept);
+    WorkingCopy::RemoveAbandoned(Wide(copies));
+    EXPECT_EQ(Read(documents / c.kept), before) << c.name;
+    EXPECT_FALSE(before.empty()) << c.name;
+    WorkingCopy holder;
+    if (fs::exists(copies / "Trip")) {
+      EXPECT_FALSE(holder.Hold(Wide(copies / "Trip"), Wide(Stored())) && holder.Release()) << c.name;
+      EXPECT_EQ(Read(documents / c.kept), before) << c.name << ": not taken as a lock";
     }
   }
 }

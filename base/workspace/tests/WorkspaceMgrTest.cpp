@@ -4,12 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "FileLock.h"
+#include "FolderUtils.h"
 #include "TempDir.h"
 #include "utProgramHubs.h"
+#include "utUtf8Text.h"
 #include "vrkObj.h"
 #include "vrkProject.h"
 
@@ -127,6 +130,8 @@ TEST_F(WorkspaceMgrTest, WorkingNamesSkipTakenFolders) {
 
 TEST_F(WorkspaceMgrTest, StartUpClearsOnlyFreeLeftoverCopies) {
   fs::create_directories(Active() / "stale");
+  std::ofstream(Active() / "stale" / "working.lock").flush();
+  fs::create_directories(Active() / "not-a-copy");
   fs::create_directories(Active() / "unsaved-work");
   std::ofstream(Active() / "unsaved-work" / "unsaved").put('\0');
   fs::create_directories(Active() / "in-use");
@@ -134,8 +139,62 @@ TEST_F(WorkspaceMgrTest, StartUpClearsOnlyFreeLeftoverCopies) {
   ASSERT_TRUE(otherProgram.tryLock(Active() / "in-use" / "working.lock"));
   mgr.SetInstallDir(Wide(tempPath() / "install"), Wide(tempPath() / "data"));
   EXPECT_FALSE(fs::exists(Active() / "stale"));
+  EXPECT_TRUE(fs::exists(Active() / "not-a-copy")) << "no lock file: no working copy";
   EXPECT_TRUE(fs::exists(Active() / "unsaved-work"));
   EXPECT_TRUE(fs::exists(Active() / "in-use"));
+}
+
+TEST_F(WorkspaceMgrTest, ALinkedFolderOfCopiesLosesNothingAtStartUp) {
+  const fs::path documents = tempPath() / "Documents";
+  for (const char* folder : {"Photos2019", "Taxes"}) {
+    fs::create_directories(documents / folder);
+    std::ofstream(documents / folder / "working.lock").flush();
+    std::ofstream(documents / folder / "kept.txt") << folder;
+  }
+  fs::remove_all(Active());
+  fs::create_directory_symlink(documents, Active());
+  mgr.SetInstallDir(Wide(tempPath() / "install"), Wide(tempPath() / "data"));
+  for (const char* folder : {"Photos2019", "Taxes"})
+    EXPECT_EQ(testsupport::TempDir::readFile(documents / folder / "kept.txt"), folder);
+}
+
+TEST_F(WorkspaceMgrTest, AStoredFileThatIsALinkKeepsItsLinkAndGetsTheSave) {
+  struct Case {
+    const char* name;
+    const char* file;  // in the stored project
+    std::function<void(WorkspaceMgr&)> change;
+    bool saved;  // else refused: an attachment never leaves its folder
+  };
+  const Case cases[] = {
+      {"database", "oxuser.poi", [](WorkspaceMgr& m) { m.GetPlaceMarkType(); }, true},
+      {"attachment", "attachfile/doc.txt",
+       [](WorkspaceMgr& m) {
+         std::ofstream(ToFsPath(m.GetWorkingAttachFolder()) / "doc.txt") << "new";
+         m.GetAttachments().Add(Wide(u"doc.txt"), Wide(u".txt"));
+         m.GetAttachments().SetMark(m.GetAttachments().GetCount() - 1, kMarkChanged);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    const std::u16string name = utFromUtf8(c.name);
+    ASSERT_NE(MakeProject(name.c_str()), nullptr) << c.name;
+    const fs::path link = Stored(c.name) / c.file;
+    const fs::path elsewhere = tempPath() / "elsewhere" / c.name;
+    fs::create_directories(elsewhere.parent_path());
+    if (fs::exists(link)) fs::rename(link, elsewhere);
+    else std::ofstream(elsewhere) << "old";
+    fs::create_symlink(elsewhere, link);
+    const std::string before = testsupport::TempDir::readFile(elsewhere);
+    c.change(mgr);
+    EXPECT_EQ(mgr.SaveProject(), c.saved ? WorkspaceMgr::kOk : WorkspaceMgr::kCopyBackFailed)
+        << c.name << ": " << utToUtf8(mgr.GetSaveFailure().GetStr());
+    EXPECT_TRUE(fs::is_symlink(link)) << c.name;
+    EXPECT_EQ(testsupport::TempDir::readFile(elsewhere) != before, c.saved) << c.name << ": the linked file";
+    if (!c.saved) {
+      EXPECT_NE(ToText(mgr.GetSaveFailure()).find(link.parent_path().u16string()), std::u16string::npos) << c.name;
+    }
+    mgr.CloseProject(false);
+  }
 }
 
 TEST_F(WorkspaceMgrTest, OnlyTheLastLogIsCopied) {

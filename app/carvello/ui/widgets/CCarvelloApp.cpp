@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QStandardPaths>
 #include <filesystem>
 
@@ -98,6 +99,17 @@ void CCarvelloApp::InitPrjMgr() {
   };
   unsaved.tell = [](const utWString_C& text) {
     PlannerMessage(nullptr, LangQString(text), XMB::kOk | XMB::kIconExclamation);
+  };
+  // The user never sees the workspace project's name, only the plans of the workspace folder.
+  unsaved.title = [](const utWString_C&) {
+    utWString_C title;
+    Format(title, u"the route plans in \"%s\"", GetDefaultWorkspace().GetStr());
+    return title;
+  };
+  unsaved.chooseFolder = [](const utWString_C& question) {
+    if (PlannerMessage(nullptr, LangQString(question), XMB::kYesNo | XMB::kIconQuestion) != XMB::kIdYes)
+      return utWString_C();
+    return Wide(QFileDialog::getExistingDirectory(nullptr, LangText(IDS_APP_TITLE)));
   };
   mgr.SetUnsavedWorkPrompts(std::move(unsaved));
 }

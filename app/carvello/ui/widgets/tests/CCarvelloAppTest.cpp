@@ -9,6 +9,7 @@
 #include "CRegistrySetting.h"
 #include "EmptyHomeFixture.h"
 #include "PlanList.h"
+#include "XMessageBox.h"
 #include "WorkspaceMgr.h"
 
 namespace {
@@ -93,6 +94,30 @@ TEST_F(CCarvelloAppTest, ASecondCarvelloOnTheWorkspaceSaysItIsInUseAndDoesNotSta
   app.ExitInstance();
   EXPECT_TRUE(third.tryLock(lock))
       << "and lets it go at exit";
+}
+
+// Work a killed run left in the working copy is offered at the next start under the name the user
+// knows (the plans of the workspace folder), and stored on Yes.
+TEST_F(CCarvelloAppTest, UnsavedWorkOfTheLastRunIsOfferedByTheWorkspaceFoldersName) {
+  for (const int answer : {XMB::kIdNo, XMB::kIdYes}) {
+    CCarvelloApp& app = CCarvelloApp::Instance();
+    ASSERT_TRUE(app.InitInstance());
+    CreatePlanProject(g_planProjects, utWString_C(answer == XMB::kIdYes ? u"Kept" : u"Declined"));
+    ASSERT_TRUE(WorkspaceMgr::Instance().CommitWorkingCopy()) << "the kill comes after the commit";
+    const std::size_t before = g_planProjects.size();
+    EndProgram();
+    prompts().Reset();
+    prompts().answers = {answer};
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_FALSE(prompts().messages.empty());
+    const QString question = prompts().messages[0];
+    EXPECT_TRUE(question.contains(QStringLiteral("the route plans in \"") + QString::fromStdU16String(Workspace().u16string())))
+        << question.toStdString();
+    EXPECT_FALSE(question.contains(QStringLiteral("\"plannerPrj\""))) << "a name the user never sees";
+    EXPECT_EQ(g_planProjects.size(), answer == XMB::kIdYes ? before : before - 1) << answer;
+    EndProgram();
+    prompts().Reset();
+  }
 }
 
 }  // namespace
