@@ -47,14 +47,6 @@ bool SameName(const utWString_C& a, const utWString_C& b) { return ToText(a) == 
 
 bool Exists(const utWString_C& path) { return utGetFileAttributes(path.GetStr()) != kFileAttrInvalid; }
 
-// Copies a file or a folder tree over what is there; what went wrong, if anything.
-std::error_code CopyOver(const utWString_C& from, const utWString_C& to) {
-  std::error_code error;
-  fs::copy(ToFsPath(from), ToFsPath(to), fs::copy_options::recursive | fs::copy_options::overwrite_existing,
-           error);
-  return error;
-}
-
 bool DeleteTree(const utWString_C& folder) {
   return utDeleteFolder(SetTrailingSlash(folder, false).GetStr(), true);
 }
@@ -218,7 +210,7 @@ vrkProject_C* WorkspaceMgr::NewProjectFromTemplate(const utWString_C& name, cons
     error = kNoTemplate;
     return nullptr;
   }
-  if (CopyOver(source, folder)) {
+  if (!ReplaceEntryWithCopy(source, folder)) {
     DeleteTree(folder);
     error = kFolderFailed;
     return nullptr;
@@ -520,7 +512,7 @@ bool WorkspaceMgr::CommitAttachments() {
     switch (m_attachments.GetMark(i)) {
       case utStagedFolder_C::kAdded:
         ok = EntryPathInFolder(m_workingAttachFolder, name, from) &&
-             EntryPathInFolder(m_storedAttachFolder, name, to) && !CopyOver(from, to) && ok;
+             EntryPathInFolder(m_storedAttachFolder, name, to) && ReplaceEntryWithCopy(from, to) && ok;
         break;
       case utStagedFolder_C::kRemoved:
         if (IsPlainEntryName(name)) {
@@ -556,7 +548,7 @@ FileReplaceResult WorkspaceMgr::CopyAttachmentsTo(const utWString_C& targetFolde
       result.KeepFirstFailure({ToFsPath(m_attachments.GetName(i)), std::make_error_code(std::errc::invalid_argument)});
       continue;
     }
-    result.KeepFirstFailure({ToFsPath(to), CopyOver(from, to)});
+    result.KeepFirstFailure(ReplaceEntryWithCopy(from, to));
   }
   return result;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FileLock.h"
+#include "FileSizeLimit.h"
 #include "IconMgr.h"
 #include "TempDir.h"
 #include "utList.h"
@@ -465,6 +466,26 @@ TEST_F(TravelWorkspaceTest, AttachmentsAreCommittedAndCopiedByState) {
   list.SetMark(list.GetCount() - 1, 1);
   EXPECT_FALSE(mgr.CommitAttachments()) << "a name that is no plain entry is not carried over";
   EXPECT_FALSE(fs::exists(Stored("Trip") / "escape.txt"));
+}
+
+// An attachment reaches the stored trip whole or not at all: a full disk keeps the stored file.
+TEST_F(TravelWorkspaceTest, AnAttachmentReplacesTheStoredFileWhole) {
+  ASSERT_NE(MakeProject(u"Trip"), nullptr);
+  const std::string old(64 * 1024, 'o');
+  const std::string added(256 * 1024, 'n');
+  temp().writeFile("ws/Trip/attachfile/plan.txt", old);
+  temp().writeFile("data/ActiveProject/Trip/attachfile/plan.txt", added);
+  utStrPairList_C& list = mgr.GetAttachments();
+  list.Add(Wide(u"plan.txt"), Wide(u".txt"));
+  list.SetMark(list.GetCount() - 1, 1);
+  {
+    testsupport::FileSizeLimit full(128 * 1024);
+    EXPECT_FALSE(mgr.CommitAttachments());
+  }
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip") / "attachfile" / "plan.txt"), old);
+  EXPECT_FALSE(fs::exists(Stored("Trip") / "attachfile" / "plan.txt.part"));
+  ASSERT_TRUE(mgr.CommitAttachments()) << "the mark stayed for the next save";
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip") / "attachfile" / "plan.txt"), added);
 }
 
 TEST_F(TravelWorkspaceTest, LogListsAndArchiveRoundTrip) {
