@@ -289,7 +289,7 @@ void WorkspaceMgr::SetProjectFolder(const utWString_C& workingFolder) {
 int32_t WorkspaceMgr::SaveProject() {
   m_saveFailure.Empty();
   if (!m_project) return kOk;
-  if (m_document && !m_document->IsModified()) return kOk;
+  if (!HasUnsavedWork()) return kOk;
   // From the commit on, the working copy may hold what the stored project lacks.
   m_workingCopy.SetUnsaved(true);
   utWString_C leftOut;
@@ -322,6 +322,21 @@ int32_t WorkspaceMgr::SaveProject() {
   return kOk;
 }
 
+bool WorkspaceMgr::HasUnsavedWork() const { return !m_document || m_document->IsModified(); }
+
+bool WorkspaceMgr::CommitMarked() {
+  // Changes committed to the working copy and not stored: a kill from here on keeps them.
+  if (HasUnsavedWork()) m_workingCopy.SetUnsaved(true);
+  return m_projectFile->Save();
+}
+
+int32_t WorkspaceMgr::KeepUnsavedWork() {
+  if (!m_project || !HasUnsavedWork()) return kOk;
+  return CommitMarked() ? kOk : kSaveFailed;
+}
+
+void WorkspaceMgr::DiscardUnsavedWork() { m_workingCopy.SetUnsaved(false); }
+
 vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& error) {
   error = kOk;
   utWString_C target;
@@ -337,7 +352,7 @@ vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& e
     error = kNoProject;
     return nullptr;
   }
-  if (!m_projectFile->Save()) {
+  if (!CommitMarked()) {
     error = kSaveFailed;
     return nullptr;
   }
@@ -347,6 +362,8 @@ vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& e
     error = kFolderFailed;
     return nullptr;
   }
+  // The work is stored whole under the new name; the old trip keeps what it had.
+  m_workingCopy.SetUnsaved(false);
   CloseProject(true);
   return OpenProject(newName, error);
 }
@@ -358,10 +375,22 @@ int32_t WorkspaceMgr::RenameProject(const utWString_C& oldName, const utWString_
   if (SameName(oldName, newName)) return kOk;
   if (ProjectExists(newName)) return kProjectExists;
   const bool isOpen = m_project && SameName(m_activeName, oldName);
+  const bool unsaved = isOpen && m_workingCopy.IsUnsaved();
+  // Marked, the working copy outlives the hand-over from the old stored folder to the new one.
+  if (isOpen) m_workingCopy.SetUnsaved(true);
   std::error_code error;
   fs::rename(ToFsPath(from), ToFsPath(to), error);
-  if (error) return kMoveFailed;
+  if (error) {
+    if (isOpen && !unsaved) m_workingCopy.SetUnsaved(false);
+    return kMoveFailed;
+  }
   if (isOpen) {
+    // The mark names the moved trip, so that its work is offered to this trip and never to a later
+    // one of the old name.
+    m_workingCopy.Release();
+    if (!m_workingCopy.Hold(m_workingFolder, to)) Trace(u"the working copy's lock was lost in the rename");
+    m_workingCopy.SetUnsaved(false);
+    if (unsaved) m_workingCopy.SetUnsaved(true);
     m_activeName = newName;
     m_storedProjectFolder = to;
     m_imageGrid.SetFolders(CombinePath(to, kProjectImageGridFolder, false),
@@ -478,7 +507,7 @@ int32_t WorkspaceMgr::SaveAsTemplate(const utWString_C& name) {
   if (!EntryPathInFolder(m_templateFolder, name, target) ||
       !EntryPathInFolder(m_templateFolder, asideName, aside) || !EntryPathInFolder(m_templateFolder, oldName, old))
     return kDeleteTemplateFailed;
-  if (!m_projectFile->Save()) return kSaveFailed;
+  if (!CommitMarked()) return kSaveFailed;
   // The new copy is made beside the old template, which goes only once the copy is complete.
   for (const utWString_C& leftover : {aside, old})
     if (Exists(leftover) && !DeleteTree(leftover)) return kDeleteTemplateFailed;
@@ -581,7 +610,7 @@ int32_t WorkspaceMgr::ExportArchive(const utWString_C& name, const utWString_C& 
     UpgradeImageFolder(name);
     return ExportTripArchive(stored, archivePath, reason);
   }
-  if (!m_projectFile->Save()) return kSaveFailed;
+  if (!CommitMarked()) return kSaveFailed;
   // A full copy of the open project with everything still staged, beside the working copy.
   utWString_C temporary = name;
   temporary.Append(u"__1");

@@ -115,6 +115,15 @@ class WorkspaceMgr {
   const utWString_C& GetSaveFailure() const { return m_saveFailure; }
   // Used when a project opens for which an earlier run left unsaved work (see WorkingCopy).
   void SetUnsavedWorkPrompts(UnsavedWorkPrompts_S prompts) { m_unsavedPrompts = std::move(prompts); }
+  // A quit that asked nothing: the open project's changes are committed to the working copy, which
+  // keeps its mark and stays when the project closes, for the next start's offer; the stored
+  // project is not touched. kSaveFailed when the commit failed (the copy stays all the same).
+  int32_t KeepUnsavedWork();
+  // The user gave up the open project's changes: the working copy loses its mark and goes when the
+  // project closes.
+  void DiscardUnsavedWork();
+  // Save As, Save As Template and the export of the open project commit its changes to the working
+  // copy under the mark, as a save does; only Save As, which stores them whole, clears it.
   vrkProject_C* SaveProjectAs(const utWString_C& newName, int32_t& error);
   int32_t RenameProject(const utWString_C& oldName, const utWString_C& newName);
   int32_t DeleteProject(const utWString_C& name);
@@ -160,6 +169,10 @@ class WorkspaceMgr {
   bool FreeProjectName(utWString_C& name);
   void SetProjectFolder(const utWString_C& workingFolder);
   vrkType_C* FindType(uint8_t kind, const char16_t* name) const;
+  // True when the document has changes, or when there is no document to ask.
+  bool HasUnsavedWork() const;
+  // Commits the open project to its working copy, marked when it has changes.
+  bool CommitMarked();
 
   std::unique_ptr<vrkProjectFile_C> m_projectFile;
   vrkProject_C* m_project = nullptr;  // of the project file

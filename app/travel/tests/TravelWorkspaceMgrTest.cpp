@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,144 @@ TEST_F(TravelWorkspaceTest, RenameDeleteAndSaveAs) {
   EXPECT_EQ(mgr.DeleteProject(Wide(u"Copy")), WorkspaceMgr::kNoSuchProject);
   EXPECT_EQ(mgr.SaveProjectAs(Wide(u"New"), error), nullptr);
   EXPECT_EQ(error, WorkspaceMgr::kNoProject);
+}
+
+// The questions and messages of the unsaved-work offer; every question gets the same answer.
+struct OfferLog {
+  std::vector<std::u16string> asked;
+  std::vector<std::u16string> told;
+  bool answer = false;
+  UnsavedWorkPrompts_S Prompts() {
+    UnsavedWorkPrompts_S prompts;
+    prompts.ask = [this](const utWString_C& question) {
+      asked.emplace_back(question.GetStr());
+      return answer;
+    };
+    prompts.tell = [this](const utWString_C& text) { told.emplace_back(text.GetStr()); };
+    return prompts;
+  }
+};
+
+// A save of the open trip that does not reach the stored trip, as a killed one: the stored database
+// refuses to be replaced, and the working copy keeps its mark.
+void FailSave(WorkspaceMgr& mgr, const fs::path& storedFolder) {
+  const fs::path database = storedFolder / "oxuser.poi";
+  fs::permissions(database, fs::perms::owner_read);
+  EXPECT_NE(mgr.SaveProject(), WorkspaceMgr::kOk);
+  fs::permissions(database, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// "Saves" renamed "Journey", with a save that did not reach it before or after the rename: the
+// next open of Journey offers the work, a new trip named "Saves" is offered nothing.
+TEST_F(TravelWorkspaceTest, ARenamedTripTakesItsUnsavedWorkAlong) {
+  struct Case {
+    const char16_t* old;
+    const char16_t* renamed;
+    bool failsBeforeRename;
+  } cases[] = {{u"SavesA", u"JourneyA", false}, {u"SavesB", u"JourneyB", true}};
+  OfferLog offers;
+  mgr.SetUnsavedWorkPrompts(offers.Prompts());
+  for (const Case& c : cases) {
+    const std::string journey = fs::path(c.renamed).string();
+    offers.asked.clear();
+    ASSERT_NE(MakeProject(c.old), nullptr) << journey;
+    const fs::path working = Working();
+    if (c.failsBeforeRename) FailSave(mgr, Stored(fs::path(c.old).string()));
+    ASSERT_EQ(mgr.RenameProject(Wide(c.old), Wide(c.renamed)), WorkspaceMgr::kOk) << journey;
+    if (!c.failsBeforeRename) FailSave(mgr, Stored(journey));
+    EXPECT_EQ(mgr.CloseProject(false), WorkspaceMgr::kDeleteFailed) << journey;
+    ASSERT_TRUE(fs::exists(working)) << journey;
+
+    ASSERT_NE(MakeProject(c.old), nullptr) << journey;
+    EXPECT_TRUE(offers.asked.empty()) << journey << ": the new trip of the old name is offered nothing";
+    int32_t error = 0;
+    ASSERT_NE(mgr.OpenProject(Wide(c.renamed), error), nullptr) << journey;
+    ASSERT_EQ(offers.asked.size(), 1u) << journey;
+    EXPECT_NE(offers.asked[0].find(u"\"" + std::u16string(c.renamed) + u"\""), std::u16string::npos) << journey;
+    EXPECT_TRUE(fs::exists(working)) << journey << ": No keeps the copy";
+  }
+  mgr.SetUnsavedWorkPrompts({});
+}
+
+// The open trip's one change: a route type of its own.
+void ChangeTrip(WorkspaceMgr& mgr) { ASSERT_NE(mgr.FindOrCreateType(11, u"Walks"), nullptr); }
+
+// A quit that asked nothing (a signal, a logout) keeps the changes in the marked working copy and
+// leaves the stored trip as it was; the next open offers them, and Yes stores them. Without
+// changes nothing is kept.
+TEST_F(TravelWorkspaceTest, AQuitWithoutQuestionKeepsTheWorkForTheNextOpen) {
+  FakeDocument document;
+  mgr.SetDocument(&document);
+  OfferLog offers;
+  offers.answer = true;
+  mgr.SetUnsavedWorkPrompts(offers.Prompts());
+  ASSERT_NE(MakeProject(u"Trip"), nullptr);
+  const std::string stored = testsupport::TempDir::readFile(Stored("Trip") / "oxuser.poi");
+  ChangeTrip(mgr);
+  const fs::path working = Working();
+  EXPECT_EQ(mgr.KeepUnsavedWork(), WorkspaceMgr::kOk);
+  EXPECT_EQ(mgr.CloseProject(false), WorkspaceMgr::kDeleteFailed);
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip") / "oxuser.poi"), stored) << "nothing unconfirmed is stored";
+  ASSERT_TRUE(fs::exists(working));
+
+  int32_t error = 0;
+  vrkProject_C* project = mgr.OpenProject(Wide(u"Trip"), error);
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(offers.asked.size(), 1u);
+  EXPECT_EQ(CountKind(project, 11), 2) << "the kept change came back";
+  EXPECT_NE(testsupport::TempDir::readFile(Stored("Trip") / "oxuser.poi"), stored);
+
+  document.modified = false;
+  const fs::path reopened = Working();
+  EXPECT_EQ(mgr.KeepUnsavedWork(), WorkspaceMgr::kOk);
+  EXPECT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  EXPECT_FALSE(fs::exists(reopened)) << "an unchanged trip keeps no copy";
+  mgr.SetUnsavedWorkPrompts({});
+}
+
+// Save As Template and the export commit the changes under the mark, as a save does: the copy
+// stays for the next open's offer and the stored trip is not touched. Save As stores them whole
+// under the new name, so the old trip is offered nothing.
+TEST_F(TravelWorkspaceTest, SaveAsAndExportCommitUnderTheMark) {
+  struct Case {
+    const char16_t* trip;
+    std::function<bool(WorkspaceMgr&, const fs::path& temp)> run;
+    bool offered;
+  } cases[] = {
+      {u"Exported", [](WorkspaceMgr& m, const fs::path& t) {
+         return m.ExportArchive(Wide(u"Exported"), Wide(t / "e.oxm")) == WorkspaceMgr::kOk;
+       }, true},
+      {u"Templated", [](WorkspaceMgr& m, const fs::path&) { return m.SaveAsTemplate(Wide(u"Walking")) == WorkspaceMgr::kOk; },
+       true},
+      {u"Copied", [](WorkspaceMgr& m, const fs::path&) {
+         int32_t error = 0;
+         return m.SaveProjectAs(Wide(u"CopiedAs"), error) != nullptr;
+       }, false},
+  };
+  FakeDocument document;
+  mgr.SetDocument(&document);
+  OfferLog offers;
+  mgr.SetUnsavedWorkPrompts(offers.Prompts());
+  for (const Case& c : cases) {
+    const std::string name = fs::path(c.trip).string();
+    offers.asked.clear();
+    document.modified = true;
+    ASSERT_NE(MakeProject(c.trip), nullptr) << name;
+    const std::string stored = testsupport::TempDir::readFile(Stored(name) / "oxuser.poi");
+    ChangeTrip(mgr);
+    ASSERT_TRUE(c.run(mgr, tempPath())) << name;
+    mgr.CloseProject(false);
+    EXPECT_EQ(testsupport::TempDir::readFile(Stored(name) / "oxuser.poi"), stored) << name;
+    int32_t error = 0;
+    ASSERT_NE(mgr.OpenProject(Wide(c.trip), error), nullptr) << name;
+    EXPECT_EQ(offers.asked.size(), c.offered ? 1u : 0u) << name;
+    mgr.CloseProject(false);
+  }
+  int32_t error = 0;
+  vrkProject_C* copied = mgr.OpenProject(Wide(u"CopiedAs"), error);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(CountKind(copied, 11), 2) << "Save As stored the change under the new name";
+  mgr.SetUnsavedWorkPrompts({});
 }
 
 TEST_F(TravelWorkspaceTest, TemplatesAndScratchFolders) {

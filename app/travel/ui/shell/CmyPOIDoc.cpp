@@ -163,7 +163,8 @@ bool CmyPOIDoc::SaveProjectAs(const utWString_C& newName) {
 bool CmyPOIDoc::RenameProject(const utWString_C& oldName, const utWString_C& newName) {
   WorkspaceMgr& workspace = WorkspaceMgr::Instance();
   const bool active = SameText(oldName, workspace.GetActiveProjectName());
-  if (active) SaveProject();
+  // A save that failed was told; the trip keeps its name and the working copy its changes.
+  if (active && !SaveProject()) return false;
   WaitCursor wait;
   if (!Report(workspace.RenameProject(oldName, newName), oldName)) return false;
   if (active) {
@@ -236,6 +237,8 @@ bool CmyPOIDoc::SaveModified() {
                              XMB::kIconExclamation | XMB::kYesNoCancel);
   if (answer == XMB::kIdCancel) return false;
   if (answer == XMB::kIdYes) return SaveProject();
+  // No: the changes are given up, and no later start offers them.
+  WorkspaceMgr::Instance().DiscardUnsavedWork();
   return true;
 }
 

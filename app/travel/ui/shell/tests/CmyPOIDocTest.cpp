@@ -49,6 +49,23 @@ TEST_F(CmyPOIDocTest, RenamingTheOpenTripRetitles) {
   EXPECT_FALSE(document_->IsModified());
 }
 
+// The rename saves the open trip first; a save that fails is told, and the trip keeps its name and
+// its changes.
+TEST_F(CmyPOIDocTest, RenamingAfterAFailedSaveTellsAndKeepsTheName) {
+  ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
+  document_->SetModifiedFlag(true);
+  const std::filesystem::path database = tempPath() / "ws" / "Alps" / "oxuser.poi";
+  std::filesystem::permissions(database, std::filesystem::perms::owner_read);
+  EXPECT_FALSE(document_->RenameProject(Wide("Alps"), Wide("Dolomites")));
+  std::filesystem::permissions(database, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_NE(asked_[0].find("oxuser.poi"), std::string::npos) << asked_[0];
+  EXPECT_EQ(ActiveName(), "Alps");
+  EXPECT_TRUE(workspace().ProjectExists(Wide("Alps")));
+  EXPECT_FALSE(workspace().ProjectExists(Wide("Dolomites")));
+  EXPECT_TRUE(document_->IsModified());
+}
+
 TEST_F(CmyPOIDocTest, DeletingTheOpenTripAsksFirstAndCancelKeepsIt) {
   MakeTrip("Coast");
   ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
