@@ -94,7 +94,10 @@ void WorkspaceMgr::SetInstallDir(const utWString_C& programFolder, const utWStri
 
 int32_t WorkspaceMgr::SetWorkspaceFolder(const utWString_C& folder) {
   const WorkspaceFolderStatus status = PrepareWorkspaceFolder(folder, true, m_workspaceFolder);
-  if (status == WorkspaceFolderStatus::kUsable) return kOk;
+  if (status == WorkspaceFolderStatus::kUsable) {
+    RemoveLeftOverImports(m_workspaceFolder);
+    return kOk;
+  }
   return status == WorkspaceFolderStatus::kIsFile ? kWorkspaceIsFile : kFolderFailed;
 }
 
@@ -108,7 +111,7 @@ int32_t WorkspaceMgr::ListProjects(utStrPairList_C& list) const {
   ListFolder(m_workspaceFolder, entries);
   for (int i = 0; i < entries.GetSize(); ++i) {
     const utWString_C name = GetFileName(entries[i]);
-    // Dot folders are the archive import's staging folders, never trips.
+    // Dot folders are the archive import's own, never trips.
     if (IsFolder(entries[i]) && name.GetAt(0) != u'.') list.Add(name, entries[i].GetPath());
   }
   return list.GetCount();
@@ -597,8 +600,12 @@ utWString_C WorkspaceMgr::GetAttachmentPath(const utWString_C& name) const {
 
 utWString_C WorkspaceMgr::ImportArchive(const utWString_C& archivePath, int32_t& error,
                                         TripImportHooks_S hooks, const utWString_C& projectName) {
-  if (!hooks.deleteProject)
-    hooks.deleteProject = [this](const utWString_C& name) { return DeleteProject(name) == kOk; };
+  if (!hooks.closeProject) {
+    hooks.closeProject = [this](const utWString_C& name) {
+      if (m_project && SameName(m_activeName, name)) CloseProject(true);
+      return true;
+    };
+  }
   return ImportTripArchive(m_workspaceFolder, archivePath, projectName, hooks, error);
 }
 

@@ -149,8 +149,8 @@ class WorkspaceMgr {
   utWString_C GetAttachmentPath(const utWString_C& name) const;
   utStrPairList_C& GetAttachments() { return m_attachments; }
 
-  // Trip archives. The import deletes a replaced project through DeleteProject unless the hooks
-  // say otherwise; the export of the open project goes through a temporary full copy. The export
+  // Trip archives. The import closes a replaced project that is open unless the hooks say
+  // otherwise, and deletes it once the new one took its place; the export of the open project goes through a temporary full copy. The export
   // gives kOk, kNoSuchProject, kSaveFailed, kFolderFailed (no free name for the copy),
   // kTripWriteFailed (the copy or the archive could not be written; reason says why) or
   // kDeleteFailed (the temporary copy stayed). The import's failures are TripArchive.h's codes.

@@ -175,14 +175,18 @@ bool CmyPOIDoc::RenameProject(const utWString_C& oldName, const utWString_C& new
   return true;
 }
 
+bool CmyPOIDoc::AskRemoveCurrent(const utWString_C& name) {
+  const utWString_C activeName = WorkspaceMgr::Instance().GetActiveProjectName();
+  if (activeName.IsEmpty() || !SameText(name, activeName)) return true;
+  return AskUser(FormatLangString(LoadLangString(IDS_REMOVE_CURRENT_TRIP).GetStr(), {activeName}),
+                 XMB::kIconQuestion | XMB::kOkCancel) == XMB::kIdOk;
+}
+
 bool CmyPOIDoc::DeleteProject(const utWString_C& name, bool notify) {
   WorkspaceMgr& workspace = WorkspaceMgr::Instance();
   const utWString_C activeName = workspace.GetActiveProjectName();
   const bool active = !activeName.IsEmpty() && SameText(name, activeName);
-  if (active && AskUser(FormatLangString(LoadLangString(IDS_REMOVE_CURRENT_TRIP).GetStr(), {activeName}),
-                        XMB::kIconQuestion | XMB::kOkCancel) != XMB::kIdOk) {
-    return false;
-  }
+  if (!AskRemoveCurrent(name)) return false;
   WaitCursor wait;
   if (!Report(workspace.DeleteProject(name), name)) return false;
   if (active) SetModifiedFlag(false);
@@ -200,7 +204,15 @@ utWString_C CmyPOIDoc::ImportArchive(const utWString_C& archivePath, bool flag) 
                      XMB::kIconQuestion | XMB::kYesNo) == XMB::kIdYes;
     };
   }
-  hooks.deleteProject = [this](const utWString_C& name) { return DeleteProject(name, false); };
+  hooks.closeProject = [this](const utWString_C& name) {
+    if (!AskRemoveCurrent(name)) return false;
+    WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+    if (SameText(name, workspace.GetActiveProjectName())) {
+      workspace.CloseProject(true);
+      SetModifiedFlag(false);
+    }
+    return true;
+  };
   const utWString_C name = WorkspaceMgr::Instance().ImportArchive(archivePath, error, hooks, {});
   if (name.IsEmpty()) Report(error == WorkspaceMgr::kOk ? WorkspaceMgr::kOpenFailed : error, archivePath);
   return name;

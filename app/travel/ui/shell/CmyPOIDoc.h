@@ -68,6 +68,8 @@ class CmyPOIDoc : public QObject, public WorkspaceMgr::Document_V, public Travel
 
  private:
   static int32_t OnHub(int32_t sender, int32_t code, utHubParam_C param, void* user);
+  // True unless the name is the open trip's and the user cancels its removal.
+  bool AskRemoveCurrent(const utWString_C& name);
   void OnHubMessage(int32_t code, utHubParam_C param);
   void SetTitle(const utWString_C& title);
   bool Report(int32_t error, const utWString_C& name);

@@ -66,6 +66,26 @@ TEST_F(CmyPOIDocTest, RenamingAfterAFailedSaveTellsAndKeepsTheName) {
   EXPECT_TRUE(document_->IsModified());
 }
 
+// An import that replaces the open trip asks before closing it; Cancel keeps it open and the
+// import takes a numbered name.
+TEST_F(CmyPOIDocTest, ImportReplacingTheOpenTripAsksBeforeClosingIt) {
+  MakeTrip("Alps");
+  const std::string archive = (tempPath() / "Alps.oxm").string();
+  ASSERT_TRUE(document_->ExportArchive(Wide("Alps"), Wide(archive)));
+  ASSERT_TRUE(document_->OpenProject(Wide("Alps")));
+  answers_ = {XMB::kIdYes, XMB::kIdCancel};
+  EXPECT_EQ(Str(document_->ImportArchive(Wide(archive), true)), "Alps2");
+  ASSERT_EQ(asked_.size(), 2u);
+  EXPECT_EQ(asked_[1], "Remove current trip - Alps?");
+  EXPECT_EQ(ActiveName(), "Alps");
+  asked_.clear();
+  answers_ = {XMB::kIdYes, XMB::kIdOk};
+  EXPECT_EQ(Str(document_->ImportArchive(Wide(archive), true)), "Alps");
+  EXPECT_EQ(asked_.size(), 2u);
+  EXPECT_EQ(ActiveName(), "");
+  EXPECT_TRUE(workspace().ProjectExists(Wide("Alps")));
+}
+
 TEST_F(CmyPOIDocTest, DeletingTheOpenTripAsksFirstAndCancelKeepsIt) {
   MakeTrip("Coast");
   ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
