@@ -12,6 +12,7 @@
 #include "FileLock.h"
 #include "FileTar.h"
 #include "FolderUtils.h"
+#include "ProjectFiles.h"
 #include "SecureRandom.h"
 #include "UnpackRoom.h"
 #include "UnzipReader.h"
@@ -205,6 +206,8 @@ int AddFolderToZip(ZipFile_S* zip, const utWString_C& folder, const utWString_C&
       if (depth == 1 && CompareTextNoCase(entry.GetFileTitle(), u"image") == 0) continue;
       status = ZipAddFolder(zip, relative.GetStr());
       if (status == kZipOk) status = AddFolderToZip(zip, entry.GetPath(), relative, depth + 1);
+    } else if (depth == 1 && CompareTextNoCase(GetFileName(entry), kTripLockFile) == 0) {
+      continue;
     } else {
       status = ZipAddFile(zip, relative.GetStr(), entry.GetPath().GetStr());
     }

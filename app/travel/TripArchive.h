@@ -52,7 +52,8 @@ utWString_C ImportTripArchive(const utWString_C& workspaceFolder, const utWStrin
 void RemoveLeftOverImports(const utWString_C& workspaceFolder);
 
 // Writes the folder tree as a zip: entries relative to the folder, folders before their content,
-// "/" between parts; a sub-folder "image" (any case, any extension) at the top is left out.
+// "/" between parts; a sub-folder "image" (any case, any extension) and the trip's lock file at the
+// top are left out.
 // The archive replaces a file of the path whole (ReplaceFile): kTripOk, or kTripWriteFailed when it
 // could not be written whole (a file that was there is kept; reason, when given, says why).
 int32_t ExportTripArchive(const utWString_C& sourceFolder, const utWString_C& archivePath,

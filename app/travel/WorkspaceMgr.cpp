@@ -51,6 +51,10 @@ bool DeleteTree(const utWString_C& folder) {
   return utDeleteFolder(SetTrailingSlash(folder, false).GetStr(), true);
 }
 
+fs::path TripLockOf(const utWString_C& storedFolder) {
+  return ToFsPath(CombinePath(storedFolder, utWString_C(kTripLockFile), false));
+}
+
 }  // namespace
 
 WorkspaceMgr& WorkspaceMgr::Instance() {
@@ -228,9 +232,19 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     error = kBadName;
     return nullptr;
   }
+  if (IsOpenElsewhere(name)) {
+    error = kInUse;
+    return nullptr;
+  }
   CloseProject(true);
+  // A trip folder where no lock file can be made (read-only) opens unheld.
+  if (!m_tripLock.tryLock(TripLockOf(stored)) && m_tripLock.heldElsewhere()) {
+    error = kInUse;
+    return nullptr;
+  }
   UpgradeImageFolder(name);
   if (!IsExistingFile(CombinePath(stored, kProjectDatabaseFile, false))) {
+    m_tripLock.release();
     error = kOpenFailed;
     return nullptr;
   }
@@ -262,6 +276,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     m_project = nullptr;
     m_projectFile.reset();
     m_workingCopy.Release();
+    m_tripLock.release();
     if (made) DeleteTree(working);
     error = kOpenFailed;
     return nullptr;
@@ -377,6 +392,7 @@ int32_t WorkspaceMgr::RenameProject(const utWString_C& oldName, const utWString_
   if (!StoredFolder(oldName, from) || !StoredFolder(newName, to)) return kBadName;
   if (SameName(oldName, newName)) return kOk;
   if (ProjectExists(newName)) return kProjectExists;
+  if (IsOpenElsewhere(oldName)) return kInUse;
   const bool isOpen = m_project && SameName(m_activeName, oldName);
   const bool unsaved = isOpen && m_workingCopy.IsUnsaved();
   // Marked, the working copy outlives the hand-over from the old stored folder to the new one.
@@ -407,9 +423,18 @@ int32_t WorkspaceMgr::RenameProject(const utWString_C& oldName, const utWString_
 int32_t WorkspaceMgr::DeleteProject(const utWString_C& name) {
   utWString_C folder;
   if (!StoredFolder(name, folder)) return kBadName;
+  if (IsOpenElsewhere(name)) return kInUse;
   if (m_project && SameName(m_activeName, name)) CloseProject(true);
   if (!ProjectExists(name)) return kNoSuchProject;
   return DeleteTree(folder) ? kOk : kRemoveFailed;
+}
+
+bool WorkspaceMgr::IsOpenElsewhere(const utWString_C& name) const {
+  utWString_C folder;
+  if (!StoredFolder(name, folder) || !ProjectExists(name) || (m_project && SameName(m_activeName, name)))
+    return false;
+  platform::FileLock probe;
+  return !probe.tryLock(TripLockOf(folder)) && probe.heldElsewhere();
 }
 
 int32_t WorkspaceMgr::CloseProject(bool broadcast) {
@@ -419,6 +444,7 @@ int32_t WorkspaceMgr::CloseProject(bool broadcast) {
   m_project = nullptr;
   m_projectFile.reset();
   const int32_t result = m_workingCopy.Release() ? kOk : kDeleteFailed;
+  m_tripLock.release();
   m_workingFolder.Empty();
   return result;
 }
@@ -606,6 +632,10 @@ utWString_C WorkspaceMgr::ImportArchive(const utWString_C& archivePath, int32_t&
       return true;
     };
   }
+  // A trip that another program has open is not replaced under it.
+  hooks.closeProject = [this, close = std::move(hooks.closeProject)](const utWString_C& name) {
+    return !IsOpenElsewhere(name) && close(name);
+  };
   return ImportTripArchive(m_workspaceFolder, archivePath, projectName, hooks, error);
 }
 

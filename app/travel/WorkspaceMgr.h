@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "FileLock.h"
 #include "TripArchive.h"
 #include "WorkingCopy.h"
 #include "utStagedFolder.h"
@@ -45,6 +46,7 @@ class WorkspaceMgr {
     kMoveFailed = 18,
     kSaveFailed = 20,
     kNoTemplate = 21,
+    kInUse = 25,  // the trip is open in another running program, which holds it
   };
   using TraceHook = void (*)(const char16_t* text);
   // Shows a failure to the user (a message box with OK).
@@ -105,7 +107,11 @@ class WorkspaceMgr {
   vrkProject_C* NewProject(utWString_C& name, int32_t& error, bool overwrite);
   vrkProject_C* NewProjectFromTemplate(const utWString_C& name, const utWString_C& templateName,
                                        int32_t& error);
+  // The open trip is held by its lock file, so that a second running program neither opens it
+  // (kInUse) nor renames, deletes or replaces it; the lock moves with a renamed trip.
   vrkProject_C* OpenProject(const utWString_C& name, int32_t& error);
+  // True when another running program has the stored trip open.
+  bool IsOpenElsewhere(const utWString_C& name) const;
   // Stores the description, the database and the logs whole, as one set (see
   // ReplaceFilesWithCopies), then commits the staged grids and the attachments. kSaveFailed when the
   // database could not be committed, or was without some objects (the rest is stored), kFolderFailed when a copy failed; until a save has reached the
@@ -191,6 +197,7 @@ class WorkspaceMgr {
   utWString_C m_storedAttachFolder;
   utWString_C m_storedProjectFolder;
   WorkingCopy m_workingCopy;
+  platform::FileLock m_tripLock;  // of the open trip's stored folder
   UnsavedWorkPrompts_S m_unsavedPrompts;
   utWString_C m_saveFailure;
 };

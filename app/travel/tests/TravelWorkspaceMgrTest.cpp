@@ -466,6 +466,49 @@ TEST_F(TravelWorkspaceTest, SaveAsAndExportCommitUnderTheMark) {
   mgr.SetUnsavedWorkPrompts({});
 }
 
+// A trip that another running Wayfarn has open (it holds the trip's lock) is neither opened, nor
+// renamed, deleted or replaced by an import here; the trip open here stays as it was.
+TEST_F(TravelWorkspaceTest, ATripOpenInAnotherInstanceIsRefused) {
+  ASSERT_NE(MakeProject(u"Trip"), nullptr);
+  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  ASSERT_NE(MakeProject(u"Here"), nullptr);
+  const fs::path archive = tempPath() / "Trip.oxm";
+  ASSERT_EQ(mgr.ExportArchive(Wide(u"Here"), Wide(archive)), WorkspaceMgr::kOk);
+  platform::FileLock other;
+  ASSERT_TRUE(other.tryLock(Stored("Trip") / "trip.lock"));
+  EXPECT_TRUE(mgr.IsOpenElsewhere(Wide(u"Trip")));
+  EXPECT_FALSE(mgr.IsOpenElsewhere(Wide(u"Here"))) << "the trip open here is not another's";
+
+  int32_t error = 0;
+  EXPECT_EQ(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kInUse);
+  EXPECT_EQ(std::u16string(mgr.GetActiveProjectName().GetStr()), u"Here") << "the open trip stays open";
+  EXPECT_EQ(mgr.RenameProject(Wide(u"Trip"), Wide(u"Moved")), WorkspaceMgr::kInUse);
+  EXPECT_EQ(mgr.DeleteProject(Wide(u"Trip")), WorkspaceMgr::kInUse);
+  TripImportHooks_S replace;
+  replace.askReplace = [](const utWString_C&) { return true; };
+  EXPECT_EQ(std::u16string(mgr.ImportArchive(Wide(archive), error, replace, Wide(u"Trip")).GetStr()), u"Trip2");
+  EXPECT_TRUE(fs::exists(Stored("Trip") / "oxuser.poi"));
+  const fs::path working = Active() / "Trip";
+  EXPECT_FALSE(fs::exists(working)) << "no working copy was made";
+
+  other.release();
+  ASSERT_NE(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
+  EXPECT_FALSE(mgr.IsOpenElsewhere(Wide(u"Trip")));
+  platform::FileLock second;
+  EXPECT_FALSE(second.tryLock(Stored("Trip") / "trip.lock")) << "held while open";
+  ASSERT_EQ(mgr.RenameProject(Wide(u"Trip"), Wide(u"Moved")), WorkspaceMgr::kOk);
+  EXPECT_FALSE(second.tryLock(Stored("Moved") / "trip.lock")) << "the lock moved with the trip";
+  mgr.CloseProject(false);
+  EXPECT_TRUE(second.tryLock(Stored("Moved") / "trip.lock")) << "let go when closed";
+  second.release();
+  ASSERT_TRUE(fs::exists(Stored("Moved") / "trip.lock"));
+  ASSERT_EQ(mgr.ExportArchive(Wide(u"Moved"), Wide(tempPath() / "Moved.oxm")), WorkspaceMgr::kOk);
+  const utWString_C imported = mgr.ImportArchive(Wide(tempPath() / "Moved.oxm"), error, {}, Wide(u"Back"));
+  ASSERT_EQ(std::u16string(imported.GetStr()), u"Back");
+  EXPECT_FALSE(fs::exists(Stored("Back") / "trip.lock")) << "the lock is no part of the archive";
+}
+
 TEST_F(TravelWorkspaceTest, TemplatesAndScratchFolders) {
   int32_t error = 0;
   EXPECT_EQ(mgr.NewProjectFromTemplate(Wide(u"FromT"), Wide(u"City"), error), nullptr);

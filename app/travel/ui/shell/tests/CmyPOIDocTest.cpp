@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 
+#include "FileLock.h"
 #include "ShellFixture.h"
 #include "WayfarnHubCodes.h"
 
@@ -86,6 +87,17 @@ TEST_F(CmyPOIDocTest, ImportReplacingTheOpenTripAsksBeforeClosingIt) {
   EXPECT_TRUE(workspace().ProjectExists(Wide("Alps")));
 }
 
+// A second Wayfarn asked to open a trip that the first one has open is told so and opens nothing.
+TEST_F(CmyPOIDocTest, ATripOpenInAnotherWayfarnIsToldAndNotOpened) {
+  MakeTrip("Alps");
+  platform::FileLock firstWayfarn;
+  ASSERT_TRUE(firstWayfarn.tryLock(tempPath() / "ws" / "Alps" / "trip.lock"));
+  EXPECT_FALSE(document_->OpenProject(Wide("Alps")));
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_EQ(asked_[0], "The trip Alps is open in another Wayfarn and is not opened twice; close it there first.");
+  EXPECT_EQ(ActiveName(), "");
+}
+
 TEST_F(CmyPOIDocTest, DeletingTheOpenTripAsksFirstAndCancelKeepsIt) {
   MakeTrip("Coast");
   ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
@@ -164,7 +176,7 @@ TEST_F(CmyPOIDocTest, ErrorBoxesShowTheCodesTextWithTheName) {
       {15, "Failed to open project - trip."},
       {22, "Template project trip exists."},
       {24, "No data in device."},
-      {25, ""},
+      {WorkspaceMgr::kInUse, "The trip trip is open in another Wayfarn and is not opened twice; close it there first."},
       {kTripNotArchive, "'trip' is not a trip file."},
       {kTripDamaged, "The trip file trip is damaged or incomplete."},
       {kTripRefused, "The trip file trip holds entries that could write outside its trip; it was not imported."},
