@@ -243,13 +243,16 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     return nullptr;
   }
   UpgradeImageFolder(name);
+  // Before the trip's own files are looked at: a trip that lost its database takes it back from
+  // unsaved work; with its folder gone it cannot, and the user is told where the work is kept.
+  UnsavedWorkPrompts_S prompts = m_unsavedPrompts;
+  if (!IsExistingFolder(stored)) prompts.ask = [](const utWString_C&) { return false; };
+  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, ProjectFileCopies, prompts);
   if (!IsExistingFile(CombinePath(stored, kProjectDatabaseFile, false))) {
     m_tripLock.release();
     error = kOpenFailed;
     return nullptr;
   }
-
-  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, ProjectFileCopies, m_unsavedPrompts);
 
   utWString_C working;
   for (int32_t n = 1; n <= kLastWorkingNumber && working.IsEmpty(); ++n) {

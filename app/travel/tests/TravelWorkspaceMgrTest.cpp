@@ -466,6 +466,45 @@ TEST_F(TravelWorkspaceTest, SaveAsAndExportCommitUnderTheMark) {
   mgr.SetUnsavedWorkPrompts({});
 }
 
+// Unsaved work of a trip that lost its database brings it back on Yes; of a trip whose folder is
+// gone, it is not stranded in silence: the user is told where it is kept.
+TEST_F(TravelWorkspaceTest, UnsavedWorkOfATripThatLostItsFilesIsOfferedOrTold) {
+  struct Case {
+    const char16_t* trip;
+    const char* removed;  // below the stored trip; empty for the whole folder
+    bool asked;
+    bool opens;
+  } cases[] = {{u"NoBase", "oxuser.poi", true, true}, {u"Gone", "", false, false}};
+  OfferLog offers;
+  offers.answer = true;
+  mgr.SetUnsavedWorkPrompts(offers.Prompts());
+  for (const Case& c : cases) {
+    const std::string name = fs::path(c.trip).string();
+    offers.asked.clear();
+    offers.told.clear();
+    ASSERT_NE(MakeProject(c.trip), nullptr) << name;
+    const fs::path working = Working();
+    ChangeTrip(mgr);
+    FailSave(mgr, Stored(name));
+    mgr.CloseProject(false);
+    fs::remove_all(Stored(name) / c.removed);
+    int32_t error = 0;
+    vrkProject_C* project = mgr.OpenProject(Wide(c.trip), error);
+    EXPECT_EQ(project != nullptr, c.opens) << name;
+    EXPECT_EQ(offers.asked.size(), c.asked ? 1u : 0u) << name;
+    if (c.opens) {
+      EXPECT_EQ(CountKind(project, 11), 2) << name << ": the database came back with the change";
+      mgr.CloseProject(false);
+    } else {
+      EXPECT_EQ(error, WorkspaceMgr::kOpenFailed) << name;
+      ASSERT_EQ(offers.told.size(), 1u) << name;
+      EXPECT_NE(offers.told[0].find(working.parent_path().u16string()), std::u16string::npos) << name;
+      EXPECT_TRUE(fs::exists(working)) << name;
+    }
+  }
+  mgr.SetUnsavedWorkPrompts({});
+}
+
 // A trip that another running Wayfarn has open (it holds the trip's lock) is neither opened, nor
 // renamed, deleted or replaced by an import here; the trip open here stays as it was.
 TEST_F(TravelWorkspaceTest, ATripOpenInAnotherInstanceIsRefused) {
