@@ -261,6 +261,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
       working = CombinePath(m_activeProjectFolder, candidate, true);
   }
   if (working.IsEmpty()) {
+    m_tripLock.release();
     error = kOpenFailed;
     return nullptr;
   }
