@@ -9,6 +9,10 @@
 // copy: the description "oxuser.oxx", the database "oxuser.poi", the logger logs "*.bin", and the
 // folders imagegrid, icon and attachfile.
 
+// The lock file of a stored trip, which the one program that has the trip open holds; it is no
+// part of the trip and never leaves its folder.
+inline constexpr const char16_t* kTripLockFile = u"trip.lock";
+
 // Creates the folder and its three sub-folders; false when the path is empty, the folder exists
 // already or any creation fails.
 bool CreateProjectFolders(const utWString_C& folder);

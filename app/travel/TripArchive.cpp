@@ -1,14 +1,18 @@
 #include "TripArchive.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CFileInfo.h"
+#include "FileLock.h"
 #include "FileTar.h"
 #include "FolderUtils.h"
+#include "ProjectFiles.h"
 #include "SecureRandom.h"
 #include "UnpackRoom.h"
 #include "UnzipReader.h"
@@ -35,16 +39,58 @@ bool Exists(const utWString_C& workspace, const utWString_C& name) {
   return fs::is_directory(PathOf(CombinePath(workspace, name, false)), error);
 }
 
-// A folder of the workspace that no project listing mistakes for a trip: a dot and random digits.
-bool MakeStagingFolder(const utWString_C& workspace, fs::path& out) {
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    uint32_t random = 0;
-    if (!platform::secureRandom(&random, sizeof random)) return false;
-    out = PathOf(workspace) / (".import-" + std::to_string(random));
-    std::error_code error;
-    if (fs::create_directory(out, error)) return true;
+constexpr std::string_view kStagingPrefix = ".import-";
+
+// One import's hidden entries of the workspace, named after a random number N: the lock it holds
+// while it runs (".import-N.lock"), the staging folder the archive unpacks to (".import-N") and,
+// while a replaced trip gives way, that trip moved aside (".import-N-<trip>"). No project listing
+// mistakes them for trips.
+class ImportRun {
+ public:
+  // Takes a fresh number, its lock and its staging folder.
+  bool Begin(const fs::path& workspace) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+      uint32_t random = 0;
+      if (!platform::secureRandom(&random, sizeof random)) return false;
+      m_base = workspace / (std::string(kStagingPrefix) + std::to_string(random));
+      if (!m_lock.tryLock(LockOf(m_base))) continue;
+      std::error_code error;
+      if (fs::create_directory(m_base, error)) return true;
+      m_lock.release();
+      fs::remove(LockOf(m_base), error);
+    }
+    return false;
   }
-  return false;
+  ~ImportRun() {
+    if (!m_lock.isHeld()) return;
+    std::error_code error;
+    fs::remove_all(m_base, error);
+    fs::remove(LockOf(m_base), error);
+  }
+  ImportRun() = default;
+  ImportRun(const ImportRun&) = delete;
+  ImportRun& operator=(const ImportRun&) = delete;
+
+  const fs::path& Staging() const { return m_base; }
+  fs::path Aside(const utWString_C& trip) const { return m_base.string() + "-" + utToUtf8(Text(trip)); }
+  static fs::path LockOf(const fs::path& base) { return base.string() + ".lock"; }
+
+ private:
+  fs::path m_base;
+  platform::FileLock m_lock;
+};
+
+// The number part of an import entry's name (".import-N", ".import-N-<trip>", ".import-N.lock"),
+// with what follows it; false for any other name.
+bool SplitImportName(const std::string& name, std::string& number, std::string& rest) {
+  if (!name.starts_with(kStagingPrefix)) return false;
+  const size_t start = kStagingPrefix.size();
+  size_t end = start;
+  while (end < name.size() && name[end] >= '0' && name[end] <= '9') ++end;
+  if (end == start) return false;
+  number = name.substr(start, end - start);
+  rest = name.substr(end);
+  return true;
 }
 
 int32_t RoomFor(uint64_t total, int32_t entries, const fs::path& staging) {
@@ -160,6 +206,8 @@ int AddFolderToZip(ZipFile_S* zip, const utWString_C& folder, const utWString_C&
       if (depth == 1 && CompareTextNoCase(entry.GetFileTitle(), u"image") == 0) continue;
       status = ZipAddFolder(zip, relative.GetStr());
       if (status == kZipOk) status = AddFolderToZip(zip, entry.GetPath(), relative, depth + 1);
+    } else if (depth == 1 && CompareTextNoCase(GetFileName(entry), kTripLockFile) == 0) {
+      continue;
     } else {
       status = ZipAddFile(zip, relative.GetStr(), entry.GetPath().GetStr());
     }
@@ -197,11 +245,12 @@ utWString_C ImportTripArchive(const utWString_C& workspaceFolder, const utWStrin
   FileTarHeader_S header;
   // Shorter than a packer header, or without its magic: a zip, or nothing readable.
   const bool packer = FileTarReadHeader(archivePath.GetStr(), &header) == 0 && header.magic == kFileTarMagic;
-  fs::path staging;
-  if (!MakeStagingFolder(workspaceFolder, staging)) {
+  ImportRun run;
+  if (!run.Begin(PathOf(workspaceFolder))) {
     error = kTripFolderFailed;
     return utWString_C();
   }
+  const fs::path& staging = run.Staging();
   if (packer) {
     error = header.count < 0 || header.count > kFileTarMaxEntries
                 ? kTripDamaged
@@ -209,17 +258,22 @@ utWString_C ImportTripArchive(const utWString_C& workspaceFolder, const utWStrin
   } else {
     error = ExtractZip(archivePath, staging, hooks);
   }
-  std::error_code ignored;
-  if (error != kTripOk) {
-    fs::remove_all(staging, ignored);
-    return utWString_C();
-  }
+  if (error != kTripOk) return utWString_C();
 
-  // Only now, with the new content complete, is the old project given up.
+  // Only now, with the new content complete, does the old project give way: moved aside, the new
+  // one renamed into its place, and only then the old one deleted. A failure between puts it back;
+  // a kill between leaves entries that the next start puts back or removes (RemoveLeftOverImports).
+  fs::path aside;
   if (replace) {
     if (hooks.status) hooks.status(utWString_C(u"Delete old project"));
-    const bool deleted = hooks.deleteProject && hooks.deleteProject(name);
-    if (!deleted && hooks.deleteFailed) hooks.deleteFailed(name);
+    const bool closed = hooks.closeProject && hooks.closeProject(name);
+    std::error_code moved;
+    if (closed) fs::rename(PathOf(CombinePath(workspaceFolder, name, false)), run.Aside(name), moved);
+    if (closed && !moved) {
+      aside = run.Aside(name);
+    } else if (hooks.deleteFailed) {
+      hooks.deleteFailed(name);
+    }
   }
   if (Exists(workspaceFolder, name)) {
     utWString_C free;
@@ -228,20 +282,58 @@ utWString_C ImportTripArchive(const utWString_C& workspaceFolder, const utWStrin
       if (!Exists(workspaceFolder, candidate)) free = candidate;
     }
     if (free.IsEmpty()) {
-      fs::remove_all(staging, ignored);
       error = kTripFolderFailed;
       return utWString_C();
     }
     name = free;
   }
+  const fs::path target = PathOf(CombinePath(workspaceFolder, name, false));
   std::error_code moved;
-  fs::rename(staging, PathOf(CombinePath(workspaceFolder, name, false)), moved);
+  fs::rename(staging, target, moved);
+  std::error_code ignored;
   if (moved) {
-    fs::remove_all(staging, ignored);
+    if (!aside.empty()) fs::rename(aside, target, ignored);
     error = kTripFolderFailed;
     return utWString_C();
   }
+  if (!aside.empty()) fs::remove_all(aside, ignored);
   return name;
+}
+
+void RemoveLeftOverImports(const utWString_C& workspaceFolder) {
+  const fs::path workspace = PathOf(workspaceFolder);
+  std::error_code error;
+  std::vector<fs::path> entries;
+  for (fs::directory_iterator it(workspace, error); !error && it != fs::directory_iterator(); it.increment(error))
+    entries.push_back(it->path());
+  std::sort(entries.begin(), entries.end());
+  for (const fs::path& entry : entries) {
+    std::string number;
+    std::string rest;
+    if (!SplitImportName(entry.filename().string(), number, rest)) continue;
+    // Only plain folders of an import and its plain lock file: a link is never followed, nor
+    // anything else touched.
+    const fs::file_status status = fs::symlink_status(entry, error);
+    const bool folder = (rest.empty() || rest[0] == '-') && fs::is_directory(status);
+    if (!folder && !(rest == ".lock" && fs::is_regular_file(status))) continue;
+    const fs::path base = workspace / (std::string(kStagingPrefix) + number);
+    const fs::path lockFile = ImportRun::LockOf(base);
+    const fs::file_status lockStatus = fs::symlink_status(lockFile, error);
+    if (fs::exists(lockStatus) && !fs::is_regular_file(lockStatus)) continue;
+    platform::FileLock lock;
+    if (!lock.tryLock(lockFile)) continue;  // an import is writing it
+    // A trip moved aside by an import that did not end goes back when its name is free.
+    const utWString_C trip = Wide(utFromUtf8(rest.empty() ? std::string() : rest.substr(1)));
+    if (!folder) {
+      // A lock whose import left no folder.
+    } else if (!rest.empty() && IsPlainEntryName(trip) && !Exists(workspaceFolder, trip)) {
+      fs::rename(entry, workspace / rest.substr(1), error);
+    } else {
+      fs::remove_all(entry, error);
+    }
+    lock.release();
+    fs::remove(lockFile, error);
+  }
 }
 
 int32_t ExportTripArchive(const utWString_C& sourceFolder, const utWString_C& archivePath, utWString_C* reason) {

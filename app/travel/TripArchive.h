@@ -30,8 +30,10 @@ enum TripArchiveError : int32_t {
 struct TripImportHooks_S {
   // Asked when a project of the name exists; true to replace it. Not set: a numbered name is used.
   std::function<bool(const utWString_C& name)> askReplace;
-  // Deletes the project that is replaced (closing it first when it is open); false when it stays.
-  std::function<bool(const utWString_C& name)> deleteProject;
+  // Closes the project that is replaced when it is open (it is moved aside, and deleted once the new
+  // one took its place); false when it stays open or may not be replaced. Not set: never replaced.
+  std::function<bool(const utWString_C& name)> closeProject;
+  // Told when the replaced project stays; the import then takes a numbered name.
   std::function<void(const utWString_C& name)> deleteFailed;
   std::function<void(int32_t percent)> progress;
   std::function<void(const utWString_C& text)> status;
@@ -43,8 +45,15 @@ struct TripImportHooks_S {
 utWString_C ImportTripArchive(const utWString_C& workspaceFolder, const utWString_C& archivePath,
                               const utWString_C& projectName, const TripImportHooks_S& hooks, int32_t& error);
 
+// Puts back, or removes, what imports that did not end left in the workspace: a trip moved aside
+// returns to its name when that is free, else it and any staging folder go. Entries of an import
+// still running (its lock is held) and anything that is not a plain folder or lock file of an
+// import are left alone.
+void RemoveLeftOverImports(const utWString_C& workspaceFolder);
+
 // Writes the folder tree as a zip: entries relative to the folder, folders before their content,
-// "/" between parts; a sub-folder "image" (any case, any extension) at the top is left out.
+// "/" between parts; a sub-folder "image" (any case, any extension) and the trip's lock file at the
+// top are left out.
 // The archive replaces a file of the path whole (ReplaceFile): kTripOk, or kTripWriteFailed when it
 // could not be written whole (a file that was there is kept; reason, when given, says why).
 int32_t ExportTripArchive(const utWString_C& sourceFolder, const utWString_C& archivePath,

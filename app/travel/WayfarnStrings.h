@@ -285,6 +285,7 @@ enum WayfarnStringId : uint32_t {
   IDS_ERR_TRIP_NO_ROOM = 23462,
   IDS_PHOTOS_READ_ONLY = 23463,
   IDS_REPLACE_TRIP = 23464,
+  IDS_ERR_TRIP_IN_USE = 23465,
   IDS_ERR_NOT_IMAGE = 23395,
   IDS_ICON_BUTTON = 23396,
   // The project manager.

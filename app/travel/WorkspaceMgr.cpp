@@ -47,16 +47,12 @@ bool SameName(const utWString_C& a, const utWString_C& b) { return ToText(a) == 
 
 bool Exists(const utWString_C& path) { return utGetFileAttributes(path.GetStr()) != kFileAttrInvalid; }
 
-// Copies a file or a folder tree over what is there; what went wrong, if anything.
-std::error_code CopyOver(const utWString_C& from, const utWString_C& to) {
-  std::error_code error;
-  fs::copy(ToFsPath(from), ToFsPath(to), fs::copy_options::recursive | fs::copy_options::overwrite_existing,
-           error);
-  return error;
-}
-
 bool DeleteTree(const utWString_C& folder) {
   return utDeleteFolder(SetTrailingSlash(folder, false).GetStr(), true);
+}
+
+fs::path TripLockOf(const utWString_C& storedFolder) {
+  return ToFsPath(CombinePath(storedFolder, utWString_C(kTripLockFile), false));
 }
 
 }  // namespace
@@ -102,7 +98,10 @@ void WorkspaceMgr::SetInstallDir(const utWString_C& programFolder, const utWStri
 
 int32_t WorkspaceMgr::SetWorkspaceFolder(const utWString_C& folder) {
   const WorkspaceFolderStatus status = PrepareWorkspaceFolder(folder, true, m_workspaceFolder);
-  if (status == WorkspaceFolderStatus::kUsable) return kOk;
+  if (status == WorkspaceFolderStatus::kUsable) {
+    RemoveLeftOverImports(m_workspaceFolder);
+    return kOk;
+  }
   return status == WorkspaceFolderStatus::kIsFile ? kWorkspaceIsFile : kFolderFailed;
 }
 
@@ -116,7 +115,7 @@ int32_t WorkspaceMgr::ListProjects(utStrPairList_C& list) const {
   ListFolder(m_workspaceFolder, entries);
   for (int i = 0; i < entries.GetSize(); ++i) {
     const utWString_C name = GetFileName(entries[i]);
-    // Dot folders are the archive import's staging folders, never trips.
+    // Dot folders are the archive import's own, never trips.
     if (IsFolder(entries[i]) && name.GetAt(0) != u'.') list.Add(name, entries[i].GetPath());
   }
   return list.GetCount();
@@ -218,7 +217,7 @@ vrkProject_C* WorkspaceMgr::NewProjectFromTemplate(const utWString_C& name, cons
     error = kNoTemplate;
     return nullptr;
   }
-  if (CopyOver(source, folder)) {
+  if (!ReplaceEntryWithCopy(source, folder)) {
     DeleteTree(folder);
     error = kFolderFailed;
     return nullptr;
@@ -233,14 +232,27 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     error = kBadName;
     return nullptr;
   }
+  if (IsOpenElsewhere(name)) {
+    error = kInUse;
+    return nullptr;
+  }
   CloseProject(true);
+  // A trip folder where no lock file can be made (read-only) opens unheld.
+  if (!m_tripLock.tryLock(TripLockOf(stored)) && m_tripLock.heldElsewhere()) {
+    error = kInUse;
+    return nullptr;
+  }
   UpgradeImageFolder(name);
+  // Before the trip's own files are looked at: a trip that lost its database takes it back from
+  // unsaved work; with its folder gone it cannot, and the user is told where the work is kept.
+  UnsavedWorkPrompts_S prompts = m_unsavedPrompts;
+  if (!IsExistingFolder(stored)) prompts.ask = [](const utWString_C&) { return false; };
+  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, ProjectFileCopies, prompts);
   if (!IsExistingFile(CombinePath(stored, kProjectDatabaseFile, false))) {
+    m_tripLock.release();
     error = kOpenFailed;
     return nullptr;
   }
-
-  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, ProjectFileCopies, m_unsavedPrompts);
 
   utWString_C working;
   for (int32_t n = 1; n <= kLastWorkingNumber && working.IsEmpty(); ++n) {
@@ -249,6 +261,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
       working = CombinePath(m_activeProjectFolder, candidate, true);
   }
   if (working.IsEmpty()) {
+    m_tripLock.release();
     error = kOpenFailed;
     return nullptr;
   }
@@ -267,6 +280,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     m_project = nullptr;
     m_projectFile.reset();
     m_workingCopy.Release();
+    m_tripLock.release();
     if (made) DeleteTree(working);
     error = kOpenFailed;
     return nullptr;
@@ -297,7 +311,7 @@ void WorkspaceMgr::SetProjectFolder(const utWString_C& workingFolder) {
 int32_t WorkspaceMgr::SaveProject() {
   m_saveFailure.Empty();
   if (!m_project) return kOk;
-  if (m_document && !m_document->IsModified()) return kOk;
+  if (!HasUnsavedWork()) return kOk;
   // From the commit on, the working copy may hold what the stored project lacks.
   m_workingCopy.SetUnsaved(true);
   utWString_C leftOut;
@@ -330,6 +344,21 @@ int32_t WorkspaceMgr::SaveProject() {
   return kOk;
 }
 
+bool WorkspaceMgr::HasUnsavedWork() const { return !m_document || m_document->IsModified(); }
+
+bool WorkspaceMgr::CommitMarked() {
+  // Changes committed to the working copy and not stored: a kill from here on keeps them.
+  if (HasUnsavedWork()) m_workingCopy.SetUnsaved(true);
+  return m_projectFile->Save();
+}
+
+int32_t WorkspaceMgr::KeepUnsavedWork() {
+  if (!m_project || !HasUnsavedWork()) return kOk;
+  return CommitMarked() ? kOk : kSaveFailed;
+}
+
+void WorkspaceMgr::DiscardUnsavedWork() { m_workingCopy.SetUnsaved(false); }
+
 vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& error) {
   error = kOk;
   utWString_C target;
@@ -345,7 +374,7 @@ vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& e
     error = kNoProject;
     return nullptr;
   }
-  if (!m_projectFile->Save()) {
+  if (!CommitMarked()) {
     error = kSaveFailed;
     return nullptr;
   }
@@ -355,6 +384,8 @@ vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& e
     error = kFolderFailed;
     return nullptr;
   }
+  // The work is stored whole under the new name; the old trip keeps what it had.
+  m_workingCopy.SetUnsaved(false);
   CloseProject(true);
   return OpenProject(newName, error);
 }
@@ -365,11 +396,24 @@ int32_t WorkspaceMgr::RenameProject(const utWString_C& oldName, const utWString_
   if (!StoredFolder(oldName, from) || !StoredFolder(newName, to)) return kBadName;
   if (SameName(oldName, newName)) return kOk;
   if (ProjectExists(newName)) return kProjectExists;
+  if (IsOpenElsewhere(oldName)) return kInUse;
   const bool isOpen = m_project && SameName(m_activeName, oldName);
+  const bool unsaved = isOpen && m_workingCopy.IsUnsaved();
+  // Marked, the working copy outlives the hand-over from the old stored folder to the new one.
+  if (isOpen) m_workingCopy.SetUnsaved(true);
   std::error_code error;
   fs::rename(ToFsPath(from), ToFsPath(to), error);
-  if (error) return kMoveFailed;
+  if (error) {
+    if (isOpen && !unsaved) m_workingCopy.SetUnsaved(false);
+    return kMoveFailed;
+  }
   if (isOpen) {
+    // The mark names the moved trip, so that its work is offered to this trip and never to a later
+    // one of the old name.
+    m_workingCopy.Release();
+    if (!m_workingCopy.Hold(m_workingFolder, to)) Trace(u"the working copy's lock was lost in the rename");
+    m_workingCopy.SetUnsaved(false);
+    if (unsaved) m_workingCopy.SetUnsaved(true);
     m_activeName = newName;
     m_storedProjectFolder = to;
     m_imageGrid.SetFolders(CombinePath(to, kProjectImageGridFolder, false),
@@ -383,9 +427,18 @@ int32_t WorkspaceMgr::RenameProject(const utWString_C& oldName, const utWString_
 int32_t WorkspaceMgr::DeleteProject(const utWString_C& name) {
   utWString_C folder;
   if (!StoredFolder(name, folder)) return kBadName;
+  if (IsOpenElsewhere(name)) return kInUse;
   if (m_project && SameName(m_activeName, name)) CloseProject(true);
   if (!ProjectExists(name)) return kNoSuchProject;
   return DeleteTree(folder) ? kOk : kRemoveFailed;
+}
+
+bool WorkspaceMgr::IsOpenElsewhere(const utWString_C& name) const {
+  utWString_C folder;
+  if (!StoredFolder(name, folder) || !ProjectExists(name) || (m_project && SameName(m_activeName, name)))
+    return false;
+  platform::FileLock probe;
+  return !probe.tryLock(TripLockOf(folder)) && probe.heldElsewhere();
 }
 
 int32_t WorkspaceMgr::CloseProject(bool broadcast) {
@@ -395,6 +448,7 @@ int32_t WorkspaceMgr::CloseProject(bool broadcast) {
   m_project = nullptr;
   m_projectFile.reset();
   const int32_t result = m_workingCopy.Release() ? kOk : kDeleteFailed;
+  m_tripLock.release();
   m_workingFolder.Empty();
   return result;
 }
@@ -486,7 +540,7 @@ int32_t WorkspaceMgr::SaveAsTemplate(const utWString_C& name) {
   if (!EntryPathInFolder(m_templateFolder, name, target) ||
       !EntryPathInFolder(m_templateFolder, asideName, aside) || !EntryPathInFolder(m_templateFolder, oldName, old))
     return kDeleteTemplateFailed;
-  if (!m_projectFile->Save()) return kSaveFailed;
+  if (!CommitMarked()) return kSaveFailed;
   // The new copy is made beside the old template, which goes only once the copy is complete.
   for (const utWString_C& leftover : {aside, old})
     if (Exists(leftover) && !DeleteTree(leftover)) return kDeleteTemplateFailed;
@@ -520,7 +574,7 @@ bool WorkspaceMgr::CommitAttachments() {
     switch (m_attachments.GetMark(i)) {
       case utStagedFolder_C::kAdded:
         ok = EntryPathInFolder(m_workingAttachFolder, name, from) &&
-             EntryPathInFolder(m_storedAttachFolder, name, to) && !CopyOver(from, to) && ok;
+             EntryPathInFolder(m_storedAttachFolder, name, to) && ReplaceEntryWithCopy(from, to) && ok;
         break;
       case utStagedFolder_C::kRemoved:
         if (IsPlainEntryName(name)) {
@@ -556,7 +610,7 @@ FileReplaceResult WorkspaceMgr::CopyAttachmentsTo(const utWString_C& targetFolde
       result.KeepFirstFailure({ToFsPath(m_attachments.GetName(i)), std::make_error_code(std::errc::invalid_argument)});
       continue;
     }
-    result.KeepFirstFailure({ToFsPath(to), CopyOver(from, to)});
+    result.KeepFirstFailure(ReplaceEntryWithCopy(from, to));
   }
   return result;
 }
@@ -576,8 +630,16 @@ utWString_C WorkspaceMgr::GetAttachmentPath(const utWString_C& name) const {
 
 utWString_C WorkspaceMgr::ImportArchive(const utWString_C& archivePath, int32_t& error,
                                         TripImportHooks_S hooks, const utWString_C& projectName) {
-  if (!hooks.deleteProject)
-    hooks.deleteProject = [this](const utWString_C& name) { return DeleteProject(name) == kOk; };
+  if (!hooks.closeProject) {
+    hooks.closeProject = [this](const utWString_C& name) {
+      if (m_project && SameName(m_activeName, name)) CloseProject(true);
+      return true;
+    };
+  }
+  // A trip that another program has open is not replaced under it.
+  hooks.closeProject = [this, close = std::move(hooks.closeProject)](const utWString_C& name) {
+    return !IsOpenElsewhere(name) && close(name);
+  };
   return ImportTripArchive(m_workspaceFolder, archivePath, projectName, hooks, error);
 }
 
@@ -589,7 +651,7 @@ int32_t WorkspaceMgr::ExportArchive(const utWString_C& name, const utWString_C& 
     UpgradeImageFolder(name);
     return ExportTripArchive(stored, archivePath, reason);
   }
-  if (!m_projectFile->Save()) return kSaveFailed;
+  if (!CommitMarked()) return kSaveFailed;
   // A full copy of the open project with everything still staged, beside the working copy.
   utWString_C temporary = name;
   temporary.Append(u"__1");

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "FileLock.h"
 #include "TripArchive.h"
 #include "WorkingCopy.h"
 #include "utStagedFolder.h"
@@ -45,6 +46,7 @@ class WorkspaceMgr {
     kMoveFailed = 18,
     kSaveFailed = 20,
     kNoTemplate = 21,
+    kInUse = 25,  // the trip is open in another running program, which holds it
   };
   using TraceHook = void (*)(const char16_t* text);
   // Shows a failure to the user (a message box with OK).
@@ -105,7 +107,11 @@ class WorkspaceMgr {
   vrkProject_C* NewProject(utWString_C& name, int32_t& error, bool overwrite);
   vrkProject_C* NewProjectFromTemplate(const utWString_C& name, const utWString_C& templateName,
                                        int32_t& error);
+  // The open trip is held by its lock file, so that a second running program neither opens it
+  // (kInUse) nor renames, deletes or replaces it; the lock moves with a renamed trip.
   vrkProject_C* OpenProject(const utWString_C& name, int32_t& error);
+  // True when another running program has the stored trip open.
+  bool IsOpenElsewhere(const utWString_C& name) const;
   // Stores the description, the database and the logs whole, as one set (see
   // ReplaceFilesWithCopies), then commits the staged grids and the attachments. kSaveFailed when the
   // database could not be committed, or was without some objects (the rest is stored), kFolderFailed when a copy failed; until a save has reached the
@@ -115,6 +121,15 @@ class WorkspaceMgr {
   const utWString_C& GetSaveFailure() const { return m_saveFailure; }
   // Used when a project opens for which an earlier run left unsaved work (see WorkingCopy).
   void SetUnsavedWorkPrompts(UnsavedWorkPrompts_S prompts) { m_unsavedPrompts = std::move(prompts); }
+  // A quit that asked nothing: the open project's changes are committed to the working copy, which
+  // keeps its mark and stays when the project closes, for the next start's offer; the stored
+  // project is not touched. kSaveFailed when the commit failed (the copy stays all the same).
+  int32_t KeepUnsavedWork();
+  // The user gave up the open project's changes: the working copy loses its mark and goes when the
+  // project closes.
+  void DiscardUnsavedWork();
+  // Save As, Save As Template and the export of the open project commit its changes to the working
+  // copy under the mark, as a save does; only Save As, which stores them whole, clears it.
   vrkProject_C* SaveProjectAs(const utWString_C& newName, int32_t& error);
   int32_t RenameProject(const utWString_C& oldName, const utWString_C& newName);
   int32_t DeleteProject(const utWString_C& name);
@@ -140,8 +155,8 @@ class WorkspaceMgr {
   utWString_C GetAttachmentPath(const utWString_C& name) const;
   utStrPairList_C& GetAttachments() { return m_attachments; }
 
-  // Trip archives. The import deletes a replaced project through DeleteProject unless the hooks
-  // say otherwise; the export of the open project goes through a temporary full copy. The export
+  // Trip archives. The import closes a replaced project that is open unless the hooks say
+  // otherwise, and deletes it once the new one took its place; the export of the open project goes through a temporary full copy. The export
   // gives kOk, kNoSuchProject, kSaveFailed, kFolderFailed (no free name for the copy),
   // kTripWriteFailed (the copy or the archive could not be written; reason says why) or
   // kDeleteFailed (the temporary copy stayed). The import's failures are TripArchive.h's codes.
@@ -160,6 +175,10 @@ class WorkspaceMgr {
   bool FreeProjectName(utWString_C& name);
   void SetProjectFolder(const utWString_C& workingFolder);
   vrkType_C* FindType(uint8_t kind, const char16_t* name) const;
+  // True when the document has changes, or when there is no document to ask.
+  bool HasUnsavedWork() const;
+  // Commits the open project to its working copy, marked when it has changes.
+  bool CommitMarked();
 
   std::unique_ptr<vrkProjectFile_C> m_projectFile;
   vrkProject_C* m_project = nullptr;  // of the project file
@@ -178,6 +197,7 @@ class WorkspaceMgr {
   utWString_C m_storedAttachFolder;
   utWString_C m_storedProjectFolder;
   WorkingCopy m_workingCopy;
+  platform::FileLock m_tripLock;  // of the open trip's stored folder
   UnsavedWorkPrompts_S m_unsavedPrompts;
   utWString_C m_saveFailure;
 };

@@ -16,20 +16,32 @@ fs::path FsPath(const utWString_C& text) {
 
 bool SameText(const utWString_C& a, const utWString_C& b) { return CompareTextNoCase(a, b.GetStr()) == 0; }
 
-// Copies a file, or a folder tree, over what is there; what went wrong, if anything.
-std::error_code CopyEntry(const utWString_C& from, const utWString_C& to) {
-  std::error_code error;
-  if (fs::is_directory(FsPath(from), error)) {
-    fs::copy(FsPath(from), FsPath(to), fs::copy_options::recursive | fs::copy_options::overwrite_existing,
-             error);
-  } else {
-    // The file copy keeps the system's reason of a failed write (a full disk).
-    error = ReplaceFileWithCopy(FsPath(from), FsPath(to)).error;
-  }
-  return error;
-}
-
 }  // namespace
+
+FileReplaceResult ReplaceEntryWithCopy(const utWString_C& from, const utWString_C& to) {
+  const fs::path source = FsPath(from);
+  const fs::path target = FsPath(to);
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(source, error);
+  if (fs::is_regular_file(status)) return ReplaceFileWithCopy(source, target);
+  if (!fs::is_directory(status)) return {source, error ? error : std::make_error_code(std::errc::not_supported)};
+  fs::create_directories(target, error);
+  if (error) return {target, error};
+  fs::recursive_directory_iterator it(source, error);
+  for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    const fs::path into = target / it->path().lexically_relative(source);
+    const fs::file_status entry = it->symlink_status(error);
+    if (error) break;
+    if (fs::is_directory(entry)) {
+      fs::create_directories(into, error);
+      if (error) return {into, error};
+    } else if (fs::is_regular_file(entry)) {
+      if (FileReplaceResult copied = ReplaceFileWithCopy(it->path(), into); !copied) return copied;
+    }
+  }
+  if (error) return {source, error};
+  return {};
+}
 
 void utStagedFolder_C::SetFolders(const utWString_C& storedSide, const utWString_C& workingSide,
                                   bool folderMode) {
@@ -76,7 +88,7 @@ utWString_C utStagedFolder_C::Add(const utWString_C& sourcePath) {
   std::error_code error;
   const bool made = m_folderMode
                         ? fs::create_directories(FsPath(target), error) || fs::is_directory(FsPath(target))
-                        : !CopyEntry(sourcePath, target);
+                        : static_cast<bool>(ReplaceEntryWithCopy(sourcePath, target));
   if (!made) return utWString_C();
   m_entries.push_front({name, title, kAdded});
   m_dirty = true;
@@ -124,8 +136,8 @@ bool utStagedFolder_C::Commit() {
   });
   for (Entry& entry : m_entries) {
     if (entry.state != kAdded) continue;
-    if (!CopyEntry(CombinePath(m_workingSide, entry.name, false),
-                   CombinePath(m_storedSide, entry.name, false))) {
+    if (ReplaceEntryWithCopy(CombinePath(m_workingSide, entry.name, false),
+                             CombinePath(m_storedSide, entry.name, false))) {
       entry.state = kStored;
     } else {
       ok = false;
@@ -144,7 +156,7 @@ FileReplaceResult utStagedFolder_C::CopyTo(const utWString_C& target) const {
     const utWString_C from =
         CombinePath(entry.state == kStored ? m_storedSide : m_workingSide, entry.name, false);
     const utWString_C to = CombinePath(target, entry.name, false);
-    result.KeepFirstFailure({FsPath(to), CopyEntry(from, to)});
+    result.KeepFirstFailure(ReplaceEntryWithCopy(from, to));
   }
   return result;
 }

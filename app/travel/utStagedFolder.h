@@ -6,6 +6,11 @@
 #include "FileReplace.h"
 #include "utWString.h"
 
+// Copies a file, or a folder tree, over what is there, each file replaced whole (ReplaceFile), so
+// that a failure or a kill leaves every stored file old or new, never cut short. Plain files and
+// folders only: links in the tree are not followed and not copied. The first failure, if any.
+FileReplaceResult ReplaceEntryWithCopy(const utWString_C& from, const utWString_C& to);
+
 // A folder of the stored project with its twin in the working copy. New entries wait on the working
 // side (state 1), removed ones stay on the stored side (state 2) until Commit carries the changes
 // over. In folder mode every entry is a sub-folder, otherwise a file.

@@ -57,15 +57,17 @@ bool CopyExif(const QString& source, const QString& target) {
   }
 }
 
-// Every tag of the source copied onto the target by exiftool.
+// Every tag of the source copied onto the target by exiftool; false unless the tool reports the
+// target updated. exiftool expands "%d", "%f", "%e" and more in a -TagsFromFile name and knows no
+// escape for "%", so the source is named through a link of a plain name: a photo "%f.jpg" is no
+// pattern.
 bool CopyTagsByTool(const QString& source, const QString& target) {
-  QTemporaryDir work;
-  if (!work.isValid()) return false;
-  ExifToolResult_S run = RunExifTool({QStringLiteral("-overwrite_original"), QStringLiteral("-TagsFromFile"),
-                                      QFileInfo(source).absoluteFilePath(), QStringLiteral("-all:all"),
-                                      QStringLiteral("--"), QFileInfo(target).absoluteFilePath()},
-                                     work.path());
-  return run.Ok();
+  QTemporaryDir links;
+  if (!links.isValid()) return false;
+  const QString link = links.filePath(QStringLiteral("source.") + QFileInfo(source).suffix().remove(QLatin1Char('%')));
+  if (link.contains(QLatin1Char('%')) || !QFile::link(QFileInfo(source).absoluteFilePath(), link)) return false;
+  return RunExifToolUpdate({QStringLiteral("-TagsFromFile"), link, QStringLiteral("-all:all")},
+                           QFileInfo(target).absoluteFilePath());
 }
 
 QTransform Transform(int32_t code) {

@@ -109,7 +109,8 @@ class CPhotoManager {
   // through the message hook. Photos made read-only are left unchanged; their file names are
   // returned.
   ReadOnlyNames SaveGPSData(PhotoProgress_F progress, void* userData, const Offload_F& offload = {});
-  // Stamps every photo file; read-only ones are left unchanged and their file names returned.
+  // Stamps every photo file; read-only ones are left unchanged and their file names returned, and a
+  // photo whose stamp failed stays unchanged and is named through the message hook.
   ReadOnlyNames StampAllPhotos(bool withTime, bool withPosition, PhotoProgress_F progress, void* userData);
   // Rotates the photo's working image and renews its thumbnail; the trip keeps its quarter turns,
   // which a reload turns it by again.

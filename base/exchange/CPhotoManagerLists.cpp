@@ -301,10 +301,15 @@ CPhotoManager::ReadOnlyNames CPhotoManager::StampAllPhotos(bool withTime, bool w
   ReadOnlyNames readOnly;
   int32_t done = 0;
   for (const auto& photo : m_photos) {
-    if (!photo->IsMissing() &&
-        WriteUnlessReadOnly(photo->GetSourcePath(), [&] { return photo->DrawPositionOverlay(withTime, withPosition); })
-            .readOnly) {
-      readOnly.push_back(photo->GetFileName());
+    if (!photo->IsMissing()) {
+      const FileWrite stamp =
+          WriteUnlessReadOnly(photo->GetSourcePath(), [&] { return photo->DrawPositionOverlay(withTime, withPosition); });
+      if (stamp.readOnly) {
+        readOnly.push_back(photo->GetFileName());
+      } else if (!stamp.written && m_message) {
+        // The photo stays as it was.
+        m_message(QStringLiteral("Can not stamp %1").arg(Q(photo->GetFileName())).toStdU16String());
+      }
     }
     if (!Report(++done, *photo, progress, userData)) break;
   }

@@ -1,4 +1,3 @@
-#include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
 #include <exiv2/exiv2.hpp>
@@ -12,17 +11,6 @@
 namespace {
 
 QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
-
-// exiftool on the new file beside the photo, with a fresh private working folder; true when it
-// reports the file updated.
-bool RunToolWrite(QStringList arguments, const QString& file) {
-  QTemporaryDir work;
-  if (!work.isValid()) return false;
-  arguments.prepend(QStringLiteral("-overwrite_original"));
-  arguments << QStringLiteral("--") << file;
-  ExifToolResult_S run = RunExifTool(arguments, work.path());
-  return run.Ok() && run.output.contains("1 image files updated");
-}
 
 // The exiv2 metadata of the new file, changed by edit and written back into it.
 template <typename Edit>
@@ -99,7 +87,7 @@ bool CPhoto::WriteShotTime(const ShotTimeWrite& write) {
 bool CPhoto::WriteShotTimeByTool(const ShotTimeWrite& time) {
   PhotoFileWrite_C write(Q(time.path));
   return write.IsReady() &&
-         RunToolWrite({QStringLiteral("-DateTimeOriginal=") + QString::fromStdString(time.text)}, write.NewPath()) &&
+         RunExifToolUpdate({QStringLiteral("-DateTimeOriginal=") + QString::fromStdString(time.text)}, write.NewPath()) &&
          write.Commit();
 }
 
@@ -152,7 +140,7 @@ bool CPhoto::WriteGpsTagsByTool(const GpsTags& position) {
   } else {
     tags << QStringLiteral("-GPSAltitudeRef=") << QStringLiteral("-GPSAltitude=");
   }
-  return write.IsReady() && RunToolWrite(tags, write.NewPath()) && write.Commit();
+  return write.IsReady() && RunExifToolUpdate(tags, write.NewPath()) && write.Commit();
 }
 
 bool CPhoto::WriteGpsTagsByProperty(const GpsTags& position) {

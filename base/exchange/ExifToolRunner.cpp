@@ -1,5 +1,6 @@
 #include "ExifToolRunner.h"
 
+#include <QTemporaryDir>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -35,4 +36,13 @@ ExifToolResult_S RunExifTool(const QStringList& arguments, const QString& workFo
   result.exitCode = run.exitCode;
   result.output = QByteArray::fromStdString(run.output);
   return result;
+}
+
+bool RunExifToolUpdate(QStringList arguments, const QString& file) {
+  QTemporaryDir work;
+  if (!work.isValid()) return false;
+  arguments.prepend(QStringLiteral("-overwrite_original"));
+  arguments << QStringLiteral("--") << file;
+  const ExifToolResult_S run = RunExifTool(arguments, work.path());
+  return run.Ok() && run.output.contains("1 image files updated");
 }

@@ -20,6 +20,10 @@ inline constexpr int kExifToolTimeoutMs = 60000;
 ExifToolResult_S RunExifTool(const QStringList& arguments, const QString& workFolder,
                              int timeoutMs = kExifToolTimeoutMs);
 
+// exiftool writing one file in place, with a fresh private working folder: the arguments, then
+// "--" and the file. True only when the tool reports that file updated.
+bool RunExifToolUpdate(QStringList arguments, const QString& file);
+
 // The program started by RunExifTool: "exiftool" found on PATH unless set to another file (an
 // installed copy); an empty text restores the default.
 void SetExifToolProgram(const QString& program);

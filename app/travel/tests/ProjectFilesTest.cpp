@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 #include "utStagedFolder.h"
 #include "utUtf8Text.h"
@@ -134,6 +135,58 @@ TEST_F(ProjectFilesTest, DroppedEntriesLeaveNothingBehind) {
   EXPECT_TRUE(store.Commit());
   EXPECT_TRUE(fs::is_directory(tempPath() / "stored/grid/sea"));
   EXPECT_FALSE(fs::exists(tempPath() / "stored/grid/sea1"));
+}
+
+// A commit that meets a full disk leaves every stored file of the entry as it was, never cut short,
+// and nothing beside it; the next commit carries the entry over whole.
+TEST_F(ProjectFilesTest, CommitReplacesStoredFilesWhole) {
+  const std::string old(64 * 1024, 'o');
+  const std::string tile(256 * 1024, 't');
+  struct Case {
+    const char* name;
+    bool folderMode;
+    const char* source;  // what Add takes, beside the stored and working folders
+    const char* stored;  // the stored file the added entry's file replaces
+  } cases[] = {{"grid", true, "IMG_9.jpg", "IMG_9/image_1.jpg"}, {"attachment", false, "note.txt", "note.txt"}};
+  for (const Case& c : cases) {
+    const std::string root = std::string(c.name) + "/";
+    fs::create_directories(tempPath() / (root + "stored"));
+    fs::create_directories(tempPath() / (root + "work"));
+    temp().writeFile(root + c.source, tile);
+    utStagedFolder_C store;
+    store.SetFolders(Wide(root + "stored"), Wide(root + "work"), c.folderMode);
+    store.Load();
+    const utWString_C added = store.Add(Wide(root + c.source));
+    ASSERT_FALSE(added.IsEmpty()) << c.name;
+    if (c.folderMode) temp().writeFile(root + "work/IMG_9/image_1.jpg", tile);
+    // An entry of the same name reached the stored folder meanwhile (an earlier, killed save).
+    temp().writeFile(root + "stored/" + c.stored, old);
+    {
+      testsupport::FileSizeLimit full(128 * 1024);
+      EXPECT_FALSE(store.Commit()) << c.name;
+    }
+    EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / (root + "stored/" + c.stored)), old) << c.name;
+    EXPECT_FALSE(fs::exists(ReplacementFileOf(tempPath() / (root + "stored/" + c.stored)))) << c.name;
+    EXPECT_TRUE(store.IsDirty()) << c.name;
+    EXPECT_TRUE(store.Commit()) << c.name;
+    EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / (root + "stored/" + c.stored)), tile) << c.name;
+  }
+}
+
+// Links in a working entry are neither followed nor copied into the stored project.
+TEST_F(ProjectFilesTest, EntryCopiesCarryPlainFilesOnly) {
+  temp().writeFile("secret.txt", "private");
+  temp().writeFile("entry/tile.jpg", "tile");
+  fs::create_directories(tempPath() / "elsewhere");
+  temp().writeFile("elsewhere/letter.txt", "letter");
+  fs::create_symlink(tempPath() / "secret.txt", tempPath() / "entry/key.jpg");
+  fs::create_directory_symlink(tempPath() / "elsewhere", tempPath() / "entry/sub");
+  ASSERT_TRUE(ReplaceEntryWithCopy(Wide("entry"), Wide("stored/entry")));
+  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "stored/entry/tile.jpg"), "tile");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(tempPath() / "stored/entry/key.jpg")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(tempPath() / "stored/entry/sub")));
+  EXPECT_FALSE(ReplaceEntryWithCopy(Wide("entry/key.jpg"), Wide("stored/key.jpg")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(tempPath() / "stored/key.jpg")));
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <QImage>
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "FileLock.h"
+#include "FileSizeLimit.h"
 #include "IconMgr.h"
 #include "TempDir.h"
 #include "utList.h"
@@ -327,6 +329,226 @@ TEST_F(TravelWorkspaceTest, RenameDeleteAndSaveAs) {
   EXPECT_EQ(error, WorkspaceMgr::kNoProject);
 }
 
+// The questions and messages of the unsaved-work offer; every question gets the same answer.
+struct OfferLog {
+  std::vector<std::u16string> asked;
+  std::vector<std::u16string> told;
+  bool answer = false;
+  UnsavedWorkPrompts_S Prompts() {
+    UnsavedWorkPrompts_S prompts;
+    prompts.ask = [this](const utWString_C& question) {
+      asked.emplace_back(question.GetStr());
+      return answer;
+    };
+    prompts.tell = [this](const utWString_C& text) { told.emplace_back(text.GetStr()); };
+    return prompts;
+  }
+};
+
+// A save of the open trip that does not reach the stored trip, as a killed one: the stored database
+// refuses to be replaced, and the working copy keeps its mark.
+void FailSave(WorkspaceMgr& mgr, const fs::path& storedFolder) {
+  const fs::path database = storedFolder / "oxuser.poi";
+  fs::permissions(database, fs::perms::owner_read);
+  EXPECT_NE(mgr.SaveProject(), WorkspaceMgr::kOk);
+  fs::permissions(database, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// "Saves" renamed "Journey", with a save that did not reach it before or after the rename: the
+// next open of Journey offers the work, a new trip named "Saves" is offered nothing.
+TEST_F(TravelWorkspaceTest, ARenamedTripTakesItsUnsavedWorkAlong) {
+  struct Case {
+    const char16_t* old;
+    const char16_t* renamed;
+    bool failsBeforeRename;
+  } cases[] = {{u"SavesA", u"JourneyA", false}, {u"SavesB", u"JourneyB", true}};
+  OfferLog offers;
+  mgr.SetUnsavedWorkPrompts(offers.Prompts());
+  for (const Case& c : cases) {
+    const std::string journey = fs::path(c.renamed).string();
+    offers.asked.clear();
+    ASSERT_NE(MakeProject(c.old), nullptr) << journey;
+    const fs::path working = Working();
+    if (c.failsBeforeRename) FailSave(mgr, Stored(fs::path(c.old).string()));
+    ASSERT_EQ(mgr.RenameProject(Wide(c.old), Wide(c.renamed)), WorkspaceMgr::kOk) << journey;
+    if (!c.failsBeforeRename) FailSave(mgr, Stored(journey));
+    EXPECT_EQ(mgr.CloseProject(false), WorkspaceMgr::kDeleteFailed) << journey;
+    ASSERT_TRUE(fs::exists(working)) << journey;
+
+    ASSERT_NE(MakeProject(c.old), nullptr) << journey;
+    EXPECT_TRUE(offers.asked.empty()) << journey << ": the new trip of the old name is offered nothing";
+    int32_t error = 0;
+    ASSERT_NE(mgr.OpenProject(Wide(c.renamed), error), nullptr) << journey;
+    ASSERT_EQ(offers.asked.size(), 1u) << journey;
+    EXPECT_NE(offers.asked[0].find(u"\"" + std::u16string(c.renamed) + u"\""), std::u16string::npos) << journey;
+    EXPECT_TRUE(fs::exists(working)) << journey << ": No keeps the copy";
+  }
+  mgr.SetUnsavedWorkPrompts({});
+}
+
+// The open trip's one change: a route type of its own.
+void ChangeTrip(WorkspaceMgr& mgr) { ASSERT_NE(mgr.FindOrCreateType(11, u"Walks"), nullptr); }
+
+// A quit that asked nothing (a signal, a logout) keeps the changes in the marked working copy and
+// leaves the stored trip as it was; the next open offers them, and Yes stores them. Without
+// changes nothing is kept.
+TEST_F(TravelWorkspaceTest, AQuitWithoutQuestionKeepsTheWorkForTheNextOpen) {
+  FakeDocument document;
+  mgr.SetDocument(&document);
+  OfferLog offers;
+  offers.answer = true;
+  mgr.SetUnsavedWorkPrompts(offers.Prompts());
+  ASSERT_NE(MakeProject(u"Trip"), nullptr);
+  const std::string stored = testsupport::TempDir::readFile(Stored("Trip") / "oxuser.poi");
+  ChangeTrip(mgr);
+  const fs::path working = Working();
+  EXPECT_EQ(mgr.KeepUnsavedWork(), WorkspaceMgr::kOk);
+  EXPECT_EQ(mgr.CloseProject(false), WorkspaceMgr::kDeleteFailed);
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip") / "oxuser.poi"), stored) << "nothing unconfirmed is stored";
+  ASSERT_TRUE(fs::exists(working));
+
+  int32_t error = 0;
+  vrkProject_C* project = mgr.OpenProject(Wide(u"Trip"), error);
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(offers.asked.size(), 1u);
+  EXPECT_EQ(CountKind(project, 11), 2) << "the kept change came back";
+  EXPECT_NE(testsupport::TempDir::readFile(Stored("Trip") / "oxuser.poi"), stored);
+
+  document.modified = false;
+  const fs::path reopened = Working();
+  EXPECT_EQ(mgr.KeepUnsavedWork(), WorkspaceMgr::kOk);
+  EXPECT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  EXPECT_FALSE(fs::exists(reopened)) << "an unchanged trip keeps no copy";
+  mgr.SetUnsavedWorkPrompts({});
+}
+
+// Save As Template and the export commit the changes under the mark, as a save does: the copy
+// stays for the next open's offer and the stored trip is not touched. Save As stores them whole
+// under the new name, so the old trip is offered nothing.
+TEST_F(TravelWorkspaceTest, SaveAsAndExportCommitUnderTheMark) {
+  struct Case {
+    const char16_t* trip;
+    std::function<bool(WorkspaceMgr&, const fs::path& temp)> run;
+    bool offered;
+  } cases[] = {
+      {u"Exported", [](WorkspaceMgr& m, const fs::path& t) {
+         return m.ExportArchive(Wide(u"Exported"), Wide(t / "e.oxm")) == WorkspaceMgr::kOk;
+       }, true},
+      {u"Templated", [](WorkspaceMgr& m, const fs::path&) { return m.SaveAsTemplate(Wide(u"Walking")) == WorkspaceMgr::kOk; },
+       true},
+      {u"Copied", [](WorkspaceMgr& m, const fs::path&) {
+         int32_t error = 0;
+         return m.SaveProjectAs(Wide(u"CopiedAs"), error) != nullptr;
+       }, false},
+  };
+  FakeDocument document;
+  mgr.SetDocument(&document);
+  OfferLog offers;
+  mgr.SetUnsavedWorkPrompts(offers.Prompts());
+  for (const Case& c : cases) {
+    const std::string name = fs::path(c.trip).string();
+    offers.asked.clear();
+    document.modified = true;
+    ASSERT_NE(MakeProject(c.trip), nullptr) << name;
+    const std::string stored = testsupport::TempDir::readFile(Stored(name) / "oxuser.poi");
+    ChangeTrip(mgr);
+    ASSERT_TRUE(c.run(mgr, tempPath())) << name;
+    mgr.CloseProject(false);
+    EXPECT_EQ(testsupport::TempDir::readFile(Stored(name) / "oxuser.poi"), stored) << name;
+    int32_t error = 0;
+    ASSERT_NE(mgr.OpenProject(Wide(c.trip), error), nullptr) << name;
+    EXPECT_EQ(offers.asked.size(), c.offered ? 1u : 0u) << name;
+    mgr.CloseProject(false);
+  }
+  int32_t error = 0;
+  vrkProject_C* copied = mgr.OpenProject(Wide(u"CopiedAs"), error);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(CountKind(copied, 11), 2) << "Save As stored the change under the new name";
+  mgr.SetUnsavedWorkPrompts({});
+}
+
+// Unsaved work of a trip that lost its database brings it back on Yes; of a trip whose folder is
+// gone, it is not stranded in silence: the user is told where it is kept.
+TEST_F(TravelWorkspaceTest, UnsavedWorkOfATripThatLostItsFilesIsOfferedOrTold) {
+  struct Case {
+    const char16_t* trip;
+    const char* removed;  // below the stored trip; empty for the whole folder
+    bool asked;
+    bool opens;
+  } cases[] = {{u"NoBase", "oxuser.poi", true, true}, {u"Gone", "", false, false}};
+  OfferLog offers;
+  offers.answer = true;
+  mgr.SetUnsavedWorkPrompts(offers.Prompts());
+  for (const Case& c : cases) {
+    const std::string name = fs::path(c.trip).string();
+    offers.asked.clear();
+    offers.told.clear();
+    ASSERT_NE(MakeProject(c.trip), nullptr) << name;
+    const fs::path working = Working();
+    ChangeTrip(mgr);
+    FailSave(mgr, Stored(name));
+    mgr.CloseProject(false);
+    fs::remove_all(Stored(name) / c.removed);
+    int32_t error = 0;
+    vrkProject_C* project = mgr.OpenProject(Wide(c.trip), error);
+    EXPECT_EQ(project != nullptr, c.opens) << name;
+    EXPECT_EQ(offers.asked.size(), c.asked ? 1u : 0u) << name;
+    if (c.opens) {
+      EXPECT_EQ(CountKind(project, 11), 2) << name << ": the database came back with the change";
+      mgr.CloseProject(false);
+    } else {
+      EXPECT_EQ(error, WorkspaceMgr::kOpenFailed) << name;
+      ASSERT_EQ(offers.told.size(), 1u) << name;
+      EXPECT_NE(offers.told[0].find(working.parent_path().u16string()), std::u16string::npos) << name;
+      EXPECT_TRUE(fs::exists(working)) << name;
+    }
+  }
+  mgr.SetUnsavedWorkPrompts({});
+}
+
+// A trip that another running Wayfarn has open (it holds the trip's lock) is neither opened, nor
+// renamed, deleted or replaced by an import here; the trip open here stays as it was.
+TEST_F(TravelWorkspaceTest, ATripOpenInAnotherInstanceIsRefused) {
+  ASSERT_NE(MakeProject(u"Trip"), nullptr);
+  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  ASSERT_NE(MakeProject(u"Here"), nullptr);
+  const fs::path archive = tempPath() / "Trip.oxm";
+  ASSERT_EQ(mgr.ExportArchive(Wide(u"Here"), Wide(archive)), WorkspaceMgr::kOk);
+  platform::FileLock other;
+  ASSERT_TRUE(other.tryLock(Stored("Trip") / "trip.lock"));
+  EXPECT_TRUE(mgr.IsOpenElsewhere(Wide(u"Trip")));
+  EXPECT_FALSE(mgr.IsOpenElsewhere(Wide(u"Here"))) << "the trip open here is not another's";
+
+  int32_t error = 0;
+  EXPECT_EQ(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kInUse);
+  EXPECT_EQ(std::u16string(mgr.GetActiveProjectName().GetStr()), u"Here") << "the open trip stays open";
+  EXPECT_EQ(mgr.RenameProject(Wide(u"Trip"), Wide(u"Moved")), WorkspaceMgr::kInUse);
+  EXPECT_EQ(mgr.DeleteProject(Wide(u"Trip")), WorkspaceMgr::kInUse);
+  TripImportHooks_S replace;
+  replace.askReplace = [](const utWString_C&) { return true; };
+  EXPECT_EQ(std::u16string(mgr.ImportArchive(Wide(archive), error, replace, Wide(u"Trip")).GetStr()), u"Trip2");
+  EXPECT_TRUE(fs::exists(Stored("Trip") / "oxuser.poi"));
+  const fs::path working = Active() / "Trip";
+  EXPECT_FALSE(fs::exists(working)) << "no working copy was made";
+
+  other.release();
+  ASSERT_NE(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
+  EXPECT_FALSE(mgr.IsOpenElsewhere(Wide(u"Trip")));
+  platform::FileLock second;
+  EXPECT_FALSE(second.tryLock(Stored("Trip") / "trip.lock")) << "held while open";
+  ASSERT_EQ(mgr.RenameProject(Wide(u"Trip"), Wide(u"Moved")), WorkspaceMgr::kOk);
+  EXPECT_FALSE(second.tryLock(Stored("Moved") / "trip.lock")) << "the lock moved with the trip";
+  mgr.CloseProject(false);
+  EXPECT_TRUE(second.tryLock(Stored("Moved") / "trip.lock")) << "let go when closed";
+  second.release();
+  ASSERT_TRUE(fs::exists(Stored("Moved") / "trip.lock"));
+  ASSERT_EQ(mgr.ExportArchive(Wide(u"Moved"), Wide(tempPath() / "Moved.oxm")), WorkspaceMgr::kOk);
+  const utWString_C imported = mgr.ImportArchive(Wide(tempPath() / "Moved.oxm"), error, {}, Wide(u"Back"));
+  ASSERT_EQ(std::u16string(imported.GetStr()), u"Back");
+  EXPECT_FALSE(fs::exists(Stored("Back") / "trip.lock")) << "the lock is no part of the archive";
+}
+
 TEST_F(TravelWorkspaceTest, TemplatesAndScratchFolders) {
   int32_t error = 0;
   EXPECT_EQ(mgr.NewProjectFromTemplate(Wide(u"FromT"), Wide(u"City"), error), nullptr);
@@ -466,6 +688,26 @@ TEST_F(TravelWorkspaceTest, AttachmentsAreCommittedAndCopiedByState) {
   list.SetMark(list.GetCount() - 1, 1);
   EXPECT_FALSE(mgr.CommitAttachments()) << "a name that is no plain entry is not carried over";
   EXPECT_FALSE(fs::exists(Stored("Trip") / "escape.txt"));
+}
+
+// An attachment reaches the stored trip whole or not at all: a full disk keeps the stored file.
+TEST_F(TravelWorkspaceTest, AnAttachmentReplacesTheStoredFileWhole) {
+  ASSERT_NE(MakeProject(u"Trip"), nullptr);
+  const std::string old(64 * 1024, 'o');
+  const std::string added(256 * 1024, 'n');
+  temp().writeFile("ws/Trip/attachfile/plan.txt", old);
+  temp().writeFile("data/ActiveProject/Trip/attachfile/plan.txt", added);
+  utStrPairList_C& list = mgr.GetAttachments();
+  list.Add(Wide(u"plan.txt"), Wide(u".txt"));
+  list.SetMark(list.GetCount() - 1, 1);
+  {
+    testsupport::FileSizeLimit full(128 * 1024);
+    EXPECT_FALSE(mgr.CommitAttachments());
+  }
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip") / "attachfile" / "plan.txt"), old);
+  EXPECT_FALSE(fs::exists(Stored("Trip") / "attachfile" / "plan.txt.part"));
+  ASSERT_TRUE(mgr.CommitAttachments()) << "the mark stayed for the next save";
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip") / "attachfile" / "plan.txt"), added);
 }
 
 TEST_F(TravelWorkspaceTest, LogListsAndArchiveRoundTrip) {

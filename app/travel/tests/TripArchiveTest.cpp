@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "FileLock.h"
 #include "FileSizeLimit.h"
 #include "FileTar.h"
 #include "TempDir.h"
@@ -91,15 +92,78 @@ TEST_F(TripArchiveTest, NameClashes) {
   EXPECT_EQ(Import(tempPath() / "Trip.oxm", error, no), "Trip2") << "replace declined";
   TripImportHooks_S yes;
   yes.askReplace = [](const utWString_C&) { return true; };
-  yes.deleteProject = [&](const utWString_C&) { return fs::remove_all(tempPath() / "ws/Trip") > 0; };
+  yes.closeProject = [](const utWString_C&) { return true; };
+  temp().writeFile("ws/Trip/old.bin", "old log");
   EXPECT_EQ(Import(tempPath() / "Trip.oxm", error, yes), "Trip");
-  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "ws/Trip/oxuser.oxx"), "new");
+  EXPECT_EQ(Tree(tempPath() / "ws/Trip"), (std::map<std::string, std::string>{{"oxuser.oxx", "new"}}))
+      << "the old trip is replaced whole";
+  EXPECT_EQ(Workspaces(), (std::vector<std::string>{"Trip", "Trip2", "Trip_2"})) << "nothing of the import is left";
   TripImportHooks_S locked = yes;
   bool told = false;
-  locked.deleteProject = [](const utWString_C&) { return false; };
+  locked.closeProject = [](const utWString_C&) { return false; };
   locked.deleteFailed = [&](const utWString_C&) { told = true; };
   EXPECT_EQ(Import(tempPath() / "Trip.oxm", error, locked), "Trip3");
   EXPECT_TRUE(told);
+}
+
+// A replacing import that fails while unpacking keeps the old trip as it was.
+TEST_F(TripArchiveTest, AFailedReplaceKeepsTheOldTrip) {
+  temp().writeFile("ws/Trip/oxuser.oxx", "old");
+  temp().writeFile("Trip.oxm", "PK\x03\x04 cut short");
+  TripImportHooks_S yes;
+  yes.askReplace = [](const utWString_C&) { return true; };
+  yes.closeProject = [](const utWString_C&) { return true; };
+  int32_t error = -1;
+  EXPECT_EQ(Import(tempPath() / "Trip.oxm", error, yes), "");
+  EXPECT_EQ(error, kTripDamaged);
+  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "ws/Trip/oxuser.oxx"), "old");
+  EXPECT_EQ(Workspaces(), std::vector<std::string>{"Trip"});
+}
+
+// What a killed import leaves: the staging folder goes; a trip moved aside comes back when its
+// place is still free, else it goes; an import still running and whatever is no plain folder of an
+// import are left alone.
+TEST_F(TripArchiveTest, LeftOverImportsArePutBackOrRemoved) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> files;  // under ws/
+    bool held;                                 // an import holds .import-5.lock
+    std::vector<std::string> after;            // the workspace's entries
+    std::string trip;                          // ws/Trip/oxuser.oxx after, if any
+  } cases[] = {
+      {"killed while unpacking", {{".import-5/oxuser.oxx", "new"}, {"Trip/oxuser.oxx", "old"}}, false, {"Trip"}, "old"},
+      {"killed with the old trip aside",
+       {{".import-5/oxuser.oxx", "new"}, {".import-5-Trip/oxuser.oxx", "old"}}, false, {"Trip"}, "old"},
+      {"killed before the old trip was deleted",
+       {{".import-5-Trip/oxuser.oxx", "old"}, {"Trip/oxuser.oxx", "new"}, {".import-5.lock", ""}}, false, {"Trip"},
+       "new"},
+      {"an import still running",
+       {{".import-5/oxuser.oxx", "new"}, {".import-5-Trip/oxuser.oxx", "old"}}, true,
+       {".import-5", ".import-5-Trip", ".import-5.lock"}, ""},
+      {"not an import's", {{".import-x/a", "a"}, {".imports/a", "a"}, {".import-6", "a file"}}, false,
+       {".import-6", ".import-x", ".imports"}, ""},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(tempPath() / "ws");
+    fs::create_directories(tempPath() / "ws");
+    for (const auto& [path, bytes] : c.files) temp().writeFile("ws/" + path, bytes);
+    platform::FileLock running;
+    if (c.held) ASSERT_TRUE(running.tryLock(tempPath() / "ws/.import-5.lock")) << c.what;
+    RemoveLeftOverImports(Workspace());
+    EXPECT_EQ(Workspaces(), c.after) << c.what;
+    if (!c.trip.empty()) EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "ws/Trip/oxuser.oxx"), c.trip) << c.what;
+  }
+}
+
+// A left-over name that is a link is never followed: what it points to stays.
+TEST_F(TripArchiveTest, ALeftOverLinkIsNotFollowed) {
+  temp().writeFile("documents/taxes.txt", "keep");
+  fs::create_directory_symlink(tempPath() / "documents", tempPath() / "ws/.import-7");
+  fs::create_directory_symlink(tempPath() / "documents", tempPath() / "ws/.import-8-Trip");
+  RemoveLeftOverImports(Workspace());
+  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "documents/taxes.txt"), "keep");
+  EXPECT_TRUE(fs::is_symlink(tempPath() / "ws/.import-7"));
+  EXPECT_FALSE(fs::exists(tempPath() / "ws/Trip"));
 }
 
 TEST_F(TripArchiveTest, HostileZipsChangeNothing) {

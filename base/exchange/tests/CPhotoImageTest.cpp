@@ -5,6 +5,7 @@
 
 #include "CPhoto.h"
 #include "CPhotoManager.h"
+#include "ExifToolRunner.h"
 #include "ExportProjectFixture.h"
 #include "PhotoTestFiles.h"
 #include "QtAppTest.h"
@@ -155,6 +156,46 @@ TEST_F(CPhotoImageTest, StampingAllPhotosSkipsAndNamesTheReadOnlyOnes) {
   EXPECT_EQ(testsupport::TempDir::readFile(locked), lockedBefore);
   EXPECT_FALSE(fs::exists(tempPath() / "locked.jpg_original"));
   EXPECT_NE(testsupport::TempDir::readFile(open), openBefore);
+}
+
+// exiftool reads "%d", "%f" and "%e" in a tag source's name as parts of the target's name; a photo
+// whose path holds them keeps every tag through the stamp and the re-encoding turn.
+TEST_F(CPhotoImageTest, PerCentInThePathKeepsTheTags) {
+  const char* const names[] = {"%f.jpg", "pct%fdir/p.jpg", "%d%e 100%.jpg"};
+  for (const char* name : names) {
+    const fs::path file = tempPath() / name;
+    fs::create_directories(file.parent_path());
+    CopyTestPhoto("IMG_2065.JPG", file);
+    CPhoto stamped(file.u16string(), 0, 0, nullptr, nullptr);
+    ASSERT_TRUE(stamped.DrawPositionOverlay(true, true)) << name;
+    const QJsonObject tags = ReadBackTags(file);
+    EXPECT_EQ(tags.value("Model").toString(), QStringLiteral("Canon DIGITAL IXUS 400")) << name;
+    EXPECT_NEAR(tags.value("GPSLatitude").toDouble(), 44.31515, 1e-5) << name;
+    EXPECT_FALSE(tags.value("DateTimeOriginal").toString().isEmpty()) << name;
+
+    CPhoto turned(file.u16string(), 0, 0, nullptr, nullptr);
+    ASSERT_TRUE(turned.RotateByKit(13)) << name;
+    EXPECT_EQ(ReadBackTags(turned.GetWorkingPath()).value("Model").toString(),
+              QStringLiteral("Canon DIGITAL IXUS 400"))
+        << name;
+  }
+}
+
+// A stamp whose tags could not be copied leaves the photo as it was and names it.
+TEST_F(CPhotoImageTest, FailedStampLeavesThePhotoAndIsTold) {
+  const fs::path file = CopyTestPhoto("IMG_2065.JPG", tempPath() / "a.jpg");
+  CPhotoManager manager;
+  ASSERT_NE(manager.AddPhotoFile(file.u16string()), nullptr);
+  std::vector<std::u16string> messages;
+  manager.SetMessageHook([&](const std::u16string& text) { messages.push_back(text); });
+  const std::string before = testsupport::TempDir::readFile(file);
+  // A tool that runs and updates nothing.
+  SetExifToolProgram(QStringLiteral("true"));
+  EXPECT_TRUE(manager.StampAllPhotos(true, true, nullptr, nullptr).empty());
+  SetExifToolProgram(QString());
+  EXPECT_EQ(testsupport::TempDir::readFile(file), before);
+  EXPECT_EQ(messages, std::vector<std::u16string>{u"Can not stamp a.jpg"});
+  EXPECT_EQ(FolderEntries(tempPath()), std::vector<std::string>{"a.jpg"});
 }
 
 class CPhotoRecordTest : public ExportProjectFixture {};

@@ -233,6 +233,9 @@ void CTorvaneApp::ExitProgram() {
   TraceLog::Instance().Write(u">>SaveUnitOptionToReg\n");
   // Photo copies still going for a Google Earth view stop now.
   CPhotoManager::GetInstance().StopPhotoCopies();
+  // A quit that never asked about the changes (a signal, a logout) keeps them in the marked
+  // working copy for the next start's offer; the stored trip stays as the user last saved it.
+  if (m_document && m_document->IsModified()) WorkspaceMgr::Instance().KeepUnsavedWork();
   SetTravelDocument(nullptr);
   WorkspaceMgr::Instance().SetDocument(nullptr);
   WorkspaceMgr::Instance().CloseProject(false);

@@ -37,6 +37,7 @@ constexpr ErrorText_S kErrorTexts[] = {
     {16, IDS_ERR_PROJECT_EXISTS},     {17, IDS_ERR_NO_SUCH_PROJECT}, {18, IDS_ERR_RENAME_PROJECT},
     {19, IDS_ERR_RENAME_FOLDER},      {20, IDS_ERR_SAVE_PROJECT},    {21, IDS_ERR_NO_TEMPLATE},
     {22, IDS_TEMPLATE_EXISTS},        {23, IDS_ERR_NO_DEVICE},       {24, IDS_ERR_NO_DATA},
+    {WorkspaceMgr::kInUse, IDS_ERR_TRIP_IN_USE},
     {kTripNotArchive, IDS_ERR_NOT_TRIP_FILE}, {kTripDamaged, IDS_ERR_TRIP_DAMAGED},
     {kTripRefused, IDS_ERR_TRIP_REFUSED},
     {kTripTooLarge, IDS_ERR_TRIP_TOO_LARGE}, {kTripNoRoom, IDS_ERR_TRIP_NO_ROOM},
@@ -163,7 +164,8 @@ bool CmyPOIDoc::SaveProjectAs(const utWString_C& newName) {
 bool CmyPOIDoc::RenameProject(const utWString_C& oldName, const utWString_C& newName) {
   WorkspaceMgr& workspace = WorkspaceMgr::Instance();
   const bool active = SameText(oldName, workspace.GetActiveProjectName());
-  if (active) SaveProject();
+  // A save that failed was told; the trip keeps its name and the working copy its changes.
+  if (active && !SaveProject()) return false;
   WaitCursor wait;
   if (!Report(workspace.RenameProject(oldName, newName), oldName)) return false;
   if (active) {
@@ -174,14 +176,18 @@ bool CmyPOIDoc::RenameProject(const utWString_C& oldName, const utWString_C& new
   return true;
 }
 
+bool CmyPOIDoc::AskRemoveCurrent(const utWString_C& name) {
+  const utWString_C activeName = WorkspaceMgr::Instance().GetActiveProjectName();
+  if (activeName.IsEmpty() || !SameText(name, activeName)) return true;
+  return AskUser(FormatLangString(LoadLangString(IDS_REMOVE_CURRENT_TRIP).GetStr(), {activeName}),
+                 XMB::kIconQuestion | XMB::kOkCancel) == XMB::kIdOk;
+}
+
 bool CmyPOIDoc::DeleteProject(const utWString_C& name, bool notify) {
   WorkspaceMgr& workspace = WorkspaceMgr::Instance();
   const utWString_C activeName = workspace.GetActiveProjectName();
   const bool active = !activeName.IsEmpty() && SameText(name, activeName);
-  if (active && AskUser(FormatLangString(LoadLangString(IDS_REMOVE_CURRENT_TRIP).GetStr(), {activeName}),
-                        XMB::kIconQuestion | XMB::kOkCancel) != XMB::kIdOk) {
-    return false;
-  }
+  if (!AskRemoveCurrent(name)) return false;
   WaitCursor wait;
   if (!Report(workspace.DeleteProject(name), name)) return false;
   if (active) SetModifiedFlag(false);
@@ -199,7 +205,15 @@ utWString_C CmyPOIDoc::ImportArchive(const utWString_C& archivePath, bool flag) 
                      XMB::kIconQuestion | XMB::kYesNo) == XMB::kIdYes;
     };
   }
-  hooks.deleteProject = [this](const utWString_C& name) { return DeleteProject(name, false); };
+  hooks.closeProject = [this](const utWString_C& name) {
+    if (!AskRemoveCurrent(name)) return false;
+    WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+    if (SameText(name, workspace.GetActiveProjectName())) {
+      workspace.CloseProject(true);
+      SetModifiedFlag(false);
+    }
+    return true;
+  };
   const utWString_C name = WorkspaceMgr::Instance().ImportArchive(archivePath, error, hooks, {});
   if (name.IsEmpty()) Report(error == WorkspaceMgr::kOk ? WorkspaceMgr::kOpenFailed : error, archivePath);
   return name;
@@ -236,6 +250,8 @@ bool CmyPOIDoc::SaveModified() {
                              XMB::kIconExclamation | XMB::kYesNoCancel);
   if (answer == XMB::kIdCancel) return false;
   if (answer == XMB::kIdYes) return SaveProject();
+  // No: the changes are given up, and no later start offers them.
+  WorkspaceMgr::Instance().DiscardUnsavedWork();
   return true;
 }
 

@@ -52,9 +52,10 @@ class CmyPOIDoc : public QObject, public WorkspaceMgr::Document_V, public Travel
   // "Untitled", else the first free "Untitled_<n>" of the workspace.
   utWString_C NewProjectName() const;
 
-  // The error box of a workspace error code with the name; codes outside 1 to 24 show nothing.
+  // The error box of a workspace or import error code with the name; a code without a text shows
+  // nothing.
   void ShowProjectError(int32_t code, const utWString_C& name);
-  // The text of that box; empty for codes outside 1 to 24.
+  // The text of that box; empty for a code without one.
   static utWString_C ProjectErrorText(int32_t code, const utWString_C& name);
 
   int AskUser(const utWString_C& text, uint32_t style) const;
@@ -68,6 +69,8 @@ class CmyPOIDoc : public QObject, public WorkspaceMgr::Document_V, public Travel
 
  private:
   static int32_t OnHub(int32_t sender, int32_t code, utHubParam_C param, void* user);
+  // True unless the name is the open trip's and the user cancels its removal.
+  bool AskRemoveCurrent(const utWString_C& name);
   void OnHubMessage(int32_t code, utHubParam_C param);
   void SetTitle(const utWString_C& title);
   bool Report(int32_t error, const utWString_C& name);

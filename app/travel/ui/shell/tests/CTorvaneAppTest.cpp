@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QTimer>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,12 +23,16 @@
 #include "CmyPOIDoc.h"
 #include "Environment.h"
 #include "QtAppTest.h"
+#include "QuitOnSignal.h"
 #include "ScopedEnv.h"
 #include "ShellFixture.h"
 #include "StartFixture.h"
 #include "TravelStartup.h"
 #include "WayfarnHubCodes.h"
 #include "WorkspaceMgr.h"
+#include "utList.h"
+#include "vrkObj.h"
+#include "vrkProject.h"
 
 using shell_test::HubCounter;
 using shell_test::Str;
@@ -101,6 +108,51 @@ TEST_F(CTorvaneAppTest, TheLastProjectOpensWhenListedElseTheFirst) {
     app_->ExitInstance(0);
     app_.reset();
   }
+}
+
+// SIGTERM ends the event loop without the frame's close question, as a logout does: the changes
+// stay in the marked working copy, the stored trip as last saved, and the next open offers them.
+TEST_F(CTorvaneAppTest, ASignalQuitKeepsTheChangesForTheNextStart) {
+  MakeTrips({"Alps"});
+  const fs::path database = tempPath() / "ws" / "Alps" / "oxuser.poi";
+  std::ifstream storedIn(database, std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(storedIn)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(Start());
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  ASSERT_EQ(ActiveName(), "Alps");
+  const fs::path working(std::u16string(workspace.GetProjectFolder().GetStr()));
+  ASSERT_NE(workspace.FindOrCreateType(11, u"Walks"), nullptr);
+  app_->Document()->SetModifiedFlag(true);
+  {
+    platform::QuitOnSignal quit;
+    ASSERT_TRUE(quit.isActive());
+    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    QCoreApplication::exec();
+  }
+  app_->ExitInstance(0);
+  app_.reset();
+  std::ifstream afterIn(database, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(afterIn)), std::istreambuf_iterator<char>()), stored)
+      << "nothing unconfirmed is stored";
+  ASSERT_TRUE(fs::exists(working)) << "the changes are kept";
+
+  std::vector<std::u16string> asked;
+  workspace.SetUnsavedWorkPrompts({[&asked](const utWString_C& question) {
+                                     asked.emplace_back(question.GetStr());
+                                     return true;
+                                   },
+                                   {}});
+  int32_t error = 0;
+  vrkProject_C* project = workspace.OpenProject(Wide("Alps"), error);
+  workspace.SetUnsavedWorkPrompts({});
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(asked.size(), 1u);
+  utList_C<vrkType_C*> types;
+  project->GetChildTypes(types, nullptr);
+  int routeTypes = 0;
+  for (utListNode_S* pos = types.GetHeadPosition(); pos;)
+    if (utList_C<vrkType_C*>::GetNext(pos)->GetObjectKind() == 11) ++routeTypes;
+  EXPECT_EQ(routeTypes, 2) << "the kept route type came back";
 }
 
 TEST_F(CTorvaneAppTest, ReadLogRunsTheWizardEvenWhenItIsOffAtStart) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 
+#include "FileLock.h"
 #include "ShellFixture.h"
 #include "WayfarnHubCodes.h"
 
@@ -47,6 +48,54 @@ TEST_F(CmyPOIDocTest, RenamingTheOpenTripRetitles) {
   ASSERT_TRUE(document_->RenameProject(Wide("Alps"), Wide("Dolomites")));
   EXPECT_EQ(Str(document_->GetTitle()), "Dolomites");
   EXPECT_FALSE(document_->IsModified());
+}
+
+// The rename saves the open trip first; a save that fails is told, and the trip keeps its name and
+// its changes.
+TEST_F(CmyPOIDocTest, RenamingAfterAFailedSaveTellsAndKeepsTheName) {
+  ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
+  document_->SetModifiedFlag(true);
+  const std::filesystem::path database = tempPath() / "ws" / "Alps" / "oxuser.poi";
+  std::filesystem::permissions(database, std::filesystem::perms::owner_read);
+  EXPECT_FALSE(document_->RenameProject(Wide("Alps"), Wide("Dolomites")));
+  std::filesystem::permissions(database, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_NE(asked_[0].find("oxuser.poi"), std::string::npos) << asked_[0];
+  EXPECT_EQ(ActiveName(), "Alps");
+  EXPECT_TRUE(workspace().ProjectExists(Wide("Alps")));
+  EXPECT_FALSE(workspace().ProjectExists(Wide("Dolomites")));
+  EXPECT_TRUE(document_->IsModified());
+}
+
+// An import that replaces the open trip asks before closing it; Cancel keeps it open and the
+// import takes a numbered name.
+TEST_F(CmyPOIDocTest, ImportReplacingTheOpenTripAsksBeforeClosingIt) {
+  MakeTrip("Alps");
+  const std::string archive = (tempPath() / "Alps.oxm").string();
+  ASSERT_TRUE(document_->ExportArchive(Wide("Alps"), Wide(archive)));
+  ASSERT_TRUE(document_->OpenProject(Wide("Alps")));
+  answers_ = {XMB::kIdYes, XMB::kIdCancel};
+  EXPECT_EQ(Str(document_->ImportArchive(Wide(archive), true)), "Alps2");
+  ASSERT_EQ(asked_.size(), 2u);
+  EXPECT_EQ(asked_[1], "Remove current trip - Alps?");
+  EXPECT_EQ(ActiveName(), "Alps");
+  asked_.clear();
+  answers_ = {XMB::kIdYes, XMB::kIdOk};
+  EXPECT_EQ(Str(document_->ImportArchive(Wide(archive), true)), "Alps");
+  EXPECT_EQ(asked_.size(), 2u);
+  EXPECT_EQ(ActiveName(), "");
+  EXPECT_TRUE(workspace().ProjectExists(Wide("Alps")));
+}
+
+// A second Wayfarn asked to open a trip that the first one has open is told so and opens nothing.
+TEST_F(CmyPOIDocTest, ATripOpenInAnotherWayfarnIsToldAndNotOpened) {
+  MakeTrip("Alps");
+  platform::FileLock firstWayfarn;
+  ASSERT_TRUE(firstWayfarn.tryLock(tempPath() / "ws" / "Alps" / "trip.lock"));
+  EXPECT_FALSE(document_->OpenProject(Wide("Alps")));
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_EQ(asked_[0], "The trip Alps is open in another Wayfarn and is not opened twice; close it there first.");
+  EXPECT_EQ(ActiveName(), "");
 }
 
 TEST_F(CmyPOIDocTest, DeletingTheOpenTripAsksFirstAndCancelKeepsIt) {
@@ -127,7 +176,7 @@ TEST_F(CmyPOIDocTest, ErrorBoxesShowTheCodesTextWithTheName) {
       {15, "Failed to open project - trip."},
       {22, "Template project trip exists."},
       {24, "No data in device."},
-      {25, ""},
+      {WorkspaceMgr::kInUse, "The trip trip is open in another Wayfarn and is not opened twice; close it there first."},
       {kTripNotArchive, "'trip' is not a trip file."},
       {kTripDamaged, "The trip file trip is damaged or incomplete."},
       {kTripRefused, "The trip file trip holds entries that could write outside its trip; it was not imported."},
