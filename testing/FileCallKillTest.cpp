@@ -14,7 +14,26 @@ extern char** environ;
 
 namespace testsupport {
 
+namespace {
+
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kThreadSanitizer = __has_feature(thread_sanitizer);
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+
+}  // namespace
+
 bool RunsWithFileCallKiller() {
+  if (kThreadSanitizer) {
+    [] {
+      GTEST_SKIP() << "the kill tests fork a threaded process and run its child on, which ThreadSanitizer does "
+                      "not support; they run in the ASan build";
+    }();
+    return false;
+  }
   if (file_call_kill::Loaded()) return true;
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();

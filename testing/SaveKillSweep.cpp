@@ -270,6 +270,7 @@ std::string SaveKillSweep::KillAndRecover(int n) {
   int asked = 0;
   const std::string opened =
       AfterStart(true, asked, [this] { return program_.open() ? std::string() : std::string("does not open"); });
+  if (opened.starts_with("the start failed")) return opened;
   const std::string fault = Judge(StoredProject::Read(program_.stored, scratch_), mustBeNew);
   return fault.empty() || opened.empty() ? fault : fault + " (" + opened + ")";
 }
