@@ -173,16 +173,8 @@ std::string SaveKillSweep::Prepare() {
   fs::copy(program_.root, first_, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
   if (error) return "cannot copy " + program_.root.string() + ": " + error.message();
 
-  const file_call_kill::Run run = file_call_kill::RunArmed(program_.root, 0, [this](const std::function<void()>& arm) {
-    StartAnswers answers;
-    program_.start(answers);
-    if (!program_.open() || !program_.edit(kSavedSet)) return std::string("edit set 2 cannot be made");
-    std::error_code ignored;
-    const bool spilled = fs::file_size(program_.working / kJournal, ignored) > 0 && !ignored;
-    arm();
-    if (!program_.save()) return std::string("edit set 2 cannot be saved");
-    return std::string(spilled ? "spilled" : "saved");
-  });
+  const file_call_kill::Run run =
+      file_call_kill::RunArmed(program_.root, 0, [this](const std::function<void()>& arm) { return SaveSetTwo(arm); });
   if (run.exitCode != 0 || (run.note != "spilled" && run.note != "saved"))
     return program_.program + ": the save of edit set 2 did not run through: " + run.note;
   calls_ = run.calls;
@@ -193,21 +185,32 @@ std::string SaveKillSweep::Prepare() {
   return "";
 }
 
+std::string SaveKillSweep::SaveSetTwo(const std::function<void()>& arm) const {
+  StartAnswers answers;
+  program_.start(answers);
+  if (!program_.open() || !program_.edit(kSavedSet)) return "edit set 2 cannot be made";
+  std::error_code ignored;
+  const bool spilled = fs::file_size(program_.working / kJournal, ignored) > 0 && !ignored;
+  arm();
+  if (!program_.save()) return "edit set 2 cannot be saved";
+  return spilled ? "spilled" : "saved";
+}
+
+bool SaveKillSweep::CallHolds(int n, const std::vector<std::string>& parts) const {
+  for (const std::string& part : parts)
+    if (calls_[n - 1].find(part) == std::string::npos) return false;
+  return true;
+}
+
 int SaveKillSweep::FirstCall(const std::vector<std::string>& parts) const {
-  for (size_t i = 0; i < calls_.size(); ++i) {
-    bool all = true;
-    for (const std::string& part : parts) all = all && calls_[i].find(part) != std::string::npos;
-    if (all) return static_cast<int>(i) + 1;
-  }
+  for (int n = 1; n <= static_cast<int>(calls_.size()); ++n)
+    if (CallHolds(n, parts)) return n;
   return 0;
 }
 
 int SaveKillSweep::LastCall(const std::vector<std::string>& parts) const {
-  for (size_t i = calls_.size(); i > 0; --i) {
-    bool all = true;
-    for (const std::string& part : parts) all = all && calls_[i - 1].find(part) != std::string::npos;
-    if (all) return static_cast<int>(i);
-  }
+  for (int n = static_cast<int>(calls_.size()); n > 0; --n)
+    if (CallHolds(n, parts)) return n;
   return 0;
 }
 
@@ -238,14 +241,8 @@ std::vector<SaveKillSweep::Point> SaveKillSweep::ChosenPoints(const std::vector<
 
 std::string SaveKillSweep::KillAt(int n, bool& workingHoldsNew) const {
   Reset();
-  const file_call_kill::Run run = file_call_kill::RunArmed(program_.root, n, [this](const std::function<void()>& arm) {
-    StartAnswers answers;
-    program_.start(answers);
-    if (!program_.open() || !program_.edit(kSavedSet)) return std::string("edit set 2 cannot be made");
-    arm();
-    program_.save();
-    return std::string("the save ran to its end");
-  });
+  const file_call_kill::Run run =
+      file_call_kill::RunArmed(program_.root, n, [this](const std::function<void()>& arm) { return SaveSetTwo(arm); });
   if (!run.killed) return "not killed at call " + std::to_string(n) + ": " + run.note;
   if (static_cast<int>(run.calls.size()) != n || run.calls.back() != calls_[n - 1])
     return "the save took another way: call " + std::to_string(n) + " was " +

@@ -107,6 +107,10 @@ class SaveKillSweep {
 
  private:
   void Reset() const;
+  // The swept save, in a child: edit set 2 in the opened project, saved after arm(); "spilled" (the
+  // working database had its journal before the save) or "saved" when it ran through.
+  std::string SaveSetTwo(const std::function<void()>& arm) const;
+  bool CallHolds(int n, const std::vector<std::string>& parts) const;
   std::string Judge(const StoredProject& found, bool mustBeNew) const;
   // Kills the save at n from the first state; empty, or what went wrong.
   std::string KillAt(int n, bool& workingHoldsNew) const;
