@@ -257,8 +257,10 @@ std::string SaveKillSweep::Judge(const StoredProject& found, bool mustBeNew) con
   if (found == old_)
     return mustBeNew ? "older: the saved work that the killed run's working copy held is lost" : "";
   const bool newRows = found.rows == new_.rows;
-  return std::string("mixed: database ") + (newRows ? "new" : found.rows == old_.rows ? "old" : "neither") +
-         ", files " + Differences(found, newRows ? new_ : old_);
+  const std::string files = Differences(found, newRows ? new_ : old_);
+  if (!newRows && found.rows != old_.rows)
+    return "torn: the database holds neither the old nor the new rows" + (files.empty() ? "" : "; files " + files);
+  return std::string("mixed: ") + (newRows ? "new" : "old") + " database, files " + files;
 }
 
 std::string SaveKillSweep::KillAndRecover(int n) {

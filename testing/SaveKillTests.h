@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -45,7 +46,11 @@ TYPED_TEST_P(SaveKillTest, TheSaveWritesSpilledEditsAndEveryPartOfTheProject) {
 TYPED_TEST_P(SaveKillTest, YesAfterAKillStoresTheOldOrTheNewProjectWhole) {
   if (!testsupport::RunsWithFileCallKiller()) return;
   const auto points = this->sweep.ChosenPoints(TypeParam::StagedFolders());
-  EXPECT_GE(points.size(), 5u);
+  const auto chosen = [&points](const std::string& name) {
+    return std::any_of(points.begin(), points.end(), [&](const auto& point) { return point.name == name; });
+  };
+  EXPECT_TRUE(chosen("first page write of the working database"));
+  EXPECT_TRUE(chosen("rename over the stored database"));
   for (const auto& point : points)
     EXPECT_EQ(this->sweep.KillAndRecover(point.call), "") << point.name << ": " << this->Call(point.call);
 }
