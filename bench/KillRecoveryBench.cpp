@@ -1,8 +1,9 @@
 // 100 SIGKILLs of a writer in the middle of its saves, for each store that keeps the user's data:
 // the object store's project file, Velorit's sport database and the settings store. After each kill
-// the store is opened again; it must hold every save that finished (the one under way at the kill
-// wholly or not at all) and pass SQLite's integrity check. Prints each store's time; exits with 1
-// on the first fault. Run by hand (bench preset): kill_recovery_bench [rounds].
+// the store is opened again, the sport database answering Yes to its offer of unsaved work; it must
+// hold every save that finished (the one under way at the kill wholly or not at all), show no
+// message and pass SQLite's integrity check. Prints each store's time; exits with 1 on the first
+// fault. Run by hand (bench preset): kill_recovery_bench [rounds].
 
 #include <unistd.h>
 
@@ -133,9 +134,13 @@ bool IsSqliteFile(const fs::path& file) {
   return in.read(head, sizeof head) && std::string(head, sizeof head) == std::string("SQLite format 3\0", 16);
 }
 
+// What the sport database's start showed; every offer of unsaved work is answered Yes.
+std::string g_told;
+
 std::string InspectSportDB(const fs::path& workspace) {
   CSportDB& db = CSportDB::Instance();
   if (db.Open(workspace.u16string().c_str()) != CSportDB::kOk) return "does not open";
+  if (!g_told.empty()) return "told: " + g_told;
   const int count = RiderCount(db);
   for (int n = 1; n <= count; ++n) {
     bool found = false;
@@ -162,6 +167,10 @@ StoreUnderKill SportDatabase(const fs::path& folder) {
   SportDBPrompts_S prompts;
   prompts.sleep = [](int32_t) {};
   CSportDB::Instance().SetPrompts(prompts);
+  UnsavedWorkPrompts_S unsaved;
+  unsaved.ask = [](const utWString_C&) { return true; };
+  unsaved.tell = [](const utWString_C& text) { g_told += utToUtf8(text.GetStr()); };
+  WorkspaceMgr::Instance().SetUnsavedWorkPrompts(unsaved);
   const fs::path workspace = folder / "ws";
   return {"sport database", std::chrono::microseconds(30000),
           [workspace](int, const SaveReporter& report) {

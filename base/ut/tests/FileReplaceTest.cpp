@@ -1,11 +1,15 @@
 #include "FileReplace.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "FileCallKill.h"
+#include "FileCallKillTest.h"
 #include "FileSizeLimit.h"
 #include "TempDir.h"
 
@@ -29,6 +33,37 @@ class FileReplaceTest : public TempDirTest {
     return target;
   }
 };
+
+// Also the check of the kill library itself: a replace that is sound passes at each kill point.
+TEST_F(FileReplaceTest, AKillAtAnyOfItsFileCallsLeavesTheOldOrTheNewFileWhole) {
+  if (!testsupport::RunsWithFileCallKiller()) return;
+  namespace kill = testsupport::file_call_kill;
+  const fs::path target = Stored();
+  const auto replace = [&](const std::function<void()>& arm) {
+    arm();
+    return ReplaceFileWithBytes(target, "new content") ? std::string("replaced") : std::string("failed");
+  };
+  const kill::Run whole = kill::RunArmed(tempPath(), 0, replace);
+  ASSERT_EQ(whole.note, "replaced");
+  EXPECT_EQ(Read(target), "new content");
+  // Written beside, flushed, renamed over, and the folder flushed after it.
+  const std::vector<std::string> order{"write stored.db.part", "fsync stored.db.part",
+                                       "rename stored.db.part -> stored.db", "fsync ."};
+  auto at = whole.calls.begin();
+  for (const std::string& call : order) {
+    at = std::find(at, whole.calls.end(), call);
+    EXPECT_NE(at, whole.calls.end()) << call;
+  }
+  for (size_t n = 1; n <= whole.calls.size(); ++n) {
+    std::ofstream(target, std::ios::binary) << "old content";
+    const kill::Run killed = kill::RunArmed(tempPath(), static_cast<long>(n), replace);
+    EXPECT_TRUE(killed.killed) << n;
+    ASSERT_FALSE(killed.calls.empty()) << n;
+    EXPECT_EQ(killed.calls.back(), whole.calls[n - 1]) << n << ": the same calls every run";
+    const std::string found = Read(target);
+    EXPECT_TRUE(found == "old content" || found == "new content") << n << " " << killed.calls.back() << ": " << found;
+  }
+}
 
 TEST_F(FileReplaceTest, ANewFileTakesTheTargetsPlaceWhole) {
   const fs::path target = Stored();

@@ -2,14 +2,21 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 
+#include "Environment.h"
 #include "KillWriter.h"
+#include "SaveKillSweep.h"
+#include "WorkingCopy.h"
 #include "utUtf8Text.h"
+#include "vrkObjDB.h"
 #include "vrkObjStore.h"
 #include "vrkObjTable.h"
 #include "vrkProject.h"
+#include "vrkSQLiteDB.h"
 
 // The saves of the project kill and full-disk tests and benchmarks: per save a map "save <n>" with
 // its waypoints in the open project; a filler map of long-named waypoints gives the project its
@@ -52,6 +59,41 @@ inline void RemoveFiller(vrkProject_C* project) {
   }
 }
 
+// The edit of the save kill sweeps: the save's map, and a quarter megabyte of places made by the
+// first edit and renamed by each later one, on a connection whose page cache holds a few pages, so
+// that the renames' pages reach the working database (beside its journal) before the save commits.
+inline bool AddSpillingSave(vrkProject_C* project, int n) {
+  vrkObjStore_C* store = project ? project->GetStore() : nullptr;
+  if (!store || !store->GetDB()->GetConnection()->Execute(u"PRAGMA cache_size = 8;")) return false;
+  if (n == 1) AddFiller(project, 256 << 10);
+  const std::u16string name = kFillerName + std::u16string(400, static_cast<char16_t>(u'a' + n));
+  for (vrkObj_C* record = store->GetFirst(kVrkPOI); record; record = store->GetNext(record)) {
+    auto* place = static_cast<vrkPOI_C*>(record);
+    if (place->name && std::u16string(place->name).starts_with(kFillerName) &&
+        !place->SetText(place->name, name.c_str(), true))
+      return false;
+  }
+  return AddSave(project, n);
+}
+
+// The prompts of a start in the save kill sweeps: every offer answered and counted, every message
+// kept.
+inline UnsavedWorkPrompts_S AnsweringPrompts(testsupport::StartAnswers& answers) {
+  UnsavedWorkPrompts_S prompts;
+  prompts.ask = [&answers](const utWString_C&) {
+    ++answers.asked;
+    return answers.yes;
+  };
+  prompts.tell = [&answers](const utWString_C& text) { answers.told.push_back(utToUtf8(text.GetStr())); };
+  return prompts;
+}
+
+// The settings stores of the processes of a sweep, inside its root.
+inline void UseSettingsIn(const std::filesystem::path& root) {
+  ::setenv(platform::env::kSettingsFile, (root / "settings.db").c_str(), 1);
+  ::setenv(platform::env::kMachineSettingsFile, (root / "machine-settings.db").c_str(), 1);
+}
+
 // The number of saves the project holds, each whole; -1 with the fault when one is missing or
 // incomplete.
 inline int CountSaves(vrkProject_C* project, std::string& fault) {
@@ -84,6 +126,32 @@ template <class Save>
     if (!save()) _exit(4);
     report.Done(n);
   }
+}
+
+// The sweep's save of a project of that name in root's workspace through the program's workspace
+// manager: its start, open, close and edit sets; the program adds its create, edit and save.
+template <class Manager>
+testsupport::ProgramSave ManagerSave(const char* program, const std::filesystem::path& root, const char16_t* name) {
+  UseSettingsIn(root);
+  const auto wide = [](const std::filesystem::path& path) { return utWString_C(path.u16string().c_str()); };
+  testsupport::ProgramSave save;
+  save.program = program;
+  save.root = root;
+  save.stored = root / "ws" / std::filesystem::path(name);
+  save.working = root / "data" / "ActiveProject" / std::filesystem::path(name);
+  save.start = [root, wide](testsupport::StartAnswers& answers) {
+    std::filesystem::create_directories(root / "install");
+    Manager::Instance().SetInstallDir(wide(root / "install"), wide(root / "data"));
+    Manager::Instance().SetUnsavedWorkPrompts(AnsweringPrompts(answers));
+    Manager::Instance().SetWorkspaceFolder(wide(root / "ws"));
+  };
+  save.open = [name] {
+    int32_t error = -1;
+    return Manager::Instance().OpenProject(utWString_C(name), error) != nullptr;
+  };
+  save.close = [] { Manager::Instance().CloseProject(false); };
+  save.editSets = [](std::string& fault) { return CountSaves(Manager::Instance().GetActiveProject(), fault); };
+  return save;
 }
 
 }  // namespace project_saves

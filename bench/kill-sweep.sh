@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The whole kill sweep of each program's own save (testing/SaveKillSweep.h): builds the three test
+# programs (test preset, build/test), kills the save at each of its calls that change a file and
+# prints a table: program, kill points, good, bad, then each bad point with its call and fault.
+# Exits with 1 when any point is bad.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tests=(app/cycling/cycling_tests app/carvello/carvello_tests app/travel/travel_tests)
+[ -d build/test ] || cmake --preset test >/dev/null
+cmake --build --preset test --target "${tests[@]##*/}" -j6 >/dev/null
+export QT_QPA_PLATFORM=offscreen KILL_SWEEP=all
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0
+export LSAN_OPTIONS=suppressions=$PWD/testing/lsan.supp:print_suppressions=0
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+for test in "${tests[@]}"; do
+  echo "== ${test##*/}" >&2
+  build/test/$test --gtest_filter='*SaveKillTest*.EverySaveCall' >>"$output" 2>/dev/null || true
+done
+printf '%-16s %11s %5s %4s\n' program "kill points" good bad
+bad=0
+while IFS='|' read -r _ program points failed; do
+  printf '%-16s %11d %5d %4d\n' "$program" "$points" $((points - failed)) "$failed"
+  bad=$((bad + failed))
+done < <(grep '^sweep-row|' "$output")
+grep '^sweep-bad|' "$output" | cut -d'|' -f2- | sed 's/^\([^|]*\)|/  \1: /' || true
+[ "$bad" -eq 0 ]

@@ -1,0 +1,207 @@
+// Preloaded into a test process (LD_PRELOAD): the calls that change files (writes, flushes,
+// truncations, renames, deletions) on paths inside an armed folder are counted, each described on
+// a line to the armer's report descriptor, and the process kills itself with SIGKILL at the n-th,
+// before that call runs. Dormant until filecallkill_arm is called, so a test process can carry it
+// throughout. Loaded behind a sanitizer runtime, whose interceptors then reach these functions.
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/sendfile.h>
+#include <sys/types.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace {
+
+pthread_mutex_t g_lock = PTHREAD_MUTEX_INITIALIZER;
+char g_folder[4096];
+size_t g_folderLength = 0;
+long g_count = 0;
+long g_killAt = 0;
+int g_reportFd = -1;
+
+template <class Function>
+Function Real(Function, const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+// The part of path below the armed folder, or null when it lies elsewhere.
+const char* Inside(const char* path) {
+  if (!path || g_folderLength == 0 || strncmp(path, g_folder, g_folderLength) != 0) return nullptr;
+  if (path[g_folderLength] == '/') return path + g_folderLength + 1;
+  return path[g_folderLength] == '\0' ? "." : nullptr;
+}
+
+// Absolute paths only: the suite never changes the current folder and names files absolutely.
+const char* InsideAt(int dirFd, const char* path) {
+  return path && (path[0] == '/' || dirFd == AT_FDCWD) ? Inside(path) : nullptr;
+}
+
+bool FdPath(int fd, char* path, size_t size) {
+  char link[64];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = readlink(link, path, size - 1);
+  if (n <= 0) return false;
+  path[n] = '\0';
+  return true;
+}
+
+// Counts one call on the paths (the second may be null) and dies when it is the armed one.
+void Count(const char* kind, const char* first, const char* second, long long offset) {
+  pthread_mutex_lock(&g_lock);
+  const char* a = Inside(first);
+  const char* b = second ? Inside(second) : nullptr;
+  if (g_folderLength == 0 || (!a && !b)) {
+    pthread_mutex_unlock(&g_lock);
+    return;
+  }
+  ++g_count;
+  char line[8400];
+  int length = snprintf(line, sizeof line, "%ld %s %s", g_count, kind, a ? a : first);
+  if (second) length += snprintf(line + length, sizeof line - length, " -> %s", b ? b : second);
+  if (offset >= 0) length += snprintf(line + length, sizeof line - length, " @%lld", offset);
+  length += snprintf(line + length, sizeof line - length, "\n");
+  static const auto write = Real(&::write, "write");
+  if (g_reportFd >= 0 && write(g_reportFd, line, static_cast<size_t>(length)) < 0) _exit(7);
+  if (g_count == g_killAt) kill(getpid(), SIGKILL);
+  pthread_mutex_unlock(&g_lock);
+}
+
+void CountFd(const char* kind, int fd, long long offset) {
+  if (g_folderLength == 0) return;
+  char path[4096];
+  if (FdPath(fd, path, sizeof path)) Count(kind, path, nullptr, offset);
+}
+
+// Children the test process starts with exec do not inherit the library (nor a sanitizer runtime
+// preloaded before it).
+__attribute__((constructor)) void Dormant() { unsetenv("LD_PRELOAD"); }
+
+}  // namespace
+
+extern "C" {
+
+// Counts from now on the calls on paths inside folder (absolute, without a trailing separator),
+// describing each on a line "<n> <kind> <path>[ -> <path>][ @<offset>]" to reportFd (-1: none);
+// the process dies at call killAt (1-based; 0: never).
+__attribute__((visibility("default"))) void filecallkill_arm(const char* folder, long killAt, int reportFd) {
+  pthread_mutex_lock(&g_lock);
+  snprintf(g_folder, sizeof g_folder, "%s", folder);
+  g_folderLength = strlen(g_folder);
+  g_count = 0;
+  g_killAt = killAt;
+  g_reportFd = reportFd;
+  pthread_mutex_unlock(&g_lock);
+}
+
+__attribute__((visibility("default"))) ssize_t write(int fd, const void* data, size_t size) {
+  static const auto real = Real(&::write, "write");
+  CountFd("write", fd, -1);
+  return real(fd, data, size);
+}
+
+__attribute__((visibility("default"))) ssize_t writev(int fd, const struct iovec* parts, int count) {
+  static const auto real = Real(&::writev, "writev");
+  CountFd("writev", fd, -1);
+  return real(fd, parts, count);
+}
+
+__attribute__((visibility("default"))) ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
+  static const auto real = Real(&::pwrite, "pwrite");
+  CountFd("pwrite", fd, offset);
+  return real(fd, data, size, offset);
+}
+
+__attribute__((visibility("default"))) ssize_t pwrite64(int fd, const void* data, size_t size, off64_t offset) {
+  static const auto real = Real(&::pwrite64, "pwrite64");
+  CountFd("pwrite", fd, offset);
+  return real(fd, data, size, offset);
+}
+
+__attribute__((visibility("default"))) ssize_t sendfile(int out, int in, off_t* offset, size_t size) {
+  static const auto real = Real(&::sendfile, "sendfile");
+  CountFd("sendfile", out, -1);
+  return real(out, in, offset, size);
+}
+
+__attribute__((visibility("default"))) ssize_t sendfile64(int out, int in, off64_t* offset, size_t size) {
+  static const auto real = Real(&::sendfile64, "sendfile64");
+  CountFd("sendfile", out, -1);
+  return real(out, in, offset, size);
+}
+
+__attribute__((visibility("default"))) ssize_t copy_file_range(int in, off64_t* inOffset, int out,
+                                                               off64_t* outOffset, size_t size,
+                                                               unsigned int flags) {
+  static const auto real = Real(&::copy_file_range, "copy_file_range");
+  CountFd("copy_file_range", out, -1);
+  return real(in, inOffset, out, outOffset, size, flags);
+}
+
+__attribute__((visibility("default"))) int ftruncate(int fd, off_t size) {
+  static const auto real = Real(&::ftruncate, "ftruncate");
+  CountFd("ftruncate", fd, size);
+  return real(fd, size);
+}
+
+__attribute__((visibility("default"))) int ftruncate64(int fd, off64_t size) {
+  static const auto real = Real(&::ftruncate64, "ftruncate64");
+  CountFd("ftruncate", fd, size);
+  return real(fd, size);
+}
+
+__attribute__((visibility("default"))) int fsync(int fd) {
+  static const auto real = Real(&::fsync, "fsync");
+  CountFd("fsync", fd, -1);
+  return real(fd);
+}
+
+__attribute__((visibility("default"))) int fdatasync(int fd) {
+  static const auto real = Real(&::fdatasync, "fdatasync");
+  CountFd("fdatasync", fd, -1);
+  return real(fd);
+}
+
+__attribute__((visibility("default"))) int rename(const char* from, const char* to) {
+  static const auto real = Real(&::rename, "rename");
+  Count("rename", from, to, -1);
+  return real(from, to);
+}
+
+__attribute__((visibility("default"))) int renameat(int fromFd, const char* from, int toFd, const char* to) {
+  static const auto real = Real(&::renameat, "renameat");
+  if (InsideAt(fromFd, from) || InsideAt(toFd, to)) Count("rename", from, to, -1);
+  return real(fromFd, from, toFd, to);
+}
+
+__attribute__((visibility("default"))) int renameat2(int fromFd, const char* from, int toFd, const char* to,
+                                                     unsigned int flags) {
+  static const auto real = Real(&::renameat2, "renameat2");
+  if (InsideAt(fromFd, from) || InsideAt(toFd, to)) Count("rename", from, to, -1);
+  return real(fromFd, from, toFd, to, flags);
+}
+
+__attribute__((visibility("default"))) int unlink(const char* path) {
+  static const auto real = Real(&::unlink, "unlink");
+  Count("unlink", path, nullptr, -1);
+  return real(path);
+}
+
+__attribute__((visibility("default"))) int unlinkat(int dirFd, const char* path, int flags) {
+  static const auto real = Real(&::unlinkat, "unlinkat");
+  if (InsideAt(dirFd, path)) Count("unlink", path, nullptr, -1);
+  return real(dirFd, path, flags);
+}
+
+__attribute__((visibility("default"))) int remove(const char* path) {
+  static const auto real = Real(&::remove, "remove");
+  Count("unlink", path, nullptr, -1);
+  return real(path);
+}
+
+}  // extern "C"
