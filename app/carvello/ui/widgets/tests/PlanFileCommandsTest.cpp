@@ -72,6 +72,17 @@ class PlanFileCommandsTest : public PlannerUiFixture {
     frame.Action(command)->trigger();
   }
   fs::path Out(const char* name) const { return tempPath() / name; }
+  // Runs the command and closes its progress window the user's way once it shows; false when none
+  // showed.
+  bool RunAndCloseItsProgress(int command, const fs::path& path, testsupport::CloseWay way) {
+    bool closed = false;
+    testsupport::ModalWatch watch;
+    watch.OnNextModal([&](QWidget* progress) {
+      if (auto* dialog = qobject_cast<QDialog*>(progress)) closed = testsupport::CloseAsUser(*dialog, way);
+    });
+    Run(command, path);
+    return closed;
+  }
 
   // The points of the current plan's route lines, route after route.
   static std::vector<Position> PlanPositions() {
@@ -448,13 +459,7 @@ TEST_F(PlanFileCommandsTest, ACancelledGpxImportLeavesNothingOfIt) {
   const int32_t lines = lineCount();
   for (const testsupport::CloseWay way : testsupport::kCloseWays) {
     SCOPED_TRACE(testsupport::CloseWayName(way));
-    bool closed = false;
-    testsupport::ModalWatch watch;
-    watch.OnNextModal([&](QWidget* progress) {
-      if (auto* dialog = qobject_cast<QDialog*>(progress)) closed = testsupport::CloseAsUser(*dialog, way);
-    });
-    Run(CMainFrame::kCmdImportGpx, file);
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(RunAndCloseItsProgress(CMainFrame::kCmdImportGpx, file, way));
     EXPECT_TRUE(prompts().messages.empty()) << prompts().messages.front().toStdString();
     EXPECT_EQ(g_pCurrentPlanProject, current);
     EXPECT_EQ(g_planProjects.size(), plans);
@@ -605,14 +610,8 @@ TEST_F(PlanFileCommandsTest, CancelOrAQuitEndsAnExportWaitingForItsElevations) {
   };
   for (const testsupport::CloseWay way : testsupport::kCloseWays) {
     SCOPED_TRACE(testsupport::CloseWayName(way));
-    bool closed = false;
-    testsupport::ModalWatch watch;
-    watch.OnNextModal([&](QWidget* progress) {
-      if (auto* dialog = qobject_cast<QDialog*>(progress)) closed = testsupport::CloseAsUser(*dialog, way);
-    });
     const fs::path file = Out("cancelled.gpx");
-    Run(CMainFrame::kCmdExportGpx, file);
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(RunAndCloseItsProgress(CMainFrame::kCmdExportGpx, file, way));
     expectNothing(file);
   }
   const fs::path file = Out("quit.kml");
