@@ -47,7 +47,8 @@ PlanSyncResult RunSyncPlanProjectToDevice(CPlanProject& project, const PlanLinkT
   LogPointList fixed(false);
   LogPointList numbered(false);
   BuildPlanDeviceLists(project, fixed, numbered);
-  return RunTransfer(timings, [&](PlanLinkSession& session) { return SyncPlanToDevice(session, fixed, numbered); });
+  return RunTransfer(timings,
+                     [&](PlanLinkSession& session) { return SyncPlanToDevice(session, fixed, numbered); });
 }
 
 PlanImportResult RunImportPlanFromDevice(CPlanProject& project, const PlanLinkTimings& timings) {

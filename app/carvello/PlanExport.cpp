@@ -93,7 +93,8 @@ bool WritePackage(CPlanProject& project, const std::filesystem::path& folder, st
 
 }  // namespace
 
-PlanExportResult ExportPlanProjectToFile(CPlanProject& project, const std::filesystem::path& path, int32_t format) {
+PlanExportResult ExportPlanProjectToFile(CPlanProject& project, const std::filesystem::path& path,
+                                         int32_t format) {
   if (format != kPlanExportGpx && format != kPlanExportKml) return PlanExportResult::kFailed;
   vrkProject_C* store = WorkspaceMgr::Instance().GetActiveProject();
   if (!store) return PlanExportResult::kFailed;
@@ -118,15 +119,16 @@ PlanExportResult ExportPlanProjectToFile(CPlanProject& project, const std::files
   if (!found) return PlanExportResult::kCancelled;
   for (const RouteElevations& elevations : routes) elevations.route->FillElevations(elevations.metres);
   return WritePlan(*store, project, path, format, descriptionDef, typeDef) ? PlanExportResult::kWritten
-                                                                            : PlanExportResult::kFailed;
+                                                                           : PlanExportResult::kFailed;
 }
 
-PlanExportResult ExportPlanProjects(const std::vector<CPlanProject*>& projects, const std::filesystem::path& path,
-                                    int32_t format) {
+PlanExportResult ExportPlanProjects(const std::vector<CPlanProject*>& projects,
+                                    const std::filesystem::path& path, int32_t format) {
   PlanExportResult all = PlanExportResult::kWritten;
   for (size_t i = 0; i < projects.size(); ++i) {
-    const PlanExportResult one = projects[i] ? ExportPlanProjectToFile(*projects[i], NumberedExportPath(path, i), format)
-                                             : PlanExportResult::kFailed;
+    const PlanExportResult one =
+        projects[i] ? ExportPlanProjectToFile(*projects[i], NumberedExportPath(path, i), format)
+                    : PlanExportResult::kFailed;
     if (one == PlanExportResult::kCancelled) return one;
     if (one == PlanExportResult::kFailed) all = one;
   }

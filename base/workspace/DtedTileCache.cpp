@@ -159,7 +159,8 @@ std::unique_ptr<DtedTileCache::Tile> DtedTileCache::LoadTile(const DtedCell_S& c
   return tile;
 }
 
-bool DtedTileCache::Fetched(const DtedCell_S& cell, const std::u16string& workspace, const std::u16string& path) {
+bool DtedTileCache::Fetched(const DtedCell_S& cell, const std::u16string& workspace,
+                            const std::u16string& path) {
   std::error_code error;
   std::unique_lock<std::mutex> hold(m_lock);
   m_downloaded.wait(hold, [&] { return m_downloading.count(path) == 0; });
@@ -167,7 +168,8 @@ bool DtedTileCache::Fetched(const DtedCell_S& cell, const std::u16string& worksp
   if (m_failed > kMaxFailures || !m_tried.insert(path).second) return false;
   m_downloading.insert(path);
   hold.unlock();
-  std::filesystem::create_directories(PathOf(workspace + u"/DTED/" + cell.lonFolder + u"/" + cell.latFolder), error);
+  std::filesystem::create_directories(PathOf(workspace + u"/DTED/" + cell.lonFolder + u"/" + cell.latFolder),
+                                      error);
   const bool downloaded = DownloadTile(cell, path);
   const std::atomic<bool>* cancel = HttpCancelScope::Current();
   hold.lock();

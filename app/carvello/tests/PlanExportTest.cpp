@@ -286,7 +286,8 @@ TEST_F(PlanExportTest, FailedPackagesLeaveNothingBehind) {
     // The writer fails: no workspace project is open.
     testsupport::ScopedEnv tmp("TMPDIR", (tempPath() / "tmp").string());
     mgr.CloseProject(false);
-    EXPECT_EQ(ExportPlanProjectToFile(*project, Out("closed.gpx"), kPlanExportGpx), PlanExportResult::kFailed);
+    EXPECT_EQ(ExportPlanProjectToFile(*project, Out("closed.gpx"), kPlanExportGpx),
+              PlanExportResult::kFailed);
     const PlanPackage package = ExportPlanProjectPackage(*project);
     EXPECT_TRUE(package.file.empty());
     EXPECT_TRUE(fs::is_empty(tempPath() / "tmp")) << "the temporary folder is removed";

@@ -57,14 +57,14 @@ class CSportUserLoggerTest : public SportUserFixture {
     utList_C<vrkLine_C*> lines;
     std::vector<std::function<void()>> handedOver;
     std::thread worker([&] {
-      outcome.result =
-          user->ReadDeviceLog(lines, outcome.projectName, kSubtype, false, port, Progress, nullptr,
-                              outcome.sessionResult, nullptr,
-                              [&handedOver](std::function<void()> task) { handedOver.push_back(std::move(task)); });
+      outcome.result = user->ReadDeviceLog(
+          lines, outcome.projectName, kSubtype, false, port, Progress, nullptr, outcome.sessionResult,
+          nullptr, [&handedOver](std::function<void()> task) { handedOver.push_back(std::move(task)); });
     });
     worker.join();
     for (const std::function<void()>& task : handedOver) task();
-    for (utListNode_S* pos = lines.GetHeadPosition(); pos;) outcome.lines.push_back(utList_C<vrkLine_C*>::GetNext(pos));
+    for (utListNode_S* pos = lines.GetHeadPosition(); pos;)
+      outcome.lines.push_back(utList_C<vrkLine_C*>::GetNext(pos));
     return outcome;
   }
 

@@ -66,7 +66,8 @@ TEST_F(PlannerRunsPageTest, ThePagesAreDrawnWhileAPlanComesFromTheLoggerAndGoesT
   frame.show();
   frame.LowerTabs()->setCurrentWidget(frame.ItineraryPane());
   frame.OnSyncToDevice();
-  ASSERT_EQ(prompts().messages, (std::vector<QString>{QStringLiteral("Successfully synchronize project to device")}));
+  ASSERT_EQ(prompts().messages,
+            (std::vector<QString>{QStringLiteral("Successfully synchronize project to device")}));
 
   QTimer draw;
   QObject::connect(&draw, &QTimer::timeout, [&] {

@@ -12,11 +12,11 @@
 
 #include "CPlannerGraphWnd.h"
 #include "CRegistrySetting.h"
-#include "PlanList.h"
 #include "CarvelloHubCodes.h"
 #include "DtedTileCache.h"
 #include "PlanExport.h"
 #include "PlanFixture.h"
+#include "PlanList.h"
 #include "PlannerStart.h"
 #include "QtAppTest.h"
 #include "TestHttpServer.h"
@@ -151,7 +151,8 @@ TEST_F(ElevationTileTest, TheChartReadsTheTilesWhileAnExportFetchesThem) {
     DtedCell_S cell;
     ASSERT_TRUE(FindDtedCell(0.05, 60.05 + 0.1 * i, cell));
     const std::u16string tile = cell.TilePath();
-    server_.Serve("/DTED/" + std::string(tile.begin(), tile.end()), testsupport::ServedReply(200, TileBytes(), 100));
+    server_.Serve("/DTED/" + std::string(tile.begin(), tile.end()),
+                  testsupport::ServedReply(200, TileBytes(), 100));
   }
   SetSetting(u"DtedServerAddress", server_.HttpBase());
   PlannerStart();
@@ -162,7 +163,8 @@ TEST_F(ElevationTileTest, TheChartReadsTheTilesWhileAnExportFetchesThem) {
   vrkWayPoint_C* last = nullptr;
   for (int i = 0; i < 2 * kTiles; ++i) {
     const duCoordinate_C c(60.02 + i * 0.05, 0.01 + i * 0.01, 0.0);
-    last = InsertWayPointAfter(Store(), route->m_pLine, duPoint_C(), c, nullptr, last, 0, false, vrkMeasures_S());
+    last = InsertWayPointAfter(Store(), route->m_pLine, duPoint_C(), c, nullptr, last, 0, false,
+                               vrkMeasures_S());
     DtedCell_S cell;
     ASSERT_TRUE(FindDtedCell(c.GetLat(), c.GetLon(), cell));
     expected.push_back(200 + cell.sample / 120);
