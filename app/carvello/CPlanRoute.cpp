@@ -402,15 +402,26 @@ void CPlanRoute::ComputeArrive(CPlanSection& section, int64_t elapsed, double di
   }
 }
 
-void CPlanRoute::FillElevations() {
+std::vector<duCoordinate_C> CPlanRoute::GetActiveLinePositions() const {
+  std::vector<duCoordinate_C> positions;
+  const vrkLine_C* line = GetActiveLine();
+  if (!line) return positions;
+  utList_C<vrkWayPoint_C*> points;
+  vrkLine::GetWayPoints(line, points, false, -1);
+  for (utListNode_S* pos = points.GetHeadPosition(); pos;)
+    positions.push_back(vrkWayPoint::GetCoordinate(utList_C<vrkWayPoint_C*>::GetNext(pos)));
+  return positions;
+}
+
+void CPlanRoute::FillElevations(const std::vector<int32_t>& metres) {
   vrkLine_C* line = GetActiveLine();
   if (!line) return;
   utList_C<vrkWayPoint_C*> points;
-  vrkLine::GetWayPoints(line, points, false, -1);
-  for (utListNode_S* pos = points.GetHeadPosition(); pos;) {
+  if (static_cast<size_t>(vrkLine::GetWayPoints(line, points, false, -1)) != metres.size()) return;
+  size_t i = 0;
+  for (utListNode_S* pos = points.GetHeadPosition(); pos; ++i) {
     vrkWayPoint_C* point = utList_C<vrkWayPoint_C*>::GetNext(pos);
     const duCoordinate_C c = vrkWayPoint::GetCoordinate(point);
-    const int32_t elevation = PlanElevationAt(c.GetLon(), c.GetLat());
-    if (elevation > kLowestElevation) MoveWayPoint(point, duCoordinate_C(c.GetLon(), c.GetLat(), elevation));
+    if (metres[i] > kLowestElevation) MoveWayPoint(point, duCoordinate_C(c.GetLon(), c.GetLat(), metres[i]));
   }
 }

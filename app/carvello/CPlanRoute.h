@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CPlanSection.h"
+#include "duGeometry.h"
 #include "utWString.h"
 
 class CPlaceMark;
@@ -52,8 +53,13 @@ class CPlanRoute {
   std::vector<std::unique_ptr<CPlanSection>>& BuildSections();
   // Departure, arrival, travel and rest of every section, in one pass over the sections.
   void ComputeSectionTimes();
-  // Altitudes of the active line's points from the elevation source.
-  void FillElevations();
+  // The positions of the active line's points in line order, a copy for looking up their elevations
+  // off this thread.
+  std::vector<duCoordinate_C> GetActiveLinePositions() const;
+  // Gives the active line's points the elevations looked up for GetActiveLinePositions, one a point
+  // in line order; a value at or below -300 m (none found) leaves its point as it is, and a line
+  // whose points are no longer as many is left alone.
+  void FillElevations(const std::vector<int32_t>& metres);
   // Gives the active line, when it is the along-road line, the colour and width that the route's
   // properties set on its own line, so that the line written out looks as the route does.
   void MatchActiveLineStyle();

@@ -44,13 +44,22 @@ bool CancelPlanTransfer() {
 }
 
 PlanSyncResult RunSyncPlanProjectToDevice(CPlanProject& project, const PlanLinkTimings& timings) {
+  LogPointList fixed(false);
+  LogPointList numbered(false);
+  BuildPlanDeviceLists(project, fixed, numbered);
   return RunTransfer(timings,
-                     [&](PlanLinkSession& session) { return SyncPlanProjectToDevice(project, session); });
+                     [&](PlanLinkSession& session) { return SyncPlanToDevice(session, fixed, numbered); });
 }
 
 PlanImportResult RunImportPlanFromDevice(CPlanProject& project, const PlanLinkTimings& timings) {
-  return RunTransfer(timings,
-                     [&](PlanLinkSession& session) { return ImportPlanFromDevice(project, session); });
+  LogPointList fixed(false);
+  LogPointList numbered(false);
+  const PlanImportResult read = RunTransfer(timings, [&](PlanLinkSession& session) {
+    return PlanImportResult{ReadPlanFromDevice(session, fixed, numbered)};
+  });
+  PlanImportResult result = ImportPlanFromDevice(project, read.code, fixed, numbered);
+  result.quit = read.quit;
+  return result;
 }
 
 bool PlanDeviceProgress(int percent, void* userData, int stage, ...) {

@@ -104,10 +104,7 @@ void BuildPlanDeviceLists(CPlanProject& project, LogPointList& fixed, LogPointLi
   }
 }
 
-PlanSyncResult SyncPlanProjectToDevice(CPlanProject& project, PlanLinkSession& session) {
-  LogPointList fixed(false);
-  LogPointList numbered(false);
-  BuildPlanDeviceLists(project, fixed, numbered);
+PlanSyncResult SyncPlanToDevice(PlanLinkSession& session, LogPointList& fixed, LogPointList& numbered) {
   PlanSyncResult result;
   result.numberedPoints = numbered.GetCount();
   result.code = WritePlanToDevice(session, fixed, numbered);
@@ -115,15 +112,14 @@ PlanSyncResult SyncPlanProjectToDevice(CPlanProject& project, PlanLinkSession& s
   return result;
 }
 
-PlanImportResult ImportPlanFromDevice(CPlanProject& project, PlanLinkSession& session) {
+PlanImportResult ImportPlanFromDevice(CPlanProject& project, int32_t readResult, const LogPointList& fixed,
+                                      const LogPointList& numbered) {
   PlanImportResult result;
   if (!WorkspaceMgr::Instance().GetActiveProject()) {
     result.code = LoggerResult::kProjectWriteFailed;
     return result;
   }
-  LogPointList fixed(false);
-  LogPointList numbered(false);
-  result.code = ReadPlanFromDevice(session, fixed, numbered);
+  result.code = readResult;
   if (result.code != LoggerResult::kOk) return result;
 
   std::vector<CPlaceMark*> placeMarks;

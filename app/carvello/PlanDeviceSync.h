@@ -45,15 +45,17 @@ struct PlanImportResult {
 // list shows what is sent.
 void BuildPlanDeviceLists(CPlanProject& project, LogPointList& fixed, LogPointList& numbered);
 
-// Writes the project to the logger. A plan with more numbered points than the logger's 99 slots is
-// refused before the logger is reached. The project itself is never changed.
-PlanSyncResult SyncPlanProjectToDevice(CPlanProject& project, PlanLinkSession& session);
+// Writes the lists of BuildPlanDeviceLists to the logger. A plan with more numbered points than the
+// logger's 99 slots is refused before the logger is reached. Reads no project, so that it runs on
+// the transfer's worker while the lists are built on the project's thread.
+PlanSyncResult SyncPlanToDevice(PlanLinkSession& session, LogPointList& fixed, LogPointList& numbered);
 
-// Reads the plan on the logger into the project: each filled placemark slot becomes a placemark
-// "A" to "D", and each run of route points between separators a route with blue line of width 2,
-// named "Line" when there is one, else "Line 1", "Line 2" ... in logger order. A failed read
-// creates nothing and gives the logger's result.
-PlanImportResult ImportPlanFromDevice(CPlanProject& project, PlanLinkSession& session);
+// Builds the plan that ReadPlanFromDevice read (its result and lists) into the project: each filled
+// placemark slot becomes a placemark "A" to "D", and each run of route points between separators a
+// route with blue line of width 2, named "Line" when there is one, else "Line 1", "Line 2" ... in
+// logger order. A failed read creates nothing and gives the logger's result. Project's thread.
+PlanImportResult ImportPlanFromDevice(CPlanProject& project, int32_t readResult, const LogPointList& fixed,
+                                      const LogPointList& numbered);
 
 // The message for the user; empty for success and for a cancel before anything was written. A
 // port refused for lack of rights is named, with the group to join (the refusal is taken, see

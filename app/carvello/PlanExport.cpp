@@ -8,6 +8,7 @@
 #include "CPlaceMark.h"
 #include "CPlanProject.h"
 #include "CPlanRoute.h"
+#include "HttpCancelScope.h"
 #include "WaitCursor.h"
 #include "WorkspaceMgr.h"
 #include "ZipFile.h"
@@ -19,30 +20,39 @@ int32_t g_nPackageNumber = 1;
 
 namespace {
 
-bool WritePlan(vrkProject_C& store, CPlanProject& project, const std::filesystem::path& path, int32_t format,
-               CPDlgThread& progress) {
-  vrkValD_C* descriptionDef = GetPlaceMarkDescriptionDef();
-  vrkValD_C* typeDef = GetPlaceMarkTypeFieldDef();
+// One route's elevation look-ups: the positions of its active line, copied for the worker, and the
+// elevations the worker found for them.
+struct RouteElevations {
+  CPlanRoute* route;
+  std::u16string name;
+  std::vector<duCoordinate_C> positions;
+  std::vector<int32_t> metres;
+};
 
-  utList_C<vrkLine_C*> lines;
-  const size_t routes = project.m_routes.size();
-  for (size_t i = 0; i < routes; ++i) {
-    CPlanRoute& route = *project.m_routes[i];
-    route.FillElevations();
-    route.MatchActiveLineStyle();
-    progress.SetTitle(route.GetName().GetStr());
-    progress.SetPos(static_cast<int>(i * 100 / routes));
-    if (vrkLine_C* line = route.GetActiveLine()) lines.AddTail(line);
+// The worker's part: false once Cancel (or a quit) ended it, also during a tile's download.
+bool LookUpElevations(std::vector<RouteElevations>& routes, CPDlgThread& progress) {
+  const HttpCancelScope scope(progress.CancelFlag());
+  for (size_t i = 0; i < routes.size(); ++i) {
+    progress.SetTitle(routes[i].name.c_str());
+    progress.SetPos(static_cast<int>(i * 100 / routes.size()));
+    for (const duCoordinate_C& position : routes[i].positions) {
+      if (progress.IsCancelled()) return false;
+      routes[i].metres.push_back(PlanElevationAt(position.GetLon(), position.GetLat()));
+    }
   }
+  return !progress.IsCancelled();
+}
+
+bool WritePlan(vrkProject_C& store, CPlanProject& project, const std::filesystem::path& path, int32_t format,
+               vrkValD_C* descriptionDef, vrkValD_C* typeDef) {
+  utList_C<vrkLine_C*> lines;
+  for (const auto& route : project.m_routes)
+    if (vrkLine_C* line = route->GetActiveLine()) lines.AddTail(line);
   // Placemarks on a route travel with it; only free ones become waypoints.
   utList_C<vrkPOI_C*> pois;
-  for (const auto& placeMark : project.m_placeMarks) {
-    if (placeMark->m_pRoute || !placeMark->m_pPOI) continue;
-    progress.SetTitle(placeMark->GetName().GetStr());
-    pois.AddTail(placeMark->m_pPOI);
-  }
+  for (const auto& placeMark : project.m_placeMarks)
+    if (!placeMark->m_pRoute && placeMark->m_pPOI) pois.AddTail(placeMark->m_pPOI);
 
-  progress.SetTitle(u"Save to file");
   const std::u16string target = path.u16string();
   // Every point of every line is written, whatever the map shows of it.
   if (format == kPlanExportGpx)
@@ -67,7 +77,7 @@ bool WritePackage(CPlanProject& project, const std::filesystem::path& folder, st
   const std::string base = "project" + std::to_string(g_nPackageNumber);
   const std::filesystem::path gpx = folder / (base + ".gpx");
   const std::filesystem::path gpz = folder / (base + ".gpz");
-  if (!ExportPlanProjectToFile(project, gpx, kPlanExportGpx)) return false;
+  if (ExportPlanProjectToFile(project, gpx, kPlanExportGpx) != PlanExportResult::kWritten) return false;
 
   ZipFile_S* zip = nullptr;
   if (ZipCreateFile(&zip, gpz.u16string().c_str(), nullptr) != kZipOk) return false;
@@ -83,29 +93,44 @@ bool WritePackage(CPlanProject& project, const std::filesystem::path& folder, st
 
 }  // namespace
 
-bool ExportPlanProjectToFile(CPlanProject& project, const std::filesystem::path& path, int32_t format) {
-  if (format != kPlanExportGpx && format != kPlanExportKml) return false;
+PlanExportResult ExportPlanProjectToFile(CPlanProject& project, const std::filesystem::path& path,
+                                         int32_t format) {
+  if (format != kPlanExportGpx && format != kPlanExportKml) return PlanExportResult::kFailed;
   vrkProject_C* store = WorkspaceMgr::Instance().GetActiveProject();
-  if (!store) return false;
+  if (!store) return PlanExportResult::kFailed;
 
   const WaitCursor waitCursor;
+  // The definitions the placemarks' texts are written with may have to be made first.
+  vrkValD_C* descriptionDef = GetPlaceMarkDescriptionDef();
+  vrkValD_C* typeDef = GetPlaceMarkTypeFieldDef();
+  std::vector<RouteElevations> routes;
+  for (const auto& route : project.m_routes) {
+    route->MatchActiveLineStyle();
+    routes.push_back({route.get(), route->GetName().GetStr(), route->GetActiveLinePositions(), {}});
+  }
   const utWString_C name = project.GetName();
   CPDlgThread progress;
   progress.SetTitle(name.GetStr());
   progress.SetCancelText(u"Cancel");
   progress.SetText(1, name.GetStr());
   progress.SetPosRange(0, 100);
-  const bool written = progress.Run([&] { return WritePlan(*store, project, path, format, progress); });
+  const bool found = progress.Run([&] { return LookUpElevations(routes, progress); });
   progress.Close();
-  return written;
+  if (!found) return PlanExportResult::kCancelled;
+  for (const RouteElevations& elevations : routes) elevations.route->FillElevations(elevations.metres);
+  return WritePlan(*store, project, path, format, descriptionDef, typeDef) ? PlanExportResult::kWritten
+                                                                           : PlanExportResult::kFailed;
 }
 
-bool ExportPlanProjects(const std::vector<CPlanProject*>& projects, const std::filesystem::path& path,
-                        int32_t format) {
-  bool all = true;
+PlanExportResult ExportPlanProjects(const std::vector<CPlanProject*>& projects,
+                                    const std::filesystem::path& path, int32_t format) {
+  PlanExportResult all = PlanExportResult::kWritten;
   for (size_t i = 0; i < projects.size(); ++i) {
-    if (!projects[i] || !ExportPlanProjectToFile(*projects[i], NumberedExportPath(path, i), format))
-      all = false;
+    const PlanExportResult one =
+        projects[i] ? ExportPlanProjectToFile(*projects[i], NumberedExportPath(path, i), format)
+                    : PlanExportResult::kFailed;
+    if (one == PlanExportResult::kCancelled) return one;
+    if (one == PlanExportResult::kFailed) all = one;
   }
   return all;
 }

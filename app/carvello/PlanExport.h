@@ -15,16 +15,22 @@ class CPlanProject;
 
 enum PlanExportFormat_E : int32_t { kPlanExportGpx = 0, kPlanExportKml = 1 };
 
+// kCancelled: Cancel or a quit ended the elevation look-ups, and nothing was written.
+enum class PlanExportResult { kWritten, kFailed, kCancelled };
+
 // Every point of the routes' active lines (elevations filled in first, in the route's colour) and,
 // in GPX only, the placemarks of no route as waypoints with their description and type; a project
-// without routes gives an empty document. False when the format is unknown, no workspace project
-// is open or the writer fails.
-bool ExportPlanProjectToFile(CPlanProject& project, const std::filesystem::path& path, int32_t format);
+// without routes gives an empty document. kFailed when the format is unknown, no workspace project
+// is open or the writer fails. The elevations are looked up on the progress window's worker (their
+// tiles may have to be downloaded) from a copy of the lines' positions; the project is changed and
+// read on the calling thread only, before and after the run.
+PlanExportResult ExportPlanProjectToFile(CPlanProject& project, const std::filesystem::path& path,
+                                         int32_t format);
 // Every project in list order: the first to the path, the later ones beside it as
-// "<stem>_<n><extension>" with n counting from 2, so that none overwrites another. True when all
-// were written; a failure does not stop the others.
-bool ExportPlanProjects(const std::vector<CPlanProject*>& projects, const std::filesystem::path& path,
-                        int32_t format);
+// "<stem>_<n><extension>" with n counting from 2, so that none overwrites another. kWritten when
+// all were written; a failure does not stop the others, a cancel does (and is the result).
+PlanExportResult ExportPlanProjects(const std::vector<CPlanProject*>& projects,
+                                    const std::filesystem::path& path, int32_t format);
 
 // A written plan package: "project<N>.gpz" in a temporary folder of its own, which goes with the
 // object. file is empty, and nothing is left behind, when a step failed.

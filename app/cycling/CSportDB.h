@@ -5,7 +5,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -85,10 +84,6 @@ class CSportDB {
   // a line its track file lacks. What failed is kept for the user until the next save.
   int32_t SaveAll();
   const SportSaveFailure_S& GetSaveFailure() const { return m_saveFailure; }
-
-  // Held while a logger read writes the workspace on a worker thread; the user interface takes it
-  // before it touches the sport model meanwhile.
-  std::mutex& GetModelLock() { return m_modelLock; }
 
   // Users, in load and creation order; the database owns them.
   CSportUser* GetActiveUser() const { return m_activeUser; }
@@ -188,7 +183,6 @@ class CSportDB {
   std::vector<std::unique_ptr<CSportDateRecord>> m_orphanRecords;
   std::unordered_map<std::u16string, CFoodRecord*> m_foods;
   SportSaveFailure_S m_saveFailure;
-  std::mutex m_modelLock;
 };
 
 vrkType_C* GetTrackType();

@@ -186,7 +186,6 @@ int32_t CSportUser::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& proj
                                   bool autoScan, int32_t comPort, LoggerProgressCallback callback,
                                   void* userData, int32_t& sessionResult, const std::atomic<bool>* cancel,
                                   const HandOver_F& handOver) {
-  std::lock_guard<std::mutex> lock(CSportDB::Instance().GetModelLock());
   WorkspaceMgr& manager = WorkspaceMgr::Instance();
   if (!manager.GetActiveProject()) return kNoProject;
   const utWString_C workspace = manager.GetWorkspaceFolder();
@@ -216,14 +215,15 @@ int32_t CSportUser::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& proj
     utDeleteFolder(folder.GetStr(), true);
     return kLoggerFailed;
   }
-  for (utListNode_S* pos = read.GetHeadPosition(); pos;) {
-    vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(pos);
-    if (!HasTrackWithTimes(LineTime(StartTime, line), LineTime(EndTime, line))) lines.AddTail(line);
-  }
   file->Save();
-  auto made = std::make_shared<std::unique_ptr<vrkProjectFile_C>>(std::move(file));
-  const auto join = [made, project, name = projectName] {
-    CSportTrack::RegisterTrackFile(std::move(*made), project, name);
+  std::vector<vrkLine_C*> made;
+  for (utListNode_S* pos = read.GetHeadPosition(); pos;) made.push_back(utList_C<vrkLine_C*>::GetNext(pos));
+  auto madeFile = std::make_shared<std::unique_ptr<vrkProjectFile_C>>(std::move(file));
+  // The user's tracks are the interface thread's: the new lines are compared with them there.
+  const auto join = [this, &lines, made, madeFile, project, name = projectName] {
+    for (vrkLine_C* line : made)
+      if (!HasTrackWithTimes(LineTime(StartTime, line), LineTime(EndTime, line))) lines.AddTail(line);
+    CSportTrack::RegisterTrackFile(std::move(*madeFile), project, name);
   };
   if (handOver) {
     handOver(join);

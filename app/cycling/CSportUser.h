@@ -64,9 +64,10 @@ class CSportUser : public CSportObj {
   // Runs a task on the interface thread, later (after a worker's run) or now; empty: now.
   using HandOver_F = std::function<void(std::function<void()> task)>;
   // Downloads the log into the lines of a new track file project ("TrackFile_<n>", its name handed
-  // back) and appends the lines the user has no track of yet. The sport database's model lock is
-  // held throughout, so that it can run on a worker thread; the new track file joins the open ones
-  // (which the windows read) through `handOver`. On a logger failure the logger's code is in
+  // back) and appends the lines the user has no track of yet. It can run on a worker thread, which
+  // then reads and writes the new track file only: the lines are compared with the user's tracks and
+  // appended, and the new track file joins the open ones (which the windows read), in the task
+  // handed to `handOver`, which `lines` must outlive. On a logger failure the logger's code is in
   // sessionResult, the new track file is removed again and the result is kLoggerFailed. The cancel
   // flag (none by default) ends the session's waits for the logger at once.
   int32_t ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& projectName, int32_t subtype, bool autoScan,

@@ -15,7 +15,7 @@ uint8_t TypeOf(const vrkObj_C* record) { return record ? record->typeCode : 0; }
 }  // namespace
 
 vrkObjStoreRegistry_C::vrkObjStoreRegistry_C() {
-  for (vrkObjStore_C*& slot : m_slots) slot = nullptr;
+  for (std::atomic<vrkObjStore_C*>& slot : m_slots) slot.store(nullptr);
 }
 
 vrkObjStoreRegistry_C& vrkObjStoreRegistry_C::Get() {
@@ -24,31 +24,38 @@ vrkObjStoreRegistry_C& vrkObjStoreRegistry_C::Get() {
 }
 
 uint8_t vrkObjStoreRegistry_C::Register(vrkObjStore_C* store) {
+  const std::lock_guard<std::mutex> hold(m_lock);
   if (m_count >= 254 || m_nextFree == 0) return 0;
   const uint8_t n = m_nextFree;
   uint8_t next = 0;
   for (int i = n + 1; i <= 254; ++i) {
-    if (!m_slots[i]) {
+    if (!m_slots[i].load(std::memory_order_relaxed)) {
       next = static_cast<uint8_t>(i);
       break;
     }
   }
   m_nextFree = next;
   if (next == 0) return 0;
-  m_slots[n] = store;
+  m_slots[n].store(store, std::memory_order_release);
   ++m_count;
   return n;
 }
 
 void vrkObjStoreRegistry_C::Remove(uint8_t number) {
-  if (number == 0 || number == 255 || !m_slots[number]) return;
-  m_slots[number] = nullptr;
+  const std::lock_guard<std::mutex> hold(m_lock);
+  if (number == 0 || number == 255 || !m_slots[number].load(std::memory_order_relaxed)) return;
+  m_slots[number].store(nullptr, std::memory_order_release);
   --m_count;
   if (m_nextFree == 0 || number < m_nextFree) m_nextFree = number;
 }
 
 vrkObjStore_C* vrkObjStoreRegistry_C::Lookup(uint8_t number) const {
-  return number == 0 || number == 255 ? nullptr : m_slots[number];
+  return number == 0 || number == 255 ? nullptr : m_slots[number].load(std::memory_order_acquire);
+}
+
+uint8_t vrkObjStoreRegistry_C::GetCount() const {
+  const std::lock_guard<std::mutex> hold(m_lock);
+  return m_count;
 }
 
 vrkObjStore_C* GetStoreByNumber(uint8_t number) { return vrkObjStoreRegistry_C::Get().Lookup(number); }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "duGeometry.h"
 #include "utArena.h"
@@ -16,7 +18,9 @@ class vrkObjStore_C;
 // The open store registered under a number, or null for 0, 255 or a free number.
 vrkObjStore_C* GetStoreByNumber(uint8_t number);
 
-// Process-wide numbers 1 to 253 of the open stores.
+// Process-wide numbers 1 to 253 of the open stores. Any thread: a store registers and leaves on the
+// thread that opens and closes it, which may be a worker (a logger read makes its track file there),
+// under the lock; Lookup, asked on every object access, reads its slot without the lock.
 class vrkObjStoreRegistry_C {
  public:
   static vrkObjStoreRegistry_C& Get();
@@ -24,14 +28,15 @@ class vrkObjStoreRegistry_C {
   uint8_t Register(vrkObjStore_C* store);
   void Remove(uint8_t number);
   vrkObjStore_C* Lookup(uint8_t number) const;
-  uint8_t GetCount() const { return m_count; }
+  uint8_t GetCount() const;
 
  private:
   vrkObjStoreRegistry_C();
 
+  mutable std::mutex m_lock;
   uint8_t m_nextFree = 1;
   uint8_t m_count = 0;
-  vrkObjStore_C* m_slots[255];
+  std::atomic<vrkObjStore_C*> m_slots[255];
 };
 
 // The in-memory object store of one open map project: every record of the project, the pool of

@@ -8,6 +8,7 @@
 #include "CHttpClient.h"
 #include "CHttpMethod.h"
 #include "FileReplace.h"
+#include "HttpCancelScope.h"
 #include "WebSettings.h"
 #include "WorkspaceMgr.h"
 #include "utList.h"
@@ -106,31 +107,45 @@ int32_t DtedTileCache::GetElevation(double latitude, double longitude) {
 bool DtedTileCache::FindElevation(double latitude, double longitude, int32_t& metres) {
   DtedCell_S cell;
   if (!FindDtedCell(latitude, longitude, cell)) return false;
-  if (m_cells.empty()) m_cells.resize(kLonCells);
-  auto& column = m_cells[static_cast<size_t>(cell.lonCell)];
-  if (!column) column = std::make_unique<std::array<std::unique_ptr<Tile>, kLatCells>>();
-  std::unique_ptr<Tile>& tile = (*column)[static_cast<size_t>(cell.latCell)];
-  if (!tile) tile = LoadTile(cell);
-  if (!tile) return false;
+  const Tile* tile = KeptTile(cell);
+  if (!tile) {
+    std::unique_ptr<Tile> loaded = LoadTile(cell);
+    if (!loaded) return false;
+    tile = Keep(cell, std::move(loaded));
+  }
   const int16_t value = (*tile)[static_cast<size_t>(cell.sample)];
   if (value < kLowestSample) return false;
   metres = value;
   return true;
 }
 
+const DtedTileCache::Tile* DtedTileCache::KeptTile(const DtedCell_S& cell) {
+  const std::lock_guard<std::mutex> hold(m_lock);
+  if (m_cells.empty()) return nullptr;
+  const auto& column = m_cells[static_cast<size_t>(cell.lonCell)];
+  return column ? (*column)[static_cast<size_t>(cell.latCell)].get() : nullptr;
+}
+
+const DtedTileCache::Tile* DtedTileCache::Keep(const DtedCell_S& cell, std::unique_ptr<Tile> tile) {
+  const std::lock_guard<std::mutex> hold(m_lock);
+  if (m_cells.empty()) m_cells.resize(kLonCells);
+  auto& column = m_cells[static_cast<size_t>(cell.lonCell)];
+  if (!column) column = std::make_unique<std::array<std::unique_ptr<Tile>, kLatCells>>();
+  std::unique_ptr<Tile>& kept = (*column)[static_cast<size_t>(cell.latCell)];
+  if (!kept) kept = std::move(tile);
+  return kept.get();
+}
+
+int32_t DtedTileCache::GetFailedDownloads() const {
+  const std::lock_guard<std::mutex> hold(m_lock);
+  return m_failed;
+}
+
 std::unique_ptr<DtedTileCache::Tile> DtedTileCache::LoadTile(const DtedCell_S& cell) {
   const std::u16string workspace = Workspace();
   if (workspace.empty()) return nullptr;
   const std::u16string path = workspace + u"/DTED/" + cell.TilePath();
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(PathOf(path), error)) {
-    if (!m_tried.insert(path).second || m_failed > kMaxFailures) return nullptr;
-    std::filesystem::create_directories(PathOf(workspace + u"/DTED/" + cell.lonFolder + u"/" + cell.latFolder), error);
-    if (!DownloadTile(cell, path)) {
-      ++m_failed;
-      return nullptr;
-    }
-  }
+  if (!Fetched(cell, workspace, path)) return nullptr;
   std::ifstream in(PathOf(path), std::ios::binary);
   if (!in) return nullptr;
   unsigned char bytes[kTileBytes];
@@ -142,6 +157,30 @@ std::unique_ptr<DtedTileCache::Tile> DtedTileCache::LoadTile(const DtedCell_S& c
     (*tile)[i / 2] = static_cast<int16_t>(static_cast<uint16_t>(bytes[i] | (bytes[i + 1] << 8)));
   }
   return tile;
+}
+
+bool DtedTileCache::Fetched(const DtedCell_S& cell, const std::u16string& workspace,
+                            const std::u16string& path) {
+  std::error_code error;
+  std::unique_lock<std::mutex> hold(m_lock);
+  m_downloaded.wait(hold, [&] { return m_downloading.count(path) == 0; });
+  if (std::filesystem::is_regular_file(PathOf(path), error)) return true;
+  if (m_failed > kMaxFailures || !m_tried.insert(path).second) return false;
+  m_downloading.insert(path);
+  hold.unlock();
+  std::filesystem::create_directories(PathOf(workspace + u"/DTED/" + cell.lonFolder + u"/" + cell.latFolder),
+                                      error);
+  const bool downloaded = DownloadTile(cell, path);
+  const std::atomic<bool>* cancel = HttpCancelScope::Current();
+  hold.lock();
+  m_downloading.erase(path);
+  if (!downloaded && cancel != nullptr && cancel->load())
+    m_tried.erase(path);
+  else if (!downloaded)
+    ++m_failed;
+  hold.unlock();
+  m_downloaded.notify_all();
+  return downloaded;
 }
 
 bool DtedTileCache::DownloadTile(const DtedCell_S& cell, const std::u16string& localPath) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,7 +33,13 @@ bool FindDtedCell(double latitude, double longitude, DtedCell_S& cell);
 // Elevation tiles of 0.1 by 0.1 degree (120 x 120 signed 16-bit little-endian samples, 28800
 // bytes) kept in "<workspace>/DTED" and fetched from the tile server when missing. A tile read
 // once stays in memory for the cache's life; a missing tile is asked for at most once, and after
-// more than 5 failed downloads none is asked for. Not thread-safe.
+// more than 5 failed downloads none is asked for.
+// Any thread: the workers and the painting share the process-wide cache. The lock guards the tile
+// table and the download record and is never held while a tile is read or downloaded; a thread that
+// wants a tile another thread is downloading waits for that download. A tile once kept is never
+// changed or freed, so its samples are read without the lock. A download ends when the calling
+// thread's HttpCancelScope is set (Cancel, a quit); a cancelled one counts as no failure and leaves
+// the tile to be asked for again.
 class DtedTileCache {
  public:
   static constexpr int32_t kSamples = 14400;
@@ -49,15 +57,23 @@ class DtedTileCache {
   int32_t GetElevation(double latitude, double longitude);
   // As GetElevation, but false where it gives 0 for want of a usable sample.
   bool FindElevation(double latitude, double longitude, int32_t& metres);
-  // The tile of the position's cell from disk, downloaded first when missing; null when none.
+  // The tile of the position's cell from disk, downloaded first when missing; null when none. Keeps
+  // nothing: FindElevation keeps what it gives.
   std::unique_ptr<Tile> LoadTile(const DtedCell_S& cell);
   // Fetches the tile into localPath; true only for a 200 reply of exactly one tile's size, which
   // is written to a temporary file and renamed into place.
   bool DownloadTile(const DtedCell_S& cell, const std::u16string& localPath);
 
-  int32_t GetFailedDownloads() const { return m_failed; }
+  int32_t GetFailedDownloads() const;
 
  private:
+  // The kept tile of the cell; null when none is kept yet.
+  const Tile* KeptTile(const DtedCell_S& cell);
+  // True once the tile's file is on disk: found there, downloaded now, or downloaded meanwhile by
+  // another thread, whose download is waited for.
+  bool Fetched(const DtedCell_S& cell, const std::u16string& workspace, const std::u16string& path);
+  // Keeps the tile unless another thread kept one of the cell first; gives the kept one.
+  const Tile* Keep(const DtedCell_S& cell, std::unique_ptr<Tile> tile);
   std::u16string Workspace() const;
   std::u16string ServerBase() const;
 
@@ -65,6 +81,9 @@ class DtedTileCache {
   std::u16string m_serverBase;
   // One entry per longitude cell, each made with its latitude cells when first used.
   std::vector<std::unique_ptr<std::array<std::unique_ptr<Tile>, 1800>>> m_cells;
+  mutable std::mutex m_lock;
+  std::condition_variable m_downloaded;
+  std::set<std::u16string> m_downloading;
   std::set<std::u16string> m_tried;
   int32_t m_failed = 0;
 };

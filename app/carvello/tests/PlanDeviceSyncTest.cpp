@@ -29,6 +29,20 @@ class PlanDeviceSyncTest : public PlanLoggerFixture {
     return project;
   }
 
+  // Both transfers on one thread: the lists of the project written, the lists read built into it.
+  static PlanSyncResult Sync(CPlanProject& project, PlanLinkSession& session) {
+    LogPointList fixed(false);
+    LogPointList numbered(false);
+    BuildPlanDeviceLists(project, fixed, numbered);
+    return SyncPlanToDevice(session, fixed, numbered);
+  }
+  static PlanImportResult Import(CPlanProject& project, PlanLinkSession& session) {
+    LogPointList fixed(false);
+    LogPointList numbered(false);
+    const int32_t read = ReadPlanFromDevice(session, fixed, numbered);
+    return ImportPlanFromDevice(project, read, fixed, numbered);
+  }
+
   static std::vector<vrkWayPoint_C*> WayPoints(const vrkLine_C* line) {
     utList_C<vrkWayPoint_C*> list;
     vrkLine::GetWayPoints(line, list, false, -1);
@@ -158,14 +172,14 @@ TEST_F(PlanDeviceSyncTest, PlanWrittenAndReadBackKeepsItsRoutesApart) {
     CPlanProject* source = MakePlan(u"Source", c.placeMarks, c.routes);
     const std::string before = Describe(*source);
     PlanLinkSession write = Session();
-    const PlanSyncResult written = SyncPlanProjectToDevice(*source, write);
+    const PlanSyncResult written = Sync(*source, write);
     ASSERT_TRUE(written.Succeeded()) << c.name << " " << written.code;
     EXPECT_EQ(PlanSyncMessage(written).GetLength(), 0) << c.name;
     EXPECT_EQ(Describe(*source), before) << c.name;
 
     CPlanProject* target = CreatePlanProject(g_planProjects, utWString_C(u"Read"));
     PlanLinkSession read = Session();
-    const PlanImportResult result = ImportPlanFromDevice(*target, read);
+    const PlanImportResult result = Import(*target, read);
     ASSERT_EQ(result.code, LoggerResult::kOk) << c.name;
     EXPECT_EQ(result.firstRouteUncertain, c.uncertain) << c.name;
     EXPECT_EQ(PlanImportMessage(result).GetLength() > 0, c.uncertain) << c.name;
@@ -209,7 +223,7 @@ TEST_F(PlanDeviceSyncTest, PlanLargerThanTheLoggerIsRefusedBeforeAnythingIsWritt
   CPlanProject* project = MakePlan(u"Long", 2, {60, 60});
   const std::string before = Describe(*project);
   PlanLinkSession session = Session();
-  const PlanSyncResult result = SyncPlanProjectToDevice(*project, session);
+  const PlanSyncResult result = Sync(*project, session);
   EXPECT_EQ(result.code, PlanLinkResult::kPlanTooLarge);
   EXPECT_EQ(result.numberedPoints, 121);
   EXPECT_FALSE(result.partlyWritten);
@@ -242,7 +256,7 @@ TEST_F(PlanDeviceSyncTest, FailedWriteSaysSoAndLeavesThePlanUnchanged) {
     const std::string before = Describe(*project);
     c.fault(*logger);
     PlanLinkSession session = Session();
-    const PlanSyncResult result = SyncPlanProjectToDevice(*project, session);
+    const PlanSyncResult result = Sync(*project, session);
     EXPECT_EQ(result.code, c.code) << c.name;
     EXPECT_EQ(result.partlyWritten, c.partly) << c.name;
     const std::string message = Narrow(PlanSyncMessage(result));
@@ -272,7 +286,7 @@ TEST_F(PlanDeviceSyncTest, FailedReadCreatesNothing) {
     const std::string before = Describe(*project);
     c.fault(*logger);
     PlanLinkSession session = Session();
-    const PlanImportResult result = ImportPlanFromDevice(*project, session);
+    const PlanImportResult result = Import(*project, session);
     EXPECT_EQ(result.code, LoggerResult::kNoValidAnswer) << c.name;
     EXPECT_EQ(Narrow(PlanImportMessage(result)),
               "The GPS module stopped answering during the read, so nothing was read. Check the connection and "
@@ -286,13 +300,13 @@ TEST_F(PlanDeviceSyncTest, NoPortIsAnErrorAndChangesNothing) {
   CPlanProject* project = MakePlan(u"Trip", 1, {4});
   const std::string before = Describe(*project);
   PlanLinkSession write(false, 0, &ProgressLog::Callback, &progress, timings);
-  const PlanSyncResult written = SyncPlanProjectToDevice(*project, write);
+  const PlanSyncResult written = Sync(*project, write);
   EXPECT_EQ(written.code, LoggerResult::kNoConnection);
   EXPECT_FALSE(written.partlyWritten);
   EXPECT_EQ(Narrow(PlanSyncMessage(written)), Narrow(utWString_C(LoggerResultMessage(written.code))));
   EXPECT_GT(PlanSyncMessage(written).GetLength(), 0);
   PlanLinkSession read(false, 0, &ProgressLog::Callback, &progress, timings);
-  const PlanImportResult result = ImportPlanFromDevice(*project, read);
+  const PlanImportResult result = Import(*project, read);
   EXPECT_EQ(result.code, LoggerResult::kNoConnection);
   EXPECT_EQ(Describe(*project), before);
 }

@@ -114,7 +114,7 @@ class PlanExportTest : public PlanFixture {
 TEST_F(PlanExportTest, GpxHoldsTheActiveLinesAndTheFreePlaceMarks) {
   BuildPlan();
   const fs::path file = Out("trip.gpx");
-  ASSERT_TRUE(ExportPlanProjectToFile(*project, file, kPlanExportGpx));
+  ASSERT_EQ(ExportPlanProjectToFile(*project, file, kPlanExportGpx), PlanExportResult::kWritten);
   EXPECT_EQ(ValidateWithSchema(kGpxSchema, file.string()).exitCode, 0);
 
   ExpectPoints(ReadBack("-t", "gpx", file), PlanLinePoints(), true, "tracks");
@@ -136,7 +136,7 @@ TEST_F(PlanExportTest, GpxHoldsTheActiveLinesAndTheFreePlaceMarks) {
 TEST_F(PlanExportTest, KmlHoldsOnlyTheRoutes) {
   BuildPlan();
   const fs::path file = Out("trip.kml");
-  ASSERT_TRUE(ExportPlanProjectToFile(*project, file, kPlanExportKml));
+  ASSERT_EQ(ExportPlanProjectToFile(*project, file, kPlanExportKml), PlanExportResult::kWritten);
   EXPECT_EQ(ValidateWithSchema(kKmlSchema, file.string()).exitCode, 0);
 
   ExpectPoints(ReadBack("-t", "kml", file), PlanLinePoints(), false, "line strings");
@@ -157,7 +157,7 @@ TEST_F(PlanExportTest, KmlOfAnUntimedLineHoldsNoTime) {
   ASSERT_TRUE(ImportKmlPlan(*project, source, routes));
   ASSERT_EQ(routes.size(), 1u);
   const fs::path file = Out("trip.kml");
-  ASSERT_TRUE(ExportPlanProjectToFile(*project, file, kPlanExportKml));
+  ASSERT_EQ(ExportPlanProjectToFile(*project, file, kPlanExportKml), PlanExportResult::kWritten);
   EXPECT_EQ(ValidateWithSchema(kKmlSchema, file.string()).exitCode, 0);
 
   const std::string text = testsupport::TempDir::readFile(file);
@@ -175,7 +175,7 @@ TEST_F(PlanExportTest, KmlOfAnUntimedLineHoldsNoTime) {
 TEST_F(PlanExportTest, ElevationsOfTheTilesAreStoredOnTheLine) {
   CPlanRoute* route = MakeRoute(project, 3, 40.0);
   ASSERT_NE(route, nullptr);
-  ASSERT_TRUE(ExportPlanProjectToFile(*project, Out("e.gpx"), kPlanExportGpx));
+  ASSERT_EQ(ExportPlanProjectToFile(*project, Out("e.gpx"), kPlanExportGpx), PlanExportResult::kWritten);
   int i = 0;
   for (const vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(route->m_pLine); w;
        w = vrkWayPoint::GetNext(w, -1), ++i)
@@ -206,7 +206,7 @@ TEST_F(PlanExportTest, SeveralProjectsGoToPathsOfTheirOwn) {
     projects.push_back(p);
   }
   for (const Case& c : cases) {
-    EXPECT_TRUE(ExportPlanProjects(projects, Out(c.path), c.format)) << c.name;
+    EXPECT_EQ(ExportPlanProjects(projects, Out(c.path), c.format), PlanExportResult::kWritten) << c.name;
     for (size_t i = 0; i < c.written.size(); ++i) {
       const std::string text = testsupport::TempDir::readFile(Out(c.written[i]));
       const std::u16string wide = names[i];
@@ -271,11 +271,11 @@ TEST_F(PlanExportTest, FailedExportsWriteNothing) {
       {"unknown format", Out("trip.txt"), 2},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(ExportPlanProjectToFile(*project, c.path, c.format)) << c.name;
+    EXPECT_EQ(ExportPlanProjectToFile(*project, c.path, c.format), PlanExportResult::kFailed) << c.name;
     EXPECT_FALSE(fs::exists(c.path)) << c.name;
   }
   std::vector<CPlanProject*> both = {project, project};
-  EXPECT_FALSE(ExportPlanProjects(both, notFolder / "trip.gpx", kPlanExportGpx));
+  EXPECT_EQ(ExportPlanProjects(both, notFolder / "trip.gpx", kPlanExportGpx), PlanExportResult::kFailed);
 }
 
 TEST_F(PlanExportTest, FailedPackagesLeaveNothingBehind) {
@@ -286,7 +286,8 @@ TEST_F(PlanExportTest, FailedPackagesLeaveNothingBehind) {
     // The writer fails: no workspace project is open.
     testsupport::ScopedEnv tmp("TMPDIR", (tempPath() / "tmp").string());
     mgr.CloseProject(false);
-    EXPECT_FALSE(ExportPlanProjectToFile(*project, Out("closed.gpx"), kPlanExportGpx));
+    EXPECT_EQ(ExportPlanProjectToFile(*project, Out("closed.gpx"), kPlanExportGpx),
+              PlanExportResult::kFailed);
     const PlanPackage package = ExportPlanProjectPackage(*project);
     EXPECT_TRUE(package.file.empty());
     EXPECT_TRUE(fs::is_empty(tempPath() / "tmp")) << "the temporary folder is removed";

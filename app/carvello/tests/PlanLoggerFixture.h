@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ComPortTable.h"
 #include "Environment.h"
+#include "FakeLoggerPort.h"
 #include "FakeParamLogger.h"
 #include "ParamLoggerFixture.h"
 #include "PlanDeviceTransfer.h"
@@ -20,7 +20,7 @@
 // adapter. Commands wait 60 ms before they ask again, so that lost replies cost little.
 class PlanLoggerFixture : public PlanFixture {
  protected:
-  static constexpr const char* kAdapter = "Prolific USB-to-Serial Comm Port";
+  static constexpr const char* kAdapter = kPlanLoggerAdapter;
 
   PlanLoggerFixture() : sysRoot_(platform::env::kSysRoot, (tempPath() / "no-sys").string()) {
     timings.resendWait = std::chrono::milliseconds(60);
@@ -29,14 +29,7 @@ class PlanLoggerFixture : public PlanFixture {
   // Starts the fake and returns its COM number.
   int32_t StartLogger(FakeParamLogger::Options options = {}) {
     logger = std::make_unique<FakeParamLogger>(options);
-    ports_.reset();
-    ports_.emplace(platform::env::kVirtualPorts, logger->devicePath() + "=" + kAdapter);
-    std::vector<ComPort> present;
-    ComPortTable().List(present);
-    for (const ComPort& port : present)
-      if (port.devicePath == logger->devicePath()) return port_ = static_cast<int32_t>(port.number);
-    ADD_FAILURE() << "the fake's port is not offered";
-    return 0;
+    return port_ = OfferFakeLogger(*logger, ports_);
   }
 
   // A session on the fake's port (scanning the adapter's ports when asked), reporting to `progress`.

@@ -41,6 +41,14 @@ class PlannerStartTest : public PlanFixtureOn<testsupport::WebServiceTest> {
     return altitudes;
   }
 
+  // The route's points take the elevations looked up for their positions, as an export does.
+  static void FillElevations(CPlanRoute* route) {
+    std::vector<int32_t> metres;
+    for (const duCoordinate_C& position : route->GetActiveLinePositions())
+      metres.push_back(PlanElevationAt(position.GetLon(), position.GetLat()));
+    route->FillElevations(metres);
+  }
+
   CPlanProject* project = nullptr;
 };
 
@@ -63,7 +71,7 @@ TEST_F(PlannerStartTest, RoutesGetTheTileElevationsAndClimbs) {
   CPlanRoute* route = MakeRoute(project, 5, 0.0, 1.0);
   ASSERT_NE(route, nullptr);
   ASSERT_NE(project->AddPlaceMark(utWString_C(u"B"), route, 0.0, 0.002, 0.0), nullptr);
-  route->FillElevations();
+  FillElevations(route);
   std::vector<int32_t> expected;
   for (int i = 0; i < 5; ++i) {
     ASSERT_EQ(CellAt(i).TilePath(), tile) << "point " << i;
@@ -88,7 +96,7 @@ TEST_F(PlannerStartTest, WithoutTileServerElevationsStayUnknown) {
   CPlanRoute* route = MakeRoute(project, 3, 10000.0, 1.0);
   ASSERT_NE(route, nullptr);
   EXPECT_EQ(PlanElevationAt(10.001, 0.0), kNoElevation);
-  route->FillElevations();
+  FillElevations(route);
   EXPECT_EQ(Altitudes(route), std::vector<double>(3, 0.0)) << "the points keep their altitudes";
   const auto& sections = route->BuildSections();
   ASSERT_EQ(sections.size(), 1u);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "CSportStyle.h"
 #include "CSportUser.h"
@@ -27,7 +29,6 @@ struct ReadOutcome {
   int32_t sessionResult = 0;
   utWString_C projectName;
   std::vector<vrkLine_C*> lines;
-  bool lockHeldInCallback = false;
 };
 
 class CSportUserLoggerTest : public SportUserFixture {
@@ -47,24 +48,23 @@ class CSportUserLoggerTest : public SportUserFixture {
     return 0;
   }
 
-  static bool Progress(int, void* userData, int, ...) {
-    auto* outcome = static_cast<ReadOutcome*>(userData);
-    std::unique_lock<std::mutex> probe(CSportDB::Instance().GetModelLock(), std::try_to_lock);
-    if (!probe.owns_lock()) outcome->lockHeldInCallback = true;
-    return true;
-  }
+  static bool Progress(int, void*, int, ...) { return true; }
 
-  // Runs the read on a worker thread, as the import wizard does.
+  // Runs the read on a worker thread, as the import wizard does: what it hands over runs on this
+  // thread once the worker has ended.
   ReadOutcome Read(int32_t port) {
     ReadOutcome outcome;
+    utList_C<vrkLine_C*> lines;
+    std::vector<std::function<void()>> handedOver;
     std::thread worker([&] {
-      utList_C<vrkLine_C*> lines;
-      outcome.result = user->ReadDeviceLog(lines, outcome.projectName, kSubtype, false, port, Progress,
-                                           &outcome, outcome.sessionResult);
-      for (utListNode_S* pos = lines.GetHeadPosition(); pos;)
-        outcome.lines.push_back(utList_C<vrkLine_C*>::GetNext(pos));
+      outcome.result = user->ReadDeviceLog(
+          lines, outcome.projectName, kSubtype, false, port, Progress, nullptr, outcome.sessionResult,
+          nullptr, [&handedOver](std::function<void()> task) { handedOver.push_back(std::move(task)); });
     });
     worker.join();
+    for (const std::function<void()>& task : handedOver) task();
+    for (utListNode_S* pos = lines.GetHeadPosition(); pos;)
+      outcome.lines.push_back(utList_C<vrkLine_C*>::GetNext(pos));
     return outcome;
   }
 
@@ -84,7 +84,6 @@ TEST_F(CSportUserLoggerTest, LogBecomesActivitiesInTheNextTrackFile) {
   ReadOutcome first = Read(port);
   ASSERT_EQ(first.result, CSportUser::kReadOk);
   EXPECT_EQ(Str(first.projectName), u"TrackFile_3");
-  EXPECT_TRUE(first.lockHeldInCallback) << "the model is locked while the worker writes it";
   ASSERT_EQ(first.lines.size(), 3u) << "a new track every 1000 records";
 
   const int32_t types[] = {CSportObj::kCycling, CSportObj::kCarRacing, CSportObj::kRunning};

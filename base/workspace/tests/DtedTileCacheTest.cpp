@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "HttpCancelScope.h"
 #include "TestHttpServer.h"
 
 namespace {
@@ -193,4 +197,55 @@ TEST_F(DtedTileCacheTest, WithoutServerAddressNothingIsFetched) {
   int32_t metres = 0;
   EXPECT_FALSE(cache.FindElevation(7.05, 7.05, metres));
   EXPECT_TRUE(server_.Requests().empty());
+}
+
+// A worker fills the cache while the painting thread reads the same tiles: both get every tile's
+// sample, whoever downloads it, and each tile is fetched once.
+TEST_F(DtedTileCacheTest, APaintReadsTheTilesAWorkerFills) {
+  constexpr int kTiles = 6;
+  for (int i = 0; i < kTiles; ++i) {
+    DtedCell_S cell;
+    ASSERT_TRUE(FindDtedCell(20.05 + 0.1 * i, 30.05, cell));
+    server_.Serve("/DTED/" + Utf8(cell.TilePath()), testsupport::ServedReply(200, TileBytes(14400, 100 + i)));
+  }
+  DtedTileCache cache = MakeCache();
+  const auto expect = [&](int i, const char* who) {
+    int32_t metres = 0;
+    EXPECT_TRUE(cache.FindElevation(20.05 + 0.1 * i, 30.05, metres)) << who << " tile " << i;
+    EXPECT_EQ(metres, 100 + i) << who << " tile " << i;
+  };
+  std::thread worker([&] {
+    for (int i = 0; i < kTiles; ++i) expect(i, "worker");
+  });
+  for (int round = 0; round < 20; ++round)
+    for (int i = kTiles - 1; i >= 0; --i) expect(i, "paint");
+  worker.join();
+  EXPECT_EQ(server_.Requests().size(), static_cast<size_t>(kTiles));
+  EXPECT_EQ(cache.GetFailedDownloads(), 0);
+}
+
+// A download from a server that does not answer ends once the run's cancel flag is set; it counts
+// as no failure, keeps no file, and the tile is asked for again by the next run.
+TEST_F(DtedTileCacheTest, ACancelEndsADownloadThatGetsNoAnswer) {
+  DtedCell_S cell;
+  ASSERT_TRUE(FindDtedCell(40.05, 50.05, cell));
+  const std::string path = "/DTED/" + Utf8(cell.TilePath());
+  server_.Serve(path, testsupport::ServedReply(200, TileBytes(14400, 321), 600000));
+  DtedTileCache cache = MakeCache();
+  std::atomic<bool> cancel{false};
+  bool found = true;
+  std::thread worker([&] {
+    const HttpCancelScope scope(&cancel);
+    int32_t metres = 0;
+    found = cache.FindElevation(40.05, 50.05, metres);
+  });
+  while (RequestsFor(path) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  cancel = true;
+  worker.join();
+  EXPECT_FALSE(found);
+  EXPECT_EQ(cache.GetFailedDownloads(), 0);
+  EXPECT_FALSE(std::filesystem::exists(tempPath() / ("DTED/" + Utf8(cell.TilePath()))));
+  server_.Serve(path, testsupport::ServedReply(200, TileBytes(14400, 321)));
+  EXPECT_EQ(cache.GetElevation(40.05, 50.05), 321);
+  EXPECT_EQ(RequestsFor(path), 2u);
 }

@@ -302,7 +302,7 @@ void CMainFrame::Export(int32_t format) {
       this, gpx ? QStringLiteral("GPX File (*.gpx)") : QStringLiteral("KML File (*.kml)"),
       gpx ? QStringLiteral("gpx") : QStringLiteral("kml"));
   if (path.isEmpty() || !g_pCurrentPlanProject) return;
-  if (!ExportPlanProjects({g_pCurrentPlanProject}, PathOf(path), format)) {
+  if (ExportPlanProjects({g_pCurrentPlanProject}, PathOf(path), format) == PlanExportResult::kFailed) {
     const utWString_C file(reinterpret_cast<const char16_t*>(path.utf16()));
     PlannerMessage(this, FileFailureText(LangText(IDS_EXPORT_FAILED, {file}), path, false), XMB::kOk | XMB::kIconStop);
   }

@@ -276,3 +276,39 @@ TEST_F(CMainFrameDeviceTest, AQuitMidTransferCancelsItAndLeavesThePlansAsTheyWer
 }
 
 }  // namespace
+
+// While a plan goes to the logger and comes back, the frame repaints and a timer walks every plan's
+// lines, as the windows do: the plan read is built only once the logger has answered, whole.
+TEST_F(CMainFrameDeviceTest, TheWindowsReadThePlansWhileATransferRuns) {
+  SetPort(StartLogger());
+  CMainFrame frame;
+  frame.show();
+  CPlanProject* source = g_pCurrentPlanProject;
+  source->AddPlaceMark(utWString_C(u"Start"), nullptr, 47.25, 8.5, 400.0);
+  MakeRoute(source, 6, 10.0);
+  bool reading = false;
+  std::vector<size_t> routesSeen;
+  QTimer readers;
+  QObject::connect(&readers, &QTimer::timeout, [&] {
+    int32_t points = 0;
+    for (const auto& plan : g_planProjects)
+      for (const auto& route : plan->m_routes) points += Points(route->GetActiveLine());
+    EXPECT_GE(points, 6);
+    if (reading) routesSeen.push_back(g_pCurrentPlanProject->m_routes.size());
+    frame.repaint();
+  });
+  readers.start(10);
+  frame.OnSyncToDevice();
+  logger->DelayReplies(15, std::chrono::milliseconds(40), 6);
+  reading = true;
+  frame.OnReadFromDevice();
+  reading = false;
+  readers.stop();
+  EXPECT_EQ(Messages(), (std::vector<QString>{QStringLiteral("Successfully synchronize project to device")}));
+  ASSERT_NE(g_pCurrentPlanProject, source);
+  ASSERT_EQ(g_pCurrentPlanProject->m_routes.size(), 1u);
+  EXPECT_EQ(Points(g_pCurrentPlanProject->m_routes[0]->m_pLine), 6);
+  EXPECT_EQ(g_pCurrentPlanProject->m_placeMarks.size(), 1u);
+  ASSERT_FALSE(routesSeen.empty()) << "the windows were drawn during the read";
+  EXPECT_EQ(routesSeen, std::vector<size_t>(routesSeen.size(), 0u)) << "and saw no half-read plan";
+}

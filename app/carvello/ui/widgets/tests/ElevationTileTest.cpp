@@ -5,14 +5,19 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "CPlannerGraphWnd.h"
 #include "CRegistrySetting.h"
-#include "PlanList.h"
 #include "CarvelloHubCodes.h"
 #include "DtedTileCache.h"
+#include "PlanExport.h"
 #include "PlanFixture.h"
+#include "PlanList.h"
+#include "PlannerStart.h"
 #include "QtAppTest.h"
 #include "TestHttpServer.h"
 
@@ -125,3 +130,67 @@ TEST_F(ElevationTileTest, TheChartDrawsTheTileElevationsAlongTheRoute) {
 }
 
 }  // namespace
+
+namespace {
+
+// The elevations of the file's points, in file order.
+std::vector<double> FileElevations(const std::string& text) {
+  std::vector<double> elevations;
+  for (size_t at = text.find("<ele>"); at != std::string::npos; at = text.find("<ele>", at + 1))
+    elevations.push_back(std::stod(text.substr(at + 5)));
+  return elevations;
+}
+
+}  // namespace
+
+// An export's worker fills the cache from slow tiles while the chart rebuilds its rows from the same
+// cache and repaints on a timer: both get every point's tile elevation, and each tile is fetched once.
+TEST_F(ElevationTileTest, TheChartReadsTheTilesWhileAnExportFetchesThem) {
+  constexpr int kTiles = 4;
+  for (int i = 0; i < kTiles; ++i) {
+    DtedCell_S cell;
+    ASSERT_TRUE(FindDtedCell(0.05, 60.05 + 0.1 * i, cell));
+    const std::u16string tile = cell.TilePath();
+    server_.Serve("/DTED/" + std::string(tile.begin(), tile.end()),
+                  testsupport::ServedReply(200, TileBytes(), 100));
+  }
+  SetSetting(u"DtedServerAddress", server_.HttpBase());
+  PlannerStart();
+  CPlanProject* project = CreatePlanProject(g_planProjects, utWString_C(u"Steppe"));
+  g_pCurrentPlanProject = project;
+  CPlanRoute* route = project->CreateRoute(false);
+  std::vector<double> expected;
+  vrkWayPoint_C* last = nullptr;
+  for (int i = 0; i < 2 * kTiles; ++i) {
+    const duCoordinate_C c(60.02 + i * 0.05, 0.01 + i * 0.01, 0.0);
+    last = InsertWayPointAfter(Store(), route->m_pLine, duPoint_C(), c, nullptr, last, 0, false,
+                               vrkMeasures_S());
+    DtedCell_S cell;
+    ASSERT_TRUE(FindDtedCell(c.GetLat(), c.GetLon(), cell));
+    expected.push_back(200 + cell.sample / 120);
+  }
+  CPlannerGraphWnd graph;
+  graph.resize(800, 300);
+  const utHubSelection_S selection{route->m_pLine, 1};
+  int paints = 0;
+  QTimer painter;
+  QObject::connect(&painter, &QTimer::timeout, [&] {
+    GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
+    QImage image(graph.size(), QImage::Format_ARGB32);
+    QPainter on(&image);
+    graph.Paint(on);
+    ++paints;
+  });
+  painter.start(10);
+  const std::filesystem::path file = tempPath() / "steppe.gpx";
+  const PlanExportResult result = ExportPlanProjectToFile(*project, file, kPlanExportGpx);
+  painter.stop();
+  SetPlanElevationSource(nullptr);
+  ASSERT_EQ(result, PlanExportResult::kWritten);
+  EXPECT_GT(paints, 0) << "the chart was drawn during the export";
+  EXPECT_EQ(FileElevations(testsupport::TempDir::readFile(file)), expected);
+  GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
+  ASSERT_EQ(graph.Rows().size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(graph.Rows()[i].groundElevation, expected[i]) << i;
+  EXPECT_EQ(server_.Requests().size(), static_cast<size_t>(kTiles));
+}

@@ -8,12 +8,15 @@
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CGraphDlg.h"
@@ -23,6 +26,7 @@
 #include "CPrjTreeDlg.h"
 #include "CarvelloHubCodes.h"
 #include "CloseAsUser.h"
+#include "HttpCancelScope.h"
 #include "ImportXmlTrackFile.h"
 #include "ModalWatch.h"
 #include "OutsideTools.h"
@@ -68,6 +72,17 @@ class PlanFileCommandsTest : public PlannerUiFixture {
     frame.Action(command)->trigger();
   }
   fs::path Out(const char* name) const { return tempPath() / name; }
+  // Runs the command and closes its progress window the user's way once it shows; false when none
+  // showed.
+  bool RunAndCloseItsProgress(int command, const fs::path& path, testsupport::CloseWay way) {
+    bool closed = false;
+    testsupport::ModalWatch watch;
+    watch.OnNextModal([&](QWidget* progress) {
+      if (auto* dialog = qobject_cast<QDialog*>(progress)) closed = testsupport::CloseAsUser(*dialog, way);
+    });
+    Run(command, path);
+    return closed;
+  }
 
   // The points of the current plan's route lines, route after route.
   static std::vector<Position> PlanPositions() {
@@ -444,13 +459,7 @@ TEST_F(PlanFileCommandsTest, ACancelledGpxImportLeavesNothingOfIt) {
   const int32_t lines = lineCount();
   for (const testsupport::CloseWay way : testsupport::kCloseWays) {
     SCOPED_TRACE(testsupport::CloseWayName(way));
-    bool closed = false;
-    testsupport::ModalWatch watch;
-    watch.OnNextModal([&](QWidget* progress) {
-      if (auto* dialog = qobject_cast<QDialog*>(progress)) closed = testsupport::CloseAsUser(*dialog, way);
-    });
-    Run(CMainFrame::kCmdImportGpx, file);
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(RunAndCloseItsProgress(CMainFrame::kCmdImportGpx, file, way));
     EXPECT_TRUE(prompts().messages.empty()) << prompts().messages.front().toStdString();
     EXPECT_EQ(g_pCurrentPlanProject, current);
     EXPECT_EQ(g_planProjects.size(), plans);
@@ -531,3 +540,83 @@ TEST_F(PlanFileCommandsTest, TheChartShowsTheFilesElevationsWhereNoTileAnswers) 
 }
 
 }  // namespace
+
+namespace {
+
+// Elevation sources of the export runs below; they are called on the run's worker.
+std::atomic<int> g_repaints{0};
+
+// Waits for the windows' timer to have repainted a few times, then gives 100 m plus 1 m per
+// milli-degree of longitude.
+int32_t ElevationAfterRepaints(double longitude, double) {
+  while (g_repaints.load() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return 100 + static_cast<int32_t>(std::lround(longitude * 1000));
+}
+
+// Never answers before the run is cancelled, as a tile server that stays silent.
+int32_t ElevationUntilCancelled(double, double) {
+  const std::atomic<bool>* cancel = HttpCancelScope::Current();
+  while (cancel == nullptr || !cancel->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return kNoElevation;
+}
+
+struct ElevationSource {
+  explicit ElevationSource(PlanElevation_F source) { SetPlanElevationSource(source); }
+  ~ElevationSource() { SetPlanElevationSource(nullptr); }
+};
+
+}  // namespace
+
+// While an export looks up its elevations, the frame repaints and a timer walks the plan's lines, as
+// the windows do; the file holds the elevations found, and the plan's points took them.
+TEST_F(PlanFileCommandsTest, TheWindowsReadThePlanWhileAnExportLooksUpItsElevations) {
+  const ElevationSource source(&ElevationAfterRepaints);
+  g_repaints = 0;
+  MakeRoute(g_pCurrentPlanProject, 5, 0.0);
+  MakeRoute(g_pCurrentPlanProject, 3, 20.0);
+  frame.show();
+  QTimer readers;
+  QObject::connect(&readers, &QTimer::timeout, [&] {
+    PlanPositions();
+    frame.repaint();
+    ++g_repaints;
+  });
+  readers.start(10);
+  const fs::path gpx = Out("heights.gpx");
+  Run(CMainFrame::kCmdExportGpx, gpx);
+  readers.stop();
+  EXPECT_TRUE(prompts().messages.empty());
+  std::vector<Position> expected;
+  for (const double milli : {0.0, 1.0, 2.0, 3.0, 4.0, 20.0, 21.0, 22.0})
+    expected.push_back({0.0, milli / 1000.0, 100.0 + milli});
+  ExpectPositions(ReadBack("-t", "gpx", gpx), expected, true, "GPX");
+  const std::vector<Position> kept = PlanPositions();
+  ASSERT_EQ(kept.size(), expected.size());
+  for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i].ele, expected[i].ele) << i;
+}
+
+// Cancel (each way the user has) and a quit end an export whose elevations do not come: no file, no
+// message, and the plan keeps its heights.
+TEST_F(PlanFileCommandsTest, CancelOrAQuitEndsAnExportWaitingForItsElevations) {
+  const ElevationSource source(&ElevationUntilCancelled);
+  MakeRoute(g_pCurrentPlanProject, 4, 0.0);
+  const std::vector<Position> before = PlanPositions();
+  const auto expectNothing = [&](const fs::path& file) {
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(prompts().messages.empty());
+    const std::vector<Position> after = PlanPositions();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].ele, before[i].ele) << i;
+  };
+  for (const testsupport::CloseWay way : testsupport::kCloseWays) {
+    SCOPED_TRACE(testsupport::CloseWayName(way));
+    const fs::path file = Out("cancelled.gpx");
+    EXPECT_TRUE(RunAndCloseItsProgress(CMainFrame::kCmdExportGpx, file, way));
+    expectNothing(file);
+  }
+  const fs::path file = Out("quit.kml");
+  prompts().paths = {PathText(file)};
+  testsupport::QuitDuringRun([&] { frame.Action(CMainFrame::kCmdExportKml)->trigger(); },
+                             [] { return QApplication::activeModalWidget() != nullptr; });
+  expectNothing(file);
+}
