@@ -197,6 +197,7 @@ int32_t CSportDB::Open(const char16_t* workspaceFolder) {
   // The lock comes first, so that two programs never upgrade at once.
   if (!TakeLock(database)) return kLockTimeout;
   if (IsExistingFile(CombinePath(database, kUpgradeMark, false))) Upgrade(m_workspace, database);
+  const std::vector<std::u16string> restored = CSportTrack::RecoverEditBackups(database);
 
   const utWString_C project(kSportProject);
   int32_t error = 0;
@@ -210,7 +211,19 @@ int32_t CSportDB::Open(const char16_t* workspaceFolder) {
     return Fail(kProjectFailed, utWString_C(u"Can not open DB"));
   }
   Load();
+  ResummarizeTracks(restored);
   return kOk;
+}
+
+void CSportDB::ResummarizeTracks(const std::vector<std::u16string>& trackFiles) {
+  if (trackFiles.empty()) return;
+  for (const auto& track : m_tracks) {
+    const utWString_C file = track->GetTrackFile();
+    if (std::find(trackFiles.begin(), trackFiles.end(), ToText(file)) != trackFiles.end())
+      track->UpdateStatistics();
+  }
+  // The summaries agree with the track files put back from here on, also after a kill.
+  SaveAll();
 }
 
 namespace {

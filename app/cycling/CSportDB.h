@@ -159,6 +159,8 @@ class CSportDB {
   void Load();
   void DropObjects();
   void UpdateOldTracks();
+  // Computes the statistics of the tracks stored in those track files again and saves.
+  void ResummarizeTracks(const std::vector<std::u16string>& trackFiles);
   // The database folder after the storage upgrade; empty when the workspace names a file.
   utWString_C PrepareFolder(const utWString_C& workspace, int32_t& result);
   bool TakeLock(const utWString_C& databaseFolder);

@@ -290,6 +290,59 @@ TEST_F(CSportTrackTest, DiscardedEditRestoresOnlyACheckedBackup) {
   EXPECT_FALSE(fs::exists(TrackFolder("TrackFile_3_Copy")));
 }
 
+// What a kill leaves beside a track file at each step of an edit, and what the next start makes
+// of it: the track file as it was before the edit, or with the edits kept with OK; nothing beside.
+TEST_F(CSportTrackTest, TheNextStartRecoversWhatAnEditLeftBesideItsTrackFile) {
+  enum Content { kNone, kOld, kEdited, kPart };
+  struct Case {
+    const char* name;
+    Content live, backup, part, aside;
+    Content expected;
+    bool restored;
+  };
+  const Case cases[] = {
+      {"killed while the backup was made", kOld, kNone, kPart, kNone, kOld, false},
+      {"killed with the editor open", kEdited, kOld, kNone, kNone, kOld, true},
+      {"killed between the renames of Cancel", kNone, kOld, kNone, kEdited, kOld, true},
+      {"killed after the renames of Cancel", kOld, kNone, kNone, kEdited, kOld, false},
+      {"killed while the backup of kept edits went", kEdited, kNone, kNone, kPart, kEdited, false},
+      {"only the data put aside are left", kNone, kNone, kNone, kOld, kOld, true},
+  };
+  MakeTrackFile("TrackFile_9", u"line", sporttest::TrackBuilder().Ride(30, 20).points);
+  const fs::path model = TrackFolder("TrackFile_9");
+  const fs::path live = TrackFolder("TrackFile_3");
+  const std::pair<Content, const char*> marks[] = {{kOld, "old.txt"}, {kEdited, "edited.txt"}, {kPart, "part.txt"}};
+  const auto make = [&](const fs::path& folder, Content content) {
+    if (content == kNone) return;
+    fs::copy(model, folder, fs::copy_options::recursive);
+    for (const auto& [kind, file] : marks)
+      if (kind == content) std::ofstream(folder / file) << file;
+    if (content == kPart) fs::remove(folder / "oxuser.poi");
+  };
+  const auto content = [&](const fs::path& folder) {
+    if (!fs::exists(folder)) return kNone;
+    for (const auto& [kind, file] : marks)
+      if (fs::exists(folder / file)) return kind;
+    return kNone;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* suffix : {"", "_Copy", "_Copy.part", "_Discard"}) fs::remove_all(TrackFolder(std::string("TrackFile_3") + suffix));
+    make(live, c.live);
+    make(TrackFolder("TrackFile_3_Copy"), c.backup);
+    make(TrackFolder("TrackFile_3_Copy.part"), c.part);
+    make(TrackFolder("TrackFile_3_Discard"), c.aside);
+    const std::vector<std::u16string> restored =
+        CSportTrack::RecoverEditBackups(utWString_C((tempPath() / "ws" / "db.v5").u16string().c_str()));
+    EXPECT_EQ(restored, c.restored ? std::vector<std::u16string>{u"TrackFile_3"} : std::vector<std::u16string>{});
+    EXPECT_EQ(content(live), c.expected);
+    EXPECT_TRUE(fs::exists(live / "oxuser.poi"));
+    for (const char* suffix : {"_Copy", "_Copy.part", "_Discard"})
+      EXPECT_FALSE(fs::exists(TrackFolder(std::string("TrackFile_3") + suffix))) << suffix;
+    EXPECT_TRUE(fs::exists(model / "oxuser.poi")) << "other track files stay";
+  }
+}
+
 TEST_F(CSportTrackTest, DriftAndIdleRemovalOnTheLine) {
   MakeTrackFile("TrackFile_4", u"line",
                 sporttest::TrackBuilder().Ride(200, 18).Stay(1501).Ride(200, 18).points);

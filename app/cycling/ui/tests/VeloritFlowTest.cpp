@@ -33,6 +33,8 @@
 #include "PageTable.h"
 #include "QuitDuringRun.h"
 #include "Screenshots.h"
+#include "SportPointTable.h"
+#include "duGeometry.h"
 #include "VeloritRunFixture.h"
 
 namespace {
@@ -327,6 +329,48 @@ TEST_F(VeloritFlowTest, AQuitMidDownloadCancelsTheReadAndKeepsTheStoredActivitie
   EXPECT_EQ(ShownActivities(), stored);
   EXPECT_EQ(entries(), files) << "no track file of the cut-off read";
   Stop();
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(ShownActivities(), stored);
+}
+
+// A quit of the program (the signal handler's exit) while the Map Editor is open with a point
+// removed ends the editor without OK: the exit stores none of its edits and leaves no backup
+// beside the track files, and the next start shows the activities as they were.
+TEST_F(VeloritFlowTest, AQuitWithTheMapEditorOpenStoresNoneOfItsEditsAndLeavesNoBackup) {
+  ASSERT_TRUE(Start());
+  Download();
+  const std::vector<ShownActivity> stored = ShownActivities();
+  ASSERT_EQ(stored.size(), 3u);
+  Trigger(CMainFrame::kCmdShowActivities);
+  CActivityPageDlg* page = Shown<CActivityPageDlg>();
+  ASSERT_NE(page, nullptr);
+  CSportTrack* track = page->tree()->GetSelectedTrack();
+  ASSERT_NE(track, nullptr);
+  const int32_t points = track->GetPointCount();
+  bool removed = false;
+  modals.Add([&](QWidget* modal) {
+    auto* editor = dynamic_cast<CActivityTrackEditDlg*>(modal);
+    if (!editor) return false;
+    CMainAreaMapWnd* map = editor->AreaMap();
+    EXPECT_TRUE(QtApp::waitFor([&] { return map->isVisible() && map->width() > 100; }));
+    const std::vector<SportTrackPoint_S> line = ReadTrackPoints(track->GetLine());
+    const SportTrackPoint_S& point = line.at(line.size() / 2);
+    if (map->SelectAtPoint(map->CoordinateToPixel(duCoordinate_C(point.lon, point.lat, point.alt)), {}))
+      map->RunCommand(CMainAreaMapWnd::kCmdRemove);
+    removed = ReadTrackPoints(track->GetLine()).size() < line.size();
+    QCoreApplication::exit(0);
+    return true;
+  });
+  RunMapEditorCommand(page);
+  ASSERT_TRUE(removed);
+  EXPECT_EQ(track->GetPointCount(), points) << "the edit is undone at once";
+  Stop();
+  const std::filesystem::path database = std::filesystem::path(runFolder() / "ws" / "db.v5");
+  for (const auto& entry : std::filesystem::directory_iterator(database)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(name.find("_Copy"), std::string::npos) << name;
+    EXPECT_EQ(name.find("_Discard"), std::string::npos) << name;
+  }
   ASSERT_TRUE(Start());
   EXPECT_EQ(ShownActivities(), stored);
 }
