@@ -429,9 +429,12 @@ vrkPOI_C* CSportDB::NewTypedPOI(const char16_t* typeName, const utWString_C& nam
 int32_t CSportDB::SaveAll() {
   m_saveFailure = SportSaveFailure_S();
   for (const auto& user : m_users) user->Save();
-  if (!CSportTrack::SaveTrackFiles(m_saveFailure)) return WorkspaceMgr::kSaveFailed;
+  // A track file that cannot be written (read-only, damaged) must not keep the rest from the
+  // disk: its failure is kept for the user and everything else is saved all the same.
+  const bool tracksSaved = CSportTrack::SaveTrackFiles(m_saveFailure);
   WorkspaceMgr& manager = WorkspaceMgr::Instance();
   const int32_t result = manager.SaveProject();
+  if (!tracksSaved) return result == WorkspaceMgr::kOk ? WorkspaceMgr::kSaveFailed : result;
   if (result == WorkspaceMgr::kSaveFailed) {
     m_saveFailure = DescribeCommitFailure(manager.GetActiveProject(),
                                           CombinePath(manager.GetProjectFolder(), kProjectDatabaseFile, false));

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <functional>
 #include <map>
 #include <memory>
@@ -670,9 +671,14 @@ TEST_F(CSportTrackEditTest, ADiscardedEditTakesTheUndoRecordsIntoTheOldFileWithI
   EXPECT_FALSE(CanRedo());
 }
 
-TEST_F(CSportTrackEditTest, AGeometryCommitThatFailsFailsTheSaveAndLeavesTheStoredProjectAsItWas) {
-  Ride ride = Activity("TrackFile_3", u"Before", HillRide());
-  ASSERT_NE(ride.track, nullptr);
+// A track file that cannot be written (here, in the middle of the exit's save) fails the save and
+// is named with its reason, but blocks nothing else: the other track files and the sport project
+// are saved, and the activity of the bad file still finds its points.
+TEST_F(CSportTrackEditTest, ATrackFileThatCannotBeWrittenIsNamedAndTheRestIsSaved) {
+  Ride bad = Activity("TrackFile_3", u"Before", HillRide());
+  Ride good = Activity("TrackFile_4", u"Other", HillRide(1000));
+  ASSERT_NE(bad.track, nullptr);
+  ASSERT_NE(good.track, nullptr);
   ASSERT_EQ(db.SaveAll(), 0);
   EXPECT_FALSE(db.GetSaveFailure().Failed());
   const fs::path file = tempPath() / "ws" / "db.v5" / "TrackFile_3" / "oxuser.poi";
@@ -680,7 +686,8 @@ TEST_F(CSportTrackEditTest, AGeometryCommitThatFailsFailsTheSaveAndLeavesTheStor
   // A folder where the track file's journal goes makes every write of the file fail.
   const fs::path journal(file.string() + "-journal");
   ASSERT_TRUE(fs::create_directory(journal));
-  ride.track->Rename(utWString_C(u"After"));
+  bad.track->Rename(utWString_C(u"After"));
+  good.track->Rename(utWString_C(u"Other renamed"));
   EXPECT_EQ(db.SaveAll(), WorkspaceMgr::kSaveFailed);
   const SportSaveFailure_S failure = db.GetSaveFailure();
   ASSERT_TRUE(failure.Failed());
@@ -688,13 +695,17 @@ TEST_F(CSportTrackEditTest, AGeometryCommitThatFailsFailsTheSaveAndLeavesTheStor
   EXPECT_TRUE(fs::equivalent(fs::path(Str(failure.file)), file, error)) << fs::path(Str(failure.file));
   EXPECT_FALSE(failure.reason.IsEmpty());
   fs::remove(journal);
-  // The sport project was not saved either: the stored one still names the activity as before.
   CSportTrack::CloseTrackFiles();
   ASSERT_EQ(Reopen(), 0);
   utList_C<CSportTrack*> tracks;
   user->QueryTracks(CSportTrackFilter(), tracks, false);
-  ASSERT_EQ(tracks.GetCount(), 1);
-  EXPECT_EQ(Str(tracks.GetHead()->GetTrackName()), u"Before");
+  std::set<std::u16string> names;
+  for (utListNode_S* pos = tracks.GetHeadPosition(); pos;) {
+    CSportTrack* track = utList_C<CSportTrack*>::GetNext(pos);
+    names.insert(Str(track->GetTrackName()));
+    EXPECT_EQ(track->GetPointCount(), 100) << fs::path(Str(track->GetTrackName()));
+  }
+  EXPECT_EQ(names, (std::set<std::u16string>{u"After", u"Other renamed"}));
 }
 
 TEST_F(CSportTrackEditTest, GeometryWrittenUnderAnotherNameIsFoundByItsStart) {

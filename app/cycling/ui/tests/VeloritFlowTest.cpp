@@ -375,6 +375,37 @@ TEST_F(VeloritFlowTest, AQuitWithTheMapEditorOpenStoresNoneOfItsEditsAndLeavesNo
   EXPECT_EQ(ShownActivities(), stored);
 }
 
+// An exit with one track file that cannot be written (a folder where its journal goes makes every
+// write fail, as a read-only or damaged file does) tells that file and why, and the rest is
+// stored: a rename of an activity, which the sport database holds, is there at the next start.
+TEST_F(VeloritFlowTest, ATrackFileThatCannotBeWrittenIsNamedAtExitAndTheRestIsStored) {
+  ASSERT_TRUE(Start());
+  Download();
+  std::vector<CSportTrack*> activities = Activities();
+  ASSERT_EQ(activities.size(), 3u);
+  CSportTrack* bad = activities[0];
+  CSportTrack* renamed = activities[1];
+  ASSERT_NE(bad->GetTrackFile().GetStr(), nullptr);
+  // Viewing the activity opens its track file, which every save then commits.
+  ASSERT_NE(bad->GetLine(), nullptr);
+  const std::filesystem::path file =
+      runFolder() / "ws" / "db.v5" / std::filesystem::path(bad->GetTrackFile().GetStr()) / "oxuser.poi";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const std::filesystem::path journal(file.string() + "-journal");
+  ASSERT_TRUE(std::filesystem::create_directory(journal));
+  renamed->Rename(utWString_C(u"Renamed before the exit"));
+  messages_.clear();
+  Stop();
+  std::filesystem::remove(journal);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].contains(QString::fromStdString(file.string()))) << messages_[0].toStdString();
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("Everything else was saved"))) << messages_[0].toStdString();
+  ASSERT_TRUE(Start());
+  QStringList names;
+  for (CSportTrack* track : Activities()) names << LangQString(track->GetTrackName());
+  EXPECT_TRUE(names.contains(QStringLiteral("Renamed before the exit"))) << names.join(", ").toStdString();
+}
+
 // File > Exit after a download, an activity shown and its track opened on the Map Editor ends the
 // program as its main function does (the event loop ends, the frame goes, the exit steps run, the
 // application object goes, the process ends), in a process of its own, so that what the
