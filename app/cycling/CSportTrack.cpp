@@ -415,6 +415,20 @@ vrkProject_C* CSportTrack::GetTrackProject(bool load) {
   return m_project = project;
 }
 
+utWString_C CSportTrack::TrackFileOfProject(const vrkProject_C* project) {
+  for (const DBFileStru& file : OpenFiles()) {
+    if (project && file.project == project) return utWString_C(file.name.c_str());
+  }
+  return utWString_C();
+}
+
+vrkProject_C* CSportTrack::ProjectOfTrackFile(const utWString_C& name) {
+  for (CSportTrack* track : Tracks()) {
+    if (track->m_indexLine && !name.IsEmpty() && Str(track->GetTrackFile()) == Str(name)) return track->GetTrackProject(true);
+  }
+  return nullptr;
+}
+
 bool CSportTrack::RegisterTrackFile(std::unique_ptr<vrkProjectFile_C> file, vrkProject_C* project,
                                     const utWString_C& name) {
   const std::u16string key = Str(name);

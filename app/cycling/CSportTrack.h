@@ -188,6 +188,11 @@ class CSportTrack : public CSportObj {
   // program ended before OK, or during a Cancel) and drops what the edits left beside; the names
   // of the track files whose backup went back.
   static std::vector<std::u16string> RecoverEditBackups(const utWString_C& folder);
+  // The name of the open track file whose project that is; empty for another project.
+  static utWString_C TrackFileOfProject(const vrkProject_C* project);
+  // The project of the track file of that name, opened when an activity is stored in it; null
+  // when no activity is.
+  static vrkProject_C* ProjectOfTrackFile(const utWString_C& name);
   // Lets go of the geometry line (its line-to-activity entry too), before the line is deleted.
   void ForgetGeometry();
   // Renames the index line to the deleted-track name and forgets both lines.
