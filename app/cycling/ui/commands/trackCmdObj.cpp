@@ -178,10 +178,12 @@ cmdResult_S* trackCmdObj_C::SplitTrack(vrkWayPoint_C* point) {
   static cmdResult_S outcome;
   cmdOutcome::Reset(outcome);
   CSportTrack* track = point ? CSportTrack::FromLine(vrkWayPoint::GetLine(point)) : nullptr;
-  cmdOutcome::Journal(u"splitTrack", JournalArgs()
-                                         .Int(u"wayPointId", point ? point->GetID() : 0)
-                                         .Text(u"project", JournalProjectName(track ? track->GetTrackProject(false) : nullptr))
-                                         .Get());
+  cmdOutcome::Journal(
+      u"splitTrack",
+      JournalArgs()
+          .Int(u"wayPointId", point ? point->GetID() : 0)
+          .Text(u"project", JournalProjectName(track ? track->GetTrackProject(false) : nullptr))
+          .Get());
   if (!track) return cmdOutcome::Finish(outcome, 2, false);
   CSportTrack* second = track->SplitAt(point);
   ClearUndoStacks();
@@ -218,7 +220,9 @@ cmdResult_S* trackCmdObj_C::MoveObject(const MapZoomModel& zoom, vrkObj_C* objec
       .Value(u"alt", utJsonValue_C(coordinate.GetAlt()));
   JournalArgs args;
   if (const char16_t* text = TypeText(object->GetTypeCode())) args.Text(u"objectType", text);
-  args.Int(u"objectId", object->GetID()).Value(u"coord", coord.Take()).Text(u"project", JournalProjectName(project));
+  args.Int(u"objectId", object->GetID())
+      .Value(u"coord", coord.Take())
+      .Text(u"project", JournalProjectName(project));
   if (IsLapPoint(object)) args.Int(u"lapPoint", 1);
   cmdOutcome::Journal(u"moveObject", args.Get());
   switch (object->GetTypeCode()) {
@@ -282,8 +286,10 @@ cmdResult_S* trackCmdObj_C::RemoveObject(const MapZoomModel& zoom, utList_C<vrkO
     listed.push_back({object->GetTypeCode(), object->GetID(), lapPoint});
     array.ArrayAppendCopy(ObjectArgs(object));
   }
-  cmdOutcome::Journal(u"removeObject",
-                      JournalArgs().Value(u"objectAry", std::move(array)).Text(u"project", JournalProjectName(project)).Get());
+  cmdOutcome::Journal(u"removeObject", JournalArgs()
+                                           .Value(u"objectAry", std::move(array))
+                                           .Text(u"project", JournalProjectName(project))
+                                           .Get());
 
   ChangedLines changed;
   vrkLine_C* lastLine = nullptr;

@@ -196,8 +196,8 @@ void CGoogleMapHtmlCtrl::OnAddStartFinishPoint(const QStringList& tokens) {
 }
 
 void CGoogleMapHtmlCtrl::OnAddSplitPoint(const QStringList& tokens) {
-  CSportLapPoint* lapPoint =
-      CSportDB::Instance().NewLapPoint(3, LoadLangString(IDS_LAP_SPLIT), Latitude(tokens[2]), Longitude(tokens[3]));
+  CSportLapPoint* lapPoint = CSportDB::Instance().NewLapPoint(3, LoadLangString(IDS_LAP_SPLIT),
+                                                              Latitude(tokens[2]), Longitude(tokens[3]));
   if (!lapPoint) return;
   AddLapPointToPage(lapPoint);
   MapPageHosts::Get().StoreConfirmed(QApplication::activeWindow());

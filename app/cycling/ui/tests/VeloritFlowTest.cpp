@@ -10,21 +10,21 @@
 #include <chrono>
 #include <set>
 
+#include "CActivityCmdDlg.h"
 #include "CActivityPageDlg.h"
 #include "CActivitySummaryDlg.h"
 #include "CActivityTrackEditDlg.h"
 #include "CActivityTreeCtrl.h"
-#include "CSelectTrackDlg.h"
-#include "CActivityCmdDlg.h"
-#include "CSportGraphWnd.h"
-#include "CPNHyperLinkButton.h"
 #include "CExportWizard.h"
 #include "CExportWizardFinishDlg.h"
 #include "CExportWizardWelcomeDlg.h"
 #include "CGoogleMapHtmlCtrl.h"
 #include "CGoogleMapKeyDlg.h"
 #include "CMainAreaMapWnd.h"
+#include "CPNHyperLinkButton.h"
 #include "CSelTrackGridListWnd.h"
+#include "CSelectTrackDlg.h"
+#include "CSportGraphWnd.h"
 #include "CWeightCtrlGoalSettingWizard.h"
 #include "CWizardSelTrack.h"
 #include "ExportFileTypes.h"
@@ -34,8 +34,8 @@
 #include "QuitDuringRun.h"
 #include "Screenshots.h"
 #include "SportPointTable.h"
-#include "duGeometry.h"
 #include "VeloritRunFixture.h"
+#include "duGeometry.h"
 
 namespace {
 
@@ -358,10 +358,10 @@ TEST_F(VeloritFlowTest, AQuitWithTheMapEditorOpenStoresNoneOfItsEditsAndLeavesNo
     if (map->SelectAtPoint(map->CoordinateToPixel(duCoordinate_C(point.lon, point.lat, point.alt)), {}))
       map->RunCommand(CMainAreaMapWnd::kCmdRemove);
     removed = ReadTrackPoints(track->GetLine()).size() < line.size();
-    QCoreApplication::exit(0);
     return true;
   });
-  RunMapEditorCommand(page);
+  // The program's own loop, quit as the signal handler quits it once the point is gone.
+  testsupport::QuitDuringRun([&] { RunMapEditorCommand(page); }, [&] { return removed; });
   ASSERT_TRUE(removed);
   EXPECT_EQ(track->GetPointCount(), points) << "the edit is undone at once";
   Stop();
@@ -399,7 +399,8 @@ TEST_F(VeloritFlowTest, ATrackFileThatCannotBeWrittenIsNamedAtExitAndTheRestIsSt
   std::filesystem::remove(journal);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_TRUE(messages_[0].contains(QString::fromStdString(file.string()))) << messages_[0].toStdString();
-  EXPECT_TRUE(messages_[0].contains(QStringLiteral("Everything else was saved"))) << messages_[0].toStdString();
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("Everything else was saved")))
+      << messages_[0].toStdString();
   ASSERT_TRUE(Start());
   QStringList names;
   for (CSportTrack* track : Activities()) names << LangQString(track->GetTrackName());

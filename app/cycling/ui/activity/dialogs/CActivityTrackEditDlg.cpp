@@ -16,9 +16,9 @@
 #include "ProfileStrings.h"
 #include "SavedWindowPlace.h"
 #include "VeloritHubCodes.h"
-#include "vrkObj.h"
 #include "VeloritStrings.h"
 #include "XMessageBox.h"
+#include "vrkObj.h"
 
 CActivityTrackEditDlg::CActivityTrackEditDlg(CSportTrack* track, QWidget* parent)
     : QDialog(parent),

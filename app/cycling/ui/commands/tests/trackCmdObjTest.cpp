@@ -261,8 +261,8 @@ TEST_F(trackCmdObjTest, AReplayedRemovalTakesTheObjectsInReverseOrder) {
   vrkPOI_C* poi = MakePlaceMark(u"flag");
   vrkLine_C* line = MakeLine(u"replay", std::vector<int32_t>(5, 0));
   vrkWayPoint_C* point = Points(line)[2];
-  const std::string args =
-      "{\"project\": \"SportProjIndex\", \"objectAry\": [" + Element("placemark", poi) + ", " + Element("waypoint", point) + "]}";
+  const std::string args = "{\"project\": \"SportProjIndex\", \"objectAry\": [" + Element("placemark", poi) +
+                           ", " + Element("waypoint", point) + "]}";
   EXPECT_EQ(Replay(&trackCmdObj_C::Cmd_removeObject, args)->status, 1);
   const std::string logged = journal.Lines().back();
   const size_t wayPoint = logged.find("waypoint"), placemark = logged.find("placemark");
@@ -331,8 +331,8 @@ TEST_F(trackCmdObjTest, AnUnknownObjectTypeChangesNothing) {
        "{\"project\": \"SportProjIndex\", \"objectType\": \"route\", \"objectId\": " + point +
            ", \"coord\": {\"lat\": 1, \"lng\": 2, \"alt\": 3}}"},
       {"removeObject", &trackCmdObj_C::Cmd_removeObject,
-       "{\"project\": \"SportProjIndex\", \"objectAry\": [{\"objectType\": \"waypoint\", \"objectId\": " + point +
-           "}, {\"objectType\": \"route\"}]}"},
+       "{\"project\": \"SportProjIndex\", \"objectAry\": [{\"objectType\": \"waypoint\", \"objectId\": " +
+           point + "}, {\"objectType\": \"route\"}]}"},
   };
   for (const Case& c : cases) {
     const cmdResult_S* outcome = Replay(c.entry, c.args);
@@ -425,7 +425,9 @@ TEST_F(trackCmdObjTest, AQuitDuringAMergeLeavesBothTracksAndEndsWithinTwoSeconds
 TEST_F(trackCmdObjTest, ReplayedSplitAndMergeWithoutObjectsDoNothing) {
   vrkPOI_C* poi = MakePlaceMark(u"flag");
   Remove({poi});
-  EXPECT_EQ(Replay(&trackCmdObj_C::Cmd_splitTrack, "{\"project\": \"SportProjIndex\", \"wayPointId\": 99999}")->status, 0);
+  EXPECT_EQ(Replay(&trackCmdObj_C::Cmd_splitTrack, "{\"project\": \"SportProjIndex\", \"wayPointId\": 99999}")
+                ->status,
+            0);
   const cmdResult_S* merged = Replay(&trackCmdObj_C::Cmd_mergeTrack, "{}");
   EXPECT_EQ(merged->status, 2);
   EXPECT_EQ(Returned(merged), u"false");
