@@ -325,6 +325,10 @@ bool CSportTrack::SaveTrackFiles(SportSaveFailure_S& failure) {
       failure = DescribeCommitFailure(file.project, utWString_C(path ? path : file.name.c_str()));
     }
     saved = false;
+    // The sport database is saved all the same: the summaries of this file's activities are
+    // computed again from the file at the next start, so that they never tell what it lacks.
+    for (CSportTrack* track : Tracks())
+      if (track->m_indexLine && Str(track->GetTrackFile()) == file.name) track->SetText(u"DBVersion", utWString_C(u"0"));
   }
   return saved;
 }
@@ -424,7 +428,8 @@ utWString_C CSportTrack::TrackFileOfProject(const vrkProject_C* project) {
 
 vrkProject_C* CSportTrack::ProjectOfTrackFile(const utWString_C& name) {
   for (CSportTrack* track : Tracks()) {
-    if (track->m_indexLine && !name.IsEmpty() && Str(track->GetTrackFile()) == Str(name)) return track->GetTrackProject(true);
+    if (track->m_indexLine && !name.IsEmpty() && Str(track->GetTrackFile()) == Str(name))
+      return track->GetTrackProject(true);
   }
   return nullptr;
 }
@@ -723,7 +728,8 @@ bool CSportTrack::BeginEdit() {
   const fs::path partial = EditFolder(live, kEditBackupPart);
   std::error_code error;
   DropFolder(EditFolder(live, kEditBackup));
-  if (CopyChecked(path, utWString_C(partial.u16string().c_str()))) fs::rename(partial, EditFolder(live, kEditBackup), error);
+  if (CopyChecked(path, utWString_C(partial.u16string().c_str())))
+    fs::rename(partial, EditFolder(live, kEditBackup), error);
   m_backupChecked = !error && fs::is_directory(EditFolder(live, kEditBackup), error);
   if (!m_backupChecked) DropFolder(partial);
   return m_backupChecked;
@@ -770,7 +776,8 @@ std::vector<std::u16string> CSportTrack::RecoverEditBackups(const utWString_C& f
     const std::u16string name = entry.path().filename().u16string();
     for (const char16_t* suffix : {kEditBackup, kEditBackupPart, kEditDiscard}) {
       const std::u16string end(suffix);
-      if (name.size() > end.size() && name.ends_with(end) && !entry.is_symlink(error) && entry.is_directory(error))
+      if (name.size() > end.size() && name.ends_with(end) && !entry.is_symlink(error) &&
+          entry.is_directory(error))
         lives.push_back(entry.path().parent_path() / name.substr(0, name.size() - end.size()));
     }
   }

@@ -136,6 +136,9 @@ std::string vrkObjDB_C::TableName(int32_t index) const { return utToUtf8(m_descs
 
 void vrkObjDB_C::BeginTransaction() {
   if (!m_db) return;
+  // SQLite rolls the whole transaction back on some failures (a full disk, an I/O error): what
+  // was written in it since the last commit is gone from the file, though the records hold it.
+  if (m_inTransaction && !m_db->InTransaction()) m_changesLost = true;
   m_inTransaction = m_db->InTransaction();
   if (!m_inTransaction) {
     m_db->Transaction(true);
@@ -259,6 +262,7 @@ void vrkObjDB_C::Close(bool commit) {
   m_rows.clear();
   m_leftOut.clear();
   m_inTransaction = 0;
+  m_changesLost = false;
   m_count = 0;
   m_descs = nullptr;
   m_dense = 1;
@@ -274,6 +278,15 @@ bool vrkObjDB_C::Commit() {
   for (int32_t i = 1; i <= m_count; ++i)
     if (!WritePendingRows(i)) NameWaitingRows(i, waiting);
   const bool counters = WriteAllCounters();
+  BeginTransaction();
+  if (m_changesLost) {
+    // A commit now would store a file that lacks changes the records hold, and no later save
+    // writes them again: every commit of this open file fails, with the first failure's reason.
+    m_db->Rollback();
+    m_inTransaction = m_db->InTransaction();
+    SetMessage("the changes since the last save could not be written to %s.", m_db->GetPath());
+    return false;
+  }
   const bool committed = m_db->Transaction(false);
   m_inTransaction = m_db->InTransaction();
   if (!committed) return false;
@@ -737,6 +750,8 @@ bool vrkObjDB_C::UpdateRecord(const vrkObj_C* record) {
                   BindFields(m_fields.data(), m_descs[i], 2) &&
                   m_db->BindInt(2 + layout->count, record->id) && m_db->Step(hasRow);
   m_db->Finalize();
+  // The record holds what its row lacks now, and nothing writes the row again.
+  if (!ok) m_changesLost = true;
   return ok;
 }
 

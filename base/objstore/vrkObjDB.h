@@ -55,10 +55,14 @@ class vrkObjDB_C {
   bool Open(vrkObjStore_C* store, const vrkTypeRow_S* types, const char16_t* path);
   // Frees every record; saves as Commit does when asked, else rolls the open transaction back.
   void Close(bool commit);
-  // Writes the counters of every type and commits, durably; false when either fails. A new row
+  // Writes the counters of every type and commits, durably; false when either fails, and always
+  // once a change of a record could not be written (ChangesLost). A new row
   // refused for its own values is left out (a deleted row takes its place), and rows whose table
   // takes none now wait for the next Commit: the rest is committed, and Commit fails naming them.
   bool Commit();
+  // Whether a change of a record could not be written since the file was opened: an update
+  // failed, or SQLite rolled a transaction back on its own; the records then hold what the file lacks.
+  bool ChangesLost() const { return m_changesLost; }
   // What the last Commit saved the project without, naming the objects; empty when it saved all
   // or nothing.
   const std::u16string& CommittedWithout() const { return m_committedWithout; }
@@ -156,6 +160,9 @@ class vrkObjDB_C {
 
   uint8_t m_dense = 1;
   uint8_t m_inTransaction = 0;
+  // A change of a record did not reach the file since it was opened: an update failed, or SQLite
+  // rolled a transaction back on its own (see Commit).
+  bool m_changesLost = false;
   // The open brought the file up to the current version inside its transaction.
   bool m_upgraded = false;
   int32_t m_count = 0;

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 
@@ -18,6 +18,8 @@
 #include "CSportLapAnalysis.h"
 #include "CSportLapValue.h"
 #include "DtedTileCache.h"
+#include "FileSizeLimit.h"
+#include "TrackEditSnapshots.h"
 #include "SportDriftRemoval.h"
 #include "SportTestPoints.h"
 #include "SportTrackFiles.h"
@@ -312,7 +314,8 @@ TEST_F(CSportTrackTest, TheNextStartRecoversWhatAnEditLeftBesideItsTrackFile) {
   MakeTrackFile("TrackFile_9", u"line", sporttest::TrackBuilder().Ride(30, 20).points);
   const fs::path model = TrackFolder("TrackFile_9");
   const fs::path live = TrackFolder("TrackFile_3");
-  const std::pair<Content, const char*> marks[] = {{kOld, "old.txt"}, {kEdited, "edited.txt"}, {kPart, "part.txt"}};
+  const std::pair<Content, const char*> marks[] = {
+      {kOld, "old.txt"}, {kEdited, "edited.txt"}, {kPart, "part.txt"}};
   const auto make = [&](const fs::path& folder, Content content) {
     if (content == kNone) return;
     fs::copy(model, folder, fs::copy_options::recursive);
@@ -328,14 +331,16 @@ TEST_F(CSportTrackTest, TheNextStartRecoversWhatAnEditLeftBesideItsTrackFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const char* suffix : {"", "_Copy", "_Copy.part", "_Discard"}) fs::remove_all(TrackFolder(std::string("TrackFile_3") + suffix));
+    for (const char* suffix : {"", "_Copy", "_Copy.part", "_Discard"})
+      fs::remove_all(TrackFolder(std::string("TrackFile_3") + suffix));
     make(live, c.live);
     make(TrackFolder("TrackFile_3_Copy"), c.backup);
     make(TrackFolder("TrackFile_3_Copy.part"), c.part);
     make(TrackFolder("TrackFile_3_Discard"), c.aside);
     const std::vector<std::u16string> restored =
         CSportTrack::RecoverEditBackups(utWString_C((tempPath() / "ws" / "db.v5").u16string().c_str()));
-    EXPECT_EQ(restored, c.restored ? std::vector<std::u16string>{u"TrackFile_3"} : std::vector<std::u16string>{});
+    EXPECT_EQ(restored,
+              c.restored ? std::vector<std::u16string>{u"TrackFile_3"} : std::vector<std::u16string>{});
     EXPECT_EQ(content(live), c.expected);
     EXPECT_TRUE(fs::exists(live / "oxuser.poi"));
     for (const char* suffix : {"_Copy", "_Copy.part", "_Discard"})
@@ -706,6 +711,38 @@ TEST_F(CSportTrackEditTest, ATrackFileThatCannotBeWrittenIsNamedAndTheRestIsSave
     EXPECT_EQ(track->GetPointCount(), 100) << fs::path(Str(track->GetTrackName()));
   }
   EXPECT_EQ(names, (std::set<std::u16string>{u"After", u"Other renamed"}));
+}
+
+// Points removed while the track file cannot grow (a full disk): the save names the real reason,
+// not the commit that failed after it, and says the changes cannot be stored; a later save does
+// not claim them stored either, and the next start shows the summary of what the file holds.
+TEST_F(CSportTrackEditTest, AnEditOnAFullDiskIsToldWithItsReasonAndTheSummaryAgreesWithTheFile) {
+  Ride ride = Activity("TrackFile_3", u"Full", HillRide());
+  ASSERT_EQ(db.SaveAll(), 0);
+  const double before = ride.track->GetTotalDistance();
+  {
+    testsupport::FileSizeLimit full(512);
+    for (size_t i = 40; i < 100; ++i) RemoveTrackWayPoint(ride.points[i].waypoint);
+    ride.track->UpdateStatistics();
+    EXPECT_LT(ride.track->GetTotalDistance(), before);
+    EXPECT_NE(db.SaveAll(), 0);
+  }
+  const SportSaveFailure_S failure = db.GetSaveFailure();
+  ASSERT_TRUE(failure.Failed());
+  EXPECT_EQ(Str(failure.reason).find(u"no transaction"), std::u16string::npos) << fs::path(Str(failure.reason));
+  EXPECT_NE(Str(failure.reason).find(u"disk"), std::u16string::npos) << fs::path(Str(failure.reason));
+  EXPECT_TRUE(failure.changesLost);
+  // With space again the changes are still not in the file, and the save says so.
+  EXPECT_NE(db.SaveAll(), 0);
+  EXPECT_TRUE(db.GetSaveFailure().changesLost);
+  CSportTrack::CloseTrackFiles();
+  ASSERT_EQ(Reopen(), 0);
+  utList_C<CSportTrack*> tracks;
+  user->QueryTracks(CSportTrackFilter(), tracks, false);
+  ASSERT_EQ(tracks.GetCount(), 1);
+  CSportTrack* stored = tracks.GetHead();
+  EXPECT_EQ(stored->GetPointCount(), 100);
+  EXPECT_NEAR(stored->GetTotalDistance(), before, 1e-6);
 }
 
 TEST_F(CSportTrackEditTest, GeometryWrittenUnderAnotherNameIsFoundByItsStart) {
