@@ -8,6 +8,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <chrono>
+#include <fstream>
 #include <set>
 
 #include "CActivityCmdDlg.h"
@@ -373,6 +374,37 @@ TEST_F(VeloritFlowTest, AQuitWithTheMapEditorOpenStoresNoneOfItsEditsAndLeavesNo
   }
   ASSERT_TRUE(Start());
   EXPECT_EQ(ShownActivities(), stored);
+}
+
+// When no backup of the track file can be made (here a file stands where the backup is made), the
+// Map Editor tells so and does not open: no edit could be undone with Cancel.
+TEST_F(VeloritFlowTest, TheMapEditorDoesNotOpenWithoutABackupAndSaysWhy) {
+  ASSERT_TRUE(Start());
+  Download();
+  Trigger(CMainFrame::kCmdShowActivities);
+  CActivityPageDlg* page = Shown<CActivityPageDlg>();
+  ASSERT_NE(page, nullptr);
+  CSportTrack* track = page->tree()->GetSelectedTrack();
+  ASSERT_NE(track, nullptr);
+  const std::filesystem::path database = runFolder() / "ws" / "db.v5";
+  const std::filesystem::path blocker =
+      database / (std::filesystem::path(track->GetTrackFile().GetStr()).string() + "_Copy.part");
+  std::ofstream(blocker) << "not a folder";
+  bool opened = false;
+  modals.Add([&opened](QWidget* modal) {
+    auto* editor = dynamic_cast<CActivityTrackEditDlg*>(modal);
+    if (!editor) return false;
+    opened = true;
+    editor->reject();
+    return true;
+  });
+  messages_.clear();
+  RunMapEditorCommand(page);
+  EXPECT_FALSE(opened);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("cannot be opened in the Map Editor"))) << messages_[0].toStdString();
+  EXPECT_TRUE(messages_[0].contains(LangQString(track->GetTrackFile()))) << messages_[0].toStdString();
+  std::filesystem::remove(blocker);
 }
 
 // An exit with one track file that cannot be written (a folder where its journal goes makes every
