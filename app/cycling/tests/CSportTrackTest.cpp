@@ -745,6 +745,32 @@ TEST_F(CSportTrackEditTest, AnEditOnAFullDiskIsToldWithItsReasonAndTheSummaryAgr
   EXPECT_NEAR(stored->GetTotalDistance(), before, 1e-6);
 }
 
+// A run killed with the Map Editor open, after a save had written the edited geometry and its
+// summary: the next open puts the backup back, and the summary it stores is the backup's.
+TEST_F(CSportTrackEditTest, TheNextOpenPutsBackTheBackupOfAnEditThatWasNeverKept) {
+  Ride ride = Activity("TrackFile_3", u"Killed", HillRide());
+  ASSERT_EQ(db.SaveAll(), 0);
+  const double before = ride.track->GetTotalDistance();
+  ASSERT_TRUE(ride.track->BeginEdit());
+  for (size_t i = 40; i < 100; ++i) RemoveTrackWayPoint(ride.points[i].waypoint);
+  ride.track->UpdateStatistics();
+  ASSERT_LT(ride.track->GetTotalDistance(), before);
+  ASSERT_EQ(db.SaveAll(), 0);
+  // The kill: nothing ends the edit.
+  CSportTrack::CloseTrackFiles();
+  WorkspaceMgr::Instance().CloseProject(false);
+  ASSERT_EQ(Reopen(), 0);
+  EXPECT_FALSE(fs::exists(tempPath() / "ws" / "db.v5" / "TrackFile_3_Copy"));
+  // Loaded once more from what the open stored: the summary and the points are the backup's.
+  CSportTrack::CloseTrackFiles();
+  ASSERT_EQ(Reopen(), 0);
+  utList_C<CSportTrack*> tracks;
+  user->QueryTracks(CSportTrackFilter(), tracks, false);
+  ASSERT_EQ(tracks.GetCount(), 1);
+  EXPECT_NEAR(tracks.GetHead()->GetTotalDistance(), before, 1e-6);
+  EXPECT_EQ(tracks.GetHead()->GetPointCount(), 100);
+}
+
 TEST_F(CSportTrackEditTest, GeometryWrittenUnderAnotherNameIsFoundByItsStart) {
   Activity("TrackFile_9", u"Before", HillRide());
   Activity("TrackFile_9", u"Beside", HillRide(1000));
