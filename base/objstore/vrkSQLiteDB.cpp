@@ -193,6 +193,8 @@ int32_t vrkSQLiteDB_C::ColumnCount() const {
 
 bool vrkSQLiteDB_C::InTransaction() const { return m_state == kOpen && sqlite3_get_autocommit(m_db) == 0; }
 
+int64_t vrkSQLiteDB_C::TotalChanges() const { return m_state == kOpen ? sqlite3_total_changes(m_db) : 0; }
+
 void vrkSQLiteDB_C::DropCache() {
   for (auto& [text, stmt] : m_cache) sqlite3_finalize(stmt);
   m_cache.clear();

@@ -65,6 +65,9 @@ class vrkSQLiteDB_C {
   int32_t ColumnCount() const;
   // True while a transaction is open on the connection.
   bool InTransaction() const;
+  // Rows changed by the statements that ran since the connection opened, also those of a
+  // transaction rolled back later.
+  int64_t TotalChanges() const;
 
   State_E GetState() const { return m_state; }
   StmtState_E GetStmtState() const { return m_stmtState; }
