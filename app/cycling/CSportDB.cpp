@@ -197,6 +197,7 @@ int32_t CSportDB::Open(const char16_t* workspaceFolder) {
   // The lock comes first, so that two programs never upgrade at once.
   if (!TakeLock(database)) return kLockTimeout;
   if (IsExistingFile(CombinePath(database, kUpgradeMark, false))) Upgrade(m_workspace, database);
+  const std::vector<std::u16string> restored = CSportTrack::RecoverEditBackups(database);
 
   const utWString_C project(kSportProject);
   int32_t error = 0;
@@ -210,7 +211,19 @@ int32_t CSportDB::Open(const char16_t* workspaceFolder) {
     return Fail(kProjectFailed, utWString_C(u"Can not open DB"));
   }
   Load();
+  ResummarizeTracks(restored);
   return kOk;
+}
+
+void CSportDB::ResummarizeTracks(const std::vector<std::u16string>& trackFiles) {
+  if (trackFiles.empty()) return;
+  for (const auto& track : m_tracks) {
+    const utWString_C file = track->GetTrackFile();
+    if (std::find(trackFiles.begin(), trackFiles.end(), ToText(file)) != trackFiles.end())
+      track->UpdateStatistics();
+  }
+  // The summaries agree with the track files put back from here on, also after a kill.
+  SaveAll();
 }
 
 namespace {
@@ -416,9 +429,12 @@ vrkPOI_C* CSportDB::NewTypedPOI(const char16_t* typeName, const utWString_C& nam
 int32_t CSportDB::SaveAll() {
   m_saveFailure = SportSaveFailure_S();
   for (const auto& user : m_users) user->Save();
-  if (!CSportTrack::SaveTrackFiles(m_saveFailure)) return WorkspaceMgr::kSaveFailed;
+  // A track file that cannot be written (read-only, damaged) must not keep the rest from the
+  // disk: its failure is kept for the user and everything else is saved all the same.
+  const bool tracksSaved = CSportTrack::SaveTrackFiles(m_saveFailure);
   WorkspaceMgr& manager = WorkspaceMgr::Instance();
   const int32_t result = manager.SaveProject();
+  if (!tracksSaved) return result == WorkspaceMgr::kOk ? WorkspaceMgr::kSaveFailed : result;
   if (result == WorkspaceMgr::kSaveFailed) {
     m_saveFailure = DescribeCommitFailure(manager.GetActiveProject(),
                                           CombinePath(manager.GetProjectFolder(), kProjectDatabaseFile, false));

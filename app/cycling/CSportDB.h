@@ -80,8 +80,9 @@ class CSportDB {
   const char16_t* GetWorkspaceFolder() const { return m_workspace.GetStr(); }
   // Saves every user's goal settings, daily records and equipment, the open track files and the
   // sport project; 0 or the workspace manager's save code. A track file that cannot be committed
-  // gives kSaveFailed and leaves the sport project unsaved, so that the stored project never names
-  // a line its track file lacks. What failed is kept for the user until the next save.
+  // gives kSaveFailed (or the project's own failure code) but keeps nothing else from the disk; an
+  // activity whose track file holds its line under an older name finds it by its start. What
+  // failed first (a track file before the project) is kept for the user until the next save.
   int32_t SaveAll();
   const SportSaveFailure_S& GetSaveFailure() const { return m_saveFailure; }
 
@@ -154,6 +155,8 @@ class CSportDB {
   void Load();
   void DropObjects();
   void UpdateOldTracks();
+  // Computes the statistics of the tracks stored in those track files again and saves.
+  void ResummarizeTracks(const std::vector<std::u16string>& trackFiles);
   // The database folder after the storage upgrade; empty when the workspace names a file.
   utWString_C PrepareFolder(const utWString_C& workspace, int32_t& result);
   bool TakeLock(const utWString_C& databaseFolder);

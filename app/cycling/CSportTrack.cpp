@@ -99,6 +99,45 @@ bool CopyChecked(const utWString_C& from, const utWString_C& to) {
   return utCopyFolder(from.GetStr(), to.GetStr(), true) && SameTree(ToFsPath(from), ToFsPath(to));
 }
 
+// Beside a track file while the Map Editor edits it: the backup being made, the whole backup,
+// and the data put aside until they are deleted.
+constexpr const char16_t* kEditBackupPart = u"_Copy.part";
+constexpr const char16_t* kEditBackup = u"_Copy";
+constexpr const char16_t* kEditDiscard = u"_Discard";
+
+fs::path EditFolder(const fs::path& live, const char16_t* suffix) {
+  return live.parent_path() / (live.filename().u16string() + suffix);
+}
+
+void DropFolder(const fs::path& folder) {
+  std::error_code error;
+  fs::remove_all(folder, error);
+}
+
+// Puts the backup in place of the track file by two renames: a kill between them leaves the
+// backup and the data put aside, from which the next start finishes the job.
+bool RestoreEditBackup(const fs::path& live) {
+  const fs::path aside = EditFolder(live, kEditDiscard);
+  std::error_code error;
+  DropFolder(aside);
+  if (fs::exists(live, error)) fs::rename(live, aside, error);
+  if (error) return false;
+  fs::rename(EditFolder(live, kEditBackup), live, error);
+  if (!error) return true;
+  fs::rename(aside, live, error);
+  return false;
+}
+
+// The backup is renamed aside before it is deleted, so that no half-deleted backup is ever taken
+// for a whole one.
+void DropEditBackup(const fs::path& live) {
+  const fs::path aside = EditFolder(live, kEditDiscard);
+  std::error_code error;
+  DropFolder(aside);
+  fs::rename(EditFolder(live, kEditBackup), aside, error);
+  DropFolder(aside);
+}
+
 // The log times at which the pieces a merge joined on start, as stored under "FieldPieceStarts":
 // the times of "%d %d" (high and low word) separated by commas, ascending.
 constexpr const char16_t* kPieceStartsKey = u"FieldPieceStarts";
@@ -286,6 +325,10 @@ bool CSportTrack::SaveTrackFiles(SportSaveFailure_S& failure) {
       failure = DescribeCommitFailure(file.project, utWString_C(path ? path : file.name.c_str()));
     }
     saved = false;
+    // The sport database is saved all the same: the summaries of this file's activities are
+    // computed again from the file at the next start, so that they never tell what it lacks.
+    for (CSportTrack* track : Tracks())
+      if (track->m_indexLine && Str(track->GetTrackFile()) == file.name) track->SetText(u"DBVersion", utWString_C(u"0"));
   }
   return saved;
 }
@@ -374,6 +417,21 @@ vrkProject_C* CSportTrack::GetTrackProject(bool load) {
   if (!project) return nullptr;
   OpenFiles().push_back({name, std::move(wrapper), project});
   return m_project = project;
+}
+
+utWString_C CSportTrack::TrackFileOfProject(const vrkProject_C* project) {
+  for (const DBFileStru& file : OpenFiles()) {
+    if (project && file.project == project) return utWString_C(file.name.c_str());
+  }
+  return utWString_C();
+}
+
+vrkProject_C* CSportTrack::ProjectOfTrackFile(const utWString_C& name) {
+  for (CSportTrack* track : Tracks()) {
+    if (track->m_indexLine && !name.IsEmpty() && Str(track->GetTrackFile()) == Str(name))
+      return track->GetTrackProject(true);
+  }
+  return nullptr;
 }
 
 bool CSportTrack::RegisterTrackFile(std::unique_ptr<vrkProjectFile_C> file, vrkProject_C* project,
@@ -664,16 +722,25 @@ bool CSportTrack::BeginEdit() {
   for (DBFileStru& file : OpenFiles()) {
     if (file.project == m_project && file.wrapper) file.wrapper->Save();
   }
-  m_backupChecked = CopyChecked(path, utWString_C((Str(path) + u"_Copy").c_str()));
+  // The backup gets its name only once it is whole, so that a start after a kill never takes a
+  // half-made copy for one.
+  const fs::path live = ToFsPath(path);
+  const fs::path partial = EditFolder(live, kEditBackupPart);
+  std::error_code error;
+  DropFolder(EditFolder(live, kEditBackup));
+  if (CopyChecked(path, utWString_C(partial.u16string().c_str())))
+    fs::rename(partial, EditFolder(live, kEditBackup), error);
+  m_backupChecked = !error && fs::is_directory(EditFolder(live, kEditBackup), error);
+  if (!m_backupChecked) DropFolder(partial);
   return m_backupChecked;
 }
 
 bool CSportTrack::EndEdit(bool keep) {
   const utWString_C path = TrackFilePath();
-  const utWString_C backup((Str(path) + u"_Copy").c_str());
+  const fs::path live = ToFsPath(path);
   bool ok = true;
   if (!keep) {
-    ok = m_backupChecked && !path.IsEmpty() && IsExistingFolder(backup);
+    ok = m_backupChecked && !path.IsEmpty() && fs::is_directory(EditFolder(live, kEditBackup));
     if (ok) {
       const std::u16string name = Str(GetTrackFile());
       for (CSportTrack* track : m_splitOff) track->MarkDeleted();
@@ -688,26 +755,47 @@ bool CSportTrack::EndEdit(bool keep) {
       maps.wayPoints.Clear();
       maps.lines.Clear();
       maps.placeMarks.Clear();
-      // The current data go aside until the backup is back in place and checked.
-      const utWString_C aside((Str(path) + u"_Discard").c_str());
-      utDeleteFolder(aside.GetStr(), true);
-      ok = utMoveFolder(path.GetStr(), aside.GetStr(), true);
-      if (ok && !CopyChecked(backup, path)) {
-        utDeleteFolder(path.GetStr(), true);
-        utMoveFolder(aside.GetStr(), path.GetStr(), true);
-        ok = false;
-      }
-      if (ok) utDeleteFolder(aside.GetStr(), true);
+      ok = RestoreEditBackup(live);
     }
   }
   UpdateStatisticsAndTable();
   m_splitOff.clear();
   MarkEquipmentStale();
   if (ok) {
-    utDeleteFolder(backup.GetStr(), true);
+    DropEditBackup(live);
     m_backupChecked = false;
   }
   return ok;
+}
+
+std::vector<std::u16string> CSportTrack::RecoverEditBackups(const utWString_C& folder) {
+  std::vector<std::u16string> restored;
+  std::error_code error;
+  std::vector<fs::path> lives;
+  for (const auto& entry : fs::directory_iterator(ToFsPath(folder), error)) {
+    const std::u16string name = entry.path().filename().u16string();
+    for (const char16_t* suffix : {kEditBackup, kEditBackupPart, kEditDiscard}) {
+      const std::u16string end(suffix);
+      if (name.size() > end.size() && name.ends_with(end) && !entry.is_symlink(error) &&
+          entry.is_directory(error))
+        lives.push_back(entry.path().parent_path() / name.substr(0, name.size() - end.size()));
+    }
+  }
+  std::sort(lives.begin(), lives.end());
+  lives.erase(std::unique(lives.begin(), lives.end()), lives.end());
+  for (const fs::path& live : lives) {
+    DropFolder(EditFolder(live, kEditBackupPart));
+    // A backup left over means an edit that was never kept with OK, or a Cancel cut short.
+    if (fs::is_directory(EditFolder(live, kEditBackup))) {
+      if (RestoreEditBackup(live)) restored.push_back(live.filename().u16string());
+    } else if (!fs::exists(live, error) && fs::is_directory(EditFolder(live, kEditDiscard))) {
+      // Only the data put aside are left: they are the track file.
+      fs::rename(EditFolder(live, kEditDiscard), live, error);
+      if (!error) restored.push_back(live.filename().u16string());
+    }
+    DropEditBackup(live);
+  }
+  return restored;
 }
 
 void CSportTrack::MarkDeleted() {

@@ -178,12 +178,21 @@ class CSportTrack : public CSportObj {
   void LoadIgnoredLaps();
 
   // Saves the track project and replaces the backup ("<track file>_Copy") by a checked copy of
-  // the track file; false when no checked copy could be made.
+  // the track file; false when no checked copy could be made (the track is then not to be edited).
   bool BeginEdit();
-  // Keep: drops the backup. Discard: puts the backup back in place of the track file, only when
-  // the backup was checked; otherwise the current data stay and the result is false. Both
-  // recompute the statistics and the point table.
+  // Keep: drops the backup. Discard: puts the backup back in place of the track file by renames,
+  // only when the backup was checked; otherwise the current data stay and the result is false.
+  // Both recompute the statistics and the point table.
   bool EndEdit(bool keep);
+  // Before the track files of the folder are opened: puts back each backup an edit left (the
+  // program ended before OK, or during a Cancel) and drops what the edits left beside; the names
+  // of the track files whose backup went back.
+  static std::vector<std::u16string> RecoverEditBackups(const utWString_C& folder);
+  // The name of the open track file whose project that is; empty for another project.
+  static utWString_C TrackFileOfProject(const vrkProject_C* project);
+  // The project of the track file of that name, opened when an activity is stored in it; null
+  // when no activity is.
+  static vrkProject_C* ProjectOfTrackFile(const utWString_C& name);
   // Lets go of the geometry line (its line-to-activity entry too), before the line is deleted.
   void ForgetGeometry();
   // Renames the index line to the deleted-track name and forgets both lines.

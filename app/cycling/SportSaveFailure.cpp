@@ -27,5 +27,8 @@ SportSaveFailure_S DescribeCommitFailure(const vrkProject_C* project, const utWS
   const utWString_C file = store && store->GetPath() ? utWString_C(store->GetPath()) : fallbackFile;
   // A commit without some objects saved the rest: what was left out is the reason.
   if (store && *store->GetCommittedWithout()) return {file, utWString_C(store->GetCommittedWithout())};
-  return DescribeSaveFailure(file, connection ? connection->GetErrorText() : nullptr);
+  // The first step that failed tells why (a full disk), not the commit that failed after it.
+  SportSaveFailure_S failure = DescribeSaveFailure(file, connection ? connection->GetFirstErrorText() : nullptr);
+  failure.changesLost = store && store->GetDB() && store->GetDB()->ChangesLost();
+  return failure;
 }

@@ -9,6 +9,9 @@ class vrkProject_C;
 struct SportSaveFailure_S {
   utWString_C file;
   utWString_C reason;
+  // The file lost what was written to it since its last save, and no later save of this run
+  // writes it again.
+  bool changesLost = false;
   bool Failed() const { return !file.IsEmpty(); }
 };
 

@@ -136,8 +136,12 @@ std::string vrkObjDB_C::TableName(int32_t index) const { return utToUtf8(m_descs
 
 void vrkObjDB_C::BeginTransaction() {
   if (!m_db) return;
+  // SQLite rolls the whole transaction back on some failures (a full disk, an I/O error): what
+  // was written in it since the last commit is gone from the file, though the records hold it.
+  if (m_inTransaction && !m_db->InTransaction() && m_db->TotalChanges() > m_changesAtBegin) m_changesLost = true;
   m_inTransaction = m_db->InTransaction();
   if (!m_inTransaction) {
+    m_changesAtBegin = m_db->TotalChanges();
     m_db->Transaction(true);
     m_inTransaction = 1;
   }
@@ -259,6 +263,8 @@ void vrkObjDB_C::Close(bool commit) {
   m_rows.clear();
   m_leftOut.clear();
   m_inTransaction = 0;
+  m_changesLost = false;
+  m_failedUpdates.clear();
   m_count = 0;
   m_descs = nullptr;
   m_dense = 1;
@@ -273,7 +279,23 @@ bool vrkObjDB_C::Commit() {
   std::vector<std::u16string> waiting;
   for (int32_t i = 1; i <= m_count; ++i)
     if (!WritePendingRows(i)) NameWaitingRows(i, waiting);
+  const bool updated = RetryFailedUpdates();
   const bool counters = WriteAllCounters();
+  BeginTransaction();
+  if (m_changesLost) {
+    // A commit now would store a file that lacks changes the records hold, and no later save
+    // writes them again: every commit of this open file fails, with the first failure's reason.
+    m_db->Rollback();
+    m_inTransaction = m_db->InTransaction();
+    SetMessage("the changes since the last save could not be written to %s.", m_db->GetPath());
+    return false;
+  }
+  // Nothing is committed while an update waits: it stays in the open transaction with the rest,
+  // and the next Commit tries it again.
+  if (!updated) {
+    SetMessage("a change could not be written to %s.", m_db->GetPath());
+    return false;
+  }
   const bool committed = m_db->Transaction(false);
   m_inTransaction = m_db->InTransaction();
   if (!committed) return false;
@@ -737,7 +759,25 @@ bool vrkObjDB_C::UpdateRecord(const vrkObj_C* record) {
                   BindFields(m_fields.data(), m_descs[i], 2) &&
                   m_db->BindInt(2 + layout->count, record->id) && m_db->Step(hasRow);
   m_db->Finalize();
+  // The record holds what its row lacks now: Commit writes it again.
+  const std::pair<uint8_t, int32_t> key(record->typeCode, record->id);
+  const auto found = std::find(m_failedUpdates.begin(), m_failedUpdates.end(), key);
+  if (!ok && found == m_failedUpdates.end()) m_failedUpdates.push_back(key);
+  if (ok && found != m_failedUpdates.end()) m_failedUpdates.erase(found);
   return ok;
+}
+
+bool vrkObjDB_C::RetryFailedUpdates() {
+  const std::vector<std::pair<uint8_t, int32_t>> failed = m_failedUpdates;
+  for (const auto& [typeCode, id] : failed) {
+    const vrkObjTable_C* table = GetTable(typeCode);
+    const vrkObj_C* record = table ? table->Find(id) : nullptr;
+    if (record)
+      UpdateRecord(record);
+    else
+      std::erase(m_failedUpdates, std::make_pair(typeCode, id));
+  }
+  return m_failedUpdates.empty();
 }
 
 bool vrkObjDB_C::WriteTypeCounters(uint8_t typeCode) {

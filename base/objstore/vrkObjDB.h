@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "duGeometry.h"
@@ -55,10 +56,15 @@ class vrkObjDB_C {
   bool Open(vrkObjStore_C* store, const vrkTypeRow_S* types, const char16_t* path);
   // Frees every record; saves as Commit does when asked, else rolls the open transaction back.
   void Close(bool commit);
-  // Writes the counters of every type and commits, durably; false when either fails. A new row
+  // Writes the counters of every type and commits, durably; false when either fails, and always
+  // while an update that failed cannot be written again (the transaction then stays open), and
+  // always once SQLite rolled a transaction back on its own (ChangesLost). A new row
   // refused for its own values is left out (a deleted row takes its place), and rows whose table
   // takes none now wait for the next Commit: the rest is committed, and Commit fails naming them.
   bool Commit();
+  // Whether SQLite rolled a transaction back on its own since the file was opened: the records
+  // then hold what the file lacks, and no Commit of this open file goes through.
+  bool ChangesLost() const { return m_changesLost; }
   // What the last Commit saved the project without, naming the objects; empty when it saved all
   // or nothing.
   const std::u16string& CommittedWithout() const { return m_committedWithout; }
@@ -104,6 +110,8 @@ class vrkObjDB_C {
 
  private:
   void BeginTransaction();
+  // Writes again the records whose last update failed; true when none is left.
+  bool RetryFailedUpdates();
   void SetMessage(const char* format, const char16_t* name);
   // Prepares sql and binds params; false when either fails.
   bool PrepareBound(const std::string& sql, const std::vector<vrkParam_S>& params);
@@ -156,6 +164,13 @@ class vrkObjDB_C {
 
   uint8_t m_dense = 1;
   uint8_t m_inTransaction = 0;
+  // SQLite rolled back on its own a transaction that had written rows, since the file was opened
+  // (see Commit).
+  bool m_changesLost = false;
+  // The connection's count of changed rows when the open transaction began.
+  int64_t m_changesAtBegin = 0;
+  // Records (type code, identifier) whose last update failed; Commit writes them again.
+  std::vector<std::pair<uint8_t, int32_t>> m_failedUpdates;
   // The open brought the file up to the current version inside its transaction.
   bool m_upgraded = false;
   int32_t m_count = 0;

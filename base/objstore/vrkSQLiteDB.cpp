@@ -32,6 +32,7 @@ bool vrkSQLiteDB_C::OpenToRead(const char16_t* path) {
 
 bool vrkSQLiteDB_C::Connect(const char16_t* path, int flags) {
   m_path = path;
+  m_firstError.clear();
   // A connection serves one thread at a time, so SQLite's own locking is left out.
   if (sqlite3_open_v2(utToUtf8(path).c_str(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
       !Distrust()) {
@@ -76,7 +77,9 @@ void vrkSQLiteDB_C::SetSynchronous(bool full) {
 void vrkSQLiteDB_C::DisableCountChanges() { Execute(u"PRAGMA count_changes = 0;"); }
 
 bool vrkSQLiteDB_C::Transaction(bool begin) {
-  return Execute(begin ? u"BEGIN TRANSACTION;" : u"COMMIT TRANSACTION;");
+  const bool ok = Execute(begin ? u"BEGIN TRANSACTION;" : u"COMMIT TRANSACTION;");
+  if (ok && !begin) m_firstError.clear();
+  return ok;
 }
 
 bool vrkSQLiteDB_C::Rollback() { return Execute(u"ROLLBACK TRANSACTION;"); }
@@ -113,6 +116,7 @@ bool vrkSQLiteDB_C::Step(bool& hasRow) {
     return true;
   }
   m_stmtState = kNone;
+  if (m_firstError.empty()) m_firstError = GetErrorText();
   return false;
 }
 
@@ -174,6 +178,10 @@ const void* vrkSQLiteDB_C::ColumnBlob(int32_t index, int32_t& length) const {
 
 const char* vrkSQLiteDB_C::GetErrorText() const { return m_db ? sqlite3_errmsg(m_db) : ""; }
 
+const char* vrkSQLiteDB_C::GetFirstErrorText() const {
+  return m_firstError.empty() ? GetErrorText() : m_firstError.c_str();
+}
+
 bool vrkSQLiteDB_C::RowRefused() const {
   const int code = m_db ? sqlite3_errcode(m_db) : SQLITE_OK;
   return code == SQLITE_CONSTRAINT || code == SQLITE_TOOBIG || code == SQLITE_MISMATCH || code == SQLITE_RANGE;
@@ -184,6 +192,8 @@ int32_t vrkSQLiteDB_C::ColumnCount() const {
 }
 
 bool vrkSQLiteDB_C::InTransaction() const { return m_state == kOpen && sqlite3_get_autocommit(m_db) == 0; }
+
+int64_t vrkSQLiteDB_C::TotalChanges() const { return m_state == kOpen ? sqlite3_total_changes(m_db) : 0; }
 
 void vrkSQLiteDB_C::DropCache() {
   for (auto& [text, stmt] : m_cache) sqlite3_finalize(stmt);

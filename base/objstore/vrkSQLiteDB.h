@@ -65,12 +65,18 @@ class vrkSQLiteDB_C {
   int32_t ColumnCount() const;
   // True while a transaction is open on the connection.
   bool InTransaction() const;
+  // Rows changed by the statements that ran since the connection opened, also those of a
+  // transaction rolled back later.
+  int64_t TotalChanges() const;
 
   State_E GetState() const { return m_state; }
   StmtState_E GetStmtState() const { return m_stmtState; }
   const char16_t* GetPath() const { return m_path; }
   // SQLite's text of the last error, or empty.
   const char* GetErrorText() const;
+  // The text of the first error since the last commit that went through (a full disk, not the
+  // failed commit that followed); the last error's when there was none.
+  const char* GetFirstErrorText() const;
   // The last error was the row's own (a constraint, a value too big or of a wrong type), not the
   // file's.
   bool RowRefused() const;
@@ -88,6 +94,7 @@ class vrkSQLiteDB_C {
   StmtState_E m_stmtState = kNone;
   const char16_t* m_path = nullptr;
   sqlite3* m_db = nullptr;
+  std::string m_firstError;
   // Every statement prepared so far, by its text; the current one is among them.
   struct TextHash {
     using is_transparent = void;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 
@@ -17,6 +18,8 @@
 #include "CSportLapAnalysis.h"
 #include "CSportLapValue.h"
 #include "DtedTileCache.h"
+#include "FileSizeLimit.h"
+#include "TrackEditSnapshots.h"
 #include "SportDriftRemoval.h"
 #include "SportTestPoints.h"
 #include "SportTrackFiles.h"
@@ -288,6 +291,62 @@ TEST_F(CSportTrackTest, DiscardedEditRestoresOnlyACheckedBackup) {
   EXPECT_TRUE(t->EndEdit(true));
   EXPECT_TRUE(fs::exists(folder / "kept.txt"));
   EXPECT_FALSE(fs::exists(TrackFolder("TrackFile_3_Copy")));
+}
+
+// What a kill leaves beside a track file at each step of an edit, and what the next start makes
+// of it: the track file as it was before the edit, or with the edits kept with OK; nothing beside.
+TEST_F(CSportTrackTest, TheNextStartRecoversWhatAnEditLeftBesideItsTrackFile) {
+  enum Content { kNone, kOld, kEdited, kPart };
+  struct Case {
+    const char* name;
+    Content live, backup, part, aside;
+    Content expected;
+    bool restored;
+  };
+  const Case cases[] = {
+      {"killed while the backup was made", kOld, kNone, kPart, kNone, kOld, false},
+      {"killed with the editor open", kEdited, kOld, kNone, kNone, kOld, true},
+      {"killed between the renames of Cancel", kNone, kOld, kNone, kEdited, kOld, true},
+      {"killed after the renames of Cancel", kOld, kNone, kNone, kEdited, kOld, false},
+      {"killed while the backup of kept edits went", kEdited, kNone, kNone, kPart, kEdited, false},
+      {"only the data put aside are left", kNone, kNone, kNone, kOld, kOld, true},
+  };
+  MakeTrackFile("TrackFile_9", u"line", sporttest::TrackBuilder().Ride(30, 20).points);
+  const fs::path model = TrackFolder("TrackFile_9");
+  const fs::path live = TrackFolder("TrackFile_3");
+  const std::pair<Content, const char*> marks[] = {
+      {kOld, "old.txt"}, {kEdited, "edited.txt"}, {kPart, "part.txt"}};
+  const auto make = [&](const fs::path& folder, Content content) {
+    if (content == kNone) return;
+    fs::copy(model, folder, fs::copy_options::recursive);
+    for (const auto& [kind, file] : marks)
+      if (kind == content) std::ofstream(folder / file) << file;
+    if (content == kPart) fs::remove(folder / "oxuser.poi");
+  };
+  const auto content = [&](const fs::path& folder) {
+    if (!fs::exists(folder)) return kNone;
+    for (const auto& [kind, file] : marks)
+      if (fs::exists(folder / file)) return kind;
+    return kNone;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* suffix : {"", "_Copy", "_Copy.part", "_Discard"})
+      fs::remove_all(TrackFolder(std::string("TrackFile_3") + suffix));
+    make(live, c.live);
+    make(TrackFolder("TrackFile_3_Copy"), c.backup);
+    make(TrackFolder("TrackFile_3_Copy.part"), c.part);
+    make(TrackFolder("TrackFile_3_Discard"), c.aside);
+    const std::vector<std::u16string> restored =
+        CSportTrack::RecoverEditBackups(utWString_C((tempPath() / "ws" / "db.v5").u16string().c_str()));
+    EXPECT_EQ(restored,
+              c.restored ? std::vector<std::u16string>{u"TrackFile_3"} : std::vector<std::u16string>{});
+    EXPECT_EQ(content(live), c.expected);
+    EXPECT_TRUE(fs::exists(live / "oxuser.poi"));
+    for (const char* suffix : {"_Copy", "_Copy.part", "_Discard"})
+      EXPECT_FALSE(fs::exists(TrackFolder(std::string("TrackFile_3") + suffix))) << suffix;
+    EXPECT_TRUE(fs::exists(model / "oxuser.poi")) << "other track files stay";
+  }
 }
 
 TEST_F(CSportTrackTest, DriftAndIdleRemovalOnTheLine) {
@@ -617,9 +676,14 @@ TEST_F(CSportTrackEditTest, ADiscardedEditTakesTheUndoRecordsIntoTheOldFileWithI
   EXPECT_FALSE(CanRedo());
 }
 
-TEST_F(CSportTrackEditTest, AGeometryCommitThatFailsFailsTheSaveAndLeavesTheStoredProjectAsItWas) {
-  Ride ride = Activity("TrackFile_3", u"Before", HillRide());
-  ASSERT_NE(ride.track, nullptr);
+// A track file that cannot be written (here, in the middle of the exit's save) fails the save and
+// is named with its reason, but blocks nothing else: the other track files and the sport project
+// are saved, and the activity of the bad file still finds its points.
+TEST_F(CSportTrackEditTest, ATrackFileThatCannotBeWrittenIsNamedAndTheRestIsSaved) {
+  Ride bad = Activity("TrackFile_3", u"Before", HillRide());
+  Ride good = Activity("TrackFile_4", u"Other", HillRide(1000));
+  ASSERT_NE(bad.track, nullptr);
+  ASSERT_NE(good.track, nullptr);
   ASSERT_EQ(db.SaveAll(), 0);
   EXPECT_FALSE(db.GetSaveFailure().Failed());
   const fs::path file = tempPath() / "ws" / "db.v5" / "TrackFile_3" / "oxuser.poi";
@@ -627,7 +691,8 @@ TEST_F(CSportTrackEditTest, AGeometryCommitThatFailsFailsTheSaveAndLeavesTheStor
   // A folder where the track file's journal goes makes every write of the file fail.
   const fs::path journal(file.string() + "-journal");
   ASSERT_TRUE(fs::create_directory(journal));
-  ride.track->Rename(utWString_C(u"After"));
+  bad.track->Rename(utWString_C(u"After"));
+  good.track->Rename(utWString_C(u"Other renamed"));
   EXPECT_EQ(db.SaveAll(), WorkspaceMgr::kSaveFailed);
   const SportSaveFailure_S failure = db.GetSaveFailure();
   ASSERT_TRUE(failure.Failed());
@@ -635,13 +700,75 @@ TEST_F(CSportTrackEditTest, AGeometryCommitThatFailsFailsTheSaveAndLeavesTheStor
   EXPECT_TRUE(fs::equivalent(fs::path(Str(failure.file)), file, error)) << fs::path(Str(failure.file));
   EXPECT_FALSE(failure.reason.IsEmpty());
   fs::remove(journal);
-  // The sport project was not saved either: the stored one still names the activity as before.
+  CSportTrack::CloseTrackFiles();
+  ASSERT_EQ(Reopen(), 0);
+  utList_C<CSportTrack*> tracks;
+  user->QueryTracks(CSportTrackFilter(), tracks, false);
+  std::set<std::u16string> names;
+  for (utListNode_S* pos = tracks.GetHeadPosition(); pos;) {
+    CSportTrack* track = utList_C<CSportTrack*>::GetNext(pos);
+    names.insert(Str(track->GetTrackName()));
+    EXPECT_EQ(track->GetPointCount(), 100) << fs::path(Str(track->GetTrackName()));
+  }
+  EXPECT_EQ(names, (std::set<std::u16string>{u"After", u"Other renamed"}));
+}
+
+// Points removed while the track file cannot grow (a full disk): the save names the real reason,
+// not the commit that failed after it, and says the changes cannot be stored; a later save does
+// not claim them stored either, and the next start shows the summary of what the file holds.
+TEST_F(CSportTrackEditTest, AnEditOnAFullDiskIsToldWithItsReasonAndTheSummaryAgreesWithTheFile) {
+  Ride ride = Activity("TrackFile_3", u"Full", HillRide());
+  ASSERT_EQ(db.SaveAll(), 0);
+  const double before = ride.track->GetTotalDistance();
+  {
+    testsupport::FileSizeLimit full(512);
+    for (size_t i = 40; i < 100; ++i) RemoveTrackWayPoint(ride.points[i].waypoint);
+    ride.track->UpdateStatistics();
+    EXPECT_LT(ride.track->GetTotalDistance(), before);
+    EXPECT_NE(db.SaveAll(), 0);
+  }
+  const SportSaveFailure_S failure = db.GetSaveFailure();
+  ASSERT_TRUE(failure.Failed());
+  EXPECT_EQ(Str(failure.reason).find(u"no transaction"), std::u16string::npos) << fs::path(Str(failure.reason));
+  EXPECT_NE(Str(failure.reason).find(u"disk"), std::u16string::npos) << fs::path(Str(failure.reason));
+  EXPECT_TRUE(failure.changesLost);
+  // With space again the changes are still not in the file, and the save says so.
+  EXPECT_NE(db.SaveAll(), 0);
+  EXPECT_TRUE(db.GetSaveFailure().changesLost);
   CSportTrack::CloseTrackFiles();
   ASSERT_EQ(Reopen(), 0);
   utList_C<CSportTrack*> tracks;
   user->QueryTracks(CSportTrackFilter(), tracks, false);
   ASSERT_EQ(tracks.GetCount(), 1);
-  EXPECT_EQ(Str(tracks.GetHead()->GetTrackName()), u"Before");
+  CSportTrack* stored = tracks.GetHead();
+  EXPECT_EQ(stored->GetPointCount(), 100);
+  EXPECT_NEAR(stored->GetTotalDistance(), before, 1e-6);
+}
+
+// A run killed with the Map Editor open, after a save had written the edited geometry and its
+// summary: the next open puts the backup back, and the summary it stores is the backup's.
+TEST_F(CSportTrackEditTest, TheNextOpenPutsBackTheBackupOfAnEditThatWasNeverKept) {
+  Ride ride = Activity("TrackFile_3", u"Killed", HillRide());
+  ASSERT_EQ(db.SaveAll(), 0);
+  const double before = ride.track->GetTotalDistance();
+  ASSERT_TRUE(ride.track->BeginEdit());
+  for (size_t i = 40; i < 100; ++i) RemoveTrackWayPoint(ride.points[i].waypoint);
+  ride.track->UpdateStatistics();
+  ASSERT_LT(ride.track->GetTotalDistance(), before);
+  ASSERT_EQ(db.SaveAll(), 0);
+  // The kill: nothing ends the edit.
+  CSportTrack::CloseTrackFiles();
+  WorkspaceMgr::Instance().CloseProject(false);
+  ASSERT_EQ(Reopen(), 0);
+  EXPECT_FALSE(fs::exists(tempPath() / "ws" / "db.v5" / "TrackFile_3_Copy"));
+  // Loaded once more from what the open stored: the summary and the points are the backup's.
+  CSportTrack::CloseTrackFiles();
+  ASSERT_EQ(Reopen(), 0);
+  utList_C<CSportTrack*> tracks;
+  user->QueryTracks(CSportTrackFilter(), tracks, false);
+  ASSERT_EQ(tracks.GetCount(), 1);
+  EXPECT_NEAR(tracks.GetHead()->GetTotalDistance(), before, 1e-6);
+  EXPECT_EQ(tracks.GetHead()->GetPointCount(), 100);
 }
 
 TEST_F(CSportTrackEditTest, GeometryWrittenUnderAnotherNameIsFoundByItsStart) {

@@ -523,12 +523,15 @@ void CMainAreaMapWnd::OnDragDrop(const QPoint& point) {
   vrkObj_C* current = Current();
   if (!current || !m_track) return;
   QPoint drop = point;
-  if (IsLapPointPoi(current)) {
+  const bool lapPoint = IsLapPointPoi(current);
+  if (lapPoint) {
     const CSportLapPoint* lap = CSportLapPoint::FromPOI(static_cast<vrkPOI_C*>(current));
     drop = CoordinateToPixel(LapPosition(lap)) + GetPanOffset();
   }
   const duCoordinate_C target = PixelToCoordinate(drop);
   Edit([&] { trackCmdObj_C::Instance().MoveObject(GetZoomModel(), current, target, m_track->GetTrackProject(false)); });
+  // A lap point lives in the sport database, not in the edited track: its move is final at once.
+  if (lapPoint && m_lapMode) MapPageHosts::Get().StoreConfirmed(this);
 }
 
 void CMainAreaMapWnd::OnPathPointDrop(const QPoint* point) {
@@ -545,8 +548,7 @@ bool CMainAreaMapWnd::OnEditClick(const QPoint* point) {
   double latitude = at.GetLat();
   double longitude = at.GetLon();
   // A start or finish point is confirmed in its dialog; a split point is placed by the click.
-  const bool confirmed = m_editMode == kModeStartFinish;
-  if (confirmed) {
+  if (m_editMode == kModeStartFinish) {
     const auto& choose = MapPageHosts::Get().chooseLapPoint;
     const std::optional<MapPageHosts::LapPointChoice> choice =
         choose ? choose(latitude, longitude, this) : std::nullopt;
@@ -564,7 +566,7 @@ bool CMainAreaMapWnd::OnEditClick(const QPoint* point) {
   change.kind = SportDataChange_S::kPointAdded;
   change.object = lap->GetRecord();
   GetAppMsgHub().Broadcast(m_listener, kAppHubSportDataChanged, change);
-  if (confirmed) MapPageHosts::Get().StoreConfirmed(this);
+  MapPageHosts::Get().StoreConfirmed(this);
   return true;
 }
 

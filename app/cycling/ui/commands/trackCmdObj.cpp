@@ -50,16 +50,51 @@ uint8_t TypeCode(const utWString_C& text) {
   return 0;
 }
 
-// {"objectType", "objectId"} of the object; {} for a type without text.
+vrkProject_C* OpenProject() { return WorkspaceMgr::Instance().GetActiveProject(); }
+
+// A lap point of the sport database; record numbers of lap points count in its project.
+bool IsLapPoint(const vrkObj_C* object) {
+  if (!object || object->GetTypeCode() != kVrkPOI) return false;
+  const CSportLapPoint* lapPoint = CSportLapPoint::FromPOI(static_cast<const vrkPOI_C*>(object));
+  return lapPoint && lapPoint->GetRecord() == object;
+}
+
+// {"objectType", "objectId"} of the object, "lapPoint" for a lap point; {} for a type without text.
 utJsonValue_C ObjectArgs(const vrkObj_C* object) {
   JournalArgs args;
   if (const char16_t* text = TypeText(object->GetTypeCode())) {
     args.Text(u"objectType", text).Int(u"objectId", object->GetID());
+    if (IsLapPoint(object)) args.Int(u"lapPoint", 1);
   }
   return args.Take();
 }
 
-vrkProject_C* OpenProject() { return WorkspaceMgr::Instance().GetActiveProject(); }
+// Record numbers count in each project on their own (a track file's and the sport database's), so
+// a journal line names the project of its objects: the track file, or the sport database.
+utWString_C JournalProjectName(const vrkProject_C* project) {
+  if (project && project == OpenProject()) return WorkspaceMgr::Instance().GetProjectName();
+  return CSportTrack::TrackFileOfProject(project);
+}
+
+// The project a journal line names; null for a line that names none or one not in this workspace.
+vrkProject_C* JournalProject(const utJsonValue_C* param) {
+  const utWString_C name = ArgText(param, u"project");
+  if (name.IsEmpty()) return nullptr;
+  const utWString_C sport = WorkspaceMgr::Instance().GetProjectName();
+  if (sport.GetStr() && std::u16string_view(sport.GetStr()) == name.GetStr()) return OpenProject();
+  return CSportTrack::ProjectOfTrackFile(name);
+}
+
+// A replay that cannot know which records the line meant changes nothing, and says so.
+cmdResult_S* RefuseReplay(cmdResult_S& outcome, const char16_t* command, const utJsonValue_C* param) {
+  const utWString_C name = ArgText(param, u"project");
+  utWString_C reason(u"the log does not name the activity file it was made in");
+  if (!name.IsEmpty()) Format(reason, u"the activity file \"%s\" is not in this workspace", name.GetStr());
+  utWString_C text;
+  Format(text, u"The logged command \"%s\" is not replayed: %s.", command, reason.GetStr());
+  XMessageBox(CommandOwner(), text.GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);
+  return cmdOutcome::Reset(outcome);
+}
 
 // What a replay uses for the map window: its view at level 20, where every point is shown, so a
 // replayed edit takes no hidden neighbour with it.
@@ -71,13 +106,15 @@ MapZoomModel ReplayZoom() {
   return zoom;
 }
 
-// The object of a journal element {"objectType", "objectId"} in the open project; type 0 for an
-// unknown type text.
-vrkObj_C* FindJournalObject(const utJsonValue_C* element, uint8_t& typeCode) {
+// The object of a journal element {"objectType", "objectId"} in the project (a lap point in the
+// sport database); type 0 for an unknown type text.
+vrkObj_C* FindJournalObject(const utJsonValue_C* element, vrkProject_C* project, uint8_t& typeCode) {
   typeCode = TypeCode(ArgText(element, u"objectType"));
-  vrkProject_C* project = OpenProject();
+  const bool lapPoint = ArgInt(element, u"lapPoint", 0) == 1;
+  if (lapPoint) project = OpenProject();
   if (!typeCode || !project) return nullptr;
-  return project->FindObject(typeCode, static_cast<int32_t>(ArgInt(element, u"objectId", 0)));
+  vrkObj_C* object = project->FindObject(typeCode, static_cast<int32_t>(ArgInt(element, u"objectId", 0)));
+  return !object || IsLapPoint(object) == lapPoint ? object : nullptr;
 }
 
 // More than one way point of the line stays shown at the level once this one is gone.
@@ -140,8 +177,13 @@ void trackCmdObj_C::RegisterCommands() {
 cmdResult_S* trackCmdObj_C::SplitTrack(vrkWayPoint_C* point) {
   static cmdResult_S outcome;
   cmdOutcome::Reset(outcome);
-  cmdOutcome::Journal(u"splitTrack", JournalArgs().Int(u"wayPointId", point ? point->GetID() : 0).Get());
-  CSportTrack* track = CSportTrack::FromLine(vrkWayPoint::GetLine(point));
+  CSportTrack* track = point ? CSportTrack::FromLine(vrkWayPoint::GetLine(point)) : nullptr;
+  cmdOutcome::Journal(
+      u"splitTrack",
+      JournalArgs()
+          .Int(u"wayPointId", point ? point->GetID() : 0)
+          .Text(u"project", JournalProjectName(track ? track->GetTrackProject(false) : nullptr))
+          .Get());
   if (!track) return cmdOutcome::Finish(outcome, 2, false);
   CSportTrack* second = track->SplitAt(point);
   ClearUndoStacks();
@@ -178,7 +220,10 @@ cmdResult_S* trackCmdObj_C::MoveObject(const MapZoomModel& zoom, vrkObj_C* objec
       .Value(u"alt", utJsonValue_C(coordinate.GetAlt()));
   JournalArgs args;
   if (const char16_t* text = TypeText(object->GetTypeCode())) args.Text(u"objectType", text);
-  args.Int(u"objectId", object->GetID()).Value(u"coord", coord.Take());
+  args.Int(u"objectId", object->GetID())
+      .Value(u"coord", coord.Take())
+      .Text(u"project", JournalProjectName(project));
+  if (IsLapPoint(object)) args.Int(u"lapPoint", 1);
   cmdOutcome::Journal(u"moveObject", args.Get());
   switch (object->GetTypeCode()) {
     case kVrkPOI:
@@ -237,12 +282,14 @@ cmdResult_S* trackCmdObj_C::RemoveObject(const MapZoomModel& zoom, utList_C<vrkO
   for (utListNode_S* pos = objects.GetHeadPosition(); pos;) {
     const vrkObj_C* object = objects.GetNext(pos);
     CSportLapPoint* lapPoint =
-        object->GetTypeCode() == kVrkPOI ? CSportLapPoint::FromPOI(static_cast<const vrkPOI_C*>(object)) : nullptr;
-    if (lapPoint && lapPoint->GetRecord() != object) lapPoint = nullptr;
+        IsLapPoint(object) ? CSportLapPoint::FromPOI(static_cast<const vrkPOI_C*>(object)) : nullptr;
     listed.push_back({object->GetTypeCode(), object->GetID(), lapPoint});
     array.ArrayAppendCopy(ObjectArgs(object));
   }
-  cmdOutcome::Journal(u"removeObject", JournalArgs().Value(u"objectAry", std::move(array)).Get());
+  cmdOutcome::Journal(u"removeObject", JournalArgs()
+                                           .Value(u"objectAry", std::move(array))
+                                           .Text(u"project", JournalProjectName(project))
+                                           .Get());
 
   ChangedLines changed;
   vrkLine_C* lastLine = nullptr;
@@ -339,7 +386,8 @@ bool trackCmdObj_C::DoRemoveTrack(vrkLine_C* line, vrkProject_C* project) {
 
 cmdResult_S* trackCmdObj_C::Cmd_splitTrack(utJsonValue_C* param) {
   static cmdResult_S outcome;
-  vrkProject_C* project = OpenProject();
+  vrkProject_C* project = JournalProject(param);
+  if (!project) return RefuseReplay(outcome, u"splitTrack", param);
   vrkObj_C* point =
       project ? project->FindObject(kVrkWP, static_cast<int32_t>(ArgInt(param, u"wayPointId", 0))) : nullptr;
   if (!point) return cmdOutcome::Reset(outcome);
@@ -350,25 +398,29 @@ cmdResult_S* trackCmdObj_C::Cmd_mergeTrack(utJsonValue_C*) { return Instance().M
 
 cmdResult_S* trackCmdObj_C::Cmd_moveObject(utJsonValue_C* param) {
   static cmdResult_S outcome;
+  vrkProject_C* project = JournalProject(param);
+  if (!project) return RefuseReplay(outcome, u"moveObject", param);
   uint8_t typeCode = 0;
-  vrkObj_C* object = FindJournalObject(param, typeCode);
+  vrkObj_C* object = FindJournalObject(param, project, typeCode);
   if (!typeCode) return cmdOutcome::Reset(outcome);
   const utJsonValue_C* coord = ArgMember(param, u"coord");
   const duCoordinate_C coordinate(ArgDouble(coord, u"lng", 0.0), ArgDouble(coord, u"lat", 0.0),
                                   ArgDouble(coord, u"alt", 0.0));
-  return Instance().MoveObject(ReplayZoom(), object, coordinate, OpenProject());
+  return Instance().MoveObject(ReplayZoom(), object, coordinate, project);
 }
 
 cmdResult_S* trackCmdObj_C::Cmd_removeObject(utJsonValue_C* param) {
   static cmdResult_S outcome;
+  vrkProject_C* project = JournalProject(param);
+  if (!project) return RefuseReplay(outcome, u"removeObject", param);
   utList_C<vrkObj_C*> objects;
   for (const utJsonValue_C& element : ArgArray(param, u"objectAry")) {
     uint8_t typeCode = 0;
-    vrkObj_C* object = FindJournalObject(&element, typeCode);
+    vrkObj_C* object = FindJournalObject(&element, project, typeCode);
     if (!typeCode) return cmdOutcome::Reset(outcome);
     if (object) objects.AddHead(object);
   }
-  return Instance().RemoveObject(ReplayZoom(), objects, OpenProject());
+  return Instance().RemoveObject(ReplayZoom(), objects, project);
 }
 
 cmdResult_S* trackCmdObj_C::Cmd_undo(utJsonValue_C*) { return UndoCmd(); }

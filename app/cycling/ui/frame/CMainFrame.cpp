@@ -24,6 +24,7 @@
 #include "CSettingKey.h"
 #include "CSportDB.h"
 #include "CSportUser.h"
+#include "ConfirmedEdit.h"
 #include "EquipmentAlarms.h"
 #include "LangText.h"
 #include "PageNavigatorWnd.h"
@@ -413,6 +414,7 @@ void CMainFrame::OnUserListActivated(int row) {
   CSportDB& db = CSportDB::Instance();
   if (!user || user == db.GetActiveUser()) return;
   db.SetActiveUser(user);
+  StoreConfirmedEdit(this);
   UsersChange_S change{UsersChange_S::kActiveUserSet, user};
   GetAppMsgHub().Broadcast(-1, kAppHubUsersChanged, change);
 }

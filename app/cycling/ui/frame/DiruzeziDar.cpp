@@ -346,16 +346,26 @@ bool DiruzeziDar::CheckActiveUser() {
 int DiruzeziDar::DoExit(int loopResult) {
   SaveUnitSettings();
   TraceLine(QStringLiteral(">>save project db"));
-  if (CSportDB::Instance().SaveAll() != 0) {
-    // The working copy keeps its mark and is offered back at the next start.
+  CSportDB& db = CSportDB::Instance();
+  if (db.SaveAll() != 0) {
+    const SportSaveFailure_S& failure = db.GetSaveFailure();
     const WorkspaceMgr& manager = WorkspaceMgr::Instance();
     utWString_C text;
-    Format(text, u"Velorit could not save its database: %s.\nThe changes are kept in \"%s\".",
-           manager.GetSaveFailure().GetStr(), manager.GetProjectFolder().GetStr());
+    Format(text, u"Velorit could not save %s: %s.",
+           failure.Failed() ? failure.file.GetStr() : u"its database",
+           failure.Failed() ? failure.reason.GetStr() : u"the save failed");
+    // A failed save of the sport project keeps its working copy marked, for the next start's offer.
+    utWString_C rest;
+    if (manager.GetSaveFailure().IsEmpty())
+      rest.Assign(u"\nEverything else was saved.");
+    else
+      Format(rest, u"\nThe changes to the database are kept in \"%s\" and offered at the next start.",
+             manager.GetProjectFolder().GetStr());
+    text.Append(rest);
     TraceLine(LangQString(text));
     XMessageBox(nullptr, text.GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);
   }
-  CSportDB::Instance().Close();
+  db.Close();
   TraceLine(QStringLiteral(">>app exit"));
   ReleaseRestartMutex();
   return loopResult;

@@ -18,7 +18,6 @@
 #include "SummaryPageStrings.h"
 #include "UnitSettings.h"
 #include "VeloritHubCodes.h"
-#include "WaitCursor.h"
 #include "duChinaOffset.h"
 #include "duGeoAngle.h"
 #include "duUnits.h"
@@ -179,7 +178,7 @@ void CGoogleMapHtmlCtrl::OnAfterInitGData(const QStringList&) {
 void CGoogleMapHtmlCtrl::OnMapEditor(const QStringList&) {
   const auto& runMapEditor = MapPageHosts::Get().runMapEditor;
   if (!m_enableEditMap || !m_currentTrack || !runMapEditor) return;
-  WaitCursor wait;
+  // No wait cursor: the editor's own map shows its edit cursors.
   runMapEditor(m_currentTrack, QApplication::activeWindow());
 }
 
@@ -197,9 +196,11 @@ void CGoogleMapHtmlCtrl::OnAddStartFinishPoint(const QStringList& tokens) {
 }
 
 void CGoogleMapHtmlCtrl::OnAddSplitPoint(const QStringList& tokens) {
-  if (CSportLapPoint* lapPoint = CSportDB::Instance().NewLapPoint(3, LoadLangString(IDS_LAP_SPLIT),
-                                                                  Latitude(tokens[2]), Longitude(tokens[3])))
-    AddLapPointToPage(lapPoint);
+  CSportLapPoint* lapPoint = CSportDB::Instance().NewLapPoint(3, LoadLangString(IDS_LAP_SPLIT),
+                                                              Latitude(tokens[2]), Longitude(tokens[3]));
+  if (!lapPoint) return;
+  AddLapPointToPage(lapPoint);
+  MapPageHosts::Get().StoreConfirmed(QApplication::activeWindow());
 }
 
 void CGoogleMapHtmlCtrl::OnMoveLapPoint(const QStringList& tokens) {
@@ -213,6 +214,7 @@ void CGoogleMapHtmlCtrl::OnMoveLapPoint(const QStringList& tokens) {
   update.ObjectSet(u"lat", Text(Fixed8(latitude)));
   update.ObjectSet(u"lng", Text(Fixed8(longitude)));
   Call(u"appUpdateLapPoint", {Q(update.ToText())});
+  MapPageHosts::Get().StoreConfirmed(QApplication::activeWindow());
 }
 
 void CGoogleMapHtmlCtrl::OnRemoveLapPoint(const QStringList& tokens) {
@@ -221,6 +223,7 @@ void CGoogleMapHtmlCtrl::OnRemoveLapPoint(const QStringList& tokens) {
   const int32_t id = lapPoint->GetID();
   CSportDB::Instance().RemoveLapPoint(lapPoint);
   Call(u"appRemoveLapPoint", {QString::number(id)});
+  MapPageHosts::Get().StoreConfirmed(QApplication::activeWindow());
 }
 
 void CGoogleMapHtmlCtrl::OnShowOfflineMap(const QStringList&) {

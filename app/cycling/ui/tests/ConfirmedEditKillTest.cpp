@@ -137,9 +137,11 @@ class ConfirmedEditChildRun : public VeloritRunFixture {
     QStringList parts, users;
     utList_C<CSportUser*> all;
     CSportDB::Instance().FindUsers(nullptr, all);
-    for (utListNode_S* pos = all.GetHeadPosition(); pos;)
-      users << LangQString(utList_C<CSportUser*>::GetNext(pos)->GetName());
-    parts << QStringLiteral("users [%1]").arg(users.join(QLatin1Char(',')));
+    for (utListNode_S* pos = all.GetHeadPosition(); pos;) {
+      CSportUser* user = utList_C<CSportUser*>::GetNext(pos);
+      users << LangQString(user->GetName()) + (user == CSportDB::Instance().GetActiveUser() ? "*" : "");
+    }
+    parts << QStringLiteral("users [%1] (* active)").arg(users.join(QLatin1Char(',')));
     for (CSportTrack* track : Activities()) {
       QStringList bound;
       utList_C<CSportEquipment*> items;
@@ -453,6 +455,20 @@ class ConfirmedEditChildRun : public VeloritRunFixture {
     ASSERT_TRUE(CSportDB::Instance().GetLapPoints().empty());
   }
 
+  // On the Lap Analysis page's map a split point placed by a click with the map's split button,
+  // which asks nothing.
+  void AddSplitPoint() {
+    CMainAreaMapWnd* map = LapPageMap();
+    ASSERT_NE(map, nullptr);
+    const size_t before = CSportDB::Instance().GetLapPoints().size();
+    const std::vector<SportTrackPoint_S> points = ReadTrackPoints(Activities().front()->GetLine());
+    const SportTrackPoint_S& point = points.at(points.size() / 3);
+    map->Button(CMainAreaMapWnd::kCmdAddSplit)->click();
+    SendMouse(map, map->CoordinateToPixel(duCoordinate_C(point.lon, point.lat, point.alt)),
+              {QEvent::MouseButtonPress, QEvent::MouseButtonRelease});
+    ASSERT_TRUE(QtApp::waitFor([&] { return CSportDB::Instance().GetLapPoints().size() == before + 1; }));
+  }
+
   // An item whose life ended a year ago added on the Equipment page with its alarm on, and the
   // alarm the frame then raises acknowledged with OK.
   void AcknowledgeAlarm() {
@@ -488,6 +504,16 @@ class ConfirmedEditChildRun : public VeloritRunFixture {
     page->commandPanel()->addLink()->click();
     ASSERT_TRUE(QtApp::waitFor(NoModal, 60000));
     ASSERT_EQ(CSportDB::Instance().GetUserCount(), 2);
+  }
+
+  // The first user picked in the frame's user list.
+  void SwitchActiveUser() {
+    QComboBox* users = frame()->UserList();
+    const int first = 0;
+    ASSERT_NE(users->currentIndex(), first);
+    users->setCurrentIndex(first);
+    emit users->activated(first);
+    ASSERT_EQ(LangQString(CSportDB::Instance().GetActiveUser()->GetName()), QStringLiteral("Cleo"));
   }
 
   // That user picked on the Profile page and removed with Remove User, answered Yes.
@@ -526,8 +552,10 @@ const ConfirmedEditChildRun::Case ConfirmedEditChildRun::kCases[] = {
     {"health diary of yesterday", &ConfirmedEditChildRun::WriteDiary},
     {"lap point added on the lap page", &ConfirmedEditChildRun::AddLapPoint},
     {"lap point removed on the lap page", &ConfirmedEditChildRun::RemoveLapPoint},
+    {"split point placed on the lap page", &ConfirmedEditChildRun::AddSplitPoint},
     {"equipment alarm acknowledged", &ConfirmedEditChildRun::AcknowledgeAlarm},
     {"user added", &ConfirmedEditChildRun::AddUser},
+    {"active user switched", &ConfirmedEditChildRun::SwitchActiveUser},
     {"user removed", &ConfirmedEditChildRun::RemoveUser},
 };
 const size_t ConfirmedEditChildRun::kCaseCount = std::size(kCases);

@@ -8,23 +8,24 @@
 #include <QTreeWidgetItemIterator>
 
 #include <chrono>
+#include <fstream>
 #include <set>
 
+#include "CActivityCmdDlg.h"
 #include "CActivityPageDlg.h"
 #include "CActivitySummaryDlg.h"
 #include "CActivityTrackEditDlg.h"
 #include "CActivityTreeCtrl.h"
-#include "CSelectTrackDlg.h"
-#include "CActivityCmdDlg.h"
-#include "CSportGraphWnd.h"
-#include "CPNHyperLinkButton.h"
 #include "CExportWizard.h"
 #include "CExportWizardFinishDlg.h"
 #include "CExportWizardWelcomeDlg.h"
 #include "CGoogleMapHtmlCtrl.h"
 #include "CGoogleMapKeyDlg.h"
 #include "CMainAreaMapWnd.h"
+#include "CPNHyperLinkButton.h"
 #include "CSelTrackGridListWnd.h"
+#include "CSelectTrackDlg.h"
+#include "CSportGraphWnd.h"
 #include "CWeightCtrlGoalSettingWizard.h"
 #include "CWizardSelTrack.h"
 #include "ExportFileTypes.h"
@@ -33,7 +34,9 @@
 #include "PageTable.h"
 #include "QuitDuringRun.h"
 #include "Screenshots.h"
+#include "SportPointTable.h"
 #include "VeloritRunFixture.h"
+#include "duGeometry.h"
 
 namespace {
 
@@ -329,6 +332,111 @@ TEST_F(VeloritFlowTest, AQuitMidDownloadCancelsTheReadAndKeepsTheStoredActivitie
   Stop();
   ASSERT_TRUE(Start());
   EXPECT_EQ(ShownActivities(), stored);
+}
+
+// A quit of the program (the signal handler's exit) while the Map Editor is open with a point
+// removed ends the editor without OK: the exit stores none of its edits and leaves no backup
+// beside the track files, and the next start shows the activities as they were.
+TEST_F(VeloritFlowTest, AQuitWithTheMapEditorOpenStoresNoneOfItsEditsAndLeavesNoBackup) {
+  ASSERT_TRUE(Start());
+  Download();
+  const std::vector<ShownActivity> stored = ShownActivities();
+  ASSERT_EQ(stored.size(), 3u);
+  Trigger(CMainFrame::kCmdShowActivities);
+  CActivityPageDlg* page = Shown<CActivityPageDlg>();
+  ASSERT_NE(page, nullptr);
+  CSportTrack* track = page->tree()->GetSelectedTrack();
+  ASSERT_NE(track, nullptr);
+  const int32_t points = track->GetPointCount();
+  bool removed = false;
+  modals.Add([&](QWidget* modal) {
+    auto* editor = dynamic_cast<CActivityTrackEditDlg*>(modal);
+    if (!editor) return false;
+    CMainAreaMapWnd* map = editor->AreaMap();
+    EXPECT_TRUE(QtApp::waitFor([&] { return map->isVisible() && map->width() > 100; }));
+    const std::vector<SportTrackPoint_S> line = ReadTrackPoints(track->GetLine());
+    const SportTrackPoint_S& point = line.at(line.size() / 2);
+    if (map->SelectAtPoint(map->CoordinateToPixel(duCoordinate_C(point.lon, point.lat, point.alt)), {}))
+      map->RunCommand(CMainAreaMapWnd::kCmdRemove);
+    removed = ReadTrackPoints(track->GetLine()).size() < line.size();
+    return true;
+  });
+  // The program's own loop, quit as the signal handler quits it once the point is gone.
+  testsupport::QuitDuringRun([&] { RunMapEditorCommand(page); }, [&] { return removed; });
+  ASSERT_TRUE(removed);
+  EXPECT_EQ(track->GetPointCount(), points) << "the edit is undone at once";
+  Stop();
+  const std::filesystem::path database = std::filesystem::path(runFolder() / "ws" / "db.v5");
+  for (const auto& entry : std::filesystem::directory_iterator(database)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(name.find("_Copy"), std::string::npos) << name;
+    EXPECT_EQ(name.find("_Discard"), std::string::npos) << name;
+  }
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(ShownActivities(), stored);
+}
+
+// When no backup of the track file can be made (here a file stands where the backup is made), the
+// Map Editor tells so and does not open: no edit could be undone with Cancel.
+TEST_F(VeloritFlowTest, TheMapEditorDoesNotOpenWithoutABackupAndSaysWhy) {
+  ASSERT_TRUE(Start());
+  Download();
+  Trigger(CMainFrame::kCmdShowActivities);
+  CActivityPageDlg* page = Shown<CActivityPageDlg>();
+  ASSERT_NE(page, nullptr);
+  CSportTrack* track = page->tree()->GetSelectedTrack();
+  ASSERT_NE(track, nullptr);
+  const std::filesystem::path database = runFolder() / "ws" / "db.v5";
+  const std::filesystem::path blocker =
+      database / (std::filesystem::path(track->GetTrackFile().GetStr()).string() + "_Copy.part");
+  std::ofstream(blocker) << "not a folder";
+  bool opened = false;
+  modals.Add([&opened](QWidget* modal) {
+    auto* editor = dynamic_cast<CActivityTrackEditDlg*>(modal);
+    if (!editor) return false;
+    opened = true;
+    editor->reject();
+    return true;
+  });
+  messages_.clear();
+  RunMapEditorCommand(page);
+  EXPECT_FALSE(opened);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("cannot be opened in the Map Editor"))) << messages_[0].toStdString();
+  EXPECT_TRUE(messages_[0].contains(LangQString(track->GetTrackFile()))) << messages_[0].toStdString();
+  std::filesystem::remove(blocker);
+}
+
+// An exit with one track file that cannot be written (a folder where its journal goes makes every
+// write fail, as a read-only or damaged file does) tells that file and why, and the rest is
+// stored: a rename of an activity, which the sport database holds, is there at the next start.
+TEST_F(VeloritFlowTest, ATrackFileThatCannotBeWrittenIsNamedAtExitAndTheRestIsStored) {
+  ASSERT_TRUE(Start());
+  Download();
+  std::vector<CSportTrack*> activities = Activities();
+  ASSERT_EQ(activities.size(), 3u);
+  CSportTrack* bad = activities[0];
+  CSportTrack* renamed = activities[1];
+  ASSERT_NE(bad->GetTrackFile().GetStr(), nullptr);
+  // Viewing the activity opens its track file, which every save then commits.
+  ASSERT_NE(bad->GetLine(), nullptr);
+  const std::filesystem::path file =
+      runFolder() / "ws" / "db.v5" / std::filesystem::path(bad->GetTrackFile().GetStr()) / "oxuser.poi";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const std::filesystem::path journal(file.string() + "-journal");
+  ASSERT_TRUE(std::filesystem::create_directory(journal));
+  renamed->Rename(utWString_C(u"Renamed before the exit"));
+  messages_.clear();
+  Stop();
+  std::filesystem::remove(journal);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].contains(QString::fromStdString(file.string()))) << messages_[0].toStdString();
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("Everything else was saved")))
+      << messages_[0].toStdString();
+  ASSERT_TRUE(Start());
+  QStringList names;
+  for (CSportTrack* track : Activities()) names << LangQString(track->GetTrackName());
+  EXPECT_TRUE(names.contains(QStringLiteral("Renamed before the exit"))) << names.join(", ").toStdString();
 }
 
 // File > Exit after a download, an activity shown and its track opened on the Map Editor ends the

@@ -16,8 +16,9 @@
 #include "ProfileStrings.h"
 #include "SavedWindowPlace.h"
 #include "VeloritHubCodes.h"
-#include "vrkObj.h"
 #include "VeloritStrings.h"
+#include "XMessageBox.h"
+#include "vrkObj.h"
 
 CActivityTrackEditDlg::CActivityTrackEditDlg(CSportTrack* track, QWidget* parent)
     : QDialog(parent),
@@ -59,7 +60,26 @@ CActivityTrackEditDlg::CActivityTrackEditDlg(CSportTrack* track, QWidget* parent
   m_listener = GetAppMsgHub().Register(&CActivityTrackEditDlg::OnHubMessage, this);
 }
 
-CActivityTrackEditDlg::~CActivityTrackEditDlg() { GetAppMsgHub().Unregister(m_listener); }
+CActivityTrackEditDlg::~CActivityTrackEditDlg() {
+  // A program that quits with the editor open (a signal, a logout) ends it without OK or Cancel:
+  // the edits were never confirmed, so they are undone as Cancel does.
+  if (m_editing) Discard();
+  GetAppMsgHub().Unregister(m_listener);
+}
+
+int CActivityTrackEditDlg::exec() {
+  if (m_edited && !m_editing) {
+    // Without a backup Cancel could not undo the edits.
+    utWString_C text;
+    Format(text,
+           u"\"%s\" cannot be opened in the Map Editor: no backup of its track file \"%s\" could be made, "
+           u"so the edits could not be undone. Check that the workspace has space and can be written.",
+           m_edited->GetTrackName().GetStr(), m_edited->GetTrackFile().GetStr());
+    XMessageBox(parentWidget(), text.GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);
+    return QDialog::Rejected;
+  }
+  return QDialog::exec();
+}
 
 void CActivityTrackEditDlg::ShowTrack(CSportTrack* track) {
   m_shown = track;
@@ -100,11 +120,14 @@ void CActivityTrackEditDlg::accept() {
 }
 
 void CActivityTrackEditDlg::reject() {
-  if (m_edited) {
-    EndEdit(false);
-    Broadcast(SportDataChange_S::kChanged, m_edited);
-  }
+  Discard();
   QDialog::reject();
+}
+
+void CActivityTrackEditDlg::Discard() {
+  if (!m_edited) return;
+  EndEdit(false);
+  Broadcast(SportDataChange_S::kChanged, m_edited);
 }
 
 int32_t CActivityTrackEditDlg::OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* self) {

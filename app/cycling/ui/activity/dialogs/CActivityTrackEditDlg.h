@@ -16,7 +16,8 @@ class SavedWindowPlace;
 // The map editor of one activity: the activity on a map page on the left and in the area map with
 // its edit handles on the right. Opening it backs the activity's data up; OK keeps the edits (or
 // deletes the activity when its line was removed), Cancel restores the backup. Another selection
-// (306) changes what the maps show, never which activity OK or Cancel end.
+// (306) changes what the maps show, never which activity OK or Cancel end. Without a backup the
+// editor does not open; one that goes without OK or Cancel (the program quits) undoes as Cancel.
 class CActivityTrackEditDlg : public QDialog {
  public:
   CActivityTrackEditDlg(CSportTrack* track, QWidget* parent = nullptr);
@@ -24,6 +25,8 @@ class CActivityTrackEditDlg : public QDialog {
 
   // Shows the activity on both maps, the area map keeping its view.
   void ShowTrack(CSportTrack* track);
+  // Tells the user and opens nothing when the backup could not be made.
+  int exec() override;
   void accept() override;
   void reject() override;
 
@@ -37,6 +40,8 @@ class CActivityTrackEditDlg : public QDialog {
   static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* self);
   // Ends the edit of the activity begun at the start, once.
   void EndEdit(bool keep);
+  // Puts the backup back and tells the views (Cancel).
+  void Discard();
   void Broadcast(int32_t kind, CSportTrack* track);
 
   CSportTrack* m_edited;

@@ -13,6 +13,7 @@
 #include "QuitDuringRun.h"
 #include "TrackEditSnapshots.h"
 #include "utJsonReader.h"
+#include "vrkPOIOps.h"
 
 namespace {
 
@@ -260,8 +261,8 @@ TEST_F(trackCmdObjTest, AReplayedRemovalTakesTheObjectsInReverseOrder) {
   vrkPOI_C* poi = MakePlaceMark(u"flag");
   vrkLine_C* line = MakeLine(u"replay", std::vector<int32_t>(5, 0));
   vrkWayPoint_C* point = Points(line)[2];
-  const std::string args =
-      "{\"objectAry\": [" + Element("placemark", poi) + ", " + Element("waypoint", point) + "]}";
+  const std::string args = "{\"project\": \"SportProjIndex\", \"objectAry\": [" + Element("placemark", poi) +
+                           ", " + Element("waypoint", point) + "]}";
   EXPECT_EQ(Replay(&trackCmdObj_C::Cmd_removeObject, args)->status, 1);
   const std::string logged = journal.Lines().back();
   const size_t wayPoint = logged.find("waypoint"), placemark = logged.find("placemark");
@@ -269,6 +270,52 @@ TEST_F(trackCmdObjTest, AReplayedRemovalTakesTheObjectsInReverseOrder) {
   ASSERT_NE(placemark, std::string::npos) << logged;
   EXPECT_LT(wayPoint, placemark) << "way point first: " << logged;
   EXPECT_EQ(LogTimes(line), (std::vector<uint32_t>{1000, 1001, 1003, 1004}));
+}
+
+// Record numbers start at 1 in every project: a removal made in an activity's track file names
+// that file in its journal line, and its replay takes nothing of the sport database (whose record
+// of that number is a user); a line that names no project, or one not here, is refused and told.
+TEST_F(trackCmdObjTest, AReplayedRemovalActsOnlyOnTheProjectItWasMadeIn) {
+  CSportTrack* activity = MakeActivity(u"ride", 12);
+  ASSERT_NE(activity, nullptr);
+  vrkType_C* markType = CreateTypeDef(trackFile(), u"Mark", u"Mark", nullptr, nullptr, 9, false);
+  vrkPOI_C* mark = CreatePOI(trackFile(), u"mark", markType, duPoint_C(-1, -1), Coordinate(3), nullptr, 0);
+  ASSERT_NE(mark, nullptr);
+  const int32_t id = mark->GetID();
+  // The sport database's record of the same number, which the replay must not touch.
+  ASSERT_NE(project()->FindObject(kVrkPOI, id), nullptr);
+  const int32_t users = db.GetUserCount();
+  ASSERT_EQ(Remove({mark}, trackFile())->status, 1);
+  ASSERT_EQ(trackFile()->FindObject(kVrkPOI, id), nullptr);
+  const std::string line = journal.Lines().back();
+  ASSERT_NE(line.find("\"TrackFile_1\""), std::string::npos) << line;
+  const std::string args = line.substr(line.find('(') + 1, line.rfind(')') - line.find('(') - 1);
+  const std::string element = Element("placemark", mark);
+  struct Case {
+    const char* name;
+    std::string args;
+    int32_t status;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"as journalled (the mark is gone already)", args, 0, nullptr},
+      {"no project named", "{\"objectAry\": [" + element + "]}", 0, "does not name the activity file"},
+      {"a track file not here", "{\"project\": \"TrackFile_7\", \"objectAry\": [" + element + "]}", 0,
+       "\"TrackFile_7\" is not in this workspace"},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    EXPECT_EQ(Replay(&trackCmdObj_C::Cmd_removeObject, c.args)->status, c.status) << c.name;
+    EXPECT_NE(project()->FindObject(kVrkPOI, id), nullptr) << c.name;
+    EXPECT_EQ(db.GetUserCount(), users) << c.name;
+    if (c.told) {
+      ASSERT_EQ(messages.size(), 1u) << c.name;
+      EXPECT_NE(messages[0].find(c.told), std::string::npos) << c.name << ": " << messages[0];
+    } else {
+      EXPECT_TRUE(messages.empty()) << c.name;
+    }
+  }
+  EXPECT_EQ(activity->GetPointCount(), 12);
 }
 
 TEST_F(trackCmdObjTest, AnUnknownObjectTypeChangesNothing) {
@@ -281,9 +328,11 @@ TEST_F(trackCmdObjTest, AnUnknownObjectTypeChangesNothing) {
   };
   const Case cases[] = {
       {"moveObject", &trackCmdObj_C::Cmd_moveObject,
-       "{\"objectType\": \"route\", \"objectId\": " + point + ", \"coord\": {\"lat\": 1, \"lng\": 2, \"alt\": 3}}"},
+       "{\"project\": \"SportProjIndex\", \"objectType\": \"route\", \"objectId\": " + point +
+           ", \"coord\": {\"lat\": 1, \"lng\": 2, \"alt\": 3}}"},
       {"removeObject", &trackCmdObj_C::Cmd_removeObject,
-       "{\"objectAry\": [{\"objectType\": \"waypoint\", \"objectId\": " + point + "}, {\"objectType\": \"route\"}]}"},
+       "{\"project\": \"SportProjIndex\", \"objectAry\": [{\"objectType\": \"waypoint\", \"objectId\": " +
+           point + "}, {\"objectType\": \"route\"}]}"},
   };
   for (const Case& c : cases) {
     const cmdResult_S* outcome = Replay(c.entry, c.args);
@@ -376,7 +425,9 @@ TEST_F(trackCmdObjTest, AQuitDuringAMergeLeavesBothTracksAndEndsWithinTwoSeconds
 TEST_F(trackCmdObjTest, ReplayedSplitAndMergeWithoutObjectsDoNothing) {
   vrkPOI_C* poi = MakePlaceMark(u"flag");
   Remove({poi});
-  EXPECT_EQ(Replay(&trackCmdObj_C::Cmd_splitTrack, "{\"wayPointId\": 99999}")->status, 0);
+  EXPECT_EQ(Replay(&trackCmdObj_C::Cmd_splitTrack, "{\"project\": \"SportProjIndex\", \"wayPointId\": 99999}")
+                ->status,
+            0);
   const cmdResult_S* merged = Replay(&trackCmdObj_C::Cmd_mergeTrack, "{}");
   EXPECT_EQ(merged->status, 2);
   EXPECT_EQ(Returned(merged), u"false");

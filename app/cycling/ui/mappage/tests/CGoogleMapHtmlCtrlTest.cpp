@@ -135,9 +135,13 @@ TEST_F(MapCtrlTest, BothLapAnalysisOptionsSendEveryLapPointTwice) {
   EXPECT_EQ(added[3], added[1]);
 }
 
+// Each of these acts on the page is final: the sport database is written after each.
 TEST_F(MapCtrlTest, LapPointsAreAddedMovedAndRemovedFromThePage) {
+  int stores = 0;
+  MapPageHosts::Get().storeConfirmedEdit = [&stores](QWidget*) { ++stores; };
   ASSERT_TRUE(ctrl.Command("cmd:LapAnalysisAddSplitPnt:47.25:8.5"));
   ASSERT_EQ(db.GetLapPoints().size(), 1u);
+  EXPECT_EQ(stores, 1) << "split point placed";
   CSportLapPoint* lap = db.GetLapPoints().front();
   const QString id = QString::number(lap->GetID());
   ASSERT_TRUE(ctrl.Command(("cmd:LapAnalysisMoveLapPnt:" + id + ":47.5:-8.75").toUtf8().constData()));
@@ -146,9 +150,11 @@ TEST_F(MapCtrlTest, LapPointsAreAddedMovedAndRemovedFromThePage) {
   EXPECT_DOUBLE_EQ(lat, 47.5);
   EXPECT_DOUBLE_EQ(lon, -8.75);
   ASSERT_EQ(ctrl.CallsOf("appUpdateLapPoint").size(), 1u);
+  EXPECT_EQ(stores, 2) << "lap point moved";
   ASSERT_TRUE(ctrl.Command(("cmd:LapAnalysisRemoveLapPnt:" + id).toUtf8().constData()));
   EXPECT_TRUE(db.GetLapPoints().empty());
   EXPECT_EQ(ctrl.CallsOf("appRemoveLapPoint"), std::vector<QStringList>{QStringList{id}});
+  EXPECT_EQ(stores, 3) << "lap point removed";
 }
 
 // A start or finish point is written at once when its dialog ended with OK; a cancelled dialog
