@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPrinter>
 #include <QWebEnginePage>
 
 #include <filesystem>
@@ -332,6 +333,13 @@ TEST_F(CHtmlEditCtrl2Test, FindSaveAndPrint) {
   ASSERT_TRUE(waitFor([&] { return printed.has_value(); }, 30000));
   EXPECT_EQ(printed, CHtmlEditCtrl2::kOk);
   EXPECT_EQ(testsupport::TempDir::readFile(pdf.toStdString()).substr(0, 5), "%PDF-");
+
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString((tempPath() / "printed.pdf").string()));
+  EXPECT_EQ(edit_.Print(nullptr), CHtmlEditCtrl2::kInvalidArg);
+  EXPECT_EQ(Outcome([&](auto done) { return edit_.Print(&printer, done); }), CHtmlEditCtrl2::kOk);
+  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "printed.pdf").substr(0, 5), "%PDF-");
 }
 
 TEST_F(CHtmlEditCtrl2Test, ComposeSettingsAndGlyphTableTexts) {
