@@ -38,11 +38,27 @@ struct CommandRow_S {
 constexpr uint32_t kAble = CHtmlEditCtrl2::kSupported | CHtmlEditCtrl2::kEnabled;
 constexpr uint32_t kKnown = CHtmlEditCtrl2::kSupported;
 
-// The page's helper that turns an engine command into the flags of QueryStatus.
-constexpr char kFlagsScript[] =
-    "function flags(n) { if (n == 'unselect') return 3; var f = 0; try {"
+// The page's helpers: flags(n) gives the flags of QueryStatus, run(n, v) runs a command and
+// value(n) reads its value. The commands of "own" are ours, on the selection: "unselect" empties
+// it, "bookmark" makes or renames the named anchor around it, "unbookmark" removes that anchor.
+constexpr char kPageHelpers[] =
+    "function anchorAt() { var s = window.getSelection();"
+    " var n = s && s.rangeCount ? s.getRangeAt(0).commonAncestorContainer : null;"
+    " for (; n; n = n.parentNode) if (n.nodeName == 'A' && n.name) return n; return null; }"
+    " var own = {"
+    " unselect: function() { var s = window.getSelection(); if (s) s.removeAllRanges(); return true; },"
+    " bookmark: function(v) { var s = window.getSelection(); if (!v || !s || !s.rangeCount) return false;"
+    " var a = anchorAt(); if (a) { a.name = v; return true; } var r = s.getRangeAt(0);"
+    " a = document.createElement('a'); a.name = v; a.appendChild(r.extractContents()); r.insertNode(a);"
+    " r = document.createRange(); r.selectNodeContents(a); s.removeAllRanges(); s.addRange(r); return true; },"
+    " unbookmark: function() { var a = anchorAt(); if (!a) return false;"
+    " while (a.firstChild) a.parentNode.insertBefore(a.firstChild, a); a.remove(); return true; } };"
+    " function flags(n) { if (own.hasOwnProperty(n)) return 3; var f = 0; try {"
     " if (document.queryCommandSupported(n)) f |= 1; if (document.queryCommandEnabled(n)) f |= 2;"
-    " if (document.queryCommandState(n)) f |= 4; } catch (e) {} return f; }";
+    " if (document.queryCommandState(n)) f |= 4; } catch (e) {} return f; }"
+    " function run(n, v) { return own.hasOwnProperty(n) ? own[n](v) : document.execCommand(n, false, v); }"
+    " function value(n) { if (n == 'bookmark') { var a = anchorAt(); return a ? a.name : ''; }"
+    " var v = document.queryCommandValue(n); return v == null ? '' : String(v); }";
 
 // A text as a quoted script string.
 QString Quoted(const QString& text) {
@@ -116,7 +132,7 @@ QString PropertyScript(CHtmlEditCtrl2::Property_E property) {
 constexpr const char* kBlockFormats[] = {"p",  "h1", "h2", "h3",      "h4",         "h5", "h6",
                                          "pre", "address", "blockquote", "div", "dd", "dt"};
 
-// "unselect" is ours: it empties the selection.
+// "unselect", "bookmark" and "unbookmark" are ours (kPageHelpers).
 const CommandRow_S kRows[] = {
     {CHtmlEditCtrl2::kUndo, "undo", kAble},
     {CHtmlEditCtrl2::kRedo, "redo", kAble},
@@ -140,6 +156,8 @@ const CommandRow_S kRows[] = {
     {CHtmlEditCtrl2::kUnderline, "underline", kAble},
     {CHtmlEditCtrl2::kUnlink, "unlink", kAble},
     {CHtmlEditCtrl2::kClearSelection, "unselect", kAble},
+    {CHtmlEditCtrl2::kBookmark, "bookmark", kKnown, kKnown},
+    {CHtmlEditCtrl2::kRemoveBookmark, "unbookmark", kAble},
     {CHtmlEditCtrl2::kForeColor, "foreColor", kAble, kAble, CommandValue::kColor},
     {CHtmlEditCtrl2::kBackColor, "backColor", kAble, kAble, CommandValue::kColor},
     {CHtmlEditCtrl2::kBlockFormat, "formatBlock", kAble, kAble},
@@ -257,7 +275,7 @@ int32_t CHtmlEditCtrl2::QueryStatus(int command, std::function<void(uint32_t fla
     return m_hasDocument ? kOk : kFail;
   }
   RunScript(QStringLiteral("(function(n) { %1 return flags(n); })(%2)")
-                .arg(QLatin1String(kFlagsScript), Quoted(QString::fromLatin1(row->engine))),
+                .arg(QLatin1String(kPageHelpers), Quoted(QString::fromLatin1(row->engine))),
             [done = std::move(done)](const QVariant& value) { done(value.toUInt()); });
   return kOk;
 }
@@ -285,9 +303,8 @@ int32_t CHtmlEditCtrl2::ExecCommand(int command, const QVariant& value, Done don
     argument = ScriptLiteral(value);
   }
   RunForResult(QStringLiteral("(function(n, v, need) { %1 if ((flags(n) & need) != need) return false;"
-                              " if (n == 'unselect') { var s = window.getSelection(); if (s) s.removeAllRanges();"
-                              " return true; } return document.execCommand(n, false, v); })(%2, %3, %4)")
-                   .arg(QLatin1String(kFlagsScript), Quoted(QString::fromLatin1(row->engine)), argument,
+                              " return run(n, v); })(%2, %3, %4)")
+                   .arg(QLatin1String(kPageHelpers), Quoted(QString::fromLatin1(row->engine)), argument,
                         QString::number(row->need)),
                std::move(done));
   return kOk;
@@ -298,8 +315,8 @@ int32_t CHtmlEditCtrl2::QueryValue(int command, std::function<void(int32_t resul
   if (!m_hasDocument || row == nullptr) return kFail;
   const CommandValue kind = row->value;
   RunScript(QStringLiteral("(function(n, need) { %1 if ((flags(n) & need) != need) return null;"
-                           " var v = document.queryCommandValue(n); return v == null ? '' : String(v); })(%2, %3)")
-                .arg(QLatin1String(kFlagsScript), Quoted(QString::fromLatin1(row->engine)),
+                           " return value(n); })(%2, %3)")
+                .arg(QLatin1String(kPageHelpers), Quoted(QString::fromLatin1(row->engine)),
                      QString::number(row->readNeed)),
             [done = std::move(done), kind](const QVariant& answer) {
               if (!answer.isValid() || answer.isNull()) return done(kFail, QVariant());

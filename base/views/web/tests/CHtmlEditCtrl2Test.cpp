@@ -184,6 +184,10 @@ TEST_F(CHtmlEditCtrl2Test, CommandsChangeThePageOrReportTheRefusal) {
       {"check box id escaped", CHtmlEditCtrl2::kCheckBox, QStringLiteral("c\"&1"), true, CHtmlEditCtrl2::kOk, kBody,
        "<input type=\"checkbox\" id=\"c&quot;&amp;1\">"},
       {"rule", CHtmlEditCtrl2::kHorizontalRule, QStringLiteral("r1"), true, CHtmlEditCtrl2::kOk, kBody, "<hr id=\"r1\">"},
+      {"bookmark", CHtmlEditCtrl2::kBookmark, QStringLiteral("b1"), true, CHtmlEditCtrl2::kOk, kBody,
+       "<p id=\"p\"><a name=\"b1\">hello world</a></p>"},
+      {"no bookmark to remove", CHtmlEditCtrl2::kRemoveBookmark, {}, true, CHtmlEditCtrl2::kFail, kBody,
+       "<p id=\"p\">hello world</p>"},
       {"delete", CHtmlEditCtrl2::kDelete, {}, true, CHtmlEditCtrl2::kOk,
        "String(document.body.textContent.length)", "0"},
       {"clear selection", CHtmlEditCtrl2::kClearSelection, {}, true, CHtmlEditCtrl2::kOk,
@@ -214,7 +218,8 @@ TEST_F(CHtmlEditCtrl2Test, ValuesReadBackAsTheyWereSet) {
   const Case cases[] = {{CHtmlEditCtrl2::kFontName, QStringLiteral("Arial")},
                         {CHtmlEditCtrl2::kFontSize, 5},
                         {CHtmlEditCtrl2::kForeColor, 0x00FF8040},
-                        {CHtmlEditCtrl2::kBlockFormat, QStringLiteral("h2")}};
+                        {CHtmlEditCtrl2::kBlockFormat, QStringLiteral("h2")},
+                        {CHtmlEditCtrl2::kBookmark, QStringLiteral("here")}};
   ASSERT_TRUE(Load(QStringLiteral("<html><body></body></html>")));
   for (const Case& c : cases) {
     ResetParagraph(true);
@@ -229,6 +234,10 @@ TEST_F(CHtmlEditCtrl2Test, ValuesReadBackAsTheyWereSet) {
     ASSERT_TRUE(waitFor([&] { return read.has_value(); }, 10000));
     EXPECT_EQ(read->toString(), c.value.toString()) << c.command;
   }
+  // The bookmark of the last case goes again.
+  EXPECT_EQ(Outcome([&](auto done) { return edit_.ExecCommand(CHtmlEditCtrl2::kRemoveBookmark, {}, done); }),
+            CHtmlEditCtrl2::kOk);
+  EXPECT_EQ(Run(QStringLiteral("document.body.innerHTML")).toString(), QStringLiteral("<p id=\"p\">hello world</p>"));
   ResetParagraph(true);
   EXPECT_EQ(Ask<bool>([&](auto done) { edit_.GetCommandState(CHtmlEditCtrl2::kBold, done); }), false);
   edit_.ExecCommand(CHtmlEditCtrl2::kBold);
