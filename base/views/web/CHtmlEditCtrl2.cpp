@@ -72,15 +72,16 @@ QString Quoted(const QString& text) {
   return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-// A value as a script literal: null, true/false, a number or a quoted text.
+// A value as a script literal: true/false, a number or a quoted text. No value is the empty text:
+// the engine would take null as the text "null" (a link to "null", the font "null").
 QString ScriptLiteral(const QVariant& value) {
   switch (value.typeId()) {
     case QMetaType::UnknownType:
-      return QStringLiteral("null");
+      return QStringLiteral("''");
     case QMetaType::Bool:
       return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QMetaType::QString:
-      return value.toString().isNull() ? QStringLiteral("null") : Quoted(value.toString());
+      return Quoted(value.toString());
     default:
       return value.canConvert<qlonglong>() ? QString::number(value.toLongLong()) : Quoted(value.toString());
   }
@@ -296,7 +297,10 @@ int32_t CHtmlEditCtrl2::ExecCommand(int command, const QVariant& value, Done don
     if (html.isEmpty()) return kFail;
     argument = Quoted(html);
   } else if (row->html != nullptr) {
-    argument = Quoted(QString::fromLatin1(row->html).arg(value.toString().toHtmlEscaped()));
+    const QString id = value.toString().toHtmlEscaped();
+    QString markup = QString::fromLatin1(row->html).arg(id);
+    if (id.isEmpty()) markup.remove(QStringLiteral(" id=\"\""));
+    argument = Quoted(markup);
   } else if (row->value == CommandValue::kColor && value.typeId() != QMetaType::QString && value.isValid()) {
     argument = Quoted(PageColor(value.toUInt()));
   } else {
