@@ -289,6 +289,17 @@ int32_t CHtmlEditCtrl2::ExecCommand(int command, const QVariant& value, Done don
       if (done) done(result);
     });
   }
+  if (command == kRefresh) {
+    // The document as it was loaded, without the edits since.
+    connect(
+        this, &QWebEngineView::loadFinished, this,
+        [done = std::move(done)](bool ok) {
+          if (done) done(ok ? kOk : kFail);
+        },
+        Qt::SingleShotConnection);
+    page()->triggerAction(QWebEnginePage::Reload);
+    return kOk;
+  }
   const CommandRow_S* row = FindCommand(command);
   if (row == nullptr) return kFail;
   QString argument;

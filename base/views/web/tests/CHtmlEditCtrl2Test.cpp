@@ -293,6 +293,11 @@ TEST_F(CHtmlEditCtrl2Test, DocumentPropertiesImagesAndTheDirtyMark) {
             (QStringList{QStringLiteral("http://example.com/c.png"), QStringLiteral("http://example.com/b.png"),
                          QStringLiteral("http://example.com/c.png")}));
 
+  EXPECT_EQ(Outcome([&](auto done) { return edit_.ExecCommand(CHtmlEditCtrl2::kRefresh, {}, done); }),
+            CHtmlEditCtrl2::kOk);
+  EXPECT_EQ(property(CHtmlEditCtrl2::kBodyBackground), QStringLiteral("paper.png"));
+  EXPECT_EQ(Ask<bool>([&](auto done) { edit_.IsDirty(done); }), false);
+
   ASSERT_EQ(edit_.NewDocument(), CHtmlEditCtrl2::kOk);
   ASSERT_TRUE(waitFor([&] { return !edit_.IsLoading(); }, 30000));
   EXPECT_EQ(Ask<QStringList>([&](auto done) { edit_.GetImages(done); }), QStringList());
