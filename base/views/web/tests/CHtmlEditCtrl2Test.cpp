@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPrinter>
 #include <QWebEnginePage>
 
 #include <filesystem>
@@ -45,6 +46,23 @@ class CHtmlEditCtrl2Test : public testsupport::QtAppTest {
     return answer;
   }
 
+  // The result of an operation: its own when it fails at once, else the one its callback gets.
+  template <typename Call>
+  std::optional<int32_t> Outcome(Call call) {
+    std::optional<int32_t> result;
+    const int32_t sent = call([&](int32_t r) { result = r; });
+    if (sent != CHtmlEditCtrl2::kOk) return sent;
+    waitFor([&] { return result.has_value(); }, 10000);
+    return result;
+  }
+  // Puts the paragraph back and selects its text.
+  void ResetParagraph(bool design) {
+    Run(QStringLiteral("document.designMode = '%1'; document.body.innerHTML = \"<p id='p'>hello world</p>\";"
+                       " var r = document.createRange(); r.selectNodeContents(document.getElementById('p'));"
+                       " var s = getSelection(); s.removeAllRanges(); s.addRange(r); true")
+            .arg(design ? QStringLiteral("on") : QStringLiteral("off")));
+  }
+
   CMyHtmlEditCtrl edit_;
 };
 
@@ -53,6 +71,14 @@ TEST_F(CHtmlEditCtrl2Test, EverythingFailsBeforeADocument) {
   EXPECT_EQ(edit_.GetDesignMode([](bool) { ADD_FAILURE() << "no answer without a document"; }), CHtmlEditCtrl2::kFail);
   EXPECT_EQ(edit_.ExecCommand(CHtmlEditCtrl2::kBold), CHtmlEditCtrl2::kFail);
   EXPECT_EQ(edit_.CopySelectionToClipboard(true), CHtmlEditCtrl2::kFail);
+  EXPECT_EQ(edit_.PasteHTML(QStringLiteral("<b>x</b>"), true), CHtmlEditCtrl2::kFail);
+  EXPECT_EQ(edit_.GetProperty(CHtmlEditCtrl2::kTitle, [](int32_t, const QString&) { ADD_FAILURE(); }),
+            CHtmlEditCtrl2::kFail);
+  EXPECT_EQ(edit_.Find(QStringLiteral("x"), [](bool) { ADD_FAILURE(); }), CHtmlEditCtrl2::kFail);
+  EXPECT_EQ(edit_.SaveAs(QStringLiteral("/tmp/never.htm")), CHtmlEditCtrl2::kFail);
+  QStringList names;
+  EXPECT_EQ(edit_.GetBlockFormatNames(names), CHtmlEditCtrl2::kFail);
+  EXPECT_TRUE(names.isEmpty());
   uint32_t flags = 99;
   EXPECT_EQ(edit_.QueryStatus(CHtmlEditCtrl2::kBold, [&](uint32_t f) { flags = f; }), CHtmlEditCtrl2::kFail);
   EXPECT_EQ(flags, 0u);
@@ -121,6 +147,235 @@ TEST_F(CHtmlEditCtrl2Test, ALargeTextGoesToAPrivateFileOfItsOwn) {
   EXPECT_EQ(shown.parent_path(), tempPath());
   EXPECT_EQ(std::filesystem::status(shown).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+}  // namespace
+
+namespace {
+
+// Each command on the selected text of a small paragraph, and what the page shows afterwards.
+TEST_F(CHtmlEditCtrl2Test, CommandsChangeThePageOrReportTheRefusal) {
+  struct Case {
+    const char* name;
+    int command;
+    QVariant value;
+    bool design;
+    int32_t result;
+    const char* probe;
+    const char* expected;  // contained in the probe's answer
+  };
+  const char* const kBody = "document.body.innerHTML";
+  const Case cases[] = {
+      {"bold", CHtmlEditCtrl2::kBold, {}, true, CHtmlEditCtrl2::kOk, kBody, "<b>hello world</b>"},
+      {"italic", CHtmlEditCtrl2::kItalic, {}, true, CHtmlEditCtrl2::kOk, kBody, "<i>hello world</i>"},
+      {"underline", CHtmlEditCtrl2::kUnderline, {}, true, CHtmlEditCtrl2::kOk, kBody, "<u>hello world</u>"},
+      {"strike", CHtmlEditCtrl2::kStrikeThrough, {}, true, CHtmlEditCtrl2::kOk, kBody, "<strike>hello world</strike>"},
+      {"subscript", CHtmlEditCtrl2::kSubscript, {}, true, CHtmlEditCtrl2::kOk, kBody, "<sub>hello world</sub>"},
+      {"red text", CHtmlEditCtrl2::kForeColor, 0x0000FF, true, CHtmlEditCtrl2::kOk, kBody, "color=\"#ff0000\""},
+      {"blue ground", CHtmlEditCtrl2::kBackColor, 0xFF0000, true, CHtmlEditCtrl2::kOk, kBody, "rgb(0, 0, 255)"},
+      {"font", CHtmlEditCtrl2::kFontName, QStringLiteral("Arial"), true, CHtmlEditCtrl2::kOk, kBody, "face=\"Arial\""},
+      {"size", CHtmlEditCtrl2::kFontSize, 5, true, CHtmlEditCtrl2::kOk, kBody, "size=\"5\""},
+      {"heading", CHtmlEditCtrl2::kBlockFormat, QStringLiteral("h1"), true, CHtmlEditCtrl2::kOk, kBody, "<h1"},
+      {"list", CHtmlEditCtrl2::kOrderedList, {}, true, CHtmlEditCtrl2::kOk, kBody, "<ol><li>"},
+      {"link", CHtmlEditCtrl2::kCreateLink, QStringLiteral("http://example.com/"), true, CHtmlEditCtrl2::kOk, kBody,
+       "<a href=\"http://example.com/\">hello world</a>"},
+      {"link without an address", CHtmlEditCtrl2::kCreateLink, {}, true, CHtmlEditCtrl2::kFail, kBody,
+       "<p id=\"p\">hello world</p>"},
+      {"text area without an id", CHtmlEditCtrl2::kTextArea, {}, true, CHtmlEditCtrl2::kOk, kBody, "<textarea></textarea>"},
+      {"text box", CHtmlEditCtrl2::kTextBox, QStringLiteral("f1"), true, CHtmlEditCtrl2::kOk, kBody,
+       "<input type=\"text\" id=\"f1\">"},
+      {"check box id escaped", CHtmlEditCtrl2::kCheckBox, QStringLiteral("c\"&1"), true, CHtmlEditCtrl2::kOk, kBody,
+       "<input type=\"checkbox\" id=\"c&quot;&amp;1\">"},
+      {"rule", CHtmlEditCtrl2::kHorizontalRule, QStringLiteral("r1"), true, CHtmlEditCtrl2::kOk, kBody, "<hr id=\"r1\">"},
+      {"bookmark", CHtmlEditCtrl2::kBookmark, QStringLiteral("b1"), true, CHtmlEditCtrl2::kOk, kBody,
+       "<p id=\"p\"><a name=\"b1\">hello world</a></p>"},
+      {"no bookmark to remove", CHtmlEditCtrl2::kRemoveBookmark, {}, true, CHtmlEditCtrl2::kFail, kBody,
+       "<p id=\"p\">hello world</p>"},
+      {"delete", CHtmlEditCtrl2::kDelete, {}, true, CHtmlEditCtrl2::kOk,
+       "String(document.body.textContent.length)", "0"},
+      {"clear selection", CHtmlEditCtrl2::kClearSelection, {}, true, CHtmlEditCtrl2::kOk,
+       "'ranges ' + getSelection().rangeCount", "ranges 0"},
+      {"bold refused by a page not in design mode", CHtmlEditCtrl2::kBold, {}, false, CHtmlEditCtrl2::kFail, kBody,
+       "<p id=\"p\">hello world</p>"},
+      {"glyph table without a counterpart", CHtmlEditCtrl2::kEmptyGlyphTable, {}, true, CHtmlEditCtrl2::kFail, kBody,
+       "<p id=\"p\">hello world</p>"},
+      {"paste from the clipboard", CHtmlEditCtrl2::kPaste, {}, true, CHtmlEditCtrl2::kOk, kBody, "<i>pasted</i>"},
+  };
+  ASSERT_TRUE(Load(QStringLiteral("<html><body></body></html>")));
+  auto* clip = new QMimeData;
+  clip->setHtml(QStringLiteral("<i>pasted</i>"));
+  QGuiApplication::clipboard()->setMimeData(clip);
+  for (const Case& c : cases) {
+    ResetParagraph(c.design);
+    EXPECT_EQ(Outcome([&](auto done) { return edit_.ExecCommand(c.command, c.value, done); }), c.result) << c.name;
+    const QString shown = Run(QString::fromLatin1(c.probe)).toString();
+    EXPECT_TRUE(shown.contains(QString::fromLatin1(c.expected))) << c.name << ": " << shown.toStdString();
+  }
+}
+
+TEST_F(CHtmlEditCtrl2Test, ValuesReadBackAsTheyWereSet) {
+  struct Case {
+    int command;
+    QVariant value;
+  };
+  const Case cases[] = {{CHtmlEditCtrl2::kFontName, QStringLiteral("Arial")},
+                        {CHtmlEditCtrl2::kFontSize, 5},
+                        {CHtmlEditCtrl2::kForeColor, 0x00FF8040},
+                        {CHtmlEditCtrl2::kBlockFormat, QStringLiteral("h2")},
+                        {CHtmlEditCtrl2::kBookmark, QStringLiteral("here")}};
+  ASSERT_TRUE(Load(QStringLiteral("<html><body></body></html>")));
+  for (const Case& c : cases) {
+    ResetParagraph(true);
+    ASSERT_EQ(Outcome([&](auto done) { return edit_.ExecCommand(c.command, c.value, done); }), CHtmlEditCtrl2::kOk)
+        << c.command;
+    std::optional<QVariant> read;
+    ASSERT_EQ(edit_.QueryValue(c.command, [&](int32_t result, const QVariant& value) {
+      EXPECT_EQ(result, CHtmlEditCtrl2::kOk);
+      read = value;
+    }),
+              CHtmlEditCtrl2::kOk);
+    ASSERT_TRUE(waitFor([&] { return read.has_value(); }, 10000));
+    EXPECT_EQ(read->toString(), c.value.toString()) << c.command;
+  }
+  // The bookmark of the last case goes again.
+  EXPECT_EQ(Outcome([&](auto done) { return edit_.ExecCommand(CHtmlEditCtrl2::kRemoveBookmark, {}, done); }),
+            CHtmlEditCtrl2::kOk);
+  EXPECT_EQ(Run(QStringLiteral("document.body.innerHTML")).toString(), QStringLiteral("<p id=\"p\">hello world</p>"));
+  ResetParagraph(true);
+  EXPECT_EQ(Ask<bool>([&](auto done) { edit_.GetCommandState(CHtmlEditCtrl2::kBold, done); }), false);
+  edit_.ExecCommand(CHtmlEditCtrl2::kBold);
+  EXPECT_EQ(Ask<bool>([&](auto done) { edit_.GetCommandState(CHtmlEditCtrl2::kBold, done); }), true);
+  EXPECT_EQ(edit_.QueryValue(CHtmlEditCtrl2::kIsElement2D, [](int32_t, const QVariant&) { ADD_FAILURE(); }),
+            CHtmlEditCtrl2::kFail);
+}
+
+TEST_F(CHtmlEditCtrl2Test, DocumentPropertiesImagesAndTheDirtyMark) {
+  ASSERT_TRUE(Load(QStringLiteral(
+      "<html><head><meta charset='utf-8'><title>Trip notes</title></head>"
+      "<body bgcolor='#00ff00' text='red' style='margin: 1px;' background='paper.png' bgproperties='fixed'>"
+      "<p>a <b>b</b></p><img src='http://example.com/a.png'><img src='http://example.com/b.png'>"
+      "<img src='http://example.com/a.png'></body></html>")));
+  struct Case {
+    CHtmlEditCtrl2::Property_E property;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {CHtmlEditCtrl2::kTitle, "Trip notes"},    {CHtmlEditCtrl2::kCharset, "UTF-8"},
+      {CHtmlEditCtrl2::kBodyText, "a b"},        {CHtmlEditCtrl2::kBodyStyle, "margin: 1px;"},
+      {CHtmlEditCtrl2::kBodyBackground, "paper.png"}, {CHtmlEditCtrl2::kBackgroundProperties, "fixed"},
+      {CHtmlEditCtrl2::kBodyBgColor, "#00ff00"}, {CHtmlEditCtrl2::kBodyTextColor, "red"},
+  };
+  auto property = [&](CHtmlEditCtrl2::Property_E which) {
+    return Ask<QString>([&](auto done) {
+      edit_.GetProperty(which, [done](int32_t result, const QString& text) {
+        EXPECT_EQ(result, CHtmlEditCtrl2::kOk);
+        done(text);
+      });
+    });
+  };
+  for (const Case& c : cases) EXPECT_EQ(property(c.property), QString::fromLatin1(c.expected)) << c.property;
+  EXPECT_TRUE(property(CHtmlEditCtrl2::kBodyHtml)->startsWith(QStringLiteral("<body bgcolor=")));
+  EXPECT_EQ(Ask<bool>([&](auto done) { edit_.IsDirty(done); }), false);
+
+  EXPECT_EQ(Outcome([&](auto done) { return edit_.SetProperty(CHtmlEditCtrl2::kBodyBackground, QStringLiteral("sand.png"), done); }),
+            CHtmlEditCtrl2::kOk);
+  EXPECT_EQ(property(CHtmlEditCtrl2::kBodyBackground), QStringLiteral("sand.png"));
+  EXPECT_EQ(edit_.SetProperty(CHtmlEditCtrl2::kCharset, QStringLiteral("iso-8859-1")), CHtmlEditCtrl2::kFail);
+  EXPECT_EQ(Ask<bool>([&](auto done) { edit_.IsDirty(done); }), true);
+  EXPECT_TRUE(Ask<QString>([&](auto done) { edit_.GetDocumentHTML(done, true); }).has_value());
+  EXPECT_EQ(Ask<bool>([&](auto done) { edit_.IsDirty(done); }), false);
+
+  EXPECT_EQ(Outcome([&](auto done) {
+              return edit_.ReplaceImage(QStringLiteral("http://example.com/a.png"), QStringLiteral("http://example.com/c.png"), done);
+            }),
+            CHtmlEditCtrl2::kOk);
+  EXPECT_EQ(Ask<QStringList>([&](auto done) { edit_.GetImages(done); }),
+            (QStringList{QStringLiteral("http://example.com/c.png"), QStringLiteral("http://example.com/b.png"),
+                         QStringLiteral("http://example.com/c.png")}));
+
+  EXPECT_EQ(Outcome([&](auto done) { return edit_.ExecCommand(CHtmlEditCtrl2::kRefresh, {}, done); }),
+            CHtmlEditCtrl2::kOk);
+  EXPECT_EQ(property(CHtmlEditCtrl2::kBodyBackground), QStringLiteral("paper.png"));
+  EXPECT_EQ(Ask<bool>([&](auto done) { edit_.IsDirty(done); }), false);
+
+  ASSERT_EQ(edit_.NewDocument(), CHtmlEditCtrl2::kOk);
+  ASSERT_TRUE(waitFor([&] { return !edit_.IsLoading(); }, 30000));
+  EXPECT_EQ(Ask<QStringList>([&](auto done) { edit_.GetImages(done); }), QStringList());
+  EXPECT_EQ(property(CHtmlEditCtrl2::kBodyText), QString());
+}
+
+TEST_F(CHtmlEditCtrl2Test, PasteHtmlAndTheCaret) {
+  ASSERT_TRUE(Load(QStringLiteral("<html><body></body></html>")));
+  ResetParagraph(true);
+  EXPECT_EQ(Outcome([&](auto done) { return edit_.PasteHTML(QStringLiteral("<b>new</b> text"), true, done); }),
+            CHtmlEditCtrl2::kOk);
+  EXPECT_EQ(Run(QStringLiteral("getSelection().toString()")).toString(), QStringLiteral("new text"));
+  // Counts move by characters from where the caret is; a pasted part leaves the caret after it.
+  struct Step {
+    int where;
+    int count;
+    const char* paste;
+  };
+  const Step steps[] = {{0, 0, "|"}, {2, 3, "^"}, {2, -2, "~"}, {1, 0, "Z"}};
+  for (const Step& step : steps) {
+    EXPECT_EQ(Outcome([&](auto done) { return edit_.MoveCaret(step.where, step.count, done); }), CHtmlEditCtrl2::kOk);
+    edit_.PasteHTML(QString::fromLatin1(step.paste), false);
+  }
+  EXPECT_EQ(Run(QStringLiteral("document.body.textContent")).toString(), QStringLiteral("|ne~w^ textZ"));
+}
+
+TEST_F(CHtmlEditCtrl2Test, FindSaveAndPrint) {
+  ASSERT_TRUE(Load(QStringLiteral("<html><body><p>hello world</p></body></html>")));
+  EXPECT_EQ(Ask<bool>([&](auto done) { edit_.Find(QStringLiteral("world"), done); }), true);
+  EXPECT_EQ(Ask<bool>([&](auto done) { edit_.Find(QStringLiteral("absent"), done); }), false);
+  EXPECT_EQ(edit_.Find(QString(), [](bool) { ADD_FAILURE(); }), CHtmlEditCtrl2::kInvalidArg);
+
+  const QString saved = QString::fromStdString((tempPath() / "saved.htm").string());
+  EXPECT_EQ(Outcome([&](auto done) { return edit_.ExecCommand(CHtmlEditCtrl2::kSaveAs, saved, done); }),
+            CHtmlEditCtrl2::kOk);
+  EXPECT_NE(testsupport::TempDir::readFile(saved.toStdString()).find("<p>hello world</p>"), std::string::npos);
+  const QString nowhere = QString::fromStdString((tempPath() / "missing" / "saved.htm").string());
+  std::optional<QString> error;
+  ASSERT_EQ(edit_.SaveAs(nowhere, [&](int32_t result, const QString& text) {
+    EXPECT_EQ(result, CHtmlEditCtrl2::kFail);
+    error = text;
+  }),
+            CHtmlEditCtrl2::kOk);
+  ASSERT_TRUE(waitFor([&] { return error.has_value(); }, 10000));
+  EXPECT_TRUE(error->contains(nowhere)) << error->toStdString();
+
+  const QString pdf = QString::fromStdString((tempPath() / "page.pdf").string());
+  std::optional<int32_t> printed;
+  ASSERT_EQ(edit_.PrintToPdf(pdf, [&](int32_t result, const QString&) { printed = result; }), CHtmlEditCtrl2::kOk);
+  ASSERT_TRUE(waitFor([&] { return printed.has_value(); }, 30000));
+  EXPECT_EQ(printed, CHtmlEditCtrl2::kOk);
+  EXPECT_EQ(testsupport::TempDir::readFile(pdf.toStdString()).substr(0, 5), "%PDF-");
+
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString((tempPath() / "printed.pdf").string()));
+  EXPECT_EQ(edit_.Print(nullptr), CHtmlEditCtrl2::kInvalidArg);
+  EXPECT_EQ(Outcome([&](auto done) { return edit_.Print(&printer, done); }), CHtmlEditCtrl2::kOk);
+  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "printed.pdf").substr(0, 5), "%PDF-");
+}
+
+TEST_F(CHtmlEditCtrl2Test, ComposeSettingsAndGlyphTableTexts) {
+  EXPECT_EQ(CHtmlEditCtrl2::ComposeSettingsText(QStringLiteral("Arial"), 3, 0x0000FF00, CHtmlEditCtrl2::kNoColor,
+                                                false, false, false),
+            QStringLiteral("0,0,0,3,0.255.0,,Arial"));
+  EXPECT_EQ(CHtmlEditCtrl2::GlyphTableEntry(QStringLiteral("b"), QStringLiteral("b.png"), 1, 2, 3, 4, 16, 12),
+            QStringLiteral("%%b^^%%b.png^^%%1^^%%2^^%%3^^%%4^^%%16^^%%12^^%%16^^%%12^^**"));
+  ASSERT_TRUE(Load(QStringLiteral("<html><body><p>x</p></body></html>")));
+  EXPECT_EQ(edit_.AddToGlyphTable(QStringLiteral("b"), QStringLiteral("b.png"), 3, 0, 0, 0, 16, 12),
+            CHtmlEditCtrl2::kInvalidArg);
+  EXPECT_EQ(edit_.AddToGlyphTable(QString(), QStringLiteral("b.png"), 0, 0, 0, 0, 16, 12), CHtmlEditCtrl2::kInvalidArg);
+  // The engine has no glyph table and no compose settings.
+  EXPECT_EQ(edit_.AddToGlyphTable(QStringLiteral("b"), QStringLiteral("b.png"), 0, 0, 0, 0, 16, 12),
+            CHtmlEditCtrl2::kFail);
+  EXPECT_EQ(edit_.SetDefaultComposeSettings(QStringLiteral("Arial"), 3, 0, 0, true, false, false), CHtmlEditCtrl2::kFail);
+  QStringList names;
+  EXPECT_EQ(edit_.GetBlockFormatNames(names), CHtmlEditCtrl2::kOk);
+  EXPECT_TRUE(names.contains(QStringLiteral("h1")) && names.contains(QStringLiteral("p")));
 }
 
 }  // namespace
