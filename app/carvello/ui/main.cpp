@@ -23,6 +23,8 @@ int main(int argc, char* argv[]) {
   if (!app.InitInstance()) return 1;
   InstallPlannerPages(*app.MainFrame());
   const int code = start.app().exec();
+  // A quit by a signal or a logout ends the loop without the frame's save question.
+  app.KeepUnsavedWork();
   app.ExitInstance();
   return code;
 }

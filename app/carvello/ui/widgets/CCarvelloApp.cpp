@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QStandardPaths>
+#include <cstdio>
 #include <filesystem>
 
 #include "CMainFrame.h"
@@ -21,6 +22,7 @@
 #include "duUnits.h"
 #include "cmdMgr.h"
 #include "prjCmdObj.h"
+#include "utUtf8Text.h"
 
 namespace {
 
@@ -155,7 +157,19 @@ bool CCarvelloApp::SaveAllModified() {
   const int answer = PlannerMessage(m_frame.get(), LangText(IDS_SAVE_CHANGES), XMB::kYesNoCancel | XMB::kIconQuestion);
   if (answer == XMB::kIdCancel) return false;
   if (answer == XMB::kIdYes) return SaveWorkspace(true) != SaveOutcome_E::kKept;
+  // No: nothing of this run's changes is offered again.
+  WorkspaceMgr::Instance().DropUnsavedWork();
+  SetModified(false);
   return true;
+}
+
+bool CCarvelloApp::KeepUnsavedWork() {
+  if (!m_modified) return true;
+  WorkspaceMgr& mgr = WorkspaceMgr::Instance();
+  if (mgr.CommitWorkingCopy()) return true;
+  std::fprintf(stderr, "Carvello: the unsaved changes could not be kept: %s\n",
+               utToUtf8(mgr.GetSaveFailure().GetStr()).c_str());
+  return false;
 }
 
 CCarvelloApp::SaveOutcome_E CCarvelloApp::SaveWorkspace(bool closing) {

@@ -18,13 +18,17 @@ class CCarvelloApp {
   // Carvello holds the workspace, or the project could not be opened for a reason other than a
   // missing project; its message has been shown).
   bool InitInstance();
-  // True when the frame may close: nothing unsaved, No, or Yes with a successful save or the
-  // choice to close without saving after a failed one.
+  // True when the frame may close: nothing unsaved, No (the changes are dropped), or Yes with a
+  // successful save or the choice to close without saving after a failed one.
   bool SaveAllModified();
   enum class SaveOutcome_E { kSaved, kDiscarded, kKept };
   // Saves the workspace and clears the modified flag. A failed save says what failed and offers
   // to try again, to go on working (kKept) or, when closing, to close without saving (kDiscarded).
   SaveOutcome_E SaveWorkspace(bool closing);
+  // For a quit that did not pass through the frame's close (a signal, a logout): unsaved changes
+  // are committed into the working copy, marked for the next start's offer, and the stored project
+  // is left as it is. False, with the reason on standard error, when the commit failed.
+  bool KeepUnsavedWork();
   // Drops the frame and lets the workspace go.
   int ExitInstance();
 

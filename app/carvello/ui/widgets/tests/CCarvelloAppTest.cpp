@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "CMainFrame.h"
 #include "CRegistrySetting.h"
@@ -115,6 +117,51 @@ TEST_F(CCarvelloAppTest, UnsavedWorkOfTheLastRunIsOfferedByTheWorkspaceFoldersNa
         << question.toStdString();
     EXPECT_FALSE(question.contains(QStringLiteral("\"plannerPrj\""))) << "a name the user never sees";
     EXPECT_EQ(g_planProjects.size(), answer == XMB::kIdYes ? before : before - 1) << answer;
+    EndProgram();
+    prompts().Reset();
+  }
+}
+
+// A quit that bypasses the frame's question (a signal, a logout) keeps the changes in the marked
+// working copy, offered at the next start, and leaves the stored project as it was; No at the
+// frame's question drops them, and nothing is offered.
+TEST_F(CCarvelloAppTest, AQuitWithoutTheQuestionKeepsTheChangesForTheNextStart) {
+  struct Case {
+    const char* how;
+    bool answeredNo;
+    bool offered;
+  };
+  const Case cases[] = {{"quit by a signal", false, true}, {"No at the question", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    CCarvelloApp& app = CCarvelloApp::Instance();
+    ASSERT_TRUE(app.InitInstance());
+    const std::filesystem::path stored = Workspace() / "plannerPrj" / "oxuser.poi";
+    std::string before;
+    {
+      std::ifstream in(stored, std::ios::binary);
+      before.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_FALSE(before.empty()) << stored;
+    CreatePlanProject(g_planProjects, utWString_C(u"Unconfirmed"));
+    app.SetModified(true);
+    const std::size_t plans = g_planProjects.size();
+    if (c.answeredNo) {
+      prompts().answers = {XMB::kIdNo};
+      EXPECT_TRUE(app.SaveAllModified());
+    }
+    EXPECT_TRUE(app.KeepUnsavedWork());
+    {
+      std::ifstream in(stored, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), before)
+          << "the stored project is as it was";
+    }
+    EndProgram();
+    prompts().Reset();
+    prompts().answers = {XMB::kIdYes};
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(!prompts().messages.empty(), c.offered);
+    EXPECT_EQ(g_planProjects.size(), c.offered ? plans : plans - 1);
     EndProgram();
     prompts().Reset();
   }
