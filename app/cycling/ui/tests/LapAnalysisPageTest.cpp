@@ -1,10 +1,13 @@
 #include <QComboBox>
+#include <algorithm>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "CActivityTreeCtrl.h"
 #include "CLapAnalysisWorkAreaDlg.h"
+#include "CSportLapAnalysis.h"
 #include "CSportLapPoint.h"
+#include "CSportLapValue.h"
 #include "SportPointTable.h"
 #include "VeloritRunFixture.h"
 
@@ -65,6 +68,67 @@ TEST_F(LapAnalysisPageTest, OpensFromTheNavigatorWithoutAndWithActivitiesAndLaps
   ASSERT_NE(CSportDB::Instance().NewLapPoint(SportLapMarker_S::kFinish, utWString_C(u"Finish"), finish.lat, finish.lon),
             nullptr);
   EXPECT_EQ(LapsOnEachLapPage(2), (std::vector<int>{1, 1}));
+}
+
+// Laps between start-and-finish points take the time and the way between the points, in the list,
+// the export and the best mark; ignoring the best lap moves the mark at once.
+TEST_F(LapAnalysisPageTest, LapsBetweenLapPointsHaveTheirTimeAndIgnoringTheBestMovesTheMark) {
+  CRegistrySetting::g_SetRacingDevice(true);
+  ASSERT_TRUE(Start());
+  Download();
+  PageNavigatorWnd* navigator = frame()->Navigator();
+  int page = -1;
+  for (int item = 0; item < navigator->Count() && page < 0; ++item) {
+    if (navigator->ItemCaption(item).contains(QStringLiteral("Lap Analysis"))) page = item;
+  }
+  ASSERT_TRUE(ClickNavigatorItem(page));
+  CLapAnalysisWorkAreaDlg* area = ShownArea();
+  ASSERT_NE(area, nullptr);
+  CSportTrack* track = area->GetTrack();
+  ASSERT_NE(track, nullptr);
+  const std::vector<SportTrackPoint_S> points = ReadTrackPoints(track->GetLine());
+  ASSERT_GT(points.size(), 100u);
+  for (size_t k = 1; k <= 5; ++k) {
+    const SportTrackPoint_S& p = points[points.size() * k / 6];
+    ASSERT_NE(CSportDB::Instance().NewLapPoint(SportLapMarker_S::kStartFinish, utWString_C(u"Lap"), p.lat, p.lon),
+              nullptr);
+  }
+  area->modeRadio(2)->click();
+  area->updateButton()->click();
+  CSportLapAnalysis* analysis = track->GetLapAnalysis();
+  const auto& laps = analysis->GetLaps();
+  ASSERT_GE(laps.size(), 2u);
+  ASSERT_EQ(area->lapList()->count(), static_cast<int>(laps.size()));
+  for (const auto& lap : laps) {
+    EXPECT_GT(lap->GetDuration(), 0);
+    double average = 0, maximum = 0, minimum = 0;
+    lap->GetSpeedValues(average, maximum, minimum);
+    EXPECT_GT(average, 0.0);
+    EXPECT_LE(average, maximum);
+  }
+  std::vector<CExportExcelCell> cells;
+  area->exportCells = [&cells](const std::vector<CExportExcelCell>& written) { cells = written; };
+  area->exportButton()->click();
+  const auto first = std::find_if(cells.begin(), cells.end(), [](const CExportExcelCell& c) {
+    return c.column == 1 && QString::fromStdU16String(c.text.GetStr()).startsWith(QStringLiteral("1_1"));
+  });
+  ASSERT_NE(first, cells.end());
+  ASSERT_NE(first + 1, cells.end());
+  EXPECT_NE(QString::fromStdU16String((first + 1)->text.GetStr()), QStringLiteral("00:00 000"));
+
+  CSportLapValue* best = analysis->GetBestLap();
+  ASSERT_NE(best, nullptr);
+  const auto bestAt = static_cast<size_t>(
+      std::find_if(laps.begin(), laps.end(), [best](const auto& lap) { return lap.get() == best; }) - laps.begin());
+  area->selectIgnored = [bestAt](const QStringList&, std::vector<bool>& flags) {
+    flags[bestAt] = true;
+    return true;
+  };
+  area->ignoreButton()->click();
+  EXPECT_FALSE(best->IsBest());
+  ASSERT_NE(analysis->GetBestLap(), nullptr);
+  EXPECT_FALSE(analysis->GetBestLap()->IsIgnored());
+  EXPECT_EQ(area->lapList()->itemText(static_cast<int>(bestAt)), QStringLiteral("1_0"));
 }
 
 // The lap pages are made when first shown: pages first shown after a download show the activity
