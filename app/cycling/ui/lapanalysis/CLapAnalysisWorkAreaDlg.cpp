@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -200,7 +201,11 @@ void CLapAnalysisWorkAreaDlg::showEvent(QShowEvent* event) {
 }
 
 void CLapAnalysisWorkAreaDlg::RunPendingUpdate() {
-  if (m_pending && IsPageActive()) SetTrack(m_track, true);
+  // A page shown for the first time gets its layout after the show: the maps fit the track once
+  // they have their sizes.
+  QTimer::singleShot(0, this, [this] {
+    if (m_pending && IsPageActive()) SetTrack(m_track, true);
+  });
 }
 
 void CLapAnalysisWorkAreaDlg::ReloadTexts() {
@@ -271,7 +276,8 @@ void CLapAnalysisWorkAreaDlg::OnSwitchToGoogleMap() {
 
 void CLapAnalysisWorkAreaDlg::SetTrack(CSportTrack* track, bool force) {
   m_track = track;
-  if (!force && !IsPageActive()) {
+  // A page not shown yet has no layout: its maps would fit the track into no room.
+  if (!force && (!IsPageActive() || !isVisible())) {
     m_pending = true;
     return;
   }

@@ -49,7 +49,7 @@ class CLapAnalysisWorkAreaDlg : public QWidget {
   void ReloadTexts();
   void CreateGoogleMapPage(bool showTrack);
   bool IsPageActive() const;
-  // Runs the update that waits for the page to be shown.
+  // Runs the update that waits for the page to be shown, once the shown page has been laid out.
   void RunPendingUpdate();
 
   void OnByDistance() { OnMode(0); }

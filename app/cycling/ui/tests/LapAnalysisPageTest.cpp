@@ -4,6 +4,7 @@
 #include <QRadioButton>
 
 #include "CActivityTreeCtrl.h"
+#include "CMainAreaMapWnd.h"
 #include "CLapAnalysisWorkAreaDlg.h"
 #include "CSportLapAnalysis.h"
 #include "CSportLapPoint.h"
@@ -156,6 +157,37 @@ TEST_F(LapAnalysisPageTest, LapPagesFirstShownAfterADownloadShowTheSelectedActiv
     EXPECT_EQ(tree->GetSelectedTrack(), selected) << item;
   }
   EXPECT_EQ(pages, 2);
+}
+
+// The first showing of a lap page after the start fits the track into the map's room: the line
+// spans most of the map's height, as it does when the activity is shown again.
+TEST_F(LapAnalysisPageTest, TheFirstShowingOfALapPageDrawsTheTrackAcrossItsMap) {
+  CRegistrySetting::g_SetRacingDevice(true);
+  ASSERT_TRUE(Start());
+  Download();
+  PageNavigatorWnd* navigator = frame()->Navigator();
+  int page = -1;
+  for (int item = 0; item < navigator->Count() && page < 0; ++item) {
+    if (navigator->ItemCaption(item).contains(QStringLiteral("Lap Analysis"))) page = item;
+  }
+  ASSERT_TRUE(ClickNavigatorItem(page));
+  CLapAnalysisWorkAreaDlg* area = ShownArea();
+  ASSERT_NE(area, nullptr);
+  CMainAreaMapWnd* map = area->offlineMap();
+  ASSERT_TRUE(QtApp::waitFor([&] { return !area->IsUpdatePending() && map->GetTrack() != nullptr; }, 5000));
+  // The rows of the map's middle (clear of its buttons) that hold anything but the background.
+  const QImage image = map->grab().toImage();
+  const int left = image.width() / 5, right = image.width() * 4 / 5;
+  const QRgb background = image.pixel(left, image.height() - 2);
+  int top = image.height(), bottom = -1;
+  for (int y = 40; y < image.height(); ++y) {
+    for (int x = left; x < right; ++x) {
+      if (image.pixel(x, y) == background) continue;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  EXPECT_GT(bottom - top, (image.height() - 40) / 2) << "track rows " << top << " to " << bottom;
 }
 
 }  // namespace
