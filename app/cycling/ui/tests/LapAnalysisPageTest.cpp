@@ -21,6 +21,19 @@ class LapAnalysisPageTest : public VeloritRunFixture {
 
   // Opens each lap page from the navigator, there chooses the mode and updates; the lap list's
   // length on each page.
+  // Starts, downloads and shows the first lap page the first time; its work area, null when none.
+  CLapAnalysisWorkAreaDlg* StartAndShowLapPage() {
+    CRegistrySetting::g_SetRacingDevice(true);
+    if (!Start()) return nullptr;
+    Download();
+    PageNavigatorWnd* navigator = frame()->Navigator();
+    for (int item = 0; item < navigator->Count(); ++item) {
+      if (navigator->ItemCaption(item).contains(QStringLiteral("Lap Analysis")))
+        return ClickNavigatorItem(item) ? ShownArea() : nullptr;
+    }
+    return nullptr;
+  }
+
   std::vector<int> LapsOnEachLapPage(int mode) {
     std::vector<int> counts;
     PageNavigatorWnd* navigator = frame()->Navigator();
@@ -74,16 +87,7 @@ TEST_F(LapAnalysisPageTest, OpensFromTheNavigatorWithoutAndWithActivitiesAndLaps
 // Laps between start-and-finish points take the time and the way between the points, in the list,
 // the export and the best mark; ignoring the best lap moves the mark at once.
 TEST_F(LapAnalysisPageTest, LapsBetweenLapPointsHaveTheirTimeAndIgnoringTheBestMovesTheMark) {
-  CRegistrySetting::g_SetRacingDevice(true);
-  ASSERT_TRUE(Start());
-  Download();
-  PageNavigatorWnd* navigator = frame()->Navigator();
-  int page = -1;
-  for (int item = 0; item < navigator->Count() && page < 0; ++item) {
-    if (navigator->ItemCaption(item).contains(QStringLiteral("Lap Analysis"))) page = item;
-  }
-  ASSERT_TRUE(ClickNavigatorItem(page));
-  CLapAnalysisWorkAreaDlg* area = ShownArea();
+  CLapAnalysisWorkAreaDlg* area = StartAndShowLapPage();
   ASSERT_NE(area, nullptr);
   CSportTrack* track = area->GetTrack();
   ASSERT_NE(track, nullptr);
@@ -162,16 +166,7 @@ TEST_F(LapAnalysisPageTest, LapPagesFirstShownAfterADownloadShowTheSelectedActiv
 // The first showing of a lap page after the start fits the track into the map's room: the line
 // spans most of the map's height, as it does when the activity is shown again.
 TEST_F(LapAnalysisPageTest, TheFirstShowingOfALapPageDrawsTheTrackAcrossItsMap) {
-  CRegistrySetting::g_SetRacingDevice(true);
-  ASSERT_TRUE(Start());
-  Download();
-  PageNavigatorWnd* navigator = frame()->Navigator();
-  int page = -1;
-  for (int item = 0; item < navigator->Count() && page < 0; ++item) {
-    if (navigator->ItemCaption(item).contains(QStringLiteral("Lap Analysis"))) page = item;
-  }
-  ASSERT_TRUE(ClickNavigatorItem(page));
-  CLapAnalysisWorkAreaDlg* area = ShownArea();
+  CLapAnalysisWorkAreaDlg* area = StartAndShowLapPage();
   ASSERT_NE(area, nullptr);
   CMainAreaMapWnd* map = area->offlineMap();
   ASSERT_TRUE(QtApp::waitFor([&] { return !area->IsUpdatePending() && map->GetTrack() != nullptr; }, 5000));
