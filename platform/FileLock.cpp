@@ -12,15 +12,18 @@ FileLock::~FileLock() { release(); }
 
 bool FileLock::tryLock(const std::filesystem::path& file) {
   if (fd_ >= 0) return true;
-  heldElsewhere_ = false;
+  error_ = 0;
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    error_ = errno;
+    return false;
+  }
   int rc;
   do {
     rc = ::flock(fd, LOCK_EX | LOCK_NB);
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) {
-    heldElsewhere_ = errno == EWOULDBLOCK;
+    error_ = errno;
     ::close(fd);
     return false;
   }

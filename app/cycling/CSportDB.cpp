@@ -118,6 +118,8 @@ utWString_C CSportDB::PrepareFolder(const utWString_C& workspace, int32_t& resul
 bool CSportDB::TakeLock(const utWString_C& databaseFolder) {
   const fs::path file = ToFsPath(CombinePath(databaseFolder, kLockFile, false));
   if (m_lock.tryLock(file)) return true;
+  // Only another program's lock is worth the wait; a lock file that cannot be made never comes.
+  if (!m_lock.heldElsewhere()) return false;
   if (m_prompts.showProgress) m_prompts.showProgress(u"Waiting for DB synchronization", kLockWaitSleeps + 1);
   int32_t sleeps = 0;
   while (!m_lock.tryLock(file)) {
@@ -195,7 +197,13 @@ int32_t CSportDB::Open(const char16_t* workspaceFolder) {
     return Fail(result, message);
   }
   // The lock comes first, so that two programs never upgrade at once.
-  if (!TakeLock(database)) return kLockTimeout;
+  if (!TakeLock(database)) {
+    if (m_lock.heldElsewhere()) return kLockTimeout;
+    utWString_C message;
+    Format(message, u"The workspace \"%s\" cannot be written: %s.", m_workspace.GetStr(),
+           utGetSystemErrorText(m_lock.error()).GetStr());
+    return Fail(kNotWritable, message);
+  }
   if (IsExistingFile(CombinePath(database, kUpgradeMark, false))) Upgrade(m_workspace, database);
 
   const utWString_C project(kSportProject);
