@@ -230,6 +230,11 @@ TEST_F(VeloritFlowTest, AMergedActivityExportsEachPieceAsItsOwnSegment) {
   }
   ASSERT_EQ(twoPieces.size(), 1u);
   EXPECT_EQ(twoPieces[0].count("<trkpt"), merged->GetPointCount());
+  // In the KML each piece is a line string of its own.
+  EXPECT_EQ(Export(kExportKml, Out("merged.kml")), QStringLiteral("The file is exported successfully!"));
+  const QByteArray kml = Read(Out("merged.kml"));
+  EXPECT_EQ(kml.count("<name>Both</name>"), 2) << kml.left(2000).toStdString();
+  EXPECT_EQ(kml.count("<LineString>"), static_cast<qsizetype>(Activities().size()) + 1);
 
   CSportGraphWnd chart(0);
   chart.SetData(merged->GetLine(), false);
