@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -161,7 +162,8 @@ class CSportDB {
   void DropObjects();
   void UpdateOldTracks();
   // The database folder after the storage upgrade; empty when the workspace names a file.
-  utWString_C PrepareFolder(const utWString_C& workspace, int32_t& result);
+  // failure: the system's reason when a folder could not be made.
+  utWString_C PrepareFolder(const utWString_C& workspace, int32_t& result, std::error_code& failure);
   // Takes the database folder's lock, waiting while another program holds it; false when the wait
   // ran out or the lock file cannot be made.
   bool TakeLock(const utWString_C& databaseFolder);

@@ -265,14 +265,15 @@ TEST_F(CSportDBTest, WorkspaceArgumentsThatCannotWorkAreShownAndEndTheProgram) {
     const char* name;
     std::optional<fs::path> workspace;
     int32_t result;
-    const char16_t* shown;
+    std::u16string shown;
   };
   const Case cases[] = {
       {"none", std::nullopt, CSportDB::kNoWorkspace, u"No workspace folder is set."},
       {"empty", fs::path(), CSportDB::kNoWorkspace, u"No workspace folder is set."},
       {"a file", tempPath() / "afile", CSportDB::kNoWorkspace, u"a file has its name"},
       {"no parent", tempPath() / "no" / "parent", CSportDB::kFolderFailed,
-       u"Can not create the database folder"},
+       u"Can not create the database folder in \"" + (tempPath() / "no" / "parent").u16string() +
+           u"\": No such file or directory."},
       {"database folder is a file", Ws(), CSportDB::kNoWorkspace, u"db.v5"},
   };
   for (const Case& c : cases) {
