@@ -13,14 +13,18 @@ FileLock::~FileLock() { release(); }
 
 bool FileLock::tryLock(const std::filesystem::path& file) {
   if (fd_ >= 0) return true;
-  heldElsewhere_ = false;
+  error_ = 0;
   // Never truncated and never a planted file: a link, a pipe, another user's file or a hard link to
   // a document would be written to or emptied.
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    error_ = errno;
+    return false;
+  }
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1 || status.st_uid != ::geteuid()) {
     ::close(fd);
+    error_ = EPERM;
     return false;
   }
   int rc;
@@ -28,7 +32,7 @@ bool FileLock::tryLock(const std::filesystem::path& file) {
     rc = ::flock(fd, LOCK_EX | LOCK_NB);
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) {
-    heldElsewhere_ = errno == EWOULDBLOCK;
+    error_ = errno;
     ::close(fd);
     return false;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <filesystem>
 
 namespace platform {
@@ -22,11 +23,14 @@ class FileLock {
   void release();
   bool isHeld() const { return fd_ >= 0; }
   // True when the last tryLock failed because another holder has the lock.
-  bool heldElsewhere() const { return heldElsewhere_; }
+  bool heldElsewhere() const { return error_ == EWOULDBLOCK; }
+  // The system's error number of the last failed tryLock (the file could not be opened, or
+  // EWOULDBLOCK for another holder); 0 after a success.
+  int error() const { return error_; }
 
  private:
   int fd_ = -1;
-  bool heldElsewhere_ = false;
+  int error_ = 0;
 };
 
 }  // namespace platform

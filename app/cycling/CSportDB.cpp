@@ -43,14 +43,15 @@ constexpr uint8_t kPOIKind = 9;
 constexpr uint8_t kLineKind = 11;
 
 // Makes the database folder with its upgrade mark in one step, so that a second program starting
-// at the same moment never finds it without the mark.
-bool MakeMarkedFolder(const utWString_C& workspace, const utWString_C& databaseFolder) {
+// at the same moment never finds it without the mark; failure holds the system's reason when the
+// folder cannot be made.
+bool MakeMarkedFolder(const utWString_C& workspace, const utWString_C& databaseFolder, std::error_code& failure) {
   std::random_device random;
   utWString_C name(kNewFolderPrefix);
   name.Append(utWString_C(std::to_string(random()).c_str()));
   const fs::path staging = ToFsPath(CombinePath(workspace, name, false));
   std::error_code error;
-  if (!fs::create_directory(staging, error)) return false;
+  if (!fs::create_directory(staging, failure)) return false;
   utFileClose(utFileOpen((staging / fs::path(kUpgradeMark)).u16string().c_str(), u"wb"));
   fs::rename(staging, ToFsPath(databaseFolder), error);
   if (error) fs::remove_all(staging, error);  // another program made it first
@@ -98,17 +99,18 @@ void CSportDB::Sleep(int32_t milliseconds) const {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-utWString_C CSportDB::PrepareFolder(const utWString_C& workspace, int32_t& result) {
+utWString_C CSportDB::PrepareFolder(const utWString_C& workspace, int32_t& result, std::error_code& failure) {
   result = kOk;
+  failure.clear();
   const utWString_C folder = SetTrailingSlash(workspace, false);
   if (folder.IsEmpty() || IsExistingFile(folder)) {
     result = kNoWorkspace;
     return utWString_C();
   }
-  if (!IsExistingFolder(folder)) CreateDirectoryPath(folder.GetStr());
+  if (!IsExistingFolder(folder)) fs::create_directory(ToFsPath(folder), failure);
   const utWString_C database = CombinePath(folder, kDatabaseFolder, false);
   if (!IsExistingFolder(folder) ||
-      (utGetFileAttributes(database.GetStr()) == kFileAttrInvalid && !MakeMarkedFolder(folder, database))) {
+      (utGetFileAttributes(database.GetStr()) == kFileAttrInvalid && !MakeMarkedFolder(folder, database, failure))) {
     result = kFolderFailed;
     return utWString_C();
   }
@@ -118,6 +120,8 @@ utWString_C CSportDB::PrepareFolder(const utWString_C& workspace, int32_t& resul
 bool CSportDB::TakeLock(const utWString_C& databaseFolder) {
   const fs::path file = ToFsPath(CombinePath(databaseFolder, kLockFile, false));
   if (m_lock.tryLock(file)) return true;
+  // Only another program's lock is worth the wait; a lock file that cannot be made never comes.
+  if (!m_lock.heldElsewhere()) return false;
   if (m_prompts.showProgress) m_prompts.showProgress(u"Waiting for DB synchronization", kLockWaitSleeps + 1);
   int32_t sleeps = 0;
   while (!m_lock.tryLock(file)) {
@@ -178,7 +182,8 @@ int32_t CSportDB::Open(const char16_t* workspaceFolder) {
   m_workspace.Assign(workspaceFolder);
 
   int32_t result = kOk;
-  utWString_C database = PrepareFolder(m_workspace, result);
+  std::error_code failure;
+  utWString_C database = PrepareFolder(m_workspace, result, failure);
   if (result == kOk) {
     result = manager.SetWorkspaceFolder(database);
     if (result != WorkspaceMgr::kOk) result += 1;
@@ -190,12 +195,21 @@ int32_t CSportDB::Open(const char16_t* workspaceFolder) {
     else if (result == kNoWorkspace)
       Format(message, u"The folder \"%s\" can not be used: a file has its name.",
              database.IsEmpty() ? m_workspace.GetStr() : database.GetStr());
+    else if (failure)
+      Format(message, u"Can not create the database folder in \"%s\": %s.", m_workspace.GetStr(),
+             utGetSystemErrorText(failure.value()).GetStr());
     else
       Format(message, u"Can not create the database folder in \"%s\".", m_workspace.GetStr());
     return Fail(result, message);
   }
   // The lock comes first, so that two programs never upgrade at once.
-  if (!TakeLock(database)) return kLockTimeout;
+  if (!TakeLock(database)) {
+    if (m_lock.heldElsewhere()) return kLockTimeout;
+    utWString_C message;
+    Format(message, u"The workspace \"%s\" cannot be written: %s.", m_workspace.GetStr(),
+           utGetSystemErrorText(m_lock.error()).GetStr());
+    return Fail(kNotWritable, message);
+  }
   if (IsExistingFile(CombinePath(database, kUpgradeMark, false))) Upgrade(m_workspace, database);
   const std::vector<std::u16string> restored = CSportTrack::RecoverEditBackups(database);
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +48,7 @@ class CSportDB {
   enum OpenResult : int32_t {
     kOk = 0,
     kFolderFailed = 3,    // the workspace or database folder could not be made
+    kNotWritable = 4,     // the database folder takes no lock file: the workspace cannot be written
     kLockTimeout = 10,    // another program kept the lock for the whole wait; quit was asked for
     kNoWorkspace = 12,    // no workspace given, or the database folder path names a file
     kProjectFailed = 16,  // the sport project could not be opened; "Can not open DB" was shown
@@ -158,7 +160,10 @@ class CSportDB {
   // Computes the statistics of the tracks stored in those track files again and saves.
   void ResummarizeTracks(const std::vector<std::u16string>& trackFiles);
   // The database folder after the storage upgrade; empty when the workspace names a file.
-  utWString_C PrepareFolder(const utWString_C& workspace, int32_t& result);
+  // failure: the system's reason when a folder could not be made.
+  utWString_C PrepareFolder(const utWString_C& workspace, int32_t& result, std::error_code& failure);
+  // Takes the database folder's lock, waiting while another program holds it; false when the wait
+  // ran out or the lock file cannot be made.
   bool TakeLock(const utWString_C& databaseFolder);
   void Upgrade(const utWString_C& workspace, const utWString_C& databaseFolder);
   vrkType_C* CachedType(TypeCache& cache, uint8_t kind, const char16_t* name);

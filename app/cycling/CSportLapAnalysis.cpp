@@ -17,8 +17,6 @@ double Km(double lat1, double lon1, double lat2, double lon2) { return GreatCirc
 
 double Km(const SportTrackPoint_S& p, const SportLapMarker_S& m) { return Km(p.lat, p.lon, m.lat, m.lon); }
 
-uint64_t LogTime(const SportTrackPoint_S& p) { return p.hasLog ? p.time : 0; }
-
 uint64_t MidTime(uint64_t a, uint64_t b) { return a < b ? a + (b - a) / 2 : b + (a - b) / 2; }
 
 }  // namespace
@@ -34,6 +32,13 @@ bool CSportLapAnalysis::Restart(int32_t mode) {
   m_mode = mode;
   m_points.clear();
   if (m_source.points) m_source.points(m_points);
+  m_baseTime = 0;
+  for (const SportTrackPoint_S& p : m_points) {
+    if (p.hasLog) {
+      m_baseTime = p.time;
+      break;
+    }
+  }
   if (m_source.table)
     m_source.table(m_points, m_rows);
   else
@@ -55,6 +60,23 @@ CSportLapValue* CSportLapAnalysis::AddLap(size_t start, size_t end, int32_t star
   return lap;
 }
 
+void CSportLapAnalysis::ChooseBest() {
+  // A lap with no time (a lap on one point, or across a stretch without log) is never best.
+  const auto counts = [](const CSportLapValue& lap) {
+    return !lap.IsIgnored() && lap.GetLapCounter() > 0 && lap.GetDuration() > 0;
+  };
+  // By time the longest lap is best, otherwise the quickest; an earlier one wins a tie.
+  const auto better = [this](CSportLapValue& lap, CSportLapValue& best) {
+    return m_mode == kByTime ? lap.GetDistance() > best.GetDistance() : lap.GetDuration() < best.GetDuration();
+  };
+  CSportLapValue* best = nullptr;
+  for (const auto& lap : m_laps) {
+    lap->m_best = false;
+    if (counts(*lap) && (!best || better(*lap, *best))) best = lap.get();
+  }
+  if (best) best->m_best = true;
+}
+
 CSportLapValue* CSportLapAnalysis::GetBestLap() const {
   for (const auto& lap : m_laps) {
     if (lap->IsBest()) return lap.get();
@@ -73,11 +95,7 @@ int32_t CSportLapAnalysis::ByDistance(double lapKm) {
       start = r;
     }
   }
-  CSportLapValue* best = nullptr;
-  for (const auto& lap : m_laps) {
-    if (!best || lap->GetDuration() < best->GetDuration()) best = lap.get();
-  }
-  best->m_best = true;
+  ChooseBest();
   return static_cast<int32_t>(m_laps.size());
 }
 
@@ -97,11 +115,7 @@ int32_t CSportLapAnalysis::ByTime(int32_t minutes) {
       start = r;
     }
   }
-  CSportLapValue* best = nullptr;
-  for (const auto& lap : m_laps) {
-    if (!best || lap->GetDistance() > best->GetDistance()) best = lap.get();
-  }
-  best->m_best = true;
+  ChooseBest();
   return static_cast<int32_t>(m_laps.size());
 }
 
@@ -175,12 +189,6 @@ int32_t CSportLapAnalysis::ByLapPoints() {
   NumberByLapPoints();
   if (m_source.loadIgnored) m_source.loadIgnored(*this);
   RenumberIgnored();
-  CSportLapValue* best = nullptr;
-  for (const auto& lap : m_laps) {
-    if (lap->IsIgnored() || lap->GetLapCounter() <= 0) continue;
-    if (!best || lap->GetDuration() < best->GetDuration()) best = lap.get();
-  }
-  if (best) best->m_best = true;
   return static_cast<int32_t>(m_laps.size());
 }
 
@@ -236,6 +244,7 @@ void CSportLapAnalysis::RenumberIgnored() {
       lap->m_ignoredBefore = ignored;
     }
   }
+  ChooseBest();
 }
 
 uint64_t CSportLapAnalysis::PassingTime(size_t row, const SportLapMarker_S& marker) const {
@@ -248,10 +257,11 @@ uint64_t CSportLapAnalysis::PassingTime(size_t row, const SportLapMarker_S& mark
   const double toV = Km((9 * w.lat + v->lat) / 10, (9 * w.lon + v->lon) / 10, marker.lat, marker.lon);
   const double toN = Km((9 * w.lat + n->lat) / 10, (9 * w.lon + n->lon) / 10, marker.lat, marker.lon);
   const SportTrackPoint_S& x = toV <= toN ? *v : *n;
+  const size_t xRow = static_cast<size_t>(&x - m_points.data());
   struct End {
     double lat, lon;
     uint64_t time;
-  } a{w.lat, w.lon, LogTime(w)}, b{x.lat, x.lon, LogTime(x)};
+  } a{w.lat, w.lon, RowTime(row)}, b{x.lat, x.lon, RowTime(xRow)};
   uint64_t result = a.time;
   for (int step = 0; step < kBisections; ++step) {
     const End mid{(a.lat + b.lat) / 2, (a.lon + b.lon) / 2, MidTime(a.time, b.time)};
@@ -266,14 +276,19 @@ uint64_t CSportLapAnalysis::PassingTime(size_t row, const SportLapMarker_S& mark
   return result;
 }
 
+uint64_t CSportLapAnalysis::RowTime(size_t row) const {
+  if (row >= m_rows.size()) return 0;
+  return m_baseTime + static_cast<uint64_t>(m_rows[row].elapsed + m_joinTime[row]);
+}
+
 void CSportLapAnalysis::TimeRange(size_t fromRow, int32_t fromMarker, size_t toRow, int32_t toMarker,
                                   uint64_t& start, uint64_t& end) const {
   if (fromMarker >= 0 && toMarker >= 0) {
     start = PassingTime(fromRow, m_lapPoints[static_cast<size_t>(fromMarker)]);
     end = PassingTime(toRow, m_lapPoints[static_cast<size_t>(toMarker)]);
   } else {
-    start = fromRow < m_points.size() ? LogTime(m_points[fromRow]) : 0;
-    end = toRow < m_points.size() ? LogTime(m_points[toRow]) : 0;
+    start = RowTime(fromRow);
+    end = RowTime(toRow);
   }
   if (fromRow < toRow && toRow < m_joinTime.size()) {
     const auto joined = static_cast<uint64_t>(m_joinTime[toRow] - m_joinTime[fromRow]);

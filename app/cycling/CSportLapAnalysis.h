@@ -51,6 +51,7 @@ class CSportLapAnalysis : public CSportObj {
   int32_t ByLapPoints();
   // The lap points inside the bounding box of the track's points.
   const std::vector<SportLapMarker_S>& CollectLapPoints();
+  // Recomputes the ignored-before counts and chooses the best lap among the counted ones.
   void RenumberIgnored();
 
   CSportTrack* GetTrack() const { return m_track; }
@@ -65,8 +66,11 @@ class CSportLapAnalysis : public CSportObj {
   const std::vector<SportLapMarker_S>& GetLapPoints() const { return m_lapPoints; }
   // The time at which the track passed nearest to the lap point, near the given row.
   uint64_t PassingTime(size_t row, const SportLapMarker_S& marker) const;
-  // From one row to another: passing times when both have a lap point (index >= 0), else log
-  // times (0 for a point without log record). The end leaves out the time of the steps between
+  // The log time of the row; a point without log record has the time of the logged point before
+  // it (the first logged point's for those before any).
+  uint64_t RowTime(size_t row) const;
+  // From one row to another: passing times when both have a lap point (index >= 0), else the
+  // rows' times. The end leaves out the time of the steps between
   // merged pieces in between, so that end - start is the time ridden.
   void TimeRange(size_t fromRow, int32_t fromMarker, size_t toRow, int32_t toMarker, uint64_t& start,
                  uint64_t& end) const;
@@ -80,6 +84,9 @@ class CSportLapAnalysis : public CSportObj {
   bool Restart(int32_t mode);
   CSportLapValue* AddLap(size_t start, size_t end, int32_t startMarker, int32_t endMarker);
   void NumberByLapPoints();
+  // Marks the best lap: by time the longest, otherwise the quickest, of the laps that are not
+  // ignored, count and took time.
+  void ChooseBest();
 
   CSportTrack* m_track;
   Source_S m_source;
@@ -89,6 +96,7 @@ class CSportLapAnalysis : public CSportObj {
   CSportLapValue* m_refLap = nullptr;
   std::vector<SportTrackPoint_S> m_points;
   SportPointTable m_rows;
+  uint64_t m_baseTime = 0;  // log time of the first logged point
   // Per row, the time of the steps between merged pieces up to it; the rows' elapsed times leave
   // it out.
   std::vector<int64_t> m_joinTime;

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr double kFastKmh = 25.0;
 constexpr double kStoppedKmh = 0.1;
 
 }  // namespace
@@ -16,24 +15,18 @@ constexpr double kStoppedKmh = 0.1;
 CSportLapValue::CSportLapValue(CSportLapAnalysis* analysis, size_t start, size_t end, int32_t startMarker,
                                int32_t endMarker)
     : m_analysis(analysis), m_start(start), m_end(end), m_startMarker(startMarker), m_endMarker(endMarker) {
-  // The lap starts at its last stop before it gets fast, and ends at its first stop after its
-  // last fast point. Points without log record count as neither.
+  // Standing at the lap's ends is cut off: the start moves to the last stop of the stops the lap
+  // begins with, the end back to the first stop of the stops it ends with. Points without log
+  // record count as neither.
   const std::vector<SportTrackPoint_S>& points = analysis->GetPoints();
-  for (size_t i = start; i <= end; ++i) {
-    if (!points[i].hasLog) continue;
-    if (points[i].speed > kFastKmh) break;
-    if (points[i].speed <= kStoppedKmh) m_start = i;
+  const auto stopped = [&points](size_t i) { return points[i].hasLog && points[i].speed <= kStoppedKmh; };
+  const auto moving = [&points](size_t i) { return points[i].hasLog && points[i].speed > kStoppedKmh; };
+  for (size_t i = start; i <= end && !moving(i); ++i) {
+    if (stopped(i)) m_start = i;
   }
-  size_t candidate = end;
-  for (size_t i = m_start; i <= end; ++i) {
-    if (!points[i].hasLog) continue;
-    if (points[i].speed > kFastKmh) {
-      candidate = end;
-    } else if (points[i].speed <= kStoppedKmh && candidate == end) {
-      candidate = i;
-    }
+  for (size_t i = end + 1; i > m_start && !moving(i - 1); --i) {
+    if (stopped(i - 1)) m_end = i - 1;
   }
-  m_end = candidate;
 }
 
 CSportLapValue::~CSportLapValue() = default;
@@ -70,7 +63,7 @@ double CSportLapValue::GetDistance() {
 void CSportLapValue::GetSpeedValues(double& average, double& maximum, double& minimum) {
   average = maximum = minimum = 0.0;
   const int64_t seconds = GetDuration() / kTicksPerSecond;
-  if (m_start == m_end || seconds == 0) return;
+  if (m_start == m_end || seconds <= 0) return;
   average = GetDistance() * 3600.0 / static_cast<double>(seconds);
   const std::vector<SportTrackPoint_S>& points = m_analysis->GetPoints();
   maximum = points[m_start].hasLog ? points[m_start].speed : 0.0;
@@ -80,6 +73,10 @@ void CSportLapValue::GetSpeedValues(double& average, double& maximum, double& mi
     maximum = std::max(maximum, points[i].speed);
     minimum = std::min(minimum, points[i].speed);
   }
+  // Over a stretch without log (the logger off, or a jump after a lost fix) the points' way can
+  // be faster or slower than any logged speed; the lap still went at its average somewhere.
+  maximum = std::max(maximum, average);
+  minimum = std::min(minimum, average);
 }
 
 void CSportLapValue::CompareTimeToRef(int64_t& difference, bool& faster) const {

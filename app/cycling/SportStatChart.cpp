@@ -140,17 +140,18 @@ std::vector<StatLabelPlace_S> PlaceStatLabels(const StatChartLayout_S& layout, c
                                               const std::vector<bool>& first) {
   const size_t count = std::min(static_cast<size_t>(std::max(layout.count, 0)), widths.size());
   const auto end = [&](size_t i) { return static_cast<int64_t>(layout.LabelX(static_cast<int32_t>(i))) + widths[i] + 2; };
-  // The first labels that do not run into each other, then, in bar order, the others that run
-  // into neither the label before nor the next of those.
+  // The first labels that do not run into each other, taken from the last one back, so that the
+  // label of the first bar gives way to a year's label that follows closely; then, in bar order,
+  // the others that run into neither the label before nor the next of those.
   std::vector<bool> placedFirst(count, false);
-  int64_t lastEnd = INT64_MIN;
-  for (size_t i = 0; i < count; ++i) {
-    if (i >= first.size() || !first[i] || layout.LabelX(static_cast<int32_t>(i)) <= lastEnd) continue;
+  int64_t nextStart = INT64_MAX;
+  for (size_t i = count; i-- > 0;) {
+    if (i >= first.size() || !first[i] || end(i) >= nextStart) continue;
     placedFirst[i] = true;
-    lastEnd = end(i);
+    nextStart = layout.LabelX(static_cast<int32_t>(i));
   }
   std::vector<StatLabelPlace_S> places;
-  lastEnd = INT64_MIN;
+  int64_t lastEnd = INT64_MIN;
   size_t next = 0;  // the next placed first label at or after i
   for (size_t i = 0; i < count; ++i) {
     while (next < count && (next < i || !placedFirst[next])) ++next;

@@ -21,6 +21,8 @@ namespace {
 // The logger's texts are its English ones under the numbers below.
 constexpr utLangStringRow_S kStrings[] = {
     {IDS_CANCEL, u"Cancel", nullptr},
+    // The parameter loggers count records, not bytes.
+    {IDS_LOGGER_RECORDS, u"Retrieve log data (%d records read / total: %d records) ...", nullptr},
     {IDS_DELETE_TRACK_ASK, u"Are you sure you want to delete this track?", nullptr},
     {IDS_GENERATING_KMZ, u"Generating KMZ file...", nullptr},
     {IDS_CLEAR_ALL_DATA_ASK, u"Are you sure you want to clear all data?", nullptr},
@@ -511,7 +513,7 @@ constexpr LoggerTextNumber_S kStageNumbers[] = {
     {LoggerStage::kFirmwareUpdate, 97},      {LoggerStage::kEntry, 98},     {LoggerStage::kSector, 99},
     {LoggerStage::kCreatingLine, 109},       {LoggerStage::kScanPort, 110}, {LoggerStage::kReadLog, 111},
     {LoggerStage::kReadStatus, 112},         {LoggerStage::kClearLog, 113}, {LoggerStage::kConfigure, 114},
-    {LoggerStage::kInitialize, 115},         {LoggerStage::kRecords, 116},  {LoggerStage::kHotStart, 117},
+    {LoggerStage::kInitialize, 115},         {LoggerStage::kRecords, IDS_LOGGER_RECORDS},  {LoggerStage::kHotStart, 117},
     {LoggerStage::kUploadDestinations, 118},
 };
 constexpr LoggerTextNumber_S kResultNumbers[] = {

@@ -8,6 +8,7 @@
 // numbers of VeloritStrings.cpp (LoggerTextNumbers.h).
 enum VeloritStringId : uint32_t {
   IDS_CANCEL = 91,
+  IDS_LOGGER_RECORDS = 116,
   IDS_ELAPSED_TIME_COLON = 142,
   IDS_REMOVE = 154,
   IDS_DELETE_TRACK_ASK = 171,

@@ -25,10 +25,16 @@ TEST_F(FileLockTest, AFailureSaysWhetherSomeoneElseHoldsTheLock) {
   FileLock nowhere;
   EXPECT_FALSE(nowhere.tryLock(tempPath() / "no-folder" / "ws.lock"));
   EXPECT_FALSE(nowhere.heldElsewhere()) << "the file could not be made";
+  EXPECT_EQ(nowhere.error(), ENOENT);
+  std::filesystem::create_directories(tempPath() / "a-folder.lock");
+  EXPECT_FALSE(nowhere.tryLock(tempPath() / "a-folder.lock"));
+  EXPECT_EQ(nowhere.error(), EISDIR);
+  EXPECT_EQ(second.error(), EWOULDBLOCK);
 
   first.release();
   EXPECT_TRUE(second.tryLock(tempPath() / "ws.lock"));
   EXPECT_FALSE(second.heldElsewhere());
+  EXPECT_EQ(second.error(), 0);
 }
 
 TEST_F(FileLockTest, APlantedLockFileIsRefusedAndKeepsItsContent) {

@@ -1,7 +1,7 @@
 // The map page: a Leaflet map over the tile server named in the page's query ("tiles", with
 // {z}, {x} and {y}, and "attribution", a plain-text credit), and the tracks and placemarks the
 // program adds. A tile that does not come leaves the plain background, so lines and marks show
-// without a reachable server.
+// without a reachable server, and a notice in the corner names the server.
 var KestavMap = (function () {
   "use strict";
 
@@ -14,11 +14,26 @@ var KestavMap = (function () {
     return div.innerHTML;
   }
 
+  // Says in the map's corner why its background stays plain: the tile server does not answer.
+  function tellMissingTiles(tileUrl) {
+    var host = tileUrl.replace(/^[a-z]+:\/\//i, "").split("/")[0];
+    var notice = L.control({ position: "bottomleft" });
+    notice.onAdd = function () {
+      var box = L.DomUtil.create("div", "kestav-tile-notice");
+      box.style.cssText = "background: rgba(255, 255, 255, 0.85); padding: 2px 6px; font: 12px sans-serif;";
+      box.textContent = "The map tiles cannot be loaded from " + host + ": only the tracks and places are shown.";
+      return box;
+    };
+    notice.addTo(map);
+  }
+
   function create(elementId, tileUrl, attribution) {
     map = L.map(elementId, { worldCopyJump: true }).setView([20, 0], 2);
     map.attributionControl.setPrefix("Leaflet");
     if (tileUrl) {
-      L.tileLayer(tileUrl, { maxZoom: 19, attribution: escapeText(attribution || "") }).addTo(map);
+      L.tileLayer(tileUrl, { maxZoom: 19, attribution: escapeText(attribution || "") })
+        .once("tileerror", function () { tellMissingTiles(tileUrl); })
+        .addTo(map);
     }
     overlays = L.featureGroup().addTo(map);
     return map;

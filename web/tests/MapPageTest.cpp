@@ -174,7 +174,8 @@ TEST_F(MapPageTest, WithoutATileServerTracksAndPlacemarksShowOnThePlainBackgroun
   // A port that was free a moment ago: nothing answers there.
   QTcpServer probe;
   ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-  const QString closed = QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(probe.serverPort());
+  const quint16 port = probe.serverPort();
+  const QString closed = QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(port);
   probe.close();
 
   ASSERT_TRUE(Load(MapPageUrl(MapTileServer{closed, QString(), QString()}, WebFolderOf("Carvello"))));
@@ -198,6 +199,11 @@ TEST_F(MapPageTest, WithoutATileServerTracksAndPlacemarksShowOnThePlainBackgroun
     return testsupport::ColourPixels(shot, QColor(0xd2, 0x46, 0x3f), 24) > 200;
   }));
   EXPECT_GT(testsupport::ColourPixels(shot, QColor(0xe4, 0xeb, 0xee), 24), shot.width() * shot.height() / 2);
+  // The page says why the background stays plain, naming the server, as text.
+  EXPECT_TRUE(WaitUntil(QStringLiteral("document.querySelectorAll('.kestav-tile-notice').length === 1 && "
+                                       "document.querySelector('.kestav-tile-notice').textContent.indexOf("
+                                       "'cannot be loaded from 127.0.0.1:%1') >= 0")
+                            .arg(port)));
   EXPECT_TRUE(log_->Outside().empty()) << log_->Outside().front();
 }
 

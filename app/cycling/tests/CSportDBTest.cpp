@@ -265,14 +265,15 @@ TEST_F(CSportDBTest, WorkspaceArgumentsThatCannotWorkAreShownAndEndTheProgram) {
     const char* name;
     std::optional<fs::path> workspace;
     int32_t result;
-    const char16_t* shown;
+    std::u16string shown;
   };
   const Case cases[] = {
       {"none", std::nullopt, CSportDB::kNoWorkspace, u"No workspace folder is set."},
       {"empty", fs::path(), CSportDB::kNoWorkspace, u"No workspace folder is set."},
       {"a file", tempPath() / "afile", CSportDB::kNoWorkspace, u"a file has its name"},
       {"no parent", tempPath() / "no" / "parent", CSportDB::kFolderFailed,
-       u"Can not create the database folder"},
+       u"Can not create the database folder in \"" + (tempPath() / "no" / "parent").u16string() +
+           u"\": No such file or directory."},
       {"database folder is a file", Ws(), CSportDB::kNoWorkspace, u"db.v5"},
   };
   for (const Case& c : cases) {
@@ -335,6 +336,21 @@ TEST_F(CSportDBTest, SecondProgramGivesUpAfterTheWait) {
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(db.HoldsLock());
   EXPECT_EQ(WorkspaceMgr::Instance().GetActiveProject(), nullptr) << "nothing is opened without the lock";
+}
+
+// A lock file that cannot be made (here a folder has its name; a read-only workspace is the same)
+// is told at once, with the folder and the system's reason, and ends the program.
+TEST_F(CSportDBTest, AWorkspaceThatCannotBeWrittenIsToldAtOnce) {
+  fs::create_directories(Ws() / "db.v5" / "single");
+  EXPECT_EQ(OpenWs(), CSportDB::kNotWritable);
+  EXPECT_EQ(sleeps, 0) << "no wait";
+  EXPECT_TRUE(shown.empty()) << "no waiting box";
+  ASSERT_EQ(messages.size(), 1u);
+  const std::u16string expected = u"The workspace \"" + Ws().u16string() + u"\" cannot be written: Is a directory.";
+  EXPECT_EQ(messages[0], expected);
+  EXPECT_EQ(exitCodes, std::vector<int32_t>{1});
+  EXPECT_FALSE(db.HoldsLock());
+  EXPECT_EQ(WorkspaceMgr::Instance().GetActiveProject(), nullptr);
 }
 
 TEST_F(CSportDBTest, SecondProgramGoesOnWhenTheFirstEnds) {

@@ -97,18 +97,19 @@ TEST(CSportLapAnalysis, ByDistance) {
 }
 
 TEST(CSportLapAnalysis, TrimsAndSpeeds) {
-  // A lap at 20 km/h with a stop inside never gets fast: it shrinks to its last stopped point.
+  // A lap at 20 km/h with a stop inside keeps its whole way: only standing at its ends is cut.
   TrackBuilder slow;
   slow.Ride(100, 20).Ride(10, 0).Ride(100, 20);
   CSportLapAnalysis a(nullptr, Source(slow.points));
   ASSERT_EQ(a.ByDistance(100.0), 1);
   const auto& lap = a.GetLaps()[0];
-  EXPECT_EQ(lap->GetStartRow(), 109u);
-  EXPECT_EQ(lap->GetEndRow(), 109u);
+  EXPECT_EQ(lap->GetStartRow(), 0u);
+  EXPECT_EQ(lap->GetEndRow(), 209u);
   double average = 1, maximum = 1, minimum = 1;
   lap->GetSpeedValues(average, maximum, minimum);
-  EXPECT_EQ(average, 0.0);
-  EXPECT_EQ(maximum, 0.0);
+  EXPECT_NEAR(average, lap->GetDistance() * 3600 / 209, 1e-9);
+  EXPECT_EQ(maximum, 20.0);
+  EXPECT_EQ(minimum, 0.0);
   // Standing before a fast start and after the finish is cut off.
   TrackBuilder race;
   race.Ride(10, 0).Ride(100, 40).Ride(10, 0);
@@ -122,6 +123,63 @@ TEST(CSportLapAnalysis, TrimsAndSpeeds) {
   EXPECT_NEAR(average, raced->GetDistance() * 3600 / 101, 1e-9);
   EXPECT_EQ(maximum, 55.0);
   EXPECT_EQ(minimum, 0.0);
+}
+
+TEST(CSportLapAnalysis, LapFiguresComeFromTheirPoints) {
+  using M = SportLapMarker_S;
+  struct Case {
+    const char* name;
+    std::vector<SportTrackPoint_S> points;
+    std::vector<SportLapMarker_S> markers;  // by lap points when set, else by 5 km
+    std::vector<size_t> ignored;            // ignored after the build, as the lap page does
+    size_t laps;
+    int best;  // index of the best lap
+    double firstKm, firstSeconds;
+  };
+  std::vector<Case> cases;
+  // A walk at 5.3 km/h, a point every 5 s, with a minute's stop between the two points.
+  TrackBuilder walk;
+  walk.Ride(100, 5.3, 5).Ride(12, 0, 5).Ride(300, 5.3, 5);
+  cases.push_back({"walk between a start and a finish point", walk.points,
+                   {Marker(0.1, 0, M::kStart), Marker(1.943, 0, M::kFinish)}, {}, 1, 0, 1.843,
+                   1.843 / 5.3 * 3600 + 60});
+  // By 5 km at 5 km/h, a point every 10 s: at 6 km a gap of 2 min that jumps 3 km; a stop in the
+  // third lap. The lap across the gap is the quickest.
+  TrackBuilder gap;
+  gap.Ride(432, 5, 10);
+  gap.north += 3.0;
+  gap.seconds += 110;
+  gap.Ride(145, 5, 10).Ride(30, 0, 10).Ride(144, 5, 10);
+  cases.push_back({"by 5 km across a gap, a stop inside a lap", gap.points, {}, {}, 3, 1, 5.0, 3600});
+  // 6 km of points without log record (drawn ones) before 3 km of logged walk: the first lap took
+  // no time.
+  TrackBuilder drawn;
+  drawn.Ride(600, 36);
+  for (SportTrackPoint_S& p : drawn.points) p = SportTrackPoint_S{p.lon, p.lat};
+  drawn.Ride(216, 5, 10);
+  cases.push_back({"by 5 km over points without log", drawn.points, {}, {}, 2, 1, 5.0, 0});
+  cases.push_back({"the ignored best lap", Circuit(4.0), {CircuitMarker(0.05, M::kStartFinish)}, {0}, 4, 1, 1.0, 100});
+  for (const Case& c : cases) {
+    CSportLapAnalysis a(nullptr, Source(c.points, c.markers));
+    ASSERT_EQ(c.markers.empty() ? a.ByDistance(5.0) : a.ByLapPoints(), static_cast<int32_t>(c.laps)) << c.name;
+    for (size_t i : c.ignored) a.GetLaps()[i]->SetIgnored(true);
+    const auto& laps = a.GetLaps();
+    EXPECT_NEAR(laps[0]->GetDistance(), c.firstKm, 0.02) << c.name;
+    EXPECT_NEAR(static_cast<double>(laps[0]->GetDuration()) / kTicksPerSecond, c.firstSeconds, 2.0) << c.name;
+    for (size_t i = 0; i < laps.size(); ++i) {
+      EXPECT_EQ(laps[i]->IsBest(), static_cast<int>(i) == c.best) << c.name << " lap " << i;
+      double average = 0, maximum = 0, minimum = 0;
+      laps[i]->GetSpeedValues(average, maximum, minimum);
+      EXPECT_LE(average, maximum) << c.name << " lap " << i;
+      EXPECT_LE(minimum, average) << c.name << " lap " << i;
+      const double seconds = static_cast<double>(laps[i]->GetDuration() / kTicksPerSecond);
+      if (seconds > 0) {
+        EXPECT_NEAR(average, laps[i]->GetDistance() * 3600 / seconds, 1e-9) << c.name << " lap " << i;
+      } else {
+        EXPECT_EQ(maximum, 0.0) << c.name << " lap " << i;
+      }
+    }
+  }
 }
 
 TEST(CSportLapAnalysis, ByTime) {

@@ -89,30 +89,43 @@ TEST(SportStatPeriods, MonthsOverAYearEndCarryTheYearOnTheFirstBarAndOnJanuary) 
   }
 }
 
-TEST(SportStatPeriods, FifteenYearsOfMonthsShowTheYearAtEveryJanuary) {
-  // The months of 2012 to 2026 in a chart of 1280 pixels: labels of the year 40 pixels wide,
-  // the others 20, so that only some fit.
-  const CSportDateSpan shown({2012, 1, 1}, {2026, 12, 31});
-  const int32_t first = StatPeriodIndex(shown.GetStart(), kStatByMonth);
-  const int32_t count = StatPeriodIndex(shown.GetEnd(), kStatByMonth) - first + 1;
-  ASSERT_EQ(count, 180);
-  std::vector<int32_t> widths;
-  std::vector<bool> withYear;
-  for (int32_t i = 0; i < count; ++i) {
-    withYear.push_back(StatChartAxisLabelHasYear(kStatByMonth, shown, StatPeriodSpan(kStatByMonth, first + i)));
-    widths.push_back(withYear.back() ? 40 : 20);
+TEST(SportStatPeriods, MonthsOverYearsShowTheYearAtEveryJanuary) {
+  // Labels of the year 40 pixels wide, the others 20, so that only some fit.
+  struct Case {
+    const char* name;
+    CSportDateSpan shown;
+    int32_t chartWidth;
+  };
+  const Case cases[] = {
+      {"fifteen years from a January", {{2012, 1, 1}, {2026, 12, 31}}, 1280},
+      {"from a December", {{2012, 12, 1}, {2016, 6, 30}}, 600},
+      {"from a November", {{2012, 11, 1}, {2016, 6, 30}}, 600},
+      {"from a March", {{2012, 3, 1}, {2016, 6, 30}}, 600},
+  };
+  for (const Case& c : cases) {
+    const int32_t first = StatPeriodIndex(c.shown.GetStart(), kStatByMonth);
+    const int32_t count = StatPeriodIndex(c.shown.GetEnd(), kStatByMonth) - first + 1;
+    std::vector<int32_t> widths;
+    std::vector<bool> withYear;
+    std::vector<int32_t> januaries;
+    for (int32_t i = 0; i < count; ++i) {
+      const CSportDateSpan period = StatPeriodSpan(kStatByMonth, first + i);
+      withYear.push_back(StatChartAxisLabelHasYear(kStatByMonth, c.shown, period));
+      widths.push_back(withYear.back() ? 40 : 20);
+      if (period.GetStart().GetMonth() == 1) januaries.push_back(i);
+    }
+    const StatChartLayout_S layout = LayoutStatChart(0, 0, c.chartWidth, 400, count);
+    const std::vector<StatLabelPlace_S> places = PlaceStatLabels(layout, widths, withYear);
+    std::vector<int32_t> years;
+    for (const StatLabelPlace_S& place : places)
+      if (withYear[static_cast<size_t>(place.bar)] && place.bar > 0) years.push_back(place.bar);
+    EXPECT_EQ(years, januaries.front() == 0 ? std::vector<int32_t>(januaries.begin() + 1, januaries.end()) : januaries)
+        << c.name;
+    EXPECT_GT(places.size(), januaries.size()) << c.name << ": other months fill the room between";
+    for (size_t k = 1; k < places.size(); ++k)
+      EXPECT_GT(places[k].x, places[k - 1].x + widths[static_cast<size_t>(places[k - 1].bar)] + 2)
+          << c.name << " " << places[k].bar;
   }
-  const StatChartLayout_S layout = LayoutStatChart(0, 0, 1280, 400, count);
-  const std::vector<StatLabelPlace_S> places = PlaceStatLabels(layout, widths, withYear);
-  std::vector<int32_t> years;
-  for (const StatLabelPlace_S& place : places)
-    if (withYear[static_cast<size_t>(place.bar)]) years.push_back(place.bar);
-  std::vector<int32_t> januaries;
-  for (int32_t i = 0; i < count; i += 12) januaries.push_back(i);
-  EXPECT_EQ(years, januaries);
-  EXPECT_GT(places.size(), januaries.size()) << "other months fill the room between";
-  for (size_t k = 1; k < places.size(); ++k)
-    EXPECT_GT(places[k].x, places[k - 1].x + widths[static_cast<size_t>(places[k - 1].bar)] + 2) << places[k].bar;
 }
 
 class SportStatPeriodsTest : public SportUserFixture {};

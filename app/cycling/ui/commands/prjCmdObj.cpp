@@ -154,7 +154,8 @@ cmdResult_S* prjCmdObj_C::ExportTrack(const utWString_C& format, const utWString
     if (Is(format, u"gpx"))
       return project->ExportGPX(path, tracks, utList_C<vrkPOI_C*>(), nullptr, nullptr, false, false, 0, &PieceStarts);
     if (Is(format, u"nmea")) return project->ExportNMEA(path, tracks);
-    if (Is(format, u"kml")) return project->ExportKMLWithPoints(path, tracks, kmlOption != 0);
+    if (Is(format, u"kml"))
+      return project->ExportKMLWithPoints(path, tracks, kmlOption != 0, false, false, nullptr, nullptr, &PieceStarts);
     if (Is(format, u"csv")) return project->ExportCSV(path, tracks, csvOffsets);
     return std::nullopt;
   };
@@ -200,9 +201,11 @@ cmdResult_S* prjCmdObj_C::ExportKMZ(const utWString_C& fileName, utList_C<vrkLin
                                         .Value(u"exportPhotoList", PhotoNames(photos))
                                         .Int(u"photoSize", photoSize)
                                         .Get());
-  // The photo manager packs the tracks through the open project.
+  // The photo manager packs the tracks through the open project, each piece of a merged activity
+  // as a line string of its own.
   if (vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject())
     CPhotoManager::GetInstance().SetProject(project, nullptr);
+  CPhotoManager::GetInstance().SetPieceStarts(&PieceStarts);
   CPDlgThread progress;
   const utWString_C title = LoadLangString(IDS_GENERATING_KMZ);
   progress.SetTitle(title.GetStr());

@@ -1,5 +1,6 @@
 #include "UsersManual.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include "CSettingKey.h"
 #include "Environment.h"
 #include "LangText.h"
+#include "XMessageBox.h"
 
 namespace {
 
@@ -53,6 +55,16 @@ void OpenUsersManual() {
       [&bundle](const QString& name) {
         return LangQString(bundle.GetText(reinterpret_cast<const char16_t*>(name.utf16())));
       });
+  const auto tell = [](const QString& text) {
+    XMessageBox(QApplication::activeWindow(), reinterpret_cast<const char16_t*>(text.utf16()), u"Velorit",
+                XMB::kOk | XMB::kIconInformation);
+  };
+  if (!QFileInfo(path).isFile()) {
+    tell(QStringLiteral("The user's manual is not installed with Velorit: \"%1\" does not exist.")
+             .arg(QDir::toNativeSeparators(path)));
+    return;
+  }
   if (std::getenv(platform::env::kNoDesktopOpen)) return;
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    tell(QStringLiteral("No program of the desktop opens the user's manual \"%1\".").arg(QDir::toNativeSeparators(path)));
 }

@@ -18,5 +18,5 @@ QString UsersManualPath(uint16_t language, const QString& programFolder,
                         const std::function<QString(const QString& valueName)>& bundleValue);
 
 // Opens the manual of the display language with the desktop (not under KESTAV_NO_DESKTOP_OPEN);
-// failures are not reported.
+// a manual that is not installed, or that no program opens, is told in a message.
 void OpenUsersManual();

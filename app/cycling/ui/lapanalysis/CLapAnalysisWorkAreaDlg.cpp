@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,6 +48,13 @@ constexpr double kKmPerMile = 1.0 / 0.621504;
 constexpr double kKmPerNauticalMile = 1.0 / 0.5399568;
 
 const char16_t* Utf16(const QString& text) { return reinterpret_cast<const char16_t*>(text.utf16()); }
+
+// The lap's label in the lap list, which carries no "(best)".
+QString ListText(const CSportLapValue& lap, size_t trackIndex, bool byLapPoints) {
+  const std::u16string label = LapLabel(lap, trackIndex, byLapPoints, u"_");
+  return QString::fromStdU16String(lap.IsBest() ? label.substr(0, label.size() - LapString(IDS_LAP_BEST).size())
+                                                : label);
+}
 
 }  // namespace
 
@@ -193,7 +201,11 @@ void CLapAnalysisWorkAreaDlg::showEvent(QShowEvent* event) {
 }
 
 void CLapAnalysisWorkAreaDlg::RunPendingUpdate() {
-  if (m_pending && IsPageActive()) SetTrack(m_track, true);
+  // A page shown for the first time gets its layout after the show: the maps fit the track once
+  // they have their sizes.
+  QTimer::singleShot(0, this, [this] {
+    if (m_pending && IsPageActive()) SetTrack(m_track, true);
+  });
 }
 
 void CLapAnalysisWorkAreaDlg::ReloadTexts() {
@@ -264,7 +276,8 @@ void CLapAnalysisWorkAreaDlg::OnSwitchToGoogleMap() {
 
 void CLapAnalysisWorkAreaDlg::SetTrack(CSportTrack* track, bool force) {
   m_track = track;
-  if (!force && !IsPageActive()) {
+  // A page not shown yet has no layout: its maps would fit the track into no room.
+  if (!force && (!IsPageActive() || !isVisible())) {
     m_pending = true;
     return;
   }
@@ -315,13 +328,20 @@ int CLapAnalysisWorkAreaDlg::AddTrackLaps(CSportTrack* track, size_t trackIndex)
   int result = -1;
   const auto& laps = analysis->GetLaps();
   for (size_t i = 0; i < laps.size(); ++i) {
-    const std::u16string label = LapLabel(*laps[i], trackIndex, mode == 2, u"_");
-    // The list's texts carry no "(best)".
-    const std::u16string text = laps[i]->IsBest() ? label.substr(0, label.size() - LapString(IDS_LAP_BEST).size()) : label;
-    m_lapList->addItem(QString::fromStdU16String(text), QPoint(static_cast<int>(trackIndex), static_cast<int>(i)));
+    m_lapList->addItem(ListText(*laps[i], trackIndex, mode == 2),
+                       QPoint(static_cast<int>(trackIndex), static_cast<int>(i)));
     if (laps[i]->IsBest()) result = m_lapList->count() - 1;
   }
   return result;
+}
+
+void CLapAnalysisWorkAreaDlg::RelabelLapList() {
+  const bool byLapPoints = CRegistrySetting::g_GetLapAnalysisMode() == 2;
+  for (int index = 0; index < m_lapList->count(); ++index) {
+    const QPoint entry = m_lapList->itemData(index).toPoint();
+    const CSportLapValue* lap = LapOf({static_cast<size_t>(entry.x()), static_cast<size_t>(entry.y())});
+    if (lap) m_lapList->setItemText(index, ListText(*lap, static_cast<size_t>(entry.x()), byLapPoints));
+  }
 }
 
 CSportLapValue* CLapAnalysisWorkAreaDlg::LapOf(const LapEntry_S& entry) const {
@@ -422,6 +442,8 @@ void CLapAnalysisWorkAreaDlg::OnIgnoreLap() {
   if (!selectIgnored(texts, flags)) return;
   const auto& laps = analysis->GetLaps();
   for (size_t i = 0; i < laps.size() && i < flags.size(); ++i) laps[i]->SetIgnored(flags[i]);
+  // The counters and the best lap follow the ignored laps.
+  RelabelLapList();
   m_lapInfo->ShowLapInfo(m_track);
   m_track->SaveIgnoredLaps();
   StoreConfirmedEdit(this);

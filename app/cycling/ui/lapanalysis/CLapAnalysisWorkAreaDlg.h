@@ -49,7 +49,7 @@ class CLapAnalysisWorkAreaDlg : public QWidget {
   void ReloadTexts();
   void CreateGoogleMapPage(bool showTrack);
   bool IsPageActive() const;
-  // Runs the update that waits for the page to be shown.
+  // Runs the update that waits for the page to be shown, once the shown page has been laid out.
   void RunPendingUpdate();
 
   void OnByDistance() { OnMode(0); }
@@ -104,6 +104,8 @@ class CLapAnalysisWorkAreaDlg : public QWidget {
   static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* self);
   void OnMode(int32_t mode);
   int AddTrackLaps(CSportTrack* track, size_t trackIndex);
+  // Writes the list's labels again from the laps, which are not rebuilt.
+  void RelabelLapList();
   void SelectEntry(int index);
   void BuildLayout();
   QWidget* BuildOptions();

@@ -1,6 +1,7 @@
 #include "CStatisticsWorkAreaDlg.h"
 
 #include <QComboBox>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -81,6 +82,8 @@ CStatisticsWorkAreaDlg::CStatisticsWorkAreaDlg(QWidget* parent)
       m_table(new CSportStatTableWnd(m_tabs)) {
   for (QDateEdit* date : {m_fromDate, m_toDate}) {
     date->setCalendarPopup(true);
+    // Weeks run Sunday to Saturday, as in the navigator's calendar and the week statistics.
+    date->calendarWidget()->setFirstDayOfWeek(Qt::Sunday);
     date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     connect(date, &QDateEdit::dateChanged, this, &CStatisticsWorkAreaDlg::Apply);
   }

@@ -415,7 +415,11 @@ class ConfirmedEditChildRun : public VeloritRunFixture {
     CSportTrack* track = Activities().front();
     tree->SelectTrack(track);
     CMainAreaMapWnd* map = area->offlineMap();
-    EXPECT_TRUE(QtApp::waitFor([&] { return area->GetTrack() == track && map->isVisible() && map->width() > 100; }));
+    // The shown page fits the track into its map once laid out.
+    EXPECT_TRUE(QtApp::waitFor([&] {
+      return area->GetTrack() == track && !area->IsUpdatePending() && map->GetTrack() == track && map->isVisible() &&
+             map->width() > 100;
+    }));
     return area->GetTrack() == track ? map : nullptr;
   }
 

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 #include <chrono>
@@ -232,6 +233,11 @@ TEST_F(VeloritFlowTest, AMergedActivityExportsEachPieceAsItsOwnSegment) {
   }
   ASSERT_EQ(twoPieces.size(), 1u);
   EXPECT_EQ(twoPieces[0].count("<trkpt"), merged->GetPointCount());
+  // In the KML each piece is a line string of its own.
+  EXPECT_EQ(Export(kExportKml, Out("merged.kml")), QStringLiteral("The file is exported successfully!"));
+  const QByteArray kml = Read(Out("merged.kml"));
+  EXPECT_EQ(kml.count("<name>Both</name>"), 2) << kml.left(2000).toStdString();
+  EXPECT_EQ(kml.count("<LineString>"), static_cast<qsizetype>(Activities().size()) + 1);
 
   CSportGraphWnd chart(0);
   chart.SetData(merged->GetLine(), false);
@@ -286,6 +292,23 @@ TEST_F(VeloritFlowTest, TypedExportNamesAreKeptAndARefusedOneCanBeRetried) {
 // A quit of the program (Ctrl+C, SIGTERM, a logout) in the middle of a download through the import
 // wizard from a logger on a slow line ends the read where it is: the loop ends soon after, the
 // cut-off read makes no activity and leaves no track file, and the activities stored before stay.
+// A workspace that takes no lock file (a folder has its name, as good as a read-only workspace) is
+// told at once with its folder and the reason, and the run ends with a failure.
+TEST_F(VeloritFlowTest, AWorkspaceThatCannotBeWrittenIsToldAtOnceAndEndsTheRun) {
+  std::filesystem::create_directories(tempPath() / "ws" / "db.v5" / "single");
+  QTimer::singleShot(0, QCoreApplication::instance(), [this] { Start(); });
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+  limit.start(30000);
+  EXPECT_EQ(QCoreApplication::exec(), 1);
+  const QString folder = QString::fromStdString((tempPath() / "ws").string());
+  EXPECT_TRUE(std::any_of(messages_.begin(), messages_.end(), [&](const QString& text) {
+    return text.contains(folder) && text.contains(QStringLiteral("cannot be written: Is a directory."));
+  })) << (messages_.empty() ? std::string("no message") : messages_.back().toStdString());
+  EXPECT_FALSE(CSportDB::Instance().HoldsLock());
+}
+
 TEST_F(VeloritFlowTest, AQuitMidDownloadCancelsTheReadAndKeepsTheStoredActivities) {
   ASSERT_TRUE(Start());
   Download();

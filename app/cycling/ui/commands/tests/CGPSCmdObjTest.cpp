@@ -190,7 +190,7 @@ TEST_F(CGPSCmdObjTest, ReadBringsTheLogWithItsStageTexts) {
   EXPECT_EQ(std::u16string(read.projectName.GetStr()), u"TrackFile_1");
   EXPECT_EQ(cmdMgr_C::Instance().GetResult().status, 1);
   EXPECT_NE(std::find(read.texts.begin(), read.texts.end(),
-                      u"Retrieve log data (50 bytes read / total: 120 bytes) ..."),
+                      u"Retrieve log data (50 records read / total: 120 records) ..."),
             read.texts.end());
   EXPECT_TRUE(messages_.empty());
 }

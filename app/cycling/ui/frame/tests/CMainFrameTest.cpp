@@ -70,6 +70,21 @@ TEST_F(CMainFrameTest, WithRacingDeviceSevenPagesAndTheButton) {
   EXPECT_TRUE(frame.ToolBar()->actions().contains(frame.Action(CMainFrame::kCmdShowLapAnalysis)));
 }
 
+// The manual does not ship: Help > Users Manual says so, naming the file it looked for.
+TEST_F(CMainFrameTest, UsersManualThatIsNotInstalledIsTold) {
+  CMainFrame frame;
+  QString told;
+  ModalAnswerer answer([&told](QWidget* modal) {
+    for (QLabel* label : modal->findChildren<QLabel*>())
+      if (!label->text().isEmpty()) told += label->text();
+    modal->close();
+  });
+  frame.Action(CMainFrame::kCmdUsersManual)->trigger();
+  EXPECT_EQ(answer.answered, 1);
+  EXPECT_TRUE(told.contains(QStringLiteral("is not installed"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("Velorit_UsersManual.pdf"))) << told.toStdString();
+}
+
 TEST_F(CMainFrameTest, LastPanelOutOfRangeOpensTheActivitiesPage) {
   CRegistrySetting::g_SetLastPanel(9);
   CMainFrame frame;

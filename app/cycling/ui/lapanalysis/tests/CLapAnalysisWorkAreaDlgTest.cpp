@@ -99,8 +99,10 @@ TEST_F(CLapAnalysisWorkAreaDlgTest, HiddenPageWaitsUntilShown) {
   EXPECT_EQ(area->lapList()->count(), 0);
   EXPECT_EQ(area->lapInfo().GetTrack(), nullptr);
   activePage = kPageLapAnalysis;
+  // The update runs once the shown page has been laid out.
   area->RunPendingUpdate();
-  EXPECT_FALSE(area->IsUpdatePending());
+  EXPECT_TRUE(area->IsUpdatePending());
+  EXPECT_TRUE(waitFor([&] { return !area->IsUpdatePending(); }));
   EXPECT_EQ(area->lapInfo().GetTrack(), ride);
   ASSERT_EQ(Entries(*area), QStringList{QStringLiteral("1_1")});
   EXPECT_EQ(area->lapList()->currentIndex(), 0);

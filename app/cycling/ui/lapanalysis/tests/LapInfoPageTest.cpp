@@ -230,7 +230,7 @@ TEST_F(LapInfoPageTest, EveryCellOfTheTablesInBothUnitSystems) {
            "data: C1:3|00:46 <small>250</small>|00:00 <small>000</small>|38.89 km/h|40.00 km/h|33.00 km/h",
            "data: 4|01:04 <small>000</small>|00:08 <small>000</small>|24.00 km/h|24.00 km/h|24.00 km/h",
            "data: C1:4|00:45 <small>000</small>|00:00 <small>000</small>|40.00 km/h|40.00 km/h|40.00 km/h",
-           "data_best: C1:5(best)|00:07 <small>500</small>|00:00 <small>000</small>|42.86 km/h|40.00 "
+           "data_best: C1:5(best)|00:07 <small>500</small>|00:00 <small>000</small>|42.86 km/h|42.86 "
            "km/h|40.00 km/h",
        }},
       {"by distance, imperial",
@@ -246,7 +246,7 @@ TEST_F(LapInfoPageTest, EveryCellOfTheTablesInBothUnitSystems) {
            "data: C1:3|00:46 <small>250</small>|00:00 <small>000</small>|24.16 mph|24.85 mph|20.51 mph",
            "data: 4|01:04 <small>000</small>|00:08 <small>000</small>|14.91 mph|14.91 mph|14.91 mph",
            "data: C1:4|00:45 <small>000</small>|00:00 <small>000</small>|24.85 mph|24.85 mph|24.85 mph",
-           "data_best: C1:5(best)|00:07 <small>500</small>|00:00 <small>000</small>|26.63 mph|24.85 "
+           "data_best: C1:5(best)|00:07 <small>500</small>|00:00 <small>000</small>|26.63 mph|26.63 "
            "mph|24.85 mph",
        }},
       {"by time, metric",
@@ -258,7 +258,7 @@ TEST_F(LapInfoPageTest, EveryCellOfTheTablesInBothUnitSystems) {
            "data: 2|0.4 km|0.0 km|24.00 km/h|24.00 km/h|24.00 km/h",
            "data: C1:2|0.7 km|0.0 km|40.00 km/h|40.00 km/h|40.00 km/h",
            "data: 3|0.2 km|0.0 km|24.00 km/h|24.00 km/h|24.00 km/h",
-           "data: C1:3|0.3 km|0.0 km|41.07 km/h|40.00 km/h|40.00 km/h",
+           "data: C1:3|0.3 km|0.0 km|41.07 km/h|41.07 km/h|40.00 km/h",
        }},
       {"by time, imperial",
        1,
@@ -269,7 +269,7 @@ TEST_F(LapInfoPageTest, EveryCellOfTheTablesInBothUnitSystems) {
            "data: 2|0.2 mi|0.0 mi|14.91 mph|14.91 mph|14.91 mph",
            "data: C1:2|0.4 mi|0.0 mi|24.85 mph|24.85 mph|24.85 mph",
            "data: 3|0.1 mi|0.0 mi|14.91 mph|14.91 mph|14.91 mph",
-           "data: C1:3|0.2 mi|0.0 mi|25.52 mph|24.85 mph|24.85 mph",
+           "data: C1:3|0.2 mi|0.0 mi|25.52 mph|25.52 mph|24.85 mph",
        }},
       {"by lap points: speeds, sectors, splits, point speeds",
        0,

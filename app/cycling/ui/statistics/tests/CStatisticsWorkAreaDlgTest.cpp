@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -48,6 +49,11 @@ TEST_F(CStatisticsWorkAreaDlgTest, StartsWithTodayByDayAndTheFirstItems) {
   EXPECT_EQ(area.sportTypeList()->currentData().toInt(), 9);
   EXPECT_EQ(area.showList()->count(), 8);
   EXPECT_EQ(area.showList()->itemText(7), "Number of Activities");
+  // The date pop-ups' weeks start on Sunday, as the navigator's calendar does.
+  for (QDateEdit* date : {area.fromDate(), area.toDate()}) {
+    ASSERT_NE(date->calendarWidget(), nullptr);
+    EXPECT_EQ(date->calendarWidget()->firstDayOfWeek(), Qt::Sunday);
+  }
   EXPECT_EQ(area.tabs()->tabText(0), "Chart View");
   EXPECT_EQ(area.tabs()->tabText(1), "Table View");
   EXPECT_EQ(area.chart()->GetBarCount(), 1) << "today's one day";
