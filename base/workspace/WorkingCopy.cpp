@@ -179,7 +179,8 @@ std::vector<FileCopyPair> ChangedEntries(const fs::path& copy, const fs::path& s
 // What of the copy goes to the stored folder: its project files and staged entries that differ
 // from the stored ones. Empty reason when the copy is whole; else why it is not.
 struct Recovery {
-  std::vector<FileCopyPair> changed;
+  std::vector<FileCopyPair> changed;  // the project files first, then the staged entries
+  size_t projectFiles = 0;
   std::u16string damage;
   bool databaseChanged = false;
 };
@@ -197,6 +198,7 @@ Recovery Prepare(const utWString_C& copy, const utWString_C& stored, const Worki
     recovery.changed.push_back(file);
     recovery.databaseChanged = recovery.databaseChanged || file.from.filename() == kProjectDatabaseFile;
   }
+  recovery.projectFiles = recovery.changed.size();
   for (FileCopyPair& entry : ChangedEntries(ToFsPath(copy), ToFsPath(stored)))
     recovery.changed.push_back(std::move(entry));
   return recovery;
@@ -267,7 +269,13 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
   const MarkText mark = ReadMark(m_folder);
   if (mark.declined) return;
   const utWString_C where = SetTrailingSlash(m_folder, false);
-  const Recovery recovery = Prepare(m_folder, m_storedFolder, files);
+  Recovery recovery = Prepare(m_folder, m_storedFolder, files);
+  // Staged entries go with the database that names them: when the copy's project files hold
+  // nothing new and its save never replaced the stored database, they are of changes that never
+  // committed.
+  if (recovery.damage.empty() && recovery.projectFiles == 0 && !mark.version.empty() &&
+      mark.version == StoredVersion(m_storedFolder))
+    recovery.changed.clear();
   utWString_C text;
   // Without prompts nothing is decided: the copy waits for a run that can ask.
   if (!recovery.damage.empty() && prompts.tell) {

@@ -301,12 +301,21 @@ TEST_F(WorkingCopyTest, OnlyWholeAndNewerWorkIsOfferedAndADeclinedOfferIsNotRepe
        true, nullptr, "a ", true, u"not a plain file"},
       {"torn 0-byte tile in the stored project",
        [&tile](Recovering& r) {
+         // The killed save had stored the database before it came to the tiles.
+         fs::last_write_time(r.stored / "oxuser.poi", fs::last_write_time(r.stored / "oxuser.poi") + std::chrono::seconds(2));
          fs::create_directories(r.stored / "imagegrid" / "IMG_2065");
          std::ofstream(r.stored / "imagegrid" / "IMG_2065" / "image_1.jpg").flush();
          fs::create_directories(r.copy / "imagegrid" / "IMG_2065");
          std::ofstream(r.copy / "imagegrid" / "IMG_2065" / "image_1.jpg", std::ios::binary) << tile;
        },
        true, u"ended before", "a ", false, nullptr},
+      {"tiles of a commit that was torn",
+       [&tile](Recovering& r) {
+         TearCommit(r.copy / "oxuser.poi");
+         fs::create_directories(r.copy / "imagegrid" / "IMG_2066");
+         std::ofstream(r.copy / "imagegrid" / "IMG_2066" / "image_1.jpg", std::ios::binary) << tile;
+       },
+       true, nullptr, "a ", false, nullptr},
       {"linked attachment",
        [](Recovering& r) {
          AddRows(r.copy / "oxuser.poi", {"work"});
@@ -358,6 +367,8 @@ TEST_F(WorkingCopyTest, OnlyWholeAndNewerWorkIsOfferedAndADeclinedOfferIsNotRepe
                           "IMG_2065" / "image_1.jpg"),
             tile.size());
   EXPECT_FALSE(fs::exists(tempPath() / "linked attachment" / "ws" / "Trip" / "attachfile" / "letter.txt"));
+  EXPECT_FALSE(fs::exists(tempPath() / "tiles of a commit that was torn" / "ws" / "Trip" / "imagegrid" / "IMG_2066"))
+      << "no tile of changes that never committed";
 }
 
 TEST_F(WorkingCopyTest, WithoutPromptsACopyWaitsForARunThatCanAsk) {
