@@ -21,6 +21,9 @@ class CryptoLibrary {
   const CryptoModuleTable* table();
   // Why table() is null (the loader's message); empty when it is not.
   const std::string& error();
+  // The file the module was loaded from or, when it was not, the first place of the program's run
+  // path it was looked for in (the bare name without a run path).
+  const std::string& modulePath();
 
  private:
   CryptoLibrary() = default;
@@ -29,6 +32,7 @@ class CryptoLibrary {
   std::once_flag loaded_;
   const CryptoModuleTable* table_ = nullptr;
   std::string error_;
+  std::string path_;
 };
 
 // The bytes of a std::string, std::vector<uint8_t> or std::span of bytes, for a table function.

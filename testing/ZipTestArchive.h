@@ -11,14 +11,13 @@ namespace ziptest {
 
 struct Item {
   Item(std::string name, std::string data, bool deflate = true, unsigned long versionMadeBy = 20,
-       unsigned long externalAttributes = 0x20, std::string localExtra = {}, const char* password = nullptr)
+       unsigned long externalAttributes = 0x20, std::string localExtra = {})
       : name(std::move(name)),
         data(std::move(data)),
         deflate(deflate),
         versionMadeBy(versionMadeBy),
         externalAttributes(externalAttributes),
-        localExtra(std::move(localExtra)),
-        password(password) {}
+        localExtra(std::move(localExtra)) {}
 
   std::string name;  // stored as it stands (UTF-8)
   std::string data;
@@ -26,7 +25,6 @@ struct Item {
   unsigned long versionMadeBy;  // high byte: host (0 MS-DOS, 3 UNIX)
   unsigned long externalAttributes;
   std::string localExtra;
-  const char* password;
   unsigned long dosDate = 0x5A2C6000;  // 2025-01-12 12:00:00
 };
 
@@ -38,12 +36,10 @@ inline bool Write(const std::filesystem::path& file, const std::vector<Item>& it
     zip_fileinfo info{};
     info.dosDate = item.dosDate;
     info.external_fa = item.externalAttributes;
-    const unsigned long crc =
-        crc32(0, reinterpret_cast<const Bytef*>(item.data.data()), static_cast<uInt>(item.data.size()));
     ok = ok && zipOpenNewFileInZip4(zip, item.name.c_str(), &info, item.localExtra.data(),
                                     static_cast<uInt>(item.localExtra.size()), nullptr, 0, nullptr,
                                     item.deflate ? Z_DEFLATED : 0, item.deflate ? 9 : 0, 0, -MAX_WBITS, 8,
-                                    Z_DEFAULT_STRATEGY, item.password, crc, item.versionMadeBy, 0) == ZIP_OK;
+                                    Z_DEFAULT_STRATEGY, nullptr, 0, item.versionMadeBy, 0) == ZIP_OK;
     ok = ok && zipWriteInFileInZip(zip, item.data.data(), static_cast<unsigned>(item.data.size())) == ZIP_OK;
     ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
   }

@@ -75,6 +75,11 @@ int CShareAPI::ShortReply(const char* name, std::string& text) const {
 
 int CShareAPI::GetKey(std::string& key) { return ShortReply("get_key", key); }
 
+int CShareAPI::SigningKey(std::string& key) {
+  if (!CanSign()) return kNoSigning;
+  return GetKey(key);
+}
+
 int CShareAPI::GetVersion(std::string& version) { return ShortReply("get_version", version); }
 
 void CShareAPI::AddCredentials(CMultipartBody& body, const std::string& key) const {
@@ -84,7 +89,7 @@ void CShareAPI::AddCredentials(CMultipartBody& body, const std::string& key) con
 
 int CShareAPI::ForgetPassword(const std::u16string& email) {
   std::string key;
-  int result = GetKey(key);
+  int result = SigningKey(key);
   if (result != kOk) return result;
   if (email.empty()) return kMissingArgument;
   CMultipartBody body("myboundary");
@@ -98,7 +103,7 @@ int CShareAPI::CreateUser(const std::u16string& email, const std::u16string& pas
                           const std::u16string& name, int32_t location) {
   loggedIn_ = false;
   std::string key;
-  int result = GetKey(key);
+  int result = SigningKey(key);
   if (result != kOk) return result;
   if (email.empty() || password.empty() || name.empty()) return kMissingArgument;
   CMultipartBody body("myboundary");
@@ -122,7 +127,7 @@ int CShareAPI::CreateUser(const std::u16string& email, const std::u16string& pas
 int CShareAPI::Login(const std::u16string& email, const std::u16string& password) {
   loggedIn_ = false;
   std::string key;
-  int result = GetKey(key);
+  int result = SigningKey(key);
   if (result != kOk) return result;
   if (email.empty() || password.empty()) return kMissingArgument;
   CMultipartBody body("myboundary");
@@ -141,7 +146,7 @@ int CShareAPI::Login(const std::u16string& email, const std::u16string& password
 int CShareAPI::UpdateUser(const CUser& wanted) {
   if (!loggedIn_) return kNotLoggedIn;
   std::string key;
-  int result = GetKey(key);
+  int result = SigningKey(key);
   if (result != kOk) return result;
   CMultipartBody body("myboundary");
   body.AddField("user[password]", utf8(wanted.password));
@@ -156,7 +161,7 @@ int CShareAPI::UpdateUser(const CUser& wanted) {
 int CShareAPI::CallForUser(const char* name, const std::u16string* id, CXmlReply& reply) {
   if (!loggedIn_) return kNotLoggedIn;
   std::string key;
-  const int result = GetKey(key);
+  const int result = SigningKey(key);
   if (result != kOk) return result;
   CMultipartBody body("myboundary");
   if (id != nullptr) body.AddField("id", utf8(*id));
@@ -175,7 +180,7 @@ int CShareAPI::UploadProject(CProject& project, std::FILE* icon, std::FILE* pack
   if (!loggedIn_) return kNotLoggedIn;
   if (project.name.empty()) return kMissingArgument;
   std::string key;
-  int result = GetKey(key);
+  int result = SigningKey(key);
   CMultipartBody body("myboundary");
   if (result == kOk) {
     body.AddField("project[parent_id]", utf8(project.parent_id));
@@ -204,7 +209,7 @@ int CShareAPI::UploadProject(CProject& project, std::FILE* icon, std::FILE* pack
 int CShareAPI::UpdateProject(CProject& project, std::FILE* icon, std::FILE* package) {
   if (!loggedIn_) return kNotLoggedIn;
   std::string key;
-  int result = GetKey(key);
+  int result = SigningKey(key);
   if (result != kOk) return result;
   CMultipartBody body("myboundary");
   body.AddField("id", utf8(project.id));
@@ -258,7 +263,7 @@ int CShareAPI::DownloadIcon(const std::u16string& iconAddress, std::FILE* file) 
 int CShareAPI::DownloadProject(const std::u16string& packageAddress, std::FILE* file) {
   if (!loggedIn_) return kNotLoggedIn;
   std::string key;
-  const int result = GetKey(key);
+  const int result = SigningKey(key);
   if (result != kOk) return result;
   CMultipartBody body("myboundary");
   AddCredentials(body, key);
@@ -325,7 +330,7 @@ int CShareAPI::DeleteDownloadRecord(const std::u16string& projectId) {
 int CShareAPI::GetUserProjects(const std::u16string& userId, int& count, std::vector<CProject>& list) {
   if (!loggedIn_) return kNotLoggedIn;
   std::string key;
-  const int result = GetKey(key);
+  const int result = SigningKey(key);
   if (result != kOk) return result;
   CMultipartBody body("myboundary");
   body.AddField("uid", utf8(userId));

@@ -7,6 +7,8 @@
 
 #include <libxml/tree.h>
 
+#include "WebText.h"
+
 class CMultipartBody;
 class CXmlReply;
 
@@ -23,6 +25,8 @@ class CShareAPI {
   static constexpr int kBadReply = 3;
   static constexpr int kPortalRefused = 101;
   static constexpr int kNotLoggedIn = 200;
+  // A request that must be signed, when digests cannot be made (see SigningFailureText).
+  static constexpr int kNoSigning = kSigningUnavailable;
   // No connection, an empty reply, or no portal address configured.
   static constexpr int kNoConnection = 9999;
 
@@ -115,6 +119,8 @@ class CShareAPI {
                   std::vector<CProject>& list) const;
   // The key-like reply of get_key and get_version.
   int ShortReply(const char* name, std::string& text) const;
+  // The key for a request that is signed with it: kNoSigning at once when digests cannot be made.
+  int SigningKey(std::string& key);
   int Download(const std::u16string& address, const CMultipartBody& body, bool httpsOnly,
                std::FILE* file) const;
   // A call for the logged-in user: the login check, a key, the field id when given, uid and token.

@@ -2,6 +2,7 @@
 
 #include "CShareAPI.h"
 #include "CarvelloStrings.h"
+#include "WebText.h"
 
 namespace {
 
@@ -38,7 +39,10 @@ utWString_C ShareFailureText(uint32_t id, int32_t code) {
       text += unit;
     }
   }
-  if (const uint32_t reason = ReasonText(code)) {
+  if (code == CShareAPI::kNoSigning) {
+    text += u'\n';
+    text += SigningFailureText();
+  } else if (const uint32_t reason = ReasonText(code)) {
     const utWString_C words = LoadLangString(reason);
     text += u'\n';
     text.append(words.GetStr(), static_cast<size_t>(words.GetLength()));

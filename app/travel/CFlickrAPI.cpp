@@ -71,6 +71,7 @@ std::string CFlickrAPI::Signature(const std::string& secret, std::vector<Param> 
 int CFlickrAPI::Call(const std::vector<Param>& params, bool withToken, CXmlReply& reply) {
   const FlickrConfig config = readConfig();
   if (config.restAddress.empty()) return 2;
+  if (!CanSign()) return kSigningUnavailable;
   const std::string signature = Signature(config.secret, params);
   CGetMethod get(Utf8ToWide(config.restAddress + "?" + query(params) + "&api_sig=" + signature));
   if (withToken) get.SetHttpsOnly();
@@ -162,6 +163,7 @@ int CFlickrAPI::SetLocation(const std::u16string& photoId, double latitude, doub
 
 int CFlickrAPI::UploadPhoto(const std::u16string& path, const CUploadPhotoInfo& info, std::u16string& photoId,
                             std::u16string& imageAddress) {
+  if (!CanSign()) return kSigningUnavailable;
   const FlickrConfig config = readConfig();
   const std::string token = WideToUtf8(account_.token);
   const std::string title = WideToUtf8(info.title);

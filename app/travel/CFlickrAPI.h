@@ -22,7 +22,7 @@ struct FlickrSize_S {
 // and the three service addresses are settings (FlickrApiKey, FlickrSecret, FlickrRestAddress,
 // FlickrUploadAddress, FlickrWebAddress). Results: 0 success, 1 a failure status from the service,
 // 2 no reply or an unreadable one, 3 the photo cannot be read, 5 the size query failed, 6 setting
-// the location failed.
+// the location failed, 8 (kSigningUnavailable) nothing sent because requests cannot be signed.
 class CFlickrAPI {
  public:
   static constexpr int kMaxSizes = 8;

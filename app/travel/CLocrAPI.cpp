@@ -59,6 +59,7 @@ int CLocrAPI::CheckAccount() {
   std::string signature, token;
   // A configured service that gives no signature did not answer (offline, or a failing server).
   if (!IsConfigured()) return 1;
+  if (!CanSign()) return kSigningUnavailable;
   if (!GetApiSignature(signature)) return 2;
   MakeAuthToken(account_, signature, token);
   CGetMethod get(Utf8ToWide(
@@ -73,7 +74,7 @@ int CLocrAPI::CheckAccount() {
 int CLocrAPI::UploadPhoto(const std::u16string& path, const CUploadPhotoInfo& info) {
   // A check that could not reach the service is no verdict on the account.
   const int check = CheckAccount();
-  if (check == 7) return 7;
+  if (check == 7 || check == kSigningUnavailable) return check;
   if (check != 0) return 2;
   std::string signature, token;
   if (!GetApiSignature(signature)) return 2;

@@ -4,6 +4,7 @@
 
 #include "CRegistrySetting.h"
 #include "WayfarnStrings.h"
+#include "WebText.h"
 
 namespace {
 
@@ -78,8 +79,10 @@ bool LocrAccountMissing() {
 }
 
 std::u16string FlickrErrorText(int code) {
-  static constexpr uint32_t kTexts[] = {IDS_ERR_FLICKR_AUTH,   IDS_ERR_SERVER_NO_RESPONSE, IDS_ERR_OPEN_IMAGE,
-                                        IDS_ERR_FLICKR_UPLOAD, IDS_ERR_FLICKR_SIZE,        IDS_ERR_FLICKR_LOCATION};
+  if (code == kSigningUnavailable) return SigningFailureText();
+  static constexpr uint32_t kTexts[] = {IDS_ERR_FLICKR_AUTH, IDS_ERR_SERVER_NO_RESPONSE,
+                                        IDS_ERR_OPEN_IMAGE,  IDS_ERR_FLICKR_UPLOAD,
+                                        IDS_ERR_FLICKR_SIZE, IDS_ERR_FLICKR_LOCATION};
   if (code < 1 || code > 6) return {};
   return Text(LoadLangString(kTexts[code - 1]));
 }
@@ -91,9 +94,11 @@ std::u16string FlickrUploadErrorText(int code) {
 }
 
 std::u16string LocrErrorText(int code) {
-  static constexpr const char16_t* kTexts[] = {u"ERROR",         u"SERVER NO RESPONSE",   u"OPEN FILE FAILED",
-                                               u"UPLOAD FAILED", u"PHOTO GETSIZE FALIED", u"PHOTO LOCATION FAILED",
-                                               u"INVALID ACCOUNT"};
+  if (code == kSigningUnavailable) return SigningFailureText();
+  static constexpr const char16_t* kTexts[] = {
+      u"ERROR",          u"SERVER NO RESPONSE",   u"OPEN FILE FAILED",
+      u"UPLOAD FAILED",  u"PHOTO GETSIZE FALIED", u"PHOTO LOCATION FAILED",
+      u"INVALID ACCOUNT"};
   if (code < 1 || code > 7) return {};
   return kTexts[code - 1];
 }

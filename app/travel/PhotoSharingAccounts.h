@@ -21,7 +21,7 @@ bool FlickrAccountMissing();
 bool LocrAccountMissing();
 
 // The message of a Flickr or locr result code; empty for codes without one (0, 7 for Flickr,
-// above 7).
+// above 8). 8 (kSigningUnavailable) says why requests cannot be signed.
 std::u16string FlickrErrorText(int code);
 // The upload run's message: a failure status of the service means the upload failed.
 std::u16string FlickrUploadErrorText(int code);

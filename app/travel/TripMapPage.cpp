@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -108,9 +109,27 @@ MapPageNumbers_S NextTripMapPageNumbers() {
   return StepMapPageNumbers(counter, kPageFileCount);
 }
 
-QString TripMapPageFolder() {
-  static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/wayfarn-map-XXXXXX"));
-  return folder.isValid() ? folder.path() + u'/' : QString();
+std::unique_ptr<QTemporaryDir> MakeTripMapPageFolder(QString& error) {
+  error.clear();
+  const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+  for (const QString& parent : {QDir::tempPath(), cache}) {
+    if (parent.isEmpty()) continue;
+    const QString pattern = parent + QStringLiteral("/wayfarn-map-XXXXXX");
+    QDir().mkpath(parent);
+    auto folder = std::make_unique<QTemporaryDir>(pattern);
+    if (folder->isValid()) return folder;
+    if (!error.isEmpty()) error += u'\n';
+    error += QStringLiteral("Cannot make the folder %1: %2").arg(pattern, folder->errorString());
+  }
+  return nullptr;
+}
+
+QString TripMapPageFolder(QString* error) {
+  static std::unique_ptr<QTemporaryDir> folder;
+  QString reason;
+  if (!folder) folder = MakeTripMapPageFolder(reason);
+  if (error) *error = reason;
+  return folder ? folder->path() + u'/' : QString();
 }
 
 void CollectTripObjects(vrkProject_C* project, utList_C<vrkLine_C*>& lines, utList_C<vrkPOI_C*>& pois) {
@@ -164,7 +183,7 @@ std::unique_ptr<utJsonValue_C> TripMapInitOption(const TripMapPage_S& page) {
   return option;
 }
 
-QString WriteTripMapPage(const TripMapPage_S& page, bool* initWritten) {
+QString WriteTripMapPage(const TripMapPage_S& page, QString* scriptError) {
   if (page.pageFolder.isEmpty()) return QString();
   const MapPageNumbers_S numbers = NextTripMapPageNumbers();
   const QString pagePath = page.pageFolder + QStringLiteral("GMapV3TmpFile%1.htm").arg(numbers.page);
@@ -182,8 +201,10 @@ QString WriteTripMapPage(const TripMapPage_S& page, bool* initWritten) {
   for (const auto& photo : CPhotoManager::GetInstance().Photos())
     if (photo->GetFileRecord()) photos.AddTail(photo->GetFileRecord());
 
-  const bool written = WriteMapPageLanguageScript(initPath, page.languageIndex);
-  if (initWritten) *initWritten = written;
+  QString reason;
+  const bool written = WriteMapPageLanguageScript(initPath, page.languageIndex, &reason);
+  if (scriptError)
+    *scriptError = written ? QString() : QStringLiteral("Cannot write the file %1: %2").arg(initPath, reason);
 
   vrkProjExportHtml_C exporter(&options, &lines, &pois, &photos);
   HtmlPageParts_S& head = exporter.GetHeadParts();

@@ -9,6 +9,7 @@
 #include "PageFileNumbers.h"
 #include "utList.h"
 
+class QTemporaryDir;
 class utJsonValue_C;
 class vrkProject_C;
 struct vrkLine_C;
@@ -40,9 +41,13 @@ struct TripMapPage_S {
 // The numbers of the next page file and of its language script (0 to 4); each write takes one.
 MapPageNumbers_S NextTripMapPageNumbers();
 
-// The folder the pages of this run go to: made on first use, private to the user, removed at exit.
-// Empty when none could be made.
-QString TripMapPageFolder();
+// A new folder private to the user, in the system's temporary folder or, when none can be made
+// there, in the user's cache folder; null when neither works, with each folder and its reason in
+// error.
+std::unique_ptr<QTemporaryDir> MakeTripMapPageFolder(QString& error);
+// The folder the pages of this run go to: made on first use (tried again while it fails), removed at
+// exit. Empty when none could be made, with the reason in *error.
+QString TripMapPageFolder(QString* error = nullptr);
 // The Content-Security-Policy of the trip's map pages shown in the program: scripts and styles from
 // files and the page's own blocks, pictures from files, data: and the tile servers, nothing else.
 QString TripMapContentPolicy(const QString& tileUrl, const QString& physicalUrl);
@@ -51,8 +56,9 @@ QString TripMapContentPolicy(const QString& tileUrl, const QString& physicalUrl)
 std::unique_ptr<utJsonValue_C> TripMapInitOption(const TripMapPage_S& page);
 
 // Writes the language script and the page; the page's path on success, empty when the page could
-// not be written. initWritten tells whether the language script was written.
-QString WriteTripMapPage(const TripMapPage_S& page, bool* initWritten = nullptr);
+// not be written. *scriptError gets the file and the reason when the language script could not be
+// written (the page is written all the same), else it is emptied.
+QString WriteTripMapPage(const TripMapPage_S& page, QString* scriptError = nullptr);
 
 // The script arrays "appGenerateData" takes: the lines' and the placemarks' objects.
 QString TripLineArrayText(const utList_C<vrkLine_C*>& lines, bool china);

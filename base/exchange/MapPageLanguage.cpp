@@ -61,9 +61,13 @@ const char16_t* MapPageLanguageCode(int32_t index) {
   return kLanguages[static_cast<size_t>(InRange(index) ? index : 0)].second;
 }
 
-bool WriteMapPageLanguageScript(const QString& path, int32_t index) {
+bool WriteMapPageLanguageScript(const QString& path, int32_t index, QString* error) {
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  auto fail = [&] {
+    if (error) *error = file.errorString();
+    return false;
+  };
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail();
   const QString text =
       QStringLiteral("var gvoGMapLang = '") + QString::fromStdU16String(MapPageLanguageCode(index)) + QStringLiteral("';\n");
   QByteArray bytes("\xFF\xFE", 2);
@@ -71,5 +75,6 @@ bool WriteMapPageLanguageScript(const QString& path, int32_t index) {
     bytes.append(static_cast<char>(unit.unicode() & 0xFF));
     bytes.append(static_cast<char>(unit.unicode() >> 8));
   }
-  return file.write(bytes) == bytes.size();
+  if (file.write(bytes) != bytes.size() || !file.flush()) return fail();
+  return true;
 }

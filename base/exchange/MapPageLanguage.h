@@ -17,5 +17,5 @@ std::u16string MapPageLanguageScript(int32_t index);
 // "en", "zh-CN", ... for the index; "en" outside 0 to 11.
 const char16_t* MapPageLanguageCode(int32_t index);
 // Writes the page's language script "var gvoGMapLang = '<code>';" as UTF-16LE with a byte-order
-// mark; false when the file cannot be written.
-bool WriteMapPageLanguageScript(const QString& path, int32_t index);
+// mark; false when the file cannot be written, with the reason in *error.
+bool WriteMapPageLanguageScript(const QString& path, int32_t index, QString* error = nullptr);

@@ -13,11 +13,6 @@
 #include "FileSystem.h"
 #include "utUtf8Text.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <minizip/crypt.h>
-#pragma GCC diagnostic pop
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -196,6 +191,108 @@ void EnsureFolder(const std::u16string& root, std::u16string path) {
   fs::create_directories(ToPath(root + path), error);
 }
 
+// An entry under the traditional PKWARE encryption. The system's minizip is built without
+// decryption, so the entry is read raw, decrypted here and inflated when it is deflated. Never
+// gives more than the declared size; the CRC is checked once all of it has been read.
+class EncryptedEntry {
+ public:
+  ~EncryptedEntry() { End(); }
+
+  bool Active() const { return active_; }
+
+  // Reads the 12-byte header of the entry just opened raw; kUnzPassword when its last byte is not
+  // the check byte.
+  uint32_t Begin(unzFile zip, const std::string& password, uint8_t check, bool deflated, uLong crc,
+                 uint64_t size) {
+    End();
+    keys_ = {0x12345678, 0x23456789, 0x34567890};
+    for (char c : password) Update(static_cast<uint8_t>(c));
+    std::array<uint8_t, 12> header{};
+    if (unzReadCurrentFile(zip, header.data(), header.size()) != static_cast<int>(header.size())) {
+      return kUnzCorrupt;
+    }
+    for (uint8_t& byte : header) byte = Decode(byte);
+    if (header.back() != check) return kUnzPassword;
+    if (deflated) {
+      stream_ = z_stream{};
+      if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK) return kUnzNoAlloc;
+      inflating_ = true;
+      input_.resize(kCopyBufferSize);
+    }
+    expectedCrc_ = crc;
+    crc_ = crc32(0, nullptr, 0);
+    remaining_ = size;
+    active_ = true;
+    return kUnzOk;
+  }
+
+  // Bytes given (0 once all is read), or -1 when the data is damaged or ends early.
+  int Read(unzFile zip, uint8_t* out, unsigned room) {
+    const unsigned wanted = static_cast<unsigned>(std::min<uint64_t>(room, remaining_));
+    if (wanted == 0) return 0;
+    unsigned produced = 0;
+    if (!inflating_) {
+      const int got = unzReadCurrentFile(zip, out, wanted);
+      if (got <= 0) return -1;
+      for (int i = 0; i < got; ++i) out[i] = Decode(out[i]);
+      produced = static_cast<unsigned>(got);
+    } else {
+      stream_.next_out = out;
+      stream_.avail_out = wanted;
+      while (stream_.avail_out > 0) {
+        if (stream_.avail_in == 0) {
+          const int got = unzReadCurrentFile(zip, input_.data(), static_cast<unsigned>(input_.size()));
+          if (got <= 0) return -1;
+          for (int i = 0; i < got; ++i) input_[i] = Decode(input_[i]);
+          stream_.next_in = input_.data();
+          stream_.avail_in = static_cast<uInt>(got);
+        }
+        const int result = inflate(&stream_, Z_NO_FLUSH);
+        if (result == Z_STREAM_END) break;
+        if (result != Z_OK) return -1;
+      }
+      produced = wanted - stream_.avail_out;
+      if (produced == 0) return -1;
+    }
+    crc_ = crc32(crc_, out, produced);
+    remaining_ -= produced;
+    return static_cast<int>(produced);
+  }
+
+  bool Ended() const { return remaining_ == 0; }
+  bool CrcMatches() const { return crc_ == expectedCrc_; }
+
+  void End() {
+    if (inflating_) inflateEnd(&stream_);
+    inflating_ = false;
+    active_ = false;
+  }
+
+ private:
+  void Update(uint8_t plain) {
+    const z_crc_t* table = get_crc_table();
+    keys_[0] = table[(keys_[0] ^ plain) & 0xFF] ^ (keys_[0] >> 8);
+    keys_[1] = (keys_[1] + (keys_[0] & 0xFF)) * 134775813 + 1;
+    keys_[2] = table[(keys_[2] ^ (keys_[1] >> 24)) & 0xFF] ^ (keys_[2] >> 8);
+  }
+
+  uint8_t Decode(uint8_t cipher) {
+    const uint32_t t = (keys_[2] & 0xFFFF) | 2;
+    const uint8_t plain = static_cast<uint8_t>(cipher ^ ((t * (t ^ 1)) >> 8));
+    Update(plain);
+    return plain;
+  }
+
+  std::array<uint32_t, 3> keys_{};
+  z_stream stream_{};
+  bool inflating_ = false;
+  bool active_ = false;
+  std::vector<uint8_t> input_;
+  uLong crc_ = 0;
+  uLong expectedCrc_ = 0;
+  uint64_t remaining_ = 0;
+};
+
 }  // namespace
 
 // One open zip archive.
@@ -337,20 +434,19 @@ class UnzipReader_C {
       if (uint32_t code = OpenForReading(entry); code != kUnzOk) return code;
       streaming_ = index;
     }
-    const int got = room == 0 ? 0
-                              : unzReadCurrentFile(zip_, buffer,
-                                                   static_cast<unsigned>(std::min<size_t>(room, INT32_MAX)));
+    const int got =
+        room == 0 ? 0 : ReadData(buffer, static_cast<unsigned>(std::min<size_t>(room, INT32_MAX)));
     if (got > 0) {
       length = static_cast<size_t>(got);
-      if (unzeof(zip_)) {
-        const int closed = unzCloseCurrentFile(zip_);
+      if (DataEnded()) {
+        const int closed = CloseData();
         streaming_ = -1;
         return closed == UNZ_OK ? kUnzOk : kUnzCorrupt;
       }
       return kUnzMore;
     }
-    const bool atEnd = got == 0 && unzeof(zip_);
-    const int closed = unzCloseCurrentFile(zip_);
+    const bool atEnd = got == 0 && DataEnded();
+    const int closed = CloseData();
     streaming_ = -1;
     if (atEnd) return closed == UNZ_OK ? kUnzOk : kUnzCorrupt;
     return kUnzFlate;
@@ -358,7 +454,7 @@ class UnzipReader_C {
 
  private:
   void CloseStreaming() {
-    if (streaming_ >= 0) unzCloseCurrentFile(zip_);
+    if (streaming_ >= 0) CloseData();
     streaming_ = -1;
   }
 
@@ -436,28 +532,40 @@ class UnzipReader_C {
   // against the password.
   uint32_t OpenForReading(const UnzipEntry_S& entry) {
     if (uint32_t code = GoTo(entry.index); code != kUnzOk) return code;
-    const bool encrypted = (flag_ & 1) != 0;
-    if (encrypted) {
-      if (!hasPassword_) return kUnzPassword;
-      if (unzOpenCurrentFile3(zip_, nullptr, nullptr, 1, nullptr) != UNZ_OK) return kUnzCorrupt;
-      std::array<uint8_t, 12> header{};
-      const int got = unzReadCurrentFile(zip_, header.data(), header.size());
-      unzCloseCurrentFile(zip_);
-      if (got != static_cast<int>(header.size())) return kUnzCorrupt;
-      unsigned long keys[3];
-      std::array<unsigned long, 256> table;
-      std::copy(get_crc_table(), get_crc_table() + 256, table.begin());
-      init_keys(password_.c_str(), keys, table.data());
-      uint8_t last = 0;
-      for (uint8_t byte : header) last = static_cast<uint8_t>(zdecode(keys, table.data(), byte));
+    if (!(flag_ & 1)) return unzOpenCurrentFile(zip_) == UNZ_OK ? kUnzOk : kUnzCorrupt;
+    if (!hasPassword_) return kUnzPassword;
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(zip_, &method, &level, 1) != UNZ_OK) return kUnzCorrupt;
+    uint32_t code = kUnzFlate;
+    if (method == 0 || method == Z_DEFLATED) {
       const uint8_t check =
           (flag_ & 8) ? static_cast<uint8_t>(dosDate_ >> 8) : static_cast<uint8_t>(crc_ >> 24);
-      if (last != check) return kUnzPassword;
+      code = encrypted_.Begin(zip_, password_, check, method == Z_DEFLATED, crc_,
+                              static_cast<uint64_t>(entry.uncompressedSize));
     }
-    // The system's minizip is built without decryption: a right password still cannot be read.
-    if (encrypted) return kUnzFlate;
-    if (unzOpenCurrentFile(zip_) != UNZ_OK) return kUnzCorrupt;
-    return kUnzOk;
+    if (code != kUnzOk) {
+      unzCloseCurrentFile(zip_);
+      encrypted_.End();
+    }
+    return code;
+  }
+
+  // Reading the open entry: bytes given, 0 at its end, below 0 on a fault.
+  int ReadData(uint8_t* buffer, unsigned room) {
+    return encrypted_.Active() ? encrypted_.Read(zip_, buffer, room) : unzReadCurrentFile(zip_, buffer, room);
+  }
+
+  bool DataEnded() { return encrypted_.Active() ? encrypted_.Ended() : unzeof(zip_) != 0; }
+
+  // Closes the open entry; UNZ_CRCERROR when all of it was read and its CRC differs.
+  int CloseData() {
+    int closed = unzCloseCurrentFile(zip_);
+    if (encrypted_.Active()) {
+      if (closed == UNZ_OK && encrypted_.Ended() && !encrypted_.CrcMatches()) closed = UNZ_CRCERROR;
+      encrypted_.End();
+    }
+    return closed;
   }
 
   // Where an entry of the given destination lands; relative destinations must stay below the target
@@ -496,7 +604,7 @@ class UnzipReader_C {
     if (buffer_.empty()) buffer_.resize(kCopyBufferSize);
     uint32_t code = kUnzOk;
     for (;;) {
-      const int got = unzReadCurrentFile(zip_, buffer_.data(), static_cast<unsigned>(buffer_.size()));
+      const int got = ReadData(buffer_.data(), static_cast<unsigned>(buffer_.size()));
       if (got > 0) {
         if (!platform::writeFile(fd, buffer_.data(), static_cast<size_t>(got))) {
           code = kUnzWrite;
@@ -504,10 +612,10 @@ class UnzipReader_C {
         }
         continue;
       }
-      if (got < 0 || !unzeof(zip_)) code = kUnzFlate;
+      if (got < 0 || !DataEnded()) code = kUnzFlate;
       break;
     }
-    const int closed = unzCloseCurrentFile(zip_);
+    const int closed = CloseData();
     if (code == kUnzOk && closed != UNZ_OK) code = kUnzCorrupt;
     return code;
   }
@@ -522,6 +630,7 @@ class UnzipReader_C {
   uLong flag_ = 0;
   uLong crc_ = 0;
   uLong dosDate_ = 0;
+  EncryptedEntry encrypted_;
   std::string password_;
   bool hasPassword_ = false;
   std::vector<uint8_t> buffer_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CMD5.h"
+#include "CryptoLibrary.h"
 #include "utUnicode.h"
 #include "utUtf8Text.h"
 
@@ -13,6 +14,15 @@ std::string Md5Hex(std::string_view text) {
   md5.Update(text.data(), text.size());
   md5.Finalize();
   return md5.HexDigest();
+}
+
+bool CanSign() { return platform::CryptoLibrary::shared().table() != nullptr; }
+
+std::u16string SigningFailureText() {
+  platform::CryptoLibrary& crypto = platform::CryptoLibrary::shared();
+  if (crypto.table() != nullptr) return {};
+  return Utf8ToWide("The crypto module " + crypto.modulePath() + " could not be loaded (" + crypto.error() +
+                    "), so requests that must be signed cannot be sent. Reinstall the program.");
 }
 
 std::u16string Utf8ToWide(std::string_view utf8) {

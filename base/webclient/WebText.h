@@ -8,8 +8,16 @@
 // Texts of the web-service clients: wide (UTF-16) texts of the user interface, UTF-8 bytes on the
 // wire, and the digests the requests are signed with.
 
-// MD5 of the bytes as 32 lower-case hexadecimal digits.
+// MD5 of the bytes as 32 lower-case hexadecimal digits; empty when the crypto module is missing.
 std::string Md5Hex(std::string_view text);
+
+// The result of a request that must be signed when digests cannot be made (the crypto module did
+// not load); the services' clients return it before anything is sent.
+inline constexpr int kSigningUnavailable = 8;
+bool CanSign();
+// What the user is told for kSigningUnavailable: the module's path and the loader's reason; empty
+// when digests can be made.
+std::u16string SigningFailureText();
 
 // Decodes UTF-8 up to the first NUL; an ill-formed text gives "UTF Conversion Failure".
 std::u16string Utf8ToWide(std::string_view utf8);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "MapLanguage.h"
 #include "MapPageLanguage.h"
 #include "MapPageStatus.h"
+#include "ScopedEnv.h"
 #include "TravelProjectFixture.h"
 #include "TripMapPage.h"
 #include "utJsonValue.h"
@@ -97,6 +99,62 @@ TEST_F(TripMapPageTest, ThePageNamesItsEngineAndOnlyASelectedLine) {
   TripMapPage_S nowhere = Page();
   nowhere.pageFolder = QString::fromStdString((tempPath() / "missing" / "folder").string()) + u'/';
   EXPECT_TRUE(WriteTripMapPage(nowhere).isEmpty());
+}
+
+TEST_F(TripMapPageTest, ThePageFolderFallsBackToTheCacheFolderAndSaysWhyNot) {
+  // A file where a folder should be: nothing can be made below it.
+  const std::string blocked = temp().writeFile("blocked", "x").string();
+  const std::string cache = (tempPath() / "cache").string();
+  struct Case {
+    const char* name;
+    std::string tmp;
+    std::string cache;
+    const std::string* expectedParent;
+  };
+  const Case cases[] = {
+      {"temporary folder", tempPath().string(), blocked, nullptr},
+      {"cache folder", blocked, cache, &cache},
+      {"neither", blocked, blocked + "/cache", nullptr},
+  };
+  for (const Case& c : cases) {
+    testsupport::ScopedEnv tmp("TMPDIR", c.tmp);
+    testsupport::ScopedEnv xdg("XDG_CACHE_HOME", c.cache);
+    QString error;
+    const std::unique_ptr<QTemporaryDir> folder = MakeTripMapPageFolder(error);
+    if (c.tmp != blocked) {
+      ASSERT_TRUE(folder) << c.name;
+      EXPECT_EQ(fs::path(folder->path().toStdString()).parent_path(), fs::path(c.tmp)) << c.name;
+      EXPECT_TRUE(error.isEmpty()) << c.name;
+    } else if (c.expectedParent) {
+      ASSERT_TRUE(folder) << c.name;
+      EXPECT_EQ(fs::path(folder->path().toStdString()).parent_path(), fs::path(*c.expectedParent)) << c.name;
+      EXPECT_TRUE(error.contains(QString::fromStdString(blocked + "/wayfarn-map-")))
+          << c.name << error.toStdString();
+    } else {
+      EXPECT_FALSE(folder) << c.name;
+      EXPECT_TRUE(error.contains(QString::fromStdString(blocked + "/wayfarn-map-"))) << error.toStdString();
+      EXPECT_TRUE(error.contains(QString::fromStdString(blocked + "/cache/wayfarn-map-")))
+          << error.toStdString();
+    }
+  }
+}
+
+TEST_F(TripMapPageTest, AnUnwritableLanguageScriptIsToldAndThePageStillWritten) {
+  // Folders in the places of every language script the counter can name.
+  for (int n = 0; n < 5; ++n)
+    fs::create_directories(tempPath() / ("GMapV3InitFile" + std::to_string(n) + ".js"));
+  QString problem = QStringLiteral("stale");
+  const QString path = WriteTripMapPage(Page(), &problem);
+  EXPECT_FALSE(path.isEmpty());
+  EXPECT_TRUE(problem.startsWith(QStringLiteral("Cannot write the file ") +
+                                 QString::fromStdString(tempPath().string()) +
+                                 QStringLiteral("/GMapV3InitFile")))
+      << problem.toStdString();
+  EXPECT_GT(problem.indexOf(QStringLiteral(".js: ")), 0) << "with the reason: " << problem.toStdString();
+
+  for (int n = 0; n < 5; ++n) fs::remove(tempPath() / ("GMapV3InitFile" + std::to_string(n) + ".js"));
+  EXPECT_FALSE(WriteTripMapPage(Page(), &problem).isEmpty());
+  EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
 }
 
 TEST_F(TripMapPageTest, ThePhysicalMapTakesTheSecondTileAddressOfTheSettings) {

@@ -7,6 +7,7 @@
 
 #include "FileSystem.h"
 #include "TempDir.h"
+#include "ZipFile.h"
 #include "ZipTestArchive.h"
 #include "utUtf8Text.h"
 
@@ -22,6 +23,22 @@ class UnzipReaderTest : public testsupport::TempDirTest {
     const fs::path file = tempPath() / "test.zip";
     EXPECT_TRUE(ziptest::Write(file, items));
     return UnzipOpenPath(utFromUtf8(file.string()).c_str(), password);
+  }
+
+  // An archive of the framework's writer, whose entries it encrypts with the password.
+  fs::path MakeEncrypted(const std::vector<std::pair<std::string, std::string>>& entries,
+                         const char* password, bool deflate, const std::string& name = "encrypted.zip") {
+    const fs::path file = tempPath() / name;
+    ZipFile_S* zip = nullptr;
+    EXPECT_EQ(ZipCreateFileA(&zip, file.c_str(), password), 0);
+    if (deflate) {
+      EXPECT_EQ(ZipOptions(zip, kZipOptionDeflate), 0);
+    }
+    for (const auto& [entry, data] : entries) {
+      EXPECT_EQ(ZipAddBufferA(zip, entry.c_str(), data.data(), data.size()), 0);
+    }
+    EXPECT_EQ(ZipClose(zip), 0);
+    return file;
   }
 };
 
@@ -246,36 +263,112 @@ TEST_F(UnzipReaderTest, HostileEntriesAreRefused) {
 }
 
 TEST_F(UnzipReaderTest, DamagedDataLeavesNoFile) {
-  const fs::path file = tempPath() / "test.zip";
-  ASSERT_TRUE(ziptest::Write(file, {{"data.txt", std::string(5000, 'q') + "end", false}}));
-  std::string bytes = testsupport::TempDir::readFile(file);
-  const size_t at = bytes.find("qqqq");
-  ASSERT_NE(at, std::string::npos);
-  bytes[at + 100] = 'X';
-  const fs::path damaged = temp().writeFile("damaged.zip", bytes);
-  UnzipHandle_S* zip = UnzipOpenPath(utFromUtf8(damaged.string()).c_str(), nullptr);
-  ASSERT_NE(zip, nullptr);
-  UnzipSetTargetFolder(zip, utFromUtf8(tempPath().string()).c_str());
-  EXPECT_EQ(UnzipExtractToPath(zip, 0, u"data.txt"), kUnzCorrupt);
-  EXPECT_FALSE(fs::exists(tempPath() / "data.txt"));
-  UnzipCloseHandle(zip);
+  // One flipped data byte, in a plain and in an encrypted entry: the CRC catches both.
+  const std::string data = std::string(5000, 'q') + "end";
+  for (const char* password : {static_cast<const char*>(nullptr), "pw"}) {
+    const fs::path file = tempPath() / "test.zip";
+    if (password) {
+      MakeEncrypted({{"data.txt", data}}, password, false, "test.zip");
+    } else {
+      ASSERT_TRUE(ziptest::Write(file, {{"data.txt", data, false}}));
+    }
+    std::string bytes = testsupport::TempDir::readFile(file);
+    auto word = [&](size_t at) {
+      return static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8;
+    };
+    // Past the first local header, its name and extra field, and the encryption header.
+    const size_t at = 30 + word(26) + word(28) + (password ? 12 : 0) + 100;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
+    const fs::path damaged = temp().writeFile("damaged.zip", bytes);
+    UnzipHandle_S* zip = UnzipOpenPath(utFromUtf8(damaged.string()).c_str(), password);
+    ASSERT_NE(zip, nullptr);
+    UnzipSetTargetFolder(zip, utFromUtf8(tempPath().string()).c_str());
+    EXPECT_EQ(UnzipExtractToPath(zip, 0, u"data.txt"), kUnzCorrupt) << (password ? "encrypted" : "plain");
+    EXPECT_FALSE(fs::exists(tempPath() / "data.txt"));
+    UnzipCloseHandle(zip);
+  }
 }
 
 TEST_F(UnzipReaderTest, WrongPasswordIsRefused) {
-  // The writer's encryption header is checked against the password before any data is read.
-  UnzipHandle_S* zip = Make({{"secret.txt", "classified", true, 20, 0x20, "", "right"}}, "wrong");
+  // The encryption header is checked against the password before any data is read.
+  const fs::path file = MakeEncrypted({{"secret.txt", "classified"}}, "right", true);
+  for (const char* password : {"wrong", "", "righ"}) {
+    UnzipHandle_S* zip = UnzipOpenPath(utFromUtf8(file.string()).c_str(), password);
+    ASSERT_NE(zip, nullptr);
+    char buffer[64];
+    size_t length = sizeof buffer;
+    EXPECT_EQ(UnzipExtractToMemory(zip, 0, buffer, &length), kUnzPassword) << password;
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(UnzipExtractToPath(zip, 0, Path("secret.txt").c_str()), kUnzPassword) << password;
+    EXPECT_FALSE(fs::exists(tempPath() / "secret.txt"));
+    UnzipCloseHandle(zip);
+  }
+  UnzipHandle_S* zip = UnzipOpenPath(utFromUtf8(file.string()).c_str(), nullptr);
   ASSERT_NE(zip, nullptr);
   char buffer[64];
   size_t length = sizeof buffer;
-  EXPECT_EQ(UnzipExtractToMemory(zip, 0, buffer, &length), kUnzPassword);
-  EXPECT_EQ(length, 0u);
-  EXPECT_EQ(UnzipExtractToPath(zip, 0, Path("secret.txt").c_str()), kUnzPassword);
-  EXPECT_FALSE(fs::exists(tempPath() / "secret.txt"));
-  UnzipCloseHandle(zip);
-  zip = UnzipOpenPath(Path("test.zip").c_str(), nullptr);
-  ASSERT_NE(zip, nullptr);
   EXPECT_EQ(UnzipExtractToMemory(zip, 0, buffer, &length), kUnzPassword) << "no password given";
   UnzipCloseHandle(zip);
+}
+
+TEST_F(UnzipReaderTest, RightPasswordDecryptsEntries) {
+  // Stored and deflated entries come back whole, to memory in small pieces and to a file.
+  const std::string text =
+      "Trip notes: 42 km along the shore, 37 km back through the hills. " + std::string(300, 'x');
+  for (bool deflate : {false, true}) {
+    const fs::path file = MakeEncrypted({{"notes.txt", text}, {"short.txt", "GPX"}}, "right", deflate);
+    UnzipHandle_S* zip = UnzipOpenPath(utFromUtf8(file.string()).c_str(), "right");
+    ASSERT_NE(zip, nullptr);
+    UnzipSetTargetFolder(zip, utFromUtf8(tempPath().string()).c_str());
+    for (int32_t index = 0; index < 2; ++index) {
+      UnzipEntry_S entry;
+      ASSERT_EQ(UnzipGetEntry(zip, index, &entry), kUnzOk);
+      const std::string expected = index == 0 ? text : "GPX";
+      const std::string where = utToUtf8(entry.name) + (deflate ? " deflated" : " stored");
+      std::string got;
+      char piece[50];
+      uint32_t code = kUnzMore;
+      while (code == kUnzMore) {
+        size_t length = sizeof piece;
+        code = UnzipExtractToMemory(zip, index, piece, &length);
+        got.append(piece, length);
+      }
+      EXPECT_EQ(code, kUnzOk) << where;
+      EXPECT_EQ(got, expected) << where;
+      ASSERT_EQ(UnzipExtractToPath(zip, index, entry.name.c_str()), kUnzOk) << where;
+      EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / utToUtf8(entry.name)), expected) << where;
+    }
+    UnzipCloseHandle(zip);
+  }
+}
+
+TEST_F(UnzipReaderTest, ArchiveOfAnotherWriterDecrypts) {
+  // Made by Info-ZIP's "zip -P coast-2024": data descriptors, so the check byte is the time's.
+  const std::u16string file = utFromUtf8(testsupport::testData("info_zip_encrypted.zip").string());
+  struct Case {
+    const char* password;
+    uint32_t code;
+  };
+  const Case cases[] = {{"coast-2024", kUnzOk}, {"coast-2023", kUnzPassword}, {"", kUnzPassword}};
+  for (const Case& c : cases) {
+    UnzipHandle_S* zip = UnzipOpenPath(file.c_str(), c.password);
+    ASSERT_NE(zip, nullptr);
+    int32_t index = -1;
+    ASSERT_EQ(UnzipLocateEntry(zip, u"notes.txt", false, &index, nullptr), kUnzOk);
+    char buffer[512];
+    size_t length = sizeof buffer;
+    EXPECT_EQ(UnzipExtractToMemory(zip, index, buffer, &length), c.code) << c.password;
+    if (c.code == kUnzOk) {
+      EXPECT_EQ(std::string(buffer, length),
+                "Trip to the coast, day one: 42 km along the shore.\n"
+                "Trip to the coast, day two: 37 km along the shore.\n");
+      ASSERT_EQ(UnzipLocateEntry(zip, u"short.txt", false, &index, nullptr), kUnzOk);
+      length = sizeof buffer;
+      EXPECT_EQ(UnzipExtractToMemory(zip, index, buffer, &length), kUnzOk);
+      EXPECT_EQ(std::string(buffer, length), "GPX");
+    }
+    UnzipCloseHandle(zip);
+  }
 }
 
 }  // namespace

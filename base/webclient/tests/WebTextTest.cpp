@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
+
+#include "CryptoLibrary.h"
 
 namespace {
 
@@ -74,6 +77,17 @@ TEST(WebTextTest, ReadDecimal) {
   EXPECT_EQ(ReadDecimal64("-9223372036854775808"), INT64_MIN);
   EXPECT_EQ(ReadDecimal64("9223372036854775808"), INT64_MAX);
   EXPECT_EQ(ReadDecimal64("-99999999999999999999"), INT64_MIN);
+}
+
+TEST(WebTextTest, SigningWithTheModuleLoaded) {
+  // The other side, the module missing, is in the nocrypto tests.
+  EXPECT_TRUE(CanSign());
+  EXPECT_EQ(SigningFailureText(), u"");
+  EXPECT_EQ(Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+  const std::filesystem::path module = platform::CryptoLibrary::shared().modulePath();
+  EXPECT_TRUE(module.is_absolute()) << module;
+  EXPECT_EQ(module.filename(), "libsuite_crypto.so");
+  EXPECT_TRUE(std::filesystem::exists(module)) << module;
 }
 
 }  // namespace

@@ -358,7 +358,11 @@ void CCalendarCtrl::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
       }
-      if (m_selection.ToggleFocus()) update();
+      {
+        int row = 0, column = 0;
+        FocusCell(row, column);
+        if (m_selection.ToggleDay(CellDate(row, column))) update();
+      }
       return;
     case Qt::Key_Left:
     case Qt::Key_Up:
@@ -385,6 +389,8 @@ void CCalendarCtrl::keyReleaseEvent(QKeyEvent* event) {
   QWidget::keyReleaseEvent(event);
 }
 
+// A key released after the focus has moved on would otherwise hold the notification back until the
+// next release here.
 void CCalendarCtrl::focusOutEvent(QFocusEvent* event) {
   m_busy = false;
   QWidget::focusOutEvent(event);

@@ -52,10 +52,10 @@ bool CalendarSelection::CtrlClick(const QDate& day) {
   return true;
 }
 
-bool CalendarSelection::ToggleFocus() {
+bool CalendarSelection::ToggleDay(const QDate& day) {
   m_changed = true;
-  if (!m_focus || !IsUsable(DayOfKey(m_focus))) return false;
-  Toggle(m_focus);
+  if (!IsUsable(day)) return false;
+  Toggle(KeyOf(day));
   return true;
 }
 

@@ -38,8 +38,9 @@ class CalendarSelection {
   // a plain selection also keeps the old focus day). Ends a running drag. False when nothing
   // else changed (an unusable or no day).
   bool CtrlClick(const QDate& day);
-  // Space with Ctrl alone: the focus day joins or leaves the set. False for an unusable focus.
-  bool ToggleFocus();
+  // Space with Ctrl alone: the day of the focus cell (the window's top-left day when the focus day
+  // is not shown) joins or leaves the set. False for an unusable day.
+  bool ToggleDay(const QDate& day);
   // A key move from the focus day to the target day (already worked out by the window); ctrl and
   // shift as held. False when the focus day is not usable (nothing changes).
   bool MoveFocus(const QDate& target, bool ctrl, bool shift);

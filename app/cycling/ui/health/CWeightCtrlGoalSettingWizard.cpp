@@ -75,6 +75,18 @@ void CWeightCtrlGoalSettingWizard::accept() {
   QWizard::accept();
 }
 
+void CWeightCtrlGoalSettingWizard::SetWeightUnit(int32_t unit) {
+  m_weightUnit = unit;
+  CRegistrySetting::g_SetWeightUnit(unit);
+  duUnits_C::Instance().SetWeightUnit(unit);
+}
+
+void CWeightCtrlGoalSettingWizard::SetHeightUnit(int32_t unit) {
+  m_heightUnit = unit;
+  CRegistrySetting::g_SetHeightUnit(unit);
+  duUnits_C::Instance().SetHeightUnit(unit);
+}
+
 void CWeightCtrlGoalSettingWizard::OnFinish() {
   CSportUser* user = CSportDB::Instance().GetActiveUser();
   if (!user) return;
@@ -95,10 +107,6 @@ void CWeightCtrlGoalSettingWizard::OnFinish() {
     else if (kind == CSportGoal::kByWeeklyLoss) goal.SetScheduleByWeeklyLoss(weekly);
     else if (kind == CSportGoal::kByWeeks) goal.SetScheduleByWeeks(weeks);
     else goal.SetScheduleByDate(date);
-    CRegistrySetting::g_SetWeightUnit(m_weightUnit);
-    CRegistrySetting::g_SetHeightUnit(m_heightUnit);
-    duUnits_C::Instance().SetWeightUnit(m_weightUnit);
-    duUnits_C::Instance().SetHeightUnit(m_heightUnit);
   }
   if (m_mode == 0 || m_mode == 2) m_workout->WriteGoals(goal);
   SportDataChange_S change;

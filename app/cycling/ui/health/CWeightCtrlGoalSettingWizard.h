@@ -42,12 +42,13 @@ class CWeightCtrlGoalSettingWizard : public QWizard {
   CWeightCtrlGoalSettingFitnessGoalPage1* GetFitnessGoalPage1() const { return m_goal1; }
   CWeightCtrlGoalSettingExerciseGoalSetting* GetWorkoutPlanPage() const { return m_workout; }
 
-  // The weight and height units the pages show (0 kg / cm, 1 pounds / feet and inches); the
-  // personal page changes them, Finish writes them into the settings.
+  // The weight and height units the pages show (0 kg / cm, 1 pounds / feet and inches). The
+  // personal page changes them, and each change goes into the settings and the unit system at
+  // once; it stays when the wizard is cancelled.
   int32_t GetWeightUnit() const { return m_weightUnit; }
   int32_t GetHeightUnit() const { return m_heightUnit; }
-  void SetWeightUnit(int32_t unit) { m_weightUnit = unit; }
-  void SetHeightUnit(int32_t unit) { m_heightUnit = unit; }
+  void SetWeightUnit(int32_t unit);
+  void SetHeightUnit(int32_t unit);
 
   // Applies the current page's buttons.
   void ApplyButtons();

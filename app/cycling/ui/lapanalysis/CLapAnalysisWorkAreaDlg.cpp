@@ -382,6 +382,7 @@ void CLapAnalysisWorkAreaDlg::OnUpdateLapInfo() {
     const int32_t unit = CRegistrySetting::g_GetDistanceUnit();
     if (unit == 1) km *= kKmPerMile;
     if (unit == 2) km *= kKmPerNauticalMile;
+    // Kept apart from the stored value: a length of 0 or below would make a lap of every point.
     if (!(km > 0.0)) {
       UpdateOptionControls();
       return;
@@ -390,12 +391,8 @@ void CLapAnalysisWorkAreaDlg::OnUpdateLapInfo() {
   } else if (mode == 1) {
     const QString text = m_timeEdit->text();
     if (text.isEmpty()) return;
-    const int32_t minutes = utWtoi(Utf16(text));
-    if (minutes <= 0) {
-      UpdateOptionControls();
-      return;
-    }
-    CRegistrySetting::g_SetLapAnalysisByTimeValue(minutes);
+    // Stored as read, 0 for no number; the analysis counts a duration below 1 as 1 minute.
+    CRegistrySetting::g_SetLapAnalysisByTimeValue(utWtoi(Utf16(text)));
   }
   SelectEntry(FillLapList());
   m_lapInfo->ShowLapInfo(m_track);

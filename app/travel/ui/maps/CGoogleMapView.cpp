@@ -13,10 +13,12 @@
 #include "MapLanguage.h"
 #include "MapTileServer.h"
 #include "MapZoomModel.h"
+#include "TravelStartup.h"
 #include "TripMapPage.h"
 #include "WaitCursor.h"
 #include "WayfarnHubCodes.h"
 #include "WorkspaceMgr.h"
+#include "XMessageBox.h"
 #include "duChinaOffset.h"
 #include "utWString.h"
 #include "vrkObj.h"
@@ -134,7 +136,9 @@ void CGoogleMapView::WritePage() {
   TripMapPage_S page;
   page.programFolder = QString::fromStdU16String(WorkspaceMgr::Instance().GetProgramFolder().GetStr());
   if (!page.programFolder.isEmpty() && !page.programFolder.endsWith(u'/')) page.programFolder += u'/';
-  page.pageFolder = TripMapPageFolder();
+  QString problem;
+  page.pageFolder = TripMapPageFolder(&problem);
+  if (page.pageFolder.isEmpty()) return ShowPageProblem(problem);
   page.photoFolder = QString::fromStdU16String(CPhotoManager::GetInstance().GetWorkFolder());
   page.status = m_strStatus;
   page.selectedLineId = m_pSelLine ? m_pSelLine->GetID() : 0;
@@ -148,11 +152,19 @@ void CGoogleMapView::WritePage() {
   page.languageIndex = GetMapLanguageIndex();
   page.tiles = MapTileServer::FromSettings();
   page.project = ActiveProject();
-  const QString path = WriteTripMapPage(page);
+  const QString path = WriteTripMapPage(page, &problem);
+  if (!problem.isEmpty()) ShowPageProblem(problem);
   if (path.isEmpty()) return;
   m_pageFile = path;
   Navigate(QUrl::fromLocalFile(path).toString());
   m_strStatus.clear();
+}
+
+void CGoogleMapView::ShowPageProblem(const QString& text) {
+  XMessageBox(
+      GetControl(),
+      (QStringLiteral("The map page cannot be shown as it should.\n") + text).toStdU16String().c_str(),
+      kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);
 }
 
 QStringList CGoogleMapView::MarkerArgs(vrkPOI_C* poi) const {

@@ -100,6 +100,8 @@ class CGoogleMapView : public oxWebBrowser {
   void ReloadOrShow(vrkPOI_C* selected);
 
   void WritePage();
+  // Tells the user why the page is missing or incomplete (a folder or file and the reason).
+  void ShowPageProblem(const QString& text);
   void SendZoom(double latitude, double longitude, int32_t zoom);
   // The page's arguments of one placemark: its object and the table of its icon.
   QStringList MarkerArgs(vrkPOI_C* poi) const;

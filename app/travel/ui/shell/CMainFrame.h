@@ -113,6 +113,9 @@ class CMainFrame : public QMainWindow {
  protected:
   // The save prompt first; Cancel keeps the window open.
   void closeEvent(QCloseEvent* event) override;
+  // Local files may be dropped on the frame; each goes to the document as an opened file.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // kMapWindow rows run the map window's command of the same work, enabled as it says.

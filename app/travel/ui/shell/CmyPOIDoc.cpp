@@ -261,6 +261,12 @@ bool CmyPOIDoc::SaveIfModified() {
   return true;
 }
 
+bool CmyPOIDoc::OpenDroppedFile(const QString& path) {
+  if (!SaveModified()) return false;
+  SetPathName(path);
+  return true;
+}
+
 utWString_C CmyPOIDoc::NewProjectName() const {
   const utWString_C base = LoadLangString(IDS_UNTITLED);
   utWString_C name = base;

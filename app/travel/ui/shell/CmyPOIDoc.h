@@ -49,6 +49,13 @@ class CmyPOIDoc : public QObject, public WorkspaceMgr::Document_V, public Travel
   bool SaveModified();
   // The prompt, then the flag cleared; false after Cancel.
   bool SaveIfModified();
+  // The document's path name: the text given, kept as it is; no file is read from it.
+  void SetPathName(const QString& path) { m_pathName = path; }
+  const QString& GetPathName() const { return m_pathName; }
+  // A file dropped on the main frame takes the document-open path: the save prompt, then the file
+  // becomes the path name. Trips are opened by the project commands, not by this. False after
+  // Cancel.
+  bool OpenDroppedFile(const QString& path);
   // "Untitled", else the first free "Untitled_<n>" of the workspace.
   utWString_C NewProjectName() const;
 
@@ -78,5 +85,6 @@ class CmyPOIDoc : public QObject, public WorkspaceMgr::Document_V, public Travel
   Ask m_ask;
   bool m_modified = false;
   utWString_C m_title;
+  QString m_pathName;
   int32_t m_hubId = 0;
 };

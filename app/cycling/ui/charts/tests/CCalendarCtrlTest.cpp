@@ -90,6 +90,14 @@ TEST_F(CCalendarCtrlTest, CtrlSpaceTogglesTheFocusDayAndArrowsMoveIt) {
   // An empty set leaves the range again.
   QTest::keyClick(&calendar, Qt::Key_Space, Qt::ControlModifier);
   EXPECT_EQ(calendar.GetSelectedDates(), (std::vector<QDate>{calendar.CellDate(1, 6), calendar.CellDate(2, 0)}));
+  // With the focus day scrolled out of view, the top-left day is toggled.
+  const QDate focus = calendar.Selection().Focus();
+  calendar.SetCurrentDate(calendar.TopDate().addDays(35), false);
+  QTest::keyClick(&calendar, Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(calendar.GetSelectedDates(), std::vector<QDate>{calendar.CellDate(0, 0)});
+  EXPECT_EQ(calendar.Selection().Focus(), focus);
+  QTest::keyClick(&calendar, Qt::Key_Space, Qt::ControlModifier);
+  calendar.SetCurrentDate(focus, true);
   // Down from the last row scrolls a week.
   const QDate top = calendar.TopDate();
   const int position = calendar.ScrollPosition();

@@ -48,9 +48,9 @@ TEST(CalendarSelectionTest, TheFirstCtrlClickAfterAPlainSelectionGivesTwoDaysInD
 TEST(CalendarSelectionTest, SpaceTogglesTheFocusDayAndTheSetStopsAt42) {
   CalendarSelection selection;
   selection.SelectDay(kDay);
-  ASSERT_TRUE(selection.ToggleFocus());
+  ASSERT_TRUE(selection.ToggleDay(selection.Focus()));
   EXPECT_EQ(selection.SetSize(), 1u);
-  ASSERT_TRUE(selection.ToggleFocus());
+  ASSERT_TRUE(selection.ToggleDay(selection.Focus()));
   EXPECT_EQ(selection.SetSize(), 0u);
   for (int i = 1; i <= 50; ++i) selection.CtrlClick(kDay.addDays(2 * i));
   EXPECT_EQ(selection.SetSize(), 42u);
@@ -103,7 +103,7 @@ TEST(CalendarSelectionTest, KeyMovesWithShiftExtendAndWithCtrlStartASet) {
   selection.MoveFocus(kDay.addDays(3), true, false);
   EXPECT_EQ(selection.SelectedDates(), std::vector<QDate>{kDay}) << "the anchor starts the set";
   EXPECT_EQ(selection.Toggled(), kDay.addDays(3));
-  selection.ToggleFocus();
+  selection.ToggleDay(selection.Focus());
   EXPECT_EQ(selection.SelectedDates(), (std::vector<QDate>{kDay, kDay.addDays(3)}));
 }
 

@@ -125,7 +125,7 @@ TEST_F(WeightCtrlWindowsTest, FinishWithoutEditsKeepsEveryStoredValueInEveryUnit
   EXPECT_EQ(DataChanges(), 2);
 }
 
-TEST_F(WeightCtrlWindowsTest, AUnitSwitchConvertsTheShownValuesAndCancelLeavesTheSettings) {
+TEST_F(WeightCtrlWindowsTest, AUnitSwitchConvertsTheShownValuesAndIsWrittenAtOnce) {
   GiveGoals();
   CWeightCtrlGoalSettingWizard wizard(QStringLiteral("wizard"));
   wizard.SetMode(1);
@@ -135,6 +135,8 @@ TEST_F(WeightCtrlWindowsTest, AUnitSwitchConvertsTheShownValuesAndCancelLeavesTh
   EXPECT_FALSE(wizard.button(QWizard::BackButton)->isEnabled());
   EXPECT_EQ(p->HeightEdit()->text(), QStringLiteral("180"));
   p->HeightUnitList()->setCurrentIndex(1);
+  EXPECT_EQ(CRegistrySetting::g_GetHeightUnit(), 1);
+  EXPECT_EQ(CRegistrySetting::g_GetWeightUnit(), 0);
   EXPECT_EQ(p->HeightEdit()->text(), QStringLiteral("5"));
   EXPECT_EQ(p->InchesEdit()->text(), QStringLiteral("10.9"));
   EXPECT_DOUBLE_EQ(p->GetHeightCm(), 180);
@@ -143,9 +145,11 @@ TEST_F(WeightCtrlWindowsTest, AUnitSwitchConvertsTheShownValuesAndCancelLeavesTh
   EXPECT_DOUBLE_EQ(p->GetStartWeightKg(), 82.3);
   p->StartWeightEdit()->setText(QStringLiteral("176.4"));
   EXPECT_NEAR(p->GetStartWeightKg(), 176.4 / 2.20462262185, 1e-9);
+  EXPECT_EQ(CRegistrySetting::g_GetWeightUnit(), 1);
+  // Cancelling keeps the units chosen, and nothing else of the wizard.
   wizard.reject();
-  EXPECT_EQ(CRegistrySetting::g_GetHeightUnit(), 0);
-  EXPECT_EQ(CRegistrySetting::g_GetWeightUnit(), 0);
+  EXPECT_EQ(CRegistrySetting::g_GetHeightUnit(), 1);
+  EXPECT_EQ(CRegistrySetting::g_GetWeightUnit(), 1);
   EXPECT_EQ(DataChanges(), 0);
 }
 

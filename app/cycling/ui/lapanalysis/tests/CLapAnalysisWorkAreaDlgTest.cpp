@@ -66,7 +66,9 @@ TEST_F(CLapAnalysisWorkAreaDlgTest, TypedLapLengthsInDisplayUnitsAndRefusedValue
     int32_t minutes;
   } cases[] = {
       {1, 0, "1.0", 1.609, 1}, {2, 0, "1.0", 1.852, 1}, {0, 0, "0", 1.852, 1},
-      {0, 0, "abc", 1.852, 1}, {0, 1, "2.5", 1.852, 2}, {0, 1, "0", 1.852, 2},
+      {0, 0, "abc", 1.852, 1}, {0, 1, "2.5", 1.852, 2},
+      // A duration is stored as read, 0 for no number; the laps are then one minute long.
+      {0, 1, "0", 1.852, 0},   {0, 1, "abc", 1.852, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -78,11 +80,10 @@ TEST_F(CLapAnalysisWorkAreaDlgTest, TypedLapLengthsInDisplayUnitsAndRefusedValue
     area->updateButton()->click();
     EXPECT_NEAR(CRegistrySetting::g_GetLapAnalysisByDistValue(), c.km, 0.001);
     EXPECT_EQ(CRegistrySetting::g_GetLapAnalysisByTimeValue(), c.minutes);
-    const bool refused = QByteArray(c.typed) == "0" || QByteArray(c.typed) == "abc";
+    const bool refused = c.mode == 0 && (QByteArray(c.typed) == "0" || QByteArray(c.typed) == "abc");
     if (refused) {
       EXPECT_EQ(area->lapList()->count(), before);
-      EXPECT_EQ(c.mode == 0 ? area->distanceEdit()->text() : area->timeEdit()->text(),
-                c.mode == 0 ? QStringLiteral("1.9") : QStringLiteral("2"));
+      EXPECT_EQ(area->distanceEdit()->text(), QStringLiteral("1.9"));
     } else {
       EXPECT_GT(area->lapList()->count(), 0);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include <QStringList>
@@ -9,6 +10,7 @@
 #include "CommandFixture.h"
 #include "MapZoomModel.h"
 #include "RecordingMapView.h"
+#include "TripMapPage.h"
 #include "WayfarnHubCodes.h"
 #include "vrkLinkOps.h"
 #include "vrkPOIOps.h"
@@ -117,6 +119,27 @@ TEST_F(CGoogleMapViewTest, HubMessagesBecomePageCalls) {
   view_.calls.clear();
   Send(kHubMapViewChanged, far);
   EXPECT_EQ(view_.calls, QStringList{QStringLiteral("wndZoomTo(25.00000000|121.00000000|20)")});
+}
+
+TEST_F(CGoogleMapViewTest, AnUnwritableLanguageScriptIsToldAndThePageStillShown) {
+  namespace fs = std::filesystem;
+  const QString folder = TripMapPageFolder();
+  ASSERT_FALSE(folder.isEmpty());
+  // Folders in the places of every language script the counter can name.
+  std::vector<fs::path> blocked;
+  for (int n = 0; n < 5; ++n)
+    blocked.push_back(fs::path(folder.toStdString()) / ("GMapV3InitFile" + std::to_string(n) + ".js"));
+  for (const fs::path& path : blocked) fs::create_directory(path);
+  view_.ShowMapPage(nullptr, false);
+  for (const fs::path& path : blocked) fs::remove(path);
+  // The box (answered by the fixture) names the file and the reason.
+  ASSERT_EQ(messages_.size(), 1u);
+  const QString told = QString::fromStdString(messages_[0]);
+  EXPECT_TRUE(
+      told.contains(QStringLiteral("Cannot write the file ") + folder + QStringLiteral("GMapV3InitFile")))
+      << messages_[0];
+  EXPECT_GT(told.indexOf(QStringLiteral(".js: ")), 0) << "with the reason: " << messages_[0];
+  EXPECT_FALSE(view_.PageFile().isEmpty()) << "the page is written all the same";
 }
 
 TEST_F(CGoogleMapViewTest, SelectionsAreDroppedWhenTheirObjectsGo) {

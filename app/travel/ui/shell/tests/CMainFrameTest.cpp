@@ -4,11 +4,15 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDialog>
 #include <QComboBox>
+#include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QToolBar>
+#include <QUrl>
 
 #include "CInitSplashScreenWnd.h"
 #include "CMainAreaMapWnd.h"
@@ -233,6 +237,41 @@ TEST_F(CMainFrameTest, TheCaptionFollowsTheDocument) {
   EXPECT_EQ(frame_->windowTitle().toStdString(), "Untitled - Wayfarn V1");
   ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
   EXPECT_EQ(frame_->windowTitle().toStdString(), "Alps - Wayfarn V1");
+}
+
+TEST_F(CMainFrameTest, ADroppedFilePassesTheSavePromptAndBecomesThePathName) {
+  ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
+  document_->SetModifiedFlag(true);
+  frame_->setAcceptDrops(true);  // as the start-up does
+  const QString file = QString::fromStdString((tempPath() / "Coast.oxm").string());
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile(file)});
+  QMimeData text;
+  text.setText(QStringLiteral("Coast"));
+  auto entered = [this](const QMimeData& data) {
+    QDragEnterEvent event(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame_.get(), &event);
+    return event.isAccepted();
+  };
+  // Straight to the frame's event handling: without a drag under way the application passes no drop.
+  auto drop = [this](const QMimeData& data) {
+    QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(frame_.get())->event(&event);
+  };
+  EXPECT_TRUE(entered(files));
+  EXPECT_FALSE(entered(text)) << "only files";
+  drop(text);
+  EXPECT_TRUE(asked_.empty());
+
+  answers_ = {XMB::kIdCancel};
+  drop(files);
+  ASSERT_EQ(asked_, std::vector<std::string>{"Save changes to Alps*?"});
+  EXPECT_TRUE(document_->GetPathName().isEmpty()) << "Cancel keeps the document as it was";
+  answers_ = {XMB::kIdNo};
+  drop(files);
+  EXPECT_EQ(asked_.size(), 2u);
+  EXPECT_EQ(document_->GetPathName(), file);
+  EXPECT_EQ(ActiveName(), "Alps") << "the open trip stays";
 }
 
 // Two removable drives that both hold a logger's marker.
