@@ -181,7 +181,7 @@ TEST_F(FrameUserPathTest, ASaveIntoAFullDiskIsToldAndKeepsTheStoredTripAndTheCha
          ShellFixture::answers_ = {XMB::kIdYes};
          frame_->close();
        },
-       {"Save changes to Alps*?", told}},
+       {"Save changes to Alps?", told}},
   };
   for (const Case& c : cases) {
     asked_.clear();
