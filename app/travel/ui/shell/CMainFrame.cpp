@@ -829,7 +829,7 @@ void CMainFrame::OnExportKmz() {
 }
 
 void CMainFrame::OnImportWizard() {
-  CImportWizard wizard(LangText(IDS_IMPORT_WIZARD_TITLE));
+  CImportWizard wizard(LangText(IDS_IMPORT_WIZARD_TITLE), this);
   wizard.SetHooks({[this] { return m_document->SaveIfModified(); },
                    [this] { RunCommand(57601); },
                    {},
@@ -840,7 +840,7 @@ void CMainFrame::OnImportWizard() {
 }
 
 void CMainFrame::OnExportWizard() {
-  CExportWizard wizard(LangText(IDS_EXPORT_WIZARD_TITLE));
+  CExportWizard wizard(LangText(IDS_EXPORT_WIZARD_TITLE), this);
   ProjectLines(wizard.TrackList());
   wizard.SetHooks({{}, [this] { OnSaveAs(); }, {}, {}});
   wizard.SetupSheet();
