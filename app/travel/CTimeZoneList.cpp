@@ -58,6 +58,17 @@ bool CTimeZoneList::Load() {
   return !m_entries.empty();
 }
 
+std::vector<const TimeZoneEntry*> CTimeZoneList::DisplayOrder() const {
+  std::vector<const TimeZoneEntry*> order;
+  for (const TimeZoneEntry& entry : m_entries) order.push_back(&entry);
+  // The bias is UTC minus local time: the larger it is, the further west the zone.
+  std::stable_sort(order.begin(), order.end(), [](const TimeZoneEntry* a, const TimeZoneEntry* b) {
+    if (a->zone.Bias != b->zone.Bias) return a->zone.Bias > b->zone.Bias;
+    return std::u16string_view(a->displayName.GetStr()) < std::u16string_view(b->displayName.GetStr());
+  });
+  return order;
+}
+
 const CTimeZoneList& CTimeZoneList::Loaded() {
   static const std::unique_ptr<CTimeZoneList> list = [] {
     auto loaded = std::make_unique<CTimeZoneList>();

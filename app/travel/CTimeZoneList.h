@@ -60,6 +60,10 @@ class CTimeZoneList {
   // list; none where the list would find none.
   static std::optional<TimeZoneData_S> ReadZone(const char16_t* standardName);
 
+  // The entries as the zone list shows them: west to east (UTC-12:00 first, UTC+14:00 last), by
+  // display text within one offset.
+  std::vector<const TimeZoneEntry*> DisplayOrder() const;
+
   int32_t GetCount() const { return static_cast<int32_t>(m_entries.size()); }
   std::vector<TimeZoneEntry>::const_iterator begin() const { return m_entries.begin(); }
   std::vector<TimeZoneEntry>::const_iterator end() const { return m_entries.end(); }

@@ -32,17 +32,21 @@ LineStatistics_S CalcLineStatistics(vrkLine_C* line) {
 
   const SportPointTable table = BuildPointTable(line);
   const std::vector<bool> pieceStarts = TrackPieces::PieceStartFlags(line);
-  // Each piece of a merged track counts its own stops; the time between pieces is not moving.
+  // Each piece of a merged track counts its own stops; the time between pieces is neither moving
+  // nor stopped.
   GraphStopTracker stops;
   bool started = false;
   int64_t first = 0;
   int64_t last = 0;
   int64_t moving = 0;
+  int64_t stopped = 0;
   double gapKm = 0.0;
   const auto closePiece = [&] {
     if (!started) return;
     const int64_t span = last - first;
-    moving += span - std::min(stops.Finish(), span);
+    const int64_t pieceStopped = std::min(stops.Finish(), span);
+    moving += span - pieceStopped;
+    stopped += pieceStopped;
     stats.maxSpeed = std::max(stats.maxSpeed, stops.MaxSpeed());
   };
   for (size_t i = 0; i < table.size(); ++i) {
@@ -72,7 +76,7 @@ LineStatistics_S CalcLineStatistics(vrkLine_C* line) {
   } else {
     closePiece();
     stats.movingTime = std::min(moving, stats.totalTime);
-    stats.stoppedTime = stats.totalTime - stats.movingTime;
+    stats.stoppedTime = std::min(stopped, stats.totalTime - stats.movingTime);
   }
   stats.averageSpeed = PerHour(stats.lengthKm, stats.totalTime);
   stats.averageMovingSpeed = PerHour(stats.lengthKm, stats.movingTime);

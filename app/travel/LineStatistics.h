@@ -23,5 +23,6 @@ struct LineStatistics_S {
 // Length, ends and climb from the track's point table; stopped time and the highest speed by the
 // chart's stop rule (GraphStopTracker) over the points with a log record. The moving time is the
 // total time minus the stopped time; an average over no time is 0. A merged track's pieces
-// (TrackPieces) count apart: the way and the time between them are neither length nor moving time.
+// (TrackPieces) count apart: the way between them is no length, and the time between them is
+// neither moving nor stopped time.
 LineStatistics_S CalcLineStatistics(vrkLine_C* line);

@@ -15,6 +15,7 @@
 #include "MapZoomModel.h"
 #include "MhtWriter.h"
 #include "ProjExportOption.h"
+#include "TrackPieces.h"
 #include "TripMapPage.h"
 #include "WorkspaceMgr.h"
 #include "utFiles.h"
@@ -305,6 +306,7 @@ bool MapPageWriter::WriteMapPage(const utWString_C& folder, const utWString_C& p
   options.photoFolder.Assign(resource.c_str());
   options.chinaOffset = china ? 1 : 0;
   options.encodedPath = 0;
+  options.pieceStarts = &TrackPieces::PieceStartFlags;
 
   vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
   utList_C<vrkLine_C*> projectLines;

@@ -18,6 +18,7 @@
 #include "MapPageLanguage.h"
 #include "MapPageStatus.h"
 #include "MapZoomModel.h"
+#include "TrackPieces.h"
 #include "ProjExportOption.h"
 #include "duGeometry.h"
 #include "utJsonValue.h"
@@ -268,12 +269,25 @@ QString ArrayText(const utList_C<T*>& objects, Write write) {
 
 }  // namespace
 
+namespace {
+
+void AppendTripLine(vrkLine_C* line, bool china, vrkJsLine_S& record, std::u16string& text) {
+  vrkPageText::MakeJsLine(line, china, false, record, TrackPieces::PieceStartFlags(line));
+  vrkPageText::AppendJsLine(text, record);
+}
+
+}  // namespace
+
+QString TripLineText(vrkLine_C* line, bool china) {
+  vrkJsLine_S record;
+  std::u16string text;
+  AppendTripLine(line, china, record, text);
+  return QString::fromStdU16String(text);
+}
+
 QString TripLineArrayText(const utList_C<vrkLine_C*>& lines, bool china) {
   vrkJsLine_S record;
-  return ArrayText(lines, [&](vrkLine_C* line, std::u16string& text) {
-    vrkPageText::MakeJsLine(line, china, false, record);
-    vrkPageText::AppendJsLine(text, record);
-  });
+  return ArrayText(lines, [&](vrkLine_C* line, std::u16string& text) { AppendTripLine(line, china, record, text); });
 }
 
 QString TripMarkerArrayText(const utList_C<vrkPOI_C*>& pois, const QString& photoFolder, bool china) {

@@ -60,6 +60,9 @@ std::unique_ptr<utJsonValue_C> TripMapInitOption(const TripMapPage_S& page);
 // written (the page is written all the same), else it is emptied.
 QString WriteTripMapPage(const TripMapPage_S& page, QString* scriptError = nullptr);
 
+// One line's object as the page takes it: each piece of a merged track (TrackPieces) is a point
+// array of its own, so that the page draws no line between the pieces.
+QString TripLineText(vrkLine_C* line, bool china);
 // The script arrays "appGenerateData" takes: the lines' and the placemarks' objects.
 QString TripLineArrayText(const utList_C<vrkLine_C*>& lines, bool china);
 QString TripMarkerArrayText(const utList_C<vrkPOI_C*>& pois, const QString& photoFolder, bool china);

@@ -1,5 +1,11 @@
 #include "V9kBinFile.h"
 
+#include <vector>
+
+#include "FlashLogDecoder.h"
+#include "LoggerProgress.h"
+#include "LoggerResult.h"
+#include "MtkTrackBuilder.h"
 #include "V9kLogRecord.h"
 #include "V9kTrackBuilder.h"
 
@@ -9,6 +15,30 @@ int64_t FileLength(std::FILE* file) {
   if (std::fseek(file, 0, SEEK_END) != 0) return -1;
   const long length = std::ftell(file);
   return length < 0 || std::fseek(file, 0, SEEK_SET) != 0 ? -1 : static_cast<int64_t>(length);
+}
+
+// Whether the file (at its start) begins with a flash sector header: a copy of an MTK logger's
+// memory, not a session file.
+bool IsFlashCopy(std::FILE* file, int64_t length) {
+  if (length < static_cast<int64_t>(FlashLogDecoder::kHeaderSize)) return false;
+  std::vector<uint8_t> head(FlashLogDecoder::kHeaderSize);
+  const bool read = std::fread(head.data(), head.size(), 1, file) == 1;
+  return std::fseek(file, 0, SEEK_SET) == 0 && read && FlashLogDecoder::HasSectorHeader(head.data(), head.size());
+}
+
+// A flash copy read as its download over the serial link is: only records whose checksum matches
+// are decoded (the bytes of a copy read as 64-byte session records give positions all over the
+// globe), and the tracks are made by the MTK download's builder, which also starts a new track
+// where the logger moved 1 km or more in a pause of over 20 minutes.
+int32_t ReadFlashCopy(vrkProject_C& project, const vrkType_C* lineType, utList_C<vrkLine_C*>& lines,
+                      std::FILE* file, int64_t length, LogPointList& points) {
+  std::vector<uint8_t> copy(static_cast<size_t>(length));
+  if (std::fread(copy.data(), copy.size(), 1, file) != 1) return 0;
+  FlashLogDecoder(copy.data(), copy.size()).DecodeMemoryFile(points);
+  if (points.GetCount() == 0) return 0;
+  LoggerProgress progress;
+  MtkTrackBuilder builder(project, lineType, lines, u"", 0);
+  return builder.BuildTracks(points, progress) == LoggerResult::kOk ? points.GetCount() : -1;
 }
 
 }  // namespace
@@ -21,6 +51,10 @@ int32_t ReadV9kBinFile(vrkProject_C& project, const vrkType_C* lineType, utList_
     found.tailBytes = length > 0 ? length : 0;
     if (notes) *notes = found;
     return 0;
+  }
+  if (IsFlashCopy(file, length)) {
+    if (notes) *notes = found;
+    return ReadFlashCopy(project, lineType, lines, file, length, points);
   }
   found.tailBytes = length % V9kLogRecord::kSize;
   const int64_t records = length / V9kLogRecord::kSize;

@@ -23,6 +23,7 @@ struct V9kReadNotes_S {
 // placemarks in the project (BuildTracksFromPoints with the 3600 s gap). A file that ends in part
 // of a record gives its whole records; the rest is counted in the notes. Returns the number of
 // points read (at least 1); 0 when the file holds no whole record or cannot be read; -1 when no
-// track could be built from it.
+// track could be built from it. A copy of an MTK logger's flash memory (it begins with a flash
+// sector header) is decoded and made into tracks as the logger's download over the serial link.
 int32_t ReadV9kBinFile(vrkProject_C& project, const vrkType_C* lineType, utList_C<vrkLine_C*>& lines,
                        std::FILE* file, LogPointList& points, V9kReadNotes_S* notes = nullptr);

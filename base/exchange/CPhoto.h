@@ -61,6 +61,9 @@ class CPhoto {
     double latitude;
     double longitude;
     double altitude;
+    // The matched track point's log time (UTC, 100-ns units) for GPSDateStamp and GPSTimeStamp;
+    // none for a position without one, which leaves those tags as they are.
+    std::optional<uint64_t> time;
   };
   std::optional<GpsTags> GpsTagsToWrite() const;
   static bool WriteGpsTags(const GpsTags& tags);

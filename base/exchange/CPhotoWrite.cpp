@@ -7,6 +7,7 @@
 #include "duGeometry.h"
 #include "ExifToolRunner.h"
 #include "PhotoFileWrite.h"
+#include "vrkWayPointOps.h"
 
 namespace {
 
@@ -47,6 +48,19 @@ std::unique_ptr<Exiv2::URationalValue> Coordinate(double value) {
 }
 
 QString Fixed(double value) { return QString::number(value, 'f', 8); }
+
+// The GPS date ("YYYY:MM:DD") and time of day of a UTC time; false past year 9999.
+bool GpsDateTime(uint64_t time, std::string& date, uint32_t parts[3]) {
+  int year, month, day, hour, minute, second;
+  if (!FileTimeToParts(time, year, month, day, hour, minute, second)) return false;
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%.4d:%.2d:%.2d", year, month, day);
+  date = buffer;
+  parts[0] = static_cast<uint32_t>(hour);
+  parts[1] = static_cast<uint32_t>(minute);
+  parts[2] = static_cast<uint32_t>(second);
+  return true;
+}
 
 // A photo's altitude is written only where the track had a height at its time: the binding sets
 // kUnsetCoordinate where it had none, and the altitude tags are then left out.
@@ -101,7 +115,10 @@ bool CPhoto::WriteShotTimeByProperty(const ShotTimeWrite& time) {
 
 std::optional<CPhoto::GpsTags> CPhoto::GpsTagsToWrite() const {
   if (!HasPositionToWrite()) return std::nullopt;
-  return GpsTags{m_sourcePath, m_latitude, m_longitude, m_altitude};
+  GpsTags tags{m_sourcePath, m_latitude, m_longitude, m_altitude, std::nullopt};
+  uint64_t time = 0;
+  if (m_matchedPoint && vrkWayPoint::GetLogTime(m_matchedPoint, time)) tags.time = time;
+  return tags;
 }
 
 void CPhoto::GpsTagsWritten() {
@@ -140,6 +157,15 @@ bool CPhoto::WriteGpsTagsByTool(const GpsTags& position) {
   } else {
     tags << QStringLiteral("-GPSAltitudeRef=") << QStringLiteral("-GPSAltitude=");
   }
+  std::string date;
+  uint32_t clock[3];
+  if (position.time && GpsDateTime(*position.time, date, clock)) {
+    tags << QStringLiteral("-GPSDateStamp=") + QString::fromStdString(date)
+         << QStringLiteral("-GPSTimeStamp=%1:%2:%3")
+                .arg(clock[0], 2, 10, QLatin1Char('0'))
+                .arg(clock[1], 2, 10, QLatin1Char('0'))
+                .arg(clock[2], 2, 10, QLatin1Char('0'));
+  }
   return write.IsReady() && RunExifToolUpdate(tags, write.NewPath()) && write.Commit();
 }
 
@@ -153,6 +179,14 @@ bool CPhoto::WriteGpsTagsByProperty(const GpsTags& position) {
     exif["Exif.GPSInfo.GPSLatitude"] = *Coordinate(position.latitude);
     exif["Exif.GPSInfo.GPSLongitudeRef"] = position.longitude > 0 ? "E" : "W";
     exif["Exif.GPSInfo.GPSLongitude"] = *Coordinate(position.longitude);
+    std::string date;
+    uint32_t clock[3];
+    if (position.time && GpsDateTime(*position.time, date, clock)) {
+      exif["Exif.GPSInfo.GPSDateStamp"] = date;
+      Exiv2::URationalValue timeOfDay;
+      timeOfDay.value_ = {{clock[0], 1}, {clock[1], 1}, {clock[2], 1}};
+      exif["Exif.GPSInfo.GPSTimeStamp"] = timeOfDay;
+    }
     if (!HasTrackAltitude(position.altitude)) {
       for (const char* key : {"Exif.GPSInfo.GPSAltitudeRef", "Exif.GPSInfo.GPSAltitude"})
         if (auto it = exif.findKey(Exiv2::ExifKey(key)); it != exif.end()) exif.erase(it);

@@ -46,9 +46,12 @@ void SetText(vrkProject_C* project, vrkValD_C* def, const vrkPOI_C* poi, const c
   }
 }
 
+// The marks are the program's own: their definitions are hidden, so that no page or balloon shows
+// the "1" (a definition an older trip made visible is hidden when it is next used).
 void Mark(vrkProject_C* project, vrkType_C* type, const vrkPOI_C* poi, const char16_t* name) {
   vrkValD_C* def = FindDef(type, name);
-  if (!def && type) def = CreateValueDef(project, name, type, kTextValueKind, nullptr, false);
+  if (!def && type) def = CreateValueDef(project, name, type, kTextValueKind, nullptr, true);
+  if (def && !def->IsHidden()) def->SetUserFlag(128, true);
   SetText(project, def, poi, u"1");
 }
 

@@ -163,11 +163,12 @@ void vrkProjExportHtml_C::WriteLineObject(std::u16string& text, vrkLine_C* line)
     text += record.lev;
     text += u"\",";
   } else {
-    int32_t count = 0;
-    utWString_C points;
-    line->WriteJsPointArray(count, points, china);
+    // A merged track's pieces are point arrays of their own: the page joins none of them.
+    vrkJsLine_S drawn;
+    vrkPageText::MakeJsLine(line, china, false, drawn,
+                            m_options->pieceStarts ? m_options->pieceStarts(line) : std::vector<bool>());
     text += u"'pathAry':";
-    text += points.GetStr();
+    text += drawn.pathAry;
     text += u',';
   }
   text += u"'color':\"";

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "duChinaOffset.h"
@@ -63,12 +64,29 @@ bool IsPathPoint(const vrkLine_C* line, const vrkWayPoint_C* w) {
   return (shown || end) && vrkPageText::IsDrawable(vrkWayPoint::GetCoordinate(w));
 }
 
-// The path waypoints in chain order; empty when the line lacks an end.
-std::vector<vrkWayPoint_C*> PathWayPoints(const vrkLine_C* line) {
+// The path waypoints in chain order; empty when the line lacks an end. pieceStarts (one flag per
+// waypoint in chain order) marks where a piece of a merged track begins: both ends of each piece
+// are drawn, and breaks gets the index in the path of each later piece's first point.
+std::vector<vrkWayPoint_C*> PathWayPoints(const vrkLine_C* line, const std::vector<bool>& pieceStarts = {},
+                                          std::vector<size_t>* breaks = nullptr) {
   std::vector<vrkWayPoint_C*> out;
   if (!HasEnds(line)) return out;
+  size_t index = 0;
+  vrkWayPoint_C* before = nullptr;
+  bool pieceBegins = false;
   vrkLine::VisitWayPoints(line, [&](vrkWayPoint_C* w) {
-    if (IsPathPoint(line, w)) out.push_back(w);
+    const bool start = index < pieceStarts.size() && pieceStarts[index];
+    ++index;
+    if (start) {
+      if (before && (out.empty() || out.back() != before) && vrkPageText::IsDrawable(vrkWayPoint::GetCoordinate(before)))
+        out.push_back(before);
+      pieceBegins = true;
+    }
+    before = w;
+    if (!IsPathPoint(line, w) && !(start && vrkPageText::IsDrawable(vrkWayPoint::GetCoordinate(w)))) return;
+    if (pieceBegins && !out.empty() && breaks) breaks->push_back(out.size());
+    pieceBegins = false;
+    out.push_back(w);
   });
   return out;
 }
@@ -109,11 +127,30 @@ void EncodePath(const std::vector<vrkWayPoint_C*>& points, bool chinaOffset, std
   }
 }
 
-void PointArray(const std::vector<vrkWayPoint_C*>& points, bool chinaOffset, std::u16string& out) {
+void PointArray(std::span<vrkWayPoint_C* const> points, bool chinaOffset, std::u16string& out) {
   out += u'[';
   for (size_t i = 0; i < points.size(); ++i) {
     if (i > 0) out += u',';
     vrkPageText::AppendPair(out, WayPointPosition(points[i], chinaOffset));
+  }
+  out += u']';
+}
+
+// One array of points, or with breaks an array of such arrays, one per piece.
+void PathArray(const std::vector<vrkWayPoint_C*>& points, const std::vector<size_t>& breaks, bool chinaOffset,
+               std::u16string& out) {
+  if (breaks.empty()) {
+    PointArray(points, chinaOffset, out);
+    return;
+  }
+  const std::span<vrkWayPoint_C* const> all(points);
+  out += u'[';
+  size_t from = 0;
+  for (size_t i = 0; i <= breaks.size(); ++i) {
+    const size_t to = i < breaks.size() ? breaks[i] : points.size();
+    if (i > 0) out += u',';
+    PointArray(all.subspan(from, to - from), chinaOffset, out);
+    from = to;
   }
   out += u']';
 }
@@ -138,9 +175,12 @@ bool POITimeParts(const vrkPOI_C* poi, bool local, int parts[6]) {
 constexpr const char16_t* kUtcSeparators[6] = {u"", u",", u",", u",", u",", u","};
 constexpr const char16_t* kLocalSeparators[6] = {u"", u"/", u"/", u" ", u":", u":"};
 
-void AppendTimeParts(std::u16string& out, const int parts[6], const char16_t* const separators[6]) {
+// The parts as numbers; padded, each part but the year has two digits ("2018/07/17 09:01:25").
+void AppendTimeParts(std::u16string& out, const int parts[6], const char16_t* const separators[6],
+                     bool padded = false) {
   for (int i = 0; i < 6; ++i) {
     out += separators[i];
+    if (padded && i > 0 && parts[i] >= 0 && parts[i] < 10) out += u'0';
     vrkPageText::AppendInt(out, parts[i]);
   }
 }
@@ -251,9 +291,9 @@ std::u16string PhotoThumbPath(const vrkFile_C* file, const char16_t* folder) {
   return CopyPath(file, folder, u"/t");
 }
 
-// The line object's pieces with the given path waypoints.
+// The line object's pieces with the given path waypoints; breaks as for PathWayPoints.
 static void FillJsLine(vrkLine_C* line, const std::vector<vrkWayPoint_C*>& path, bool chinaOffset, bool encoded,
-                       vrkJsLine_S& out) {
+                       vrkJsLine_S& out, const std::vector<size_t>& breaks = {}) {
   out = vrkJsLine_S();
   if (!line) return;
   out.id = line->id;
@@ -262,7 +302,7 @@ static void FillJsLine(vrkLine_C* line, const std::vector<vrkWayPoint_C*>& path,
   if (encoded) {
     EncodePath(path, chinaOffset, out.num, out.lev);
   } else {
-    PointArray(path, chinaOffset, out.pathAry);
+    PathArray(path, breaks, chinaOffset, out.pathAry);
   }
   const vrkVStyle_C* style = vrkLine::GetStyle(line);
   out.color = StyleColorText(style);
@@ -273,8 +313,11 @@ static void FillJsLine(vrkLine_C* line, const std::vector<vrkWayPoint_C*>& path,
     out.start = WayPointPosition(first, chinaOffset);
 }
 
-void MakeJsLine(vrkLine_C* line, bool chinaOffset, bool encoded, vrkJsLine_S& out) {
-  FillJsLine(line, PathWayPoints(line), chinaOffset, encoded, out);
+void MakeJsLine(vrkLine_C* line, bool chinaOffset, bool encoded, vrkJsLine_S& out,
+                const std::vector<bool>& pieceStarts) {
+  std::vector<size_t> breaks;
+  const std::vector<vrkWayPoint_C*> path = PathWayPoints(line, pieceStarts, &breaks);
+  FillJsLine(line, path, chinaOffset, encoded, out, breaks);
 }
 
 void MakeJsLine(vrkLine_C* line, bool chinaOffset, bool encoded, vrkJsLine_S& out, std::u16string& playPoints) {
@@ -390,7 +433,7 @@ void vrkPOI_C::BuildInfoHtml(const char16_t* photoFolder, utWString_C& out,
   std::u16string text;
   int parts[6];
   if (POITimeParts(this, true, parts)) {
-    AppendTimeParts(text, parts, kLocalSeparators);
+    AppendTimeParts(text, parts, kLocalSeparators, true);
     text += u" <br />";
   }
   ValuesHtml(this, text);

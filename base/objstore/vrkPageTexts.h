@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "duGeometry.h"
 #include "vrkObj.h"
@@ -28,8 +29,11 @@ struct vrkJsLine_S {
 namespace vrkPageText {
 
 // The line's object pieces; with encoded the path as encoded points and levels, else as an array
-// of points. The start point is shifted with chinaOffset; the box is not.
-void MakeJsLine(vrkLine_C* line, bool chinaOffset, bool encoded, vrkJsLine_S& out);
+// of points. The start point is shifted with chinaOffset; the box is not. pieceStarts, one flag per
+// waypoint in chain order, marks where a piece of a merged track begins; when it marks any, the
+// array form is an array of point arrays, one per piece, so that no line joins the pieces.
+void MakeJsLine(vrkLine_C* line, bool chinaOffset, bool encoded, vrkJsLine_S& out,
+                const std::vector<bool>& pieceStarts = {});
 // The same with the line's replay pairs (vrkLine_C::WriteSampledPoints) appended to playPoints, from
 // one walk of the line's chain.
 void MakeJsLine(vrkLine_C* line, bool chinaOffset, bool encoded, vrkJsLine_S& out, std::u16string& playPoints);

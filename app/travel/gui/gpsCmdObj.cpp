@@ -143,18 +143,26 @@ gpsCmdObj_C::~gpsCmdObj_C() { GetPrjMsgHub().Unregister(m_listener); }
 
 void gpsCmdObj_C::RegisterCommands() { RegisterTableOnce(s_registered, kCommandCount, kCommands); }
 
-bool gpsCmdObj_C::ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lines,
-                              const utWString_C& folder) {
+bool gpsCmdObj_C::ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lines, const utWString_C& folder,
+                              utWString_C* reason) {
   WorkspaceMgr& workspace = WorkspaceMgr::Instance();
   const fs::path file(Std(path));
   std::FILE* stream = std::fopen(file.c_str(), "rb");
   std::error_code error;
   if (stream != nullptr && fs::file_size(file, error) > 0) {
     LogPointList points(false);
+    V9kReadNotes_S notes;
     const int32_t read =
-        ReadV9kBinFile(*workspace.GetActiveProject(), workspace.GetRouteType(), lines, stream, points);
+        ReadV9kBinFile(*workspace.GetActiveProject(), workspace.GetRouteType(), lines, stream, points, &notes);
     if (read < 1) {
       std::fclose(stream);
+      if (reason == nullptr) return false;
+      if (read < 0)
+        *reason = u"none of its records has a position and a time";
+      else if (notes.tailBytes > 0)
+        *reason = u"it is shorter than one log record (64 bytes)";
+      else
+        *reason = u"it holds no log record that can be read";
       return false;
     }
   }
@@ -180,8 +188,15 @@ cmdResult_S* gpsCmdObj_C::ReadLog(utList_C<vrkLine_C*>& lines, bool selectTracks
   if (fromFiles) {
     const utWString_C folder = workspace.GetProjectFolder();
     for (const utWString_C& path : paths != nullptr ? *paths : std::vector<utWString_C>()) {
-      if (!ReadBinFile(path, lines, folder)) {
-        XMessageBox(GetAppMainFrame(), u"Read Log Fail!", u"Wayfarn", XMB::kOk, nullptr);
+      utWString_C reason;
+      if (!ReadBinFile(path, lines, folder, &reason)) {
+        // The file and why it gave no track.
+        utWString_C text(u"Read Log Fail!\n\n");
+        text.Append(path.GetStr());
+        text.Append(u": ");
+        text.Append(reason.GetStr());
+        text.Append(u".");
+        XMessageBox(GetAppMainFrame(), text.GetStr(), u"Wayfarn", XMB::kOk, nullptr);
         return cmdOutcome::Done(outcome, false);
       }
     }

@@ -75,8 +75,10 @@ class gpsCmdObj_C : public cmdObj_V {
 
  private:
   gpsCmdObj_C();
-  // Reads one V9k file into the lines and stores it in the folder; false when it held no track.
-  bool ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lines, const utWString_C& folder);
+  // Reads one V9k file into the lines and stores it in the folder; false when it held no track,
+  // with reason (when given) saying why.
+  bool ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lines, const utWString_C& folder,
+                   utWString_C* reason = nullptr);
 
   int32_t m_listener = 0;
   TrackChooser_F m_chooser;

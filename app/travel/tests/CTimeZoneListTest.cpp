@@ -43,6 +43,33 @@ TEST(CTimeZoneListTest, LoadGivesEveryZoneOnceInKeyOrder) {
   }
 }
 
+// The shown list runs west to east: every UTC-hh zone before UTC, every UTC+hh zone after it.
+TEST(CTimeZoneListTest, TheDisplayOrderRunsFromWestToEast) {
+  CTimeZoneList zones;
+  ASSERT_TRUE(zones.Load());
+  const std::vector<const TimeZoneEntry*> order = zones.DisplayOrder();
+  ASSERT_EQ(order.size(), static_cast<size_t>(zones.GetCount()));
+  for (size_t i = 1; i < order.size(); ++i) {
+    EXPECT_GE(order[i - 1]->zone.Bias, order[i]->zone.Bias) << Str(order[i]->displayName);
+    if (order[i - 1]->zone.Bias == order[i]->zone.Bias)
+      EXPECT_LE(Str(order[i - 1]->displayName), Str(order[i]->displayName));
+  }
+  const auto at = [&](const char* text) {
+    for (size_t i = 0; i < order.size(); ++i)
+      if (Str(order[i]->displayName).rfind(text, 0) == 0) return i;
+    return order.size();
+  };
+  const struct {
+    const char* west;
+    const char* east;
+  } pairs[] = {{"(UTC-12:00)", "(UTC-01:00)"}, {"(UTC-01:00)", "(UTC+01:00)"}, {"(UTC+12:00)", "(UTC+14:00)"}};
+  for (const auto& p : pairs) {
+    ASSERT_LT(at(p.west), order.size()) << p.west;
+    ASSERT_LT(at(p.east), order.size()) << p.east;
+    EXPECT_LT(at(p.west), at(p.east)) << p.west << " before " << p.east;
+  }
+}
+
 TEST(CTimeZoneListTest, FindsZonesByTheirExactStandardName) {
   CTimeZoneList zones;
   ASSERT_TRUE(zones.Load());

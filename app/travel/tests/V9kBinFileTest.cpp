@@ -5,13 +5,18 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "FlashLogDecoder.h"
 #include "TravelProjectFixture.h"
 #include "V9kLogRecord.h"
+#include "utFileTime.h"
 #include "utFiles.h"
+#include "vrkWayPointOps.h"
 
 namespace {
 
@@ -52,6 +57,36 @@ std::string Encode(const Rec& r) {
 std::string Encode(const std::vector<Rec>& records) {
   std::string bytes;
   for (const Rec& r : records) bytes += Encode(r);
+  return bytes;
+}
+
+// A flash copy of one sector of records of time, latitude and longitude (degrees), each with its
+// "*" and checksum; a record marked bad gets a wrong checksum.
+struct FlashRec {
+  uint32_t time;
+  double latitude;
+  double longitude;
+  bool bad = false;
+};
+
+std::string FlashCopy(const std::vector<FlashRec>& records) {
+  constexpr uint32_t kTimeAndPosition = 0x0D;  // UTC, latitude, longitude
+  std::string bytes(FlashLogDecoder::kSectorSize, '\xff');
+  Put(bytes, 2, kTimeAndPosition, 4);
+  Put(bytes, 508, 0xBBBBBBBBu, 4);
+  size_t at = FlashLogDecoder::kHeaderSize;
+  for (const FlashRec& r : records) {
+    std::string fields(20, '\0');
+    Put(fields, 0, r.time, 4);
+    Put(fields, 4, std::bit_cast<uint64_t>(r.latitude), 8);
+    Put(fields, 12, std::bit_cast<uint64_t>(r.longitude), 8);
+    uint8_t sum = r.bad ? 0x5A : 0;
+    for (const char c : fields) sum ^= static_cast<uint8_t>(c);
+    fields += '*';
+    fields += static_cast<char>(sum);
+    bytes.replace(at, fields.size(), fields);
+    at += fields.size();
+  }
   return bytes;
 }
 
@@ -228,6 +263,59 @@ TEST_F(V9kBinFileTest, NoFileReadsNothing) {
   V9kReadNotes_S notes;
   EXPECT_EQ(ReadV9kBinFile(*project_, lineType_, lines_, nullptr, points, &notes), 0);
   EXPECT_EQ(points.GetCount(), 0);
+}
+
+// A copy of an MTK logger's flash memory on the drive is read as its download over the serial link
+// reads it: a record whose checksum fails is no point (its bytes may say anything), and a pause of
+// over 20 minutes in which the logger moved 1 km or more starts a new track instead of joining the
+// places with a straight line.
+TEST_F(V9kBinFileTest, AFlashCopyIsReadAsTheSerialDownloadReadsIt) {
+  std::vector<FlashRec> records;
+  for (uint32_t i = 0; i < 5; ++i) records.push_back({k20100512 + i * 10, 46.05 + i * 0.0001, 14.5});
+  records.push_back({k20100512 + 45, -33.9, 151.2, true});
+  for (uint32_t i = 0; i < 5; ++i) records.push_back({k20100512 + 2400 + i * 10, 46.1 + i * 0.0001, 14.5});
+  LogPointList points(false);
+  V9kReadNotes_S notes;
+  EXPECT_EQ(Read(FlashCopy(records), points, notes), 10);
+  const std::vector<vrkLine_C*> lines = Lines(lines_);
+  ASSERT_EQ(lines.size(), 2u);
+  for (size_t t = 0; t < lines.size(); ++t) {
+    const std::vector<vrkWayPoint_C*> taken = WayPoints(lines[t]);
+    ASSERT_EQ(taken.size(), 5u) << t;
+    for (const vrkWayPoint_C* w : taken) {
+      EXPECT_NEAR(w->lat, t == 0 ? 46.05 : 46.1, 0.001) << t;
+      EXPECT_NEAR(w->lon, 14.5, 1e-9) << t;
+    }
+  }
+}
+
+// The real dump of an M-241: its tracks are those of the serial download, all within its half
+// hour of 2008/05/04.
+TEST_F(V9kBinFileTest, ARealFlashCopyGivesTheTracksOfTheDownload) {
+  std::ifstream in(std::string(LOGGER_TEST_DATA) + "/mtk_logger_m241.bin", std::ios::binary);
+  const std::string dump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(dump.size(), FlashLogDecoder::kSectorSize);
+  LogPointList points(false);
+  V9kReadNotes_S notes;
+  ASSERT_GT(Read(dump, points, notes), 1000);
+  const std::vector<vrkLine_C*> lines = Lines(lines_);
+  ASSERT_FALSE(lines.empty());
+  size_t count = 0;
+  for (vrkLine_C* line : lines) {
+    for (const vrkWayPoint_C* w : WayPoints(line)) {
+      uint64_t time = 0;
+      ASSERT_TRUE(vrkWayPoint::GetLogTime(w, time));
+      utFileTime_C start, end;
+      start.SetFromUnix(1209905567, 0);  // 12:52:47 UTC
+      end.SetFromUnix(1209907355, 0);    // 13:22:35 UTC
+      EXPECT_GE(time, start.Value());
+      EXPECT_LE(time, end.Value());
+      EXPECT_NEAR(w->lat, 41.806, 0.05);
+      EXPECT_NEAR(w->lon, 12.68, 0.05);
+      ++count;
+    }
+  }
+  EXPECT_GT(count, 1000u);
 }
 
 }  // namespace

@@ -100,6 +100,49 @@ class PhotoBindingTest : public ExportProjectFixture {
   std::vector<std::u16string> lookups_;
 };
 
+// A photo with GPS tags of its own matched to a track point takes the point's position and its
+// time: the old GPSDateStamp and GPSTimeStamp go, by either writer.
+TEST_F(PhotoBindingTest, WritingTheMatchedPositionWritesTheMatchedTime) {
+  const double elsewhere[2] = {10.5, 20.5};
+  for (const bool byTool : {true, false}) {
+    const std::string name = byTool ? "tool.jpg" : "exiv2.jpg";
+    const std::u16string path = Photo(name, 8 * 60, elsewhere);
+    ASSERT_TRUE(EditWithExifTool({"-GPSDateStamp=2001:02:03", "-GPSTimeStamp=04:05:06"}, path)) << name;
+    CPhoto* photo = manager_.AddPhotoFile(path);
+    ASSERT_NE(photo, nullptr) << name;
+    manager_.RebindPhotos();
+    ASSERT_EQ(photo->GetMatchedPoint(), vrkWayPoint::GetNext(vrkLine::GetFirstWayPoint(trackA_), -1)) << name;
+    ASSERT_TRUE(byTool ? photo->WriteGPSByTool() : photo->WriteGPSByProperty()) << name;
+    const QJsonObject tags = ReadBackTags(path);
+    EXPECT_NEAR(tags.value("GPSLatitude").toDouble(), 24.01, 1e-6) << name;
+    // The point's time: kT0 + 600 s.
+    EXPECT_EQ(tags.value("GPSDateStamp").toString().toStdString(), "2010:05:01") << name;
+    EXPECT_EQ(tags.value("GPSTimeStamp").toString().toStdString(), "08:10:00") << name;
+  }
+}
+
+// The binding marks are the program's own: a placed photo's placemark shows no "1" in its balloon
+// or page text, also in a trip whose older definition of a mark is visible.
+TEST_F(PhotoBindingTest, TheBindingMarksStayOutOfThePageTexts) {
+  vrkValD_C* older = CreateValueDef(project_.get(), u"autobind", type_, 3, nullptr, false);
+  ASSERT_NE(older, nullptr);
+  CPhoto* photo = manager_.AddPhotoFile(Photo("p.jpg", 8 * 60, nullptr));
+  ASSERT_NE(photo, nullptr);
+  manager_.RebindPhotos();
+  auto* poi = static_cast<vrkPOI_C*>(photo->GetBoundObject());
+  ASSERT_NE(poi, nullptr);
+  ASSERT_TRUE(IsAutoBound(poi));
+  MarkManualBind(project_.get(), type_, poi);
+  ASSERT_TRUE(IsManualBound(poi));
+  EXPECT_TRUE(older->IsHidden());
+  utWString_C values;
+  poi->BuildValuesHtml(values);
+  EXPECT_EQ(std::u16string(values.GetStr()), u"");
+  utWString_C marker;
+  poi->WriteJsMarker(marker, u"", false, 1, nullptr);
+  EXPECT_NE(std::u16string(marker.GetStr()).find(u"'memo':'',"), std::u16string::npos);
+}
+
 TEST_F(PhotoBindingTest, TracksPhotosAndPOIs) {
   const double near20m[2] = {24.01 + 20 / 111195.0, 120.0};
   const double far60m[2] = {24.01 + 60 / 111195.0, 120.0};

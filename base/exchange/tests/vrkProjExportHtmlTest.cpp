@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "ProjExportOption.h"
 #include "utTextBuf.h"
 #include "utUtf8Text.h"
+#include "vrkLineOps.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ class vrkProjExportHtmlTest : public ExportProjectFixture {
   // Exports the lists with the parts the callback sets and returns the page without its mark.
   template <typename Fill>
   std::string Export(const std::vector<vrkLine_C*>& lineList, const std::vector<vrkPOI_C*>& poiList, Fill fill,
-                     uint8_t encodedPath = 1) {
+                     uint8_t encodedPath = 1, std::function<std::vector<bool>(const vrkLine_C*)> pieceStarts = {}) {
     utList_C<vrkLine_C*> lines;
     for (vrkLine_C* l : lineList) lines.AddTail(l);
     utList_C<vrkPOI_C*> pois;
@@ -34,6 +36,7 @@ class vrkProjExportHtmlTest : public ExportProjectFixture {
     ProjExportOption_S options(2);
     options.outputPath = utWString_C(WidePath("page.htm").c_str());
     options.encodedPath = encodedPath;
+    options.pieceStarts = std::move(pieceStarts);
     vrkProjExportHtml_C page(&options, &lines, &pois, nullptr);
     fill(page);
     EXPECT_TRUE(page.Export());
@@ -115,6 +118,26 @@ TEST_F(vrkProjExportHtmlTest, LineObjectMembersFollowThePathFlag) {
   EXPECT_NE(array.find("'num':\""), std::string::npos);
   EXPECT_NE(array.find("'pathAry':[["), std::string::npos);
   EXPECT_EQ(array.find("'lev'"), std::string::npos);
+}
+
+// The point array form draws each piece of a merged track as an array of its own.
+TEST_F(vrkProjExportHtmlTest, APieceOfAMergedTrackIsAPointArrayOfItsOwn) {
+  vrkLine_C* line = Track(u"ride", 46.0, 1262304000);
+  utList_C<vrkWayPoint_C*> points;
+  const int32_t count = vrkLine::ListWayPoints(line, points, -1);
+  ASSERT_GE(count, 3);
+  const auto halves = [count](const vrkLine_C*) {
+    std::vector<bool> starts(static_cast<size_t>(count), false);
+    starts[static_cast<size_t>(count / 2)] = true;
+    return starts;
+  };
+  const std::string page = Export({line}, {}, [](vrkProjExportHtml_C&) {}, 0, halves);
+  const size_t path = page.find("'pathAry':[[[");
+  ASSERT_NE(path, std::string::npos) << page;
+  const size_t between = page.find("]],[[", path);
+  EXPECT_NE(between, std::string::npos);
+  EXPECT_EQ(page.find("]],[[", between + 1), std::string::npos) << "two pieces";
+  EXPECT_EQ(page.find("'pathAry':[[[", path + 1), std::string::npos);
 }
 
 TEST_F(vrkProjExportHtmlTest, EmbeddedFilesKeepEveryLineAndLinkedOnesAreReferences) {

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "FileDialogFolder.h"
+
 namespace SaveFileDialog {
 
 namespace {
@@ -95,6 +97,7 @@ QString TypedPath(const QString& folder, const QString& typed, const QString& qt
 
 QString Ask(QWidget* parent, const QString& qtFilters, const QString& suggested) {
   TypedNameDialog dialog(parent, qtFilters);
+  dialog.setDirectory(FileDialogFolder());
   if (!suggested.isEmpty()) dialog.selectFile(suggested);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.Path();

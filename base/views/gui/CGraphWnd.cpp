@@ -874,7 +874,7 @@ void CGraphWnd::PaintInfoPanel(QPainter& painter, const QRect& panel) {
   painter.fillRect(panel, kInfoPanel);
   if (!m_line) return;
   const int64_t total = LineEndTime() - LineStartTime();
-  const int64_t moving = total - m_stoppedTime;
+  const int64_t moving = std::max<int64_t>(0, total - m_stoppedTime - m_gapTime);
   const double km = m_lineKm;
   const duUnits_C& units = duUnits_C::Instance();
   const auto speedText = [&](double kmh) {

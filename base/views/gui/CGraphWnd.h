@@ -202,6 +202,7 @@ class CGraphWnd : public QWidget {
   bool m_viewChanged = false;
   double m_maxSpeed = 0.0;
   int64_t m_stoppedTime = 0;  // 100-ns units
+  int64_t m_gapTime = 0;      // between the pieces of a merged track: neither moving nor stopped
   double m_lineKm = 0.0;      // LineKm of the line shown, taken when the rows are built
   double m_totalAscent = 0.0;
   double m_totalDescent = 0.0;

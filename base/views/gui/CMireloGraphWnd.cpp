@@ -50,9 +50,11 @@ void CMireloGraphWnd::BuildLineRows(vrkLine_C* line) {
       },
       figures.pieceStarts);
   m_stoppedTime = stops.Finish();
+  m_gapTime = 0;
   m_maxSpeed = stops.MaxSpeed();
   if (m_lineFigures) {
     m_stoppedTime = figures.stoppedTime;
+    m_gapTime = figures.gapTime;
     m_maxSpeed = figures.maxSpeed;
   }
 

@@ -30,12 +30,14 @@ class CMireloGraphWnd : public CGraphWnd {
   using OpenProject = std::function<vrkProject_C*()>;
   // A line's figures as the program's track summaries give them: length, stopped time (100-ns
   // units) and top speed, and for each waypoint in line order whether a piece of a merged track
-  // begins at it (the way into it was not travelled).
+  // begins at it (the way into it was not travelled), and the time between the pieces, which is
+  // neither moving nor stopped.
   struct LineFigures_S {
     double km = 0.0;
     int64_t stoppedTime = 0;
     double maxSpeed = 0.0;
     std::vector<bool> pieceStarts;
+    int64_t gapTime = 0;
   };
   using LineFigures = std::function<LineFigures_S(vrkLine_C*)>;
 

@@ -52,11 +52,23 @@ TEST_F(gpsCmdObjTest, AFileWithoutTrackStopsTheReadAndAnswersFalse) {
   const cmdResult_S* outcome = commands().ReadLog(lines, false, true, &paths);
   EXPECT_EQ(outcome->status, 2);
   EXPECT_EQ(testsupport::JsonText(outcome->result), " { \"return\" : \"false\" } ");
-  EXPECT_EQ(messages_, std::vector<std::string>{"Read Log Fail!"});
+  const std::string file = utToUtf8(std::u16string_view(paths[1].GetStr()));
+  EXPECT_EQ(messages_, std::vector<std::string>{"Read Log Fail!\n\n" + file +
+                                                ": it is shorter than one log record (64 bytes)."});
   EXPECT_EQ(LineCount(), 1) << "the first file's track stays";
   EXPECT_TRUE(fs::exists(Working() / "a.BIN"));
   EXPECT_FALSE(fs::exists(Working() / "b.BIN"));
   EXPECT_FALSE(fs::exists(Working() / "c.BIN"));
+}
+
+// Whole records of garbage: the message names the file and says that no record gave a point.
+TEST_F(gpsCmdObjTest, AGarbageFileIsToldWithItsNameAndTheReason) {
+  const std::vector<utWString_C> paths = {Log("junk.BIN", std::string(640, '\x01'))};
+  utList_C<vrkLine_C*> lines;
+  EXPECT_EQ(commands().ReadLog(lines, false, true, &paths)->status, 2);
+  const std::string file = utToUtf8(std::u16string_view(paths[0].GetStr()));
+  EXPECT_EQ(messages_, std::vector<std::string>{"Read Log Fail!\n\n" + file +
+                                                ": none of its records has a position and a time."});
 }
 
 TEST_F(gpsCmdObjTest, TheTrackChooserKeepsTheTickedLinesAndTheFirstPageComesForward) {

@@ -13,6 +13,7 @@
 #include "MapZoomModel.h"
 #include "SportPointTable.h"
 #include "TrackPieces.h"
+#include "TripMapPage.h"
 #include "TrackTestProject.h"
 #include "TrackUndo.h"
 #include "TripIdentityMaps.h"
@@ -234,7 +235,7 @@ TEST_F(trackCmdObjTest, AMergeEndsTheUndoHistory) {
   EXPECT_EQ(Points(first).size(), 6u);
 }
 
-TEST_F(trackCmdObjTest, TheJumpBetweenMergedTracksIsNeitherLengthNorMovingTimeAndTheTripKeepsIt) {
+TEST_F(trackCmdObjTest, TheJumpBetweenMergedTracksIsNeitherLengthNorTimeNorDrawnAndTheTripKeepsIt) {
   vrkLine_C* first = AddLine(u"A", 121.0, 11);
   // About two hours later (a high word is 429.5 s) and 15 km further east.
   LineShape_S later;
@@ -252,7 +253,16 @@ TEST_F(trackCmdObjTest, TheJumpBetweenMergedTracksIsNeitherLengthNorMovingTimeAn
   const LineStatistics_S merged = CalcLineStatistics(first);
   EXPECT_NEAR(merged.lengthKm, a.lengthKm + b.lengthKm, 1e-9);
   EXPECT_EQ(merged.movingTime, a.movingTime + b.movingTime);
-  EXPECT_GT(merged.totalTime, merged.movingTime + 3600 * kTicksPerSecond) << "the gap is stopped time";
+  EXPECT_EQ(merged.stoppedTime, a.stoppedTime + b.stoppedTime) << "the gap is no stopped time";
+  EXPECT_GT(merged.totalTime, merged.movingTime + merged.stoppedTime + 3600 * kTicksPerSecond);
+  // The map page gets one point array per piece: no line joins the last point of the first piece
+  // to the first point of the second.
+  const std::string drawn = TripLineText(first, false).toStdString();
+  EXPECT_NE(drawn.find("'pathAry':[[[25.000000,121.000000]"), std::string::npos) << drawn;
+  const std::string gap = "[25.000000,121.010000]],[[25.000000,121.150000]";
+  const size_t between = drawn.find(gap);
+  EXPECT_NE(between, std::string::npos) << drawn;
+  EXPECT_EQ(drawn.find("]],[[", between + gap.size()), std::string::npos) << "two pieces: " << drawn;
   EXPECT_NEAR(TrackPieces::Length(first), lengths, 1e-9);
   EXPECT_LT(TrackPieces::Length(first), vrkLine::GetTotalDistance(first) - 14.0) << "the jump is about 15 km";
 

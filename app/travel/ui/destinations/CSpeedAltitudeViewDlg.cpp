@@ -54,7 +54,8 @@ CSpeedAltitudeViewDlg::CSpeedAltitudeViewDlg(QWidget* parent) : QWidget(parent) 
   m_chart->SetLineFigures([](vrkLine_C* line) {
     const LineStatistics_S stats = CalcLineStatistics(line);
     return CMireloGraphWnd::LineFigures_S{stats.lengthKm, stats.stoppedTime, stats.maxSpeed,
-                                          TrackPieces::PieceStartFlags(line)};
+                                          TrackPieces::PieceStartFlags(line),
+                                          stats.totalTime - stats.movingTime - stats.stoppedTime};
   });
   m_chart->SetControls(m_scroll, m_zoomIn, m_zoomOut, m_tracks);
   m_chart->ShowInfoPanel(true);

@@ -11,6 +11,7 @@
 #include "CRegistrySetting.h"
 #include "CSelRawDataFiledDlg.h"
 #include "CSimpleGridWnd.h"
+#include "FileDialogFolder.h"
 #include "FileReplace.h"
 #include "FolderUtils.h"
 #include "LangText.h"
@@ -29,7 +30,7 @@ namespace {
 int32_t LocalOffsetMinutes() { return -CPhotoManager::GetInstance().GetDisplayTimeBias(); }
 
 utWString_C AskSavePath(QWidget* parent) {
-  const QString path = QFileDialog::getSaveFileName(parent, QString(), QString(), QStringLiteral("Excel File(*.csv)"));
+  const QString path = QFileDialog::getSaveFileName(parent, QString(), FileDialogFolder(), QStringLiteral("Excel File(*.csv)"));
   if (path.isEmpty()) return {};
   QString withSuffix = path;
   if (!withSuffix.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) withSuffix += QStringLiteral(".csv");

@@ -175,11 +175,7 @@ QStringList CGoogleMapView::MarkerArgs(vrkPOI_C* poi) const {
   return {QString::fromStdU16String(text.GetStr()), TripMarkerIconText(one)};
 }
 
-QString CGoogleMapView::LineText(vrkLine_C* line) const {
-  utWString_C text;
-  line->WriteJsLine(text, IsChinaMapActive(), false);
-  return QString::fromStdU16String(text.GetStr());
-}
+QString CGoogleMapView::LineText(vrkLine_C* line) const { return TripLineText(line, IsChinaMapActive()); }
 
 void CGoogleMapView::SelectPOI(vrkPOI_C* poi) {
   m_pSelPOI = poi;

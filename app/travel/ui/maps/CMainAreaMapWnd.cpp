@@ -12,6 +12,7 @@
 #include "CMapInfoTip.h"
 #include "CPhoto.h"
 #include "CPhotoManager.h"
+#include "CRMapView.h"
 #include "CRegistrySetting.h"
 #include "MapArtwork.h"
 #include "MapDrawList.h"
@@ -19,6 +20,7 @@
 #include "WayfarnHubCodes.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
+#include "XMessageBox.h"
 #include "duGeoAngle.h"
 #include "utList.h"
 #include "vrkLineHdl_C.h"
@@ -382,6 +384,13 @@ void CMainAreaMapWnd::DrawBackground(QPainter& painter, const QRect&) {
   MapDrawList& layers = MapDrawList::Instance();
   layers.SetView(this, duCoordinate_C(zoom.GetCenterLon(), zoom.GetCenterLat(), kUnsetCoordinate), zoom.GetZoomLevel());
   layers.Draw(painter);
+  // The scanned maps left out are told once, after the paint that loaded the layer.
+  const QStringList refused = CRMapView::Instance().TakeRefusals();
+  if (!refused.isEmpty()) {
+    QTimer::singleShot(0, this, [this, text = refused.join(u'\n').toStdU16String()] {
+      XMessageBox(this, text.c_str(), u"Wayfarn", XMB::kOk | XMB::kIconExclamation);
+    });
+  }
 }
 
 void CMainAreaMapWnd::paintEvent(QPaintEvent* event) {

@@ -22,6 +22,7 @@
 #include "CPhoto.h"
 #include "CPhotoManager.h"
 #include "CRegistrySetting.h"
+#include "FileDialogFolder.h"
 #include "IconPickButton.h"
 #include "LangText.h"
 #include "LatLongText.h"
@@ -126,7 +127,7 @@ CPlacemarkPropDlg::CPlacemarkPropDlg(vrkPOI_C* poi, QWidget* parent)
   connect(m_detach, &QPushButton::clicked, this, &CPlacemarkPropDlg::OnDetach);
   connect(m_photos, &QListWidget::itemSelectionChanged, this, &CPlacemarkPropDlg::UpdateDetach);
   m_pickFiles = [](QWidget* owner, const QString& filter) {
-    return QFileDialog::getOpenFileNames(owner, QString(), QString(), filter);
+    return QFileDialog::getOpenFileNames(owner, QString(), FileDialogFolder(), filter);
   };
   resize(484, 620);
   Load();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "RasterMapFile.h"
 #include "UserDataFolder.h"
@@ -17,12 +18,21 @@ namespace {
 
 QString FromU16(const std::u16string& text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
 
-std::optional<QByteArray> ReadBytes(const QString& path) {
+// Tells why the map of the file is left out: on standard error, and to the user through refusals.
+void Refuse(QStringList* refusals, const QString& path, const QString& reason) {
+  const QString text = QStringLiteral("The scanned map %1 is left out: %2.").arg(QDir::toNativeSeparators(path), reason);
+  qWarning("Wayfarn: %s", qPrintable(text));
+  if (refusals) refusals->append(text);
+}
+
+std::optional<QByteArray> ReadBytes(const QString& path, QStringList* refusals) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   if (file.size() > CRMapView::kMaxCalibrationBytes) {
-    qWarning("Wayfarn: the scanned map %s is left out: at %lld bytes it is too large for a calibration file",
-             qPrintable(QDir::toNativeSeparators(path)), static_cast<long long>(file.size()));
+    Refuse(refusals, path,
+           QStringLiteral("at %1 bytes it is too large for a calibration file (at most %2 bytes)")
+               .arg(file.size())
+               .arg(CRMapView::kMaxCalibrationBytes));
     return std::nullopt;
   }
   QByteArray bytes = file.read(CRMapView::kMaxCalibrationBytes + 1);
@@ -34,7 +44,8 @@ std::string_view View(const QByteArray& bytes) { return {bytes.constData(), stat
 
 // The map of a calibration read from a file of the folder; none when the image's header does not
 // read or (with a stated size) gives another size.
-std::unique_ptr<RasterMap_S> MakeMap(const QString& path, const std::optional<RasterMapFile_S>& file) {
+std::unique_ptr<RasterMap_S> MakeMap(const QString& path, const std::optional<RasterMapFile_S>& file,
+                                     QStringList* refusals) {
   if (!file) return nullptr;
   auto map = std::make_unique<RasterMap_S>();
   const QString folder = QFileInfo(path).absolutePath();
@@ -48,8 +59,7 @@ std::unique_ptr<RasterMap_S> MakeMap(const QString& path, const std::optional<Ra
   const bool fitted = map->calibration.PixelToCoordinate(0, 0, map->box.west, map->box.north) &&
                       map->calibration.PixelToCoordinate(map->width, map->height, map->box.east, map->box.south);
   if (!fitted || !CRMapView::HasSaneScale(map->box)) {
-    qWarning("Wayfarn: the scanned map %s is left out: its calibration puts the image outside the world",
-             qPrintable(QDir::toNativeSeparators(path)));
+    Refuse(refusals, path, QStringLiteral("its calibration puts the image outside the world"));
     return nullptr;
   }
   return map;
@@ -67,24 +77,26 @@ QString CRMapView::Folder() {
   return QString::fromUtf16(data.GetStr()) + QStringLiteral("etc/RasterMap/");
 }
 
-std::unique_ptr<RasterMap_S> CRMapView::LoadGmi(const QString& path) {
-  const std::optional<QByteArray> bytes = ReadBytes(path);
-  return bytes ? MakeMap(path, RasterMapFile::ReadGmi(View(*bytes))) : nullptr;
+std::unique_ptr<RasterMap_S> CRMapView::LoadGmi(const QString& path, QStringList* refusals) {
+  const std::optional<QByteArray> bytes = ReadBytes(path, refusals);
+  return bytes ? MakeMap(path, RasterMapFile::ReadGmi(View(*bytes)), refusals) : nullptr;
 }
 
-std::unique_ptr<RasterMap_S> CRMapView::LoadOziMap(const QString& path) {
-  const std::optional<QByteArray> bytes = ReadBytes(path);
-  return bytes ? MakeMap(path, RasterMapFile::ReadOziMap(View(*bytes))) : nullptr;
+std::unique_ptr<RasterMap_S> CRMapView::LoadOziMap(const QString& path, QStringList* refusals) {
+  const std::optional<QByteArray> bytes = ReadBytes(path, refusals);
+  return bytes ? MakeMap(path, RasterMapFile::ReadOziMap(View(*bytes)), refusals) : nullptr;
 }
+
+QStringList CRMapView::TakeRefusals() { return std::exchange(m_refusals, {}); }
 
 CRMapView::CRMapView(const QString& folder) {
   const QDir dir(folder);
-  const std::pair<const char*, std::unique_ptr<RasterMap_S> (*)(const QString&)> readers[] = {
+  const std::pair<const char*, std::unique_ptr<RasterMap_S> (*)(const QString&, QStringList*)> readers[] = {
       {"*.gmi", &CRMapView::LoadGmi}, {"*.map", &CRMapView::LoadOziMap}};
   for (const auto& [pattern, load] : readers) {
     for (const QString& name : dir.entryList({QString::fromLatin1(pattern)}, QDir::Files, QDir::Name)) {
       // Each new map goes in front, as the layer's list has always kept them.
-      if (auto map = load(dir.filePath(name))) m_maps.insert(m_maps.begin(), std::move(map));
+      if (auto map = load(dir.filePath(name), &m_refusals)) m_maps.insert(m_maps.begin(), std::move(map));
     }
   }
   std::stable_sort(m_maps.begin(), m_maps.end(),

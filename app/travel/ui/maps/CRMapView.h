@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -46,7 +47,8 @@ class CRMapView : public CMapDraw {
   static constexpr int32_t kMaxStretch = 30;
   static constexpr double kWorldLonSpan = 360.0;
   static constexpr double kWorldLatSpan = 180.0;
-  // A calibration file is a page of text: a larger one is refused unread, with a warning naming it.
+  // A calibration file is a page of text: a larger one is refused unread, with a warning naming it
+  // (also one for the user, TakeRefusals).
   static constexpr qint64 kMaxCalibrationBytes = 1 << 20;
 
   static CRMapView& Instance();
@@ -61,9 +63,12 @@ class CRMapView : public CMapDraw {
   void SetViewSize(int32_t width, int32_t height, const duCoordinate_C& center, int32_t level);
   void Draw(QPainter& painter) override;
 
-  // The map from a calibration file's text; none when the file is refused.
-  static std::unique_ptr<RasterMap_S> LoadGmi(const QString& path);
-  static std::unique_ptr<RasterMap_S> LoadOziMap(const QString& path);
+  // The map from a calibration file's text; none when the file is refused. A refusal of an
+  // oversized file or a scale beyond the world is appended to refusals as a text naming the file.
+  static std::unique_ptr<RasterMap_S> LoadGmi(const QString& path, QStringList* refusals = nullptr);
+  static std::unique_ptr<RasterMap_S> LoadOziMap(const QString& path, QStringList* refusals = nullptr);
+  // The refusals of the folder's loading not yet taken, one text per file; taking empties them.
+  QStringList TakeRefusals();
   // Coarse maps first: a before b when a's longitude span per image pixel is strictly larger.
   static bool DrawsBefore(const RasterMap_S& a, const RasterMap_S& b);
   // False for a box that is not finite or spans more than the world: a calibration with such a
@@ -84,6 +89,7 @@ class CRMapView : public CMapDraw {
   MapZoomModel m_zoom;
   duCoordinate_C m_center;
   std::vector<std::unique_ptr<RasterMap_S>> m_maps;
+  QStringList m_refusals;
   bool m_hasWindow = false;
   int32_t m_width = 0;
   int32_t m_height = 0;

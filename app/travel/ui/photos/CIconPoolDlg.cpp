@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "CIconListCtrl.h"
+#include "FileDialogFolder.h"
 #include "IconMgr.h"
 #include "LangText.h"
 #include "NamedIconList.h"
@@ -84,7 +85,7 @@ CIconPoolDlg::CIconPoolDlg(QWidget* parent)
   new SavedWindowPlace(this, u"CIconMgrDlg");
 
   m_hooks.pickFiles = [this](const QString& filter) -> std::optional<QStringList> {
-    const QStringList files = QFileDialog::getOpenFileNames(this, QString(), QString(), filter);
+    const QStringList files = QFileDialog::getOpenFileNames(this, QString(), FileDialogFolder(), filter);
     if (files.isEmpty()) return std::nullopt;
     return files;
   };

@@ -68,6 +68,7 @@
 #include "CmyPOIDoc.h"
 #include "DestTagText.h"
 #include "DestinationMgr.h"
+#include "FileDialogFolder.h"
 #include "LangText.h"
 #include "LoggerLogDeletion.h"
 #include "NamedIconList.h"
@@ -308,7 +309,7 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent)
   setMinimumSize(200, 200);
   InstallTagSelector();
   m_dialogs.openFiles = [this](const QString& filter) {
-    return QFileDialog::getOpenFileNames(this, QString(), QString(), filter);
+    return QFileDialog::getOpenFileNames(this, QString(), FileDialogFolder(), filter);
   };
   m_dialogs.saveFile = [this](const QString& filter, const QString& suggested) {
     return SaveFileDialog::Ask(this, filter, suggested);
@@ -636,12 +637,8 @@ void CMainFrame::BuildTimeZoneControls() {
   m_mainBar->addWidget(m_zoneLabel);
   m_mainBar->addWidget(m_zoneBox);
   m_mainBar->addWidget(m_daylightBox);
-  std::vector<std::pair<QString, QString>> items;
-  for (const TimeZoneEntry& entry : CTimeZoneList::Loaded()) {
-    items.emplace_back(LangQString(entry.displayName), LangQString(entry.standardName));
-  }
-  std::sort(items.begin(), items.end());
-  for (const auto& [display, standard] : items) m_zoneBox->addItem(display, standard);
+  for (const TimeZoneEntry* entry : CTimeZoneList::Loaded().DisplayOrder())
+    m_zoneBox->addItem(LangQString(entry->displayName), LangQString(entry->standardName));
   m_zoneBox->setCurrentIndex(m_zoneBox->findData(LangQString(CRegistrySetting::g_GetPresetDispTimeZone())));
   m_daylightBox->setChecked(CRegistrySetting::g_GetDaylightSaving() == 1);
   connect(m_zoneBox, &QComboBox::activated, this, &CMainFrame::OnZonePicked);
@@ -836,7 +833,7 @@ void CMainFrame::OnExportKmz() {
 }
 
 void CMainFrame::OnImportWizard() {
-  CImportWizard wizard(LangText(IDS_IMPORT_WIZARD_TITLE));
+  CImportWizard wizard(LangText(IDS_IMPORT_WIZARD_TITLE), this);
   wizard.SetHooks({[this] { return m_document->SaveIfModified(); },
                    [this] { RunCommand(57601); },
                    {},
@@ -847,7 +844,7 @@ void CMainFrame::OnImportWizard() {
 }
 
 void CMainFrame::OnExportWizard() {
-  CExportWizard wizard(LangText(IDS_EXPORT_WIZARD_TITLE));
+  CExportWizard wizard(LangText(IDS_EXPORT_WIZARD_TITLE), this);
   ProjectLines(wizard.TrackList());
   wizard.SetHooks({{}, [this] { OnSaveAs(); }, {}, {}});
   wizard.SetupSheet();

@@ -9,6 +9,7 @@
 
 #include "CRenameDlg.h"
 #include "CmyPOIDoc.h"
+#include "FileDialogFolder.h"
 #include "LangText.h"
 #include "SaveFileDialog.h"
 #include "SavedWindowPlace.h"
@@ -63,7 +64,7 @@ CPrjMgrDlg::CPrjMgrDlg(CmyPOIDoc* document, QWidget* parent)
   connect(m_list, &QListWidget::itemSelectionChanged, this, &CPrjMgrDlg::UpdateButtons);
 
   m_pickArchives = [this] {
-    return QFileDialog::getOpenFileNames(this, QString(), QString(), QStringLiteral("Map File (*.oxm)"));
+    return QFileDialog::getOpenFileNames(this, QString(), FileDialogFolder(), QStringLiteral("Map File (*.oxm)"));
   };
   m_pickExportPath = [this](const QString& name) {
     return SaveFileDialog::Ask(this, QStringLiteral("Trip File (*.oxm)"), name + QStringLiteral(".oxm"));

@@ -244,7 +244,8 @@ void CmyPOIDoc::RefreshProjectViews(bool withDestinationFile) {
 
 bool CmyPOIDoc::SaveModified() {
   if (!m_modified) return true;
-  utWString_C shown = m_title;
+  // The trip's name, without the title's modified mark "*".
+  utWString_C shown = WorkspaceMgr::Instance().GetActiveProjectName();
   if (shown.IsEmpty()) shown = LoadLangString(IDS_UNTITLED);
   const int answer = AskUser(FormatLangString(LoadLangString(IDS_SAVE_CHANGES).GetStr(), {shown}),
                              XMB::kIconExclamation | XMB::kYesNoCancel);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "FileDialogFolder.h"
 #include "LangText.h"
 #include "WayfarnStrings.h"
 
@@ -23,7 +24,7 @@ CWizardSelPhoto::CWizardSelPhoto()
   layout->setColumnMinimumWidth(0, 16);
   layout->setColumnStretch(1, 1);
   layout->setRowStretch(3, 1);
-  m_pickFolder = [this] { return QFileDialog::getExistingDirectory(this); };
+  m_pickFolder = [this] { return QFileDialog::getExistingDirectory(this, QString(), FileDialogFolder()); };
   connect(m_folderBox, &QCheckBox::clicked, this, [this](bool on) {
     m_folderWanted = on;
     ShowFlags();

@@ -18,6 +18,7 @@
 #include "PageTestSupport.h"
 #include "TestHttpServer.h"
 #include "TileImages.h"
+#include "TrackPieces.h"
 #include "utUtf8Text.h"
 #include "vrkPOIOps.h"
 
@@ -108,6 +109,22 @@ TEST_F(CGoogleMapViewPageTest, ThePageAsksForTheTripAndDrawsItOverTheLocalTiles)
   // Without physical tiles the page offers no map types.
   EXPECT_EQ(Run(QStringLiteral("document.querySelectorAll('.leaflet-control-layers').length")).toInt(), 0);
   EXPECT_TRUE(log_.Outside().empty()) << log_.Outside().front();
+}
+
+// A merged track's two pieces are two paths of one line: the page draws no line between them.
+TEST_F(CGoogleMapViewPageTest, AMergedTracksPiecesAreDrawnApart) {
+  vrkLine_C* line = AddLine(u"Merged", 10.0, 20);
+  ASSERT_NE(line, nullptr);
+  // The second piece begins at the fifth point (points are a minute apart).
+  const uint64_t fifth = (uint64_t{LineShape_S().timeHigh} << 32) + 4ull * 600000000ull;
+  ASSERT_TRUE(TrackPieces::Store(*project_, line, {fifth}));
+  ASSERT_TRUE(Open()) << view_.commands.join(u' ').toStdString();
+  EXPECT_TRUE(waitFor([&] {
+    return Run(QStringLiteral("gvoLineLayer.getLayers().some(function (l) {"
+                              "   var p = l.getLatLngs ? l.getLatLngs() : [];"
+                              "   return p.length === 2 && p[0].length === 4 && p[1].length === 16; })"))
+        .toBool();
+  }, 15000));
 }
 
 TEST_F(CGoogleMapViewPageTest, ThePhysicalMapDrawsTheSecondTileAddress) {

@@ -183,6 +183,12 @@ TEST_F(CRMapViewTest, AnOversizedCalibrationIsRefusedByNameAndAMapOutOfViewIsNev
   CRMapView& layer = *loaded;
   ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
   EXPECT_TRUE(warnings[0].contains(Folder() + QStringLiteral("/huge.map"))) << warnings[0].toStdString();
+  // The user is told too, once, with the file and the reason.
+  const QStringList refused = layer.TakeRefusals();
+  ASSERT_EQ(refused.size(), 1);
+  EXPECT_TRUE(refused[0].contains(Folder() + QStringLiteral("/huge.map"))) << refused[0].toStdString();
+  EXPECT_TRUE(refused[0].contains(QStringLiteral("too large"))) << refused[0].toStdString();
+  EXPECT_TRUE(layer.TakeRefusals().isEmpty());
   ASSERT_EQ(layer.Maps().size(), 2u);
 
   const QImage picture = DrawAroundTaiwan(layer);

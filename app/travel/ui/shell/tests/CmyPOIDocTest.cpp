@@ -128,7 +128,7 @@ TEST_F(CmyPOIDocTest, CancelInTheSavePromptStopsTheOpen) {
   answers_ = {XMB::kIdCancel};
   EXPECT_FALSE(document_->OpenProject(Wide("Coast")));
   ASSERT_EQ(asked_.size(), 1u);
-  EXPECT_EQ(asked_[0], "Save changes to Alps*?");
+  EXPECT_EQ(asked_[0], "Save changes to Alps?");
   EXPECT_EQ(ActiveName(), "Alps");
   EXPECT_TRUE(document_->IsModified());
 

@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 
+#include "CExportWizard.h"
 #include "CIconMgrDlg.h"
 #include "CImportWizard.h"
 #include "CImportWizardSelTrip.h"
@@ -71,6 +72,24 @@ TEST_F(FrameUserPathTest, ImportIconsRefusesAFileThatIsNoImage) {
 }
 
 // A double-click on the trip tree's root edits its label; the new text renames the open trip.
+// The import and export wizards belong to the main window (and so open over it), not to the
+// screen's corner.
+TEST_F(FrameUserPathTest, TheWizardsOpenOverTheMainWindow) {
+  ASSERT_NE(AddPassTrack(nullptr), nullptr);
+  std::vector<QWidget*> owners;
+  answers_.On<CImportWizard>([&](CImportWizard* wizard) {
+    owners.push_back(wizard->parentWidget());
+    wizard->reject();
+  });
+  answers_.On<CExportWizard>([&](CExportWizard* wizard) {
+    owners.push_back(wizard->parentWidget());
+    wizard->reject();
+  });
+  Trigger(33036);
+  Trigger(33037);
+  EXPECT_EQ(owners, (std::vector<QWidget*>{frame_.get(), frame_.get()}));
+}
+
 TEST_F(FrameUserPathTest, TheTripTreesRootLabelRenamesTheOpenTrip) {
   MakeTrip("Coast");
   ASSERT_TRUE(document_->OpenProject(shell_test::Wide("Alps")));
@@ -181,7 +200,7 @@ TEST_F(FrameUserPathTest, ASaveIntoAFullDiskIsToldAndKeepsTheStoredTripAndTheCha
          ShellFixture::answers_ = {XMB::kIdYes};
          frame_->close();
        },
-       {"Save changes to Alps*?", told}},
+       {"Save changes to Alps?", told}},
   };
   for (const Case& c : cases) {
     asked_.clear();

@@ -126,9 +126,12 @@ var gvoTripPage = (function () {
     marker.marker = m;
   }
 
+  // pathAry is one array of points, or for a merged track one array per piece: the pieces are
+  // drawn apart.
   function addLine(line) {
     var points = line.pathAry || [];
     if (points.length === 0) return;
+    var first = Array.isArray(points[0][0]) ? points[0][0] : points[0];
     var path = L.polyline(points, { color: line.color && line.color !== "null" ? line.color : "#d0342c",
                                     weight: Math.max(2, line.width || 3), opacity: 0.9 });
     var name = document.createElement("div");
@@ -136,7 +139,7 @@ var gvoTripPage = (function () {
     path.bindTooltip(name.innerHTML);
     path.addTo(gvoLineLayer);
     line.marker = path;
-    line.startMarker = L.marker(points[0], { icon: iconOf(option("iconLineOpt", {})), interactive: false })
+    line.startMarker = L.marker(first, { icon: iconOf(option("iconLineOpt", {})), interactive: false })
         .addTo(gvoLineLayer);
   }
 

@@ -1,0 +1,5 @@
+#include "FileDialogFolder.h"
+
+#include <QDir>
+
+QString FileDialogFolder() { return QDir::homePath(); }
