@@ -129,7 +129,10 @@ TEST_F(CGoogleMapViewTest, AnUnwritableLanguageScriptIsToldAndThePageStillShown)
   std::vector<fs::path> blocked;
   for (int n = 0; n < 5; ++n)
     blocked.push_back(fs::path(folder.toStdString()) / ("GMapV3InitFile" + std::to_string(n) + ".js"));
-  for (const fs::path& path : blocked) fs::create_directory(path);
+  for (const fs::path& path : blocked) {
+    fs::remove(path);  // a script an earlier page wrote
+    fs::create_directory(path);
+  }
   view_.ShowMapPage(nullptr, false);
   for (const fs::path& path : blocked) fs::remove(path);
   // The box (answered by the fixture) names the file and the reason.

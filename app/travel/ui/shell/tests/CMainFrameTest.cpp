@@ -265,7 +265,7 @@ TEST_F(CMainFrameTest, ADroppedFilePassesTheSavePromptAndBecomesThePathName) {
 
   answers_ = {XMB::kIdCancel};
   drop(files);
-  ASSERT_EQ(asked_, std::vector<std::string>{"Save changes to Alps*?"});
+  ASSERT_EQ(asked_, std::vector<std::string>{"Save changes to Alps?"});
   EXPECT_TRUE(document_->GetPathName().isEmpty()) << "Cancel keeps the document as it was";
   answers_ = {XMB::kIdNo};
   drop(files);
