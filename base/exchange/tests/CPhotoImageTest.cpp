@@ -151,7 +151,7 @@ TEST_F(CPhotoImageTest, StampingAllPhotosSkipsAndNamesTheReadOnlyOnes) {
   const std::string lockedBefore = testsupport::TempDir::readFile(locked);
   const std::string openBefore = testsupport::TempDir::readFile(open);
   fs::permissions(locked, fs::perms::owner_read);
-  EXPECT_EQ(manager.StampAllPhotos(true, true, nullptr, nullptr), std::vector<std::u16string>{u"locked.jpg"});
+  EXPECT_EQ(manager.StampAllPhotos(true, true, nullptr), std::vector<std::u16string>{u"locked.jpg"});
   EXPECT_EQ(testsupport::TempDir::readFile(locked), lockedBefore);
   EXPECT_FALSE(fs::exists(tempPath() / "locked.jpg_original"));
   EXPECT_NE(testsupport::TempDir::readFile(open), openBefore);
