@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 
+#include "ModalGuard.h"
+
 namespace testsupport {
 
-// Hands the next modal window that opens to a handler (which must close it).
+// Hands the next modal window that opens to a handler (which must close it). A ModalGuard leaves
+// to the watch the window it waits for and the one it handed on.
 class ModalWatch {
  public:
   ModalWatch() {
@@ -16,6 +20,7 @@ class ModalWatch {
       if (!modal || !m_onModal) return;
       auto handle = std::move(m_onModal);
       m_onModal = nullptr;
+      m_handed = modal;
       handle(modal);
     });
     m_timer.start(10);
@@ -27,6 +32,8 @@ class ModalWatch {
  private:
   QTimer m_timer;
   std::function<void(QWidget*)> m_onModal;
+  QPointer<QWidget> m_handed;
+  ModalGuard::Answerer m_answerer{[this](QWidget* modal) { return m_onModal || modal == m_handed; }};
 };
 
 }  // namespace testsupport

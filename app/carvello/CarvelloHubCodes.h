@@ -4,6 +4,9 @@
 
 #include "utProgramHubs.h"
 
+struct vrkPOI_C;
+struct vrkLine_C;
+
 // Carvello's codes on its one hub, the project hub (GetPrjMsgHub), each with the payload it carries
 // (passed by address, the sender's, valid during the broadcast). kPrjHubProjectClosed (the
 // workspace project was closed, sender 0) and kPrjHubObjectChanged are those of the shared code.
@@ -11,9 +14,18 @@
 // Refresh everything, sent as sender -1 after start-up, imports, logger reads, project commands
 // and a sharing download: no parameter.
 inline constexpr utHubCode_T<void> kHubRefresh{0};
-// A placemark was selected (its POI, flag 1) or a route (its own line, flag 1).
-inline constexpr utHubCode_T<utHubSelection_S> kHubPlaceMarkSelected{8};
-inline constexpr utHubCode_T<utHubSelection_S> kHubRouteSelected{9};
+// A placemark was selected (its POI; null: none) or a route (its own line; null: none); flag 1
+// asks the map page to follow.
+struct PlanPlaceMarkPick_S {
+  vrkPOI_C* poi = nullptr;
+  int32_t flag = 0;
+};
+struct PlanRoutePick_S {
+  vrkLine_C* line = nullptr;
+  int32_t flag = 0;
+};
+inline constexpr utHubCode_T<PlanPlaceMarkPick_S> kHubPlaceMarkSelected{8};
+inline constexpr utHubCode_T<PlanRoutePick_S> kHubRouteSelected{9};
 // The elevation graph's cursor is on a point.
 inline constexpr utHubCode_T<vrkWayPoint_C*> kHubGraphPointChanged{10};
 // The distance unit setting changed: the unit.

@@ -848,14 +848,14 @@ CSportTrack* CSportTrack::SplitAt(vrkWayPoint_C* waypoint) {
 }
 
 CSportTrack* CSportTrack::Merge(const std::vector<CSportTrack*>& tracks, const utWString_C& name,
-                                MergeProgress progress, void* userData) {
+                                const MergeProgress& progress) {
   // A track listed twice gives its points once.
   std::vector<CSportTrack*> sources;
   for (CSportTrack* track : tracks) {
     if (track && std::find(sources.begin(), sources.end(), track) == sources.end()) sources.push_back(track);
   }
   if (sources.empty()) return nullptr;
-  const auto report = [&](int32_t percent) { return !progress || progress(percent, userData); };
+  const auto report = [&](int32_t percent) { return !progress || progress(percent); };
   if (!report(1)) return nullptr;
   // Every track is marked deleted at the end, so each must give its points.
   for (CSportTrack* track : sources) {

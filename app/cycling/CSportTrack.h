@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -203,13 +204,13 @@ class CSportTrack : public CSportObj {
   // a way point that is not on the geometry and for its last point.
   CSportTrack* SplitAt(vrkWayPoint_C* waypoint);
   // Told of the merge's progress in percent; true goes on, false cancels.
-  using MergeProgress = bool (*)(int32_t percent, void* userData);
+  using MergeProgress = std::function<bool(int32_t percent)>;
   // One new activity of the first track's owner in its track file, with the points of every track
   // in time order, their notes joined and their equipment; named as given (the first track's name
   // for none). The tracks are marked deleted. Null, with nothing changed, for an empty list, a
   // track without geometry, a first track without owner, or a cancel.
   static CSportTrack* Merge(const std::vector<CSportTrack*>& tracks, const utWString_C& name,
-                            MergeProgress progress, void* userData);
+                            const MergeProgress& progress = {});
 
  private:
   utWString_C Text(const char16_t* key) const;

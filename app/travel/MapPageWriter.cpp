@@ -287,7 +287,7 @@ void MapPageWriter::CopyPhotos(const Copy_F& copy) const {
   if (m_photoCopy)
     m_photoCopy(copy);
   else
-    copy(nullptr, nullptr, {});
+    copy({}, {});
 }
 
 bool MapPageWriter::WriteMapPage(const utWString_C& folder, const utWString_C& pagePath, const utWString_C& baseName,
@@ -320,9 +320,10 @@ bool MapPageWriter::WriteMapPage(const utWString_C& folder, const utWString_C& p
   utList_C<vrkPOI_C*>& markers = page.markers;
   utList_C<vrkFile_C*>& files = page.files;
 
-  CopyPhotos([&](PhotoProgress_F progress, void* userData, const CPhotoManager::Offload_F& offload) {
-    manager.ExportPhotoFiles(resourceFolder.substr(0, resourceFolder.size() - 1), static_cast<uint32_t>(photoSize),
-                             page.chosen, progress, userData, true, kThumbnailSize, offload);
+  CopyPhotos([&](const PhotoProgress_F& progress, const CPhotoManager::Offload_F& offload) {
+    manager.ExportPhotoFiles(resourceFolder.substr(0, resourceFolder.size() - 1),
+                             static_cast<uint32_t>(photoSize), page.chosen, progress, true, kThumbnailSize,
+                             offload);
   });
 
   const bool projectView = project != nullptr && (lines->GetCount() > 0 || markers.GetCount() > 0 || !page.chosen.empty());
@@ -368,9 +369,9 @@ utWString_C MapPageWriter::WriteArchivePage(utWString_C& pagePath, const std::ve
   const std::u16string photoFolder = folder + u"photo";
   QDir().mkpath(QString::fromStdU16String(photoFolder));
   bool copied = true;
-  CopyPhotos([&](PhotoProgress_F progress, void* userData, const CPhotoManager::Offload_F& offload) {
+  CopyPhotos([&](const PhotoProgress_F& progress, const CPhotoManager::Offload_F& offload) {
     copied = manager.ExportPhotoFiles(photoFolder, static_cast<uint32_t>(photoSize), page.chosen, progress,
-                                      userData, false, kThumbnailSize, offload);
+                                      false, kThumbnailSize, offload);
   });
 
   const std::u16string title = Std(WorkspaceMgr::Instance().GetActiveProjectName());

@@ -24,7 +24,8 @@ class MapPageWriter {
   using Navigate_F = std::function<void(const utWString_C& pagePath)>;
   // The photo copying of a page: called on the user-interface thread, it reports to the progress
   // function and makes the copies through the offload it is given (CPhotoManager::ExportPhotoFiles).
-  using Copy_F = std::function<void(PhotoProgress_F progress, void* userData, const CPhotoManager::Offload_F& offload)>;
+  using Copy_F =
+      std::function<void(const PhotoProgress_F& progress, const CPhotoManager::Offload_F& offload)>;
   // Runs copy, for example with a progress runner's worker as the offload; by default the copy runs
   // on the spot without progress.
   using PhotoCopy_F = std::function<void(const Copy_F& copy)>;

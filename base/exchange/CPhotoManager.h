@@ -18,7 +18,7 @@
 class vrkProject_C;
 
 // Progress of a long photo operation: percent 0 to 100, a text and the caller's data; false stops.
-using PhotoProgress_F = bool (*)(int32_t percent, const char16_t* text, void* userData);
+using PhotoProgress_F = std::function<bool(int32_t percent, const char16_t* text)>;
 
 // The owner of the photos and media items of the open project: two lists sorted by time on
 // demand, a path map, a private work folder for thumbnails, the binding of photos to track points
@@ -73,7 +73,7 @@ class CPhotoManager {
 
   // Adds the photo and media files of a folder (and of its sub-folders when recursive), entries
   // by name; the callback sees the program-wide photo count and each path.
-  void LoadPhotos(const std::u16string& folder, bool recursive, PhotoProgress_F progress, void* userData);
+  void LoadPhotos(const std::u16string& folder, bool recursive, const PhotoProgress_F& progress);
 
   // A file read apart from the manager: a photo (with its thumbnail) or a media item, of no
   // project yet.
@@ -86,8 +86,8 @@ class CPhotoManager {
   // does and hands each one to `decoded`, touching nothing of the manager, so that the manager's
   // thread goes on reading the lists meanwhile. The time biases are the manager's, read on its
   // thread.
-  void DecodeFolder(const std::u16string& folder, bool recursive, int32_t cameraTimeBias, int32_t displayTimeBias,
-                    PhotoProgress_F progress, void* userData, const Decoded_F& decoded) const;
+  void DecodeFolder(const std::u16string& folder, bool recursive, int32_t cameraTimeBias,
+                    int32_t displayTimeBias, const PhotoProgress_F& progress, const Decoded_F& decoded) const;
   // Puts a decoded file into its list and its record into the project, unless the path is listed
   // already; the photo, or null.
   CPhoto* Adopt(DecodedFile file);
@@ -108,10 +108,10 @@ class CPhotoManager {
   // Writes each changed position into its photo file (through `offload`); failures are told
   // through the message hook. Photos made read-only are left unchanged; their file names are
   // returned.
-  ReadOnlyNames SaveGPSData(PhotoProgress_F progress, void* userData, const Offload_F& offload = {});
+  ReadOnlyNames SaveGPSData(const PhotoProgress_F& progress, const Offload_F& offload = {});
   // Stamps every photo file; read-only ones are left unchanged and their file names returned, and a
   // photo whose stamp failed stays unchanged and is named through the message hook.
-  ReadOnlyNames StampAllPhotos(bool withTime, bool withPosition, PhotoProgress_F progress, void* userData);
+  ReadOnlyNames StampAllPhotos(bool withTime, bool withPosition, const PhotoProgress_F& progress);
   // Rotates the photo's working image and renews its thumbnail; the trip keeps its quarter turns,
   // which a reload turns it by again.
   bool RotatePhoto(CPhoto* photo, int32_t code);
@@ -154,10 +154,9 @@ class CPhotoManager {
   // KML, opens it with the desktop's KML viewer and copies the photos beside it in the background.
   // The KML is written on the calling thread; the photos' copies and the archive are made through
   // `offload`.
-  bool BuildKMZ(const std::u16string& path, uint32_t size, PhotoProgress_F progress, void* userData,
-                bool view);
+  bool BuildKMZ(const std::u16string& path, uint32_t size, const PhotoProgress_F& progress, bool view);
   bool ExportKMZ(const std::u16string& path, utList_C<vrkLine_C*>& tracks, const std::vector<CPhoto*>& photos,
-                 uint32_t size, PhotoProgress_F progress, void* userData, bool view, const Offload_F& offload = {});
+                 uint32_t size, const PhotoProgress_F& progress, bool view, const Offload_F& offload = {});
   bool ViewInGoogleEarth(uint32_t size);
   // What makes the view mode's background copies; by default the scaled copy of the photo file.
   void SetPhotoCopy(PhotoCopyRuns::Copy_F copy) { m_copies.SetCopy(std::move(copy)); }
@@ -168,7 +167,7 @@ class CPhotoManager {
   // The photos' comments go into their records and what to copy is read on the calling thread; the
   // copies are made through `offload`, and failures told through the message hook after them.
   bool ExportPhotoFiles(const std::u16string& folder, uint32_t size, const std::vector<CPhoto*>& photos,
-                        PhotoProgress_F progress, void* userData, bool thumbnails, uint32_t thumbnailSize,
+                        const PhotoProgress_F& progress, bool thumbnails, uint32_t thumbnailSize,
                         const Offload_F& offload = {});
   // The bound POIs of the photos, then every POI of the project that the binding did not make.
   int32_t GetPhotoObjects(const std::vector<CPhoto*>& photos, utList_C<vrkPOI_C*>& list) const;
@@ -178,19 +177,19 @@ class CPhotoManager {
   // callback and do not stop the run. Photos made read-only keep their time; their file names go
   // to readOnly when given.
   bool ShiftAllTimes(bool forward, int32_t days, int32_t hours, int32_t minutes, int32_t seconds,
-                     PhotoProgress_F progress, void* userData, const Offload_F& offload = {},
+                     const PhotoProgress_F& progress, const Offload_F& offload = {},
                      ReadOnlyNames* readOnly = nullptr);
   bool ShiftPhotoTimes(const std::vector<CPhoto*>& photos, bool forward, int32_t days, int32_t hours,
-                       int32_t minutes, int32_t seconds, PhotoProgress_F progress, void* userData,
+                       int32_t minutes, int32_t seconds, const PhotoProgress_F& progress,
                        const Offload_F& offload = {}, ReadOnlyNames* readOnly = nullptr);
 
  private:
   struct KmzRun;
-  bool PrepareKMZ(KmzRun& run, PhotoProgress_F progress, void* userData);
+  bool PrepareKMZ(KmzRun& run, const PhotoProgress_F& progress);
   // Packs (or, in view mode, shows) a run whose KML is written; the photos' copies and the archive
   // are made through `offload`.
   bool FinishKMZ(KmzRun& run, const std::u16string& path, const std::vector<CPhoto*>& photos, uint32_t size,
-                 PhotoProgress_F progress, void* userData, bool view, const Offload_F& offload);
+                 const PhotoProgress_F& progress, bool view, const Offload_F& offload);
   static bool Offloaded(const Offload_F& offload, const std::function<bool()>& part);
   // Any thread: how the write of one photo file went; a file made read-only is not tried.
   struct FileWrite {
@@ -206,13 +205,13 @@ class CPhotoManager {
   // Any thread: one file read as DecodeFolder reads it; neither member set when it is neither.
   DecodedFile DecodeFile(const std::u16string& path, int32_t cameraTimeBias, int32_t displayTimeBias) const;
   // Progress of a walk over all photos; false when the callback stops it.
-  bool Report(int32_t done, const CPhoto& photo, PhotoProgress_F progress, void* userData) const;
+  bool Report(int32_t done, const CPhoto& photo, const PhotoProgress_F& progress) const;
   // Deletes the POI when it is automatic and no file is attached to it any more; true when deleted.
   bool DropOrphanPOI(vrkPOI_C* poi);
   // Drops a POI that no file is bound to any more and tells the hub of its id (code 12 kind 4).
   void DropOrphanPOIAndTell(vrkPOI_C* poi);
   // Shifts the photos, reporting progress; false when the callback stopped the run.
-  static bool ShiftList(const std::vector<CPhoto*>& photos, int64_t span, PhotoProgress_F progress, void* userData,
+  static bool ShiftList(const std::vector<CPhoto*>& photos, int64_t span, const PhotoProgress_F& progress,
                         const Offload_F& offload, ReadOnlyNames* readOnly);
   // A new automatic POI at the position, attached to the point's line when there is a point.
   vrkPOI_C* NewPlacedPOI(const std::u16string& name, double latitude, double longitude, double altitude,

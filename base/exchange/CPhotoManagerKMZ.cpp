@@ -58,8 +58,8 @@ bool AddTree(ZipFile_S* zip, const QString& root, const QString& name) {
   return true;
 }
 
-bool Tell(PhotoProgress_F progress, int32_t percent, const QString& text, void* userData) {
-  return !progress || progress(percent, text.toStdU16String().c_str(), userData);
+bool Tell(const PhotoProgress_F& progress, int32_t percent, const QString& text) {
+  return !progress || progress(percent, text.toStdU16String().c_str());
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ void CPhotoManager::StoreComments() {
   }
 }
 
-bool CPhotoManager::PrepareKMZ(KmzRun& run, PhotoProgress_F progress, void* userData) {
+bool CPhotoManager::PrepareKMZ(KmzRun& run, const PhotoProgress_F& progress) {
   if (!m_workFolder->isValid()) return false;
   run.folder = std::make_unique<QTemporaryDir>(m_workFolder->filePath(QStringLiteral("kmz-XXXXXX")));
   if (!run.folder->isValid()) return false;
@@ -83,15 +83,15 @@ bool CPhotoManager::PrepareKMZ(KmzRun& run, PhotoProgress_F progress, void* user
   run.photo = run.folder->filePath(QStringLiteral("photo"));
   run.icon = run.folder->filePath(QStringLiteral("icon"));
   if (!QDir().mkpath(run.photo)) return false;
-  Tell(progress, 5, QStringLiteral("Preparing kml file"), userData);
+  Tell(progress, 5, QStringLiteral("Preparing kml file"));
   StoreComments();
-  Tell(progress, 10, QStringLiteral("Packing icons"), userData);
+  Tell(progress, 10, QStringLiteral("Packing icons"));
   return QDir().mkpath(run.icon) && CopyIconFolder(Q(m_systemIconFolder), run.icon) &&
          (!m_projectIconCopy || m_projectIconCopy(run.icon.toStdU16String()));
 }
 
 bool CPhotoManager::FinishKMZ(KmzRun& run, const std::u16string& path, const std::vector<CPhoto*>& photos,
-                              uint32_t size, PhotoProgress_F progress, void* userData, bool view,
+                              uint32_t size, const PhotoProgress_F& progress, bool view,
                               const Offload_F& offload) {
   if (view) {
     const std::u16string kml = run.kml.toStdU16String();
@@ -133,8 +133,8 @@ bool CPhotoManager::FinishKMZ(KmzRun& run, const std::u16string& path, const std
     for (Entry& entry : entries) {
       entry.copied = SaveScaledPhotoCopy(entry.source, entry.target, size);
       ++done;
-      if (!Tell(progress, 10 + static_cast<int32_t>(done) * 85 / count, QStringLiteral("Packing %1").arg(Q(entry.name)),
-                userData)) {
+      if (!Tell(progress, 10 + static_cast<int32_t>(done) * 85 / count,
+                QStringLiteral("Packing %1").arg(Q(entry.name)))) {
         return false;
       }
     }
@@ -153,28 +153,28 @@ bool CPhotoManager::FinishKMZ(KmzRun& run, const std::u16string& path, const std
       m_message(QStringLiteral("Can not pack %1").arg(Q(entries[i].name)).toStdU16String());
   }
   if (!packed) return false;
-  Tell(progress, 98, QStringLiteral("Cleaning temp files"), userData);
+  Tell(progress, 98, QStringLiteral("Cleaning temp files"));
   run.folder.reset();
-  Tell(progress, 100, QStringLiteral("Done"), userData);
+  Tell(progress, 100, QStringLiteral("Done"));
   return true;
 }
 
-bool CPhotoManager::BuildKMZ(const std::u16string& path, uint32_t size, PhotoProgress_F progress,
-                             void* userData, bool view) {
+bool CPhotoManager::BuildKMZ(const std::u16string& path, uint32_t size, const PhotoProgress_F& progress,
+                             bool view) {
   KmzRun run;
-  if (!PrepareKMZ(run, progress, userData) || !m_project || !m_project->IsOpen()) return false;
+  if (!PrepareKMZ(run, progress) || !m_project || !m_project->IsOpen()) return false;
   if (!m_project->ExportKML(run.kml.toStdU16String().c_str(), u"photo", u"icon")) return false;
   SortByTime();
   std::vector<CPhoto*> photos;
   for (const auto& photo : m_photos) photos.push_back(photo.get());
-  return FinishKMZ(run, path, photos, size, progress, userData, view, {});
+  return FinishKMZ(run, path, photos, size, progress, view, {});
 }
 
 bool CPhotoManager::ExportKMZ(const std::u16string& path, utList_C<vrkLine_C*>& tracks,
-                              const std::vector<CPhoto*>& photos, uint32_t size, PhotoProgress_F progress,
-                              void* userData, bool view, const Offload_F& offload) {
+                              const std::vector<CPhoto*>& photos, uint32_t size,
+                              const PhotoProgress_F& progress, bool view, const Offload_F& offload) {
   KmzRun run;
-  if (!PrepareKMZ(run, progress, userData) || !m_project || !m_project->IsOpen()) return false;
+  if (!PrepareKMZ(run, progress) || !m_project || !m_project->IsOpen()) return false;
   utList_C<vrkFile_C*> files;
   for (CPhoto* photo : photos) {
     if (photo->GetFileRecord()) files.AddTail(photo->GetFileRecord());
@@ -188,7 +188,7 @@ bool CPhotoManager::ExportKMZ(const std::u16string& path, utList_C<vrkLine_C*>& 
   options.pieceStarts = m_pieceStarts;
   vrkProjExportKML_C exporter(m_project, &options, &tracks, &pois, &files);
   if (!exporter.Export()) return false;
-  return FinishKMZ(run, path, photos, size, progress, userData, view, offload);
+  return FinishKMZ(run, path, photos, size, progress, view, offload);
 }
 
 bool CPhotoManager::ViewInGoogleEarth(uint32_t size) {
@@ -197,13 +197,12 @@ bool CPhotoManager::ViewInGoogleEarth(uint32_t size) {
   QString name = folder + QStringLiteral("/t.kmz");
   for (int counter = 1; QFileInfo::exists(name); ++counter)
     name = folder + QStringLiteral("/t%1.kmz").arg(counter);
-  return BuildKMZ(name.toStdU16String(), size, nullptr, nullptr, true);
+  return BuildKMZ(name.toStdU16String(), size, nullptr, true);
 }
 
 bool CPhotoManager::ExportPhotoFiles(const std::u16string& folder, uint32_t size,
-                                     const std::vector<CPhoto*>& photos, PhotoProgress_F progress,
-                                     void* userData, bool thumbnails, uint32_t thumbnailSize,
-                                     const Offload_F& offload) {
+                                     const std::vector<CPhoto*>& photos, const PhotoProgress_F& progress,
+                                     bool thumbnails, uint32_t thumbnailSize, const Offload_F& offload) {
   StoreComments();
   // What each copy takes, read here; the part makes the copies and notes which failed. A photo
   // without a file record has no source and is passed over.
@@ -228,8 +227,8 @@ bool CPhotoManager::ExportPhotoFiles(const std::u16string& folder, uint32_t size
   size_t done = 0;
   const bool whole = Offloaded(offload, [&] {
     for (Copy& copy : copies) {
-      if (!Tell(progress, static_cast<int32_t>(done + 1) * 100 / count, QStringLiteral("Preparing %1").arg(Q(copy.name)),
-                userData)) {
+      if (!Tell(progress, static_cast<int32_t>(done + 1) * 100 / count,
+                QStringLiteral("Preparing %1").arg(Q(copy.name)))) {
         return false;
       }
       if (!copy.source.empty()) {

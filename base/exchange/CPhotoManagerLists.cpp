@@ -84,16 +84,16 @@ void CPhotoManager::WriteThumbnail(CPhoto& photo) {
   if (!name.empty() && m_workFolder->isValid()) photo.SaveThumbnail(GetWorkFolder() + u"/" + name);
 }
 
-void CPhotoManager::LoadPhotos(const std::u16string& folder, bool recursive, PhotoProgress_F progress,
-                               void* userData) {
+void CPhotoManager::LoadPhotos(const std::u16string& folder, bool recursive,
+                               const PhotoProgress_F& progress) {
   const bool wasEmpty = m_photos.empty();
-  DecodeFolder(folder, recursive, m_cameraTimeBias, m_displayTimeBias, progress, userData,
+  DecodeFolder(folder, recursive, m_cameraTimeBias, m_displayTimeBias, progress,
                [this](DecodedFile file) { Adopt(std::move(file)); });
   EndLoad(wasEmpty);
 }
 
 void CPhotoManager::DecodeFolder(const std::u16string& folder, bool recursive, int32_t cameraTimeBias,
-                                 int32_t displayTimeBias, PhotoProgress_F progress, void* userData,
+                                 int32_t displayTimeBias, const PhotoProgress_F& progress,
                                  const Decoded_F& decoded) const {
   QDir dir(Q(folder));
   const QFileInfoList entries = dir.entryInfoList(
@@ -103,11 +103,11 @@ void CPhotoManager::DecodeFolder(const std::u16string& folder, bool recursive, i
     const std::u16string path = entries[i].absoluteFilePath().toStdU16String();
     if (progress) {
       std::u16string text = QStringLiteral("%1 %2").arg(g_photosAdded.load()).arg(Q(path)).toStdU16String();
-      if (!progress(i * 100 / n, text.c_str(), userData)) break;
+      if (!progress(i * 100 / n, text.c_str())) break;
     }
     if (entries[i].isDir()) {
       if (recursive && !entries[i].isSymLink())
-        DecodeFolder(path, recursive, cameraTimeBias, displayTimeBias, progress, userData, decoded);
+        DecodeFolder(path, recursive, cameraTimeBias, displayTimeBias, progress, decoded);
       continue;
     }
     DecodedFile file = DecodeFile(path, cameraTimeBias, displayTimeBias);
@@ -251,13 +251,12 @@ int32_t CPhotoManager::ListCameras(std::vector<std::u16string>& list) const {
   return static_cast<int32_t>(list.size());
 }
 
-bool CPhotoManager::Report(int32_t done, const CPhoto& photo, PhotoProgress_F progress,
-                           void* userData) const {
+bool CPhotoManager::Report(int32_t done, const CPhoto& photo, const PhotoProgress_F& progress) const {
   return !progress ||
-         progress(done * 100 / static_cast<int32_t>(m_photos.size()), photo.GetFileName().c_str(), userData);
+         progress(done * 100 / static_cast<int32_t>(m_photos.size()), photo.GetFileName().c_str());
 }
 
-CPhotoManager::ReadOnlyNames CPhotoManager::SaveGPSData(PhotoProgress_F progress, void* userData,
+CPhotoManager::ReadOnlyNames CPhotoManager::SaveGPSData(const PhotoProgress_F& progress,
                                                         const Offload_F& offload) {
   // What each file takes, read here; the part writes the files and notes how each went.
   struct Write {
@@ -276,8 +275,7 @@ CPhotoManager::ReadOnlyNames CPhotoManager::SaveGPSData(PhotoProgress_F progress
     for (Write& write : writes) {
       if (write.tags) write.outcome = WriteUnlessReadOnly(write.tags->path, [&] { return CPhoto::WriteGpsTags(*write.tags); });
       ++done;
-      if (progress && !progress(static_cast<int32_t>(done * 100 / writes.size()), write.name.c_str(), userData))
-        break;
+      if (progress && !progress(static_cast<int32_t>(done * 100 / writes.size()), write.name.c_str())) break;
     }
     return true;
   });
@@ -296,8 +294,8 @@ CPhotoManager::ReadOnlyNames CPhotoManager::SaveGPSData(PhotoProgress_F progress
   return readOnly;
 }
 
-CPhotoManager::ReadOnlyNames CPhotoManager::StampAllPhotos(bool withTime, bool withPosition, PhotoProgress_F progress,
-                                                           void* userData) {
+CPhotoManager::ReadOnlyNames CPhotoManager::StampAllPhotos(bool withTime, bool withPosition,
+                                                           const PhotoProgress_F& progress) {
   ReadOnlyNames readOnly;
   int32_t done = 0;
   for (const auto& photo : m_photos) {
@@ -311,7 +309,7 @@ CPhotoManager::ReadOnlyNames CPhotoManager::StampAllPhotos(bool withTime, bool w
         m_message(QStringLiteral("Can not stamp %1").arg(Q(photo->GetFileName())).toStdU16String());
       }
     }
-    if (!Report(++done, *photo, progress, userData)) break;
+    if (!Report(++done, *photo, progress)) break;
   }
   return readOnly;
 }

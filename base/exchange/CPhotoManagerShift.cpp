@@ -21,8 +21,9 @@ std::u16string FailureText(const std::u16string& name) {
 
 }  // namespace
 
-bool CPhotoManager::ShiftList(const std::vector<CPhoto*>& photos, int64_t span, PhotoProgress_F progress,
-                              void* userData, const Offload_F& offload, ReadOnlyNames* readOnly) {
+bool CPhotoManager::ShiftList(const std::vector<CPhoto*>& photos, int64_t span,
+                              const PhotoProgress_F& progress, const Offload_F& offload,
+                              ReadOnlyNames* readOnly) {
   // What each file takes, read here; the part writes the files and notes how each went.
   struct Shift {
     std::u16string name;
@@ -38,12 +39,12 @@ bool CPhotoManager::ShiftList(const std::vector<CPhoto*>& photos, int64_t span, 
       if (shift.write)
         shift.outcome = WriteUnlessReadOnly(shift.write->path, [&] { return CPhoto::WriteShotTime(*shift.write); });
       if (!shift.outcome.written && !shift.outcome.readOnly && progress) {
-        if (!progress(done * 100 / count, FailureText(shift.name).c_str(), userData)) return false;
+        if (!progress(done * 100 / count, FailureText(shift.name).c_str())) return false;
         std::this_thread::sleep_for(kFailurePause);
       }
       if (progress) {
         ++done;
-        if (!progress(done * 100 / count, shift.name.c_str(), userData)) return false;
+        if (!progress(done * 100 / count, shift.name.c_str())) return false;
       }
     }
     return true;
@@ -56,13 +57,13 @@ bool CPhotoManager::ShiftList(const std::vector<CPhoto*>& photos, int64_t span, 
 }
 
 bool CPhotoManager::ShiftAllTimes(bool forward, int32_t days, int32_t hours, int32_t minutes, int32_t seconds,
-                                  PhotoProgress_F progress, void* userData, const Offload_F& offload,
+                                  const PhotoProgress_F& progress, const Offload_F& offload,
                                   ReadOnlyNames* readOnly) {
   const int64_t span = Span(forward, days, hours, minutes, seconds);
   if (span == 0) return false;
   std::vector<CPhoto*> photos;
   for (auto& photo : m_photos) photos.push_back(photo.get());
-  const bool whole = ShiftList(photos, span, progress, userData, offload, readOnly);
+  const bool whole = ShiftList(photos, span, progress, offload, readOnly);
   // The binding walks the lists in time order: a shift may change that order.
   m_unsorted = true;
   if (!whole) return true;
@@ -71,11 +72,12 @@ bool CPhotoManager::ShiftAllTimes(bool forward, int32_t days, int32_t hours, int
 }
 
 bool CPhotoManager::ShiftPhotoTimes(const std::vector<CPhoto*>& photos, bool forward, int32_t days,
-                                    int32_t hours, int32_t minutes, int32_t seconds, PhotoProgress_F progress,
-                                    void* userData, const Offload_F& offload, ReadOnlyNames* readOnly) {
+                                    int32_t hours, int32_t minutes, int32_t seconds,
+                                    const PhotoProgress_F& progress, const Offload_F& offload,
+                                    ReadOnlyNames* readOnly) {
   const int64_t span = Span(forward, days, hours, minutes, seconds);
   if (span == 0) return false;
-  ShiftList(photos, span, progress, userData, offload, readOnly);
+  ShiftList(photos, span, progress, offload, readOnly);
   m_unsorted = true;
   return true;
 }

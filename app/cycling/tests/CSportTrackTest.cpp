@@ -817,13 +817,12 @@ TEST_F(CSportTrackEditTest, MergeTakesEveryPointInTimeOrder) {
   vrkLine_C* indexB = b.track->GetIndexLine();
 
   std::vector<int32_t> percents;
-  const auto progress = [](int32_t percent, void* data) {
-    static_cast<std::vector<int32_t>*>(data)->push_back(percent);
+  const auto progress = [&percents](int32_t percent) {
+    percents.push_back(percent);
     return true;
   };
   // Listed later one first and one of them twice: time orders the points, and each counts once.
-  CSportTrack* merged =
-      CSportTrack::Merge({b.track, a.track, b.track}, utWString_C(u"MergeBoth"), progress, &percents);
+  CSportTrack* merged = CSportTrack::Merge({b.track, a.track, b.track}, utWString_C(u"MergeBoth"), progress);
   ASSERT_NE(merged, nullptr);
   EXPECT_EQ(Str(merged->GetTrackName()), u"MergeBoth");
   EXPECT_EQ(Str(merged->GetTrackFile()), u"TrackFile_5");
@@ -863,7 +862,7 @@ TEST_F(CSportTrackEditTest, MergeTakesEveryPointInTimeOrder) {
 TEST_F(CSportTrackEditTest, MergeWithoutANameTakesTheFirstTracksName) {
   Ride a = Activity("TrackFile_6", u"MergeLoop", HillRide());
   Ride b = Activity("TrackFile_6", u"MergeBack", HillRide(500));
-  CSportTrack* merged = CSportTrack::Merge({a.track, b.track}, utWString_C(), nullptr, nullptr);
+  CSportTrack* merged = CSportTrack::Merge({a.track, b.track}, utWString_C());
   ASSERT_NE(merged, nullptr);
   // Names given out in a run stay taken, also that of the merged track.
   EXPECT_EQ(Str(merged->GetTrackName()), u"MergeLoop(1)");
@@ -886,7 +885,7 @@ class CSportTrackMergeGapTest : public CSportTrackEditTest {
     second = Activity("TrackFile_8", u"GapSecond", east);
     ridden = first.track->GetTotalDistance() + second.track->GetTotalDistance();
     moving = first.track->GetTotalMovingTime() + second.track->GetTotalMovingTime();
-    merged = CSportTrack::Merge({second.track, first.track}, utWString_C(u"GapBoth"), nullptr, nullptr);
+    merged = CSportTrack::Merge({second.track, first.track}, utWString_C(u"GapBoth"));
     ASSERT_NE(merged, nullptr);
   }
 
@@ -944,7 +943,6 @@ TEST_F(CSportTrackEditTest, RefusedMergeChangesNothing) {
   Ride b = Activity("TrackFile_7", u"MergeSecond", HillRide(500));
   Ride gone = Activity("TrackFile_7", u"MergeGone", HillRide(900));
   gone.track->MarkDeleted();
-  const auto cancelAt = [](int32_t percent, void* data) { return percent < *static_cast<int32_t*>(data); };
   struct Case {
     const char* name;
     std::vector<CSportTrack*> tracks;
@@ -961,8 +959,8 @@ TEST_F(CSportTrackEditTest, RefusedMergeChangesNothing) {
   utList_C<vrkLine_C*> before;
   const int32_t lines = a.track->GetTrackProject(false)->GetLines(before, nullptr, true);
   for (const Case& c : cases) {
-    int32_t limit = c.cancelAt;
-    EXPECT_EQ(CSportTrack::Merge(c.tracks, utWString_C(u"MergeNever"), cancelAt, &limit), nullptr) << c.name;
+    const auto cancelAt = [&c](int32_t percent) { return percent < c.cancelAt; };
+    EXPECT_EQ(CSportTrack::Merge(c.tracks, utWString_C(u"MergeNever"), cancelAt), nullptr) << c.name;
     EXPECT_EQ(user->GetTrackCount(), tracks) << c.name;
     EXPECT_NE(a.track->GetIndexLine(), nullptr) << c.name;
     EXPECT_EQ(a.track->GetPointCount(), 100) << c.name;

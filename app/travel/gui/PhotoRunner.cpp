@@ -11,12 +11,13 @@ void StartPhotoRunner(CPDlgThread& runner, uint32_t textId) {
   runner.SetPosRange(0, 100);
 }
 
-bool PhotoRunnerProgress(int32_t percent, const char16_t* text, void* runner) {
-  auto* progress = static_cast<CPDlgThread*>(runner);
-  if (progress->IsCancelled()) return false;
-  progress->SetText(2, text);
-  progress->SetPos(percent);
-  return true;
+PhotoProgress_F PhotoRunnerProgress(CPDlgThread& runner) {
+  return [&runner](int32_t percent, const char16_t* text) {
+    if (runner.IsCancelled()) return false;
+    runner.SetText(2, text);
+    runner.SetPos(percent);
+    return true;
+  };
 }
 
 CPhotoManager::Offload_F OnPhotoRunner(CPDlgThread& runner) {

@@ -152,7 +152,7 @@ TEST_F(CPhotoImageTest, StampingAllPhotosSkipsAndNamesTheReadOnlyOnes) {
   const std::string lockedBefore = testsupport::TempDir::readFile(locked);
   const std::string openBefore = testsupport::TempDir::readFile(open);
   fs::permissions(locked, fs::perms::owner_read);
-  EXPECT_EQ(manager.StampAllPhotos(true, true, nullptr, nullptr), std::vector<std::u16string>{u"locked.jpg"});
+  EXPECT_EQ(manager.StampAllPhotos(true, true, nullptr), std::vector<std::u16string>{u"locked.jpg"});
   EXPECT_EQ(testsupport::TempDir::readFile(locked), lockedBefore);
   EXPECT_FALSE(fs::exists(tempPath() / "locked.jpg_original"));
   EXPECT_NE(testsupport::TempDir::readFile(open), openBefore);
@@ -191,7 +191,7 @@ TEST_F(CPhotoImageTest, FailedStampLeavesThePhotoAndIsTold) {
   const std::string before = testsupport::TempDir::readFile(file);
   // A tool that runs and updates nothing.
   SetExifToolProgram(QStringLiteral("true"));
-  EXPECT_TRUE(manager.StampAllPhotos(true, true, nullptr, nullptr).empty());
+  EXPECT_TRUE(manager.StampAllPhotos(true, true, nullptr).empty());
   SetExifToolProgram(QString());
   EXPECT_EQ(testsupport::TempDir::readFile(file), before);
   EXPECT_EQ(messages, std::vector<std::u16string>{u"Can not stamp a.jpg"});

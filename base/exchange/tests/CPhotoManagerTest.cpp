@@ -20,10 +20,12 @@ struct Calls {
   std::vector<std::u16string> texts;
 };
 
-bool Record(int32_t percent, const char16_t* text, void* user) {
-  static_cast<Calls*>(user)->percents.push_back(percent);
-  static_cast<Calls*>(user)->texts.push_back(text);
-  return true;
+PhotoProgress_F Record(Calls& calls) {
+  return [&calls](int32_t percent, const char16_t* text) {
+    calls.percents.push_back(percent);
+    calls.texts.push_back(text);
+    return true;
+  };
 }
 
 int32_t Listen(int32_t, int32_t code, utHubParam_C param, void* user) {
@@ -85,11 +87,11 @@ TEST_F(CPhotoManagerTest, LoadingFolders) {
   CopyTestPhoto("IMG_2065.JPG", tempPath() / "in" / "sub" / "a.jpg");
   CopyTestPhoto("kodak-dc210.jpg", tempPath() / "in" / "sub" / "b.jpg");
   Calls flat;
-  manager_->LoadPhotos((tempPath() / "in").u16string(), false, Record, &flat);
+  manager_->LoadPhotos((tempPath() / "in").u16string(), false, Record(flat));
   EXPECT_EQ(manager_->GetPhotoCount(), 0);
   EXPECT_EQ(flat.percents, std::vector<int32_t>{0});
   Calls deep;
-  manager_->LoadPhotos((tempPath() / "in").u16string(), true, Record, &deep);
+  manager_->LoadPhotos((tempPath() / "in").u16string(), true, Record(deep));
   EXPECT_EQ(manager_->GetPhotoCount(), 2);
   ASSERT_EQ(deep.percents, (std::vector<int32_t>{0, 0, 50}));
   // The count is of the whole run of the program: it grows between the entries.
@@ -196,14 +198,14 @@ TEST_F(CPhotoManagerTest, SavingPositions) {
   std::vector<std::u16string> messages;
   manager_->SetMessageHook([&](const std::u16string& text) { messages.push_back(text); });
   Calls calls;
-  manager_->SaveGPSData(Record, &calls);
+  manager_->SaveGPSData(Record(calls));
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(calls.percents, std::vector<int32_t>{100});
   EXPECT_NEAR(ReadBackTags(path).value("GPSLatitude").toDouble(), 24.5, 1e-7);
 
   photo->SetPosition(1, 2, 3);
   temp().writeFile("k.jpg", "gone bad");
-  manager_->SaveGPSData(nullptr, nullptr);
+  manager_->SaveGPSData(nullptr);
   EXPECT_EQ(messages, std::vector<std::u16string>{u"Can not save GPS data to k.jpg"});
 }
 

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 std::vector<int32_t>* g_percents = nullptr;
 int32_t g_stopAt = -1;
 
-bool Record(int32_t percent, const char16_t*, void*) {
+bool Record(int32_t percent, const char16_t*) {
   g_percents->push_back(percent);
   return percent != g_stopAt;
 }
@@ -85,7 +85,7 @@ TEST_F(PhotoKmzTest, PackageOfChosenTracksAndPhotos) {
   fs::path archive = tempPath() / "out 'x'.kmz";
   utList_C<vrkLine_C*> tracks;
   tracks.AddTail(line_);
-  ASSERT_TRUE(manager_.ExportKMZ(archive.u16string(), tracks, photos_, 64, Record, nullptr, false));
+  ASSERT_TRUE(manager_.ExportKMZ(archive.u16string(), tracks, photos_, 64, Record, false));
   EXPECT_EQ(percents_, (std::vector<int32_t>{5, 10, 31, 52, 73, 95, 98, 100}));
   EXPECT_TRUE(messages_.empty());
 
@@ -137,7 +137,7 @@ TEST_F(PhotoKmzTest, ObjectsOfThePhotos) {
 TEST_F(PhotoKmzTest, StoppedPackingLeavesNothing) {
   fs::path archive = tempPath() / "stopped.kmz";
   g_stopAt = 52;
-  EXPECT_FALSE(manager_.BuildKMZ(archive.u16string(), 64, Record, nullptr, false));
+  EXPECT_FALSE(manager_.BuildKMZ(archive.u16string(), 64, Record, false));
   EXPECT_FALSE(fs::exists(archive));
   EXPECT_EQ(RunFolders(), 0);
 }
@@ -145,7 +145,7 @@ TEST_F(PhotoKmzTest, StoppedPackingLeavesNothing) {
 TEST_F(PhotoKmzTest, FailedCopiesAreTold) {
   temp().writeFile("p 2.jpg", "spoiled");
   fs::path archive = tempPath() / "partial.kmz";
-  ASSERT_TRUE(manager_.BuildKMZ(archive.u16string(), 64, nullptr, nullptr, false));
+  ASSERT_TRUE(manager_.BuildKMZ(archive.u16string(), 64, nullptr, false));
   EXPECT_EQ(messages_.size(), 1u);
 }
 

@@ -16,9 +16,11 @@ struct Call {
   std::u16string text;
 };
 
-bool Record(int32_t percent, const char16_t* text, void* userData) {
-  static_cast<std::vector<Call>*>(userData)->push_back({percent, text});
-  return true;
+PhotoProgress_F Record(std::vector<Call>& calls) {
+  return [&calls](int32_t percent, const char16_t* text) {
+    calls.push_back({percent, text});
+    return true;
+  };
 }
 
 class PhotoTimeShiftTest : public testsupport::TempDirTest {
@@ -39,7 +41,7 @@ class PhotoTimeShiftTest : public testsupport::TempDirTest {
 TEST_F(PhotoTimeShiftTest, SpansAndDirections) {
   CPhoto* photo = Add("a.jpg", "2010:05:01 10:00:00");
   std::vector<Call> calls;
-  EXPECT_FALSE(manager_.ShiftAllTimes(true, 0, 0, 0, 0, Record, &calls));
+  EXPECT_FALSE(manager_.ShiftAllTimes(true, 0, 0, 0, 0, Record(calls)));
   EXPECT_TRUE(calls.empty());
   struct Case {
     const char* name;
@@ -52,8 +54,7 @@ TEST_F(PhotoTimeShiftTest, SpansAndDirections) {
       {"forward a day and a second", true, 1, 0, 0, 1, "2010:05:02 09:30:01"},
   };
   for (const Case& c : cases) {
-    EXPECT_TRUE(manager_.ShiftAllTimes(c.forward, c.days, c.hours, c.minutes, c.seconds, nullptr, nullptr))
-        << c.name;
+    EXPECT_TRUE(manager_.ShiftAllTimes(c.forward, c.days, c.hours, c.minutes, c.seconds, nullptr)) << c.name;
     EXPECT_EQ(Shot(photo), c.expected) << c.name;
     EXPECT_EQ(photo->GetShotTime(), ParseExifDateTime(c.expected).value()) << c.name;
   }
@@ -65,7 +66,7 @@ TEST_F(PhotoTimeShiftTest, FailuresAreToldAndTheRunGoesOn) {
   Add("3.jpg", "2010:05:01 12:00:00");
   temp().writeFile("2.jpg", "no longer a picture");
   std::vector<Call> calls;
-  EXPECT_TRUE(manager_.ShiftAllTimes(true, 0, 0, 1, 0, Record, &calls));
+  EXPECT_TRUE(manager_.ShiftAllTimes(true, 0, 0, 1, 0, Record(calls)));
   ASSERT_EQ(calls.size(), 4u);
   EXPECT_EQ(calls[0].percent, 33);
   EXPECT_EQ(calls[0].text, u"1.jpg");
@@ -84,7 +85,7 @@ TEST_F(PhotoTimeShiftTest, SelectionsAndOrderAfterAShift) {
   Add("3.jpg", "2010:05:01 12:00:00");
   ASSERT_EQ(manager_.Photos().front().get(), first);
   std::vector<Call> calls;
-  EXPECT_TRUE(manager_.ShiftPhotoTimes({first, second}, true, 0, 3, 0, 0, Record, &calls));
+  EXPECT_TRUE(manager_.ShiftPhotoTimes({first, second}, true, 0, 3, 0, 0, Record(calls)));
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].percent, 50);
   EXPECT_EQ(calls[1].percent, 100);

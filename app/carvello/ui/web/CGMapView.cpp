@@ -401,11 +401,9 @@ bool CGMapView::OnSelectObj(const utJsonValue_C& arg) {
   const int32_t type = Integer(arg, u"Type");
   vrkObj_C* object = FindObject(static_cast<uint8_t>(type), Integer(arg, u"Id"));
   if (!object) return true;
-  utHubSelection_S selection;
-  selection.object = object;
-  selection.flag = 1;
-  if (type == kPoiType) Broadcast(kHubPlaceMarkSelected, selection);
-  if (type == kLineType) Broadcast(kHubRouteSelected, selection);
+  // The project found the object by its type code.
+  if (type == kPoiType) Broadcast(kHubPlaceMarkSelected, PlanPlaceMarkPick_S{static_cast<vrkPOI_C*>(object), 1});
+  if (type == kLineType) Broadcast(kHubRouteSelected, PlanRoutePick_S{static_cast<vrkLine_C*>(object), 1});
   return true;
 }
 
@@ -617,10 +615,10 @@ int32_t CGMapView::OnHubMessage(int32_t sender, int32_t code, utHubParam_C param
 void CGMapView::HubMessage(int32_t code, utHubParam_C param) {
   switch (code) {
     case kHubPlaceMarkSelected:
-      SelectPlacemarkOnPage(static_cast<vrkPOI_C*>(param.Read(kHubPlaceMarkSelected).object));
+      SelectPlacemarkOnPage(param.Read(kHubPlaceMarkSelected).poi);
       break;
     case kHubRouteSelected:
-      SelectRouteOnPage(static_cast<vrkLine_C*>(param.Read(kHubRouteSelected).object));
+      SelectRouteOnPage(param.Read(kHubRouteSelected).line);
       break;
     case kPrjHubObjectChanged: {
       const utHubObjectChange_S change = param.Read(kPrjHubObjectChanged);

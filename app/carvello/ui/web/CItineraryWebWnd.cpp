@@ -205,11 +205,8 @@ bool CItineraryWebWnd::OnSelPlanSection(const utJsonValue_C& arg) {
   const CPlanSection& section = *sections[static_cast<size_t>(index)];
   CPlaceMark* placeMark = section.m_pEnd ? section.m_pEnd : section.m_pStart;
   if (!placeMark) return true;
-  utHubSelection_S selection;
-  selection.object = placeMark->m_pPOI;
-  selection.flag = 1;
   m_echoGuard = true;
-  GetPrjMsgHub().Broadcast(m_listener, kHubPlaceMarkSelected, selection);
+  GetPrjMsgHub().Broadcast(m_listener, kHubPlaceMarkSelected, PlanPlaceMarkPick_S{placeMark->m_pPOI, 1});
   m_echoGuard = false;
   return true;
 }
@@ -228,7 +225,7 @@ void CItineraryWebWnd::HubMessage(int32_t code, utHubParam_C param) {
       break;
     case kHubPlaceMarkSelected: {
       if (m_echoGuard) break;
-      CPlaceMark* placeMark = FindPlaceMark(static_cast<vrkPOI_C*>(param.Read(kHubPlaceMarkSelected).object));
+      CPlaceMark* placeMark = FindPlaceMark(param.Read(kHubPlaceMarkSelected).poi);
       if (!placeMark) break;
       if (placeMark->m_pRoute == m_route)
         SelectPlacemark(placeMark);
@@ -237,7 +234,7 @@ void CItineraryWebWnd::HubMessage(int32_t code, utHubParam_C param) {
       break;
     }
     case kHubRouteSelected: {
-      CPlanRoute* route = FindPlanRoute(static_cast<vrkLine_C*>(param.Read(kHubRouteSelected).object));
+      CPlanRoute* route = FindPlanRoute(param.Read(kHubRouteSelected).line);
       if (route != m_route) ShowRoute(nullptr, route);
       break;
     }

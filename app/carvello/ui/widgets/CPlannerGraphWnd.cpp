@@ -80,8 +80,7 @@ void CPlannerGraphWnd::OnHub(int32_t code, utHubParam_C param) {
       Clear();
       break;
     case kHubRouteSelected: {
-      vrkObj_C* object = param.Read(kHubRouteSelected).object;
-      auto* line = object && object->GetTypeCode() == kVrkLine ? static_cast<vrkLine_C*>(object) : nullptr;
+      vrkLine_C* line = param.Read(kHubRouteSelected).line;
       m_route = FindPlanRoute(line);
       if (!m_route) {
         Clear();

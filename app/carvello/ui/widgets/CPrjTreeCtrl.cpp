@@ -215,12 +215,10 @@ void CPrjTreeCtrl::OnSelChanged() {
   }
   void* object = item->data(0, kObjectRole).value<void*>();
   if (kind == kPlaceMarkItem) {
-    utHubSelection_S selection{static_cast<CPlaceMark*>(object)->m_pPOI, 1};
-    Broadcast(kHubPlaceMarkSelected, selection);
+    Broadcast(kHubPlaceMarkSelected, PlanPlaceMarkPick_S{static_cast<CPlaceMark*>(object)->m_pPOI, 1});
   } else if (kind == kRouteItem) {
     item->setExpanded(true);
-    utHubSelection_S selection{static_cast<CPlanRoute*>(object)->m_pLine, 1};
-    Broadcast(kHubRouteSelected, selection);
+    Broadcast(kHubRouteSelected, PlanRoutePick_S{static_cast<CPlanRoute*>(object)->m_pLine, 1});
   }
 }
 
@@ -404,12 +402,10 @@ void CPrjTreeCtrl::OnHub(int32_t code, utHubParam_C param) {
       RebuildTree();
       return;
     case kHubPlaceMarkSelected:
-      if (vrkObj_C* object = param.Read(kHubPlaceMarkSelected).object; IsOfType(object, kVrkPOI))
-        SelectPlacemarkItem(static_cast<vrkPOI_C*>(object));
+      if (vrkPOI_C* poi = param.Read(kHubPlaceMarkSelected).poi; IsOfType(poi, kVrkPOI)) SelectPlacemarkItem(poi);
       return;
     case kHubRouteSelected:
-      if (vrkObj_C* object = param.Read(kHubRouteSelected).object; IsOfType(object, kVrkLine))
-        SelectRouteItem(static_cast<vrkLine_C*>(object));
+      if (vrkLine_C* line = param.Read(kHubRouteSelected).line; IsOfType(line, kVrkLine)) SelectRouteItem(line);
       return;
     case kPrjHubObjectChanged:
       break;

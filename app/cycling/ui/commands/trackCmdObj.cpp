@@ -145,11 +145,10 @@ void ShowWaitCursor(bool busy) {
 }
 
 // The merge runs on this thread (it only changes the project); each report ends a block.
-bool MergeProgress(int32_t percent, void* userData) {
-  auto* progress = static_cast<CPDlgThread*>(userData);
-  progress->SetPos(percent);
-  progress->BetweenBlocks();
-  return !progress->IsCancelled();
+bool MergeProgress(CPDlgThread& progress, int32_t percent) {
+  progress.SetPos(percent);
+  progress.BetweenBlocks();
+  return !progress.IsCancelled();
 }
 
 constexpr cmdEntry_S kCommands[] = {
@@ -202,7 +201,10 @@ cmdResult_S* trackCmdObj_C::MergeTrack(const utWString_C& name, const std::vecto
   progress.HideCancel();
   progress.SetText(1, title.GetStr());
   progress.SetPosRange(0, 100);
-  CSportTrack* merged = progress.RunHere([&] { return CSportTrack::Merge(tracks, name, &MergeProgress, &progress); });
+  CSportTrack* merged = progress.RunHere([&] {
+    return CSportTrack::Merge(tracks, name,
+                              [&progress](int32_t percent) { return MergeProgress(progress, percent); });
+  });
   if (!merged) return cmdOutcome::Finish(outcome, 2, false);
   BroadcastTrackChanged(merged);
   ClearUndoStacks();

@@ -404,13 +404,13 @@ void CMainFrame::FillUserList() {
   db.FindUsers(nullptr, users);
   for (utListNode_S* at = users.GetHeadPosition(); at;) {
     CSportUser* user = utList_C<CSportUser*>::GetNext(at);
-    m_userList->addItem(LangQString(user->GetName()), QVariant::fromValue(static_cast<void*>(user)));
+    m_userList->addItem(LangQString(user->GetName()), QVariant::fromValue(user));
   }
-  m_userList->setCurrentIndex(m_userList->findData(QVariant::fromValue(static_cast<void*>(db.GetActiveUser()))));
+  m_userList->setCurrentIndex(m_userList->findData(QVariant::fromValue(db.GetActiveUser())));
 }
 
 void CMainFrame::OnUserListActivated(int row) {
-  auto* user = static_cast<CSportUser*>(m_userList->itemData(row).value<void*>());
+  auto* user = m_userList->itemData(row).value<CSportUser*>();
   CSportDB& db = CSportDB::Instance();
   if (!user || user == db.GetActiveUser()) return;
   db.SetActiveUser(user);
@@ -452,7 +452,7 @@ void CMainFrame::OnHub(int32_t code, utHubParam_C param) {
       const auto* change = param.Get(kAppHubUsersChanged);
       if (!change) return;
       const int row = change->kind == UsersChange_S::kActiveUserSet
-                          ? m_userList->findData(QVariant::fromValue(static_cast<void*>(change->user)))
+                          ? m_userList->findData(QVariant::fromValue(change->user))
                           : -1;
       if (row >= 0)
         m_userList->setCurrentIndex(row);

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "CActivityCmdDlg.h"
@@ -31,6 +32,8 @@
 #include "CWizardSelTrack.h"
 #include "ExportFileTypes.h"
 #include "LangText.h"
+#include "CPDlg.h"
+#include "ModalGuard.h"
 #include "ModalWatch.h"
 #include "PageTable.h"
 #include "QuitDuringRun.h"
@@ -58,6 +61,16 @@ void Answer(ModalWatch& watch, std::function<void(Window*)> handle) {
 
 class VeloritFlowTest : public VeloritRunFixture {
  protected:
+  void SetUp() override {
+    VeloritRunFixture::SetUp();
+    // Progress windows run their course; any other modal window is the test's to answer.
+    modalGuard_.emplace([](QWidget* modal) { return qobject_cast<CPDlg*>(modal) != nullptr; });
+  }
+  void TearDown() override {
+    VeloritRunFixture::TearDown();
+    modalGuard_.reset();
+  }
+
   // Clicks every navigator item in turn; the pages the frame showed.
   std::vector<int> OpenEveryPage() {
     std::vector<int> pages;
@@ -136,6 +149,9 @@ class VeloritFlowTest : public VeloritRunFixture {
     for (const ShownActivity& activity : activities) total += activity.points;
     return total;
   }
+
+ private:
+  std::optional<testsupport::ModalGuard> modalGuard_;
 };
 
 TEST_F(VeloritFlowTest, FirstUserDownloadEveryPageEveryExportAndRestart) {

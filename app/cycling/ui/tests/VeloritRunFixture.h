@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -35,6 +36,7 @@
 #include "CXDialogTemplate.h"
 #include "DiruzeziDar.h"
 #include "LoggerDialogFixture.h"
+#include "ModalGuard.h"
 #include "PageNavigatorWnd.h"
 #include "ProfileUserForm.h"
 #include "ScopedEnv.h"
@@ -53,12 +55,17 @@ class ModalDriver {
       QWidget* modal = QApplication::activeModalWidget();
       if (!modal || dynamic_cast<CXDialogTemplate*>(modal) || m_busy.count(modal)) return;
       m_busy.insert(modal);
-      for (size_t i = 0; i < m_handlers.size(); ++i) {
+      bool taken = false;
+      for (size_t i = 0; i < m_handlers.size() && !taken; ++i) {
         // A copy: a handler may add handlers.
         const Handler handler = m_handlers[i];
-        if (handler(modal)) break;
+        taken = handler(modal);
       }
       m_busy.erase(modal);
+      if (taken)
+        m_taken.push_back(modal);
+      else if (!m_taken.contains(modal))
+        m_refused = modal;
     });
   }
   // Once the application object exists.
@@ -71,6 +78,12 @@ class ModalDriver {
   QTimer m_timer;
   std::vector<Handler> m_handlers;
   std::set<QWidget*> m_busy;
+  // The windows a handler took, and the last one that none took: a ModalGuard leaves the first to
+  // the driver, but not the last.
+  QList<QPointer<QWidget>> m_taken;
+  QPointer<QWidget> m_refused;
+  testsupport::ModalGuard::Answerer m_answerer{
+      [this](QWidget* modal) { return !dynamic_cast<CXDialogTemplate*>(modal) && modal != m_refused; }};
 };
 
 // One activity as the user sees its figures.

@@ -47,6 +47,7 @@
 #include "FrameActions.h"
 #include "GridClicks.h"
 #include "LoggerPort.h"
+#include "ModalGuard.h"
 #include "ModalWatch.h"
 #include "PhotoStripGeometry.h"
 #include "ProgramHooks.h"
@@ -326,6 +327,8 @@ class WayfarnFlowTest : public testsupport::QtAppTest {
   std::unique_ptr<FakeParamLogger> logger_;
   std::unique_ptr<CTorvaneApp> app_;
   testsupport::ModalWatch modal_;
+  // Progress windows run their course; any other modal window is the test's to answer.
+  testsupport::ModalGuard modalGuard_{[](QWidget* modal) { return qobject_cast<CPDlg*>(modal) != nullptr; }};
   std::deque<fs::path> paths_;
   fs::path typedFolder_;  // typed into the next file dialog before its file
   std::vector<std::string> messages_;

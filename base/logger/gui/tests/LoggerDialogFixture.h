@@ -14,6 +14,7 @@
 #include "CXDialogTemplate.h"
 #include "FakeParamLogger.h"
 #include "LoggerOperation.h"
+#include "ModalGuard.h"
 #include "ParamLoggerFixture.h"
 #include "QtAppTest.h"
 
@@ -60,6 +61,7 @@ class LoggerDialogFixture : public ParamLoggerFixture {
 
   std::unique_ptr<FakeParamLogger> logger_;
   QTimer answerer_;
+  testsupport::ModalGuard::Answerer boxes_{[](QWidget* modal) { return qobject_cast<CXDialogTemplate*>(modal) != nullptr; }};
   std::vector<QString> messages_;
   // The button id that answers the boxes; 0 for each box's first button.
   int answer_ = 0;

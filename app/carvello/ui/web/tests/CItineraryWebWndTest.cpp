@@ -51,7 +51,7 @@ struct HubRecorder {
   static int32_t On(int32_t sender, int32_t code, utHubParam_C param, void* user) {
     auto* self = static_cast<HubRecorder*>(user);
     vrkObj_C* object = nullptr;
-    if (code == kHubPlaceMarkSelected) object = param.Read(kHubPlaceMarkSelected).object;
+    if (code == kHubPlaceMarkSelected) object = param.Read(kHubPlaceMarkSelected).poi;
     if (code == kPrjHubObjectChanged) object = param.Read(kPrjHubObjectChanged).object;
     self->got.push_back({sender, code, object});
     return 0;
@@ -218,11 +218,10 @@ TEST_F(CItineraryWebWndTest, ChoosingASectionSelectsItsPlacemarkWithoutAnEcho) {
 
 TEST_F(CItineraryWebWndTest, HubMessagesChooseTheShownRoute) {
   CPlanRoute* other = MakeRoute(plan, 11, 100.0);
-  utHubSelection_S selection{other->m_pLine, 1};
+  PlanRoutePick_S selection{other->m_pLine, 1};
   GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
   EXPECT_EQ(window.ShownRoute(), other);
-  selection.object = inn->m_pPOI;
-  GetPrjMsgHub().Broadcast(-1, kHubPlaceMarkSelected, selection);
+  GetPrjMsgHub().Broadcast(-1, kHubPlaceMarkSelected, PlanPlaceMarkPick_S{inn->m_pPOI, 1});
   EXPECT_EQ(window.ShownRoute(), route);
   ASSERT_TRUE(window.Command(u"cmd:userInitItinerary:"));
   const auto contents = LastContents();
@@ -255,7 +254,7 @@ TEST_F(ItineraryPageViewTest, ARouteChosenBeforeTheTabFirstShowsIsDrawnWhenItSho
   auto* dialog = frame.ItineraryPane()->findChild<CItineraryDlg*>();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->View().GetControl(), nullptr) << "an engine window for a hidden tab";
-  utHubSelection_S selection{route->m_pLine, 1};
+  PlanRoutePick_S selection{route->m_pLine, 1};
   GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
   frame.LowerTabs()->setCurrentWidget(frame.ItineraryPane());
   auto* browser = qobject_cast<CIeWebBrowser*>(dialog->View().GetControl());
@@ -284,7 +283,7 @@ TEST_F(ItineraryPageViewTest, TheTabDrawsTheChosenRouteAndSendsSectionChoices) {
   ASSERT_NE(dialog, nullptr);
   auto* browser = qobject_cast<CIeWebBrowser*>(dialog->View().GetControl());
   ASSERT_NE(browser, nullptr);
-  utHubSelection_S selection{route->m_pLine, 1};
+  PlanRoutePick_S selection{route->m_pLine, 1};
   GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
   ASSERT_TRUE(waitFor(
       [&] {

@@ -1,15 +1,26 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPoint>
 #include <QString>
+#include <QStyleHints>
 #include <QVariant>
 #include <QWidget>
 
 #include <optional>
 
 #include "CWebBrowser2.h"
+
+// The time of a test's press, in ms: a press that begins a click comes later than the
+// double-click interval after the press before it, however long the machine took, so that the
+// engine counts a double click only for the press sent as the second of one.
+inline quint64 PressTime(QEvent::Type press) {
+  static quint64 last = 0;
+  last += press == QEvent::MouseButtonDblClick ? 1 : QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1;
+  return last;
+}
 
 // A page window driven as the user drives it: clicks at points of the page (the map page's tools
 // and lines among them), and scripts that read what the page shows. Base is a Qt test fixture (its
@@ -43,6 +54,8 @@ class PageDriving : public Base {
     QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QMouseEvent down(press, local, global, button, button, Qt::NoModifier);
     QMouseEvent up(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
+    const quint64 time = PressTime(press);
+    for (QMouseEvent* event : {&move, &down, &up}) event->setTimestamp(time);
     QCoreApplication::sendEvent(target, &move);
     QCoreApplication::sendEvent(target, &down);
     QCoreApplication::sendEvent(target, &up);
@@ -81,5 +94,35 @@ class PageDriving : public Base {
                                   .arg(lineId)
                                   .arg(along)
                                   .arg(below));
+  }
+
+  // The window point of the middle of the first piece of the map page's line of that id that the
+  // page shows on top (no placemark over it), once two answers in a row agree (the map is not
+  // moving); (-1, -1) when there is none.
+  QPoint OpenLinePoint(CWebBrowser2* browser, int32_t lineId) {
+    QPoint at(-1, -1);
+    this->waitFor([&] {
+      const QPoint was = at;
+      at = OnTopLinePoint(browser, lineId);
+      return at != QPoint(-1, -1) && at == was;
+    });
+    return at;
+  }
+
+  // True once the map page's map is as wide as its window: a resize moves what the map shows.
+  bool MapHasWindowWidth(CWebBrowser2* browser) {
+    return Run(browser, QStringLiteral("CarvelloMap.map().getSize().x === %1").arg(browser->width())).toBool();
+  }
+
+ private:
+  QPoint OnTopLinePoint(CWebBrowser2* browser, int32_t lineId) {
+    return PagePoint(browser, QStringLiteral("(function () { var m = CarvelloMap.map(), own = CarvelloMap.lines()[%1].own,"
+                                             " l = own.getLatLngs(), r = m.getContainer().getBoundingClientRect();"
+                                             " for (var k = 0; k + 1 < l.length; ++k) {"
+                                             " var a = m.latLngToContainerPoint(l[k]), b = m.latLngToContainerPoint(l[k + 1]);"
+                                             " var x = r.left + (a.x + b.x) / 2, y = r.top + (a.y + b.y) / 2;"
+                                             " if (document.elementFromPoint(x, y) === own.getElement()) return [x, y]; }"
+                                             " return null; })()")
+                                  .arg(lineId));
   }
 };

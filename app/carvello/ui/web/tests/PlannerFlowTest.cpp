@@ -29,6 +29,8 @@
 #include "CPrjTreeDlg.h"
 #include "CRegistrySetting.h"
 #include "EmptyHomeFixture.h"
+#include "CPDlg.h"
+#include "ModalGuard.h"
 #include "ModalWatch.h"
 #include "PageDriving.h"
 #include "PageSchemes.h"
@@ -177,6 +179,10 @@ class PlannerFlowTest : public PageDriving<EmptyHomeFixture> {
                               .arg(routes);
     return waitFor([&] { return Run(browser, drawn).toBool(); }, 30000) ? browser : nullptr;
   }
+
+ private:
+  // Progress windows run their course; any other modal window is the test's to answer.
+  testsupport::ModalGuard modalGuard_{[](QWidget* modal) { return qobject_cast<CPDlg*>(modal) != nullptr; }};
 };
 
 TEST_F(PlannerFlowTest, ImportAttachItineraryExportSaveAndRestartKeepThePlan) {
@@ -208,6 +214,7 @@ TEST_F(PlannerFlowTest, ImportAttachItineraryExportSaveAndRestartKeepThePlan) {
   watch.OnNextModal([&](QWidget* modal) {
     auto* dialog = qobject_cast<CPlacemarkPropDlg*>(modal);
     if (!dialog) {
+      ADD_FAILURE() << "not the placemark dialog: " << testsupport::ModalGuard::Describe(*modal).toStdString();
       modal->close();
       return;
     }
@@ -231,16 +238,26 @@ TEST_F(PlannerFlowTest, ImportAttachItineraryExportSaveAndRestartKeepThePlan) {
   ASSERT_NE(itinerary, nullptr);
   auto* page = qobject_cast<CWebBrowser2*>(itinerary->View().GetControl());
   ASSERT_NE(page, nullptr);
-  // On a loaded machine the offscreen page may take the first click before it is ready; choosing
-  // the same route again changes nothing.
-  bool shown = false;
-  for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
-    Click(map, RoutePoint(map, loop.m_pLine->GetID(), 0.1));
-    shown = waitFor([&] {
-      return Run(page, QStringLiteral("document.querySelectorAll('table.sections tbody tr').length === 2")).toBool();
-    }, 10000);
+  // The click goes where the page shows the line itself, once the map has its size, and is sent
+  // again only while the page took none (it may miss one before it is ready): a second click on the
+  // same object would be the user's double click.
+  const int32_t loopLine = loop.m_pLine->GetID();
+  ASSERT_TRUE(waitFor([&] { return MapHasWindowWidth(map); }));
+  ASSERT_TRUE(Run(map, QStringLiteral("window.lineClicks = 0; CarvelloMap.lines()[%1].layer.on('click',"
+                                      " function () { ++window.lineClicks; }); true")
+                           .arg(loopLine))
+                  .toBool());
+  const auto lineClicks = [&] { return Run(map, QStringLiteral("window.lineClicks")).toInt(); };
+  for (int attempt = 0; attempt < 5 && lineClicks() == 0; ++attempt) {
+    const QPoint at = OpenLinePoint(map, loopLine);
+    ASSERT_NE(at, QPoint(-1, -1)) << "no piece of the route shows on top";
+    Click(map, at);
+    waitFor([&] { return lineClicks() > 0; }, 10000);
   }
-  ASSERT_TRUE(shown);
+  ASSERT_EQ(lineClicks(), 1);
+  ASSERT_TRUE(waitFor([&] {
+    return Run(page, QStringLiteral("document.querySelectorAll('table.sections tbody tr').length === 2")).toBool();
+  }, 30000));
   EXPECT_EQ(Run(page, QStringLiteral("document.getElementById('startDate').value")).toString(),
             QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
   EXPECT_EQ(Run(page, QStringLiteral("document.getElementById('startTime').value")).toString(), QStringLiteral("09:00"));

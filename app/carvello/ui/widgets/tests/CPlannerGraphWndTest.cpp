@@ -35,7 +35,7 @@ class CPlannerGraphWndTest : public PlannerUiFixture {
   ~CPlannerGraphWndTest() override { duUnits_C::Instance().SetDistanceSystem(0); }
 
   static void Select(vrkLine_C* line) {
-    utHubSelection_S selection{line, 1};
+    PlanRoutePick_S selection{line, 1};
     GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
   }
   // Paints once, which builds the rows.
@@ -118,7 +118,7 @@ TEST_F(CPlannerGraphWndTest, ARenamedOrRemovedRouteAndOtherSelectionsClearTheCha
          utHubObjectChange_S change{kPlanRouteRemovedOrRenamed, nullptr, 5};
          GetPrjMsgHub().Broadcast(-1, kPrjHubObjectChanged, change);
        }},
-      {"placemark selected", [] { GetPrjMsgHub().Broadcast(-1, kHubPlaceMarkSelected, utHubSelection_S{}); }},
+      {"placemark selected", [] { GetPrjMsgHub().Broadcast(-1, kHubPlaceMarkSelected, PlanPlaceMarkPick_S{}); }},
       {"current plan changed", [] { GetPrjMsgHub().Broadcast(-1, kHubCurrentPlanChanged); }},
       {"a selection of no route", [] { Select(nullptr); }},
   };

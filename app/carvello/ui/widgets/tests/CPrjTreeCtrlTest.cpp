@@ -110,13 +110,13 @@ TEST_F(CPrjTreeCtrlTest, HubMessagesKeepTheItemsInStep) {
        [&] { EXPECT_EQ(item(coast)->text(0), QStringLiteral("Sea")); }},
       {"8 selects the placemark",
        [&] {
-         utHubSelection_S selection{home->m_pPOI, 1};
+         PlanPlaceMarkPick_S selection{home->m_pPOI, 1};
          Send(kHubPlaceMarkSelected, selection);
        },
        [&] { EXPECT_EQ(tree()->currentItem(), item(home)); }},
       {"9 selects the route",
        [&] {
-         utHubSelection_S selection{pass->m_pLine, 1};
+         PlanRoutePick_S selection{pass->m_pLine, 1};
          Send(kHubRouteSelected, selection);
        },
        [&] { EXPECT_EQ(tree()->currentItem(), item(pass)); }},

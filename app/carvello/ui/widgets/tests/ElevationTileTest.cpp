@@ -100,7 +100,7 @@ TEST_F(ElevationTileTest, TheChartDrawsTheTileElevationsAlongTheRoute) {
   const QRgb curve = qRgb(250, 0, 200);
   graph.SetSeriesColor(0, curve);
   graph.resize(800, 300);
-  utHubSelection_S selection{route->m_pLine, 1};
+  PlanRoutePick_S selection{route->m_pLine, 1};
   GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
   QImage image(graph.size(), QImage::Format_ARGB32);
   image.fill(Qt::white);

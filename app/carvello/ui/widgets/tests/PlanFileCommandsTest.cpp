@@ -521,7 +521,7 @@ TEST_F(PlanFileCommandsTest, TheChartShowsTheFilesElevationsWhereNoTileAnswers) 
   Run(CMainFrame::kCmdImportGpx, kPlanData / "gpx" / "height.gpx");
   ASSERT_EQ(g_pCurrentPlanProject->m_routes.size(), 1u);
   vrkLine_C* line = g_pCurrentPlanProject->m_routes[0]->m_pLine;
-  utHubSelection_S selection{line, 1};
+  PlanRoutePick_S selection{line, 1};
   GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
   CPlannerGraphWnd* chart = frame.GraphPane()->Chart();
   chart->resize(600, 200);

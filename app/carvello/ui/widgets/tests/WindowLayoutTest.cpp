@@ -68,7 +68,7 @@ TEST_F(WindowLayoutTest, EveryWindowFitsItsTexts) {
 
   CMainFrame frame;
   GetPrjMsgHub().Broadcast(-1, kHubRefresh);
-  utHubSelection_S selection{route->m_pLine, 1};
+  PlanRoutePick_S selection{route->m_pLine, 1};
   GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
   Check(frame, "frame", QSize(1280, 800));
 

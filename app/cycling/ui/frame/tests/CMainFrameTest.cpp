@@ -222,7 +222,7 @@ TEST_F(CMainFrameTest, TheAlarmButtonFollowsTheActiveUser) {
   ASSERT_NE(newUser, ann);
   EXPECT_FALSE(frame.Action(CMainFrame::kCmdAlarm)->isEnabled()) << "a new user";
   const auto pick = [&](CSportUser* whom) {
-    const int row = frame.UserList()->findData(QVariant::fromValue(static_cast<void*>(whom)));
+    const int row = frame.UserList()->findData(QVariant::fromValue(whom));
     ASSERT_GE(row, 0);
     frame.UserList()->setCurrentIndex(row);
     emit frame.UserList()->activated(row);
