@@ -72,7 +72,7 @@ TEST_F(PlannerRunsPageTest, ThePagesAreDrawnWhileAPlanComesFromTheLoggerAndGoesT
   QTimer draw;
   QObject::connect(&draw, &QTimer::timeout, [&] {
     if (g_pCurrentPlanProject && !g_pCurrentPlanProject->m_routes.empty()) {
-      const utHubSelection_S selection{g_pCurrentPlanProject->m_routes[0]->m_pLine, 1};
+      const PlanRoutePick_S selection{g_pCurrentPlanProject->m_routes[0]->m_pLine, 1};
       GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
     }
     frame.MapPane()->repaint();

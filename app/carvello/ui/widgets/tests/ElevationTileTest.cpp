@@ -171,7 +171,7 @@ TEST_F(ElevationTileTest, TheChartReadsTheTilesWhileAnExportFetchesThem) {
   }
   CPlannerGraphWnd graph;
   graph.resize(800, 300);
-  const utHubSelection_S selection{route->m_pLine, 1};
+  const PlanRoutePick_S selection{route->m_pLine, 1};
   int paints = 0;
   QTimer painter;
   QObject::connect(&painter, &QTimer::timeout, [&] {
