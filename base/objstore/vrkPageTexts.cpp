@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "duChinaOffset.h"
@@ -63,12 +64,22 @@ bool IsPathPoint(const vrkLine_C* line, const vrkWayPoint_C* w) {
   return (shown || end) && vrkPageText::IsDrawable(vrkWayPoint::GetCoordinate(w));
 }
 
-// The path waypoints in chain order; empty when the line lacks an end.
-std::vector<vrkWayPoint_C*> PathWayPoints(const vrkLine_C* line) {
+// The path waypoints in chain order; empty when the line lacks an end. starts, when given, receives
+// the path indexes at which a piece begins, by pieceStarts (one flag a waypoint in chain order).
+std::vector<vrkWayPoint_C*> PathWayPoints(const vrkLine_C* line, const std::vector<bool>& pieceStarts = {},
+                                          std::vector<size_t>* starts = nullptr) {
   std::vector<vrkWayPoint_C*> out;
   if (!HasEnds(line)) return out;
+  size_t index = 0;
+  // A piece that begins at a waypoint left out begins at the next path point.
+  bool pieceBegins = false;
   vrkLine::VisitWayPoints(line, [&](vrkWayPoint_C* w) {
-    if (IsPathPoint(line, w)) out.push_back(w);
+    pieceBegins = pieceBegins || (index < pieceStarts.size() && pieceStarts[index]);
+    ++index;
+    if (!IsPathPoint(line, w)) return;
+    if (pieceBegins && !out.empty() && starts) starts->push_back(out.size());
+    pieceBegins = false;
+    out.push_back(w);
   });
   return out;
 }
@@ -273,8 +284,12 @@ static void FillJsLine(vrkLine_C* line, const std::vector<vrkWayPoint_C*>& path,
     out.start = WayPointPosition(first, chinaOffset);
 }
 
-void MakeJsLine(vrkLine_C* line, bool chinaOffset, bool encoded, vrkJsLine_S& out) {
-  FillJsLine(line, PathWayPoints(line), chinaOffset, encoded, out);
+void MakeJsLine(vrkLine_C* line, bool chinaOffset, bool encoded, vrkJsLine_S& out,
+                const std::vector<bool>& pieceStarts) {
+  std::vector<size_t> starts;
+  const std::vector<vrkWayPoint_C*> path = PathWayPoints(line, pieceStarts, &starts);
+  FillJsLine(line, path, chinaOffset, encoded, out);
+  out.pieceStarts = std::move(starts);
 }
 
 void MakeJsLine(vrkLine_C* line, bool chinaOffset, bool encoded, vrkJsLine_S& out, std::u16string& playPoints) {
@@ -328,6 +343,14 @@ void AppendJsLine(std::u16string& out, const vrkJsLine_S& line) {
   number(u",'maxLon':", line.box.GetMax().GetLon());
   number(u",'startLat':", line.start.GetLat());
   number(u",'startLon':", line.start.GetLon());
+  if (!line.pieceStarts.empty()) {
+    out += u",'pieceStarts':[";
+    for (size_t i = 0; i < line.pieceStarts.size(); ++i) {
+      if (i > 0) out += u',';
+      AppendInt(out, static_cast<int64_t>(line.pieceStarts[i]));
+    }
+    out += u']';
+  }
   out += u",'marker':null,'startMarker':null}";
 }
 
@@ -518,9 +541,10 @@ bool vrkLine_C::WriteSampledPoints(utTextBuf_C& buffer, bool chinaOffset) {
   return sampler.Finish(text) && buffer.Append(text.c_str(), static_cast<int>(text.size()));
 }
 
-void vrkLine_C::WriteJsLine(utWString_C& out, bool chinaOffset, bool encodedPath) {
+void vrkLine_C::WriteJsLine(utWString_C& out, bool chinaOffset, bool encodedPath,
+                            const std::vector<bool>& pieceStarts) {
   vrkJsLine_S record;
-  vrkPageText::MakeJsLine(this, chinaOffset, encodedPath, record);
+  vrkPageText::MakeJsLine(this, chinaOffset, encodedPath, record, pieceStarts);
   std::u16string text;
   vrkPageText::AppendJsLine(text, record);
   out.Assign(text.c_str());

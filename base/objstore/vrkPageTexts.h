@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "duGeometry.h"
 #include "vrkObj.h"
@@ -23,17 +24,24 @@ struct vrkJsLine_S {
   double distance = 0.0;
   duGeoRect_C box;
   duCoordinate_C start;
+  // The path indexes at which a piece of a merged track begins (never 0): the page draws each
+  // piece as a line of its own.
+  std::vector<size_t> pieceStarts;
 };
 
 namespace vrkPageText {
 
 // The line's object pieces; with encoded the path as encoded points and levels, else as an array
-// of points. The start point is shifted with chinaOffset; the box is not.
-void MakeJsLine(vrkLine_C* line, bool chinaOffset, bool encoded, vrkJsLine_S& out);
+// of points. The start point is shifted with chinaOffset; the box is not. pieceStarts tells for
+// each waypoint in chain order whether a piece of a merged track begins at it; a piece that begins
+// at a waypoint the path leaves out begins at the next path point.
+void MakeJsLine(vrkLine_C* line, bool chinaOffset, bool encoded, vrkJsLine_S& out,
+                const std::vector<bool>& pieceStarts = {});
 // The same with the line's replay pairs (vrkLine_C::WriteSampledPoints) appended to playPoints, from
 // one walk of the line's chain.
 void MakeJsLine(vrkLine_C* line, bool chinaOffset, bool encoded, vrkJsLine_S& out, std::u16string& playPoints);
-// "{'id':..,'name':"..",'num':".." (or 'pathAry'),..,'marker':null,'startMarker':null}".
+// "{'id':..,'name':"..",'num':".." (or 'pathAry'),..,'marker':null,'startMarker':null}", with
+// 'pieceStarts':[..] before 'marker' when the line has pieces.
 void AppendJsLine(std::u16string& out, const vrkJsLine_S& line);
 
 // printf's "%f" in the C locale's form whatever locale the process runs in; a value that is no

@@ -117,6 +117,60 @@ TEST_F(MapCtrlTest, GenerateDataSendsTheTrackAndFitsItOnceLoaded) {
   EXPECT_GT(zoom[0][2].toInt(), 2);
 }
 
+// The longitudes of a line object's path and where its pieces begin.
+struct PagePieces {
+  std::vector<double> longitudes;
+  std::vector<int> starts;
+};
+PagePieces PiecesOf(const QString& line) {
+  PagePieces out;
+  const QString path = QRegularExpression(QStringLiteral("'pathAry':\\[(.*?\\])\\]")).match(line).captured(1);
+  for (const QRegularExpressionMatch& pair :
+       QRegularExpression(QStringLiteral("\\[(-?[0-9.]+),(-?[0-9.]+)\\]")).globalMatch(path))
+    out.longitudes.push_back(pair.captured(2).toDouble());
+  const QString starts = QRegularExpression(QStringLiteral("'pieceStarts':\\[([0-9,]*)\\]")).match(line).captured(1);
+  for (const QString& index : starts.split(u',', Qt::SkipEmptyParts)) out.starts.push_back(index.toInt());
+  return out;
+}
+
+// Split after its sixth point and merged again, an activity is two pieces: 8.00 .. 8.05 east and
+// 8.06 .. 8.11 east. The page gets them apart, so that the way between them is not drawn.
+TEST_F(MapCtrlTest, AMergedActivitysPiecesReachThePageApart) {
+  CSportTrack* ride = MakeActivity(u"Ride", 12);
+  ASSERT_NE(ride, nullptr);
+  CSportTrack* part = ride->SplitAt(Points(ride->GetLine())[5]);
+  ASSERT_NE(part, nullptr);
+  CSportTrack* merged = CSportTrack::Merge({ride, part}, utWString_C(u"Joined"), nullptr, nullptr);
+  ASSERT_NE(merged, nullptr);
+  ctrl.ShowObject(merged);
+  ctrl.Command("cmd:GenerateData");
+  const auto data = ctrl.CallsOf("appGenerateData");
+  ASSERT_EQ(data.size(), 1u);
+  ctrl.SetListenTrackCommands(true);
+  SportDataChange_S lineChange;
+  lineChange.kind = SportDataChange_S::kLinePointsChanged;
+  lineChange.object = merged->GetLine();
+  GetAppMsgHub().Broadcast(-1, kAppHubMapObjectChanged, lineChange);
+  ASSERT_EQ(ctrl.CallsOf("onEditLine").size(), 1u);
+
+  for (const QString& line : {data[0][0], ctrl.CallsOf("onEditLine")[0][0]}) {
+    const PagePieces pieces = PiecesOf(line);
+    ASSERT_GE(pieces.longitudes.size(), 4u) << line.toStdString();
+    ASSERT_EQ(pieces.starts.size(), 1u) << line.toStdString();
+    const size_t start = static_cast<size_t>(pieces.starts[0]);
+    ASSERT_GT(start, 0u);
+    ASSERT_LT(start, pieces.longitudes.size());
+    for (size_t i = 0; i < pieces.longitudes.size(); ++i)
+      EXPECT_EQ(pieces.longitudes[i] > 8.055, i >= start) << i << " " << line.toStdString();
+  }
+  // An activity of one piece has none.
+  ctrl.calls.clear();
+  ctrl.ShowObject(MakeActivity(u"Single", 12));
+  ctrl.Command("cmd:GenerateData");
+  ASSERT_EQ(ctrl.CallsOf("appGenerateData").size(), 1u);
+  EXPECT_FALSE(ctrl.CallsOf("appGenerateData")[0][0].contains("pieceStarts"));
+}
+
 TEST_F(MapCtrlTest, BothLapAnalysisOptionsSendEveryLapPointTwice) {
   ASSERT_NE(db.NewLapPoint(0, utWString_C(u"Gate"), 47.1, 8.1), nullptr);
   ASSERT_NE(db.NewLapPoint(3, utWString_C(u"Bridge"), 47.2, 8.2), nullptr);

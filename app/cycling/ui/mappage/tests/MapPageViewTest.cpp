@@ -55,8 +55,8 @@ class MapPageViewTest : public CommandsFixture {
   ~MapPageViewTest() override { QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(nullptr); }
 
   // Shows an activity of that name in the engine's window; false unless the page loaded it.
-  bool Show(const char16_t* name, int32_t engine) {
-    CSportTrack* track = MakeActivity(name, 40);
+  bool Show(const char16_t* name, int32_t engine) { return Show(MakeActivity(name, 40), engine); }
+  bool Show(CSportTrack* track, int32_t engine) {
     QWidget* view = track ? ctrl.Create(engine, &window) : nullptr;
     if (!view) return false;
     view->resize(800, 600);
@@ -97,6 +97,20 @@ TEST_F(MapPageViewTest, TheTrackIsDrawnOverLocalTilesAndItsNameStaysText) {
       },
       15000));
   EXPECT_TRUE(log.Outside().empty()) << log.Outside().front();
+}
+
+// The pieces of a merged activity are drawn as one line of two parts, not joined across the way
+// between them.
+TEST_F(MapPageViewTest, AMergedActivityIsDrawnPieceByPiece) {
+  CSportTrack* ride = MakeActivity(u"Ride", 40);
+  ASSERT_NE(ride, nullptr);
+  CSportTrack* part = ride->SplitAt(Points(ride->GetLine())[19]);
+  ASSERT_NE(part, nullptr);
+  CSportTrack* merged = CSportTrack::Merge({ride, part}, utWString_C(u"Joined"), nullptr, nullptr);
+  ASSERT_TRUE(Show(merged, 0));
+  EXPECT_EQ(Run(QStringLiteral("VeloritMap.lineCount()")).toInt(), 1);
+  const QString path = Run(QStringLiteral("document.querySelector('path.leaflet-interactive').getAttribute('d')")).toString();
+  EXPECT_EQ(path.count(u'M'), 2) << path.toStdString();
 }
 
 // Engine 1 carries a command in the page's appData element: commands sent in one go (at the page's

@@ -156,11 +156,25 @@ var VeloritMap = (function () {
     return trackIcon;
   }
 
+  // The line's points as one list a piece: the pieces of a merged track are not joined.
+  function pieces(line) {
+    var points = line.pathAry || [];
+    var starts = (line.pieceStarts || []).filter(function (i) { return i > 0 && i < points.length; });
+    if (!starts.length) return points;
+    var parts = [];
+    var from = 0;
+    starts.concat([points.length]).forEach(function (to) {
+      if (to > from) parts.push(points.slice(from, to));
+      from = to;
+    });
+    return parts;
+  }
+
   function drawLine(line) {
     var points = line.pathAry || [];
     // A line without a style of its own gets the track colour.
     var colour = /^#[0-9a-fA-F]{6}$/.test(line.color || '') ? line.color : '#d0342c';
-    var polyline = KestavMap.addTrack(points, colour);
+    var polyline = KestavMap.addTrack(pieces(line), colour);
     polyline.setStyle({ weight: Math.max(2, Number(line.width) || 3) });
     lines[line.id] = polyline;
     var icon = lineIcon(line);
