@@ -136,11 +136,7 @@ PagePieces PiecesOf(const QString& line) {
 // Split after its sixth point and merged again, an activity is two pieces: 8.00 .. 8.05 east and
 // 8.06 .. 8.11 east. The page gets them apart, so that the way between them is not drawn.
 TEST_F(MapCtrlTest, AMergedActivitysPiecesReachThePageApart) {
-  CSportTrack* ride = MakeActivity(u"Ride", 12);
-  ASSERT_NE(ride, nullptr);
-  CSportTrack* part = ride->SplitAt(Points(ride->GetLine())[5]);
-  ASSERT_NE(part, nullptr);
-  CSportTrack* merged = CSportTrack::Merge({ride, part}, utWString_C(u"Joined"), nullptr, nullptr);
+  CSportTrack* merged = MakeMergedActivity(u"Joined", 12, 5);
   ASSERT_NE(merged, nullptr);
   ctrl.ShowObject(merged);
   ctrl.Command("cmd:GenerateData");

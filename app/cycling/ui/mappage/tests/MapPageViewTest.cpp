@@ -102,12 +102,7 @@ TEST_F(MapPageViewTest, TheTrackIsDrawnOverLocalTilesAndItsNameStaysText) {
 // The pieces of a merged activity are drawn as one line of two parts, not joined across the way
 // between them.
 TEST_F(MapPageViewTest, AMergedActivityIsDrawnPieceByPiece) {
-  CSportTrack* ride = MakeActivity(u"Ride", 40);
-  ASSERT_NE(ride, nullptr);
-  CSportTrack* part = ride->SplitAt(Points(ride->GetLine())[19]);
-  ASSERT_NE(part, nullptr);
-  CSportTrack* merged = CSportTrack::Merge({ride, part}, utWString_C(u"Joined"), nullptr, nullptr);
-  ASSERT_TRUE(Show(merged, 0));
+  ASSERT_TRUE(Show(MakeMergedActivity(u"Joined", 40, 19), 0));
   EXPECT_EQ(Run(QStringLiteral("VeloritMap.lineCount()")).toInt(), 1);
   const QString path = Run(QStringLiteral("document.querySelector('path.leaflet-interactive').getAttribute('d')")).toString();
   EXPECT_EQ(path.count(u'M'), 2) << path.toStdString();
