@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "CPDlgThread.h"
+#include "FileReplace.h"
 #include "CPlaceMark.h"
 #include "CPlanProject.h"
 #include "CPlanRoute.h"
@@ -44,7 +45,7 @@ bool LookUpElevations(std::vector<RouteElevations>& routes, CPDlgThread& progres
 }
 
 bool WritePlan(vrkProject_C& store, CPlanProject& project, const std::filesystem::path& path, int32_t format,
-               vrkValD_C* descriptionDef, vrkValD_C* typeDef) {
+               vrkValD_C* descriptionDef, vrkValD_C* typeDef, FileReplaceResult& saved) {
   utList_C<vrkLine_C*> lines;
   for (const auto& route : project.m_routes)
     if (vrkLine_C* line = route->GetActiveLine()) lines.AddTail(line);
@@ -56,10 +57,15 @@ bool WritePlan(vrkProject_C& store, CPlanProject& project, const std::filesystem
   const std::u16string target = path.u16string();
   // Every point of every line is written, whatever the map shows of it.
   if (format == kPlanExportGpx)
-    return store.ExportGPX(target.c_str(), lines, pois, descriptionDef, typeDef, false, false, 0);
+    return store.ExportGPX(target.c_str(), lines, pois, descriptionDef, typeDef, false, false, 0, {}, &saved);
   // A project without routes is an empty document, as in GPX.
-  if (lines.IsEmpty()) return vrkKMLWriter_C().SaveAs(target.c_str());
-  return store.ExportKMLWithPoints(target.c_str(), lines, true, false, false, nullptr, nullptr);
+  if (lines.IsEmpty()) {
+    vrkKMLWriter_C writer;
+    const bool written = writer.SaveAs(target.c_str());
+    saved = writer.SaveResult();
+    return written;
+  }
+  return store.ExportKMLWithPoints(target.c_str(), lines, true, false, false, nullptr, nullptr, {}, &saved);
 }
 
 // The n-th path (from 0) of a multi-project export: the path itself, then "<stem>_<n + 1><ext>".
@@ -94,7 +100,7 @@ bool WritePackage(CPlanProject& project, const std::filesystem::path& folder, st
 }  // namespace
 
 PlanExportResult ExportPlanProjectToFile(CPlanProject& project, const std::filesystem::path& path,
-                                         int32_t format) {
+                                         int32_t format, FileReplaceResult* failure) {
   if (format != kPlanExportGpx && format != kPlanExportKml) return PlanExportResult::kFailed;
   vrkProject_C* store = WorkspaceMgr::Instance().GetActiveProject();
   if (!store) return PlanExportResult::kFailed;
@@ -118,20 +124,27 @@ PlanExportResult ExportPlanProjectToFile(CPlanProject& project, const std::files
   progress.Close();
   if (!found) return PlanExportResult::kCancelled;
   for (const RouteElevations& elevations : routes) elevations.route->FillElevations(elevations.metres);
-  return WritePlan(*store, project, path, format, descriptionDef, typeDef) ? PlanExportResult::kWritten
-                                                                           : PlanExportResult::kFailed;
+  FileReplaceResult saved;
+  if (WritePlan(*store, project, path, format, descriptionDef, typeDef, saved)) return PlanExportResult::kWritten;
+  if (failure) *failure = std::move(saved);
+  return PlanExportResult::kFailed;
 }
 
 PlanExportResult ExportPlanProjects(const std::vector<CPlanProject*>& projects,
-                                    const std::filesystem::path& path, int32_t format) {
+                                    const std::filesystem::path& path, int32_t format,
+                                    FileReplaceResult* failure) {
   PlanExportResult all = PlanExportResult::kWritten;
+  FileReplaceResult first;
   for (size_t i = 0; i < projects.size(); ++i) {
+    FileReplaceResult saved;
     const PlanExportResult one =
-        projects[i] ? ExportPlanProjectToFile(*projects[i], NumberedExportPath(path, i), format)
+        projects[i] ? ExportPlanProjectToFile(*projects[i], NumberedExportPath(path, i), format, &saved)
                     : PlanExportResult::kFailed;
+    first.KeepFirstFailure(std::move(saved));
     if (one == PlanExportResult::kCancelled) return one;
     if (one == PlanExportResult::kFailed) all = one;
   }
+  if (failure) *failure = std::move(first);
   return all;
 }
 

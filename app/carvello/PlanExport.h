@@ -7,6 +7,7 @@
 #include "CTempFolder.h"
 
 class CPlanProject;
+struct FileReplaceResult;
 
 // Writing plans out: a plan project as a GPX or KML file through the object store's writers, and
 // as a plan package (a zip holding one GPX file) for the sharing portal. Each export shows the
@@ -23,14 +24,17 @@ enum class PlanExportResult { kWritten, kFailed, kCancelled };
 // without routes gives an empty document. kFailed when the format is unknown, no workspace project
 // is open or the writer fails. The elevations are looked up on the progress window's worker (their
 // tiles may have to be downloaded) from a copy of the lines' positions; the project is changed and
-// read on the calling thread only, before and after the run.
+// read on the calling thread only, before and after the run. failure, when given, receives the
+// file and the system's error when the writer could not write the file.
 PlanExportResult ExportPlanProjectToFile(CPlanProject& project, const std::filesystem::path& path,
-                                         int32_t format);
+                                         int32_t format, FileReplaceResult* failure = nullptr);
 // Every project in list order: the first to the path, the later ones beside it as
 // "<stem>_<n><extension>" with n counting from 2, so that none overwrites another. kWritten when
-// all were written; a failure does not stop the others, a cancel does (and is the result).
+// all were written; a failure does not stop the others, a cancel does (and is the result). failure
+// as above, for the first file the writer could not write.
 PlanExportResult ExportPlanProjects(const std::vector<CPlanProject*>& projects,
-                                    const std::filesystem::path& path, int32_t format);
+                                    const std::filesystem::path& path, int32_t format,
+                                    FileReplaceResult* failure = nullptr);
 
 // A written plan package: "project<N>.gpz" in a temporary folder of its own, which goes with the
 // object. file is empty, and nothing is left behind, when a step failed.

@@ -222,7 +222,7 @@ bool vrkGPXWriter_C::SaveAs(const char16_t* path) {
   m_bytes += "</gpx>";
   if (m_failed) return false;
 
-  return static_cast<bool>(ReplaceFileWithStream(std::filesystem::path(std::u16string(path)), [this](std::FILE* out) {
+  m_saveResult = ReplaceFileWithStream(std::filesystem::path(std::u16string(path)), [this](std::FILE* out) {
     bool ok = std::fwrite("\xEF\xBB\xBF", 1, 3, out) == 3;
     if (ok && m_spill) {
       ok = std::fflush(m_spill) == 0 && std::fseek(m_spill, 0, SEEK_SET) == 0;
@@ -235,5 +235,6 @@ bool vrkGPXWriter_C::SaveAs(const char16_t* path) {
       ok = ok && !std::ferror(m_spill);
     }
     return ok && std::fwrite(m_bytes.data(), 1, m_bytes.size(), out) == m_bytes.size();
-  }));
+  });
+  return static_cast<bool>(m_saveResult);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "FileReplace.h"
 #include "utFileTime.h"
 #include "utTextBuf.h"
 
@@ -53,6 +54,9 @@ class vrkGPXWriter_C {
   // Closes the document and writes it to the path (created or replaced). False when the file
   // cannot be written or an earlier step ran out of memory or temporary space.
   bool SaveAs(const char16_t* path);
+  // SaveAs's replacement of the file: which file and the system's error when it failed; no error
+  // when nothing was written (an earlier step had failed).
+  const FileReplaceResult& SaveResult() const { return m_saveResult; }
 
  private:
   void BeginPoint(const char* element, double latitude, double longitude);
@@ -71,4 +75,5 @@ class vrkGPXWriter_C {
   std::FILE* m_spill = nullptr;
   bool m_failed = false;
   bool m_saved = false;
+  FileReplaceResult m_saveResult;
 };

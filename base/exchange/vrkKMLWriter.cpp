@@ -185,5 +185,6 @@ bool vrkKMLWriter_C::SaveAs(const char16_t* path) {
     Append(u"</kml>");
     m_closed = true;
   }
-  return m_ok && m_text.SaveToFile(path, utUnitWriter_C::kUtf8);
+  m_saveResult = {};
+  return m_ok && m_text.SaveToFile(path, utUnitWriter_C::kUtf8, &m_saveResult);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FileReplace.h"
 #include "utTextBuf.h"
 
 // Builds one KML document in memory, one element per line (CR LF) indented with one TAB per
@@ -56,6 +57,9 @@ class vrkKMLWriter_C {
   // Closes Document and kml (once) and writes the file (created or overwritten). False when the
   // file cannot be written or memory ran out while building.
   bool SaveAs(const char16_t* path);
+  // The last SaveAs's replacement of the file: which file and the system's error when it failed;
+  // no error when nothing was written (memory ran out first).
+  const FileReplaceResult& SaveResult() const { return m_saveResult; }
 
  private:
   // The indent, the text and CR LF.
@@ -70,4 +74,5 @@ class vrkKMLWriter_C {
   std::u16string m_prefix;  // m_depth TABs
   bool m_ok = true;
   bool m_closed = false;
+  FileReplaceResult m_saveResult;
 };

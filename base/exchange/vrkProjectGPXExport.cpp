@@ -44,7 +44,7 @@ int32_t HeartRate(const vrkWayPoint_C* w) {
 bool vrkProject_C::ExportGPX(const char16_t* path, const utList_C<vrkLine_C*>& lines,
                              const utList_C<vrkPOI_C*>& pois, const vrkValD_C* descriptionDef,
                              const vrkValD_C* typeDef, bool asRoute, bool visibleOnly,
-                             int32_t offsetMinutes, const PieceStarts_F& pieceStarts) {
+                             int32_t offsetMinutes, const PieceStarts_F& pieceStarts, FileReplaceResult* saved) {
   if (!IsOpen()) return false;
   vrkGPXWriter_C writer(offsetMinutes);
   for (utListNode_S* pos = pois.GetHeadPosition(); pos;) {
@@ -94,5 +94,7 @@ bool vrkProject_C::ExportGPX(const char16_t* path, const utList_C<vrkLine_C*>& l
       writer.EndTrack();
     }
   }
-  return writer.SaveAs(path);
+  const bool written = writer.SaveAs(path);
+  if (saved) *saved = writer.SaveResult();
+  return written;
 }

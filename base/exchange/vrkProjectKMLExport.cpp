@@ -87,6 +87,7 @@ struct TrackKmlOptions {
   vrkExportProgress_F progress;
   void* progressData;
   KmlPieceStarts pieceStarts;
+  FileReplaceResult* saved;
 };
 
 bool WriteTrackKml(vrkProject_C& project, const char16_t* path, const utList_C<vrkLine_C*>& lines,
@@ -157,7 +158,9 @@ bool WriteTrackKml(vrkProject_C& project, const char16_t* path, const utList_C<v
     if (options.pointFolder) writer.EndFolder();
   }
   writer.EndFolder();
-  return writer.SaveAs(path);
+  const bool written = writer.SaveAs(path);
+  if (options.saved) *options.saved = writer.SaveResult();
+  return written;
 }
 
 bool Visible(const vrkWayPoint_C* w) { return GetDisplayLevel(w) >= 0; }
@@ -178,8 +181,8 @@ bool vrkProject_C::ExportKML(const char16_t* path, const char16_t* photoFolder, 
 bool vrkProject_C::ExportKMLWithPoints(const char16_t* path, const utList_C<vrkLine_C*>& lines,
                                        bool wayPointFolder, bool visibleOnly, bool pointFolder,
                                        vrkExportProgress_F progress, void* progressData,
-                                       const PieceStarts_F& pieceStarts) {
-  const TrackKmlOptions options{wayPointFolder, pointFolder, progress, progressData, pieceStarts};
+                                       const PieceStarts_F& pieceStarts, FileReplaceResult* saved) {
+  const TrackKmlOptions options{wayPointFolder, pointFolder, progress, progressData, pieceStarts, saved};
   return WriteTrackKml(*this, path, lines, options,
                        [visibleOnly](const vrkWayPoint_C* w) { return !visibleOnly || Visible(w); });
 }
@@ -190,7 +193,7 @@ bool vrkProject_C::ExportKMLWithPointsInRanges(const char16_t* path, const utLis
                                                const utList_C<vrkWayPoint_C*>& ranges) {
   const std::unordered_set<const vrkWayPoint_C*> inRanges =
       WayPointsInRanges(LinesByStartTime(lines), ranges);
-  const TrackKmlOptions options{wayPointFolder, pointFolder, progress, progressData, {}};
+  const TrackKmlOptions options{wayPointFolder, pointFolder, progress, progressData, {}, nullptr};
   return WriteTrackKml(*this, path, lines, options, [&](const vrkWayPoint_C* w) {
     return (!visibleOnly || Visible(w)) && inRanges.count(w) != 0;
   });

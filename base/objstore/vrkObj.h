@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "duGeometry.h"
 
@@ -301,8 +302,9 @@ struct vrkLine_C : vrkObj_C {
   // Appends 100 pairs spread over the line by time (or by count without times); false when the
   // layout counts fewer than 2 points.
   bool WriteSampledPoints(utTextBuf_C& buffer, bool chinaOffset);
-  // Replaces out with the line object, its path encoded or as an array of points.
-  void WriteJsLine(utWString_C& out, bool chinaOffset, bool encodedPath);
+  // Replaces out with the line object, its path encoded or as an array of points. pieceStarts as
+  // for vrkPageText::MakeJsLine.
+  void WriteJsLine(utWString_C& out, bool chinaOffset, bool encodedPath, const std::vector<bool>& pieceStarts = {});
 };
 
 // Kind 16: map folder or raster map; corners as longitude, latitude pairs in the order

@@ -561,9 +561,10 @@ bool vrkLine_C::WriteSampledPoints(utTextBuf_C& buffer, bool chinaOffset) {
   return sampler.Finish(text) && buffer.Append(text.c_str(), static_cast<int>(text.size()));
 }
 
-void vrkLine_C::WriteJsLine(utWString_C& out, bool chinaOffset, bool encodedPath) {
+void vrkLine_C::WriteJsLine(utWString_C& out, bool chinaOffset, bool encodedPath,
+                            const std::vector<bool>& pieceStarts) {
   vrkJsLine_S record;
-  vrkPageText::MakeJsLine(this, chinaOffset, encodedPath, record);
+  vrkPageText::MakeJsLine(this, chinaOffset, encodedPath, record, pieceStarts);
   std::u16string text;
   vrkPageText::AppendJsLine(text, record);
   out.Assign(text.c_str());

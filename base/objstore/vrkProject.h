@@ -14,6 +14,7 @@
 
 class vrkObjStore_C;
 struct MapPageOption_S;
+struct FileReplaceResult;
 
 // Progress of a long export: percent done (0 to 100) and the caller's data.
 using vrkExportProgress_F = void (*)(int32_t percent, void* userData);
@@ -87,12 +88,13 @@ class vrkProject_C : public vrkLayoutHost_C {
   // walking order; only the waypoints inside a pair are written. The track KML holds the styles
   // of the listed lines and of the POIs on them, no other style of the project.
   bool ExportKML(const char16_t* path, const char16_t* photoFolder, const char16_t* iconFolder);
-  // pieceStarts as for ExportGPX: each piece of a merged track is a line string of its own.
+  // pieceStarts as for ExportGPX: each piece of a merged track is a line string of its own; saved
+  // as for ExportGPX.
   using PieceStarts_F = std::function<std::vector<bool>(const vrkLine_C*)>;
   bool ExportKMLWithPoints(const char16_t* path, const utList_C<vrkLine_C*>& lines, bool wayPointFolder,
                            bool visibleOnly = false, bool pointFolder = false,
                            vrkExportProgress_F progress = nullptr, void* progressData = nullptr,
-                           const PieceStarts_F& pieceStarts = {});
+                           const PieceStarts_F& pieceStarts = {}, FileReplaceResult* saved = nullptr);
   bool ExportKMLWithPointsInRanges(const char16_t* path, const utList_C<vrkLine_C*>& lines, bool wayPointFolder,
                                    bool visibleOnly, bool pointFolder, vrkExportProgress_F progress,
                                    void* progressData, const utList_C<vrkWayPoint_C*>& ranges);
@@ -110,10 +112,11 @@ class vrkProject_C : public vrkLayoutHost_C {
   // are left out. Track point times move by offsetMinutes; untimed points stay untimed. Positions
   // off the globe are left out. pieceStarts, when set, tells for each waypoint of a line in line
   // order whether a piece of a merged track begins at it; each piece of a track is then a trkseg of
-  // its own. True when the file was saved.
+  // its own. True when the file was saved. saved, when given, receives the file's replacement: the
+  // file and the system's error when writing it failed (no error when it was not tried).
   bool ExportGPX(const char16_t* path, const utList_C<vrkLine_C*>& lines, const utList_C<vrkPOI_C*>& pois,
                  const vrkValD_C* descriptionDef, const vrkValD_C* typeDef, bool asRoute, bool visibleOnly,
-                 int32_t offsetMinutes, const PieceStarts_F& pieceStarts = {});
+                 int32_t offsetMinutes, const PieceStarts_F& pieceStarts = {}, FileReplaceResult* saved = nullptr);
 
  private:
   utWString_C* m_ownerMessage;

@@ -3,6 +3,7 @@
 #include <climits>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "FileReplace.h"
 #include "utMem.h"
@@ -67,7 +68,7 @@ bool utTextBuf_C::AppendLine(const char16_t* text, int count) {
   return true;
 }
 
-bool utTextBuf_C::SaveToFile(const char16_t* path, int encoding) const {
+bool utTextBuf_C::SaveToFile(const char16_t* path, int encoding, FileReplaceResult* result) const {
   if (path == nullptr || encoding < utUnitWriter_C::kUtf8NoMark || encoding > utUnitWriter_C::kUtf16Le) {
     return false;
   }
@@ -76,7 +77,10 @@ bool utTextBuf_C::SaveToFile(const char16_t* path, int encoding) const {
   std::string bytes(writer.Mark());
   bytes.reserve(bytes.size() + static_cast<size_t>(m_length) * 2);
   for (int i = 0; i < m_length; ++i) writer.Append(bytes, m_text[i]);
-  return ReplaceFileWithBytes(std::filesystem::path(std::u16string(path)), bytes) && m_length > 0;
+  FileReplaceResult written = ReplaceFileWithBytes(std::filesystem::path(std::u16string(path)), bytes);
+  const bool ok = static_cast<bool>(written);
+  if (result) *result = std::move(written);
+  return ok && m_length > 0;
 }
 
 void utTextBuf_C::Clear() {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+struct FileReplaceResult;
+
 // Growable UTF-16 text buffer in which a whole document is built and then saved in one call. It
 // grows in whole blocks of 8192 characters; once a block exists the character at index length is
 // NUL.
@@ -21,8 +23,9 @@ class utTextBuf_C {
   bool AppendLine(const char16_t* text, int count = 0);
   // Writes the whole text in encoding 1 (UTF-8), 2 (UTF-8 with mark) or 3 (UTF-16LE with mark, LF
   // as CR LF), replacing the file whole (ReplaceFile); a file that could not be written is left as
-  // it was. True when the file was made and at least one character written.
-  bool SaveToFile(const char16_t* path, int encoding) const;
+  // it was. True when the file was made and at least one character written. result, when given,
+  // receives the replacement's outcome (the file and the system's error when it failed).
+  bool SaveToFile(const char16_t* path, int encoding, FileReplaceResult* result = nullptr) const;
   // Length 0, block zeroed, capacity kept.
   void Clear();
   void Free();

@@ -23,6 +23,7 @@
 #include "CPrjTreeDlg.h"
 #include "CarvelloHubCodes.h"
 #include "CarvelloStrings.h"
+#include "FileReplace.h"
 #include "LangText.h"
 #include "LoggerResult.h"
 #include "PlanDeviceCommands.h"
@@ -50,10 +51,15 @@ constexpr int kFirstHeight = 800;
 
 std::filesystem::path PathOf(const QString& text) { return std::filesystem::path(text.toStdU16String()); }
 
-// The message of a failed import or export: the program's text, then the file and why. The reason
-// is read again once the reader or writer gave up: why the file cannot be opened, where it is
-// damaged, or else what the file did not give.
-QString FileFailureText(const QString& failed, const QString& path, bool reading) {
+// The message of a failed import or export: the program's text, then the file and why. A writer's
+// own error names the file and the system's reason; otherwise the reason is read again once the
+// reader or writer gave up: why the file cannot be opened, where it is damaged, or else what the
+// file did not give.
+QString FileFailureText(const QString& failed, const QString& path, bool reading,
+                        const FileReplaceResult& written = {}) {
+  if (written.error)
+    return failed + u'\n' + QString::fromStdU16String(written.file.u16string()) + QStringLiteral(": ") +
+           LangQString(utGetSystemErrorText(written.error.value()));
   const std::u16string file = path.toStdU16String();
   QString reason;
   if (reading) {
@@ -302,9 +308,11 @@ void CMainFrame::Export(int32_t format) {
       this, gpx ? QStringLiteral("GPX File (*.gpx)") : QStringLiteral("KML File (*.kml)"),
       gpx ? QStringLiteral("gpx") : QStringLiteral("kml"));
   if (path.isEmpty() || !g_pCurrentPlanProject) return;
-  if (ExportPlanProjects({g_pCurrentPlanProject}, PathOf(path), format) == PlanExportResult::kFailed) {
+  FileReplaceResult written;
+  if (ExportPlanProjects({g_pCurrentPlanProject}, PathOf(path), format, &written) == PlanExportResult::kFailed) {
     const utWString_C file(reinterpret_cast<const char16_t*>(path.utf16()));
-    PlannerMessage(this, FileFailureText(LangText(IDS_EXPORT_FAILED, {file}), path, false), XMB::kOk | XMB::kIconStop);
+    PlannerMessage(this, FileFailureText(LangText(IDS_EXPORT_FAILED, {file}), path, false, written),
+                   XMB::kOk | XMB::kIconStop);
   }
 }
 

@@ -8,12 +8,15 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "CSportDB.h"
 #include "CSportLapPoint.h"
 #include "CSportTrack.h"
 #include "LangText.h"
 #include "LapPointIcons.h"
+#include "MapLabelPlacement.h"
 #include "MapLocationText.h"
 #include "MapPageHosts.h"
 #include "MapPageStrings.h"
@@ -591,12 +594,21 @@ void CMainAreaMapWnd::DrawMap(QPainter& painter, const QRect&) {
   if (line && line != current && !(hoverShown && m_hovered == line)) vrkLineHdl_C(line).Draw(*this, painter, {}, false, false);
   utList_C<vrkPOI_C*> placemarks;
   m_track->GetPlacemarks(placemarks);
+  // The labels first, moved or left out so that none is drawn over another, then the icons.
+  std::vector<vrkPOI_C*> labelled;
+  std::vector<QRect> labelBoxes;
   for (utListNode_S* pos = placemarks.GetHeadPosition(); pos;) {
     vrkPOI_C* poi = utList_C<vrkPOI_C*>::GetNext(pos);
-    vrkPOIHdl_C handle(poi);
-    handle.DrawLabel(*this, painter, {}, m_fonts[2], 2, kNavy);
-    handle.Draw(*this, painter, {}, false, false);
+    if (const std::optional<QRect> box = vrkPOIHdl_C(poi).LabelBox(*this, m_fonts[2], 2)) {
+      labelled.push_back(poi);
+      labelBoxes.push_back(*box);
+    }
   }
+  const std::vector<std::optional<QPoint>> labelOffsets = PlaceMapLabels(labelBoxes, 2 * vrkPOIHdl_C::kIconHalf);
+  for (size_t i = 0; i < labelled.size(); ++i)
+    if (labelOffsets[i]) vrkPOIHdl_C(labelled[i]).DrawLabel(*this, painter, *labelOffsets[i], m_fonts[2], 2, kNavy);
+  for (utListNode_S* pos = placemarks.GetHeadPosition(); pos;)
+    vrkPOIHdl_C(utList_C<vrkPOI_C*>::GetNext(pos)).Draw(*this, painter, {}, false, false);
   if (m_lapMode) DrawLapPoints(painter);
   for (size_t i = 1; i < m_selection.size(); ++i)
     if (auto handle = vrkObjHdl_V::Create(m_selection[i])) handle->Draw(*this, painter, {}, true, false);

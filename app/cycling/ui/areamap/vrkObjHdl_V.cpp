@@ -17,12 +17,16 @@ std::unique_ptr<vrkObjHdl_V> vrkObjHdl_V::Create(vrkObj_C* object) {
   }
 }
 
+QRect OutlinedTextBox(const QFont& font, const QPoint& origin, const QString& text, int fontIndex) {
+  return QRect(origin + QPoint(fontIndex, fontIndex), QFontMetrics(font).size(Qt::TextSingleLine, text))
+      .adjusted(-1, -1, 1, 1);
+}
+
 void DrawOutlinedText(QPainter& painter, const QFont& font, const QPoint& origin, const QString& text, int fontIndex,
                       const QColor& color, const QColor& halo, QRect* box) {
   painter.save();
   painter.setFont(font);
-  const QFontMetrics metrics(font);
-  const QRect textBox(origin + QPoint(fontIndex, fontIndex), metrics.size(Qt::TextSingleLine, text));
+  const QRect textBox = OutlinedTextBox(font, origin, text, fontIndex).adjusted(1, 1, -1, -1);
   if (box) *box = textBox.adjusted(-1, -1, 1, 1);
   static constexpr QPoint kHalo[8] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
   painter.setPen(halo);

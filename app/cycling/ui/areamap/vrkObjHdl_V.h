@@ -40,6 +40,8 @@ class vrkObjHdl_V {
   vrkObj_C* m_object;
 };
 
+// The box DrawOutlinedText draws the text into, halo included.
+QRect OutlinedTextBox(const QFont& font, const QPoint& origin, const QString& text, int fontIndex);
 // A label's text in the colour over a one-pixel halo; the font index shifts it 0 to 3 pixels right
 // and down. box, when given, receives the text's box grown by one pixel.
 void DrawOutlinedText(QPainter& painter, const QFont& font, const QPoint& origin, const QString& text, int fontIndex,

@@ -50,9 +50,17 @@ bool vrkPOIHdl_C::HiddenBy(const AreaMapWnd_V& view) const {
 bool vrkPOIHdl_C::DrawLabel(const AreaMapWnd_V& view, QPainter& painter, const QPoint& offset, const QFont& font,
                             int fontIndex, const QColor& color) const {
   if (HiddenBy(view)) return false;
-  const QPoint p = view.CoordinateToPixel(vrkPOI::GetCoordinate(Poi())) + offset;
-  DrawOutlinedText(painter, font, p + QPoint(-kIconHalf, kIconHalf), GetName(), fontIndex, color, Qt::white);
+  DrawOutlinedText(painter, font, LabelOrigin(view) + offset, GetName(), fontIndex, color, Qt::white);
   return true;
+}
+
+std::optional<QRect> vrkPOIHdl_C::LabelBox(const AreaMapWnd_V& view, const QFont& font, int fontIndex) const {
+  if (HiddenBy(view)) return std::nullopt;
+  return OutlinedTextBox(font, LabelOrigin(view), GetName(), fontIndex);
+}
+
+QPoint vrkPOIHdl_C::LabelOrigin(const AreaMapWnd_V& view) const {
+  return view.CoordinateToPixel(vrkPOI::GetCoordinate(Poi())) + QPoint(-kIconHalf, kIconHalf);
 }
 
 bool vrkPOIHdl_C::Draw(const AreaMapWnd_V& view, QPainter& painter, const QPoint& offset, bool selected,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "vrkObjHdl_V.h"
 
 struct vrkPOI_C;
@@ -15,6 +17,8 @@ class vrkPOIHdl_C : public vrkObjHdl_V {
   vrkMap_C* GetMap() const override;
   bool DrawLabel(const AreaMapWnd_V& view, QPainter& painter, const QPoint& offset, const QFont& font, int fontIndex,
                  const QColor& color) const override;
+  // The box DrawLabel draws the name into without an offset; none when the view hides the POI.
+  std::optional<QRect> LabelBox(const AreaMapWnd_V& view, const QFont& font, int fontIndex) const;
   bool Draw(const AreaMapWnd_V& view, QPainter& painter, const QPoint& offset, bool selected,
             bool emphasised) const override;
   bool MoveToPoint(const AreaMapWnd_V& view, const QPoint& point) override;
@@ -28,4 +32,6 @@ class vrkPOIHdl_C : public vrkObjHdl_V {
   vrkPOI_C* Poi() const;
   // Whether the view's current map hides the POI (a map of its own that is not the global one).
   bool HiddenBy(const AreaMapWnd_V& view) const;
+  // Where the name is written: below the icon.
+  QPoint LabelOrigin(const AreaMapWnd_V& view) const;
 };

@@ -242,7 +242,8 @@ void CGoogleMapHtmlCtrl::OnGenerateData(const QStringList&) {
   std::vector<utWString_C> markerTexts;
   const utWString_C photoFolder(CPhotoManager::GetInstance().GetWorkFolder().c_str());
   for (size_t i = 0; i < lines.size(); ++i) {
-    lines[i]->WriteJsLine(lineTexts[i], china, false);
+    // Each piece of a merged activity is a line of its own: the way between them was not ridden.
+    lines[i]->WriteJsLine(lineTexts[i], china, false, m_objects[i]->PieceStartFlags());
     duGeoRect_C lineBox;
     if (vrkLine::GetBoundingBox(lines[i], lineBox)) {
       if (haveBox)
@@ -328,7 +329,8 @@ void CGoogleMapHtmlCtrl::UpdateMarkers() {
 
 void CGoogleMapHtmlCtrl::SendLineEdit(vrkLine_C* line) {
   utWString_C text;
-  line->WriteJsLine(text, ChinaMap(), false);
+  CSportTrack* track = CSportTrack::FromLine(line);
+  line->WriteJsLine(text, ChinaMap(), false, track ? track->PieceStartFlags() : std::vector<bool>());
   Call(u"onEditLine", {Q(text)});
 }
 

@@ -14,6 +14,7 @@
 
 #include "CPrjTreeDlg.h"
 #include "CarvelloHubCodes.h"
+#include "FileSizeLimit.h"
 #include "LoggerResult.h"
 #include "PlanList.h"
 #include "PlannerUiFixture.h"
@@ -152,6 +153,18 @@ TEST_F(CMainFrameTest, ExportWritesTheFileOrNamesTheOneItCouldNotWrite) {
   EXPECT_TRUE(prompts().messages[0].contains(PathText(unwritable))) << prompts().messages[0].toStdString();
   EXPECT_TRUE(prompts().messages[0].endsWith(QStringLiteral(": No such file or directory")))
       << prompts().messages[0].toStdString();
+  // A write that fails midway (a full disk) names the system's reason, which a probe afterwards
+  // cannot see.
+  const std::filesystem::path full = tempPath() / "full.gpx";
+  prompts().paths = {PathText(full)};
+  {
+    const testsupport::FileSizeLimit limit(16);
+    frame.OnExportGpx();
+  }
+  ASSERT_EQ(prompts().messages.size(), 2u);
+  EXPECT_TRUE(prompts().messages[1].endsWith(u'\n' + PathText(full) + QStringLiteral(": File too large")))
+      << prompts().messages[1].toStdString();
+  EXPECT_FALSE(std::filesystem::exists(full));
 }
 
 TEST_F(CMainFrameTest, ReadingGivesTheMessageOfEachCode) {

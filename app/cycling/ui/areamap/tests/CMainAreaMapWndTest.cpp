@@ -44,6 +44,16 @@ class CMainAreaMapWndTest : public CommandsFixture {
     Mouse(window, QEvent::MouseButtonRelease, from + offset);
   }
   static duCoordinate_C At(vrkWayPoint_C* point) { return vrkWayPoint::GetCoordinate(point); }
+  // A stop of the track at its point of that index, as a download marks one.
+  static vrkPOI_C* AddStop(CSportTrack* track, size_t index, const char16_t* name) {
+    vrkProject_C* trackProject = track->GetTrackProject(false);
+    if (!trackProject) return nullptr;
+    vrkType_C* stopType = CreateTypeDef(trackProject, u"Stop", u"Stop", nullptr, nullptr, 9, false);
+    vrkWayPoint_C* at = Points(track->GetLine())[index];
+    vrkPOI_C* stop = CreatePOI(trackProject, name, stopType, duPoint_C(), At(at), nullptr, 0);
+    if (!stop || !AttachPOIAtWayPoint(trackProject, name, stopType, track->GetLine(), stop, at)) return nullptr;
+    return stop;
+  }
 };
 
 TEST_F(CMainAreaMapWndTest, LapModeHidesTheTrackTools) {
@@ -161,13 +171,8 @@ TEST_F(CMainAreaMapWndTest, AStopWithoutAnIconOfItsOwnShowsTheDefaultIcon) {
   program.IconList().Load();
   CSportTrack* track = MakeActivity(u"Ride", 8);
   ASSERT_NE(track, nullptr);
-  vrkProject_C* trackProject = track->GetTrackProject(false);
-  ASSERT_NE(trackProject, nullptr);
-  vrkType_C* stopType = CreateTypeDef(trackProject, u"Stop", u"Stop", nullptr, nullptr, 9, false);
+  ASSERT_NE(AddStop(track, 4, u"Stop 5 min"), nullptr);
   vrkWayPoint_C* at = Points(track->GetLine())[4];
-  vrkPOI_C* stop = CreatePOI(trackProject, u"Stop 5 min", stopType, duPoint_C(), At(at), nullptr, 0);
-  ASSERT_NE(stop, nullptr);
-  ASSERT_TRUE(AttachPOIAtWayPoint(trackProject, u"Stop 5 min", stopType, track->GetLine(), stop, at));
   CMainAreaMapWnd window(false);
   window.resize(1280, 800);
   window.show();
@@ -179,6 +184,25 @@ TEST_F(CMainAreaMapWndTest, AStopWithoutAnIconOfItsOwnShowsTheDefaultIcon) {
   const QPoint p = window.CoordinateToPixel(At(at));
   const QImage shot = window.grab().toImage().copy(QRect(p - QPoint(12, 12), QSize(24, 24)));
   EXPECT_GE(testsupport::ColourPixels(shot, colour, 8), testsupport::ColourPixels(icon, colour, 8) / 2);
+}
+
+// Two stops at one place: the second label is drawn beside the first, not over it, so the map
+// shows twice the label ink of one stop.
+TEST_F(CMainAreaMapWndTest, TheLabelsOfStopsAtOnePlaceDoNotOverlap) {
+  const QColor navy(0, 0, 128);
+  auto labelInk = [&](size_t stops) {
+    CSportTrack* track = MakeActivity(u"Ride", 8);
+    for (size_t i = 0; i < stops; ++i)
+      if (!track || !AddStop(track, 4, u"Stop 5 min")) return -1;
+    CMainAreaMapWnd window(false);
+    window.resize(640, 480);
+    window.show();
+    window.SetTrack(track, true);
+    return testsupport::ColourPixels(window.grab().toImage(), navy, 0);
+  };
+  const int one = labelInk(1);
+  ASSERT_GT(one, 20);
+  EXPECT_GE(labelInk(2), one * 9 / 5) << "one label is drawn over the other";
 }
 
 TEST_F(CMainAreaMapWndTest, ZoomTellsTheOtherMapWindows) {

@@ -143,6 +143,13 @@ class CommandsFixture : public SportUserFixture {
     if (track) track->UpdateStatistics();
     return track;
   }
+  // An activity of n points split after the given one and merged again: two pieces, the way
+  // between them not ridden.
+  CSportTrack* MakeMergedActivity(const char16_t* name, size_t points, size_t splitAfter) {
+    CSportTrack* ride = MakeActivity(name, points);
+    CSportTrack* part = ride ? ride->SplitAt(Points(ride->GetLine())[splitAfter]) : nullptr;
+    return part ? CSportTrack::Merge({ride, part}, utWString_C(name), nullptr, nullptr) : nullptr;
+  }
   vrkProject_C* trackFile() const { return m_trackFile; }
 
   static duCoordinate_C Coordinate(size_t index) {

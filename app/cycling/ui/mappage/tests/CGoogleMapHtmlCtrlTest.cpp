@@ -117,6 +117,59 @@ TEST_F(MapCtrlTest, GenerateDataSendsTheTrackAndFitsItOnceLoaded) {
   EXPECT_GT(zoom[0][2].toInt(), 2);
 }
 
+// The longitudes of each piece of a line object's path: one piece for an array of points, one a
+// point array for an array of such arrays.
+std::vector<std::vector<double>> PiecesOf(const QString& line) {
+  const QString pair = QStringLiteral("\\[-?[0-9.]+,-?[0-9.]+\\]");
+  const QString points = QStringLiteral("\\[%1(?:,%1)*\\]").arg(pair);
+  const QRegularExpressionMatch path =
+      QRegularExpression(QStringLiteral("'pathAry':(%1|\\[%1(?:,%1)*\\])").arg(points)).match(line);
+  std::vector<std::vector<double>> out;
+  QString all = path.captured(1);
+  if (!all.startsWith(QStringLiteral("[[["))) all = QLatin1Char('[') + all + QLatin1Char(']');
+  for (const QRegularExpressionMatch& piece : QRegularExpression(points).globalMatch(all.mid(1))) {
+    out.emplace_back();
+    for (const QRegularExpressionMatch& point :
+         QRegularExpression(QStringLiteral("\\[(-?[0-9.]+),(-?[0-9.]+)\\]")).globalMatch(piece.captured(0)))
+      out.back().push_back(point.captured(2).toDouble());
+  }
+  return out;
+}
+
+// Split after its sixth point and merged again, an activity is two pieces: 8.00 .. 8.05 east and
+// 8.06 .. 8.11 east. The page gets them apart, so that the way between them is not drawn.
+TEST_F(MapCtrlTest, AMergedActivitysPiecesReachThePageApart) {
+  CSportTrack* merged = MakeMergedActivity(u"Joined", 12, 5);
+  ASSERT_NE(merged, nullptr);
+  ctrl.ShowObject(merged);
+  ctrl.Command("cmd:GenerateData");
+  const auto data = ctrl.CallsOf("appGenerateData");
+  ASSERT_EQ(data.size(), 1u);
+  ctrl.SetListenTrackCommands(true);
+  SportDataChange_S lineChange;
+  lineChange.kind = SportDataChange_S::kLinePointsChanged;
+  lineChange.object = merged->GetLine();
+  GetAppMsgHub().Broadcast(-1, kAppHubMapObjectChanged, lineChange);
+  ASSERT_EQ(ctrl.CallsOf("onEditLine").size(), 1u);
+
+  for (const QString& line : {data[0][0], ctrl.CallsOf("onEditLine")[0][0]}) {
+    const std::vector<std::vector<double>> pieces = PiecesOf(line);
+    ASSERT_EQ(pieces.size(), 2u) << line.toStdString();
+    for (size_t piece = 0; piece < 2; ++piece) {
+      ASSERT_GE(pieces[piece].size(), 2u) << line.toStdString();
+      for (double longitude : pieces[piece]) EXPECT_EQ(longitude > 8.055, piece == 1) << line.toStdString();
+    }
+  }
+  // An activity of one piece is one array of points.
+  ctrl.calls.clear();
+  ctrl.ShowObject(MakeActivity(u"Single", 12));
+  ctrl.Command("cmd:GenerateData");
+  ASSERT_EQ(ctrl.CallsOf("appGenerateData").size(), 1u);
+  const std::vector<std::vector<double>> single = PiecesOf(ctrl.CallsOf("appGenerateData")[0][0]);
+  ASSERT_EQ(single.size(), 1u);
+  EXPECT_EQ(single[0].size(), 12u);
+}
+
 TEST_F(MapCtrlTest, BothLapAnalysisOptionsSendEveryLapPointTwice) {
   ASSERT_NE(db.NewLapPoint(0, utWString_C(u"Gate"), 47.1, 8.1), nullptr);
   ASSERT_NE(db.NewLapPoint(3, utWString_C(u"Bridge"), 47.2, 8.2), nullptr);

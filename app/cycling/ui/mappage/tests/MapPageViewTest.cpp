@@ -55,8 +55,8 @@ class MapPageViewTest : public CommandsFixture {
   ~MapPageViewTest() override { QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(nullptr); }
 
   // Shows an activity of that name in the engine's window; false unless the page loaded it.
-  bool Show(const char16_t* name, int32_t engine) {
-    CSportTrack* track = MakeActivity(name, 40);
+  bool Show(const char16_t* name, int32_t engine) { return Show(MakeActivity(name, 40), engine); }
+  bool Show(CSportTrack* track, int32_t engine) {
     QWidget* view = track ? ctrl.Create(engine, &window) : nullptr;
     if (!view) return false;
     view->resize(800, 600);
@@ -97,6 +97,15 @@ TEST_F(MapPageViewTest, TheTrackIsDrawnOverLocalTilesAndItsNameStaysText) {
       },
       15000));
   EXPECT_TRUE(log.Outside().empty()) << log.Outside().front();
+}
+
+// The pieces of a merged activity are drawn as one line of two parts, not joined across the way
+// between them.
+TEST_F(MapPageViewTest, AMergedActivityIsDrawnPieceByPiece) {
+  ASSERT_TRUE(Show(MakeMergedActivity(u"Joined", 40, 19), 0));
+  EXPECT_EQ(Run(QStringLiteral("VeloritMap.lineCount()")).toInt(), 1);
+  const QString path = Run(QStringLiteral("document.querySelector('path.leaflet-interactive').getAttribute('d')")).toString();
+  EXPECT_EQ(path.count(u'M'), 2) << path.toStdString();
 }
 
 // Engine 1 carries a command in the page's appData element: commands sent in one go (at the page's

@@ -156,11 +156,17 @@ var VeloritMap = (function () {
     return trackIcon;
   }
 
-  function drawLine(line) {
+  // pathAry is one array of points, or for a merged track one array per piece, drawn apart.
+  function pointsOf(line) {
     var points = line.pathAry || [];
+    return points.length && Array.isArray(points[0][0]) ? [].concat.apply([], points) : points;
+  }
+
+  function drawLine(line) {
+    var points = pointsOf(line);
     // A line without a style of its own gets the track colour.
     var colour = /^#[0-9a-fA-F]{6}$/.test(line.color || '') ? line.color : '#d0342c';
-    var polyline = KestavMap.addTrack(points, colour);
+    var polyline = KestavMap.addTrack(line.pathAry || [], colour);
     polyline.setStyle({ weight: Math.max(2, Number(line.width) || 3) });
     lines[line.id] = polyline;
     var icon = lineIcon(line);
@@ -181,7 +187,7 @@ var VeloritMap = (function () {
   // The bounds of the lines' points and the placemarks: what the map shows on the first data.
   function dataBounds(lineList, markerList) {
     var bounds = L.latLngBounds([]);
-    lineList.forEach(function (line) { (line.pathAry || []).forEach(function (p) { bounds.extend(p); }); });
+    lineList.forEach(function (line) { pointsOf(line).forEach(function (p) { bounds.extend(p); }); });
     markerList.forEach(function (m) { bounds.extend([m.lat, m.lon]); });
     return bounds;
   }
