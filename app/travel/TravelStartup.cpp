@@ -10,6 +10,46 @@
 #include <string_view>
 #include <system_error>
 
+namespace {
+
+// The switch's name: what follows its prefix, up to a ":".
+std::u16string_view SwitchName(std::u16string_view argument) {
+  argument.remove_prefix(argument.starts_with(u"--") ? 2 : 1);
+  return argument.substr(0, argument.find(u':'));
+}
+
+bool SameLetters(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsSwitchArgument(const std::u16string& argument) {
+  if (argument.starts_with(u'-')) return argument.size() > 1;
+  if (!argument.starts_with(u'/')) return false;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(std::filesystem::path(argument), error)) return false;
+  return SwitchName(argument).find(u'/') == std::u16string_view::npos;
+}
+
+std::u16string UnknownWayfarnSwitch(const std::vector<std::u16string>& arguments) {
+  static constexpr std::u16string_view kTaken[] = {u"readLog", u"log", u"dump", u"play"};
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    const std::u16string& argument = arguments[i];
+    if (!IsSwitchArgument(argument)) continue;
+    const std::u16string_view name = SwitchName(argument);
+    bool taken = false;
+    for (std::u16string_view known : kTaken) taken = taken || SameLetters(name, known);
+    if (!taken) return argument;
+  }
+  return {};
+}
+
 utWString_C DefaultWorkspaceFolder(const utWString_C& documentsFolder) {
   utWString_C folder = CRegistrySetting::g_GetWorkspaceLocation();
   if (folder.GetLength() > 0) return folder;

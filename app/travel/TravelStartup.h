@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "RunMarker.h"
 #include "utWString.h"
@@ -30,6 +32,13 @@ inline constexpr char kWayfarnArgumentLines[] =
     "  /play:<file>   replay the commands of a command log after the start\n"
     "  <trip file>    import and open a trip archive (*.oxm)\n"
     "A switch may start with \"-\" instead of \"/\".\n";
+
+// Whether an argument is a switch ("-name", "--name", "/name", each with an optional ":value"). A
+// "/" argument that names an existing file, or whose name holds a further "/", is a path.
+bool IsSwitchArgument(const std::u16string& argument);
+// The first of the arguments (the program path left out) that is a switch Wayfarn does not take;
+// empty when there is none.
+std::u16string UnknownWayfarnSwitch(const std::vector<std::u16string>& arguments);
 
 // The command log, dump and replay paths of the switches "log", "dump" and "play": by default
 // "cmdLog.cmd" and "dump.log" in the workspace folder, and no replay.

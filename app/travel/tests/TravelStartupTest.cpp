@@ -90,6 +90,30 @@ TEST_F(TravelStartupTest, AMarkerHeldByARunningCopyChangesNothing) {
   EXPECT_FALSE(fs::exists(tempPath() / "preRunningFile.tmp"));
 }
 
+TEST_F(TravelStartupTest, ASwitchWayfarnDoesNotTakeIsNamed) {
+  const std::string trip = (tempPath() / "Alps.oxm").string();
+  std::ofstream(trip) << "PK";
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* unknown;
+  };
+  const Case cases[] = {
+      {{"Wayfarn"}, ""},
+      {{"Wayfarn", "/readLog", "-LOG:/tmp/a.cmd", "--dump:x.log", "/play:\"/tmp/b c.cmd\""}, ""},
+      {{"Wayfarn", "--bogus"}, "--bogus"},
+      {{"Wayfarn", "/readLog", "-x:1", "--bogus"}, "-x:1"},
+      {{"Wayfarn", "Alps.oxm", "-"}, ""},
+      {{"Wayfarn", trip}, ""},
+      {{"Wayfarn", "/no/such/trip.oxm"}, ""},
+      {{"Wayfarn", "/trip.oxm"}, "/trip.oxm"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::u16string> wide;
+    for (const std::string& argument : c.arguments) wide.push_back(utFromUtf8(argument));
+    EXPECT_EQ(utToUtf8(UnknownWayfarnSwitch(wide).c_str()), c.unknown) << c.arguments.back();
+  }
+}
+
 TEST(StartProjectOf, LastProjectWhenListedElseTheFirst) {
   utStrPairList_C projects;
   projects.Add(Wide("Alps"), Wide("/ws/Alps"));

@@ -1,6 +1,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "CTorvaneApp.h"
 #include "DisplayLanguages.h"
 #include "PageSchemes.h"
@@ -15,6 +19,14 @@ int main(int argc, char* argv[]) {
   RegisterPageSchemes();
   platform::ProgramStart start(argc, argv, QStringLiteral("Wayfarn"),
                                {QString::fromLatin1(kWayfarnArgumentUsage), QString::fromLatin1(kWayfarnArgumentLines)});
+  std::vector<std::u16string> arguments;
+  for (const QString& argument : QCoreApplication::arguments()) arguments.push_back(argument.toStdU16String());
+  const std::u16string unknown = UnknownWayfarnSwitch(arguments);
+  if (!unknown.empty()) {
+    std::fprintf(stderr, "Wayfarn: unknown switch \"%s\"; \"Wayfarn --help\" lists the ones it takes.\n",
+                 QString::fromStdU16String(unknown).toLocal8Bit().constData());
+    return 2;
+  }
   InstallWayfarnStrings();
   ApplyWayfarnDisplayLanguage(LanguageIdOfLocale(QLocale::system()));
 

@@ -46,9 +46,7 @@ CSettingKey Options() { return CSettingKey(CRegistrySetting::GetKeyPath(), platf
 // The file named on the command line: the first argument that is not a switch.
 QString FileArgument(const QStringList& arguments) {
   for (qsizetype i = 1; i < arguments.size(); ++i) {
-    const QString& argument = arguments[i];
-    if (!argument.startsWith(QLatin1Char('-')) && !argument.startsWith(QLatin1Char('/'))) return argument;
-    if (argument.startsWith(QLatin1Char('/')) && QFileInfo::exists(argument)) return argument;
+    if (!IsSwitchArgument(arguments[i].toStdU16String())) return arguments[i];
   }
   return {};
 }

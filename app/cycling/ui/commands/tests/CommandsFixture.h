@@ -148,7 +148,7 @@ class CommandsFixture : public SportUserFixture {
   CSportTrack* MakeMergedActivity(const char16_t* name, size_t points, size_t splitAfter) {
     CSportTrack* ride = MakeActivity(name, points);
     CSportTrack* part = ride ? ride->SplitAt(Points(ride->GetLine())[splitAfter]) : nullptr;
-    return part ? CSportTrack::Merge({ride, part}, utWString_C(name), nullptr, nullptr) : nullptr;
+    return part ? CSportTrack::Merge({ride, part}, utWString_C(name), nullptr) : nullptr;
   }
   vrkProject_C* trackFile() const { return m_trackFile; }
 
