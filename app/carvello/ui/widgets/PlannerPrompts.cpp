@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QUrl>
 #include <cstdlib>
 
@@ -19,8 +21,25 @@ int DesktopMessage(QWidget* parent, const QString& text, uint32_t style) {
   return static_cast<int>(answer & 0xFFFF);
 }
 
+// Qt's own file dialog gives its Size, Type and Date columns fixed widths that cut longer texts
+// ("19.35 KiB" shows as "19...KiB"), so they follow their contents. A desktop's dialog has no such view.
+void FitFileColumns(QFileDialog& dialog) {
+  auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!details) return;
+  for (int column = 1; column < details->header()->count(); ++column)
+    details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
+QString ChosenFile(QFileDialog& dialog) {
+  FitFileColumns(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
 QString DesktopOpenFile(QWidget* parent, const QString& filter) {
-  return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+  QFileDialog dialog(parent, QString(), QString(), filter);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  return ChosenFile(dialog);
 }
 
 QString DesktopSaveFile(QWidget* parent, const QString& filter, const QString& suffix) {
@@ -28,8 +47,7 @@ QString DesktopSaveFile(QWidget* parent, const QString& filter, const QString& s
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(suffix);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
+  return ChosenFile(dialog);
 }
 
 void DesktopOpenDocument(const QString& path) {
