@@ -270,7 +270,12 @@ uint32_t CXDialogTemplate::DoModal() {
       activateWindow();
     });
   }
+  // The owner's window may be made anew while the box is open (a page view turns its window to
+  // texture drawing); the new one is mapped on top, so the box comes back up over it.
+  QWidget* ownerWindow = parentWidget() ? parentWidget()->window() : nullptr;
+  if (ownerWindow) ownerWindow->installEventFilter(this);
   exec();
+  if (ownerWindow) ownerWindow->removeEventFilter(this);
   return m_result;
 }
 
@@ -296,6 +301,11 @@ void CXDialogTemplate::StopCountdown() {
   m_remaining = 0;
   QPushButton* button = Button(m_defaultId);
   if (button && !m_defaultCaption.isNull()) button->setText(m_defaultCaption);
+}
+
+bool CXDialogTemplate::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::WinIdChange && isVisible()) QTimer::singleShot(0, this, [this] { raise(); });
+  return QDialog::eventFilter(watched, event);
 }
 
 bool CXDialogTemplate::event(QEvent* event) {

@@ -45,6 +45,8 @@ class CXDialogTemplate : public QDialog {
 
  protected:
   bool event(QEvent* event) override;
+  // Raises the box over its owner's window when that window is made anew.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // What Escape, the close box and the Cancel button do.

@@ -159,12 +159,17 @@ bool CTorvaneApp::InitInstance() {
   TraceLog::Instance().Write(u">>CMainFrame::Reset\n");
   WorkspaceMgr::Instance().SetDocument(m_document.get());
   SetTravelDocument(m_document.get());
+  // The offer comes before any window is active (nor is one made so without a window manager):
+  // its boxes belong to the frame, so they open over it.
   CmyPOIDoc* document = m_document.get();
+  CMainFrame* frame = m_frame.get();
   UnsavedWorkPrompts_S unsaved;
-  unsaved.ask = [document](const utWString_C& question) {
-    return document->AskUser(question, XMB::kIconQuestion | XMB::kYesNo) == XMB::kIdYes;
+  unsaved.ask = [document, frame](const utWString_C& question) {
+    return document->AskUser(question, XMB::kIconQuestion | XMB::kYesNo, frame) == XMB::kIdYes;
   };
-  unsaved.tell = [document](const utWString_C& text) { document->AskUser(text, XMB::kIconExclamation | XMB::kOk); };
+  unsaved.tell = [document, frame](const utWString_C& text) {
+    document->AskUser(text, XMB::kIconExclamation | XMB::kOk, frame);
+  };
   WorkspaceMgr::Instance().SetUnsavedWorkPrompts(std::move(unsaved));
   TraceLog::Instance().Write(u">>m_iconPoolListHdl.UpdateListFromIconMgr\n");
   TraceLog::Instance().Write(u">>CMainFrame::DragAcceptFiles\n");

@@ -52,9 +52,10 @@ CmyPOIDoc::CmyPOIDoc(Ask ask) : m_ask(std::move(ask)) {
 
 CmyPOIDoc::~CmyPOIDoc() { GetPrjMsgHub().Unregister(m_hubId); }
 
-int CmyPOIDoc::AskUser(const utWString_C& text, uint32_t style) const {
+int CmyPOIDoc::AskUser(const utWString_C& text, uint32_t style, QWidget* owner) const {
   if (m_ask) return m_ask(text, style);
-  return static_cast<int>(XMessageBox(QApplication::activeWindow(), text.GetStr(), kWayfarnAppName, style) &
+  if (!owner) owner = QApplication::activeWindow();
+  return static_cast<int>(XMessageBox(owner, text.GetStr(), kWayfarnAppName, style) &
                           ~XMB::kCheckBoxMask);
 }
 

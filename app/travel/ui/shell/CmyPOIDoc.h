@@ -10,6 +10,8 @@
 #include "WorkspaceMgr.h"
 #include "utWString.h"
 
+class QWidget;
+
 // Wayfarn's one document: the bridge between the open trip of the workspace manager and the
 // windows. Its title is the open trip's name ("*" when modified, "Untitled" without a trip), its
 // save prompt guards every change of trip, it carries out the project operations of the project
@@ -65,7 +67,8 @@ class CmyPOIDoc : public QObject, public WorkspaceMgr::Document_V, public Travel
   // The text of that box; empty for a code without one.
   static utWString_C ProjectErrorText(int32_t code, const utWString_C& name);
 
-  int AskUser(const utWString_C& text, uint32_t style) const;
+  // The box belongs to the given window, else to the active one.
+  int AskUser(const utWString_C& text, uint32_t style, QWidget* owner = nullptr) const;
 
  signals:
   void titleChanged(const QString& caption);

@@ -4,24 +4,29 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <atomic>
 #include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <string>
 #include <vector>
 
 #include "CMainFrame.h"
+#include "CXDialogTemplate.h"
 #include "CPhotoManager.h"
 #include "CRegistry.h"
 #include "CRegistrySetting.h"
 #include "CSettingKey.h"
 #include "CmyPOIDoc.h"
 #include "Environment.h"
+#include "ModalWatch.h"
 #include "QtAppTest.h"
 #include "QuitOnSignal.h"
 #include "ScopedEnv.h"
@@ -153,6 +158,46 @@ TEST_F(CTorvaneAppTest, ASignalQuitKeepsTheChangesForTheNextStart) {
   for (utListNode_S* pos = types.GetHeadPosition(); pos;)
     if (utList_C<vrkType_C*>::GetNext(pos)->GetObjectKind() == 11) ++routeTypes;
   EXPECT_EQ(routeTypes, 2) << "the kept route type came back";
+}
+
+// A killed run's changes are offered back at the next start over the shown main frame: the box is
+// the frame's own, so it stays above it even with no window manager to stack them.
+TEST_F(CTorvaneAppTest, TheStartOfferOfUnsavedWorkOpensOverTheMainFrame) {
+  MakeTrips({"Alps"});
+  ASSERT_TRUE(Start());
+  ASSERT_NE(WorkspaceMgr::Instance().FindOrCreateType(11, u"Walks"), nullptr);
+  app_->Document()->SetModifiedFlag(true);
+  app_->ExitInstance(0);
+  app_.reset();
+
+  // Each box, the question and the note that follows the No, as it opens.
+  struct Seen_S {
+    QWidget* parent = nullptr;
+    QWindow* transientParent = nullptr;
+    bool frameShown = false;
+  };
+  std::vector<Seen_S> seen;
+  testsupport::ModalWatch watch;
+  std::function<void(QWidget*)> answer = [&](QWidget* modal) {
+    auto* box = qobject_cast<CXDialogTemplate*>(modal);
+    if (!box) {
+      ADD_FAILURE() << "an unexpected window: " << modal->metaObject()->className();
+      modal->close();
+      return;
+    }
+    seen.push_back({box->parentWidget(), box->windowHandle() ? box->windowHandle()->transientParent() : nullptr,
+                    app_->Frame()->isVisible()});
+    watch.OnNextModal(answer);
+    box->Button(seen.size() == 1 ? XMB::kIdNo : box->ButtonIds().front())->click();
+  };
+  watch.OnNextModal(answer);
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(seen.size(), 2u) << "the kept changes are offered, and the No is answered with where they stay";
+  for (const Seen_S& box : seen) {
+    EXPECT_EQ(box.parent, app_->Frame());
+    EXPECT_EQ(box.transientParent, app_->Frame()->windowHandle());
+    EXPECT_TRUE(box.frameShown);
+  }
 }
 
 TEST_F(CTorvaneAppTest, ReadLogRunsTheWizardEvenWhenItIsOffAtStart) {
