@@ -11,15 +11,6 @@ void StartPhotoRunner(CPDlgThread& runner, uint32_t textId) {
   runner.SetPosRange(0, 100);
 }
 
-PhotoProgress_F PhotoRunnerProgress(CPDlgThread& runner) {
-  return [&runner](int32_t percent, const char16_t* text) {
-    if (runner.IsCancelled()) return false;
-    runner.SetText(2, text);
-    runner.SetPos(percent);
-    return true;
-  };
-}
-
 CPhotoManager::Offload_F OnPhotoRunner(CPDlgThread& runner) {
   return [&runner](const std::function<bool()>& part) { return runner.Run(part); };
 }

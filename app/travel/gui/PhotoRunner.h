@@ -9,8 +9,5 @@ class CPDlgThread;
 // The progress runner of the photo work: title and first line the table text of the number,
 // Cancel, range 0-100.
 void StartPhotoRunner(CPDlgThread& runner, uint32_t textId);
-// The photo manager's progress function over such a runner: false once Cancel was pressed, else
-// the text goes to the second line and the percentage to the bar.
-PhotoProgress_F PhotoRunnerProgress(CPDlgThread& runner);
 // The photo manager's parts run on the runner's worker (Run), once per runner.
 CPhotoManager::Offload_F OnPhotoRunner(CPDlgThread& runner);

@@ -21,7 +21,7 @@ MapPageWriter MakeTripPageWriter(MapPageWriter::Navigate_F browser) {
   return MapPageWriter(std::move(browser), [](const MapPageWriter::Copy_F& copy) {
     CPDlgThread runner;
     StartPhotoRunner(runner, IDS_PREPARING_PHOTO_LIST);
-    copy(PhotoRunnerProgress(runner), OnPhotoRunner(runner));
+    copy(runner.TextProgress(), OnPhotoRunner(runner));
   });
 }
 

@@ -132,7 +132,7 @@ cmdResult_S* photoCmdObj_C::AddPhotoFromFolder(const utWString_C& folder) {
   // The worker reads the files into photos of its own; the lists, which the windows read, take
   // them on this thread.
   runner.Run([&] {
-    Photos().DecodeFolder(path, false, cameraBias, displayBias, PhotoRunnerProgress(runner),
+    Photos().DecodeFolder(path, false, cameraBias, displayBias, runner.TextProgress(),
                           [&runner](CPhotoManager::DecodedFile file) {
                             auto held = std::make_shared<CPhotoManager::DecodedFile>(std::move(file));
                             runner.HandOver([held] { Photos().Adopt(std::move(*held)); });
@@ -219,7 +219,7 @@ cmdResult_S* photoCmdObj_C::PhotoGeoTag() {
   StartPhotoRunner(runner, IDS_PHOTO_GEOTAGGING);
   // The files are written on the worker; the photos learn of it here.
   const CPhotoManager::ReadOnlyNames readOnly =
-      Photos().SaveGPSData(PhotoRunnerProgress(runner), OnPhotoRunner(runner));
+      Photos().SaveGPSData(runner.TextProgress(), OnPhotoRunner(runner));
   PhotosChangedMsg::Send(m_listener, kPhotoGpsWritten);
   TellReadOnly(runner, readOnly);
   return Finished(outcome, runner);
@@ -246,10 +246,10 @@ cmdResult_S* photoCmdObj_C::ShiftPhotoTime(const PhotoShift_S& shift) {
   CPhotoManager::ReadOnlyNames readOnly;
   if (shift.scope == kShiftAllPhotos) {
     Photos().ShiftAllTimes(shift.later, shift.days, shift.hours, shift.minutes, shift.seconds,
-                           PhotoRunnerProgress(runner), OnPhotoRunner(runner), &readOnly);
+                           runner.TextProgress(), OnPhotoRunner(runner), &readOnly);
   } else if (!chosen.empty()) {
     Photos().ShiftPhotoTimes(chosen, shift.later, shift.days, shift.hours, shift.minutes, shift.seconds,
-                             PhotoRunnerProgress(runner), OnPhotoRunner(runner), &readOnly);
+                             runner.TextProgress(), OnPhotoRunner(runner), &readOnly);
   }
   Photos().RebindPhotos();
   runner.Close();

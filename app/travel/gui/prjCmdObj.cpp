@@ -188,7 +188,7 @@ cmdResult_S* prjCmdObj_C::ExportKMZ(const utWString_C& path, utList_C<vrkLine_C*
   // The KML of the trip is written here; the photos' copies and the archive on the worker.
   const bool ok =
       CPhotoManager::GetInstance().ExportKMZ(Std(path), lines, photos, static_cast<uint32_t>(photoSize),
-                                             PhotoRunnerProgress(runner), false, OnPhotoRunner(runner));
+                                             runner.TextProgress(), false, OnPhotoRunner(runner));
   if (!ok && !runner.IsCancelled())
     XMessageBox(GetAppMainFrame(), WriteFailureText(path).GetStr(), u"Wayfarn", XMB::kOk | XMB::kIconStop, nullptr);
   return Stored(outcome, ok);

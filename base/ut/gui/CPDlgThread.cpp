@@ -95,6 +95,15 @@ void CPDlgThread::HideCancel() {
 
 bool CPDlgThread::IsCancelled() const { return m_dialog->cancelPressed.load(); }
 
+std::function<bool(int32_t, const char16_t*)> CPDlgThread::TextProgress() {
+  return [this](int32_t percent, const char16_t* text) {
+    if (IsCancelled()) return false;
+    SetText(2, text);
+    SetPos(percent);
+    return true;
+  };
+}
+
 void CPDlgThread::Collapse() {
   m_dialog->showWanted.store(false);
   if (QThread::currentThread() == m_dialog->thread())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -48,6 +49,9 @@ class CPDlgThread {
   void SetPos(int position);
   void HideCancel();
   bool IsCancelled() const;
+  // A progress report for a work: false once Cancel was pressed, else the text goes to the second
+  // line and the percentage to the bar.
+  std::function<bool(int32_t percent, const char16_t* text)> TextProgress();
   // Set once Cancel was pressed (also Escape and the close box) or the program was asked to quit;
   // lives as long as the runner. A work that sends requests holds an HttpCancelScope on it, so that
   // Cancel and a quit end the request under way and Run returns soon after a quit.

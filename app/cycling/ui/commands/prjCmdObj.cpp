@@ -65,15 +65,6 @@ std::vector<CPhoto*> FindPhotos(const utJsonValue_C* param) {
   return photos;
 }
 
-PhotoProgress_F KmzProgress(CPDlgThread& progress) {
-  return [&progress](int32_t percent, const char16_t* text) {
-    if (progress.IsCancelled()) return false;
-    progress.SetText(2, text);
-    progress.SetPos(percent);
-    return true;
-  };
-}
-
 std::vector<vrkLine_C*> LinesOf(utList_C<vrkLine_C*>& tracks) {
   std::vector<vrkLine_C*> lines;
   for (utListNode_S* pos = tracks.GetHeadPosition(); pos;) lines.push_back(tracks.GetNext(pos));
@@ -216,7 +207,7 @@ cmdResult_S* prjCmdObj_C::ExportKMZ(const utWString_C& fileName, utList_C<vrkLin
   const std::u16string path = fileName.GetStr() ? fileName.GetStr() : u"";
   // The KML of the project is written here; the photos' copies and the archive on the worker.
   const bool ok = CPhotoManager::GetInstance().ExportKMZ(
-      path, tracks, photos, static_cast<uint32_t>(photoSize), KmzProgress(progress), false,
+      path, tracks, photos, static_cast<uint32_t>(photoSize), progress.TextProgress(), false,
       [&progress](const std::function<bool()>& part) { return progress.Run(part); });
   return Finish(outcome, ok);
 }
