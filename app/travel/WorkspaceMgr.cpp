@@ -92,6 +92,15 @@ void WorkspaceMgr::SetInstallDir(const utWString_C& programFolder, const utWStri
       [](const std::u16string& folder) {
         return static_cast<bool>(ProjectIconMgr::Instance().CopyIconsTo(utWString_C(folder.c_str())));
       });
+  // Photo placemarks show the pool's camera and media icons, brought into the trip's pool once.
+  CPhotoManager::GetInstance().SetIconLookup([](const std::u16string& name) {
+    ProjectIconMgr& icons = ProjectIconMgr::Instance();
+    const utWString_C icon(name.c_str());
+    utWString_C path;
+    if (!icons.GetIconPath(path, icon).IsEmpty()) return name;
+    const utWString_C imported = icons.ImportIcon(icon);
+    return imported.IsEmpty() ? std::u16string() : std::u16string(imported.GetStr());
+  });
   // A merged track's pieces are line strings of their own: the way between them was not travelled.
   CPhotoManager::GetInstance().SetPieceStarts(&TrackPieces::PieceStartFlags);
 }

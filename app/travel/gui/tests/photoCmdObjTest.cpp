@@ -11,14 +11,17 @@
 #include "CPhoto.h"
 #include "CPhotoManager.h"
 #include "CommandFixture.h"
+#include "IconMgr.h"
 #include "QuitDuringRun.h"
 #include "TripPageExport.h"
 #include "WayfarnHubCodes.h"
+#include "WorkspaceMgr.h"
 #include "prjCmdObj.h"
 #include "utJsonReader.h"
 #include "utMsgHub.h"
 #include "utUtf8Text.h"
 #include "vrkFileRecord.h"
+#include "vrkLinkOps.h"
 
 namespace {
 
@@ -194,6 +197,27 @@ TEST_F(photoCmdObjTest, SelectedPhotosComeFromThePhotoList) {
   EXPECT_EQ(commands().ShiftPhotoTime(shift)->status, 1);
   EXPECT_EQ(chosen->GetShotTime() - chosenBefore, 10ull * 10000000ull);
   EXPECT_EQ(other->GetShotTime(), otherBefore);
+}
+
+// The trip as the program sets it up: a photo placed on its track gets a placemark that shows the
+// camera icon, which the trip's own pool now holds.
+TEST_F(photoCmdObjTest, APhotoPlacedOnTheTrackShowsTheCameraIcon) {
+  photos().SetProject(project_, WorkspaceMgr::Instance().GetPlaceMarkType());
+  commands().AddPhotoFromFiles({utWString_C(CopyPhoto("shot.jpg").u16string().c_str())});
+  ASSERT_EQ(photos().Photos().size(), 1u);
+  CPhoto& photo = *photos().Photos().front();
+  // Points a minute apart from the start of the shot's high time word: one is within minutes of it.
+  LineShape_S shape;
+  shape.timeHigh = static_cast<uint32_t>(photo.GetShotTime() >> 32);
+  AddLine(u"Walk", 121.0, 8, shape);
+  photos().RebindPhotos();
+  ASSERT_NE(photo.GetBoundObject(), nullptr) << "matched to the track";
+  const vrkVStyle_C* style = GetObjectStyle(photo.GetBoundObject());
+  ASSERT_NE(style, nullptr);
+  ASSERT_NE(vrkVStyle::GetIconName(style), nullptr);
+  EXPECT_EQ(std::u16string(vrkVStyle::GetIconName(style)), u"camera.png");
+  utWString_C path;
+  EXPECT_FALSE(ProjectIconMgr::Instance().GetIconPath(path, utWString_C(u"camera")).IsEmpty());
 }
 
 TEST_F(photoCmdObjTest, CommandsWithoutTheirObjectDoNothing) {
