@@ -13,6 +13,7 @@
 #include "CSportTrack.h"
 #include "CommandOwner.h"
 #include "ExportFailure.h"
+#include "IconMgr.h"
 #include "MapPageWriter.h"
 #include "MhtWriter.h"
 #include "VeloritStrings.h"
@@ -91,6 +92,18 @@ bool WriteSingleFilePage(const QString& file, const std::vector<vrkLine_C*>& lin
 std::vector<bool> PieceStarts(const vrkLine_C* line) {
   CSportTrack* track = CSportTrack::FromLine(line);
   return track ? track->PieceStartFlags() : std::vector<bool>();
+}
+
+// The photo manager as KMZ packages and the KML viewer need it: the tracks come from the open
+// project, each piece of a merged activity as a line string of its own, and the program's icon
+// pool becomes the package's "icon" folder, which the KML's styles name.
+CPhotoManager& KmzPhotoManager() {
+  CPhotoManager& photos = CPhotoManager::GetInstance();
+  if (vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject()) photos.SetProject(project, nullptr);
+  photos.SetPieceStarts(&PieceStarts);
+  const utWString_C& icons = SystemPoolIconMgr::Instance().GetFolder();
+  photos.SetSystemIconFolder(icons.IsEmpty() ? u"" : icons.GetStr());
+  return photos;
 }
 
 // The failed export's message, with the line that names the file and the reason when there is one.
@@ -193,11 +206,7 @@ cmdResult_S* prjCmdObj_C::ExportKMZ(const utWString_C& fileName, utList_C<vrkLin
                                         .Value(u"exportPhotoList", PhotoNames(photos))
                                         .Int(u"photoSize", photoSize)
                                         .Get());
-  // The photo manager packs the tracks through the open project, each piece of a merged activity
-  // as a line string of its own.
-  if (vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject())
-    CPhotoManager::GetInstance().SetProject(project, nullptr);
-  CPhotoManager::GetInstance().SetPieceStarts(&PieceStarts);
+  CPhotoManager& manager = KmzPhotoManager();
   CPDlgThread progress;
   const utWString_C title = LoadLangString(IDS_GENERATING_KMZ);
   progress.SetTitle(title.GetStr());
@@ -206,7 +215,7 @@ cmdResult_S* prjCmdObj_C::ExportKMZ(const utWString_C& fileName, utList_C<vrkLin
   progress.SetPosRange(0, 100);
   const std::u16string path = fileName.GetStr() ? fileName.GetStr() : u"";
   // The KML of the project is written here; the photos' copies and the archive on the worker.
-  const bool ok = CPhotoManager::GetInstance().ExportKMZ(
+  const bool ok = manager.ExportKMZ(
       path, tracks, photos, static_cast<uint32_t>(photoSize), progress.TextProgress(), false,
       [&progress](const std::function<bool()>& part) { return progress.Run(part); });
   return Finish(outcome, ok);
@@ -218,7 +227,7 @@ cmdResult_S* prjCmdObj_C::ViewInGoogleEarth() {
   cmdOutcome::Journal(u"viewInGoogleEarth");
   // The desktop opens the package from this thread.
   WaitCursor wait;
-  return Finish(outcome, CPhotoManager::GetInstance().ViewInGoogleEarth(kViewPhotoSize));
+  return Finish(outcome, KmzPhotoManager().ViewInGoogleEarth(kViewPhotoSize));
 }
 
 int32_t prjCmdObj_C::ExitProg() {

@@ -9,6 +9,7 @@
 #include "CRegistrySetting.h"
 #include "CommandsFixture.h"
 #include "ScopedEnv.h"
+#include "UnzipReader.h"
 #include "utUtf8Text.h"
 #include "utJsonReader.h"
 
@@ -110,6 +111,21 @@ TEST_F(prjCmdObjTest, TheKmzJournalListsTheTrackIdentifiers) {
   EXPECT_NE(compact.find(ids), std::string::npos) << logged;
   EXPECT_NE(compact.find("\"exportPhotoList\":[]"), std::string::npos) << logged;
   EXPECT_NE(compact.find("\"photoSize\":0"), std::string::npos) << logged;
+}
+
+// The package's "icon" folder holds the program's icon pool, which the KML's styles name.
+TEST_F(prjCmdObjTest, TheKmzCarriesTheIconPool) {
+  const std::string icon(300, 'i');
+  std::filesystem::create_directories(tempPath() / "icon");
+  std::ofstream(tempPath() / "icon" / "flag.png", std::ios::binary) << icon;
+  ASSERT_EQ(prjCmdObj_C::Instance().ExportKMZ(Path("t.kmz"), tracks, {}, 0)->status, 1);
+  UnzipHandle_S* zip = UnzipOpenPath(Path("t.kmz").GetStr(), nullptr);
+  ASSERT_NE(zip, nullptr);
+  int32_t index = -1;
+  UnzipEntry_S entry;
+  EXPECT_EQ(UnzipLocateEntry(zip, u"icon/flag.png", false, &index, &entry), kUnzOk);
+  EXPECT_EQ(entry.uncompressedSize, static_cast<int32_t>(icon.size()));
+  UnzipCloseHandle(zip);
 }
 
 // The exported pages take the program's web folder.
