@@ -11,6 +11,7 @@
 #include "JournalParams.h"
 #include "PhotoRunner.h"
 #include "TrackUndo.h"
+#include "TravelStartup.h"
 #include "WaitCursor.h"
 #include "WayfarnHubCodes.h"
 #include "WayfarnStrings.h"
@@ -75,7 +76,7 @@ void TellReadOnly(CPDlgThread& runner, const CPhotoManager::ReadOnlyNames& readO
   for (const std::u16string& name : readOnly) names += (names.empty() ? u"" : u"\n") + name;
   XMessageBox(GetAppMainFrame(),
               FormatLangString(LoadWholeLangString(IDS_PHOTOS_READ_ONLY).GetStr(), {utWString_C(names.c_str())}).GetStr(),
-              u"Wayfarn", XMB::kOk | XMB::kIconExclamation, nullptr);
+              kWayfarnAppName, XMB::kOk | XMB::kIconExclamation, nullptr);
 }
 
 const char16_t* RuleName(PhotoShiftScope scope) {

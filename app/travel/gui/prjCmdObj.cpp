@@ -11,6 +11,7 @@
 #include "JournalParams.h"
 #include "PhotoRunner.h"
 #include "TrackPieces.h"
+#include "TravelStartup.h"
 #include "TravelDocument_V.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
@@ -162,7 +163,7 @@ cmdResult_S* prjCmdObj_C::ExportTrack(const utWString_C& ext, const utWString_C&
     utWString_C text = LoadLangString(IDS_TRACK_EXPORT_FAILED);
     text.Append(u'\n');
     text.Append(WriteFailureText(path));
-    XMessageBox(GetAppMainFrame(), text.GetStr(), u"Wayfarn", XMB::kOk | XMB::kIconStop, nullptr);
+    XMessageBox(GetAppMainFrame(), text.GetStr(), kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);
   }
   return Stored(outcome, ok);
 }
@@ -190,7 +191,7 @@ cmdResult_S* prjCmdObj_C::ExportKMZ(const utWString_C& path, utList_C<vrkLine_C*
       CPhotoManager::GetInstance().ExportKMZ(Std(path), lines, photos, static_cast<uint32_t>(photoSize),
                                              runner.TextProgress(), false, OnPhotoRunner(runner));
   if (!ok && !runner.IsCancelled())
-    XMessageBox(GetAppMainFrame(), WriteFailureText(path).GetStr(), u"Wayfarn", XMB::kOk | XMB::kIconStop, nullptr);
+    XMessageBox(GetAppMainFrame(), WriteFailureText(path).GetStr(), kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);
   return Stored(outcome, ok);
 }
 

@@ -45,6 +45,7 @@ class CommandFixture : public testsupport::QtAppTest {
     QObject::connect(&answerer_, &QTimer::timeout, [this] {
       auto* box = qobject_cast<CXDialogTemplate*>(QApplication::activeModalWidget());
       if (!box) return;
+      captions_.push_back(box->windowTitle().toStdString());
       for (QLabel* label : box->findChildren<QLabel*>())
         if (!label->text().isEmpty()) messages_.push_back(label->text().toStdString());
       box->Button(box->ButtonIds().front())->click();
@@ -95,4 +96,6 @@ class CommandFixture : public testsupport::QtAppTest {
   std::filesystem::path journal_;
   QTimer answerer_;
   std::vector<std::string> messages_;
+  // The caption of each box answered.
+  std::vector<std::string> captions_;
 };

@@ -159,6 +159,22 @@ TEST_F(photoCmdObjTest, AShiftOfAllPhotosMovesEveryShotAndJournalsTheSameFields)
   EXPECT_EQ(heard_.back(), (Heard{kPrjHubObjectChanged, kTripPhotoTimesChanged}));
 }
 
+TEST_F(photoCmdObjTest, AShiftLeavesAReadOnlyPhotoAndNamesItInTheProgramsBox) {
+  const fs::path file = CopyPhoto("a.jpg");
+  ASSERT_EQ(commands().AddPhotoFromFiles({utWString_C(file.u16string().c_str())})->status, 1);
+  CPhoto* photo = photos().FindPhoto(file.u16string());
+  ASSERT_NE(photo, nullptr);
+  const uint64_t before = photo->GetShotTime();
+  fs::permissions(file, fs::perms::owner_read);
+  Play(&photoCmdObj_C::Cmd_shiftPhotoTime, u"{\"timePeriod\":\"+:0:1:0:0\",\"shiftPhotoRule\":\"allPhotos\"}");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(photo->GetShotTime(), before);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_.front().find("read-only"), std::string::npos) << messages_.front();
+  EXPECT_NE(messages_.front().find(file.filename().string()), std::string::npos) << messages_.front();
+  EXPECT_EQ(captions_, std::vector<std::string>{"Wayfarn V1"});
+}
+
 TEST_F(photoCmdObjTest, AShiftByCameraWithoutNameChangesNothingButStillTells) {
   const fs::path file = CopyPhoto("b.jpg");
   commands().AddPhotoFromFiles({utWString_C(file.u16string().c_str())});

@@ -217,7 +217,19 @@ TEST_F(prjCmdObjLinesTest, ExportTrackOfAnUnknownKindShowsTheFailureAndAnswersFa
   EXPECT_EQ(testsupport::JsonText(outcome.result), " { \"return\" : \"false\" } ");
   EXPECT_EQ(messages_, std::vector<std::string>{"Failed to export track(s)!\nFailed to write the file " + out.string() +
                                                  ": the export did not complete."});
+  EXPECT_EQ(captions_, std::vector<std::string>{"Wayfarn V1"});
   EXPECT_FALSE(fs::exists(out)) << "asking why leaves no file";
+}
+
+TEST_F(prjCmdObjLinesTest, AFailedKmzExportShowsTheFileInTheProgramsBox) {
+  const fs::path out = tempPath() / "missing" / "out.kmz";
+  utList_C<vrkLine_C*> lines;
+  lines.AddTail(first_);
+  EXPECT_EQ(commands().ExportKMZ(utWString_C(out.u16string().c_str()), lines, {}, 0)->status, 2);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_.front().find(out.string()), std::string::npos) << messages_.front();
+  EXPECT_EQ(captions_, std::vector<std::string>{"Wayfarn V1"});
+  EXPECT_FALSE(fs::exists(out));
 }
 
 TEST_F(prjCmdObjLinesTest, ExportHtmlHandsTheRequestToThePageWriter) {

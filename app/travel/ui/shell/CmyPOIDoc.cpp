@@ -202,8 +202,11 @@ utWString_C CmyPOIDoc::ImportArchive(const utWString_C& archivePath, bool flag) 
   TripImportHooks_S hooks;
   if (flag) {
     hooks.askReplace = [this](const utWString_C& name) {
-      return AskUser(FormatLangString(LoadLangString(IDS_ERR_PROJECT_EXISTS).GetStr(), {name}),
+      return AskUser(FormatLangString(LoadLangString(IDS_REPLACE_PROJECT).GetStr(), {name}),
                      XMB::kIconQuestion | XMB::kYesNo) == XMB::kIdYes;
+    };
+    hooks.deleteFailed = [this](const utWString_C& name) {
+      AskUser(FormatLangString(LoadLangString(IDS_ERR_DELETE_LOCKED).GetStr(), {name}), XMB::kIconInformation | XMB::kOk);
     };
   }
   hooks.closeProject = [this](const utWString_C& name) {

@@ -67,8 +67,8 @@ TEST_F(CmyPOIDocTest, RenamingAfterAFailedSaveTellsAndKeepsTheName) {
   EXPECT_TRUE(document_->IsModified());
 }
 
-// An import that replaces the open trip asks before closing it; Cancel keeps it open and the
-// import takes a numbered name.
+// An import that replaces the open trip asks before closing it; Cancel keeps it open, tells that
+// it could not be deleted and the import takes a numbered name.
 TEST_F(CmyPOIDocTest, ImportReplacingTheOpenTripAsksBeforeClosingIt) {
   MakeTrip("Alps");
   const std::string archive = (tempPath() / "Alps.oxm").string();
@@ -76,8 +76,9 @@ TEST_F(CmyPOIDocTest, ImportReplacingTheOpenTripAsksBeforeClosingIt) {
   ASSERT_TRUE(document_->OpenProject(Wide("Alps")));
   answers_ = {XMB::kIdYes, XMB::kIdCancel};
   EXPECT_EQ(Str(document_->ImportArchive(Wide(archive), true)), "Alps2");
-  ASSERT_EQ(asked_.size(), 2u);
-  EXPECT_EQ(asked_[1], "Remove current trip - Alps?");
+  const std::vector<std::string> asked = {"Do you want to replace project Alps?", "Remove current trip - Alps?",
+                                          "Can not delete project Alps. Files locked by other applications"};
+  EXPECT_EQ(asked_, asked);
   EXPECT_EQ(ActiveName(), "Alps");
   asked_.clear();
   answers_ = {XMB::kIdYes, XMB::kIdOk};
