@@ -1,18 +1,23 @@
 #include "PlanMappingList.h"
 
+#include <cerrno>
+
 #include "CPlanProject.h"
 #include "CStdioFileEx.h"
 #include "FileReplace.h"
 #include "PlanDeviceLabels.h"
 
-int32_t WriteMappingList(CPlanProject& project, const std::filesystem::path& file) {
+int32_t WriteMappingList(CPlanProject& project, const std::filesystem::path& file, FileReplaceResult* written) {
   int32_t numbering = CPlanProject::kNumberingOk;
+  // The system's reason of the last failed file call.
+  const auto lastError = [] { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); };
   // The list replaces a file of that name whole; a failed one leaves it as it was.
-  const FileReplaceResult written = ReplaceFile(file, [&](const std::filesystem::path& aside) {
+  const FileReplaceResult result = ReplaceFile(file, [&](const std::filesystem::path& aside) {
     CStdioFileEx out;
+    errno = 0;
     if (!out.Open(aside.u16string().c_str(),
                   CStdioFileEx::kModeCreate | CStdioFileEx::kModeWrite | CStdioFileEx::kModeWriteUtf16))
-      return std::make_error_code(std::errc::io_error);
+      return lastError();
     bool ok = out.WriteString(u"Mapping List\r\n\r\n");
     numbering = project.NumberDevicePoints();
     utWString_C line;
@@ -33,8 +38,9 @@ int32_t WriteMappingList(CPlanProject& project, const std::filesystem::path& fil
       }
     }
     ok = out.Close() && ok;
-    return ok ? std::error_code() : std::make_error_code(std::errc::io_error);
+    return ok ? std::error_code() : lastError();
   });
-  if (!written) return kMappingListFileError;
+  if (written) *written = result;
+  if (!result) return kMappingListFileError;
   return numbering == CPlanProject::kNumberingOk ? kMappingListOk : kMappingListOverflow;
 }

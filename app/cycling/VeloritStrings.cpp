@@ -505,6 +505,8 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_DELETE, u"Delete", nullptr},
     {IDS_TOTAL_COLON, u"Total:", nullptr},
     {IDS_CLOSE, u"Close", nullptr},
+    {IDS_OPEN_IMAGE_FAILED, u"Can't open image - %s!", nullptr},
+    {IDS_OPEN_IMAGE_ERROR, u"Open Image Error", nullptr},
 };
 
 constexpr utLangStringTable_C kTable(kStrings);

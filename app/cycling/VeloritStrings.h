@@ -23,6 +23,9 @@ enum VeloritStringId : uint32_t {
   IDS_TRACK_INFORMATION = 344,
   IDS_CLEARING_LOG = 398,
   IDS_STORAGE_EMPTY = 406,
+  // The area map's warning when a background image cannot be loaded (AreaMapWnd_V.h).
+  IDS_OPEN_IMAGE_FAILED = 2000,
+  IDS_OPEN_IMAGE_ERROR = 2001,
 };
 
 // Makes Velorit's table the program's string table (LoadLangString, utLangString.h), with the

@@ -370,6 +370,8 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_FULL_SCREEN, u"Full Screen", nullptr},
     {IDS_NO_AUDIO_DEVICE, u"No audio device: the sound cannot be played.", nullptr},
     {IDS_SAVE_AS_TEMPLATE, u"Save Project As Template", nullptr},
+    {IDS_OPEN_IMAGE_FAILED, u"Can't open image - %s!", nullptr},
+    {IDS_OPEN_IMAGE_ERROR, u"Open Image Error", nullptr},
 };
 
 constexpr utLangStringTable_C kTable(kStrings);

@@ -392,6 +392,9 @@ enum WayfarnStringId : uint32_t {
   IDS_FULL_SCREEN = 274,
   IDS_NO_AUDIO_DEVICE = 275,
   IDS_SAVE_AS_TEMPLATE = 32865,
+  // The area map's warning when a background image cannot be loaded (AreaMapWnd_V.h).
+  IDS_OPEN_IMAGE_FAILED = 2000,
+  IDS_OPEN_IMAGE_ERROR = 2001,
 };
 
 // Makes Wayfarn's table the program's string table (LoadLangString, utLangString.h), with the

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CPlanProject.h"
+#include "FileReplace.h"
 #include "PlanDeviceLabels.h"
 #include "PlanFixture.h"
 #include "PlanMappingList.h"
@@ -126,7 +127,11 @@ TEST_F(PlanNumberingTest, MappingListReportsOverflowAndFileErrors) {
   const std::filesystem::path file = tempPath() / "mapping.txt";
   EXPECT_EQ(WriteMappingList(*project, file), kMappingListOverflow);
   EXPECT_NE(ReadUtf16(file).find(u"\r\n : P104\r\n"), std::u16string::npos);
-  EXPECT_EQ(WriteMappingList(*project, tempPath() / "no" / "mapping.txt"), kMappingListFileError);
+  const std::filesystem::path nowhere = tempPath() / "no" / "mapping.txt";
+  FileReplaceResult written;
+  EXPECT_EQ(WriteMappingList(*project, nowhere, &written), kMappingListFileError);
+  EXPECT_EQ(written.file, nowhere);
+  EXPECT_EQ(written.error, std::errc::no_such_file_or_directory);
 }
 
 }  // namespace

@@ -35,6 +35,12 @@ TEST_F(WayfarnStringsTest, TheMemoryPromptReadsAsItShould) {
   EXPECT_EQ(Str(LoadLangString(1)), "");
 }
 
+// The area map's warning about an image that cannot be loaded reads numbers 2000 and 2001.
+TEST_F(WayfarnStringsTest, TheImageWarningHasItsTexts) {
+  EXPECT_EQ(Str(LoadLangString(2000)), "Can't open image - %s!");
+  EXPECT_EQ(Str(LoadLangString(2001)), "Open Image Error");
+}
+
 // The logger's texts are looked up under Wayfarn's numbers: a Chinese text under the number of a stage
 // shows in Chinese, the other stages keep the logger's English.
 TEST_F(WayfarnStringsTest, TheLoggerTextsGoByWayfarnsNumbers) {

@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include "AreaMapGeometry.h"
+#include "LangText.h"
 #include "MapPathPainter.h"
 #include "vrkLinkOps.h"
 #include "vrkProject.h"
@@ -203,11 +204,6 @@ bool AreaMapWnd_V::CreateCanvas() {
   return !m_canvas.isNull();
 }
 
-void AreaMapWnd_V::SetImageErrorTexts(const QString& message, const QString& caption) {
-  m_imageErrorMessage = message;
-  m_imageErrorCaption = caption;
-}
-
 void AreaMapWnd_V::ShowImageError(const QString& text, const QString& caption) {
   QMessageBox::warning(this, caption, text);
 }
@@ -224,7 +220,8 @@ bool AreaMapWnd_V::LoadBackgroundImage(const QString& path, bool skipKnownFailur
     }
   }
   if (failed) {
-    if (!failure.messageShown) ShowImageError(FillPath(m_imageErrorMessage, path), m_imageErrorCaption);
+    if (!failure.messageShown)
+      ShowImageError(FillPath(LangText(kImageErrorTextId), path), LangText(kImageErrorCaptionId));
     failure.messageShown = true;
     return false;
   }

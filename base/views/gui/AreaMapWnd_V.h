@@ -14,6 +14,11 @@
 #include "duGeometry.h"
 #include "vrkObj.h"
 
+// Numbers of the warning shown when a background image cannot be loaded, in the program's string
+// table: the message with "%s" for the path, and the caption.
+inline constexpr uint32_t kImageErrorTextId = 2000;
+inline constexpr uint32_t kImageErrorCaptionId = 2001;
+
 class QPainter;
 class QPrinter;
 class vrkProject_C;
@@ -115,8 +120,6 @@ class AreaMapWnd_V : public QWidget {
   vrkProject_C* GetProject() const { return m_project; }
   bool FitToMap();
   bool CreateCanvas();
-  // Texts of the failure warning: the message with "%s" for the path, and the caption.
-  void SetImageErrorTexts(const QString& message, const QString& caption);
   bool LoadBackgroundImage(const QString& path, bool skipKnownFailure);
   void DrawImageThumbnail(QPainter& painter) const;
   const QImage* GetCanvas() const { return m_canvas.isNull() ? nullptr : &m_canvas; }
@@ -238,6 +241,4 @@ class AreaMapWnd_V : public QWidget {
   bool m_created = false;
   QImage m_frame;
   bool m_frameValid = false;
-  QString m_imageErrorMessage;
-  QString m_imageErrorCaption;
 };

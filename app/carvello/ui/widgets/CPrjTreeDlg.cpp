@@ -10,10 +10,12 @@
 #include "CTempFolder.h"
 #include "CarvelloHubCodes.h"
 #include "CarvelloStrings.h"
+#include "FileReplace.h"
 #include "LangText.h"
 #include "PlanList.h"
 #include "PlanMappingList.h"
 #include "PlannerPrompts.h"
+#include "XMessageBox.h"
 
 namespace {
 
@@ -79,7 +81,13 @@ QString CPrjTreeDlg::GenerateMappingList() {
   const std::filesystem::path& folder = MappingFolder();
   if (folder.empty()) return {};
   const std::filesystem::path file = folder / "mapping.txt";
-  if (WriteMappingList(*g_pCurrentPlanProject, file) == kMappingListFileError) return {};
+  FileReplaceResult written;
+  if (WriteMappingList(*g_pCurrentPlanProject, file, &written) == kMappingListFileError) {
+    // Nothing is opened: a failed list leaves no file, or an older list of this run, at the path.
+    PlannerMessage(this, QStringLiteral("Cannot write the file ") + QString::fromStdU16String(written.Message()),
+                   XMB::kOk | XMB::kIconStop);
+    return {};
+  }
   const QString path = QString::fromStdU16String(file.u16string());
   PlannerPrompts().openDocument(path);
   return path;

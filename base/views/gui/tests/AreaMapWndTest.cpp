@@ -12,6 +12,7 @@
 
 #include "QtAppTest.h"
 #include "TestAreaMapWnd.h"
+#include "utLangString.h"
 #include "utUtf8Text.h"
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
@@ -490,7 +491,16 @@ TEST(MapPathQPenTest, PatternsWidthsAndColours) {
 }
 
 TEST_F(AreaMapWndTest, ABackgroundImageThatCannotBeLoadedWarnsOnce) {
-  view_->SetImageErrorTexts(QStringLiteral("Can't open image - %s!"), QStringLiteral("Open Image Error"));
+  // The warning's texts come from the program's string table.
+  static constexpr utLangStringRow_S kRows[] = {
+      {kImageErrorTextId, u"Can't open image - %s!", nullptr},
+      {kImageErrorCaptionId, u"Open Image Error", nullptr},
+  };
+  static constexpr utLangStringTable_C kTable{kRows};
+  SetProgramStringTable(&kTable);
+  struct NoTableAfter {
+    ~NoTableAfter() { SetProgramStringTable(nullptr); }
+  } noTableAfter;
   const QString bad = QString::fromStdString((tempPath() / "100%1 %s %d.png").string());
   EXPECT_FALSE(view_->LoadBackgroundImage(bad, true));
   ASSERT_EQ(view_->warnings.size(), 1u);

@@ -11,6 +11,7 @@
 
 #include "CPrjTreeDlg.h"
 #include "CarvelloHubCodes.h"
+#include "FileSizeLimit.h"
 #include "MapViewCommands.h"
 #include "LangText.h"
 #include "PlanList.h"
@@ -314,6 +315,21 @@ TEST_F(CPrjTreeCtrlTest, MappingListIsWrittenAndOpened) {
   EXPECT_EQ(prompts().opened, (std::vector<QString>{path}));
   g_pCurrentPlanProject = nullptr;
   EXPECT_TRUE(pane->GenerateMappingList().isEmpty());
+}
+
+// A list that cannot be written is reported with the file and the reason, and nothing is opened.
+TEST_F(CPrjTreeCtrlTest, AMappingListThatCannotBeWrittenIsReportedAndNotOpened) {
+  QString path;
+  {
+    testsupport::FileSizeLimit full(8);
+    path = pane->GenerateMappingList();
+  }
+  EXPECT_TRUE(path.isEmpty());
+  EXPECT_TRUE(prompts().opened.empty());
+  ASSERT_EQ(prompts().messages.size(), 1u);
+  const QString& message = prompts().messages[0];
+  EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot write the file /"))) << message.toStdString();
+  EXPECT_TRUE(message.contains(QStringLiteral("/mapping.txt: File too large"))) << message.toStdString();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "NamedIconList.h"
 #include "Screenshots.h"
 #include "TileImages.h"
+#include "VeloritStrings.h"
 #include "vrkPOIHdl_C.h"
 #include "trackCmdObj.h"
 #include "vrkLinkOps.h"
@@ -216,6 +217,24 @@ TEST_F(CMainAreaMapWndTest, ZoomTellsTheOtherMapWindows) {
   window.RunCommand(CMainAreaMapWnd::kCmdZoomOut);
   EXPECT_EQ(window.GetZoomModel().GetZoomLevel(), level - 1);
   EXPECT_EQ(other.GetZoomModel().GetZoomLevel(), level - 1) << "the other window followed the zoom";
+}
+
+// The warning about a background image that cannot be loaded has Velorit's texts.
+TEST_F(CMainAreaMapWndTest, AnImageThatCannotBeLoadedWarnsWithVeloritsTexts) {
+  InstallVeloritStrings();
+  struct NoTableAfter {
+    ~NoTableAfter() { SetProgramStringTable(nullptr); }
+  } noTableAfter;
+  struct WarningProbe : CMainAreaMapWnd {
+    WarningProbe() : CMainAreaMapWnd(false) {}
+    void ShowImageError(const QString& text, const QString& caption) override { warnings.emplace_back(text, caption); }
+    std::vector<std::pair<QString, QString>> warnings;
+  } window;
+  const QString bad = QString::fromStdU16String((tempPath() / "scan.png").u16string());
+  EXPECT_FALSE(window.LoadBackgroundImage(bad, false));
+  ASSERT_EQ(window.warnings.size(), 1u);
+  EXPECT_EQ(window.warnings[0].first, QStringLiteral("Can't open image - ") + bad + u'!');
+  EXPECT_EQ(window.warnings[0].second, QStringLiteral("Open Image Error"));
 }
 
 }  // namespace
