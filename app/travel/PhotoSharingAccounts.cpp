@@ -13,22 +13,15 @@ std::u16string Text(const utWString_C& text) {
   return std::u16string(text.GetStr(), static_cast<size_t>(text.GetLength()));
 }
 
-// Replaces the first account of the same user name, else appends.
+// The first account of the user name (exact comparison), or the end.
 template <typename Account>
-void Upsert(std::list<Account>& accounts, const Account& account) {
-  const auto listed = std::find_if(accounts.begin(), accounts.end(),
-                                   [&](const Account& item) { return item.userName == account.userName; });
-  if (listed != accounts.end()) {
-    *listed = account;
-  } else {
-    accounts.push_back(account);
-  }
+typename std::list<Account>::iterator FindFirst(std::list<Account>& accounts, const std::u16string& name) {
+  return std::find_if(accounts.begin(), accounts.end(), [&](const Account& item) { return item.userName == name; });
 }
 
 template <typename Account>
 bool RemoveFirst(std::list<Account>& accounts, const std::u16string& name) {
-  const auto listed = std::find_if(accounts.begin(), accounts.end(),
-                                   [&](const Account& item) { return item.userName == name; });
+  const auto listed = FindFirst(accounts, name);
   if (listed == accounts.end()) return false;
   accounts.erase(listed);
   return true;
@@ -39,14 +32,14 @@ bool RemoveFirst(std::list<Account>& accounts, const std::u16string& name) {
 void StoreFlickrAccount(const CFlickrAuth_C& account) {
   utWString_C active;
   std::list<CFlickrAuth_C> accounts = CRegistrySetting::g_GetFlickrAccounts(active);
-  Upsert(accounts, account);
+  if (FindFirst(accounts, account.userName) == accounts.end()) accounts.push_back(account);
   CRegistrySetting::g_SetFlickrAccounts(accounts, Wide(account.userName));
 }
 
 void StoreLocrAccount(const CLocrAuth_C& account) {
   utWString_C active;
   std::list<CLocrAuth_C> accounts = CRegistrySetting::g_GetLocrAccounts(active);
-  Upsert(accounts, account);
+  accounts.push_back(account);
   CRegistrySetting::g_SetLocrAccounts(accounts, Wide(account.userName));
 }
 

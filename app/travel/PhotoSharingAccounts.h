@@ -6,11 +6,10 @@
 #include "CFlickrAuth.h"
 #include "CLocrAuth.h"
 
-// Stores a signed-in Flickr account as the active one: a user name already listed gets the new
-// record (its new token), a new one is appended.
+// Stores a signed-in Flickr account as the active one: a new user name is appended, a listed one
+// keeps its stored record (and its stored token).
 void StoreFlickrAccount(const CFlickrAuth_C& account);
-// Stores a checked locr account as the active one: a listed name gets the new password, a new
-// name is appended.
+// Stores a checked locr account as the active one, appended also when its name is listed.
 void StoreLocrAccount(const CLocrAuth_C& account);
 // Removes the first account of the name and leaves no account active; false when none has it.
 bool RemoveLocrAccount(const std::u16string& name);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "CRegistrySetting.h"
 #include "TempDir.h"
 #include "WayfarnStrings.h"
@@ -15,32 +17,41 @@ class PhotoSharingAccountsTest : public testsupport::TempDirTest {
   static std::u16string Active(const utWString_C& text) { return std::u16string(text.GetStr()); }
 };
 
-// Signing in again as a stored user keeps one row and takes the new token.
-TEST_F(PhotoSharingAccountsTest, ReauthorisedFlickrUserGetsTheNewToken) {
+// Signing in again as a stored user keeps its stored record and makes it active.
+TEST_F(PhotoSharingAccountsTest, ReauthorisedFlickrUserKeepsItsStoredRecord) {
   StoreFlickrAccount({u"1@N", u"ann", u"Ann", u"old", u"write"});
   StoreFlickrAccount({u"2@N", u"bob", u"Bob", u"b", u"write"});
   EXPECT_FALSE(FlickrAccountMissing());
-  StoreFlickrAccount({u"1@N", u"ann", u"Ann A", u"new", u"write"});
+  StoreFlickrAccount({u"1@N", u"ann", u"Ann A", u"new", u"read"});
   utWString_C active;
   const std::list<CFlickrAuth_C> accounts = CRegistrySetting::g_GetFlickrAccounts(active);
   ASSERT_EQ(accounts.size(), 2u);
-  EXPECT_EQ(accounts.front().token, u"new");
-  EXPECT_EQ(accounts.front().fullName, u"Ann A");
+  EXPECT_EQ(accounts.front().userName, u"ann");
+  EXPECT_EQ(accounts.front().token, u"old");
+  EXPECT_EQ(accounts.front().fullName, u"Ann");
+  EXPECT_EQ(accounts.front().perms, u"write");
+  EXPECT_EQ(accounts.back().userName, u"bob");
   EXPECT_EQ(Active(active), u"ann");
 }
 
-TEST_F(PhotoSharingAccountsTest, ListedLocrNameGetsTheNewPassword) {
+// The same locr account added twice is listed twice; the list stays readable.
+TEST_F(PhotoSharingAccountsTest, SameLocrAccountTwiceIsListedTwice) {
   EXPECT_TRUE(LocrAccountMissing());
   StoreLocrAccount({u"joe", u"one"});
   StoreLocrAccount({u"max", u"m"});
   StoreLocrAccount({u"joe", u"two"});
   utWString_C active;
   std::list<CLocrAuth_C> accounts = CRegistrySetting::g_GetLocrAccounts(active);
-  ASSERT_EQ(accounts.size(), 2u);
+  std::vector<std::u16string> names;
+  for (const CLocrAuth_C& account : accounts) names.push_back(account.userName);
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"joe", u"max", u"joe"}));
+  // One stored entry per name: both rows read the last accepted password.
   EXPECT_EQ(accounts.front().password, u"two");
+  EXPECT_EQ(accounts.back().password, u"two");
   EXPECT_EQ(Active(active), u"joe");
 
   EXPECT_FALSE(RemoveLocrAccount(u"nobody"));
+  ASSERT_TRUE(RemoveLocrAccount(u"joe"));
   ASSERT_TRUE(RemoveLocrAccount(u"joe"));
   accounts = CRegistrySetting::g_GetLocrAccounts(active);
   ASSERT_EQ(accounts.size(), 1u);

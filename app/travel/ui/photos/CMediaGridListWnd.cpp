@@ -13,7 +13,7 @@
 namespace {
 
 const std::vector<CPhotoGridModel::Column_S> kMediaColumns = {
-    {IDS_NAME, 100}, {IDS_DATE, 150}, {IDS_PLACE_MARK, 100}, {IDS_LATITUDE, 100}, {IDS_LONGITUDE, 100},
+    {IDS_NAME, 100}, {IDS_DATE, 130}, {IDS_PLACE_MARK, 100}, {IDS_LATITUDE, 100}, {IDS_LONGITUDE, 100},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "CMediaFile.h"
 #include "CMediaGridListWnd.h"
 #include "CMediaPlayerHtmlCtrl.h"
 #include "CMediaPropGridWnd.h"
@@ -83,7 +84,9 @@ void CMediaPropDlg::UpdateLocalizedTexts() {
 }
 
 void CMediaPropDlg::UpdateButtons() {
-  m_fullScreen->setEnabled(CPhotoManager::GetInstance().GetCurrentMedia() != nullptr);
+  // The mp4 player page has no full-screen function.
+  const CMediaFile* current = CPhotoManager::GetInstance().GetCurrentMedia();
+  m_fullScreen->setEnabled(current != nullptr && !current->IsMp4());
   if (m_mediaGrid != nullptr) m_remove->setEnabled(!m_mediaGrid->GetSelectedMedia().empty());
 }
 

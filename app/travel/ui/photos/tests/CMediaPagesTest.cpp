@@ -1,4 +1,6 @@
+#include <QHeaderView>
 #include <QLabel>
+#include <algorithm>
 #include <fstream>
 #include <QMediaPlayer>
 #include <QTabWidget>
@@ -44,6 +46,23 @@ TEST_F(CMediaPagesTest, AGridPressTellsThePickedItemAndTheReleaseNothing) {
   EXPECT_EQ(photos().GetCurrentMedia(), first) << "the list page hears the grid";
   Click(grid->viewport(), RowCentre(grid, 0), QEvent::MouseButtonRelease);
   EXPECT_EQ(Count(kHubMediaPicked), 1) << "the release sends nothing";
+}
+
+// Without media the captions alone decide, and each fits its column's width.
+TEST_F(CMediaPagesTest, ColumnsOfTheEmptyListHaveTheirWidths) {
+  CMediaListDlg page;
+  page.resize(700, 200);
+  page.show();
+  CMediaGridListWnd* grid = page.Grid();
+  const int widths[] = {100, 130, 100, 100, 100};
+  ASSERT_EQ(grid->model()->columnCount(), 5);
+  ASSERT_EQ(grid->model()->rowCount(), 0);
+  for (int column = 0; column < 5; ++column) {
+    const int needed = std::max(static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(column),
+                                grid->horizontalHeader()->sectionSizeHint(column));
+    ASSERT_LT(needed, widths[column]) << "column " << column;
+    EXPECT_EQ(grid->columnWidth(column), widths[column]) << "column " << column;
+  }
 }
 
 TEST_F(CMediaPagesTest, AHiddenTabOnlyPendsUntilItIsShown) {
@@ -129,6 +148,19 @@ TEST_F(CMediaPagesTest, ReportsFillTheRowsOnceAndTheEmptyPlayerForgetsTheItem) {
   page.ShowMedia(item, true);
   EXPECT_EQ(grid->Value(CMediaPropGridWnd::kNameRow).toStdString(), "a.avi") << "shown again after the empty page";
   EXPECT_EQ(page.Player()->Player()->source().fileName().toStdString(), "a.avi");
+}
+
+TEST_F(CMediaPagesTest, FullScreenIsOffForMp4Items) {
+  struct Case {
+    const char* file;
+    bool fullScreen;
+  };
+  const Case cases[] = {{"a.avi", true}, {"b.mp4", false}, {"c.wav", true}, {"d.MP4", false}};
+  CMediaPropDlg page;
+  for (const Case& c : cases) {
+    page.ShowMedia(AddMedia(c.file), true);
+    EXPECT_EQ(page.FullScreenButton()->isEnabled(), c.fullScreen) << c.file;
+  }
 }
 
 TEST(MediaStatusCommandTest, PositionsAndReports) {

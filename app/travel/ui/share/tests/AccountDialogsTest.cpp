@@ -23,7 +23,7 @@ constexpr std::chrono::milliseconds kEndsWithin{5000};
 
 class AccountDialogsTest : public ShareFixture {};
 
-TEST_F(AccountDialogsTest, FlickrThreeStepsStoreTheNewToken) {
+TEST_F(AccountDialogsTest, FlickrThreeStepsKeepAStoredUserAndMakeItActive) {
   server_.Serve(std::string(kRest) + "?getFrob", {200, "<rsp stat=\"ok\"><frob>F-1</frob></rsp>"});
   server_.Serve(std::string(kRest) + "?getToken",
                 {200, "<rsp stat=\"ok\"><auth><token>T-new</token><perms>write</perms>"
@@ -45,7 +45,7 @@ TEST_F(AccountDialogsTest, FlickrThreeStepsStoreTheNewToken) {
   utWString_C active;
   const auto& accounts = CRegistrySetting::g_GetFlickrAccounts(active);
   ASSERT_EQ(accounts.size(), 2u);
-  EXPECT_EQ(accounts.front().token, u"T-new");
+  EXPECT_EQ(accounts.front().token, u"T-old") << "a listed user keeps its stored record";
   EXPECT_EQ(std::u16string(active.GetStr()), u"ann");
   dialog.MainButton()->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -92,7 +92,7 @@ TEST_F(AccountDialogsTest, LocrChecksAndStores) {
       {"joe", "pw", {200, "<locr status=\"error\"/>"}, {"INVALID ACCOUNT"}, false},
       {"joe", "pw", {404, ""}, {"SERVER NO RESPONSE"}, false},
       {"joe", "pw", {200, "<locr status=\"ok\"/>"}, {}, true},
-      // The listed name gets the new password.
+      // The same account again is listed again.
       {"joe", "pw2", {200, "<locr status=\"ok\"/>"}, {}, true},
   };
   for (const Case& c : cases) {
@@ -108,8 +108,12 @@ TEST_F(AccountDialogsTest, LocrChecksAndStores) {
   }
   utWString_C active;
   const auto& accounts = CRegistrySetting::g_GetLocrAccounts(active);
-  ASSERT_EQ(accounts.size(), 1u);
-  EXPECT_EQ(accounts.front().password, u"pw2");
+  ASSERT_EQ(accounts.size(), 2u);
+  for (const CLocrAuth_C& account : accounts) {
+    EXPECT_EQ(account.userName, u"joe");
+    EXPECT_EQ(account.password, u"pw2") << "one stored entry per name: the last accepted password";
+  }
+  EXPECT_EQ(std::u16string(active.GetStr()), u"joe");
 }
 
 // Cancel pressed while the service holds the sign-in's request: the request ends soon, the dialog
