@@ -32,6 +32,7 @@
 #include "utMsgHub.h"
 #include "utUtf8Text.h"
 #include "vrkLineOps.h"
+#include "TravelStartup.h"
 
 namespace {
 
@@ -196,7 +197,7 @@ cmdResult_S* gpsCmdObj_C::ReadLog(utList_C<vrkLine_C*>& lines, bool selectTracks
         text.Append(u": ");
         text.Append(reason.GetStr());
         text.Append(u".");
-        XMessageBox(GetAppMainFrame(), text.GetStr(), u"Wayfarn", XMB::kOk, nullptr);
+        XMessageBox(GetAppMainFrame(), text.GetStr(), kWayfarnAppName, XMB::kOk, nullptr);
         return cmdOutcome::Done(outcome, false);
       }
     }
@@ -257,7 +258,7 @@ cmdResult_S* gpsCmdObj_C::ClearLog() {
     ShowDeviceError(GetAppMainFrame(), result);
     return cmdOutcome::Done(outcome, false);
   }
-  XMessageBox(GetAppMainFrame(), LoadLangString(IDS_GPS_LOG_EMPTY).GetStr(), u"Wayfarn",
+  XMessageBox(GetAppMainFrame(), LoadLangString(IDS_GPS_LOG_EMPTY).GetStr(), kWayfarnAppName,
               XMB::kOk | XMB::kIconInformation, nullptr);
   cmdOutcome::Done(outcome, true);
   return cmdOutcome::Store(outcome);
@@ -371,7 +372,7 @@ cmdResult_S* gpsCmdObj_C::RebuildFromBinFiles(const utWString_C& projectName,
     // The damaged trip keeps (or gets back) its name; the rebuild stays under its own.
     if (moved) workspace.RenameProject(backup, projectName);
     XMessageBox(GetAppMainFrame(), FormatLangString(LoadLangString(IDS_ERR_RENAME_PROJECT).GetStr(), {projectName}).GetStr(),
-                u"Wayfarn", XMB::kOk | XMB::kIconStop, nullptr);
+                kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);
     return cmdOutcome::Done(outcome, false);
   }
   cmdOutcome::Done(outcome, true);
@@ -387,7 +388,7 @@ cmdResult_S* gpsCmdObj_C::Cmd_gpsClearLog(utJsonValue_C*) {
   static cmdResult_S none;
   cmdOutcome::Reset(none);
   const uint32_t answer = XMessageBox(GetAppMainFrame(), LoadLangString(IDS_GPS_CLEAR_QUESTION).GetStr(),
-                                      u"Wayfarn", XMB::kYesNo | XMB::kIconQuestion, nullptr);
+                                      kWayfarnAppName, XMB::kYesNo | XMB::kIconQuestion, nullptr);
   if ((answer & 0xFF) != XMB::kIdYes) return &none;
   return Instance().ClearLog();
 }

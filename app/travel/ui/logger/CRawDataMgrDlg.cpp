@@ -23,6 +23,7 @@
 #include "XMessageBox.h"
 #include "utByteBuf.h"
 #include "utFiles.h"
+#include "TravelStartup.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ bool CRawDataMgrDlg::OpenLogFile() {
 
 bool CRawDataMgrDlg::OpenPath(const utWString_C& path) {
   if (m_grid->LoadAndShow(path, m_records) < 0) {
-    XMessageBox(this, LoadLangString(IDS_RAW_FILE_FAILED).GetStr(), u"Wayfarn", XMB::kOk | XMB::kIconStop, nullptr);
+    XMessageBox(this, LoadLangString(IDS_RAW_FILE_FAILED).GetStr(), kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);
     hide();
     return false;
   }
@@ -95,5 +96,5 @@ void CRawDataMgrDlg::OnSave() {
   WriteCsv(m_records, out, selection, LocalOffsetMinutes(), false);
   const FileReplaceResult written = ReplaceFileWithBytes(
       ToFsPath(path), std::string_view(reinterpret_cast<const char*>(out.GetData()), static_cast<size_t>(out.GetLength())));
-  if (!written) XMessageBox(this, WriteFailureText(written).GetStr(), u"Wayfarn", XMB::kOk | XMB::kIconStop, nullptr);
+  if (!written) XMessageBox(this, WriteFailureText(written).GetStr(), kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);
 }

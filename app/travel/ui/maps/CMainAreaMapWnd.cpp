@@ -31,6 +31,7 @@
 #include "vrkPOIOps.h"
 #include "vrkProject.h"
 #include "vrkWayPointOps.h"
+#include "TravelStartup.h"
 
 bool CMainAreaMapWnd::s_showCalibrationPoints = false;
 bool CMainAreaMapWnd::s_showExternalPlacemarks = false;
@@ -388,7 +389,7 @@ void CMainAreaMapWnd::DrawBackground(QPainter& painter, const QRect&) {
   const QStringList refused = CRMapView::Instance().TakeRefusals();
   if (!refused.isEmpty()) {
     QTimer::singleShot(0, this, [this, text = refused.join(u'\n').toStdU16String()] {
-      XMessageBox(this, text.c_str(), u"Wayfarn", XMB::kOk | XMB::kIconExclamation);
+      XMessageBox(this, text.c_str(), kWayfarnAppName, XMB::kOk | XMB::kIconExclamation);
     });
   }
 }

@@ -6,6 +6,7 @@
 #include "SocialWebClient.h"
 #include "WayfarnStrings.h"
 #include "XMessageBox.h"
+#include "TravelStartup.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ uint8_t CManageFacebookPrjWeb::OnUserDeletePrj(const utJsonValue_C& parameter) {
     return 1;
   }
   const std::u16string question = LangText(IDS_FB_SURE_DELETE_TRIP).toStdU16String();
-  if (XMessageBox(m_dialog, question.c_str(), u"Wayfarn", XMB::kYesNo | XMB::kIconQuestion, nullptr) != XMB::kIdYes)
+  if (XMessageBox(m_dialog, question.c_str(), kWayfarnAppName, XMB::kYesNo | XMB::kIconQuestion, nullptr) != XMB::kIdYes)
     return 1;
   std::u16string reply;
   const int status = WebAppDeleteProject(projectId, Uploader().UserId(), reply);

@@ -10,6 +10,7 @@
 #include "LangText.h"
 #include "WayfarnStrings.h"
 #include "XMessageBox.h"
+#include "TravelStartup.h"
 
 CSocialUploadHost::CSocialUploadHost(QWidget* owner)
     : m_owner(owner), m_open([](const std::u16string& address) {
@@ -31,7 +32,7 @@ void CSocialUploadHost::ShowMessage(const std::u16string& text) {
   if (m_runner && m_runner->IsCancelled()) return;
   OnGuiThread([this, text] {
     if (m_runner) m_runner->Collapse();
-    XMessageBox(m_owner, text.c_str(), u"Wayfarn", XMB::kOk | XMB::kIconExclamation, nullptr);
+    XMessageBox(m_owner, text.c_str(), kWayfarnAppName, XMB::kOk | XMB::kIconExclamation, nullptr);
   });
 }
 
