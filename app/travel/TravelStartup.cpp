@@ -5,6 +5,7 @@
 #include "CRegistrySetting.h"
 #include "utStrPairList.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,15 +19,6 @@ std::u16string_view SwitchName(std::u16string_view argument) {
   return argument.substr(0, argument.find(u':'));
 }
 
-bool SameLetters(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool IsSwitchArgument(const std::u16string& argument) {
@@ -38,14 +30,14 @@ bool IsSwitchArgument(const std::u16string& argument) {
 }
 
 std::u16string UnknownWayfarnSwitch(const std::vector<std::u16string>& arguments) {
-  static constexpr std::u16string_view kTaken[] = {u"readLog", u"log", u"dump", u"play"};
+  static constexpr std::u16string_view kTaken[] = {u"readlog", u"log", u"dump", u"play"};
   for (size_t i = 1; i < arguments.size(); ++i) {
     const std::u16string& argument = arguments[i];
     if (!IsSwitchArgument(argument)) continue;
-    const std::u16string_view name = SwitchName(argument);
-    bool taken = false;
-    for (std::u16string_view known : kTaken) taken = taken || SameLetters(name, known);
-    if (!taken) return argument;
+    utWString_C name(std::u16string(SwitchName(argument)).c_str());
+    name.MakeLower();
+    if (std::find(std::begin(kTaken), std::end(kTaken), std::u16string_view(name.GetStr())) == std::end(kTaken))
+      return argument;
   }
   return {};
 }

@@ -100,6 +100,16 @@ class MapPageViewTest : public PageDriving<MapViewFixture> {
     return browser;
   }
 
+  // The frame's map page holding West and East, once the map has the view's size; null when not.
+  CCefWebBrowser* OpenSizedTwoPlacemarkMap(CMainFrame& frame) {
+    CCefWebBrowser* browser = OpenFrameMap(frame, QStringLiteral("Object.keys(CarvelloMap.placemarks()).length === 2"));
+    if (!browser) return nullptr;
+    const bool sized = waitFor([&] {
+      return Run(browser, QStringLiteral("CarvelloMap.map().getSize().x === %1").arg(browser->width())).toBool();
+    });
+    return sized ? browser : nullptr;
+  }
+
   // What the window shows now (the engine draws outside the widget's own painting).
   static QImage Shot(QWidget* widget) {
     return QGuiApplication::primaryScreen()->grabWindow(widget->window()->winId()).toImage();
@@ -284,12 +294,8 @@ TEST_F(MapPageViewTest, ADoubleClickOnAnUnselectedPlacemarkOpensItsProperties) {
   CPlaceMark* east = plan->AddPlaceMark(utWString_C(u"East"), nullptr, 20.0, 10.0, 0.0);
   ASSERT_NE(east, nullptr);
   CMainFrame frame;
-  CCefWebBrowser* browser = OpenFrameMap(frame, QStringLiteral("Object.keys(CarvelloMap.placemarks()).length === 2"));
+  CCefWebBrowser* browser = OpenSizedTwoPlacemarkMap(frame);
   ASSERT_NE(browser, nullptr);
-  // The page has its size and the plan fitted in it.
-  ASSERT_TRUE(waitFor([&] {
-    return Run(browser, QStringLiteral("CarvelloMap.map().getSize().x === %1").arg(browser->width())).toBool();
-  }));
   auto* map = frame.MapPane()->findChild<CGoogleMapDlg*>();
   std::vector<std::u16string> asked;
   CGMapView::Prompts prompts;
@@ -392,11 +398,8 @@ TEST_F(MapPageViewTest, APlacedPlacemarkLeavesTheMapWhereItIs) {
   CPlaceMark* east = plan->AddPlaceMark(utWString_C(u"East"), nullptr, 20.0, 10.0, 0.0);
   ASSERT_TRUE(west && east);
   CMainFrame frame;
-  CCefWebBrowser* browser = OpenFrameMap(frame, QStringLiteral("Object.keys(CarvelloMap.placemarks()).length === 2"));
+  CCefWebBrowser* browser = OpenSizedTwoPlacemarkMap(frame);
   ASSERT_NE(browser, nullptr);
-  ASSERT_TRUE(waitFor([&] {
-    return Run(browser, QStringLiteral("CarvelloMap.map().getSize().x === %1").arg(browser->width())).toBool();
-  }));
   auto* map = frame.MapPane()->findChild<CGoogleMapDlg*>();
   int placed = 0;
   CGMapView::Prompts prompts;
