@@ -44,6 +44,7 @@ const char16_t* SpeedGaugeUnitText(int32_t distanceSystem) {
     case 1:
       return u"MPH";
     case 2:
+      // The needle and number show knots there; "km/h" would misname them.
       return u"knot";
     default:
       return u"km/h";

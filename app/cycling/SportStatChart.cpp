@@ -136,32 +136,17 @@ StatChartLayout_S LayoutStatChart(int32_t left, int32_t top, int32_t right, int3
   return layout;
 }
 
-std::vector<StatLabelPlace_S> PlaceStatLabels(const StatChartLayout_S& layout, const std::vector<int32_t>& widths,
-                                              const std::vector<bool>& first) {
+std::vector<StatLabelPlace_S> PlaceStatLabels(const StatChartLayout_S& layout, const std::vector<int32_t>& widths) {
   const size_t count = std::min(static_cast<size_t>(std::max(layout.count, 0)), widths.size());
-  const auto end = [&](size_t i) { return static_cast<int64_t>(layout.LabelX(static_cast<int32_t>(i))) + widths[i] + 2; };
-  // The first labels that do not run into each other, taken from the last one back, so that the
-  // label of the first bar gives way to a year's label that follows closely; then, in bar order,
-  // the others that run into neither the label before nor the next of those.
-  std::vector<bool> placedFirst(count, false);
-  int64_t nextStart = INT64_MAX;
-  for (size_t i = count; i-- > 0;) {
-    if (i >= first.size() || !first[i] || end(i) >= nextStart) continue;
-    placedFirst[i] = true;
-    nextStart = layout.LabelX(static_cast<int32_t>(i));
-  }
   std::vector<StatLabelPlace_S> places;
   int64_t lastEnd = INT64_MIN;
-  size_t next = 0;  // the next placed first label at or after i
   for (size_t i = 0; i < count; ++i) {
-    while (next < count && (next < i || !placedFirst[next])) ++next;
     const int32_t x = layout.LabelX(static_cast<int32_t>(i));
-    if (!placedFirst[i] && (x <= lastEnd || (next < count && end(i) >= layout.LabelX(static_cast<int32_t>(next)))))
-      continue;
+    if (x <= lastEnd) continue;
     const int32_t width = widths[i];
     const bool centred = width < layout.slot / 2;
     places.push_back({static_cast<int32_t>(i), x, centred ? layout.slot / 2 : 500, centred});
-    lastEnd = end(i);
+    lastEnd = static_cast<int64_t>(x) + width + 2;
   }
   return places;
 }

@@ -67,8 +67,5 @@ struct StatLabelPlace_S {
   bool centred = false;
 };
 // The labels that start beyond the last drawn one's start, text width and 2 pixels, given every
-// label's text width. The labels marked first (the ones that carry the year) are placed before the
-// others, which then fill the room between them; where two of them run into each other the later
-// one stays (a January's over the first bar's).
-std::vector<StatLabelPlace_S> PlaceStatLabels(const StatChartLayout_S& layout, const std::vector<int32_t>& widths,
-                                              const std::vector<bool>& first = {});
+// label's text width.
+std::vector<StatLabelPlace_S> PlaceStatLabels(const StatChartLayout_S& layout, const std::vector<int32_t>& widths);

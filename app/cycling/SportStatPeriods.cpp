@@ -105,17 +105,6 @@ utWString_C StatChartPeriodLabel(int32_t unit, const CSportDateSpan& period, boo
   return text;
 }
 
-bool StatChartAxisLabelHasYear(int32_t unit, const CSportDateSpan& shown, const CSportDateSpan& period) {
-  const CSportDate start = period.GetStart();
-  const bool overYears = shown.GetStart().GetYear() != shown.GetEnd().GetYear();
-  const bool first = !(shown.GetStart() < start);
-  return unit == kStatByMonth && overYears && (first || start.GetMonth() == 1);
-}
-
-utWString_C StatChartAxisLabel(int32_t unit, const CSportDateSpan& shown, const CSportDateSpan& period) {
-  return StatChartPeriodLabel(unit, period, !StatChartAxisLabelHasYear(unit, shown, period));
-}
-
 utWString_C StatChartActivityLabel(const CSportDate& start, const utWString_C& name, bool shortForm) {
   utWString_C text;
   if (shortForm)

@@ -29,12 +29,6 @@ utWString_C StatTableDateText(int32_t unit, const CSportDateSpan& period);
 utWString_C StatActivityDateText(const CSportDate& start, const utWString_C& name);
 // The chart's label of a period under the axis (short) and over the hovered bar (long).
 utWString_C StatChartPeriodLabel(int32_t unit, const CSportDateSpan& period, bool shortForm);
-// The chart's label of a period under the axis, on a chart of the span shown: the short label,
-// where months of a span over more than one year carry the year on the first bar and on each
-// January ("2012 Nov", "Dec", "2013 Jan").
-utWString_C StatChartAxisLabel(int32_t unit, const CSportDateSpan& shown, const CSportDateSpan& period);
-// Whether that label carries the year.
-bool StatChartAxisLabelHasYear(int32_t unit, const CSportDateSpan& shown, const CSportDateSpan& period);
 // The chart's label of an activity: "3/5" short, "<name> 03/05" long.
 utWString_C StatChartActivityLabel(const CSportDate& start, const utWString_C& name, bool shortForm);
 

@@ -94,8 +94,7 @@ double CChartWnd::GetPeriodValue(int32_t bar) const {
 utWString_C CChartWnd::GetPeriodLabel(int32_t bar, bool shortForm) const {
   if (bar < 0 || bar >= m_periods.Count()) return utWString_C();
   if (m_timeUnit != kStatByActivity)
-    return shortForm ? StatChartAxisLabel(m_timeUnit, m_span, m_periods.Span(bar))
-                     : StatChartPeriodLabel(m_timeUnit, m_periods.Span(bar), false);
+    return StatChartPeriodLabel(m_timeUnit, m_periods.Span(bar), shortForm);
   CSportTrack* track = m_periods.tracks[static_cast<size_t>(bar)].front();
   return StatChartActivityLabel(track->GetStartDate(true), track->GetTrackName(), shortForm);
 }
@@ -208,15 +207,12 @@ void CChartWnd::PaintPeriodLabels(QPainter& painter) {
   const QFontMetrics metrics = painter.fontMetrics();
   std::vector<QString> texts;
   std::vector<int32_t> widths;
-  std::vector<bool> withYear;
   for (int32_t i = 0; i < l.count; ++i) {
     texts.push_back(LangQString(GetPeriodLabel(i, true)));
     widths.push_back(metrics.horizontalAdvance(texts.back()));
-    withYear.push_back(m_timeUnit != kStatByActivity && i < m_periods.Count() &&
-                       StatChartAxisLabelHasYear(m_timeUnit, m_span, m_periods.Span(i)));
   }
   painter.setPen(Qt::black);
-  for (const StatLabelPlace_S& place : PlaceStatLabels(l, widths, withYear)) {
+  for (const StatLabelPlace_S& place : PlaceStatLabels(l, widths)) {
     const int flags = (place.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop | kChartLineFlags;
     painter.drawText(EdgeRect(place.x, l.bottom, place.x + place.width, l.bottom + 30), flags,
                      texts[static_cast<size_t>(place.bar)]);

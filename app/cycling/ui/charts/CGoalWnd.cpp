@@ -96,6 +96,7 @@ void CGoalWnd::SetWeekGoal(const CSportDate& day, int32_t type) {
 }
 
 bool CGoalWnd::SetPeriod(int32_t kind, int32_t type, const CSportDateSpan& given, double goal) {
+  m_goal = goal;
   CSportDateSpan span = given;
   if (kind == kMonths) {
     const CSportDate monthEnd = MonthSpanOf(LocalToday()).GetEnd();
@@ -105,7 +106,6 @@ bool CGoalWnd::SetPeriod(int32_t kind, int32_t type, const CSportDateSpan& given
   m_kind = kind;
   m_goalType = type;
   m_span = span;
-  m_goal = goal;
   m_periodSet = true;
   Recalc();
   update();

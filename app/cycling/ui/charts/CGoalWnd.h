@@ -16,7 +16,7 @@ class CSportTrack;
 // The goal chart: for one workout goal of the active user and a year (a bar per month), a month
 // or a week (a bar per activity), each bar's value and the running totals against the goal line,
 // with goal and average above the plot. New bars grow in one after the other. A period takes
-// effect, with its goal, only when accepted; hub codes 300, 302 and 308 recompute and repaint.
+// effect only when accepted, its goal always; hub codes 300, 302 and 308 recompute and repaint.
 class CGoalWnd : public QWidget {
  public:
   enum PeriodKind_E : int32_t { kDays = 0, kWeeks = 1, kMonths = 2, kActivities = 3 };

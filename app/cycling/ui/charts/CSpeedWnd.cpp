@@ -8,7 +8,6 @@
 #include "InstallBitmap.h"
 #include "LangText.h"
 #include "SpeedGauge.h"
-#include "TraceLog.h"
 #include "VeloritHubCodes.h"
 #include "duUnits.h"
 #include "vrkWayPointOps.h"
@@ -20,13 +19,6 @@ const QColor kUnitText(210, 210, 210);
 const QColor kNeedle(220, 0, 0);
 const QColor kSpeedText(200, 0, 0);
 constexpr int kTextFlags = Qt::AlignHCenter | Qt::AlignTop | kChartLineFlags;
-
-void LoadDial(QImage& dial, const char16_t* name) {
-  const QString path = InstallBitmapPath(name);
-  if (dial.load(path, "PNG")) return;
-  const QString line = QStringLiteral(">>Fail to load %1\n").arg(path);
-  TraceLog::Instance().Write(reinterpret_cast<const char16_t*>(line.utf16()));
-}
 
 }  // namespace
 
@@ -66,8 +58,8 @@ QString CSpeedWnd::UnitText() const {
 void CSpeedWnd::LoadDials() {
   // Set first: a missing dial is reported once, never again from a later paint.
   m_dialsLoaded = true;
-  LoadDial(m_smallDial, u"speedo65.png");
-  LoadDial(m_largeDial, u"speedo140.png");
+  LoadInstallPicture(m_smallDial, u"speedo65.png", this);
+  LoadInstallPicture(m_largeDial, u"speedo140.png", this);
 }
 
 void CSpeedWnd::paintEvent(QPaintEvent*) {

@@ -12,7 +12,7 @@
 // faster than 65 km/h), a red needle, the speed with two decimals and the speed unit. It shows
 // the point that a view sends on the application hub (code 310); it polls nothing. Registered on
 // the hub from construction to destruction. The dials are loaded at the first paint; a missing
-// one is written to the trace log once and left out.
+// one is reported once in a "Fail to load" box and left out.
 class CSpeedWnd : public QWidget {
  public:
   // The dial pictures' width and height, drawn at the window's centre.

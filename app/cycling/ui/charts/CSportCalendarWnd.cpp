@@ -1,7 +1,6 @@
 #include "CSportCalendarWnd.h"
 
 #include <QPainter>
-#include <QtGlobal>
 
 #include "CRegistrySetting.h"
 #include "CSportDB.h"
@@ -26,9 +25,8 @@ constexpr int kWeekGoalIndex = 2;
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | kChartLineFlags;
 
 QImage LoadPicture(const QString& name) {
-  const QString path = InstallBitmapPath(reinterpret_cast<const char16_t*>(name.utf16()));
   QImage image;
-  if (!image.load(path, "PNG")) qWarning("Fail to load %s", qPrintable(path));
+  LoadInstallPicture(image, reinterpret_cast<const char16_t*>(name.utf16()), nullptr);
   return image;
 }
 
@@ -209,7 +207,7 @@ void CSportCalendarWnd::DrawWorkoutWeek(QPainter& painter, const QRect& cell, CS
     if (hasCalories) labels.push_back(QStringLiteral("Goal: %1 Kcals").arg(calorieGoal));
     if (hasHours) labels.push_back(QStringLiteral("Goal: %1 Hours").arg(hourGoal));
     if (hasDistance)
-      labels.push_back(DistanceGoalText(units.GetDistanceSystem() == 0 ? distanceGoal : units.KmToDisplay(distanceGoal),
+      labels.push_back(DistanceGoalText(units.GetDistanceSystem() == 1 ? units.KmToDisplay(distanceGoal) : distanceGoal,
                                         units.GetDistanceSystem()));
     for (const QString& label : labels) {
       DrawGoalLabel(painter, EdgeRect(rect.left() + 4, top + 1, rect.right() - 1, top + 19), label);
@@ -290,7 +288,7 @@ void CSportCalendarWnd::DrawHealthDay(QPainter& painter, const QRect& rect, CSpo
   if (weight > 0) line(Weight(weight), Qt::black, BoldFont());
   double fat = 0, fatMass = 0;
   record->GetBodyFat(fat, fatMass);
-  if (fat != 0) line(BodyFatText(fat, weight > 0 ? Weight(fatMass) : QString()), Qt::black, BoldFont());
+  if (fat != 0) line(BodyFatText(fat, Weight(fatMass)), Qt::black, BoldFont());
   if (record->GetIntakeCalories() > 0)
     line(QStringLiteral("Diet: %1 Kcal").arg(record->GetIntakeCalories(), 0, 'f', 0), Qt::black, NormalFont());
   utWString_C diary;

@@ -54,17 +54,9 @@ double DistanceForFullBar(int32_t sportType) {
 }
 
 QString PlanDayText(int32_t day) {
-  const int32_t tens = day % 100;
-  const char* suffix = "th";
-  if (tens < 11 || tens > 13) {
-    switch (day % 10) {
-      case 1: suffix = "st"; break;
-      case 2: suffix = "nd"; break;
-      case 3: suffix = "rd"; break;
-      default: break;
-    }
-  }
-  return QStringLiteral("(%1%2 day)").arg(day).arg(QLatin1String(suffix));
+  static const char* const kFirst[3] = {"(1st day)", "(2nd day)", "(3rd day)"};
+  if (day >= 1 && day <= 3) return QLatin1String(kFirst[day - 1]);
+  return QStringLiteral("(%1th day)").arg(day);
 }
 
 QString WorkoutTimeText(SportDuration time) {
@@ -74,16 +66,13 @@ QString WorkoutTimeText(SportDuration time) {
 }
 
 QString BodyFatText(double percent, const QString& fatWeight) {
-  QString text = QStringLiteral("%1%").arg(percent, 0, 'f', 1);
-  if (!fatWeight.isEmpty()) text += QStringLiteral("(%1)").arg(fatWeight);
-  return text;
+  return QStringLiteral("%1%(%2)").arg(percent, 0, 'f', 1).arg(fatWeight);
 }
 
 QString GoalPercentText(double percent) { return QStringLiteral("(%1%)").arg(percent, 0, 'f', 1); }
 
 QString DistanceGoalText(double shown, int32_t distanceSystem) {
-  const char* unit = distanceSystem == 1 ? "mile" : distanceSystem == 2 ? "NM" : "km";
-  return QStringLiteral("Goal: %1 %2").arg(shown, 0, 'f', 0).arg(QLatin1String(unit));
+  return QStringLiteral("Goal: %1 %2").arg(shown, 0, 'f', 0).arg(QLatin1String(distanceSystem == 1 ? "mile" : "km"));
 }
 
 }  // namespace SportCalendarCells

@@ -32,15 +32,15 @@ int32_t MiniBarFill(int32_t width, double percent);
 int32_t GoalBarFill(int32_t width, double percent);
 // The km that fill a day's distance bar for the sport type.
 double DistanceForFullBar(int32_t sportType);
-// "(1st day)", "(2nd day)", "(3rd day)", "(11th day)", "(21st day)" ...
+// "(1st day)", "(2nd day)", "(3rd day)", then "(4th day)", "(21th day)" ...
 QString PlanDayText(int32_t day);
 // "%dhr%dmin" with hours, else "%dmin".
 QString WorkoutTimeText(SportDuration time);
-// "22.5%(15.8kg)"; the percent alone without a fat weight (a day without a recorded weight).
+// "22.5%(15.8kg)"; a day without a recorded weight gives a fat weight of 0.
 QString BodyFatText(double percent, const QString& fatWeight);
 // "(125.0%)".
 QString GoalPercentText(double percent);
-// The weekly distance goal's label, the goal already in the distance system's unit: km, mile or NM.
+// The weekly distance goal's label: in miles for the imperial system, else in km.
 QString DistanceGoalText(double shown, int32_t distanceSystem);
 
 }  // namespace SportCalendarCells

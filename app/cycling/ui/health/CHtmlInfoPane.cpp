@@ -7,13 +7,7 @@
 #include <filesystem>
 
 #include "CSportDB.h"
-#include "vrkPagePolicy.h"
-
-namespace {
-
-QString HtmlText(const QString& text) { return text.toHtmlEscaped(); }
-
-}  // namespace
+#include "XMessageBox.h"
 
 // Lets a page load local files and inline data only.
 class CHtmlInfoPane::RequestFilter : public QWebEngineUrlRequestInterceptor {
@@ -43,23 +37,17 @@ bool CHtmlInfoPane::PublishPage(const std::u16string& text) {
   const char16_t* workspace = CSportDB::Instance().GetWorkspaceFolder();
   std::filesystem::path written;
   utWString_C error;
-  if (!m_files.Write(text, std::filesystem::path(workspace ? workspace : u""), written, error)) {
-    ShowErrorPage(QString::fromUtf16(error.GetStr() ? error.GetStr() : u""));
-    return false;
+  const bool ok = m_files.Write(text, std::filesystem::path(workspace ? workspace : u""), written, error);
+  if (ok) {
+    m_lastError.clear();
+  } else {
+    m_lastError = QString::fromUtf16(error.GetStr() ? error.GetStr() : u"");
+    XMessageBox(this, error.GetStr() ? error.GetStr() : u"", u"Velorit", XMB::kOk | XMB::kIconExclamation);
   }
-  m_lastError.clear();
-  m_errorPagePending = false;
+  if (written.empty()) return ok;
   m_pageUrl = QUrl::fromLocalFile(QString::fromStdU16String(written.u16string()));
   Navigate(m_pageUrl.toString());
-  return true;
-}
-
-void CHtmlInfoPane::ShowErrorPage(const QString& error) {
-  m_lastError = error;
-  m_pageUrl.clear();
-  m_errorPagePending = true;
-  setHtml(QStringLiteral("<html><head>%1</head><body><p>%2</p></body></html>")
-              .arg(QString::fromStdU16String(vrkPagePolicy::Meta(vrkPagePolicy::Scripts::kNone)), HtmlText(error)));
+  return ok;
 }
 
 void CHtmlInfoPane::OnBeforeNavigate(const QUrl& url, bool mainFrame, bool* cancel) {
@@ -74,10 +62,6 @@ void CHtmlInfoPane::OnBeforeNavigate(const QUrl& url, bool mainFrame, bool* canc
       OnPageCommand(command);
       emit PageCommandRun(command);
     });
-    return;
-  }
-  if (mainFrame && m_errorPagePending && url.scheme() == QStringLiteral("data")) {
-    m_errorPagePending = false;
     return;
   }
   if (!mainFrame || m_pageUrl.isEmpty() || url != m_pageUrl) *cancel = true;

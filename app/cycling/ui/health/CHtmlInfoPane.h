@@ -26,11 +26,11 @@ class CHtmlInfoPane : public CWebBrowser2 {
   // The pane's tab caption.
   const char16_t* GetCaption() const { return m_caption; }
   // Writes the complete page into the next page file and shows it. When the file cannot be
-  // written the pane shows an error page with the reason and the path instead; false then.
+  // written a box tells the reason and the path, and the pane still shows that file; false then.
   bool PublishPage(const std::u16string& page);
   // The address of the latest navigation the pane was asked for or completed.
   const QString& GetCurrentUrl() const { return m_currentUrl; }
-  // The page file shown or being loaded; empty before the first page and on an error page.
+  // The page file shown or being loaded; empty before the first page.
   const QUrl& GetPageUrl() const { return m_pageUrl; }
   // The text of the last failed write; empty after a good one.
   const QString& GetLastError() const { return m_lastError; }
@@ -50,7 +50,6 @@ class CHtmlInfoPane : public CWebBrowser2 {
   class RequestFilter;
 
   void OnBeforeNavigate(const QUrl& url, bool mainFrame, bool* cancel);
-  void ShowErrorPage(const QString& error);
 
   PageFileRing& m_files;
   const char16_t* m_caption;
@@ -58,5 +57,4 @@ class CHtmlInfoPane : public CWebBrowser2 {
   QString m_currentUrl;
   QString m_lastError;
   QUrl m_pageUrl;
-  bool m_errorPagePending = false;
 };

@@ -3,6 +3,6 @@
 CSkiLapInfoWeb::CSkiLapInfoWeb(QWidget* parent) : CHtmlInfoPane(Files(), u"Lap Info", parent) {}
 
 PageFileRing& CSkiLapInfoWeb::Files() {
-  static PageFileRing files(u"SkiLapInfoTempFile");
+  static PageFileRing files(u"LapInfoTempFile");
   return files;
 }

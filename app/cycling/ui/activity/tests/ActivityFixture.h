@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QTreeWidget>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -100,6 +101,9 @@ class SenderRecorder {
 class ActivityFixture : public CommandsFixture {
  protected:
   ActivityFixture() {
+    // The replay's speedometer reports a dial it cannot load in a box.
+    std::filesystem::copy(std::filesystem::path(VELORIT_ART_DIR) / "bitmap", tempPath() / "bitmap",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     QObject::connect(&m_modalWatch, &QTimer::timeout, [this] {
       QWidget* modal = QApplication::activeModalWidget();
       if (!modal || !m_onModal || qobject_cast<CXDialogTemplate*>(modal)) return;

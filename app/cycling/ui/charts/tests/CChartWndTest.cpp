@@ -74,6 +74,12 @@ TEST_F(CChartWndTest, ValuesAverageStepAndTitleOfThePeriod) {
 
   chart.SetPeriod(CSportDateSpan({2012, 3, 31}, {2012, 3, 1}), kStatByDay, kShowDistance, 9);
   EXPECT_EQ(chart.GetBarCount(), 2) << "an inverted span leaves the chart as it was";
+
+  chart.SetPeriod(CSportDateSpan({2012, 11, 15}, {2013, 2, 10}), kStatByMonth, kShowDistance, 9);
+  ASSERT_EQ(chart.GetBarCount(), 4);
+  EXPECT_EQ(utToUtf8(chart.GetPeriodLabel(0, true).GetStr()), "Nov") << "the axis names the month alone";
+  EXPECT_EQ(utToUtf8(chart.GetPeriodLabel(2, true).GetStr()), "Jan");
+  EXPECT_EQ(utToUtf8(chart.GetPeriodLabel(2, false).GetStr()), "2013 Jan");
 }
 
 TEST_F(CChartWndTest, BarsGrowInTenFramesFromTheirPicture) {

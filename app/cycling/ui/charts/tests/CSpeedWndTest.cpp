@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <cmath>
 
 #include "CSportPointInfo.h"
 #include "ChartsFixture.h"
 #include "SportTestPoints.h"
 #include "SportTrackFiles.h"
-#include "TraceLog.h"
 #include "VeloritHubCodes.h"
+#include "XMessageBox.h"
+#include "CXDialogTemplate.h"
 
 namespace {
 
@@ -110,21 +113,28 @@ TEST_F(CSpeedWndTest, NumberAndUnitInTheDisplaySystem) {
   }
 }
 
-TEST_F(CSpeedWndTest, AMissingDialIsLoggedOnceAndNoBoxShows) {
+TEST_F(CSpeedWndTest, AMissingDialIsReportedOnceInABox) {
   fs::remove(tempPath() / "bitmap" / "speedo140.png");
-  TraceLog::SetFolder(utWString_C((tempPath() / "log").u16string().c_str()));
+  QStringList boxes;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&boxes] {
+    auto* box = qobject_cast<CXDialogTemplate*>(QApplication::activeModalWidget());
+    if (!box) return;
+    for (QLabel* label : box->findChildren<QLabel*>())
+      if (label->text().contains(QStringLiteral("Fail to load"))) boxes << label->text();
+    box->Button(XMB::kIdOk)->click();
+  });
+  watch.start(10);
   CSpeedWnd fresh;
   fresh.resize(240, 240);
   fresh.grab();
+  ASSERT_TRUE(waitFor([&boxes] { return !boxes.isEmpty(); }));
   fresh.grab();
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  TraceLog::SetFolder(utWString_C());
-  QFile file(QString::fromStdString((tempPath() / "log" / "debug.log").string()));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = file.readAll().mid(2);
-  const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
-  EXPECT_EQ(text.count(QStringLiteral("Fail to load")), 1) << text.toStdString();
-  EXPECT_TRUE(text.contains(QStringLiteral("bitmap/speedo140.png")));
+  QApplication::processEvents();
+  ASSERT_EQ(boxes.size(), 1) << "a second paint reports nothing";
+  EXPECT_TRUE(boxes.front().startsWith(QStringLiteral("Fail to load "))) << boxes.front().toStdString();
+  EXPECT_TRUE(boxes.front().endsWith(QStringLiteral("bitmap/speedo140.png"))) << boxes.front().toStdString();
+  EXPECT_FALSE(fresh.grab().isNull()) << "painting goes on without the dial";
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ TEST_F(HealthChartsTest, AYearChartHasABarPerMonthAndAFutureYearChangesNothing) 
   user->GetGoal().SetDistanceGoal(0, 200);
   chart.SetYearGoal(LocalToday().GetYear() + 1, kGoalDistance);
   EXPECT_EQ(chart.GetBarCount(), 12);
-  EXPECT_EQ(chart.GetGoal(), 100) << "the goal of a rejected period is not taken";
+  EXPECT_EQ(chart.GetBars().totals[11], 130) << "a rejected period keeps the bars";
+  EXPECT_EQ(chart.GetGoal(), 200) << "and takes the new goal";
   chart.SetMonthGoal(lastYear, 4, kGoalDistance);
   EXPECT_EQ(chart.GetBarCount(), 1);
   EXPECT_EQ(chart.GetGoal(), 55);

@@ -1,5 +1,7 @@
 #include "CHtmlInfoPane.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QWebEngineSettings>
 #include <fstream>
 #include <iterator>
@@ -10,7 +12,9 @@
 #include "CSkiLapInfoWeb.h"
 #include "CWeightCtrlFitnessStatusWebInfo.h"
 #include "CWeightCtrlPaneWebInfo.h"
+#include "CXDialogTemplate.h"
 #include "HealthFixture.h"
+#include "XMessageBox.h"
 
 namespace {
 
@@ -33,7 +37,7 @@ struct PaneClass {
 TEST_F(CHtmlInfoPaneTest, EachClassWritesItsOwnFiveFilesInTurnAsUtf16WithMark) {
   const std::vector<PaneClass> classes = {
       {"LapInfoTempFile", [] { return std::make_unique<CLapInfoWeb>(); }, CLapInfoWeb::Files(), u"Lap Info"},
-      {"SkiLapInfoTempFile", [] { return std::make_unique<CSkiLapInfoWeb>(); }, CSkiLapInfoWeb::Files(),
+      {"LapInfoTempFile", [] { return std::make_unique<CSkiLapInfoWeb>(); }, CSkiLapInfoWeb::Files(),
        u"Lap Info"},
       {"CalendarItemInfoTempFile", [] { return std::make_unique<CItemInfoWeb>(); }, CItemInfoWeb::Files(),
        u"Item Info"},
@@ -69,8 +73,10 @@ TEST_F(CHtmlInfoPaneTest, EachClassWritesItsOwnFiveFilesInTurnAsUtf16WithMark) {
     EXPECT_EQ(names, (std::vector<std::string>{s + "0.htm", s + "1.htm", s + "2.htm", s + "3.htm", s + "4.htm",
                                                s + "0.htm"}));
   }
-  // The lap panes' last pages are both still there: they never share a file.
-  EXPECT_NE(Bytes(Workspace() / "LapInfoTempFile0.htm"), Bytes(Workspace() / "SkiLapInfoTempFile0.htm"));
+  // The two lap panes write the same five names, each class counting its own turn.
+  EXPECT_EQ(CLapInfoWeb::Files().NextNumber(), 1);
+  EXPECT_EQ(CSkiLapInfoWeb::Files().NextNumber(), 1);
+  EXPECT_FALSE(std::filesystem::exists(Workspace() / "SkiLapInfoTempFile0.htm"));
 }
 
 TEST_F(CHtmlInfoPaneTest, ThePaneShowsItsPageAndLoadsNothingRemote) {
@@ -126,7 +132,7 @@ TEST_F(CHtmlInfoPaneTest, CommandAddressesRunInAnyCaseAndNoOtherAddressIsFollowe
   ASSERT_TRUE(waitFor([&] { return run.size() == 4; })) << "the page itself still sends commands";
 }
 
-TEST_F(CHtmlInfoPaneTest, AFailedWriteShowsAnErrorPageWithThePath) {
+TEST_F(CHtmlInfoPaneTest, AFailedWriteIsReportedInABoxAndThePaneStillGoesToThatFile) {
   CWeightCtrlPaneWebInfo pane;
   CWeightCtrlPaneWebInfo::Files().ResetCounter();
   ASSERT_TRUE(pane.PublishPage(u"<html><body>old</body></html>"));
@@ -134,12 +140,20 @@ TEST_F(CHtmlInfoPaneTest, AFailedWriteShowsAnErrorPageWithThePath) {
   // The next file's name is taken by a folder.
   const std::filesystem::path blocked = Workspace() / "WeightCtrlPaneInfoTempFile1.htm";
   std::filesystem::create_directories(blocked / "x");
+  QString box;
+  OnNextModal([&box](QWidget* modal) {
+    auto* dialog = qobject_cast<CXDialogTemplate*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+      if (!label->text().isEmpty()) box = label->text();
+    dialog->Button(XMB::kIdOk)->click();
+  });
   EXPECT_FALSE(pane.PublishPage(u"<html><body>new</body></html>"));
+  EXPECT_TRUE(ModalHandled());
+  EXPECT_TRUE(box.contains(QString::fromStdString(blocked.string()))) << box.toStdString();
   EXPECT_TRUE(pane.GetLastError().contains(QString::fromStdString(blocked.string())));
-  ASSERT_TRUE(waitFor([&] { return !pane.IsLoading() && pane.page()->url().scheme() == QStringLiteral("data"); }));
-  const QString text = PlainText(pane);
-  EXPECT_TRUE(text.contains(QString::fromStdString(blocked.string()))) << text.toStdString();
-  EXPECT_FALSE(text.contains(QStringLiteral("old")));
+  EXPECT_EQ(pane.GetPageUrl(), QUrl::fromLocalFile(QString::fromStdString(blocked.string())))
+      << "the pane is sent to the file name all the same";
   // The next page is written and shown again.
   ASSERT_TRUE(pane.PublishPage(u"<html><body>next</body></html>"));
   ASSERT_TRUE(waitFor([&] { return ShowsPage(pane); }));
