@@ -136,7 +136,7 @@ void CEquipItemInfoDlg::OnOK() {
   GetAppMsgHub().Broadcast(-1, kAppHubEquipmentChanged, change);
 }
 
-// Numbers the user left as shown keep their stored values exactly.
+// Numbers left as shown keep their stored values: their rounded texts would change them.
 void CEquipItemInfoDlg::WriteFields(CSportEquipment& target) const {
   target.SetName(EquipWideText(nameEdit()->text()));
   target.SetSportType(EquipFields::ChosenIndex(m_sportType, target.GetSportType()));

@@ -88,7 +88,7 @@ void CEquipRecordInfoDlg::OnOK() {
   accept();
 }
 
-// Numbers the user left as shown keep their stored values exactly.
+// Numbers left as shown keep their stored values: their rounded texts would change them.
 void CEquipRecordInfoDlg::WriteFields(CSportMaintainRecord& target) const {
   target.SetName(EquipWideText(nameEdit()->text()));
   target.SetDate(EquipFields::FromQDate(m_date->date()));

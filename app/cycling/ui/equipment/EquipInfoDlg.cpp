@@ -74,6 +74,7 @@ bool EquipInfoDlg::ValidateName() {
   return false;
 }
 
+// Text that is no number would be stored as 0 over the value the box held.
 bool EquipInfoDlg::ValidateNumbers(std::initializer_list<EquipNumberEdit*> edits) {
   for (EquipNumberEdit* edit : edits) {
     if (edit->IsNumber()) continue;

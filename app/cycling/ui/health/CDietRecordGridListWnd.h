@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "DietRecordDraft.h"
+#include "DietRecordFoods.h"
 
 // The diet table's grid: one row per food with its meal, name, quantity and calories.
 class CDietRecordGridListWnd : public QTableWidget {

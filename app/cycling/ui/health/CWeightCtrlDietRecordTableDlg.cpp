@@ -14,6 +14,7 @@
 #include "CDietRecordGridListWnd.h"
 #include "CFoodRecord.h"
 #include "CSportDB.h"
+#include "CSportDateRecord.h"
 #include "ConfirmedEdit.h"
 #include "EquipmentStrings.h"
 #include "HealthNumbers.h"
@@ -36,7 +37,7 @@ std::vector<const CFoodRecord*> Catalogue() {
 CWeightCtrlDietRecordTableDlg::CWeightCtrlDietRecordTableDlg(CSportDateRecord* record, QWidget* parent)
     : QDialog(parent),
       m_record(record),
-      m_draft(record, Catalogue()),
+      m_foods(record, Catalogue()),
       m_meal(new QComboBox),
       m_name(new QComboBox),
       m_quantity(new QLineEdit),
@@ -102,43 +103,46 @@ CWeightCtrlDietRecordTableDlg::CWeightCtrlDietRecordTableDlg(CSportDateRecord* r
 void CWeightCtrlDietRecordTableDlg::FillNameList() {
   const QString typed = m_name->currentText();
   m_name->clear();
-  for (const DietFood_S& food : m_draft.Names()) m_name->addItem(food.name);
+  for (const DietFood_S& food : m_foods.Names()) m_name->addItem(food.name);
   m_name->setCurrentIndex(-1);
   m_name->setEditText(typed);
 }
 
 void CWeightCtrlDietRecordTableDlg::ShowFoods(int focusRow) {
-  m_grid->FillFoods(m_draft.Foods());
+  m_grid->FillFoods(m_foods.Foods());
   m_grid->FocusRow(focusRow);
-  m_total->setText(HealthNumbers::OneDecimal(m_draft.Total()));
+  m_total->setText(HealthNumbers::OneDecimal(m_foods.Total()));
 }
 
 void CWeightCtrlDietRecordTableDlg::OnAdd() {
   if (!m_record) return;
   DietFood_S food{m_meal->currentData().toInt(), m_name->currentText(), m_quantity->text(),
                   HealthNumbers::ReadReal(m_calories->text())};
-  const size_t row = m_draft.Add(food);
+  const std::optional<size_t> row = m_foods.Add(food);
+  if (!row) return;
+  StoreConfirmedEdit(this);
   FillNameList();
-  ShowFoods(static_cast<int>(row));
+  ShowFoods(static_cast<int>(*row));
 }
 
 void CWeightCtrlDietRecordTableDlg::OnDelete() {
   const int row = m_grid->GetFocusedRow();
-  if (!m_record || row < 0 || !m_draft.Remove(static_cast<size_t>(row))) return;
+  if (!m_record || row < 0 || !m_foods.Remove(static_cast<size_t>(row))) return;
+  StoreConfirmedEdit(this);
   ShowFoods(-1);
 }
 
 void CWeightCtrlDietRecordTableDlg::OnClose() {
   if (m_record) {
-    m_draft.Apply(*m_record, HealthNumbers::ReadReal(m_total->text()));
+    m_record->SetIntakeCalories(HealthNumbers::ReadReal(m_total->text()));
     StoreConfirmedEdit(this);
   }
   accept();
 }
 
 void CWeightCtrlDietRecordTableDlg::OnSelchangeName(int index) {
-  if (index < 0 || index >= static_cast<int>(m_draft.Names().size())) return;
-  const DietFood_S& food = m_draft.Names()[static_cast<size_t>(index)];
+  if (index < 0 || index >= static_cast<int>(m_foods.Names().size())) return;
+  const DietFood_S& food = m_foods.Names()[static_cast<size_t>(index)];
   if (food.kind >= 0 && food.kind < 4) m_meal->setCurrentIndex(food.kind);
   m_quantity->setText(food.quantity);
   m_calories->setText(HealthNumbers::OneDecimal(food.calories));
@@ -146,8 +150,8 @@ void CWeightCtrlDietRecordTableDlg::OnSelchangeName(int index) {
 
 void CWeightCtrlDietRecordTableDlg::OnChangeQuantity(const QString& text) {
   const int index = m_name->currentIndex();
-  if (index < 0 || index >= static_cast<int>(m_draft.Names().size())) return;
-  if (m_draft.Names()[static_cast<size_t>(index)].name != m_name->currentText()) return;
-  if (const auto calories = DietRecordDraft::CaloriesFor(m_draft.Names()[static_cast<size_t>(index)], text))
+  if (index < 0 || index >= static_cast<int>(m_foods.Names().size())) return;
+  if (m_foods.Names()[static_cast<size_t>(index)].name != m_name->currentText()) return;
+  if (const auto calories = DietRecordFoods::CaloriesFor(m_foods.Names()[static_cast<size_t>(index)], text))
     m_calories->setText(HealthNumbers::OneDecimal(*calories));
 }

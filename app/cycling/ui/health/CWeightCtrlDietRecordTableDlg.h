@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "DietRecordDraft.h"
+#include "DietRecordFoods.h"
 
 class CDietRecordGridListWnd;
 class CSportDateRecord;
@@ -12,8 +12,8 @@ class QLineEdit;
 class QPushButton;
 
 // The diet record table of one day: the foods eaten, a new food's meal, name, quantity and
-// calories, and the day's total intake. Nothing reaches the record before Close, which stores the
-// added and deleted foods and the total and ends with OK; Cancel and the close box change nothing.
+// calories, and the day's total intake. Add and Delete change the record at once; Close stores
+// the total as the day's intake and ends with OK, while Cancel and the close box keep the old intake.
 class CWeightCtrlDietRecordTableDlg : public QDialog {
  public:
   explicit CWeightCtrlDietRecordTableDlg(CSportDateRecord* record, QWidget* parent = nullptr);
@@ -38,7 +38,7 @@ class CWeightCtrlDietRecordTableDlg : public QDialog {
   void OnChangeQuantity(const QString& text);
 
   CSportDateRecord* m_record;
-  DietRecordDraft m_draft;
+  DietRecordFoods m_foods;
   QComboBox* m_meal;
   QComboBox* m_name;
   QLineEdit* m_quantity;

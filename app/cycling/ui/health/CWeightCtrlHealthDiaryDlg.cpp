@@ -107,16 +107,14 @@ void CWeightCtrlHealthDiaryDlg::Fill() {
   if (m_record->GetHeartRate(rate)) m_fields[kRate]->setText(QString::number(rate));
   utWString_C diary;
   if (m_record->GetDiary(diary)) m_diary->setPlainText(LangQString(diary));
-  for (int f = 0; f < kFieldCount; ++f) m_shown[f] = m_fields[f]->text();
-  m_shownDiary = m_diary->toPlainText();
+  const double stored[kRealCount] = {kg, fat, waist, m_record->GetIntakeCalories()};
+  for (int f = 0; f < kRealCount; ++f) m_shown[f] = {m_fields[f]->text(), stored[f]};
 }
-
-bool CWeightCtrlHealthDiaryDlg::Changed(Field_E field) const { return m_fields[field]->text() != m_shown[field]; }
 
 void CWeightCtrlHealthDiaryDlg::OnOK() {
   // A weight that is no number would be stored as 0 kg.
-  if (QLineEdit* weight = m_fields[kWeight]; Changed(kWeight) && !weight->text().trimmed().isEmpty() &&
-                                             !HealthNumbers::StartsWithReal(weight->text())) {
+  if (QLineEdit* weight = m_fields[kWeight];
+      !weight->text().trimmed().isEmpty() && !HealthNumbers::StartsWithReal(weight->text())) {
     const QString message = QStringLiteral("\"%1\" is not a weight. Please type a number, or leave the box empty.")
                                 .arg(weight->text());
     XMessageBox(this, reinterpret_cast<const char16_t*>(message.utf16()),
@@ -129,20 +127,18 @@ void CWeightCtrlHealthDiaryDlg::OnOK() {
     m_weightUnit = CRegistrySetting::g_GetWeightUnit();
     m_heightUnit = CRegistrySetting::g_GetHeightUnit();
     auto real = [&](Field_E f) { return HealthNumbers::ReadReal(m_fields[f]->text()); };
-    if (Changed(kWeight)) m_record->SetWeight(m_weightUnit == 1 ? duUnits_C::LbsToKg(real(kWeight)) : real(kWeight));
-    if (Changed(kBodyFat)) m_record->SetBodyFat(real(kBodyFat));
-    if (Changed(kWaist)) {
-      double cm = real(kWaist);
-      if (m_heightUnit == 1) duUnits_C::FeetInchesToCm(0, real(kWaist), cm);
-      m_record->SetWaist(cm);
-    }
-    if (Changed(kIntake) && real(kIntake) >= 0) m_record->SetIntakeCalories(real(kIntake));
-    if (Changed(kHigh) || Changed(kLow))
-      m_record->SetBloodPressure(HealthNumbers::ReadWhole(m_fields[kHigh]->text()),
-                                 HealthNumbers::ReadWhole(m_fields[kLow]->text()));
-    if (Changed(kRate)) m_record->SetHeartRate(HealthNumbers::ReadWhole(m_fields[kRate]->text()));
-    if (m_diary->toPlainText() != m_shownDiary)
-      m_record->SetDiary(utWString_C(reinterpret_cast<const char16_t*>(m_diary->toPlainText().utf16())));
+    // A number left as shown writes back the value it was shown from: its rounded text would change it.
+    auto kept = [&](Field_E f, double typed) { return m_fields[f]->text() == m_shown[f].text ? m_shown[f].value : typed; };
+    m_record->SetWeight(kept(kWeight, m_weightUnit == 1 ? duUnits_C::LbsToKg(real(kWeight)) : real(kWeight)));
+    m_record->SetBodyFat(kept(kBodyFat, real(kBodyFat)));
+    double cm = real(kWaist);
+    if (m_heightUnit == 1) duUnits_C::FeetInchesToCm(0, real(kWaist), cm);
+    m_record->SetWaist(kept(kWaist, cm));
+    if (const double intake = kept(kIntake, real(kIntake)); intake >= 0) m_record->SetIntakeCalories(intake);
+    m_record->SetBloodPressure(HealthNumbers::ReadWhole(m_fields[kHigh]->text()),
+                               HealthNumbers::ReadWhole(m_fields[kLow]->text()));
+    m_record->SetHeartRate(HealthNumbers::ReadWhole(m_fields[kRate]->text()));
+    m_record->SetDiary(utWString_C(reinterpret_cast<const char16_t*>(m_diary->toPlainText().utf16())));
     SportDataChange_S change;
     GetAppMsgHub().Send(-1, kAppHubSportDataChanged, change);
     StoreConfirmedEdit(this);
@@ -153,6 +149,6 @@ void CWeightCtrlHealthDiaryDlg::OnOK() {
 void CWeightCtrlHealthDiaryDlg::OnDietRecord() {
   if (!m_record || !m_dietTable(m_record)) return;
   m_fields[kIntake]->setText(OneDecimal(m_record->GetIntakeCalories()));
-  m_shown[kIntake] = m_fields[kIntake]->text();
+  m_shown[kIntake] = {m_fields[kIntake]->text(), m_record->GetIntakeCalories()};
   if (m_afterDiet) m_afterDiet();
 }

@@ -10,8 +10,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The health diary of one day: weight, body fat, waist, intake calories, blood pressure, heart
-// rate and diary text in the unit settings. OK writes the fields the user changed, sends hub code
-// 302 and ends with OK; "..." opens the day's diet record table.
+// rate and diary text in the unit settings. OK writes every field back (a shown estimate becomes
+// the day's weight), sends hub code 302 and ends with OK; "..." opens the day's diet record table.
 class CWeightCtrlHealthDiaryDlg : public QDialog {
  public:
   CWeightCtrlHealthDiaryDlg(CSportDateRecord* record, QWidget* parent = nullptr);
@@ -34,19 +34,23 @@ class CWeightCtrlHealthDiaryDlg : public QDialog {
 
  private:
   enum Field_E { kWeight, kBodyFat, kWaist, kIntake, kHigh, kLow, kRate, kFieldCount };
+  static constexpr int kRealCount = kHigh;  // the fields before kHigh hold real numbers
+  // A real field's text as filled in and the stored value (kg, %, cm, kcal) it was made from.
+  struct Shown_S {
+    QString text;
+    double value = 0;
+  };
 
   void Fill();
   void OnOK();
   void OnDietRecord();
-  bool Changed(Field_E field) const;
 
   CSportDateRecord* m_record;
   int m_weightUnit;
   int m_heightUnit;
   QLineEdit* m_fields[kFieldCount];
-  QString m_shown[kFieldCount];
+  Shown_S m_shown[kRealCount];
   QPlainTextEdit* m_diary;
-  QString m_shownDiary;
   QPushButton* m_dietButton;
   QPushButton* m_ok;
   std::function<void()> m_afterDiet;

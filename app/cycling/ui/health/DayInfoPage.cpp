@@ -141,9 +141,7 @@ void WriteFitness(std::u16string& page, const CSportDateRecord* record, const Un
     if (record->GetWeight(kg)) weight = units.Weight(kg);
     if (record->GetPlannedWeight(planned)) goal = units.Weight(planned);
     if (record->GetBodyFat(fat, fatMass))
-      rows.emplace_back(IDS_BODY_FAT_COLON, Fixed(fat) + u" %" +
-                                                (record->GetRecordedWeight() > 0 ? u"(" + units.Weight(fatMass) + u")"
-                                                                                 : std::u16string()));
+      rows.emplace_back(IDS_BODY_FAT_COLON, Fixed(fat) + u" %(" + units.Weight(fatMass) + u")");
     if (record->GetWaist(waist)) rows.emplace_back(IDS_WAIST_COLON, units.Length(waist));
     if (record->GetIntakeCalories() > 0)
       rows.emplace_back(IDS_CALORIES_INTAKES, Fixed(record->GetIntakeCalories()) + Text(IDS_UNIT_KCALS));

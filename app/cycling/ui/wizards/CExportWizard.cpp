@@ -54,6 +54,7 @@ CExportWizard::CExportWizard(QWidget* parent)
     // A failed export let the user come back here; leaving again is the point of no return again.
     if (id == kPreviewPage) m_preview->setCommitPage(true);
     if (id != kTrackPage) return;
+    m_trackPage->Refill();
     const int32_t type = m_welcome->Type();
     m_trackPage->SetOfferWaypoints(type == kExportKml);
     // Without a preview the finish page follows, which offers no Back.
@@ -127,6 +128,7 @@ int CExportWizard::RunExport() {
   utList_C<vrkLine_C*> lines;
   for (vrkLine_C* line : checked) lines.AddTail(line);
   const QFileInfo file(path);
+  // The type's extension: the name's own ("page.html", which the filter offers) would write nothing.
   const utWString_C ext = W(ExportExtension(type));
   prjCmdObj_C& commands = prjCmdObj_C::Instance();
   const cmdResult_S* outcome = nullptr;

@@ -21,7 +21,7 @@ CWizardSelTrack::CWizardSelTrack(const std::vector<CSportTrack*>* tracks, QWidge
   m_waypoints->hide();
 }
 
-void CWizardSelTrack::initializePage() { m_grid->Fill(); }
+void CWizardSelTrack::Refill() { m_grid->Fill(); }
 
 void CWizardSelTrack::SetOfferWaypoints(bool on) {
   m_offerWaypoints = on;

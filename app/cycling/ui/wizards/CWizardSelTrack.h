@@ -14,7 +14,8 @@ class CWizardSelTrack : public QWizardPage {
  public:
   CWizardSelTrack(const std::vector<CSportTrack*>* tracks, QWidget* parent = nullptr);
 
-  void initializePage() override;
+  // Fills the grid anew, every row unchecked; the wizard calls it each time the page is entered.
+  void Refill();
   void SetOfferWaypoints(bool on);
   // The checked tracks in grid order.
   std::vector<CSportTrack*> CheckedTracks() const;

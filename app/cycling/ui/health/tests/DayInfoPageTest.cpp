@@ -64,14 +64,14 @@ TEST_F(DayInfoPageTest, ADayWithoutRecordShowsDashesAndOnlyFoodsOfKnownMeals) {
   EXPECT_EQ(BodyText(Page(record)).find("Total"), std::string::npos) << "a food of type 7 alone gives no total";
 }
 
-TEST_F(DayInfoPageTest, BodyFatWithoutARecordedWeightShowsThePercentAlone) {
+TEST_F(DayInfoPageTest, BodyFatWithoutARecordedWeightShowsAFatMassOfZero) {
   CSportDateRecord* before = user->GetDateRecord(CSportDate(2024, 5, 1));
   before->SetWeight(80.0);
   CSportDateRecord* record = user->GetDateRecord(kDay);
   record->SetBodyFat(20.0);
   record->SetIntakeCalories(1500);
   const std::string text = BodyText(Page(record));
-  EXPECT_NE(text.find("Body Fat: 20.0 % Calories Intakes 1500.0KCals"), std::string::npos) << text;
+  EXPECT_NE(text.find("Body Fat: 20.0 %(0.0 kg) Calories Intakes 1500.0KCals"), std::string::npos) << text;
   record->SetWeight(80.0);
   EXPECT_NE(BodyText(Page(record)).find("Body Fat: 20.0 %(16.0 kg)"), std::string::npos);
 }

@@ -10,7 +10,7 @@
 #include "CSportDateRecord.h"
 #include "CWeightCtrlDietRecordTableDlg.h"
 #include "CWeightCtrlHealthDiaryDlg.h"
-#include "DietRecordDraft.h"
+#include "DietRecordFoods.h"
 #include "HealthFixture.h"
 #include "HealthNumbers.h"
 #include "utList.h"
@@ -67,12 +67,18 @@ TEST_F(HealthDialogsTest, TheDiaryConvertsUnitsBothWays) {
   double waist = 0;
   ASSERT_TRUE(record->GetWaist(waist));
   EXPECT_NEAR(waist, 81.28, 1e-9);
+  record->SetWaist(81.3);
+  const double kg = record->GetRecordedWeight();
   CWeightCtrlHealthDiaryDlg again(record);
   EXPECT_EQ(again.weightEdit()->text(), QStringLiteral("154.3"));
   EXPECT_EQ(again.waistEdit()->text(), QStringLiteral("32.0"));
+  again.okButton()->click();
+  EXPECT_EQ(record->GetRecordedWeight(), kg) << "numbers left as shown keep their stored values";
+  ASSERT_TRUE(record->GetWaist(waist));
+  EXPECT_EQ(waist, 81.3);
 }
 
-TEST_F(HealthDialogsTest, OkWritesOnlyChangedFieldsAndTellsTheViews) {
+TEST_F(HealthDialogsTest, OkWritesEveryFieldAndTellsTheViews) {
   user->GetDateRecord(CSportDate(2024, 5, 1))->SetWeight(80.0);
   CSportDateRecord* record = Day();
   record->SetIntakeCalories(900);
@@ -89,7 +95,7 @@ TEST_F(HealthDialogsTest, OkWritesOnlyChangedFieldsAndTellsTheViews) {
     diary.okButton()->click();
     EXPECT_EQ(diary.result(), QDialog::Accepted);
   }
-  EXPECT_EQ(record->GetRecordedWeight(), 0.0) << "an untouched estimate stays an estimate";
+  EXPECT_EQ(record->GetRecordedWeight(), 80.0) << "the estimate confirmed becomes the day's weight";
   EXPECT_EQ(record->GetIntakeCalories(), 900.0) << "a negative intake is not stored";
   int32_t high = 0, low = 0, rate = 0;
   record->GetBloodPressure(high, low);
@@ -148,14 +154,16 @@ TEST_F(HealthDialogsTest, TheTotalIsTheIntakeUntilThereAreFoodsAndCloseStoresIt)
   EXPECT_EQ(table.totalEdit()->text(), QStringLiteral("250.0"));
   EXPECT_EQ(table.grid()->rowCount(), 1);
   EXPECT_EQ(table.grid()->GetFocusedRow(), 0);
-  EXPECT_TRUE(Foods(*record).empty()) << "nothing is stored before Close";
+  EXPECT_EQ(Foods(*record), (std::vector<DietFood_S>{{0, QStringLiteral("Pear"), QStringLiteral("1"), 250.0}}))
+      << "Add stores the food at once";
+  EXPECT_EQ(record->GetIntakeCalories(), 1800.0) << "the total waits for Close";
   table.closeButton()->click();
   EXPECT_EQ(table.result(), QDialog::Accepted);
   EXPECT_EQ(Foods(*record), (std::vector<DietFood_S>{{0, QStringLiteral("Pear"), QStringLiteral("1"), 250.0}}));
   EXPECT_EQ(record->GetIntakeCalories(), 250.0);
 }
 
-TEST_F(HealthDialogsTest, CancelDiscardsAddsAndDeletes) {
+TEST_F(HealthDialogsTest, CancelKeepsAddsAndDeletesButNotTheTotal) {
   CSportDateRecord* record = Day();
   record->AddFood(0, utWString_C(u"Egg"), utWString_C(u"2"), 150.0);
   record->SetIntakeCalories(150);
@@ -166,19 +174,20 @@ TEST_F(HealthDialogsTest, CancelDiscardsAddsAndDeletes) {
   table.addButton()->click();
   Type(table.totalEdit(), QStringLiteral("999"));
   table.reject();
-  EXPECT_EQ(Foods(*record), (std::vector<DietFood_S>{{0, QStringLiteral("Egg"), QStringLiteral("2"), 150.0}}));
+  EXPECT_EQ(Foods(*record), (std::vector<DietFood_S>{{0, QStringLiteral("Cake"), QString(), 0.0}}));
   EXPECT_EQ(record->GetIntakeCalories(), 150.0);
 }
 
 TEST_F(HealthDialogsTest, AddJoinsTheNameThatEqualsTheTypedOne) {
   std::vector<std::unique_ptr<CFoodRecord>> entries;
   entries.push_back(std::make_unique<CFoodRecord>(0, utWString_C(u"Apple pie"), utWString_C(u"1"), 400.0));
-  DietRecordDraft draft(nullptr, {entries[0].get()});
-  draft.Add({1, QStringLiteral("Apple"), QStringLiteral("1"), 80.0});
-  draft.Add({2, QStringLiteral("APPLE PIE"), QStringLiteral("2"), 700.0});
-  ASSERT_EQ(draft.Names().size(), 2u);
-  EXPECT_EQ(draft.Names()[0], (DietFood_S{2, QStringLiteral("APPLE PIE"), QStringLiteral("2"), 700.0}));
-  EXPECT_EQ(draft.Names()[1], (DietFood_S{1, QStringLiteral("Apple"), QStringLiteral("1"), 80.0}));
+  DietRecordFoods foods(Day(), {entries[0].get()});
+  foods.Add({1, QStringLiteral("Apple"), QStringLiteral("1"), 80.0});
+  foods.Add({2, QStringLiteral("APPLE PIE"), QStringLiteral("2"), 700.0});
+  ASSERT_EQ(foods.Names().size(), 2u);
+  EXPECT_EQ(foods.Names()[0], (DietFood_S{2, QStringLiteral("APPLE PIE"), QStringLiteral("2"), 700.0}));
+  EXPECT_EQ(foods.Names()[1], (DietFood_S{1, QStringLiteral("Apple"), QStringLiteral("1"), 80.0}));
+  EXPECT_EQ(Foods(*Day()).size(), 2u);
 }
 
 TEST_F(HealthDialogsTest, DeletingAFoodThenPickingItsNameUsesTheKeptValues) {

@@ -225,8 +225,11 @@ TEST_F(CExportWizardTest, PreviewsArePrivateAndGoWhenTheWizardCloses) {
     wizard.show();
     wizard.WelcomePage()->SetType(kExportSingleHtml);
     wizard.next();
+    wizard.TrackPage()->Grid()->model()->SetHeaderChecked(true);
+    ASSERT_EQ(wizard.TrackPage()->CheckedTracks().size(), 1u);
     wizard.next();
     wizard.back();
+    ASSERT_EQ(wizard.currentId(), CExportWizard::kTrackPage);
     EXPECT_TRUE(wizard.TrackPage()->CheckedTracks().empty()) << "every row starts unchecked again";
     wizard.next();
     ASSERT_EQ(wizard.PreviewFolders().size(), 2u);

@@ -1,4 +1,4 @@
-#include "DietRecordDraft.h"
+#include "DietRecordFoods.h"
 
 #include "CFoodRecord.h"
 #include "CSportDateRecord.h"
@@ -21,10 +21,10 @@ utWString_C Wide(const QString& text) { return utWString_C(reinterpret_cast<cons
 
 }  // namespace
 
-DietRecordDraft::DietRecordDraft(const CSportDateRecord* record, const std::vector<const CFoodRecord*>& catalogue) {
+DietRecordFoods::DietRecordFoods(CSportDateRecord* record, const std::vector<const CFoodRecord*>& catalogue)
+    : m_record(record) {
   for (const CFoodRecord* entry : catalogue) m_names.push_back(FoodOf(*entry));
   if (record) {
-    m_intake = record->GetIntakeCalories();
     utList_C<CFoodRecord*> foods;
     record->GetFoods(foods);
     for (utListNode_S* at = foods.GetHeadPosition(); at;) {
@@ -35,13 +35,15 @@ DietRecordDraft::DietRecordDraft(const CSportDateRecord* record, const std::vect
   Refresh();
 }
 
-void DietRecordDraft::Refresh() {
+void DietRecordFoods::Refresh() {
   m_foods.clear();
   for (const Row_S& row : m_rows) m_foods.push_back(row.food);
 }
 
-size_t DietRecordDraft::Add(const DietFood_S& food) {
-  m_rows.push_back({food, nullptr});
+std::optional<size_t> DietRecordFoods::Add(const DietFood_S& food) {
+  if (!m_record) return std::nullopt;
+  m_rows.push_back({food, m_record->AddFood(food.kind, Wide(food.name), Wide(food.quantity), food.calories)});
+  // Only an equal name takes the new values: "Apple" must not give "Apple pie" an apple's calories.
   bool found = false;
   for (DietFood_S& offered : m_names) {
     if (offered.name.compare(food.name, Qt::CaseInsensitive) == 0) {
@@ -55,32 +57,25 @@ size_t DietRecordDraft::Add(const DietFood_S& food) {
   return m_rows.size() - 1;
 }
 
-bool DietRecordDraft::Remove(size_t row) {
-  if (row >= m_rows.size()) return false;
-  if (m_rows[row].entry) m_removed.push_back(m_rows[row].entry);
+bool DietRecordFoods::Remove(size_t row) {
+  if (!m_record || row >= m_rows.size()) return false;
+  m_record->RemoveFood(m_rows[row].entry);
   m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(row));
   Refresh();
   return true;
 }
 
-double DietRecordDraft::Total() const {
-  if (m_rows.empty()) return m_intake;
+double DietRecordFoods::Total() const {
+  if (m_rows.empty()) return m_record ? m_record->GetIntakeCalories() : 0.0;
   double total = 0;
   for (const Row_S& row : m_rows) total += row.food.calories;
   return total;
 }
 
-std::optional<double> DietRecordDraft::CaloriesFor(const DietFood_S& chosen, const QString& quantity) {
+std::optional<double> DietRecordFoods::CaloriesFor(const DietFood_S& chosen, const QString& quantity) {
   const int32_t q0 = HealthNumbers::ReadWhole(chosen.quantity);
   if (q0 <= 0 || chosen.calories <= 0) return std::nullopt;
   const int32_t n = HealthNumbers::ReadWhole(quantity);
   if (n <= 0) return std::nullopt;
   return n * (chosen.calories / q0);
-}
-
-void DietRecordDraft::Apply(CSportDateRecord& record, double intake) const {
-  for (CFoodRecord* entry : m_removed) record.RemoveFood(entry);
-  for (const Row_S& row : m_rows)
-    if (!row.entry) record.AddFood(row.food.kind, Wide(row.food.name), Wide(row.food.quantity), row.food.calories);
-  record.SetIntakeCalories(intake);
 }
