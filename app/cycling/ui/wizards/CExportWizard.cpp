@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+#include <utility>
 
 #include "CExportWizardFinishDlg.h"
 #include "CExportWizardHtmlPreviewDlg.h"
@@ -50,11 +51,13 @@ CExportWizard::CExportWizard(QWidget* parent)
   setPage(kTrackPage, m_trackPage);
   setPage(kPreviewPage, m_preview);
   setPage(kFinishPage, m_finish);
-  connect(this, &QWizard::currentIdChanged, this, [this](int id) {
+  connect(this, &QWizard::currentIdChanged, this, [this, shown = -1](int id) mutable {
+    const int left = std::exchange(shown, id);
     // A failed export let the user come back here; leaving again is the point of no return again.
     if (id == kPreviewPage) m_preview->setCommitPage(true);
     if (id != kTrackPage) return;
-    m_trackPage->Refill();
+    // Back from a failed export keeps the checks for the next try.
+    if (left != kFinishPage) m_trackPage->Refill();
     const int32_t type = m_welcome->Type();
     m_trackPage->SetOfferWaypoints(type == kExportKml);
     // Without a preview the finish page follows, which offers no Back.

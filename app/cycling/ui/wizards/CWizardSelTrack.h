@@ -9,12 +9,12 @@ class CSportTrack;
 class QCheckBox;
 
 // The export wizard's track page: every track of the active user, none checked each time the
-// page is entered, and for KML the choice of waypoints on the tracks. Next is always offered.
+// wizard refills it, and for KML the choice of waypoints on the tracks. Next is always offered.
 class CWizardSelTrack : public QWizardPage {
  public:
   CWizardSelTrack(const std::vector<CSportTrack*>* tracks, QWidget* parent = nullptr);
 
-  // Fills the grid anew, every row unchecked; the wizard calls it each time the page is entered.
+  // Fills the grid anew, every row unchecked.
   void Refill();
   void SetOfferWaypoints(bool on);
   // The checked tracks in grid order.
