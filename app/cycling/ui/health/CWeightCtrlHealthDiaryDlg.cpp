@@ -128,7 +128,9 @@ void CWeightCtrlHealthDiaryDlg::OnOK() {
     m_heightUnit = CRegistrySetting::g_GetHeightUnit();
     auto real = [&](Field_E f) { return HealthNumbers::ReadReal(m_fields[f]->text()); };
     // A number left as shown writes back the value it was shown from: its rounded text would change it.
-    auto kept = [&](Field_E f, double typed) { return m_fields[f]->text() == m_shown[f].text ? m_shown[f].value : typed; };
+    auto kept = [&](Field_E f, double typed) {
+      return m_fields[f]->text() == m_shown[f].text ? m_shown[f].value : typed;
+    };
     m_record->SetWeight(kept(kWeight, m_weightUnit == 1 ? duUnits_C::LbsToKg(real(kWeight)) : real(kWeight)));
     m_record->SetBodyFat(kept(kBodyFat, real(kBodyFat)));
     double cm = real(kWaist);
