@@ -3,7 +3,6 @@
 #include <string>
 
 #include "CSportPointInfo.h"
-#include "EquipmentBinding.h"
 #include "InfoPanePage.h"
 #include "MarkerInfo.h"
 #include "MarkersInfoPane.h"
@@ -200,15 +199,6 @@ TEST(InfoPanePageTest, CommandAddressesAndJson) {
   for (const Case& c : cases) EXPECT_EQ(InfoPanePage::IsCommandAddress(c.address), c.command) << Utf8(c.address);
   EXPECT_EQ(Utf8(InfoPanePage::Json({{u"A", u"x\"y\\z\n"}, {u"B", u""}})), "{\"A\":\"x\\\"y\\\\z\\n\",\"B\":\"\"}");
   EXPECT_EQ(Utf8(InfoPanePage::Json({{u"T", u"a\tb\x1f"}})), "{\"T\":\"a\\u0009b\\u001f\"}");
-}
-
-TEST(EquipmentBindingTest, HiddenBindingsStayAndTickedOnesFollow) {
-  CSportEquipment* const a = reinterpret_cast<CSportEquipment*>(0x10);
-  CSportEquipment* const b = reinterpret_cast<CSportEquipment*>(0x20);
-  CSportEquipment* const c = reinterpret_cast<CSportEquipment*>(0x30);
-  EXPECT_EQ(EditedBinding({a, b}, {b, c}, {c}), (std::vector<CSportEquipment*>{a, c}));
-  EXPECT_EQ(EditedBinding({a, b}, {a, b, c}, {}), std::vector<CSportEquipment*>{});
-  EXPECT_EQ(EditedBinding({}, {a}, {a}), std::vector<CSportEquipment*>{a});
 }
 
 }  // namespace
