@@ -289,18 +289,24 @@ void CSportDB::Load() {
 }
 
 void CSportDB::UpdateOldTracks() {
+  // The dialog comes up at the first old track; until then it only follows the tracks.
   bool shown = false;
   for (const auto& user : m_users) {
     utList_C<CSportTrack*> tracks;
     const int32_t count = user->QueryTracks(CSportTrackFilter(), tracks, true);
+    if (shown && m_prompts.setProgressRange) m_prompts.setProgressRange(count);
     int32_t index = 0;
     for (utListNode_S* pos = tracks.GetHeadPosition(); pos; ++index) {
       CSportTrack* track = utList_C<CSportTrack*>::GetNext(pos);
-      if (track->GetDBVersion() >= kCurrentTrackVersion) continue;
-      if (!shown && m_prompts.showProgress) m_prompts.showProgress(u"Updating DB", count);
-      shown = true;
+      const bool old = track->GetDBVersion() < kCurrentTrackVersion;
+      if (old && !shown) {
+        if (m_prompts.showProgress) m_prompts.showProgress(u"Updating DB", count);
+        shown = true;
+      }
+      if (!shown) continue;
       if (m_prompts.setProgress) m_prompts.setProgress(index);
-      track->UpdateStatistics();
+      if (m_prompts.setProgressText) m_prompts.setProgressText(track->GetTrackName().GetStr());
+      if (old) track->UpdateStatistics();
     }
   }
   if (shown && m_prompts.closeProgress) m_prompts.closeProgress();

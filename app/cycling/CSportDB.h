@@ -34,6 +34,8 @@ struct SportDBPrompts_S {
   // Modeless, no Cancel; positions run from 0 to range.
   std::function<void(const char16_t* title, int32_t range)> showProgress;
   std::function<void(int32_t position)> setProgress;
+  std::function<void(int32_t range)> setProgressRange;
+  std::function<void(const char16_t* text)> setProgressText;  // the first text line
   std::function<void()> closeProgress;
   std::function<void(const char16_t* text)> showMessage;  // OK only
   std::function<void(int32_t exitCode)> quit;             // ends the program

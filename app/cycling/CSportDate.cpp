@@ -194,6 +194,8 @@ CSportDateSpan MonthSpanOf(const CSportDate& date) {
 int32_t WeeksOfMonth(std::vector<CSportDateSpan>& weeks, int32_t year, int32_t month) {
   const CSportDate first(year, month, 1);
   if (!first.IsValid()) return static_cast<int32_t>(weeks.size());
+  // Up to the week of the last day, though it ends in the next month: the month's last days would
+  // otherwise be in no week of the list.
   const int32_t lastWeek = LastDayOf(year, month).GetWeekNumber();
   for (int32_t week = first.GetWeekNumber(); week <= lastWeek; ++week) {
     CSportDateSpan span;

@@ -8,6 +8,7 @@
 #include "SummaryPageStrings.h"
 #include "VeloritShellStrings.h"
 #include "duUnits.h"
+#include "utFileTime.h"
 #include "utLangString.h"
 
 namespace {
@@ -16,10 +17,13 @@ using Text = std::u16string;
 
 Text Label(uint32_t id) { return LoadLangString(id).GetStr(); }
 
-Text TimeOfDay(int64_t time, const PaneZone_S& zone) {
-  const LocalParts_S local = FileTimeToLocalParts(static_cast<SportTime>(time), zone.bias, zone.daylight);
+Text TimeOfDay(int64_t time) {
+  utFileTime_C stamp;
+  stamp.SetValue(static_cast<uint64_t>(time));
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  if (!stamp.ToLocalParts(year, month, day, hour, minute, second)) return u"--:--:--";
   utWString_C text;
-  Format(text, u"%02d:%02d:%02d", local.hour, local.minute, local.second);
+  Format(text, u"%02d:%02d:%02d", hour, minute, second);
   return text.GetStr();
 }
 
@@ -75,7 +79,7 @@ Text BuildPage() {
   return page + InfoPanePage::Tail();
 }
 
-InfoPanePage::Members Values(const MarkerInfo_S* m, const duUnits_C& units, const PaneZone_S& zone) {
+InfoPanePage::Members Values(const MarkerInfo_S* m, const duUnits_C& units) {
   const Text none = u"-- ";
   Text time1 = u"--:--:--", time2 = time1, span = time1;
   Text distance1 = none, distance2 = none, distanceDiff = none, speed1 = none, speed2 = none, speedDiff = none;
@@ -83,8 +87,8 @@ InfoPanePage::Members Values(const MarkerInfo_S* m, const duUnits_C& units, cons
   Text acceleration = none, grade = u"-- %";
   if (m) {
     using InfoPanePage::Measured;
-    time1 = TimeOfDay(m->time1, zone);
-    time2 = TimeOfDay(m->time2, zone);
+    time1 = TimeOfDay(m->time1);
+    time2 = TimeOfDay(m->time2);
     utWString_C duration;
     FormatDuration(m->span, duration);
     span = duration.GetStr();
@@ -106,9 +110,8 @@ InfoPanePage::Members Values(const MarkerInfo_S* m, const duUnits_C& units, cons
     elevation1 = altitude(m->altitude1);
     elevation2 = altitude(m->altitude2);
     elevationDiff = altitude(m->altitudeDifference);
-    // A stretch shown as no time at all has no average: under a second it would be a division by
-    // almost nothing.
-    if (m->span >= kTicksPerSecond) {
+    // A stretch of less than a whole second has no average: it would be divided by almost no time.
+    if (m->span == 0 || m->span >= kTicksPerSecond) {
       average = speed(m->averageSpeed);
       acceleration = InfoPanePage::WithUnit(Number(u"%.1f", m->acceleration), u"m/sec<sup>2</sup>");
     }

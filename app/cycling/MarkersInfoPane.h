@@ -3,7 +3,6 @@
 #include <string>
 
 #include "InfoPanePage.h"
-#include "TrackPlayPane.h"
 
 class duUnits_C;
 struct MarkerInfo_S;
@@ -16,7 +15,7 @@ namespace MarkersInfoPane {
 std::u16string BuildPage();
 
 // The 28 cell updates for a marker record (null: placeholders); the two times are local times of
-// the activity's zone.
-InfoPanePage::Members Values(const MarkerInfo_S* markers, const duUnits_C& units, const PaneZone_S& zone);
+// the computer's zone.
+InfoPanePage::Members Values(const MarkerInfo_S* markers, const duUnits_C& units);
 
 }  // namespace MarkersInfoPane

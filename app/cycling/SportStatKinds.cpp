@@ -146,6 +146,7 @@ std::optional<double> AggregateStat(int32_t kind, std::span<const SportStatTrack
       return Mean(tracks, [](const SportStatTrack_S& t) { return t.averageSpeed; });
     case kStatAverageMovingSpeed:
       return Mean(tracks, [](const SportStatTrack_S& t) { return t.averageMovingSpeed; });
+    // Averaged like the speeds: a sum of the paces would be no average pace at all.
     case kStatAveragePace:
       return Mean(tracks, [](const SportStatTrack_S& t) { return WholeSeconds(t.averagePace); });
     case kStatAverageMovingPace:

@@ -72,12 +72,8 @@ Text Pace(const SummaryActivity_S* a, const duUnits_C& units, SportDuration span
   return WithUnit(number, unit);
 }
 
-// A pace of the Summary page: per display unit, with its hours when it has any.
 Text SummaryPace(const SummaryActivity_S* a, const duUnits_C& units, SportDuration spanPerKm) {
-  if (a == nullptr) return u"--:-- pace";
-  utWString_C unit;
-  units.GetDistanceUnitName(unit);
-  return SummaryPages::PaceNumber(units, spanPerKm) + u" /" + unit.GetStr() + u" pace";
+  return (a == nullptr ? Text(u"--:--") : SummaryPages::PaceNumber(units, spanPerKm)) + u" pace";
 }
 
 Text Distance(const SummaryActivity_S* a, const duUnits_C& units, double km) {
@@ -228,12 +224,10 @@ utWString_C SportTypeDisplayName(int32_t sportType) {
 namespace SummaryPages {
 
 std::u16string PaceNumber(const duUnits_C& units, SportDuration spanPerKm) {
+  // Per display unit like the other paces of the views: a pace per km beside miles reads as per mile.
   const DurationParts_S parts = SplitDuration(units.PaceToDisplay(spanPerKm));
   utWString_C text;
-  if (parts.hours > 0)
-    Format(text, u"%lld:%02d:%02d", static_cast<long long>(parts.hours), parts.minutes, parts.seconds);
-  else
-    Format(text, u"%02d:%02d", parts.minutes, parts.seconds);
+  Format(text, u"%02d:%02d", parts.minutes, parts.seconds);
   return text.GetStr();
 }
 

@@ -25,8 +25,8 @@ namespace TrackPlayPane {
 // The page with labels in the display language and placeholders.
 std::u16string BuildPage();
 
-// The 17 cell updates for a point (null: placeholders): speed, pace per display unit with its
-// hours, elevation, distance and elapsed time, the time of day in the activity's zone, and the
+// The 17 cell updates for a point (null: placeholders): speed, pace per display unit (minutes and
+// seconds), elevation, distance and elapsed time, the time of day in the activity's zone, and the
 // coordinates in degrees, minutes and seconds (latLongUnit 0) or decimal degrees. None, so that the
 // page keeps its values, for a point without way point or without the activity's zone.
 std::optional<InfoPanePage::Members> Values(const CSportPointInfo* point, const duUnits_C& units,

@@ -210,8 +210,9 @@ void duGeoAngle_C::Parse(const utAString_C& pattern) {
   const double value = (minutes / 60.0 + degrees + seconds / 60.0 / 60.0) * sign;
   const bool partsInRange = degrees >= 0.0 && degrees <= 180.0 && minutes >= 0.0 && minutes <= 60.0 &&
                             seconds >= 0.0 && seconds <= 60.0;
-  // Minutes and seconds of 60 are read, so the sum can still pass the bounds of a position. The
-  // texts written for the limits themselves carry the formatting bias and read back as the limit.
+  // A latitude beyond 90 degrees is no place on the earth. Minutes and seconds of 60 are read, so
+  // the sum can still pass the bounds of a position. The texts written for the limits themselves
+  // carry the formatting bias and read back as the limit.
   const double limit = m_kind == kLatitude ? 90.0 : 180.0;
   if (!partsInRange || std::fabs(value) > limit + kLimitSlack) {
     MakeEmpty();
@@ -278,7 +279,8 @@ utAString_C duGeoAngle_C::Format(const utAString_C& pattern) {
   const std::vector<Piece> pieces =
       SplitPattern(pattern.IsEmpty() ? kDefaultPattern : std::string(pattern.GetStr(), pattern.GetLength()));
 
-  // Rounded seconds or minutes that reach 60 print as 0 and carry into the field above.
+  // Rounded seconds or minutes that reach 60 print as 0 and carry into the field above, so that no
+  // text shows a 60 such as 59'60".
   const double decimalSeconds = GetSeconds();
   const double decimalMinutes = GetMinutes();
   const int32_t roundedSeconds = GetRoundedSeconds();

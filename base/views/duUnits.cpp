@@ -6,6 +6,7 @@
 
 namespace {
 
+// The mile is exactly 1.609344 km; a rounded miles-per-km factor such as 0.621504 gives wrong miles.
 constexpr double kKmPerMile = 1.609344;
 constexpr double kMilesPerKm = 1.0 / kKmPerMile;
 constexpr double kNauticalMilesPerKm = 0.5399568;

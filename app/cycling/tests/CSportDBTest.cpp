@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "CSportLapPoint.h"
+#include "CSportUser.h"
 #include "FileLock.h"
 #include "ProcessLauncher.h"
 #include "SportAttributes.h"
+#include "SportTestPoints.h"
+#include "SportTrackFiles.h"
 #include "TempDir.h"
 #include "WorkspaceMgr.h"
 #include "utList.h"
@@ -59,6 +62,10 @@ class CSportDBTest : public testsupport::TempDirTest {
       ranges.push_back(range);
     };
     prompts.setProgress = [this](int32_t position) { lastPosition = position; };
+    prompts.setProgressRange = [this](int32_t range) { ranges.push_back(range); };
+    prompts.setProgressText = [this](const char16_t* text) {
+      progressTexts.emplace_back(text ? text : u"", lastPosition);
+    };
     prompts.closeProgress = [this] { ++closed; };
     prompts.showMessage = [this](const char16_t* text) { messages.emplace_back(text); };
     prompts.quit = [this](int32_t code) {
@@ -98,6 +105,7 @@ class CSportDBTest : public testsupport::TempDirTest {
   int quits = 0;
   std::vector<int32_t> exitCodes;
   std::vector<int32_t> ranges;
+  std::vector<std::pair<std::u16string, int32_t>> progressTexts;  // text line 1 and the position then
   int sleeps = 0;
   std::function<void()> onSleep;
 };
@@ -286,6 +294,56 @@ TEST_F(CSportDBTest, WorkspaceArgumentsThatCannotWorkAreShownAndEndTheProgram) {
     EXPECT_EQ(exitCodes, std::vector<int32_t>{1}) << c.name;
     EXPECT_FALSE(db.HoldsLock()) << c.name;
     EXPECT_EQ(WorkspaceMgr::Instance().GetActiveProject(), nullptr) << c.name;
+  }
+}
+
+TEST_F(CSportDBTest, OldTracksAreRecomputedUserByUserUnderTheirNames) {
+  ASSERT_EQ(OpenWs(), 0);
+  CSportUser* ann = db.NewUser(utWString_C(u"Ann"), true);
+  CSportUser* ben = db.NewUser(utWString_C(u"Ben"), false);
+  ASSERT_TRUE(ann && ben);
+  struct Stored {
+    CSportUser* user;
+    const char16_t* name;
+    const char16_t* version;  // null: none stored
+  };
+  const Stored stored[] = {{ann, u"Current", u"0.108"}, {ann, u"Unversioned", nullptr},
+                           {ben, u"Older", u"0.107"},   {ben, u"Newer", u"0.108"},
+                           {ben, u"Oldest", u"0.1"}};
+  std::vector<int32_t> ids;
+  for (size_t i = 0; i < std::size(stored); ++i) {
+    const std::string trackFile = "TrackFile_" + std::to_string(i);
+    ASSERT_TRUE(sporttest::MakeTrackFile(Ws() / "db.v5" / trackFile, u"line",
+                                         sporttest::TrackBuilder().Ride(30, 20).points));
+    vrkLine_C* line =
+        CreateLine(WorkspaceMgr::Instance().GetActiveProject(), stored[i].name, GetTrackType(), nullptr, nullptr);
+    ASSERT_NE(line, nullptr);
+    ids.push_back(line->GetID());
+    SportRecordAttrs_C attrs(GetTrackFieldDef, line);
+    attrs.SetInt(u"FieldUserID", stored[i].user->GetID());
+    attrs.SetTime(u"FieldStartTime", 128541108300000000ull + i * 36000000000ull);  // in list order
+    attrs.SetText(u"FieldTrackFile", utWString_C(trackFile.c_str()));
+    attrs.SetText(u"FieldTrackName", utWString_C(u"line"));
+    if (stored[i].version) attrs.SetText(u"DBVersion", utWString_C(stored[i].version));
+  }
+  ASSERT_EQ(db.SaveAll(), 0);
+  shown.clear();
+  ranges.clear();
+  closed = 0;
+
+  ASSERT_EQ(OpenWs(), 0);
+  EXPECT_EQ(shown, std::vector<std::u16string>{u"Updating DB"}) << "one dialog for all users";
+  EXPECT_EQ(ranges, (std::vector<int32_t>{2, 3})) << "each user's track count";
+  const std::vector<std::pair<std::u16string, int32_t>> texts = {
+      {u"Unversioned", 1}, {u"Older", 0}, {u"Newer", 1}, {u"Oldest", 2}};
+  EXPECT_EQ(progressTexts, texts) << "from the first old track on, every track's name at its position";
+  EXPECT_EQ(closed, 1);
+  // Recomputed tracks carry the version written with their new statistics.
+  const char16_t* const versions[] = {u"0.108", u"0.108000", u"0.108000", u"0.108", u"0.108000"};
+  vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
+  for (size_t i = 0; i < std::size(stored); ++i) {
+    const SportRecordAttrs_C attrs(GetTrackFieldDef, project->FindObject(kVrkLine, ids[i]));
+    EXPECT_EQ(std::u16string(attrs.GetText(u"DBVersion").GetStr()), versions[i]) << i;
   }
 }
 

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 
 #include "CSportPointInfo.h"
-#include "EquipmentBinding.h"
 #include "InfoPanePage.h"
 #include "MarkerInfo.h"
 #include "MarkersInfoPane.h"
+#include "ScopedEnv.h"
 #include "TrackPlayPane.h"
 #include "VeloritStrings.h"
 #include "duUnits.h"
@@ -72,9 +73,9 @@ TEST_F(InfoPanePagesTest, ReplayValuesInOrderWithUnits) {
   EXPECT_EQ(ValueOf(values, u"TimeOfDay"), "Time Of Day (h:m:s)");
 }
 
-TEST_F(InfoPanePagesTest, ReplayPaceShowsItsHoursAndFollowsTheDistanceUnit) {
+TEST_F(InfoPanePagesTest, ReplayPaceDropsItsHoursAndFollowsTheDistanceUnit) {
   point.pace = 75 * kMinute;
-  EXPECT_EQ(ValueOf(Play(0, 0), u"PaceData"), "1:15:00");
+  EXPECT_EQ(ValueOf(Play(0, 0), u"PaceData"), "15:00");
   point.pace = 15 * kMinute;
   EXPECT_EQ(ValueOf(Play(0, 0), u"PaceData"), "15:00");
   // 15 minutes a km are 24:08 a mile.
@@ -134,36 +135,47 @@ class MarkersPaneTest : public InfoPanePagesTest {
 
 TEST_F(MarkersPaneTest, VerticalSpeedCountsWholeMinutes) {
   const MarkerInfo_S ninety = Segment(90, 1.0, 1.2, 100, 115);
-  EXPECT_EQ(ValueOf(MarkersInfoPane::Values(&ninety, Units(0), {}), u"VerticalSpeedData"), "15.0 m/min");
+  EXPECT_EQ(ValueOf(MarkersInfoPane::Values(&ninety, Units(0)), u"VerticalSpeedData"), "15.0 m/min");
   const MarkerInfo_S short59 = Segment(59, 1.0, 1.2, 100, 115);
-  EXPECT_EQ(ValueOf(MarkersInfoPane::Values(&short59, Units(0), {}), u"VerticalSpeedData"), "0.0 m/min");
+  EXPECT_EQ(ValueOf(MarkersInfoPane::Values(&short59, Units(0)), u"VerticalSpeedData"), "0.0 m/min");
 }
 
 TEST_F(MarkersPaneTest, DistanceDifferenceWhateverTheOrderAndSignedGrade) {
   for (const auto& [km1, km2] : {std::pair{2.0, 1.5}, std::pair{1.5, 2.0}}) {
     const MarkerInfo_S info = Segment(60, km1, km2, 110, 100);
-    const InfoPanePage::Members values = MarkersInfoPane::Values(&info, Units(0), {});
+    const InfoPanePage::Members values = MarkersInfoPane::Values(&info, Units(0));
     ASSERT_EQ(values.size(), 28u);
     EXPECT_EQ(ValueOf(values, u"DistanceDataDiff"), "0.500 km");
     EXPECT_EQ(ValueOf(values, u"GradeData"), "-2.0 %");
   }
 }
 
-TEST_F(MarkersPaneTest, MarkerTimesAreInTheActivitysZone) {
+TEST_F(MarkersPaneTest, MarkerTimesAreInTheComputersZone) {
   const MarkerInfo_S info = Segment(90, 1.0, 1.2, 100, 115);
-  const InfoPanePage::Members values = MarkersInfoPane::Values(&info, Units(0), {-120, true});
-  EXPECT_EQ(ValueOf(values, u"TimeData1"), "13:20:30");
-  EXPECT_EQ(ValueOf(values, u"TimeData2"), "13:22:00");
-  EXPECT_EQ(ValueOf(values, u"TimeDataDiff"), "0hr 01min 30sec");
+  struct Case {
+    const char* zone;
+    const char* time1;
+    const char* time2;
+  } cases[] = {{"UTC0", "10:20:30", "10:22:00"}, {"CST-8", "18:20:30", "18:22:00"},
+               {"EST5EDT,M3.2.0,M11.1.0", "06:20:30", "06:22:00"}};
+  for (const Case& c : cases) {
+    testsupport::ScopedEnv zone("TZ", std::string(c.zone));
+    tzset();
+    const InfoPanePage::Members values = MarkersInfoPane::Values(&info, Units(0));
+    EXPECT_EQ(ValueOf(values, u"TimeData1"), c.time1) << c.zone;
+    EXPECT_EQ(ValueOf(values, u"TimeData2"), c.time2) << c.zone;
+    EXPECT_EQ(ValueOf(values, u"TimeDataDiff"), "0hr 01min 30sec") << c.zone;
+  }
+  tzset();
 }
 
-TEST_F(MarkersPaneTest, AStretchOfNoWholeSecondShowsNoAverage) {
+TEST_F(MarkersPaneTest, AStretchUnderASecondShowsNoAverageAndNoStretchShowsZero) {
   // 775 m between two points logged in the same second, as a merged or repeated point gives.
   struct Case {
     int64_t span;
     const char* average;
     const char* acceleration;
-  } cases[] = {{0, "-- ", "-- "},
+  } cases[] = {{0, "0.00 km/h", "0.0 m/sec<sup>2</sup>"},
                {1, "-- ", "-- "},
                {kSecond - 1, "-- ", "-- "},
                {kSecond * 31, "90.00 km/h", "0.0 m/sec<sup>2</sup>"}};
@@ -175,7 +187,7 @@ TEST_F(MarkersPaneTest, AStretchOfNoWholeSecondShowsNoAverage) {
     a.speed = b.speed = 20.0;
     MarkerInfo_S info;
     FillMarkerInfo(a, b, 0, info);
-    const InfoPanePage::Members values = MarkersInfoPane::Values(&info, Units(0), {});
+    const InfoPanePage::Members values = MarkersInfoPane::Values(&info, Units(0));
     EXPECT_EQ(ValueOf(values, u"AverageSpeedData"), c.average) << c.span;
     EXPECT_EQ(ValueOf(values, u"AccelerationData"), c.acceleration) << c.span;
     EXPECT_EQ(ValueOf(values, u"DistanceDataDiff"), "0.775 km") << c.span;
@@ -183,7 +195,7 @@ TEST_F(MarkersPaneTest, AStretchOfNoWholeSecondShowsNoAverage) {
 }
 
 TEST_F(MarkersPaneTest, WithoutMarkersEveryValueIsAPlaceholder) {
-  const InfoPanePage::Members values = MarkersInfoPane::Values(nullptr, Units(0), {});
+  const InfoPanePage::Members values = MarkersInfoPane::Values(nullptr, Units(0));
   EXPECT_EQ(ValueOf(values, u"GradeData"), "-- %");
   EXPECT_EQ(ValueOf(values, u"TimeData1"), "--:--:--");
   EXPECT_EQ(ValueOf(values, u"TimeDataDiff"), "--:--:--");
@@ -200,15 +212,6 @@ TEST(InfoPanePageTest, CommandAddressesAndJson) {
   for (const Case& c : cases) EXPECT_EQ(InfoPanePage::IsCommandAddress(c.address), c.command) << Utf8(c.address);
   EXPECT_EQ(Utf8(InfoPanePage::Json({{u"A", u"x\"y\\z\n"}, {u"B", u""}})), "{\"A\":\"x\\\"y\\\\z\\n\",\"B\":\"\"}");
   EXPECT_EQ(Utf8(InfoPanePage::Json({{u"T", u"a\tb\x1f"}})), "{\"T\":\"a\\u0009b\\u001f\"}");
-}
-
-TEST(EquipmentBindingTest, HiddenBindingsStayAndTickedOnesFollow) {
-  CSportEquipment* const a = reinterpret_cast<CSportEquipment*>(0x10);
-  CSportEquipment* const b = reinterpret_cast<CSportEquipment*>(0x20);
-  CSportEquipment* const c = reinterpret_cast<CSportEquipment*>(0x30);
-  EXPECT_EQ(EditedBinding({a, b}, {b, c}, {c}), (std::vector<CSportEquipment*>{a, c}));
-  EXPECT_EQ(EditedBinding({a, b}, {a, b, c}, {}), std::vector<CSportEquipment*>{});
-  EXPECT_EQ(EditedBinding({}, {a}, {a}), std::vector<CSportEquipment*>{a});
 }
 
 }  // namespace

@@ -22,6 +22,15 @@ SportDBPrompts_S MakeSportDBPrompts(QWidget* owner) {
   prompts.setProgress = [progress](int32_t position) {
     if (*progress) (*progress)->SetPos(position);
   };
+  prompts.setProgressRange = [progress](int32_t range) {
+    if (*progress) (*progress)->SetPosRange(0, range);
+  };
+  // Work between the texts runs without the event loop: the new text is painted here.
+  prompts.setProgressText = [progress](const char16_t* text) {
+    if (!*progress) return;
+    (*progress)->SetText(1, text);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
   prompts.closeProgress = [progress] { progress->reset(); };
   prompts.showMessage = [owner](const char16_t* text) {
     XMessageBox(owner, text, u"Velorit", XMB::kOk | XMB::kIconStop);

@@ -13,7 +13,6 @@
 #include "CSportTrack.h"
 #include "CSportUser.h"
 #include "ConfirmedEdit.h"
-#include "EquipmentBinding.h"
 #include "LangText.h"
 #include "ProfileStrings.h"
 #include "StatisticsStrings.h"
@@ -98,7 +97,7 @@ void CActivityBoundEquipDlg::OnAllTypes() {
 
 void CActivityBoundEquipDlg::accept() {
   if (!m_track) return;
-  m_track->SetEquipment(EditedBinding(BoundItems(*m_track), m_grid->Items(), m_grid->Checked()));
+  m_track->SetEquipment(m_grid->Checked());
   SportDataChange_S change;
   change.object = m_track->GetLine();
   GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, change);

@@ -9,8 +9,8 @@ class QGroupBox;
 class QRadioButton;
 
 // "Bound Equipment": which of the active user's equipment items were used in an activity, shown
-// for the activity's sport type or for all types. OK binds the ticked items and keeps the bindings
-// of items the view does not show, then tells the views (302).
+// for the activity's sport type or for all types. OK binds exactly the ticked items, so items the
+// view does not show lose their binding, then tells the views (302).
 class CActivityBoundEquipDlg : public QDialog {
  public:
   // All equipment types are shown, the sport type name appears on the other view's button.

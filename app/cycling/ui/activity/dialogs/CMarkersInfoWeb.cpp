@@ -2,7 +2,6 @@
 
 #include "CRegistrySetting.h"
 #include "CSportGraphWnd.h"
-#include "CSportTrack.h"
 #include "MarkersInfoPane.h"
 #include "VeloritHubCodes.h"
 #include "duUnits.h"
@@ -32,7 +31,7 @@ void CMarkersInfoWeb::WritePage() { ShowPageText(MarkersInfoPane::BuildPage()); 
 void CMarkersInfoWeb::Update() {
   duUnits_C& units = duUnits_C::Instance();
   units.SetDistanceSystem(CRegistrySetting::g_GetDistanceUnit());
-  SendValues(MarkersInfoPane::Values(m_valid ? &m_markers : nullptr, units, m_zone));
+  SendValues(MarkersInfoPane::Values(m_valid ? &m_markers : nullptr, units));
 }
 
 int32_t CMarkersInfoWeb::NextFileNumber() { return Files().NextNumber(); }
@@ -47,11 +46,6 @@ int32_t CMarkersInfoWeb::OnHubMessage(int32_t sender, int32_t code, utHubParam_C
   } else if (code == kAppHubChartMarksChanged) {
     const CSportGraphWnd* chart = param.Read(kAppHubChartMarksChanged);
     pane->m_valid = chart && chart->GetMarkerInfo(pane->m_markers);
-    pane->m_zone = PaneZone_S();
-    if (CSportTrack* track = chart ? CSportTrack::FromLine(chart->GetLine()) : nullptr) {
-      utWString_C name;
-      track->GetTimeZone(pane->m_zone.bias, pane->m_zone.daylight, name);
-    }
     pane->Update();
   }
   return 0;

@@ -4,12 +4,11 @@
 
 #include "CInfoPaneWeb.h"
 #include "MarkerInfo.h"
-#include "TrackPlayPane.h"
 #include "utMsgHub.h"
 
 // The activity map's "Markers Info" pane: the two marks of the activity chart that last reported
 // them (hub 312), in the files "MarkersInfoTempFile0.htm" to "...4.htm". Times are local times of
-// the charted activity's zone. Registered on the view hub from construction to destruction.
+// the computer's zone. Registered on the view hub from construction to destruction.
 class CMarkersInfoWeb : public CInfoPaneWeb {
  public:
   explicit CMarkersInfoWeb(QWidget* parent = nullptr);
@@ -32,6 +31,5 @@ class CMarkersInfoWeb : public CInfoPaneWeb {
 
   bool m_valid = false;
   MarkerInfo_S m_markers;
-  PaneZone_S m_zone;
   int32_t m_listener = 0;
 };

@@ -44,6 +44,21 @@ TEST_F(SportDBPromptsGuiTest, ProgressDialogWithoutCancel) {
   prompts.closeProgress();
   EXPECT_EQ(ShownProgressDialog(), nullptr);
   prompts.setProgress(5);  // after closing: nothing
+  prompts.setProgressText(u"Ride");
+}
+
+TEST_F(SportDBPromptsGuiTest, TheUpdateDialogShowsEachTracksNameAndEachUsersRange) {
+  prompts.showProgress(u"Updating DB", 2);
+  CPDlg* dialog = ShownProgressDialog();
+  ASSERT_NE(dialog, nullptr);
+  prompts.setProgressText(u"Morning ride");
+  EXPECT_EQ(dialog->textLine1()->text(), QStringLiteral("Morning ride"));
+  prompts.setProgressText(nullptr);
+  EXPECT_TRUE(dialog->textLine1()->text().isEmpty());
+  prompts.setProgress(1);
+  prompts.setProgressRange(5);
+  EXPECT_EQ(dialog->progressBar()->maximum(), 5);
+  prompts.closeProgress();
 }
 
 TEST_F(SportDBPromptsGuiTest, MessageBoxShowsTheText) {

@@ -65,7 +65,7 @@ TEST_F(CLapAnalysisWorkAreaDlgTest, TypedLapLengthsInDisplayUnitsAndRefusedValue
     double km;  // stored afterwards
     int32_t minutes;
   } cases[] = {
-      {1, 0, "1.0", 1.609, 1}, {2, 0, "1.0", 1.852, 1}, {0, 0, "0", 1.852, 1},
+      {1, 0, "1.0", 1.609344, 1}, {2, 0, "1.0", 1.852, 1}, {0, 0, "0", 1.852, 1},
       {0, 0, "abc", 1.852, 1}, {0, 1, "2.5", 1.852, 2},
       // A duration is stored as read, 0 for no number; the laps are then one minute long.
       {0, 1, "0", 1.852, 0},   {0, 1, "abc", 1.852, 0},
@@ -78,7 +78,7 @@ TEST_F(CLapAnalysisWorkAreaDlgTest, TypedLapLengthsInDisplayUnitsAndRefusedValue
     const int before = area->lapList()->count();
     (c.mode == 0 ? area->distanceEdit() : area->timeEdit())->setText(QString::fromLatin1(c.typed));
     area->updateButton()->click();
-    EXPECT_NEAR(CRegistrySetting::g_GetLapAnalysisByDistValue(), c.km, 0.001);
+    EXPECT_NEAR(CRegistrySetting::g_GetLapAnalysisByDistValue(), c.km, 1e-6);
     EXPECT_EQ(CRegistrySetting::g_GetLapAnalysisByTimeValue(), c.minutes);
     const bool refused = c.mode == 0 && (QByteArray(c.typed) == "0" || QByteArray(c.typed) == "abc");
     if (refused) {

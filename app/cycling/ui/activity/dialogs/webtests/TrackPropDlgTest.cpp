@@ -123,7 +123,7 @@ TEST_F(TrackPropDlgTest, EquipmentOkWithNothingTickedWritesAnEmptyList) {
   EXPECT_EQ(sent.Of(kAppHubSportDataChanged).size(), 1u);
 }
 
-TEST_F(TrackPropDlgTest, EquipmentViewsResetTheTicksAndOkKeepsHiddenBindings) {
+TEST_F(TrackPropDlgTest, EquipmentViewsResetTheTicksAndOkBindsOnlyTheTickedRows) {
   CSportTrack* ride = MakeActivity(u"Ride", 5);
   CSportEquipment* bike = Item(u"Bike", CSportObj::kCycling);
   CSportEquipment* shoes = Item(u"Shoes", CSportObj::kRunning);
@@ -137,7 +137,7 @@ TEST_F(TrackPropDlgTest, EquipmentViewsResetTheTicksAndOkKeepsHiddenBindings) {
   EXPECT_TRUE(dlg.Grid()->Checked().empty()) << "the ticks start again from the stored binding";
   dlg.Grid()->Model()->setData(dlg.Grid()->Model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
   dlg.accept();
-  EXPECT_EQ(Bound(*ride), (std::vector<CSportEquipment*>{shoes, bike})) << "the hidden running shoes stay bound";
+  EXPECT_EQ(Bound(*ride), std::vector<CSportEquipment*>{bike}) << "the hidden running shoes are no longer bound";
 }
 
 TEST_F(TrackPropDlgTest, TheInUseColumnComesOnlyWhenAskedFor) {
