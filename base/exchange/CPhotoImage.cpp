@@ -272,7 +272,8 @@ bool CPhoto::RotateByKit(int32_t code) {
   const QString output = Q(MakeRotatedName(m_sourcePath));
   if (!image.transformed(Transform(code)).save(output, format.constData(), 100) ||
       !CopyTagsByTool(Q(m_sourcePath), output)) {
-    QFile::remove(output);
+    // A half-made copy goes, unless it is the copy the photo shows now.
+    if (output != Q(m_workingPath)) QFile::remove(output);
     return false;
   }
   m_workingPath = output.toStdU16String();

@@ -117,6 +117,18 @@ TEST_F(CPhotoImageTest, RotationLeavesThePhotoFileAlone) {
   EXPECT_EQ(FolderEntries(tempPath()), (std::vector<std::string>{"-r ü.jpg", "k.jpg", "k.r.jpg"}));
 }
 
+// A re-encoding turn whose tags could not be copied leaves no copy beside the photo.
+TEST_F(CPhotoImageTest, FailedKitTurnLeavesNoCopy) {
+  const fs::path file = CopyTestPhoto("IMG_2065.JPG", tempPath() / "t.jpg");
+  CPhoto photo(file.u16string(), 0, 0, nullptr, nullptr);
+  const std::u16string working = photo.GetWorkingPath();
+  SetExifToolProgram(QStringLiteral("true"));
+  EXPECT_FALSE(photo.RotateByKit(13));
+  SetExifToolProgram(QString());
+  EXPECT_EQ(photo.GetWorkingPath(), working);
+  EXPECT_EQ(FolderEntries(tempPath()), std::vector<std::string>{"t.jpg"});
+}
+
 TEST_F(CPhotoImageTest, StampKeepsTheFirstOriginal) {
   fs::path file = CopyTestPhoto("IMG_2065.JPG", tempPath() / "s 'x'.jpg");
   std::string unstamped = testsupport::TempDir::readFile(file);
