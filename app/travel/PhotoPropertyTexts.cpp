@@ -27,16 +27,14 @@ std::u16string Text(uint32_t id) {
   return text.IsEmpty() ? std::u16string() : std::u16string(text.GetStr(), text.GetLength());
 }
 
-// A photo without the tag reads 0, which no camera records: the row stays empty.
 std::u16string ExposureText(int32_t exposure) {
-  if (exposure == 0) return {};
   if (exposure > 0) return Format("1/%d sec", exposure);
   return Format("%lld sec", -static_cast<long long>(exposure));
 }
 
 std::u16string FocalLengthText(double mm) {
   // Adding 0.0 turns a truncated -0 into 0.
-  return mm > 0.0 ? Format("%.0f mm", std::trunc(mm) + 0.0) : std::u16string();
+  return Format("%.0f mm", std::trunc(mm) + 0.0);
 }
 
 }  // namespace
@@ -47,12 +45,12 @@ PhotoProperties_S PhotoProperties_S::Of(const CPhoto& photo) {
   p.dateTime = PhotoDateTimeText(photo);
   p.make = photo.GetCameraMake();
   p.model = photo.GetCameraModel();
-  if (photo.HasFlash()) p.flash = photo.IsFlashFired();
+  p.flash = photo.IsFlashFired();
   p.focalLength = photo.GetFocalLength();
   p.exposure = photo.GetExposureCode();
   p.fNumber = photo.GetFNumber();
   p.iso = photo.GetISOSpeed();
-  if (photo.HasExposureCompensation()) p.exposureBias = photo.GetExposureCompensation();
+  p.exposureBias = photo.GetExposureCompensation();
   return p;
 }
 
@@ -61,12 +59,12 @@ PhotoPropertyTexts_T PhotoPropertyTexts(const PhotoProperties_S& p) {
           p.dateTime,
           p.make,
           p.model,
-          p.flash ? Text(*p.flash ? IDS_YES : IDS_NO) : std::u16string(),
+          Text(p.flash ? IDS_YES : IDS_NO),
           FocalLengthText(p.focalLength),
           ExposureText(p.exposure),
-          p.fNumber > 0.0 ? Format("f/%.1f", p.fNumber) : std::u16string(),
-          p.iso > 0 ? Format("%d", p.iso) : std::u16string(),
-          p.exposureBias ? Format("%.1f", *p.exposureBias) : std::u16string()};
+          Format("f/%.1f", p.fNumber),
+          Format("%d", p.iso),
+          Format("%.1f", p.exposureBias)};
 }
 
 const std::array<uint32_t, kPhotoPropertyRows>& PhotoPropertyCaptions() { return kCaptions; }

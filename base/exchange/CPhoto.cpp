@@ -166,17 +166,14 @@ bool CPhoto::ReadExif(const std::u16string& path) {
       m_cameraModel = QString::fromLatin1(v->toString()).toStdU16String();
     }
     if (const Exiv2::Value* v = Typed(exif, "Exif.Photo.Flash", Exiv2::unsignedShort)) {
-      m_hasFlash = true;
       m_flashFired = (v->toLong() & 3) != 0;
     }
     double number;
     if (URational(Typed(exif, "Exif.Photo.FocalLength", Exiv2::unsignedRational), 0, number))
       m_focalLength = number;
     if (URational(Typed(exif, "Exif.Photo.FNumber", Exiv2::unsignedRational), 0, number)) m_fNumber = number;
-    if (SRational(Typed(exif, "Exif.Photo.ExposureBiasValue", Exiv2::signedRational), number)) {
-      m_hasExposureCompensation = true;
+    if (SRational(Typed(exif, "Exif.Photo.ExposureBiasValue", Exiv2::signedRational), number))
       m_exposureCompensation = number;
-    }
     if (URational(Typed(exif, "Exif.Photo.ExposureTime", Exiv2::unsignedRational), 0, number)) {
       m_exposureCode = ExposureCode(number);
     }
@@ -215,14 +212,12 @@ bool CPhoto::ExtractExif(const std::u16string& path) {
   if (size.height() < size.width()) m_orientation = info.orientation;
   m_cameraMake = info.make;
   m_cameraModel = info.model;
-  m_hasFlash = info.flashFired.has_value();
-  m_flashFired = info.flashFired.value_or(false);
+  m_flashFired = info.flashFired;
   m_focalLength = info.focalLength;
   m_exposureCode = info.exposureCode;
   m_fNumber = info.fNumber;
   m_isoSpeed = info.isoSpeed;
-  m_hasExposureCompensation = info.exposureCompensation.has_value();
-  m_exposureCompensation = info.exposureCompensation.value_or(0.0);
+  m_exposureCompensation = info.exposureCompensation;
   return true;
 }
 

@@ -137,14 +137,11 @@ class CPhoto {
   int32_t GetOrientation() const { return m_orientation; }
   const std::u16string& GetCameraMake() const { return m_cameraMake; }
   const std::u16string& GetCameraModel() const { return m_cameraModel; }
-  // Flash and exposure bias have no value that means "not recorded": their presence is kept.
-  bool HasFlash() const { return m_hasFlash; }
   bool IsFlashFired() const { return m_flashFired; }
   double GetFocalLength() const { return m_focalLength; }
   int32_t GetExposureCode() const { return m_exposureCode; }
   double GetFNumber() const { return m_fNumber; }
   int32_t GetISOSpeed() const { return m_isoSpeed; }
-  bool HasExposureCompensation() const { return m_hasExposureCompensation; }
   double GetExposureCompensation() const { return m_exposureCompensation; }
   int32_t GetCameraTimeBias() const { return m_cameraTimeBias; }
   void SetTimeBiases(int32_t camera, int32_t display) {
@@ -186,13 +183,11 @@ class CPhoto {
   int32_t m_orientation = 0;
   std::u16string m_cameraMake;
   std::u16string m_cameraModel;
-  bool m_hasFlash = false;
   bool m_flashFired = false;
   double m_focalLength = 0.0;
   int32_t m_exposureCode = 0;
   double m_fNumber = 0.0;
   int32_t m_isoSpeed = 0;
-  bool m_hasExposureCompensation = false;
   double m_exposureCompensation = 0.0;
   int32_t m_cameraTimeBias = 0;
   int32_t m_displayTimeBias = 0;

@@ -268,16 +268,16 @@ bool CPhoto::RotateByKit(int32_t code) {
   QByteArray format;
   QImage image = LoadJpegOrTiff(Q(m_workingPath), format);
   if (image.isNull()) return false;
-  auto folder = std::make_shared<QTemporaryDir>();
-  if (!folder->isValid()) return false;
-  QString output = Q(MakeRotatedName(
-      (folder->path() + QStringLiteral("/") + QFileInfo(Q(m_sourcePath)).fileName()).toStdU16String()));
+  // The re-encoded copy stays beside the photo file.
+  const QString output = Q(MakeRotatedName(m_sourcePath));
   if (!image.transformed(Transform(code)).save(output, format.constData(), 100) ||
       !CopyTagsByTool(Q(m_sourcePath), output)) {
+    // A half-made copy goes, unless it is the copy the photo shows now.
+    if (output != Q(m_workingPath)) QFile::remove(output);
     return false;
   }
-  m_rotationFolder = folder;
   m_workingPath = output.toStdU16String();
+  m_rotationFolder.reset();
   return true;
 }
 
@@ -306,6 +306,7 @@ bool CPhoto::DrawPositionOverlay(bool withTime, bool withPosition) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(60);
+    font.setWeight(QFont::Thin);
     painter.setFont(font);
     QRectF box = painter.boundingRect(QRectF(), Qt::AlignRight | Qt::AlignBottom, text);
     box.moveBottomRight(QPointF(picture.width() - 20, picture.height() - 20));
@@ -318,7 +319,8 @@ bool CPhoto::DrawPositionOverlay(bool withTime, bool withPosition) {
   }
 
   // The stamped picture goes into a new file beside the photo, gets every tag of the photo and is
-  // renamed over it; the unstamped file is kept once.
+  // renamed over it; the unstamped file is kept once, so a second stamp cannot replace it by a
+  // stamped one.
   PhotoFileWrite_C write(Q(m_sourcePath));
   if (!write.IsReady() || !picture.save(write.NewPath(), format.constData(), 100) ||
       !CopyTagsByTool(Q(m_sourcePath), write.NewPath())) {

@@ -94,7 +94,8 @@ class CPhotoManager {
   // After a load into a manager that was empty before (wasEmpty): the lists are sorted and the
   // earliest photo is the current one.
   void EndLoad(bool wasEmpty);
-  // Removes the photo (or item) and its file record; an automatic POI left without files goes.
+  // Removes the photo (or item) and its file record; an automatic POI left without files goes,
+  // told on the hub for a photo and silently for a media item.
   void RemovePhoto(CPhoto* photo);
   void RemoveMedia(CMediaFile* item);
   // Rebuilds both lists from the project's file records. A photo whose file is not found keeps

@@ -176,7 +176,7 @@ void CPhotoManager::RemoveMedia(CMediaFile* item) {
   vrkFile_C* record = item->GetFileRecord();
   Unlink(m_media, item, m_currentMedia);
   if (record) vrkFile::Delete(record);
-  DropOrphanPOIAndTell(poi);
+  if (poi) DropOrphanPOI(poi);
 }
 
 void CPhotoManager::DropOrphanPOIAndTell(vrkPOI_C* poi) {

@@ -30,7 +30,8 @@ bool WriteWithExiv2(const QString& file, Edit edit) {
   }
 }
 
-// Whole degrees, minutes and seconds in millionths of a second of an absolute coordinate.
+// Whole degrees, minutes and seconds in millionths of a second of an absolute coordinate: whole
+// seconds would move the photo by up to 30 m.
 void Dms(double value, uint32_t& degrees, uint32_t& minutes, uint32_t& microSeconds) {
   constexpr int64_t kPerDegree = 3600LL * 1000000;
   int64_t total = std::llround(std::fabs(value) * static_cast<double>(kPerDegree));
@@ -47,7 +48,8 @@ std::unique_ptr<Exiv2::URationalValue> Coordinate(double value) {
   return rationals;
 }
 
-QString Fixed(double value) { return QString::number(value, 'f', 8); }
+// Eight decimals: with six the tool would store a position up to 5 cm off the photo's.
+QString CoordinateText(double value) { return QString::number(std::fabs(value), 'f', 8); }
 
 // The GPS date ("YYYY:MM:DD") and time of day of a UTC time; false past year 9999.
 bool GpsDateTime(uint64_t time, std::string& date, uint32_t parts[3]) {
@@ -145,15 +147,16 @@ bool CPhoto::WriteGpsTags(const GpsTags& tags) { return WriteGpsTagsByTool(tags)
 bool CPhoto::WriteGpsTagsByTool(const GpsTags& position) {
   PhotoFileWrite_C write(Q(position.path));
   QStringList tags = {
+      // EXIF version 2.2.0.0 is the byte order readers take; 0.0.2.2 reads as a wrong version.
       QStringLiteral("-GPSVersionID#=2 2 0 0"),
       QStringLiteral("-GPSLatitudeRef#=") + (position.latitude > 0 ? u'N' : u'S'),
-      QStringLiteral("-GPSLatitude#=") + Fixed(std::fabs(position.latitude)),
+      QStringLiteral("-GPSLatitude#=") + CoordinateText(position.latitude),
       QStringLiteral("-GPSLongitudeRef#=") + (position.longitude > 0 ? u'E' : u'W'),
-      QStringLiteral("-GPSLongitude#=") + Fixed(std::fabs(position.longitude)),
+      QStringLiteral("-GPSLongitude#=") + CoordinateText(position.longitude),
   };
   if (HasTrackAltitude(position.altitude)) {
     tags << QStringLiteral("-GPSAltitudeRef#=") + (position.altitude >= 0 ? u'0' : u'1')
-         << QStringLiteral("-GPSAltitude#=") + QString::number(std::fabs(position.altitude), 'f', 2);
+         << QStringLiteral("-GPSAltitude#=") + QString::number(std::fabs(position.altitude), 'f', 6);
   } else {
     tags << QStringLiteral("-GPSAltitudeRef=") << QStringLiteral("-GPSAltitude=");
   }
@@ -172,6 +175,7 @@ bool CPhoto::WriteGpsTagsByTool(const GpsTags& position) {
 bool CPhoto::WriteGpsTagsByProperty(const GpsTags& position) {
   PhotoFileWrite_C write(Q(position.path));
   auto edit = [&position](Exiv2::ExifData& exif) {
+    // As by the tool: 2.2.0.0, the byte order readers take.
     Exiv2::DataValue version(Exiv2::unsignedByte);
     version.read("2 2 0 0");
     exif["Exif.GPSInfo.GPSVersionID"] = version;
@@ -195,6 +199,7 @@ bool CPhoto::WriteGpsTagsByProperty(const GpsTags& position) {
     Exiv2::DataValue altitudeRef(Exiv2::unsignedByte);
     altitudeRef.read(position.altitude >= 0 ? "0" : "1");
     exif["Exif.GPSInfo.GPSAltitudeRef"] = altitudeRef;
+    // Centimetres: whole metres would lose up to 1 m of the height.
     Exiv2::URationalValue altitude;
     altitude.value_ = {
         {static_cast<uint32_t>(std::llround(std::min(std::fabs(position.altitude), 4.0e7) * 100)), 100}};

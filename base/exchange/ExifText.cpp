@@ -121,15 +121,13 @@ bool ParseExifText(const std::u16string& path, ExifInfo_S& info) {
       info.model = QString::fromUtf8(value).toStdU16String();
     }
     if (!(value = GetExifField(line, "Flash")).empty())
-      info.flashFired = info.flashFired.value_or(false) || (Integer(value) & 3) != 0;
+      info.flashFired = info.flashFired || (Integer(value) & 3) != 0;
     if (!(value = GetExifField(line, "Focal Length")).empty()) info.focalLength = Decimal(value);
     if (!(value = GetExifField(line, "Exposure Time")).empty())
       info.exposureCode = ExposureCode(Decimal(value));
     if (!(value = GetExifField(line, "F Number")).empty()) info.fNumber = Decimal(value);
     if (!(value = GetExifField(line, "ISO")).empty()) info.isoSpeed = static_cast<int32_t>(Integer(value));
-    if (!(value = GetExifField(line, "Exposure Compensation")).empty()) {
-      info.exposureCompensation = Decimal(value);
-    }
+    if (!(value = GetExifField(line, "Exposure Compensation")).empty()) info.exposureCompensation = Decimal(value);
   }
   return true;
 }

@@ -14,12 +14,12 @@ struct ExifInfo_S {
   int32_t orientation = 1;
   std::u16string make;
   std::u16string model;
-  std::optional<bool> flashFired;  // none without a flash line; fired when any line says so
+  bool flashFired = false;  // fired when any flash line says so
   double focalLength = 0.0;
-  int32_t exposureCode = 0;  // 0 without an exposure time
+  int32_t exposureCode = 1;
   double fNumber = 0.0;
   int32_t isoSpeed = 0;
-  std::optional<double> exposureCompensation;
+  double exposureCompensation = 0.0;
 };
 
 // The value of a line whose key (trimmed) equals name, case counting; empty otherwise, and when

@@ -361,6 +361,7 @@ void GpxTrackReader::StartPoint(Tag tag, const char16_t** attrs) {
   }
   m_inPoint = IsValidLonLat(longitude, latitude);
   if (!m_inPoint) return;
+  // A point without a time child stays untimed (0): the time of the import is none of the track's.
   m_point = LogPoint();
   m_point.kind = tag == Tag::kWpt ? LogPoint::kMarkerOnly : LogPoint::kTrackPoint;
   m_point.validity = 1;
@@ -494,19 +495,23 @@ int64_t ParseGpxTime(const char16_t* text, int32_t offsetHours) {
   const int64_t year = Digits(time, at, 4);
   // Years before 1601 have no file time.
   if (year < 1601 || !Expect(time, at, u'-')) return 0;
+  // A date short of its month or day names no day, so it is not read as one.
   const int64_t month = Digits(time, at, 2);
   if (month < 1 || month > 12 || !Expect(time, at, u'-')) return 0;
   const int64_t day = Digits(time, at, 2);
   if (day < 1 || day > DaysInMonth(year, month) || !Expect(time, at, u'T')) return 0;
+  // Minutes and seconds left out of the clock are 0.
   const int64_t hour = Digits(time, at, 2);
-  if (hour < 0 || hour > 23 || !Expect(time, at, u':')) return 0;
-  const int64_t minute = Digits(time, at, 2);
-  if (minute < 0 || minute > 59 || !Expect(time, at, u':')) return 0;
-  const int64_t second = Digits(time, at, 2);
-  if (second < 0 || second > 60) return 0;
-  if (at < time.size() && time[at] == u'.') {
-    ++at;
-    if (Digits(time, at, 18) < 0) return 0;
+  if (hour < 0 || hour > 23) return 0;
+  int64_t minute = 0, second = 0;
+  if (Expect(time, at, u':')) {
+    minute = Digits(time, at, 2);
+    if (minute < 0 || minute > 59) return 0;
+    if (Expect(time, at, u':')) {
+      second = Digits(time, at, 2);
+      if (second < 0 || second > 60) return 0;
+      if (Expect(time, at, u'.') && Digits(time, at, 18) < 0) return 0;
+    }
   }
   int64_t shift = int64_t{offsetHours} * 3600;
   if (at < time.size() && time[at] == u'Z') {

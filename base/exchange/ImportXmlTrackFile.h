@@ -53,8 +53,9 @@ int32_t ReadXmlTrackFile(const char16_t* path, GpxPointSink& sink, int32_t block
 // no such link.
 bool IsUtcGpxFile(const char16_t* creator, const char16_t* linkText);
 
-// Seconds since 1970 of a GPX time "YYYY-MM-DDThh:mm:ss[.fff][Z|+hh:mm|-hh:mm]". A time with a
-// zone offset is moved by it; one without (Z or nothing) is moved back by offsetHours. Second 60
-// (a leap second) is read as 59. 0 when the text is not such a time, or names a day its month
-// does not have, a month outside 1-12, an hour over 23 or a minute over 59.
+// Seconds since 1970 of a GPX time "YYYY-MM-DDThh[:mm[:ss[.fff]]][Z|+hh:mm|-hh:mm]"; minutes and
+// seconds left out are 0. A time with a zone offset is moved by it; one without (Z or nothing) is
+// moved back by offsetHours. Second 60 (a leap second) is read as 59. 0 when the text is not such
+// a time, or names a day its month does not have, a month outside 1-12, an hour over 23 or a
+// minute over 59.
 int64_t ParseGpxTime(const char16_t* text, int32_t offsetHours);

@@ -16,16 +16,10 @@ ptrdiff_t PhotoMatchTable_C::Match(uint64_t time, uint64_t tolerance, size_t& cu
   if (m_entries.empty()) return -1;
   if (cursor > m_entries.size()) cursor = m_entries.size();
   while (cursor < m_entries.size() && m_entries[cursor].time < time) ++cursor;
-  ptrdiff_t best = -1;
-  uint64_t bestDistance = 0;
-  size_t first = cursor == 0 ? 0 : cursor - 1;
-  size_t last = cursor == m_entries.size() ? cursor - 1 : cursor;
+  const size_t first = cursor == 0 ? 0 : cursor - 1;
+  const size_t last = cursor == m_entries.size() ? cursor - 1 : cursor;
   for (size_t i = first; i <= last; ++i) {
-    uint64_t distance = Distance(m_entries[i].time, time);
-    if (distance <= tolerance && (best < 0 || distance < bestDistance)) {
-      best = static_cast<ptrdiff_t>(i);
-      bestDistance = distance;
-    }
+    if (Distance(m_entries[i].time, time) <= tolerance) return static_cast<ptrdiff_t>(i);
   }
-  return best;
+  return -1;
 }

@@ -104,14 +104,29 @@ TEST_F(CPhotoImageTest, RotationLeavesThePhotoFileAlone) {
   EXPECT_EQ(photo.GetThumbnail(120).size(), QSize(89, 120));
   EXPECT_EQ(testsupport::TempDir::readFile(file), before);
 
-  // The re-encoding way, as used when the lossless one cannot work.
+  // The re-encoding way, as used when the lossless one cannot work: its copy lies beside the photo.
   fs::path other = CopyTestPhoto("IMG_2065.JPG", tempPath() / "k.jpg");
+  const std::string otherBefore = testsupport::TempDir::readFile(other);
   CPhoto kit(other.u16string(), 0, 0, nullptr, nullptr);
   ASSERT_TRUE(kit.RotateByKit(13));
+  EXPECT_EQ(fs::path(kit.GetWorkingPath()), tempPath() / "k.r.jpg");
   EXPECT_EQ(SizeOf(kit.GetWorkingPath()), QSize(192, 256));
   EXPECT_EQ(ReadBackTags(kit.GetWorkingPath()).value("Model").toString(),
             QStringLiteral("Canon DIGITAL IXUS 400"));
-  EXPECT_EQ(FolderEntries(tempPath()), (std::vector<std::string>{"-r ü.jpg", "k.jpg"}));
+  EXPECT_EQ(testsupport::TempDir::readFile(other), otherBefore);
+  EXPECT_EQ(FolderEntries(tempPath()), (std::vector<std::string>{"-r ü.jpg", "k.jpg", "k.r.jpg"}));
+}
+
+// A re-encoding turn whose tags could not be copied leaves no copy beside the photo.
+TEST_F(CPhotoImageTest, FailedKitTurnLeavesNoCopy) {
+  const fs::path file = CopyTestPhoto("IMG_2065.JPG", tempPath() / "t.jpg");
+  CPhoto photo(file.u16string(), 0, 0, nullptr, nullptr);
+  const std::u16string working = photo.GetWorkingPath();
+  SetExifToolProgram(QStringLiteral("true"));
+  EXPECT_FALSE(photo.RotateByKit(13));
+  SetExifToolProgram(QString());
+  EXPECT_EQ(photo.GetWorkingPath(), working);
+  EXPECT_EQ(FolderEntries(tempPath()), std::vector<std::string>{"t.jpg"});
 }
 
 TEST_F(CPhotoImageTest, StampKeepsTheFirstOriginal) {

@@ -125,7 +125,7 @@ TEST_F(CPhotoManagerTest, RemovingPhotosAndTheirAutomaticPOIs) {
   EXPECT_EQ(FileRecordCount(vrkMediaKind::kPhoto), 0);
 }
 
-TEST_F(CPhotoManagerTest, RemovingMediaTellsOfItsDroppedPlacemark) {
+TEST_F(CPhotoManagerTest, RemovingMediaDropsItsPlacemarkSilently) {
   utMsgHub_C hub;
   std::vector<int32_t> seen;
   hub.Register(Listen, &seen);
@@ -139,10 +139,9 @@ TEST_F(CPhotoManagerTest, RemovingMediaTellsOfItsDroppedPlacemark) {
   ASSERT_NE(poi, nullptr);
   SetAutoBind(project_.get(), type_, poi);
   item->SetBoundPOI(poi);
-  const int32_t id = poi->GetID();
   manager_->RemoveMedia(item);
   EXPECT_EQ(manager_->GetMediaCount(), 0);
-  EXPECT_EQ(seen, (std::vector<int32_t>{12, 4, id}));
+  EXPECT_TRUE(seen.empty());
   EXPECT_TRUE(poi->IsDeleted());
   manager_->SetProjectHub(nullptr);
 }

@@ -38,13 +38,12 @@ TEST_F(CPhotoTest, ReadsTheRealPhotos) {
     int32_t orientation;
     int32_t exposure;
     bool flash;
-    bool hasBias;
   } cases[] = {
       {"IMG_2065.JPG", "2006:05:21 12:46:57", true, 44.31515, 15.26569, u"Canon", u"Canon DIGITAL IXUS 400",
-       1, 320, false, true},
-      {"20180717_080125.jpg", "2018:07:17 08:01:25", false, 0, 0, u"samsung", u"SM-S320VL", 8, 125, false, false},
+       1, 320, false},
+      {"20180717_080125.jpg", "2018:07:17 08:01:25", false, 0, 0, u"samsung", u"SM-S320VL", 8, 125, false},
       {"kodak-dc210.jpg", "2000:10:26 16:46:51", false, 0, 0, u"Eastman Kodak Company",
-       u"DC210 Zoom (V05.00)", 1, 30, true, true},
+       u"DC210 Zoom (V05.00)", 1, 30, true},
   };
   for (const Case& c : cases) {
     CPhoto photo(Copy(c.file).u16string(), 0, 0, nullptr, nullptr);
@@ -62,9 +61,7 @@ TEST_F(CPhotoTest, ReadsTheRealPhotos) {
     EXPECT_EQ(photo.GetCameraModel(), c.model) << c.file;
     EXPECT_EQ(photo.GetOrientation(), c.orientation) << c.file;
     EXPECT_EQ(photo.GetExposureCode(), c.exposure) << c.file;
-    EXPECT_TRUE(photo.HasFlash()) << c.file;
     EXPECT_EQ(photo.IsFlashFired(), c.flash) << c.file;
-    EXPECT_EQ(photo.HasExposureCompensation(), c.hasBias) << c.file;
     EXPECT_EQ(photo.GetFileName(), u"-a 'b\" c ü.jpg") << c.file;
   }
 }
@@ -111,18 +108,16 @@ TEST_F(CPhotoTest, WithoutShotTimeTheToolIsAskedAndTheTimeStaysUnset) {
   EXPECT_NEAR(lat, 44.31515, 1e-5);
   EXPECT_EQ(photo.GetCameraModel(), u"Canon DIGITAL IXUS 400");
   EXPECT_EQ(photo.GetExposureCode(), 320);
-  EXPECT_TRUE(photo.HasFlash());
-  EXPECT_TRUE(photo.HasExposureCompensation());
 
-  // Tags the file does not have are absent through the tool too, not a reading of 1 s.
+  // Tags the file does not have take the text's defaults through the tool: exposure code 1.
   fs::path stripped = Copy("IMG_2065.JPG", "stripped.jpg");
   ASSERT_TRUE(EditWithExifTool({"-DateTimeOriginal=", "-MakerNotes:all=", "-Flash=", "-ExposureTime=",
                                 "-ExposureCompensation="}, stripped));
   CPhoto strippedPhoto(stripped.u16string(), 0, 0, nullptr, nullptr);
   ASSERT_TRUE(strippedPhoto.IsValid());
-  EXPECT_EQ(strippedPhoto.GetExposureCode(), 0);
-  EXPECT_FALSE(strippedPhoto.HasFlash());
-  EXPECT_FALSE(strippedPhoto.HasExposureCompensation());
+  EXPECT_EQ(strippedPhoto.GetExposureCode(), 1);
+  EXPECT_FALSE(strippedPhoto.IsFlashFired());
+  EXPECT_EQ(strippedPhoto.GetExposureCompensation(), 0.0);
 
   // Without the tool such a photo cannot be read at all.
   SetExifToolProgram(QStringLiteral("/nonexistent/exiftool"));
@@ -167,6 +162,7 @@ TEST_F(CPhotoTest, GPSRoundTrip) {
       {"exiv2 south east below", false, -33.867512, 151.207093, -5.0, "S", "E", 1},
       {"exiv2 north west", false, 24.1258, -120.5, 123.9, "N", "W", 0},
       {"tool zero", true, 0.0, 0.0, 0.0, "S", "W", 0},
+      {"tool eight decimals", true, 46.12345678, 8.87654321, 123.456789, "N", "E", 0},
       // No track height at the photo's time: no altitude, also where an earlier write put one.
       {"tool no height", true, 46.5, 8.25, kUnsetCoordinate, "N", "E", -1},
       {"exiv2 no height", false, 46.5, 8.25, kUnsetCoordinate, "N", "E", -1},
@@ -187,16 +183,16 @@ TEST_F(CPhotoTest, GPSRoundTrip) {
     EXPECT_EQ(tags.value("GPSVersionID").toString(), QStringLiteral("2 2 0 0")) << c.name;
     EXPECT_EQ(tags.value("GPSLatitudeRef").toString().toStdString(), c.latRef) << c.name;
     EXPECT_EQ(tags.value("GPSLongitudeRef").toString().toStdString(), c.lonRef) << c.name;
-    // Sub-second precision: 1e-6 degrees is about 0.1 m.
-    EXPECT_NEAR(tags.value("GPSLatitude").toDouble(), c.latitude, 1e-6) << c.name;
-    EXPECT_NEAR(tags.value("GPSLongitude").toDouble(), c.longitude, 1e-6) << c.name;
+    // Sub-second precision: 1e-8 degrees is about 1 mm.
+    EXPECT_NEAR(tags.value("GPSLatitude").toDouble(), c.latitude, 1e-8) << c.name;
+    EXPECT_NEAR(tags.value("GPSLongitude").toDouble(), c.longitude, 1e-8) << c.name;
     if (c.altRef < 0) {
       EXPECT_FALSE(tags.contains("GPSAltitude")) << c.name;
       EXPECT_FALSE(tags.contains("GPSAltitudeRef")) << c.name;
     } else {
       EXPECT_EQ(tags.value("GPSAltitudeRef").toInt(), c.altRef) << c.name;
-      EXPECT_NEAR(tags.value("GPSAltitude").toDouble(), c.altitude, 0.01)
-          << c.name;  // signed by its reference
+      // Signed by its reference; centimetres by exiv2, six decimals (kept to 1e-5) by the tool.
+      EXPECT_NEAR(tags.value("GPSAltitude").toDouble(), c.altitude, c.byTool ? 1e-5 : 0.005) << c.name;
     }
     EXPECT_EQ(tags.value("Make").toString(), QStringLiteral("Eastman Kodak Company")) << c.name;
     CPhoto reread(file.u16string(), 0, 0, nullptr, nullptr);

@@ -72,7 +72,7 @@ TEST(ExifTextTest, TextFileBesideThePhoto) {
   EXPECT_EQ(info.time, Time(2009, 12, 31, 23, 59, 59));
   EXPECT_DOUBLE_EQ(info.latitude, -33.8675);
   EXPECT_TRUE(info.hasGPS);
-  EXPECT_EQ(info.flashFired, std::optional<bool>(true)) << "fired when any flash line says so";
+  EXPECT_TRUE(info.flashFired) << "fired when any flash line says so";
   EXPECT_EQ(info.exposureCode, 250);
   EXPECT_EQ(info.isoSpeed, 200);
   EXPECT_EQ(info.make, u"Canon");
@@ -83,15 +83,16 @@ TEST(ExifTextTest, TextFileBesideThePhoto) {
   dir.writeFile("b.exif", "Make : X\n");
   ASSERT_TRUE(ParseExifText((dir.path() / "b.jpg").u16string(), empty));
   EXPECT_FALSE(empty.time.has_value());
-  // Tags the text does not have are absent, not a reading of 0 or 1 s.
-  EXPECT_FALSE(empty.flashFired.has_value());
-  EXPECT_EQ(empty.exposureCode, 0);
-  EXPECT_FALSE(empty.exposureCompensation.has_value());
+  // Fields the text does not have keep their defaults.
+  EXPECT_FALSE(empty.flashFired);
+  EXPECT_EQ(empty.exposureCode, 1);
+  EXPECT_EQ(empty.orientation, 1);
+  EXPECT_EQ(empty.exposureCompensation, 0.0);
   ExifInfo_S unfired;
   dir.writeFile("c.exif", "Flash : 16\nExposure Compensation : -0.67\n");
   ASSERT_TRUE(ParseExifText((dir.path() / "c.jpg").u16string(), unfired));
-  EXPECT_EQ(unfired.flashFired, std::optional<bool>(false));
-  EXPECT_EQ(unfired.exposureCompensation, std::optional<double>(-0.67));
+  EXPECT_FALSE(unfired.flashFired);
+  EXPECT_DOUBLE_EQ(unfired.exposureCompensation, -0.67);
   for (const char* path : {"nodot", ".jpg", "missing.jpg", "x.y/nodot"}) {
     ExifInfo_S none;
     EXPECT_FALSE(ParseExifText((dir.path() / path).u16string(), none)) << path;

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr uint64_t kMinute = 600000000ULL;
 
-TEST(PhotoMatchTableTest, NearerCandidateWithinTolerance) {
+TEST(PhotoMatchTableTest, EarlierCandidateFirstWithinTolerance) {
   PhotoMatchTable_C table;
   EXPECT_TRUE(table.Append(nullptr, 1000 * kMinute));
   EXPECT_TRUE(table.Append(nullptr, 1010 * kMinute));
@@ -30,8 +30,8 @@ TEST(PhotoMatchTableTest, NearerCandidateWithinTolerance) {
     ptrdiff_t expected;
   } cases[] = {
       {"120 before the first", 880, 0},   {"121 before the first", 879, -1},
-      {"on the first", 1000, 0},          {"nearer later point", 1008, 1},
-      {"tie takes the earlier", 1005, 0}, {"120 after, 120 before", 1130, 1},
+      {"on the first", 1000, 0},          {"8 after, 2 before", 1008, 0},
+      {"on the second", 1010, 0},         {"120 after, 120 before", 1130, 1},
       {"121 after, 119 before", 1131, 2}, {"120 after the last", 1370, 2},
       {"121 after the last", 1371, -1},
   };
@@ -106,7 +106,7 @@ TEST_F(PhotoBindingTest, WritingTheMatchedPositionWritesTheMatchedTime) {
   const double elsewhere[2] = {10.5, 20.5};
   for (const bool byTool : {true, false}) {
     const std::string name = byTool ? "tool.jpg" : "exiv2.jpg";
-    const std::u16string path = Photo(name, 8 * 60, elsewhere);
+    const std::u16string path = Photo(name, 12 * 60, elsewhere);
     ASSERT_TRUE(EditWithExifTool({"-GPSDateStamp=2001:02:03", "-GPSTimeStamp=04:05:06"}, path)) << name;
     CPhoto* photo = manager_.AddPhotoFile(path);
     ASSERT_NE(photo, nullptr) << name;
@@ -153,10 +153,10 @@ TEST_F(PhotoBindingTest, TracksPhotosAndPOIs) {
     const char* point;      // "a0", "a1", "a2", "b1" or "" for none
     const char* samePOIAs;  // another case's POI, "" for its own, "-" for none
   } cases[] = {
-      {"p1 nearer of two points", 8 * 60, nullptr, "a1", ""},
+      {"p1 2 min after a1", 12 * 60, nullptr, "a1", ""},
       {"p2 exactly 120 min before the first", -120 * 60, nullptr, "a0", ""},
       {"p3 exactly 120 min after the last", 7 * 3600, nullptr, "b1", ""},
-      {"p4 121 min late, 20 m from p1", 7 * 3600 + 60, near20m, "", "p1 nearer of two points"},
+      {"p4 121 min late, 20 m from p1", 7 * 3600 + 60, near20m, "", "p1 2 min after a1"},
       {"p5 121 min late, 60 m from p1", 7 * 3600 + 120, far60m, "", ""},
   };
   std::map<std::string, CPhoto*> photos;
@@ -200,12 +200,12 @@ TEST_F(PhotoBindingTest, TracksPhotosAndPOIs) {
     }
     if (run == 0) {
       // The user names the automatic POI of p1; the next binding keeps the name and description.
-      auto* poi = static_cast<vrkPOI_C*>(photos["p1 nearer of two points"]->GetBoundObject());
+      auto* poi = static_cast<vrkPOI_C*>(photos["p1 2 min after a1"]->GetBoundObject());
       ASSERT_TRUE(vrkPOI::SetName(poi, u"Harbour"));
       SetPOIDescription(project_.get(), type_, poi, u"Boats");
     }
   }
-  auto* poi = static_cast<vrkPOI_C*>(photos["p1 nearer of two points"]->GetBoundObject());
+  auto* poi = static_cast<vrkPOI_C*>(photos["p1 2 min after a1"]->GetBoundObject());
   EXPECT_EQ(std::u16string(vrkPOI::GetName(poi)), u"Harbour");
   EXPECT_EQ(GetPOIDescription(poi, type_), u"Boats");
   auto* own = static_cast<vrkPOI_C*>(photos["p2 exactly 120 min before the first"]->GetBoundObject());

@@ -127,7 +127,7 @@ TEST_F(PhotoPaintTest, CorruptExifFilesNeitherHangNorCrashThePages) {
     const QImage picture = Paint(viewer, {300, 200});
     EXPECT_TRUE(Near(picture.pixel(2, 2), kBlack)) << name;
     grid.ShowPhoto(&photo);
-    EXPECT_EQ(grid.Value(4).toStdString(), !photo.HasFlash() ? "" : photo.IsFlashFired() ? "Yes" : "No") << name;
+    EXPECT_EQ(grid.Value(4).toStdString(), photo.IsFlashFired() ? "Yes" : "No") << name;
     photos().SetCurrentPhoto(nullptr);
     strip.ClearThumbnails();
   }
