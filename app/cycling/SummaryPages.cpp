@@ -227,7 +227,11 @@ std::u16string PaceNumber(const duUnits_C& units, SportDuration spanPerKm) {
   // Per display unit like the other paces of the views: a pace per km beside miles reads as per mile.
   const DurationParts_S parts = SplitDuration(units.PaceToDisplay(spanPerKm));
   utWString_C text;
-  Format(text, u"%02d:%02d", parts.minutes, parts.seconds);
+  // A pace of an hour or more keeps its hours: 65:30 shown as 05:30 would read as a fast pace.
+  if (parts.hours > 0)
+    Format(text, u"%lld:%02d:%02d", static_cast<long long>(parts.hours), parts.minutes, parts.seconds);
+  else
+    Format(text, u"%02d:%02d", parts.minutes, parts.seconds);
   return text.GetStr();
 }
 

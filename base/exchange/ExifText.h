@@ -16,7 +16,7 @@ struct ExifInfo_S {
   std::u16string model;
   bool flashFired = false;  // fired when any flash line says so
   double focalLength = 0.0;
-  int32_t exposureCode = 1;
+  int32_t exposureCode = 0;  // 1 would read as a 1/1 s exposure the photo does not have
   double fNumber = 0.0;
   int32_t isoSpeed = 0;
   double exposureCompensation = 0.0;

@@ -21,9 +21,9 @@ class PhotoMatchTable_C {
   size_t Size() const { return m_entries.size(); }
   const Entry_S& At(size_t index) const { return m_entries[index]; }
 
-  // The last entry before time when it is within tolerance, else the first one at or after it
-  // when that is (either way, exactly the tolerance counts); -1 when neither is. Times asked in
-  // ascending order share one cursor, which moves forward only.
+  // The entry logged at time itself; else the last entry before time when it is within tolerance,
+  // else the first one after it when that is (either way, exactly the tolerance counts); -1 when
+  // neither is. Times asked in ascending order share one cursor, which moves forward only.
   ptrdiff_t Match(uint64_t time, uint64_t tolerance, size_t& cursor) const;
 
  private:

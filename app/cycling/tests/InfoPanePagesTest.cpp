@@ -73,9 +73,9 @@ TEST_F(InfoPanePagesTest, ReplayValuesInOrderWithUnits) {
   EXPECT_EQ(ValueOf(values, u"TimeOfDay"), "Time Of Day (h:m:s)");
 }
 
-TEST_F(InfoPanePagesTest, ReplayPaceDropsItsHoursAndFollowsTheDistanceUnit) {
+TEST_F(InfoPanePagesTest, ReplayPaceKeepsItsHoursAndFollowsTheDistanceUnit) {
   point.pace = 75 * kMinute;
-  EXPECT_EQ(ValueOf(Play(0, 0), u"PaceData"), "15:00");
+  EXPECT_EQ(ValueOf(Play(0, 0), u"PaceData"), "1:15:00");
   point.pace = 15 * kMinute;
   EXPECT_EQ(ValueOf(Play(0, 0), u"PaceData"), "15:00");
   // 15 minutes a km are 24:08 a mile.

@@ -98,7 +98,8 @@ TEST_F(SummaryPagesTest, TheSummaryPageShowsTheActivityInItsOwnTimeZoneWithItsTe
   EXPECT_FALSE(Has(page, "<b>"));
   EXPECT_TRUE(Has(page, ">Car Racing</TD>"));
   EXPECT_TRUE(Has(page, ">125:00:00</TD>"));
-  EXPECT_EQ(Count(page, ">05:30 pace</TD>"), 2u) << "65:30 and 5:30 a km: the hour of a pace is not shown";
+  EXPECT_EQ(Count(page, ">1:05:30 pace</TD>"), 1u) << "65:30 a km keeps its hour";
+  EXPECT_EQ(Count(page, ">05:30 pace</TD>"), 1u);
   EXPECT_TRUE(Has(page, ">12.50 km/h avg.</TD>"));
   EXPECT_TRUE(Has(page, ">40.00 km/h max.</TD>"));
   EXPECT_TRUE(Has(page, ">+350m / -340m</TD>"));
@@ -113,7 +114,7 @@ TEST_F(SummaryPagesTest, TheSummaryPageShowsTheActivityInItsOwnTimeZoneWithItsTe
 
   // In miles the pace is per mile: 1.609344 times as long, 1:45:24 and 8:51.
   const std::u16string imperial = SummaryPages::BuildSummaryPage(&a, Units(1), images);
-  EXPECT_TRUE(Has(imperial, ">45:24 pace</TD>")) << utToUtf8(imperial);
+  EXPECT_TRUE(Has(imperial, ">1:45:24 pace</TD>")) << utToUtf8(imperial);
   EXPECT_TRUE(Has(imperial, ">08:51 pace</TD>"));
   EXPECT_TRUE(Has(imperial, ">7.77 mph avg.</TD>"));
 }

@@ -109,13 +109,13 @@ TEST_F(CPhotoTest, WithoutShotTimeTheToolIsAskedAndTheTimeStaysUnset) {
   EXPECT_EQ(photo.GetCameraModel(), u"Canon DIGITAL IXUS 400");
   EXPECT_EQ(photo.GetExposureCode(), 320);
 
-  // Tags the file does not have take the text's defaults through the tool: exposure code 1.
+  // Tags the file does not have take the text's defaults through the tool: no exposure time.
   fs::path stripped = Copy("IMG_2065.JPG", "stripped.jpg");
   ASSERT_TRUE(EditWithExifTool({"-DateTimeOriginal=", "-MakerNotes:all=", "-Flash=", "-ExposureTime=",
                                 "-ExposureCompensation="}, stripped));
   CPhoto strippedPhoto(stripped.u16string(), 0, 0, nullptr, nullptr);
   ASSERT_TRUE(strippedPhoto.IsValid());
-  EXPECT_EQ(strippedPhoto.GetExposureCode(), 1);
+  EXPECT_EQ(strippedPhoto.GetExposureCode(), 0);
   EXPECT_FALSE(strippedPhoto.IsFlashFired());
   EXPECT_EQ(strippedPhoto.GetExposureCompensation(), 0.0);
 

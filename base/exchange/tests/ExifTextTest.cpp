@@ -85,7 +85,7 @@ TEST(ExifTextTest, TextFileBesideThePhoto) {
   EXPECT_FALSE(empty.time.has_value());
   // Fields the text does not have keep their defaults.
   EXPECT_FALSE(empty.flashFired);
-  EXPECT_EQ(empty.exposureCode, 1);
+  EXPECT_EQ(empty.exposureCode, 0);
   EXPECT_EQ(empty.orientation, 1);
   EXPECT_EQ(empty.exposureCompensation, 0.0);
   ExifInfo_S unfired;

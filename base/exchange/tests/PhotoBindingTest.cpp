@@ -31,7 +31,7 @@ TEST(PhotoMatchTableTest, EarlierCandidateFirstWithinTolerance) {
   } cases[] = {
       {"120 before the first", 880, 0},   {"121 before the first", 879, -1},
       {"on the first", 1000, 0},          {"8 after, 2 before", 1008, 0},
-      {"on the second", 1010, 0},         {"120 after, 120 before", 1130, 1},
+      {"on the second", 1010, 1},         {"120 after, 120 before", 1130, 1},
       {"121 after, 119 before", 1131, 2}, {"120 after the last", 1370, 2},
       {"121 after the last", 1371, -1},
   };

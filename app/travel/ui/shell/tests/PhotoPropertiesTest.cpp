@@ -27,7 +27,7 @@ TEST_F(PhotoPropertiesTest, TheRowsOfTagsTheFileDoesNotHaveShowZeroValues) {
       {"20180717_080125.jpg", {"No", "2 mm", "1/125 sec", "f/2.2", "50", "0.0"}},
       // Read by the program's own reader, and without a shot time through exiftool.
       {"IMG_2065_no_exposure_tags.jpg", {"No", "0 mm", "0 sec", "f/0.0", "0", "0.0"}},
-      {"IMG_2065_no_exposure_tags_no_date.jpg", {"No", "0 mm", "1/1 sec", "f/0.0", "0", "0.0"}},
+      {"IMG_2065_no_exposure_tags_no_date.jpg", {"No", "0 mm", "0 sec", "f/0.0", "0", "0.0"}},
   };
   std::vector<std::string> names;
   for (const Case& c : cases) names.push_back(c.file);
