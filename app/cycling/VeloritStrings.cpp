@@ -30,6 +30,8 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_MERGE_TRACKS, u"Merge Tracks...", nullptr},
     {IDS_CLEARING_LOG, u"Clearing GPS log...", nullptr},
     {IDS_STORAGE_EMPTY, u"Device storage is empty now!", nullptr},
+    // The logger's message for a command that got no valid answer.
+    {IDS_GPS_WRITE_FAILED, u"Failed to write data into GPS module!", nullptr},
     // The activity summary pages.
     {IDS_TAB_SUMMARY, u"Summary", nullptr},
     {IDS_TRACK_NAME, u"Track Name", nullptr},
@@ -519,7 +521,7 @@ constexpr LoggerTextNumber_S kStageNumbers[] = {
     {LoggerStage::kUploadDestinations, 118},
 };
 constexpr LoggerTextNumber_S kResultNumbers[] = {
-    {LoggerResult::kNoConnection, 129},       {LoggerResult::kNoValidAnswer, 130},
+    {LoggerResult::kNoConnection, 129},       {LoggerResult::kNoValidAnswer, IDS_GPS_WRITE_FAILED},
     {LoggerResult::kReadFailed, 131},         {LoggerResult::kProjectWriteFailed, 132},
     {LoggerResult::kTempFileFailed, 133},     {LoggerResult::kNoData, 134},
     {LoggerResult::kHandshakeFailed, 135},    {LoggerResult::kAssistDownloadFailed, 136},

@@ -1,5 +1,6 @@
 #include "RawBinRecords.h"
 
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,25 @@ bool HasSessionName(const utWString_C& path) {
   return end == u".BIN";
 }
 
+// Tells a read's progress over the units (records or sectors) of a file.
+class UnitProgress {
+ public:
+  UnitProgress(const ReadProgress& report, int64_t units) : m_report(report), m_units(units) {}
+  // Before the unit of that index is read.
+  void Before(int64_t index) {
+    if (!m_report || index >= m_units) return;
+    const int percent = static_cast<int>(index * 100 / m_units);
+    if (percent <= m_shown) return;
+    m_shown = percent;
+    m_report(percent);
+  }
+
+ private:
+  const ReadProgress& m_report;
+  int64_t m_units;
+  int m_shown = 0;
+};
+
 }  // namespace
 
 // Reads up to a sector; the bytes read, -1 on a read error.
@@ -37,9 +57,10 @@ long ReadSector(std::FILE* file, std::vector<uint8_t>& sector) {
   return static_cast<long>(read);
 }
 
-// A flash copy decoded a sector at a time, so that only one sector is held: a first pass finds the
-// model of the copy's first marker, the second decodes. The records appended, -1 on a read error.
-int ReadFlashCopy(std::FILE* file, LogRecordList& records) {
+// A flash copy of that length decoded a sector at a time, so that only one sector is held: a first
+// pass finds the model of the copy's first marker, the second decodes. The records appended, -1 on
+// a read error.
+int ReadFlashCopy(std::FILE* file, int64_t length, LogRecordList& records, const ReadProgress& progress) {
   std::vector<uint8_t> sector;
   FlashLogDecoder::Model first = FlashLogDecoder::Model::kUnknown;
   for (long read; first == FlashLogDecoder::Model::kUnknown && (read = ReadSector(file, sector)) != 0;) {
@@ -50,9 +71,13 @@ int ReadFlashCopy(std::FILE* file, LogRecordList& records) {
   FlashLogDecoder decoder(nullptr, 0);
   decoder.StartWalk(first);
   const int before = records.Count();
-  for (long read; (read = ReadSector(file, sector)) != 0;) {
+  const auto sectorSize = static_cast<int64_t>(FlashLogDecoder::kSectorSize);
+  UnitProgress told(progress, (length + sectorSize - 1) / sectorSize);
+  for (int64_t index = 0;; ++index) {
+    told.Before(index);
+    const long read = ReadSector(file, sector);
     if (read < 0) return -1;
-    decoder.WalkSector(sector.data(), sector.size(), records);
+    if (read == 0 || !decoder.WalkSector(sector.data(), sector.size(), records)) break;
   }
   return records.Count() - before;
 }
@@ -62,24 +87,27 @@ bool IsSessionFile(const utWString_C& path, const std::vector<uint8_t>& head, ui
          !FlashLogDecoder::HasSectorHeader(head.data(), head.size());
 }
 
-int ReadBinRecords(std::FILE* file, LogRecordList& records) {
+int ReadBinRecords(std::FILE* file, LogRecordList& records, const ReadProgress& progress) {
   if (file == nullptr || std::fseek(file, 0, SEEK_END) != 0) return 0;
   const long length = std::ftell(file);
   if (length <= 0 || length % V9kLogRecord::kSize != 0 || std::fseek(file, 0, SEEK_SET) != 0) return 0;
+  UnitProgress told(progress, length / V9kLogRecord::kSize);
   uint16_t pending = 0;
   int count = 0;
   uint8_t bytes[V9kLogRecord::kSize];
-  while (std::fread(bytes, 1, sizeof bytes, file) == sizeof bytes) {
+  for (int64_t index = 0;; ++index) {
+    told.Before(index);
+    if (std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes) break;
     const V9kLogRecord raw = V9kLogRecord::Decode(bytes);
     switch (raw.mark) {
       case 'R':
-        pending = 16;
+        pending |= 16;
         continue;
       case 'N':
-        pending = 32;
+        pending |= 32;
         continue;
       case 'M':
-        pending = 64;
+        pending |= 64;
         continue;
       default:
         break;
@@ -103,7 +131,8 @@ int ReadBinRecords(std::FILE* file, LogRecordList& records) {
       default:
         break;
     }
-    if (pending != 0) record.reason = pending;
+    // The marks replace the reason in the order R, N, M: the last of them pending wins.
+    if (pending != 0) record.reason = std::bit_floor(pending);
     pending = 0;
     record.time = static_cast<uint32_t>(raw.time);
     record.milliseconds = raw.milliseconds;
@@ -119,7 +148,7 @@ int ReadBinRecords(std::FILE* file, LogRecordList& records) {
   return count;
 }
 
-int ReadLogFile(const utWString_C& path, LogRecordList& records) {
+int ReadLogFile(const utWString_C& path, LogRecordList& records, const ReadProgress& progress) {
   std::FILE* file = utFileOpen(path.GetStr(), u"rb");
   if (file == nullptr) return -1;
   // Never the whole file at once: a flash copy is as large as the logger's memory.
@@ -129,8 +158,9 @@ int ReadLogFile(const utWString_C& path, LogRecordList& records) {
   if (std::ferror(file) == 0 && std::fseek(file, 0, SEEK_END) == 0) {
     const long size = std::ftell(file);
     if (size >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-      count = IsSessionFile(path, head, static_cast<uint64_t>(size)) ? ReadBinRecords(file, records)
-                                                                     : ReadFlashCopy(file, records);
+      count = IsSessionFile(path, head, static_cast<uint64_t>(size))
+                  ? ReadBinRecords(file, records, progress)
+                  : ReadFlashCopy(file, size, records, progress);
     }
   }
   utFileClose(file);

@@ -26,8 +26,8 @@ bool IsFlashCopy(std::FILE* file, int64_t length) {
   return std::fseek(file, 0, SEEK_SET) == 0 && read && FlashLogDecoder::HasSectorHeader(head.data(), head.size());
 }
 
-// A flash copy read as its download over the serial link is: only records whose checksum matches
-// are decoded (the bytes of a copy read as 64-byte session records give positions all over the
+// A flash copy read as its download over the serial link is: its records go through the flash
+// decoder (the bytes of a copy read as 64-byte session records give positions all over the
 // globe), and the tracks are made by the MTK download's builder, which also starts a new track
 // where the logger moved 1 km or more in a pause of over 20 minutes.
 int32_t ReadFlashCopy(vrkProject_C& project, const vrkType_C* lineType, utList_C<vrkLine_C*>& lines,

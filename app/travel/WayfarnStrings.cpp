@@ -4,6 +4,7 @@
 #include "LoggerProgress.h"
 #include "LoggerResult.h"
 #include "LoggerTextNumbers.h"
+#include "TravelStartup.h"
 
 namespace {
 
@@ -175,6 +176,8 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_GPS_SELECT_TRACKS, u"Please select tracks to add to current project:", nullptr},
     {IDS_GPS_LOG_EMPTY, u"Data log storage is empty now!", nullptr},
     {IDS_DONT_SHOW_AGAIN, u"Don't show again", nullptr},
+    // The logger's message for a command that got no valid answer.
+    {IDS_GPS_WRITE_FAILED, u"Failed to write data into GPS module!", nullptr},
     {IDS_RECORD_NAME, u"Record Name:", nullptr},
     {IDS_CHOOSE_RACING_TYPE, u"Please choose a type", nullptr},
     {IDS_CIRCUIT_RACING, u"Circuit Racing", nullptr},
@@ -392,7 +395,7 @@ constexpr LoggerTextNumber_S kStageNumbers[] = {
     {LoggerStage::kUploadDestinations, IDS_LOGGER_UPLOAD_DESTINATIONS},
 };
 constexpr LoggerTextNumber_S kResultNumbers[] = {
-    {LoggerResult::kNoConnection, 119},       {LoggerResult::kNoValidAnswer, 120},
+    {LoggerResult::kNoConnection, 119},       {LoggerResult::kNoValidAnswer, IDS_GPS_WRITE_FAILED},
     {LoggerResult::kReadFailed, 122},         {LoggerResult::kProjectWriteFailed, 123},
     {LoggerResult::kTempFileFailed, 124},     {LoggerResult::kNoData, 136},
     {LoggerResult::kHandshakeFailed, 257},    {LoggerResult::kAssistDownloadFailed, 286},
@@ -406,7 +409,10 @@ constexpr LoggerTextNumber_S kDialogNumbers[] = {
     {LoggerDialogText::kLbs, 461},          {LoggerDialogText::kOk, 61195},
     {LoggerDialogText::kCancel, 61196},
 };
-constexpr LoggerTextNumbers_S kLoggerNumbers{kStageNumbers, kResultNumbers, kDialogNumbers};
+// An empty log memory is a warning; every other failure an error.
+constexpr int32_t kWarningResults[] = {LoggerResult::kNoData};
+constexpr LoggerTextNumbers_S kLoggerNumbers{kStageNumbers, kResultNumbers, kDialogNumbers, kWayfarnAppName,
+                                             kWarningResults};
 
 }  // namespace
 

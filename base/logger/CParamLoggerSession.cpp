@@ -1,5 +1,6 @@
 #include "CParamLoggerSession.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "FindComPortsByDeviceName.h"
@@ -50,11 +51,13 @@ CParamLoggerLink* CParamLoggerSession::OpenLink(int32_t& result) {
     std::vector<uint32_t> ports;
     FindComPortsByDeviceName(kAdapterName, ports);
     const int32_t count = static_cast<int32_t>(ports.size());
+    const int32_t step = count > 0 ? 10 / count - 1 : 0;
     bool handshakeFailed = false;
     bool cancelled = false;
     for (int32_t n = 1; n <= count && !m_link && !cancelled; ++n) {
       const int32_t port = static_cast<int32_t>(ports[static_cast<size_t>(n - 1)]);
-      if (!m_progress.Report(1 + n * 8 / count, LoggerStage::kScanPort, port)) {
+      // At least 1: from six ports on the step is 0 or negative.
+      if (!m_progress.Report(std::max(n * step, 1), LoggerStage::kScanPort, port)) {
         cancelled = true;
         break;
       }

@@ -232,28 +232,23 @@ bool FlashLogDecoder::HasSectorHeader(const uint8_t* data, size_t length) {
 
 bool FlashLogDecoder::DecodeRecordSector(LogRecordList& records) {
   if (m_data == nullptr || m_position >= m_length) return false;
+  // A copy cut short (a drive dump) still holds the records logged before its end.
   const size_t length = std::min(kSectorSize, m_length - m_position);
   const uint8_t* sector = m_data + m_position;
   m_position += length;
-  WalkSector(sector, length, records);
-  return true;
+  return WalkSector(sector, length, records);
 }
 
 FlashLogDecoder::Model FlashLogDecoder::FirstModelIn(const uint8_t* data, size_t length) {
   return data != nullptr ? FirstModel(data, data + length) : Model::kUnknown;
 }
 
-void FlashLogDecoder::StartWalk(Model first) {
-  m_skippedSectors = 0;
-  m_model = first;
-}
+void FlashLogDecoder::StartWalk(Model first) { m_model = first; }
 
-void FlashLogDecoder::WalkSector(const uint8_t* sector, size_t length, LogRecordList& records) {
-  if (!HasSectorHeader(sector, length)) {
-    ++m_skippedSectors;
-    return;
-  }
+bool FlashLogDecoder::WalkSector(const uint8_t* sector, size_t length, LogRecordList& records) {
+  if (!HasSectorHeader(sector, length)) return false;
   DecodeSector(sector, length, records);
+  return true;
 }
 
 void FlashLogDecoder::DecodeSector(const uint8_t* sector, size_t length, LogRecordList& records) {
@@ -317,8 +312,9 @@ void FlashLogDecoder::DecodeSector(const uint8_t* sector, size_t length, LogReco
       p = q;  // cut off by a settings marker
       continue;
     }
-    // The checksum must match, also right after the fields; a "*" in the last byte cannot be checked.
-    if (q + 1 < end && q[1] == Checksum(p, q)) records.Append(record);
+    // A "*" right after the fields ends the record whatever its checksum byte holds; after extra
+    // bytes the checksum must match, and a "*" in the last byte cannot be checked.
+    if (q == fieldsEnd || (q + 1 < end && q[1] == Checksum(p, q))) records.Append(record);
     p = q + 2;
   }
 }

@@ -26,19 +26,16 @@ class FlashLogDecoder {
   // Whether the bytes begin with a sector header (its separator in place).
   static bool HasSectorHeader(const uint8_t* data, size_t length);
 
-  // Rewinds and walks every sector; the number of records appended. A sector without its header
-  // separator (erased or corrupt) is skipped and counted, and the walk goes on after it. A trailing
-  // part sector is decoded as far as it goes.
+  // Rewinds and walks the sectors; the number of records appended. The first sector without its
+  // header separator (an erased one: nothing was logged after it) ends the walk. A trailing part
+  // sector is decoded as far as it goes.
   int DecodeRecords(LogRecordList& records);
-  // Decodes the next sector; false when no sector is left.
+  // Decodes the next sector; false when no sector is left or the sector ends the walk.
   bool DecodeRecordSector(LogRecordList& records);
   // Decodes every record into a log point: button records become flagged points, records without a
   // fix get validity 0 and a negative speed; a fix whose speed reads negative or not a number gets
   // speed 0. The number of points appended.
   int DecodeMemoryFile(LogPointList& points);
-
-  // Sectors skipped by the last walk.
-  int SkippedSectors() const { return m_skippedSectors; }
 
   // What the model marker records say about the layout.
   enum class Model { kUnknown, kGr245, kOtherHolux };
@@ -46,10 +43,10 @@ class FlashLogDecoder {
   // The same walk over a copy handed over a sector at a time (kSectorSize bytes each, the last one
   // may be shorter), for a copy too large to hold: StartWalk with the model of the copy's first
   // marker (FirstModelIn of each sector in turn until one gives a model), then WalkSector for each
-  // sector in order. A decoder made without a copy is enough.
+  // sector in order until it returns false. A decoder made without a copy is enough.
   static Model FirstModelIn(const uint8_t* data, size_t length);
   void StartWalk(Model first);
-  void WalkSector(const uint8_t* sector, size_t length, LogRecordList& records);
+  bool WalkSector(const uint8_t* sector, size_t length, LogRecordList& records);
 
  private:
   void DecodeSector(const uint8_t* sector, size_t length, LogRecordList& records);
@@ -57,6 +54,5 @@ class FlashLogDecoder {
   const uint8_t* m_data;
   size_t m_length;
   size_t m_position = 0;
-  int m_skippedSectors = 0;
   Model m_model = Model::kUnknown;
 };

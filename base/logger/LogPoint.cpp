@@ -11,9 +11,6 @@ static_assert(std::is_trivially_copyable_v<LogPoint>, "points are copied as bloc
 
 namespace {
 
-constexpr int64_t kGpsEpoch = 315964800;               // 1980-01-06 00:00 UTC
-constexpr int64_t kWeekRollover = 1024LL * 7 * 86400;  // 1024 weeks in seconds
-
 struct SharedTexts {
   std::mutex lock;
   utStrPool_C pool{4096};
@@ -61,14 +58,4 @@ bool LogPoint::IsAcceptable(int64_t windowStart, int64_t windowEnd) const {
   if (!(latitude >= -90.0 && latitude <= 90.0) || !(longitude >= -180.0 && longitude <= 180.0)) return false;
   if (time <= windowStart || time == kErasedTime) return false;
   return windowEnd <= 0 || time < windowEnd;
-}
-
-bool LogPoint::CorrectWeekRollover(int64_t windowStart, int64_t windowEnd) {
-  if (time < kGpsEpoch || time > windowStart) return false;
-  int64_t steps = (windowStart - time) / kWeekRollover + 1;
-  LogPoint corrected = *this;
-  corrected.time = time + steps * kWeekRollover;
-  if (!corrected.IsAcceptable(windowStart, windowEnd)) return false;
-  time = corrected.time;
-  return true;
 }

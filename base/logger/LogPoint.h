@@ -24,10 +24,6 @@ struct LogPoint {
   // True when the point has a fix, a position on the globe and a time after windowStart and (when
   // windowEnd is above 0) before windowEnd; an erased time never passes.
   bool IsAcceptable(int64_t windowStart, int64_t windowEnd) const;
-  // True when the point passes IsAcceptable after whole 1024-week steps forward, as a GPS receiver
-  // that lost its week count reports times; the time is then corrected. A time before the GPS epoch
-  // (1980-01-06), such as an undecoded time of 0, is left alone.
-  bool CorrectWeekRollover(int64_t windowStart, int64_t windowEnd);
 
   int32_t kind;
   int32_t trackStart;

@@ -48,13 +48,9 @@ bool LogPointList::Reserve(int32_t wanted) {
 }
 
 bool LogPointList::Add(const LogPoint& point) {
-  LogPoint kept = point;
-  if (m_filter && !kept.IsAcceptable(m_windowStart, m_windowEnd) &&
-      !kept.CorrectWeekRollover(m_windowStart, m_windowEnd)) {
-    return false;
-  }
+  if (m_filter && !point.IsAcceptable(m_windowStart, m_windowEnd)) return false;
   if (m_count == std::numeric_limits<int32_t>::max() || !Reserve(m_count + 1)) return false;
-  m_points[m_count++] = kept;
+  m_points[m_count++] = point;
   return true;
 }
 

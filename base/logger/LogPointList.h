@@ -6,8 +6,7 @@
 
 // The points of one download or import, in order, in one buffer that grows by 8192 points. With
 // the filter on, points without fix, off the globe or outside the time window (after 2000-01-01
-// local time, before ten days from now) are dropped; points whose GPS week count rolled over are
-// moved forward by whole 1024-week steps when that brings them into the window.
+// local time, before ten days from now) are dropped.
 class LogPointList {
  public:
   static constexpr int32_t kGrowth = 8192;

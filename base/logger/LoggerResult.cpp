@@ -8,7 +8,7 @@ const char16_t* LoggerResultMessage(int32_t code) {
     case LoggerResult::kNoConnection:
       return u"Failed to connect GPS module!";
     case LoggerResult::kNoValidAnswer:
-      return u"GPS module did not give a valid answer!";
+      return u"Failed to write data into GPS module!";
     case LoggerResult::kReadFailed:
       return u"Failed to read data from GPS module!";
     case LoggerResult::kProjectWriteFailed:

@@ -1,5 +1,6 @@
 #include "LoggerTextNumbers.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "LoggerResult.h"
@@ -42,4 +43,16 @@ utWString_C LoggerDialogString(LoggerDialogText text) {
   const LoggerTextNumbers_S* numbers = g_numbers;
   return Lookup(numbers ? numbers->dialogTexts : std::span<const LoggerTextNumber_S>(),
                 static_cast<int32_t>(text), LoggerDialogEnglish(text));
+}
+
+const char16_t* LoggerResultCaption() {
+  const LoggerTextNumbers_S* numbers = g_numbers;
+  return numbers && numbers->resultCaption ? numbers->resultCaption : u"Error";
+}
+
+bool IsLoggerWarningResult(int32_t code) {
+  const LoggerTextNumbers_S* numbers = g_numbers;
+  if (!numbers) return false;
+  return std::find(numbers->warningResults.begin(), numbers->warningResults.end(), code) !=
+         numbers->warningResults.end();
 }

@@ -23,6 +23,10 @@ struct LoggerTextNumbers_S {
   std::span<const LoggerTextNumber_S> stages;
   std::span<const LoggerTextNumber_S> results;
   std::span<const LoggerTextNumber_S> dialogTexts;
+  // The caption of the boxes that show a result's message (null: "Error"), and the results they
+  // show with the warning icon instead of the error icon.
+  const char16_t* resultCaption = nullptr;
+  std::span<const int32_t> warningResults = {};
 };
 void SetLoggerTextNumbers(const LoggerTextNumbers_S* numbers);
 
@@ -34,3 +38,7 @@ utWString_C LoggerStageString(int stage);
 utWString_C LoggerResultString(int32_t code);
 // A text of the shared logger dialogs in the display language, else its English text.
 utWString_C LoggerDialogString(LoggerDialogText text);
+// The caption of a result's message box.
+const char16_t* LoggerResultCaption();
+// Whether a result's message is shown as a warning rather than an error.
+bool IsLoggerWarningResult(int32_t code);

@@ -52,9 +52,12 @@ bool SentenceParser::Push(char byte) {
       } else if (byte == '*') {
         EndField();
         m_state = State::kChecksumHigh;
-      } else if (byte == '\r' || byte == '\n' || byte == '\0') {
-        // No protocol of these loggers sends a sentence without checksum: an unchecked sentence
-        // may be cut or garbled.
+      } else if (byte == '\r' || byte == '\n') {
+        // A sentence without checksum ends here, without the field being read.
+        m_field.clear();
+        m_state = State::kLineEnd;
+      } else if (byte == '\0') {
+        // A NUL would cut the field's text short while the checksum still matched.
         Drop();
       } else if (static_cast<int32_t>(m_field.size()) >= kMaxField) {
         Drop();

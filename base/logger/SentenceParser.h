@@ -6,7 +6,8 @@
 #include "utAString.h"
 
 // Turns the bytes from a logger into framed sentences ("$", comma fields, "*", two hexadecimal
-// digits, CR or LF) split into fields. A sentence with a bad or missing checksum, a field longer
+// digits, CR or LF) split into fields. A sentence that ends with CR or LF where "*" and checksum
+// should come is complete without its last field. A sentence with a bad checksum, a field longer
 // than kMaxField, or a stray byte where the format allows none is dropped whole and counted; bytes
 // outside sentences are ignored.
 class SentenceParser {

@@ -32,6 +32,8 @@ class VeloritStringsTest : public testsupport::TempDirTest {
 TEST_F(VeloritStringsTest, VeloritsOwnTextsReadByNumber) {
   EXPECT_EQ(Str(LoadLangString(IDS_CLEARING_LOG)), u"Clearing GPS log...");
   EXPECT_EQ(Str(LoadLangString(IDS_STORAGE_EMPTY)), u"Device storage is empty now!");
+  EXPECT_EQ(Str(LoadLangString(130)), u"Failed to write data into GPS module!");
+  EXPECT_EQ(Str(LoggerResultString(LoggerResult::kNoValidAnswer)), u"Failed to write data into GPS module!");
   SetLangStringLanguage(kLangChineseTaiwan);
   EXPECT_EQ(Str(LoadLangString(IDS_STORAGE_EMPTY)), u"Device storage is empty now!")
       << "English where the table has no Chinese text";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FlashLogDecoder.h"
 #include "LogRecord.h"
 #include "TempDir.h"
 #include "V9kLogRecord.h"
@@ -54,7 +55,12 @@ TEST_F(RawBinRecordsTest, TagsAndPendingMarksGiveTheReasons) {
   };
   const Case cases[] = {
       {"R then T", Record('R', 2503.5, 12130.0) + Record('T', 2503.5, 12130.0), {16}},
-      {"N, M then S: the last mark wins", Record('N', 1, 1) + Record('M', 1, 1) + Record('S', 2503.5, 12130.0), {64}},
+      {"N, M then S: M wins", Record('N', 1, 1) + Record('M', 1, 1) + Record('S', 2503.5, 12130.0), {64}},
+      {"M, N then T: M wins whatever the order", Record('M', 1, 1) + Record('N', 1, 1) + Record('T', 2503.5, 12130.0),
+       {64}},
+      {"N then R: N wins", Record('N', 1, 1) + Record('R', 1, 1) + Record('T', 2503.5, 12130.0), {32}},
+      {"the marks are used up by the record they mark",
+       Record('M', 1, 1) + Record('T', 2503.5, 12130.0) + Record('R', 1, 1) + Record('S', 2503.5, 12130.0), {64, 16}},
       {"a mark waits over a record without position",
        Record('R', 1, 1) + Record('T', 0.0, 0.0) + Record('D', 2503.5, 12130.0), {16}},
       {"the equator and the prime meridian count", Record('B', 0.0, 12130.0) + Record('T', 2503.5, 0.0), {8, 1}},
@@ -138,6 +144,53 @@ TEST_F(RawBinRecordsTest, ALoggersFlashDumpNamedBinIsDecodedAsFlash) {
         ASSERT_EQ(records.GetAt(i).height, direct.GetAt(i).height) << as << " record " << i;
       }
     }
+  }
+}
+
+TEST_F(RawBinRecordsTest, AnErasedSectorEndsAFlashCopyReadEitherWay) {
+  for (const char* name : {"mtk_logger.bin", "mtk_logger_m241.bin"}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> dump = Dump(name);
+    LogRecordList logged;
+    const int expected = logged.LoadFromMemory(dump.data(), dump.size());
+    ASSERT_GT(expected, 100);
+    std::vector<uint8_t> extended = dump;
+    extended.insert(extended.end(), FlashLogDecoder::kSectorSize, 0xFF);
+    extended.insert(extended.end(), dump.begin(), dump.end());
+    LogRecordList direct;
+    EXPECT_EQ(direct.LoadFromMemory(extended.data(), extended.size()), expected);
+    const auto path = temp().writeFile("erased.dump", std::string(extended.begin(), extended.end()));
+    LogRecordList records;
+    EXPECT_EQ(RawBinRecords::ReadLogFile(utWString_C(path.u16string().c_str()), records), expected);
+    ASSERT_EQ(records.Count(), expected);
+    EXPECT_EQ(records.GetAt(expected - 1).time, logged.GetAt(expected - 1).time);
+  }
+}
+
+// Before record i of n the read tells i x 100 / n, each time that grew.
+TEST_F(RawBinRecordsTest, AReadTellsItsProgressOnlyWhenThePercentageGrows) {
+  struct Case {
+    int records;
+    int firstAt;  // the record before which the first percentage is told
+    int firstPercent;
+    size_t told;
+  };
+  const Case cases[] = {{250, 3, 1, 99}, {50, 1, 2, 49}, {1, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.records);
+    std::string log;
+    for (int i = 0; i < c.records; ++i) log += Record('T', 2503.5, 12130.0);
+    const auto path = temp().writeFile("trip/10051201.BIN", log);
+    LogRecordList records;
+    std::vector<std::pair<int, int>> told;  // percentage, records read before it
+    EXPECT_EQ(RawBinRecords::ReadLogFile(utWString_C(path.u16string().c_str()), records,
+                                         [&](int percent) { told.emplace_back(percent, records.Count()); }),
+              c.records);
+    ASSERT_EQ(told.size(), c.told);
+    if (told.empty()) continue;
+    EXPECT_EQ(told.front(), std::make_pair(c.firstPercent, c.firstAt));
+    for (size_t i = 1; i < told.size(); ++i) EXPECT_GT(told[i].first, told[i - 1].first);
+    EXPECT_LT(told.back().first, 100);
   }
 }
 

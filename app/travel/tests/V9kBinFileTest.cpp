@@ -61,7 +61,7 @@ std::string Encode(const std::vector<Rec>& records) {
 }
 
 // A flash copy of one sector of records of time, latitude and longitude (degrees), each with its
-// "*" and checksum; a record marked bad gets a wrong checksum.
+// "*" and checksum; a record marked bad gets an extra byte before its "*" and a wrong checksum.
 struct FlashRec {
   uint32_t time;
   double latitude;
@@ -80,6 +80,7 @@ std::string FlashCopy(const std::vector<FlashRec>& records) {
     Put(fields, 0, r.time, 4);
     Put(fields, 4, std::bit_cast<uint64_t>(r.latitude), 8);
     Put(fields, 12, std::bit_cast<uint64_t>(r.longitude), 8);
+    if (r.bad) fields += '\x01';
     uint8_t sum = r.bad ? 0x5A : 0;
     for (const char c : fields) sum ^= static_cast<uint8_t>(c);
     fields += '*';

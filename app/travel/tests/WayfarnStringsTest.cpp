@@ -57,6 +57,17 @@ TEST_F(WayfarnStringsTest, TheLoggerTextsGoByWayfarnsNumbers) {
   EXPECT_EQ(Str(LoggerStageString(LoggerStage::kScanPort)), "Scan %dth comport ... ");
 }
 
+// A command without valid answer is told under string 120, an empty memory as a warning, every box
+// under the program's caption.
+TEST_F(WayfarnStringsTest, TheLoggerMessagesAreWayfarns) {
+  EXPECT_EQ(Str(LoadLangString(120)), "Failed to write data into GPS module!");
+  EXPECT_EQ(Str(LoggerResultString(LoggerResult::kNoValidAnswer)), "Failed to write data into GPS module!");
+  EXPECT_EQ(std::u16string(LoggerResultCaption()), u"Wayfarn V1");
+  EXPECT_TRUE(IsLoggerWarningResult(LoggerResult::kNoData));
+  EXPECT_FALSE(IsLoggerWarningResult(LoggerResult::kNoValidAnswer));
+  EXPECT_FALSE(IsLoggerWarningResult(LoggerResult::kNoConnection));
+}
+
 TEST_F(WayfarnStringsTest, ADisplayLanguageOfZeroTakesAndStoresTheDesktops) {
   ApplyWayfarnDisplayLanguage(kLangChineseTaiwan);
   EXPECT_EQ(GetLangStringLanguage(), kLangChineseTaiwan);

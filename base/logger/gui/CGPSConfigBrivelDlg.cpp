@@ -136,7 +136,10 @@ bool CGPSConfigBrivelDlg::ReadDevice() {
 }
 
 int CGPSConfigBrivelDlg::exec() {
-  if (!ReadDevice()) return kFailed;
+  if (!ReadDevice()) {
+    setResult(QDialog::Accepted);
+    return QDialog::Accepted;
+  }
   return QDialog::exec();
 }
 
@@ -155,14 +158,6 @@ void CGPSConfigBrivelDlg::OnUnitChanged() {
 }
 
 void CGPSConfigBrivelDlg::accept() {
-  const bool noInterval = m_interval->text().trimmed().isEmpty();
-  // An empty interval would write log mode 0.
-  if (noInterval && !m_rules.emptyIntervalIsZero) {
-    XMessageBox(this, u"Please enter the logging interval in seconds.", u"Configure GPS module",
-                XMB::kOk | XMB::kIconExclamation, nullptr);
-    m_interval->setFocus();
-    return;
-  }
   LoggerDeviceInfo wanted;
   const bool imperial = !m_metric->isChecked();
   double weightKg = m_weight->text().toInt();
@@ -173,13 +168,13 @@ void CGPSConfigBrivelDlg::accept() {
       index == m_readTimeZoneIndex
           ? m_readTimeZoneMinutes
           : std::clamp(kMaxTimeZoneHours - index, -kMaxTimeZoneHours, kMaxTimeZoneHours) * 60;
-  wanted.SetLogMode(noInterval ? 0 : m_interval->text().toInt());
+  // An empty interval is 0 seconds.
+  wanted.SetLogMode(m_interval->text().toInt());
   const int32_t flag = imperial ? 1 : 0;
-  const int32_t result = RunLoggerOperation(this, [&](CParamLoggerSession& session) {
+  RunLoggerOperation(this, [&](CParamLoggerSession& session) {
     return session.WriteSettings(wanted, timeZoneMinutes, weightKg, flag, flag);
   });
-  if (result != LoggerResult::kOk && m_rules.failedWriteStaysOpen) return;
-  done(result == LoggerResult::kOk ? QDialog::Accepted : kFailed);
+  QDialog::accept();
 }
 
 void CGPSConfigBrivelDlg::OnClearLog() {

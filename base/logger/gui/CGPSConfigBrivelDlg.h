@@ -11,26 +11,21 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
-// Where the programs that show CGPSConfigBrivelDlg differ; the defaults refuse an empty interval,
-// close after a failed write and select no zone for one outside the list.
+// Where the programs that show CGPSConfigBrivelDlg differ; the default selects no zone for one
+// outside the list.
 struct ConfigBrivelRules_S {
-  // An empty interval counts as 0 seconds.
-  bool emptyIntervalIsZero = false;
-  // A failed write leaves the dialog open, after its message.
-  bool failedWriteStaysOpen = false;
   // A zone outside -12..+12 shows the entry "0".
   bool outsideZoneShowsZero = false;
 };
 
-// Configuration of a parameter logger: unit system and weight, time zone, logging interval and
-// the state of its log memory, which it can clear. Exec reads the logger first; OK writes the
-// values back and ends the dialog accepted only when the logger took them.
+// Configuration of a parameter logger: unit system and weight, time zone, logging interval (an
+// empty one counts as 0 seconds) and the state of its log memory, which it can clear. Exec reads
+// the logger first and ends at once, accepted, after the message when it cannot; OK writes the
+// values back and ends the dialog accepted, also after the message of a failed write.
 class CGPSConfigBrivelDlg : public QDialog {
   Q_OBJECT
 
  public:
-  // Result of the dialog when the logger could not be read or refused the settings.
-  static constexpr int kFailed = 2;
   static constexpr int kTimeZoneEntries = 25;
 
   using Rules = ConfigBrivelRules_S;
@@ -39,9 +34,9 @@ class CGPSConfigBrivelDlg : public QDialog {
 
   // Reads the logger and shows its settings; false (after the message) when it cannot be read.
   bool ReadDevice();
-  // Reads the logger, then runs the dialog; kFailed at once when the logger cannot be read.
+  // Reads the logger, then runs the dialog; accepted at once when the logger cannot be read.
   int exec() override;
-  // Checks the entries and writes them; stays open when an entry is refused.
+  // Writes the entries, then ends the dialog.
   void accept() override;
 
   QRadioButton* metricButton() const { return m_metric; }

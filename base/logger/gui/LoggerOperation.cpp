@@ -64,6 +64,7 @@ int32_t RunLoggerOperation(QWidget* parent, const std::function<int32_t(CParamLo
 int32_t ShowDeviceError(QWidget* parent, int32_t code) {
   const std::u16string message = LoggerErrorText(code);
   if (message.empty()) return code;
-  XMessageBox(parent, message.c_str(), u"Error", XMB::kOk | XMB::kIconStop, nullptr);
+  const uint32_t icon = IsLoggerWarningResult(code) ? XMB::kIconExclamation : XMB::kIconStop;
+  XMessageBox(parent, message.c_str(), LoggerResultCaption(), XMB::kOk | icon, nullptr);
   return code;
 }

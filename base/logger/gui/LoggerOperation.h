@@ -43,7 +43,8 @@ int32_t RunLoggerOperation(QWidget* parent, const LoggerLinkSettings& link,
                            const std::function<int32_t(CParamLoggerSession&)>& operation);
 int32_t RunLoggerOperation(QWidget* parent, const std::function<int32_t(CParamLoggerSession&)>& operation);
 
-// Shows the message of a logger result in an error box when it has one; returns the code.
+// Shows the message of a logger result when it has one, in an error box or, for the program's
+// warning results, a warning box (LoggerTextNumbers.h); returns the code.
 // Interface thread only: a worker hands its result over and the interface thread shows it once the
 // worker ended.
 int32_t ShowDeviceError(QWidget* parent, int32_t code);

@@ -213,23 +213,38 @@ TEST_F(CParamLoggerSessionTest, ScanWritesOnlyToAdapterPortsAndGoesPastAStranger
 }
 
 TEST_F(CParamLoggerSessionTest, ScanAnnouncementsStayBetweenOneAndNine) {
-  // Adapter ports that cannot be opened: files that are not terminals.
-  std::vector<std::pair<std::string, std::string>> offered;
-  for (int i = 0; i < 12; ++i) {
-    offered.emplace_back(temp().writeFile("port" + std::to_string(i), "").string(), kAdapter);
-  }
-  ASSERT_EQ(offerPorts(offered).size(), 12u);
-  CParamLoggerSession session(CParamLoggerLink::kBatchSubtype, true, 0, &ProgressLog::Callback, &log_);
-  LoggerDeviceInfo info;
-  EXPECT_EQ(session.ReadDeviceInfo(info), LoggerResult::kNoConnection);
-  std::vector<ProgressReport> scan = log_.ofStage(LoggerStage::kScanPort);
-  ASSERT_EQ(scan.size(), 14u);
-  for (size_t i = 1; i <= 12; ++i) {
-    EXPECT_GE(scan[i].percent, 1) << i;
-    EXPECT_LE(scan[i].percent, 9) << i;
-    EXPECT_GE(scan[i].percent, scan[i - 1].percent) << i;
+  // The n-th of the adapter ports is announced at n x (10 / count - 1), but never below 1.
+  struct Case {
+    int ports;
+    std::vector<int> percents;
+  };
+  const Case cases[] = {
+      {3, {2, 4, 6}},
+      {7, std::vector<int>(7, 1)},
+      {12, std::vector<int>(12, 1)},
+  };
+  for (const Case& c : cases) {
+    // Adapter ports that cannot be opened: files that are not terminals.
+    std::vector<std::pair<std::string, std::string>> offered;
+    for (int i = 0; i < c.ports; ++i) {
+      offered.emplace_back(temp().writeFile("port" + std::to_string(i), "").string(), kAdapter);
+    }
+    ASSERT_EQ(offerPorts(offered).size(), static_cast<size_t>(c.ports));
+    log_ = ProgressLog{};
+    CParamLoggerSession session(CParamLoggerLink::kBatchSubtype, true, 0, &ProgressLog::Callback, &log_);
+    LoggerDeviceInfo info;
+    EXPECT_EQ(session.ReadDeviceInfo(info), LoggerResult::kNoConnection) << c.ports;
+    std::vector<ProgressReport> scan = log_.ofStage(LoggerStage::kScanPort);
+    ASSERT_EQ(scan.size(), static_cast<size_t>(c.ports) + 2) << c.ports;
+    EXPECT_EQ(scan.front().percent, 1) << c.ports;
+    std::vector<int> announced;
+    for (size_t i = 1; i + 1 < scan.size(); ++i) announced.push_back(scan[i].percent);
+    EXPECT_EQ(announced, c.percents) << c.ports;
+    EXPECT_EQ(scan.back().percent, 10) << c.ports;
   }
 
+  LoggerDeviceInfo info;
+  CParamLoggerSession session(CParamLoggerLink::kBatchSubtype, true, 0, &ProgressLog::Callback, &log_);
   // With no adapter port at all the scan fails at once.
   offerPorts({});
   log_ = ProgressLog{};

@@ -104,20 +104,18 @@ std::vector<uint32_t> Times(const LogRecordList& records) {
 struct Decoded {
   LogRecordList records;
   int added = 0;
-  int skipped = 0;
 };
 
 Decoded Decode(const std::vector<uint8_t>& copy) {
   Decoded d;
   FlashLogDecoder decoder(copy.data(), copy.size());
   d.added = decoder.DecodeRecords(d.records);
-  d.skipped = decoder.SkippedSectors();
   return d;
 }
 
 }  // namespace
 
-TEST(FlashLogDecoderTest, RecordsAreAcceptedOnlyWithTheirChecksum) {
+TEST(FlashLogDecoderTest, OnlyARecordWithExtraBytesNeedsItsChecksum) {
   struct Case {
     const char* name;
     bool goodChecksum;
@@ -126,7 +124,7 @@ TEST(FlashLogDecoderTest, RecordsAreAcceptedOnlyWithTheirChecksum) {
   };
   const Case cases[] = {
       {"star right after the fields, right checksum", true, {}, true},
-      {"star right after the fields, wrong checksum", false, {}, false},
+      {"star right after the fields, wrong checksum", false, {}, true},
       {"extra bytes before the star, right checksum", true, {0x01, 0x02, 0x03}, true},
       {"extra bytes before the star, wrong checksum", false, {0x01, 0x02, 0x03}, false},
   };
@@ -261,8 +259,8 @@ TEST(FlashLogDecoderTest, SatelliteGroups) {
   }
 }
 
-// A sector without its separator (erased or corrupt) is skipped, not the end of the walk.
-TEST(FlashLogDecoderTest, BadSectorsAreSkippedAndCounted) {
+// A sector without its separator (an erased one: nothing was logged after it) ends the walk.
+TEST(FlashLogDecoderTest, ASectorWithoutItsSeparatorEndsTheWalk) {
   Sector good1(kBasic);
   good1.Record(BasicFields(1));
   Sector erased(kBasic);
@@ -271,9 +269,21 @@ TEST(FlashLogDecoderTest, BadSectorsAreSkippedAndCounted) {
   corrupt.Record(BasicFields(99));
   Sector good2(kBasic);
   good2.Record(BasicFields(2));
-  const Decoded d = Decode(Join({corrupt, good1, erased, good2}));
-  EXPECT_EQ(Times(d.records), (std::vector<uint32_t>{1, 2}));
-  EXPECT_EQ(d.skipped, 2);
+  struct Case {
+    const char* name;
+    std::vector<Sector> sectors;
+    std::vector<uint32_t> times;
+  };
+  const Case cases[] = {
+      {"a first sector without separator", {corrupt, good1}, {}},
+      {"an erased sector", {good1, erased, good2}, {1}},
+      {"a sector without separator after two good ones", {good1, good2, corrupt, good1}, {1, 2}},
+  };
+  for (const Case& c : cases) {
+    const Decoded d = Decode(Join(c.sectors));
+    EXPECT_EQ(Times(d.records), c.times) << c.name;
+    EXPECT_EQ(d.added, static_cast<int>(c.times.size())) << c.name;
+  }
 }
 
 TEST(FlashLogDecoderTest, ShortCopiesAndPartSectors) {
@@ -309,22 +319,24 @@ TEST(FlashLogDecoderTest, ShortCopiesAndPartSectors) {
 TEST(FlashLogDecoderTest, NothingIsReadPastTheSectorEnd) {
   struct Case {
     const char* name;
-    size_t keep;  // bytes of the last record (20 bytes of fields, "*", checksum) left in the copy
+    std::vector<uint8_t> extra;  // bytes between the last record's fields and its "*"
+    size_t cut;                  // bytes of the last record's end ("*", checksum) cut off
+    bool lastKept;
   };
   const Case cases[] = {
-      {"fields run past the end", 10},
-      {"no star before the end", 20},
-      {"star is the last byte", 21},
-      {"whole record", 22},
+      {"fields run past the end", {}, 12, false},
+      {"no star before the end", {}, 2, false},
+      {"star right after the fields is the last byte", {}, 1, true},
+      {"star after extra bytes is the last byte", {0x01}, 1, false},
+      {"whole record", {}, 0, true},
   };
   for (const Case& c : cases) {
     Sector s(kBasic);
     s.Record(BasicFields(1));
-    s.Record(BasicFields(2));
-    const std::vector<uint8_t> copy(s.bytes.begin(), s.bytes.begin() + 512 + 22 + c.keep);
+    s.Record(BasicFields(2), true, c.extra);
+    const std::vector<uint8_t> copy(s.bytes.begin(), s.bytes.begin() + static_cast<ptrdiff_t>(s.at - c.cut));
     const Decoded d = Decode(copy);
-    const std::vector<uint32_t> expected =
-        c.keep == 22 ? std::vector<uint32_t>{1, 2} : std::vector<uint32_t>{1};
+    const std::vector<uint32_t> expected = c.lastKept ? std::vector<uint32_t>{1, 2} : std::vector<uint32_t>{1};
     EXPECT_EQ(Times(d.records), expected) << c.name;
   }
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int64_t kWeekRollover = 1024LL * 7 * 86400;
-
 LogPoint FixAt(int64_t time, double latitude = 52.5, double longitude = 13.4) {
   LogPoint point;
   point.validity = 1;
@@ -34,6 +32,9 @@ TEST(LogPointListTest, FilterDropsWhatCannotBeRight) {
       {"latitude 90.5", FixAt(now, 90.5), false},
       {"longitude -180.01", FixAt(now, 0, -180.01), false},
       {"latitude not a number", FixAt(now, std::nan("")), false},
+      {"one second before the window start", FixAt(list.GetWindowStart() - 1), false},
+      {"at the window start", FixAt(list.GetWindowStart()), false},
+      {"a second after the window start", FixAt(list.GetWindowStart() + 1), true},
       {"before the GPS epoch", FixAt(315964799), false},
       {"undecoded time", FixAt(0), false},
       {"eleven days ahead", FixAt(now + 11 * 86400), false},
@@ -46,34 +47,6 @@ TEST(LogPointListTest, FilterDropsWhatCannotBeRight) {
     EXPECT_EQ(list.Add(c.point), c.kept) << c.name;
     EXPECT_EQ(list.GetCount(), before + (c.kept ? 1 : 0)) << c.name;
   }
-}
-
-TEST(LogPointListTest, WeekRolloverIsCorrectedInWholeSteps) {
-  LogPointList list(true);
-  // 2019-06-01 shown as 1999-10-16 by a receiver that lost its week count.
-  const int64_t real = 1559347200;
-  ASSERT_TRUE(list.Add(FixAt(real - kWeekRollover)));
-  ASSERT_EQ(list.GetCount(), 1);
-  EXPECT_EQ(list.GetAt(0)->time, real);
-  // A time just before the window moves on by one step, one from the early 1980s by two.
-  const int64_t start = list.GetWindowStart();
-  ASSERT_TRUE(list.Add(FixAt(start - 1)));
-  EXPECT_EQ(list.GetAt(1)->time, start - 1 + kWeekRollover);
-  ASSERT_TRUE(list.Add(FixAt(start)));
-  EXPECT_EQ(list.GetAt(2)->time, start + kWeekRollover);
-  ASSERT_TRUE(list.Add(FixAt(real - 2 * kWeekRollover)));
-  EXPECT_EQ(list.GetAt(3)->time, real);
-  // A time that even a step forward cannot bring into the window stays dropped, and so does an
-  // undecoded time.
-  EXPECT_FALSE(list.Add(FixAt(0)));
-  LogPoint noFix = FixAt(real - kWeekRollover);
-  noFix.validity = 0;
-  EXPECT_FALSE(list.Add(noFix));
-  EXPECT_EQ(list.GetCount(), 4);
-  // Unfiltered lists keep times as the logger gave them.
-  LogPointList raw(false);
-  ASSERT_TRUE(raw.Add(FixAt(real - kWeekRollover)));
-  EXPECT_EQ(raw.GetAt(0)->time, real - kWeekRollover);
 }
 
 TEST(LogPointListTest, UnfilteredKeepsEveryPointAndGrowsInSteps) {

@@ -164,17 +164,37 @@ TEST(LoggerProgressTest, SetClampsBothPercentages) {
   EXPECT_TRUE(silent.Report(-20, LoggerStage::kReadLog));
 }
 
-TEST(LoggerResultTest, EachFailureHasItsOwnMessage) {
-  EXPECT_EQ(LoggerResultMessage(LoggerResult::kOk), nullptr);
-  EXPECT_EQ(LoggerResultMessage(LoggerResult::kCancelled), nullptr);
-  EXPECT_EQ(LoggerResultMessage(LoggerResult::kModelNotSupported), nullptr);
-  EXPECT_EQ(LoggerResultMessage(99), nullptr);
-  std::u16string noAnswer = LoggerResultMessage(LoggerResult::kNoValidAnswer);
-  EXPECT_NE(noAnswer, std::u16string(LoggerResultMessage(LoggerResult::kDestinationWriteFailed)));
-  EXPECT_EQ(noAnswer.find(u"Failed to write"), std::u16string::npos);
-  EXPECT_EQ(std::u16string(LoggerResultMessage(LoggerResult::kNoData)), u"No data in device.");
-  EXPECT_EQ(std::u16string(LoggerResultMessage(LoggerResult::kNoConnection)),
-            u"Failed to connect GPS module!");
+TEST(LoggerResultTest, EachFailureHasItsMessage) {
+  struct Case {
+    int32_t code;
+    const char16_t* message;  // null: none shown
+  };
+  const Case cases[] = {
+      {LoggerResult::kOk, nullptr},
+      {LoggerResult::kNoConnection, u"Failed to connect GPS module!"},
+      {LoggerResult::kNoValidAnswer, u"Failed to write data into GPS module!"},
+      {LoggerResult::kReadFailed, u"Failed to read data from GPS module!"},
+      {LoggerResult::kProjectWriteFailed, u"Failed to write data into current project!"},
+      {LoggerResult::kTempFileFailed, u"Failed to open temp file!"},
+      {LoggerResult::kCancelled, nullptr},
+      {LoggerResult::kNoData, u"No data in device."},
+      {LoggerResult::kHandshakeFailed, u"Switch is not turned on or incompatible GPS device!"},
+      {LoggerResult::kAssistDownloadFailed, u"Can not download data from hot start server!"},
+      {LoggerResult::kAssistUploadFailed, u"Can not upload hot start data to GPS device!"},
+      {LoggerResult::kDestinationWriteFailed, u"Failed to write destination list into device!"},
+      {LoggerResult::kModelNotSupported, nullptr},
+      {4, nullptr},
+      {99, nullptr},
+  };
+  for (const Case& c : cases) {
+    const char16_t* message = LoggerResultMessage(c.code);
+    if (!c.message) {
+      EXPECT_EQ(message, nullptr) << c.code;
+    } else {
+      ASSERT_NE(message, nullptr) << c.code;
+      EXPECT_EQ(std::u16string(message), std::u16string(c.message)) << c.code;
+    }
+  }
 }
 
 }  // namespace

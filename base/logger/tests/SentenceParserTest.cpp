@@ -69,7 +69,7 @@ TEST(SentenceParserTest, ReadsAndDropsAsTheFrameSays) {
   const Case cases[] = {
       {"one sentence", good, 1, 0},
       {"bytes before the start", "4,1*3F\r\nxx" + good, 1, 0},
-      {"no checksum", noChecksum + good, 1, 1},
+      {"no checksum", noChecksum + good, 2, 0},
       {"bad checksum", badChecksum + good, 1, 1},
       {"stray byte after the checksum", good.substr(0, good.size() - 2) + "x\r\n" + good, 1, 1},
       {"field too long", "$" + std::string(5000, 'a') + "*00\r\n" + good, 1, 1},
@@ -81,6 +81,8 @@ TEST(SentenceParserTest, ReadsAndDropsAsTheFrameSays) {
     EXPECT_EQ(parsed.dropped, c.dropped) << c.name;
     EXPECT_EQ(parsed.sentences.back(), (std::vector<std::string>{"KV519", "2", "16", "120"})) << c.name;
   }
+  // Without "*" and checksum the sentence ends at CR LF, its last field left out.
+  EXPECT_EQ(ParseAll(noChecksum).sentences, (std::vector<std::vector<std::string>>{{"KV519", "2", "16"}}));
   // The checksum of this body is 0xBF: a lower-case first digit passes, a lower-case second digit
   // does not.
   EXPECT_EQ(ParseAll("$KV519,2,23,\x80*BF\r\n").sentences.size(), 1u);

@@ -101,7 +101,7 @@ TEST_F(gpsCmdObjSerialTest, FailuresAndACancelAnswerFalseAndMakeNoTrack) {
       {"no brand word: code 14", "kestav GL-770", true, 0, [](FakeParamLogger&) {}, false,
        "Switch is not turned on or incompatible GPS device!"},
       {"count never answered: code 2", "KESTAV GL-770", false, 0,
-       [](FakeParamLogger& f) { f.IgnoreParameter(16); }, false, "GPS module did not give a valid answer!"},
+       [](FakeParamLogger& f) { f.IgnoreParameter(16); }, false, "Failed to write data into GPS module!"},
       {"cancelled: code 12", "KESTAV GL-770", false, 115200, [](FakeParamLogger&) {}, true, nullptr},
   };
   for (const Case& c : cases) {

@@ -2,7 +2,9 @@
 
 #include <QHeaderView>
 #include <algorithm>
+#include <utility>
 
+#include "CPDlgThread.h"
 #include "LangText.h"
 #include "LogRecord.h"
 #include "LogRecordText.h"
@@ -121,7 +123,19 @@ CSimpleGridWnd::CSimpleGridWnd(const LogRecordList& records, int32_t localOffset
 
 int CSimpleGridWnd::LoadAndShow(const utWString_C& path, LogRecordList& records) {
   WaitCursor wait;
-  const int count = RawBinRecords::ReadLogFile(path, records);
+  // The worker reads into a list of its own, which the grid's list takes once the worker ended.
+  LogRecordList read;
+  int count = -1;
+  {
+    CPDlgThread progress;
+    progress.HideCancel();
+    progress.SetPosRange(0, 100);
+    count = progress.Run([&] {
+      return RawBinRecords::ReadLogFile(path, read, [&progress](int percent) { progress.SetPos(percent); });
+    });
+    progress.Collapse();
+  }
+  records = std::move(read);
   m_model->Reload();
   // The columns' own widths, or wider where the texts of the first screen need it; the other rows
   // are not formatted before they are shown.

@@ -34,8 +34,9 @@ class CSimpleGridWnd : public QTableView {
 
  public:
   CSimpleGridWnd(const LogRecordList& records, int32_t localOffsetMinutes, QWidget* parent = nullptr);
-  // Reads the file into the list (session records or a flash copy by its name) and shows them; the
-  // number read, -1 when the file cannot be opened.
+  // Reads the file (session records or a flash copy by its name and content) behind a progress
+  // window, puts its records in place of the list's and shows them; the number read, -1 when the
+  // file cannot be opened.
   int LoadAndShow(const class utWString_C& path, LogRecordList& records);
   RawRecordModel* Model() const { return m_model; }
 

@@ -86,35 +86,39 @@ TEST_F(CGPSConfigBrivelDlgTest, MetricOkKeepsAnUnchangedZoneAndWritesKilograms) 
   EXPECT_EQ(state.logMode, 5);
 }
 
-TEST_F(CGPSConfigBrivelDlgTest, EmptyIntervalIsRefusedAndNothingIsWritten) {
+TEST_F(CGPSConfigBrivelDlgTest, AnEmptyIntervalIsWrittenAsZeroWithTheRest) {
   CGPSConfigBrivelDlg dialog;
   ASSERT_TRUE(dialog.ReadDevice());
-  const size_t before = writes();
   dialog.intervalEdit()->clear();
+  dialog.timeZoneList()->setCurrentIndex(dialog.timeZoneList()->findText(QStringLiteral("-5")));
   dialog.accept();
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], QStringLiteral("Please enter the logging interval in seconds."));
-  EXPECT_EQ(dialog.result(), 0);
-  EXPECT_EQ(writes(), before);
-  EXPECT_EQ(logger_->state().logMode, 5);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(logger_->state().logMode, 0);
+  EXPECT_EQ(logger_->state().timeZone, "-5");
 }
 
-TEST_F(CGPSConfigBrivelDlgTest, RefusedWriteShowsTheErrorAndEndsAsFailed) {
+TEST_F(CGPSConfigBrivelDlgTest, ARefusedWriteShowsTheErrorAndStillCloses) {
   CGPSConfigBrivelDlg dialog;
   ASSERT_TRUE(dialog.ReadDevice());
+  dialog.show();
+  dialog.timeZoneList()->setCurrentIndex(dialog.timeZoneList()->findText(QStringLiteral("-5")));
   logger_->IgnoreParameter(11);
   dialog.accept();
-  EXPECT_EQ(dialog.result(), CGPSConfigBrivelDlg::kFailed);
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_FALSE(messages_[0].isEmpty());
+  EXPECT_EQ(messages_[0], QStringLiteral("Failed to write data into GPS module!"));
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(logger_->state().timeZone, "-5") << "written before the weight";
 }
 
-TEST_F(CGPSConfigBrivelDlgTest, UnreadableLoggerEndsTheDialogAsFailed) {
+TEST_F(CGPSConfigBrivelDlgTest, AnUnreadableLoggerEndsTheDialogAfterTheMessage) {
   logger_->IgnoreParameter(16);
   CGPSConfigBrivelDlg dialog;
-  EXPECT_EQ(dialog.exec(), CGPSConfigBrivelDlg::kFailed);
+  EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+  EXPECT_FALSE(dialog.isVisible());
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_FALSE(messages_[0].isEmpty());
+  EXPECT_EQ(messages_[0], QStringLiteral("Failed to write data into GPS module!"));
 }
 
 TEST_F(CGPSConfigBrivelDlgTest, CancelSendsNothing) {
@@ -159,9 +163,8 @@ TEST_F(CGPSConfigBrivelDlgTest, OpensWhereItWasLastClosed) {
 
 namespace {
 
-// The rules of the trip program: an empty interval keeps the logger's, a failed write keeps the
-// dialog open, a zone outside the list shows "0".
-CGPSConfigBrivelDlg::Rules TripRules() { return {true, true, true}; }
+// The rule of the trip program: a zone outside the list shows "0".
+CGPSConfigBrivelDlg::Rules TripRules() { return {true}; }
 
 using CGPSConfigBrivelDlgRulesTest = LoggerDialogFixture;
 
@@ -178,29 +181,6 @@ TEST_F(CGPSConfigBrivelDlgRulesTest, AZoneOutsideTheListShowsZeroAndIsWrittenAsZ
   dialog.accept();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(logger_->state().timeZone, "0");
-}
-
-TEST_F(CGPSConfigBrivelDlgRulesTest, AnEmptyIntervalIsWrittenAsZeroWithTheRest) {
-  CGPSConfigBrivelDlg dialog(nullptr, TripRules());
-  ASSERT_TRUE(dialog.ReadDevice());
-  dialog.intervalEdit()->clear();
-  dialog.timeZoneList()->setCurrentIndex(dialog.timeZoneList()->findText(QStringLiteral("-5")));
-  dialog.accept();
-  EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_TRUE(messages_.empty());
-  EXPECT_EQ(logger_->state().logMode, 0);
-  EXPECT_EQ(logger_->state().timeZone, "-5");
-}
-
-TEST_F(CGPSConfigBrivelDlgRulesTest, AFailedWriteStaysOpenWithItsMessage) {
-  CGPSConfigBrivelDlg dialog(nullptr, TripRules());
-  ASSERT_TRUE(dialog.ReadDevice());
-  dialog.show();
-  logger_->IgnoreParameter(3);
-  dialog.accept();
-  EXPECT_FALSE(messages_.empty()) << "the failure is shown";
-  EXPECT_TRUE(dialog.isVisible());
-  EXPECT_EQ(dialog.result(), 0);
 }
 
 }  // namespace

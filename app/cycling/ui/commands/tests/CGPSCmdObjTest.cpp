@@ -240,7 +240,9 @@ TEST_F(CGPSCmdObjTest, DeviceErrorsShowOnlyCodesWithAText) {
   };
   const Case cases[] = {
       {1, "Failed to connect GPS module!"},
+      {2, "Failed to write data into GPS module!"},
       {3, "Failed to read data from GPS module!"},
+      {13, "No data in device."},
       {14, "Switch is not turned on or incompatible GPS device!"},
       {17, "Failed to write destination list into device!"},
       {0, nullptr},
