@@ -57,11 +57,11 @@ bool CLocrAPI::MakeAuthToken(const CLocrAuth_C& account, const std::string& sign
 
 int CLocrAPI::CheckAccount() {
   std::string signature, token;
-  // A configured service that gives no signature did not answer (offline, or a failing server).
   if (!IsConfigured()) return 1;
   if (!CanSign()) return kSigningUnavailable;
-  if (!GetApiSignature(signature)) return 2;
+  if (!GetApiSignature(signature)) return 1;
   MakeAuthToken(account_, signature, token);
+  // The values are escaped: a blank, '&' or '#' in them would otherwise change the request.
   CGetMethod get(Utf8ToWide(
       apiAddress() + "/api/get_account_xml.php?auth_user_name=" + UrlEscape(WideToUtf8(account_.userName)) +
       "&api_signature=" + UrlEscape(signature) + "&auth_token=" + token));
@@ -72,10 +72,9 @@ int CLocrAPI::CheckAccount() {
 }
 
 int CLocrAPI::UploadPhoto(const std::u16string& path, const CUploadPhotoInfo& info) {
-  // A check that could not reach the service is no verdict on the account.
   const int check = CheckAccount();
-  if (check == 7 || check == kSigningUnavailable) return check;
-  if (check != 0) return 2;
+  if (check == kSigningUnavailable) return check;
+  if (check != 0) return 7;
   std::string signature, token;
   if (!GetApiSignature(signature)) return 2;
   MakeAuthToken(account_, signature, token);

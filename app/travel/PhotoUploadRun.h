@@ -33,7 +33,8 @@ struct PhotoUploadResult_S {
   bool cancelled = false;
   // No folder for the work files could be made; nothing was sent.
   bool noFolder = false;
-  bool AllUploaded() const { return !noFolder && !cancelled && failed == 0; }
+  // No photo failed; the photos a cancel skipped do not count.
+  bool AllUploaded() const { return !noFolder && failed == 0; }
 };
 
 // Uploads the photos in order, each from a copy whose longer side is at most largestEdge (0 or less:

@@ -26,18 +26,26 @@ std::vector<CFileInfo> Files(const utWString_C& folder) {
   return files;
 }
 
-// "*.bin" in any case, as the file system of the loggers' drives matches it.
-bool IsLogFileName(const std::u16string& name) {
-  if (name.size() < 4) return false;
-  std::u16string end = name.substr(name.size() - 4);
-  for (char16_t& c : end) c = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
-  return end == u".bin";
+std::u16string AsciiLower(std::u16string text) {
+  for (char16_t& c : text) c = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+  return text;
 }
 
-std::vector<utWString_C> LogFiles(const utWString_C& folder) {
+// "*.bin" in any case, as the file system of the loggers' drives matches it.
+bool IsLogFileName(const std::u16string& name) {
+  return name.size() >= 4 && AsciiLower(name.substr(name.size() - 4)) == u".bin";
+}
+
+// ".bin" from the second character on; the letters in any case, since the removable-drive loggers
+// write their logs as ".BIN" and a read keeps that name.
+bool HoldsLogExtension(const std::u16string& name) {
+  return AsciiLower(name).find(u".bin", 1) != std::u16string::npos;
+}
+
+std::vector<utWString_C> LogFiles(const utWString_C& folder, bool (*isLog)(const std::u16string&)) {
   std::vector<utWString_C> logs;
   for (const CFileInfo& file : Files(folder)) {
-    if (IsLogFileName(Text(GetFileName(file)))) logs.push_back(file.GetPath());
+    if (isLog(Text(GetFileName(file)))) logs.push_back(file.GetPath());
   }
   return logs;
 }
@@ -57,6 +65,7 @@ bool CreateProjectFolders(const utWString_C& folder) {
 
 std::vector<FileCopyPair> ProjectFileCopies(const utWString_C& sourceFolder, const utWString_C& targetFolder) {
   std::vector<utWString_C> names = {utWString_C(kProjectDescriptionFile), utWString_C(kProjectDatabaseFile)};
+  // Every log, not only the last: each file a read stores lives only in the working copy until saved.
   for (const CFileInfo& file : Files(sourceFolder)) {
     const utWString_C name = GetFileName(file);
     if (IsLogFileName(Text(name))) names.push_back(name);
@@ -74,9 +83,13 @@ FileReplaceResult CopyProjectFiles(const utWString_C& sourceFolder, const utWStr
   return ReplaceFilesWithCopies(ProjectFileCopies(sourceFolder, targetFolder));
 }
 
-std::vector<utWString_C> ListProjectLogs(const utWString_C& projectFolder) { return LogFiles(projectFolder); }
+std::vector<utWString_C> ListProjectLogs(const utWString_C& projectFolder) {
+  return LogFiles(projectFolder, HoldsLogExtension);
+}
 
-std::vector<utWString_C> ListWorkLogFiles(const utWString_C& workingFolder) { return LogFiles(workingFolder); }
+std::vector<utWString_C> ListWorkLogFiles(const utWString_C& workingFolder) {
+  return LogFiles(workingFolder, IsLogFileName);
+}
 
 utWString_C ReplaceFileTitle(const utWString_C& path, const utWString_C& title) {
   fs::path result = FsPath(path);

@@ -22,9 +22,10 @@ std::vector<FileCopyPair> ProjectFileCopies(const utWString_C& sourceFolder, con
 // Copies those files into a folder that holds no project yet; the first that could not be copied
 // and why, if any.
 FileReplaceResult CopyProjectFiles(const utWString_C& sourceFolder, const utWString_C& targetFolder);
-// Full paths of the logs of a stored project or a working copy: the files matching "*.bin" in any
-// case, in path order.
+// Full paths, in path order, of the files of a stored project whose names hold ".bin" in any case
+// from their second character on.
 std::vector<utWString_C> ListProjectLogs(const utWString_C& projectFolder);
+// Full paths, in path order, of the files of a working copy matching "*.bin" in any case.
 std::vector<utWString_C> ListWorkLogFiles(const utWString_C& workingFolder);
 // The path with the same folder and extension and a new title.
 utWString_C ReplaceFileTitle(const utWString_C& path, const utWString_C& title);

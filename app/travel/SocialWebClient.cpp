@@ -29,6 +29,7 @@ std::u16string escaped(const std::u16string& segment) { return Utf8ToWide(UrlEsc
 int run(CHttpMethod& request, std::u16string& reply) {
   if (CHttpClient().Execute(request) != 0) return 2;
   reply = request.GetResponse();
+  // 1 for a refusal: the project update and delete read no reply and would take it for done.
   return request.Succeeded() ? 0 : 1;
 }
 

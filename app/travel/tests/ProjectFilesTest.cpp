@@ -56,11 +56,10 @@ TEST_F(ProjectFilesTest, LogListings) {
   fs::create_directories(tempPath() / "p/folder.bin");
   std::vector<std::string> names;
   for (const utWString_C& path : ListProjectLogs(Wide("p"))) names.push_back(Name(path));
-  const std::vector<std::string> logs = {".bin", "TRACK.BIN", "x.bin"};
-  EXPECT_EQ(names, logs);
+  EXPECT_EQ(names, (std::vector<std::string>{"TRACK.BIN", "track.bin.bak", "x.bin"}));
   names.clear();
   for (const utWString_C& path : ListWorkLogFiles(Wide("p"))) names.push_back(Name(path));
-  EXPECT_EQ(names, logs);
+  EXPECT_EQ(names, (std::vector<std::string>{".bin", "TRACK.BIN", "x.bin"}));
   EXPECT_TRUE(FileInFolder(Wide("p"), utWString_C(u"x.bin")));
   EXPECT_FALSE(FileInFolder(Wide("p"), utWString_C(u"X.bin")));
   EXPECT_FALSE(FileInFolder(Wide("p"), utWString_C(u"folder.bin")));

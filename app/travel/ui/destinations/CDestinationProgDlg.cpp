@@ -222,6 +222,8 @@ void CDestinationProgDlg::accept() {
     return;
   }
   const utWString_C brief = ToWide(m_brief->text());
+  // Checked before anything is stored: a refused OK tells the hub nothing, so the document and the
+  // map would miss a name, category or rating stored by it, and Cancel would then keep them.
   if (!IsNarrowText(brief)) {
     Refuse(m_brief);
     return;
@@ -240,9 +242,9 @@ void CDestinationProgDlg::accept() {
     item->SetCategoryByName(ToWide(m_category->currentText()));
     changed = true;
   }
-  // No entry chosen (a stored rating outside 0 to 5) leaves the rating as it is.
+  // No entry chosen (a stored rating outside 0 to 5) stores -1.
   const int32_t rating = m_rating->currentIndex();
-  if (rating >= 0 && rating != item->GetRating()) {
+  if (rating != item->GetRating()) {
     item->SetRating(rating);
     changed = true;
   }

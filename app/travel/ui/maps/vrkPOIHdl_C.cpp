@@ -35,12 +35,17 @@ QString vrkPOIHdl_C::GetIconName() const {
   return style && style->iconName ? QString::fromUtf16(style->iconName) : QString();
 }
 
+bool vrkPOIHdl_C::Drawable(const CMainAreaMapWnd& window) const {
+  return GetMap() != window.GetMap() || window.IsGlobalMap();
+}
+
 QPoint vrkPOIHdl_C::Pixel(CMainAreaMapWnd& window, const QPoint& offset) const {
   return window.CoordinateToPixel(vrkPOI::GetCoordinate(POI())) + offset;
 }
 
 bool vrkPOIHdl_C::DrawLabel(CMainAreaMapWnd& window, QPainter& painter, const QPoint& offset, int sizeIndex,
                             const QColor& color) {
+  if (!Drawable(window)) return false;
   const QPoint p = Pixel(window, offset);
   const int h = window.IconSize().height();
   window.DrawHaloText(painter, GetName(), QPoint(p.x() - h / 2, p.y() + h / 2), sizeIndex, color);
@@ -49,6 +54,7 @@ bool vrkPOIHdl_C::DrawLabel(CMainAreaMapWnd& window, QPainter& painter, const QP
 
 bool vrkPOIHdl_C::Draw(CMainAreaMapWnd& window, QPainter& painter, const QPoint& offset, bool selected,
                        bool emphasised) {
+  if (!Drawable(window)) return false;
   const QPoint p = Pixel(window, offset);
   const QSize icon = window.IconSize();
   const int h = icon.height();
@@ -60,6 +66,7 @@ bool vrkPOIHdl_C::Draw(CMainAreaMapWnd& window, QPainter& painter, const QPoint&
 }
 
 void vrkPOIHdl_C::ShowPopupInfo(CMainAreaMapWnd& window, MapObjPopup_I& popup) {
+  if (!Drawable(window)) return;
   const QPoint p = window.mapToGlobal(window.CoordinateToPixel(vrkPOI::GetCoordinate(POI())));
   ShowPopupAt(window, popup, QRect(p - QPoint(8, 8), p + QPoint(8, 8)));
 }

@@ -5,7 +5,8 @@
 struct vrkPOI_C;
 
 // The handle of a placemark: its icon (and the selection marker behind a selected one) at its
-// coordinate, its name below left of the icon.
+// coordinate, its name below left of the icon. A placemark of the window's current map, unless that
+// is the global map, is neither drawn nor labelled nor given a balloon.
 class vrkPOIHdl_C : public vrkObjHdl_V {
  public:
   static constexpr int kMarkerSize = 24;
@@ -25,5 +26,7 @@ class vrkPOIHdl_C : public vrkObjHdl_V {
 
  private:
   vrkPOI_C* POI() const;
+  // Placed by its coordinate: of another map than the window's, or the window shows the global map.
+  bool Drawable(const CMainAreaMapWnd& window) const;
   QPoint Pixel(CMainAreaMapWnd& window, const QPoint& offset) const;
 };

@@ -27,6 +27,7 @@
 #include "AppMainFrame.h"
 #include "CDestinationProgDlg.h"
 #include "CEditCategoryDlg.h"
+#include "CExportHtmlDlg.h"
 #include "CExportWizard.h"
 #include "CExtStatusBarAnimateCtrl.h"
 #include "CGoogleMapView.h"
@@ -76,8 +77,8 @@
 #include "SavedWindowPlace.h"
 #include "TraceLog.h"
 #include "TravelStartup.h"
-#include "TripLoggerSettings.h"
 #include "TripIconLists.h"
+#include "TripLoggerSettings.h"
 #include "UploadCommands.h"
 #include "V9kDrive.h"
 #include "WaitCursor.h"
@@ -137,10 +138,9 @@ struct Menu_S {
 };
 
 const Menu_S kMenus[] = {
-    {"&File",
-     {57600,      33044, 57603, 57604,      32865, kSeparator, 32788, 32790, kSeparator, 33036, 33037,
-      kSeparator, 32969, 32971, 33014,      kSeparator, 57607, 57609, 57606, kSeparator, 32995, 32996,
-      32997,      33042, kSeparator, 57665}},
+    {"&File", {57600, 33044, 57603,      57604, 32865, kSeparator, 32788, 32790,      kSeparator,
+               33036, 33037, kSeparator, 32969, 32971, 33031,      33014, kSeparator, 57607,
+               57609, 57606, kSeparator, 32995, 32996, 32997,      33042, kSeparator, 57665}},
     {"&View", {32775}},
     {"&Map", {}},
     {"&Photo/Media", {kMediaSubmenu, 32991, 32992, kSubmenuEnd, 32975, 32977, 32979}},
@@ -246,6 +246,8 @@ const CMainFrame::Command_S CMainFrame::kCommands[] = {
     {32969, "View in Google Earth", Rule::kProjectOpen, u"viewInGoogleEarth", &CMainFrame::OnRowCommand,
      nullptr, kNoIcon},
     {32971, "Export as KMZ...", Rule::kProjectOpen, u"exportKMZ", &CMainFrame::OnExportKmz, nullptr, kNoIcon},
+    {33031, "Export as &HTML...", Rule::kProjectOpen, u"exportHtml", &CMainFrame::OnExportHtml, nullptr,
+     kNoIcon},
     {33014, "Export Track(s)...", Rule::kOneTrack, u"exportTrack", &CMainFrame::OnExportTracks, nullptr,
      kNoIcon},
     {32995, "&Read Device Log...", Rule::kAlways, u"gpsReadLog", &CMainFrame::OnReadDeviceLog,
@@ -504,7 +506,12 @@ void CMainFrame::RebuildMapView() {
 
 void CMainFrame::InstallMapPageHosts() {
   CGoogleMapView::Hosts_S& hosts = CGoogleMapView::Hosts();
-  hosts.setLocationText = [this](const QString& text) { m_locationPane->setText(text); };
+  // While the photo view is the page shown, the pointer over the map gives it the focus, where it
+  // catches up with what it left pending.
+  hosts.setLocationText = [this](const QString& text) {
+    m_locationPane->setText(text);
+    if (m_pages->currentIndex() == kPhotoViewPage && m_photoView) m_photoView->setFocus();
+  };
   hosts.setEarthView = [this](bool earth) {
     m_trackList->SetGlobeMode(earth);
     m_trackList->UpdatePlayControls();
@@ -830,6 +837,11 @@ void CMainFrame::OnExportKmz() {
   param.ObjectSet(u"exportPhotoList", TextArray(photos));
   param.ObjectSet(u"photoSize", std::make_unique<utJsonValue_C>(CRegistrySetting::g_GetMaxKMZPhotoSize()));
   RunNamed(u"exportKMZ", &param);
+}
+
+void CMainFrame::OnExportHtml() {
+  CExportHtmlDlg dialog(this);
+  dialog.exec();
 }
 
 void CMainFrame::OnImportWizard() {

@@ -165,6 +165,7 @@ class CMainFrame : public QMainWindow {
   void OnSaveAs();
   void OnImportTrips();
   void OnExportKmz();
+  void OnExportHtml();
   void OnImportWizard();
   void OnExportWizard();
   void OnExportTracks();

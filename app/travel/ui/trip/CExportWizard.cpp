@@ -3,10 +3,10 @@
 #include "CGoogleMapKeyDlg.h"
 
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QUrl>
 
 #include "CRegistrySetting.h"
+#include "HtmlPageExport.h"
 #include "LangText.h"
 #include "SaveFileDialog.h"
 #include "WaitCursor.h"
@@ -26,10 +26,10 @@ struct FileKind_S {
 FileKind_S KindOf(int format) {
   switch (format) {
     case CExportWizardWelcomeDlg::kFullHtml:
-      return {LangText(IDS_HTML_FULL_FILES) + QStringLiteral("(*.htm; *.html)|*.htm; *.html||"),
-              QStringLiteral("htm html"), nullptr};
-    case CExportWizardWelcomeDlg::kMht:
-      return {LangText(IDS_HTML_SINGLE_FILE) + QStringLiteral("(*.mht)|*.mht||"), QStringLiteral("mht"), nullptr};
+    case CExportWizardWelcomeDlg::kMht: {
+      const bool singleFile = format == CExportWizardWelcomeDlg::kMht;
+      return {HtmlPageExport::Filter(singleFile), HtmlPageExport::Suffixes(singleFile), nullptr};
+    }
     case CExportWizardWelcomeDlg::kKmz:
       return {QStringLiteral("Google Earth KMZ File (*.kmz)|*.kmz||"), QStringLiteral("kmz"), nullptr};
     case CExportWizardWelcomeDlg::kGpx:
@@ -134,10 +134,8 @@ bool CExportWizard::WriteOutput(int format) {
   if (format == CExportWizardWelcomeDlg::kKmz) {
     written = Succeeded(commands.ExportKMZ(path, tracks, photos, size));
   } else {
-    const QFileInfo file(m_outputPath);
-    const utWString_C folder = W(file.absolutePath() + QLatin1Char('/'));
-    const utWString_C ext(format == CExportWizardWelcomeDlg::kFullHtml ? u"htm" : u"mht");
-    written = Succeeded(commands.ExportHtml(ext, path, folder, W(file.completeBaseName()), tracks, photos, size));
+    written =
+        HtmlPageExport::Write(format == CExportWizardWelcomeDlg::kMht, m_outputPath, tracks, photos, size);
   }
   CRegistrySetting::g_SetMaxKMZPhotoSize(size);
   return written;

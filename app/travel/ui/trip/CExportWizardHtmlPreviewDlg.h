@@ -1,13 +1,11 @@
 #pragma once
 
-#include <memory>
-
 #include "CTripWizard.h"
+#include "TripPagePreview.h"
 #include "utWString.h"
 
 class CExportWizard;
 class CGoogleMapView;
-class QTabWidget;
 
 // The preview page of the HTML exports: each time it becomes current it writes the preview page of
 // the ticked tracks and chosen photos into a new private folder and shows it in its map tab. The
@@ -15,19 +13,15 @@ class QTabWidget;
 class CExportWizardHtmlPreviewDlg : public CTripWizardPage {
  public:
   explicit CExportWizardHtmlPreviewDlg(CExportWizard* wizard);
-  ~CExportWizardHtmlPreviewDlg() override;
 
-  const utWString_C& PagePath() const { return m_pagePath; }
-  const utWString_C& Folder() const { return m_folder; }
-  CGoogleMapView* Browser() const { return m_browser.get(); }
+  const utWString_C& PagePath() const { return m_preview->PagePath(); }
+  const utWString_C& Folder() const { return m_preview->Folder(); }
+  CGoogleMapView* Browser() const { return m_preview->Browser(); }
 
   void OnSetActive() override;
   void OnKillActive() override;
 
  private:
   CExportWizard* m_wizard;
-  QTabWidget* m_tabs;
-  std::unique_ptr<CGoogleMapView> m_browser;
-  utWString_C m_pagePath;
-  utWString_C m_folder;
+  TripPagePreview* m_preview;
 };

@@ -102,7 +102,7 @@ bool CImportWizard::DeleteReadTracks() {
 }
 
 bool CImportWizard::ReadTracks() {
-  DeleteReadTracks();
+  m_tracks.RemoveAll();
   WorkspaceMgr& workspace = WorkspaceMgr::Instance();
   const utWString_C root = m_hooks.findLoggerRoot ? m_hooks.findLoggerRoot() : utWString_C();
   m_readTrip = workspace.GetActiveProject();

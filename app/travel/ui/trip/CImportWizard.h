@@ -43,8 +43,8 @@ class CImportWizard : public CTripWizard {
   // The pages in the order welcome, trip, track, photo.
   void SetupSheet();
 
-  // The trip page's work after the trip is ready: reads the logger into the active trip (a previous
-  // read of this run is deleted first); false keeps the trip page.
+  // The trip page's work after the trip is ready: reads the logger into the active trip; the list
+  // forgets a previous read of this run, whose tracks stay in their trip. False keeps the trip page.
   bool ReadTracks();
   bool SaveIfModified();
   void OpenTripFile();
@@ -61,7 +61,7 @@ class CImportWizard : public CTripWizard {
   void OnCancel() override;
 
  private:
-  // Deletes the tracks read in this run from their trip when it is still open; true when any went.
+  // Deletes the tracks of the last read from their trip when it is still open; true when any went.
   bool DeleteReadTracks();
 
   Hooks_S m_hooks;

@@ -63,7 +63,8 @@ void CImportWizardSelTrip::FillTrips() {
   WorkspaceMgr& workspace = WorkspaceMgr::Instance();
   workspace.ListProjects(trips);
   for (int32_t i = 0; i < trips.GetCount(); ++i) m_trips->addItem(Q(trips.GetName(i)));
-  m_trips->setCurrentIndex(m_trips->findText(Q(workspace.GetActiveProjectName()), Qt::MatchExactly | Qt::MatchCaseSensitive));
+  const QString active = Q(workspace.GetActiveProjectName());
+  m_trips->setCurrentIndex(m_trips->findText(active, Qt::MatchStartsWith | Qt::MatchCaseSensitive));
   const bool none = m_trips->count() == 0;
   if (none) m_mode = kNewTrip;
   m_existingTrip->setEnabled(!none);

@@ -18,7 +18,8 @@ class CImportWizardSelTrip : public CTripWizardPage {
 
   int Mode() const { return m_mode; }
   void SetMode(int mode);
-  // Fills the trip list from the workspace and chooses the active trip (by its exact name).
+  // Fills the trip list from the workspace and chooses the first one whose name begins with the
+  // active trip's.
   void FillTrips();
 
   QLineEdit* NameField() const { return m_name; }

@@ -189,12 +189,14 @@ TEST_F(CDestinationProgDlgTest, OkStoresWhatChangedAndTellsTheHubOnlyWhenAnythin
   EXPECT_TRUE(again.ScheduleBox()->isChecked());
 }
 
-TEST_F(CDestinationProgDlgTest, ARatingOutsideTheListStaysAsItIs) {
+TEST_F(CDestinationProgDlgTest, ARatingOutsideTheListShowsNoneAndOkStoresMinusOne) {
+  HubLog hub;
   item->SetRating(7);
   CDestinationProgDlg dialog(poi, false, nullptr, Tell());
   EXPECT_EQ(dialog.RatingBox()->currentIndex(), -1);
   dialog.accept();
-  EXPECT_EQ(item->GetRating(), 7);
+  EXPECT_EQ(item->GetRating(), -1);
+  EXPECT_EQ(hub.Count(kPrjHubObjectChanged), 1) << "the rating changed";
 }
 
 TEST_F(CDestinationProgDlgTest, TheCategoryIsChosenByItsExactName) {

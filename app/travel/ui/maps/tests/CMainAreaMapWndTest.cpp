@@ -12,6 +12,7 @@
 #include "MapWindowFixture.h"
 #include "vrkLineHdl_C.h"
 #include "vrkObjStore.h"
+#include "vrkPOIHdl_C.h"
 
 #include <cmath>
 
@@ -369,7 +370,7 @@ TEST_F(CMainAreaMapWndTest, TracksAreDrawnInTheirColourAndLabelsWithAHalo) {
   EXPECT_EQ(text.topLeft(), QPoint(5 + 3 - 1, 5 + 3 - 1));
 }
 
-TEST_F(CMainAreaMapWndTest, APlacemarkOfTheShownScannedMapIsDrawn) {
+TEST_F(CMainAreaMapWndTest, APlacemarkOfTheShownScannedMapIsDrawnOnlyOverTheGlobalMap) {
   CMainAreaMapWnd::SetPlacemarkIcons([](const QString&) {
     QPixmap icon(16, 16);
     icon.fill(Qt::magenta);
@@ -377,9 +378,27 @@ TEST_F(CMainAreaMapWndTest, APlacemarkOfTheShownScannedMapIsDrawn) {
   }, QSize(16, 16));
   vrkMap_C* scan = project_->GetStore()->CreateMap(kVrkMap, u"Scan", u"scan.png", nullptr, 0);
   vrkPOI_C* mark = AddPlaceMark(u"On the scan", 121.0004, 25.0002, scan);
+  vrkPOIHdl_C handle(mark);
+  QImage image(window_->size(), QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  RecordingPopup popup;
   window_->SetMap(scan);
-  window_->RepaintView();
-  EXPECT_EQ(Frame().pixelColor(PixelOf(mark)), QColor(Qt::magenta));
+  EXPECT_FALSE(handle.Draw(*window_, painter, QPoint(), true, false));
+  EXPECT_FALSE(handle.DrawLabel(*window_, painter, QPoint(), 2, Qt::darkBlue));
+  handle.ShowPopupInfo(*window_, popup);
+  EXPECT_EQ(popup.shows, 0);
+  EXPECT_EQ(image, [&] {
+    QImage white(image.size(), QImage::Format_ARGB32);
+    white.fill(Qt::white);
+    return white;
+  }());
+  window_->SetMap(project_->GetGlobalMap());
+  EXPECT_TRUE(handle.Draw(*window_, painter, QPoint(), false, false));
+  handle.ShowPopupInfo(*window_, popup);
+  EXPECT_EQ(popup.shows, 1);
+  painter.end();
+  EXPECT_EQ(image.pixelColor(PixelOf(mark)), QColor(Qt::magenta));
   CMainAreaMapWnd::SetPlacemarkIcons({}, QSize(16, 16));
 }
 

@@ -170,7 +170,7 @@ TEST_F(UploadRunTest, LocrCompleteOnlyWhenEveryPhotoWentUp) {
   EXPECT_EQ(messages_, std::vector<std::string>{"OPEN FILE FAILED"});
 }
 
-TEST_F(UploadRunTest, LocrCancelInTheProgressSuppressesComplete) {
+TEST_F(UploadRunTest, LocrCancelInTheProgressSkipsTheRestAndStillShowsComplete) {
   CRegistrySetting::g_SetLocrAccounts({{u"joe", u"pw"}}, utWString_C(u"joe"));
   server_.Serve(kLocrPost, {200, "<locr status=\"ok\"><id>1</id></locr>", 400});
   AddPhoto("a.jpg");
@@ -178,7 +178,7 @@ TEST_F(UploadRunTest, LocrCancelInTheProgressSuppressesComplete) {
   CancelAfter(kLocrPost, 1);
   ASSERT_TRUE(RunLocr());
   EXPECT_EQ(RequestsTo(kLocrPost), 1u);
-  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(messages_, std::vector<std::string>{"Complete"});
 }
 
 TEST_F(UploadRunTest, LocrRefusedAccount) {

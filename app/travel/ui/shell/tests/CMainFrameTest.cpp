@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "CGoogleMapView.h"
 #include "CInitSplashScreenWnd.h"
 #include "CMainAreaMapWnd.h"
 #include "CPhotoListDlg.h"
@@ -23,10 +24,10 @@
 #include "CTabPageWnds.h"
 #include "IconMgr.h"
 #include "LoggerDrives.h"
-#include "NamedIconList.h"
-#include "TripIconLists.h"
 #include "ModalWatch.h"
+#include "NamedIconList.h"
 #include "ShellFixture.h"
+#include "TripIconLists.h"
 #include "WayfarnHubCodes.h"
 #include "cmdMgr.h"
 #include "vrkLineOps.h"
@@ -141,9 +142,8 @@ TEST_F(CMainFrameTest, MenusShowTheLocalisedHelpItemsAndNeverTheDestinationFileI
     }
   }
   for (int id : {33025, 33026}) EXPECT_EQ(std::count(seen.begin(), seen.end(), id), 0) << id;
-  for (int id : {33042, 57600, 32788, 32804, 312, 313, 57664})
+  for (int id : {33042, 57600, 32788, 32804, 312, 313, 57664, 33031})
     EXPECT_EQ(std::count(seen.begin(), seen.end(), id), 1) << id;
-  EXPECT_EQ(frame_->Action(33031), nullptr) << "the HTML export dialog is not offered";
 }
 
 TEST_F(CMainFrameTest, AnItemIsEnabledOnlyOnceItsNamedCommandExists) {
@@ -167,9 +167,10 @@ TEST_F(CMainFrameTest, ProjectRulesFollowTheOpenTripAndItsTracks) {
     bool withTwoTracks;
   };
   const Case cases[] = {
-      {57603, u"saveProject", true, true},   {32971, u"exportKMZ", true, true},
-      {33014, u"exportTrack", false, true},  {33018, u"mergeTrack", false, true},
-      {32977, u"photoGeoTag", false, false}, {32979, u"shiftPhotoTime", false, false},
+      {57603, u"saveProject", true, true},      {32971, u"exportKMZ", true, true},
+      {33031, u"exportHtml", true, true},       {33014, u"exportTrack", false, true},
+      {33018, u"mergeTrack", false, true},      {32977, u"photoGeoTag", false, false},
+      {32979, u"shiftPhotoTime", false, false},
   };
   for (const Case& c : cases) cmdMgr_C::Instance().Register(c.command, &RecordMerge);
   frame_->UpdateCommands();
@@ -353,6 +354,16 @@ TEST_F(CMainFrameTest, TheMapMenuAndTheTrackItemsGoToTheMapWindow) {
   EXPECT_TRUE(frame_->Action(32981)->isEnabled());
   EXPECT_FALSE(frame_->Action(33019)->isEnabled());
   EXPECT_FALSE(frame_->Action(32982)->isEnabled());
+}
+
+TEST_F(CMainFrameTest, ThePointerOverTheMapFocusesThePhotoViewOnlyWhileItsPageIsShown) {
+  const auto move = [] { CGoogleMapView::Hosts().setLocationText(QStringLiteral("Latitude: 1")); };
+  frame_->Pages()->setCurrentIndex(CMainFrame::kPhotoListPage);
+  move();
+  EXPECT_NE(frame_->focusWidget(), frame_->PhotoView());
+  frame_->Pages()->setCurrentIndex(CMainFrame::kPhotoViewPage);
+  move();
+  EXPECT_EQ(frame_->focusWidget(), frame_->PhotoView());
 }
 
 TEST_F(CMainFrameTest, ThePhotoPagesHostTheMapViewAndFollowTheirTabs) {

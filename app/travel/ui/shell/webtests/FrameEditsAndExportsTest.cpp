@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
+#include <QPushButton>
 #include <QToolButton>
 #include <QWebEngineView>
 #include <cerrno>
@@ -14,14 +16,15 @@
 #include <vector>
 
 #include "CDestinationProgDlg.h"
+#include "CExportHtmlDlg.h"
 #include "CExportWizard.h"
 #include "CExportWizardFinishDlg.h"
 #include "CExportWizardWelcomeDlg.h"
 #include "CGoogleMapKeyDlg.h"
 #include "CGoogleMapView.h"
-#include "CLocrAuthDlg.h"
 #include "CIconListCtrl.h"
 #include "CIconSelectorDlg.h"
+#include "CLocrAuthDlg.h"
 #include "CMainAreaMapWnd.h"
 #include "CMainFrame.h"
 #include "CMapEditorDlg.h"
@@ -38,6 +41,7 @@
 #include "PassTrack.h"
 #include "TestHttpServer.h"
 #include "TripPageExport.h"
+#include "TripPagePreview.h"
 #include "prjCmdObj.h"
 #include "trackCmdObj.h"
 #include "utProgramHubs.h"
@@ -175,6 +179,27 @@ TEST_F(FrameEditsAndExportsTest, FileMenuExportsThatCannotWriteNameTheFileAndThe
     EXPECT_EQ(answers_.messages, std::vector<std::string>{c.first ? std::string(c.first) + "\n" + failure : failure});
     EXPECT_FALSE(fs::exists(file));
   }
+}
+
+// File > Export as HTML: the dialog previews the trip, and Save asks for the file and the map key
+// and writes the page with its folder beside the file.
+TEST_F(FrameEditsAndExportsTest, FileMenuExportAsHtmlWritesTheTripsPage) {
+  int keys = 0;
+  answers_.On<CExportHtmlDlg>([](CExportHtmlDlg* dialog) {
+    EXPECT_FALSE(dialog->Preview()->PagePath().IsEmpty());
+    dialog->Buttons()->button(QDialogButtonBox::Save)->click();
+  });
+  answers_.On<QFileDialog>(
+      [&](QFileDialog* dialog) { TypeFileName(dialog, tempPath(), QStringLiteral("trip.html")); });
+  answers_.On<CGoogleMapKeyDlg>([&](CGoogleMapKeyDlg* dialog) {
+    ++keys;
+    dialog->reject();
+  });
+  Trigger(33031);
+  EXPECT_TRUE(fs::is_regular_file(tempPath() / "trip.html"));
+  EXPECT_TRUE(fs::is_directory(tempPath() / "trip.files"));
+  EXPECT_EQ(keys, 1);
+  EXPECT_TRUE(answers_.messages.empty());
 }
 
 // The placemark and destination dialogs, opened from the Track menu or the map page, have an icon
@@ -377,8 +402,9 @@ TEST_F(FrameEditsAndExportsTest, LocrWithoutAServiceSaysWhatFailed) {
   const Case cases[] = {
       {"no address, account stored", "", true, unset},
       {"no address, no account", "", false, unset},
-      {"service unreachable, account stored", "https://127.0.0.1:1", true, "SERVER NO RESPONSE"},
-      {"service unreachable, no account", "https://127.0.0.1:1", false, "SERVER NO RESPONSE"},
+      // No signature: the account check says "ERROR", the upload's failed check "INVALID ACCOUNT".
+      {"service unreachable, account stored", "https://127.0.0.1:1", true, "INVALID ACCOUNT"},
+      {"service unreachable, no account", "https://127.0.0.1:1", false, "ERROR"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

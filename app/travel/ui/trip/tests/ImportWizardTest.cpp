@@ -157,6 +157,18 @@ TEST_F(ImportWizardTest, FinishKeepsTheTickedTracksCleanedAndCancelDeletesEveryT
   EXPECT_EQ(Heard(kHubContentChanged), 1);
 }
 
+// The list forgets the first read; its tracks stay in the trip and Cancel takes only the last read's.
+TEST_F(ImportWizardTest, ASecondReadKeepsTheFirstReadsTracksInTheTrip) {
+  auto wizard = Start();
+  ReadInto(*wizard);
+  ASSERT_EQ(LineCount(), 2);
+  ASSERT_TRUE(wizard->ReadTracks());
+  EXPECT_EQ(LineCount(), 4);
+  EXPECT_EQ(wizard->TrackList().GetCount(), 2);
+  wizard->reject();
+  EXPECT_EQ(LineCount(), 2);
+}
+
 TEST_F(ImportWizardTest, AnEmptyBrowserChoiceStaysACancelledOneOffersBackAndTheTripFileEndsTheRun) {
   auto wizard = Start();
   logs_ = std::vector<utWString_C>{};

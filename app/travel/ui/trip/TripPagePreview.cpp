@@ -1,0 +1,24 @@
+#include "TripPagePreview.h"
+
+#include <QUrl>
+
+#include "CGoogleMapView.h"
+#include "CRegistrySetting.h"
+#include "TripPageExport.h"
+
+TripPagePreview::TripPagePreview(QWidget* parent)
+    : QTabWidget(parent), m_browser(std::make_unique<CGoogleMapView>()) {
+  addTab(m_browser->Create(CRegistrySetting::g_GetGoogleMapEngine() == 1 ? 1 : 0, this),
+         QStringLiteral("Google Map Preview"));
+}
+
+TripPagePreview::~TripPagePreview() { MapPageWriter::RemovePreviewFolder(m_folder); }
+
+void TripPagePreview::Show(const utList_C<vrkLine_C*>& tracks, const std::vector<CPhoto*>& photos,
+                           int photoSize) {
+  MapPageWriter::RemovePreviewFolder(m_folder);
+  MapPageWriter writer = MakeTripPageWriter([this](const utWString_C& page) {
+    m_browser->Navigate(QUrl::fromLocalFile(QString::fromUtf16(page.GetStr(), page.GetLength())).toString());
+  });
+  m_folder = writer.WritePreview(m_pagePath, &tracks, &photos, photoSize);
+}
