@@ -17,6 +17,8 @@ constexpr const char16_t* kRootName = u"oxPROJECT";
 constexpr const char16_t* kDescriptionFile = u"oxuser.oxx";
 constexpr const char16_t* kDatabaseFile = u"oxuser.poi";
 constexpr int kUtf16WithMark = 3;
+// Descriptions are read in the languages before Korean (11), which is written but not read back.
+constexpr int32_t kReadLanguages = 11;
 
 bool Is(const char16_t* text, std::u16string_view expected) { return text && expected == text; }
 
@@ -35,7 +37,7 @@ vrkProjectDesc_C::vrkProjectDesc_C(const owXElement_S* root) : m_root(root) {
       m_poi = attr->GetValue();
     } else if (Is(attr->GetName(), u"language")) {
       m_language = LanguageIndex(attr->GetValue());
-      if (m_language < 0) return;
+      if (m_language < 0 || m_language >= kReadLanguages) return;
     } else {
       return;
     }
