@@ -57,8 +57,8 @@ bool ExportCSVVariant(const char16_t* path, const utList_C<vrkLine_C*>& lines, c
       if (i + 1 < points.size()) course = CourseBetween(w, points[i + 1]);
       double gx = 0, gy = 0, gz = 0;
       vrkWayPoint::GetGSensor(w, gx, gy, gz);
-      writer.AddRow(number, w->lat, w->lon, w->alt, high, low, speed, course, vrkWayPoint::GetPointValue(w),
-                    gx, gy, gz, vrkWayPoint::GetVP(w) != nullptr);
+      writer.AddRow(number, w->lat, w->lon, ExportAltitude(w->alt), high, low, speed, course,
+                    vrkWayPoint::GetPointValue(w), gx, gy, gz, vrkWayPoint::GetVP(w) != nullptr);
     }
   }
   return writer.SaveAs(path);
@@ -76,7 +76,7 @@ bool vrkProject_C::ExportNMEA(const char16_t* path, const utList_C<vrkLine_C*>& 
       double speed = 0;
       if (vrkWayPoint::GetLogTimeSpeed(w, high, low, speed)) {
         const double course = previous ? CourseBetween(previous, w) : 0.0;
-        writer.WriteSentence(w->lat, w->lon, w->alt, speed, course, high, low);
+        writer.WriteSentence(w->lat, w->lon, ExportAltitude(w->alt), speed, course, high, low);
       }
       previous = w;
     }
@@ -87,10 +87,11 @@ bool vrkProject_C::ExportNMEA(const char16_t* path, const utList_C<vrkLine_C*>& 
 bool vrkProject_C::ExportTrackPointText(const char16_t* path, const utList_C<vrkLine_C*>& lines) {
   if (!IsOpen() || lines.IsEmpty()) return false;
   vrkTextFile_C file(vrkTextFile_C::kTrackPointText);
+  file.WriteTrackPointStart(0);
   ForEachLoggedPoint(
       lines, [](const vrkLine_C*) {},
       [&](const vrkWayPoint_C* w, uint32_t high, uint32_t low, double) {
-        file.WriteTrackPointRow(w->lat, w->lon, w->alt, high, low);
+        file.WriteTrackPointRow(w->lat, w->lon, ExportAltitude(w->alt), high, low);
       });
   return file.SaveTrackPointFile(path);
 }
@@ -101,7 +102,7 @@ bool vrkProject_C::ExportPCX5(const char16_t* path, const utList_C<vrkLine_C*>& 
   ForEachLoggedPoint(
       lines, [&](const vrkLine_C* line) { file.WritePCX5Track(vrkLine::GetName(line)); },
       [&](const vrkWayPoint_C* w, uint32_t high, uint32_t low, double) {
-        file.WritePCX5Row(w->lat, w->lon, w->alt, high, low);
+        file.WritePCX5Row(w->lat, w->lon, ExportAltitude(w->alt), high, low);
       });
   return file.SavePCX5File(path);
 }
