@@ -32,18 +32,22 @@ void ForEachLoggedPoint(const utList_C<vrkLine_C*>& lines, OnLine line, OnRow ro
   }
 }
 
-// offsets: one per line in list order, or one for every line.
-bool ExportCSVVariant(const char16_t* path, const utList_C<vrkLine_C*>& lines, const std::vector<int32_t>& offsets,
+// offsets: one per line in the list's order as given, or one for every line. The list is left
+// sorted by start time.
+bool ExportCSVVariant(const char16_t* path, utList_C<vrkLine_C*>& lines, const std::vector<int32_t>& offsets,
                       vrkCSVWriter_C::Variant_E variant) {
   if (lines.IsEmpty() || offsets.empty()) return false;
   std::map<const vrkLine_C*, int32_t> offsetOf;
   size_t index = 0;
   for (utListNode_S* pos = lines.GetHeadPosition(); pos; ++index)
     offsetOf[utList_C<vrkLine_C*>::GetNext(pos)] = offsets[index < offsets.size() ? index : 0];
+  const std::vector<vrkLine_C*> sorted = LinesByStartTime(lines);
+  lines.RemoveAll();
+  for (vrkLine_C* line : sorted) lines.AddTail(line);
   vrkCSVWriter_C writer(offsets.front(), variant);
   writer.BeginFile();
   int32_t number = 0;
-  for (vrkLine_C* line : LinesByStartTime(lines)) {
+  for (vrkLine_C* line : sorted) {
     ++number;
     writer.SetLocalOffset(offsets.size() == 1 ? offsets.front() : offsetOf[line]);
     const std::vector<vrkWayPoint_C*> points = WayPointsOf(line);
@@ -107,17 +111,16 @@ bool vrkProject_C::ExportPCX5(const char16_t* path, const utList_C<vrkLine_C*>& 
   return file.SavePCX5File(path);
 }
 
-bool vrkProject_C::ExportCSV(const char16_t* path, const utList_C<vrkLine_C*>& lines,
-                             int32_t localOffsetMinutes) {
+bool vrkProject_C::ExportCSV(const char16_t* path, utList_C<vrkLine_C*>& lines, int32_t localOffsetMinutes) {
   return ExportCSV(path, lines, std::vector<int32_t>{localOffsetMinutes});
 }
 
-bool vrkProject_C::ExportCSV(const char16_t* path, const utList_C<vrkLine_C*>& lines,
+bool vrkProject_C::ExportCSV(const char16_t* path, utList_C<vrkLine_C*>& lines,
                              const std::vector<int32_t>& localOffsets) {
   return IsOpen() && ExportCSVVariant(path, lines, localOffsets, vrkCSVWriter_C::kPlain);
 }
 
-bool vrkProject_C::ExportCSVWithMarks(const char16_t* path, const utList_C<vrkLine_C*>& lines,
+bool vrkProject_C::ExportCSVWithMarks(const char16_t* path, utList_C<vrkLine_C*>& lines,
                                       int32_t localOffsetMinutes) {
   return IsOpen() && ExportCSVVariant(path, lines, {localOffsetMinutes}, vrkCSVWriter_C::kWithMarks);
 }

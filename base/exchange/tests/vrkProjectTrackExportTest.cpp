@@ -31,23 +31,23 @@ class vrkProjectTrackExportTest : public ExportProjectFixture {
 TEST_F(vrkProjectTrackExportTest, EmptyLineListOrClosedProjectWritesNoFile) {
   struct Case {
     const char* name;
-    std::function<bool(vrkProject_C&, const char16_t*, const utList_C<vrkLine_C*>&)> run;
+    std::function<bool(vrkProject_C&, const char16_t*, utList_C<vrkLine_C*>&)> run;
   };
   const Case cases[] = {
       {"nmea",
-       [](vrkProject_C& p, const char16_t* f, const utList_C<vrkLine_C*>& l) { return p.ExportNMEA(f, l); }},
+       [](vrkProject_C& p, const char16_t* f, utList_C<vrkLine_C*>& l) { return p.ExportNMEA(f, l); }},
       {"text", [](vrkProject_C& p, const char16_t* f,
-                  const utList_C<vrkLine_C*>& l) { return p.ExportTrackPointText(f, l); }},
+                  utList_C<vrkLine_C*>& l) { return p.ExportTrackPointText(f, l); }},
       {"pcx5",
-       [](vrkProject_C& p, const char16_t* f, const utList_C<vrkLine_C*>& l) { return p.ExportPCX5(f, l); }},
-      {"csv", [](vrkProject_C& p, const char16_t* f,
-                 const utList_C<vrkLine_C*>& l) { return p.ExportCSV(f, l, 0); }},
+       [](vrkProject_C& p, const char16_t* f, utList_C<vrkLine_C*>& l) { return p.ExportPCX5(f, l); }},
+      {"csv",
+       [](vrkProject_C& p, const char16_t* f, utList_C<vrkLine_C*>& l) { return p.ExportCSV(f, l, 0); }},
       {"csv marks", [](vrkProject_C& p, const char16_t* f,
-                       const utList_C<vrkLine_C*>& l) { return p.ExportCSVWithMarks(f, l, 0); }},
+                       utList_C<vrkLine_C*>& l) { return p.ExportCSVWithMarks(f, l, 0); }},
       {"kml", [](vrkProject_C& p, const char16_t* f,
-                 const utList_C<vrkLine_C*>& l) { return p.ExportKMLWithPoints(f, l, true); }},
+                 utList_C<vrkLine_C*>& l) { return p.ExportKMLWithPoints(f, l, true); }},
   };
-  const utList_C<vrkLine_C*> none;
+  utList_C<vrkLine_C*> none;
   utList_C<vrkLine_C*> some;
   some.AddTail(Line(u"l", {{8, 47, 0, 1281867630}}));
   vrkProject_C closed(nullptr);
@@ -111,12 +111,12 @@ TEST_F(vrkProjectTrackExportTest, PCX5OneBlockPerLine) {
   EXPECT_EQ(lines[18], "T  N47 0.06000 E8 0.06000 15-AUG-10 10:20:32 402");
 }
 
-TEST_F(vrkProjectTrackExportTest, CSVKeepsTheCallersOrderAndNumbersLinesByTime) {
+TEST_F(vrkProjectTrackExportTest, CSVSortsTheCallersListAndNumbersLinesByTime) {
   MakeTwoLines();
   vrkLine_C* single = Line(u"single", {{1, 1, 1, 1281953630}});
   lines_.AddHead(single);
   ASSERT_TRUE(project_->ExportCSV(WidePath("out.csv").c_str(), lines_, 60));
-  EXPECT_EQ(Items(lines_), (std::vector<vrkLine_C*>{single, late_, early_}));
+  EXPECT_EQ(Items(lines_), (std::vector<vrkLine_C*>{early_, late_, single}));
   const std::vector<std::string> lines = Lines(Read("out.csv"));
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[1],
