@@ -28,8 +28,6 @@ vrkProjectDesc_C::vrkProjectDesc_C(const owXElement_S* root) : m_root(root) {
   if (!m_root || !Is(m_root->GetName(), kRootName)) return;
   const owXAttr_S* attr = nullptr;
   m_root->GetAttributes(&attr);
-  // A description without a language attribute is in the first language.
-  m_language = 0;
   for (; attr; attr = attr->GetNext()) {
     if (Is(attr->GetName(), u"name")) {
       m_name = attr->GetValue();
@@ -42,7 +40,7 @@ vrkProjectDesc_C::vrkProjectDesc_C(const owXElement_S* root) : m_root(root) {
       return;
     }
   }
-  m_valid = m_name && m_poi;
+  m_valid = m_name && m_poi && m_language >= 0;
 }
 
 vrkProjectFile_C::vrkProjectFile_C() : m_pool(std::make_unique<utStrPool_C>(kPoolChunkBytes)) {}
@@ -196,7 +194,7 @@ bool vrkProjectFile_C::ExportPCX5(const char16_t* path, const utList_C<vrkLine_C
   return m_state == kOpen && m_project->ExportPCX5(path, lines);
 }
 
-bool vrkProjectFile_C::ExportCSV(const char16_t* path, const utList_C<vrkLine_C*>& lines,
+bool vrkProjectFile_C::ExportCSV(const char16_t* path, utList_C<vrkLine_C*>& lines,
                                  int32_t localOffsetMinutes) {
   return m_state == kOpen && m_project->ExportCSV(path, lines, localOffsetMinutes);
 }

@@ -103,7 +103,7 @@ TEST_F(vrkProjectFileTest, DescriptionsThatDoNotOpen) {
   };
   const Case cases[] = {
       {"Korean", "<oxPROJECT name=\"oxuser\" language=\"Korean\" poi=\"oxuser.poi\"></oxPROJECT>", false, 0},
-      {"no language attribute", "<oxPROJECT name=\"oxuser\" poi=\"oxuser.poi\"></oxPROJECT>", true, 0},
+      {"no language attribute", "<oxPROJECT name=\"oxuser\" poi=\"oxuser.poi\"></oxPROJECT>", false, 0},
       {"other poi value", "<oxPROJECT name=\"n\" language=\"Dutch\" poi=\"elsewhere.db\"/>", true, 3},
       {"fourth attribute", "<oxPROJECT name=\"oxuser\" language=\"EN\" poi=\"oxuser.poi\" extra=\"1\"/>",
        false, 0},
