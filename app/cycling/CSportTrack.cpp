@@ -235,17 +235,17 @@ vrkWayPoint_C* AppendCopy(vrkProject_C* project, vrkLine_C* line, vrkWayPoint_C*
   measures.rpmSpeed = w->GetRPMSpeed();
   const duPoint_C pos = vrkWayPoint::GetPos(w);
   const duCoordinate_C coordinate(w->lon, w->lat, w->alt);
-  const int32_t value = vrkWayPoint::GetPointValue(w);
-  const bool mark = vrkWayPoint::HasPointMark(w);
+  // The order word passes through unchanged: an insert stores the value as given.
+  const int32_t order = w->order;
   if (!point.hasLog) {
-    return InsertWayPointAfter(project, line, pos, coordinate, nullptr, after, value, mark, measures);
+    return InsertWayPointAfter(project, line, pos, coordinate, nullptr, after, order, false, measures);
   }
   vrkLogValues_S log;
   log.timeHigh = static_cast<uint32_t>(point.time >> 32);
   log.timeLow = static_cast<uint32_t>(point.time);
   log.speed = point.speed;
   vrkWayPoint::GetGSensor(w, log.accelX, log.accelY, log.accelZ);
-  return InsertWayPointWithLogAfter(project, line, pos, coordinate, nullptr, after, value, mark, measures,
+  return InsertWayPointWithLogAfter(project, line, pos, coordinate, nullptr, after, order, false, measures,
                                     log);
 }
 

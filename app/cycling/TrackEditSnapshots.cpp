@@ -25,8 +25,7 @@ WayPointSnapshot WayPointSnapshot::Take(vrkProject_C* project, vrkWayPoint_C* po
   snapshot.undoCoordinate = vrkWayPoint::GetCoordinate(point);
   snapshot.level = GetDisplayLevel(point);
   snapshot.hasLog = vrkWayPoint::GetLogTimeSpeed(point, snapshot.logHigh, snapshot.logLow, snapshot.speed);
-  snapshot.pointValue = vrkWayPoint::GetPointValue(point);
-  snapshot.pointMark = vrkWayPoint::HasPointMark(point);
+  snapshot.order = point->order;
   snapshot.wayPointId = point->GetID();
   TrackEditIdMaps& maps = TrackEditIdMaps::Instance();
   maps.wayPoints.Set(snapshot.wayPointId, point);
@@ -52,8 +51,8 @@ vrkWayPoint_C* WayPointSnapshot::RestoreAfter(vrkWayPoint_C* after) const {
   log.timeHigh = logHigh;
   log.timeLow = logLow;
   log.speed = speed;
-  vrkWayPoint_C* point = InsertOrPrependWayPoint(project, line, kNoPixel, undoCoordinate, map, after, pointValue,
-                                                 pointMark, measures, hasLog ? &log : nullptr);
+  vrkWayPoint_C* point = InsertOrPrependWayPoint(project, line, kNoPixel, undoCoordinate, map, after, order,
+                                                 measures, hasLog ? &log : nullptr);
   if (!point) return nullptr;
   SetDisplayLevel(point, level);
   TrackEditIdMaps::Instance().wayPoints.Set(wayPointId, point);

@@ -76,9 +76,8 @@ struct WayPointSnapshot {
   uint32_t logHigh = 0;
   uint32_t logLow = 0;
   double speed = 0.0;
-  // The logger's point value and mark, which a restored point keeps.
-  int32_t pointValue = 0;
-  bool pointMark = false;
+  // The point's order word (logger point value and mark), which a restored point keeps.
+  int32_t order = 0;
   int32_t wayPointId = -1;
   int32_t lineId = -1;
 };

@@ -101,7 +101,7 @@ vrkWayPoint_C* WayPointSnapshot_S::Restore(vrkWayPoint_C* afterPoint) const {
   log.timeLow = time2;
   log.speed = speed;
   vrkWayPoint_C* made = InsertOrPrependWayPoint(project, line, kNoPixel, before, nullptr, afterPoint, 0,
-                                                false, measures, hasLog ? &log : nullptr);
+                                                measures, hasLog ? &log : nullptr);
   if (made == nullptr) return nullptr;
   SetDisplayLevel(made, level);
   Maps().NoteWayPoint(wayPointId, made);

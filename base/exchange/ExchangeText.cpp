@@ -46,14 +46,6 @@ std::u16string FixedText(double value, int decimals) {
   return std::u16string(buffer, FixedChars(buffer, buffer + sizeof buffer, value, decimals));
 }
 
-std::u16string ElevationText(double metres) {
-  std::u16string text = FixedText(metres, 4);
-  if (text.find(u'.') == std::u16string::npos) return text;
-  while (text.back() == u'0') text.pop_back();
-  if (text.back() == u'.') text.pop_back();
-  return text == u"-0" ? u"0" : text;
-}
-
 std::u16string IntText(int64_t value) { return ZeroPadded(value, 1); }
 
 std::u16string TruncatedText(double value) {

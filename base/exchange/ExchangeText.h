@@ -15,9 +15,6 @@ std::u16string FixedText(double value, int decimals);
 // not fit); the end of the characters written.
 inline constexpr int kFixedCharsMax = 400;
 char* FixedChars(char* first, char* last, double value, int decimals);
-// An elevation or altitude in metres as it is stored, to 0.1 mm: at most four decimals, without
-// trailing zeros ("76.2" for the float-borne 76.199997, "400", "-15.24").
-std::u16string ElevationText(double metres);
 // As printf's "%d".
 std::u16string IntText(int64_t value);
 // As printf's "%d" of the value truncated toward zero, clamped to the 32-bit range; NaN gives 0.

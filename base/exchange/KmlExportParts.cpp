@@ -59,8 +59,7 @@ void WriteKmlStyles(vrkKMLWriter_C& writer, const utList_C<vrkVStyle_C*>& styles
 
 bool KmlPosition(const duCoordinate_C& coordinate, duCoordinate_C& out) {
   if (!IsExportPosition(coordinate.GetLon(), coordinate.GetLat())) return false;
-  const double altitude = coordinate.GetAlt() == kUnsetCoordinate ? 0.0 : coordinate.GetAlt();
-  out = duCoordinate_C(coordinate.GetLon(), coordinate.GetLat(), altitude);
+  out = duCoordinate_C(coordinate.GetLon(), coordinate.GetLat(), ExportAltitude(coordinate.GetAlt()));
   return true;
 }
 

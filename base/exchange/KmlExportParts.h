@@ -11,8 +11,8 @@
 #include "vrkObj.h"
 
 // The pieces that the project's KML documents share: style ids, colours, styles, POI placemarks
-// and line strings. Objects without a valid position are left out; an unset altitude (-5000) is
-// written as 0, every other altitude as it is.
+// and line strings. Objects without a valid position are left out; an altitude of -3000 or less
+// is written as 0 (ExportAltitude).
 
 // Every placemark's view.
 constexpr int32_t kKmlRange = 6000;
@@ -25,8 +25,9 @@ constexpr int32_t kKmlHeading = 0;
 std::u16string KmlStyleId(const vrkVStyle_C* style);
 // "#" and the style id; empty without a style.
 std::u16string KmlStyleUrl(const vrkVStyle_C* style);
-// KML's aabbggrr text of a colour word, eight hexadecimal digits. A word whose alpha byte is 0
-// is taken as opaque, since the styles keep no alpha of their own.
+// KML's aabbggrr text of a colour word, eight hexadecimal digits with leading zeros, as KML's colour
+// type needs them. A word whose alpha byte is 0 is taken as opaque: the styles keep no alpha of
+// their own, and alpha 0 would draw the line invisible.
 std::u16string KmlColorText(uint32_t colorWord);
 
 // One Style per record; icon styles "iconFolder/icon" with scale 0.7 only when withIcons is set.

@@ -28,3 +28,5 @@ std::vector<vrkWayPoint_C*> WayPointsOf(const vrkLine_C* line) {
 bool IsExportPosition(double longitude, double latitude) {
   return std::fabs(longitude) <= 180.0 && std::fabs(latitude) <= 90.0;
 }
+
+double ExportAltitude(double metres) { return metres <= -3000.0 ? 0.0 : metres; }

@@ -16,3 +16,5 @@ std::vector<vrkLine_C*> LinesByStartTime(const utList_C<vrkLine_C*>& lines);
 std::vector<vrkWayPoint_C*> WayPointsOf(const vrkLine_C* line);
 // Longitude in -180..180 and latitude in -90..90, ends included; NaN never passes.
 bool IsExportPosition(double longitude, double latitude);
+// The altitude the exports write: 0 for -3000 m or less (the unset -5000 among them), else as it is.
+double ExportAltitude(double metres);

@@ -91,13 +91,13 @@ void vrkGPXWriter_C::BeginPoint(const char* element, double latitude, double lon
   m_bytes += kLineEnd;
 }
 
+// ele and time come before name and desc, and extensions after them all: the schema's element
+// order, which readers that validate hold a file to.
 void vrkGPXWriter_C::WritePointBody(double elevation, const utFileTime_C& time, const char16_t* name,
                                     const char16_t* description) {
   if (elevation != kNoElevation && std::isfinite(elevation)) {
-    // The digits are ASCII.
-    const std::u16string metres = ElevationText(elevation);
     m_bytes += "<ele>";
-    m_bytes.append(metres.begin(), metres.end());
+    AppendFixed(m_bytes, elevation, 6);
     m_bytes += "</ele>";
     m_bytes += kLineEnd;
   }

@@ -30,7 +30,8 @@ class vrkGPXWriter_C {
   static constexpr size_t kMemoryBytes = size_t{4} << 20;
 
   // offsetMinutes is the shift the caller applied to the times it hands over: 0 gives the creator
-  // suffix " utc", any other value " local". The metadata time is the current UTC time.
+  // suffix " utc", any other value " local", so that the track import never takes shifted times
+  // for UTC. The metadata time is the current UTC time.
   explicit vrkGPXWriter_C(int32_t offsetMinutes = 0);
   ~vrkGPXWriter_C();
   vrkGPXWriter_C(const vrkGPXWriter_C&) = delete;

@@ -45,7 +45,7 @@ void vrkKMLWriter_C::TextElement(const char16_t* tag, const char16_t* text, bool
 }
 
 std::u16string vrkKMLWriter_C::FormatCoordinates(double longitude, double latitude, double altitude) {
-  return FixedText(longitude, 6) + u"," + FixedText(latitude, 6) + u"," + ElevationText(altitude);
+  return FixedText(longitude, 6) + u"," + FixedText(latitude, 6) + u"," + FixedText(altitude, 6);
 }
 
 void vrkKMLWriter_C::Indent() {

@@ -26,7 +26,7 @@ class vrkKMLWriter_C {
   void OpenTag(const char16_t* tag, const char16_t* id = nullptr);
   void CloseTag(const char16_t* tag);
   void TextElement(const char16_t* tag, const char16_t* text, bool cdata);
-  // "lon,lat,alt": six decimals of the position, the altitude as ElevationText writes it.
+  // "lon,lat,alt", six decimals each.
   static std::u16string FormatCoordinates(double longitude, double latitude, double altitude);
   void Indent();
   // Never below depth 0.

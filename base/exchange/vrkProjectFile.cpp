@@ -17,6 +17,8 @@ constexpr const char16_t* kRootName = u"oxPROJECT";
 constexpr const char16_t* kDescriptionFile = u"oxuser.oxx";
 constexpr const char16_t* kDatabaseFile = u"oxuser.poi";
 constexpr int kUtf16WithMark = 3;
+// Descriptions are read in the languages before Korean (11), which is written but not read back.
+constexpr int32_t kReadLanguages = 11;
 
 bool Is(const char16_t* text, std::u16string_view expected) { return text && expected == text; }
 
@@ -26,8 +28,6 @@ vrkProjectDesc_C::vrkProjectDesc_C(const owXElement_S* root) : m_root(root) {
   if (!m_root || !Is(m_root->GetName(), kRootName)) return;
   const owXAttr_S* attr = nullptr;
   m_root->GetAttributes(&attr);
-  // A description without a language attribute is in the first language.
-  m_language = 0;
   for (; attr; attr = attr->GetNext()) {
     if (Is(attr->GetName(), u"name")) {
       m_name = attr->GetValue();
@@ -35,12 +35,12 @@ vrkProjectDesc_C::vrkProjectDesc_C(const owXElement_S* root) : m_root(root) {
       m_poi = attr->GetValue();
     } else if (Is(attr->GetName(), u"language")) {
       m_language = LanguageIndex(attr->GetValue());
-      if (m_language < 0) return;
+      if (m_language < 0 || m_language >= kReadLanguages) return;
     } else {
       return;
     }
   }
-  m_valid = m_name && m_poi;
+  m_valid = m_name && m_poi && m_language >= 0;
 }
 
 vrkProjectFile_C::vrkProjectFile_C() : m_pool(std::make_unique<utStrPool_C>(kPoolChunkBytes)) {}
@@ -194,7 +194,7 @@ bool vrkProjectFile_C::ExportPCX5(const char16_t* path, const utList_C<vrkLine_C
   return m_state == kOpen && m_project->ExportPCX5(path, lines);
 }
 
-bool vrkProjectFile_C::ExportCSV(const char16_t* path, const utList_C<vrkLine_C*>& lines,
+bool vrkProjectFile_C::ExportCSV(const char16_t* path, utList_C<vrkLine_C*>& lines,
                                  int32_t localOffsetMinutes) {
   return m_state == kOpen && m_project->ExportCSV(path, lines, localOffsetMinutes);
 }

@@ -12,8 +12,9 @@ class vrkProject_C;
 struct owXElement_S;
 struct MapPageOption_S;
 
-// The checked content of a project description: the root "oxPROJECT" with exactly the attributes
-// name, language and poi, name and poi present, and a known language name.
+// The checked content of a project description: the root "oxPROJECT" with no attributes but name,
+// language and poi, all three present, and a language name of the first eleven (Korean is written
+// but not read).
 class vrkProjectDesc_C {
  public:
   explicit vrkProjectDesc_C(const owXElement_S* root);
@@ -88,7 +89,7 @@ class vrkProjectFile_C {
   bool ExportNMEA(const char16_t* path, const utList_C<vrkLine_C*>& lines);
   bool ExportTrackPointText(const char16_t* path, const utList_C<vrkLine_C*>& lines);
   bool ExportPCX5(const char16_t* path, const utList_C<vrkLine_C*>& lines);
-  bool ExportCSV(const char16_t* path, const utList_C<vrkLine_C*>& lines, int32_t localOffsetMinutes);
+  bool ExportCSV(const char16_t* path, utList_C<vrkLine_C*>& lines, int32_t localOffsetMinutes);
 
  private:
   // Frees project and pool after an error; returns the project.

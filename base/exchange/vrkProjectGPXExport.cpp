@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ProjectExportWalk.h"
 #include "duGeometry.h"
 #include "vrkGPXWriter.h"
 #include "vrkLineLayout.h"
@@ -34,6 +35,10 @@ utFileTime_C ShiftedLogTime(const vrkWayPoint_C* w, int32_t offsetMinutes) {
   return time;
 }
 
+// The elevation handed to the writer: an unset one stays unset, for the writer to leave out, so
+// that no point gets a height it never had.
+double GpxElevation(double metres) { return metres == kUnsetCoordinate ? metres : ExportAltitude(metres); }
+
 // Whole beats per minute, cut toward zero; 0 for none or a value that is not a rate.
 int32_t HeartRate(const vrkWayPoint_C* w) {
   return w->bpm >= 1.0 && w->bpm < 1000.0 ? static_cast<int32_t>(w->bpm) : 0;
@@ -53,8 +58,9 @@ bool vrkProject_C::ExportGPX(const char16_t* path, const utList_C<vrkLine_C*>& l
     if (!coordinate.IsValid()) continue;
     utFileTime_C time;
     vrkPOI::GetTime(poi, time.high, time.low);
-    writer.AddWayPoint(vrkPOI::GetName(poi), coordinate.GetLat(), coordinate.GetLon(), coordinate.GetAlt(),
-                       time, ValueText(descriptionDef, poi), ValueText(typeDef, poi));
+    writer.AddWayPoint(vrkPOI::GetName(poi), coordinate.GetLat(), coordinate.GetLon(),
+                       GpxElevation(coordinate.GetAlt()), time, ValueText(descriptionDef, poi),
+                       ValueText(typeDef, poi));
   }
   for (utListNode_S* pos = lines.GetHeadPosition(); pos;) {
     const vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(pos);
@@ -81,11 +87,11 @@ bool vrkProject_C::ExportGPX(const char16_t* path, const utList_C<vrkLine_C*>& l
       const char16_t* name = poi ? vrkPOI::GetName(poi) : nullptr;
       const utFileTime_C time = ShiftedLogTime(w, offsetMinutes);
       if (asRoute) {
-        writer.AddRoutePoint(coordinate.GetLat(), coordinate.GetLon(), coordinate.GetAlt(), time, name,
-                             ValueText(descriptionDef, poi));
+        writer.AddRoutePoint(coordinate.GetLat(), coordinate.GetLon(), GpxElevation(coordinate.GetAlt()),
+                             time, name, ValueText(descriptionDef, poi));
       } else {
-        writer.AddTrackPoint(coordinate.GetLat(), coordinate.GetLon(), coordinate.GetAlt(), time, name,
-                             ValueText(descriptionDef, poi), HeartRate(w));
+        writer.AddTrackPoint(coordinate.GetLat(), coordinate.GetLon(), GpxElevation(coordinate.GetAlt()),
+                             time, name, ValueText(descriptionDef, poi), HeartRate(w));
       }
     }
     if (asRoute) {

@@ -95,7 +95,8 @@ bool WriteTrackKml(vrkProject_C& project, const char16_t* path, const utList_C<v
   if (!project.IsOpen() || lines.IsEmpty()) return false;
   const std::vector<vrkLine_C*> sorted = LinesByStartTime(lines);
   vrkKMLWriter_C writer;
-  // Only what the written lines use: a project holds the styles of all its objects.
+  // Only what the written lines use: the store also holds the styles of other plans and users,
+  // which do not belong in this file.
   WriteKmlStyles(writer, StylesOf(sorted), false, nullptr);
   if (options.wayPointFolder) {
     writer.BeginStyle(u"wpIcon");

@@ -32,18 +32,22 @@ void ForEachLoggedPoint(const utList_C<vrkLine_C*>& lines, OnLine line, OnRow ro
   }
 }
 
-// offsets: one per line in list order, or one for every line.
-bool ExportCSVVariant(const char16_t* path, const utList_C<vrkLine_C*>& lines, const std::vector<int32_t>& offsets,
+// offsets: one per line in the list's order as given, or one for every line. The list is left
+// sorted by start time.
+bool ExportCSVVariant(const char16_t* path, utList_C<vrkLine_C*>& lines, const std::vector<int32_t>& offsets,
                       vrkCSVWriter_C::Variant_E variant) {
   if (lines.IsEmpty() || offsets.empty()) return false;
   std::map<const vrkLine_C*, int32_t> offsetOf;
   size_t index = 0;
   for (utListNode_S* pos = lines.GetHeadPosition(); pos; ++index)
     offsetOf[utList_C<vrkLine_C*>::GetNext(pos)] = offsets[index < offsets.size() ? index : 0];
+  const std::vector<vrkLine_C*> sorted = LinesByStartTime(lines);
+  lines.RemoveAll();
+  for (vrkLine_C* line : sorted) lines.AddTail(line);
   vrkCSVWriter_C writer(offsets.front(), variant);
   writer.BeginFile();
   int32_t number = 0;
-  for (vrkLine_C* line : LinesByStartTime(lines)) {
+  for (vrkLine_C* line : sorted) {
     ++number;
     writer.SetLocalOffset(offsets.size() == 1 ? offsets.front() : offsetOf[line]);
     const std::vector<vrkWayPoint_C*> points = WayPointsOf(line);
@@ -57,8 +61,8 @@ bool ExportCSVVariant(const char16_t* path, const utList_C<vrkLine_C*>& lines, c
       if (i + 1 < points.size()) course = CourseBetween(w, points[i + 1]);
       double gx = 0, gy = 0, gz = 0;
       vrkWayPoint::GetGSensor(w, gx, gy, gz);
-      writer.AddRow(number, w->lat, w->lon, w->alt, high, low, speed, course, vrkWayPoint::GetPointValue(w),
-                    gx, gy, gz, vrkWayPoint::GetVP(w) != nullptr);
+      writer.AddRow(number, w->lat, w->lon, ExportAltitude(w->alt), high, low, speed, course,
+                    vrkWayPoint::GetPointValue(w), gx, gy, gz, vrkWayPoint::GetVP(w) != nullptr);
     }
   }
   return writer.SaveAs(path);
@@ -76,7 +80,7 @@ bool vrkProject_C::ExportNMEA(const char16_t* path, const utList_C<vrkLine_C*>& 
       double speed = 0;
       if (vrkWayPoint::GetLogTimeSpeed(w, high, low, speed)) {
         const double course = previous ? CourseBetween(previous, w) : 0.0;
-        writer.WriteSentence(w->lat, w->lon, w->alt, speed, course, high, low);
+        writer.WriteSentence(w->lat, w->lon, ExportAltitude(w->alt), speed, course, high, low);
       }
       previous = w;
     }
@@ -87,10 +91,11 @@ bool vrkProject_C::ExportNMEA(const char16_t* path, const utList_C<vrkLine_C*>& 
 bool vrkProject_C::ExportTrackPointText(const char16_t* path, const utList_C<vrkLine_C*>& lines) {
   if (!IsOpen() || lines.IsEmpty()) return false;
   vrkTextFile_C file(vrkTextFile_C::kTrackPointText);
+  file.WriteTrackPointStart(0);
   ForEachLoggedPoint(
       lines, [](const vrkLine_C*) {},
       [&](const vrkWayPoint_C* w, uint32_t high, uint32_t low, double) {
-        file.WriteTrackPointRow(w->lat, w->lon, w->alt, high, low);
+        file.WriteTrackPointRow(w->lat, w->lon, ExportAltitude(w->alt), high, low);
       });
   return file.SaveTrackPointFile(path);
 }
@@ -101,22 +106,21 @@ bool vrkProject_C::ExportPCX5(const char16_t* path, const utList_C<vrkLine_C*>& 
   ForEachLoggedPoint(
       lines, [&](const vrkLine_C* line) { file.WritePCX5Track(vrkLine::GetName(line)); },
       [&](const vrkWayPoint_C* w, uint32_t high, uint32_t low, double) {
-        file.WritePCX5Row(w->lat, w->lon, w->alt, high, low);
+        file.WritePCX5Row(w->lat, w->lon, ExportAltitude(w->alt), high, low);
       });
   return file.SavePCX5File(path);
 }
 
-bool vrkProject_C::ExportCSV(const char16_t* path, const utList_C<vrkLine_C*>& lines,
-                             int32_t localOffsetMinutes) {
+bool vrkProject_C::ExportCSV(const char16_t* path, utList_C<vrkLine_C*>& lines, int32_t localOffsetMinutes) {
   return ExportCSV(path, lines, std::vector<int32_t>{localOffsetMinutes});
 }
 
-bool vrkProject_C::ExportCSV(const char16_t* path, const utList_C<vrkLine_C*>& lines,
+bool vrkProject_C::ExportCSV(const char16_t* path, utList_C<vrkLine_C*>& lines,
                              const std::vector<int32_t>& localOffsets) {
   return IsOpen() && ExportCSVVariant(path, lines, localOffsets, vrkCSVWriter_C::kPlain);
 }
 
-bool vrkProject_C::ExportCSVWithMarks(const char16_t* path, const utList_C<vrkLine_C*>& lines,
+bool vrkProject_C::ExportCSVWithMarks(const char16_t* path, utList_C<vrkLine_C*>& lines,
                                       int32_t localOffsetMinutes) {
   return IsOpen() && ExportCSVVariant(path, lines, {localOffsetMinutes}, vrkCSVWriter_C::kWithMarks);
 }

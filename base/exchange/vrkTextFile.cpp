@@ -48,10 +48,10 @@ std::u16string Clock(const UtcParts& p) {
   return ZeroPadded(p.hour, 2) + u":" + ZeroPadded(p.minute, 2) + u":" + ZeroPadded(p.second, 2);
 }
 
-// Hemisphere letter, whole degrees and the minutes right-aligned in eight characters with five
-// decimals; rounded once, so the minutes never show 60.
+// Hemisphere letter (the positive one only above 0), whole degrees and the minutes right-aligned
+// in eight characters with five decimals; rounded once, so the minutes never show 60.
 std::u16string PCX5Angle(double value, char16_t positive, char16_t negative) {
-  const char16_t letter = value >= 0 ? positive : negative;
+  const char16_t letter = value > 0 ? positive : negative;
   const long long units = std::llround(std::fabs(value) * 6000000.0);
   const long long minutes = units % 6000000;
   return letter + IntText(units / 6000000) +
@@ -73,6 +73,11 @@ void vrkTextFile_C::Line(const char16_t* text) {
   m_ok = AppendText(m_text, std::u16string(text) + u"\r\n") && m_ok;
 }
 
+void vrkTextFile_C::WriteTrackPointStart(int32_t count) {
+  for (const char16_t* line : kTrackPointHeader) Line(line);
+  Line(IntText(count).c_str());
+}
+
 bool vrkTextFile_C::WriteTrackPointRow(double latitude, double longitude, double altitude, uint32_t timeHigh,
                                        uint32_t timeLow) {
   UtcParts p;
@@ -91,12 +96,7 @@ bool vrkTextFile_C::WriteTrackPointRow(double latitude, double longitude, double
 }
 
 bool vrkTextFile_C::SaveTrackPointFile(const char16_t* path) const {
-  utTextBuf_C file;
-  bool ok = m_ok;
-  for (const char16_t* line : kTrackPointHeader) ok = AppendText(file, std::u16string(line) + u"\r\n") && ok;
-  ok = AppendText(file, IntText(m_rows) + u"\r\n") && ok;
-  ok = (m_text.GetLength() == 0 || file.Append(m_text.GetText(), m_text.GetLength())) && ok;
-  return ok && file.SaveToFile(path, utUnitWriter_C::kUtf8NoMark);
+  return m_ok && m_text.SaveToFile(path, utUnitWriter_C::kUtf8NoMark);
 }
 
 void vrkTextFile_C::WritePCX5Track(const char16_t* name) {
@@ -122,5 +122,5 @@ bool vrkTextFile_C::WritePCX5Row(double latitude, double longitude, double altit
 }
 
 bool vrkTextFile_C::SavePCX5File(const char16_t* path) const {
-  return m_ok && m_text.SaveToFile(path, utUnitWriter_C::kUtf8NoMark);
+  return m_ok && m_text.SaveToFile(path, utUnitWriter_C::kUtf8);
 }

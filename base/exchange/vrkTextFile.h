@@ -5,10 +5,10 @@
 #include "utTextBuf.h"
 
 // Two plain-text track formats built in memory and written in one call. The track point text
-// file: five header lines, the number of rows, then one comma-separated row per point with the
-// altitude in feet; rows are collected first so the count written is the real one. The PCX5
-// file: a header block, then per track an "H" block and one "T" line per point. Both are written
-// as UTF-8 without a byte-order mark; every line ends with CR LF.
+// file: five header lines, a point count line, then one comma-separated row per point with the
+// altitude in feet; written as UTF-8 without a byte-order mark. The PCX5 file: a header block,
+// then per track an "H" block and one "T" line per point; written as UTF-8 with a byte-order
+// mark. Every line ends with CR LF.
 class vrkTextFile_C {
  public:
   enum Kind_E { kTrackPointText = 0, kPCX5 = 1 };
@@ -18,6 +18,8 @@ class vrkTextFile_C {
   vrkTextFile_C(const vrkTextFile_C&) = delete;
   vrkTextFile_C& operator=(const vrkTextFile_C&) = delete;
 
+  // The five header lines and the count line; the rows follow it.
+  void WriteTrackPointStart(int32_t count);
   // Degrees, metres and a file time (high word first). Rows are false, with nothing written, for
   // a position outside -90..90 / -180..180 and for a time without a UTC date.
   bool WriteTrackPointRow(double latitude, double longitude, double altitude, uint32_t timeHigh,

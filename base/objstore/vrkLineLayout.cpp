@@ -299,7 +299,7 @@ void vrkLineSegment_C::RecomputeLeafBoxes() {
 
 void vrkLineSegment_C::RecomputeContainerBoxes() {
   UnsetBoxes();
-  // Every set child box counts, also one along a single latitude or longitude.
+  // A leaf along one latitude or longitude counts too, so that such a line keeps its box and is found.
   for (const vrkLineSegment_C* c = m_firstChild; c; c = c->m_next) GrowBoxes(*c);
   m_boxValid = 1;
 }

@@ -74,6 +74,7 @@ bool vrkObjStore_C::Open(const vrkTypeRow_S* types, const char16_t* path, void* 
   }
   if (ok) {
     m_number = vrkObjStoreRegistry_C::Get().Register(this);
+    // A store without a number would open, yet none of its records could reach it to save.
     if (m_number == 0) {
       SetMessage(u"too many object stores are open.");
       ok = false;

@@ -84,9 +84,10 @@ class vrkProject_C : public vrkLayoutHost_C {
 
   // Track and project exports to KML, NMEA, track point text, PCX5 and CSV (built in the exchange
   // library). Each returns true when the file was saved; a project that is not open and an empty
-  // line list give false and no file. The caller's lists are left in their order. Ranges are waypoint pairs (first, last) in
-  // walking order; only the waypoints inside a pair are written. The track KML holds the styles
-  // of the listed lines and of the POIs on them, no other style of the project.
+  // line list give false and no file. The caller's lists are left in their order, but for CSV.
+  // Ranges are waypoint pairs (first, last) in walking order; only the waypoints inside a pair are
+  // written. The track KML holds the styles of the listed lines and of the POIs on them, no other
+  // style of the project.
   bool ExportKML(const char16_t* path, const char16_t* photoFolder, const char16_t* iconFolder);
   // pieceStarts as for ExportGPX: each piece of a merged track is a line string of its own; saved
   // as for ExportGPX.
@@ -101,11 +102,13 @@ class vrkProject_C : public vrkLayoutHost_C {
   bool ExportNMEA(const char16_t* path, const utList_C<vrkLine_C*>& lines);
   bool ExportTrackPointText(const char16_t* path, const utList_C<vrkLine_C*>& lines);
   bool ExportPCX5(const char16_t* path, const utList_C<vrkLine_C*>& lines);
-  bool ExportCSV(const char16_t* path, const utList_C<vrkLine_C*>& lines, int32_t localOffsetMinutes);
-  // The same with one offset per line in list order; a single offset stands for every line.
-  bool ExportCSV(const char16_t* path, const utList_C<vrkLine_C*>& lines, const std::vector<int32_t>& localOffsets);
+  // The CSV exports leave the given list sorted by start time.
+  bool ExportCSV(const char16_t* path, utList_C<vrkLine_C*>& lines, int32_t localOffsetMinutes);
+  // The same with one offset per line in the list's order as given; a single offset stands for
+  // every line.
+  bool ExportCSV(const char16_t* path, utList_C<vrkLine_C*>& lines, const std::vector<int32_t>& localOffsets);
   // The same table with a last column that marks the points that carry a VP.
-  bool ExportCSVWithMarks(const char16_t* path, const utList_C<vrkLine_C*>& lines, int32_t localOffsetMinutes);
+  bool ExportCSVWithMarks(const char16_t* path, utList_C<vrkLine_C*>& lines, int32_t localOffsetMinutes);
   // GPX export (built in the exchange library): the POIs as waypoints, their descriptionDef value
   // as desc and their typeDef value as type extension (either definition may be null), then each
   // line as a trk, or as a rte with asRoute. With visibleOnly, waypoints without a display level

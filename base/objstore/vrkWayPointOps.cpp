@@ -1,7 +1,5 @@
 #include "vrkWayPointOps.h"
 
-#include <algorithm>
-
 #include "vrkLineLayout.h"
 #include "vrkLineOps.h"
 #include "vrkObjOps.h"
@@ -17,9 +15,11 @@ R* FindAs(const vrkObj_C* from, uint8_t typeCode, int32_t id) {
 
 vrkObjStore_C* StoreOf(const vrkWayPoint_C* w) { return LiveRecord(w, kVrkWP) ? w->GetStore() : nullptr; }
 
-// The stored order of a point value and mark: the negated sum, which the readers undo.
-int32_t EncodePointValue(int32_t value, bool mark) {
-  return -(std::clamp(value, 0, kPointMark - 1) + (mark ? kPointMark : 0));
+// The order word of a point value and mark: their sum, negated for a point put in front. Wide
+// arithmetic, wrapped to 32 bits, so that no value overflows.
+int32_t OrderWord(int32_t value, bool mark, bool negated) {
+  const int64_t sum = int64_t{value} + (mark ? kPointMark : 0);
+  return static_cast<int32_t>(negated ? -sum : sum);
 }
 
 bool IsLevel(int32_t level) { return level >= 0 && level < kZoomLevels; }
@@ -100,20 +100,16 @@ bool UpdateBoxes(vrkLineSegment_C* leaf, const vrkWayPoint_C* w, const duCoordin
   return false;
 }
 
-}  // namespace
-
-namespace {
-
 // Creates the waypoint before next (null at the end) and links it in after the given one (null
 // at the front); the map defaults to the global map.
 vrkWayPoint_C* CreateInLine(vrkLayoutHost_C* project, vrkLine_C* line, const duPoint_C& pos,
                             const duCoordinate_C& coordinate, const vrkMap_C* map, vrkWayPoint_C* after,
-                            vrkWayPoint_C* next, int32_t value, bool mark, const vrkMeasures_S& m) {
+                            vrkWayPoint_C* next, int32_t order, const vrkMeasures_S& m) {
   if (map && !LiveRecord(map, kVrkMap)) return nullptr;
   if (!map) map = project->GetGlobalMap();
-  vrkWayPoint_C* w = project->GetStore()->CreateWayPoint(kVrkWP, line, pos, coordinate, map, next, nullptr,
-                                                         EncodePointValue(value, mark), m.temperature, m.mbar,
-                                                         m.bpm, m.rpm, m.mbarAlti, m.rpmSpeed);
+  vrkWayPoint_C* w =
+      project->GetStore()->CreateWayPoint(kVrkWP, line, pos, coordinate, map, next, nullptr, order,
+                                          m.temperature, m.mbar, m.bpm, m.rpm, m.mbarAlti, m.rpmSpeed);
   if (!w) return nullptr;
   SetDisplayLevel(w, 0);
   LinkIntoLine(line, w, after);
@@ -126,25 +122,35 @@ bool CanAddTo(const vrkLayoutHost_C* project, const vrkLine_C* line) {
   return store && LiveRecord(line, kVrkLine) && line->GetStore() == store;
 }
 
+// A new waypoint with the given order word: in front of the line's first one when front is set
+// and the line has one, else after `after` (after the last for null).
+vrkWayPoint_C* AddWithOrder(vrkLayoutHost_C* project, vrkLine_C* line, const duPoint_C& pos,
+                            const duCoordinate_C& coordinate, const vrkMap_C* map, vrkWayPoint_C* after,
+                            bool front, int32_t order, const vrkMeasures_S& m) {
+  if (!CanAddTo(project, line)) return nullptr;
+  if (vrkWayPoint_C* first = front ? vrkLine::GetFirstWayPoint(line) : nullptr)
+    return CreateInLine(project, line, pos, coordinate, map, nullptr, first, order, m);
+  if (!map && !coordinate.IsValid()) return nullptr;
+  if (after && (!LiveRecord(after, kVrkWP) || after->lineId != line->id)) return nullptr;
+  if (!after) after = vrkLine::GetLastWayPoint(line);
+  vrkWayPoint_C* next = after ? vrkWayPoint::GetNext(after, kNoDisplayLevel) : nullptr;
+  return CreateInLine(project, line, pos, coordinate, map, after, next, order, m);
+}
+
 }  // namespace
 
 vrkWayPoint_C* InsertWayPointAfter(vrkLayoutHost_C* project, vrkLine_C* line, const duPoint_C& pos,
                                    const duCoordinate_C& coordinate, const vrkMap_C* map,
                                    vrkWayPoint_C* after, int32_t value, bool mark, const vrkMeasures_S& m) {
-  if (!CanAddTo(project, line) || (!map && !coordinate.IsValid())) return nullptr;
-  if (after && (!LiveRecord(after, kVrkWP) || after->lineId != line->id)) return nullptr;
-  if (!after) after = vrkLine::GetLastWayPoint(line);
-  vrkWayPoint_C* next = after ? vrkWayPoint::GetNext(after, kNoDisplayLevel) : nullptr;
-  return CreateInLine(project, line, pos, coordinate, map, after, next, value, mark, m);
+  return AddWithOrder(project, line, pos, coordinate, map, after, false, OrderWord(value, mark, false), m);
 }
 
 vrkWayPoint_C* PrependWayPoint(vrkLayoutHost_C* project, vrkLine_C* line, const duPoint_C& pos,
                                const duCoordinate_C& coordinate, const vrkMap_C* map, int32_t value,
                                bool mark, const vrkMeasures_S& m) {
-  if (!CanAddTo(project, line)) return nullptr;
-  vrkWayPoint_C* first = vrkLine::GetFirstWayPoint(line);
-  if (!first) return InsertWayPointAfter(project, line, pos, coordinate, map, nullptr, value, mark, m);
-  return CreateInLine(project, line, pos, coordinate, map, nullptr, first, value, mark, m);
+  // On an empty line the point is inserted, with the sum itself as its order word.
+  const bool inFront = CanAddTo(project, line) && vrkLine::GetFirstWayPoint(line);
+  return AddWithOrder(project, line, pos, coordinate, map, nullptr, true, OrderWord(value, mark, inFront), m);
 }
 
 vrkWayPoint_C* PrependWayPointWithLog(vrkLayoutHost_C* project, vrkLine_C* line, const duPoint_C& pos,
@@ -162,10 +168,9 @@ vrkWayPoint_C* InsertWayPointWithLogAfter(vrkLayoutHost_C* project, vrkLine_C* l
 
 vrkWayPoint_C* InsertOrPrependWayPoint(vrkLayoutHost_C* project, vrkLine_C* line, const duPoint_C& pos,
                                        const duCoordinate_C& coordinate, const vrkMap_C* map,
-                                       vrkWayPoint_C* after, int32_t value, bool mark,
-                                       const vrkMeasures_S& measures, const vrkLogValues_S* log) {
-  vrkWayPoint_C* w = after ? InsertWayPointAfter(project, line, pos, coordinate, map, after, value, mark, measures)
-                           : PrependWayPoint(project, line, pos, coordinate, map, value, mark, measures);
+                                       vrkWayPoint_C* after, int32_t order, const vrkMeasures_S& measures,
+                                       const vrkLogValues_S* log) {
+  vrkWayPoint_C* w = AddWithOrder(project, line, pos, coordinate, map, after, !after, order, measures);
   return log ? AddLog(w, *log) : w;
 }
 

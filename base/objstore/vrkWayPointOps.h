@@ -28,15 +28,16 @@ struct vrkLogValues_S {
   double accelZ = 0.0;
 };
 
-// Point values run from 0 to 65535; the mark is kept beside the value.
+// A waypoint's order word holds its point value plus this when the point is marked.
 constexpr int32_t kPointMark = 65536;
 
-// A new first waypoint of the line (on the global map when none is given), or null.
+// A new first waypoint of the line (on the global map when none is given), or null; its order word
+// is the negated sum of value and mark, on an empty line the sum as InsertWayPointAfter keeps it.
 vrkWayPoint_C* PrependWayPoint(vrkLayoutHost_C* project, vrkLine_C* line, const duPoint_C& pos,
                                const duCoordinate_C& coordinate, const vrkMap_C* map, int32_t value,
                                bool mark, const vrkMeasures_S& measures);
 // A new waypoint after the given one (after the last without one), or null; a waypoint without
-// a map needs a valid coordinate.
+// a map needs a valid coordinate. Its order word is the sum of value and mark.
 vrkWayPoint_C* InsertWayPointAfter(vrkLayoutHost_C* project, vrkLine_C* line, const duPoint_C& pos,
                                    const duCoordinate_C& coordinate, const vrkMap_C* map,
                                    vrkWayPoint_C* after, int32_t value, bool mark,
@@ -48,12 +49,12 @@ vrkWayPoint_C* InsertWayPointWithLogAfter(vrkLayoutHost_C* project, vrkLine_C* l
                                           const duCoordinate_C& coordinate, const vrkMap_C* map,
                                           vrkWayPoint_C* after, int32_t value, bool mark,
                                           const vrkMeasures_S& measures, const vrkLogValues_S& log);
-// A new waypoint after the given one, or the line's new first one when after is null; with a log
-// record when log is given. What the undo of a removal puts back.
+// A new waypoint after the given one, or the line's new first one when after is null, holding the
+// given order word unchanged; with a log record when log is given. What the undo of a removal puts back.
 vrkWayPoint_C* InsertOrPrependWayPoint(vrkLayoutHost_C* project, vrkLine_C* line, const duPoint_C& pos,
                                        const duCoordinate_C& coordinate, const vrkMap_C* map,
-                                       vrkWayPoint_C* after, int32_t value, bool mark,
-                                       const vrkMeasures_S& measures, const vrkLogValues_S* log);
+                                       vrkWayPoint_C* after, int32_t order, const vrkMeasures_S& measures,
+                                       const vrkLogValues_S* log);
 // Takes the waypoint out of its line and deletes it with its GPS log record.
 bool RemoveWayPoint(vrkWayPoint_C* w);
 // Moves the waypoint to a new coordinate (altitude kept when the new one is not above 0).

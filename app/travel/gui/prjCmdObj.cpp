@@ -135,7 +135,7 @@ cmdResult_S* prjCmdObj_C::ExportProject(const utWString_C& projectName, const ut
 }
 
 cmdResult_S* prjCmdObj_C::ExportTrack(const utWString_C& ext, const utWString_C& path,
-                                      const utList_C<vrkLine_C*>& lines, bool pointFolder) {
+                                      utList_C<vrkLine_C*>& lines, bool pointFolder) {
   static cmdResult_S outcome;
   cmdOutcome::Reset(outcome);
   utJsonValue_C param = Params();

@@ -49,8 +49,9 @@ class prjCmdObj_C : public cmdObj_V {
   cmdResult_S* SaveProjectAs(const utWString_C& newName);
   cmdResult_S* ExportProject(const utWString_C& projectName, const utWString_C& archivePath);
   // By the extension "gpx", "nmea", "kml" (with pointFolder, the tracks' points as placemarks) or
-  // "csv"; another extension or a failed export shows "Failed to export track(s)!".
-  cmdResult_S* ExportTrack(const utWString_C& ext, const utWString_C& path, const utList_C<vrkLine_C*>& lines,
+  // "csv" (which sorts the list by start time); another extension or a failed export shows
+  // "Failed to export track(s)!".
+  cmdResult_S* ExportTrack(const utWString_C& ext, const utWString_C& path, utList_C<vrkLine_C*>& lines,
                            bool pointFolder);
   cmdResult_S* ViewInGoogleEarth();
   // Behind a progress dialog with Cancel.

@@ -94,23 +94,4 @@ TEST(ExchangeTextTest, FixedCharsWritesWhatToCharsWrites) {
   }
 }
 
-TEST(ExchangeTextTest, ElevationTextKeepsTheStoredDigits) {
-  struct Case {
-    double metres;
-    const char* text;
-  };
-  const Case cases[] = {
-      {static_cast<double>(76.2f), "76.2"},
-      {400.0, "400"},
-      {-15.24, "-15.24"},
-      {0.0, "0"},
-      {-0.00001, "0"},
-      {1234.56789, "1234.5679"},
-      {0.00005, "0.0001"},
-      {-4000.0, "-4000"},
-      {static_cast<double>(-0.82f), "-0.82"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(utToUtf8(ElevationText(c.metres)), c.text) << c.metres;
-}
-
 }  // namespace

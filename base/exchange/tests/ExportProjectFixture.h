@@ -29,6 +29,7 @@ class ExportProjectFixture : public testsupport::TempDirTest {
     double lon, lat, alt;
     int64_t unixSeconds;
     double speed = 0;
+    // The waypoint's order word; the logger download stores its fix flags negated.
     int32_t value = 0;
   };
 

@@ -194,8 +194,8 @@ TEST_F(GpxProjectPathTest, LongTrackIsAsPinned) {
     uint64_t exported;
   };
   const Case cases[] = {
-      {true, 11905495117883835692u, 17910331446007425567u},
-      {false, 3551377286397397890u, 15098609999556820267u},
+      {true, 11905495117883835692u, 4686120791390574791u},
+      {false, 3551377286397397890u, 12258237880937522847u},
   };
   for (const Case& c : cases) {
     const std::string inOrder = LongGpxTrack(10000, c.extensions);

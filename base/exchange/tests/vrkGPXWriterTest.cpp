@@ -58,7 +58,7 @@ TEST_F(GpxWriterTest, DocumentHasTheExactShape) {
       << lines[3];
   const std::vector<std::string> expected = {
       "<wpt lat=\"46.500000000\" lon=\"7.250000000\">",
-      "<ele>2100</ele>",
+      "<ele>2100.000000</ele>",
       "<time>2011-05-01T08:00:00Z</time>",
       "<name><![CDATA[Hut]]></name>",
       "<desc><![CDATA[A hut]]></desc>",
@@ -68,7 +68,7 @@ TEST_F(GpxWriterTest, DocumentHasTheExactShape) {
       "<name><![CDATA[Morning]]></name>",
       "<trkseg>",
       "<trkpt lat=\"25.500000000\" lon=\"-80.125000000\">",
-      "<ele>-3.5</ele>",
+      "<ele>-3.500000</ele>",
       "<time>2011-05-01T08:00:00Z</time>",
       "<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>72</gpxtpx:hr></gpxtpx:TrackPointExtension></"
       "extensions>",
@@ -101,9 +101,9 @@ TEST_F(GpxWriterTest, PointValuesChooseTheirElements) {
        0,
        {"<time>"},
        {"<ele>", "<extensions>", "<name>"}},
-      {"zero elevation", 0.0, -1, nullptr, nullptr, 0, {"<ele>0</ele>"}, {"<time>"}},
+      {"zero elevation", 0.0, -1, nullptr, nullptr, 0, {"<ele>0.000000</ele>"}, {"<time>"}},
       {"elevation that is no number", std::nan(""), -1, nullptr, nullptr, 0, {}, {"<ele>"}},
-      {"deep elevation kept", -4000.0, -1, nullptr, nullptr, 0, {"<ele>-4000</ele>"}, {}},
+      {"deep elevation kept", -4000.0, -1, nullptr, nullptr, 0, {"<ele>-4000.000000</ele>"}, {}},
       {"no heart rate below one", 10.0, -1, nullptr, nullptr, -3, {}, {"<extensions>"}},
       {"heart rate capped to a byte", 10.0, -1, nullptr, nullptr, 300, {"<gpxtpx:hr>255</gpxtpx:hr>"}, {}},
       {"cdata end split",
@@ -233,7 +233,7 @@ TEST_F(GpxWriterTest, LargeTrackIsWrittenWhole) {
   for (size_t at = bytes.find("<trkpt "); at != std::string::npos; at = bytes.find("<trkpt ", at + 1))
     ++count;
   EXPECT_EQ(count, static_cast<size_t>(kPoints));
-  EXPECT_NE(bytes.find("<ele>60099</ele>"), std::string::npos);
+  EXPECT_NE(bytes.find("<ele>60099.000000</ele>"), std::string::npos);
   EXPECT_EQ(bytes.substr(bytes.size() - 8), "\r\n</gpx>");
   EXPECT_EQ(ValidateWithSchema(kSchema, PathOf("out.gpx")).exitCode, 0);
 }

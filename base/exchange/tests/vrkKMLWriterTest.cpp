@@ -51,7 +51,7 @@ TEST_F(vrkKMLWriterTest, PlacemarkLinesAndIndentation) {
                                    "\t\t\t</LookAt>\r\n"
                                    "\t\t\t<styleUrl>#Red_7</styleUrl>\r\n"
                                    "\t\t\t<Point>\r\n"
-                                   "\t\t\t\t<coordinates>8.500000,47.250000,410.5</coordinates>\r\n"
+                                   "\t\t\t\t<coordinates>8.500000,47.250000,410.500000</coordinates>\r\n"
                                    "\t\t\t</Point>\r\n"
                                    "\t\t</Placemark>\r\n"
                                    "\t</Folder>\r\n"));
@@ -65,7 +65,7 @@ TEST_F(vrkKMLWriterTest, PlacemarkWithoutTextsHoldsOnlyViewAndPoint) {
   EXPECT_EQ(text.find("<description>"), std::string::npos);
   EXPECT_EQ(text.find("<styleUrl>"), std::string::npos);
   EXPECT_NE(text.find("\t\t<LookAt>\r\n"), std::string::npos);
-  EXPECT_NE(text.find("\t\t\t<coordinates>-0.500000,-33.000000,0</coordinates>\r\n"),
+  EXPECT_NE(text.find("\t\t\t<coordinates>-0.500000,-33.000000,0.000000</coordinates>\r\n"),
             std::string::npos);
 }
 
@@ -84,7 +84,7 @@ TEST_F(vrkKMLWriterTest, LineStringCoordinatesStandOnOneLine) {
                      "\t\t<LineString>\r\n"
                      "\t\t\t<tessellate>1</tessellate>\r\n"
                      "\t\t\t<coordinates>\r\n"
-                     "8.000000,47.000000,400 8.100000,47.100000,-12.25 </coordinates>\r\n"
+                     "8.000000,47.000000,400.000000 8.100000,47.100000,-12.250000 </coordinates>\r\n"
                      "\t\t</LineString>\r\n"
                      "\t</Placemark>\r\n"
                      "\t<Placemark>\r\n"
@@ -143,7 +143,7 @@ TEST_F(vrkKMLWriterTest, TimedPlacemarkCarriesItsUtcTime) {
                                    "\t\t</TimeStamp>\r\n"
                                    "\t\t<styleUrl>#taIcon</styleUrl>\r\n"
                                    "\t\t<Point>\r\n"
-                                   "\t\t\t<coordinates>8.000000,47.000000,5</coordinates>\r\n"
+                                   "\t\t\t<coordinates>8.000000,47.000000,5.000000</coordinates>\r\n"
                                    "\t\t</Point>\r\n"
                                    "\t</Placemark>\r\n"));
 }
@@ -154,7 +154,7 @@ TEST_F(vrkKMLWriterTest, PlacemarkWithoutTimeHasNoTimeStamp) {
   EXPECT_EQ(Save(writer), Document("\t<Placemark>\r\n"
                                    "\t\t<styleUrl>#taIcon</styleUrl>\r\n"
                                    "\t\t<Point>\r\n"
-                                   "\t\t\t<coordinates>8.000000,47.000000,5</coordinates>\r\n"
+                                   "\t\t\t<coordinates>8.000000,47.000000,5.000000</coordinates>\r\n"
                                    "\t\t</Point>\r\n"
                                    "\t</Placemark>\r\n"));
 }

@@ -94,7 +94,7 @@ TEST_F(ProjectGpxExportTest, WaypointsAndTracksWithTheirTexts) {
   const std::string text = Export(lines, pois, false, false, 0, description, type);
   ASSERT_FALSE(text.empty());
   EXPECT_NE(
-      text.find("<wpt lat=\"46.500000000\" lon=\"7.250000000\">\r\n<ele>-4000</ele>\r\n"
+      text.find("<wpt lat=\"46.500000000\" lon=\"7.250000000\">\r\n<ele>0.000000</ele>\r\n"
                 "<name><![CDATA[Hut <1>]]></name>\r\n<desc><![CDATA[dry & warm]]></desc>\r\n"
                 "<extensions><extType xmlns=\"urn:kestav:gpx:waypoint-type\">Shelter</extType></extensions>"),
       std::string::npos)
@@ -103,7 +103,7 @@ TEST_F(ProjectGpxExportTest, WaypointsAndTracksWithTheirTexts) {
       << "no values, no texts";
   EXPECT_NE(
       text.find(
-          "<trkpt lat=\"47.000000000\" lon=\"8.000000000\">\r\n<ele>400</ele>\r\n"
+          "<trkpt lat=\"47.000000000\" lon=\"8.000000000\">\r\n<ele>400.000000</ele>\r\n"
           "<time>2011-05-01T08:00:00Z</time>\r\n<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>72<"),
       std::string::npos)
       << text;

@@ -72,11 +72,12 @@ TEST_F(vrkProjectKMLExportTest, ProjectDocument) {
   EXPECT_NE(text.find("\t<Style id=\"unused_3\">\r\n\t</Style>\r\n"), std::string::npos);
   EXPECT_NE(text.find("<styleUrl>#Red_1</styleUrl>"), std::string::npos);
   EXPECT_NE(text.find("<styleUrl>#Green_line_2</styleUrl>"), std::string::npos);
-  EXPECT_NE(text.find("<coordinates>8.500000,47.250000,0</coordinates>"), std::string::npos);
-  EXPECT_NE(text.find("<coordinates>8.600000,47.300000,-4000</coordinates>"), std::string::npos);
+  EXPECT_NE(text.find("<coordinates>8.500000,47.250000,0.000000</coordinates>"), std::string::npos);
+  EXPECT_NE(text.find("<coordinates>8.600000,47.300000,0.000000</coordinates>"), std::string::npos)
+      << "-4000 m is written as 0";
   EXPECT_EQ(text.find("Nowhere"), std::string::npos);
   EXPECT_NE(text.find("<name>Tracks</name>"), std::string::npos);
-  EXPECT_NE(text.find("\r\n8.000000,47.000000,400 8.100000,47.100000,410 </coordinates>"),
+  EXPECT_NE(text.find("\r\n8.000000,47.000000,400.000000 8.100000,47.100000,410.000000 </coordinates>"),
             std::string::npos);
   ExpectValid("p.kml");
 
@@ -85,7 +86,7 @@ TEST_F(vrkProjectKMLExportTest, ProjectDocument) {
   EXPECT_EQ(points.Cell(0, "Name"), "Tower");
   EXPECT_EQ(points.Cell(1, "Name"), "Deep");
   EXPECT_NEAR(std::stod(points.Cell(1, "Latitude")), 47.3, 1e-6);
-  EXPECT_NEAR(std::stod(points.Cell(1, "Altitude")), -4000, 1e-6);
+  EXPECT_NEAR(std::stod(points.Cell(1, "Altitude")), 0, 1e-6);
   const UnicsvTable track = ReadBack("p.kml", "-t");
   ASSERT_EQ(track.rows.size(), 2u);
   EXPECT_NEAR(std::stod(track.Cell(1, "Longitude")), 8.1, 1e-6);
@@ -160,11 +161,11 @@ TEST_F(vrkProjectKMLExportTest, TrackDocumentWithWayPointsAndPoints) {
   EXPECT_NE(text.find("<name>Cafe</name>"), std::string::npos);
   // The earlier line comes first in both folders.
   EXPECT_LT(text.find("<name>early</name>"), text.find("<name>late</name>"));
-  EXPECT_LT(text.find("9.000000,46.000000,10</coordinates>"),
-            text.find("8.000000,47.000000,400"));
+  EXPECT_LT(text.find("9.000000,46.000000,10.000000</coordinates>"),
+            text.find("8.000000,47.000000,400.000000"));
   EXPECT_NE(
       text.find(
-          "\r\n8.000000,47.000000,400 8.100000,47.000000,0 8.200000,47.000000,0 <"),
+          "\r\n8.000000,47.000000,400.000000 8.100000,47.000000,0.000000 8.200000,47.000000,0.000000 <"),
       std::string::npos);
   ExpectValid("t.kml");
   const UnicsvTable track = ReadBack("t.kml", "-t");
@@ -222,7 +223,7 @@ TEST_F(vrkProjectKMLExportTest, VisibleOnlyAndRanges) {
   for (vrkWayPoint_C* p : w) SetDisplayLevel(p, -1);
   SetDisplayLevel(w[1], 3);
   ASSERT_TRUE(project_->ExportKMLWithPoints(WidePath("v.kml").c_str(), lines, true, true, false));
-  EXPECT_NE(Read("v.kml").find("\r\n8.100000,47.000000,0 </coordinates>"), std::string::npos);
+  EXPECT_NE(Read("v.kml").find("\r\n8.100000,47.000000,0.000000 </coordinates>"), std::string::npos);
 
   for (vrkWayPoint_C* p : w) SetDisplayLevel(p, 0);
   utList_C<vrkWayPoint_C*> ranges;
@@ -232,8 +233,8 @@ TEST_F(vrkProjectKMLExportTest, VisibleOnlyAndRanges) {
                                                     nullptr, nullptr, ranges));
   const std::string text = Read("r.kml");
   EXPECT_NE(
-      text.find("\r\n8.000000,47.000000,0 8.100000,47.000000,0 8.200000,47.000000,0 "
-                "8.300000,47.000000,0 </coordinates>"),
+      text.find("\r\n8.000000,47.000000,0.000000 8.100000,47.000000,0.000000 8.200000,47.000000,0.000000 "
+                "8.300000,47.000000,0.000000 </coordinates>"),
       std::string::npos);
   EXPECT_EQ(Count(text, "<styleUrl>#wpIcon</styleUrl>"), 4u);
   ExpectValid("r.kml");

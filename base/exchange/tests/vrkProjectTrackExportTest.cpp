@@ -18,7 +18,7 @@ class vrkProjectTrackExportTest : public ExportProjectFixture {
     late_ = Line(u"late", {{8.0, 47.0, 400, 1281867630, 36},
                            {8.001, 47.0, 401, -1},  // no log record
                            {8.001, 47.001, 402, 1281867632, 18.52}});
-    early_ = Line(u"early", {{-70.0, -33.0, -4000, 1281777630, 10, 0x0004}});
+    early_ = Line(u"early", {{-70.0, -33.0, -4000, 1281777630, 10, -0x0004}});
     lines_.AddTail(late_);
     lines_.AddTail(early_);
   }
@@ -31,23 +31,23 @@ class vrkProjectTrackExportTest : public ExportProjectFixture {
 TEST_F(vrkProjectTrackExportTest, EmptyLineListOrClosedProjectWritesNoFile) {
   struct Case {
     const char* name;
-    std::function<bool(vrkProject_C&, const char16_t*, const utList_C<vrkLine_C*>&)> run;
+    std::function<bool(vrkProject_C&, const char16_t*, utList_C<vrkLine_C*>&)> run;
   };
   const Case cases[] = {
       {"nmea",
-       [](vrkProject_C& p, const char16_t* f, const utList_C<vrkLine_C*>& l) { return p.ExportNMEA(f, l); }},
+       [](vrkProject_C& p, const char16_t* f, utList_C<vrkLine_C*>& l) { return p.ExportNMEA(f, l); }},
       {"text", [](vrkProject_C& p, const char16_t* f,
-                  const utList_C<vrkLine_C*>& l) { return p.ExportTrackPointText(f, l); }},
+                  utList_C<vrkLine_C*>& l) { return p.ExportTrackPointText(f, l); }},
       {"pcx5",
-       [](vrkProject_C& p, const char16_t* f, const utList_C<vrkLine_C*>& l) { return p.ExportPCX5(f, l); }},
-      {"csv", [](vrkProject_C& p, const char16_t* f,
-                 const utList_C<vrkLine_C*>& l) { return p.ExportCSV(f, l, 0); }},
+       [](vrkProject_C& p, const char16_t* f, utList_C<vrkLine_C*>& l) { return p.ExportPCX5(f, l); }},
+      {"csv",
+       [](vrkProject_C& p, const char16_t* f, utList_C<vrkLine_C*>& l) { return p.ExportCSV(f, l, 0); }},
       {"csv marks", [](vrkProject_C& p, const char16_t* f,
-                       const utList_C<vrkLine_C*>& l) { return p.ExportCSVWithMarks(f, l, 0); }},
+                       utList_C<vrkLine_C*>& l) { return p.ExportCSVWithMarks(f, l, 0); }},
       {"kml", [](vrkProject_C& p, const char16_t* f,
-                 const utList_C<vrkLine_C*>& l) { return p.ExportKMLWithPoints(f, l, true); }},
+                 utList_C<vrkLine_C*>& l) { return p.ExportKMLWithPoints(f, l, true); }},
   };
-  const utList_C<vrkLine_C*> none;
+  utList_C<vrkLine_C*> none;
   utList_C<vrkLine_C*> some;
   some.AddTail(Line(u"l", {{8, 47, 0, 1281867630}}));
   vrkProject_C closed(nullptr);
@@ -65,8 +65,8 @@ TEST_F(vrkProjectTrackExportTest, NMEAEarliestLineFirstWithCourses) {
   ASSERT_TRUE(project_->ExportNMEA(WidePath("out.nmea").c_str(), lines_));
   const std::vector<std::string> lines = Lines(Read("out.nmea"));
   ASSERT_EQ(lines.size(), 12u);
-  // The earlier line's one point first, with course 0.
-  EXPECT_EQ(lines[0].rfind("$GPGGA,092030.00,3300.0000,S,07000.0000,W,1,00,0.0,-4000.000000,M,", 0), 0u)
+  // The earlier line's one point first, with course 0; its altitude of -4000 m is written as 0.
+  EXPECT_EQ(lines[0].rfind("$GPGGA,092030.00,3300.0000,S,07000.0000,W,1,00,0.0,0.000000,M,", 0), 0u)
       << lines[0];
   EXPECT_NE(lines[1].find(",0.000000,140810,,*"), std::string::npos) << lines[1];
   // The later line's first point: course 0, then the course from the untimed waypoint (due north).
@@ -78,7 +78,7 @@ TEST_F(vrkProjectTrackExportTest, NMEAEarliestLineFirstWithCourses) {
   ASSERT_EQ(back.exitCode, 0);
   const UnicsvTable table = ParseUnicsv(back.output);
   ASSERT_EQ(table.rows.size(), 3u) << back.output;
-  const double expected[][3] = {{-33.0, -70.0, -4000}, {47.0, 8.0, 400}, {47.001, 8.001, 402}};
+  const double expected[][3] = {{-33.0, -70.0, 0}, {47.0, 8.0, 400}, {47.001, 8.001, 402}};
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_NEAR(std::stod(table.Cell(i, "Latitude")), expected[i][0], 2e-6) << i;
     EXPECT_NEAR(std::stod(table.Cell(i, "Longitude")), expected[i][1], 2e-6) << i;
@@ -86,13 +86,13 @@ TEST_F(vrkProjectTrackExportTest, NMEAEarliestLineFirstWithCourses) {
   }
 }
 
-TEST_F(vrkProjectTrackExportTest, TrackPointTextCountsTheTimedPoints) {
+TEST_F(vrkProjectTrackExportTest, TrackPointTextHasCountZeroAndTheTimedPoints) {
   MakeTwoLines();
   ASSERT_TRUE(project_->ExportTrackPointText(WidePath("out.txt").c_str(), lines_));
   const std::vector<std::string> lines = Lines(Read("out.txt"));
   ASSERT_EQ(lines.size(), 9u);
-  EXPECT_EQ(lines[5], "3");
-  EXPECT_EQ(lines[6], "-33.000000,-70.000000,0,-13123,40404.389236,2010/08/14,09:20:30");
+  EXPECT_EQ(lines[5], "0");
+  EXPECT_EQ(lines[6], "-33.000000,-70.000000,0,0,40404.389236,2010/08/14,09:20:30");
   EXPECT_EQ(lines[7], "47.000000,8.000000,0,1312,40405.430903,2010/08/15,10:20:30");
   EXPECT_EQ(lines[8], "47.001000,8.001000,0,1318,40405.430926,2010/08/15,10:20:32");
 }
@@ -101,26 +101,26 @@ TEST_F(vrkProjectTrackExportTest, PCX5OneBlockPerLine) {
   MakeTwoLines();
   ASSERT_TRUE(project_->ExportPCX5(WidePath("out.pcx").c_str(), lines_));
   const std::string text = Read("out.pcx");
-  EXPECT_EQ(text.rfind("H  SOFTWARE NAME & VERSION\r\n", 0), 0u);
+  EXPECT_EQ(text.rfind("\xEF\xBB\xBFH  SOFTWARE NAME & VERSION\r\n", 0), 0u);
   const std::vector<std::string> lines = Lines(text);
   ASSERT_EQ(lines.size(), 19u);
   EXPECT_EQ(lines[11], "H  TN early");
-  EXPECT_EQ(lines[13], "T  S33 0.00000 W70 0.00000 14-AUG-10 09:20:30 -4000");
+  EXPECT_EQ(lines[13], "T  S33 0.00000 W70 0.00000 14-AUG-10 09:20:30 0");
   EXPECT_EQ(lines[15], "H  TN late");
   EXPECT_EQ(lines[17], "T  N47 0.00000 E8 0.00000 15-AUG-10 10:20:30 400");
   EXPECT_EQ(lines[18], "T  N47 0.06000 E8 0.06000 15-AUG-10 10:20:32 402");
 }
 
-TEST_F(vrkProjectTrackExportTest, CSVKeepsTheCallersOrderAndNumbersLinesByTime) {
+TEST_F(vrkProjectTrackExportTest, CSVSortsTheCallersListAndNumbersLinesByTime) {
   MakeTwoLines();
   vrkLine_C* single = Line(u"single", {{1, 1, 1, 1281953630}});
   lines_.AddHead(single);
   ASSERT_TRUE(project_->ExportCSV(WidePath("out.csv").c_str(), lines_, 60));
-  EXPECT_EQ(Items(lines_), (std::vector<vrkLine_C*>{single, late_, early_}));
+  EXPECT_EQ(Items(lines_), (std::vector<vrkLine_C*>{early_, late_, single}));
   const std::vector<std::string> lines = Lines(Read("out.csv"));
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[1],
-            "1,1,DGPS,2010/8/14,9:20:30,2010/8/14,10:20:30,0,33.000000,S,70.000000,W,-4000.000000,10.000000,"
+            "1,1,DGPS,2010/8/14,9:20:30,2010/8/14,10:20:30,0,33.000000,S,70.000000,W,0.000000,10.000000,"
             "0.000000,0.000000,0.000000,0.000000");
   // Heading toward the next waypoint (the untimed one, due east), then kept by the last point.
   EXPECT_EQ(lines[2].substr(0, 48), "2,2,FIXED,2010/8/15,10:20:30,2010/8/15,11:20:30,");

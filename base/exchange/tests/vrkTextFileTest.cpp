@@ -36,31 +36,33 @@ constexpr const char* kTrackPointHeader =
     "0,2,255,My Track,0,0,2,8421376\r\n";
 
 constexpr const char* kPCX5Header =
-    "H  SOFTWARE NAME & VERSION\r\nI  PCX5 2.09\r\n\r\n"
+    "\xEF\xBB\xBFH  SOFTWARE NAME & VERSION\r\nI  PCX5 2.09\r\n\r\n"
     "H  R DATUM                IDX DA            DF            DX            DY            DZ\r\n"
     "M  G WGS 84               121 +0.000000e+00 +0.000000e+00 +0.000000e+00 +0.000000e+00 "
     "+0.000000e+00\r\n\r\n"
     "H  COORDINATE SYSTEM\r\nU  LAT LON DM\r\n\r\n\r\n";
 
-TEST_F(vrkTextFileTest, TrackPointFileCountsItsRows) {
+TEST_F(vrkTextFileTest, TrackPointFileHoldsTheCountGivenAndItsRows) {
   vrkTextFile_C file(vrkTextFile_C::kTrackPointText);
+  file.WriteTrackPointStart(0);
   const utFileTime_C a = At(86400);       // 1970-01-02 00:00:00
   const utFileTime_C b = At(1281867630);  // 2010-08-15 10:20:30
   ASSERT_TRUE(file.WriteTrackPointRow(47.5, 8.25, 100, a.high, a.low));
   ASSERT_TRUE(file.WriteTrackPointRow(-33.5, -70.125, -1.5, b.high, b.low));
   EXPECT_EQ(file.GetRowCount(), 2);
   EXPECT_EQ(SaveTrackPoints(file), std::string(kTrackPointHeader) +
-                                       "2\r\n"
+                                       "0\r\n"
                                        "47.500000,8.250000,0,328,25570.000000,1970/01/02,00:00:00\r\n"
                                        "-33.500000,-70.125000,0,-4,40405.430903,2010/08/15,10:20:30\r\n");
 }
 
-TEST_F(vrkTextFileTest, EmptyTrackPointFileHasCountZero) {
+TEST_F(vrkTextFileTest, TrackPointStartWritesItsCount) {
   vrkTextFile_C file(vrkTextFile_C::kTrackPointText);
-  EXPECT_EQ(SaveTrackPoints(file), std::string(kTrackPointHeader) + "0\r\n");
+  file.WriteTrackPointStart(12);
+  EXPECT_EQ(SaveTrackPoints(file), std::string(kTrackPointHeader) + "12\r\n");
 }
 
-TEST_F(vrkTextFileTest, PCX5BlocksWithoutMark) {
+TEST_F(vrkTextFileTest, PCX5BlocksAfterTheByteOrderMark) {
   vrkTextFile_C file(vrkTextFile_C::kPCX5);
   const utFileTime_C t = At(1281867630);
   file.WritePCX5Track(u"Ride\r\nOne");
@@ -79,8 +81,8 @@ TEST_F(vrkTextFileTest, PCX5RowFields) {
     const char* row;
   };
   const Case cases[] = {
-      {"latitude and longitude 0 are north and east", 0, 0, 0, 1281867630,
-       "T  N0 0.00000 E0 0.00000 15-AUG-10 10:20:30 0"},
+      {"latitude and longitude 0 are south and west", 0, 0, 0, 1281867630,
+       "T  S0 0.00000 W0 0.00000 15-AUG-10 10:20:30 0"},
       {"south and west", -12.5, -77.05, -0.9, 1281867630, "T  S1230.00000 W77 3.00000 15-AUG-10 10:20:30 0"},
       {"minutes carry into the degrees", 46.9999999999, -9.99999999999, 1.5, 1281867630,
        "T  N47 0.00000 W10 0.00000 15-AUG-10 10:20:30 1"},

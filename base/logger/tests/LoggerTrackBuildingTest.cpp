@@ -155,7 +155,7 @@ TEST_F(LoggerTrackBuildingTest, TrackPointKeepsLoggerValues) {
   values.temperature = 21.5;
   values.heartRate = 140.0;
   values.cadence = 85.0;
-  values.order = 3;
+  values.order = -3;
   values.gX = 64;
   values.gY = -32;
   values.gZ = 0;

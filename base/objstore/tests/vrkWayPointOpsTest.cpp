@@ -29,10 +29,12 @@ TEST_F(vrkWayPointOpsTest, PointValuesReadBack) {
   };
   const Case cases[] = {
       {"prepend with mark", true, 5, true, -65541, 5, true},
-      {"insert with mark", false, 5, true, -65541, 5, true},
-      {"insert plain", false, 7, false, -7, 7, false},
-      {"too large a value", false, 70000, false, -65535, 65535, false},
-      {"negative value", false, -3, true, -65536, 0, true},
+      {"insert with mark", false, 5, true, 65541, 0, false},
+      {"insert plain", false, 7, false, 7, 0, false},
+      {"insert of a negated value", false, -7, false, -7, 7, false},
+      {"insert of a negated marked value", false, -65541, false, -65541, 5, true},
+      {"prepend without mark", true, 70000, false, -70000, 4464, true},
+      {"insert of the lowest word", false, INT32_MIN, false, INT32_MIN, INT32_MAX - 65535, true},
   };
   std::vector<int32_t> ids;
   for (const Case& c : cases) {
@@ -57,10 +59,11 @@ TEST_F(vrkWayPointOpsTest, PointValuesReadBack) {
 TEST_F(vrkWayPointOpsTest, InsertAndPrependCases) {
   vrkLine_C* empty = CreateLine(host_.get(), u"E", track_, nullptr, nullptr);
   vrkWayPoint_C* only = PrependWayPoint(host_.get(), empty, duPoint_C(0, 0), duCoordinate_C(1, 1, 0), nullptr,
-                                        0, false, vrkMeasures_S());
+                                        5, true, vrkMeasures_S());
   ASSERT_NE(only, nullptr);
   EXPECT_EQ(empty->firstWpId, only->id);
   EXPECT_EQ(empty->lastWpId, only->id);
+  EXPECT_EQ(only->order, 65541) << "inserted, so the sum itself";
   EXPECT_EQ(only->mapId, global_->id);
   EXPECT_EQ(InsertWayPointAfter(host_.get(), empty, duPoint_C(0, 0), duCoordinate_C(500, 1, 0), nullptr,
                                 nullptr, 0, false, vrkMeasures_S()),
@@ -114,7 +117,7 @@ TEST_F(vrkWayPointOpsTest, InsertOrPrependPutsThePointAfterTheGivenOneOrFirst) {
     log.accelY = 0.25;
     vrkWayPoint_C* w = InsertOrPrependWayPoint(host_.get(), lineA_, duPoint_C(0, 0), duCoordinate_C(8.015, 47, 0),
                                                nullptr, c.after ? Get<vrkWayPoint_C>(kVrkWP, c.after) : nullptr,
-                                               0, false, vrkMeasures_S(), c.log ? &log : nullptr);
+                                               -65541, vrkMeasures_S(), c.log ? &log : nullptr);
     ASSERT_NE(w, nullptr) << c.name;
     const int32_t id = w->id;
     std::vector<int32_t> chain = c.chain;
@@ -122,6 +125,7 @@ TEST_F(vrkWayPointOpsTest, InsertOrPrependPutsThePointAfterTheGivenOneOrFirst) {
       if (entry == -1) entry = id;
     Reopen();
     EXPECT_EQ(Chain(LineById(a_)), chain) << c.name;
+    EXPECT_EQ(Get<vrkWayPoint_C>(kVrkWP, id)->order, -65541) << c.name << ": the order word is kept";
     double x, y, z;
     EXPECT_EQ(vrkWayPoint::GetGSensor(Get<vrkWayPoint_C>(kVrkWP, id), x, y, z), c.log) << c.name;
   }

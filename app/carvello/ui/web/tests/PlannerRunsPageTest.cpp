@@ -102,7 +102,7 @@ TEST_F(PlannerRunsPageTest, ThePagesAreDrawnWhileAPlanComesFromTheLoggerAndGoesT
   size_t elevations = 0;
   for (size_t at = text.find("<ele>"); at != std::string::npos; at = text.find("<ele>", at + 1)) ++elevations;
   EXPECT_EQ(elevations, 8u + 5u) << "every route point";
-  EXPECT_NE(text.find("<ele>130</ele>"), std::string::npos) << "the second route's first point";
+  EXPECT_NE(text.find("<ele>130.000000</ele>"), std::string::npos) << "the second route's first point";
 }
 
 }  // namespace

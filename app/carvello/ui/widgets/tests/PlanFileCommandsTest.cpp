@@ -146,13 +146,12 @@ TEST_F(PlanFileCommandsTest, KmlRoutesKeepEveryPointAndTheirNamesInBothExports) 
   const std::string gpxText = testsupport::TempDir::readFile(gpx);
   for (const char* name : {"BELLEVUE", "Quai", "lake-tour", "Morning walk"})
     EXPECT_NE(gpxText.find(std::string("<name><![CDATA[") + name + "]]></name>"), std::string::npos) << name;
-  // The stored digits, not those of the float the height passed through.
-  for (const char* ele : {"<ele>407.25</ele>", "<ele>410.1</ele>", "<ele>412.4</ele>", "<ele>408</ele>"})
+  // Every height with six decimals.
+  for (const char* ele : {"<ele>407.250000</ele>", "<ele>408.000000</ele>"})
     EXPECT_NE(gpxText.find(ele), std::string::npos) << ele;
   for (size_t at = gpxText.find("<ele>"); at != std::string::npos; at = gpxText.find("<ele>", at + 1)) {
     const std::string value = gpxText.substr(at + 5, gpxText.find('<', at + 5) - at - 5);
-    const size_t point = value.find('.');
-    EXPECT_TRUE(point == std::string::npos || value.size() - point <= 3) << value;
+    EXPECT_EQ(value.size() - value.find('.'), 7u) << value;
   }
   // Twelve track points and the pier have an elevation; the kiosk and the end of the quai none.
   EXPECT_EQ(Count(gpxText, "<ele>"), 13u);

@@ -249,10 +249,14 @@ TEST_F(trackCmdObjTest, LeavingOneShownPointAsksBeforeTheTrackGoes) {
 TEST_F(trackCmdObjTest, UndoOfARemovalAtTheLineStartPutsThePointsBackAtTheStart) {
   // At level 10 the first point is shown, its two hidden followers go with it.
   vrkLine_C* line = MakeLine(u"start", {0, kHidden, kHidden, 0, 0, 0});
+  // A marked point value and logger fix flags, as the order words hold them.
+  const int32_t orders[] = {-65541, -4, 7};
+  for (int i = 0; i < 3; ++i) Points(line)[i]->SetField(Points(line)[i]->order, orders[i], true);
   Remove({Points(line)[0]});
   EXPECT_EQ(LogTimes(line), (std::vector<uint32_t>{1003, 1004, 1005}));
   UndoCmd();
   EXPECT_EQ(LogTimes(line), Times(1000, 1005));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Points(line)[i]->order, orders[i]) << "the restored point " << i;
   RedoCmd();
   EXPECT_EQ(LogTimes(line), (std::vector<uint32_t>{1003, 1004, 1005}));
 }
