@@ -10,6 +10,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -38,7 +39,11 @@ bool PrintPageSheets(const QByteArray& pdf, QPrinter& printer, const QString& ti
   QPdfDocument document;
   document.load(&source);
   const int pages = document.status() == QPdfDocument::Status::Ready ? document.pageCount() : 0;
-  if (pages <= 0) return false;
+  const QPageRanges ranges = printer.pageRanges();
+  std::vector<int> printed;
+  for (int page = 0; page < pages; ++page)
+    if (ranges.isEmpty() || ranges.contains(page + 1)) printed.push_back(page);
+  if (printed.empty()) return false;
 
   QPainter painter;
   if (!painter.begin(&printer)) return false;
@@ -54,13 +59,12 @@ bool PrintPageSheets(const QByteArray& pdf, QPrinter& printer, const QString& ti
   const int half = static_cast<int>(area.width() / 2 - band / 2);
   const QRectF header(area.left(), area.top(), area.width(), band);
   const QRectF footer(area.left(), area.bottom() - band, area.width(), band);
-  const QPageRanges ranges = printer.pageRanges();
 
-  bool first = true;
-  for (int page = 0; page < pages; ++page) {
-    if (!ranges.isEmpty() && !ranges.contains(page + 1)) continue;
-    if (!first && !printer.newPage()) break;
-    first = false;
+  for (const int page : printed) {
+    if (page != printed.front() && !printer.newPage()) {
+      painter.end();
+      return false;
+    }
     const QSizeF points = document.pagePointSize(page);
     const QImage picture = document.render(page, (points * dpi / 72.0).toSize());
     painter.drawImage(paper, picture);

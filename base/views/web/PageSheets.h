@@ -15,6 +15,6 @@ class QPrinter;
 QPageLayout PageSheetLayout(const QPrinter& printer);
 
 // Prints the PDF, laid out in PageSheetLayout, on the printer: every page, or those of the
-// printer's page ranges, numbered among all pages. False when the PDF holds no page or the
-// printer cannot start.
+// printer's page ranges, numbered among all pages. False when the PDF holds no page to print or
+// the printer cannot start.
 bool PrintPageSheets(const QByteArray& pdf, QPrinter& printer, const QString& title, const QString& address);

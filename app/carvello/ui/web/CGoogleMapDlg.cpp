@@ -12,6 +12,8 @@ CGoogleMapDlg::CGoogleMapDlg(QWidget* parent)
     : QWidget(parent), m_tabs(new QTabWidget(this)), m_view(std::make_unique<CGMapView>(this)) {
   setObjectName(QStringLiteral("131"));
   m_tabs->setObjectName(QStringLiteral("1430"));
+  // No frame around the page: the map takes the whole width of its row.
+  m_tabs->setDocumentMode(true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_tabs);
