@@ -7,7 +7,7 @@ packages=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config git
   # GUI and pages
-  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webchannel-dev qt6-image-formats-plugins
+  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webchannel-dev qt6-pdf-dev qt6-image-formats-plugins
   qt6-multimedia-dev libgl-dev libxcb1-dev
   # map and page scripts copied beside the programs
   libjs-leaflet libjs-prototype

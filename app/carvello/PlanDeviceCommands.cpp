@@ -25,7 +25,7 @@ auto RunTransfer(const PlanLinkTimings& timings, Transfer transfer) {
   progress.SetText(1, u"Connecting to GPS module...");
   progress.SetPosRange(0, 100);
   PlanLinkSession session(CRegistrySetting::g_GetGPSAutoScan(), CRegistrySetting::g_GetGPSComPort(),
-                          &PlanDeviceProgress, &progress, timings);
+                          &ShowDeviceProgress, &progress, timings);
   session.cancel = progress.CancelFlag();
   g_running = &progress;
   auto result = progress.Run([&] { return transfer(session); });
@@ -62,12 +62,32 @@ PlanImportResult RunImportPlanFromDevice(CPlanProject& project, const PlanLinkTi
   return result;
 }
 
-bool PlanDeviceProgress(int percent, void* userData, int stage, ...) {
+namespace {
+
+// The progress window a report goes to; null once Cancel was pressed and for a stage outside
+// 101..114.
+CPDlgThread* ReportTarget(void* userData, int stage) {
   auto* progress = static_cast<CPDlgThread*>(userData);
-  if (!progress || progress->IsCancelled()) return false;
-  if (stage < LoggerStage::kFirmwareUpdate || stage > LoggerStage::kUploadDestinations) return false;
-  // The transfers report no stage that comes with a text; the others' numbers are read by the
-  // stage's own count.
+  if (!progress || progress->IsCancelled()) return nullptr;
+  if (stage < LoggerStage::kFirmwareUpdate || stage > LoggerStage::kUploadDestinations) return nullptr;
+  return progress;
+}
+
+}  // namespace
+
+bool ShowDeviceProgress(int percent, void* userData, int stage, ...) {
+  CPDlgThread* progress = ReportTarget(userData, stage);
+  if (!progress) return false;
+  progress->SetText(2, u"Connecting Device...");
+  progress->SetPos(percent);
+  return true;
+}
+
+bool PlanStageProgress(int percent, void* userData, int stage, ...) {
+  CPDlgThread* progress = ReportTarget(userData, stage);
+  if (!progress) return false;
+  // A stage that brings a text of its own leaves the line as it is; the others' numbers are read by
+  // the stage's own count.
   if (stage == LoggerStage::kText) return true;
   va_list args;
   va_start(args, stage);

@@ -16,7 +16,10 @@ PlanImportResult RunImportPlanFromDevice(CPlanProject& project, const PlanLinkTi
 // Ends the transfer under way as its Cancel button does; false when none runs. GUI thread.
 bool CancelPlanTransfer();
 
-// The progress callback of the transfers and of the GPX import; the user data is the progress window's CPDlgThread. False once
-// Cancel was pressed and for a stage outside 101..114; otherwise shows the stage's text as the
-// second line and moves the bar to the percent.
-bool PlanDeviceProgress(int percent, void* userData, int stage, ...);
+// The progress callback of the logger transfers; the user data is the progress window's
+// CPDlgThread. False once Cancel was pressed and for a stage outside 101..114; otherwise the second
+// line reads "Connecting Device..." and the bar moves to the percent.
+bool ShowDeviceProgress(int percent, void* userData, int stage, ...);
+// The progress callback of the GPX import: as ShowDeviceProgress, with the stage's text as the
+// second line.
+bool PlanStageProgress(int percent, void* userData, int stage, ...);

@@ -136,6 +136,8 @@ PlanImportResult ImportPlanFromDevice(CPlanProject& project, int32_t readResult,
     stored = placeMark && placeMark->m_pPOI;
   }
   const auto runs = RouteRuns(numbered);
+  // Each run between separators is a route of its own: one route of them all would join the end of
+  // one route to the start of the next and lose where the plan's routes split.
   for (size_t r = 0; r < runs.size() && stored; ++r) {
     utWString_C name(u"Line");
     if (runs.size() > 1) Format(name, u"Line %d", static_cast<int32_t>(r + 1));

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "CPDlg.h"
 #include "CPDlgThread.h"
 #include "FileReplace.h"
 #include "CPlaceMark.h"
@@ -120,12 +121,23 @@ PlanExportResult ExportPlanProjectToFile(CPlanProject& project, const std::files
   progress.SetCancelText(u"Cancel");
   progress.SetText(1, name.GetStr());
   progress.SetPosRange(0, 100);
-  const bool found = progress.Run([&] { return LookUpElevations(routes, progress); });
+  bool written = false;
+  FileReplaceResult saved;
+  const bool found = progress.Run([&] {
+    if (!LookUpElevations(routes, progress)) return false;
+    progress.SetTitle(u"Save to file");
+    // The project and its store belong to the calling thread: the write runs there, behind the
+    // window that now says so.
+    progress.HandOver([&] {
+      progress.Dialog()->Refresh();
+      for (const RouteElevations& elevations : routes) elevations.route->FillElevations(elevations.metres);
+      written = WritePlan(*store, project, path, format, descriptionDef, typeDef, saved);
+    });
+    return true;
+  });
   progress.Close();
   if (!found) return PlanExportResult::kCancelled;
-  for (const RouteElevations& elevations : routes) elevations.route->FillElevations(elevations.metres);
-  FileReplaceResult saved;
-  if (WritePlan(*store, project, path, format, descriptionDef, typeDef, saved)) return PlanExportResult::kWritten;
+  if (written) return PlanExportResult::kWritten;
   if (failure) *failure = std::move(saved);
   return PlanExportResult::kFailed;
 }

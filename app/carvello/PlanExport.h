@@ -23,9 +23,10 @@ enum class PlanExportResult { kWritten, kFailed, kCancelled };
 // in GPX only, the placemarks of no route as waypoints with their description and type; a project
 // without routes gives an empty document. kFailed when the format is unknown, no workspace project
 // is open or the writer fails. The elevations are looked up on the progress window's worker (their
-// tiles may have to be downloaded) from a copy of the lines' positions; the project is changed and
-// read on the calling thread only, before and after the run. failure, when given, receives the
-// file and the system's error when the writer could not write the file.
+// tiles may have to be downloaded) from a copy of the lines' positions, the window's title naming
+// each route; the project is changed and read on the calling thread only, before the run and, for
+// the write, behind the window titled "Save to file". failure, when given, receives the file and
+// the system's error when the writer could not write the file.
 PlanExportResult ExportPlanProjectToFile(CPlanProject& project, const std::filesystem::path& path,
                                          int32_t format, FileReplaceResult* failure = nullptr);
 // Every project in list order: the first to the path, the later ones beside it as

@@ -12,7 +12,7 @@ bool RunImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, 
   progress.SetText(1, path.filename().u16string().c_str());
   progress.SetPosRange(0, 100);
   const bool imported =
-      ImportGpxPlan(path, project, routes, LoggerProgress(&PlanDeviceProgress, &progress, 0, 100), &progress);
+      ImportGpxPlan(path, project, routes, LoggerProgress(&PlanStageProgress, &progress, 0, 100), &progress);
   cancelled = !imported && progress.IsCancelled();
   progress.Close();
   return imported;

@@ -59,6 +59,8 @@ int32_t vrkKMLReader_C::ReadFile(const char16_t* path, LogPointList& points) {
              pool.Intern(u"gx:MultiTrack"), pool.Intern(u"gx:coord"), pool.Intern(u"when")};
   const owXmlNode_S* root = parser.GetRoot();
   if (root == nullptr || root->GetName() != m_names.kml) return KmlReadResult::kNotKml;
+  // The root is read as a container: a placemark or folder right under kml, without Document, is
+  // valid KML, and passing it over would import nothing from such a file.
   ReadContainer(root, points);
   m_next = m_end = nullptr;
   return KmlReadResult::kOk;
@@ -161,7 +163,8 @@ bool vrkKMLReader_C::NextTuple(duCoordinate_C& position) {
     }
   }
   if (field == 0) return false;
-  // Each tuple stands alone: nothing of the tuple before it carries over.
+  // Each tuple stands alone: a tuple without altitude would otherwise take the altitude of the one
+  // before it, a height the file never gave.
   position = duCoordinate_C(FieldValue(fields[0], false), FieldValue(fields[1], false),
                             FieldValue(fields[2], true));
   return true;

@@ -65,29 +65,34 @@ TEST_F(PlanDeviceCommandsTest, NoLoggerOnTheConfiguredPortIsAnError) {
   EXPECT_EQ(project->m_routes.size(), 1u);
 }
 
-TEST_F(PlanDeviceCommandsTest, ProgressShowsTheStageTextUntilCancelled) {
-  CPDlgThread progress;
+// The transfers' progress says "Connecting Device..."; the GPX import's shows each stage's text.
+TEST_F(PlanDeviceCommandsTest, ProgressShowsItsLineUntilCancelled) {
   struct Case {
     int percent;
     int stage;
     int port;
-    const char* line;
+    const char* stageLine;
   };
   const Case cases[] = {
       {5, LoggerStage::kScanPort, 3, "Scan 3th comport ... "},
       {40, LoggerStage::kUploadDestinations, 0, "Upload destination file to device ..."},
       {100, LoggerStage::kConfigure, 0, "Configure log ..."},
   };
-  for (const Case& c : cases) {
-    EXPECT_TRUE(PlanDeviceProgress(c.percent, &progress, c.stage, c.port)) << c.line;
-    EXPECT_EQ(Line2(progress), c.line);
-    EXPECT_EQ(progress.Dialog()->position.load(), c.percent) << c.line;
+  for (const bool transfer : {true, false}) {
+    SCOPED_TRACE(transfer ? "transfer" : "GPX import");
+    const auto report = transfer ? &ShowDeviceProgress : &PlanStageProgress;
+    CPDlgThread progress;
+    for (const Case& c : cases) {
+      EXPECT_TRUE(report(c.percent, &progress, c.stage, c.port)) << c.stageLine;
+      EXPECT_EQ(Line2(progress), transfer ? "Connecting Device..." : c.stageLine);
+      EXPECT_EQ(progress.Dialog()->position.load(), c.percent) << c.stageLine;
+    }
+    for (int stage : {100, 115}) EXPECT_FALSE(report(50, &progress, stage)) << stage;
+    progress.Dialog()->cancelPressed = true;
+    EXPECT_FALSE(report(60, &progress, LoggerStage::kUploadDestinations));
+    EXPECT_EQ(progress.Dialog()->position.load(), 100);
+    EXPECT_FALSE(report(60, nullptr, LoggerStage::kUploadDestinations));
   }
-  for (int stage : {100, 115}) EXPECT_FALSE(PlanDeviceProgress(50, &progress, stage)) << stage;
-  progress.Dialog()->cancelPressed = true;
-  EXPECT_FALSE(PlanDeviceProgress(60, &progress, LoggerStage::kUploadDestinations));
-  EXPECT_EQ(progress.Dialog()->position.load(), 100);
-  EXPECT_FALSE(PlanDeviceProgress(60, nullptr, LoggerStage::kUploadDestinations));
 }
 
 }  // namespace

@@ -5,8 +5,14 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include "CPDlg.h"
 #include "OutsideTools.h"
 #include "PlanFixture.h"
 #include "PlanImport.h"
@@ -181,6 +187,29 @@ TEST_F(PlanExportTest, ElevationsOfTheTilesAreStoredOnTheLine) {
        w = vrkWayPoint::GetNext(w, -1), ++i)
     EXPECT_NEAR(vrkWayPoint::GetCoordinate(w).GetAlt(), 140.0 + i, 0.01) << "point " << i;
   EXPECT_EQ(i, 3);
+}
+
+// The progress window's title reads "Save to file" before the file is written.
+TEST_F(PlanExportTest, TheProgressTitleSaysSaveToFileBeforeTheWrite) {
+  ASSERT_NE(MakeRoute(project, 3, 40.0), nullptr);
+  const fs::path file = Out("titled.gpx");
+  struct TitleLog : QObject {
+    fs::path file;
+    std::vector<std::pair<QString, bool>> titles;  // title, file there yet
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::WindowTitleChange && qobject_cast<CPDlg*>(watched))
+        titles.emplace_back(static_cast<QWidget*>(watched)->windowTitle(), fs::exists(file));
+      return false;
+    }
+  } log;
+  log.file = file;
+  QCoreApplication::instance()->installEventFilter(&log);
+  const PlanExportResult result = ExportPlanProjectToFile(*project, file, kPlanExportGpx);
+  QCoreApplication::instance()->removeEventFilter(&log);
+  ASSERT_EQ(result, PlanExportResult::kWritten);
+  ASSERT_FALSE(log.titles.empty());
+  EXPECT_EQ(log.titles.back(), std::make_pair(QStringLiteral("Save to file"), false));
+  EXPECT_TRUE(fs::exists(file));
 }
 
 TEST_F(PlanExportTest, SeveralProjectsGoToPathsOfTheirOwn) {

@@ -414,19 +414,15 @@ void AreaMapWnd_V::PrintTo(QPrinter& printer) {
   Paint(painter, nullptr);
 }
 
-void AreaMapWnd_V::OnFilePrint() {
-  QPrinter printer;
+void AreaMapWnd_V::OnFilePrint(QPrinter& printer) {
   QPrintDialog dialog(&printer, this);
   if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
 }
 
-void AreaMapWnd_V::OnFilePrintDirect() {
-  QPrinter printer;
-  PrintTo(printer);
-}
+void AreaMapWnd_V::OnFilePrintDirect(QPrinter& printer) { PrintTo(printer); }
 
-void AreaMapWnd_V::OnFilePrintPreview() {
-  QPrintPreviewDialog preview(this);
+void AreaMapWnd_V::OnFilePrintPreview(QPrinter& printer) {
+  QPrintPreviewDialog preview(&printer, this);
   connect(&preview, &QPrintPreviewDialog::paintRequested, this,
           [this](QPrinter* printer) { PrintTo(*printer); });
   preview.exec();

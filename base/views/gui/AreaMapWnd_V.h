@@ -150,10 +150,12 @@ class AreaMapWnd_V : public QWidget {
   void HideRubberBand();
   bool IsRubberBandDrawn() const { return m_rubberBandDrawn; }
 
-  // Printing (the view commands print, print direct and print preview).
-  void OnFilePrint();
-  void OnFilePrintDirect();
-  void OnFilePrintPreview();
+  // Printing (the view commands print, print direct and print preview) on the program's printer,
+  // whose settings the print dialog keeps for the next job: print asks the print dialog first,
+  // print direct prints at once, print preview shows the preview.
+  void OnFilePrint(QPrinter& printer);
+  void OnFilePrintDirect(QPrinter& printer);
+  void OnFilePrintPreview(QPrinter& printer);
   // The view at screen pixels on the printer's page.
   void PrintTo(QPrinter& printer);
 

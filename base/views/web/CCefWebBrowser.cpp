@@ -1,6 +1,11 @@
 #include "CCefWebBrowser.h"
 
+#include <QAction>
 #include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -9,6 +14,7 @@
 
 #include "ClientHandler.h"
 #include "ClientV8FunctionHandler.h"
+#include "PageSheets.h"
 
 namespace {
 
@@ -60,7 +66,17 @@ CCefWebBrowser::CCefWebBrowser(QWidget* parent, BrowserProfile profile)
   // The address asked for while the start page loaded follows it at once, not at the next tick.
   connect(this, &CWebBrowser2::NavigateComplete2, this, &CCefWebBrowser::OnNavigationTimer);
   connect(&m_commandTimer, &QTimer::timeout, this, &CCefWebBrowser::OnCommandTimer);
+  // The engine's page menu offers printing; its steps back and forward stay off.
+  auto* print = new QAction(QStringLiteral("Print..."), this);
+  connect(print, &QAction::triggered, this, &CCefWebBrowser::PrintWithDialog);
+  addAction(print);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+  // The dialog comes once the page's call has returned.
+  connect(page(), &QWebEnginePage::printRequested, this, &CCefWebBrowser::PrintWithDialog,
+          Qt::QueuedConnection);
 }
+
+CCefWebBrowser::~CCefWebBrowser() = default;
 
 void CCefWebBrowser::SetStartPage(const QString& address) { StartPageAddress() = address; }
 
@@ -81,7 +97,31 @@ void CCefWebBrowser::ExecuteScript(const QString& text) {
   RunScript(text);
 }
 
-void CCefWebBrowser::Print(QPrinter* printer) { print(printer); }
+void CCefWebBrowser::Print(QPrinter* printer, std::function<void(bool)> done) {
+  const QString title = page()->title();
+  const QString address = page()->url().toString();
+  page()->printToPdf(
+      [window = QPointer<CCefWebBrowser>(this), printer, title, address,
+       done = std::move(done)](const QByteArray& pdf) {
+        if (!window) return;
+        const bool printed = !pdf.isEmpty() && PrintPageSheets(pdf, *printer, title, address);
+        if (done) done(printed);
+      },
+      PageSheetLayout(*printer));
+}
+
+void CCefWebBrowser::PrintWithDialog() {
+  if (m_printer) return;
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  QPrintDialog dialog(printer.get(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  m_printer = std::move(printer);
+  Print(m_printer.get(), [this](bool printed) {
+    m_printer.reset();
+    if (!printed)
+      QMessageBox::warning(this, QStringLiteral("Print"), QStringLiteral("The page could not be printed."));
+  });
+}
 
 void CCefWebBrowser::OnNavigateComplete(const QString&) {}
 

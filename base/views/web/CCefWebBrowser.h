@@ -4,6 +4,8 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "CThreadCmdQueue.h"
 #include "CWebBrowser2.h"
@@ -23,12 +25,18 @@ class CCefWebBrowser : public CWebBrowser2 {
 
  public:
   explicit CCefWebBrowser(QWidget* parent = nullptr, BrowserProfile profile = BrowserProfile::kDefault);
+  ~CCefWebBrowser() override;
 
   virtual void Navigate(const QString& address);
   // Runs script in the main frame; before the first navigation the script is lost.
   virtual void ExecuteScript(const QString& text);
-  // Prints the page. The engine offers no header or footer of our own.
-  void Print(QPrinter* printer);
+  // Prints the page once the engine has laid it out: each sheet with the page title at the top
+  // left, the address at the top right and "Page n of m" at the bottom centre. done gets whether the
+  // sheets were printed; the printer must live until then. Neither runs once the window is gone.
+  void Print(QPrinter* printer, std::function<void(bool)> done = {});
+  // The print dialog, then Print: the page's window.print() and the window's context menu
+  // ("Print...", its only entry) ask for it. Nothing while a print is under way.
+  void PrintWithDialog();
 
   CThreadCmdQueue& GetCommandQueue() { return m_queue; }
 
@@ -54,4 +62,6 @@ class CCefWebBrowser : public CWebBrowser2 {
   ClientHandler* m_handler;
   ClientV8FunctionHandler* m_functions;
   QWebChannel* m_channel;
+  // The printer of the print under way.
+  std::unique_ptr<QPrinter> m_printer;
 };

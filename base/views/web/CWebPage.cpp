@@ -18,11 +18,29 @@ bool CWebPage::SetDocument(CWebBrowser2* browser) {
   return true;
 }
 
-bool CWebPage::CallJScript(const QString& name, const QStringList& args, Result result) {
-  if (m_browser == nullptr) {
+bool CWebPage::GetScript(CWebBrowser2*& script) {
+  script = m_browser;
+  if (script == nullptr) {
     SetError(QStringLiteral("NULL pointer"));
     return false;
   }
+  return true;
+}
+
+bool CWebPage::GetScripts(std::function<void(const QVariantList& scripts)> done) {
+  CWebBrowser2* page = nullptr;
+  if (!GetScript(page)) return false;
+  page->RunScript(QStringLiteral("Array.prototype.map.call(document.scripts, function (s) {"
+                                 " return { src: s.getAttribute('src') ? s.src : '', text: s.text }; })"),
+                  [alive = std::weak_ptr<int>(m_alive), done = std::move(done)](const QVariant& value) {
+                    if (!alive.expired() && done) done(value.toList());
+                  });
+  return true;
+}
+
+bool CWebPage::CallJScript(const QString& name, const QStringList& args, Result result) {
+  CWebBrowser2* page = nullptr;
+  if (!GetScript(page)) return false;
   // Name and arguments are JSON texts inside the script, so whatever they hold stays data.
   const QString quotedName =
       QString::fromUtf8(QJsonDocument(QJsonArray{name}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
@@ -36,8 +54,8 @@ bool CWebPage::CallJScript(const QString& name, const QStringList& args, Result 
                              " } catch (e) { return { ok: false, message: String(e && e.message !== undefined"
                              " ? e.message : e) }; } })()")
                              .arg(quotedName, quotedArgs);
-  m_browser->RunScript(script, [this, alive = std::weak_ptr<int>(m_alive),
-                                result = std::move(result)](const QVariant& value) {
+  page->RunScript(script, [this, alive = std::weak_ptr<int>(m_alive),
+                           result = std::move(result)](const QVariant& value) {
     if (alive.expired()) return;
     const QVariantMap outcome = value.toMap();
     const bool ok = outcome.value(QStringLiteral("ok")).toBool();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,16 @@ class CWebPage {
   bool SetDocument(CWebBrowser2* browser);
   CWebBrowser2* GetDocument() const { return m_browser; }
 
+  // The object the page's scripts run in, the bound browser; false with "NULL pointer" for none.
+  bool GetScript(CWebBrowser2*& script);
+  // The page's script elements in document order, each a map of its address ("src", empty for an
+  // inline script) and its own text ("text"); they arrive in done. False with "NULL pointer" when no
+  // page is bound.
+  bool GetScripts(std::function<void(const QVariantList& scripts)> done);
+
+  // A function the page does not define is told through result and the error text, not by the
+  // return value: the page runs in the engine's own process, and a call made while a page loads
+  // waits for a page whose functions do not exist yet.
   bool CallJScript(const QString& name, const QStringList& args, Result result = {});
   bool CallJScript(const QString& name) { return CallJScript(name, QStringList()); }
   bool CallJScript(const QString& name, const QString& a1) { return CallJScript(name, QStringList{a1}); }

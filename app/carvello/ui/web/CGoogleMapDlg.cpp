@@ -1,5 +1,6 @@
 #include "CGoogleMapDlg.h"
 
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "CGMapView.h"
@@ -7,10 +8,15 @@
 #include "CarvelloHubCodes.h"
 #include "WorkspaceMgr.h"
 
-CGoogleMapDlg::CGoogleMapDlg(QWidget* parent) : QWidget(parent), m_view(std::make_unique<CGMapView>(this)) {
+CGoogleMapDlg::CGoogleMapDlg(QWidget* parent)
+    : QWidget(parent), m_tabs(new QTabWidget(this)), m_view(std::make_unique<CGMapView>(this)) {
   setObjectName(QStringLiteral("131"));
+  m_tabs->setObjectName(QStringLiteral("1430"));
+  // No frame around the page: the map takes the whole width of its row.
+  m_tabs->setDocumentMode(true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(m_tabs);
   m_listener = GetPrjMsgHub().Register(&CGoogleMapDlg::OnHubMessage, this);
   CreateMapView(CRegistrySetting::g_GetGoogleMapEngine());
 }
@@ -23,8 +29,8 @@ CGoogleMapDlg::~CGoogleMapDlg() {
 
 void CGoogleMapDlg::CreateMapView(int32_t engine) {
   delete m_view->GetControl();
-  QWidget* control = m_view->Create(engine == 1 ? 1 : 0, this);
-  if (control) layout()->addWidget(control);
+  QWidget* control = m_view->Create(engine == 1 ? 1 : 0, m_tabs);
+  if (control) m_tabs->addTab(control, QStringLiteral("Google Map"));
   m_view->WritePage();
 }
 

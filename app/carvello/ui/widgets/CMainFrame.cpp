@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QScreen>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -176,8 +177,21 @@ void CMainFrame::CreateMenus() {
   add(tools, kCmdOptions, QStringLiteral("&Options..."), &CMainFrame::OnOptions);
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   add(help, kCmdAbout, QStringLiteral("&About Carvello..."), &CMainFrame::OnAbout);
+  QAction* menuBarToggle = new QAction(QStringLiteral("Menu Bar"), this);
+  menuBarToggle->setObjectName(QString::number(kCmdMenuBar));
+  menuBarToggle->setCheckable(true);
+  connect(menuBarToggle, &QAction::toggled, menuBar(), &QWidget::setVisible);
   for (QMenu* menu : {file, exportMenu}) connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
   UpdateCommandStates();
+}
+
+QMenu* CMainFrame::createPopupMenu() {
+  QMenu* menu = QMainWindow::createPopupMenu();
+  if (!menu) menu = new QMenu(this);
+  QAction* menuBarToggle = Action(kCmdMenuBar);
+  menuBarToggle->setChecked(!menuBar()->isHidden());
+  menu->addAction(menuBarToggle);
+  return menu;
 }
 
 QAction* CMainFrame::Action(int command) const { return findChild<QAction*>(QString::number(command)); }
@@ -324,6 +338,7 @@ void CMainFrame::OnSyncToDevice() {
   } else if (result.Succeeded()) {
     PlannerMessage(this, QStringLiteral("Successfully synchronize project to device"), XMB::kOk | XMB::kIconInformation);
   } else if (const utWString_C message = PlanSyncMessage(result); message.GetLength() > 0) {
+    // A failed write is told: silence would leave a logger holding part of the plan, or none, unnoticed.
     PlannerMessage(this, LangQString(message), XMB::kOk | XMB::kIconStop);
   }
   CloseAfterTransfer();

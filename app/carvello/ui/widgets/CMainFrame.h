@@ -15,6 +15,7 @@ class MapViewCommands;
 class QAction;
 class QDockWidget;
 class QLabel;
+class QMenu;
 class QSplitter;
 class QTabWidget;
 class SavedWindowPlace;
@@ -39,6 +40,8 @@ class CMainFrame : public QMainWindow {
     kCmdReadFromDevice = 32819,
     kCmdAbout = 57664,
     kCmdExit = 57665,
+    // Shows or hides the menu bar; offered in the bars' context menu.
+    kCmdMenuBar = 23366,
   };
   enum RightPage_E { kMapPage = 0, kSharePage = 1 };
   // The lower row never gets less: below it the elevation chart's axis labels run into each other.
@@ -66,6 +69,9 @@ class CMainFrame : public QMainWindow {
   void UpdateCommandStates();
 
   QAction* Action(int command) const;
+  // The bars' context menu (a right click on the menu bar or the tree bar's title): the tree bar
+  // and the menu bar, each checked while it shows.
+  QMenu* createPopupMenu() override;
   CPrjTreeDlg* TreePane() const { return m_treePane; }
   CGraphDlg* GraphPane() const { return m_graphPane; }
   QWidget* MapPane() const { return m_mapPane; }

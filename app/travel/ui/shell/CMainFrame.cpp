@@ -16,7 +16,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSplitter>
 #include <QStatusBar>
@@ -1022,18 +1021,15 @@ QPrinter& CMainFrame::Printer() {
   return *m_printer;
 }
 
+// Print and print preview are the area map's, the document's view.
 void CMainFrame::OnPrint() {
-  QPrintDialog dialog(&Printer(), this);
-  if (dialog.exec() != QDialog::Accepted) return;
   PrepareAreaMapPrint();
-  m_areaMap->PrintTo(Printer());
+  m_areaMap->OnFilePrint(Printer());
 }
 
 void CMainFrame::OnPrintPreview() {
   PrepareAreaMapPrint();
-  QPrintPreviewDialog preview(&Printer(), this);
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { m_areaMap->PrintTo(*printer); });
-  preview.exec();
+  m_areaMap->OnFilePrintPreview(Printer());
 }
 
 void CMainFrame::OnPrintSetup() {

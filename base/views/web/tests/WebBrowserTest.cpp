@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineHistory>
@@ -15,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "CCefWebBrowser.h"
 #include "CWebPage.h"
 #include "ClientHandler.h"
 #include "PageSchemes.h"
@@ -424,7 +430,14 @@ TEST_F(WebBrowserTest, NoWayBackOrMenuLeadsAwayFromTheProgramsPage) {
     RecordingBrowser browser;
     auto* view = qobject_cast<CWebBrowser2*>(browser.Create(engine, &parent_));
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->contextMenuPolicy(), Qt::NoContextMenu);
+    if (engine == 0) {
+      // Its page menu only prints.
+      EXPECT_EQ(view->contextMenuPolicy(), Qt::ActionsContextMenu);
+      ASSERT_EQ(view->actions().size(), 1);
+      EXPECT_EQ(view->actions()[0]->text(), QStringLiteral("Print..."));
+    } else {
+      EXPECT_EQ(view->contextMenuPolicy(), Qt::NoContextMenu);
+    }
     browser.Navigate(first.toString());
     ASSERT_TRUE(waitFor([&] { return DocumentLoaded(*view->page(), first); }, 30000));
     browser.Navigate(second.toString());
@@ -449,6 +462,84 @@ TEST_F(WebBrowserTest, NoWayBackOrMenuLeadsAwayFromTheProgramsPage) {
     EXPECT_TRUE(DocumentLoaded(*view->page(), second));
     EXPECT_EQ(Run(view, QStringLiteral("document.body.innerText")).toString(), QStringLiteral("second"));
   }
+}
+
+// A three-page page prints three sheets, each showing its page under the page title at the top
+// left and the address at the top right, over its number among the pages at the bottom centre.
+TEST_F(WebBrowserTest, PrintedSheetsCarryTitleAddressAndPageNumber) {
+  RecordingBrowser browser;
+  auto* view = qobject_cast<CCefWebBrowser*>(browser.Create(0, &parent_));
+  ASSERT_NE(view, nullptr);
+  const QString page = Page("sheets.htm",
+                            "<html><head><title>Three sheets</title><style>div { height: 200px;"
+                            " background: rgb(0, 0, 255); page-break-after: always; }</style></head>"
+                            "<body><div></div><div></div><div></div></body></html>");
+  browser.Navigate(page);
+  ASSERT_TRUE(WaitShown(view, page));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString output = QString::fromStdString((temp().path() / "sheets.pdf").string());
+  printer.setOutputFileName(output);
+  std::optional<bool> printed;
+  view->Print(&printer, [&](bool ok) { printed = ok; });
+  ASSERT_TRUE(waitFor([&] { return printed.has_value(); }, 30000));
+  ASSERT_TRUE(*printed);
+
+  QPdfDocument sheets;
+  ASSERT_EQ(sheets.load(output), QPdfDocument::Error::None);
+  ASSERT_EQ(sheets.pageCount(), 3);
+  for (int sheet = 0; sheet < 3; ++sheet) {
+    SCOPED_TRACE(testing::Message() << "sheet " << sheet + 1);
+    const QSizeF size = sheets.pagePointSize(sheet);
+    const QString text = sheets.getAllText(sheet).text();
+    // Where the text from `first` up to the end of `last` is on the sheet; empty when it is missing.
+    const auto place = [&](const QString& first, const QString& last) {
+      const qsizetype start = text.indexOf(first);
+      const qsizetype end = start < 0 ? -1 : text.indexOf(last, start);
+      if (end < 0) return QRectF();
+      return sheets.getSelectionAtIndex(sheet, int(start), int(end + last.size() - start)).boundingRectangle();
+    };
+    const QRectF title = place(QStringLiteral("Three sheets"), QStringLiteral("Three sheets"));
+    const QRectF address = place(QStringLiteral("file://"), QStringLiteral("sheets.htm"));
+    const QString number = QStringLiteral("Page %1 of 3").arg(sheet + 1);
+    const QRectF footer = place(number, number);
+    ASSERT_FALSE(title.isEmpty()) << text.toStdString();
+    ASSERT_FALSE(address.isEmpty()) << text.toStdString();
+    ASSERT_FALSE(footer.isEmpty()) << text.toStdString();
+    EXPECT_LT(title.left(), size.width() / 4);
+    EXPECT_LT(title.bottom(), size.height() / 10);
+    EXPECT_GT(address.right(), size.width() * 3 / 4);
+    EXPECT_LT(address.bottom(), size.height() / 10);
+    EXPECT_NEAR(footer.center().x(), size.width() / 2, size.width() / 20);
+    EXPECT_GT(footer.top(), size.height() * 9 / 10);
+    // The page itself lies between header and footer.
+    const QImage picture = sheets.render(sheet, (size / 2).toSize());
+    EXPECT_GT(testsupport::ColourPixels(picture, QColor(0, 0, 255), 24), picture.width() * 20) << "the page's block";
+  }
+}
+
+// The page menu's "Print..." and the page's window.print() open the print dialog.
+TEST_F(WebBrowserTest, ThePagesMenuAndItsPrintCallOpenThePrintDialog) {
+  RecordingBrowser browser;
+  auto* view = qobject_cast<CCefWebBrowser*>(browser.Create(0, &parent_));
+  ASSERT_NE(view, nullptr);
+  const QString page = Page("print.htm", "<html><body>print me</body></html>");
+  browser.Navigate(page);
+  ASSERT_TRUE(WaitShown(view, page));
+  int dialogs = 0;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+      ++dialogs;
+      dialog->reject();
+    }
+  });
+  answer.start(20);
+  ASSERT_EQ(view->actions().size(), 1);
+  view->actions()[0]->trigger();
+  EXPECT_EQ(dialogs, 1);
+  Run(view, QStringLiteral("window.print(); true"));
+  EXPECT_TRUE(waitFor([&] { return dialogs == 2; }, 10000));
 }
 
 TEST_F(WebBrowserTest, IePageCommandsComeFromAppDataOrTheAddress) {
@@ -524,6 +615,37 @@ TEST_F(WebBrowserTest, IeAboutBlankPassesAndScriptCallsReachThePage) {
   }
   ASSERT_TRUE(waitFor([&] { return Run(view, QStringLiteral("got")).toString() == QStringLiteral("1|2|3"); }));
   EXPECT_FALSE(late);
+}
+
+TEST_F(WebBrowserTest, ThePageCallerGivesItsScriptObjectAndTheScriptElementsInOrder) {
+  RecordingBrowser browser;
+  auto* view = qobject_cast<CIeWebBrowser*>(browser.Create(1, &parent_));
+  ASSERT_NE(view, nullptr);
+  temp().writeFile("first.js", "var first = 1;");
+  const QString page = Page("scripts.htm",
+                            "<html><head><script src='first.js'></script></head>"
+                            "<body><script>function second() {}</script></body></html>");
+  browser.Navigate(page);
+  ASSERT_TRUE(WaitShown(view, page));
+  CWebPage caller;
+  CWebBrowser2* script = view;
+  EXPECT_FALSE(caller.GetScript(script));
+  EXPECT_EQ(script, nullptr);
+  EXPECT_FALSE(caller.GetScripts([](const QVariantList&) {}));
+  EXPECT_EQ(caller.GetError(), QStringLiteral("JSCall Error:\nNULL pointer"));
+  ASSERT_TRUE(caller.SetDocument(view));
+  ASSERT_TRUE(caller.GetScript(script));
+  EXPECT_EQ(script, view);
+  std::optional<QVariantList> scripts;
+  ASSERT_TRUE(caller.GetScripts([&](const QVariantList& list) { scripts = list; }));
+  ASSERT_TRUE(waitFor([&] { return scripts.has_value(); }));
+  ASSERT_EQ(scripts->size(), 2);
+  const QVariantMap first = scripts->at(0).toMap();
+  const QVariantMap second = scripts->at(1).toMap();
+  EXPECT_TRUE(first.value(QStringLiteral("src")).toString().endsWith(QStringLiteral("/first.js")));
+  EXPECT_EQ(first.value(QStringLiteral("text")).toString(), QString());
+  EXPECT_EQ(second.value(QStringLiteral("src")).toString(), QString());
+  EXPECT_EQ(second.value(QStringLiteral("text")).toString(), QStringLiteral("function second() {}"));
 }
 
 TEST_F(WebBrowserTest, EachEnginesWindowUsesItsBrowsersProfileAndTakesCommandsThere) {

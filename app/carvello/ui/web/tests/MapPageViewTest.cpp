@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QWebEnginePage>
 #include <algorithm>
 
@@ -178,7 +179,10 @@ TEST_F(MapPageViewTest, ThePlanAndEngineMessagesRewriteThePage) {
   EXPECT_EQ(qobject_cast<CCefWebBrowser*>(dialog->View().GetControl()), nullptr);
   auto* page = qobject_cast<CWebBrowser2*>(dialog->View().GetControl());
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->parentWidget(), &*dialog);
+  // The new engine's window is the container's single page, "Google Map".
+  ASSERT_EQ(dialog->Tabs()->count(), 1);
+  EXPECT_EQ(dialog->Tabs()->widget(0), page);
+  EXPECT_EQ(dialog->Tabs()->tabText(0), QStringLiteral("Google Map"));
   EXPECT_TRUE(waitFor([&] { return page->url().isLocalFile() && page->url().fileName().startsWith(u"GMapTempFile"); }, 15000))
       << page->url().toString().toStdString();
 }
@@ -483,6 +487,27 @@ TEST_F(MapPageViewTest, TheSharingTabShowsPortalTextsAsText) {
   }, 10000));
   EXPECT_EQ(run(QStringLiteral("document.querySelectorAll('#featuredList img:not(.ws-icon), #featuredList b').length")).toInt(), 0);
   Keep(&frame, "carvello-share-tab.png");
+}
+
+// Each list panel of the sharing page has its show-all button, which asks for the whole list.
+TEST_F(MapPageViewTest, EachSharingListAsksForItsWholeListFromItsShowAllButton) {
+  CMainFrame frame;
+  InstallPlannerPages(frame);
+  frame.resize(1280, 800);
+  frame.show();
+  auto* share = frame.SharePane()->findChild<CWebShareDlg*>();
+  ASSERT_NE(share, nullptr);
+  frame.SelectRightPage(CMainFrame::kSharePage);
+  auto* page = qobject_cast<CWebBrowser2*>(share->View().GetControl());
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(waitFor([&] { return Run(page, QStringLiteral("!!document.querySelector('.ws-tab')")).toBool(); }, 30000));
+  const QString sent = Run(page, QStringLiteral(
+      "var sent = []; WS.send = function (name) { sent.push(name); };"
+      "['featuredList', 'topList', 'latestList'].forEach(function (id) {"
+      " var button = document.getElementById(id).parentNode.querySelector('.ws-buttons button');"
+      " if (button) button.click(); });"
+      "sent.join(' ')")).toString();
+  EXPECT_EQ(sent, QStringLiteral("userQueryAllFeaturedItems userQueryAllTopDownloadItems userQueryAllLatestUpdatedItems"));
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QScreen>
 #include <QTabWidget>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 
 #include "CPrjTreeDlg.h"
@@ -53,6 +56,26 @@ TEST_F(CMainFrameTest, PanesAndTabsAreInPlace) {
   EXPECT_EQ(frame.RightTabs()->currentIndex(), 1);
   frame.SelectRightPage(2);
   EXPECT_EQ(frame.RightTabs()->currentIndex(), 1) << "other pages do nothing";
+}
+
+// The bars' context menu hides and shows the menu bar, its check mark following the bar.
+TEST_F(CMainFrameTest, TheBarsMenuTogglesTheMenuBarWithItsCheckMark) {
+  frame.show();
+  const auto toggle = [&](bool shownBefore) {
+    const std::unique_ptr<QMenu> menu(frame.createPopupMenu());
+    const QList<QAction*> actions = menu->actions();
+    const auto found = std::find_if(actions.begin(), actions.end(), [](QAction* action) {
+      return action->objectName() == QString::number(CMainFrame::kCmdMenuBar);
+    });
+    ASSERT_NE(found, actions.end()) << "offered with the tree bar";
+    EXPECT_TRUE((*found)->isCheckable());
+    EXPECT_EQ((*found)->isChecked(), shownBefore);
+    (*found)->trigger();
+    EXPECT_EQ(frame.menuBar()->isVisible(), !shownBefore);
+  };
+  ASSERT_TRUE(frame.menuBar()->isVisible());
+  toggle(true);
+  toggle(false);
 }
 
 TEST_F(CMainFrameTest, ExportNeedsACurrentPlanAndSaveAChange) {
