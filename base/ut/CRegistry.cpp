@@ -20,7 +20,8 @@ bool CRegistry::Open(const char16_t* path, const RegKey& root, uint32_t access, 
   return OpenKey(path, root, access, reopen) && (reopen || Refresh());
 }
 
-bool CRegistry::OpenForValue(const char16_t* path, const RegKey& root, uint32_t access, const char16_t* name) {
+bool CRegistry::OpenForValue(const char16_t* path, const RegKey& root, uint32_t access,
+                             const char16_t* name) {
   if (!OpenKey(path, root, access, false)) return false;
   const std::u16string wanted = name ? name : u"";
   platform::RegValue value;
@@ -62,8 +63,7 @@ void CRegistry::Load(const std::u16string& name, const platform::RegValue& value
   const std::vector<uint8_t>& data = value.data;
   switch (value.type) {
     case platform::kRegSz:
-    case platform::kRegExpandSz:
-      (*this)[name.c_str()].SetText(platform::regTextOf(data), value.type);
+      (*this)[name.c_str()].SetText(platform::regTextOf(data));
       break;
     case platform::kRegBinary:
       (*this)[name.c_str()].SetBinary(data.data(), static_cast<int>(data.size()));
@@ -89,10 +89,12 @@ bool CRegistry::Refresh() {
     CloseIfPerAccess();
     return false;
   }
+  // Values of any size are loaded: a long token or path the programs stored would read as missing.
   for (uint32_t i = 0; i < info.values; ++i) {
     std::u16string name;
     platform::RegValue value;
-    if (key_.enumValue(i, name, value, kMaxLoadedNameLength) == platform::kRegSuccess) LoadIntoCache(name, value);
+    if (key_.enumValue(i, name, value, kMaxLoadedNameLength) == platform::kRegSuccess)
+      LoadIntoCache(name, value);
   }
   CloseIfPerAccess();
   return true;
