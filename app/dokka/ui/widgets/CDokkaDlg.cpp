@@ -34,7 +34,8 @@ CDokkaDlg::CDokkaDlg(Services services)
       m_restartLock(kRestartLockName),
       m_worker(m_services.probe, [this](DokkaPortWatch::Event event) {
         // Handed to the interface thread without waiting for it.
-        QMetaObject::invokeMethod(this, [this, event] { OnPassDone(event); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, event] { OnPassDone(event); }, Qt::QueuedConnection);
       }) {
   setWindowTitle(QStringLiteral("Dokka"));
   setWindowIcon(DokkaIcon(IDR_MAINFRAME));
@@ -117,9 +118,16 @@ void CDokkaDlg::SetTrayIcon(int id) {
 
 void CDokkaDlg::OnTrayNotify(QSystemTrayIcon::ActivationReason reason) {
   if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context) return;
-  QMenu menu;
-  BuildTrayMenu(menu);
-  if (QAction* chosen = menu.exec(QCursor::pos())) OnMenuCommand(chosen->data().toInt());
+  // A fault while the menu is built or a command runs ends that command only.
+  try {
+    QMenu menu;
+    BuildTrayMenu(menu);
+    if (QAction* chosen = menu.exec(QCursor::pos())) OnMenuCommand(chosen->data().toInt());
+  } catch (const char16_t*) {
+    DokkaLog("CDokkaDlg::OnTrayNotify:\tCustom Exception Caught.");
+  } catch (...) {
+    DokkaLog("CDokkaDlg::OnTrayNotify:\tException Caught.");
+  }
 }
 
 void CDokkaDlg::BuildTrayMenu(QMenu& menu) {

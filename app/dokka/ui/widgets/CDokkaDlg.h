@@ -13,8 +13,8 @@
 class QMenu;
 
 // The hidden main dialog. It owns the tray icon and its menu, the port timer, the worker that runs
-// the port watch's passes, and the restart timer. Never shown: where the desktop has no notification area, Dokka runs on
-// without an icon and still watches the ports.
+// the port watch's passes, and the restart timer. Never shown: where the desktop has no notification area,
+// Dokka runs on without an icon and still watches the ports.
 class CDokkaDlg : public QDialog {
   Q_OBJECT
  public:
@@ -50,7 +50,8 @@ class CDokkaDlg : public QDialog {
   // Adds the tray icon and starts both timers.
   void OnInitDialog();
   void OnTimer(int id);
-  // A click on the tray icon: either button opens the menu.
+  // A click on the tray icon: either button opens the menu. An exception while the menu is built or
+  // a command runs is written to Dokka's log, and Dokka goes on.
   void OnTrayNotify(QSystemTrayIcon::ActivationReason reason);
   // Fills an empty menu with the items of the moment, in the display language of the moment.
   void BuildTrayMenu(QMenu& menu);

@@ -9,10 +9,12 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 #include "CAboutDlg.h"
@@ -47,6 +49,7 @@ class CDokkaDlgTest : public DokkaUiFixture {
                                                              return loggers_.count(port) != 0;
                                                            },
                                                            [this](std::vector<std::string>& names) {
+                                                             if (fault_) fault_();
                                                              names = running_;
                                                              return true;
                                                            },
@@ -72,6 +75,8 @@ class CDokkaDlgTest : public DokkaUiFixture {
 
   std::set<uint32_t> loggers_;
   std::vector<std::string> running_;
+  // Thrown from the process list while set.
+  std::function<void()> fault_;
   int probes_ = 0;
 };
 
@@ -258,7 +263,9 @@ TEST_F(CDokkaDlgTest, EitherButtonOnTheIconOpensTheMenu) {
                         {QSystemTrayIcon::MiddleClick, false}};
   for (const Case& c : cases) {
     bool opened = false;
-    QTimer::singleShot(0, [&] {
+    // The look goes with the case: where no menu opened it must not close the next case's menu.
+    QObject lookOfTheCase;
+    QTimer::singleShot(0, &lookOfTheCase, [&] {
       if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
         opened = menu->actions().size() == 9;
         menu->close();
@@ -270,6 +277,38 @@ TEST_F(CDokkaDlgTest, EitherButtonOnTheIconOpensTheMenu) {
   }
 }
 
+TEST_F(CDokkaDlgTest, AnExceptionInTheMenuIsLoggedAndDokkaGoesOn) {
+  auto dialog = makeDialog();
+  struct Case {
+    const char* label;
+    std::function<void()> fault;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"wide text", [] { throw u"no process list"; },
+       "Dokka: CDokkaDlg::OnTrayNotify:\tCustom Exception Caught.\n"},
+      {"other kind", [] { throw std::runtime_error("no process list"); },
+       "Dokka: CDokkaDlg::OnTrayNotify:\tException Caught.\n"},
+  };
+  for (const Case& c : cases) {
+    fault_ = c.fault;
+    testing::internal::CaptureStderr();
+    dialog->OnTrayNotify(QSystemTrayIcon::Context);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.logged) << c.label;
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.label;
+  }
+  fault_ = nullptr;
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      opened = true;
+      menu->close();
+    }
+  });
+  dialog->OnTrayNotify(QSystemTrayIcon::Context);
+  EXPECT_TRUE(opened) << "the next click opens the menu";
+}
+
 // A logger that never answers keeps its probe busy for seconds; the pass runs on the worker, so the
 // tray menu opens within 100 ms while that probe is still under way, and the pass reports once the
 // probe gives up.
@@ -279,19 +318,19 @@ TEST_F(CDokkaDlgTest, TheMenuAnswersWhileASilentLoggerIsProbed) {
   bool entered = false;
   bool released = false;
   bool finished = false;
-  auto dialog = std::make_unique<CDokkaDlg>(CDokkaDlg::Services{
-      [&](uint32_t, const std::atomic<bool>*) {
-        std::unique_lock<std::mutex> hold(lock);
-        entered = true;
-        wake.wait_for(hold, std::chrono::seconds(5), [&] { return released; });
-        finished = true;
-        return false;
-      },
-      [](std::vector<std::string>& names) {
-        names.clear();
-        return true;
-      },
-      dokkaFolder(), (dokkaFolder() / "Dokka").string()});
+  auto dialog = std::make_unique<CDokkaDlg>(
+      CDokkaDlg::Services{[&](uint32_t, const std::atomic<bool>*) {
+                            std::unique_lock<std::mutex> hold(lock);
+                            entered = true;
+                            wake.wait_for(hold, std::chrono::seconds(5), [&] { return released; });
+                            finished = true;
+                            return false;
+                          },
+                          [](std::vector<std::string>& names) {
+                            names.clear();
+                            return true;
+                          },
+                          dokkaFolder(), (dokkaFolder() / "Dokka").string()});
   auto probing = [&] {
     std::lock_guard<std::mutex> hold(lock);
     return entered && !finished;
@@ -309,7 +348,8 @@ TEST_F(CDokkaDlgTest, TheMenuAnswersWhileASilentLoggerIsProbed) {
   bool probeRunningMeanwhile = false;
   QTimer::singleShot(0, [&] {
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-      shownAfter = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clicked);
+      shownAfter =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clicked);
       probeRunningMeanwhile = probing();
       menu->close();
     }
@@ -336,21 +376,21 @@ TEST_F(CDokkaDlgTest, TheMenuAnswersWhileASilentLoggerIsProbed) {
 TEST_F(CDokkaDlgTest, ClosingDuringASilentProbeStopsTheProbe) {
   std::atomic<bool> entered{false};
   std::atomic<bool> stoppedByFlag{false};
-  auto dialog = std::make_unique<CDokkaDlg>(CDokkaDlg::Services{
-      [&](uint32_t, const std::atomic<bool>* stop) {
-        entered = true;
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!stop->load() && std::chrono::steady_clock::now() < giveUp) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        stoppedByFlag = stop->load();
-        return false;
-      },
-      [](std::vector<std::string>& names) {
-        names.clear();
-        return true;
-      },
-      dokkaFolder(), (dokkaFolder() / "Dokka").string()});
+  auto dialog = std::make_unique<CDokkaDlg>(
+      CDokkaDlg::Services{[&](uint32_t, const std::atomic<bool>* stop) {
+                            entered = true;
+                            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                            while (!stop->load() && std::chrono::steady_clock::now() < giveUp) {
+                              std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                            }
+                            stoppedByFlag = stop->load();
+                            return false;
+                          },
+                          [](std::vector<std::string>& names) {
+                            names.clear();
+                            return true;
+                          },
+                          dokkaFolder(), (dokkaFolder() / "Dokka").string()});
   plugAdapter("ttyUSB0", "1-1");
   dialog->OnTimer(CDokkaDlg::kPortTimer);
   ASSERT_TRUE(waitFor([&] { return entered.load(); }));
