@@ -20,8 +20,7 @@ bool CRegistry::Open(const char16_t* path, const RegKey& root, uint32_t access, 
   return OpenKey(path, root, access, reopen) && (reopen || Refresh());
 }
 
-bool CRegistry::OpenForValue(const char16_t* path, const RegKey& root, uint32_t access,
-                             const char16_t* name) {
+bool CRegistry::OpenForValue(const char16_t* path, const RegKey& root, uint32_t access, const char16_t* name) {
   if (!OpenKey(path, root, access, false)) return false;
   const std::u16string wanted = name ? name : u"";
   platform::RegValue value;
@@ -93,8 +92,7 @@ bool CRegistry::Refresh() {
   for (uint32_t i = 0; i < info.values; ++i) {
     std::u16string name;
     platform::RegValue value;
-    if (key_.enumValue(i, name, value, kMaxLoadedNameLength) == platform::kRegSuccess)
-      LoadIntoCache(name, value);
+    if (key_.enumValue(i, name, value, kMaxLoadedNameLength) == platform::kRegSuccess) LoadIntoCache(name, value);
   }
   CloseIfPerAccess();
   return true;

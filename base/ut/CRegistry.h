@@ -120,8 +120,7 @@ class CRegistry {
   bool Open(const char16_t* path, const platform::RegKey& root, uint32_t access, bool reopen = false);
   // Opens as Open does but loads the value of that name only (nothing when it is missing): one
   // query instead of one a value of the key.
-  bool OpenForValue(const char16_t* path, const platform::RegKey& root, uint32_t access,
-                    const char16_t* name);
+  bool OpenForValue(const char16_t* path, const platform::RegKey& root, uint32_t access, const char16_t* name);
   void Close();
   int GetFlags() const { return flags_; }
 

@@ -34,8 +34,7 @@ CDokkaDlg::CDokkaDlg(Services services)
       m_restartLock(kRestartLockName),
       m_worker(m_services.probe, [this](DokkaPortWatch::Event event) {
         // Handed to the interface thread without waiting for it.
-        QMetaObject::invokeMethod(
-            this, [this, event] { OnPassDone(event); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, event] { OnPassDone(event); }, Qt::QueuedConnection);
       }) {
   setWindowTitle(QStringLiteral("Dokka"));
   setWindowIcon(DokkaIcon(IDR_MAINFRAME));

@@ -13,8 +13,8 @@
 class QMenu;
 
 // The hidden main dialog. It owns the tray icon and its menu, the port timer, the worker that runs
-// the port watch's passes, and the restart timer. Never shown: where the desktop has no notification area,
-// Dokka runs on without an icon and still watches the ports.
+// the port watch's passes, and the restart timer. Never shown: where the desktop has no notification area, Dokka runs on
+// without an icon and still watches the ports.
 class CDokkaDlg : public QDialog {
   Q_OBJECT
  public:

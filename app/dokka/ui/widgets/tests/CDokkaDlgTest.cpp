@@ -318,19 +318,19 @@ TEST_F(CDokkaDlgTest, TheMenuAnswersWhileASilentLoggerIsProbed) {
   bool entered = false;
   bool released = false;
   bool finished = false;
-  auto dialog = std::make_unique<CDokkaDlg>(
-      CDokkaDlg::Services{[&](uint32_t, const std::atomic<bool>*) {
-                            std::unique_lock<std::mutex> hold(lock);
-                            entered = true;
-                            wake.wait_for(hold, std::chrono::seconds(5), [&] { return released; });
-                            finished = true;
-                            return false;
-                          },
-                          [](std::vector<std::string>& names) {
-                            names.clear();
-                            return true;
-                          },
-                          dokkaFolder(), (dokkaFolder() / "Dokka").string()});
+  auto dialog = std::make_unique<CDokkaDlg>(CDokkaDlg::Services{
+      [&](uint32_t, const std::atomic<bool>*) {
+        std::unique_lock<std::mutex> hold(lock);
+        entered = true;
+        wake.wait_for(hold, std::chrono::seconds(5), [&] { return released; });
+        finished = true;
+        return false;
+      },
+      [](std::vector<std::string>& names) {
+        names.clear();
+        return true;
+      },
+      dokkaFolder(), (dokkaFolder() / "Dokka").string()});
   auto probing = [&] {
     std::lock_guard<std::mutex> hold(lock);
     return entered && !finished;
@@ -348,8 +348,7 @@ TEST_F(CDokkaDlgTest, TheMenuAnswersWhileASilentLoggerIsProbed) {
   bool probeRunningMeanwhile = false;
   QTimer::singleShot(0, [&] {
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-      shownAfter =
-          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clicked);
+      shownAfter = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clicked);
       probeRunningMeanwhile = probing();
       menu->close();
     }
@@ -376,21 +375,21 @@ TEST_F(CDokkaDlgTest, TheMenuAnswersWhileASilentLoggerIsProbed) {
 TEST_F(CDokkaDlgTest, ClosingDuringASilentProbeStopsTheProbe) {
   std::atomic<bool> entered{false};
   std::atomic<bool> stoppedByFlag{false};
-  auto dialog = std::make_unique<CDokkaDlg>(
-      CDokkaDlg::Services{[&](uint32_t, const std::atomic<bool>* stop) {
-                            entered = true;
-                            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-                            while (!stop->load() && std::chrono::steady_clock::now() < giveUp) {
-                              std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                            }
-                            stoppedByFlag = stop->load();
-                            return false;
-                          },
-                          [](std::vector<std::string>& names) {
-                            names.clear();
-                            return true;
-                          },
-                          dokkaFolder(), (dokkaFolder() / "Dokka").string()});
+  auto dialog = std::make_unique<CDokkaDlg>(CDokkaDlg::Services{
+      [&](uint32_t, const std::atomic<bool>* stop) {
+        entered = true;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!stop->load() && std::chrono::steady_clock::now() < giveUp) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        stoppedByFlag = stop->load();
+        return false;
+      },
+      [](std::vector<std::string>& names) {
+        names.clear();
+        return true;
+      },
+      dokkaFolder(), (dokkaFolder() / "Dokka").string()});
   plugAdapter("ttyUSB0", "1-1");
   dialog->OnTimer(CDokkaDlg::kPortTimer);
   ASSERT_TRUE(waitFor([&] { return entered.load(); }));
