@@ -13,9 +13,9 @@
 
 namespace {
 
-// The switch's name: what follows its prefix, up to a ":".
+// The switch's name as the command-line parser takes it: what follows its one "-" or "/", up to a ":".
 std::u16string_view SwitchName(std::u16string_view argument) {
-  argument.remove_prefix(argument.starts_with(u"--") ? 2 : 1);
+  argument.remove_prefix(1);
   return argument.substr(0, argument.find(u':'));
 }
 

@@ -41,16 +41,14 @@ void CCmdLineParser::ParseArgs(int argc, const char* const* argv) {
 }
 
 size_t CCmdLineParser::ParseSwitch(std::u16string_view text, bool stopAtBlank) {
-  // "--name" is the same switch as "-name".
-  const size_t start = (text.size() > 1 && text[0] == u'-' && text[1] == u'-') ? 2 : 1;
-  const std::u16string_view body = text.substr(start);
+  const std::u16string_view body = text.substr(1);  // a second dash belongs to the name
   const size_t delimiter = stopAtBlank ? body.find_first_of(u" :") : body.find(u':');
   if (delimiter == std::u16string_view::npos) {
     Store(body, {});
     return text.size();
   }
   const std::u16string_view name = body.substr(0, delimiter);
-  const size_t valueStart = start + delimiter + 1;
+  const size_t valueStart = delimiter + 2;
   if (body[delimiter] == u' ' || valueStart == text.size()) {
     Store(name, {});
     return valueStart;

@@ -6,8 +6,8 @@
 
 // Command-line switches: "-name", "/name", "-name:value" or "-name:"quoted value"". Holds a map
 // from switch name to value (empty for a switch without one), ordered by name; names are lower-cased
-// unless the parser is case sensitive. When a name comes twice, the first value stays. A doubled
-// dash ("--Restart") is one switch prefix.
+// unless the parser is case sensitive. When a name comes twice, the first value stays. Only one
+// "-" or "/" is the prefix: "--Restart" is the switch "-restart".
 class CCmdLineParser {
  public:
   using Position = std::map<std::u16string, std::u16string>::const_iterator;

@@ -102,33 +102,32 @@ bool CRegEntry::Store(RegType type, const std::vector<uint8_t>& data) {
   return lastStatus_ == platform::kRegSuccess;
 }
 
-bool CRegEntry::SetText(std::u16string_view text, RegType type) {
-  if (!Store(type, platform::regTextData(text))) return false;
-  type_ = type;
+bool CRegEntry::SetText(std::u16string_view text) {
+  const bool stored = Store(platform::kRegSz, platform::regTextData(text));
+  type_ = platform::kRegSz;
   text_ = text;
   present_ = true;
-  return true;
+  return stored;
 }
 
 bool CRegEntry::SetStrings(std::vector<std::u16string> strings) {
-  if (!Store(platform::kRegMultiSz, platform::regUnitsData(joinBlock(strings)))) return false;
+  const bool stored = Store(platform::kRegMultiSz, platform::regUnitsData(joinBlock(strings)));
   strings_ = std::move(strings);
   type_ = platform::kRegMultiSz;
   present_ = true;
-  return true;
+  return stored;
 }
 
 CRegEntry& CRegEntry::operator=(const char16_t* text) {
-  SetText(text ? text : u"", platform::kRegSz);
+  SetText(text ? text : u"");
   return *this;
 }
 
 CRegEntry& CRegEntry::operator=(uint32_t number) {
-  if (Store(platform::kRegDword, platform::regDwordData(number))) {
-    type_ = platform::kRegDword;
-    number_ = number;
-    present_ = true;
-  }
+  Store(platform::kRegDword, platform::regDwordData(number));
+  type_ = platform::kRegDword;
+  number_ = number;
+  present_ = true;
   return *this;
 }
 
@@ -137,8 +136,7 @@ CRegEntry& CRegEntry::operator=(const CRegEntry& other) {
   if (!name_) name_ = other.name_;
   switch (other.type_) {
     case platform::kRegSz:
-    case platform::kRegExpandSz:
-      SetText(other.text_, other.type_);
+      SetText(other.text_);
       break;
     case platform::kRegBinary:
       SetBinary(other.bytes_.data(), static_cast<int>(other.bytes_.size()));
@@ -156,6 +154,7 @@ std::u16string CRegEntry::TextForm() const {
   return type_ == platform::kRegBinary ? platform::regTextOf(bytes_) : text_;
 }
 
+// The whole text, however long: a cut copy assigned back would lose the end of a token or path.
 const char16_t* CRegEntry::GetText() {
   Reread();
   switch (type_) {
@@ -182,11 +181,11 @@ uint32_t CRegEntry::GetDWord() {
 bool CRegEntry::SetBinary(const uint8_t* bytes, int count) {
   if (!bytes || count < 1) return false;
   std::vector<uint8_t> data(bytes, bytes + count);
-  if (!Store(platform::kRegBinary, data)) return false;
+  const bool stored = Store(platform::kRegBinary, data);
   type_ = platform::kRegBinary;
   bytes_ = std::move(data);
   present_ = true;
-  return true;
+  return stored;
 }
 
 void CRegEntry::GetBinary(uint8_t* buffer, int size) {
@@ -202,13 +201,12 @@ int CRegEntry::GetByteCount() {
 
 bool CRegEntry::SetMultiString(const char16_t* block, int length) {
   if (!block || length < 0) length = 0;
-  std::vector<std::u16string> strings = splitBlock(block, length);
-  if (!Store(platform::kRegMultiSz, platform::regUnitsData(std::u16string_view(block ? block : u"", length))))
-    return false;
+  const bool stored =
+      Store(platform::kRegMultiSz, platform::regUnitsData(std::u16string_view(block ? block : u"", length)));
   type_ = platform::kRegMultiSz;
-  strings_ = std::move(strings);
+  strings_ = splitBlock(block, length);
   present_ = true;
-  return true;
+  return stored;
 }
 
 char16_t* CRegEntry::GetMultiString(char16_t* buffer, int capacity) {

@@ -62,8 +62,7 @@ void CRegistry::Load(const std::u16string& name, const platform::RegValue& value
   const std::vector<uint8_t>& data = value.data;
   switch (value.type) {
     case platform::kRegSz:
-    case platform::kRegExpandSz:
-      (*this)[name.c_str()].SetText(platform::regTextOf(data), value.type);
+      (*this)[name.c_str()].SetText(platform::regTextOf(data));
       break;
     case platform::kRegBinary:
       (*this)[name.c_str()].SetBinary(data.data(), static_cast<int>(data.size()));
@@ -89,6 +88,7 @@ bool CRegistry::Refresh() {
     CloseIfPerAccess();
     return false;
   }
+  // Values of any size are loaded: a long token or path the programs stored would read as missing.
   for (uint32_t i = 0; i < info.values; ++i) {
     std::u16string name;
     platform::RegValue value;

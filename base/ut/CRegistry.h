@@ -13,8 +13,8 @@ class CRegistry;
 
 // One value of a CRegistry key, cached. Assigning to an entry writes the value through to the
 // store at once unless the owner says otherwise (flags below). The present flag tells whether the
-// value was found in the key or has been stored since. A write that fails leaves the entry as it
-// was, present flag included; GetLastStatus tells why.
+// value was found in the key or has been assigned since. A write that cannot reach the store (a
+// closed or read-only key) changes the cache only; GetLastStatus tells why it was not stored.
 class CRegEntry {
  public:
   explicit CRegEntry(CRegistry* owner);
@@ -41,7 +41,8 @@ class CRegEntry {
   void GetBinary(uint8_t* buffer, int size);
   int GetByteCount();
 
-  // REG_MULTI_SZ from a block of NUL-separated strings of length characters.
+  // REG_MULTI_SZ from a block of NUL-separated strings of length characters; false when the value
+  // was not stored.
   bool SetMultiString(const char16_t* block, int length);
   // The strings, each with its NUL, as far as they fit with the closing NUL; empty when the entry
   // is not a string list.
@@ -51,7 +52,8 @@ class CRegEntry {
   int StringCount();
   // Empty for an index out of range.
   const char16_t* GetStringAt(int index);
-  // Replaces the string at the index, or appends at index StringCount(); false out of range.
+  // Replaces the string at the index, or appends at index StringCount(); false out of range or
+  // when the list was not stored.
   bool SetStringAt(int index, const char16_t* text);
   bool RemoveStringAt(int index);
   bool IsStrings() const { return type_ == platform::kRegMultiSz; }
@@ -76,10 +78,10 @@ class CRegEntry {
   friend class CRegistry;
 
   void Reread();
-  bool IsText() const { return type_ == platform::kRegSz || type_ == platform::kRegExpandSz; }
+  bool IsText() const { return type_ == platform::kRegSz; }
   // Writes the data unless the owner keeps changes in the cache; false when it was not stored.
   bool Store(platform::RegType type, const std::vector<uint8_t>& data);
-  bool SetText(std::u16string_view text, platform::RegType type);
+  bool SetText(std::u16string_view text);
   bool SetStrings(std::vector<std::u16string> strings);
   std::u16string TextForm() const;
 
@@ -124,7 +126,8 @@ class CRegistry {
 
   // The cached entry of the name (any letter case); a new, not present one when there is none.
   CRegEntry& operator[](const char16_t* name);
-  // Loads every value of the key into the cache; values that have gone stay cached.
+  // Loads every REG_SZ, REG_BINARY, REG_DWORD and REG_MULTI_SZ value of the key into the cache;
+  // values that have gone stay cached.
   bool Refresh();
   // With kPerAccess, opens the closed key with the rights.
   bool EnsureOpen(uint32_t access);

@@ -295,6 +295,7 @@ bool MakeName(const void* name, bool wide, bool folder, Entry& e) {
   std::string utf8 = utToUtf8(text);
   for (char& c : utf8) {
     if (c == '\\') c = '/';
+    // Readers take a name without the UTF-8 flag as CP437 and would garble it.
     if (static_cast<unsigned char>(c) >= 0x80) e.flags |= kFlagUtf8;
   }
   if (folder && (utf8.empty() || utf8.back() != '/')) utf8.push_back('/');
@@ -366,6 +367,7 @@ void SetTimes(const Source& s, bool folder, Entry& e) {
     e.writeTime = e.accessTime = e.creationTime = static_cast<uint32_t>(seconds);
     e.externalAttributes = folder ? kAttrFolder : kAttrNoInfo;
   }
+  // Readers take DOS times as local time; a UTC one would shift every unpacked file's time.
   utFileTimeToLocalDos(time, e.dosDate, e.dosTime);
 }
 

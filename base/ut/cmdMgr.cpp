@@ -226,32 +226,32 @@ void cmdMgr_C::WriteDump(const char16_t* text) {
   WriteLine(m_dump ? m_dump.get() : m_log.get(), text != nullptr ? text : u"");
 }
 
-void cmdMgr_C::Report(std::u16string_view text) { WriteLine(m_log ? m_log.get() : m_dump.get(), text); }
+void cmdMgr_C::Report(std::u16string_view text) { WriteLine(m_dump.get(), text); }
 
 void cmdMgr_C::ReplayFile(const char16_t* path) {
   FilePtr file(path != nullptr && *path != 0 ? std::fopen(utToUtf8(path).c_str(), "rb") : nullptr);
-  if (!file) {
-    Report(u"replay: cannot read " + std::u16string(path != nullptr ? path : u""));
-    return;
-  }
+  if (!file) return;
   JournalReader reader(file.get());
   std::u16string line;
   bool tooLong = false;
-  for (int32_t number = 1; reader.ReadLine(line, tooLong); ++number) {
-    if (line.empty() && !tooLong) continue;
-    const std::u16string problem = tooLong ? u"8192 characters or more" : ReplayLine(line);
+  for (int32_t number = 1; reader.ReadLine(line, tooLong) && !tooLong; ++number) {
+    const size_t open = line.find(u'(');
+    if (open == std::u16string::npos || open + 1 == line.size()) return;
+    // A name with a NUL in it would run the command its first part names.
+    if (line.find(u'\0') < open) return;
+    const std::u16string problem = ReplayLine(std::u16string(line.substr(0, open)), line.substr(open + 1));
     if (!problem.empty()) {
-      Report(u"replay: line " + utFromUtf8(std::to_string(number)) + u" skipped: " + problem);
+      Report(u"replay: line " + utFromUtf8(std::to_string(number)) + u" not run, the replay stops there: " +
+             problem);
+      return;
     }
   }
 }
 
-std::u16string cmdMgr_C::ReplayLine(std::u16string_view line) {
-  const size_t open = line.find(u'(');
-  if (open == std::u16string_view::npos) return u"not a command";
-  const std::u16string name(line.substr(0, open));
-  if (name.find(u'\0') != std::u16string::npos) return u"not a command";
-  const std::u16string_view params = TrimBlanks(line.substr(open + 1));
+std::u16string cmdMgr_C::ReplayLine(const std::u16string& name, std::u16string_view paramText) {
+  // A line cut short would run with a shorter number or list than was logged (another track
+  // split or removed), so a parameter must be one whole JSON value followed by ");".
+  const std::u16string_view params = TrimBlanks(paramText);
   if (params.size() < 2 || params.substr(params.size() - 2) != u");") {
     return u"the parameter does not end with );";
   }
@@ -264,6 +264,6 @@ std::u16string cmdMgr_C::ReplayLine(std::u16string_view line) {
       return u"the parameter is not valid JSON: " + std::u16string(problem);
     }
   }
-  if (!Run(name.c_str(), value.get())) return u"unknown command " + name;
+  Run(name.c_str(), value.get());
   return {};
 }

@@ -69,9 +69,10 @@ class cmdMgr_C {
   // Writes the text and a line end to the dump file, or to the command log without a dump file.
   void WriteDump(const char16_t* text);
 
-  // Runs the commands of a command log in order (the "play" test and diagnosis switch). A line
-  // that is not a command, or whose parameter is not a JSON value, and a command that is not
-  // registered are reported with their line number in the command log and skipped.
+  // Runs the commands of a command log in order (the "play" test and diagnosis switch) up to the
+  // first line that is not one: an empty line, one without "(" or with nothing after it, one of
+  // 8192 units or more, or one whose parameter is not a whole JSON value followed by ");" (that
+  // one is reported with its line number in the dump file). Unregistered names are skipped.
   void ReplayFile(const char16_t* path);
 
   // The system object, made by Start; null before.
@@ -83,10 +84,11 @@ class cmdMgr_C {
   };
   using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-  // Writes a replay report line to the command log, or to the dump file when the log is off.
+  // Writes a replay report line to the dump file, when it is open: a line in the command log
+  // would end a later replay of that log.
   void Report(std::u16string_view text);
-  // Runs one log line; gives why it was skipped, or an empty text.
-  std::u16string ReplayLine(std::u16string_view line);
+  // Runs the command of one log line; gives why its parameter was refused, or an empty text.
+  std::u16string ReplayLine(const std::u16string& name, std::u16string_view paramText);
 
   std::unique_ptr<owSys_C> m_sys;
   cmdResult_S m_result;

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <string>
 
-#include "utUnicode.h"
+#include "utAssert.h"
 #include "utUtf8Text.h"
 #include "utWString.h"
 
@@ -12,7 +12,6 @@ bool uniFile_C::Open(const char16_t* path, int mode, int encoding) {
   if (mode != kModeRead && encoding == kDetect) return false;
   m_mode = mode == kModeRead ? kModeRead : kModeWrite;
   m_encoding = encoding;
-  m_pendingLow = 0;
   return m_mode == kModeRead ? OpenRead(path) : OpenWrite(path);
 }
 
@@ -59,47 +58,19 @@ void uniFile_C::Close() {
 }
 
 bool uniFile_C::NextUnit(char16_t& unit) {
-  if (m_encoding == kUtf16Le) {
-    const int low = std::fgetc(m_stream);
-    const int high = low == EOF ? EOF : std::fgetc(m_stream);
-    if (high == EOF) return false;
-    unit = static_cast<char16_t>(low | high << 8);
-    return true;
-  }
-  if (m_pendingLow != 0) {
-    unit = m_pendingLow;
-    m_pendingLow = 0;
-    return true;
-  }
-  const int lead = std::fgetc(m_stream);
-  if (lead == EOF) return false;
-  uint8_t bytes[4] = {static_cast<uint8_t>(lead)};
-  const int length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  int have = 1;
-  while (have < length) {
-    const int next = std::fgetc(m_stream);
-    if (next == EOF) break;
-    if ((next & 0xC0) != 0x80) {
-      std::ungetc(next, m_stream);
-      break;
-    }
-    bytes[have++] = static_cast<uint8_t>(next);
-  }
-  char16_t units[2] = {0, 0};
-  const uint8_t* source = bytes;
-  char16_t* target = units;
-  if (have != length ||
-      utUtf8ToUtf16(&source, bytes + have, &target, units + 2, utConvStrict) != utConvResult_E::kOk) {
-    unit = u'\uFFFD';  // an ill-formed sequence
-    return true;
-  }
-  unit = units[0];
-  if (target - units == 2) m_pendingLow = units[1];
+  const int low = std::fgetc(m_stream);
+  const int high = low == EOF ? EOF : std::fgetc(m_stream);
+  if (high == EOF) return false;
+  unit = static_cast<char16_t>(low | high << 8);
   return true;
 }
 
 char16_t uniFile_C::ReadChar() {
   if (!Reading()) return 0xFFFF;
+  if (m_encoding != kUtf16Le) {
+    utAssertFailed("..\\..\\utDM\\uniFile", 193);
+    return 0;
+  }
   char16_t unit = 0;
   return NextUnit(unit) ? unit : 0;
 }
@@ -116,17 +87,17 @@ int uniFile_C::ReadBytes(void* buffer, int count) {
 
 int uniFile_C::ReadLine(const char16_t** line) {
   if (line == nullptr) return -1;
-  *line = nullptr;
-  if (!Reading()) return -1;
-  int count = 0;
-  char16_t unit = 0;
-  bool any = false;
-  while (count < kLineUnits && NextUnit(unit)) {
-    any = true;
-    if (unit == u'\n') break;
-    m_line[count++] = unit;
+  if (!Reading()) {
+    *line = nullptr;
+    return -1;
   }
-  if (!any) return -1;
+  if (m_encoding == kUtf8) {
+    utAssertFailed("..\\..\\utDM\\uniFile", 233);
+    return 0;
+  }
+  int count = 0;
+  for (char16_t unit; count < kLineUnits && (unit = ReadChar()) != 0 && unit != u'\n';)
+    m_line[count++] = unit;
   m_line[count] = 0;
   *line = m_line;
   return count;
@@ -136,6 +107,7 @@ bool uniFile_C::WriteRaw(const char16_t* text, int count) {
   std::string bytes;
   bytes.reserve(static_cast<size_t>(count) * 2);
   for (int i = 0; i < count; ++i) {
+    // UTF-16 units in a UTF-8 file would make it unreadable.
     if (m_encoding != kUtf16Le) {
       m_writer.Append(bytes, text[i]);
     } else {

@@ -34,15 +34,16 @@ class uniFile_C {
   // File size in bytes, measured at opening for reading.
   int64_t GetSize() const { return m_size; }
 
-  // The next UTF-16 unit (UTF-8 files decoded); 0 at the end of the file; 0xFFFF when not open for
-  // reading.
+  // The next unit of a UTF-16LE file; 0 at the end of the file; 0xFFFF when not open for reading.
+  // A UTF-8 file is not read unit by unit: an assertion report, then 0.
   char16_t ReadChar();
   // Up to count units or bytes as stored; the number read; -1 when not open for reading.
   int ReadUnits(char16_t* buffer, int count);
   int ReadBytes(void* buffer, int count);
-  // The next line in a buffer of this object, without its LF (a CR before it stays), valid until the
-  // next ReadLine on this object; the number of units (0 for an empty line). At the end of the file,
-  // and when not open for reading, -1 and a null pointer.
+  // The next line of a UTF-16LE file in a buffer of this object, without its LF (a CR before it
+  // stays), valid until the next ReadLine on this object; the number of units, 0 for an empty line
+  // and at the end of the file. A UTF-8 file gives an assertion report and 0, the pointer untouched.
+  // Not open for reading: -1 and a null pointer.
   int ReadLine(const char16_t** line);
 
   // Writing; each returns the units taken or -1 when not open for writing. Count 0 or a null text
@@ -61,7 +62,7 @@ class uniFile_C {
  private:
   bool OpenRead(const char16_t* path);
   bool OpenWrite(const char16_t* path);
-  // The next unit; false at the end of the file.
+  // The next UTF-16LE unit; false at the end of the file.
   bool NextUnit(char16_t& unit);
   bool WriteRaw(const char16_t* text, int count);
   // The bytes in one write; false when it fails.
@@ -75,6 +76,5 @@ class uniFile_C {
   int64_t m_size = 0;
   std::FILE* m_stream = nullptr;
   utUnitWriter_C m_writer{kUtf8};
-  char16_t m_pendingLow = 0;  // second half of a decoded character beyond the BMP
   char16_t m_line[kLineUnits + 1] = {};
 };

@@ -99,7 +99,8 @@ TEST_F(TravelStartupTest, ASwitchWayfarnDoesNotTakeIsNamed) {
   };
   const Case cases[] = {
       {{"Wayfarn"}, ""},
-      {{"Wayfarn", "/readLog", "-LOG:/tmp/a.cmd", "--dump:x.log", "/play:\"/tmp/b c.cmd\""}, ""},
+      {{"Wayfarn", "/readLog", "-LOG:/tmp/a.cmd", "-dump:x.log", "/play:\"/tmp/b c.cmd\""}, ""},
+      {{"Wayfarn", "--dump:x.log"}, "--dump:x.log"},
       {{"Wayfarn", "--bogus"}, "--bogus"},
       {{"Wayfarn", "/readLog", "-x:1", "--bogus"}, "-x:1"},
       {{"Wayfarn", "Alps.oxm", "-"}, ""},

@@ -197,8 +197,7 @@ TEST_F(CRegistryTest, WhatRefreshLoads) {
   reg[u"Big"].GetBinary(copy.data(), static_cast<int>(copy.size()));
   EXPECT_TRUE(std::equal(big.begin(), big.end(), copy.begin()));
   EXPECT_EQ(copy[5000], 0) << "no more than the stored bytes";
-  EXPECT_TRUE(reg[u"Expand"].IsPresent());
-  EXPECT_EQ(std::u16string(reg[u"Expand"].GetText()), u"$HOME/maps");
+  EXPECT_FALSE(reg[u"Expand"].IsPresent());
   EXPECT_EQ(std::u16string(reg[std::u16string(259, u'n').c_str()].GetText()), u"ok");
   EXPECT_FALSE(reg[std::u16string(260, u'n').c_str()].IsPresent());
   EXPECT_EQ(std::u16string(reg[u"Unterminated"].GetText()), u"ab");
@@ -254,39 +253,38 @@ TEST_F(CRegistryTest, StringLists) {
   EXPECT_EQ(std::u16string(again[u"List"].GetStringAt(1)), u"def");
 }
 
-TEST_F(CRegistryTest, FailedWritesAreReportedAndLeaveTheEntryAlone) {
+TEST_F(CRegistryTest, WritesToAClosedKeyChangeTheCacheOnly) {
   putText(u"Setting", u"old");
   {
     CRegistry reg(0);
     ASSERT_TRUE(reg.Open(kOptions, RegKey::currentUser(), kReadWrite));
     reg.Close();
     struct Case {
-      const char* what;
+      const char16_t* name;
       std::function<void(CRegEntry&)> write;
+      std::u16string text;
     };
     const Case cases[] = {
-        {"text", [](CRegEntry& e) { e = u"new"; }},
-        {"number", [](CRegEntry& e) { e = 5u; }},
-        {"integer", [](CRegEntry& e) { e.SetInt(5); }},
-        {"binary",
-         [](CRegEntry& e) { EXPECT_FALSE(e.SetBinary(reinterpret_cast<const uint8_t*>("ab"), 2)); }},
-        {"list", [](CRegEntry& e) { EXPECT_FALSE(e.SetStringAt(0, u"x")); }},
+        {u"Setting", [](CRegEntry& e) { e = u"new"; }, u"new"},
+        {u"Number", [](CRegEntry& e) { e = 5u; }, u"5"},
+        {u"Integer", [](CRegEntry& e) { e.SetInt(-5); }, u"-5"},
+        {u"Binary",
+         [](CRegEntry& e) { EXPECT_FALSE(e.SetBinary(reinterpret_cast<const uint8_t*>("a\0"), 2)); }, u"a"},
+        {u"List", [](CRegEntry& e) { EXPECT_FALSE(e.SetStringAt(0, u"x")); }, u"x"},
     };
     for (const Case& c : cases) {
-      CRegEntry& present = reg[u"Setting"];
-      c.write(present);
-      EXPECT_EQ(present.GetLastStatus(), platform::kRegInvalidHandle) << c.what;
-      EXPECT_TRUE(present.IsPresent()) << c.what;
-      EXPECT_EQ(std::u16string(present.GetText()), u"old") << c.what;
-      CRegEntry& absent = reg[u"New"];
-      c.write(absent);
-      EXPECT_FALSE(absent.IsPresent()) << c.what;
+      CRegEntry& entry = reg[c.name];
+      c.write(entry);
+      EXPECT_EQ(entry.GetLastStatus(), platform::kRegInvalidHandle) << narrow(c.name);
+      EXPECT_TRUE(entry.IsPresent()) << narrow(c.name);
+      EXPECT_EQ(std::u16string(entry.GetText()), c.text) << narrow(c.name);
     }
     EXPECT_FALSE(reg[u"Setting"].RemoveValue());
     EXPECT_TRUE(reg[u"Setting"].IsPresent()) << "not known to be gone";
   }
   EXPECT_EQ(platform::regTextOf(stored(u"Setting").data), u"old");
-  EXPECT_EQ(stored(u"New").type, platform::kRegNone);
+  for (const char16_t* name : {u"Number", u"Integer", u"Binary", u"List"})
+    EXPECT_EQ(stored(name).type, platform::kRegNone) << narrow(name);
 }
 
 TEST_F(CRegistryTest, TheMachineRootIsOpenedForReadingOnly) {
@@ -297,9 +295,6 @@ TEST_F(CRegistryTest, TheMachineRootIsOpenedForReadingOnly) {
   EXPECT_EQ(std::u16string(reg[u"Language"].GetText()), u"en");
   reg[u"Language"] = u"de";
   EXPECT_EQ(reg[u"Language"].GetLastStatus(), platform::kRegAccessDenied);
-  EXPECT_EQ(std::u16string(reg[u"Language"].GetText()), u"en");
-  reg[u"Fresh"] = u"x";
-  EXPECT_FALSE(reg[u"Fresh"].IsPresent());
   EXPECT_FALSE(reg[u"Language"].RemoveValue());
   EXPECT_TRUE(reg[u"Language"].IsPresent());
 
@@ -309,6 +304,9 @@ TEST_F(CRegistryTest, TheMachineRootIsOpenedForReadingOnly) {
   EXPECT_EQ(std::u16string(creating[u"Language"].GetText()), u"en");
   EXPECT_FALSE(CRegistry::DeleteKeyTree(RegKey::machine(), u"Software"));
   EXPECT_TRUE(CRegistry::KeyExists(u"Software\\Kestav Applications\\Bundle", RegKey::machine()));
+  CRegistry again(0);
+  ASSERT_TRUE(again.Open(u"Software\\Kestav Applications\\Bundle", RegKey::machine(), kReadWrite));
+  EXPECT_EQ(std::u16string(again[u"Language"].GetText()), u"en") << "the machine value is unchanged";
 }
 
 TEST_F(CRegistryTest, CreateFlagMakesMissingKeys) {

@@ -207,50 +207,60 @@ TEST_F(cmdMgrTest, FilesThatAreOffAndTheDumpFallback) {
   EXPECT_FALSE(std::filesystem::exists(tempPath() / "missing"));
 }
 
-TEST_F(cmdMgrTest, ReplayRunsGoodLinesAndReportsBadOnesWithTheirNumbers) {
-  const std::u16string tooLong = u"splitTrack(\"" + std::u16string(9000, u'x') + u"\");";
-  const std::u16string journal =
-      u"\uFEFF"
-      u"exportTrack( { \"file\" : \"a.gpx\" } );\r\n"  // 1
-      u"undo();\r\n"                                   // 2
-      u"garbage without a parameter list\r\n"          // 3
-      u"splitTrack(\r\n"                               // 4
-      u"\r\n"                                          // 5
-      u"splitTrack({ \"at\" : 3 );\r\n"                // 6
-      u"unknownCmd(1);\r\n"                            // 7
-      u"splitTrack(5)\r\n"                             // 8
-      u"splitTrack( [ ] );\r\n"                        // 9
-      + tooLong +
-      u"\r\n"             // 10
-      u"undo(\n);\r\n"    // 11: a lone LF is dropped
-      u"un\rdo();\r\n"    // 12: a lone CR is dropped
-      u"splitTrack(7);";  // 13: no line end
-  const auto file = temp().writeFile("play.cmd", Utf16Le(journal));
-  mgr().Start(LogPath().c_str(), nullptr);
-  mgr().ReplayFile(Path(file).c_str());
-
-  const std::vector<std::pair<std::string, std::string>> calls = {
-      {"exportTrack", " { \"file\" : \"a.gpx\" } "},
-      {"undo", ""},
-      {"splitTrack", " [  ] "},
-      {"undo", ""},
-      {"undo", ""},
-      {"splitTrack", "7"}};
-  EXPECT_EQ(g_calls, calls);
-  const std::u16string log =
-      u"exportTrack( { \"file\" : \"a.gpx\" } );\r\n"
-      u"undo();\r\n"
-      u"replay: line 3 skipped: not a command\r\n"
-      u"replay: line 4 skipped: the parameter does not end with );\r\n"
-      u"replay: line 6 skipped: the parameter is not valid JSON: Tried to read past End of File\r\n"
-      u"replay: line 7 skipped: unknown command unknownCmd\r\n"
-      u"replay: line 8 skipped: the parameter does not end with );\r\n"
-      u"splitTrack( [  ] );\r\n"
-      u"replay: line 10 skipped: 8192 characters or more\r\n"
-      u"undo();\r\n"
-      u"undo();\r\n"
-      u"splitTrack(7);\r\n";
-  EXPECT_EQ(LogBytes(), "\xFF\xFE" + Utf16Le(log));
+TEST_F(cmdMgrTest, ReplayRunsLinesUpToTheFirstUnusableOne) {
+  using Calls = std::vector<std::pair<std::string, std::string>>;
+  // A line of 8191 units is read, one of 8192 is not.
+  const auto longLine = [](size_t units) {
+    return u"splitTrack(\"" + std::u16string(units - 15, u'x') + u"\");";
+  };
+  const std::u16string notJson =
+      u"replay: line 2 not run, the replay stops there: the parameter is not valid JSON: ";
+  const std::u16string noEnd =
+      u"replay: line 2 not run, the replay stops there: the parameter does not end with );";
+  struct Case {
+    const char* name;
+    std::u16string journal;
+    Calls calls;
+    std::u16string dump;
+  } cases[] = {
+      {"the fifth line is empty",
+       u"\uFEFF"
+       u"exportTrack( { \"file\" : \"a.gpx\" } );\r\n"
+       u"undo();\r\n"
+       u"splitTrack( [ ] );\r\n"
+       u"un\rdo(\n);\r\n"  // a lone CR and a lone LF are dropped
+       u"\r\n"
+       u"splitTrack(7);\r\n",
+       {{"exportTrack", " { \"file\" : \"a.gpx\" } "}, {"undo", ""}, {"splitTrack", " [  ] "}, {"undo", ""}},
+       u""},
+      {"unknown names are passed over",
+       u"unknownCmd(1);\r\nundo( );\r\nsplitTrack(7);",
+       {{"undo", ""}, {"splitTrack", "7"}},
+       u""},
+      {"a line without a parenthesis", u"undo();\r\ngarbage\r\nundo();", {{"undo", ""}}, u""},
+      {"a line ending at its parenthesis", u"undo();\r\nsplitTrack(\r\nundo();", {{"undo", ""}}, u""},
+      {"a line of 8191 units",
+       longLine(8191) + u"\r\nundo();",
+       {{"splitTrack", "\"" + std::string(8191 - 15, 'x') + "\""}, {"undo", ""}},
+       u""},
+      {"a line of 8192 units", u"undo();\r\n" + longLine(8192) + u"\r\nundo();", {{"undo", ""}}, u""},
+      {"a parameter that is not JSON",
+       u"undo();\r\nsplitTrack({ \"at\" : 3 );\r\nundo();",
+       {{"undo", ""}},
+       notJson + u"Tried to read past End of File\r\n"},
+      {"a parameter cut short", u"undo();\r\nsplitTrack(5)\r\nundo();", {{"undo", ""}}, noEnd + u"\r\n"},
+  };
+  for (const Case& c : cases) {
+    g_calls.clear();
+    mgr().Start(LogPath().c_str(), DumpPath().c_str());
+    mgr().ReplayFile(Path(temp().writeFile("play.cmd", Utf16Le(c.journal))).c_str());
+    EXPECT_EQ(g_calls, c.calls) << c.name;
+    std::u16string log;
+    for (const auto& [name, param] : g_calls) log += utFromUtf8(name + "(" + param + ");\r\n");
+    EXPECT_EQ(LogBytes(), "\xFF\xFE" + Utf16Le(log))
+        << c.name << ": replayed commands log themselves, nothing else";
+    EXPECT_EQ(DumpBytes(), "\xFF\xFE" + Utf16Le(c.dump)) << c.name;
+  }
 }
 
 TEST_F(cmdMgrTest, LoggedParametersReplayToEqualValues) {
@@ -299,12 +309,12 @@ TEST_F(cmdMgrTest, HostileCommandFilesNeverFault) {
   mgr().ReplayFile(Path(temp().writeFile("nul.cmd", Utf16Le(std::u16string(u"undo\0x();", 9)))).c_str());
   EXPECT_TRUE(g_calls.empty()) << "a name with a NUL must not run the command its first part names";
 
-  mgr().Start(LogPath().c_str(), nullptr);
-  const std::u16string missing = Path(tempPath() / "missing.cmd");
-  mgr().ReplayFile(missing.c_str());
+  mgr().Start(LogPath().c_str(), DumpPath().c_str());
+  mgr().ReplayFile(Path(tempPath() / "missing.cmd").c_str());
   mgr().ReplayFile(nullptr);
-  EXPECT_EQ(LogBytes(),
-            "\xFF\xFE" + Utf16Le(u"replay: cannot read " + missing + u"\r\nreplay: cannot read \r\n"));
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_EQ(LogBytes() + DumpBytes(), "\xFF\xFE\xFF\xFE")
+      << "a log that cannot be read replays nothing, silently";
 }
 
 }  // namespace

@@ -173,6 +173,7 @@ bool DiruzeziDar::InitInstance() {
   InitPrjMgr();
   if (CRegistrySetting::g_Get5HzDevice()) CRegistrySetting::g_SetRacingDevice(true);
   m_frame = std::make_unique<CMainFrame>();
+  m_dialogOwner = std::make_unique<platform::DialogOwner>(m_frame.get());
   SetSpreadsheetHooks(MakeSpreadsheetHooks(m_frame.get()));
   TraceLine(QStringLiteral(">>RegisterCmdTable"));
   RegisterCmdTable();

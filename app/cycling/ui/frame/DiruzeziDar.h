@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "CProfileCmdObj.h"
+#include "DialogOwner.h"
 #include "utWString.h"
 
 class CMainFrame;
@@ -72,6 +73,8 @@ class DiruzeziDar {
   std::unique_ptr<NamedIconList> m_iconList;
   bool m_readLog = false;
   std::unique_ptr<CMainFrame> m_frame;
+  // Gives the dialogs made without a parent the main window as their owner.
+  std::unique_ptr<platform::DialogOwner> m_dialogOwner;
 };
 
 // Writes a line ("text" and a line break) to the trace log "debug.log", or to the sink a test put

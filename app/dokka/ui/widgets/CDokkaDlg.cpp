@@ -117,9 +117,16 @@ void CDokkaDlg::SetTrayIcon(int id) {
 
 void CDokkaDlg::OnTrayNotify(QSystemTrayIcon::ActivationReason reason) {
   if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context) return;
-  QMenu menu;
-  BuildTrayMenu(menu);
-  if (QAction* chosen = menu.exec(QCursor::pos())) OnMenuCommand(chosen->data().toInt());
+  // A fault while the menu is built or a command runs ends that command only.
+  try {
+    QMenu menu;
+    BuildTrayMenu(menu);
+    if (QAction* chosen = menu.exec(QCursor::pos())) OnMenuCommand(chosen->data().toInt());
+  } catch (const char16_t*) {
+    DokkaLog("CDokkaDlg::OnTrayNotify:\tCustom Exception Caught.");
+  } catch (...) {
+    DokkaLog("CDokkaDlg::OnTrayNotify:\tException Caught.");
+  }
 }
 
 void CDokkaDlg::BuildTrayMenu(QMenu& menu) {

@@ -50,7 +50,8 @@ class CDokkaDlg : public QDialog {
   // Adds the tray icon and starts both timers.
   void OnInitDialog();
   void OnTimer(int id);
-  // A click on the tray icon: either button opens the menu.
+  // A click on the tray icon: either button opens the menu. An exception while the menu is built or
+  // a command runs is written to Dokka's log, and Dokka goes on.
   void OnTrayNotify(QSystemTrayIcon::ActivationReason reason);
   // Fills an empty menu with the items of the moment, in the display language of the moment.
   void BuildTrayMenu(QMenu& menu);

@@ -310,10 +310,15 @@ void CGoogleMapView::OnObjectChanged(utHubParam_C param) {
     case kTripLineAdded:
       if (project && object) Call(QStringLiteral("onAddLine"), {LineText(static_cast<vrkLine_C*>(object))});
       break;
-    case kTripLineRemoved:
-      if (m_pSelLine && m_pSelLine->GetID() == change.id) m_pSelLine = nullptr;
+    case kTripLineRemoved: {
+      const bool shown = m_pSelLine && m_pSelLine->GetID() == change.id;
+      if (shown) m_pSelLine = nullptr;
       if (project) Call(QStringLiteral("onDelLine"), {QString::number(change.id)});
+      // The map was fitted to the removed track, so what the trip keeps may lie outside it: the map
+      // shows the whole trip again.
+      if (project && shown) Call(QStringLiteral("appReload"));
       break;
+    }
     case kTripPlaceMarkAdded:
       if (project && object) Call(QStringLiteral("onAddPOI"), MarkerArgs(static_cast<vrkPOI_C*>(object)));
       break;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "DialogOwner.h"
 #include "RunMarker.h"
 #include "TravelStartup.h"
 #include "utWString.h"
@@ -63,6 +64,8 @@ class CTorvaneApp : public QObject {
   RunMarker::State m_markerState = RunMarker::State::kFresh;
   std::unique_ptr<CmyPOIDoc> m_document;
   std::unique_ptr<CMainFrame> m_frame;
+  // Gives the dialogs made without a parent the main window as their owner.
+  std::unique_ptr<platform::DialogOwner> m_dialogOwner;
   Wizard m_wizard;
   bool m_viewOptions[3] = {false, true, false};
   int32_t m_hubId = 0;

@@ -9,10 +9,12 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 #include "CAboutDlg.h"
@@ -47,6 +49,7 @@ class CDokkaDlgTest : public DokkaUiFixture {
                                                              return loggers_.count(port) != 0;
                                                            },
                                                            [this](std::vector<std::string>& names) {
+                                                             if (fault_) fault_();
                                                              names = running_;
                                                              return true;
                                                            },
@@ -72,6 +75,8 @@ class CDokkaDlgTest : public DokkaUiFixture {
 
   std::set<uint32_t> loggers_;
   std::vector<std::string> running_;
+  // Thrown from the process list while set.
+  std::function<void()> fault_;
   int probes_ = 0;
 };
 
@@ -258,7 +263,9 @@ TEST_F(CDokkaDlgTest, EitherButtonOnTheIconOpensTheMenu) {
                         {QSystemTrayIcon::MiddleClick, false}};
   for (const Case& c : cases) {
     bool opened = false;
-    QTimer::singleShot(0, [&] {
+    // The look goes with the case: where no menu opened it must not close the next case's menu.
+    QObject lookOfTheCase;
+    QTimer::singleShot(0, &lookOfTheCase, [&] {
       if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
         opened = menu->actions().size() == 9;
         menu->close();
@@ -268,6 +275,38 @@ TEST_F(CDokkaDlgTest, EitherButtonOnTheIconOpensTheMenu) {
     waitFor([] { return QApplication::activePopupWidget() == nullptr; });
     EXPECT_EQ(opened, c.opens) << c.reason;
   }
+}
+
+TEST_F(CDokkaDlgTest, AnExceptionInTheMenuIsLoggedAndDokkaGoesOn) {
+  auto dialog = makeDialog();
+  struct Case {
+    const char* label;
+    std::function<void()> fault;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"wide text", [] { throw u"no process list"; },
+       "Dokka: CDokkaDlg::OnTrayNotify:\tCustom Exception Caught.\n"},
+      {"other kind", [] { throw std::runtime_error("no process list"); },
+       "Dokka: CDokkaDlg::OnTrayNotify:\tException Caught.\n"},
+  };
+  for (const Case& c : cases) {
+    fault_ = c.fault;
+    testing::internal::CaptureStderr();
+    dialog->OnTrayNotify(QSystemTrayIcon::Context);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.logged) << c.label;
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.label;
+  }
+  fault_ = nullptr;
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      opened = true;
+      menu->close();
+    }
+  });
+  dialog->OnTrayNotify(QSystemTrayIcon::Context);
+  EXPECT_TRUE(opened) << "the next click opens the menu";
 }
 
 // A logger that never answers keeps its probe busy for seconds; the pass runs on the worker, so the

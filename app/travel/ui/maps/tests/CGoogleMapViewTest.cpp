@@ -172,6 +172,20 @@ TEST_F(CGoogleMapViewTest, SelectionsAreDroppedWhenTheirObjectsGo) {
   }
 }
 
+TEST_F(CGoogleMapViewTest, RemovingTheSelectedTrackShowsTheWholeTripAgain) {
+  vrkLine_C* shown = AddLine(u"Walk", 121.0, 3);
+  vrkLine_C* other = AddLine(u"Ride", 122.0, 3);
+  view_.SelectLine(shown);
+  view_.calls.clear();
+  Send(kPrjHubObjectChanged, utHubObjectChange_S{kTripLineRemoved, nullptr, other->GetID()});
+  EXPECT_EQ(view_.calls, QStringList{QStringLiteral("onDelLine(%1)").arg(other->GetID())})
+      << "the view stays on the selected track";
+  view_.calls.clear();
+  Send(kPrjHubObjectChanged, utHubObjectChange_S{kTripLineRemoved, nullptr, shown->GetID()});
+  EXPECT_EQ(view_.calls,
+            (QStringList{QStringLiteral("onDelLine(%1)").arg(shown->GetID()), QStringLiteral("appReload()")}));
+}
+
 TEST_F(CGoogleMapViewTest, GenerateDataCentresOnTheTripOrOnTheDefault) {
   EXPECT_TRUE(Command(QStringLiteral("cmd:GenerateData")));
   EXPECT_EQ(view_.calls, (QStringList{QStringLiteral("appGenerateData( [  ] | [  ] | {  } )"),
