@@ -111,6 +111,16 @@ QStringList CExportWizard::UnreadableTracks() const {
 
 int CExportWizard::RunExport() {
   m_outputPath.clear();
+  // QWizard turns its updates off while it enters a page, and the finish page runs this then: the
+  // wizard would not be drawn where the dialogs asked here close, keeping their pictures.
+  const bool updates = updatesEnabled();
+  setUpdatesEnabled(true);
+  const int outcome = Export();
+  setUpdatesEnabled(updates);
+  return outcome;
+}
+
+int CExportWizard::Export() {
   // A file without the points of a checked activity would pass for the whole export.
   if (const QStringList unreadable = UnreadableTracks(); !unreadable.isEmpty()) {
     const QString text = QStringLiteral("The track points of these activities cannot be read, so nothing was "

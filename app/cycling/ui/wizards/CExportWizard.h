@@ -60,6 +60,8 @@ class CExportWizard : public QWizard {
 
  private:
   void RemovePreviews();
+  // RunExport's work, with the wizard drawn.
+  int Export();
 
   std::vector<CSportTrack*> m_tracks;
   QString m_outputPath;

@@ -153,6 +153,33 @@ TEST_F(CExportWizardTest, TheExtensionIsTheTypesWhateverTheNameEndsWith) {
   EXPECT_NE(journal.Lines().back().find("\"ext\" : \"htm\""), std::string::npos) << journal.Lines().back();
 }
 
+// The finish page runs the export while the wizard enters it, when QWizard has its updates off:
+// the file dialog and the map key box are asked with the wizard drawn, so where they close the
+// wizard is drawn again, not left with their pictures.
+TEST_F(CExportWizardTest, TheWizardIsDrawnWhileTheExportAsksItsDialogs) {
+  CSportTrack* ride = MakeActivity(u"Ride", 5);
+  ASSERT_NE(ride, nullptr);
+  CExportWizard wizard;
+  wizard.GetTrackList() = {ride};
+  wizard.show();
+  wizard.WelcomePage()->SetType(kExportFullHtml);
+  wizard.next();
+  wizard.TrackPage()->Grid()->model()->SetHeaderChecked(true);
+  wizard.next();
+  ASSERT_EQ(wizard.currentId(), CExportWizard::kPreviewPage);
+  std::vector<bool> drawn;
+  wizard.SetFileChooser([&](QWidget* owner, int32_t) {
+    drawn.push_back(owner->updatesEnabled());
+    return Out("drawn.htm");
+  });
+  wizard.SetKeyDialog([&](QWidget* owner) { drawn.push_back(owner->updatesEnabled()); });
+  wizard.next();
+  ASSERT_EQ(wizard.currentId(), CExportWizard::kFinishPage);
+  EXPECT_EQ(drawn, std::vector<bool>({true, true}));
+  EXPECT_TRUE(wizard.updatesEnabled());
+  EXPECT_EQ(wizard.FinishPage()->Message()->text(), "The file is exported successfully!");
+}
+
 // The first view's bounds the page file holds: minLon, minLat, maxLat, maxLon.
 std::vector<double> PageBounds(const QString& page) {
   QFile file(page);
