@@ -79,6 +79,7 @@ WayPointSnapshot_S WayPointSnapshot_S::Take(const vrkWayPoint_C* w) {
     snapshot.time2 = low;
     snapshot.speed = speed;
   }
+  snapshot.order = w->order;
   snapshot.wayPointId = w->GetID();
   const vrkLine_C* line = vrkWayPoint::GetLine(w);
   snapshot.lineId = line != nullptr ? line->GetID() : -1;
@@ -100,7 +101,7 @@ vrkWayPoint_C* WayPointSnapshot_S::Restore(vrkWayPoint_C* afterPoint) const {
   log.timeHigh = time1;
   log.timeLow = time2;
   log.speed = speed;
-  vrkWayPoint_C* made = InsertOrPrependWayPoint(project, line, kNoPixel, before, nullptr, afterPoint, 0,
+  vrkWayPoint_C* made = InsertOrPrependWayPoint(project, line, kNoPixel, before, nullptr, afterPoint, order,
                                                 measures, hasLog ? &log : nullptr);
   if (made == nullptr) return nullptr;
   SetDisplayLevel(made, level);

@@ -37,6 +37,7 @@ struct WayPointSnapshot_S {
   uint32_t time1 = 0;
   uint32_t time2 = 0;
   double speed = 0.0;
+  int32_t order = 0;  // the logger's value and mark, which a restored waypoint keeps
   int32_t wayPointId = -1;
   int32_t lineId = -1;
 };

@@ -67,6 +67,7 @@ class CommandFixture : public testsupport::QtAppTest {
     double step = 0.001;
     double zigzag = 0.0;
     uint32_t timeHigh = 30000000;
+    bool numbered = false;  // each waypoint's logger value is its number from 1
   };
   // A line of count waypoints going east from lon, a minute apart, with its start time stored as
   // the logger's tracks have it.
@@ -81,7 +82,7 @@ class CommandFixture : public testsupport::QtAppTest {
       log.timeLow = static_cast<uint32_t>(i) * 600000000u;
       log.speed = 10.0 + i;
       w = InsertWayPointWithLogAfter(project_, line, duPoint_C(0, 0), duCoordinate_C(lon + shape.step * i, shape.lat + shape.zigzag * (i % 2), 10.0),
-                                     nullptr, w, 0, false, vrkMeasures_S(), log);
+                                     nullptr, w, shape.numbered ? i + 1 : 0, false, vrkMeasures_S(), log);
     }
     return line;
   }

@@ -35,6 +35,7 @@ struct Point {
   double lat;
   uint32_t time;
   double speed;
+  int32_t order;
   bool operator==(const Point&) const = default;
 };
 
@@ -49,7 +50,7 @@ std::vector<Point> Points(const vrkLine_C* line) {
     double speed = 0.0;
     vrkWayPoint::GetLogTimeSpeed(w, high, low, speed);
     const duCoordinate_C c = vrkWayPoint::GetCoordinate(w);
-    points.push_back({c.GetLon(), c.GetLat(), low, speed});
+    points.push_back({c.GetLon(), c.GetLat(), low, speed, w->order});
   }
   return points;
 }
@@ -143,7 +144,9 @@ TEST_F(trackCmdObjTest, RemovalEdgeCasesUndoAsOneGroup) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ClearUndoStacks();
-    vrkLine_C* line = AddLine(u"Track", 121.0, c.points);
+    LineShape_S numbered;
+    numbered.numbered = true;
+    vrkLine_C* line = AddLine(u"Track", 121.0, c.points, numbered);
     const std::vector<Point> points = Points(line);
     const int32_t linesBefore = LineCount();
     const size_t placeMarksBefore = StorePOIsOf(project_).size();
