@@ -312,9 +312,9 @@ void FlashLogDecoder::DecodeSector(const uint8_t* sector, size_t length, LogReco
       p = q;  // cut off by a settings marker
       continue;
     }
-    // A "*" right after the fields ends the record whatever its checksum byte holds; after extra
-    // bytes the checksum must match, and a "*" in the last byte cannot be checked.
-    if (q == fieldsEnd || (q + 1 < end && q[1] == Checksum(p, q))) records.Append(record);
+    // The checksum must match, also right after the fields: a broken record taken as it stands
+    // gives positions far off the track. A "*" in the last byte cannot be checked.
+    if (q + 1 < end && q[1] == Checksum(p, q)) records.Append(record);
     p = q + 2;
   }
 }

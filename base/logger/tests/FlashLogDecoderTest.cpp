@@ -115,7 +115,7 @@ Decoded Decode(const std::vector<uint8_t>& copy) {
 
 }  // namespace
 
-TEST(FlashLogDecoderTest, OnlyARecordWithExtraBytesNeedsItsChecksum) {
+TEST(FlashLogDecoderTest, RecordsAreAcceptedOnlyWithTheirChecksum) {
   struct Case {
     const char* name;
     bool goodChecksum;
@@ -124,7 +124,7 @@ TEST(FlashLogDecoderTest, OnlyARecordWithExtraBytesNeedsItsChecksum) {
   };
   const Case cases[] = {
       {"star right after the fields, right checksum", true, {}, true},
-      {"star right after the fields, wrong checksum", false, {}, true},
+      {"star right after the fields, wrong checksum", false, {}, false},
       {"extra bytes before the star, right checksum", true, {0x01, 0x02, 0x03}, true},
       {"extra bytes before the star, wrong checksum", false, {0x01, 0x02, 0x03}, false},
   };
@@ -326,7 +326,7 @@ TEST(FlashLogDecoderTest, NothingIsReadPastTheSectorEnd) {
   const Case cases[] = {
       {"fields run past the end", {}, 12, false},
       {"no star before the end", {}, 2, false},
-      {"star right after the fields is the last byte", {}, 1, true},
+      {"star right after the fields is the last byte", {}, 1, false},
       {"star after extra bytes is the last byte", {0x01}, 1, false},
       {"whole record", {}, 0, true},
   };
