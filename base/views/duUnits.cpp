@@ -131,6 +131,8 @@ double duUnits_C::KmToDisplayOrSame(double km) const { return km * DistanceFacto
 
 double duUnits_C::MilesToKm(double miles) { return miles * kKmPerMile; }
 
+double duUnits_C::KmToMiles(double km) { return km * kMilesPerKm; }
+
 double duUnits_C::MetersToDisplayAltitude(double meters) const {
   return UsesFeet() ? meters * kFeetPerMeter : meters;
 }

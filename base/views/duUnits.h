@@ -40,6 +40,7 @@ class duUnits_C {
   // The input unchanged for a distance system outside 0 .. 2.
   double KmToDisplayOrSame(double km) const;
   static double MilesToKm(double miles);
+  static double KmToMiles(double km);
   double MetersToDisplayAltitude(double meters) const;
   double MetersToDisplayLength(double meters) const;
   static double FeetToMeters(double feet);

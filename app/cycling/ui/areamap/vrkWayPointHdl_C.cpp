@@ -16,6 +16,7 @@
 #include "MapPageStrings.h"
 #include "MapPathPainter.h"
 #include "ProfileStrings.h"
+#include "duUnits.h"
 #include "vrkLineOps.h"
 #include "vrkWayPointOps.h"
 
@@ -73,7 +74,7 @@ QStringList vrkWayPointHdl_C::InfoLines() const {
   uint32_t startLow = 0;
   if (vrkLine::PeekStartTime(vrkWayPoint::GetLine(Point()), startHigh, startLow))
     lines << LangText(IDS_ELAPSED_TIME_COLON) + u' ' + ElapsedText(logged - (static_cast<int64_t>(startHigh) << 32 | startLow));
-  const double shownSpeed = miles ? speed * 0.621504 : speed;
+  const double shownSpeed = miles ? duUnits_C::KmToMiles(speed) : speed;
   lines << QStringLiteral("%1 %2 %3").arg(LangText(IDS_SPEED_COLON)).arg(static_cast<int>(shownSpeed))
                .arg(LangText(miles ? uint32_t{IDS_UNIT_MPH} : uint32_t{IDS_UNIT_KMH}));
   const double altitude = vrkWayPoint::GetCoordinate(Point()).GetAlt();

@@ -112,7 +112,7 @@ void CWeightCtrlGoalSettingExerciseGoalSetting::Fill() {
       if (v <= 0) continue;
       m_rows[r]->setChecked(true);
       QString text;
-      if (r == kDistance) text = QString::asprintf("%.1f", miles ? v * 0.621504 : v);
+      if (r == kDistance) text = QString::asprintf("%.1f", miles ? duUnits_C::KmToMiles(v) : v);
       else if (r == kAscent) text = QString::number(static_cast<int>(miles ? v * 3.2808399 : v));
       else text = QString::number(static_cast<int>(v));
       m_edits[r][p]->SetFilled(text, v);

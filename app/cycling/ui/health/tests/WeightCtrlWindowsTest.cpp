@@ -153,6 +153,18 @@ TEST_F(WeightCtrlWindowsTest, AUnitSwitchConvertsTheShownValuesAndIsWrittenAtOnc
   EXPECT_EQ(DataChanges(), 0);
 }
 
+TEST_F(WeightCtrlWindowsTest, TheWorkoutPlanShowsDistanceGoalsInStatuteMiles) {
+  GiveGoals();
+  CRegistrySetting::g_SetDistanceUnit(1);
+  CWeightCtrlGoalSettingWizard wizard(QStringLiteral("wizard"));
+  wizard.SetMode(2);
+  wizard.show();
+  wizard.restart();
+  // 100 km are 62.137 mi; a rounded factor of 0.621504 showed 62.2.
+  EXPECT_EQ(wizard.GetWorkoutPlanPage()->Edit(CWeightCtrlGoalSettingExerciseGoalSetting::kDistance, 0)->text(),
+            QStringLiteral("62.1"));
+}
+
 TEST_F(WeightCtrlWindowsTest, TheWorkoutPlanWritesWhatWasChanged) {
   GiveGoals();
   CWeightCtrlGoalSettingWizard wizard(QStringLiteral("wizard"));

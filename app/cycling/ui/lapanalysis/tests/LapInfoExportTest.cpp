@@ -89,7 +89,7 @@ TEST_F(LapInfoExportTest, MilesAndNoLaps) {
   auto byTime = std::make_unique<CSportLapAnalysis>(nullptr, laptest::Source(sporttest::TrackBuilder().Ride(150, 36).points));
   byTime->ByTime(1);
   auto sheet = Sheet(ExportByTime({byTime.get(), {}}));
-  EXPECT_EQ(sheet["2,2"], OneDecimal(byTime->GetLaps()[0]->GetDistance() * 0.621504, "mi"));
+  EXPECT_EQ(sheet["2,2"], OneDecimal(duUnits_C::KmToMiles(byTime->GetLaps()[0]->GetDistance()), "mi"));
   EXPECT_EQ(sheet["2,4"], Text("22.37 mph"));
   CSportLapAnalysis none(nullptr, laptest::Source({}));
   none.ByDistance(1.0);

@@ -3,6 +3,7 @@
 #include "CRegistrySetting.h"
 #include "CWizardSelLineGridListWnd.h"
 #include "CommandsFixture.h"
+#include "duUnits.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST_F(SelLineGridTest, RowsShowTheLinesWithTheHeaderCheckForAll) {
   EXPECT_FALSE(first.checked);
   EXPECT_EQ(first.sportType, 2);
   EXPECT_TRUE(first.texts[3].endsWith(" mi")) << first.texts[3].toStdString();
-  const double miles = vrkLine::GetTotalDistance(first.line) * 0.621504;
+  const double miles = duUnits_C::KmToMiles(vrkLine::GetTotalDistance(first.line));
   EXPECT_EQ(first.texts[3], QString::number(miles, 'f', 1) + " mi");
   EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1), Qt::DisplayRole).toString(), "Hiking");
 
