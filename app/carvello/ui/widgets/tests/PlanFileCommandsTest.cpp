@@ -434,11 +434,12 @@ TEST_F(PlanFileCommandsTest, AGpxImportGivesTheRoutesOfTheWholeFileBuiltAtOnce) 
 
 // Cancel, Escape or the close box of the progress window stop a long GPX import: no plan, route or
 // line of it stays, nothing is said and the workspace is as it was.
-// Ten untimed tracks of 5000 points each.
-std::string LongTracks() {
+// Untimed tracks of 5000 points each. A run shows its progress window only after half a second,
+// so the tests that close it take a file that takes some seconds to read also on a fast machine.
+std::string LongTracks(int tracks) {
   std::ostringstream gpx;
   gpx << "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">";
-  for (int track = 0; track < 10; ++track) {
+  for (int track = 0; track < tracks; ++track) {
     gpx << "<trk><trkseg>";
     for (int i = 0; i < 5000; ++i) gpx << "<trkpt lat=\"" << track + i * 1e-5 << "\" lon=\"" << i * 1e-5 << "\"/>";
     gpx << "</trkseg></trk>";
@@ -446,9 +447,10 @@ std::string LongTracks() {
   gpx << "</gpx>";
   return gpx.str();
 }
+constexpr int kTracksToClose = 60;
 
 TEST_F(PlanFileCommandsTest, ACancelledGpxImportLeavesNothingOfIt) {
-  const fs::path file = temp().writeFile("long.gpx", LongTracks());
+  const fs::path file = temp().writeFile("long.gpx", LongTracks(kTracksToClose));
   const auto lineCount = [this] {
     utList_C<vrkLine_C*> lines;
     return mgr.GetActiveProject()->GetLines(lines, nullptr, true);
@@ -470,7 +472,7 @@ TEST_F(PlanFileCommandsTest, ACancelledGpxImportLeavesNothingOfIt) {
 // A quit of the program (Ctrl+C, SIGTERM) during a GPX import stops it as Cancel does: nothing of
 // it stays and nothing is said.
 TEST_F(PlanFileCommandsTest, AQuitDuringAGpxImportLeavesNothingOfIt) {
-  prompts().paths = {PathText(temp().writeFile("long.gpx", LongTracks()))};
+  prompts().paths = {PathText(temp().writeFile("long.gpx", LongTracks(kTracksToClose)))};
   utList_C<vrkLine_C*> before;
   const int32_t lines = mgr.GetActiveProject()->GetLines(before, nullptr, true);
   CPlanProject* const current = g_pCurrentPlanProject;
@@ -488,7 +490,7 @@ TEST_F(PlanFileCommandsTest, AQuitDuringAGpxImportLeavesNothingOfIt) {
 // While a long GPX import runs, the map repaints and a timer walks every line of the plans, as the
 // windows do: they see the lines grow between the blocks, and the import ends whole.
 TEST_F(PlanFileCommandsTest, TheWindowsReadThePlansWhileAGpxImportMakesItsRoutes) {
-  const fs::path file = temp().writeFile("long.gpx", LongTracks());
+  const fs::path file = temp().writeFile("long.gpx", LongTracks(10));
   frame.show();
   std::set<int32_t> totals;
   QTimer readers;
