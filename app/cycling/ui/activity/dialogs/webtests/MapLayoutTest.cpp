@@ -73,6 +73,22 @@ class MapLayoutTest : public DialogFixture {
         .toBool();
   }
   bool Loaded(CGoogleMapHtmlCtrl& map) { return map.IsLoaded() && map.GetControl(); }
+  // The map loads, holds the activity's one line, fits it and draws it.
+  void ExpectTheTrackDrawn(CGoogleMapHtmlCtrl& map, const char* which) {
+    SCOPED_TRACE(which);
+    ASSERT_TRUE(waitFor([&] { return Loaded(map); }, 30000));
+    // A page loaded before the activity came gets its line by a reload of its data.
+    EXPECT_TRUE(waitFor([&] { return Run(map, QStringLiteral("VeloritMap.lineCount()")).toInt() == 1; }, 10000));
+    EXPECT_TRUE(waitFor([&] { return ShowsTheTrack(map); }, 10000)) << "the map fits the track";
+    EXPECT_TRUE(waitFor([&] { return LinePixels(map) > 150; }, 10000));
+  }
+  // The frame at 1280x800, shown, and its activity page.
+  CActivityPageDlg* ShowFrame() {
+    frame = std::make_unique<CMainFrame>();
+    frame->resize(1280, 800);
+    frame->show();
+    return Find<CActivityPageDlg>();
+  }
   // The frame's window of a class (the windows have no meta-object of their own).
   template <typename Window>
   Window* Find() const {
@@ -105,16 +121,12 @@ TEST_F(MapLayoutTest, AnActivitySelectedOnAHiddenPageIsOnItsMapsAndChartWhenTheP
 
   frame->Navigator()->SelectItem(0);
   ASSERT_EQ(frame->GetActivePageId(), kPageActivities);
-  ASSERT_TRUE(waitFor([&] { return Loaded(summaryMap); }, 30000));
-  EXPECT_TRUE(waitFor([&] { return ShowsTheTrack(summaryMap); }, 10000)) << "the summary's map fits the track";
-  EXPECT_TRUE(waitFor([&] { return LinePixels(summaryMap) > 150; }, 10000));
+  ExpectTheTrackDrawn(summaryMap, "the summary's map");
   KeepScreenshot(*frame, "activity-summary-map.png");
 
   page->workArea()->tabBar()->setCurrentIndex(1);
   CGoogleMapHtmlCtrl& graphMap = *mapDlg->MapTab()->Map();
-  ASSERT_TRUE(waitFor([&] { return Loaded(graphMap); }, 30000));
-  EXPECT_TRUE(waitFor([&] { return ShowsTheTrack(graphMap); }, 10000)) << "the Graph tab's map fits the track";
-  EXPECT_TRUE(waitFor([&] { return LinePixels(graphMap) > 150; }, 10000));
+  ExpectTheTrackDrawn(graphMap, "the Graph tab's map");
   const QImage chart = graph->Chart()->grab().toImage();
   EXPECT_GT(testsupport::ColourPixels(chart, QColor(0, 150, 0), 60) + testsupport::ColourPixels(chart, QColor(0, 0, 160), 60),
             100)
@@ -130,11 +142,25 @@ TEST_F(MapLayoutTest, AnActivitySelectedOnAHiddenPageIsOnItsMapsAndChartWhenTheP
   EXPECT_TRUE(ShowsTheTrack(graphMap));
 }
 
+// The Graph tab's windows are made when the tab first shows; the activity picked before on the
+// Summary tab is on that map at once, fitted into the map's room, the line drawn.
+TEST_F(MapLayoutTest, TheGraphTabsMapMadeAtItsFirstShowingDrawsTheActivityPickedBefore) {
+  ASSERT_NE(track, nullptr);
+  CActivityPageDlg* page = ShowFrame();
+  ASSERT_NE(page, nullptr);
+  page->tree()->SelectTrack(track);
+  CGoogleMapHtmlCtrl& summaryMap = *dynamic_cast<CActivitySummaryDlg*>(page->GetSummaryDlg())->MapTab()->Map();
+  ASSERT_TRUE(waitFor([&] { return Loaded(summaryMap); }, 30000));
+  ASSERT_EQ(Find<CActivityMapDlg>(), nullptr) << "the Graph tab's windows wait for the tab";
+
+  page->workArea()->tabBar()->setCurrentIndex(1);
+  auto* mapDlg = Find<CActivityMapDlg>();
+  ASSERT_NE(mapDlg, nullptr);
+  ExpectTheTrackDrawn(*mapDlg->MapTab()->Map(), "the Graph tab's map");
+}
+
 TEST_F(MapLayoutTest, ThePlayTabShowsItsWholeGaugeAndNoGroupTitleRunsIntoItsControls) {
-  frame = std::make_unique<CMainFrame>();
-  frame->resize(1280, 800);
-  frame->show();
-  auto* page = Find<CActivityPageDlg>();
+  CActivityPageDlg* page = ShowFrame();
   ASSERT_NE(page, nullptr);
   page->tree()->SelectTrack(track);
   page->workArea()->tabBar()->setCurrentIndex(2);
