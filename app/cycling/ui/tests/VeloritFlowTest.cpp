@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
@@ -14,6 +15,8 @@
 #include <set>
 
 #include "CActivityCmdDlg.h"
+#include "CActivityGraphDlg.h"
+#include "CActivityMapDlg.h"
 #include "CActivityPageDlg.h"
 #include "CActivitySummaryDlg.h"
 #include "CActivityTrackEditDlg.h"
@@ -28,6 +31,7 @@
 #include "CSelTrackGridListWnd.h"
 #include "CSelectTrackDlg.h"
 #include "CSportGraphWnd.h"
+#include "CTabPageWnds.h"
 #include "CWeightCtrlGoalSettingWizard.h"
 #include "CWizardSelTrack.h"
 #include "ExportFileTypes.h"
@@ -482,6 +486,35 @@ TEST_F(VeloritFlowTest, ATrackFileThatCannotBeWrittenIsNamedAtExitAndTheRestIsSt
 // program as its main function does (the event loop ends, the frame goes, the exit steps run, the
 // application object goes, the process ends), in a process of its own, so that what the
 // sanitizers find while the statics go is told by the exit code.
+// A download that brings nothing new leaves the activity the tree selects on the Summary tab and on
+// the Graph tab's map and chart.
+TEST_F(VeloritFlowTest, ADownloadWithNothingNewKeepsTheSelectedActivityShown) {
+  ASSERT_TRUE(Start());
+  Download();
+  ASSERT_EQ(ShownActivities().size(), 3u);
+  Trigger(CMainFrame::kCmdShowActivities);
+  CActivityPageDlg* page = Shown<CActivityPageDlg>();
+  ASSERT_NE(page, nullptr);
+  page->workArea()->tabBar()->setCurrentIndex(1);
+  page->workArea()->tabBar()->setCurrentIndex(0);
+  CSportTrack* selected = page->tree()->GetSelectedTrack();
+  ASSERT_NE(selected, nullptr);
+
+  Download();
+  EXPECT_EQ(ShownActivities().size(), 3u);
+  EXPECT_EQ(page->tree()->GetSelectedTrack(), selected);
+  auto* summary = dynamic_cast<CActivitySummaryDlg*>(page->GetSummaryDlg());
+  ASSERT_NE(summary, nullptr);
+  EXPECT_EQ(summary->GetTrack(), selected);
+  EXPECT_EQ(summary->MapTab()->Map()->GetCurrentTrack(), selected);
+  page->workArea()->tabBar()->setCurrentIndex(1);
+  auto* map = dynamic_cast<CActivityMapDlg*>(page->GetMapDlg());
+  auto* graph = dynamic_cast<CActivityGraphDlg*>(page->GetGraphDlg());
+  ASSERT_TRUE(map && graph);
+  EXPECT_EQ(map->MapTab()->Map()->GetCurrentTrack(), selected);
+  EXPECT_EQ(graph->GetTrack(), selected);
+}
+
 TEST_F(VeloritFlowTest, FileExitAfterADownloadAndTheMapEditorEndsTheProgramNormally) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(

@@ -151,7 +151,8 @@ bool CImportWizard::ImportCheckedLines() {
   const int32_t result = m_save();
   Announce(kAppHubImportSaved, 0);
   AnnounceChange(SportDataChange_S::kChanged, nullptr);
-  Announce(kAppHubActivitySelected, created.empty() ? nullptr : created.back());
+  // With nothing new, the windows keep the activity the tree still selects.
+  if (!created.empty()) Announce(kAppHubActivitySelected, created.back());
   return TellSaveResult(this, result);
 }
 
