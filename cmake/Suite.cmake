@@ -53,12 +53,13 @@ set(SUITE_TEST_ENV
 set(SUITE_WEB_TEST_ENV ${SUITE_TEST_ENV})
 list(TRANSFORM SUITE_WEB_TEST_ENV REPLACE "^(ASAN_OPTIONS=.*)$" "\\1:new_delete_type_mismatch=0")
 
-# suite_library(<name> [QT] [WEB_TESTS] [LIBS ...])
+# suite_library(<name> [QT] [WEB_TESTS | WEB_PAGES] [LIBS ...])
 # One static library from the .cpp files of the calling directory; its public headers sit at the
 # directory's root. Tests in tests/*.cpp become one GoogleTest executable <name>_tests; with
-# WEB_TESTS they run Qt WebEngine, all in one process.
+# WEB_TESTS they run Qt WebEngine, all in one process; with WEB_PAGES some show Qt WebEngine pages,
+# each test on its own, in the environment of the WebEngine tests.
 function(suite_library name)
-  cmake_parse_arguments(ARG "QT;WEB_TESTS" "" "LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;WEB_TESTS;WEB_PAGES" "" "LIBS;TEST_LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     # Headers only, so far.
@@ -78,6 +79,9 @@ function(suite_library name)
     if(ARG_WEB_TESTS)
       suite_tests(${name}_tests DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests LIBS ${name} ${ARG_TEST_LIBS}
                   ENV ${SUITE_WEB_TEST_ENV} ONE_PROCESS)
+    elseif(ARG_WEB_PAGES)
+      suite_tests(${name}_tests DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests LIBS ${name} ${ARG_TEST_LIBS}
+                  ENV ${SUITE_WEB_TEST_ENV})
     else()
       suite_tests(${name}_tests DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests LIBS ${name} ${ARG_TEST_LIBS})
     endif()
