@@ -98,7 +98,7 @@ void CGoogleMapView::ResetOptions() {
   m_bEnableEarthView = true;
   m_bEnableEditMap = true;
   m_bChinaMap = CRegistrySetting::g_GetUseChinaGoogleMap();
-  m_sentView = {};
+  m_sentViews.clear();
 }
 
 bool CGoogleMapView::IsChinaMapActive() const { return CRegistrySetting::g_GetUseChinaGoogleMap() && m_bChinaMap; }
@@ -190,7 +190,9 @@ void CGoogleMapView::SelectLine(vrkLine_C* line) {
 }
 
 void CGoogleMapView::SendZoom(double latitude, double longitude, int32_t zoom) {
-  m_sentView = {true, zoom, latitude, longitude};
+  m_sentViews.push_back({zoom, latitude, longitude});
+  // A move the page never reports (one to where it is already) is forgotten in time.
+  if (m_sentViews.size() > kMaxSentViews) m_sentViews.pop_front();
   Call(QStringLiteral("wndZoomTo"), {Fixed8(latitude), Fixed8(longitude), QString::number(zoom)});
 }
 

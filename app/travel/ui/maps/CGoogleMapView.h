@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 
 #include "MapPageCommand.h"
@@ -134,13 +135,15 @@ class CGoogleMapView : public oxWebBrowser {
   bool m_bEnableEarthView = true;
   bool m_bEnableEditMap = true;
   bool m_bChinaMap = false;
-  // The view last sent to the page by "wndZoomTo": the page's report of that move is no change.
+  // The views sent to the page by "wndZoomTo" whose report has not come back, oldest first: the
+  // page's report of one of them is no change of its own, also when it comes after a later move.
   struct SentView_S {
-    bool pending = false;
     int32_t zoom = 0;
     double latitude = 0.0;
     double longitude = 0.0;
-  } m_sentView;
+  };
+  static constexpr size_t kMaxSentViews = 8;
+  std::deque<SentView_S> m_sentViews;
   int32_t m_nHubId = 0;
   QString m_pageFile;
 };

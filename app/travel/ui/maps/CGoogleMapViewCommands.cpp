@@ -1,6 +1,7 @@
 // The page commands of CGoogleMapView.
 #include <QWidget>
 
+#include <algorithm>
 
 #include "CGoogleMapView.h"
 #include "CPhotoManager.h"
@@ -154,12 +155,16 @@ bool CGoogleMapView::OnWndZoomTo(const QStringList& fields) {
   view.zoom = fields[4].toInt();
   view.latitude = fields[2].toDouble();
   view.longitude = fields[3].toDouble();
-  // The page's report of the move the program asked for is no change of the page's own.
-  const bool echo = m_sentView.pending && view.zoom == m_sentView.zoom &&
-                    std::abs(view.latitude - m_sentView.latitude) < 1e-6 &&
-                    std::abs(view.longitude - m_sentView.longitude) < 1e-6;
-  m_sentView.pending = false;
-  if (echo) return true;
+  // The page's report of a move the program asked for is no change of the page's own; the moves
+  // asked for before it have been reported, or never will be.
+  const auto echo = std::find_if(m_sentViews.begin(), m_sentViews.end(), [&](const SentView_S& sent) {
+    return view.zoom == sent.zoom && std::abs(view.latitude - sent.latitude) < 1e-6 &&
+           std::abs(view.longitude - sent.longitude) < 1e-6;
+  });
+  if (echo != m_sentViews.end()) {
+    m_sentViews.erase(m_sentViews.begin(), echo + 1);
+    return true;
+  }
   // The other maps follow in true coordinates.
   if (IsChinaMapActive()) {
     const duCoordinate_C point = RemoveChinaOffset(duCoordinate_C(view.longitude, view.latitude, 0.0));

@@ -220,6 +220,17 @@ TEST_F(CGoogleMapViewTest, ZoomReportsFollowOnlyWithZoomSyncAndNotTheProgramsOwn
   ASSERT_EQ(views_.size(), 1u);
   EXPECT_EQ(views_[0].zoom, 8);
   EXPECT_DOUBLE_EQ(views_[0].latitude, 11.5);
+  // Two moves asked for before the page reported the first: neither report is the page's own, so
+  // the other maps are not sent back to the first.
+  views_.clear();
+  view_.ZoomTo(10.5, 20.25, 7);
+  view_.ZoomTo(12.5, 20.25, 9);
+  EXPECT_TRUE(Command(QStringLiteral("cmd:wndZoomTo:10.50000000:20.25000000:7")));
+  EXPECT_TRUE(Command(QStringLiteral("cmd:wndZoomTo:12.50000000:20.25000000:9")));
+  EXPECT_TRUE(views_.empty());
+  // A report of a move made before is the page's own once the moves after it were reported.
+  EXPECT_TRUE(Command(QStringLiteral("cmd:wndZoomTo:10.50000000:20.25000000:7")));
+  EXPECT_EQ(views_.size(), 1u);
 }
 
 TEST_F(CGoogleMapViewTest, AddingAPlacemarkNeedsAProjectAndAPositionAndTheDialogsOk) {
