@@ -290,19 +290,29 @@ TEST_F(UnzipReaderTest, DamagedDataLeavesNoFile) {
 }
 
 TEST_F(UnzipReaderTest, WrongPasswordIsRefused) {
-  // The encryption header is checked against the password before any data is read.
+  // The encryption header is checked against the password before any data is read. Its check is
+  // one byte of a random header, so one wrong password in 256 passes it; the data's own check then
+  // refuses it. Either way nothing of the entry comes out.
   const fs::path file = MakeEncrypted({{"secret.txt", "classified"}}, "right", true);
-  for (const char* password : {"wrong", "", "righ"}) {
-    UnzipHandle_S* zip = UnzipOpenPath(utFromUtf8(file.string()).c_str(), password);
+  std::vector<std::string> passwords = {"wrong", "", "righ", "Right", "right "};
+  for (int i = 0; i < 11; ++i) passwords.push_back("guess" + std::to_string(i));
+  size_t refusedAtTheHeader = 0;
+  for (const std::string& password : passwords) {
+    UnzipHandle_S* zip = UnzipOpenPath(utFromUtf8(file.string()).c_str(), password.c_str());
     ASSERT_NE(zip, nullptr);
     char buffer[64];
     size_t length = sizeof buffer;
-    EXPECT_EQ(UnzipExtractToMemory(zip, 0, buffer, &length), kUnzPassword) << password;
-    EXPECT_EQ(length, 0u);
-    EXPECT_EQ(UnzipExtractToPath(zip, 0, Path("secret.txt").c_str()), kUnzPassword) << password;
-    EXPECT_FALSE(fs::exists(tempPath() / "secret.txt"));
+    const uint32_t toMemory = UnzipExtractToMemory(zip, 0, buffer, &length);
+    EXPECT_NE(toMemory, kUnzOk) << password;
+    if (toMemory == kUnzPassword) {
+      ++refusedAtTheHeader;
+      EXPECT_EQ(length, 0u) << password;
+    }
+    EXPECT_NE(UnzipExtractToPath(zip, 0, Path("secret.txt").c_str()), kUnzOk) << password;
+    EXPECT_FALSE(fs::exists(tempPath() / "secret.txt")) << password;
     UnzipCloseHandle(zip);
   }
+  EXPECT_GE(refusedAtTheHeader, passwords.size() - 3);
   UnzipHandle_S* zip = UnzipOpenPath(utFromUtf8(file.string()).c_str(), nullptr);
   ASSERT_NE(zip, nullptr);
   char buffer[64];
