@@ -85,12 +85,17 @@ class MapPageViewTest : public PageDriving<MapViewFixture> {
     return qobject_cast<CCefWebBrowser*>(OpenPage(placemarks, routes));
   }
 
-  // Shows the frame with its pages and gives its map page's view once the page holds what the
-  // script `drawn` asks for and its tools are on; null when it does not.
-  CCefWebBrowser* OpenFrameMap(CMainFrame& frame, const QString& drawn) {
+  // Shows the frame at 1280x800 with its pages.
+  static void ShowFrame(CMainFrame& frame) {
     InstallPlannerPages(frame);
     frame.resize(1280, 800);
     frame.show();
+  }
+
+  // Shows the frame with its pages and gives its map page's view once the page holds what the
+  // script `drawn` asks for and its tools are on; null when it does not.
+  CCefWebBrowser* OpenFrameMap(CMainFrame& frame, const QString& drawn) {
+    ShowFrame(frame);
     auto* map = frame.MapPane()->findChild<CGoogleMapDlg*>();
     auto* browser = map ? qobject_cast<CCefWebBrowser*>(map->View().GetControl()) : nullptr;
     if (!browser) return nullptr;
@@ -449,9 +454,7 @@ TEST_F(MapPageViewTest, TheSharingTabShowsPortalTextsAsText) {
   CRegistrySetting::g_SetLoginEMail(utWString_C(u"ann@example.org"));
   CRegistrySetting::g_SetEncodePass(utWString_C(u"stored"));
   CMainFrame frame;
-  InstallPlannerPages(frame);
-  frame.resize(1280, 800);
-  frame.show();
+  ShowFrame(frame);
   auto* share = frame.SharePane()->findChild<CWebShareDlg*>();
   ASSERT_NE(share, nullptr);
   EXPECT_EQ(share->View().GetControl(), nullptr) << "an engine window before the tab shows";
@@ -492,9 +495,7 @@ TEST_F(MapPageViewTest, TheSharingTabShowsPortalTextsAsText) {
 // Each list panel of the sharing page has its show-all button, which asks for the whole list.
 TEST_F(MapPageViewTest, EachSharingListAsksForItsWholeListFromItsShowAllButton) {
   CMainFrame frame;
-  InstallPlannerPages(frame);
-  frame.resize(1280, 800);
-  frame.show();
+  ShowFrame(frame);
   auto* share = frame.SharePane()->findChild<CWebShareDlg*>();
   ASSERT_NE(share, nullptr);
   frame.SelectRightPage(CMainFrame::kSharePage);

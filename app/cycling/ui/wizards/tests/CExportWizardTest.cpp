@@ -62,6 +62,16 @@ class CExportWizardTest : public CommandsFixture {
     KeepScreenshot(wizard, type == kExportKmz ? "export-finish-kmz.png" : "export-finish.png");
   }
 
+  // Shows the wizard and takes it with every track checked to the preview page of a page type.
+  static void ToPreview(CExportWizard& wizard, int32_t type) {
+    wizard.show();
+    wizard.WelcomePage()->SetType(type);
+    wizard.next();
+    wizard.TrackPage()->Grid()->model()->SetHeaderChecked(true);
+    wizard.next();
+    ASSERT_EQ(wizard.currentId(), CExportWizard::kPreviewPage);
+  }
+
   QString Out(const char* name) const { return QString::fromStdString((tempPath() / "out" / name).string()); }
 
   static int Validate(const char* schema, const QString& file) {
@@ -161,12 +171,7 @@ TEST_F(CExportWizardTest, TheWizardIsDrawnWhileTheExportAsksItsDialogs) {
   ASSERT_NE(ride, nullptr);
   CExportWizard wizard;
   wizard.GetTrackList() = {ride};
-  wizard.show();
-  wizard.WelcomePage()->SetType(kExportFullHtml);
-  wizard.next();
-  wizard.TrackPage()->Grid()->model()->SetHeaderChecked(true);
-  wizard.next();
-  ASSERT_EQ(wizard.currentId(), CExportWizard::kPreviewPage);
+  ASSERT_NO_FATAL_FAILURE(ToPreview(wizard, kExportFullHtml));
   std::vector<bool> drawn;
   wizard.SetFileChooser([&](QWidget* owner, int32_t) {
     drawn.push_back(owner->updatesEnabled());
@@ -233,11 +238,7 @@ TEST_F(CExportWizardTest, TheWizardKeepsItsPlaceWhenThePreviewShows) {
   wizard.show();
   EXPECT_TRUE(WaitApp::waitFor([&] { return wizard.windowHandle() && wizard.windowHandle()->isExposed(); }));
   const QPoint place = wizard.pos();
-  wizard.WelcomePage()->SetType(kExportSingleHtml);
-  wizard.next();
-  wizard.TrackPage()->Grid()->model()->SetHeaderChecked(true);
-  wizard.next();
-  ASSERT_EQ(wizard.currentId(), CExportWizard::kPreviewPage);
+  ASSERT_NO_FATAL_FAILURE(ToPreview(wizard, kExportSingleHtml));
   EXPECT_TRUE(wizard.testAttribute(Qt::WA_Moved));
   EXPECT_EQ(wizard.pos(), place);
 }
