@@ -169,6 +169,8 @@ int32_t CSportDB::Fail(int32_t result, const utWString_C& message) {
 }
 
 void CSportDB::Close() {
+  // The track files are open in the working copy, which goes with the project.
+  CSportTrack::CloseTrackFiles();
   WorkspaceMgr::Instance().CloseProject(false);
   m_lock.release();
   DropObjects();

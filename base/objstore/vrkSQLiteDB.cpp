@@ -200,6 +200,8 @@ int vrkSQLiteDB_C::BackupTo(const char16_t* path, int& systemError) {
   return result != SQLITE_OK ? result : closed;
 }
 
+int vrkSQLiteDB_C::GetSystemError() const { return m_db ? sqlite3_system_errno(m_db) : 0; }
+
 const std::error_category& SqliteErrors() {
   class Category : public std::error_category {
    public:

@@ -42,6 +42,8 @@ class vrkSQLiteDB_C {
   // number behind it when there was one (a full disk, a size limit); the caller removes what was
   // written after a failure.
   int BackupTo(const char16_t* path, int& systemError);
+  // The system's error number behind the last failure of this connection, 0 when there was none.
+  int GetSystemError() const;
 
   void SetSynchronous(bool full);
   void DisableCountChanges();

@@ -271,6 +271,17 @@ bool TakeLock(platform::FileLock& lock, const fs::path& recordFolder, bool wait)
   return true;
 }
 
+// A database the save can read: its hot journal, if any, rolled back and its schema read.
+std::error_code ReadableDatabase(const fs::path& from) {
+  vrkSQLiteDB_C source;
+  const std::u16string path = from.u16string();
+  bool row = false;
+  if (source.OpenToRead(path.c_str()) && source.Prepare(u"SELECT count(*) FROM sqlite_master;") && source.Step(row))
+    return {};
+  const int system = source.GetSystemError();
+  return system != 0 ? std::error_code(system, std::generic_category()) : std::error_code(kSqliteCantOpen, SqliteErrors());
+}
+
 FileReplaceWriter DatabaseWriter(const fs::path& from) {
   return [from](const fs::path& aside) {
     vrkSQLiteDB_C source;
@@ -458,6 +469,8 @@ FileReplaceResult SaveTransaction::Stage(const Step& step, std::vector<fs::path>
     if (error) return {step.target, error};
     if (folder) return {};
   }
+  if (step.kind == Step::kDatabase)
+    if (const std::error_code unreadable = ReadableDatabase(step.from)) return {step.from, unreadable};
   if (std::find(staged.begin(), staged.end(), aside) == staged.end()) staged.push_back(aside);
   FileReplaceWriter write;
   switch (step.kind) {

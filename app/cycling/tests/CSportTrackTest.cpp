@@ -60,6 +60,10 @@ class CSportTrackTest : public testsupport::TempDirTest {
     db.SetPrompts(SportDBPrompts_S());
   }
   fs::path TrackFolder(const std::string& name) const { return tempPath() / "ws" / "db.v5" / name; }
+  // Where a track file is edited: the sport project's working copy.
+  static fs::path WorkingFolder(const std::string& name) {
+    return fs::path(Str(WorkspaceMgr::Instance().GetProjectFolder())) / name;
+  }
 
   // A track file project holding one line of the points.
   void MakeTrackFile(const std::string& folder, const char16_t* lineName,
@@ -268,7 +272,7 @@ TEST_F(CSportTrackTest, DiscardedEditRestoresOnlyACheckedBackup) {
   MakeTrackFile("TrackFile_3", u"line", sporttest::TrackBuilder().Ride(50, 20).points);
   CSportTrack* t = NewTrack(u"Edit", "TrackFile_3");
   ASSERT_NE(t->GetLine(), nullptr);
-  const fs::path folder = TrackFolder("TrackFile_3");
+  const fs::path folder = WorkingFolder("TrackFile_3");
   // Without a backup a discard keeps the current data and says so.
   std::ofstream(folder / "marker.txt") << "edited";
   EXPECT_FALSE(t->EndEdit(false));
@@ -276,12 +280,12 @@ TEST_F(CSportTrackTest, DiscardedEditRestoresOnlyACheckedBackup) {
   EXPECT_NE(t->GetLine(), nullptr);
 
   ASSERT_TRUE(t->BeginEdit());
-  EXPECT_TRUE(fs::exists(TrackFolder("TrackFile_3_Copy") / "oxuser.poi"));
+  EXPECT_TRUE(fs::exists(WorkingFolder("TrackFile_3_Copy") / "oxuser.poi"));
   std::ofstream(folder / "later.txt") << "edited after the backup";
   EXPECT_TRUE(t->EndEdit(false));
   EXPECT_FALSE(fs::exists(folder / "later.txt"));
   EXPECT_TRUE(fs::exists(folder / "marker.txt"));
-  EXPECT_FALSE(fs::exists(TrackFolder("TrackFile_3_Copy")));
+  EXPECT_FALSE(fs::exists(WorkingFolder("TrackFile_3_Copy")));
   ASSERT_NE(t->GetLine(), nullptr);
   EXPECT_EQ(t->GetPointCount(), 50);
 
@@ -512,7 +516,8 @@ class CSportTrackEditTest : public SportUserFixture {
                 double bpm = 0.0) {
     vrkProject_C*& project = projects[file];
     if (!project) {
-      const fs::path folder = tempPath() / "ws" / "db.v5" / file;
+      // Made in the working copy, as a download makes it.
+      const fs::path folder = fs::path(Str(WorkspaceMgr::Instance().GetProjectFolder())) / file;
       fs::create_directories(folder);
       auto wrapper = std::make_unique<vrkProjectFile_C>();
       project = wrapper->Create(Wide(folder / "").GetStr(), 0);
@@ -676,19 +681,20 @@ TEST_F(CSportTrackEditTest, ADiscardedEditTakesTheUndoRecordsIntoTheOldFileWithI
   EXPECT_FALSE(CanRedo());
 }
 
-// A track file that cannot be written (here, in the middle of the exit's save) fails the save and
-// is named with its reason, but blocks nothing else: the other track files and the sport project
-// are saved, and the activity of the bad file still finds its points.
-TEST_F(CSportTrackEditTest, ATrackFileThatCannotBeWrittenIsNamedAndTheRestIsSaved) {
+// A track file that cannot be committed (a folder where its journal goes) keeps the whole save
+// back and is named with its reason; nothing of that save is stored, and once the file can be
+// written again the next save stores every change, the other track file's too.
+TEST_F(CSportTrackEditTest, ATrackFileThatCannotBeWrittenKeepsTheSaveBackUntilItCan) {
   Ride bad = Activity("TrackFile_3", u"Before", HillRide());
   Ride good = Activity("TrackFile_4", u"Other", HillRide(1000));
   ASSERT_NE(bad.track, nullptr);
   ASSERT_NE(good.track, nullptr);
   ASSERT_EQ(db.SaveAll(), 0);
   EXPECT_FALSE(db.GetSaveFailure().Failed());
-  const fs::path file = tempPath() / "ws" / "db.v5" / "TrackFile_3" / "oxuser.poi";
-  ASSERT_TRUE(fs::exists(file));
-  // A folder where the track file's journal goes makes every write of the file fail.
+  const fs::path stored = tempPath() / "ws" / "db.v5" / "TrackFile_3" / "oxuser.poi";
+  ASSERT_TRUE(fs::exists(stored));
+  const std::string storedBytes = testsupport::TempDir::readFile(stored);
+  const fs::path file = fs::path(Str(WorkspaceMgr::Instance().GetProjectFolder())) / "TrackFile_3" / "oxuser.poi";
   const fs::path journal(file.string() + "-journal");
   ASSERT_TRUE(fs::create_directory(journal));
   bad.track->Rename(utWString_C(u"After"));
@@ -699,7 +705,9 @@ TEST_F(CSportTrackEditTest, ATrackFileThatCannotBeWrittenIsNamedAndTheRestIsSave
   std::error_code error;
   EXPECT_TRUE(fs::equivalent(fs::path(Str(failure.file)), file, error)) << fs::path(Str(failure.file));
   EXPECT_FALSE(failure.reason.IsEmpty());
+  EXPECT_EQ(testsupport::TempDir::readFile(stored), storedBytes) << "nothing of the save was stored";
   fs::remove(journal);
+  ASSERT_EQ(db.SaveAll(), 0) << "the kept changes go with the next save";
   CSportTrack::CloseTrackFiles();
   ASSERT_EQ(Reopen(), 0);
   utList_C<CSportTrack*> tracks;
@@ -745,30 +753,32 @@ TEST_F(CSportTrackEditTest, AnEditOnAFullDiskIsToldWithItsReasonAndTheSummaryAgr
   EXPECT_NEAR(stored->GetTotalDistance(), before, 1e-6);
 }
 
-// A run killed with the Map Editor open, after a save had written the edited geometry and its
-// summary: the next open puts the backup back, and the summary it stores is the backup's.
-TEST_F(CSportTrackEditTest, TheNextOpenPutsBackTheBackupOfAnEditThatWasNeverKept) {
+// A run killed with the Map Editor open, after a save had stored the edited geometry and its
+// summary: the next open shows what that save stored, the summary agreeing with the points, and
+// the backup went with the working copy.
+TEST_F(CSportTrackEditTest, AKillDuringAnEditLeavesTheLastSaveWithASummaryThatAgrees) {
   Ride ride = Activity("TrackFile_3", u"Killed", HillRide());
   ASSERT_EQ(db.SaveAll(), 0);
   const double before = ride.track->GetTotalDistance();
   ASSERT_TRUE(ride.track->BeginEdit());
   for (size_t i = 40; i < 100; ++i) RemoveTrackWayPoint(ride.points[i].waypoint);
   ride.track->UpdateStatistics();
-  ASSERT_LT(ride.track->GetTotalDistance(), before);
+  const double edited = ride.track->GetTotalDistance();
+  ASSERT_LT(edited, before);
   ASSERT_EQ(db.SaveAll(), 0);
   // The kill: nothing ends the edit.
   CSportTrack::CloseTrackFiles();
   WorkspaceMgr::Instance().CloseProject(false);
   ASSERT_EQ(Reopen(), 0);
   EXPECT_FALSE(fs::exists(tempPath() / "ws" / "db.v5" / "TrackFile_3_Copy"));
-  // Loaded once more from what the open stored: the summary and the points are the backup's.
-  CSportTrack::CloseTrackFiles();
-  ASSERT_EQ(Reopen(), 0);
   utList_C<CSportTrack*> tracks;
   user->QueryTracks(CSportTrackFilter(), tracks, false);
   ASSERT_EQ(tracks.GetCount(), 1);
-  EXPECT_NEAR(tracks.GetHead()->GetTotalDistance(), before, 1e-6);
-  EXPECT_EQ(tracks.GetHead()->GetPointCount(), 100);
+  EXPECT_NEAR(tracks.GetHead()->GetTotalDistance(), edited, 1e-6);
+  EXPECT_EQ(tracks.GetHead()->GetPointCount(), 40);
+  const double summary = tracks.GetHead()->GetTotalDistance();
+  tracks.GetHead()->UpdateStatistics();
+  EXPECT_NEAR(tracks.GetHead()->GetTotalDistance(), summary, 1e-6) << "the summary is the file's";
 }
 
 TEST_F(CSportTrackEditTest, GeometryWrittenUnderAnotherNameIsFoundByItsStart) {

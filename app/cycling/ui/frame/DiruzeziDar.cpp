@@ -359,13 +359,10 @@ int DiruzeziDar::DoExit(int loopResult) {
     Format(text, u"Velorit could not save %s: %s.",
            failure.Failed() ? failure.file.GetStr() : u"its database",
            failure.Failed() ? failure.reason.GetStr() : u"the save failed");
-    // A failed save of the sport project keeps its working copy marked, for the next start's offer.
+    // A save stores all or nothing: its working copy stays marked, for the next start's offer.
     utWString_C rest;
-    if (manager.GetSaveFailure().IsEmpty())
-      rest.Assign(u"\nEverything else was saved.");
-    else
-      Format(rest, u"\nThe changes to the database are kept in \"%s\" and offered at the next start.",
-             manager.GetProjectFolder().GetStr());
+    Format(rest, u"\nNothing of this save was stored; the changes are kept in \"%s\" and offered at the next start.",
+           manager.GetProjectFolder().GetStr());
     text.Append(rest);
     TraceLine(LangQString(text));
     XMessageBox(nullptr, text.GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);

@@ -44,6 +44,7 @@
 #include "Screenshots.h"
 #include "SportPointTable.h"
 #include "VeloritRunFixture.h"
+#include "WorkspaceMgr.h"
 #include "duGeometry.h"
 
 namespace {
@@ -429,7 +430,7 @@ TEST_F(VeloritFlowTest, TheMapEditorDoesNotOpenWithoutABackupAndSaysWhy) {
   ASSERT_NE(page, nullptr);
   CSportTrack* track = page->tree()->GetSelectedTrack();
   ASSERT_NE(track, nullptr);
-  const std::filesystem::path database = runFolder() / "ws" / "db.v5";
+  const std::filesystem::path database(WorkspaceMgr::Instance().GetProjectFolder().GetStr());
   const std::filesystem::path blocker =
       database / (std::filesystem::path(track->GetTrackFile().GetStr()).string() + "_Copy.part");
   std::ofstream(blocker) << "not a folder";
@@ -451,9 +452,10 @@ TEST_F(VeloritFlowTest, TheMapEditorDoesNotOpenWithoutABackupAndSaysWhy) {
 }
 
 // An exit with one track file that cannot be written (a folder where its journal goes makes every
-// write fail, as a read-only or damaged file does) tells that file and why, and the rest is
-// stored: a rename of an activity, which the sport database holds, is there at the next start.
-TEST_F(VeloritFlowTest, ATrackFileThatCannotBeWrittenIsNamedAtExitAndTheRestIsStored) {
+// write fail, as a read-only or damaged file does) tells that file and why and stores nothing of
+// the save: the changes stay in the working copy, and the next start offers them, with the rename
+// of an activity that the sport database holds.
+TEST_F(VeloritFlowTest, ATrackFileThatCannotBeWrittenIsNamedAtExitAndTheWorkIsOfferedAtTheNextStart) {
   ASSERT_TRUE(Start());
   Download();
   std::vector<CSportTrack*> activities = Activities();
@@ -463,8 +465,8 @@ TEST_F(VeloritFlowTest, ATrackFileThatCannotBeWrittenIsNamedAtExitAndTheRestIsSt
   ASSERT_NE(bad->GetTrackFile().GetStr(), nullptr);
   // Viewing the activity opens its track file, which every save then commits.
   ASSERT_NE(bad->GetLine(), nullptr);
-  const std::filesystem::path file =
-      runFolder() / "ws" / "db.v5" / std::filesystem::path(bad->GetTrackFile().GetStr()) / "oxuser.poi";
+  const std::filesystem::path file = std::filesystem::path(WorkspaceMgr::Instance().GetProjectFolder().GetStr()) /
+                                     std::filesystem::path(bad->GetTrackFile().GetStr()) / "oxuser.poi";
   ASSERT_TRUE(std::filesystem::exists(file));
   const std::filesystem::path journal(file.string() + "-journal");
   ASSERT_TRUE(std::filesystem::create_directory(journal));
@@ -474,9 +476,12 @@ TEST_F(VeloritFlowTest, ATrackFileThatCannotBeWrittenIsNamedAtExitAndTheRestIsSt
   std::filesystem::remove(journal);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_TRUE(messages_[0].contains(QString::fromStdString(file.string()))) << messages_[0].toStdString();
-  EXPECT_TRUE(messages_[0].contains(QStringLiteral("Everything else was saved")))
-      << messages_[0].toStdString();
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("offered at the next start"))) << messages_[0].toStdString();
+  messages_.clear();
   ASSERT_TRUE(Start());
+  EXPECT_TRUE(std::any_of(messages_.begin(), messages_.end(),
+                          [](const QString& text) { return text.contains(QStringLiteral("Store them into the project now?")); }))
+      << "the kept work is offered";
   QStringList names;
   for (CSportTrack* track : Activities()) names << LangQString(track->GetTrackName());
   EXPECT_TRUE(names.contains(QStringLiteral("Renamed before the exit"))) << names.join(", ").toStdString();

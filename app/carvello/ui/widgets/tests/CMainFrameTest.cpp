@@ -348,7 +348,7 @@ TEST_F(FailingSaveTest, ExitAfterAFailedSaveOffersTryAgainDiscardOrStay) {
       EXPECT_TRUE(SaysWhatFailed(prompts().messages[i])) << c.name;
       EXPECT_EQ(prompts().styles[i] & XMB::kButtonSetMask, XMB::kCancelTryContinue) << c.name;
     }
-    EXPECT_TRUE(CCarvelloApp::Instance().IsModified()) << c.name;
+    EXPECT_EQ(CCarvelloApp::Instance().IsModified(), !c.closes) << c.name << ": a close without saving drops the work";
   }
 }
 

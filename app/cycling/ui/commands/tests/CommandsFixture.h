@@ -128,7 +128,9 @@ class CommandsFixture : public SportUserFixture {
   // An activity of the user whose line of n shown points lies in the track file "TrackFile_1".
   CSportTrack* MakeActivity(const char16_t* name, size_t points) {
     if (!m_trackFile) {
-      const std::filesystem::path folder = tempPath() / "ws" / "db.v5" / "TrackFile_1";
+      // Made in the working copy, as a download makes it.
+      const std::filesystem::path folder =
+          std::filesystem::path(WorkspaceMgr::Instance().GetProjectFolder().GetStr()) / "TrackFile_1";
       std::filesystem::create_directories(folder);
       auto wrapper = std::make_unique<vrkProjectFile_C>();
       m_trackFile = wrapper->Create(Wide(folder / "").GetStr(), 0);

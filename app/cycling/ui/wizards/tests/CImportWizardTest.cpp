@@ -167,7 +167,7 @@ TEST_F(CImportWizardTest, AFailedSaveIsToldWithItsFileWhenTheLogIsKeptToo) {
   std::filesystem::remove(journal);
   const QString told = QStringLiteral("The change could not be saved to %1: ").arg(QString::fromStdString(database.string()));
   EXPECT_TRUE(std::any_of(messages_.begin(), messages_.end(), [&](const QString& text) { return text.startsWith(told); }))
-      << told.toStdString();
+      << told.toStdString() << " in: " << QStringList(messages_.begin(), messages_.end()).join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(logger_->state().clears, 0);
 }
 
