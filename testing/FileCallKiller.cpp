@@ -1,17 +1,19 @@
-// Preloaded into a test process (LD_PRELOAD): the calls that change files (writes, flushes,
-// truncations, renames, deletions) on paths inside an armed folder are counted, each described on
-// a line to the armer's report descriptor, and the process kills itself with SIGKILL at the n-th,
-// before that call runs. Dormant until filecallkill_arm is called, so a test process can carry it
+// Preloaded into a test process (LD_PRELOAD): the calls that change files (creating or truncating
+// opens, writes, also through C streams, flushes, truncations, renames, deletions, folders made or
+// removed) on paths inside an armed folder are counted, each described on a line to the armer's
+// report descriptor, and the process kills itself with SIGKILL at the n-th, before that call runs. Dormant until filecallkill_arm is called, so a test process can carry it
 // throughout. Loaded behind a sanitizer runtime, whose interceptors then reach these functions.
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -35,11 +37,6 @@ const char* Inside(const char* path) {
   if (!path || g_folderLength == 0 || strncmp(path, g_folder, g_folderLength) != 0) return nullptr;
   if (path[g_folderLength] == '/') return path + g_folderLength + 1;
   return path[g_folderLength] == '\0' ? "." : nullptr;
-}
-
-// Absolute paths only: the suite never changes the current folder and names files absolutely.
-const char* InsideAt(int dirFd, const char* path) {
-  return path && (path[0] == '/' || dirFd == AT_FDCWD) ? Inside(path) : nullptr;
 }
 
 bool FdPath(int fd, char* path, size_t size) {
@@ -76,6 +73,49 @@ void CountFd(const char* kind, int fd, long long offset) {
   if (g_folderLength == 0) return;
   char path[4096];
   if (FdPath(fd, path, sizeof path)) Count(kind, path, nullptr, offset);
+}
+
+// The absolute path of path relative to the folder descriptor dirFd (or the current folder); false
+// when it cannot be told.
+bool PathAt(int dirFd, const char* path, char* out, size_t size) {
+  if (!path) return false;
+  if (path[0] == '/') return snprintf(out, size, "%s", path) < static_cast<int>(size);
+  char folder[4096];
+  if (dirFd == AT_FDCWD ? !getcwd(folder, sizeof folder) : !FdPath(dirFd, folder, sizeof folder)) return false;
+  return snprintf(out, size, "%s/%s", folder, path) < static_cast<int>(size);
+}
+
+void CountAt(const char* kind, int dirFd, const char* path) {
+  if (g_folderLength == 0) return;
+  char absolute[4096];
+  if (PathAt(dirFd, path, absolute, sizeof absolute)) Count(kind, absolute, nullptr, -1);
+}
+
+void CountRenameAt(int fromFd, const char* from, int toFd, const char* to) {
+  if (g_folderLength == 0) return;
+  char source[4096];
+  char target[4096];
+  if (PathAt(fromFd, from, source, sizeof source) && PathAt(toFd, to, target, sizeof target))
+    Count("rename", source, target, -1);
+}
+
+// An open that makes or empties a file changes it; one that only opens it does not.
+bool Changes(int flags) { return (flags & (O_CREAT | O_TRUNC)) != 0; }
+
+// fopen's modes that make or empty the file: writing and appending.
+bool ChangesMode(const char* mode) { return mode && (mode[0] == 'w' || mode[0] == 'a'); }
+
+// Counts a call on a C stream that may write, when the stream is open for writing.
+void CountStream(const char* kind, FILE* stream) {
+  if (g_folderLength == 0 || !stream) return;
+  const int fd = fileno(stream);
+  const int flags = fd < 0 ? -1 : fcntl(fd, F_GETFL);
+  if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY) CountFd(kind, fd, -1);
+}
+
+// The mode argument of an open that makes a file.
+mode_t ModeOf(int flags, va_list arguments) {
+  return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
 }
 
 // Children the test process starts with exec do not inherit the library (nor a sanitizer runtime
@@ -169,39 +209,145 @@ __attribute__((visibility("default"))) int fdatasync(int fd) {
 
 __attribute__((visibility("default"))) int rename(const char* from, const char* to) {
   static const auto real = Real(&::rename, "rename");
-  Count("rename", from, to, -1);
+  CountRenameAt(AT_FDCWD, from, AT_FDCWD, to);
   return real(from, to);
 }
 
 __attribute__((visibility("default"))) int renameat(int fromFd, const char* from, int toFd, const char* to) {
   static const auto real = Real(&::renameat, "renameat");
-  if (InsideAt(fromFd, from) || InsideAt(toFd, to)) Count("rename", from, to, -1);
+  CountRenameAt(fromFd, from, toFd, to);
   return real(fromFd, from, toFd, to);
 }
 
 __attribute__((visibility("default"))) int renameat2(int fromFd, const char* from, int toFd, const char* to,
                                                      unsigned int flags) {
   static const auto real = Real(&::renameat2, "renameat2");
-  if (InsideAt(fromFd, from) || InsideAt(toFd, to)) Count("rename", from, to, -1);
+  CountRenameAt(fromFd, from, toFd, to);
   return real(fromFd, from, toFd, to, flags);
 }
 
 __attribute__((visibility("default"))) int unlink(const char* path) {
   static const auto real = Real(&::unlink, "unlink");
-  Count("unlink", path, nullptr, -1);
+  CountAt("unlink", AT_FDCWD, path);
   return real(path);
 }
 
 __attribute__((visibility("default"))) int unlinkat(int dirFd, const char* path, int flags) {
   static const auto real = Real(&::unlinkat, "unlinkat");
-  if (InsideAt(dirFd, path)) Count("unlink", path, nullptr, -1);
+  CountAt(flags & AT_REMOVEDIR ? "rmdir" : "unlink", dirFd, path);
   return real(dirFd, path, flags);
 }
 
 __attribute__((visibility("default"))) int remove(const char* path) {
   static const auto real = Real(&::remove, "remove");
-  Count("unlink", path, nullptr, -1);
+  CountAt("unlink", AT_FDCWD, path);
   return real(path);
+}
+
+__attribute__((visibility("default"))) int rmdir(const char* path) {
+  static const auto real = Real(&::rmdir, "rmdir");
+  CountAt("rmdir", AT_FDCWD, path);
+  return real(path);
+}
+
+__attribute__((visibility("default"))) int mkdir(const char* path, mode_t mode) {
+  static const auto real = Real(&::mkdir, "mkdir");
+  CountAt("mkdir", AT_FDCWD, path);
+  return real(path, mode);
+}
+
+__attribute__((visibility("default"))) int mkdirat(int dirFd, const char* path, mode_t mode) {
+  static const auto real = Real(&::mkdirat, "mkdirat");
+  CountAt("mkdir", dirFd, path);
+  return real(dirFd, path, mode);
+}
+
+__attribute__((visibility("default"))) int open(const char* path, int flags, ...) {
+  static const auto real = Real(&::open, "open");
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = ModeOf(flags, arguments);
+  va_end(arguments);
+  if (Changes(flags)) CountAt("open", AT_FDCWD, path);
+  return real(path, flags, mode);
+}
+
+__attribute__((visibility("default"))) int open64(const char* path, int flags, ...) {
+  static const auto real = Real(&::open64, "open64");
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = ModeOf(flags, arguments);
+  va_end(arguments);
+  if (Changes(flags)) CountAt("open", AT_FDCWD, path);
+  return real(path, flags, mode);
+}
+
+__attribute__((visibility("default"))) int openat(int dirFd, const char* path, int flags, ...) {
+  static const auto real = Real(&::openat, "openat");
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = ModeOf(flags, arguments);
+  va_end(arguments);
+  if (Changes(flags)) CountAt("open", dirFd, path);
+  return real(dirFd, path, flags, mode);
+}
+
+__attribute__((visibility("default"))) int openat64(int dirFd, const char* path, int flags, ...) {
+  static const auto real = Real(&::openat64, "openat64");
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = ModeOf(flags, arguments);
+  va_end(arguments);
+  if (Changes(flags)) CountAt("open", dirFd, path);
+  return real(dirFd, path, flags, mode);
+}
+
+__attribute__((visibility("default"))) int creat(const char* path, mode_t mode) {
+  static const auto real = Real(&::creat, "creat");
+  CountAt("open", AT_FDCWD, path);
+  return real(path, mode);
+}
+
+__attribute__((visibility("default"))) int creat64(const char* path, mode_t mode) {
+  static const auto real = Real(&::creat64, "creat64");
+  CountAt("open", AT_FDCWD, path);
+  return real(path, mode);
+}
+
+__attribute__((visibility("default"))) FILE* fopen(const char* path, const char* mode) {
+  static const auto real = Real(&::fopen, "fopen");
+  if (ChangesMode(mode)) CountAt("fopen", AT_FDCWD, path);
+  return real(path, mode);
+}
+
+__attribute__((visibility("default"))) FILE* fopen64(const char* path, const char* mode) {
+  static const auto real = Real(&::fopen64, "fopen64");
+  if (ChangesMode(mode)) CountAt("fopen", AT_FDCWD, path);
+  return real(path, mode);
+}
+
+__attribute__((visibility("default"))) size_t fwrite(const void* data, size_t size, size_t count, FILE* stream) {
+  static const auto real = Real(&::fwrite, "fwrite");
+  CountStream("fwrite", stream);
+  return real(data, size, count, stream);
+}
+
+__attribute__((visibility("default"))) int fputs(const char* text, FILE* stream) {
+  static const auto real = Real(&::fputs, "fputs");
+  CountStream("fputs", stream);
+  return real(text, stream);
+}
+
+__attribute__((visibility("default"))) int fflush(FILE* stream) {
+  static const auto real = Real(&::fflush, "fflush");
+  CountStream("fflush", stream);
+  return real(stream);
+}
+
+__attribute__((visibility("default"))) int fclose(FILE* stream) {
+  static const auto real = Real(&::fclose, "fclose");
+  CountStream("fclose", stream);
+  return real(stream);
 }
 
 }  // extern "C"
