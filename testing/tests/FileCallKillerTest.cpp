@@ -38,8 +38,14 @@ void Prepare(const fs::path& folder) {
 std::string State(const fs::path& folder) {
   std::string state;
   for (const auto& entry : fs::recursive_directory_iterator(folder))
-    state += entry.path().lexically_relative(folder).string() + (entry.is_regular_file() ? "=" + Read(entry) : "/") + ";";
+    state += entry.path().lexically_relative(folder).string() +
+             (entry.is_regular_file() ? "=" + Read(entry) : "/") + ";";
   return state;
+}
+
+// A stream that could be opened is closed.
+void Close(FILE* stream) {
+  if (stream) std::fclose(stream);
 }
 
 int Folder(const fs::path& folder) { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); }
@@ -57,18 +63,27 @@ struct Case {
   const char* name;
   std::function<void(const fs::path& folder, const std::function<void()>& arm)> run;
   const char* text;
+  bool room;  // needs room on the disk: a new file or folder, or bytes written
 };
 
 const std::vector<Case>& Cases() {
   using Arm = std::function<void()>;
   static const std::vector<Case> cases{
-      {"open creating", [](const fs::path& f, const Arm& arm) { arm(), ::close(::open((f / "new.txt").c_str(), O_WRONLY | O_CREAT, 0644)); },
-       "open new.txt"},
-      {"open emptying", [](const fs::path& f, const Arm& arm) { arm(), ::close(::open((f / "old.txt").c_str(), O_WRONLY | O_TRUNC)); },
-       "open old.txt"},
+      {"open creating",
+       [](const fs::path& f, const Arm& arm) {
+         arm(), ::close(::open((f / "new.txt").c_str(), O_WRONLY | O_CREAT, 0644));
+       },
+       "open new.txt", true},
+      {"open emptying",
+       [](const fs::path& f, const Arm& arm) {
+         arm(), ::close(::open((f / "old.txt").c_str(), O_WRONLY | O_TRUNC));
+       },
+       "open old.txt", false},
       {"open64 creating",
-       [](const fs::path& f, const Arm& arm) { arm(), ::close(::open64((f / "new.txt").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644)); },
-       "open new.txt"},
+       [](const fs::path& f, const Arm& arm) {
+         arm(), ::close(::open64((f / "new.txt").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644));
+       },
+       "open new.txt", true},
       {"openat in a folder descriptor",
        [](const fs::path& f, const Arm& arm) {
          const int dir = Folder(f / "tree");
@@ -76,13 +91,18 @@ const std::vector<Case>& Cases() {
          ::close(::openat(dir, "new.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644));
          ::close(dir);
        },
-       "open tree/new.txt"},
-      {"creat", [](const fs::path& f, const Arm& arm) { arm(), ::close(::creat((f / "new.txt").c_str(), 0644)); }, "open new.txt"},
-      {"fopen to write", [](const fs::path& f, const Arm& arm) { arm(), std::fclose(std::fopen((f / "old.txt").c_str(), "w")); },
-       "fopen old.txt"},
-      {"fopen64 to append", [](const fs::path& f, const Arm& arm) { arm(), std::fclose(::fopen64((f / "new.txt").c_str(), "a")); },
-       "fopen new.txt"},
-      {"mkdir", [](const fs::path& f, const Arm& arm) { arm(), ::mkdir((f / "made").c_str(), 0755); }, "mkdir made"},
+       "open tree/new.txt", true},
+      {"creat",
+       [](const fs::path& f, const Arm& arm) { arm(), ::close(::creat((f / "new.txt").c_str(), 0644)); },
+       "open new.txt", true},
+      {"fopen to write",
+       [](const fs::path& f, const Arm& arm) { arm(), Close(std::fopen((f / "old.txt").c_str(), "w")); },
+       "fopen old.txt", false},
+      {"fopen64 to append",
+       [](const fs::path& f, const Arm& arm) { arm(), Close(::fopen64((f / "new.txt").c_str(), "a")); },
+       "fopen new.txt", true},
+      {"mkdir", [](const fs::path& f, const Arm& arm) { arm(), ::mkdir((f / "made").c_str(), 0755); },
+       "mkdir made", true},
       {"mkdirat",
        [](const fs::path& f, const Arm& arm) {
          const int dir = Folder(f / "tree");
@@ -90,10 +110,15 @@ const std::vector<Case>& Cases() {
          ::mkdirat(dir, "made", 0755);
          ::close(dir);
        },
-       "mkdir tree/made"},
-      {"create_directories", [](const fs::path& f, const Arm& arm) { arm(), fs::create_directories(f / "made" / "deep"); },
-       "mkdir made"},
-      {"rmdir", [](const fs::path& f, const Arm& arm) { arm(), ::rmdir((f / "tree" / "empty").c_str()); }, "rmdir tree/empty"},
+       "mkdir tree/made", true},
+      {"create_directories",
+       [](const fs::path& f, const Arm& arm) {
+         std::error_code full;
+         arm(), fs::create_directories(f / "made" / "deep", full);
+       },
+       "mkdir made", true},
+      {"rmdir", [](const fs::path& f, const Arm& arm) { arm(), ::rmdir((f / "tree" / "empty").c_str()); },
+       "rmdir tree/empty", false},
       {"unlinkat of a file in a folder descriptor",
        [](const fs::path& f, const Arm& arm) {
          const int dir = Folder(f / "tree" / "sub");
@@ -101,7 +126,7 @@ const std::vector<Case>& Cases() {
          ::unlinkat(dir, "leaf.txt", 0);
          ::close(dir);
        },
-       "unlink tree/sub/leaf.txt"},
+       "unlink tree/sub/leaf.txt", false},
       {"unlinkat of a folder in a folder descriptor",
        [](const fs::path& f, const Arm& arm) {
          const int dir = Folder(f / "tree");
@@ -109,8 +134,9 @@ const std::vector<Case>& Cases() {
          ::unlinkat(dir, "empty", AT_REMOVEDIR);
          ::close(dir);
        },
-       "rmdir tree/empty"},
-      {"remove_all", [](const fs::path& f, const Arm& arm) { arm(), fs::remove_all(f / "tree" / "sub"); }, "unlink tree/sub/leaf.txt"},
+       "rmdir tree/empty", false},
+      {"remove_all", [](const fs::path& f, const Arm& arm) { arm(), fs::remove_all(f / "tree" / "sub"); },
+       "unlink tree/sub/leaf.txt", false},
       {"fwrite unbuffered",
        [](const fs::path& f, const Arm& arm) {
          FILE* stream = Stream(f, _IONBF);
@@ -118,7 +144,7 @@ const std::vector<Case>& Cases() {
          std::fwrite("new", 1, 3, stream);
          std::fclose(stream);
        },
-       "fwrite old.txt"},
+       "fwrite old.txt", true},
       {"fputs unbuffered",
        [](const fs::path& f, const Arm& arm) {
          FILE* stream = Stream(f, _IONBF);
@@ -128,7 +154,7 @@ const std::vector<Case>& Cases() {
          std::fputs(text.c_str(), stream);
          std::fclose(stream);
        },
-       "fputs old.txt"},
+       "fputs old.txt", true},
       {"fflush of a buffered write",
        [](const fs::path& f, const Arm& arm) {
          FILE* stream = Stream(f, _IOFBF);
@@ -137,7 +163,7 @@ const std::vector<Case>& Cases() {
          std::fflush(stream);
          std::fclose(stream);
        },
-       "fflush old.txt"},
+       "fflush old.txt", true},
       {"fclose of a buffered write",
        [](const fs::path& f, const Arm& arm) {
          FILE* stream = Stream(f, _IOFBF);
@@ -145,7 +171,7 @@ const std::vector<Case>& Cases() {
          arm();
          std::fclose(stream);
        },
-       "fclose old.txt"},
+       "fclose old.txt", true},
   };
   return cases;
 }
@@ -153,12 +179,15 @@ const std::vector<Case>& Cases() {
 class FileCallKillerTest : public testsupport::TempDirTest {
  protected:
   fs::path Folder() const { return tempPath() / "armed"; }
-  kill::Run RunCase(const Case& c, long killAt) {
+  kill::Run RunCase(const Case& c, long killAt, kill::Fault fault = kill::Fault::kKill) {
     Prepare(Folder());
-    return kill::RunArmed(Folder(), killAt, [&](const std::function<void()>& arm) {
-      c.run(Folder(), arm);
-      return std::string("ran");
-    });
+    return kill::RunArmed(
+        Folder(), killAt,
+        [&](const std::function<void()>& arm) {
+          c.run(Folder(), arm);
+          return std::string("ran");
+        },
+        fault);
   }
 };
 
@@ -177,6 +206,22 @@ TEST_F(FileCallKillerTest, EachCallThatChangesAFileIsCountedAndKilledBeforeItRun
     EXPECT_TRUE(killed.killed) << c.name;
     EXPECT_EQ(killed.calls, std::vector<std::string>{c.text}) << c.name;
     EXPECT_EQ(State(Folder()), before) << c.name << ": killed before the call ran";
+  }
+}
+
+TEST_F(FileCallKillerTest, OnAFullDiskTheCallsThatNeedRoomFailAndTheOthersRun) {
+  if (!testsupport::RunsWithFileCallKiller()) return;
+  Prepare(Folder());
+  const std::string before = State(Folder());
+  for (const Case& c : Cases()) {
+    RunCase(c, 0);
+    const std::string changed = State(Folder());
+    const kill::Run full = RunCase(c, 1, kill::Fault::kFullDisk);
+    EXPECT_FALSE(full.killed) << c.name;
+    EXPECT_EQ(full.note, "ran") << c.name;
+    ASSERT_FALSE(full.calls.empty()) << c.name;
+    EXPECT_EQ(full.calls.front(), c.text) << c.name;
+    EXPECT_EQ(State(Folder()), c.room ? before : changed) << c.name;
   }
 }
 
