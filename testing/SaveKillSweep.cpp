@@ -313,11 +313,21 @@ std::string SaveKillSweep::StoredText() const {
   return program_.stored.lexically_relative(program_.root).generic_string();
 }
 
+std::string SaveKillSweep::WorkingText() const {
+  return " " + program_.working.lexically_relative(program_.root).generic_string() + "/";
+}
+
 int SaveKillSweep::StoredRename() const {
-  const std::string working = " " + program_.working.lexically_relative(program_.root).generic_string() + "/";
   for (int n = 1; n <= static_cast<int>(calls_.size()); ++n)
     if (CallHolds(n, {"rename ", std::string("/") + kDatabase + kStaged + " -> "}) &&
-        !CallHolds(n, {working}))
+        !CallHolds(n, {WorkingText()}))
+      return n;
+  return 0;
+}
+
+int SaveKillSweep::FirstStagedCall() const {
+  for (int n = 1; n <= static_cast<int>(calls_.size()); ++n)
+    if (CallHolds(n, {kStaged}) && !CallHolds(n, {kPendingRecord}) && !CallHolds(n, {WorkingText()}))
       return n;
   return 0;
 }
@@ -337,6 +347,7 @@ std::vector<SaveKillSweep::Point> SaveKillSweep::ChosenPoints(
     points.push_back(
         {"first call into the stored " + folder, FirstCall({" " + StoredText() + "/" + folder + "/"})});
   points.push_back({"first call on the pending record", FirstCall({kPendingRecord})});
+  points.push_back({"first call on a staged file", FirstStagedCall()});
   const int commit = CommitCall();
   points.push_back({"commit point", commit});
   if (commit)
@@ -397,8 +408,10 @@ std::string SaveKillSweep::CheckStarts(bool yes, Expect expect) const {
   if (expect.silent && !first.told.empty()) return "told about a torn save: " + first.told;
   if (first.asked && yes && expect.workingHoldsNew) expect.mustBeNew = true;
   const StoredProject found = StoredProject::Read(program_.stored, scratch_);
-  if (std::string fault = Judge(found, expect); !fault.empty())
+  if (std::string fault = Judge(found, expect); !fault.empty()) {
+    if (first.asked) fault += std::string(" (after an offer answered ") + (yes ? "Yes" : "No") + ")";
     return fault + (first.told.empty() ? "" : " (told: " + first.told + ")");
+  }
   if (!first.text.empty()) return "after the start: " + first.text;
   const Started second =
       AfterStart(false, [this] { return program_.open() ? std::string() : std::string("does not open"); });

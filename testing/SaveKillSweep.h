@@ -94,13 +94,16 @@ class SaveKillSweep {
   // The rename of the database's new copy over a stored database (beside the link's target for a
   // link); 0 when the save has none.
   int StoredRename() const;
+  // The first call on a staged file ("<name>.part") outside the working copy, the pending record's
+  // own left out; 0 for none.
+  int FirstStagedCall() const;
   // The rename of the pending record to the commit record: the save's commit point; 0 for none.
   int CommitCall() const;
 
   // The points a short run kills at, those the save has: the first and last page write of the
   // working database, its journal's deletion (the commit), the first call into each staged folder
-  // of the stored project, the first call on the pending record, the commit point and the call
-  // after it, the rename over the stored database and the save's last call.
+  // of the stored project, the first call on the pending record and on a staged file, the commit
+  // point and the call after it, the rename over the stored database and the save's last call.
   struct Point {
     std::string name;
     int call = 0;
@@ -160,6 +163,7 @@ class SaveKillSweep {
     bool workingHoldsNew = false;  // a Yes to an offer must store the new state
   };
 
+  std::string WorkingText() const;  // " <working folder>/" as the call texts name it
   void Reset() const;
   void Restore(const std::filesystem::path& state) const;
   // The swept save, in a child: edit set 2 in the opened project, saved after arm(); "spilled" (the

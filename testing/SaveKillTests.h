@@ -44,7 +44,8 @@ TYPED_TEST_P(SaveKillTest, TheSaveWritesSpilledEditsAndEveryPartOfTheProjectInOn
     EXPECT_NE(this->sweep.FirstCall({" " + this->sweep.StoredText() + "/" + staged + "/"}), 0) << staged;
   const int commit = this->sweep.CommitCall();
   ASSERT_NE(commit, 0) << "the save commits by renaming its pending record to the commit record";
-  EXPECT_LT(this->sweep.FirstCall({testsupport::kPendingRecord}), this->sweep.FirstCall({".part"}))
+  const int pending = this->sweep.FirstCall({testsupport::kPendingRecord});
+  EXPECT_TRUE(pending != 0 && pending < this->sweep.FirstStagedCall())
       << "the pending record is written before anything is staged";
   EXPECT_GT(this->sweep.StoredRename(), commit) << "the stored database is replaced after the commit point";
 }
@@ -75,7 +76,8 @@ TYPED_TEST_P(SaveKillTest, AFullDiskOrAFileSizeLimitDuringTheSaveStoresAllOrNoth
   if (!testsupport::RunsWithFileCallKiller()) return;
   const int commit = this->sweep.CommitCall();
   for (int n : {this->sweep.FirstCall({" " + this->sweep.StoredText() + "/"}),
-                this->sweep.FirstCall({testsupport::kPendingRecord}), commit > 1 ? commit - 1 : 0}) {
+                this->sweep.FirstCall({testsupport::kPendingRecord}), this->sweep.FirstStagedCall(),
+                commit > 1 ? commit - 1 : 0}) {
     if (n) {
       EXPECT_EQ(this->sweep.FullDiskFrom(n), "") << "full from " << this->Call(n);
     }
