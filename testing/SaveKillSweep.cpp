@@ -408,6 +408,9 @@ std::string SaveKillSweep::CheckStarts(bool yes, Expect expect) const {
   if (expect.silent && !first.told.empty()) return "told about a torn save: " + first.told;
   if (first.asked && yes && expect.workingHoldsNew) expect.mustBeNew = true;
   const StoredProject found = StoredProject::Read(program_.stored, scratch_);
+  // Work the working copy holds and no save committed is the one thing a start offers.
+  if (!expect.silent && expect.workingHoldsNew && !first.asked && found == old_)
+    return "not offered: the killed run's working copy holds the new work, which the stored project lacks";
   if (std::string fault = Judge(found, expect); !fault.empty()) {
     if (first.asked) fault += std::string(" (after an offer answered ") + (yes ? "Yes" : "No") + ")";
     return fault + (first.told.empty() ? "" : " (told: " + first.told + ")");

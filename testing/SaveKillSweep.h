@@ -72,7 +72,8 @@ inline constexpr const char* kCommitRecord = "save.commit";
 // Yes, and in another run No) must leave every database passing SQLite's check and the stored
 // project exactly in the old or the new state, photos, attachments and removals included: the new
 // one once the save's commit record was made, the old one while only its pending record was. A
-// torn save is finished or undone without a question or a message; a second start asks nothing.
+// torn save is finished or undone without a question or a message, while work that the killed
+// run's working copy holds and no save committed is offered; a second start asks nothing.
 // Also kills at each call of the roll-forward of a committed save, and a full disk and a file size
 // limit during the save and during the roll-forward. Every check starts from the same files.
 class SaveKillSweep {
