@@ -214,6 +214,7 @@ int32_t CSportDB::Open(const char16_t* workspaceFolder) {
   const std::vector<std::u16string> restored = CSportTrack::RecoverEditBackups(database);
 
   const utWString_C project(kSportProject);
+  manager.SetCompanionFiles(&CSportTrack::TrackFileCopies);
   int32_t error = 0;
   if (!manager.ProjectExists(project)) {
     for (int32_t attempt = 0; attempt < kProjectCreateAttempts; ++attempt)
@@ -449,18 +450,18 @@ vrkPOI_C* CSportDB::NewTypedPOI(const char16_t* typeName, const utWString_C& nam
 int32_t CSportDB::SaveAll() {
   m_saveFailure = SportSaveFailure_S();
   for (const auto& user : m_users) user->Save();
-  // A track file that cannot be written (read-only, damaged) must not keep the rest from the
-  // disk: its failure is kept for the user and everything else is saved all the same.
-  const bool tracksSaved = CSportTrack::SaveTrackFiles(m_saveFailure);
+  // The track files are committed in the working copy first; the save then stores them with the
+  // sport database as one, so that summaries and track files always agree. A track file that cannot
+  // be committed keeps the whole save back, and the work stays in the working copy.
+  if (!CSportTrack::SaveTrackFiles(m_saveFailure)) return WorkspaceMgr::kSaveFailed;
   WorkspaceMgr& manager = WorkspaceMgr::Instance();
   const int32_t result = manager.SaveProject();
-  if (!tracksSaved) return result == WorkspaceMgr::kOk ? WorkspaceMgr::kSaveFailed : result;
   if (result == WorkspaceMgr::kSaveFailed) {
     m_saveFailure = DescribeCommitFailure(manager.GetActiveProject(),
                                           CombinePath(manager.GetProjectFolder(), kProjectDatabaseFile, false));
   } else if (result != WorkspaceMgr::kOk) {
-    const utWString_C stored = CombinePath(manager.GetWorkspaceFolder(), manager.GetProjectName(), true);
-    m_saveFailure = DescribeSaveFailure(CombinePath(stored, kProjectDatabaseFile, false), nullptr);
+    const FileReplaceResult& stored = manager.GetStoreFailure();
+    m_saveFailure = DescribeSaveFailure(utWString_C(stored.file.u16string().c_str()), stored.error.message().c_str());
   }
   return result;
 }

@@ -17,7 +17,9 @@
 #include "CSportStyle.h"
 #include "CSportUser.h"
 #include "DtedTileCache.h"
+#include "FileCopy.h"
 #include "FolderUtils.h"
+#include "ProjectLayout.h"
 #include "SportSaveFailure.h"
 #include "TrackEditSnapshots.h"
 #include "UndoStacks.h"
@@ -317,20 +319,13 @@ void CSportTrack::CloseTrackFiles() {
 }
 
 bool CSportTrack::SaveTrackFiles(SportSaveFailure_S& failure) {
-  bool saved = true;
   for (const DBFileStru& file : OpenFiles()) {
     if (!file.project || file.project->Save()) continue;
-    if (saved) {
-      const char16_t* path = file.wrapper ? file.wrapper->GetDatabasePath() : nullptr;
-      failure = DescribeCommitFailure(file.project, utWString_C(path ? path : file.name.c_str()));
-    }
-    saved = false;
-    // The sport database is saved all the same: the summaries of this file's activities are
-    // computed again from the file at the next start, so that they never tell what it lacks.
-    for (CSportTrack* track : Tracks())
-      if (track->m_indexLine && Str(track->GetTrackFile()) == file.name) track->SetText(u"DBVersion", utWString_C(u"0"));
+    const char16_t* path = file.wrapper ? file.wrapper->GetDatabasePath() : nullptr;
+    failure = DescribeCommitFailure(file.project, utWString_C(path ? path : file.name.c_str()));
+    return false;
   }
-  return saved;
+  return true;
 }
 
 utWString_C CSportTrack::Text(const char16_t* key) const {
@@ -397,11 +392,54 @@ void CSportTrack::ApplyStyle() {
   geometry.SetWidth(own->GetWidth());
 }
 
-utWString_C CSportTrack::TrackFilePath() const {
-  utWString_C path;
+utWString_C CSportTrack::TrackFilePath() const { return WorkingTrackFolder(GetTrackFile()); }
+
+utWString_C CSportTrack::WorkingTrackFolder(const utWString_C& name) {
+  const WorkspaceMgr& manager = WorkspaceMgr::Instance();
+  utWString_C working;
+  utWString_C stored;
   // The stored name must stand for one folder inside the workspace.
-  EntryPathInFolder(WorkspaceMgr::Instance().GetWorkspaceFolder(), GetTrackFile(), path);
-  return path;
+  if (manager.GetProjectFolder().IsEmpty() || !EntryPathInFolder(manager.GetProjectFolder(), name, working) ||
+      !EntryPathInFolder(manager.GetWorkspaceFolder(), name, stored))
+    return utWString_C();
+  // Track files are edited in the sport project's working copy, which its saves store together.
+  if (!IsExistingFolder(working) && IsExistingFolder(stored)) {
+    const utWString_C partial = utWString_C((ToText(working) + u".part").c_str());
+    utDeleteFolder(partial.GetStr(), true);
+    bool copied = CreateDirectoryPath(partial.GetStr());
+    for (const char16_t* file : {kProjectDescriptionFile, kProjectDatabaseFile}) {
+      const utWString_C from = CombinePath(stored, file, false);
+      if (copied && IsExistingFile(from)) copied = CopyOneFile(from, CombinePath(partial, file, false));
+    }
+    std::error_code error;
+    if (copied) fs::rename(ToFsPath(partial), ToFsPath(working), error);
+    if (!copied || error) {
+      utDeleteFolder(partial.GetStr(), true);
+      return utWString_C();
+    }
+  }
+  return working;
+}
+
+std::vector<FileCopyPair> CSportTrack::TrackFileCopies(const utWString_C& copyFolder, const utWString_C& storedFolder) {
+  std::vector<FileCopyPair> files;
+  const fs::path copy = ToFsPath(SetTrailingSlash(copyFolder, false));
+  const fs::path workspace = ToFsPath(SetTrailingSlash(storedFolder, false)).parent_path();
+  const std::u16string stem = std::u16string(CSportUser::kTrackFileStem) + u"_";
+  std::error_code error;
+  for (fs::directory_iterator it(copy, error), end; !error && it != end; it.increment(error)) {
+    std::error_code ignored;
+    const std::u16string name = it->path().filename().u16string();
+    // "TrackFile_<n>" only: an edit's backup beside it is not a track file.
+    const bool numbered = name.size() > stem.size() && name.starts_with(stem) &&
+                          std::all_of(name.begin() + stem.size(), name.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+    if (!numbered || !fs::is_directory(fs::symlink_status(it->path(), ignored))) continue;
+    for (const char16_t* file : {kProjectDescriptionFile, kProjectDatabaseFile}) {
+      const fs::path from = it->path() / file;
+      if (fs::is_regular_file(fs::symlink_status(from, ignored))) files.push_back({from, workspace / name / file});
+    }
+  }
+  return files;
 }
 
 vrkProject_C* CSportTrack::GetTrackProject(bool load) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CSportDate.h"
+#include "FileReplace.h"
 #include "CSportObj.h"
 #include "CSportPointInfo.h"
 #include "SportAttributes.h"
@@ -52,6 +53,12 @@ class CSportTrack : public CSportObj {
   // Commits the project of every open track file; false when one could not be committed, the first
   // such failure in failure.
   static bool SaveTrackFiles(SportSaveFailure_S& failure);
+  // The working place of a track file (a folder of the sport project's working copy), copied there
+  // from the workspace when it is first needed; empty when the name stands for no folder there.
+  static utWString_C WorkingTrackFolder(const utWString_C& name);
+  // The track files of a working copy and their stored places beside the stored sport project, for
+  // the sport project's saves.
+  static std::vector<FileCopyPair> TrackFileCopies(const utWString_C& copyFolder, const utWString_C& storedFolder);
 
   void Rename(const utWString_C& name);
   utWString_C GetTrackName() const;

@@ -189,11 +189,15 @@ int32_t CSportUser::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& proj
   WorkspaceMgr& manager = WorkspaceMgr::Instance();
   if (!manager.GetActiveProject()) return kNoProject;
   const utWString_C workspace = manager.GetWorkspaceFolder();
+  const utWString_C working = manager.GetProjectFolder();
+  // A new track file is made in the working copy and reaches the workspace with the next save.
   utWString_C folder;
   for (int32_t n = 1;; ++n) {
     Format(projectName, u"%s_%d", kTrackFileStem, n);
-    folder = CombinePath(workspace, projectName.GetStr(), false);
-    if (utGetFileAttributes(folder.GetStr()) == kFileAttrInvalid) break;
+    folder = CombinePath(working, projectName.GetStr(), false);
+    if (utGetFileAttributes(folder.GetStr()) == kFileAttrInvalid &&
+        utGetFileAttributes(CombinePath(workspace, projectName.GetStr(), false).GetStr()) == kFileAttrInvalid)
+      break;
   }
   auto file = std::make_unique<vrkProjectFile_C>();
   vrkProject_C* project = CreateDirectoryPath(folder.GetStr())

@@ -80,7 +80,10 @@ std::vector<FileCopyPair> ProjectFileCopies(const utWString_C& sourceFolder, con
 }
 
 FileReplaceResult CopyProjectFiles(const utWString_C& sourceFolder, const utWString_C& targetFolder) {
-  return ReplaceFilesWithCopies(ProjectFileCopies(sourceFolder, targetFolder));
+  FileReplaceResult result;
+  for (const FileCopyPair& file : ProjectFileCopies(sourceFolder, targetFolder))
+    result.KeepFirstFailure(ReplaceFileWithCopy(file.from, file.target));
+  return result;
 }
 
 std::vector<utWString_C> ListProjectLogs(const utWString_C& projectFolder) {

@@ -12,6 +12,7 @@
 #include "ImageGridStore.h"
 #include "ProjectFiles.h"
 #include "ProjectLayout.h"
+#include "SaveTransaction.h"
 #include "TrackPieces.h"
 #include "UserDataFolder.h"
 #include "WayfarnHubCodes.h"
@@ -251,12 +252,27 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     error = kInUse;
     return nullptr;
   }
+  const utWString_C refused = WorkingCopy::RefusedCopiesFolder(m_activeProjectFolder);
+  if (!refused.IsEmpty()) {
+    if (m_unsavedPrompts.tell) m_unsavedPrompts.tell(refused);
+    m_tripLock.release();
+    error = kOpenFailed;
+    return nullptr;
+  }
+  // A save cut short is finished or undone before anything reads the stored trip.
+  const FileReplaceResult left = SaveTransaction::Recover(ToFsPath(SetTrailingSlash(stored, false)));
+  if (!left) {
+    utWString_C text;
+    Format(text, u"The last save of the trip \"%s\" could not be finished: %s.", name.GetStr(), left.Message().c_str());
+    if (m_unsavedPrompts.tell) m_unsavedPrompts.tell(text);
+    m_tripLock.release();
+    error = kOpenFailed;
+    return nullptr;
+  }
   UpgradeImageFolder(name);
   // Before the trip's own files are looked at: a trip that lost its database takes it back from
-  // unsaved work; with its folder gone it cannot, and the user is told where the work is kept.
-  UnsavedWorkPrompts_S prompts = m_unsavedPrompts;
-  if (!IsExistingFolder(stored)) prompts.ask = [](const utWString_C&) { return false; };
-  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, ProjectFileCopies, prompts);
+  // unsaved work.
+  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, ProjectFileCopies, m_unsavedPrompts);
   if (!IsExistingFile(CombinePath(stored, kProjectDatabaseFile, false))) {
     m_tripLock.release();
     error = kOpenFailed;
@@ -332,23 +348,39 @@ int32_t WorkspaceMgr::SaveProject() {
     if (!store || !*store->GetCommittedWithout()) return kSaveFailed;
     leftOut = m_saveFailure;
   }
-  const FileReplaceResult stored = ReplaceFilesWithCopies(ProjectFileCopies(m_workingFolder, m_storedProjectFolder));
-  m_saveFailure.Assign(stored.Message().c_str());
-  bool ok = static_cast<bool>(stored);
-  const auto carried = [this, &ok](bool done, const utWString_C& folder) {
-    if (!done && ok) Format(m_saveFailure, u"%s: not every file could be copied", folder.GetStr());
-    ok = done && ok;
-  };
-  carried(m_imageGrid.Commit(), CombinePath(m_storedProjectFolder, kProjectImageGridFolder, false));
-  carried(CommitAttachments(), m_storedAttachFolder);
-  carried(ProjectIconMgr::Instance().Sync(), CombinePath(m_storedProjectFolder, kProjectIconFolder, false));
-  if (!ok) return kFolderFailed;
+  SaveTransaction save(ToFsPath(SetTrailingSlash(m_storedProjectFolder, false)));
+  for (const FileCopyPair& file : ProjectFileCopies(m_workingFolder, m_storedProjectFolder)) {
+    if (file.from.filename() == kProjectDatabaseFile)
+      save.ReplaceWithDatabase(file.from, file.target);
+    else
+      save.ReplaceWithCopy(file.from, file.target);
+  }
+  m_imageGrid.Stage(save);
+  const utWString_C unplaced = !StageAttachments(save)                     ? m_storedAttachFolder
+                              : !ProjectIconMgr::Instance().Stage(save)    ? ProjectIconMgr::Instance().GetStoredIconFolder()
+                                                                           : utWString_C();
+  if (!unplaced.IsEmpty()) {
+    Format(m_saveFailure, u"%s: an entry cannot be stored there", unplaced.GetStr());
+    return kFolderFailed;
+  }
+  // Before the commit point nothing is stored; after it the save stands, and what is left of it is
+  // finished by the next save or start.
+  const FileReplaceResult stored = save.Run([this](uint64_t number) { return m_workingCopy.NoteSave(number); });
+  if (!save.Committed()) {
+    m_workingCopy.NoteSave(0);
+    m_saveFailure.Assign(stored.Message().c_str());
+    return kFolderFailed;
+  }
+  m_imageGrid.Saved();
+  ProjectIconMgr::Instance().Saved();
+  m_attachments.LoadFiles(m_storedAttachFolder);
+  m_attachments.SetAllMarks(utStagedFolder_C::kStored);
+  // Only now has the work reached the stored project whole.
+  m_workingCopy.SetUnsaved(false);
   if (!leftOut.IsEmpty()) {
     m_saveFailure = leftOut;
     return kSaveFailed;
   }
-  // Only now has the work reached the stored project whole.
-  m_workingCopy.SetUnsaved(false);
   SetDocumentModified(false);
   return kOk;
 }
@@ -574,33 +606,27 @@ bool WorkspaceMgr::UpgradeImageFolder(const utWString_C& name) {
   return StoredFolder(name, folder) && UpgradeProjectImages(folder);
 }
 
-bool WorkspaceMgr::CommitAttachments() {
-  bool ok = true;
+bool WorkspaceMgr::StageAttachments(SaveTransaction& save) const {
   for (int32_t i = 0; i < m_attachments.GetCount(); ++i) {
     const utWString_C name = m_attachments.GetName(i);
     utWString_C from;
     utWString_C to;
     switch (m_attachments.GetMark(i)) {
       case utStagedFolder_C::kAdded:
-        ok = EntryPathInFolder(m_workingAttachFolder, name, from) &&
-             EntryPathInFolder(m_storedAttachFolder, name, to) && ReplaceEntryWithCopy(from, to) && ok;
+        if (!EntryPathInFolder(m_workingAttachFolder, name, from) || !EntryPathInFolder(m_storedAttachFolder, name, to))
+          return false;
+        save.ReplaceTreeWithCopies(ToFsPath(from), ToFsPath(to));
         break;
-      case utStagedFolder_C::kRemoved:
-        if (IsPlainEntryName(name)) {
-          const utWString_C found = FindFileInFolder(m_storedAttachFolder, name);
-          ok = (found.IsEmpty() || utDeleteFiles(found.GetStr(), true)) && ok;
-        } else {
-          ok = false;
-        }
+      case utStagedFolder_C::kRemoved: {
+        if (!IsPlainEntryName(name)) return false;
+        const utWString_C found = FindFileInFolder(m_storedAttachFolder, name);
+        if (!found.IsEmpty()) save.Remove(ToFsPath(found));
         break;
+      }
       default:
         break;
     }
   }
-  // Marks of what could not be carried over stay, so that the next save tries again.
-  if (!ok) return false;
-  m_attachments.LoadFiles(m_storedAttachFolder);
-  m_attachments.SetAllMarks(utStagedFolder_C::kStored);
   return true;
 }
 

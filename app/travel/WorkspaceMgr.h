@@ -12,6 +12,7 @@
 #include "utStrPairList.h"
 #include "utWString.h"
 
+class SaveTransaction;
 class vrkProject_C;
 class vrkProjectFile_C;
 struct vrkMap_C;
@@ -112,8 +113,8 @@ class WorkspaceMgr {
   vrkProject_C* OpenProject(const utWString_C& name, int32_t& error);
   // True when another running program has the stored trip open.
   bool IsOpenElsewhere(const utWString_C& name) const;
-  // Stores the description, the database and the logs whole, as one set (see
-  // ReplaceFilesWithCopies), then commits the staged grids and the attachments. kSaveFailed when the
+  // Stores the description, the database, the logs, the staged grids, icons and attachments as one
+  // save (SaveTransaction): all of it or nothing. kSaveFailed when the
   // database could not be committed, or was without some objects (the rest is stored), kFolderFailed when a copy failed; until a save has reached the
   // stored project whole, the working copy keeps its mark and is kept when the project closes.
   int32_t SaveProject();
@@ -150,7 +151,7 @@ class WorkspaceMgr {
   FileReplaceResult CopyProjectTo(const utWString_C& targetFolder) const;
   // Converts the older picture folder of a stored project into image grids (UpgradeProjectImages).
   bool UpgradeImageFolder(const utWString_C& name);
-  bool CommitAttachments();
+  bool StageAttachments(SaveTransaction& save) const;
   FileReplaceResult CopyAttachmentsTo(const utWString_C& targetFolder) const;
   utWString_C GetAttachmentPath(const utWString_C& name) const;
   utStrPairList_C& GetAttachments() { return m_attachments; }

@@ -4,6 +4,7 @@
 
 #include "CFileInfo.h"
 #include "FolderUtils.h"
+#include "SaveTransaction.h"
 #include "utUtf8Text.h"
 
 namespace fs = std::filesystem;
@@ -123,28 +124,21 @@ utWString_C utStagedFolder_C::PathOf(const utWString_C& text) const {
   return utWString_C();
 }
 
-bool utStagedFolder_C::Commit() {
-  if (!m_dirty) return true;
-  bool ok = true;
+void utStagedFolder_C::Stage(SaveTransaction& save) const {
+  if (!m_dirty) return;
   // Removals first, so that an entry added again under a removed name is not deleted with it.
-  m_entries.remove_if([&](const Entry& entry) {
-    if (entry.state != kRemoved) return false;
-    std::error_code error;
-    fs::remove_all(FsPath(CombinePath(m_storedSide, entry.name, false)), error);
-    ok = ok && !error;
-    return !error;
-  });
-  for (Entry& entry : m_entries) {
-    if (entry.state != kAdded) continue;
-    if (ReplaceEntryWithCopy(CombinePath(m_workingSide, entry.name, false),
-                             CombinePath(m_storedSide, entry.name, false))) {
-      entry.state = kStored;
-    } else {
-      ok = false;
-    }
-  }
-  m_dirty = !ok;
-  return ok;
+  for (const Entry& entry : m_entries)
+    if (entry.state == kRemoved) save.Remove(FsPath(CombinePath(m_storedSide, entry.name, false)));
+  for (const Entry& entry : m_entries)
+    if (entry.state == kAdded)
+      save.ReplaceTreeWithCopies(FsPath(CombinePath(m_workingSide, entry.name, false)),
+                                 FsPath(CombinePath(m_storedSide, entry.name, false)));
+}
+
+void utStagedFolder_C::Saved() {
+  m_entries.remove_if([](const Entry& entry) { return entry.state == kRemoved; });
+  for (Entry& entry : m_entries) entry.state = kStored;
+  m_dirty = false;
 }
 
 FileReplaceResult utStagedFolder_C::CopyTo(const utWString_C& target) const {

@@ -6,6 +6,8 @@
 #include "FileReplace.h"
 #include "utWString.h"
 
+class SaveTransaction;
+
 // Copies a file, or a folder tree, over what is there, each file replaced whole (ReplaceFile), so
 // that a failure or a kill leaves every stored file old or new, never cut short. Plain files and
 // folders only: links in the tree are not followed and not copied. The first failure, if any.
@@ -29,12 +31,14 @@ class utStagedFolder_C {
   // working entry; false when there is none.
   bool DropAdded(const utWString_C& name);
   utWString_C PathOf(const utWString_C& text) const;
-  // Deletes removed entries from the stored side, then copies the added ones. False when any of them
-  // failed; those keep their state and the store stays dirty.
-  bool Commit();
+  // Adds to the save the removal of removed entries from the stored side, then the added ones.
+  void Stage(SaveTransaction& save) const;
+  // The save that Stage went into has been stored.
+  void Saved();
   // Copies the live entries to target/name; the first that could not be copied and why, if any.
   FileReplaceResult CopyTo(const utWString_C& target) const;
   bool IsDirty() const { return m_dirty; }
+  const utWString_C& GetStoredSide() const { return m_storedSide; }
 
  private:
   struct Entry {

@@ -176,6 +176,40 @@ const void* vrkSQLiteDB_C::ColumnBlob(int32_t index, int32_t& length) const {
   return data;
 }
 
+int vrkSQLiteDB_C::BackupTo(const char16_t* path, int& systemError) {
+  systemError = 0;
+  if (m_state != kOpen) return SQLITE_MISUSE;
+  sqlite3* target = nullptr;
+  int result = sqlite3_open_v2(utToUtf8(path).c_str(), &target,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (result == SQLITE_OK) {
+    sqlite3_backup* backup = sqlite3_backup_init(target, "main", m_db, "main");
+    if (!backup) {
+      result = sqlite3_extended_errcode(target);
+    } else {
+      result = sqlite3_backup_step(backup, -1);
+      const int finished = sqlite3_backup_finish(backup);
+      result = result == SQLITE_DONE ? finished : result;
+      // The target's own code tells a full disk or a write error more exactly than the step's.
+      const int own = sqlite3_extended_errcode(target);
+      if (result != SQLITE_OK && own != SQLITE_OK) result = own;
+    }
+    if (result != SQLITE_OK) systemError = sqlite3_system_errno(target);
+  }
+  const int closed = sqlite3_close(target);
+  return result != SQLITE_OK ? result : closed;
+}
+
+const std::error_category& SqliteErrors() {
+  class Category : public std::error_category {
+   public:
+    const char* name() const noexcept override { return "sqlite"; }
+    std::string message(int code) const override { return sqlite3_errstr(code); }
+  };
+  static const Category category;
+  return category;
+}
+
 const char* vrkSQLiteDB_C::GetErrorText() const { return m_db ? sqlite3_errmsg(m_db) : ""; }
 
 const char* vrkSQLiteDB_C::GetFirstErrorText() const {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 
 struct sqlite3;
@@ -13,6 +14,9 @@ struct sqlite3_stmt;
 // a time with positional parameters and result columns (both counted from 1). A finalized
 // statement is kept, reset, for the next prepare of the same text, so that the many single-row
 // writes of a project are not compiled each time.
+// SQLite's result codes as error codes, with SQLite's texts.
+const std::error_category& SqliteErrors();
+
 class vrkSQLiteDB_C {
  public:
   enum State_E : uint8_t { kClosed = 0, kOpen = 1, kFailed = 2 };
@@ -32,6 +36,12 @@ class vrkSQLiteDB_C {
   bool OpenToRead(const char16_t* path);
   // True when closed (also when it was not open); false when SQLite refuses (busy).
   bool Close();
+  // Writes the whole committed database of this connection into a new file at the path through
+  // SQLite's online backup, so that the copy is consistent whatever the source's journal holds.
+  // SQLite's result code (SQLITE_OK, 0, on success), in SqliteErrors(), and the system's error
+  // number behind it when there was one (a full disk, a size limit); the caller removes what was
+  // written after a failure.
+  int BackupTo(const char16_t* path, int& systemError);
 
   void SetSynchronous(bool full);
   void DisableCountChanges();

@@ -9,28 +9,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::error_code Synced(const fs::path& path) {
-  const int error = platform::syncToDisk(path.string());
-  return error == 0 ? std::error_code() : std::error_code(error, std::generic_category());
-}
-
 std::error_code LastError() { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); }
-
-// Writes the file beside the target with the target's permissions and flushes it; a failure
-// removes it again.
-std::error_code WriteBeside(const fs::path& target, const FileReplaceWriter& write) {
-  // The rename needs only the folder's write right; a file its owner made read-only stays.
-  if (IsReadOnlyFile(target)) return std::make_error_code(std::errc::permission_denied);
-  std::error_code ignored;
-  const fs::file_status old = fs::status(target, ignored);
-  const fs::path aside = ReplacementFileOf(target);
-  fs::remove(aside, ignored);
-  std::error_code error = write(aside);
-  if (!error && fs::is_regular_file(old)) fs::permissions(aside, old.permissions(), error);
-  if (!error) error = Synced(aside);
-  if (error) fs::remove(aside, ignored);
-  return error;
-}
 
 std::error_code MoveOver(const fs::path& target) {
   const fs::path aside = ReplacementFileOf(target);
@@ -46,13 +25,24 @@ std::error_code MoveOver(const fs::path& target) {
 FileReplaceResult SyncFolderOf(const fs::path& target) {
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
-  const std::error_code error = Synced(folder);
+  const std::error_code error = SyncToDisk(folder);
   return {error ? target : fs::path(), error};
 }
 
-// A stored file that is a link stays one: the file it points to is replaced. A link to nothing
-// fails.
-fs::path RealTarget(const fs::path& target, std::error_code& error) {
+}  // namespace
+
+std::u16string FileReplaceResult::Message() const {
+  if (!error) return {};
+  const std::string reason = error.message();
+  return file.u16string() + u": " + std::u16string(reason.begin(), reason.end());
+}
+
+std::error_code SyncToDisk(const fs::path& path) {
+  const int error = platform::syncToDisk(path.string());
+  return error == 0 ? std::error_code() : std::error_code(error, std::generic_category());
+}
+
+fs::path LinkedTarget(const fs::path& target, std::error_code& error) {
   if (!fs::is_symlink(fs::symlink_status(target, error))) {
     error.clear();
     return target;
@@ -60,8 +50,21 @@ fs::path RealTarget(const fs::path& target, std::error_code& error) {
   return fs::canonical(target, error);
 }
 
+std::error_code WriteReplacement(const fs::path& target, const fs::path& aside, const FileReplaceWriter& write) {
+  // The rename needs only the folder's write right; a file its owner made read-only stays.
+  if (IsReadOnlyFile(target)) return std::make_error_code(std::errc::permission_denied);
+  std::error_code ignored;
+  const fs::file_status old = fs::status(target, ignored);
+  fs::remove(aside, ignored);
+  std::error_code error = write(aside);
+  if (!error && fs::is_regular_file(old)) fs::permissions(aside, old.permissions(), error);
+  if (!error) error = SyncToDisk(aside);
+  if (error) fs::remove(aside, ignored);
+  return error;
+}
+
 // Copied in blocks rather than by the library's copy, which tells a full disk as an I/O error.
-FileReplaceWriter CopyFrom(const fs::path& from) {
+FileReplaceWriter CopyWriter(const fs::path& from) {
   return [from](const fs::path& aside) {
     const int in = platform::openFileForReading(from.string());
     if (in < 0) return LastError();
@@ -76,12 +79,14 @@ FileReplaceWriter CopyFrom(const fs::path& from) {
   };
 }
 
-}  // namespace
-
-std::u16string FileReplaceResult::Message() const {
-  if (!error) return {};
-  const std::string reason = error.message();
-  return file.u16string() + u": " + std::u16string(reason.begin(), reason.end());
+FileReplaceWriter BytesWriter(std::string bytes) {
+  return [bytes = std::move(bytes)](const fs::path& aside) {
+    const int fd = platform::createFile(aside.string());
+    if (fd < 0) return LastError();
+    const std::error_code error = platform::writeFile(fd, bytes.data(), bytes.size()) ? std::error_code() : LastError();
+    platform::closeFile(fd);
+    return error;
+  };
 }
 
 fs::path ReplacementFileOf(const fs::path& target) {
@@ -98,56 +103,19 @@ bool IsReadOnlyFile(const fs::path& file) {
 
 FileReplaceResult ReplaceFile(const fs::path& target, const FileReplaceWriter& write) {
   std::error_code error;
-  const fs::path real = RealTarget(target, error);
-  if (!error) error = WriteBeside(real, write);
+  const fs::path real = LinkedTarget(target, error);
+  if (!error) error = WriteReplacement(real, ReplacementFileOf(real), write);
   if (!error) error = MoveOver(real);
   if (!error) error = SyncFolderOf(real).error;
   return {error ? target : fs::path(), error};
 }
 
-FileReplaceResult ReplaceFilesWithCopies(const std::vector<FileCopyPair>& links) {
-  std::vector<FileCopyPair> copies;
-  for (const FileCopyPair& copy : links) {
-    std::error_code error;
-    copies.push_back({copy.from, RealTarget(copy.target, error)});
-    if (error) return {copy.target, error};
-  }
-  std::size_t done = 0;
-  FileReplaceResult result;
-  for (; done < copies.size() && result; ++done) {
-    const FileCopyPair& copy = copies[done];
-    if (const std::error_code error = WriteBeside(copy.target, CopyFrom(copy.from))) result = {copy.target, error};
-  }
-  for (done = 0; done < copies.size() && result; ++done) {
-    const FileCopyPair& copy = copies[done];
-    if (const std::error_code error = MoveOver(copy.target)) result = {copy.target, error};
-  }
-  // Whatever was not moved over goes; the targets it would have replaced stay as they were.
-  std::error_code ignored;
-  for (std::size_t i = done; i < copies.size(); ++i) fs::remove(ReplacementFileOf(copies[i].target), ignored);
-  if (!result) return result;
-  std::vector<fs::path> folders;
-  for (const FileCopyPair& copy : copies) {
-    if (std::find(folders.begin(), folders.end(), copy.target.parent_path()) != folders.end()) continue;
-    folders.push_back(copy.target.parent_path());
-    result = SyncFolderOf(copy.target);
-    if (!result) break;
-  }
-  return result;
-}
-
 FileReplaceResult ReplaceFileWithCopy(const fs::path& from, const fs::path& target) {
-  return ReplaceFile(target, CopyFrom(from));
+  return ReplaceFile(target, CopyWriter(from));
 }
 
 FileReplaceResult ReplaceFileWithBytes(const fs::path& target, std::string_view bytes) {
-  return ReplaceFile(target, [&](const fs::path& aside) {
-    const int fd = platform::createFile(aside.string());
-    if (fd < 0) return LastError();
-    const std::error_code error = platform::writeFile(fd, bytes.data(), bytes.size()) ? std::error_code() : LastError();
-    platform::closeFile(fd);
-    return error;
-  });
+  return ReplaceFile(target, BytesWriter(std::string(bytes)));
 }
 
 FileReplaceResult ReplaceFileWithStream(const fs::path& target, const std::function<bool(std::FILE* stream)>& write) {

@@ -52,8 +52,15 @@ struct FileCopyPair {
   std::filesystem::path target;
 };
 
-// Replaces the targets with their copies as one set. Every copy is first written beside its target
-// and flushed; only once all are, they are renamed over their targets one after the other and the
-// folders flushed. A failure while writing (a full disk) removes every file beside and leaves each
-// target as it was; the result names the first file that failed.
-FileReplaceResult ReplaceFilesWithCopies(const std::vector<FileCopyPair>& copies);
+// The pieces a replacement is made of, for a save that replaces many files at once.
+// Flushes a file's or a folder's data and entries to the disk.
+std::error_code SyncToDisk(const std::filesystem::path& path);
+// The file a stored path stands for: the path itself, or the file a link there points to (a link to
+// nothing fails).
+std::filesystem::path LinkedTarget(const std::filesystem::path& target, std::error_code& error);
+// Writes the replacement of `target` at `aside` with the target's permissions and flushes it; a
+// failure removes it again. A target without its owner's write right is refused.
+std::error_code WriteReplacement(const std::filesystem::path& target, const std::filesystem::path& aside,
+                                 const FileReplaceWriter& write);
+FileReplaceWriter CopyWriter(const std::filesystem::path& from);
+FileReplaceWriter BytesWriter(std::string bytes);

@@ -4,6 +4,7 @@
 
 #include "FileCopy.h"
 #include "FolderUtils.h"
+#include "SaveTransaction.h"
 #include "utFiles.h"
 
 namespace {
@@ -44,27 +45,25 @@ bool FolderMirror::Mark(const utWString_C& name, int32_t mark) {
   return true;
 }
 
-bool FolderMirror::Sync() {
+bool FolderMirror::Stage(SaveTransaction& save) const {
   if (!m_modified) return true;
-  bool allDone = true;
-  for (Entry& entry : m_entries) {
+  for (const Entry& entry : m_entries) {
     if (entry.mark == kMarkUnchanged) continue;
     utWString_C stored;
     utWString_C working;
-    bool done = EntryPathInFolder(m_storedFolder, entry.name, stored) &&
-                EntryPathInFolder(m_workingFolder, entry.name, working);
-    if (done && entry.mark == kMarkChanged) {
-      done = static_cast<bool>(ReplaceTreeWithCopies(ToFsPath(working), ToFsPath(stored)));
-    } else if (done && entry.mark == kMarkRemoved) {
-      done = m_foldersOnly ? utDeleteFolder(stored.GetStr(), true) : utDeleteFiles(stored.GetStr(), true);
-    }
-    if (done)
-      entry.mark = kMarkUnchanged;
-    else
-      allDone = false;
+    if (!EntryPathInFolder(m_storedFolder, entry.name, stored) || !EntryPathInFolder(m_workingFolder, entry.name, working))
+      return false;
+    if (entry.mark == kMarkChanged)
+      save.ReplaceTreeWithCopies(ToFsPath(working), ToFsPath(stored));
+    else if (entry.mark == kMarkRemoved)
+      save.Remove(ToFsPath(stored));
   }
-  m_modified = !allDone;
-  return allDone;
+  return true;
+}
+
+void FolderMirror::Saved() {
+  for (Entry& entry : m_entries) entry.mark = kMarkUnchanged;
+  m_modified = false;
 }
 
 int32_t FolderMirror::GetMark(const utWString_C& name) const {

@@ -5,6 +5,8 @@
 
 #include "utWString.h"
 
+class SaveTransaction;
+
 // Change marks of mirrored entries.
 enum ChangeMark_E : int32_t { kMarkUnchanged = 0, kMarkChanged = 1, kMarkRemoved = 2 };
 
@@ -18,11 +20,12 @@ class FolderMirror {
   // Marks an entry (a plain entry name), adding it when it is not listed; false for a name that
   // is not a plain entry name.
   bool Mark(const utWString_C& name, int32_t mark);
-  // Copies entries marked changed from the working to the stored folder (each file replaced whole,
-  // links left out) and deletes the stored entries marked removed; handled entries become
-  // unchanged. False when any copy or delete failed; those entries keep their marks and the mirror
-  // stays modified.
-  bool Sync();
+  // Adds to the save the entries marked changed (each file of the working entry replaces its stored
+  // twin, links left out) and the removal of the stored entries marked removed. False for an entry
+  // whose name cannot be placed in both folders.
+  bool Stage(SaveTransaction& save) const;
+  // The save that Stage went into has been stored: every entry is unchanged.
+  void Saved();
 
   const utWString_C& GetStoredFolder() const { return m_storedFolder; }
   const utWString_C& GetWorkingFolder() const { return m_workingFolder; }

@@ -9,6 +9,7 @@
 #include "FileCopy.h"
 #include "FolderMirror.h"
 #include "FolderUtils.h"
+#include "SaveTransaction.h"
 #include "utFiles.h"
 
 namespace {
@@ -229,24 +230,23 @@ utWString_C ProjectIconMgr::ImportIcon(const utWString_C& name) {
   return unique;
 }
 
-bool ProjectIconMgr::Sync() {
+bool ProjectIconMgr::Stage(SaveTransaction& save) const {
   if (!m_modified) return true;
-  bool allDone = true;
   for (int32_t i = 0; i < m_icons->GetCount(); ++i) {
     const int32_t mark = m_icons->GetMark(i);
     if (mark == kMarkChanged) {
       const utWString_C fileName = FileOf(i);
       utWString_C from;
       utWString_C to;
-      allDone = EntryPathInFolder(m_folder, fileName, from) &&
-                EntryPathInFolder(m_storedIconFolder, fileName, to) && ReplaceFileWithCopy(from, to) && allDone;
+      if (!EntryPathInFolder(m_folder, fileName, from) || !EntryPathInFolder(m_storedIconFolder, fileName, to))
+        return false;
+      save.ReplaceWithCopy(ToFsPath(from), ToFsPath(to));
     } else if (mark == kMarkRemoved) {
       const utWString_C stored = FindIcon(m_storedIconFolder, FileOf(i));
-      allDone = (stored.IsEmpty() || utDeleteFile(stored.GetStr())) && allDone;
+      if (!stored.IsEmpty()) save.Remove(ToFsPath(stored));
     }
   }
-  m_modified = !allDone;
-  return allDone;
+  return true;
 }
 
 FileReplaceResult ProjectIconMgr::CopyIconsTo(const utWString_C& targetFolder) const {

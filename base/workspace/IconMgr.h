@@ -7,6 +7,8 @@
 #include "utStrPairList.h"
 #include "utWString.h"
 
+class SaveTransaction;
+
 // A pool of icon files that map objects refer to by name. Two pools exist: the system pool that
 // ships under the install folder, and the project pool, the open project's "icon" folder. Icon
 // names are single entries of their pool's folder; a name that is empty, "." or "..", holds a
@@ -66,7 +68,7 @@ class SystemPoolIconMgr final : public IconMgr {
 
 // The open project's icons. Changes go to the working copy's "icon" folder and are recorded with
 // change marks (kMarkUnchanged: the file is in the stored folder; kMarkChanged: added, the file is
-// in the working folder; kMarkRemoved); Sync carries them to the stored project's "icon" folder.
+// in the working folder; kMarkRemoved); a save carries them to the stored project's "icon" folder.
 class ProjectIconMgr final : public IconMgr {
  public:
   static ProjectIconMgr& Instance();
@@ -94,9 +96,11 @@ class ProjectIconMgr final : public IconMgr {
   // Copies the icons not marked removed into another project's icon folder; the first that could
   // not be copied and why, if any.
   FileReplaceResult CopyIconsTo(const utWString_C& targetFolder) const;
-  // Copies added icons to and deletes removed icons from the stored icon folder, when anything
-  // changed. Marks stay. False when a copy or delete failed; the next Sync tries again.
-  bool Sync();
+  // Adds to the save the added icons and the removal of the removed ones, when anything changed.
+  // Marks stay. False for an icon whose name cannot be placed in both folders.
+  bool Stage(SaveTransaction& save) const;
+  // The save that Stage went into has been stored.
+  void Saved() { m_modified = false; }
 
   const utWString_C& GetStoredFolder() const { return m_storedProjectFolder; }
   const utWString_C& GetStoredIconFolder() const { return m_storedIconFolder; }

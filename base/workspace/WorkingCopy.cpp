@@ -10,6 +10,7 @@
 #include "FileSystem.h"
 #include "FolderUtils.h"
 #include "ProjectLayout.h"
+#include "SaveTransaction.h"
 #include "utFiles.h"
 #include "utUtf8Text.h"
 #include "vrkSQLiteDB.h"
@@ -21,6 +22,7 @@ namespace fs = std::filesystem;
 constexpr const char16_t* kLockFile = u"working.lock";
 constexpr const char16_t* kUnsavedMarkFile = u"unsaved";
 constexpr const char* kDeclined = "declined";
+constexpr const char* kSaving = "saving ";
 
 utWString_C Wide(const fs::path& path) { return utWString_C(path.u16string().c_str()); }
 
@@ -60,38 +62,74 @@ bool DeleteTree(const utWString_C& folder) {
 
 std::u16string FolderText(const utWString_C& folder) { return ToText(SetTrailingSlash(folder, false)); }
 
-// Which saved state of the stored project's database a copy's work builds on: its size and time
-// of last change, "none" without one. A save replaces the file, which changes both.
+// Which save of the stored project a copy's work builds on.
 std::string StoredVersion(const utWString_C& storedFolder) {
-  std::error_code error;
-  const fs::path database = ToFsPath(CombinePath(storedFolder, kProjectDatabaseFile, false));
-  if (!IsPlainFile(database)) return "none";
-  const auto size = fs::file_size(database, error);
-  const auto time = fs::last_write_time(database, error);
-  return std::to_string(size) + ":" + std::to_string(time.time_since_epoch().count());
+  return "save " + std::to_string(SaveTransaction::StoredNumber(ToFsPath(SetTrailingSlash(storedFolder, false))));
 }
 
-// The mark's lines: the stored project folder, the version its work builds on and, once the
-// offer was declined, kDeclined. A mark of an older run holds only the folder, or nothing.
+// The folder as the file system knows it, so that two spellings of one folder match; the plain
+// text when it cannot be resolved (it is gone).
+std::u16string FolderIdentity(const std::u16string& folder) {
+  std::error_code error;
+  const fs::path resolved = fs::canonical(fs::path(folder), error);
+  return error ? fs::path(folder).lexically_normal().u16string() : resolved.u16string();
+}
+
+// A mark names an absolute folder in plain form; anything else was not written by a program.
+bool IsPlainFolderName(const std::u16string& folder) {
+  const fs::path path(folder);
+  if (folder.empty() || !path.is_absolute()) return false;
+  for (const fs::path& part : path.relative_path())
+    if (part.empty() || part == "." || part == "..") return false;
+  return true;
+}
+
+// The mark's lines: the stored project folder, the save its work builds on ("save <n>") and, once
+// the offer was declined, kDeclined followed by the save the stored project had then. A mark of an
+// older run holds another version text, or only the folder.
 struct MarkText {
   std::u16string stored;
   std::string version;
   bool declined = false;
+  std::string declinedAt;
+  // "saving <n>" while a save that will be number n runs: that save stored the copy's work when the
+  // stored project has that number.
+  std::string saving;
 };
 
+// A mark is a small plain file of the program's; a link, a pipe or a big file is read as no mark.
+constexpr std::uintmax_t kMaxMarkBytes = 64 * 1024;
+
 MarkText ReadMark(const utWString_C& folder) {
-  std::ifstream in(ToFsPath(Mark(folder)), std::ios::binary);
-  std::string line;
   MarkText mark;
+  const fs::path file = ToFsPath(Mark(folder));
+  std::error_code error;
+  if (!IsPlainFile(file) || fs::file_size(file, error) > kMaxMarkBytes || error) return mark;
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
   if (std::getline(in, line)) mark.stored = utFromUtf8(line);
   if (std::getline(in, line)) mark.version = line;
-  mark.declined = std::getline(in, line) && line == kDeclined;
+  while (std::getline(in, line)) {
+    if (line.starts_with(kSaving)) mark.saving = line;
+    if (!line.starts_with(kDeclined)) continue;
+    mark.declined = true;
+    mark.declinedAt = line.substr(std::string(kDeclined).size());
+  }
+  return mark;
+}
+
+MarkText NewMark(const utWString_C& storedFolder) {
+  MarkText mark;
+  mark.stored = FolderText(storedFolder);
+  mark.version = StoredVersion(storedFolder);
   return mark;
 }
 
 FileReplaceResult WriteMark(const utWString_C& folder, const MarkText& mark) {
-  return ReplaceFileWithBytes(ToFsPath(Mark(folder)), utToUtf8(mark.stored) + "\n" + mark.version + "\n" +
-                                                          (mark.declined ? std::string(kDeclined) + "\n" : ""));
+  return ReplaceFileWithBytes(ToFsPath(Mark(folder)),
+                              utToUtf8(mark.stored) + "\n" + mark.version + "\n" +
+                                  (mark.saving.empty() ? "" : mark.saving + "\n") +
+                                  (mark.declined ? std::string(kDeclined) + mark.declinedAt + "\n" : ""));
 }
 
 bool HasSqliteHeader(const fs::path& file) {
@@ -114,13 +152,22 @@ bool HasFileBeside(const fs::path& file, const char* suffix) {
 
 bool HasJournal(const fs::path& file) { return HasFileBeside(file, "-journal") || HasFileBeside(file, "-wal"); }
 
+// Why a file of the copy cannot be stored: damaged (it is not whole, and never will be), or a
+// failure of this try (the disk, a limit, the rights), which a later start may not meet.
+struct Unfit {
+  std::u16string reason;
+  bool damaged = false;
+  bool Empty() const { return reason.empty(); }
+};
+
 // Makes a database of the copy consistent (SQLite rolls a torn commit back from its journal) and
-// checks it; empty when it is whole, else why not. Other files pass as they are.
-std::u16string WholeFile(const fs::path& file) {
+// checks it. Other files pass as they are.
+Unfit WholeFile(const fs::path& file) {
   const bool database = file.filename() == kProjectDatabaseFile;
   if (!database && !HasJournal(file) && !HasSqliteHeader(file)) return {};
-  if (!HasSqliteHeader(file)) return file.u16string() + u": not a whole database";
+  if (!HasSqliteHeader(file)) return {file.u16string() + u": not a whole database", true};
   std::string result;
+  bool checked = false;
   {
     const std::u16string path = file.u16string();
     vrkSQLiteDB_C db;
@@ -129,18 +176,19 @@ std::u16string WholeFile(const fs::path& file) {
     if (db.Open(path.c_str(), isNew) && db.Prepare(u"PRAGMA integrity_check;") && db.Step(row) && row) {
       const char16_t* text = db.ColumnText(1);
       result = text ? utToUtf8(text) : "";
+      checked = true;
     } else {
       result = db.GetErrorText();
     }
     db.Finalize();
     db.Close();
   }
-  if (result != "ok") return file.u16string() + u": " + utFromUtf8(result);
+  if (result != "ok") return {file.u16string() + u": " + utFromUtf8(result), checked};
   // SQLite rolled back a journal of a torn commit as it read the file; one that is still there
   // belongs to no commit. A log of commits that did not go into the file on closing would be lost.
   std::error_code ignored;
   fs::remove(Beside(file, "-journal"), ignored);
-  if (HasJournal(file)) return file.u16string() + u": its journal could not be cleared";
+  if (HasJournal(file)) return {file.u16string() + u": its journal could not be cleared", false};
   return {};
 }
 
@@ -177,11 +225,11 @@ std::vector<FileCopyPair> ChangedEntries(const fs::path& copy, const fs::path& s
 }
 
 // What of the copy goes to the stored folder: its project files and staged entries that differ
-// from the stored ones. Empty reason when the copy is whole; else why it is not.
+// from the stored ones; empty unfit when the copy can be stored.
 struct Recovery {
   std::vector<FileCopyPair> changed;  // the project files first, then the staged entries
   size_t projectFiles = 0;
-  std::u16string damage;
+  Unfit unfit;
   bool databaseChanged = false;
 };
 
@@ -189,11 +237,11 @@ Recovery Prepare(const utWString_C& copy, const utWString_C& stored, const Worki
   Recovery recovery;
   for (const FileCopyPair& file : files(copy, stored)) {
     if (!IsPlainFile(file.from)) {
-      recovery.damage = file.from.u16string() + u": not a plain file";
+      recovery.unfit = {file.from.u16string() + u": not a plain file", true};
       return recovery;
     }
-    recovery.damage = WholeFile(file.from);
-    if (!recovery.damage.empty()) return recovery;
+    recovery.unfit = WholeFile(file.from);
+    if (!recovery.unfit.Empty()) return recovery;
     if (SameBytes(file.from, file.target)) continue;
     recovery.changed.push_back(file);
     recovery.databaseChanged = recovery.databaseChanged || file.from.filename() == kProjectDatabaseFile;
@@ -204,24 +252,23 @@ Recovery Prepare(const utWString_C& copy, const utWString_C& stored, const Worki
   return recovery;
 }
 
-FileReplaceResult Store(const std::vector<FileCopyPair>& changed) {
+// The copy's work goes to the stored project as one save.
+FileReplaceResult Store(const fs::path& storedFolder, const std::vector<FileCopyPair>& changed) {
+  SaveTransaction save(storedFolder);
   for (const FileCopyPair& file : changed) {
-    std::error_code error;
-    fs::create_directories(file.target.parent_path(), error);
-    if (error) return {file.target, error};
+    if (HasSqliteHeader(file.from))
+      save.ReplaceWithDatabase(file.from, file.target);
+    else
+      save.ReplaceWithCopy(file.from, file.target);
   }
-  return ReplaceFilesWithCopies(changed);
+  return save.Run();
 }
 
-// Files beside the stored project's own files that a save writes before its rename; one that is
-// left when no save runs is a remnant of a save that did not finish.
-void RemoveLeftoverParts(const utWString_C& storedFolder) {
+bool FolderExists(const std::u16string& folder, bool& known) {
   std::error_code error;
-  for (fs::directory_iterator it(ToFsPath(storedFolder), error), end; !error && it != end; it.increment(error)) {
-    std::error_code ignored;
-    if (IsPlainFile(it->path()) && it->path().extension() == ReplacementFileOf(u"file").extension())
-      fs::remove(it->path(), ignored);
-  }
+  const bool exists = fs::exists(fs::path(folder), error);
+  known = !error;
+  return exists;
 }
 
 }  // namespace
@@ -235,6 +282,16 @@ void WorkingCopy::RemoveAbandoned(const utWString_C& copiesFolder) {
   }
 }
 
+utWString_C WorkingCopy::RefusedCopiesFolder(const utWString_C& copiesFolder) {
+  const fs::path copies = ToFsPath(SetTrailingSlash(copiesFolder, false));
+  std::error_code error;
+  if (!fs::is_symlink(fs::symlink_status(copies, error))) return utWString_C();
+  utWString_C text;
+  Format(text, u"The folder of working copies \"%s\" is a link; projects are not opened through it.",
+         SetTrailingSlash(copiesFolder, false).GetStr());
+  return text;
+}
+
 void WorkingCopy::OfferUnsaved(const utWString_C& copiesFolder, const utWString_C& project,
                                const utWString_C& storedFolder, const FileSet& files,
                                const UnsavedWorkPrompts_S& prompts) {
@@ -243,75 +300,104 @@ void WorkingCopy::OfferUnsaved(const utWString_C& copiesFolder, const utWString_
     shown = prompts.title(project);
   else
     Format(shown, u"\"%s\"", project.GetStr());
-  bool saving = false;
+  const std::u16string storedIdentity = FolderIdentity(FolderText(storedFolder));
   for (const fs::path& path : CopyFolders(copiesFolder)) {
     const utWString_C folder = Wide(path);
     if (!IsMarked(folder)) continue;
     const MarkText mark = ReadMark(folder);
-    const bool ours = mark.stored == FolderText(storedFolder);
-    const bool stranded = !ours && !mark.stored.empty() && !mark.declined && !fs::exists(fs::path(mark.stored));
+    if (!IsPlainFolderName(mark.stored)) continue;
+    const bool ours = FolderIdentity(mark.stored) == storedIdentity;
+    bool known = false;
+    const bool stranded = !ours && !mark.declined && !FolderExists(mark.stored, known) && known;
     if (!ours && !stranded) continue;
     WorkingCopy copy;
-    if (!copy.Hold(folder, utWString_C(mark.stored.c_str()))) {
-      saving = saving || ours;  // a running program has it open
-      continue;
-    }
+    if (!copy.Hold(folder, utWString_C(mark.stored.c_str()))) continue;  // a running program has it open
     if (ours)
       copy.Offer(shown, files, prompts);
     else
       copy.OfferStranded(files, prompts);
     copy.Release();
   }
-  if (!saving) RemoveLeftoverParts(storedFolder);
 }
 
 void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const UnsavedWorkPrompts_S& prompts) {
   const MarkText mark = ReadMark(m_folder);
-  if (mark.declined) return;
+  const std::string stored = StoredVersion(m_storedFolder);
+  if (mark.declined) {
+    // Declined work goes once the project has been saved past it.
+    if (mark.declinedAt != " " + stored) {
+      m_unsaved = false;
+      utDeleteFile(Mark(m_folder).GetStr());
+    }
+    return;
+  }
+  if (!mark.saving.empty() && mark.saving == kSaving + std::to_string(SaveTransaction::StoredNumber(
+                                                          ToFsPath(SetTrailingSlash(m_storedFolder, false))))) {
+    SetUnsaved(false);  // the run ended after its save was stored
+    return;
+  }
   const utWString_C where = SetTrailingSlash(m_folder, false);
+  utWString_C text;
+  bool known = false;
+  if (!FolderExists(FolderText(m_storedFolder), known)) {
+    // Asked again at a start that finds the folder; nothing is decided now.
+    if (known && prompts.tell) {
+      Format(text, u"The unsaved changes of %s are kept in \"%s\"; the project folder \"%s\" is not there now.",
+             shown.GetStr(), where.GetStr(), SetTrailingSlash(m_storedFolder, false).GetStr());
+      prompts.tell(text);
+    }
+    return;
+  }
   Recovery recovery = Prepare(m_folder, m_storedFolder, files);
   // Staged entries go with the database that names them: when the copy's project files hold
-  // nothing new and its save never replaced the stored database, they are of changes that never
+  // nothing new and the stored project was not saved since, they are of changes that never
   // committed.
-  if (recovery.damage.empty() && recovery.projectFiles == 0 && !mark.version.empty() &&
-      mark.version == StoredVersion(m_storedFolder))
-    recovery.changed.clear();
-  utWString_C text;
+  if (recovery.unfit.Empty() && recovery.projectFiles == 0 && mark.version == stored) recovery.changed.clear();
   // Without prompts nothing is decided: the copy waits for a run that can ask.
-  if (!recovery.damage.empty() && prompts.tell) {
-    Format(text, u"The unsaved changes of %s kept in \"%s\" are damaged and were not stored: %s.", shown.GetStr(),
-           where.GetStr(), recovery.damage.c_str());
-    Decline();
+  if (!recovery.unfit.Empty()) {
+    if (!prompts.tell) return;
+    if (recovery.unfit.damaged) {
+      Format(text, u"The unsaved changes of %s kept in \"%s\" are damaged and were not stored: %s.", shown.GetStr(),
+             where.GetStr(), recovery.unfit.reason.c_str());
+      Decline();
+    } else {
+      Format(text, u"The unsaved changes of %s kept in \"%s\" could not be read now: %s.\nThey are offered again at the next start.",
+             shown.GetStr(), where.GetStr(), recovery.unfit.reason.c_str());
+    }
     prompts.tell(text);
     return;
   }
-  // Nothing the stored project lacks: a save that reached it whole before the run ended.
-  if (recovery.damage.empty() && recovery.changed.empty()) {
+  // Nothing the stored project lacks.
+  if (recovery.changed.empty()) {
     SetUnsaved(false);
     return;
   }
-  if (!recovery.damage.empty() || !prompts.ask) return;
-  // Saved since by another run, unless the stored database is the copy's own.
-  const bool older = !mark.version.empty() && mark.version != StoredVersion(m_storedFolder) && recovery.databaseChanged;
-  if (older)
+  if (!prompts.ask) return;
+  // Saved since by another run: the copy's work is older than the stored project.
+  const bool older = mark.version != stored && recovery.databaseChanged;
+  bool yes = false;
+  if (older) {
     Format(text,
            u"The changes to %s kept in \"%s\" are older than the project, which has been saved since they were made.\n"
            u"Replace the project with these older changes? No keeps the project as it is.",
            shown.GetStr(), where.GetStr());
-  else
+    yes = prompts.askDefaultNo ? prompts.askDefaultNo(text) : prompts.ask(text);
+  } else {
     Format(text,
            u"The last run ended before the changes to %s were saved. They are kept in \"%s\".\n"
            u"Store them into the project now?",
            shown.GetStr(), where.GetStr());
-  if (prompts.ask(text)) {
-    const FileReplaceResult result = Store(recovery.changed);
+    yes = prompts.ask(text);
+  }
+  if (yes) {
+    const FileReplaceResult result = Store(ToFsPath(SetTrailingSlash(m_storedFolder, false)), recovery.changed);
     if (result && SetUnsaved(false)) return;
     Format(text, u"The unsaved changes of %s could not be stored: %s.\nThey are kept in \"%s\".", shown.GetStr(),
            result.Message().c_str(), where.GetStr());
   } else {
     Decline();
-    Format(text, u"The unsaved changes of %s are kept in \"%s\"; they are not offered again.", shown.GetStr(),
-           where.GetStr());
+    Format(text, u"The unsaved changes of %s are kept in \"%s\" until the project is saved again; they are not offered again.",
+           shown.GetStr(), where.GetStr());
   }
   if (prompts.tell) prompts.tell(text);
 }
@@ -338,12 +424,13 @@ void WorkingCopy::OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S
   std::error_code error;
   const utWString_C stored = Wide(target);
   std::u16string failure;
-  if (fs::exists(target / kProjectDatabaseFile, error)) {
-    failure = target.u16string() + u": a project is there already";
+  if (fs::exists(target / kProjectDatabaseFile, error) || error) {
+    failure = target.u16string() + (error ? u": " + utFromUtf8(error.message()) : u": a project is there already");
   } else {
+    fs::create_directories(target, error);
     const Recovery recovery = Prepare(m_folder, stored, files);
-    failure = recovery.damage;
-    if (failure.empty()) failure = Store(recovery.changed).Message();
+    failure = error ? target.u16string() + u": " + utFromUtf8(error.message()) : recovery.unfit.reason;
+    if (failure.empty()) failure = Store(target, recovery.changed).Message();
   }
   if (failure.empty()) {
     SetUnsaved(false);
@@ -354,9 +441,19 @@ void WorkingCopy::OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S
   if (prompts.tell) prompts.tell(text);
 }
 
+FileReplaceResult WorkingCopy::NoteSave(uint64_t number) {
+  if (m_folder.IsEmpty()) return {};
+  MarkText mark = ReadMark(m_folder);
+  if (mark.stored.empty()) mark = NewMark(m_storedFolder);
+  mark.saving = number == 0 ? std::string() : kSaving + std::to_string(number);
+  m_unsaved = true;
+  return WriteMark(m_folder, mark);
+}
+
 bool WorkingCopy::Decline() {
   MarkText mark = ReadMark(m_folder);
   mark.declined = true;
+  mark.declinedAt = " " + StoredVersion(m_storedFolder);
   return static_cast<bool>(WriteMark(m_folder, mark));
 }
 
@@ -377,7 +474,7 @@ bool WorkingCopy::SetUnsaved(bool unsaved) {
     // The mark reaches the disk before the work it guards, so a kill or a power cut cannot lose it.
     // A mark that cannot be written still keeps the copy for the rest of this run.
     m_unsaved = true;
-    return static_cast<bool>(WriteMark(m_folder, {FolderText(m_storedFolder), StoredVersion(m_storedFolder)}));
+    return static_cast<bool>(WriteMark(m_folder, NewMark(m_storedFolder)));
   }
   if (!utDeleteFile(mark.GetStr()) && IsMarked(m_folder)) return false;
   // A mark that comes back after a power cut would offer work that is stored already.

@@ -13,6 +13,9 @@ struct UnsavedWorkPrompts_S {
   // Asks a question with Yes and No; Yes (true) stores the copy's work into the stored project
   // now, No keeps the copy where it is.
   std::function<bool(const utWString_C& question)> ask;
+  // The same with No as the default button, for a question whose Yes replaces newer work; unset:
+  // ask.
+  std::function<bool(const utWString_C& question)> askDefaultNo;
   // Shows a message with OK.
   std::function<void(const utWString_C& text)> tell;
   // The project as the user knows it, for the texts; unset: the project's name in quotes.
@@ -26,9 +29,11 @@ struct UnsavedWorkPrompts_S {
 // The working copy of an open project: a folder the program holds by a lock file inside it, so
 // that another program's start-up does not delete it. From the first change until a save has
 // reached the stored project whole, the copy carries a mark file that names the stored project and
-// the version of its database the copy's work builds on; a marked copy is never deleted, neither
-// when the project closes nor by a later start-up, and is offered back when its project opens
-// again. A copy whose offer was declined keeps its mark and is not offered again.
+// the save of it the copy's work builds on; a marked copy is never deleted, neither when the
+// project closes nor by a later start-up, and is offered back when its project opens again. A copy
+// whose offer was declined is not offered again, and goes once the project is saved past it.
+// Saves themselves are transactions (SaveTransaction): a save cut short is finished or undone
+// before the offer, so the offer only ever concerns work that was never saved.
 class WorkingCopy {
  public:
   // The files of a copy that a save carries to the stored project folder.
@@ -44,15 +49,19 @@ class WorkingCopy {
   // holding its plain lock file), that no running program holds and that keep no unsaved work.
   // Nothing is deleted when the folder of copies is itself a link.
   static void RemoveAbandoned(const utWString_C& copiesFolder);
-  // For each marked copy of the stored project that no running program holds: makes its databases
-  // consistent (a torn commit rolls back) and checks them; a copy that holds nothing the stored
-  // project lacks goes; one that cannot be made whole is kept and named, never stored. Otherwise
-  // asks whether to store its work into the project (its files and the staged entries it changed,
-  // whole, as one set), saying so when the stored project was saved since the copy's work began,
-  // and deletes the copy once that is done. A copy that is not recovered is kept, and the user is
-  // told where it is and, after a failure, why. Marked copies of stored projects that are gone are
-  // offered through chooseFolder. Files beside the stored project's files left by a save that no
-  // running program is doing are removed.
+  // Why working copies cannot be made in that folder (it is a link, whose target would collect
+  // them out of sight); empty when they can.
+  static utWString_C RefusedCopiesFolder(const utWString_C& copiesFolder);
+  // For each marked copy of the stored project (the same folder, however it is spelled) that no
+  // running program holds: makes its databases consistent (a torn commit rolls back) and checks
+  // them; a copy that holds nothing the stored project lacks goes; one that cannot be made whole is
+  // kept and named, never stored; one that cannot be read now (a limit, the disk) is told and
+  // offered again later. Otherwise asks whether to store its work into the project (its files and
+  // the staged entries it changed, as one save), with No as the default when the stored project
+  // was saved since the copy's work began, and deletes the copy once that is done. A copy that is
+  // not recovered is kept, and the user is told where it is and, after a failure, why. While the
+  // project folder is not there, nothing is decided. Marked copies of stored projects that are gone
+  // are offered through chooseFolder.
   static void OfferUnsaved(const utWString_C& copiesFolder, const utWString_C& project,
                            const utWString_C& storedFolder, const FileSet& files,
                            const UnsavedWorkPrompts_S& prompts);
@@ -63,6 +72,10 @@ class WorkingCopy {
   // Sets or clears the mark of work that is not yet saved back; setting it again does nothing.
   bool SetUnsaved(bool unsaved);
   bool IsUnsaved() const { return m_unsaved; }
+  // Notes in the mark that a save that will be number `number` of the stored project is about to
+  // store the copy's work (0: that save did not happen), so that a run ended right after it offers
+  // nothing.
+  FileReplaceResult NoteSave(uint64_t number);
   // Lets the copy go and deletes it unless it keeps unsaved work; false when the folder stays.
   bool Release();
 

@@ -13,6 +13,7 @@
 #include "IconMgr.h"
 #include "ImageGridBuilder.h"
 #include "ProjectLayout.h"
+#include "SaveTransaction.h"
 #include "UserDataFolder.h"
 #include "WorkspaceFolder.h"
 #include "utFiles.h"
@@ -182,10 +183,26 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     error = kOpenFailed;
     return nullptr;
   }
+  const utWString_C refused = WorkingCopy::RefusedCopiesFolder(m_activeProjectFolder);
+  if (!refused.IsEmpty()) {
+    if (m_unsavedPrompts.tell) m_unsavedPrompts.tell(refused);
+    error = kOpenFailed;
+    return nullptr;
+  }
+  // A save cut short is finished or undone before anything reads the stored project.
+  const FileReplaceResult left = SaveTransaction::Recover(ToFsPath(SetTrailingSlash(stored, false)));
+  if (!left) {
+    utWString_C text;
+    Format(text, u"The last save of the project \"%s\" could not be finished: %s.", name.GetStr(),
+           left.Message().c_str());
+    if (m_unsavedPrompts.tell) m_unsavedPrompts.tell(text);
+    error = kOpenFailed;
+    return nullptr;
+  }
   m_storedProjectFolder = stored;
   MigrateImageFolder(stored);
 
-  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, ProjectFileCopies, m_unsavedPrompts);
+  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, AllFiles(), m_unsavedPrompts);
 
   utWString_C working;
   for (int32_t count = 1; count <= kWorkingNameCount && working.IsEmpty(); ++count) {
@@ -249,35 +266,32 @@ void WorkspaceMgr::SetProjectFolder(const utWString_C& workingFolder) {
   EnsureFolder(m_workingAttachFolder);
 }
 
-bool WorkspaceMgr::SyncAttachments() {
-  bool allDone = true;
+WorkingCopy::FileSet WorkspaceMgr::AllFiles() const {
+  return [companions = m_companionFiles](const utWString_C& copy, const utWString_C& stored) {
+    std::vector<FileCopyPair> files = ProjectFileCopies(copy, stored);
+    if (!files.empty() && companions)
+      for (FileCopyPair& file : companions(copy, stored)) files.push_back(std::move(file));
+    return files;
+  };
+}
+
+bool WorkspaceMgr::StageAttachments(SaveTransaction& save) const {
   for (int32_t i = 0; i < m_attachments.GetCount(); ++i) {
     const utWString_C name = m_attachments.GetName(i);
     const int32_t mark = m_attachments.GetMark(i);
-    bool done = true;
     if (mark == kMarkChanged) {
       utWString_C from;
       utWString_C to;
-      done = EntryPathInFolder(m_workingAttachFolder, name, from) &&
-             EntryPathInFolder(m_storedAttachFolder, name, to) && ReplaceFileWithCopy(from, to);
-    } else if (mark == kMarkRemoved && IsPlainEntryName(name)) {
-      const utWString_C found = FindFileInFolder(m_storedAttachFolder, name);
-      done = found.IsEmpty() || utDeleteFile(found.GetStr());
+      if (!EntryPathInFolder(m_workingAttachFolder, name, from) || !EntryPathInFolder(m_storedAttachFolder, name, to))
+        return false;
+      save.ReplaceWithCopy(ToFsPath(from), ToFsPath(to));
     } else if (mark == kMarkRemoved) {
-      done = false;
+      if (!IsPlainEntryName(name)) return false;
+      const utWString_C found = FindFileInFolder(m_storedAttachFolder, name);
+      if (!found.IsEmpty()) save.Remove(ToFsPath(found));
     }
-    if (done)
-      m_attachments.SetMark(i, kMarkUnchanged);
-    else
-      allDone = false;
   }
-  // The list shows the stored folder again once everything went over; else the marks of what is
-  // still to be carried over stay.
-  if (allDone) {
-    m_attachments.LoadFiles(m_storedAttachFolder);
-    m_attachments.SetAllMarks(kMarkUnchanged);
-  }
-  return allDone;
+  return true;
 }
 
 bool WorkspaceMgr::CommitWorkingCopy() {
@@ -294,8 +308,8 @@ bool WorkspaceMgr::CommitWorkingCopy() {
 
 int32_t WorkspaceMgr::SaveProject() {
   m_saveFailure.Empty();
+  m_storeFailure = FileReplaceResult();
   if (!m_project) return kOk;
-  const utWString_C database = CombinePath(m_workingFolder, kProjectDatabaseFile, false);
   utWString_C leftOut;
   if (!CommitWorkingCopy()) {
     const vrkObjStore_C* store = m_project->GetStore();
@@ -303,26 +317,48 @@ int32_t WorkspaceMgr::SaveProject() {
     if (!store || !*store->GetCommittedWithout()) return kSaveFailed;
     leftOut = m_saveFailure;
   }
-  const std::vector<FileCopyPair> files = ProjectFileCopies(m_workingFolder, m_storedProjectFolder);
-  const FileReplaceResult stored =
-      files.empty() ? FileReplaceResult{ToFsPath(database), std::make_error_code(std::errc::no_such_file_or_directory)}
-                    : ReplaceFilesWithCopies(files);
-  m_saveFailure.Assign(stored.Message().c_str());
-  bool ok = static_cast<bool>(stored);
-  const auto carried = [this, &ok](bool done, const utWString_C& folder) {
-    if (!done && ok) Format(m_saveFailure, u"%s: not every file could be copied", folder.GetStr());
-    ok = done && ok;
-  };
-  carried(m_imageGrid.Sync(), m_imageGrid.GetStoredFolder());
-  carried(ProjectIconMgr::Instance().Sync(), CombinePath(m_storedProjectFolder, kProjectIconFolder, false));
-  carried(SyncAttachments(), m_storedAttachFolder);
-  if (ok && !leftOut.IsEmpty()) {
+  const std::vector<FileCopyPair> files = AllFiles()(m_workingFolder, m_storedProjectFolder);
+  if (files.empty()) {
+    m_storeFailure = {ToFsPath(CombinePath(m_workingFolder, kProjectDatabaseFile, false)),
+                      std::make_error_code(std::errc::no_such_file_or_directory)};
+    m_saveFailure.Assign(m_storeFailure.Message().c_str());
+    return kCopyBackFailed;
+  }
+  SaveTransaction save(ToFsPath(SetTrailingSlash(m_storedProjectFolder, false)));
+  for (const FileCopyPair& file : files) {
+    if (file.from.filename() == kProjectDatabaseFile)
+      save.ReplaceWithDatabase(file.from, file.target);
+    else
+      save.ReplaceWithCopy(file.from, file.target);
+  }
+  const utWString_C unplaced = !m_imageGrid.Stage(save)                   ? m_imageGrid.GetStoredFolder()
+                              : !ProjectIconMgr::Instance().Stage(save)    ? ProjectIconMgr::Instance().GetStoredIconFolder()
+                              : !StageAttachments(save)                    ? m_storedAttachFolder
+                                                                           : utWString_C();
+  if (!unplaced.IsEmpty()) {
+    m_storeFailure = {ToFsPath(unplaced), std::make_error_code(std::errc::invalid_argument)};
+    Format(m_saveFailure, u"%s: an entry cannot be stored there", unplaced.GetStr());
+    return kCopyBackFailed;
+  }
+  // Before the commit point nothing is stored; after it the save stands, and what is left of it is
+  // finished by the next save or start.
+  const FileReplaceResult stored = save.Run([this](uint64_t number) { return m_workingCopy.NoteSave(number); });
+  if (!save.Committed()) {
+    m_workingCopy.NoteSave(0);
+    m_storeFailure = stored;
+    m_saveFailure.Assign(stored.Message().c_str());
+    return kCopyBackFailed;
+  }
+  m_imageGrid.Saved();
+  ProjectIconMgr::Instance().Saved();
+  m_attachments.LoadFiles(m_storedAttachFolder);
+  m_attachments.SetAllMarks(kMarkUnchanged);
+  m_workingCopy.SetUnsaved(false);
+  if (!leftOut.IsEmpty()) {
     m_saveFailure = leftOut;
     return kSaveFailed;
   }
-  // Work that did not all reach the stored project keeps its working copy and its mark.
-  if (ok) m_workingCopy.SetUnsaved(false);
-  return ok ? kOk : kCopyBackFailed;
+  return kOk;
 }
 
 int32_t WorkspaceMgr::CloseProject(bool broadcast) {

@@ -10,6 +10,7 @@
 #include "utStrPairList.h"
 #include "utWString.h"
 
+class SaveTransaction;
 class vrkProject_C;
 struct vrkType_C;
 struct vrkValD_C;
@@ -33,7 +34,7 @@ class WorkspaceMgr {
     kOpenFailed = 15,       // no working name left, bad name, or the project could not be opened
     kProjectExists = 16,
     kSaveFailed = 20,      // the database could not be saved (nothing was copied back) or saved without some objects (the rest was)
-    kCopyBackFailed = 21,  // a file could not be copied back or deleted; the working copy is kept
+    kCopyBackFailed = 21,  // the save could not be stored (nothing of it was); the working copy is kept
   };
   using TraceCallback = void (*)(const char16_t* step);
 
@@ -66,9 +67,13 @@ class WorkspaceMgr {
   bool ProjectExists(const utWString_C& name) const;
   vrkProject_C* NewProject(const utWString_C& name, int32_t& error);
   vrkProject_C* OpenProject(const utWString_C& name, int32_t& error);
-  // Stores the working copy's files whole (see ReplaceFilesWithCopies) and carries the staged
-  // folders over; until all of it has reached the stored project the working copy keeps its mark.
+  // Stores the working copy's files, the companion files and the staged folders' changes as one
+  // save (SaveTransaction): all of it or, after a failure (kCopyBackFailed, with GetSaveFailure),
+  // nothing; until it is stored the working copy keeps its mark.
   int32_t SaveProject();
+  // Files beside the project that its saves carry too (Velorit's track files), as pairs from a
+  // working copy to their stored places, also for the offer of unsaved work.
+  void SetCompanionFiles(WorkingCopy::FileSet files) { m_companionFiles = std::move(files); }
   // Commits the open project into its working copy for a copy made of it (save under another name,
   // export); the working copy is marked as unsaved work first. False, with GetSaveFailure, when
   // the commit failed.
@@ -79,6 +84,8 @@ class WorkspaceMgr {
   // After a failed SaveProject or CommitWorkingCopy: the file and the reason; empty after a save
   // that succeeded.
   const utWString_C& GetSaveFailure() const { return m_saveFailure; }
+  // After a save that could not be stored (kCopyBackFailed): the file and the error.
+  const FileReplaceResult& GetStoreFailure() const { return m_storeFailure; }
   // Used when a project opens for which an earlier run left unsaved work (see WorkingCopy).
   void SetUnsavedWorkPrompts(UnsavedWorkPrompts_S prompts) { m_unsavedPrompts = std::move(prompts); }
   int32_t CloseProject(bool broadcast);
@@ -104,12 +111,15 @@ class WorkspaceMgr {
   bool OpenDatabase(const utWString_C& folder);
   void MigrateImageFolder(const utWString_C& storedFolder);
   void SetProjectFolder(const utWString_C& workingFolder);
-  bool SyncAttachments();
+  WorkingCopy::FileSet AllFiles() const;
+  bool StageAttachments(SaveTransaction& save) const;
 
   std::unique_ptr<vrkProject_C> m_project;
   utWString_C m_message;
   utWString_C m_saveFailure;
+  FileReplaceResult m_storeFailure;
   UnsavedWorkPrompts_S m_unsavedPrompts;
+  WorkingCopy::FileSet m_companionFiles;
   utWString_C m_projectName;
   utWString_C m_workingFolder;
   utWString_C m_workspaceFolder;

@@ -1,3 +1,4 @@
+#include "FolderUtils.h"
 #include "ImageGridStore.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,21 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "SaveTransaction.h"
 #include "utStagedFolder.h"
 #include "vrkObjStore.h"
 #include "vrkProject.h"
 
 namespace {
+
+// The store's changes stored alone, as one save of their own.
+bool CommitAlone(utStagedFolder_C& store) {
+  SaveTransaction save(ToFsPath(SetTrailingSlash(store.GetStoredSide(), false)));
+  store.Stage(save);
+  const bool stored = static_cast<bool>(save.Run());
+  if (save.Committed()) store.Saved();
+  return stored;
+}
 
 namespace fs = std::filesystem;
 
@@ -203,7 +214,7 @@ class PhotoImportTest : public ImageGridStoreTest {
 TEST_F(PhotoImportTest, ImportStoresTheNewGridNameAndMarksTheOldOneRemoved) {
   ASSERT_EQ(ImportPhotoImage(store_, record_, Wide(Picture("IMG_1.png", 300, 200))), kImageGridOk);
   EXPECT_EQ(RecordName(), u"IMG_1");
-  ASSERT_TRUE(store_.Commit());
+  ASSERT_TRUE(CommitAlone(store_));
   EXPECT_TRUE(fs::exists(Stored() / "IMG_1" / "full"));
 
   ASSERT_EQ(ImportPhotoImage(store_, record_, Wide(Picture("IMG_1.jpg", 100, 100))), kImageGridOk);
@@ -212,7 +223,7 @@ TEST_F(PhotoImportTest, ImportStoresTheNewGridNameAndMarksTheOldOneRemoved) {
   EXPECT_EQ(RecordName(), u"beach");
   EXPECT_TRUE(store_.PathOf(utWString_C(u"IMG_1")).IsEmpty());
   EXPECT_TRUE(store_.PathOf(utWString_C(u"IMG_11")).IsEmpty());
-  ASSERT_TRUE(store_.Commit());
+  ASSERT_TRUE(CommitAlone(store_));
   EXPECT_FALSE(fs::exists(Stored() / "IMG_1"));
   EXPECT_FALSE(fs::exists(Stored() / "IMG_11")) << "only the last grid is committed";
   EXPECT_TRUE(fs::exists(Stored() / "beach" / "index"));
@@ -220,7 +231,7 @@ TEST_F(PhotoImportTest, ImportStoresTheNewGridNameAndMarksTheOldOneRemoved) {
 
 TEST_F(PhotoImportTest, AFailedImportKeepsTheOldGrid) {
   ASSERT_EQ(ImportPhotoImage(store_, record_, Wide(Picture("old.png", 300, 200))), kImageGridOk);
-  ASSERT_TRUE(store_.Commit());
+  ASSERT_TRUE(CommitAlone(store_));
   const fs::path broken = temp().writeFile("new.jpg", "not decodable");
 
   g_messages.clear();
@@ -230,7 +241,7 @@ TEST_F(PhotoImportTest, AFailedImportKeepsTheOldGrid) {
   EXPECT_EQ(RecordName(), u"old");
   EXPECT_FALSE(fs::exists(Working() / "new")) << "the half-made grid goes";
   EXPECT_FALSE(store_.PathOf(utWString_C(u"old")).IsEmpty());
-  ASSERT_TRUE(store_.Commit());
+  ASSERT_TRUE(CommitAlone(store_));
   EXPECT_TRUE(fs::exists(Stored() / "old" / "index")) << "the next save keeps the old grid";
   EXPECT_EQ(ImportPhotoImage(store_, nullptr, Wide(broken)), kImageGridFailed);
 }
@@ -238,7 +249,7 @@ TEST_F(PhotoImportTest, AFailedImportKeepsTheOldGrid) {
 TEST_F(PhotoImportTest, FullImagePathRebuildsAMissingFullPicture) {
   EXPECT_TRUE(GetFullImagePath(store_, record_).IsEmpty()) << "no grid yet";
   ASSERT_EQ(ImportPhotoImage(store_, record_, Wide(Picture("shot.png", 500, 300))), kImageGridOk);
-  ASSERT_TRUE(store_.Commit());
+  ASSERT_TRUE(CommitAlone(store_));
   fs::remove(Stored() / "shot" / "full");
   const utWString_C full = GetFullImagePath(store_, record_);
   EXPECT_EQ(fs::path(Text(full)), Stored() / "shot" / "full");

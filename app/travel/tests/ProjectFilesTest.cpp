@@ -1,3 +1,4 @@
+#include "FolderUtils.h"
 #include "ProjectFiles.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +8,20 @@
 
 #include "FileSizeLimit.h"
 #include "TempDir.h"
+#include "SaveTransaction.h"
 #include "utStagedFolder.h"
 #include "utUtf8Text.h"
 
 namespace {
+
+// The store's changes stored alone, as one save of their own.
+bool CommitAlone(utStagedFolder_C& store) {
+  SaveTransaction save(ToFsPath(SetTrailingSlash(store.GetStoredSide(), false)));
+  store.Stage(save);
+  const bool stored = static_cast<bool>(save.Run());
+  if (save.Committed()) store.Saved();
+  return stored;
+}
 
 namespace fs = std::filesystem;
 
@@ -85,7 +96,7 @@ TEST_F(ProjectFilesTest, StagedFolderNamesAndStates) {
   EXPECT_EQ(store.PathOf(utWString_C(u"IMG_1")).GetStr(),
             Wide("work/grid/IMG_1").GetStr() + std::u16string());
   temp().writeFile("work/grid/IMG_11/index", "tiles");
-  ASSERT_TRUE(store.Commit());
+  ASSERT_TRUE(CommitAlone(store));
   EXPECT_FALSE(store.IsDirty());
   EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "stored/grid/IMG_11/index"), "tiles");
   EXPECT_TRUE(fs::is_directory(tempPath() / "stored/grid/IMG_1")) << "the new IMG_1 was carried over";
@@ -100,18 +111,18 @@ TEST_F(ProjectFilesTest, StagedFilesAndCommitRules) {
   utStagedFolder_C store;
   store.SetFolders(Wide("stored/att"), Wide("work/att"), false);
   store.Load();
-  EXPECT_TRUE(store.Commit()) << "nothing to do";
+  EXPECT_TRUE(CommitAlone(store)) << "nothing to do";
   EXPECT_EQ(std::u16string(store.Add(Wide("doc.pdf")).GetStr()), u"doc");
   EXPECT_EQ(std::u16string(store.Add(Wide("doc.pdf")).GetStr()), u"doc1");
   EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "work/att/doc1.pdf"), "pdf");
   EXPECT_TRUE(store.Add(Wide("missing.pdf")).IsEmpty()) << "a source that cannot be copied";
   // A folder stands where doc1.pdf must go: the commit says so and keeps that change pending.
   fs::create_directories(tempPath() / "stored/att/doc1.pdf/inner");
-  EXPECT_FALSE(store.Commit());
+  EXPECT_FALSE(CommitAlone(store));
   EXPECT_TRUE(store.IsDirty());
-  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "stored/att/doc.pdf"), "pdf");
+  EXPECT_FALSE(fs::exists(tempPath() / "stored/att/doc.pdf")) << "nothing of a save that cannot be stored whole";
   fs::remove_all(tempPath() / "stored/att/doc1.pdf");
-  EXPECT_TRUE(store.Commit());
+  EXPECT_TRUE(CommitAlone(store));
   EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "stored/att/doc1.pdf"), "pdf");
 }
 
@@ -131,7 +142,7 @@ TEST_F(ProjectFilesTest, DroppedEntriesLeaveNothingBehind) {
   EXPECT_TRUE(store.PathOf(added).IsEmpty());
   EXPECT_FALSE(store.PathOf(utWString_C(u"sea")).IsEmpty());
   EXPECT_FALSE(store.DropAdded(added));
-  EXPECT_TRUE(store.Commit());
+  EXPECT_TRUE(CommitAlone(store));
   EXPECT_TRUE(fs::is_directory(tempPath() / "stored/grid/sea"));
   EXPECT_FALSE(fs::exists(tempPath() / "stored/grid/sea1"));
 }
@@ -162,12 +173,12 @@ TEST_F(ProjectFilesTest, CommitReplacesStoredFilesWhole) {
     temp().writeFile(root + "stored/" + c.stored, old);
     {
       testsupport::FileSizeLimit full(128 * 1024);
-      EXPECT_FALSE(store.Commit()) << c.name;
+      EXPECT_FALSE(CommitAlone(store)) << c.name;
     }
     EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / (root + "stored/" + c.stored)), old) << c.name;
     EXPECT_FALSE(fs::exists(ReplacementFileOf(tempPath() / (root + "stored/" + c.stored)))) << c.name;
     EXPECT_TRUE(store.IsDirty()) << c.name;
-    EXPECT_TRUE(store.Commit()) << c.name;
+    EXPECT_TRUE(CommitAlone(store)) << c.name;
     EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / (root + "stored/" + c.stored)), tile) << c.name;
   }
 }

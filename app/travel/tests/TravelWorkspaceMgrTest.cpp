@@ -678,7 +678,7 @@ TEST_F(TravelWorkspaceTest, AttachmentsAreCommittedAndCopiedByState) {
   EXPECT_TRUE(fs::exists(tempPath() / "copy" / "keep.txt"));
   EXPECT_FALSE(fs::exists(tempPath() / "copy" / "Old.txt"));
 
-  ASSERT_TRUE(mgr.CommitAttachments());
+  ASSERT_TRUE((mgr.SaveProject() == WorkspaceMgr::kOk));
   EXPECT_FALSE(fs::exists(Stored("Trip") / "attachfile" / "Old.txt"));
   EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip") / "attachfile" / "new.txt"), "new");
   EXPECT_EQ(list.GetCount(), 2);
@@ -686,7 +686,7 @@ TEST_F(TravelWorkspaceTest, AttachmentsAreCommittedAndCopiedByState) {
 
   list.Add(Wide(u"../escape.txt"), Wide(u".txt"));
   list.SetMark(list.GetCount() - 1, 1);
-  EXPECT_FALSE(mgr.CommitAttachments()) << "a name that is no plain entry is not carried over";
+  EXPECT_FALSE((mgr.SaveProject() == WorkspaceMgr::kOk)) << "a name that is no plain entry is not carried over";
   EXPECT_FALSE(fs::exists(Stored("Trip") / "escape.txt"));
 }
 
@@ -702,11 +702,11 @@ TEST_F(TravelWorkspaceTest, AnAttachmentReplacesTheStoredFileWhole) {
   list.SetMark(list.GetCount() - 1, 1);
   {
     testsupport::FileSizeLimit full(128 * 1024);
-    EXPECT_FALSE(mgr.CommitAttachments());
+    EXPECT_FALSE((mgr.SaveProject() == WorkspaceMgr::kOk));
   }
   EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip") / "attachfile" / "plan.txt"), old);
   EXPECT_FALSE(fs::exists(Stored("Trip") / "attachfile" / "plan.txt.part"));
-  ASSERT_TRUE(mgr.CommitAttachments()) << "the mark stayed for the next save";
+  ASSERT_TRUE((mgr.SaveProject() == WorkspaceMgr::kOk)) << "the mark stayed for the next save";
   EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip") / "attachfile" / "plan.txt"), added);
 }
 

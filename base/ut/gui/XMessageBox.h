@@ -29,6 +29,8 @@ inline constexpr uint32_t kIconInformation = 0x40;
 inline constexpr uint32_t kIconMask = 0xF0;
 
 inline constexpr uint32_t kDefaultButtonMask = 0xF00;
+// The second button (No of Yes/No) is the default.
+inline constexpr uint32_t kDefaultButton2 = 0x100;
 inline constexpr uint32_t kSystemModal = 0x1000;
 inline constexpr uint32_t kHelp = 0x4000;
 inline constexpr uint32_t kSetForeground = 0x10000;

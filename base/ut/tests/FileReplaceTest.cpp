@@ -139,7 +139,7 @@ TEST_F(FileReplaceTest, AStoredFileThatIsALinkStaysOneAndItsTargetIsReplaced) {
   };
   const Case cases[] = {
       {"one file", [&] { return ReplaceFileWithBytes(link, "one"); }, "one"},
-      {"a set", [&] { return ReplaceFilesWithCopies({{tempPath() / "new.db", link}}); }, "new"},
+      {"a copy", [&] { return ReplaceFileWithCopy(tempPath() / "new.db", link); }, "new"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(c.replace()) << c.name;
@@ -160,39 +160,6 @@ TEST_F(FileReplaceTest, AFolderThatIsGoneIsTold) {
   const FileReplaceResult result = ReplaceFileWithBytes(target, "x");
   EXPECT_EQ(result.error, std::make_error_code(std::errc::no_such_file_or_directory));
   EXPECT_FALSE(fs::exists(target));
-}
-
-TEST_F(FileReplaceTest, ASetIsReplacedOnlyWhenEveryCopyIsWritten) {
-  struct Case {
-    const char* name;
-    rlim_t limit;  // stands in for the disk's free space
-    bool replaced;
-  };
-  const std::string big(64 * 1024, 'n');
-  const Case cases[] = {{"room for all", RLIM_INFINITY, true}, {"disk full at the second file", 16 * 1024, false}};
-  for (const Case& c : cases) {
-    const fs::path description = tempPath() / "project.oxx";
-    const fs::path database = tempPath() / "project.db";
-    std::ofstream(description, std::ios::binary) << "old description";
-    std::ofstream(database, std::ios::binary) << "old database";
-    fs::create_directories(tempPath() / "work");
-    std::ofstream(tempPath() / "work" / "project.oxx", std::ios::binary) << "new description";
-    std::ofstream(tempPath() / "work" / "project.db", std::ios::binary) << big;
-    FileReplaceResult result;
-    {
-      FileSizeLimit limit(c.limit);
-      result = ReplaceFilesWithCopies(
-          {{tempPath() / "work" / "project.oxx", description}, {tempPath() / "work" / "project.db", database}});
-    }
-    EXPECT_EQ(static_cast<bool>(result), c.replaced) << c.name;
-    EXPECT_EQ(Read(description), c.replaced ? "new description" : "old description") << c.name;
-    EXPECT_EQ(Read(database), c.replaced ? big : "old database") << c.name;
-    if (!c.replaced) {
-      EXPECT_EQ(result.file, database) << c.name;
-      EXPECT_EQ(result.error, std::make_error_code(std::errc::file_too_large)) << c.name;
-    }
-    for (const char* left : {"project.oxx.part", "project.db.part"}) EXPECT_FALSE(fs::exists(tempPath() / left)) << c.name;
-  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "FolderUtils.h"
 #include "KillWriter.h"
 #include "ProjectSaves.h"
+#include "SaveTransaction.h"
 #include "TempDir.h"
 #include "WorkingCopy.h"
 #include "utUtf8Text.h"
@@ -207,7 +208,7 @@ TYPED_TEST_P(ProjectSaveTest, ADeclinedOfferDoesNotComeBackOverLaterSaves) {
   this->Open();
   EXPECT_EQ(this->asked, 0) << "a No is not asked again";
   this->mgr.CloseProject(false);
-  EXPECT_TRUE(fs::exists(working / "unsaved")) << "the declined work is still kept";
+  EXPECT_FALSE(fs::exists(working)) << "declined work goes once the project was saved past it";
 }
 
 // Killed after the stored project was replaced and before the mark went: nothing is offered.
@@ -220,9 +221,10 @@ TYPED_TEST_P(ProjectSaveTest, AProjectStoredWholeBeforeTheKillIsNotOffered) {
     const int count = project_saves::CountSaves(project, text);
     if (count < 0 || !project_saves::AddSave(project, count + 1) || this->mgr.SaveProject() != TypeParam::Manager::kOk)
       return std::string("save failed");
-    // The mark as a run left it that died between the rename and the mark's removal.
+    // The mark as a run left it that died between the save's commit and the mark's removal.
     const fs::path mark = ToFsPath(this->mgr.GetProjectFolder()) / "unsaved";
-    std::ofstream(mark, std::ios::binary) << stored.string();
+    const uint64_t number = SaveTransaction::StoredNumber(stored);
+    std::ofstream(mark, std::ios::binary) << stored.string() << "\nsave " << number - 1 << "\nsaving " << number << "\n";
     return std::to_string(count + 1);
   });
   ASSERT_EQ(child.find_first_not_of("0123456789"), std::string::npos) << child;

@@ -299,16 +299,6 @@ TEST_F(WorkingCopyTest, OnlyWholeAndNewerWorkIsOfferedAndADeclinedOfferIsNotRepe
          fs::create_symlink(r.copies.parent_path() / "secret.db", r.copy / "oxuser.poi");
        },
        true, nullptr, "a ", true, u"not a plain file"},
-      {"torn 0-byte tile in the stored project",
-       [&tile](Recovering& r) {
-         // The killed save had stored the database before it came to the tiles.
-         fs::last_write_time(r.stored / "oxuser.poi", fs::last_write_time(r.stored / "oxuser.poi") + std::chrono::seconds(2));
-         fs::create_directories(r.stored / "imagegrid" / "IMG_2065");
-         std::ofstream(r.stored / "imagegrid" / "IMG_2065" / "image_1.jpg").flush();
-         fs::create_directories(r.copy / "imagegrid" / "IMG_2065");
-         std::ofstream(r.copy / "imagegrid" / "IMG_2065" / "image_1.jpg", std::ios::binary) << tile;
-       },
-       true, u"ended before", "a ", false, nullptr},
       {"tiles of a commit that was torn",
        [&tile](Recovering& r) {
          TearCommit(r.copy / "oxuser.poi");
@@ -363,9 +353,6 @@ TEST_F(WorkingCopyTest, OnlyWholeAndNewerWorkIsOfferedAndADeclinedOfferIsNotRepe
       EXPECT_TRUE(Has(r.told, r.copy.u16string().c_str())) << c.name << ": says where";
     }
   }
-  EXPECT_EQ(fs::file_size(tempPath() / "torn 0-byte tile in the stored project" / "ws" / "Trip" / "imagegrid" /
-                          "IMG_2065" / "image_1.jpg"),
-            tile.size());
   EXPECT_FALSE(fs::exists(tempPath() / "linked attachment" / "ws" / "Trip" / "attachfile" / "letter.txt"));
   EXPECT_FALSE(fs::exists(tempPath() / "tiles of a commit that was torn" / "ws" / "Trip" / "imagegrid" / "IMG_2066"))
       << "no tile of changes that never committed";
@@ -412,22 +399,6 @@ TEST_F(WorkingCopyTest, WorkOfAProjectThatIsGoneIsToldAndCanBeStoredUnderAName) 
       EXPECT_NE(text.find(r.copy.u16string()), std::u16string::npos) << c.name << ": says where the copy is";
       EXPECT_NE(text.find(r.stored.u16string()), std::u16string::npos) << c.name << ": and which project it was";
     }
-  }
-}
-
-TEST_F(WorkingCopyTest, AFileBesideTheStoredProjectGoesWhenNoSaveWritesIt) {
-  for (const bool saving : {false, true}) {
-    const char* name = saving ? "saving" : "left over";
-    Recovering r(tempPath() / name);
-    std::ofstream(r.stored / "oxuser.poi.part") << "torn";
-    std::ofstream(r.stored / "attachfile" / "notes.part") << "the user's";
-    WorkingCopy running;
-    if (saving) {
-      ASSERT_TRUE(running.Hold(Wide(r.copy), Wide(r.stored)));
-    }
-    r.Offer();
-    EXPECT_EQ(fs::exists(r.stored / "oxuser.poi.part"), saving) << name;
-    EXPECT_TRUE(fs::exists(r.stored / "attachfile" / "notes.part")) << name << ": an attachment stays";
   }
 }
 

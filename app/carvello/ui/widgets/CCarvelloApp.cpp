@@ -99,6 +99,10 @@ void CCarvelloApp::InitPrjMgr() {
   unsaved.ask = [](const utWString_C& question) {
     return PlannerMessage(nullptr, LangQString(question), XMB::kYesNo | XMB::kIconQuestion) == XMB::kIdYes;
   };
+  unsaved.askDefaultNo = [](const utWString_C& question) {
+    return PlannerMessage(nullptr, LangQString(question), XMB::kYesNo | XMB::kIconQuestion | XMB::kDefaultButton2) ==
+           XMB::kIdYes;
+  };
   unsaved.tell = [](const utWString_C& text) {
     PlannerMessage(nullptr, LangQString(text), XMB::kOk | XMB::kIconExclamation);
   };
@@ -156,8 +160,12 @@ bool CCarvelloApp::SaveAllModified() {
   if (!m_modified) return true;
   const int answer = PlannerMessage(m_frame.get(), LangText(IDS_SAVE_CHANGES), XMB::kYesNoCancel | XMB::kIconQuestion);
   if (answer == XMB::kIdCancel) return false;
-  if (answer == XMB::kIdYes) return SaveWorkspace(true) != SaveOutcome_E::kKept;
-  // No: nothing of this run's changes is offered again.
+  if (answer == XMB::kIdYes) {
+    const SaveOutcome_E outcome = SaveWorkspace(true);
+    if (outcome != SaveOutcome_E::kDiscarded) return outcome == SaveOutcome_E::kSaved;
+  }
+  // No, or Continue to close without saving after a failed save: nothing of this run's changes is
+  // offered again.
   WorkspaceMgr::Instance().DropUnsavedWork();
   SetModified(false);
   return true;

@@ -247,10 +247,14 @@ void DiruzeziDar::InitPrjMgr() {
   CSportDB& db = CSportDB::Instance();
   db.SetPrompts(MakeSportDBPrompts(nullptr));
   UnsavedWorkPrompts_S unsaved;
-  unsaved.ask = [](const utWString_C& question) {
-    return static_cast<int>(XMessageBox(nullptr, question.GetStr(), u"Velorit", XMB::kYesNo | XMB::kIconQuestion) &
-                            ~XMB::kCheckBoxMask) == XMB::kIdYes;
+  const auto askWith = [](uint32_t style) {
+    return [style](const utWString_C& question) {
+      return static_cast<int>(XMessageBox(nullptr, question.GetStr(), u"Velorit", style) & ~XMB::kCheckBoxMask) ==
+             XMB::kIdYes;
+    };
   };
+  unsaved.ask = askWith(XMB::kYesNo | XMB::kIconQuestion);
+  unsaved.askDefaultNo = askWith(XMB::kYesNo | XMB::kIconQuestion | XMB::kDefaultButton2);
   unsaved.tell = [](const utWString_C& text) {
     XMessageBox(nullptr, text.GetStr(), u"Velorit", XMB::kOk | XMB::kIconExclamation);
   };

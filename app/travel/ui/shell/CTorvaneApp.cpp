@@ -168,6 +168,9 @@ bool CTorvaneApp::InitInstance() {
   unsaved.ask = [document, frame](const utWString_C& question) {
     return document->AskUser(question, XMB::kIconQuestion | XMB::kYesNo, frame) == XMB::kIdYes;
   };
+  unsaved.askDefaultNo = [document, frame](const utWString_C& question) {
+    return document->AskUser(question, XMB::kIconQuestion | XMB::kYesNo | XMB::kDefaultButton2, frame) == XMB::kIdYes;
+  };
   unsaved.tell = [document, frame](const utWString_C& text) {
     document->AskUser(text, XMB::kIconExclamation | XMB::kOk, frame);
   };
