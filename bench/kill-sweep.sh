@@ -13,12 +13,15 @@ cmake --build --preset test --target "${tests[@]##*/}" -j4 >/dev/null
 export QT_QPA_PLATFORM=offscreen KILL_SWEEP=all
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions=$PWD/testing/lsan.supp:print_suppressions=0
-output=$(mktemp)
-trap 'rm -f "$output"' EXIT
+outputs=$(mktemp -d)
+trap 'rm -rf "$outputs"' EXIT
+# The three programs' sweeps run side by side, each a process of its own.
 for test in "${tests[@]}"; do
-  echo "== ${test##*/}" >&2
-  build/test/$test --gtest_filter='*SaveKillTest*.EverySaveCall' >>"$output" 2>/dev/null || true
+  build/test/$test --gtest_filter='*SaveKillTest*.EverySaveCall' >"$outputs/${test##*/}" 2>/dev/null &
 done
+wait || true
+output="$outputs/all"
+cat "$outputs"/*_tests >"$output"
 printf '%-16s %11s %5s %4s\n' program "kill points" good bad
 bad=0
 while IFS='|' read -r _ program points failed; do

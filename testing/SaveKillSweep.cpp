@@ -371,7 +371,9 @@ std::string SaveKillSweep::KillAt(int n, Expect& expect) const {
   const bool stored = StoredProject::Read(program_.stored, scratch_) == new_;
   expect.mustBeNew = record == kCommitRecord || stored;
   expect.mustBeOld = record == kPendingRecord;
-  expect.silent = !record.empty() || stored;
+  // The save happened: it is finished without a word. Short of its commit point its work was never
+  // committed, and the offer of the working copy stays for it.
+  expect.silent = record == kCommitRecord || stored;
   const std::string database =
       program_.linkedDatabase.empty() ? kDatabase : program_.linkedDatabase.generic_string();
   expect.workingHoldsNew = new_.databases.count(database) &&
@@ -406,7 +408,10 @@ std::string SaveKillSweep::CheckStarts(bool yes, Expect expect) const {
   if (expect.silent && first.asked)
     return "asked " + std::to_string(first.asked) + " times about a torn save";
   if (expect.silent && !first.told.empty()) return "told about a torn save: " + first.told;
-  if (first.asked && yes && expect.workingHoldsNew) expect.mustBeNew = true;
+  if (first.asked && yes && expect.workingHoldsNew) {
+    expect.mustBeNew = true;
+    expect.mustBeOld = false;
+  }
   const StoredProject found = StoredProject::Read(program_.stored, scratch_);
   // Work the working copy holds and no save committed is the one thing a start offers.
   if (!expect.silent && expect.workingHoldsNew && !first.asked && found == old_)
@@ -434,21 +439,27 @@ std::string SaveKillSweep::KillAndStart(int n, bool yes) {
 std::string SaveKillSweep::KillDeclineSaveTwiceRecover(int n) {
   Expect expect;
   if (std::string fault = KillAt(n, expect); !fault.empty()) return fault;
+  // The two saves carry the sets after those the start left stored (the killed one, once committed).
   const Started declined = AfterStart(false, [this] {
     if (!program_.open()) return std::string("does not open after No");
-    for (int set : {kSavedSet, kSavedSet + 1})
+    std::string fault;
+    const int stored = program_.editSets(fault);
+    if (stored < 0) return "after No: " + fault;
+    for (int set : {stored + 1, stored + 2})
       if (!program_.edit(set) || !program_.save())
         return "the save of edit set " + std::to_string(set) + " failed";
-    return std::string();
+    return std::to_string(stored + 2);
   });
-  if (!declined.text.empty()) return declined.text;
-  const Started recovered = AfterStart(true, [this] {
+  if (declined.text.find_first_not_of("0123456789") != std::string::npos || declined.text.empty())
+    return declined.text;
+  const Started recovered = AfterStart(true, [this, &declined] {
     if (!program_.open()) return std::string("does not open after Yes");
     std::string fault;
     const int sets = program_.editSets(fault);
     if (sets < 0) return fault;
-    return sets == kSavedSet + 1 ? std::string()
-                                 : std::to_string(sets) + " edit sets stored after Yes, 3 were saved";
+    return std::to_string(sets) == declined.text
+               ? std::string()
+               : std::to_string(sets) + " edit sets stored after Yes, " + declined.text + " were saved";
   });
   const std::string integrity = StoredProject::Read(program_.stored, scratch_).Integrity();
   if (integrity != "ok") return "damaged: " + integrity;

@@ -71,9 +71,10 @@ inline constexpr const char* kCommitRecord = "save.commit";
 // project holds edit set 1, the save carries edit set 2. After each kill the next start (answering
 // Yes, and in another run No) must leave every database passing SQLite's check and the stored
 // project exactly in the old or the new state, photos, attachments and removals included: the new
-// one once the save's commit record was made, the old one while only its pending record was. A
-// torn save is finished or undone without a question or a message, while work that the killed
-// run's working copy holds and no save committed is offered; a second start asks nothing.
+// one once the save's commit record was made, the old one while only its pending record was
+// (unless its work was offered and taken). A committed save is finished without a question or a
+// message; work that the killed run's working copy holds and no save committed is offered; a
+// second start asks nothing.
 // Also kills at each call of the roll-forward of a committed save, and a full disk and a file size
 // limit during the save and during the roll-forward. Every check starts from the same files.
 class SaveKillSweep {
@@ -114,8 +115,8 @@ class SaveKillSweep {
   // Each gives empty when the project came through, else what went wrong.
   // Kill at save call n; the next start answers as given.
   std::string KillAndStart(int n, bool yes);
-  // Kill at call n; a start answers No and saves edit sets 2 and 3; the next start answers Yes:
-  // both later saves must be kept.
+  // Kill at call n; a start answers No and saves the next two edit sets; the next start answers
+  // Yes: both later saves must be kept.
   std::string KillDeclineSaveTwiceRecover(int n);
   // A full disk from save call n on (FileCallKill.h), or a file size limit of that many bytes
   // through the save: the save says it failed and the stored project keeps the old state, or it
