@@ -16,7 +16,7 @@ namespace testsupport::file_call_kill {
 
 namespace {
 
-using ArmFunction = void (*)(const char* folder, long killAt, int reportFd);
+using ArmFunction = void (*)(const char* folder, long killAt, int reportFd, int fill);
 
 ArmFunction ArmOfLibrary() { return reinterpret_cast<ArmFunction>(dlsym(RTLD_DEFAULT, "filecallkill_arm")); }
 
@@ -59,7 +59,7 @@ void ExecPreloaded(char** argv) {
 }
 
 Run RunArmed(const std::filesystem::path& folder, long killAt,
-             const std::function<std::string(const std::function<void()>& arm)>& body) {
+             const std::function<std::string(const std::function<void()>& arm)>& body, Fault fault) {
   Run run;
   const ArmFunction arm = ArmOfLibrary();
   int calls[2];
@@ -76,8 +76,9 @@ Run RunArmed(const std::filesystem::path& folder, long killAt,
     ::close(calls[0]);
     ::close(note[0]);
     const std::string folderText = folder.lexically_normal().string();
-    const std::string text = body([&] { arm(folderText.c_str(), killAt, calls[1]); });
-    arm("", 0, -1);
+    const std::string text =
+        body([&] { arm(folderText.c_str(), killAt, calls[1], fault == Fault::kFullDisk); });
+    arm("", 0, -1, 0);
     const bool sent = ::write(note[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ::_exit(sent ? 0 : 3);
   }

@@ -30,11 +30,16 @@ struct Run {
   std::string note;     // what body returned
 };
 
+// What happens at the armed call: the child dies, or the disk is full from it on (each call that
+// needs room fails with ENOSPC).
+enum class Fault { kKill, kFullDisk };
+
 // Runs body in a forked child. body calls arm() where counting starts (the save); the child dies
 // at the killAt-th call after it (1-based), or runs to its end with 0. The caller must hold no
 // SQLite connection while it calls: connections do not survive a fork.
 Run RunArmed(const std::filesystem::path& folder, long killAt,
-             const std::function<std::string(const std::function<void()>& arm)>& body);
+             const std::function<std::string(const std::function<void()>& arm)>& body,
+             Fault fault = Fault::kKill);
 
 }  // namespace file_call_kill
 

@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <system_error>
 
 #include "FileCallKill.h"
+#include "FileSizeLimit.h"
 #include "KillWriter.h"
 
 namespace testsupport {
@@ -22,8 +24,11 @@ namespace {
 
 constexpr const char* kDatabase = "oxuser.poi";
 constexpr const char* kJournal = "oxuser.poi-journal";
+constexpr const char* kStaged = ".part";
 // Edit set 1 is stored from the start; the swept save carries set 2.
 constexpr int kSavedSet = 2;
+// A file size limit that leaves a start no room to write any file.
+constexpr long kRollForwardLimit = 512;
 
 std::string ReadBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -44,7 +49,8 @@ std::string Rows(const fs::path& database, std::string& fault) {
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &stmt,
                          nullptr) == SQLITE_OK)
-    while (sqlite3_step(stmt) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+      tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
   else
     fault = sqlite3_errmsg(db);
   sqlite3_finalize(stmt);
@@ -61,7 +67,8 @@ std::string Rows(const fs::path& database, std::string& fault) {
         const int type = sqlite3_column_type(stmt, column);
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
         const int size = sqlite3_column_bytes(stmt, column);
-        rows += std::to_string(type) + ":" + std::to_string(size) + ":" + std::string(bytes ? bytes : "", bytes ? size : 0) + ";";
+        rows += std::to_string(type) + ":" + std::to_string(size) + ":" +
+                std::string(bytes ? bytes : "", bytes ? size : 0) + ";";
       }
       rows += "\n";
     }
@@ -72,10 +79,19 @@ std::string Rows(const fs::path& database, std::string& fault) {
   return rows;
 }
 
-// What the other state has that found lacks (-), what found has besides (+), and files of both
-// that differ (~); a few names.
+// What the other state has that found lacks (-), what found has besides (+), and entries of both
+// that differ (~: a database's rows, a file's bytes); a few names.
 std::string Differences(const StoredProject& found, const StoredProject& other) {
   std::vector<std::string> parts;
+  for (const auto& [name, database] : other.databases) {
+    const auto it = found.databases.find(name);
+    if (it == found.databases.end())
+      parts.push_back("-" + name);
+    else if (it->second.rows != database.rows)
+      parts.push_back("~" + name + " (rows)");
+  }
+  for (const auto& [name, database] : found.databases)
+    if (!other.databases.count(name)) parts.push_back("+" + name);
   for (const auto& [name, bytes] : other.files) {
     const auto it = found.files.find(name);
     if (it == found.files.end())
@@ -109,6 +125,30 @@ std::string Joined(const std::vector<std::string>& texts) {
   return text;
 }
 
+bool IsDatabase(const fs::path& file) {
+  char header[16] = {};
+  std::ifstream in(file, std::ios::binary);
+  return in.read(header, sizeof header) &&
+         std::string(header, sizeof header) == std::string("SQLite format 3", 16);
+}
+
+// The save's record found in the folder's tree: kCommitRecord, kPendingRecord, or empty.
+std::string RecordIn(const fs::path& folder) {
+  std::error_code error;
+  bool pending = false;
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name == kCommitRecord) return kCommitRecord;
+    pending = pending || name == kPendingRecord;
+  }
+  return pending ? kPendingRecord : "";
+}
+
+void CopyTree(const fs::path& from, const fs::path& to, std::error_code& error) {
+  fs::remove_all(to, error);
+  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+}
+
 }  // namespace
 
 StoredProject StoredProject::Read(const fs::path& folder, const fs::path& scratch) {
@@ -116,72 +156,118 @@ StoredProject StoredProject::Read(const fs::path& folder, const fs::path& scratc
   std::error_code error;
   fs::remove_all(scratch, error);
   fs::create_directories(scratch, error);
+  // A database is read from a copy with its journal, which SQLite applies on opening.
+  const auto take = [&](const std::string& name, const fs::path& file) {
+    if (!IsDatabase(file)) {
+      project.files[name] = ReadBytes(file);
+      return;
+    }
+    const fs::path copy = scratch / std::to_string(project.databases.size());
+    std::error_code ignored;
+    fs::copy_file(file, copy, ignored);
+    if (fs::exists(file.string() + "-journal"))
+      fs::copy_file(file.string() + "-journal", copy.string() + "-journal", ignored);
+    std::string fault;
+    Database& database = project.databases[name];
+    database.rows = Rows(copy, fault);
+    database.integrity = fault.empty() ? SqliteIntegrity(copy) : fault;
+  };
   for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (!it->is_regular_file()) continue;
     const std::string name = it->path().lexically_relative(folder).generic_string();
-    if (name == kDatabase || name == kJournal) fs::copy_file(it->path(), scratch / name, error);
-    if (name != kDatabase) project.files[name] = ReadBytes(it->path());
+    if (it->is_symlink()) {
+      const fs::path target = fs::weakly_canonical(it->path(), error);
+      project.files[name + " ->"] = fs::read_symlink(it->path(), error).string();
+      if (fs::is_regular_file(target)) take(name, target);
+      for (const auto& beside : fs::directory_iterator(target.parent_path(), error))
+        if (beside.path() != target)
+          project.files[name + " -> " + beside.path().filename().string()] = ReadBytes(beside.path());
+    } else if (it->is_directory()) {
+      project.files[name + "/"] = "";
+    } else if (it->is_regular_file()) {
+      take(name, it->path());
+    }
   }
-  if (!fs::exists(scratch / kDatabase)) {
-    project.integrity = "no database";
-    return project;
-  }
-  std::string fault;
-  project.rows = Rows(scratch / kDatabase, fault);
-  project.integrity = fault.empty() ? SqliteIntegrity(scratch / kDatabase) : fault;
   return project;
+}
+
+std::string StoredProject::Integrity() const {
+  if (databases.empty()) return "no database";
+  for (const auto& [name, database] : databases)
+    if (database.integrity != "ok") return name + ": " + database.integrity;
+  return "ok";
 }
 
 SaveKillSweep::SaveKillSweep(ProgramSave program)
     : program_(std::move(program)),
       first_(program_.root.string() + ".first"),
+      committed_(program_.root.string() + ".committed"),
       scratch_(program_.root.string() + ".scratch") {}
 
-void SaveKillSweep::Reset() const {
+void SaveKillSweep::Restore(const fs::path& state) const {
   std::error_code error;
-  fs::remove_all(program_.root, error);
-  fs::copy(first_, program_.root, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+  CopyTree(state, program_.root, error);
 }
 
-std::string SaveKillSweep::AfterStart(bool yes, int& asked, const std::function<std::string()>& body) const {
+void SaveKillSweep::Reset() const { Restore(first_); }
+
+SaveKillSweep::Started SaveKillSweep::AfterStart(bool yes, const std::function<std::string()>& body) const {
   const std::string text = TextOfChild([&] {
     StartAnswers answers;
     answers.yes = yes;
     program_.start(answers);
-    std::string result = body();
+    const std::string result = body();
     program_.close();
-    if (!answers.told.empty()) result += (result.empty() ? "told: " : "; told: ") + Joined(answers.told);
-    return std::to_string(answers.asked) + "\n" + result;
+    return std::to_string(answers.asked) + "\n" + Joined(answers.told) + "\n" + result;
   });
-  const size_t line = text.find('\n');
-  if (line == std::string::npos) return "the start failed: " + text;
-  asked = std::stoi(text.substr(0, line));
-  return text.substr(line + 1);
+  Started started;
+  const size_t first = text.find('\n');
+  const size_t second = first == std::string::npos ? first : text.find('\n', first + 1);
+  if (second == std::string::npos) {
+    started.text = "the start failed: " + text;
+    return started;
+  }
+  started.asked = std::stoi(text.substr(0, first));
+  started.told = text.substr(first + 1, second - first - 1);
+  started.text = text.substr(second + 1);
+  return started;
 }
 
 std::string SaveKillSweep::Prepare() {
   std::error_code error;
-  for (const fs::path& folder : {program_.root, first_, scratch_}) fs::remove_all(folder, error);
+  for (const fs::path& folder : {program_.root, first_, committed_, scratch_}) fs::remove_all(folder, error);
   fs::create_directories(program_.root);
-  int asked = 0;
-  const std::string made = AfterStart(true, asked, [this] {
+  const Started made = AfterStart(true, [this] {
     if (!program_.create()) return "the project cannot be made";
     return program_.edit(1) && program_.save() ? "" : "edit set 1 cannot be saved";
   });
-  if (!made.empty()) return made;
+  if (!made.text.empty()) return made.text;
+  if (!program_.linkedDatabase.empty()) {
+    // The database moves to a folder of its own, and a link takes its place.
+    const fs::path link = program_.stored / program_.linkedDatabase;
+    const fs::path target = program_.root / "elsewhere" / link.filename();
+    fs::create_directories(target.parent_path(), error);
+    if (!error) fs::rename(link, target, error);
+    if (!error) fs::create_symlink(target, link, error);
+    if (error) return "cannot make " + link.string() + " a link: " + error.message();
+  }
   old_ = StoredProject::Read(program_.stored, scratch_);
-  fs::copy(program_.root, first_, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+  CopyTree(program_.root, first_, error);
   if (error) return "cannot copy " + program_.root.string() + ": " + error.message();
 
-  const file_call_kill::Run run =
-      file_call_kill::RunArmed(program_.root, 0, [this](const std::function<void()>& arm) { return SaveSetTwo(arm); });
+  const file_call_kill::Run run = file_call_kill::RunArmed(
+      program_.root, 0, [this](const std::function<void()>& arm) { return SaveSetTwo(arm); });
   if (run.exitCode != 0 || (run.note != "spilled" && run.note != "saved"))
     return program_.program + ": the save of edit set 2 did not run through: " + run.note;
   calls_ = run.calls;
   spilled_ = run.note == "spilled";
   new_ = StoredProject::Read(program_.stored, scratch_);
-  if (old_.integrity != "ok" || new_.integrity != "ok" || old_ == new_)
-    return program_.program + ": the save does not change the stored project (" + new_.integrity + ")";
+  if (old_.Integrity() != "ok" || new_.Integrity() != "ok" || old_ == new_)
+    return program_.program + ": the save does not change the stored project (" + new_.Integrity() + ")";
+  if (program_.agrees) {
+    const Started agreed =
+        AfterStart(true, [this] { return program_.open() ? program_.agrees() : "does not open"; });
+    if (!agreed.text.empty()) return program_.program + ": after the whole save: " + agreed.text;
+  }
   return "";
 }
 
@@ -192,8 +278,17 @@ std::string SaveKillSweep::SaveSetTwo(const std::function<void()>& arm) const {
   std::error_code ignored;
   const bool spilled = fs::file_size(program_.working / kJournal, ignored) > 0 && !ignored;
   arm();
-  if (!program_.save()) return "edit set 2 cannot be saved";
+  if (!program_.save()) return "edit set 2 cannot be saved: " + Joined(answers.told);
   return spilled ? "spilled" : "saved";
+}
+
+std::string SaveKillSweep::StartArmed(const std::function<void()>& arm) const {
+  StartAnswers answers;
+  arm();
+  program_.start(answers);
+  const bool opened = program_.open();
+  program_.close();
+  return opened ? "opened" : "does not open: " + Joined(answers.told);
 }
 
 bool SaveKillSweep::CallHolds(int n, const std::vector<std::string>& parts) const {
@@ -218,100 +313,259 @@ std::string SaveKillSweep::StoredText() const {
   return program_.stored.lexically_relative(program_.root).generic_string();
 }
 
-int SaveKillSweep::LastStoredCall() const { return LastCall({" " + StoredText()}); }
-
-int SaveKillSweep::StoredRename() const {
-  return FirstCall({"rename ", StoredText() + "/" + kDatabase + ".part -> "});
+std::string SaveKillSweep::WorkingText() const {
+  return " " + program_.working.lexically_relative(program_.root).generic_string() + "/";
 }
 
-std::vector<SaveKillSweep::Point> SaveKillSweep::ChosenPoints(const std::vector<std::string>& stagedFolders) const {
+int SaveKillSweep::StoredRename() const {
+  for (int n = 1; n <= static_cast<int>(calls_.size()); ++n)
+    if (CallHolds(n, {"rename ", std::string("/") + kDatabase + kStaged + " -> "}) &&
+        !CallHolds(n, {WorkingText()}))
+      return n;
+  return 0;
+}
+
+int SaveKillSweep::FirstStagedCall() const {
+  for (int n = 1; n <= static_cast<int>(calls_.size()); ++n)
+    if (CallHolds(n, {kStaged}) && !CallHolds(n, {kPendingRecord}) && !CallHolds(n, {WorkingText()}))
+      return n;
+  return 0;
+}
+
+int SaveKillSweep::CommitCall() const {
+  return FirstCall({"rename ", std::string(kPendingRecord) + " -> ", kCommitRecord});
+}
+
+std::vector<SaveKillSweep::Point> SaveKillSweep::ChosenPoints(
+    const std::vector<std::string>& stagedFolders) const {
   const std::string working = program_.working.lexically_relative(program_.root).generic_string() + "/";
   const std::string page = working + kDatabase + " @";
   std::vector<Point> points{{"first page write of the working database", FirstCall({"pwrite ", page})},
                             {"last page write of the working database", LastCall({"pwrite ", page})},
                             {"deletion of the working journal", FirstCall({"unlink ", working + kJournal})}};
   for (const std::string& folder : stagedFolders)
-    points.push_back({"first call into the stored " + folder, FirstCall({" " + StoredText() + "/" + folder + "/"})});
-  const int rename = StoredRename();
-  points.push_back({"rename over the stored database", rename});
-  if (rename) points.push_back({"call after that rename", rename < static_cast<int>(calls_.size()) ? rename + 1 : 0});
+    points.push_back(
+        {"first call into the stored " + folder, FirstCall({" " + StoredText() + "/" + folder + "/"})});
+  points.push_back({"first call on the pending record", FirstCall({kPendingRecord})});
+  points.push_back({"first call on a staged file", FirstStagedCall()});
+  const int commit = CommitCall();
+  points.push_back({"commit point", commit});
+  if (commit)
+    points.push_back(
+        {"call after the commit point", commit < static_cast<int>(calls_.size()) ? commit + 1 : 0});
+  points.push_back({"rename over the stored database", StoredRename()});
+  points.push_back({"last call of the save", static_cast<int>(calls_.size())});
   std::erase_if(points, [](const Point& point) { return point.call == 0; });
   return points;
 }
 
-std::string SaveKillSweep::KillAt(int n, bool& workingHoldsNew) const {
+std::string SaveKillSweep::KillAt(int n, Expect& expect) const {
   Reset();
-  const file_call_kill::Run run =
-      file_call_kill::RunArmed(program_.root, n, [this](const std::function<void()>& arm) { return SaveSetTwo(arm); });
+  const file_call_kill::Run run = file_call_kill::RunArmed(
+      program_.root, n, [this](const std::function<void()>& arm) { return SaveSetTwo(arm); });
   if (!run.killed) return "not killed at call " + std::to_string(n) + ": " + run.note;
   if (static_cast<int>(run.calls.size()) != n || run.calls.back() != calls_[n - 1])
     return "the save took another way: call " + std::to_string(n) + " was " +
            (run.calls.empty() ? std::string("none") : run.calls.back());
-  workingHoldsNew = StoredProject::Read(program_.working, scratch_).rows == new_.rows;
+  const std::string record = RecordIn(program_.stored);
+  const bool stored = StoredProject::Read(program_.stored, scratch_) == new_;
+  expect.mustBeNew = record == kCommitRecord || stored;
+  expect.mustBeOld = record == kPendingRecord;
+  // The save happened: it is finished without a word. Short of its commit point its work was never
+  // committed, and the offer of the working copy stays for it.
+  expect.silent = record == kCommitRecord || stored;
+  const std::string database =
+      program_.linkedDatabase.empty() ? kDatabase : program_.linkedDatabase.generic_string();
+  expect.workingHoldsNew = new_.databases.count(database) &&
+                           StoredProject::Read(program_.working, scratch_).databases[kDatabase].rows ==
+                               new_.databases.at(database).rows;
   return "";
 }
 
-std::string SaveKillSweep::Judge(const StoredProject& found, bool mustBeNew) const {
-  if (found.integrity != "ok") return "damaged: " + found.integrity;
-  if (found == new_) return "";
-  if (found == old_)
-    return mustBeNew ? "older: the saved work that the killed run's working copy held is lost" : "";
-  const bool newRows = found.rows == new_.rows;
-  const std::string files = Differences(found, newRows ? new_ : old_);
-  if (!newRows && found.rows != old_.rows)
-    return "torn: the database holds neither the old nor the new rows" + (files.empty() ? "" : "; files " + files);
-  return std::string("mixed: ") + (newRows ? "new" : "old") + " database, files " + files;
+std::string SaveKillSweep::Judge(const StoredProject& found, const Expect& expect) const {
+  if (const std::string integrity = found.Integrity(); integrity != "ok") return "damaged: " + integrity;
+  if (found == new_) return expect.mustBeOld ? "newer: the save had not reached its commit point" : "";
+  if (found == old_) return expect.mustBeNew ? "older: the committed save is lost" : "";
+  std::string newer;
+  for (const auto& [name, database] : found.databases) {
+    const auto it = new_.databases.find(name);
+    const auto before = old_.databases.find(name);
+    if (it != new_.databases.end() && it->second.rows == database.rows &&
+        (before == old_.databases.end() || before->second.rows != database.rows))
+      newer += (newer.empty() ? "" : ", ") + name;
+  }
+  const StoredProject& closer = newer.empty() ? old_ : new_;
+  return "mixed: " + (newer.empty() ? std::string("no new database") : "new " + newer) +
+         "; differs from the " + (newer.empty() ? "old" : "new") + " state in " + Differences(found, closer);
 }
 
-std::string SaveKillSweep::KillAndRecover(int n) {
-  bool mustBeNew = false;
-  if (std::string fault = KillAt(n, mustBeNew); !fault.empty()) return fault;
-  int asked = 0;
-  const std::string opened =
-      AfterStart(true, asked, [this] { return program_.open() ? std::string() : std::string("does not open"); });
-  if (opened.starts_with("the start failed")) return opened;
-  const std::string fault = Judge(StoredProject::Read(program_.stored, scratch_), mustBeNew);
-  return fault.empty() || opened.empty() ? fault : fault + " (" + opened + ")";
+std::string SaveKillSweep::CheckStarts(bool yes, Expect expect) const {
+  const Started first = AfterStart(yes, [this] {
+    if (!program_.open()) return std::string("does not open");
+    return program_.agrees ? program_.agrees() : std::string();
+  });
+  if (first.text.starts_with("the start failed")) return first.text;
+  if (expect.silent && first.asked)
+    return "asked " + std::to_string(first.asked) + " times about a torn save";
+  if (expect.silent && !first.told.empty()) return "told about a torn save: " + first.told;
+  if (first.asked && yes && expect.workingHoldsNew) {
+    expect.mustBeNew = true;
+    expect.mustBeOld = false;
+  }
+  const StoredProject found = StoredProject::Read(program_.stored, scratch_);
+  // Work the working copy holds and no save committed is the one thing a start offers.
+  if (!expect.silent && expect.workingHoldsNew && !first.asked && found == old_)
+    return "not offered: the killed run's working copy holds the new work, which the stored project lacks";
+  if (std::string fault = Judge(found, expect); !fault.empty()) {
+    if (first.asked) fault += std::string(" (after an offer answered ") + (yes ? "Yes" : "No") + ")";
+    return fault + (first.told.empty() ? "" : " (told: " + first.told + ")");
+  }
+  if (!first.text.empty()) return "after the start: " + first.text;
+  const Started second =
+      AfterStart(false, [this] { return program_.open() ? std::string() : std::string("does not open"); });
+  if (second.asked) return "asked again at the second start (" + second.told + ")";
+  if (!second.text.empty()) return "at the second start: " + second.text;
+  return StoredProject::Read(program_.stored, scratch_) == found
+             ? ""
+             : "the second start changed the stored project";
+}
+
+std::string SaveKillSweep::KillAndStart(int n, bool yes) {
+  Expect expect;
+  if (std::string fault = KillAt(n, expect); !fault.empty()) return fault;
+  return CheckStarts(yes, expect);
 }
 
 std::string SaveKillSweep::KillDeclineSaveTwiceRecover(int n) {
-  bool workingHoldsNew = false;
-  if (std::string fault = KillAt(n, workingHoldsNew); !fault.empty()) return fault;
-  int asked = 0;
-  const std::string declined = AfterStart(false, asked, [this] {
+  Expect expect;
+  if (std::string fault = KillAt(n, expect); !fault.empty()) return fault;
+  // The two saves carry the sets after those the start left stored (the killed one, once committed).
+  const Started declined = AfterStart(false, [this] {
     if (!program_.open()) return std::string("does not open after No");
-    for (int set : {kSavedSet, kSavedSet + 1})
-      if (!program_.edit(set) || !program_.save()) return "the save of edit set " + std::to_string(set) + " failed";
-    return std::string();
+    std::string fault;
+    const int stored = program_.editSets(fault);
+    if (stored < 0) return "after No: " + fault;
+    for (int set : {stored + 1, stored + 2})
+      if (!program_.edit(set) || !program_.save())
+        return "the save of edit set " + std::to_string(set) + " failed";
+    return std::to_string(stored + 2);
   });
-  if (declined.starts_with("does not open") || declined.starts_with("the save")) return declined;
-  const std::string recovered = AfterStart(true, asked, [this] {
+  if (declined.text.find_first_not_of("0123456789") != std::string::npos || declined.text.empty())
+    return declined.text;
+  const Started recovered = AfterStart(true, [this, &declined] {
     if (!program_.open()) return std::string("does not open after Yes");
     std::string fault;
     const int sets = program_.editSets(fault);
     if (sets < 0) return fault;
-    return sets == kSavedSet + 1 ? std::string() : std::to_string(sets) + " edit sets stored after Yes, 3 were saved";
+    return std::to_string(sets) == declined.text
+               ? std::string()
+               : std::to_string(sets) + " edit sets stored after Yes, " + declined.text + " were saved";
   });
-  const std::string integrity = StoredProject::Read(program_.stored, scratch_).integrity;
+  const std::string integrity = StoredProject::Read(program_.stored, scratch_).Integrity();
   if (integrity != "ok") return "damaged: " + integrity;
-  return recovered.empty() ? "" : "later saves undone: " + recovered;
+  return recovered.text.empty() ? "" : "later saves undone: " + recovered.text;
 }
 
-std::string SaveKillSweep::KillAfterStored(int n) {
-  bool workingHoldsNew = false;
-  if (std::string fault = KillAt(n, workingHoldsNew); !fault.empty()) return fault;
-  int asked = 0;
-  AfterStart(false, asked, [this] { return program_.open() ? std::string() : std::string("does not open"); });
+std::string SaveKillSweep::CheckSaveResult(const std::string& note) const {
+  const bool saved = note == "spilled" || note == "saved";
+  if (!saved && !note.starts_with("edit set 2 cannot be saved")) return "the save did not run: " + note;
+  Expect expect;
+  expect.mustBeNew = saved;
+  expect.mustBeOld = !saved;
+  // Work that was never committed may be offered; a save that said it succeeded leaves nothing to offer.
+  expect.silent = saved;
   const StoredProject found = StoredProject::Read(program_.stored, scratch_);
-  if (!(found == new_)) {
-    const std::string fault = Judge(found, true);
-    return "after No: " + (fault.empty() ? "not the new content" : fault);
-  }
-  const std::string again =
-      AfterStart(false, asked, [this] { return program_.open() ? std::string() : std::string("does not open"); });
-  return asked == 0 ? "" : "asked again at the next start though the stored project holds the work (" + again + ")";
+  if (std::string fault = Judge(found, expect); !fault.empty())
+    return std::string(saved ? "said saved" : "said failed") + ", then " + fault;
+  const std::string fault = CheckStarts(false, expect);
+  return fault.empty() ? ""
+                       : std::string(saved ? "said saved" : "said failed") + "; at the next start: " + fault;
 }
 
+std::string SaveKillSweep::FullDiskFrom(int n) {
+  Reset();
+  const file_call_kill::Run run = file_call_kill::RunArmed(
+      program_.root, n, [this](const std::function<void()>& arm) { return SaveSetTwo(arm); },
+      file_call_kill::Fault::kFullDisk);
+  if (run.exitCode != 0)
+    return "the save with a full disk ended with " + std::to_string(run.exitCode) + ": " + run.note;
+  return CheckSaveResult(run.note);
+}
+
+long SaveKillSweep::StoredDatabaseSize() const {
+  std::error_code error;
+  const fs::path database = program_.linkedDatabase.empty() ? program_.stored / kDatabase
+                                                            : program_.stored / program_.linkedDatabase;
+  return static_cast<long>(fs::file_size(database, error));
+}
+
+std::string SaveKillSweep::FileSizeLimitOf(long bytes) {
+  Reset();
+  const std::string note = TextOfChild([this, bytes] {
+    std::unique_ptr<FileSizeLimit> limit;
+    return SaveSetTwo([&] { limit = std::make_unique<FileSizeLimit>(static_cast<rlim_t>(bytes)); });
+  });
+  return CheckSaveResult(note);
+}
+
+std::string SaveKillSweep::RecordAfterKill() const {
+  const std::string record = RecordIn(program_.stored);
+  return record == kCommitRecord
+             ? ""
+             : "no commit record after the commit point (" + (record.empty() ? "none" : record) + ")";
+}
+
+std::string SaveKillSweep::PrepareRollForward() {
+  const int commit = CommitCall();
+  if (commit == 0)
+    return "the save makes no commit record (" + std::string(kPendingRecord) + " -> " + kCommitRecord + ")";
+  if (commit == static_cast<int>(calls_.size())) return "the commit point is the save's last call";
+  Expect expect;
+  if (std::string fault = KillAt(commit + 1, expect); !fault.empty()) return fault;
+  if (std::string fault = RecordAfterKill(); !fault.empty()) return fault;
+  std::error_code error;
+  CopyTree(program_.root, committed_, error);
+  if (error) return "cannot copy " + program_.root.string() + ": " + error.message();
+  const file_call_kill::Run run = file_call_kill::RunArmed(
+      program_.root, 0, [this](const std::function<void()>& arm) { return StartArmed(arm); });
+  if (run.note != "opened") return "the start after the commit point: " + run.note;
+  rollCalls_ = run.calls;
+  if (StoredProject::Read(program_.stored, scratch_) != new_)
+    return "the start after the commit point does not finish the save";
+  return "";
+}
+
+// Once the commit record was made, only the new state may come out, without a question.
+std::string SaveKillSweep::KillRollForward(int m) {
+  Restore(committed_);
+  const file_call_kill::Run run = file_call_kill::RunArmed(
+      program_.root, m, [this](const std::function<void()>& arm) { return StartArmed(arm); });
+  if (!run.killed) return "not killed at roll-forward call " + std::to_string(m) + ": " + run.note;
+  if (static_cast<int>(run.calls.size()) != m || run.calls.back() != rollCalls_[m - 1])
+    return "the roll-forward took another way: call " + std::to_string(m) + " was " +
+           (run.calls.empty() ? std::string("none") : run.calls.back());
+  return CheckStarts(true, Expect{true, false, true, false});
+}
+
+std::string SaveKillSweep::RollForwardFullDiskFrom(int m) {
+  Restore(committed_);
+  const file_call_kill::Run run = file_call_kill::RunArmed(
+      program_.root, m, [this](const std::function<void()>& arm) { return StartArmed(arm); },
+      file_call_kill::Fault::kFullDisk);
+  if (run.exitCode != 0)
+    return "the start with a full disk ended with " + std::to_string(run.exitCode) + ": " + run.note;
+  return CheckStarts(true, Expect{true, false, true, false});
+}
+
+std::string SaveKillSweep::RollForwardFileSizeLimitOf(long bytes) {
+  Restore(committed_);
+  const std::string note = TextOfChild([this, bytes] {
+    std::unique_ptr<FileSizeLimit> limit;
+    return StartArmed([&] { limit = std::make_unique<FileSizeLimit>(static_cast<rlim_t>(bytes)); });
+  });
+  if (note == "child failed") return "the start with a file size limit did not end by itself";
+  return CheckStarts(true, Expect{true, false, true, false});
+}
 std::string SaveKillSweep::TwoInstances() {
   Reset();
   int toFirst[2], fromFirst[2], toSecond[2], fromSecond[2];
@@ -323,7 +577,8 @@ std::string SaveKillSweep::TwoInstances() {
       const bool opened = program_.open();
       Send(out, opened ? "opened" : "refused: " + Joined(answers.told));
       Receive(in);
-      if (opened) Send(out, program_.edit(set) && program_.save() ? "saved" : "failed: " + Joined(answers.told));
+      if (opened)
+        Send(out, program_.edit(set) && program_.save() ? "saved" : "failed: " + Joined(answers.told));
       Receive(in);
       program_.close();
       ::_exit(0);
@@ -346,14 +601,15 @@ std::string SaveKillSweep::TwoInstances() {
     ::close(pipe[0]);
     ::close(pipe[1]);
   }
-  if (firstOpened != "opened" || firstSaved != "saved") return "the first instance could not save: " + firstSaved;
-  int asked = 0;
+  if (firstOpened != "opened" || firstSaved != "saved")
+    return "the first instance could not save: " + firstSaved;
   std::string fault;
-  const std::string sets = AfterStart(true, asked, [this, &fault] {
-    if (!program_.open()) return std::string("does not open");
-    return std::to_string(program_.editSets(fault)) + " " + fault;
-  });
-  if (sets.starts_with(std::to_string(kSavedSet)) || sets.starts_with(std::to_string(kSavedSet + 1))) return "";
+  const std::string sets = AfterStart(true, [this, &fault] {
+                             if (!program_.open()) return std::string("does not open");
+                             return std::to_string(program_.editSets(fault)) + " " + fault;
+                           }).text;
+  if (sets.starts_with(std::to_string(kSavedSet)) || sets.starts_with(std::to_string(kSavedSet + 1)))
+    return "";
   return "the first instance's save is gone (" + sets + "); the second " +
          (secondSaved == "saved" ? "saved without a word" : "said: " + secondSaved);
 }
@@ -361,17 +617,30 @@ std::string SaveKillSweep::TwoInstances() {
 SaveKillSweep::Row SaveKillSweep::Sweep(const std::function<void(int done, int total)>& progress) {
   Row row{program_.program, 0, {}};
   const int count = static_cast<int>(calls_.size());
-  const int afterStored = LastStoredCall();
-  const int rename = StoredRename();
-  const int total = count + (count - afterStored) + (rename ? 1 : 0);
-  const auto check = [&](int n, const std::string& how, const std::string& fault) {
+  const std::string rolling = PrepareRollForward();
+  const int rollCount = static_cast<int>(rollCalls_.size());
+  const int total = 3 * count + 2 + 2 * rollCount + 1;
+  const auto check = [&](const std::string& what, const std::string& call, const std::string& fault) {
     ++row.points;
-    if (!fault.empty()) row.bad.push_back(std::to_string(n) + " " + calls_[n - 1] + how + ": " + fault);
+    if (!fault.empty()) row.bad.push_back(what + (call.empty() ? "" : " " + call) + ": " + fault);
     if (progress) progress(row.points, total);
   };
-  for (int n = 1; n <= count; ++n) check(n, "", KillAndRecover(n));
-  for (int n = afterStored + 1; n <= count; ++n) check(n, " (then No, No)", KillAfterStored(n));
-  if (rename) check(rename, " (then No, two saves, Yes)", KillDeclineSaveTwiceRecover(rename));
+  const auto saveCall = [this](int n) { return std::to_string(n) + " " + calls_[n - 1]; };
+  for (int n = 1; n <= count; ++n) check("kill, Yes, at", saveCall(n), KillAndStart(n, true));
+  for (int n = 1; n <= count; ++n) check("kill, No, at", saveCall(n), KillAndStart(n, false));
+  if (const int rename = StoredRename())
+    check("kill, No, two saves, Yes, at", saveCall(rename), KillDeclineSaveTwiceRecover(rename));
+  for (int n = 1; n <= count; ++n) check("full disk from", saveCall(n), FullDiskFrom(n));
+  check("file size limit of half the database in the save", "", FileSizeLimitOf(StoredDatabaseSize() / 2));
+  if (!rolling.empty()) {
+    check("roll-forward", "", rolling);
+    return row;
+  }
+  const auto rollCall = [this](int m) { return std::to_string(m) + " " + rollCalls_[m - 1]; };
+  for (int m = 1; m <= rollCount; ++m) check("roll-forward killed at", rollCall(m), KillRollForward(m));
+  for (int m = 1; m <= rollCount; ++m)
+    check("roll-forward with a full disk from", rollCall(m), RollForwardFullDiskFrom(m));
+  check("roll-forward with a file size limit", "", RollForwardFileSizeLimitOf(kRollForwardLimit));
   return row;
 }
 

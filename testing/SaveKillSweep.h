@@ -20,42 +20,67 @@ struct StartAnswers {
 struct ProgramSave {
   std::string program;
   std::filesystem::path root;     // every file the program uses: workspace, data, settings
-  std::filesystem::path stored;   // the stored project's folder
+  std::filesystem::path stored;   // the stored project's folder (every database and file the saves store)
   std::filesystem::path working;  // the folder of its working copy while it is open
+  // The stored database (relative to stored) that the sweep makes a symbolic link to a file in
+  // another folder of root after the first save, as users keep a project's database elsewhere.
+  std::filesystem::path linkedDatabase;
   // The program's start, with prompts that answer and count into answers.
   std::function<void(StartAnswers& answers)> start;
   // Makes the stored project (after start) and leaves it open.
   std::function<bool()> create;
   std::function<bool()> open;
   // Edit set n (from 1): enough to spill into the working database before the save, with photos
-  // and attachments where the program has them.
+  // and attachments (new, changed and removed) where the program has them.
   std::function<bool(int n)> edit;
   // The program's save command; true when it says it succeeded.
   std::function<bool()> save;
   std::function<void()> close;
   // The edit sets the open project holds, each whole; -1 with the fault when one is broken.
   std::function<int(std::string& fault)> editSets;
+  // With the project open: empty when its stored parts agree with each other (Velorit: each
+  // activity's stored summary with what its track file gives), else what disagrees. Unset: none.
+  std::function<std::string()> agrees;
 };
 
-// A stored project as found on disk: its database's rows as SQLite reads them (a journal beside
-// it applied, in a scratch copy), and every other file's bytes by path inside the folder.
+// A stored project as found on disk: each SQLite database's rows as SQLite reads them (a journal
+// beside it applied, in a scratch copy) and its check, and every other entry by path inside the
+// folder (a file's bytes, a folder as "<path>/", a link as "<path> ->" with its target and the
+// other entries of the target's folder as "<path> -> <name>").
 struct StoredProject {
-  std::string integrity;  // "ok", or the first finding of SQLite's check
-  std::string rows;
+  struct Database {
+    std::string integrity;  // "ok", or the first finding of SQLite's check
+    std::string rows;
+    bool operator==(const Database&) const = default;
+  };
+  std::map<std::string, Database> databases;
   std::map<std::string, std::string> files;
 
   static StoredProject Read(const std::filesystem::path& folder, const std::filesystem::path& scratch);
+  // "ok" when every database passes SQLite's check, else the first that does not with its finding.
+  std::string Integrity() const;
   bool operator==(const StoredProject&) const = default;
 };
 
+// The save's records in the stored project: the pending save's list, which becomes the commit
+// record at the commit point.
+inline constexpr const char* kPendingRecord = "save.pending";
+inline constexpr const char* kCommitRecord = "save.commit";
+
 // The program's save killed at each of its calls that change a file (FileCallKill.h): the stored
-// project holds edit set 1, the save carries edit set 2. After each kill the next start answers
-// as the check says, and the stored project must pass SQLite's check and hold exactly the old or
-// the new content, photos and attachments included: the new one whenever the killed run's
-// working copy already held it. Every check starts from the same files.
+// project holds edit set 1, the save carries edit set 2. After each kill the next start (answering
+// Yes, and in another run No) must leave every database passing SQLite's check and the stored
+// project exactly in the old or the new state, photos, attachments and removals included: the new
+// one once the save's commit record was made, the old one while only its pending record was
+// (unless its work was offered and taken). A committed save is finished without a question or a
+// message; work that the killed run's working copy holds and no save committed is offered; a
+// second start asks nothing.
+// Also kills at each call of the roll-forward of a committed save, and a full disk and a file size
+// limit during the save and during the roll-forward. Every check starts from the same files.
 class SaveKillSweep {
  public:
-  // The program's root is emptied and used; beside it go a copy of the first state and scratch.
+  // The program's root is emptied and used; beside it go copies of the first and the committed
+  // state, and scratch.
   explicit SaveKillSweep(ProgramSave program);
 
   // Makes the stored project and records the save's calls; empty, or what failed.
@@ -67,60 +92,107 @@ class SaveKillSweep {
   // none does.
   int FirstCall(const std::vector<std::string>& parts) const;
   int LastCall(const std::vector<std::string>& parts) const;
-  // The last call on the stored project's folder: after it the stored project is whole.
-  int LastStoredCall() const;
   std::string StoredText() const;  // the stored folder as the call texts name it
+  // The rename of the database's new copy over a stored database (beside the link's target for a
+  // link); 0 when the save has none.
+  int StoredRename() const;
+  // The first call on a staged file ("<name>.part") outside the working copy, the pending record's
+  // own left out; 0 for none.
+  int FirstStagedCall() const;
+  // The rename of the pending record to the commit record: the save's commit point; 0 for none.
+  int CommitCall() const;
 
   // The points a short run kills at, those the save has: the first and last page write of the
   // working database, its journal's deletion (the commit), the first call into each staged folder
-  // of the stored project, the rename over the stored database and the call after it.
+  // of the stored project, the first call on the pending record and on a staged file, the commit
+  // point and the call after it, the rename over the stored database and the save's last call.
   struct Point {
     std::string name;
     int call = 0;
   };
   std::vector<Point> ChosenPoints(const std::vector<std::string>& stagedFolders) const;
-  // The rename of the database's new copy over the stored database; 0 when the save has none.
-  int StoredRename() const;
 
   // Each gives empty when the project came through, else what went wrong.
-  // Kill at call n; the next start answers Yes.
-  std::string KillAndRecover(int n);
-  // Kill at call n; a start answers No and saves edit sets 2 and 3; the next start answers Yes:
-  // both later saves must be kept.
+  // Kill at save call n; the next start answers as given.
+  std::string KillAndStart(int n, bool yes);
+  // Kill at call n; a start answers No and saves the next two edit sets; the next start answers
+  // Yes: both later saves must be kept.
   std::string KillDeclineSaveTwiceRecover(int n);
-  // Kill at call n, which comes after the stored project is whole: it must hold the new content
-  // after a start that answers No, and a further start must ask nothing.
-  std::string KillAfterStored(int n);
+  // A full disk from save call n on (FileCallKill.h), or a file size limit of that many bytes
+  // through the save: the save says it failed and the stored project keeps the old state, or it
+  // says it succeeded and holds the new one; the next start (No) and a second start keep it so.
+  std::string FullDiskFrom(int n);
+  std::string FileSizeLimitOf(long bytes);
+  // The size of the stored database before the save.
+  long StoredDatabaseSize() const;
+
+  // The roll-forward: the save killed just after its commit point, the next start's calls recorded.
+  std::string PrepareRollForward();
+  const std::vector<std::string>& RollForwardCalls() const { return rollCalls_; }
+  // The start killed at its roll-forward call m, a full disk from it on, or a file size limit
+  // through it; the start after it must finish the save silently.
+  std::string KillRollForward(int m);
+  std::string RollForwardFullDiskFrom(int m);
+  std::string RollForwardFileSizeLimitOf(long bytes);
+
   // Two instances open the project; the first saves edit set 2, then the second edit set 3. The
   // first one's saved work must stay, unless the second was refused or told its save failed.
   std::string TwoInstances();
 
-  // One row of the sweep's table: every save call, the calls after the stored project is whole,
-  // and the declined offer at the rename over the stored database.
+  // One row of the sweep's table: every save call (Yes, then No), the declined offer at the rename
+  // over the stored database, a full disk from every save call, a file size limit in the save, and
+  // every roll-forward call with its full disk and file size limit.
   struct Row {
     std::string program;
     int points = 0;
-    std::vector<std::string> bad;  // "<n> <call>: <fault>"
+    std::vector<std::string> bad;  // "<what> <n> <call>: <fault>"
   };
   Row Sweep(const std::function<void(int done, int total)>& progress);
   static std::string Table(const std::vector<Row>& rows);
 
  private:
+  // What a start in a child found: the offers it made, what it told, and what its body gave.
+  struct Started {
+    int asked = 0;
+    std::string told;
+    std::string text;
+  };
+  // What the next start must find after a fault of the save or the roll-forward.
+  struct Expect {
+    bool mustBeNew = false;
+    bool mustBeOld = false;
+    bool silent = false;           // a torn or stored save: no offer, no message
+    bool workingHoldsNew = false;  // a Yes to an offer must store the new state
+  };
+
+  std::string WorkingText() const;  // " <working folder>/" as the call texts name it
   void Reset() const;
+  void Restore(const std::filesystem::path& state) const;
   // The swept save, in a child: edit set 2 in the opened project, saved after arm(); "spilled" (the
   // working database had its journal before the save) or "saved" when it ran through.
   std::string SaveSetTwo(const std::function<void()>& arm) const;
+  // The program's start after arm(), with the project opened and closed: the roll-forward.
+  std::string StartArmed(const std::function<void()>& arm) const;
   bool CallHolds(int n, const std::vector<std::string>& parts) const;
-  std::string Judge(const StoredProject& found, bool mustBeNew) const;
-  // Kills the save at n from the first state; empty, or what went wrong.
-  std::string KillAt(int n, bool& workingHoldsNew) const;
-  // body's text, run in a child after the program's start with that answer; asked is filled in.
-  std::string AfterStart(bool yes, int& asked, const std::function<std::string()>& body) const;
+  std::string Judge(const StoredProject& found, const Expect& expect) const;
+  // Kills the save at n from the first state; empty, or what went wrong; what the stored project
+  // held at the kill in expect.
+  std::string KillAt(int n, Expect& expect) const;
+  // The next start answering yes and a second start, judged.
+  std::string CheckStarts(bool yes, Expect expect) const;
+  // The stored project after a save that said it succeeded or failed, and the starts after it.
+  std::string CheckSaveResult(const std::string& note) const;
+  // The state after the save was killed at its commit point's next call.
+  std::string RecordAfterKill() const;
+  // body's text, run in a child after the program's start with that answer.
+  Started AfterStart(bool yes, const std::function<std::string()>& body) const;
 
   ProgramSave program_;
   std::filesystem::path first_;
+  std::filesystem::path committed_;
   std::filesystem::path scratch_;
   std::vector<std::string> calls_;
+  std::vector<std::string> rollCalls_;
   bool spilled_ = false;
   StoredProject old_;
   StoredProject new_;

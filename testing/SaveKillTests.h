@@ -14,8 +14,8 @@
 
 // The kill tests of a program's own save (SaveKillSweep.h), instantiated by each program with its
 // traits: Make(root), the program's save on a project in root, and StagedFolders(), the folders
-// of photos and attachments its save carries over. A short run kills at a few chosen points; the
-// whole sweep runs with KILL_SWEEP=all (bench/kill-sweep.sh).
+// of photos, attachments and track files its save carries over. A short run kills at a few chosen
+// points; the whole sweep runs with KILL_SWEEP=all (bench/kill-sweep.sh).
 namespace save_kill_tests {
 
 template <class Traits>
@@ -28,6 +28,7 @@ class SaveKillTest : public ::testing::Test {
   }
   // The call's place and text, for messages.
   std::string Call(int n) const { return std::to_string(n) + " " + sweep.SaveCalls().at(n - 1); }
+  std::string RollCall(int m) const { return std::to_string(m) + " " + sweep.RollForwardCalls().at(m - 1); }
 
   testsupport::TempFolder folder;
   testsupport::SaveKillSweep sweep{Traits::Make(folder / "run")};
@@ -35,15 +36,21 @@ class SaveKillTest : public ::testing::Test {
 
 TYPED_TEST_SUITE_P(SaveKillTest);
 
-TYPED_TEST_P(SaveKillTest, TheSaveWritesSpilledEditsAndEveryPartOfTheProject) {
+TYPED_TEST_P(SaveKillTest, TheSaveWritesSpilledEditsAndEveryPartOfTheProjectInOneTransaction) {
   if (!testsupport::RunsWithFileCallKiller()) return;
   EXPECT_TRUE(this->sweep.Spilled()) << "the edits reached the working database before the save";
   EXPECT_NE(this->sweep.StoredRename(), 0) << "the database is renamed over the stored one";
   for (const std::string& staged : TypeParam::StagedFolders())
     EXPECT_NE(this->sweep.FirstCall({" " + this->sweep.StoredText() + "/" + staged + "/"}), 0) << staged;
+  const int commit = this->sweep.CommitCall();
+  ASSERT_NE(commit, 0) << "the save commits by renaming its pending record to the commit record";
+  const int pending = this->sweep.FirstCall({testsupport::kPendingRecord});
+  EXPECT_TRUE(pending != 0 && pending < this->sweep.FirstStagedCall())
+      << "the pending record is written before anything is staged";
+  EXPECT_GT(this->sweep.StoredRename(), commit) << "the stored database is replaced after the commit point";
 }
 
-TYPED_TEST_P(SaveKillTest, YesAfterAKillStoresTheOldOrTheNewProjectWhole) {
+TYPED_TEST_P(SaveKillTest, AKillAtAChosenPointLeavesTheOldOrTheNewProjectWithoutAQuestion) {
   if (!testsupport::RunsWithFileCallKiller()) return;
   const auto points = this->sweep.ChosenPoints(TypeParam::StagedFolders());
   const auto chosen = [&points](const std::string& name) {
@@ -51,8 +58,11 @@ TYPED_TEST_P(SaveKillTest, YesAfterAKillStoresTheOldOrTheNewProjectWhole) {
   };
   EXPECT_TRUE(chosen("first page write of the working database"));
   EXPECT_TRUE(chosen("rename over the stored database"));
+  EXPECT_TRUE(chosen("commit point"));
   for (const auto& point : points)
-    EXPECT_EQ(this->sweep.KillAndRecover(point.call), "") << point.name << ": " << this->Call(point.call);
+    for (bool yes : {true, false})
+      EXPECT_EQ(this->sweep.KillAndStart(point.call, yes), "")
+          << point.name << ": " << this->Call(point.call) << (yes ? ", Yes" : ", No");
 }
 
 TYPED_TEST_P(SaveKillTest, AnOfferDeclinedBeforeDoesNotUndoTwoLaterSaves) {
@@ -62,16 +72,40 @@ TYPED_TEST_P(SaveKillTest, AnOfferDeclinedBeforeDoesNotUndoTwoLaterSaves) {
   EXPECT_EQ(this->sweep.KillDeclineSaveTwiceRecover(rename), "") << this->Call(rename);
 }
 
-TYPED_TEST_P(SaveKillTest, AKillAfterTheProjectIsStoredLeavesNothingToOfferAgain) {
+TYPED_TEST_P(SaveKillTest, AFullDiskOrAFileSizeLimitDuringTheSaveStoresAllOrNothing) {
   if (!testsupport::RunsWithFileCallKiller()) return;
-  const int last = static_cast<int>(this->sweep.SaveCalls().size());
-  ASSERT_GT(last, this->sweep.LastStoredCall()) << "the save ends on the working copy's mark";
-  EXPECT_EQ(this->sweep.KillAfterStored(last), "") << this->Call(last);
+  const int commit = this->sweep.CommitCall();
+  for (int n : {this->sweep.FirstCall({" " + this->sweep.StoredText() + "/"}),
+                this->sweep.FirstCall({testsupport::kPendingRecord}), this->sweep.FirstStagedCall(),
+                commit > 1 ? commit - 1 : 0}) {
+    if (n) {
+      EXPECT_EQ(this->sweep.FullDiskFrom(n), "") << "full from " << this->Call(n);
+    }
+  }
+  EXPECT_EQ(this->sweep.FileSizeLimitOf(this->sweep.StoredDatabaseSize() / 2), "");
+}
+
+TYPED_TEST_P(SaveKillTest, AKillDuringTheRollForwardStillFinishesTheSaveSilently) {
+  if (!testsupport::RunsWithFileCallKiller()) return;
+  ASSERT_EQ(this->sweep.PrepareRollForward(), "");
+  const int count = static_cast<int>(this->sweep.RollForwardCalls().size());
+  ASSERT_GT(count, 0) << "the start finishes the committed save";
+  for (int m : {1, (count + 1) / 2, count})
+    EXPECT_EQ(this->sweep.KillRollForward(m), "") << this->RollCall(m);
+}
+
+TYPED_TEST_P(SaveKillTest, AFullDiskOrAFileSizeLimitDuringTheRollForwardLeavesItToALaterStart) {
+  if (!testsupport::RunsWithFileCallKiller()) return;
+  ASSERT_EQ(this->sweep.PrepareRollForward(), "");
+  ASSERT_FALSE(this->sweep.RollForwardCalls().empty());
+  EXPECT_EQ(this->sweep.RollForwardFullDiskFrom(1), "") << this->RollCall(1);
+  EXPECT_EQ(this->sweep.RollForwardFileSizeLimitOf(512), "");
 }
 
 TYPED_TEST_P(SaveKillTest, EverySaveCall) {
   const char* sweep = std::getenv("KILL_SWEEP");
-  if (!sweep || std::string(sweep) != "all") GTEST_SKIP() << "the whole sweep runs by hand: bench/kill-sweep.sh";
+  if (!sweep || std::string(sweep) != "all")
+    GTEST_SKIP() << "the whole sweep runs by hand: bench/kill-sweep.sh";
   if (!testsupport::RunsWithFileCallKiller()) return;
   const testsupport::SaveKillSweep::Row row = this->sweep.Sweep([](int done, int total) {
     if (done % 10 == 0 || done == total) std::fprintf(stderr, "  %d of %d kill points\n", done, total);
@@ -83,9 +117,12 @@ TYPED_TEST_P(SaveKillTest, EverySaveCall) {
   EXPECT_TRUE(row.bad.empty());
 }
 
-REGISTER_TYPED_TEST_SUITE_P(SaveKillTest, TheSaveWritesSpilledEditsAndEveryPartOfTheProject,
-                            YesAfterAKillStoresTheOldOrTheNewProjectWhole,
+REGISTER_TYPED_TEST_SUITE_P(SaveKillTest, TheSaveWritesSpilledEditsAndEveryPartOfTheProjectInOneTransaction,
+                            AKillAtAChosenPointLeavesTheOldOrTheNewProjectWithoutAQuestion,
                             AnOfferDeclinedBeforeDoesNotUndoTwoLaterSaves,
-                            AKillAfterTheProjectIsStoredLeavesNothingToOfferAgain, EverySaveCall);
+                            AFullDiskOrAFileSizeLimitDuringTheSaveStoresAllOrNothing,
+                            AKillDuringTheRollForwardStillFinishesTheSaveSilently,
+                            AFullDiskOrAFileSizeLimitDuringTheRollForwardLeavesItToALaterStart,
+                            EverySaveCall);
 
 }  // namespace save_kill_tests

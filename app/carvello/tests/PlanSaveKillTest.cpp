@@ -7,7 +7,6 @@
 #include "SaveKillTests.h"
 #include "WorkspaceMgr.h"
 #include "prjCmdObj.h"
-#include "utStrPairList.h"
 
 namespace {
 
@@ -15,26 +14,26 @@ namespace fs = std::filesystem;
 
 WorkspaceMgr& Mgr() { return WorkspaceMgr::Instance(); }
 
-// Edit set n: an image grid and an attachment of its own, besides the places.
+// Edit set n: an image grid of its own (a new folder) and the attachments of the set, besides the
+// places.
 bool EditPlan(int n) {
   if (!project_saves::AddSpillingSave(Mgr().GetActiveProject(), n)) return false;
   const fs::path working = ToFsPath(Mgr().GetProjectFolder());
   const std::string grid = "grid" + std::to_string(n);
   fs::create_directories(working / "imagegrid" / grid);
   std::ofstream(working / "imagegrid" / grid / "image_1.jpg") << "tile " << n << std::string(9000, 't');
-  const std::string note = "note" + std::to_string(n) + ".txt";
-  std::ofstream(working / "attachfile" / note) << "attachment " << n << std::string(5000, 'a');
-  utStrPairList_C& attachments = Mgr().GetAttachments();
-  attachments.Add(utWString_C(utFromUtf8(note).c_str()), utWString_C(u".txt"));
-  attachments.SetMark(attachments.GetCount() - 1, kMarkChanged);
-  return Mgr().GetImageGridMirror().Mark(utWString_C(utFromUtf8(grid).c_str()), kMarkChanged);
+  return project_saves::EditAttachments(Mgr().GetAttachments(), working / "attachfile", n, kMarkChanged,
+                                        kMarkRemoved) &&
+         Mgr().GetImageGridMirror().Mark(utWString_C(utFromUtf8(grid).c_str()), kMarkChanged);
 }
 
 struct PlanSave {
   static std::vector<std::string> StagedFolders() { return {"imagegrid", "attachfile"}; }
   static testsupport::ProgramSave Make(const fs::path& root) {
     // The workspace project the program opens at its start.
-    testsupport::ProgramSave save = project_saves::ManagerSave<WorkspaceMgr>("Carvello plan", root, u"plannerPrj");
+    testsupport::ProgramSave save =
+        project_saves::ManagerSave<WorkspaceMgr>("Carvello plan", root, u"plannerPrj");
+    save.linkedDatabase = "oxuser.poi";
     save.create = [] {
       int32_t code = -1;
       return PlannerWorkspace::CreateNewProject(utWString_C(u"plannerPrj"), code) != nullptr;

@@ -1,5 +1,4 @@
 #include <QImage>
-#include <fstream>
 
 #include "FolderUtils.h"
 #include "ProjectSaves.h"
@@ -17,7 +16,8 @@ utWString_C Wide(const fs::path& path) { return utWString_C(path.u16string().c_s
 
 WorkspaceMgr& Mgr() { return WorkspaceMgr::Instance(); }
 
-// Edit set n: a photo of its own in the trip's image grids and an attachment, besides the places.
+// Edit set n: a photo of its own (a new image-grid folder) and the attachments of the set, besides
+// the places.
 bool EditTrip(const fs::path& root, int n) {
   vrkProject_C* trip = Mgr().GetActiveProject();
   if (!project_saves::AddSpillingSave(trip, n)) return false;
@@ -27,20 +27,19 @@ bool EditTrip(const fs::path& root, int n) {
   picture.fill(QColor(40 * n % 256, 90, 160));
   const fs::path file = root / "pics" / (name + ".jpg");
   vrkMap_C* photo = trip->GetStore()->CreateMap(kVrkMap, utFromUtf8(name).c_str(), nullptr, nullptr, 0);
-  if (!picture.save(QString::fromStdString(file.string()), "JPG") || Mgr().ImportPhotoImage(photo, Wide(file)) != 0)
+  if (!picture.save(QString::fromStdString(file.string()), "JPG") ||
+      Mgr().ImportPhotoImage(photo, Wide(file)) != 0)
     return false;
-  const std::string note = "note" + std::to_string(n) + ".txt";
-  std::ofstream(ToFsPath(Mgr().GetProjectFolder()) / "attachfile" / note) << "attachment " << n << std::string(5000, 'a');
-  utStrPairList_C& attachments = Mgr().GetAttachments();
-  attachments.Add(utWString_C(utFromUtf8(note).c_str()), utWString_C(u".txt"));
-  attachments.SetMark(attachments.GetCount() - 1, utStagedFolder_C::kAdded);
-  return true;
+  return project_saves::EditAttachments(Mgr().GetAttachments(),
+                                        ToFsPath(Mgr().GetProjectFolder()) / "attachfile", n,
+                                        utStagedFolder_C::kAdded, utStagedFolder_C::kRemoved);
 }
 
 struct TripSave {
   static std::vector<std::string> StagedFolders() { return {"imagegrid", "attachfile"}; }
   static testsupport::ProgramSave Make(const fs::path& root) {
     testsupport::ProgramSave save = project_saves::ManagerSave<WorkspaceMgr>("Wayfarn trip", root, u"Trip");
+    save.linkedDatabase = "oxuser.poi";
     save.create = [] {
       utWString_C name(u"Trip");
       int32_t error = -1;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "KillWriter.h"
 #include "SaveKillSweep.h"
 #include "WorkingCopy.h"
+#include "utStrPairList.h"
 #include "utUtf8Text.h"
 #include "vrkObjDB.h"
 #include "vrkObjStore.h"
@@ -32,8 +34,8 @@ inline bool AddSave(vrkProject_C* project, int n) {
   vrkObjStore_C* store = project ? project->GetStore() : nullptr;
   vrkMap_C* map = store ? store->CreateMap(kVrkMap, MapName(n).c_str(), nullptr, nullptr, 0) : nullptr;
   for (int i = 0; map && i < kWayPointsPerSave; ++i)
-    store->CreateWayPoint(kVrkWP, nullptr, duPoint_C(i, n), duCoordinate_C(8.0 + i * 1e-4, 47.0, 400.0), map, nullptr,
-                          nullptr, i, 0, 0, 0, 0, 0, 0);
+    store->CreateWayPoint(kVrkWP, nullptr, duPoint_C(i, n), duCoordinate_C(8.0 + i * 1e-4, 47.0, 400.0), map,
+                          nullptr, nullptr, i, 0, 0, 0, 0, 0, 0);
   return map != nullptr;
 }
 
@@ -45,7 +47,8 @@ inline void AddFiller(vrkProject_C* project, int bytes) {
   const std::u16string name = kFillerName + std::u16string(kNameLength, u'p');
   vrkObjStore_C* store = project->GetStore();
   for (int i = 0; i < bytes / (2 * kNameLength); ++i)
-    store->CreatePOI(kVrkPOI, name.c_str(), duPoint_C(i, 0), duCoordinate_C(8.0, 47.0, 400.0), nullptr, nullptr, 0);
+    store->CreatePOI(kVrkPOI, name.c_str(), duPoint_C(i, 0), duCoordinate_C(8.0, 47.0, 400.0), nullptr,
+                     nullptr, 0);
 }
 
 // Deletes the filler, so that the database keeps its size with free pages.
@@ -74,6 +77,36 @@ inline bool AddSpillingSave(vrkProject_C* project, int n) {
       return false;
   }
   return AddSave(project, n);
+}
+
+// The attachments of the kill sweeps' edit set n, written into the working attachment folder and
+// listed with the program's marks for a file to carry over and one to remove: set 1 adds
+// "note1.txt" and "keep.txt"; set 2 adds "note2.txt", changes "keep.txt" and removes "note1.txt";
+// each later set adds its own note. False when an entry to change or remove is not listed.
+inline bool EditAttachments(utStrPairList_C& list, const std::filesystem::path& workingFolder, int n,
+                            int32_t carryMark, int32_t removeMark) {
+  const auto index = [&list](const char16_t* name) {
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+      if (list.GetName(i).GetStr() && std::u16string(list.GetName(i).GetStr()) == name) return i;
+    return -1;
+  };
+  const auto put = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(workingFolder / name, std::ios::binary) << bytes;
+    int32_t at = index(utFromUtf8(name).c_str());
+    if (at < 0) {
+      list.Add(utWString_C(utFromUtf8(name).c_str()), utWString_C(u".txt"));
+      at = list.GetCount() - 1;
+    }
+    list.SetMark(at, carryMark);
+  };
+  put("note" + std::to_string(n) + ".txt", "attachment " + std::to_string(n) + std::string(5000, 'a'));
+  if (n == 1) put("keep.txt", "kept as first saved");
+  if (n != 2) return true;
+  put("keep.txt", "changed by the second save" + std::string(3000, 'c'));
+  const int32_t removed = index(u"note1.txt");
+  if (removed < 0) return false;
+  list.SetMark(removed, removeMark);
+  return true;
 }
 
 // The prompts of a start in the save kill sweeps: every offer answered and counted, every message
@@ -117,7 +150,8 @@ inline int CountSaves(vrkProject_C* project, std::string& fault) {
 // The writer of the kill tests: per save a map, then the program's save (true when it succeeded),
 // telling the parent before and after each, until it is killed.
 template <class Save>
-[[noreturn]] void WriteUntilKilled(vrkProject_C* project, const Save& save, const testsupport::SaveReporter& report) {
+[[noreturn]] void WriteUntilKilled(vrkProject_C* project, const Save& save,
+                                   const testsupport::SaveReporter& report) {
   std::string fault;
   if (!project) _exit(2);
   for (int n = CountSaves(project, fault) + 1;; ++n) {
@@ -131,7 +165,8 @@ template <class Save>
 // The sweep's save of a project of that name in root's workspace through the program's workspace
 // manager: its start, open, close and edit sets; the program adds its create, edit and save.
 template <class Manager>
-testsupport::ProgramSave ManagerSave(const char* program, const std::filesystem::path& root, const char16_t* name) {
+testsupport::ProgramSave ManagerSave(const char* program, const std::filesystem::path& root,
+                                     const char16_t* name) {
   UseSettingsIn(root);
   const auto wide = [](const std::filesystem::path& path) { return utWString_C(path.u16string().c_str()); };
   testsupport::ProgramSave save;
@@ -150,7 +185,9 @@ testsupport::ProgramSave ManagerSave(const char* program, const std::filesystem:
     return Manager::Instance().OpenProject(utWString_C(name), error) != nullptr;
   };
   save.close = [] { Manager::Instance().CloseProject(false); };
-  save.editSets = [](std::string& fault) { return CountSaves(Manager::Instance().GetActiveProject(), fault); };
+  save.editSets = [](std::string& fault) {
+    return CountSaves(Manager::Instance().GetActiveProject(), fault);
+  };
   return save;
 }
 
