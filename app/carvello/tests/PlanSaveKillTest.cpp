@@ -37,7 +37,8 @@ struct PlanSave {
     testsupport::ProgramSave save = project_saves::ManagerSave<WorkspaceMgr>("Carvello plan", root, u"plannerPrj");
     save.create = [] {
       int32_t code = -1;
-      return PlannerWorkspace::CreateNewProject(utWString_C(u"plannerPrj"), code) != nullptr;
+      utWString_C name(u"plannerPrj");
+      return PlannerWorkspace::CreateNewProject(name, code) != nullptr;
     };
     save.edit = EditPlan;
     save.save = [] {
