@@ -145,7 +145,7 @@ utWString_C ProjectIconMgr::FileOf(int32_t index) const {
 }
 
 bool ProjectIconMgr::Matches(int32_t index, const utWString_C& name) const {
-  return SameText(m_icons->GetName(index), name) || SameText(FileOf(index), name);
+  return SameText(m_icons->GetName(index), name);
 }
 
 bool ProjectIconMgr::IsTaken(const utWString_C& name, const utWString_C& fileName) const {
