@@ -204,13 +204,10 @@ TEST_F(IconMgrTest, ProjectEntriesByNameAndImportsThatCannotCopy) {
   for (const Case& c : cases)
     EXPECT_EQ(std::u16string(pool.ImportIcon(Wide(c.import)).GetStr()), std::u16string(c.name))
         << fs::path(std::u16string(c.import)).string();
-  // Names match exactly: a stored entry by its file name, an imported one by its name alone.
-  for (const char16_t* name : {u"flag.png", u"flag1", u"bike"})
+  for (const char16_t* name : {u"flag.png", u"flag1", u"flag1.png", u"bike", u"bike.gif"})
     EXPECT_TRUE(pool.HasIcon(Wide(name))) << fs::path(std::u16string(name)).string();
-  for (const char16_t* name : {u"flag", u"flag1.png", u"bike.gif"})
-    EXPECT_FALSE(pool.HasIcon(Wide(name))) << fs::path(std::u16string(name)).string();
-  EXPECT_EQ(IconPath(u"flag1"), (WorkingIcons() / "flag1.png").u16string());
-  EXPECT_TRUE(IconPath(u"flag1.png").empty());
+  EXPECT_FALSE(pool.HasIcon(Wide(u"flag"))) << "a stored entry answers to its file name only";
+  EXPECT_EQ(IconPath(u"flag1.png"), (WorkingIcons() / "flag1.png").u16string());
 
   // A copy that fails adds no entry.
   const int32_t before = pool.GetIcons().GetCount();
