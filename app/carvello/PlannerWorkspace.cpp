@@ -216,18 +216,49 @@ bool ExtractTar(const fs::path& archive, const fs::path& folder, int32_t count) 
 
 }  // namespace
 
-vrkProject_C* CreateNewProject(const utWString_C& name, int32_t& code) {
+vrkProject_C* CreateNewProject(utWString_C& name, int32_t& code) {
   fs::path folder;
   if (!ProjectFolder(name, folder)) {
     code = kBadName;
     return nullptr;
   }
+  // The project replaced is kept aside rather than deleted: it may hold the user's only plans.
+  if (Mgr().ProjectExists(name)) SetProjectAside(name, u"replaced");
+  const utWString_C requested = name;
+  for (int32_t number = 1; Mgr().ProjectExists(name); ++number) Format(name, u"%s_%d", requested.GetStr(), number);
   code = kOk;
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
     if (vrkProject_C* project = Mgr().NewProject(name, code)) return project;
-    if (code == kProjectExists || code == kBadName) break;
+    if (code == kBadName) break;
   }
   return nullptr;
+}
+
+fs::path SetProjectAside(const utWString_C& name, const char16_t* label) {
+  fs::path target;
+  const fs::path existing = ExistingProjectFolder(name);
+  if (existing.empty() || !ProjectFolder(name, target)) return {};
+  const utWString_C folderName = Wide(existing.filename());
+  std::error_code error;
+  for (int32_t number = 1;; ++number) {
+    utWString_C aside;
+    if (number == 1)
+      Format(aside, u"%s-%s", folderName.GetStr(), label);
+    else
+      Format(aside, u"%s-%s-%d", folderName.GetStr(), label, number);
+    target = existing.parent_path() / Path(aside);
+    if (!fs::exists(target, error)) break;
+    if (error) return {};
+  }
+  fs::rename(existing, target, error);
+  return error ? fs::path() : target;
+}
+
+utWString_C SetAsideText(const utWString_C& name, const fs::path& folder) {
+  utWString_C text;
+  Format(text, u"The project %s could not be opened. It is kept in %s; a new one is made in its place.",
+         name.GetStr(), folder.u16string().c_str());
+  return text;
 }
 
 utWString_C CreateFailureText(const utWString_C& name, int32_t code) {

@@ -29,11 +29,19 @@ enum Result_E : int32_t {
   kSaveFailed = 20,
 };
 
-// Creates and opens a new project, trying up to six times on failures other than a bad or taken
-// name; an existing project of the name is never replaced (kProjectExists).
-vrkProject_C* CreateNewProject(const utWString_C& name, int32_t& code);
+// Creates and opens a new project, trying up to six times on failures other than a bad name. An
+// existing project of the name (in any letter case) is replaced: it is set aside as
+// "<name>-replaced" (SetProjectAside), and when it cannot be, the next free "<name>_1", "<name>_2"
+// ... is used. The name finally used is written back.
+vrkProject_C* CreateNewProject(utWString_C& name, int32_t& code);
 // "Can not create new project %s (Error code:%d)".
 utWString_C CreateFailureText(const utWString_C& name, int32_t code);
+// Renames the project folder of the name (in any letter case) to the first free "<folder>-<label>",
+// "<folder>-<label>-2" ... in the workspace; the new folder, or empty when there was none or it
+// could not be renamed.
+std::filesystem::path SetProjectAside(const utWString_C& name, const char16_t* label);
+// "The project %s could not be opened. It is kept in %s; a new one is made in its place."
+utWString_C SetAsideText(const utWString_C& name, const std::filesystem::path& folder);
 int32_t DeleteProject(const utWString_C& name);
 // Commits the open project into its working copy (marked as unsaved work, so that a kill loses
 // nothing), copies it to the new project and opens that one.

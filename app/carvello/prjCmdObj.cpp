@@ -68,7 +68,8 @@ void prjCmdObj_C::RegisterCommands() {
 cmdResult_S* prjCmdObj_C::NewProject(const utWString_C& name) {
   Reset(m_new);
   int32_t code = 0;
-  PlannerWorkspace::CreateNewProject(name, code);
+  utWString_C used = name;
+  PlannerWorkspace::CreateNewProject(used, code);
   if (code != 0) {
     ShowProjectError(name, code);
     return Finish(m_new, false, false);

@@ -202,6 +202,7 @@ bool CPhoto::ExtractExif(const std::u16string& path) {
   if (!run.Ok()) return false;
   ExifInfo_S info;
   if (!ParseExifText(copy.CopyPath().toStdU16String(), info)) return false;
+  // Without a shot time none is shown or shifted: 1601 would be shown and written into the photo.
   m_hasShotTime = info.time.has_value();
   m_shotTime = info.time.value_or(0);
   m_hasPosition = m_exifPosition = info.hasGPS;

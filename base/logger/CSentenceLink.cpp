@@ -19,12 +19,9 @@ constexpr auto kPacedPause = std::chrono::milliseconds(100);
 CSentenceLink::~CSentenceLink() { ClosePort(); }
 
 void CSentenceLink::ConfigurePort(CSerialPort& port) {
-  // A read waits at most 50 ms for the first byte and returns with whatever has come, so the
-  // reader idles as long as the line is quiet and takes bytes at once when they arrive.
+  // The reader reads only what is queued, so the read time-out bounds a read that stalls.
   platform::SerialTimeouts timeouts;
-  timeouts.readInterval = platform::SerialTimeouts::kNoWait;
-  timeouts.readTotalMultiplier = platform::SerialTimeouts::kNoWait;
-  timeouts.readTotalConstant = static_cast<uint32_t>(kIdleWait.count());
+  timeouts.readTotalConstant = 500;
   timeouts.writeTotalConstant = 50;
   port.SetTimeouts(timeouts);
   port.SetupComm(kInputQueue, kOutputQueue);
@@ -150,7 +147,9 @@ int32_t CSentenceLink::ReadSentence() {
   if (m_readPosition == m_readCount) {
     m_readCount = m_readPosition = 0;
     try {
-      m_readCount = m_port->Read(m_readBuffer, kReadBufferSize);
+      const uint32_t waiting = std::min(m_port->BytesWaiting(), kReadBufferSize);
+      if (waiting == 0) return 0;
+      m_readCount = m_port->Read(m_readBuffer, waiting);
     } catch (const CSerialException&) {
       m_portFailed.store(true, std::memory_order_release);
       return 0;
@@ -166,10 +165,9 @@ int32_t CSentenceLink::ReadSentence() {
 
 void CSentenceLink::ReaderLoop() {
   while (!m_stop.load()) {
-    if (ReadSentence() > 0) {
+    if (ReadSentence() > 0)
       OnSentence(m_parser.Fields());
-    } else if (PortFailed()) {
+    else
       std::this_thread::sleep_for(kIdleWait);
-    }
   }
 }

@@ -2,23 +2,18 @@
 
 #include <cmath>
 
+#include "duUnits.h"
+
 namespace {
 
-constexpr double kMilesPerKm = 1.0 / 1.609344;
-constexpr double kNauticalMilesPerKm = 0.5399568;
 constexpr int64_t kTicksPerSecond = 10000000;
 constexpr int64_t kTicksPerMinute = 600000000;
 
+// Through the unit system's own factors; any other system value is taken as km.
 double DisplayToKm(int64_t thousandths, int32_t distanceSystem) {
-  const double units = static_cast<double>(thousandths) / 1000.0;
-  switch (distanceSystem) {
-    case 1:
-      return units / kMilesPerKm;
-    case 2:
-      return units / kNauticalMilesPerKm;
-    default:
-      return units;
-  }
+  duUnits_C units;
+  units.SetDistanceSystem(distanceSystem);
+  return static_cast<double>(thousandths) / 1000.0 / units.KmToDisplayOrSame(1.0);
 }
 
 int64_t RowX(const GraphRow_S& row, bool timeAxis) { return timeAxis ? row.time : row.distance; }

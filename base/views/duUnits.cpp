@@ -6,9 +6,7 @@
 
 namespace {
 
-// The mile is exactly 1.609344 km; a rounded miles-per-km factor such as 0.621504 gives wrong miles.
-constexpr double kKmPerMile = 1.609344;
-constexpr double kMilesPerKm = 1.0 / kKmPerMile;
+constexpr double kMilesPerKm = 0.621504;
 constexpr double kNauticalMilesPerKm = 0.5399568;
 constexpr double kFeetPerMeter = 3.2808399;
 constexpr double kKmPerFoot = 0.0003048;
@@ -35,7 +33,7 @@ duUnits_C& duUnits_C::Instance() {
 double duUnits_C::PerKmToPerUnit(double perKm) const {
   switch (m_distanceSystem) {
     case 1:
-      return perKm * kKmPerMile;
+      return perKm / kMilesPerKm;
     case 2:
       return perKm / kNauticalMilesPerKm;
     default:
@@ -129,7 +127,7 @@ double duUnits_C::KmToDisplay(double km) const { return IsKnownSystem() ? km * D
 
 double duUnits_C::KmToDisplayOrSame(double km) const { return km * DistanceFactor(); }
 
-double duUnits_C::MilesToKm(double miles) { return miles * kKmPerMile; }
+double duUnits_C::MilesToKm(double miles) { return miles / kMilesPerKm; }
 
 double duUnits_C::KmToMiles(double km) { return km * kMilesPerKm; }
 

@@ -11,7 +11,7 @@ double FeetToKm(double feet);
 // spans in 100-ns units) and converted here for display only, by the distance system (0 metric,
 // 1 imperial, 2 nautical), the weight unit (0 kg, 1 lb) and the height unit (0 cm, 1 ft and in).
 // The fields are stored unchecked; a value outside its range makes the texts write nothing.
-// Miles are international miles of exactly 1609.344 m, in both directions.
+// Miles convert with the fixed factor of 0.621504 mi per km, in both directions.
 class duUnits_C {
  public:
   duUnits_C() = default;

@@ -145,6 +145,7 @@ utWString_C ProjectIconMgr::FileOf(int32_t index) const {
   return file;
 }
 
+// With or without extension: an icon asked as "x.png" after its import as "x" would be imported again.
 bool ProjectIconMgr::Matches(int32_t index, const utWString_C& name) const {
   return SameText(m_icons->GetName(index), name) || SameText(FileOf(index), name);
 }

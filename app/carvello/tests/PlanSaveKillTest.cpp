@@ -36,7 +36,8 @@ struct PlanSave {
     save.linkedDatabase = "oxuser.poi";
     save.create = [] {
       int32_t code = -1;
-      return PlannerWorkspace::CreateNewProject(utWString_C(u"plannerPrj"), code) != nullptr;
+      utWString_C name(u"plannerPrj");
+      return PlannerWorkspace::CreateNewProject(name, code) != nullptr;
     };
     save.edit = EditPlan;
     save.save = [] {

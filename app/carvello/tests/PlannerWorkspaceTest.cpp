@@ -61,7 +61,8 @@ TEST_F(PlannerWorkspaceTest, HostileNamesAreRefused) {
   fs::create_symlink(tempPath() / "outside", Ws() / "link");
   for (const char16_t* name : {u"", u".", u"..", u"a/b", u"a\\b", u"../outside", u"link", u"/tmp/x"}) {
     int32_t code = 0;
-    EXPECT_EQ(PlannerWorkspace::CreateNewProject(utWString_C(name), code), nullptr);
+    utWString_C created(name);
+    EXPECT_EQ(PlannerWorkspace::CreateNewProject(created, code), nullptr);
     EXPECT_EQ(code, PlannerWorkspace::kBadName) << "create " << utToUtf8(name);
     EXPECT_EQ(PlannerWorkspace::DeleteProject(utWString_C(name)), PlannerWorkspace::kBadName)
         << utToUtf8(name);
@@ -72,20 +73,40 @@ TEST_F(PlannerWorkspaceTest, HostileNamesAreRefused) {
   EXPECT_NE(Store(), nullptr);
 }
 
-TEST_F(PlannerWorkspaceTest, AnExistingNameIsNeverReplaced) {
+// The project replaced goes aside whole, in any letter case of its name; the fresh one has the
+// name asked for and the two types of a new project.
+TEST_F(PlannerWorkspaceTest, AnExistingProjectIsReplacedAndKeptAside) {
   Write(Ws() / "Trip" / "notes.txt", "mine");
-  for (const char16_t* name : {u"Trip", u"TRIP", u"plannerPrj"}) {
-    int32_t code = 0;
-    EXPECT_EQ(PlannerWorkspace::CreateNewProject(utWString_C(name), code), nullptr);
-    EXPECT_EQ(code, PlannerWorkspace::kProjectExists) << utToUtf8(name);
+  const struct {
+    const char16_t* name;
+    const char* aside;
+  } cases[] = {{u"TRIP", "Trip-replaced"}, {u"Trip", "TRIP-replaced"}, {u"trip", "Trip-replaced-2"}};
+  for (const auto& c : cases) {
+    utWString_C name(c.name);
+    int32_t code = -1;
+    ASSERT_NE(PlannerWorkspace::CreateNewProject(name, code), nullptr) << utToUtf8(c.name);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Text(name), c.name);
+    EXPECT_EQ(Text(mgr.GetProjectName()), c.name);
+    EXPECT_TRUE(fs::is_directory(Ws() / c.aside)) << c.aside;
+    EXPECT_TRUE(fs::is_directory(Ws() / utToUtf8(c.name)));
   }
-  EXPECT_EQ(testsupport::TempDir::readFile(Ws() / "Trip" / "notes.txt"), "mine");
-  int32_t code = -1;
-  ASSERT_NE(PlannerWorkspace::CreateNewProject(utWString_C(u"Fresh"), code), nullptr);
-  EXPECT_EQ(code, 0);
-  EXPECT_EQ(Text(mgr.GetProjectName()), u"Fresh");
-  EXPECT_NE(Text(PlannerWorkspace::CreateFailureText(utWString_C(u"X"), 16)).find(u"(Error code:16)"),
-            std::u16string::npos);
+  EXPECT_EQ(testsupport::TempDir::readFile(Ws() / "Trip-replaced" / "notes.txt"), "mine");
+  EXPECT_NE(mgr.FindType(9, u"Place Mark"), nullptr);
+  EXPECT_NE(mgr.FindType(11, u"Route"), nullptr);
+  EXPECT_EQ(Text(PlannerWorkspace::CreateFailureText(utWString_C(u"X"), 3)), u"Can not create new project X (Error code:3)");
+}
+
+TEST_F(PlannerWorkspaceTest, ASetAsideNamesItsFolderAndTakesTheNextFreeName) {
+  Write(Ws() / "Old" / "oxuser.poi", "broken");
+  Write(Ws() / "Old-damaged" / "x.txt", "earlier");
+  const fs::path aside = PlannerWorkspace::SetProjectAside(utWString_C(u"old"), u"damaged");
+  EXPECT_EQ(aside, Ws() / "Old-damaged-2");
+  EXPECT_EQ(testsupport::TempDir::readFile(aside / "oxuser.poi"), "broken");
+  EXPECT_FALSE(fs::exists(Ws() / "Old"));
+  EXPECT_TRUE(PlannerWorkspace::SetProjectAside(utWString_C(u"Old"), u"damaged").empty()) << "nothing left";
+  const std::u16string text = Text(PlannerWorkspace::SetAsideText(utWString_C(u"Old"), aside));
+  EXPECT_NE(text.find(aside.u16string()), std::u16string::npos);
 }
 
 TEST_F(PlannerWorkspaceTest, DeleteAndSaveAsCodes) {

@@ -128,7 +128,7 @@ TEST_F(prjCmdObjTest, SaveWithoutAProjectSucceedsAndIsJournalled) {
 }
 
 TEST_F(prjCmdObjTest, FailuresShowTheirMessageAndReturnFalse) {
-  cmdResult_S* outcome = prjCmdObj_C::Instance().NewProject(utWString_C(u"plannerPrj"));
+  cmdResult_S* outcome = prjCmdObj_C::Instance().NewProject(utWString_C(u"a/b"));
   EXPECT_EQ(outcome->status, 2);
   EXPECT_EQ(Return(outcome), u"false");
   outcome = prjCmdObj_C::Instance().SaveProjectAs(utWString_C(u"../x"));
@@ -137,7 +137,7 @@ TEST_F(prjCmdObjTest, FailuresShowTheirMessageAndReturnFalse) {
                                                   Wide(tempPath() / "missing" / "out.zip"));
   EXPECT_EQ(outcome->status, 2);
   ASSERT_EQ(g_shown.size(), 3u);
-  EXPECT_EQ(g_shown[0], u"Project exists!");
+  EXPECT_EQ(g_shown[0], u"Name exists or is invalid. Please give another new name.");
   EXPECT_EQ(g_shown[1], u"Name exists or is invalid. Please give another new name.");
   EXPECT_EQ(g_shown[2],
             u"Failed to create file - " + (tempPath() / "missing" / "out.zip").u16string() + u"!\n" +

@@ -150,7 +150,7 @@ TEST_F(EquipmentStateTest, DistancesInTheDisplayUnit) {
   };
   const Case cases[] = {
       {0, 100.0, u"100.0 km", 62.2, 62.2},
-      {1, 100.0, u"62.1 mi", 62.2, 62.2 * 1.609344},
+      {1, 100.0, u"62.2 mi", 62.2, 62.2 / 0.621504},
       {2, 100.0, u"54.0 NM", 54.0, 54.0 / 0.5399568},
   };
   for (const Case& c : cases) {

@@ -73,13 +73,13 @@ TEST_F(InfoPanePagesTest, ReplayValuesInOrderWithUnits) {
   EXPECT_EQ(ValueOf(values, u"TimeOfDay"), "Time Of Day (h:m:s)");
 }
 
-TEST_F(InfoPanePagesTest, ReplayPaceKeepsItsHoursAndFollowsTheDistanceUnit) {
+TEST_F(InfoPanePagesTest, ReplayPaceKeepsItsHoursAndStaysPerKilometre) {
   point.pace = 75 * kMinute;
   EXPECT_EQ(ValueOf(Play(0, 0), u"PaceData"), "1:15:00");
   point.pace = 15 * kMinute;
   EXPECT_EQ(ValueOf(Play(0, 0), u"PaceData"), "15:00");
-  // 15 minutes a km are 24:08 a mile.
-  EXPECT_EQ(ValueOf(Play(1, 0), u"PaceData"), "24:08");
+  // In miles the distance follows the unit, the pace does not.
+  EXPECT_EQ(ValueOf(Play(1, 0), u"PaceData"), "15:00");
   EXPECT_EQ(ValueOf(Play(1, 0), u"DistanceData"), "0.8 mi");
 }
 

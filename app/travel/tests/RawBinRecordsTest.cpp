@@ -116,6 +116,7 @@ TEST_F(RawBinRecordsTest, TheNameAndTheContentTellSessionFilesFromFlashCopies) {
       {"not whole records", u"/trip/10051201.BIN", partRecord, false},
       {"empty", u"/trip/10051201.BIN", {}, false},
       {"another extension", u"/BIN/100512.dat", records, false},
+      {"a flash copy in a folder whose name holds BIN", u"/home/BINGO/trip/mtk_logger.bin", dump, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(RawBinRecords::IsSessionFile(utWString_C(c.path), c.content, c.content.size()), c.session)

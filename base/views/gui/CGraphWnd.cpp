@@ -872,8 +872,23 @@ void CGraphWnd::PaintCursorLine(QPainter& painter) {
 
 void CGraphWnd::PaintInfoPanel(QPainter& painter, const QRect& panel) {
   painter.fillRect(panel, kInfoPanel);
-  if (!m_line) return;
+  const std::vector<std::pair<QString, QString>> rows = InfoPanelRows();
+  const QFontMetrics metrics = painter.fontMetrics();
+  painter.setPen(Qt::black);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const int top = panel.top() + static_cast<int>(i) * 20;
+    DrawText(painter, QRect(panel.left(), top, metrics.horizontalAdvance(rows[i].first), 20), Qt::AlignLeft | Qt::AlignTop,
+             rows[i].first);
+    const int second = panel.left() + metrics.horizontalAdvance(rows[i].first) + 10;
+    DrawText(painter, QRect(second, top, metrics.horizontalAdvance(rows[i].second), 20), Qt::AlignLeft | Qt::AlignTop,
+             rows[i].second);
+  }
+}
+
+std::vector<std::pair<QString, QString>> CGraphWnd::InfoPanelRows() const {
+  if (!m_line) return {};
   const int64_t total = LineEndTime() - LineStartTime();
+  // The time between a merged track's pieces is not moving time: the average speed would drop.
   const int64_t moving = std::max<int64_t>(0, total - m_stoppedTime - m_gapTime);
   const double km = m_lineKm;
   const duUnits_C& units = duUnits_C::Instance();
@@ -897,7 +912,7 @@ void CGraphWnd::PaintInfoPanel(QPainter& painter, const QRect& panel) {
        QStringLiteral("%1: %2").arg(m_labels[kLabelAverageSpeed], speedText(average))},
   };
   if (m_totalAscent > 0.0 || m_totalDescent > 0.0) {
-    // The climb is shown in the unit the label names.
+    // The climb is shown in the unit the label names, not metres labelled "(ft)".
     duUnits_C chartUnits;
     chartUnits.SetDistanceSystem(static_cast<int32_t>(m_distanceSystem));
     const QString unit = m_distanceSystem != 0 ? QStringLiteral("(ft)") : QStringLiteral("(m)");
@@ -907,14 +922,5 @@ void CGraphWnd::PaintInfoPanel(QPainter& painter, const QRect& panel) {
     rows.push_back({QStringLiteral("%1: %2%3").arg(m_labels[kLabelTotalAscent], climb(m_totalAscent), unit),
                     QStringLiteral("%1: %2%3").arg(m_labels[kLabelTotalDescent], climb(m_totalDescent), unit)});
   }
-  const QFontMetrics metrics = painter.fontMetrics();
-  painter.setPen(Qt::black);
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const int top = panel.top() + static_cast<int>(i) * 20;
-    DrawText(painter, QRect(panel.left(), top, metrics.horizontalAdvance(rows[i].first), 20), Qt::AlignLeft | Qt::AlignTop,
-             rows[i].first);
-    const int second = panel.left() + metrics.horizontalAdvance(rows[i].first) + 10;
-    DrawText(painter, QRect(second, top, metrics.horizontalAdvance(rows[i].second), 20), Qt::AlignLeft | Qt::AlignTop,
-             rows[i].second);
-  }
+  return rows;
 }

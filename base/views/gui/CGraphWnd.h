@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "GraphPoints.h"
@@ -208,6 +209,9 @@ class CGraphWnd : public QWidget {
   double m_totalDescent = 0.0;
   QString m_labels[kTextCount];
   GraphView_S m_view;
+
+  // The info panel's rows of two texts each; none without a line.
+  std::vector<std::pair<QString, QString>> InfoPanelRows() const;
 
  private:
   void ComputeRects();

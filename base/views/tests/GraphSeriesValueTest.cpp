@@ -36,8 +36,8 @@ TEST(GraphSeriesValueTest, DamagedMeasuresGiveBoundedValues) {
 
 TEST(GraphSeriesValueTest, ImperialUnitsForSpeedAndBothElevations) {
   duUnits_C::Instance().SetDistanceSystem(1);
-  // 10000 hundredths of km/h are 6213.7 hundredths of mi/h.
-  EXPECT_EQ(ScaledSpeed(100.0, 1), 6213);
+  // 10000 hundredths of km/h are 6215.04 hundredths of mi/h.
+  EXPECT_EQ(ScaledSpeed(100.0, 1), 6215);
   EXPECT_EQ(ScaledAltitude(100.0, 1), 328);
   bool missing = false;
   EXPECT_EQ(ScaledGroundElevation(100.0, 1, missing), 328);

@@ -43,7 +43,7 @@ TEST(MarkerInfoTest, DistancesComeBackInKm) {
   FillMarkerInfo(a, b, 2, info);
   EXPECT_NEAR(info.distance2, 10.0008, 0.00005);
   FillMarkerInfo(a, b, 1, info);
-  EXPECT_NEAR(info.distance2, 5.4 * 1.609344, 1e-9);
+  EXPECT_NEAR(info.distance2, 5.4 / 0.621504, 1e-9);
 }
 
 TEST(MarkerInfoTest, SubSecondSpanUsesItsExactSeconds) {

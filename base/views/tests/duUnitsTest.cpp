@@ -48,10 +48,11 @@ TEST(duUnitsTest, DistanceTexts) {
   const std::vector<Case> cases = {
       {"metric precise", 0, 1.0, true, "1.000", "km"},
       {"metric short", 0, 12.345, false, "12.3", "km"},
-      {"imperial precise", 1, 1.0, true, "0.621", "mi"},
+      {"imperial precise", 1, 1.0, true, "0.622", "mi"},
       {"imperial short", 1, 1.0, false, "0.6", "mi"},
-      {"one international mile", 1, 1.609344, true, "1.000", "mi"},
-      {"marathon", 1, 42.195, true, "26.219", "mi"},
+      {"one mile", 1, 1 / 0.621504, true, "1.000", "mi"},
+      {"the fixed factor, not 0.621371", 1, 1000.0, true, "621.504", "mi"},
+      {"marathon", 1, 42.195, true, "26.224", "mi"},
       {"nautical ignores precise", 2, 1.0, true, "0.5", "NM"},
       {"one nautical mile", 2, 1.852, false, "1.0", "NM"},
   };
@@ -81,7 +82,7 @@ TEST(duUnitsTest, SpeedTexts) {
       {"no pad from 100", 0, 100.0, 0, true, "100", "km/h"},
       {"pad with decimals", 0, 5.0, 1, true, "  5.0", "km/h"},
       {"no pad", 0, 5.0, 1, false, "5.0", "km/h"},
-      {"imperial two decimals", 1, 50.0, 2, false, "31.07", "mph"},
+      {"imperial two decimals", 1, 50.0, 2, false, "31.08", "mph"},
       {"nautical", 2, 50.0, 1, false, "27.0", "knot"},
       {"negative decimals print none", 0, 12.4, -3, false, "12", "km/h"},
   };
@@ -221,7 +222,7 @@ TEST(duUnitsTest, NumberConversions) {
   };
   const std::vector<Case> cases = {
       {"metric", 0, "km", 10.0, 100.0, 1000000003},
-      {"imperial", 1, "mi", 6.2137119223733397, 328.08399, 1609344004},
+      {"imperial", 1, "mi", 6.21504, 328.08399, 1609000107},
       {"nautical", 2, "NM", 5.399568, 328.08399, 1852000017},
   };
   for (const Case& c : cases) {
@@ -236,7 +237,7 @@ TEST(duUnitsTest, NumberConversions) {
     EXPECT_EQ(units.PaceToDisplay(1000000003), c.pace) << c.name;
   }
 
-  EXPECT_NEAR(duUnits_C::MilesToKm(26.2), 42.1648128, 1e-9);
+  EXPECT_NEAR(duUnits_C::MilesToKm(26.2), 26.2 / 0.621504, 1e-12);
   EXPECT_NEAR(FeetToKm(1000.0), 0.3048, 1e-12);
   EXPECT_NEAR(duUnits_C::FeetToMeters(3.2808399), 1.0, 1e-12);
   EXPECT_NEAR(duUnits_C::KgToLbs(1.0), 2.20462262185, 1e-12);

@@ -142,10 +142,15 @@ bool CCarvelloApp::InitInstance() {
   int32_t code = 0;
   WorkspaceMgr::Instance().OpenProject(utWString_C(kWorkspaceProject), code);
   if (code == WorkspaceMgr::kOpenFailed) {
-    PlannerWorkspace::CreateNewProject(utWString_C(kWorkspaceProject), code);
+    // A workspace project that is there but cannot be opened is kept for the user, not replaced.
+    const std::filesystem::path aside = PlannerWorkspace::SetProjectAside(utWString_C(kWorkspaceProject), u"damaged");
+    if (!aside.empty())
+      PlannerMessage(m_frame.get(), LangQString(PlannerWorkspace::SetAsideText(utWString_C(kWorkspaceProject), aside)),
+                     XMB::kOk | XMB::kIconExclamation);
+    utWString_C name(kWorkspaceProject);
+    PlannerWorkspace::CreateNewProject(name, code);
     if (code != 0)
-      PlannerMessage(m_frame.get(), LangQString(PlannerWorkspace::CreateFailureText(utWString_C(kWorkspaceProject), code)),
-                     XMB::kOk | XMB::kIconStop);
+      PlannerMessage(m_frame.get(), LangQString(PlannerWorkspace::CreateFailureText(name, code)), XMB::kOk | XMB::kIconStop);
   } else if (code != 0) {
     ShowProjectError(utWString_C(kWorkspaceProject), code);
     m_frame.reset();

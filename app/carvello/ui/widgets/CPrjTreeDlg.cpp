@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFrame>
 #include <QVBoxLayout>
+#include <deque>
 #include <filesystem>
+#include <system_error>
 
 #include "CPNHyperLinkButton.h"
 #include "CPrjTreeCtrl.h"
@@ -26,9 +28,10 @@ CPNHyperLinkButton* Link(int id, QWidget* parent) {
 }
 
 // The folder of the mapping lists of this run, removed at exit.
-const std::filesystem::path& MappingFolder() {
-  static CTempFolder folder;
-  return folder.path();
+// A fresh temporary folder for each list; the folders of the run go at its end.
+const std::filesystem::path& NewMappingFolder() {
+  static std::deque<CTempFolder> folders;
+  return folders.emplace_back().path();
 }
 
 }  // namespace
@@ -78,8 +81,15 @@ void CPrjTreeDlg::UpdateButtonTexts() {
 
 QString CPrjTreeDlg::GenerateMappingList() {
   if (!g_pCurrentPlanProject) return {};
-  const std::filesystem::path& folder = MappingFolder();
-  if (folder.empty()) return {};
+  const std::filesystem::path& folder = NewMappingFolder();
+  if (folder.empty()) {
+    std::error_code error;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    PlannerMessage(this, QStringLiteral("Cannot make a folder for mapping.txt in the temporary folder ") +
+                             QString::fromStdU16String(temp.u16string()),
+                   XMB::kOk | XMB::kIconStop);
+    return {};
+  }
   const std::filesystem::path file = folder / "mapping.txt";
   FileReplaceResult written;
   if (WriteMappingList(*g_pCurrentPlanProject, file, &written) == kMappingListFileError) {

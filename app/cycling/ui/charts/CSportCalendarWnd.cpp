@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include "CRegistrySetting.h"
 #include "CSportDB.h"
 #include "CSportDateRecord.h"
@@ -259,52 +261,69 @@ void CSportCalendarWnd::DrawWorkoutWeek(QPainter& painter, const QRect& cell, CS
   }
 }
 
-void CSportCalendarWnd::DrawHealthDay(QPainter& painter, const QRect& rect, CSportUser& user, const QDate& day) {
+std::vector<CSportCalendarWnd::CellLine_S> CSportCalendarWnd::HealthDayLines(CSportUser& user, const QDate& day) {
+  std::vector<CellLine_S> lines;
   CSportDateRecord* record = user.GetDateRecord(ToSportDate(day));
-  if (!record) return;
-  int top = rect.top() + 18;
-  auto line = [&](const QString& text, const QColor& color, const QFont& font) {
-    painter.setFont(font);
-    painter.setPen(color);
-    painter.drawText(EdgeRect(rect.left() + 2, top, rect.right() + 1, top + 18), kTextFlags, text);
-    top += 18;
-  };
+  if (!record) return lines;
   CSportGoal& goal = user.GetGoal();
   CSportDate start;
   double startWeight = 0, startFat = 0, goalWeight = 0;
   int32_t kind = 0, weeks = 0;
   double weeklyLoss = 0;
   CSportDate end;
-  double planned = 0;
   if (goal.GetWeightPlan(start, startWeight, startFat, goalWeight) && goalWeight != 0 &&
-      goal.ComputeSchedule(kind, weeklyLoss, weeks, end) && record->GetPlannedWeight(planned)) {
+      goal.ComputeSchedule(kind, weeklyLoss, weeks, end)) {
     const qint64 n = ToQDate(start).daysTo(day) + 1;
+    const qint64 planDays = ToQDate(start).daysTo(ToQDate(end)) + 1;
     if (n >= 1 && !ToSportDate(day).IsAfter(end)) {
-      line(PlanDayText(static_cast<int32_t>(n)), Qt::black, NormalFont());
-      line(Weight(planned) + QStringLiteral("(Goal)"), QColor(128, 128, 128), NormalFont());
+      lines.push_back({PlanDayText(static_cast<int32_t>(n)), Qt::black, false});
+      lines.push_back({Weight(PlanDayWeight(startWeight, goalWeight, static_cast<int32_t>(n), static_cast<int32_t>(planDays))) +
+                           QStringLiteral("(Goal)"),
+                       QColor(128, 128, 128), false});
     }
   }
   const double weight = record->GetRecordedWeight();
-  if (weight > 0) line(Weight(weight), Qt::black, BoldFont());
+  if (weight > 0) lines.push_back({Weight(weight), Qt::black, true});
   double fat = 0, fatMass = 0;
   record->GetBodyFat(fat, fatMass);
-  if (fat != 0) line(BodyFatText(fat, Weight(fatMass)), Qt::black, BoldFont());
+  if (fat != 0) lines.push_back({BodyFatText(fat, Weight(fatMass)), Qt::black, true});
   if (record->GetIntakeCalories() > 0)
-    line(QStringLiteral("Diet: %1 Kcal").arg(record->GetIntakeCalories(), 0, 'f', 0), Qt::black, NormalFont());
+    lines.push_back({QStringLiteral("Diet: %1 Kcal").arg(record->GetIntakeCalories(), 0, 'f', 0), Qt::black, false});
   utWString_C diary;
-  if (record->GetDiary(diary)) line(LangQString(diary), Qt::black, NormalFont());
+  if (record->GetDiary(diary)) lines.push_back({LangQString(diary), Qt::black, false});
+  return lines;
 }
 
-void CSportCalendarWnd::DrawHealthWeek(QPainter& painter, const QRect& rect, CSportUser& user, const QDate& day) {
+void CSportCalendarWnd::DrawHealthDay(QPainter& painter, const QRect& rect, CSportUser& user, const QDate& day) {
+  int top = rect.top() + 18;
+  for (const CellLine_S& line : HealthDayLines(user, day)) {
+    painter.setFont(line.bold ? BoldFont() : NormalFont());
+    painter.setPen(line.color);
+    painter.drawText(EdgeRect(rect.left() + 2, top, rect.right() + 1, top + 18), kTextFlags, line.text);
+    top += 18;
+  }
+}
+
+CSportCalendarWnd::HealthWeek_S CSportCalendarWnd::HealthWeekCell(CSportUser& user, const QDate& day) {
+  HealthWeek_S cell;
   const CSportPeriodRecord week = CSportPeriodRecord::GetWeekRecord(&user, ToSportDate(day));
   double average = 0, minimum = 0;
   int32_t trend = CSportPeriodRecord::kSteady;
-  if (!week.GetWeightTrend(average, minimum, trend)) return;
+  if (!week.GetWeightTrend(average, minimum, trend)) return cell;
+  cell.lines = {QStringLiteral("Avg:") + Weight(average), QStringLiteral("Min:") + Weight(minimum)};
+  cell.trend = std::clamp(trend, 0, 2);
+  return cell;
+}
+
+void CSportCalendarWnd::DrawHealthWeek(QPainter& painter, const QRect& rect, CSportUser& user, const QDate& day) {
+  const HealthWeek_S cell = HealthWeekCell(user, day);
+  if (cell.lines.empty()) return;
   const int left = rect.left() + 2;
-  painter.drawText(EdgeRect(left, rect.top() + 18, rect.right() + 1, rect.top() + 36), kTextFlags,
-                   QStringLiteral("Avg:") + Weight(average));
-  painter.drawText(EdgeRect(left, rect.top() + 36, rect.right() + 1, rect.top() + 54), kTextFlags,
-                   QStringLiteral("Min:") + Weight(minimum));
-  const QImage& arrow = Images().trends[std::clamp(trend, 0, 2)];
+  int top = rect.top() + 18;
+  for (const QString& line : cell.lines) {
+    painter.drawText(EdgeRect(left, top, rect.right() + 1, top + 18), kTextFlags, line);
+    top += 18;
+  }
+  const QImage& arrow = Images().trends[cell.trend];
   if (!arrow.isNull()) painter.drawImage(QPoint(left, rect.top() + 54), arrow);
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QString>
+
+#include <vector>
 
 #include "CCalendarCtrl.h"
 #include "utMsgHub.h"
@@ -31,6 +35,21 @@ class CSportCalendarWnd : public CCalendarCtrl {
     QImage trends[3];
   };
   static const Images_S& Images();
+
+  // The text lines of a day cell in fitness mode, top to bottom.
+  struct CellLine_S {
+    QString text;
+    QColor color;
+    bool bold = false;
+  };
+  static std::vector<CellLine_S> HealthDayLines(CSportUser& user, const QDate& day);
+  // A week cell in fitness mode: "Avg:..." and "Min:..." with the trend arrow's index; no lines
+  // for a week without a recorded weight.
+  struct HealthWeek_S {
+    std::vector<QString> lines;
+    int32_t trend = 2;
+  };
+  static HealthWeek_S HealthWeekCell(CSportUser& user, const QDate& day);
 
  protected:
   void OnSelectionChanged() override;

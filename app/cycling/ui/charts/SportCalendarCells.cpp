@@ -59,6 +59,10 @@ QString PlanDayText(int32_t day) {
   return QStringLiteral("(%1th day)").arg(day);
 }
 
+double PlanDayWeight(double startWeight, double goalWeight, int32_t day, int32_t planDays) {
+  return startWeight + (goalWeight - startWeight) * day / planDays;
+}
+
 QString WorkoutTimeText(SportDuration time) {
   const DurationParts_S parts = SplitDuration(time);
   if (parts.hours > 0) return QStringLiteral("%1hr%2min").arg(parts.hours).arg(parts.minutes);

@@ -34,6 +34,9 @@ int32_t GoalBarFill(int32_t width, double percent);
 double DistanceForFullBar(int32_t sportType);
 // "(1st day)", "(2nd day)", "(3rd day)", then "(4th day)", "(21th day)" ...
 QString PlanDayText(int32_t day);
+// The goal weight of day n of a plan of planDays days: the start weight moved by n / planDays of
+// the way to the goal (day 1 of 10 from 100 to 90 kg: 99).
+double PlanDayWeight(double startWeight, double goalWeight, int32_t day, int32_t planDays);
 // "%dhr%dmin" with hours, else "%dmin".
 QString WorkoutTimeText(SportDuration time);
 // "22.5%(15.8kg)"; a day without a recorded weight gives a fat weight of 0.

@@ -102,9 +102,12 @@ cmdResult_S* CGPSCmdObj::ClearDeviceLog() {
   // The result of an earlier erase stays; only the status tells.
   outcome.status = 0;
   cmdOutcome::Journal(u"gpsClearDeviceLog");
-  // Without a user nothing is erased, and the caller must not take it for done.
+  // Without a user there is nothing to do: the logger is left alone and the erase answers done.
   CSportUser* user = CSportDB::Instance().GetActiveUser();
-  if (!user) return &outcome;
+  if (!user) {
+    outcome.status = 1;
+    return &outcome;
+  }
   const LoggerLinkSettings link = LoggerLinkSettings::Read();
   const int32_t result = RunLoggerProgress(
       CommandOwner(), LoadLangString(IDS_CLEARING_LOG).GetStr(),
@@ -159,14 +162,8 @@ cmdResult_S* CGPSCmdObj::Cmd_gpsReadDeviceLog(utJsonValue_C*) {
   return &outcome;
 }
 
-cmdResult_S* CGPSCmdObj::Cmd_gpsClearDeviceLog(utJsonValue_C*) {
-  // A replayed erase asks first, as the menu command does; No leaves the logger alone.
-  static cmdResult_S outcome;
-  if (XMessageBox(CommandOwner(), LoadLangString(IDS_CLEAR_ALL_DATA_ASK).GetStr(), u"Velorit", XMB::kYesNo) !=
-      XMB::kIdYes)
-    return cmdOutcome::Reset(outcome);
-  return Instance().ClearDeviceLog();
-}
+// The question was asked when the erase was journalled; a replay runs it as it was.
+cmdResult_S* CGPSCmdObj::Cmd_gpsClearDeviceLog(utJsonValue_C*) { return Instance().ClearDeviceLog(); }
 
 cmdResult_S* CGPSCmdObj::Cmd_gpsConfigDevice(utJsonValue_C*) {
   static cmdResult_S outcome;

@@ -123,7 +123,7 @@ void CEquipItemInfoDlg::UpdateTexts() {
 }
 
 void CEquipItemInfoDlg::OnOK() {
-  if (!ValidateName() || !ValidateNumbers({m_price, m_lifeNumber, m_lifeDistance})) return;
+  if (!ValidateName()) return;
   CSportUser* user = CSportDB::Instance().GetActiveUser();
   if (!user) return;
   CSportEquipment* target = m_mode == kEdit ? m_item : user->CreateEquipment();

@@ -79,7 +79,7 @@ void CEquipRecordInfoDlg::UpdateTexts() {
 }
 
 void CEquipRecordInfoDlg::OnOK() {
-  if (!ValidateName() || !ValidateNumbers({m_cost, m_period, m_distance}) || !m_item) return;
+  if (!ValidateName() || !m_item) return;
   CSportMaintainRecord* target = m_mode == kEdit ? m_record : m_item->NewMaintainRecord();
   if (!target) return;
   WriteFields(*target);

@@ -74,21 +74,6 @@ bool EquipInfoDlg::ValidateName() {
   return false;
 }
 
-// Text that is no number would be stored as 0 over the value the box held.
-bool EquipInfoDlg::ValidateNumbers(std::initializer_list<EquipNumberEdit*> edits) {
-  for (EquipNumberEdit* edit : edits) {
-    if (edit->IsNumber()) continue;
-    const QString message =
-        QStringLiteral("\"%1\" is not a number. Please type a number, or leave the box empty.").arg(edit->text());
-    XMessageBox(this, reinterpret_cast<const char16_t*>(message.utf16()),
-                reinterpret_cast<const char16_t*>(windowTitle().utf16()), XMB::kOk | XMB::kIconExclamation);
-    edit->setFocus();
-    edit->selectAll();
-    return false;
-  }
-  return true;
-}
-
 namespace EquipFields {
 
 QFrame* NewSeparator(QWidget* parent) {

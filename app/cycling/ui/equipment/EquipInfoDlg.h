@@ -40,8 +40,6 @@ class EquipInfoDlg : public QDialog {
   void SetFrameTexts(uint32_t nameLabelId);
   // An empty name shows "You must give a name." and puts the focus into the name box.
   bool ValidateName();
-  // A box whose text is not a number says so and gets the focus with its text selected.
-  bool ValidateNumbers(std::initializer_list<EquipNumberEdit*> edits);
 
   QGridLayout* form() const { return m_form; }
 

@@ -7,8 +7,6 @@ void EquipNumberEdit::Show(const QString& text) {
   setText(text);
 }
 
-bool EquipNumberEdit::IsNumber() const { return text().trimmed().isEmpty() || StartsWithNumber(text()); }
-
 double EquipNumberEdit::Number() const { return LeadingNumber(text()); }
 
 int32_t EquipNumberEdit::Integer() const { return LeadingInteger(text()); }

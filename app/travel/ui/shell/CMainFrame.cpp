@@ -256,6 +256,8 @@ const CMainFrame::Command_S CMainFrame::kCommands[] = {
      QStyle::SP_ComputerIcon},
     {33042, "Raw &Data Manager...", Rule::kAlways, nullptr, &CMainFrame::OnRawDataManager, nullptr, kNoIcon},
     {57665, "E&xit", Rule::kAlways, nullptr, &CMainFrame::OnExit, nullptr, kNoIcon},
+    {57680, "Next Pane\tF6", Rule::kAlways, nullptr, &CMainFrame::OnNextPane, nullptr, kNoIcon},
+    {57681, "Previous Pane\tShift+F6", Rule::kAlways, nullptr, &CMainFrame::OnPreviousPane, nullptr, kNoIcon},
     {32775, "Theme Toolbar", Rule::kAlways, nullptr, &CMainFrame::OnShowThemeBar, nullptr, kNoIcon},
     {32991, "From F&older...", Rule::kProjectOpen, u"addPhotoFromFolder", &CMainFrame::OnAddMediaFolder,
      "folder-open", QStyle::SP_DirOpenIcon},
@@ -279,7 +281,7 @@ const CMainFrame::Command_S CMainFrame::kCommands[] = {
      kNoIcon},
     {33039, "Upload Photos to &Locr...", Rule::kPhotos, nullptr, &CMainFrame::OnUploadToLocr,
      "network-transmit", QStyle::SP_ArrowForward},
-    {33046, "Upload to &Facebook...", Rule::kProjectOpen, nullptr, &CMainFrame::OnUploadToFacebook,
+    {33046, "Upload to &Facebook...", Rule::kAlways, nullptr, &CMainFrame::OnUploadToFacebook,
      "mail-send", QStyle::SP_CommandLink},
     {33047, "&Manage uploaded projects...", Rule::kAlways, nullptr, &CMainFrame::OnManageUploadedProjects,
      nullptr, kNoIcon},
@@ -1090,6 +1092,41 @@ void CMainFrame::UpdateDownloadAnimateStatusBarCtrlStatus(bool start) {
 }
 
 void CMainFrame::OnExit() { close(); }
+
+namespace {
+
+// The panes of a page: the widgets its splitters divide it into, in order.
+void CollectPanes(QWidget* widget, std::vector<QWidget*>& panes) {
+  auto* splitter = qobject_cast<QSplitter*>(widget);
+  if (!splitter) {
+    panes.push_back(widget);
+    return;
+  }
+  for (int i = 0; i < splitter->count(); ++i) CollectPanes(splitter->widget(i), panes);
+}
+
+}  // namespace
+
+void CMainFrame::SwitchPane(int step) {
+  std::vector<QWidget*> panes;
+  if (QWidget* page = m_pages->currentWidget()) CollectPanes(page, panes);
+  const int count = static_cast<int>(panes.size());
+  if (count < 2) return;
+  QWidget* focus = focusWidget();
+  int current = -1;
+  for (int i = 0; i < count; ++i)
+    if (focus && (focus == panes[i] || panes[i]->isAncestorOf(focus))) current = i;
+  QWidget* next = panes[((current < 0 ? (step > 0 ? -1 : 0) : current) + step + count) % count];
+  // A pane that takes no focus itself hands it to its first child that does.
+  QWidget* target = next;
+  if (target->focusPolicy() == Qt::NoFocus)
+    for (QWidget* child : next->findChildren<QWidget*>())
+      if (child->focusPolicy() != Qt::NoFocus && child->isVisible()) {
+        target = child;
+        break;
+      }
+  target->setFocus(Qt::OtherFocusReason);
+}
 
 namespace {
 

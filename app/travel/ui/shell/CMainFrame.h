@@ -201,6 +201,10 @@ class CMainFrame : public QMainWindow {
   void OnUploadToFlickr();
   void OnUploadToLocr();
   void OnExit();
+  // F6 and Shift+F6: the focus goes to the next or the previous pane of the shown page.
+  void OnNextPane() { SwitchPane(1); }
+  void OnPreviousPane() { SwitchPane(-1); }
+  void SwitchPane(int step);
 
   CmyPOIDoc* m_document;
   Dialogs_S m_dialogs;

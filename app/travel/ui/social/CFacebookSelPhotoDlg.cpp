@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "CFBSelTrackGridListWnd.h"
+#include "CSelTrackGridListWnd.h"
 #include "CPhoto.h"
 #include "CPhotoManager.h"
 #include "CRegistrySetting.h"
@@ -28,7 +28,7 @@ CPhoto* ItemPhoto(const QListWidgetItem* item) { return static_cast<CPhoto*>(ite
 }  // namespace
 
 CFacebookSelPhotoDlg::CFacebookSelPhotoDlg()
-    : m_grid(new CFBSelTrackGridListWnd(this)),
+    : m_grid(new CSelTrackGridListWnd(this)),
       m_photos(new QListWidget(this)),
       m_counter(new QLabel(this)),
       m_selectAll(new QPushButton(LangText(IDS_SELECT_ALL), this)),
@@ -98,7 +98,7 @@ void CFacebookSelPhotoDlg::FillPhotoList() {
     auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(tile)), QString::fromStdU16String(photo->GetFileName()));
     item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(photo.get())));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(m_untickedPhotos.count(photo.get()) ? Qt::Unchecked : Qt::Checked);
+    item->setCheckState(Qt::Checked);
     m_photos->addItem(item);
   }
   m_filling = false;
@@ -114,13 +114,6 @@ void CFacebookSelPhotoDlg::OnItemChanged() {
   if (m_filling) return;
   m_filling = true;
   for (QListWidgetItem* item : m_photos->selectedItems()) item->setCheckState(Qt::Checked);
-  for (int i = 0; i < m_photos->count(); ++i) {
-    const QListWidgetItem* item = m_photos->item(i);
-    if (item->checkState() == Qt::Checked)
-      m_untickedPhotos.erase(ItemPhoto(item));
-    else
-      m_untickedPhotos.insert(ItemPhoto(item));
-  }
   m_filling = false;
   UpdateSelectedCount();
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <set>
 #include <vector>
 
 #include "CTripWizard.h"
 #include "utList.h"
 
-class CFBSelTrackGridListWnd;
+class CSelTrackGridListWnd;
 class CPhoto;
 class QComboBox;
 class QLabel;
@@ -16,7 +15,7 @@ struct vrkLine_C;
 
 // First page of the social upload: the open trip's tracks in a check grid and its photos bound to
 // a track point or placemark as ticked thumbnails, a counter, and the (hidden) largest photo edge.
-// Refills keep what the user unticked; the chosen lists are taken when the page is left.
+// Every refill ticks every track and photo again; the chosen lists are taken when the page is left.
 class CFacebookSelPhotoDlg : public CTripWizardPage {
  public:
   static constexpr int kSizes[] = {480, 640, 720, 800, 1024};
@@ -32,7 +31,7 @@ class CFacebookSelPhotoDlg : public CTripWizardPage {
   const std::vector<CPhoto*>& ChosenPhotos() const { return m_chosenPhotos; }
   utList_C<vrkLine_C*>& ChosenTracks() { return m_chosenTracks; }
 
-  CFBSelTrackGridListWnd* TrackGrid() const { return m_grid; }
+  CSelTrackGridListWnd* TrackGrid() const { return m_grid; }
   QListWidget* PhotoList() const { return m_photos; }
   QLabel* Counter() const { return m_counter; }
   QComboBox* SizeBox() const { return m_size; }
@@ -46,7 +45,7 @@ class CFacebookSelPhotoDlg : public CTripWizardPage {
   void SetAllTicked(bool ticked);
   void OnItemChanged();
 
-  CFBSelTrackGridListWnd* m_grid;
+  CSelTrackGridListWnd* m_grid;
   QListWidget* m_photos;
   QLabel* m_counter;
   QPushButton* m_selectAll;
@@ -55,6 +54,5 @@ class CFacebookSelPhotoDlg : public CTripWizardPage {
   utList_C<vrkLine_C*> m_tracks;
   utList_C<vrkLine_C*> m_chosenTracks;
   std::vector<CPhoto*> m_chosenPhotos;
-  std::set<const CPhoto*> m_untickedPhotos;
   bool m_filling = false;
 };

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "GraphFormat.h"
 #include "QtAppTest.h"
 #include "SportPointTable.h"
 #include "duUnits.h"
@@ -39,6 +40,7 @@ class MireloProbe : public CMireloGraphWnd {
   double TotalDescent() const { return m_totalDescent; }
   const GraphView_S& View() const { return m_view; }
   bool Dirty() const { return m_dirty; }
+  using CMireloGraphWnd::InfoPanelRows;
 };
 
 // Everything the hub carried to a listener of its own.
@@ -196,6 +198,20 @@ TEST_F(CMireloGraphWndTest, TheWayBetweenTheOwnersPiecesIsNotCountedOnTheDistanc
   EXPECT_EQ(chart_->MaxSpeed(), 25.0);
 }
 
+// 4010 s from the first point to the last, 3990 s of them between the two pieces: 20 s moving.
+TEST_F(CMireloGraphWndTest, TheInfoPanelsMovingTimeLeavesOutTheTimeBetweenThePieces) {
+  vrkLine_C* line = Line(u"merged", {{0, 20.0}, {10, 20.0}, {4000, 25.0}, {4010, 25.0}});
+  chart_->SetLineFigures([](vrkLine_C*) {
+    return CMireloGraphWnd::LineFigures_S{1.0, 0, 25.0, {false, false, true, false}, 3990 * kTicksPerSecond};
+  });
+  Show(line);
+  const auto rows = chart_->InfoPanelRows();
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[1].first, QStringLiteral("Moving Time: ") +
+                               QString::fromStdU16String(std::u16string(FormatSpanHoursMinutes(20 * kTicksPerSecond).GetStr())));
+  EXPECT_EQ(rows[2].second, QStringLiteral("Average Speed: 180.00km/h")) << "1 km in 20 s";
+}
+
 TEST_F(CMireloGraphWndTest, ClimbAndDescentComeFromThePointTable) {
   // About 1.5 km up 300 m and back down.
   std::vector<Pt> points;
@@ -207,6 +223,13 @@ TEST_F(CMireloGraphWndTest, ClimbAndDescentComeFromThePointTable) {
   EXPECT_GT(chart_->TotalAscent(), 0.0);
   EXPECT_EQ(chart_->TotalAscent(), table.back().climb);
   EXPECT_EQ(chart_->TotalDescent(), table.back().descent);
+  // In miles the climb is given in feet.
+  int32_t imperial = 1;
+  hub_.Broadcast(-1, CMireloGraphWnd::kHubDistanceUnit, imperial);
+  Render();
+  const auto rows = chart_->InfoPanelRows();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[3].first, QStringLiteral("Total Ascent: %1(ft)").arg(static_cast<int>(table.back().climb * 3.2808399)));
 }
 
 TEST_F(CMireloGraphWndTest, PlacemarksOnlyOnLoggedPoints) {
@@ -300,10 +323,10 @@ TEST_F(CMireloGraphWndTest, ProjectHubCodes) {
   int32_t imperial = 1;
   hub_.Broadcast(-1, CMireloGraphWnd::kHubDistanceUnit, imperial);
   Render();
-  EXPECT_NEAR(static_cast<double>(chart_->View().total), kmTotal / 1.609344, 1.0);
+  EXPECT_NEAR(static_cast<double>(chart_->View().total), kmTotal * 0.621504, 1.0);
   EXPECT_EQ(chart_->View().span, chart_->View().total);
-  EXPECT_NEAR(static_cast<double>(chart_->Rows()[1].distance), kmDistance / 1.609344, 1.0);
-  EXPECT_EQ(chart_->Rows()[1].value[0], 1242);
+  EXPECT_NEAR(static_cast<double>(chart_->Rows()[1].distance), kmDistance * 0.621504, 1.0);
+  EXPECT_EQ(chart_->Rows()[1].value[0], 1243);
   EXPECT_EQ(utToUtf8(chart_->GetDistanceUnitText().GetStr()), "mi");
 }
 

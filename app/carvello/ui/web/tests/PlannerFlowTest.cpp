@@ -363,7 +363,7 @@ TEST_F(PlannerFlowTest, ImperialUnitsChartAnImportedRouteInMilesAndFeet) {
   QPainter painter(&image);
   chart->Paint(painter);
   ASSERT_FALSE(chart->Rows().empty());
-  const double miles = vrkLine::GetTotalDistance(route.m_pLine) / 1.609344;
+  const double miles = vrkLine::GetTotalDistance(route.m_pLine) * 0.621504;
   EXPECT_NEAR(static_cast<double>(chart->Rows().back().distance), miles * 1000.0, 2.0);
   // The height in feet: 3.28 times the whole metres.
   const GraphRow_S& first = chart->Rows().front();

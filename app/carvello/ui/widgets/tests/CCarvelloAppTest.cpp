@@ -61,6 +61,30 @@ TEST_F(CCarvelloAppTest, AWorkspaceProjectThatCannotBeCreatedIsShownAndTheStartG
   EXPECT_TRUE(g_planProjects.empty());
 }
 
+// A stored workspace project whose database cannot be opened is kept aside whole, the user is told
+// where, and a fresh one is made; the next start opens that one without a word.
+TEST_F(CCarvelloAppTest, ADamagedWorkspaceProjectIsKeptAsideAndAFreshOneMade) {
+  std::filesystem::create_directories(Workspace() / "plannerPrj" / "attachfile");
+  std::ofstream(Workspace() / "plannerPrj" / "oxuser.poi") << "not a database";
+  std::ofstream(Workspace() / "plannerPrj" / "attachfile" / "map.txt") << "the user's";
+  CCarvelloApp& app = CCarvelloApp::Instance();
+  ASSERT_TRUE(app.InitInstance());
+  const std::filesystem::path aside = Workspace() / "plannerPrj-damaged";
+  EXPECT_EQ(testsupport::TempDir::readFile(aside / "oxuser.poi"), "not a database");
+  EXPECT_EQ(testsupport::TempDir::readFile(aside / "attachfile" / "map.txt"), "the user's");
+  ASSERT_EQ(RecordedPrompts::Instance().messages.size(), 1u);
+  EXPECT_TRUE(RecordedPrompts::Instance().messages[0].contains(QString::fromStdU16String(aside.u16string())))
+      << RecordedPrompts::Instance().messages[0].toStdString();
+  EXPECT_EQ(WorkspaceMgr::Instance().GetProjectName().GetStr(), std::u16string(u"plannerPrj"));
+  EXPECT_EQ(g_planProjects.size(), 1u);
+  app.ExitInstance();
+  WorkspaceMgr::Instance().CloseProject(false);
+  RecordedPrompts::Instance().Reset();
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_TRUE(RecordedPrompts::Instance().messages.empty());
+  EXPECT_FALSE(std::filesystem::exists(Workspace() / "plannerPrj-damaged-2"));
+}
+
 // A second Carvello on the same workspace would overwrite the first one's saves: it says so and
 // does not start, and leaves the first one's journal alone.
 TEST_F(CCarvelloAppTest, ASecondCarvelloOnTheWorkspaceSaysItIsInUseAndDoesNotStart) {

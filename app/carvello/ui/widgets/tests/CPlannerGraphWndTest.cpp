@@ -79,7 +79,7 @@ TEST_F(CPlannerGraphWndTest, DistancesAreThousandthsOfTheDisplayUnit) {
   };
   const Case cases[] = {
       {"metric", 0, static_cast<int64_t>(km * 1000.0)},
-      {"imperial", 1, static_cast<int64_t>(km / 1.609344 * 1000.0)},
+      {"imperial", 1, static_cast<int64_t>(km * 0.621504 * 1000.0)},
   };
   for (const Case& c : cases) {
     int32_t unit = c.unit;

@@ -18,6 +18,7 @@
 #include "PlanTreeTexts.h"
 #include "PlannerArtwork.h"
 #include "PlannerUiFixture.h"
+#include "ScopedEnv.h"
 
 namespace {
 
@@ -307,14 +308,28 @@ TEST_F(CPrjTreeCtrlTest, MenuCommandsReachTheMapViewWithTheSelectedObject) {
   EXPECT_EQ(map.objects, (std::vector<const void*>{pass, nullptr, home}));
 }
 
+// Each list is written in a fresh temporary folder of its own.
 TEST_F(CPrjTreeCtrlTest, MappingListIsWrittenAndOpened) {
   const QString path = pane->GenerateMappingList();
   ASSERT_FALSE(path.isEmpty());
   EXPECT_TRUE(path.endsWith(QStringLiteral("/mapping.txt")));
   EXPECT_TRUE(std::filesystem::exists(path.toStdString()));
-  EXPECT_EQ(prompts().opened, (std::vector<QString>{path}));
+  const QString second = pane->GenerateMappingList();
+  EXPECT_NE(second, path);
+  EXPECT_TRUE(std::filesystem::exists(path.toStdString())) << "the first list stays";
+  EXPECT_EQ(prompts().opened, (std::vector<QString>{path, second}));
   g_pCurrentPlanProject = nullptr;
   EXPECT_TRUE(pane->GenerateMappingList().isEmpty());
+}
+
+TEST_F(CPrjTreeCtrlTest, AMappingListWithoutATemporaryFolderIsToldAndNothingOpens) {
+  const std::filesystem::path missing = std::filesystem::temp_directory_path() / "no-such-folder-for-lists";
+  testsupport::ScopedEnv tmp("TMPDIR", missing.string());
+  EXPECT_TRUE(pane->GenerateMappingList().isEmpty());
+  EXPECT_TRUE(prompts().opened.empty());
+  ASSERT_EQ(prompts().messages.size(), 1u);
+  EXPECT_TRUE(prompts().messages[0].startsWith(QStringLiteral("Cannot make a folder for mapping.txt")))
+      << prompts().messages[0].toStdString();
 }
 
 // A list that cannot be written is reported with the file and the reason, and nothing is opened.

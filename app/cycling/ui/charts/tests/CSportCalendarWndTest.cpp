@@ -139,3 +139,67 @@ TEST_F(CSportCalendarWndTest, SelectionChangesAndDoubleClicksGoOutOnTheHub) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<QString> Texts(const std::vector<CSportCalendarWnd::CellLine_S>& lines) {
+  std::vector<QString> texts;
+  for (const auto& line : lines) texts.push_back(line.text);
+  return texts;
+}
+
+// A ten-day plan from 100 to 90 kg: day n aims at 100 - n kg, from its first day to its last.
+TEST_F(CSportCalendarWndTest, FitnessDaysShowThePlanDayAndItsGoalWeight) {
+  CSportGoal& goal = user->GetGoal();
+  goal.SetWeightPlan(CSportDate(2024, 5, 1), 0, 100, 90);
+  goal.SetScheduleByDate(CSportDate(2024, 5, 10));
+  const struct {
+    QDate day;
+    std::vector<QString> lines;
+  } cases[] = {
+      {QDate(2024, 4, 30), {}},
+      {QDate(2024, 5, 1), {"(1st day)", "99.0kg(Goal)"}},
+      {QDate(2024, 5, 3), {"(3rd day)", "97.0kg(Goal)"}},
+      {QDate(2024, 5, 4), {"(4th day)", "96.0kg(Goal)"}},
+      {QDate(2024, 5, 10), {"(10th day)", "90.0kg(Goal)"}},
+      {QDate(2024, 5, 11), {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Texts(CSportCalendarWnd::HealthDayLines(*user, c.day)), c.lines) << c.day.toString().toStdString();
+  const auto plan = CSportCalendarWnd::HealthDayLines(*user, QDate(2024, 5, 2));
+  ASSERT_EQ(plan.size(), 2u);
+  EXPECT_EQ(plan[1].color, QColor(128, 128, 128));
+
+  // The day's own values follow the plan lines; body fat without a weight has a fat weight of 0.
+  CSportDateRecord* record = user->GetDateRecord(CSportDate(2024, 5, 2));
+  record->SetWeight(98.4);
+  record->SetBodyFat(20);
+  record->SetDiary(utWString_C(u"rest day"));
+  const auto lines = CSportCalendarWnd::HealthDayLines(*user, QDate(2024, 5, 2));
+  EXPECT_EQ(Texts(lines), (std::vector<QString>{"(2nd day)", "98.0kg(Goal)", "98.4kg", "20.0%(19.7kg)", "rest day"}));
+  EXPECT_TRUE(lines[2].bold);
+  user->GetDateRecord(CSportDate(2024, 5, 20))->SetBodyFat(20);
+  EXPECT_EQ(Texts(CSportCalendarWnd::HealthDayLines(*user, QDate(2024, 5, 20))), (std::vector<QString>{"20.0%(0.0kg)"}));
+  goal.SetWeightPlan(CSportDate(2024, 5, 1), 0, 100, 0);
+  EXPECT_TRUE(CSportCalendarWnd::HealthDayLines(*user, QDate(2024, 5, 1)).empty()) << "no goal weight, no plan lines";
+}
+
+// Weeks run Sunday to Saturday; the trend compares the average with the week before's by 0.1 kg.
+TEST_F(CSportCalendarWndTest, FitnessWeeksShowAverageMinimumAndTrend) {
+  const auto weigh = [&](int day, double kg) { user->GetDateRecord(CSportDate(2024, 5, day))->SetWeight(kg); };
+  EXPECT_TRUE(CSportCalendarWnd::HealthWeekCell(*user, QDate(2024, 5, 6)).lines.empty());
+  weigh(6, 80.0);
+  weigh(8, 79.0);
+  CSportCalendarWnd::HealthWeek_S first = CSportCalendarWnd::HealthWeekCell(*user, QDate(2024, 5, 6));
+  EXPECT_EQ(first.lines, (std::vector<QString>{"Avg:79.5kg", "Min:79.0kg"}));
+  EXPECT_EQ(first.trend, SportCalendarCells::kLevel) << "no weight the week before";
+  const struct {
+    double kg;
+    int32_t trend;
+  } cases[] = {{79.7, SportCalendarCells::kUp}, {79.3, SportCalendarCells::kDown}, {79.55, SportCalendarCells::kLevel}};
+  for (const auto& c : cases) {
+    weigh(13, c.kg);
+    EXPECT_EQ(CSportCalendarWnd::HealthWeekCell(*user, QDate(2024, 5, 15)).trend, c.trend) << c.kg;
+  }
+}
+
+}  // namespace

@@ -165,7 +165,7 @@ TEST_F(CGPSCmdObjTest, WithoutActiveUserNothingReachesTheLogger) {
   StartJournal();
   CSportDB::Instance().SetActiveUser(nullptr);
   const cmdResult_S* cleared = CGPSCmdObj::Instance().ClearDeviceLog();
-  EXPECT_EQ(cleared->status, 0) << "nothing was erased";
+  EXPECT_EQ(cleared->status, 1) << "nothing to erase: done, the logger left alone";
   Read read = ReadLog();
   EXPECT_EQ(read.status, 2);
   EXPECT_EQ(read.returned, u"false");
@@ -218,19 +218,9 @@ TEST_F(CGPSCmdObjTest, CommandTableRunsTheEraseAndTwoStubs) {
   EXPECT_EQ(CGPSCmdObj::Cmd_gpsReadDeviceLog(&none)->status, 0);
   EXPECT_EQ(CGPSCmdObj::Cmd_gpsConfigDevice(&none)->result.GetType(), utJsonValue_C::TypeNone);
   EXPECT_TRUE(manager.Run(u"gpsClearDeviceLog", &none));
-  EXPECT_EQ(logger_->state().clears, 1) << "answered Yes";
-  EXPECT_TRUE(shown(QStringLiteral("Are you sure you want to clear all data?")));
-}
-
-TEST_F(CGPSCmdObjTest, AReplayedEraseAnsweredNoLeavesTheLoggerAlone) {
-  answer_ = XMB::kIdNo;
-  utJsonValue_C none;
-  const cmdResult_S* outcome = CGPSCmdObj::Cmd_gpsClearDeviceLog(&none);
-  EXPECT_EQ(outcome->status, 0);
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], QStringLiteral("Are you sure you want to clear all data?"));
-  EXPECT_EQ(logger_->state().clears, 0);
-  EXPECT_TRUE(logger_->state().requests.empty()) << "no erase command was sent";
+  EXPECT_EQ(logger_->state().clears, 1);
+  EXPECT_FALSE(shown(QStringLiteral("Are you sure you want to clear all data?"))) << "a replay asks nothing";
+  EXPECT_TRUE(shown(QStringLiteral("Device storage is empty now!")));
 }
 
 TEST_F(CGPSCmdObjTest, DeviceErrorsShowOnlyCodesWithAText) {

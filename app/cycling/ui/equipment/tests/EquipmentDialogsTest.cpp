@@ -145,7 +145,7 @@ TEST_F(EquipmentDialogsTest, MilesShownAndUntouchedNumbersKeptExactly) {
   chain->SetCost(9.999);
   {
     CEquipItemInfoDlg dialog(537, CEquipItemInfoDlg::kEdit, bike, nullptr);
-    EXPECT_EQ(dialog.lifeDistanceEdit()->text(), QStringLiteral("62.1"));
+    EXPECT_EQ(dialog.lifeDistanceEdit()->text(), QStringLiteral("62.2"));
     EXPECT_EQ(dialog.distanceUnitLabel()->text(), QStringLiteral("mi"));
     EXPECT_EQ(dialog.priceEdit()->text(), QStringLiteral("12.35"));
     EXPECT_EQ(dialog.lifeNumberEdit()->text(), QStringLiteral("3"));
@@ -156,13 +156,13 @@ TEST_F(EquipmentDialogsTest, MilesShownAndUntouchedNumbersKeptExactly) {
   EXPECT_EQ(bike->GetPrice(), 12.345);
   {
     CEquipItemInfoDlg dialog(537, CEquipItemInfoDlg::kEdit, bike, nullptr);
-    dialog.lifeDistanceEdit()->setText(QStringLiteral("62.2"));
+    dialog.lifeDistanceEdit()->setText(QStringLiteral("62.1"));
     dialog.okButton()->click();
   }
-  EXPECT_DOUBLE_EQ(bike->GetExpectedDistance(), 62.2 * 1.609344);
+  EXPECT_DOUBLE_EQ(bike->GetExpectedDistance(), 62.1 / 0.621504);
   {
     CEquipRecordInfoDlg dialog(549, CEquipRecordInfoDlg::kEdit, bike, chain, nullptr);
-    EXPECT_EQ(dialog.distanceEdit()->text(), QStringLiteral("62.1"));
+    EXPECT_EQ(dialog.distanceEdit()->text(), QStringLiteral("62.2"));
     EXPECT_EQ(dialog.distanceUnitLabel()->text(), QStringLiteral("mi"));
     EXPECT_EQ(dialog.costEdit()->text(), QStringLiteral("10.00"));
     dialog.okButton()->click();

@@ -505,7 +505,7 @@ TEST_F(EquipmentPageTest, RecordsAreEditedAndRemovedFromTheTable) {
   EXPECT_EQ(RowOf(bike).texts[4], QStringLiteral("0.00"));
 }
 
-TEST_F(EquipmentPageTest, ANumberBoxRefusesTextThatIsNoNumberAndKeepsTheStoredValue) {
+TEST_F(EquipmentPageTest, ANumberBoxReadsItsLeadingNumberAndTextWithoutOneAsZero) {
   CSportEquipment* bike = NewItem(u"Bike", CSportObj::kCycling);
   bike->SetPrice(500.0);
   CSportMaintainRecord* chain = bike->NewMaintainRecord();
@@ -532,38 +532,22 @@ TEST_F(EquipmentPageTest, ANumberBoxRefusesTextThatIsNoNumberAndKeepsTheStoredVa
        }},
   };
   for (const Case& c : cases) {
-    ReleaseOnRow(bike);
-    ReleaseOnRecordRow(chain);
-    ASSERT_TRUE(c.edit->isEnabled()) << c.name;
-    const double before = c.stored();
-    QString message;
-    bool stayed = false;
-    double kept = -1.0;
-    OnNextModal([&](QWidget* modal) {
-      auto* dialog = dynamic_cast<EquipInfoDlg*>(modal);
-      ASSERT_NE(dialog, nullptr);
-      EquipNumberEdit* box = c.box(modal);
-      box->setText(QStringLiteral("abc"));
-      // The refusal is a box of its own inside the dialog's OK.
-      QTimer::singleShot(50, [&message] {
-        auto* refusal = qobject_cast<CXDialogTemplate*>(QApplication::activeModalWidget());
-        if (!refusal) return;
-        for (QLabel* label : refusal->findChildren<QLabel*>())
-          if (!label->text().isEmpty()) message = label->text();
-        refusal->Button(XMB::kIdOk)->click();
+    for (const auto& [typed, value] : {std::pair{"abc", 0.0}, std::pair{"45 EUR", 45.0}}) {
+      ReleaseOnRow(bike);
+      ReleaseOnRecordRow(chain);
+      ASSERT_TRUE(c.edit->isEnabled()) << c.name;
+      bool closed = false;
+      OnNextModal([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<EquipInfoDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        c.box(modal)->setText(QString::fromLatin1(typed));
+        dialog->okButton()->click();
+        closed = !dialog->isVisible();
       });
-      dialog->okButton()->click();
-      stayed = dialog->isVisible() && box->selectedText() == QStringLiteral("abc");
-      kept = c.stored();
-      box->setText(QStringLiteral("45 EUR"));
-      dialog->okButton()->click();
-    });
-    c.edit->click();
-    ASSERT_TRUE(ModalsHandled()) << c.name;
-    EXPECT_EQ(message, QStringLiteral("\"abc\" is not a number. Please type a number, or leave the box empty."))
-        << c.name;
-    EXPECT_TRUE(stayed) << c.name << ": the dialog stays with the text selected";
-    EXPECT_EQ(kept, before) << c.name;
-    EXPECT_EQ(c.stored(), 45.0) << c.name << ": a number at the start is read";
+      c.edit->click();
+      ASSERT_TRUE(ModalsHandled()) << c.name;
+      EXPECT_TRUE(closed) << c.name << ": only the name is checked";
+      EXPECT_EQ(c.stored(), value) << c.name << " " << typed;
+    }
   }
 }

@@ -153,16 +153,16 @@ TEST_F(WeightCtrlWindowsTest, AUnitSwitchConvertsTheShownValuesAndIsWrittenAtOnc
   EXPECT_EQ(DataChanges(), 0);
 }
 
-TEST_F(WeightCtrlWindowsTest, TheWorkoutPlanShowsDistanceGoalsInStatuteMiles) {
+TEST_F(WeightCtrlWindowsTest, TheWorkoutPlanShowsDistanceGoalsInTheUnitSystemsMiles) {
   GiveGoals();
   CRegistrySetting::g_SetDistanceUnit(1);
   CWeightCtrlGoalSettingWizard wizard(QStringLiteral("wizard"));
   wizard.SetMode(2);
   wizard.show();
   wizard.restart();
-  // 100 km are 62.137 mi; a rounded factor of 0.621504 showed 62.2.
+  // 100 km are 62.1504 mi by the unit system's factor.
   EXPECT_EQ(wizard.GetWorkoutPlanPage()->Edit(CWeightCtrlGoalSettingExerciseGoalSetting::kDistance, 0)->text(),
-            QStringLiteral("62.1"));
+            QStringLiteral("62.2"));
 }
 
 TEST_F(WeightCtrlWindowsTest, TheWorkoutPlanWritesWhatWasChanged) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QSplitter>
 #include <QToolBar>
 #include <QUrl>
 
@@ -181,6 +183,39 @@ TEST_F(CMainFrameTest, ProjectRulesFollowTheOpenTripAndItsTracks) {
   AddTracks(2);
   frame_->UpdateCommands();
   for (const Case& c : cases) EXPECT_EQ(frame_->Action(c.id)->isEnabled(), c.withTwoTracks) << c.id;
+}
+
+// The upload to the social network is offered with or without an open trip.
+TEST_F(CMainFrameTest, TheSocialUploadIsAlwaysOffered) {
+  frame_->UpdateCommands();
+  EXPECT_TRUE(frame_->Action(33046)->isEnabled());
+  ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
+  frame_->UpdateCommands();
+  EXPECT_TRUE(frame_->Action(33046)->isEnabled());
+}
+
+// F6 walks the panes of the shown page forward and round, Shift+F6 back.
+TEST_F(CMainFrameTest, F6AndShiftF6MoveTheFocusBetweenThePanesOfThePage) {
+  frame_->show();
+  EXPECT_EQ(frame_->Action(57680)->shortcut(), QKeySequence(Qt::Key_F6));
+  EXPECT_EQ(frame_->Action(57681)->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F6));
+  auto* splitter = qobject_cast<QSplitter*>(frame_->Pages()->currentWidget());
+  ASSERT_NE(splitter, nullptr);
+  ASSERT_EQ(splitter->count(), 2);
+  const auto paneOfFocus = [&] {
+    QWidget* focus = frame_->focusWidget();
+    for (int i = 0; i < splitter->count(); ++i)
+      if (focus && (focus == splitter->widget(i) || splitter->widget(i)->isAncestorOf(focus))) return i;
+    return -1;
+  };
+  frame_->Action(57680)->trigger();
+  EXPECT_EQ(paneOfFocus(), 0);
+  frame_->Action(57680)->trigger();
+  EXPECT_EQ(paneOfFocus(), 1);
+  frame_->Action(57680)->trigger();
+  EXPECT_EQ(paneOfFocus(), 0) << "round to the first";
+  frame_->Action(57681)->trigger();
+  EXPECT_EQ(paneOfFocus(), 1);
 }
 
 TEST_F(CMainFrameTest, SaveAsTemplateAsksBeforeItReplacesATemplate) {

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "CFBSelTrackGridListWnd.h"
+#include "CSelTrackGridListWnd.h"
 #include "CFacebookEditPhotoCommentDlg.h"
 #include "CFacebookSelPhotoDlg.h"
 #include "CHttpClient.h"
@@ -82,7 +82,8 @@ TEST_F(CUpload2FacebookWizardTest, NoPhotoPassesOverTheCommentPage) {
   EXPECT_EQ(Title(), QStringLiteral("Select Photos"));
 }
 
-TEST_F(CUpload2FacebookWizardTest, BackKeepsTicksAndName) {
+// Coming back to the first page ticks every photo and track again; the name page keeps its text.
+TEST_F(CUpload2FacebookWizardTest, BackTicksAllAgainAndKeepsTheName) {
   AddLine(u"Day 1", 121.0, 5);
   AddLine(u"Day 2", 122.0, 5);
   AddBoundPhoto("a.jpg", u"x");
@@ -103,10 +104,11 @@ TEST_F(CUpload2FacebookWizardTest, BackKeepsTicksAndName) {
   wizard_->MessagePage()->NameEdit()->setText(QStringLiteral("My own"));
   wizard_->PressBack();
   wizard_->PressBack();
-  EXPECT_EQ(selection->PhotoList()->item(1)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(selection->PhotoList()->item(1)->checkState(), Qt::Checked);
   EXPECT_EQ(selection->PhotoList()->item(0)->checkState(), Qt::Checked);
-  EXPECT_FALSE(selection->TrackGrid()->RowTicked(0));
+  EXPECT_TRUE(selection->TrackGrid()->RowTicked(0));
   EXPECT_TRUE(selection->TrackGrid()->RowTicked(1));
+  EXPECT_EQ(selection->Counter()->text(), QStringLiteral("2 / 2 selected"));
   wizard_->PressNext();
   wizard_->PressNext();
   EXPECT_EQ(wizard_->MessagePage()->NameEdit()->text(), QStringLiteral("My own"));
