@@ -444,6 +444,16 @@ bool CSportTrack::RegisterTrackFile(std::unique_ptr<vrkProjectFile_C> file, vrkP
   return true;
 }
 
+bool CSportTrack::RemoveUnusedTrackFile(const utWString_C& name) {
+  const std::u16string key = Str(name);
+  utWString_C path;
+  if (key.empty() || !EntryPathInFolder(WorkspaceMgr::Instance().GetWorkspaceFolder(), name, path)) return false;
+  for (const CSportTrack* track : Tracks())
+    if (Str(track->GetTrackFile()) == key) return false;
+  std::erase_if(OpenFiles(), [&](const DBFileStru& file) { return file.name == key; });
+  return utDeleteFolder(path.GetStr(), true);
+}
+
 int32_t CSportTrack::GetPlacemarks(utList_C<vrkPOI_C*>& list) {
   constexpr int32_t kMaxPlacemarks = 256;
   vrkLine_C* line = GetLine();

@@ -85,6 +85,9 @@ class CSportTrack : public CSportObj {
   // wrapper dropped, when the name is already listed.
   static bool RegisterTrackFile(std::unique_ptr<vrkProjectFile_C> file, vrkProject_C* project,
                                 const utWString_C& name);
+  // Closes the track file and deletes its folder unless an activity's geometry is in it; true when
+  // it went.
+  static bool RemoveUnusedTrackFile(const utWString_C& name);
   // Appends the POIs bound to the geometry through its VPs, in VP order, at most 256; the number
   // appended.
   int32_t GetPlacemarks(utList_C<vrkPOI_C*>& list);
