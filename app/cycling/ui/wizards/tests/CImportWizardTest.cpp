@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -259,6 +260,22 @@ TEST_F(CImportWizardTest, CancelEscapeAndTheCloseBoxEndTheReadAtEveryStage) {
   }
   const std::vector<CSportTrack*> tracks = Tracks();
   EXPECT_TRUE(tracks.empty()) << "nothing is imported";
+}
+
+// A second read of the same log finds nothing new, and the selection page says so.
+TEST_F(CImportWizardTest, AReadWithNothingNewSaysSo) {
+  QString prompts[2];
+  for (QString& prompt : prompts) {
+    CImportWizard wizard(true, nullptr);
+    ASSERT_TRUE(ReadLog(wizard));
+    ASSERT_EQ(wizard.currentId(), CImportWizard::kSelectionPage);
+    prompt = wizard.SelectionPage()->Prompt()->text();
+    if (&prompt == &prompts[1]) KeepScreenshot(wizard, "import-nothing-new.png");
+    wizard.accept();
+  }
+  EXPECT_EQ(Tracks().size(), 1u);
+  EXPECT_FALSE(prompts[0].contains(QStringLiteral("nothing new"))) << prompts[0].toStdString();
+  EXPECT_TRUE(prompts[1].contains(QStringLiteral("nothing new"))) << prompts[1].toStdString();
 }
 
 // The read's track file stays only as the geometry of activities imported from it.
