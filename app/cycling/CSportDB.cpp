@@ -18,6 +18,7 @@
 #include "FileCopy.h"
 #include "FolderUtils.h"
 #include "ProjectLayout.h"
+#include "SportReadFailure.h"
 #include "WorkspaceMgr.h"
 #include "utFiles.h"
 #include "utText.h"
@@ -225,7 +226,12 @@ int32_t CSportDB::Open(const char16_t* workspaceFolder) {
   manager.OpenProject(project, error);
   if (!manager.GetActiveProject()) {
     m_lock.release();
-    return Fail(kProjectFailed, utWString_C(u"Can not open DB"));
+    utWString_C stored;
+    EntryPathInFolder(database, project, stored);
+    const SportReadFailure_S failure = DescribeUnreadableDatabase(CombinePath(stored, kProjectDatabaseFile, false));
+    utWString_C message;
+    Format(message, u"Can not open DB \"%s\": %s.", failure.file.GetStr(), failure.reason.GetStr());
+    return Fail(kProjectFailed, message);
   }
   Load();
   ResummarizeTracks(restored);

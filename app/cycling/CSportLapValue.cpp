@@ -62,21 +62,32 @@ double CSportLapValue::GetDistance() {
 
 void CSportLapValue::GetSpeedValues(double& average, double& maximum, double& minimum) {
   average = maximum = minimum = 0.0;
-  const int64_t seconds = GetDuration() / kTicksPerSecond;
-  if (m_start == m_end || seconds <= 0) return;
-  average = GetDistance() * 3600.0 / static_cast<double>(seconds);
+  if (m_start == m_end || GetDuration() / kTicksPerSecond <= 0) return;
+  // All three come from the logged speeds of the lap's points and their times: the average weighs
+  // each step between two logged points by its time, so it lies between the least and the greatest
+  // speed logged. Positions are not used: their wander while standing, and a jump over a stretch
+  // without log, make way the logger never measured.
   const std::vector<SportTrackPoint_S>& points = m_analysis->GetPoints();
-  maximum = points[m_start].hasLog ? points[m_start].speed : 0.0;
-  minimum = points[m_start].hasLog ? points[m_start].speed : 3000.0;
+  const SportPointTable& rows = m_analysis->GetRows();
+  bool logged = false;
+  double weighted = 0.0;
+  int64_t ticks = 0;
   for (size_t i = m_start; i <= m_end; ++i) {
     if (!points[i].hasLog) continue;
-    maximum = std::max(maximum, points[i].speed);
-    minimum = std::min(minimum, points[i].speed);
+    maximum = logged ? std::max(maximum, points[i].speed) : points[i].speed;
+    minimum = logged ? std::min(minimum, points[i].speed) : points[i].speed;
+    logged = true;
+    // A step onto a merged piece takes no time here.
+    const int64_t step = i < m_end && points[i + 1].hasLog ? rows[i + 1].elapsed - rows[i].elapsed : 0;
+    if (step <= 0) continue;
+    weighted += static_cast<double>(step) * (points[i].speed + points[i + 1].speed) / 2.0;
+    ticks += step;
   }
-  // Over a stretch without log (the logger off, or a jump after a lost fix) the points' way can
-  // be faster or slower than any logged speed; the lap still went at its average somewhere.
-  maximum = std::max(maximum, average);
-  minimum = std::min(minimum, average);
+  if (ticks > 0) {
+    average = weighted / static_cast<double>(ticks);
+  } else {
+    average = maximum = minimum = 0.0;
+  }
 }
 
 void CSportLapValue::CompareTimeToRef(int64_t& difference, bool& faster) const {

@@ -36,6 +36,9 @@ class CSportLapValue : public CSportObj {
   int64_t GetDuration() const;
   // Km along the track from start to end; computed once.
   double GetDistance();
+  // Km/h from the logged speeds of the lap's points over their times: the time-weighted average,
+  // the greatest and the least; all 0 for a lap on one point, without time or without two logged
+  // points in a row.
   void GetSpeedValues(double& average, double& maximum, double& minimum);
   void CompareTimeToRef(int64_t& difference, bool& faster) const;
   double GetDistanceToRef();

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "FileCopy.h"
 #include "FolderUtils.h"
 #include "ProjectLayout.h"
+#include "SportReadFailure.h"
 #include "SportSaveFailure.h"
 #include "TrackEditSnapshots.h"
 #include "UndoStacks.h"
@@ -72,6 +74,26 @@ std::vector<DBFileStru>& OpenFiles() {
 }
 
 std::u16string Str(const utWString_C& s) { return s.GetStr() ? s.GetStr() : u""; }
+
+std::function<void(const utWString_C&)>& UnreadableHook() {
+  static std::function<void(const utWString_C&)> hook;
+  return hook;
+}
+
+// The track files that could not be opened and were told, until the track files close.
+std::set<std::u16string>& ToldUnreadable() {
+  static std::set<std::u16string> told;
+  return told;
+}
+
+// Tells the user of a track file that cannot be opened, once.
+void TellUnreadable(const std::u16string& name, const SportReadFailure_S& failure) {
+  if (!ToldUnreadable().insert(name).second || !UnreadableHook()) return;
+  utWString_C message;
+  Format(message, u"The track file \"%s\" cannot be read: %s.\nIts activities are shown without their route until it can.",
+         failure.file.GetStr(), failure.reason.GetStr());
+  UnreadableHook()(message);
+}
 
 // Same files with the same contents below both folders.
 bool SameTree(const fs::path& a, const fs::path& b) {
@@ -316,6 +338,7 @@ CSportTrack* CSportTrack::FromLine(const vrkLine_C* line) {
 void CSportTrack::CloseTrackFiles() {
   for (CSportTrack* track : Tracks()) track->ForgetGeometry();
   OpenFiles().clear();
+  ToldUnreadable().clear();
 }
 
 bool CSportTrack::SaveTrackFiles(SportSaveFailure_S& failure) {
@@ -452,7 +475,10 @@ vrkProject_C* CSportTrack::GetTrackProject(bool load) {
   if (path.IsEmpty()) return nullptr;
   auto wrapper = std::make_unique<vrkProjectFile_C>();
   vrkProject_C* project = wrapper->Open(SetTrailingSlash(path, true).GetStr());
-  if (!project) return nullptr;
+  if (!project) {
+    TellUnreadable(name, DescribeUnreadableProject(path, wrapper->GetLastError() == vrkProjectFile_C::kParseFailed));
+    return nullptr;
+  }
   OpenFiles().push_back({name, std::move(wrapper), project});
   return m_project = project;
 }
@@ -480,6 +506,20 @@ bool CSportTrack::RegisterTrackFile(std::unique_ptr<vrkProjectFile_C> file, vrkP
   }
   OpenFiles().push_back({key, std::move(file), project});
   return true;
+}
+
+void CSportTrack::SetUnreadableTrackFileHook(std::function<void(const utWString_C& message)> hook) {
+  UnreadableHook() = std::move(hook);
+}
+
+bool CSportTrack::RemoveUnusedTrackFile(const utWString_C& name) {
+  const std::u16string key = Str(name);
+  utWString_C path;
+  if (key.empty() || !EntryPathInFolder(WorkspaceMgr::Instance().GetWorkspaceFolder(), name, path)) return false;
+  for (const CSportTrack* track : Tracks())
+    if (Str(track->GetTrackFile()) == key) return false;
+  std::erase_if(OpenFiles(), [&](const DBFileStru& file) { return file.name == key; });
+  return utDeleteFolder(path.GetStr(), true);
 }
 
 int32_t CSportTrack::GetPlacemarks(utList_C<vrkPOI_C*>& list) {

@@ -92,6 +92,12 @@ class CSportTrack : public CSportObj {
   // wrapper dropped, when the name is already listed.
   static bool RegisterTrackFile(std::unique_ptr<vrkProjectFile_C> file, vrkProject_C* project,
                                 const utWString_C& name);
+  // Told once (until the track files close) for each track file that cannot be opened, with the file and why; the
+  // activities whose geometry is in it are left without it, the others are not touched.
+  static void SetUnreadableTrackFileHook(std::function<void(const utWString_C& message)> hook);
+  // Closes the track file and deletes its folder unless an activity's geometry is in it; true when
+  // it went.
+  static bool RemoveUnusedTrackFile(const utWString_C& name);
   // Appends the POIs bound to the geometry through its VPs, in VP order, at most 256; the number
   // appended.
   int32_t GetPlacemarks(utList_C<vrkPOI_C*>& list);

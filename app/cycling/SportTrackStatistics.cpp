@@ -34,7 +34,14 @@ Segment MeasureSegment(std::span<const SportTrackPoint_S> points, const SportPoi
   return s;
 }
 
-void AddSegment(SportTrackStatistics_S& st, const Segment& s, double& climbing, double& descending) {
+// The rise and the distance of the segments whose grade the extremes take, up and down, so that an
+// average grade never lies beyond its extreme.
+struct GradedWay {
+  double rise = 0.0, climbing = 0.0;
+  double fall = 0.0, descending = 0.0;
+};
+
+void AddSegment(SportTrackStatistics_S& st, const Segment& s, GradedWay& way) {
   // A segment without horizontal distance has no grade; its time counts as flat.
   const bool graded = s.dd > 0.0;
   const double g = graded ? 100.0 * s.dh / (s.dd * 1000.0) : 0.0;
@@ -53,10 +60,16 @@ void AddSegment(SportTrackStatistics_S& st, const Segment& s, double& climbing, 
   if (graded && g > -kMaxSegmentGrade && g < st.maxDescentGrade) st.maxDescentGrade = g;
   const int64_t m = Seconds(s.moving);
   if (s.dh > 0.0) {
-    climbing += s.dd;
+    if (graded && g < kMaxSegmentGrade) {
+      way.rise += s.dh;
+      way.climbing += s.dd;
+    }
     if (m > 0 && s.dh * 60.0 / m > st.maxAscentVerticalSpeed) st.maxAscentVerticalSpeed = s.dh * 60.0 / m;
   } else if (s.dh < 0.0) {
-    descending += s.dd;
+    if (graded && g > -kMaxSegmentGrade) {
+      way.fall += s.dh;
+      way.descending += s.dd;
+    }
     if (m > 0 && -s.dh * 60.0 / m > st.maxDescentVerticalSpeed) st.maxDescentVerticalSpeed = -s.dh * 60.0 / m;
   }
 }
@@ -100,11 +113,11 @@ SportTrackStatistics_S ComputeTrackStatistics(std::span<const SportTrackPoint_S>
   st.totalAscent = rows.back().climb;
   st.totalDescent = rows.back().descent;
 
-  double climbing = 0.0, descending = 0.0;
+  GradedWay way;
   size_t from = 0;
   for (size_t r = 1; r < rows.size(); ++r) {
     if (!rows[r].segmentEnd) continue;
-    AddSegment(st, MeasureSegment(points, rows, from, r), climbing, descending);
+    AddSegment(st, MeasureSegment(points, rows, from, r), way);
     from = r;
   }
   if (st.stoppedTime > st.totalTime) st.stoppedTime = 0;
@@ -120,8 +133,10 @@ SportTrackStatistics_S ComputeTrackStatistics(std::span<const SportTrackPoint_S>
   st.averageAscentVerticalSpeed = Ratio(60.0 * st.totalAscent, static_cast<double>(Seconds(st.ascentTime)));
   st.averageDescentVerticalSpeed =
       Ratio(60.0 * st.totalDescent, static_cast<double>(Seconds(st.descentTime)));
-  st.averageAscentGrade = Ratio(100.0 * st.totalAscent, 1000.0 * climbing);
-  st.averageDescentGrade = Ratio(100.0 * -st.totalDescent, 1000.0 * descending);
+  // The total climb also holds the ups inside segments that end lower and the too steep ones: the
+  // average grades are those of the segments the extremes are taken from.
+  st.averageAscentGrade = Ratio(100.0 * way.rise, 1000.0 * way.climbing);
+  st.averageDescentGrade = Ratio(100.0 * way.fall, 1000.0 * way.descending);
   // Net rise over the distance: descents count against the ascent.
   st.overallGrade = Ratio(100.0 * (st.totalAscent - st.totalDescent), 1000.0 * st.totalDistance);
   return st;

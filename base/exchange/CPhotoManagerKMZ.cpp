@@ -140,9 +140,8 @@ bool CPhotoManager::FinishKMZ(KmzRun& run, const std::u16string& path, const std
     }
     // The archive replaces a file of that name whole; a failed one leaves it as it was.
     const bool written = static_cast<bool>(ReplaceFileWithZip(std::filesystem::path(path), [&](ZipFile_S* zip) {
-      // Readers of KMZ files expect deflated entries.
-      const bool added = ZipOptions(zip, kZipOptionDeflate) == kZipOk &&
-                         ZipAddFile(zip, u"track.kml", kml.c_str()) == kZipOk &&
+      // The entries are stored, with their real sizes and CRC in the local headers.
+      const bool added = ZipAddFile(zip, u"track.kml", kml.c_str()) == kZipOk &&
                          AddTree(zip, Q(root), QStringLiteral("photo")) && AddTree(zip, Q(root), QStringLiteral("icon"));
       return added ? kZipOk : kZipWriteFailed;
     }));

@@ -44,6 +44,19 @@ void AppendFixed(std::string& out, double value, int decimals) {
   out.append(buffer, FixedChars(buffer, buffer + sizeof buffer, value, decimals));
 }
 
+// A logger records its altitudes as single-precision numbers: one that a double holds exactly as
+// such is the logged value, given back with the digits it was logged with, not those its widening
+// made up (72.8 rather than 72.800003). Any other value stays as it is.
+double AsLogged(double value) {
+  const auto single = static_cast<float>(value);
+  if (!std::isfinite(single) || static_cast<double>(single) != value) return value;
+  char buffer[32];
+  const std::to_chars_result shortest = std::to_chars(buffer, buffer + sizeof buffer, single);
+  double logged = value;
+  std::from_chars(buffer, shortest.ptr, logged);
+  return logged;
+}
+
 }  // namespace
 
 vrkGPXWriter_C::vrkGPXWriter_C(int32_t offsetMinutes) {
@@ -97,7 +110,7 @@ void vrkGPXWriter_C::WritePointBody(double elevation, const utFileTime_C& time, 
                                     const char16_t* description) {
   if (elevation != kNoElevation && std::isfinite(elevation)) {
     m_bytes += "<ele>";
-    AppendFixed(m_bytes, elevation, 6);
+    AppendFixed(m_bytes, AsLogged(elevation), 6);
     m_bytes += "</ele>";
     m_bytes += kLineEnd;
   }

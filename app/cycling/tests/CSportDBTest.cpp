@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CSportLapPoint.h"
+#include "CSportTrack.h"
 #include "CSportUser.h"
 #include "FileLock.h"
 #include "ProcessLauncher.h"
@@ -425,16 +426,41 @@ TEST_F(CSportDBTest, SecondProgramGoesOnWhenTheFirstEnds) {
   EXPECT_TRUE(db.HoldsLock());
 }
 
-TEST_F(CSportDBTest, ProjectThatCannotBeOpenedIsReported) {
-  fs::create_directories(Ws() / "db.v5" / "SportProjIndex");
-  std::ofstream(Ws() / "db.v5" / "SportProjIndex" / "oxuser.poi") << std::string(4096, 'x');
-  EXPECT_EQ(OpenWs(), CSportDB::kProjectFailed);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], u"Can not open DB");
-  EXPECT_EQ(exitCodes, std::vector<int32_t>{1}) << "the program does not run on without its database";
-  EXPECT_FALSE(db.HoldsLock());
-  EXPECT_EQ(fs::file_size(Ws() / "db.v5" / "SportProjIndex" / "oxuser.poi"), 4096u)
-      << "the stored file stays";
+TEST_F(CSportDBTest, ProjectThatCannotBeOpenedIsReportedWithItsFileAndWhy) {
+  const fs::path file = Ws() / "db.v5" / "SportProjIndex" / "oxuser.poi";
+  // A whole database, made by a first run, to cut short; no track file of an earlier test is open.
+  CSportTrack::CloseTrackFiles();
+  ASSERT_EQ(OpenWs(), 0);
+  for (int32_t i = 0; i < 200; ++i) ASSERT_NE(db.NewUser(utWString_C(u"Rider with a long name"), false), nullptr);
+  ASSERT_EQ(db.SaveAll(), 0);
+  db.Close();
+  std::string whole;
+  {
+    std::ifstream in(file, std::ios::binary);
+    whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(whole.size(), 8192u);
+  struct Case {
+    const char* name;
+    std::string content;
+    const char16_t* reason;
+  };
+  const Case cases[] = {
+      {"garbage", std::string(4096, 'x'), u"file is not a database"},
+      {"cut short", whole.substr(0, whole.size() / 2), u"database disk image is malformed"},
+  };
+  for (const Case& test : cases) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << test.content;
+    messages.clear();
+    exitCodes.clear();
+    EXPECT_EQ(OpenWs(), CSportDB::kProjectFailed) << test.name;
+    ASSERT_EQ(messages.size(), 1u) << test.name;
+    const std::u16string expected = u"Can not open DB \"" + file.u16string() + u"\": " + test.reason + u".";
+    EXPECT_EQ(messages[0], expected) << test.name;
+    EXPECT_EQ(exitCodes, std::vector<int32_t>{1}) << test.name << ": the program does not run on without its database";
+    EXPECT_FALSE(db.HoldsLock()) << test.name;
+    EXPECT_EQ(fs::file_size(file), test.content.size()) << test.name << ": the stored file stays";
+  }
 }
 
 TEST_F(CSportDBTest, TwoProcessesOneWaitsTheOtherWorks) {

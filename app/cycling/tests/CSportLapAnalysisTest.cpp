@@ -107,7 +107,8 @@ TEST(CSportLapAnalysis, TrimsAndSpeeds) {
   EXPECT_EQ(lap->GetEndRow(), 209u);
   double average = 1, maximum = 1, minimum = 1;
   lap->GetSpeedValues(average, maximum, minimum);
-  EXPECT_NEAR(average, lap->GetDistance() * 3600 / 209, 1e-9);
+  // 198 steps at 20 km/h, two halfway into and out of the stop, nine standing.
+  EXPECT_NEAR(average, (198 * 20.0 + 2 * 10.0) / 209, 1e-9);
   EXPECT_EQ(maximum, 20.0);
   EXPECT_EQ(minimum, 0.0);
   // Standing before a fast start and after the finish is cut off.
@@ -120,9 +121,46 @@ TEST(CSportLapAnalysis, TrimsAndSpeeds) {
   EXPECT_EQ(raced->GetStartRow(), 9u);
   EXPECT_EQ(raced->GetEndRow(), 110u);
   raced->GetSpeedValues(average, maximum, minimum);
-  EXPECT_NEAR(average, raced->GetDistance() * 3600 / 101, 1e-9);
+  EXPECT_NEAR(average, (2 * 20.0 + 97 * 40.0 + 2 * 47.5) / 101, 1e-9);
   EXPECT_EQ(maximum, 55.0);
   EXPECT_EQ(minimum, 0.0);
+}
+
+// A lap's speeds are the logged ones over their times, however far the positions went: the average
+// never leaves the range of the speeds logged, and the maximum is one of them.
+TEST(CSportLapAnalysis, LapSpeedsComeFromTheLoggedSpeedsOverTheirTimes) {
+  struct Case {
+    const char* name;
+    TrackBuilder track;
+    double average;
+  };
+  TrackBuilder drift;
+  drift.Stay(300, 0.39);
+  TrackBuilder racing;
+  racing.Ride(400, 150, 0.2, 150).Ride(100, 140, 0.2, 140);
+  TrackBuilder gap;
+  gap.Ride(100, 5, 10);
+  gap.north += 3.0;
+  gap.seconds += 110;
+  gap.Ride(100, 5, 10);
+  const Case cases[] = {
+      {"standing with the position wandering", drift, 0.39},
+      {"five points a second", racing, (399 * 150.0 + 145.0 + 99 * 140.0) / 499},
+      {"a jump over a stretch without log", gap, 5.0},
+  };
+  for (const Case& c : cases) {
+    CSportLapAnalysis a(nullptr, Source(c.track.points));
+    ASSERT_EQ(a.ByDistance(1000.0), 1) << c.name;
+    CSportLapValue& lap = *a.GetLaps()[0];
+    double average = 0, maximum = 0, minimum = 0;
+    lap.GetSpeedValues(average, maximum, minimum);
+    double logged = 0.0;
+    for (size_t i = lap.GetStartRow(); i <= lap.GetEndRow(); ++i) logged = std::max(logged, c.track.points[i].speed);
+    EXPECT_EQ(maximum, logged) << c.name;
+    EXPECT_NEAR(average, c.average, 1e-9) << c.name;
+    EXPECT_LE(minimum, average) << c.name;
+    EXPECT_LE(average, maximum) << c.name;
+  }
 }
 
 TEST(CSportLapAnalysis, LapFiguresComeFromTheirPoints) {
@@ -172,10 +210,7 @@ TEST(CSportLapAnalysis, LapFiguresComeFromTheirPoints) {
       laps[i]->GetSpeedValues(average, maximum, minimum);
       EXPECT_LE(average, maximum) << c.name << " lap " << i;
       EXPECT_LE(minimum, average) << c.name << " lap " << i;
-      const double seconds = static_cast<double>(laps[i]->GetDuration() / kTicksPerSecond);
-      if (seconds > 0) {
-        EXPECT_NEAR(average, laps[i]->GetDistance() * 3600 / seconds, 1e-9) << c.name << " lap " << i;
-      } else {
+      if (laps[i]->GetDuration() / kTicksPerSecond <= 0) {
         EXPECT_EQ(maximum, 0.0) << c.name << " lap " << i;
       }
     }

@@ -388,6 +388,51 @@ TEST_F(CSportTrackTest, DriftAndIdleRemovalOnTheLine) {
   EXPECT_EQ(t->GetPlacemarks(many), 256);
 }
 
+// A track file that cannot be opened is told once, with the file and why; its activities have no
+// geometry and the other track files serve theirs.
+TEST_F(CSportTrackTest, ADamagedTrackFileIsToldOnceWithItsFileAndWhy) {
+  struct Case {
+    const char* folder;
+    const char* damaged;  // the file written over with garbage; none: the folder is gone
+    const char16_t* told;
+    const char16_t* reason;
+  };
+  const Case cases[] = {
+      {"TrackFile_21", "oxuser.poi", u"oxuser.poi", u"file is not a database"},
+      {"TrackFile_22", "oxuser.oxx", u"oxuser.oxx", u"it is not a project description"},
+      {"TrackFile_23", nullptr, u"", u"the folder is missing"},
+  };
+  std::vector<std::u16string> told;
+  CSportTrack::SetUnreadableTrackFileHook([&](const utWString_C& message) { told.push_back(Str(message)); });
+  MakeTrackFile("TrackFile_20", u"line", sporttest::TrackBuilder().Ride(20, 20).points);
+  CSportTrack* good = NewTrack(u"Good", "TrackFile_20");
+  for (const Case& test : cases) {
+    MakeTrackFile(test.folder, u"line", sporttest::TrackBuilder().Ride(20, 20).points);
+    if (test.damaged)
+      std::ofstream(TrackFolder(test.folder) / test.damaged, std::ios::binary | std::ios::trunc) << std::string(3000, '#');
+    else
+      fs::remove_all(TrackFolder(test.folder));
+    told.clear();
+    CSportTrack* first = NewTrack(u"First", test.folder);
+    CSportTrack* second = NewTrack(u"Second", test.folder);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+      EXPECT_EQ(first->GetLine(), nullptr) << test.folder;
+      EXPECT_EQ(second->GetLine(), nullptr) << test.folder;
+    }
+    ASSERT_EQ(told.size(), 1u) << test.folder;
+    const std::u16string file = (TrackFolder(test.folder) / test.told).u16string();
+    EXPECT_NE(told[0].find(u"\"" + (test.damaged ? file : file.substr(0, file.size() - 1)) + u"\""),
+              std::u16string::npos)
+        << test.folder;
+    EXPECT_NE(told[0].find(std::u16string(u": ") + test.reason + u"."), std::u16string::npos) << test.folder;
+    EXPECT_NE(good->GetLine(), nullptr) << test.folder;
+    if (test.damaged) {
+      EXPECT_EQ(fs::file_size(TrackFolder(test.folder) / test.damaged), 3000u) << "the damaged file stays as it was";
+    }
+  }
+  CSportTrack::SetUnreadableTrackFileHook({});
+}
+
 TEST_F(CSportTrackTest, RegisteredTrackFilesAreOpenedOnce) {
   MakeTrackFile("TrackFile_5", u"line", sporttest::TrackBuilder().Ride(20, 20).points);
   auto file = std::make_unique<vrkProjectFile_C>();

@@ -114,6 +114,42 @@ TEST(SportTrackStatistics, GradeClasses) {
   EXPECT_EQ(stopped.maxAscentVerticalSpeed, 0.0);
 }
 
+// Segments of 100 m each: 4 % up, then one that climbs 6 m inside but ends 2 m lower, then 25 % up
+// (beyond the extremes); the mirror image downhill. The averages are those of the segments the
+// extremes come from, so each lies within its extreme.
+TEST(SportTrackStatistics, AverageGradesStayWithinTheirExtremes) {
+  struct Case {
+    const char* name;
+    double sign;
+  };
+  for (const Case& c : {Case{"up", 1.0}, Case{"down", -1.0}}) {
+    const double altitudes[] = {100, 100 + 4 * c.sign, 100 + 2 * c.sign, 100 + 27 * c.sign};
+    std::vector<SportTrackPoint_S> points;
+    for (int i = 0; i < 4; ++i) points.push_back(Point(0.1 * i, 0, 60.0 * i, 6, altitudes[i]));
+    SportPointTable rows = BuildPointTable(points);
+    const double climbs[] = {0, 4, 10, 35};  // the ups inside the second segment count in the total
+    for (size_t i = 0; i < rows.size(); ++i) {
+      rows[i].smoothedAltitude = altitudes[i];
+      rows[i].distance = 0.1 * static_cast<double>(i);
+      rows[i].climb = c.sign > 0 ? climbs[i] : 0;
+      rows[i].descent = c.sign < 0 ? climbs[i] : 0;
+      rows[i].segmentEnd = i > 0;
+    }
+    const SportTrackStatistics_S s = ComputeTrackStatistics(points, rows, 0.3, points[0].time, points[3].time);
+    if (c.sign > 0) {
+      EXPECT_NEAR(s.maxAscentGrade, 4.0, 1e-9);
+      EXPECT_NEAR(s.averageAscentGrade, 4.0, 1e-9);
+      EXPECT_NEAR(s.totalAscent, 35.0, 1e-9) << "the total climb keeps every up";
+    } else {
+      EXPECT_NEAR(s.maxDescentGrade, -4.0, 1e-9);
+      EXPECT_NEAR(s.averageDescentGrade, -4.0, 1e-9);
+      EXPECT_NEAR(s.totalDescent, 35.0, 1e-9);
+    }
+    EXPECT_LE(s.averageAscentGrade, s.maxAscentGrade) << c.name;
+    EXPECT_GE(s.averageDescentGrade, s.maxDescentGrade) << c.name;
+  }
+}
+
 TEST(SportTrackStatistics, SegmentWithoutDistanceHasNoGrade) {
   const SportTrackStatistics_S s = OneSegment(30, 0.0, 60, 6);
   const double figures[] = {s.maxAscentGrade, s.maxDescentGrade,        s.averageAscentGrade,

@@ -12,7 +12,9 @@
 #include "CInitSplashScreenWnd.h"
 #include "CMainFrame.h"
 #include "CRegistrySetting.h"
+#include "CommandOwner.h"
 #include "CSportDB.h"
+#include "CSportTrack.h"
 #include "CSportDate.h"
 #include "ConfirmedEdit.h"
 #include "DesktopLanguage.h"
@@ -139,7 +141,7 @@ int DiruzeziDar::Run(int argc, char** argv) {
   DiruzeziDar app(argc, argv);
   // Start-up runs inside the event loop, so that a quit request (SIGTERM) also ends its dialogs.
   QTimer::singleShot(0, &start.app(), [&app] {
-    if (!app.InitInstance()) QCoreApplication::exit(0);
+    if (!app.InitInstance()) QCoreApplication::exit(app.StartExitCode());
   });
   const int loopResult = start.app().exec();
   app.DestroyMainFrame();
@@ -170,7 +172,8 @@ bool DiruzeziDar::InitInstance() {
   SetupUiAdvancedOptions();
   LoadUnitSettings();
   TraceLine(QStringLiteral(">>InitPrjMgr"));
-  InitPrjMgr();
+  // The program does not run on without its sport database; the failure has been shown.
+  if (!InitPrjMgr()) return false;
   if (CRegistrySetting::g_Get5HzDevice()) CRegistrySetting::g_SetRacingDevice(true);
   m_frame = std::make_unique<CMainFrame>();
   m_dialogOwner = std::make_unique<platform::DialogOwner>(m_frame.get());
@@ -235,7 +238,7 @@ QString DiruzeziDar::GetDefaultWorkspace() {
   return workspace;
 }
 
-void DiruzeziDar::InitPrjMgr() {
+bool DiruzeziDar::InitPrjMgr() {
   const QString prefix = QStringLiteral(">>DiruzeziDar::InitPrjMgr#");
   TraceLine(prefix + QStringLiteral("Begin"));
   const QString installDir = WithSlash(QCoreApplication::applicationDirPath());
@@ -245,7 +248,21 @@ void DiruzeziDar::InitPrjMgr() {
   WorkspaceMgr::SetTraceCallback([](const char16_t* text) { TraceLog::Instance().Write(text); });
   TraceLine(prefix + QStringLiteral("SetInstallDir"));
   CSportDB& db = CSportDB::Instance();
-  db.SetPrompts(MakeSportDBPrompts(nullptr));
+  SportDBPrompts_S prompts = MakeSportDBPrompts(nullptr);
+  // The start-up ends with the exit code the database asks for, which the loop's own end would not
+  // keep.
+  prompts.quit = [this, quit = std::move(prompts.quit)](int32_t exitCode) {
+    m_startExitCode = exitCode;
+    quit(exitCode);
+  };
+  db.SetPrompts(std::move(prompts));
+  // A track file that cannot be read is told once the event loop runs, not inside what reads it.
+  CSportTrack::SetUnreadableTrackFileHook([](const utWString_C& message) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [message] { XMessageBox(CommandOwner(), message.GetStr(), u"Velorit", XMB::kOk | XMB::kIconExclamation); },
+        Qt::QueuedConnection);
+  });
   UnsavedWorkPrompts_S unsaved;
   const auto askWith = [](uint32_t style) {
     return [style](const utWString_C& question) {
@@ -265,6 +282,7 @@ void DiruzeziDar::InitPrjMgr() {
   if (error != 0) {
     TraceLine(prefix + QStringLiteral("_ShowProjectManagerError"));
     _ShowProjectManagerError(error);
+    return false;
   }
   TraceLine(prefix + QStringLiteral("_CopyWebFiles before"));
   _CopyWebFiles(workspace);
@@ -277,6 +295,7 @@ void DiruzeziDar::InitPrjMgr() {
   TraceLine(prefix + QStringLiteral("SetTimeZone"));
   SetDisplayTimeZone(bias, false, zone);
   TraceLine(prefix + QStringLiteral("End"));
+  return true;
 }
 
 void DiruzeziDar::_CopyWebFiles(const QString& workspace) {

@@ -43,7 +43,8 @@ class DiruzeziDar {
 
   void ProcessRegressCmdArgs();
   static QString GetDefaultWorkspace();
-  void InitPrjMgr();
+  // False when the sport database did not open (the failure was shown).
+  bool InitPrjMgr();
   static void _CopyWebFiles(const QString& workspace);
   static void _ShowProjectManagerError(int32_t errorCode);
   void SetupUiAdvancedOptions();
@@ -58,6 +59,8 @@ class DiruzeziDar {
   void DestroyMainFrame();
   NamedIconList& IconList() { return *m_iconList; }
   bool ReadLogFlag() const { return m_readLog; }
+  // The exit code of a start-up that ended the program (InitInstance false).
+  int StartExitCode() const { return m_startExitCode; }
   // Whether the arguments hold the switch readLog ("-" or "/", any letter case).
   static bool HasReadLogSwitch(int argc, const char* const* argv);
   const QString& ReplayFile() const { return m_replayFile; }
@@ -72,6 +75,7 @@ class DiruzeziDar {
   QString m_dumpPath;
   std::unique_ptr<NamedIconList> m_iconList;
   bool m_readLog = false;
+  int m_startExitCode = 0;
   std::unique_ptr<CMainFrame> m_frame;
   // Gives the dialogs made without a parent the main window as their owner.
   std::unique_ptr<platform::DialogOwner> m_dialogOwner;

@@ -18,6 +18,7 @@
 #include "ConfirmedEdit.h"
 #include "EquipmentStrings.h"
 #include "HealthNumbers.h"
+#include "RefusedNumber.h"
 #include "HealthStrings.h"
 #include "LangText.h"
 #include "utList.h"
@@ -115,7 +116,7 @@ void CWeightCtrlDietRecordTableDlg::ShowFoods(int focusRow) {
 }
 
 void CWeightCtrlDietRecordTableDlg::OnAdd() {
-  if (!m_record) return;
+  if (!m_record || RefuseNonNumber(m_calories, QStringLiteral("a number of calories"), this)) return;
   DietFood_S food{m_meal->currentData().toInt(), m_name->currentText(), m_quantity->text(),
                   HealthNumbers::ReadReal(m_calories->text())};
   const std::optional<size_t> row = m_foods.Add(food);
@@ -133,6 +134,7 @@ void CWeightCtrlDietRecordTableDlg::OnDelete() {
 }
 
 void CWeightCtrlDietRecordTableDlg::OnClose() {
+  if (RefuseNonNumber(m_total, QStringLiteral("a number of calories"), this)) return;
   if (m_record) {
     m_record->SetIntakeCalories(HealthNumbers::ReadReal(m_total->text()));
     StoreConfirmedEdit(this);

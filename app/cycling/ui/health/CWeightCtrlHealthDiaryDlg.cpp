@@ -14,11 +14,11 @@
 #include "CWeightCtrlDietRecordTableDlg.h"
 #include "ConfirmedEdit.h"
 #include "HealthNumbers.h"
+#include "RefusedNumber.h"
 #include "HealthStrings.h"
 #include "LangText.h"
 #include "ProfileStrings.h"
 #include "VeloritHubCodes.h"
-#include "XMessageBox.h"
 #include "duUnits.h"
 #include "utMsgHub.h"
 
@@ -112,17 +112,7 @@ void CWeightCtrlHealthDiaryDlg::Fill() {
 }
 
 void CWeightCtrlHealthDiaryDlg::OnOK() {
-  // A weight that is no number would be stored as 0 kg.
-  if (QLineEdit* weight = m_fields[kWeight];
-      !weight->text().trimmed().isEmpty() && !HealthNumbers::StartsWithReal(weight->text())) {
-    const QString message = QStringLiteral("\"%1\" is not a weight. Please type a number, or leave the box empty.")
-                                .arg(weight->text());
-    XMessageBox(this, reinterpret_cast<const char16_t*>(message.utf16()),
-                reinterpret_cast<const char16_t*>(windowTitle().utf16()), XMB::kOk | XMB::kIconExclamation);
-    weight->setFocus();
-    weight->selectAll();
-    return;
-  }
+  if (RefuseNonNumber(m_fields[kWeight], QStringLiteral("a weight"), this)) return;
   if (m_record) {
     m_weightUnit = CRegistrySetting::g_GetWeightUnit();
     m_heightUnit = CRegistrySetting::g_GetHeightUnit();

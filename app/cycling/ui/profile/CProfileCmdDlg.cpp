@@ -61,8 +61,11 @@ void CProfileCmdDlg::AddUser() {
 void CProfileCmdDlg::RemoveUser() {
   if (!m_user) return;
   CSportUser* user = m_user;
-  const uint32_t answer =
-      XMessageBox(this, LoadLangString(IDS_DELETE_USER_ASK).GetStr(), u"Velorit", XMB::kYesNo | XMB::kIconQuestion);
+  // Escape and the close box keep the user, as No does.
+  XMessageBoxParams params;
+  params.options = XMB::kEscapeMeansNo;
+  const uint32_t answer = XMessageBox(this, LoadLangString(IDS_DELETE_USER_ASK).GetStr(), u"Velorit",
+                                      XMB::kYesNo | XMB::kIconQuestion, &params);
   if (answer != static_cast<uint32_t>(XMB::kIdYes)) return;
   CProfileCmdObj::Instance().RemoveUser(user);
   StoreConfirmedEdit(this);

@@ -487,6 +487,41 @@ TEST_F(VeloritFlowTest, ATrackFileThatCannotBeWrittenIsNamedAtExitAndTheWorkIsOf
   EXPECT_TRUE(names.contains(QStringLiteral("Renamed before the exit"))) << names.join(", ").toStdString();
 }
 
+// A track file damaged between two runs is told once, with its file and why, when its activities
+// are shown; they stay listed with their stored figures.
+TEST_F(VeloritFlowTest, ADamagedTrackFileIsToldOnceAndItsActivitiesStayListed) {
+  ASSERT_TRUE(Start());
+  Download();
+  const std::vector<ShownActivity> stored = ShownActivities();
+  ASSERT_EQ(stored.size(), 3u);
+  const std::filesystem::path file =
+      runFolder() / "ws" / "db.v5" / std::filesystem::path(Activities()[0]->GetTrackFile().GetStr()) / "oxuser.poi";
+  Stop();
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(8192, '#');
+  ASSERT_TRUE(Start());
+  messages_.clear();
+  Trigger(CMainFrame::kCmdShowActivities);
+  CActivityPageDlg* page = Shown<CActivityPageDlg>();
+  ASSERT_NE(page, nullptr);
+  const QString told = QStringLiteral("The track file \"%1\" cannot be read: file is not a database.")
+                           .arg(QString::fromStdString(file.string()));
+  const auto count = [&] {
+    return std::count_if(messages_.begin(), messages_.end(), [&](const QString& text) { return text.startsWith(told); });
+  };
+  EXPECT_TRUE(QtApp::waitFor([&] { return count() > 0; }, 10000));
+  for (CSportTrack* track : Activities()) EXPECT_EQ(track->GetLine(), nullptr);
+  // Whatever else the page reads of the file comes in the time left.
+  QtApp::waitFor([] { return false; }, 500);
+  EXPECT_EQ(count(), 1) << messages_.size() << " messages";
+  const std::vector<ShownActivity> listed = ShownActivities();
+  ASSERT_EQ(listed.size(), 3u);
+  for (size_t i = 0; i < listed.size(); ++i) {
+    EXPECT_EQ(listed[i].name, stored[i].name);
+    EXPECT_EQ(listed[i].distance, stored[i].distance);
+  }
+  KeepScreenshot(*frame(), "damaged-track-file.png");
+}
+
 // File > Exit after a download, an activity shown and its track opened on the Map Editor ends the
 // program as its main function does (the event loop ends, the frame goes, the exit steps run, the
 // application object goes, the process ends), in a process of its own, so that what the

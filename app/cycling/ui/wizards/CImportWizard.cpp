@@ -77,6 +77,8 @@ CImportWizard::~CImportWizard() {
   // Cancelled, the worker ends its waits for the logger at once.
   m_reader.Cancel();
   m_reader.Wait();
+  // A read nothing was imported from (cancelled, or no row finished) leaves no track file behind.
+  if (!m_trackFile.IsEmpty()) CSportTrack::RemoveUnusedTrackFile(m_trackFile);
 }
 
 void CImportWizard::StartRead() {

@@ -21,7 +21,8 @@ struct vrkLine_C;
 // then the tracks found, of which Finish imports the checked ones for the active user and saves
 // the sport database. The logger is cleared, when asked, only after the import was saved, so no
 // log is lost to a failed save. Cancel (also Escape and the close box) stops the read, and the
-// wizard closes once the worker ended; a failed read's error is shown after the worker ended.
+// wizard closes once the worker ended; a failed read's error is shown after the worker ended. The
+// read's track file goes with the wizard when no activity was imported from it.
 class CImportWizard : public QWizard {
  public:
   enum PageId_E : int { kWelcomePage = 0, kProgressPage = 1, kSelectionPage = 2 };

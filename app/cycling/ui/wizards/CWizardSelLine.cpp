@@ -9,6 +9,7 @@
 
 CWizardSelLine::CWizardSelLine(uint32_t promptText, QWidget* parent)
     : QWizardPage(parent),
+      m_promptText(promptText),
       m_prompt(new QLabel(LangText(promptText), this)),
       m_grid(new CWizardSelLineGridListWnd(this)),
       m_removeDrift(new QCheckBox(QStringLiteral("Remove Drift Points"), this)),
@@ -22,7 +23,13 @@ CWizardSelLine::CWizardSelLine(uint32_t promptText, QWidget* parent)
   layout->addWidget(m_clearLog);
 }
 
-void CWizardSelLine::initializePage() { m_grid->Fill(); }
+void CWizardSelLine::initializePage() {
+  m_grid->Fill();
+  // An empty list is told, not left to be taken for a failed read.
+  m_prompt->setText(m_grid->model()->rowCount() > 0
+                        ? LangText(m_promptText)
+                        : QStringLiteral("The log holds no activity that is not imported yet: there is nothing new to import."));
+}
 
 bool CWizardSelLine::RemoveDriftPoints() const { return m_removeDrift->isChecked(); }
 bool CWizardSelLine::ClearLogAfterImport() const { return m_clearLog->isChecked(); }

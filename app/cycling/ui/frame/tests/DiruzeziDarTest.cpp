@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QStringList>
 
 #include <filesystem>
@@ -41,7 +42,10 @@ class DiruzeziDarTest : public FrameFixture {
       if (m_onFirstUser) m_onFirstUser();
       return m_firstUser;
     });
-    ModalAnswerer ok([](QWidget* box) { box->close(); });
+    ModalAnswerer ok([this](QWidget* box) {
+      for (const QLabel* label : box->findChildren<QLabel*>()) m_boxTexts.append(label->text());
+      box->close();
+    });
     m_args = {"Velorit"};
     m_args.insert(m_args.end(), args.begin(), args.end());
     m_argv.clear();
@@ -57,6 +61,8 @@ class DiruzeziDarTest : public FrameFixture {
   ProfileUserData_S m_firstUser;
   std::function<void()> m_onFirstUser;
   QStringList m_trace;
+  // The texts of the boxes the start-up showed.
+  QStringList m_boxTexts;
 
  private:
   testsupport::ScopedEnv m_data;
@@ -94,6 +100,22 @@ TEST_F(DiruzeziDarTest, StartUpStepsAreTracedInOrder) {
   EXPECT_EQ(m_app->DoExit(0), 0);
   const QStringList end = TraceLines();
   EXPECT_GT(end.indexOf(QStringLiteral(">>app exit")), end.indexOf(QStringLiteral(">>save project db")));
+}
+
+// A sport database that cannot be opened is named with the reason, and the start-up ends the
+// program with a failure before anything else asks the user.
+TEST_F(DiruzeziDarTest, ADamagedSportDatabaseIsNamedAndEndsTheStartWithAFailure) {
+  const std::filesystem::path file = tempPath() / "ws2" / "db.v5" / "SportProjIndex" / "oxuser.poi";
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << std::string(4096, 'x');
+  bool asked = false;
+  m_onFirstUser = [&] { asked = true; };
+  EXPECT_FALSE(Start({}));
+  EXPECT_EQ(m_app->StartExitCode(), 1);
+  EXPECT_EQ(m_app->MainFrame(), nullptr);
+  EXPECT_FALSE(asked);
+  const QString expected = QStringLiteral("Can not open DB \"%1\": file is not a database.").arg(QString::fromStdString(file.string()));
+  EXPECT_TRUE(m_boxTexts.contains(expected)) << m_boxTexts.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(DiruzeziDarTest, CommandLogsFollowTheSwitches) {

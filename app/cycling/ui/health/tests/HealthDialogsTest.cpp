@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -161,6 +162,34 @@ TEST_F(HealthDialogsTest, TheTotalIsTheIntakeUntilThereAreFoodsAndCloseStoresIt)
   EXPECT_EQ(table.result(), QDialog::Accepted);
   EXPECT_EQ(Foods(*record), (std::vector<DietFood_S>{{0, QStringLiteral("Pear"), QStringLiteral("1"), 250.0}}));
   EXPECT_EQ(record->GetIntakeCalories(), 250.0);
+}
+
+// Calories that are no number are refused with a message, not stored as 0: on Add and on Close.
+TEST_F(HealthDialogsTest, CaloriesThatAreNoNumberAreRefusedWithAMessage) {
+  CSportDateRecord* record = Day();
+  record->SetIntakeCalories(1800);
+  CWeightCtrlDietRecordTableDlg table(record);
+  table.show();
+  // The message box is answered by a watch of the test's own, made once the application runs.
+  testsupport::ModalWatch watch;
+  const auto refused = [&](QLineEdit* box, QPushButton* button) {
+    QString message;
+    watch.OnNextModal([&](QWidget* modal) {
+      for (const QLabel* label : modal->findChildren<QLabel*>()) message += label->text();
+      modal->close();
+    });
+    Type(box, QStringLiteral("abc"));
+    button->click();
+    EXPECT_TRUE(waitFor([&] { return !message.isEmpty(); }));
+    EXPECT_TRUE(message.contains(QStringLiteral("\"abc\" is not a number of calories"))) << message.toStdString();
+    EXPECT_EQ(table.focusWidget(), box) << "the box that is no number is the one to type in";
+  };
+  table.nameBox()->setEditText(QStringLiteral("Pear"));
+  refused(table.caloriesEdit(), table.addButton());
+  EXPECT_TRUE(Foods(*record).empty()) << "nothing is added";
+  refused(table.totalEdit(), table.closeButton());
+  EXPECT_TRUE(table.isVisible()) << "the table waits for a number";
+  EXPECT_EQ(record->GetIntakeCalories(), 1800.0);
 }
 
 TEST_F(HealthDialogsTest, CancelKeepsAddsAndDeletesButNotTheTotal) {

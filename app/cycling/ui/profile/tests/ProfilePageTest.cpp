@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -218,11 +219,13 @@ TEST_F(ProfilePageTest, RemoveActsOnTheSelectedUserNotOnANameTwin) {
   ASSERT_EQ(web()->GetUser(), twin);
   struct Case {
     const char* name;
-    int answer;
+    int answer;  // 0: Escape
     size_t usersAfter;
     int checks;
   };
-  const Case cases[] = {{"No keeps everything", XMB::kIdNo, 2, 0}, {"Yes removes the twin", XMB::kIdYes, 1, 1}};
+  const Case cases[] = {{"No keeps everything", XMB::kIdNo, 2, 0},
+                        {"Escape keeps everything", 0, 2, 0},
+                        {"Yes removes the twin", XMB::kIdYes, 1, 1}};
   for (const Case& c : cases) {
     QString asked;
     OnNextModal([&](QWidget* modal) {
@@ -230,7 +233,11 @@ TEST_F(ProfilePageTest, RemoveActsOnTheSelectedUserNotOnANameTwin) {
       ASSERT_NE(box, nullptr);
       for (QLabel* label : box->findChildren<QLabel*>())
         if (!label->text().isEmpty()) asked = label->text();
-      box->Button(c.answer)->click();
+      if (c.answer == 0) {
+        QTest::keyClick(box, Qt::Key_Escape);
+      } else {
+        box->Button(c.answer)->click();
+      }
     });
     commands->removeLink()->click();
     EXPECT_EQ(asked, QStringLiteral("Are you sure you want to delete this user?")) << c.name;

@@ -114,12 +114,17 @@ TEST_F(CExportWizardTest, EveryTypeWritesItsFile) {
     if (c.type == kExportKmz) {
       EXPECT_EQ(wizard.OutputPath(), Out(c.name));
       EXPECT_TRUE(wizard.FinishPage()->ViewInEarth());
-      // The first entry, track.kml, is deflated (method 8 in its local header) and unpacks.
+      // The first entry, track.kml, is stored (flags and method 0 in its local header, no data
+      // descriptor), and it unpacks with its CRC checked.
       QFile kmz(Out(c.name));
       ASSERT_TRUE(kmz.open(QIODevice::ReadOnly));
-      const QByteArray head = kmz.read(10);
-      ASSERT_EQ(head.size(), 10);
-      EXPECT_EQ(static_cast<uint8_t>(head[8]) | static_cast<uint8_t>(head[9]) << 8, 8);
+      const QByteArray head = kmz.read(30);
+      ASSERT_EQ(head.size(), 30);
+      const auto word = [&head](int at) { return static_cast<uint8_t>(head[at]) | static_cast<uint8_t>(head[at + 1]) << 8; };
+      EXPECT_EQ(word(6), 0) << "flags";
+      EXPECT_EQ(word(8), 0) << "method";
+      EXPECT_EQ(head.mid(18, 4), head.mid(22, 4)) << "the compressed size is the size";
+      EXPECT_NE(head.mid(14, 4), QByteArray(4, '\0')) << "the CRC is in the local header";
       EXPECT_EQ(platform::runProgram({"unzip", "-tq", Out(c.name).toStdString()}, std::string()), 0);
     }
     wizard.accept();

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -83,6 +84,15 @@ class CImportWizardTest : public LoggerUserFixture {
     for (utListNode_S* position = list.GetHeadPosition(); position;)
       tracks.push_back(utList_C<CSportTrack*>::GetNext(position));
     return tracks;
+  }
+
+  // The track file folders of the workspace, by name.
+  static std::vector<std::filesystem::path> TrackFolders(const std::filesystem::path& workspace) {
+    std::vector<std::filesystem::path> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(workspace))
+      if (entry.path().filename().u16string().starts_with(CSportUser::kTrackFileStem)) folders.push_back(entry.path());
+    std::sort(folders.begin(), folders.end());
+    return folders;
   }
 
   bool Reminded() const { return shown(QStringLiteral("Please connect to data logger and turn on the switch before read log data.")); }
@@ -250,6 +260,65 @@ TEST_F(CImportWizardTest, CancelEscapeAndTheCloseBoxEndTheReadAtEveryStage) {
   }
   const std::vector<CSportTrack*> tracks = Tracks();
   EXPECT_TRUE(tracks.empty()) << "nothing is imported";
+}
+
+// A second read of the same log finds nothing new, and the selection page says so.
+TEST_F(CImportWizardTest, AReadWithNothingNewSaysSo) {
+  QString prompts[2];
+  for (QString& prompt : prompts) {
+    CImportWizard wizard(true, nullptr);
+    ASSERT_TRUE(ReadLog(wizard));
+    ASSERT_EQ(wizard.currentId(), CImportWizard::kSelectionPage);
+    prompt = wizard.SelectionPage()->Prompt()->text();
+    if (&prompt == &prompts[1]) KeepScreenshot(wizard, "import-nothing-new.png");
+    wizard.accept();
+  }
+  EXPECT_EQ(Tracks().size(), 1u);
+  EXPECT_FALSE(prompts[0].contains(QStringLiteral("nothing new"))) << prompts[0].toStdString();
+  EXPECT_TRUE(prompts[1].contains(QStringLiteral("nothing new"))) << prompts[1].toStdString();
+}
+
+// The read's track file stays only as the geometry of activities imported from it.
+TEST_F(CImportWizardTest, AReadNothingIsImportedFromLeavesNoTrackFile) {
+  struct Case {
+    const char* name;
+    bool finish;
+    bool checked;
+  };
+  const Case cases[] = {
+      {"cancel on the selection page", false, true},
+      {"finish with no row checked", true, false},
+      {"finish with the row checked", true, true},
+  };
+  const std::filesystem::path workspace(WorkspaceMgr::Instance().GetWorkspaceFolder().GetStr());
+  size_t imported = 0;
+  for (const Case& test : cases) {
+    std::filesystem::path folder;
+    {
+      CImportWizard wizard(true, nullptr);
+      ASSERT_TRUE(ReadLog(wizard)) << test.name;
+      ASSERT_EQ(wizard.currentId(), CImportWizard::kSelectionPage) << test.name;
+      SelLineModel* rows = wizard.SelectionPage()->Grid()->model();
+      ASSERT_EQ(rows->rowCount(), 1) << test.name;
+      if (!test.checked) rows->setData(rows->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+      ASSERT_EQ(rows->Rows()[0].checked, test.checked) << test.name;
+      const std::vector<std::filesystem::path> made = TrackFolders(workspace);
+      ASSERT_EQ(made.size(), imported + 1) << test.name;
+      folder = made.back();
+      if (test.finish) {
+        wizard.accept();
+      } else {
+        ASSERT_TRUE(testsupport::CloseAsUser(wizard, testsupport::kCloseWays[0])) << test.name;
+      }
+      ASSERT_TRUE(QtApp::waitFor([&] { return !wizard.isVisible(); }, 3000)) << test.name;
+    }
+    const bool kept = test.finish && test.checked;
+    EXPECT_EQ(std::filesystem::exists(folder), kept) << test.name;
+    EXPECT_EQ(CSportTrack::ProjectOfTrackFile(utWString_C(folder.filename().u16string().c_str())) != nullptr, kept)
+        << test.name;
+    if (kept) ++imported;
+    EXPECT_EQ(Tracks().size(), imported) << test.name << ": no activity row without its track file";
+  }
 }
 
 TEST_F(CImportWizardTest, AFailedReadShowsItsErrorAfterTheWorkerEndedAndGoesBack) {

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+// A health box whose text is no number would be stored as 0: when the box holds text that is no
+// number, the user is told what it is not ("\"abc\" is not a weight. ...") and the box gets the
+// focus with its text selected. True when the box was refused; an empty box passes.
+bool RefuseNonNumber(QLineEdit* box, const QString& what, QWidget* owner);
