@@ -214,6 +214,9 @@ class CPhotoManager {
   // Shifts the photos, reporting progress; false when the callback stopped the run.
   static bool ShiftList(const std::vector<CPhoto*>& photos, int64_t span, const PhotoProgress_F& progress,
                         const Offload_F& offload, ReadOnlyNames* readOnly);
+  // Sets every photo's and media item's matched track point (none when no timed point is within
+  // the tolerance); false without an open project.
+  bool MatchByTime();
   // A new automatic POI at the position, attached to the point's line when there is a point.
   vrkPOI_C* NewPlacedPOI(const std::u16string& name, double latitude, double longitude, double altitude,
                          vrkWayPoint_C* point, bool media);
