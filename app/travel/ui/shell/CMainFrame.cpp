@@ -851,7 +851,14 @@ void CMainFrame::OnImportWizard() {
                    m_dialogs.pickDriveLogs,
                    m_dialogs.pickFolder});
   wizard.SetupSheet();
-  wizard.exec();
+  // A cancelled run takes back every track it read: an unchanged trip stays unchanged.
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  const vrkProject_C* trip = workspace.GetActiveProject();
+  const utWString_C tripName = workspace.GetActiveProjectName();
+  const bool modified = m_document->IsModified();
+  if (wizard.exec() == QDialog::Rejected && !modified && trip != nullptr && workspace.GetActiveProject() == trip &&
+      std::u16string_view(workspace.GetActiveProjectName().GetStr()) == std::u16string_view(tripName.GetStr()))
+    m_document->SetModifiedFlag(false);
 }
 
 void CMainFrame::OnExportWizard() {
