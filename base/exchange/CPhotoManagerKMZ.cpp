@@ -97,7 +97,11 @@ bool CPhotoManager::FinishKMZ(KmzRun& run, const std::u16string& path, const std
     const std::u16string kml = run.kml.toStdU16String();
     bool opened =
         m_openDocument ? m_openDocument(kml) : QDesktopServices::openUrl(QUrl::fromLocalFile(run.kml));
-    if (!opened) return false;
+    if (!opened) {
+      if (m_message)
+        m_message(QStringLiteral("No program of this computer opened %1 to show it.").arg(run.kml).toStdU16String());
+      return false;
+    }
     // The viewer reads the folder: it stays until the work folder goes at exit.
     run.folder->setAutoRemove(false);
     std::vector<std::pair<std::u16string, std::u16string>> copies;
