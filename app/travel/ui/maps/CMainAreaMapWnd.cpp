@@ -757,6 +757,7 @@ void CMainAreaMapWnd::OnHub(int32_t code, utHubParam_C param) {
       const utHubObjectChange_S change = ObjectChangedMsg::Read(param);
       if (change.kind == kTripLineRemoved || change.kind == kTripPlaceMarkRemoved) {
         ForgetRemoved(change.kind == kTripLineRemoved ? kVrkLine : kVrkPOI, change.id);
+        RepaintView();
         break;
       }
       if (change.kind == kTripObjectEdited && !change.object) SetSelection({});

@@ -322,9 +322,15 @@ TEST_F(CMainAreaMapWndTest, RemovedObjectsAreNeitherDrawnNorHit) {
   MoveTo(mark);
   window_->SelectAt(mark, {});
   ASSERT_EQ(window_->GetHoverObject(), free_);
+  const QImage before = Frame();
   utList_C<vrkObj_C*> objects;
   objects.AddTail(free_);
   trackCmdObj_C::Instance().RemoveObjects(objects);
+  // The next paint draws the map without it, as a fresh one does.
+  const QImage after = Frame();
+  window_->RepaintView();
+  EXPECT_EQ(after, Frame());
+  EXPECT_NE(after, before);
   EXPECT_TRUE(window_->GetSelection().empty());
   EXPECT_EQ(window_->GetHoverObject(), nullptr);
   EXPECT_EQ(Popup().object, nullptr);
