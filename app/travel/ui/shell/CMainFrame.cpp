@@ -9,7 +9,6 @@
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -68,6 +67,7 @@
 #include "CmyPOIDoc.h"
 #include "DestTagText.h"
 #include "DestinationMgr.h"
+#include "FileDialogColumns.h"
 #include "FileDialogFolder.h"
 #include "LangText.h"
 #include "LoggerLogDeletion.h"
@@ -310,7 +310,7 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent)
   setMinimumSize(200, 200);
   InstallTagSelector();
   m_dialogs.openFiles = [this](const QString& filter) {
-    return QFileDialog::getOpenFileNames(this, QString(), FileDialogFolder(), filter);
+    return AskOpenFileNames(this, FileDialogFolder(), filter);
   };
   m_dialogs.saveFile = [this](const QString& filter, const QString& suggested) {
     return SaveFileDialog::Ask(this, filter, suggested);
