@@ -317,6 +317,22 @@ TEST_F(CMainAreaMapWndTest, TwoWindowsFollowAPanOnceAndComeToRest) {
   EXPECT_FALSE(window_->IsViewChanged());
 }
 
+// A hovered placemark's label is painted once, by the hover: the map beneath is painted without
+// it, as a fresh paint with that hover is, and with it again once the pointer leaves.
+TEST_F(CMainAreaMapWndTest, AHoveredLabelIsPaintedOnce) {
+  window_->RepaintView();
+  const QImage plain = Frame();
+  const QPoint mark = PixelOf(free_);
+  MoveTo(mark);
+  ASSERT_EQ(window_->GetHoverObject(), free_);
+  const QImage hovered = Frame();
+  window_->RepaintView();
+  EXPECT_EQ(hovered, Frame());
+  MoveTo(mark + QPoint(200, 150));
+  ASSERT_EQ(window_->GetHoverObject(), nullptr);
+  EXPECT_EQ(Frame(), plain);
+}
+
 TEST_F(CMainAreaMapWndTest, RemovedObjectsAreNeitherDrawnNorHit) {
   const QPoint mark = PixelOf(free_);
   MoveTo(mark);
