@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <QString>
+
 #include "CFileInfo.h"
 #include "FileLock.h"
 #include "FileTar.h"
@@ -34,10 +36,20 @@ utWString_C Numbered(const utWString_C& name, const char16_t* format, int n) {
   return result;
 }
 
-bool Exists(const utWString_C& workspace, const utWString_C& name) {
+// The trip folder of the workspace whose name is the name ignoring case (two trips that differ
+// only in case would be one trip on the systems the trips come from); empty when there is none.
+utWString_C ExistingSpelling(const utWString_C& workspace, const utWString_C& name) {
+  const QString wanted = QString::fromStdU16String(Text(name));
   std::error_code error;
-  return fs::is_directory(PathOf(CombinePath(workspace, name, false)), error);
+  for (const fs::directory_entry& entry : fs::directory_iterator(PathOf(workspace), error)) {
+    if (!entry.is_directory(error)) continue;
+    const QString found = QString::fromStdString(entry.path().filename().string());
+    if (found.compare(wanted, Qt::CaseInsensitive) == 0) return Wide(found.toStdU16String());
+  }
+  return utWString_C();
 }
+
+bool Exists(const utWString_C& workspace, const utWString_C& name) { return !ExistingSpelling(workspace, name).IsEmpty(); }
 
 constexpr std::string_view kStagingPrefix = ".import-";
 
@@ -233,6 +245,8 @@ utWString_C ImportTripArchive(const utWString_C& workspaceFolder, const utWStrin
     return utWString_C();
   }
   bool replace = false;
+  // A trip of that name in another case is the trip replaced or passed by.
+  if (const utWString_C existing = ExistingSpelling(workspaceFolder, name); !existing.IsEmpty()) name = existing;
   if (Exists(workspaceFolder, name)) {
     if (hooks.askReplace) {
       replace = hooks.askReplace(name);

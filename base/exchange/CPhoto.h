@@ -62,7 +62,8 @@ class CPhoto {
     double longitude;
     double altitude;
     // The matched track point's log time (UTC, 100-ns units) for GPSDateStamp and GPSTimeStamp;
-    // none for a position without one, which leaves those tags as they are.
+    // none for a position without one, which clears those tags: an older fix's time does not
+    // stay under a new position.
     std::optional<uint64_t> time;
   };
   std::optional<GpsTags> GpsTagsToWrite() const;

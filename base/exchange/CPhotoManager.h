@@ -12,6 +12,7 @@
 
 #include "CMediaFile.h"
 #include "CPhoto.h"
+#include "FileReplace.h"
 #include "PhotoCopyRuns.h"
 #include "utMsgHub.h"
 
@@ -154,10 +155,11 @@ class CPhotoManager {
   // scaled to size under "photo/" and the icon pool and the project's own icons under "icon/". The view mode writes only the
   // KML, opens it with the desktop's KML viewer and copies the photos beside it in the background.
   // The KML is written on the calling thread; the photos' copies and the archive are made through
-  // `offload`.
+  // `offload`. A failed archive's file and reason go to saved when given.
   bool BuildKMZ(const std::u16string& path, uint32_t size, const PhotoProgress_F& progress, bool view);
   bool ExportKMZ(const std::u16string& path, utList_C<vrkLine_C*>& tracks, const std::vector<CPhoto*>& photos,
-                 uint32_t size, const PhotoProgress_F& progress, bool view, const Offload_F& offload = {});
+                 uint32_t size, const PhotoProgress_F& progress, bool view, const Offload_F& offload = {},
+                 FileReplaceResult* saved = nullptr);
   bool ViewInGoogleEarth(uint32_t size);
   // What makes the view mode's background copies; by default the scaled copy of the photo file.
   void SetPhotoCopy(PhotoCopyRuns::Copy_F copy) { m_copies.SetCopy(std::move(copy)); }
@@ -190,7 +192,8 @@ class CPhotoManager {
   // Packs (or, in view mode, shows) a run whose KML is written; the photos' copies and the archive
   // are made through `offload`.
   bool FinishKMZ(KmzRun& run, const std::u16string& path, const std::vector<CPhoto*>& photos, uint32_t size,
-                 const PhotoProgress_F& progress, bool view, const Offload_F& offload);
+                 const PhotoProgress_F& progress, bool view, const Offload_F& offload,
+                 FileReplaceResult* saved);
   static bool Offloaded(const Offload_F& offload, const std::function<bool()>& part);
   // Any thread: how the write of one photo file went; a file made read-only is not tried.
   struct FileWrite {
@@ -214,6 +217,9 @@ class CPhotoManager {
   // Shifts the photos, reporting progress; false when the callback stopped the run.
   static bool ShiftList(const std::vector<CPhoto*>& photos, int64_t span, const PhotoProgress_F& progress,
                         const Offload_F& offload, ReadOnlyNames* readOnly);
+  // Sets every photo's and media item's matched track point (none when no timed point is within
+  // the tolerance); false without an open project.
+  bool MatchByTime();
   // A new automatic POI at the position, attached to the point's line when there is a point.
   vrkPOI_C* NewPlacedPOI(const std::u16string& name, double latitude, double longitude, double altitude,
                          vrkWayPoint_C* point, bool media);

@@ -68,14 +68,11 @@ bool PointPosition(const vrkWayPoint_C* point, double& latitude, double& longitu
 
 }  // namespace
 
-void CPhotoManager::RebindPhotos() {
+bool CPhotoManager::MatchByTime() {
   SortByTime();
-  for (auto& photo : m_photos) {
-    photo->SetMatchedPoint(nullptr);
-    photo->SetKeptPOITexts({}, {});
-  }
+  for (auto& photo : m_photos) photo->SetMatchedPoint(nullptr);
   for (auto& item : m_media) item->SetMatchedPoint(nullptr);
-  if (!m_project || !m_project->IsOpen()) return;
+  if (!m_project || !m_project->IsOpen()) return false;
 
   PhotoMatchTable_C table;
   BuildMatchTable(*m_project, table);
@@ -92,6 +89,12 @@ void CPhotoManager::RebindPhotos() {
     ptrdiff_t index = table.Match(item->GetTime(), tolerance, cursor);
     if (index >= 0) item->SetMatchedPoint(table.At(static_cast<size_t>(index)).point);
   }
+  return true;
+}
+
+void CPhotoManager::RebindPhotos() {
+  for (auto& photo : m_photos) photo->SetKeptPOITexts({}, {});
+  if (!MatchByTime()) return;
 
   // Automatic POIs are made anew; their names and descriptions travel through the first photo
   // bound to each.

@@ -92,12 +92,16 @@ bool CPhotoManager::PrepareKMZ(KmzRun& run, const PhotoProgress_F& progress) {
 
 bool CPhotoManager::FinishKMZ(KmzRun& run, const std::u16string& path, const std::vector<CPhoto*>& photos,
                               uint32_t size, const PhotoProgress_F& progress, bool view,
-                              const Offload_F& offload) {
+                              const Offload_F& offload, FileReplaceResult* saved) {
   if (view) {
     const std::u16string kml = run.kml.toStdU16String();
     bool opened =
         m_openDocument ? m_openDocument(kml) : QDesktopServices::openUrl(QUrl::fromLocalFile(run.kml));
-    if (!opened) return false;
+    if (!opened) {
+      if (m_message)
+        m_message(QStringLiteral("No program of this computer opened %1 to show it.").arg(run.kml).toStdU16String());
+      return false;
+    }
     // The viewer reads the folder: it stays until the work folder goes at exit.
     run.folder->setAutoRemove(false);
     std::vector<std::pair<std::u16string, std::u16string>> copies;
@@ -139,13 +143,14 @@ bool CPhotoManager::FinishKMZ(KmzRun& run, const std::u16string& path, const std
       }
     }
     // The archive replaces a file of that name whole; a failed one leaves it as it was.
-    const bool written = static_cast<bool>(ReplaceFileWithZip(std::filesystem::path(path), [&](ZipFile_S* zip) {
+    const FileReplaceResult archive = ReplaceFileWithZip(std::filesystem::path(path), [&](ZipFile_S* zip) {
       // The entries are stored, with their real sizes and CRC in the local headers.
       const bool added = ZipAddFile(zip, u"track.kml", kml.c_str()) == kZipOk &&
                          AddTree(zip, Q(root), QStringLiteral("photo")) && AddTree(zip, Q(root), QStringLiteral("icon"));
       return added ? kZipOk : kZipWriteFailed;
-    }));
-    return written;
+    });
+    if (saved) *saved = archive;
+    return static_cast<bool>(archive);
   });
   for (size_t i = 0; i < done; ++i) {
     if (!entries[i].copied && m_message)
@@ -166,12 +171,13 @@ bool CPhotoManager::BuildKMZ(const std::u16string& path, uint32_t size, const Ph
   SortByTime();
   std::vector<CPhoto*> photos;
   for (const auto& photo : m_photos) photos.push_back(photo.get());
-  return FinishKMZ(run, path, photos, size, progress, view, {});
+  return FinishKMZ(run, path, photos, size, progress, view, {}, nullptr);
 }
 
 bool CPhotoManager::ExportKMZ(const std::u16string& path, utList_C<vrkLine_C*>& tracks,
                               const std::vector<CPhoto*>& photos, uint32_t size,
-                              const PhotoProgress_F& progress, bool view, const Offload_F& offload) {
+                              const PhotoProgress_F& progress, bool view, const Offload_F& offload,
+                              FileReplaceResult* saved) {
   KmzRun run;
   if (!PrepareKMZ(run, progress) || !m_project || !m_project->IsOpen()) return false;
   utList_C<vrkFile_C*> files;
@@ -187,7 +193,7 @@ bool CPhotoManager::ExportKMZ(const std::u16string& path, utList_C<vrkLine_C*>& 
   options.pieceStarts = m_pieceStarts;
   vrkProjExportKML_C exporter(m_project, &options, &tracks, &pois, &files);
   if (!exporter.Export()) return false;
-  return FinishKMZ(run, path, photos, size, progress, view, offload);
+  return FinishKMZ(run, path, photos, size, progress, view, offload, saved);
 }
 
 bool CPhotoManager::ViewInGoogleEarth(uint32_t size) {

@@ -58,6 +58,22 @@ double TrackAltitude(const vrkPOI_C* poi) {
   return point ? point->alt : kUnsetCoordinate;
 }
 
+// A photo read back from the project is where the binding put it: at its own matched track point
+// (placemarks are shared within the match radius), at its own GPS position, or at the placemark
+// it was bound to by hand.
+void PositionAsBound(CPhoto& photo) {
+  if (photo.GetBoundObject() == nullptr || photo.GetBoundObject()->GetTypeCode() != kVrkPOI) return;
+  const auto* poi = static_cast<const vrkPOI_C*>(photo.GetBoundObject());
+  if (!IsManualBound(poi)) {
+    if (const vrkWayPoint_C* point = photo.GetMatchedPoint()) {
+      photo.SetPosition(point->lat, point->lon, point->alt);
+      return;
+    }
+    if (photo.HasExifPosition()) return;
+  }
+  photo.SetPosition(poi->lat, poi->lon, TrackAltitude(poi));
+}
+
 }  // namespace
 
 void CPhotoManager::CountAddedPhoto() { ++g_photosAdded; }
@@ -212,10 +228,7 @@ void CPhotoManager::ReloadFromProject() {
     if (record->userText) photo->SetComment(record->userText);
     if (const int32_t turns = vrkObj::GetQuarterTurns(record); turns != 0 && photo->IsValid())
       photo->Rotate(kQuarterTurnCodes[turns]);
-    if (vrkPOI_C* poi = FirstOwnerPOI(*m_project, record)) {
-      photo->BindToObject(poi, false, nullptr);
-      photo->SetPosition(poi->lat, poi->lon, TrackAltitude(poi));
-    }
+    if (vrkPOI_C* poi = FirstOwnerPOI(*m_project, record)) photo->BindToObject(poi, false, nullptr);
     if (photo->IsValid()) WriteThumbnail(*photo);
     m_pathMap[photo->GetSourcePath()] = photo.get();
     m_photos.push_back(std::move(photo));
@@ -238,7 +251,8 @@ void CPhotoManager::ReloadFromProject() {
     m_media.push_back(std::move(item));
   }
   m_unsorted = true;
-  SortByTime();
+  MatchByTime();
+  for (auto& photo : m_photos) PositionAsBound(*photo);
   m_currentPhoto = m_photos.empty() ? nullptr : m_photos.front().get();
   m_currentMedia = m_media.empty() ? nullptr : m_media.front().get();
 }

@@ -68,6 +68,11 @@ bool GpsDateTime(uint64_t time, std::string& date, uint32_t parts[3]) {
 // kUnsetCoordinate where it had none, and the altitude tags are then left out.
 bool HasTrackAltitude(double altitude) { return altitude > kUnsetCoordinate; }
 
+void EraseKeys(Exiv2::ExifData& exif, std::initializer_list<const char*> keys) {
+  for (const char* key : keys)
+    if (auto it = exif.findKey(Exiv2::ExifKey(key)); it != exif.end()) exif.erase(it);
+}
+
 }  // namespace
 
 std::optional<CPhoto::ShotTimeWrite> CPhoto::ShotTimeShiftedBy(int64_t span) const {
@@ -168,6 +173,8 @@ bool CPhoto::WriteGpsTagsByTool(const GpsTags& position) {
                 .arg(clock[0], 2, 10, QLatin1Char('0'))
                 .arg(clock[1], 2, 10, QLatin1Char('0'))
                 .arg(clock[2], 2, 10, QLatin1Char('0'));
+  } else {
+    tags << QStringLiteral("-GPSDateStamp=") << QStringLiteral("-GPSTimeStamp=");
   }
   return write.IsReady() && RunExifToolUpdate(tags, write.NewPath()) && write.Commit();
 }
@@ -190,10 +197,11 @@ bool CPhoto::WriteGpsTagsByProperty(const GpsTags& position) {
       Exiv2::URationalValue timeOfDay;
       timeOfDay.value_ = {{clock[0], 1}, {clock[1], 1}, {clock[2], 1}};
       exif["Exif.GPSInfo.GPSTimeStamp"] = timeOfDay;
+    } else {
+      EraseKeys(exif, {"Exif.GPSInfo.GPSDateStamp", "Exif.GPSInfo.GPSTimeStamp"});
     }
     if (!HasTrackAltitude(position.altitude)) {
-      for (const char* key : {"Exif.GPSInfo.GPSAltitudeRef", "Exif.GPSInfo.GPSAltitude"})
-        if (auto it = exif.findKey(Exiv2::ExifKey(key)); it != exif.end()) exif.erase(it);
+      EraseKeys(exif, {"Exif.GPSInfo.GPSAltitudeRef", "Exif.GPSInfo.GPSAltitude"});
       return;
     }
     Exiv2::DataValue altitudeRef(Exiv2::unsignedByte);

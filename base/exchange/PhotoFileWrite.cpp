@@ -6,6 +6,9 @@
 #include <QTemporaryFile>
 #include <exiv2/exiv2.hpp>
 #include <filesystem>
+#include <mutex>
+#include <regex>
+#include <set>
 #include <system_error>
 
 #include "FileReplace.h"
@@ -35,6 +38,33 @@ bool CopyInto(const QString& source, QFile& target) {
 
 std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
 
+// New files beside a photo are named ".photo-" with six letters or digits and the photo's extension.
+constexpr char kNewFilePrefix[] = ".photo-";
+
+bool IsNewFileName(const std::string& name) {
+  static const std::regex pattern(R"(\.photo-[A-Za-z0-9]{6}(\.[A-Za-z0-9]+)?)");
+  return std::regex_match(name, pattern);
+}
+
+// The time the program started: a new file older than that was left by a run that was killed.
+const std::filesystem::file_time_type kStarted = std::filesystem::file_time_type::clock::now();
+
+// Removes the new files a killed run left in the folder, once per folder and run.
+void RemoveLeftNewFiles(const QString& folder) {
+  static std::mutex lock;
+  static std::set<QString> swept;
+  {
+    const std::lock_guard<std::mutex> hold(lock);
+    if (!swept.insert(folder).second) return;
+  }
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(FsPath(folder), error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(kNewFilePrefix, 0) != 0 || !IsNewFileName(name) || !entry.is_regular_file(error)) continue;
+    if (entry.last_write_time(error) < kStarted && !error) std::filesystem::remove(entry.path(), error);
+  }
+}
+
 }  // namespace
 
 bool IsReadablePhotoFile(const QString& path) {
@@ -51,8 +81,9 @@ bool IsReadablePhotoFile(const QString& path) {
 PhotoFileWrite_C::PhotoFileWrite_C(const QString& photoPath) : m_photoPath(photoPath) {
   QFileInfo info(photoPath);
   if (!info.isFile() || IsReadOnlyFile(FsPath(photoPath))) return;
+  RemoveLeftNewFiles(info.absolutePath());
   QString suffix = SafeSuffix(photoPath);
-  QTemporaryFile file(info.absolutePath() + QStringLiteral("/.photo-XXXXXX") +
+  QTemporaryFile file(info.absolutePath() + QStringLiteral("/") + QLatin1String(kNewFilePrefix) + QStringLiteral("XXXXXX") +
                       (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix));
   file.setAutoRemove(false);
   if (!file.open()) return;

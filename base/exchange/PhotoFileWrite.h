@@ -8,7 +8,8 @@ class QTemporaryDir;
 // Safe rewriting of a photo file: every change is made on a new file beside the photo (named with
 // the photo's extension, for the tools), which is checked and then put in the photo's place whole
 // (ReplaceFile). Until then the photo is untouched; after a failure the new file is removed. A
-// photo its owner made read-only is never rewritten.
+// photo its owner made read-only is never rewritten. New files that a killed run left beside the
+// photos (older than this run) are removed at the first write into their folder.
 class PhotoFileWrite_C {
  public:
   // Starts with a copy of the photo beside it (a fresh name, same folder, same permissions); none

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <string>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -23,10 +26,20 @@ ProgramStart::BeforeApplication::BeforeApplication(int argc, char** argv, const 
     ::setenv(kSandboxVariable, "1", 1);
     std::fputs(note->toLocal8Bit().constData(), stderr);
   }
+  if (sessionBusMissing(std::getenv(kSessionBusVariable), std::getenv("XDG_RUNTIME_DIR")))
+    ::setenv(kSessionBusVariable, kNoSessionBus, 1);
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   // A file size limit fails the write, which the save then tells, instead of ending the program
   // in the middle of a commit.
   ::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool ProgramStart::sessionBusMissing(const char* address, const char* runtimeFolder) {
+  if (address != nullptr && *address != '\0') return false;
+  if (runtimeFolder == nullptr || *runtimeFolder == '\0') return true;
+  struct stat socket{};
+  const std::string bus = std::string(runtimeFolder) + "/bus";
+  return ::stat(bus.c_str(), &socket) != 0 || !S_ISSOCK(socket.st_mode);
 }
 
 std::optional<QString> ProgramStart::rootSandboxNote(bool root, const char* sandboxVariable, const QString& name) {

@@ -19,7 +19,9 @@ namespace platform {
 // Qt WebEngine's sandbox refuses to run as root and takes the program down with it; root has
 // nothing left for it to guard, so a program started as root turns it off and says so on stderr.
 // The image format plugins, which the first picture of any kind loads (a few milliseconds), load
-// on a thread of their own while the program builds its first window. Lives for the whole of main().
+// on a thread of their own while the program builds its first window. Without a session bus no
+// bus is started for the program (a D-Bus autolaunch child can hang a start). Lives for the whole
+// of main().
 class ProgramStart {
  public:
   // The program's own arguments, for the help: a usage line after the name and a description of
@@ -47,6 +49,13 @@ class ProgramStart {
   // The line a program started as root prints when it turns the sandbox off; none when it is not
   // root or the variable is already set (whatever its value: the user decided).
   static std::optional<QString> rootSandboxNote(bool root, const char* sandboxVariable, const QString& name);
+  // The variable naming the session bus, and what it is set to when there is none: an address no
+  // bus library connects to, so that nothing starts a bus of its own (D-Bus autolaunch).
+  static constexpr const char* kSessionBusVariable = "DBUS_SESSION_BUS_ADDRESS";
+  static constexpr const char* kNoSessionBus = "disabled:";
+  // True when neither the variable names a bus nor the user's runtime folder holds its socket
+  // ("bus"), the two places a bus library looks before it autolaunches one.
+  static bool sessionBusMissing(const char* address, const char* runtimeFolder);
 
  private:
   // Constructed first: what must happen before the application object exists.

@@ -150,27 +150,38 @@ bool gpsCmdObj_C::ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lin
   const fs::path file(Std(path));
   std::FILE* stream = std::fopen(file.c_str(), "rb");
   std::error_code error;
-  if (stream != nullptr && fs::file_size(file, error) > 0) {
+  utWString_C why;
+  if (stream == nullptr) {
+    why = u"it cannot be opened";
+  } else if (fs::file_size(file, error) == 0) {
+    why = u"it is empty";
+  } else {
     LogPointList points(false);
     V9kReadNotes_S notes;
     const int32_t read =
         ReadV9kBinFile(*workspace.GetActiveProject(), workspace.GetRouteType(), lines, stream, points, &notes);
-    if (read < 1) {
-      std::fclose(stream);
-      if (reason == nullptr) return false;
-      if (read < 0)
-        *reason = u"none of its records has a position and a time";
-      else if (notes.tailBytes > 0)
-        *reason = u"it is shorter than one log record (64 bytes)";
-      else
-        *reason = u"it holds no log record that can be read";
-      return false;
-    }
+    if (read < 0)
+      why = u"none of its records has a position and a time";
+    else if (read == 0 && notes.tailBytes > 0)
+      why = u"it is shorter than one log record (64 bytes)";
+    else if (read == 0)
+      why = u"it holds no log record that can be read";
   }
   if (stream != nullptr) std::fclose(stream);
-  fs::copy_file(file, StoredCopyPath(file, fs::path(Std(folder))), fs::copy_options::overwrite_existing,
-                error);
+  if (!why.IsEmpty()) {
+    if (reason != nullptr) *reason = why;
+    return false;
+  }
+  const fs::path copy = StoredCopyPath(file, fs::path(Std(folder)));
+  const bool fresh = !fs::exists(copy, error);
+  if (fs::copy_file(file, copy, fs::copy_options::overwrite_existing, error) && fresh) m_readCopies.push_back(copy);
   return true;
+}
+
+void gpsCmdObj_C::RemoveReadCopies() {
+  std::error_code error;
+  for (const fs::path& copy : m_readCopies) fs::remove(copy, error);
+  m_readCopies.clear();
 }
 
 cmdResult_S* gpsCmdObj_C::ReadLog(utList_C<vrkLine_C*>& lines, bool selectTracks, bool fromFiles,
@@ -186,20 +197,27 @@ cmdResult_S* gpsCmdObj_C::ReadLog(utList_C<vrkLine_C*>& lines, bool selectTracks
   WaitCursor wait;
   LoggerDeviceInfo info;
   info.memoryUsedPercent = -1;
+  m_readCopies.clear();
+  bool allRead = true;
   if (fromFiles) {
     const utWString_C folder = workspace.GetProjectFolder();
+    // Every file is read; each one that gave no track is named with the reason.
+    utWString_C failed;
     for (const utWString_C& path : paths != nullptr ? *paths : std::vector<utWString_C>()) {
       utWString_C reason;
-      if (!ReadBinFile(path, lines, folder, &reason)) {
-        // The file and why it gave no track.
-        utWString_C text(u"Read Log Fail!\n\n");
-        text.Append(path.GetStr());
-        text.Append(u": ");
-        text.Append(reason.GetStr());
-        text.Append(u".");
-        XMessageBox(GetAppMainFrame(), text.GetStr(), kWayfarnAppName, XMB::kOk, nullptr);
-        return cmdOutcome::Done(outcome, false);
-      }
+      if (ReadBinFile(path, lines, folder, &reason)) continue;
+      failed.Append(u"\n");
+      failed.Append(path.GetStr());
+      failed.Append(u": ");
+      failed.Append(reason.GetStr());
+      failed.Append(u".");
+    }
+    if (!failed.IsEmpty()) {
+      utWString_C text(u"Read Log Fail!\n");
+      text.Append(failed.GetStr());
+      XMessageBox(GetAppMainFrame(), text.GetStr(), kWayfarnAppName, XMB::kOk, nullptr);
+      if (lines.GetCount() == 0) return cmdOutcome::Done(outcome, false);
+      allRead = false;
     }
   } else {
     CPDlgThread runner;
@@ -228,6 +246,7 @@ cmdResult_S* gpsCmdObj_C::ReadLog(utList_C<vrkLine_C*>& lines, bool selectTracks
     }
     if (!chosen) {
       lines.RemoveAll();
+      RemoveReadCopies();
       return cmdOutcome::Done(outcome, false);
     }
   }
@@ -241,6 +260,7 @@ cmdResult_S* gpsCmdObj_C::ReadLog(utList_C<vrkLine_C*>& lines, bool selectTracks
   }
   if (m_showFirstPage) m_showFirstPage();
   ContentChangedMsg::Send(m_listener, 0);
+  if (!allRead) return cmdOutcome::Done(outcome, false);
   cmdOutcome::Done(outcome, true);
   return cmdOutcome::Store(outcome);
 }

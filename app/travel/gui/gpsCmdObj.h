@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -52,6 +54,9 @@ class gpsCmdObj_C : public cmdObj_V {
   // trip's folder.
   cmdResult_S* ReadLog(utList_C<vrkLine_C*>& lines, bool selectTracks, bool fromFiles,
                        const std::vector<utWString_C>* paths);
+  // Deletes the copies of .BIN files that the last read put into the trip's folder (a read the
+  // user cancelled keeps none of them).
+  void RemoveReadCopies();
   cmdResult_S* ClearLog();
   cmdResult_S* ConfigGPS(const GPSConfigRequest& request, LoggerDeviceInfo* info);
   cmdResult_S* ResetDevice(bool autoScan, int32_t comPort);
@@ -75,12 +80,13 @@ class gpsCmdObj_C : public cmdObj_V {
 
  private:
   gpsCmdObj_C();
-  // Reads one V9k file into the lines and stores it in the folder; false when it held no track,
-  // with reason (when given) saying why.
+  // Reads one V9k file into the lines and stores it in the folder; false when it held no track
+  // (it is then not stored), with reason (when given) saying why.
   bool ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lines, const utWString_C& folder,
                    utWString_C* reason = nullptr);
 
   int32_t m_listener = 0;
+  std::vector<std::filesystem::path> m_readCopies;
   TrackChooser_F m_chooser;
   std::function<void()> m_showFirstPage;
   static bool s_registered;

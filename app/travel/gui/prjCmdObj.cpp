@@ -139,18 +139,21 @@ cmdResult_S* prjCmdObj_C::ExportTrack(const utWString_C& ext, const utWString_C&
   static cmdResult_S outcome;
   cmdOutcome::Reset(outcome);
   utJsonValue_C param = Params();
+  m_writeFailure = utWString_C();
   journal::SetText(param, u"ext", ext);
   journal::SetText(param, u"exportFileName", path);
   journal::SetLineIds(param, u"exportTrackIdList", lines);
   Journal(u"exportTrack", param);
   vrkProject_C* trip = OpenTrip();
   bool ok = false;
+  FileReplaceResult saved;
   if (trip != nullptr) {
     const char16_t* file = path.GetStr();
     const std::u16string kind = Std(ext);
     if (kind == u"gpx") {
       const utList_C<vrkPOI_C*> noPlaceMarks;
-      ok = trip->ExportGPX(file, lines, noPlaceMarks, nullptr, nullptr, false, false, 0, &TrackPieces::PieceStartFlags);
+      ok = trip->ExportGPX(file, lines, noPlaceMarks, nullptr, nullptr, false, false, 0, &TrackPieces::PieceStartFlags,
+                           &saved);
     } else if (kind == u"nmea") {
       ok = trip->ExportNMEA(file, lines);
     } else if (kind == u"kml") {
@@ -160,9 +163,10 @@ cmdResult_S* prjCmdObj_C::ExportTrack(const utWString_C& ext, const utWString_C&
     }
   }
   if (!ok) {
+    m_writeFailure = saved.error ? WriteFailureText(saved) : WriteFailureText(path);
     utWString_C text = LoadLangString(IDS_TRACK_EXPORT_FAILED);
     text.Append(u'\n');
-    text.Append(WriteFailureText(path));
+    text.Append(m_writeFailure);
     XMessageBox(GetAppMainFrame(), text.GetStr(), kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);
   }
   return Stored(outcome, ok);
@@ -181,17 +185,21 @@ cmdResult_S* prjCmdObj_C::ExportKMZ(const utWString_C& path, utList_C<vrkLine_C*
   static cmdResult_S outcome;
   cmdOutcome::Reset(outcome);
   utJsonValue_C param = Params();
+  m_writeFailure = utWString_C();
   journal::SetText(param, u"kmzFile", path);
   SetTracksAndPhotos(param, lines, photos, photoSize);
   Journal(u"exportKMZ", param);
   CPDlgThread runner;
   StartPhotoRunner(runner, IDS_KMZ_GENERATING);
   // The KML of the trip is written here; the photos' copies and the archive on the worker.
+  FileReplaceResult saved;
   const bool ok =
       CPhotoManager::GetInstance().ExportKMZ(Std(path), lines, photos, static_cast<uint32_t>(photoSize),
-                                             runner.TextProgress(), false, OnPhotoRunner(runner));
-  if (!ok && !runner.IsCancelled())
-    XMessageBox(GetAppMainFrame(), WriteFailureText(path).GetStr(), kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);
+                                             runner.TextProgress(), false, OnPhotoRunner(runner), &saved);
+  if (!ok && !runner.IsCancelled()) {
+    m_writeFailure = saved.error ? WriteFailureText(saved) : WriteFailureText(path);
+    XMessageBox(GetAppMainFrame(), m_writeFailure.GetStr(), kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);
+  }
   return Stored(outcome, ok);
 }
 

@@ -57,6 +57,8 @@ class prjCmdObj_C : public cmdObj_V {
   // Behind a progress dialog with Cancel.
   cmdResult_S* ExportKMZ(const utWString_C& path, utList_C<vrkLine_C*>& lines, const std::vector<CPhoto*>& photos,
                          int32_t photoSize);
+  // What the last failed track or KMZ export told: the file and why it was not written.
+  const utWString_C& LastWriteFailure() const { return m_writeFailure; }
   // "htm" or "mht" through the page writer.
   cmdResult_S* ExportHtml(const utWString_C& ext, const utWString_C& path, const utWString_C& pageAddress,
                           const utWString_C& filePrefix, const utList_C<vrkLine_C*>& lines,
@@ -84,6 +86,7 @@ class prjCmdObj_C : public cmdObj_V {
 
   ExitSteps_F m_exitSteps;
   PageWriter_F m_pageWriter;
+  utWString_C m_writeFailure;
   bool m_exited = false;
   int32_t m_exitCode = 0;
   static bool s_registered;

@@ -106,6 +106,30 @@ TEST_F(TripArchiveTest, NameClashes) {
   EXPECT_TRUE(told);
 }
 
+// An archive named like a trip in another case is that trip's: replaced on Yes, else beside it
+// under a numbered name, never a second trip that differs only in case.
+TEST_F(TripArchiveTest, ANameInAnotherCaseIsTheSameTrip) {
+  temp().writeFile("src/z/oxuser.oxx", "new");
+  ASSERT_EQ(ExportTripArchive(Wide(tempPath() / "src/z"), Wide(tempPath() / "zweite.oxm")), kTripOk);
+  temp().writeFile("ws/Zweite/oxuser.oxx", "old");
+  int32_t error = -1;
+  std::vector<std::string> asked;
+  TripImportHooks_S no;
+  no.askReplace = [&](const utWString_C& name) {
+    asked.push_back(utToUtf8(std::u16string_view(name.GetStr())));
+    return false;
+  };
+  EXPECT_EQ(Import(tempPath() / "zweite.oxm", error, no), "zweite2");
+  EXPECT_EQ(asked, std::vector<std::string>{"Zweite"});
+  EXPECT_EQ(Import(tempPath() / "zweite.oxm", error), "zweite_2") << "without asking";
+  TripImportHooks_S yes;
+  yes.askReplace = [](const utWString_C&) { return true; };
+  yes.closeProject = [](const utWString_C&) { return true; };
+  EXPECT_EQ(Import(tempPath() / "zweite.oxm", error, yes), "Zweite");
+  EXPECT_EQ(Tree(tempPath() / "ws/Zweite"), (std::map<std::string, std::string>{{"oxuser.oxx", "new"}}));
+  EXPECT_EQ(Workspaces(), (std::vector<std::string>{"Zweite", "zweite2", "zweite_2"}));
+}
+
 // A replacing import that fails while unpacking keeps the old trip as it was.
 TEST_F(TripArchiveTest, AFailedReplaceKeepsTheOldTrip) {
   temp().writeFile("ws/Trip/oxuser.oxx", "old");

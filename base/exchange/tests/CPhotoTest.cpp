@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+
 #include <QJsonArray>
 #include <exiv2/exiv2.hpp>
 
@@ -223,6 +226,27 @@ TEST_F(CPhotoTest, FailedWritesLeaveThePhotoAsItWas) {
   EXPECT_EQ(target.GetShotTime(), Time("2006:05:21 12:46:57"));
   EXPECT_EQ(testsupport::TempDir::readFile(file), damaged);
   EXPECT_EQ(FolderEntries(tempPath()), std::vector<std::string>{file.filename().string()});
+}
+
+// New files a killed write left beside the photos go at the next write into their folder; files
+// that only look alike, and photos of other folders, stay.
+TEST_F(CPhotoTest, AWriteRemovesTheNewFilesAKilledWriteLeftInItsFolder) {
+  fs::path file = Copy("kodak-dc210.jpg");
+  const fs::path other = tempPath() / "other";
+  fs::create_directories(other);
+  const auto leftOver = [](const fs::path& path) {
+    std::ofstream(path) << "half a photo";
+    fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));
+  };
+  leftOver(tempPath() / ".photo-Ab3xYz.jpg");
+  leftOver(tempPath() / ".photo-Q1w2E3");
+  leftOver(tempPath() / ".photo-notes.txt");
+  leftOver(other / ".photo-Ab3xYz.jpg");
+  CPhoto photo(file.u16string(), 0, 0, nullptr, nullptr);
+  photo.SetPosition(46.5, 8.25, 400);
+  ASSERT_TRUE(photo.WriteGPSByProperty());
+  EXPECT_EQ(FolderEntries(tempPath()), (std::vector<std::string>{file.filename().string(), ".photo-notes.txt", "other"}));
+  EXPECT_EQ(FolderEntries(other), std::vector<std::string>{".photo-Ab3xYz.jpg"});
 }
 
 }  // namespace

@@ -121,6 +121,44 @@ TEST_F(PhotoBindingTest, WritingTheMatchedPositionWritesTheMatchedTime) {
   }
 }
 
+// Two photos a minute apart at points 30 m apart share one placemark; read back from the trip
+// (as after adding photos or opening it), each still writes its own point's position and time, and
+// a position without a fix time clears the older GPS time.
+TEST_F(PhotoBindingTest, PhotosSharingAPlacemarkWriteTheirOwnPointsAfterAReload) {
+  const int64_t at = 6 * 3600;
+  Line(u"C", {{120.5, 23.0, 5, kT0 + at}, {120.5, 23.00027, 6, kT0 + at + 60}});
+  const std::u16string first = Photo("first.jpg", at, nullptr);
+  const std::u16string second = Photo("second.jpg", at + 60, nullptr);
+  manager_.AddPhotoFile(first);
+  manager_.AddPhotoFile(second);
+  manager_.RebindPhotos();
+  ASSERT_EQ(manager_.FindPhoto(first)->GetBoundObject(), manager_.FindPhoto(second)->GetBoundObject());
+
+  manager_.ReloadFromProject();
+  ASSERT_EQ(manager_.FindPhoto(first)->GetBoundObject(), manager_.FindPhoto(second)->GetBoundObject());
+  manager_.SaveGPSData(nullptr);
+  const QJsonObject one = ReadBackTags(first);
+  const QJsonObject two = ReadBackTags(second);
+  EXPECT_NEAR(one.value("GPSLatitude").toDouble(), 23.0, 1e-6);
+  EXPECT_NEAR(two.value("GPSLatitude").toDouble(), 23.00027, 1e-6);
+  EXPECT_EQ(one.value("GPSDateStamp").toString().toStdString(), "2010:05:01");
+  EXPECT_EQ(one.value("GPSTimeStamp").toString().toStdString(), "14:00:00");
+  EXPECT_EQ(two.value("GPSTimeStamp").toString().toStdString(), "14:01:00");
+
+  CPhoto* moved = manager_.FindPhoto(second);
+  moved->SetMatchedPoint(nullptr);
+  moved->SetPosition(23.5, 120.5, 0);
+  ASSERT_TRUE(moved->WriteGPSByProperty());
+  EXPECT_FALSE(ReadBackTags(second).contains("GPSTimeStamp"));
+  moved->SetPosition(23.6, 120.5, 0);
+  ASSERT_TRUE(EditWithExifTool({"-GPSDateStamp=2001:02:03", "-GPSTimeStamp=04:05:06"}, second));
+  ASSERT_TRUE(moved->WriteGPSByTool());
+  const QJsonObject third = ReadBackTags(second);
+  EXPECT_NEAR(third.value("GPSLatitude").toDouble(), 23.6, 1e-6);
+  EXPECT_FALSE(third.contains("GPSDateStamp"));
+  EXPECT_FALSE(third.contains("GPSTimeStamp"));
+}
+
 // The binding marks are the program's own: a placed photo's placemark shows no "1" in its balloon
 // or page text, also in a trip whose older definition of a mark is visible.
 TEST_F(PhotoBindingTest, TheBindingMarksStayOutOfThePageTexts) {

@@ -1,5 +1,7 @@
 #include "SaveFileDialog.h"
 
+#include "FileDialogColumns.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -99,6 +101,7 @@ QString Ask(QWidget* parent, const QString& qtFilters, const QString& suggested)
   TypedNameDialog dialog(parent, qtFilters);
   dialog.setDirectory(FileDialogFolder());
   if (!suggested.isEmpty()) dialog.selectFile(suggested);
+  FitFileDialogColumns(dialog);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.Path();
 }

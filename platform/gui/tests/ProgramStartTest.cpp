@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +61,39 @@ TEST(ProgramStartTest, RootTurnsTheSandboxOffUnlessTheUserChose) {
       EXPECT_TRUE(note->endsWith(QLatin1Char('\n')));
     }
   }
+}
+
+// No bus is autolaunched: without an address and without the runtime folder's socket the session
+// bus is missing; an address or the socket is a bus to use.
+TEST(ProgramStartTest, ASessionBusIsMissingWithoutAnAddressOrTheRuntimeFoldersSocket) {
+  char folder[] = "/tmp/suite-bus-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string socketPath = std::string(folder) + "/bus";
+  const std::string plain = std::string(folder) + "/plain";
+  ::mkdir(plain.c_str(), 0700);
+  std::fclose(std::fopen((plain + "/bus").c_str(), "w"));
+  struct Case {
+    const char* address;
+    const char* runtime;
+    bool missing;
+  } cases[] = {
+      {nullptr, nullptr, true},
+      {"", nullptr, true},
+      {"unix:path=/run/user/1000/bus", nullptr, false},
+      {nullptr, "/nonexistent-runtime", true},
+      {nullptr, plain.c_str(), true},  // a file named "bus" is no socket
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::ProgramStart::sessionBusMissing(c.address, c.runtime), c.missing)
+        << (c.address ? c.address : "unset") << " " << (c.runtime ? c.runtime : "unset");
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_FALSE(platform::ProgramStart::sessionBusMissing(nullptr, folder));
+  ::close(listener);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(ProgramStartTest, TheHelpListsTheProgramsOwnArguments) {

@@ -2,12 +2,11 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QHeaderView>
-#include <QTreeView>
 #include <QUrl>
 #include <cstdlib>
 
 #include "Environment.h"
+#include "FileDialogColumns.h"
 #include "XMessageBox.h"
 
 namespace {
@@ -21,17 +20,8 @@ int DesktopMessage(QWidget* parent, const QString& text, uint32_t style) {
   return static_cast<int>(answer & 0xFFFF);
 }
 
-// Qt's own file dialog gives its Size, Type and Date columns fixed widths that cut longer texts
-// ("19.35 KiB" shows as "19...KiB"), so they follow their contents. A desktop's dialog has no such view.
-void FitFileColumns(QFileDialog& dialog) {
-  auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-  if (!details) return;
-  for (int column = 1; column < details->header()->count(); ++column)
-    details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-}
-
 QString ChosenFile(QFileDialog& dialog) {
-  FitFileColumns(dialog);
+  FitFileDialogColumns(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first();
 }

@@ -45,20 +45,24 @@ TEST_F(gpsCmdObjTest, ReadingFilesStoresEachLogWithoutOverwritingAnotherSession)
   EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(gpsCmdObjTest, AFileWithoutTrackStopsTheReadAndAnswersFalse) {
+// Every file is read; one message names each file that gave no track and why, and only the files
+// that gave tracks are stored in the trip.
+TEST_F(gpsCmdObjTest, FilesWithoutTrackAreAllToldAndNotStored) {
   const std::vector<utWString_C> paths = {Log("a.BIN", Session(5, k20100512)), Log("b.BIN", "short"),
-                                          Log("c.BIN", Session(5, k20100512 + 100))};
+                                          Log("e.BIN", ""), Log("c.BIN", Session(5, k20100512 + 100))};
   utList_C<vrkLine_C*> lines;
   const cmdResult_S* outcome = commands().ReadLog(lines, false, true, &paths);
   EXPECT_EQ(outcome->status, 2);
   EXPECT_EQ(testsupport::JsonText(outcome->result), " { \"return\" : \"false\" } ");
-  const std::string file = utToUtf8(std::u16string_view(paths[1].GetStr()));
-  EXPECT_EQ(messages_, std::vector<std::string>{"Read Log Fail!\n\n" + file +
-                                                ": it is shorter than one log record (64 bytes)."});
-  EXPECT_EQ(LineCount(), 1) << "the first file's track stays";
+  const auto file = [&](size_t i) { return utToUtf8(std::u16string_view(paths[i].GetStr())); };
+  EXPECT_EQ(messages_, std::vector<std::string>{"Read Log Fail!\n\n" + file(1) +
+                                                ": it is shorter than one log record (64 bytes).\n" + file(2) +
+                                                ": it is empty."});
+  EXPECT_EQ(LineCount(), 2) << "the good files' tracks stay";
   EXPECT_TRUE(fs::exists(Working() / "a.BIN"));
   EXPECT_FALSE(fs::exists(Working() / "b.BIN"));
-  EXPECT_FALSE(fs::exists(Working() / "c.BIN"));
+  EXPECT_FALSE(fs::exists(Working() / "e.BIN"));
+  EXPECT_TRUE(fs::exists(Working() / "c.BIN"));
 }
 
 // Whole records of garbage: the message names the file and says that no record gave a point.

@@ -12,6 +12,8 @@
 #include "CommandFixture.h"
 #include "TravelDocument_V.h"
 #include "utJsonReader.h"
+#include "CPhotoManager.h"
+#include "FileSizeLimit.h"
 #include "utUtf8Text.h"
 
 namespace {
@@ -230,6 +232,40 @@ TEST_F(prjCmdObjLinesTest, AFailedKmzExportShowsTheFileInTheProgramsBox) {
   EXPECT_NE(messages_.front().find(out.string()), std::string::npos) << messages_.front();
   EXPECT_EQ(captions_, std::vector<std::string>{"Wayfarn V1"});
   EXPECT_FALSE(fs::exists(out));
+}
+
+// A GPX or KMZ file that the disk did not take is told with the writer's own reason.
+TEST_F(prjCmdObjLinesTest, ExportsIntoAFullDiskTellTheReason) {
+  utList_C<vrkLine_C*> lines;
+  lines.AddTail(first_);
+  const fs::path gpx = tempPath() / "out.gpx";
+  const fs::path kmz = tempPath() / "out.kmz";
+  {
+    testsupport::FileSizeLimit full(64);
+    EXPECT_EQ(commands().ExportTrack(utWString_C(u"gpx"), utWString_C(gpx.u16string().c_str()), lines, false)->status, 2);
+  }
+  const std::string told = "Failed to write the file " + gpx.string() + ": File too large.";
+  EXPECT_EQ(messages_, std::vector<std::string>{"Failed to export track(s)!\n" + told});
+  EXPECT_EQ(Utf8(commands().LastWriteFailure()), told);
+  messages_.clear();
+  // Each file the package is made of fits, the package does not.
+  CPhotoManager& photos = CPhotoManager::GetInstance();
+  photos.SetProject(project_, nullptr);
+  std::vector<CPhoto*> taken;
+  for (const char* name : {"a.jpg", "b.jpg"}) {
+    fs::copy_file(fs::path(PHOTO_TEST_DATA) / "kodak-dc210.jpg", tempPath() / name);
+    taken.push_back(photos.AddPhotoFile((tempPath() / name).u16string()));
+    ASSERT_NE(taken.back(), nullptr);
+  }
+  {
+    testsupport::FileSizeLimit full(120 * 1024);
+    EXPECT_EQ(commands().ExportKMZ(utWString_C(kmz.u16string().c_str()), lines, taken, 0)->status, 2);
+  }
+  photos.ClearAll();
+  photos.SetProject(nullptr, nullptr);
+  EXPECT_EQ(messages_, std::vector<std::string>{"Failed to write the file " + kmz.string() + ": File too large."});
+  EXPECT_FALSE(fs::exists(gpx));
+  EXPECT_FALSE(fs::exists(kmz));
 }
 
 TEST_F(prjCmdObjLinesTest, ExportHtmlHandsTheRequestToThePageWriter) {

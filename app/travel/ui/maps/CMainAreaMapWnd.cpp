@@ -305,6 +305,7 @@ std::vector<vrkObj_C*> CMainAreaMapWnd::Query(const QRect& rect, std::initialize
 }
 
 void CMainAreaMapWnd::DrawMap(QPainter& painter, const QRect& rect) {
+  m_paintedHover = m_hoverDraw ? m_hover : ObjRef_S{};
   if (!GetMap() || !ActiveProject()) return;
   painter.save();
   painter.setBackgroundMode(Qt::TransparentMode);
@@ -371,6 +372,12 @@ void CMainAreaMapWnd::RefreshHover() {
     }
   }
   m_hoverRect = m_hoverPicture.isNull() ? QRect() : m_hoverPicture.boundingRect().adjusted(-2, -2, 2, 2);
+  // The frame leaves out the hovered object, which the hover draws larger: a frame painted for
+  // another hover would show its label a second time beneath.
+  if (!(m_paintedHover == (m_hoverDraw ? m_hover : ObjRef_S{}))) {
+    RepaintView();
+    return;
+  }
   update(before.united(m_hoverRect));
 }
 
@@ -757,6 +764,7 @@ void CMainAreaMapWnd::OnHub(int32_t code, utHubParam_C param) {
       const utHubObjectChange_S change = ObjectChangedMsg::Read(param);
       if (change.kind == kTripLineRemoved || change.kind == kTripPlaceMarkRemoved) {
         ForgetRemoved(change.kind == kTripLineRemoved ? kVrkLine : kVrkPOI, change.id);
+        RepaintView();
         break;
       }
       if (change.kind == kTripObjectEdited && !change.object) SetSelection({});

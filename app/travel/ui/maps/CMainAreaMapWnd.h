@@ -270,5 +270,7 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
   bool m_addPointMode = false;
   QPicture m_hoverPicture;
   QRect m_hoverRect;
+  // The hovered object the map's frame was painted without (the hover draws it on top).
+  ObjRef_S m_paintedHover;
   Confirm m_confirm;
 };

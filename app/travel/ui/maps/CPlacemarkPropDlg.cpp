@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,6 +21,7 @@
 #include "CPhoto.h"
 #include "CPhotoManager.h"
 #include "CRegistrySetting.h"
+#include "FileDialogColumns.h"
 #include "FileDialogFolder.h"
 #include "IconPickButton.h"
 #include "LangText.h"
@@ -127,7 +127,7 @@ CPlacemarkPropDlg::CPlacemarkPropDlg(vrkPOI_C* poi, QWidget* parent)
   connect(m_detach, &QPushButton::clicked, this, &CPlacemarkPropDlg::OnDetach);
   connect(m_photos, &QListWidget::itemSelectionChanged, this, &CPlacemarkPropDlg::UpdateDetach);
   m_pickFiles = [](QWidget* owner, const QString& filter) {
-    return QFileDialog::getOpenFileNames(owner, QString(), FileDialogFolder(), filter);
+    return AskOpenFileNames(owner, FileDialogFolder(), filter);
   };
   resize(484, 620);
   Load();

@@ -1,6 +1,5 @@
 #include "CIconPoolDlg.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -12,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "CIconListCtrl.h"
+#include "FileDialogColumns.h"
 #include "FileDialogFolder.h"
 #include "IconMgr.h"
 #include "LangText.h"
@@ -85,7 +85,7 @@ CIconPoolDlg::CIconPoolDlg(QWidget* parent)
   new SavedWindowPlace(this, u"CIconMgrDlg");
 
   m_hooks.pickFiles = [this](const QString& filter) -> std::optional<QStringList> {
-    const QStringList files = QFileDialog::getOpenFileNames(this, QString(), FileDialogFolder(), filter);
+    const QStringList files = AskOpenFileNames(this, FileDialogFolder(), filter);
     if (files.isEmpty()) return std::nullopt;
     return files;
   };

@@ -9,7 +9,6 @@
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -68,6 +67,7 @@
 #include "CmyPOIDoc.h"
 #include "DestTagText.h"
 #include "DestinationMgr.h"
+#include "FileDialogColumns.h"
 #include "FileDialogFolder.h"
 #include "LangText.h"
 #include "LoggerLogDeletion.h"
@@ -312,7 +312,7 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent)
   setMinimumSize(200, 200);
   InstallTagSelector();
   m_dialogs.openFiles = [this](const QString& filter) {
-    return QFileDialog::getOpenFileNames(this, QString(), FileDialogFolder(), filter);
+    return AskOpenFileNames(this, FileDialogFolder(), filter);
   };
   m_dialogs.saveFile = [this](const QString& filter, const QString& suggested) {
     return SaveFileDialog::Ask(this, filter, suggested);
@@ -853,7 +853,14 @@ void CMainFrame::OnImportWizard() {
                    m_dialogs.pickDriveLogs,
                    m_dialogs.pickFolder});
   wizard.SetupSheet();
-  wizard.exec();
+  // A cancelled run takes back every track it read: an unchanged trip stays unchanged.
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  const vrkProject_C* trip = workspace.GetActiveProject();
+  const utWString_C tripName = workspace.GetActiveProjectName();
+  const bool modified = m_document->IsModified();
+  if (wizard.exec() == QDialog::Rejected && !modified && trip != nullptr && workspace.GetActiveProject() == trip &&
+      std::u16string_view(workspace.GetActiveProjectName().GetStr()) == std::u16string_view(tripName.GetStr()))
+    m_document->SetModifiedFlag(false);
 }
 
 void CMainFrame::OnExportWizard() {

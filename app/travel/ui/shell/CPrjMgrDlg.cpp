@@ -1,6 +1,5 @@
 #include "CPrjMgrDlg.h"
 
-#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -9,6 +8,7 @@
 
 #include "CRenameDlg.h"
 #include "CmyPOIDoc.h"
+#include "FileDialogColumns.h"
 #include "FileDialogFolder.h"
 #include "LangText.h"
 #include "SaveFileDialog.h"
@@ -64,7 +64,7 @@ CPrjMgrDlg::CPrjMgrDlg(CmyPOIDoc* document, QWidget* parent)
   connect(m_list, &QListWidget::itemSelectionChanged, this, &CPrjMgrDlg::UpdateButtons);
 
   m_pickArchives = [this] {
-    return QFileDialog::getOpenFileNames(this, QString(), FileDialogFolder(), QStringLiteral("Map File (*.oxm)"));
+    return AskOpenFileNames(this, FileDialogFolder(), QStringLiteral("Map File (*.oxm)"));
   };
   m_pickExportPath = [this](const QString& name) {
     return SaveFileDialog::Ask(this, QStringLiteral("Trip File (*.oxm)"), name + QStringLiteral(".oxm"));

@@ -135,7 +135,13 @@ void CPrjTreeDlg::OnTripSelected(QTreeWidgetItem* item) {
     SelectActive();
     return;
   }
+  // Opened once the tree has taken the click whole: a refusal told meanwhile, and the selection
+  // put back on the open trip, are not undone by the rest of the click.
   const QString name = item->text(0);
+  QTimer::singleShot(0, this, [this, name] { OpenTrip(name); });
+}
+
+void CPrjTreeDlg::OpenTrip(const QString& name) {
   if (!m_document || name == ActiveName()) return;
   if (!m_document->OpenProject(ToWide(name))) {
     // The open trip stays; so does its selection.
@@ -176,8 +182,15 @@ void CPrjTreeDlg::RemoveCurrentTrip() {
     m_tree->setCurrentItem(nullptr);
     root->setText(0, LangText(IDS_TRIPS_TREE, {root->childCount()}));
   }
-  // Selecting the neighbour opens that trip.
-  if (next) m_tree->setCurrentItem(next);
+  // The neighbour opens.
+  if (next) {
+    const QString name = next->text(0);
+    {
+      const QSignalBlocker block(m_tree);
+      m_tree->setCurrentItem(next);
+    }
+    OpenTrip(name);
+  }
   if (m_tree->currentItem()) return;
   FillTree();
   UpdateButtons();

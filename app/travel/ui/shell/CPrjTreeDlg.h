@@ -42,6 +42,7 @@ class CPrjTreeDlg : public QWidget {
   static int32_t OnHub(int32_t sender, int32_t code, utHubParam_C param, void* user);
   void SetCaptions();
   void OnTripSelected(QTreeWidgetItem* item);
+  void OpenTrip(const QString& name);
   void OnLabelEdited(QTreeWidgetItem* item, const QString& text);
   void SelectActive();
 

@@ -152,6 +152,7 @@ bool CTorvaneApp::InitInstance() {
   TraceLog::Instance().Write(u">>Get preset language setting from registry\n");
   m_frame = std::make_unique<CMainFrame>(m_document.get());
   m_dialogOwner = std::make_unique<platform::DialogOwner>(m_frame.get());
+  m_document->SetMainWindow(m_frame.get());
   auto splash = std::make_unique<CInitSplashScreenWnd>(m_frame.get());
   splash->show();
   splash->SetText(QString());

@@ -55,6 +55,7 @@ CmyPOIDoc::~CmyPOIDoc() { GetPrjMsgHub().Unregister(m_hubId); }
 int CmyPOIDoc::AskUser(const utWString_C& text, uint32_t style, QWidget* owner) const {
   if (m_ask) return m_ask(text, style);
   if (!owner) owner = QApplication::activeWindow();
+  if (!owner) owner = m_mainWindow;
   return static_cast<int>(XMessageBox(owner, text.GetStr(), kWayfarnAppName, style) &
                           ~XMB::kCheckBoxMask);
 }

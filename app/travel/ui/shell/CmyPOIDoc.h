@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -67,8 +69,10 @@ class CmyPOIDoc : public QObject, public WorkspaceMgr::Document_V, public Travel
   // The text of that box; empty for a code without one.
   static utWString_C ProjectErrorText(int32_t code, const utWString_C& name);
 
-  // The box belongs to the given window, else to the active one.
+  // The box belongs to the given window, else to the active one, else to the main window (the
+  // boxes of the start, before any window is active, open over it).
   int AskUser(const utWString_C& text, uint32_t style, QWidget* owner = nullptr) const;
+  void SetMainWindow(QWidget* window) { m_mainWindow = window; }
 
  signals:
   void titleChanged(const QString& caption);
@@ -86,6 +90,7 @@ class CmyPOIDoc : public QObject, public WorkspaceMgr::Document_V, public Travel
   bool Report(int32_t error, const utWString_C& name);
 
   Ask m_ask;
+  QPointer<QWidget> m_mainWindow;
   bool m_modified = false;
   utWString_C m_title;
   QString m_pathName;

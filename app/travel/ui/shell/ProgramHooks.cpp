@@ -3,15 +3,22 @@
 #include <vector>
 
 #include "CMainFrame.h"
+#include "CPhotoManager.h"
 #include "CSelectTrackDlg.h"
 #include "CTorvaneApp.h"
+#include "TravelStartup.h"
 #include "TripPageExport.h"
 #include "WayfarnStrings.h"
+#include "XMessageBox.h"
 #include "gpsCmdObj.h"
 #include "prjCmdObj.h"
 
 void InstallProgramHooks(CTorvaneApp& app) {
   app.SetImportWizard([&app] { app.Frame()->RunCommand(33036); });
+  // What the photo runs could not do is told over the main window.
+  CPhotoManager::GetInstance().SetMessageHook([&app](const std::u16string& text) {
+    XMessageBox(app.Frame(), text.c_str(), kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);
+  });
   prjCmdObj_C::Instance().SetPageWriter(&WriteTripPage);
   gpsCmdObj_C::Instance().SetTrackChooser([](utList_C<vrkLine_C*>& lines, std::vector<bool>& ticked) {
     CSelectTrackDlg dialog(&lines);

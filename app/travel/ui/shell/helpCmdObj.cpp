@@ -1,5 +1,6 @@
 #include "helpCmdObj.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -8,7 +9,9 @@
 #include "CRegistrySetting.h"
 #include "CSettingKey.h"
 #include "LangText.h"
+#include "TravelStartup.h"
 #include "WorkspaceMgr.h"
+#include "XMessageBox.h"
 
 namespace {
 
@@ -48,6 +51,7 @@ helpCmdObj_C& helpCmdObj_C::Instance() {
 
 helpCmdObj_C::helpCmdObj_C() {
   SetOpener({});
+  SetTell({});
   m_about = [] {
     CAboutDlg dialog(nullptr);
     dialog.exec();
@@ -57,6 +61,13 @@ helpCmdObj_C::helpCmdObj_C() {
 void helpCmdObj_C::SetOpener(Opener opener) {
   m_opener = opener ? std::move(opener) : [](const QString& target, bool localFile) {
     return QDesktopServices::openUrl(localFile ? QUrl::fromLocalFile(target) : QUrl(target));
+  };
+}
+
+void helpCmdObj_C::SetTell(std::function<void(const QString& text)> tell) {
+  m_tell = tell ? std::move(tell) : [](const QString& text) {
+    XMessageBox(QApplication::activeWindow(), reinterpret_cast<const char16_t*>(text.utf16()), kWayfarnAppName,
+                XMB::kOk | XMB::kIconExclamation, nullptr);
   };
 }
 
@@ -84,18 +95,27 @@ utWString_C helpCmdObj_C::UserManualPath(uint16_t language, const utWString_C& p
 }
 
 bool helpCmdObj_C::OpenAddress(const utWString_C& address, const char16_t* fallback) {
-  const QUrl url(address.IsEmpty() ? QString::fromUtf16(fallback) : LangQString(address), QUrl::StrictMode);
+  const QString text = address.IsEmpty() ? QString::fromUtf16(fallback) : LangQString(address);
+  const QUrl url(text, QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    m_tell(QStringLiteral("The address \"%1\" is no web address, so it is not opened.").arg(text));
     return false;
   }
-  return m_opener(url.toString(), false);
+  if (m_opener(url.toString(), false)) return true;
+  m_tell(QStringLiteral("No web browser of this computer opened %1.").arg(url.toString()));
+  return false;
 }
 
 bool helpCmdObj_C::OpenLocalFile(const utWString_C& path, const char16_t* extension) {
   const QFileInfo file(LangQString(path));
-  if (!file.isFile() || !file.fileName().endsWith(QString::fromUtf16(extension), Qt::CaseInsensitive)) return false;
-  return m_opener(file.absoluteFilePath(), true);
+  if (!file.isFile() || !file.fileName().endsWith(QString::fromUtf16(extension), Qt::CaseInsensitive)) {
+    m_tell(QStringLiteral("The user's manual %1 is not installed.").arg(file.absoluteFilePath()));
+    return false;
+  }
+  if (m_opener(file.absoluteFilePath(), true)) return true;
+  m_tell(QStringLiteral("No program of this computer opened the user's manual %1.").arg(file.absoluteFilePath()));
+  return false;
 }
 
 cmdResult_S* helpCmdObj_C::Run(const char16_t* name, const std::function<bool()>& work) {

@@ -22,6 +22,8 @@ class helpCmdObj_C : public cmdObj_V {
 
   // None restores the desktop's opener.
   void SetOpener(Opener opener);
+  // Tells the user why a manual or page did not open; by default a message box.
+  void SetTell(std::function<void(const QString& text)> tell);
   // Runs the About dialog; by default a modal CAboutDlg.
   void SetAbout(std::function<void()> about) { m_about = std::move(about); }
 
@@ -43,11 +45,12 @@ class helpCmdObj_C : public cmdObj_V {
   helpCmdObj_C();
   // Journals the call, does the work and stores status 1 with "return" telling whether it opened.
   cmdResult_S* Run(const char16_t* name, const std::function<bool()>& work);
-  // The address, or the fallback when it is empty.
+  // The address, or the fallback when it is empty; the user is told why when it does not open.
   bool OpenAddress(const utWString_C& address, const char16_t* fallback);
   bool OpenLocalFile(const utWString_C& path, const char16_t* extension);
 
   Opener m_opener;
+  std::function<void(const QString& text)> m_tell;
   std::function<void()> m_about;
   cmdResult_S m_outcome;
   bool m_registered = false;

@@ -479,7 +479,8 @@ TEST_F(WayfarnFlowTest, ANewTripDownloadedWithPhotosBrowsedExportedAndRestartedI
     if (root->child(i)->text(0) == QLatin1String("trip")) imported = root->child(i);
   ASSERT_NE(imported, nullptr) << "the tree lists the imported trip";
   frame->TripTree()->Tree()->setCurrentItem(imported);
-  EXPECT_EQ(Str(workspace.GetActiveProjectName()), "trip");
+  EXPECT_TRUE(waitFor([&] { return Str(workspace.GetActiveProjectName()) == "trip"; }))
+      << Str(workspace.GetActiveProjectName());
   EXPECT_TRUE(Record() == saved) << "the imported trip";
 
   // The program started again: the trip open last opens, the same again.

@@ -112,7 +112,10 @@ void CExportWizard::RunExport() {
   if (WriteOutput(format)) {
     m_finishPage->ShowOutcome(CExportWizardFinishDlg::kExported);
   } else {
-    m_finishPage->ShowFailure(LangQString(WriteFailureText(W(path))));
+    // The track and KMZ exports know why their file was not written.
+    const bool told = KindOf(format).trackExtension != nullptr || format == CExportWizardWelcomeDlg::kKmz;
+    const utWString_C& failure = prjCmdObj_C::Instance().LastWriteFailure();
+    m_finishPage->ShowFailure(LangQString(told && !failure.IsEmpty() ? failure : WriteFailureText(W(path))));
   }
 }
 

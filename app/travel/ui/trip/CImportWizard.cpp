@@ -93,6 +93,7 @@ bool CImportWizard::DeleteReadTracks() {
                             std::u16string_view(m_readTripName.GetStr(), m_readTripName.GetLength());
   bool deleted = false;
   if (sameTrip) {
+    gpsCmdObj_C::Instance().RemoveReadCopies();
     for (utListNode_S* pos = m_tracks.GetHeadPosition(); pos;)
       deleted = DeleteLine(utList_C<vrkLine_C*>::GetNext(pos), true) || deleted;
   }

@@ -317,14 +317,36 @@ TEST_F(CMainAreaMapWndTest, TwoWindowsFollowAPanOnceAndComeToRest) {
   EXPECT_FALSE(window_->IsViewChanged());
 }
 
+// A hovered placemark's label is painted once, by the hover: the map beneath is painted without
+// it, as a fresh paint with that hover is, and with it again once the pointer leaves.
+TEST_F(CMainAreaMapWndTest, AHoveredLabelIsPaintedOnce) {
+  window_->RepaintView();
+  const QImage plain = Frame();
+  const QPoint mark = PixelOf(free_);
+  MoveTo(mark);
+  ASSERT_EQ(window_->GetHoverObject(), free_);
+  const QImage hovered = Frame();
+  window_->RepaintView();
+  EXPECT_EQ(hovered, Frame());
+  MoveTo(mark + QPoint(200, 150));
+  ASSERT_EQ(window_->GetHoverObject(), nullptr);
+  EXPECT_EQ(Frame(), plain);
+}
+
 TEST_F(CMainAreaMapWndTest, RemovedObjectsAreNeitherDrawnNorHit) {
   const QPoint mark = PixelOf(free_);
   MoveTo(mark);
   window_->SelectAt(mark, {});
   ASSERT_EQ(window_->GetHoverObject(), free_);
+  const QImage before = Frame();
   utList_C<vrkObj_C*> objects;
   objects.AddTail(free_);
   trackCmdObj_C::Instance().RemoveObjects(objects);
+  // The next paint draws the map without it, as a fresh one does.
+  const QImage after = Frame();
+  window_->RepaintView();
+  EXPECT_EQ(after, Frame());
+  EXPECT_NE(after, before);
   EXPECT_TRUE(window_->GetSelection().empty());
   EXPECT_EQ(window_->GetHoverObject(), nullptr);
   EXPECT_EQ(Popup().object, nullptr);

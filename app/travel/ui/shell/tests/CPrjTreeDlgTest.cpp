@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QApplication>
 
 #include "CPrjTreeCtrl.h"
 #include "CRegistrySetting.h"
+#include "FileLock.h"
 #include "ShellFixture.h"
 #include "WayfarnHubCodes.h"
 
@@ -63,9 +65,35 @@ TEST_F(CPrjTreeDlgTest, TheTreeCountsTheTripsAndSelectsTheOpenOne) {
 
 TEST_F(CPrjTreeDlgTest, SelectingATripOpensItAndRemembersIt) {
   pane_->Tree()->setCurrentItem(Trip("Alps"));
-  EXPECT_EQ(ActiveName(), "Alps");
+  ASSERT_TRUE(waitFor([&] { return ActiveName() == "Alps"; })) << ActiveName();
   EXPECT_EQ(Str(CRegistrySetting::g_GetLastProject()), "Alps");
   EXPECT_EQ(Selected(), "Alps") << "refilled on the document's broadcast";
+}
+
+// A click on a trip that another Wayfarn holds tells so each time, and the tree stays on the open
+// trip, neither current nor highlighted elsewhere.
+TEST_F(CPrjTreeDlgTest, ATripHeldElsewhereIsToldAtEveryClickAndTheTreeStaysOnTheOpenTrip) {
+  platform::FileLock otherWayfarn;
+  ASSERT_TRUE(otherWayfarn.tryLock(tempPath() / "ws" / "Alps" / "trip.lock"));
+  for (int click = 0; click < 3; ++click) {
+    asked_.clear();
+    QTreeWidgetItem* alps = Trip("Alps");
+    ASSERT_NE(alps, nullptr);
+    const QPointF at(pane_->Tree()->visualItemRect(alps).center());
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, at, pane_->Tree()->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(pane_->Tree()->viewport(), &event);
+    }
+    ASSERT_TRUE(waitFor([&] { return !asked_.empty(); })) << "click " << click;
+    EXPECT_EQ(asked_, std::vector<std::string>{
+                          "The trip Alps is open in another Wayfarn and is not opened twice; close it there first."});
+    EXPECT_EQ(ActiveName(), "Coast");
+    EXPECT_EQ(Selected(), "Coast");
+    const QList<QTreeWidgetItem*> highlighted = pane_->Tree()->selectedItems();
+    ASSERT_EQ(highlighted.size(), 1) << "click " << click;
+    EXPECT_EQ(highlighted.front()->text(0).toStdString(), "Coast");
+  }
 }
 
 TEST_F(CPrjTreeDlgTest, SelectingTheRootGoesBackToTheOpenTripWithoutReopening) {

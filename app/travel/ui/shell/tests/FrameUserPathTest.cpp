@@ -27,6 +27,7 @@
 #include "CPrjTreeDlg.h"
 #include "FrameAnswers.h"
 #include "CSelectTrackDlg.h"
+#include "CTrackListDlg.h"
 #include "PassTrack.h"
 #include "TrackPieces.h"
 #include "UnzipReader.h"
@@ -164,6 +165,23 @@ std::string Bytes(const fs::path& file) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+// A track removed in the Track List marks the trip, and closing the frame then asks to save.
+TEST_F(FrameUserPathTest, ClosingAfterATrackRemovalAsksToSave) {
+  vrkLine_C* track = AddPassTrack(nullptr);
+  ASSERT_NE(track, nullptr);
+  document_->SetModifiedFlag(false);
+  frame_->TrackList()->Refresh(true);
+  frame_->TrackList()->SetConfirm([](const QString&) { return true; });
+  frame_->TrackList()->SelectTrack(track);
+  frame_->TrackList()->RemoveButton()->click();
+  EXPECT_TRUE(document_->IsModified());
+  asked_.clear();
+  ShellFixture::answers_ = {XMB::kIdCancel};
+  frame_->close();
+  EXPECT_EQ(asked_, std::vector<std::string>{"Save changes to Alps?"});
+  EXPECT_TRUE(frame_->isVisible());
 }
 
 // File > Save, and "Save changes? Yes" as the frame closes, into a disk that runs out of space:

@@ -37,8 +37,12 @@ class helpCmdObjTest : public ShellFixture {
       opened_.push_back((local ? "file " : "url ") + target.toStdString());
       return openSucceeds_;
     });
+    helpCmdObj_C::Instance().SetTell([this](const QString& text) { told_.push_back(text.toStdString()); });
   }
-  void TearDown() override { helpCmdObj_C::Instance().SetOpener({}); }
+  void TearDown() override {
+    helpCmdObj_C::Instance().SetOpener({});
+    helpCmdObj_C::Instance().SetTell({});
+  }
 
   // Writes the value into the machine store file, as an installer does.
   void SetBundle(const char16_t* name, const std::string& value) const {
@@ -52,6 +56,7 @@ class helpCmdObjTest : public ShellFixture {
   }
 
   std::vector<std::string> opened_;
+  std::vector<std::string> told_;
   bool openSucceeds_ = true;
 };
 
@@ -73,13 +78,25 @@ TEST_F(helpCmdObjTest, OnlyAnExistingPdfManualIsOpened) {
   const Case cases[] = {{"manual.pdf", true, "true"}, {"manual.pdf", false, "false"}, {"manual.sh", true, "false"}};
   for (const Case& c : cases) {
     opened_.clear();
+    told_.clear();
     const fs::path file = tempPath() / c.file;
     fs::remove(file);
     if (c.exists) std::ofstream(file) << "%PDF";
     SetBundle(u"UsersManual_EN", file.string());
     EXPECT_EQ(ReturnOf(helpCmdObj_C::Instance().ShowUserManual()), c.answer) << c.file << c.exists;
     EXPECT_EQ(opened_.size(), std::string(c.answer) == "true" ? 1u : 0u) << c.file;
+    const std::vector<std::string> told =
+        std::string(c.answer) == "true" ? std::vector<std::string>{}
+                                        : std::vector<std::string>{"The user's manual " + file.string() + " is not installed."};
+    EXPECT_EQ(told_, told) << c.file;
   }
+  told_.clear();
+  openSucceeds_ = false;
+  const fs::path manual = tempPath() / "manual.pdf";
+  std::ofstream(manual) << "%PDF";
+  SetBundle(u"UsersManual_EN", manual.string());
+  EXPECT_EQ(ReturnOf(helpCmdObj_C::Instance().ShowUserManual()), "false");
+  EXPECT_EQ(told_, std::vector<std::string>{"No program of this computer opened the user's manual " + manual.string() + "."});
 }
 
 TEST_F(helpCmdObjTest, OnlyWebAddressesAreOpenedAndAFailedOpenAnswersFalse) {
@@ -101,11 +118,18 @@ TEST_F(helpCmdObjTest, OnlyWebAddressesAreOpenedAndAFailedOpenAnswersFalse) {
     EXPECT_EQ(ReturnOf(helpCmdObj_C::Instance().ShowOnlineSupport()), c.opened ? "true" : "false") << c.address;
     EXPECT_EQ(opened_.size(), c.opened ? 1u : 0u) << c.address;
   }
+  told_.clear();
+  SetBundle(u"OnlineSupport", "/usr/bin/xterm");
+  helpCmdObj_C::Instance().ShowOnlineSupport();
+  EXPECT_EQ(told_, std::vector<std::string>{"The address \"/usr/bin/xterm\" is no web address, so it is not opened."});
+  told_.clear();
   openSucceeds_ = false;
   SetBundle(u"SoftwareUpdate", "");
   EXPECT_EQ(ReturnOf(helpCmdObj_C::Instance().ShowSoftwareUpdate()), "false");
   ASSERT_FALSE(opened_.empty());
-  EXPECT_EQ(opened_.back(), "url " + Str(utWString_C(helpCmdObj_C::kUpdateAddress)));
+  const std::string update = Str(utWString_C(helpCmdObj_C::kUpdateAddress));
+  EXPECT_EQ(opened_.back(), "url " + update);
+  EXPECT_EQ(told_, std::vector<std::string>{"No web browser of this computer opened " + update + "."});
 }
 
 TEST_F(helpCmdObjTest, TheAboutBoxHidesEmptyBranding) {

@@ -157,6 +157,29 @@ TEST_F(ImportWizardTest, FinishKeepsTheTickedTracksCleanedAndCancelDeletesEveryT
   EXPECT_EQ(Heard(kHubContentChanged), 1);
 }
 
+// Cancel takes back the tracks and the copies of the logs that the read put into the trip.
+TEST_F(ImportWizardTest, ACancelledReadLeavesNeitherTracksNorLogCopies) {
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  const fs::path folder(std::u16string(workspace.GetProjectFolder().GetStr()));
+  // A log stored by an earlier read stays.
+  temp().writeFile((folder / "old.BIN").string(), Session(3, k20100512 - 86400));
+  auto wizard = Start();
+  ReadInto(*wizard);
+  ASSERT_EQ(LineCount(), 2);
+  ASSERT_TRUE(fs::exists(folder / "a.BIN"));
+  wizard->reject();
+  EXPECT_EQ(LineCount(), 0);
+  EXPECT_FALSE(fs::exists(folder / "a.BIN"));
+  EXPECT_FALSE(fs::exists(folder / "b.BIN"));
+  EXPECT_TRUE(fs::exists(folder / "old.BIN"));
+  ASSERT_EQ(workspace.SaveProject(), WorkspaceMgr::kOk);
+  int32_t error = 0;
+  workspace.CloseProject(false);
+  project_ = workspace.OpenProject(utWString_C(u"Trip"), error);
+  ASSERT_NE(project_, nullptr);
+  EXPECT_EQ(LineCount(), 0);
+}
+
 // The list forgets the first read; its tracks stay in the trip and Cancel takes only the last read's.
 TEST_F(ImportWizardTest, ASecondReadKeepsTheFirstReadsTracksInTheTrip) {
   auto wizard = Start();
