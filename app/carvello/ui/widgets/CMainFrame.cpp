@@ -58,12 +58,13 @@ std::filesystem::path PathOf(const QString& text) { return std::filesystem::path
 // file did not give.
 QString FileFailureText(const QString& failed, const QString& path, bool reading,
                         const FileReplaceResult& written = {}) {
-  if (written.error)
-    return failed + u'\n' + QString::fromStdU16String(written.file.u16string()) + QStringLiteral(": ") +
-           LangQString(utGetSystemErrorText(written.error.value()));
-  const std::u16string file = path.toStdU16String();
+  QString where = path;
   QString reason;
-  if (reading) {
+  if (written.error) {
+    where = QString::fromStdU16String(written.file.u16string());
+    reason = LangQString(utGetSystemErrorText(written.error.value()));
+  } else if (reading) {
+    const std::u16string file = path.toStdU16String();
     errno = 0;
     if (std::FILE* in = utFileOpen(file.c_str(), u"rb")) {
       utFileClose(in);
@@ -74,10 +75,11 @@ QString FileFailureText(const QString& failed, const QString& path, bool reading
       reason = LangQString(utGetSystemErrorText(errno));
     }
   } else {
-    const utWString_C refusal = utWriteRefusal(file.c_str());
+    const utWString_C refusal = utWriteRefusal(path.toStdU16String().c_str());
     reason = refusal.IsEmpty() ? QStringLiteral("the file was not written completely") : LangQString(refusal);
   }
-  return failed + u'\n' + path + QStringLiteral(": ") + reason;
+  // A message that names the file already is followed by the reason alone.
+  return failed + u'\n' + (failed.contains(where) ? reason : where + QStringLiteral(": ") + reason);
 }
 
 // A page that a view fills later.

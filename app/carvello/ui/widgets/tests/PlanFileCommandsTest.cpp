@@ -204,6 +204,18 @@ TEST_F(PlanFileCommandsTest, AnEmptyPlanExportsAValidEmptyDocumentInBothFormats)
   EXPECT_TRUE(prompts().messages.empty()) << prompts().messages.front().toStdString();
 }
 
+// A failed export names the file once, then why.
+TEST_F(PlanFileCommandsTest, AFailedExportNamesTheFileOnceAndTheReason) {
+  const fs::path path = tempPath() / "no such folder" / "plan.gpx";
+  Run(CMainFrame::kCmdExportGpx, path);
+  ASSERT_EQ(prompts().messages.size(), 1u);
+  const std::string message = prompts().messages[0].toStdString();
+  EXPECT_EQ(Count(message, path.string()), 1u) << message;
+  EXPECT_EQ(message.rfind("Failed to export the plan to " + path.string() + "!\n", 0), 0u) << message;
+  EXPECT_GT(message.size(), message.find('\n') + 1) << "a reason follows: " << message;
+  EXPECT_FALSE(fs::exists(path));
+}
+
 // A route drawn along roads is written as its along-road line, in the route's colour; the
 // document holds no style of another plan's lines.
 TEST_F(PlanFileCommandsTest, TheKmlHoldsTheStylesOfThePlansOwnLinesInTheirColours) {
