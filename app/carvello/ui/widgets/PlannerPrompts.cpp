@@ -1,13 +1,11 @@
 #include "PlannerPrompts.h"
 
 #include <QDesktopServices>
-#include <QFileDialog>
-#include <QHeaderView>
-#include <QTreeView>
 #include <QUrl>
 #include <cstdlib>
 
 #include "Environment.h"
+#include "PlannerFileDialog.h"
 #include "XMessageBox.h"
 
 namespace {
@@ -21,33 +19,18 @@ int DesktopMessage(QWidget* parent, const QString& text, uint32_t style) {
   return static_cast<int>(answer & 0xFFFF);
 }
 
-// Qt's own file dialog gives its Size, Type and Date columns fixed widths that cut longer texts
-// ("19.35 KiB" shows as "19...KiB"), so they follow their contents. A desktop's dialog has no such view.
-void FitFileColumns(QFileDialog& dialog) {
-  auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-  if (!details) return;
-  for (int column = 1; column < details->header()->count(); ++column)
-    details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-}
-
-QString ChosenFile(QFileDialog& dialog) {
-  FitFileColumns(dialog);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
-}
-
 QString DesktopOpenFile(QWidget* parent, const QString& filter) {
-  QFileDialog dialog(parent, QString(), QString(), filter);
+  PlannerFileDialog dialog(parent, filter);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  return ChosenFile(dialog);
+  return dialog.Run();
 }
 
 QString DesktopSaveFile(QWidget* parent, const QString& filter, const QString& suffix) {
-  QFileDialog dialog(parent, QString(), QString(), filter);
+  PlannerFileDialog dialog(parent, filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(suffix);
-  return ChosenFile(dialog);
+  return dialog.Run();
 }
 
 void DesktopOpenDocument(const QString& path) {
