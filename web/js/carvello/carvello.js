@@ -331,7 +331,9 @@ var CarvelloMap = (function () {
       var e = lines[id];
       if (!e) return;
       select(e.own);
-      if (!takeClicked(11, e.record.id)) map.fitBounds(e.own.getBounds(), { maxZoom: 16 });
+      // A route in view, such as one just drawn, leaves the map where it is.
+      if (takeClicked(11, e.record.id) || map.getBounds().contains(e.own.getBounds())) return;
+      map.fitBounds(e.own.getBounds(), { maxZoom: 16 });
     },
     placemarks: function () { return placemarks; },
     lines: function () { return lines; },
