@@ -33,9 +33,9 @@ QString DesktopSaveFile(QWidget* parent, const QString& filter, const QString& s
   return dialog.Run();
 }
 
-void DesktopOpenDocument(const QString& path) {
-  if (std::getenv(platform::env::kNoDesktopOpen)) return;
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+bool DesktopOpenDocument(const QString& path) {
+  if (std::getenv(platform::env::kNoDesktopOpen)) return true;
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 PlannerPrompts_S& Current() {

@@ -313,8 +313,20 @@ TEST_F(CPrjTreeCtrlTest, MappingListIsWrittenAndOpened) {
   EXPECT_TRUE(path.endsWith(QStringLiteral("/mapping.txt")));
   EXPECT_TRUE(std::filesystem::exists(path.toStdString()));
   EXPECT_EQ(prompts().opened, (std::vector<QString>{path}));
+  EXPECT_TRUE(prompts().messages.empty());
   g_pCurrentPlanProject = nullptr;
   EXPECT_TRUE(pane->GenerateMappingList().isEmpty());
+}
+
+// Where no program of the desktop opens the list, the user is told where it is.
+TEST_F(CPrjTreeCtrlTest, AMappingListThatNoProgramOpensIsNamed) {
+  prompts().desktopOpens = false;
+  const QString path = pane->GenerateMappingList();
+  ASSERT_FALSE(path.isEmpty());
+  EXPECT_EQ(prompts().opened, (std::vector<QString>{path}));
+  ASSERT_EQ(prompts().messages.size(), 1u);
+  EXPECT_TRUE(prompts().messages[0].startsWith(QStringLiteral("The mapping list is written to ") + path + u','))
+      << prompts().messages[0].toStdString();
 }
 
 // A list that cannot be written is reported with the file and the reason, and nothing is opened.
