@@ -472,6 +472,24 @@ TEST_F(MapPageViewTest, ADrawnLineLeavesTheMapWhereItIs) {
   }, 10000));
 }
 
+// Labels of placemarks at one place do not pile up: one shows, the others wait for room.
+TEST_F(MapPageViewTest, LabelsOfPlacemarksAtOnePlaceDoNotPileUp) {
+  for (const char16_t* name : {u"Quay", u"Pier", u"Ferry", u"Kiosk"})
+    ASSERT_TRUE(plan->AddPlaceMark(utWString_C(name), nullptr, 10.0, 10.0, 0.0));
+  ASSERT_TRUE(plan->AddPlaceMark(utWString_C(u"Far"), nullptr, -20.0, -30.0, 0.0));
+  CMainFrame frame;
+  CCefWebBrowser* browser =
+      OpenFrameMap(frame, QStringLiteral("Object.keys(CarvelloMap.placemarks()).length === 5 &&"
+                                         " document.querySelectorAll('.leaflet-tooltip').length === 5"));
+  ASSERT_NE(browser, nullptr);
+  const QString shown = QStringLiteral(
+      "Array.prototype.filter.call(document.querySelectorAll('.leaflet-tooltip'), function (t) {"
+      " return t.style.visibility !== 'hidden'; }).map(function (t) { return t.textContent; }).sort().join('|')");
+  ASSERT_TRUE(waitFor([&] { return Run(browser, shown).toString().split(u'|').size() == 2; }, 10000))
+      << Run(browser, shown).toString().toStdString();
+  EXPECT_TRUE(Run(browser, shown).toString().contains(QStringLiteral("Far")));
+}
+
 // A plan of many routes takes the page a while to draw: the wait cursor shows from the page's
 // request for the plan until the page has drawn every route.
 TEST_F(MapPageViewTest, TheWaitCursorShowsUntilThePageHasDrawnThePlan) {
