@@ -135,10 +135,12 @@ void CPlanProject::AttachLoadedRoute(std::unique_ptr<CPlanRoute> route) {
 void CPlanProject::ThinActiveLine(CPlanRoute& route) {
   vrkLine_C* line = route.GetActiveLine();
   if (!line) return;
-  int32_t count = CountPoints(line);
+  const int32_t before = CountPoints(line);
+  int32_t count = before;
   if (count > kKeptPoints) count = RemovePoints(line, [](int32_t level) { return level < 0; });
   for (int32_t threshold = 15; threshold >= 2 && count > kKeptPoints; --threshold)
     count = RemovePoints(line, [threshold](int32_t level) { return level >= threshold; });
+  route.m_nPointsBeforeThinning = count < before ? before : 0;
 }
 
 void CPlanProject::RemoveRoute(CPlanRoute* route) {

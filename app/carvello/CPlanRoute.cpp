@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "CPlaceMark.h"
 #include "DtedTileCache.h"
@@ -41,20 +42,22 @@ int32_t Clamp32(int64_t value) {
       std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// Elevation for sections: the ground's, else the point's own height from its file, 0 where there
-// is neither.
-int32_t SectionElevation(double longitude, double latitude, double ownAltitude) {
+// Elevation for sections: the ground's, else the point's own height from its file; none where
+// there is neither.
+std::optional<int32_t> KnownElevation(double longitude, double latitude, double ownAltitude) {
   const int32_t elevation = PlanElevationAt(longitude, latitude);
   if (elevation > kLowestElevation) return elevation;
-  return ownAltitude != kUnsetCoordinate && std::isfinite(ownAltitude) && ownAltitude > kLowestElevation
-             ? static_cast<int32_t>(std::lround(ownAltitude))
-             : 0;
+  if (ownAltitude != kUnsetCoordinate && std::isfinite(ownAltitude) && ownAltitude > kLowestElevation)
+    return static_cast<int32_t>(std::lround(ownAltitude));
+  return std::nullopt;
 }
 
-int32_t SectionElevation(const CPlaceMark* placeMark) {
-  if (!placeMark || !placeMark->m_pPOI) return 0;
+// A placemark without a height of its own where the ground is unknown takes the route's height
+// at its place (routeElevation).
+int32_t PlaceMarkElevation(const CPlaceMark* placeMark, int32_t routeElevation) {
+  if (!placeMark || !placeMark->m_pPOI) return routeElevation;
   const duCoordinate_C c = vrkPOI::GetCoordinate(placeMark->m_pPOI);
-  return SectionElevation(c.GetLon(), c.GetLat(), c.GetAlt());
+  return KnownElevation(c.GetLon(), c.GetLat(), c.GetAlt()).value_or(routeElevation);
 }
 
 }  // namespace
@@ -295,7 +298,7 @@ void CPlanRoute::MakeSections(const std::vector<Row>& rows) {
   const CPlaceMark* previous = nullptr;
   double startDistance = 0.0;
   const auto rowElevation = [](const Row& row) {
-    return SectionElevation(row.lon, row.lat, row.point ? row.point->alt : kUnsetCoordinate);
+    return KnownElevation(row.lon, row.lat, row.point ? row.point->alt : kUnsetCoordinate).value_or(0);
   };
   int32_t startElevation = rows.empty() ? 0 : rowElevation(rows.front());
   std::unordered_map<const CPlaceMark*, int32_t> visits;
@@ -312,7 +315,7 @@ void CPlanRoute::MakeSections(const std::vector<Row>& rows) {
     section->m_dStartDistance = startDistance;
     section->m_dDistance = row.distance - startDistance;
     if (row.slot) {
-      const int32_t elevation = SectionElevation(row.slot);
+      const int32_t elevation = PlaceMarkElevation(row.slot, rowElevation(row));
       section->m_pEnd = row.slot;
       section->m_nClimb = elevation - startElevation;
       section->m_nVisit = visits[row.slot]++;

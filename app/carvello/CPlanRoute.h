@@ -72,6 +72,9 @@ class CPlanRoute {
   std::vector<std::unique_ptr<CPlanSection>> m_sections;
   int32_t m_nFirstDeviceNo = 0;
   int32_t m_nLastDeviceNo = 0;
+  // The active line's points before the plan thinned it when it joined the plan; 0 when it kept
+  // them all.
+  int32_t m_nPointsBeforeThinning = 0;
 
  private:
   struct Row;

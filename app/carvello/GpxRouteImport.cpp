@@ -22,6 +22,7 @@ GpxRouteImport::GpxRouteImport(const LoggerProgress& progress, vrkProject_C& pro
   m_builder.Begin(m_buildProgress, 1);
   utList_C<vrkLine_C*> existing;
   m_lineCounter = project.GetLines(existing, nullptr, true);
+  m_linesBefore = m_lineCounter;
 }
 
 int32_t GpxRouteImport::Read(const char16_t* path, const HandOver_F& handOver) {
@@ -52,7 +53,7 @@ void GpxRouteImport::Build(const LogPointList& points, int32_t percent) {
   }
   m_percent = percent;
   int32_t result = m_builder.Add(points);
-  if (result == LoggerResult::kOk && !m_progress.Report(m_percent, LoggerStage::kCreatingLine, m_lineCounter))
+  if (result == LoggerResult::kOk && !m_progress.Report(m_percent, LoggerStage::kCreatingLine, LinesMade()))
     result = LoggerResult::kCancelled;
   m_built = result;
 }
@@ -68,5 +69,5 @@ bool GpxRouteImport::AtShareRead(int, void* data, int stage, ...) {
   va_start(args, stage);
   import->m_lineCounter = va_arg(args, int32_t);
   va_end(args);
-  return import->m_progress.Report(import->m_percent, stage, import->m_lineCounter);
+  return import->m_progress.Report(import->m_percent, stage, import->LinesMade());
 }

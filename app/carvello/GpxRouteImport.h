@@ -42,6 +42,8 @@ class GpxRouteImport final : private GpxPointSink {
   // Project's thread: one block's points built.
   void Build(const LogPointList& points, int32_t percent);
   bool Cancelled() const { return m_cancel != nullptr && m_cancel->load(); }
+  // The progress counts the lines of this file, not those the project held before.
+  int32_t LinesMade() const { return m_lineCounter - m_linesBefore; }
   // The builder's reports of new lines go out at the share read.
   static bool AtShareRead(int, void* data, int stage, ...);
 
@@ -55,5 +57,6 @@ class GpxRouteImport final : private GpxPointSink {
   ParamLogTrackBuilder m_builder;
   int32_t m_percent;
   int32_t m_lineCounter = 0;
+  int32_t m_linesBefore = 0;
   std::atomic<int32_t> m_built{0};
 };

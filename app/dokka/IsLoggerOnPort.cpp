@@ -1,6 +1,8 @@
 #include "IsLoggerOnPort.h"
 
 #include <limits>
+#include <mutex>
+#include <utility>
 
 #include "CParamLoggerLink.h"
 #include "DokkaLog.h"
@@ -13,7 +15,15 @@ namespace {
 constexpr int32_t kLinkSubtype = 5;
 constexpr int32_t kBaudRate = 115200;
 
+std::mutex g_noticeLock;
+std::optional<std::u16string> g_notice;
+
 }  // namespace
+
+std::optional<std::u16string> TakeRefusedPortNotice() {
+  const std::lock_guard hold(g_noticeLock);
+  return std::exchange(g_notice, std::nullopt);
+}
 
 bool IsLoggerOnPort(uint32_t port, const std::atomic<bool>* cancel) {
   if (port > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) return false;
@@ -22,7 +32,10 @@ bool IsLoggerOnPort(uint32_t port, const std::atomic<bool>* cancel) {
   LoggerProgress progress;
   if (link.Open(progress) == LoggerResult::kOk) return true;
   if (const std::optional<SerialAccessRefusal> refusal = TakeSerialAccessRefusal()) {
-    DokkaLog(utToUtf8(SerialAccessMessage(*refusal)));
+    const std::u16string text = SerialAccessMessage(*refusal);
+    DokkaLog(utToUtf8(text));
+    const std::lock_guard hold(g_noticeLock);
+    g_notice = text;
   }
   return false;
 }

@@ -1,5 +1,8 @@
 #include "GraphPoints.h"
 
+#include <cstdlib>
+#include <limits>
+
 #include <algorithm>
 
 #include "duTruncate.h"
@@ -110,6 +113,21 @@ GraphHit_S FindNearestPoint(std::span<const std::span<const GraphScreenPoint_S>>
   for (size_t s = 0; s < series.size(); ++s) {
     const int32_t index = FindPointWithin(series[s], mouseX, mouseY, best);
     if (index >= 0) hit = {static_cast<int32_t>(s), index};
+  }
+  return hit;
+}
+
+GraphHit_S FindNearestPointInX(std::span<const std::span<const GraphScreenPoint_S>> series, int32_t mouseX) {
+  GraphHit_S hit;
+  int64_t best = std::numeric_limits<int64_t>::max();
+  for (size_t s = 0; s < series.size(); ++s) {
+    for (size_t i = 0; i < series[s].size(); ++i) {
+      const int64_t d = std::abs(static_cast<int64_t>(series[s][i].x) - mouseX);
+      if (d < best) {
+        best = d;
+        hit = {static_cast<int32_t>(s), static_cast<int32_t>(i)};
+      }
+    }
   }
   return hit;
 }

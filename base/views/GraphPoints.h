@@ -62,6 +62,9 @@ struct GraphHit_S {
 };
 GraphHit_S FindNearestPoint(std::span<const std::span<const GraphScreenPoint_S>> series, int32_t mouseX,
                             int32_t mouseY);
+// The point nearest the mouse along x alone over the shown series (the earlier series on a tie);
+// index -1 when no series has a point.
+GraphHit_S FindNearestPointInX(std::span<const std::span<const GraphScreenPoint_S>> series, int32_t mouseX);
 // The nearest point within the same box at a squared distance below best, which is lowered to it;
 // -1 for none.
 int32_t FindPointWithin(std::span<const GraphScreenPoint_S> points, int32_t mouseX, int32_t mouseY, int64_t& best);

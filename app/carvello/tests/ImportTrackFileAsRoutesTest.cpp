@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdarg>
 #include <ctime>
+#include <vector>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -183,6 +186,35 @@ TEST_F(ImportTrackFileAsRoutesTest, CancelAtAnyReportLeavesNoLine) {
     EXPECT_EQ(lines.GetCount(), 0) << cancelAt;
     EXPECT_EQ(lineCount(), linesBefore) << cancelAt;
   }
+}
+
+// The numbers of the lines the progress names.
+struct LineNumbers {
+  std::vector<int32_t> numbers;
+
+  static bool Answer(int, void* data, int stage, ...) {
+    if (stage != LoggerStage::kCreatingLine) return true;
+    va_list args;
+    va_start(args, stage);
+    static_cast<LineNumbers*>(data)->numbers.push_back(va_arg(args, int32_t));
+    va_end(args);
+    return true;
+  }
+};
+
+// The progress counts the file's own lines, however many the workspace held before.
+TEST_F(ImportTrackFileAsRoutesTest, TheProgressNamesTheLinesOfTheFileFromTheFirst) {
+  const std::filesystem::path path = Write(Gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk>"
+                                               "<trk><trkseg><trkpt lat=\"3\" lon=\"4\"/></trkseg></trk>"));
+  utList_C<vrkLine_C*> earlier;
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(Import(path, earlier), 0);
+  ASSERT_EQ(earlier.GetCount(), 4);
+  LineNumbers report;
+  utList_C<vrkLine_C*> lines;
+  ASSERT_EQ(Import(path, lines, LoggerProgress(&LineNumbers::Answer, &report, 0, 100)), 0);
+  ASSERT_FALSE(report.numbers.empty());
+  EXPECT_EQ(report.numbers.front(), 1);
+  EXPECT_EQ(*std::max_element(report.numbers.begin(), report.numbers.end()), 2);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "CPlaceMark.h"
 #include "CPlanProject.h"
+#include "CPlanRoute.h"
+#include "CPlanSection.h"
 #include "PlanFixture.h"
 
 namespace {
@@ -192,6 +194,27 @@ TEST_F(PlanSectionsTest, ArrivalClockIsOnOrAfterTheDeparture) {
     EXPECT_EQ(section.m_nArriveMin, c.expected) << c.name;
     EXPECT_EQ(route->GetArriveTime(), c.expected - 60) << c.name;
   }
+}
+
+// Ground only beside the road (north of it); none on the road itself.
+int32_t GroundBesideTheRoad(double, double latitude) { return latitude > 0.0001 ? 520 : kNoElevation; }
+
+TEST_F(PlanSectionsTest, APlacemarkWithoutAHeightClimbsToTheGroundOrTheRouteAtItsPlace) {
+  SetPlanElevationSource(GroundBesideTheRoad);
+  CPlanRoute* route = MakeRoute(project, 11);
+  std::vector<int32_t> heights;
+  for (int i = 0; i < 11; ++i) heights.push_back(400 + 10 * i);
+  route->FillElevations(heights);
+  const double unset = kUnsetCoordinate;
+  // Own height 300; no height on the road (the route's 440 there); no height beside it (ground 520).
+  ASSERT_NE(project->AddPlaceMark(utWString_C(u"Own"), route, 0.0, 0.002, 300.0), nullptr);
+  ASSERT_NE(project->AddPlaceMark(utWString_C(u"Road"), route, 0.0, 0.004, unset), nullptr);
+  ASSERT_NE(project->AddPlaceMark(utWString_C(u"Ground"), route, 0.0005, 0.007, unset), nullptr);
+  const auto& sections = route->BuildSections();
+  SetPlanElevationSource(nullptr);
+  ASSERT_EQ(sections.size(), 4u);
+  const std::vector<int32_t> climbs = {300 - 400, 440 - 300, 520 - 440, 500 - 520};
+  for (size_t i = 0; i < sections.size(); ++i) EXPECT_EQ(sections[i]->m_nClimb, climbs[i]) << "section " << i;
 }
 
 }  // namespace

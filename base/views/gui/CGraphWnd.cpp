@@ -545,7 +545,11 @@ void CGraphWnd::HitTest(const QPoint& mouse) {
     for (const QPoint& p : m_series[s].points) shown[s].push_back({p.x(), p.y()});
   }
   const std::span<const GraphScreenPoint_S> series[] = {shown[0], shown[1]};
-  const GraphHit_S hit = FindNearestPoint(series, mouse.x(), mouse.y());
+  GraphHit_S hit;
+  if (!CursorFollowsPointer())
+    hit = FindNearestPoint(series, mouse.x(), mouse.y());
+  else if (m_plot.Contains(mouse.x(), mouse.y()))
+    hit = FindNearestPointInX(series, mouse.x());
   if (hit.series >= 0) m_series[hit.series].cursor = hit.index;
 
   m_selectedPlacemark = -1;

@@ -111,6 +111,9 @@ class CGraphWnd : public QWidget {
   // Rebuilds rows and placemarks when dirty (see the class comment).
   virtual void BuildSeries() = 0;
   virtual void OnCursorMoved(vrkWayPoint_C* waypoint, int32_t row) = 0;
+  // True: over the plot the cursor takes the point nearest the pointer along x; false: only a
+  // point within 5 pixels of it.
+  virtual bool CursorFollowsPointer() const { return false; }
   virtual void OnMarkersChanged() {}
   virtual void DrawAxisTitle(const QRect& rect, QPainter& painter);
   // The chosen item of the pop-up menu at a screen point: 1 "Set Cursor", 2 "Set Mark 1",

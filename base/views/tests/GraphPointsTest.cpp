@@ -106,6 +106,30 @@ TEST(GraphPointsTest, ScalingUsesSixtyFourBits) {
   EXPECT_EQ(ScaleY(-100, -200, 100, 200), 40);
 }
 
+TEST(GraphPointsTest, NearestPointAlongXAtAnyHeight) {
+  const std::vector<GraphScreenPoint_S> first = {{100, 10}, {140, 10}};
+  const std::vector<GraphScreenPoint_S> second = {{118, 300}, {200, 0}};
+  struct Case {
+    const char* name;
+    int32_t x;
+    int32_t series, index;
+  };
+  const std::vector<Case> cases = {
+      {"left of every point", 0, 0, 0},
+      {"nearer the second series in x, far in y", 115, 1, 0},
+      {"a tie goes to the earlier series", 170, 0, 1},
+      {"right of every point", 900, 1, 1},
+  };
+  for (const Case& c : cases) {
+    const std::span<const GraphScreenPoint_S> series[] = {first, second};
+    const GraphHit_S hit = FindNearestPointInX(series, c.x);
+    EXPECT_EQ(hit.series, c.series) << c.name;
+    EXPECT_EQ(hit.index, c.index) << c.name;
+  }
+  const std::span<const GraphScreenPoint_S> none[] = {{}, {}};
+  EXPECT_EQ(FindNearestPointInX(none, 5).index, -1);
+}
+
 TEST(GraphPointsTest, NearestPointWithinFivePixels) {
   const std::vector<GraphScreenPoint_S> first = {{100, 100}, {104, 100}};
   const std::vector<GraphScreenPoint_S> second = {{101, 101}, {95, 100}};

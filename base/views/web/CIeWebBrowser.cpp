@@ -41,8 +41,9 @@ void CIeWebBrowser::OnBeforeNavigate(const QUrl& url, bool mainFrame, bool* canc
   if (!mainFrame || !ShowsOwnPage()) return;
   if (m_page.GetDocument() == nullptr) m_page.SetDocument(this);
   // The element is emptied once read: a page that waits for that sends its next command only then.
+  // Its text as written, whether or not the element is shown (innerText gives nothing when hidden).
   RunScript(QStringLiteral("(function () { var e = document.getElementById('appData'); if (!e) return '';"
-                           " var t = e.innerText; e.textContent = ''; return t; })()"),
+                           " var t = e.textContent; e.textContent = ''; return t; })()"),
             [this, address, alive = std::weak_ptr<int>(m_alive)](const QVariant& value) {
               if (alive.expired()) return;
               QString text = value.toString();

@@ -46,6 +46,7 @@ var CarvelloMap = (function () {
     map.on('click', onMapClick);
     map.on('dragstart', function () { keepFitted = false; });
     map.on('resize', function () { if (keepFitted) fitAll(); });
+    map.on('zoomend moveend', declutter);
     map.on('mousemove', function (e) { send('mapMouseMove', point(e.latlng)); });
     drawLayer = L.polyline([], { color: '#0000ff', weight: 3, dashArray: '6 4' }).addTo(map);
     setTools(false);
@@ -138,6 +139,24 @@ var CarvelloMap = (function () {
     var label = labels[id] ? labels[id] + ' ' : '';
     entry.marker.unbindTooltip();
     entry.marker.bindTooltip(textElement(label + name), { permanent: !!labels[id], direction: 'right' });
+  }
+
+  // A shown label that would cover one shown before it is hidden until the view leaves it room;
+  // its placemark still names itself on hover.
+  function declutter() {
+    var taken = [];
+    Object.keys(placemarks).forEach(function (id) {
+      var tip = placemarks[id].marker.getTooltip();
+      var element = tip && tip.options.permanent ? tip.getElement() : null;
+      if (!element) return;
+      element.style.visibility = '';
+      var r = element.getBoundingClientRect();
+      var covers = taken.some(function (t) {
+        return r.left < t.right && t.left < r.right && r.top < t.bottom && t.top < r.bottom;
+      });
+      if (covers) element.style.visibility = 'hidden';
+      else taken.push(r);
+    });
   }
 
   function menuText(id) { return ((window.gvoMapStrings || {})[id] || [])[0] || ''; }
@@ -304,6 +323,7 @@ var CarvelloMap = (function () {
     labels = {};
     (table.placemarkAry || []).forEach(function (row) { if (row.value) labels[row.id] = String(row.value); });
     Object.keys(placemarks).forEach(showLabel);
+    declutter();
     (table.planRouteAry || []).forEach(function (row) {
       var entry = lines[row.id];
       if (entry) entry.numbers = [row.start, row.end];
@@ -331,7 +351,9 @@ var CarvelloMap = (function () {
       var e = lines[id];
       if (!e) return;
       select(e.own);
-      if (!takeClicked(11, e.record.id)) map.fitBounds(e.own.getBounds(), { maxZoom: 16 });
+      // A route in view, such as one just drawn, leaves the map where it is.
+      if (takeClicked(11, e.record.id) || map.getBounds().contains(e.own.getBounds())) return;
+      map.fitBounds(e.own.getBounds(), { maxZoom: 16 });
     },
     placemarks: function () { return placemarks; },
     lines: function () { return lines; },

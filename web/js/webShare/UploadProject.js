@@ -27,7 +27,8 @@
       }
     }), WS.button('cancel', function () { WS.show('wsUpload', false); })]);
 
-  window.addEventListener('DOMContentLoaded', function () { WS.dialog('wsUpload', 'publishTitle', content); });
+  // The parts run once the document is there.
+  WS.dialog('wsUpload', 'publishTitle', content);
 
   window.appPrepareUploadProjectData = function (name) {
     updateId = '';

@@ -6,8 +6,9 @@ var WS = WS || {};
   var S = window.gvoShareStrings || {};
   WS.text = function (key) { return S[key] !== undefined ? S[key] : key; };
 
-  // Engine 1 carries the command in the form's appData element and navigates to "cmd:<name>".
-  WS.send = function (name, argument) { KestavCommand.send(false, name, argument); };
+  // Engine 0 gives the page its bridge object; engine 1 carries the command in the form's appData
+  // element and navigates to "cmd:<name>".
+  WS.send = function (name, argument) { KestavCommand.send(!!window.jsCmd, name, argument); };
 
   // An element with attributes and children; string children become text nodes.
   WS.el = function (tag, attrs, children) {

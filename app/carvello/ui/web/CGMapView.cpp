@@ -29,6 +29,7 @@
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
 #include "duChinaOffset.h"
+#include "duGeometry.h"
 #include "duGeoAngle.h"
 #include "utJsonValue.h"
 #include "vrkLineLayout.h"
@@ -84,6 +85,13 @@ std::vector<duCoordinate_C> Points(const utJsonValue_C& arg, const char16_t* key
   for (const utJsonValue_C& item : *array)
     points.push_back(FromPage(Number(item, u"Lat"), Number(item, u"Lng")));
   return points;
+}
+
+// The length in km of the line through the points, as the line made of them measures it.
+double PathKm(const std::vector<duCoordinate_C>& points) {
+  double km = 0.0;
+  for (size_t i = 1; i < points.size(); ++i) km += CoordinateDistanceKm(points[i - 1], points[i]);
+  return km;
 }
 
 void ReplacePoints(vrkLine_C* line, const std::vector<duCoordinate_C>& points) {
@@ -484,8 +492,8 @@ bool CGMapView::OnAddLine(const utJsonValue_C& arg) {
   record.color = PageColor(Text(arg, u"Color"));
   record.opacity = Number(arg, u"Opacity");
   record.width = Integer(arg, u"Width");
-  record.distance = -1.0;
   const std::vector<duCoordinate_C> points = Points(arg, u"PntAry");
+  record.distance = PathKm(points);
   if (!m_prompts.line(record)) return true;
   // The open project is checked before anything is made.
   if (!ProjectOpen()) return false;
@@ -540,7 +548,8 @@ bool CGMapView::OnAddRoute(const utJsonValue_C& arg) {
   record.color = 8388608;
   record.opacity = 0.7;
   record.width = 3;
-  record.distance = -1.0;
+  // The route's length is that of the line it follows.
+  record.distance = PathKm(along.empty() ? placed : along);
   if (!m_prompts.line(record)) return true;
   if (!ProjectOpen()) return false;
   CPlanRoute* route = CreateRoute(true, record);

@@ -9,6 +9,7 @@
 
 #include "CMainFrame.h"
 #include "CRegistrySetting.h"
+#include "CTempFolder.h"
 #include "CarvelloHubCodes.h"
 #include "CarvelloStrings.h"
 #include "LangText.h"
@@ -126,6 +127,8 @@ bool CCarvelloApp::InitInstance() {
   // A second Carvello on the workspace would overwrite the first one's saves.
   if (!HoldWorkspace()) return false;
   OpenCommandJournal();
+  // Temporary folders of earlier runs that could not remove them go now.
+  CTempFolder::RemoveLeftBehind();
   InitPrjMgr();
   prjCmdObj_C::Instance().RegisterCommands();
   SetProjectErrorSink([](const utWString_C& text) {

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLocale>
 #include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +21,7 @@
 #include "CCarvelloApp.h"
 #include "CGraphDlg.h"
 #include "COptionsDlg.h"
+#include "CPlanRoute.h"
 #include "CPrjTreeCtrl.h"
 #include "CPrjTreeDlg.h"
 #include "CarvelloHubCodes.h"
@@ -38,6 +40,7 @@
 #include "WaitCursor.h"
 #include "XMessageBox.h"
 #include "XmlFileDamage.h"
+#include "vrkLineOps.h"
 #include "utFiles.h"
 
 namespace {
@@ -58,12 +61,13 @@ std::filesystem::path PathOf(const QString& text) { return std::filesystem::path
 // file did not give.
 QString FileFailureText(const QString& failed, const QString& path, bool reading,
                         const FileReplaceResult& written = {}) {
-  if (written.error)
-    return failed + u'\n' + QString::fromStdU16String(written.file.u16string()) + QStringLiteral(": ") +
-           LangQString(utGetSystemErrorText(written.error.value()));
-  const std::u16string file = path.toStdU16String();
+  QString where = path;
   QString reason;
-  if (reading) {
+  if (written.error) {
+    where = QString::fromStdU16String(written.file.u16string());
+    reason = LangQString(utGetSystemErrorText(written.error.value()));
+  } else if (reading) {
+    const std::u16string file = path.toStdU16String();
     errno = 0;
     if (std::FILE* in = utFileOpen(file.c_str(), u"rb")) {
       utFileClose(in);
@@ -74,10 +78,29 @@ QString FileFailureText(const QString& failed, const QString& path, bool reading
       reason = LangQString(utGetSystemErrorText(errno));
     }
   } else {
-    const utWString_C refusal = utWriteRefusal(file.c_str());
+    const utWString_C refusal = utWriteRefusal(path.toStdU16String().c_str());
     reason = refusal.IsEmpty() ? QStringLiteral("the file was not written completely") : LangQString(refusal);
   }
-  return failed + u'\n' + path + QStringLiteral(": ") + reason;
+  // A message that names the file already is followed by the reason alone.
+  return failed + u'\n' + (failed.contains(where) ? reason : where + QStringLiteral(": ") + reason);
+}
+
+// What the plan kept of the routes it thinned as they joined it; empty when it kept every point.
+QString ThinnedRoutesText(const std::vector<CPlanRoute*>& routes) {
+  QString text;
+  const QLocale locale;
+  for (const CPlanRoute* route : routes) {
+    if (!route || route->m_nPointsBeforeThinning == 0) continue;
+    const vrkLine_C* line = route->GetActiveLine();
+    utList_C<vrkWayPoint_C*> points;
+    const int32_t kept = line ? vrkLine::GetWayPoints(line, points, false, -1) : 0;
+    text += u'\n' + LangQString(route->GetName()) + QStringLiteral(": ") +
+            locale.toString(route->m_nPointsBeforeThinning) + QStringLiteral(" points, ") + locale.toString(kept) +
+            QStringLiteral(" kept");
+  }
+  if (text.isEmpty()) return text;
+  return QStringLiteral("A plan keeps about 100 points of each route, as the GPS module holds them; the routes "
+                        "below were shortened to those points:") + text;
 }
 
 // A page that a view fills later.
@@ -311,6 +334,8 @@ void CMainFrame::Import(bool gpx) {
   }
   GetPrjMsgHub().Broadcast(-1, kHubRefresh);
   if (gpx) CCarvelloApp::Instance().SetModified(true);
+  const QString thinned = ThinnedRoutesText(routes);
+  if (!thinned.isEmpty()) PlannerMessage(this, thinned, XMB::kOk | XMB::kIconInformation);
 }
 
 void CMainFrame::OnExportGpx() { Export(kPlanExportGpx); }

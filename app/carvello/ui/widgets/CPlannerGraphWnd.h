@@ -26,6 +26,8 @@ class CPlannerGraphWnd : public CGraphWnd {
   void BuildSeries() override { BuildLineSeries(); }
   void BuildLineRows(vrkLine_C* line) override;
   void OnCursorMoved(vrkWayPoint_C* waypoint, int32_t row) override;
+  // The cursor follows the pointer along the whole route.
+  bool CursorFollowsPointer() const override { return true; }
   void DrawAxisTitle(const QRect& rect, QPainter& painter) override;
 
  private:

@@ -99,7 +99,12 @@ QString CPrjTreeDlg::GenerateMappingList() {
     return {};
   }
   const QString path = QString::fromStdU16String(file.u16string());
-  PlannerPrompts().openDocument(path);
+  if (!PlannerPrompts().openDocument(path))
+    PlannerMessage(this,
+                   QStringLiteral("The mapping list is written to ") + path +
+                       QStringLiteral(", but no program of the desktop opened it. Open it with a text editor; "
+                                      "the file stays there until Carvello ends."),
+                   XMB::kOk | XMB::kIconInformation);
   return path;
 }
 

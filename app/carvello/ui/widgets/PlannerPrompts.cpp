@@ -1,12 +1,11 @@
 #include "PlannerPrompts.h"
 
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QUrl>
 #include <cstdlib>
 
 #include "Environment.h"
-#include "FileDialogColumns.h"
+#include "PlannerFileDialog.h"
 #include "XMessageBox.h"
 
 namespace {
@@ -20,29 +19,23 @@ int DesktopMessage(QWidget* parent, const QString& text, uint32_t style) {
   return static_cast<int>(answer & 0xFFFF);
 }
 
-QString ChosenFile(QFileDialog& dialog) {
-  FitFileDialogColumns(dialog);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
-}
-
 QString DesktopOpenFile(QWidget* parent, const QString& filter) {
-  QFileDialog dialog(parent, QString(), QString(), filter);
+  PlannerFileDialog dialog(parent, filter);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  return ChosenFile(dialog);
+  return dialog.Run();
 }
 
 QString DesktopSaveFile(QWidget* parent, const QString& filter, const QString& suffix) {
-  QFileDialog dialog(parent, QString(), QString(), filter);
+  PlannerFileDialog dialog(parent, filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(suffix);
-  return ChosenFile(dialog);
+  return dialog.Run();
 }
 
-void DesktopOpenDocument(const QString& path) {
-  if (std::getenv(platform::env::kNoDesktopOpen)) return;
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+bool DesktopOpenDocument(const QString& path) {
+  if (std::getenv(platform::env::kNoDesktopOpen)) return true;
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 PlannerPrompts_S& Current() {

@@ -13,8 +13,8 @@ struct PlannerPrompts_S {
   // The chosen path, empty when cancelled; filter in Qt's form ("GPX File (*.GPX);;All files (*)").
   QString (*openFile)(QWidget* parent, const QString& filter) = nullptr;
   QString (*saveFile)(QWidget* parent, const QString& filter, const QString& suffix) = nullptr;
-  // Hands a written file to the desktop's program for it.
-  void (*openDocument)(const QString& path) = nullptr;
+  // Hands a written file to the desktop's program for it; false when none took it.
+  bool (*openDocument)(const QString& path) = nullptr;
 };
 
 // The boxes and dialogs of Qt, captioned "Carvello"; a written file is opened on the desktop

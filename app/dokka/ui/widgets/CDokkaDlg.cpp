@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QMessageBox>
 
 #include "CAboutDlg.h"
 #include "COptionDlg.h"
@@ -85,6 +86,9 @@ void CDokkaDlg::OnTimer(int id) {
 
 void CDokkaDlg::OnPassDone(DokkaPortWatch::Event event) {
   m_passRunning = false;
+  if (m_services.refusedPort)
+    if (const std::optional<std::u16string> refused = m_services.refusedPort())
+      TellUser(QString::fromStdU16String(*refused));
   switch (event) {
     case DokkaPortWatch::Event::kLoggerFound:
       OnLoggerFound();
@@ -97,6 +101,17 @@ void CDokkaDlg::OnPassDone(DokkaPortWatch::Event event) {
   }
   // The interval counts from the end of the pass.
   m_portTimer.start(kPortMs);
+}
+
+void CDokkaDlg::TellUser(const QString& text) {
+  if (m_tray.isVisible()) {
+    m_tray.showMessage(QStringLiteral("Dokka"), text, QSystemTrayIcon::Warning);
+    return;
+  }
+  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Dokka"), text, QMessageBox::Ok, this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);
+  box->show();
 }
 
 void CDokkaDlg::OnLoggerFound() {

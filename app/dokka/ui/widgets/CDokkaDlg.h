@@ -4,6 +4,8 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "DokkaPortWorker.h"
@@ -25,6 +27,8 @@ class CDokkaDlg : public QDialog {
     // Dokka's own program folder and program file.
     std::filesystem::path dokkaFolder;
     std::string programFile;
+    // The text of a port refused for lack of rights since the last call, once; may be empty.
+    std::function<std::optional<std::u16string>()> refusedPort;
   };
 
   static constexpr int kRestartTimer = 550;
@@ -71,6 +75,8 @@ class CDokkaDlg : public QDialog {
   void OnLoggerFound();
   void OnLoggerGone();
   void SetTrayIcon(int id);
+  // Tells the user in the tray's message, or in a box of its own where there is no tray.
+  void TellUser(const QString& text);
 
   Services m_services;
   DokkaPrograms m_programs;

@@ -99,6 +99,8 @@ TEST_F(CGMapViewTest, AddLineCancelMakesNothingAndOkMakesTheLineOfThePoints) {
   EXPECT_EQ(Text(view.lineAsked[0].name), u"My Line");
   EXPECT_EQ(view.lineAsked[0].color, 0x0080FFu);
   EXPECT_EQ(view.lineAsked[0].width, 4);
+  // The dialog shows the length of the line drawn (great circles of 314.3 and 314.2 km).
+  EXPECT_NEAR(view.lineAsked[0].distance, 628.49, 0.01);
   EXPECT_TRUE(plan->m_routes.empty());
 
   view.lineAnswers.push_back(view.lineAsked[0]);
@@ -112,6 +114,8 @@ TEST_F(CGMapViewTest, AddLineCancelMakesNothingAndOkMakesTheLineOfThePoints) {
     got.emplace_back(c.GetLat(), c.GetLon());
   }
   EXPECT_EQ(got, (std::vector<std::pair<double, double>>{{1, 2}, {3, 4}, {5, 6}}));
+  EXPECT_NEAR(vrkLine::GetTotalDistance(plan->m_routes[0]->m_pLine), view.lineAsked[0].distance, 1e-9)
+      << "the line made measures what the dialog showed";
   ASSERT_FALSE(view.calls.empty());
   EXPECT_EQ(view.calls[0].name, QStringLiteral("appAddRouteLine"));
   ASSERT_EQ(view.calls[0].args.size(), 3);

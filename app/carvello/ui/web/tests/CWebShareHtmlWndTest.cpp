@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QStringList>
 #include <QUrl>
 
@@ -22,7 +24,9 @@
 #include "CPDlg.h"
 #include "PlanExport.h"
 #include "CRegistrySetting.h"
+#include "CWebBrowser2.h"
 #include "CWebShareHtmlWnd.h"
+#include "PageDriving.h"
 #include "PlannerUiFixture.h"
 #include "QuitDuringRun.h"
 #include "TestHttpServer.h"
@@ -65,9 +69,11 @@ class RecordingShareWnd : public CWebShareHtmlWnd {
   bool HasEngine() const override { return true; }
 };
 
-class CWebShareHtmlWndTest : public PlannerUiFixture {
+// A loopback sharing server that knows the key, the login and an empty list of the user's projects,
+// with a current plan.
+class SharePortalFixture : public PlannerUiFixture {
  protected:
-  CWebShareHtmlWndTest() : wnd(server.HttpsBase() + kApi) {
+  SharePortalFixture() {
     HttpSettings_S settings;
     settings.caFile = testsupport::TestHttpServer::CaFile();
     settings.connectTimeoutMs = 2000;
@@ -80,14 +86,17 @@ class CWebShareHtmlWndTest : public PlannerUiFixture {
     plan = CreatePlanProject(g_planProjects, utWString_C(u"Alps <b>tour</b>"));
     g_pCurrentPlanProject = plan;
   }
+  std::string portalAddress() const { return server.HttpsBase() + kApi; }
   void serve(const std::string& call, const testsupport::ServedReply& reply) { server.Serve(kApi + call, reply); }
   std::vector<std::string> calledPaths() const {
     std::vector<std::string> paths;
     for (const auto& request : server.Requests()) paths.push_back(request.Path().substr(std::string(kApi).size()));
     return paths;
   }
-
-  void login() { ASSERT_TRUE(wnd.Command(u"cmd:userLoginAccount:{\"EMail\":\"a@b.c\",\"Password\":\"pw\"}")); }
+  bool called(const std::string& call) const {
+    const std::vector<std::string> paths = calledPaths();
+    return std::find(paths.begin(), paths.end(), call) != paths.end();
+  }
   std::string bodyOf(const std::string& call) const {
     std::string body;
     for (const auto& request : server.Requests())
@@ -100,6 +109,16 @@ class CWebShareHtmlWndTest : public PlannerUiFixture {
     bytes << in.rdbuf();
     return bytes.str();
   }
+
+  testsupport::TestHttpServer server;
+  CPlanProject* plan = nullptr;
+};
+
+class CWebShareHtmlWndTest : public SharePortalFixture {
+ protected:
+  CWebShareHtmlWndTest() : wnd(portalAddress()) {}
+
+  void login() { ASSERT_TRUE(wnd.Command(u"cmd:userLoginAccount:{\"EMail\":\"a@b.c\",\"Password\":\"pw\"}")); }
 
   // The call answers only after kSilentMs, under the program's own time-outs; the watch of the
   // wait from now on.
@@ -114,9 +133,7 @@ class CWebShareHtmlWndTest : public PlannerUiFixture {
   // The silent call waits at the portal while this thread goes on answering.
   bool heldUp() { return wait->Held(); }
 
-  testsupport::TestHttpServer server;
   RecordingShareWnd wnd;
-  CPlanProject* plan = nullptr;
   std::unique_ptr<testsupport::AnsweringWait> wait;
 };
 
@@ -452,5 +469,151 @@ TEST_F(CWebShareHtmlWndTest, AQuitWhileThePortalStaysSilentEndsTheDownloadSoonAn
   EXPECT_TRUE(prompts().messages.empty());
   EXPECT_TRUE(wnd.calls.empty());
 }
+
+// The sharing page of either engine in a window, driven with the mouse and the keyboard as the
+// user drives it.
+class SharePageTest : public PageDriving<SharePortalFixture>, public ::testing::WithParamInterface<int32_t> {
+ protected:
+  SharePageTest() : view(&window, utFromUtf8(portalAddress())) {
+    mgr.SetInstallDir(Wide(std::filesystem::path(SUITE_BIN_DIR) / "Carvello"), Wide(tempPath() / "data"));
+    serve("get_editor_choices", {200, kProjectList});
+    serve("search_projects", {200, kProjectList});
+    serve("count_projects", {200, "<r status=\"0\">\n <project_count>1</project_count>\n</r>"});
+    window.resize(1280, 800);
+  }
+
+  // The page, once it has asked for and shown its lists; null when it does not.
+  CWebBrowser2* Open() {
+    auto* browser = qobject_cast<CWebBrowser2*>(view.Create(GetParam(), &window));
+    if (!browser) return nullptr;
+    browser->resize(window.size());
+    window.show();
+    view.WritePage();
+    const bool shown = waitFor([&] {
+      return Run(browser, QStringLiteral("document.querySelectorAll('#featuredList .ws-row').length === 1")).toBool();
+    }, 30000);
+    return shown ? browser : nullptr;
+  }
+
+  // The window point of the middle of the n-th shown element the selector finds.
+  QPoint Middle(CWebBrowser2* browser, const QString& selector, int n = 0) {
+    return PagePoint(browser, QStringLiteral("(function () { var e = Array.prototype.filter.call("
+                                             "document.querySelectorAll(\"%1\"), function (e) {"
+                                             " return e.getClientRects().length > 0; })[%2];"
+                                             " if (!e) return null; var r = e.getBoundingClientRect();"
+                                             " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                                  .arg(selector)
+                                  .arg(n));
+  }
+
+  // Clicks into the field and types the text there, key by key.
+  void Type(CWebBrowser2* browser, const QString& id, const QString& text) {
+    Click(browser, Middle(browser, u'#' + id));
+    ASSERT_TRUE(waitFor([&] { return Run(browser, QStringLiteral("document.activeElement.id")).toString() == id; }))
+        << id.toStdString();
+    for (const QChar c : text) {
+      for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent key(type, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(Target(browser), &key);
+      }
+    }
+    ASSERT_TRUE(waitFor([&] {
+      return Run(browser, QStringLiteral("document.getElementById('%1').value").arg(id)).toString() == text;
+    })) << id.toStdString();
+  }
+
+  // Clicks the tab of the panel and waits until the panel shows.
+  void ChooseTab(CWebBrowser2* browser, const QString& key) {
+    const QString tab = QStringLiteral("Array.prototype.map.call(document.querySelectorAll('.ws-tab'), function (t)"
+                                       " { return t.textContent; }).indexOf(WS.text('%1'))")
+                            .arg(key);
+    Click(browser, Middle(browser, QStringLiteral(".ws-tab"), Run(browser, tab).toInt()));
+    ASSERT_TRUE(Shows(browser, QStringLiteral("document.querySelector('.ws-tab-on').textContent === WS.text('%1')").arg(key)));
+  }
+
+  bool Shows(CWebBrowser2* browser, const QString& script) {
+    return waitFor([&] { return Run(browser, script).toBool(); }, 10000);
+  }
+
+  static constexpr const char* kProjectList =
+      "<r status=\"0\">\n <projects>\n  <project id=\"41\">\n   <name>Coast</name>\n   <zgpxId>z9</zgpxId>\n"
+      "  </project>\n </projects>\n</r>";
+
+  QWidget window;
+  CWebShareHtmlWnd view;
+};
+
+TEST_P(SharePageTest, WhatTheUserTypesReachesThePortal) {
+  CMainFrame frame;
+  CWebBrowser2* browser = Open();
+  ASSERT_NE(browser, nullptr);
+  const QString login = QStringLiteral("#wsLogin button");
+
+  // Sign up in its dialog, then log out.
+  serve("add_user", {200, kUserReply});
+  Click(browser, Middle(browser, login, 1));
+  ASSERT_TRUE(Shows(browser, QStringLiteral("document.getElementById('wsSignUp').style.display === ''")));
+  Type(browser, QStringLiteral("newMail"), QStringLiteral("bea@example.org"));
+  Type(browser, QStringLiteral("newName"), QStringLiteral("Bea"));
+  Type(browser, QStringLiteral("newPass"), QStringLiteral("new pass"));
+  Click(browser, Middle(browser, QStringLiteral("#wsSignUp button")));
+  ASSERT_TRUE(waitFor([&] { return called("add_user"); }, 10000));
+  const std::string signUp = bodyOf("add_user");
+  EXPECT_NE(signUp.find("name=\"user[email]\"\r\n\r\nbea@example.org\r\n"), std::string::npos) << signUp;
+  EXPECT_NE(signUp.find("name=\"user[name]\"\r\n\r\nBea\r\n"), std::string::npos) << signUp;
+  EXPECT_NE(signUp.find("name=\"user[password]\"\r\n\r\nnew pass\r\n"), std::string::npos) << signUp;
+  ASSERT_TRUE(Shows(browser, QStringLiteral("document.getElementById('wsUserName').textContent === 'Bea'")));
+  Click(browser, Middle(browser, QStringLiteral("#wsAccount button"), 1));
+  ASSERT_TRUE(Shows(browser, QStringLiteral("document.getElementById('wsLogin').style.display === ''")));
+
+  // A forgotten password, then a login with the address typed once.
+  serve("forget_password", {200, "<r status=\"0\"></r>"});
+  Type(browser, QStringLiteral("loginMail"), QStringLiteral("ann@example.org"));
+  Click(browser, Middle(browser, login, 2));
+  ASSERT_TRUE(waitFor([&] { return called("forget_password"); }, 10000));
+  EXPECT_NE(bodyOf("forget_password").find("name=\"umail\"\r\n\r\nann@example.org\r\n"), std::string::npos);
+  Type(browser, QStringLiteral("loginPass"), QStringLiteral("pa:ss"));
+  Click(browser, Middle(browser, login, 0));
+  ASSERT_TRUE(Shows(browser, QStringLiteral("document.getElementById('wsUserName').textContent === 'Ann'")));
+  EXPECT_NE(bodyOf("check_user").find(Md5Hex("ann@example.org" + Md5Hex("pa:ss") + kKey)), std::string::npos);
+  EXPECT_TRUE(view.Portal().IsLoggedIn());
+
+  // A search by name, and a download from its list.
+  ChooseTab(browser, QStringLiteral("search"));
+  Type(browser, QStringLiteral("searchByName"), QStringLiteral("Alps"));
+  Click(browser, Middle(browser, QStringLiteral(".ws-panel .ws-buttons button")));
+  ASSERT_TRUE(Shows(browser, QStringLiteral("document.querySelectorAll('#searchList .ws-row').length === 1")));
+  EXPECT_NE(bodyOf("count_projects").find("name=\"name\"\r\n\r\nAlps\r\n"), std::string::npos);
+  EXPECT_NE(bodyOf("search_projects").find("name=\"name\"\r\n\r\nAlps\r\n"), std::string::npos);
+  CPlanProject* source = CreatePlanProject(g_planProjects, utWString_C(u"Source"));
+  AddPoints(source->CreateRoute(false)->m_pLine, 5, 0.0, 1.0, 3);
+  const PlanPackage package = ExportPlanProjectPackage(*source);
+  RemovePlanProject(g_planProjects, source);
+  serve("query_project", {200, kProject41});
+  serve("get_project_zgpx/z9", {200, ReadBytes(package.file)});
+  const size_t plans = g_planProjects.size();
+  Click(browser, Middle(browser, QStringLiteral("#searchList .ws-row button")));
+  ASSERT_TRUE(waitFor([&] { return g_planProjects.size() == plans + 1; }, 10000));
+  EXPECT_EQ(Q(g_pCurrentPlanProject->GetWebID()), QStringLiteral("41"));
+  EXPECT_EQ(g_pCurrentPlanProject->m_routes.size(), 1u);
+
+  // The current plan published with the form's description and a chosen icon.
+  g_pCurrentPlanProject = plan;
+  serve("add_project", {200, kProject41});
+  ChooseTab(browser, QStringLiteral("myShares"));
+  Click(browser, Middle(browser, QStringLiteral(".ws-panel .ws-buttons button")));
+  ASSERT_TRUE(Shows(browser, QStringLiteral("document.getElementById('upName').value === 'Alps <b>tour</b>'")));
+  view.AddChosenFile(QString::fromStdString(temp().writeFile("icon.png", "PNG").string()));
+  Type(browser, QStringLiteral("upDesc"), QStringLiteral("Two days"));
+  Click(browser, Middle(browser, QStringLiteral("#wsUpload .ws-buttons button")));
+  ASSERT_TRUE(waitFor([&] { return called("add_project"); }, 10000));
+  const std::string upload = bodyOf("add_project");
+  EXPECT_NE(upload.find("name=\"project[name]\"\r\n\r\nAlps <b>tour</b>\r\n"), std::string::npos) << upload;
+  EXPECT_NE(upload.find("name=\"project[description]\"\r\n\r\nTwo days\r\n"), std::string::npos) << upload;
+  EXPECT_TRUE(waitFor([&] { return Q(plan->GetWebID()) == QStringLiteral("41"); }));
+  EXPECT_EQ(prompts().messages, std::vector<QString>{QStringLiteral("Password is sending to your email account.")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SharePageTest, ::testing::Values(0, 1));
 
 }  // namespace

@@ -435,6 +435,61 @@ TEST_F(MapPageViewTest, APlacedPlacemarkLeavesTheMapWhereItIs) {
   EXPECT_EQ(Run(browser, QStringLiteral("window.movesStarted")).toInt(), 0) << "the map stays where it is";
 }
 
+// A line drawn within the view is selected and the map stays where it is; a route out of view is
+// brought into it when chosen.
+TEST_F(MapPageViewTest, ADrawnLineLeavesTheMapWhereItIs) {
+  ASSERT_TRUE(plan->AddPlaceMark(utWString_C(u"West"), nullptr, 0.0, 0.0, 0.0));
+  ASSERT_TRUE(plan->AddPlaceMark(utWString_C(u"East"), nullptr, 20.0, 10.0, 0.0));
+  CMainFrame frame;
+  CCefWebBrowser* browser = OpenSizedTwoPlacemarkMap(frame);
+  ASSERT_NE(browser, nullptr);
+  auto* map = frame.MapPane()->findChild<CGoogleMapDlg*>();
+  CGMapView::Prompts prompts;
+  prompts.line = [](LineProp_S&) { return true; };
+  map->View().SetPrompts(prompts);
+  Run(browser, QStringLiteral("window.movesStarted = 0; CarvelloMap.map().on('movestart', function () {"
+                              " ++window.movesStarted; }); true"));
+  // What the page sends once the user has drawn a line between the two placemarks.
+  int32_t handled = 0;
+  ASSERT_TRUE(map->View().OnPageCommand(QStringLiteral("cmd:userAddLine:{\"Color\":\"#ff0000\",\"Opacity\":0.7,"
+                                                       "\"Width\":3,\"PntAry\":[{\"Lat\":2,\"Lng\":4},{\"Lat\":8,\"Lng\":16}]}"),
+                                        &handled));
+  ASSERT_EQ(plan->m_routes.size(), 1u);
+  ASSERT_TRUE(waitFor([&] { return frame.findChild<CPrjTreeCtrl*>()->GetSelectedObject() == plan->m_routes[0].get(); }))
+      << "the new line is selected";
+  waitFor([] { return false; }, 500);
+  EXPECT_EQ(Run(browser, QStringLiteral("window.movesStarted")).toInt(), 0) << "the map stays where it is";
+  // A route far out of view comes into it.
+  CPlanRoute* far = MakeRoute(plan, 3, 100000.0, 1.0);
+  ASSERT_NE(far, nullptr);
+  GetPrjMsgHub().Broadcast(-1, kHubRefresh);
+  ASSERT_TRUE(waitFor([&] { return Run(browser, QStringLiteral("Object.keys(CarvelloMap.lines()).length")).toInt() == 2; }, 10000));
+  GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, PlanRoutePick_S{far->m_pLine, 1});
+  EXPECT_TRUE(waitFor([&] {
+    return Run(browser, QStringLiteral("CarvelloMap.map().getBounds().contains(CarvelloMap.lines()[%1].own.getBounds())")
+                            .arg(far->m_pLine->GetID()))
+        .toBool();
+  }, 10000));
+}
+
+// Labels of placemarks at one place do not pile up: one shows, the others wait for room.
+TEST_F(MapPageViewTest, LabelsOfPlacemarksAtOnePlaceDoNotPileUp) {
+  for (const char16_t* name : {u"Quay", u"Pier", u"Ferry", u"Kiosk"})
+    ASSERT_TRUE(plan->AddPlaceMark(utWString_C(name), nullptr, 10.0, 10.0, 0.0));
+  ASSERT_TRUE(plan->AddPlaceMark(utWString_C(u"Far"), nullptr, -20.0, -30.0, 0.0));
+  CMainFrame frame;
+  CCefWebBrowser* browser =
+      OpenFrameMap(frame, QStringLiteral("Object.keys(CarvelloMap.placemarks()).length === 5 &&"
+                                         " document.querySelectorAll('.leaflet-tooltip').length === 5"));
+  ASSERT_NE(browser, nullptr);
+  const QString shown = QStringLiteral(
+      "Array.prototype.filter.call(document.querySelectorAll('.leaflet-tooltip'), function (t) {"
+      " return t.style.visibility !== 'hidden'; }).map(function (t) { return t.textContent; }).sort().join('|')");
+  ASSERT_TRUE(waitFor([&] { return Run(browser, shown).toString().split(u'|').size() == 2; }, 10000))
+      << Run(browser, shown).toString().toStdString();
+  EXPECT_TRUE(Run(browser, shown).toString().contains(QStringLiteral("Far")));
+}
+
 // A plan of many routes takes the page a while to draw: the wait cursor shows from the page's
 // request for the plan until the page has drawn every route.
 TEST_F(MapPageViewTest, TheWaitCursorShowsUntilThePageHasDrawnThePlan) {

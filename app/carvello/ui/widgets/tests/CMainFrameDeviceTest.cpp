@@ -129,10 +129,16 @@ TEST_F(CMainFrameDeviceTest, APortWithoutRightsIsNamedByBothCommands) {
   SetPort(static_cast<int32_t>(present[0].number));
   CMainFrame frame;
   MakeRoute(g_pCurrentPlanProject, 3);
-  frame.Action(CMainFrame::kCmdSyncToDevice)->trigger();
-  frame.Action(CMainFrame::kCmdReadFromDevice)->trigger();
   const QString named = QString::fromStdString("No permission to open the serial port " + refused + ".");
-  EXPECT_EQ(Messages(), (std::vector<QString>{named, named}));
+  // The chosen port, then the scan of the adapter's ports.
+  for (const bool autoScan : {false, true}) {
+    SCOPED_TRACE(autoScan ? "scan" : "chosen port");
+    CSettingKey(CRegistrySetting::kKeyPath, platform::RegKey::currentUser()).SetBool(u"GPSAutoScan", autoScan);
+    Messages().clear();
+    frame.Action(CMainFrame::kCmdSyncToDevice)->trigger();
+    frame.Action(CMainFrame::kCmdReadFromDevice)->trigger();
+    EXPECT_EQ(Messages(), (std::vector<QString>{named, named}));
+  }
 }
 
 TEST_F(CMainFrameDeviceTest, CancelEscapeAndTheCloseBoxStopATransferWithAStalledLogger) {

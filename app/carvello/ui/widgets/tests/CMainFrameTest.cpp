@@ -129,7 +129,9 @@ TEST_F(CMainFrameTest, ImportsFillANewPlanAndMarkTheWorkspace) {
     EXPECT_TRUE(CCarvelloApp::Instance().IsModified()) << c.name << ": the new plan is a change";
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("Carvello*")) << c.name;
   }
-  EXPECT_TRUE(prompts().messages.empty());
+  // No failure; at most the notice of routes shortened as they joined the plan.
+  for (const QString& message : prompts().messages)
+    EXPECT_TRUE(message.startsWith(QStringLiteral("A plan keeps about 100 points of each route"))) << message.toStdString();
 }
 
 TEST_F(CMainFrameTest, AFailedImportSaysSoWithTheFileAndTheReason) {
@@ -173,9 +175,9 @@ TEST_F(CMainFrameTest, ExportWritesTheFileOrNamesTheOneItCouldNotWrite) {
   EXPECT_TRUE(prompts().messages.empty());
   frame.OnExportKml();
   ASSERT_EQ(prompts().messages.size(), 1u);
-  EXPECT_TRUE(prompts().messages[0].contains(PathText(unwritable))) << prompts().messages[0].toStdString();
-  EXPECT_TRUE(prompts().messages[0].endsWith(QStringLiteral(": No such file or directory")))
-      << prompts().messages[0].toStdString();
+  // The message names the file once, then the reason.
+  EXPECT_EQ(prompts().messages[0], QStringLiteral("Failed to export the plan to ") + PathText(unwritable) +
+                                       QStringLiteral("!\nNo such file or directory"));
   // A write that fails midway (a full disk) names the system's reason, which a probe afterwards
   // cannot see.
   const std::filesystem::path full = tempPath() / "full.gpx";
@@ -185,8 +187,8 @@ TEST_F(CMainFrameTest, ExportWritesTheFileOrNamesTheOneItCouldNotWrite) {
     frame.OnExportGpx();
   }
   ASSERT_EQ(prompts().messages.size(), 2u);
-  EXPECT_TRUE(prompts().messages[1].endsWith(u'\n' + PathText(full) + QStringLiteral(": File too large")))
-      << prompts().messages[1].toStdString();
+  EXPECT_EQ(prompts().messages[1],
+            QStringLiteral("Failed to export the plan to ") + PathText(full) + QStringLiteral("!\nFile too large"));
   EXPECT_FALSE(std::filesystem::exists(full));
 }
 

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 #include <functional>
+#include <set>
+#include <vector>
 #include <cmath>
 
 #include "CGraphDlg.h"
@@ -158,6 +163,46 @@ TEST_F(CPlannerGraphWndTest, TheCursorBroadcastsThePointThenItsPosition) {
   EXPECT_DOUBLE_EQ(heard.position.longitude, point->lon);
   EXPECT_DOUBLE_EQ(heard.position.latitude, point->lat);
   GetPrjMsgHub().Unregister(listener);
+}
+
+// Clicks along the top of the plot, far above the route's line, place the cursor on the point
+// nearest along x each time: from the first point at the left edge to the last at the right.
+TEST_F(CPlannerGraphWndTest, TheCursorFollowsThePointerAlongTheWholeRoute) {
+  CPlanRoute* route = MakeRoute(project, 11);
+  std::vector<int32_t> heights;
+  for (int i = 0; i < 11; ++i) heights.push_back(400 + 10 * i);
+  route->FillElevations(heights);
+  Select(route->m_pLine);
+  Paint();
+  const QRect plot = graph.GetPlotRect();
+  ASSERT_GT(plot.width(), 100);
+  std::vector<vrkWayPoint_C*> heard;
+  const int32_t listener = GetPrjMsgHub().Register(
+      [](int32_t, int32_t code, utHubParam_C param, void* user) -> int32_t {
+        if (code == kHubGraphPointChanged) static_cast<std::vector<vrkWayPoint_C*>*>(user)->push_back(param.Read(kHubGraphPointChanged));
+        return 0;
+      },
+      &heard);
+  std::vector<int> rows;
+  for (int x = plot.left(); x < plot.right(); x += 7) {
+    const QPointF at(x, plot.top() + 2);
+    for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+      QMouseEvent event(type, at, graph.mapToGlobal(at), button,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(&graph, &event);
+    }
+    Paint();
+    ASSERT_EQ(heard.size(), rows.size() + 1) << "a cursor at x " << x;
+    const auto row = std::find_if(graph.Rows().begin(), graph.Rows().end(),
+                                  [&](const GraphRow_S& r) { return r.waypoint == heard.back(); });
+    ASSERT_NE(row, graph.Rows().end());
+    rows.push_back(static_cast<int>(row - graph.Rows().begin()));
+  }
+  GetPrjMsgHub().Unregister(listener);
+  EXPECT_EQ(rows.front(), 0);
+  EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
+  EXPECT_EQ(std::set<int>(rows.begin(), rows.end()).size(), 11u) << "every point of the route is reached";
 }
 
 TEST_F(CPlannerGraphWndTest, ThePaneSetsItsButtonTextsAndHandsThemToTheChart) {

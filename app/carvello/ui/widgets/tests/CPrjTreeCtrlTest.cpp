@@ -314,6 +314,7 @@ TEST_F(CPrjTreeCtrlTest, MappingListIsWrittenAndOpened) {
   ASSERT_FALSE(path.isEmpty());
   EXPECT_TRUE(path.endsWith(QStringLiteral("/mapping.txt")));
   EXPECT_TRUE(std::filesystem::exists(path.toStdString()));
+  EXPECT_TRUE(prompts().messages.empty());
   const QString second = pane->GenerateMappingList();
   EXPECT_NE(second, path);
   EXPECT_TRUE(std::filesystem::exists(path.toStdString())) << "the first list stays";
@@ -329,6 +330,17 @@ TEST_F(CPrjTreeCtrlTest, AMappingListWithoutATemporaryFolderIsToldAndNothingOpen
   EXPECT_TRUE(prompts().opened.empty());
   ASSERT_EQ(prompts().messages.size(), 1u);
   EXPECT_TRUE(prompts().messages[0].startsWith(QStringLiteral("Cannot make a folder for mapping.txt")))
+      << prompts().messages[0].toStdString();
+}
+
+// Where no program of the desktop opens the list, the user is told where it is.
+TEST_F(CPrjTreeCtrlTest, AMappingListThatNoProgramOpensIsNamed) {
+  prompts().desktopOpens = false;
+  const QString path = pane->GenerateMappingList();
+  ASSERT_FALSE(path.isEmpty());
+  EXPECT_EQ(prompts().opened, (std::vector<QString>{path}));
+  ASSERT_EQ(prompts().messages.size(), 1u);
+  EXPECT_TRUE(prompts().messages[0].startsWith(QStringLiteral("The mapping list is written to ") + path + u','))
       << prompts().messages[0].toStdString();
 }
 

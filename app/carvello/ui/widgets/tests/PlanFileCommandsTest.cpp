@@ -72,6 +72,14 @@ class PlanFileCommandsTest : public PlannerUiFixture {
     frame.Action(command)->trigger();
   }
   fs::path Out(const char* name) const { return tempPath() / name; }
+  // What the user was told apart from the notice of routes shortened as they joined the plan.
+  static std::vector<QString> FailureMessages() {
+    std::vector<QString> failures;
+    for (const QString& message : prompts().messages)
+      if (!message.startsWith(kShortenedNotice)) failures.push_back(message);
+    return failures;
+  }
+  static constexpr QLatin1StringView kShortenedNotice{"A plan keeps about 100 points of each route"};
   // Runs the command and closes its progress window the user's way once it shows; false when none
   // showed.
   bool RunAndCloseItsProgress(int command, const fs::path& path, testsupport::CloseWay way) {
@@ -170,7 +178,7 @@ TEST_F(PlanFileCommandsTest, KmlRoutesKeepEveryPointAndTheirNamesInBothExports) 
 // Google Earth's gx:Track of a real file becomes a route; both exports hold every one of its points.
 TEST_F(PlanFileCommandsTest, AGxTrackIsARouteWhoseEveryPointIsExported) {
   Run(CMainFrame::kCmdImportKml, kPlanData / "kml" / "google_ext.kml");
-  ASSERT_TRUE(prompts().messages.empty()) << prompts().messages.front().toStdString();
+  ASSERT_EQ(FailureMessages(), std::vector<QString>{});
   ASSERT_EQ(g_pCurrentPlanProject->m_routes.size(), 1u);
   EXPECT_EQ(Text(g_pCurrentPlanProject->m_routes[0]->GetName()), u"Track");
   const std::vector<Position> imported = PlanPositions();
@@ -202,6 +210,37 @@ TEST_F(PlanFileCommandsTest, AnEmptyPlanExportsAValidEmptyDocumentInBothFormats)
     EXPECT_EQ(ValidateWithSchema(c.schema, Out(c.file).string()).exitCode, 0) << c.file;
   }
   EXPECT_TRUE(prompts().messages.empty()) << prompts().messages.front().toStdString();
+}
+
+// A long route joins the plan shortened, and the user is told how many points it had and kept.
+TEST_F(PlanFileCommandsTest, AnImportedRouteThatIsShortenedIsTold) {
+  std::string body = "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"test\" "
+                     "xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><name>Long</name><trkseg>";
+  for (int i = 0; i < 400; ++i)
+    body += "<trkpt lat=\"" + std::to_string(46.0 + (i % 7) * 0.001) + "\" lon=\"" + std::to_string(7.0 + i * 0.001) +
+            "\"/>";
+  body += "</trkseg></trk></gpx>";
+  Run(CMainFrame::kCmdImportGpx, temp().writeFile("long.gpx", body));
+  ASSERT_EQ(g_pCurrentPlanProject->m_routes.size(), 1u);
+  utList_C<vrkWayPoint_C*> points;
+  const int32_t kept = vrkLine::GetWayPoints(g_pCurrentPlanProject->m_routes[0]->GetActiveLine(), points, false, -1);
+  ASSERT_LT(kept, 400);
+  ASSERT_EQ(prompts().messages.size(), 1u);
+  EXPECT_TRUE(prompts().messages[0].startsWith(kShortenedNotice)) << prompts().messages[0].toStdString();
+  EXPECT_TRUE(prompts().messages[0].endsWith(QStringLiteral("\nlong: 400 points, %1 kept").arg(kept)))
+      << prompts().messages[0].toStdString();
+}
+
+// A failed export names the file once, then why.
+TEST_F(PlanFileCommandsTest, AFailedExportNamesTheFileOnceAndTheReason) {
+  const fs::path path = tempPath() / "no such folder" / "plan.gpx";
+  Run(CMainFrame::kCmdExportGpx, path);
+  ASSERT_EQ(prompts().messages.size(), 1u);
+  const std::string message = prompts().messages[0].toStdString();
+  EXPECT_EQ(Count(message, path.string()), 1u) << message;
+  EXPECT_EQ(message.rfind("Failed to export the plan to " + path.string() + "!\n", 0), 0u) << message;
+  EXPECT_GT(message.size(), message.find('\n') + 1) << "a reason follows: " << message;
+  EXPECT_FALSE(fs::exists(path));
 }
 
 // A route drawn along roads is written as its along-road line, in the route's colour; the
@@ -389,7 +428,7 @@ TEST_F(PlanFileCommandsTest, AGpxImportGivesTheRoutesOfTheWholeFileBuiltAtOnce) 
   utList_C<vrkLine_C*> existing;
   const int32_t linesBefore = store.GetLines(existing, nullptr, true);
   Run(CMainFrame::kCmdImportGpx, file);
-  ASSERT_TRUE(prompts().messages.empty()) << prompts().messages.front().toStdString();
+  ASSERT_EQ(FailureMessages(), std::vector<QString>{});
   const std::vector<RouteRecord> imported = RouteRecords(*g_pCurrentPlanProject);
   EXPECT_TRUE(g_pCurrentPlanProject->m_placeMarks.empty());
 
@@ -508,7 +547,7 @@ TEST_F(PlanFileCommandsTest, TheWindowsReadThePlansWhileAGpxImportMakesItsRoutes
   readers.start(10);
   Run(CMainFrame::kCmdImportGpx, file);
   readers.stop();
-  ASSERT_TRUE(prompts().messages.empty()) << prompts().messages.front().toStdString();
+  ASSERT_EQ(FailureMessages(), std::vector<QString>{});
   ASSERT_EQ(g_pCurrentPlanProject->m_routes.size(), 10u);
   for (const auto& route : g_pCurrentPlanProject->m_routes) {
     utList_C<vrkWayPoint_C*> kept;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QKeyEvent>
+#include <QApplication>
+#include <QTimer>
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -62,6 +66,59 @@ TEST_F(PlannerPromptsTest, FileDialogsShowTheSizeColumnWhole) {
     });
     EXPECT_TRUE(c.ask().isEmpty());
     EXPECT_TRUE(checked) << "no file dialog of Qt's own with its detail view showed";
+  }
+}
+
+// A name typed with a '"' in it is taken as it stands, in the open and the save dialog; each dialog
+// opens in the folder of the file chosen last.
+TEST_F(PlannerPromptsTest, TypedNamesWithAQuoteAreTakenAndTheNextDialogOpensInTheirFolder) {
+  const fs::path folder = tempPath() / "plans";
+  fs::create_directories(folder);
+  std::ofstream(folder / "The \"Alps\".gpx").put('<');
+  const PlannerPrompts_S desktop = DesktopPlannerPrompts();
+  struct Case {
+    const char* name;
+    QString typed;
+    std::function<QString()> ask;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {"open", QStringLiteral("The \"Alps\".gpx"),
+       [&] { return desktop.openFile(nullptr, QStringLiteral("GPX File (*.GPX *.gpx);;All files (*)")); },
+       folder / "The \"Alps\".gpx"},
+      {"save", QStringLiteral("Say \"hi\""),
+       [&] { return desktop.saveFile(nullptr, QStringLiteral("GPX File (*.gpx)"), QStringLiteral("gpx")); },
+       folder / "Say \"hi\".gpx"},
+  };
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString opened;
+    testsupport::ModalWatch watch;
+    watch.OnNextModal([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!dialog || !edit) {
+        modal->close();
+        return;
+      }
+      opened = dialog->directory().absolutePath();
+      if (first) dialog->setDirectory(QString::fromStdU16String(folder.u16string()));
+      edit->setFocus();
+      edit->setText(c.typed);
+      // A refusal's own box goes, so that a refused name fails the test rather than holding it up.
+      QTimer::singleShot(3000, modal, [modal] {
+        if (QWidget* box = QApplication::activeModalWidget(); box && box != modal) box->close();
+      });
+      for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent enter(type, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+      }
+      if (modal->isVisible()) modal->close();
+    });
+    EXPECT_EQ(c.ask().toStdU16String(), c.expected.u16string());
+    if (!first) EXPECT_EQ(opened.toStdU16String(), folder.u16string()) << "the folder of the file chosen before";
+    first = false;
   }
 }
 

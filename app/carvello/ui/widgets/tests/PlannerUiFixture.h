@@ -26,6 +26,8 @@ struct RecordedPrompts {
   std::deque<int> answers;
   std::deque<QString> paths;
   std::vector<QString> opened;
+  // Whether a program of the desktop takes a file handed to it.
+  bool desktopOpens = true;
 
   static PlannerPrompts_S Prompts() {
     PlannerPrompts_S prompts;
@@ -43,7 +45,10 @@ struct RecordedPrompts {
     };
     prompts.openFile = [](QWidget*, const QString&) { return Instance().NextPath(); };
     prompts.saveFile = [](QWidget*, const QString&, const QString&) { return Instance().NextPath(); };
-    prompts.openDocument = [](const QString& path) { Instance().opened.push_back(path); };
+    prompts.openDocument = [](const QString& path) {
+      Instance().opened.push_back(path);
+      return Instance().desktopOpens;
+    };
     return prompts;
   }
 

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -16,6 +17,7 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "CAboutDlg.h"
 #include "COptionDlg.h"
@@ -462,6 +464,26 @@ TEST_F(CDokkaDlgTest, AboutOpensInTheMiddleOfTheScreen) {
   EXPECT_EQ(title, "About Dokka");
   const QPoint screen = QGuiApplication::primaryScreen()->availableGeometry().center();
   EXPECT_LE((centre - screen).manhattanLength(), 2) << centre.x() << "," << centre.y();
+}
+
+// A port refused for lack of rights is told to the user in Dokka itself (a box where the desktop
+// has no notification area), once.
+TEST_F(CDokkaDlgTest, APortWithoutRightsIsToldToTheUser) {
+  std::optional<std::u16string> refused = u"No permission to open the serial port /dev/ttyUSB0.";
+  auto dialog = std::make_unique<CDokkaDlg>(CDokkaDlg::Services{
+      [](uint32_t, const std::atomic<bool>*) { return false; }, [](std::vector<std::string>&) { return true; }, dokkaFolder(),
+      (dokkaFolder() / "Dokka").string(), [&refused] { return std::exchange(refused, std::nullopt); }});
+  const auto boxes = [&] {
+    std::vector<QString> texts;
+    const QList<QMessageBox*> shown = dialog->findChildren<QMessageBox*>();
+    for (const QMessageBox* box : shown)
+      if (box->isVisible()) texts.push_back(box->text());
+    return texts;
+  };
+  runPass(*dialog);
+  EXPECT_EQ(boxes(), std::vector<QString>{QStringLiteral("No permission to open the serial port /dev/ttyUSB0.")});
+  runPass(*dialog);
+  EXPECT_EQ(boxes().size(), 1u) << "told once";
 }
 
 }  // namespace
