@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -18,6 +16,7 @@
 #include "CSportUser.h"
 #include "DtedTileCache.h"
 #include "FolderUtils.h"
+#include "SameFileBytes.h"
 #include "SportSaveFailure.h"
 #include "TrackEditSnapshots.h"
 #include "UndoStacks.h"
@@ -83,13 +82,8 @@ bool SameTree(const fs::path& a, const fs::path& b) {
   std::sort(right.begin(), right.end());
   if (left != right) return false;
   for (const fs::path& rel : left) {
-    if (fs::is_directory(a / rel)) continue;
-    std::ifstream x(a / rel, std::ios::binary), y(b / rel, std::ios::binary);
-    if (!x || !y) return false;
-    if (!std::equal(std::istreambuf_iterator<char>(x), std::istreambuf_iterator<char>(),
-                    std::istreambuf_iterator<char>(y), std::istreambuf_iterator<char>())) {
-      return false;
-    }
+    if (fs::is_directory(a / rel, error)) continue;
+    if (!SameFileBytes(a / rel, b / rel)) return false;
   }
   return true;
 }
