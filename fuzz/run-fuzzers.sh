@@ -30,9 +30,17 @@ declare -A seeds=(
   [Exif]="app/travel/ui/photos/tests/data/*.jpg app/travel/ui/photos/tests/data/*.JPG"
   [SettingsStore]=""
   [CommandLine]="fuzz/seeds/CommandLine/*"
+  [FacebookRedirect]="fuzz/seeds/FacebookRedirect/*"
+  [PhotoServiceReply]="fuzz/seeds/PhotoServiceReply/*"
+  [RawBinRecords]="base/logger/tests/data/*.bin"
+  [MediaStatus]="fuzz/seeds/MediaStatus/*"
+  [ProjectDescription]="fuzz/seeds/ProjectDescription/*"
+  [DtedTile]=""
+  [FoodText]="fuzz/seeds/FoodText/*"
 )
 
-# Seeds of the binary formats, made here: a zip of a small trip, a packer archive, a session file.
+# Seeds of the binary formats, made here: a zip of a small trip, a packer archive, a session file,
+# an elevation tile.
 make_binary_seeds() {
   local corpus=$1 target=$2
   python3 - "$corpus" "$target" <<'PY'
@@ -65,7 +73,10 @@ def session_bytes():
         struct.pack_into("<HddIfffhHH", r, 2, 0, 4703.5 + i / 100, 830.25, 1273672980 + i, 20.0, 123.5, 7.25, -64, 128, 32)
         records += bytes(r)
     return records
-made = {"Unzip": zip_bytes, "TripArchive": zip_bytes, "Tar": tar_bytes, "DriveLog": session_bytes}
+def tile_bytes():
+    return b"".join(struct.pack("<h", 100 + i % 500) for i in range(14400))
+made = {"Unzip": zip_bytes, "TripArchive": zip_bytes, "Tar": tar_bytes, "DriveLog": session_bytes,
+        "RawBinRecords": session_bytes, "DtedTile": tile_bytes}
 if target in made:
     open(f"{corpus}/seed-{target}", "wb").write(made[target]())
 PY

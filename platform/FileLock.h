@@ -24,9 +24,13 @@ class FileLock {
   bool isHeld() const { return fd_ >= 0; }
   // True when the last tryLock failed because another holder has the lock.
   bool heldElsewhere() const { return error_ == EWOULDBLOCK; }
-  // The system's error number of the last failed tryLock (the file could not be opened, or
-  // EWOULDBLOCK for another holder); 0 after a success.
+  // The system's error number of the last failed tryLock (the file could not be opened, EPERM for
+  // a file that is not a plain file of this user with one link, or EWOULDBLOCK for another
+  // holder); 0 after a success.
   int error() const { return error_; }
+  // True when the last tryLock failed because something other than a plain file of this user with
+  // one link lies at the path: a link, a pipe or device, a folder, a second name of another file.
+  bool refusedFile() const { return error_ == EPERM || error_ == ELOOP || error_ == ENXIO || error_ == EISDIR; }
 
  private:
   int fd_ = -1;

@@ -416,15 +416,16 @@ std::vector<duCoordinate_C> CPlanRoute::GetActiveLinePositions() const {
   return positions;
 }
 
-void CPlanRoute::FillElevations(const std::vector<int32_t>& metres) {
+bool CPlanRoute::FillElevations(const std::vector<int32_t>& metres) {
   vrkLine_C* line = GetActiveLine();
-  if (!line) return;
+  if (!line) return metres.empty();
   utList_C<vrkWayPoint_C*> points;
-  if (static_cast<size_t>(vrkLine::GetWayPoints(line, points, false, -1)) != metres.size()) return;
+  if (static_cast<size_t>(vrkLine::GetWayPoints(line, points, false, -1)) != metres.size()) return false;
   size_t i = 0;
   for (utListNode_S* pos = points.GetHeadPosition(); pos; ++i) {
     vrkWayPoint_C* point = utList_C<vrkWayPoint_C*>::GetNext(pos);
     const duCoordinate_C c = vrkWayPoint::GetCoordinate(point);
     if (metres[i] > kLowestElevation) MoveWayPoint(point, duCoordinate_C(c.GetLon(), c.GetLat(), metres[i]));
   }
+  return true;
 }

@@ -57,9 +57,9 @@ class CPlanRoute {
   // off this thread.
   std::vector<duCoordinate_C> GetActiveLinePositions() const;
   // Gives the active line's points the elevations looked up for GetActiveLinePositions, one a point
-  // in line order; a value at or below -300 m (none found) leaves its point as it is, and a line
-  // whose points are no longer as many is left alone.
-  void FillElevations(const std::vector<int32_t>& metres);
+  // in line order; a value at or below -300 m (none found) leaves its point as it is. False, and
+  // the line is left alone, when its points are no longer as many.
+  bool FillElevations(const std::vector<int32_t>& metres);
   // Gives the active line, when it is the along-road line, the colour and width that the route's
   // properties set on its own line, so that the line written out looks as the route does.
   void MatchActiveLineStyle();

@@ -122,21 +122,32 @@ PlanExportResult ExportPlanProjectToFile(CPlanProject& project, const std::files
   progress.SetText(1, name.GetStr());
   progress.SetPosRange(0, 100);
   bool written = false;
+  bool cancelled = false;
   FileReplaceResult saved;
   const bool found = progress.Run([&] {
     if (!LookUpElevations(routes, progress)) return false;
     progress.SetTitle(u"Save to file");
     // The project and its store belong to the calling thread: the write runs there, behind the
-    // window that now says so.
+    // window that now says so. A Cancel pressed meanwhile still stops it.
     progress.HandOver([&] {
       progress.Dialog()->Refresh();
-      for (const RouteElevations& elevations : routes) elevations.route->FillElevations(elevations.metres);
+      if (progress.IsCancelled()) {
+        cancelled = true;
+        return;
+      }
+      bool filled = true;
+      for (const RouteElevations& elevations : routes)
+        filled = elevations.route->FillElevations(elevations.metres) && filled;
+      if (!filled) {
+        saved = {path, std::make_error_code(std::errc::resource_unavailable_try_again)};
+        return;
+      }
       written = WritePlan(*store, project, path, format, descriptionDef, typeDef, saved);
     });
     return true;
   });
   progress.Close();
-  if (!found) return PlanExportResult::kCancelled;
+  if (!found || cancelled) return PlanExportResult::kCancelled;
   if (written) return PlanExportResult::kWritten;
   if (failure) *failure = std::move(saved);
   return PlanExportResult::kFailed;

@@ -25,8 +25,11 @@ enum class PlanExportResult { kWritten, kFailed, kCancelled };
 // is open or the writer fails. The elevations are looked up on the progress window's worker (their
 // tiles may have to be downloaded) from a copy of the lines' positions, the window's title naming
 // each route; the project is changed and read on the calling thread only, before the run and, for
-// the write, behind the window titled "Save to file". failure, when given, receives the file and
-// the system's error when the writer could not write the file.
+// the write, behind the window titled "Save to file"; a Cancel pressed before the write writes
+// nothing (kCancelled). A route whose points changed while their elevations were looked up fails
+// the export (nothing is written; failure names the file with resource_unavailable_try_again).
+// failure, when given, receives the file and the system's error when the writer could not write
+// the file.
 PlanExportResult ExportPlanProjectToFile(CPlanProject& project, const std::filesystem::path& path,
                                          int32_t format, FileReplaceResult* failure = nullptr);
 // Every project in list order: the first to the path, the later ones beside it as

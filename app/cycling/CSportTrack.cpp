@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -21,6 +19,7 @@
 #include "FileCopy.h"
 #include "FolderUtils.h"
 #include "ProjectLayout.h"
+#include "SameFileBytes.h"
 #include "SportReadFailure.h"
 #include "SportSaveFailure.h"
 #include "TrackEditSnapshots.h"
@@ -107,13 +106,8 @@ bool SameTree(const fs::path& a, const fs::path& b) {
   std::sort(right.begin(), right.end());
   if (left != right) return false;
   for (const fs::path& rel : left) {
-    if (fs::is_directory(a / rel)) continue;
-    std::ifstream x(a / rel, std::ios::binary), y(b / rel, std::ios::binary);
-    if (!x || !y) return false;
-    if (!std::equal(std::istreambuf_iterator<char>(x), std::istreambuf_iterator<char>(),
-                    std::istreambuf_iterator<char>(y), std::istreambuf_iterator<char>())) {
-      return false;
-    }
+    if (fs::is_directory(a / rel, error)) continue;
+    if (!SameFileBytes(a / rel, b / rel)) return false;
   }
   return true;
 }

@@ -47,8 +47,7 @@ std::string degrees(double value) {
 
 // 0 for a completed 2xx exchange whose body is XML with stat "ok", 1 for another stat, 2 otherwise.
 int readReply(const CHttpMethod& request, CXmlReply& reply) {
-  if (!request.Succeeded() || !reply.Parse(request.GetBody())) return 2;
-  return CXmlReply::Attribute(reply.Root(), "stat") == "ok" ? 0 : 1;
+  return request.Succeeded() ? CFlickrAPI::ReadStatus(request.GetBody(), reply) : 2;
 }
 
 bool isMedium(const std::string& label) {
@@ -79,15 +78,52 @@ int CFlickrAPI::Call(const std::vector<Param>& params, bool withToken, CXmlReply
   return readReply(get, reply);
 }
 
+int CFlickrAPI::ReadStatus(std::string_view body, CXmlReply& reply) {
+  if (!reply.Parse(body)) return 2;
+  return CXmlReply::Attribute(reply.Root(), "stat") == "ok" ? 0 : 1;
+}
+
+int CFlickrAPI::ReadFirstText(const CXmlReply& reply, std::u16string& text) {
+  xmlNode* node = CXmlReply::ChildElement(reply.Root(), 0);
+  if (node == nullptr) return 2;
+  text = Utf8ToWide(CXmlReply::Content(node));
+  return 0;
+}
+
+int CFlickrAPI::ReadToken(const CXmlReply& reply, CFlickrAuth_C& account) {
+  xmlNode* auth = CXmlReply::ChildElement(reply.Root(), 0);
+  xmlNode* token = CXmlReply::ChildElement(auth, 0);
+  xmlNode* perms = CXmlReply::ChildElement(auth, 1);
+  xmlNode* user = CXmlReply::ChildElement(auth, 2);
+  if (token == nullptr || perms == nullptr || user == nullptr) return 2;
+  account.token = Utf8ToWide(CXmlReply::Content(token));
+  account.perms = Utf8ToWide(CXmlReply::Content(perms));
+  account.userId = Utf8ToWide(CXmlReply::Attribute(user, "nsid"));
+  account.userName = Utf8ToWide(CXmlReply::Attribute(user, "username"));
+  account.fullName = Utf8ToWide(CXmlReply::Attribute(user, "fullname"));
+  return 0;
+}
+
+int CFlickrAPI::ReadSizes(const CXmlReply& reply, std::vector<FlickrSize_S>& sizes) {
+  xmlNode* list = CXmlReply::ChildElement(reply.Root(), 0);
+  if (list == nullptr) return 2;
+  sizes.clear();
+  for (int i = 0; i < kMaxSizes; ++i) {
+    xmlNode* size = CXmlReply::ChildElement(list, i);
+    if (size == nullptr) break;
+    sizes.push_back(
+        {Utf8ToWide(CXmlReply::Attribute(size, "label")), ReadDecimal(CXmlReply::Attribute(size, "width")),
+         ReadDecimal(CXmlReply::Attribute(size, "height")), Utf8ToWide(CXmlReply::Attribute(size, "source")),
+         Utf8ToWide(CXmlReply::Attribute(size, "url"))});
+  }
+  return 0;
+}
+
 int CFlickrAPI::GetFrob(std::u16string& frob) {
   const FlickrConfig config = readConfig();
   CXmlReply reply;
   const int result = Call({{"method", "flickr.auth.getFrob"}, {"api_key", config.apiKey}}, false, reply);
-  if (result != 0) return result;
-  xmlNode* node = CXmlReply::ChildElement(reply.Root(), 0);
-  if (node == nullptr) return 2;
-  frob = Utf8ToWide(CXmlReply::Content(node));
-  return 0;
+  return result != 0 ? result : ReadFirstText(reply, frob);
 }
 
 void CFlickrAPI::GetAuthUrl(const std::u16string& frob, std::u16string& address) {
@@ -105,18 +141,7 @@ int CFlickrAPI::GetToken(const std::u16string& frob, CFlickrAuth_C& account) {
   const int result =
       Call({{"method", "flickr.auth.getToken"}, {"api_key", config.apiKey}, {"frob", WideToUtf8(frob)}},
            false, reply);
-  if (result != 0) return result;
-  xmlNode* auth = CXmlReply::ChildElement(reply.Root(), 0);
-  xmlNode* token = CXmlReply::ChildElement(auth, 0);
-  xmlNode* perms = CXmlReply::ChildElement(auth, 1);
-  xmlNode* user = CXmlReply::ChildElement(auth, 2);
-  if (token == nullptr || perms == nullptr || user == nullptr) return 2;
-  account.token = Utf8ToWide(CXmlReply::Content(token));
-  account.perms = Utf8ToWide(CXmlReply::Content(perms));
-  account.userId = Utf8ToWide(CXmlReply::Attribute(user, "nsid"));
-  account.userName = Utf8ToWide(CXmlReply::Attribute(user, "username"));
-  account.fullName = Utf8ToWide(CXmlReply::Attribute(user, "fullname"));
-  return 0;
+  return result != 0 ? result : ReadToken(reply, account);
 }
 
 bool CFlickrAPI::GetMapUrl(std::u16string& address) const {
@@ -134,18 +159,7 @@ int CFlickrAPI::GetSizes(const std::u16string& photoId, std::vector<FlickrSize_S
                            {"auth_token", WideToUtf8(account_.token)}},
                           true, reply);
   if (result != 0) return result == 1 ? 5 : 2;
-  xmlNode* list = CXmlReply::ChildElement(reply.Root(), 0);
-  if (list == nullptr) return 2;
-  sizes.clear();
-  for (int i = 0; i < kMaxSizes; ++i) {
-    xmlNode* size = CXmlReply::ChildElement(list, i);
-    if (size == nullptr) break;
-    sizes.push_back(
-        {Utf8ToWide(CXmlReply::Attribute(size, "label")), ReadDecimal(CXmlReply::Attribute(size, "width")),
-         ReadDecimal(CXmlReply::Attribute(size, "height")), Utf8ToWide(CXmlReply::Attribute(size, "source")),
-         Utf8ToWide(CXmlReply::Attribute(size, "url"))});
-  }
-  return 0;
+  return ReadSizes(reply, sizes);
 }
 
 int CFlickrAPI::SetLocation(const std::u16string& photoId, double latitude, double longitude) {
@@ -205,9 +219,7 @@ int CFlickrAPI::UploadPhoto(const std::u16string& path, const CUploadPhotoInfo& 
   CXmlReply reply;
   const int result = readReply(post, reply);
   if (result != 0) return result;
-  xmlNode* id = CXmlReply::ChildElement(reply.Root(), 0);
-  if (id == nullptr) return 2;
-  photoId = Utf8ToWide(CXmlReply::Content(id));
+  if (ReadFirstText(reply, photoId) != 0) return 2;
 
   std::vector<FlickrSize_S> sizes;
   if (GetSizes(photoId, sizes) != 0) return 5;

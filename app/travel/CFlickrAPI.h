@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,14 @@ class CFlickrAPI {
   int GetSizes(const std::u16string& photoId, std::vector<FlickrSize_S>& sizes);
   // 0, 6 or 2.
   int SetLocation(const std::u16string& photoId, double latitude, double longitude);
+
+  // The readings of the service's replies. ReadStatus: 0 for an XML body with stat "ok", 1 for
+  // another stat, 2 for an unreadable body; the others 0, or 2 when the reply lacks what they read.
+  static int ReadStatus(std::string_view body, CXmlReply& reply);
+  // The text of the root's first element: the frob, or the id of an uploaded photo.
+  static int ReadFirstText(const CXmlReply& reply, std::u16string& text);
+  static int ReadToken(const CXmlReply& reply, CFlickrAuth_C& account);
+  static int ReadSizes(const CXmlReply& reply, std::vector<FlickrSize_S>& sizes);
 
   // Name and UTF-8 value of a request parameter.
   using Param = std::pair<std::string, std::string>;

@@ -320,11 +320,14 @@ bool MapPageWriter::WriteMapPage(const utWString_C& folder, const utWString_C& p
   utList_C<vrkPOI_C*>& markers = page.markers;
   utList_C<vrkFile_C*>& files = page.files;
 
+  bool copied = true;
   CopyPhotos([&](const PhotoProgress_F& progress, const CPhotoManager::Offload_F& offload) {
-    manager.ExportPhotoFiles(resourceFolder.substr(0, resourceFolder.size() - 1),
-                             static_cast<uint32_t>(photoSize), page.chosen, progress, true, kThumbnailSize,
-                             offload);
+    copied = manager.ExportPhotoFiles(resourceFolder.substr(0, resourceFolder.size() - 1),
+                                      static_cast<uint32_t>(photoSize), page.chosen, progress, true, kThumbnailSize,
+                                      offload);
   });
+  // A Cancel of the photo copies writes no page.
+  if (!copied) return false;
 
   const bool projectView = project != nullptr && (lines->GetCount() > 0 || markers.GetCount() > 0 || !page.chosen.empty());
   const std::u16string resourceLink = PageLink(resource);

@@ -34,7 +34,8 @@ class MapPageWriter {
 
   // One page. lines null: the active trip's lines (none without a trip); photos null: every photo
   // of the photo manager. photoSize 0 copies the photo files unchanged. False when the page resources
-  // could not be copied or the page could not be written.
+  // could not be copied, the photo copies were cancelled (no page is written then) or the page could
+  // not be written.
   bool WriteMapPage(const utWString_C& folder, const utWString_C& pagePath, const utWString_C& baseName,
                     bool preview, const utList_C<vrkLine_C*>* lines, const std::vector<CPhoto*>* photos,
                     int32_t photoSize);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace {
@@ -79,9 +80,13 @@ MediaStatusCommand_S ParseMediaStatus(const std::u16string& text) {
 }
 
 bool MediaOffsetOf(const std::u16string& seconds, int64_t& offset) {
-  const std::string narrow(seconds.begin(), seconds.end());
+  // A unit beyond ASCII is no part of a number (cut to its low byte it could read as a digit).
+  std::string narrow;
+  for (const char16_t unit : seconds) narrow.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
   const double value = std::strtod(narrow.c_str(), nullptr);
-  if (value < 0) return false;
+  // Infinite, not a number, or more whole seconds than 100-ns units can hold.
+  constexpr int64_t kLastSeconds = std::numeric_limits<int64_t>::max() / 10'000'000;
+  if (!(value >= 0) || !(value < static_cast<double>(kLastSeconds))) return false;
   offset = static_cast<int64_t>(value) * 10'000'000;
   return true;
 }

@@ -20,7 +20,8 @@ struct MediaStatusCommand_S {
 MediaStatusCommand_S ParseMediaStatus(const std::u16string& text);
 
 // A position in seconds read as the C library reads a number, cut to whole seconds, in 100-ns
-// units; false for a negative position.
+// units; false for a negative, infinite or not-a-number position and for one of more seconds than
+// those units can hold. A character beyond ASCII ends the number.
 bool MediaOffsetOf(const std::u16string& seconds, int64_t& offset);
 
 // What a media information report holds. A sound file has no size: its report has no size part,

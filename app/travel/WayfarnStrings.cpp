@@ -27,6 +27,7 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_PHOTOS_READ_ONLY, u"These photos are read-only and were left unchanged:\n%s", nullptr},
     {IDS_REPLACE_TRIP, u"A trip named %s exists. Replace it with a new, empty trip? Its tracks, photos and files are deleted.", nullptr},
     {IDS_ERR_TRIP_IN_USE, u"The trip %s is open in another Wayfarn and is not opened twice; close it there first.", nullptr},
+    {IDS_ERR_TRIP_LOCK_REFUSED, u"The trip is not opened: its lock file %s is not a plain file of yours (it is a link, a pipe, a folder or a second name of another file), so it could not keep a second Wayfarn from opening the trip. Remove that file and open the trip again.", nullptr},
     {IDS_REPLACE_PROJECT, u"Do you want to replace project %s?", nullptr},
     {IDS_ERR_DELETE_LOCKED, u"Can not delete project %s. Files locked by other applications", nullptr},
     {IDS_ERR_WRITE_EXPORT, u"Failed to write the file %s: %s.", nullptr},

@@ -246,10 +246,18 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     error = kInUse;
     return nullptr;
   }
+  // Refused before the open trip is closed; checked again when the lock is taken.
+  platform::FileLock probe;
+  if (!probe.tryLock(TripLockOf(stored)) && probe.refusedFile()) {
+    error = kLockRefused;
+    return nullptr;
+  }
+  probe.release();
   CloseProject(true);
-  // A trip folder where no lock file can be made (read-only) opens unheld.
-  if (!m_tripLock.tryLock(TripLockOf(stored)) && m_tripLock.heldElsewhere()) {
-    error = kInUse;
+  // A trip folder where no lock file can be made (read-only) opens unheld; a lock that is a link, a
+  // pipe or another file's second name would let a second program open the trip too.
+  if (!m_tripLock.tryLock(TripLockOf(stored)) && (m_tripLock.heldElsewhere() || m_tripLock.refusedFile())) {
+    error = m_tripLock.heldElsewhere() ? kInUse : kLockRefused;
     return nullptr;
   }
   const utWString_C refused = WorkingCopy::RefusedCopiesFolder(m_activeProjectFolder);
@@ -472,6 +480,12 @@ int32_t WorkspaceMgr::DeleteProject(const utWString_C& name) {
   if (m_project && SameName(m_activeName, name)) CloseProject(true);
   if (!ProjectExists(name)) return kNoSuchProject;
   return DeleteTree(folder) ? kOk : kRemoveFailed;
+}
+
+utWString_C WorkspaceMgr::TripLockFile(const utWString_C& name) const {
+  utWString_C folder;
+  if (!StoredFolder(name, folder)) return {};
+  return CombinePath(folder, utWString_C(kTripLockFile), false);
 }
 
 bool WorkspaceMgr::IsOpenElsewhere(const utWString_C& name) const {

@@ -48,6 +48,8 @@ class WorkspaceMgr {
     kSaveFailed = 20,
     kNoTemplate = 21,
     kInUse = 25,  // the trip is open in another running program, which holds it
+    // 26 to 31: the trip archive's codes (TripArchive.h).
+    kLockRefused = 32,  // the trip's lock file is not a plain file of the user's (see TripLockFile)
   };
   using TraceHook = void (*)(const char16_t* text);
   // Shows a failure to the user (a message box with OK).
@@ -113,6 +115,10 @@ class WorkspaceMgr {
   vrkProject_C* OpenProject(const utWString_C& name, int32_t& error);
   // True when another running program has the stored trip open.
   bool IsOpenElsewhere(const utWString_C& name) const;
+  // The path of the stored trip's lock file; a trip whose lock file is not a plain file of the
+  // user's with one link (a link, a pipe, a folder, another file's second name) is not opened
+  // (kLockRefused), and nothing waits on a pipe.
+  utWString_C TripLockFile(const utWString_C& name) const;
   // Stores the description, the database, the logs, the staged grids, icons and attachments as one
   // save (SaveTransaction): all of it or nothing. kSaveFailed when the
   // database could not be committed, or was without some objects (the rest is stored), kFolderFailed when a copy failed; until a save has reached the

@@ -25,17 +25,17 @@ vrkObjStoreRegistry_C& vrkObjStoreRegistry_C::Get() {
 
 uint8_t vrkObjStoreRegistry_C::Register(vrkObjStore_C* store) {
   const std::lock_guard<std::mutex> hold(m_lock);
-  if (m_count >= 254 || m_nextFree == 0) return 0;
+  if (m_count >= kLastNumber || m_nextFree == 0) return 0;
   const uint8_t n = m_nextFree;
+  // The last free number taken leaves none (0) until a store leaves.
   uint8_t next = 0;
-  for (int i = n + 1; i <= 254; ++i) {
+  for (int i = n + 1; i <= kLastNumber; ++i) {
     if (!m_slots[i].load(std::memory_order_relaxed)) {
       next = static_cast<uint8_t>(i);
       break;
     }
   }
   m_nextFree = next;
-  if (next == 0) return 0;
   m_slots[n].store(store, std::memory_order_release);
   ++m_count;
   return n;

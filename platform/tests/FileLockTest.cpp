@@ -1,7 +1,9 @@
 #include "FileLock.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -44,12 +46,21 @@ TEST_F(FileLockTest, APlantedLockFileIsRefusedAndKeepsItsContent) {
     std::function<void(const fs::path& lock, const fs::path& document)> plant;
     bool taken;
   };
+  int reader = -1;
   const Case cases[] = {
       {"left by an earlier run", [](const fs::path& lock, const fs::path&) { std::ofstream(lock) << "stale"; }, true},
       {"hard link to a document", [](const fs::path& lock, const fs::path& doc) { fs::create_hard_link(doc, lock); },
        false},
       {"link to a document", [](const fs::path& lock, const fs::path& doc) { fs::create_symlink(doc, lock); }, false},
       {"pipe", [](const fs::path& lock, const fs::path&) { ::mkfifo(lock.c_str(), 0600); }, false},
+      {"pipe with a reader",
+       [&reader](const fs::path& lock, const fs::path&) {
+         ::mkfifo(lock.c_str(), 0600);
+         reader = ::open(lock.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+         ASSERT_GE(reader, 0);
+       },
+       false},
+      {"folder", [](const fs::path& lock, const fs::path&) { fs::create_directory(lock); }, false},
   };
   for (const Case& c : cases) {
     const fs::path folder = tempPath() / c.name;
@@ -59,11 +70,13 @@ TEST_F(FileLockTest, APlantedLockFileIsRefusedAndKeepsItsContent) {
     FileLock lock;
     EXPECT_EQ(lock.tryLock(folder / "working.lock"), c.taken) << c.name;
     EXPECT_FALSE(lock.heldElsewhere()) << c.name;
+    EXPECT_EQ(lock.refusedFile(), !c.taken) << c.name;
     EXPECT_EQ(testsupport::TempDir::readFile(folder / "letter.txt"), "dear") << c.name;
     if (c.taken) {
       EXPECT_EQ(testsupport::TempDir::readFile(folder / "working.lock"), "stale") << c.name << ": never emptied";
     }
   }
+  ::close(reader);
 }
 
 }  // namespace

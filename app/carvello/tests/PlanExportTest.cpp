@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPushButton>
 #include <QWidget>
 
 #include "CPDlg.h"
@@ -210,6 +212,49 @@ TEST_F(PlanExportTest, TheProgressTitleSaysSaveToFileBeforeTheWrite) {
   ASSERT_FALSE(log.titles.empty());
   EXPECT_EQ(log.titles.back(), std::make_pair(QStringLiteral("Save to file"), false));
   EXPECT_TRUE(fs::exists(file));
+}
+
+// What happens once the elevations are in, as the window turns to "Save to file", stops the write:
+// a Cancel pressed then, or a route whose points changed meanwhile (its elevations are no longer
+// its points').
+TEST_F(PlanExportTest, ACancelOrAChangedRouteAfterTheLookUpWritesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(CPDlg* window, CPlanRoute* route)> meanwhile;
+    PlanExportResult result;
+    std::errc error;
+  };
+  const Case cases[] = {
+      {"cancel", [](CPDlg* window, CPlanRoute*) { window->cancelButton()->click(); }, PlanExportResult::kCancelled,
+       std::errc{}},
+      {"changed route", [this](CPDlg*, CPlanRoute* route) { AddPoints(route->m_pLine, 1, 90.0, 1.0); },
+       PlanExportResult::kFailed, std::errc::resource_unavailable_try_again},
+  };
+  for (const Case& c : cases) {
+    CPlanRoute* route = MakeRoute(project, 3, 40.0);
+    ASSERT_NE(route, nullptr) << c.name;
+    const fs::path file = Out((std::string(c.name) + ".gpx").c_str());
+    struct AtSave : QObject {
+      std::function<void(CPDlg*)> act;
+      bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<CPDlg*>(watched);
+        if (event->type() == QEvent::WindowTitleChange && window && window->windowTitle() == "Save to file" && act) {
+          std::exchange(act, nullptr)(window);
+        }
+        return false;
+      }
+    } atSave;
+    atSave.act = [&c, route](CPDlg* window) { c.meanwhile(window, route); };
+    QCoreApplication::instance()->installEventFilter(&atSave);
+    FileReplaceResult failure;
+    const PlanExportResult result = ExportPlanProjectToFile(*project, file, kPlanExportGpx, &failure);
+    QCoreApplication::instance()->removeEventFilter(&atSave);
+    EXPECT_FALSE(atSave.act) << c.name << ": the window said Save to file";
+    EXPECT_EQ(result, c.result) << c.name;
+    EXPECT_EQ(failure.error.value(), static_cast<int>(c.error)) << c.name;
+    EXPECT_FALSE(fs::exists(file)) << c.name;
+    project->RemoveRoute(route);
+  }
 }
 
 TEST_F(PlanExportTest, SeveralProjectsGoToPathsOfTheirOwn) {

@@ -18,6 +18,7 @@
 #include "LoggerResult.h"
 #include "ParamLogTrackBuilder.h"
 #include "ReportLoggerProgress.h"
+#include "SameFileBytes.h"
 #include "TravelDocument_V.h"
 #include "TravelLoggerSession.h"
 #include "V9kBinFile.h"
@@ -104,18 +105,7 @@ fs::path StoredCopyPath(const fs::path& file, const fs::path& folder) {
   const fs::path same = folder / file.filename();
   std::error_code error;
   if (!fs::exists(same, error) || fs::equivalent(file, same, error)) return same;
-  if (fs::file_size(file, error) == fs::file_size(same, error)) {
-    std::FILE* a = std::fopen(file.c_str(), "rb");
-    std::FILE* b = std::fopen(same.c_str(), "rb");
-    bool equal = a != nullptr && b != nullptr;
-    for (int ca = 0, cb = 0; equal && (ca = std::fgetc(a)) != EOF;) {
-      cb = std::fgetc(b);
-      equal = ca == cb;
-    }
-    if (a != nullptr) std::fclose(a);
-    if (b != nullptr) std::fclose(b);
-    if (equal) return same;
-  }
+  if (SameFileBytes(file, same)) return same;
   for (int n = 2;; ++n) {
     const fs::path candidate =
         folder / (file.stem().string() + "_" + std::to_string(n) + file.extension().string());

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QImage>
 #include <QString>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -547,6 +550,52 @@ TEST_F(TravelWorkspaceTest, ATripOpenInAnotherInstanceIsRefused) {
   const utWString_C imported = mgr.ImportArchive(Wide(tempPath() / "Moved.oxm"), error, {}, Wide(u"Back"));
   ASSERT_EQ(std::u16string(imported.GetStr()), u"Back");
   EXPECT_FALSE(fs::exists(Stored("Back") / "trip.lock")) << "the lock is no part of the archive";
+}
+
+// A trip whose lock file was replaced by something that cannot hold it (a pipe, a link, a second
+// name of another file) is not opened unheld: it is refused, the open trip stays open and the
+// planted file and its target stay as they were; a pipe never blocks the open.
+TEST_F(TravelWorkspaceTest, ATripWithAPlantedLockFileIsRefused) {
+  struct Case {
+    const char* trip;
+    std::function<void(const fs::path& lock, const fs::path& document)> plant;
+  };
+  const Case cases[] = {
+      {"Pipe", [](const fs::path& lock, const fs::path&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }},
+      {"Link", [](const fs::path& lock, const fs::path& doc) { fs::create_symlink(doc, lock); }},
+      {"HardLink", [](const fs::path& lock, const fs::path& doc) { fs::create_hard_link(doc, lock); }},
+  };
+  for (const Case& c : cases) {
+    const std::u16string trip = fs::path(c.trip).u16string();
+    ASSERT_NE(MakeProject(trip.c_str()), nullptr) << c.trip;
+    ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+    const fs::path lock = Stored(c.trip) / "trip.lock";
+    fs::remove(lock);
+    const fs::path letter = tempPath() / (std::string(c.trip) + ".txt");
+    std::ofstream(letter) << "dear";
+    c.plant(lock, letter);
+  }
+  ASSERT_NE(MakeProject(u"Here"), nullptr);
+  for (const Case& c : cases) {
+    const std::u16string trip = fs::path(c.trip).u16string();
+    const fs::path lock = Stored(c.trip) / "trip.lock";
+    EXPECT_EQ(PathOf(mgr.TripLockFile(Wide(trip.c_str()))), lock) << c.trip;
+    int32_t error = 0;
+    EXPECT_EQ(mgr.OpenProject(Wide(trip.c_str()), error), nullptr) << c.trip;
+    EXPECT_EQ(error, WorkspaceMgr::kLockRefused) << c.trip;
+    EXPECT_EQ(std::u16string(mgr.GetActiveProjectName().GetStr()), u"Here") << c.trip << ": the open trip stays open";
+    EXPECT_FALSE(fs::exists(Active() / c.trip)) << c.trip << ": no working copy was made";
+    EXPECT_TRUE(fs::is_symlink(lock) || fs::exists(lock)) << c.trip << ": the planted file is left alone";
+    EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / (std::string(c.trip) + ".txt")), "dear") << c.trip;
+  }
+  EXPECT_TRUE(fs::is_fifo(Stored("Pipe") / "trip.lock"));
+
+  // Once the planted file is gone the trip opens and holds a lock of its own.
+  fs::remove(Stored("Link") / "trip.lock");
+  int32_t error = 0;
+  ASSERT_NE(mgr.OpenProject(Wide(u"Link"), error), nullptr);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Stored("Link") / "trip.lock")));
+  EXPECT_TRUE(fs::exists(tempPath() / "Link.txt")) << "the link's target is no lock";
 }
 
 TEST_F(TravelWorkspaceTest, TemplatesAndScratchFolders) {

@@ -16,6 +16,7 @@
 #include "GraphScale.h"
 #include "GraphSeriesType.h"
 #include "GraphSeriesValue.h"
+#include "ItemObject.h"
 #include "WaitCursor.h"
 #include "duTruncate.h"
 #include "duUnits.h"
@@ -364,7 +365,7 @@ void CGraphWnd::FillLineCombo(const vrkLine_C* line) {
   for (utListNode_S* pos = lines.GetHeadPosition(); pos;) {
     vrkLine_C* item = utList_C<vrkLine_C*>::GetNext(pos);
     const char16_t* name = vrkLine::GetName(item);
-    m_lineCombo->addItem(QString::fromUtf16(name ? name : u""), QVariant::fromValue(static_cast<void*>(item)));
+    m_lineCombo->addItem(QString::fromUtf16(name ? name : u""), ItemObject(item));
     if (item == line) m_lineCombo->setCurrentIndex(m_lineCombo->count() - 1);
   }
   if (!line) m_lineCombo->setCurrentIndex(-1);

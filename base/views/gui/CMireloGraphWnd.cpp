@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "GraphStopTracker.h"
+#include "ItemObject.h"
 #include "SportPointTable.h"
 #include "duUnits.h"
 #include "utList.h"
@@ -84,7 +85,7 @@ void CMireloGraphWnd::OnCursorMoved(vrkWayPoint_C* waypoint, int32_t) {
 void CMireloGraphWnd::OnLineComboChanged() {
   QComboBox* combo = LineCombo();
   if (!combo || combo->currentIndex() < 0) return;
-  auto* line = static_cast<vrkLine_C*>(combo->currentData().value<void*>());
+  auto* line = ObjectOfItem<vrkLine_C>(combo->currentData());
   utHubSelection_S choice{line, 1};
   m_hub.Broadcast(m_listenerId, kHubLineChosen, choice);
   SetData(line, false);

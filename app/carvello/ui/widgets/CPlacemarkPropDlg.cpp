@@ -8,6 +8,7 @@
 
 #include "CRegistrySetting.h"
 #include "CarvelloStrings.h"
+#include "ItemObject.h"
 #include "LangText.h"
 #include "PlanList.h"
 #include "PlanPropTexts.h"
@@ -72,9 +73,9 @@ CPlacemarkPropDlg::CPlacemarkPropDlg(const PlaceMarkProp_S& record, QWidget* par
   m_altitude->setText(LangQString(PlaceMarkAltitudeText(m_record.altitude, CRegistrySetting::g_GetDistanceUnit())));
 
   if (g_pCurrentPlanProject) {
-    m_routes->addItem(QString(), QVariant::fromValue<void*>(nullptr));
+    m_routes->addItem(QString(), ItemObject<CPlanRoute>(nullptr));
     for (const auto& route : g_pCurrentPlanProject->m_routes) {
-      m_routes->addItem(LangQString(route->GetName()), QVariant::fromValue<void*>(route.get()));
+      m_routes->addItem(LangQString(route->GetName()), ItemObject(route.get()));
       if (route.get() == m_record.route) m_routes->setCurrentIndex(m_routes->count() - 1);
     }
     if (!m_record.route) m_routes->setCurrentIndex(-1);
@@ -91,5 +92,5 @@ void CPlacemarkPropDlg::CollectValues() {
   const int32_t chosen = m_category->currentIndex() >= 0 ? m_category->currentData().toInt() : -1;
   m_record.category = ChosenPlaceMarkCategory(chosen, m_record.category);
   m_record.description = utWString_C(reinterpret_cast<const char16_t*>(DescriptionEdit()->toPlainText().utf16()));
-  if (m_routes->currentIndex() >= 0) m_record.route = static_cast<CPlanRoute*>(m_routes->currentData().value<void*>());
+  if (m_routes->currentIndex() >= 0) m_record.route = ObjectOfItem<CPlanRoute>(m_routes->currentData());
 }

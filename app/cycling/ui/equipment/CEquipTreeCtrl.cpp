@@ -10,6 +10,7 @@
 #include "CSportUser.h"
 #include "EquipIcons.h"
 #include "EquipWideText.h"
+#include "ItemObject.h"
 #include "LangText.h"
 #include "SummaryPages.h"
 #include "VeloritHubCodes.h"
@@ -37,7 +38,7 @@ CEquipTreeCtrl::CEquipTreeCtrl(QWidget* parent)
 }
 
 CSportEquipment* CEquipTreeCtrl::ItemOf(const QTreeWidgetItem* node) {
-  return node ? static_cast<CSportEquipment*>(node->data(0, kItemRole).value<void*>()) : nullptr;
+  return node ? ObjectOfItem<CSportEquipment>(node->data(0, kItemRole)) : nullptr;
 }
 
 void CEquipTreeCtrl::Build(CSportEquipment* select) {
@@ -57,7 +58,7 @@ void CEquipTreeCtrl::Build(CSportEquipment* select) {
     for (CSportEquipment* item : group.items) {
       auto* node = new QTreeWidgetItem(lastType, QStringList(LangQString(item->GetName())));
       node->setIcon(0, EquipTreeIcon(kTreeImageShortcut));
-      node->setData(0, kItemRole, QVariant::fromValue(static_cast<void*>(item)));
+      node->setData(0, kItemRole, ItemObject(item));
       node->setFlags(node->flags() | Qt::ItemIsEditable);
       m_nodes[item] = node;
       if (item == select) chosen = node;

@@ -6,6 +6,7 @@
 #include "CProfilePageDlg.h"
 #include "CSportDB.h"
 #include "CSportUser.h"
+#include "ItemObject.h"
 #include "LangText.h"
 #include "ProfileStrings.h"
 #include "VeloritHubCodes.h"
@@ -75,7 +76,7 @@ void CProfileTreeCtrl::Rebuild() {
     if (user == active) label += QLatin1Char('(') + LangText(IDS_ACTIVE_USER) + QLatin1Char(')');
     auto* item = new QTreeWidgetItem(users, QStringList(label));
     item->setIcon(0, TreeIcon(9));
-    item->setData(0, kUserRole, QVariant::fromValue(static_cast<void*>(user)));
+    item->setData(0, kUserRole, ItemObject(user));
     if (user == active) setCurrentItem(item);
   }
   users->setExpanded(true);
@@ -84,7 +85,7 @@ void CProfileTreeCtrl::Rebuild() {
 }
 
 CSportUser* CProfileTreeCtrl::UserOf(const QTreeWidgetItem* item) {
-  return item ? static_cast<CSportUser*>(item->data(0, kUserRole).value<void*>()) : nullptr;
+  return item ? ObjectOfItem<CSportUser>(item->data(0, kUserRole)) : nullptr;
 }
 
 void CProfileTreeCtrl::SyncPages() {

@@ -98,6 +98,7 @@ void CImportWizard::StartRead() {
 }
 
 void CImportWizard::OnReadTimer() {
+  m_reader.DeliverProgress();
   if (m_reader.IsBusy()) return;
   m_readTimer.stop();
   m_reader.Wait();

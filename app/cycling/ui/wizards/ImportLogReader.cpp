@@ -33,9 +33,25 @@ void ImportLogReader::Wait() {
   for (const std::function<void()>& task : tasks) task();
 }
 
+void ImportLogReader::DeliverProgress() {
+  int percent = 0;
+  std::u16string text;
+  {
+    std::lock_guard<std::mutex> hold(m_progressLock);
+    if (!m_progressPending) return;
+    m_progressPending = false;
+    percent = m_percent;
+    text = m_progressText;
+  }
+  emit Progress(percent, QString::fromStdU16String(text));
+}
+
 uint8_t ImportLogReader::OnReadProgress(int32_t percent, utWString_C text, void* data) {
   auto* self = static_cast<ImportLogReader*>(data);
   if (self->m_cancel) return 0;
-  emit self->Progress(percent, QString::fromStdU16String(text.GetStr()));
+  std::lock_guard<std::mutex> hold(self->m_progressLock);
+  self->m_progressPending = true;
+  self->m_percent = percent;
+  self->m_progressText = text.IsEmpty() ? std::u16string() : std::u16string(text.GetStr());
   return 1;
 }

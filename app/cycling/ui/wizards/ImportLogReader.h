@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,8 +18,9 @@ struct vrkLine_C;
 
 // The import wizard's log read on a worker thread of its own. The worker fills the caller's line
 // list and track-file name, then clears busy, which hands them over to the user-interface thread;
-// progress goes out as a queued signal, so the worker never touches a widget and never waits for
-// the user-interface thread. What the read changes that the windows read (the journal, the open
+// progress is kept for the user-interface thread, which sends it on as Progress when it polls
+// (DeliverProgress), so the worker never touches a widget, never posts to the user-interface
+// thread and never waits for it. What the read changes that the windows read (the journal, the open
 // track files) the worker hands over, and Wait does it on the user-interface thread. A failed
 // logger session is handed over as its code (LoggerResult), for the user-interface thread to
 // show. Cancel stops the read at once, also while it waits for the logger; the destructor cancels
@@ -40,6 +42,9 @@ class ImportLogReader : public QObject {
   // once the reader is no longer busy (the destructor excepted), so that the caller does not wait.
   void Wait();
   bool IsBusy() const { return m_busy; }
+  // User-interface thread: sends the latest progress the read reported since the last call as
+  // Progress; nothing when there is none.
+  void DeliverProgress();
   // 0 when the last read succeeded.
   int32_t Result() const { return m_result; }
   // The logger session's code of the last read; 0 when the session did not fail.
@@ -56,6 +61,10 @@ class ImportLogReader : public QObject {
   std::vector<std::function<void()>> m_handedOver;
   std::atomic<bool> m_busy{false};
   std::atomic<bool> m_cancel{false};
+  std::mutex m_progressLock;
+  bool m_progressPending = false;
+  int m_percent = 0;
+  std::u16string m_progressText;
   int32_t m_result = 0;
   int32_t m_loggerResult = 0;
 };

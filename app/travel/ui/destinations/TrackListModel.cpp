@@ -2,7 +2,9 @@
 
 #include <QColor>
 
+#include "ItemObject.h"
 #include "LangText.h"
+#include "vrkObj.h"
 
 namespace {
 
@@ -56,7 +58,7 @@ int TrackListModel::columnCount(const QModelIndex& parent) const { return parent
 QVariant TrackListModel::data(const QModelIndex& index, int role) const {
   const TrackRow_S* row = Row(index.row());
   if (!row) return {};
-  if (role == TrackRole) return QVariant::fromValue(static_cast<void*>(row->line));
+  if (role == TrackRole) return ItemObject(row->line);
   switch (index.column()) {
     case kNameColumn:
       if (role == Qt::DisplayRole) return LangQString(row->name);

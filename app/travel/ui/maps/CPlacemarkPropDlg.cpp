@@ -24,6 +24,7 @@
 #include "FileDialogColumns.h"
 #include "FileDialogFolder.h"
 #include "IconPickButton.h"
+#include "ItemObject.h"
 #include "LangText.h"
 #include "LatLongText.h"
 #include "ThumbnailTile.h"
@@ -206,7 +207,7 @@ void CPlacemarkPropDlg::FillPhotos() {
     // A photo without a picture gets a white tile.
     const QImage tile = DrawThumbnailTile(photo->GetThumbnail(kTileHeight), kTileWidth, kTileHeight);
     auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(tile)), QString::fromStdU16String(photo->GetFileName()));
-    item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(photo)));
+    item->setData(Qt::UserRole, ItemObject(photo));
     m_photos->addItem(item);
   }
   UpdateDetach();
@@ -227,7 +228,7 @@ void CPlacemarkPropDlg::OnDetach() {
   std::vector<CPhoto*> photos;
   for (int i = 0; i < m_photos->count(); ++i)
     if (m_photos->item(i)->isSelected())
-      photos.push_back(static_cast<CPhoto*>(m_photos->item(i)->data(Qt::UserRole).value<void*>()));
+      photos.push_back(ObjectOfItem<CPhoto>(m_photos->item(i)->data(Qt::UserRole)));
   if (photos.empty()) return;
   if (Succeeded(photoCmdObj_C::Instance().DetachPhoto(photos))) FillPhotos();
 }

@@ -13,6 +13,7 @@
 #include "CPhoto.h"
 #include "CPhotoTickList.h"
 #include "CUploadWizardBase.h"
+#include "ItemObject.h"
 #include "LangText.h"
 #include "ThumbnailTile.h"
 #include "UploadPageRules.h"
@@ -92,7 +93,7 @@ void CUploadPhotoSettingDlg::FillPhotoList() {
     for (CUploadPhotoItem& item : wizard->Items()) {
       FillItemFromPhoto(item);
       QListWidgetItem* row = CPhotoTickList::MakeRow(*item.photo, DrawThumbnailTile(item.photo->GetThumbnail(100)));
-      row->setData(Qt::UserRole + 1, QVariant::fromValue(static_cast<void*>(&item)));
+      row->setData(Qt::UserRole + 1, ItemObject(&item));
       m_list->addItem(row);
     }
   }
@@ -103,7 +104,7 @@ std::vector<CUploadPhotoItem*> CUploadPhotoSettingDlg::SelectedItems() const {
   std::vector<CUploadPhotoItem*> items;
   for (int i = 0; i < m_list->count(); ++i) {
     if (m_list->item(i)->isSelected())
-      items.push_back(static_cast<CUploadPhotoItem*>(m_list->item(i)->data(Qt::UserRole + 1).value<void*>()));
+      items.push_back(ObjectOfItem<CUploadPhotoItem>(m_list->item(i)->data(Qt::UserRole + 1)));
   }
   return items;
 }

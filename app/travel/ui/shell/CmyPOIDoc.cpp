@@ -37,7 +37,7 @@ constexpr ErrorText_S kErrorTexts[] = {
     {16, IDS_ERR_PROJECT_EXISTS},     {17, IDS_ERR_NO_SUCH_PROJECT}, {18, IDS_ERR_RENAME_PROJECT},
     {19, IDS_ERR_RENAME_FOLDER},      {20, IDS_ERR_SAVE_PROJECT},    {21, IDS_ERR_NO_TEMPLATE},
     {22, IDS_TEMPLATE_EXISTS},        {23, IDS_ERR_NO_DEVICE},       {24, IDS_ERR_NO_DATA},
-    {WorkspaceMgr::kInUse, IDS_ERR_TRIP_IN_USE},
+    {WorkspaceMgr::kInUse, IDS_ERR_TRIP_IN_USE},      {WorkspaceMgr::kLockRefused, IDS_ERR_TRIP_LOCK_REFUSED},
     {kTripNotArchive, IDS_ERR_NOT_TRIP_FILE}, {kTripDamaged, IDS_ERR_TRIP_DAMAGED},
     {kTripRefused, IDS_ERR_TRIP_REFUSED},
     {kTripTooLarge, IDS_ERR_TRIP_TOO_LARGE}, {kTripNoRoom, IDS_ERR_TRIP_NO_ROOM},
@@ -83,7 +83,8 @@ QString CmyPOIDoc::Caption() const {
 
 bool CmyPOIDoc::Report(int32_t error, const utWString_C& name) {
   if (error == WorkspaceMgr::kOk) return true;
-  ShowProjectError(error, name);
+  // A refused lock is told by its file.
+  ShowProjectError(error, error == WorkspaceMgr::kLockRefused ? WorkspaceMgr::Instance().TripLockFile(name) : name);
   return false;
 }
 

@@ -10,6 +10,7 @@
 #include "CPhoto.h"
 #include "CPhotoManager.h"
 #include "CRegistrySetting.h"
+#include "ItemObject.h"
 #include "LangText.h"
 #include "ThumbnailTile.h"
 #include "WaitCursor.h"
@@ -23,7 +24,7 @@ constexpr int kTileWidth = 120;
 constexpr int kTileHeight = 90;
 constexpr int kDefaultSize = 720;
 
-CPhoto* ItemPhoto(const QListWidgetItem* item) { return static_cast<CPhoto*>(item->data(Qt::UserRole).value<void*>()); }
+CPhoto* ItemPhoto(const QListWidgetItem* item) { return ObjectOfItem<CPhoto>(item->data(Qt::UserRole)); }
 
 }  // namespace
 
@@ -96,7 +97,7 @@ void CFacebookSelPhotoDlg::FillPhotoList() {
     if (photo->GetBoundObject() == nullptr) continue;
     const QImage tile = DrawThumbnailTile(photo->GetThumbnail(100), kTileWidth, kTileHeight);
     auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(tile)), QString::fromStdU16String(photo->GetFileName()));
-    item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(photo.get())));
+    item->setData(Qt::UserRole, ItemObject(photo.get()));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Checked);
     m_photos->addItem(item);

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 
 #include "CPhoto.h"
+#include "ItemObject.h"
 #include "LangText.h"
 #include "ThumbnailTile.h"
 #include "WaitCursor.h"
@@ -45,7 +46,7 @@ void CPhotoCommentGridListWnd::FillComments() {
     picture->setData(Qt::DecorationRole, QPixmap::fromImage(DrawThumbnailTile(photo->GetThumbnail(100), 120, 90)));
     setItem(row, 0, picture);
     auto* comment = new QTableWidgetItem(QString::fromStdU16String(photo->GetComment()));
-    comment->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(photo)));
+    comment->setData(Qt::UserRole, ItemObject(photo));
     setItem(row, 1, comment);
     setRowHeight(row, kRowHeight);
   }
@@ -58,7 +59,7 @@ int CPhotoCommentGridListWnd::WriteChangedComments() {
   for (int row = 0; row < rowCount(); ++row) {
     const QTableWidgetItem* cell = item(row, 1);
     if (cell == nullptr) continue;
-    auto* photo = static_cast<CPhoto*>(cell->data(Qt::UserRole).value<void*>());
+    auto* photo = ObjectOfItem<CPhoto>(cell->data(Qt::UserRole));
     const std::u16string text = cell->text().toStdU16String();
     if (photo == nullptr || text == photo->GetComment()) continue;
     photo->SetComment(text);

@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "CPhoto.h"
+#include "ItemObject.h"
 #include "LangText.h"
 #include "WayfarnStrings.h"
 
@@ -25,12 +26,12 @@ void CPhotoTickList::StyleTileList(QListWidget* list) {
 
 QListWidgetItem* CPhotoTickList::MakeRow(CPhoto& photo, const QImage& tile) {
   auto* row = new QListWidgetItem(QIcon(QPixmap::fromImage(tile)), QString::fromStdU16String(photo.GetFileName()));
-  row->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(&photo)));
+  row->setData(Qt::UserRole, ItemObject(&photo));
   return row;
 }
 
 CPhoto* CPhotoTickList::PhotoOf(const QListWidgetItem* row) {
-  return static_cast<CPhoto*>(row->data(Qt::UserRole).value<void*>());
+  return ObjectOfItem<CPhoto>(row->data(Qt::UserRole));
 }
 
 void CPhotoTickList::Fill(const std::vector<CPhoto*>& photos, const std::vector<QImage>& tiles) {

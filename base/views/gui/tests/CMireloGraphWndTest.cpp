@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GraphFormat.h"
+#include "ItemObject.h"
 #include "QtAppTest.h"
 #include "SportPointTable.h"
 #include "duUnits.h"
@@ -338,7 +339,7 @@ TEST_F(CMireloGraphWndTest, OwnMessagesGoOutAndAreNotHeard) {
   vrkLine_C* first = Line(u"first", {{0, 20.0}, {10, 20.0}});
   vrkLine_C* second = Line(u"second", {{0, 20.0}, {10, 20.0}});
   chart_->SetData(first, true);
-  const int other = combo.itemData(0).value<void*>() == first ? 1 : 0;
+  const int other = ObjectOfItem<vrkLine_C>(combo.itemData(0)) == first ? 1 : 0;
   combo.setCurrentIndex(other);
   chart_->OnLineComboChanged();
   ASSERT_EQ(spy.messages.size(), 1u);

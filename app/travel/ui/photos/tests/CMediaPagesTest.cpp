@@ -163,6 +163,32 @@ TEST_F(CMediaPagesTest, FullScreenIsOffForMp4Items) {
   }
 }
 
+// What the page reports is outside input: a position no offset can hold is not placed, and a
+// character beyond ASCII is no digit.
+TEST(MediaStatusCommandTest, PositionsNoOffsetCanHoldAreNotPlaced) {
+  struct Case {
+    const char16_t* seconds;
+    bool placed;
+    int64_t offset;
+  };
+  const Case cases[] = {
+      {u"inf", false, 0},
+      {u"-inf", false, 0},
+      {u"nan", false, 0},
+      {u"1e300", false, 0},
+      {u"922337203686", false, 0},
+      {u"922337203684.9", true, 9'223'372'036'840'000'000},
+      {u"\u0135", true, 0},
+      {u"1\u0135", true, 10'000'000},
+  };
+  for (const Case& c : cases) {
+    const std::string label = QString::fromStdU16String(c.seconds).toStdString();
+    int64_t offset = 0;
+    EXPECT_EQ(MediaOffsetOf(c.seconds, offset), c.placed) << label;
+    EXPECT_EQ(offset, c.offset) << label;
+  }
+}
+
 TEST(MediaStatusCommandTest, PositionsAndReports) {
   struct Case {
     const char16_t* text;

@@ -99,6 +99,19 @@ TEST_F(CmyPOIDocTest, ATripOpenInAnotherWayfarnIsToldAndNotOpened) {
   EXPECT_EQ(ActiveName(), "");
 }
 
+// A trip whose lock file is a link is refused with a message that names the file.
+TEST_F(CmyPOIDocTest, ATripWithAPlantedLockIsToldByItsFileAndNotOpened) {
+  MakeTrip("Alps");
+  const std::filesystem::path lock = tempPath() / "ws" / "Alps" / "trip.lock";
+  std::filesystem::remove(lock);
+  std::filesystem::create_symlink(tempPath() / "elsewhere", lock);
+  EXPECT_FALSE(document_->OpenProject(Wide("Alps")));
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_NE(asked_[0].find(lock.string()), std::string::npos) << asked_[0];
+  EXPECT_NE(asked_[0].find("not opened"), std::string::npos) << asked_[0];
+  EXPECT_EQ(ActiveName(), "");
+}
+
 TEST_F(CmyPOIDocTest, DeletingTheOpenTripAsksFirstAndCancelKeepsIt) {
   MakeTrip("Coast");
   ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
@@ -183,6 +196,10 @@ TEST_F(CmyPOIDocTest, ErrorBoxesShowTheCodesTextWithTheName) {
       {kTripRefused, "The trip file trip holds entries that could write outside its trip; it was not imported."},
       {kTripTooLarge, "The trip file trip unpacks to more than a trip may hold (4 GB); it was not imported."},
       {kTripNoRoom, "The trip file trip unpacks to more than the disk of the workspace has free; it was not imported."},
+      {WorkspaceMgr::kLockRefused,
+       "The trip is not opened: its lock file trip is not a plain file of yours (it is a link, a pipe, a folder or a "
+       "second name of another file), so it could not keep a second Wayfarn from opening the trip. Remove that file "
+       "and open the trip again."},
       {-1, ""},
   };
   for (const Case& c : cases) {

@@ -206,6 +206,23 @@ TEST_F(MapPageWriterTest, MissingPageResourcesFailTheWriter) {
   Write("trip", false, nullptr, nullptr, false);
 }
 
+// Cancel in the photo copies' progress fails the folder form, as it fails the MHT form, and
+// leaves no page behind.
+TEST_F(MapPageWriterTest, ACancelOfThePhotoCopiesWritesNoPage) {
+  CPhoto* photo = AddPhoto("a.jpg");
+  ASSERT_NE(photo, nullptr);
+  const std::vector<CPhoto*> photos{photo};
+  int asked = 0;
+  MapPageWriter writer({}, [&asked](const MapPageWriter::Copy_F& copy) {
+    copy([&asked](int32_t, const char16_t*) { return ++asked > 1; }, {});
+  });
+  const fs::path page = tempPath() / "out" / "trip.htm";
+  fs::create_directories(page.parent_path());
+  EXPECT_FALSE(writer.WriteExportPage(Wide(page.parent_path() / ""), Wide(page), utWString_C(u"trip"), nullptr, &photos, 0));
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(fs::exists(page));
+}
+
 TEST_F(MapPageWriterTest, PreviewsGoToPrivateFoldersThatAreRemovedOnceTheMhtIsWritten) {
   MapPageWriter writer;
   utWString_C first, second;
