@@ -96,11 +96,7 @@ DtedTileCache::DtedTileCache(std::u16string workspace, std::u16string serverBase
     : m_own{std::move(workspace), std::move(serverBase)} {}
 
 DtedTileCache::~DtedTileCache() {
-  {
-    const std::lock_guard<std::mutex> hold(m_lock);
-    m_ending = true;
-  }
-  m_handedMore.notify_all();
+  m_ending = true;
   if (m_worker.joinable()) m_worker.join();
 }
 
@@ -163,12 +159,14 @@ const DtedTileCache::Tile* DtedTileCache::HeldTile(const DtedCell_S& cell) {
       if (!downloading && (m_failed > kMaxFailures || m_tried.count(path) != 0)) return nullptr;
       for (const DtedCell_S& handed : m_handed)
         if (handed.lonCell == cell.lonCell && handed.latCell == cell.latCell) return nullptr;
-      if (!m_worker.joinable()) {
-        m_arrivals = std::make_unique<QObject>();
+      m_handed.push_back(cell);
+      if (!m_fetching) {
+        // The last worker has ended, or is about to, its lock released.
+        if (m_worker.joinable()) m_worker.join();
+        if (!m_arrivals) m_arrivals = std::make_unique<QObject>();
+        m_fetching = true;
         m_worker = std::thread([this] { FetchHanded(); });
       }
-      m_handed.push_back(cell);
-      m_handedMore.notify_one();
       return nullptr;
     }
   }
@@ -180,8 +178,10 @@ void DtedTileCache::FetchHanded() {
   const HttpCancelScope scope(&m_ending);
   std::unique_lock<std::mutex> hold(m_lock);
   for (;;) {
-    m_handedMore.wait(hold, [this] { return m_ending.load() || !m_handed.empty(); });
-    if (m_ending) return;
+    if (m_ending || m_handed.empty()) {
+      m_fetching = false;
+      return;
+    }
     const DtedCell_S cell = m_handed.front();
     m_handed.pop_front();
     hold.unlock();

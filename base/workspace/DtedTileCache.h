@@ -104,7 +104,8 @@ class DtedTileCache {
   const Tile* Keep(const DtedCell_S& cell, std::unique_ptr<Tile> tile);
   // The tile from memory or disk, never waiting; a missing one is handed to the worker.
   const Tile* HeldTile(const DtedCell_S& cell);
-  // The worker: fetches the tiles handed to it, one after the other, until the cache ends.
+  // The worker: fetches the tiles handed to it, one after the other, and ends when there is none
+  // left or the cache ends.
   void FetchHanded();
   // Calls the arrival watchers; interface thread.
   void TellArrival();
@@ -120,12 +121,12 @@ class DtedTileCache {
   std::set<std::u16string> m_downloading;
   std::set<std::u16string> m_tried;
   int32_t m_failed = 0;
-  // The worker's queue and its end.
+  // The worker's queue; whether the worker runs; the cache's end.
   std::deque<DtedCell_S> m_handed;
-  std::condition_variable m_handedMore;
+  bool m_fetching = false;
   std::atomic<bool> m_ending{false};
   std::thread m_worker;
-  // Lives on the interface thread: the worker's arrivals are posted to it. Made with the worker.
+  // Lives on the interface thread: the worker's arrivals are posted to it. Made with the first worker.
   std::unique_ptr<QObject> m_arrivals;
   std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_watchers;
 };

@@ -449,10 +449,12 @@ bool CGMapView::OnMovePlacemark(const utJsonValue_C& arg) {
   if (!poi) return true;
   const duCoordinate_C shown = FromPage(Number(arg, u"Lat"), Number(arg, u"Lng"));
   vrkPOI::SetCoordinate(poi, duCoordinate_C(shown.GetLon(), shown.GetLat(), 0.0));
-  if (!TakeGroundHeight(poi))
-    m_movedWithoutHeight[Integer(arg, u"Id")] = {shown.GetLon(), shown.GetLat()};
-  else
-    m_movedWithoutHeight.erase(Integer(arg, u"Id"));
+  const int32_t id = Integer(arg, u"Id");
+  m_movedWithoutHeight.erase(id);
+  if (!TakeGroundHeight(poi)) {
+    const duCoordinate_C at = vrkPOI::GetCoordinate(poi);
+    m_movedWithoutHeight[id] = {at.GetLon(), at.GetLat()};
+  }
   BroadcastChange(kPlanObjectChanged, poi, 0);
   return true;
 }
