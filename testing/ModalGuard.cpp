@@ -106,7 +106,8 @@ void ModalGuard::CheckHeld(QWidget* modal) {
   if (!wait && !m_heldSince) m_heldSince = now;
   if (m_closedAt) {
     if (now - *m_closedAt > m_bounds.held)
-      EndProgram("still held " + Seconds(now - *m_closedAt) + " after its window was closed: " + what + ", in " + holder);
+      EndProgram("still held " + Seconds(now - *m_closedAt) + " after its window was closed: " + what +
+                 ", in " + holder);
     return;
   }
   const bool overdue = wait ? wait->OverdueBy(static_cast<int>(m_bounds.pastWait.count()))

@@ -51,7 +51,8 @@ class ModalGuard {
     std::chrono::milliseconds frozen{60000};
   };
 
-  explicit ModalGuard(std::function<bool(QWidget* modal)> leftToRun = nullptr, Bounds bounds = DefaultBounds());
+  explicit ModalGuard(std::function<bool(QWidget* modal)> leftToRun = nullptr,
+                      Bounds bounds = DefaultBounds());
   ~ModalGuard();
   ModalGuard(const ModalGuard&) = delete;
   ModalGuard& operator=(const ModalGuard&) = delete;

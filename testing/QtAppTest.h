@@ -47,7 +47,8 @@ bool saveScreenshot(QWidget& widget, const std::filesystem::path& file);
 // itself may change its answer between two calls, so its answer of the round is the one kept.
 // `where` names the wait when a ModalGuard finds the thread held in it.
 template <typename Pred, typename Step>
-bool waitUntil(Pred pred, int timeoutMs, Step step, std::source_location where = std::source_location::current()) {
+bool waitUntil(Pred pred, int timeoutMs, Step step,
+               std::source_location where = std::source_location::current()) {
   const PendingWait pending(where, timeoutMs);
   for (int waited = 0;; waited += 10) {
     if (pred()) return true;
@@ -65,7 +66,8 @@ class QtAppTest : public TempDirTest {
   static QApplication& app();
   // Runs the event loop until pred() is true or the time-out passes (waitUntil).
   template <typename Pred>
-  static bool waitFor(Pred pred, int timeoutMs = 5000, std::source_location where = std::source_location::current()) {
+  static bool waitFor(Pred pred, int timeoutMs = 5000,
+                      std::source_location where = std::source_location::current()) {
     return waitUntil(pred, timeoutMs, &processEvents, where);
   }
 

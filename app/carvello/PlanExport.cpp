@@ -6,11 +6,11 @@
 
 #include "CPDlg.h"
 #include "CPDlgThread.h"
-#include "DtedTileCache.h"
-#include "FileReplace.h"
 #include "CPlaceMark.h"
 #include "CPlanProject.h"
 #include "CPlanRoute.h"
+#include "DtedTileCache.h"
+#include "FileReplace.h"
 #include "HttpCancelScope.h"
 #include "WaitCursor.h"
 #include "WorkspaceMgr.h"

@@ -191,7 +191,9 @@ void DtedTileCache::FetchHanded() {
       arrived = loaded != nullptr;
       if (arrived) Keep(cell, std::move(loaded));
     }
-    if (arrived) QMetaObject::invokeMethod(m_arrivals.get(), [this] { TellArrival(); }, Qt::QueuedConnection);
+    if (arrived)
+      QMetaObject::invokeMethod(
+          m_arrivals.get(), [this] { TellArrival(); }, Qt::QueuedConnection);
     hold.lock();
   }
 }

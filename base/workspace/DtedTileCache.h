@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
 #include <QPointer>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -94,7 +94,8 @@ class DtedTileCache {
   static std::unique_ptr<Tile> ReadTile(const std::u16string& path);
   // Fetches the tile into localPath; true only for a 200 reply of exactly one tile's size, which
   // is written to a temporary file and renamed into place.
-  bool DownloadTile(const DtedCell_S& cell, const std::u16string& serverBase, const std::u16string& localPath);
+  bool DownloadTile(const DtedCell_S& cell, const std::u16string& serverBase,
+                    const std::u16string& localPath);
   // The kept tile of the cell; null when none is kept yet.
   const Tile* KeptTile(const DtedCell_S& cell);
   // True once the tile's file is on disk: found there, downloaded now, or downloaded meanwhile by

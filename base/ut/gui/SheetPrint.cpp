@@ -26,7 +26,8 @@ SheetPrintResult PrintSheets(QPrinter& printer, const std::vector<int>& sheets,
       painter.save();
       draw(painter, sheets[i]);
       painter.restore();
-      const std::u16string line = QStringLiteral("Sheet %1 of %2").arg(i + 1).arg(sheets.size()).toStdU16String();
+      const std::u16string line =
+          QStringLiteral("Sheet %1 of %2").arg(i + 1).arg(sheets.size()).toStdU16String();
       progress.SetText(2, line.c_str());
       progress.SetPos(static_cast<int>(std::min<size_t>(i + 1, 65535)));
       progress.BetweenBlocks();

@@ -104,9 +104,9 @@ void CCefWebBrowser::Print(QPrinter* printer, std::function<void(SheetPrintResul
       [window = QPointer<CCefWebBrowser>(this), printer, title, address,
        done = std::move(done)](const QByteArray& pdf) {
         if (!window) return;
-        const SheetPrintResult printed = pdf.isEmpty()
-                                             ? SheetPrintResult::kFailed
-                                             : PrintPageSheets(pdf, *printer, PageBands::kTitleAndNumbers, title, address);
+        const SheetPrintResult printed =
+            pdf.isEmpty() ? SheetPrintResult::kFailed
+                          : PrintPageSheets(pdf, *printer, PageBands::kTitleAndNumbers, title, address);
         if (done) done(printed);
       },
       PageSheetLayout(*printer, PageBands::kTitleAndNumbers));

@@ -27,13 +27,14 @@ QPageLayout PageSheetLayout(const QPrinter& printer, PageBands bands) {
   const QPageLayout paper = printer.pageLayout();
   const QMarginsF margins = paper.margins(QPageLayout::Point);
   const double band = bands == PageBands::kTitleAndNumbers ? kBandPoints : 0.0;
-  return QPageLayout(paper.pageSize(), paper.orientation(),
-                     QMarginsF(margins.left(), margins.top() + band, margins.right(), margins.bottom() + band),
-                     QPageLayout::Point);
+  return QPageLayout(
+      paper.pageSize(), paper.orientation(),
+      QMarginsF(margins.left(), margins.top() + band, margins.right(), margins.bottom() + band),
+      QPageLayout::Point);
 }
 
-SheetPrintResult PrintPageSheets(const QByteArray& pdf, QPrinter& printer, PageBands bands, const QString& title,
-                                 const QString& address) {
+SheetPrintResult PrintPageSheets(const QByteArray& pdf, QPrinter& printer, PageBands bands,
+                                 const QString& title, const QString& address) {
   QByteArray bytes = pdf;
   QBuffer source(&bytes);
   source.open(QIODevice::ReadOnly);
@@ -49,8 +50,8 @@ SheetPrintResult PrintPageSheets(const QByteArray& pdf, QPrinter& printer, PageB
   const QRectF area(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
   const QRectF paper =
       printer.paperRect(QPrinter::DevicePixel).translated(-printer.pageRect(QPrinter::DevicePixel).topLeft());
-  const QSize pictureSize = SheetPictureSize(printer.paperRect(QPrinter::Point).size(),
-                                             std::min(printer.resolution(), kMaxDpi));
+  const QSize pictureSize =
+      SheetPictureSize(printer.paperRect(QPrinter::Point).size(), std::min(printer.resolution(), kMaxDpi));
   const double band = kBandPoints / 72.0 * printer.resolution();
   const int half = static_cast<int>(area.width() / 2 - band / 2);
   const QRectF header(area.left(), area.top(), area.width(), band);
@@ -63,8 +64,10 @@ SheetPrintResult PrintPageSheets(const QByteArray& pdf, QPrinter& printer, PageB
     font.setPointSizeF(kTextPoints);
     painter.setFont(font);
     const QFontMetrics metrics = painter.fontMetrics();
-    painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(title, Qt::ElideRight, half));
-    painter.drawText(header, Qt::AlignRight | Qt::AlignVCenter, metrics.elidedText(address, Qt::ElideMiddle, half));
+    painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(title, Qt::ElideRight, half));
+    painter.drawText(header, Qt::AlignRight | Qt::AlignVCenter,
+                     metrics.elidedText(address, Qt::ElideMiddle, half));
     painter.drawText(footer, Qt::AlignHCenter | Qt::AlignVCenter,
                      QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages));
   });

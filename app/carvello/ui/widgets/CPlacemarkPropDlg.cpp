@@ -88,9 +88,10 @@ CPlacemarkPropDlg::CPlacemarkPropDlg(const PlaceMarkProp_S& record, QWidget* par
 }
 
 void CPlacemarkPropDlg::ShowAltitude() {
-  m_record.altitude = PlanGroundElevation(m_record.latitude, m_record.longitude, m_record.altitude,
-                                          PlaceMarkProp_S::kUnset);
-  m_altitude->setText(LangQString(PlaceMarkAltitudeText(m_record.altitude, CRegistrySetting::g_GetDistanceUnit())));
+  m_record.altitude =
+      PlanGroundElevation(m_record.latitude, m_record.longitude, m_record.altitude, PlaceMarkProp_S::kUnset);
+  m_altitude->setText(
+      LangQString(PlaceMarkAltitudeText(m_record.altitude, CRegistrySetting::g_GetDistanceUnit())));
 }
 
 void CPlacemarkPropDlg::CollectValues() {

@@ -5,8 +5,8 @@
 
 #include "LangText.h"
 #include "SocialPanePages.h"
-#include "WayfarnStrings.h"
 #include "WaitCursor.h"
+#include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
 
 CFacebookWebPane::CFacebookWebPane(QWidget* owner, const char16_t* scope)

@@ -7,10 +7,10 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <chrono>
-#include <thread>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ModalWatch.h"
@@ -93,8 +93,8 @@ testsupport::ModalGuard::Bounds ShortBounds() {
 // run does not end): the test fails naming the wait and the window, the window is closed, and the
 // wait ends with its time-out.
 TEST_F(ModalGuardTest, AWaitHeldBehindAWindowFailsNamingBothAndTheWindowIsClosed) {
-  testsupport::ModalGuard guard([](QWidget* modal) { return modal->windowTitle() == QStringLiteral("Working"); },
-                                ShortBounds());
+  testsupport::ModalGuard guard(
+      [](QWidget* modal) { return modal->windowTitle() == QStringLiteral("Working"); }, ShortBounds());
   QDialog progress;
   progress.setWindowTitle(QStringLiteral("Working"));
   int result = -1;
@@ -105,15 +105,17 @@ TEST_F(ModalGuardTest, AWaitHeldBehindAWindowFailsNamingBothAndTheWindowIsClosed
     testing::ScopedFakeTestPartResultReporter reporter(
         testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
     line = __LINE__ + 1;
-    waited = testsupport::waitUntil([] { return false; }, 50, [&](int) {
-      if (result == -1) result = progress.exec();
-    });
+    waited = testsupport::waitUntil([] { return false; }, 50,
+                                    [&](int) {
+                                      if (result == -1) result = progress.exec();
+                                    });
   }
   EXPECT_FALSE(waited);
   EXPECT_EQ(result, QDialog::Rejected);
   ASSERT_EQ(failures.size(), 1);
   const std::string message = failures.GetTestPartResult(0).message();
-  EXPECT_NE(message.find("the wait at ModalGuardTest.cpp:" + std::to_string(line)), std::string::npos) << message;
+  EXPECT_NE(message.find("the wait at ModalGuardTest.cpp:" + std::to_string(line)), std::string::npos)
+      << message;
   EXPECT_NE(message.find("QDialog \"Working\""), std::string::npos) << message;
 }
 
@@ -127,7 +129,8 @@ TEST_F(ModalGuardTest, AThreadHeldWithNoWindowToCloseEndsTheProgramSayingWhere) 
         QEventLoop never;
         never.exec();
       },
-      testing::ExitedWithCode(1), "held past its bound: no wait of the test, in an event loop with no window");
+      testing::ExitedWithCode(1),
+      "held past its bound: no wait of the test, in an event loop with no window");
   EXPECT_EXIT(
       {
         const testsupport::ModalGuard guard(nullptr, ShortBounds());

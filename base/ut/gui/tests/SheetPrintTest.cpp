@@ -49,7 +49,8 @@ TEST(SheetPictureSize, KeepsOrdinarySheetsAndBoundsHugeOnes) {
       continue;
     }
     EXPECT_LE(int64_t(size.width()) * size.height(), kMaxSheetPixels) << c.name;
-    EXPECT_GT(int64_t(size.width()) * size.height(), kMaxSheetPixels * 99 / 100) << c.name << ": no smaller than it must";
+    EXPECT_GT(int64_t(size.width()) * size.height(), kMaxSheetPixels * 99 / 100)
+        << c.name << ": no smaller than it must";
     EXPECT_NEAR(double(size.width()) / size.height(), c.points.width() / c.points.height(), 0.01) << c.name;
   }
 }
@@ -88,7 +89,8 @@ TEST_F(SheetPrintTest, CancelOnTheProgressWindowEndsALongPrintout) {
   QTimer canceller;
   QObject::connect(&canceller, &QTimer::timeout, [&] {
     auto* progress = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (progress != nullptr && !cancelled) cancelled = testsupport::CloseAsUser(*progress, testsupport::CloseWay::kCancelButton);
+    if (progress != nullptr && !cancelled)
+      cancelled = testsupport::CloseAsUser(*progress, testsupport::CloseWay::kCancelButton);
   });
   canceller.start(20);
   const SheetPrintResult result = PrintSheets(printer, sheets, [&](QPainter& painter, int sheet) {

@@ -545,7 +545,8 @@ TEST_F(WebBrowserTest, AHugePageSizeIsPrintedOnThePrintersPaper) {
   EXPECT_NEAR(sheets.pagePointSize(0).width(), 612, 1);
   EXPECT_NEAR(sheets.pagePointSize(0).height(), 792, 1);
   const QImage picture = sheets.render(0, QSize(306, 396));
-  EXPECT_GT(testsupport::ColourPixels(picture, QColor(0, 0, 255), 24), picture.width() * picture.height() / 2);
+  EXPECT_GT(testsupport::ColourPixels(picture, QColor(0, 0, 255), 24),
+            picture.width() * picture.height() / 2);
 }
 
 // The page menu's "Print..." and the page's window.print() open the print dialog.

@@ -250,7 +250,8 @@ TEST_F(CGMapViewTest, AMovedPlacemarkTakesTheGroundsHeightWhenTheTileComes) {
   DtedCell_S cell;
   ASSERT_TRUE(FindDtedCell(latitude, longitude, cell));
   std::string tile;
-  for (int32_t i = 0; i < DtedTileCache::kSamples; ++i) tile += {static_cast<char>(321 & 0xff), static_cast<char>(321 >> 8)};
+  for (int32_t i = 0; i < DtedTileCache::kSamples; ++i)
+    tile += {static_cast<char>(321 & 0xff), static_cast<char>(321 >> 8)};
   const std::u16string path = cell.TilePath();
   server.Serve("/DTED/" + std::string(path.begin(), path.end()), testsupport::ServedReply(200, tile, 300));
   testsupport::WriteOptionsSetting(u"DtedServerAddress", server.HttpBase());

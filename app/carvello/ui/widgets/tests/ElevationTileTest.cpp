@@ -50,7 +50,8 @@ class ElevationTileTest : public PlanFixtureOn<testsupport::WebServiceTest> {
     DtedCell_S cell;
     ASSERT_TRUE(FindDtedCell(latitude, longitude, cell));
     const std::u16string tile = cell.TilePath();
-    server_.Serve("/DTED/" + std::string(tile.begin(), tile.end()), testsupport::ServedReply(200, TileBytes(), 300));
+    server_.Serve("/DTED/" + std::string(tile.begin(), tile.end()),
+                  testsupport::ServedReply(200, TileBytes(), 300));
     SetSetting(u"DtedServerAddress", server_.HttpBase());
   }
 };
@@ -123,8 +124,9 @@ TEST_F(ElevationTileTest, TheChartDrawsTheTileElevationsAlongTheRoute) {
   EXPECT_EQ(graph.Rows()[8].groundElevation, 0) << "no height while the tile is on its way";
   graph.show();
   // The rows are built again only by a paint that follows the tile's arrival.
-  ASSERT_TRUE(QtApp::waitFor([&] { return graph.Rows().size() == 9u && graph.Rows()[8].groundElevation > 0; }))
-      << "the chart is drawn again when the tile comes";
+  ASSERT_TRUE(QtApp::waitFor([&] {
+    return graph.Rows().size() == 9u && graph.Rows()[8].groundElevation > 0;
+  })) << "the chart is drawn again when the tile comes";
   const QImage image = paint();
   EXPECT_GT(graph.Rows()[8].groundElevation, graph.Rows()[0].groundElevation) << "the ground rises across the tile";
   const std::vector<QPoint>& points = graph.GetScreenPoints(0);

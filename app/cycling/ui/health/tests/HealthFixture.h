@@ -30,7 +30,8 @@ class HealthFixture : public SportUserFixture {
 
   // Runs the event loop itself between the rounds, so that timers and page loads go on meanwhile.
   template <typename Pred>
-  static bool waitFor(Pred pred, int timeoutMs = 10000, std::source_location where = std::source_location::current()) {
+  static bool waitFor(Pred pred, int timeoutMs = 10000,
+                      std::source_location where = std::source_location::current()) {
     return testsupport::waitUntil(pred, timeoutMs, &settle, where);
   }
   // Lets the event loop run for a while.

@@ -7,9 +7,9 @@
 
 #include "CUpload2FacebookWizard.h"
 #include "CloseAsUser.h"
-#include "XMessageBox.h"
 #include "PageTestSupport.h"
 #include "SocialFixture.h"
+#include "XMessageBox.h"
 
 namespace {
 
@@ -182,10 +182,12 @@ TEST_F(CManageFacebookPrjDlgTest, CancelEndsARequestTheServiceDoesNotAnswer) {
     canceller.start(20);
     messages_.clear();
     c.start();
-    ASSERT_TRUE(waitFor([&] { return cancelled && QApplication::activeModalWidget() == nullptr; }, 20000)) << c.name;
+    ASSERT_TRUE(waitFor([&] { return cancelled && QApplication::activeModalWidget() == nullptr; }, 20000))
+        << c.name;
     canceller.stop();
     waitFor([] { return false; }, 300);
-    EXPECT_TRUE(messages_.empty() || messages_ == std::vector<std::string>{"Are you sure you want to delete this trip?"})
+    EXPECT_TRUE(messages_.empty() ||
+                messages_ == std::vector<std::string>{"Are you sure you want to delete this trip?"})
         << c.name << ": " << messages_.back();
     EXPECT_EQ(web.PagePath(), page) << c.name;
   }
