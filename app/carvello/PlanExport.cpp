@@ -6,10 +6,11 @@
 
 #include "CPDlg.h"
 #include "CPDlgThread.h"
-#include "FileReplace.h"
 #include "CPlaceMark.h"
 #include "CPlanProject.h"
 #include "CPlanRoute.h"
+#include "DtedTileCache.h"
+#include "FileReplace.h"
 #include "HttpCancelScope.h"
 #include "WaitCursor.h"
 #include "WorkspaceMgr.h"
@@ -116,6 +117,8 @@ PlanExportResult ExportPlanProjectToFile(CPlanProject& project, const std::files
     routes.push_back({route.get(), route->GetName().GetStr(), route->GetActiveLinePositions(), {}});
   }
   const utWString_C name = project.GetName();
+  // The worker reads the tile folder and server from a copy made here.
+  DtedTileCache::Instance().TakePlaces();
   CPDlgThread progress;
   progress.SetTitle(name.GetStr());
   progress.SetCancelText(u"Cancel");

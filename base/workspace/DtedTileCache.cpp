@@ -1,5 +1,7 @@
 #include "DtedTileCache.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +66,15 @@ void Corner(int32_t tenths, char16_t positive, char16_t negative, int width, std
 
 std::filesystem::path PathOf(const std::u16string& text) { return std::filesystem::path(text); }
 
+// The thread that must never wait: the one of the QCoreApplication, when there is one.
+bool OnInterfaceThread() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app != nullptr && app->thread() == QThread::currentThread();
+}
+
+// Where the program's settings may be read: on the interface thread, or anywhere without one.
+bool MayReadProgram() { return QCoreApplication::instance() == nullptr || OnInterfaceThread(); }
+
 }  // namespace
 
 std::u16string DtedCell_S::TilePath() const {
@@ -82,22 +93,32 @@ bool FindDtedCell(double latitude, double longitude, DtedCell_S& cell) {
 }
 
 DtedTileCache::DtedTileCache(std::u16string workspace, std::u16string serverBase)
-    : m_workspace(std::move(workspace)), m_serverBase(std::move(serverBase)) {}
+    : m_own{std::move(workspace), std::move(serverBase)} {}
+
+DtedTileCache::~DtedTileCache() {
+  m_ending = true;
+  if (m_worker.joinable()) m_worker.join();
+}
 
 DtedTileCache& DtedTileCache::Instance() {
   static DtedTileCache cache;
   return cache;
 }
 
-std::u16string DtedTileCache::Workspace() const {
-  if (!m_workspace.empty()) return m_workspace;
-  return WorkspaceMgr::Instance().GetWorkspaceFolder().GetStr();
+DtedTileCache::Places DtedTileCache::CurrentPlaces() {
+  if (MayReadProgram()) {
+    Places program;
+    if (m_own.workspace.empty()) program.workspace = WorkspaceMgr::Instance().GetWorkspaceFolder().GetStr();
+    if (m_own.serverBase.empty()) program.serverBase = ReadWebSetting(kServerSetting, u"");
+    const std::lock_guard<std::mutex> hold(m_lock);
+    m_program = std::move(program);
+  }
+  const std::lock_guard<std::mutex> hold(m_lock);
+  return {m_own.workspace.empty() ? m_program.workspace : m_own.workspace,
+          m_own.serverBase.empty() ? m_program.serverBase : m_own.serverBase};
 }
 
-std::u16string DtedTileCache::ServerBase() const {
-  if (!m_serverBase.empty()) return m_serverBase;
-  return ReadWebSetting(kServerSetting, u"");
-}
+void DtedTileCache::TakePlaces() { CurrentPlaces(); }
 
 int32_t DtedTileCache::GetElevation(double latitude, double longitude) {
   int32_t metres = 0;
@@ -108,15 +129,81 @@ bool DtedTileCache::FindElevation(double latitude, double longitude, int32_t& me
   DtedCell_S cell;
   if (!FindDtedCell(latitude, longitude, cell)) return false;
   const Tile* tile = KeptTile(cell);
-  if (!tile) {
-    std::unique_ptr<Tile> loaded = LoadTile(cell);
-    if (!loaded) return false;
-    tile = Keep(cell, std::move(loaded));
+  if (!tile && OnInterfaceThread()) {
+    tile = HeldTile(cell);
+  } else if (!tile) {
+    std::unique_ptr<Tile> loaded = LoadTile(cell, CurrentPlaces());
+    if (loaded) tile = Keep(cell, std::move(loaded));
   }
+  if (!tile) return false;
   const int16_t value = (*tile)[static_cast<size_t>(cell.sample)];
   if (value < kLowestSample) return false;
   metres = value;
   return true;
+}
+
+void DtedTileCache::WatchArrivals(QObject* receiver, std::function<void()> arrived) {
+  m_watchers.emplace_back(receiver, std::move(arrived));
+}
+
+const DtedTileCache::Tile* DtedTileCache::HeldTile(const DtedCell_S& cell) {
+  const Places places = CurrentPlaces();
+  if (places.workspace.empty()) return nullptr;
+  const std::u16string path = places.workspace + u"/DTED/" + cell.TilePath();
+  {
+    std::error_code error;
+    const std::lock_guard<std::mutex> hold(m_lock);
+    const bool downloading = m_downloading.count(path) != 0;
+    if (downloading || !std::filesystem::is_regular_file(PathOf(path), error)) {
+      // A download under way is waited for by the worker, which then tells of the tile.
+      if (!downloading && (m_failed > kMaxFailures || m_tried.count(path) != 0)) return nullptr;
+      for (const DtedCell_S& handed : m_handed)
+        if (handed.lonCell == cell.lonCell && handed.latCell == cell.latCell) return nullptr;
+      m_handed.push_back(cell);
+      if (!m_fetching) {
+        // The last worker has ended, or is about to, its lock released.
+        if (m_worker.joinable()) m_worker.join();
+        if (!m_arrivals) m_arrivals = std::make_unique<QObject>();
+        m_fetching = true;
+        m_worker = std::thread([this] { FetchHanded(); });
+      }
+      return nullptr;
+    }
+  }
+  std::unique_ptr<Tile> read = ReadTile(path);
+  return read ? Keep(cell, std::move(read)) : nullptr;
+}
+
+void DtedTileCache::FetchHanded() {
+  const HttpCancelScope scope(&m_ending);
+  std::unique_lock<std::mutex> hold(m_lock);
+  for (;;) {
+    if (m_ending || m_handed.empty()) {
+      m_fetching = false;
+      return;
+    }
+    const DtedCell_S cell = m_handed.front();
+    m_handed.pop_front();
+    hold.unlock();
+    bool arrived = KeptTile(cell) != nullptr;
+    if (!arrived) {
+      std::unique_ptr<Tile> loaded = LoadTile(cell, CurrentPlaces());
+      arrived = loaded != nullptr;
+      if (arrived) Keep(cell, std::move(loaded));
+    }
+    if (arrived)
+      QMetaObject::invokeMethod(
+          m_arrivals.get(), [this] { TellArrival(); }, Qt::QueuedConnection);
+    hold.lock();
+  }
+}
+
+void DtedTileCache::TellArrival() {
+  std::erase_if(m_watchers, [](const auto& watcher) { return watcher.first.isNull(); });
+  // A copy: a watcher may add watchers.
+  const auto watchers = m_watchers;
+  for (const auto& [receiver, arrived] : watchers)
+    if (receiver) arrived();
 }
 
 const DtedTileCache::Tile* DtedTileCache::KeptTile(const DtedCell_S& cell) {
@@ -141,11 +228,14 @@ int32_t DtedTileCache::GetFailedDownloads() const {
   return m_failed;
 }
 
-std::unique_ptr<DtedTileCache::Tile> DtedTileCache::LoadTile(const DtedCell_S& cell) {
-  const std::u16string workspace = Workspace();
-  if (workspace.empty()) return nullptr;
-  const std::u16string path = workspace + u"/DTED/" + cell.TilePath();
-  if (!Fetched(cell, workspace, path)) return nullptr;
+std::unique_ptr<DtedTileCache::Tile> DtedTileCache::LoadTile(const DtedCell_S& cell, const Places& places) {
+  if (places.workspace.empty()) return nullptr;
+  const std::u16string path = places.workspace + u"/DTED/" + cell.TilePath();
+  if (!Fetched(cell, places, path)) return nullptr;
+  return ReadTile(path);
+}
+
+std::unique_ptr<DtedTileCache::Tile> DtedTileCache::ReadTile(const std::u16string& path) {
   std::ifstream in(PathOf(path), std::ios::binary);
   if (!in) return nullptr;
   unsigned char bytes[kTileBytes];
@@ -159,8 +249,7 @@ std::unique_ptr<DtedTileCache::Tile> DtedTileCache::LoadTile(const DtedCell_S& c
   return tile;
 }
 
-bool DtedTileCache::Fetched(const DtedCell_S& cell, const std::u16string& workspace,
-                            const std::u16string& path) {
+bool DtedTileCache::Fetched(const DtedCell_S& cell, const Places& places, const std::u16string& path) {
   std::error_code error;
   std::unique_lock<std::mutex> hold(m_lock);
   m_downloaded.wait(hold, [&] { return m_downloading.count(path) == 0; });
@@ -168,9 +257,9 @@ bool DtedTileCache::Fetched(const DtedCell_S& cell, const std::u16string& worksp
   if (m_failed > kMaxFailures || !m_tried.insert(path).second) return false;
   m_downloading.insert(path);
   hold.unlock();
-  std::filesystem::create_directories(PathOf(workspace + u"/DTED/" + cell.lonFolder + u"/" + cell.latFolder),
-                                      error);
-  const bool downloaded = DownloadTile(cell, path);
+  std::filesystem::create_directories(
+      PathOf(places.workspace + u"/DTED/" + cell.lonFolder + u"/" + cell.latFolder), error);
+  const bool downloaded = DownloadTile(cell, places.serverBase, path);
   const std::atomic<bool>* cancel = HttpCancelScope::Current();
   hold.lock();
   m_downloading.erase(path);
@@ -183,10 +272,10 @@ bool DtedTileCache::Fetched(const DtedCell_S& cell, const std::u16string& worksp
   return downloaded;
 }
 
-bool DtedTileCache::DownloadTile(const DtedCell_S& cell, const std::u16string& localPath) {
-  const std::u16string base = ServerBase();
-  if (base.empty()) return false;
-  CGetMethod request(base + u"/DTED/" + cell.TilePath());
+bool DtedTileCache::DownloadTile(const DtedCell_S& cell, const std::u16string& serverBase,
+                                 const std::u16string& localPath) {
+  if (serverBase.empty()) return false;
+  CGetMethod request(serverBase + u"/DTED/" + cell.TilePath());
   if (CHttpClient().Execute(request) != 0 || request.GetStatus() != 200 || request.GetBody().size() != kTileBytes) {
     return false;
   }

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <QPointer>
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+class QObject;
 struct vrkLine_C;
 
 // Where a position lies in the elevation tiles: its 0.1-degree cell of the globe (longitude cell
@@ -34,51 +40,81 @@ bool FindDtedCell(double latitude, double longitude, DtedCell_S& cell);
 // bytes) kept in "<workspace>/DTED" and fetched from the tile server when missing. A tile read
 // once stays in memory for the cache's life; a missing tile is asked for at most once, and after
 // more than 5 failed downloads none is asked for.
-// Any thread: the workers and the painting share the process-wide cache. The lock guards the tile
-// table and the download record and is never held while a tile is read or downloaded; a thread that
-// wants a tile another thread is downloading waits for that download. A tile once kept is never
-// changed or freed, so its samples are read without the lock. A download ends when the calling
-// thread's HttpCancelScope is set (Cancel, a quit); a cancelled one counts as no failure and leaves
-// the tile to be asked for again.
+// Any thread: the workers and the interface thread (the thread of the QCoreApplication) share the
+// process-wide cache. The interface thread never waits: it gets what the cache holds (in memory or
+// on disk), and a missing tile is fetched by the cache's own worker, after which every arrival
+// watcher is called on the interface thread. Another thread that wants a missing tile downloads it
+// itself, and waits for a download of that tile already under way. The lock guards the tile table,
+// the download record and the copy of the folder and server, and is never held while a tile is read
+// or downloaded. A tile once kept is never changed or freed, so its samples are read without the
+// lock. A download ends when the calling thread's HttpCancelScope is set (Cancel, a quit) or the
+// cache ends; a cancelled one counts as no failure and leaves the tile to be asked for again.
 class DtedTileCache {
  public:
   static constexpr int32_t kSamples = 14400;
   static constexpr size_t kTileBytes = 28800;
   using Tile = std::array<int16_t, kSamples>;
 
+  // The folder that holds "DTED" and the tile server's address.
+  struct Places {
+    std::u16string workspace;
+    std::u16string serverBase;
+  };
+
   // workspace and serverBase empty: the workspace folder and the server setting of the program,
-  // read at each use.
+  // read on the interface thread at each of its uses and by TakePlaces; other threads use the copy
+  // read last.
   DtedTileCache(std::u16string workspace = {}, std::u16string serverBase = {});
+  // Ends the worker's download under way and waits for the worker.
+  ~DtedTileCache();
+  DtedTileCache(const DtedTileCache&) = delete;
+  DtedTileCache& operator=(const DtedTileCache&) = delete;
 
   // The process-wide cache of the program.
   static DtedTileCache& Instance();
 
   // Metres; 0 without a tile, for samples below -300 and for unset coordinates.
   int32_t GetElevation(double latitude, double longitude);
-  // As GetElevation, but false where it gives 0 for want of a usable sample.
+  // As GetElevation, but false where it gives 0 for want of a usable sample; on the interface thread
+  // also where the tile is not held yet.
   bool FindElevation(double latitude, double longitude, int32_t& metres);
-  // The tile of the position's cell from disk, downloaded first when missing; null when none. Keeps
-  // nothing: FindElevation keeps what it gives.
-  std::unique_ptr<Tile> LoadTile(const DtedCell_S& cell);
-  // Fetches the tile into localPath; true only for a 200 reply of exactly one tile's size, which
-  // is written to a temporary file and renamed into place.
-  bool DownloadTile(const DtedCell_S& cell, const std::u16string& localPath);
-
+  // Interface thread: calls `arrived` on the interface thread after each tile the worker fetched for
+  // it, for as long as the receiver lives.
+  void WatchArrivals(QObject* receiver, std::function<void()> arrived);
+  // Interface thread, before a run whose worker looks up elevations: the worker reads the folder and
+  // server as they are now.
+  void TakePlaces();
   int32_t GetFailedDownloads() const;
 
  private:
+  // The tile of the position's cell from disk, downloaded first when missing; null when none. Keeps
+  // nothing: FindElevation keeps what it gives.
+  std::unique_ptr<Tile> LoadTile(const DtedCell_S& cell, const Places& places);
+  // The tile's file as it is on disk; null when there is none.
+  static std::unique_ptr<Tile> ReadTile(const std::u16string& path);
+  // Fetches the tile into localPath; true only for a 200 reply of exactly one tile's size, which
+  // is written to a temporary file and renamed into place.
+  bool DownloadTile(const DtedCell_S& cell, const std::u16string& serverBase,
+                    const std::u16string& localPath);
   // The kept tile of the cell; null when none is kept yet.
   const Tile* KeptTile(const DtedCell_S& cell);
   // True once the tile's file is on disk: found there, downloaded now, or downloaded meanwhile by
   // another thread, whose download is waited for.
-  bool Fetched(const DtedCell_S& cell, const std::u16string& workspace, const std::u16string& path);
+  bool Fetched(const DtedCell_S& cell, const Places& places, const std::u16string& path);
   // Keeps the tile unless another thread kept one of the cell first; gives the kept one.
   const Tile* Keep(const DtedCell_S& cell, std::unique_ptr<Tile> tile);
-  std::u16string Workspace() const;
-  std::u16string ServerBase() const;
+  // The tile from memory or disk, never waiting; a missing one is handed to the worker.
+  const Tile* HeldTile(const DtedCell_S& cell);
+  // The worker: fetches the tiles handed to it, one after the other, and ends when there is none
+  // left or the cache ends.
+  void FetchHanded();
+  // Calls the arrival watchers; interface thread.
+  void TellArrival();
+  // The cache's own places, else the program's: read now on the interface thread, else the copy.
+  Places CurrentPlaces();
 
-  std::u16string m_workspace;
-  std::u16string m_serverBase;
+  const Places m_own;
+  Places m_program;
   // One entry per longitude cell, each made with its latitude cells when first used.
   std::vector<std::unique_ptr<std::array<std::unique_ptr<Tile>, 1800>>> m_cells;
   mutable std::mutex m_lock;
@@ -86,6 +122,14 @@ class DtedTileCache {
   std::set<std::u16string> m_downloading;
   std::set<std::u16string> m_tried;
   int32_t m_failed = 0;
+  // The worker's queue; whether the worker runs; the cache's end.
+  std::deque<DtedCell_S> m_handed;
+  bool m_fetching = false;
+  std::atomic<bool> m_ending{false};
+  std::thread m_worker;
+  // Lives on the interface thread: the worker's arrivals are posted to it. Made with the first worker.
+  std::unique_ptr<QObject> m_arrivals;
+  std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_watchers;
 };
 
 // The process-wide cache's answers.

@@ -12,6 +12,7 @@
 #include "AreaMapGeometry.h"
 #include "LangText.h"
 #include "MapPathPainter.h"
+#include "SheetPrint.h"
 #include "vrkLinkOps.h"
 #include "vrkProject.h"
 
@@ -409,9 +410,7 @@ void AreaMapWnd_V::paintEvent(QPaintEvent*) {
 // ---- Printing
 
 void AreaMapWnd_V::PrintTo(QPrinter& printer) {
-  QPainter painter(&printer);
-  if (!painter.isActive()) return;
-  Paint(painter, nullptr);
+  PrintSheets(printer, {0}, [this](QPainter& painter, int) { Paint(painter, nullptr); });
 }
 
 void AreaMapWnd_V::OnFilePrint(QPrinter& printer) {

@@ -156,7 +156,7 @@ class AreaMapWnd_V : public QWidget {
   void OnFilePrint(QPrinter& printer);
   void OnFilePrintDirect(QPrinter& printer);
   void OnFilePrintPreview(QPrinter& printer);
-  // The view at screen pixels on the printer's page.
+  // The view at screen pixels on the printer's page, as one sheet of PrintSheets.
   void PrintTo(QPrinter& printer);
 
   // State.

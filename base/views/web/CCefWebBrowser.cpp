@@ -97,17 +97,19 @@ void CCefWebBrowser::ExecuteScript(const QString& text) {
   RunScript(text);
 }
 
-void CCefWebBrowser::Print(QPrinter* printer, std::function<void(bool)> done) {
+void CCefWebBrowser::Print(QPrinter* printer, std::function<void(SheetPrintResult)> done) {
   const QString title = page()->title();
   const QString address = page()->url().toString();
   page()->printToPdf(
       [window = QPointer<CCefWebBrowser>(this), printer, title, address,
        done = std::move(done)](const QByteArray& pdf) {
         if (!window) return;
-        const bool printed = !pdf.isEmpty() && PrintPageSheets(pdf, *printer, title, address);
+        const SheetPrintResult printed =
+            pdf.isEmpty() ? SheetPrintResult::kFailed
+                          : PrintPageSheets(pdf, *printer, PageBands::kTitleAndNumbers, title, address);
         if (done) done(printed);
       },
-      PageSheetLayout(*printer));
+      PageSheetLayout(*printer, PageBands::kTitleAndNumbers));
 }
 
 void CCefWebBrowser::PrintWithDialog() {
@@ -116,9 +118,9 @@ void CCefWebBrowser::PrintWithDialog() {
   QPrintDialog dialog(printer.get(), this);
   if (dialog.exec() != QDialog::Accepted) return;
   m_printer = std::move(printer);
-  Print(m_printer.get(), [this](bool printed) {
+  Print(m_printer.get(), [this](SheetPrintResult printed) {
     m_printer.reset();
-    if (!printed)
+    if (printed == SheetPrintResult::kFailed)
       QMessageBox::warning(this, QStringLiteral("Print"), QStringLiteral("The page could not be printed."));
   });
 }

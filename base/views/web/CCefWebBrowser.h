@@ -9,6 +9,7 @@
 
 #include "CThreadCmdQueue.h"
 #include "CWebBrowser2.h"
+#include "SheetPrint.h"
 
 class ClientHandler;
 class ClientV8FunctionHandler;
@@ -31,9 +32,10 @@ class CCefWebBrowser : public CWebBrowser2 {
   // Runs script in the main frame; before the first navigation the script is lost.
   virtual void ExecuteScript(const QString& text);
   // Prints the page once the engine has laid it out: each sheet with the page title at the top
-  // left, the address at the top right and "Page n of m" at the bottom centre. done gets whether the
-  // sheets were printed; the printer must live until then. Neither runs once the window is gone.
-  void Print(QPrinter* printer, std::function<void(bool)> done = {});
+  // left, the address at the top right and "Page n of m" at the bottom centre (PrintPageSheets,
+  // behind a progress window with Cancel). done gets how the run ended (kFailed also when the
+  // engine gave no printout); the printer must live until then. Neither runs once the window is gone.
+  void Print(QPrinter* printer, std::function<void(SheetPrintResult)> done = {});
   // The print dialog, then Print: the page's window.print() and the window's context menu
   // ("Print...", its only entry) ask for it. Nothing while a print is under way.
   void PrintWithDialog();

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "FileReplace.h"
+#include "PageSheets.h"
 
 namespace {
 
@@ -453,13 +454,15 @@ int32_t CHtmlEditCtrl2::SaveAs(const QString& path, FileDone done) {
 int32_t CHtmlEditCtrl2::Print(QPrinter* printer, Done done) {
   if (!m_hasDocument) return kFail;
   if (printer == nullptr) return kInvalidArg;
-  connect(
-      this, &QWebEngineView::printFinished, this,
-      [done = std::move(done)](bool ok) {
-        if (done) done(ok ? kOk : kFail);
+  // The pages as laid out by the engine, without header and footer.
+  page()->printToPdf(
+      [self = QPointer<CHtmlEditCtrl2>(this), printer, done = std::move(done)](const QByteArray& pdf) {
+        if (!self) return;
+        const bool printed =
+            !pdf.isEmpty() && PrintPageSheets(pdf, *printer, PageBands::kNone) == SheetPrintResult::kPrinted;
+        if (done) done(printed ? kOk : kFail);
       },
-      Qt::SingleShotConnection);
-  print(printer);
+      PageSheetLayout(*printer, PageBands::kNone));
   return kOk;
 }
 

@@ -115,6 +115,8 @@ class CHtmlEditCtrl2 : public CWebBrowser2 {
   int32_t Find(const QString& text, std::function<void(bool found)> done);
   // Saves the document's HTML to the file, replacing it whole.
   int32_t SaveAs(const QString& path, FileDone done = {});
+  // Prints the document's pages without header and footer (PrintPageSheets); done gets kOk once
+  // they are printed, kFail after a failure or Cancel. The printer must live until then.
   int32_t Print(QPrinter* printer, Done done = {});
   int32_t PrintToPdf(const QString& path, FileDone done = {});
 

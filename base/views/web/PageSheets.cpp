@@ -23,16 +23,18 @@ constexpr int kMaxDpi = 300;
 
 }  // namespace
 
-QPageLayout PageSheetLayout(const QPrinter& printer) {
+QPageLayout PageSheetLayout(const QPrinter& printer, PageBands bands) {
   const QPageLayout paper = printer.pageLayout();
   const QMarginsF margins = paper.margins(QPageLayout::Point);
+  const double band = bands == PageBands::kTitleAndNumbers ? kBandPoints : 0.0;
   return QPageLayout(
       paper.pageSize(), paper.orientation(),
-      QMarginsF(margins.left(), margins.top() + kBandPoints, margins.right(), margins.bottom() + kBandPoints),
+      QMarginsF(margins.left(), margins.top() + band, margins.right(), margins.bottom() + band),
       QPageLayout::Point);
 }
 
-bool PrintPageSheets(const QByteArray& pdf, QPrinter& printer, const QString& title, const QString& address) {
+SheetPrintResult PrintPageSheets(const QByteArray& pdf, QPrinter& printer, PageBands bands,
+                                 const QString& title, const QString& address) {
   QByteArray bytes = pdf;
   QBuffer source(&bytes);
   source.open(QIODevice::ReadOnly);
@@ -43,31 +45,24 @@ bool PrintPageSheets(const QByteArray& pdf, QPrinter& printer, const QString& ti
   std::vector<int> printed;
   for (int page = 0; page < pages; ++page)
     if (ranges.isEmpty() || ranges.contains(page + 1)) printed.push_back(page);
-  if (printed.empty()) return false;
 
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
   // The painter starts at the top left of the printable area, inside the printer's margins.
   const QRectF area(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
   const QRectF paper =
       printer.paperRect(QPrinter::DevicePixel).translated(-printer.pageRect(QPrinter::DevicePixel).topLeft());
+  const QSize pictureSize =
+      SheetPictureSize(printer.paperRect(QPrinter::Point).size(), std::min(printer.resolution(), kMaxDpi));
   const double band = kBandPoints / 72.0 * printer.resolution();
-  const int dpi = std::min(printer.resolution(), kMaxDpi);
-  QFont font = painter.font();
-  font.setPointSizeF(kTextPoints);
-  painter.setFont(font);
   const int half = static_cast<int>(area.width() / 2 - band / 2);
   const QRectF header(area.left(), area.top(), area.width(), band);
   const QRectF footer(area.left(), area.bottom() - band, area.width(), band);
 
-  for (const int page : printed) {
-    if (page != printed.front() && !printer.newPage()) {
-      painter.end();
-      return false;
-    }
-    const QSizeF points = document.pagePointSize(page);
-    const QImage picture = document.render(page, (points * dpi / 72.0).toSize());
-    painter.drawImage(paper, picture);
+  return PrintSheets(printer, printed, [&](QPainter& painter, int page) {
+    painter.drawImage(paper, document.render(page, pictureSize));
+    if (bands != PageBands::kTitleAndNumbers) return;
+    QFont font = painter.font();
+    font.setPointSizeF(kTextPoints);
+    painter.setFont(font);
     const QFontMetrics metrics = painter.fontMetrics();
     painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter,
                      metrics.elidedText(title, Qt::ElideRight, half));
@@ -75,6 +70,5 @@ bool PrintPageSheets(const QByteArray& pdf, QPrinter& printer, const QString& ti
                      metrics.elidedText(address, Qt::ElideMiddle, half));
     painter.drawText(footer, Qt::AlignHCenter | Qt::AlignVCenter,
                      QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages));
-  }
-  return painter.end();
+  });
 }

@@ -11,7 +11,11 @@
 #include <string>
 #include <thread>
 
+#include <QObject>
+#include <QThread>
+
 #include "HttpCancelScope.h"
+#include "QtAppTest.h"
 #include "TestHttpServer.h"
 
 namespace {
@@ -28,6 +32,12 @@ std::string TileBytes(int samples, std::optional<int> value = std::nullopt) {
 }
 
 std::string Utf8(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+
+// The one QApplication of the test program, for a fixture that is not a widget test.
+struct QtApp : testsupport::QtAppTest {
+  using QtAppTest::app;
+  using QtAppTest::waitFor;
+};
 
 class DtedTileCacheTest : public testsupport::WebServiceTest {
  protected:
@@ -248,4 +258,68 @@ TEST_F(DtedTileCacheTest, ACancelEndsADownloadThatGetsNoAnswer) {
   server_.Serve(path, testsupport::ServedReply(200, TileBytes(14400, 321)));
   EXPECT_EQ(cache.GetElevation(40.05, 50.05), 321);
   EXPECT_EQ(RequestsFor(path), 2u);
+}
+
+// On the interface thread a missing tile gives no height at once, also while the server keeps the
+// reply or a worker's download of the tile is under way; the tile comes on the cache's worker, and
+// the arrival is told on the interface thread to the watchers still alive.
+TEST_F(DtedTileCacheTest, TheInterfaceThreadGetsWhatIsHeldAndHearsOfTheArrival) {
+  QtApp::app();
+  struct Case {
+    const char* name;
+    bool workerDownloading;
+  } cases[] = {{"nobody downloads the tile yet", false}, {"a worker downloads the tile", true}};
+  double lat = 44.05;
+  for (const Case& c : cases) {
+    DtedCell_S cell;
+    ASSERT_TRUE(FindDtedCell(lat, 55.05, cell));
+    const std::string path = "/DTED/" + Utf8(cell.TilePath());
+    // Held far beyond any wait of the test: only the cache's end or a cancel stops it.
+    server_.Serve(path, testsupport::ServedReply(200, TileBytes(14400, 432), 600000));
+    DtedTileCache cache = MakeCache();
+    std::atomic<bool> cancel{false};
+    std::thread worker;
+    if (c.workerDownloading) {
+      worker = std::thread([&] {
+        const HttpCancelScope scope(&cancel);
+        int32_t metres = 0;
+        cache.FindElevation(lat, 55.05, metres);
+      });
+      ASSERT_TRUE(QtApp::waitFor([&] { return RequestsFor(path) == 1; })) << c.name;
+    }
+    int32_t metres = 12345;
+    EXPECT_FALSE(cache.FindElevation(lat, 55.05, metres)) << c.name;
+    EXPECT_EQ(metres, 12345) << c.name;
+    EXPECT_EQ(cache.GetElevation(lat, 55.05), 0) << c.name << ": asked again while it is on its way";
+    cancel = true;
+    if (worker.joinable()) worker.join();
+    lat += 0.1;
+  }
+
+  // A tile that comes: the watchers alive hear of it on this thread, and the height is then held.
+  DtedCell_S cell;
+  ASSERT_TRUE(FindDtedCell(lat, 55.05, cell));
+  const std::string path = "/DTED/" + Utf8(cell.TilePath());
+  server_.Serve(path, testsupport::ServedReply(200, TileBytes(14400, 432), 200));
+  DtedTileCache cache = MakeCache();
+  int heard = 0;
+  bool heardHere = false;
+  QObject watcher;
+  auto gone = std::make_unique<QObject>();
+  int heardByGone = 0;
+  cache.WatchArrivals(&watcher, [&] {
+    ++heard;
+    heardHere = QThread::currentThread() == QtApp::app().thread();
+  });
+  cache.WatchArrivals(gone.get(), [&] { ++heardByGone; });
+  int32_t metres = 0;
+  EXPECT_FALSE(cache.FindElevation(lat, 55.05, metres));
+  gone.reset();
+  ASSERT_TRUE(QtApp::waitFor([&] { return heard > 0; }));
+  EXPECT_TRUE(heardHere);
+  EXPECT_EQ(heardByGone, 0);
+  EXPECT_TRUE(cache.FindElevation(lat, 55.05, metres));
+  EXPECT_EQ(metres, 432);
+  EXPECT_EQ(RequestsFor(path), 1u);
+  EXPECT_EQ(cache.GetFailedDownloads(), 0);
 }

@@ -146,6 +146,7 @@ const CGMapView::Command CGMapView::kCommands[14] = {
 };
 
 CGMapView::CGMapView(QWidget* owner) : m_owner(owner) {
+  DtedTileCache::Instance().WatchArrivals(&m_tileWatch, [this] { TakeArrivedHeights(); });
   m_prompts.placeMark = [this](PlaceMarkProp_S& record) {
     CPlacemarkPropDlg dialog(record, DialogParent());
     if (dialog.exec() != QDialog::Accepted) return false;
@@ -455,10 +456,39 @@ bool CGMapView::OnMovePlacemark(const utJsonValue_C& arg) {
   auto* poi = static_cast<vrkPOI_C*>(FindObject(kPoiType, Integer(arg, u"Id")));
   if (!poi) return true;
   const duCoordinate_C shown = FromPage(Number(arg, u"Lat"), Number(arg, u"Lng"));
-  const duCoordinate_C c(shown.GetLon(), shown.GetLat(), GetDtedElevation(shown.GetLat(), shown.GetLon()));
-  vrkPOI::SetCoordinate(poi, c);
+  vrkPOI::SetCoordinate(poi, duCoordinate_C(shown.GetLon(), shown.GetLat(), 0.0));
+  const int32_t id = Integer(arg, u"Id");
+  m_movedWithoutHeight.erase(id);
+  if (!TakeGroundHeight(poi)) {
+    const duCoordinate_C at = vrkPOI::GetCoordinate(poi);
+    m_movedWithoutHeight[id] = {at.GetLon(), at.GetLat()};
+  }
   BroadcastChange(kPlanObjectChanged, poi, 0);
   return true;
+}
+
+bool CGMapView::TakeGroundHeight(vrkPOI_C* poi) {
+  const duCoordinate_C c = vrkPOI::GetCoordinate(poi);
+  int32_t metres = 0;
+  if (!DtedTileCache::Instance().FindElevation(c.GetLat(), c.GetLon(), metres)) return false;
+  vrkPOI::SetCoordinate(poi, duCoordinate_C(c.GetLon(), c.GetLat(), metres));
+  return true;
+}
+
+void CGMapView::TakeArrivedHeights() {
+  for (auto it = m_movedWithoutHeight.begin(); it != m_movedWithoutHeight.end();) {
+    auto* poi = static_cast<vrkPOI_C*>(FindObject(kPoiType, it->first));
+    if (poi) {
+      const duCoordinate_C c = vrkPOI::GetCoordinate(poi);
+      if (c.GetLon() != it->second.first || c.GetLat() != it->second.second) poi = nullptr;
+    }
+    if (poi && !TakeGroundHeight(poi)) {
+      ++it;
+      continue;
+    }
+    if (poi) BroadcastChange(kPlanObjectChanged, poi, 0);
+    it = m_movedWithoutHeight.erase(it);
+  }
 }
 
 bool CGMapView::OnRemovePlacemark(const utJsonValue_C& arg) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <utility>
 
 #include "MapViewCommands.h"
 #include "PlanPropRecords.h"
@@ -112,6 +115,11 @@ class CGMapView : public oxWebBrowser, public MapViewCommands {
   }
   void BroadcastChange(int32_t kind, vrkObj_C* object, int32_t id);
   QWidget* DialogParent() const;
+  // The placemark takes the ground's height under it; false, leaving it 0, while the tile is not
+  // held yet.
+  static bool TakeGroundHeight(vrkPOI_C* poi);
+  // The placemarks moved while their tile was missing take their height now that a tile came.
+  void TakeArrivedHeights();
 
   QWidget* m_owner;
   bool m_written = false;
@@ -119,4 +127,8 @@ class CGMapView : public oxWebBrowser, public MapViewCommands {
   Prompts m_prompts;
   QLabel* m_locationPane = nullptr;
   QString m_pageFile;
+  // Placemarks moved to where the tile was not held yet, by their ids, with the longitude and
+  // latitude they were moved to: one that is no longer there keeps its height.
+  std::map<int32_t, std::pair<double, double>> m_movedWithoutHeight;
+  QObject m_tileWatch;
 };

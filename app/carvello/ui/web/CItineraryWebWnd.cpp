@@ -8,6 +8,7 @@
 #include "CPlanRoute.h"
 #include "CRegistrySetting.h"
 #include "CarvelloHubCodes.h"
+#include "DtedTileCache.h"
 #include "ItineraryPage.h"
 #include "PageCommandArgs.h"
 #include "PlanList.h"
@@ -69,6 +70,9 @@ const CItineraryWebWnd::Command CItineraryWebWnd::kCommands[4] = {
 
 CItineraryWebWnd::CItineraryWebWnd() {
   m_listener = GetPrjMsgHub().Register(&CItineraryWebWnd::OnHubMessage, this);
+  DtedTileCache::Instance().WatchArrivals(&m_tileWatch, [this] {
+    if (m_contentsSent) SendContents();
+  });
 }
 
 CItineraryWebWnd::~CItineraryWebWnd() { GetPrjMsgHub().Unregister(m_listener); }
@@ -79,6 +83,7 @@ void CItineraryWebWnd::ShowRoute(CPlaceMark* placeMark, CPlanRoute* route) {
   m_route = route;
   m_selected = placeMark;
   m_shownDescs.clear();
+  m_contentsSent = false;
   if (!IsShown()) {
     m_pending = true;
     return;
@@ -137,6 +142,7 @@ void CItineraryWebWnd::SendContents() {
     m_shownDescs.push_back(placeMark ? Units(placeMark->GetDescription()) : std::u16string());
   }
   CallScript(QStringLiteral("appAddItineraryContents"), {contents});
+  m_contentsSent = true;
 }
 
 bool CItineraryWebWnd::OnUpdateItinerary(const utJsonValue_C& arg) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -67,4 +68,7 @@ class CItineraryWebWnd : public oxWebBrowser {
   std::vector<std::u16string> m_shownDescs;
   int32_t m_listener = 0;
   QString m_pageFile;
+  // The page has its contents: an elevation tile that arrives later updates the climbs.
+  bool m_contentsSent = false;
+  QObject m_tileWatch;
 };

@@ -8,6 +8,7 @@
 
 #include "CRegistrySetting.h"
 #include "CarvelloStrings.h"
+#include "DtedTileCache.h"
 #include "ItemObject.h"
 #include "LangText.h"
 #include "PlanList.h"
@@ -68,9 +69,9 @@ CPlacemarkPropDlg::CPlacemarkPropDlg(const PlaceMarkProp_S& record, QWidget* par
   const int32_t latLongUnit = CRegistrySetting::g_GetLatLongUnit();
   m_latitude->setText(LangQString(PlaceMarkAngleText(m_record.latitude, duGeoAngle_C::kLatitude, latLongUnit)));
   m_longitude->setText(LangQString(PlaceMarkAngleText(m_record.longitude, duGeoAngle_C::kLongitude, latLongUnit)));
-  m_record.altitude = PlanGroundElevation(m_record.latitude, m_record.longitude, m_record.altitude,
-                                          PlaceMarkProp_S::kUnset);
-  m_altitude->setText(LangQString(PlaceMarkAltitudeText(m_record.altitude, CRegistrySetting::g_GetDistanceUnit())));
+  ShowAltitude();
+  // The tile may come while the dialog is open.
+  DtedTileCache::Instance().WatchArrivals(this, [this] { ShowAltitude(); });
 
   if (g_pCurrentPlanProject) {
     m_routes->addItem(QString(), ItemObject<CPlanRoute>(nullptr));
@@ -85,6 +86,13 @@ CPlacemarkPropDlg::CPlacemarkPropDlg(const PlaceMarkProp_S& record, QWidget* par
   routeLabel->setVisible(offerRoutes);
   m_routes->setVisible(offerRoutes);
   DescriptionEdit()->setPlainText(LangQString(m_record.description));
+}
+
+void CPlacemarkPropDlg::ShowAltitude() {
+  m_record.altitude =
+      PlanGroundElevation(m_record.latitude, m_record.longitude, m_record.altitude, PlaceMarkProp_S::kUnset);
+  m_altitude->setText(
+      LangQString(PlaceMarkAltitudeText(m_record.altitude, CRegistrySetting::g_GetDistanceUnit())));
 }
 
 void CPlacemarkPropDlg::CollectValues() {

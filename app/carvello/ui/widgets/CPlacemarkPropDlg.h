@@ -25,6 +25,10 @@ class CPlacemarkPropDlg : public CPropDlgBase {
   void CollectValues() override;
 
  private:
+  // The ground's height from the elevation tiles, else the record's own, into the record and the
+  // label.
+  void ShowAltitude();
+
   PlaceMarkProp_S m_record;
   QComboBox* m_category;
   QComboBox* m_routes;

@@ -5,6 +5,7 @@
 #include "CPlanRoute.h"
 #include "CRegistrySetting.h"
 #include "CarvelloHubCodes.h"
+#include "DtedTileCache.h"
 #include "GraphSeriesType.h"
 #include "LangText.h"
 #include "PlanList.h"
@@ -24,6 +25,10 @@ CPlannerGraphWnd::CPlannerGraphWnd(QWidget* parent) : CGraphWnd(CRegistrySetting
   SetSeriesValue(0, kGraphEarthElevation);
   SetSeriesValue(1, kGraphNone);
   m_listenerId = GetPrjMsgHub().Register(&CPlannerGraphWnd::OnHubMessage, this);
+  DtedTileCache::Instance().WatchArrivals(this, [this] {
+    SetDirty();
+    update();
+  });
 }
 
 CPlannerGraphWnd::~CPlannerGraphWnd() { GetPrjMsgHub().Unregister(m_listenerId); }

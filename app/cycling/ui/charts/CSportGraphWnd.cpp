@@ -1,6 +1,7 @@
 #include "CSportGraphWnd.h"
 
 #include "CSportTrack.h"
+#include "DtedTileCache.h"
 #include "GraphSeriesType.h"
 #include "VeloritHubCodes.h"
 #include "duUnits.h"
@@ -14,6 +15,10 @@ constexpr int64_t kTicksPerMs = 10000;
 CSportGraphWnd::CSportGraphWnd(int32_t distanceUnit, QWidget* parent) : CGraphWnd(distanceUnit, parent) {
   SetUnitSystem(duUnits_C::Instance().GetDistanceSystem());
   m_listenerId = GetAppMsgHub().Register(&CSportGraphWnd::OnHubMessage, this);
+  DtedTileCache::Instance().WatchArrivals(this, [this] {
+    SetDirty();
+    update();
+  });
 }
 
 CSportGraphWnd::~CSportGraphWnd() { GetAppMsgHub().Unregister(m_listenerId); }

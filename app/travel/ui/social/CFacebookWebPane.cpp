@@ -3,8 +3,10 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+#include "LangText.h"
 #include "SocialPanePages.h"
 #include "WaitCursor.h"
+#include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
 
 CFacebookWebPane::CFacebookWebPane(QWidget* owner, const char16_t* scope)
@@ -39,8 +41,19 @@ FacebookLogin::RedirectResult_S CFacebookWebPane::TakeRedirect(const QString& ad
   // One login per state.
   m_state.clear();
   m_uploader.SetToken(result.token.toStdU16String());
-  m_uploader.SetUserId(m_uploader.FetchUserId());
+  m_uploader.SetUserId({});
   return result;
+}
+
+bool CFacebookWebPane::FetchUserId() {
+  std::u16string id;
+  const std::u16string title = LangText(IDS_FB_AUTHORIZATION).toStdU16String();
+  m_host.RunWithProgress(title.c_str(), [this, &id] {
+    id = m_uploader.FetchUserId();
+    return !id.empty();
+  });
+  m_uploader.SetUserId(id);
+  return !id.empty();
 }
 
 uint8_t CFacebookWebPane::OnInitWeb(const utJsonValue_C& /*parameter*/) {

@@ -32,8 +32,12 @@ class CFacebookWebPane : public oxWebBrowser {
   uint8_t OnInitWeb(const utJsonValue_C& parameter);
 
  protected:
-  // The redirect of a login; a token is stored with the user id fetched.
+  // The redirect of a login; a token is stored (FetchUserId fetches the user id for it).
   FacebookLogin::RedirectResult_S TakeRedirect(const QString& address);
+  // Asks for the token's user id on a worker behind a progress window with Cancel and stores it;
+  // false when none came (LastRunCancelled tells a Cancel). Call after the engine's notification
+  // returned.
+  bool FetchUserId();
   // Writes the page into the next of the stem's five files and shows it.
   bool ShowOwnPage(const std::u16string& html, const char16_t* stem, int& counter);
   // True while the browser shows the page this pane wrote last.

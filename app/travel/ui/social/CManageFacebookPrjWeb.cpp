@@ -1,5 +1,7 @@
 #include "CManageFacebookPrjWeb.h"
 
+#include <QTimer>
+
 #include "LangText.h"
 #include "ServiceReply.h"
 #include "SocialPanePages.h"
@@ -29,12 +31,15 @@ bool CManageFacebookPrjWeb::OnPageCommand(const QString& text, int32_t* handled)
 
 void CManageFacebookPrjWeb::OnNavigateComplete(const QString& address) {
   if (TakeRedirect(address).kind != FacebookLogin::Redirect::kToken) return;
-  if (Uploader().UserId().empty()) {
-    // Logging in again would bring the same token back.
-    Host().ShowMessage(u"Can't get your user ID from Facebook!");
-    return;
-  }
-  Start();
+  // The user id is asked for after the engine's notification has returned.
+  QTimer::singleShot(0, m_dialog, [this] {
+    if (FetchUserId()) {
+      Start();
+    } else if (!Host().LastRunCancelled()) {
+      // Logging in again would bring the same token back.
+      Host().ShowMessage(u"Can't get your user ID from Facebook!");
+    }
+  });
 }
 
 void CManageFacebookPrjWeb::Start() {
@@ -56,10 +61,15 @@ uint8_t CManageFacebookPrjWeb::OnUserDeletePrj(const utJsonValue_C& parameter) {
   const std::u16string question = LangText(IDS_FB_SURE_DELETE_TRIP).toStdU16String();
   if (XMessageBox(m_dialog, question.c_str(), kWayfarnAppName, XMB::kYesNo | XMB::kIconQuestion, nullptr) != XMB::kIdYes)
     return 1;
-  std::u16string reply;
-  const int status = WebAppDeleteProject(projectId, Uploader().UserId(), reply);
+  const std::u16string userId = Uploader().UserId();
+  const std::u16string title = LangText(IDS_FB_DELETE).toStdU16String();
+  const bool deleted = Host().RunWithProgress(title.c_str(), [&projectId, &userId] {
+    std::u16string reply;
+    return WebAppDeleteProject(projectId, userId, reply) == 0;
+  });
+  if (Host().LastRunCancelled()) return 1;
   // Only a refusal counts; the listing shows whatever the web service now holds.
-  if (status != 0) {
+  if (!deleted) {
     Host().ShowMessage(u"Failed to delete project!");
     return 1;
   }

@@ -57,5 +57,6 @@ bool CSocialUploadHost::RunWithProgress(const char16_t* title, const std::functi
     return work();
   });
   m_runner = nullptr;
+  m_lastCancelled = runner.IsCancelled();
   return done;
 }

@@ -32,9 +32,12 @@ class CSocialUploadHost : public SocialUploadHost_I {
   // Runs work on a worker while a progress dialog with the title shows; its result. Cancel ends
   // the work's requests at once (the step fails without a message).
   bool RunWithProgress(const char16_t* title, const std::function<bool()>& work);
+  // True when the last RunWithProgress ended by Cancel or a quit.
+  bool LastRunCancelled() const { return m_lastCancelled; }
 
  private:
   QPointer<QWidget> m_owner;
   CPDlgThread* m_runner = nullptr;
+  bool m_lastCancelled = false;
   Open_F m_open;
 };

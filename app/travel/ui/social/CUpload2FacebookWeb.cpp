@@ -54,8 +54,12 @@ void CUpload2FacebookWeb::OnNavigateComplete(const QString& address) {
       return;
     case Redirect::kToken:
       TraceLog::Instance().Write(u">>AccessToken=\n");
-      // The upload runs after the engine's notification has returned.
-      QTimer::singleShot(0, m_page, [page = m_page] { page->OnAccessToken(); });
+      // The user id and the upload come after the engine's notification has returned.
+      QTimer::singleShot(0, m_page, [this, page = m_page] {
+        // Without an id the upload goes on as far as it can; a Cancel ends the step.
+        if (!FetchUserId() && Host().LastRunCancelled()) return;
+        page->OnAccessToken();
+      });
       return;
   }
 }

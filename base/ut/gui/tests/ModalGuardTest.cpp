@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QEventLoop>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ModalWatch.h"
@@ -75,6 +78,66 @@ TEST_F(ModalGuardTest, AWindowAWatchTookIsLeftToItsHandlerUntilItClosesIt) {
   });
   EXPECT_EQ(run.result, QDialog::Accepted);
   EXPECT_TRUE(run.failures.empty()) << run.failures.front();
+}
+
+// Bounds short enough for a test.
+testsupport::ModalGuard::Bounds ShortBounds() {
+  testsupport::ModalGuard::Bounds bounds;
+  bounds.pastWait = std::chrono::milliseconds(100);
+  bounds.held = std::chrono::milliseconds(300);
+  bounds.frozen = std::chrono::milliseconds(300);
+  return bounds;
+}
+
+// A wait whose step is held behind a window that closes only by Cancel (as a progress window whose
+// run does not end): the test fails naming the wait and the window, the window is closed, and the
+// wait ends with its time-out.
+TEST_F(ModalGuardTest, AWaitHeldBehindAWindowFailsNamingBothAndTheWindowIsClosed) {
+  testsupport::ModalGuard guard(
+      [](QWidget* modal) { return modal->windowTitle() == QStringLiteral("Working"); }, ShortBounds());
+  QDialog progress;
+  progress.setWindowTitle(QStringLiteral("Working"));
+  int result = -1;
+  bool waited = true;
+  int line = 0;
+  testing::TestPartResultArray failures;
+  {
+    testing::ScopedFakeTestPartResultReporter reporter(
+        testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+    line = __LINE__ + 1;
+    waited = testsupport::waitUntil([] { return false; }, 50,
+                                    [&](int) {
+                                      if (result == -1) result = progress.exec();
+                                    });
+  }
+  EXPECT_FALSE(waited);
+  EXPECT_EQ(result, QDialog::Rejected);
+  ASSERT_EQ(failures.size(), 1);
+  const std::string message = failures.GetTestPartResult(0).message();
+  EXPECT_NE(message.find("the wait at ModalGuardTest.cpp:" + std::to_string(line)), std::string::npos)
+      << message;
+  EXPECT_NE(message.find("QDialog \"Working\""), std::string::npos) << message;
+}
+
+// Where no window can be closed, or the thread answers no event at all, the program ends at once
+// with the failure instead of waiting for the run's time-out.
+TEST_F(ModalGuardTest, AThreadHeldWithNoWindowToCloseEndsTheProgramSayingWhere) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const testsupport::ModalGuard guard(nullptr, ShortBounds());
+        QEventLoop never;
+        never.exec();
+      },
+      testing::ExitedWithCode(1),
+      "held past its bound: no wait of the test, in an event loop with no window");
+  EXPECT_EXIT(
+      {
+        const testsupport::ModalGuard guard(nullptr, ShortBounds());
+        testsupport::waitUntil([] { return false; }, 5000,
+                               [](int) { std::this_thread::sleep_for(std::chrono::seconds(30)); });
+      },
+      testing::ExitedWithCode(1), "answered no event for .*the wait at ModalGuardTest.cpp");
 }
 
 }  // namespace

@@ -480,10 +480,10 @@ TEST_F(WebBrowserTest, PrintedSheetsCarryTitleAddressAndPageNumber) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   const QString output = QString::fromStdString((temp().path() / "sheets.pdf").string());
   printer.setOutputFileName(output);
-  std::optional<bool> printed;
-  view->Print(&printer, [&](bool ok) { printed = ok; });
+  std::optional<SheetPrintResult> printed;
+  view->Print(&printer, [&](SheetPrintResult ok) { printed = ok; });
   ASSERT_TRUE(waitFor([&] { return printed.has_value(); }, 30000));
-  ASSERT_TRUE(*printed);
+  ASSERT_EQ(*printed, SheetPrintResult::kPrinted);
 
   QPdfDocument sheets;
   ASSERT_EQ(sheets.load(output), QPdfDocument::Error::None);
@@ -516,6 +516,37 @@ TEST_F(WebBrowserTest, PrintedSheetsCarryTitleAddressAndPageNumber) {
     const QImage picture = sheets.render(sheet, (size / 2).toSize());
     EXPECT_GT(testsupport::ColourPixels(picture, QColor(0, 0, 255), 24), picture.width() * 20) << "the page's block";
   }
+}
+
+// A page that asks for a sheet of 200 by 200 inches is printed on the printer's paper from a
+// picture of that paper's size: the run ends printed, with the page's colour on the sheet.
+TEST_F(WebBrowserTest, AHugePageSizeIsPrintedOnThePrintersPaper) {
+  RecordingBrowser browser;
+  auto* view = qobject_cast<CCefWebBrowser*>(browser.Create(0, &parent_));
+  ASSERT_NE(view, nullptr);
+  const QString page = Page("huge.htm",
+                            "<html><head><style>@page { size: 200in 200in; margin: 0 }"
+                            " html, body { margin: 0; background: rgb(0, 0, 255); }</style></head>"
+                            "<body><div style='height: 190in'></div></body></html>");
+  browser.Navigate(page);
+  ASSERT_TRUE(WaitShown(view, page));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setPageSize(QPageSize(QPageSize::Letter));
+  const QString output = QString::fromStdString((temp().path() / "huge.pdf").string());
+  printer.setOutputFileName(output);
+  std::optional<SheetPrintResult> printed;
+  view->Print(&printer, [&](SheetPrintResult ok) { printed = ok; });
+  ASSERT_TRUE(waitFor([&] { return printed.has_value(); }, 60000));
+  ASSERT_EQ(*printed, SheetPrintResult::kPrinted);
+  QPdfDocument sheets;
+  ASSERT_EQ(sheets.load(output), QPdfDocument::Error::None);
+  ASSERT_GE(sheets.pageCount(), 1);
+  EXPECT_NEAR(sheets.pagePointSize(0).width(), 612, 1);
+  EXPECT_NEAR(sheets.pagePointSize(0).height(), 792, 1);
+  const QImage picture = sheets.render(0, QSize(306, 396));
+  EXPECT_GT(testsupport::ColourPixels(picture, QColor(0, 0, 255), 24),
+            picture.width() * picture.height() / 2);
 }
 
 // The page menu's "Print..." and the page's window.print() open the print dialog.

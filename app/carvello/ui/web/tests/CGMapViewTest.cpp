@@ -8,10 +8,12 @@
 #include "CRegistrySetting.h"
 #include "CSettingKey.h"
 #include "CarvelloHubCodes.h"
+#include "DtedTileCache.h"
 #include "MapViewFixture.h"
 #include "PlanDeviceLabels.h"
 #include "PlanList.h"
 #include "PlanMapPage.h"
+#include "TestHttpServer.h"
 #include "duChinaOffset.h"
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
@@ -240,6 +242,36 @@ TEST_F(CGMapViewTest, WithTheChinaOptionAMoveToTheShownPlaceKeepsTheStoredPlace)
   EXPECT_NEAR(after.GetLat(), stored.GetLat(), 1e-6);
   EXPECT_NEAR(after.GetLon(), stored.GetLon(), 1e-6);
   EXPECT_TRUE(view.calls.empty());
+}
+
+// A placemark moved where the elevation tile is not held yet is moved at once without a height and
+// takes the ground's once the tile came.
+TEST_F(CGMapViewTest, AMovedPlacemarkTakesTheGroundsHeightWhenTheTileComes) {
+  testsupport::TestHttpServer server;
+  testsupport::TrustTestServer();
+  // Seventy degrees east, where no other test asks for a tile.
+  const double latitude = 0.25, longitude = 70.25;
+  DtedCell_S cell;
+  ASSERT_TRUE(FindDtedCell(latitude, longitude, cell));
+  std::string tile;
+  for (int32_t i = 0; i < DtedTileCache::kSamples; ++i)
+    tile += {static_cast<char>(321 & 0xff), static_cast<char>(321 >> 8)};
+  const std::u16string path = cell.TilePath();
+  server.Serve("/DTED/" + std::string(path.begin(), path.end()), testsupport::ServedReply(200, tile, 300));
+  testsupport::WriteOptionsSetting(u"DtedServerAddress", server.HttpBase());
+  CPlaceMark* placeMark = AddPlaceMark(u"Hill", 1.0, 2.0);
+  char text[200];
+  std::snprintf(text, sizeof text, "cmd:userMovePlacemark:{\"Id\":%d,\"Lat\":%.10f,\"Lng\":%.10f}",
+                placeMark->m_pPOI->GetID(), latitude, longitude);
+  EXPECT_TRUE(view.Command(U(text)));
+  const duCoordinate_C moved = vrkPOI::GetCoordinate(placeMark->m_pPOI);
+  EXPECT_NEAR(moved.GetLat(), latitude, 1e-6);
+  EXPECT_EQ(moved.GetAlt(), 0.0) << "the tile is on its way";
+  EXPECT_TRUE(waitFor([&] { return vrkPOI::GetCoordinate(placeMark->m_pPOI).GetAlt() == 321.0; }))
+      << vrkPOI::GetCoordinate(placeMark->m_pPOI).GetAlt();
+  EXPECT_NEAR(vrkPOI::GetCoordinate(placeMark->m_pPOI).GetLon(), longitude, 1e-6);
+  testsupport::WriteOptionsSetting(u"DtedServerAddress", "");
+  testsupport::ForgetTestServer();
 }
 
 TEST_F(CGMapViewTest, RemovingAskedNoChangesNothingAndYesRemoves) {

@@ -26,6 +26,7 @@ namespace {
 // The one QApplication of the test program, for a fixture that is not a widget test.
 struct QtApp : testsupport::QtAppTest {
   using QtAppTest::app;
+  using QtAppTest::waitFor;
 };
 
 // Every sample of the served tile holds 200 plus its row.
@@ -44,15 +45,18 @@ class ElevationTileTest : public PlanFixtureOn<testsupport::WebServiceTest> {
  protected:
   ElevationTileTest() { QtApp::app(); }
 
+  // The reply comes after a pause that a look-up which waited for it could not have missed.
   void ServeTileAt(double latitude, double longitude) {
     DtedCell_S cell;
     ASSERT_TRUE(FindDtedCell(latitude, longitude, cell));
     const std::u16string tile = cell.TilePath();
-    server_.Serve("/DTED/" + std::string(tile.begin(), tile.end()), testsupport::ServedReply(200, TileBytes()));
+    server_.Serve("/DTED/" + std::string(tile.begin(), tile.end()),
+                  testsupport::ServedReply(200, TileBytes(), 300));
     SetSetting(u"DtedServerAddress", server_.HttpBase());
   }
 };
 
+// The dialog opens at once with the record's own altitude and shows the ground's once the tile came.
 TEST_F(ElevationTileTest, TheAltitudeComesFromTheServedTileIntoTheCopy) {
   // Fifty degrees east, where no other test asks for a tile.
   const double latitude = 0.05;
@@ -64,12 +68,14 @@ TEST_F(ElevationTileTest, TheAltitudeComesFromTheServedTileIntoTheCopy) {
 
   struct Case {
     int32_t unit;
+    QString own;
     QString text;
   };
   const Case cases[] = {
-      {0, QStringLiteral("%1 m").arg(expected)},
-      {1, QStringLiteral("%1 ft").arg(static_cast<int>(expected * 3.2808399))},
+      {0, QStringLiteral("1 m"), QStringLiteral("%1 m").arg(expected)},
+      {1, QStringLiteral("3 ft"), QStringLiteral("%1 ft").arg(static_cast<int>(expected * 3.2808399))},
   };
+  bool first = true;
   for (const Case& c : cases) {
     CRegistrySetting::g_SetDistanceUnit(c.unit);
     PlaceMarkProp_S record;
@@ -78,14 +84,18 @@ TEST_F(ElevationTileTest, TheAltitudeComesFromTheServedTileIntoTheCopy) {
     record.longitude = longitude;
     record.altitude = 1.0;
     CPlacemarkPropDlg dialog(record);
-    EXPECT_EQ(dialog.AltitudeText()->text(), c.text) << c.unit;
+    if (first) EXPECT_EQ(dialog.AltitudeText()->text(), c.own) << "the tile is on its way";
+    first = false;
+    EXPECT_TRUE(QtApp::waitFor([&] { return dialog.AltitudeText()->text() == c.text; }))
+        << c.unit << ": " << dialog.AltitudeText()->text().toStdString();
     dialog.accept();
     EXPECT_EQ(dialog.Record().altitude, expected) << "the looked-up height, not the caller's";
   }
   EXPECT_EQ(server_.Requests().size(), 1u) << "fetched once, then read from the cache";
 }
 
-// The elevation curve is drawn in its series colour through the rows' screen points.
+// The chart is drawn at once without the ground and again through the rows' screen points in the
+// series colour once the tile came.
 TEST_F(ElevationTileTest, TheChartDrawsTheTileElevationsAlongTheRoute) {
   ServeTileAt(0.15, 50.15);
   CPlanProject* project = CreatePlanProject(g_planProjects, utWString_C(u"Desert"));
@@ -102,13 +112,22 @@ TEST_F(ElevationTileTest, TheChartDrawsTheTileElevationsAlongTheRoute) {
   graph.resize(800, 300);
   PlanRoutePick_S selection{route->m_pLine, 1};
   GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
-  QImage image(graph.size(), QImage::Format_ARGB32);
-  image.fill(Qt::white);
-  {
+  const auto paint = [&graph] {
+    QImage image(graph.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
     QPainter painter(&image);
     graph.Paint(painter);
-  }
+    return image;
+  };
+  paint();
   ASSERT_EQ(graph.Rows().size(), 9u);
+  EXPECT_EQ(graph.Rows()[8].groundElevation, 0) << "no height while the tile is on its way";
+  graph.show();
+  // The rows are built again only by a paint that follows the tile's arrival.
+  ASSERT_TRUE(QtApp::waitFor([&] {
+    return graph.Rows().size() == 9u && graph.Rows()[8].groundElevation > 0;
+  })) << "the chart is drawn again when the tile comes";
+  const QImage image = paint();
   EXPECT_GT(graph.Rows()[8].groundElevation, graph.Rows()[0].groundElevation) << "the ground rises across the tile";
   const std::vector<QPoint>& points = graph.GetScreenPoints(0);
   ASSERT_GE(points.size(), 2u);

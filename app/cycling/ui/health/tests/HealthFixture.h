@@ -30,8 +30,9 @@ class HealthFixture : public SportUserFixture {
 
   // Runs the event loop itself between the rounds, so that timers and page loads go on meanwhile.
   template <typename Pred>
-  static bool waitFor(Pred pred, int timeoutMs = 10000) {
-    return testsupport::waitUntil(pred, timeoutMs, &settle);
+  static bool waitFor(Pred pred, int timeoutMs = 10000,
+                      std::source_location where = std::source_location::current()) {
+    return testsupport::waitUntil(pred, timeoutMs, &settle, where);
   }
   // Lets the event loop run for a while.
   static void settle(int ms) {

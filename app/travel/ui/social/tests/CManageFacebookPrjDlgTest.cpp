@@ -6,8 +6,10 @@
 #include <QWebEngineView>
 
 #include "CUpload2FacebookWizard.h"
+#include "CloseAsUser.h"
 #include "PageTestSupport.h"
 #include "SocialFixture.h"
+#include "XMessageBox.h"
 
 namespace {
 
@@ -26,8 +28,8 @@ class CManageFacebookPrjDlgTest : public SocialFixture {
     web.OnNavigateComplete(QStringLiteral("https://www.facebook.com/connect/login_success.html#access_token=EAAB-tok&"
                                           "state=") +
                            web.LoginState());
+    ASSERT_TRUE(waitFor([&web] { return !web.PagePath().isEmpty(); }));
     ASSERT_EQ(web.Uploader().UserId(), u"U7");
-    ASSERT_FALSE(web.PagePath().isEmpty());
   }
   size_t Deletes() const {
     size_t n = 0;
@@ -119,9 +121,77 @@ TEST_F(CManageFacebookPrjDlgTest, TokenWithoutUserIdStopsWithOneMessage) {
   const QString state = web.LoginState();
   web.OnNavigateComplete(QStringLiteral("https://www.facebook.com/connect/login_success.html#access_token=T&state=") +
                          state);
+  ASSERT_TRUE(waitFor([this] { return !messages_.empty(); }));
+  waitFor([] { return false; }, 200);
   EXPECT_EQ(messages_, std::vector<std::string>{"Can't get your user ID from Facebook!"});
   EXPECT_TRUE(web.LoginState().isEmpty());
   EXPECT_TRUE(web.PagePath().isEmpty());
+}
+
+// The service keeps its answer: the login's user-id request and the deletion run on a worker, the
+// dialog answers its events meanwhile, and Cancel on the progress window ends the request at once,
+// with no failure box and nothing changed.
+TEST_F(CManageFacebookPrjDlgTest, CancelEndsARequestTheServiceDoesNotAnswer) {
+  // No time-out of the request ends it before the answer would come.
+  HttpSettings_S settings = CHttpClient::GetSettings();
+  settings.timeoutMs = 300000;
+  CHttpClient::SetSettings(settings);
+  struct Case {
+    const char* name;
+    std::string path;
+    std::function<void()> start;
+  };
+  CManageFacebookPrjWeb& web = dialog_->Web();
+  // The page shown when the request went out.
+  QString page;
+  const Case cases[] = {
+      {"the login's user id", "/graph/me",
+       [&] {
+         server_.Serve("/graph/me", {200, "{\"id\": \"U7\"}", 120000});
+         page = web.PagePath();
+         web.OnNavigateComplete(
+             QStringLiteral("https://www.facebook.com/connect/login_success.html#access_token=T&state=") +
+             web.LoginState());
+       }},
+      // The fixture's answerer says yes to the question.
+      {"the deletion", Api("deleteProject.php"),
+       [&] {
+         // A new login after the cancelled one.
+         ServeSuccess();
+         web.Login();
+         LogIn();
+         server_.Serve(Api("deleteProject.php"), {200, "{}", 120000});
+         page = web.PagePath();
+         web.OnUserDeletePrj(Project(u"9"));
+       }},
+  };
+  for (const Case& c : cases) {
+    bool cancelled = false;
+    int ticks = 0;
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+      ++ticks;
+      auto* progress = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      size_t asked = 0;
+      for (const auto& r : server_.Requests()) asked += r.Path() == c.path ? 1 : 0;
+      if (progress == nullptr || cancelled || asked == 0) return;
+      // The dialog went on answering while the request waited.
+      if (ticks < 10) return;
+      cancelled = testsupport::CloseAsUser(*progress, testsupport::CloseWay::kCancelButton);
+    });
+    canceller.start(20);
+    messages_.clear();
+    c.start();
+    ASSERT_TRUE(waitFor([&] { return cancelled && QApplication::activeModalWidget() == nullptr; }, 20000))
+        << c.name;
+    canceller.stop();
+    waitFor([] { return false; }, 300);
+    EXPECT_TRUE(messages_.empty() ||
+                messages_ == std::vector<std::string>{"Are you sure you want to delete this trip?"})
+        << c.name << ": " << messages_.back();
+    EXPECT_EQ(web.PagePath(), page) << c.name;
+  }
+  EXPECT_TRUE(web.Uploader().UserId() == u"U7") << "the login after the cancelled one";
 }
 
 // Pictures of the windows at the screen size, kept where SUITE_SCREENSHOT_DIR points.

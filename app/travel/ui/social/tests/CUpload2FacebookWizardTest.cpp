@@ -149,8 +149,8 @@ TEST_F(CUpload2FacebookWizardTest, TokenRunsThePublishingAndFinishes) {
   wizard_->PressNext();
   wizard_->FinishButton()->click();
   TokenArrives();
-  EXPECT_EQ(wizard_->Web().Uploader().UserId(), u"U7");
   ASSERT_TRUE(waitFor([this] { return !wizard_->isVisible(); }, 20000));
+  EXPECT_EQ(wizard_->Web().Uploader().UserId(), u"U7");
   EXPECT_EQ(wizard_->result(), QDialog::Accepted);
   EXPECT_EQ(Requests("/graph/me/feed"), 1u);
   EXPECT_EQ(Requests(Api("updateProject.php")), 1u);

@@ -1,0 +1,54 @@
+#include "SheetPrint.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "CPDlgThread.h"
+
+SheetPrintResult PrintSheets(QPrinter& printer, const std::vector<int>& sheets,
+                             const std::function<void(QPainter&, int)>& draw) {
+  if (sheets.empty()) return SheetPrintResult::kFailed;
+  QPainter painter;
+  if (!painter.begin(&printer)) return SheetPrintResult::kFailed;
+  CPDlgThread progress;
+  progress.SetTitle(u"Printing");
+  progress.SetText(1, u"Printing");
+  progress.SetCancelText(u"Cancel");
+  progress.SetPosRange(0, static_cast<int>(std::min<size_t>(sheets.size(), 65535)));
+  const SheetPrintResult result = progress.RunHere([&] {
+    for (size_t i = 0; i < sheets.size(); ++i) {
+      if (progress.IsCancelled()) return SheetPrintResult::kCancelled;
+      if (i > 0 && !printer.newPage()) return SheetPrintResult::kFailed;
+      painter.save();
+      draw(painter, sheets[i]);
+      painter.restore();
+      const std::u16string line =
+          QStringLiteral("Sheet %1 of %2").arg(i + 1).arg(sheets.size()).toStdU16String();
+      progress.SetText(2, line.c_str());
+      progress.SetPos(static_cast<int>(std::min<size_t>(i + 1, 65535)));
+      progress.BetweenBlocks();
+    }
+    return SheetPrintResult::kPrinted;
+  });
+  progress.Close();
+  if (result == SheetPrintResult::kCancelled) printer.abort();
+  const bool ended = painter.end();
+  if (result != SheetPrintResult::kPrinted) return result;
+  return ended ? SheetPrintResult::kPrinted : SheetPrintResult::kFailed;
+}
+
+QSize SheetPictureSize(const QSizeF& points, int dpi) {
+  double width = std::max(1.0, points.width() * dpi / 72.0);
+  double height = std::max(1.0, points.height() * dpi / 72.0);
+  const double pixels = width * height;
+  if (pixels > static_cast<double>(kMaxSheetPixels)) {
+    const double scale = std::sqrt(static_cast<double>(kMaxSheetPixels) / pixels);
+    width = std::max(1.0, std::floor(width * scale));
+    height = std::max(1.0, std::floor(height * scale));
+  }
+  return QSize(static_cast<int>(width), static_cast<int>(height));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QSize>
+#include <QSizeF>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QPainter;
+class QPrinter;
+
+// How a print run ended.
+enum class SheetPrintResult { kPrinted, kCancelled, kFailed };
+
+// The most pixels a picture drawn on one sheet may have (about a 30 by 40 inch sheet at 150 dpi, or
+// 144 MB): a finer picture gains nothing on paper and would exhaust the memory.
+inline constexpr int64_t kMaxSheetPixels = 36'000'000;
+
+// The one way the programs print: the sheets in order on the printer, each drawn by `draw` (with
+// the sheet's number from `sheets`, the painter at the top left of the printable area), one sheet a
+// step on the interface thread behind a progress window with Cancel, which answers between the
+// sheets. A Cancel aborts the printer's job after the sheet under way. kFailed when there is no
+// sheet or the printer cannot start or take another sheet.
+SheetPrintResult PrintSheets(QPrinter& printer, const std::vector<int>& sheets,
+                             const std::function<void(QPainter& painter, int sheet)>& draw);
+
+// The pixel size of a picture of `points` (1/72 inch) at `dpi`, made smaller with its proportions
+// kept to at most kMaxSheetPixels; at least 1 by 1.
+QSize SheetPictureSize(const QSizeF& points, int dpi);

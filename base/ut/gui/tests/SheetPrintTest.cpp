@@ -1,0 +1,107 @@
+#include "SheetPrint.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPrinter>
+#include <QThread>
+#include <QTimer>
+#include <vector>
+
+#include "CloseAsUser.h"
+#include "QtAppTest.h"
+
+namespace {
+
+class SheetPrintTest : public testsupport::QtAppTest {
+ protected:
+  // A PDF printer writing into the test's folder.
+  void SetUpPrinter(QPrinter& printer, const char* name) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    output_ = QString::fromStdString((tempPath() / name).string());
+    printer.setOutputFileName(output_);
+  }
+  QString output_;
+};
+
+}  // namespace
+
+TEST(SheetPictureSize, KeepsOrdinarySheetsAndBoundsHugeOnes) {
+  struct Case {
+    const char* name;
+    QSizeF points;
+    int dpi;
+    QSize expected;  // empty: bounded, checked below
+  } cases[] = {
+      {"letter at 300 dpi", QSizeF(612, 792), 300, QSize(2550, 3300)},
+      {"A4 at 72 dpi", QSizeF(595, 842), 72, QSize(595, 842)},
+      {"nothing", QSizeF(0, 0), 300, QSize(1, 1)},
+      {"200 in square at 300 dpi", QSizeF(200 * 72, 200 * 72), 300, QSize()},
+      {"a strip 2000 in long", QSizeF(8.5 * 72, 2000 * 72), 300, QSize()},
+  };
+  for (const Case& c : cases) {
+    const QSize size = SheetPictureSize(c.points, c.dpi);
+    if (!c.expected.isEmpty()) {
+      EXPECT_EQ(size, c.expected) << c.name;
+      continue;
+    }
+    EXPECT_LE(int64_t(size.width()) * size.height(), kMaxSheetPixels) << c.name;
+    EXPECT_GT(int64_t(size.width()) * size.height(), kMaxSheetPixels * 99 / 100)
+        << c.name << ": no smaller than it must";
+    EXPECT_NEAR(double(size.width()) / size.height(), c.points.width() / c.points.height(), 0.01) << c.name;
+  }
+}
+
+// Every sheet is drawn in order, one a page of the printout.
+TEST_F(SheetPrintTest, DrawsTheSheetsInOrderOnePerPage) {
+  QPrinter printer(QPrinter::ScreenResolution);
+  SetUpPrinter(printer, "sheets.pdf");
+  std::vector<int> drawn;
+  const SheetPrintResult result = PrintSheets(printer, {2, 0, 5}, [&](QPainter& painter, int sheet) {
+    drawn.push_back(sheet);
+    painter.drawText(QPointF(50, 50), QStringLiteral("sheet %1").arg(sheet));
+  });
+  EXPECT_EQ(result, SheetPrintResult::kPrinted);
+  EXPECT_EQ(drawn, (std::vector<int>{2, 0, 5}));
+  QPdfDocument document;
+  ASSERT_EQ(document.load(output_), QPdfDocument::Error::None);
+  ASSERT_EQ(document.pageCount(), 3);
+  EXPECT_TRUE(document.getAllText(1).text().contains(QStringLiteral("sheet 0")));
+
+  QPrinter none(QPrinter::ScreenResolution);
+  SetUpPrinter(none, "none.pdf");
+  EXPECT_EQ(PrintSheets(none, {}, [](QPainter&, int) { ADD_FAILURE(); }), SheetPrintResult::kFailed);
+}
+
+// A long printout runs behind a progress window that answers while the sheets are drawn; its
+// Cancel ends the run after the sheet under way.
+TEST_F(SheetPrintTest, CancelOnTheProgressWindowEndsALongPrintout) {
+  QPrinter printer(QPrinter::ScreenResolution);
+  SetUpPrinter(printer, "long.pdf");
+  constexpr int kSheets = 2000;
+  std::vector<int> sheets;
+  for (int i = 0; i < kSheets; ++i) sheets.push_back(i);
+  int drawn = 0;
+  bool cancelled = false;
+  QTimer canceller;
+  QObject::connect(&canceller, &QTimer::timeout, [&] {
+    auto* progress = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (progress != nullptr && !cancelled)
+      cancelled = testsupport::CloseAsUser(*progress, testsupport::CloseWay::kCancelButton);
+  });
+  canceller.start(20);
+  const SheetPrintResult result = PrintSheets(printer, sheets, [&](QPainter& painter, int sheet) {
+    ++drawn;
+    painter.drawText(QPointF(50, 50), QString::number(sheet));
+    // A sheet that takes a while to draw.
+    QThread::msleep(5);
+  });
+  canceller.stop();
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(result, SheetPrintResult::kCancelled);
+  EXPECT_LT(drawn, kSheets);
+  EXPECT_GT(drawn, 0);
+}
