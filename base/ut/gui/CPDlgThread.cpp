@@ -1,5 +1,7 @@
 #include "CPDlgThread.h"
 
+#include "CancelScope.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -9,6 +11,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -45,6 +48,8 @@ class InputGuard : public QObject {
 
   QWidget* m_dialog;
 };
+
+CPDlgThread* g_running = nullptr;
 
 }  // namespace
 
@@ -123,6 +128,7 @@ void CPDlgThread::StartRun() {
   dialog->showWanted.store(true);
   dialog->running.store(true);
   m_quit = false;
+  m_outerRun = std::exchange(g_running, this);
   QTimer::singleShot(kShowDelayMs, dialog, [dialog] {
     if (!dialog->showWanted.load() || !dialog->running.load()) return;
     dialog->Refresh();
@@ -131,13 +137,20 @@ void CPDlgThread::StartRun() {
   });
 }
 
+void CPDlgThread::EndRun() {
+  m_dialog->running.store(false);
+  g_running = m_outerRun;
+}
+
+CPDlgThread* CPDlgThread::Running() { return g_running; }
+
 void CPDlgThread::RunOnThisThread(const std::function<void()>& work) {
   StartRun();
   {
     InputGuard guard(m_dialog);
     work();
   }
-  m_dialog->running.store(false);
+  EndRun();
   RunAfterWork();
 }
 
@@ -162,8 +175,11 @@ void CPDlgThread::RunOnWorker(const std::function<void()>& work) {
   CPDlg* dialog = m_dialog;
   StartRun();
   std::atomic<bool> workEnded{false};
-  std::thread worker([&work, &workEnded] {
-    work();
+  std::thread worker([&work, &workEnded, dialog] {
+    {
+      const CancelScope scope(&dialog->cancelPressed);
+      work();
+    }
     workEnded.store(true);
   });
 
@@ -197,6 +213,7 @@ void CPDlgThread::RunOnWorker(const std::function<void()>& work) {
   worker.join();
   while (RunHandedOver()) {
   }
+  EndRun();
   // The user answers the handed-over boxes, so they come after the input guard.
   RunAfterWork();
 }
