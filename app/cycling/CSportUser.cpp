@@ -182,17 +182,21 @@ bool StartTime(vrkLine_C* line, uint32_t& high, uint32_t& low) {
 
 }  // namespace
 
-int32_t CSportUser::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& projectName, int32_t subtype,
-                                  bool autoScan, int32_t comPort, LoggerProgressCallback callback,
-                                  void* userData, int32_t& sessionResult, const std::atomic<bool>* cancel,
-                                  const HandOver_F& handOver) {
-  WorkspaceMgr& manager = WorkspaceMgr::Instance();
-  if (!manager.GetActiveProject()) return kNoProject;
-  const utWString_C workspace = manager.GetWorkspaceFolder();
+std::optional<utWString_C> CSportUser::TrackFileWorkspace() {
+  const WorkspaceMgr& manager = WorkspaceMgr::Instance();
+  if (!manager.GetActiveProject()) return std::nullopt;
+  return manager.GetWorkspaceFolder();
+}
+
+int32_t CSportUser::ReadDeviceLog(const std::optional<utWString_C>& workspace, utList_C<vrkLine_C*>& lines,
+                                  utWString_C& projectName, int32_t subtype, bool autoScan, int32_t comPort,
+                                  LoggerProgressCallback callback, void* userData, int32_t& sessionResult,
+                                  const std::atomic<bool>* cancel, const HandOver_F& handOver) {
+  if (!workspace) return kNoProject;
   utWString_C folder;
   for (int32_t n = 1;; ++n) {
     Format(projectName, u"%s_%d", kTrackFileStem, n);
-    folder = CombinePath(workspace, projectName.GetStr(), false);
+    folder = CombinePath(*workspace, projectName.GetStr(), false);
     if (utGetFileAttributes(folder.GetStr()) == kFileAttrInvalid) break;
   }
   auto file = std::make_unique<vrkProjectFile_C>();

@@ -11,11 +11,12 @@ void ImportLogReader::Start(utList_C<vrkLine_C*>* lines, utWString_C* projectNam
   if (m_busy) return;
   Wait();
   m_busy = true;
-  m_worker = std::thread([this, lines, projectName] {
+  // The worker reads copies only: the user, the workspace and the settings are this thread's.
+  m_worker = std::thread([this, lines, projectName, read = CGPSCmdObj::PrepareReadDeviceLog()] {
     int32_t result = 0;
     int32_t loggerResult = 0;
-    CGPSCmdObj::Instance().ReadDeviceLog(*lines, *projectName, &ImportLogReader::OnReadProgress, this, &m_cancel,
-                                         result, loggerResult, [this](std::function<void()> task) {
+    CGPSCmdObj::Instance().ReadDeviceLog(read, *lines, *projectName, &ImportLogReader::OnReadProgress, this,
+                                         &m_cancel, result, loggerResult, [this](std::function<void()> task) {
                                            std::lock_guard<std::mutex> hold(m_handOverLock);
                                            m_handedOver.push_back(std::move(task));
                                          });
