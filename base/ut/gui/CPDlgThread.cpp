@@ -190,7 +190,7 @@ void CPDlgThread::RunOnWorker(const std::function<void()>& work) {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [this, &workEnded, &loop, &poll, &ended] {
       // One block a round, so that the events between blocks are handled.
-      if (RunHandedOver()) {
+      if (m_handedOver.RunNext()) {
         poll.setInterval(0);
         return;
       }
@@ -211,41 +211,19 @@ void CPDlgThread::RunOnWorker(const std::function<void()>& work) {
     dialog->cancelPressed.store(true);
   }
   worker.join();
-  while (RunHandedOver()) {
+  while (m_handedOver.RunNext()) {
   }
   EndRun();
   // The user answers the handed-over boxes, so they come after the input guard.
   RunAfterWork();
 }
 
-void CPDlgThread::HandOver(std::function<void()> block) {
-  std::lock_guard<std::mutex> hold(m_afterLock);
-  m_handedOver.push_back(std::move(block));
-}
+void CPDlgThread::HandOver(std::function<void()> block) { m_handedOver.Hand(std::move(block)); }
 
-bool CPDlgThread::RunHandedOver() {
-  std::function<void()> block;
-  {
-    std::lock_guard<std::mutex> hold(m_afterLock);
-    if (m_handedOver.empty()) return false;
-    block = std::move(m_handedOver.front());
-    m_handedOver.pop_front();
-  }
-  block();
-  return true;
-}
-
-void CPDlgThread::AfterWork(std::function<void()> task) {
-  std::lock_guard<std::mutex> hold(m_afterLock);
-  m_afterWork.push_back(std::move(task));
-}
+void CPDlgThread::AfterWork(std::function<void()> task) { m_afterWork.Hand(std::move(task)); }
 
 void CPDlgThread::RunAfterWork() {
-  std::vector<std::function<void()>> tasks;
-  {
-    std::lock_guard<std::mutex> hold(m_afterLock);
-    tasks.swap(m_afterWork);
-  }
+  const std::vector<std::function<void()>> tasks = m_afterWork.TakeAll();
   if (tasks.empty()) return;
   Collapse();
   for (const std::function<void()>& task : tasks) task();

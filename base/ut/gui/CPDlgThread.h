@@ -2,13 +2,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <type_traits>
-#include <vector>
 
 #include "CPDlg.h"
+#include "HandOverQueue.h"
 
 // Runs one long operation on a worker thread while the progress dialog stays responsive on the
 // GUI thread. The caller sets the texts, hands Run the work and gets the work's result back; the
@@ -123,14 +121,11 @@ class CPDlgThread {
   // The work and the blocks it handed over have ended.
   void EndRun();
   void RunAfterWork();
-  // Runs the oldest block handed over; false when there was none.
-  bool RunHandedOver();
 
   CPDlg* m_dialog;
   bool m_quit = false;
   // The run this one is nested in.
   CPDlgThread* m_outerRun = nullptr;
-  std::mutex m_afterLock;
-  std::vector<std::function<void()>> m_afterWork;
-  std::deque<std::function<void()>> m_handedOver;
+  HandOverQueue m_handedOver;
+  HandOverQueue m_afterWork;
 };

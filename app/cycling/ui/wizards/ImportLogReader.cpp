@@ -16,10 +16,8 @@ void ImportLogReader::Start(utList_C<vrkLine_C*>* lines, utWString_C* projectNam
     int32_t result = 0;
     int32_t loggerResult = 0;
     CGPSCmdObj::Instance().ReadDeviceLog(read, *lines, *projectName, &ImportLogReader::OnReadProgress, this,
-                                         &m_cancel, result, loggerResult, [this](std::function<void()> task) {
-                                           std::lock_guard<std::mutex> hold(m_handOverLock);
-                                           m_handedOver.push_back(std::move(task));
-                                         });
+                                         &m_cancel, result, loggerResult,
+                                         [this](std::function<void()> task) { m_handedOver.Hand(std::move(task)); });
     m_result = result;
     m_loggerResult = loggerResult;
     m_busy = false;
@@ -29,9 +27,8 @@ void ImportLogReader::Start(utList_C<vrkLine_C*>* lines, utWString_C* projectNam
 void ImportLogReader::Wait() {
   if (m_worker.joinable()) m_worker.join();
   // The worker has ended: nothing is handed over any more.
-  std::vector<std::function<void()>> tasks;
-  tasks.swap(m_handedOver);
-  for (const std::function<void()>& task : tasks) task();
+  while (m_handedOver.RunNext()) {
+  }
 }
 
 uint8_t ImportLogReader::OnReadProgress(int32_t percent, utWString_C text, void* data) {
