@@ -58,10 +58,13 @@ bool ReadToEnd(int fd, const WaitEnd& end, std::string& output) {
     if (end.Cancelled()) return false;
     const int left = MillisecondsLeft(end.deadline);
     pollfd wanted{fd, POLLIN, 0};
-    const int ready = poll(&wanted, 1, end.cancel != nullptr ? std::min(left, kCancelLookMs) : left);
+    const int ready = poll(&wanted, 1, std::min(left, kCancelLookMs));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready == 0 && left > kCancelLookMs && end.cancel != nullptr) continue;
-    if (ready <= 0) return false;
+    if (ready < 0) return false;
+    if (ready == 0) {
+      if (left <= kCancelLookMs) return false;
+      continue;
+    }
     const ssize_t got = read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return true;
@@ -101,6 +104,10 @@ ProgramOutput runProgramForOutput(const std::vector<std::string>& argv, const st
                                   int timeoutMs, const std::atomic<bool>* cancel) {
   ProgramOutput result;
   if (argv.empty()) return result;
+  if (cancel != nullptr && cancel->load()) {
+    result.cancelled = true;
+    return result;
+  }
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) return result;
   std::vector<char*> args = ArgumentVector(argv);

@@ -78,6 +78,12 @@ TEST_F(RunProgramTest, ACancelKillsTheProgram) {
   ASSERT_GT(pid, 0);
   EXPECT_EQ(::kill(pid, 0), -1);
   EXPECT_EQ(errno, ESRCH);
+  // Once the flag is set, no program starts.
+  const ProgramOutput after =
+      runProgramForOutput({"sh", "-c", "touch started"}, tempPath().string(), 600000, &cancel);
+  EXPECT_FALSE(after.started);
+  EXPECT_TRUE(after.cancelled);
+  EXPECT_FALSE(std::filesystem::exists(tempPath() / "started"));
 }
 
 }  // namespace
