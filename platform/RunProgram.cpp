@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -16,6 +17,17 @@ namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How often a wait for the program looks at the cancel flag.
+constexpr int kCancelLookMs = 50;
+
+// When a wait for the program ends: the time-out, or a set cancel flag.
+struct WaitEnd {
+  Clock::time_point deadline;
+  const std::atomic<bool>* cancel;
+
+  bool Cancelled() const { return cancel != nullptr && cancel->load(); }
+};
 
 std::vector<char*> ArgumentVector(const std::vector<std::string>& argv) {
   std::vector<char*> args;
@@ -39,14 +51,20 @@ int MillisecondsLeft(Clock::time_point deadline) {
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-// Reads the descriptor to its end; false when the deadline came first.
-bool ReadToEnd(int fd, Clock::time_point deadline, std::string& output) {
+// Reads the descriptor to its end; false when the deadline or the cancel came first.
+bool ReadToEnd(int fd, const WaitEnd& end, std::string& output) {
   char buffer[65536];
   for (;;) {
+    if (end.Cancelled()) return false;
+    const int left = MillisecondsLeft(end.deadline);
     pollfd wanted{fd, POLLIN, 0};
-    const int ready = poll(&wanted, 1, MillisecondsLeft(deadline));
+    const int ready = poll(&wanted, 1, std::min(left, kCancelLookMs));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
+    if (ready < 0) return false;
+    if (ready == 0) {
+      if (left <= kCancelLookMs) return false;
+      continue;
+    }
     const ssize_t got = read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return true;
@@ -55,9 +73,10 @@ bool ReadToEnd(int fd, Clock::time_point deadline, std::string& output) {
 }
 
 // True once the program ended (or cannot be waited for), with its exit code; false when the
-// deadline came first.
-bool WaitUntil(pid_t pid, Clock::time_point deadline, int& exitCode) {
+// deadline or the cancel came first.
+bool WaitUntil(pid_t pid, const WaitEnd& end, int& exitCode) {
   for (;;) {
+    if (end.Cancelled()) return false;
     int status = 0;
     const pid_t ended = waitpid(pid, &status, WNOHANG);
     if (ended == pid) {
@@ -65,7 +84,7 @@ bool WaitUntil(pid_t pid, Clock::time_point deadline, int& exitCode) {
       return true;
     }
     if (ended < 0 && errno != EINTR) return true;
-    if (MillisecondsLeft(deadline) == 0) return false;
+    if (MillisecondsLeft(end.deadline) == 0) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
@@ -82,9 +101,13 @@ int runProgram(const std::vector<std::string>& argv, const std::string& folder) 
 }
 
 ProgramOutput runProgramForOutput(const std::vector<std::string>& argv, const std::string& folder,
-                                  int timeoutMs) {
+                                  int timeoutMs, const std::atomic<bool>* cancel) {
   ProgramOutput result;
   if (argv.empty()) return result;
+  if (cancel != nullptr && cancel->load()) {
+    result.cancelled = true;
+    return result;
+  }
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) return result;
   std::vector<char*> args = ArgumentVector(argv);
@@ -99,11 +122,12 @@ ProgramOutput runProgramForOutput(const std::vector<std::string>& argv, const st
     return result;
   }
   result.started = true;
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  const bool outputEnded = ReadToEnd(pipeEnds[0], deadline, result.output);
+  const WaitEnd end{Clock::now() + std::chrono::milliseconds(timeoutMs), cancel};
+  const bool outputEnded = ReadToEnd(pipeEnds[0], end, result.output);
   close(pipeEnds[0]);
-  if (!outputEnded || !WaitUntil(pid, deadline, result.exitCode)) {
-    result.timedOut = true;
+  if (!outputEnded || !WaitUntil(pid, end, result.exitCode)) {
+    result.cancelled = end.Cancelled();
+    result.timedOut = !result.cancelled;
     kill(pid, SIGKILL);
     WaitForExit(pid);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,15 @@ int runProgram(const std::vector<std::string>& argv, const std::string& folder);
 struct ProgramOutput {
   bool started = false;
   bool timedOut = false;  // it was killed at the time-out
+  bool cancelled = false;  // it was killed, or not started, as the cancel flag was set
   int exitCode = -1;      // -1 unless it exited normally
   std::string output;     // what it wrote to its standard output
 };
 
 // As runProgram, with the standard input reading nothing and the standard error discarded, and
-// collects the standard output; a program still running after timeoutMs is killed.
+// collects the standard output; a program still running after timeoutMs, or once the cancel flag
+// (when given) is set, is killed. None starts once the flag is set.
 ProgramOutput runProgramForOutput(const std::vector<std::string>& argv, const std::string& folder,
-                                  int timeoutMs);
+                                  int timeoutMs, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace platform

@@ -11,9 +11,6 @@
 
 namespace {
 
-// The progress of the transfer under way; GUI thread.
-CPDlgThread* g_running = nullptr;
-
 template <typename Transfer>
 auto RunTransfer(const PlanLinkTimings& timings, Transfer transfer) {
   const WaitCursor waitCursor;
@@ -27,21 +24,13 @@ auto RunTransfer(const PlanLinkTimings& timings, Transfer transfer) {
   PlanLinkSession session(CRegistrySetting::g_GetGPSAutoScan(), CRegistrySetting::g_GetGPSComPort(),
                           &ShowDeviceProgress, &progress, timings);
   session.cancel = progress.CancelFlag();
-  g_running = &progress;
   auto result = progress.Run([&] { return transfer(session); });
   result.quit = progress.QuitDuringRun();
-  g_running = nullptr;
   progress.Close();
   return result;
 }
 
 }  // namespace
-
-bool CancelPlanTransfer() {
-  if (!g_running) return false;
-  g_running->Dialog()->reject();
-  return true;
-}
 
 PlanSyncResult RunSyncPlanProjectToDevice(CPlanProject& project, const PlanLinkTimings& timings) {
   LogPointList fixed(false);

@@ -13,8 +13,6 @@ class CPlanProject;
 // PlanImportMessage at once.
 PlanSyncResult RunSyncPlanProjectToDevice(CPlanProject& project, const PlanLinkTimings& timings = {});
 PlanImportResult RunImportPlanFromDevice(CPlanProject& project, const PlanLinkTimings& timings = {});
-// Ends the transfer under way as its Cancel button does; false when none runs. GUI thread.
-bool CancelPlanTransfer();
 
 // The progress callback of the logger transfers; the user data is the progress window's
 // CPDlgThread. False once Cancel was pressed and for a stage outside 101..114; otherwise the second

@@ -182,21 +182,24 @@ bool StartTime(vrkLine_C* line, uint32_t& high, uint32_t& low) {
 
 }  // namespace
 
-int32_t CSportUser::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& projectName, int32_t subtype,
-                                  bool autoScan, int32_t comPort, LoggerProgressCallback callback,
-                                  void* userData, int32_t& sessionResult, const std::atomic<bool>* cancel,
-                                  const HandOver_F& handOver) {
-  WorkspaceMgr& manager = WorkspaceMgr::Instance();
-  if (!manager.GetActiveProject()) return kNoProject;
-  const utWString_C workspace = manager.GetWorkspaceFolder();
-  const utWString_C working = manager.GetProjectFolder();
+std::optional<CSportUser::TrackFileFolders_S> CSportUser::TrackFileFolders() {
+  const WorkspaceMgr& manager = WorkspaceMgr::Instance();
+  if (!manager.GetActiveProject()) return std::nullopt;
+  return TrackFileFolders_S{manager.GetWorkspaceFolder(), manager.GetProjectFolder()};
+}
+
+int32_t CSportUser::ReadDeviceLog(const std::optional<TrackFileFolders_S>& folders, utList_C<vrkLine_C*>& lines,
+                                  utWString_C& projectName, int32_t subtype, bool autoScan, int32_t comPort,
+                                  LoggerProgressCallback callback, void* userData, int32_t& sessionResult,
+                                  const std::atomic<bool>* cancel, const HandOver_F& handOver) {
+  if (!folders) return kNoProject;
   // A new track file is made in the working copy and reaches the workspace with the next save.
   utWString_C folder;
   for (int32_t n = 1;; ++n) {
     Format(projectName, u"%s_%d", kTrackFileStem, n);
-    folder = CombinePath(working, projectName.GetStr(), false);
+    folder = CombinePath(folders->working, projectName.GetStr(), false);
     if (utGetFileAttributes(folder.GetStr()) == kFileAttrInvalid &&
-        utGetFileAttributes(CombinePath(workspace, projectName.GetStr(), false).GetStr()) == kFileAttrInvalid)
+        utGetFileAttributes(CombinePath(folders->workspace, projectName.GetStr(), false).GetStr()) == kFileAttrInvalid)
       break;
   }
   auto file = std::make_unique<vrkProjectFile_C>();

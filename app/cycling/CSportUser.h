@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -63,14 +64,24 @@ class CSportUser : public CSportObj {
   static constexpr const char16_t* kTrackFileStem = u"TrackFile";
   // Runs a task on the interface thread, later (after a worker's run) or now; empty: now.
   using HandOver_F = std::function<void(std::function<void()> task)>;
-  // Downloads the log into the lines of a new track file project ("TrackFile_<n>", its name handed
-  // back) and appends the lines the user has no track of yet. It can run on a worker thread, which
+  // The folders a log read makes its track file in (the working copy) and keeps its name free of
+  // (the workspace), read on the interface thread before the read.
+  struct TrackFileFolders_S {
+    utWString_C workspace;
+    utWString_C working;
+  };
+  // None while no sport project is open.
+  static std::optional<TrackFileFolders_S> TrackFileFolders();
+  // Downloads the log into the lines of a new track file project ("TrackFile_<n>" in the working
+  // copy, a name the workspace has not taken, handed back; kNoProject without folders) and appends the lines the user has
+  // no track of yet. It can run on a worker thread, which
   // then reads and writes the new track file only: the lines are compared with the user's tracks and
   // appended, and the new track file joins the open ones (which the windows read), in the task
   // handed to `handOver`, which `lines` must outlive. On a logger failure the logger's code is in
   // sessionResult, the new track file is removed again and the result is kLoggerFailed. The cancel
   // flag (none by default) ends the session's waits for the logger at once.
-  int32_t ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& projectName, int32_t subtype, bool autoScan,
+  int32_t ReadDeviceLog(const std::optional<TrackFileFolders_S>& folders, utList_C<vrkLine_C*>& lines,
+                        utWString_C& projectName, int32_t subtype, bool autoScan,
                         int32_t comPort, LoggerProgressCallback callback, void* userData,
                         int32_t& sessionResult, const std::atomic<bool>* cancel = nullptr,
                         const HandOver_F& handOver = {});

@@ -6,7 +6,6 @@
 #include "TraceLog.h"
 #include "TripUploadPage.h"
 #include "WayfarnStrings.h"
-#include "WorkspaceMgr.h"
 #include "utLangString.h"
 #include "utWString.h"
 
@@ -68,7 +67,15 @@ std::u16string FacebookUploader::QueryHtmlLink() {
   return link;
 }
 
-bool FacebookUploader::UploadPhotos(const std::vector<CPhoto*>& photos, int maxEdge) {
+std::vector<FacebookPhotoUpload_S> FacebookUploader::PhotoUploads(const std::vector<CPhoto*>& photos) {
+  std::vector<FacebookPhotoUpload_S> uploads;
+  for (CPhoto* photo : photos)
+    uploads.push_back({photo, photo->GetWorkingPath(), photo->GetComment(), photo->GetBoundObject() != nullptr});
+  return uploads;
+}
+
+bool FacebookUploader::UploadPhotos(const std::u16string& albumName, const std::vector<FacebookPhotoUpload_S>& photos,
+                                    int maxEdge) {
   Trace(u">>CUpload2FacebookWeb::UploadPhotos()\n");
   Trace(u">>_queryGMapHtmlLink()\n");
   m_htmlLink = QueryHtmlLink();
@@ -76,7 +83,7 @@ bool FacebookUploader::UploadPhotos(const std::vector<CPhoto*>& photos, int maxE
   if (photos.empty()) return true;
   if (!NeedToken()) return false;
   Trace(u">>_CreateAlbum()\n");
-  const std::u16string albumId = CreateAlbum(WorkspaceMgr::Instance().GetActiveProjectName().GetStr());
+  const std::u16string albumId = CreateAlbum(albumName);
   if (albumId.empty()) {
     m_host.ShowMessage(u"Can't get album id!");
     return false;
@@ -86,7 +93,7 @@ bool FacebookUploader::UploadPhotos(const std::vector<CPhoto*>& photos, int maxE
     utWString_C line;
     Format(line, String(IDS_FB_UPLOADING_N_OF).c_str(), number, count);
     m_host.SetProgress(number, count, line.GetStr());
-    CPhoto* photo = photos[static_cast<size_t>(number - 1)];
+    const FacebookPhotoUpload_S& photo = photos[static_cast<size_t>(number - 1)];
     Trace(u">>_UploadPhoto()\n");
     const std::u16string photoId = UploadPhoto(albumId, photo, maxEdge);
     if (photoId.empty()) {
@@ -95,9 +102,9 @@ bool FacebookUploader::UploadPhotos(const std::vector<CPhoto*>& photos, int maxE
     }
     Trace(u">>_GetPhotoLink()\n");
     std::u16string source, picture;
-    if (GetPhotoLink(photoId, source, picture) && photo->GetBoundObject() != nullptr)
-      m_host.OnGuiThread([photo, photoId, source, picture] {
-        photo->SetSharedIDs(photoId.c_str(), source.c_str(), picture.c_str());
+    if (GetPhotoLink(photoId, source, picture) && photo.bound)
+      m_host.OnGuiThread([shared = photo.photo, photoId, source, picture] {
+        shared->SetSharedIDs(photoId.c_str(), source.c_str(), picture.c_str());
       });
   }
   return true;
@@ -109,18 +116,19 @@ std::u16string FacebookUploader::CreateAlbum(const std::u16string& name) {
   return ReadMember(status, reply, u"id", id) ? id : std::u16string();
 }
 
-std::u16string FacebookUploader::UploadPhoto(const std::u16string& albumId, CPhoto* photo, int maxEdge) {
+std::u16string FacebookUploader::UploadPhoto(const std::u16string& albumId, const FacebookPhotoUpload_S& photo,
+                                             int maxEdge) {
   if (albumId.empty()) {
     m_host.ShowMessage(u"Photo ID is null!");
     return {};
   }
-  if (photo == nullptr || m_workFolder.empty()) return {};
+  if (m_workFolder.empty()) return {};
   utWString_C name;
   Format(name, u"P%03d.jpg", NextPhotoNumber());
   const std::u16string path = Joined(m_workFolder, name.GetStr());
-  if (!photo->SaveScaledImage(path, static_cast<uint32_t>(maxEdge > 0 ? maxEdge : 0))) return {};
+  if (!SaveScaledPhotoCopy(photo.source, path, static_cast<uint32_t>(maxEdge > 0 ? maxEdge : 0))) return {};
   const std::u16string caption =
-      String(IDS_FB_SHOW_ON_MAP) + u" " + m_htmlLink + u" \r\n \r\n " + photo->GetComment();
+      String(IDS_FB_SHOW_ON_MAP) + u" " + m_htmlLink + u" \r\n \r\n " + photo.comment;
   std::u16string reply, id;
   const int status = FacebookUploadPhoto(albumId, m_token, path, caption, reply);
   return ReadMember(status, reply, u"id", id) ? id : std::u16string();

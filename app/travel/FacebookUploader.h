@@ -23,6 +23,15 @@ class SocialUploadHost_I {
   virtual void OpenAddress(const std::u16string& address) = 0;
 };
 
+// One photo of an upload, read on the user-interface thread before the run, so that the run's
+// worker reads nothing of the live photo.
+struct FacebookPhotoUpload_S {
+  CPhoto* photo;           // told its shared ids, on the user-interface thread
+  std::u16string source;   // the photo's file
+  std::u16string comment;  // goes into the caption
+  bool bound;              // the photo stands on the trip: only such a photo keeps its shared ids
+};
+
 // The publishing of a trip to the social network: the photos into an album named after the trip,
 // the trip's map page to the maker's web application, and the wall post. The token lives here, in
 // memory only; it goes into no address, page, file or trace line.
@@ -42,9 +51,11 @@ class FacebookUploader {
 
   // The user's id from the social network; empty on any failure.
   std::u16string FetchUserId();
-  // Asks for the map page address, then uploads the photos (scaled to maxEdge, 0 as they are);
-  // true when every photo went up (or there was none).
-  bool UploadPhotos(const std::vector<CPhoto*>& photos, int maxEdge);
+  // User-interface thread, before UploadPhotos: what the upload of each photo takes.
+  static std::vector<FacebookPhotoUpload_S> PhotoUploads(const std::vector<CPhoto*>& photos);
+  // Asks for the map page address, then uploads the photos (scaled to maxEdge, 0 as they are) into
+  // an album of that name (the trip's); true when every photo went up (or there was none).
+  bool UploadPhotos(const std::u16string& albumName, const std::vector<FacebookPhotoUpload_S>& photos, int maxEdge);
   // User-interface thread, before UploadMapPage: writes the trip page into the work folder and
   // takes the first photo's shared thumbnail for the trip picture. False when it was not written.
   bool WriteMapPage(utList_C<vrkLine_C*>& lines, const std::vector<CPhoto*>& photos);
@@ -66,7 +77,7 @@ class FacebookUploader {
   bool NeedToken();
   std::u16string QueryHtmlLink();
   std::u16string CreateAlbum(const std::u16string& name);
-  std::u16string UploadPhoto(const std::u16string& albumId, CPhoto* photo, int maxEdge);
+  std::u16string UploadPhoto(const std::u16string& albumId, const FacebookPhotoUpload_S& photo, int maxEdge);
   bool GetPhotoLink(const std::u16string& photoId, std::u16string& source, std::u16string& picture);
   bool SettlePictureLink(std::u16string& pictureLink);
 

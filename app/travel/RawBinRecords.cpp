@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CancelScope.h"
 #include "FlashLogDecoder.h"
 #include "LogRecord.h"
 #include "V9kLogRecord.h"
@@ -59,7 +60,7 @@ long ReadSector(std::FILE* file, std::vector<uint8_t>& sector) {
 
 // A flash copy of that length decoded a sector at a time, so that only one sector is held: a first
 // pass finds the model of the copy's first marker, the second decodes. The records appended, -1 on
-// a read error.
+// a read error, kReadCancelled.
 int ReadFlashCopy(std::FILE* file, int64_t length, LogRecordList& records, const ReadProgress& progress) {
   std::vector<uint8_t> sector;
   FlashLogDecoder::Model first = FlashLogDecoder::Model::kUnknown;
@@ -75,6 +76,7 @@ int ReadFlashCopy(std::FILE* file, int64_t length, LogRecordList& records, const
   UnitProgress told(progress, (length + sectorSize - 1) / sectorSize);
   for (int64_t index = 0;; ++index) {
     told.Before(index);
+    if (CancelScope::Cancelled()) return kReadCancelled;
     const long read = ReadSector(file, sector);
     if (read < 0) return -1;
     if (read == 0 || !decoder.WalkSector(sector.data(), sector.size(), records)) break;
@@ -98,6 +100,7 @@ int ReadBinRecords(std::FILE* file, LogRecordList& records, const ReadProgress& 
   uint8_t bytes[V9kLogRecord::kSize];
   for (int64_t index = 0;; ++index) {
     told.Before(index);
+    if (CancelScope::Cancelled()) return kReadCancelled;
     if (std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes) break;
     const V9kLogRecord raw = V9kLogRecord::Decode(bytes);
     switch (raw.mark) {

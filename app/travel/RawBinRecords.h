@@ -17,6 +17,10 @@ namespace RawBinRecords {
 // calls, none for the first.
 using ReadProgress = std::function<void(int percent)>;
 
+// What a read returns once the calling thread's CancelScope was set, looked at before each record
+// (or sector); the records appended until then stay.
+inline constexpr int kReadCancelled = -2;
+
 // True for a removable-drive logger's session file of 64-byte records: named as the logger names
 // them (six date digits YYMMDD, the run, ".BIN" in any case), whole records long, and not beginning
 // with a flash sector header. Anything else is a flash-memory copy. head: the file's first bytes
@@ -26,10 +30,10 @@ bool IsSessionFile(const utWString_C& path, const std::vector<uint8_t>& head, ui
 // "R", "N", "M" mark the next record taken (16, 32, 64; of several pending, M wins over N and N
 // over R, whatever their order); a
 // record without position (V9kLogRecord::HasPosition) is skipped and the marks wait. A file that
-// is empty or not whole records gives none. Returns the number appended.
+// is empty or not whole records gives none. Returns the number appended, or kReadCancelled.
 int ReadBinRecords(std::FILE* file, LogRecordList& records, const ReadProgress& progress = nullptr);
 // Session records or a flash-memory copy (IsSessionFile), read a record or a sector at a time; the
-// number of records appended, -1 when the file cannot be read.
+// number of records appended, -1 when the file cannot be read, or kReadCancelled.
 int ReadLogFile(const utWString_C& path, LogRecordList& records, const ReadProgress& progress = nullptr);
 
 }  // namespace RawBinRecords

@@ -45,8 +45,9 @@ class CPhoto {
 
   // The same write-backs in three steps, so that another thread writes the file: what to write,
   // taken on the photo's thread (none when the time leaves the calendar or there is no changed
-  // position); the write, on any thread, touching nothing of the photo (exiftool, else exiv2; true
-  // when the file was replaced); and the photo told on its thread once the file holds it.
+  // position); the write, on any thread, touching nothing of the photo (exiftool, else exiv2 unless
+  // the thread's CancelScope is set; true when the file was replaced); and the photo told on its
+  // thread once the file holds it.
   struct ShotTimeWrite {
     std::u16string path;
     uint64_t time;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "CPhotoManager.h"
+#include "CancelScope.h"
 #include "PhotoBindMarks.h"
 #include "ProjExportOption.h"
 #include "ZipFile.h"
@@ -39,9 +40,10 @@ bool CopyIconFolder(const QString& from, const QString& to) {
   return true;
 }
 
-// Adds a folder entry and every file and folder below it, named relative to root with "/".
+// Adds a folder entry and every file and folder below it, named relative to root with "/"; false
+// also once the thread's CancelScope is set, looked at before each entry.
 bool AddTree(ZipFile_S* zip, const QString& root, const QString& name) {
-  if (ZipAddFolder(zip, name.toStdU16String().c_str()) != kZipOk) return false;
+  if (CancelScope::Cancelled() || ZipAddFolder(zip, name.toStdU16String().c_str()) != kZipOk) return false;
   QStringList entries;
   QDirIterator it(root + QLatin1Char('/') + name,
                   QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
@@ -50,6 +52,7 @@ bool AddTree(ZipFile_S* zip, const QString& root, const QString& name) {
   entries.sort();
   const QDir base(root);
   for (const QString& path : entries) {
+    if (CancelScope::Cancelled()) return false;
     const std::u16string entry = base.relativeFilePath(path).toStdU16String();
     int result = QFileInfo(path).isDir() ? ZipAddFolder(zip, entry.c_str())
                                          : ZipAddFile(zip, entry.c_str(), path.toStdU16String().c_str());
@@ -142,7 +145,8 @@ bool CPhotoManager::FinishKMZ(KmzRun& run, const std::u16string& path, const std
         return false;
       }
     }
-    // The archive replaces a file of that name whole; a failed one leaves it as it was.
+    // The archive replaces a file of that name whole; a failed or cancelled one leaves it as it
+    // was and removes what it wrote.
     const FileReplaceResult archive = ReplaceFileWithZip(std::filesystem::path(path), [&](ZipFile_S* zip) {
       // The entries are stored, with their real sizes and CRC in the local headers.
       const bool added = ZipAddFile(zip, u"track.kml", kml.c_str()) == kZipOk &&

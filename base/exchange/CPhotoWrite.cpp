@@ -5,6 +5,7 @@
 #include "CPhoto.h"
 #include "ExifText.h"
 #include "duGeometry.h"
+#include "CancelScope.h"
 #include "ExifToolRunner.h"
 #include "PhotoFileWrite.h"
 #include "vrkWayPointOps.h"
@@ -102,7 +103,8 @@ bool CPhoto::ApplyShotTime(const std::optional<ShotTimeWrite>& write, bool (*int
 }
 
 bool CPhoto::WriteShotTime(const ShotTimeWrite& write) {
-  return WriteShotTimeByTool(write) || WriteShotTimeByProperty(write);
+  // A cancelled tool leaves the file to the next run.
+  return WriteShotTimeByTool(write) || (!CancelScope::Cancelled() && WriteShotTimeByProperty(write));
 }
 
 bool CPhoto::WriteShotTimeByTool(const ShotTimeWrite& time) {
@@ -147,7 +149,9 @@ bool CPhoto::ApplyGpsTags(bool (*into)(const GpsTags&)) {
   return true;
 }
 
-bool CPhoto::WriteGpsTags(const GpsTags& tags) { return WriteGpsTagsByTool(tags) || WriteGpsTagsByProperty(tags); }
+bool CPhoto::WriteGpsTags(const GpsTags& tags) {
+  return WriteGpsTagsByTool(tags) || (!CancelScope::Cancelled() && WriteGpsTagsByProperty(tags));
+}
 
 bool CPhoto::WriteGpsTagsByTool(const GpsTags& position) {
   PhotoFileWrite_C write(Q(position.path));

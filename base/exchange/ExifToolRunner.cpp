@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CancelScope.h"
 #include "RunProgram.h"
 
 namespace {
@@ -29,10 +30,11 @@ ExifToolResult_S RunExifTool(const QStringList& arguments, const QString& workFo
   // hides the worker's join from the thread checks.
   std::vector<std::string> argv{GetExifToolProgram().toStdString()};
   for (const QString& argument : arguments) argv.push_back(argument.toStdString());
-  const platform::ProgramOutput run = platform::runProgramForOutput(argv, workFolder.toStdString(), timeoutMs);
+  const platform::ProgramOutput run = platform::runProgramForOutput(argv, workFolder.toStdString(), timeoutMs, CancelScope::Current());
   ExifToolResult_S result;
   result.started = run.started;
   result.timedOut = run.timedOut;
+  result.cancelled = run.cancelled;
   result.exitCode = run.exitCode;
   result.output = QByteArray::fromStdString(run.output);
   return result;

@@ -5,14 +5,16 @@
 #include <QStringList>
 
 // Runs the exiftool program with an argument vector (never through a shell) in a working folder,
-// waits at most a time-out and reports how it ended. Callers put "--" before file names.
+// waits at most a time-out and reports how it ended; the tool is killed once the calling thread's
+// CancelScope is set. Callers put "--" before file names.
 struct ExifToolResult_S {
   bool started = false;
   bool timedOut = false;
+  bool cancelled = false;
   int exitCode = -1;
   QByteArray output;  // what the tool wrote to its standard output
 
-  bool Ok() const { return started && !timedOut && exitCode == 0; }
+  bool Ok() const { return started && !timedOut && !cancelled && exitCode == 0; }
 };
 
 inline constexpr int kExifToolTimeoutMs = 60000;

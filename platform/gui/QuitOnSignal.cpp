@@ -12,6 +12,8 @@ namespace {
 
 int g_pipe[2] = {-1, -1};
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// GUI thread.
+bool g_quitBySignal = false;
 
 void handleSignal(int signo) {
   const unsigned char byte = static_cast<unsigned char>(signo);
@@ -22,6 +24,7 @@ void handleSignal(int signo) {
 }  // namespace
 
 QuitOnSignal::QuitOnSignal(QObject* parent) : QObject(parent) {
+  g_quitBySignal = false;
   if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   struct sigaction action {};
   action.sa_handler = handleSignal;
@@ -40,10 +43,13 @@ QuitOnSignal::~QuitOnSignal() {
   g_pipe[0] = g_pipe[1] = -1;
 }
 
+bool QuitOnSignal::quitBySignal() { return g_quitBySignal; }
+
 void QuitOnSignal::onSignal() {
   unsigned char drain[16];
   while (::read(g_pipe[0], drain, sizeof drain) > 0) {
   }
+  g_quitBySignal = true;
   // exit() ends every running event loop, a modal dialog's too; quit() would first ask the
   // windows to close, which a dialog that may not be cancelled refuses.
   QCoreApplication::exit(0);

@@ -21,6 +21,9 @@ class QuitOnSignal : public QObject {
 
   // False when the pipe or the handlers could not be installed.
   bool isActive() const { return notifier_ != nullptr; }
+  // True once a signal asked the program to quit since the watch was made, so that the exit path
+  // knows that nobody may be there to answer a box.
+  static bool quitBySignal();
 
  private:
   void onSignal();

@@ -1,6 +1,14 @@
 #include "RunProgram.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "TempDir.h"
 
@@ -45,6 +53,37 @@ TEST_F(RunProgramTest, EndsOnTheTimeOutOrWhenTheProgramCannotStart) {
     EXPECT_EQ(run.timedOut, c.timedOut) << c.name;
     EXPECT_EQ(run.exitCode, -1) << c.name;
   }
+}
+
+// A set cancel flag kills the program, also one that keeps its output open, and the run reports
+// the cancel (no time-out, no exit code); the program is gone once the run returned.
+TEST_F(RunProgramTest, ACancelKillsTheProgram) {
+  const std::filesystem::path pidFile = tempPath() / "pid";
+  std::atomic<bool> cancel{false};
+  std::thread canceller([&] {
+    // Bounded only as a failure guard: the program writes its number at once.
+    for (int i = 0; i < 1000 && !std::filesystem::exists(pidFile); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    cancel = true;
+  });
+  const ProgramOutput run = runProgramForOutput(
+      {"sh", "-c", "echo $$ > pid.tmp && mv pid.tmp pid && exec sleep 600"}, tempPath().string(), 600000, &cancel);
+  canceller.join();
+  EXPECT_TRUE(run.started);
+  EXPECT_TRUE(run.cancelled);
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, -1);
+  pid_t pid = 0;
+  std::ifstream(pidFile) >> pid;
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(::kill(pid, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+  // Once the flag is set, no program starts.
+  const ProgramOutput after =
+      runProgramForOutput({"sh", "-c", "touch started"}, tempPath().string(), 600000, &cancel);
+  EXPECT_FALSE(after.started);
+  EXPECT_TRUE(after.cancelled);
+  EXPECT_FALSE(std::filesystem::exists(tempPath() / "started"));
 }
 
 }  // namespace

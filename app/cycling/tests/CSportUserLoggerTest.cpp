@@ -56,9 +56,10 @@ class CSportUserLoggerTest : public SportUserFixture {
     ReadOutcome outcome;
     utList_C<vrkLine_C*> lines;
     std::vector<std::function<void()>> handedOver;
+    const auto folders = CSportUser::TrackFileFolders();
     std::thread worker([&] {
       outcome.result = user->ReadDeviceLog(
-          lines, outcome.projectName, kSubtype, false, port, Progress, nullptr, outcome.sessionResult,
+          folders, lines, outcome.projectName, kSubtype, false, port, Progress, nullptr, outcome.sessionResult,
           nullptr, [&handedOver](std::function<void()> task) { handedOver.push_back(std::move(task)); });
     });
     worker.join();
@@ -138,6 +139,7 @@ TEST_F(CSportUserLoggerTest, NoProjectNoRead) {
   utList_C<vrkLine_C*> lines;
   utWString_C name;
   int32_t session = 0;
-  EXPECT_EQ(user->ReadDeviceLog(lines, name, kSubtype, false, 1, nullptr, nullptr, session),
+  EXPECT_EQ(user->ReadDeviceLog(CSportUser::TrackFileFolders(), lines, name, kSubtype, false, 1, nullptr, nullptr,
+                                session),
             CSportUser::kNoProject);
 }

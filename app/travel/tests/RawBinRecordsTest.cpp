@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CancelScope.h"
 #include "FlashLogDecoder.h"
 #include "LogRecord.h"
 #include "TempDir.h"
@@ -204,6 +206,40 @@ TEST_F(RawBinRecordsTest, AFlashCopyGoesThroughTheFlashDecoder) {
   EXPECT_EQ(count, records.Count());
   LogRecordList direct;
   EXPECT_EQ(RawBinRecords::ReadLogFile(utWString_C(u"/no/such/file"), direct), -1);
+}
+
+// A Cancel or a quit during the read (the thread's CancelScope set) ends it before the next
+// record or sector, for both kinds of file: here once a tenth of the session records is read, and
+// before the first sector of the flash copy (which is one sector long).
+TEST_F(RawBinRecordsTest, ACancelEndsTheReadBeforeTheNextRecord) {
+  std::string log;
+  for (int i = 0; i < 250; ++i) log += Record('T', 2503.5, 12130.0);
+  const auto session = temp().writeFile("trip/10051201.BIN", log);
+  const auto flash = temp().path() / "m241.dump";
+  std::filesystem::copy_file(std::filesystem::path(LOGGER_TEST_DATA) / "mtk_logger_m241.bin", flash);
+  struct Case {
+    std::filesystem::path path;
+    int cancelAtPercent;  // -1: before the read
+  };
+  for (const Case& c : {Case{session, 10}, Case{flash, -1}}) {
+    SCOPED_TRACE(c.path.filename().string());
+    LogRecordList whole;
+    const int all = RawBinRecords::ReadLogFile(utWString_C(c.path.u16string().c_str()), whole);
+    ASSERT_GT(all, 0);
+    std::atomic<bool> cancel{c.cancelAtPercent < 0};
+    const CancelScope scope(&cancel);
+    LogRecordList records;
+    int readWhenCancelled = 0;
+    EXPECT_EQ(RawBinRecords::ReadLogFile(utWString_C(c.path.u16string().c_str()), records,
+                                         [&](int percent) {
+                                           if (percent < c.cancelAtPercent || cancel) return;
+                                           cancel = true;
+                                           readWhenCancelled = records.Count();
+                                         }),
+              RawBinRecords::kReadCancelled);
+    EXPECT_EQ(records.Count(), readWhenCancelled);
+    EXPECT_LT(records.Count(), all);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "CPhotoManager.h"
+#include "CancelScope.h"
 #include "ExportProjectFixture.h"
 #include "OutsideTools.h"
 #include "PhotoBindMarks.h"
@@ -139,6 +140,32 @@ TEST_F(PhotoKmzTest, StoppedPackingLeavesNothing) {
   g_stopAt = 52;
   EXPECT_FALSE(manager_.BuildKMZ(archive.u16string(), 64, Record, false));
   EXPECT_FALSE(fs::exists(archive));
+  EXPECT_EQ(RunFolders(), 0);
+}
+
+// A Cancel or a quit while the archive is being written (the photos copied, its progress told)
+// stops it between two entries: the file that was there stays as it was, and neither a part of
+// the archive nor the run's folder is left.
+TEST_F(PhotoKmzTest, ACancelWhileTheArchiveIsWrittenKeepsTheFileThatWasThere) {
+  const fs::path folder = tempPath() / "out";
+  fs::create_directories(folder);
+  const fs::path archive = temp().writeFile("out/trip.kmz", "older");
+  std::atomic<bool> cancel{false};
+  const PhotoProgress_F progress = [&cancel](int32_t percent, const char16_t*) {
+    // The last photo copied: the archive comes next.
+    if (percent == 95) cancel = true;
+    return true;
+  };
+  const CPhotoManager::Offload_F offload = [&cancel](const std::function<bool()>& part) {
+    const CancelScope scope(&cancel);
+    return part();
+  };
+  utList_C<vrkLine_C*> tracks;
+  tracks.AddTail(line_);
+  EXPECT_FALSE(manager_.ExportKMZ(archive.u16string(), tracks, photos_, 64, progress, false, offload));
+  EXPECT_TRUE(cancel);
+  EXPECT_EQ(testsupport::TempDir::readFile(archive), "older");
+  EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"trip.kmz"});
   EXPECT_EQ(RunFolders(), 0);
 }
 

@@ -1,5 +1,7 @@
 #include "CPDlgThread.h"
 
+#include "CancelScope.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -9,6 +11,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -45,6 +48,8 @@ class InputGuard : public QObject {
 
   QWidget* m_dialog;
 };
+
+CPDlgThread* g_running = nullptr;
 
 }  // namespace
 
@@ -123,6 +128,7 @@ void CPDlgThread::StartRun() {
   dialog->showWanted.store(true);
   dialog->running.store(true);
   m_quit = false;
+  m_outerRun = std::exchange(g_running, this);
   QTimer::singleShot(kShowDelayMs, dialog, [dialog] {
     if (!dialog->showWanted.load() || !dialog->running.load()) return;
     dialog->Refresh();
@@ -131,13 +137,20 @@ void CPDlgThread::StartRun() {
   });
 }
 
+void CPDlgThread::EndRun() {
+  m_dialog->running.store(false);
+  g_running = m_outerRun;
+}
+
+CPDlgThread* CPDlgThread::Running() { return g_running; }
+
 void CPDlgThread::RunOnThisThread(const std::function<void()>& work) {
   StartRun();
   {
     InputGuard guard(m_dialog);
     work();
   }
-  m_dialog->running.store(false);
+  EndRun();
   RunAfterWork();
 }
 
@@ -162,8 +175,11 @@ void CPDlgThread::RunOnWorker(const std::function<void()>& work) {
   CPDlg* dialog = m_dialog;
   StartRun();
   std::atomic<bool> workEnded{false};
-  std::thread worker([&work, &workEnded] {
-    work();
+  std::thread worker([&work, &workEnded, dialog] {
+    {
+      const CancelScope scope(&dialog->cancelPressed);
+      work();
+    }
     workEnded.store(true);
   });
 
@@ -174,7 +190,7 @@ void CPDlgThread::RunOnWorker(const std::function<void()>& work) {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [this, &workEnded, &loop, &poll, &ended] {
       // One block a round, so that the events between blocks are handled.
-      if (RunHandedOver()) {
+      if (m_handedOver.RunNext()) {
         poll.setInterval(0);
         return;
       }
@@ -195,40 +211,19 @@ void CPDlgThread::RunOnWorker(const std::function<void()>& work) {
     dialog->cancelPressed.store(true);
   }
   worker.join();
-  while (RunHandedOver()) {
+  while (m_handedOver.RunNext()) {
   }
+  EndRun();
   // The user answers the handed-over boxes, so they come after the input guard.
   RunAfterWork();
 }
 
-void CPDlgThread::HandOver(std::function<void()> block) {
-  std::lock_guard<std::mutex> hold(m_afterLock);
-  m_handedOver.push_back(std::move(block));
-}
+void CPDlgThread::HandOver(std::function<void()> block) { m_handedOver.Hand(std::move(block)); }
 
-bool CPDlgThread::RunHandedOver() {
-  std::function<void()> block;
-  {
-    std::lock_guard<std::mutex> hold(m_afterLock);
-    if (m_handedOver.empty()) return false;
-    block = std::move(m_handedOver.front());
-    m_handedOver.pop_front();
-  }
-  block();
-  return true;
-}
-
-void CPDlgThread::AfterWork(std::function<void()> task) {
-  std::lock_guard<std::mutex> hold(m_afterLock);
-  m_afterWork.push_back(std::move(task));
-}
+void CPDlgThread::AfterWork(std::function<void()> task) { m_afterWork.Hand(std::move(task)); }
 
 void CPDlgThread::RunAfterWork() {
-  std::vector<std::function<void()>> tasks;
-  {
-    std::lock_guard<std::mutex> hold(m_afterLock);
-    tasks.swap(m_afterWork);
-  }
+  const std::vector<std::function<void()>> tasks = m_afterWork.TakeAll();
   if (tasks.empty()) return;
   Collapse();
   for (const std::function<void()>& task : tasks) task();

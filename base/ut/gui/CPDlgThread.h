@@ -2,13 +2,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <type_traits>
-#include <vector>
 
 #include "CPDlg.h"
+#include "HandOverQueue.h"
 
 // Runs one long operation on a worker thread while the progress dialog stays responsive on the
 // GUI thread. The caller sets the texts, hands Run the work and gets the work's result back; the
@@ -19,7 +17,9 @@
 // it reads and decodes into objects of its own and hands them over (HandOver), and the GUI thread
 // puts them where they belong between its events; what must wait for the end of the work (a
 // message box) it hands to AfterWork. A quit of the program (QCoreApplication::exit) during the
-// run cancels the work, as Cancel does, and Run returns as soon as the work stopped.
+// run cancels the work, as Cancel does, and Run returns as soon as the work stopped. The work runs
+// inside a CancelScope on the flag, so that its requests, the programs it waits for and its pauses
+// end at a Cancel or a quit.
 //
 //   CPDlgThread progress;
 //   progress.SetTitle(u"Reading..."); progress.SetText(1, u"Reading...");
@@ -53,8 +53,7 @@ class CPDlgThread {
   // line and the percentage to the bar.
   std::function<bool(int32_t percent, const char16_t* text)> TextProgress();
   // Set once Cancel was pressed (also Escape and the close box) or the program was asked to quit;
-  // lives as long as the runner. A work that sends requests holds an HttpCancelScope on it, so that
-  // Cancel and a quit end the request under way and Run returns soon after a quit.
+  // lives as long as the runner. Run's work is inside a CancelScope on it.
   const std::atomic<bool>* CancelFlag() const { return &m_dialog->cancelPressed; }
   // Any thread, never waits: the GUI thread runs the task once the work ended, before Run returns,
   // in the order handed over (the dialog collapsed first, so that a message box takes its place).
@@ -110,18 +109,23 @@ class CPDlgThread {
   // The dialog while the runner lives (after the runner, a shown one lingers by itself).
   CPDlg* Dialog() const { return m_dialog; }
 
+  // The runner whose run (the work and the blocks it handed over) is under way on the GUI thread,
+  // the innermost of nested ones; null when none is. GUI thread.
+  static CPDlgThread* Running();
+
  private:
   void RunOnWorker(const std::function<void()>& work);
   void RunOnThisThread(const std::function<void()>& work);
   // The start of a run: the flags set and the dialog shown once the run lasts.
   void StartRun();
+  // The work and the blocks it handed over have ended.
+  void EndRun();
   void RunAfterWork();
-  // Runs the oldest block handed over; false when there was none.
-  bool RunHandedOver();
 
   CPDlg* m_dialog;
   bool m_quit = false;
-  std::mutex m_afterLock;
-  std::vector<std::function<void()>> m_afterWork;
-  std::deque<std::function<void()>> m_handedOver;
+  // The run this one is nested in.
+  CPDlgThread* m_outerRun = nullptr;
+  HandOverQueue m_handedOver;
+  HandOverQueue m_afterWork;
 };

@@ -17,7 +17,11 @@ TEST_F(QuitOnSignalTest, TermSignalEndsTheEventLoopNormally) {
   ASSERT_TRUE(quitOnSignal.isActive());
   QTimer::singleShot(0, [] { std::raise(SIGTERM); });
   // Without the handler SIGTERM would kill the test process; with it exec() returns 0.
+  EXPECT_FALSE(platform::QuitOnSignal::quitBySignal());
   EXPECT_EQ(app().exec(), 0);
+  EXPECT_TRUE(platform::QuitOnSignal::quitBySignal());
+  platform::QuitOnSignal next;
+  EXPECT_FALSE(platform::QuitOnSignal::quitBySignal()) << "a new watch starts afresh";
 }
 
 TEST_F(QuitOnSignalTest, TermSignalDuringAModalDialogThatRefusesToCloseEndsBothLoops) {

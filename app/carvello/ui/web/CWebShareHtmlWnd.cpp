@@ -16,7 +16,6 @@
 #include "CarvelloHubCodes.h"
 #include "ShareFailureText.h"
 #include "CarvelloStrings.h"
-#include "HttpCancelScope.h"
 #include "PageCommandArgs.h"
 #include "PlanExport.h"
 #include "PlanImport.h"
@@ -203,10 +202,7 @@ int CWebShareHtmlWnd::Request(const std::function<int(CShareAPI&)>& call) {
   progress.SetTitle(title.GetStr());
   progress.SetText(1, title.GetStr());
   progress.SetCancelText(LoadLangString(IDS_CANCEL).GetStr());
-  const int result = progress.Run([&call, &portal, &progress] {
-    const HttpCancelScope scope(progress.CancelFlag());
-    return call(portal);
-  });
+  const int result = progress.Run([&call, &portal] { return call(portal); });
   progress.Close();
   m_requesting = false;
   if (progress.IsCancelled()) return kCancelled;

@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cerrno>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "CCarvelloApp.h"
 #include "CGraphDlg.h"
 #include "COptionsDlg.h"
+#include "CPDlgThread.h"
 #include "CPlanRoute.h"
 #include "CPrjTreeCtrl.h"
 #include "CPrjTreeDlg.h"
@@ -115,7 +117,7 @@ QWidget* EmptyPage(const QString& name, QWidget* parent) {
 }  // namespace
 
 CMainFrame::CMainFrame(QWidget* parent)
-    : QMainWindow(parent), m_closeWatch(this, [this] { EndTransferForClose(); }) {
+    : QMainWindow(parent), m_closeWatch(this, [this] { EndRunForClose(); }) {
   setObjectName(QStringLiteral("CMainFrame"));
   setWindowIcon(PlannerIcon());
   CCarvelloApp::Instance().AttachFrame(this);
@@ -282,7 +284,7 @@ bool CMainFrame::UploadCurrentProject() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (EndTransferForClose()) {
+  if (EndRunForClose()) {
     event->ignore();
     return;
   }
@@ -292,14 +294,20 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
-bool CMainFrame::EndTransferForClose() {
-  if (!CancelPlanTransfer()) return false;
-  m_closeAfterTransfer = true;
+bool CMainFrame::EndRunForClose() {
+  CPDlgThread* run = CPDlgThread::Running();
+  if (!run) return false;
+  run->Dialog()->reject();
+  if (!std::exchange(m_closeAfterRun, true)) {
+    // The commands that know they may be closed call CloseAfterRun themselves; for the others the
+    // close comes once the command has returned to the event loop.
+    run->AfterWork([this] { QTimer::singleShot(0, this, [this] { CloseAfterRun(); }); });
+  }
   return true;
 }
 
-void CMainFrame::CloseAfterTransfer() {
-  if (std::exchange(m_closeAfterTransfer, false)) close();
+void CMainFrame::CloseAfterRun() {
+  if (std::exchange(m_closeAfterRun, false)) close();
 }
 
 void CMainFrame::OnSaveWorkspace() { CCarvelloApp::Instance().SaveWorkspace(false); }
@@ -330,12 +338,14 @@ void CMainFrame::Import(bool gpx) {
     if (!cancelled)
       PlannerMessage(this, FileFailureText(LangText(gpx ? IDS_GPX_LOAD_FAILED : IDS_KML_LOAD_FAILED), path, true),
                      XMB::kOk | XMB::kIconStop);
+    CloseAfterRun();
     return;
   }
   GetPrjMsgHub().Broadcast(-1, kHubRefresh);
   if (gpx) CCarvelloApp::Instance().SetModified(true);
   const QString thinned = ThinnedRoutesText(routes);
   if (!thinned.isEmpty()) PlannerMessage(this, thinned, XMB::kOk | XMB::kIconInformation);
+  CloseAfterRun();
 }
 
 void CMainFrame::OnExportGpx() { Export(kPlanExportGpx); }
@@ -366,7 +376,7 @@ void CMainFrame::OnSyncToDevice() {
     // A failed write is told: silence would leave a logger holding part of the plan, or none, unnoticed.
     PlannerMessage(this, LangQString(message), XMB::kOk | XMB::kIconStop);
   }
-  CloseAfterTransfer();
+  CloseAfterRun();
 }
 
 void CMainFrame::OnReadFromDevice() {
@@ -383,7 +393,7 @@ void CMainFrame::OnReadFromDevice() {
                      XMB::kOk | (result.code == LoggerResult::kNoData ? XMB::kIconExclamation : XMB::kIconStop));
   }
   GetPrjMsgHub().Broadcast(-1, kHubRefresh);
-  CloseAfterTransfer();
+  CloseAfterRun();
 }
 
 utWString_C CMainFrame::ReadMessage(const PlanImportResult& result) {

@@ -62,8 +62,12 @@ void CGPSCmdObj::RegisterCommands() {
   RegisterTableOnce(s_registered, kCommandCount, kCommands);
 }
 
-cmdResult_S* CGPSCmdObj::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& projectName,
-                                       GPSReadProgressFn progress, void* progressData,
+CGPSCmdObj::DeviceLogRead_S CGPSCmdObj::PrepareReadDeviceLog() {
+  return {CSportDB::Instance().GetActiveUser(), CSportUser::TrackFileFolders(), LoggerLinkSettings::Read()};
+}
+
+cmdResult_S* CGPSCmdObj::ReadDeviceLog(const DeviceLogRead_S& read, utList_C<vrkLine_C*>& lines,
+                                       utWString_C& projectName, GPSReadProgressFn progress, void* progressData,
                                        const std::atomic<bool>* cancel, int32_t& resultCode,
                                        int32_t& loggerResult,
                                        const std::function<void(std::function<void()> task)>& handOver) {
@@ -74,26 +78,32 @@ cmdResult_S* CGPSCmdObj::ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C&
       task();
     }
   };
+  // Written only by the tasks run on the interface thread.
   static cmdResult_S outcome;
-  cmdOutcome::Reset(outcome);
   resultCode = 1;
   loggerResult = LoggerResult::kOk;
   // A port refused in an earlier run is not this read's error.
   TakeSerialAccessRefusal();
-  onInterface([] { cmdOutcome::Journal(u"gpsReadDeviceLog"); });
-  CSportUser* user = CSportDB::Instance().GetActiveUser();
-  if (!user) {
-    cmdOutcome::Finish(outcome, 2, false);
-  } else {
-    const LoggerLinkSettings link = LoggerLinkSettings::Read();
+  onInterface([] {
+    cmdOutcome::Reset(outcome);
+    cmdOutcome::Journal(u"gpsReadDeviceLog");
+  });
+  int32_t status = 2;
+  bool ok = false;
+  if (read.user) {
     ReadProgress caller{progress, progressData};
     int32_t sessionResult = LoggerResult::kOk;
-    resultCode = user->ReadDeviceLog(lines, projectName, LoggerLinkSettings::kSubtype, link.autoScan,
-                                     link.comPort, ReadAdapter, &caller, sessionResult, cancel, onInterface);
+    resultCode = read.user->ReadDeviceLog(read.folders, lines, projectName, LoggerLinkSettings::kSubtype,
+                                          read.link.autoScan, read.link.comPort, ReadAdapter, &caller, sessionResult,
+                                          cancel, onInterface);
     if (resultCode == CSportUser::kLoggerFailed) loggerResult = sessionResult;
-    cmdOutcome::Finish(outcome, 1, resultCode == CSportUser::kReadOk);
+    status = 1;
+    ok = resultCode == CSportUser::kReadOk;
   }
-  onInterface([] { cmdOutcome::Store(outcome); });
+  onInterface([status, ok] {
+    cmdOutcome::Finish(outcome, status, ok);
+    cmdOutcome::Store(outcome);
+  });
   return &outcome;
 }
 

@@ -3,9 +3,12 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "cmdMgr.h"
+#include "CSportUser.h"
 #include "LoggerConfigCommands_V.h"
+#include "LoggerOperation.h"
 #include "cmdObj_V.h"
 #include "utList.h"
 #include "utWString.h"
@@ -31,14 +34,23 @@ class CGPSCmdObj : public cmdObj_V, public LoggerConfigCommands_V {
   // "gpsReadDeviceLog", "gpsClearDeviceLog" and "gpsConfigDevice".
   void RegisterCommands() override;
 
-  // Downloads the log into a new track file of the active user (run on a worker thread, with the
+  // What a log read takes of the interface thread, read there before the run: the active user
+  // (none: nothing is read), the workspace folder of the new track file and the link settings.
+  struct DeviceLogRead_S {
+    CSportUser* user = nullptr;
+    std::optional<CSportUser::TrackFileFolders_S> folders;
+    LoggerLinkSettings link;
+  };
+  static DeviceLogRead_S PrepareReadDeviceLog();
+  // Downloads the log into a new track file of the prepared user (run on a worker thread, with the
   // caller's progress; the cancel flag ends every wait for the logger). resultCode is the user's
   // read result (1 without active user); loggerResult the session's (0 when it did not fail), which
   // the caller shows (ShowDeviceError) on the interface thread once the worker ended. Status 2
   // without active user, else 1 with "return" "true" or "false". What the interface thread reads
   // (the journal, the command's result, the open track files) is changed only in the tasks given
-  // to `handOver`, which runs them on the interface thread; empty: at once.
-  cmdResult_S* ReadDeviceLog(utList_C<vrkLine_C*>& lines, utWString_C& projectName,
+  // to `handOver`, which runs them on the interface thread; empty: at once. The result record
+  // returned holds the outcome once the tasks have run.
+  cmdResult_S* ReadDeviceLog(const DeviceLogRead_S& read, utList_C<vrkLine_C*>& lines, utWString_C& projectName,
                              GPSReadProgressFn progress, void* progressData, const std::atomic<bool>* cancel,
                              int32_t& resultCode, int32_t& loggerResult,
                              const std::function<void(std::function<void()> task)>& handOver = {});

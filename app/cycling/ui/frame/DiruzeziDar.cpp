@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 #include "ActiveUserCheck.h"
 #include "CAddNewUserDlg.h"
@@ -22,6 +24,7 @@
 #include "LangText.h"
 #include "NamedIconList.h"
 #include "ProgramStart.h"
+#include "QuitOnSignal.h"
 #include "RegisterCmdTable.h"
 #include "RestartProtocol.h"
 #include "SavedWindowPlace.h"
@@ -38,6 +41,7 @@
 #include "cmdMgr.h"
 #include "duUnits.h"
 #include "utFiles.h"
+#include "utUtf8Text.h"
 #include "utList.h"
 
 namespace {
@@ -371,6 +375,7 @@ int DiruzeziDar::DoExit(int loopResult) {
   SaveUnitSettings();
   TraceLine(QStringLiteral(">>save project db"));
   CSportDB& db = CSportDB::Instance();
+  int exitCode = loopResult;
   if (db.SaveAll() != 0) {
     const SportSaveFailure_S& failure = db.GetSaveFailure();
     const WorkspaceMgr& manager = WorkspaceMgr::Instance();
@@ -384,10 +389,16 @@ int DiruzeziDar::DoExit(int loopResult) {
            manager.GetProjectFolder().GetStr());
     text.Append(rest);
     TraceLine(LangQString(text));
-    XMessageBox(nullptr, text.GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);
+    if (platform::QuitOnSignal::quitBySignal()) {
+      // The session is ending or the program was killed: nobody may be there to answer a box.
+      std::fprintf(stderr, "%s\n", utToUtf8(text.GetStr()).c_str());
+      exitCode = EXIT_FAILURE;
+    } else {
+      XMessageBox(nullptr, text.GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);
+    }
   }
   db.Close();
   TraceLine(QStringLiteral(">>app exit"));
   ReleaseRestartMutex();
-  return loopResult;
+  return exitCode;
 }

@@ -39,6 +39,9 @@ class DiruzeziDar {
   // False ends the program before the event loop (after the exit steps).
   bool InitInstance();
   int ExitInstance(int loopResult) { return DoExit(loopResult); }
+  // The exit steps: the settings and the database saved. A failed save is told in a box, or on
+  // standard error when a signal ended the program (the program then ends with a failure); the
+  // program's exit code.
   int DoExit(int loopResult);
 
   void ProcessRegressCmdArgs();

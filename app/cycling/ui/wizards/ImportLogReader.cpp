@@ -11,14 +11,13 @@ void ImportLogReader::Start(utList_C<vrkLine_C*>* lines, utWString_C* projectNam
   if (m_busy) return;
   Wait();
   m_busy = true;
-  m_worker = std::thread([this, lines, projectName] {
+  // The worker reads copies only: the user, the workspace and the settings are this thread's.
+  m_worker = std::thread([this, lines, projectName, read = CGPSCmdObj::PrepareReadDeviceLog()] {
     int32_t result = 0;
     int32_t loggerResult = 0;
-    CGPSCmdObj::Instance().ReadDeviceLog(*lines, *projectName, &ImportLogReader::OnReadProgress, this, &m_cancel,
-                                         result, loggerResult, [this](std::function<void()> task) {
-                                           std::lock_guard<std::mutex> hold(m_handOverLock);
-                                           m_handedOver.push_back(std::move(task));
-                                         });
+    CGPSCmdObj::Instance().ReadDeviceLog(read, *lines, *projectName, &ImportLogReader::OnReadProgress, this,
+                                         &m_cancel, result, loggerResult,
+                                         [this](std::function<void()> task) { m_handedOver.Hand(std::move(task)); });
     m_result = result;
     m_loggerResult = loggerResult;
     m_busy = false;
@@ -28,9 +27,8 @@ void ImportLogReader::Start(utList_C<vrkLine_C*>* lines, utWString_C* projectNam
 void ImportLogReader::Wait() {
   if (m_worker.joinable()) m_worker.join();
   // The worker has ended: nothing is handed over any more.
-  std::vector<std::function<void()>> tasks;
-  tasks.swap(m_handedOver);
-  for (const std::function<void()>& task : tasks) task();
+  while (m_handedOver.RunNext()) {
+  }
 }
 
 void ImportLogReader::DeliverProgress() {

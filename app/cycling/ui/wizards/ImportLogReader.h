@@ -5,12 +5,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
+#include "HandOverQueue.h"
 #include "utList.h"
 #include "utWString.h"
 
@@ -57,8 +56,7 @@ class ImportLogReader : public QObject {
   static uint8_t OnReadProgress(int32_t percent, utWString_C text, void* data);
 
   std::thread m_worker;
-  std::mutex m_handOverLock;
-  std::vector<std::function<void()>> m_handedOver;
+  HandOverQueue m_handedOver;
   std::atomic<bool> m_busy{false};
   std::atomic<bool> m_cancel{false};
   std::mutex m_progressLock;

@@ -1,9 +1,11 @@
 #include "photoCmdObj.h"
 
 #include <QThread>
+#include <signal.h>
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "CPhoto.h"
 #include "CPhotoManager.h"
 #include "CommandFixture.h"
+#include "ExifToolRunner.h"
 #include "IconMgr.h"
 #include "QuitDuringRun.h"
 #include "TripPageExport.h"
@@ -417,6 +420,67 @@ TEST_F(photoCmdObjTest, APageExportCopiesThePhotosWhileTheListAndTheMapReadThePh
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0].text, u"Can not copy " + gone);
   EXPECT_TRUE(told[0].onThisThread);
+}
+
+// A quit of the program during a photo run that waits for exiftool ends the run: a tool that
+// does not answer is killed, a failed write's pause is cut short, and the photos and their files
+// stay as they were.
+TEST_F(photoCmdObjTest, AQuitDuringAnExifToolRunEndsItAndKeepsThePhotos) {
+  ASSERT_EQ(commands().AddPhotoFromFolder(utWString_C(PhotoFolder(1).u16string().c_str()))->status, 1);
+  const fs::path calls = tempPath() / "calls";
+  const fs::path tool = tempPath() / "exiftool";
+  struct Case {
+    const char* name;
+    // What the tool does after it noted its process number.
+    const char* then;
+    // The files spoiled once read, so that the write without the tool fails too.
+    bool spoiled;
+    std::function<void()> command;
+  };
+  const Case cases[] = {
+      {"geotag, the tool never answers", "exec sleep 600", false, [] { commands().PhotoGeoTag(); }},
+      {"time shift, every write fails: the pause after the failure", "exit 1", true,
+       [] {
+         PhotoShift_S shift;
+         shift.later = true;
+         shift.hours = 1;
+         commands().ShiftPhotoTime(shift);
+       }},
+  };
+  const auto files = [this] {
+    std::vector<std::string> all;
+    for (const fs::directory_entry& entry : fs::directory_iterator(tempPath() / "camera"))
+      all.push_back(testsupport::TempDir::readFile(entry.path()));
+    return all;
+  };
+  const auto shots = [] {
+    std::vector<uint64_t> all;
+    for (const auto& photo : photos().Photos()) all.push_back(photo->GetShotTime());
+    return all;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(calls);
+    temp().writeFile("exiftool", "#!/bin/sh\necho $$ >> '" + calls.string() + "'\n" + c.then + "\n");
+    fs::permissions(tool, fs::perms::owner_all);
+    SetExifToolProgram(QString::fromStdString(tool.string()));
+    for (const auto& photo : photos().Photos()) photo->SetPosition(24.5, 120.25, 12);
+    if (c.spoiled)
+      for (const fs::directory_entry& entry : fs::directory_iterator(tempPath() / "camera"))
+        temp().writeFile(fs::relative(entry.path(), tempPath()).string(), "no photo");
+    const std::vector<std::string> filesBefore = files();
+    const std::vector<uint64_t> shotsBefore = shots();
+    testsupport::QuitDuringRun(c.command, [&] { return fs::exists(calls); });
+    SetExifToolProgram(QString());
+    std::ifstream noted(calls);
+    std::vector<pid_t> started;
+    for (pid_t pid = 0; noted >> pid;) started.push_back(pid);
+    EXPECT_EQ(started.size(), 1u) << "no tool started after the quit";
+    for (pid_t pid : started) EXPECT_NE(::kill(pid, 0), 0) << "the tool is gone";
+    EXPECT_EQ(files(), filesBefore);
+    EXPECT_EQ(shots(), shotsBefore);
+    for (const auto& photo : photos().Photos()) EXPECT_TRUE(photo->HasPositionToWrite());
+  }
 }
 
 TEST_F(photoCmdObjTest, AQuitDuringAFolderLoadKeepsThePhotosTakenAndEndsWithinTwoSeconds) {

@@ -16,6 +16,7 @@
 #include "FolderUtils.h"
 #include "LangText.h"
 #include "LogRecordText.h"
+#include "RawBinRecords.h"
 #include "WaitCursor.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
@@ -71,7 +72,12 @@ bool CRawDataMgrDlg::OpenLogFile() {
 }
 
 bool CRawDataMgrDlg::OpenPath(const utWString_C& path) {
-  if (m_grid->LoadAndShow(path, m_records) < 0) {
+  const int read = m_grid->LoadAndShow(path, m_records);
+  if (read == RawBinRecords::kReadCancelled) {
+    hide();
+    return false;
+  }
+  if (read < 0) {
     XMessageBox(this, LoadLangString(IDS_RAW_FILE_FAILED).GetStr(), kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);
     hide();
     return false;

@@ -10,6 +10,7 @@
 #include "LogRecordText.h"
 #include "RawBinRecords.h"
 #include "WaitCursor.h"
+#include "WayfarnStrings.h"
 
 namespace {
 
@@ -128,13 +129,14 @@ int CSimpleGridWnd::LoadAndShow(const utWString_C& path, LogRecordList& records)
   int count = -1;
   {
     CPDlgThread progress;
-    progress.HideCancel();
+    progress.SetCancelText(LoadLangString(IDS_CANCEL).GetStr());
     progress.SetPosRange(0, 100);
     count = progress.Run([&] {
       return RawBinRecords::ReadLogFile(path, read, [&progress](int percent) { progress.SetPos(percent); });
     });
     progress.Collapse();
   }
+  if (count == RawBinRecords::kReadCancelled) return count;
   records = std::move(read);
   m_model->Reload();
   // The columns' own widths, or wider where the texts of the first screen need it; the other rows

@@ -35,8 +35,9 @@ class CSimpleGridWnd : public QTableView {
  public:
   CSimpleGridWnd(const LogRecordList& records, int32_t localOffsetMinutes, QWidget* parent = nullptr);
   // Reads the file (session records or a flash copy by its name and content) behind a progress
-  // window, puts its records in place of the list's and shows them; the number read, -1 when the
-  // file cannot be opened.
+  // window with Cancel, puts its records in place of the list's and shows them; the number read,
+  // -1 when the file cannot be opened. A Cancel or a quit ends the read and leaves the list as it
+  // was: RawBinRecords::kReadCancelled.
   int LoadAndShow(const class utWString_C& path, LogRecordList& records);
   RawRecordModel* Model() const { return m_model; }
 

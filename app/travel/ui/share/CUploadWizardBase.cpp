@@ -5,7 +5,6 @@
 
 #include "CPDlgThread.h"
 #include "CPhoto.h"
-#include "HttpCancelScope.h"
 #include "LangText.h"
 #include "WaitCursor.h"
 #include "WayfarnStrings.h"
@@ -56,10 +55,7 @@ PhotoUploadResult_S CUploadWizardBase::RunUploads(uint32_t titleId, const Upload
   };
   const std::u16string tempRoot = QDir::tempPath().toStdU16String();
   const PhotoUploadResult_S result =
-      progress.Run([&] {
-        const HttpCancelScope scope(progress.CancelFlag());
-        return RunPhotoUploads(jobs, m_largestEdge, hooks, tempRoot);
-      });
+      progress.Run([&] { return RunPhotoUploads(jobs, m_largestEdge, hooks, tempRoot); });
   progress.Close();
   return result;
 }

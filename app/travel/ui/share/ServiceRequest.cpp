@@ -1,7 +1,6 @@
 #include "ServiceRequest.h"
 
 #include "CPDlgThread.h"
-#include "HttpCancelScope.h"
 #include "LangText.h"
 #include "WayfarnStrings.h"
 
@@ -10,10 +9,7 @@ std::optional<int> RunServiceRequest(const char16_t* title, const std::function<
   progress.SetTitle(title);
   progress.SetText(1, title);
   progress.SetCancelText(LoadLangString(IDS_CANCEL).GetStr());
-  const int code = progress.Run([&request, &progress] {
-    const HttpCancelScope scope(progress.CancelFlag());
-    return request();
-  });
+  const int code = progress.Run(request);
   progress.Close();
   if (progress.IsCancelled()) return std::nullopt;
   return code;

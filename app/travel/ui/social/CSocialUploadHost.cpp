@@ -6,7 +6,6 @@
 #include <QUrl>
 
 #include "CPDlgThread.h"
-#include "HttpCancelScope.h"
 #include "LangText.h"
 #include "WayfarnStrings.h"
 #include "XMessageBox.h"
@@ -18,13 +17,11 @@ CSocialUploadHost::CSocialUploadHost(QWidget* owner)
       }) {}
 
 void CSocialUploadHost::OnGuiThread(const std::function<void()>& work) {
-  if (QThread::currentThread() == qApp->thread()) {
+  // A worker is the runner's of RunWithProgress.
+  if (QThread::currentThread() == qApp->thread())
     work();
-  } else if (m_runner) {
+  else
     m_runner->AfterWork(work);
-  } else {
-    QMetaObject::invokeMethod(qApp, work, Qt::QueuedConnection);
-  }
 }
 
 void CSocialUploadHost::ShowMessage(const std::u16string& text) {
@@ -52,10 +49,7 @@ bool CSocialUploadHost::RunWithProgress(const char16_t* title, const std::functi
   runner.SetText(1, title);
   runner.SetCancelText(LoadLangString(IDS_CANCEL).GetStr());
   m_runner = &runner;
-  const bool done = runner.Run([&work, &runner] {
-    const HttpCancelScope scope(runner.CancelFlag());
-    return work();
-  });
+  const bool done = runner.Run(work);
   m_runner = nullptr;
   m_lastCancelled = runner.IsCancelled();
   return done;

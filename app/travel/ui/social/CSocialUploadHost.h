@@ -10,9 +10,9 @@
 class CPDlgThread;
 
 // The windows' side of a social upload: message boxes over the owner, work handed to the
-// user-interface thread when called from a worker (without waiting: it runs there once the step's
-// worker ended), the progress lines of the runner of the current step, and addresses opened in the
-// user's browser.
+// user-interface thread when called from the worker of RunWithProgress (without waiting: it runs
+// there once the step's worker ended, CPDlgThread::AfterWork), the progress lines of the runner of
+// the current step, and addresses opened in the user's browser.
 class CSocialUploadHost : public SocialUploadHost_I {
  public:
   using Open_F = std::function<void(const std::u16string& address)>;
@@ -20,7 +20,6 @@ class CSocialUploadHost : public SocialUploadHost_I {
   explicit CSocialUploadHost(QWidget* owner = nullptr);
 
   void SetOwner(QWidget* owner) { m_owner = owner; }
-  void SetRunner(CPDlgThread* runner) { m_runner = runner; }
   // By default addresses open through the desktop's browser.
   void SetOpener(Open_F open) { m_open = std::move(open); }
 

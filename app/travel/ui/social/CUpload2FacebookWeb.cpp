@@ -9,6 +9,7 @@
 #include "SocialPanePages.h"
 #include "TraceLog.h"
 #include "WayfarnStrings.h"
+#include "WorkspaceMgr.h"
 #include "XMessageBox.h"
 
 namespace {
@@ -74,7 +75,10 @@ void CUpload2FacebookWeb::Start() {
 
 bool CUpload2FacebookWeb::UploadPhotos(const std::vector<CPhoto*>& photos, int maxEdge) {
   const std::u16string title = LangText(IDS_FB_UPLOADING).toStdU16String();
-  return Host().RunWithProgress(title.c_str(), [&] { return Uploader().UploadPhotos(photos, maxEdge); });
+  // The worker reads copies only: the trip and the photos are this thread's.
+  const std::u16string album = WorkspaceMgr::Instance().GetActiveProjectName().GetStr();
+  const std::vector<FacebookPhotoUpload_S> uploads = FacebookUploader::PhotoUploads(photos);
+  return Host().RunWithProgress(title.c_str(), [&] { return Uploader().UploadPhotos(album, uploads, maxEdge); });
 }
 
 bool CUpload2FacebookWeb::UploadGMapHtml(utList_C<vrkLine_C*>& lines, const std::vector<CPhoto*>& photos) {

@@ -635,6 +635,49 @@ TEST_F(PlanFileCommandsTest, TheWindowsReadThePlanWhileAnExportLooksUpItsElevati
   for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i].ele, expected[i].ele) << i;
 }
 
+// A close of the window while a run goes on (a long GPX import, an export waiting for its
+// elevations) ends the run as Cancel does, and the window closes once the command has ended:
+// nothing of the run stays and nothing is asked of a workspace without changes.
+TEST_F(PlanFileCommandsTest, ACloseDuringARunEndsItAndThenClosesTheWindow) {
+  const ElevationSource source(&ElevationUntilCancelled);
+  MakeRoute(g_pCurrentPlanProject, 4, 0.0);
+  CCarvelloApp::Instance().SetModified(false);
+  struct Case {
+    const char* name;
+    int command;
+    fs::path file;
+  };
+  const Case cases[] = {
+      {"GPX import", CMainFrame::kCmdImportGpx, temp().writeFile("long.gpx", LongTracks(kTracksToClose))},
+      {"export waiting for its elevations", CMainFrame::kCmdExportGpx, Out("closed.gpx")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Position> before = PlanPositions();
+    CPlanProject* const current = g_pCurrentPlanProject;
+    const size_t plans = g_planProjects.size();
+    frame.show();
+    bool openDuringTheRun = false;
+    testsupport::ModalWatch watch;
+    watch.OnNextModal([&](QWidget*) {
+      frame.close();
+      openDuringTheRun = frame.isVisible();
+    });
+    Run(c.command, c.file);
+    EXPECT_TRUE(watch.Handled());
+    EXPECT_TRUE(openDuringTheRun) << "the window waits for the run";
+    EXPECT_TRUE(QtAppTest::waitFor([this] { return !frame.isVisible(); })) << "and closes after it";
+    EXPECT_EQ(g_pCurrentPlanProject, current);
+    EXPECT_EQ(g_planProjects.size(), plans);
+    const std::vector<Position> after = PlanPositions();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].ele, before[i].ele) << i;
+    EXPECT_TRUE(prompts().messages.empty());
+    EXPECT_FALSE(CCarvelloApp::Instance().IsModified());
+  }
+  EXPECT_FALSE(fs::exists(Out("closed.gpx")));
+}
+
 // Cancel (each way the user has) and a quit end an export whose elevations do not come: no file, no
 // message, and the plan keeps its heights.
 TEST_F(PlanFileCommandsTest, CancelOrAQuitEndsAnExportWaitingForItsElevations) {

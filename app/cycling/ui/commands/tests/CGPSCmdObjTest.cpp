@@ -66,11 +66,11 @@ class CGPSCmdObjTest : public LoggerUserFixture {
   Read ReadLog() {
     Read read;
     std::atomic<bool> done = false;
+    const CGPSCmdObj::DeviceLogRead_S prepared = CGPSCmdObj::PrepareReadDeviceLog();
     std::thread worker([&] {
       utList_C<vrkLine_C*> lines;
-      const cmdResult_S* outcome =
-          CGPSCmdObj::Instance().ReadDeviceLog(lines, read.projectName, Collect, &read, nullptr, read.resultCode,
-                                               read.loggerResult);
+      const cmdResult_S* outcome = CGPSCmdObj::Instance().ReadDeviceLog(
+          prepared, lines, read.projectName, Collect, &read, nullptr, read.resultCode, read.loggerResult);
       read.status = outcome->status;
       read.returned = Returned(outcome);
       read.lines = lines.GetCount();

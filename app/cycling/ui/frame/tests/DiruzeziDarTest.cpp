@@ -1,6 +1,10 @@
+#include <QApplication>
 #include <QLabel>
 #include <QStringList>
+#include <QTimer>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -8,7 +12,9 @@
 #include "CRegistrySetting.h"
 #include "CSettingKey.h"
 #include "DiruzeziDar.h"
+#include "FolderUtils.h"
 #include "FrameFixture.h"
+#include "QuitOnSignal.h"
 #include "ScopedEnv.h"
 
 namespace {
@@ -56,6 +62,42 @@ class DiruzeziDarTest : public FrameFixture {
 
   // The trace lines written so far.
   QStringList TraceLines() const { return m_trace; }
+
+  // The program started, its event loop ended by a termination signal or by File > Exit, and the
+  // exit steps run with the save of the database failing: the boxes shown, what went to standard
+  // error and the exit code.
+  struct ExitAfterAFailedSave {
+    int boxes;
+    std::string told;
+    int code;
+  };
+  ExitAfterAFailedSave EndWithAFailedSave(bool signal) {
+    EXPECT_TRUE(Start({}));
+    const WorkspaceMgr& manager = WorkspaceMgr::Instance();
+    // A folder where the stored database goes makes its save fail.
+    const std::filesystem::path stored =
+        std::filesystem::path(CombinePath(manager.GetWorkspaceFolder(), manager.GetProjectName(), true).GetStr()) /
+        "oxuser.poi";
+    std::filesystem::remove(stored);
+    std::filesystem::create_directories(stored / "in the way");
+    platform::QuitOnSignal quitOnSignal;
+    QTimer::singleShot(0, [signal] {
+      if (signal)
+        std::raise(SIGTERM);
+      else
+        QCoreApplication::exit(0);
+    });
+    const int loopResult = QApplication::exec();
+    ExitAfterAFailedSave exit{};
+    ModalAnswerer answer([&exit](QWidget* box) {
+      ++exit.boxes;
+      box->close();
+    });
+    testing::internal::CaptureStderr();
+    exit.code = m_app->DoExit(loopResult);
+    exit.told = testing::internal::GetCapturedStderr();
+    return exit;
+  }
 
   std::unique_ptr<DiruzeziDar> m_app;
   ProfileUserData_S m_firstUser;
@@ -116,6 +158,23 @@ TEST_F(DiruzeziDarTest, ADamagedSportDatabaseIsNamedAndEndsTheStartWithAFailure)
   EXPECT_FALSE(asked);
   const QString expected = QStringLiteral("Can not open DB \"%1\": file is not a database.").arg(QString::fromStdString(file.string()));
   EXPECT_TRUE(m_boxTexts.contains(expected)) << m_boxTexts.join(QLatin1Char('|')).toStdString();
+}
+
+// A save at the exit that fails is told in a box after File > Exit; after a termination signal
+// (the session ending, a kill) nobody may be there to answer one: the failure goes to standard
+// error and the program ends with a failure status.
+TEST_F(DiruzeziDarTest, AFailedSaveAtTheExitIsToldInABox) {
+  const ExitAfterAFailedSave exit = EndWithAFailedSave(false);
+  EXPECT_EQ(exit.boxes, 1);
+  EXPECT_EQ(exit.told.find("Velorit could not save"), std::string::npos) << exit.told;
+  EXPECT_EQ(exit.code, 0);
+}
+
+TEST_F(DiruzeziDarTest, AFailedSaveAfterATerminationSignalIsToldWithoutABox) {
+  const ExitAfterAFailedSave exit = EndWithAFailedSave(true);
+  EXPECT_EQ(exit.boxes, 0);
+  EXPECT_NE(exit.told.find("Velorit could not save"), std::string::npos) << exit.told;
+  EXPECT_EQ(exit.code, EXIT_FAILURE);
 }
 
 TEST_F(DiruzeziDarTest, CommandLogsFollowTheSwitches) {

@@ -19,10 +19,12 @@
 #include "CRegistrySetting.h"
 #include "CSelRawDataFiledDlg.h"
 #include "CSimpleGridWnd.h"
+#include "CPDlg.h"
 #include "CXDialogTemplate.h"
 #include "FileSizeLimit.h"
 #include "LogRecord.h"
 #include "QtAppTest.h"
+#include "QuitDuringRun.h"
 #include "V9kLogRecord.h"
 #include "WayfarnStrings.h"
 
@@ -119,6 +121,30 @@ TEST_F(RawDataMgrTest, AFileThatCannotBeReadIsToldAndTheWindowStaysHidden) {
   EXPECT_FALSE(dialog->isVisible());
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], "Failed to read the raw data file! Please do \"Read Log\" command first.");
+  delete dialog;
+}
+
+// A quit of the program (Ctrl+C, SIGTERM) during a long read ends the read: the window stays
+// hidden with no record, and no box waits for an answer.
+TEST_F(RawDataMgrTest, AQuitDuringTheReadEndsItWithoutABox) {
+  AnswerBoxes();
+  std::string log;
+  const std::string record = Record('T', 2503.5, 12130.0);
+  for (int i = 0; i < 500000; ++i) log += record;
+  const auto path = temp().writeFile("trip/10051201.BIN", log);
+  auto* dialog = new CRawDataMgrDlg;
+  bool opened = true;
+  // The read has begun once its progress has come past the start.
+  const auto reading = [] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* progress = qobject_cast<CPDlg*>(widget); progress && progress->position.load() > 0) return true;
+    return false;
+  };
+  testsupport::QuitDuringRun([&] { opened = dialog->OpenPath(Wide(path)); }, reading);
+  EXPECT_FALSE(opened);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->Records().Count(), 0);
+  EXPECT_TRUE(messages_.empty());
   delete dialog;
 }
 

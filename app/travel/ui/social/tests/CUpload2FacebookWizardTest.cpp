@@ -12,6 +12,7 @@
 #include "CFacebookEditPhotoCommentDlg.h"
 #include "CFacebookSelPhotoDlg.h"
 #include "CHttpClient.h"
+#include "CPhoto.h"
 #include "CPhotoCommentGridListWnd.h"
 #include "CRegistrySetting.h"
 #include "CSendPrjMsg2FBDlg.h"
@@ -172,6 +173,37 @@ TEST_F(CUpload2FacebookWizardTest, FailedPhotoUploadPostsNothingAndStaysOpen) {
   EXPECT_EQ(Requests(Api("uploadGMapFile.php")), 0u);
   EXPECT_TRUE(wizard_->isVisible());
   EXPECT_EQ(messages_, std::vector<std::string>{"Failed to upload photo!"});
+}
+
+// The photos' upload runs on a worker while the windows go on changing the photos: the worker
+// sends what the photos were when it started and reads nothing of them (the thread checker's build
+// tells such a read).
+TEST_F(CUpload2FacebookWizardTest, ThePhotoUploadSendsThePhotosAsTheyWereWhenItStarted) {
+  // The album comes late, so that the photo is changed before its upload.
+  server_.Serve("/graph/me/albums", {200, "{\"id\": \"A1\"}", 1000});
+  CPhoto* photo = AddBoundPhoto("a.jpg", u"Before the upload");
+  Open();
+  wizard_->PressNext();
+  wizard_->PressNext();
+  wizard_->FinishButton()->click();
+  int changes = 0;
+  QTimer changer;
+  QObject::connect(&changer, &QTimer::timeout, [&] {
+    if (Requests("/graph/me/albums") == 0) return;
+    photo->SetComment(u"Changed during the upload " + std::u16string(1, static_cast<char16_t>(u'0' + changes % 10)));
+    ++changes;
+  });
+  changer.start(5);
+  TokenArrives();
+  ASSERT_TRUE(waitFor([this] { return Requests("/graph/A1/photos") == 1; }, 20000));
+  changer.stop();
+  EXPECT_GT(changes, 0);
+  for (const auto& request : server_.Requests()) {
+    if (request.Path() != "/graph/A1/photos") continue;
+    EXPECT_NE(request.body.find("Before the upload"), std::string::npos);
+    EXPECT_EQ(request.body.find("Changed during the upload"), std::string::npos);
+  }
+  ASSERT_TRUE(waitFor([this] { return !wizard_->isVisible(); }, 20000));
 }
 
 // The photo's upload gets no answer (for two minutes); Cancel on its progress ends the publishing:

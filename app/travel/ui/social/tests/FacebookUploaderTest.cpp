@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "SocialFixture.h"
+#include "WorkspaceMgr.h"
 
 namespace {
 
@@ -22,9 +23,14 @@ class FacebookUploaderTest : public SocialFixture {
   // The whole run; false at the first step that fails.
   bool Publish(const std::vector<CPhoto*>& photos) {
     utList_C<vrkLine_C*> lines;
-    if (!uploader_->UploadPhotos(photos, 640)) return false;
+    if (!Upload(photos, 640)) return false;
     if (!uploader_->WriteMapPage(lines, photos) || !uploader_->UploadMapPage(pageLink_, pictureLink_)) return false;
     return uploader_->PostToWall(u"Look", pageLink_, pictureLink_, u"Trip \"1\"", u"");
+  }
+  // The photos' upload into the trip's album, with what it takes read here as the window does.
+  bool Upload(const std::vector<CPhoto*>& photos, int maxEdge) {
+    return uploader_->UploadPhotos(WorkspaceMgr::Instance().GetActiveProjectName().GetStr(),
+                                   FacebookUploader::PhotoUploads(photos), maxEdge);
   }
   static std::string Field(const RecordedRequest& request, const std::string& name) {
     const std::string start = "name=\"" + name + "\"";
@@ -143,7 +149,7 @@ TEST_F(FacebookUploaderTest, FailureTable) {
     CPhoto* first = AddBoundPhoto(std::string(c.name) + "1.jpg", u"");
     CPhoto* second = AddBoundPhoto(std::string(c.name) + "2.jpg", u"");
     utList_C<vrkLine_C*> lines;
-    bool result = uploader_->UploadPhotos({first, second}, 0);
+    bool result = Upload({first, second}, 0);
     if (result) {
       // A failed page upload is followed by the post with what came back, as the wizard would not.
       EXPECT_TRUE(uploader_->WriteMapPage(lines, {first, second})) << c.name;
