@@ -2,10 +2,12 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 
 #include "CCarvelloApp.h"
 #include "CarvelloHubCodes.h"
@@ -488,6 +490,32 @@ std::unique_ptr<QMenu> CPrjTreeCtrl::ContextMenuAt(const QPoint& viewportPos) {
       return nullptr;
   }
   return menu;
+}
+
+QString CPrjTreeCtrl::CutLabel(const QTreeWidgetItem* item) const {
+  if (!item) return {};
+  const QModelIndex index = indexFromItem(item);
+  const QRect shown = visualRect(index);
+  if (!shown.isValid()) return {};
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const int right = shown.left() + itemDelegateForIndex(index)->sizeHint(option, index).width();
+  if (shown.left() >= 0 && right <= viewport()->width()) return {};
+  return item->text(0);
+}
+
+bool CPrjTreeCtrl::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QTreeWidget::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  QTreeWidgetItem* item = itemAt(help->pos());
+  const QString text = CutLabel(item);
+  if (text.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), text, viewport(), visualItemRect(item));
+  }
+  return true;
 }
 
 void CPrjTreeCtrl::contextMenuEvent(QContextMenuEvent* event) {

@@ -81,8 +81,13 @@ class CPrjTreeCtrl : public QTreeWidget {
   // The rename rules of an item: false refuses the text (the old one stays).
   bool ApplyRename(QTreeWidgetItem* item, const utWString_C& text);
 
+  // The item's label when the pane shows only part of it (the rest beyond either side); empty
+  // when it is shown whole. The pointer resting on such a label shows it whole in a tip.
+  QString CutLabel(const QTreeWidgetItem* item) const;
+
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);

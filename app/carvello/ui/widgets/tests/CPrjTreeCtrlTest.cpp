@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QToolTip>
 #include <functional>
 #include <memory>
 
@@ -83,6 +85,41 @@ TEST_F(CPrjTreeCtrlTest, ALongLabelIsShownWhole) {
   EXPECT_GE(shown.right() - tree()->indentation(), QFontMetrics(item(pass)->font(0)).horizontalAdvance(text))
       << "the column holds the whole label";
   EXPECT_GT(tree()->horizontalScrollBar()->maximum(), 0) << "the tree scrolls to it";
+}
+
+// The pointer resting on a label the pane shows only part of shows the whole label in a tip; a
+// label shown whole gets none.
+TEST_F(CPrjTreeCtrlTest, ACutLabelIsShownWholeInATip) {
+  pass->SetName(utWString_C(u"Over the pass to the lakes and back along the river"));
+  SendChange(kPlanRouteRemovedOrRenamed, pass->m_pLine);
+  QApplication::processEvents();
+  const auto rest = [&](const void* object) {
+    const QPoint at = tree()->visualItemRect(item(object)).center();
+    QHelpEvent help(QEvent::ToolTip, at, tree()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree()->viewport(), &help);
+  };
+  ASSERT_FALSE(QToolTip::isVisible());
+  struct Case {
+    const char* name;
+    const void* object;
+    bool scrolled;
+    QString tip;
+  };
+  const Case cases[] = {
+      {"shown whole", home, false, QString()},
+      {"its end beyond the pane", pass, false,
+       QStringLiteral("Over the pass to the lakes and back along the river(1 - 4)")},
+      {"its start beyond the pane", home, true, QStringLiteral("Home(A)")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tree()->horizontalScrollBar()->setValue(c.scrolled ? tree()->horizontalScrollBar()->maximum() : 0);
+    EXPECT_EQ(tree()->CutLabel(item(c.object)), c.tip);
+    rest(c.object);
+    EXPECT_EQ(QToolTip::isVisible(), !c.tip.isEmpty());
+    if (!c.tip.isEmpty()) EXPECT_EQ(QToolTip::text(), c.tip);
+  }
+  QToolTip::hideText();
 }
 
 TEST_F(CPrjTreeCtrlTest, AnEmptyPlanListGetsOneNewProject) {
