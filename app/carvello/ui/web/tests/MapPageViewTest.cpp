@@ -488,6 +488,25 @@ TEST_F(MapPageViewTest, LabelsOfPlacemarksAtOnePlaceDoNotPileUp) {
   ASSERT_TRUE(waitFor([&] { return Run(browser, shown).toString().split(u'|').size() == 2; }, 10000))
       << Run(browser, shown).toString().toStdString();
   EXPECT_TRUE(Run(browser, shown).toString().contains(QStringLiteral("Far")));
+  // Far dragged onto the others hides its label or theirs; dragged away, both show again.
+  CPlaceMark* farMark = nullptr;
+  for (const auto& placeMark : plan->m_placeMarks)
+    if (Text(placeMark->GetName()) == u"Far") farMark = placeMark.get();
+  ASSERT_NE(farMark, nullptr);
+  const int32_t far = farMark->m_pPOI->GetID();
+  const auto drag = [&](double latitude, double longitude) {
+    Run(browser, QStringLiteral("var m = CarvelloMap.placemarks()[%1].marker; m.setLatLng([%2, %3]);"
+                                " m.fire('dragend'); true")
+                     .arg(far)
+                     .arg(latitude)
+                     .arg(longitude));
+  };
+  drag(10.0, 10.0);
+  EXPECT_TRUE(waitFor([&] { return Run(browser, shown).toString().split(u'|').size() == 1; }, 10000))
+      << Run(browser, shown).toString().toStdString();
+  drag(-20.0, -30.0);
+  EXPECT_TRUE(waitFor([&] { return Run(browser, shown).toString().split(u'|').size() == 2; }, 10000))
+      << Run(browser, shown).toString().toStdString();
 }
 
 // A plan of many routes takes the page a while to draw: the wait cursor shows from the page's
