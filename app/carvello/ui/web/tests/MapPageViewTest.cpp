@@ -318,7 +318,8 @@ TEST_F(MapPageViewTest, ADoubleClickOnAnUnselectedPlacemarkOpensItsProperties) {
   const QPoint at = MarkerPoint(browser, east->m_pPOI->GetID());
   Click(browser, at);
   // The first click's selection comes back from the tree before the second click, as for a user.
-  ASSERT_TRUE(waitFor([&] { return frame.findChild<CPrjTreeCtrl*>()->GetSelectedObject() == east; }));
+  ASSERT_TRUE(
+      waitFor([&] { return frame.findChild<CPrjTreeCtrl*>()->SelectedObject<CPlaceMark>() == east; }));
   EXPECT_EQ(Run(browser, QStringLiteral("window.movesStarted")).toInt(), 0) << "the map stays where it is";
   Click(browser, at, Qt::LeftButton, QEvent::MouseButtonDblClick);
   ASSERT_TRUE(waitFor([&] { return !asked.empty(); }, 10000));
@@ -429,8 +430,9 @@ TEST_F(MapPageViewTest, APlacedPlacemarkLeavesTheMapWhereItIs) {
   const auto added = std::find_if(plan->m_placeMarks.begin(), plan->m_placeMarks.end(),
                                   [&](const auto& p) { return p.get() != west && p.get() != east; });
   ASSERT_NE(added, plan->m_placeMarks.end());
-  EXPECT_TRUE(waitFor([&] { return frame.findChild<CPrjTreeCtrl*>()->GetSelectedObject() == added->get(); }))
-      << "the new placemark is selected";
+  EXPECT_TRUE(waitFor([&] {
+    return frame.findChild<CPrjTreeCtrl*>()->SelectedObject<CPlaceMark>() == added->get();
+  })) << "the new placemark is selected";
   waitFor([] { return false; }, 500);
   EXPECT_EQ(Run(browser, QStringLiteral("window.movesStarted")).toInt(), 0) << "the map stays where it is";
 }
@@ -455,8 +457,9 @@ TEST_F(MapPageViewTest, ADrawnLineLeavesTheMapWhereItIs) {
                                                        "\"Width\":3,\"PntAry\":[{\"Lat\":2,\"Lng\":4},{\"Lat\":8,\"Lng\":16}]}"),
                                         &handled));
   ASSERT_EQ(plan->m_routes.size(), 1u);
-  ASSERT_TRUE(waitFor([&] { return frame.findChild<CPrjTreeCtrl*>()->GetSelectedObject() == plan->m_routes[0].get(); }))
-      << "the new line is selected";
+  ASSERT_TRUE(waitFor([&] {
+    return frame.findChild<CPrjTreeCtrl*>()->SelectedObject<CPlanRoute>() == plan->m_routes[0].get();
+  })) << "the new line is selected";
   waitFor([] { return false; }, 500);
   EXPECT_EQ(Run(browser, QStringLiteral("window.movesStarted")).toInt(), 0) << "the map stays where it is";
   // A route far out of view comes into it.

@@ -70,8 +70,39 @@ TEST_F(CPrjTreeCtrlTest, TheTreeShowsEveryPlanWithTheCurrentOneBoldAndSelected) 
   EXPECT_TRUE(item(alps)->font(0).bold());
   EXPECT_FALSE(item(coast)->font(0).bold());
   EXPECT_EQ(tree()->currentItem(), item(alps));
-  EXPECT_EQ(tree()->GetSelectedObject(), alps);
+  EXPECT_EQ(tree()->SelectedObject<CPlanProject>(), alps);
+  EXPECT_EQ(tree()->SelectedObject<CPlanRoute>(), nullptr) << "a project is read only as a project";
   EXPECT_EQ(tree()->GetItemKind(nullptr), CPrjTreeCtrl::kNoItem);
+}
+
+// Each item holds its plan object with its type: it reads back as that type only, and the root
+// holds none.
+TEST_F(CPrjTreeCtrlTest, ItemsGiveTheirObjectsOnlyAsTheTypeTheyHold) {
+  struct Case {
+    const char* name;
+    QTreeWidgetItem* item;
+    const void* project;
+    const void* route;
+    const void* placeMark;
+    const char16_t* itemName;
+  };
+  const Case cases[] = {
+      {"root", tree()->topLevelItem(0), nullptr, nullptr, nullptr, u""},
+      {"project", item(coast), coast, nullptr, nullptr, u"Coast"},
+      {"route", item(pass), nullptr, pass, nullptr, u"Pass"},
+      {"placemark", item(home), nullptr, nullptr, home, u"Home"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.item, nullptr) << c.name;
+    EXPECT_EQ(CPrjTreeCtrl::ObjectOf<CPlanProject>(c.item), c.project) << c.name;
+    EXPECT_EQ(CPrjTreeCtrl::ObjectOf<CPlanRoute>(c.item), c.route) << c.name;
+    EXPECT_EQ(CPrjTreeCtrl::ObjectOf<CPlaceMark>(c.item), c.placeMark) << c.name;
+    EXPECT_EQ(std::u16string(tree()->ItemName(c.item).GetStr()), std::u16string(c.itemName)) << c.name;
+  }
+  tree()->setCurrentItem(item(home));
+  EXPECT_EQ(tree()->SelectedObject<CPlaceMark>(), home);
+  EXPECT_EQ(tree()->SelectedObject<CPlanProject>(), nullptr);
+  EXPECT_EQ(CPrjTreeCtrl::ObjectOf<CPlaceMark>(nullptr), nullptr);
 }
 
 // A label wider than the pane is shown whole, with the tree scrolling sideways to it.
