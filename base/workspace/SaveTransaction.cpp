@@ -366,11 +366,18 @@ uint64_t SaveTransaction::StoredNumber(const fs::path& projectFolder) {
 FileReplaceResult SaveTransaction::Recover(const fs::path& projectFolder) {
   const fs::path recordFolder = FolderOf(projectFolder);
   const fs::path root = recordFolder.parent_path();
-  if (!Exists(recordFolder / kCommitRecord) && !Exists(recordFolder / kPendingRecord)) return {};
+  const fs::path torn = Aside(recordFolder / kPendingRecord);
+  const bool recorded = Exists(recordFolder / kCommitRecord) || Exists(recordFolder / kPendingRecord);
+  if (!recorded && !Exists(torn)) return {};
   platform::FileLock lock;
   // Another program holding the lock is saving there now and finishes its own save.
   if (!TakeLock(lock, recordFolder, false)) return {};
-  return FinishLeft(root, recordFolder);
+  if (recorded) return FinishLeft(root, recordFolder);
+  // A record cut short while it was written: that save had not begun.
+  std::error_code error;
+  fs::remove(torn, error);
+  if (error) return {torn, error};
+  return SyncFolders({recordFolder});
 }
 
 FileReplaceResult SaveTransaction::Run(const std::function<FileReplaceResult(uint64_t number)>& beforeCommit) {

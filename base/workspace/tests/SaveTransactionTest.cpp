@@ -159,6 +159,15 @@ TEST_F(SaveTransactionTest, ARunEndedBeforeTheCommitIsUndoneAndAfterItFinished) 
   ExpectNew("second start");
 }
 
+// A run ended while the pending record itself was being written leaves only that record's part,
+// which the next start removes.
+TEST_F(SaveTransactionTest, ARecordCutShortIsRemovedAtTheNextStart) {
+  std::ofstream(project / "save.pending.part", std::ios::binary) << "save-record 1\nnum";
+  ASSERT_TRUE(SaveTransaction::Recover(project));
+  ExpectOld("record cut short");
+  ExpectNoRemnants("record cut short");
+}
+
 TEST_F(SaveTransactionTest, AFailureWhileStagingStoresNothingAndNamesTheFile) {
   SaveTransaction save = Save();
   save.ReplaceWithCopy(work / "missing.txt", project / "attach" / "missing.txt");
