@@ -71,6 +71,12 @@ std::vector<DBFileStru>& OpenFiles() {
   static std::vector<DBFileStru> files;
   return files;
 }
+// The open track files whose database SQLite rolled back on its own: no commit of them goes
+// through until they are opened again.
+std::set<std::u16string>& LostFiles() {
+  static std::set<std::u16string> lost;
+  return lost;
+}
 
 std::u16string Str(const utWString_C& s) { return s.GetStr() ? s.GetStr() : u""; }
 
@@ -110,6 +116,16 @@ bool SameTree(const fs::path& a, const fs::path& b) {
     if (!SameFileBytes(a / rel, b / rel)) return false;
   }
   return true;
+}
+
+// The working copy is the program's own: a stored file without write rights must not make it
+// read-only, or every edit of it would fail until the end of the run.
+void MakeOwnerWritable(const utWString_C& folder) {
+  for (const char16_t* file : {kProjectDescriptionFile, kProjectDatabaseFile}) {
+    std::error_code ignored;
+    fs::permissions(ToFsPath(CombinePath(folder, file, false)),
+                    fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ignored);
+  }
 }
 
 bool CopyChecked(const utWString_C& from, const utWString_C& to) {
@@ -329,10 +345,29 @@ CSportTrack* CSportTrack::FromLine(const vrkLine_C* line) {
   return it == Lines().end() ? nullptr : it->second;
 }
 
+namespace {
+
+// Closes the open track file of that name: its activities let go of their geometry, which is read
+// again on next use, and the edit records and identifier maps, which point into its objects, go.
+void CloseTrackFile(const std::u16string& name) {
+  for (CSportTrack* track : Tracks()) {
+    if (Str(track->GetTrackFile()) == name) track->ForgetGeometry();
+  }
+  std::erase_if(OpenFiles(), [&](const DBFileStru& file) { return file.name == name; });
+  ClearUndoStacks();
+  TrackEditIdMaps& maps = TrackEditIdMaps::Instance();
+  maps.wayPoints.Clear();
+  maps.lines.Clear();
+  maps.placeMarks.Clear();
+}
+
+}  // namespace
+
 void CSportTrack::CloseTrackFiles() {
   for (CSportTrack* track : Tracks()) track->ForgetGeometry();
   OpenFiles().clear();
   ToldUnreadable().clear();
+  LostFiles().clear();
 }
 
 bool CSportTrack::SaveTrackFiles(SportSaveFailure_S& failure) {
@@ -340,9 +375,26 @@ bool CSportTrack::SaveTrackFiles(SportSaveFailure_S& failure) {
     if (!file.project || file.project->Save()) continue;
     const char16_t* path = file.wrapper ? file.wrapper->GetDatabasePath() : nullptr;
     failure = DescribeCommitFailure(file.project, utWString_C(path ? path : file.name.c_str()));
+    if (failure.changesLost) LostFiles().insert(file.name);
     return false;
   }
   return true;
+}
+
+bool CSportTrack::HasLostTrackFiles() { return !LostFiles().empty(); }
+
+std::vector<CSportTrack*> CSportTrack::ReopenLostTrackFiles() {
+  std::vector<CSportTrack*> reopened;
+  for (const std::u16string& name : std::exchange(LostFiles(), {})) {
+    CloseTrackFile(name);
+    for (CSportTrack* track : Tracks()) {
+      if (!track->m_indexLine || Str(track->GetTrackFile()) != name) continue;
+      // The figures of what the file holds, read from it again.
+      track->UpdateStatisticsAndTable();
+      reopened.push_back(track);
+    }
+  }
+  return reopened;
 }
 
 utWString_C CSportTrack::Text(const char16_t* key) const {
@@ -428,6 +480,7 @@ utWString_C CSportTrack::WorkingTrackFolder(const utWString_C& name) {
       const utWString_C from = CombinePath(stored, file, false);
       if (copied && IsExistingFile(from)) copied = CopyOneFile(from, CombinePath(partial, file, false));
     }
+    if (copied) MakeOwnerWritable(partial);
     std::error_code error;
     if (copied) fs::rename(ToFsPath(partial), ToFsPath(working), error);
     if (!copied || error) {
@@ -467,6 +520,8 @@ vrkProject_C* CSportTrack::GetTrackProject(bool load) {
   }
   const utWString_C path = TrackFilePath();
   if (path.IsEmpty()) return nullptr;
+  // A copy made by an earlier run may carry the stored file's missing rights.
+  MakeOwnerWritable(path);
   auto wrapper = std::make_unique<vrkProjectFile_C>();
   vrkProject_C* project = wrapper->Open(SetTrailingSlash(path, true).GetStr());
   if (!project) {
@@ -816,17 +871,8 @@ bool CSportTrack::EndEdit(bool keep) {
     if (ok) {
       const std::u16string name = Str(GetTrackFile());
       for (CSportTrack* track : m_splitOff) track->MarkDeleted();
-      for (CSportTrack* track : Tracks()) {
-        if (Str(track->GetTrackFile()) == name) track->ForgetGeometry();
-      }
-      std::erase_if(OpenFiles(), [&](const DBFileStru& file) { return file.name == name; });
-      // The edit records and the identifier maps point into the objects that went with the file,
-      // so they go too.
-      ClearUndoStacks();
-      TrackEditIdMaps& maps = TrackEditIdMaps::Instance();
-      maps.wayPoints.Clear();
-      maps.lines.Clear();
-      maps.placeMarks.Clear();
+      CloseTrackFile(name);
+      LostFiles().erase(name);
       ok = RestoreEditBackup(live);
     }
   }
