@@ -128,6 +128,15 @@ void MakeOwnerWritable(const utWString_C& folder) {
   }
 }
 
+// The folder a message about an unreadable track file names: the stored one, which the user
+// knows, unless this run's edits made the working copy differ from it.
+utWString_C UnreadableFolder(const utWString_C& name, const utWString_C& working) {
+  utWString_C stored;
+  if (!EntryPathInFolder(WorkspaceMgr::Instance().GetWorkspaceFolder(), name, stored)) return working;
+  if (!IsExistingFolder(working) || SameTree(ToFsPath(working), ToFsPath(stored))) return stored;
+  return working;
+}
+
 bool CopyChecked(const utWString_C& from, const utWString_C& to) {
   utDeleteFolder(to.GetStr(), true);
   return utCopyFolder(from.GetStr(), to.GetStr(), true) && SameTree(ToFsPath(from), ToFsPath(to));
@@ -519,13 +528,13 @@ vrkProject_C* CSportTrack::GetTrackProject(bool load) {
     if (file.name == name) return m_project = file.project;
   }
   const utWString_C path = TrackFilePath();
-  if (path.IsEmpty()) return nullptr;
   // A copy made by an earlier run may carry the stored file's missing rights.
-  MakeOwnerWritable(path);
+  if (!path.IsEmpty()) MakeOwnerWritable(path);
   auto wrapper = std::make_unique<vrkProjectFile_C>();
-  vrkProject_C* project = wrapper->Open(SetTrailingSlash(path, true).GetStr());
+  vrkProject_C* project = path.IsEmpty() ? nullptr : wrapper->Open(SetTrailingSlash(path, true).GetStr());
   if (!project) {
-    TellUnreadable(name, DescribeUnreadableProject(path, wrapper->GetLastError() == vrkProjectFile_C::kParseFailed));
+    TellUnreadable(name, DescribeUnreadableProject(UnreadableFolder(GetTrackFile(), path),
+                                                   wrapper->GetLastError() == vrkProjectFile_C::kParseFailed));
     return nullptr;
   }
   OpenFiles().push_back({name, std::move(wrapper), project});
@@ -564,7 +573,8 @@ void CSportTrack::SetUnreadableTrackFileHook(std::function<void(const utWString_
 bool CSportTrack::RemoveUnusedTrackFile(const utWString_C& name) {
   const std::u16string key = Str(name);
   utWString_C path;
-  if (key.empty() || !EntryPathInFolder(WorkspaceMgr::Instance().GetWorkspaceFolder(), name, path)) return false;
+  // A read's track file is made in the working copy and has not been stored yet.
+  if (key.empty() || !EntryPathInFolder(WorkspaceMgr::Instance().GetProjectFolder(), name, path)) return false;
   for (const CSportTrack* track : Tracks())
     if (Str(track->GetTrackFile()) == key) return false;
   std::erase_if(OpenFiles(), [&](const DBFileStru& file) { return file.name == key; });

@@ -72,8 +72,8 @@ Text Pace(const SummaryActivity_S* a, const duUnits_C& units, SportDuration span
   return WithUnit(number, unit);
 }
 
-Text SummaryPace(const SummaryActivity_S* a, const duUnits_C& units, SportDuration spanPerKm) {
-  return (a == nullptr ? Text(u"--:--") : SummaryPages::PaceNumber(units, spanPerKm)) + u" pace";
+Text SummaryPace(const SummaryActivity_S* a, SportDuration spanPerKm) {
+  return (a == nullptr ? Text(u"--:--") : SummaryPages::PaceNumber(spanPerKm)) + u" pace";
 }
 
 Text Distance(const SummaryActivity_S* a, const duUnits_C& units, double km) {
@@ -223,9 +223,8 @@ utWString_C SportTypeDisplayName(int32_t sportType) {
 
 namespace SummaryPages {
 
-std::u16string PaceNumber(const duUnits_C& units, SportDuration spanPerKm) {
-  // Per display unit like the other paces of the views: a pace per km beside miles reads as per mile.
-  const DurationParts_S parts = SplitDuration(units.PaceToDisplay(spanPerKm));
+std::u16string PaceNumber(SportDuration spanPerKm) {
+  const DurationParts_S parts = SplitDuration(spanPerKm);
   utWString_C text;
   // A pace of an hour or more keeps its hours: 65:30 shown as 05:30 would read as a fast pace.
   if (parts.hours > 0)
@@ -274,9 +273,9 @@ std::u16string BuildSummaryPage(const SummaryActivity_S* a, const duUnits_C& uni
     for (const Text& value : values) Cell(page, values.size() == 1 ? u"data colSpan=2" : u"data", value);
     page += u"</TR>\n";
   };
-  data(IDS_TOTAL_TIME_HMS, {a ? Duration(a->totalTime) : Text(u"--:--:--"), SummaryPace(a, units, a ? a->pace : 0)});
+  data(IDS_TOTAL_TIME_HMS, {a ? Duration(a->totalTime) : Text(u"--:--:--"), SummaryPace(a, a ? a->pace : 0)});
   data(IDS_MOVING_TIME_HMS,
-       {a ? Duration(a->movingTime) : Text(u"--:--:--"), SummaryPace(a, units, a ? a->movingPace : 0)});
+       {a ? Duration(a->movingTime) : Text(u"--:--:--"), SummaryPace(a, a ? a->movingPace : 0)});
   data(IDS_TAB_DISTANCE, {Distance(a, units, a ? a->distance : 0)});
   data(IDS_MOVING_SPEED, {Speed(a, units, a ? a->movingSpeed : 0) + u' ' + Label(IDS_AVG),
                           Speed(a, units, a ? a->maxSpeed : 0) + u' ' + Label(IDS_MAX)});

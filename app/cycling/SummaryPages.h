@@ -41,8 +41,8 @@ utWString_C SportTypeDisplayName(int32_t sportType);
 // The five pages as whole texts; without an activity every value shows its placeholder. Texts of
 // the activity are HTML-escaped; numbers follow the units' distance system.
 namespace SummaryPages {
-// A pace per display unit as "mm:ss", or "h:mm:ss" from an hour on.
-std::u16string PaceNumber(const duUnits_C& units, SportDuration spanPerKm);
+// A pace per kilometre, whatever the distance system, as "mm:ss", or "h:mm:ss" from an hour on.
+std::u16string PaceNumber(SportDuration spanPerKm);
 std::u16string BuildSummaryPage(const SummaryActivity_S* activity, const duUnits_C& units,
                                 const std::u16string& imageFolder);
 std::u16string BuildTimePage(const SummaryActivity_S* activity, const std::u16string& imageFolder);

@@ -74,7 +74,7 @@ std::optional<InfoPanePage::Members> Values(const CSportPointInfo* point, const 
   if (point) {
     if (!point->waypoint || !zone) return std::nullopt;
     speed = InfoPanePage::Measured([&](utWString_C& n, utWString_C& u) { units.FormatSpeed(point->speed, n, u, 2, false); });
-    pace = SummaryPages::PaceNumber(duUnits_C(), point->pace);  // per km whatever the distance system
+    pace = SummaryPages::PaceNumber(point->pace);
     elevation =
         InfoPanePage::Measured([&](utWString_C& n, utWString_C& u) { units.FormatAltitude(point->elevation, n, u, false); });
     distance =

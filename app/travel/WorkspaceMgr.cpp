@@ -345,8 +345,18 @@ int32_t WorkspaceMgr::SaveProject() {
   m_saveFailure.Empty();
   if (!m_project) return kOk;
   if (!HasUnsavedWork()) return kOk;
-  // From the commit on, the working copy may hold what the stored project lacks.
-  m_workingCopy.SetUnsaved(true);
+  SaveTransaction save(ToFsPath(SetTrailingSlash(m_storedProjectFolder, false)));
+  m_imageGrid.Stage(save);
+  const utWString_C unplaced = !StageAttachments(save)                     ? m_storedAttachFolder
+                              : !ProjectIconMgr::Instance().Stage(save)    ? ProjectIconMgr::Instance().GetStoredIconFolder()
+                                                                           : utWString_C();
+  if (!unplaced.IsEmpty()) {
+    Format(m_saveFailure, u"%s: an entry cannot be stored there", unplaced.GetStr());
+    return kFolderFailed;
+  }
+  // From here on the working copy may hold what the stored project lacks; the removals are noted
+  // in it first, so that its work, offered after a run ended during the save, is stored whole.
+  m_workingCopy.NoteRemovals(save.Removals());
   utWString_C leftOut;
   if (!m_projectFile->Save()) {
     const vrkObjStore_C* store = m_project->GetStore();
@@ -356,20 +366,11 @@ int32_t WorkspaceMgr::SaveProject() {
     if (!store || !*store->GetCommittedWithout()) return kSaveFailed;
     leftOut = m_saveFailure;
   }
-  SaveTransaction save(ToFsPath(SetTrailingSlash(m_storedProjectFolder, false)));
   for (const FileCopyPair& file : ProjectFileCopies(m_workingFolder, m_storedProjectFolder)) {
     if (file.from.filename() == kProjectDatabaseFile)
       save.ReplaceWithDatabase(file.from, file.target);
     else
       save.ReplaceWithCopy(file.from, file.target);
-  }
-  m_imageGrid.Stage(save);
-  const utWString_C unplaced = !StageAttachments(save)                     ? m_storedAttachFolder
-                              : !ProjectIconMgr::Instance().Stage(save)    ? ProjectIconMgr::Instance().GetStoredIconFolder()
-                                                                           : utWString_C();
-  if (!unplaced.IsEmpty()) {
-    Format(m_saveFailure, u"%s: an entry cannot be stored there", unplaced.GetStr());
-    return kFolderFailed;
   }
   // Before the commit point nothing is stored; after it the save stands, and what is left of it is
   // finished by the next save or start.

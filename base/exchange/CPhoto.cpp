@@ -55,7 +55,7 @@ bool SRational(const Exiv2::Value* value, double& out) {
 }
 
 // Degrees of a three-rational GPS coordinate; false when an item is missing or has a zero
-// denominator (no position).
+// denominator: no position, where 0 or an infinite value would place the photo where it was not.
 bool Degrees(const Exiv2::Value* value, double& out) {
   double d, m, s;
   if (!value || value->count() != 3 || !URational(value, 0, d) || !URational(value, 1, m) ||

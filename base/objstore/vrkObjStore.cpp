@@ -154,6 +154,7 @@ vrkObj_C* vrkObjStore_C::NewRecord(uint8_t typeCode, bool& reused) {
   if (!table) return nullptr;
   vrkObj_C* record = table->NewRecord(reused);
   if (!record) return nullptr;
+  // Links and properties left on a deleted record would otherwise belong to the new one.
   if (reused) DropDependants(record);
   // The counters reach the summary with the next commit, in the same transaction as the rows.
   return record;

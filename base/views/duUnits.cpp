@@ -131,6 +131,8 @@ double duUnits_C::MilesToKm(double miles) { return miles / kMilesPerKm; }
 
 double duUnits_C::KmToMiles(double km) { return km * kMilesPerKm; }
 
+double duUnits_C::NauticalMilesToKm(double nauticalMiles) { return nauticalMiles / kNauticalMilesPerKm; }
+
 double duUnits_C::MetersToDisplayAltitude(double meters) const {
   return UsesFeet() ? meters * kFeetPerMeter : meters;
 }
@@ -138,6 +140,8 @@ double duUnits_C::MetersToDisplayAltitude(double meters) const {
 double duUnits_C::MetersToDisplayLength(double meters) const { return MetersToDisplayAltitude(meters); }
 
 double duUnits_C::FeetToMeters(double feet) { return feet / kFeetPerMeter; }
+
+double duUnits_C::MetersToFeet(double meters) { return meters * kFeetPerMeter; }
 
 int64_t duUnits_C::PaceToDisplay(int64_t spanPerKm) const {
   if (m_distanceSystem != 1 && m_distanceSystem != 2) return spanPerKm;

@@ -41,9 +41,11 @@ class duUnits_C {
   double KmToDisplayOrSame(double km) const;
   static double MilesToKm(double miles);
   static double KmToMiles(double km);
+  static double NauticalMilesToKm(double nauticalMiles);
   double MetersToDisplayAltitude(double meters) const;
   double MetersToDisplayLength(double meters) const;
   static double FeetToMeters(double feet);
+  static double MetersToFeet(double meters);
   // The span per display unit, cut toward zero.
   int64_t PaceToDisplay(int64_t spanPerKm) const;
   double KgToDisplayWeight(double kg) const;

@@ -215,6 +215,7 @@ utWString_C ProjectIconMgr::ImportIcon(const utWString_C& name) {
     unique.Append(utWString_C(std::to_string(counter).c_str()));
   }
   utWString_C target;
+  // No entry without its file: the icon would pass for imported and show nowhere.
   if (!EntryPathInFolder(m_folder, fileOf(unique), target) || !CopyOneFile(source, target)) return utWString_C();
 
   int32_t index = -1;

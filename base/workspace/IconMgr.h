@@ -99,7 +99,8 @@ class ProjectIconMgr final : public IconMgr {
   // Adds to the save the added icons and the removal of the removed ones, when anything changed.
   // Marks stay. False for an icon whose name cannot be placed in both folders.
   bool Stage(SaveTransaction& save) const;
-  // The save that Stage went into has been stored.
+  // The save that Stage went into has been stored. Only then: after a failed save the next one
+  // copies the icons again, or the stored project would lack them for good.
   void Saved() { m_modified = false; }
 
   const utWString_C& GetStoredFolder() const { return m_storedProjectFolder; }

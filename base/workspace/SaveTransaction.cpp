@@ -336,6 +336,13 @@ void SaveTransaction::ReplaceTreeWithCopies(const fs::path& from, const fs::path
 
 void SaveTransaction::Remove(const fs::path& target) { m_steps.push_back({Step::kRemove, {}, target, {}}); }
 
+std::vector<fs::path> SaveTransaction::Removals() const {
+  std::vector<fs::path> targets;
+  for (const Step& step : m_steps)
+    if (step.kind == Step::kRemove) targets.push_back(step.target);
+  return targets;
+}
+
 bool SaveTransaction::Present(const fs::path& path) const {
   if (!Exists(path)) return false;
   // What this save removes first is made anew: whatever goes into it is staged as a new folder.

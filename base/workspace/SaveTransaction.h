@@ -36,6 +36,8 @@ class SaveTransaction {
   // A file or a whole folder.
   void Remove(const std::filesystem::path& target);
 
+  // The targets this save removes.
+  std::vector<std::filesystem::path> Removals() const;
   // Stages, commits and applies. A failure before the commit point stores nothing and names the file
   // and the reason; after it (Committed()), the save stands and what is left is finished by the next
   // save or start.

@@ -23,6 +23,7 @@ constexpr const char16_t* kLockFile = u"working.lock";
 constexpr const char16_t* kUnsavedMarkFile = u"unsaved";
 constexpr const char* kDeclined = "declined";
 constexpr const char* kSaving = "saving ";
+constexpr const char* kRemoved = "removed ";
 
 utWString_C Wide(const fs::path& path) { return utWString_C(path.u16string().c_str()); }
 
@@ -95,6 +96,9 @@ struct MarkText {
   // "saving <n>" while a save that will be number n runs: that save stored the copy's work when the
   // stored project has that number.
   std::string saving;
+  // "removed <path>": entries of the stored project (relative to its folder) that the copy's work
+  // removes, noted when a save begins.
+  std::vector<std::string> removed;
 };
 
 // A mark is a small plain file of the program's; a link, a pipe or a big file is read as no mark.
@@ -111,6 +115,7 @@ MarkText ReadMark(const utWString_C& folder) {
   if (std::getline(in, line)) mark.version = line;
   while (std::getline(in, line)) {
     if (line.starts_with(kSaving)) mark.saving = line;
+    if (line.starts_with(kRemoved)) mark.removed.push_back(line.substr(std::string(kRemoved).size()));
     if (!line.starts_with(kDeclined)) continue;
     mark.declined = true;
     mark.declinedAt = line.substr(std::string(kDeclined).size());
@@ -126,10 +131,10 @@ MarkText NewMark(const utWString_C& storedFolder) {
 }
 
 FileReplaceResult WriteMark(const utWString_C& folder, const MarkText& mark) {
-  return ReplaceFileWithBytes(ToFsPath(Mark(folder)),
-                              utToUtf8(mark.stored) + "\n" + mark.version + "\n" +
-                                  (mark.saving.empty() ? "" : mark.saving + "\n") +
-                                  (mark.declined ? std::string(kDeclined) + mark.declinedAt + "\n" : ""));
+  std::string text = utToUtf8(mark.stored) + "\n" + mark.version + "\n" + (mark.saving.empty() ? "" : mark.saving + "\n");
+  for (const std::string& removed : mark.removed) text += kRemoved + removed + "\n";
+  if (mark.declined) text += std::string(kDeclined) + mark.declinedAt + "\n";
+  return ReplaceFileWithBytes(ToFsPath(Mark(folder)), text);
 }
 
 bool HasSqliteHeader(const fs::path& file) {
@@ -224,17 +229,38 @@ std::vector<FileCopyPair> ChangedEntries(const fs::path& copy, const fs::path& s
   return changed;
 }
 
-// What of the copy goes to the stored folder: its project files and staged entries that differ
-// from the stored ones; empty unfit when the copy can be stored.
+// What of the copy goes to the stored folder: its project files, the files beside them (companions,
+// such as track files), the staged entries that differ from the stored ones and the entries its
+// work removes; empty unfit when the copy can be stored.
 struct Recovery {
-  std::vector<FileCopyPair> changed;  // the project files first, then the staged entries
-  size_t projectFiles = 0;
+  std::vector<FileCopyPair> projectFiles;
+  std::vector<FileCopyPair> companions;
+  std::vector<FileCopyPair> entries;
+  std::vector<fs::path> removed;
   Unfit unfit;
   bool databaseChanged = false;
+
+  bool Empty() const { return projectFiles.empty() && companions.empty() && entries.empty() && removed.empty(); }
 };
 
-Recovery Prepare(const utWString_C& copy, const utWString_C& stored, const WorkingCopy::FileSet& files) {
+// A path the mark names inside the stored project: relative, without "." or "..".
+bool IsPlainRelative(const fs::path& path) {
+  if (path.empty() || path.is_absolute() || path.has_root_name()) return false;
+  for (const fs::path& part : path)
+    if (part.empty() || part == "." || part == "..") return false;
+  return true;
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+Recovery Prepare(const utWString_C& copy, const utWString_C& stored, const WorkingCopy::FileSet& files,
+                 const MarkText& mark) {
   Recovery recovery;
+  const fs::path copyFolder = ToFsPath(SetTrailingSlash(copy, false));
+  const fs::path storedFolder = ToFsPath(SetTrailingSlash(stored, false));
   for (const FileCopyPair& file : files(copy, stored)) {
     if (!IsPlainFile(file.from)) {
       recovery.unfit = {file.from.u16string() + u": not a plain file", true};
@@ -243,24 +269,34 @@ Recovery Prepare(const utWString_C& copy, const utWString_C& stored, const Worki
     recovery.unfit = WholeFile(file.from);
     if (!recovery.unfit.Empty()) return recovery;
     if (SameBytes(file.from, file.target)) continue;
-    recovery.changed.push_back(file);
+    if (file.from.parent_path() != copyFolder) {
+      recovery.companions.push_back(file);
+      continue;
+    }
+    recovery.projectFiles.push_back(file);
     recovery.databaseChanged = recovery.databaseChanged || file.from.filename() == kProjectDatabaseFile;
   }
-  recovery.projectFiles = recovery.changed.size();
-  for (FileCopyPair& entry : ChangedEntries(ToFsPath(copy), ToFsPath(stored)))
-    recovery.changed.push_back(std::move(entry));
+  recovery.entries = ChangedEntries(copyFolder, storedFolder);
+  for (const std::string& text : mark.removed) {
+    const fs::path entry(utFromUtf8(text));
+    if (IsPlainRelative(entry) && !Exists(copyFolder / entry) && Exists(storedFolder / entry))
+      recovery.removed.push_back(storedFolder / entry);
+  }
   return recovery;
 }
 
 // The copy's work goes to the stored project as one save.
-FileReplaceResult Store(const fs::path& storedFolder, const std::vector<FileCopyPair>& changed) {
+FileReplaceResult Store(const fs::path& storedFolder, const Recovery& recovery) {
   SaveTransaction save(storedFolder);
-  for (const FileCopyPair& file : changed) {
-    if (HasSqliteHeader(file.from))
-      save.ReplaceWithDatabase(file.from, file.target);
-    else
-      save.ReplaceWithCopy(file.from, file.target);
+  for (const auto* files : {&recovery.projectFiles, &recovery.companions, &recovery.entries}) {
+    for (const FileCopyPair& file : *files) {
+      if (HasSqliteHeader(file.from))
+        save.ReplaceWithDatabase(file.from, file.target);
+      else
+        save.ReplaceWithCopy(file.from, file.target);
+    }
   }
+  for (const fs::path& target : recovery.removed) save.Remove(target);
   return save.Run();
 }
 
@@ -348,11 +384,18 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
     }
     return;
   }
-  Recovery recovery = Prepare(m_folder, m_storedFolder, files);
-  // Staged entries go with the database that names them: when the copy's project files hold
-  // nothing new and the stored project was not saved since, they are of changes that never
+  Recovery recovery = Prepare(m_folder, m_storedFolder, files, mark);
+  // What lies beside the database goes with it: while the copy's database holds nothing new and the
+  // stored project was not saved since, the files beside it (a track file ahead of the summaries)
+  // and, without new project files, the staged entries and removals are of changes that never
   // committed.
-  if (recovery.unfit.Empty() && recovery.projectFiles == 0 && mark.version == stored) recovery.changed.clear();
+  if (recovery.unfit.Empty() && !recovery.databaseChanged && mark.version == stored) {
+    recovery.companions.clear();
+    if (recovery.projectFiles.empty()) {
+      recovery.entries.clear();
+      recovery.removed.clear();
+    }
+  }
   // Without prompts nothing is decided: the copy waits for a run that can ask.
   if (!recovery.unfit.Empty()) {
     if (!prompts.tell) return;
@@ -368,7 +411,7 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
     return;
   }
   // Nothing the stored project lacks.
-  if (recovery.changed.empty()) {
+  if (recovery.Empty()) {
     SetUnsaved(false);
     return;
   }
@@ -390,7 +433,7 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
     yes = prompts.ask(text);
   }
   if (yes) {
-    const FileReplaceResult result = Store(ToFsPath(SetTrailingSlash(m_storedFolder, false)), recovery.changed);
+    const FileReplaceResult result = Store(ToFsPath(SetTrailingSlash(m_storedFolder, false)), recovery);
     if (result && SetUnsaved(false)) return;
     Format(text, u"The unsaved changes of %s could not be stored: %s.\nThey are kept in \"%s\".", shown.GetStr(),
            result.Message().c_str(), where.GetStr());
@@ -428,9 +471,9 @@ void WorkingCopy::OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S
     failure = target.u16string() + (error ? u": " + utFromUtf8(error.message()) : u": a project is there already");
   } else {
     fs::create_directories(target, error);
-    const Recovery recovery = Prepare(m_folder, stored, files);
+    const Recovery recovery = Prepare(m_folder, stored, files, ReadMark(m_folder));
     failure = error ? target.u16string() + u": " + utFromUtf8(error.message()) : recovery.unfit.reason;
-    if (failure.empty()) failure = Store(target, recovery.changed).Message();
+    if (failure.empty()) failure = Store(target, recovery).Message();
   }
   if (failure.empty()) {
     SetUnsaved(false);
@@ -446,6 +489,20 @@ FileReplaceResult WorkingCopy::NoteSave(uint64_t number) {
   MarkText mark = ReadMark(m_folder);
   if (mark.stored.empty()) mark = NewMark(m_storedFolder);
   mark.saving = number == 0 ? std::string() : kSaving + std::to_string(number);
+  m_unsaved = true;
+  return WriteMark(m_folder, mark);
+}
+
+FileReplaceResult WorkingCopy::NoteRemovals(const std::vector<fs::path>& targets) {
+  if (m_folder.IsEmpty()) return {};
+  MarkText mark = ReadMark(m_folder);
+  if (mark.stored.empty()) mark = NewMark(m_storedFolder);
+  const fs::path stored = ToFsPath(SetTrailingSlash(m_storedFolder, false));
+  mark.removed.clear();
+  for (const fs::path& target : targets) {
+    const fs::path entry = target.lexically_relative(stored);
+    if (IsPlainRelative(entry)) mark.removed.push_back(utToUtf8(entry.generic_u16string()));
+  }
   m_unsaved = true;
   return WriteMark(m_folder, mark);
 }

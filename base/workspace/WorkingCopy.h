@@ -76,6 +76,10 @@ class WorkingCopy {
   // store the copy's work (0: that save did not happen), so that a run ended right after it offers
   // nothing.
   FileReplaceResult NoteSave(uint64_t number);
+  // Marks the copy and notes in the mark the entries of the stored project that the save about to
+  // begin removes, so that the copy's work, offered after a run that ended during that save, is
+  // stored with its removals.
+  FileReplaceResult NoteRemovals(const std::vector<std::filesystem::path>& targets);
   // Lets the copy go and deletes it unless it keeps unsaved work; false when the folder stays.
   bool Release();
 

@@ -310,6 +310,19 @@ int32_t WorkspaceMgr::SaveProject() {
   m_saveFailure.Empty();
   m_storeFailure = FileReplaceResult();
   if (!m_project) return kOk;
+  SaveTransaction save(ToFsPath(SetTrailingSlash(m_storedProjectFolder, false)));
+  const utWString_C unplaced = !m_imageGrid.Stage(save)                   ? m_imageGrid.GetStoredFolder()
+                              : !ProjectIconMgr::Instance().Stage(save)    ? ProjectIconMgr::Instance().GetStoredIconFolder()
+                              : !StageAttachments(save)                    ? m_storedAttachFolder
+                                                                           : utWString_C();
+  if (!unplaced.IsEmpty()) {
+    m_storeFailure = {ToFsPath(unplaced), std::make_error_code(std::errc::invalid_argument)};
+    Format(m_saveFailure, u"%s: an entry cannot be stored there", unplaced.GetStr());
+    return kCopyBackFailed;
+  }
+  // The removals are noted in the working copy before anything of the save is written, so that its
+  // work, offered after a run ended during the save, is stored whole.
+  m_workingCopy.NoteRemovals(save.Removals());
   utWString_C leftOut;
   if (!CommitWorkingCopy()) {
     const vrkObjStore_C* store = m_project->GetStore();
@@ -324,21 +337,11 @@ int32_t WorkspaceMgr::SaveProject() {
     m_saveFailure.Assign(m_storeFailure.Message().c_str());
     return kCopyBackFailed;
   }
-  SaveTransaction save(ToFsPath(SetTrailingSlash(m_storedProjectFolder, false)));
   for (const FileCopyPair& file : files) {
     if (file.from.filename() == kProjectDatabaseFile)
       save.ReplaceWithDatabase(file.from, file.target);
     else
       save.ReplaceWithCopy(file.from, file.target);
-  }
-  const utWString_C unplaced = !m_imageGrid.Stage(save)                   ? m_imageGrid.GetStoredFolder()
-                              : !ProjectIconMgr::Instance().Stage(save)    ? ProjectIconMgr::Instance().GetStoredIconFolder()
-                              : !StageAttachments(save)                    ? m_storedAttachFolder
-                                                                           : utWString_C();
-  if (!unplaced.IsEmpty()) {
-    m_storeFailure = {ToFsPath(unplaced), std::make_error_code(std::errc::invalid_argument)};
-    Format(m_saveFailure, u"%s: an entry cannot be stored there", unplaced.GetStr());
-    return kCopyBackFailed;
   }
   // Before the commit point nothing is stored; after it the save stands, and what is left of it is
   // finished by the next save or start.

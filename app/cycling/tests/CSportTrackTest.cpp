@@ -27,6 +27,7 @@
 #include "TempDir.h"
 #include "UndoStacks.h"
 #include "WorkspaceMgr.h"
+#include "utUtf8Text.h"
 #include "vrkLineLayout.h"
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
@@ -423,7 +424,7 @@ TEST_F(CSportTrackTest, ADamagedTrackFileIsToldOnceWithItsFileAndWhy) {
     const std::u16string file = (TrackFolder(test.folder) / test.told).u16string();
     EXPECT_NE(told[0].find(u"\"" + (test.damaged ? file : file.substr(0, file.size() - 1)) + u"\""),
               std::u16string::npos)
-        << test.folder;
+        << test.folder << ": " << utToUtf8(told[0]);
     EXPECT_NE(told[0].find(std::u16string(u": ") + test.reason + u"."), std::u16string::npos) << test.folder;
     EXPECT_NE(good->GetLine(), nullptr) << test.folder;
     if (test.damaged) {

@@ -112,11 +112,14 @@ TEST_F(SummaryPagesTest, TheSummaryPageShowsTheActivityInItsOwnTimeZoneWithItsTe
   ASSERT_NE(shoes, std::u16string::npos);
   EXPECT_TRUE(bike < helmet && helmet < shoes);
 
-  // In miles the pace is per mile: divided by 0.621504, 1:45:23 and 8:50.
+  // In miles and in nautical miles the speeds follow the unit, the paces stay per kilometre.
   const std::u16string imperial = SummaryPages::BuildSummaryPage(&a, Units(1), images);
-  EXPECT_TRUE(Has(imperial, ">1:45:23 pace</TD>")) << utToUtf8(imperial);
-  EXPECT_TRUE(Has(imperial, ">08:50 pace</TD>"));
+  EXPECT_EQ(Count(imperial, ">1:05:30 pace</TD>"), 1u) << utToUtf8(imperial);
+  EXPECT_EQ(Count(imperial, ">05:30 pace</TD>"), 1u);
   EXPECT_TRUE(Has(imperial, ">7.77 mph avg.</TD>"));
+  const std::u16string nautical = SummaryPages::BuildSummaryPage(&a, Units(2), images);
+  EXPECT_EQ(Count(nautical, ">1:05:30 pace</TD>"), 1u) << utToUtf8(nautical);
+  EXPECT_EQ(Count(nautical, ">05:30 pace</TD>"), 1u);
 }
 
 TEST_F(SummaryPagesTest, WithoutATimeZoneTheTimesAreUtc) {

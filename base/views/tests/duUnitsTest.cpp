@@ -238,6 +238,8 @@ TEST(duUnitsTest, NumberConversions) {
   }
 
   EXPECT_NEAR(duUnits_C::MilesToKm(26.2), 26.2 / 0.621504, 1e-12);
+  EXPECT_NEAR(duUnits_C::NauticalMilesToKm(5.399568), 10.0, 1e-12);
+  EXPECT_NEAR(duUnits_C::MetersToFeet(100.0), 328.08399, 1e-9);
   EXPECT_NEAR(FeetToKm(1000.0), 0.3048, 1e-12);
   EXPECT_NEAR(duUnits_C::FeetToMeters(3.2808399), 1.0, 1e-12);
   EXPECT_NEAR(duUnits_C::KgToLbs(1.0), 2.20462262185, 1e-12);

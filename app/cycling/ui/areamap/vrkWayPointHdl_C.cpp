@@ -78,7 +78,7 @@ QStringList vrkWayPointHdl_C::InfoLines() const {
   lines << QStringLiteral("%1 %2 %3").arg(LangText(IDS_SPEED_COLON)).arg(static_cast<int>(shownSpeed))
                .arg(LangText(miles ? uint32_t{IDS_UNIT_MPH} : uint32_t{IDS_UNIT_KMH}));
   const double altitude = vrkWayPoint::GetCoordinate(Point()).GetAlt();
-  const double shownAltitude = miles ? altitude * 3.2808399 : altitude;
+  const double shownAltitude = miles ? duUnits_C::MetersToFeet(altitude) : altitude;
   lines << QStringLiteral("%1 %2 %3").arg(LangText(IDS_ALTITUDE_COLON)).arg(static_cast<int>(shownAltitude))
                .arg(LangText(miles ? uint32_t{IDS_UNIT_FT} : uint32_t{IDS_UNIT_M}));
   return lines;

@@ -25,8 +25,7 @@ CSportDate DateOf(const QDateEdit* edit) {
 
 CWeightCtrlExportSelFieldDlg::CWeightCtrlExportSelFieldDlg(QWidget* parent)
     : QDialog(parent), m_from(new QDateEdit(QDate::currentDate(), this)), m_to(new QDateEdit(QDate::currentDate(), this)) {
-  // Named after the command that opens it: a bare "Dialog" would tell the user nothing.
-  setWindowTitle(QStringLiteral("Export Report..."));
+  setWindowTitle(QStringLiteral("Dialog"));
   auto* grid = new QGridLayout(this);
   for (QDateEdit* e : {m_from, m_to}) {
     e->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));

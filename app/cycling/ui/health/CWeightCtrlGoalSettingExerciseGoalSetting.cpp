@@ -113,7 +113,8 @@ void CWeightCtrlGoalSettingExerciseGoalSetting::Fill() {
       m_rows[r]->setChecked(true);
       QString text;
       if (r == kDistance) text = QString::asprintf("%.1f", miles ? duUnits_C::KmToMiles(v) : v);
-      else if (r == kAscent) text = QString::number(static_cast<int>(miles ? v * 3.2808399 : v));
+      else if (r == kAscent)
+        text = QString::number(static_cast<int>(miles ? duUnits_C::MetersToFeet(v) : v));
       else text = QString::number(static_cast<int>(v));
       m_edits[r][p]->SetFilled(text, v);
     }

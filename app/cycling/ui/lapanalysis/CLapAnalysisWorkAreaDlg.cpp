@@ -44,7 +44,6 @@ namespace {
 
 constexpr int kBannerHeight = 90;
 constexpr int kLeftColumnWidth = 200;
-constexpr double kKmPerNauticalMile = 1.0 / 0.5399568;
 
 const char16_t* Utf16(const QString& text) { return reinterpret_cast<const char16_t*>(text.utf16()); }
 
@@ -379,9 +378,8 @@ void CLapAnalysisWorkAreaDlg::OnUpdateLapInfo() {
     if (text.isEmpty()) return;
     double km = utWtof(Utf16(text));
     const int32_t unit = CRegistrySetting::g_GetDistanceUnit();
-    // The unit system's exact mile: a rounded factor makes the laps shorter than the mile typed.
     if (unit == 1) km = duUnits_C::MilesToKm(km);
-    if (unit == 2) km *= kKmPerNauticalMile;
+    if (unit == 2) km = duUnits_C::NauticalMilesToKm(km);
     // Kept apart from the stored value: a length of 0 or below would make a lap of every point.
     if (!(km > 0.0)) {
       UpdateOptionControls();

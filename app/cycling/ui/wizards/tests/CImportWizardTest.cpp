@@ -87,10 +87,10 @@ class CImportWizardTest : public LoggerUserFixture {
     return tracks;
   }
 
-  // The track file folders of the workspace, by name.
-  static std::vector<std::filesystem::path> TrackFolders(const std::filesystem::path& workspace) {
+  // The track file folders of a folder, by name.
+  static std::vector<std::filesystem::path> TrackFolders(const std::filesystem::path& parent) {
     std::vector<std::filesystem::path> folders;
-    for (const auto& entry : std::filesystem::directory_iterator(workspace))
+    for (const auto& entry : std::filesystem::directory_iterator(parent))
       if (entry.path().filename().u16string().starts_with(CSportUser::kTrackFileStem)) folders.push_back(entry.path());
     std::sort(folders.begin(), folders.end());
     return folders;
@@ -291,7 +291,8 @@ TEST_F(CImportWizardTest, AReadNothingIsImportedFromLeavesNoTrackFile) {
       {"finish with no row checked", true, false},
       {"finish with the row checked", true, true},
   };
-  const std::filesystem::path workspace(WorkspaceMgr::Instance().GetWorkspaceFolder().GetStr());
+  // A read makes its track file in the sport project's working copy.
+  const std::filesystem::path working(WorkspaceMgr::Instance().GetProjectFolder().GetStr());
   size_t imported = 0;
   for (const Case& test : cases) {
     std::filesystem::path folder;
@@ -303,7 +304,7 @@ TEST_F(CImportWizardTest, AReadNothingIsImportedFromLeavesNoTrackFile) {
       ASSERT_EQ(rows->rowCount(), 1) << test.name;
       if (!test.checked) rows->setData(rows->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
       ASSERT_EQ(rows->Rows()[0].checked, test.checked) << test.name;
-      const std::vector<std::filesystem::path> made = TrackFolders(workspace);
+      const std::vector<std::filesystem::path> made = TrackFolders(working);
       ASSERT_EQ(made.size(), imported + 1) << test.name;
       folder = made.back();
       if (test.finish) {
