@@ -5,6 +5,7 @@
 #include "CSportDateRecord.h"
 #include "CSportGoal.h"
 #include "ChartsFixture.h"
+#include "Screenshots.h"
 #include "SportCalendarCells.h"
 #include "SportToday.h"
 #include "VeloritHubCodes.h"
@@ -188,6 +189,7 @@ TEST_F(CSportCalendarWndTest, ALongDiaryStaysInItsDayCell) {
   calendar.SetMode(CSportCalendarWnd::kFitnessMode);
   user->GetDateRecord(CSportDate(2024, 5, 6))->SetDiary(utWString_C(std::u16string(200, u'W').c_str()));
   Show(QDate(2024, 5, 5));
+  KeepScreenshot(calendar, "fitness-long-diary.png");
   const QRect own = Inner(0, 1);
   const QRect next = Inner(0, 2);
   const auto darkIn = [&](const QRect& box) {
