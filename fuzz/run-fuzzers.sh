@@ -37,6 +37,8 @@ declare -A seeds=(
   [ProjectDescription]="fuzz/seeds/ProjectDescription/*"
   [DtedTile]=""
   [FoodText]="fuzz/seeds/FoodText/*"
+  [MarkFile]="fuzz/seeds/MarkFile/*"
+  [SportAttrText]="fuzz/seeds/SportAttrText/*"
 )
 
 # Seeds of the binary formats, made here: a zip of a small trip, a packer archive, a session file,

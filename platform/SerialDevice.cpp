@@ -356,6 +356,16 @@ SerialStatus SerialDevice::bytesWaiting(size_t& count) const {
   return {};
 }
 
+SerialStatus SerialDevice::waitReadable(uint32_t milliseconds, bool& ready) const {
+  ready = false;
+  if (fd_ < 0) return failure(EBADF);
+  pollfd watched{fd_, POLLIN, 0};
+  const int result = ::poll(&watched, 1, static_cast<int>(std::min<uint32_t>(milliseconds, INT32_MAX)));
+  if (result < 0) return errno == EINTR ? SerialStatus{} : lastError();
+  ready = result > 0;
+  return {};
+}
+
 std::string SerialDevice::accessGroup(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return {};

@@ -82,6 +82,9 @@ class SerialDevice {
   SerialStatus read(void* buffer, size_t count, size_t& bytesRead);
   SerialStatus write(const void* buffer, size_t count, size_t& bytesWritten);
   SerialStatus bytesWaiting(size_t& count) const;
+  // Waits at most `milliseconds` for received bytes, or for the device to go away (then a read
+  // tells why); `ready` is false when the time passed without either.
+  SerialStatus waitReadable(uint32_t milliseconds, bool& ready) const;
 
   // The group whose members may read and write the device file (on Debian "dialout" for serial
   // ports); empty when the file has none or its group has not both rights.

@@ -1,6 +1,7 @@
 #include "PlannerWorkspace.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -38,6 +39,12 @@ void Fail(const FileReplaceResult& result) {
   if (!result) Fail(result.Message());
 }
 void Fail(const fs::path& file, const char16_t* reason) { Fail(file.u16string() + u": " + reason); }
+
+// The folder that temporary folders go into as TMPDIR names it, also when it is unusable.
+fs::path TemporaryFolderName() {
+  const char* named = std::getenv("TMPDIR");
+  return named && *named ? fs::path(named) : fs::path("/tmp");
+}
 
 // The open project's changes into its working copy, which keeps them as unsaved work.
 bool Commit() {
@@ -359,7 +366,7 @@ int32_t ExportProject(const utWString_C& name, const fs::path& archive) {
   if (!Commit()) return kSaveFailed;
   CTempFolder temp;
   if (!temp.IsValid()) {
-    Fail(std::filesystem::temp_directory_path(), u"no temporary folder can be made there");
+    Fail(TemporaryFolderName(), u"no temporary folder can be made there");
     return kFolderFailed;
   }
   const fs::path copy = temp.path() / Path(Mgr().GetProjectName());

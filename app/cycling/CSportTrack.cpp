@@ -152,6 +152,12 @@ fs::path EditFolder(const fs::path& live, const char16_t* suffix) {
   return live.parent_path() / (live.filename().u16string() + suffix);
 }
 
+// A folder itself, not one reached through a link; false also when it cannot be looked at.
+bool IsRealFolder(const fs::path& path) {
+  std::error_code error;
+  return fs::is_directory(fs::symlink_status(path, error));
+}
+
 void DropFolder(const fs::path& folder) {
   std::error_code error;
   fs::remove_all(folder, error);
@@ -877,7 +883,7 @@ bool CSportTrack::EndEdit(bool keep) {
   const fs::path live = ToFsPath(path);
   bool ok = true;
   if (!keep) {
-    ok = m_backupChecked && !path.IsEmpty() && fs::is_directory(EditFolder(live, kEditBackup));
+    ok = m_backupChecked && !path.IsEmpty() && IsRealFolder(EditFolder(live, kEditBackup));
     if (ok) {
       const std::u16string name = Str(GetTrackFile());
       for (CSportTrack* track : m_splitOff) track->MarkDeleted();
@@ -914,9 +920,9 @@ std::vector<std::u16string> CSportTrack::RecoverEditBackups(const utWString_C& f
   for (const fs::path& live : lives) {
     DropFolder(EditFolder(live, kEditBackupPart));
     // A backup left over means an edit that was never kept with OK, or a Cancel cut short.
-    if (fs::is_directory(EditFolder(live, kEditBackup))) {
+    if (IsRealFolder(EditFolder(live, kEditBackup))) {
       if (RestoreEditBackup(live)) restored.push_back(live.filename().u16string());
-    } else if (!fs::exists(live, error) && fs::is_directory(EditFolder(live, kEditDiscard))) {
+    } else if (!fs::exists(fs::symlink_status(live, error)) && IsRealFolder(EditFolder(live, kEditDiscard))) {
       // Only the data put aside are left: they are the track file.
       fs::rename(EditFolder(live, kEditDiscard), live, error);
       if (!error) restored.push_back(live.filename().u16string());

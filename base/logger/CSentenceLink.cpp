@@ -147,9 +147,14 @@ int32_t CSentenceLink::ReadSentence() {
   if (m_readPosition == m_readCount) {
     m_readCount = m_readPosition = 0;
     try {
-      const uint32_t waiting = std::min(m_port->BytesWaiting(), kReadBufferSize);
-      if (waiting == 0) return 0;
-      m_readCount = m_port->Read(m_readBuffer, waiting);
+      // Rests at most the idle wait while the line is quiet, and takes bytes as soon as they come;
+      // a device that went away reads as its failure.
+      uint32_t waiting = m_port->BytesWaiting();
+      if (waiting == 0) {
+        if (!m_port->WaitReadable(static_cast<uint32_t>(kIdleWait.count()))) return 0;
+        waiting = std::max<uint32_t>(m_port->BytesWaiting(), 1);
+      }
+      m_readCount = m_port->Read(m_readBuffer, std::min(waiting, kReadBufferSize));
     } catch (const CSerialException&) {
       m_portFailed.store(true, std::memory_order_release);
       return 0;
@@ -167,7 +172,7 @@ void CSentenceLink::ReaderLoop() {
   while (!m_stop.load()) {
     if (ReadSentence() > 0)
       OnSentence(m_parser.Fields());
-    else
+    else if (PortFailed())
       std::this_thread::sleep_for(kIdleWait);
   }
 }

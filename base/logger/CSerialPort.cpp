@@ -98,6 +98,12 @@ uint32_t CSerialPort::BytesWaiting() {
   return clampCount(queued);
 }
 
+bool CSerialPort::WaitReadable(uint32_t milliseconds) {
+  bool ready = false;
+  check(m_device.waitReadable(milliseconds, ready));
+  return ready;
+}
+
 void CSerialPort::GetState(State& state) { check(m_device.getState(state)); }
 
 void CSerialPort::SetState(const State& state) { check(m_device.setState(state)); }

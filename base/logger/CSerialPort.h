@@ -29,6 +29,8 @@ class CSerialPort {
   uint32_t Write(const void* buffer, uint32_t count);
   // Received bytes queued in the driver.
   uint32_t BytesWaiting();
+  // Waits at most that long for received bytes (or the device's end); false when none came.
+  bool WaitReadable(uint32_t milliseconds);
 
   void GetState(platform::SerialLineState& state);
   void SetState(const platform::SerialLineState& state);

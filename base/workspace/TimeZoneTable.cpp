@@ -6,8 +6,16 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
+
+// Qt's zone data keeps caches that its calls share without a lock of their own: the zone list's
+// worker and the interface thread ask it one at a time.
+std::mutex& ZoneLock() {
+  static std::mutex lock;
+  return lock;
+}
 
 QByteArray Latin(const utWString_C& text) {
   QByteArray bytes;
@@ -176,6 +184,7 @@ utWString_C TimeZoneDisplayName(const char* windowsName, int32_t bias) {
 }
 
 std::optional<TimeZoneInfo_S> FindTimeZone(const utWString_C& windowsName, int32_t year) {
+  const std::lock_guard<std::mutex> held(ZoneLock());
   const QByteArray windowsId = Latin(windowsName);
   if (windowsId.isEmpty()) return std::nullopt;
   // The table's zone first, then the others of Qt's copy of the mapping, which also knows names
@@ -209,6 +218,7 @@ std::optional<TimeZoneInfo_S> FindTimeZone(const utWString_C& windowsName, int32
 }
 
 utWString_C CurrentTimeZoneName() {
+  const std::lock_guard<std::mutex> held(ZoneLock());
   const QByteArray windowsId = QTimeZone::ianaIdToWindowsId(QTimeZone::systemTimeZoneId());
   return utWString_C(windowsId.constData());
 }

@@ -13,6 +13,7 @@
 #include "FolderMirror.h"
 #include "FolderUtils.h"
 #include "PlanFixture.h"
+#include "ScopedEnv.h"
 #include "UnzipReader.h"
 #include "ZipTestArchive.h"
 #include "utUtf8Text.h"
@@ -155,6 +156,15 @@ TEST_F(PlannerWorkspaceTest, ExportLeavesOutTheTopImageFolderAndReportsFailures)
   EXPECT_EQ(PlannerWorkspace::ExportProject(utWString_C(u"Nope"), tempPath() / "n.zip"),
             PlannerWorkspace::kNoSuchProject);
   EXPECT_FALSE(fs::exists(tempPath() / "n.zip"));
+
+  // Without a usable temporary folder the open project's export fails, naming the folder.
+  const fs::path noTemp = tempPath() / "no-such-temp";
+  testsupport::ScopedEnv tmp("TMPDIR", noTemp.string());
+  EXPECT_EQ(PlannerWorkspace::ExportProject(utWString_C(u"plannerPrj"), tempPath() / "untemp.zip"),
+            PlannerWorkspace::kFolderFailed);
+  EXPECT_NE(ToText(PlannerWorkspace::GetFailure()).find(noTemp.u16string()), std::u16string::npos)
+      << utToUtf8(ToText(PlannerWorkspace::GetFailure()));
+  EXPECT_FALSE(fs::exists(tempPath() / "untemp.zip"));
 }
 
 TEST_F(PlannerWorkspaceTest, ImportsLandInNewFoldersAndRefuseHostileEntries) {

@@ -12,6 +12,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <system_error>
 
 #include "CSportDB.h"
 #include "CSportEquipment.h"
@@ -352,6 +353,46 @@ TEST_F(CSportTrackTest, TheNextStartRecoversWhatAnEditLeftBesideItsTrackFile) {
       EXPECT_FALSE(fs::exists(TrackFolder(std::string("TrackFile_3") + suffix))) << suffix;
     EXPECT_TRUE(fs::exists(model / "oxuser.poi")) << "other track files stay";
   }
+}
+
+// Planted beside a track file: a backup that is a link loop, one that is a link to a folder of the
+// user's, data put aside that are a link. A start reads past them without failing, restores none,
+// takes no link for a track file and leaves the folder the link named as it was.
+TEST_F(CSportTrackTest, TheNextStartRestoresNoBackupThatIsALink) {
+  const fs::path documents = tempPath() / "Documents";
+  fs::create_directories(documents);
+  std::ofstream(documents / "letter.txt") << "dear";
+  struct Case {
+    const char* live;
+    std::function<void(const fs::path& beside)> plant;
+  };
+  const Case cases[] = {
+      {"TrackFile_5",
+       [](const fs::path& beside) {
+         fs::create_directories(beside / "TrackFile_5_Copy.part");
+         fs::create_directory_symlink(beside / "TrackFile_5_Copy", beside / "TrackFile_5_Copy");
+       }},
+      {"TrackFile_6",
+       [&documents](const fs::path& beside) {
+         fs::create_directory_symlink(documents, beside / "TrackFile_6_Copy");
+       }},
+      {"TrackFile_7",
+       [&documents](const fs::path& beside) {
+         fs::create_directories(beside / "TrackFile_7_Copy.part");
+         fs::create_directory_symlink(documents, beside / "TrackFile_7_Discard");
+       }},
+  };
+  const fs::path beside = TrackFolder("");
+  fs::create_directories(beside);
+  for (const Case& c : cases) c.plant(beside);
+  std::vector<std::u16string> restored{u"not read"};
+  EXPECT_NO_THROW(restored = CSportTrack::RecoverEditBackups(utWString_C(beside.u16string().c_str())));
+  EXPECT_TRUE(restored.empty());
+  for (const Case& c : cases) {
+    std::error_code error;
+    EXPECT_EQ(fs::symlink_status(TrackFolder(c.live), error).type(), fs::file_type::not_found) << c.live;
+  }
+  EXPECT_TRUE(fs::exists(documents / "letter.txt")) << "the linked folder stays whole";
 }
 
 TEST_F(CSportTrackTest, DriftAndIdleRemovalOnTheLine) {

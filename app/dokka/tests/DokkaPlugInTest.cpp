@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "DokkaFixture.h"
 #include "DokkaPlug.h"
 #include "DokkaPortWatch.h"
 #include "FakeParamLogger.h"
 #include "IsLoggerOnPort.h"
 #include "RefusedDevice.h"
+#include "utUtf8Text.h"
 
 namespace {
 
@@ -93,10 +96,14 @@ TEST_F(DokkaPlugInTest, APortRefusedForLackOfRightsIsNamedInTheLog) {
   EXPECT_FALSE(IsLoggerOnPort(comNumberOf(refused)));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Dokka: No permission to open the serial port " + refused + ".\n");
-  // A port that is only missing leaves no line.
+  // The same text waits for the window that tells the user, once.
+  EXPECT_EQ(TakeRefusedPortNotice(), utFromUtf8("No permission to open the serial port " + refused + "."));
+  EXPECT_EQ(TakeRefusedPortNotice(), std::nullopt);
+  // A port that is only missing leaves no line and nothing to tell.
   testing::internal::CaptureStderr();
   EXPECT_FALSE(IsLoggerOnPort(comNumberOf(refused) + 1));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(TakeRefusedPortNotice(), std::nullopt);
 }
 
 }  // namespace

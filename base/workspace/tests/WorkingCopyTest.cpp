@@ -8,7 +8,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "FileSizeLimit.h"
 #include "FolderUtils.h"
@@ -457,6 +461,76 @@ TEST_F(WorkingCopyTest, NothingIsDeletedThroughLinksOrPlantedLockFiles) {
       EXPECT_FALSE(holder.Hold(Wide(copies / "Trip"), Wide(Stored())) && holder.Release()) << c.name;
       EXPECT_EQ(Read(documents / c.kept), before) << c.name << ": not taken as a lock";
     }
+  }
+}
+
+// Marks that no program wrote: a mark that is no plain file (a pipe, a link to an endless device),
+// one too big to be a mark, one that names a folder above its project or a folder the file system
+// cannot look at (a name part too long, a link loop, a folder without rights). A start reads past
+// each of them without waiting or failing, asks nothing, stores nothing anywhere and keeps the copy.
+TEST_F(WorkingCopyTest, AMarkNoProgramWroteIsPassedOverAndKeepsItsCopy) {
+  struct Case {
+    const char* name;
+    // Plants the mark of the copy; root is the case's folder, stored its project.
+    std::function<void(const fs::path& mark, const fs::path& root, const fs::path& stored)> plant;
+    bool needsRights;  // the case needs a user whom the folder's rights stop
+  };
+  const auto text = [](const std::string& folder) {
+    return [folder](const fs::path& mark, const fs::path& root, const fs::path&) {
+      std::ofstream(mark) << (root / folder).string() << "\nsave 0\n";
+    };
+  };
+  const Case cases[] = {
+      {"pipe",
+       [](const fs::path& mark, const fs::path&, const fs::path&) {
+         ASSERT_EQ(::mkfifo(mark.c_str(), 0600), 0);
+       },
+       false},
+      {"link to an endless device",
+       [](const fs::path& mark, const fs::path&, const fs::path&) { fs::create_symlink("/dev/zero", mark); },
+       false},
+      {"too big",
+       [](const fs::path& mark, const fs::path&, const fs::path& stored) {
+         std::ofstream(mark) << stored.string() << "\nsave 0\n" << std::string(100 * 1024, 'x') << "\n";
+       },
+       false},
+      {"folder above a project that is gone", text("gone/Trip/.."), false},
+      {"name part too long", text(std::string(300, 'n') + "/Trip"), false},
+      {"link loop",
+       [text](const fs::path& mark, const fs::path& root, const fs::path& stored) {
+         fs::create_directory_symlink(root / "loop", root / "loop");
+         text("loop/Trip")(mark, root, stored);
+       },
+       false},
+      {"folder without rights",
+       [text](const fs::path& mark, const fs::path& root, const fs::path& stored) {
+         fs::create_directories(root / "locked" / "inner");
+         fs::permissions(root / "locked", fs::perms::none);
+         text("locked/inner/Trip")(mark, root, stored);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsRights && ::geteuid() == 0) continue;  // the rights stop no superuser
+    Recovering r(tempPath() / c.name);
+    AddRows(r.copy / "oxuser.poi", {"work"});
+    const fs::path mark = r.copy / "unsaved";
+    fs::remove(mark);
+    c.plant(mark, tempPath() / c.name, r.stored);
+    r.chosen = Wide(tempPath() / c.name / "chosen");
+    for (int start = 0; start < 2; ++start) {
+      EXPECT_NO_THROW(r.Offer());
+      EXPECT_NO_THROW(WorkingCopy::RemoveAbandoned(Wide(r.copies)));
+    }
+    EXPECT_TRUE(r.asked.empty());
+    EXPECT_EQ(Rows(r.stored / "oxuser.poi"), "a ") << "the project is as it was";
+    EXPECT_FALSE(fs::exists(tempPath() / c.name / "chosen")) << "and nothing is stored elsewhere";
+    EXPECT_FALSE(fs::exists(tempPath() / c.name / "oxuser.poi")) << "nor in the folder above the one chosen";
+    EXPECT_EQ(Rows(r.copy / "oxuser.poi"), "a work ") << "the copy stays";
+    std::error_code error;
+    EXPECT_NE(fs::symlink_status(mark, error).type(), fs::file_type::not_found) << "with its mark";
+    fs::permissions(tempPath() / c.name / "locked", fs::perms::owner_all, error);
   }
 }
 

@@ -215,6 +215,8 @@ var CarvelloMap = (function () {
     marker.on('dragend', function () {
       var p = marker.getLatLng();
       send('userMovePlacemark', { Id: record.id, Lat: p.lat, Lng: p.lng });
+      // Its label may now cover another one, or leave room for one.
+      declutter();
     });
     marker.addTo(map);
     placemarks[record.id] = { marker: marker, record: record, category: Number(category), onRoute: onRoute === 'true' };

@@ -456,7 +456,8 @@ bool CGMapView::OnMovePlacemark(const utJsonValue_C& arg) {
   auto* poi = static_cast<vrkPOI_C*>(FindObject(kPoiType, Integer(arg, u"Id")));
   if (!poi) return true;
   const duCoordinate_C shown = FromPage(Number(arg, u"Lat"), Number(arg, u"Lng"));
-  vrkPOI::SetCoordinate(poi, duCoordinate_C(shown.GetLon(), shown.GetLat(), 0.0));
+  // The old place's height is not the new one's: none until the ground's is known.
+  vrkPOI::SetCoordinate(poi, duCoordinate_C(shown.GetLon(), shown.GetLat(), kUnsetCoordinate));
   const int32_t id = Integer(arg, u"Id");
   m_movedWithoutHeight.erase(id);
   if (!TakeGroundHeight(poi)) {

@@ -5,13 +5,12 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLocale>
-#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <cerrno>
 #include <filesystem>
@@ -22,7 +21,6 @@
 #include "CCarvelloApp.h"
 #include "CGraphDlg.h"
 #include "COptionsDlg.h"
-#include "CPDlgThread.h"
 #include "CPlanRoute.h"
 #include "CPrjTreeCtrl.h"
 #include "CPrjTreeDlg.h"
@@ -42,8 +40,8 @@
 #include "WaitCursor.h"
 #include "XMessageBox.h"
 #include "XmlFileDamage.h"
-#include "vrkLineOps.h"
 #include "utFiles.h"
+#include "vrkLineOps.h"
 
 namespace {
 
@@ -116,8 +114,7 @@ QWidget* EmptyPage(const QString& name, QWidget* parent) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(QWidget* parent)
-    : QMainWindow(parent), m_closeWatch(this, [this] { EndRunForClose(); }) {
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_runClose(this) {
   setObjectName(QStringLiteral("CMainFrame"));
   setWindowIcon(PlannerIcon());
   CCarvelloApp::Instance().AttachFrame(this);
@@ -284,7 +281,7 @@ bool CMainFrame::UploadCurrentProject() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (EndRunForClose()) {
+  if (m_runClose.PutOff()) {
     event->ignore();
     return;
   }
@@ -292,22 +289,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->accept();
   else
     event->ignore();
-}
-
-bool CMainFrame::EndRunForClose() {
-  CPDlgThread* run = CPDlgThread::Running();
-  if (!run) return false;
-  run->Dialog()->reject();
-  if (!std::exchange(m_closeAfterRun, true)) {
-    // The commands that know they may be closed call CloseAfterRun themselves; for the others the
-    // close comes once the command has returned to the event loop.
-    run->AfterWork([this] { QTimer::singleShot(0, this, [this] { CloseAfterRun(); }); });
-  }
-  return true;
-}
-
-void CMainFrame::CloseAfterRun() {
-  if (std::exchange(m_closeAfterRun, false)) close();
 }
 
 void CMainFrame::OnSaveWorkspace() { CCarvelloApp::Instance().SaveWorkspace(false); }
@@ -338,14 +319,14 @@ void CMainFrame::Import(bool gpx) {
     if (!cancelled)
       PlannerMessage(this, FileFailureText(LangText(gpx ? IDS_GPX_LOAD_FAILED : IDS_KML_LOAD_FAILED), path, true),
                      XMB::kOk | XMB::kIconStop);
-    CloseAfterRun();
+    m_runClose.CloseAfterRun();
     return;
   }
   GetPrjMsgHub().Broadcast(-1, kHubRefresh);
   if (gpx) CCarvelloApp::Instance().SetModified(true);
   const QString thinned = ThinnedRoutesText(routes);
   if (!thinned.isEmpty()) PlannerMessage(this, thinned, XMB::kOk | XMB::kIconInformation);
-  CloseAfterRun();
+  m_runClose.CloseAfterRun();
 }
 
 void CMainFrame::OnExportGpx() { Export(kPlanExportGpx); }
@@ -376,7 +357,7 @@ void CMainFrame::OnSyncToDevice() {
     // A failed write is told: silence would leave a logger holding part of the plan, or none, unnoticed.
     PlannerMessage(this, LangQString(message), XMB::kOk | XMB::kIconStop);
   }
-  CloseAfterRun();
+  m_runClose.CloseAfterRun();
 }
 
 void CMainFrame::OnReadFromDevice() {
@@ -393,7 +374,7 @@ void CMainFrame::OnReadFromDevice() {
                      XMB::kOk | (result.code == LoggerResult::kNoData ? XMB::kIconExclamation : XMB::kIconStop));
   }
   GetPrjMsgHub().Broadcast(-1, kHubRefresh);
-  CloseAfterRun();
+  m_runClose.CloseAfterRun();
 }
 
 utWString_C CMainFrame::ReadMessage(const PlanImportResult& result) {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <utility>
 
-#include "BlockedCloseWatch.h"
 #include "PlanDeviceSync.h"
+#include "RunCloseGuard.h"
 #include "utWString.h"
 
 class CGraphDlg;
@@ -109,11 +109,6 @@ class CMainFrame : public QMainWindow {
   void CreatePanes();
   void Import(bool gpx);
   void Export(int32_t format);
-  // A close asked for during a run (a logger transfer, an import, an export) ends the run as its
-  // Cancel does, and the window closes once the command has ended; true when a run was under way.
-  bool EndRunForClose();
-  // Closes the window when a close was asked for during the run that has just ended.
-  void CloseAfterRun();
 
   CPrjTreeDlg* m_treePane = nullptr;
   CGraphDlg* m_graphPane = nullptr;
@@ -129,7 +124,6 @@ class CMainFrame : public QMainWindow {
   bool m_activated = false;
   bool m_rowsSet = false;
   std::function<void(CPlanProject&)> m_upload;
-  bool m_closeAfterRun = false;
-  // The close box while a run's progress window blocks the frame.
-  platform::BlockedCloseWatch m_closeWatch;
+  // A close during a run (a logger transfer, an import, an export) ends the run and closes after it.
+  RunCloseGuard m_runClose;
 };

@@ -2,10 +2,12 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 
 #include "CCarvelloApp.h"
 #include "CarvelloHubCodes.h"
@@ -21,8 +23,6 @@
 #include "vrkObj.h"
 
 namespace {
-
-constexpr int kObjectRole = Qt::UserRole;
 
 std::u16string Key(const utWString_C& text) { return std::u16string(text.GetStr(), text.GetLength()); }
 utWString_C Wide(const QString& text) { return utWString_C(reinterpret_cast<const char16_t*>(text.utf16())); }
@@ -43,14 +43,13 @@ class RenameDelegate : public QStyledItemDelegate {
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     auto* edit = qobject_cast<QLineEdit*>(editor);
     if (!edit) return QStyledItemDelegate::setEditorData(editor, index);
-    edit->setText(LangQString(m_tree->ItemName(m_tree->ItemOf(index.data(kObjectRole).value<void*>()))));
+    edit->setText(LangQString(m_tree->ItemName(m_tree->ItemAt(index))));
   }
 
   void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
     auto* edit = qobject_cast<QLineEdit*>(editor);
     if (!edit) return;
-    QTreeWidgetItem* item = m_tree->ItemOf(index.data(kObjectRole).value<void*>());
-    if (item) m_tree->ApplyRename(item, Wide(edit->text()));
+    if (QTreeWidgetItem* item = m_tree->ItemAt(index)) m_tree->ApplyRename(item, Wide(edit->text()));
   }
 
  private:
@@ -88,23 +87,17 @@ int CPrjTreeCtrl::GetItemKind(const QTreeWidgetItem* item) const {
   return found == m_kinds.end() ? kNoItem : found->second;
 }
 
-void* CPrjTreeCtrl::GetSelectedObject() const {
-  const QTreeWidgetItem* item = currentItem();
-  return item ? item->data(0, kObjectRole).value<void*>() : nullptr;
+utWString_C CPrjTreeCtrl::ItemName(const QTreeWidgetItem* item) const {
+  if (const CPlanProject* project = ObjectOf<CPlanProject>(item)) return project->GetName();
+  if (const CPlanRoute* route = ObjectOf<CPlanRoute>(item)) return route->GetName();
+  if (const CPlaceMark* placeMark = ObjectOf<CPlaceMark>(item)) return placeMark->GetName();
+  return utWString_C();
 }
 
-utWString_C CPrjTreeCtrl::ItemName(const QTreeWidgetItem* item) const {
-  void* object = item ? item->data(0, kObjectRole).value<void*>() : nullptr;
-  switch (GetItemKind(item)) {
-    case kProjectItem:
-      return static_cast<CPlanProject*>(object)->GetName();
-    case kRouteItem:
-      return static_cast<CPlanRoute*>(object)->GetName();
-    case kPlaceMarkItem:
-      return static_cast<CPlaceMark*>(object)->GetName();
-    default:
-      return utWString_C();
-  }
+const void* CPrjTreeCtrl::KeyOf(const QTreeWidgetItem* item) {
+  if (const CPlanProject* project = ObjectOf<CPlanProject>(item)) return project;
+  if (const CPlanRoute* route = ObjectOf<CPlanRoute>(item)) return route;
+  return ObjectOf<CPlaceMark>(item);
 }
 
 QTreeWidgetItem* CPrjTreeCtrl::ItemOf(const void* object) const {
@@ -112,12 +105,12 @@ QTreeWidgetItem* CPrjTreeCtrl::ItemOf(const void* object) const {
   return found == m_items.end() ? nullptr : found->second;
 }
 
-QTreeWidgetItem* CPrjTreeCtrl::AddItem(QTreeWidgetItem* parent, int kind, void* object, int image,
-                                       const utWString_C& text) {
+QTreeWidgetItem* CPrjTreeCtrl::AddItem(QTreeWidgetItem* parent, int kind, const QVariant& data,
+                                       const void* object, int image, const utWString_C& text) {
   auto* item = new QTreeWidgetItem;
   item->setText(0, LangQString(text));
   m_kinds[item] = kind;
-  item->setData(0, kObjectRole, QVariant::fromValue(object));
+  item->setData(0, kObjectRole, data);
   item->setIcon(0, PrjTreeImages()[static_cast<size_t>(image)]);
   if (kind != kRootItem) item->setFlags(item->flags() | Qt::ItemIsEditable);
   if (parent) parent->addChild(item);
@@ -136,7 +129,7 @@ QTreeWidgetItem* CPrjTreeCtrl::CurrentProjectItem() const { return ItemOf(g_pCur
 
 void CPrjTreeCtrl::Forget(QTreeWidgetItem* item) {
   while (item->childCount() > 0) Forget(item->child(0));
-  m_items.erase(item->data(0, kObjectRole).value<void*>());
+  m_items.erase(KeyOf(item));
   m_kinds.erase(item);
   delete item;
 }
@@ -152,9 +145,9 @@ void CPrjTreeCtrl::RebuildTree() {
     return;
   }
   if (g_planProjects.empty()) CreatePlanProject(g_planProjects, utWString_C(u"New Project"));
-  QTreeWidgetItem* root =
-      AddItem(nullptr, kRootItem, nullptr, 0,
-              FormatLangString(LoadLangString(IDS_PROJECT_TREE).GetStr(), {static_cast<int32_t>(g_planProjects.size())}));
+  QTreeWidgetItem* root = AddItem(nullptr, kRootItem, QVariant(), nullptr, 0,
+                                  FormatLangString(LoadLangString(IDS_PROJECT_TREE).GetStr(),
+                                                   {static_cast<int32_t>(g_planProjects.size())}));
   QTreeWidgetItem* last = nullptr;
   QTreeWidgetItem* current = nullptr;
   for (const auto& owned : g_planProjects) {
@@ -205,7 +198,7 @@ void CPrjTreeCtrl::OnSelChanged() {
   QTreeWidgetItem* projectItem = item;
   while (projectItem && GetItemKind(projectItem) != kProjectItem) projectItem = projectItem->parent();
   if (!projectItem) return;
-  auto* project = static_cast<CPlanProject*>(projectItem->data(0, kObjectRole).value<void*>());
+  CPlanProject* project = ObjectOf<CPlanProject>(projectItem);
   if (project != g_pCurrentPlanProject) {
     SetBold(CurrentProjectItem(), false);
     SetBold(projectItem, true);
@@ -213,12 +206,11 @@ void CPrjTreeCtrl::OnSelChanged() {
     g_pCurrentPlanProject = project;
     Broadcast(kHubCurrentPlanChanged);
   }
-  void* object = item->data(0, kObjectRole).value<void*>();
-  if (kind == kPlaceMarkItem) {
-    Broadcast(kHubPlaceMarkSelected, PlanPlaceMarkPick_S{static_cast<CPlaceMark*>(object)->m_pPOI, 1});
-  } else if (kind == kRouteItem) {
+  if (const CPlaceMark* placeMark = ObjectOf<CPlaceMark>(item)) {
+    Broadcast(kHubPlaceMarkSelected, PlanPlaceMarkPick_S{placeMark->m_pPOI, 1});
+  } else if (const CPlanRoute* route = ObjectOf<CPlanRoute>(item)) {
     item->setExpanded(true);
-    Broadcast(kHubRouteSelected, PlanRoutePick_S{static_cast<CPlanRoute*>(object)->m_pLine, 1});
+    Broadcast(kHubRouteSelected, PlanRoutePick_S{route->m_pLine, 1});
   }
 }
 
@@ -265,21 +257,17 @@ bool CPrjTreeCtrl::ApplyRename(QTreeWidgetItem* item, const utWString_C& text) {
   }
   if (LangQString(text) == LangQString(ItemName(item))) return false;
   if (m_projectNames.count(Key(text)) > 0) return false;
-  void* object = item->data(0, kObjectRole).value<void*>();
-  if (kind == kProjectItem) {
-    auto* project = static_cast<CPlanProject*>(object);
+  if (CPlanProject* project = ObjectOf<CPlanProject>(item)) {
     m_projectNames.erase(Key(project->GetName()));
     project->SetName(text);
     m_projectNames.insert(Key(text));
     item->setText(0, LangQString(text));
-  } else if (kind == kPlaceMarkItem) {
-    auto* placeMark = static_cast<CPlaceMark*>(object);
+  } else if (CPlaceMark* placeMark = ObjectOf<CPlaceMark>(item)) {
     placeMark->SetName(text);
     item->setText(0, LangQString(PlaceMarkItemText(placeMark)));
     utHubObjectChange_S change{kPlanObjectChanged, placeMark->m_pPOI, 0};
     Broadcast(kPrjHubObjectChanged, change);
-  } else {
-    auto* route = static_cast<CPlanRoute*>(object);
+  } else if (CPlanRoute* route = ObjectOf<CPlanRoute>(item)) {
     route->SetName(text);
     item->setText(0, LangQString(RouteItemText(route)));
     utHubObjectChange_S change{kPlanRouteRemovedOrRenamed, route->m_pLine, 0};
@@ -348,9 +336,7 @@ bool CPrjTreeCtrl::UpdatePlacemarkItem(vrkPOI_C* poi) {
   const QString text = LangQString(PlaceMarkItemText(placeMark));
   if (item->text(0) != text) item->setText(0, text);
   QTreeWidgetItem* parentItem = item->parent();
-  CPlanRoute* parentRoute = GetItemKind(parentItem) == kRouteItem
-                                ? static_cast<CPlanRoute*>(parentItem->data(0, kObjectRole).value<void*>())
-                                : nullptr;
+  const CPlanRoute* parentRoute = ObjectOf<CPlanRoute>(parentItem);
   if (parentRoute != placeMark->m_pRoute) {
     Forget(item);
     if (placeMark->m_pRoute) {
@@ -381,9 +367,8 @@ bool CPrjTreeCtrl::SelectPlacemarkItem(vrkPOI_C* poi) {
 
 void CPrjTreeCtrl::RebuildKeepRoute() {
   QTreeWidgetItem* selected = currentItem();
-  void* route = nullptr;
-  if (GetItemKind(selected) == kPlaceMarkItem && GetItemKind(selected->parent()) == kRouteItem)
-    route = selected->parent()->data(0, kObjectRole).value<void*>();
+  const CPlanRoute* route =
+      ObjectOf<CPlaceMark>(selected) ? ObjectOf<CPlanRoute>(selected->parent()) : nullptr;
   RebuildTree();
   if (QTreeWidgetItem* item = ItemOf(route)) {
     setCurrentItem(item);
@@ -490,6 +475,32 @@ std::unique_ptr<QMenu> CPrjTreeCtrl::ContextMenuAt(const QPoint& viewportPos) {
   return menu;
 }
 
+QString CPrjTreeCtrl::CutLabel(const QTreeWidgetItem* item) const {
+  if (!item) return {};
+  const QModelIndex index = indexFromItem(item);
+  const QRect shown = visualRect(index);
+  if (!shown.isValid()) return {};
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const int right = shown.left() + itemDelegateForIndex(index)->sizeHint(option, index).width();
+  if (shown.left() >= 0 && right <= viewport()->width()) return {};
+  return item->text(0);
+}
+
+bool CPrjTreeCtrl::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QTreeWidget::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  QTreeWidgetItem* item = itemAt(help->pos());
+  const QString text = CutLabel(item);
+  if (text.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), text, viewport(), visualItemRect(item));
+  }
+  return true;
+}
+
 void CPrjTreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
   const QPoint global = event->reason() == QContextMenuEvent::Keyboard ? QCursor::pos() : event->globalPos();
   if (std::unique_ptr<QMenu> menu = ContextMenuAt(viewport()->mapFromGlobal(global))) menu->exec(global);
@@ -497,9 +508,8 @@ void CPrjTreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CPrjTreeCtrl::RunCommand(int command) {
-  const int kind = GetItemKind(currentItem());
-  auto* placeMark = kind == kPlaceMarkItem ? static_cast<CPlaceMark*>(GetSelectedObject()) : nullptr;
-  auto* route = kind == kRouteItem ? static_cast<CPlanRoute*>(GetSelectedObject()) : nullptr;
+  CPlaceMark* placeMark = SelectedObject<CPlaceMark>();
+  CPlanRoute* route = SelectedObject<CPlanRoute>();
   switch (command) {
     case kCmdAddProject:
       NewProject();

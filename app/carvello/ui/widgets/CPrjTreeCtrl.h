@@ -6,6 +6,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "ItemObject.h"
 #include "PlanTreeTexts.h"
 #include "utProgramHubs.h"
 #include "utWString.h"
@@ -60,8 +61,19 @@ class CPrjTreeCtrl : public QTreeWidget {
   void AskRemoveCurrentProject();
   bool UploadCurrentProject();
   int GetItemKind(const QTreeWidgetItem* item) const;
-  void* GetSelectedObject() const;
+  // The plan object of the item when it is of type T (CPlanProject, CPlanRoute or CPlaceMark),
+  // else null; the root holds none.
+  template <typename T>
+  static T* ObjectOf(const QTreeWidgetItem* item) {
+    return item ? ObjectOfItem<T>(item->data(0, kObjectRole)) : nullptr;
+  }
+  template <typename T>
+  T* SelectedObject() const {
+    return ObjectOf<T>(currentItem());
+  }
+  // The item of a plan object; null when the tree shows none.
   QTreeWidgetItem* ItemOf(const void* object) const;
+  QTreeWidgetItem* ItemAt(const QModelIndex& index) const { return itemFromIndex(index); }
   // The plan object's own name, without its logger label; empty for the root.
   utWString_C ItemName(const QTreeWidgetItem* item) const;
 
@@ -81,15 +93,29 @@ class CPrjTreeCtrl : public QTreeWidget {
   // The rename rules of an item: false refuses the text (the old one stays).
   bool ApplyRename(QTreeWidgetItem* item, const utWString_C& text);
 
+  // The item's label when the pane shows only part of it (the rest beyond either side); empty
+  // when it is shown whole. The pointer resting on such a label shows it whole in a tip.
+  QString CutLabel(const QTreeWidgetItem* item) const;
+
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
   void OnHub(int32_t code, utHubParam_C param);
   void OnSelChanged();
-  // A new item, the last child of parent; without parent it is in no tree yet.
-  QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, int kind, void* object, int image, const utWString_C& text);
+  static constexpr int kObjectRole = Qt::UserRole;
+
+  // A new item of the object, the last child of parent; without parent it is in no tree yet.
+  template <typename T>
+  QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, int kind, T* object, int image, const utWString_C& text) {
+    return AddItem(parent, kind, ItemObject(object), object, image, text);
+  }
+  QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, int kind, const QVariant& data, const void* object,
+                           int image, const utWString_C& text);
+  // The plan object of the item, whatever its type; null for the root.
+  static const void* KeyOf(const QTreeWidgetItem* item);
   QTreeWidgetItem* CurrentProjectItem() const;
   // The texts of the current project's routes and placemarks after its logger places changed.
   void RelabelItems();

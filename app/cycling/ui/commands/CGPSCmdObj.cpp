@@ -20,21 +20,16 @@
 
 namespace {
 
-// The caller's progress of a logger read.
-struct ReadProgress {
-  GPSReadProgressFn function;
-  void* data;
-};
-
+// The logger's progress report, whose data is the caller's progress of the read.
 bool ReadAdapter(int percent, void* userData, int stage, ...) {
-  const auto* progress = static_cast<const ReadProgress*>(userData);
+  const auto* progress = static_cast<const GPSReadProgressFn*>(userData);
   utWString_C line;
   va_list args;
   va_start(args, stage);
   const bool known = LoggerStageLine(stage, args, line);
   va_end(args);
   if (!known) return false;
-  return !progress->function || progress->function(percent, line, progress->data) != 0;
+  return !*progress || (*progress)(percent, line);
 }
 
 cmdResult_S* FinishLogger(cmdResult_S& outcome, int32_t loggerResult) {
@@ -67,7 +62,7 @@ CGPSCmdObj::DeviceLogRead_S CGPSCmdObj::PrepareReadDeviceLog() {
 }
 
 cmdResult_S* CGPSCmdObj::ReadDeviceLog(const DeviceLogRead_S& read, utList_C<vrkLine_C*>& lines,
-                                       utWString_C& projectName, GPSReadProgressFn progress, void* progressData,
+                                       utWString_C& projectName, const GPSReadProgressFn& progress,
                                        const std::atomic<bool>* cancel, int32_t& resultCode,
                                        int32_t& loggerResult,
                                        const std::function<void(std::function<void()> task)>& handOver) {
@@ -91,7 +86,7 @@ cmdResult_S* CGPSCmdObj::ReadDeviceLog(const DeviceLogRead_S& read, utList_C<vrk
   int32_t status = 2;
   bool ok = false;
   if (read.user) {
-    ReadProgress caller{progress, progressData};
+    GPSReadProgressFn caller = progress;
     int32_t sessionResult = LoggerResult::kOk;
     resultCode = read.user->ReadDeviceLog(read.folders, lines, projectName, LoggerLinkSettings::kSubtype,
                                           read.link.autoScan, read.link.comPort, ReadAdapter, &caller, sessionResult,

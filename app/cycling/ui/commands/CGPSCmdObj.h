@@ -17,8 +17,8 @@ struct GPSConfigParams_S;
 class LoggerDeviceInfo;
 struct vrkLine_C;
 
-// Progress function of the logger read: (percent, text, function data); non-zero goes on.
-using GPSReadProgressFn = uint8_t (*)(int32_t percent, utWString_C text, void* data);
+// Progress of the logger read: the percentage and the stage's text; false ends the read.
+using GPSReadProgressFn = std::function<bool(int32_t percent, const utWString_C& text)>;
 
 // The logger commands: reading the logger's log for the active user, erasing its log memory,
 // writing its settings, and reconnecting and resetting it for the settings dialog. Each operation
@@ -50,9 +50,9 @@ class CGPSCmdObj : public cmdObj_V, public LoggerConfigCommands_V {
   // (the journal, the command's result, the open track files) is changed only in the tasks given
   // to `handOver`, which runs them on the interface thread; empty: at once. The result record
   // returned holds the outcome once the tasks have run.
-  cmdResult_S* ReadDeviceLog(const DeviceLogRead_S& read, utList_C<vrkLine_C*>& lines, utWString_C& projectName,
-                             GPSReadProgressFn progress, void* progressData, const std::atomic<bool>* cancel,
-                             int32_t& resultCode, int32_t& loggerResult,
+  cmdResult_S* ReadDeviceLog(const DeviceLogRead_S& read, utList_C<vrkLine_C*>& lines,
+                             utWString_C& projectName, const GPSReadProgressFn& progress,
+                             const std::atomic<bool>* cancel, int32_t& resultCode, int32_t& loggerResult,
                              const std::function<void(std::function<void()> task)>& handOver = {});
   // Erases the logger's log memory behind a progress window: status 1 when erased ("Device storage
   // is empty now!"), 2 after the error, 0 without active user.

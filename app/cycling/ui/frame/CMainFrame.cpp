@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -119,6 +120,14 @@ void CMainFrame::SetExportWizard(WizardRunner runner) { FrameHooks().exportWizar
 void CMainFrame::SetEquipmentAlarmDialog(AlarmDialog dialog) { FrameHooks().alarmDialog = std::move(dialog); }
 void CMainFrame::SetCalendarShowsWorkouts(std::function<bool(CSportCalendarWnd*)> query) {
   FrameHooks().calendarShowsWorkouts = std::move(query);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (m_runClose.PutOff()) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
 }
 
 CMainFrame::CMainFrame()

@@ -9,6 +9,7 @@
 
 #include "FrameThemes.h"
 #include "PageTable.h"
+#include "RunCloseGuard.h"
 #include "utMsgHub.h"
 
 class CChildView;
@@ -91,6 +92,8 @@ class CMainFrame : public QMainWindow, public PageHost_V {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A close during a run ends the run and closes the window after it.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
@@ -132,4 +135,5 @@ class CMainFrame : public QMainWindow, public PageHost_V {
   bool m_alarm = false;
   bool m_altAlone = false;
   int32_t m_hubId = 0;
+  RunCloseGuard m_runClose{this};
 };

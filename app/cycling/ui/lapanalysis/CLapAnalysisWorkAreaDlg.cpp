@@ -254,8 +254,7 @@ void CLapAnalysisWorkAreaDlg::CreateGoogleMapPage(bool showTrack) {
     m_webMap.SetEnableLapAnalysis(true);
   m_webMap.SetMapType(1);
   m_webMap.SetShowOfflineBtn(true);
-  m_toOffline = {[](void* self) { static_cast<CLapAnalysisWorkAreaDlg*>(self)->OnSwitchToOfflineMap(); }, this};
-  m_webMap.SetOfflineMapCallback(&m_toOffline);
+  m_webMap.SetOfflineMapCallback([this] { OnSwitchToOfflineMap(); });
   if (m_activeMap == 1 && m_webWindow) m_maps->setCurrentWidget(m_webWindow);
   if (showTrack) m_webMap.ShowObject(m_track);
 }

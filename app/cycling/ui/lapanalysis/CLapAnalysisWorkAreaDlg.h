@@ -134,7 +134,6 @@ class CLapAnalysisWorkAreaDlg : public QWidget {
   QWidget* m_webWindow = nullptr;
   CMainAreaMapWnd* m_offlineMap = nullptr;
   int32_t m_activeMap = 0;
-  CGoogleMapHtmlCtrl::OfflineMapCallback_S m_toOffline;
   CTabPageWnds* m_tables = nullptr;
   CHtmlInfoPane* m_lapPane = nullptr;
   std::unique_ptr<LapInfoPublisher> m_lapInfo;

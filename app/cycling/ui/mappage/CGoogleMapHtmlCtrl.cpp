@@ -65,7 +65,7 @@ void CGoogleMapHtmlCtrl::ResetOptions() {
   m_mapType = 0;
   m_currentTrack = nullptr;
   m_objects.clear();
-  m_offlineMapCallback = nullptr;
+  m_offlineMapCallback = {};
   m_loaded = false;
   m_markersValid = false;
 }

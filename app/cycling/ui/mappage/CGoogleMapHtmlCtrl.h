@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "MapPageCommand.h"
@@ -22,12 +24,6 @@ struct vrkLine_C;
 // the program's own web files and the tiles of the tile server. User-interface thread only.
 class CGoogleMapHtmlCtrl : public oxWebBrowser {
  public:
-  // What ShowOfflineMap runs, with its data.
-  struct OfflineMapCallback_S {
-    void (*function)(void* data) = nullptr;
-    void* data = nullptr;
-  };
-
   CGoogleMapHtmlCtrl();
   ~CGoogleMapHtmlCtrl() override;
 
@@ -50,7 +46,8 @@ class CGoogleMapHtmlCtrl : public oxWebBrowser {
   void SetEnableSkiLapAnalysis(bool on) { m_enableSkiLapAnalysis = on; }
   void SetListenTrackCommands(bool on) { m_listenTrackCommands = on; }
   void SetMapType(int32_t type) { m_mapType = type; }
-  void SetOfflineMapCallback(const OfflineMapCallback_S* callback) { m_offlineMapCallback = callback; }
+  // What the page's Offline Map button runs; ResetOptions clears it.
+  void SetOfflineMapCallback(std::function<void()> callback) { m_offlineMapCallback = std::move(callback); }
 
   bool IsLoaded() const { return m_loaded; }
   CSportTrack* GetCurrentTrack() const { return m_currentTrack; }
@@ -114,7 +111,7 @@ class CGoogleMapHtmlCtrl : public oxWebBrowser {
   std::vector<CSportTrack*> m_objects;
   bool m_markersValid = false;
   MarkerInfo_S m_markers;
-  const OfflineMapCallback_S* m_offlineMapCallback = nullptr;
+  std::function<void()> m_offlineMapCallback;
   int32_t m_hubListenerId = 0;
   QString m_pageFile;
 };

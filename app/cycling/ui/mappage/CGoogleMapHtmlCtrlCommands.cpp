@@ -234,8 +234,7 @@ void CGoogleMapHtmlCtrl::OnRemoveLapPoint(const QStringList& tokens) {
 }
 
 void CGoogleMapHtmlCtrl::OnShowOfflineMap(const QStringList&) {
-  if (m_showOfflineBtn && m_currentTrack && m_offlineMapCallback && m_offlineMapCallback->function)
-    m_offlineMapCallback->function(m_offlineMapCallback->data);
+  if (m_showOfflineBtn && m_currentTrack && m_offlineMapCallback) m_offlineMapCallback();
 }
 
 void CGoogleMapHtmlCtrl::OnGenerateData(const QStringList&) {

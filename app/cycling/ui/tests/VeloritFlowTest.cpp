@@ -512,7 +512,7 @@ TEST_F(VeloritFlowTest, ADamagedTrackFileIsToldOnceAndItsActivitiesStayListed) {
   for (CSportTrack* track : Activities()) EXPECT_EQ(track->GetLine(), nullptr);
   // Whatever else the page reads of the file comes in the time left.
   QtApp::waitFor([] { return false; }, 500);
-  EXPECT_EQ(count(), 1) << messages_.size() << " messages";
+  EXPECT_EQ(count(), 1) << QStringList(messages_.begin(), messages_.end()).join(QStringLiteral(" | ")).toStdString();
   const std::vector<ShownActivity> listed = ShownActivities();
   ASSERT_EQ(listed.size(), 3u);
   for (size_t i = 0; i < listed.size(); ++i) {

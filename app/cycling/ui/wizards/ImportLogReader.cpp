@@ -15,9 +15,10 @@ void ImportLogReader::Start(utList_C<vrkLine_C*>* lines, utWString_C* projectNam
   m_worker = std::thread([this, lines, projectName, read = CGPSCmdObj::PrepareReadDeviceLog()] {
     int32_t result = 0;
     int32_t loggerResult = 0;
-    CGPSCmdObj::Instance().ReadDeviceLog(read, *lines, *projectName, &ImportLogReader::OnReadProgress, this,
-                                         &m_cancel, result, loggerResult,
-                                         [this](std::function<void()> task) { m_handedOver.Hand(std::move(task)); });
+    CGPSCmdObj::Instance().ReadDeviceLog(
+        read, *lines, *projectName,
+        [this](int32_t percent, const utWString_C& text) { return OnReadProgress(percent, text); }, &m_cancel,
+        result, loggerResult, [this](std::function<void()> task) { m_handedOver.Hand(std::move(task)); });
     m_result = result;
     m_loggerResult = loggerResult;
     m_busy = false;
@@ -44,12 +45,11 @@ void ImportLogReader::DeliverProgress() {
   emit Progress(percent, QString::fromStdU16String(text));
 }
 
-uint8_t ImportLogReader::OnReadProgress(int32_t percent, utWString_C text, void* data) {
-  auto* self = static_cast<ImportLogReader*>(data);
-  if (self->m_cancel) return 0;
-  std::lock_guard<std::mutex> hold(self->m_progressLock);
-  self->m_progressPending = true;
-  self->m_percent = percent;
-  self->m_progressText = text.IsEmpty() ? std::u16string() : std::u16string(text.GetStr());
-  return 1;
+bool ImportLogReader::OnReadProgress(int32_t percent, const utWString_C& text) {
+  if (m_cancel) return false;
+  std::lock_guard<std::mutex> hold(m_progressLock);
+  m_progressPending = true;
+  m_percent = percent;
+  m_progressText = text.IsEmpty() ? std::u16string() : std::u16string(text.GetStr());
+  return true;
 }

@@ -53,7 +53,8 @@ class ImportLogReader : public QObject {
   void Progress(int percent, const QString& text);
 
  private:
-  static uint8_t OnReadProgress(int32_t percent, utWString_C text, void* data);
+  // The worker's progress, kept for the interface thread's read timer; false after a Cancel.
+  bool OnReadProgress(int32_t percent, const utWString_C& text);
 
   std::thread m_worker;
   HandOverQueue m_handedOver;

@@ -1162,7 +1162,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (!m_document->SaveModified()) {
+  if (m_runClose.PutOff() || !m_document->SaveModified()) {
     event->ignore();
     return;
   }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "RunCloseGuard.h"
 #include "utList.h"
 #include "utMsgHub.h"
 #include "utWString.h"
@@ -111,7 +112,8 @@ class CMainFrame : public QMainWindow {
   CExtStatusBarAnimateCtrl* DownloadAnimation() const { return m_animation; }
 
  protected:
-  // The save prompt first; Cancel keeps the window open.
+  // A close during a run ends the run and closes the window after it; else the save prompt first,
+  // whose Cancel keeps the window open.
   void closeEvent(QCloseEvent* event) override;
   // Local files may be dropped on the frame; each goes to the document as an opened file.
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -233,4 +235,5 @@ class CMainFrame : public QMainWindow {
   std::unique_ptr<QPrinter> m_printer;
   int32_t m_hubId = 0;
   int m_runningCommand = 0;
+  RunCloseGuard m_runClose{this};
 };

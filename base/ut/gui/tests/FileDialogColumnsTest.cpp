@@ -20,7 +20,8 @@ TEST_F(FileDialogColumnsTest, TheDetailColumnsFollowTheirContents) {
   auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
   ASSERT_NE(details, nullptr);
   ASSERT_GE(details->header()->count(), 4);
-  EXPECT_NE(details->header()->sectionResizeMode(1), QHeaderView::ResizeToContents);
+  // Qt restores the header of the last dialog from the user's settings, which may be fitted already.
+  details->header()->setSectionResizeMode(QHeaderView::Interactive);
   FitFileDialogColumns(dialog);
   for (int column = 1; column < details->header()->count(); ++column)
     EXPECT_EQ(details->header()->sectionResizeMode(column), QHeaderView::ResizeToContents) << column;

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "CMainFrame.h"
+#include "CPlanRoute.h"
+#include "CPlanSection.h"
 #include "CPrjTreeCtrl.h"
 #include "CPrjTreeDlg.h"
 #include "CRegistrySetting.h"
@@ -266,12 +268,31 @@ TEST_F(CGMapViewTest, AMovedPlacemarkTakesTheGroundsHeightWhenTheTileComes) {
   EXPECT_TRUE(view.Command(U(text)));
   const duCoordinate_C moved = vrkPOI::GetCoordinate(placeMark->m_pPOI);
   EXPECT_NEAR(moved.GetLat(), latitude, 1e-6);
-  EXPECT_EQ(moved.GetAlt(), 0.0) << "the tile is on its way";
+  EXPECT_EQ(moved.GetAlt(), kUnsetCoordinate) << "the tile is on its way";
   EXPECT_TRUE(waitFor([&] { return vrkPOI::GetCoordinate(placeMark->m_pPOI).GetAlt() == 321.0; }))
       << vrkPOI::GetCoordinate(placeMark->m_pPOI).GetAlt();
   EXPECT_NEAR(vrkPOI::GetCoordinate(placeMark->m_pPOI).GetLon(), longitude, 1e-6);
   testsupport::WriteOptionsSetting(u"DtedServerAddress", "");
   testsupport::ForgetTestServer();
+}
+
+// A placemark moved where the ground is unknown keeps no height of its old place: the itinerary
+// climbs to the route's height at its new place.
+TEST_F(CGMapViewTest, AMovedPlacemarkWithoutGroundClimbsToTheRouteAtItsPlace) {
+  CPlanRoute* route = MakeRoute(plan, 11);
+  std::vector<int32_t> heights;
+  for (int i = 0; i < 11; ++i) heights.push_back(400 + 10 * i);
+  ASSERT_TRUE(route->FillElevations(heights));
+  CPlaceMark* placeMark = plan->AddPlaceMark(utWString_C(u"Hut"), route, 0.0, 0.002, 300.0);
+  ASSERT_NE(placeMark, nullptr);
+  const std::u16string move = u"cmd:userMovePlacemark:{\"Id\":" +
+                              U(std::to_string(placeMark->m_pPOI->GetID())) + u",\"Lat\":0,\"Lng\":0.004}";
+  EXPECT_TRUE(view.Command(move));
+  EXPECT_EQ(vrkPOI::GetCoordinate(placeMark->m_pPOI).GetAlt(), kUnsetCoordinate);
+  const auto& sections = route->BuildSections();
+  ASSERT_EQ(sections.size(), 2u);
+  EXPECT_EQ(sections[0]->m_nClimb, 440 - 400);
+  EXPECT_EQ(sections[1]->m_nClimb, 500 - 440);
 }
 
 TEST_F(CGMapViewTest, RemovingAskedNoChangesNothingAndYesRemoves) {

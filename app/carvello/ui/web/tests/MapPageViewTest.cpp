@@ -318,7 +318,8 @@ TEST_F(MapPageViewTest, ADoubleClickOnAnUnselectedPlacemarkOpensItsProperties) {
   const QPoint at = MarkerPoint(browser, east->m_pPOI->GetID());
   Click(browser, at);
   // The first click's selection comes back from the tree before the second click, as for a user.
-  ASSERT_TRUE(waitFor([&] { return frame.findChild<CPrjTreeCtrl*>()->GetSelectedObject() == east; }));
+  ASSERT_TRUE(
+      waitFor([&] { return frame.findChild<CPrjTreeCtrl*>()->SelectedObject<CPlaceMark>() == east; }));
   EXPECT_EQ(Run(browser, QStringLiteral("window.movesStarted")).toInt(), 0) << "the map stays where it is";
   Click(browser, at, Qt::LeftButton, QEvent::MouseButtonDblClick);
   ASSERT_TRUE(waitFor([&] { return !asked.empty(); }, 10000));
@@ -429,8 +430,9 @@ TEST_F(MapPageViewTest, APlacedPlacemarkLeavesTheMapWhereItIs) {
   const auto added = std::find_if(plan->m_placeMarks.begin(), plan->m_placeMarks.end(),
                                   [&](const auto& p) { return p.get() != west && p.get() != east; });
   ASSERT_NE(added, plan->m_placeMarks.end());
-  EXPECT_TRUE(waitFor([&] { return frame.findChild<CPrjTreeCtrl*>()->GetSelectedObject() == added->get(); }))
-      << "the new placemark is selected";
+  EXPECT_TRUE(waitFor([&] {
+    return frame.findChild<CPrjTreeCtrl*>()->SelectedObject<CPlaceMark>() == added->get();
+  })) << "the new placemark is selected";
   waitFor([] { return false; }, 500);
   EXPECT_EQ(Run(browser, QStringLiteral("window.movesStarted")).toInt(), 0) << "the map stays where it is";
 }
@@ -455,8 +457,9 @@ TEST_F(MapPageViewTest, ADrawnLineLeavesTheMapWhereItIs) {
                                                        "\"Width\":3,\"PntAry\":[{\"Lat\":2,\"Lng\":4},{\"Lat\":8,\"Lng\":16}]}"),
                                         &handled));
   ASSERT_EQ(plan->m_routes.size(), 1u);
-  ASSERT_TRUE(waitFor([&] { return frame.findChild<CPrjTreeCtrl*>()->GetSelectedObject() == plan->m_routes[0].get(); }))
-      << "the new line is selected";
+  ASSERT_TRUE(waitFor([&] {
+    return frame.findChild<CPrjTreeCtrl*>()->SelectedObject<CPlanRoute>() == plan->m_routes[0].get();
+  })) << "the new line is selected";
   waitFor([] { return false; }, 500);
   EXPECT_EQ(Run(browser, QStringLiteral("window.movesStarted")).toInt(), 0) << "the map stays where it is";
   // A route far out of view comes into it.
@@ -488,6 +491,25 @@ TEST_F(MapPageViewTest, LabelsOfPlacemarksAtOnePlaceDoNotPileUp) {
   ASSERT_TRUE(waitFor([&] { return Run(browser, shown).toString().split(u'|').size() == 2; }, 10000))
       << Run(browser, shown).toString().toStdString();
   EXPECT_TRUE(Run(browser, shown).toString().contains(QStringLiteral("Far")));
+  // Far dragged onto the others hides its label or theirs; dragged away, both show again.
+  CPlaceMark* farMark = nullptr;
+  for (const auto& placeMark : plan->m_placeMarks)
+    if (Text(placeMark->GetName()) == u"Far") farMark = placeMark.get();
+  ASSERT_NE(farMark, nullptr);
+  const int32_t far = farMark->m_pPOI->GetID();
+  const auto drag = [&](double latitude, double longitude) {
+    Run(browser, QStringLiteral("var m = CarvelloMap.placemarks()[%1].marker; m.setLatLng([%2, %3]);"
+                                " m.fire('dragend'); true")
+                     .arg(far)
+                     .arg(latitude)
+                     .arg(longitude));
+  };
+  drag(10.0, 10.0);
+  EXPECT_TRUE(waitFor([&] { return Run(browser, shown).toString().split(u'|').size() == 1; }, 10000))
+      << Run(browser, shown).toString().toStdString();
+  drag(-20.0, -30.0);
+  EXPECT_TRUE(waitFor([&] { return Run(browser, shown).toString().split(u'|').size() == 2; }, 10000))
+      << Run(browser, shown).toString().toStdString();
 }
 
 // A plan of many routes takes the page a while to draw: the wait cursor shows from the page's

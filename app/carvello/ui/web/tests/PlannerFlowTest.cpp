@@ -393,12 +393,14 @@ TEST_F(PlannerFlowTest, FileExitAfterAnImportedRouteWasShownAndSavedEndsTheProgr
         prompts().paths = {QString::fromStdU16String((kPlanData / "gpx" / "bike_gpx.gpx").u16string())};
         frame->Action(CMainFrame::kCmdImportGpx)->trigger();
         if (!CCarvelloApp::Instance().IsModified()) std::exit(14);
+        // A long route is shortened as it joins the plan, and told so.
+        const size_t told = prompts().messages.size();
         prompts().answers = {XMB::kIdYes};
         QTimer::singleShot(0, frame, [frame] { frame->Action(CMainFrame::kCmdExit)->trigger(); });
         // A frame that stays open would hold the loop: that is an exit code of its own.
         QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(15); });
         const int code = QApplication::exec();
-        if (CCarvelloApp::Instance().IsModified() || prompts().messages.size() != 1u) std::exit(16);
+        if (CCarvelloApp::Instance().IsModified() || prompts().messages.size() != told + 1u) std::exit(16);
         CCarvelloApp::Instance().ExitInstance();
         // The application object goes before the statics, as it does at the end of main.
         delete qApp;

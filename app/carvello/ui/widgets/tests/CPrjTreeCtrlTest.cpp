@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QToolTip>
 #include <functional>
 #include <memory>
 
@@ -68,8 +70,39 @@ TEST_F(CPrjTreeCtrlTest, TheTreeShowsEveryPlanWithTheCurrentOneBoldAndSelected) 
   EXPECT_TRUE(item(alps)->font(0).bold());
   EXPECT_FALSE(item(coast)->font(0).bold());
   EXPECT_EQ(tree()->currentItem(), item(alps));
-  EXPECT_EQ(tree()->GetSelectedObject(), alps);
+  EXPECT_EQ(tree()->SelectedObject<CPlanProject>(), alps);
+  EXPECT_EQ(tree()->SelectedObject<CPlanRoute>(), nullptr) << "a project is read only as a project";
   EXPECT_EQ(tree()->GetItemKind(nullptr), CPrjTreeCtrl::kNoItem);
+}
+
+// Each item holds its plan object with its type: it reads back as that type only, and the root
+// holds none.
+TEST_F(CPrjTreeCtrlTest, ItemsGiveTheirObjectsOnlyAsTheTypeTheyHold) {
+  struct Case {
+    const char* name;
+    QTreeWidgetItem* item;
+    const void* project;
+    const void* route;
+    const void* placeMark;
+    const char16_t* itemName;
+  };
+  const Case cases[] = {
+      {"root", tree()->topLevelItem(0), nullptr, nullptr, nullptr, u""},
+      {"project", item(coast), coast, nullptr, nullptr, u"Coast"},
+      {"route", item(pass), nullptr, pass, nullptr, u"Pass"},
+      {"placemark", item(home), nullptr, nullptr, home, u"Home"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.item, nullptr) << c.name;
+    EXPECT_EQ(CPrjTreeCtrl::ObjectOf<CPlanProject>(c.item), c.project) << c.name;
+    EXPECT_EQ(CPrjTreeCtrl::ObjectOf<CPlanRoute>(c.item), c.route) << c.name;
+    EXPECT_EQ(CPrjTreeCtrl::ObjectOf<CPlaceMark>(c.item), c.placeMark) << c.name;
+    EXPECT_EQ(std::u16string(tree()->ItemName(c.item).GetStr()), std::u16string(c.itemName)) << c.name;
+  }
+  tree()->setCurrentItem(item(home));
+  EXPECT_EQ(tree()->SelectedObject<CPlaceMark>(), home);
+  EXPECT_EQ(tree()->SelectedObject<CPlanProject>(), nullptr);
+  EXPECT_EQ(CPrjTreeCtrl::ObjectOf<CPlaceMark>(nullptr), nullptr);
 }
 
 // A label wider than the pane is shown whole, with the tree scrolling sideways to it.
@@ -83,6 +116,41 @@ TEST_F(CPrjTreeCtrlTest, ALongLabelIsShownWhole) {
   EXPECT_GE(shown.right() - tree()->indentation(), QFontMetrics(item(pass)->font(0)).horizontalAdvance(text))
       << "the column holds the whole label";
   EXPECT_GT(tree()->horizontalScrollBar()->maximum(), 0) << "the tree scrolls to it";
+}
+
+// The pointer resting on a label the pane shows only part of shows the whole label in a tip; a
+// label shown whole gets none.
+TEST_F(CPrjTreeCtrlTest, ACutLabelIsShownWholeInATip) {
+  pass->SetName(utWString_C(u"Over the pass to the lakes and back along the river"));
+  SendChange(kPlanRouteRemovedOrRenamed, pass->m_pLine);
+  QApplication::processEvents();
+  const auto rest = [&](const void* object) {
+    const QPoint at = tree()->visualItemRect(item(object)).center();
+    QHelpEvent help(QEvent::ToolTip, at, tree()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree()->viewport(), &help);
+  };
+  ASSERT_FALSE(QToolTip::isVisible());
+  struct Case {
+    const char* name;
+    const void* object;
+    bool scrolled;
+    QString tip;
+  };
+  const Case cases[] = {
+      {"shown whole", home, false, QString()},
+      {"its end beyond the pane", pass, false,
+       QStringLiteral("Over the pass to the lakes and back along the river(1 - 4)")},
+      {"its start beyond the pane", home, true, QStringLiteral("Home(A)")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tree()->horizontalScrollBar()->setValue(c.scrolled ? tree()->horizontalScrollBar()->maximum() : 0);
+    EXPECT_EQ(tree()->CutLabel(item(c.object)), c.tip);
+    rest(c.object);
+    EXPECT_EQ(QToolTip::isVisible(), !c.tip.isEmpty());
+    if (!c.tip.isEmpty()) EXPECT_EQ(QToolTip::text(), c.tip);
+  }
+  QToolTip::hideText();
 }
 
 TEST_F(CPrjTreeCtrlTest, AnEmptyPlanListGetsOneNewProject) {

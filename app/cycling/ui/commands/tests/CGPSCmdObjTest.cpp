@@ -59,10 +59,6 @@ class CGPSCmdObjTest : public LoggerUserFixture {
     int32_t lines = 0;
     std::vector<std::u16string> texts;
   };
-  static uint8_t Collect(int32_t, utWString_C text, void* data) {
-    static_cast<Read*>(data)->texts.emplace_back(text.GetStr() ? text.GetStr() : u"");
-    return 1;
-  }
   Read ReadLog() {
     Read read;
     std::atomic<bool> done = false;
@@ -70,7 +66,12 @@ class CGPSCmdObjTest : public LoggerUserFixture {
     std::thread worker([&] {
       utList_C<vrkLine_C*> lines;
       const cmdResult_S* outcome = CGPSCmdObj::Instance().ReadDeviceLog(
-          prepared, lines, read.projectName, Collect, &read, nullptr, read.resultCode, read.loggerResult);
+          prepared, lines, read.projectName,
+          [&read](int32_t, const utWString_C& text) {
+            read.texts.emplace_back(text.GetStr() ? text.GetStr() : u"");
+            return true;
+          },
+          nullptr, read.resultCode, read.loggerResult);
       read.status = outcome->status;
       read.returned = Returned(outcome);
       read.lines = lines.GetCount();

@@ -13,6 +13,7 @@
 #include "CRegistrySetting.h"
 #include "CSportEquipment.h"
 #include "CSportMaintainRecord.h"
+#include "CloseDuringRun.h"
 #include "FrameFixture.h"
 #include "LangText.h"
 #include "PageNavigatorWnd.h"
@@ -61,6 +62,18 @@ TEST_F(CMainFrameTest, WithoutRacingDeviceSixPagesAndNoLapAnalysisButton) {
   EXPECT_EQ(frame.Navigator()->SelectedIndex(), 5);
   EXPECT_EQ(frame.GetActivePageId(), kPageEquipment);
   EXPECT_TRUE(frame.Action(CMainFrame::kCmdShowEquipment)->isChecked());
+}
+
+// A close of the window while a run goes on ends the run as Cancel does, and the window closes once
+// the run has returned.
+TEST_F(CMainFrameTest, ACloseDuringARunEndsItAndClosesTheWindowAfterIt) {
+  CMainFrame frame;
+  frame.show();
+  const testsupport::CloseDuringRun_S seen = testsupport::CloseDuringRun(frame);
+  EXPECT_TRUE(seen.cancelled) << "the run ended";
+  EXPECT_TRUE(seen.openAfterTheClose) << "the window waited for it";
+  EXPECT_TRUE(seen.openAfterTheRun) << "and for the command to return";
+  EXPECT_TRUE(FrameQtApp::waitFor([&frame] { return !frame.isVisible(); })) << "then it closed";
 }
 
 TEST_F(CMainFrameTest, WithRacingDeviceSevenPagesAndTheButton) {

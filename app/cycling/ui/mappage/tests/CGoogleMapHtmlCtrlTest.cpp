@@ -93,6 +93,29 @@ TEST_F(MapCtrlTest, GenerateDataWithoutTrackSendsEmptyListsAndTheDefaultView) {
   EXPECT_EQ(ctrl.CallsOf("wndZoomToFromAP")[0], (QStringList{"45.00000000", "10.00000000", "2"}));
 }
 
+// The page's Offline Map button runs the callback set for it, only while the button is offered and
+// an activity is shown; ResetOptions takes the callback back.
+TEST_F(MapCtrlTest, TheOfflineMapButtonRunsItsCallbackWhileOffered) {
+  CSportTrack* track = MakeActivity(u"Lake ride", 4);
+  ASSERT_NE(track, nullptr);
+  int runs = 0;
+  ctrl.SetOfflineMapCallback([&runs] { ++runs; });
+  ctrl.SetShowOfflineBtn(true);
+  ctrl.Command("cmd:ShowOfflineMap");
+  EXPECT_EQ(runs, 0) << "no activity shown";
+  ctrl.ShowObject(track);
+  ctrl.Command("cmd:ShowOfflineMap");
+  EXPECT_EQ(runs, 1);
+  ctrl.SetShowOfflineBtn(false);
+  ctrl.Command("cmd:ShowOfflineMap");
+  EXPECT_EQ(runs, 1) << "the button is not offered";
+  ctrl.ResetOptions();
+  ctrl.SetShowOfflineBtn(true);
+  ctrl.ShowObject(track);
+  ctrl.Command("cmd:ShowOfflineMap");
+  EXPECT_EQ(runs, 1) << "the reset took the callback back";
+}
+
 TEST_F(MapCtrlTest, GenerateDataSendsTheTrackAndFitsItOnceLoaded) {
   CSportTrack* track = MakeActivity(u"Lake ride", 4);
   ASSERT_NE(track, nullptr);

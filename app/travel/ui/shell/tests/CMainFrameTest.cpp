@@ -24,6 +24,7 @@
 #include "CPhotoPropDlg.h"
 #include "CRegistrySetting.h"
 #include "CTabPageWnds.h"
+#include "CloseDuringRun.h"
 #include "IconMgr.h"
 #include "LoggerDrives.h"
 #include "ModalWatch.h"
@@ -88,6 +89,22 @@ class CMainFrameTest : public ShellFixture {
   std::vector<int> ticks_;
   int offered_ = 0;
 };
+
+// A close of the window while a run goes on ends the run as Cancel does: nothing is asked while it
+// goes on, and the save question comes once the run has returned, its No closing the window.
+TEST_F(CMainFrameTest, ACloseDuringARunEndsItAndAsksToSaveAfterIt) {
+  ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
+  document_->SetModifiedFlag(true);
+  frame_->show();
+  const testsupport::CloseDuringRun_S seen = testsupport::CloseDuringRun(*frame_);
+  EXPECT_TRUE(seen.cancelled) << "the run ended";
+  EXPECT_TRUE(seen.openAfterTheRun) << "the window waited for it";
+  EXPECT_TRUE(asked_.empty()) << "nothing is asked while the run goes on";
+  answers_ = {XMB::kIdNo};
+  EXPECT_TRUE(waitFor([this] { return !frame_->isVisible(); })) << "the close comes after the run";
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_NE(asked_[0].find("Alps"), std::string::npos) << asked_[0];
+}
 
 TEST_F(CMainFrameTest, TheDaylightBoxTogglesTheDisplayBiasAndBroadcastsEachTime) {
   CRegistrySetting::g_SetPresetDispTimeZone(Wide("W. Europe Standard Time"));
