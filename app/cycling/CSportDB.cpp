@@ -474,6 +474,12 @@ int32_t CSportDB::SaveAll() {
   return result;
 }
 
+int32_t CSportDB::ReopenLostTrackFiles() {
+  if (!CSportTrack::HasLostTrackFiles()) return WorkspaceMgr::kOk;
+  CSportTrack::ReopenLostTrackFiles();
+  return SaveAll();
+}
+
 void CSportDB::SetStatCaptions(const utWString_C (&captions)[kStatCaptionCount]) {
   for (int32_t i = 0; i < kStatCaptionCount; ++i) m_statCaptions[i] = captions[i];
 }

@@ -89,6 +89,10 @@ class CSportDB {
   // failed first (a track file before the project) is kept for the user until the next save.
   int32_t SaveAll();
   const SportSaveFailure_S& GetSaveFailure() const { return m_saveFailure; }
+  // Opens the track files again that a save found rolled back (CSportTrack::ReopenLostTrackFiles)
+  // and saves, so that the stored summaries are those of the files; the save's result, 0 when no
+  // track file was to be opened again.
+  int32_t ReopenLostTrackFiles();
 
   // Users, in load and creation order; the database owns them.
   CSportUser* GetActiveUser() const { return m_activeUser; }

@@ -71,6 +71,12 @@ std::vector<DBFileStru>& OpenFiles() {
   static std::vector<DBFileStru> files;
   return files;
 }
+// The open track files whose database SQLite rolled back on its own: no commit of them goes
+// through until they are opened again.
+std::set<std::u16string>& LostFiles() {
+  static std::set<std::u16string> lost;
+  return lost;
+}
 
 std::u16string Str(const utWString_C& s) { return s.GetStr() ? s.GetStr() : u""; }
 
@@ -110,6 +116,16 @@ bool SameTree(const fs::path& a, const fs::path& b) {
     if (!SameFileBytes(a / rel, b / rel)) return false;
   }
   return true;
+}
+
+// The working copy is the program's own: a stored file without write rights must not make it
+// read-only, or every edit of it would fail until the end of the run.
+void MakeOwnerWritable(const utWString_C& folder) {
+  for (const char16_t* file : {kProjectDescriptionFile, kProjectDatabaseFile}) {
+    std::error_code ignored;
+    fs::permissions(ToFsPath(CombinePath(folder, file, false)),
+                    fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ignored);
+  }
 }
 
 // The folder a message about an unreadable track file names: the stored one, which the user
@@ -344,10 +360,29 @@ CSportTrack* CSportTrack::FromLine(const vrkLine_C* line) {
   return it == Lines().end() ? nullptr : it->second;
 }
 
+namespace {
+
+// Closes the open track file of that name: its activities let go of their geometry, which is read
+// again on next use, and the edit records and identifier maps, which point into its objects, go.
+void CloseTrackFile(const std::u16string& name) {
+  for (CSportTrack* track : Tracks()) {
+    if (Str(track->GetTrackFile()) == name) track->ForgetGeometry();
+  }
+  std::erase_if(OpenFiles(), [&](const DBFileStru& file) { return file.name == name; });
+  ClearUndoStacks();
+  TrackEditIdMaps& maps = TrackEditIdMaps::Instance();
+  maps.wayPoints.Clear();
+  maps.lines.Clear();
+  maps.placeMarks.Clear();
+}
+
+}  // namespace
+
 void CSportTrack::CloseTrackFiles() {
   for (CSportTrack* track : Tracks()) track->ForgetGeometry();
   OpenFiles().clear();
   ToldUnreadable().clear();
+  LostFiles().clear();
 }
 
 bool CSportTrack::SaveTrackFiles(SportSaveFailure_S& failure) {
@@ -355,9 +390,26 @@ bool CSportTrack::SaveTrackFiles(SportSaveFailure_S& failure) {
     if (!file.project || file.project->Save()) continue;
     const char16_t* path = file.wrapper ? file.wrapper->GetDatabasePath() : nullptr;
     failure = DescribeCommitFailure(file.project, utWString_C(path ? path : file.name.c_str()));
+    if (failure.changesLost) LostFiles().insert(file.name);
     return false;
   }
   return true;
+}
+
+bool CSportTrack::HasLostTrackFiles() { return !LostFiles().empty(); }
+
+std::vector<CSportTrack*> CSportTrack::ReopenLostTrackFiles() {
+  std::vector<CSportTrack*> reopened;
+  for (const std::u16string& name : std::exchange(LostFiles(), {})) {
+    CloseTrackFile(name);
+    for (CSportTrack* track : Tracks()) {
+      if (!track->m_indexLine || Str(track->GetTrackFile()) != name) continue;
+      // The figures of what the file holds, read from it again.
+      track->UpdateStatisticsAndTable();
+      reopened.push_back(track);
+    }
+  }
+  return reopened;
 }
 
 utWString_C CSportTrack::Text(const char16_t* key) const {
@@ -443,6 +495,7 @@ utWString_C CSportTrack::WorkingTrackFolder(const utWString_C& name) {
       const utWString_C from = CombinePath(stored, file, false);
       if (copied && IsExistingFile(from)) copied = CopyOneFile(from, CombinePath(partial, file, false));
     }
+    if (copied) MakeOwnerWritable(partial);
     std::error_code error;
     if (copied) fs::rename(ToFsPath(partial), ToFsPath(working), error);
     if (!copied || error) {
@@ -481,6 +534,8 @@ vrkProject_C* CSportTrack::GetTrackProject(bool load) {
     if (file.name == name) return m_project = file.project;
   }
   const utWString_C path = TrackFilePath();
+  // A copy made by an earlier run may carry the stored file's missing rights.
+  if (!path.IsEmpty()) MakeOwnerWritable(path);
   auto wrapper = std::make_unique<vrkProjectFile_C>();
   vrkProject_C* project = path.IsEmpty() ? nullptr : wrapper->Open(SetTrailingSlash(path, true).GetStr());
   if (!project) {
@@ -832,17 +887,8 @@ bool CSportTrack::EndEdit(bool keep) {
     if (ok) {
       const std::u16string name = Str(GetTrackFile());
       for (CSportTrack* track : m_splitOff) track->MarkDeleted();
-      for (CSportTrack* track : Tracks()) {
-        if (Str(track->GetTrackFile()) == name) track->ForgetGeometry();
-      }
-      std::erase_if(OpenFiles(), [&](const DBFileStru& file) { return file.name == name; });
-      // The edit records and the identifier maps point into the objects that went with the file,
-      // so they go too.
-      ClearUndoStacks();
-      TrackEditIdMaps& maps = TrackEditIdMaps::Instance();
-      maps.wayPoints.Clear();
-      maps.lines.Clear();
-      maps.placeMarks.Clear();
+      CloseTrackFile(name);
+      LostFiles().erase(name);
       ok = RestoreEditBackup(live);
     }
   }

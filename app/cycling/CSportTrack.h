@@ -53,6 +53,13 @@ class CSportTrack : public CSportObj {
   // Commits the project of every open track file; false when one could not be committed, the first
   // such failure in failure.
   static bool SaveTrackFiles(SportSaveFailure_S& failure);
+  // Whether a save found an open track file whose database SQLite rolled back on its own (a full
+  // disk): its activities hold what the file lacks, and no commit of it goes through.
+  static bool HasLostTrackFiles();
+  // Opens each such track file again, as its working copy last committed it: its activities show
+  // that geometry with the figures computed from it, and their edits can be stored again. The edit
+  // records go with the objects they pointed into. The activities whose figures were computed.
+  static std::vector<CSportTrack*> ReopenLostTrackFiles();
   // The working place of a track file (a folder of the sport project's working copy), copied there
   // from the workspace when it is first needed; empty when the name stands for no folder there.
   static utWString_C WorkingTrackFolder(const utWString_C& name);

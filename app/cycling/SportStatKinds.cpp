@@ -52,10 +52,17 @@ double Sum(std::span<const SportStatTrack_S> tracks, Read read) {
   return sum;
 }
 
-template <typename Read>
-std::optional<double> Mean(std::span<const SportStatTrack_S> tracks, Read read) {
+double Distance(const SportStatTrack_S& t) { return t.distance; }
+double TotalSeconds(const SportStatTrack_S& t) { return WholeSeconds(t.totalTime); }
+double MovingSeconds(const SportStatTrack_S& t) { return WholeSeconds(t.movingTime); }
+
+// The sum of one value over the sum of another, times the factor; 0 when the second sums to 0, no
+// value for no tracks.
+template <typename Over, typename Under>
+std::optional<double> Rate(std::span<const SportStatTrack_S> tracks, Over over, Under under, double factor) {
   if (tracks.empty()) return std::nullopt;
-  return Sum(tracks, read) / static_cast<double>(tracks.size());
+  const double total = Sum(tracks, under);
+  return total > 0.0 ? Sum(tracks, over) * factor / total : 0.0;
 }
 
 // Mean and maximum of a value that only some tracks recorded (above 0).
@@ -137,20 +144,21 @@ utWString_C FormatStatValue(int32_t kind, std::optional<double> value) {
 std::optional<double> AggregateStat(int32_t kind, std::span<const SportStatTrack_S> tracks) {
   switch (kind) {
     case kStatTotalDistance:
-      return Sum(tracks, [](const SportStatTrack_S& t) { return t.distance; });
+      return Sum(tracks, Distance);
     case kStatTotalTime:
-      return Sum(tracks, [](const SportStatTrack_S& t) { return WholeSeconds(t.totalTime); });
+      return Sum(tracks, TotalSeconds);
     case kStatMovingTime:
-      return Sum(tracks, [](const SportStatTrack_S& t) { return WholeSeconds(t.movingTime); });
+      return Sum(tracks, MovingSeconds);
+    // The period's distance over its time, as each activity's own average is: a mean of the
+    // activities' averages would weigh a short ride like a long one and disagree with the totals.
     case kStatAverageSpeed:
-      return Mean(tracks, [](const SportStatTrack_S& t) { return t.averageSpeed; });
+      return Rate(tracks, Distance, TotalSeconds, 3600.0);
     case kStatAverageMovingSpeed:
-      return Mean(tracks, [](const SportStatTrack_S& t) { return t.averageMovingSpeed; });
-    // Averaged like the speeds: a sum of the paces would be no average pace at all.
+      return Rate(tracks, Distance, MovingSeconds, 3600.0);
     case kStatAveragePace:
-      return Mean(tracks, [](const SportStatTrack_S& t) { return WholeSeconds(t.averagePace); });
+      return Rate(tracks, TotalSeconds, Distance, 1.0);
     case kStatAverageMovingPace:
-      return Mean(tracks, [](const SportStatTrack_S& t) { return WholeSeconds(t.averageMovingPace); });
+      return Rate(tracks, MovingSeconds, Distance, 1.0);
     case kStatMaxSpeed: {
       double best = 0.0;
       for (const SportStatTrack_S& t : tracks) best = std::max(best, t.maxSpeed);

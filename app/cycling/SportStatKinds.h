@@ -48,7 +48,8 @@ enum SportStatKind_E : int32_t {
 utWString_C GetStatUnit(int32_t kind);
 // The value text of a kind; "%.1f" for the kinds so shown and other numbers; empty for no value.
 utWString_C FormatStatValue(int32_t kind, std::optional<double> value);
-// The kind over the tracks: times in whole seconds, paces averaged in whole seconds. No value for
+// The kind over the tracks: times in whole seconds; the average speeds and paces are the total
+// distance over the total (or moving) time and back, 0 when the divisor is 0. No value for
 // the average speeds and paces of an empty list, for heart rates that no track recorded, for the
 // cadence (activities keep none) and for other numbers.
 std::optional<double> AggregateStat(int32_t kind, std::span<const SportStatTrack_S> tracks);

@@ -168,7 +168,11 @@ std::vector<size_t> MarkStops(std::span<const SportTrackPoint_S> points, SportPo
     size_t near = 0, far = 0, high = 0;
     size_t stop = pos + 1;
     double best = Km(points[stop], centre);
+    // A stay that holds a placemark already (an earlier round's or run's stop) gets no second one
+    // beside it.
+    bool marked = false;
     for (size_t r = pos + 1; r < last; ++r) {
+      marked = marked || points[r].hasVP;
       const double x = Km(points[r], centre);
       (x < 0.1 ? near : far)++;
       if (x < best) {
@@ -189,7 +193,7 @@ std::vector<size_t> MarkStops(std::span<const SportTrackPoint_S> points, SportPo
     const size_t first = KeepApproach(points, rows, pos + 1, stop, true);
     const size_t lastNear = KeepApproach(points, rows, end - 2, stop, false);
     const int64_t duration = Ticks(rows, first, lastNear);
-    if (duration > 1200 * kTicksPerSecond && !points[stop].hasVP && makeStop &&
+    if (duration > 1200 * kTicksPerSecond && !marked && makeStop &&
         makeStop(points[stop], StopText(duration / kTicksPerMinute))) {
       stops.push_back(stop);
     }

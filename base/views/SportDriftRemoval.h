@@ -18,8 +18,8 @@ using SportStopHook = std::function<bool(const SportTrackPoint_S& point, const u
 using SportRemoveHook = std::function<void(const SportTrackPoint_S& point)>;
 
 // The four drift passes; each marks the rows of a fresh table of the points. The stop pass hands
-// each stop of more than 20 minutes whose point has no VP to the hook, and returns the indexes of
-// the points that got a POI.
+// each stop of more than 20 minutes none of whose points has a VP to the hook, and returns the
+// indexes of the points that got a POI.
 void MarkJumps(std::span<const SportTrackPoint_S> points, SportPointTable& rows);
 void MarkSpikes(std::span<const SportTrackPoint_S> points, SportPointTable& rows);
 std::vector<size_t> MarkStops(std::span<const SportTrackPoint_S> points, SportPointTable& rows,

@@ -840,6 +840,93 @@ TEST_F(CSportTrackEditTest, AnEditOnAFullDiskIsToldWithItsReasonAndTheSummaryAgr
   EXPECT_NEAR(stored->GetTotalDistance(), before, 1e-6);
 }
 
+// After a full disk rolled the track file back, the run opens it again as the working copy last
+// committed it: its activities show that geometry and its figures, and once there is space an edit
+// of them is stored like any other.
+TEST_F(CSportTrackEditTest, ATrackFileRolledBackByAFullDiskIsOpenedAgainAndCanBeEditedOnceThereIsSpace) {
+  Ride ride = Activity("TrackFile_3", u"Full", HillRide());
+  Ride other = Activity("TrackFile_3", u"Beside", HillRide(1000));
+  ASSERT_EQ(db.SaveAll(), 0);
+  const double before = ride.track->GetTotalDistance();
+  EXPECT_FALSE(CSportTrack::HasLostTrackFiles());
+  EXPECT_EQ(db.ReopenLostTrackFiles(), 0) << "nothing to open again";
+  {
+    testsupport::FileSizeLimit full(512);
+    for (size_t i = 40; i < 100; ++i) RemoveTrackWayPoint(ride.points[i].waypoint);
+    ride.track->UpdateStatistics();
+    EXPECT_NE(db.SaveAll(), 0);
+  }
+  ASSERT_TRUE(db.GetSaveFailure().changesLost);
+  ASSERT_TRUE(CSportTrack::HasLostTrackFiles());
+  ASSERT_EQ(db.ReopenLostTrackFiles(), 0);
+  EXPECT_FALSE(CSportTrack::HasLostTrackFiles());
+  EXPECT_EQ(ride.track->GetPointCount(), 100) << "the file's geometry";
+  EXPECT_NEAR(ride.track->GetTotalDistance(), before, 1e-6) << "the file's figures";
+  EXPECT_EQ(other.track->GetPointCount(), 100);
+
+  // Both activities of the file take edits again, and the save stores them.
+  ride.points = ReadTrackPoints(ride.track->GetLine());
+  for (size_t i = 60; i < 100; ++i) RemoveTrackWayPoint(ride.points[i].waypoint);
+  ride.track->UpdateStatistics();
+  other.track->Rename(utWString_C(u"Beside renamed"));
+  ASSERT_EQ(db.SaveAll(), 0);
+  const double edited = ride.track->GetTotalDistance();
+  EXPECT_LT(edited, before);
+  CSportTrack::CloseTrackFiles();
+  WorkspaceMgr::Instance().CloseProject(false);
+  ASSERT_EQ(Reopen(), 0);
+  utList_C<CSportTrack*> tracks;
+  user->QueryTracks(CSportTrackFilter(), tracks, false);
+  std::map<std::u16string, int32_t> points;
+  for (utListNode_S* pos = tracks.GetHeadPosition(); pos;) {
+    CSportTrack* track = utList_C<CSportTrack*>::GetNext(pos);
+    points[Str(track->GetTrackName())] = track->GetPointCount();
+    if (Str(track->GetTrackName()) == u"Full") EXPECT_NEAR(track->GetTotalDistance(), edited, 1e-6);
+  }
+  EXPECT_EQ(points, (std::map<std::u16string, int32_t>{{u"Full", 60}, {u"Beside renamed", 100}}));
+}
+
+// A track file stored without write rights is edited in a working copy that has them: its edits are
+// committed there, the save that cannot store the file names it and keeps them, later edits go on,
+// and once the file may be written again the next save stores them all.
+TEST_F(CSportTrackEditTest, EditsOfATrackFileStoredWithoutWriteRightsAreKeptUntilItMayBeWritten) {
+  Ride ride = Activity("TrackFile_5", u"Locked", HillRide());
+  ASSERT_EQ(db.SaveAll(), 0);
+  CSportTrack::CloseTrackFiles();
+  WorkspaceMgr::Instance().CloseProject(false);
+  const fs::path stored = tempPath() / "ws" / "db.v5" / "TrackFile_5" / "oxuser.poi";
+  ASSERT_TRUE(fs::exists(stored));
+  fs::permissions(stored, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  ASSERT_EQ(Reopen(), 0);
+  utList_C<CSportTrack*> tracks;
+  user->QueryTracks(CSportTrackFilter(), tracks, false);
+  ASSERT_EQ(tracks.GetCount(), 1);
+  CSportTrack* track = tracks.GetHead();
+  ASSERT_NE(track->GetLine(), nullptr);
+  const fs::path working =
+      fs::path(Str(WorkspaceMgr::Instance().GetProjectFolder())) / "TrackFile_5" / "oxuser.poi";
+  ASSERT_TRUE(fs::exists(working));
+  EXPECT_NE(fs::status(working).permissions() & fs::perms::owner_write, fs::perms::none);
+  EXPECT_EQ(fs::status(stored).permissions() & fs::perms::owner_write, fs::perms::none)
+      << "the stored file is left as it is";
+  const std::vector<SportTrackPoint_S> points = ReadTrackPoints(track->GetLine());
+  for (size_t i = 50; i < points.size(); ++i) RemoveTrackWayPoint(points[i].waypoint);
+  track->UpdateStatistics();
+  EXPECT_NE(db.SaveAll(), 0);
+  std::error_code error;
+  EXPECT_TRUE(fs::equivalent(fs::path(Str(db.GetSaveFailure().file)), stored, error))
+      << fs::path(Str(db.GetSaveFailure().file));
+  EXPECT_NE(Str(db.GetSaveFailure().reason).find(u"ermission"), std::u16string::npos)
+      << fs::path(Str(db.GetSaveFailure().reason));
+  EXPECT_FALSE(db.GetSaveFailure().changesLost);
+  EXPECT_FALSE(CSportTrack::HasLostTrackFiles());
+  for (size_t i = 30; i < 50; ++i) RemoveTrackWayPoint(points[i].waypoint);
+  track->UpdateStatistics();
+  EXPECT_NE(db.SaveAll(), 0);
+  fs::permissions(stored, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(StoredPointCounts(), std::vector<int32_t>{30});
+}
+
 // A run killed with the Map Editor open, after a save had stored the edited geometry and its
 // summary: the next open shows what that save stored, the summary agreeing with the points, and
 // the backup went with the working copy.

@@ -45,10 +45,12 @@ TEST(SportStatKinds, Aggregates) {
       {"distance", kStatTotalDistance, 18.0},
       {"total time", kStatTotalTime, 6600.0},
       {"moving time", kStatMovingTime, 6420.0},
-      {"average speed", kStatAverageSpeed, (10.0 + 10.0 + 9.0) / 3},
-      {"average moving speed", kStatAverageMovingSpeed, (11.0 + 11.0 + 10.0) / 3},
-      {"average pace is a mean", kStatAveragePace, (100.0 + 150.0 + 150.0) / 3},
-      {"average moving pace is a mean", kStatAverageMovingPace, 120.0},
+      // 18 km in 6600 s: not the mean of the rides' 10, 10 and 9 km/h.
+      {"average speed is the distance over the time", kStatAverageSpeed, 18.0 * 3600.0 / 6600.0},
+      {"average moving speed is the distance over the moving time", kStatAverageMovingSpeed,
+       18.0 * 3600.0 / 6420.0},
+      {"average pace is the time over the distance", kStatAveragePace, 6600.0 / 18.0},
+      {"average moving pace is the moving time over the distance", kStatAverageMovingPace, 6420.0 / 18.0},
       {"max speed", kStatMaxSpeed, 40.2},
       {"calories", kStatTotalCalories, 3 * 300.6},
       {"average heart rate of the tracks that have one", kStatAverageHeartRate, 145.0},
@@ -79,6 +81,12 @@ TEST(SportStatKinds, EmptyList) {
   for (int32_t kind : {kStatTotalDistance, kStatTotalTime, kStatMaxSpeed, kStatTotalDescent, kStatActivityCount}) {
     EXPECT_EQ(AggregateStat(kind, none), 0.0) << kind;
   }
+}
+
+TEST(SportStatKinds, RatesWithoutTimeOrDistanceAreZero) {
+  const std::vector<SportStatTrack_S> still = {SportStatTrack_S()};
+  for (int32_t kind : {kStatAverageSpeed, kStatAverageMovingSpeed, kStatAveragePace, kStatAverageMovingPace})
+    EXPECT_EQ(AggregateStat(kind, still), 0.0) << kind;
 }
 
 TEST(SportStatKinds, TextsAndUnits) {

@@ -99,6 +99,9 @@ void XMessageBoxWriteRemembered(const char16_t* company, const char16_t* valueNa
 
 uint32_t XMessageBox(QWidget* owner, const char16_t* text, const char16_t* caption, uint32_t style,
                      const XMessageBoxParams* params) {
+  // A box is placed over its owner's window: an owner not shown (a dialog that asks its device
+  // before it opens) would put it at the screen's corner, so its nearest shown window owns it.
+  while (owner && !owner->window()->isVisible()) owner = owner->window()->parentWidget();
   if (!owner)
     owner =
         QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();

@@ -138,7 +138,9 @@ struct XMessageBoxParams {
 
 // Message box with more button sets and buttons, countdown, disabled period and a remembered
 // "Don't ask again" answer. Returns the identifier of the button that ended it, plus the check-box
-// bit of the style when the box was checked, plus kTimedOut when the countdown ran out.
+// bit of the style when the box was checked, plus kTimedOut when the countdown ran out. The box
+// opens over the owner's window, or the nearest shown one of its owners when that is not shown;
+// without one, over the active modal or active window.
 uint32_t XMessageBox(QWidget* owner, const char16_t* text, const char16_t* caption, uint32_t style,
                      const XMessageBoxParams* params = nullptr);
 

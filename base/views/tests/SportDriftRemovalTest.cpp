@@ -185,6 +185,32 @@ TEST(SportDriftRemoval, StopPointWithPOISurvivesTheSlowClusterPass) {
   EXPECT_EQ(noNew.found, 1497);
 }
 
+// A stay holds one stop placemark: one made beside the stop point (by an earlier removal, whose
+// points left the stay's centre elsewhere) keeps another from being made, in a later run and in
+// the second round of one.
+TEST(SportDriftRemoval, AStayWithAPlacemarkGetsNoSecondOne) {
+  const std::vector<SportTrackPoint_S> track = TrackBuilder().Ride(200, 18).Stay(1501).Ride(200, 18).points;
+  std::vector<SportTrackPoint_S> first = track;
+  size_t stopIndex = 0;
+  const SportStopHook stop = [&](const SportTrackPoint_S& p, const utWString_C&) {
+    stopIndex = static_cast<size_t>(
+        std::find_if(track.begin(), track.end(), [&](const auto& q) { return q.time == p.time; }) -
+        track.begin());
+    return true;
+  };
+  RemoveDriftPoints(first, stop, nullptr);
+  ASSERT_GT(stopIndex, 200u);
+  // Points of the stay (200 to 1700) other than the stop point.
+  for (size_t beside : {stopIndex + 3, size_t{300}, size_t{900}, size_t{1600}}) {
+    ASSERT_NE(beside, stopIndex);
+    std::vector<SportTrackPoint_S> points = track;
+    points[beside].hasVP = true;
+    EXPECT_TRUE(RunDrift(points, true).stops.empty()) << beside;
+  }
+  const Outcome once = RunDrift(track, true);
+  EXPECT_EQ(once.stops.size(), 1u) << "both rounds together";
+}
+
 TEST(SportDriftRemoval, StopWindowTooShortOrTooSmall) {
   // Fifteen points of a stay are fewer than 16: no stop, only the slow cluster pass acts.
   std::vector<SportTrackPoint_S> points = TrackBuilder().Ride(200, 18).Stay(12).Ride(200, 18).points;

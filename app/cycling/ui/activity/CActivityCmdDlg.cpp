@@ -178,7 +178,8 @@ void CActivityCmdDlg::OnRemoveDriftPoints() {
     }
     track->UpdateStatistics();
   }
-  StoreConfirmedEdit(this);
+  // A track file that lost the removal is opened again and shown anew; the line goes with it.
+  if (!StoreConfirmedEdit(this) && CSportTrack::HasLostTrackFiles()) return;
   const QString text = QStringLiteral("%1 drift points corrected").arg(corrected);
   XMessageBox(this, reinterpret_cast<const char16_t*>(text.utf16()), u"Velorit", XMB::kOk);
   BroadcastChange(-1, SportDataChange_S::kLinePointsChanged, line, track);

@@ -295,11 +295,15 @@ std::vector<CSportCalendarWnd::CellLine_S> CSportCalendarWnd::HealthDayLines(CSp
 }
 
 void CSportCalendarWnd::DrawHealthDay(QPainter& painter, const QRect& rect, CSportUser& user, const QDate& day) {
-  int top = rect.top() + 18;
+  // A line longer than the cell (a diary) ends in it with an ellipsis, not in the next day's cell.
+  painter.setClipRect(rect);
+  const QRect first = EdgeRect(rect.left() + 2, rect.top() + 18, rect.right() + 1, rect.top() + 36);
+  int top = first.top();
   for (const CellLine_S& line : HealthDayLines(user, day)) {
     painter.setFont(line.bold ? BoldFont() : NormalFont());
     painter.setPen(line.color);
-    painter.drawText(EdgeRect(rect.left() + 2, top, rect.right() + 1, top + 18), kTextFlags, line.text);
+    const QString text = painter.fontMetrics().elidedText(line.text, Qt::ElideRight, first.width());
+    painter.drawText(EdgeRect(first.left(), top, first.right() + 1, top + 18), kTextFlags, text);
     top += 18;
   }
 }

@@ -376,6 +376,8 @@ int DiruzeziDar::DoExit(int loopResult) {
   TraceLine(QStringLiteral(">>save project db"));
   CSportDB& db = CSportDB::Instance();
   int exitCode = loopResult;
+  // A track file a full disk rolled back goes as its working copy last committed it, with the rest.
+  db.ReopenLostTrackFiles();
   if (db.SaveAll() != 0) {
     const SportSaveFailure_S& failure = db.GetSaveFailure();
     const WorkspaceMgr& manager = WorkspaceMgr::Instance();

@@ -449,6 +449,11 @@ int32_t CLapAnalysisWorkAreaDlg::OnHubMessage(int32_t sender, int32_t code, utHu
   if (code == kAppHubActivitySelected) {
     auto* track = param.Read(kAppHubActivitySelected);
     if (track != area->m_track) area->SetTrack(track, false);
+  } else if (code == kAppHubSportDataChanged) {
+    // Anything may have changed (a track file opened again): the laps are those of the activity now.
+    const auto* change = param.Get(kAppHubSportDataChanged);
+    if (change && change->kind == SportDataChange_S::kChanged && !change->object)
+      area->SetTrack(area->m_track, false);
   } else if (code == kAppHubLanguageChanged) {
     area->ReloadTexts();
   } else if (code == kAppHubMapEngineChanged) {

@@ -18,6 +18,7 @@
 #include "SummaryPageStrings.h"
 #include "UnitSettings.h"
 #include "VeloritHubCodes.h"
+#include "XMessageBox.h"
 #include "duChinaOffset.h"
 #include "duGeoAngle.h"
 #include "duUnits.h"
@@ -219,6 +220,12 @@ void CGoogleMapHtmlCtrl::OnMoveLapPoint(const QStringList& tokens) {
 
 void CGoogleMapHtmlCtrl::OnRemoveLapPoint(const QStringList& tokens) {
   CSportLapPoint* lapPoint = LapPointOfId(tokens[2]);
+  if (!lapPoint) return;
+  // A right-click on the page removes it for good, so the user is asked as the offline map asks.
+  if (XMessageBox(QApplication::activeWindow(), LoadLangString(IDS_DELETE_SELECTION_ASK).GetStr(), u"Velorit",
+                  XMB::kYesNo | XMB::kIconQuestion) != XMB::kIdYes)
+    return;
+  lapPoint = LapPointOfId(tokens[2]);
   if (!lapPoint) return;
   const int32_t id = lapPoint->GetID();
   CSportDB::Instance().RemoveLapPoint(lapPoint);

@@ -87,9 +87,10 @@ void CImportWizard::StartRead() {
     params.countdown = 10;
     params.keyText = utWString_C(u"ImportWizardWelcomeView");
     params.keyNumber = 211;
-    XMessageBox(parentWidget(), LoadLangString(IDS_CONNECT_LOGGER_HINT).GetStr(),
-                LoadLangString(IDS_CONNECTING_GPS).GetStr(), XMB::kOk | XMB::kIconInformation | XMB::kDontShow,
-                &params);
+    // Over the wizard, which stays in front: a box of the main window would open beside it.
+    XMessageBox(this, LoadLangString(IDS_CONNECT_LOGGER_HINT).GetStr(),
+                LoadLangString(IDS_CONNECTING_GPS).GetStr(),
+                XMB::kOk | XMB::kIconInformation | XMB::kDontShow, &params);
   }
   m_lines.RemoveAll();
   m_reader.ClearCancel();

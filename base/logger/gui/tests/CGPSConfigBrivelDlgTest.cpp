@@ -121,6 +121,23 @@ TEST_F(CGPSConfigBrivelDlgTest, AnUnreadableLoggerEndsTheDialogAfterTheMessage) 
   EXPECT_EQ(messages_[0], QStringLiteral("Failed to write data into GPS module!"));
 }
 
+// The device is read before the dialog opens: a logger that does not answer is told over the main
+// window that opened the dialog, not at the screen's corner.
+TEST_F(CGPSConfigBrivelDlgTest, TheMessageOfALoggerThatCannotBeReadOpensOverTheMainWindow) {
+  LoggerLinkSettings{false, LoggerLinkSettings::Read().comPort + 7}.Write();
+  QWidget frame;
+  frame.setGeometry(200, 150, 500, 400);
+  frame.show();
+  CGPSConfigBrivelDlg dialog(&frame);
+  boxPlaces_.clear();
+  EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], QStringLiteral("Failed to connect GPS module!"));
+  ASSERT_EQ(boxPlaces_.size(), 1u);
+  EXPECT_TRUE(frame.frameGeometry().contains(boxPlaces_[0].center()))
+      << boxPlaces_[0].x() << "," << boxPlaces_[0].y();
+}
+
 TEST_F(CGPSConfigBrivelDlgTest, CancelSendsNothing) {
   CGPSConfigBrivelDlg dialog;
   ASSERT_TRUE(dialog.ReadDevice());

@@ -47,6 +47,7 @@ class LoggerDialogFixture : public ParamLoggerFixture {
       if (!box) return;
       for (QLabel* label : box->findChildren<QLabel*>())
         if (!label->text().isEmpty()) messages_.push_back(label->text());
+      boxPlaces_.push_back(box->frameGeometry());
       box->Button(answer_ ? answer_ : box->ButtonIds().front())->click();
     });
     answerer_.start(20);
@@ -63,6 +64,8 @@ class LoggerDialogFixture : public ParamLoggerFixture {
   QTimer answerer_;
   testsupport::ModalGuard::Answerer boxes_{[](QWidget* modal) { return qobject_cast<CXDialogTemplate*>(modal) != nullptr; }};
   std::vector<QString> messages_;
+  // Where each box answered was on the screen.
+  std::vector<QRect> boxPlaces_;
   // The button id that answers the boxes; 0 for each box's first button.
   int answer_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -231,6 +232,32 @@ TEST_F(XMessageBoxTest, CaptionsFromTheStringTableTheCallerAndBuiltIn) {
     });
     EXPECT_EQ(captions, c.captions) << c.name;
   }
+}
+
+// A box whose owner is not shown yet (a dialog that reads its device before it opens) opens over
+// the owner's shown window, not at the screen's corner.
+TEST_F(XMessageBoxTest, AnOwnerNotShownHandsTheBoxToItsShownWindow) {
+  QWidget window;
+  window.setGeometry(300, 200, 400, 300);
+  window.show();
+  QDialog hidden(&window);
+  QRect place;
+  QWidget* parent = nullptr;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<CXDialogTemplate*>(QApplication::activeModalWidget());
+    if (!box) return;
+    place = box->frameGeometry();
+    parent = box->parentWidget();
+    timer.stop();
+    press(*box, XMB::kIdOk);
+  });
+  timer.start(20);
+  EXPECT_EQ(XMessageBox(&hidden, u"Failed to connect", u"Caption", XMB::kOk),
+            static_cast<uint32_t>(XMB::kIdOk));
+  EXPECT_EQ(parent, &window);
+  EXPECT_TRUE(window.frameGeometry().contains(place.center()))
+      << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
 }
 
 TEST_F(XMessageBoxTest, DefaultButtonPositionBeyondTheRowIsTheFirst) {

@@ -81,6 +81,10 @@ void CActivityGraphDlg::OnHub(int32_t code, utHubParam_C param) {
   if (code == kAppHubActivitySelected) {
     auto* track = param.Read(kAppHubActivitySelected);
     if (track != GetTrack()) SetTrack(track, false);
+  } else if (code == kAppHubSportDataChanged) {
+    // The activity's line may have been read anew (an edit undone, its track file opened again).
+    const auto* change = param.Get(kAppHubSportDataChanged);
+    if (change && change->kind == SportDataChange_S::kChanged) SetTrack(GetTrack(), false);
   } else if (code == kAppHubLanguageChanged) {
     ReloadTexts();
   }

@@ -6,6 +6,7 @@
 #include "CActivityTreeCtrl.h"
 #include "CPNHyperLinkButton.h"
 #include "CSelectTrackDlg.h"
+#include "FileSizeLimit.h"
 #include "PageTable.h"
 #include "SportTrackFiles.h"
 #include "SportTrackStatistics.h"
@@ -19,6 +20,8 @@ class ActivityCmdDlgTest : public ActivityFixture {
   void Select(CSportTrack* track) { GetAppMsgHub().Broadcast(-1, kAppHubActivitySelected, track); }
   bool LinksEnabled() const { return panel.removeLink()->isEnabled() && panel.editLink()->isEnabled(); }
   bool LinksDisabled() const { return !panel.removeLink()->isEnabled() && !panel.editLink()->isEnabled(); }
+
+  CSportTrack* MakeDriftyRide();
 
   CActivityCmdDlg panel;
 };
@@ -162,10 +165,11 @@ TEST_F(ActivityCmdDlgTest, DriftRemovalReportsTheCountAndAnnouncesTheLine) {
   }
 }
 
-TEST_F(ActivityCmdDlgTest, AfterDriftRemovalEveryFigureIsThatOfTheRemainingPoints) {
+// 300 points a second apart riding east at 36 km/h, every 50th thrown 3 km north by drift, in the
+// track file of the fixture's activities.
+CSportTrack* ActivityCmdDlgTest::MakeDriftyRide() {
   CSportTrack* opener = MakeActivity(u"Opener", 2);
-  ASSERT_NE(opener, nullptr);
-  // 300 points a second apart riding east at 36 km/h, every 50th thrown 3 km north by drift.
+  if (!opener) return nullptr;
   std::vector<SportTrackPoint_S> points;
   for (int i = 0; i < 300; ++i) {
     SportTrackPoint_S p;
@@ -178,21 +182,59 @@ TEST_F(ActivityCmdDlgTest, AfterDriftRemovalEveryFigureIsThatOfTheRemainingPoint
     points.push_back(p);
   }
   vrkLine_C* line = CreateLine(trackFile(), u"Drifty", vrkLine::GetType(opener->GetLine()), nullptr, nullptr);
-  ASSERT_TRUE(sporttest::AppendPoints(trackFile(), line, points));
+  if (!sporttest::AppendPoints(trackFile(), line, points)) return nullptr;
   vrkLine::ComputeDisplayLevels(line, 0);
   CSportTrack* ride = user->CreateTrackFromLine(line, utWString_C(u"TrackFile_1"), CSportObj::kCycling);
+  if (ride) ride->UpdateStatistics();
+  return ride;
+}
+
+TEST_F(ActivityCmdDlgTest, AfterDriftRemovalEveryFigureIsThatOfTheRemainingPoints) {
+  CSportTrack* ride = MakeDriftyRide();
   ASSERT_NE(ride, nullptr);
-  ride->UpdateStatistics();
+  const size_t logged = Points(ride->GetLine()).size();
   Select(ride);
   panel.driftLink()->click();
   const std::vector<SportTrackPoint_S> left = ReadTrackPoints(ride->GetLine());
-  ASSERT_LT(left.size(), points.size());
+  ASSERT_LT(left.size(), logged);
   const SportTrackStatistics_S expected = ComputeTrackStatistics(left);
   EXPECT_NEAR(ride->GetTotalDistance(), expected.totalDistance, 1e-5);
   EXPECT_NEAR(ride->GetAverageMovingSpeed(), expected.averageMovingSpeed, 1e-5);
   EXPECT_NEAR(ride->GetMaxSpeed(), 36.0, 1e-9);
   EXPECT_LE(ride->GetAverageMovingSpeed(), ride->GetMaxSpeed());
   EXPECT_EQ(ride->GetTotalMovingTime(), expected.movingTime);
+}
+
+// A removal that a full disk rolls back is told lost, not counted: once no box is open the activity
+// shows its track file's points again, is announced as changed, and the next removal is stored.
+TEST_F(ActivityCmdDlgTest, ADriftRemovalAFullDiskRollsBackIsToldLostAndTheActivityTakesItAgain) {
+  CSportTrack* ride = MakeDriftyRide();
+  ASSERT_NE(ride, nullptr);
+  ASSERT_EQ(db.SaveAll(), 0);
+  const size_t logged = Points(ride->GetLine()).size();
+  Select(ride);
+  messages.clear();
+  sent.Clear();
+  {
+    testsupport::FileSizeLimit full(512);
+    panel.driftLink()->click();
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("The change is lost"), std::string::npos) << messages[0];
+  ASSERT_TRUE(CommandsQtApp::waitFor([] { return !CSportTrack::HasLostTrackFiles(); }));
+  EXPECT_EQ(Points(ride->GetLine()).size(), logged) << "the track file's points";
+  const std::vector<SentEvent> changes = sent.Of(kAppHubSportDataChanged);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].kind, SportDataChange_S::kChanged);
+  EXPECT_EQ(changes[0].object, nullptr) << "anything may have changed";
+  EXPECT_EQ(messages.size(), 1u) << "the save after the reopening went through";
+
+  messages.clear();
+  panel.driftLink()->click();
+  const size_t removed = logged - Points(ride->GetLine()).size();
+  EXPECT_GT(removed, 0u);
+  EXPECT_EQ(messages, std::vector<std::string>{std::to_string(removed) + " drift points corrected"});
+  EXPECT_FALSE(db.GetSaveFailure().Failed());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "CSportDateRecord.h"
 #include "CSportGoal.h"
 #include "ChartsFixture.h"
+#include "Screenshots.h"
 #include "SportCalendarCells.h"
 #include "SportToday.h"
 #include "VeloritHubCodes.h"
@@ -181,6 +182,25 @@ TEST_F(CSportCalendarWndTest, FitnessDaysShowThePlanDayAndItsGoalWeight) {
   EXPECT_EQ(Texts(CSportCalendarWnd::HealthDayLines(*user, QDate(2024, 5, 20))), (std::vector<QString>{"20.0%(0.0kg)"}));
   goal.SetWeightPlan(CSportDate(2024, 5, 1), 0, 100, 0);
   EXPECT_TRUE(CSportCalendarWnd::HealthDayLines(*user, QDate(2024, 5, 1)).empty()) << "no goal weight, no plan lines";
+}
+
+// A diary longer than its day cell ends in that cell: the next day's cell shows none of it.
+TEST_F(CSportCalendarWndTest, ALongDiaryStaysInItsDayCell) {
+  calendar.SetMode(CSportCalendarWnd::kFitnessMode);
+  user->GetDateRecord(CSportDate(2024, 5, 6))->SetDiary(utWString_C(std::u16string(200, u'W').c_str()));
+  Show(QDate(2024, 5, 5));
+  KeepScreenshot(calendar, "fitness-long-diary.png");
+  const QRect own = Inner(0, 1);
+  const QRect next = Inner(0, 2);
+  const auto darkIn = [&](const QRect& box) {
+    int dark = 0;
+    for (int y = own.top() + 18; y < own.top() + 36; ++y)
+      for (int x = box.left(); x <= box.right(); ++x)
+        if (qGray(image.pixel(x, y)) < 96) ++dark;
+    return dark;
+  };
+  EXPECT_GT(darkIn(own), 0) << "the diary is drawn in its own cell";
+  EXPECT_EQ(darkIn(next), 0) << "and not in the next day's";
 }
 
 // Weeks run Sunday to Saturday; the trend compares the average with the week before's by 0.1 kg.

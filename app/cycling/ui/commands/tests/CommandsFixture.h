@@ -32,6 +32,7 @@
 // The one QApplication of the tests, for fixtures that are not QtAppTest.
 struct CommandsQtApp : testsupport::QtAppTest {
   using QtAppTest::app;
+  using QtAppTest::waitFor;
 };
 
 // One broadcast of the application hub, with the fields of its record that the commands send.

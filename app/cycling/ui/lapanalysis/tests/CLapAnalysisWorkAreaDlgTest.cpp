@@ -117,6 +117,25 @@ TEST_F(CLapAnalysisWorkAreaDlgTest, HiddenPageWaitsUntilShown) {
   EXPECT_TRUE(ski->IsUpdatePending());
 }
 
+// A change that may have touched anything (a track file opened again) builds the laps anew from
+// the activity; a change of one object leaves them.
+TEST_F(CLapAnalysisWorkAreaDlgTest, AnythingChangedBuildsTheLapsAnew) {
+  CSportTrack* ride = RideWithLapPoints();
+  area = MakeArea();
+  area->resize(1280, 800);
+  area->show();
+  Announce(ride);
+  ASSERT_TRUE(waitFor([&] { return !area->IsUpdatePending() && area->lapList()->count() > 0; }));
+  ASSERT_EQ(Entries(*area), QStringList{QStringLiteral("1_1")});
+  SportDataChange_S one;
+  one.object = ride->GetLine();
+  area->lapList()->clear();
+  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, one);
+  EXPECT_EQ(area->lapList()->count(), 0);
+  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, SportDataChange_S());
+  EXPECT_EQ(Entries(*area), QStringList{QStringLiteral("1_1")});
+}
+
 TEST_F(CLapAnalysisWorkAreaDlgTest, ComparedTracksFollowAndTheLastBestLapIsChosen) {
   CRegistrySetting::g_SetLapAnalysisMode(0);
   CSportTrack* ride = Synthetic(u"Ride", 2.95);

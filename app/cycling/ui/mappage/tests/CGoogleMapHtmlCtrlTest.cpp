@@ -227,6 +227,15 @@ TEST_F(MapCtrlTest, LapPointsAreAddedMovedAndRemovedFromThePage) {
   EXPECT_DOUBLE_EQ(lon, -8.75);
   ASSERT_EQ(ctrl.CallsOf("appUpdateLapPoint").size(), 1u);
   EXPECT_EQ(stores, 2) << "lap point moved";
+  // The removal asks first: No keeps the point.
+  answer = XMB::kIdNo;
+  messages.clear();
+  ASSERT_TRUE(ctrl.Command(("cmd:LapAnalysisRemoveLapPnt:" + id).toUtf8().constData()));
+  EXPECT_EQ(messages, std::vector<std::string>{"Are you sure you want to delete selection(s)?"});
+  EXPECT_EQ(db.GetLapPoints().size(), 1u);
+  EXPECT_TRUE(ctrl.CallsOf("appRemoveLapPoint").empty());
+  EXPECT_EQ(stores, 2) << "nothing removed";
+  answer = XMB::kIdYes;
   ASSERT_TRUE(ctrl.Command(("cmd:LapAnalysisRemoveLapPnt:" + id).toUtf8().constData()));
   EXPECT_TRUE(db.GetLapPoints().empty());
   EXPECT_EQ(ctrl.CallsOf("appRemoveLapPoint"), std::vector<QStringList>{QStringList{id}});

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,31 @@ TEST_F(CImportWizardTest, AReadNothingIsImportedFromLeavesNoTrackFile) {
         << test.name;
     if (kept) ++imported;
     EXPECT_EQ(Tracks().size(), imported) << test.name << ": no activity row without its track file";
+  }
+}
+
+// The reminder and a read's error open over the wizard that the main window holds, not at the
+// screen's corner.
+TEST_F(CImportWizardTest, TheReminderAndTheReadErrorOpenOverTheWizard) {
+  LoggerLinkSettings{false, LoggerLinkSettings::Read().comPort + 7}.Write();
+  QWidget frame;
+  frame.setGeometry(0, 0, 800, 600);
+  frame.show();
+  CImportWizard wizard(false, &frame);
+  wizard.setGeometry(420, 250, 360, 300);
+  wizard.show();
+  boxPlaces_.clear();
+  wizard.next();
+  ASSERT_TRUE(QtApp::waitFor(
+      [&] { return !wizard.Reader().IsBusy() && wizard.currentId() != CImportWizard::kProgressPage; },
+      120000));
+  ASSERT_TRUE(Reminded());
+  EXPECT_TRUE(shown(QStringLiteral("Failed to connect GPS module!")));
+  ASSERT_EQ(boxPlaces_.size(), 2u);
+  for (const QRect& place : boxPlaces_) {
+    std::ostringstream at;
+    at << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+    EXPECT_TRUE(wizard.frameGeometry().contains(place.center())) << at.str();
   }
 }
 

@@ -17,6 +17,7 @@
 #include "ChartAxisButtons.h"
 #include "ChartSeriesList.h"
 #include "DialogFixture.h"
+#include "FileSizeLimit.h"
 #include "GraphSeriesType.h"
 
 namespace {
@@ -110,6 +111,29 @@ TEST_F(WorkAreaTest, TheSameActivityAgainDoesNothing) {
   GetAppMsgHub().Broadcast(-1, kAppHubActivitySelected, Ride(u"April ride"));
   EXPECT_EQ(graph->Chart()->GetLine(), nullptr);
   EXPECT_EQ(map->MapTab()->Map()->GetCurrentTrack(), nullptr);
+}
+
+// A track file opened again gives its activities new lines: the shown pages take the new one when
+// they are told that anything may have changed.
+TEST_F(WorkAreaTest, AnActivityWhoseTrackFileWasOpenedAgainIsShownWithItsNewLine) {
+  ASSERT_EQ(db.SaveAll(), 0);
+  ShowPage(1);
+  Select(u"April ride");
+  CSportTrack* april = Ride(u"April ride");
+  ASSERT_EQ(graph->Chart()->GetLine(), april->GetLine());
+  {
+    testsupport::FileSizeLimit full(512);
+    april->Rename(utWString_C(u"April ride renamed"));
+    ASSERT_NE(db.SaveAll(), 0);
+  }
+  ASSERT_TRUE(CSportTrack::HasLostTrackFiles());
+  ASSERT_EQ(db.ReopenLostTrackFiles(), 0);
+  vrkLine_C* reread = april->GetLine();
+  ASSERT_NE(reread, nullptr);
+  GetAppMsgHub().Broadcast(-1, kAppHubSportDataChanged, SportDataChange_S());
+  EXPECT_EQ(graph->Chart()->GetLine(), reread);
+  ShowPage(0);
+  EXPECT_EQ(summary->Chart()->GetLine(), reread);
 }
 
 TEST_F(WorkAreaTest, TheSeriesListsOfferTheBlankAndKeepTheirChoiceOverALanguageChange) {
