@@ -78,6 +78,12 @@ std::set<std::u16string>& LostFiles() {
   return lost;
 }
 
+// The track file the last save could not commit, if any.
+std::u16string& Uncommitted() {
+  static std::u16string name;
+  return name;
+}
+
 std::u16string Str(const utWString_C& s) { return s.GetStr() ? s.GetStr() : u""; }
 
 std::function<void(const utWString_C&)>& UnreadableHook() {
@@ -383,13 +389,16 @@ void CSportTrack::CloseTrackFiles() {
   OpenFiles().clear();
   ToldUnreadable().clear();
   LostFiles().clear();
+  Uncommitted().clear();
 }
 
 bool CSportTrack::SaveTrackFiles(SportSaveFailure_S& failure) {
+  Uncommitted().clear();
   for (const DBFileStru& file : OpenFiles()) {
     if (!file.project || file.project->Save()) continue;
     const char16_t* path = file.wrapper ? file.wrapper->GetDatabasePath() : nullptr;
     failure = DescribeCommitFailure(file.project, utWString_C(path ? path : file.name.c_str()));
+    Uncommitted() = file.name;
     if (failure.changesLost) LostFiles().insert(file.name);
     return false;
   }
@@ -397,6 +406,16 @@ bool CSportTrack::SaveTrackFiles(SportSaveFailure_S& failure) {
 }
 
 bool CSportTrack::HasLostTrackFiles() { return !LostFiles().empty(); }
+
+bool CSportTrack::GiveUpUncommittedTrackFile() {
+  if (Uncommitted().empty()) return false;
+  const std::u16string name = std::exchange(Uncommitted(), {});
+  LostFiles().insert(name);
+  // Its activities take the figures of what the file holds; the file is not committed again.
+  ReopenLostTrackFiles();
+  CloseTrackFile(name);
+  return true;
+}
 
 std::vector<CSportTrack*> CSportTrack::ReopenLostTrackFiles() {
   std::vector<CSportTrack*> reopened;

@@ -56,6 +56,11 @@ class CSportTrack : public CSportObj {
   // Whether a save found an open track file whose database SQLite rolled back on its own (a full
   // disk): its activities hold what the file lacks, and no commit of it goes through.
   static bool HasLostTrackFiles();
+  // Gives up the changes of the track file the last save could not commit (the program's exit,
+  // which cannot keep them): its activities take the figures of what the file holds, and the file
+  // is closed, so that a save stores the rest with it as it is. False when the last save committed
+  // every track file.
+  static bool GiveUpUncommittedTrackFile();
   // Opens each such track file again, as its working copy last committed it: its activities show
   // that geometry with the figures computed from it, and their edits can be stored again. The edit
   // records go with the objects they pointed into. The activities whose figures were computed.

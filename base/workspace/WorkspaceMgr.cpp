@@ -13,6 +13,7 @@
 #include "IconMgr.h"
 #include "ImageGridBuilder.h"
 #include "ProjectLayout.h"
+#include "SameFileBytes.h"
 #include "SaveTransaction.h"
 #include "UserDataFolder.h"
 #include "WorkspaceFolder.h"
@@ -26,6 +27,17 @@
 #include "vrkValueDef.h"
 
 namespace {
+
+// A file beside the project's own (a track file) that is still as stored needs no replacing; one
+// with a journal beside it may hold other rows than its bytes show.
+bool UnchangedCompanion(const FileCopyPair& file, const std::filesystem::path& workingFolder) {
+  if (file.from.parent_path() == workingFolder) return false;
+  std::filesystem::path journal = file.from;
+  journal += "-journal";
+  std::error_code error;
+  return !std::filesystem::is_regular_file(std::filesystem::symlink_status(journal, error)) &&
+         SameFileBytes(file.from, file.target);
+}
 
 constexpr int32_t kWorkingNameCount = 1001;
 
@@ -337,7 +349,9 @@ int32_t WorkspaceMgr::SaveProject() {
     m_saveFailure.Assign(m_storeFailure.Message().c_str());
     return kCopyBackFailed;
   }
+  const std::filesystem::path workingFolder = ToFsPath(SetTrailingSlash(m_workingFolder, false));
   for (const FileCopyPair& file : files) {
+    if (UnchangedCompanion(file, workingFolder)) continue;
     if (file.from.filename() == kProjectDatabaseFile)
       save.ReplaceWithDatabase(file.from, file.target);
     else

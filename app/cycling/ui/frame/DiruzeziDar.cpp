@@ -379,16 +379,26 @@ int DiruzeziDar::DoExit(int loopResult) {
   // A track file a full disk rolled back goes as its working copy last committed it, with the rest.
   db.ReopenLostTrackFiles();
   if (db.SaveAll() != 0) {
-    const SportSaveFailure_S& failure = db.GetSaveFailure();
+    SportSaveFailure_S failure = db.GetSaveFailure();
+    // A track file that cannot be committed now keeps nothing of its changes, which live only in
+    // memory: it goes as it last committed, with everything else, so summaries and files agree.
+    const bool givenUp = CSportTrack::GiveUpUncommittedTrackFile();
+    const bool stored = givenUp && db.SaveAll() == 0;
+    if (!stored && db.GetSaveFailure().Failed()) failure = db.GetSaveFailure();
     const WorkspaceMgr& manager = WorkspaceMgr::Instance();
     utWString_C text;
     Format(text, u"Velorit could not save %s: %s.",
            failure.Failed() ? failure.file.GetStr() : u"its database",
            failure.Failed() ? failure.reason.GetStr() : u"the save failed");
-    // A save stores all or nothing: its working copy stays marked, for the next start's offer.
     utWString_C rest;
-    Format(rest, u"\nNothing of this save was stored; the changes are kept in \"%s\" and offered at the next start.",
-           manager.GetProjectFolder().GetStr());
+    if (stored) {
+      rest.Assign(u"\nThe changes to its activities since the last save are lost; everything else was saved.");
+    } else {
+      // A save stores all or nothing: its working copy stays marked, for the next start's offer.
+      Format(rest, u"\nNothing of this save was stored; the changes are kept in \"%s\" and offered at the next start.",
+             manager.GetProjectFolder().GetStr());
+      if (givenUp) rest.Append(utWString_C(u" The changes to the activities of the track file that could not be written are lost."));
+    }
     text.Append(rest);
     TraceLine(LangQString(text));
     if (platform::QuitOnSignal::quitBySignal()) {

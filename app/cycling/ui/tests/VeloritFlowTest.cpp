@@ -451,11 +451,11 @@ TEST_F(VeloritFlowTest, TheMapEditorDoesNotOpenWithoutABackupAndSaysWhy) {
   std::filesystem::remove(blocker);
 }
 
-// An exit with one track file that cannot be written (a folder where its journal goes makes every
-// write fail, as a read-only or damaged file does) tells that file and why and stores nothing of
-// the save: the changes stay in the working copy, and the next start offers them, with the rename
-// of an activity that the sport database holds.
-TEST_F(VeloritFlowTest, ATrackFileThatCannotBeWrittenIsNamedAtExitAndTheWorkIsOfferedAtTheNextStart) {
+// An exit with one track file that cannot be written or read (a folder where its journal goes)
+// tells that file and why. That file's changes, held only in memory, are given up, so its
+// activities take the figures of what it holds; the rest is kept in the working copy, as the new
+// track file cannot be stored, and the next start offers it, with the rename of an activity.
+TEST_F(VeloritFlowTest, ATrackFileThatCannotBeWrittenIsNamedAtExitAndTheRestIsOfferedAtTheNextStart) {
   ASSERT_TRUE(Start());
   Download();
   std::vector<CSportTrack*> activities = Activities();
@@ -474,9 +474,15 @@ TEST_F(VeloritFlowTest, ATrackFileThatCannotBeWrittenIsNamedAtExitAndTheWorkIsOf
   messages_.clear();
   Stop();
   std::filesystem::remove(journal);
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_TRUE(messages_[0].contains(QString::fromStdString(file.string()))) << messages_[0].toStdString();
-  EXPECT_TRUE(messages_[0].contains(QStringLiteral("offered at the next start"))) << messages_[0].toStdString();
+  // The file, opened again as it last committed, may also be told as unreadable.
+  const auto saved = std::find_if(messages_.begin(), messages_.end(),
+                                  [](const QString& text) { return text.startsWith(QStringLiteral("Velorit could not save")); });
+  ASSERT_NE(saved, messages_.end()) << QStringList(messages_.begin(), messages_.end()).join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(std::count_if(messages_.begin(), messages_.end(),
+                          [](const QString& text) { return text.startsWith(QStringLiteral("Velorit could not save")); }),
+            1);
+  EXPECT_TRUE(saved->contains(QString::fromStdString(file.string()))) << saved->toStdString();
+  EXPECT_TRUE(saved->contains(QStringLiteral("offered at the next start"))) << saved->toStdString();
   messages_.clear();
   ASSERT_TRUE(Start());
   EXPECT_TRUE(std::any_of(messages_.begin(), messages_.end(),
