@@ -187,17 +187,16 @@ bool CTorvaneApp::InitInstance() {
       readLog = true;
     }
   }
+  bool opened = false;
   if (!file.isEmpty()) {
     TraceLog::Instance().Write(u">>import oxm file\n");
     utJsonValue_C param(utJsonValue_C::TypeObject);
     param.ObjectSet(u"projectFileName", std::make_unique<utJsonValue_C>(ToWide(file)));
-    const bool opened =
-        cmdMgr_C::Instance().Run(u"openProject", &param) && cmdMgr_C::Instance().GetResult().status == 1;
-    if (!opened) {
-      m_document->ShowProjectError(WorkspaceMgr::kOpenFailed, ToWide(file));
-      return false;
-    }
-  } else {
+    opened = cmdMgr_C::Instance().Run(u"openProject", &param) && cmdMgr_C::Instance().GetResult().status == 1;
+    // A file that did not open is told, and the program starts as without one.
+    if (!opened) m_document->ShowProjectError(WorkspaceMgr::kOpenFailed, ToWide(file));
+  }
+  if (!opened) {
     StartAction();
     m_frame->ShowMapPageUnlessShown();
     if (CRegistrySetting::g_GetImportWizardOnStartup() || readLog) {
