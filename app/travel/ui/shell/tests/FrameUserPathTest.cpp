@@ -25,18 +25,19 @@
 #include "CImportWizardSelTrip.h"
 #include "CPrjTreeCtrl.h"
 #include "CPrjTreeDlg.h"
-#include "FrameAnswers.h"
 #include "CSelectTrackDlg.h"
+#include "CTabPageWnds.h"
 #include "CTrackListDlg.h"
-#include "PassTrack.h"
-#include "TrackPieces.h"
-#include "UnzipReader.h"
 #include "FileSizeLimit.h"
-#include "KillWriter.h"
+#include "FrameAnswers.h"
 #include "FramePhotosFixture.h"
 #include "IconPoolFiles.h"
+#include "KillWriter.h"
 #include "LoggerDrives.h"
+#include "PassTrack.h"
 #include "ProjectSaves.h"
+#include "TrackPieces.h"
+#include "UnzipReader.h"
 #include "WorkingCopy.h"
 #include "vrkProject.h"
 
@@ -158,6 +159,17 @@ TEST_F(FrameUserPathTest, ANewTripNamedLikeAStoredOneIsReplacedOnlyWhenTheUserSa
     EXPECT_EQ(ActiveName(), c.stays ? "Alps" : "Coast") << c.what;
   }
   EXPECT_TRUE(workspace().ProjectExists(shell_test::Wide("Coast")));
+}
+
+// Photos added and a Write GPS bring the Photo List forward from the Track List.
+TEST_F(FrameUserPathTest, AddedPhotosAndAWriteGpsShowThePhotoList) {
+  CTabPageWnds* pages = frame_->Pages();
+  pages->setCurrentIndex(CMainFrame::kTrackListPage);
+  ASSERT_FALSE(AddPhotos({"kodak-dc210.jpg"}).empty());
+  EXPECT_EQ(pages->currentIndex(), CMainFrame::kPhotoListPage);
+  pages->setCurrentIndex(CMainFrame::kTrackListPage);
+  Trigger(32977);
+  EXPECT_EQ(pages->currentIndex(), CMainFrame::kPhotoListPage);
 }
 
 std::string Bytes(const fs::path& file) {
