@@ -2,11 +2,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QPushButton>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -35,10 +36,12 @@
 #include "KillWriter.h"
 #include "LoggerDrives.h"
 #include "PassTrack.h"
+#include "PhotoTestFiles.h"
 #include "ProjectSaves.h"
 #include "TrackPieces.h"
 #include "UnzipReader.h"
 #include "WorkingCopy.h"
+#include "vrkObjOps.h"
 #include "vrkProject.h"
 
 namespace {
@@ -170,6 +173,84 @@ TEST_F(FrameUserPathTest, AddedPhotosAndAWriteGpsShowThePhotoList) {
   pages->setCurrentIndex(CMainFrame::kTrackListPage);
   Trigger(32977);
   EXPECT_EQ(pages->currentIndex(), CMainFrame::kPhotoListPage);
+}
+
+// A walk whose two first points lie 30 m and a minute apart, so their photos share one placemark,
+// and two photos taken there; the second carries an older fix of its own. Added through the
+// frame (the trip's photos are then read back from the trip) and written with Write GPS, each photo
+// takes its own point's position and GPS date and time, after a time shift and after reopening too.
+TEST_F(FrameUserPathTest, WriteGpsWritesEachPhotosOwnPointAndTimeOnEveryPath) {
+  // 2010-05-01 14:00:00 UTC in 100-ns units from 1601.
+  constexpr uint64_t kAt = (1272722400ULL + 11644473600ULL) * 10000000ULL;
+  vrkProject_C* trip = workspace().GetActiveProject();
+  vrkLine_C* walk = CreateLine(trip, u"Walk", workspace().GetRouteType(), nullptr, nullptr);
+  ASSERT_NE(walk, nullptr);
+  vrkWayPoint_C* point = nullptr;
+  const double latitudes[] = {46.0, 46.00027, 46.01};
+  const uint64_t seconds[] = {0, 60, 3600};
+  for (int i = 0; i < 3; ++i) {
+    vrkLogValues_S log;
+    const uint64_t time = kAt + seconds[i] * 10000000ULL;
+    log.timeHigh = static_cast<uint32_t>(time >> 32);
+    log.timeLow = static_cast<uint32_t>(time);
+    point = InsertWayPointWithLogAfter(trip, walk, duPoint_C(0, 0), duCoordinate_C(8.0, latitudes[i], 500.0),
+                                       nullptr, point, 0, false, vrkMeasures_S(), log);
+    ASSERT_NE(point, nullptr);
+  }
+  ASSERT_TRUE(vrkObj::SetTimes(walk, static_cast<uint32_t>(kAt >> 32), static_cast<uint32_t>(kAt)));
+  const fs::path first = tempPath() / "first.jpg";
+  const fs::path second = tempPath() / "second.jpg";
+  for (const fs::path& photo : {first, second}) {
+    fs::copy_file(photoFolder_ / "kodak-dc210.jpg", photo, fs::copy_options::overwrite_existing);
+    fs::permissions(photo, fs::perms::owner_read | fs::perms::owner_write);
+  }
+  ASSERT_TRUE(EditWithExifTool({"-DateTimeOriginal=2010:05:01 14:00:00"}, first));
+  ASSERT_TRUE(EditWithExifTool(
+      {"-DateTimeOriginal=2010:05:01 14:01:00", "-GPSLatitude=23.5", "-GPSLatitudeRef=N",
+       "-GPSLongitude=120.5", "-GPSLongitudeRef=E", "-GPSDateStamp=2006:05:21", "-GPSTimeStamp=20:46:58"},
+      second));
+  const auto expectOwnPoints = [&](const char* path) {
+    const QJsonObject one = ReadBackTags(first);
+    const QJsonObject two = ReadBackTags(second);
+    EXPECT_NEAR(one.value("GPSLatitude").toDouble(), 46.0, 1e-6) << path;
+    EXPECT_NEAR(two.value("GPSLatitude").toDouble(), 46.00027, 1e-6) << path;
+    EXPECT_NEAR(two.value("GPSLongitude").toDouble(), 8.0, 1e-6) << path;
+    for (const QJsonObject& tags : {one, two})
+      EXPECT_EQ(tags.value("GPSDateStamp").toString().toStdString(), "2010:05:01") << path;
+    EXPECT_EQ(one.value("GPSTimeStamp").toString().toStdString(), "14:00:00") << path;
+    EXPECT_EQ(two.value("GPSTimeStamp").toString().toStdString(), "14:01:00") << path;
+  };
+  const auto clearGps = [&] {
+    for (const fs::path& photo : {first, second}) ASSERT_TRUE(EditWithExifTool({"-gps:all="}, photo));
+  };
+  openAnswer_ = {QString::fromStdString(first.string()), QString::fromStdString(second.string())};
+  Trigger(kCmdAddFromFiles);
+  const std::vector<CPhoto*> added = Photos();
+  ASSERT_EQ(added.size(), 2u);
+  ASSERT_NE(added[0]->GetBoundObject(), nullptr);
+  ASSERT_EQ(added[0]->GetBoundObject(), added[1]->GetBoundObject()) << "the photos share one placemark";
+  Trigger(kCmdWriteGps);
+  expectOwnPoints("added");
+
+  // A shift there and back leaves the photos at their times.
+  clearGps();
+  for (const bool later : {true, false}) {
+    PhotoShift_S shift;
+    shift.later = later;
+    shift.minutes = 1;
+    ASSERT_EQ(photoCmdObj_C::Instance().ShiftPhotoTime(shift)->status, 1);
+  }
+  Trigger(kCmdWriteGps);
+  expectOwnPoints("shifted");
+
+  clearGps();
+  Trigger(kCmdSaveProject);
+  ASSERT_FALSE(document_->IsModified());
+  workspace().CloseProject(false);
+  ASSERT_TRUE(document_->OpenProject(shell_test::Wide("Alps")));
+  ASSERT_EQ(Photos().size(), 2u);
+  Trigger(kCmdWriteGps);
+  expectOwnPoints("reopened");
 }
 
 std::string Bytes(const fs::path& file) {
