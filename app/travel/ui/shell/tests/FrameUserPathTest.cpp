@@ -39,6 +39,7 @@
 #include "PhotoTestFiles.h"
 #include "ProjectSaves.h"
 #include "TrackPieces.h"
+#include "TripTestDocument.h"
 #include "UnzipReader.h"
 #include "WorkingCopy.h"
 #include "vrkObjOps.h"
@@ -251,6 +252,54 @@ TEST_F(FrameUserPathTest, WriteGpsWritesEachPhotosOwnPointAndTimeOnEveryPath) {
   ASSERT_EQ(Photos().size(), 2u);
   Trigger(kCmdWriteGps);
   expectOwnPoints("reopened");
+}
+
+// The Import Wizard on the open trip reads a logger drive (one log of which gives no track) and is
+// cancelled: the trip stays unmarked, the frame closes without a question, and the stored trip
+// holds neither the tracks read nor the copies of the logs.
+TEST_F(FrameUserPathTest, ACancelledImportLeavesTheTripUnmarkedAndUnchanged) {
+  ASSERT_NE(AddPassTrack(nullptr), nullptr);
+  document_->SetModifiedFlag(true);
+  Trigger(kCmdSaveProject);
+  ASSERT_FALSE(document_->IsModified());
+  const auto lineCount = [&] {
+    utList_C<vrkLine_C*> lines;
+    return workspace().GetActiveProject()->GetLines(lines, nullptr, true);
+  };
+  ASSERT_EQ(lineCount(), 1);
+  LoggerDrives drives(tempPath() / "drives");
+  const fs::path root = drives.Add("sdb", {{"CONFIG/Device.sys", "V9k"},
+                                           {"SESSION/GPSLOG/a.BIN", Session(30, k20100512)},
+                                           {"SESSION/GPSLOG/b.BIN", Session(30, k20100512 + 86400)},
+                                           {"SESSION/GPSLOG/c.BIN", "short"}});
+  frame_->Dialogs().pickDriveLogs = [&](const utWString_C&) {
+    std::vector<utWString_C> logs;
+    for (const char* name : {"a.BIN", "b.BIN", "c.BIN"})
+      logs.push_back(shell_test::Wide((root / "SESSION/GPSLOG" / name).string()));
+    return std::optional<std::vector<utWString_C>>(logs);
+  };
+  int read = -1;
+  answers_.On<CImportWizard>([&](CImportWizard* wizard) {
+    wizard->PressNext();
+    wizard->PressNext();
+    read = lineCount();
+    wizard->reject();
+  });
+  Trigger(33036);
+  EXPECT_EQ(read, 3) << "the wizard read the two logs with tracks";
+  ASSERT_EQ(answers_.messages.size(), 1u);
+  EXPECT_NE(answers_.messages[0].find("c.BIN"), std::string::npos) << answers_.messages[0];
+  EXPECT_EQ(lineCount(), 1);
+  EXPECT_FALSE(document_->IsModified());
+  EXPECT_EQ(frame_->windowTitle().toStdString(), "Alps - Wayfarn V1");
+  asked_.clear();
+  frame_->close();
+  EXPECT_TRUE(asked_.empty()) << asked_.front();
+  workspace().CloseProject(false);
+  ASSERT_TRUE(document_->OpenProject(shell_test::Wide("Alps")));
+  EXPECT_EQ(lineCount(), 1);
+  const fs::path folder(std::u16string(workspace().GetProjectFolder().GetStr()));
+  for (const char* name : {"a.BIN", "b.BIN", "c.BIN"}) EXPECT_FALSE(fs::exists(folder / name)) << name;
 }
 
 std::string Bytes(const fs::path& file) {
