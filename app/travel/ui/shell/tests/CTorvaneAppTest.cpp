@@ -19,12 +19,13 @@
 #include <thread>
 #include <vector>
 
+#include "CInitSplashScreenWnd.h"
 #include "CMainFrame.h"
-#include "CXDialogTemplate.h"
 #include "CPhotoManager.h"
 #include "CRegistry.h"
 #include "CRegistrySetting.h"
 #include "CSettingKey.h"
+#include "CXDialogTemplate.h"
 #include "CmyPOIDoc.h"
 #include "Environment.h"
 #include "ModalWatch.h"
@@ -239,6 +240,34 @@ TEST_F(CTorvaneAppTest, ATripFileThatDoesNotOpenIsToldAndTheStartGoesOn) {
   EXPECT_EQ(overFrames, (std::vector<bool>{true, true})) << "each box belongs to the main frame's windows";
   EXPECT_TRUE(app_->Frame()->isVisible());
   EXPECT_EQ(ActiveName(), "Alps");
+  EXPECT_EQ(wizards_, 1);
+}
+
+// A scanned map whose calibration file is too large (2.3 MB) is told by name in a box over the
+// main frame at the start (the splash gone), before the import wizard, though no map window has
+// drawn the maps.
+TEST_F(CTorvaneAppTest, AnOversizedScannedMapCalibrationIsToldAtTheStart) {
+  testsupport::ScopedEnv data("XDG_DATA_HOME", (tempPath() / "share").string());
+  const fs::path folder = tempPath() / "share" / "Wayfarn" / "etc" / "RasterMap";
+  fs::create_directories(folder);
+  std::ofstream(folder / "big.map") << "OziExplorer Map Data File Version 2.2\n"
+                                    << std::string(2300000, ' ') << "\n";
+  MakeTrips({"Alps"});
+  std::vector<std::string> told;
+  int wizardsBefore = -1;
+  BoxAnswers answers([&](CXDialogTemplate& box) {
+    for (const QLabel* label : box.findChildren<QLabel*>())
+      if (!label->text().isEmpty()) told.push_back(label->text().toStdString());
+    EXPECT_EQ(box.parentWidget(), app_->Frame());
+    EXPECT_TRUE(app_->Frame()->findChildren<CInitSplashScreenWnd*>().isEmpty()) << "the splash stays on top";
+    wizardsBefore = wizards_;
+    return XMB::kIdOk;
+  });
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find((folder / "big.map").string()), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("too large"), std::string::npos) << told[0];
+  EXPECT_EQ(wizardsBefore, 0);
   EXPECT_EQ(wizards_, 1);
 }
 
