@@ -32,6 +32,7 @@
 #include "QtAppTest.h"
 #include "QuitOnSignal.h"
 #include "ScopedEnv.h"
+#include "Screenshots.h"
 #include "ShellFixture.h"
 #include "StartFixture.h"
 #include "TravelStartup.h"
@@ -261,6 +262,7 @@ TEST_F(CTorvaneAppTest, AnOversizedScannedMapCalibrationIsToldAtTheStart) {
     EXPECT_EQ(box.parentWidget(), app_->Frame());
     EXPECT_TRUE(app_->Frame()->findChildren<CInitSplashScreenWnd*>().isEmpty()) << "the splash stays on top";
     wizardsBefore = wizards_;
+    KeepScreenshot(box, "wayfarn-scanned-map-refused.png");
     return XMB::kIdOk;
   });
   ASSERT_TRUE(Start());

@@ -38,6 +38,7 @@
 #include "PassTrack.h"
 #include "PhotoTestFiles.h"
 #include "ProjectSaves.h"
+#include "Screenshots.h"
 #include "TrackPieces.h"
 #include "TripTestDocument.h"
 #include "UnzipReader.h"
@@ -174,6 +175,7 @@ TEST_F(FrameUserPathTest, AddedPhotosAndAWriteGpsShowThePhotoList) {
   pages->setCurrentIndex(CMainFrame::kTrackListPage);
   Trigger(32977);
   EXPECT_EQ(pages->currentIndex(), CMainFrame::kPhotoListPage);
+  KeepScreenshot(*frame_, "wayfarn-write-gps-photo-list.png");
 }
 
 // A walk whose two first points lie 30 m and a minute apart, so their photos share one placemark,
