@@ -32,6 +32,7 @@
 #include "CTrackObjGridListWnd.h"
 #include "CTrackSlider.h"
 #include "GridClicks.h"
+#include "ItemObject.h"
 #include "ShellFixture.h"
 #include "TrackListModel.h"
 #include "WayfarnHubCodes.h"
@@ -303,7 +304,7 @@ class HubTripFixture : public ShellFixture {
   // The track chosen in the combo box of the speed/altitude chart.
   static void ChooseChartTrack(CSpeedAltitudeViewDlg& page, void* track) {
     QComboBox* box = page.TrackBox();
-    const int index = box->findData(QVariant::fromValue(track));
+    const int index = box->findData(ItemObject(static_cast<vrkLine_C*>(track)));
     ASSERT_GE(index, 0);
     box->setCurrentIndex(index);
     emit box->activated(index);
