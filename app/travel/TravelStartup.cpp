@@ -26,7 +26,7 @@ bool IsSwitchArgument(const std::u16string& argument) {
   if (!argument.starts_with(u'/')) return false;
   std::error_code error;
   if (std::filesystem::is_regular_file(std::filesystem::path(argument), error)) return false;
-  return SwitchName(argument).find(u'/') == std::u16string_view::npos;
+  return SwitchName(argument).find_first_of(u"/.") == std::u16string_view::npos;
 }
 
 std::u16string UnknownWayfarnSwitch(const std::vector<std::u16string>& arguments) {

@@ -34,7 +34,8 @@ inline constexpr char kWayfarnArgumentLines[] =
     "A switch may start with \"-\" instead of \"/\".\n";
 
 // Whether an argument is a switch ("-name", "--name", "/name", each with an optional ":value"). A
-// "/" argument that names an existing file, or whose name holds a further "/", is a path.
+// "/" argument that names an existing file, or whose name holds a further "/" or a "." (a file name
+// with its extension, such as "/trip.oxm"), is a path.
 bool IsSwitchArgument(const std::u16string& argument);
 // The first of the arguments (the program path left out) that is a switch Wayfarn does not take;
 // empty when there is none.

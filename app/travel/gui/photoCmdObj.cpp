@@ -222,6 +222,8 @@ cmdResult_S* photoCmdObj_C::PhotoGeoTag() {
   const CPhotoManager::ReadOnlyNames readOnly =
       Photos().SaveGPSData(runner.TextProgress(), OnPhotoRunner(runner));
   PhotosChangedMsg::Send(m_listener, kPhotoGpsWritten);
+  // The photo list shows the positions written.
+  if (m_showPage && Photos().GetPhotoCount() > 0) m_showPage(kPhotoPage);
   TellReadOnly(runner, readOnly);
   return Finished(outcome, runner);
 }

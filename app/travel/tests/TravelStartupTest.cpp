@@ -106,7 +106,8 @@ TEST_F(TravelStartupTest, ASwitchWayfarnDoesNotTakeIsNamed) {
       {{"Wayfarn", "Alps.oxm", "-"}, ""},
       {{"Wayfarn", trip}, ""},
       {{"Wayfarn", "/no/such/trip.oxm"}, ""},
-      {{"Wayfarn", "/trip.oxm"}, "/trip.oxm"},
+      {{"Wayfarn", "/trip.oxm"}, ""},
+      {{"Wayfarn", "/trip"}, "/trip"},
   };
   for (const Case& c : cases) {
     std::vector<std::u16string> wide;

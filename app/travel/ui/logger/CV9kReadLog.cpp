@@ -20,7 +20,7 @@ constexpr V9kDrive::Category kCategories[] = {V9kDrive::kCircuit, V9kDrive::kDra
 
 CV9kReadLog::CV9kReadLog(QWidget* parent)
     : QDialog(parent), m_categories(new QComboBox(this)), m_grid(new CGridBinFileList(this)), m_ok(new QPushButton(this)) {
-  setWindowTitle(QStringLiteral("Dialog"));
+  setWindowTitle(QStringLiteral("Select Log Files"));
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   top->addWidget(new QLabel(QStringLiteral("Racing Type:"), this));

@@ -393,12 +393,16 @@ void CMainAreaMapWnd::DrawBackground(QPainter& painter, const QRect&) {
   layers.SetView(this, duCoordinate_C(zoom.GetCenterLon(), zoom.GetCenterLat(), kUnsetCoordinate), zoom.GetZoomLevel());
   layers.Draw(painter);
   // The scanned maps left out are told once, after the paint that loaded the layer.
+  if (ScannedMapsRefused()) QTimer::singleShot(0, this, [this] { TellRefusedScannedMaps(this); });
+}
+
+bool CMainAreaMapWnd::ScannedMapsRefused() { return CRMapView::Instance().HasRefusals(); }
+
+void CMainAreaMapWnd::TellRefusedScannedMaps(QWidget* owner) {
   const QStringList refused = CRMapView::Instance().TakeRefusals();
-  if (!refused.isEmpty()) {
-    QTimer::singleShot(0, this, [this, text = refused.join(u'\n').toStdU16String()] {
-      XMessageBox(this, text.c_str(), kWayfarnAppName, XMB::kOk | XMB::kIconExclamation);
-    });
-  }
+  if (!refused.isEmpty())
+    XMessageBox(owner, refused.join(u'\n').toStdU16String().c_str(), kWayfarnAppName,
+                XMB::kOk | XMB::kIconExclamation);
 }
 
 void CMainAreaMapWnd::paintEvent(QPaintEvent* event) {

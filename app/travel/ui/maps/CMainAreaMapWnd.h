@@ -92,6 +92,10 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
   static void SetPlacemarkDialog(PlacemarkDialog dialog);
   static bool HasPlacemarkDialog();
   static void SetPlacemarkIcons(IconLookup lookup, const QSize& size);
+  // Whether scanned maps were left out that are still to be told (the maps are loaded first).
+  static bool ScannedMapsRefused();
+  // Tells, in a box over owner, the scanned maps left out since the last telling.
+  static void TellRefusedScannedMaps(QWidget* owner);
   // Makes the balloon of each new window (its owner given); without one a plain tip window.
   using PopupFactory = std::function<std::unique_ptr<MapObjPopup_I>(QWidget* owner)>;
   static void SetPopupFactory(PopupFactory factory);

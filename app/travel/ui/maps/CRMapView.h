@@ -69,6 +69,7 @@ class CRMapView : public CMapDraw {
   static std::unique_ptr<RasterMap_S> LoadOziMap(const QString& path, QStringList* refusals = nullptr);
   // The refusals of the folder's loading not yet taken, one text per file; taking empties them.
   QStringList TakeRefusals();
+  bool HasRefusals() const { return !m_refusals.isEmpty(); }
   // Coarse maps first: a before b when a's longitude span per image pixel is strictly larger.
   static bool DrawsBefore(const RasterMap_S& a, const RasterMap_S& b);
   // False for a box that is not finite or spans more than the world: a calibration with such a

@@ -377,6 +377,8 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent)
   new SavedWindowPlace(this, u"CMainFrame");
   SetAppMainFrame(this);
   gpsCmdObj_C::Instance().SetShowFirstPage([this] { m_pages->setCurrentIndex(0); });
+  static_assert(photoCmdObj_C::kPhotoPage == kPhotoListPage && photoCmdObj_C::kMediaPage == kMediaListPage);
+  photoCmdObj_C::Instance().SetShowPage([this](int32_t page) { m_pages->setCurrentIndex(page); });
   UpdateCommands();
   toolCmdObj_C::Instance().SetHooks(
       {[this] { ResetLocalizedResources(); },
@@ -388,6 +390,7 @@ CMainFrame::~CMainFrame() {
   CMediaPlayerHtmlCtrl::SetMarkerHook(nullptr);
   SetAppMainFrame(nullptr);
   gpsCmdObj_C::Instance().SetShowFirstPage(nullptr);
+  photoCmdObj_C::Instance().SetShowPage(nullptr);
   photoCmdObj_C::Instance().SetSelectedPhotos(nullptr);
   toolCmdObj_C::Instance().SetHooks({});
   GetPrjMsgHub().Unregister(m_hubId);

@@ -4,6 +4,7 @@
 
 #include "CCmdLineParser.h"
 #include "CInitSplashScreenWnd.h"
+#include "CMainAreaMapWnd.h"
 #include "CMainFrame.h"
 #include "CPhotoManager.h"
 #include "CRegistrySetting.h"
@@ -11,6 +12,7 @@
 #include "CTimeZoneList.h"
 #include "CmyPOIDoc.h"
 #include "LangText.h"
+#include "RegisterCmdTable.h"
 #include "SavedWindowPlace.h"
 #include "TraceLog.h"
 #include "WaitCursor.h"
@@ -19,7 +21,6 @@
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
 #include "cmdMgr.h"
-#include "RegisterCmdTable.h"
 #include "helpCmdObj.h"
 #include "prjCmdObj.h"
 #include "toolCmdObj.h"
@@ -187,24 +188,29 @@ bool CTorvaneApp::InitInstance() {
       readLog = true;
     }
   }
+  bool opened = false;
   if (!file.isEmpty()) {
     TraceLog::Instance().Write(u">>import oxm file\n");
     utJsonValue_C param(utJsonValue_C::TypeObject);
     param.ObjectSet(u"projectFileName", std::make_unique<utJsonValue_C>(ToWide(file)));
-    const bool opened =
-        cmdMgr_C::Instance().Run(u"openProject", &param) && cmdMgr_C::Instance().GetResult().status == 1;
-    if (!opened) {
-      m_document->ShowProjectError(WorkspaceMgr::kOpenFailed, ToWide(file));
-      return false;
-    }
-  } else {
+    opened = cmdMgr_C::Instance().Run(u"openProject", &param) && cmdMgr_C::Instance().GetResult().status == 1;
+    // A file that did not open is told, and the program starts as without one.
+    if (!opened) m_document->ShowProjectError(WorkspaceMgr::kOpenFailed, ToWide(file));
+  }
+  if (!opened) {
     StartAction();
     m_frame->ShowMapPageUnlessShown();
-    if (CRegistrySetting::g_GetImportWizardOnStartup() || readLog) {
-      splash.reset();
-      TraceLog::Instance().Write(u">>run the import wizard\n");
-      if (m_wizard) m_wizard();
-    }
+  }
+  // Scanned maps whose calibration is refused are told at the start, not only once a map window
+  // that draws them is opened; the splash, which stays on top, goes first.
+  if (CMainAreaMapWnd::ScannedMapsRefused()) {
+    splash.reset();
+    CMainAreaMapWnd::TellRefusedScannedMaps(m_frame.get());
+  }
+  if (!opened && (CRegistrySetting::g_GetImportWizardOnStartup() || readLog)) {
+    splash.reset();
+    TraceLog::Instance().Write(u">>run the import wizard\n");
+    if (m_wizard) m_wizard();
   }
   if (!m_logPaths.play.IsEmpty()) cmdMgr_C::Instance().ReplayFile(m_logPaths.play.GetStr());
   TraceLog::Instance().Write(u">>return CTorvaneApp::InitInstance\n");

@@ -44,6 +44,7 @@ TEST_F(LogDialogsTest, TheBrowserListsOnlyTheCategorysBinFilesAndHandsBackTheTic
   dialog.SetSessionRoot(Wide(tempPath() / "SESSION/"));
   dialog.SetOutput(&chosen);
   std::vector<std::string> shown;
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "Select Log Files");
   const int result = Run(dialog, [&] {
     EXPECT_EQ(dialog.Categories()->currentIndex(), 0);
     EXPECT_EQ(dialog.Grid()->Model()->rowCount(), 0);

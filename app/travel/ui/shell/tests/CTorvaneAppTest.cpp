@@ -4,32 +4,35 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 
 #include <atomic>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "CInitSplashScreenWnd.h"
 #include "CMainFrame.h"
-#include "CXDialogTemplate.h"
 #include "CPhotoManager.h"
 #include "CRegistry.h"
 #include "CRegistrySetting.h"
 #include "CSettingKey.h"
+#include "CXDialogTemplate.h"
 #include "CmyPOIDoc.h"
 #include "Environment.h"
 #include "ModalWatch.h"
 #include "QtAppTest.h"
 #include "QuitOnSignal.h"
 #include "ScopedEnv.h"
+#include "Screenshots.h"
 #include "ShellFixture.h"
 #include "StartFixture.h"
 #include "TravelStartup.h"
@@ -64,6 +67,31 @@ void WriteJournal(const fs::path& file, const std::u16string& line) {
   out.put(static_cast<char>(0xff)).put(static_cast<char>(0xfe));
   for (char16_t c : line + u"\r\n") out.put(static_cast<char>(c & 0xff)).put(static_cast<char>(c >> 8));
 }
+
+// Answers each message box as it opens with the button that press gives it (after looking at it);
+// any other window is a failure and is closed.
+class BoxAnswers {
+ public:
+  explicit BoxAnswers(std::function<int(CXDialogTemplate&)> press) : m_press(std::move(press)) { Next(); }
+
+ private:
+  void Next() {
+    m_watch.OnNextModal([this](QWidget* modal) {
+      auto* box = qobject_cast<CXDialogTemplate*>(modal);
+      if (!box) {
+        ADD_FAILURE() << "an unexpected window: " << modal->metaObject()->className();
+        modal->close();
+        return;
+      }
+      const int id = m_press(*box);
+      Next();
+      box->Button(id)->click();
+    });
+  }
+
+  std::function<int(CXDialogTemplate&)> m_press;
+  testsupport::ModalWatch m_watch;
+};
 
 }  // namespace
 
@@ -177,20 +205,11 @@ TEST_F(CTorvaneAppTest, TheStartOfferOfUnsavedWorkOpensOverTheMainFrame) {
     bool frameShown = false;
   };
   std::vector<Seen_S> seen;
-  testsupport::ModalWatch watch;
-  std::function<void(QWidget*)> answer = [&](QWidget* modal) {
-    auto* box = qobject_cast<CXDialogTemplate*>(modal);
-    if (!box) {
-      ADD_FAILURE() << "an unexpected window: " << modal->metaObject()->className();
-      modal->close();
-      return;
-    }
-    seen.push_back({box->parentWidget(), box->windowHandle() ? box->windowHandle()->transientParent() : nullptr,
+  BoxAnswers answers([&](CXDialogTemplate& box) {
+    seen.push_back({box.parentWidget(), box.windowHandle() ? box.windowHandle()->transientParent() : nullptr,
                     app_->Frame()->isVisible()});
-    watch.OnNextModal(answer);
-    box->Button(seen.size() == 1 ? XMB::kIdNo : box->ButtonIds().front())->click();
-  };
-  watch.OnNextModal(answer);
+    return seen.size() == 1 ? XMB::kIdNo : box.ButtonIds().front();
+  });
   ASSERT_TRUE(Start());
   ASSERT_EQ(seen.size(), 2u) << "the kept changes are offered, and the No is answered with where they stay";
   for (const Seen_S& box : seen) {
@@ -198,6 +217,60 @@ TEST_F(CTorvaneAppTest, TheStartOfferOfUnsavedWorkOpensOverTheMainFrame) {
     EXPECT_EQ(box.transientParent, app_->Frame()->windowHandle());
     EXPECT_TRUE(box.frameShown);
   }
+}
+
+// A trip file named on the command line that does not open is told over the shown main frame;
+// after OK the program starts as without a file: the last trip opens and the wizard runs.
+TEST_F(CTorvaneAppTest, ATripFileThatDoesNotOpenIsToldAndTheStartGoesOn) {
+  MakeTrips({"Alps"});
+  const fs::path file = tempPath() / "nonexist.oxm";
+  std::vector<std::string> told;
+  std::vector<bool> overFrames;
+  BoxAnswers answers([&](CXDialogTemplate& box) {
+    for (const QLabel* label : box.findChildren<QLabel*>())
+      if (!label->text().isEmpty()) told.push_back(label->text().toStdString());
+    bool overFrame = false;
+    for (QWidget* owner = box.parentWidget(); owner && !overFrame; owner = owner->parentWidget())
+      overFrame = owner == app_->Frame();
+    overFrames.push_back(overFrame);
+    return XMB::kIdOk;
+  });
+  ASSERT_TRUE(Start({QString::fromStdString(file.string())}));
+  EXPECT_EQ(told, (std::vector<std::string>{"'" + file.string() + "' is not a trip file.",
+                                            "Failed to open project - " + file.string() + "."}));
+  EXPECT_EQ(overFrames, (std::vector<bool>{true, true})) << "each box belongs to the main frame's windows";
+  EXPECT_TRUE(app_->Frame()->isVisible());
+  EXPECT_EQ(ActiveName(), "Alps");
+  EXPECT_EQ(wizards_, 1);
+}
+
+// A scanned map whose calibration file is too large (2.3 MB) is told by name in a box over the
+// main frame at the start (the splash gone), before the import wizard, though no map window has
+// drawn the maps.
+TEST_F(CTorvaneAppTest, AnOversizedScannedMapCalibrationIsToldAtTheStart) {
+  testsupport::ScopedEnv data("XDG_DATA_HOME", (tempPath() / "share").string());
+  const fs::path folder = tempPath() / "share" / "Wayfarn" / "etc" / "RasterMap";
+  fs::create_directories(folder);
+  std::ofstream(folder / "big.map") << "OziExplorer Map Data File Version 2.2\n"
+                                    << std::string(2300000, ' ') << "\n";
+  MakeTrips({"Alps"});
+  std::vector<std::string> told;
+  int wizardsBefore = -1;
+  BoxAnswers answers([&](CXDialogTemplate& box) {
+    for (const QLabel* label : box.findChildren<QLabel*>())
+      if (!label->text().isEmpty()) told.push_back(label->text().toStdString());
+    EXPECT_EQ(box.parentWidget(), app_->Frame());
+    EXPECT_TRUE(app_->Frame()->findChildren<CInitSplashScreenWnd*>().isEmpty()) << "the splash stays on top";
+    wizardsBefore = wizards_;
+    KeepScreenshot(box, "wayfarn-scanned-map-refused.png");
+    return XMB::kIdOk;
+  });
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find((folder / "big.map").string()), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("too large"), std::string::npos) << told[0];
+  EXPECT_EQ(wizardsBefore, 0);
+  EXPECT_EQ(wizards_, 1);
 }
 
 TEST_F(CTorvaneAppTest, ReadLogRunsTheWizardEvenWhenItIsOffAtStart) {

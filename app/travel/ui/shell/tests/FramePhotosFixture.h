@@ -63,6 +63,7 @@ class FramePhotosFixture : public ShellFixture {
 
   static constexpr int kCmdSaveProject = 57603;
   static constexpr int kCmdAddFromFiles = 32992;
+  static constexpr int kCmdWriteGps = 32977;
 
   // Where AddPhotos takes the camera photos from.
   std::filesystem::path photoFolder_ = SUITE_TEST_DATA;

@@ -2,11 +2,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QPushButton>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -25,19 +26,24 @@
 #include "CImportWizardSelTrip.h"
 #include "CPrjTreeCtrl.h"
 #include "CPrjTreeDlg.h"
-#include "FrameAnswers.h"
 #include "CSelectTrackDlg.h"
+#include "CTabPageWnds.h"
 #include "CTrackListDlg.h"
-#include "PassTrack.h"
-#include "TrackPieces.h"
-#include "UnzipReader.h"
 #include "FileSizeLimit.h"
-#include "KillWriter.h"
+#include "FrameAnswers.h"
 #include "FramePhotosFixture.h"
 #include "IconPoolFiles.h"
+#include "KillWriter.h"
 #include "LoggerDrives.h"
+#include "PassTrack.h"
+#include "PhotoTestFiles.h"
 #include "ProjectSaves.h"
+#include "Screenshots.h"
+#include "TrackPieces.h"
+#include "TripTestDocument.h"
+#include "UnzipReader.h"
 #include "WorkingCopy.h"
+#include "vrkObjOps.h"
 #include "vrkProject.h"
 
 namespace {
@@ -158,6 +164,144 @@ TEST_F(FrameUserPathTest, ANewTripNamedLikeAStoredOneIsReplacedOnlyWhenTheUserSa
     EXPECT_EQ(ActiveName(), c.stays ? "Alps" : "Coast") << c.what;
   }
   EXPECT_TRUE(workspace().ProjectExists(shell_test::Wide("Coast")));
+}
+
+// Photos added and a Write GPS bring the Photo List forward from the Track List.
+TEST_F(FrameUserPathTest, AddedPhotosAndAWriteGpsShowThePhotoList) {
+  CTabPageWnds* pages = frame_->Pages();
+  pages->setCurrentIndex(CMainFrame::kTrackListPage);
+  ASSERT_FALSE(AddPhotos({"kodak-dc210.jpg"}).empty());
+  EXPECT_EQ(pages->currentIndex(), CMainFrame::kPhotoListPage);
+  pages->setCurrentIndex(CMainFrame::kTrackListPage);
+  Trigger(32977);
+  EXPECT_EQ(pages->currentIndex(), CMainFrame::kPhotoListPage);
+  KeepScreenshot(*frame_, "wayfarn-write-gps-photo-list.png");
+}
+
+// A walk whose two first points lie 30 m and a minute apart, so their photos share one placemark,
+// and two photos taken there; the second carries an older fix of its own. Added through the
+// frame (the trip's photos are then read back from the trip) and written with Write GPS, each photo
+// takes its own point's position and GPS date and time, after a time shift and after reopening too.
+TEST_F(FrameUserPathTest, WriteGpsWritesEachPhotosOwnPointAndTimeOnEveryPath) {
+  // 2010-05-01 14:00:00 UTC in 100-ns units from 1601.
+  constexpr uint64_t kAt = (1272722400ULL + 11644473600ULL) * 10000000ULL;
+  vrkProject_C* trip = workspace().GetActiveProject();
+  vrkLine_C* walk = CreateLine(trip, u"Walk", workspace().GetRouteType(), nullptr, nullptr);
+  ASSERT_NE(walk, nullptr);
+  vrkWayPoint_C* point = nullptr;
+  const double latitudes[] = {46.0, 46.00027, 46.01};
+  const uint64_t seconds[] = {0, 60, 3600};
+  for (int i = 0; i < 3; ++i) {
+    vrkLogValues_S log;
+    const uint64_t time = kAt + seconds[i] * 10000000ULL;
+    log.timeHigh = static_cast<uint32_t>(time >> 32);
+    log.timeLow = static_cast<uint32_t>(time);
+    point = InsertWayPointWithLogAfter(trip, walk, duPoint_C(0, 0), duCoordinate_C(8.0, latitudes[i], 500.0),
+                                       nullptr, point, 0, false, vrkMeasures_S(), log);
+    ASSERT_NE(point, nullptr);
+  }
+  ASSERT_TRUE(vrkObj::SetTimes(walk, static_cast<uint32_t>(kAt >> 32), static_cast<uint32_t>(kAt)));
+  const fs::path first = tempPath() / "first.jpg";
+  const fs::path second = tempPath() / "second.jpg";
+  for (const fs::path& photo : {first, second}) {
+    fs::copy_file(photoFolder_ / "kodak-dc210.jpg", photo, fs::copy_options::overwrite_existing);
+    fs::permissions(photo, fs::perms::owner_read | fs::perms::owner_write);
+  }
+  ASSERT_TRUE(EditWithExifTool({"-DateTimeOriginal=2010:05:01 14:00:00"}, first));
+  ASSERT_TRUE(EditWithExifTool(
+      {"-DateTimeOriginal=2010:05:01 14:01:00", "-GPSLatitude=23.5", "-GPSLatitudeRef=N",
+       "-GPSLongitude=120.5", "-GPSLongitudeRef=E", "-GPSDateStamp=2006:05:21", "-GPSTimeStamp=20:46:58"},
+      second));
+  const auto expectOwnPoints = [&](const char* path) {
+    const QJsonObject one = ReadBackTags(first);
+    const QJsonObject two = ReadBackTags(second);
+    EXPECT_NEAR(one.value("GPSLatitude").toDouble(), 46.0, 1e-6) << path;
+    EXPECT_NEAR(two.value("GPSLatitude").toDouble(), 46.00027, 1e-6) << path;
+    EXPECT_NEAR(two.value("GPSLongitude").toDouble(), 8.0, 1e-6) << path;
+    for (const QJsonObject& tags : {one, two})
+      EXPECT_EQ(tags.value("GPSDateStamp").toString().toStdString(), "2010:05:01") << path;
+    EXPECT_EQ(one.value("GPSTimeStamp").toString().toStdString(), "14:00:00") << path;
+    EXPECT_EQ(two.value("GPSTimeStamp").toString().toStdString(), "14:01:00") << path;
+  };
+  const auto clearGps = [&] {
+    for (const fs::path& photo : {first, second}) ASSERT_TRUE(EditWithExifTool({"-gps:all="}, photo));
+  };
+  openAnswer_ = {QString::fromStdString(first.string()), QString::fromStdString(second.string())};
+  Trigger(kCmdAddFromFiles);
+  const std::vector<CPhoto*> added = Photos();
+  ASSERT_EQ(added.size(), 2u);
+  ASSERT_NE(added[0]->GetBoundObject(), nullptr);
+  ASSERT_EQ(added[0]->GetBoundObject(), added[1]->GetBoundObject()) << "the photos share one placemark";
+  Trigger(kCmdWriteGps);
+  expectOwnPoints("added");
+
+  // A shift there and back leaves the photos at their times.
+  clearGps();
+  for (const bool later : {true, false}) {
+    PhotoShift_S shift;
+    shift.later = later;
+    shift.minutes = 1;
+    ASSERT_EQ(photoCmdObj_C::Instance().ShiftPhotoTime(shift)->status, 1);
+  }
+  Trigger(kCmdWriteGps);
+  expectOwnPoints("shifted");
+
+  clearGps();
+  Trigger(kCmdSaveProject);
+  ASSERT_FALSE(document_->IsModified());
+  workspace().CloseProject(false);
+  ASSERT_TRUE(document_->OpenProject(shell_test::Wide("Alps")));
+  ASSERT_EQ(Photos().size(), 2u);
+  Trigger(kCmdWriteGps);
+  expectOwnPoints("reopened");
+}
+
+// The Import Wizard on the open trip reads a logger drive (one log of which gives no track) and is
+// cancelled: the trip stays unmarked, the frame closes without a question, and the stored trip
+// holds neither the tracks read nor the copies of the logs.
+TEST_F(FrameUserPathTest, ACancelledImportLeavesTheTripUnmarkedAndUnchanged) {
+  ASSERT_NE(AddPassTrack(nullptr), nullptr);
+  document_->SetModifiedFlag(true);
+  Trigger(kCmdSaveProject);
+  ASSERT_FALSE(document_->IsModified());
+  const auto lineCount = [&] {
+    utList_C<vrkLine_C*> lines;
+    return workspace().GetActiveProject()->GetLines(lines, nullptr, true);
+  };
+  ASSERT_EQ(lineCount(), 1);
+  LoggerDrives drives(tempPath() / "drives");
+  const fs::path root = drives.Add("sdb", {{"CONFIG/Device.sys", "V9k"},
+                                           {"SESSION/GPSLOG/a.BIN", Session(30, k20100512)},
+                                           {"SESSION/GPSLOG/b.BIN", Session(30, k20100512 + 86400)},
+                                           {"SESSION/GPSLOG/c.BIN", "short"}});
+  frame_->Dialogs().pickDriveLogs = [&](const utWString_C&) {
+    std::vector<utWString_C> logs;
+    for (const char* name : {"a.BIN", "b.BIN", "c.BIN"})
+      logs.push_back(shell_test::Wide((root / "SESSION/GPSLOG" / name).string()));
+    return std::optional<std::vector<utWString_C>>(logs);
+  };
+  int read = -1;
+  answers_.On<CImportWizard>([&](CImportWizard* wizard) {
+    wizard->PressNext();
+    wizard->PressNext();
+    read = lineCount();
+    wizard->reject();
+  });
+  Trigger(33036);
+  EXPECT_EQ(read, 3) << "the wizard read the two logs with tracks";
+  ASSERT_EQ(answers_.messages.size(), 1u);
+  EXPECT_NE(answers_.messages[0].find("c.BIN"), std::string::npos) << answers_.messages[0];
+  EXPECT_EQ(lineCount(), 1);
+  EXPECT_FALSE(document_->IsModified());
+  EXPECT_EQ(frame_->windowTitle().toStdString(), "Alps - Wayfarn V1");
+  asked_.clear();
+  frame_->close();
+  EXPECT_TRUE(asked_.empty()) << asked_.front();
+  workspace().CloseProject(false);
+  ASSERT_TRUE(document_->OpenProject(shell_test::Wide("Alps")));
+  EXPECT_EQ(lineCount(), 1);
+  const fs::path folder(std::u16string(workspace().GetProjectFolder().GetStr()));
+  for (const char* name : {"a.BIN", "b.BIN", "c.BIN"}) EXPECT_FALSE(fs::exists(folder / name)) << name;
 }
 
 std::string Bytes(const fs::path& file) {
