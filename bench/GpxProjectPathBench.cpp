@@ -27,6 +27,7 @@
 
 #include "BenchFolder.h"
 #include "BenchGpxTrack.h"
+#include "BenchPeak.h"
 #include "BenchUsage.h"
 #include "ImportGpxTracks.h"
 #include "ImportXmlTrackFile.h"
@@ -46,33 +47,6 @@ double Seconds(std::chrono::steady_clock::time_point& start) {
   const double seconds = std::chrono::duration<double>(now - start).count();
   start = now;
   return seconds;
-}
-
-// The peak resident set of this process is counted again from its present size.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-// The peak resident set of this process since the last reset, in MB.
-double PeakMegabytes() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  for (double kilobytes = 0; status >> key;) {
-    if (key == "VmHWM:" && status >> kilobytes) return kilobytes / 1024.0;
-  }
-  return 0.0;
-}
-
-// A child forked from this process counts this process's pages in its own peak until it starts
-// its program, so the peer runs under `time`, which reports the peak from the peer's rusage alone.
-// Its exit code; the peak in MB.
-int RunMeasured(const std::vector<std::string>& argv, const std::filesystem::path& report,
-                double& peakMegabytes) {
-  std::vector<std::string> measured = {"/usr/bin/time", "-f", "%M", "-o", report.string()};
-  measured.insert(measured.end(), argv.begin(), argv.end());
-  const int code = platform::runProgram(measured, std::string());
-  double kilobytes = 0.0;
-  std::ifstream(report) >> kilobytes;
-  peakMegabytes = std::max(peakMegabytes, kilobytes / 1024.0);
-  return code;
 }
 
 // Occurrences of the text in the file.
@@ -165,7 +139,12 @@ void BM_GpxProjectPathVsGpsbabel(benchmark::State& state) {
   state.counters["points_out"] = pointsOut;
   if (pointsOut != kPoints) state.SkipWithError("the export does not hold every point");
 }
-BENCHMARK(BM_GpxProjectPathVsGpsbabel)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_GpxProjectPathVsGpsbabel)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 // Imports every file of the list; the points read, -1 on a failure.
 int32_t ImportAll(const std::vector<std::u16string>& files) {
