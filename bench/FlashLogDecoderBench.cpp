@@ -1,16 +1,26 @@
 // Decoding a 16 MB MTK flash dump (a real 64 KB dump 256 times over): the flash log decoder against
-// the gpsbabel command on the same file in one run. Both read the file; gpsbabel also writes a GPX
-// track to /dev/null.
+// the gpsbabel command on the same file in one run, in turn within each round. Both read the file.
+// BM_FlashLogDecoderVsGpsbabel decodes the records alone; gpsbabel writes its GPX track to
+// /dev/null. Counters: ours_s, peer_s and ratio (ours_s / peer_s; goal at most 0.05).
+// BM_FlashCopyGpxVsGpsbabel writes the dump's tracks as a GPX file, against gpsbabel writing its
+// GPX file beside. Counters: ours_s, peer_s, ratio (goal at most 0.1), ours_peak_MB (peak resident
+// set of this process over our export, its peak reset before) and peer_peak_MB (gpsbabel's, from
+// its rusage; goal ours below it), points (track points of our file).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "BenchFolder.h"
+#include "BenchPeak.h"
+#include "FlashCopyGpxExport.h"
 #include "FlashLogDecoder.h"
+#include "LoggerResult.h"
 #include "RunProgram.h"
 
 namespace {
@@ -71,38 +81,80 @@ int PeerPoints() {
   return points;
 }
 
-void BM_FlashLogDecoder(benchmark::State& state) {
+double Seconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int32_t CountInFile(const std::filesystem::path& path, const std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  int32_t count = 0;
+  for (std::string line; std::getline(in, line);)
+    for (size_t at = line.find(text); at != std::string::npos; at = line.find(text, at + 1)) ++count;
+  return count;
+}
+
+void BM_FlashLogDecoderVsGpsbabel(benchmark::State& state) {
   const Dump& dump = TheDump();
   int records = 0;
+  double ours = 0.0, peer = 0.0;
   for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
     const std::vector<uint8_t> data = ReadFile(dump.path());
     LogRecordList list;
     records = list.LoadFromMemory(data.data(), data.size());
     benchmark::DoNotOptimize(records);
-  }
-  const int peer = PeerPoints();
-  if (peer < 0)
-    state.SkipWithError("gpsbabel failed");
-  else if (records < peer)
-    state.SkipWithError("fewer records than the peer decodes");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(dump.bytes()));
-  state.counters["records"] = records;
-  state.counters["peer_points"] = peer;
-}
-BENCHMARK(BM_FlashLogDecoder)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_GpsbabelMtkBin(benchmark::State& state) {
-  const Dump& dump = TheDump();
-  for (auto _ : state) {
+    ours += Seconds(start);
+    start = std::chrono::steady_clock::now();
     if (platform::runProgram(
             {"gpsbabel", "-t", "-i", "mtk-bin", "-f", dump.path().string(), "-o", "gpx", "-F", "/dev/null"},
             std::string()) != 0) {
       state.SkipWithError("gpsbabel failed");
     }
+    peer += Seconds(start);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(dump.bytes()));
+  const int peerPoints = PeerPoints();
+  if (peerPoints < 0)
+    state.SkipWithError("gpsbabel failed");
+  else if (records < peerPoints)
+    state.SkipWithError("fewer records than the peer decodes");
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["records"] = records;
+  state.counters["peer_points"] = peerPoints;
+  state.counters["ours_s"] = ours / runs;
+  state.counters["peer_s"] = peer / runs;
+  state.counters["ratio"] = peer > 0.0 ? ours / peer : 0.0;
 }
-BENCHMARK(BM_GpsbabelMtkBin)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FlashLogDecoderVsGpsbabel)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_FlashCopyGpxVsGpsbabel(benchmark::State& state) {
+  const Dump& dump = TheDump();
+  const std::filesystem::path ourFile = dump.root() / "ours.gpx";
+  const std::filesystem::path peerFile = dump.root() / "peer-file.gpx";
+  double ours = 0.0, peer = 0.0, oursPeak = 0.0, peerPeak = 0.0;
+  for (auto _ : state) {
+    ResetPeak();
+    auto start = std::chrono::steady_clock::now();
+    if (ExportFlashCopyGpx(dump.path().u16string().c_str(), ourFile.u16string().c_str()) != LoggerResult::kOk)
+      state.SkipWithError("our export failed");
+    ours += Seconds(start);
+    oursPeak = std::max(oursPeak, PeakMegabytes());
+    start = std::chrono::steady_clock::now();
+    if (RunMeasured({"gpsbabel", "-t", "-i", "mtk-bin", "-f", dump.path().string(), "-o", "gpx", "-F",
+                     peerFile.string()},
+                    dump.root() / "peer-rusage.txt", peerPeak) != 0)
+      state.SkipWithError("gpsbabel failed");
+    peer += Seconds(start);
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["points"] = CountInFile(ourFile, "<trkpt ");
+  state.counters["peer_points"] = CountInFile(peerFile, "<trkpt ");
+  state.counters["ours_s"] = ours / runs;
+  state.counters["peer_s"] = peer / runs;
+  state.counters["ratio"] = peer > 0.0 ? ours / peer : 0.0;
+  state.counters["ours_peak_MB"] = oursPeak;
+  state.counters["peer_peak_MB"] = peerPeak;
+}
+BENCHMARK(BM_FlashCopyGpxVsGpsbabel)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 

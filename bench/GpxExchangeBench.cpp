@@ -54,6 +54,8 @@ int ConvertOurs(const GpxFile& file, double& importSeconds, double& exportSecond
   importSeconds += Seconds(start);
   start = std::chrono::steady_clock::now();
   vrkGPXWriter_C writer;
+  const std::u16string output = file.Output("ours.gpx").u16string();
+  writer.StreamTo(output.c_str());
   writer.BeginTrack(points.GetCount() > 0 ? points.GetAt(0)->trackName : nullptr);
   for (int32_t i = 0; i < points.GetCount(); ++i) {
     const LogPoint& p = *points.GetAt(i);
@@ -63,7 +65,7 @@ int ConvertOurs(const GpxFile& file, double& importSeconds, double& exportSecond
                          static_cast<int32_t>(p.heartRate));
   }
   writer.EndTrack();
-  const bool saved = writer.SaveAs(file.Output("ours.gpx").u16string().c_str());
+  const bool saved = writer.SaveAs(output.c_str());
   exportSeconds += Seconds(start);
   return saved ? points.GetCount() : -1;
 }

@@ -1,9 +1,12 @@
 // The user's whole path with a big GPX file, against `gpsbabel -i gpx -f IN -o gpx -F /dev/null`
 // on the same file in the same run: the track import of a 1,000,000-point file into a new project
 // on disk (read and built block by block), save, close, reopen, and the GPX export of every line
-// and POI of the reopened project.
-// Counters of BM_GpxProjectPathVsGpsbabel: import_s, save_s, close_s, reopen_s and export_s (each
-// stage), ours_s (their sum), peer_s, ratio (ours_s / peer_s; goal at most 0.6),
+// and POI of the reopened project. The save is the programs' save: the working copy's database is
+// committed and then stored into the project folder by one SaveTransaction (staged through SQLite,
+// flushed, commit record, applied); the stored database is the one reopened.
+// Counters of BM_GpxProjectPathVsGpsbabel: import_s, save_s (its commit_s and transaction_s),
+// close_s, reopen_s and export_s (each stage), ours_s (their sum), peer_s, ratio (ours_s / peer_s;
+// goal at most 0.5),
 // the same in processor time (ours_cpu_s, peer_cpu_s, cpu_ratio; steadier on a busy machine),
 // ours_peak_MB (peak resident set of this process over the path, its peak reset before) and
 // peer_peak_MB (peak resident set of gpsbabel, from its rusage; goal ours no more), points_in and
@@ -27,11 +30,13 @@
 
 #include "BenchFolder.h"
 #include "BenchGpxTrack.h"
+#include "BenchPeak.h"
 #include "BenchUsage.h"
 #include "ImportGpxTracks.h"
 #include "ImportXmlTrackFile.h"
 #include "LoggerResult.h"
 #include "RunProgram.h"
+#include "SaveTransaction.h"
 #include "vrkObjStore.h"
 #include "vrkProject.h"
 
@@ -48,33 +53,6 @@ double Seconds(std::chrono::steady_clock::time_point& start) {
   return seconds;
 }
 
-// The peak resident set of this process is counted again from its present size.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-// The peak resident set of this process since the last reset, in MB.
-double PeakMegabytes() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  for (double kilobytes = 0; status >> key;) {
-    if (key == "VmHWM:" && status >> kilobytes) return kilobytes / 1024.0;
-  }
-  return 0.0;
-}
-
-// A child forked from this process counts this process's pages in its own peak until it starts
-// its program, so the peer runs under `time`, which reports the peak from the peer's rusage alone.
-// Its exit code; the peak in MB.
-int RunMeasured(const std::vector<std::string>& argv, const std::filesystem::path& report,
-                double& peakMegabytes) {
-  std::vector<std::string> measured = {"/usr/bin/time", "-f", "%M", "-o", report.string()};
-  measured.insert(measured.end(), argv.begin(), argv.end());
-  const int code = platform::runProgram(measured, std::string());
-  double kilobytes = 0.0;
-  std::ifstream(report) >> kilobytes;
-  peakMegabytes = std::max(peakMegabytes, kilobytes / 1024.0);
-  return code;
-}
-
 // Occurrences of the text in the file.
 int32_t CountInFile(const std::filesystem::path& path, const char* text) {
   std::ifstream in(path, std::ios::binary);
@@ -85,15 +63,21 @@ int32_t CountInFile(const std::filesystem::path& path, const char* text) {
 }
 
 struct Stages_S {
-  double import = 0.0, save = 0.0, close = 0.0, reopen = 0.0, exportGpx = 0.0;
-  double Total() const { return import + save + close + reopen + exportGpx; }
+  double import = 0.0, commit = 0.0, transaction = 0.0, close = 0.0, reopen = 0.0, exportGpx = 0.0;
+  double Save() const { return commit + transaction; }
+  double Total() const { return import + Save() + close + reopen + exportGpx; }
 };
 
 // Our path from the file to a GPX export of a reopened project, whose file is made anew; false
 // on a failure.
 bool RunOurs(const BenchSubFolder& folder, const std::filesystem::path& input, Stages_S& stages) {
-  const std::u16string database = folder.Path("project.db").u16string();
-  std::filesystem::remove(database);
+  const std::filesystem::path working = folder.Path("working");
+  const std::filesystem::path stored = folder.Path("stored");
+  std::filesystem::remove_all(working);
+  std::filesystem::create_directories(working);
+  std::filesystem::create_directories(stored);
+  const std::u16string database = (working / "project.db").u16string();
+  const std::filesystem::path storedDatabase = stored / "project.db";
   const std::u16string output = folder.Path("ours.gpx").u16string();
   auto start = std::chrono::steady_clock::now();
   auto project = std::make_unique<vrkProject_C>(nullptr);
@@ -106,12 +90,16 @@ bool RunOurs(const BenchSubFolder& folder, const std::filesystem::path& input, S
   stages.import += Seconds(start);
 
   if (!project->Save()) return false;
-  stages.save += Seconds(start);
+  stages.commit += Seconds(start);
+  SaveTransaction save(stored);
+  save.ReplaceWithDatabase(std::filesystem::path(database), storedDatabase);
+  if (!save.Run()) return false;
+  stages.transaction += Seconds(start);
   project.reset();
   stages.close += Seconds(start);
 
   project = std::make_unique<vrkProject_C>(nullptr);
-  if (!project->Open(database.c_str())) return false;
+  if (!project->Open(storedDatabase.u16string().c_str())) return false;
   stages.reopen += Seconds(start);
 
   utList_C<vrkLine_C*> all;
@@ -149,7 +137,9 @@ void BM_GpxProjectPathVsGpsbabel(benchmark::State& state) {
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["import_s"] = stages.import / runs;
-  state.counters["save_s"] = stages.save / runs;
+  state.counters["save_s"] = stages.Save() / runs;
+  state.counters["commit_s"] = stages.commit / runs;
+  state.counters["transaction_s"] = stages.transaction / runs;
   state.counters["close_s"] = stages.close / runs;
   state.counters["reopen_s"] = stages.reopen / runs;
   state.counters["export_s"] = stages.exportGpx / runs;
@@ -165,7 +155,12 @@ void BM_GpxProjectPathVsGpsbabel(benchmark::State& state) {
   state.counters["points_out"] = pointsOut;
   if (pointsOut != kPoints) state.SkipWithError("the export does not hold every point");
 }
-BENCHMARK(BM_GpxProjectPathVsGpsbabel)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_GpxProjectPathVsGpsbabel)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 // Imports every file of the list; the points read, -1 on a failure.
 int32_t ImportAll(const std::vector<std::u16string>& files) {

@@ -25,6 +25,9 @@ bool writeFile(int fd, const void* bytes, size_t count);
 bool removeFile(const std::string& path);
 // Flushes a file's or a folder's data and entries to the disk; 0 on success, else the errno.
 int syncToDisk(const std::string& path);
+// Starts writing the file's data written so far to the disk without waiting for it, so that a later
+// flush has less left to wait for; 0 on success, else the errno. It makes nothing durable.
+int startWriteBack(int fd);
 
 struct FileStatus {
   bool isFolder = false;

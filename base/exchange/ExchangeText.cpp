@@ -27,13 +27,26 @@ char* FixedChars(char* first, char* last, double value, int decimals) {
     const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
     if (rest > half || (rest == half && (rounded & 1) != 0)) ++rounded;
   }
+  // The writers' usual decimals divide by a constant, which compiles to a multiplication.
+  uint64_t whole = 0, fraction = 0;
+  switch (decimals) {
+    case 6:
+      whole = rounded / 1000000, fraction = rounded % 1000000;
+      break;
+    case 9:
+      whole = rounded / 1000000000, fraction = rounded % 1000000000;
+      break;
+    default:
+      whole = rounded / scale, fraction = rounded % scale;
+      break;
+  }
   char* out = first;
   if (bits >> 63) *out++ = '-';
-  out = std::to_chars(out, last, rounded / scale).ptr;
+  out = std::to_chars(out, last, whole).ptr;
   if (decimals == 0) return out;
   *out++ = '.';
   char digits[10];
-  const char* end = std::to_chars(digits, digits + sizeof digits, rounded % scale).ptr;
+  const char* end = std::to_chars(digits, digits + sizeof digits, fraction).ptr;
   const auto count = static_cast<int>(end - digits);
   std::memset(out, '0', static_cast<size_t>(decimals - count));
   std::memcpy(out + decimals - count, digits, static_cast<size_t>(count));

@@ -97,25 +97,29 @@ std::u16string_view Trimmed(std::u16string_view text) {
   return text;
 }
 
-// The ASCII form of a short number text; empty when it holds anything else.
-std::string AsciiNumber(std::u16string_view text) {
+constexpr size_t kMaxNumberChars = 64;
+
+// The ASCII form of a short number text, written into out; its length, 0 when it holds anything
+// else or is longer.
+size_t AsciiNumber(std::u16string_view text, char (&out)[kMaxNumberChars]) {
   text = Trimmed(text);
-  std::string out;
-  if (text.size() > 64) return out;
-  for (const char16_t unit : text) {
-    if (unit >= 0x80) return std::string();
-    out += static_cast<char>(unit);
+  if (text.size() > kMaxNumberChars) return 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] >= 0x80) return 0;
+    out[i] = static_cast<char>(text[i]);
   }
-  return out;
+  return text.size();
 }
 
 bool ReadDouble(std::u16string_view text, double& value) {
-  const std::string ascii = AsciiNumber(text);
-  const char* first = ascii.data();
-  if (!ascii.empty() && ascii[0] == '+') ++first;
+  char ascii[kMaxNumberChars];
+  const size_t length = AsciiNumber(text, ascii);
+  const char* first = ascii;
+  const char* last = ascii + length;
+  if (length > 0 && ascii[0] == '+') ++first;
   double parsed = 0.0;
-  const auto result = std::from_chars(first, ascii.data() + ascii.size(), parsed);
-  if (ascii.empty() || result.ec != std::errc() || result.ptr != ascii.data() + ascii.size()) return false;
+  const auto result = std::from_chars(first, last, parsed);
+  if (length == 0 || result.ec != std::errc() || result.ptr != last) return false;
   value = parsed;
   return true;
 }
@@ -129,10 +133,11 @@ void ReadMeasure(std::u16string_view text, float& field, double scale = 1.0) {
 }
 
 bool ReadInt(std::u16string_view text, int64_t& value) {
-  const std::string ascii = AsciiNumber(text);
+  char ascii[kMaxNumberChars];
+  const size_t length = AsciiNumber(text, ascii);
   int64_t parsed = 0;
-  const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), parsed);
-  if (ascii.empty() || result.ec != std::errc() || result.ptr != ascii.data() + ascii.size()) return false;
+  const auto result = std::from_chars(ascii, ascii + length, parsed);
+  if (length == 0 || result.ec != std::errc() || result.ptr != ascii + length) return false;
   value = parsed;
   return true;
 }

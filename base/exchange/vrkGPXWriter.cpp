@@ -1,5 +1,6 @@
 #include "vrkGPXWriter.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -56,6 +57,8 @@ double AsLogged(double value) {
   std::from_chars(buffer, shortest.ptr, logged);
   return logged;
 }
+
+std::error_code LastError() { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); }
 
 }  // namespace
 
@@ -218,21 +221,51 @@ void vrkGPXWriter_C::Encode() {
 }
 
 void vrkGPXWriter_C::Kept() {
-  if (m_bytes.size() >= kMemoryBytes && !Spill()) m_failed = true;
+  if (m_bytes.size() >= (m_stream ? kStreamBytes : kMemoryBytes) && !Spill()) m_failed = true;
 }
 
 bool vrkGPXWriter_C::Spill() {
-  if (!m_spill) m_spill = std::tmpfile();
-  if (!m_spill) return false;
-  const bool written = std::fwrite(m_bytes.data(), 1, m_bytes.size(), m_spill) == m_bytes.size();
+  std::FILE* out = m_stream ? m_stream->Stream() : m_spill;
+  if (!out && !m_stream) out = m_spill = std::tmpfile();
+  if (!out) return false;
+  errno = 0;
+  bool written = std::fwrite(m_bytes.data(), 1, m_bytes.size(), out) == m_bytes.size();
+  m_unflushed += m_bytes.size();
   m_bytes.clear();
+  if (written && m_stream && m_unflushed >= kWriteBehindBytes) {
+    written = m_stream->WriteBehind();
+    m_unflushed = 0;
+  }
+  // The stored file's own write failed (a full disk): that file and the reason are told.
+  if (!written && m_stream && m_saveResult) m_saveResult = {m_stream->Target(), LastError()};
   return written;
+}
+
+bool vrkGPXWriter_C::StreamTo(const char16_t* path) {
+  if (!path || m_stream || m_spill || m_saved) return false;
+  m_stream = std::make_unique<FileReplacement>();
+  m_saveResult = m_stream->Begin(std::filesystem::path(std::u16string(path)));
+  if (m_saveResult && std::fwrite("\xEF\xBB\xBF", 1, 3, m_stream->Stream()) == 3) return true;
+  if (m_saveResult) m_saveResult = {m_stream->Target(), LastError()};
+  m_stream->Abandon();
+  m_failed = true;
+  return false;
 }
 
 bool vrkGPXWriter_C::SaveAs(const char16_t* path) {
   if (!path || m_saved) return false;
   m_saved = true;
   m_bytes += "</gpx>";
+  if (m_stream) {
+    if (m_failed || m_stream->Target() != std::filesystem::path(std::u16string(path))) {
+      m_stream->Abandon();
+      return false;
+    }
+    errno = 0;
+    const bool written = std::fwrite(m_bytes.data(), 1, m_bytes.size(), m_stream->Stream()) == m_bytes.size();
+    m_saveResult = m_stream->Commit(written);
+    return static_cast<bool>(m_saveResult);
+  }
   if (m_failed) return false;
 
   m_saveResult = ReplaceFileWithStream(std::filesystem::path(std::u16string(path)), [this](std::FILE* out) {

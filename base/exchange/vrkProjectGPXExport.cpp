@@ -48,10 +48,12 @@ int32_t HeartRate(const vrkWayPoint_C* w) {
 
 bool vrkProject_C::ExportGPX(const char16_t* path, const utList_C<vrkLine_C*>& lines,
                              const utList_C<vrkPOI_C*>& pois, const vrkValD_C* descriptionDef,
-                             const vrkValD_C* typeDef, bool asRoute, bool visibleOnly,
-                             int32_t offsetMinutes, const PieceStarts_F& pieceStarts, FileReplaceResult* saved) {
+                             const vrkValD_C* typeDef, bool asRoute, bool visibleOnly, int32_t offsetMinutes,
+                             const PieceStarts_F& pieceStarts, FileReplaceResult* saved) {
   if (!IsOpen()) return false;
   vrkGPXWriter_C writer(offsetMinutes);
+  // Written into the file as it is made; a file that cannot be made is told by SaveAs.
+  writer.StreamTo(path);
   for (utListNode_S* pos = pois.GetHeadPosition(); pos;) {
     const vrkPOI_C* poi = utList_C<vrkPOI_C*>::GetNext(pos);
     const duCoordinate_C coordinate = vrkPOI::GetCoordinate(poi);
@@ -74,7 +76,8 @@ bool vrkProject_C::ExportGPX(const char16_t* path, const utList_C<vrkLine_C*>& l
     // A piece that begins at a point left out begins at the next point written.
     bool pieceBegins = false;
     bool written = false;
-    for (const vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(line); w; w = vrkWayPoint::GetNext(w, -1), ++index) {
+    for (const vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(line); w;
+         w = vrkWayPoint::GetNext(w, -1), ++index) {
       pieceBegins = pieceBegins || (index < starts.size() && starts[index]);
       if (visibleOnly && GetDisplayLevel(w) < 0) continue;
       const duCoordinate_C coordinate = vrkWayPoint::GetCoordinate(w);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "LogFieldSelection.h"
 
@@ -75,8 +76,8 @@ Model ModelOfMarker(const uint8_t* p, const uint8_t* end) {
 Model FirstModel(const uint8_t* from, const uint8_t* end) {
   static const char kLogger[] = "LOGGER";
   for (const uint8_t* p = from;; ++p) {
-    p = std::search(p, end, kLogger, kLogger + 6);
-    if (p == end) return Model::kUnknown;
+    p = static_cast<const uint8_t*>(::memmem(p, static_cast<size_t>(end - p), kLogger, 6));
+    if (p == nullptr) return Model::kUnknown;
     if (p - from >= 10) {
       const Model model = ModelOfMarker(p - 10, end);
       if (model != Model::kUnknown) return model;
@@ -215,15 +216,67 @@ uint8_t Checksum(const uint8_t* from, const uint8_t* to) {
   return sum;
 }
 
+// Counts the records the sink takes.
+class CountingSink final : public FlashRecordSink {
+ public:
+  CountingSink(FlashRecordSink& sink, int& taken) : m_sink(sink), m_taken(taken) {}
+  bool TakeRecord(const LogRecord& record) override {
+    if (!m_sink.TakeRecord(record)) return false;
+    ++m_taken;
+    return true;
+  }
+
+ private:
+  FlashRecordSink& m_sink;
+  int& m_taken;
+};
+
+// Appends every record to a list.
+class ListSink final : public FlashRecordSink {
+ public:
+  explicit ListSink(LogRecordList& records) : m_records(records) {}
+  bool TakeRecord(const LogRecord& record) override {
+    m_records.Append(record);
+    return true;
+  }
+
+ private:
+  LogRecordList& m_records;
+};
+
+// Appends the point of every record to a list.
+class PointSink final : public FlashRecordSink {
+ public:
+  explicit PointSink(LogPointList& points) : m_points(points) {}
+  bool TakeRecord(const LogRecord& record) override {
+    if (m_points.Add(FlashLogDecoder::PointOf(record))) ++m_added;
+    return true;
+  }
+  int Added() const { return m_added; }
+
+ private:
+  LogPointList& m_points;
+  int m_added = 0;
+};
+
 }  // namespace
 
 int FlashLogDecoder::DecodeRecords(LogRecordList& records) {
-  m_position = 0;
-  StartWalk(m_data != nullptr ? FirstModel(m_data, m_data + m_length) : Model::kUnknown);
+  ListSink sink(records);
   const int before = records.Count();
-  while (DecodeRecordSector(records)) {
-  }
+  DecodeRecords(sink);
   return records.Count() - before;
+}
+
+int FlashLogDecoder::DecodeRecords(FlashRecordSink& sink) {
+  m_position = 0;
+  m_stopped = false;
+  StartWalk(m_data != nullptr ? FirstModel(m_data, m_data + m_length) : Model::kUnknown);
+  int taken = 0;
+  CountingSink counted(sink, taken);
+  while (DecodeRecordSector(counted)) {
+  }
+  return taken;
 }
 
 bool FlashLogDecoder::HasSectorHeader(const uint8_t* data, size_t length) {
@@ -231,12 +284,17 @@ bool FlashLogDecoder::HasSectorHeader(const uint8_t* data, size_t length) {
 }
 
 bool FlashLogDecoder::DecodeRecordSector(LogRecordList& records) {
-  if (m_data == nullptr || m_position >= m_length) return false;
+  ListSink sink(records);
+  return DecodeRecordSector(sink);
+}
+
+bool FlashLogDecoder::DecodeRecordSector(FlashRecordSink& sink) {
+  if (m_data == nullptr || m_position >= m_length || m_stopped) return false;
   // A copy cut short (a drive dump) still holds the records logged before its end.
   const size_t length = std::min(kSectorSize, m_length - m_position);
   const uint8_t* sector = m_data + m_position;
   m_position += length;
-  return WalkSector(sector, length, records);
+  return WalkSector(sector, length, sink);
 }
 
 FlashLogDecoder::Model FlashLogDecoder::FirstModelIn(const uint8_t* data, size_t length) {
@@ -246,18 +304,28 @@ FlashLogDecoder::Model FlashLogDecoder::FirstModelIn(const uint8_t* data, size_t
 void FlashLogDecoder::StartWalk(Model first) { m_model = first; }
 
 bool FlashLogDecoder::WalkSector(const uint8_t* sector, size_t length, LogRecordList& records) {
-  if (!HasSectorHeader(sector, length)) return false;
-  DecodeSector(sector, length, records);
-  return true;
+  ListSink sink(records);
+  return WalkSector(sector, length, sink);
 }
 
-void FlashLogDecoder::DecodeSector(const uint8_t* sector, size_t length, LogRecordList& records) {
+bool FlashLogDecoder::WalkSector(const uint8_t* sector, size_t length, FlashRecordSink& sink) {
+  if (!HasSectorHeader(sector, length)) return false;
+  return DecodeSector(sector, length, sink);
+}
+
+bool FlashLogDecoder::DecodeSector(const uint8_t* sector, size_t length, FlashRecordSink& sink) {
   const uint8_t* const end = sector + length;
-  const int countBefore = records.Count();
   Layout layout(Read32(sector + 2), m_model);
-  LogRecord record;
+  // The record decoded last in this sector waits in m_pending for a G-sensor marker after it.
+  bool pending = false;
+  auto take = [&] {
+    if (pending && !sink.TakeRecord(m_pending)) m_stopped = true;
+    std::swap(m_pending, m_record);
+    pending = true;
+  };
+  LogRecord& record = m_record;
   const uint8_t* p = sector + kHeaderSize;
-  while (p < end) {
+  while (p < end && !m_stopped) {
     if (IsSettingsMarker(p, end)) {
       if (p[7] == 2) layout = Layout(Read32(p + 8), m_model);
       p += kMarkerSize;
@@ -265,17 +333,14 @@ void FlashLogDecoder::DecodeSector(const uint8_t* sector, size_t length, LogReco
     }
     if (StartsWith(p, end, "TSI", kMarkerSize)) {
       const uint8_t letter = p[3];
-      if (letter == 'G') {
-        LogRecord* last = records.Count() > countBefore ? records.LastRecord() : nullptr;
-        if (last != nullptr) {
-          last->gX = ParseGValue(p + 4);
-          last->gY = ParseGValue(p + 8);
-          last->gZ = ParseGValue(p + 12);
-        }
+      if (letter == 'G' && pending) {
+        m_pending.gX = ParseGValue(p + 4);
+        m_pending.gY = ParseGValue(p + 8);
+        m_pending.gZ = ParseGValue(p + 12);
       }
       const bool isShort = letter == 'G' || letter == 'P' || letter == 'U';
       const size_t size = isShort ? kMarkerSize : kLongVendorMarkerSize;
-      if (static_cast<size_t>(end - p) < size) return;
+      if (static_cast<size_t>(end - p) < size) break;
       p += size;
       continue;
     }
@@ -290,7 +355,7 @@ void FlashLogDecoder::DecodeSector(const uint8_t* sector, size_t length, LogReco
       continue;
     }
     // Erased flash: nothing was written after this point.
-    if (end - p >= 4 && Read32(p) == 0xFFFFFFFFu) return;
+    if (end - p >= 4 && Read32(p) == 0xFFFFFFFFu) break;
 
     const uint8_t* fieldsEnd = ReadFields(layout, p, end, record);
     // A settings marker inside the record's bytes means the logger stopped writing it there.
@@ -298,49 +363,50 @@ void FlashLogDecoder::DecodeSector(const uint8_t* sector, size_t length, LogReco
       p = cut;
       continue;
     }
-    if (fieldsEnd == nullptr) return;
+    if (fieldsEnd == nullptr) break;
     if (layout.holux) {
-      if (fieldsEnd >= end) return;
-      if (*fieldsEnd == Checksum(p, fieldsEnd)) records.Append(record);
+      if (fieldsEnd >= end) break;
+      if (*fieldsEnd == Checksum(p, fieldsEnd)) take();
       p = fieldsEnd + 1;
       continue;
     }
     const uint8_t* q = fieldsEnd;
     while (q < end && *q != '*' && !(*q == 0xAA && IsSettingsMarker(q, end))) ++q;
-    if (q >= end) return;
+    if (q >= end) break;
     if (*q != '*') {
       p = q;  // cut off by a settings marker
       continue;
     }
     // The checksum must match, also right after the fields: a broken record taken as it stands
     // gives positions far off the track. A "*" in the last byte cannot be checked.
-    if (q + 1 < end && q[1] == Checksum(p, q)) records.Append(record);
+    if (q + 1 < end && q[1] == Checksum(p, q)) take();
     p = q + 2;
   }
+  if (pending && !m_stopped && !sink.TakeRecord(m_pending)) m_stopped = true;
+  return !m_stopped;
+}
+
+LogPoint FlashLogDecoder::PointOf(const LogRecord& r) {
+  LogPoint point;
+  point.kind = (r.reason & 0x08) != 0 ? LogPoint::kFlaggedPoint : LogPoint::kTrackPoint;
+  // Fix flags 0: the format logged no fix field.
+  point.validity = r.fixFlags == 0 ? 1 : ((r.fixFlags & 1) != 0 ? 0 : r.fixFlags);
+  point.time = r.time;
+  point.milliseconds = r.milliseconds;
+  point.latitude = r.latitude;
+  point.longitude = r.longitude;
+  point.height = r.height;
+  // Track building drops points of negative speed: only a record without a fix may have one.
+  point.speed = point.validity == 0 ? -1.0f : (r.speed >= 0.0f ? r.speed : 0.0f);
+  point.heading = r.heading;
+  point.gX = r.gX;
+  point.gY = r.gY;
+  point.gZ = r.gZ;
+  return point;
 }
 
 int FlashLogDecoder::DecodeMemoryFile(LogPointList& points) {
-  LogRecordList records;
-  DecodeRecords(records);
-  int added = 0;
-  for (int i = 0; i < records.Count(); ++i) {
-    const LogRecord& r = records.GetAt(i);
-    LogPoint point;
-    point.kind = (r.reason & 0x08) != 0 ? LogPoint::kFlaggedPoint : LogPoint::kTrackPoint;
-    // Fix flags 0: the format logged no fix field.
-    point.validity = r.fixFlags == 0 ? 1 : ((r.fixFlags & 1) != 0 ? 0 : r.fixFlags);
-    point.time = r.time;
-    point.milliseconds = r.milliseconds;
-    point.latitude = r.latitude;
-    point.longitude = r.longitude;
-    point.height = r.height;
-    // Track building drops points of negative speed: only a record without a fix may have one.
-    point.speed = point.validity == 0 ? -1.0f : (r.speed >= 0.0f ? r.speed : 0.0f);
-    point.heading = r.heading;
-    point.gX = r.gX;
-    point.gY = r.gY;
-    point.gZ = r.gZ;
-    if (points.Add(point)) ++added;
-  }
-  return added;
+  PointSink sink(points);
+  DecodeRecords(sink);
+  return sink.Added();
 }

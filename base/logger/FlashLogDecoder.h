@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FlashRecordSink.h"
 #include "LogPointList.h"
 #include "LogRecord.h"
 
@@ -30,12 +31,17 @@ class FlashLogDecoder {
   // header separator (an erased one: nothing was logged after it) ends the walk. A trailing part
   // sector is decoded as far as it goes.
   int DecodeRecords(LogRecordList& records);
+  // The same walk handing each record to the sink as it is decoded, none of them kept; the number
+  // of records the sink took. A sink that answers false ends the walk.
+  int DecodeRecords(FlashRecordSink& sink);
   // Decodes the next sector; false when no sector is left or the sector ends the walk.
   bool DecodeRecordSector(LogRecordList& records);
   // Decodes every record into a log point: button records become flagged points, records without a
   // fix get validity 0 and a negative speed; a fix whose speed reads negative or not a number gets
   // speed 0. The number of points appended.
   int DecodeMemoryFile(LogPointList& points);
+  // The log point DecodeMemoryFile makes of a record.
+  static LogPoint PointOf(const LogRecord& record);
 
   // What the model marker records say about the layout.
   enum class Model { kUnknown, kGr245, kOtherHolux };
@@ -47,12 +53,19 @@ class FlashLogDecoder {
   static Model FirstModelIn(const uint8_t* data, size_t length);
   void StartWalk(Model first);
   bool WalkSector(const uint8_t* sector, size_t length, LogRecordList& records);
+  bool WalkSector(const uint8_t* sector, size_t length, FlashRecordSink& sink);
 
  private:
-  void DecodeSector(const uint8_t* sector, size_t length, LogRecordList& records);
+  // Decodes the sector's records into the sink; false when the sink stopped the walk.
+  bool DecodeSector(const uint8_t* sector, size_t length, FlashRecordSink& sink);
+  bool DecodeRecordSector(FlashRecordSink& sink);
 
   const uint8_t* m_data;
   size_t m_length;
   size_t m_position = 0;
   Model m_model = Model::kUnknown;
+  bool m_stopped = false;
+  // A decoded record waits here until the next one, since a G-sensor marker after it belongs to it.
+  LogRecord m_pending;
+  LogRecord m_record;
 };

@@ -1,10 +1,16 @@
 #include "LogRecord.h"
 
 #include <new>
+#include <utility>
 
 #include "FlashLogDecoder.h"
 
-void LogRecord::Clear() { *this = LogRecord(); }
+void LogRecord::Clear() {
+  std::vector<LogSatellite> table = std::move(satellites);
+  table.clear();
+  *this = LogRecord();
+  satellites = std::move(table);
+}
 
 void LogRecord::SetNsat(uint16_t value) {
   nsat = value;

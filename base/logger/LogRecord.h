@@ -43,7 +43,7 @@ struct LogRecord {
   // Nonzero leaves the record out of a CSV export that skips excluded records.
   uint8_t excluded = 0;
 
-  // Zero-fills the record and frees its satellite table.
+  // Zero-fills the record and empties its satellite table, whose room stays for the next record.
   void Clear();
   // Makes room for as many satellites as the in-view byte says.
   void SetNsat(uint16_t value);

@@ -107,6 +107,12 @@ void DeleteLineList(utList_C<vrkLine_C*>& lines) {
   while (!lines.IsEmpty()) DeleteTrackLine(lines.RemoveHead());
 }
 
+utWString_C PositionName(const LogPoint& point) {
+  utWString_C name;
+  Format(name, u"Lat:%f, Lon:%f, Ele:%f", point.latitude, point.longitude, static_cast<double>(point.height));
+  return name;
+}
+
 utWString_C LocalTrackName(const utWString_C& prefix, const utFileTime_C& time) {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   if (!time.ToLocalParts(year, month, day, hour, minute, second)) {

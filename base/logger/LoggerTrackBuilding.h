@@ -45,6 +45,8 @@ vrkWayPoint_C* AppendTrackPoint(vrkProject_C& project, vrkLine_C* line, double l
 // when one is given. Null when the name is missing or a record cannot be made.
 vrkPOI_C* AddPushToLogPOI(vrkProject_C& project, const char16_t* name, const vrkWayPoint_C* wayPoint,
                           const duCoordinate_C& coordinate, const utFileTime_C* time);
+// The name of a push-to-log placemark made of a point: "Lat:%f, Lon:%f, Ele:%f".
+utWString_C PositionName(const LogPoint& point);
 // Deletes every line of the list from its project and empties the list.
 void DeleteLineList(utList_C<vrkLine_C*>& lines);
 // The name of a downloaded track starting at the time: "<prefix>2011/03/03_07:05" in local time,

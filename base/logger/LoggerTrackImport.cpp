@@ -31,9 +31,7 @@ utWString_C LineName(const LogPoint& point, const utFileTime_C& time) {
 // The point's own name, else its position.
 utWString_C PlacemarkName(const LogPoint& point) {
   if (point.name && *point.name) return utWString_C(point.name);
-  utWString_C name;
-  Format(name, u"Lat:%f, Lon:%f, Ele:%f", point.latitude, point.longitude, static_cast<double>(point.height));
-  return name;
+  return PositionName(point);
 }
 
 }  // namespace

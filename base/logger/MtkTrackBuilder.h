@@ -9,18 +9,13 @@
 
 class vrkProject_C;
 
-// Makes the tracks of a PTSI/PMTK logger's download in a project. A track ends at a gap in time:
-// with split seconds above 0 at a gap longer than that; by default at a gap above 5 hours, or above
-// 20 minutes when the logger moved 1 km or more in it. Tracks are named
+// Makes the tracks of a PTSI/PMTK logger's download in a project, of the points and split that
+// MtkTrackSplit chooses. Tracks are named
 // "<prefix or Track><yyyy/mm/dd_hh:mm>" from the local time of their first point. Marked points
 // become placemarks of their own and flagged points placemarks on their waypoint. The new lines
 // are appended to the caller's list; when the build fails they are deleted again.
 class MtkTrackBuilder : public LogTrackBuilder_V {
  public:
-  static constexpr int64_t kContinueGap = 1200;
-  static constexpr int64_t kSplitGap = 18000;
-  static constexpr double kSplitDistanceKm = 1.0;
-
   MtkTrackBuilder(vrkProject_C& project, const vrkType_C* lineType, utList_C<vrkLine_C*>& lines,
                   const char16_t* namePrefix, int32_t splitSeconds)
       : m_project(project),

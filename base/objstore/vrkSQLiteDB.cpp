@@ -182,6 +182,10 @@ int vrkSQLiteDB_C::BackupTo(const char16_t* path, int& systemError) {
   sqlite3* target = nullptr;
   int result = sqlite3_open_v2(utToUtf8(path).c_str(), &target,
                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  // A torn copy is never read: no commit of it needs a journal or a flush.
+  if (result == SQLITE_OK)
+    result = sqlite3_exec(target, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;", nullptr, nullptr,
+                          nullptr);
   if (result == SQLITE_OK) {
     sqlite3_backup* backup = sqlite3_backup_init(target, "main", m_db, "main");
     if (!backup) {
@@ -220,7 +224,8 @@ const char* vrkSQLiteDB_C::GetFirstErrorText() const {
 
 bool vrkSQLiteDB_C::RowRefused() const {
   const int code = m_db ? sqlite3_errcode(m_db) : SQLITE_OK;
-  return code == SQLITE_CONSTRAINT || code == SQLITE_TOOBIG || code == SQLITE_MISMATCH || code == SQLITE_RANGE;
+  return code == SQLITE_CONSTRAINT || code == SQLITE_TOOBIG || code == SQLITE_MISMATCH ||
+         code == SQLITE_RANGE;
 }
 
 int32_t vrkSQLiteDB_C::ColumnCount() const {

@@ -40,7 +40,8 @@ class vrkSQLiteDB_C {
   // SQLite's online backup, so that the copy is consistent whatever the source's journal holds.
   // SQLite's result code (SQLITE_OK, 0, on success), in SqliteErrors(), and the system's error
   // number behind it when there was one (a full disk, a size limit); the caller removes what was
-  // written after a failure.
+  // written after a failure. The new file is written without a journal or flushes of its own: it is
+  // in no one's use until the caller has flushed it whole.
   int BackupTo(const char16_t* path, int& systemError);
   // The system's error number behind the last failure of this connection, 0 when there was none.
   int GetSystemError() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "FileReplacement.h"
 #include "FileSystem.h"
 
 namespace fs = std::filesystem;
@@ -50,7 +51,8 @@ fs::path LinkedTarget(const fs::path& target, std::error_code& error) {
   return fs::canonical(target, error);
 }
 
-std::error_code WriteReplacement(const fs::path& target, const fs::path& aside, const FileReplaceWriter& write) {
+std::error_code WriteReplacement(const fs::path& target, const fs::path& aside,
+                                 const FileReplaceWriter& write) {
   // The rename needs only the folder's write right; a file its owner made read-only stays.
   if (IsReadOnlyFile(target)) return std::make_error_code(std::errc::permission_denied);
   std::error_code ignored;
@@ -83,7 +85,8 @@ FileReplaceWriter BytesWriter(std::string bytes) {
   return [bytes = std::move(bytes)](const fs::path& aside) {
     const int fd = platform::createFile(aside.string());
     if (fd < 0) return LastError();
-    const std::error_code error = platform::writeFile(fd, bytes.data(), bytes.size()) ? std::error_code() : LastError();
+    const std::error_code error =
+        platform::writeFile(fd, bytes.data(), bytes.size()) ? std::error_code() : LastError();
     platform::closeFile(fd);
     return error;
   };
@@ -98,7 +101,8 @@ fs::path ReplacementFileOf(const fs::path& target) {
 bool IsReadOnlyFile(const fs::path& file) {
   std::error_code error;
   const fs::file_status status = fs::status(file, error);
-  return !error && fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+  return !error && fs::is_regular_file(status) &&
+         (status.permissions() & fs::perms::owner_write) == fs::perms::none;
 }
 
 FileReplaceResult ReplaceFile(const fs::path& target, const FileReplaceWriter& write) {
@@ -118,13 +122,12 @@ FileReplaceResult ReplaceFileWithBytes(const fs::path& target, std::string_view 
   return ReplaceFile(target, BytesWriter(std::string(bytes)));
 }
 
-FileReplaceResult ReplaceFileWithStream(const fs::path& target, const std::function<bool(std::FILE* stream)>& write) {
-  return ReplaceFile(target, [&](const fs::path& aside) {
-    errno = 0;
-    std::FILE* stream = std::fopen(aside.c_str(), "wb");
-    if (stream == nullptr) return LastError();
-    std::error_code error = write(stream) && std::fflush(stream) == 0 ? std::error_code() : LastError();
-    if (std::fclose(stream) != 0 && !error) error = LastError();
-    return error;
-  });
+FileReplaceResult ReplaceFileWithStream(const fs::path& target,
+                                        const std::function<bool(std::FILE* stream)>& write) {
+  FileReplacement replacement;
+  const FileReplaceResult begun = replacement.Begin(target);
+  if (!begun) return begun;
+  errno = 0;
+  const bool written = write(replacement.Stream());
+  return replacement.Commit(written);
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "OutsideTools.h"
 #include "TempDir.h"
@@ -104,8 +106,14 @@ TEST_F(GpxWriterTest, PointValuesChooseTheirElements) {
       {"zero elevation", 0.0, -1, nullptr, nullptr, 0, {"<ele>0.000000</ele>"}, {"<time>"}},
       {"elevation that is no number", std::nan(""), -1, nullptr, nullptr, 0, {}, {"<ele>"}},
       {"deep elevation kept", -4000.0, -1, nullptr, nullptr, 0, {"<ele>-4000.000000</ele>"}, {}},
-      {"an elevation logged in single precision as it was logged", static_cast<double>(72.8f), -1, nullptr,
-       nullptr, 0, {"<ele>72.800000</ele>"}, {"72.800003"}},
+      {"an elevation logged in single precision as it was logged",
+       static_cast<double>(72.8f),
+       -1,
+       nullptr,
+       nullptr,
+       0,
+       {"<ele>72.800000</ele>"},
+       {"72.800003"}},
       {"a finer elevation kept", 72.8000031, -1, nullptr, nullptr, 0, {"<ele>72.800003</ele>"}, {}},
       {"no heart rate below one", 10.0, -1, nullptr, nullptr, -3, {}, {"<extensions>"}},
       {"heart rate capped to a byte", 10.0, -1, nullptr, nullptr, 300, {"<gpxtpx:hr>255</gpxtpx:hr>"}, {}},
@@ -239,6 +247,78 @@ TEST_F(GpxWriterTest, LargeTrackIsWrittenWhole) {
   EXPECT_NE(bytes.find("<ele>60099.000000</ele>"), std::string::npos);
   EXPECT_EQ(bytes.substr(bytes.size() - 8), "\r\n</gpx>");
   EXPECT_EQ(ValidateWithSchema(kSchema, PathOf("out.gpx")).exitCode, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The document without its metadata line, whose time is the time of writing.
+std::string WithoutMetadata(const std::string& bytes) {
+  std::vector<std::string> lines = Lines(bytes);
+  std::string text = bytes.substr(0, 3);
+  for (const std::string& line : lines)
+    if (!line.starts_with("<time>")) text += line + "\n";
+  return text;
+}
+
+// Fills the writer with a track past several stream blocks.
+void AddLongTrack(vrkGPXWriter_C& writer) {
+  writer.AddWayPoint(u"start", 47.0, 8.0, 400.0, UnixTime(1304236800), nullptr, nullptr);
+  writer.BeginTrack(u"long");
+  for (int i = 0; i < 8000; ++i)
+    writer.AddTrackPoint(40.0 + i * 1e-6, 9.0, 100.0 + i, UnixTime(1304236800 + i), nullptr, u"words", 0);
+  writer.EndTrack();
+}
+
+// A streamed document is the same file as one kept until SaveAs; the file at the path stays as it
+// was until SaveAs, and only the replacement beside it grows meanwhile.
+TEST_F(GpxWriterTest, StreamedDocumentIsTheSameFile) {
+  const std::filesystem::path kept = tempPath() / "kept.gpx";
+  const std::filesystem::path streamed = tempPath() / "streamed.gpx";
+  temp().writeFile("streamed.gpx", "old");
+  vrkGPXWriter_C keptWriter;
+  AddLongTrack(keptWriter);
+  ASSERT_TRUE(keptWriter.SaveAs(kept.u16string().c_str()));
+
+  vrkGPXWriter_C writer;
+  ASSERT_TRUE(writer.StreamTo(streamed.u16string().c_str()));
+  AddLongTrack(writer);
+  EXPECT_EQ(testsupport::TempDir::readFile(streamed), "old");
+  EXPECT_GT(std::filesystem::file_size(ReplacementFileOf(streamed)), vrkGPXWriter_C::kStreamBytes);
+  ASSERT_TRUE(writer.SaveAs(streamed.u16string().c_str()));
+  EXPECT_FALSE(std::filesystem::exists(ReplacementFileOf(streamed)));
+  EXPECT_EQ(WithoutMetadata(testsupport::TempDir::readFile(streamed)),
+            WithoutMetadata(testsupport::TempDir::readFile(kept)));
+  EXPECT_EQ(ValidateWithSchema(kSchema, streamed.string()).exitCode, 0);
+}
+
+// A stream that cannot begin, a save to another path and a writer never saved leave no file and
+// the target as it was.
+TEST_F(GpxWriterTest, StreamThatIsNotSavedLeavesNothing) {
+  const std::filesystem::path missing = tempPath() / "missing" / "out.gpx";
+  vrkGPXWriter_C refused;
+  EXPECT_FALSE(refused.StreamTo(missing.u16string().c_str()));
+  EXPECT_FALSE(refused.SaveAs(missing.u16string().c_str()));
+  EXPECT_EQ(refused.SaveResult().file, missing);
+  EXPECT_TRUE(refused.SaveResult().error);
+
+  const std::filesystem::path target = tempPath() / "out.gpx";
+  temp().writeFile("out.gpx", "old");
+  {
+    vrkGPXWriter_C elsewhere;
+    ASSERT_TRUE(elsewhere.StreamTo(target.u16string().c_str()));
+    AddLongTrack(elsewhere);
+    EXPECT_FALSE(elsewhere.SaveAs((tempPath() / "other.gpx").u16string().c_str()));
+    EXPECT_FALSE(std::filesystem::exists(tempPath() / "other.gpx"));
+  }
+  {
+    vrkGPXWriter_C unsaved;
+    ASSERT_TRUE(unsaved.StreamTo(target.u16string().c_str()));
+    AddLongTrack(unsaved);
+  }
+  EXPECT_EQ(testsupport::TempDir::readFile(target), "old");
+  EXPECT_FALSE(std::filesystem::exists(ReplacementFileOf(target)));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -336,7 +337,8 @@ TEST(FlashLogDecoderTest, NothingIsReadPastTheSectorEnd) {
     s.Record(BasicFields(2), true, c.extra);
     const std::vector<uint8_t> copy(s.bytes.begin(), s.bytes.begin() + static_cast<ptrdiff_t>(s.at - c.cut));
     const Decoded d = Decode(copy);
-    const std::vector<uint32_t> expected = c.lastKept ? std::vector<uint32_t>{1, 2} : std::vector<uint32_t>{1};
+    const std::vector<uint32_t> expected =
+        c.lastKept ? std::vector<uint32_t>{1, 2} : std::vector<uint32_t>{1};
     EXPECT_EQ(Times(d.records), expected) << c.name;
   }
 }
@@ -389,4 +391,52 @@ TEST(FlashLogDecoderTest, LogPointsFromRecords) {
   EXPECT_FLOAT_EQ(points.GetAt(3)->speed, 0.0f);
   EXPECT_EQ(points.GetAt(4)->validity, 4);
   EXPECT_FLOAT_EQ(points.GetAt(4)->speed, 0.0f);
+}
+
+namespace {
+
+// Keeps the times and G values of what it takes, and stops after `limit` records.
+class TakenRecords final : public FlashRecordSink {
+ public:
+  explicit TakenRecords(size_t limit = SIZE_MAX) : m_limit(limit) {}
+  bool TakeRecord(const LogRecord& record) override {
+    if (times.size() == m_limit) return false;
+    times.push_back(record.time);
+    gX.push_back(record.gX);
+    return true;
+  }
+  std::vector<uint32_t> times;
+  std::vector<int16_t> gX;
+
+ private:
+  size_t m_limit;
+};
+
+}  // namespace
+
+// The records handed over one by one are those of the list, a G-sensor marker after a record
+// included; a sink that stops ends the walk there.
+TEST(FlashLogDecoderTest, RecordsGoToASinkAsTheyAreDecoded) {
+  Sector first(kBasic);
+  first.Record(BasicFields(1));
+  first.Record(BasicFields(2));
+  first.Vendor("TSIG-012+003+045", 16);
+  Sector second(kBasic);
+  second.Record(BasicFields(3));
+  second.Record(BasicFields(4));
+  const std::vector<uint8_t> copy = Join({first, second});
+  TakenRecords all;
+  EXPECT_EQ(FlashLogDecoder(copy.data(), copy.size()).DecodeRecords(all), 4);
+  EXPECT_EQ(all.times, Times(Decode(copy).records));
+  EXPECT_EQ(all.gX, (std::vector<int16_t>{0, -12, 0, 0}));
+
+  struct Case {
+    size_t limit;
+    int taken;
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 1}, Case{3, 3}}) {
+    TakenRecords some(c.limit);
+    EXPECT_EQ(FlashLogDecoder(copy.data(), copy.size()).DecodeRecords(some), c.taken) << c.limit;
+    EXPECT_EQ(some.times.size(), static_cast<size_t>(c.taken)) << c.limit;
+  }
 }

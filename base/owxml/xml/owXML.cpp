@@ -72,22 +72,24 @@ const char16_t* owXmlUtf16_C::Data(const char* utf8, int bytes, int* count) {
 }
 
 const char16_t** owXmlUtf16_C::Element(const char* name, const char** attrs, const char16_t** nameOut) {
-  // Size everything first, so that the pointers handed out stay put.
-  size_t total = std::strlen(name) + 1;
+  // Size everything first, so that the pointers handed out stay put; each text is measured once.
   size_t texts = 0;
-  for (; attrs[texts]; ++texts) total += std::strlen(attrs[texts]) + 1;
+  while (attrs[texts]) ++texts;
+  m_lengths.resize(texts + 1);
+  m_lengths[0] = std::strlen(name);
+  size_t total = m_lengths[0] + 1;
+  for (size_t i = 0; i < texts; ++i) total += (m_lengths[i + 1] = std::strlen(attrs[i])) + 1;
   char16_t* out = Reserve(total);
 
-  auto put = [&out](const char* utf8) {
+  auto put = [&out](const char* utf8, size_t bytes) {
     const char16_t* start = out;
-    const size_t bytes = std::strlen(utf8);
     out += owUtf8ToUtf16(utf8, bytes, out);
     *out++ = 0;
     return start;
   };
-  *nameOut = put(name);
+  *nameOut = put(name, m_lengths[0]);
   m_attrs.resize(texts + 2);
-  for (size_t i = 0; i < texts; ++i) m_attrs[i] = put(attrs[i]);
+  for (size_t i = 0; i < texts; ++i) m_attrs[i] = put(attrs[i], m_lengths[i + 1]);
   m_attrs[texts] = nullptr;
   m_attrs[texts + 1] = nullptr;
   return m_attrs.data();

@@ -37,6 +37,7 @@ class owXmlUtf16_C {
 
   std::vector<char16_t> m_units;
   std::vector<const char16_t*> m_attrs;
+  std::vector<size_t> m_lengths;
 };
 
 // Owns one expat parser and routes its callbacks to the handler H that derives from it.

@@ -1,15 +1,18 @@
 #include "FileReplace.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "FileCallKill.h"
 #include "FileCallKillTest.h"
+#include "FileReplacement.h"
 #include "FileSizeLimit.h"
 #include "TempDir.h"
 
@@ -61,7 +64,8 @@ TEST_F(FileReplaceTest, AKillAtAnyOfItsFileCallsLeavesTheOldOrTheNewFileWhole) {
     ASSERT_FALSE(killed.calls.empty()) << n;
     EXPECT_EQ(killed.calls.back(), whole.calls[n - 1]) << n << ": the same calls every run";
     const std::string found = Read(target);
-    EXPECT_TRUE(found == "old content" || found == "new content") << n << " " << killed.calls.back() << ": " << found;
+    EXPECT_TRUE(found == "old content" || found == "new content")
+        << n << " " << killed.calls.back() << ": " << found;
   }
 }
 
@@ -88,16 +92,37 @@ TEST_F(FileReplaceTest, AFailedWriteKeepsTheOldFileAndNamesTheTargetAndTheReason
   const Case cases[] = {
       {"missing source", [&](const fs::path& t) { return ReplaceFileWithCopy(missing, t); },
        std::errc::no_such_file_or_directory},
-      {"writer fails", [&](const fs::path& t) {
+      {"writer fails",
+       [&](const fs::path& t) {
          return ReplaceFile(t, [](const fs::path& aside) {
            std::ofstream(aside) << "half";
            return std::make_error_code(std::errc::no_space_on_device);
          });
-       }, std::errc::no_space_on_device},
-      {"disk full", [&](const fs::path& t) {
+       },
+       std::errc::no_space_on_device},
+      {"disk full",
+       [&](const fs::path& t) {
          FileSizeLimit limit(4096);
          return ReplaceFileWithBytes(t, big);
-       }, std::errc::file_too_large},
+       },
+       std::errc::file_too_large},
+      {"stream fails",
+       [&](const fs::path& t) {
+         return ReplaceFileWithStream(t, [](std::FILE* stream) {
+           std::fputs("half", stream);
+           errno = ENOSPC;
+           return false;
+         });
+       },
+       std::errc::no_space_on_device},
+      {"stream meets a full disk",
+       [&](const fs::path& t) {
+         FileSizeLimit limit(4096);
+         return ReplaceFileWithStream(t, [&](std::FILE* stream) {
+           return std::fwrite(big.data(), 1, big.size(), stream) == big.size();
+         });
+       },
+       std::errc::file_too_large},
   };
   for (const Case& c : cases) {
     const fs::path target = Stored();
@@ -121,6 +146,9 @@ TEST_F(FileReplaceTest, ANewFileKeepsThePermissionsAndAReadOnlyFileIsNotReplaced
   const FileReplaceResult result = ReplaceFileWithBytes(target, "new");
   EXPECT_EQ(result.error, std::make_error_code(std::errc::permission_denied));
   EXPECT_EQ(result.file, target);
+  FileReplacement stream;
+  EXPECT_EQ(stream.Begin(target).error, std::make_error_code(std::errc::permission_denied));
+  EXPECT_EQ(stream.Stream(), nullptr);
   EXPECT_EQ(Read(target), "private");
   EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::group_read);
 }
@@ -140,6 +168,11 @@ TEST_F(FileReplaceTest, AStoredFileThatIsALinkStaysOneAndItsTargetIsReplaced) {
   const Case cases[] = {
       {"one file", [&] { return ReplaceFileWithBytes(link, "one"); }, "one"},
       {"a copy", [&] { return ReplaceFileWithCopy(tempPath() / "new.db", link); }, "new"},
+      {"a stream",
+       [&] {
+         return ReplaceFileWithStream(link, [](std::FILE* s) { return std::fputs("streamed", s) >= 0; });
+       },
+       "streamed"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(c.replace()) << c.name;
@@ -153,6 +186,33 @@ TEST_F(FileReplaceTest, AStoredFileThatIsALinkStaysOneAndItsTargetIsReplaced) {
   EXPECT_EQ(result.file, dangling);
   EXPECT_FALSE(fs::exists(tempPath() / "real" / "gone.db"));
   EXPECT_TRUE(fs::is_symlink(dangling)) << "a link to nothing is not replaced by a file";
+}
+
+// Written while it is made: the target stays as it was until the commit, and a replacement that
+// is not committed leaves nothing beside it.
+TEST_F(FileReplaceTest, AStreamedReplacementTakesThePlaceOnlyWhenCommitted) {
+  const fs::path target = Stored();
+  const fs::path aside = tempPath() / "stored.db.part";
+  {
+    FileReplacement replacement;
+    ASSERT_TRUE(replacement.Begin(target));
+    std::fputs("first half ", replacement.Stream());
+    EXPECT_TRUE(replacement.WriteBehind());
+    EXPECT_EQ(Read(aside), "first half ");
+    std::fputs("second half", replacement.Stream());
+    EXPECT_EQ(Read(target), "old content");
+    EXPECT_TRUE(replacement.Commit(true));
+    EXPECT_EQ(replacement.Stream(), nullptr);
+  }
+  EXPECT_EQ(Read(target), "first half second half");
+  EXPECT_FALSE(fs::exists(aside));
+  {
+    FileReplacement abandoned;
+    ASSERT_TRUE(abandoned.Begin(target));
+    std::fputs("never", abandoned.Stream());
+  }
+  EXPECT_EQ(Read(target), "first half second half");
+  EXPECT_FALSE(fs::exists(aside));
 }
 
 TEST_F(FileReplaceTest, AFolderThatIsGoneIsTold) {
