@@ -336,6 +336,20 @@ void SaveTransaction::ReplaceTreeWithCopies(const fs::path& from, const fs::path
 
 void SaveTransaction::Remove(const fs::path& target) { m_steps.push_back({Step::kRemove, {}, target, {}}); }
 
+void SaveTransaction::ReplaceWithFile(const fs::path& from, const fs::path& target) {
+  if (IsDatabase(from))
+    ReplaceWithDatabase(from, target);
+  else
+    ReplaceWithCopy(from, target);
+}
+
+bool SaveTransaction::IsDatabase(const fs::path& file) {
+  static constexpr char kHeader[] = "SQLite format 3";  // with its final zero: 16 bytes
+  char head[sizeof kHeader] = {};
+  std::ifstream in(file, std::ios::binary);
+  return in.read(head, sizeof head) && std::equal(head, head + sizeof head, kHeader);
+}
+
 std::vector<fs::path> SaveTransaction::Removals() const {
   std::vector<fs::path> targets;
   for (const Step& step : m_steps)

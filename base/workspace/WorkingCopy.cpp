@@ -10,6 +10,7 @@
 #include "FileSystem.h"
 #include "FolderUtils.h"
 #include "ProjectLayout.h"
+#include "SameFileBytes.h"
 #include "SaveTransaction.h"
 #include "utFiles.h"
 #include "utUtf8Text.h"
@@ -137,13 +138,6 @@ FileReplaceResult WriteMark(const utWString_C& folder, const MarkText& mark) {
   return ReplaceFileWithBytes(ToFsPath(Mark(folder)), text);
 }
 
-bool HasSqliteHeader(const fs::path& file) {
-  static constexpr char kHeader[] = "SQLite format 3";  // with its final zero: 16 bytes
-  char head[sizeof kHeader] = {};
-  std::ifstream in(file, std::ios::binary);
-  return in.read(head, sizeof head) && std::equal(head, head + sizeof head, kHeader);
-}
-
 fs::path Beside(const fs::path& file, const char* suffix) {
   fs::path path = file;
   path += suffix;
@@ -169,8 +163,8 @@ struct Unfit {
 // checks it. Other files pass as they are.
 Unfit WholeFile(const fs::path& file) {
   const bool database = file.filename() == kProjectDatabaseFile;
-  if (!database && !HasJournal(file) && !HasSqliteHeader(file)) return {};
-  if (!HasSqliteHeader(file)) return {file.u16string() + u": not a whole database", true};
+  if (!database && !HasJournal(file) && !SaveTransaction::IsDatabase(file)) return {};
+  if (!SaveTransaction::IsDatabase(file)) return {file.u16string() + u": not a whole database", true};
   std::string result;
   bool checked = false;
   {
@@ -197,21 +191,7 @@ Unfit WholeFile(const fs::path& file) {
   return {};
 }
 
-bool SameBytes(const fs::path& a, const fs::path& b) {
-  std::error_code error;
-  if (!IsPlainFile(a) || !fs::is_regular_file(b, error) || fs::file_size(a, error) != fs::file_size(b, error))
-    return false;
-  std::ifstream left(a, std::ios::binary);
-  std::ifstream right(b, std::ios::binary);
-  std::vector<char> x(1 << 16);
-  std::vector<char> y(1 << 16);
-  while (left && right) {
-    left.read(x.data(), static_cast<std::streamsize>(x.size()));
-    right.read(y.data(), static_cast<std::streamsize>(y.size()));
-    if (left.gcount() != right.gcount() || !std::equal(x.begin(), x.begin() + left.gcount(), y.begin())) return false;
-  }
-  return left.eof() && right.eof();
-}
+bool SameBytes(const fs::path& a, const fs::path& b) { return IsPlainFile(a) && SameFileBytes(a, b); }
 
 // The plain files of the copy's staged folders (image grids, icons, attachments) that the stored
 // project lacks or holds otherwise; links are not part of a project and are left out.
@@ -289,12 +269,7 @@ Recovery Prepare(const utWString_C& copy, const utWString_C& stored, const Worki
 FileReplaceResult Store(const fs::path& storedFolder, const Recovery& recovery) {
   SaveTransaction save(storedFolder);
   for (const auto* files : {&recovery.projectFiles, &recovery.companions, &recovery.entries}) {
-    for (const FileCopyPair& file : *files) {
-      if (HasSqliteHeader(file.from))
-        save.ReplaceWithDatabase(file.from, file.target);
-      else
-        save.ReplaceWithCopy(file.from, file.target);
-    }
+    for (const FileCopyPair& file : *files) save.ReplaceWithFile(file.from, file.target);
   }
   for (const fs::path& target : recovery.removed) save.Remove(target);
   return save.Run();
@@ -505,6 +480,12 @@ FileReplaceResult WorkingCopy::NoteRemovals(const std::vector<fs::path>& targets
   }
   m_unsaved = true;
   return WriteMark(m_folder, mark);
+}
+
+FileReplaceResult WorkingCopy::StoreThrough(SaveTransaction& save) {
+  const FileReplaceResult stored = save.Run([this](uint64_t number) { return NoteSave(number); });
+  if (!save.Committed()) NoteSave(0);
+  return stored;
 }
 
 bool WorkingCopy::Decline() {

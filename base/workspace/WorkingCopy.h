@@ -7,6 +7,8 @@
 #include "FileReplace.h"
 #include "utWString.h"
 
+class SaveTransaction;
+
 // What a program asks and tells when it opens a project for which an earlier run left unsaved work
 // in a working copy (the run was killed, or its save failed).
 struct UnsavedWorkPrompts_S {
@@ -76,6 +78,9 @@ class WorkingCopy {
   // store the copy's work (0: that save did not happen), so that a run ended right after it offers
   // nothing.
   FileReplaceResult NoteSave(uint64_t number);
+  // Runs the save with the mark noting it (NoteSave) just before its commit point, and takes the
+  // note back when the save did not reach it.
+  FileReplaceResult StoreThrough(SaveTransaction& save);
   // Marks the copy and notes in the mark the entries of the stored project that the save about to
   // begin removes, so that the copy's work, offered after a run that ended during that save, is
   // stored with its removals.

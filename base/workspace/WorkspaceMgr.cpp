@@ -351,17 +351,12 @@ int32_t WorkspaceMgr::SaveProject() {
   }
   const std::filesystem::path workingFolder = ToFsPath(SetTrailingSlash(m_workingFolder, false));
   for (const FileCopyPair& file : files) {
-    if (UnchangedCompanion(file, workingFolder)) continue;
-    if (file.from.filename() == kProjectDatabaseFile)
-      save.ReplaceWithDatabase(file.from, file.target);
-    else
-      save.ReplaceWithCopy(file.from, file.target);
+    if (!UnchangedCompanion(file, workingFolder)) save.ReplaceWithFile(file.from, file.target);
   }
   // Before the commit point nothing is stored; after it the save stands, and what is left of it is
   // finished by the next save or start.
-  const FileReplaceResult stored = save.Run([this](uint64_t number) { return m_workingCopy.NoteSave(number); });
+  const FileReplaceResult stored = m_workingCopy.StoreThrough(save);
   if (!save.Committed()) {
-    m_workingCopy.NoteSave(0);
     m_storeFailure = stored;
     m_saveFailure.Assign(stored.Message().c_str());
     return kCopyBackFailed;
