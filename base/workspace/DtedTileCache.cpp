@@ -19,6 +19,9 @@
 
 namespace {
 
+// How often the interface thread looks for tiles a worker fetched.
+constexpr int kArrivalCheck = 50;
+
 constexpr int32_t kLonCells = 3600;
 constexpr int32_t kLatCells = 1800;
 constexpr int32_t kSide = 120;
@@ -155,6 +158,15 @@ const DtedTileCache::Tile* DtedTileCache::HeldTile(const DtedCell_S& cell) {
     const std::lock_guard<std::mutex> hold(m_lock);
     const bool downloading = m_downloading.count(path) != 0;
     if (downloading || !std::filesystem::is_regular_file(PathOf(path), error)) {
+      // The interface thread hears of the tile when it comes.
+      if (OnInterfaceThread()) {
+        if (!m_arrivalCheck) {
+          m_arrivalCheck = std::make_unique<QTimer>();
+          m_arrivalCheck->setInterval(kArrivalCheck);
+          QObject::connect(m_arrivalCheck.get(), &QTimer::timeout, [this] { CheckArrivals(); });
+        }
+        if (!m_arrivalCheck->isActive()) m_arrivalCheck->start();
+      }
       // A download under way is waited for by the worker, which then tells of the tile.
       if (!downloading && (m_failed > kMaxFailures || m_tried.count(path) != 0)) return nullptr;
       for (const DtedCell_S& handed : m_handed)
@@ -163,7 +175,6 @@ const DtedTileCache::Tile* DtedTileCache::HeldTile(const DtedCell_S& cell) {
       if (!m_fetching) {
         // The last worker has ended, or is about to, its lock released.
         if (m_worker.joinable()) m_worker.join();
-        if (!m_arrivals) m_arrivals = std::make_unique<QObject>();
         m_fetching = true;
         m_worker = std::thread([this] { FetchHanded(); });
       }
@@ -191,14 +202,20 @@ void DtedTileCache::FetchHanded() {
       arrived = loaded != nullptr;
       if (arrived) Keep(cell, std::move(loaded));
     }
-    if (arrived)
-      QMetaObject::invokeMethod(
-          m_arrivals.get(), [this] { TellArrival(); }, Qt::QueuedConnection);
     hold.lock();
+    if (arrived) ++m_arrived;
   }
 }
 
-void DtedTileCache::TellArrival() {
+void DtedTileCache::CheckArrivals() {
+  uint64_t arrived = 0;
+  {
+    const std::lock_guard<std::mutex> hold(m_lock);
+    arrived = m_arrived;
+    if (!m_fetching) m_arrivalCheck->stop();
+  }
+  if (arrived == m_told) return;
+  m_told = arrived;
   std::erase_if(m_watchers, [](const auto& watcher) { return watcher.first.isNull(); });
   // A copy: a watcher may add watchers.
   const auto watchers = m_watchers;

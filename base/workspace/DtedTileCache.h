@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QTimer>
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -108,8 +109,9 @@ class DtedTileCache {
   // The worker: fetches the tiles handed to it, one after the other, and ends when there is none
   // left or the cache ends.
   void FetchHanded();
-  // Calls the arrival watchers; interface thread.
-  void TellArrival();
+  // Interface thread, on the arrival check's timer while a worker runs: calls the watchers when
+  // tiles arrived since the last check.
+  void CheckArrivals();
   // The cache's own places, else the program's: read now on the interface thread, else the copy.
   Places CurrentPlaces();
 
@@ -127,8 +129,12 @@ class DtedTileCache {
   bool m_fetching = false;
   std::atomic<bool> m_ending{false};
   std::thread m_worker;
-  // Lives on the interface thread: the worker's arrivals are posted to it. Made with the first worker.
-  std::unique_ptr<QObject> m_arrivals;
+  // Tiles the workers fetched (under the lock), and how many of them the watchers were told of.
+  uint64_t m_arrived = 0;
+  uint64_t m_told = 0;
+  // Lives on the interface thread, which it has look for arrivals while a worker runs; made with the
+  // first worker.
+  std::unique_ptr<QTimer> m_arrivalCheck;
   std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_watchers;
 };
 

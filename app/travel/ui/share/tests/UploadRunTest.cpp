@@ -116,7 +116,9 @@ TEST_F(UploadRunTest, RefusedFlickrTokenFailsEveryPhoto) {
 
 TEST_F(UploadRunTest, CancelDuringTheThirdOfFiveFlickrPhotos) {
   CRegistrySetting::g_SetFlickrAccounts({{u"1@N", u"ann", u"", u"tok", u"write"}}, utWString_C(u"ann"));
-  server_.Serve(kUpload, {200, "<rsp stat=\"ok\"><photoid>77</photoid></rsp>", 400});
+  // Each reply takes long enough for the Cancel to be seen before the next request, also on a
+  // loaded machine.
+  server_.Serve(kUpload, {200, "<rsp stat=\"ok\"><photoid>77</photoid></rsp>", 1500});
   for (int i = 1; i <= 5; ++i) AddPhoto("p" + std::to_string(i) + ".jpg");
   CUploadPhotoWizard wizard;
   wizard.show();
