@@ -544,6 +544,11 @@ class SharePageTest : public PageDriving<SharePortalFixture>, public ::testing::
 };
 
 TEST_P(SharePageTest, WhatTheUserTypesReachesThePortal) {
+#if defined(__SANITIZE_THREAD__)
+  // The page engine's HTTPS (NSS) and its stores (SQLite) lock inside their own code in ways the
+  // thread checker cannot follow; the address checker's run covers this test.
+  GTEST_SKIP() << "not under ThreadSanitizer";
+#endif
   CMainFrame frame;
   CWebBrowser2* browser = Open();
   ASSERT_NE(browser, nullptr);
