@@ -10,6 +10,7 @@ whose query holds the text, before the line for p itself. GET /__quit stops the 
 """
 import http.server
 import os
+import select
 import ssl
 import sys
 import threading
@@ -136,5 +137,19 @@ threads = [threading.Thread(target=s.serve_forever) for s in servers]
 for t in threads:
     t.start()
 print("PORTS %d %d" % (plain.server_address[1], secure.server_address[1]), flush=True)
+
+
+def end_with_the_test():
+    # The test reads the ports and keeps the pipe open until it asks the server to quit; a test
+    # that ended without asking (it crashed, a sanitizer ended it) closes the pipe, and the server
+    # goes too instead of holding the test runner's output open.
+    watch = select.poll()
+    watch.register(sys.stdout.fileno(), select.POLLERR)
+    while True:
+        if watch.poll(500):
+            os._exit(0)
+
+
+threading.Thread(target=end_with_the_test, daemon=True).start()
 for t in threads:
     t.join()
