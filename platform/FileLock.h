@@ -30,7 +30,9 @@ class FileLock {
   int error() const { return error_; }
   // True when the last tryLock failed because something other than a plain file of this user with
   // one link lies at the path: a link, a pipe or device, a folder, a second name of another file.
-  bool refusedFile() const { return error_ == EPERM || error_ == ELOOP || error_ == ENXIO || error_ == EISDIR; }
+  bool refusedFile() const {
+    return error_ == EPERM || error_ == ELOOP || error_ == ENXIO || error_ == EISDIR;
+  }
 
  private:
   int fd_ = -1;

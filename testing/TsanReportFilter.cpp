@@ -57,7 +57,9 @@ bool IsOurs(const void* pc) {
   return false;
 }
 
-bool StartsWith(const char* text, const char* start) { return std::strncmp(text, start, std::strlen(start)) == 0; }
+bool StartsWith(const char* text, const char* start) {
+  return std::strncmp(text, start, std::strlen(start)) == 0;
+}
 
 }  // namespace
 
@@ -68,20 +70,21 @@ bool __tsan::OnReport(const ReportDesc* desc, bool suppressed) {
   const char* description = nullptr;
   int count = 0, stacks = 0, accesses = 0, locations = 0, mutexes = 0, threads = 0, tids = 0;
   void* sleep = nullptr;
-  if (!__tsan_get_report_data(report, &description, &count, &stacks, &accesses, &locations, &mutexes, &threads,
-                              &tids, &sleep, 1) ||
+  if (!__tsan_get_report_data(report, &description, &count, &stacks, &accesses, &locations, &mutexes,
+                              &threads, &tids, &sleep, 1) ||
       description == nullptr)
     return false;
   // Only races are judged by their accesses; every other kind of report stands.
-  if ((!StartsWith(description, "data-race") && !StartsWith(description, "heap-use-after-free")) || accesses == 0)
+  if ((!StartsWith(description, "data-race") && !StartsWith(description, "heap-use-after-free")) ||
+      accesses == 0)
     return false;
   constexpr unsigned long kDepth = 64;
   for (int i = 0; i < accesses; ++i) {
     int tid = 0, size = 0, write = 0, atomic = 0;
     void* address = nullptr;
     void* trace[kDepth] = {};
-    if (!__tsan_get_report_mop(report, static_cast<unsigned long>(i), &tid, &address, &size, &write, &atomic, trace,
-                               kDepth))
+    if (!__tsan_get_report_mop(report, static_cast<unsigned long>(i), &tid, &address, &size, &write, &atomic,
+                               trace, kDepth))
       return false;
     bool ours = false;
     for (const void* pc : trace) ours = ours || (pc != nullptr && IsOurs(pc));

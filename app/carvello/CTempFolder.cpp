@@ -25,7 +25,8 @@ std::filesystem::path BaseFolder(const std::filesystem::path& base) {
 pid_t OwnerProcess(const std::string& name) {
   const size_t prefix = sizeof kPrefix - 1;
   const size_t cut = name.find('_', prefix);
-  if (name.compare(0, prefix, kPrefix) != 0 || cut == std::string::npos || cut == prefix || name.size() != cut + 7)
+  if (name.compare(0, prefix, kPrefix) != 0 || cut == std::string::npos || cut == prefix ||
+      name.size() != cut + 7)
     return 0;
   pid_t id = 0;
   for (size_t i = prefix; i < cut; ++i) {
@@ -52,8 +53,8 @@ void CTempFolder::RemoveLeftBehind(const std::filesystem::path& base) {
     const pid_t owner = OwnerProcess(entry.path().filename().string());
     struct stat status = {};
     // Only this user's own folders (no links), of runs that are gone.
-    if (owner <= 0 || owner == ::getpid() || ::lstat(entry.path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
-        status.st_uid != ::geteuid())
+    if (owner <= 0 || owner == ::getpid() || ::lstat(entry.path().c_str(), &status) != 0 ||
+        !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
       continue;
     if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
     std::error_code removal;

@@ -232,7 +232,8 @@ vrkProject_C* CreateNewProject(utWString_C& name, int32_t& code) {
   // The project replaced is kept aside rather than deleted: it may hold the user's only plans.
   if (Mgr().ProjectExists(name)) SetProjectAside(name, u"replaced");
   const utWString_C requested = name;
-  for (int32_t number = 1; Mgr().ProjectExists(name); ++number) Format(name, u"%s_%d", requested.GetStr(), number);
+  for (int32_t number = 1; Mgr().ProjectExists(name); ++number)
+    Format(name, u"%s_%d", requested.GetStr(), number);
   code = kOk;
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
     if (vrkProject_C* project = Mgr().NewProject(name, code)) return project;

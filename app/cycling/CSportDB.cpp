@@ -228,7 +228,8 @@ int32_t CSportDB::Open(const char16_t* workspaceFolder) {
     m_lock.release();
     utWString_C stored;
     EntryPathInFolder(database, project, stored);
-    const SportReadFailure_S failure = DescribeUnreadableDatabase(CombinePath(stored, kProjectDatabaseFile, false));
+    const SportReadFailure_S failure =
+        DescribeUnreadableDatabase(CombinePath(stored, kProjectDatabaseFile, false));
     utWString_C message;
     Format(message, u"Can not open DB \"%s\": %s.", failure.file.GetStr(), failure.reason.GetStr());
     return Fail(kProjectFailed, message);

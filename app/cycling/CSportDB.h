@@ -49,11 +49,12 @@ class CSportDB {
  public:
   enum OpenResult : int32_t {
     kOk = 0,
-    kFolderFailed = 3,    // the workspace or database folder could not be made
-    kNotWritable = 4,     // the database folder takes no lock file: the workspace cannot be written
-    kLockTimeout = 10,    // another program kept the lock for the whole wait; quit was asked for
-    kNoWorkspace = 12,    // no workspace given, or the database folder path names a file
-    kProjectFailed = 16,  // the sport project could not be opened; "Can not open DB" was shown with the file and why
+    kFolderFailed = 3,  // the workspace or database folder could not be made
+    kNotWritable = 4,   // the database folder takes no lock file: the workspace cannot be written
+    kLockTimeout = 10,  // another program kept the lock for the whole wait; quit was asked for
+    kNoWorkspace = 12,  // no workspace given, or the database folder path names a file
+    kProjectFailed =
+        16,  // the sport project could not be opened; "Can not open DB" was shown with the file and why
   };
   // Root types of the sport project: POI types (kind 9) and the line type of tracks (kind 11).
   static constexpr const char16_t* kTypeUser = u"TypeUser";

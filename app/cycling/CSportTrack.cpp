@@ -101,7 +101,9 @@ std::set<std::u16string>& ToldUnreadable() {
 void TellUnreadable(const std::u16string& name, const SportReadFailure_S& failure) {
   if (!ToldUnreadable().insert(name).second || !UnreadableHook()) return;
   utWString_C message;
-  Format(message, u"The track file \"%s\" cannot be read: %s.\nIts activities are shown without their route until it can.",
+  Format(message,
+         u"The track file \"%s\" cannot be read: %s.\nIts activities are shown without their route until it "
+         u"can.",
          failure.file.GetStr(), failure.reason.GetStr());
   UnreadableHook()(message);
 }
@@ -558,8 +560,9 @@ vrkProject_C* CSportTrack::GetTrackProject(bool load) {
   auto wrapper = std::make_unique<vrkProjectFile_C>();
   vrkProject_C* project = path.IsEmpty() ? nullptr : wrapper->Open(SetTrailingSlash(path, true).GetStr());
   if (!project) {
-    TellUnreadable(name, DescribeUnreadableProject(UnreadableFolder(GetTrackFile(), path),
-                                                   wrapper->GetLastError() == vrkProjectFile_C::kParseFailed));
+    TellUnreadable(name,
+                   DescribeUnreadableProject(UnreadableFolder(GetTrackFile(), path),
+                                             wrapper->GetLastError() == vrkProjectFile_C::kParseFailed));
     return nullptr;
   }
   OpenFiles().push_back({name, std::move(wrapper), project});
@@ -599,7 +602,8 @@ bool CSportTrack::RemoveUnusedTrackFile(const utWString_C& name) {
   const std::u16string key = Str(name);
   utWString_C path;
   // A read's track file is made in the working copy and has not been stored yet.
-  if (key.empty() || !EntryPathInFolder(WorkspaceMgr::Instance().GetProjectFolder(), name, path)) return false;
+  if (key.empty() || !EntryPathInFolder(WorkspaceMgr::Instance().GetProjectFolder(), name, path))
+    return false;
   for (const CSportTrack* track : Tracks())
     if (Str(track->GetTrackFile()) == key) return false;
   std::erase_if(OpenFiles(), [&](const DBFileStru& file) { return file.name == key; });

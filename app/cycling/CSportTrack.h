@@ -104,8 +104,8 @@ class CSportTrack : public CSportObj {
   // wrapper dropped, when the name is already listed.
   static bool RegisterTrackFile(std::unique_ptr<vrkProjectFile_C> file, vrkProject_C* project,
                                 const utWString_C& name);
-  // Told once (until the track files close) for each track file that cannot be opened, with the file and why; the
-  // activities whose geometry is in it are left without it, the others are not touched.
+  // Told once (until the track files close) for each track file that cannot be opened, with the file and why;
+  // the activities whose geometry is in it are left without it, the others are not touched.
   static void SetUnreadableTrackFileHook(std::function<void(const utWString_C& message)> hook);
   // Closes the track file and deletes its folder unless an activity's geometry is in it; true when
   // it went.

@@ -188,10 +188,11 @@ std::optional<CSportUser::TrackFileFolders_S> CSportUser::TrackFileFolders() {
   return TrackFileFolders_S{manager.GetWorkspaceFolder(), manager.GetProjectFolder()};
 }
 
-int32_t CSportUser::ReadDeviceLog(const std::optional<TrackFileFolders_S>& folders, utList_C<vrkLine_C*>& lines,
-                                  utWString_C& projectName, int32_t subtype, bool autoScan, int32_t comPort,
-                                  LoggerProgressCallback callback, void* userData, int32_t& sessionResult,
-                                  const std::atomic<bool>* cancel, const HandOver_F& handOver) {
+int32_t CSportUser::ReadDeviceLog(const std::optional<TrackFileFolders_S>& folders,
+                                  utList_C<vrkLine_C*>& lines, utWString_C& projectName, int32_t subtype,
+                                  bool autoScan, int32_t comPort, LoggerProgressCallback callback,
+                                  void* userData, int32_t& sessionResult, const std::atomic<bool>* cancel,
+                                  const HandOver_F& handOver) {
   if (!folders) return kNoProject;
   // A new track file is made in the working copy and reaches the workspace with the next save.
   utWString_C folder;
@@ -199,7 +200,8 @@ int32_t CSportUser::ReadDeviceLog(const std::optional<TrackFileFolders_S>& folde
     Format(projectName, u"%s_%d", kTrackFileStem, n);
     folder = CombinePath(folders->working, projectName.GetStr(), false);
     if (utGetFileAttributes(folder.GetStr()) == kFileAttrInvalid &&
-        utGetFileAttributes(CombinePath(folders->workspace, projectName.GetStr(), false).GetStr()) == kFileAttrInvalid)
+        utGetFileAttributes(CombinePath(folders->workspace, projectName.GetStr(), false).GetStr()) ==
+            kFileAttrInvalid)
       break;
   }
   auto file = std::make_unique<vrkProjectFile_C>();

@@ -73,18 +73,16 @@ class CSportUser : public CSportObj {
   // None while no sport project is open.
   static std::optional<TrackFileFolders_S> TrackFileFolders();
   // Downloads the log into the lines of a new track file project ("TrackFile_<n>" in the working
-  // copy, a name the workspace has not taken, handed back; kNoProject without folders) and appends the lines the user has
-  // no track of yet. It can run on a worker thread, which
-  // then reads and writes the new track file only: the lines are compared with the user's tracks and
-  // appended, and the new track file joins the open ones (which the windows read), in the task
-  // handed to `handOver`, which `lines` must outlive. On a logger failure the logger's code is in
-  // sessionResult, the new track file is removed again and the result is kLoggerFailed. The cancel
-  // flag (none by default) ends the session's waits for the logger at once.
+  // copy, a name the workspace has not taken, handed back; kNoProject without folders) and appends the lines
+  // the user has no track of yet. It can run on a worker thread, which then reads and writes the new track
+  // file only: the lines are compared with the user's tracks and appended, and the new track file joins the
+  // open ones (which the windows read), in the task handed to `handOver`, which `lines` must outlive. On a
+  // logger failure the logger's code is in sessionResult, the new track file is removed again and the result
+  // is kLoggerFailed. The cancel flag (none by default) ends the session's waits for the logger at once.
   int32_t ReadDeviceLog(const std::optional<TrackFileFolders_S>& folders, utList_C<vrkLine_C*>& lines,
-                        utWString_C& projectName, int32_t subtype, bool autoScan,
-                        int32_t comPort, LoggerProgressCallback callback, void* userData,
-                        int32_t& sessionResult, const std::atomic<bool>* cancel = nullptr,
-                        const HandOver_F& handOver = {});
+                        utWString_C& projectName, int32_t subtype, bool autoScan, int32_t comPort,
+                        LoggerProgressCallback callback, void* userData, int32_t& sessionResult,
+                        const std::atomic<bool>* cancel = nullptr, const HandOver_F& handOver = {});
   // The logger session's result: 0 cleared.
   int32_t ClearDeviceLog(int32_t subtype, bool autoScan, int32_t comPort, LoggerProgressCallback callback,
                          void* userData, const std::atomic<bool>* cancel = nullptr);

@@ -31,7 +31,8 @@ SportReadFailure_S DescribeUnreadableDatabase(const utWString_C& file) {
   bool hasRow = false;
   if (!db.OpenToRead(file.GetStr()) || !db.Prepare(u"PRAGMA quick_check;") || !db.Step(hasRow)) {
     const char* text = db.GetErrorText();
-    failure.reason = text && *text ? utWString_C(utFromUtf8(text).c_str()) : utWString_C(u"it cannot be opened");
+    failure.reason =
+        text && *text ? utWString_C(utFromUtf8(text).c_str()) : utWString_C(u"it cannot be opened");
     return failure;
   }
   const char16_t* verdict = hasRow ? db.ColumnText(1) : nullptr;

@@ -70,12 +70,13 @@ std::u16string FacebookUploader::QueryHtmlLink() {
 std::vector<FacebookPhotoUpload_S> FacebookUploader::PhotoUploads(const std::vector<CPhoto*>& photos) {
   std::vector<FacebookPhotoUpload_S> uploads;
   for (CPhoto* photo : photos)
-    uploads.push_back({photo, photo->GetWorkingPath(), photo->GetComment(), photo->GetBoundObject() != nullptr});
+    uploads.push_back(
+        {photo, photo->GetWorkingPath(), photo->GetComment(), photo->GetBoundObject() != nullptr});
   return uploads;
 }
 
-bool FacebookUploader::UploadPhotos(const std::u16string& albumName, const std::vector<FacebookPhotoUpload_S>& photos,
-                                    int maxEdge) {
+bool FacebookUploader::UploadPhotos(const std::u16string& albumName,
+                                    const std::vector<FacebookPhotoUpload_S>& photos, int maxEdge) {
   Trace(u">>CUpload2FacebookWeb::UploadPhotos()\n");
   Trace(u">>_queryGMapHtmlLink()\n");
   m_htmlLink = QueryHtmlLink();
@@ -116,8 +117,8 @@ std::u16string FacebookUploader::CreateAlbum(const std::u16string& name) {
   return ReadMember(status, reply, u"id", id) ? id : std::u16string();
 }
 
-std::u16string FacebookUploader::UploadPhoto(const std::u16string& albumId, const FacebookPhotoUpload_S& photo,
-                                             int maxEdge) {
+std::u16string FacebookUploader::UploadPhoto(const std::u16string& albumId,
+                                             const FacebookPhotoUpload_S& photo, int maxEdge) {
   if (albumId.empty()) {
     m_host.ShowMessage(u"Photo ID is null!");
     return {};

@@ -55,7 +55,8 @@ class FacebookUploader {
   static std::vector<FacebookPhotoUpload_S> PhotoUploads(const std::vector<CPhoto*>& photos);
   // Asks for the map page address, then uploads the photos (scaled to maxEdge, 0 as they are) into
   // an album of that name (the trip's); true when every photo went up (or there was none).
-  bool UploadPhotos(const std::u16string& albumName, const std::vector<FacebookPhotoUpload_S>& photos, int maxEdge);
+  bool UploadPhotos(const std::u16string& albumName, const std::vector<FacebookPhotoUpload_S>& photos,
+                    int maxEdge);
   // User-interface thread, before UploadMapPage: writes the trip page into the work folder and
   // takes the first photo's shared thumbnail for the trip picture. False when it was not written.
   bool WriteMapPage(utList_C<vrkLine_C*>& lines, const std::vector<CPhoto*>& photos);

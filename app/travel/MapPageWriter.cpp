@@ -323,8 +323,8 @@ bool MapPageWriter::WriteMapPage(const utWString_C& folder, const utWString_C& p
   bool copied = true;
   CopyPhotos([&](const PhotoProgress_F& progress, const CPhotoManager::Offload_F& offload) {
     copied = manager.ExportPhotoFiles(resourceFolder.substr(0, resourceFolder.size() - 1),
-                                      static_cast<uint32_t>(photoSize), page.chosen, progress, true, kThumbnailSize,
-                                      offload);
+                                      static_cast<uint32_t>(photoSize), page.chosen, progress, true,
+                                      kThumbnailSize, offload);
   });
   // A Cancel of the photo copies writes no page.
   if (!copied) return false;

@@ -84,7 +84,8 @@ int ReadFlashCopy(std::FILE* file, int64_t length, LogRecordList& records, const
   return records.Count() - before;
 }
 
-// Not by "BIN" in the path: flash copies are "*.bin" too, and a folder named with BIN would read them as records.
+// Not by "BIN" in the path: flash copies are "*.bin" too, and a folder named with BIN would read them as
+// records.
 bool IsSessionFile(const utWString_C& path, const std::vector<uint8_t>& head, uint64_t size) {
   return HasSessionName(path) && size != 0 && size % V9kLogRecord::kSize == 0 &&
          !FlashLogDecoder::HasSectorHeader(head.data(), head.size());

@@ -49,7 +49,9 @@ utWString_C ExistingSpelling(const utWString_C& workspace, const utWString_C& na
   return utWString_C();
 }
 
-bool Exists(const utWString_C& workspace, const utWString_C& name) { return !ExistingSpelling(workspace, name).IsEmpty(); }
+bool Exists(const utWString_C& workspace, const utWString_C& name) {
+  return !ExistingSpelling(workspace, name).IsEmpty();
+}
 
 constexpr std::string_view kStagingPrefix = ".import-";
 
@@ -246,7 +248,8 @@ utWString_C ImportTripArchive(const utWString_C& workspaceFolder, const utWStrin
   }
   bool replace = false;
   // A trip of that name in another case is the trip replaced or passed by.
-  if (const utWString_C existing = ExistingSpelling(workspaceFolder, name); !existing.IsEmpty()) name = existing;
+  if (const utWString_C existing = ExistingSpelling(workspaceFolder, name); !existing.IsEmpty())
+    name = existing;
   if (Exists(workspaceFolder, name)) {
     if (hooks.askReplace) {
       replace = hooks.askReplace(name);

@@ -38,7 +38,7 @@ class WorkspaceMgr {
     kDeleteFailed = 5,  // a working or temporary folder could not be deleted (or holds unsaved work)
     kRemoveFailed = 7,  // the project folder could not be deleted
     kDeleteTemplateFailed = 8,
-    kBadName = 9,       // the name cannot be a project folder of the workspace
+    kBadName = 9,  // the name cannot be a project folder of the workspace
     kWorkspaceIsFile = 11,
     kNoProject = 14,
     kOpenFailed = 15,  // the project could not be opened, or no working folder name is free

@@ -152,9 +152,9 @@ class CPhotoManager {
   void SetPhotoIcon(vrkVStyle_C* style, bool media);
 
   // KMZ packages of the whole project or of chosen tracks and photos: "track.kml" with the photos
-  // scaled to size under "photo/" and the icon pool and the project's own icons under "icon/". The view mode writes only the
-  // KML, opens it with the desktop's KML viewer and copies the photos beside it in the background.
-  // The KML is written on the calling thread; the photos' copies and the archive are made through
+  // scaled to size under "photo/" and the icon pool and the project's own icons under "icon/". The view mode
+  // writes only the KML, opens it with the desktop's KML viewer and copies the photos beside it in the
+  // background. The KML is written on the calling thread; the photos' copies and the archive are made through
   // `offload`. A failed archive's file and reason go to saved when given.
   bool BuildKMZ(const std::u16string& path, uint32_t size, const PhotoProgress_F& progress, bool view);
   bool ExportKMZ(const std::u16string& path, utList_C<vrkLine_C*>& tracks, const std::vector<CPhoto*>& photos,

@@ -102,7 +102,9 @@ bool CPhotoManager::FinishKMZ(KmzRun& run, const std::u16string& path, const std
         m_openDocument ? m_openDocument(kml) : QDesktopServices::openUrl(QUrl::fromLocalFile(run.kml));
     if (!opened) {
       if (m_message)
-        m_message(QStringLiteral("No program of this computer opened %1 to show it.").arg(run.kml).toStdU16String());
+        m_message(QStringLiteral("No program of this computer opened %1 to show it.")
+                      .arg(run.kml)
+                      .toStdU16String());
       return false;
     }
     // The viewer reads the folder: it stays until the work folder goes at exit.
@@ -150,7 +152,8 @@ bool CPhotoManager::FinishKMZ(KmzRun& run, const std::u16string& path, const std
     const FileReplaceResult archive = ReplaceFileWithZip(std::filesystem::path(path), [&](ZipFile_S* zip) {
       // The entries are stored, with their real sizes and CRC in the local headers.
       const bool added = ZipAddFile(zip, u"track.kml", kml.c_str()) == kZipOk &&
-                         AddTree(zip, Q(root), QStringLiteral("photo")) && AddTree(zip, Q(root), QStringLiteral("icon"));
+                         AddTree(zip, Q(root), QStringLiteral("photo")) &&
+                         AddTree(zip, Q(root), QStringLiteral("icon"));
       return added ? kZipOk : kZipWriteFailed;
     });
     if (saved) *saved = archive;

@@ -39,7 +39,8 @@ bool CPhotoManager::ShiftList(const std::vector<CPhoto*>& photos, int64_t span,
       if (shift.write)
         shift.outcome = WriteUnlessReadOnly(shift.write->path, [&] { return CPhoto::WriteShotTime(*shift.write); });
       if (!shift.outcome.written && !shift.outcome.readOnly && progress) {
-        if (!progress(done * 100 / count, FailureText(shift.name).c_str()) || !CancelScope::Pause(kFailurePause))
+        if (!progress(done * 100 / count, FailureText(shift.name).c_str()) ||
+            !CancelScope::Pause(kFailurePause))
           return false;
       }
       if (progress) {

@@ -3,11 +3,11 @@
 #include <exiv2/exiv2.hpp>
 
 #include "CPhoto.h"
-#include "ExifText.h"
-#include "duGeometry.h"
 #include "CancelScope.h"
+#include "ExifText.h"
 #include "ExifToolRunner.h"
 #include "PhotoFileWrite.h"
+#include "duGeometry.h"
 #include "vrkWayPointOps.h"
 
 namespace {

@@ -30,7 +30,8 @@ ExifToolResult_S RunExifTool(const QStringList& arguments, const QString& workFo
   // hides the worker's join from the thread checks.
   std::vector<std::string> argv{GetExifToolProgram().toStdString()};
   for (const QString& argument : arguments) argv.push_back(argument.toStdString());
-  const platform::ProgramOutput run = platform::runProgramForOutput(argv, workFolder.toStdString(), timeoutMs, CancelScope::Current());
+  const platform::ProgramOutput run =
+      platform::runProgramForOutput(argv, workFolder.toStdString(), timeoutMs, CancelScope::Current());
   ExifToolResult_S result;
   result.started = run.started;
   result.timedOut = run.timedOut;

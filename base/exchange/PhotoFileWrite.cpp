@@ -83,7 +83,8 @@ PhotoFileWrite_C::PhotoFileWrite_C(const QString& photoPath) : m_photoPath(photo
   if (!info.isFile() || IsReadOnlyFile(FsPath(photoPath))) return;
   RemoveLeftNewFiles(info.absolutePath());
   QString suffix = SafeSuffix(photoPath);
-  QTemporaryFile file(info.absolutePath() + QStringLiteral("/") + QLatin1String(kNewFilePrefix) + QStringLiteral("XXXXXX") +
+  QTemporaryFile file(info.absolutePath() + QStringLiteral("/") + QLatin1String(kNewFilePrefix) +
+                      QStringLiteral("XXXXXX") +
                       (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix));
   file.setAutoRemove(false);
   if (!file.open()) return;

@@ -19,7 +19,8 @@ bool SameFileBytes(const std::filesystem::path& a, const std::filesystem::path& 
   while (left && right) {
     left.read(x.data(), static_cast<std::streamsize>(x.size()));
     right.read(y.data(), static_cast<std::streamsize>(y.size()));
-    if (left.gcount() != right.gcount() || !std::equal(x.begin(), x.begin() + left.gcount(), y.begin())) return false;
+    if (left.gcount() != right.gcount() || !std::equal(x.begin(), x.begin() + left.gcount(), y.begin()))
+      return false;
   }
   return left.eof() && right.eof();
 }

@@ -276,10 +276,12 @@ std::error_code ReadableDatabase(const fs::path& from) {
   vrkSQLiteDB_C source;
   const std::u16string path = from.u16string();
   bool row = false;
-  if (source.OpenToRead(path.c_str()) && source.Prepare(u"SELECT count(*) FROM sqlite_master;") && source.Step(row))
+  if (source.OpenToRead(path.c_str()) && source.Prepare(u"SELECT count(*) FROM sqlite_master;") &&
+      source.Step(row))
     return {};
   const int system = source.GetSystemError();
-  return system != 0 ? std::error_code(system, std::generic_category()) : std::error_code(kSqliteCantOpen, SqliteErrors());
+  return system != 0 ? std::error_code(system, std::generic_category())
+                     : std::error_code(kSqliteCantOpen, SqliteErrors());
 }
 
 FileReplaceWriter DatabaseWriter(const fs::path& from) {

@@ -132,7 +132,8 @@ MarkText NewMark(const utWString_C& storedFolder) {
 }
 
 FileReplaceResult WriteMark(const utWString_C& folder, const MarkText& mark) {
-  std::string text = utToUtf8(mark.stored) + "\n" + mark.version + "\n" + (mark.saving.empty() ? "" : mark.saving + "\n");
+  std::string text =
+      utToUtf8(mark.stored) + "\n" + mark.version + "\n" + (mark.saving.empty() ? "" : mark.saving + "\n");
   for (const std::string& removed : mark.removed) text += kRemoved + removed + "\n";
   if (mark.declined) text += std::string(kDeclined) + mark.declinedAt + "\n";
   return ReplaceFileWithBytes(ToFsPath(Mark(folder)), text);
@@ -220,7 +221,9 @@ struct Recovery {
   Unfit unfit;
   bool databaseChanged = false;
 
-  bool Empty() const { return projectFiles.empty() && companions.empty() && entries.empty() && removed.empty(); }
+  bool Empty() const {
+    return projectFiles.empty() && companions.empty() && entries.empty() && removed.empty();
+  }
 };
 
 // A path the mark names inside the stored project: relative, without "." or "..".

@@ -323,10 +323,11 @@ int32_t WorkspaceMgr::SaveProject() {
   m_storeFailure = FileReplaceResult();
   if (!m_project) return kOk;
   SaveTransaction save(ToFsPath(SetTrailingSlash(m_storedProjectFolder, false)));
-  const utWString_C unplaced = !m_imageGrid.Stage(save)                   ? m_imageGrid.GetStoredFolder()
-                              : !ProjectIconMgr::Instance().Stage(save)    ? ProjectIconMgr::Instance().GetStoredIconFolder()
-                              : !StageAttachments(save)                    ? m_storedAttachFolder
-                                                                           : utWString_C();
+  const utWString_C unplaced = !m_imageGrid.Stage(save) ? m_imageGrid.GetStoredFolder()
+                               : !ProjectIconMgr::Instance().Stage(save)
+                                   ? ProjectIconMgr::Instance().GetStoredIconFolder()
+                               : !StageAttachments(save) ? m_storedAttachFolder
+                                                         : utWString_C();
   if (!unplaced.IsEmpty()) {
     m_storeFailure = {ToFsPath(unplaced), std::make_error_code(std::errc::invalid_argument)};
     Format(m_saveFailure, u"%s: an entry cannot be stored there", unplaced.GetStr());

@@ -37,7 +37,7 @@ ProgramStart::BeforeApplication::BeforeApplication(int argc, char** argv, const 
 bool ProgramStart::sessionBusMissing(const char* address, const char* runtimeFolder) {
   if (address != nullptr && *address != '\0') return false;
   if (runtimeFolder == nullptr || *runtimeFolder == '\0') return true;
-  struct stat socket{};
+  struct stat socket {};
   const std::string bus = std::string(runtimeFolder) + "/bus";
   return ::stat(bus.c_str(), &socket) != 0 || !S_ISSOCK(socket.st_mode);
 }

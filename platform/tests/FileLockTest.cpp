@@ -1,7 +1,7 @@
 #include "FileLock.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,10 +48,12 @@ TEST_F(FileLockTest, APlantedLockFileIsRefusedAndKeepsItsContent) {
   };
   int reader = -1;
   const Case cases[] = {
-      {"left by an earlier run", [](const fs::path& lock, const fs::path&) { std::ofstream(lock) << "stale"; }, true},
-      {"hard link to a document", [](const fs::path& lock, const fs::path& doc) { fs::create_hard_link(doc, lock); },
+      {"left by an earlier run",
+       [](const fs::path& lock, const fs::path&) { std::ofstream(lock) << "stale"; }, true},
+      {"hard link to a document",
+       [](const fs::path& lock, const fs::path& doc) { fs::create_hard_link(doc, lock); }, false},
+      {"link to a document", [](const fs::path& lock, const fs::path& doc) { fs::create_symlink(doc, lock); },
        false},
-      {"link to a document", [](const fs::path& lock, const fs::path& doc) { fs::create_symlink(doc, lock); }, false},
       {"pipe", [](const fs::path& lock, const fs::path&) { ::mkfifo(lock.c_str(), 0600); }, false},
       {"pipe with a reader",
        [&reader](const fs::path& lock, const fs::path&) {

@@ -66,8 +66,9 @@ TEST_F(RunProgramTest, ACancelKillsTheProgram) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     cancel = true;
   });
-  const ProgramOutput run = runProgramForOutput(
-      {"sh", "-c", "echo $$ > pid.tmp && mv pid.tmp pid && exec sleep 600"}, tempPath().string(), 600000, &cancel);
+  const ProgramOutput run =
+      runProgramForOutput({"sh", "-c", "echo $$ > pid.tmp && mv pid.tmp pid && exec sleep 600"},
+                          tempPath().string(), 600000, &cancel);
   canceller.join();
   EXPECT_TRUE(run.started);
   EXPECT_TRUE(run.cancelled);

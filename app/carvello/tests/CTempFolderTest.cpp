@@ -58,7 +58,8 @@ TEST_F(CTempFolderTest, OnlyTheFoldersOfEndedRunsAreRemoved) {
   CTempFolder::RemoveLeftBehind(tempPath());
 
   EXPECT_FALSE(fs::exists(left)) << "an ended run's folder";
-  for (const fs::path& kept : {own, running, other, file, target / "data.txt"}) EXPECT_TRUE(fs::exists(kept)) << kept;
+  for (const fs::path& kept : {own, running, other, file, target / "data.txt"})
+    EXPECT_TRUE(fs::exists(kept)) << kept;
   EXPECT_TRUE(fs::is_symlink(link)) << "a link is no folder of a run";
 }
 

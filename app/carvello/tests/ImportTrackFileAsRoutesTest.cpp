@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdarg>
 #include <ctime>
-#include <vector>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ImportXmlTrackFile.h"
 #include "LoggerResult.h"
@@ -204,8 +204,9 @@ struct LineNumbers {
 
 // The progress counts the file's own lines, however many the workspace held before.
 TEST_F(ImportTrackFileAsRoutesTest, TheProgressNamesTheLinesOfTheFileFromTheFirst) {
-  const std::filesystem::path path = Write(Gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk>"
-                                               "<trk><trkseg><trkpt lat=\"3\" lon=\"4\"/></trkseg></trk>"));
+  const std::filesystem::path path =
+      Write(Gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk>"
+                "<trk><trkseg><trkpt lat=\"3\" lon=\"4\"/></trkseg></trk>"));
   utList_C<vrkLine_C*> earlier;
   for (int i = 0; i < 2; ++i) ASSERT_EQ(Import(path, earlier), 0);
   ASSERT_EQ(earlier.GetCount(), 4);

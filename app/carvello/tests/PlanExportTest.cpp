@@ -225,8 +225,8 @@ TEST_F(PlanExportTest, ACancelOrAChangedRouteAfterTheLookUpWritesNothing) {
     std::errc error;
   };
   const Case cases[] = {
-      {"cancel", [](CPDlg* window, CPlanRoute*) { window->cancelButton()->click(); }, PlanExportResult::kCancelled,
-       std::errc{}},
+      {"cancel", [](CPDlg* window, CPlanRoute*) { window->cancelButton()->click(); },
+       PlanExportResult::kCancelled, std::errc{}},
       {"changed route", [this](CPDlg*, CPlanRoute* route) { AddPoints(route->m_pLine, 1, 90.0, 1.0); },
        PlanExportResult::kFailed, std::errc::resource_unavailable_try_again},
   };
@@ -238,7 +238,8 @@ TEST_F(PlanExportTest, ACancelOrAChangedRouteAfterTheLookUpWritesNothing) {
       std::function<void(CPDlg*)> act;
       bool eventFilter(QObject* watched, QEvent* event) override {
         auto* window = qobject_cast<CPDlg*>(watched);
-        if (event->type() == QEvent::WindowTitleChange && window && window->windowTitle() == "Save to file" && act) {
+        if (event->type() == QEvent::WindowTitleChange && window && window->windowTitle() == "Save to file" &&
+            act) {
           std::exchange(act, nullptr)(window);
         }
         return false;

@@ -95,7 +95,8 @@ TEST_F(PlannerWorkspaceTest, AnExistingProjectIsReplacedAndKeptAside) {
   EXPECT_EQ(testsupport::TempDir::readFile(Ws() / "Trip-replaced" / "notes.txt"), "mine");
   EXPECT_NE(mgr.FindType(9, u"Place Mark"), nullptr);
   EXPECT_NE(mgr.FindType(11, u"Route"), nullptr);
-  EXPECT_EQ(Text(PlannerWorkspace::CreateFailureText(utWString_C(u"X"), 3)), u"Can not create new project X (Error code:3)");
+  EXPECT_EQ(Text(PlannerWorkspace::CreateFailureText(utWString_C(u"X"), 3)),
+            u"Can not create new project X (Error code:3)");
 }
 
 TEST_F(PlannerWorkspaceTest, ASetAsideNamesItsFolderAndTakesTheNextFreeName) {

@@ -431,7 +431,8 @@ TEST_F(CSportDBTest, ProjectThatCannotBeOpenedIsReportedWithItsFileAndWhy) {
   // A whole database, made by a first run, to cut short; no track file of an earlier test is open.
   CSportTrack::CloseTrackFiles();
   ASSERT_EQ(OpenWs(), 0);
-  for (int32_t i = 0; i < 200; ++i) ASSERT_NE(db.NewUser(utWString_C(u"Rider with a long name"), false), nullptr);
+  for (int32_t i = 0; i < 200; ++i)
+    ASSERT_NE(db.NewUser(utWString_C(u"Rider with a long name"), false), nullptr);
   ASSERT_EQ(db.SaveAll(), 0);
   db.Close();
   std::string whole;
@@ -457,7 +458,8 @@ TEST_F(CSportDBTest, ProjectThatCannotBeOpenedIsReportedWithItsFileAndWhy) {
     ASSERT_EQ(messages.size(), 1u) << test.name;
     const std::u16string expected = u"Can not open DB \"" + file.u16string() + u"\": " + test.reason + u".";
     EXPECT_EQ(messages[0], expected) << test.name;
-    EXPECT_EQ(exitCodes, std::vector<int32_t>{1}) << test.name << ": the program does not run on without its database";
+    EXPECT_EQ(exitCodes, std::vector<int32_t>{1})
+        << test.name << ": the program does not run on without its database";
     EXPECT_FALSE(db.HoldsLock()) << test.name;
     EXPECT_EQ(fs::file_size(file), test.content.size()) << test.name << ": the stored file stays";
   }

@@ -155,7 +155,8 @@ TEST(CSportLapAnalysis, LapSpeedsComeFromTheLoggedSpeedsOverTheirTimes) {
     double average = 0, maximum = 0, minimum = 0;
     lap.GetSpeedValues(average, maximum, minimum);
     double logged = 0.0;
-    for (size_t i = lap.GetStartRow(); i <= lap.GetEndRow(); ++i) logged = std::max(logged, c.track.points[i].speed);
+    for (size_t i = lap.GetStartRow(); i <= lap.GetEndRow(); ++i)
+      logged = std::max(logged, c.track.points[i].speed);
     EXPECT_EQ(maximum, logged) << c.name;
     EXPECT_NEAR(average, c.average, 1e-9) << c.name;
     EXPECT_LE(minimum, average) << c.name;

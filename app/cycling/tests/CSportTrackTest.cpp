@@ -20,12 +20,12 @@
 #include "CSportLapValue.h"
 #include "DtedTileCache.h"
 #include "FileSizeLimit.h"
-#include "TrackEditSnapshots.h"
 #include "SportDriftRemoval.h"
 #include "SportTestPoints.h"
 #include "SportTrackFiles.h"
 #include "SportUserFixture.h"
 #include "TempDir.h"
+#include "TrackEditSnapshots.h"
 #include "UndoStacks.h"
 #include "WorkspaceMgr.h"
 #include "utUtf8Text.h"
@@ -451,7 +451,8 @@ TEST_F(CSportTrackTest, ADamagedTrackFileIsToldOnceWithItsFileAndWhy) {
   for (const Case& test : cases) {
     MakeTrackFile(test.folder, u"line", sporttest::TrackBuilder().Ride(20, 20).points);
     if (test.damaged)
-      std::ofstream(TrackFolder(test.folder) / test.damaged, std::ios::binary | std::ios::trunc) << std::string(3000, '#');
+      std::ofstream(TrackFolder(test.folder) / test.damaged, std::ios::binary | std::ios::trunc)
+          << std::string(3000, '#');
     else
       fs::remove_all(TrackFolder(test.folder));
     told.clear();
@@ -469,7 +470,8 @@ TEST_F(CSportTrackTest, ADamagedTrackFileIsToldOnceWithItsFileAndWhy) {
     EXPECT_NE(told[0].find(std::u16string(u": ") + test.reason + u"."), std::u16string::npos) << test.folder;
     EXPECT_NE(good->GetLine(), nullptr) << test.folder;
     if (test.damaged) {
-      EXPECT_EQ(fs::file_size(TrackFolder(test.folder) / test.damaged), 3000u) << "the damaged file stays as it was";
+      EXPECT_EQ(fs::file_size(TrackFolder(test.folder) / test.damaged), 3000u)
+          << "the damaged file stays as it was";
     }
   }
   CSportTrack::SetUnreadableTrackFileHook({});
@@ -781,7 +783,8 @@ TEST_F(CSportTrackEditTest, ATrackFileThatCannotBeWrittenKeepsTheSaveBackUntilIt
   const fs::path stored = tempPath() / "ws" / "db.v5" / "TrackFile_3" / "oxuser.poi";
   ASSERT_TRUE(fs::exists(stored));
   const std::string storedBytes = testsupport::TempDir::readFile(stored);
-  const fs::path file = fs::path(Str(WorkspaceMgr::Instance().GetProjectFolder())) / "TrackFile_3" / "oxuser.poi";
+  const fs::path file =
+      fs::path(Str(WorkspaceMgr::Instance().GetProjectFolder())) / "TrackFile_3" / "oxuser.poi";
   const fs::path journal(file.string() + "-journal");
   ASSERT_TRUE(fs::create_directory(journal));
   bad.track->Rename(utWString_C(u"After"));

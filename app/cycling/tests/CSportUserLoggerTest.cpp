@@ -59,8 +59,9 @@ class CSportUserLoggerTest : public SportUserFixture {
     const auto folders = CSportUser::TrackFileFolders();
     std::thread worker([&] {
       outcome.result = user->ReadDeviceLog(
-          folders, lines, outcome.projectName, kSubtype, false, port, Progress, nullptr, outcome.sessionResult,
-          nullptr, [&handedOver](std::function<void()> task) { handedOver.push_back(std::move(task)); });
+          folders, lines, outcome.projectName, kSubtype, false, port, Progress, nullptr,
+          outcome.sessionResult, nullptr,
+          [&handedOver](std::function<void()> task) { handedOver.push_back(std::move(task)); });
     });
     worker.join();
     for (const std::function<void()>& task : handedOver) task();
@@ -139,7 +140,7 @@ TEST_F(CSportUserLoggerTest, NoProjectNoRead) {
   utList_C<vrkLine_C*> lines;
   utWString_C name;
   int32_t session = 0;
-  EXPECT_EQ(user->ReadDeviceLog(CSportUser::TrackFileFolders(), lines, name, kSubtype, false, 1, nullptr, nullptr,
-                                session),
+  EXPECT_EQ(user->ReadDeviceLog(CSportUser::TrackFileFolders(), lines, name, kSubtype, false, 1, nullptr,
+                                nullptr, session),
             CSportUser::kNoProject);
 }

@@ -135,7 +135,8 @@ TEST(SportTrackStatistics, AverageGradesStayWithinTheirExtremes) {
       rows[i].descent = c.sign < 0 ? climbs[i] : 0;
       rows[i].segmentEnd = i > 0;
     }
-    const SportTrackStatistics_S s = ComputeTrackStatistics(points, rows, 0.3, points[0].time, points[3].time);
+    const SportTrackStatistics_S s =
+        ComputeTrackStatistics(points, rows, 0.3, points[0].time, points[3].time);
     if (c.sign > 0) {
       EXPECT_NEAR(s.maxAscentGrade, 4.0, 1e-9);
       EXPECT_NEAR(s.averageAscentGrade, 4.0, 1e-9);

@@ -21,6 +21,7 @@
 #include "SameFileBytes.h"
 #include "TravelDocument_V.h"
 #include "TravelLoggerSession.h"
+#include "TravelStartup.h"
 #include "V9kBinFile.h"
 #include "WaitCursor.h"
 #include "WayfarnHubCodes.h"
@@ -33,7 +34,6 @@
 #include "utMsgHub.h"
 #include "utUtf8Text.h"
 #include "vrkLineOps.h"
-#include "TravelStartup.h"
 
 namespace {
 
@@ -164,7 +164,8 @@ bool gpsCmdObj_C::ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lin
   }
   const fs::path copy = StoredCopyPath(file, fs::path(Std(folder)));
   const bool fresh = !fs::exists(copy, error);
-  if (fs::copy_file(file, copy, fs::copy_options::overwrite_existing, error) && fresh) m_readCopies.push_back(copy);
+  if (fs::copy_file(file, copy, fs::copy_options::overwrite_existing, error) && fresh)
+    m_readCopies.push_back(copy);
   return true;
 }
 

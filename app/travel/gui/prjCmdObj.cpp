@@ -152,8 +152,8 @@ cmdResult_S* prjCmdObj_C::ExportTrack(const utWString_C& ext, const utWString_C&
     const std::u16string kind = Std(ext);
     if (kind == u"gpx") {
       const utList_C<vrkPOI_C*> noPlaceMarks;
-      ok = trip->ExportGPX(file, lines, noPlaceMarks, nullptr, nullptr, false, false, 0, &TrackPieces::PieceStartFlags,
-                           &saved);
+      ok = trip->ExportGPX(file, lines, noPlaceMarks, nullptr, nullptr, false, false, 0,
+                           &TrackPieces::PieceStartFlags, &saved);
     } else if (kind == u"nmea") {
       ok = trip->ExportNMEA(file, lines);
     } else if (kind == u"kml") {
@@ -198,7 +198,8 @@ cmdResult_S* prjCmdObj_C::ExportKMZ(const utWString_C& path, utList_C<vrkLine_C*
                                              runner.TextProgress(), false, OnPhotoRunner(runner), &saved);
   if (!ok && !runner.IsCancelled()) {
     m_writeFailure = saved.error ? WriteFailureText(saved) : WriteFailureText(path);
-    XMessageBox(GetAppMainFrame(), m_writeFailure.GetStr(), kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);
+    XMessageBox(GetAppMainFrame(), m_writeFailure.GetStr(), kWayfarnAppName, XMB::kOk | XMB::kIconStop,
+                nullptr);
   }
   return Stored(outcome, ok);
 }

@@ -583,7 +583,8 @@ TEST_F(TravelWorkspaceTest, ATripWithAPlantedLockFileIsRefused) {
     int32_t error = 0;
     EXPECT_EQ(mgr.OpenProject(Wide(trip.c_str()), error), nullptr) << c.trip;
     EXPECT_EQ(error, WorkspaceMgr::kLockRefused) << c.trip;
-    EXPECT_EQ(std::u16string(mgr.GetActiveProjectName().GetStr()), u"Here") << c.trip << ": the open trip stays open";
+    EXPECT_EQ(std::u16string(mgr.GetActiveProjectName().GetStr()), u"Here")
+        << c.trip << ": the open trip stays open";
     EXPECT_FALSE(fs::exists(Active() / c.trip)) << c.trip << ": no working copy was made";
     EXPECT_TRUE(fs::is_symlink(lock) || fs::exists(lock)) << c.trip << ": the planted file is left alone";
     EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / (std::string(c.trip) + ".txt")), "dear") << c.trip;

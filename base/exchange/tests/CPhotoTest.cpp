@@ -245,7 +245,8 @@ TEST_F(CPhotoTest, AWriteRemovesTheNewFilesAKilledWriteLeftInItsFolder) {
   CPhoto photo(file.u16string(), 0, 0, nullptr, nullptr);
   photo.SetPosition(46.5, 8.25, 400);
   ASSERT_TRUE(photo.WriteGPSByProperty());
-  EXPECT_EQ(FolderEntries(tempPath()), (std::vector<std::string>{file.filename().string(), ".photo-notes.txt", "other"}));
+  EXPECT_EQ(FolderEntries(tempPath()),
+            (std::vector<std::string>{file.filename().string(), ".photo-notes.txt", "other"}));
   EXPECT_EQ(FolderEntries(other), std::vector<std::string>{".photo-Ab3xYz.jpg"});
 }
 

@@ -197,7 +197,8 @@ TEST_F(PhotoKmzTest, ViewOpensTheDocumentAndCopiesThePhotos) {
   manager_.SetMessageHook([&](const std::u16string& text) { told.push_back(text); });
   EXPECT_FALSE(manager_.ViewInGoogleEarth(64));
   ASSERT_EQ(told.size(), 1u) << "a view that nothing showed is told";
-  EXPECT_TRUE(QString::fromStdU16String(told[0]).startsWith(QStringLiteral("No program of this computer opened ")));
+  EXPECT_TRUE(
+      QString::fromStdU16String(told[0]).startsWith(QStringLiteral("No program of this computer opened ")));
   EXPECT_TRUE(QString::fromStdU16String(told[0]).endsWith(QStringLiteral(".kml to show it.")));
   manager_.SetMessageHook(nullptr);
 }

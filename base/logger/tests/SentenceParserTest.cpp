@@ -75,7 +75,12 @@ TEST(SentenceParserTest, ReadsAndDropsAsTheFrameSays) {
       {"field too long", "$" + std::string(5000, 'a') + "*00\r\n" + good, 1, 1},
       {"two in a row", good + good, 2, 0},
       // A NUL leaves the checksum as it is but would cut "16" to "1": the sentence goes.
-      {"NUL inside a field", std::string("$KV519,2,1\0" "6,120", 16) + good.substr(good.find('*')) + good, 1, 1},
+      {"NUL inside a field",
+       std::string("$KV519,2,1\0"
+                   "6,120",
+                   16) +
+           good.substr(good.find('*')) + good,
+       1, 1},
   };
   for (const Case& c : cases) {
     Parsed parsed = ParseAll(c.bytes);

@@ -34,9 +34,12 @@ TEST_F(SameFileBytesTest, OnlyRegularFilesOfEqualBytesAreTheSame) {
     bool same;
   };
   const Case cases[] = {
-      {a, same, true},          {a, last, false},
-      {a, shorter, false},      {empty, alsoEmpty, true},
-      {a, tempPath() / "link", true},   {a, tempPath() / "missing", false},
+      {a, same, true},
+      {a, last, false},
+      {a, shorter, false},
+      {empty, alsoEmpty, true},
+      {a, tempPath() / "link", true},
+      {a, tempPath() / "missing", false},
       {tempPath() / "folder", tempPath() / "folder", false},
   };
   for (const Case& c : cases) {

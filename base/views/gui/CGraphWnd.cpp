@@ -882,11 +882,11 @@ void CGraphWnd::PaintInfoPanel(QPainter& painter, const QRect& panel) {
   painter.setPen(Qt::black);
   for (size_t i = 0; i < rows.size(); ++i) {
     const int top = panel.top() + static_cast<int>(i) * 20;
-    DrawText(painter, QRect(panel.left(), top, metrics.horizontalAdvance(rows[i].first), 20), Qt::AlignLeft | Qt::AlignTop,
-             rows[i].first);
+    DrawText(painter, QRect(panel.left(), top, metrics.horizontalAdvance(rows[i].first), 20),
+             Qt::AlignLeft | Qt::AlignTop, rows[i].first);
     const int second = panel.left() + metrics.horizontalAdvance(rows[i].first) + 10;
-    DrawText(painter, QRect(second, top, metrics.horizontalAdvance(rows[i].second), 20), Qt::AlignLeft | Qt::AlignTop,
-             rows[i].second);
+    DrawText(painter, QRect(second, top, metrics.horizontalAdvance(rows[i].second), 20),
+             Qt::AlignLeft | Qt::AlignTop, rows[i].second);
   }
 }
 

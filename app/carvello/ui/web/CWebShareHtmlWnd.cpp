@@ -7,14 +7,13 @@
 #include <cstdio>
 
 #include "CCarvelloApp.h"
-#include "CPDlgThread.h"
 #include "CMainFrame.h"
+#include "CPDlgThread.h"
 #include "CPlanProject.h"
 #include "CPrjTreeCtrl.h"
 #include "CPrjTreeDlg.h"
 #include "CRegistrySetting.h"
 #include "CarvelloHubCodes.h"
-#include "ShareFailureText.h"
 #include "CarvelloStrings.h"
 #include "PageCommandArgs.h"
 #include "PlanExport.h"
@@ -22,6 +21,7 @@
 #include "PlanList.h"
 #include "PlanMapPage.h"
 #include "PlannerPrompts.h"
+#include "ShareFailureText.h"
 #include "SharePageTexts.h"
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"

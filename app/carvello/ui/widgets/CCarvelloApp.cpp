@@ -20,8 +20,8 @@
 #include "UserDataFolder.h"
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
-#include "duUnits.h"
 #include "cmdMgr.h"
+#include "duUnits.h"
 #include "prjCmdObj.h"
 #include "utUtf8Text.h"
 
@@ -146,14 +146,17 @@ bool CCarvelloApp::InitInstance() {
   WorkspaceMgr::Instance().OpenProject(utWString_C(kWorkspaceProject), code);
   if (code == WorkspaceMgr::kOpenFailed) {
     // A workspace project that is there but cannot be opened is kept for the user, not replaced.
-    const std::filesystem::path aside = PlannerWorkspace::SetProjectAside(utWString_C(kWorkspaceProject), u"damaged");
+    const std::filesystem::path aside =
+        PlannerWorkspace::SetProjectAside(utWString_C(kWorkspaceProject), u"damaged");
     if (!aside.empty())
-      PlannerMessage(m_frame.get(), LangQString(PlannerWorkspace::SetAsideText(utWString_C(kWorkspaceProject), aside)),
+      PlannerMessage(m_frame.get(),
+                     LangQString(PlannerWorkspace::SetAsideText(utWString_C(kWorkspaceProject), aside)),
                      XMB::kOk | XMB::kIconExclamation);
     utWString_C name(kWorkspaceProject);
     PlannerWorkspace::CreateNewProject(name, code);
     if (code != 0)
-      PlannerMessage(m_frame.get(), LangQString(PlannerWorkspace::CreateFailureText(name, code)), XMB::kOk | XMB::kIconStop);
+      PlannerMessage(m_frame.get(), LangQString(PlannerWorkspace::CreateFailureText(name, code)),
+                     XMB::kOk | XMB::kIconStop);
   } else if (code != 0) {
     ShowProjectError(utWString_C(kWorkspaceProject), code);
     m_frame.reset();

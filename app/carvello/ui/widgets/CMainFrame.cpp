@@ -95,12 +95,14 @@ QString ThinnedRoutesText(const std::vector<CPlanRoute*>& routes) {
     utList_C<vrkWayPoint_C*> points;
     const int32_t kept = line ? vrkLine::GetWayPoints(line, points, false, -1) : 0;
     text += u'\n' + LangQString(route->GetName()) + QStringLiteral(": ") +
-            locale.toString(route->m_nPointsBeforeThinning) + QStringLiteral(" points, ") + locale.toString(kept) +
-            QStringLiteral(" kept");
+            locale.toString(route->m_nPointsBeforeThinning) + QStringLiteral(" points, ") +
+            locale.toString(kept) + QStringLiteral(" kept");
   }
   if (text.isEmpty()) return text;
-  return QStringLiteral("A plan keeps about 100 points of each route, as the GPS module holds them; the routes "
-                        "below were shortened to those points:") + text;
+  return QStringLiteral(
+             "A plan keeps about 100 points of each route, as the GPS module holds them; the routes "
+             "below were shortened to those points:") +
+         text;
 }
 
 // A page that a view fills later.

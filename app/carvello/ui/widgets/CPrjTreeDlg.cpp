@@ -85,8 +85,9 @@ QString CPrjTreeDlg::GenerateMappingList() {
   if (folder.empty()) {
     std::error_code error;
     const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
-    PlannerMessage(this, QStringLiteral("Cannot make a folder for mapping.txt in the temporary folder ") +
-                             QString::fromStdU16String(temp.u16string()),
+    PlannerMessage(this,
+                   QStringLiteral("Cannot make a folder for mapping.txt in the temporary folder ") +
+                       QString::fromStdU16String(temp.u16string()),
                    XMB::kOk | XMB::kIconStop);
     return {};
   }
@@ -100,11 +101,12 @@ QString CPrjTreeDlg::GenerateMappingList() {
   }
   const QString path = QString::fromStdU16String(file.u16string());
   if (!PlannerPrompts().openDocument(path))
-    PlannerMessage(this,
-                   QStringLiteral("The mapping list is written to ") + path +
-                       QStringLiteral(", but no program of the desktop opened it. Open it with a text editor; "
-                                      "the file stays there until Carvello ends."),
-                   XMB::kOk | XMB::kIconInformation);
+    PlannerMessage(
+        this,
+        QStringLiteral("The mapping list is written to ") + path +
+            QStringLiteral(", but no program of the desktop opened it. Open it with a text editor; "
+                           "the file stays there until Carvello ends."),
+        XMB::kOk | XMB::kIconInformation);
   return path;
 }
 

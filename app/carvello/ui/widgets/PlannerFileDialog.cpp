@@ -43,14 +43,16 @@ void PlannerFileDialog::accept() {
   }
   QString path = QDir(directory()).absoluteFilePath(typed);
   const bool saving = acceptMode() == QFileDialog::AcceptSave;
-  if (saving && !defaultSuffix().isEmpty() && QFileInfo(path).suffix().isEmpty()) path += u'.' + defaultSuffix();
+  if (saving && !defaultSuffix().isEmpty() && QFileInfo(path).suffix().isEmpty())
+    path += u'.' + defaultSuffix();
   const QFileInfo file(path);
   if (!saving && !file.isFile()) {
     QMessageBox::warning(this, windowTitle(), tr("%1\nFile not found.").arg(typed));
     return;
   }
   if (saving && file.exists() &&
-      QMessageBox::warning(this, windowTitle(), tr("%1 already exists.\nDo you want to replace it?").arg(file.fileName()),
+      QMessageBox::warning(this, windowTitle(),
+                           tr("%1 already exists.\nDo you want to replace it?").arg(file.fileName()),
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
     return;
   m_typed = path;

@@ -261,7 +261,8 @@ void CSportCalendarWnd::DrawWorkoutWeek(QPainter& painter, const QRect& cell, CS
   }
 }
 
-std::vector<CSportCalendarWnd::CellLine_S> CSportCalendarWnd::HealthDayLines(CSportUser& user, const QDate& day) {
+std::vector<CSportCalendarWnd::CellLine_S> CSportCalendarWnd::HealthDayLines(CSportUser& user,
+                                                                             const QDate& day) {
   std::vector<CellLine_S> lines;
   CSportDateRecord* record = user.GetDateRecord(ToSportDate(day));
   if (!record) return lines;
@@ -277,7 +278,8 @@ std::vector<CSportCalendarWnd::CellLine_S> CSportCalendarWnd::HealthDayLines(CSp
     const qint64 planDays = ToQDate(start).daysTo(ToQDate(end)) + 1;
     if (n >= 1 && !ToSportDate(day).IsAfter(end)) {
       lines.push_back({PlanDayText(static_cast<int32_t>(n)), Qt::black, false});
-      lines.push_back({Weight(PlanDayWeight(startWeight, goalWeight, static_cast<int32_t>(n), static_cast<int32_t>(planDays))) +
+      lines.push_back({Weight(PlanDayWeight(startWeight, goalWeight, static_cast<int32_t>(n),
+                                            static_cast<int32_t>(planDays))) +
                            QStringLiteral("(Goal)"),
                        QColor(128, 128, 128), false});
     }
@@ -288,13 +290,15 @@ std::vector<CSportCalendarWnd::CellLine_S> CSportCalendarWnd::HealthDayLines(CSp
   record->GetBodyFat(fat, fatMass);
   if (fat != 0) lines.push_back({BodyFatText(fat, Weight(fatMass)), Qt::black, true});
   if (record->GetIntakeCalories() > 0)
-    lines.push_back({QStringLiteral("Diet: %1 Kcal").arg(record->GetIntakeCalories(), 0, 'f', 0), Qt::black, false});
+    lines.push_back(
+        {QStringLiteral("Diet: %1 Kcal").arg(record->GetIntakeCalories(), 0, 'f', 0), Qt::black, false});
   utWString_C diary;
   if (record->GetDiary(diary)) lines.push_back({LangQString(diary), Qt::black, false});
   return lines;
 }
 
-void CSportCalendarWnd::DrawHealthDay(QPainter& painter, const QRect& rect, CSportUser& user, const QDate& day) {
+void CSportCalendarWnd::DrawHealthDay(QPainter& painter, const QRect& rect, CSportUser& user,
+                                      const QDate& day) {
   // A line longer than the cell (a diary) ends in it with an ellipsis, not in the next day's cell.
   painter.setClipRect(rect);
   const QRect first = EdgeRect(rect.left() + 2, rect.top() + 18, rect.right() + 1, rect.top() + 36);
@@ -319,7 +323,8 @@ CSportCalendarWnd::HealthWeek_S CSportCalendarWnd::HealthWeekCell(CSportUser& us
   return cell;
 }
 
-void CSportCalendarWnd::DrawHealthWeek(QPainter& painter, const QRect& rect, CSportUser& user, const QDate& day) {
+void CSportCalendarWnd::DrawHealthWeek(QPainter& painter, const QRect& rect, CSportUser& user,
+                                       const QDate& day) {
   const HealthWeek_S cell = HealthWeekCell(user, day);
   if (cell.lines.empty()) return;
   const int left = rect.left() + 2;

@@ -89,8 +89,8 @@ cmdResult_S* CGPSCmdObj::ReadDeviceLog(const DeviceLogRead_S& read, utList_C<vrk
     GPSReadProgressFn caller = progress;
     int32_t sessionResult = LoggerResult::kOk;
     resultCode = read.user->ReadDeviceLog(read.folders, lines, projectName, LoggerLinkSettings::kSubtype,
-                                          read.link.autoScan, read.link.comPort, ReadAdapter, &caller, sessionResult,
-                                          cancel, onInterface);
+                                          read.link.autoScan, read.link.comPort, ReadAdapter, &caller,
+                                          sessionResult, cancel, onInterface);
     if (resultCode == CSportUser::kLoggerFailed) loggerResult = sessionResult;
     status = 1;
     ok = resultCode == CSportUser::kReadOk;

@@ -5,10 +5,10 @@
 #include <functional>
 #include <optional>
 
-#include "cmdMgr.h"
 #include "CSportUser.h"
 #include "LoggerConfigCommands_V.h"
 #include "LoggerOperation.h"
+#include "cmdMgr.h"
 #include "cmdObj_V.h"
 #include "utList.h"
 #include "utWString.h"

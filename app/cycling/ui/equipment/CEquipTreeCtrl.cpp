@@ -4,10 +4,10 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "ConfirmedEdit.h"
 #include "CSportDB.h"
 #include "CSportEquipment.h"
 #include "CSportUser.h"
+#include "ConfirmedEdit.h"
 #include "EquipIcons.h"
 #include "EquipWideText.h"
 #include "ItemObject.h"

@@ -14,10 +14,10 @@
 #include "CInitSplashScreenWnd.h"
 #include "CMainFrame.h"
 #include "CRegistrySetting.h"
-#include "CommandOwner.h"
 #include "CSportDB.h"
-#include "CSportTrack.h"
 #include "CSportDate.h"
+#include "CSportTrack.h"
+#include "CommandOwner.h"
 #include "ConfirmedEdit.h"
 #include "DesktopLanguage.h"
 #include "IconMgr.h"
@@ -41,8 +41,8 @@
 #include "cmdMgr.h"
 #include "duUnits.h"
 #include "utFiles.h"
-#include "utUtf8Text.h"
 #include "utList.h"
+#include "utUtf8Text.h"
 
 namespace {
 
@@ -264,7 +264,9 @@ bool DiruzeziDar::InitPrjMgr() {
   CSportTrack::SetUnreadableTrackFileHook([](const utWString_C& message) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [message] { XMessageBox(CommandOwner(), message.GetStr(), u"Velorit", XMB::kOk | XMB::kIconExclamation); },
+        [message] {
+          XMessageBox(CommandOwner(), message.GetStr(), u"Velorit", XMB::kOk | XMB::kIconExclamation);
+        },
         Qt::QueuedConnection);
   });
   UnsavedWorkPrompts_S unsaved;
@@ -392,12 +394,17 @@ int DiruzeziDar::DoExit(int loopResult) {
            failure.Failed() ? failure.reason.GetStr() : u"the save failed");
     utWString_C rest;
     if (stored) {
-      rest.Assign(u"\nThe changes to its activities since the last save are lost; everything else was saved.");
+      rest.Assign(
+          u"\nThe changes to its activities since the last save are lost; everything else was saved.");
     } else {
       // A save stores all or nothing: its working copy stays marked, for the next start's offer.
-      Format(rest, u"\nNothing of this save was stored; the changes are kept in \"%s\" and offered at the next start.",
-             manager.GetProjectFolder().GetStr());
-      if (givenUp) rest.Append(utWString_C(u" The changes to the activities of the track file that could not be written are lost."));
+      Format(
+          rest,
+          u"\nNothing of this save was stored; the changes are kept in \"%s\" and offered at the next start.",
+          manager.GetProjectFolder().GetStr());
+      if (givenUp)
+        rest.Append(utWString_C(
+            u" The changes to the activities of the track file that could not be written are lost."));
     }
     text.Append(rest);
     TraceLine(LangQString(text));

@@ -18,9 +18,9 @@
 #include "ConfirmedEdit.h"
 #include "EquipmentStrings.h"
 #include "HealthNumbers.h"
-#include "RefusedNumber.h"
 #include "HealthStrings.h"
 #include "LangText.h"
+#include "RefusedNumber.h"
 #include "utList.h"
 
 namespace {

@@ -27,6 +27,7 @@
 #include "CGoogleMapHtmlCtrl.h"
 #include "CGoogleMapKeyDlg.h"
 #include "CMainAreaMapWnd.h"
+#include "CPDlg.h"
 #include "CPNHyperLinkButton.h"
 #include "CSelTrackGridListWnd.h"
 #include "CSelectTrackDlg.h"
@@ -36,7 +37,6 @@
 #include "CWizardSelTrack.h"
 #include "ExportFileTypes.h"
 #include "LangText.h"
-#include "CPDlg.h"
 #include "ModalGuard.h"
 #include "ModalWatch.h"
 #include "PageTable.h"
@@ -465,8 +465,9 @@ TEST_F(VeloritFlowTest, ATrackFileThatCannotBeWrittenIsNamedAtExitAndTheRestIsOf
   ASSERT_NE(bad->GetTrackFile().GetStr(), nullptr);
   // Viewing the activity opens its track file, which every save then commits.
   ASSERT_NE(bad->GetLine(), nullptr);
-  const std::filesystem::path file = std::filesystem::path(WorkspaceMgr::Instance().GetProjectFolder().GetStr()) /
-                                     std::filesystem::path(bad->GetTrackFile().GetStr()) / "oxuser.poi";
+  const std::filesystem::path file =
+      std::filesystem::path(WorkspaceMgr::Instance().GetProjectFolder().GetStr()) /
+      std::filesystem::path(bad->GetTrackFile().GetStr()) / "oxuser.poi";
   ASSERT_TRUE(std::filesystem::exists(file));
   const std::filesystem::path journal(file.string() + "-journal");
   ASSERT_TRUE(std::filesystem::create_directory(journal));
@@ -475,19 +476,23 @@ TEST_F(VeloritFlowTest, ATrackFileThatCannotBeWrittenIsNamedAtExitAndTheRestIsOf
   Stop();
   std::filesystem::remove(journal);
   // The file, opened again as it last committed, may also be told as unreadable.
-  const auto saved = std::find_if(messages_.begin(), messages_.end(),
-                                  [](const QString& text) { return text.startsWith(QStringLiteral("Velorit could not save")); });
-  ASSERT_NE(saved, messages_.end()) << QStringList(messages_.begin(), messages_.end()).join(QStringLiteral(" | ")).toStdString();
+  const auto saved = std::find_if(messages_.begin(), messages_.end(), [](const QString& text) {
+    return text.startsWith(QStringLiteral("Velorit could not save"));
+  });
+  ASSERT_NE(saved, messages_.end())
+      << QStringList(messages_.begin(), messages_.end()).join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(std::count_if(messages_.begin(), messages_.end(),
-                          [](const QString& text) { return text.startsWith(QStringLiteral("Velorit could not save")); }),
+                          [](const QString& text) {
+                            return text.startsWith(QStringLiteral("Velorit could not save"));
+                          }),
             1);
   EXPECT_TRUE(saved->contains(QString::fromStdString(file.string()))) << saved->toStdString();
   EXPECT_TRUE(saved->contains(QStringLiteral("offered at the next start"))) << saved->toStdString();
   messages_.clear();
   ASSERT_TRUE(Start());
-  EXPECT_TRUE(std::any_of(messages_.begin(), messages_.end(),
-                          [](const QString& text) { return text.contains(QStringLiteral("Store them into the project now?")); }))
-      << "the kept work is offered";
+  EXPECT_TRUE(std::any_of(messages_.begin(), messages_.end(), [](const QString& text) {
+    return text.contains(QStringLiteral("Store them into the project now?"));
+  })) << "the kept work is offered";
   QStringList names;
   for (CSportTrack* track : Activities()) names << LangQString(track->GetTrackName());
   EXPECT_TRUE(names.contains(QStringLiteral("Renamed before the exit"))) << names.join(", ").toStdString();
@@ -500,8 +505,9 @@ TEST_F(VeloritFlowTest, ADamagedTrackFileIsToldOnceAndItsActivitiesStayListed) {
   Download();
   const std::vector<ShownActivity> stored = ShownActivities();
   ASSERT_EQ(stored.size(), 3u);
-  const std::filesystem::path file =
-      runFolder() / "ws" / "db.v5" / std::filesystem::path(Activities()[0]->GetTrackFile().GetStr()) / "oxuser.poi";
+  const std::filesystem::path file = runFolder() / "ws" / "db.v5" /
+                                     std::filesystem::path(Activities()[0]->GetTrackFile().GetStr()) /
+                                     "oxuser.poi";
   Stop();
   std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(8192, '#');
   ASSERT_TRUE(Start());
@@ -512,13 +518,15 @@ TEST_F(VeloritFlowTest, ADamagedTrackFileIsToldOnceAndItsActivitiesStayListed) {
   const QString told = QStringLiteral("The track file \"%1\" cannot be read: file is not a database.")
                            .arg(QString::fromStdString(file.string()));
   const auto count = [&] {
-    return std::count_if(messages_.begin(), messages_.end(), [&](const QString& text) { return text.startsWith(told); });
+    return std::count_if(messages_.begin(), messages_.end(),
+                         [&](const QString& text) { return text.startsWith(told); });
   };
   EXPECT_TRUE(QtApp::waitFor([&] { return count() > 0; }, 10000));
   for (CSportTrack* track : Activities()) EXPECT_EQ(track->GetLine(), nullptr);
   // Whatever else the page reads of the file comes in the time left.
   QtApp::waitFor([] { return false; }, 500);
-  EXPECT_EQ(count(), 1) << QStringList(messages_.begin(), messages_.end()).join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(count(), 1)
+      << QStringList(messages_.begin(), messages_.end()).join(QStringLiteral(" | ")).toStdString();
   const std::vector<ShownActivity> listed = ShownActivities();
   ASSERT_EQ(listed.size(), 3u);
   for (size_t i = 0; i < listed.size(); ++i) {

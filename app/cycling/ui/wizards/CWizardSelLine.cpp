@@ -26,9 +26,11 @@ CWizardSelLine::CWizardSelLine(uint32_t promptText, QWidget* parent)
 void CWizardSelLine::initializePage() {
   m_grid->Fill();
   // An empty list is told, not left to be taken for a failed read.
-  m_prompt->setText(m_grid->model()->rowCount() > 0
-                        ? LangText(m_promptText)
-                        : QStringLiteral("The log holds no activity that is not imported yet: there is nothing new to import."));
+  m_prompt->setText(
+      m_grid->model()->rowCount() > 0
+          ? LangText(m_promptText)
+          : QStringLiteral(
+                "The log holds no activity that is not imported yet: there is nothing new to import."));
 }
 
 bool CWizardSelLine::RemoveDriftPoints() const { return m_removeDrift->isChecked(); }

@@ -21,9 +21,9 @@ void CDokkaApp::SetupUiAdvancedOptions() {
 bool CDokkaApp::InitInstance() {
   SetupUiAdvancedOptions();
   const char16_t* folder = m_sys.GetProgramFolder();
-  m_pDlg = std::make_unique<CDokkaDlg>(CDokkaDlg::Services{IsLoggerOnPort, platform::listProcessNames,
-                                                           folder ? utToUtf8(folder) : std::string(),
-                                                           platform::programFilePath(), TakeRefusedPortNotice});
+  m_pDlg = std::make_unique<CDokkaDlg>(CDokkaDlg::Services{
+      IsLoggerOnPort, platform::listProcessNames, folder ? utToUtf8(folder) : std::string(),
+      platform::programFilePath(), TakeRefusedPortNotice});
   m_pDlg->OnInitDialog();
   m_pDlg->hide();
   return true;

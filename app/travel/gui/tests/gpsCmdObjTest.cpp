@@ -56,8 +56,8 @@ TEST_F(gpsCmdObjTest, FilesWithoutTrackAreAllToldAndNotStored) {
   EXPECT_EQ(testsupport::JsonText(outcome->result), " { \"return\" : \"false\" } ");
   const auto file = [&](size_t i) { return utToUtf8(std::u16string_view(paths[i].GetStr())); };
   EXPECT_EQ(messages_, std::vector<std::string>{"Read Log Fail!\n\n" + file(1) +
-                                                ": it is shorter than one log record (64 bytes).\n" + file(2) +
-                                                ": it is empty."});
+                                                ": it is shorter than one log record (64 bytes).\n" +
+                                                file(2) + ": it is empty."});
   EXPECT_EQ(LineCount(), 2) << "the good files' tracks stay";
   EXPECT_TRUE(fs::exists(Working() / "a.BIN"));
   EXPECT_FALSE(fs::exists(Working() / "b.BIN"));

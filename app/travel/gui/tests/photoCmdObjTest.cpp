@@ -1,7 +1,7 @@
 #include "photoCmdObj.h"
 
-#include <QThread>
 #include <signal.h>
+#include <QThread>
 #include <QTimer>
 #include <chrono>
 #include <filesystem>

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "AppMainFrame.h"
+#include "CPhotoManager.h"
 #include "CommandFixture.h"
+#include "FileSizeLimit.h"
 #include "TravelDocument_V.h"
 #include "utJsonReader.h"
-#include "CPhotoManager.h"
-#include "FileSizeLimit.h"
 #include "utUtf8Text.h"
 
 namespace {
@@ -242,7 +242,10 @@ TEST_F(prjCmdObjLinesTest, ExportsIntoAFullDiskTellTheReason) {
   const fs::path kmz = tempPath() / "out.kmz";
   {
     testsupport::FileSizeLimit full(64);
-    EXPECT_EQ(commands().ExportTrack(utWString_C(u"gpx"), utWString_C(gpx.u16string().c_str()), lines, false)->status, 2);
+    EXPECT_EQ(commands()
+                  .ExportTrack(utWString_C(u"gpx"), utWString_C(gpx.u16string().c_str()), lines, false)
+                  ->status,
+              2);
   }
   const std::string told = "Failed to write the file " + gpx.string() + ": File too large.";
   EXPECT_EQ(messages_, std::vector<std::string>{"Failed to export track(s)!\n" + told});
@@ -263,7 +266,8 @@ TEST_F(prjCmdObjLinesTest, ExportsIntoAFullDiskTellTheReason) {
   }
   photos.ClearAll();
   photos.SetProject(nullptr, nullptr);
-  EXPECT_EQ(messages_, std::vector<std::string>{"Failed to write the file " + kmz.string() + ": File too large."});
+  EXPECT_EQ(messages_,
+            std::vector<std::string>{"Failed to write the file " + kmz.string() + ": File too large."});
   EXPECT_FALSE(fs::exists(gpx));
   EXPECT_FALSE(fs::exists(kmz));
 }

@@ -17,6 +17,7 @@
 #include "LangText.h"
 #include "LogRecordText.h"
 #include "RawBinRecords.h"
+#include "TravelStartup.h"
 #include "WaitCursor.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
@@ -24,7 +25,6 @@
 #include "XMessageBox.h"
 #include "utByteBuf.h"
 #include "utFiles.h"
-#include "TravelStartup.h"
 
 namespace {
 

@@ -281,8 +281,8 @@ const CMainFrame::Command_S CMainFrame::kCommands[] = {
      kNoIcon},
     {33039, "Upload Photos to &Locr...", Rule::kPhotos, nullptr, &CMainFrame::OnUploadToLocr,
      "network-transmit", QStyle::SP_ArrowForward},
-    {33046, "Upload to &Facebook...", Rule::kAlways, nullptr, &CMainFrame::OnUploadToFacebook,
-     "mail-send", QStyle::SP_CommandLink},
+    {33046, "Upload to &Facebook...", Rule::kAlways, nullptr, &CMainFrame::OnUploadToFacebook, "mail-send",
+     QStyle::SP_CommandLink},
     {33047, "&Manage uploaded projects...", Rule::kAlways, nullptr, &CMainFrame::OnManageUploadedProjects,
      nullptr, kNoIcon},
     {32804, "&Options...", Rule::kAlways, u"toolOptions", &CMainFrame::OnOptions, nullptr, kNoIcon},
@@ -861,8 +861,10 @@ void CMainFrame::OnImportWizard() {
   const vrkProject_C* trip = workspace.GetActiveProject();
   const utWString_C tripName = workspace.GetActiveProjectName();
   const bool modified = m_document->IsModified();
-  if (wizard.exec() == QDialog::Rejected && !modified && trip != nullptr && workspace.GetActiveProject() == trip &&
-      std::u16string_view(workspace.GetActiveProjectName().GetStr()) == std::u16string_view(tripName.GetStr()))
+  if (wizard.exec() == QDialog::Rejected && !modified && trip != nullptr &&
+      workspace.GetActiveProject() == trip &&
+      std::u16string_view(workspace.GetActiveProjectName().GetStr()) ==
+          std::u16string_view(tripName.GetStr()))
     m_document->SetModifiedFlag(false);
 }
 

@@ -29,18 +29,37 @@ struct ErrorText_S {
 
 // The string of each workspace error code; texts without %s show no name.
 constexpr ErrorText_S kErrorTexts[] = {
-    {1, IDS_ERR_COPY_FILE},           {2, IDS_ERR_CREATE_FOLDER},    {3, IDS_ERR_CREATE_FILE},
-    {4, IDS_ERR_CREATE_MAP},          {5, IDS_ERR_DELETE_FILE},      {6, IDS_ERR_DELETE_MAP},
-    {7, IDS_ERR_DELETE_PROJECT},      {8, IDS_ERR_DELETE_TEMPLATE},  {9, IDS_ERR_BAD_NAME},
-    {10, IDS_ERR_ICON_EXISTS},        {11, IDS_ERR_NOT_FOLDER},      {12, IDS_ERR_NO_RAPI},
-    {13, IDS_ERR_MOVE_FILE},          {14, IDS_ERR_NO_PROJECT},      {15, IDS_ERR_OPEN_PROJECT},
-    {16, IDS_ERR_PROJECT_EXISTS},     {17, IDS_ERR_NO_SUCH_PROJECT}, {18, IDS_ERR_RENAME_PROJECT},
-    {19, IDS_ERR_RENAME_FOLDER},      {20, IDS_ERR_SAVE_PROJECT},    {21, IDS_ERR_NO_TEMPLATE},
-    {22, IDS_TEMPLATE_EXISTS},        {23, IDS_ERR_NO_DEVICE},       {24, IDS_ERR_NO_DATA},
-    {WorkspaceMgr::kInUse, IDS_ERR_TRIP_IN_USE},      {WorkspaceMgr::kLockRefused, IDS_ERR_TRIP_LOCK_REFUSED},
-    {kTripNotArchive, IDS_ERR_NOT_TRIP_FILE}, {kTripDamaged, IDS_ERR_TRIP_DAMAGED},
+    {1, IDS_ERR_COPY_FILE},
+    {2, IDS_ERR_CREATE_FOLDER},
+    {3, IDS_ERR_CREATE_FILE},
+    {4, IDS_ERR_CREATE_MAP},
+    {5, IDS_ERR_DELETE_FILE},
+    {6, IDS_ERR_DELETE_MAP},
+    {7, IDS_ERR_DELETE_PROJECT},
+    {8, IDS_ERR_DELETE_TEMPLATE},
+    {9, IDS_ERR_BAD_NAME},
+    {10, IDS_ERR_ICON_EXISTS},
+    {11, IDS_ERR_NOT_FOLDER},
+    {12, IDS_ERR_NO_RAPI},
+    {13, IDS_ERR_MOVE_FILE},
+    {14, IDS_ERR_NO_PROJECT},
+    {15, IDS_ERR_OPEN_PROJECT},
+    {16, IDS_ERR_PROJECT_EXISTS},
+    {17, IDS_ERR_NO_SUCH_PROJECT},
+    {18, IDS_ERR_RENAME_PROJECT},
+    {19, IDS_ERR_RENAME_FOLDER},
+    {20, IDS_ERR_SAVE_PROJECT},
+    {21, IDS_ERR_NO_TEMPLATE},
+    {22, IDS_TEMPLATE_EXISTS},
+    {23, IDS_ERR_NO_DEVICE},
+    {24, IDS_ERR_NO_DATA},
+    {WorkspaceMgr::kInUse, IDS_ERR_TRIP_IN_USE},
+    {WorkspaceMgr::kLockRefused, IDS_ERR_TRIP_LOCK_REFUSED},
+    {kTripNotArchive, IDS_ERR_NOT_TRIP_FILE},
+    {kTripDamaged, IDS_ERR_TRIP_DAMAGED},
     {kTripRefused, IDS_ERR_TRIP_REFUSED},
-    {kTripTooLarge, IDS_ERR_TRIP_TOO_LARGE}, {kTripNoRoom, IDS_ERR_TRIP_NO_ROOM},
+    {kTripTooLarge, IDS_ERR_TRIP_TOO_LARGE},
+    {kTripNoRoom, IDS_ERR_TRIP_NO_ROOM},
 };
 
 }  // namespace
@@ -84,7 +103,8 @@ QString CmyPOIDoc::Caption() const {
 bool CmyPOIDoc::Report(int32_t error, const utWString_C& name) {
   if (error == WorkspaceMgr::kOk) return true;
   // A refused lock is told by its file.
-  ShowProjectError(error, error == WorkspaceMgr::kLockRefused ? WorkspaceMgr::Instance().TripLockFile(name) : name);
+  ShowProjectError(error,
+                   error == WorkspaceMgr::kLockRefused ? WorkspaceMgr::Instance().TripLockFile(name) : name);
   return false;
 }
 

@@ -66,8 +66,8 @@ void helpCmdObj_C::SetOpener(Opener opener) {
 
 void helpCmdObj_C::SetTell(std::function<void(const QString& text)> tell) {
   m_tell = tell ? std::move(tell) : [](const QString& text) {
-    XMessageBox(QApplication::activeWindow(), reinterpret_cast<const char16_t*>(text.utf16()), kWayfarnAppName,
-                XMB::kOk | XMB::kIconExclamation, nullptr);
+    XMessageBox(QApplication::activeWindow(), reinterpret_cast<const char16_t*>(text.utf16()),
+                kWayfarnAppName, XMB::kOk | XMB::kIconExclamation, nullptr);
   };
 }
 
@@ -114,7 +114,8 @@ bool helpCmdObj_C::OpenLocalFile(const utWString_C& path, const char16_t* extens
     return false;
   }
   if (m_opener(file.absoluteFilePath(), true)) return true;
-  m_tell(QStringLiteral("No program of this computer opened the user's manual %1.").arg(file.absoluteFilePath()));
+  m_tell(QStringLiteral("No program of this computer opened the user's manual %1.")
+             .arg(file.absoluteFilePath()));
   return false;
 }
 

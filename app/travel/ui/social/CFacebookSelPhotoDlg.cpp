@@ -6,10 +6,10 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "CSelTrackGridListWnd.h"
 #include "CPhoto.h"
 #include "CPhotoManager.h"
 #include "CRegistrySetting.h"
+#include "CSelTrackGridListWnd.h"
 #include "ItemObject.h"
 #include "LangText.h"
 #include "ThumbnailTile.h"

@@ -7,9 +7,9 @@
 
 #include "CPDlgThread.h"
 #include "LangText.h"
+#include "TravelStartup.h"
 #include "WayfarnStrings.h"
 #include "XMessageBox.h"
-#include "TravelStartup.h"
 
 CSocialUploadHost::CSocialUploadHost(QWidget* owner)
     : m_owner(owner), m_open([](const std::u16string& address) {

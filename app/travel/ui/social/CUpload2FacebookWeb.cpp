@@ -78,7 +78,8 @@ bool CUpload2FacebookWeb::UploadPhotos(const std::vector<CPhoto*>& photos, int m
   // The worker reads copies only: the trip and the photos are this thread's.
   const std::u16string album = WorkspaceMgr::Instance().GetActiveProjectName().GetStr();
   const std::vector<FacebookPhotoUpload_S> uploads = FacebookUploader::PhotoUploads(photos);
-  return Host().RunWithProgress(title.c_str(), [&] { return Uploader().UploadPhotos(album, uploads, maxEdge); });
+  return Host().RunWithProgress(title.c_str(),
+                                [&] { return Uploader().UploadPhotos(album, uploads, maxEdge); });
 }
 
 bool CUpload2FacebookWeb::UploadGMapHtml(utList_C<vrkLine_C*>& lines, const std::vector<CPhoto*>& photos) {

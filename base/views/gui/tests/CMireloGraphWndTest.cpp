@@ -209,7 +209,8 @@ TEST_F(CMireloGraphWndTest, TheInfoPanelsMovingTimeLeavesOutTheTimeBetweenThePie
   const auto rows = chart_->InfoPanelRows();
   ASSERT_GE(rows.size(), 3u);
   EXPECT_EQ(rows[1].first, QStringLiteral("Moving Time: ") +
-                               QString::fromStdU16String(std::u16string(FormatSpanHoursMinutes(20 * kTicksPerSecond).GetStr())));
+                               QString::fromStdU16String(
+                                   std::u16string(FormatSpanHoursMinutes(20 * kTicksPerSecond).GetStr())));
   EXPECT_EQ(rows[2].second, QStringLiteral("Average Speed: 180.00km/h")) << "1 km in 20 s";
 }
 
@@ -230,7 +231,8 @@ TEST_F(CMireloGraphWndTest, ClimbAndDescentComeFromThePointTable) {
   Render();
   const auto rows = chart_->InfoPanelRows();
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[3].first, QStringLiteral("Total Ascent: %1(ft)").arg(static_cast<int>(table.back().climb * 3.2808399)));
+  EXPECT_EQ(rows[3].first,
+            QStringLiteral("Total Ascent: %1(ft)").arg(static_cast<int>(table.back().climb * 3.2808399)));
 }
 
 TEST_F(CMireloGraphWndTest, PlacemarksOnlyOnLoggedPoints) {

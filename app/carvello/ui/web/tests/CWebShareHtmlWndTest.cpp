@@ -18,15 +18,15 @@
 #include <string>
 #include <vector>
 
-#include "CHttpClient.h"
 #include "AnsweringWait.h"
+#include "CHttpClient.h"
 #include "CMainFrame.h"
 #include "CPDlg.h"
-#include "PlanExport.h"
 #include "CRegistrySetting.h"
 #include "CWebBrowser2.h"
 #include "CWebShareHtmlWnd.h"
 #include "PageDriving.h"
+#include "PlanExport.h"
 #include "PlannerUiFixture.h"
 #include "QuitDuringRun.h"
 #include "TestHttpServer.h"
@@ -118,7 +118,9 @@ class CWebShareHtmlWndTest : public SharePortalFixture {
  protected:
   CWebShareHtmlWndTest() : wnd(portalAddress()) {}
 
-  void login() { ASSERT_TRUE(wnd.Command(u"cmd:userLoginAccount:{\"EMail\":\"a@b.c\",\"Password\":\"pw\"}")); }
+  void login() {
+    ASSERT_TRUE(wnd.Command(u"cmd:userLoginAccount:{\"EMail\":\"a@b.c\",\"Password\":\"pw\"}"));
+  }
 
   // The call answers only after kSilentMs, under the program's own time-outs; the watch of the
   // wait from now on.
@@ -489,9 +491,13 @@ class SharePageTest : public PageDriving<SharePortalFixture>, public ::testing::
     browser->resize(window.size());
     window.show();
     view.WritePage();
-    const bool shown = waitFor([&] {
-      return Run(browser, QStringLiteral("document.querySelectorAll('#featuredList .ws-row').length === 1")).toBool();
-    }, 30000);
+    const bool shown = waitFor(
+        [&] {
+          return Run(browser,
+                     QStringLiteral("document.querySelectorAll('#featuredList .ws-row').length === 1"))
+              .toBool();
+        },
+        30000);
     return shown ? browser : nullptr;
   }
 
@@ -509,8 +515,9 @@ class SharePageTest : public PageDriving<SharePortalFixture>, public ::testing::
   // Clicks into the field and types the text there, key by key.
   void Type(CWebBrowser2* browser, const QString& id, const QString& text) {
     Click(browser, Middle(browser, u'#' + id));
-    ASSERT_TRUE(waitFor([&] { return Run(browser, QStringLiteral("document.activeElement.id")).toString() == id; }))
-        << id.toStdString();
+    ASSERT_TRUE(waitFor([&] {
+      return Run(browser, QStringLiteral("document.activeElement.id")).toString() == id;
+    })) << id.toStdString();
     for (const QChar c : text) {
       for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
         QKeyEvent key(type, c.toUpper().unicode(), Qt::NoModifier, QString(c));
@@ -524,11 +531,14 @@ class SharePageTest : public PageDriving<SharePortalFixture>, public ::testing::
 
   // Clicks the tab of the panel and waits until the panel shows.
   void ChooseTab(CWebBrowser2* browser, const QString& key) {
-    const QString tab = QStringLiteral("Array.prototype.map.call(document.querySelectorAll('.ws-tab'), function (t)"
-                                       " { return t.textContent; }).indexOf(WS.text('%1'))")
+    const QString tab = QStringLiteral(
+                            "Array.prototype.map.call(document.querySelectorAll('.ws-tab'), function (t)"
+                            " { return t.textContent; }).indexOf(WS.text('%1'))")
                             .arg(key);
     Click(browser, Middle(browser, QStringLiteral(".ws-tab"), Run(browser, tab).toInt()));
-    ASSERT_TRUE(Shows(browser, QStringLiteral("document.querySelector('.ws-tab-on').textContent === WS.text('%1')").arg(key)));
+    ASSERT_TRUE(
+        Shows(browser,
+              QStringLiteral("document.querySelector('.ws-tab-on').textContent === WS.text('%1')").arg(key)));
   }
 
   bool Shows(CWebBrowser2* browser, const QString& script) {
@@ -587,7 +597,8 @@ TEST_P(SharePageTest, WhatTheUserTypesReachesThePortal) {
   ChooseTab(browser, QStringLiteral("search"));
   Type(browser, QStringLiteral("searchByName"), QStringLiteral("Alps"));
   Click(browser, Middle(browser, QStringLiteral(".ws-panel .ws-buttons button")));
-  ASSERT_TRUE(Shows(browser, QStringLiteral("document.querySelectorAll('#searchList .ws-row').length === 1")));
+  ASSERT_TRUE(
+      Shows(browser, QStringLiteral("document.querySelectorAll('#searchList .ws-row').length === 1")));
   EXPECT_NE(bodyOf("count_projects").find("name=\"name\"\r\n\r\nAlps\r\n"), std::string::npos);
   EXPECT_NE(bodyOf("search_projects").find("name=\"name\"\r\n\r\nAlps\r\n"), std::string::npos);
   CPlanProject* source = CreatePlanProject(g_planProjects, utWString_C(u"Source"));
@@ -607,7 +618,8 @@ TEST_P(SharePageTest, WhatTheUserTypesReachesThePortal) {
   serve("add_project", {200, kProject41});
   ChooseTab(browser, QStringLiteral("myShares"));
   Click(browser, Middle(browser, QStringLiteral(".ws-panel .ws-buttons button")));
-  ASSERT_TRUE(Shows(browser, QStringLiteral("document.getElementById('upName').value === 'Alps <b>tour</b>'")));
+  ASSERT_TRUE(
+      Shows(browser, QStringLiteral("document.getElementById('upName').value === 'Alps <b>tour</b>'")));
   view.AddChosenFile(QString::fromStdString(temp().writeFile("icon.png", "PNG").string()));
   Type(browser, QStringLiteral("upDesc"), QStringLiteral("Two days"));
   Click(browser, Middle(browser, QStringLiteral("#wsUpload .ws-buttons button")));
@@ -616,7 +628,8 @@ TEST_P(SharePageTest, WhatTheUserTypesReachesThePortal) {
   EXPECT_NE(upload.find("name=\"project[name]\"\r\n\r\nAlps <b>tour</b>\r\n"), std::string::npos) << upload;
   EXPECT_NE(upload.find("name=\"project[description]\"\r\n\r\nTwo days\r\n"), std::string::npos) << upload;
   EXPECT_TRUE(waitFor([&] { return Q(plan->GetWebID()) == QStringLiteral("41"); }));
-  EXPECT_EQ(prompts().messages, std::vector<QString>{QStringLiteral("Password is sending to your email account.")});
+  EXPECT_EQ(prompts().messages,
+            std::vector<QString>{QStringLiteral("Password is sending to your email account.")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SharePageTest, ::testing::Values(0, 1));

@@ -453,9 +453,10 @@ TEST_F(MapPageViewTest, ADrawnLineLeavesTheMapWhereItIs) {
                               " ++window.movesStarted; }); true"));
   // What the page sends once the user has drawn a line between the two placemarks.
   int32_t handled = 0;
-  ASSERT_TRUE(map->View().OnPageCommand(QStringLiteral("cmd:userAddLine:{\"Color\":\"#ff0000\",\"Opacity\":0.7,"
-                                                       "\"Width\":3,\"PntAry\":[{\"Lat\":2,\"Lng\":4},{\"Lat\":8,\"Lng\":16}]}"),
-                                        &handled));
+  ASSERT_TRUE(map->View().OnPageCommand(
+      QStringLiteral("cmd:userAddLine:{\"Color\":\"#ff0000\",\"Opacity\":0.7,"
+                     "\"Width\":3,\"PntAry\":[{\"Lat\":2,\"Lng\":4},{\"Lat\":8,\"Lng\":16}]}"),
+      &handled));
   ASSERT_EQ(plan->m_routes.size(), 1u);
   ASSERT_TRUE(waitFor([&] {
     return frame.findChild<CPrjTreeCtrl*>()->SelectedObject<CPlanRoute>() == plan->m_routes[0].get();
@@ -466,13 +467,19 @@ TEST_F(MapPageViewTest, ADrawnLineLeavesTheMapWhereItIs) {
   CPlanRoute* far = MakeRoute(plan, 3, 100000.0, 1.0);
   ASSERT_NE(far, nullptr);
   GetPrjMsgHub().Broadcast(-1, kHubRefresh);
-  ASSERT_TRUE(waitFor([&] { return Run(browser, QStringLiteral("Object.keys(CarvelloMap.lines()).length")).toInt() == 2; }, 10000));
+  ASSERT_TRUE(waitFor(
+      [&] { return Run(browser, QStringLiteral("Object.keys(CarvelloMap.lines()).length")).toInt() == 2; },
+      10000));
   GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, PlanRoutePick_S{far->m_pLine, 1});
-  EXPECT_TRUE(waitFor([&] {
-    return Run(browser, QStringLiteral("CarvelloMap.map().getBounds().contains(CarvelloMap.lines()[%1].own.getBounds())")
-                            .arg(far->m_pLine->GetID()))
-        .toBool();
-  }, 10000));
+  EXPECT_TRUE(waitFor(
+      [&] {
+        return Run(browser,
+                   QStringLiteral(
+                       "CarvelloMap.map().getBounds().contains(CarvelloMap.lines()[%1].own.getBounds())")
+                       .arg(far->m_pLine->GetID()))
+            .toBool();
+      },
+      10000));
 }
 
 // Labels of placemarks at one place do not pile up: one shows, the others wait for room.
@@ -487,7 +494,8 @@ TEST_F(MapPageViewTest, LabelsOfPlacemarksAtOnePlaceDoNotPileUp) {
   ASSERT_NE(browser, nullptr);
   const QString shown = QStringLiteral(
       "Array.prototype.filter.call(document.querySelectorAll('.leaflet-tooltip'), function (t) {"
-      " return t.style.visibility !== 'hidden'; }).map(function (t) { return t.textContent; }).sort().join('|')");
+      " return t.style.visibility !== 'hidden'; }).map(function (t) { return t.textContent; "
+      "}).sort().join('|')");
   ASSERT_TRUE(waitFor([&] { return Run(browser, shown).toString().split(u'|').size() == 2; }, 10000))
       << Run(browser, shown).toString().toStdString();
   EXPECT_TRUE(Run(browser, shown).toString().contains(QStringLiteral("Far")));

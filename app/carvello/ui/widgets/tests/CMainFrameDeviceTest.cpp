@@ -133,7 +133,8 @@ TEST_F(CMainFrameDeviceTest, APortWithoutRightsIsNamedByBothCommands) {
   // The chosen port, then the scan of the adapter's ports.
   for (const bool autoScan : {false, true}) {
     SCOPED_TRACE(autoScan ? "scan" : "chosen port");
-    CSettingKey(CRegistrySetting::kKeyPath, platform::RegKey::currentUser()).SetBool(u"GPSAutoScan", autoScan);
+    CSettingKey(CRegistrySetting::kKeyPath, platform::RegKey::currentUser())
+        .SetBool(u"GPSAutoScan", autoScan);
     Messages().clear();
     frame.Action(CMainFrame::kCmdSyncToDevice)->trigger();
     frame.Action(CMainFrame::kCmdReadFromDevice)->trigger();

@@ -131,7 +131,8 @@ TEST_F(CMainFrameTest, ImportsFillANewPlanAndMarkTheWorkspace) {
   }
   // No failure; at most the notice of routes shortened as they joined the plan.
   for (const QString& message : prompts().messages)
-    EXPECT_TRUE(message.startsWith(QStringLiteral("A plan keeps about 100 points of each route"))) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("A plan keeps about 100 points of each route")))
+        << message.toStdString();
 }
 
 TEST_F(CMainFrameTest, AFailedImportSaysSoWithTheFileAndTheReason) {
@@ -187,8 +188,8 @@ TEST_F(CMainFrameTest, ExportWritesTheFileOrNamesTheOneItCouldNotWrite) {
     frame.OnExportGpx();
   }
   ASSERT_EQ(prompts().messages.size(), 2u);
-  EXPECT_EQ(prompts().messages[1],
-            QStringLiteral("Failed to export the plan to ") + PathText(full) + QStringLiteral("!\nFile too large"));
+  EXPECT_EQ(prompts().messages[1], QStringLiteral("Failed to export the plan to ") + PathText(full) +
+                                       QStringLiteral("!\nFile too large"));
   EXPECT_FALSE(std::filesystem::exists(full));
 }
 
@@ -350,7 +351,8 @@ TEST_F(FailingSaveTest, ExitAfterAFailedSaveOffersTryAgainDiscardOrStay) {
       EXPECT_TRUE(SaysWhatFailed(prompts().messages[i])) << c.name;
       EXPECT_EQ(prompts().styles[i] & XMB::kButtonSetMask, XMB::kCancelTryContinue) << c.name;
     }
-    EXPECT_EQ(CCarvelloApp::Instance().IsModified(), !c.closes) << c.name << ": a close without saving drops the work";
+    EXPECT_EQ(CCarvelloApp::Instance().IsModified(), !c.closes)
+        << c.name << ": a close without saving drops the work";
   }
 }
 

@@ -8,10 +8,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <vector>
-#include <cmath>
 
 #include "CGraphDlg.h"
 #include "CarvelloHubCodes.h"
@@ -179,7 +179,8 @@ TEST_F(CPlannerGraphWndTest, TheCursorFollowsThePointerAlongTheWholeRoute) {
   std::vector<vrkWayPoint_C*> heard;
   const int32_t listener = GetPrjMsgHub().Register(
       [](int32_t, int32_t code, utHubParam_C param, void* user) -> int32_t {
-        if (code == kHubGraphPointChanged) static_cast<std::vector<vrkWayPoint_C*>*>(user)->push_back(param.Read(kHubGraphPointChanged));
+        if (code == kHubGraphPointChanged)
+          static_cast<std::vector<vrkWayPoint_C*>*>(user)->push_back(param.Read(kHubGraphPointChanged));
         return 0;
       },
       &heard);

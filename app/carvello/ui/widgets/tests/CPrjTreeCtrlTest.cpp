@@ -14,8 +14,8 @@
 #include "CPrjTreeDlg.h"
 #include "CarvelloHubCodes.h"
 #include "FileSizeLimit.h"
-#include "MapViewCommands.h"
 #include "LangText.h"
+#include "MapViewCommands.h"
 #include "PlanList.h"
 #include "PlanTreeTexts.h"
 #include "PlannerArtwork.h"
@@ -408,7 +408,8 @@ TEST_F(CPrjTreeCtrlTest, AMappingListThatNoProgramOpensIsNamed) {
   ASSERT_FALSE(path.isEmpty());
   EXPECT_EQ(prompts().opened, (std::vector<QString>{path}));
   ASSERT_EQ(prompts().messages.size(), 1u);
-  EXPECT_TRUE(prompts().messages[0].startsWith(QStringLiteral("The mapping list is written to ") + path + u','))
+  EXPECT_TRUE(
+      prompts().messages[0].startsWith(QStringLiteral("The mapping list is written to ") + path + u','))
       << prompts().messages[0].toStdString();
 }
 

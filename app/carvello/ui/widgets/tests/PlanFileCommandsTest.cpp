@@ -214,16 +214,18 @@ TEST_F(PlanFileCommandsTest, AnEmptyPlanExportsAValidEmptyDocumentInBothFormats)
 
 // A long route joins the plan shortened, and the user is told how many points it had and kept.
 TEST_F(PlanFileCommandsTest, AnImportedRouteThatIsShortenedIsTold) {
-  std::string body = "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"test\" "
-                     "xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><name>Long</name><trkseg>";
+  std::string body =
+      "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"test\" "
+      "xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><name>Long</name><trkseg>";
   for (int i = 0; i < 400; ++i)
-    body += "<trkpt lat=\"" + std::to_string(46.0 + (i % 7) * 0.001) + "\" lon=\"" + std::to_string(7.0 + i * 0.001) +
-            "\"/>";
+    body += "<trkpt lat=\"" + std::to_string(46.0 + (i % 7) * 0.001) + "\" lon=\"" +
+            std::to_string(7.0 + i * 0.001) + "\"/>";
   body += "</trkseg></trk></gpx>";
   Run(CMainFrame::kCmdImportGpx, temp().writeFile("long.gpx", body));
   ASSERT_EQ(g_pCurrentPlanProject->m_routes.size(), 1u);
   utList_C<vrkWayPoint_C*> points;
-  const int32_t kept = vrkLine::GetWayPoints(g_pCurrentPlanProject->m_routes[0]->GetActiveLine(), points, false, -1);
+  const int32_t kept =
+      vrkLine::GetWayPoints(g_pCurrentPlanProject->m_routes[0]->GetActiveLine(), points, false, -1);
   ASSERT_LT(kept, 400);
   ASSERT_EQ(prompts().messages.size(), 1u);
   EXPECT_TRUE(prompts().messages[0].startsWith(kShortenedNotice)) << prompts().messages[0].toStdString();

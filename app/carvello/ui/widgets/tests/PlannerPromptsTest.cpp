@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QKeyEvent>
 #include <QApplication>
-#include <QTimer>
+#include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeView>
 #include <filesystem>
 #include <fstream>
@@ -117,7 +117,8 @@ TEST_F(PlannerPromptsTest, TypedNamesWithAQuoteAreTakenAndTheNextDialogOpensInTh
       if (modal->isVisible()) modal->close();
     });
     EXPECT_EQ(c.ask().toStdU16String(), c.expected.u16string());
-    if (!first) EXPECT_EQ(opened.toStdU16String(), folder.u16string()) << "the folder of the file chosen before";
+    if (!first)
+      EXPECT_EQ(opened.toStdU16String(), folder.u16string()) << "the folder of the file chosen before";
     first = false;
   }
 }

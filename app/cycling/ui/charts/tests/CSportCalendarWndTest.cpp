@@ -165,7 +165,9 @@ TEST_F(CSportCalendarWndTest, FitnessDaysShowThePlanDayAndItsGoalWeight) {
       {QDate(2024, 5, 10), {"(10th day)", "90.0kg(Goal)"}},
       {QDate(2024, 5, 11), {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(Texts(CSportCalendarWnd::HealthDayLines(*user, c.day)), c.lines) << c.day.toString().toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(Texts(CSportCalendarWnd::HealthDayLines(*user, c.day)), c.lines)
+        << c.day.toString().toStdString();
   const auto plan = CSportCalendarWnd::HealthDayLines(*user, QDate(2024, 5, 2));
   ASSERT_EQ(plan.size(), 2u);
   EXPECT_EQ(plan[1].color, QColor(128, 128, 128));
@@ -176,12 +178,15 @@ TEST_F(CSportCalendarWndTest, FitnessDaysShowThePlanDayAndItsGoalWeight) {
   record->SetBodyFat(20);
   record->SetDiary(utWString_C(u"rest day"));
   const auto lines = CSportCalendarWnd::HealthDayLines(*user, QDate(2024, 5, 2));
-  EXPECT_EQ(Texts(lines), (std::vector<QString>{"(2nd day)", "98.0kg(Goal)", "98.4kg", "20.0%(19.7kg)", "rest day"}));
+  EXPECT_EQ(Texts(lines),
+            (std::vector<QString>{"(2nd day)", "98.0kg(Goal)", "98.4kg", "20.0%(19.7kg)", "rest day"}));
   EXPECT_TRUE(lines[2].bold);
   user->GetDateRecord(CSportDate(2024, 5, 20))->SetBodyFat(20);
-  EXPECT_EQ(Texts(CSportCalendarWnd::HealthDayLines(*user, QDate(2024, 5, 20))), (std::vector<QString>{"20.0%(0.0kg)"}));
+  EXPECT_EQ(Texts(CSportCalendarWnd::HealthDayLines(*user, QDate(2024, 5, 20))),
+            (std::vector<QString>{"20.0%(0.0kg)"}));
   goal.SetWeightPlan(CSportDate(2024, 5, 1), 0, 100, 0);
-  EXPECT_TRUE(CSportCalendarWnd::HealthDayLines(*user, QDate(2024, 5, 1)).empty()) << "no goal weight, no plan lines";
+  EXPECT_TRUE(CSportCalendarWnd::HealthDayLines(*user, QDate(2024, 5, 1)).empty())
+      << "no goal weight, no plan lines";
 }
 
 // A diary longer than its day cell ends in that cell: the next day's cell shows none of it.
@@ -205,7 +210,9 @@ TEST_F(CSportCalendarWndTest, ALongDiaryStaysInItsDayCell) {
 
 // Weeks run Sunday to Saturday; the trend compares the average with the week before's by 0.1 kg.
 TEST_F(CSportCalendarWndTest, FitnessWeeksShowAverageMinimumAndTrend) {
-  const auto weigh = [&](int day, double kg) { user->GetDateRecord(CSportDate(2024, 5, day))->SetWeight(kg); };
+  const auto weigh = [&](int day, double kg) {
+    user->GetDateRecord(CSportDate(2024, 5, day))->SetWeight(kg);
+  };
   EXPECT_TRUE(CSportCalendarWnd::HealthWeekCell(*user, QDate(2024, 5, 6)).lines.empty());
   weigh(6, 80.0);
   weigh(8, 79.0);
@@ -215,7 +222,9 @@ TEST_F(CSportCalendarWndTest, FitnessWeeksShowAverageMinimumAndTrend) {
   const struct {
     double kg;
     int32_t trend;
-  } cases[] = {{79.7, SportCalendarCells::kUp}, {79.3, SportCalendarCells::kDown}, {79.55, SportCalendarCells::kLevel}};
+  } cases[] = {{79.7, SportCalendarCells::kUp},
+               {79.3, SportCalendarCells::kDown},
+               {79.55, SportCalendarCells::kLevel}};
   for (const auto& c : cases) {
     weigh(13, c.kg);
     EXPECT_EQ(CSportCalendarWnd::HealthWeekCell(*user, QDate(2024, 5, 15)).trend, c.trend) << c.kg;

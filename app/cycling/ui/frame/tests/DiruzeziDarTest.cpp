@@ -76,7 +76,8 @@ class DiruzeziDarTest : public FrameFixture {
     const WorkspaceMgr& manager = WorkspaceMgr::Instance();
     // A folder where the stored database goes makes its save fail.
     const std::filesystem::path stored =
-        std::filesystem::path(CombinePath(manager.GetWorkspaceFolder(), manager.GetProjectName(), true).GetStr()) /
+        std::filesystem::path(
+            CombinePath(manager.GetWorkspaceFolder(), manager.GetProjectName(), true).GetStr()) /
         "oxuser.poi";
     std::filesystem::remove(stored);
     std::filesystem::create_directories(stored / "in the way");
@@ -156,7 +157,8 @@ TEST_F(DiruzeziDarTest, ADamagedSportDatabaseIsNamedAndEndsTheStartWithAFailure)
   EXPECT_EQ(m_app->StartExitCode(), 1);
   EXPECT_EQ(m_app->MainFrame(), nullptr);
   EXPECT_FALSE(asked);
-  const QString expected = QStringLiteral("Can not open DB \"%1\": file is not a database.").arg(QString::fromStdString(file.string()));
+  const QString expected = QStringLiteral("Can not open DB \"%1\": file is not a database.")
+                               .arg(QString::fromStdString(file.string()));
   EXPECT_TRUE(m_boxTexts.contains(expected)) << m_boxTexts.join(QLatin1Char('|')).toStdString();
 }
 

@@ -181,7 +181,8 @@ TEST_F(HealthDialogsTest, CaloriesThatAreNoNumberAreRefusedWithAMessage) {
     Type(box, QStringLiteral("abc"));
     button->click();
     EXPECT_TRUE(waitFor([&] { return !message.isEmpty(); }));
-    EXPECT_TRUE(message.contains(QStringLiteral("\"abc\" is not a number of calories"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("\"abc\" is not a number of calories")))
+        << message.toStdString();
     EXPECT_EQ(table.focusWidget(), box) << "the box that is no number is the one to type in";
   };
   table.nameBox()->setEditText(QStringLiteral("Pear"));

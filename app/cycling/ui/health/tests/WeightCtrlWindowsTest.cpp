@@ -161,8 +161,9 @@ TEST_F(WeightCtrlWindowsTest, TheWorkoutPlanShowsDistanceGoalsInTheUnitSystemsMi
   wizard.show();
   wizard.restart();
   // 100 km are 62.1504 mi by the unit system's factor.
-  EXPECT_EQ(wizard.GetWorkoutPlanPage()->Edit(CWeightCtrlGoalSettingExerciseGoalSetting::kDistance, 0)->text(),
-            QStringLiteral("62.2"));
+  EXPECT_EQ(
+      wizard.GetWorkoutPlanPage()->Edit(CWeightCtrlGoalSettingExerciseGoalSetting::kDistance, 0)->text(),
+      QStringLiteral("62.2"));
 }
 
 TEST_F(WeightCtrlWindowsTest, TheWorkoutPlanWritesWhatWasChanged) {

@@ -65,10 +65,14 @@ TEST_F(CLapAnalysisWorkAreaDlgTest, TypedLapLengthsInDisplayUnitsAndRefusedValue
     double km;  // stored afterwards
     int32_t minutes;
   } cases[] = {
-      {1, 0, "1.0", 1 / 0.621504, 1}, {2, 0, "1.0", 1.852, 1}, {0, 0, "0", 1.852, 1},
-      {0, 0, "abc", 1.852, 1}, {0, 1, "2.5", 1.852, 2},
+      {1, 0, "1.0", 1 / 0.621504, 1},
+      {2, 0, "1.0", 1.852, 1},
+      {0, 0, "0", 1.852, 1},
+      {0, 0, "abc", 1.852, 1},
+      {0, 1, "2.5", 1.852, 2},
       // A duration is stored as read, 0 for no number; the laps are then one minute long.
-      {0, 1, "0", 1.852, 0},   {0, 1, "abc", 1.852, 0},
+      {0, 1, "0", 1.852, 0},
+      {0, 1, "abc", 1.852, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);

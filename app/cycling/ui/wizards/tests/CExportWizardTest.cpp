@@ -120,7 +120,9 @@ TEST_F(CExportWizardTest, EveryTypeWritesItsFile) {
       ASSERT_TRUE(kmz.open(QIODevice::ReadOnly));
       const QByteArray head = kmz.read(30);
       ASSERT_EQ(head.size(), 30);
-      const auto word = [&head](int at) { return static_cast<uint8_t>(head[at]) | static_cast<uint8_t>(head[at + 1]) << 8; };
+      const auto word = [&head](int at) {
+        return static_cast<uint8_t>(head[at]) | static_cast<uint8_t>(head[at + 1]) << 8;
+      };
       EXPECT_EQ(word(6), 0) << "flags";
       EXPECT_EQ(word(8), 0) << "method";
       EXPECT_EQ(head.mid(18, 4), head.mid(22, 4)) << "the compressed size is the size";

@@ -91,7 +91,8 @@ class CImportWizardTest : public LoggerUserFixture {
   static std::vector<std::filesystem::path> TrackFolders(const std::filesystem::path& parent) {
     std::vector<std::filesystem::path> folders;
     for (const auto& entry : std::filesystem::directory_iterator(parent))
-      if (entry.path().filename().u16string().starts_with(CSportUser::kTrackFileStem)) folders.push_back(entry.path());
+      if (entry.path().filename().u16string().starts_with(CSportUser::kTrackFileStem))
+        folders.push_back(entry.path());
     std::sort(folders.begin(), folders.end());
     return folders;
   }
@@ -177,8 +178,10 @@ TEST_F(CImportWizardTest, AFailedSaveIsToldWithItsFileWhenTheLogIsKeptToo) {
   wizard.accept();
   std::filesystem::remove(journal);
   const QString told = QStringLiteral("The change could not be saved to %1: ").arg(QString::fromStdString(database.string()));
-  EXPECT_TRUE(std::any_of(messages_.begin(), messages_.end(), [&](const QString& text) { return text.startsWith(told); }))
-      << told.toStdString() << " in: " << QStringList(messages_.begin(), messages_.end()).join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(std::any_of(messages_.begin(), messages_.end(),
+                          [&](const QString& text) { return text.startsWith(told); }))
+      << told.toStdString()
+      << " in: " << QStringList(messages_.begin(), messages_.end()).join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(logger_->state().clears, 0);
 }
 
@@ -316,7 +319,8 @@ TEST_F(CImportWizardTest, AReadNothingIsImportedFromLeavesNoTrackFile) {
     }
     const bool kept = test.finish && test.checked;
     EXPECT_EQ(std::filesystem::exists(folder), kept) << test.name;
-    EXPECT_EQ(CSportTrack::ProjectOfTrackFile(utWString_C(folder.filename().u16string().c_str())) != nullptr, kept)
+    EXPECT_EQ(CSportTrack::ProjectOfTrackFile(utWString_C(folder.filename().u16string().c_str())) != nullptr,
+              kept)
         << test.name;
     if (kept) ++imported;
     EXPECT_EQ(Tracks().size(), imported) << test.name << ": no activity row without its track file";

@@ -471,8 +471,9 @@ TEST_F(CDokkaDlgTest, AboutOpensInTheMiddleOfTheScreen) {
 TEST_F(CDokkaDlgTest, APortWithoutRightsIsToldToTheUser) {
   std::optional<std::u16string> refused = u"No permission to open the serial port /dev/ttyUSB0.";
   auto dialog = std::make_unique<CDokkaDlg>(CDokkaDlg::Services{
-      [](uint32_t, const std::atomic<bool>*) { return false; }, [](std::vector<std::string>&) { return true; }, dokkaFolder(),
-      (dokkaFolder() / "Dokka").string(), [&refused] { return std::exchange(refused, std::nullopt); }});
+      [](uint32_t, const std::atomic<bool>*) { return false; },
+      [](std::vector<std::string>&) { return true; }, dokkaFolder(), (dokkaFolder() / "Dokka").string(),
+      [&refused] { return std::exchange(refused, std::nullopt); }});
   const auto boxes = [&] {
     std::vector<QString> texts;
     const QList<QMessageBox*> shown = dialog->findChildren<QMessageBox*>();
@@ -481,7 +482,8 @@ TEST_F(CDokkaDlgTest, APortWithoutRightsIsToldToTheUser) {
     return texts;
   };
   runPass(*dialog);
-  EXPECT_EQ(boxes(), std::vector<QString>{QStringLiteral("No permission to open the serial port /dev/ttyUSB0.")});
+  EXPECT_EQ(boxes(),
+            std::vector<QString>{QStringLiteral("No permission to open the serial port /dev/ttyUSB0.")});
   runPass(*dialog);
   EXPECT_EQ(boxes().size(), 1u) << "told once";
 }

@@ -15,11 +15,11 @@
 #include <iterator>
 #include <sstream>
 
+#include "CPDlg.h"
 #include "CRawDataMgrDlg.h"
 #include "CRegistrySetting.h"
 #include "CSelRawDataFiledDlg.h"
 #include "CSimpleGridWnd.h"
-#include "CPDlg.h"
 #include "CXDialogTemplate.h"
 #include "FileSizeLimit.h"
 #include "LogRecord.h"
@@ -137,7 +137,8 @@ TEST_F(RawDataMgrTest, AQuitDuringTheReadEndsItWithoutABox) {
   // The read has begun once its progress has come past the start.
   const auto reading = [] {
     for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* progress = qobject_cast<CPDlg*>(widget); progress && progress->position.load() > 0) return true;
+      if (auto* progress = qobject_cast<CPDlg*>(widget); progress && progress->position.load() > 0)
+        return true;
     return false;
   };
   testsupport::QuitDuringRun([&] { opened = dialog->OpenPath(Wide(path)); }, reading);

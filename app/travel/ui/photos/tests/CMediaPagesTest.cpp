@@ -172,14 +172,10 @@ TEST(MediaStatusCommandTest, PositionsNoOffsetCanHoldAreNotPlaced) {
     int64_t offset;
   };
   const Case cases[] = {
-      {u"inf", false, 0},
-      {u"-inf", false, 0},
-      {u"nan", false, 0},
-      {u"1e300", false, 0},
-      {u"922337203686", false, 0},
-      {u"922337203684.9", true, 9'223'372'036'840'000'000},
-      {u"\u0135", true, 0},
-      {u"1\u0135", true, 10'000'000},
+      {u"inf", false, 0},          {u"-inf", false, 0},
+      {u"nan", false, 0},          {u"1e300", false, 0},
+      {u"922337203686", false, 0}, {u"922337203684.9", true, 9'223'372'036'840'000'000},
+      {u"\u0135", true, 0},        {u"1\u0135", true, 10'000'000},
   };
   for (const Case& c : cases) {
     const std::string label = QString::fromStdU16String(c.seconds).toStdString();

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 
 #include "CPrjTreeCtrl.h"
 #include "CRegistrySetting.h"
@@ -86,8 +86,9 @@ TEST_F(CPrjTreeDlgTest, ATripHeldElsewhereIsToldAtEveryClickAndTheTreeStaysOnThe
       QApplication::sendEvent(pane_->Tree()->viewport(), &event);
     }
     ASSERT_TRUE(waitFor([&] { return !asked_.empty(); })) << "click " << click;
-    EXPECT_EQ(asked_, std::vector<std::string>{
-                          "The trip Alps is open in another Wayfarn and is not opened twice; close it there first."});
+    EXPECT_EQ(asked_,
+              std::vector<std::string>{
+                  "The trip Alps is open in another Wayfarn and is not opened twice; close it there first."});
     EXPECT_EQ(ActiveName(), "Coast");
     EXPECT_EQ(Selected(), "Coast");
     const QList<QTreeWidgetItem*> highlighted = pane_->Tree()->selectedItems();

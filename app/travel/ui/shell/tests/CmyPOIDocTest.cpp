@@ -190,15 +190,20 @@ TEST_F(CmyPOIDocTest, ErrorBoxesShowTheCodesTextWithTheName) {
       {15, "Failed to open project - trip."},
       {22, "Template project trip exists."},
       {24, "No data in device."},
-      {WorkspaceMgr::kInUse, "The trip trip is open in another Wayfarn and is not opened twice; close it there first."},
+      {WorkspaceMgr::kInUse,
+       "The trip trip is open in another Wayfarn and is not opened twice; close it there first."},
       {kTripNotArchive, "'trip' is not a trip file."},
       {kTripDamaged, "The trip file trip is damaged or incomplete."},
-      {kTripRefused, "The trip file trip holds entries that could write outside its trip; it was not imported."},
+      {kTripRefused,
+       "The trip file trip holds entries that could write outside its trip; it was not imported."},
       {kTripTooLarge, "The trip file trip unpacks to more than a trip may hold (4 GB); it was not imported."},
-      {kTripNoRoom, "The trip file trip unpacks to more than the disk of the workspace has free; it was not imported."},
+      {kTripNoRoom,
+       "The trip file trip unpacks to more than the disk of the workspace has free; it was not imported."},
       {WorkspaceMgr::kLockRefused,
-       "The trip is not opened: its lock file trip is not a plain file of yours (it is a link, a pipe, a folder or a "
-       "second name of another file), so it could not keep a second Wayfarn from opening the trip. Remove that file "
+       "The trip is not opened: its lock file trip is not a plain file of yours (it is a link, a pipe, a "
+       "folder or a "
+       "second name of another file), so it could not keep a second Wayfarn from opening the trip. Remove "
+       "that file "
        "and open the trip again."},
       {-1, ""},
   };

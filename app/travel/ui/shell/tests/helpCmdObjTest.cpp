@@ -86,8 +86,9 @@ TEST_F(helpCmdObjTest, OnlyAnExistingPdfManualIsOpened) {
     EXPECT_EQ(ReturnOf(helpCmdObj_C::Instance().ShowUserManual()), c.answer) << c.file << c.exists;
     EXPECT_EQ(opened_.size(), std::string(c.answer) == "true" ? 1u : 0u) << c.file;
     const std::vector<std::string> told =
-        std::string(c.answer) == "true" ? std::vector<std::string>{}
-                                        : std::vector<std::string>{"The user's manual " + file.string() + " is not installed."};
+        std::string(c.answer) == "true"
+            ? std::vector<std::string>{}
+            : std::vector<std::string>{"The user's manual " + file.string() + " is not installed."};
     EXPECT_EQ(told_, told) << c.file;
   }
   told_.clear();
@@ -96,7 +97,8 @@ TEST_F(helpCmdObjTest, OnlyAnExistingPdfManualIsOpened) {
   std::ofstream(manual) << "%PDF";
   SetBundle(u"UsersManual_EN", manual.string());
   EXPECT_EQ(ReturnOf(helpCmdObj_C::Instance().ShowUserManual()), "false");
-  EXPECT_EQ(told_, std::vector<std::string>{"No program of this computer opened the user's manual " + manual.string() + "."});
+  EXPECT_EQ(told_, std::vector<std::string>{"No program of this computer opened the user's manual " +
+                                            manual.string() + "."});
 }
 
 TEST_F(helpCmdObjTest, OnlyWebAddressesAreOpenedAndAFailedOpenAnswersFalse) {
@@ -121,7 +123,8 @@ TEST_F(helpCmdObjTest, OnlyWebAddressesAreOpenedAndAFailedOpenAnswersFalse) {
   told_.clear();
   SetBundle(u"OnlineSupport", "/usr/bin/xterm");
   helpCmdObj_C::Instance().ShowOnlineSupport();
-  EXPECT_EQ(told_, std::vector<std::string>{"The address \"/usr/bin/xterm\" is no web address, so it is not opened."});
+  EXPECT_EQ(told_, std::vector<std::string>{
+                       "The address \"/usr/bin/xterm\" is no web address, so it is not opened."});
   told_.clear();
   openSucceeds_ = false;
   SetBundle(u"SoftwareUpdate", "");

@@ -8,16 +8,16 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "CSelTrackGridListWnd.h"
 #include "CFacebookEditPhotoCommentDlg.h"
 #include "CFacebookSelPhotoDlg.h"
 #include "CHttpClient.h"
 #include "CPhoto.h"
 #include "CPhotoCommentGridListWnd.h"
 #include "CRegistrySetting.h"
+#include "CSelTrackGridListWnd.h"
 #include "CSendPrjMsg2FBDlg.h"
-#include "CloseAsUser.h"
 #include "CUpload2FacebookDlg.h"
+#include "CloseAsUser.h"
 #include "SocialFixture.h"
 
 namespace {
@@ -190,7 +190,8 @@ TEST_F(CUpload2FacebookWizardTest, ThePhotoUploadSendsThePhotosAsTheyWereWhenItS
   QTimer changer;
   QObject::connect(&changer, &QTimer::timeout, [&] {
     if (Requests("/graph/me/albums") == 0) return;
-    photo->SetComment(u"Changed during the upload " + std::u16string(1, static_cast<char16_t>(u'0' + changes % 10)));
+    photo->SetComment(u"Changed during the upload " +
+                      std::u16string(1, static_cast<char16_t>(u'0' + changes % 10)));
     ++changes;
   });
   changer.start(5);

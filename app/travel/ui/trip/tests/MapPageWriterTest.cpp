@@ -218,7 +218,8 @@ TEST_F(MapPageWriterTest, ACancelOfThePhotoCopiesWritesNoPage) {
   });
   const fs::path page = tempPath() / "out" / "trip.htm";
   fs::create_directories(page.parent_path());
-  EXPECT_FALSE(writer.WriteExportPage(Wide(page.parent_path() / ""), Wide(page), utWString_C(u"trip"), nullptr, &photos, 0));
+  EXPECT_FALSE(writer.WriteExportPage(Wide(page.parent_path() / ""), Wide(page), utWString_C(u"trip"),
+                                      nullptr, &photos, 0));
   EXPECT_EQ(asked, 1);
   EXPECT_FALSE(fs::exists(page));
 }
