@@ -8,20 +8,11 @@
 
 #include "FileSizeLimit.h"
 #include "TempDir.h"
-#include "SaveTransaction.h"
+#include "StagedFolderSave.h"
 #include "utStagedFolder.h"
 #include "utUtf8Text.h"
 
 namespace {
-
-// The store's changes stored alone, as one save of their own.
-bool CommitAlone(utStagedFolder_C& store) {
-  SaveTransaction save(ToFsPath(SetTrailingSlash(store.GetStoredSide(), false)));
-  store.Stage(save);
-  const bool stored = static_cast<bool>(save.Run());
-  if (save.Committed()) store.Saved();
-  return stored;
-}
 
 namespace fs = std::filesystem;
 
