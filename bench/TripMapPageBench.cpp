@@ -8,7 +8,7 @@
 #include <string>
 
 #include "BenchTrip.h"
-#include "MapPageWriter.h"
+#include "TripMapPageWriter.h"
 #include "vrkPageTexts.h"
 
 namespace {
@@ -17,7 +17,7 @@ constexpr int kTracks = 20;
 constexpr int kPointsPerTrack = 50000;
 
 using Trip = BenchTrip;
-utWString_C Wide(const std::filesystem::path& path) { return BenchWide(path); }
+QString Q(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
 
 Trip& Shared() {
   static Trip trip("trip-map-page", kTracks, kPointsPerTrack, 0);
@@ -30,11 +30,14 @@ void BM_TripMapPage(benchmark::State& state) {
     state.SkipWithError("trip not built");
     return;
   }
-  MapPageWriter writer;
+  TripMapPageWriter writer;
+  const std::vector<vrkLine_C*> lines = TripMapPageWriter::TripLines();
+  MapPageFailure_S failure;
   const std::filesystem::path page = trip.folder.Path("out/trip.htm");
   std::filesystem::create_directories(page.parent_path());
   for (auto _ : state) {
-    if (!writer.WriteExportPage(Wide(page.parent_path() / ""), Wide(page), utWString_C(u"trip"), nullptr, nullptr, 0)) {
+    if (!writer.WriteExportPage(Q(page.parent_path() / ""), Q(page), QStringLiteral("trip"), lines, {}, 0,
+                                failure)) {
       state.SkipWithError("page not written");
       return;
     }

@@ -1,5 +1,6 @@
 #include "ExportFailure.h"
 
+#include "MapPageWriter.h"
 #include "utFiles.h"
 
 QString ExportFailureLine(const QString& path) {
@@ -11,4 +12,9 @@ QString ExportFailureLine(const QString& path) {
 
 QString ExportFailureLine(const QString& path, const std::error_code& error) {
   return path + QStringLiteral(": ") + QString::fromStdString(error.message());
+}
+
+QString ExportFailureLine(const MapPageFailure_S& failure) {
+  if (failure.IsEmpty()) return QString();
+  return failure.error ? ExportFailureLine(failure.path, failure.error) : ExportFailureLine(failure.path);
 }

@@ -1,6 +1,7 @@
 #include "WriteFailure.h"
 
 #include "FileReplace.h"
+#include "MapPageWriter.h"
 #include "WayfarnStrings.h"
 #include "utFiles.h"
 #include "utLangString.h"
@@ -19,4 +20,10 @@ utWString_C WriteFailureText(const FileReplaceResult& result) {
   const std::string reason = result.error.message();
   return FormatLangString(LoadLangString(IDS_ERR_WRITE_EXPORT).GetStr(),
                           {utWString_C(result.file.u16string().c_str()), utWString_C(utFromUtf8(reason).c_str())});
+}
+
+utWString_C WriteFailureText(const MapPageFailure_S& failure) {
+  const utWString_C path(failure.path.toStdU16String().c_str());
+  return failure.error ? WriteFailureText(FileReplaceResult{failure.path.toStdU16String(), failure.error})
+                       : WriteFailureText(path);
 }

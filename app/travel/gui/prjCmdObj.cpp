@@ -9,10 +9,11 @@
 #include "CPhotoManager.h"
 #include "CRegistrySetting.h"
 #include "JournalParams.h"
+#include "MapPageWriter.h"
 #include "PhotoRunner.h"
 #include "TrackPieces.h"
-#include "TravelStartup.h"
 #include "TravelDocument_V.h"
+#include "TravelStartup.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
 #include "WriteFailure.h"
@@ -216,11 +217,14 @@ cmdResult_S* prjCmdObj_C::ExportHtml(const utWString_C& ext, const utWString_C& 
   journal::SetText(param, u"filePrefix", filePrefix);
   SetTracksAndPhotos(param, lines, photos, photoSize);
   Journal(u"exportHtml", param);
+  m_writeFailure = utWString_C();
   bool ok = false;
   const std::u16string kind = Std(ext);
   if ((kind == u"htm" || kind == u"mht") && m_pageWriter) {
     const TripPageRequest_S request{kind == u"mht", path, pageAddress, filePrefix, &lines, &photos, photoSize};
-    ok = m_pageWriter(request);
+    MapPageFailure_S failure;
+    ok = m_pageWriter(request, failure);
+    if (!ok && !failure.IsEmpty()) m_writeFailure = WriteFailureText(failure);
   }
   return Stored(outcome, ok);
 }

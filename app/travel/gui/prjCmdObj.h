@@ -10,6 +10,7 @@
 #include "utWString.h"
 
 class CPhoto;
+struct MapPageFailure_S;
 struct vrkLine_C;
 
 // What the trip page writer gets for "exportHtml": with mht set, one MHT file at path.
@@ -31,7 +32,8 @@ class prjCmdObj_C : public cmdObj_V {
  public:
   static constexpr int32_t kCommandCount = 10;
   using ExitSteps_F = std::function<int32_t()>;
-  using PageWriter_F = std::function<bool(const TripPageRequest_S& request)>;
+  // True when the page was written; else the failure names what was not written (none after a Cancel).
+  using PageWriter_F = std::function<bool(const TripPageRequest_S& request, MapPageFailure_S& failure)>;
 
   static prjCmdObj_C& Instance();
 
@@ -57,7 +59,7 @@ class prjCmdObj_C : public cmdObj_V {
   // Behind a progress dialog with Cancel.
   cmdResult_S* ExportKMZ(const utWString_C& path, utList_C<vrkLine_C*>& lines, const std::vector<CPhoto*>& photos,
                          int32_t photoSize);
-  // What the last failed track or KMZ export told: the file and why it was not written.
+  // What the last failed track, KMZ or page export told: the file and why it was not written.
   const utWString_C& LastWriteFailure() const { return m_writeFailure; }
   // "htm" or "mht" through the page writer.
   cmdResult_S* ExportHtml(const utWString_C& ext, const utWString_C& path, const utWString_C& pageAddress,

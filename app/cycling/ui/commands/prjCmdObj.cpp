@@ -14,8 +14,8 @@
 #include "CommandOwner.h"
 #include "ExportFailure.h"
 #include "IconMgr.h"
-#include "MapPageWriter.h"
 #include "MhtWriter.h"
+#include "SportMapPageWriter.h"
 #include "VeloritStrings.h"
 #include "WaitCursor.h"
 #include "WorkspaceMgr.h"
@@ -74,17 +74,29 @@ std::vector<vrkLine_C*> LinesOf(utList_C<vrkLine_C*>& tracks) {
 
 QString Q(const utWString_C& text) { return QString::fromStdU16String(text.GetStr()); }
 
+// The full page with its resource folder beside it.
+bool WriteFolderPage(const QString& folder, const QString& file, const QString& prefix,
+                     const std::vector<vrkLine_C*>& lines, const std::vector<CPhoto*>& photos,
+                     QString& error) {
+  MapPageFailure_S failure;
+  const bool ok = SportMapPageWriter().WriteExportPage(folder, file, prefix, lines, photos, 0, failure);
+  error = ExportFailureLine(failure);
+  return ok;
+}
+
 // The single-file page: a preview in a private folder packed into the file; the folder goes.
 bool WriteSingleFilePage(const QString& file, const std::vector<vrkLine_C*>& lines,
                          const std::vector<CPhoto*>& photos, QString& error) {
   QString page;
-  const QString folder = MapPageWriter().WritePreview(lines, photos, page, error);
-  bool ok = !folder.isEmpty() && error.isEmpty();
+  MapPageFailure_S failure;
+  bool ok = false;
+  const QString folder = SportMapPageWriter().WritePreview(page, lines, photos, 0, failure, &ok);
+  error = ExportFailureLine(failure);
   if (ok && !ConvertHtmlToMht(page, file)) {
     error = ExportFailureLine(file);
     ok = false;
   }
-  if (!folder.isEmpty()) QDir(folder).removeRecursively();
+  MapPageWriter::RemovePreviewFolder(folder);
   return ok;
 }
 
@@ -189,7 +201,7 @@ cmdResult_S* prjCmdObj_C::ExportHtml(const utWString_C& format, const utWString_
   QString error;
   bool ok = false;
   if (Is(format, u"htm"))
-    ok = MapPageWriter().WriteExportPage(Q(pageAddress), Q(fileName), Q(filePrefix), lines, photos, error);
+    ok = WriteFolderPage(Q(pageAddress), Q(fileName), Q(filePrefix), lines, photos, error);
   else if (Is(format, u"mht"))
     ok = WriteSingleFilePage(Q(fileName), lines, photos, error);
   if (!ok) ShowExportFailure(error);

@@ -1,7 +1,6 @@
 #include "CExportWizard.h"
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 #include <utility>
@@ -14,6 +13,7 @@
 #include "CWizardSelTrack.h"
 #include "ExportFileTypes.h"
 #include "LangText.h"
+#include "MapPageWriter.h"
 #include "SaveFileDialog.h"
 #include "VeloritShellStrings.h"
 #include "XMessageBox.h"
@@ -71,7 +71,7 @@ CExportWizard::CExportWizard(QWidget* parent)
 CExportWizard::~CExportWizard() { RemovePreviews(); }
 
 void CExportWizard::RemovePreviews() {
-  for (const QString& folder : m_previewFolders) QDir(folder).removeRecursively();
+  for (const QString& folder : m_previewFolders) MapPageWriter::RemovePreviewFolder(folder);
   m_previewFolders.clear();
 }
 

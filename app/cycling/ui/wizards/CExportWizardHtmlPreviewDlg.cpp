@@ -2,12 +2,14 @@
 
 #include <QLabel>
 #include <QTabWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "CRegistrySetting.h"
+#include "ExportFailure.h"
 #include "LangText.h"
 #include "MapPageStrings.h"
-#include "MapPageWriter.h"
+#include "SportMapPageWriter.h"
 #include "VeloritStrings.h"
 #include "XMessageBox.h"
 
@@ -23,11 +25,13 @@ CExportWizardHtmlPreviewDlg::CExportWizardHtmlPreviewDlg(std::function<std::vect
 }
 
 void CExportWizardHtmlPreviewDlg::initializePage() {
-  QString error;
   QString page;
-  const QString folder = MapPageWriter(&m_map).WritePreview(m_lines(), {}, page, error);
+  MapPageFailure_S failure;
+  SportMapPageWriter writer(
+      [this](const QString& path) { m_map.Navigate(QUrl::fromLocalFile(path).toString()); });
+  const QString folder = writer.WritePreview(page, m_lines(), {}, 0, failure);
   if (!folder.isEmpty()) m_folders->push_back(folder);
-  if (!error.isEmpty()) {
+  if (const QString error = ExportFailureLine(failure); !error.isEmpty()) {
     const QString text = QString::fromStdU16String(LoadLangString(IDS_EXPORT_TRACKS_FAILED).GetStr()) + u'\n' + error;
     XMessageBox(this, text.toStdU16String().c_str(), u"Velorit", XMB::kOk | XMB::kIconStop);
     return;

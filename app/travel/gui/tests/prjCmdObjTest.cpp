@@ -12,6 +12,7 @@
 #include "CPhotoManager.h"
 #include "CommandFixture.h"
 #include "FileSizeLimit.h"
+#include "MapPageWriter.h"
 #include "TravelDocument_V.h"
 #include "utJsonReader.h"
 #include "utUtf8Text.h"
@@ -277,7 +278,7 @@ TEST_F(prjCmdObjLinesTest, ExportHtmlHandsTheRequestToThePageWriter) {
   std::vector<int32_t> lineCounts;
   const cmdResult_S& noWriter = Play(u"exportHtml", u"{\"ext\":\"htm\",\"exportFileName\":\"/p.htm\"}");
   EXPECT_EQ(noWriter.status, 2);
-  commands().SetPageWriter([&](const TripPageRequest_S& request) {
+  commands().SetPageWriter([&](const TripPageRequest_S& request, MapPageFailure_S&) {
     requests.push_back(request);
     lineCounts.push_back(request.lines->GetCount());
     return true;
@@ -295,6 +296,18 @@ TEST_F(prjCmdObjLinesTest, ExportHtmlHandsTheRequestToThePageWriter) {
   const std::string line = Journal()[1];
   EXPECT_NE(line.find("\"photoSize\" : 640"), std::string::npos) << line;
   EXPECT_NE(line.find("\"htmlURL\" : \"http://x/\""), std::string::npos) << line;
+
+  // What the writer could not write is what the export tells; a Cancel tells nothing.
+  for (const bool cancelled : {false, true}) {
+    commands().SetPageWriter([cancelled](const TripPageRequest_S&, MapPageFailure_S& failure) {
+      if (!cancelled)
+        failure = {QStringLiteral("/p.files/images"), std::make_error_code(std::errc::permission_denied)};
+      return false;
+    });
+    EXPECT_EQ(Play(u"exportHtml", u"{\"ext\":\"htm\",\"exportFileName\":\"/p.htm\"}").status, 2);
+    EXPECT_EQ(Utf8(commands().LastWriteFailure()),
+              cancelled ? "" : "Failed to write the file /p.files/images: Permission denied.");
+  }
 }
 
 TEST_F(prjCmdObjTest, ExitStepsRunOnceAndAReplayClosesTheMainWindow) {

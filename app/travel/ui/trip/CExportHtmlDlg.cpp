@@ -17,8 +17,8 @@
 #include "WaitCursor.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
-#include "WriteFailure.h"
 #include "XMessageBox.h"
+#include "prjCmdObj.h"
 #include "vrkProject.h"
 
 CExportHtmlDlg::CExportHtmlDlg(QWidget* parent)
@@ -84,7 +84,9 @@ void CExportHtmlDlg::Export() {
     written = HtmlPageExport::Write(singleFile, path, m_tracks, m_photos, m_photoSize);
   }
   if (!written) {
-    m_hooks.tell(LangQString(WriteFailureText(utWString_C(path.toStdU16String().c_str()))));
+    // Nothing to tell after a Cancel of the photo copies.
+    const utWString_C& failure = prjCmdObj_C::Instance().LastWriteFailure();
+    if (!failure.IsEmpty()) m_hooks.tell(LangQString(failure));
     return;
   }
   accept();

@@ -112,10 +112,9 @@ void CExportWizard::RunExport() {
   if (WriteOutput(format)) {
     m_finishPage->ShowOutcome(CExportWizardFinishDlg::kExported);
   } else {
-    // The track and KMZ exports know why their file was not written.
-    const bool told = KindOf(format).trackExtension != nullptr || format == CExportWizardWelcomeDlg::kKmz;
+    // The exports know why their file was not written.
     const utWString_C& failure = prjCmdObj_C::Instance().LastWriteFailure();
-    m_finishPage->ShowFailure(LangQString(told && !failure.IsEmpty() ? failure : WriteFailureText(W(path))));
+    m_finishPage->ShowFailure(LangQString(!failure.IsEmpty() ? failure : WriteFailureText(W(path))));
   }
 }
 

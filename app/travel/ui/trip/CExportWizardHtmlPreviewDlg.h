@@ -2,7 +2,6 @@
 
 #include "CTripWizard.h"
 #include "TripPagePreview.h"
-#include "utWString.h"
 
 class CExportWizard;
 class CGoogleMapView;
@@ -14,8 +13,8 @@ class CExportWizardHtmlPreviewDlg : public CTripWizardPage {
  public:
   explicit CExportWizardHtmlPreviewDlg(CExportWizard* wizard);
 
-  const utWString_C& PagePath() const { return m_preview->PagePath(); }
-  const utWString_C& Folder() const { return m_preview->Folder(); }
+  const QString& PagePath() const { return m_preview->PagePath(); }
+  const QString& Folder() const { return m_preview->Folder(); }
   CGoogleMapView* Browser() const { return m_preview->Browser(); }
 
   void OnSetActive() override;

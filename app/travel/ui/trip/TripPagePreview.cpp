@@ -17,8 +17,8 @@ TripPagePreview::~TripPagePreview() { MapPageWriter::RemovePreviewFolder(m_folde
 void TripPagePreview::Show(const utList_C<vrkLine_C*>& tracks, const std::vector<CPhoto*>& photos,
                            int photoSize) {
   MapPageWriter::RemovePreviewFolder(m_folder);
-  MapPageWriter writer = MakeTripPageWriter([this](const utWString_C& page) {
-    m_browser->Navigate(QUrl::fromLocalFile(QString::fromUtf16(page.GetStr(), page.GetLength())).toString());
-  });
-  m_folder = writer.WritePreview(m_pagePath, &tracks, &photos, photoSize);
+  TripMapPageWriter writer = MakeTripPageWriter(
+      [this](const QString& page) { m_browser->Navigate(QUrl::fromLocalFile(page).toString()); });
+  MapPageFailure_S failure;
+  m_folder = writer.WritePreview(m_pagePath, TripMapPageWriter::LinesOf(tracks), photos, photoSize, failure);
 }

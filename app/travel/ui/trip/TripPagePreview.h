@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QString>
 #include <QTabWidget>
 #include <memory>
 #include <vector>
 
 #include "utList.h"
-#include "utWString.h"
 
 class CGoogleMapView;
 class CPhoto;
@@ -21,12 +21,12 @@ class TripPagePreview : public QTabWidget {
 
   void Show(const utList_C<vrkLine_C*>& tracks, const std::vector<CPhoto*>& photos, int photoSize);
 
-  const utWString_C& PagePath() const { return m_pagePath; }
-  const utWString_C& Folder() const { return m_folder; }
+  const QString& PagePath() const { return m_pagePath; }
+  const QString& Folder() const { return m_folder; }
   CGoogleMapView* Browser() const { return m_browser.get(); }
 
  private:
   std::unique_ptr<CGoogleMapView> m_browser;
-  utWString_C m_pagePath;
-  utWString_C m_folder;
+  QString m_pagePath;
+  QString m_folder;
 };

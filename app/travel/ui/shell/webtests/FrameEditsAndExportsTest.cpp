@@ -107,13 +107,30 @@ TEST_F(FrameEditsAndExportsTest, TheExportWizardAsksTheFileFirstAndTellsTheOutco
     fs::path file;      // what the export writes, or cannot
     std::vector<std::string> steps;
     bool trackBox;  // the track export's own message box tells the failure too
+    fs::path named = {};  // what the failure names when it is not the file
   };
   // A folder that refuses writes is typed with the name; the dialog completes it from /sys, whose
   // top holds no files the dialog would read, unlike /proc's.
   const Case cases[] = {
-      {"full page", CExportWizardWelcomeDlg::kFullHtml, "page.htm", tempPath() / "page.htm", {"file", "key: not written"}, false},
-      {"archived page, quoted name", CExportWizardWelcomeDlg::kMht, "\"q.mht\"", tempPath() / "\"q.mht\".mht", {"file"}, false},
-      {"full page into /sys", CExportWizardWelcomeDlg::kFullHtml, "/sys/page.htm", "/sys/page.htm", {"file", "key: not written"}, false},
+      {"full page",
+       CExportWizardWelcomeDlg::kFullHtml,
+       "page.htm",
+       tempPath() / "page.htm",
+       {"file", "key: not written"},
+       false},
+      {"archived page, quoted name",
+       CExportWizardWelcomeDlg::kMht,
+       "\"q.mht\"",
+       tempPath() / "\"q.mht\".mht",
+       {"file"},
+       false},
+      {"full page into /sys",
+       CExportWizardWelcomeDlg::kFullHtml,
+       "/sys/page.htm",
+       "/sys/page.htm",
+       {"file", "key: not written"},
+       false,
+       "/sys/page.files"},
       {"GPX into /sys", CExportWizardWelcomeDlg::kGpx, "/sys/tracks.gpx", "/sys/tracks.gpx", {"file"}, true},
   };
   for (const Case& c : cases) {
@@ -143,7 +160,12 @@ TEST_F(FrameEditsAndExportsTest, TheExportWizardAsksTheFileFirstAndTellsTheOutco
     });
     Trigger(33037);
     EXPECT_EQ(steps, c.steps);
-    const std::string failure = "Failed to write the file " + file.string() + ": " + cannot + ".";
+    // The full page fails at its resource folder, which comes first.
+    std::error_code folderError;
+    if (!c.named.empty()) fs::create_directory(c.named, folderError);
+    const std::string failure =
+        c.named.empty() ? "Failed to write the file " + file.string() + ": " + cannot + "."
+                        : "Failed to write the file " + c.named.string() + ": " + folderError.message() + ".";
     if (cannot.empty()) {
       EXPECT_EQ(outcome, "The file is exported successfully!");
       EXPECT_TRUE(fs::is_regular_file(file));
@@ -182,24 +204,41 @@ TEST_F(FrameEditsAndExportsTest, FileMenuExportsThatCannotWriteNameTheFileAndThe
 }
 
 // File > Export as HTML: the dialog previews the trip, and Save asks for the file and the map key
-// and writes the page with its folder beside the file.
+// and writes the page with its folder beside the file; a folder that refuses writes is named with
+// the reason and the dialog stays.
 TEST_F(FrameEditsAndExportsTest, FileMenuExportAsHtmlWritesTheTripsPage) {
-  int keys = 0;
-  answers_.On<CExportHtmlDlg>([](CExportHtmlDlg* dialog) {
-    EXPECT_FALSE(dialog->Preview()->PagePath().IsEmpty());
-    dialog->Buttons()->button(QDialogButtonBox::Save)->click();
-  });
-  answers_.On<QFileDialog>(
-      [&](QFileDialog* dialog) { TypeFileName(dialog, tempPath(), QStringLiteral("trip.html")); });
-  answers_.On<CGoogleMapKeyDlg>([&](CGoogleMapKeyDlg* dialog) {
-    ++keys;
-    dialog->reject();
-  });
-  Trigger(33031);
+  std::error_code refused;
+  fs::create_directory("/sys/trip.files", refused);
+  ASSERT_TRUE(refused);
+  const struct {
+    const char* typed;
+    std::vector<std::string> messages;
+  } cases[] = {{"trip.html", {}},
+               {"/sys/trip.html", {"Failed to write the file /sys/trip.files: " + refused.message() + "."}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    answers_.Clear();
+    int keys = 0;
+    bool stayed = false;
+    answers_.On<CExportHtmlDlg>([&stayed](CExportHtmlDlg* dialog) {
+      EXPECT_FALSE(dialog->Preview()->PagePath().isEmpty());
+      dialog->Buttons()->button(QDialogButtonBox::Save)->click();
+      stayed = dialog->isVisible();
+      if (stayed) dialog->reject();
+    });
+    answers_.On<QFileDialog>(
+        [&](QFileDialog* dialog) { TypeFileName(dialog, tempPath(), QString::fromUtf8(c.typed)); });
+    answers_.On<CGoogleMapKeyDlg>([&](CGoogleMapKeyDlg* dialog) {
+      ++keys;
+      dialog->reject();
+    });
+    Trigger(33031);
+    EXPECT_EQ(keys, 1);
+    EXPECT_EQ(answers_.messages, c.messages);
+    EXPECT_EQ(stayed, !c.messages.empty());
+  }
   EXPECT_TRUE(fs::is_regular_file(tempPath() / "trip.html"));
   EXPECT_TRUE(fs::is_directory(tempPath() / "trip.files"));
-  EXPECT_EQ(keys, 1);
-  EXPECT_TRUE(answers_.messages.empty());
 }
 
 // The placemark and destination dialogs, opened from the Track menu or the map page, have an icon

@@ -49,7 +49,7 @@ TEST_F(ExportHtmlDlgTest, SaveWritesTheChosenFormOfTheWholeTripAndCloses) {
     keyAsks_ = 0;
     const fs::path file = tempPath() / c.file;
     auto dialog = Start(QString::fromStdString(file.string()));
-    const fs::path preview(dialog->Preview()->PagePath().GetStr());
+    const fs::path preview(dialog->Preview()->PagePath().toStdU16String());
     ASSERT_TRUE(fs::is_regular_file(preview));
     EXPECT_NE(ReadFile(preview).find("north"), std::string::npos) << "every track is previewed";
     dialog->SetSingleFile(c.singleFile);
@@ -63,7 +63,7 @@ TEST_F(ExportHtmlDlgTest, SaveWritesTheChosenFormOfTheWholeTripAndCloses) {
     if (!c.singleFile) {
       EXPECT_NE(ReadFile(file).find("south"), std::string::npos);
     }
-    const fs::path previewFolder(dialog->Preview()->Folder().GetStr());
+    const fs::path previewFolder(dialog->Preview()->Folder().toStdU16String());
     dialog.reset();
     EXPECT_FALSE(fs::exists(previewFolder)) << "the preview goes with the dialog";
   }

@@ -104,7 +104,7 @@ TEST_F(ExportWizardTest, EachFormatGetsItsPagesAndWritesAFileThatReadsBack) {
     }
     if (c.format == CExportWizardWelcomeDlg::kFullHtml) {
       EXPECT_TRUE(fs::is_directory(tempPath() / "trip.files"));
-      EXPECT_FALSE(wizard->PreviewPage()->Folder().IsEmpty());
+      EXPECT_FALSE(wizard->PreviewPage()->Folder().isEmpty());
     }
   }
   EXPECT_EQ(filters_.front(), QStringLiteral("Html, Full files(*.htm; *.html)|*.htm; *.html|| / htm html"));

@@ -37,6 +37,7 @@ class TripFixture : public CommandFixture {
 
   std::filesystem::path program() const { return tempPath() / "program"; }
   static CPhotoManager& photos() { return CPhotoManager::GetInstance(); }
+  static QString Q(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
   static std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -11,10 +11,10 @@
 #include <optional>
 
 #include "CSettingKey.h"
-#include "MapPageWriter.h"
 #include "MapTileServer.h"
 #include "TestHttpServer.h"
 #include "TripFixture.h"
+#include "TripMapPageWriter.h"
 #include "vrkPOIOps.h"
 
 namespace fs = std::filesystem;
@@ -58,10 +58,13 @@ TEST_F(TripPageViewTest, TheWrittenPageDrawsItsTracksAndMarkersOverTheTileServer
   ASSERT_NE(CreatePOI(project_, u"view", WorkspaceMgr::Instance().GetPlaceMarkType(), duPoint_C(),
                       duCoordinate_C(8.01, 25.0, 0.0), nullptr, 0),
             nullptr);
-  MapPageWriter writer;
+  TripMapPageWriter writer;
   const fs::path page = tempPath() / "out" / "trip.htm";
   fs::create_directories(page.parent_path());
-  ASSERT_TRUE(writer.WriteExportPage(Wide(page.parent_path() / ""), Wide(page), utWString_C(u"trip"), nullptr, nullptr, 0));
+  MapPageFailure_S failure;
+  ASSERT_TRUE(writer.WriteExportPage(Q(page.parent_path() / ""), Q(page), QStringLiteral("trip"),
+                                     TripMapPageWriter::TripLines(), TripMapPageWriter::TripPhotos(), 0,
+                                     failure));
 
   QWebEngineProfile profile;
   profile.settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);

@@ -1,4 +1,4 @@
-#include "MapPageWriter.h"
+#include "TripMapPageWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "CRegistrySetting.h"
@@ -23,25 +24,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class MapPageWriterTest : public TripFixture {
+class TripMapPageWriterTest : public TripFixture {
  protected:
-  // Writes a page through the folder or the preview form and returns its text.
-  std::string Write(const std::string& base, bool preview, const utList_C<vrkLine_C*>* lines,
-                    const std::vector<CPhoto*>* photos, bool expectWritten = true) {
-    MapPageWriter writer;
+  // Writes a page through the folder or the preview form and returns its text; without lists, of
+  // the trip's lines and all photos.
+  std::string Write(const std::string& base, bool preview, const std::vector<vrkLine_C*>* lines,
+                    const std::vector<CPhoto*>* photos, MapPageFailure_S* failed = nullptr) {
+    TripMapPageWriter writer;
     const fs::path page = tempPath() / "out" / (base + ".htm");
     fs::create_directories(page.parent_path());
-    const bool written = writer.WriteMapPage(Wide(page.parent_path() / ""), Wide(page), utWString_C(utFromUtf8(base).c_str()),
-                                             preview, lines, photos, 0);
-    EXPECT_EQ(written, expectWritten);
+    MapPageFailure_S failure;
+    const bool written =
+        writer.WriteMapPage(Q(page.parent_path() / ""), Q(page), QString::fromStdString(base), preview,
+                            lines ? *lines : TripMapPageWriter::TripLines(),
+                            photos ? *photos : TripMapPageWriter::TripPhotos(), 0, failure);
+    EXPECT_EQ(written, failed == nullptr);
+    EXPECT_EQ(failure.IsEmpty(), written);
+    if (failed) *failed = failure;
     return ReadFile(page);
   }
 };
 
-TEST_F(MapPageWriterTest, TheViewIsTheDefaultOneUnlessTheTripHasSomethingToShow) {
+TEST_F(TripMapPageWriterTest, TheViewIsTheDefaultOneUnlessTheTripHasSomethingToShow) {
   AddLine(u"ride", 8.0, 5);
   MapZoomModel::Instance().SetView(8.002, 25.0, 12, 640, 480);
-  const utList_C<vrkLine_C*> none;
+  const std::vector<vrkLine_C*> none;
   const std::vector<CPhoto*> noPhotos;
   struct Case {
     const char* name;
@@ -62,7 +69,8 @@ TEST_F(MapPageWriterTest, TheViewIsTheDefaultOneUnlessTheTripHasSomethingToShow)
       photos().SetProject(nullptr, nullptr);
       WorkspaceMgr::Instance().CloseProject(false);
     }
-    const std::string page = Write("trip", false, c.emptyLists ? &none : nullptr, c.emptyLists ? &noPhotos : nullptr);
+    const std::string page =
+        Write("trip", false, c.emptyLists ? &none : nullptr, c.emptyLists ? &noPhotos : nullptr);
     EXPECT_NE(page.find(c.view), std::string::npos) << page.substr(page.find("gvoInitOption"), 700);
     EXPECT_EQ(page.find("'pathAry'") != std::string::npos, !c.closeTrip && !c.emptyLists);
     if (!c.closeTrip && !c.emptyLists) {
@@ -78,7 +86,7 @@ TEST_F(MapPageWriterTest, TheViewIsTheDefaultOneUnlessTheTripHasSomethingToShow)
   }
 }
 
-TEST_F(MapPageWriterTest, ThePreviewEmbedsTheViewerAndTheFolderFormLinksItWithTheHiddenImages) {
+TEST_F(TripMapPageWriterTest, ThePreviewEmbedsTheViewerAndTheFolderFormLinksItWithTheHiddenImages) {
   const std::string folder = Write("trip", false, nullptr, nullptr);
   const std::string preview = Write("trip", true, nullptr, nullptr);
   EXPECT_NE(folder.find("<script src=\"trip.files/web/js/imgctrl/lytebox.js\""), std::string::npos);
@@ -96,10 +104,11 @@ TEST_F(MapPageWriterTest, ThePreviewEmbedsTheViewerAndTheFolderFormLinksItWithTh
   EXPECT_NE(folder.find("<!-- embedded JSS file from \"EN.js\" -->"), std::string::npos);
   EXPECT_TRUE(fs::is_regular_file(tempPath() / "out" / "trip.files" / "kestav_logo.png"));
   EXPECT_TRUE(fs::is_regular_file(tempPath() / "out" / "trip.files" / "images" / "locate.png"));
-  EXPECT_TRUE(fs::is_regular_file(tempPath() / "out" / "trip.files" / "web" / "js" / "gmapV3" / "gmapviewV3.js"));
+  EXPECT_TRUE(
+      fs::is_regular_file(tempPath() / "out" / "trip.files" / "web" / "js" / "gmapV3" / "gmapviewV3.js"));
 }
 
-TEST_F(MapPageWriterTest, ThePagesHoldNoFolderOfThisMachineAndOnlyTheFilesThePageUses) {
+TEST_F(TripMapPageWriterTest, ThePagesHoldNoFolderOfThisMachineAndOnlyTheFilesThePageUses) {
   AddLine(u"ride", 8.0, 5);
   const std::string machine = program().string();
   for (const bool preview : {false, true}) {
@@ -115,13 +124,15 @@ TEST_F(MapPageWriterTest, ThePagesHoldNoFolderOfThisMachineAndOnlyTheFilesThePag
                            "lib/leaflet/leaflet.css", "js/gmapV3/gmapviewV3.js", "css/gmapviewV3.css"})
     EXPECT_TRUE(fs::is_regular_file(web / used)) << used;
   // Other programs' pages and the sharing portal's scripts stay out.
-  for (const char* unused : {"js/webShare", "js/carvello", "js/itinerary", "map.html", "js/facebook", "lib/prototype"})
+  for (const char* unused :
+       {"js/webShare", "js/carvello", "js/itinerary", "map.html", "js/facebook", "lib/prototype"})
     EXPECT_FALSE(fs::exists(web / unused)) << unused;
   // The style sheet keeps the body's preload images, thumbnails and the blocked picture out of the layout.
-  EXPECT_NE(ReadFile(web / "css" / "gmapviewV3.css").find("body > img { display: none; }"), std::string::npos);
+  EXPECT_NE(ReadFile(web / "css" / "gmapviewV3.css").find("body > img { display: none; }"),
+            std::string::npos);
 }
 
-TEST_F(MapPageWriterTest, UserTextsStayInTheirPlaceWhateverTheBaseName) {
+TEST_F(TripMapPageWriterTest, UserTextsStayInTheirPlaceWhateverTheBaseName) {
   CRegistrySetting::g_SetUseChinaGoogleMap(true);
   AddLine(u"</script>]]>", 8.0, 3);
   const std::string base = "Dad's <script> \xC3\x9C";
@@ -135,10 +146,11 @@ TEST_F(MapPageWriterTest, UserTextsStayInTheirPlaceWhateverTheBaseName) {
   EXPECT_EQ(Count(page, "]]>"), 2u);
   EXPECT_NE(page.find("gvnLineType = 11;\ngvbChinaMap = true;\ngApJsCtrl = false;\n"), std::string::npos);
   CRegistrySetting::g_SetUseChinaGoogleMap(false);
-  EXPECT_NE(Write("plain", false, nullptr, nullptr).find("gvnLineType = 11;\ngApJsCtrl = false;\n"), std::string::npos);
+  EXPECT_NE(Write("plain", false, nullptr, nullptr).find("gvnLineType = 11;\ngApJsCtrl = false;\n"),
+            std::string::npos);
 }
 
-TEST_F(MapPageWriterTest, TwoPhotosOnOneMarkGiveOneMarkerAndTwoPairsOfImages) {
+TEST_F(TripMapPageWriterTest, TwoPhotosOnOneMarkGiveOneMarkerAndTwoPairsOfImages) {
   CPhoto* first = AddPhoto("a.jpg");
   CPhoto* second = AddPhoto("b.jpg");
   ASSERT_NE(first, nullptr);
@@ -159,7 +171,7 @@ TEST_F(MapPageWriterTest, TwoPhotosOnOneMarkGiveOneMarkerAndTwoPairsOfImages) {
 }
 
 // The archived page shows its photos in the engine: each picture inside the one file loads.
-TEST_F(MapPageWriterTest, TheArchivedPageShowsItsPhotos) {
+TEST_F(TripMapPageWriterTest, TheArchivedPageShowsItsPhotos) {
   CPhoto* photo = AddPhoto("a.jpg");
   ASSERT_NE(photo, nullptr);
   vrkPOI_C* mark = CreatePOI(project_, u"view", WorkspaceMgr::Instance().GetPlaceMarkType(), duPoint_C(),
@@ -174,7 +186,8 @@ TEST_F(MapPageWriterTest, TheArchivedPageShowsItsPhotos) {
   const std::vector<CPhoto*> photos{photo};
   request.lines = &lines;
   request.photos = &photos;
-  ASSERT_TRUE(WriteTripPage(request));
+  MapPageFailure_S failure;
+  ASSERT_TRUE(WriteTripPage(request, failure));
 
   QWebEngineView view;
   view.resize(800, 600);
@@ -183,7 +196,8 @@ TEST_F(MapPageWriterTest, TheArchivedPageShowsItsPhotos) {
   const QString pictures = QStringLiteral(
       "(function () { var s = Array.prototype.filter.call(document.images, function (i) {"
       " return i.src.indexOf('/photo/') >= 0; }); if (s.length === 0 || !s.every(function (i) {"
-      " return i.complete; })) return ''; return s.map(function (i) { return i.naturalWidth; }).join(','); })()");
+      " return i.complete; })) return ''; return s.map(function (i) { return i.naturalWidth; }).join(','); "
+      "})()");
   // Archived pages run no script of their own: the probe runs in the program's world.
   const auto run = [&view](const QString& script) {
     std::optional<QVariant> result;
@@ -193,44 +207,64 @@ TEST_F(MapPageWriterTest, TheArchivedPageShowsItsPhotos) {
     return result.value_or(QVariant());
   };
   QString widths;
-  ASSERT_TRUE(waitFor([&] {
-    widths = run(pictures).toString();
-    return !widths.isEmpty();
-  }, 30000)) << "the page shows no picture of the trip";
+  ASSERT_TRUE(waitFor(
+      [&] {
+        widths = run(pictures).toString();
+        return !widths.isEmpty();
+      },
+      30000))
+      << "the page shows no picture of the trip";
   for (const QString& width : widths.split(u','))
     EXPECT_GT(width.toInt(), 0) << widths.toStdString() << ": a photo that did not load";
 }
 
-TEST_F(MapPageWriterTest, MissingPageResourcesFailTheWriter) {
-  fs::remove_all(program() / "web");
-  Write("trip", false, nullptr, nullptr, false);
+// The failure names what could not be written and why: a missing page file of the program, a
+// resource folder that cannot be made.
+TEST_F(TripMapPageWriterTest, AFailureNamesTheFileAndTheReason) {
+  fs::create_directories(tempPath() / "out");
+  std::ofstream(tempPath() / "out" / "taken.files") << "a file where the folder goes";
+  MapPageFailure_S failure;
+  Write("taken", false, nullptr, nullptr, &failure);
+  EXPECT_EQ(failure.path.toStdString(), (tempPath() / "out" / "taken.files").string());
+  EXPECT_TRUE(failure.error == std::errc::file_exists || failure.error == std::errc::not_a_directory)
+      << failure.error.message();
+  EXPECT_FALSE(fs::exists(tempPath() / "out" / "taken.htm"));
+
+  fs::remove_all(program() / "web" / "slider");
+  Write("trip", false, nullptr, nullptr, &failure);
+  EXPECT_EQ(failure.path.toStdString(), (program() / "web" / "slider").string());
+  EXPECT_EQ(failure.error, std::errc::no_such_file_or_directory);
+  EXPECT_FALSE(fs::exists(tempPath() / "out" / "trip.htm"));
 }
 
 // Cancel in the photo copies' progress fails the folder form, as it fails the MHT form, and
 // leaves no page behind.
-TEST_F(MapPageWriterTest, ACancelOfThePhotoCopiesWritesNoPage) {
+TEST_F(TripMapPageWriterTest, ACancelOfThePhotoCopiesWritesNoPage) {
   CPhoto* photo = AddPhoto("a.jpg");
   ASSERT_NE(photo, nullptr);
   const std::vector<CPhoto*> photos{photo};
   int asked = 0;
-  MapPageWriter writer({}, [&asked](const MapPageWriter::Copy_F& copy) {
+  TripMapPageWriter writer({}, [&asked](const TripMapPageWriter::Copy_F& copy) {
     copy([&asked](int32_t, const char16_t*) { return ++asked > 1; }, {});
   });
   const fs::path page = tempPath() / "out" / "trip.htm";
   fs::create_directories(page.parent_path());
-  EXPECT_FALSE(writer.WriteExportPage(Wide(page.parent_path() / ""), Wide(page), utWString_C(u"trip"),
-                                      nullptr, &photos, 0));
+  MapPageFailure_S failure;
+  EXPECT_FALSE(writer.WriteExportPage(Q(page.parent_path() / ""), Q(page), QStringLiteral("trip"),
+                                      TripMapPageWriter::TripLines(), photos, 0, failure));
   EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(failure.IsEmpty()) << "a Cancel is no failure to tell";
   EXPECT_FALSE(fs::exists(page));
 }
 
-TEST_F(MapPageWriterTest, PreviewsGoToPrivateFoldersThatAreRemovedOnceTheMhtIsWritten) {
-  MapPageWriter writer;
-  utWString_C first, second;
-  const utWString_C a = writer.WritePreview(first, nullptr, nullptr, 0);
-  const utWString_C b = writer.WritePreview(second, nullptr, nullptr, 0);
-  const QString folderA = QString::fromStdU16String(a.GetStr());
-  const QString folderB = QString::fromStdU16String(b.GetStr());
+TEST_F(TripMapPageWriterTest, PreviewsGoToPrivateFoldersThatAreRemovedOnceTheMhtIsWritten) {
+  TripMapPageWriter writer;
+  QString first, second;
+  MapPageFailure_S failure;
+  bool written = false;
+  const QString folderA = writer.WritePreview(first, {}, {}, 0, failure, &written);
+  EXPECT_TRUE(written);
+  const QString folderB = writer.WritePreview(second, {}, {}, 0, failure);
   ASSERT_FALSE(folderA.isEmpty());
   EXPECT_NE(folderA, folderB);
   EXPECT_NE(folderA, QDir::currentPath());
@@ -239,8 +273,8 @@ TEST_F(MapPageWriterTest, PreviewsGoToPrivateFoldersThatAreRemovedOnceTheMhtIsWr
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/preview.htm")));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/preview.files/web/js/gmapV3/gmapviewV3.js")));
   }
-  MapPageWriter::RemovePreviewFolder(a);
-  MapPageWriter::RemovePreviewFolder(b);
+  MapPageWriter::RemovePreviewFolder(folderA);
+  MapPageWriter::RemovePreviewFolder(folderB);
   EXPECT_FALSE(QFileInfo::exists(folderA));
 
   const fs::path mht = tempPath() / "trip.mht";
@@ -256,7 +290,7 @@ TEST_F(MapPageWriterTest, PreviewsGoToPrivateFoldersThatAreRemovedOnceTheMhtIsWr
   fs::create_directories(privateTemp);
   const testsupport::ScopedEnv tmpdir("TMPDIR", privateTemp.string());
   const QStringList before = QDir(QDir::tempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-  ASSERT_TRUE(WriteTripPage(request));
+  ASSERT_TRUE(WriteTripPage(request, failure));
   for (const QString& folder : QDir(QDir::tempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
     EXPECT_TRUE(before.contains(folder) || !QFileInfo::exists(QDir::tempPath() + QStringLiteral("/") +
                                                               folder + QStringLiteral("/page.htm")))
@@ -264,14 +298,15 @@ TEST_F(MapPageWriterTest, PreviewsGoToPrivateFoldersThatAreRemovedOnceTheMhtIsWr
   // Python's own MIME reader finds the page first and every resource with its place; viewers run no
   // script in such a file, so it holds none.
   QProcess python;
-  python.start(QStringLiteral("python3"),
-               {QStringLiteral("-c"),
-                QStringLiteral("import email,sys\n"
-                               "m = email.message_from_binary_file(open(sys.argv[1], 'rb'))\n"
-                               "parts = [p for p in m.walk() if not p.is_multipart()]\n"
-                               "print(m.get_content_type(), len(parts), parts[0]['Content-Location'],\n"
-                               "      sum(1 for p in parts if p['Content-Location'].endswith('gmapviewV3.js')))\n"),
-                QString::fromStdString(mht.string())});
+  python.start(
+      QStringLiteral("python3"),
+      {QStringLiteral("-c"),
+       QStringLiteral("import email,sys\n"
+                      "m = email.message_from_binary_file(open(sys.argv[1], 'rb'))\n"
+                      "parts = [p for p in m.walk() if not p.is_multipart()]\n"
+                      "print(m.get_content_type(), len(parts), parts[0]['Content-Location'],\n"
+                      "      sum(1 for p in parts if p['Content-Location'].endswith('gmapviewV3.js')))\n"),
+       QString::fromStdString(mht.string())});
   ASSERT_TRUE(python.waitForFinished(30000));
   EXPECT_EQ(python.readAllStandardError().toStdString(), "");
   const QString answer = QString::fromUtf8(python.readAllStandardOutput()).trimmed();

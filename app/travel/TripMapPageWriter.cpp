@@ -1,11 +1,9 @@
-#include "MapPageWriter.h"
+#include "TripMapPageWriter.h"
 
-#include <QDir>
 #include <QFile>
 #include <QUrl>
+#include <filesystem>
 #include <memory>
-#include <mutex>
-#include <set>
 
 #include "CPhoto.h"
 #include "CRegistrySetting.h"
@@ -13,12 +11,10 @@
 #include "MapPageLanguage.h"
 #include "MapTileServer.h"
 #include "MapZoomModel.h"
-#include "MhtWriter.h"
 #include "ProjExportOption.h"
 #include "TrackPieces.h"
 #include "TripMapPage.h"
 #include "WorkspaceMgr.h"
-#include "utFiles.h"
 #include "utJsonValue.h"
 #include "vrkPOIOps.h"
 #include "vrkPageEscape.h"
@@ -33,22 +29,32 @@ constexpr char16_t kLogo[] = u"kestav_logo.png";
 constexpr int32_t kThumbnailSize = 160;
 
 constexpr const char16_t* kPreloadImages[] = {
-    u"/web/js/imgctrl/images/add_poi.png",        u"/web/js/imgctrl/images/arrow_location.png",
-    u"/web/js/imgctrl/images/camera.png",         u"/web/js/imgctrl/images/destination.png",
-    u"/web/js/imgctrl/images/inout.png",          u"/web/js/imgctrl/images/line_end.png",
-    u"/web/js/imgctrl/images/line_flag.png",      u"/web/js/imgctrl/images/line_start.png",
-    u"/web/js/imgctrl/images/locate.png",         u"/web/js/imgctrl/images/media.png",
-    u"/web/js/imgctrl/images/push_to_log.png",    u"/web/js/imgctrl/images/refresh.png",
-    u"/web/js/imgctrl/images/select.png",         u"/web/js/imgctrl/images/show.png",
-    u"/web/js/imgctrl/images/user_create.png",    u"/web/js/imgctrl/images/scenic_area1.png",
-    u"/web/js/imgctrl/images/zoo2.png",           u"/web/slider/play.png",
+    u"/web/js/imgctrl/images/add_poi.png",
+    u"/web/js/imgctrl/images/arrow_location.png",
+    u"/web/js/imgctrl/images/camera.png",
+    u"/web/js/imgctrl/images/destination.png",
+    u"/web/js/imgctrl/images/inout.png",
+    u"/web/js/imgctrl/images/line_end.png",
+    u"/web/js/imgctrl/images/line_flag.png",
+    u"/web/js/imgctrl/images/line_start.png",
+    u"/web/js/imgctrl/images/locate.png",
+    u"/web/js/imgctrl/images/media.png",
+    u"/web/js/imgctrl/images/push_to_log.png",
+    u"/web/js/imgctrl/images/refresh.png",
+    u"/web/js/imgctrl/images/select.png",
+    u"/web/js/imgctrl/images/show.png",
+    u"/web/js/imgctrl/images/user_create.png",
+    u"/web/js/imgctrl/images/scenic_area1.png",
+    u"/web/js/imgctrl/images/zoo2.png",
+    u"/web/slider/play.png",
     u"/web/slider/pause.png",
 };
 
 // Advice for a browser that runs no script; the page itself is all script.
 constexpr char16_t kNoScriptAdvice[] =
     u"<noscript>"
-    u"<p>If you see this message when blocked by viewing active content(Google Map), please click \"Allow Blocked "
+    u"<p>If you see this message when blocked by viewing active content(Google Map), please click \"Allow "
+    u"Blocked "
     u"Content\" to show the active content(Google Map).</p>"
     u"<p>Or change your Internet Explorer options:</p>"
     u"<ol><li>In Internet Explorer, go to <strong>Tools &gt; Internet Options</strong>.</li>"
@@ -67,30 +73,6 @@ std::u16string PageLink(const std::u16string& path) {
   return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdU16String(path), "/")).toStdU16String();
 }
 
-// Folders made by WritePreview that are still on disk; whatever is left goes when the process ends.
-class PreviewFolders {
- public:
-  static PreviewFolders& Instance() {
-    static PreviewFolders folders;
-    return folders;
-  }
-  ~PreviewFolders() {
-    for (const std::u16string& folder : m_folders) utDeleteFolder(folder.c_str(), true);
-  }
-  void Add(const std::u16string& folder) {
-    std::lock_guard lock(m_mutex);
-    m_folders.insert(folder);
-  }
-  bool Take(const std::u16string& folder) {
-    std::lock_guard lock(m_mutex);
-    return m_folders.erase(folder) > 0;
-  }
-
- private:
-  std::mutex m_mutex;
-  std::set<std::u16string> m_folders;
-};
-
 std::unique_ptr<utJsonValue_C> Bool(bool value) {
   auto json = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeLiteral);
   json->SetBool(value ? 1 : 0);
@@ -102,7 +84,8 @@ std::unique_ptr<utJsonValue_C> Text(const std::u16string& value) {
   return std::make_unique<utJsonValue_C>(value.c_str());
 }
 
-std::unique_ptr<utJsonValue_C> Icon(const char16_t* fileName, int32_t size, int32_t anchorX, int32_t anchorY) {
+std::unique_ptr<utJsonValue_C> Icon(const char16_t* fileName, int32_t size, int32_t anchorX,
+                                    int32_t anchorY) {
   auto icon = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
   icon->ObjectSet(u"relPath", Text(u"web/js/imgctrl/images/"));
   icon->ObjectSet(u"fileName", Text(fileName));
@@ -141,9 +124,11 @@ void FillInitOption(utJsonValue_C& option, vrkProject_C* project, bool projectVi
     option.ObjectSet(u"zoomLevel", Int(2));
     option.ObjectSet(u"startLat", Int(45));
     option.ObjectSet(u"startLon", Int(10));
-    for (const char16_t* key : {u"minLon", u"minLat", u"maxLat", u"maxLon"}) option.ObjectSet(key, Number(-5000.0));
+    for (const char16_t* key : {u"minLon", u"minLat", u"maxLat", u"maxLon"})
+      option.ObjectSet(key, Number(-5000.0));
   }
-  option.ObjectSet(u"tBar", Flags({{u"funcReload", false}, {u"funcSlideShow", true}, {u"funcAddPOI", false}}));
+  option.ObjectSet(u"tBar",
+                   Flags({{u"funcReload", false}, {u"funcSlideShow", true}, {u"funcAddPOI", false}}));
   option.ObjectSet(u"poiCmd", Flags({{u"funcEdit", false}, {u"funcSaveAsTarget", false}}));
   option.ObjectSet(u"sBar", Bool(false));
   option.ObjectSet(u"ie6Mht", Bool(preview));
@@ -164,37 +149,15 @@ void FillInitOption(utJsonValue_C& option, vrkProject_C* project, bool projectVi
   option.ObjectSet(u"tileLayer", std::move(tileLayer));
 }
 
-// A new private folder for a page that is shown or packed, removed by RemovePreviewFolder or at exit:
-// the folder as made into made, the page's path in it into pagePath; the folder "/" separated and
-// ending in "/", empty when none could be made.
-std::u16string NewPageFolder(const char16_t* pageName, QString& made, utWString_C& pagePath) {
-  pagePath.Empty();
-  made = MakeTempHtmlFolder();
-  if (made.isEmpty()) return {};
-  std::u16string folder = QDir::fromNativeSeparators(made).toStdU16String();
-  PreviewFolders::Instance().Add(folder);
-  if (folder.back() != u'/') folder += u'/';
-  pagePath.Assign((folder + pageName).c_str());
-  return folder;
-}
-
-// The photos a page shows (every photo of the manager when none are given), their placemarks and
-// their file records.
+// The photos a page shows, their placemarks and their file records.
 struct PagePhotos_S {
-  std::vector<CPhoto*> chosen;
   utList_C<vrkPOI_C*> markers;
   utList_C<vrkFile_C*> files;
 };
 
-void CollectPagePhotos(const std::vector<CPhoto*>* photos, PagePhotos_S& page) {
-  CPhotoManager& manager = CPhotoManager::GetInstance();
-  if (photos != nullptr) {
-    page.chosen = *photos;
-  } else {
-    for (const auto& photo : manager.Photos()) page.chosen.push_back(photo.get());
-  }
-  manager.GetPhotoObjects(page.chosen, page.markers);
-  for (CPhoto* photo : page.chosen)
+void CollectPagePhotos(const std::vector<CPhoto*>& photos, PagePhotos_S& page) {
+  CPhotoManager::GetInstance().GetPhotoObjects(photos, page.markers);
+  for (CPhoto* photo : photos)
     if (photo->GetFileRecord()) page.files.AddTail(photo->GetFileRecord());
 }
 
@@ -210,7 +173,8 @@ void FillHead(HtmlPageParts_S& head, const std::u16string& programFolder, const 
   const std::u16string web = resourceLink + u"/web/";
   // The preview shows in the program's window; an exported page is the user's to put anywhere.
   if (preview)
-    head.contentPolicy = TripMapContentPolicy(MapTileServer::FromSettings().url, QString()).toStdU16String().c_str();
+    head.contentPolicy =
+        TripMapContentPolicy(MapTileServer::FromSettings().url, QString()).toStdU16String().c_str();
   head.AddScriptFile((programFolder + u"web/js/gmap/stbl/" + lang).c_str(), true);
   if (preview)
     head.AddScriptFile((programFolder + u"web/js/imgctrl/lytebox.js").c_str(), true);
@@ -223,7 +187,8 @@ void FillHead(HtmlPageParts_S& head, const std::u16string& programFolder, const 
     head.AddStyleSheet((programFolder + u"web/js/imgctrl/lytebox_preview.css").c_str(), true);
   else
     head.AddStyleSheet((web + u"js/imgctrl/lytebox.css").c_str(), false);
-  for (const char16_t* sheet : {u"slider/css/luna/luna.css", u"lib/leaflet/leaflet.css", u"css/gmapviewV3.css"})
+  for (const char16_t* sheet :
+       {u"slider/css/luna/luna.css", u"lib/leaflet/leaflet.css", u"css/gmapviewV3.css"})
     head.AddStyleSheet((web + sheet).c_str(), false);
   head.AddStatement(u"gvoInitOption", &option);
   std::u16string productPath = u"gvsProductPath = '";
@@ -237,7 +202,8 @@ void FillHead(HtmlPageParts_S& head, const std::u16string& programFolder, const 
   head.AddStatement(u"window.onload = mapMain;");
 }
 
-void FillBody(HtmlPageParts_S& body, const std::u16string& resource, bool preview, utList_C<vrkFile_C*>& files) {
+void FillBody(HtmlPageParts_S& body, const std::u16string& resource, bool preview,
+              utList_C<vrkFile_C*>& files) {
   body.AddStatement(u"initLayout();");
   std::u16string text = kNoScriptAdvice;
   if (!preview) {
@@ -248,134 +214,121 @@ void FillBody(HtmlPageParts_S& body, const std::u16string& resource, bool previe
     for (utListNode_S* pos = files.GetHeadPosition(); pos;) {
       const vrkFile_C* file = utList_C<vrkFile_C*>::GetNext(pos);
       AppendImageLine(text, u"<img  src='", vrkPageText::PhotoThumbPath(file, resource.c_str()));
-      AppendImageLine(text, u"<img style='display:none;' src='", vrkPageText::PhotoPicturePath(file, resource.c_str()));
+      AppendImageLine(text, u"<img style='display:none;' src='",
+                      vrkPageText::PhotoPicturePath(file, resource.c_str()));
     }
   }
   body.extraText.Assign(text.c_str());
 }
 
-// The files and folders of the program's web/ folder that the page uses; the other programs' and
-// the sharing pages' files stay out of it.
-constexpr const char16_t* kPageAssets[] = {
-    u"web/js/imgctrl/lytebox.js", u"web/js/imgctrl/lytebox.css", u"web/js/imgctrl/images", u"web/slider",
-    u"web/lib/leaflet",           u"web/js/gmapV3/gmapviewV3.js", u"web/css/gmapviewV3.css",
-};
-
-// The page assets into the resource folder; false when one of them could not be copied.
-bool CopyPageResources(const std::u16string& programFolder, const std::u16string& resourceFolder) {
-  bool copied = true;
-  for (const char16_t* asset : kPageAssets) {
-    const std::u16string source = programFolder + asset;
-    const std::u16string target = resourceFolder + asset;
-    QDir().mkpath(QString::fromStdU16String(target.substr(0, target.rfind(u'/'))));
-    const bool folder = (utGetFileAttributes(source.c_str()) & kFileAttrDirectory) != 0;
-    const bool ok = folder ? utCopyFolder(source.c_str(), target.c_str(), true)
-                           : utCopyFiles(source.c_str(), target.c_str(), true);
-    copied = ok && copied;
-  }
-  copied = utCopyFolder((programFolder + u"web/js/imgctrl/images").c_str(), (resourceFolder + u"images").c_str(),
-                        true) && copied;
-  return utCopyFiles((programFolder + kLogo).c_str(), (resourceFolder + kLogo).c_str(), true) && copied;
+// The program's files the page uses; the other programs' and the sharing pages' files stay out.
+std::vector<MapPageWriter::Asset_S> PageAssets() {
+  return {{u"web/js/imgctrl/lytebox.js", u"web/js/imgctrl/lytebox.js"},
+          {u"web/js/imgctrl/lytebox.css", u"web/js/imgctrl/lytebox.css"},
+          {u"web/js/imgctrl/images", u"web/js/imgctrl/images"},
+          {u"web/slider", u"web/slider"},
+          {u"web/lib/leaflet", u"web/lib/leaflet"},
+          {u"web/js/gmapV3/gmapviewV3.js", u"web/js/gmapV3/gmapviewV3.js"},
+          {u"web/css/gmapviewV3.css", u"web/css/gmapviewV3.css"},
+          {u"web/js/imgctrl/images", u"images"},
+          {kLogo, kLogo}};
 }
+
+QString Q(const utWString_C& text) { return QString::fromUtf16(text.GetStr(), text.GetLength()); }
 
 }  // namespace
 
-MapPageWriter::MapPageWriter(Navigate_F browser, PhotoCopy_F photoCopy)
-    : m_browser(std::move(browser)), m_photoCopy(std::move(photoCopy)) {}
+TripMapPageWriter::TripMapPageWriter(Navigate_F browser, PhotoCopy_F photoCopy)
+    : MapPageWriter(Q(WorkspaceMgr::Instance().GetProgramFolder()).replace(u'\\', u'/'), PageAssets(),
+                    std::move(browser)),
+      m_photoCopy(std::move(photoCopy)) {}
 
-void MapPageWriter::CopyPhotos(const Copy_F& copy) const {
+std::vector<vrkLine_C*> TripMapPageWriter::TripLines() {
+  utList_C<vrkLine_C*> list;
+  if (vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject())
+    project->GetLines(list, nullptr, true);
+  return LinesOf(list);
+}
+
+std::vector<vrkLine_C*> TripMapPageWriter::LinesOf(const utList_C<vrkLine_C*>& list) {
+  std::vector<vrkLine_C*> lines;
+  for (utListNode_S* pos = list.GetHeadPosition(); pos;) lines.push_back(utList_C<vrkLine_C*>::GetNext(pos));
+  return lines;
+}
+
+std::vector<CPhoto*> TripMapPageWriter::TripPhotos() {
+  std::vector<CPhoto*> photos;
+  for (const auto& photo : CPhotoManager::GetInstance().Photos()) photos.push_back(photo.get());
+  return photos;
+}
+
+bool TripMapPageWriter::CopyPhotos(const std::u16string& folder, const std::vector<CPhoto*>& photos,
+                                   int32_t photoSize, bool thumbnails) const {
+  bool copied = true;
+  const Copy_F copy = [&](const PhotoProgress_F& progress, const CPhotoManager::Offload_F& offload) {
+    copied = CPhotoManager::GetInstance().ExportPhotoFiles(folder, static_cast<uint32_t>(photoSize), photos,
+                                                           progress, thumbnails, kThumbnailSize, offload);
+  };
   if (m_photoCopy)
     m_photoCopy(copy);
   else
     copy({}, {});
+  return copied;
 }
 
-bool MapPageWriter::WriteMapPage(const utWString_C& folder, const utWString_C& pagePath, const utWString_C& baseName,
-                                 bool preview, const utList_C<vrkLine_C*>* lines, const std::vector<CPhoto*>* photos,
-                                 int32_t photoSize) {
-  const std::u16string resource = Std(baseName) + u".files";
-  const std::u16string resourceFolder = Std(folder) + resource + u"/";
-  CreateDirectoryPath(resourceFolder.c_str());
-  std::u16string programFolder = Std(WorkspaceMgr::Instance().GetProgramFolder());
-  if (!programFolder.empty() && programFolder.back() != u'/') programFolder += u'/';
-  if (!CopyPageResources(programFolder, resourceFolder)) return false;
+bool TripMapPageWriter::WritePage(const MapPageTarget_S& target, const std::vector<vrkLine_C*>& lines,
+                                  const std::vector<CPhoto*>& photos, int32_t photoSize,
+                                  MapPageFailure_S& failure) {
+  const std::u16string resource = target.resourceName.toStdU16String();
+  const std::u16string resourceFolder = target.resourceFolder.toStdU16String();
+  // A Cancel of the photo copies writes no page.
+  if (!CopyPhotos(resourceFolder.substr(0, resourceFolder.size() - 1), photos, photoSize, true)) return false;
 
   const bool china = CRegistrySetting::g_GetUseChinaGoogleMap();
   ProjExportOption_S options(2);
-  options.outputPath = pagePath;
+  options.outputPath.Assign(target.pageFile.toStdU16String().c_str());
   options.photoFolder.Assign(resource.c_str());
   options.chinaOffset = china ? 1 : 0;
   options.encodedPath = 0;
   options.pieceStarts = &TrackPieces::PieceStartFlags;
 
   vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
-  utList_C<vrkLine_C*> projectLines;
-  if (lines == nullptr) {
-    if (project) project->GetLines(projectLines, nullptr, true);
-    lines = &projectLines;
-  }
-  CPhotoManager& manager = CPhotoManager::GetInstance();
   PagePhotos_S page;
   CollectPagePhotos(photos, page);
-  utList_C<vrkPOI_C*>& markers = page.markers;
-  utList_C<vrkFile_C*>& files = page.files;
-
-  bool copied = true;
-  CopyPhotos([&](const PhotoProgress_F& progress, const CPhotoManager::Offload_F& offload) {
-    copied = manager.ExportPhotoFiles(resourceFolder.substr(0, resourceFolder.size() - 1),
-                                      static_cast<uint32_t>(photoSize), page.chosen, progress, true,
-                                      kThumbnailSize, offload);
-  });
-  // A Cancel of the photo copies writes no page.
-  if (!copied) return false;
-
-  const bool projectView = project != nullptr && (lines->GetCount() > 0 || markers.GetCount() > 0 || !page.chosen.empty());
+  const bool projectView =
+      project != nullptr && (!lines.empty() || page.markers.GetCount() > 0 || !photos.empty());
   const std::u16string resourceLink = PageLink(resource);
   utJsonValue_C option;
-  FillInitOption(option, project, projectView, preview, resourceLink);
+  FillInitOption(option, project, projectView, target.preview, resourceLink);
 
-  // The exporter reads the lists, it does not own them.
-  auto* lineList = const_cast<utList_C<vrkLine_C*>*>(lines);
-  vrkProjExportHtml_C exporter(&options, lineList, &markers, &files);
-  FillHead(exporter.head, programFolder, resourceLink, preview, china, option);
+  utList_C<vrkLine_C*> lineList;
+  for (vrkLine_C* line : lines) lineList.AddTail(line);
+  vrkProjExportHtml_C exporter(&options, &lineList, &page.markers, &page.files);
+  FillHead(exporter.head, ProgramFolder().toStdU16String(), resourceLink, target.preview, china, option);
   if (project) exporter.head.title = WorkspaceMgr::Instance().GetActiveProjectName();
-  FillBody(exporter.body, resource, preview, files);
-  return exporter.Export();
+  FillBody(exporter.body, resource, target.preview, page.files);
+  return Export(exporter, target, failure);
 }
 
-utWString_C MapPageWriter::WritePreview(utWString_C& pagePath, const utList_C<vrkLine_C*>* lines,
-                                        const std::vector<CPhoto*>* photos, int32_t photoSize, bool* written) {
-  if (written) *written = false;
-  QString made;
-  const std::u16string folder = NewPageFolder(u"preview.htm", made, pagePath);
-  if (folder.empty()) return utWString_C();
-  const bool ok = WriteMapPage(utWString_C(folder.c_str()), pagePath, utWString_C(u"preview"), true, lines, photos,
-                               photoSize);
-  if (ok && m_browser) m_browser(pagePath);
-  if (written) *written = ok;
-  return utWString_C(made.toStdU16String().c_str());
-}
+QString TripMapPageWriter::WriteArchivePage(QString& pagePath, const std::vector<CPhoto*>& photos,
+                                            int32_t photoSize, bool& written, MapPageFailure_S& failure) {
+  written = false;
+  const QString made = NewPageFolder(QStringLiteral("page.htm"), pagePath, failure);
+  if (made.isEmpty()) return made;
 
-utWString_C MapPageWriter::WriteArchivePage(utWString_C& pagePath, const std::vector<CPhoto*>* photos,
-                                            int32_t photoSize, bool* written) {
-  *written = false;
-  QString made;
-  const std::u16string folder = NewPageFolder(u"page.htm", made, pagePath);
-  if (folder.empty()) return utWString_C();
-
-  CPhotoManager& manager = CPhotoManager::GetInstance();
   PagePhotos_S page;
   CollectPagePhotos(photos, page);
   utList_C<vrkPOI_C*>& markers = page.markers;
   utList_C<vrkFile_C*>& files = page.files;
   // The pictures alone: no thumbnails, no page assets, so each image is packed once.
-  const std::u16string photoFolder = folder + u"photo";
-  QDir().mkpath(QString::fromStdU16String(photoFolder));
-  bool copied = true;
-  CopyPhotos([&](const PhotoProgress_F& progress, const CPhotoManager::Offload_F& offload) {
-    copied = manager.ExportPhotoFiles(photoFolder, static_cast<uint32_t>(photoSize), page.chosen, progress,
-                                      false, kThumbnailSize, offload);
-  });
+  const std::u16string photoFolder = (made + QStringLiteral("/photo")).toStdU16String();
+  std::error_code error;
+  std::filesystem::create_directories(photoFolder, error);
+  if (error) {
+    failure = {QString::fromStdU16String(photoFolder), error};
+    return made;
+  }
+  if (!CopyPhotos(photoFolder, photos, photoSize, false)) return made;
 
   const std::u16string title = Std(WorkspaceMgr::Instance().GetActiveProjectName());
   std::u16string text =
@@ -399,21 +352,10 @@ utWString_C MapPageWriter::WriteArchivePage(utWString_C& pagePath, const std::ve
     text += u"\n</div>\n";
   }
   text += u"</body>\n</html>\n";
-  QFile file(QString::fromStdU16String(Std(pagePath)));
+  QFile file(pagePath);
   const QByteArray bytes = QString::fromStdU16String(text).toUtf8();
-  *written =
-      copied && file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-  return utWString_C(made.toStdU16String().c_str());
-}
-
-bool MapPageWriter::WriteExportPage(const utWString_C& folder, const utWString_C& pagePath,
-                                    const utWString_C& baseName, const utList_C<vrkLine_C*>* lines,
-                                    const std::vector<CPhoto*>* photos, int32_t photoSize) {
-  return WriteMapPage(folder, pagePath, baseName, false, lines, photos, photoSize);
-}
-
-void MapPageWriter::RemovePreviewFolder(const utWString_C& folder) {
-  if (folder.IsEmpty()) return;
-  const std::u16string path = QDir::fromNativeSeparators(QString::fromStdU16String(Std(folder))).toStdU16String();
-  if (PreviewFolders::Instance().Take(path)) utDeleteFolder(path.c_str(), true);
+  written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
+            file.flush();
+  if (!written) failure = {pagePath, {}};
+  return made;
 }
