@@ -176,7 +176,9 @@ RegStatus commitWith(const std::function<void()>& beforeCommit, Transaction& tra
 std::filesystem::path homeFolder() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
   if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) return user->pw_dir;
-  return std::filesystem::temp_directory_path();
+  std::error_code error;
+  std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+  return error ? std::filesystem::path("/tmp") : temp;
 }
 
 std::filesystem::path firstAbsolute(const char* list, const std::filesystem::path& fallback) {

@@ -1,5 +1,8 @@
 #include "WorkingCopy.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -104,6 +107,25 @@ struct MarkText {
 
 // A mark is a small plain file of the program's; a link, a pipe or a big file is read as no mark.
 constexpr std::uintmax_t kMaxMarkBytes = 64 * 1024;
+
+// Why a copy's mark is not read: it is not a plain file (a link, a pipe, a folder), not the user's,
+// or too big to be one; empty for a mark that is read.
+utWString_C RefusedMark(const utWString_C& folder) {
+  const utWString_C file = Mark(folder);
+  struct stat info {};
+  const char16_t* why = nullptr;
+  if (::lstat(ToFsPath(file).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    why = u"is not a plain file";
+  else if (info.st_uid != ::geteuid())
+    why = u"belongs to another user";
+  else if (static_cast<std::uintmax_t>(info.st_size) > kMaxMarkBytes)
+    why = u"is too big to be one";
+  utWString_C text;
+  if (why)
+    Format(text, u"The mark \"%s\" of a working copy %s; the copy is left as it is and not offered.",
+           file.GetStr(), why);
+  return text;
+}
 
 MarkText ReadMark(const utWString_C& folder) {
   MarkText mark;
@@ -318,6 +340,10 @@ void WorkingCopy::OfferUnsaved(const utWString_C& copiesFolder, const utWString_
   for (const fs::path& path : CopyFolders(copiesFolder)) {
     const utWString_C folder = Wide(path);
     if (!IsMarked(folder)) continue;
+    if (const utWString_C refused = RefusedMark(folder); !refused.IsEmpty()) {
+      if (prompts.tell) prompts.tell(refused);
+      continue;
+    }
     const MarkText mark = ReadMark(folder);
     if (!IsPlainFolderName(mark.stored)) continue;
     const bool ours = FolderIdentity(mark.stored) == storedIdentity;

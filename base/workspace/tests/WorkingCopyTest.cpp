@@ -467,13 +467,16 @@ TEST_F(WorkingCopyTest, NothingIsDeletedThroughLinksOrPlantedLockFiles) {
 // Marks that no program wrote: a mark that is no plain file (a pipe, a link to an endless device),
 // one too big to be a mark, one that names a folder above its project or a folder the file system
 // cannot look at (a name part too long, a link loop, a folder without rights). A start reads past
-// each of them without waiting or failing, asks nothing, stores nothing anywhere and keeps the copy.
+// each of them without waiting or failing, asks nothing, stores nothing anywhere and keeps the copy;
+// a mark that is no plain file of the user's is named with why at each start.
 TEST_F(WorkingCopyTest, AMarkNoProgramWroteIsPassedOverAndKeepsItsCopy) {
   struct Case {
     const char* name;
     // Plants the mark of the copy; root is the case's folder, stored its project.
     std::function<void(const fs::path& mark, const fs::path& root, const fs::path& stored)> plant;
     bool needsRights;  // the case needs a user whom the folder's rights stop
+    const char* why = nullptr;  // what each start tells of the mark
+    bool needsRoot = false;     // the case gives the mark to another user
   };
   const auto text = [](const std::string& folder) {
     return [folder](const fs::path& mark, const fs::path& root, const fs::path&) {
@@ -485,15 +488,21 @@ TEST_F(WorkingCopyTest, AMarkNoProgramWroteIsPassedOverAndKeepsItsCopy) {
        [](const fs::path& mark, const fs::path&, const fs::path&) {
          ASSERT_EQ(::mkfifo(mark.c_str(), 0600), 0);
        },
-       false},
+       false, "is not a plain file"},
       {"link to an endless device",
        [](const fs::path& mark, const fs::path&, const fs::path&) { fs::create_symlink("/dev/zero", mark); },
-       false},
+       false, "is not a plain file"},
       {"too big",
        [](const fs::path& mark, const fs::path&, const fs::path& stored) {
          std::ofstream(mark) << stored.string() << "\nsave 0\n" << std::string(100 * 1024, 'x') << "\n";
        },
-       false},
+       false, "is too big to be one"},
+      {"another user's",
+       [](const fs::path& mark, const fs::path&, const fs::path& stored) {
+         std::ofstream(mark) << stored.string() << "\nsave 0\n";
+         ASSERT_EQ(::chown(mark.c_str(), 65534, 65534), 0);
+       },
+       false, "belongs to another user", true},
       {"folder above a project that is gone", text("gone/Trip/.."), false},
       {"name part too long", text(std::string(300, 'n') + "/Trip"), false},
       {"link loop",
@@ -513,6 +522,7 @@ TEST_F(WorkingCopyTest, AMarkNoProgramWroteIsPassedOverAndKeepsItsCopy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.needsRights && ::geteuid() == 0) continue;  // the rights stop no superuser
+    if (c.needsRoot && ::geteuid() != 0) continue;
     Recovering r(tempPath() / c.name);
     AddRows(r.copy / "oxuser.poi", {"work"});
     const fs::path mark = r.copy / "unsaved";
@@ -524,6 +534,13 @@ TEST_F(WorkingCopyTest, AMarkNoProgramWroteIsPassedOverAndKeepsItsCopy) {
       EXPECT_NO_THROW(WorkingCopy::RemoveAbandoned(Wide(r.copies)));
     }
     EXPECT_TRUE(r.asked.empty());
+    const std::u16string told = c.why
+                                    ? u"The mark \"" + mark.u16string() + u"\" of a working copy " +
+                                          utFromUtf8(c.why) + u"; the copy is left as it is and not offered."
+                                    : std::u16string();
+    const std::vector<std::u16string> each =
+        c.why ? std::vector<std::u16string>(2, told) : std::vector<std::u16string>();
+    EXPECT_EQ(r.told, each);
     EXPECT_EQ(Rows(r.stored / "oxuser.poi"), "a ") << "the project is as it was";
     EXPECT_FALSE(fs::exists(tempPath() / c.name / "chosen")) << "and nothing is stored elsewhere";
     EXPECT_FALSE(fs::exists(tempPath() / c.name / "oxuser.poi")) << "nor in the folder above the one chosen";

@@ -35,7 +35,7 @@ CDokkaDlg::CDokkaDlg(Services services)
       m_restartLock(kRestartLockName),
       m_worker(m_services.probe, [this](DokkaPortWatch::Event event) {
         // Handed to the interface thread without waiting for it.
-        QMetaObject::invokeMethod(this, [this, event] { OnPassDone(event); }, Qt::QueuedConnection);
+        m_reports.Hand([this, event] { OnPassDone(event); });
       }) {
   setWindowTitle(QStringLiteral("Dokka"));
   setWindowIcon(DokkaIcon(IDR_MAINFRAME));
@@ -43,6 +43,11 @@ CDokkaDlg::CDokkaDlg(Services services)
   m_portTimer.setSingleShot(true);
   connect(&m_restartTimer, &QTimer::timeout, this, [this] { OnTimer(kRestartTimer); });
   connect(&m_portTimer, &QTimer::timeout, this, [this] { OnTimer(kPortTimer); });
+  m_reportTimer.setInterval(kReportMs);
+  connect(&m_reportTimer, &QTimer::timeout, this, [this] {
+    while (m_reports.RunNext()) {
+    }
+  });
   connect(&m_tray, &QSystemTrayIcon::activated, this, &CDokkaDlg::OnTrayNotify);
 }
 
@@ -78,6 +83,7 @@ void CDokkaDlg::OnTimer(int id) {
         // The probes take seconds on a silent port: the pass runs on the worker, and the timer
         // starts again when it reports.
         m_passRunning = true;
+        m_reportTimer.start();
         m_worker.RequestPass();
       }
       break;
@@ -86,6 +92,7 @@ void CDokkaDlg::OnTimer(int id) {
 
 void CDokkaDlg::OnPassDone(DokkaPortWatch::Event event) {
   m_passRunning = false;
+  m_reportTimer.stop();
   if (m_services.refusedPort)
     if (const std::optional<std::u16string> refused = m_services.refusedPort())
       TellUser(QString::fromStdU16String(*refused));

@@ -10,6 +10,7 @@
 
 #include "DokkaPortWorker.h"
 #include "DokkaPrograms.h"
+#include "HandOverQueue.h"
 #include "InstanceLock.h"
 
 class QMenu;
@@ -35,6 +36,7 @@ class CDokkaDlg : public QDialog {
   static constexpr int kPortTimer = 551;
   static constexpr int kRestartMs = 30 * 60 * 1000;
   static constexpr int kPortMs = 2000;
+  static constexpr int kReportMs = 50;
 
   // Tray menu commands.
   enum CommandId {
@@ -84,6 +86,9 @@ class CDokkaDlg : public QDialog {
   int m_trayIconId;
   QTimer m_restartTimer;
   QTimer m_portTimer;
+  // While a pass runs: looks for its report, which the worker hands over without waiting.
+  QTimer m_reportTimer;
+  HandOverQueue m_reports;
   platform::InstanceLock m_restartLock;
   bool m_passRunning = false;
   // Last: it goes first, its pass ended, while everything its reports reach is still there.
