@@ -18,12 +18,15 @@
 inline utWString_C BenchWide(const std::filesystem::path& path) { return utWString_C(utFromUtf8(path.string()).c_str()); }
 
 // An open trip of the workspace in a bench folder: tracks of timed points going east, and
-// placemarks spread over them. The program folder is Wayfarn's in the build.
+// placemarks spread over them. Every other point lies zigzag degrees north of its track's wave, so
+// that a zigzag above the line layout's least importance keeps every point on the map. The program
+// folder is Wayfarn's in the build.
 struct BenchTrip {
   BenchSubFolder folder;
   vrkProject_C* project = nullptr;
 
-  BenchTrip(const char* name, int tracks, int pointsPerTrack, int placemarks) : folder(name) {
+  BenchTrip(const char* name, int tracks, int pointsPerTrack, int placemarks, double zigzag = 0.0)
+      : folder(name) {
     WorkspaceMgr& workspace = WorkspaceMgr::Instance();
     workspace.SetInstallDir(BenchWide(std::filesystem::path(WAYFARN_PROGRAM_FOLDER)), BenchWide(folder.Path("data")));
     if (workspace.SetWorkspaceFolder(BenchWide(folder.Path("ws"))) != WorkspaceMgr::kOk) return;
@@ -41,7 +44,8 @@ struct BenchTrip {
         vrkLogValues_S log;
         log.timeHigh = time.high;
         log.timeLow = time.low;
-        const duCoordinate_C c(8.0 + 0.1 * t + 0.00002 * i, 47.0 + 0.001 * std::sin(i / 70.0), 400);
+        const duCoordinate_C c(8.0 + 0.1 * t + 0.00002 * i,
+                               47.0 + 0.001 * std::sin(i / 70.0) + zigzag * (i % 2), 400);
         last = InsertWayPointWithLogAfter(project, line, duPoint_C(i, i), c, nullptr, last, 0, false, vrkMeasures_S(),
                                           log);
       }

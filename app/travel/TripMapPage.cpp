@@ -208,6 +208,8 @@ QString WriteTripMapPage(const TripMapPage_S& page, QString* scriptError) {
     *scriptError = written ? QString() : QStringLiteral("Cannot write the file %1: %2").arg(initPath, reason);
 
   vrkProjExportHtml_C exporter(&options, &lines, &pois, &photos);
+  // The page is read once, right away, and written anew for the next showing.
+  exporter.flushToDisk = false;
   HtmlPageParts_S& head = exporter.GetHeadParts();
   const QString web = page.programFolder + QStringLiteral("web/");
   head.contentPolicy = W(TripMapContentPolicy(page.tiles.url, page.tiles.physicalUrl));

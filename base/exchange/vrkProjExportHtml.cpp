@@ -2,10 +2,14 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <string_view>
 
+#include "FileSystem.h"
 #include "ProjExportOption.h"
 #include "duChinaOffset.h"
 #include "utTextBuf.h"
+#include "utUnitWriter.h"
 #include "utUtf8Text.h"
 #include "vrkLineOps.h"
 #include "vrkPageEscape.h"
@@ -20,6 +24,19 @@ constexpr const char16_t* kEnd = u"\r\n";
 void Line(std::u16string& text, const char16_t* line) {
   text += line;
   text += kEnd;
+}
+
+// The text as UTF-8 with its mark, over whatever file is at the path.
+bool WriteInPlace(const char16_t* path, std::u16string_view text) {
+  utUnitWriter_C writer(kUtf8WithMark);
+  std::string bytes(writer.Mark());
+  bytes.reserve(bytes.size() + text.size() + text.size() / 2);
+  writer.Append(bytes, text);
+  const int file = platform::createFile(utToUtf8(path ? path : u""));
+  if (file < 0) return false;
+  const bool written = platform::writeFile(file, bytes.data(), bytes.size());
+  platform::closeFile(file);
+  return written;
 }
 
 void Quoted(std::u16string& text, const utWString_C& path) {
@@ -259,6 +276,7 @@ bool vrkProjExportHtml_C::Export() {
   Line(text, u"</body>");
   Line(text, u"</html>");
 
+  if (!flushToDisk) return WriteInPlace(m_options->outputPath.GetStr(), text);
   utTextBuf_C page(static_cast<int>(text.size()));
   return page.Append(text.c_str(), static_cast<int>(text.size())) &&
          page.SaveToFile(m_options->outputPath.GetStr(), kUtf8WithMark);

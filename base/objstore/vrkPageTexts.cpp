@@ -1,5 +1,6 @@
 #include "vrkPageTexts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <span>
@@ -43,7 +44,17 @@ void AppendUnits(utWString_C& out, const std::u16string& text) {
   if (!text.empty()) out.Append(text.c_str());
 }
 
-void AppendAscii(std::u16string& out, const std::string& text) { out.append(text.begin(), text.end()); }
+// ASCII characters appended in place: appending a char range to a string of char16_t would go
+// through a temporary string.
+void AppendChars(std::u16string& out, const char* begin, const char* end) {
+  const size_t at = out.size();
+  out.resize(at + static_cast<size_t>(end - begin));
+  std::copy(begin, end, out.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void AppendAscii(std::u16string& out, const std::string& text) {
+  AppendChars(out, text.data(), text.data() + text.size());
+}
 
 duCoordinate_C Shifted(const duCoordinate_C& c, bool chinaOffset) {
   return chinaOffset ? ApplyChinaOffset(c) : c;
@@ -128,6 +139,8 @@ void EncodePath(const std::vector<vrkWayPoint_C*>& points, bool chinaOffset, std
 }
 
 void PointArray(std::span<vrkWayPoint_C* const> points, bool chinaOffset, std::u16string& out) {
+  // Room for pairs of coordinates below 1000 degrees: the text grows in place.
+  out.reserve(out.size() + points.size() * 24 + 2);
   out += u'[';
   for (size_t i = 0; i < points.size(); ++i) {
     if (i > 0) out += u',';
@@ -249,14 +262,33 @@ void AppendFixed(std::u16string& out, double value) {
     return;
   }
   char text[400];
+  // Below 512 the product with 10^6 lies within 10^-7 of the exact value's millionths: unless it is
+  // that near a half, it rounds to the millionth that to_chars gives.
+  const double magnitude = std::fabs(value);
+  if (magnitude < 512.0) {
+    const double units = magnitude * 1e6;
+    const double rounded = std::nearbyint(units);
+    if (std::fabs(units - rounded) < 0.5 - 1e-7) {
+      uint64_t rest = static_cast<uint64_t>(rounded);
+      char* const end = text + sizeof text;
+      char* at = end;
+      for (int i = 0; i < 6; ++i, rest /= 10) *--at = static_cast<char>('0' + rest % 10);
+      *--at = '.';
+      do *--at = static_cast<char>('0' + rest % 10);
+      while (rest /= 10);
+      if (std::signbit(value)) *--at = '-';
+      AppendChars(out, at, end);
+      return;
+    }
+  }
   const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
-  out.append(text, result.ptr);
+  AppendChars(out, text, result.ptr);
 }
 
 void AppendInt(std::u16string& out, int64_t value) {
   char text[24];
   const auto result = std::to_chars(text, text + sizeof text, value);
-  out.append(text, result.ptr);
+  AppendChars(out, text, result.ptr);
 }
 
 std::u16string StyleColorText(const vrkVStyle_C* style) {

@@ -1,8 +1,10 @@
 #include "utTextBuf.h"
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "FileReplace.h"
@@ -76,7 +78,7 @@ bool utTextBuf_C::SaveToFile(const char16_t* path, int encoding, FileReplaceResu
   utUnitWriter_C writer(encoding);
   std::string bytes(writer.Mark());
   bytes.reserve(bytes.size() + static_cast<size_t>(m_length) * 2);
-  for (int i = 0; i < m_length; ++i) writer.Append(bytes, m_text[i]);
+  writer.Append(bytes, std::u16string_view(m_text, static_cast<size_t>(std::max(m_length, 0))));
   FileReplaceResult written = ReplaceFileWithBytes(std::filesystem::path(std::u16string(path)), bytes);
   const bool ok = static_cast<bool>(written);
   if (result) *result = std::move(written);

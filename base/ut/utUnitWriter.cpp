@@ -1,5 +1,6 @@
 #include "utUnitWriter.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "utUnicode.h"
@@ -47,4 +48,25 @@ void utUnitWriter_C::Append(std::string& bytes, char16_t unit) {
   // An unpaired surrogate is left out.
   if (utUtf16ToUtf8(&source, pair + 2, &target, encoded + sizeof(encoded), utConvStrict) != utConvResult_E::kOk) return;
   bytes.append(reinterpret_cast<const char*>(encoded), static_cast<size_t>(target - encoded));
+}
+
+void utUnitWriter_C::Append(std::string& bytes, std::u16string_view units) {
+  size_t i = 0;
+  while (i < units.size()) {
+    if (m_encoding == kUtf16Le || units[i] >= 0x80) {
+      Append(bytes, units[i++]);
+      continue;
+    }
+    size_t end = i;
+    while (end < units.size() && units[end] < 0x80) ++end;
+    // As one unit at a time: ASCII drops a waiting high half.
+    m_high = 0;
+    const size_t at = bytes.size();
+    bytes.resize(at + (end - i));
+    std::transform(units.begin() + static_cast<std::ptrdiff_t>(i),
+                   units.begin() + static_cast<std::ptrdiff_t>(end),
+                   bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                   [](char16_t unit) { return static_cast<char>(unit); });
+    i = end;
+  }
 }

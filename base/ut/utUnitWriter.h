@@ -23,6 +23,8 @@ class utUnitWriter_C {
   bool Put(std::FILE* stream, char16_t unit);
   // Appends the unit's bytes (none while a high half waits).
   void Append(std::string& bytes, char16_t unit);
+  // The same for each unit in turn; runs of ASCII go over in one piece.
+  void Append(std::string& bytes, std::u16string_view units);
 
  private:
   int m_encoding;

@@ -157,33 +157,49 @@ void utWString_C::EscapeJs() {
   utStringBase_T::AssignN(out.data(), static_cast<int32_t>(out.size()));
 }
 
+namespace {
+
+// The backslash escape of a unit inside a quoted script string; null for a unit that stays as it is.
+const char16_t* JsBackslashEscape(char16_t unit) {
+  switch (unit) {
+    case u'\t':
+      return u"\\t";
+    case u'\n':
+      return u"\\n";
+    case u'\r':
+      return u"\\r";
+    case u'"':
+      return u"\\\"";
+    case u'\'':
+      return u"\\'";
+    case u'\\':
+      return u"\\\\";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
 void AppendEscapedJs(std::u16string& out, std::u16string_view text) {
   text = WithoutTrailingLineEnds(text);
   out.reserve(out.size() + text.size() + text.size() / 8);
-  for (const char16_t unit : text)
-    if (!AppendJsBackslashEscape(out, unit)) out += unit;
+  // The units between two escapes go over in one piece.
+  size_t from = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (const char16_t* escape = JsBackslashEscape(text[i])) {
+      out.append(text.data() + from, i - from);
+      out += escape;
+      from = i + 1;
+    }
+  }
+  out.append(text.data() + from, text.size() - from);
 }
 
 bool AppendJsBackslashEscape(std::u16string& out, char16_t unit) {
-  switch (unit) {
-    case u'\t':
-      out += u"\\t";
-      return true;
-    case u'\n':
-      out += u"\\n";
-      return true;
-    case u'\r':
-      out += u"\\r";
-      return true;
-    case u'"':
-    case u'\'':
-    case u'\\':
-      out += u'\\';
-      out += unit;
-      return true;
-    default:
-      return false;
-  }
+  const char16_t* escape = JsBackslashEscape(unit);
+  if (escape) out += escape;
+  return escape != nullptr;
 }
 
 std::u16string_view WithoutTrailingLineEnds(std::u16string_view text) {

@@ -240,3 +240,29 @@ TEST_F(vrkProjExportHtmlTest, StatementsOwnACopyOfTheirValueWrittenInKeyOrderWit
       << page;
   EXPECT_LT(page.find("web/css/a.css"), page.find("web/js/a.js"));
 }
+
+// A page written in place holds the same bytes as one replaced and flushed, also over a longer file
+// that was there; a folder that is not there fails both ways.
+TEST_F(vrkProjExportHtmlTest, APageWrittenInPlaceHoldsWhatAFlushedPageHolds) {
+  vrkLine_C* line = Track(u"Ridge \u00e9\u00e9", 46.0, 1000);
+  ASSERT_NE(line, nullptr);
+  utList_C<vrkLine_C*> lines;
+  lines.AddTail(line);
+  utList_C<vrkPOI_C*> pois;
+  const std::string longer(200000, 'x');
+  const auto write = [&](const std::string& name, bool flush) {
+    ProjExportOption_S options(2);
+    options.outputPath = utWString_C(WidePath(name).c_str());
+    vrkProjExportHtml_C page(&options, &lines, &pois, nullptr);
+    page.body.AddStatement(u"initLayout();");
+    page.flushToDisk = flush;
+    return page.Export();
+  };
+  WriteFile("in-place.htm", longer);
+  ASSERT_TRUE(write("flushed.htm", true));
+  ASSERT_TRUE(write("in-place.htm", false));
+  const std::string flushed = Read("flushed.htm");
+  EXPECT_GT(flushed.size(), 3u);
+  EXPECT_EQ(Read("in-place.htm"), flushed);
+  for (const bool flush : {true, false}) EXPECT_FALSE(write("no/such/page.htm", flush)) << flush;
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -95,6 +97,38 @@ class vrkPageTextsTest : public ProjectFixture {
     return U8(out);
   }
 };
+
+// Every number is written as printf's "%f" writes it, also the values whose seventh decimal is
+// a near tie, negative zero and values far outside the range of coordinates.
+TEST(vrkPageTextFixed, WritesWhatPrintfWrites) {
+  std::vector<double> values = {0.0,           -0.0,         5e-7,        -5e-7,     4.9999999e-7,
+                                2.5e-7,        1.0000005,    -1.0000005,  0.1234565, 47.1234565,
+                                121.0,         -179.9999995, 511.9999995, 512.0,     -512.0000005,
+                                123456789.125, 1e20,         -3.5e-300,   0.0000015, 89.99999949999999,
+                                1e-6,          -1e-6};
+  // A fixed walk through coordinates and near ties around them.
+  uint64_t state = 88172645463325252ull;
+  for (int i = 0; i < 200000; ++i) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    const double units =
+        static_cast<double>(static_cast<int64_t>(state % 720000000000ull) - 360000000000ull) / 1e3;
+    values.push_back(units / 1e6);
+    values.push_back((std::floor(units) + 0.5) / 1e6);
+  }
+  for (const double value : values) {
+    char expected[400];
+    std::snprintf(expected, sizeof expected, "%f", value);
+    std::u16string text = u"x";
+    vrkPageText::AppendFixed(text, value);
+    ASSERT_EQ(utToUtf8(text.c_str()), std::string("x") + expected) << value;
+  }
+  std::u16string text;
+  vrkPageText::AppendFixed(text, std::nan(""));
+  vrkPageText::AppendInt(text, -1234567890123);
+  EXPECT_EQ(utToUtf8(text.c_str()), "null-1234567890123");
+}
 
 TEST_F(vrkPageTextsTest, MarkerObjectOfAPlainPOI) {
   vrkPOI_C* poi = MakePOI(u"Jo's Cafe", 8.5, 47.25);

@@ -78,6 +78,22 @@ TEST_F(utTextBufFileTest, SavesInEachEncoding) {
   EXPECT_FALSE(buf.SaveToFile(utFromUtf8(path.string()).c_str(), 0));
 }
 
+// In UTF-8 a high half before ASCII, a lone low half and a high half at the end are left out;
+// the text around them is kept whole.
+TEST_F(utTextBufFileTest, UnpairedHalvesAmongAsciiAreLeftOut) {
+  const std::u16string text =
+      u"ab\xD83D"
+      u"cd\xDE00"
+      u"e\u00E9\U0001F600f\xD83D";
+  utTextBuf_C buf;
+  ASSERT_TRUE(buf.Append(text.c_str(), static_cast<int>(text.size())));
+  const auto path = tempPath() / "h.txt";
+  EXPECT_TRUE(buf.SaveToFile(utFromUtf8(path.string()).c_str(), 1));
+  EXPECT_EQ(testsupport::TempDir::readFile(path),
+            "abcde\xC3\xA9\xF0\x9F\x98\x80"
+            "f");
+}
+
 TEST_F(utTextBufFileTest, ASaveThatRunsOutOfSpaceKeepsTheFileThatWasThere) {
   const auto path = temp().writeFile("kept.txt", "the saved text");
   utTextBuf_C buf;

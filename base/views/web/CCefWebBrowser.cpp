@@ -83,6 +83,7 @@ void CCefWebBrowser::SetStartPage(const QString& address) { StartPageAddress() =
 QString CCefWebBrowser::StartPage() { return StartPageAddress(); }
 
 void CCefWebBrowser::Navigate(const QString& address) {
+  const bool idle = m_started && !IsLoading() && m_pending.isEmpty();
   if (!m_started) {
     m_started = true;
     CWebBrowser2::Navigate(StartPage());
@@ -90,6 +91,9 @@ void CCefWebBrowser::Navigate(const QString& address) {
   m_pending.append(address);
   m_navigationTimer.start();
   m_commandTimer.start();
+  // An idle browser loads the newest address asked for in this pass of the event loop at once,
+  // not at the navigation timer's next tick.
+  if (idle) QTimer::singleShot(0, this, &CCefWebBrowser::OnNavigationTimer);
 }
 
 void CCefWebBrowser::ExecuteScript(const QString& text) {

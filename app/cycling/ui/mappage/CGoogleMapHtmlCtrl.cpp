@@ -145,6 +145,8 @@ void CGoogleMapHtmlCtrl::WritePage() {
   exportOptions.encodedPath = 0;
   utList_C<vrkPOI_C*> photoPoints;
   vrkProjExportHtml_C exporter(&exportOptions, &lineList, &pointList, &photoPoints);
+  // The page is read once, right away, and written anew for the next showing.
+  exporter.flushToDisk = false;
 
   const utJsonValue_C optionObject = LiveMapPageOptionObject(options);
   LiveMapPageParts_S parts;

@@ -227,6 +227,32 @@ TEST_F(WebBrowserTest, TwoNavigationsBeforeTheFirstLoadLoadTheSecondOnly) {
   EXPECT_EQ(loadingNext, (std::vector<bool>{true, false}));
 }
 
+// A browser that has shown its page takes the newest address asked for in one pass of the event
+// loop as soon as that pass is over, not at the navigation timer's next tick.
+TEST_F(WebBrowserTest, AnIdleBrowserLoadsTheNewestAddressOfAPassAtOnce) {
+  RecordingBrowser browser;
+  auto* view = qobject_cast<CCefWebBrowser*>(browser.Create(0, &parent_));
+  const QString start = Page("start.htm", "<html><body>start</body></html>");
+  const QString first =
+      Page("first.htm", "<html><body><script>jsCmd.Call('cmd:first');</script></body></html>");
+  const QString second =
+      Page("second.htm", "<html><body><script>jsCmd.Call('cmd:second');</script></body></html>");
+  browser.Navigate(start);
+  ASSERT_TRUE(WaitShown(view, start));
+  std::vector<QString> loaded;
+  QObject::connect(view, &CWebBrowser2::NavigateComplete2,
+                   [&](const QUrl& url) { loaded.push_back(url.toString()); });
+  browser.Navigate(first);
+  browser.Navigate(second);
+  EXPECT_FALSE(view->IsLoading());
+  QCoreApplication::sendPostedEvents(view);
+  EXPECT_TRUE(view->IsLoading());
+  ASSERT_TRUE(WaitShown(view, second));
+  ASSERT_TRUE(waitFor([&] { return !browser.commands.empty(); }, 10000));
+  EXPECT_EQ(browser.commands, (std::vector<std::string>{"cmd:second"}));
+  EXPECT_EQ(loaded, (std::vector<QString>{second}));
+}
+
 TEST_F(WebBrowserTest, AFailedLoadShowsTheOwnErrorPageWithoutBridge) {
   RecordingBrowser browser;
   auto* view = qobject_cast<CCefWebBrowser*>(browser.Create(0, &parent_));

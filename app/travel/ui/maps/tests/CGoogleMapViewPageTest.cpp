@@ -4,6 +4,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -125,6 +126,37 @@ TEST_F(CGoogleMapViewPageTest, AMergedTracksPiecesAreDrawnApart) {
                               "   return p.length === 2 && p[0].length === 4 && p[1].length === 16; })"))
         .toBool();
   }, 15000));
+}
+
+// The program's move to where the map already is moves and draws nothing; a move elsewhere moves
+// the map, and the user's next move is reported to the program either way.
+TEST_F(CGoogleMapViewPageTest, AMoveToWhereTheMapIsDrawsNothingAgain) {
+  ASSERT_NE(AddLine(u"Walk", 10.0, 20), nullptr);
+  ASSERT_TRUE(Open()) << view_.commands.join(u' ').toStdString();
+  Run(QStringLiteral("window.moves = 0; gvoMap.on('moveend', function () { ++window.moves; }); true"));
+  const QString here = QStringLiteral(
+      "(function () { var c = gvoMap.getCenter(); wndZoomTo(c.lat.toFixed(8), c.lng.toFixed(8), "
+      "gvoMap.getZoom());"
+      " return window.moves; })()");
+  EXPECT_EQ(Run(here).toInt(), 0);
+  view_.commands.clear();
+  Run(QStringLiteral("gvoMap.panBy([40, 0], { animate: false }); true"));
+  EXPECT_TRUE(waitFor(
+      [&] {
+        return std::any_of(view_.commands.begin(), view_.commands.end(),
+                           [](const QString& c) { return c.startsWith(QLatin1String("cmd:wndZoomTo:")); });
+      },
+      10000))
+      << view_.commands.join(u' ').toStdString();
+  Run(QStringLiteral("window.before = window.moves; wndZoomTo('10.50000000', '20.25000000', 7); true"));
+  EXPECT_TRUE(waitFor(
+      [&] {
+        return Run(QStringLiteral("window.moves - window.before === 1 && gvoMap.getZoom() === 7 &&"
+                                  " Math.abs(gvoMap.getCenter().lat - 10.5) < 1e-6 &&"
+                                  " Math.abs(gvoMap.getCenter().lng - 20.25) < 1e-6"))
+            .toBool();
+      },
+      10000));
 }
 
 TEST_F(CGoogleMapViewPageTest, ThePhysicalMapDrawsTheSecondTileAddress) {

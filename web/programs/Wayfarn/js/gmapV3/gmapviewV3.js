@@ -441,8 +441,12 @@ var gvoLivePage = (function () {
     appReloadData: function () { send("GenerateData"); },
     appReload: function () { send("GenerateData"); },
     wndZoomTo: function (lat, lon, zoom) {
+      var at = L.latLng(Number(lat), Number(lon)), c = gvoMap.getCenter();
+      // A move to where the map already is (the first data's view, mostly) would only draw every
+      // line again.
+      if (Number(zoom) === gvoMap.getZoom() && Math.abs(at.lat - c.lat) < 1e-7 && Math.abs(at.lng - c.lng) < 1e-7) return;
       movingForApp = true;
-      gvoMap.setView([Number(lat), Number(lon)], Number(zoom));
+      gvoMap.setView(at, Number(zoom));
     },
     onSelectPOI: function (type, id) { select(Number(id), markers); },
     onSelectLine: function (type, id) { select(Number(id), lines); },
