@@ -2,7 +2,7 @@
 // map page from the program folder the build fills), then File > Import KML of 917 placemarks and
 // 12 routes, and File > Import GPX of one 150,000-point track, each into a new plan. Timed from the
 // import's end (the menu command back) until the page has every imported placemark and route on
-// its map, its tools on again and a frame painted after that; "import_s" is the import itself and
+// its map, its tools on again and the next frame painted; "import_s" is the import itself and
 // "from_start_s" both together. Goal: the map drawn within 0.5 s of the import's end.
 // Run with QT_QPA_PLATFORM=offscreen and QTWEBENGINE_DISABLE_SANDBOX=1 (main sets both when unset).
 
@@ -155,26 +155,21 @@ struct Program {
   }
 
   // True once the page that is loaded now (not the one marked before) shows that many
-  // placemarks and routes with its tools on: the last of the program's calls has run.
+  // placemarks and routes with its tools on: the last of the program's calls has run. The page
+  // then sets its title once the frame it paints next is painted.
   bool Shows(int placeMarks, int routes) {
     const QString script =
         QStringLiteral(
-            "typeof CarvelloMap === 'object' && !window.benchMarked && CarvelloMap.map() !== null &&"
-            " Object.keys(CarvelloMap.placemarks()).length === %1 &&"
+            "(function () { var shown = typeof CarvelloMap === 'object' && !window.benchMarked &&"
+            " CarvelloMap.map() !== null && Object.keys(CarvelloMap.placemarks()).length === %1 &&"
             " Object.keys(CarvelloMap.lines()).length === %2 &&"
-            " !document.getElementById('placemark_b').classList.contains('disabled')")
+            " !document.getElementById('placemark_b').classList.contains('disabled');"
+            " if (shown) requestAnimationFrame(function () {"
+            " setTimeout(function () { document.title = 'painted'; }, 0); });"
+            " return shown; })()")
             .arg(placeMarks)
             .arg(routes);
     return Run(*page, script).toBool();
-  }
-
-  // Waits for the frame the page paints next.
-  bool NextPaint() {
-    painted.reset();
-    page->RunScript(
-        QStringLiteral("document.title = ''; requestAnimationFrame(function () {"
-                       " setTimeout(function () { document.title = 'painted'; }, 0); }); true"));
-    return WaitFor([this] { return painted.has_value(); });
   }
 
   // Lets the page and the program finish what is left for a moment.
@@ -192,11 +187,13 @@ struct Program {
   // plan goes again afterwards, untimed.
   std::optional<Figures> Import(const fs::path& file, int command, int placeMarks, int routes) {
     Run(*page, QStringLiteral("window.benchMarked = true"));
+    painted.reset();
     NextPath() = QString::fromStdU16String(file.u16string());
     const Clock::time_point start = Clock::now();
     frame->Action(command)->trigger();
     const Clock::time_point imported = Clock::now();
-    const bool shown = WaitFor([&] { return Shows(placeMarks, routes); }) && NextPaint();
+    const bool shown =
+        WaitFor([&] { return Shows(placeMarks, routes); }) && WaitFor([this] { return painted.has_value(); });
     if (!shown) return std::nullopt;
     const Clock::time_point drawn = *painted;
     Run(*page, QStringLiteral("window.benchMarked = true"));
