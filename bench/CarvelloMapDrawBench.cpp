@@ -1,9 +1,10 @@
 // Carvello's map drawing what an import brought: the program started as it starts (its frame, the
 // map page from the program folder the build fills), then File > Import KML of 917 placemarks and
 // 12 routes, and File > Import GPX of one 150,000-point track, each into a new plan. Timed from the
-// import's end (the menu command back) until the page has every imported placemark and route on
-// its map, its tools on again and the next frame painted; "import_s" is the import itself and
-// "from_start_s" both together. Goal: the map drawn within 0.5 s of the import's end.
+// import's end (the menu command back) until the page has painted the first frame with every
+// imported placemark and route on its map and its tools on again, which a watch of the benchmark's
+// own in the page looks for before each frame; "import_s" is the import itself and "from_start_s"
+// both together. Goal: the map drawn within 0.5 s of the import's end.
 // Run with QT_QPA_PLATFORM=offscreen and QTWEBENGINE_DISABLE_SANDBOX=1 (main sets both when unset).
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,8 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QVariant>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 
 #include <chrono>
 #include <cstdlib>
@@ -61,12 +64,6 @@ bool WaitFor(const std::function<bool()>& done) {
   wake.start(2);
   while (!done() && Clock::now() < limit) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   return done();
-}
-
-QVariant Run(CWebBrowser2& page, const QString& script) {
-  std::optional<QVariant> result;
-  page.RunScript(script, [&](const QVariant& value) { result = value; });
-  return WaitFor([&] { return result.has_value(); }) ? *result : QVariant();
 }
 
 // A KML file of named point placemarks around a town and routes of a few hundred points each.
@@ -122,13 +119,37 @@ PlannerPrompts_S BenchPrompts() {
   return prompts;
 }
 
+// Run in each page the map view loads, before the page's own scripts: before every frame it looks
+// at what the map holds, and when that changed it names it in the title once the frame is painted,
+// "drawn:<placemarks>:<routes>:<tools on or off>".
+constexpr char kFrameWatch[] = R"(
+(function () {
+  var shown = '';
+  function look() {
+    var map = typeof CarvelloMap === 'object' ? CarvelloMap : null;
+    var tools = document.getElementById('placemark_b');
+    if (map && map.map() && tools) {
+      var now = 'drawn:' + Object.keys(map.placemarks()).length + ':' + Object.keys(map.lines()).length + ':' +
+                (tools.classList.contains('disabled') ? 'off' : 'on');
+      if (now !== shown) {
+        shown = now;
+        setTimeout(function () { document.title = now; }, 0);
+      }
+    }
+    requestAnimationFrame(look);
+  }
+  requestAnimationFrame(look);
+})();
+)";
+
 // The program with its frame and pages, and the two files, made once.
 struct Program {
   fs::path kml;
   fs::path gpx;
   CMainFrame* frame = nullptr;
   CWebBrowser2* page = nullptr;
-  std::optional<Clock::time_point> painted;
+  QString awaited;
+  std::optional<Clock::time_point> drawn;
 
   Program() {
     kml = BenchFolder().path() / "stops.kml";
@@ -148,28 +169,35 @@ struct Program {
     frame->show();
     auto* map = frame->MapPane()->findChild<CGoogleMapDlg*>();
     page = map ? qobject_cast<CWebBrowser2*>(map->View().GetControl()) : nullptr;
-    if (page)
-      QObject::connect(page->page(), &QWebEnginePage::titleChanged, [this](const QString& title) {
-        if (title == QLatin1String("painted")) painted = Clock::now();
-      });
+    if (!page) return;
+    QWebEngineScript watch;
+    watch.setSourceCode(QString::fromLatin1(kFrameWatch));
+    watch.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    watch.setWorldId(QWebEngineScript::MainWorld);
+    page->page()->scripts().insert(watch);
+    QObject::connect(page->page(), &QWebEnginePage::titleChanged, [this](const QString& title) {
+      if (title == awaited) drawn = Clock::now();
+    });
   }
 
-  // True once the page that is loaded now (not the one marked before) shows that many
-  // placemarks and routes with its tools on: the last of the program's calls has run. The page
-  // then sets its title once the frame it paints next is painted.
-  bool Shows(int placeMarks, int routes) {
-    const QString script =
-        QStringLiteral(
-            "(function () { var shown = typeof CarvelloMap === 'object' && !window.benchMarked &&"
-            " CarvelloMap.map() !== null && Object.keys(CarvelloMap.placemarks()).length === %1 &&"
-            " Object.keys(CarvelloMap.lines()).length === %2 &&"
-            " !document.getElementById('placemark_b').classList.contains('disabled');"
-            " if (shown) requestAnimationFrame(function () {"
-            " setTimeout(function () { document.title = 'painted'; }, 0); });"
-            " return shown; })()")
-            .arg(placeMarks)
-            .arg(routes);
-    return Run(*page, script).toBool();
+  static QString Drawn(int placeMarks, int routes, bool tools) {
+    return QStringLiteral("drawn:%1:%2:%3").arg(placeMarks).arg(routes).arg(tools ? "on" : "off");
+  }
+
+  // Waits until the page names that title, from now on; false after two minutes.
+  bool Await(const QString& title, const std::function<void()>& run = {}) {
+    awaited = title;
+    drawn.reset();
+    if (run) run();
+    return WaitFor([this] { return drawn.has_value(); });
+  }
+
+  // The page's reload after the plan is gone: the map holds nothing and its tools are off.
+  bool ShowNoPlan() {
+    return Await(Drawn(0, 0, false), [this] {
+      frame->TreePane()->Tree()->RemoveCurrentProject();
+      CCarvelloApp::Instance().SetModified(false);
+    });
   }
 
   // Lets the page and the program finish what is left for a moment.
@@ -183,29 +211,21 @@ struct Program {
     double drawn = 0;
   };
 
-  // Imports the file by the menu command and waits until the map shows what came in; the new
-  // plan goes again afterwards, untimed.
+  // Imports the file by the menu command and waits until a frame of the map shows what came in;
+  // the new plan goes again afterwards, untimed.
   std::optional<Figures> Import(const fs::path& file, int command, int placeMarks, int routes) {
-    Run(*page, QStringLiteral("window.benchMarked = true"));
-    painted.reset();
     NextPath() = QString::fromStdU16String(file.u16string());
-    const Clock::time_point start = Clock::now();
-    frame->Action(command)->trigger();
-    const Clock::time_point imported = Clock::now();
-    const bool shown =
-        WaitFor([&] { return Shows(placeMarks, routes); }) && WaitFor([this] { return painted.has_value(); });
-    if (!shown) return std::nullopt;
-    const Clock::time_point drawn = *painted;
-    Run(*page, QStringLiteral("window.benchMarked = true"));
-    frame->TreePane()->Tree()->RemoveCurrentProject();
-    CCarvelloApp::Instance().SetModified(false);
-    WaitFor([&] {
-      return Run(*page, QStringLiteral("!window.benchMarked && typeof CarvelloMap === 'object' &&"
-                                       " CarvelloMap.map() !== null"))
-          .toBool();
+    Clock::time_point start, imported;
+    const bool shown = Await(Drawn(placeMarks, routes, true), [&] {
+      start = Clock::now();
+      frame->Action(command)->trigger();
+      imported = Clock::now();
     });
+    if (!shown) return std::nullopt;
+    const Clock::time_point at = *drawn;
+    if (!ShowNoPlan()) return std::nullopt;
     Settle();
-    return Figures{Seconds(start, imported), Seconds(imported, drawn)};
+    return Figures{Seconds(start, imported), Seconds(imported, at)};
   }
 };
 
@@ -217,11 +237,8 @@ Program& TheProgram() {
 void RunImport(benchmark::State& state, const fs::path& file, int command, int placeMarks, int routes) {
   Program& program = TheProgram();
   if (!program.page) return state.SkipWithError("the program's map page is not there");
-  // The page's first load, untimed.
-  WaitFor([&] {
-    return Run(*program.page, QStringLiteral("typeof CarvelloMap === 'object' && CarvelloMap.map() !== null"))
-        .toBool();
-  });
+  // The page without a plan, untimed.
+  if (!program.ShowNoPlan()) return state.SkipWithError("the map page never showed the empty plan");
   Program::Settle();
   double import = 0, drawn = 0;
   for (auto _ : state) {
