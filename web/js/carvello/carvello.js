@@ -47,6 +47,12 @@ var CarvelloMap = (function () {
     map.on('dragstart', function () { keepFitted = false; });
     map.on('resize', function () { if (keepFitted) fitAll(); });
     map.on('zoomend moveend', declutterSoon);
+    ['pointerdown', 'mousedown', 'touchstart'].forEach(function (type) {
+      map.getPane('markerPane').addEventListener(type, function (e) {
+        var marker = e.target.planMarker;
+        if (marker && marker.dragging && !marker.dragging.enabled()) marker.dragging.enable();
+      }, true);
+    });
     map.on('mousemove', function (e) { send('mapMouseMove', point(e.latlng)); });
     drawLayer = L.polyline([], { color: '#0000ff', weight: 3, dashArray: '6 4' }).addTo(map);
     setTools(false);
@@ -150,7 +156,15 @@ var CarvelloMap = (function () {
   });
   var planIcon = new PlanIcon();
 
+  // A placemark is made draggable at the first press on it (the pane hears the press before the
+  // icon does, in time for the icon to take it): drawing a plan's thousand placemarks then sets up
+  // none of their dragging.
   var PlanMarker = L.Marker.extend({
+    onAdd: function (map) {
+      L.Marker.prototype.onAdd.call(this, map);
+      this._icon.planMarker = this;
+    },
+
     _setPos: function (pos) {
       if (this._icon) placeFlat(this._icon, pos);
       if (this._shadow) placeFlat(this._shadow, pos);
@@ -292,7 +306,7 @@ var CarvelloMap = (function () {
   function addPlacemark(text, category, onRoute, label) {
     var record = KestavLiteral.parse(text);
     removePlacemark(String(record.id));
-    var marker = new PlanMarker([record.lat, record.lon], { icon: planIcon, draggable: true, title: record.name || '' });
+    var marker = new PlanMarker([record.lat, record.lon], { icon: planIcon, title: record.name || '' });
     marker.on('click', function () { clickedObject(9, record.id); });
     marker.on('dblclick', function () { send('userEditPlacemark', { Id: record.id }); });
     marker.on('contextmenu', function (e) {
