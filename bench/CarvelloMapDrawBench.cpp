@@ -121,7 +121,7 @@ PlannerPrompts_S BenchPrompts() {
 
 // Run in each page the map view loads, before the page's own scripts: before every frame it looks
 // at what the map holds, and when that changed it names it in the title once the frame is painted,
-// "drawn:<placemarks>:<routes>:<tools on or off>".
+// "drawn:<placemarks on the map>:<routes on the map>:<tools on or off>".
 constexpr char kFrameWatch[] = R"(
 (function () {
   var shown = '';
@@ -129,7 +129,12 @@ constexpr char kFrameWatch[] = R"(
     var map = typeof CarvelloMap === 'object' ? CarvelloMap : null;
     var tools = document.getElementById('placemark_b');
     if (map && map.map() && tools) {
-      var now = 'drawn:' + Object.keys(map.placemarks()).length + ':' + Object.keys(map.lines()).length + ':' +
+      var marks = map.placemarks(), lines = map.lines();
+      var onMap = function (ids, layer) {
+        return ids.filter(function (id) { return map.map().hasLayer(layer(id)); }).length;
+      };
+      var now = 'drawn:' + onMap(Object.keys(marks), function (id) { return marks[id].marker; }) + ':' +
+                onMap(Object.keys(lines), function (id) { return lines[id].layer; }) + ':' +
                 (tools.classList.contains('disabled') ? 'off' : 'on');
       if (now !== shown) {
         shown = now;
