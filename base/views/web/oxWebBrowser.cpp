@@ -9,6 +9,8 @@
 namespace {
 
 constexpr int kUtf8WithMark = 2;
+// The size of a batch at which what it holds so far goes to the page, in UTF-16 units.
+constexpr size_t kBatchPartUnits = size_t{1} << 22;
 
 // Appends the block ScriptCallText gives.
 void AppendScriptCall(std::u16string& script, const QString& name, const QStringList& args) {
@@ -87,15 +89,21 @@ void oxWebBrowser::CallScript(const QString& name, const QStringList& args) {
     m_batch += u"try ";
     AppendScriptCall(m_batch, name, args);
     m_batch += u" catch (e) { console.error(e); }\n";
+    // A batch of large calls goes in parts, so that no one script grows without bound.
+    if (m_batch.size() >= kBatchPartUnits) RunBatch();
   } else if (auto* ie = qobject_cast<CIeWebBrowser*>(m_control.data()); ie != nullptr && m_engine == 1) {
     ie->CallScript(name, args);
   }
 }
 
 oxWebBrowser::ScriptBatch::~ScriptBatch() {
-  if (--m_browser.m_batchDepth > 0 || m_browser.m_batch.empty()) return;
-  const QString script = QString::fromStdU16String(m_browser.m_batch);
-  m_browser.m_batch.clear();
-  if (auto* cef = qobject_cast<CCefWebBrowser*>(m_browser.m_control.data()); cef != nullptr && m_browser.m_engine == 0)
+  if (--m_browser.m_batchDepth == 0) m_browser.RunBatch();
+}
+
+void oxWebBrowser::RunBatch() {
+  if (m_batch.empty()) return;
+  const QString script = QString::fromStdU16String(m_batch);
+  m_batch.clear();
+  if (auto* cef = qobject_cast<CCefWebBrowser*>(m_control.data()); cef != nullptr && m_engine == 0)
     cef->ExecuteScript(script);
 }

@@ -43,8 +43,9 @@ class oxWebBrowser {
   static QString ScriptCallText(const QString& name, const QStringList& args);
 
   // While a batch is open, the calls engine 0 is given gather into one script that the page runs
-  // when the outermost batch closes: one hand-over for many calls. Each call still runs on its own,
-  // one that fails leaving the next to run.
+  // when the outermost batch closes (a very large batch goes in parts of some million characters):
+  // one hand-over for many calls. Each call still runs on its own, one that fails leaving the next
+  // to run.
   class ScriptBatch {
    public:
     explicit ScriptBatch(oxWebBrowser& browser) : m_browser(browser) { ++browser.m_batchDepth; }
@@ -86,6 +87,9 @@ class oxWebBrowser {
   };
 
  private:
+  // Hands what the open batch holds to the page.
+  void RunBatch();
+
   BrowserProfile m_profile;
   int32_t m_engine = 0;
   QPointer<QWidget> m_control;

@@ -195,6 +195,16 @@ TEST_F(WebBrowserTest, ABatchOfCallsRunsWhenItClosesEachCallOnItsOwn) {
   // Without a batch each call runs by itself again.
   browser.CallScript(QStringLiteral("take"), {QStringLiteral("c"), QStringLiteral("3")});
   ASSERT_TRUE(waitFor([&] { return Run(view, QStringLiteral("got.length")).toInt() == 3; }, 10000));
+  // A batch larger than one part still runs every call, in order.
+  constexpr qsizetype kLarge = (qsizetype{1} << 22) + 10;
+  {
+    const oxWebBrowser::ScriptBatch batch(browser);
+    browser.CallScript(QStringLiteral("take"), {QStringLiteral("d"), QString(kLarge, u'y')});
+    browser.CallScript(QStringLiteral("take"), {QStringLiteral("e"), QStringLiteral("5")});
+  }
+  ASSERT_TRUE(waitFor([&] { return Run(view, QStringLiteral("got.length")).toInt() == 5; }, 30000));
+  EXPECT_EQ(Run(view, QStringLiteral("got[3].length")).toLongLong(), kLarge + 1);
+  EXPECT_EQ(Run(view, QStringLiteral("got[4]")).toString(), QStringLiteral("e5"));
 }
 
 TEST_F(WebBrowserTest, ChromiumCallWantsATextAndOnlyTheProgramsPagesHaveTheBridge) {
