@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <string>
 
 #include "CCefWebBrowser.h"
 #include "CIeWebBrowser.h"
@@ -41,6 +42,21 @@ class oxWebBrowser {
   // single-quoted text, then the call.
   static QString ScriptCallText(const QString& name, const QStringList& args);
 
+  // While a batch is open, the calls engine 0 is given gather into one script that the page runs
+  // when the outermost batch closes (a very large batch goes in parts of some million characters):
+  // one hand-over for many calls. Each call still runs on its own, one that fails leaving the next
+  // to run.
+  class ScriptBatch {
+   public:
+    explicit ScriptBatch(oxWebBrowser& browser) : m_browser(browser) { ++browser.m_batchDepth; }
+    ~ScriptBatch();
+    ScriptBatch(const ScriptBatch&) = delete;
+    ScriptBatch& operator=(const ScriptBatch&) = delete;
+
+   private:
+    oxWebBrowser& m_browser;
+  };
+
   class CIeWebCtrl : public CIeWebBrowser {
    public:
     CIeWebCtrl(oxWebBrowser* owner, QWidget* parent)
@@ -71,7 +87,12 @@ class oxWebBrowser {
   };
 
  private:
+  // Hands what the open batch holds to the page.
+  void RunBatch();
+
   BrowserProfile m_profile;
   int32_t m_engine = 0;
   QPointer<QWidget> m_control;
+  int m_batchDepth = 0;
+  std::u16string m_batch;
 };

@@ -46,7 +46,13 @@ var CarvelloMap = (function () {
     map.on('click', onMapClick);
     map.on('dragstart', function () { keepFitted = false; });
     map.on('resize', function () { if (keepFitted) fitAll(); });
-    map.on('zoomend moveend', declutter);
+    map.on('zoomend moveend', declutterSoon);
+    ['pointerdown', 'mousedown', 'touchstart'].forEach(function (type) {
+      map.getPane('markerPane').addEventListener(type, function (e) {
+        var marker = e.target.planMarker;
+        if (marker && marker.dragging && !marker.dragging.enabled()) marker.dragging.enable();
+      }, true);
+    });
     map.on('mousemove', function (e) { send('mapMouseMove', point(e.latlng)); });
     drawLayer = L.polyline([], { color: '#0000ff', weight: 3, dashArray: '6 4' }).addTo(map);
     setTools(false);
@@ -132,29 +138,124 @@ var CarvelloMap = (function () {
     }
   }
 
+  // Places an icon, its shadow or a label by a plain translation: the page then paints the
+  // placemarks of a large plan together, where Leaflet's translate3d gives each a layer of its own.
+  function placeFlat(element, at) {
+    element._leaflet_pos = at;
+    element.style.transform = 'translate(' + at.x + 'px,' + at.y + 'px)';
+  }
+
+  // Leaflet's default marker picture and its shadow as boxes the page's style paints: the pictures
+  // are loaded once for all placemarks instead of once for each of their images.
+  var PlanIcon = L.Icon.Default.extend({
+    _createIcon: function (name, oldIcon) {
+      var box = oldIcon && oldIcon.tagName === 'DIV' ? oldIcon : document.createElement('div');
+      box.className = 'leaflet-marker-' + name + ' carvello-marker-' + name;
+      return box;
+    }
+  });
+  var planIcon = new PlanIcon();
+
+  // A placemark is made draggable at the first press on it (the pane hears the press before the
+  // icon does, in time for the icon to take it): drawing a plan's thousand placemarks then sets up
+  // none of their dragging.
+  var PlanMarker = L.Marker.extend({
+    onAdd: function (map) {
+      L.Marker.prototype.onAdd.call(this, map);
+      this._icon.planMarker = this;
+    },
+
+    _setPos: function (pos) {
+      if (this._icon) placeFlat(this._icon, pos);
+      if (this._shadow) placeFlat(this._shadow, pos);
+      this._zIndex = pos.y + this.options.zIndexOffset;
+      this._resetZIndex();
+    }
+  });
+
+  // Labels whose height is not known yet, placed together: the page lays itself out once for all
+  // of them rather than once for each.
+  var unplacedLabels = [];
+
+  function placeLabels() {
+    var waiting = unplacedLabels;
+    unplacedLabels = [];
+    waiting.forEach(function (tip) { if (tip._map) tip._height = tip._container.offsetHeight; });
+    waiting.forEach(function (tip) {
+      tip._waiting = false;
+      if (tip._map) tip._place();
+    });
+  }
+
+  // A placemark's label sits right of its icon, so its height alone places it; the height is read
+  // once, before the next frame or the next look at the labels' places.
+  var LabelTooltip = L.Tooltip.extend({
+    _setPosition: function (pos) {
+      this._at = pos;
+      if (this._height !== undefined) {
+        this._place();
+      } else if (!this._waiting) {
+        this._waiting = true;
+        if (unplacedLabels.push(this) === 1) L.Util.requestAnimFrame(placeLabels);
+      }
+    },
+
+    _place: function () {
+      if (!this._sided) {
+        L.DomUtil.addClass(this._container, 'leaflet-tooltip-right');
+        this._sided = true;
+      }
+      var at = this._at.subtract(L.point(0, this._height / 2, true)).add(L.point(this.options.offset))
+          .add(this._getAnchor());
+      placeFlat(this._container, at);
+    }
+  });
+
   function showLabel(id) {
     var entry = placemarks[id];
     if (!entry) return;
-    var name = entry.record.name || '';
-    var label = labels[id] ? labels[id] + ' ' : '';
+    var text = (labels[id] ? labels[id] + ' ' : '') + (entry.record.name || '');
+    var permanent = !!labels[id];
+    // The same label again stays as it is.
+    if (entry.marker.getTooltip() && entry.labelText === text && entry.labelPermanent === permanent) return;
+    entry.labelText = text;
+    entry.labelPermanent = permanent;
     entry.marker.unbindTooltip();
-    entry.marker.bindTooltip(textElement(label + name), { permanent: !!labels[id], direction: 'right' });
+    var options = { permanent: permanent, direction: 'right' };
+    entry.marker.bindTooltip(new LabelTooltip(options, entry.marker).setContent(textElement(text)), options);
+  }
+
+  // The labels are sorted out before the next frame, once however many changes came before it:
+  // reading their places lays the page out, which the frame then need not do again.
+  var declutterAsked = false;
+  function declutterSoon() {
+    if (declutterAsked) return;
+    declutterAsked = true;
+    L.Util.requestAnimFrame(function () {
+      declutterAsked = false;
+      declutter();
+    });
   }
 
   // A shown label that would cover one shown before it is hidden until the view leaves it room;
-  // its placemark still names itself on hover.
+  // its placemark still names itself on hover. Every label is shown before the places are read,
+  // so that reading them lays the page out once.
   function declutter() {
-    var taken = [];
+    placeLabels();
+    var shown = [];
     Object.keys(placemarks).forEach(function (id) {
       var tip = placemarks[id].marker.getTooltip();
       var element = tip && tip.options.permanent ? tip.getElement() : null;
       if (!element) return;
       element.style.visibility = '';
-      var r = element.getBoundingClientRect();
+      shown.push(element);
+    });
+    var taken = [];
+    shown.map(function (element) { return element.getBoundingClientRect(); }).forEach(function (r, i) {
       var covers = taken.some(function (t) {
         return r.left < t.right && t.left < r.right && r.top < t.bottom && t.top < r.bottom;
       });
-      if (covers) element.style.visibility = 'hidden';
+      if (covers) shown[i].style.visibility = 'hidden';
       else taken.push(r);
     });
   }
@@ -205,7 +306,7 @@ var CarvelloMap = (function () {
   function addPlacemark(text, category, onRoute, label) {
     var record = KestavLiteral.parse(text);
     removePlacemark(String(record.id));
-    var marker = L.marker([record.lat, record.lon], { draggable: true, title: record.name || '' });
+    var marker = new PlanMarker([record.lat, record.lon], { icon: planIcon, title: record.name || '' });
     marker.on('click', function () { clickedObject(9, record.id); });
     marker.on('dblclick', function () { send('userEditPlacemark', { Id: record.id }); });
     marker.on('contextmenu', function (e) {
@@ -216,17 +317,37 @@ var CarvelloMap = (function () {
       var p = marker.getLatLng();
       send('userMovePlacemark', { Id: record.id, Lat: p.lat, Lng: p.lng });
       // Its label may now cover another one, or leave room for one.
-      declutter();
+      declutterSoon();
     });
-    marker.addTo(map);
+    placeSoon(marker);
     placemarks[record.id] = { marker: marker, record: record, category: Number(category), onRoute: onRoute === 'true' };
     if (label) labels[record.id] = label;
     showLabel(record.id);
   }
 
+  // Placemarks given by a script join the map once the script has run: those of a whole plan are
+  // then placed once, in the view the plan is fitted to, not first in the old view and then again.
+  var unplacedMarkers = [];
+
+  function placeSoon(marker) {
+    marker.waiting = true;
+    if (unplacedMarkers.push(marker) === 1) queueMicrotask(placeMarkers);
+  }
+
+  function placeMarkers() {
+    var waiting = unplacedMarkers;
+    unplacedMarkers = [];
+    waiting.forEach(function (marker) {
+      if (!marker.waiting) return;
+      marker.waiting = false;
+      marker.addTo(map);
+    });
+  }
+
   function removePlacemark(id) {
     var entry = placemarks[id];
     if (!entry) return;
+    entry.marker.waiting = false;
     map.removeLayer(entry.marker);
     delete placemarks[id];
   }
@@ -306,10 +427,9 @@ var CarvelloMap = (function () {
   }
 
   function fitAll() {
-    var group = L.featureGroup();
-    Object.keys(placemarks).forEach(function (id) { group.addLayer(L.marker(placemarks[id].marker.getLatLng())); });
-    Object.keys(lines).forEach(function (id) { group.addLayer(L.polyline(lines[id].own.getLatLngs())); });
-    var bounds = group.getBounds();
+    var bounds = L.latLngBounds([]);
+    Object.keys(placemarks).forEach(function (id) { bounds.extend(placemarks[id].marker.getLatLng()); });
+    Object.keys(lines).forEach(function (id) { bounds.extend(lines[id].own.getBounds()); });
     keepFitted = true;
     if (bounds.isValid()) map.fitBounds(bounds, { padding: [48, 48], maxZoom: 16, animate: false });
   }
@@ -325,7 +445,7 @@ var CarvelloMap = (function () {
     labels = {};
     (table.placemarkAry || []).forEach(function (row) { if (row.value) labels[row.id] = String(row.value); });
     Object.keys(placemarks).forEach(showLabel);
-    declutter();
+    declutterSoon();
     (table.planRouteAry || []).forEach(function (row) {
       var entry = lines[row.id];
       if (entry) entry.numbers = [row.start, row.end];

@@ -622,19 +622,23 @@ bool CGMapView::OnInitGMap(const utJsonValue_C&) {
   const QStringList total{QString::number(project->m_nDevicePoints)};
   // The setting is read from the store: once for all objects.
   const bool china = CRegistrySetting::g_GetUseChinaGoogleMap();
-  for (const auto& placeMark : project->m_placeMarks) {
-    if (!placeMark->m_pPOI) continue;
-    Call(u"appAddPlacemark", PlacemarkArgs(placeMark.get(), u"", china));
+  {
+    // The whole plan reaches the page as one script rather than two per object.
+    const ScriptBatch batch(*this);
+    for (const auto& placeMark : project->m_placeMarks) {
+      if (!placeMark->m_pPOI) continue;
+      Call(u"appAddPlacemark", PlacemarkArgs(placeMark.get(), u"", china));
+      Call(u"appSetTotalInsertNum", total);
+    }
+    for (const auto& route : project->m_routes) {
+      if (!route->m_pLine) continue;
+      Call(u"appAddRouteLine", RouteArgs(route.get(), china));
+      Call(u"appSetTotalInsertNum", total);
+    }
     Call(u"appSetTotalInsertNum", total);
+    UpdateMappingTable();
+    Call(u"appFitAllObject");
   }
-  for (const auto& route : project->m_routes) {
-    if (!route->m_pLine) continue;
-    Call(u"appAddRouteLine", RouteArgs(route.get(), china));
-    Call(u"appSetTotalInsertNum", total);
-  }
-  Call(u"appSetTotalInsertNum", total);
-  UpdateMappingTable();
-  Call(u"appFitAllObject");
   if (auto* page = qobject_cast<CWebBrowser2*>(GetControl()); page && HasEngine())
     page->RunScript(QStringLiteral("true"), [wait](const QVariant&) mutable { wait.reset(); });
   return true;

@@ -73,6 +73,15 @@ class WebBrowserTest : public testsupport::QtAppTest {
     return waitFor([&] { return view->page()->url().toString() == address && !view->IsLoading(); }, 30000);
   }
 
+  // The browser's engine 0 window once it shows a page of the test's folder; null when it does not.
+  CCefWebBrowser* ShowChromiumPage(RecordingBrowser& browser, const std::string& name, const std::string& html) {
+    auto* view = qobject_cast<CCefWebBrowser*>(browser.Create(0, &parent_));
+    if (view == nullptr) return nullptr;
+    const QString page = Page(name, html);
+    browser.Navigate(page);
+    return WaitShown(view, page) ? view : nullptr;
+  }
+
   static QVariant Run(CWebBrowser2* view, const QString& script) {
     std::optional<QVariant> result;
     view->page()->runJavaScript(script, [&](const QVariant& value) { result = value; });
@@ -149,18 +158,53 @@ TEST_F(WebBrowserTest, AnUnknownEngineMakesNoWindow) {
 
 TEST_F(WebBrowserTest, ChromiumPageCommandsArriveInOrderAndReloadIsItsOwnRequest) {
   RecordingBrowser browser;
-  auto* view = qobject_cast<CCefWebBrowser*>(browser.Create(0, &parent_));
-  ASSERT_NE(view, nullptr);
-  const QString page = Page("burst.htm",
-                            "<html><body><script>"
-                            "jsCmd.Call('cmd:one'); jsCmd.Call('CMD:ReloadPage'); jsCmd.Call('cmd:two');"
-                            "jsCmd.Call('cmd:ReloadPage'); jsCmd.Call('cmd:three');"
-                            "</script></body></html>");
-  browser.Navigate(page);
-  ASSERT_TRUE(WaitShown(view, page));
+  ASSERT_NE(ShowChromiumPage(browser, "burst.htm",
+                             "<html><body><script>"
+                             "jsCmd.Call('cmd:one'); jsCmd.Call('CMD:ReloadPage'); jsCmd.Call('cmd:two');"
+                             "jsCmd.Call('cmd:ReloadPage'); jsCmd.Call('cmd:three');"
+                             "</script></body></html>"),
+            nullptr);
   ASSERT_TRUE(waitFor([&] { return browser.commands.size() == 5; }, 10000)) << browser.commands.size();
   EXPECT_EQ(browser.commands,
             (std::vector<std::string>{"cmd:one", "<reload>", "cmd:two", "cmd:ReloadPage", "cmd:three"}));
+}
+
+// Calls made while a batch is open reach the page together when it closes, in their order; a call
+// that fails leaves the ones after it to run.
+TEST_F(WebBrowserTest, ABatchOfCallsRunsWhenItClosesEachCallOnItsOwn) {
+  RecordingBrowser browser;
+  CCefWebBrowser* view = ShowChromiumPage(browser, "batch.htm",
+                                          "<html><body><script>var got = [];"
+                                          "function take(a, b) { got.push(a + b); }"
+                                          "function fail() { throw new Error('refused'); }"
+                                          "</script></body></html>");
+  ASSERT_NE(view, nullptr);
+  {
+    const oxWebBrowser::ScriptBatch batch(browser);
+    browser.CallScript(QStringLiteral("take"), {QStringLiteral("a"), QStringLiteral("'1")});
+    {
+      const oxWebBrowser::ScriptBatch inner(browser);
+      browser.CallScript(QStringLiteral("fail"), {});
+    }
+    browser.CallScript(QStringLiteral("take"), {QStringLiteral("b"), QStringLiteral("2")});
+    waitFor([] { return false; }, 300);
+    EXPECT_EQ(Run(view, QStringLiteral("got.length")).toInt(), 0) << "nothing runs before the batch closes";
+  }
+  ASSERT_TRUE(waitFor([&] { return Run(view, QStringLiteral("got.length")).toInt() == 2; }, 10000));
+  EXPECT_EQ(Run(view, QStringLiteral("got.join('|')")).toString(), QStringLiteral("a'1|b2"));
+  // Without a batch each call runs by itself again.
+  browser.CallScript(QStringLiteral("take"), {QStringLiteral("c"), QStringLiteral("3")});
+  ASSERT_TRUE(waitFor([&] { return Run(view, QStringLiteral("got.length")).toInt() == 3; }, 10000));
+  // A batch larger than one part still runs every call, in order.
+  constexpr qsizetype kLarge = (qsizetype{1} << 22) + 10;
+  {
+    const oxWebBrowser::ScriptBatch batch(browser);
+    browser.CallScript(QStringLiteral("take"), {QStringLiteral("d"), QString(kLarge, u'y')});
+    browser.CallScript(QStringLiteral("take"), {QStringLiteral("e"), QStringLiteral("5")});
+  }
+  ASSERT_TRUE(waitFor([&] { return Run(view, QStringLiteral("got.length")).toInt() == 5; }, 30000));
+  EXPECT_EQ(Run(view, QStringLiteral("got[3].length")).toLongLong(), kLarge + 1);
+  EXPECT_EQ(Run(view, QStringLiteral("got[4]")).toString(), QStringLiteral("e5"));
 }
 
 TEST_F(WebBrowserTest, ChromiumCallWantsATextAndOnlyTheProgramsPagesHaveTheBridge) {

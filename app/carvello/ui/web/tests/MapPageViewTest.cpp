@@ -39,6 +39,7 @@
 #include "utUtf8Text.h"
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
+#include "vrkPOIOps.h"
 
 namespace {
 
@@ -518,6 +519,33 @@ TEST_F(MapPageViewTest, LabelsOfPlacemarksAtOnePlaceDoNotPileUp) {
   drag(-20.0, -30.0);
   EXPECT_TRUE(waitFor([&] { return Run(browser, shown).toString().split(u'|').size() == 2; }, 10000))
       << Run(browser, shown).toString().toStdString();
+}
+
+// A placemark dragged with the mouse moves in the plan, from the first press on it, and the page
+// shows it where the plan has it.
+TEST_F(MapPageViewTest, APlacemarkDraggedWithTheMouseMovesInThePlan) {
+  CPlaceMark* quay = plan->AddPlaceMark(utWString_C(u"Quay"), nullptr, 10.0, 10.0, 0.0);
+  ASSERT_NE(quay, nullptr);
+  ASSERT_TRUE(plan->AddPlaceMark(utWString_C(u"Far"), nullptr, -20.0, -30.0, 0.0));
+  CMainFrame frame;
+  CCefWebBrowser* browser = OpenSizedTwoPlacemarkMap(frame);
+  ASSERT_NE(browser, nullptr);
+  const int32_t id = quay->m_pPOI->GetID();
+  const QPoint from = MarkerPoint(browser, id);
+  ASSERT_NE(from, QPoint(-1, -1));
+  Drag(browser, from, from + QPoint(80, 50));
+  ASSERT_TRUE(waitFor([&] { return vrkPOI::GetCoordinate(quay->m_pPOI).GetLon() != 10.0; }, 10000));
+  const duCoordinate_C moved = vrkPOI::GetCoordinate(quay->m_pPOI);
+  EXPECT_GT(moved.GetLon(), 10.0) << "to the right";
+  EXPECT_LT(moved.GetLat(), 10.0) << "down";
+  const QVariantList shown =
+      Run(browser, QStringLiteral("(function () { var p = CarvelloMap.placemarks()[%1].marker.getLatLng();"
+                                  " return [p.lat, p.lng]; })()")
+                       .arg(id))
+          .toList();
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_NEAR(shown[0].toDouble(), moved.GetLat(), 1e-6);
+  EXPECT_NEAR(shown[1].toDouble(), moved.GetLon(), 1e-6);
 }
 
 // A plan of many routes takes the page a while to draw: the wait cursor shows from the page's

@@ -65,6 +65,27 @@ class PageDriving : public Base {
     Click(Target(browser), at, button, press);
   }
 
+  // The mouse presses at `from`, moves to `to` in a few steps with the left button held, each step
+  // given time to be drawn, and lets go there.
+  void Drag(CWebBrowser2* browser, QPoint from, QPoint to) {
+    QWidget* target = Target(browser);
+    const quint64 time = PressTime(QEvent::MouseButtonPress);
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held, quint64 late) {
+      QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held, Qt::NoModifier);
+      event.setTimestamp(time + late);
+      QCoreApplication::sendEvent(target, &event);
+    };
+    send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton, 0);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, 0);
+    constexpr int kSteps = 4;
+    for (int step = 1; step <= kSteps; ++step) {
+      this->waitFor([] { return false; }, 60);
+      send(QEvent::MouseMove, from + (to - from) * step / kSteps, Qt::NoButton, Qt::LeftButton, step);
+    }
+    this->waitFor([] { return false; }, 60);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, kSteps + 1);
+  }
+
   // The window point of the middle of the map page's placemark icon of that POI id.
   QPoint MarkerPoint(CWebBrowser2* browser, int32_t poiId) {
     return PagePoint(browser, QStringLiteral("(function () { var r = CarvelloMap.placemarks()[%1].marker.getElement()"
