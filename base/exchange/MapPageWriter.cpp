@@ -52,7 +52,7 @@ bool MapPageWriter::CopyAssets(const QString& resourceFolder, MapPageFailure_S& 
     const fs::path source = PathOf(m_programFolder + QString::fromUtf16(asset.source));
     const QString target = resourceFolder + QString::fromUtf16(asset.target);
     std::error_code error;
-    // copy says nothing of a source that is not there.
+    // A missing source is named itself: copy's failure would name the target.
     if (!fs::exists(source, error)) {
       failure = {QString::fromStdU16String(source.u16string()),
                  error ? error : std::make_error_code(std::errc::no_such_file_or_directory)};

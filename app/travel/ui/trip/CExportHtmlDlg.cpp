@@ -7,12 +7,12 @@
 #include <QVBoxLayout>
 
 #include "CGoogleMapKeyDlg.h"
-#include "CPhotoManager.h"
 #include "CRegistrySetting.h"
 #include "HtmlPageExport.h"
 #include "LangText.h"
 #include "SaveFileDialog.h"
 #include "TravelStartup.h"
+#include "TripMapPageWriter.h"
 #include "TripPagePreview.h"
 #include "WaitCursor.h"
 #include "WayfarnStrings.h"
@@ -52,7 +52,7 @@ CExportHtmlDlg::CExportHtmlDlg(QWidget* parent)
   };
   if (vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject())
     project->GetLines(m_tracks, nullptr, true);
-  for (const auto& photo : CPhotoManager::GetInstance().Photos()) m_photos.push_back(photo.get());
+  m_photos = TripMapPageWriter::TripPhotos();
   m_preview->Show(m_tracks, m_photos, m_photoSize);
   resize(720, 560);
 }
