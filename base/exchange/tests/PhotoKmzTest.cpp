@@ -83,6 +83,13 @@ class PhotoKmzTest : public ExportProjectFixture {
 };
 
 TEST_F(PhotoKmzTest, PackageOfChosenTracksAndPhotos) {
+#if defined(__SANITIZE_THREAD__)
+  // The photos are scaled by Qt over its own thread pool, whose hand-over the thread checker cannot
+  // see (futexes in uninstrumented code); the checker's runtime then fails while building the report
+  // of that race (a CHECK in its thread registry), before any filter can leave it out. The package
+  // is made on this thread alone; the address checker's run covers this test.
+  GTEST_SKIP() << "not under ThreadSanitizer";
+#endif
   fs::path archive = tempPath() / "out 'x'.kmz";
   utList_C<vrkLine_C*> tracks;
   tracks.AddTail(line_);
