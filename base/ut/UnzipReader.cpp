@@ -458,14 +458,24 @@ class UnzipReader_C {
     streaming_ = -1;
   }
 
+  // The central directory is walked one record after the other: a record that cannot be read ends
+  // the walk there for good, and the position stays on the last record read, so that no later call
+  // walks the archive again from its first entry.
   uint32_t GoTo(int32_t index) {
+    if (index >= unreachable_) return kUnzCorrupt;
     if (index < current_ || current_ < 0) {
-      if (unzGoToFirstFile(zip_) != UNZ_OK) return kUnzCorrupt;
+      if (unzGoToFirstFile(zip_) != UNZ_OK) {
+        unreachable_ = 0;
+        return kUnzCorrupt;
+      }
       current_ = 0;
     }
     while (current_ < index) {
+      unz64_file_pos last{};
+      const bool marked = unzGetFilePos64(zip_, &last) == UNZ_OK;
       if (unzGoToNextFile(zip_) != UNZ_OK) {
-        current_ = -1;
+        unreachable_ = current_ + 1;
+        if (!marked || unzGoToFilePos64(zip_, &last) != UNZ_OK) current_ = -1;
         return kUnzCorrupt;
       }
       ++current_;
@@ -624,6 +634,8 @@ class UnzipReader_C {
   Source source_;
   int32_t count_ = 0;
   int32_t current_ = 0;
+  // The first entry whose central record cannot be reached; INT32_MAX while none is known.
+  int32_t unreachable_ = INT32_MAX;
   int32_t streaming_ = -1;
   int32_t cachedIndex_ = -1;
   UnzipEntry_S cached_;

@@ -416,3 +416,45 @@ TEST_F(UnzipReaderTest, OpenFromHandleAndMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+// The archive's bytes with the signature of central record `damaged` spoilt; the offset of each
+// central record in `records`.
+std::string WithDamagedCentralRecord(const std::string& bytes, size_t damaged, std::vector<size_t>& records) {
+  std::string result = bytes;
+  for (size_t at = result.find("PK\1\2"); at != std::string::npos; at = result.find("PK\1\2", at + 4))
+    records.push_back(at);
+  if (damaged < records.size()) result[records[damaged] + 2] = '\7';
+  return result;
+}
+
+TEST_F(UnzipReaderTest, ADamagedCentralRecordEndsTheEntriesThereAndTheReaderKeepsItsPlace) {
+  std::vector<ziptest::Item> items;
+  for (int i = 0; i < 6; ++i)
+    items.emplace_back("entry" + std::to_string(i) + ".txt", "data " + std::to_string(i));
+  const fs::path file = tempPath() / "test.zip";
+  ASSERT_TRUE(ziptest::Write(file, items));
+  std::vector<size_t> records;
+  std::string bytes = WithDamagedCentralRecord(testsupport::TempDir::readFile(file), 3, records);
+  ASSERT_EQ(records.size(), 6u);
+  UnzipHandle_S* zip = UnzipOpenMemory(bytes.data(), bytes.size(), nullptr);
+  ASSERT_NE(zip, nullptr);
+  UnzipEntry_S entry;
+  for (int32_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(UnzipGetEntry(zip, i, &entry), kUnzOk) << i;
+    EXPECT_EQ(entry.name, utFromUtf8("entry" + std::to_string(i) + ".txt"));
+  }
+  for (int32_t i : {3, 4, 5, 3}) EXPECT_EQ(UnzipGetEntry(zip, i, &entry), kUnzCorrupt) << i;
+  // From here on the first central record cannot be read either: an entry before the damaged one
+  // that is reached without walking from the first entry still extracts.
+  bytes[records[0] + 2] = '\7';
+  char buffer[32];
+  size_t length = sizeof buffer;
+  EXPECT_EQ(UnzipExtractToMemory(zip, 2, buffer, &length), kUnzOk);
+  EXPECT_EQ(std::string(buffer, length), "data 2");
+  EXPECT_EQ(UnzipGetEntry(zip, 4, &entry), kUnzCorrupt);
+  UnzipCloseHandle(zip);
+}
+
+}  // namespace
