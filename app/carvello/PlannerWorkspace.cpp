@@ -11,6 +11,7 @@
 #include "FolderMirror.h"
 #include "FolderUtils.h"
 #include "IconMgr.h"
+#include "ProjectArchiveNames.h"
 #include "UnpackRoom.h"
 #include "UnzipReader.h"
 #include "WorkspaceMgr.h"
@@ -114,6 +115,7 @@ int AddTree(ZipFile_S* zip, const fs::path& folder, const std::u16string& prefix
     std::error_code error;
     if (entry.is_symlink(error)) continue;
     const std::u16string name = (prefix.empty() ? u"" : prefix + u"/") + entry.path().filename().u16string();
+    if (LeftOutOfProjectArchives(fs::path(name))) continue;
     int status = kZipOk;
     if (entry.is_directory(error)) {
       if (depth == 1 && CompareTextNoCase(Wide(entry.path().stem()), u"image") == 0) continue;
@@ -156,8 +158,16 @@ bool HasUnpackRoom(uint64_t total, int32_t entries, const fs::path& folder, cons
   return room == UnpackRoom::kFits;
 }
 
+// An entry of an archive that lands below the folder and is part of a project; the others are not
+// extracted.
+bool Unpacked(const fs::path& folder, const std::u16string& name, fs::path& target) {
+  return SafeTarget(folder, name, target) && !LeftOutOfProjectArchives(target.lexically_relative(folder));
+}
+
+void FailDamaged(const fs::path& archive) { Fail(archive, u"a damaged archive: an entry cannot be read"); }
+
 // Zip entries into the folder, none when they have no room together; the reader refuses hostile
-// names itself. The last file's path.
+// names itself. The first entry that cannot be read or extracted stops it. The last file's path.
 bool ExtractZip(const fs::path& archive, const fs::path& folder, fs::path* lastFile) {
   UnzipHandle_S* zip = UnzipOpenPath(archive.u16string().c_str(), nullptr);
   if (!zip) {
@@ -168,20 +178,26 @@ bool ExtractZip(const fs::path& archive, const fs::path& folder, fs::path* lastF
   UnzipEntry_S summary;
   UnzipGetEntry(zip, -1, &summary);
   uint64_t total = 0;
-  for (int32_t i = 0; i < summary.index; ++i) {
-    UnzipEntry_S entry;
-    if (UnzipGetEntry(zip, i, &entry) == kUnzOk) total += static_cast<uint64_t>(entry.uncompressedSize);
-  }
-  if (!HasUnpackRoom(total, summary.index, folder, archive)) {
-    UnzipCloseHandle(zip);
-    return false;
-  }
   bool all = true;
   for (int32_t i = 0; all && i < summary.index; ++i) {
     UnzipEntry_S entry;
+    all = UnzipGetEntry(zip, i, &entry) == kUnzOk;
+    total += static_cast<uint64_t>(entry.uncompressedSize);
+  }
+  if (!all) FailDamaged(archive);
+  if (!all || !HasUnpackRoom(total, summary.index, folder, archive)) {
+    UnzipCloseHandle(zip);
+    return false;
+  }
+  for (int32_t i = 0; all && i < summary.index; ++i) {
+    UnzipEntry_S entry;
     fs::path target;
-    if (UnzipGetEntry(zip, i, &entry) != kUnzOk || entry.unsafeName || entry.isLink || entry.suspiciousSize ||
-        !SafeTarget(folder, entry.name, target))
+    if (UnzipGetEntry(zip, i, &entry) != kUnzOk) {
+      FailDamaged(archive);
+      all = false;
+      break;
+    }
+    if (entry.unsafeName || entry.isLink || entry.suspiciousSize || !Unpacked(folder, entry.name, target))
       continue;
     std::error_code error;
     if (entry.attributes & kUnzAttrFolder) {
@@ -203,13 +219,21 @@ bool ExtractTar(const fs::path& archive, const fs::path& folder, int32_t count) 
   uint64_t total = 0;
   for (int32_t i = 1; i <= count; ++i) {
     FileTarEntry_S entry;
-    if (FileTarReadEntry(path.c_str(), &entry, i) == 0) total += entry.size;
+    if (FileTarReadEntry(path.c_str(), &entry, i) != 0) {
+      FailDamaged(archive);
+      return false;
+    }
+    total += entry.size;
   }
   if (!HasUnpackRoom(total, count, folder, archive)) return false;
   for (int32_t i = 1; i <= count; ++i) {
     FileTarEntry_S entry;
     fs::path target;
-    if (FileTarReadEntry(path.c_str(), &entry, i) != 0 || !SafeTarget(folder, entry.Name(), target)) continue;
+    if (FileTarReadEntry(path.c_str(), &entry, i) != 0) {
+      FailDamaged(archive);
+      return false;
+    }
+    if (!Unpacked(folder, entry.Name(), target)) continue;
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
     // A folder entry whose folder is there already counts as done.
@@ -418,7 +442,9 @@ utWString_C ImportProject(const fs::path& archive, int32_t& code) {
 
 ExtractedPackage ExtractPackageToTemp(const fs::path& archive) {
   ExtractedPackage package;
-  if (package.folder.IsValid()) ExtractZip(archive, package.folder.path(), &package.file);
+  // A package that cannot be extracted whole gives no file.
+  if (package.folder.IsValid() && !ExtractZip(archive, package.folder.path(), &package.file))
+    package.file.clear();
   return package;
 }
 

@@ -14,6 +14,7 @@
 #include "FileLock.h"
 #include "FileTar.h"
 #include "FolderUtils.h"
+#include "ProjectArchiveNames.h"
 #include "ProjectFiles.h"
 #include "SecureRandom.h"
 #include "UnpackRoom.h"
@@ -127,6 +128,12 @@ std::u16string EntryName(std::u16string name) {
   return name;
 }
 
+// What a trip archive never carries: the entries no project archive does, and the trip's lock.
+bool LeftOut(const std::u16string& entryName) {
+  const fs::path relative = fs::path(utToUtf8(entryName)).lexically_normal();
+  return LeftOutOfProjectArchives(relative) || relative == fs::path(utToUtf8(kTripLockFile));
+}
+
 // Every entry of a packer archive is checked before the first is written.
 int32_t ExtractPacker(const utWString_C& archive, const fs::path& staging, int32_t count,
                       const TripImportHooks_S& hooks) {
@@ -143,7 +150,9 @@ int32_t ExtractPacker(const utWString_C& archive, const fs::path& staging, int32
   }
   if (const int32_t room = RoomFor(total, count, staging); room != kTripOk) return room;
   for (int32_t i = 1; i <= count; ++i) {
-    const fs::path target = staging / utToUtf8(names[static_cast<size_t>(i - 1)]);
+    const std::u16string& name = names[static_cast<size_t>(i - 1)];
+    if (LeftOut(name)) continue;
+    const fs::path target = staging / utToUtf8(name);
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
     FileTarEntry_S entry;
@@ -153,7 +162,7 @@ int32_t ExtractPacker(const utWString_C& archive, const fs::path& staging, int32
                     (entry.folder && fs::is_directory(target, error));
     if (!ok) return kTripFolderFailed;
     if (hooks.progress) hooks.progress(100 * i / count);
-    if (hooks.status) hooks.status(Wide(names[static_cast<size_t>(i - 1)]));
+    if (hooks.status) hooks.status(Wide(name));
   }
   return kTripOk;
 }
@@ -185,14 +194,16 @@ int32_t ExtractZip(const utWString_C& archive, const fs::path& staging, const Tr
       result = kTripRefused;
     } else if (entry.suspiciousSize) {
       result = kTripTooLarge;
+    } else if (!LeftOut(EntryName(entry.name))) {
+      total += static_cast<uint64_t>(entry.uncompressedSize);
     }
-    total += static_cast<uint64_t>(entry.uncompressedSize);
   }
   if (result == kTripOk) result = RoomFor(total, count, staging);
   for (int32_t i = 0; i < count && result == kTripOk; ++i) {
     UnzipEntry_S entry;
     UnzipGetEntry(zip, i, &entry);
     const std::u16string name = EntryName(entry.name);
+    if (LeftOut(name)) continue;
     const uint32_t code = UnzipExtractToPath(zip, i, name.c_str());
     if (code == kUnzCorrupt || code == kUnzArgs || code == kUnzFlate || code == kUnzPassword) {
       result = kTripDamaged;
@@ -216,12 +227,11 @@ int AddFolderToZip(ZipFile_S* zip, const utWString_C& folder, const utWString_C&
     const utWString_C relative =
         prefix.IsEmpty() ? GetFileName(entry) : CombinePath(prefix, GetFileName(entry), false);
     int status = kZipOk;
+    if (LeftOut(Text(relative))) continue;
     if (IsFolder(entry)) {
       if (depth == 1 && CompareTextNoCase(entry.GetFileTitle(), u"image") == 0) continue;
       status = ZipAddFolder(zip, relative.GetStr());
       if (status == kZipOk) status = AddFolderToZip(zip, entry.GetPath(), relative, depth + 1);
-    } else if (depth == 1 && CompareTextNoCase(GetFileName(entry), kTripLockFile) == 0) {
-      continue;
     } else {
       status = ZipAddFile(zip, relative.GetStr(), entry.GetPath().GetStr());
     }

@@ -287,4 +287,61 @@ TEST_F(PlannerWorkspaceTest, AnImportThatCannotExtractAnEntryFailsAndNamesIt) {
   }
 }
 
+// Records, locks, marks and staged files of an archive are no part of the project it brings: an
+// import leaves them out, so that a planted commit record removes nothing when the project opens,
+// and an export never packs them.
+TEST_F(PlannerWorkspaceTest, AnArchiveNeverCarriesTheRecordsOfASave) {
+  Write(Ws() / "Victim" / "oxuser.poi", "another project");
+  const std::string database = testsupport::TempDir::readFile(Ws() / "plannerPrj" / "oxuser.poi");
+  const std::string record = "save-record 1\nnumber 9\nremove Victim\nremove plannerPrj\n";
+  ASSERT_TRUE(ziptest::Write(tempPath() / "Evil.zip", {{"oxuser.poi", database},
+                                                       {"save.commit", record},
+                                                       {"save.pending", record},
+                                                       {"save.number", "8\n"},
+                                                       {"save.lock", ""},
+                                                       {"unsaved", "saving 1\n"},
+                                                       {"working.lock", ""},
+                                                       {"oxuser.poi.part", "staged"},
+                                                       {"attachfile.part/a.txt", "staged"},
+                                                       {"attachfile/unsaved", "the user's own file"}}));
+  int32_t code = -1;
+  const utWString_C name = PlannerWorkspace::ImportProject(tempPath() / "Evil.zip", code);
+  ASSERT_EQ(code, 0) << utToUtf8(Text(PlannerWorkspace::GetFailure()));
+  EXPECT_EQ(Tree(Ws() / ToFsPath(name)),
+            (std::set<std::string>{"oxuser.poi", "attachfile/", "attachfile/unsaved"}));
+  int32_t error = -1;
+  EXPECT_NE(mgr.OpenProject(name, error), nullptr);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(testsupport::TempDir::readFile(Ws() / "Victim" / "oxuser.poi"), "another project");
+  EXPECT_TRUE(fs::exists(Ws() / "plannerPrj" / "oxuser.poi"));
+  mgr.CloseProject(false);
+
+  Write(Ws() / "Kept" / "oxuser.poi", "db");
+  for (const char* planted : {"save.commit", "save.number", "unsaved", "oxuser.poi.part", "icon.part/x.png"})
+    Write(Ws() / "Kept" / planted, "x");
+  ASSERT_EQ(PlannerWorkspace::ExportProject(utWString_C(u"Kept"), tempPath() / "kept.zip"), 0);
+  EXPECT_EQ(Entries(tempPath() / "kept.zip"), (std::set<std::u16string>{u"oxuser.poi"}));
+}
+
+// A damaged record in the archive's table refuses the archive whole: nothing of it is imported.
+TEST_F(PlannerWorkspaceTest, AnArchiveWithADamagedEntryIsRefusedWhole) {
+  std::vector<ziptest::Item> items;
+  for (int i = 0; i < 5; ++i) items.emplace_back("attachfile/" + std::to_string(i) + ".txt", "entry");
+  ASSERT_TRUE(ziptest::Write(tempPath() / "whole.zip", items));
+  std::string bytes = testsupport::TempDir::readFile(tempPath() / "whole.zip");
+  size_t record = bytes.find("PK\1\2");
+  for (int i = 0; i < 2; ++i) record = bytes.find("PK\1\2", record + 4);
+  ASSERT_NE(record, std::string::npos);
+  bytes[record + 2] = '\7';
+  Write(tempPath() / "Damaged.zip", bytes);
+  int32_t code = 0;
+  EXPECT_TRUE(PlannerWorkspace::ImportProject(tempPath() / "Damaged.zip", code).IsEmpty());
+  EXPECT_EQ(code, PlannerWorkspace::kOpenFailed);
+  const std::u16string failure = Text(PlannerWorkspace::GetFailure());
+  EXPECT_NE(failure.find(u"Damaged.zip: a damaged archive"), std::u16string::npos) << utToUtf8(failure);
+  EXPECT_FALSE(fs::exists(Ws() / "Damaged"));
+  Write(tempPath() / "damaged.gpz", bytes);
+  EXPECT_TRUE(PlannerWorkspace::ExtractPackageToTemp(tempPath() / "damaged.gpz").file.empty());
+}
+
 }  // namespace

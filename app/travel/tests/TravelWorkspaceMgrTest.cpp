@@ -16,6 +16,7 @@
 #include "FileSizeLimit.h"
 #include "IconMgr.h"
 #include "TempDir.h"
+#include "ZipTestArchive.h"
 #include "utList.h"
 #include "utProgramHubs.h"
 #include "vrkObj.h"
@@ -791,6 +792,46 @@ TEST_F(TravelWorkspaceTest, LogListsAndArchiveRoundTrip) {
   EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip_2") / "a.bin"), "a");
   EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip_2") / "oxuser.poi"),
             testsupport::TempDir::readFile(Working() / "oxuser.poi"));
+}
+
+// An archive someone sent that holds the records of a save: they stay out of the imported trip, so
+// that opening it removes nothing, and the trip opens.
+TEST_F(TravelWorkspaceTest, AnImportedTripNeverRollsForwardARecordOfTheArchive) {
+  ASSERT_NE(MakeProject(u"Holiday"), nullptr);
+  ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  temp().writeFile("ws/cmdLog.cmd", "the user's file");
+  const std::string record = "save-record 1\nnumber 1\nremove Holiday\nremove cmdLog.cmd\n";
+  ASSERT_TRUE(
+      ziptest::Write(tempPath() / "Evil.oxm",
+                     {{"oxuser.oxx", testsupport::TempDir::readFile(Stored("Holiday") / "oxuser.oxx")},
+                      {"oxuser.poi", testsupport::TempDir::readFile(Stored("Holiday") / "oxuser.poi")},
+                      {"save.commit", record},
+                      {"save.number", "4\n"},
+                      {"trip.lock", ""},
+                      {"working.lock", ""},
+                      {"oxuser.poi.part", "staged"}}));
+  int32_t error = -1;
+  const utWString_C imported = mgr.ImportArchive(Wide(tempPath() / "Evil.oxm"), error, {}, utWString_C());
+  ASSERT_EQ(std::u16string(imported.GetStr()), u"Evil");
+  for (const char* left : {"save.commit", "save.number", "trip.lock", "working.lock", "oxuser.poi.part"})
+    EXPECT_FALSE(fs::exists(Stored("Evil") / left)) << left;
+  EXPECT_NE(mgr.OpenProject(Wide(u"Evil"), error), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kOk);
+  EXPECT_TRUE(fs::exists(Stored("Holiday") / "oxuser.poi"));
+  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "ws" / "cmdLog.cmd"), "the user's file");
+
+  // Nor does an export pack them.
+  mgr.CloseProject(false);
+  for (const char* planted : {"save.commit", "save.number", "unsaved", "oxuser.poi.part"})
+    temp().writeFile("ws/Holiday/" + std::string(planted), "x");
+  ASSERT_EQ(mgr.ExportArchive(Wide(u"Holiday"), Wide(tempPath() / "Holiday.oxm")), WorkspaceMgr::kOk);
+  ASSERT_EQ(
+      std::u16string(mgr.ImportArchive(Wide(tempPath() / "Holiday.oxm"), error, {}, Wide(u"Back")).GetStr()),
+      u"Back");
+  for (const char* planted : {"save.commit", "save.number", "unsaved", "oxuser.poi.part"})
+    EXPECT_FALSE(fs::exists(Stored("Back") / planted)) << planted;
+  EXPECT_TRUE(fs::exists(Stored("Back") / "oxuser.poi"));
 }
 
 }  // namespace
