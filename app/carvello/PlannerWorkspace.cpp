@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "FolderMirror.h"
 #include "FolderUtils.h"
 #include "IconMgr.h"
+#include "NewFolder.h"
 #include "ProjectArchiveNames.h"
+#include "ProjectCopy.h"
 #include "UnpackRoom.h"
 #include "UnzipReader.h"
 #include "WorkspaceMgr.h"
@@ -86,6 +89,24 @@ bool CopyEntry(const fs::path& from, const fs::path& to) {
   return static_cast<bool>(result);
 }
 
+bool CopyEntries(const std::vector<FileCopyPair>& files) {
+  const FileReplaceResult result = CopyProjectFiles(files);
+  Fail(result);
+  return static_cast<bool>(result);
+}
+
+// The folder appears whole or not at all (NewFolder): `fill` makes its content in the staging
+// folder.
+bool BuildFolder(const fs::path& folder, const std::function<bool(const fs::path& staging)>& fill) {
+  NewFolder built(folder);
+  FileReplaceResult result = built.Begin();
+  Fail(result);
+  if (!result || !fill(built.Staging())) return false;
+  result = built.Finish();
+  Fail(result);
+  return static_cast<bool>(result);
+}
+
 std::vector<fs::directory_entry> SortedEntries(const fs::path& folder) {
   std::vector<fs::directory_entry> entries;
   std::error_code error;
@@ -94,19 +115,6 @@ std::vector<fs::directory_entry> SortedEntries(const fs::path& folder) {
   std::sort(entries.begin(), entries.end(),
             [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
   return entries;
-}
-
-// The project's data files: description, database and the last "*.bin" log in name order.
-bool CopyProjectFiles(const fs::path& from, const fs::path& to) {
-  bool ok = true;
-  std::error_code error;
-  for (const char* name : {"oxuser.oxx", "oxuser.poi"})
-    if (fs::exists(from / name, error)) ok = CopyEntry(from / name, to / name) && ok;
-  fs::path log;
-  for (const auto& entry : SortedEntries(from))
-    if (entry.is_regular_file(error) && entry.path().extension() == ".bin") log = entry.path();
-  if (!log.empty()) ok = CopyEntry(log, to / log.filename()) && ok;
-  return ok;
 }
 
 // Adds the tree of folder under prefix; at depth 1 a folder named "image" (any case) is left out.
@@ -325,7 +333,7 @@ vrkProject_C* SaveProjectAs(const utWString_C& name, int32_t& code) {
     code = kNoActiveProject;
   else if (!Commit())
     code = kSaveFailed;
-  else if (!SaveProjectTo(folder))
+  else if (!BuildFolder(folder, SaveProjectTo))
     code = kFolderFailed;
   if (code != kOk) return nullptr;
   // The work is stored whole under the new name.
@@ -338,7 +346,7 @@ bool SaveProjectTo(const fs::path& folder) {
   std::error_code error;
   for (const char* sub : {"imagegrid", "icon", "attachfile"}) fs::create_directories(folder / sub, error);
   const fs::path working = Path(Mgr().GetProjectFolder());
-  bool ok = !working.empty() && CopyProjectFiles(working, folder);
+  bool ok = !working.empty() && CopyEntries(ProjectFileList(working, folder, ProjectLogs::kLast));
 
   // Image thumbnails: changed ones from the working copy, the others from the stored project.
   FolderMirror& grid = Mgr().GetImageGridMirror();
@@ -412,29 +420,25 @@ utWString_C ImportProject(const fs::path& archive, int32_t& code) {
     }
     Format(name, u"%s_%d", base.GetStr(), number);
   }
-  std::error_code error;
   if (!ProjectFolder(name, folder)) {
     code = kBadName;
-    return utWString_C();
-  }
-  if (!fs::create_directories(folder, error)) {
-    Fail(folder, u"the folder cannot be made");
-    code = kFolderFailed;
     return utWString_C();
   }
   FileTarHeader_S header;
   const bool packer =
       FileTarReadHeader(archive.u16string().c_str(), &header) == 0 && header.magic == kFileTarMagic;
-  bool read = false;
-  if (packer && header.count >= 0 && header.count <= kFileTarMaxEntries)
-    read = ExtractTar(archive, folder, header.count);
-  else if (packer)
-    Fail(archive, u"a damaged archive");
-  else
-    read = ExtractZip(archive, folder, nullptr);
-  if (!read) {
-    fs::remove_all(folder, error);
-    code = kOpenFailed;
+  bool extracted = false;
+  const bool built = BuildFolder(folder, [&](const fs::path& staging) {
+    if (packer && header.count >= 0 && header.count <= kFileTarMaxEntries)
+      extracted = ExtractTar(archive, staging, header.count);
+    else if (packer)
+      Fail(archive, u"a damaged archive");
+    else
+      extracted = ExtractZip(archive, staging, nullptr);
+    return extracted;
+  });
+  if (!built) {
+    code = extracted ? kFolderFailed : kOpenFailed;
     return utWString_C();
   }
   return name;

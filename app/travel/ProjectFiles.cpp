@@ -5,6 +5,7 @@
 
 #include "CFileInfo.h"
 #include "FolderUtils.h"
+#include "ProjectCopy.h"
 #include "ProjectLayout.h"
 #include "utUtf8Text.h"
 
@@ -63,27 +64,11 @@ bool CreateProjectFolders(const utWString_C& folder) {
   return true;
 }
 
-std::vector<FileCopyPair> ProjectFileCopies(const utWString_C& sourceFolder, const utWString_C& targetFolder) {
-  std::vector<utWString_C> names = {utWString_C(kProjectDescriptionFile), utWString_C(kProjectDatabaseFile)};
+std::vector<FileCopyPair> ProjectFileCopies(const utWString_C& sourceFolder,
+                                            const utWString_C& targetFolder) {
   // Every log, not only the last: each file a read stores lives only in the working copy until saved.
-  for (const CFileInfo& file : Files(sourceFolder)) {
-    const utWString_C name = GetFileName(file);
-    if (IsLogFileName(Text(name))) names.push_back(name);
-  }
-  std::vector<FileCopyPair> files;
-  for (const utWString_C& name : names) {
-    const fs::path from = FsPath(CombinePath(sourceFolder, name, false));
-    std::error_code error;
-    if (fs::is_regular_file(from, error)) files.push_back({from, FsPath(CombinePath(targetFolder, name, false))});
-  }
-  return files;
-}
-
-FileReplaceResult CopyProjectFiles(const utWString_C& sourceFolder, const utWString_C& targetFolder) {
-  FileReplaceResult result;
-  for (const FileCopyPair& file : ProjectFileCopies(sourceFolder, targetFolder))
-    result.KeepFirstFailure(ReplaceFileWithCopy(file.from, file.target));
-  return result;
+  return ProjectFileList(FsPath(SetTrailingSlash(sourceFolder, false)),
+                         FsPath(SetTrailingSlash(targetFolder, false)), ProjectLogs::kEvery);
 }
 
 std::vector<utWString_C> ListProjectLogs(const utWString_C& projectFolder) {

@@ -19,9 +19,6 @@ bool CreateProjectFolders(const utWString_C& folder);
 // The description, the database and every log of the source folder that is there, each with its
 // place in the target folder.
 std::vector<FileCopyPair> ProjectFileCopies(const utWString_C& sourceFolder, const utWString_C& targetFolder);
-// Copies those files into a folder that holds no project yet; the first that could not be copied
-// and why, if any.
-FileReplaceResult CopyProjectFiles(const utWString_C& sourceFolder, const utWString_C& targetFolder);
 // Full paths, in path order, of the files of a stored project whose names hold ".bin" in any case
 // from their second character on.
 std::vector<utWString_C> ListProjectLogs(const utWString_C& projectFolder);

@@ -10,6 +10,8 @@
 #include "FolderUtils.h"
 #include "IconMgr.h"
 #include "ImageGridStore.h"
+#include "NewFolder.h"
+#include "ProjectCopy.h"
 #include "ProjectFiles.h"
 #include "ProjectLayout.h"
 #include "SaveTransaction.h"
@@ -299,7 +301,8 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     return nullptr;
   }
   const bool made = CreateProjectFolders(working);
-  bool opened = made && m_workingCopy.Hold(working, stored) && CopyProjectFiles(stored, working);
+  bool opened =
+      made && m_workingCopy.Hold(working, stored) && CopyProjectFiles(ProjectFileCopies(stored, working));
   if (opened) {
     m_projectFile = std::make_unique<vrkProjectFile_C>();
     // A trip stored without description gets one here; its database stays as it is.
@@ -423,9 +426,8 @@ vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& e
     error = kSaveFailed;
     return nullptr;
   }
-  if (!CopyProjectTo(target)) {
-    // The open project stays as it is; the half copy goes.
-    DeleteTree(target);
+  // The new trip appears whole or not at all; after a failure the open project stays as it is.
+  if (!CopyProjectWhole(target, false)) {
     error = kFolderFailed;
     return nullptr;
   }
@@ -551,7 +553,7 @@ void WorkspaceMgr::ListWorkLogFiles(std::vector<utWString_C>& logs) const {
 FileReplaceResult WorkspaceMgr::CopyProjectTo(const utWString_C& targetFolder) const {
   if (!m_project) return {ToFsPath(targetFolder), std::make_error_code(std::errc::invalid_argument)};
   CreateProjectFolders(targetFolder);
-  FileReplaceResult result = CopyProjectFiles(m_workingFolder, targetFolder);
+  FileReplaceResult result = CopyProjectFiles(ProjectFileCopies(m_workingFolder, targetFolder));
   result.KeepFirstFailure(m_imageGrid.CopyTo(CombinePath(targetFolder, kProjectImageGridFolder, false)));
   const utWString_C icons = CombinePath(targetFolder, kProjectIconFolder, false);
   EnsureFolder(icons);
@@ -577,38 +579,19 @@ int32_t WorkspaceMgr::DeleteTemplate(const utWString_C& name) {
 int32_t WorkspaceMgr::SaveAsTemplate(const utWString_C& name) {
   if (!m_project) return kNoProject;
   utWString_C target;
-  utWString_C aside;
-  utWString_C old;
-  const auto hidden = [&name](const char16_t* suffix) {
-    utWString_C text(u".");
-    text.Append(name);
-    text.Append(suffix);
-    return text;
-  };
-  const utWString_C asideName = hidden(u".new");
-  const utWString_C oldName = hidden(u".old");
   EnsureFolderPath(m_templateFolder);
-  if (!EntryPathInFolder(m_templateFolder, name, target) ||
-      !EntryPathInFolder(m_templateFolder, asideName, aside) || !EntryPathInFolder(m_templateFolder, oldName, old))
-    return kDeleteTemplateFailed;
+  if (!EntryPathInFolder(m_templateFolder, name, target)) return kDeleteTemplateFailed;
   if (!CommitMarked()) return kSaveFailed;
-  // The new copy is made beside the old template, which goes only once the copy is complete.
-  for (const utWString_C& leftover : {aside, old})
-    if (Exists(leftover) && !DeleteTree(leftover)) return kDeleteTemplateFailed;
-  if (!CopyProjectTo(aside)) {
-    DeleteTree(aside);
-    return kFolderFailed;
-  }
-  const bool replaces = IsTemplateExist(name);
-  std::error_code error;
-  if (replaces) fs::rename(ToFsPath(target), ToFsPath(old), error);
-  if (!error) fs::rename(ToFsPath(aside), ToFsPath(target), error);
-  if (error) {
-    if (replaces && !Exists(target)) fs::rename(ToFsPath(old), ToFsPath(target), error);
-    DeleteTree(aside);
-    return kDeleteTemplateFailed;
-  }
-  return replaces && !DeleteTree(old) ? kDeleteTemplateFailed : kOk;
+  // The template it replaces goes only once the new one is complete.
+  return CopyProjectWhole(target, true) ? kOk : kFolderFailed;
+}
+
+FileReplaceResult WorkspaceMgr::CopyProjectWhole(const utWString_C& targetFolder, bool replace) const {
+  NewFolder folder(ToFsPath(targetFolder));
+  FileReplaceResult result = folder.Begin(replace);
+  if (result) result = CopyProjectTo(utWString_C(folder.Staging().u16string().c_str()));
+  if (result) result = folder.Finish();
+  return result;
 }
 
 bool WorkspaceMgr::UpgradeImageFolder(const utWString_C& name) {

@@ -12,6 +12,7 @@
 #include "FolderUtils.h"
 #include "IconMgr.h"
 #include "ImageGridBuilder.h"
+#include "ProjectCopy.h"
 #include "ProjectLayout.h"
 #include "SameFileBytes.h"
 #include "SaveTransaction.h"
@@ -48,35 +49,9 @@ bool Exists(const utWString_C& path) { return utGetFileAttributes(path.GetStr())
 // The project's data files of one folder and their places in another: the description when there
 // is one, the database, and the last logger log in name order. Empty when there is no database.
 std::vector<FileCopyPair> ProjectFileCopies(const utWString_C& from, const utWString_C& to) {
-  std::vector<FileCopyPair> files;
-  const auto add = [&](const utWString_C& source, const utWString_C& name) {
-    files.push_back({ToFsPath(source), ToFsPath(CombinePath(to, name, false))});
-  };
-  const utWString_C description = CombinePath(from, kProjectDescriptionFile, false);
-  if (Exists(description)) add(description, utWString_C(kProjectDescriptionFile));
-  const utWString_C database = CombinePath(from, kProjectDatabaseFile, false);
-  if (!IsExistingFile(database)) return {};
-  add(database, utWString_C(kProjectDatabaseFile));
-  CFileInfoArray logs;
-  logs.AddDir(SetTrailingSlash(from, true).GetStr(), u"*.bin", false, CFileInfoArray::kPathUp, false);
-  if (logs.GetSize() > 0) {
-    const CFileInfo& last = logs[logs.GetSize() - 1];
-    add(last.GetPath(), GetFileName(last));
-  }
-  return files;
-}
-
-// Into a fresh working copy; false when a copy failed or there is no database.
-bool CopyProjectFiles(const utWString_C& from, const utWString_C& to) {
-  const std::vector<FileCopyPair> files = ProjectFileCopies(from, to);
-  bool ok = !files.empty();
-  for (const FileCopyPair& file : files) {
-    std::error_code error;
-    ok = std::filesystem::copy_file(file.from, file.target, std::filesystem::copy_options::overwrite_existing,
-                                    error) &&
-         ok;
-  }
-  return ok;
+  if (!IsExistingFile(CombinePath(from, kProjectDatabaseFile, false))) return {};
+  return ProjectFileList(ToFsPath(SetTrailingSlash(from, false)), ToFsPath(SetTrailingSlash(to, false)),
+                         ProjectLogs::kLast);
 }
 
 bool CreateProjectFolders(const utWString_C& folder) {
@@ -229,7 +204,8 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   }
   CreateProjectFolders(SetTrailingSlash(working, false));
   const bool held = m_workingCopy.Hold(working, stored);
-  if (!held || !CopyProjectFiles(m_storedProjectFolder, working) || !OpenDatabase(working)) {
+  const std::vector<FileCopyPair> files = ProjectFileCopies(m_storedProjectFolder, working);
+  if (!held || files.empty() || !CopyProjectFiles(files) || !OpenDatabase(working)) {
     // Only the fresh copy goes; the stored project is untouched. A folder that could not be held is
     // left to the start-up sweep, as another program may have taken it.
     if (held) m_workingCopy.Release();

@@ -344,4 +344,20 @@ TEST_F(PlannerWorkspaceTest, AnArchiveWithADamagedEntryIsRefusedWhole) {
   EXPECT_TRUE(PlannerWorkspace::ExtractPackageToTemp(tempPath() / "damaged.gpz").file.empty());
 }
 
+// A Save As whose copy cannot be made whole leaves nothing under the new name, nor anything beside
+// it, and names the file; the open project stays open.
+TEST_F(PlannerWorkspaceTest, ASaveAsThatCannotCopyEveryPartLeavesNoFolder) {
+  mgr.GetAttachments().Add(utWString_C(u"gone.txt"), utWString_C(u""));
+  mgr.GetAttachments().SetMark(mgr.GetAttachments().GetCount() - 1, kMarkChanged);
+  int32_t code = -1;
+  EXPECT_EQ(PlannerWorkspace::SaveProjectAs(utWString_C(u"Copy"), code), nullptr);
+  EXPECT_EQ(code, PlannerWorkspace::kFolderFailed);
+  const std::u16string failure = Text(PlannerWorkspace::GetFailure());
+  EXPECT_NE(failure.find(u"gone.txt"), std::u16string::npos) << utToUtf8(failure);
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Ws())) names.insert(entry.path().filename());
+  EXPECT_EQ(names, std::set<std::string>{"plannerPrj"});
+  EXPECT_EQ(Text(mgr.GetProjectName()), u"plannerPrj");
+}
+
 }  // namespace

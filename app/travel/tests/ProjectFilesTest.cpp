@@ -7,8 +7,9 @@
 #include <string>
 
 #include "FileSizeLimit.h"
-#include "TempDir.h"
+#include "ProjectCopy.h"
 #include "StagedFolderSave.h"
+#include "TempDir.h"
 #include "utStagedFolder.h"
 #include "utUtf8Text.h"
 
@@ -37,7 +38,7 @@ TEST_F(ProjectFilesTest, EveryLogTravelsInAnyCase) {
   EXPECT_FALSE(CreateProjectFolders(Wide("work"))) << "an existing folder";
   EXPECT_FALSE(CreateProjectFolders(utWString_C()));
   EXPECT_TRUE(fs::is_directory(tempPath() / "work/attachfile"));
-  ASSERT_TRUE(CopyProjectFiles(Wide("stored"), Wide("work")));
+  ASSERT_TRUE(CopyProjectFiles(ProjectFileCopies(Wide("stored"), Wide("work"))));
   EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "work/a.bin"), "log a");
   EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "work/b.bin"), "log b");
   EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "work/C.BIN"), "log c");
@@ -48,8 +49,9 @@ TEST_F(ProjectFilesTest, EveryLogTravelsInAnyCase) {
 TEST_F(ProjectFilesTest, FailedCopyIsReported) {
   temp().writeFile("stored/oxuser.poi", "db");
   fs::create_directories(tempPath() / "work/oxuser.poi/inner");
-  EXPECT_FALSE(CopyProjectFiles(Wide("stored"), Wide("work")));
-  EXPECT_TRUE(CopyProjectFiles(Wide("empty"), Wide("work"))) << "missing sources are no failure";
+  EXPECT_FALSE(CopyProjectFiles(ProjectFileCopies(Wide("stored"), Wide("work"))));
+  EXPECT_TRUE(CopyProjectFiles(ProjectFileCopies(Wide("empty"), Wide("work"))))
+      << "missing sources are no failure";
 }
 
 TEST_F(ProjectFilesTest, LogListings) {

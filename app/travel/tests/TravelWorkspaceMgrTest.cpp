@@ -834,4 +834,25 @@ TEST_F(TravelWorkspaceTest, AnImportedTripNeverRollsForwardARecordOfTheArchive) 
   EXPECT_TRUE(fs::exists(Stored("Back") / "oxuser.poi"));
 }
 
+// A Save As or a Save as template whose copy cannot be made whole leaves nothing under the new name,
+// nor anything beside it; the open trip stays open.
+TEST_F(TravelWorkspaceTest, ACopyThatCannotBeMadeWholeLeavesNoFolder) {
+  ASSERT_NE(MakeProject(u"Trip"), nullptr);
+  temp().writeFile("data/icon/flag.png", "flag");
+  ASSERT_FALSE(ProjectIconMgr::Instance().ImportIcon(Wide(u"flag")).IsEmpty());
+  fs::remove(Working() / "icon" / "flag.png");
+  const auto entries = [](const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    return names;
+  };
+  int32_t error = 0;
+  EXPECT_EQ(mgr.SaveProjectAs(Wide(u"Copy"), error), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kFolderFailed);
+  EXPECT_EQ(entries(tempPath() / "ws"), std::vector<std::string>{"Trip"});
+  EXPECT_EQ(mgr.SaveAsTemplate(Wide(u"Seed")), WorkspaceMgr::kFolderFailed);
+  EXPECT_TRUE(entries(tempPath() / "data" / "Template").empty());
+  EXPECT_EQ(std::u16string(mgr.GetActiveProjectName().GetStr()), u"Trip");
+}
+
 }  // namespace

@@ -1,0 +1,97 @@
+#include "NewFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class NewFolderTest : public testsupport::TempDirTest {
+ protected:
+  fs::path Target() const { return tempPath() / "ws" / "Copy"; }
+  fs::path Hidden(const char* suffix) const { return tempPath() / "ws" / (std::string(".Copy") + suffix); }
+  // Every entry of the workspace by relative path, a file with its bytes.
+  std::map<std::string, std::string> Workspace() const {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(tempPath() / "ws"))
+      entries[fs::relative(entry.path(), tempPath() / "ws").string()] =
+          entry.is_directory() ? "/" : testsupport::TempDir::readFile(entry.path());
+    return entries;
+  }
+};
+
+TEST_F(NewFolderTest, TheFolderAppearsOnlyWhenFinishedAndNeverOverAnother) {
+  temp().writeFile("ws/Other/keep", "other");
+  {
+    NewFolder folder(Target());
+    ASSERT_TRUE(folder.Begin());
+    temp().writeFile("ws/.Copy.part/oxuser.poi", "db");
+    EXPECT_EQ(folder.Staging(), Hidden(".part"));
+    EXPECT_FALSE(fs::exists(Target())) << "nothing under the new name before it is whole";
+    ASSERT_TRUE(folder.Finish());
+  }
+  EXPECT_EQ(Workspace(),
+            (std::map<std::string, std::string>{
+                {"Copy", "/"}, {"Copy/oxuser.poi", "db"}, {"Other", "/"}, {"Other/keep", "other"}}));
+
+  // A folder of the name is never replaced without being asked to, nor one that appears meanwhile.
+  NewFolder again(Target());
+  EXPECT_EQ(again.Begin().error, std::errc::file_exists);
+  NewFolder late(tempPath() / "ws" / "Late");
+  ASSERT_TRUE(late.Begin());
+  temp().writeFile("ws/Late/mine", "someone else's");
+  EXPECT_EQ(late.Finish().error, std::errc::file_exists);
+  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "ws" / "Late" / "mine"), "someone else's");
+}
+
+TEST_F(NewFolderTest, AFolderNotFinishedLeavesNothing) {
+  fs::create_directories(tempPath() / "ws");
+  {
+    NewFolder folder(Target());
+    ASSERT_TRUE(folder.Begin());
+    temp().writeFile("ws/.Copy.part/half", "half a project");
+  }
+  EXPECT_TRUE(Workspace().empty());
+}
+
+TEST_F(NewFolderTest, AReplacementTakesThePlaceOfTheOldFolderWhole) {
+  temp().writeFile("ws/Copy/old.txt", "old");
+  NewFolder folder(Target());
+  ASSERT_TRUE(folder.Begin(true));
+  temp().writeFile("ws/.Copy.part/new.txt", "new");
+  ASSERT_TRUE(folder.Finish());
+  EXPECT_EQ(Workspace(), (std::map<std::string, std::string>{{"Copy", "/"}, {"Copy/new.txt", "new"}}));
+}
+
+// What a kill leaves at each point of a replacement: the next build (or Recover) finds the old
+// folder or the new one whole, and nothing beside it.
+TEST_F(NewFolderTest, RecoverLeavesTheOldOrTheNewFolderAfterAKill) {
+  struct Case {
+    const char* point;
+    std::map<std::string, std::string> left;
+    std::map<std::string, std::string> recovered;
+  };
+  const Case cases[] = {
+      {"while staging", {{"Copy/a", "old"}, {".Copy.part/a", "ne"}}, {{"Copy", "/"}, {"Copy/a", "old"}}},
+      {"between the renames",
+       {{".Copy.old/a", "old"}, {".Copy.part/a", "new"}},
+       {{"Copy", "/"}, {"Copy/a", "old"}}},
+      {"while the old one is removed",
+       {{"Copy/a", "new"}, {".Copy.old/b", "old"}},
+       {{"Copy", "/"}, {"Copy/a", "new"}}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(tempPath() / "ws");
+    for (const auto& [path, bytes] : c.left) temp().writeFile("ws/" + path, bytes);
+    NewFolder::Recover(Target());
+    EXPECT_EQ(Workspace(), c.recovered) << c.point;
+  }
+}
+
+}  // namespace
