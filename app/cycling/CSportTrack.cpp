@@ -18,6 +18,7 @@
 #include "DtedTileCache.h"
 #include "FileCopy.h"
 #include "FolderUtils.h"
+#include "NewFolder.h"
 #include "ProjectLayout.h"
 #include "SameFileBytes.h"
 #include "SportReadFailure.h"
@@ -171,18 +172,12 @@ void DropFolder(const fs::path& folder) {
   fs::remove_all(folder, error);
 }
 
-// Puts the backup in place of the track file by two renames: a kill between them leaves the
-// backup and the data put aside, from which the next start finishes the job.
+// Puts the backup, flushed, in place of the track file (NewFolder::MoveIn): a kill between its two
+// renames leaves the backup and the data put aside, from which the next start finishes the job.
 bool RestoreEditBackup(const fs::path& live) {
   const fs::path aside = EditFolder(live, kEditDiscard);
-  std::error_code error;
   DropFolder(aside);
-  if (fs::exists(live, error)) fs::rename(live, aside, error);
-  if (error) return false;
-  fs::rename(EditFolder(live, kEditBackup), live, error);
-  if (!error) return true;
-  fs::rename(aside, live, error);
-  return false;
+  return static_cast<bool>(NewFolder::MoveIn(EditFolder(live, kEditBackup), live, aside));
 }
 
 // The backup is renamed aside before it is deleted, so that no half-deleted backup is ever taken

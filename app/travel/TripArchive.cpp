@@ -14,6 +14,7 @@
 #include "FileLock.h"
 #include "FileTar.h"
 #include "FolderUtils.h"
+#include "NewFolder.h"
 #include "ProjectArchiveNames.h"
 #include "ProjectFiles.h"
 #include "SecureRandom.h"
@@ -287,22 +288,17 @@ utWString_C ImportTripArchive(const utWString_C& workspaceFolder, const utWStrin
   }
   if (error != kTripOk) return utWString_C();
 
-  // Only now, with the new content complete, does the old project give way: moved aside, the new
-  // one renamed into its place, and only then the old one deleted. A failure between puts it back;
-  // a kill between leaves entries that the next start puts back or removes (RemoveLeftOverImports).
-  fs::path aside;
+  // Only now, with the new content complete and flushed, does the old project give way: moved aside,
+  // the new one renamed into its place, and only then the old one deleted (NewFolder::MoveIn). A
+  // failure between puts it back; a kill between leaves entries that the next start puts back or
+  // removes (RemoveLeftOverImports).
+  bool replacing = false;
   if (replace) {
     if (hooks.status) hooks.status(utWString_C(u"Delete old project"));
-    const bool closed = hooks.closeProject && hooks.closeProject(name);
-    std::error_code moved;
-    if (closed) fs::rename(PathOf(CombinePath(workspaceFolder, name, false)), run.Aside(name), moved);
-    if (closed && !moved) {
-      aside = run.Aside(name);
-    } else if (hooks.deleteFailed) {
-      hooks.deleteFailed(name);
-    }
+    replacing = hooks.closeProject && hooks.closeProject(name);
+    if (!replacing && hooks.deleteFailed) hooks.deleteFailed(name);
   }
-  if (Exists(workspaceFolder, name)) {
+  if (!replacing && Exists(workspaceFolder, name)) {
     utWString_C free;
     for (int n = 2; n <= 1001 && free.IsEmpty(); ++n) {
       const utWString_C candidate = Numbered(title, u"%s%d", n);
@@ -315,15 +311,10 @@ utWString_C ImportTripArchive(const utWString_C& workspaceFolder, const utWStrin
     name = free;
   }
   const fs::path target = PathOf(CombinePath(workspaceFolder, name, false));
-  std::error_code moved;
-  fs::rename(staging, target, moved);
-  std::error_code ignored;
-  if (moved) {
-    if (!aside.empty()) fs::rename(aside, target, ignored);
+  if (!NewFolder::MoveIn(staging, target, replacing ? run.Aside(name) : fs::path())) {
     error = kTripFolderFailed;
     return utWString_C();
   }
-  if (!aside.empty()) fs::remove_all(aside, ignored);
   return name;
 }
 

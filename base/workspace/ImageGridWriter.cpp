@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "CFileInfo.h"
 #include "FolderUtils.h"
+#include "NewFolder.h"
 #include "utFiles.h"
 #include "utStrPairList.h"
 
@@ -40,23 +40,11 @@ void DeleteIfPresent(const utWString_C& folder) {
   if (IsExistingFolder(folder)) utDeleteFolder(folder.GetStr(), true);
 }
 
-// Puts a finished folder in the place of another by renaming. The folder it replaces is set aside
-// first and deleted only once the new one is in place; when the move fails it is put back.
+// Puts a finished folder in the place of another (NewFolder::MoveIn): the folder it replaces is set
+// aside first and deleted only once the new one is in place; when the move fails it is put back.
 bool ReplaceFolder(const utWString_C& from, const utWString_C& to, const utWString_C& aside) {
-  std::error_code error;
-  const bool replacing = IsExistingFolder(to);
-  if (replacing) {
-    DeleteIfPresent(aside);
-    std::filesystem::rename(ToFsPath(to), ToFsPath(aside), error);
-    if (error) return false;
-  }
-  std::filesystem::rename(ToFsPath(from), ToFsPath(to), error);
-  if (error) {
-    if (replacing) std::filesystem::rename(ToFsPath(aside), ToFsPath(to), error);
-    return false;
-  }
-  if (replacing) utDeleteFolder(aside.GetStr(), true);
-  return true;
+  DeleteIfPresent(aside);
+  return static_cast<bool>(NewFolder::MoveIn(ToFsPath(from), ToFsPath(to), ToFsPath(aside)));
 }
 
 }  // namespace

@@ -81,7 +81,8 @@ FileReplaceResult NewFolder::Begin(bool replace) {
 FileReplaceResult NewFolder::MoveIn(const fs::path& finished, const fs::path& target, const fs::path& aside) {
   FileReplaceResult result = SyncTree(finished);
   if (!result) return result;
-  const bool replacing = !aside.empty() && Exists(target);
+  // Only a folder is replaced: anything else in the way stays and stops the move.
+  const bool replacing = !aside.empty() && IsRealFolder(target);
   if (!replacing && Exists(target)) return AlreadyThere(target);
   std::error_code error;
   if (replacing) {

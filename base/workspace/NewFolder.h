@@ -33,7 +33,7 @@ class NewFolder {
   // staging and aside folders a build left.
   static void Recover(const std::filesystem::path& target);
   // The one move of a finished folder into its place: its tree is flushed, a folder at the target is
-  // renamed to `aside` (when given; else a target that is there fails the move with EEXIST), the
+  // renamed to `aside` (when given; else, and for anything else there, the move fails with EEXIST), the
   // finished folder is renamed to the target (a failure puts the old one back), the folder that
   // holds the target is flushed and only then the old folder removed.
   static FileReplaceResult MoveIn(const std::filesystem::path& finished, const std::filesystem::path& target,
