@@ -224,13 +224,19 @@ vrkProject_C* WorkspaceMgr::NewProjectFromTemplate(const utWString_C& name, cons
     return nullptr;
   }
   utWString_C source;
-  if (!FolderHasSubFolder(m_templateFolder, templateName) ||
-      !EntryPathInFolder(m_templateFolder, templateName, source)) {
+  // A template whose replacement a kill cut short is put back first.
+  const bool named = EntryPathInFolder(m_templateFolder, templateName, source);
+  if (named) NewFolder::Recover(ToFsPath(source));
+  if (!named || !FolderHasSubFolder(m_templateFolder, templateName)) {
     error = kNoTemplate;
     return nullptr;
   }
-  if (!ReplaceEntryWithCopy(source, folder)) {
-    DeleteTree(folder);
+  // The new trip appears whole or not at all.
+  NewFolder made(ToFsPath(folder));
+  FileReplaceResult copied = made.Begin();
+  if (copied) copied = ReplaceEntryWithCopy(source, utWString_C(made.Staging().u16string().c_str()));
+  if (copied) copied = made.Finish();
+  if (!copied) {
     error = kFolderFailed;
     return nullptr;
   }
