@@ -566,6 +566,70 @@ std::string SaveKillSweep::RollForwardFileSizeLimitOf(long bytes) {
   if (note == "child failed") return "the start with a file size limit did not end by itself";
   return CheckStarts(true, Expect{true, false, true, false});
 }
+std::map<std::string, std::string> SaveKillSweep::Entries(const fs::path& folder) {
+  std::map<std::string, std::string> entries;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    entries[it->path().filename().string()] = it->is_directory() ? "/" : ReadBytes(it->path());
+  return entries;
+}
+
+std::string SaveKillSweep::CopySetTwo(const std::function<void()>& arm) const {
+  StartAnswers answers;
+  program_.start(answers);
+  if (!program_.open() || !program_.edit(kSavedSet)) return "edit set 2 cannot be made";
+  arm();
+  return copy_.run() ? "copied" : "the copy failed: " + Joined(answers.told);
+}
+
+std::string SaveKillSweep::StartAfterCopy() const {
+  return AfterStart(false,
+                    [this] {
+                      if (!program_.open()) return std::string("the project does not open");
+                      program_.close();
+                      if (copy_.openTarget && fs::exists(copy_.target) && !copy_.openTarget())
+                        return std::string("the copy does not open");
+                      return std::string();
+                    })
+      .text;
+}
+
+std::string SaveKillSweep::PrepareCopy(Copy copy) {
+  copy_ = std::move(copy);
+  Reset();
+  beside_ = Entries(copy_.target.parent_path());
+  beside_.erase(copy_.target.filename().string());
+  const file_call_kill::Run run = file_call_kill::RunArmed(
+      program_.root, 0, [this](const std::function<void()>& arm) { return CopySetTwo(arm); });
+  if (run.exitCode != 0 || run.note != "copied")
+    return program_.program + ": the copy did not run through: " + run.note;
+  copyCalls_ = run.calls;
+  // As every kill's, the copy is judged after a start that opened it.
+  if (const std::string started = StartAfterCopy(); !started.empty())
+    return program_.program + ": " + started;
+  copied_ = StoredProject::Read(copy_.target, scratch_);
+  if (copied_.Integrity() != "ok") return program_.program + ": the whole copy is " + copied_.Integrity();
+  return "";
+}
+
+std::string SaveKillSweep::KillCopy(int n) {
+  Reset();
+  const file_call_kill::Run run = file_call_kill::RunArmed(
+      program_.root, n, [this](const std::function<void()>& arm) { return CopySetTwo(arm); });
+  if (!run.killed) return "not killed at call " + std::to_string(n) + ": " + run.note;
+  if (const std::string started = StartAfterCopy(); !started.empty()) return started;
+  const StoredProject stored = StoredProject::Read(program_.stored, scratch_);
+  if (stored != old_) return "the project changed: " + Differences(stored, old_);
+  std::map<std::string, std::string> beside = Entries(copy_.target.parent_path());
+  const bool made = beside.erase(copy_.target.filename().string()) > 0;
+  // Only a staged twin of the copy may be left beside it; it never counts as the copy.
+  beside.erase("." + copy_.target.filename().string() + kStaged);
+  if (beside != beside_) return "beside the copy, the folder changed";
+  if (!made) return "";
+  const StoredProject found = StoredProject::Read(copy_.target, scratch_);
+  return found == copied_ ? "" : "a half copy under the new name: " + Differences(found, copied_);
+}
+
 std::string SaveKillSweep::TwoInstances() {
   Reset();
   int toFirst[2], fromFirst[2], toSecond[2], fromSecond[2];

@@ -135,6 +135,22 @@ class SaveKillSweep {
   std::string RollForwardFullDiskFrom(int m);
   std::string RollForwardFileSizeLimitOf(long bytes);
 
+  // A copy of the open project, holding edit set 2, into a new folder: Save As, Save as template,
+  // an archive import. Killed at each of its calls that change a file (after Prepare), the next
+  // start (answering No) must find the stored project as it was, the new folder either missing or
+  // exactly as the whole copy made it, and nothing else in the folder that holds it but a staged
+  // twin of it (".<name>.part").
+  struct Copy {
+    std::filesystem::path target;  // the folder the copy makes
+    std::function<bool()> run;     // with the project open; true when it says it succeeded
+    // After the start, with the new folder in place: opens it as the program would; unset: none.
+    std::function<bool()> openTarget;
+  };
+  // Records the copy's calls and what it makes; empty, or what failed.
+  std::string PrepareCopy(Copy copy);
+  const std::vector<std::string>& CopyCalls() const { return copyCalls_; }
+  std::string KillCopy(int n);
+
   // Two instances open the project; the first saves edit set 2, then the second edit set 3. The
   // first one's saved work must stay, unless the second was refused or told its save failed.
   std::string TwoInstances();
@@ -187,7 +203,19 @@ class SaveKillSweep {
   // body's text, run in a child after the program's start with that answer.
   Started AfterStart(bool yes, const std::function<std::string()>& body) const;
 
+  // The copy's run in a child: edit set 2 in the opened project, the copy after arm().
+  std::string CopySetTwo(const std::function<void()>& arm) const;
+  // The start after a copy (answering No): the project and then the copy, when it is there,
+  // opened and closed; empty, or what failed.
+  std::string StartAfterCopy() const;
+  // Every entry of the folder by name, a file with its bytes, a folder as "/".
+  static std::map<std::string, std::string> Entries(const std::filesystem::path& folder);
+
   ProgramSave program_;
+  Copy copy_;
+  std::vector<std::string> copyCalls_;
+  StoredProject copied_;
+  std::map<std::string, std::string> beside_;
   std::filesystem::path first_;
   std::filesystem::path committed_;
   std::filesystem::path scratch_;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "FileCallKill.h"
 #include "FileCallKillTest.h"
@@ -33,6 +35,42 @@ class SaveKillTest : public ::testing::Test {
   testsupport::TempFolder folder;
   testsupport::SaveKillSweep sweep{Traits::Make(folder / "run")};
 };
+
+// The program's copy of its project into a new folder (SaveKillSweep::Copy), killed at chosen calls:
+// the first, the middle one, the move of the staged folder into place and the call after it, and
+// the last; with KILL_SWEEP=all at every call, with a row for the script's table.
+// `make` gives the copy once the project is prepared.
+inline void KillCopyAtItsCalls(testsupport::SaveKillSweep& sweep, const std::string& what,
+                               const std::function<testsupport::SaveKillSweep::Copy()>& make) {
+  ASSERT_EQ(sweep.Prepare(), "");
+  testsupport::SaveKillSweep::Copy copy = make();
+  const std::string into = "/" + copy.target.filename().string();
+  ASSERT_EQ(sweep.PrepareCopy(std::move(copy)), "");
+  const std::vector<std::string>& calls = sweep.CopyCalls();
+  const int count = static_cast<int>(calls.size());
+  ASSERT_GT(count, 0);
+  const auto moved = std::find_if(calls.begin(), calls.end(), [&](const std::string& call) {
+    return call.starts_with("rename ") && call.find(" -> ") != std::string::npos && call.ends_with(into);
+  });
+  ASSERT_NE(moved, calls.end()) << "the copy moves its staged folder into place";
+  const int move = static_cast<int>(moved - calls.begin()) + 1;
+  const char* sweepAll = std::getenv("KILL_SWEEP");
+  std::vector<int> points = {1, (count + 1) / 2, move, std::min(move + 1, count), count};
+  if (sweepAll && std::string(sweepAll) == "all") {
+    points.clear();
+    for (int n = 1; n <= count; ++n) points.push_back(n);
+  }
+  std::vector<std::string> bad;
+  for (int n : points) {
+    const std::string fault = sweep.KillCopy(n);
+    EXPECT_EQ(fault, "") << what << ": " << n << " " << calls.at(n - 1);
+    if (!fault.empty()) bad.push_back("kill " + std::to_string(n) + " " + calls.at(n - 1) + ": " + fault);
+  }
+  if (!sweepAll || std::string(sweepAll) != "all") return;
+  // Lines for the script's table.
+  std::printf("sweep-row|%s|%d|%d\n", what.c_str(), count, static_cast<int>(bad.size()));
+  for (const std::string& fault : bad) std::printf("sweep-bad|%s|%s\n", what.c_str(), fault.c_str());
+}
 
 TYPED_TEST_SUITE_P(SaveKillTest);
 

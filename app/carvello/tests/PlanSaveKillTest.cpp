@@ -5,7 +5,9 @@
 #include "PlannerWorkspace.h"
 #include "ProjectSaves.h"
 #include "SaveKillTests.h"
+#include "TempDir.h"
 #include "WorkspaceMgr.h"
+#include "ZipTestArchive.h"
 #include "prjCmdObj.h"
 
 namespace {
@@ -25,6 +27,11 @@ bool EditPlan(int n) {
   return project_saves::EditAttachments(Mgr().GetAttachments(), working / "attachfile", n, kMarkChanged,
                                         kMarkRemoved) &&
          Mgr().GetImageGridMirror().Mark(utWString_C(utFromUtf8(grid).c_str()), kMarkChanged);
+}
+
+bool OpenPlan(const char16_t* name) {
+  int32_t code = -1;
+  return Mgr().OpenProject(utWString_C(name), code) != nullptr;
 }
 
 struct PlanSave {
@@ -47,6 +54,46 @@ struct PlanSave {
     return save;
   }
 };
+
+// Save As builds the new project aside and moves it in whole: a kill leaves the project as it was
+// and no half project under the new name.
+TEST(PlanCopyKill, SaveAsLeavesTheOldProjectOrTheWholeCopy) {
+  testsupport::TempFolder folder;
+  testsupport::SaveKillSweep sweep(PlanSave::Make(folder / "run"));
+  if (!testsupport::RunsWithFileCallKiller()) return;
+  save_kill_tests::KillCopyAtItsCalls(sweep, "Carvello save as", [&folder] {
+    return testsupport::SaveKillSweep::Copy{folder / "run" / "ws" / "Copy",
+                                            [] {
+                                              int32_t code = -1;
+                                              return PlannerWorkspace::SaveProjectAs(utWString_C(u"Copy"),
+                                                                                     code) != nullptr;
+                                            },
+                                            [] { return OpenPlan(u"Copy"); }};
+  });
+}
+
+// An archive import holding a planted commit record that names the project: a kill leaves the
+// project and no half import, and the record never comes out of the archive.
+TEST(PlanCopyKill, AnImportWithAPlantedRecordLeavesTheProject) {
+  testsupport::TempFolder folder;
+  testsupport::SaveKillSweep sweep(PlanSave::Make(folder / "run"));
+  if (!testsupport::RunsWithFileCallKiller()) return;
+  const fs::path archive = folder / "Evil.zip";
+  save_kill_tests::KillCopyAtItsCalls(sweep, "Carvello import", [&] {
+    const std::string database =
+        testsupport::TempDir::readFile(folder / "run" / "ws" / "plannerPrj" / "oxuser.poi");
+    EXPECT_TRUE(ziptest::Write(archive, {{"oxuser.poi", database},
+                                         {"save.commit", "save-record 1\nnumber 1\nremove plannerPrj\n"},
+                                         {"attachfile/note.txt", "imported"}}));
+    return testsupport::SaveKillSweep::Copy{
+        folder / "run" / "ws" / "Evil",
+        [archive] {
+          int32_t code = -1;
+          return !PlannerWorkspace::ImportProject(archive, code).IsEmpty();
+        },
+        [] { return OpenPlan(u"Evil"); }};
+  });
+}
 
 }  // namespace
 

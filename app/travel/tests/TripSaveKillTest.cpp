@@ -1,9 +1,12 @@
 #include <QImage>
+#include <functional>
 
 #include "FolderUtils.h"
 #include "ProjectSaves.h"
 #include "SaveKillTests.h"
+#include "TempDir.h"
 #include "WorkspaceMgr.h"
+#include "ZipTestArchive.h"
 #include "utStagedFolder.h"
 #include "utStrPairList.h"
 #include "vrkObjStore.h"
@@ -59,6 +62,55 @@ TEST(TripSaveKill, ASecondInstanceDoesNotOverwriteTheFirstOnesSave) {
   if (!testsupport::RunsWithFileCallKiller()) return;
   ASSERT_EQ(sweep.Prepare(), "");
   EXPECT_EQ(sweep.TwoInstances(), "");
+}
+
+bool OpenTrip(const char16_t* name) {
+  int32_t error = -1;
+  return Mgr().OpenProject(utWString_C(name), error) != nullptr;
+}
+
+// Save As and Save as template build the new folder aside and move it in whole, and an archive
+// import holding a planted commit record that names the trip unpacks aside and never brings the
+// record: a kill leaves the trip as it was and no half copy under the new name.
+TEST(TripCopyKill, SaveAsSaveAsTemplateAndImportLeaveTheOldTripOrTheWholeCopy) {
+  struct Case {
+    const char* what;
+    fs::path target;  // inside the run's root
+    std::function<bool()> run;
+    std::function<bool()> open;
+  };
+  testsupport::TempFolder folder;
+  const fs::path archive = folder / "Evil.oxm";
+  const Case cases[] = {
+      {"Wayfarn save as", "ws/Copy",
+       [] {
+         int32_t error = -1;
+         return Mgr().SaveProjectAs(utWString_C(u"Copy"), error) != nullptr;
+       },
+       [] { return OpenTrip(u"Copy"); }},
+      {"Wayfarn save as template",
+       "data/Template/Seed",
+       [] { return Mgr().SaveAsTemplate(utWString_C(u"Seed")) == WorkspaceMgr::kOk; },
+       {}},
+      {"Wayfarn import", "ws/Evil",
+       [archive] {
+         int32_t error = -1;
+         return !Mgr().ImportArchive(Wide(archive), error, {}, utWString_C()).IsEmpty();
+       },
+       [] { return OpenTrip(u"Evil"); }},
+  };
+  for (const Case& c : cases) {
+    testsupport::SaveKillSweep sweep(TripSave::Make(folder / "run"));
+    if (!testsupport::RunsWithFileCallKiller()) return;
+    save_kill_tests::KillCopyAtItsCalls(sweep, c.what, [&] {
+      const fs::path trip = folder / "run" / "ws" / "Trip";
+      EXPECT_TRUE(
+          ziptest::Write(archive, {{"oxuser.oxx", testsupport::TempDir::readFile(trip / "oxuser.oxx")},
+                                   {"oxuser.poi", testsupport::TempDir::readFile(trip / "oxuser.poi")},
+                                   {"save.commit", "save-record 1\nnumber 1\nremove Trip\n"}}));
+      return testsupport::SaveKillSweep::Copy{folder / "run" / c.target, c.run, c.open};
+    });
+  }
 }
 
 }  // namespace
