@@ -427,18 +427,20 @@ utWString_C ImportProject(const fs::path& archive, int32_t& code) {
   FileTarHeader_S header;
   const bool packer =
       FileTarReadHeader(archive.u16string().c_str(), &header) == 0 && header.magic == kFileTarMagic;
-  bool extracted = false;
+  bool refused = false;
   const bool built = BuildFolder(folder, [&](const fs::path& staging) {
+    bool extracted = false;
     if (packer && header.count >= 0 && header.count <= kFileTarMaxEntries)
       extracted = ExtractTar(archive, staging, header.count);
     else if (packer)
       Fail(archive, u"a damaged archive");
     else
       extracted = ExtractZip(archive, staging, nullptr);
+    refused = !extracted;
     return extracted;
   });
   if (!built) {
-    code = extracted ? kFolderFailed : kOpenFailed;
+    code = refused ? kOpenFailed : kFolderFailed;
     return utWString_C();
   }
   return name;

@@ -44,7 +44,8 @@ std::filesystem::path SetProjectAside(const utWString_C& name, const char16_t* l
 utWString_C SetAsideText(const utWString_C& name, const std::filesystem::path& folder);
 int32_t DeleteProject(const utWString_C& name);
 // Commits the open project into its working copy (marked as unsaved work, so that a kill loses
-// nothing), copies it to the new project and opens that one.
+// nothing), copies it to the new project, which appears whole or not at all (NewFolder), and opens
+// that one.
 vrkProject_C* SaveProjectAs(const utWString_C& name, int32_t& code);
 // After a failed SaveProjectAs, ExportProject or ImportProject: the file and the reason; empty
 // when the operation succeeded or knows no file.
@@ -53,14 +54,16 @@ const utWString_C& GetFailure();
 // included, into the folder; false when a part could not be copied.
 bool SaveProjectTo(const std::filesystem::path& folder);
 // Writes the project (the open one in its current state, committed into its working copy as
-// unsaved work, else the stored folder) as a zip archive; a top-level "image" folder is left out. kFileFailed when the archive cannot be made
+// unsaved work, else the stored folder) as a zip archive; a top-level "image" folder is left out,
+// and what no project archive carries (ProjectArchiveNames.h). kFileFailed when the archive cannot be made
 // whole (nothing is left behind then).
 int32_t ExportProject(const utWString_C& name, const std::filesystem::path& archive);
 // Extracts the archive into a new project folder named after the archive ("name", then "name_2"
-// ...) and returns that name. Entries with absolute names, ".." parts, links or paths leaving the
-// folder are not extracted. kOpenFailed, with no folder left, for an archive that cannot be read
-// or whose entries together declare more than UnpackRoom.h allows, or an entry that cannot be
-// extracted.
+// ...), which appears whole or not at all (NewFolder), and returns that name. Entries with absolute
+// names, ".." parts, links or paths leaving the folder are not extracted, nor those no project
+// archive carries (ProjectArchiveNames.h). kOpenFailed, with no folder left, for an archive that
+// cannot be read, holds an entry that cannot be read or extracted, or whose entries together
+// declare more than UnpackRoom.h allows; kFolderFailed when the folder cannot be made.
 utWString_C ImportProject(const std::filesystem::path& archive, int32_t& code);
 // Extracts a plan package (a zip of one file) into a new temporary folder, which the returned
 // object removes; file is the extracted file, empty when nothing could be extracted.

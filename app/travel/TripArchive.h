@@ -9,7 +9,8 @@
 // header. Archives come from other people and are untrusted: an archive holding a symbolic link, an
 // entry name that is absolute or climbs out with "..", a packer table that does not fit the file, or
 // entries that together unpack to more than the cap or the free space (UnpackRoom.h) is refused as
-// a whole. Extraction goes to a
+// a whole. What no project archive carries (ProjectArchiveNames.h) and the trip's lock file are
+// neither packed nor unpacked: an archive holding them is imported without them. Extraction goes to a
 // hidden staging folder of the workspace that becomes the project folder only when every entry
 // was written, so a bad archive leaves the workspace as it was. The process's current folder is
 // never changed.
@@ -52,8 +53,8 @@ utWString_C ImportTripArchive(const utWString_C& workspaceFolder, const utWStrin
 void RemoveLeftOverImports(const utWString_C& workspaceFolder);
 
 // Writes the folder tree as a zip: entries relative to the folder, folders before their content,
-// "/" between parts; a sub-folder "image" (any case, any extension) and the trip's lock file at the
-// top are left out.
+// "/" between parts; a sub-folder "image" (any case, any extension), the trip's lock file at the
+// top and what no project archive carries are left out.
 // The archive replaces a file of the path whole (ReplaceFile): kTripOk, or kTripWriteFailed when it
 // could not be written whole (a file that was there is kept; reason, when given, says why).
 int32_t ExportTripArchive(const utWString_C& sourceFolder, const utWString_C& archivePath,
