@@ -66,7 +66,7 @@ int32_t ExportProject(const utWString_C& name, const std::filesystem::path& arch
 // declare more than UnpackRoom.h allows; kFolderFailed when the folder cannot be made.
 utWString_C ImportProject(const std::filesystem::path& archive, int32_t& code);
 // Extracts a plan package (a zip of one file) into a new temporary folder, which the returned
-// object removes; file is the extracted file, empty when nothing could be extracted.
+// object removes; file is the extracted file, empty when the package could not be extracted whole.
 struct ExtractedPackage {
   CTempFolder folder;
   std::filesystem::path file;
