@@ -54,6 +54,8 @@ bool DeleteTree(const utWString_C& folder) {
   return utDeleteFolder(SetTrailingSlash(folder, false).GetStr(), true);
 }
 
+utWString_C StagingOf(const NewFolder& folder) { return utWString_C(folder.Staging().u16string().c_str()); }
+
 fs::path TripLockOf(const utWString_C& storedFolder) {
   return ToFsPath(CombinePath(storedFolder, utWString_C(kTripLockFile), false));
 }
@@ -234,7 +236,7 @@ vrkProject_C* WorkspaceMgr::NewProjectFromTemplate(const utWString_C& name, cons
   // The new trip appears whole or not at all.
   NewFolder made(ToFsPath(folder));
   FileReplaceResult copied = made.Begin();
-  if (copied) copied = ReplaceEntryWithCopy(source, utWString_C(made.Staging().u16string().c_str()));
+  if (copied) copied = ReplaceEntryWithCopy(source, StagingOf(made));
   if (copied) copied = made.Finish();
   if (!copied) {
     error = kFolderFailed;
@@ -433,7 +435,8 @@ vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& e
     return nullptr;
   }
   // The new trip appears whole or not at all; after a failure the open project stays as it is.
-  if (!CopyProjectWhole(target, false)) {
+  NewFolder copy(ToFsPath(target));
+  if (!copy.Begin() || !CopyProjectTo(StagingOf(copy)) || !copy.Finish()) {
     error = kFolderFailed;
     return nullptr;
   }
@@ -589,15 +592,10 @@ int32_t WorkspaceMgr::SaveAsTemplate(const utWString_C& name) {
   if (!EntryPathInFolder(m_templateFolder, name, target)) return kDeleteTemplateFailed;
   if (!CommitMarked()) return kSaveFailed;
   // The template it replaces goes only once the new one is complete.
-  return CopyProjectWhole(target, true) ? kOk : kFolderFailed;
-}
-
-FileReplaceResult WorkspaceMgr::CopyProjectWhole(const utWString_C& targetFolder, bool replace) const {
-  NewFolder folder(ToFsPath(targetFolder));
-  FileReplaceResult result = folder.Begin(replace);
-  if (result) result = CopyProjectTo(utWString_C(folder.Staging().u16string().c_str()));
-  if (result) result = folder.Finish();
-  return result;
+  NewFolder copy(ToFsPath(target));
+  if (!copy.Begin(true)) return kDeleteTemplateFailed;
+  if (!CopyProjectTo(StagingOf(copy))) return kFolderFailed;
+  return copy.Finish() ? kOk : kDeleteTemplateFailed;
 }
 
 bool WorkspaceMgr::UpgradeImageFolder(const utWString_C& name) {

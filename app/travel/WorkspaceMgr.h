@@ -91,8 +91,9 @@ class WorkspaceMgr {
   // Templates: sub-folders of the template folder, named exactly (case counts). SaveAsTemplate
   // saves the open project and copies it under the name beside the template folder's entries;
   // the copy replaces a template of that name only once it is complete (NewFolder). kNoProject
-  // without a project, kDeleteTemplateFailed for a name that is not plain, kSaveFailed or
-  // kFolderFailed when the save or the copy failed (the old template stays).
+  // without a project, kDeleteTemplateFailed for a name that is not plain or an old template that
+  // cannot give way, kSaveFailed or kFolderFailed when the save or the copy failed (the old
+  // template stays).
   bool IsTemplateExist(const utWString_C& name) const;
   // kRemoveFailed when the name is not plain or the folder could not be deleted.
   int32_t DeleteTemplate(const utWString_C& name);
@@ -155,9 +156,6 @@ class WorkspaceMgr {
   // The open project's whole live content into a project folder (its icons through the project
   // pool); the first file that could not be copied and why, if any.
   FileReplaceResult CopyProjectTo(const utWString_C& targetFolder) const;
-  // That copy as a folder that appears whole or not at all (NewFolder); `replace` lets it take the
-  // place of a folder that is there.
-  FileReplaceResult CopyProjectWhole(const utWString_C& targetFolder, bool replace) const;
   // Converts the older picture folder of a stored project into image grids (UpgradeProjectImages).
   bool UpgradeImageFolder(const utWString_C& name);
   bool StageAttachments(SaveTransaction& save) const;
