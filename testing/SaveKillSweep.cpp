@@ -577,7 +577,9 @@ std::map<std::string, std::string> SaveKillSweep::Entries(const fs::path& folder
 std::string SaveKillSweep::CopySetTwo(const std::function<void()>& arm) const {
   StartAnswers answers;
   program_.start(answers);
-  if (!program_.open() || !program_.edit(kSavedSet)) return "edit set 2 cannot be made";
+  if (!program_.open()) return "the project does not open";
+  if (copy_.before && !copy_.before()) return "the folder to replace cannot be made";
+  if (!program_.edit(kSavedSet)) return "edit set 2 cannot be made";
   arm();
   return copy_.run() ? "copied" : "the copy failed: " + Joined(answers.told);
 }
@@ -599,6 +601,21 @@ std::string SaveKillSweep::PrepareCopy(Copy copy) {
   Reset();
   beside_ = Entries(copy_.target.parent_path());
   beside_.erase(copy_.target.filename().string());
+  replaced_.reset();
+  if (copy_.before) {
+    // What the copy replaces, as the start after a kill finds it.
+    const file_call_kill::Run made =
+        file_call_kill::RunArmed(program_.root, 0, [this](const std::function<void()>&) {
+          StartAnswers answers;
+          program_.start(answers);
+          return program_.open() && copy_.before() ? "made" : "not made";
+        });
+    if (made.note != "made") return program_.program + ": the folder to replace cannot be made";
+    if (const std::string started = StartAfterCopy(); !started.empty())
+      return program_.program + ": " + started;
+    replaced_ = StoredProject::Read(copy_.target, scratch_);
+    Reset();
+  }
   const file_call_kill::Run run = file_call_kill::RunArmed(
       program_.root, 0, [this](const std::function<void()>& arm) { return CopySetTwo(arm); });
   if (run.exitCode != 0 || run.note != "copied")
@@ -625,9 +642,10 @@ std::string SaveKillSweep::KillCopy(int n) {
   // Only a staged twin of the copy may be left beside it; it never counts as the copy.
   beside.erase("." + copy_.target.filename().string() + kStaged);
   if (beside != beside_) return "beside the copy, the folder changed";
-  if (!made) return "";
+  if (!made) return replaced_ ? "the folder the copy replaces is gone" : "";
   const StoredProject found = StoredProject::Read(copy_.target, scratch_);
-  return found == copied_ ? "" : "a half copy under the new name: " + Differences(found, copied_);
+  if (found == copied_ || (replaced_ && found == *replaced_)) return "";
+  return "a half copy under the new name: " + Differences(found, copied_);
 }
 
 std::string SaveKillSweep::TwoInstances() {

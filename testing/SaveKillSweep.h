@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,14 +138,16 @@ class SaveKillSweep {
 
   // A copy of the open project, holding edit set 2, into a new folder: Save As, Save as template,
   // an archive import. Killed at each of its calls that change a file (after Prepare), the next
-  // start (answering No) must find the stored project as it was, the new folder either missing or
-  // exactly as the whole copy made it, and nothing else in the folder that holds it but a staged
-  // twin of it (".<name>.part").
+  // start (answering No) must find the stored project as it was, the folder either as it was
+  // before (missing, or what `before` made) or exactly as the whole copy made it, and nothing else
+  // in the folder that holds it but a staged twin of it (".<name>.part").
   struct Copy {
     std::filesystem::path target;  // the folder the copy makes
     std::function<bool()> run;     // with the project open; true when it says it succeeded
     // After the start, with the new folder in place: opens it as the program would; unset: none.
     std::function<bool()> openTarget;
+    // With the project open before edit set 2: makes the folder the copy replaces; unset: none.
+    std::function<bool()> before;
   };
   // Records the copy's calls and what it makes; empty, or what failed.
   std::string PrepareCopy(Copy copy);
@@ -203,7 +206,7 @@ class SaveKillSweep {
   // body's text, run in a child after the program's start with that answer.
   Started AfterStart(bool yes, const std::function<std::string()>& body) const;
 
-  // The copy's run in a child: edit set 2 in the opened project, the copy after arm().
+  // The copy's run in a child: `before`, edit set 2 in the opened project, the copy after arm().
   std::string CopySetTwo(const std::function<void()>& arm) const;
   // The start after a copy (answering No): the project and then the copy, when it is there,
   // opened and closed; empty, or what failed.
@@ -215,6 +218,7 @@ class SaveKillSweep {
   Copy copy_;
   std::vector<std::string> copyCalls_;
   StoredProject copied_;
+  std::optional<StoredProject> replaced_;
   std::map<std::string, std::string> beside_;
   std::filesystem::path first_;
   std::filesystem::path committed_;

@@ -86,6 +86,8 @@ void WorkspaceMgr::SetInstallDir(const utWString_C& programFolder, const utWStri
   // A fresh home has none of the data folder's parents yet.
   EnsureFolderPath(dataFolder);
   m_templateFolder = CombinePath(dataFolder, utWString_C(u"Template"), false);
+  // A template whose replacement a kill cut short is put back or finished.
+  NewFolder::RecoverAll(ToFsPath(m_templateFolder));
   m_activeProjectFolder = CombinePath(dataFolder, utWString_C(u"ActiveProject"), false);
   EnsureFolder(m_activeProjectFolder);
   WorkingCopy::RemoveAbandoned(m_activeProjectFolder);

@@ -1,5 +1,6 @@
 #include "NewFolder.h"
 
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -65,6 +66,19 @@ void NewFolder::Recover(const fs::path& target) {
   if (IsRealFolder(aside) && !Exists(FolderOf(target))) fs::rename(aside, FolderOf(target), ignored);
   fs::remove_all(aside, ignored);
   fs::remove_all(Hidden(target, ".part"), ignored);
+}
+
+void NewFolder::RecoverAll(const fs::path& folder) {
+  std::vector<fs::path> targets;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    for (const std::string suffix : {".part", ".old"})
+      if (name.size() > suffix.size() + 1 && name[0] == '.' && name.ends_with(suffix) &&
+          IsRealFolder(it->path()))
+        targets.push_back(folder / name.substr(1, name.size() - 1 - suffix.size()));
+  }
+  for (const fs::path& target : targets) Recover(target);
 }
 
 FileReplaceResult NewFolder::Begin(bool replace) {

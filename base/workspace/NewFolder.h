@@ -32,6 +32,9 @@ class NewFolder {
   // Puts back a folder that a build killed between its renames had moved aside, and removes the
   // staging and aside folders a build left.
   static void Recover(const std::filesystem::path& target);
+  // Recover for every folder of which a build left a staging or an aside folder in the folder; for
+  // a folder of the program's own (its templates), whose hidden entries are all its builds'.
+  static void RecoverAll(const std::filesystem::path& folder);
   // The one move of a finished folder into its place: its tree is flushed, a folder at the target is
   // renamed to `aside` (when given; else, and for anything else there, the move fails with EEXIST), the
   // finished folder is renamed to the target (a failure puts the old one back), the folder that

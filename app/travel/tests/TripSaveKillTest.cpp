@@ -69,7 +69,8 @@ bool OpenTrip(const char16_t* name) {
   return Mgr().OpenProject(utWString_C(name), error) != nullptr;
 }
 
-// Save As and Save as template build the new folder aside and move it in whole, and an archive
+// Save As and Save as template (also over a template of the name) build the new folder aside and
+// move it in whole, and an archive
 // import holding a planted commit record that names the trip unpacks aside and never brings the
 // record: a kill leaves the trip as it was and no half copy under the new name.
 TEST(TripCopyKill, SaveAsSaveAsTemplateAndImportLeaveTheOldTripOrTheWholeCopy) {
@@ -78,9 +79,11 @@ TEST(TripCopyKill, SaveAsSaveAsTemplateAndImportLeaveTheOldTripOrTheWholeCopy) {
     fs::path target;  // inside the run's root
     std::function<bool()> run;
     std::function<bool()> open;
+    std::function<bool()> before;
   };
   testsupport::TempFolder folder;
   const fs::path archive = folder / "Evil.oxm";
+  const auto saveTemplate = [] { return Mgr().SaveAsTemplate(utWString_C(u"Seed")) == WorkspaceMgr::kOk; };
   const Case cases[] = {
       {"Wayfarn save as", "ws/Copy",
        [] {
@@ -88,10 +91,8 @@ TEST(TripCopyKill, SaveAsSaveAsTemplateAndImportLeaveTheOldTripOrTheWholeCopy) {
          return Mgr().SaveProjectAs(utWString_C(u"Copy"), error) != nullptr;
        },
        [] { return OpenTrip(u"Copy"); }},
-      {"Wayfarn save as template",
-       "data/Template/Seed",
-       [] { return Mgr().SaveAsTemplate(utWString_C(u"Seed")) == WorkspaceMgr::kOk; },
-       {}},
+      {"Wayfarn save as template", "data/Template/Seed", saveTemplate, {}},
+      {"Wayfarn save as template over another", "data/Template/Seed", saveTemplate, {}, saveTemplate},
       {"Wayfarn import", "ws/Evil",
        [archive] {
          int32_t error = -1;
@@ -108,7 +109,7 @@ TEST(TripCopyKill, SaveAsSaveAsTemplateAndImportLeaveTheOldTripOrTheWholeCopy) {
           ziptest::Write(archive, {{"oxuser.oxx", testsupport::TempDir::readFile(trip / "oxuser.oxx")},
                                    {"oxuser.poi", testsupport::TempDir::readFile(trip / "oxuser.poi")},
                                    {"save.commit", "save-record 1\nnumber 1\nremove Trip\n"}}));
-      return testsupport::SaveKillSweep::Copy{folder / "run" / c.target, c.run, c.open};
+      return testsupport::SaveKillSweep::Copy{folder / "run" / c.target, c.run, c.open, c.before};
     });
   }
 }

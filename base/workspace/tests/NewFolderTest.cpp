@@ -94,4 +94,16 @@ TEST_F(NewFolderTest, RecoverLeavesTheOldOrTheNewFolderAfterAKill) {
   }
 }
 
+TEST_F(NewFolderTest, RecoverAllFinishesEveryBuildOfTheFolder) {
+  temp().writeFile("ws/.Copy.old/a", "old");
+  temp().writeFile("ws/.Copy.part/a", "new");
+  temp().writeFile("ws/.Other.part/b", "half");
+  temp().writeFile("ws/Kept/c", "kept");
+  temp().writeFile("ws/.hidden", "a file");
+  NewFolder::RecoverAll(tempPath() / "ws");
+  EXPECT_EQ(Workspace(),
+            (std::map<std::string, std::string>{
+                {".hidden", "a file"}, {"Copy", "/"}, {"Copy/a", "old"}, {"Kept", "/"}, {"Kept/c", "kept"}}));
+}
+
 }  // namespace
