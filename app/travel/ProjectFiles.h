@@ -17,7 +17,7 @@ inline constexpr const char16_t* kTripLockFile = u"trip.lock";
 // already or any creation fails.
 bool CreateProjectFolders(const utWString_C& folder);
 // The description, the database and every log of the source folder that is there, each with its
-// place in the target folder.
+// place in the target folder (ProjectFileList); CopyProjectFiles copies them (ProjectCopy.h).
 std::vector<FileCopyPair> ProjectFileCopies(const utWString_C& sourceFolder, const utWString_C& targetFolder);
 // Full paths, in path order, of the files of a stored project whose names hold ".bin" in any case
 // from their second character on.
