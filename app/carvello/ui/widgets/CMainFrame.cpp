@@ -100,8 +100,8 @@ QString ThinnedRoutesText(const std::vector<CPlanRoute*>& routes) {
   }
   if (text.isEmpty()) return text;
   return QStringLiteral(
-             "A plan keeps about 100 points of each route, as the GPS module holds them; the routes "
-             "below were shortened to those points:") +
+             "A plan keeps at most 99 points of each route, as many as the GPS module holds; the "
+             "routes below were shortened to those points:") +
          text;
 }
 

@@ -131,7 +131,7 @@ TEST_F(CMainFrameTest, ImportsFillANewPlanAndMarkTheWorkspace) {
   }
   // No failure; at most the notice of routes shortened as they joined the plan.
   for (const QString& message : prompts().messages)
-    EXPECT_TRUE(message.startsWith(QStringLiteral("A plan keeps about 100 points of each route")))
+    EXPECT_TRUE(message.startsWith(QStringLiteral("A plan keeps at most 99 points of each route")))
         << message.toStdString();
 }
 

@@ -79,7 +79,7 @@ class PlanFileCommandsTest : public PlannerUiFixture {
       if (!message.startsWith(kShortenedNotice)) failures.push_back(message);
     return failures;
   }
-  static constexpr QLatin1StringView kShortenedNotice{"A plan keeps about 100 points of each route"};
+  static constexpr QLatin1StringView kShortenedNotice{"A plan keeps at most 99 points of each route"};
   // Runs the command and closes its progress window the user's way once it shows; false when none
   // showed.
   bool RunAndCloseItsProgress(int command, const fs::path& path, testsupport::CloseWay way) {
@@ -226,7 +226,7 @@ TEST_F(PlanFileCommandsTest, AnImportedRouteThatIsShortenedIsTold) {
   utList_C<vrkWayPoint_C*> points;
   const int32_t kept =
       vrkLine::GetWayPoints(g_pCurrentPlanProject->m_routes[0]->GetActiveLine(), points, false, -1);
-  ASSERT_LT(kept, 400);
+  EXPECT_LE(kept, CPlanProject::kDeviceNumberedPoints);
   ASSERT_EQ(prompts().messages.size(), 1u);
   EXPECT_TRUE(prompts().messages[0].startsWith(kShortenedNotice)) << prompts().messages[0].toStdString();
   EXPECT_TRUE(prompts().messages[0].endsWith(QStringLiteral("\nlong: 400 points, %1 kept").arg(kept)))
