@@ -233,6 +233,19 @@ TEST_F(PlanFileCommandsTest, AnImportedRouteThatIsShortenedIsTold) {
       << prompts().messages[0].toStdString();
 }
 
+// Track points without a valid position are left out, and the user is told how many.
+TEST_F(PlanFileCommandsTest, TrackPointsLeftOutAreTold) {
+  const std::string body =
+      "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"test\"><trk><trkseg>"
+      "<trkpt lat=\"46.1\" lon=\"14.5\"/><trkpt lat=\"-91\" lon=\"14.5\"/><trkpt lat=\"46.2\" lon=\"181\"/>"
+      "<trkpt lat=\"46.3\" lon=\"14.7\"/></trkseg></trk></gpx>";
+  Run(CMainFrame::kCmdImportGpx, temp().writeFile("gaps.gpx", body));
+  ASSERT_EQ(g_pCurrentPlanProject->m_routes.size(), 1u);
+  EXPECT_EQ(prompts().messages,
+            std::vector<QString>{QStringLiteral(
+                "2 points of the file were left out: their position is missing or out of range.")});
+}
+
 // A failed export names the file once, then why.
 TEST_F(PlanFileCommandsTest, AFailedExportNamesTheFileOnceAndTheReason) {
   const fs::path path = tempPath() / "no such folder" / "plan.gpx";
