@@ -37,7 +37,8 @@ struct ToldPoints {
   ToldPoints(const ToldPoints&) = delete;
   ToldPoints& operator=(const ToldPoints&) = delete;
   static int32_t Heard(int32_t, int32_t code, utHubParam_C param, void* user) {
-    if (code == kHubShowPosition) static_cast<ToldPoints*>(user)->points.push_back(param.Read(kHubShowPosition).point);
+    if (code == kHubShowPosition)
+      static_cast<ToldPoints*>(user)->points.push_back(param.Read(kHubShowPosition).point);
     return 0;
   }
   int32_t id = 0;
