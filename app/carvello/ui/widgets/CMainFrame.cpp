@@ -57,8 +57,8 @@ constexpr int kFirstHeight = 800;
 
 std::filesystem::path PathOf(const QString& text) { return std::filesystem::path(text.toStdU16String()); }
 
-// Whether the XML file's prolog declares a document type; read up to the root element only, and no
-// outside definition is fetched.
+// Whether the XML file's prolog declares a document type, which the GPX reader refuses; read up to the root
+// element only, and no outside definition is fetched.
 bool DeclaresDocumentType(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
@@ -75,8 +75,11 @@ bool DeclaresDocumentType(const QString& path) {
 // own error names the file and the system's reason; otherwise the reason is read again once the
 // reader or writer gave up: why the file cannot be opened, where it is damaged, or else what the
 // file did not give.
-QString FileFailureText(const QString& failed, const QString& path, bool reading,
+enum class FileWork { kWrite, kReadGpx, kReadKml };
+
+QString FileFailureText(const QString& failed, const QString& path, FileWork work,
                         const FileReplaceResult& written = {}) {
+  const bool reading = work != FileWork::kWrite;
   QString where = path;
   QString reason;
   if (written.error) {
@@ -90,7 +93,7 @@ QString FileFailureText(const QString& failed, const QString& path, bool reading
       const std::u16string damage = XmlFileDamage(file.c_str());
       if (!damage.empty())
         reason = QString::fromStdU16String(damage);
-      else if (DeclaresDocumentType(path))
+      else if (work == FileWork::kReadGpx && DeclaresDocumentType(path))
         reason = QStringLiteral(
             "it declares a document type (<!DOCTYPE ...>), which Carvello does not read, so that no "
             "definition from outside the file can change what it holds; without that declaration the file "
@@ -352,7 +355,9 @@ void CMainFrame::Import(bool gpx) {
     // The project made for the import goes again when nothing came in.
     m_treePane->Tree()->TakeBackNewProject(previous, wasModified);
     if (!cancelled)
-      PlannerMessage(this, FileFailureText(LangText(gpx ? IDS_GPX_LOAD_FAILED : IDS_KML_LOAD_FAILED), path, true),
+      PlannerMessage(this,
+                     FileFailureText(LangText(gpx ? IDS_GPX_LOAD_FAILED : IDS_KML_LOAD_FAILED), path,
+                                     gpx ? FileWork::kReadGpx : FileWork::kReadKml),
                      XMB::kOk | XMB::kIconStop);
     m_runClose.CloseAfterRun();
     return;
@@ -376,7 +381,8 @@ void CMainFrame::Export(int32_t format) {
   FileReplaceResult written;
   if (ExportPlanProjects({g_pCurrentPlanProject}, PathOf(path), format, &written) == PlanExportResult::kFailed) {
     const utWString_C file(reinterpret_cast<const char16_t*>(path.utf16()));
-    PlannerMessage(this, FileFailureText(LangText(IDS_EXPORT_FAILED, {file}), path, false, written),
+    PlannerMessage(this,
+                   FileFailureText(LangText(IDS_EXPORT_FAILED, {file}), path, FileWork::kWrite, written),
                    XMB::kOk | XMB::kIconStop);
   }
 }

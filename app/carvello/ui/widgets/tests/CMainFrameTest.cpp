@@ -151,6 +151,8 @@ TEST_F(CMainFrameTest, AFailedImportSaysSoWithTheFileAndTheReason) {
       {true, "empty.gpx", "", QStringLiteral("the file is empty")},
       {false, "empty-doc.kml", "<kml><Document/></kml>",
        QStringLiteral("it holds no route or placemark that Carvello can read")},
+      {false, "declared.kml", "<?xml version=\"1.0\"?>\n<!DOCTYPE kml>\n<kml><Document/></kml>",
+       QStringLiteral("it holds no route or placemark that Carvello can read")},
       {true, "declared.gpx",
        "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx SYSTEM \"gpx.dtd\">\n<gpx version=\"1.1\" "
        "creator=\"t\"><trk><trkseg>"
