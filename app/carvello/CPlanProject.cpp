@@ -1,9 +1,11 @@
 #include "CPlanProject.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "PlanFields.h"
 #include "PlanList.h"
+#include "RouteShapePoints.h"
 #include "WorkspaceMgr.h"
 #include "utFileTime.h"
 #include "utList.h"
@@ -42,6 +44,29 @@ int32_t RemovePoints(vrkLine_C* line, Test test) {
   for (utListNode_S* pos = points.GetHeadPosition(); pos;) {
     vrkWayPoint_C* point = utList_C<vrkWayPoint_C*>::GetNext(pos);
     if (test(GetDisplayLevel(point))) RemoveWayPoint(point);
+  }
+  return CountPoints(line);
+}
+
+// Removes the line's points but the `keep` that hold its shape (RouteShapePoints); returns the
+// points left.
+int32_t KeepShapePoints(vrkLine_C* line, int32_t keep) {
+  utList_C<vrkWayPoint_C*> list;
+  vrkLine::GetWayPoints(line, list, false, -1);
+  std::vector<vrkWayPoint_C*> points;
+  std::vector<duCoordinate_C> positions;
+  for (utListNode_S* pos = list.GetHeadPosition(); pos;) {
+    vrkWayPoint_C* point = utList_C<vrkWayPoint_C*>::GetNext(pos);
+    points.push_back(point);
+    positions.push_back(vrkWayPoint::GetCoordinate(point));
+  }
+  const std::vector<size_t> kept = RouteShapePoints(positions, static_cast<size_t>(keep));
+  size_t next = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (next < kept.size() && kept[next] == i)
+      ++next;
+    else
+      RemoveWayPoint(points[i]);
   }
   return CountPoints(line);
 }
@@ -140,6 +165,8 @@ void CPlanProject::ThinActiveLine(CPlanRoute& route) {
   if (count > kKeptPoints) count = RemovePoints(line, [](int32_t level) { return level < 0; });
   for (int32_t threshold = 15; threshold >= 2 && count > kKeptPoints; --threshold)
     count = RemovePoints(line, [threshold](int32_t level) { return level >= threshold; });
+  // Levels 0 and 1 can leave more than the logger holds: of those, the points that hold the shape.
+  if (count > kKeptPoints) count = KeepShapePoints(line, kKeptPoints);
   route.m_nPointsBeforeThinning = count < before ? before : 0;
 }
 

@@ -1,5 +1,6 @@
 #include "CarvelloStrings.h"
 
+#include "LoggerProgress.h"
 #include "LoggerResult.h"
 #include "LoggerTextNumbers.h"
 
@@ -116,6 +117,11 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_SHARE_NOT_LOGGED_IN, u"You are not logged in.", nullptr},
     {IDS_SHARE_INCOMPLETE_REQUEST, u"A required field is empty.", nullptr},
     {IDS_SHARE_CONTACTING, u"Contacting the sharing server...", nullptr},
+    {IDS_SHARE_REMOVE_ASK,
+     u"Remove the project \"%s\" from the sharing server? Nobody can download it there any more; the plan "
+     u"in Carvello stays.",
+     nullptr},
+    {IDS_CREATING_LINE, u"Creating line %d ...", nullptr},
     {IDS_APP_TITLE, u"Carvello", nullptr},
     {IDS_READY, u"Ready", nullptr},
     {IDS_DISTANCE_UNIT, u"Distance unit:", nullptr},
@@ -135,7 +141,11 @@ constexpr LoggerTextNumber_S kResultNumbers[] = {
     {LoggerResult::kHandshakeFailed, 174},
     {LoggerResult::kDestinationWriteFailed, 175},
 };
-constexpr LoggerTextNumbers_S kLoggerNumbers{{}, kResultNumbers, {}};
+// The import's count of lines reads "line 1", not "1th line".
+constexpr LoggerTextNumber_S kStageNumbers[] = {
+    {LoggerStage::kCreatingLine, IDS_CREATING_LINE},
+};
+constexpr LoggerTextNumbers_S kLoggerNumbers{kStageNumbers, kResultNumbers, {}};
 
 }  // namespace
 

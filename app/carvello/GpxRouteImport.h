@@ -35,10 +35,15 @@ class GpxRouteImport final : private GpxPointSink {
   // 0, the read's failure, or the build's code (LoggerResult: 13 no usable point, 10 a line not
   // made, 12 cancelled).
   int32_t Finish(int32_t readResult);
+  // The track points the read left out for a missing or out-of-range position.
+  int32_t InvalidPoints() const { return m_invalidPoints.load(); }
 
  private:
   int32_t TakePoints(const LogPointList& points, double shareRead) override;
   void NameTrack(const char16_t*) override {}
+  void SkipInvalidPoint(bool waypoint) override {
+    if (!waypoint) ++m_invalidPoints;
+  }
   // Project's thread: one block's points built.
   void Build(const LogPointList& points, int32_t percent);
   bool Cancelled() const { return m_cancel != nullptr && m_cancel->load(); }
@@ -59,4 +64,6 @@ class GpxRouteImport final : private GpxPointSink {
   int32_t m_lineCounter = 0;
   int32_t m_linesBefore = 0;
   std::atomic<int32_t> m_built{0};
+  // The reading thread's count.
+  std::atomic<int32_t> m_invalidPoints{0};
 };

@@ -3,7 +3,10 @@
 #include "GpxRouteImport.h"
 
 int32_t ImportTrackFileAsRoutes(LoggerProgress& progress, const char16_t* path, vrkProject_C& project,
-                                const vrkType_C* routeType, utList_C<vrkLine_C*>& lines) {
+                                const vrkType_C* routeType, utList_C<vrkLine_C*>& lines,
+                                int32_t* invalidPoints) {
   GpxRouteImport import(progress, project, routeType, lines, nullptr);
-  return import.Finish(import.Read(path, [](std::function<void()> block) { block(); }));
+  const int32_t result = import.Finish(import.Read(path, [](std::function<void()> block) { block(); }));
+  if (invalidPoints) *invalidPoints = import.InvalidPoints();
+  return result;
 }

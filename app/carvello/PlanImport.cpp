@@ -34,7 +34,7 @@ void AddRoutes(CPlanProject& project, const utList_C<vrkLine_C*>& lines, const u
 }  // namespace
 
 bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,
-                   LoggerProgress progress, CPDlgThread* runner) {
+                   LoggerProgress progress, CPDlgThread* runner, int32_t* invalidPoints) {
   vrkType_C* routeType = RouteType();
   if (routeType == nullptr) return false;
   const utWString_C title(path.stem().u16string().c_str());
@@ -43,12 +43,13 @@ bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std
   utList_C<vrkLine_C*> lines;
   int32_t result = 0;
   if (runner == nullptr) {
-    result = ImportTrackFileAsRoutes(progress, file.c_str(), store, routeType, lines);
+    result = ImportTrackFileAsRoutes(progress, file.c_str(), store, routeType, lines, invalidPoints);
   } else {
     GpxRouteImport import(progress, store, routeType, lines, runner->CancelFlag());
     result = import.Finish(runner->Run([&] {
       return import.Read(file.c_str(), [runner](std::function<void()> block) { runner->HandOver(std::move(block)); });
     }));
+    if (invalidPoints) *invalidPoints = import.InvalidPoints();
   }
   if (result != 0) return false;
   AddRoutes(project, lines, &title, routes);

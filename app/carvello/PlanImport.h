@@ -17,9 +17,11 @@ class CPlanRoute;
 // the runner's worker and the lines are made on this thread between its events, so that the
 // windows go on reading the plans and the runner's Cancel and a quit stop the import. False
 // without a workspace project, or when the file cannot be read, holds no usable track or the
-// import was cancelled; nothing of the import stays then.
+// import was cancelled; nothing of the import stays then. invalidPoints, when given, receives the
+// count of track points left out for a missing or out-of-range position.
 bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,
-                   LoggerProgress progress = LoggerProgress(), CPDlgThread* runner = nullptr);
+                   LoggerProgress progress = LoggerProgress(), CPDlgThread* runner = nullptr,
+                   int32_t* invalidPoints = nullptr);
 // One route per line string and per gx:Track of a KML file, named by its placemark (else by the
 // file's title), and a free placemark per point placemark (with its name, attached after the new
 // routes). False without a workspace project or when the file is not a readable KML document,

@@ -4,15 +4,16 @@
 #include "PlanDeviceCommands.h"
 #include "PlanImport.h"
 
-bool RunImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,
-                      bool& cancelled) {
+bool RunImportGpxPlan(const std::filesystem::path& path, CPlanProject& project,
+                      std::vector<CPlanRoute*>& routes, bool& cancelled, int32_t& invalidPoints) {
   CPDlgThread progress;
   progress.SetTitle(u"Importing GPX file...");
   progress.SetCancelText(u"Cancel");
   progress.SetText(1, path.filename().u16string().c_str());
   progress.SetPosRange(0, 100);
   const bool imported =
-      ImportGpxPlan(path, project, routes, LoggerProgress(&PlanStageProgress, &progress, 0, 100), &progress);
+      ImportGpxPlan(path, project, routes, LoggerProgress(&PlanStageProgress, &progress, 0, 100), &progress,
+                    &invalidPoints);
   cancelled = !imported && progress.IsCancelled();
   progress.Close();
   return imported;

@@ -38,7 +38,7 @@ utWString_C PlaceMarkAltitudeText(double metres, int32_t distanceUnit) {
 
 int32_t ChosenLineWidth(int32_t selectedIndex, int32_t recordWidth) {
   if (selectedIndex >= 0) return selectedIndex + 1;
-  return std::clamp(recordWidth, kLineWidthMin, kLineWidthMax);
+  return std::max(recordWidth, kLineWidthMin);
 }
 
 int32_t ChosenPlaceMarkCategory(int32_t selectedCategory, int32_t recordCategory) {

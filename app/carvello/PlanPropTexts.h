@@ -18,8 +18,9 @@ utWString_C LineDistanceText(double km, int32_t distanceUnit);
 // "--" for an unknown altitude (-5000).
 utWString_C PlaceMarkAltitudeText(double metres, int32_t distanceUnit);
 
-// The width OK stores: the chosen item's (index + 1), or, with none chosen, the record's own width
-// brought into 1 to 8, so a record never leaves with width 0.
+// The width OK stores: the chosen item's (index + 1), or, with none chosen, the record's own width,
+// also one the list does not offer (a line the user did not touch keeps its look), but at least 1:
+// a line of width 0 draws nothing.
 int32_t ChosenLineWidth(int32_t selectedIndex, int32_t recordWidth);
 // The category OK stores: the chosen item's, or the record's own when none is chosen (never -1).
 int32_t ChosenPlaceMarkCategory(int32_t selectedCategory, int32_t recordCategory);

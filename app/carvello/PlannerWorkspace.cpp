@@ -294,10 +294,24 @@ fs::path SetProjectAside(const utWString_C& name, const char16_t* label) {
   return error ? fs::path() : target;
 }
 
-utWString_C SetAsideText(const utWString_C& name, const fs::path& folder) {
+utWString_C SetAsideText(const utWString_C& workspace, const utWString_C& reason, const fs::path& folder) {
   utWString_C text;
-  Format(text, u"The project %s could not be opened. It is kept in %s; a new one is made in its place.",
-         name.GetStr(), folder.u16string().c_str());
+  Format(text,
+         u"The route plans in %s could not be opened: %s.\nThey are kept in %s; Carvello goes on with new, "
+         u"empty "
+         u"plans in their place.",
+         workspace.GetStr(), reason.GetStr(), folder.u16string().c_str());
+  return text;
+}
+
+utWString_C KeptInPlaceText(const utWString_C& workspace, const utWString_C& reason, const fs::path& folder) {
+  utWString_C text;
+  Format(
+      text,
+      u"The route plans in %s could not be opened: %s.\nThey could not be set aside either, so Carvello does "
+      u"not start: new plans would hide them. They are left as they are in %s. Move that folder elsewhere or "
+      u"make the workspace folder writable, then start Carvello again.",
+      workspace.GetStr(), reason.GetStr(), folder.u16string().c_str());
   return text;
 }
 

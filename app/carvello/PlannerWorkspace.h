@@ -40,8 +40,14 @@ utWString_C CreateFailureText(const utWString_C& name, int32_t code);
 // "<folder>-<label>-2" ... in the workspace; the new folder, or empty when there was none or it
 // could not be renamed.
 std::filesystem::path SetProjectAside(const utWString_C& name, const char16_t* label);
-// "The project %s could not be opened. It is kept in %s; a new one is made in its place."
-utWString_C SetAsideText(const utWString_C& name, const std::filesystem::path& folder);
+// The start's message of route plans in the workspace folder that could not be opened for the
+// reason and were set aside into the folder.
+utWString_C SetAsideText(const utWString_C& workspace, const utWString_C& reason,
+                         const std::filesystem::path& folder);
+// The start's message of such plans that could not be set aside either: they stay in the folder and
+// the start ends, so that no new plans hide them.
+utWString_C KeptInPlaceText(const utWString_C& workspace, const utWString_C& reason,
+                            const std::filesystem::path& folder);
 int32_t DeleteProject(const utWString_C& name);
 // Commits the open project into its working copy (marked as unsaved work, so that a kill loses
 // nothing), copies it to the new project, which appears whole or not at all (NewFolder), and opens

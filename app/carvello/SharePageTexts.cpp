@@ -55,30 +55,39 @@ std::u16string ShareDateText(int64_t secondsSince1970) {
   return QLocale::system().toString(date, QLocale::ShortFormat).toStdU16String();
 }
 
+namespace {
+
+// A portal record as the page's project object.
+std::unique_ptr<utJsonValue_C> ProjectObject(const CShareAPI::CProject& p) {
+  auto item = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
+  item->ObjectSet(u"projectID", Text(p.id));
+  item->ObjectSet(u"projectAuthor", Text(p.author));
+  item->ObjectSet(u"projectName", Text(p.name));
+  item->ObjectSet(u"description", Text(p.description));
+  item->ObjectSet(u"tags", Text(p.tags));
+  item->ObjectSet(u"projectIconLink", Text(p.iconAddress));
+  item->ObjectSet(u"projectFileLink", Text(p.packageAddress));
+  item->ObjectSet(u"downloadNo", Integer(p.download));
+  item->ObjectSet(u"rate", Integer(p.rate_count));
+  item->ObjectSet(u"ranking", Integer(p.ranking));
+  item->ObjectSet(u"editorChoice", Integer(p.editor_choice > 0 ? 1 : 0));
+  item->ObjectSet(u"lastUpdateTime", Text(ShareDateText(p.update_at)));
+  item->ObjectSet(u"projectLocation", Integer(p.location));
+  item->ObjectSet(u"Category", Integer(p.mode));
+  const bool local = FindPlanProjectByWebID(g_planProjects, utWString_C(p.id.c_str())) != nullptr;
+  item->ObjectSet(u"enableUpdatePrj", Bool(local));
+  return item;
+}
+
+}  // namespace
+
 utWString_C ProjectListToJson(const std::vector<CShareAPI::CProject>& list) {
   utJsonValue_C array(utJsonValue_C::TypeArray);
-  for (const CShareAPI::CProject& p : list) {
-    auto item = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
-    item->ObjectSet(u"projectID", Text(p.id));
-    item->ObjectSet(u"projectAuthor", Text(p.author));
-    item->ObjectSet(u"projectName", Text(p.name));
-    item->ObjectSet(u"description", Text(p.description));
-    item->ObjectSet(u"tags", Text(p.tags));
-    item->ObjectSet(u"projectIconLink", Text(p.iconAddress));
-    item->ObjectSet(u"projectFileLink", Text(p.packageAddress));
-    item->ObjectSet(u"downloadNo", Integer(p.download));
-    item->ObjectSet(u"rate", Integer(p.rate_count));
-    item->ObjectSet(u"ranking", Integer(p.ranking));
-    item->ObjectSet(u"editorChoice", Integer(p.editor_choice > 0 ? 1 : 0));
-    item->ObjectSet(u"lastUpdateTime", Text(ShareDateText(p.update_at)));
-    item->ObjectSet(u"projectLocation", Integer(p.location));
-    item->ObjectSet(u"Category", Integer(p.mode));
-    const bool local = FindPlanProjectByWebID(g_planProjects, utWString_C(p.id.c_str())) != nullptr;
-    item->ObjectSet(u"enableUpdatePrj", Bool(local));
-    array.ArrayAppend(std::move(item));
-  }
+  for (const CShareAPI::CProject& p : list) array.ArrayAppend(ProjectObject(p));
   return array.ToText();
 }
+
+utWString_C ProjectToJson(const CShareAPI::CProject& project) { return ProjectObject(project)->ToText(); }
 
 utWString_C UserInfoToJson(const CShareAPI::CUser& user) {
   utJsonValue_C object(utJsonValue_C::TypeObject);

@@ -16,6 +16,8 @@ class CTempFolder;
 // The portal's project records as the page's array; "enableUpdatePrj" is true for the records
 // whose id a plan of g_planProjects carries as its portal id.
 utWString_C ProjectListToJson(const std::vector<CShareAPI::CProject>& list);
+// One record as an object of that array.
+utWString_C ProjectToJson(const CShareAPI::CProject& project);
 // "email", "name" and "locationID" of the login state.
 utWString_C UserInfoToJson(const CShareAPI::CUser& user);
 // The page's string-table script of the display language ("EN.js" when it has none).

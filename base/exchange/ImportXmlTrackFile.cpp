@@ -365,7 +365,10 @@ void GpxTrackReader::StartPoint(Tag tag, const char16_t** attrs) {
     if (attrName == u"lon") ReadDouble(pair[1], longitude);
   }
   m_inPoint = IsValidLonLat(longitude, latitude);
-  if (!m_inPoint) return;
+  if (!m_inPoint) {
+    if (m_sink) m_sink->SkipInvalidPoint(tag == Tag::kWpt);
+    return;
+  }
   // A point without a time child stays untimed (0): the time of the import is none of the track's.
   m_point = LogPoint();
   m_point.kind = tag == Tag::kWpt ? LogPoint::kMarkerOnly : LogPoint::kTrackPoint;

@@ -38,6 +38,8 @@ class GpxPointSink {
   virtual int32_t TakePoints(const LogPointList& points, double shareRead) = 0;
   // The name of a trk that came after its first point was taken.
   virtual void NameTrack(const char16_t* name) = 0;
+  // A trkpt (or a wpt) left out: its latitude or longitude is missing or out of range.
+  virtual void SkipInvalidPoint(bool /*waypoint*/) {}
 };
 
 // Reads a GPX file as ImportXmlTrackFile does, handing its points to the sink in blocks of

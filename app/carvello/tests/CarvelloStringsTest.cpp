@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "LoggerProgress.h"
 #include "LoggerResult.h"
 #include "LoggerTextNumbers.h"
 #include "ProjectError.h"
@@ -38,6 +39,16 @@ TEST_F(CarvelloStringsTest, LoggerMessagesGoByCarvellosNumbers) {
 TEST_F(CarvelloStringsTest, AProjectNameIsNeverReadAsAFormat) {
   EXPECT_EQ(Str(ProjectErrorText(utWString_C(u"%s%n%d"), 15)), u"Failed to open project - %s%n%d.");
   EXPECT_EQ(Str(ProjectErrorText(utWString_C(u"Alps"), 22)), u"Template project Alps exists.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CarvelloStringsTest, TheImportCountsItsLinesAsLineOneNotAsOrdinals) {
+  const utWString_C text = LoggerStageString(LoggerStage::kCreatingLine);
+  EXPECT_EQ(Str(FormatLangString(text.GetStr(), {1})), u"Creating line 1 ...");
+  EXPECT_EQ(Str(FormatLangString(text.GetStr(), {12})), u"Creating line 12 ...");
 }
 
 }  // namespace

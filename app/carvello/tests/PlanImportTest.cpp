@@ -54,6 +54,38 @@ TEST_F(PlanImportTest, GpxRoutesNamedByFileTitle) {
   EXPECT_EQ(project->m_placeMarks.size(), 0u);
 }
 
+TEST_F(PlanImportTest, TrackPointsWithoutAValidPositionAreLeftOutAndCounted) {
+  struct Case {
+    const char* name;
+    const char* points;
+    int kept;
+    int32_t invalid;
+  };
+  const Case cases[] = {
+      {"all valid", "<trkpt lat=\"46.1\" lon=\"14.5\"/><trkpt lat=\"46.2\" lon=\"14.6\"/>", 2, 0},
+      {"latitude out of range and longitude missing",
+       "<trkpt lat=\"46.1\" lon=\"14.5\"/><trkpt lat=\"95\" lon=\"14.5\"/><trkpt lat=\"46.2\"/>"
+       "<trkpt lat=\"46.3\" lon=\"14.7\"/>",
+       2, 2},
+      {"a bad waypoint is no route point",
+       "<trkpt lat=\"46.1\" lon=\"14.5\"/><trkpt lat=\"46.2\" lon=\"14.6\"/>", 2, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string waypoint = std::string(c.name).find("waypoint") != std::string::npos
+                                     ? "<wpt lat=\"200\" lon=\"14.5\"><name>W</name></wpt>"
+                                     : "";
+    const std::filesystem::path path =
+        Write("points.gpx", "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\">" + waypoint +
+                                "<trk><trkseg>" + c.points + "</trkseg></trk></gpx>");
+    std::vector<CPlanRoute*> routes;
+    int32_t invalid = -1;
+    ASSERT_TRUE(ImportGpxPlan(path, *project, routes, LoggerProgress(), nullptr, &invalid)) << c.name;
+    ASSERT_EQ(routes.size(), 1u) << c.name;
+    EXPECT_EQ(Points(routes[0]->m_pLine), c.kept) << c.name;
+    EXPECT_EQ(invalid, c.invalid) << c.name;
+  }
+}
+
 TEST_F(PlanImportTest, GpxWithoutTrackIsAFailure) {
   struct Case {
     const char* name;

@@ -151,7 +151,8 @@ TEST_F(PlanModelTest, ThinningOfNewRoutes) {
       {"99 points stay", 99, 0, 0, 99},
       {"100 lose the unset ones first", 2, 98, 0, 98},
       {"high levels go next", 0, 60, 50, 60},
-      {"level 1 is never removed", 0, 120, 0, 120},
+      {"more of levels 0 and 1 than the logger holds keep its 99", 0, 120, 0, 99},
+      {"unset and level 1 points together", 150, 150, 0, 99},
   };
   CPlanProject* project = CreatePlanProject(g_planProjects, utWString_C(u"A"));
   for (const Case& c : cases) {
@@ -163,6 +164,18 @@ TEST_F(PlanModelTest, ThinningOfNewRoutes) {
     CPlanRoute* route = project->CreateRouteForLine(false, line);
     EXPECT_EQ(Points(route->m_pLine), c.expected) << c.name;
   }
+}
+
+// A route of a long track, all of whose points the line's levels keep, still goes to the logger.
+TEST_F(PlanModelTest, AThinnedRouteFitsTheLoggersNumberedPoints) {
+  CPlanProject* project = CreatePlanProject(g_planProjects, utWString_C(u"A"));
+  vrkLine_C* line = CreateLine(Store(), u"imported", PlanFields::FindOrCreateType(kVrkLine, u"PlanRouteType"),
+                               nullptr, nullptr);
+  AddPoints(line, 295, 0.0, 1.0, 0);
+  CPlanRoute* route = project->CreateRouteForLine(false, line);
+  EXPECT_EQ(route->m_nPointsBeforeThinning, 295);
+  EXPECT_EQ(project->NumberDevicePoints(), CPlanProject::kNumberingOk);
+  EXPECT_EQ(route->m_nLastDeviceNo, CPlanProject::kDeviceNumberedPoints);
 }
 
 TEST_F(PlanModelTest, LoadedRoutesKeepEveryStoredPoint) {

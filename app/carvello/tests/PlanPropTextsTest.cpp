@@ -66,8 +66,10 @@ TEST_F(PlanPropTextsTest, OkWithoutAChoiceKeepsTheRecordsValue) {
     int32_t width;
   };
   const Case widths[] = {
-      {"chosen item", 4, 3, 5},       {"none chosen keeps the width", -1, 3, 3},
-      {"none chosen, width 9", -1, 9, 8}, {"none chosen, width 0", -1, 0, 1},
+      {"chosen item", 4, 3, 5},
+      {"none chosen keeps the width", -1, 3, 3},
+      {"none chosen, width 9", -1, 9, 9},
+      {"none chosen, width 0", -1, 0, 1},
   };
   for (const Case& c : widths) EXPECT_EQ(ChosenLineWidth(c.selected, c.record), c.width) << c.name;
   EXPECT_EQ(ChosenPlaceMarkCategory(2, 5), 2);

@@ -107,8 +107,10 @@ TEST_F(PlannerWorkspaceTest, ASetAsideNamesItsFolderAndTakesTheNextFreeName) {
   EXPECT_EQ(testsupport::TempDir::readFile(aside / "oxuser.poi"), "broken");
   EXPECT_FALSE(fs::exists(Ws() / "Old"));
   EXPECT_TRUE(PlannerWorkspace::SetProjectAside(utWString_C(u"Old"), u"damaged").empty()) << "nothing left";
-  const std::u16string text = Text(PlannerWorkspace::SetAsideText(utWString_C(u"Old"), aside));
-  EXPECT_NE(text.find(aside.u16string()), std::u16string::npos);
+  const std::u16string text =
+      Text(PlannerWorkspace::SetAsideText(utWString_C(u"/w"), utWString_C(u"it is broken"), aside));
+  EXPECT_EQ(text, u"The route plans in /w could not be opened: it is broken.\nThey are kept in " +
+                      aside.u16string() + u"; Carvello goes on with new, empty plans in their place.");
 }
 
 TEST_F(PlannerWorkspaceTest, DeleteAndSaveAsCodes) {

@@ -215,11 +215,11 @@ class CGraphWnd : public QWidget {
 
   // The info panel's rows of two texts each; none without a line.
   std::vector<std::pair<QString, QString>> InfoPanelRows() const;
+  // The row under a series cursor with a waypoint, and that cursor's screen x; -1 for none.
+  int32_t CursorRow(int32_t& screenX) const;
 
  private:
   void ComputeRects();
-  // The row under a series cursor with a waypoint, and that cursor's screen x; -1 for none.
-  int32_t CursorRow(int32_t& screenX) const;
   void HitTest(const QPoint& mouse);
   void OnScrollAction(int action);
   void SetScrollBarPosition(int32_t position);

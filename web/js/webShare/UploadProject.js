@@ -12,11 +12,12 @@
             ProjectIcon: WS.value('upIcon')};
   }
   var editor = WS.el('input', {type: 'checkbox', id: 'upEditor'});
+  var publish;
   var content = WS.form([['projectName', WS.input('text', 'upName')], ['description', WS.el('textarea', {id: 'upDesc'})],
                          ['tags', WS.input('text', 'upTags')], ['location', WS.input('number', 'upLocation')],
                          ['category', WS.input('number', 'upCategory')], ['editorChoice', editor],
                          ['icon', WS.el('input', {type: 'text', id: 'upIcon', readonly: 'readonly'})], ['', picker], ['', preview]],
-    [WS.button('publish', function () {
+    [publish = WS.button('publish', function () {
       if (updateId) {
         var f = fields();
         f.projectID = updateId;
@@ -28,16 +29,36 @@
     }), WS.button('cancel', function () { WS.show('wsUpload', false); })]);
 
   // The parts run once the document is there.
-  WS.dialog('wsUpload', 'publishTitle', content);
+  var box = WS.dialog('wsUpload', 'publishTitle', content);
+  var title = box.querySelector('.ws-dialog-title');
+
+  // Fills the form from a project object of the program's (the members of its project lists).
+  // The category is the portal's own once published: a change does not send it.
+  function fill(p, changing) {
+    document.getElementById('upName').value = String(p.projectName || '');
+    document.getElementById('upDesc').value = String(p.description || '');
+    document.getElementById('upTags').value = String(p.tags || '');
+    document.getElementById('upLocation').value = p.projectLocation === undefined ? '' : String(p.projectLocation);
+    var category = document.getElementById('upCategory');
+    category.value = p.Category === undefined ? '' : String(p.Category);
+    category.disabled = changing;
+    editor.checked = !!p.editorChoice;
+    document.getElementById('upIcon').value = '';
+    picker.value = '';
+    preview.removeAttribute('src');
+    title.textContent = WS.text(changing ? 'changeTitle' : 'publishTitle');
+    publish.textContent = WS.text(changing ? 'change' : 'publish');
+  }
 
   window.appPrepareUploadProjectData = function (name) {
     updateId = '';
-    document.getElementById('upName').value = String(name || '');
-    preview.removeAttribute('src');
+    fill({projectName: name}, false);
     WS.show('wsUpload', true);
   };
-  window.appShowUpdateProjectForm = function (id, picture) {
+  window.appShowUpdateProjectForm = function (id, picture, project) {
     updateId = String(id || '');
+    var p = WS.parse(project);
+    fill(p && typeof p === 'object' ? p : {}, true);
     document.getElementById('upIcon').value = String(picture || '');
     if (/^file:/i.test(String(picture || ''))) preview.src = picture;
     WS.show('wsUpload', true);

@@ -7,6 +7,10 @@
     WS.show('wsAccount', true);
     document.getElementById('wsUserName').textContent = String(info.name || '');
     document.getElementById('wsUserMail').textContent = String(info.email || '');
+    // The change form starts from the account as it is, so that a change sends only what changed.
+    document.getElementById('accName').value = String(info.name || '');
+    document.getElementById('accPass').value = '';
+    document.getElementById('accLocation').value = info.locationID === undefined ? '' : String(info.locationID);
   }
 
   WS.buildSide = function (side) {
@@ -26,8 +30,10 @@
       WS.form([['nickname', WS.input('text', 'accName')], ['password', WS.input('password', 'accPass')],
                ['location', WS.input('number', 'accLocation')]], [
         WS.button('changeAccount', function () {
-          WS.send('userChangeAccount', {Nickname: WS.value('accName'), Password: WS.value('accPass'),
-                                        Location: WS.number('accLocation')});
+          var change = {Nickname: WS.value('accName'), Password: WS.value('accPass')};
+          // An empty field leaves the location as it is.
+          if (WS.value('accLocation') !== '') change.Location = WS.number('accLocation');
+          WS.send('userChangeAccount', change);
         }),
         WS.button('logout', function () { WS.send('userLogoutAccount'); })
       ])
@@ -51,6 +57,9 @@
     WS.show('wsAccount', false);
     WS.show('wsLogin', true);
     WS.clear(document.getElementById('myList'));
+    // What was told of the account's work goes with it.
+    WS.show('wsStatus', false);
+    document.getElementById('wsStatus').textContent = '';
   };
   window.appShowLoginDlg = function () { WS.show('wsLogin', true); document.getElementById('loginMail').focus(); };
 });

@@ -11,6 +11,8 @@ function appAppUpdateShareProjectList(text) {
     [WS.text('change'), function (p) {
       if (p.enableUpdatePrj) WS.send('userPrepareUpdateProject', {projectID: p.projectID});
     }],
-    [WS.text('remove'), function (p) { WS.send('userRemoveProject', {projectID: p.projectID}); }]]);
+    [WS.text('remove'), function (p) {
+      WS.send('userRemoveProject', {projectID: p.projectID, projectName: p.projectName});
+    }]]);
 }
 function appDownloadProjectDone() { WS.show('wsStatus', true); document.getElementById('wsStatus').textContent = WS.text('downloaded'); }

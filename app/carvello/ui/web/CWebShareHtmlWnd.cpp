@@ -15,6 +15,7 @@
 #include "CRegistrySetting.h"
 #include "CarvelloHubCodes.h"
 #include "CarvelloStrings.h"
+#include "LangText.h"
 #include "PageCommandArgs.h"
 #include "PlanExport.h"
 #include "PlanImport.h"
@@ -302,7 +303,8 @@ void CWebShareHtmlWnd::OnChangeAccount(const utJsonValue_C& arg) {
   if (!password.empty()) wanted.password = password;
   const std::u16string name = Text(arg, u"Nickname");
   if (!name.empty()) wanted.name = name;
-  wanted.location = Integer(arg, u"Location");
+  // A form without a location keeps the account's.
+  if (Member(arg, u"Location")) wanted.location = Integer(arg, u"Location");
   const int result = Request([&wanted](CShareAPI& portal) { return portal.UpdateUser(wanted); });
   if (result != CShareAPI::kOk) {
     Message(IDS_SHARE_USER_UPDATE_FAILED, result, true);
@@ -474,7 +476,8 @@ void CWebShareHtmlWnd::OnPrepareUpdateProject(const utJsonValue_C& arg) {
   const QString address = QUrl::fromLocalFile(Q(picture.u16string())).toString(QUrl::FullyEncoded);
   // The form may send the picture back as the project's icon.
   m_chosenFiles.insert(Q(picture.u16string()));
-  Call(u"appShowUpdateProjectForm", {Q(id), address});
+  // The form starts from the portal's record of the project, which the change is sent over.
+  Call(u"appShowUpdateProjectForm", {Q(id), address, Q(ProjectToJson(record))});
 }
 
 void CWebShareHtmlWnd::OnSearchProject(const utJsonValue_C& arg) {
@@ -539,6 +542,12 @@ void CWebShareHtmlWnd::OnDownloadProject(const utJsonValue_C& arg) {
 
 void CWebShareHtmlWnd::OnRemoveProject(const utJsonValue_C& arg) {
   const std::u16string id = Text(arg, u"projectID");
+  // The portal keeps no copy: nothing goes before the user said so.
+  const std::u16string name = Text(arg, u"projectName");
+  const QString question = LangText(IDS_SHARE_REMOVE_ASK, {(name.empty() ? id : name).c_str()});
+  if (PlannerMessage(DialogParent(), question, XMB::kYesNo | XMB::kIconQuestion | XMB::kDefaultButton2) !=
+      XMB::kIdYes)
+    return;
   const int result = Request([&id](CShareAPI& portal) { return portal.DeleteProject(id); });
   if (result == CShareAPI::kOk)
     RefreshMySharedProjects();

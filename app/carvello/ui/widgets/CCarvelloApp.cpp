@@ -5,7 +5,9 @@
 #include <QFileDialog>
 #include <QStandardPaths>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "CMainFrame.h"
 #include "CRegistrySetting.h"
@@ -17,6 +19,7 @@
 #include "PlannerPrompts.h"
 #include "PlannerWorkspace.h"
 #include "ProjectError.h"
+#include "ProjectLayout.h"
 #include "UserDataFolder.h"
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
@@ -42,6 +45,26 @@ utWString_C WithSlash(const utWString_C& folder) {
 QString MessageText(uint32_t id, const utWString_C& argument) {
   const QString format = LangText(id).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
   return LangQString(FormatLangString(reinterpret_cast<const char16_t*>(format.utf16()), {argument}));
+}
+
+// Why the stored project's database cannot be read, as far as its file shows.
+utWString_C DatabaseDamage(const std::filesystem::path& folder) {
+  const std::filesystem::path file = folder / kProjectDatabaseFile;
+  const char16_t* reason = u"its database file %s could not be read as a project database";
+  std::error_code error;
+  char header[16] = {};
+  std::ifstream in(file, std::ios::binary);
+  if (!std::filesystem::is_regular_file(file, error))
+    reason = u"its database file %s is missing";
+  else if (std::filesystem::file_size(file, error) == 0 && !error)
+    reason = u"its database file %s is empty";
+  else if (!in.is_open() || (!in.read(header, sizeof header) && in.bad()))
+    reason = u"its database file %s cannot be read";
+  else if (std::memcmp(header, "SQLite format 3", sizeof header) != 0)
+    reason = u"its database file %s is not a project database or is damaged";
+  utWString_C text;
+  Format(text, reason, file.u16string().c_str());
+  return text;
 }
 
 }  // namespace
@@ -143,15 +166,29 @@ bool CCarvelloApp::InitInstance() {
   m_frame->RefreshTitle();
 
   int32_t code = 0;
-  WorkspaceMgr::Instance().OpenProject(utWString_C(kWorkspaceProject), code);
+  WorkspaceMgr& mgr = WorkspaceMgr::Instance();
+  mgr.OpenProject(utWString_C(kWorkspaceProject), code);
   if (code == WorkspaceMgr::kOpenFailed) {
     // A workspace project that is there but cannot be opened is kept for the user, not replaced.
-    const std::filesystem::path aside =
-        PlannerWorkspace::SetProjectAside(utWString_C(kWorkspaceProject), u"damaged");
-    if (!aside.empty())
-      PlannerMessage(m_frame.get(),
-                     LangQString(PlannerWorkspace::SetAsideText(utWString_C(kWorkspaceProject), aside)),
+    const utWString_C workspace = GetDefaultWorkspace();
+    if (mgr.ProjectExists(utWString_C(kWorkspaceProject))) {
+      const utWString_C folder = mgr.GetWorkspaceFolder();
+      const std::filesystem::path stored =
+          std::filesystem::path(std::u16string(folder.GetStr(), folder.GetLength())) / kWorkspaceProject;
+      const utWString_C reason = DatabaseDamage(stored);
+      const std::filesystem::path aside =
+          PlannerWorkspace::SetProjectAside(utWString_C(kWorkspaceProject), u"damaged");
+      if (aside.empty()) {
+        // New plans beside it would hide these, and the next start would meet them damaged again.
+        PlannerMessage(m_frame.get(),
+                       LangQString(PlannerWorkspace::KeptInPlaceText(workspace, reason, stored)),
+                       XMB::kOk | XMB::kIconStop);
+        m_frame.reset();
+        return false;
+      }
+      PlannerMessage(m_frame.get(), LangQString(PlannerWorkspace::SetAsideText(workspace, reason, aside)),
                      XMB::kOk | XMB::kIconExclamation);
+    }
     utWString_C name(kWorkspaceProject);
     PlannerWorkspace::CreateNewProject(name, code);
     if (code != 0)

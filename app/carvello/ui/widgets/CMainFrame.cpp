@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QXmlStreamReader>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -55,12 +57,29 @@ constexpr int kFirstHeight = 800;
 
 std::filesystem::path PathOf(const QString& text) { return std::filesystem::path(text.toStdU16String()); }
 
+// Whether the XML file's prolog declares a document type, which the GPX reader refuses; read up to the root
+// element only, and no outside definition is fetched.
+bool DeclaresDocumentType(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QXmlStreamReader reader(&file);
+  while (!reader.atEnd()) {
+    const QXmlStreamReader::TokenType token = reader.readNext();
+    if (token == QXmlStreamReader::DTD) return true;
+    if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::Invalid) return false;
+  }
+  return false;
+}
+
 // The message of a failed import or export: the program's text, then the file and why. A writer's
 // own error names the file and the system's reason; otherwise the reason is read again once the
 // reader or writer gave up: why the file cannot be opened, where it is damaged, or else what the
 // file did not give.
-QString FileFailureText(const QString& failed, const QString& path, bool reading,
+enum class FileWork { kWrite, kReadGpx, kReadKml };
+
+QString FileFailureText(const QString& failed, const QString& path, FileWork work,
                         const FileReplaceResult& written = {}) {
+  const bool reading = work != FileWork::kWrite;
   QString where = path;
   QString reason;
   if (written.error) {
@@ -72,8 +91,15 @@ QString FileFailureText(const QString& failed, const QString& path, bool reading
     if (std::FILE* in = utFileOpen(file.c_str(), u"rb")) {
       utFileClose(in);
       const std::u16string damage = XmlFileDamage(file.c_str());
-      reason = damage.empty() ? QStringLiteral("it holds no route or placemark that Carvello can read")
-                              : QString::fromStdU16String(damage);
+      if (!damage.empty())
+        reason = QString::fromStdU16String(damage);
+      else if (work == FileWork::kReadGpx && DeclaresDocumentType(path))
+        reason = QStringLiteral(
+            "it declares a document type (<!DOCTYPE ...>), which Carvello does not read, so that no "
+            "definition from outside the file can change what it holds; without that declaration the file "
+            "can be imported");
+      else
+        reason = QStringLiteral("it holds no route or placemark that Carvello can read");
     } else {
       reason = LangQString(utGetSystemErrorText(errno));
     }
@@ -100,9 +126,18 @@ QString ThinnedRoutesText(const std::vector<CPlanRoute*>& routes) {
   }
   if (text.isEmpty()) return text;
   return QStringLiteral(
-             "A plan keeps about 100 points of each route, as the GPS module holds them; the routes "
-             "below were shortened to those points:") +
+             "A plan keeps at most 99 points of each route, as many as the GPS module holds; the "
+             "routes below were shortened to those points:") +
          text;
+}
+
+// What the import left out of the file's track points; empty when it took them all.
+QString InvalidPointsText(int32_t count) {
+  if (count <= 0) return {};
+  if (count == 1)
+    return QStringLiteral("1 point of the file was left out: its position is missing or out of range.\n\n");
+  return QStringLiteral("%1 points of the file were left out: their position is missing or out of range.\n\n")
+      .arg(QLocale().toString(count));
 }
 
 // A page that a view fills later.
@@ -310,24 +345,27 @@ void CMainFrame::Import(bool gpx) {
   std::vector<CPlanRoute*> routes;
   bool imported = false;
   bool cancelled = false;
+  int32_t invalidPoints = 0;
   {
     const WaitCursor wait;
-    imported = gpx ? RunImportGpxPlan(PathOf(path), *g_pCurrentPlanProject, routes, cancelled)
+    imported = gpx ? RunImportGpxPlan(PathOf(path), *g_pCurrentPlanProject, routes, cancelled, invalidPoints)
                    : ImportKmlPlan(*g_pCurrentPlanProject, PathOf(path), routes);
   }
   if (!imported) {
     // The project made for the import goes again when nothing came in.
     m_treePane->Tree()->TakeBackNewProject(previous, wasModified);
     if (!cancelled)
-      PlannerMessage(this, FileFailureText(LangText(gpx ? IDS_GPX_LOAD_FAILED : IDS_KML_LOAD_FAILED), path, true),
+      PlannerMessage(this,
+                     FileFailureText(LangText(gpx ? IDS_GPX_LOAD_FAILED : IDS_KML_LOAD_FAILED), path,
+                                     gpx ? FileWork::kReadGpx : FileWork::kReadKml),
                      XMB::kOk | XMB::kIconStop);
     m_runClose.CloseAfterRun();
     return;
   }
   GetPrjMsgHub().Broadcast(-1, kHubRefresh);
   if (gpx) CCarvelloApp::Instance().SetModified(true);
-  const QString thinned = ThinnedRoutesText(routes);
-  if (!thinned.isEmpty()) PlannerMessage(this, thinned, XMB::kOk | XMB::kIconInformation);
+  const QString told = InvalidPointsText(invalidPoints) + ThinnedRoutesText(routes);
+  if (!told.isEmpty()) PlannerMessage(this, told.trimmed(), XMB::kOk | XMB::kIconInformation);
   m_runClose.CloseAfterRun();
 }
 
@@ -343,7 +381,8 @@ void CMainFrame::Export(int32_t format) {
   FileReplaceResult written;
   if (ExportPlanProjects({g_pCurrentPlanProject}, PathOf(path), format, &written) == PlanExportResult::kFailed) {
     const utWString_C file(reinterpret_cast<const char16_t*>(path.utf16()));
-    PlannerMessage(this, FileFailureText(LangText(IDS_EXPORT_FAILED, {file}), path, false, written),
+    PlannerMessage(this,
+                   FileFailureText(LangText(IDS_EXPORT_FAILED, {file}), path, FileWork::kWrite, written),
                    XMB::kOk | XMB::kIconStop);
   }
 }

@@ -36,6 +36,16 @@ CPlannerGraphWnd::~CPlannerGraphWnd() { GetPrjMsgHub().Unregister(m_listenerId);
 void CPlannerGraphWnd::Clear() {
   SetData(nullptr, false);
   SetDirty();
+  m_toldPoint = nullptr;
+}
+
+void CPlannerGraphWnd::mouseMoveEvent(QMouseEvent* event) {
+  CGraphWnd::mouseMoveEvent(event);
+  // Not while a drag picks a range to zoom to.
+  if (GetDragState() != kDragNone) return;
+  int32_t x = 0;
+  const int32_t row = CursorRow(x);
+  if (row >= 0 && m_rows[row].waypoint != m_toldPoint) OnCursorMoved(m_rows[row].waypoint, row);
 }
 
 void CPlannerGraphWnd::BuildLineRows(vrkLine_C* line) {
@@ -70,6 +80,7 @@ void CPlannerGraphWnd::DrawAxisTitle(const QRect& rect, QPainter& painter) {
 }
 
 void CPlannerGraphWnd::OnCursorMoved(vrkWayPoint_C* waypoint, int32_t) {
+  m_toldPoint = waypoint;
   BroadcastCursor(GetPrjMsgHub(), m_listenerId, kHubGraphPointChanged, kHubShowPosition, waypoint);
 }
 
@@ -94,6 +105,7 @@ void CPlannerGraphWnd::OnHub(int32_t code, utHubParam_C param) {
       vrkLine_C* alongRoad = nullptr;
       const bool active = m_route->GetAlongRoadLine(alongRoad) && alongRoad;
       SetDirty();
+      m_toldPoint = nullptr;
       SetData(active ? alongRoad : line, false);
       break;
     }

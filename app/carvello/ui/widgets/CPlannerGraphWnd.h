@@ -29,6 +29,8 @@ class CPlannerGraphWnd : public CGraphWnd {
   // The cursor follows the pointer along the whole route.
   bool CursorFollowsPointer() const override { return true; }
   void DrawAxisTitle(const QRect& rect, QPainter& painter) override;
+  // The map's position follows the cursor as the pointer moves over the chart, not only at a click.
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   static int32_t OnHubMessage(int32_t sender, int32_t code, utHubParam_C param, void* user);
@@ -36,5 +38,7 @@ class CPlannerGraphWnd : public CGraphWnd {
   void Clear();
 
   CPlanRoute* m_route = nullptr;
+  // The point the map was last told of; null after a change of line.
+  vrkWayPoint_C* m_toldPoint = nullptr;
   int32_t m_listenerId = 0;
 };

@@ -30,6 +30,7 @@ var gvoShareStrings = {
   "uploadCurrent": "Upload Current Project",
   "publish": "Publish",
   "publishTitle": "Publish Project",
+  "changeTitle": "Change Project",
   "cancel": "Cancel",
   "noProjects": "No projects.",
   "downloaded": "The project was downloaded."

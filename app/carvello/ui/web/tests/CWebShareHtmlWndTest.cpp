@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QStringList>
 #include <QUrl>
@@ -266,6 +268,12 @@ const std::string kProject41 =
     "<r status=\"0\">\n <project id=\"41\">\n  <name>Coast</name>\n  <update_at>1700000000</update_at>\n"
     "  <zgpxId>z9</zgpxId>\n </project>\n</r>";
 
+const std::string kProject41Described =
+    "<r status=\"0\">\n <project id=\"41\">\n  <name>Coast</name>\n  <description>Sea and "
+    "cliffs</description>\n"
+    "  <tags>sea</tags>\n  <location>3</location>\n  <mode>2</mode>\n  <update_at>1700000000</update_at>\n"
+    "  <zgpxId>z9</zgpxId>\n </project>\n</r>";
+
 TEST_F(CWebShareHtmlWndTest, ADownloadImportsThePackageOfTheQueriedRecordIntoANewPlan) {
   CPlanProject* source = CreatePlanProject(g_planProjects, utWString_C(u"Source"));
   CPlanRoute* route = source->CreateRoute(false);
@@ -326,15 +334,21 @@ TEST_F(CWebShareHtmlWndTest, AnUpdateFormCarriesThePortalIconAndSendsThePlanBack
   MakeRoute(plan, 3);
   plan->SetWebID(utWString_C(u"41"));
   login();
-  serve("query_project", {200, kProject41});
+  serve("query_project", {200, kProject41Described});
   serve("get_project_icon/41", {200, "ICONBYTES"});
   serve("update_project", {200, kProject41});
   wnd.calls.clear();
 
   EXPECT_TRUE(wnd.Command(u"cmd:userPrepareUpdateProject:{\"projectID\":\"41\"}"));
   ASSERT_EQ(wnd.Names(), QStringList{QStringLiteral("appShowUpdateProjectForm")});
-  ASSERT_EQ(wnd.calls[0].args.size(), 2);
+  ASSERT_EQ(wnd.calls[0].args.size(), 3);
   EXPECT_EQ(wnd.calls[0].args[0], QStringLiteral("41"));
+  // The form starts from the portal's record of that project.
+  const QJsonObject record = QJsonDocument::fromJson(wnd.calls[0].args[2].toUtf8()).object();
+  EXPECT_EQ(record.value(QStringLiteral("projectID")).toString(), QStringLiteral("41"));
+  EXPECT_EQ(record.value(QStringLiteral("projectName")).toString(), QStringLiteral("Coast"));
+  EXPECT_EQ(record.value(QStringLiteral("description")).toString(), QStringLiteral("Sea and cliffs"));
+  EXPECT_EQ(record.value(QStringLiteral("projectLocation")).toInt(), 3);
   const QString icon = QUrl(wnd.calls[0].args[1]).toLocalFile();
   EXPECT_TRUE(icon.endsWith(QStringLiteral(".jpg")));
   QFile file(icon);
@@ -398,6 +412,43 @@ TEST_F(CWebShareHtmlWndTest, AnAccountChangeSendsOnlyWhatChangedAndKeepsANewPass
   EXPECT_TRUE(wnd.calls.empty());
   // The password the portal refused is not stored: the stored one stays the portal's.
   EXPECT_EQ(Q(CRegistrySetting::g_GetEncodePass()), QStringLiteral("new"));
+}
+
+TEST_F(CWebShareHtmlWndTest, ARemovalAsksFirstByTheProjectsNameAndANoSendsNothing) {
+  login();
+  serve("delete_project", {200, "<r status=\"0\"></r>"});
+  const std::u16string command = u"cmd:userRemoveProject:{\"projectID\":\"41\",\"projectName\":\"Coast\"}";
+  const QString question = QStringLiteral(
+      "Remove the project \"Coast\" from the sharing server? Nobody can download it there any more; the plan "
+      "in "
+      "Carvello stays.");
+  struct Case {
+    const char* name;
+    int answer;
+    bool removed;
+  };
+  const Case cases[] = {{"no", XMB::kIdNo, false}, {"yes", XMB::kIdYes, true}};
+  for (const Case& c : cases) {
+    prompts().Reset();
+    prompts().answers.push_back(c.answer);
+    wnd.calls.clear();
+    EXPECT_TRUE(wnd.Command(command)) << c.name;
+    EXPECT_EQ(prompts().messages, std::vector<QString>{question}) << c.name;
+    ASSERT_EQ(prompts().styles.size(), 1u) << c.name;
+    EXPECT_EQ(prompts().styles[0] & XMB::kButtonSetMask, XMB::kYesNo) << c.name;
+    EXPECT_EQ(called("delete_project"), c.removed) << c.name;
+    EXPECT_EQ(wnd.Names().contains(QStringLiteral("appAppUpdateShareProjectList")), c.removed) << c.name;
+  }
+  EXPECT_NE(bodyOf("delete_project").find("name=\"id\"\r\n\r\n41\r\n"), std::string::npos);
+}
+
+TEST_F(CWebShareHtmlWndTest, AnAccountChangeWithoutALocationKeepsTheAccountsLocation) {
+  login();
+  serve("update_user", {200, kUserReply});
+  EXPECT_TRUE(wnd.Command(u"cmd:userChangeAccount:{\"Nickname\":\"Bea\",\"Password\":\"\"}"));
+  const std::string body = bodyOf("update_user");
+  EXPECT_NE(body.find("name=\"user[name]\"\r\n\r\nBea\r\n"), std::string::npos) << body;
+  EXPECT_EQ(body.find("user[location]"), std::string::npos) << body;
 }
 
 // Cancel pressed while the portal holds a request: the request ends soon, and nothing of it is kept
@@ -630,6 +681,96 @@ TEST_P(SharePageTest, WhatTheUserTypesReachesThePortal) {
   EXPECT_TRUE(waitFor([&] { return Q(plan->GetWebID()) == QStringLiteral("41"); }));
   EXPECT_EQ(prompts().messages,
             std::vector<QString>{QStringLiteral("Password is sending to your email account.")});
+
+  // The download's notice goes with the account at the log out.
+  EXPECT_TRUE(
+      Run(browser, QStringLiteral("document.getElementById('wsStatus').style.display === ''")).toBool());
+  Click(browser, Middle(browser, QStringLiteral("#wsAccount button"), 1));
+  ASSERT_TRUE(Shows(browser, QStringLiteral("document.getElementById('wsLogin').style.display === ''")));
+  EXPECT_TRUE(Shows(browser, QStringLiteral("document.getElementById('wsStatus').style.display === 'none' &&"
+                                            " document.getElementById('wsStatus').textContent === ''")));
+}
+
+// The user's own project changed from My Shared Projects after the publish form was used for
+// another plan: the form starts from the chosen project's record and sends its data back; the
+// account's form starts from the account; a removal waits for the user's Yes.
+TEST_P(SharePageTest, ChangeAndRemoveWorkOnTheChosenProjectsOwnData) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "not under ThreadSanitizer";
+#endif
+  MakeRoute(plan, 3);
+  plan->SetWebID(utWString_C(u"41"));
+  const std::string project =
+      "<project id=\"41\">\n   <name>Coast</name>\n   <description>Sea and cliffs</description>\n"
+      "   <tags>sea</tags>\n   <location>3</location>\n   <mode>2</mode>\n   <zgpxId>z9</zgpxId>\n  "
+      "</project>";
+  serve("get_my_projects", {200, "<r status=\"0\">\n <projects>\n  " + project + "\n </projects>\n</r>"});
+  serve("query_project", {200, "<r status=\"0\">\n " + project + "\n</r>"});
+  serve("get_project_icon/41", {200, "ICONBYTES"});
+  serve("update_project", {200, "<r status=\"0\">\n " + project + "\n</r>"});
+  serve("update_user", {200, kUserReply});
+  serve("delete_project", {200, "<r status=\"0\"></r>"});
+  CWebBrowser2* browser = Open();
+  ASSERT_NE(browser, nullptr);
+  Type(browser, QStringLiteral("loginMail"), QStringLiteral("ann@example.org"));
+  Type(browser, QStringLiteral("loginPass"), QStringLiteral("pw"));
+  Click(browser, Middle(browser, QStringLiteral("#wsLogin button"), 0));
+  ASSERT_TRUE(Shows(browser, QStringLiteral("document.getElementById('wsUserName').textContent === 'Ann'")));
+
+  // The account's form shows its location; a new nickname alone leaves the location alone.
+  EXPECT_EQ(Run(browser, QStringLiteral("document.getElementById('accLocation').value")).toString(),
+            QStringLiteral("4"));
+  Run(browser, QStringLiteral("document.getElementById('accName').value = ''"));
+  Type(browser, QStringLiteral("accName"), QStringLiteral("Bea"));
+  Click(browser, Middle(browser, QStringLiteral("#wsAccount button"), 0));
+  ASSERT_TRUE(waitFor([&] { return called("update_user"); }, 10000));
+  const std::string account = bodyOf("update_user");
+  EXPECT_NE(account.find("name=\"user[name]\"\r\n\r\nBea\r\n"), std::string::npos) << account;
+  EXPECT_EQ(account.find("user[location]"), std::string::npos) << account;
+
+  // The publish form used for the current plan, then left.
+  ChooseTab(browser, QStringLiteral("myShares"));
+  ASSERT_TRUE(Shows(browser, QStringLiteral("document.querySelectorAll('#myList .ws-row').length === 1")));
+  Click(browser, Middle(browser, QStringLiteral(".ws-panel .ws-buttons button")));
+  ASSERT_TRUE(Shows(browser, QStringLiteral("document.getElementById('wsUpload').style.display === ''")));
+  Type(browser, QStringLiteral("upDesc"), QStringLiteral("Two days"));
+  Click(browser, Middle(browser, QStringLiteral("#wsUpload .ws-buttons button"), 1));
+  ASSERT_TRUE(Shows(browser, QStringLiteral("document.getElementById('wsUpload').style.display === 'none'")));
+
+  // Change: the form holds the project's own data and sends it for its id.
+  Click(browser, Middle(browser, QStringLiteral("#myList .ws-row button"), 1));
+  ASSERT_TRUE(Shows(browser, QStringLiteral("document.getElementById('wsUpload').style.display === ''")));
+  const QString form =
+      Run(browser, QStringLiteral("['upName', 'upDesc', 'upTags', 'upLocation', 'upCategory']"
+                                  ".map(function (id) { return document.getElementById(id).value; })"
+                                  ".join('|')"))
+          .toString();
+  EXPECT_EQ(form, QStringLiteral("Coast|Sea and cliffs|sea|3|2"));
+  Click(browser, Middle(browser, QStringLiteral("#wsUpload .ws-buttons button")));
+  ASSERT_TRUE(waitFor([&] { return called("update_project"); }, 10000));
+  const std::string update = bodyOf("update_project");
+  EXPECT_NE(update.find("name=\"id\"\r\n\r\n41\r\n"), std::string::npos) << update;
+  EXPECT_NE(update.find("name=\"project[name]\"\r\n\r\nCoast\r\n"), std::string::npos) << update;
+  EXPECT_NE(update.find("name=\"project[description]\"\r\n\r\nSea and cliffs\r\n"), std::string::npos)
+      << update;
+  EXPECT_NE(update.find("name=\"tags\"\r\n\r\nsea\r\n"), std::string::npos) << update;
+  EXPECT_NE(update.find("name=\"project[location]\"\r\n\r\n3\r\n"), std::string::npos) << update;
+  EXPECT_NE(update.find("name=\"project[mode]\"\r\n\r\n2\r\n"), std::string::npos) << update;
+  ASSERT_TRUE(Shows(browser, QStringLiteral("document.getElementById('wsUpload').style.display === 'none'")));
+
+  // Remove asks by the project's name; No keeps it on the portal, Yes removes it.
+  prompts().Reset();
+  prompts().answers = {XMB::kIdNo, XMB::kIdYes};
+  for (size_t asked = 1; asked <= 2; ++asked) {
+    ASSERT_TRUE(Shows(browser, QStringLiteral("document.querySelectorAll('#myList .ws-row').length === 1")));
+    Click(browser, Middle(browser, QStringLiteral("#myList .ws-row button"), 2));
+    ASSERT_TRUE(waitFor([&] { return prompts().messages.size() == asked; }, 10000)) << asked;
+    EXPECT_TRUE(prompts().messages.back().contains(QStringLiteral("\"Coast\""))) << asked;
+    if (asked == 1) EXPECT_FALSE(called("delete_project"));
+  }
+  ASSERT_TRUE(waitFor([&] { return called("delete_project"); }, 10000));
+  const std::vector<std::string> paths = calledPaths();
+  EXPECT_EQ(std::count(paths.begin(), paths.end(), "delete_project"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SharePageTest, ::testing::Values(0, 1));

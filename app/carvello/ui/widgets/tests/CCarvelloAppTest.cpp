@@ -17,7 +17,12 @@
 namespace {
 
 // A first start in an empty home folder.
-class CCarvelloAppTest : public EmptyHomeFixture {};
+class CCarvelloAppTest : public EmptyHomeFixture {
+ protected:
+  static QString Path(const std::filesystem::path& path) {
+    return QString::fromStdU16String(path.u16string());
+  }
+};
 
 TEST_F(CCarvelloAppTest, TheFirstStartStoresTheWorkspaceAndCreatesThePlannerProject) {
   CCarvelloApp& app = CCarvelloApp::Instance();
@@ -73,8 +78,16 @@ TEST_F(CCarvelloAppTest, ADamagedWorkspaceProjectIsKeptAsideAndAFreshOneMade) {
   EXPECT_EQ(testsupport::TempDir::readFile(aside / "oxuser.poi"), "not a database");
   EXPECT_EQ(testsupport::TempDir::readFile(aside / "attachfile" / "map.txt"), "the user's");
   ASSERT_EQ(RecordedPrompts::Instance().messages.size(), 1u);
-  EXPECT_TRUE(RecordedPrompts::Instance().messages[0].contains(QString::fromStdU16String(aside.u16string())))
-      << RecordedPrompts::Instance().messages[0].toStdString();
+  // The user is told of the plans of the workspace folder and why they could not be opened.
+  const QString told = RecordedPrompts::Instance().messages[0];
+  EXPECT_TRUE(told.contains(QString::fromStdU16String(aside.u16string()))) << told.toStdString();
+  EXPECT_TRUE(told.startsWith(QStringLiteral("The route plans in ") + Path(Workspace()) +
+                              QStringLiteral(" could not be opened: its database file ") +
+                              Path(Workspace() / "plannerPrj" / "oxuser.poi") +
+                              QStringLiteral(" is not a project database or is damaged.")))
+      << told.toStdString();
+  EXPECT_FALSE(told.contains(QStringLiteral("plannerPrj ")))
+      << "the workspace project's name is not the user's";
   EXPECT_EQ(WorkspaceMgr::Instance().GetProjectName().GetStr(), std::u16string(u"plannerPrj"));
   EXPECT_EQ(g_planProjects.size(), 1u);
   app.ExitInstance();
@@ -83,6 +96,35 @@ TEST_F(CCarvelloAppTest, ADamagedWorkspaceProjectIsKeptAsideAndAFreshOneMade) {
   ASSERT_TRUE(app.InitInstance());
   EXPECT_TRUE(RecordedPrompts::Instance().messages.empty());
   EXPECT_FALSE(std::filesystem::exists(Workspace() / "plannerPrj-damaged-2"));
+}
+
+// A damaged workspace project that cannot be set aside (the names it would take are taken by links
+// that a folder cannot replace) stays where it is, untouched, and the start ends with the reason:
+// no new project beside it hides the plans, then another at the next start.
+TEST_F(CCarvelloAppTest, ADamagedWorkspaceProjectThatCannotBeSetAsideIsToldAndTheStartEnds) {
+  std::filesystem::create_directories(Workspace() / "plannerPrj");
+  std::ofstream(Workspace() / "plannerPrj" / "oxuser.poi") << "not a database";
+  for (const char* taken : {"plannerPrj-damaged", "plannerPrj-replaced"})
+    std::filesystem::create_symlink(tempPath() / "nowhere", Workspace() / taken);
+  CCarvelloApp& app = CCarvelloApp::Instance();
+  for (int start = 1; start <= 2; ++start) {
+    RecordedPrompts::Instance().Reset();
+    EXPECT_FALSE(app.InitInstance()) << start;
+    EXPECT_EQ(app.MainFrame(), nullptr) << start;
+    ASSERT_EQ(RecordedPrompts::Instance().messages.size(), 1u) << start;
+    const QString told = RecordedPrompts::Instance().messages[0];
+    EXPECT_TRUE(told.contains(QStringLiteral("could not be set aside either, so Carvello does not start")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("is not a project database or is damaged")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(Path(Workspace() / "plannerPrj"))) << told.toStdString();
+    EXPECT_EQ(RecordedPrompts::Instance().styles[0] & XMB::kIconMask, XMB::kIconStop) << start;
+    EXPECT_EQ(testsupport::TempDir::readFile(Workspace() / "plannerPrj" / "oxuser.poi"), "not a database")
+        << start;
+    for (const char* made : {"plannerPrj_1", "plannerPrj_2"})
+      EXPECT_FALSE(std::filesystem::exists(Workspace() / made)) << start << ": " << made;
+    EndProgram();
+  }
 }
 
 // A second Carvello on the same workspace would overwrite the first one's saves: it says so and

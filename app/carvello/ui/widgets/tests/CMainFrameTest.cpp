@@ -131,7 +131,7 @@ TEST_F(CMainFrameTest, ImportsFillANewPlanAndMarkTheWorkspace) {
   }
   // No failure; at most the notice of routes shortened as they joined the plan.
   for (const QString& message : prompts().messages)
-    EXPECT_TRUE(message.startsWith(QStringLiteral("A plan keeps about 100 points of each route")))
+    EXPECT_TRUE(message.startsWith(QStringLiteral("A plan keeps at most 99 points of each route")))
         << message.toStdString();
 }
 
@@ -151,6 +151,16 @@ TEST_F(CMainFrameTest, AFailedImportSaysSoWithTheFileAndTheReason) {
       {true, "empty.gpx", "", QStringLiteral("the file is empty")},
       {false, "empty-doc.kml", "<kml><Document/></kml>",
        QStringLiteral("it holds no route or placemark that Carvello can read")},
+      {false, "declared.kml", "<?xml version=\"1.0\"?>\n<!DOCTYPE kml>\n<kml><Document/></kml>",
+       QStringLiteral("it holds no route or placemark that Carvello can read")},
+      {true, "declared.gpx",
+       "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx SYSTEM \"gpx.dtd\">\n<gpx version=\"1.1\" "
+       "creator=\"t\"><trk><trkseg>"
+       "<trkpt lat=\"46.1\" lon=\"14.5\"/><trkpt lat=\"46.2\" lon=\"14.6\"/></trkseg></trk></gpx>",
+       QStringLiteral(
+           "it declares a document type (<!DOCTYPE ...>), which Carvello does not read, so that no "
+           "definition from outside the file can change what it holds; without that declaration the "
+           "file can be imported")},
   };
   for (const Case& c : cases) {
     const std::filesystem::path file = tempPath() / c.name;

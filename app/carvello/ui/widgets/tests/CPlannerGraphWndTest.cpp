@@ -30,6 +30,21 @@ class ProbeGraph : public CPlannerGraphWnd {
   using CPlannerGraphWnd::OnCursorMoved;
 };
 
+// The way points the chart tells the map of, in order, while it lives.
+struct ToldPoints {
+  ToldPoints() { id = GetPrjMsgHub().Register(&Heard, this); }
+  ~ToldPoints() { GetPrjMsgHub().Unregister(id); }
+  ToldPoints(const ToldPoints&) = delete;
+  ToldPoints& operator=(const ToldPoints&) = delete;
+  static int32_t Heard(int32_t, int32_t code, utHubParam_C param, void* user) {
+    if (code == kHubShowPosition)
+      static_cast<ToldPoints*>(user)->points.push_back(param.Read(kHubShowPosition).point);
+    return 0;
+  }
+  int32_t id = 0;
+  std::vector<vrkWayPoint_C*> points;
+};
+
 class CPlannerGraphWndTest : public PlannerUiFixture {
  protected:
   CPlannerGraphWndTest() {
@@ -50,6 +65,16 @@ class CPlannerGraphWndTest : public PlannerUiFixture {
     QPainter painter(&image);
     graph.Paint(painter);
     return image;
+  }
+  // A route of `count` points climbing 10 m a point, charted; its plot's rectangle.
+  QRect ShowClimbingRoute(int count) {
+    CPlanRoute* route = MakeRoute(project, count);
+    std::vector<int32_t> heights;
+    for (int i = 0; i < count; ++i) heights.push_back(400 + 10 * i);
+    route->FillElevations(heights);
+    Select(route->m_pLine);
+    Paint();
+    return graph.GetPlotRect();
   }
   static double Km(const vrkLine_C* line) {
     utList_C<vrkWayPoint_C*> points;
@@ -168,23 +193,12 @@ TEST_F(CPlannerGraphWndTest, TheCursorBroadcastsThePointThenItsPosition) {
 // Clicks along the top of the plot, far above the route's line, place the cursor on the point
 // nearest along x each time: from the first point at the left edge to the last at the right.
 TEST_F(CPlannerGraphWndTest, TheCursorFollowsThePointerAlongTheWholeRoute) {
-  CPlanRoute* route = MakeRoute(project, 11);
-  std::vector<int32_t> heights;
-  for (int i = 0; i < 11; ++i) heights.push_back(400 + 10 * i);
-  route->FillElevations(heights);
-  Select(route->m_pLine);
-  Paint();
-  const QRect plot = graph.GetPlotRect();
+  const QRect plot = ShowClimbingRoute(11);
   ASSERT_GT(plot.width(), 100);
-  std::vector<vrkWayPoint_C*> heard;
-  const int32_t listener = GetPrjMsgHub().Register(
-      [](int32_t, int32_t code, utHubParam_C param, void* user) -> int32_t {
-        if (code == kHubGraphPointChanged)
-          static_cast<std::vector<vrkWayPoint_C*>*>(user)->push_back(param.Read(kHubGraphPointChanged));
-        return 0;
-      },
-      &heard);
+  ToldPoints log;
+  std::vector<vrkWayPoint_C*>& heard = log.points;
   std::vector<int> rows;
+  size_t told = 0;
   for (int x = plot.left(); x < plot.right(); x += 7) {
     const QPointF at(x, plot.top() + 2);
     for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -194,16 +208,65 @@ TEST_F(CPlannerGraphWndTest, TheCursorFollowsThePointerAlongTheWholeRoute) {
       QApplication::sendEvent(&graph, &event);
     }
     Paint();
-    ASSERT_EQ(heard.size(), rows.size() + 1) << "a cursor at x " << x;
+    // The move there may have told the point already; the click tells it (again).
+    ASSERT_GT(heard.size(), told) << "a cursor at x " << x;
+    told = heard.size();
     const auto row = std::find_if(graph.Rows().begin(), graph.Rows().end(),
                                   [&](const GraphRow_S& r) { return r.waypoint == heard.back(); });
     ASSERT_NE(row, graph.Rows().end());
     rows.push_back(static_cast<int>(row - graph.Rows().begin()));
   }
-  GetPrjMsgHub().Unregister(listener);
   EXPECT_EQ(rows.front(), 0);
   EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
   EXPECT_EQ(std::set<int>(rows.begin(), rows.end()).size(), 11u) << "every point of the route is reached";
+}
+
+// The map's position follows the pointer over the chart, once a point, before and after a drag
+// zoomed the chart; the drag itself moves no position.
+TEST_F(CPlannerGraphWndTest, ThePositionFollowsThePointerBeforeAndAfterADragZoomed) {
+  const QRect plot = ShowClimbingRoute(11);
+  ASSERT_GT(plot.width(), 100);
+  ToldPoints log;
+  std::vector<vrkWayPoint_C*>& told = log.points;
+  const auto send = [&](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons held) {
+    const QPointF at(x, plot.top() + 2);
+    QMouseEvent event(type, at, graph.mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&graph, &event);
+  };
+  const auto hoverAcross = [&] {
+    told.clear();
+    for (int x = plot.left(); x < plot.right(); x += 3) {
+      send(QEvent::MouseMove, x, Qt::NoButton, Qt::NoButton);
+      Paint();
+    }
+    return told;
+  };
+  const std::vector<vrkWayPoint_C*> before = hoverAcross();
+  ASSERT_EQ(before.size(), 11u) << "each point once, in route order";
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i], graph.Rows()[i].waypoint) << i;
+
+  told.clear();
+  send(QEvent::MouseButtonPress, plot.left() + plot.width() / 4, Qt::LeftButton, Qt::LeftButton);
+  for (int step = 1; step <= 4; ++step)
+    send(QEvent::MouseMove, plot.left() + plot.width() / 4 + step * plot.width() / 8, Qt::NoButton,
+         Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, plot.left() + plot.width() * 3 / 4, Qt::LeftButton, Qt::NoButton);
+  Paint();
+  EXPECT_TRUE(told.empty()) << "the drag moved the position";
+  ASSERT_LT(graph.GetView().span, graph.GetView().total);
+
+  const std::vector<vrkWayPoint_C*> after = hoverAcross();
+  EXPECT_GE(after.size(), 4u);
+  EXPECT_LT(after.size(), 11u) << "only the zoomed part is under the pointer";
+  for (size_t i = 1; i < after.size(); ++i)
+    EXPECT_NE(after[i], after[i - 1]) << "a point told twice in a row";
+  // A click there still moves the cursor and the position.
+  send(QEvent::MouseMove, plot.left() + 5, Qt::NoButton, Qt::NoButton);
+  told.clear();
+  send(QEvent::MouseButtonPress, plot.left() + 5, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, plot.left() + 5, Qt::LeftButton, Qt::NoButton);
+  EXPECT_FALSE(told.empty());
+  EXPECT_TRUE(graph.IsCursorShown());
 }
 
 TEST_F(CPlannerGraphWndTest, ThePaneSetsItsButtonTextsAndHandsThemToTheChart) {

@@ -60,7 +60,7 @@ TEST_F(CPropDlgTest, OkCollectsTheLineAndKeepsAnUnchosenWidth) {
   dialog.accept();
   EXPECT_EQ(Text(dialog.Record().name), u"Col");
   EXPECT_EQ(dialog.Record().color, 0x00FF00u);
-  EXPECT_EQ(dialog.Record().width, 8) << "never 0";
+  EXPECT_EQ(dialog.Record().width, 9) << "the width the user did not touch, not 0";
   EXPECT_EQ(Text(dialog.Record().description), u"over the top");
   EXPECT_DOUBLE_EQ(dialog.Record().opacity, 0.7);
 }

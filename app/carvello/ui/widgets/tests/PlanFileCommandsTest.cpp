@@ -79,7 +79,7 @@ class PlanFileCommandsTest : public PlannerUiFixture {
       if (!message.startsWith(kShortenedNotice)) failures.push_back(message);
     return failures;
   }
-  static constexpr QLatin1StringView kShortenedNotice{"A plan keeps about 100 points of each route"};
+  static constexpr QLatin1StringView kShortenedNotice{"A plan keeps at most 99 points of each route"};
   // Runs the command and closes its progress window the user's way once it shows; false when none
   // showed.
   bool RunAndCloseItsProgress(int command, const fs::path& path, testsupport::CloseWay way) {
@@ -226,11 +226,24 @@ TEST_F(PlanFileCommandsTest, AnImportedRouteThatIsShortenedIsTold) {
   utList_C<vrkWayPoint_C*> points;
   const int32_t kept =
       vrkLine::GetWayPoints(g_pCurrentPlanProject->m_routes[0]->GetActiveLine(), points, false, -1);
-  ASSERT_LT(kept, 400);
+  EXPECT_LE(kept, CPlanProject::kDeviceNumberedPoints);
   ASSERT_EQ(prompts().messages.size(), 1u);
   EXPECT_TRUE(prompts().messages[0].startsWith(kShortenedNotice)) << prompts().messages[0].toStdString();
   EXPECT_TRUE(prompts().messages[0].endsWith(QStringLiteral("\nlong: 400 points, %1 kept").arg(kept)))
       << prompts().messages[0].toStdString();
+}
+
+// Track points without a valid position are left out, and the user is told how many.
+TEST_F(PlanFileCommandsTest, TrackPointsLeftOutAreTold) {
+  const std::string body =
+      "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"test\"><trk><trkseg>"
+      "<trkpt lat=\"46.1\" lon=\"14.5\"/><trkpt lat=\"-91\" lon=\"14.5\"/><trkpt lat=\"46.2\" lon=\"181\"/>"
+      "<trkpt lat=\"46.3\" lon=\"14.7\"/></trkseg></trk></gpx>";
+  Run(CMainFrame::kCmdImportGpx, temp().writeFile("gaps.gpx", body));
+  ASSERT_EQ(g_pCurrentPlanProject->m_routes.size(), 1u);
+  EXPECT_EQ(prompts().messages,
+            std::vector<QString>{QStringLiteral(
+                "2 points of the file were left out: their position is missing or out of range.")});
 }
 
 // A failed export names the file once, then why.
