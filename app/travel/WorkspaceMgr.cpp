@@ -342,6 +342,7 @@ void WorkspaceMgr::SetProjectFolder(const utWString_C& workingFolder) {
 }
 
 int32_t WorkspaceMgr::SaveProject() {
+  const EditCommitter::Hold saving;
   m_saveFailure.Empty();
   if (!m_project) return kOk;
   if (!HasUnsavedWork()) return kOk;
@@ -358,10 +359,10 @@ int32_t WorkspaceMgr::SaveProject() {
   // in it first, so that its work, offered after a run ended during the save, is stored whole.
   m_workingCopy.NoteRemovals(save.Removals());
   utWString_C leftOut;
+  m_edits.Covered();
   if (!m_projectFile->Save()) {
     const vrkObjStore_C* store = m_project->GetStore();
-    Format(m_saveFailure, u"%s: %s", CombinePath(m_workingFolder, kProjectDatabaseFile, false).GetStr(),
-           store ? store->GetMessage() : u"not open");
+    m_saveFailure = CommitFailure();
     // A commit that left objects out saved the rest, which goes to the stored project all the same.
     if (!store || !*store->GetCommittedWithout()) return kSaveFailed;
     leftOut = m_saveFailure;
@@ -394,15 +395,30 @@ bool WorkspaceMgr::HasUnsavedWork() const { return !m_document || m_document->Is
 bool WorkspaceMgr::CommitMarked() {
   // Changes committed to the working copy and not stored: a kill from here on keeps them.
   if (HasUnsavedWork()) m_workingCopy.SetUnsaved(true);
+  m_edits.Covered();
   return m_projectFile->Save();
 }
 
-int32_t WorkspaceMgr::KeepUnsavedWork() {
-  if (!m_project || !HasUnsavedWork()) return kOk;
-  return CommitMarked() ? kOk : kSaveFailed;
+utWString_C WorkspaceMgr::CommitFailure() const {
+  const vrkObjStore_C* store = m_project ? m_project->GetStore() : nullptr;
+  utWString_C failure;
+  Format(failure, u"%s: %s", CombinePath(m_workingFolder, kProjectDatabaseFile, false).GetStr(),
+         store ? store->GetMessage() : u"not open");
+  return failure;
 }
 
-void WorkspaceMgr::DiscardUnsavedWork() { m_workingCopy.SetUnsaved(false); }
+bool WorkspaceMgr::CommitEdits(utWString_C& failure) {
+  if (!m_project || !HasUnsavedWork() || CommitMarked()) return true;
+  failure = CommitFailure();
+  return false;
+}
+
+int32_t WorkspaceMgr::KeepUnsavedWork() { return CommitEdits(m_saveFailure) ? kOk : kSaveFailed; }
+
+void WorkspaceMgr::DiscardUnsavedWork() {
+  m_edits.Drop();
+  m_workingCopy.SetUnsaved(false);
+}
 
 vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& error) {
   error = kOk;
@@ -495,6 +511,8 @@ bool WorkspaceMgr::IsOpenElsewhere(const utWString_C& name) const {
 int32_t WorkspaceMgr::CloseProject(bool broadcast) {
   if (!m_project) return kOk;
   if (broadcast) ProjectClosedMsg::Send(0);
+  // What was not committed goes with the project, as a close does.
+  m_edits.Drop();
   m_activeName.Empty();
   m_project = nullptr;
   m_projectFile.reset();

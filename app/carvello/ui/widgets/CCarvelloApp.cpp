@@ -119,6 +119,10 @@ void CCarvelloApp::InitPrjMgr() {
     return Wide(QFileDialog::getExistingDirectory(nullptr, LangText(IDS_APP_TITLE)));
   };
   mgr.SetUnsavedWorkPrompts(std::move(unsaved));
+  mgr.Edits().SetTell([](const utWString_C& failure) {
+    PlannerMessage(Instance().MainFrame(), MessageText(IDS_KEEP_CHANGES_FAILED, failure),
+                   XMB::kOk | XMB::kIconStop);
+  });
 }
 
 void CCarvelloApp::DiscardTrace(const char16_t*) {}
@@ -224,6 +228,8 @@ int CCarvelloApp::ExitInstance() {
 
 void CCarvelloApp::SetModified(bool modified) {
   m_modified = modified;
+  // A confirmed edit reaches the working copy at once, for the next start should this run be killed.
+  if (modified) WorkspaceMgr::Instance().Edits().Edited();
   if (m_mainFrame) m_mainFrame->RefreshTitle();
 }
 

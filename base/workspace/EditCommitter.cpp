@@ -1,0 +1,34 @@
+#include "EditCommitter.h"
+
+EditCommitter::EditCommitter(Commit commit) : m_commit(std::move(commit)) {
+  m_timer.setSingleShot(true);
+  m_timer.setInterval(kDelayMs);
+  QObject::connect(&m_timer, &QTimer::timeout, [this] { Run(); });
+}
+
+void EditCommitter::Edited() {
+  ++m_edits;
+  m_timer.start();
+}
+
+void EditCommitter::Drop() {
+  Covered();
+  m_timer.stop();
+}
+
+void EditCommitter::Run() {
+  if (!Pending()) return;
+  if (Held()) {
+    m_timer.start();
+    return;
+  }
+  Covered();
+  utWString_C failure;
+  if (m_commit(failure)) {
+    m_told = false;
+    return;
+  }
+  if (m_told) return;
+  m_told = true;
+  if (m_tell) m_tell(failure);
+}
