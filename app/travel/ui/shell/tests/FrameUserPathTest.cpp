@@ -43,6 +43,8 @@
 #include "TripTestDocument.h"
 #include "UnzipReader.h"
 #include "WorkingCopy.h"
+#include "trackCmdObj.h"
+#include "utList.h"
 #include "vrkObjOps.h"
 #include "vrkProject.h"
 
@@ -326,6 +328,50 @@ TEST_F(FrameUserPathTest, ClosingAfterATrackRemovalAsksToSave) {
   frame_->close();
   EXPECT_EQ(asked_, std::vector<std::string>{"Save changes to Alps?"});
   EXPECT_TRUE(frame_->isVisible());
+}
+
+// A track removed (Yes) and two tracks merged reach the working copy within a moment, the stored
+// trip not: a run killed afterwards (the trip closed without a commit) leaves them to the next
+// open, which offers them, and Yes stores them.
+TEST_F(FrameUserPathTest, ARemovedAndAMergedTrackReachTheWorkingCopyAndTheNextOpenOffersThem) {
+  vrkLine_C* removed = AddPassTrack(nullptr);
+  vrkLine_C* first = AddPassTrack(nullptr);
+  vrkLine_C* second = AddPassTrack(nullptr);
+  ASSERT_TRUE(removed && first && second);
+  ASSERT_TRUE(document_->SaveProject());
+  const auto committed = [] { return !workspace().Edits().Pending(); };
+
+  frame_->TrackList()->Refresh(true);
+  frame_->TrackList()->SetConfirm([](const QString&) { return true; });
+  frame_->TrackList()->SelectTrack(removed);
+  frame_->TrackList()->RemoveButton()->click();
+  ASSERT_TRUE(document_->IsModified());
+  ASSERT_TRUE(waitFor(committed));
+  utList_C<vrkLine_C*> pair;
+  pair.AddTail(first);
+  pair.AddTail(second);
+  ASSERT_EQ(trackCmdObj_C::Instance().MergeTrack(pair)->status, 1);
+  ASSERT_TRUE(waitFor(committed));
+
+  workspace().CloseProject(false);
+  document_->SetModifiedFlag(false);
+  int offers = 0;
+  UnsavedWorkPrompts_S prompts;
+  prompts.ask = [&offers](const utWString_C&) {
+    ++offers;
+    return true;
+  };
+  workspace().SetUnsavedWorkPrompts(prompts);
+  ASSERT_TRUE(document_->OpenProject(shell_test::Wide("Alps")));
+  workspace().SetUnsavedWorkPrompts({});
+  EXPECT_EQ(offers, 1);
+  utList_C<vrkLine_C*> tracks;
+  ASSERT_EQ(workspace().GetRouteType()->GetLines(tracks), 1) << "one removed, two merged into one";
+  int points = 0;
+  for (vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(tracks.GetHead()); w;
+       w = vrkWayPoint::GetNext(w, kNoDisplayLevel))
+    ++points;
+  EXPECT_EQ(points, 10);
 }
 
 // File > Save, and "Save changes? Yes" as the frame closes, into a disk that runs out of space:
