@@ -2,12 +2,18 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <set>
 #include <string>
 
+#include "EditCommitter.h"
 #include "Environment.h"
 #include "KillWriter.h"
 #include "SaveKillSweep.h"
@@ -189,6 +195,73 @@ testsupport::ProgramSave ManagerSave(const char* program, const std::filesystem:
     return CountSaves(Manager::Instance().GetActiveProject(), fault);
   };
   return save;
+}
+
+// The edit-then-kill tests of a program's confirmed edits. A child starts the program and makes
+// edit n (from the last one kept on) through the program's commands, each followed by the commit
+// of confirmed edits that the program runs after an edit; it tells the parent when an edit begins
+// and when its commit is done, and is killed (SIGKILL) at a random moment after the first commit,
+// in the first round, or after an edit began. The next start, in a child, answers Yes to its offer:
+// found gives the last edit the project then holds, each whole (-1 with the fault). Every edit
+// committed must be kept, the one under way wholly or not at all, and the start must offer the
+// work exactly when there was some. Empty when every round kept them, else what went wrong.
+template <class Manager>
+std::string EditKillRounds(const testsupport::ProgramSave& program, const std::function<bool(int n)>& edit,
+                           const std::function<int(std::string& fault)>& found, int rounds,
+                           std::mt19937& random) {
+  const std::string made = testsupport::TextOfChild([&program] {
+    testsupport::StartAnswers answers;
+    program.start(answers);
+    return program.create() && program.save() ? std::string() : std::string("the project was not made");
+  });
+  if (!made.empty()) return made;
+  int last = 0;
+  testsupport::StoreUnderKill store{
+      program.program.c_str(), std::chrono::microseconds(2000 * EditCommitter::kDelayMs),
+      [&program, &edit](int saved, const testsupport::SaveReporter& report) {
+        // The commit runs in the event loop, as in the program.
+        int argc = 1;
+        char name[] = "edits";
+        char* argv[] = {name, nullptr};
+        QCoreApplication events(argc, argv);
+        testsupport::StartAnswers answers;
+        program.start(answers);
+        if (!program.open()) _exit(2);
+        EditCommitter& edits = Manager::Instance().Edits();
+        for (int n = saved + 1;; ++n) {
+          report.Begin(n);
+          if (!edit(n)) _exit(5);
+          edits.Edited();
+          while (edits.Pending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+          report.Done(n);
+        }
+      },
+      [&program, &found, &last](std::string& fault) {
+        const std::string text = testsupport::TextOfChild([&program, &found] {
+          testsupport::StartAnswers answers;
+          program.start(answers);
+          if (!program.open()) return std::string("-1 0 the project does not open");
+          std::string why;
+          const int n = found(why);
+          program.close();
+          return std::to_string(n) + " " + std::to_string(answers.asked) + " " + why;
+        });
+        int n = -1;
+        int asked = 0;
+        if (std::sscanf(text.c_str(), "%d %d", &n, &asked) != 2) {
+          fault = "the start failed: " + text;
+          return -1;
+        }
+        fault = text;
+        if (n >= 0 && (n > last) != (asked == 1)) {
+          fault = std::to_string(asked) + " offers of " + std::to_string(n - last) + " new edits";
+          return -1;
+        }
+        last = n;
+        return n;
+      }};
+  int kept = 0;
+  return testsupport::KillRounds(store, rounds, random, kept);
 }
 
 }  // namespace project_saves
