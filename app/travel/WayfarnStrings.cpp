@@ -28,6 +28,10 @@ constexpr utLangStringRow_S kStrings[] = {
      u"The trip file %s unpacks to more than the disk of the workspace has free; it was not imported.",
      nullptr},
     {IDS_ERR_WRITE_TRIP, u"Failed to write the trip file %s: %s.", nullptr},
+    {IDS_UNSAVED_TRIPS,
+     u"The last run ended before the changes of these trips were saved: %s.\nEach trip offers its "
+     u"changes when it is opened.",
+     nullptr},
     {IDS_ERR_KEEP_CHANGES,
      u"The changes could not be kept for the next start - %s.\nSave the trip to keep them.", nullptr},
     {IDS_PHOTOS_READ_ONLY, u"These photos are read-only and were left unchanged:\n%s", nullptr},

@@ -1,5 +1,6 @@
 #include "WorkspaceMgr.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -134,6 +135,22 @@ int32_t WorkspaceMgr::ListProjects(utStrPairList_C& list) const {
 bool WorkspaceMgr::ProjectExists(const utWString_C& name) const {
   return !m_workspaceFolder.IsEmpty() && IsPlainEntryName(name) &&
          FolderHasSubFolder(m_workspaceFolder, name);
+}
+
+std::vector<utWString_C> WorkspaceMgr::TripsWithUnsavedWork() const {
+  const std::vector<utWString_C> stored = WorkingCopy::StoredFoldersWithUnsavedWork(m_activeProjectFolder);
+  utStrPairList_C projects;
+  ListProjects(projects);
+  std::vector<utWString_C> trips;
+  for (int32_t i = 0; i < projects.GetCount(); ++i) {
+    const fs::path folder = ToFsPath(SetTrailingSlash(projects.GetExt(i), false));
+    const auto same = [&folder](const utWString_C& other) {
+      std::error_code error;
+      return fs::equivalent(folder, ToFsPath(other), error);
+    };
+    if (std::any_of(stored.begin(), stored.end(), same)) trips.push_back(projects.GetName(i));
+  }
+  return trips;
 }
 
 vrkProject_C* WorkspaceMgr::CreateProject(utWString_C& name, int32_t& error, bool overwrite) {

@@ -102,6 +102,9 @@ class WorkspaceMgr {
   // The workspace's project folders as (name, path), in path order.
   int32_t ListProjects(utStrPairList_C& list) const;
   bool ProjectExists(const utWString_C& name) const;
+  // The workspace's trips, in the list's order, for which an earlier run left unsaved work that
+  // their open offers (see WorkingCopy).
+  std::vector<utWString_C> TripsWithUnsavedWork() const;
 
   // NewProject, tried up to six times; with overwrite, a last failure goes to the message hook as
   // "Can not create new project %s (Error code:%d)".
