@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -24,6 +25,7 @@
 #include "CIconMgrDlg.h"
 #include "CImportWizard.h"
 #include "CImportWizardSelTrip.h"
+#include "CPDlgThread.h"
 #include "CPrjTreeCtrl.h"
 #include "CPrjTreeDlg.h"
 #include "CSelectTrackDlg.h"
@@ -372,6 +374,28 @@ TEST_F(FrameUserPathTest, ARemovedAndAMergedTrackReachTheWorkingCopyAndTheNextOp
        w = vrkWayPoint::GetNext(w, kNoDisplayLevel))
     ++points;
   EXPECT_EQ(points, 10);
+}
+
+// A close of the main window during Write GPS ends the run, and then the close asks whether to
+// save what the run wrote, as a close after it does; No closes the window, and nothing is left
+// for the next start to offer.
+TEST_F(FrameUserPathTest, ACloseDuringWriteGpsAsksToSaveOnceTheRunEnded) {
+  ASSERT_EQ(AddPhotos({"kodak-dc210.jpg", "IMG_2065.JPG", "20180717_080125.jpg"}).size(), 3u);
+  ASSERT_TRUE(document_->SaveProject());
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [this, &closer] {
+    if (!CPDlgThread::Running()) return;
+    closer.stop();
+    frame_->close();
+  });
+  closer.start(0);
+  asked_.clear();
+  ShellFixture::answers_ = {XMB::kIdNo};
+  Trigger(kCmdWriteGps);
+  EXPECT_FALSE(closer.isActive()) << "the close came during the run";
+  ASSERT_TRUE(waitFor([this] { return !frame_->isVisible(); }));
+  EXPECT_EQ(asked_, std::vector<std::string>{"Save changes to Alps?"});
+  EXPECT_FALSE(workspace().Edits().Pending());
 }
 
 // File > Save, and "Save changes? Yes" as the frame closes, into a disk that runs out of space:
