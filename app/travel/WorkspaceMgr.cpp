@@ -376,7 +376,7 @@ int32_t WorkspaceMgr::SaveProject() {
   // in it first, so that its work, offered after a run ended during the save, is stored whole.
   m_workingCopy.NoteRemovals(save.Removals());
   utWString_C leftOut;
-  m_edits.Covered();
+  m_edits.Settled();
   if (!m_projectFile->Save()) {
     const vrkObjStore_C* store = m_project->GetStore();
     m_saveFailure = CommitFailure();
@@ -412,7 +412,7 @@ bool WorkspaceMgr::HasUnsavedWork() const { return !m_document || m_document->Is
 bool WorkspaceMgr::CommitMarked() {
   // Changes committed to the working copy and not stored: a kill from here on keeps them.
   if (HasUnsavedWork()) m_workingCopy.SetUnsaved(true);
-  m_edits.Covered();
+  m_edits.Settled();
   return m_projectFile->Save();
 }
 
@@ -433,7 +433,7 @@ bool WorkspaceMgr::CommitEdits(utWString_C& failure) {
 int32_t WorkspaceMgr::KeepUnsavedWork() { return CommitEdits(m_saveFailure) ? kOk : kSaveFailed; }
 
 void WorkspaceMgr::DiscardUnsavedWork() {
-  m_edits.Drop();
+  m_edits.Settled();
   m_workingCopy.SetUnsaved(false);
 }
 
@@ -529,7 +529,7 @@ int32_t WorkspaceMgr::CloseProject(bool broadcast) {
   if (!m_project) return kOk;
   if (broadcast) ProjectClosedMsg::Send(0);
   // What was not committed goes with the project, as a close does.
-  m_edits.Drop();
+  m_edits.Settled();
   m_activeName.Empty();
   m_project = nullptr;
   m_projectFile.reset();

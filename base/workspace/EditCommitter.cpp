@@ -1,5 +1,7 @@
 #include "EditCommitter.h"
 
+#include <QThread>
+
 EditCommitter::EditCommitter(Commit commit) : m_commit(std::move(commit)) {
   m_timer.setSingleShot(true);
   m_timer.setInterval(kDelayMs);
@@ -11,9 +13,10 @@ void EditCommitter::Edited() {
   m_timer.start();
 }
 
-void EditCommitter::Drop() {
-  Covered();
-  m_timer.stop();
+void EditCommitter::Settled() {
+  m_covered.store(m_edits.load());
+  // The timer is the interface thread's; after a commit elsewhere it finds nothing to do.
+  if (QThread::currentThread() == m_timer.thread()) m_timer.stop();
 }
 
 void EditCommitter::Run() {
@@ -22,7 +25,7 @@ void EditCommitter::Run() {
     m_timer.start();
     return;
   }
-  Covered();
+  Settled();
   utWString_C failure;
   if (m_commit(failure)) {
     m_told = false;

@@ -31,11 +31,9 @@ class EditCommitter {
   void SetTell(Tell tell) { m_tell = std::move(tell); }
   // An edit was confirmed: its commit runs after kDelayMs without a further edit.
   void Edited();
-  // A commit (the timer's, a save's, a quit's) is about to take every edit so far along; callable
-  // from any thread.
-  void Covered() { m_covered.store(m_edits.load()); }
-  // The edits so far were stored or given up: none waits any more.
-  void Drop();
+  // The edits so far are about to be committed (by a save, a quit), or were given up: none waits
+  // any more. Any thread.
+  void Settled();
   // An edit waits for its commit.
   bool Pending() const { return m_covered.load() != m_edits.load(); }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FolderUtils.h"
@@ -67,20 +68,17 @@ TEST_F(EditCommitterTest, NoCommitRunsWhileASaveRunsAndOneFollowsItsEnd) {
 }
 
 TEST_F(EditCommitterTest, EditsAnotherCommitTookAlongOrThatWereGivenUpAreNotCommittedAgain) {
-  struct Case {
-    const char* how;
-    void (*end)(EditCommitter&);
-  };
-  const Case cases[] = {{"a save's commit", [](EditCommitter& c) { c.Covered(); }},
-                        {"given up", [](EditCommitter& c) { c.Drop(); }}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.how);
-    committer.Edited();
-    c.end(committer);
-    EXPECT_FALSE(committer.Pending());
-    RunPastTheDelay();
-    EXPECT_EQ(commits, 0);
-  }
+  committer.Edited();
+  committer.Settled();
+  EXPECT_FALSE(committer.Pending());
+  RunPastTheDelay();
+  EXPECT_EQ(commits, 0);
+  // A save on a worker thread settles them as well.
+  committer.Edited();
+  std::thread([this] { committer.Settled(); }).join();
+  EXPECT_FALSE(committer.Pending());
+  RunPastTheDelay();
+  EXPECT_EQ(commits, 0);
 }
 
 TEST_F(EditCommitterTest, AFailedCommitIsToldOnceUntilACommitWentThrough) {
