@@ -107,8 +107,9 @@ TEST(PlanEditKill, AKillAfterConfirmedEditsKeepsThemForTheNextStart) {
   testsupport::TempFolder folder;
   testsupport::ProgramSave program = PlanSave::Make(folder / "run");
   std::mt19937 random(std::random_device{}());
-  EXPECT_EQ(project_saves::EditKillRounds<WorkspaceMgr>(program, ConfirmedPlanEdit, PlanEdits, 4, random),
-            "");
+  const project_saves::ConfirmedEdits edits{ConfirmedPlanEdit, project_saves::CommitEdits<WorkspaceMgr>, true,
+                                            PlanEdits};
+  EXPECT_EQ(project_saves::EditKillRounds(program, edits, 4, random), "");
 }
 
 }  // namespace

@@ -180,9 +180,9 @@ TEST(TripEditKill, AKillAfterConfirmedEditsKeepsThemForTheNextStart) {
   const fs::path root = folder / "run";
   testsupport::ProgramSave program = TripSave::Make(root);
   std::mt19937 random(std::random_device{}());
-  EXPECT_EQ(project_saves::EditKillRounds<WorkspaceMgr>(
-                program, [root](int n) { return ConfirmedTripEdit(root, n); }, TripEdits, 4, random),
-            "");
+  const project_saves::ConfirmedEdits edits{[root](int n) { return ConfirmedTripEdit(root, n); },
+                                            project_saves::CommitEdits<WorkspaceMgr>, true, TripEdits};
+  EXPECT_EQ(project_saves::EditKillRounds(program, edits, 4, random), "");
 }
 
 }  // namespace
