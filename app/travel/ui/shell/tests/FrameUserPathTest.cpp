@@ -31,6 +31,7 @@
 #include "CSelectTrackDlg.h"
 #include "CTabPageWnds.h"
 #include "CTrackListDlg.h"
+#include "ExifToolRunner.h"
 #include "FileSizeLimit.h"
 #include "FrameAnswers.h"
 #include "FramePhotosFixture.h"
@@ -42,6 +43,7 @@
 #include "ProjectSaves.h"
 #include "Screenshots.h"
 #include "TrackPieces.h"
+#include "TravelStartup.h"
 #include "TripTestDocument.h"
 #include "UnzipReader.h"
 #include "WorkingCopy.h"
@@ -376,26 +378,41 @@ TEST_F(FrameUserPathTest, ARemovedAndAMergedTrackReachTheWorkingCopyAndTheNextOp
   EXPECT_EQ(points, 10);
 }
 
-// A close of the main window during Write GPS ends the run, and then the close asks whether to
-// save what the run wrote, as a close after it does; No closes the window, and nothing is left
-// for the next start to offer.
-TEST_F(FrameUserPathTest, ACloseDuringWriteGpsAsksToSaveOnceTheRunEnded) {
-  ASSERT_EQ(AddPhotos({"kodak-dc210.jpg", "IMG_2065.JPG", "20180717_080125.jpg"}).size(), 3u);
+// A close of the main window during Write GPS ends the run, and once the command has ended (its
+// message that the write cut short failed included) the close asks whether to save what the run
+// changed; No closes the window, and nothing is left for the next start to offer.
+TEST_F(FrameUserPathTest, ACloseDuringWriteGpsAsksToSaveOnceTheCommandEnded) {
+  const std::vector<CPhoto*> photos = AddPhotos({"kodak-dc210.jpg", "IMG_2065.JPG", "20180717_080125.jpg"});
+  ASSERT_EQ(photos.size(), 3u);
+  for (CPhoto* photo : photos) photo->SetPosition(24.5, 120.25, 12);
   ASSERT_TRUE(document_->SaveProject());
+  // The tool writes nothing until the run's end stops it, so that the close comes while it waits.
+  const fs::path calls = tempPath() / "calls";
+  const fs::path tool = tempPath() / "exiftool";
+  std::ofstream(tool) << "#!/bin/sh\necho $$ >> '" << calls.string() << "'\nexec sleep 600\n";
+  fs::permissions(tool, fs::perms::owner_all);
+  SetExifToolProgram(QString::fromStdString(tool.string()));
+  // What the run could not do is told over the main window, as in the program.
+  CPhotoManager::GetInstance().SetMessageHook([this](const std::u16string& text) {
+    XMessageBox(frame_.get(), text.c_str(), kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);
+  });
   QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [this, &closer] {
-    if (!CPDlgThread::Running()) return;
+  QObject::connect(&closer, &QTimer::timeout, [this, &closer, &calls] {
+    if (!fs::exists(calls)) return;
     closer.stop();
     frame_->close();
   });
-  closer.start(0);
+  closer.start(5);
   asked_.clear();
   ShellFixture::answers_ = {XMB::kIdNo};
   Trigger(kCmdWriteGps);
+  SetExifToolProgram(QString());
   EXPECT_FALSE(closer.isActive()) << "the close came during the run";
   ASSERT_TRUE(waitFor([this] { return !frame_->isVisible(); }));
   EXPECT_EQ(asked_, std::vector<std::string>{"Save changes to Alps?"});
   EXPECT_FALSE(workspace().Edits().Pending());
+  EXPECT_EQ(answers_.messages.size(), 1u) << "the write the close cut short is told";
+  CPhotoManager::GetInstance().SetMessageHook({});
 }
 
 // File > Save, and "Save changes? Yes" as the frame closes, into a disk that runs out of space:
