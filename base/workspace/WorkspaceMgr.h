@@ -75,9 +75,9 @@ class WorkspaceMgr {
   // Files beside the project that its saves carry too (Velorit's track files), as pairs from a
   // working copy to their stored places, also for the offer of unsaved work.
   void SetCompanionFiles(WorkingCopy::FileSet files) { m_companionFiles = std::move(files); }
-  // Commits the open project into its working copy for a copy made of it (save under another name,
-  // export); the working copy is marked as unsaved work first. False, with GetSaveFailure, when
-  // the commit failed.
+  // Commits the open project into its working copy after confirmed edits (Edits) and for a copy
+  // made of it (save under another name, export); the working copy is marked as unsaved work
+  // first. False, with GetSaveFailure, when the commit failed.
   bool CommitWorkingCopy();
   // The commit of the open project into its working copy after each confirmed edit, through
   // CommitWorkingCopy.
