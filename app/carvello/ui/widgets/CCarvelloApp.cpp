@@ -228,8 +228,13 @@ int CCarvelloApp::ExitInstance() {
 
 void CCarvelloApp::SetModified(bool modified) {
   m_modified = modified;
-  // A confirmed edit reaches the working copy at once, for the next start should this run be killed.
-  if (modified) WorkspaceMgr::Instance().Edits().Edited();
+  // A confirmed edit reaches the working copy at once, for the next start should this run be killed;
+  // without changes there is nothing to commit (a save took them, or they were given up or undone).
+  EditCommitter& edits = WorkspaceMgr::Instance().Edits();
+  if (modified)
+    edits.Edited();
+  else
+    edits.Settled();
   if (m_mainFrame) m_mainFrame->RefreshTitle();
 }
 
