@@ -21,13 +21,16 @@ void EditCommitter::Settled() {
 
 void EditCommitter::Run() {
   if (!Pending()) return;
+  std::unique_lock<std::mutex> committing(s_commit);
   if (Held()) {
     m_timer.start();
     return;
   }
   Settled();
   utWString_C failure;
-  if (m_commit(failure)) {
+  const bool committed = m_commit(failure);
+  committing.unlock();
+  if (committed) {
     m_told = false;
     return;
   }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 #include "utWString.h"
 
@@ -37,11 +38,15 @@ class EditCommitter {
   // An edit waits for its commit.
   bool Pending() const { return m_covered.load() != m_edits.load(); }
 
-  // Held by a save for as long as it runs (its progress window lets the timer run), and by a command
-  // whose edits are committed only once it ended whole (an import); nested holds count.
+  // Held by a save for as long as it runs (its progress window lets the timer run), also on a
+  // worker thread, and by a command whose edits are committed only once it ended whole (an
+  // import); nested holds count. A hold taken while a commit runs waits for its end.
   class Hold {
    public:
-    Hold() { ++s_holds; }
+    Hold() {
+      const std::lock_guard<std::mutex> committing(s_commit);
+      ++s_holds;
+    }
     ~Hold() { --s_holds; }
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
@@ -58,4 +63,6 @@ class EditCommitter {
   std::atomic<uint64_t> m_covered{0};
   bool m_told = false;
   static inline std::atomic<int> s_holds{0};
+  // Held by a commit from its check of the holds to its end.
+  static inline std::mutex s_commit;
 };
