@@ -13,6 +13,13 @@ void EditCommitter::Edited() {
   m_timer.start();
 }
 
+void EditCommitter::FollowModified(bool modified) {
+  if (modified)
+    Edited();
+  else
+    Settled();
+}
+
 void EditCommitter::Settled() {
   m_covered.store(m_edits.load());
   // The timer is the interface thread's; after a commit elsewhere it finds nothing to do.

@@ -32,6 +32,9 @@ class EditCommitter {
   void SetTell(Tell tell) { m_tell = std::move(tell); }
   // An edit was confirmed: its commit runs after kDelayMs without a further edit.
   void Edited();
+  // Follows a program's modified flag: set by a confirmed edit (Edited); cleared, there is nothing to
+  // commit (a save took the edits, or they were given up or undone: Settled).
+  void FollowModified(bool modified);
   // The edits so far are about to be committed (by a save, a quit), or were given up: none waits
   // any more. Any thread.
   void Settled();

@@ -228,13 +228,8 @@ int CCarvelloApp::ExitInstance() {
 
 void CCarvelloApp::SetModified(bool modified) {
   m_modified = modified;
-  // A confirmed edit reaches the working copy at once, for the next start should this run be killed;
-  // without changes there is nothing to commit (a save took them, or they were given up or undone).
-  EditCommitter& edits = WorkspaceMgr::Instance().Edits();
-  if (modified)
-    edits.Edited();
-  else
-    edits.Settled();
+  // A confirmed edit reaches the working copy at once, for the next start should this run be killed.
+  WorkspaceMgr::Instance().Edits().FollowModified(modified);
   if (m_mainFrame) m_mainFrame->RefreshTitle();
 }
 

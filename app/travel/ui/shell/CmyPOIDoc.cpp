@@ -88,13 +88,8 @@ int CmyPOIDoc::AskUser(const utWString_C& text, uint32_t style, QWidget* owner) 
 
 void CmyPOIDoc::SetModifiedFlag(bool modified) {
   m_modified = modified;
-  // A confirmed edit reaches the working copy at once, for the next start should this run be killed;
-  // without changes there is nothing to commit (a save took them, or they were given up).
-  EditCommitter& edits = WorkspaceMgr::Instance().Edits();
-  if (modified)
-    edits.Edited();
-  else
-    edits.Settled();
+  // A confirmed edit reaches the working copy at once, for the next start should this run be killed.
+  WorkspaceMgr::Instance().Edits().FollowModified(modified);
   utWString_C title = WorkspaceMgr::Instance().GetActiveProjectName();
   if (title.IsEmpty()) {
     title = LoadLangString(IDS_UNTITLED);
