@@ -36,6 +36,8 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_WORKSPACE_IN_USE,
      u"The workspace %s is in use by another Carvello and is not opened twice.\\nClose the other Carvello first.",
      nullptr},
+    {IDS_KEEP_CHANGES_FAILED,
+     u"The changes could not be kept for the next start - %s.\\nSave the project to keep them.", nullptr},
     {IDS_MOVE_FILE_FAILED, u"Failed to move file - %s!", nullptr},
     {IDS_ICON_EXISTS, u"Icon '%s' exists.", nullptr},
     {IDS_RAPI_MISSING, u"Failed to load rapi.dll!", nullptr},

@@ -112,11 +112,21 @@ RunMarker::State CheckRunMarker(RunMarker& marker, const std::filesystem::path& 
   return state;
 }
 
-utWString_C StartProjectOf(const utStrPairList_C& projects, const utWString_C& lastProject) {
-  if (projects.GetCount() == 0) return {};
-  const std::u16string_view wanted(lastProject.GetStr());
-  for (int32_t i = 0; i < projects.GetCount(); ++i) {
-    if (!wanted.empty() && wanted == projects.GetName(i).GetStr()) return lastProject;
+utWString_C StartProjectOf(const utStrPairList_C& projects, const utWString_C& lastProject,
+                           const std::vector<utWString_C>& unsaved) {
+  const auto same = [](const utWString_C& a, const utWString_C& b) {
+    return std::u16string_view(a.GetStr()) == std::u16string_view(b.GetStr());
+  };
+  const auto hasWork = [&](const utWString_C& name) {
+    return std::any_of(unsaved.begin(), unsaved.end(),
+                       [&](const utWString_C& other) { return same(name, other); });
+  };
+  // The first project with unsaved work, unless the last one has some too.
+  if (!hasWork(lastProject)) {
+    for (int32_t i = 0; i < projects.GetCount(); ++i)
+      if (hasWork(projects.GetName(i))) return projects.GetName(i);
   }
-  return projects.GetName(0);
+  for (int32_t i = 0; i < projects.GetCount(); ++i)
+    if (!lastProject.IsEmpty() && same(projects.GetName(i), lastProject)) return lastProject;
+  return projects.GetCount() > 0 ? projects.GetName(0) : utWString_C();
 }

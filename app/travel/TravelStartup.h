@@ -59,6 +59,8 @@ bool KeepEarlierRunLogs(CommandLogPaths_S& paths);
 // did not end deletes the whole program key first.
 RunMarker::State CheckRunMarker(RunMarker& marker, const std::filesystem::path& folder);
 
-// The project the start opens: the listed one named exactly lastProject, else the first; empty for
-// an empty list.
-utWString_C StartProjectOf(const utStrPairList_C& projects, const utWString_C& lastProject);
+// The project the start opens: of the listed ones, the one named exactly lastProject when it has
+// unsaved work or none has any, else the first with unsaved work, else the first; empty for an
+// empty list.
+utWString_C StartProjectOf(const utStrPairList_C& projects, const utWString_C& lastProject,
+                           const std::vector<utWString_C>& unsaved = {});

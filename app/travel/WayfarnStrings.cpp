@@ -28,6 +28,12 @@ constexpr utLangStringRow_S kStrings[] = {
      u"The trip file %s unpacks to more than the disk of the workspace has free; it was not imported.",
      nullptr},
     {IDS_ERR_WRITE_TRIP, u"Failed to write the trip file %s: %s.", nullptr},
+    {IDS_UNSAVED_TRIPS,
+     u"The last run ended before the changes of these trips were saved: %s.\nEach trip offers its "
+     u"changes when it is opened.",
+     nullptr},
+    {IDS_ERR_KEEP_CHANGES,
+     u"The changes could not be kept for the next start - %s.\nSave the trip to keep them.", nullptr},
     {IDS_PHOTOS_READ_ONLY, u"These photos are read-only and were left unchanged:\n%s", nullptr},
     {IDS_REPLACE_TRIP,
      u"A trip named %s exists. Replace it with a new, empty trip? Its tracks, photos and files are deleted.",

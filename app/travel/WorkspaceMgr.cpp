@@ -1,5 +1,6 @@
 #include "WorkspaceMgr.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -140,6 +141,22 @@ int32_t WorkspaceMgr::ListProjects(utStrPairList_C& list) const {
 bool WorkspaceMgr::ProjectExists(const utWString_C& name) const {
   return !m_workspaceFolder.IsEmpty() && IsPlainEntryName(name) &&
          FolderHasSubFolder(m_workspaceFolder, name);
+}
+
+std::vector<utWString_C> WorkspaceMgr::TripsWithUnsavedWork() const {
+  const std::vector<utWString_C> stored = WorkingCopy::StoredFoldersWithUnsavedWork(m_activeProjectFolder);
+  utStrPairList_C projects;
+  ListProjects(projects);
+  std::vector<utWString_C> trips;
+  for (int32_t i = 0; i < projects.GetCount(); ++i) {
+    const fs::path folder = ToFsPath(SetTrailingSlash(projects.GetExt(i), false));
+    const auto same = [&folder](const utWString_C& other) {
+      std::error_code error;
+      return fs::equivalent(folder, ToFsPath(other), error);
+    };
+    if (std::any_of(stored.begin(), stored.end(), same)) trips.push_back(projects.GetName(i));
+  }
+  return trips;
 }
 
 vrkProject_C* WorkspaceMgr::CreateProject(utWString_C& name, int32_t& error, bool overwrite) {
@@ -355,6 +372,7 @@ void WorkspaceMgr::SetProjectFolder(const utWString_C& workingFolder) {
 }
 
 int32_t WorkspaceMgr::SaveProject() {
+  const EditCommitter::Hold saving;
   m_saveFailure.Empty();
   if (!m_project) return kOk;
   if (!HasUnsavedWork()) return kOk;
@@ -371,10 +389,10 @@ int32_t WorkspaceMgr::SaveProject() {
   // in it first, so that its work, offered after a run ended during the save, is stored whole.
   m_workingCopy.NoteRemovals(save.Removals());
   utWString_C leftOut;
+  m_edits.Settled();
   if (!m_projectFile->Save()) {
     const vrkObjStore_C* store = m_project->GetStore();
-    Format(m_saveFailure, u"%s: %s", CombinePath(m_workingFolder, kProjectDatabaseFile, false).GetStr(),
-           store ? store->GetMessage() : u"not open");
+    m_saveFailure = CommitFailure();
     // A commit that left objects out saved the rest, which goes to the stored project all the same.
     if (!store || !*store->GetCommittedWithout()) return kSaveFailed;
     leftOut = m_saveFailure;
@@ -407,15 +425,30 @@ bool WorkspaceMgr::HasUnsavedWork() const { return !m_document || m_document->Is
 bool WorkspaceMgr::CommitMarked() {
   // Changes committed to the working copy and not stored: a kill from here on keeps them.
   if (HasUnsavedWork()) m_workingCopy.SetUnsaved(true);
+  m_edits.Settled();
   return m_projectFile->Save();
 }
 
-int32_t WorkspaceMgr::KeepUnsavedWork() {
-  if (!m_project || !HasUnsavedWork()) return kOk;
-  return CommitMarked() ? kOk : kSaveFailed;
+utWString_C WorkspaceMgr::CommitFailure() const {
+  const vrkObjStore_C* store = m_project ? m_project->GetStore() : nullptr;
+  utWString_C failure;
+  Format(failure, u"%s: %s", CombinePath(m_workingFolder, kProjectDatabaseFile, false).GetStr(),
+         store ? store->GetMessage() : u"not open");
+  return failure;
 }
 
-void WorkspaceMgr::DiscardUnsavedWork() { m_workingCopy.SetUnsaved(false); }
+bool WorkspaceMgr::CommitEdits(utWString_C& failure) {
+  if (!m_project || !HasUnsavedWork() || CommitMarked()) return true;
+  failure = CommitFailure();
+  return false;
+}
+
+int32_t WorkspaceMgr::KeepUnsavedWork() { return CommitEdits(m_saveFailure) ? kOk : kSaveFailed; }
+
+void WorkspaceMgr::DiscardUnsavedWork() {
+  m_edits.Settled();
+  m_workingCopy.SetUnsaved(false);
+}
 
 vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& error) {
   error = kOk;
@@ -508,6 +541,8 @@ bool WorkspaceMgr::IsOpenElsewhere(const utWString_C& name) const {
 int32_t WorkspaceMgr::CloseProject(bool broadcast) {
   if (!m_project) return kOk;
   if (broadcast) ProjectClosedMsg::Send(0);
+  // What was not committed goes with the project, as a close does.
+  m_edits.Settled();
   m_activeName.Empty();
   m_project = nullptr;
   m_projectFile.reset();

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "EditCommitter.h"
 #include "FileLock.h"
 #include "TripArchive.h"
 #include "WorkingCopy.h"
@@ -102,6 +103,9 @@ class WorkspaceMgr {
   // The workspace's project folders as (name, path), in path order.
   int32_t ListProjects(utStrPairList_C& list) const;
   bool ProjectExists(const utWString_C& name) const;
+  // The workspace's trips, in the list's order, for which an earlier run left unsaved work that
+  // their open offers (see WorkingCopy).
+  std::vector<utWString_C> TripsWithUnsavedWork() const;
 
   // NewProject, tried up to six times; with overwrite, a last failure goes to the message hook as
   // "Can not create new project %s (Error code:%d)".
@@ -131,11 +135,15 @@ class WorkspaceMgr {
   void SetUnsavedWorkPrompts(UnsavedWorkPrompts_S prompts) { m_unsavedPrompts = std::move(prompts); }
   // A quit that asked nothing: the open project's changes are committed to the working copy, which
   // keeps its mark and stays when the project closes, for the next start's offer; the stored
-  // project is not touched. kSaveFailed when the commit failed (the copy stays all the same).
+  // project is not touched. kSaveFailed, with GetSaveFailure, when the commit failed (the copy
+  // stays all the same).
   int32_t KeepUnsavedWork();
   // The user gave up the open project's changes: the working copy loses its mark and goes when the
   // project closes.
   void DiscardUnsavedWork();
+  // The commit of the open project's changes into its marked working copy after each confirmed
+  // edit, as KeepUnsavedWork commits them.
+  EditCommitter& Edits() { return m_edits; }
   // Save As, Save As Template and the export of the open project commit its changes to the working
   // copy under the mark, as a save does; only Save As, which stores them whole, clears it.
   vrkProject_C* SaveProjectAs(const utWString_C& newName, int32_t& error);
@@ -187,6 +195,10 @@ class WorkspaceMgr {
   bool HasUnsavedWork() const;
   // Commits the open project to its working copy, marked when it has changes.
   bool CommitMarked();
+  // The working database and SQLite's reason, after a commit failed.
+  utWString_C CommitFailure() const;
+  // KeepUnsavedWork for the edits' commits: false, with the failure, when the commit failed.
+  bool CommitEdits(utWString_C& failure);
 
   std::unique_ptr<vrkProjectFile_C> m_projectFile;
   vrkProject_C* m_project = nullptr;  // of the project file
@@ -208,4 +220,5 @@ class WorkspaceMgr {
   platform::FileLock m_tripLock;  // of the open trip's stored folder
   UnsavedWorkPrompts_S m_unsavedPrompts;
   utWString_C m_saveFailure;
+  EditCommitter m_edits{[this](utWString_C& failure) { return CommitEdits(failure); }};
 };

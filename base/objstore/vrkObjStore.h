@@ -18,12 +18,13 @@ class vrkObjStore_C;
 // The open store registered under a number, or null for 0, 255 or a free number.
 vrkObjStore_C* GetStoreByNumber(uint8_t number);
 
-// Process-wide numbers 1 to 254 of the open stores. Any thread: a store registers and leaves on the
+// Process-wide numbers 1 to 253 of the open stores. Any thread: a store registers and leaves on the
 // thread that opens and closes it, which may be a worker (a logger read makes its track file there),
 // under the lock; Lookup, asked on every object access, reads its slot without the lock.
 class vrkObjStoreRegistry_C {
  public:
-  static constexpr uint8_t kLastNumber = 254;
+  // At most 253 stores are open at once: 0 stands for none, and 254 and 255 are never handed out.
+  static constexpr uint8_t kLastNumber = 253;
 
   static vrkObjStoreRegistry_C& Get();
   // The store's new number, or 0 when none is free.

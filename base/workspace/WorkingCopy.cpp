@@ -146,6 +146,13 @@ MarkText ReadMark(const utWString_C& folder) {
   return mark;
 }
 
+// The run of the copy ended after the save its mark notes was stored.
+bool SavedThrough(const MarkText& mark, const utWString_C& storedFolder) {
+  return !mark.saving.empty() &&
+         mark.saving == kSaving + std::to_string(SaveTransaction::StoredNumber(
+                                      ToFsPath(SetTrailingSlash(storedFolder, false))));
+}
+
 MarkText NewMark(const utWString_C& storedFolder) {
   MarkText mark;
   mark.stored = FolderText(storedFolder);
@@ -328,6 +335,21 @@ utWString_C WorkingCopy::RefusedCopiesFolder(const utWString_C& copiesFolder) {
   return text;
 }
 
+std::vector<utWString_C> WorkingCopy::StoredFoldersWithUnsavedWork(const utWString_C& copiesFolder) {
+  std::vector<utWString_C> stored;
+  for (const fs::path& path : CopyFolders(copiesFolder)) {
+    const utWString_C folder = Wide(path);
+    if (!IsMarked(folder) || !RefusedMark(folder).IsEmpty()) continue;
+    const MarkText mark = ReadMark(folder);
+    if (!IsPlainFolderName(mark.stored) || mark.declined) continue;
+    const utWString_C storedFolder(mark.stored.c_str());
+    if (SavedThrough(mark, storedFolder)) continue;
+    platform::FileLock lock;
+    if (lock.tryLock(path / kLockFile)) stored.push_back(storedFolder);  // else a running program has it
+  }
+  return stored;
+}
+
 void WorkingCopy::OfferUnsaved(const utWString_C& copiesFolder, const utWString_C& project,
                                const utWString_C& storedFolder, const FileSet& files,
                                const UnsavedWorkPrompts_S& prompts) {
@@ -371,8 +393,7 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
     }
     return;
   }
-  if (!mark.saving.empty() && mark.saving == kSaving + std::to_string(SaveTransaction::StoredNumber(
-                                                          ToFsPath(SetTrailingSlash(m_storedFolder, false))))) {
+  if (SavedThrough(mark, m_storedFolder)) {
     SetUnsaved(false);  // the run ended after its save was stored
     return;
   }

@@ -54,6 +54,9 @@ class WorkingCopy {
   // Why working copies cannot be made in that folder (it is a link, whose target would collect
   // them out of sight); empty when they can.
   static utWString_C RefusedCopiesFolder(const utWString_C& copiesFolder);
+  // The stored project folders of the marked copies that OfferUnsaved would offer when their
+  // project opens (none held by a running program, none declined, none whose save was stored).
+  static std::vector<utWString_C> StoredFoldersWithUnsavedWork(const utWString_C& copiesFolder);
   // For each marked copy of the stored project (the same folder, however it is spelled) that no
   // running program holds: makes its databases consistent (a torn commit rolls back) and checks
   // them; a copy that holds nothing the stored project lacks goes; one that cannot be made whole is

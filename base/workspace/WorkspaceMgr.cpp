@@ -285,6 +285,7 @@ bool WorkspaceMgr::StageAttachments(SaveTransaction& save) const {
 bool WorkspaceMgr::CommitWorkingCopy() {
   m_saveFailure.Empty();
   if (!m_project) return false;
+  m_edits.Settled();
   // From the commit on, the working copy may hold what the stored project lacks.
   m_workingCopy.SetUnsaved(true);
   if (m_project->Save()) return true;
@@ -294,7 +295,13 @@ bool WorkspaceMgr::CommitWorkingCopy() {
   return false;
 }
 
+void WorkspaceMgr::DropUnsavedWork() {
+  m_edits.Settled();
+  m_workingCopy.SetUnsaved(false);
+}
+
 int32_t WorkspaceMgr::SaveProject() {
+  const EditCommitter::Hold saving;
   m_saveFailure.Empty();
   m_storeFailure = FileReplaceResult();
   if (!m_project) return kOk;
@@ -353,6 +360,8 @@ int32_t WorkspaceMgr::SaveProject() {
 int32_t WorkspaceMgr::CloseProject(bool broadcast) {
   if (!m_project) return kOk;
   if (broadcast) GetPrjMsgHub().Broadcast(0, kPrjHubProjectClosed);
+  // What was not committed goes with the project, as a close does.
+  m_edits.Settled();
   m_projectName.Empty();
   m_project.reset();
   const int32_t result = m_workingCopy.Release() ? kOk : kDeleteFailed;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "EditCommitter.h"
 #include "FolderMirror.h"
 #include "ImageGridWriter.h"
 #include "WorkingCopy.h"
@@ -74,13 +75,16 @@ class WorkspaceMgr {
   // Files beside the project that its saves carry too (Velorit's track files), as pairs from a
   // working copy to their stored places, also for the offer of unsaved work.
   void SetCompanionFiles(WorkingCopy::FileSet files) { m_companionFiles = std::move(files); }
-  // Commits the open project into its working copy for a copy made of it (save under another name,
-  // export); the working copy is marked as unsaved work first. False, with GetSaveFailure, when
-  // the commit failed.
+  // Commits the open project into its working copy after confirmed edits (Edits) and for a copy
+  // made of it (save under another name, export); the working copy is marked as unsaved work
+  // first. False, with GetSaveFailure, when the commit failed.
   bool CommitWorkingCopy();
-  // The open project's work has been stored whole elsewhere (under another name): its working copy
-  // keeps no unsaved work and goes when the project closes.
-  void DropUnsavedWork() { m_workingCopy.SetUnsaved(false); }
+  // The commit of the open project into its working copy after each confirmed edit, through
+  // CommitWorkingCopy.
+  EditCommitter& Edits() { return m_edits; }
+  // The open project's work has been stored whole elsewhere (under another name), or given up: its
+  // working copy keeps no unsaved work and goes when the project closes.
+  void DropUnsavedWork();
   // After a failed SaveProject or CommitWorkingCopy: the file and the reason; empty after a save
   // that succeeded.
   const utWString_C& GetSaveFailure() const { return m_saveFailure; }
@@ -134,6 +138,11 @@ class WorkspaceMgr {
   WorkingCopy m_workingCopy;
   uint32_t m_openSerial = 0;
   ImageFolderConversion_S m_imageMigration;
+  EditCommitter m_edits{[this](utWString_C& failure) {
+    if (!m_project || CommitWorkingCopy()) return true;
+    failure = m_saveFailure;
+    return false;
+  }};
 };
 
 }  // namespace mapws

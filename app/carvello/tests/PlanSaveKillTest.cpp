@@ -1,7 +1,11 @@
 #include <fstream>
+#include <random>
+#include <set>
 
+#include "CPlaceMark.h"
 #include "FolderMirror.h"
 #include "FolderUtils.h"
+#include "PlanList.h"
 #include "PlannerWorkspace.h"
 #include "ProjectSaves.h"
 #include "SaveKillTests.h"
@@ -9,6 +13,7 @@
 #include "WorkspaceMgr.h"
 #include "ZipTestArchive.h"
 #include "prjCmdObj.h"
+#include "utUtf8Text.h"
 
 namespace {
 
@@ -93,6 +98,65 @@ TEST(PlanCopyKill, AnImportWithAPlantedRecordLeavesTheProject) {
         },
         [] { return OpenPlan(u"Evil"); }};
   });
+}
+
+utWString_C Numbered(const char* text, int n) {
+  return utWString_C(utFromUtf8(text + std::to_string(n)).c_str());
+}
+
+// The plans of the open workspace project, loaded once a run.
+CPlanProject& Plan() {
+  if (g_planProjects.empty()) LoadPlanProjects(g_planProjects);
+  if (g_planProjects.empty()) CreatePlanProject(g_planProjects, utWString_C(u"Plan 0"));
+  return *g_planProjects.front();
+}
+
+CPlaceMark* FindMark(CPlanProject& plan, const utWString_C& name) {
+  for (const auto& mark : plan.m_placeMarks)
+    if (ToText(mark->GetName()) == ToText(name)) return mark.get();
+  return nullptr;
+}
+
+// Confirmed edit n as the planner's commands make them: the plan renamed to "Plan <n>" (F2), a
+// placemark "Mark <n>" added, the one of the edit before renamed (its Properties) and the one
+// before that removed.
+bool ConfirmedPlanEdit(int n) {
+  CPlanProject& plan = Plan();
+  plan.SetName(Numbered("Plan ", n));
+  if (!plan.AddPlaceMark(Numbered("Mark ", n), nullptr, 47.0, 8.0 + 0.01 * n, 400.0)) return false;
+  if (CPlaceMark* before = FindMark(plan, Numbered("Mark ", n - 1)))
+    before->SetName(Numbered("Renamed ", n - 1));
+  if (CPlaceMark* gone = FindMark(plan, Numbered("Renamed ", n - 2))) plan.RemovePlaceMark(gone);
+  return true;
+}
+
+// The last edit the plans hold whole.
+int PlanEdits(std::string& fault) {
+  g_planProjects.clear();
+  CPlanProject& plan = Plan();
+  const std::string name = utToUtf8(plan.GetName().GetStr());
+  const int n = std::atoi(name.c_str() + std::string("Plan ").size());
+  std::set<std::string> marks;
+  for (const auto& mark : plan.m_placeMarks) marks.insert(utToUtf8(mark->GetName().GetStr()));
+  std::set<std::string> expected;
+  if (n >= 1) expected.insert("Mark " + std::to_string(n));
+  if (n >= 2) expected.insert("Renamed " + std::to_string(n - 1));
+  if (marks == expected) return n;
+  fault = name + " with " + std::to_string(marks.size()) + " placemarks";
+  for (const std::string& mark : marks) fault += ", " + mark;
+  return -1;
+}
+
+// Renames of the plan and its placemarks, placemarks added and removed: each confirmed edit is
+// in the working copy once its commit is done, and a kill at any moment after it loses none of
+// them.
+TEST(PlanEditKill, AKillAfterConfirmedEditsKeepsThemForTheNextStart) {
+  testsupport::TempFolder folder;
+  testsupport::ProgramSave program = PlanSave::Make(folder / "run");
+  std::mt19937 random(std::random_device{}());
+  const project_saves::ConfirmedEdits edits{ConfirmedPlanEdit, project_saves::CommitEdits<WorkspaceMgr>, true,
+                                            PlanEdits};
+  EXPECT_EQ(project_saves::EditKillRounds(program, edits, 4, random), "");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <memory>
+#include <random>
 
 #include "CSportDB.h"
 #include "CSportTrack.h"
@@ -129,6 +130,18 @@ struct SportSave {
     return save;
   }
 };
+
+// A rider added, the ride's track edited and the places changed: each confirmed edit is stored at
+// once, as Velorit stores them, and a kill at any moment after it loses none of them; the next
+// start offers nothing, and the summaries agree with the track file.
+TEST(SportEditKill, AKillAfterConfirmedEditsLosesNone) {
+  testsupport::TempFolder folder;
+  const testsupport::ProgramSave program = SportSave::Make(folder / "run");
+  std::mt19937 random(std::random_device{}());
+  const project_saves::ConfirmedEdits edits{program.edit, [] { return CSportDB::Instance().SaveAll() == 0; },
+                                            false, program.editSets};
+  EXPECT_EQ(project_saves::EditKillRounds(program, edits, 4, random), "");
+}
 
 }  // namespace
 

@@ -129,4 +129,29 @@ TEST(StartProjectOf, LastProjectWhenListedElseTheFirst) {
   EXPECT_EQ(Str(StartProjectOf(utStrPairList_C(), Wide("Coast"))), "");
 }
 
+// After a run that ended without saving, the trip it left unsaved work in opens, so that its work
+// is offered at once; the last trip only when it has some too.
+TEST(StartProjectOf, ATripWithUnsavedWorkBeforeTheLastOne) {
+  utStrPairList_C projects;
+  for (const char* name : {"Alps", "Coast", "Ricoh"})
+    projects.Add(Wide(name), Wide(std::string("/ws/") + name));
+  struct Case {
+    const char* last;
+    std::vector<const char*> unsaved;
+    const char* opened;
+  };
+  const Case cases[] = {{"Ricoh", {"Coast"}, "Coast"},
+                        {"Ricoh", {"Coast", "Ricoh"}, "Ricoh"},
+                        {"Ricoh", {"Coast", "Alps"}, "Alps"},
+                        {"Ricoh", {}, "Ricoh"},
+                        {"", {"Coast"}, "Coast"},
+                        {"Ricoh", {"Gone"}, "Ricoh"}};
+  for (const Case& c : cases) {
+    std::vector<utWString_C> unsaved;
+    for (const char* name : c.unsaved) unsaved.push_back(Wide(name));
+    EXPECT_EQ(Str(StartProjectOf(projects, Wide(c.last), unsaved)), c.opened)
+        << c.last << " with " << c.unsaved.size() << " unsaved";
+  }
+}
+
 }  // namespace

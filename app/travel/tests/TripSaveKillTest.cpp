@@ -1,15 +1,24 @@
 #include <QImage>
 #include <functional>
 
+#include <random>
+#include <set>
+
 #include "FolderUtils.h"
+#include "PlacemarkSetters.h"
 #include "ProjectSaves.h"
 #include "SaveKillTests.h"
 #include "TempDir.h"
+#include "TrackPieces.h"
 #include "WorkspaceMgr.h"
 #include "ZipTestArchive.h"
+#include "utList.h"
 #include "utStagedFolder.h"
 #include "utStrPairList.h"
+#include "utUtf8Text.h"
+#include "vrkLineOps.h"
 #include "vrkObjStore.h"
+#include "vrkWayPointOps.h"
 
 namespace {
 
@@ -112,6 +121,121 @@ TEST(TripCopyKill, SaveAsSaveAsTemplateAndImportLeaveTheOldTripOrTheWholeCopy) {
       return testsupport::SaveKillSweep::Copy{folder / "run" / c.target, c.run, c.open, c.before};
     });
   }
+}
+
+std::u16string Numbered(const char* text, int n) { return utFromUtf8(text + std::to_string(n)); }
+
+constexpr int kTrackPoints = 4;
+
+// A track of its own hour (n, part) with kTrackPoints points ten minutes apart.
+vrkLine_C* AddTrack(const std::u16string& name, int n, int part) {
+  vrkProject_C* trip = Mgr().GetActiveProject();
+  vrkLine_C* line = CreateLine(trip, name.c_str(), Mgr().GetRouteType(), nullptr, nullptr);
+  vrkWayPoint_C* point = nullptr;
+  for (int i = 0; line && i < kTrackPoints; ++i) {
+    vrkLogValues_S log;
+    log.timeHigh = 30000000 + 10 * n + part;
+    log.timeLow = static_cast<uint32_t>(i) * 600000000u;
+    point = InsertWayPointWithLogAfter(trip, line, duPoint_C(0, 0),
+                                       duCoordinate_C(8.0 + 0.01 * i, 46.0 + 0.01 * n, 900.0), nullptr, point,
+                                       0, false, vrkMeasures_S(), log);
+    if (!point) return nullptr;
+  }
+  return line;
+}
+
+template <class Object>
+std::vector<Object*> Records(uint8_t typeCode) {
+  std::vector<Object*> records;
+  vrkObjStore_C* store = Mgr().GetActiveProject()->GetStore();
+  for (vrkObj_C* record = store->GetFirst(typeCode); record; record = store->GetNext(record))
+    records.push_back(static_cast<Object*>(record));
+  return records;
+}
+
+template <class Object>
+Object* Named(uint8_t typeCode, const std::u16string& name) {
+  for (Object* record : Records<Object>(typeCode))
+    if (record->name && record->name == name) return record;
+  return nullptr;
+}
+
+// Confirmed edit n as the trip's commands make them: a photo "photo <n>" attached, a placemark
+// "Place <n>" added and the one of the edit before renamed (its Properties), two tracks merged into
+// "Track <n>" and the track of the edit before deleted (Yes).
+bool ConfirmedTripEdit(const fs::path& root, int n) {
+  vrkProject_C* trip = Mgr().GetActiveProject();
+  fs::create_directories(root / "pics");
+  QImage picture(48, 32, QImage::Format_RGB32);
+  picture.fill(QColor(30 * n % 256, 120, 60));
+  const fs::path file = root / "pics" / ("photo" + std::to_string(n) + ".jpg");
+  vrkMap_C* photo = trip->GetStore()->CreateMap(kVrkMap, Numbered("photo ", n).c_str(), nullptr, nullptr, 0);
+  if (!picture.save(QString::fromStdString(file.string()), "JPG") ||
+      Mgr().ImportPhotoImage(photo, Wide(file)) != 0)
+    return false;
+  if (!trip->GetStore()->CreatePOI(kVrkPOI, Numbered("Place ", n).c_str(), duPoint_C(0, 0),
+                                   duCoordinate_C(8.0, 46.0 + 0.01 * n, 900.0), Mgr().GetPlaceMarkType(),
+                                   nullptr, 0))
+    return false;
+  if (vrkPOI_C* before = Named<vrkPOI_C>(kVrkPOI, Numbered("Place ", n - 1)))
+    if (!SetPlacemarkName(before, utWString_C(Numbered("Renamed ", n - 1).c_str()))) return false;
+  vrkLine_C* first = AddTrack(Numbered("Track ", n), n, 0);
+  vrkLine_C* second = AddTrack(u"second half", n, 1);
+  if (!first || !second) return false;
+  utList_C<vrkLine_C*> pair;
+  pair.AddTail(first);
+  pair.AddTail(second);
+  const std::vector<uint64_t> pieces = TrackPieces::StartsOfMerge(pair);
+  vrkLine_C* merged = MergeLines(pair);
+  if (!merged || !TrackPieces::Store(*trip, merged, pieces)) return false;
+  vrkLine_C* before = Named<vrkLine_C>(kVrkLine, Numbered("Track ", n - 1));
+  return !before || DeleteLine(before, false);
+}
+
+// The last edit the trip holds whole.
+int TripEdits(std::string& fault) {
+  const std::vector<vrkLine_C*> tracks = Records<vrkLine_C>(kVrkLine);
+  std::vector<vrkLine_C*> shown;
+  for (vrkLine_C* line : tracks)
+    if (line->name && std::u16string(line->name).starts_with(u"Track ")) shown.push_back(line);
+  if (shown.size() > 1) {
+    fault = std::to_string(shown.size()) + " tracks";
+    return -1;
+  }
+  const int n = shown.empty() ? 0 : std::atoi(utToUtf8(shown.front()->name).c_str() + 6);
+  int points = 0;
+  for (vrkWayPoint_C* w = n ? vrkLine::GetFirstWayPoint(shown.front()) : nullptr; w;
+       w = vrkWayPoint::GetNext(w, kNoDisplayLevel))
+    ++points;
+  std::set<std::u16string> places;
+  for (vrkPOI_C* poi : Records<vrkPOI_C>(kVrkPOI))
+    if (poi->name && !std::u16string(poi->name).starts_with(project_saves::kFillerName))
+      places.insert(poi->name);
+  std::set<std::u16string> expected;
+  for (int k = 1; k <= n; ++k) expected.insert(Numbered(k == n ? "Place " : "Renamed ", k));
+  int photos = 0;
+  for (int k = 1; k <= n; ++k) {
+    const vrkMap_C* photo = Named<vrkMap_C>(kVrkMap, Numbered("photo ", k));
+    photos += photo && fs::is_regular_file(ToFsPath(Mgr().GetFullImagePath(photo)));
+  }
+  if (places == expected && photos == n && points == (n ? 2 * kTrackPoints : 0)) return n;
+  fault = "track " + std::to_string(n) + " of " + std::to_string(points) + " points, " +
+          std::to_string(places.size()) + " placemarks, " + std::to_string(photos) +
+          " photos with their pictures";
+  return -1;
+}
+
+// Photos attached, placemarks added and renamed, tracks merged and deleted: each confirmed edit is
+// in the working copy once its commit is done, and a kill at any moment after it loses none of
+// them.
+TEST(TripEditKill, AKillAfterConfirmedEditsKeepsThemForTheNextStart) {
+  testsupport::TempFolder folder;
+  const fs::path root = folder / "run";
+  testsupport::ProgramSave program = TripSave::Make(root);
+  std::mt19937 random(std::random_device{}());
+  const project_saves::ConfirmedEdits edits{[root](int n) { return ConfirmedTripEdit(root, n); },
+                                            project_saves::CommitEdits<WorkspaceMgr>, true, TripEdits};
+  EXPECT_EQ(project_saves::EditKillRounds(program, edits, 4, random), "");
 }
 
 }  // namespace

@@ -392,20 +392,21 @@ TEST_F(vrkObjStoreTest, StoreNumbers) {
   EXPECT_EQ(GetStoreByNumber(255), nullptr);
 }
 
-// Every number 1 to 254 is handed out; the 255th store fails, and a number given back is taken
+// Every number 1 to 253 is handed out; the 254th store fails, and a number given back is taken
 // again, also after the last one was handed out.
-TEST_F(vrkObjStoreTest, The255thStoreFails) {
+TEST_F(vrkObjStoreTest, The254thStoreFails) {
   // Fill the process-wide numbers with idle stores, so that only one real file is needed.
   vrkObjStoreRegistry_C& registry = vrkObjStoreRegistry_C::Get();
   std::vector<std::unique_ptr<vrkObjStore_C>> idle;
   std::vector<uint8_t> numbers;
-  while (registry.GetCount() < 254) {
+  while (registry.GetCount() < 253) {
     idle.push_back(std::make_unique<vrkObjStore_C>());
     const uint8_t number = registry.Register(idle.back().get());
     ASSERT_NE(number, 0);
     numbers.push_back(number);
   }
-  EXPECT_EQ(GetStoreByNumber(254), idle.back().get()) << "the last number is handed out";
+  EXPECT_EQ(GetStoreByNumber(253), idle.back().get()) << "the last number is handed out";
+  EXPECT_EQ(GetStoreByNumber(254), nullptr);
   EXPECT_EQ(registry.Register(idle.back().get()), 0);
   const uint8_t middle = numbers[numbers.size() / 2];
   vrkObjStore_C* const holder = GetStoreByNumber(middle);

@@ -2,12 +2,18 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <set>
 #include <string>
 
+#include "EditCommitter.h"
 #include "Environment.h"
 #include "KillWriter.h"
 #include "SaveKillSweep.h"
@@ -189,6 +195,91 @@ testsupport::ProgramSave ManagerSave(const char* program, const std::filesystem:
     return CountSaves(Manager::Instance().GetActiveProject(), fault);
   };
   return save;
+}
+
+// What the edit-then-kill tests do with a program's confirmed edits.
+struct ConfirmedEdits {
+  // Edit n (from 1), through the program's commands.
+  std::function<bool(int n)> edit;
+  // What the program does after a confirmed edit; true once the edit is kept.
+  std::function<bool()> keep;
+  // Whether the next start offers the kept edits, and only then. Velorit stores them at once; its
+  // start offers work only of a store that the kill cut short, which is not checked here.
+  bool offered = true;
+  // The last edit the open project holds, each whole; -1 with the fault when one is broken.
+  std::function<int(std::string& fault)> found;
+};
+
+// Keeping a confirmed edit as Carvello and Wayfarn do: the manager's commit of confirmed edits into
+// the working copy, run by the event loop.
+template <class Manager>
+bool CommitEdits() {
+  EditCommitter& edits = Manager::Instance().Edits();
+  edits.Edited();
+  while (edits.Pending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return true;
+}
+
+// The edit-then-kill tests. A child starts the program and makes edit n (from the last one kept on)
+// and keeps it as the program does, telling the parent when an edit begins and when it is kept;
+// it is killed (SIGKILL) at a random moment after the first edit was kept, in the first round, or
+// after an edit began. The next start, in a child, answers Yes to any offer. Every edit kept must
+// be found, the one under way wholly or not at all, and where the program offers kept edits, the
+// start must offer them exactly when there were some. Empty when every round kept them, else what
+// went wrong.
+inline std::string EditKillRounds(const testsupport::ProgramSave& program, const ConfirmedEdits& edits,
+                                  int rounds, std::mt19937& random) {
+  const std::string made = testsupport::TextOfChild([&program] {
+    testsupport::StartAnswers answers;
+    program.start(answers);
+    return program.create() && program.save() ? std::string() : std::string("the project was not made");
+  });
+  if (!made.empty()) return made;
+  int last = 0;
+  testsupport::StoreUnderKill store{
+      program.program.c_str(), std::chrono::microseconds(2000 * EditCommitter::kDelayMs),
+      [&program, &edits](int saved, const testsupport::SaveReporter& report) {
+        // The commits run in the event loop, as in the program.
+        int argc = 1;
+        char name[] = "edits";
+        char* argv[] = {name, nullptr};
+        QCoreApplication events(argc, argv);
+        testsupport::StartAnswers answers;
+        program.start(answers);
+        if (!program.open()) _exit(2);
+        for (int n = saved + 1;; ++n) {
+          report.Begin(n);
+          if (!edits.edit(n) || !edits.keep()) _exit(5);
+          report.Done(n);
+        }
+      },
+      [&program, &edits, &last](std::string& fault) {
+        const std::string text = testsupport::TextOfChild([&program, &edits] {
+          testsupport::StartAnswers answers;
+          program.start(answers);
+          if (!program.open()) return std::string("-1 0 the project does not open");
+          std::string why;
+          const int n = edits.found(why);
+          if (n >= 0 && program.agrees) why = program.agrees();
+          program.close();
+          return std::to_string(why.empty() ? n : -1) + " " + std::to_string(answers.asked) + " " + why;
+        });
+        int n = -1;
+        int asked = 0;
+        if (std::sscanf(text.c_str(), "%d %d", &n, &asked) != 2) {
+          fault = "the start failed: " + text;
+          return -1;
+        }
+        fault = text;
+        if (n >= 0 && edits.offered && (n > last) != (asked == 1)) {
+          fault = std::to_string(asked) + " offers of " + std::to_string(n - last) + " new edits";
+          return -1;
+        }
+        last = n;
+        return n;
+      }};
+  int kept = 0;
+  return testsupport::KillRounds(store, rounds, random, kept);
 }
 
 }  // namespace project_saves

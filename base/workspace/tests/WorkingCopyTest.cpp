@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -70,6 +71,34 @@ TEST_F(WorkingCopyTest, UnsavedWorkKeepsTheCopy) {
   EXPECT_TRUE(again.Release());
   EXPECT_FALSE(fs::exists(tempPath() / "work"));
   EXPECT_FALSE(again.SetUnsaved(true)) << "nothing held";
+}
+
+// The stored projects a start names as having unsaved work: those of the marked copies that no
+// running program holds.
+TEST_F(WorkingCopyTest, TheProjectsWithUnsavedWorkAreThoseOfMarkedCopiesNobodyHolds) {
+  const fs::path other = tempPath() / "stored" / "Other";
+  fs::create_directories(Stored());
+  fs::create_directories(other);
+  {
+    WorkingCopy left;
+    ASSERT_TRUE(left.Hold(Wide(Copy("left")), Wide(Stored())));
+    ASSERT_TRUE(left.SetUnsaved(true));
+    EXPECT_FALSE(left.Release());
+  }
+  std::ofstream(Copy("clean") / "working.lock").flush();  // a copy without work
+  WorkingCopy open;
+  ASSERT_TRUE(open.Hold(Wide(Copy("open")), Wide(other)));
+  ASSERT_TRUE(open.SetUnsaved(true));
+  const auto folders = [this] {
+    std::vector<fs::path> found;
+    for (const utWString_C& folder : WorkingCopy::StoredFoldersWithUnsavedWork(Wide(tempPath())))
+      found.push_back(ToFsPath(folder));
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  EXPECT_EQ(folders(), std::vector<fs::path>{Stored()}) << "the open copy's work is its program's";
+  EXPECT_FALSE(open.Release());
+  EXPECT_EQ(folders(), (std::vector<fs::path>{other, Stored()}));
 }
 
 std::string Read(const fs::path& path) {

@@ -142,6 +142,10 @@ void CCarvelloApp::InitPrjMgr() {
     return Wide(QFileDialog::getExistingDirectory(nullptr, LangText(IDS_APP_TITLE)));
   };
   mgr.SetUnsavedWorkPrompts(std::move(unsaved));
+  mgr.Edits().SetTell([](const utWString_C& failure) {
+    PlannerMessage(Instance().MainFrame(), MessageText(IDS_KEEP_CHANGES_FAILED, failure),
+                   XMB::kOk | XMB::kIconStop);
+  });
 }
 
 void CCarvelloApp::DiscardTrace(const char16_t*) {}
@@ -261,6 +265,8 @@ int CCarvelloApp::ExitInstance() {
 
 void CCarvelloApp::SetModified(bool modified) {
   m_modified = modified;
+  // A confirmed edit reaches the working copy at once, for the next start should this run be killed.
+  WorkspaceMgr::Instance().Edits().FollowModified(modified);
   if (m_mainFrame) m_mainFrame->RefreshTitle();
 }
 

@@ -33,6 +33,7 @@ class CCarvelloApp {
   int ExitInstance();
 
   bool IsModified() const { return m_modified; }
+  // Set by each confirmed edit, which then reaches the working copy (WorkspaceMgr::Edits).
   void SetModified(bool modified);
   // The planner's frame while one exists (each frame enters itself here when made).
   CMainFrame* MainFrame() const { return m_mainFrame; }

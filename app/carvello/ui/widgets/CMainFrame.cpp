@@ -28,6 +28,7 @@
 #include "CPrjTreeDlg.h"
 #include "CarvelloHubCodes.h"
 #include "CarvelloStrings.h"
+#include "EditCommitter.h"
 #include "FileReplace.h"
 #include "LangText.h"
 #include "LoggerResult.h"
@@ -338,6 +339,8 @@ void CMainFrame::Import(bool gpx) {
       this, gpx ? QStringLiteral("GPX File (*.GPX *.gpx);;All files (*)") : QStringLiteral("KML File (*.KML *.kml);;All files (*)"));
   // A cancelled dialog leaves the plans as they were: the new project is made for a chosen file.
   if (path.isEmpty()) return;
+  // The import reaches the working copy once it came in whole.
+  const EditCommitter::Hold importing;
   CPlanProject* const previous = g_pCurrentPlanProject;
   const bool wasModified = CCarvelloApp::Instance().IsModified();
   m_treePane->Tree()->NewProject();
@@ -402,6 +405,7 @@ void CMainFrame::OnSyncToDevice() {
 }
 
 void CMainFrame::OnReadFromDevice() {
+  const EditCommitter::Hold reading;
   CPlanProject* const previous = g_pCurrentPlanProject;
   const bool wasModified = CCarvelloApp::Instance().IsModified();
   m_treePane->Tree()->NewProject();

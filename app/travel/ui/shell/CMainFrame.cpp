@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QUrl>
+#include <utility>
 
 #include "AppMainFrame.h"
 #include "CDestinationProgDlg.h"
@@ -765,10 +766,11 @@ bool CMainFrame::RunCommand(int id) {
   UpdateCommands();
   const Command_S* row = FindCommand(id);
   if (!row || !m_actions.at(id)->isEnabled()) return false;
-  m_runningCommand = id;
+  const int outer = std::exchange(m_runningCommand, id);
   (this->*row->handler)();
-  m_runningCommand = 0;
+  m_runningCommand = outer;
   UpdateCommands();
+  if (outer == 0 && std::exchange(m_closeAfterCommand, false)) close();
   return true;
 }
 
@@ -1167,7 +1169,14 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (m_runClose.PutOff() || !m_document->SaveModified()) {
+  bool putOff = m_runClose.PutOff();
+  // The save question comes once the command has returned and marked what it changed: a close put
+  // off by its run can come while the command still shows a message.
+  if (!putOff && m_runningCommand != 0) {
+    m_closeAfterCommand = true;
+    putOff = true;
+  }
+  if (putOff || !m_document->SaveModified()) {
     event->ignore();
     return;
   }

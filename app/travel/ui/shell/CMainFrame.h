@@ -235,5 +235,7 @@ class CMainFrame : public QMainWindow {
   std::unique_ptr<QPrinter> m_printer;
   int32_t m_hubId = 0;
   int m_runningCommand = 0;
+  // A close asked for while a command runs, which comes once the command has returned.
+  bool m_closeAfterCommand = false;
   RunCloseGuard m_runClose{this};
 };

@@ -228,8 +228,20 @@ bool CTorvaneApp::StartAction() {
     TripChangedMsg::Send(m_hubId);
     return true;
   }
+  // The work a run left unsaved is offered as its trip opens: that trip opens, and the user hears
+  // at once of every other one.
+  const std::vector<utWString_C> unsaved = workspace.TripsWithUnsavedWork();
+  if (unsaved.size() > 1) {
+    utWString_C names;
+    for (const utWString_C& name : unsaved) {
+      if (!names.IsEmpty()) names.Append(u", ");
+      names.Append(name);
+    }
+    m_document->AskUser(FormatLangString(LoadLangString(IDS_UNSAVED_TRIPS).GetStr(), {names}),
+                        XMB::kIconInformation | XMB::kOk);
+  }
   WaitCursor wait;
-  return m_document->OpenProject(StartProjectOf(projects, CRegistrySetting::g_GetLastProject()));
+  return m_document->OpenProject(StartProjectOf(projects, CRegistrySetting::g_GetLastProject(), unsaved));
 }
 
 int CTorvaneApp::ExitInstance(int code) {

@@ -67,9 +67,16 @@ constexpr ErrorText_S kErrorTexts[] = {
 CmyPOIDoc::CmyPOIDoc(Ask ask) : m_ask(std::move(ask)) {
   m_hubId = GetPrjMsgHub().Register(&CmyPOIDoc::OnHub, this);
   m_title = LoadLangString(IDS_UNTITLED);
+  WorkspaceMgr::Instance().Edits().SetTell([this](const utWString_C& failure) {
+    AskUser(FormatLangString(LoadLangString(IDS_ERR_KEEP_CHANGES).GetStr(), {failure}),
+            XMB::kIconStop | XMB::kOk);
+  });
 }
 
-CmyPOIDoc::~CmyPOIDoc() { GetPrjMsgHub().Unregister(m_hubId); }
+CmyPOIDoc::~CmyPOIDoc() {
+  WorkspaceMgr::Instance().Edits().SetTell({});
+  GetPrjMsgHub().Unregister(m_hubId);
+}
 
 int CmyPOIDoc::AskUser(const utWString_C& text, uint32_t style, QWidget* owner) const {
   if (m_ask) return m_ask(text, style);
@@ -81,6 +88,8 @@ int CmyPOIDoc::AskUser(const utWString_C& text, uint32_t style, QWidget* owner) 
 
 void CmyPOIDoc::SetModifiedFlag(bool modified) {
   m_modified = modified;
+  // A confirmed edit reaches the working copy at once, for the next start should this run be killed.
+  WorkspaceMgr::Instance().Edits().FollowModified(modified);
   utWString_C title = WorkspaceMgr::Instance().GetActiveProjectName();
   if (title.IsEmpty()) {
     title = LoadLangString(IDS_UNTITLED);

@@ -8,11 +8,16 @@
 #include <string>
 
 #include "CMainFrame.h"
+#include "CPlaceMark.h"
+#include "CPrjTreeCtrl.h"
+#include "CPrjTreeDlg.h"
 #include "CRegistrySetting.h"
+#include "CarvelloHubCodes.h"
 #include "EmptyHomeFixture.h"
 #include "PlanList.h"
 #include "XMessageBox.h"
 #include "WorkspaceMgr.h"
+#include "utProgramHubs.h"
 
 namespace {
 
@@ -186,6 +191,39 @@ TEST_F(CCarvelloAppTest, UnsavedWorkOfTheLastRunIsOfferedByTheWorkspaceFoldersNa
     EndProgram();
     prompts().Reset();
   }
+}
+
+// A confirmed rename (F2 in the tree, OK in a placemark's Properties) reaches the working copy
+// within a moment, the stored project not: a run killed afterwards (the project closed without a
+// commit) leaves it to the next start, which offers it, and Yes stores it.
+TEST_F(CCarvelloAppTest, ConfirmedRenamesReachTheWorkingCopyAndTheNextStartOffersThem) {
+  CCarvelloApp& app = CCarvelloApp::Instance();
+  ASSERT_TRUE(app.InitInstance());
+  ASSERT_EQ(g_planProjects.size(), 1u);
+  CPlanProject* plan = g_planProjects.front().get();
+  CPlaceMark* home = plan->AddPlaceMark(utWString_C(u"Home"), nullptr, 47.0, 8.0, 400.0);
+  app.SetModified(true);
+  ASSERT_EQ(app.SaveWorkspace(false), CCarvelloApp::SaveOutcome_E::kSaved);
+
+  CPrjTreeCtrl* tree = app.MainFrame()->TreePane()->Tree();
+  tree->RebuildTree();
+  ASSERT_TRUE(tree->ApplyRename(tree->ItemOf(plan), utWString_C(u"Renamed")));
+  home->SetName(utWString_C(u"Hut"));
+  const utHubObjectChange_S change{kPlanObjectChanged, home->m_pPOI, 0};
+  GetPrjMsgHub().Broadcast(-1, kPrjHubObjectChanged, change);
+  EXPECT_TRUE(app.IsModified());
+  ASSERT_TRUE(waitFor([] { return !WorkspaceMgr::Instance().Edits().Pending(); }));
+  EndProgram();
+
+  prompts().Reset();
+  prompts().answers = {XMB::kIdYes};
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(prompts().messages.size(), 1u) << "the work is offered";
+  ASSERT_EQ(g_planProjects.size(), 1u);
+  EXPECT_EQ(std::u16string(g_planProjects.front()->GetName().GetStr()), u"Renamed");
+  ASSERT_EQ(g_planProjects.front()->m_placeMarks.size(), 1u);
+  EXPECT_EQ(std::u16string(g_planProjects.front()->m_placeMarks.front()->GetName().GetStr()), u"Hut");
+  EXPECT_FALSE(app.IsModified()) << "Yes stored the work";
 }
 
 // A quit that bypasses the frame's question (a signal, a logout) keeps the changes in the marked

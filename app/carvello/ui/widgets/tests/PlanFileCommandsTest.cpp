@@ -512,6 +512,9 @@ TEST_F(PlanFileCommandsTest, ACancelledGpxImportLeavesNothingOfIt) {
   CPlanProject* const current = g_pCurrentPlanProject;
   const size_t plans = g_planProjects.size();
   const int32_t lines = lineCount();
+  // The mark of unsaved work, which a later start would offer.
+  const fs::path mark = fs::path(mgr.GetProjectFolder().GetStr()) / "unsaved";
+  ASSERT_FALSE(fs::exists(mark));
   for (const testsupport::CloseWay way : testsupport::kCloseWays) {
     SCOPED_TRACE(testsupport::CloseWayName(way));
     EXPECT_TRUE(RunAndCloseItsProgress(CMainFrame::kCmdImportGpx, file, way));
@@ -521,6 +524,8 @@ TEST_F(PlanFileCommandsTest, ACancelledGpxImportLeavesNothingOfIt) {
     EXPECT_EQ(lineCount(), lines);
     EXPECT_FALSE(CCarvelloApp::Instance().IsModified());
   }
+  waitFor([] { return false; }, 3 * EditCommitter::kDelayMs);
+  EXPECT_FALSE(fs::exists(mark)) << "nothing is offered after a kill";
 }
 
 // A quit of the program (Ctrl+C, SIGTERM) during a GPX import stops it as Cancel does: nothing of

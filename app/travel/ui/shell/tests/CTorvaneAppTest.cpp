@@ -93,6 +93,13 @@ class BoxAnswers {
   testsupport::ModalWatch m_watch;
 };
 
+// The texts of a message box's labels.
+std::string BoxText(const CXDialogTemplate& box) {
+  std::string text;
+  for (const QLabel* label : box.findChildren<QLabel*>()) text += label->text().toStdString();
+  return text;
+}
+
 }  // namespace
 
 class CTorvaneAppTest : public StartFixture {};
@@ -216,6 +223,53 @@ TEST_F(CTorvaneAppTest, TheStartOfferOfUnsavedWorkOpensOverTheMainFrame) {
     EXPECT_EQ(box.parent, app_->Frame());
     EXPECT_EQ(box.transientParent, app_->Frame()->windowHandle());
     EXPECT_TRUE(box.frameShown);
+  }
+}
+
+// A run that ended without saving (a signal) leaves work in a trip that was not the one open at
+// the last clean exit: the next start opens that trip and offers the work at once. Work left in
+// several trips is named at once, and the first of them opens.
+TEST_F(CTorvaneAppTest, TheStartOpensTheTripThatHasUnsavedWork) {
+  MakeTrips({"Alps", "Coast", "Ricoh"});
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  CRegistrySetting::g_SetLastProject(Wide("Ricoh"));
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(ActiveName(), "Ricoh");
+  ASSERT_TRUE(app_->Document()->OpenProject(Wide("Coast")));
+  ASSERT_NE(workspace.FindOrCreateType(11, u"Walks"), nullptr);
+  app_->Document()->SetModifiedFlag(true);
+  app_->ExitInstance(0);
+  app_.reset();
+
+  struct Case {
+    const char* how;
+    std::vector<const char*> alsoUnsaved;  // trips of further work left behind
+    const char* opened;
+    bool named;  // the start names the trips with work first
+  };
+  const Case cases[] = {{"one trip", {}, "Coast", false}, {"two trips", {"Alps", "Coast"}, "Alps", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    for (const char* trip : c.alsoUnsaved) {
+      int32_t error = 0;
+      ASSERT_NE(workspace.OpenProject(Wide(trip), error), nullptr);
+      ASSERT_NE(workspace.FindOrCreateType(11, u"Walks"), nullptr);
+      ASSERT_EQ(workspace.KeepUnsavedWork(), WorkspaceMgr::kOk);
+      workspace.CloseProject(false);
+    }
+    std::vector<std::string> boxes;
+    BoxAnswers answers([&boxes](CXDialogTemplate& box) {
+      boxes.push_back(BoxText(box));
+      return box.Button(XMB::kIdYes) ? XMB::kIdYes : box.ButtonIds().front();
+    });
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(ActiveName(), c.opened);
+    ASSERT_EQ(boxes.size(), c.named ? 2u : 1u) << "the offer of the work";
+    if (c.named) {
+      EXPECT_NE(boxes[0].find("Alps, Coast"), std::string::npos) << boxes[0];
+    }
+    app_->ExitInstance(0);
+    app_.reset();
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -24,11 +25,13 @@
 #include "CIconMgrDlg.h"
 #include "CImportWizard.h"
 #include "CImportWizardSelTrip.h"
+#include "CPDlgThread.h"
 #include "CPrjTreeCtrl.h"
 #include "CPrjTreeDlg.h"
 #include "CSelectTrackDlg.h"
 #include "CTabPageWnds.h"
 #include "CTrackListDlg.h"
+#include "ExifToolRunner.h"
 #include "FileSizeLimit.h"
 #include "FrameAnswers.h"
 #include "FramePhotosFixture.h"
@@ -40,9 +43,12 @@
 #include "ProjectSaves.h"
 #include "Screenshots.h"
 #include "TrackPieces.h"
+#include "TravelStartup.h"
 #include "TripTestDocument.h"
 #include "UnzipReader.h"
 #include "WorkingCopy.h"
+#include "trackCmdObj.h"
+#include "utList.h"
 #include "vrkObjOps.h"
 #include "vrkProject.h"
 
@@ -326,6 +332,87 @@ TEST_F(FrameUserPathTest, ClosingAfterATrackRemovalAsksToSave) {
   frame_->close();
   EXPECT_EQ(asked_, std::vector<std::string>{"Save changes to Alps?"});
   EXPECT_TRUE(frame_->isVisible());
+}
+
+// A track removed (Yes) and two tracks merged reach the working copy within a moment, the stored
+// trip not: a run killed afterwards (the trip closed without a commit) leaves them to the next
+// open, which offers them, and Yes stores them.
+TEST_F(FrameUserPathTest, ARemovedAndAMergedTrackReachTheWorkingCopyAndTheNextOpenOffersThem) {
+  vrkLine_C* removed = AddPassTrack(nullptr);
+  vrkLine_C* first = AddPassTrack(nullptr);
+  vrkLine_C* second = AddPassTrack(nullptr);
+  ASSERT_TRUE(removed && first && second);
+  ASSERT_TRUE(document_->SaveProject());
+  const auto committed = [] { return !workspace().Edits().Pending(); };
+
+  frame_->TrackList()->Refresh(true);
+  frame_->TrackList()->SetConfirm([](const QString&) { return true; });
+  frame_->TrackList()->SelectTrack(removed);
+  frame_->TrackList()->RemoveButton()->click();
+  ASSERT_TRUE(document_->IsModified());
+  ASSERT_TRUE(waitFor(committed));
+  utList_C<vrkLine_C*> pair;
+  pair.AddTail(first);
+  pair.AddTail(second);
+  ASSERT_EQ(trackCmdObj_C::Instance().MergeTrack(pair)->status, 1);
+  ASSERT_TRUE(waitFor(committed));
+
+  workspace().CloseProject(false);
+  document_->SetModifiedFlag(false);
+  int offers = 0;
+  UnsavedWorkPrompts_S prompts;
+  prompts.ask = [&offers](const utWString_C&) {
+    ++offers;
+    return true;
+  };
+  workspace().SetUnsavedWorkPrompts(prompts);
+  ASSERT_TRUE(document_->OpenProject(shell_test::Wide("Alps")));
+  workspace().SetUnsavedWorkPrompts({});
+  EXPECT_EQ(offers, 1);
+  utList_C<vrkLine_C*> tracks;
+  ASSERT_EQ(workspace().GetRouteType()->GetLines(tracks), 1) << "one removed, two merged into one";
+  int points = 0;
+  for (vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(tracks.GetHead()); w;
+       w = vrkWayPoint::GetNext(w, kNoDisplayLevel))
+    ++points;
+  EXPECT_EQ(points, 10);
+}
+
+// A close of the main window during Write GPS ends the run, and once the command has ended (its
+// message that the write cut short failed included) the close asks whether to save what the run
+// changed; No closes the window, and nothing is left for the next start to offer.
+TEST_F(FrameUserPathTest, ACloseDuringWriteGpsAsksToSaveOnceTheCommandEnded) {
+  const std::vector<CPhoto*> photos = AddPhotos({"kodak-dc210.jpg", "IMG_2065.JPG", "20180717_080125.jpg"});
+  ASSERT_EQ(photos.size(), 3u);
+  for (CPhoto* photo : photos) photo->SetPosition(24.5, 120.25, 12);
+  ASSERT_TRUE(document_->SaveProject());
+  // The tool writes nothing until the run's end stops it, so that the close comes while it waits.
+  const fs::path calls = tempPath() / "calls";
+  const fs::path tool = tempPath() / "exiftool";
+  std::ofstream(tool) << "#!/bin/sh\necho $$ >> '" << calls.string() << "'\nexec sleep 600\n";
+  fs::permissions(tool, fs::perms::owner_all);
+  SetExifToolProgram(QString::fromStdString(tool.string()));
+  // What the run could not do is told over the main window, as in the program.
+  CPhotoManager::GetInstance().SetMessageHook([this](const std::u16string& text) {
+    XMessageBox(frame_.get(), text.c_str(), kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);
+  });
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [this, &closer, &calls] {
+    if (!fs::exists(calls)) return;
+    closer.stop();
+    frame_->close();
+  });
+  closer.start(5);
+  asked_.clear();
+  ShellFixture::answers_ = {XMB::kIdNo};
+  Trigger(kCmdWriteGps);
+  SetExifToolProgram(QString());
+  EXPECT_FALSE(closer.isActive()) << "the close came during the run";
+  ASSERT_TRUE(waitFor([this] { return !frame_->isVisible(); }));
+  EXPECT_EQ(asked_, std::vector<std::string>{"Save changes to Alps?"});
+  EXPECT_FALSE(workspace().Edits().Pending());
+  EXPECT_EQ(answers_.messages.size(), 1u) << "the write the close cut short is told";
+  CPhotoManager::GetInstance().SetMessageHook({});
 }
 
 // File > Save, and "Save changes? Yes" as the frame closes, into a disk that runs out of space:
