@@ -1,12 +1,13 @@
 #include "vrkProjExportHtml.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
 
-#include "FileSystem.h"
 #include "ProjExportOption.h"
+#include "ScratchFile.h"
 #include "duChinaOffset.h"
 #include "utTextBuf.h"
 #include "utUnitWriter.h"
@@ -26,17 +27,14 @@ void Line(std::u16string& text, const char16_t* line) {
   text += kEnd;
 }
 
-// The text as UTF-8 with its mark, over whatever file is at the path.
-bool WriteInPlace(const char16_t* path, std::u16string_view text) {
+// The text as UTF-8 with its mark, in a new file that takes the path's place.
+bool WriteScratchPage(const char16_t* path, std::u16string_view text) {
+  if (path == nullptr || *path == 0) return false;
   utUnitWriter_C writer(kUtf8WithMark);
   std::string bytes(writer.Mark());
   bytes.reserve(bytes.size() + text.size() + text.size() / 2);
   writer.Append(bytes, text);
-  const int file = platform::createFile(utToUtf8(path ? path : u""));
-  if (file < 0) return false;
-  const bool written = platform::writeFile(file, bytes.data(), bytes.size());
-  platform::closeFile(file);
-  return written;
+  return static_cast<bool>(WriteScratchFile(std::filesystem::path(std::u16string(path)), bytes));
 }
 
 void Quoted(std::u16string& text, const utWString_C& path) {
@@ -276,7 +274,7 @@ bool vrkProjExportHtml_C::Export() {
   Line(text, u"</body>");
   Line(text, u"</html>");
 
-  if (!flushToDisk) return WriteInPlace(m_options->outputPath.GetStr(), text);
+  if (!flushToDisk) return WriteScratchPage(m_options->outputPath.GetStr(), text);
   utTextBuf_C page(static_cast<int>(text.size()));
   return page.Append(text.c_str(), static_cast<int>(text.size())) &&
          page.SaveToFile(m_options->outputPath.GetStr(), kUtf8WithMark);
