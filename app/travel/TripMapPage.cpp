@@ -18,8 +18,9 @@
 #include "MapPageLanguage.h"
 #include "MapPageStatus.h"
 #include "MapZoomModel.h"
-#include "TrackPieces.h"
 #include "ProjExportOption.h"
+#include "RunTempDir.h"
+#include "TrackPieces.h"
 #include "duGeometry.h"
 #include "utJsonValue.h"
 #include "vrkLinkOps.h"
@@ -110,12 +111,15 @@ MapPageNumbers_S NextTripMapPageNumbers() {
   return StepMapPageNumbers(counter, kPageFileCount);
 }
 
+QStringList TripMapPageParents() {
+  return {QDir::tempPath(), QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)};
+}
+
 std::unique_ptr<QTemporaryDir> MakeTripMapPageFolder(QString& error) {
   error.clear();
-  const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-  for (const QString& parent : {QDir::tempPath(), cache}) {
+  for (const QString& parent : TripMapPageParents()) {
     if (parent.isEmpty()) continue;
-    const QString pattern = parent + QStringLiteral("/wayfarn-map-XXXXXX");
+    const QString pattern = RunTempDirPattern(parent);
     QDir().mkpath(parent);
     auto folder = std::make_unique<QTemporaryDir>(pattern);
     if (folder->isValid()) return folder;
