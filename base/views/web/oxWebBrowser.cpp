@@ -1,8 +1,8 @@
 #include "oxWebBrowser.h"
 
-#include <QMessageBox>
 #include <QUrl>
 
+#include "XMessageBox.h"
 #include "utTextBuf.h"
 #include "utWString.h"
 
@@ -67,7 +67,8 @@ bool oxWebBrowser::ShowHtml(const QString& html, const QString& path) {
   const std::u16string text = html.toStdU16String();
   const std::u16string file = path.toStdU16String();
   if (!page.Append(text.c_str(), static_cast<int>(text.size())) || !page.SaveToFile(file.c_str(), kUtf8WithMark)) {
-    QMessageBox::warning(m_control, QString(), QStringLiteral("Failed to write out the html file: ") + path);
+    XMessageBox(m_control, (u"Failed to write out the html file: " + file).c_str(), u"",
+                XMB::kOk | XMB::kIconExclamation);
     return false;
   }
   Navigate(QUrl::fromLocalFile(path).toString());

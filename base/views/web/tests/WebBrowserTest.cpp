@@ -3,12 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineHistory>
@@ -22,6 +23,7 @@
 
 #include "CCefWebBrowser.h"
 #include "CWebPage.h"
+#include "CXDialogTemplate.h"
 #include "ClientHandler.h"
 #include "PageSchemes.h"
 #include "PageTestSupport.h"
@@ -329,9 +331,10 @@ TEST_F(WebBrowserTest, ShowHtmlWritesAMarkedFileOrKeepsTheOldPage) {
   QString message;
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      message = box->text();
-      box->accept();
+    if (auto* box = qobject_cast<CXDialogTemplate*>(QApplication::activeModalWidget())) {
+      for (const QLabel* label : box->findChildren<QLabel*>())
+        if (!label->text().isEmpty()) message = label->text();
+      box->Button(box->ButtonIds().front())->click();
     }
   });
   closer.start(10);
