@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "EndedProcess.h"
 #include "TempDir.h"
 
 namespace {
@@ -28,15 +28,6 @@ std::string RunFolder(const std::string& id, const std::string& unique = "abcdef
   return ProgramPrefix() + id + "-" + unique;
 }
 
-// The id of a process that has ended.
-pid_t EndedProcess() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
-}
-
 TEST_F(CTempFolderTest, AFolderNamesItsRunAndGoesWithTheObject) {
   fs::path made;
   {
@@ -52,7 +43,7 @@ TEST_F(CTempFolderTest, AFolderNamesItsRunAndGoesWithTheObject) {
 }
 
 TEST_F(CTempFolderTest, OnlyTheFoldersOfEndedRunsAreRemoved) {
-  const std::string ended = std::to_string(EndedProcess());
+  const std::string ended = std::to_string(testsupport::EndedProcess());
   const fs::path left = tempPath() / RunFolder(ended);
   fs::create_directories(left / "sub");
   std::ofstream(left / "sub" / "mapping.txt") << "x";
