@@ -10,7 +10,6 @@
 #include "ScratchFile.h"
 #include "duChinaOffset.h"
 #include "utTextBuf.h"
-#include "utUnitWriter.h"
 #include "utUtf8Text.h"
 #include "vrkLineOps.h"
 #include "vrkPageEscape.h"
@@ -30,11 +29,7 @@ void Line(std::u16string& text, const char16_t* line) {
 // The text as UTF-8 with its mark, in a new file that takes the path's place.
 bool WriteScratchPage(const char16_t* path, std::u16string_view text) {
   if (path == nullptr || *path == 0) return false;
-  utUnitWriter_C writer(kUtf8WithMark);
-  std::string bytes(writer.Mark());
-  bytes.reserve(bytes.size() + text.size() + text.size() / 2);
-  writer.Append(bytes, text);
-  return static_cast<bool>(WriteScratchFile(std::filesystem::path(std::u16string(path)), bytes));
+  return static_cast<bool>(WriteScratchUtf8File(std::filesystem::path(std::u16string(path)), text));
 }
 
 void Quoted(std::u16string& text, const utWString_C& path) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "FileSystem.h"
+#include "utUnitWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -30,6 +31,14 @@ FileReplaceResult WriteScratchFile(const fs::path& target, std::string_view byte
   if (!error) fs::rename(aside, target, error);
   if (error) fs::remove(aside, ignored);
   return {error ? target : fs::path(), error};
+}
+
+FileReplaceResult WriteScratchUtf8File(const fs::path& target, std::u16string_view text) {
+  utUnitWriter_C writer(utUnitWriter_C::kUtf8);
+  std::string bytes(writer.Mark());
+  bytes.reserve(bytes.size() + text.size() + text.size() / 2);
+  writer.Append(bytes, text);
+  return WriteScratchFile(target, bytes);
 }
 
 FileReplaceResult WriteScratchUtf16File(const fs::path& target, std::u16string_view text) {

@@ -13,5 +13,7 @@
 // leaves what was there. Nothing is flushed to the disk: such a file is read at once and written
 // anew for its next showing; stored files go through ReplaceFile.
 FileReplaceResult WriteScratchFile(const std::filesystem::path& target, std::string_view bytes);
+// The same for a text, written as UTF-8 after the mark EF BB BF.
+FileReplaceResult WriteScratchUtf8File(const std::filesystem::path& target, std::u16string_view text);
 // The same for a text, written as UTF-16LE after the mark FF FE.
 FileReplaceResult WriteScratchUtf16File(const std::filesystem::path& target, std::u16string_view text);

@@ -43,6 +43,13 @@ TEST_F(ScratchFileTest, LinksAtTheNameOrBesideItAreReplacedNotFollowed) {
   }
 }
 
+TEST_F(ScratchFileTest, TextsAreWrittenAfterTheirMarks) {
+  ASSERT_TRUE(WriteScratchUtf8File(Target(), u"\u00e9\n"));
+  EXPECT_EQ(TempDir::readFile(Target()), "\xEF\xBB\xBF\xC3\xA9\n");
+  ASSERT_TRUE(WriteScratchUtf16File(Target(), u"\u00e9\n"));
+  EXPECT_EQ(TempDir::readFile(Target()), std::string("\xFF\xFE\xE9\x00\n\x00", 6));
+}
+
 TEST_F(ScratchFileTest, AFailureNamesTheFileAndLeavesWhatWasThere) {
   fs::create_directories(Target() / "inside");
   const FileReplaceResult written = WriteScratchFile(Target(), "page");

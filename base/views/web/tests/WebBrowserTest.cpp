@@ -344,6 +344,20 @@ TEST_F(WebBrowserTest, ShowHtmlWritesAMarkedFileOrKeepsTheOldPage) {
   EXPECT_EQ(view->page()->url().toString(), shown);
 }
 
+TEST_F(WebBrowserTest, ShowHtmlReplacesALinkAtThePageNameAndKeepsTheFileItNames) {
+  RecordingBrowser browser;
+  auto* view = qobject_cast<CCefWebBrowser*>(browser.Create(0, &parent_));
+  const testsupport::TempDir outside;
+  const std::filesystem::path kept = outside.writeFile("kept.txt", "outside");
+  const std::filesystem::path page = temp() / "page.htm";
+  std::filesystem::create_symlink(kept, page);
+  ASSERT_TRUE(browser.ShowHtml(QStringLiteral("<html><body>new</body></html>"),
+                               QString::fromStdString(page.string())));
+  EXPECT_EQ(testsupport::TempDir::readFile(kept), "outside");
+  EXPECT_FALSE(std::filesystem::is_symlink(page));
+  EXPECT_TRUE(WaitShown(view, QUrl::fromLocalFile(QString::fromStdString(page.string())).toString()));
+}
+
 TEST_F(WebBrowserTest, APageUnderOurPolicyReadsNoFileAndNoServerButShowsItsPictures) {
   testsupport::TestHttpServer server;
   ASSERT_TRUE(server.Running());
