@@ -1,15 +1,11 @@
 // Decoding a 16 MB MTK flash dump (a real 64 KB dump 256 times over): the flash log decoder against
 // the gpsbabel command on the same file in one run, in turn within each round. Both read the file.
-// BM_FlashLogDecoderVsGpsbabel decodes the records alone; gpsbabel writes its GPX track to
-// /dev/null. Counters: ours_s, peer_s and ratio (ours_s / peer_s; goal at most 0.05).
-// BM_FlashCopyGpxVsGpsbabel writes the dump's tracks as a GPX file, against gpsbabel writing its
-// GPX file beside. Counters: ours_s, peer_s, ratio (goal at most 0.1), ours_peak_MB (peak resident
-// set of this process over our export, its peak reset before) and peer_peak_MB (gpsbabel's, from
-// its rusage; goal ours below it), points (track points of our file).
+// BM_FlashLogDecoderVsGpsbabel decodes the records alone, as a download decodes the logger's
+// memory; gpsbabel writes its GPX track to /dev/null. Counters: ours_s, peer_s and ratio
+// (ours_s / peer_s; goal at most 0.05).
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -17,10 +13,7 @@
 #include <vector>
 
 #include "BenchFolder.h"
-#include "BenchPeak.h"
-#include "FlashCopyGpxExport.h"
 #include "FlashLogDecoder.h"
-#include "LoggerResult.h"
 #include "RunProgram.h"
 
 namespace {
@@ -85,14 +78,6 @@ double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-int32_t CountInFile(const std::filesystem::path& path, const std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  int32_t count = 0;
-  for (std::string line; std::getline(in, line);)
-    for (size_t at = line.find(text); at != std::string::npos; at = line.find(text, at + 1)) ++count;
-  return count;
-}
-
 void BM_FlashLogDecoderVsGpsbabel(benchmark::State& state) {
   const Dump& dump = TheDump();
   int records = 0;
@@ -125,36 +110,6 @@ void BM_FlashLogDecoderVsGpsbabel(benchmark::State& state) {
   state.counters["ratio"] = peer > 0.0 ? ours / peer : 0.0;
 }
 BENCHMARK(BM_FlashLogDecoderVsGpsbabel)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-
-void BM_FlashCopyGpxVsGpsbabel(benchmark::State& state) {
-  const Dump& dump = TheDump();
-  const std::filesystem::path ourFile = dump.root() / "ours.gpx";
-  const std::filesystem::path peerFile = dump.root() / "peer-file.gpx";
-  double ours = 0.0, peer = 0.0, oursPeak = 0.0, peerPeak = 0.0;
-  for (auto _ : state) {
-    ResetPeak();
-    auto start = std::chrono::steady_clock::now();
-    if (ExportFlashCopyGpx(dump.path().u16string().c_str(), ourFile.u16string().c_str()) != LoggerResult::kOk)
-      state.SkipWithError("our export failed");
-    ours += Seconds(start);
-    oursPeak = std::max(oursPeak, PeakMegabytes());
-    start = std::chrono::steady_clock::now();
-    if (RunMeasured({"gpsbabel", "-t", "-i", "mtk-bin", "-f", dump.path().string(), "-o", "gpx", "-F",
-                     peerFile.string()},
-                    dump.root() / "peer-rusage.txt", peerPeak) != 0)
-      state.SkipWithError("gpsbabel failed");
-    peer += Seconds(start);
-  }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["points"] = CountInFile(ourFile, "<trkpt ");
-  state.counters["peer_points"] = CountInFile(peerFile, "<trkpt ");
-  state.counters["ours_s"] = ours / runs;
-  state.counters["peer_s"] = peer / runs;
-  state.counters["ratio"] = peer > 0.0 ? ours / peer : 0.0;
-  state.counters["ours_peak_MB"] = oursPeak;
-  state.counters["peer_peak_MB"] = peerPeak;
-}
-BENCHMARK(BM_FlashCopyGpxVsGpsbabel)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 

@@ -39,6 +39,8 @@ declare -A seeds=(
   [FoodText]="fuzz/seeds/FoodText/*"
   [MarkFile]="fuzz/seeds/MarkFile/*"
   [SportAttrText]="fuzz/seeds/SportAttrText/*"
+  [ProjectDatabase]=""
+  [CommandJournal]="fuzz/seeds/CommandJournal/*"
 )
 
 # Seeds of the binary formats, made here: a zip of a small trip, a packer archive, a session file,

@@ -9,11 +9,15 @@ namespace platform {
 
 // Creates or truncates a file for writing (mode 0644 before the umask); -1 on failure.
 int createFile(const std::string& path);
+// Creates a file that is not there yet, for writing (mode 0644 before the umask); -1 when anything,
+// a link too, already has the name.
+int createNewFile(const std::string& path);
 // Opens an existing file for reading; -1 on failure.
 int openFileForReading(const std::string& path);
 // A second descriptor for the same open file; -1 on failure.
 int duplicateFile(int fd);
-void closeFile(int fd);
+// False when the close reports that written data was lost.
+bool closeFile(int fd);
 // The current offset; -1 when the descriptor cannot be positioned (pipe, socket, closed).
 int64_t filePosition(int fd);
 bool seekFile(int fd, int64_t offset);
@@ -23,6 +27,11 @@ int64_t readFile(int fd, void* buffer, size_t count);
 // True when every byte was written.
 bool writeFile(int fd, const void* bytes, size_t count);
 bool removeFile(const std::string& path);
+// Makes a new folder only this user can enter from a pattern ending in "XXXXXX", which the call
+// fills in; false when no folder was made.
+bool makeUniqueFolder(std::string& pattern);
+// A folder (not a link to one) of the user this process runs as.
+bool isOwnFolder(const std::string& path);
 // Flushes a file's or a folder's data and entries to the disk; 0 on success, else the errno.
 int syncToDisk(const std::string& path);
 // Starts writing the file's data written so far to the disk without waiting for it, so that a later

@@ -1,5 +1,9 @@
 #include "ProcessInfo.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -11,5 +15,9 @@ std::string programFilePath() {
   if (error || !std::filesystem::is_regular_file(path, error)) return {};
   return path.string();
 }
+
+int currentProcessId() { return static_cast<int>(::getpid()); }
+
+bool processHasEnded(int id) { return id > 0 && ::kill(static_cast<pid_t>(id), 0) != 0 && errno == ESRCH; }
 
 }  // namespace platform

@@ -8,7 +8,8 @@
 
 // The five page files "<stem>0.htm" to "<stem>4.htm" of a folder, used in turn for the whole run.
 // A page is written as UTF-16LE with the mark FF FE beside its file first and then renamed into
-// place, so a failed write leaves the file shown before as it was.
+// place, so a failed write leaves the file shown before as it was and a link at the name is replaced,
+// not written through.
 class PageFileRing {
  public:
   static constexpr int32_t kFileCount = 5;

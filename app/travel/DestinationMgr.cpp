@@ -9,6 +9,7 @@
 #include "FindOrCreateValueDef.h"
 #include "FolderUtils.h"
 #include "IconMgr.h"
+#include "RunTempDir.h"
 #include "TripArchive.h"
 #include "WayfarnHubCodes.h"
 #include "WorkspaceMgr.h"
@@ -290,7 +291,7 @@ bool DestinationMgr::ImportFile(const utWString_C& path) {
   vrkProject_C* active = WorkspaceMgr::Instance().GetActiveProject();
   if (!active) return false;
   // Declared first, so the file's project is closed before its folder goes.
-  QTemporaryDir scratch;
+  QTemporaryDir scratch(RunTempDirPattern());
   if (!scratch.isValid()) return false;
   const utWString_C root(reinterpret_cast<const char16_t*>(QDir::toNativeSeparators(scratch.path()).utf16()));
   int32_t error = kTripOk;

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "CPhoto.h"
+#include "RunTempDir.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ PhotoUploadResult_S RunPhotoUploads(const std::vector<PhotoUploadJob_S>& jobs, i
                                     const PhotoUploadHooks_S& hooks, const std::u16string& tempRoot) {
   PhotoUploadResult_S result;
   // An empty root would put the folder at the top of the file system.
-  QTemporaryDir folder(QString::fromStdU16String(tempRoot) + QStringLiteral("/upload-XXXXXX"));
+  QTemporaryDir folder(RunTempDirPattern(QString::fromStdU16String(tempRoot)));
   if (tempRoot.empty() || !folder.isValid()) {
     result.noFolder = true;
     return result;

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "FacebookWebConfig.h"
+#include "RunTempDir.h"
 #include "WorkspaceMgr.h"
 #include "vrkPageEscape.h"
 
@@ -121,7 +122,7 @@ std::u16string PageFolder() {
     project.FixTrailingBackslash(0);
     return project.GetStr();
   }
-  static QTemporaryDir folder;
+  static QTemporaryDir folder(RunTempDirPattern());
   if (!folder.isValid()) return {};
   return (folder.path() + u'/').toStdU16String();
 }

@@ -15,11 +15,13 @@
 #include "CPhoto.h"
 #include "CPhotoManager.h"
 #include "IconMgr.h"
+#include "MapPageJson.h"
 #include "MapPageLanguage.h"
 #include "MapPageStatus.h"
 #include "MapZoomModel.h"
-#include "TrackPieces.h"
 #include "ProjExportOption.h"
+#include "RunTempDir.h"
+#include "TrackPieces.h"
 #include "duGeometry.h"
 #include "utJsonValue.h"
 #include "vrkLinkOps.h"
@@ -45,31 +47,16 @@ QString JsString(const QString& text) {
 
 QString FileLink(const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
 
-std::unique_ptr<utJsonValue_C> Bool(bool value) {
-  auto json = std::make_unique<utJsonValue_C>();
-  json->SetBool(value ? 1 : 0);
-  return json;
-}
-std::unique_ptr<utJsonValue_C> Int(int value) { return std::make_unique<utJsonValue_C>(value); }
-std::unique_ptr<utJsonValue_C> Number(double value) { return std::make_unique<utJsonValue_C>(value); }
-std::unique_ptr<utJsonValue_C> Text(const QString& text) { return std::make_unique<utJsonValue_C>(W(text)); }
+using MapPageJson::Bool;
+using MapPageJson::Flags;
+using MapPageJson::Int;
+using MapPageJson::Number;
 
-std::unique_ptr<utJsonValue_C> Flags(std::initializer_list<std::pair<const char16_t*, bool>> flags) {
-  auto object = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
-  for (const auto& [key, value] : flags) object->ObjectSet(key, Bool(value));
-  return object;
-}
+std::unique_ptr<utJsonValue_C> Text(const QString& text) { return MapPageJson::Text(text.toStdU16String()); }
 
 std::unique_ptr<utJsonValue_C> Icon(const QString& folder, const char16_t* file, int size, int anchorX,
                                     int anchorY) {
-  auto icon = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
-  icon->ObjectSet(u"relPath", Text(folder));
-  icon->ObjectSet(u"fileName", std::make_unique<utJsonValue_C>(file));
-  icon->ObjectSet(u"width", Int(size));
-  icon->ObjectSet(u"height", Int(size));
-  icon->ObjectSet(u"anchorX", Int(anchorX));
-  icon->ObjectSet(u"anchorY", Int(anchorY));
-  return icon;
+  return MapPageJson::Icon(folder.toStdU16String(), file, size, size, anchorX, anchorY);
 }
 
 bool HasData(vrkProject_C* project) {
@@ -110,12 +97,15 @@ MapPageNumbers_S NextTripMapPageNumbers() {
   return StepMapPageNumbers(counter, kPageFileCount);
 }
 
+QStringList TripMapPageParents() {
+  return {QDir::tempPath(), QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)};
+}
+
 std::unique_ptr<QTemporaryDir> MakeTripMapPageFolder(QString& error) {
   error.clear();
-  const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-  for (const QString& parent : {QDir::tempPath(), cache}) {
+  for (const QString& parent : TripMapPageParents()) {
     if (parent.isEmpty()) continue;
-    const QString pattern = parent + QStringLiteral("/wayfarn-map-XXXXXX");
+    const QString pattern = RunTempDirPattern(parent);
     QDir().mkpath(parent);
     auto folder = std::make_unique<QTemporaryDir>(pattern);
     if (folder->isValid()) return folder;
@@ -151,10 +141,7 @@ std::unique_ptr<utJsonValue_C> TripMapInitOption(const TripMapPage_S& page) {
   const bool hasBox = data && page.project->GetBoundingBox(box);
 
   auto option = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
-  option->ObjectSet(u"mapType", Int(mapType));
-  option->ObjectSet(u"mapBigControl", Bool(true));
-  option->ObjectSet(u"mapOverview", Bool(true));
-  option->ObjectSet(u"callByReload", Bool(false));
+  MapPageJson::SetMapStart(*option, mapType);
   option->ObjectSet(u"enableEarthView", Bool(page.enableEarthView));
   option->ObjectSet(u"enableEditMap", Bool(page.enableEditMap));
   option->ObjectSet(u"fitToTrack", Bool(true));
@@ -163,9 +150,7 @@ std::unique_ptr<utJsonValue_C> TripMapInitOption(const TripMapPage_S& page) {
     option->ObjectSet(u"startLat", Number(view.latitude));
     option->ObjectSet(u"startLon", Number(view.longitude));
   } else {
-    option->ObjectSet(u"zoomLevel", Int(2));
-    option->ObjectSet(u"startLat", Int(45));
-    option->ObjectSet(u"startLon", Int(10));
+    MapPageJson::SetWorldView(*option);
   }
   option->ObjectSet(u"minLon", Number(hasBox ? box.GetMin().GetLon() : kUnset));
   option->ObjectSet(u"minLat", Number(hasBox ? box.GetMin().GetLat() : kUnset));

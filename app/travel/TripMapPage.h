@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,8 @@ struct TripMapPage_S {
 // The numbers of the next page file and of its language script (0 to 4); each write takes one.
 MapPageNumbers_S NextTripMapPageNumbers();
 
+// The folders the page folder is made in: the system's temporary folder, else the user's cache.
+QStringList TripMapPageParents();
 // A new folder private to the user, in the system's temporary folder or, when none can be made
 // there, in the user's cache folder; null when neither works, with each folder and its reason in
 // error.

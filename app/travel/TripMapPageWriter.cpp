@@ -8,6 +8,7 @@
 #include "CPhoto.h"
 #include "CRegistrySetting.h"
 #include "MapLanguage.h"
+#include "MapPageJson.h"
 #include "MapPageLanguage.h"
 #include "MapTileServer.h"
 #include "MapZoomModel.h"
@@ -73,43 +74,22 @@ std::u16string PageLink(const std::u16string& path) {
   return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdU16String(path), "/")).toStdU16String();
 }
 
-std::unique_ptr<utJsonValue_C> Bool(bool value) {
-  auto json = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeLiteral);
-  json->SetBool(value ? 1 : 0);
-  return json;
-}
-std::unique_ptr<utJsonValue_C> Int(int32_t value) { return std::make_unique<utJsonValue_C>(value); }
-std::unique_ptr<utJsonValue_C> Number(double value) { return std::make_unique<utJsonValue_C>(value); }
-std::unique_ptr<utJsonValue_C> Text(const std::u16string& value) {
-  return std::make_unique<utJsonValue_C>(value.c_str());
-}
+using MapPageJson::Bool;
+using MapPageJson::Flags;
+using MapPageJson::Int;
+using MapPageJson::Number;
+using MapPageJson::Text;
 
 std::unique_ptr<utJsonValue_C> Icon(const char16_t* fileName, int32_t size, int32_t anchorX,
                                     int32_t anchorY) {
-  auto icon = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
-  icon->ObjectSet(u"relPath", Text(u"web/js/imgctrl/images/"));
-  icon->ObjectSet(u"fileName", Text(fileName));
-  icon->ObjectSet(u"width", Int(size));
-  icon->ObjectSet(u"height", Int(size));
-  icon->ObjectSet(u"anchorX", Int(anchorX));
-  icon->ObjectSet(u"anchorY", Int(anchorY));
-  return icon;
-}
-
-std::unique_ptr<utJsonValue_C> Flags(std::initializer_list<std::pair<const char16_t*, bool>> flags) {
-  auto object = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
-  for (const auto& [key, on] : flags) object->ObjectSet(key, Bool(on));
-  return object;
+  return MapPageJson::Icon(u"web/js/imgctrl/images/", fileName, size, size, anchorX, anchorY);
 }
 
 // gvoInitOption: the map's start view and switches, the icons, the logo and the tile server.
 void FillInitOption(utJsonValue_C& option, vrkProject_C* project, bool projectView, bool preview,
                     const std::u16string& resourceLink) {
   option.SetObject();
-  option.ObjectSet(u"mapType", Int(0));
-  option.ObjectSet(u"mapBigControl", Bool(true));
-  option.ObjectSet(u"mapOverview", Bool(true));
-  option.ObjectSet(u"callByReload", Bool(false));
+  MapPageJson::SetMapStart(option, 0);
   duGeoRect_C box;
   if (projectView && project->GetBoundingBox(box)) {
     const MapZoomModel& view = MapZoomModel::Instance();
@@ -121,9 +101,7 @@ void FillInitOption(utJsonValue_C& option, vrkProject_C* project, bool projectVi
     option.ObjectSet(u"maxLat", Number(box.GetMax().GetLat()));
     option.ObjectSet(u"maxLon", Number(box.GetMax().GetLon()));
   } else {
-    option.ObjectSet(u"zoomLevel", Int(2));
-    option.ObjectSet(u"startLat", Int(45));
-    option.ObjectSet(u"startLon", Int(10));
+    MapPageJson::SetWorldView(option);
     for (const char16_t* key : {u"minLon", u"minLat", u"maxLat", u"maxLon"})
       option.ObjectSet(key, Number(-5000.0));
   }

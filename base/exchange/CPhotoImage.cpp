@@ -14,6 +14,7 @@
 #include "CPhoto.h"
 #include "ExifToolRunner.h"
 #include "PhotoFileWrite.h"
+#include "RunTempDir.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ bool CopyExif(const QString& source, const QString& target) {
 // escape for "%", so the source is named through a link of a plain name: a photo "%f.jpg" is no
 // pattern.
 bool CopyTagsByTool(const QString& source, const QString& target) {
-  QTemporaryDir links;
+  QTemporaryDir links(RunTempDirPattern());
   if (!links.isValid()) return false;
   const QString link = links.filePath(QStringLiteral("source.") + QFileInfo(source).suffix().remove(QLatin1Char('%')));
   if (link.contains(QLatin1Char('%')) || !QFile::link(QFileInfo(source).absoluteFilePath(), link)) return false;
@@ -133,7 +134,8 @@ bool TransformJpeg(const QString& source, const QString& target, int32_t code) {
     QFile out(target);
     written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
               out.write(reinterpret_cast<const char*>(output), static_cast<qint64>(outputSize)) ==
-                  static_cast<qint64>(outputSize);
+                  static_cast<qint64>(outputSize) &&
+              out.flush();
   }
   tjFree(output);
   tjDestroy(handle);
@@ -252,7 +254,7 @@ bool CPhoto::Rotate(int32_t code) { return RotateByEncoder(code) || RotateByKit(
 bool CPhoto::RotateByEncoder(int32_t code) {
   ReleaseCachedImage();
   m_thumbnail = QImage();
-  auto folder = std::make_shared<QTemporaryDir>();
+  auto folder = std::make_shared<QTemporaryDir>(RunTempDirPattern());
   if (!folder->isValid()) return false;
   QString output = Q(MakeRotatedName(
       (folder->path() + QStringLiteral("/") + QFileInfo(Q(m_sourcePath)).fileName()).toStdU16String()));

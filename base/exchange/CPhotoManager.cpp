@@ -4,9 +4,10 @@
 #include <filesystem>
 
 #include "FileReplace.h"
+#include "RunTempDir.h"
 
 CPhotoManager::CPhotoManager()
-    : m_workFolder(std::make_unique<QTemporaryDir>()),
+    : m_workFolder(std::make_unique<QTemporaryDir>(RunTempDirPattern())),
       m_copies([](const std::u16string& source, const std::u16string& target, uint32_t size,
                   const std::atomic<bool>&) { return SaveScaledPhotoCopy(source, target, size); }) {}
 

@@ -72,10 +72,6 @@ class CPhotoManager {
   // Listens to the project hub (code 12 with first word 1 re-binds); null stops listening.
   void SetProjectHub(utMsgHub_C* hub);
 
-  // Adds the photo and media files of a folder (and of its sub-folders when recursive), entries
-  // by name; the callback sees the program-wide photo count and each path.
-  void LoadPhotos(const std::u16string& folder, bool recursive, const PhotoProgress_F& progress);
-
   // A file read apart from the manager: a photo (with its thumbnail) or a media item, of no
   // project yet.
   struct DecodedFile {
@@ -83,9 +79,10 @@ class CPhotoManager {
     std::unique_ptr<CMediaFile> media;
   };
   using Decoded_F = std::function<void(DecodedFile file)>;
-  // Any thread: reads the photo and media files of a folder (and their thumbnails) as LoadPhotos
-  // does and hands each one to `decoded`, touching nothing of the manager, so that the manager's
-  // thread goes on reading the lists meanwhile. The time biases are the manager's, read on its
+  // Any thread: reads the photo and media files of a folder (and of its sub-folders when
+  // recursive, entries by name; the progress sees the program-wide photo count and each path) and
+  // their thumbnails, and hands each one to `decoded`, touching nothing of the manager, so that the
+  // manager's thread goes on reading the lists meanwhile. The time biases are the manager's, read on its
   // thread.
   void DecodeFolder(const std::u16string& folder, bool recursive, int32_t cameraTimeBias,
                     int32_t displayTimeBias, const PhotoProgress_F& progress, const Decoded_F& decoded) const;

@@ -100,14 +100,6 @@ void CPhotoManager::WriteThumbnail(CPhoto& photo) {
   if (!name.empty() && m_workFolder->isValid()) photo.SaveThumbnail(GetWorkFolder() + u"/" + name);
 }
 
-void CPhotoManager::LoadPhotos(const std::u16string& folder, bool recursive,
-                               const PhotoProgress_F& progress) {
-  const bool wasEmpty = m_photos.empty();
-  DecodeFolder(folder, recursive, m_cameraTimeBias, m_displayTimeBias, progress,
-               [this](DecodedFile file) { Adopt(std::move(file)); });
-  EndLoad(wasEmpty);
-}
-
 void CPhotoManager::DecodeFolder(const std::u16string& folder, bool recursive, int32_t cameraTimeBias,
                                  int32_t displayTimeBias, const PhotoProgress_F& progress,
                                  const Decoded_F& decoded) const {

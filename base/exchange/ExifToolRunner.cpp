@@ -7,6 +7,7 @@
 
 #include "CancelScope.h"
 #include "RunProgram.h"
+#include "RunTempDir.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ ExifToolResult_S RunExifTool(const QStringList& arguments, const QString& workFo
 }
 
 bool RunExifToolUpdate(QStringList arguments, const QString& file) {
-  QTemporaryDir work;
+  QTemporaryDir work(RunTempDirPattern());
   if (!work.isValid()) return false;
   arguments.prepend(QStringLiteral("-overwrite_original"));
   arguments << QStringLiteral("--") << file;

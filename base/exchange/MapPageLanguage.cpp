@@ -1,10 +1,10 @@
 #include "MapPageLanguage.h"
 
-#include <QFile>
-
 #include <array>
+#include <filesystem>
 #include <utility>
 
+#include "ScratchFile.h"
 #include "vrkLanguage.h"
 
 namespace {
@@ -62,19 +62,10 @@ const char16_t* MapPageLanguageCode(int32_t index) {
 }
 
 bool WriteMapPageLanguageScript(const QString& path, int32_t index, QString* error) {
-  QFile file(path);
-  auto fail = [&] {
-    if (error) *error = file.errorString();
-    return false;
-  };
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail();
   const QString text =
       QStringLiteral("var gvoGMapLang = '") + QString::fromStdU16String(MapPageLanguageCode(index)) + QStringLiteral("';\n");
-  QByteArray bytes("\xFF\xFE", 2);
-  for (const QChar unit : text) {
-    bytes.append(static_cast<char>(unit.unicode() & 0xFF));
-    bytes.append(static_cast<char>(unit.unicode() >> 8));
-  }
-  if (file.write(bytes) != bytes.size() || !file.flush()) return fail();
-  return true;
+  const FileReplaceResult written =
+      WriteScratchUtf16File(std::filesystem::path(path.toStdU16String()), text.toStdU16String());
+  if (!written && error) *error = QString::fromStdString(written.error.message());
+  return static_cast<bool>(written);
 }

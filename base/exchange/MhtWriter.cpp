@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "RunTempDir.h"
+
 namespace {
 
 QByteArray ContentTypeOf(const QString& path) {
@@ -68,7 +70,7 @@ bool WritePart(QSaveFile& out, const QByteArray& boundary, const QString& path, 
 }  // namespace
 
 QString MakeTempHtmlFolder() {
-  QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/HTM-XXXXXX"));
+  QTemporaryDir folder(RunTempDirPattern());
   if (!folder.isValid()) return QString();
   folder.setAutoRemove(false);
   return folder.path();

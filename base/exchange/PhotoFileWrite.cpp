@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "FileReplace.h"
+#include "RunTempDir.h"
 
 namespace {
 
@@ -114,7 +115,8 @@ bool PhotoFileWrite_C::Commit() {
   return true;
 }
 
-PhotoTempCopy_C::PhotoTempCopy_C(const QString& sourcePath) : m_folder(std::make_unique<QTemporaryDir>()) {
+PhotoTempCopy_C::PhotoTempCopy_C(const QString& sourcePath)
+    : m_folder(std::make_unique<QTemporaryDir>(RunTempDirPattern())) {
   if (!m_folder->isValid()) return;
   QString suffix = SafeSuffix(sourcePath);
   QFile copy(

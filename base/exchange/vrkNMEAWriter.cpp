@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ExchangeText.h"
+#include "duUnits.h"
 #include "utFileTime.h"
 #include "utUnitWriter.h"
 
@@ -58,7 +59,7 @@ bool vrkNMEAWriter_C::WriteSentence(double latitude, double longitude, double al
       ZeroPadded(day, 2) + ZeroPadded(month, 2) + ZeroPadded((year % 100 + 100) % 100, 2);
   const std::u16string lat = FormatNMEALatitude(latitude);
   const std::u16string lon = FormatNMEALongitude(longitude);
-  const double knots = speedKmh / 1.852;
+  const double knots = duUnits_C::KmhToKnots(speedKmh);
   // GGA opens the point: readers take it as the start of a fix and give the RMC after it the
   // same point, so altitude and date land on the same record.
   Sentence(u"GPGGA," + clock + u"," + lat + u"," + lon + u",1,00,0.0," + FixedText(altitude, 6) +

@@ -1,15 +1,15 @@
 #include "vrkProjExportHtml.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
 
-#include "FileSystem.h"
 #include "ProjExportOption.h"
+#include "ScratchFile.h"
 #include "duChinaOffset.h"
 #include "utTextBuf.h"
-#include "utUnitWriter.h"
 #include "utUtf8Text.h"
 #include "vrkLineOps.h"
 #include "vrkPageEscape.h"
@@ -26,17 +26,10 @@ void Line(std::u16string& text, const char16_t* line) {
   text += kEnd;
 }
 
-// The text as UTF-8 with its mark, over whatever file is at the path.
-bool WriteInPlace(const char16_t* path, std::u16string_view text) {
-  utUnitWriter_C writer(kUtf8WithMark);
-  std::string bytes(writer.Mark());
-  bytes.reserve(bytes.size() + text.size() + text.size() / 2);
-  writer.Append(bytes, text);
-  const int file = platform::createFile(utToUtf8(path ? path : u""));
-  if (file < 0) return false;
-  const bool written = platform::writeFile(file, bytes.data(), bytes.size());
-  platform::closeFile(file);
-  return written;
+// The text as UTF-8 with its mark, in a new file that takes the path's place.
+bool WriteScratchPage(const char16_t* path, std::u16string_view text) {
+  if (path == nullptr || *path == 0) return false;
+  return static_cast<bool>(WriteScratchUtf8File(std::filesystem::path(std::u16string(path)), text));
 }
 
 void Quoted(std::u16string& text, const utWString_C& path) {
@@ -276,7 +269,7 @@ bool vrkProjExportHtml_C::Export() {
   Line(text, u"</body>");
   Line(text, u"</html>");
 
-  if (!flushToDisk) return WriteInPlace(m_options->outputPath.GetStr(), text);
+  if (!flushToDisk) return WriteScratchPage(m_options->outputPath.GetStr(), text);
   utTextBuf_C page(static_cast<int>(text.size()));
   return page.Append(text.c_str(), static_cast<int>(text.size())) &&
          page.SaveToFile(m_options->outputPath.GetStr(), kUtf8WithMark);

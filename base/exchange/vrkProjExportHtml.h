@@ -63,8 +63,8 @@ class vrkProjExportHtml_C : public vrkProjExport_C {
   HtmlPageParts_S head;
   HtmlPageParts_S body;
   // A page that is shown once and written anew for the next showing (the programs' live map pages
-  // in their private folders) is written in place, not flushed to the disk; otherwise the file is
-  // replaced whole and flushed.
+  // in their page folders) is written as a scratch file (WriteScratchFile: a link at its name is
+  // replaced, not followed), not flushed to the disk; otherwise the file is replaced whole and flushed.
   bool flushToDisk = true;
 
   HtmlPageParts_S& GetHeadParts() { return head; }

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "ExchangeText.h"
+#include "duUnits.h"
 #include "utFileTime.h"
 #include "utUnitWriter.h"
 
 namespace {
 
-constexpr double kFeetPerMetre = 3.2808398950131235;
 constexpr double kDaysBefore1970 = 25569.0;  // days from 1899-12-30 to 1970-01-01
 
 const char16_t* const kTrackPointHeader[] = {
@@ -87,9 +87,9 @@ bool vrkTextFile_C::WriteTrackPointRow(double latitude, double longitude, double
                           (86400.0 * 1e7) +
                       kDaysBefore1970;
   const std::u16string row = FixedText(latitude, 6) + u"," + FixedText(longitude, 6) + u",0," +
-                             TruncatedText(altitude * kFeetPerMetre) + u"," + FixedText(days, 6) + u"," +
-                             IntText(p.year) + u"/" + ZeroPadded(p.month, 2) + u"/" + ZeroPadded(p.day, 2) +
-                             u"," + Clock(p);
+                             TruncatedText(duUnits_C::MetersToFeet(altitude)) + u"," + FixedText(days, 6) +
+                             u"," + IntText(p.year) + u"/" + ZeroPadded(p.month, 2) + u"/" +
+                             ZeroPadded(p.day, 2) + u"," + Clock(p);
   Line(row.c_str());
   ++m_rows;
   return true;

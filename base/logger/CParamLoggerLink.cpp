@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "LoggerResult.h"
+#include "duUnits.h"
 #include "utText.h"
 
 namespace {
@@ -18,7 +19,6 @@ using std::chrono::milliseconds;
 
 constexpr int32_t kReplyMarker = 2;
 constexpr int32_t kRecordFields = 14;
-constexpr double kKnotsToKmh = 1.852;
 
 // A parameter the reply handler accepts: its reply field count and the waiting states of its
 // commands (0 for none).
@@ -77,7 +77,7 @@ LogPoint RecordPoint(const std::vector<utAString_C>& fields) {
   point.longitude = utAtof(fields[7].GetStr());
   point.height = static_cast<float>(utAtof(fields[8].GetStr()));
   point.validity = fields[9].ToInt();
-  point.speed = static_cast<float>(utAtof(fields[10].GetStr()) * kKnotsToKmh);
+  point.speed = static_cast<float>(duUnits_C::KnotsToKmh(utAtof(fields[10].GetStr())));
   return point;
 }
 

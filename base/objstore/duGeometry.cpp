@@ -201,6 +201,8 @@ bool duGeoRect_C::QuadContains(const duCoordinate_C& point) const {
 double DegToRad(double x) { return x * kPi / 180.0; }
 double RadToDeg(double x) { return x * 180.0 / kPi; }
 
+// The arc in nautical miles, as statute miles (1.1515 each) of 1.609344 km: the factors of the
+// stored distances, kept apart from the display's mile of duUnits_C (0.621504 per km).
 double GreatCircleDistanceKm(double lon1, double lat1, double lon2, double lat2) {
   if (lon1 == lon2 && lat1 == lat2) return 0.0;
   double c = std::cos(DegToRad(lon1 - lon2)) * (std::cos(DegToRad(lat2)) * std::cos(DegToRad(lat1))) +

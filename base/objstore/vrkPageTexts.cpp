@@ -188,12 +188,10 @@ bool POITimeParts(const vrkPOI_C* poi, bool local, int parts[6]) {
 constexpr const char16_t* kUtcSeparators[6] = {u"", u",", u",", u",", u",", u","};
 constexpr const char16_t* kLocalSeparators[6] = {u"", u"/", u"/", u" ", u":", u":"};
 
-// The parts as numbers; padded, each part but the year has two digits ("2018/07/17 09:01:25").
-void AppendTimeParts(std::u16string& out, const int parts[6], const char16_t* const separators[6],
-                     bool padded = false) {
+// The parts as plain numbers after their separators ("2018/7/17 9:1:25").
+void AppendTimeParts(std::u16string& out, const int parts[6], const char16_t* const separators[6]) {
   for (int i = 0; i < 6; ++i) {
     out += separators[i];
-    if (padded && i > 0 && parts[i] >= 0 && parts[i] < 10) out += u'0';
     vrkPageText::AppendInt(out, parts[i]);
   }
 }
@@ -465,7 +463,7 @@ void vrkPOI_C::BuildInfoHtml(const char16_t* photoFolder, utWString_C& out,
   std::u16string text;
   int parts[6];
   if (POITimeParts(this, true, parts)) {
-    AppendTimeParts(text, parts, kLocalSeparators, true);
+    AppendTimeParts(text, parts, kLocalSeparators);
     text += u" <br />";
   }
   ValuesHtml(this, text);

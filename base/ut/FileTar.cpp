@@ -208,7 +208,7 @@ int CFileTar::Write(const char16_t* archivePath) {
          CopyBytes(in, out, entry->size);
     if (in >= 0) platform::closeFile(in);
   }
-  platform::closeFile(out);
+  ok = platform::closeFile(out) && ok;
   if (!ok) platform::removeFile(path);
   return ok ? 0 : 1;
 }
@@ -256,7 +256,7 @@ int FileTarExtractEntry(const char16_t* archivePath, int number, const char16_t*
     if (fs::is_symlink(existing) || fs::is_regular_file(existing)) fs::remove(target, error);
     const int out = platform::createFile(target.string());
     result = out >= 0 && platform::seekFile(fd, entry.offset) && CopyBytes(fd, out, entry.size) ? 0 : 1;
-    if (out >= 0) platform::closeFile(out);
+    if (out >= 0 && !platform::closeFile(out)) result = 1;
     if (result != 0 && out >= 0) fs::remove(target, error);
   }
   platform::closeFile(fd);

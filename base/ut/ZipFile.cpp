@@ -683,6 +683,14 @@ int ZipClose(ZipFile_S* zip) {
   } catch (const std::bad_alloc&) {
     rc = kZipNoMemory;
   }
+  // The close can still report that written data was lost.
+  if (zip->ownsOutput) {
+    zip->ownsOutput = false;
+    if (!platform::closeFile(zip->fd) && rc == kZipOk) {
+      rc = kZipWriteFailed;
+      zip->writeErrno = errno;
+    }
+  }
   const std::string created = rc != kZipOk ? zip->createdPath : std::string();
   const int writeErrno = zip->writeErrno;
   delete zip;

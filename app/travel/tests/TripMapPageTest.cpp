@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "CSettingKey.h"
+#include "CTempFolder.h"
 #include "IconMgr.h"
 #include "MapLanguage.h"
 #include "MapPageLanguage.h"
@@ -128,12 +129,13 @@ TEST_F(TripMapPageTest, ThePageFolderFallsBackToTheCacheFolderAndSaysWhyNot) {
     } else if (c.expectedParent) {
       ASSERT_TRUE(folder) << c.name;
       EXPECT_EQ(fs::path(folder->path().toStdString()).parent_path(), fs::path(*c.expectedParent)) << c.name;
-      EXPECT_TRUE(error.contains(QString::fromStdString(blocked + "/wayfarn-map-")))
+      EXPECT_TRUE(error.contains(QString::fromStdString(CTempFolder::Pattern(blocked).string())))
           << c.name << error.toStdString();
     } else {
       EXPECT_FALSE(folder) << c.name;
-      EXPECT_TRUE(error.contains(QString::fromStdString(blocked + "/wayfarn-map-"))) << error.toStdString();
-      EXPECT_TRUE(error.contains(QString::fromStdString(blocked + "/cache/wayfarn-map-")))
+      EXPECT_TRUE(error.contains(QString::fromStdString(CTempFolder::Pattern(blocked).string())))
+          << error.toStdString();
+      EXPECT_TRUE(error.contains(QString::fromStdString(CTempFolder::Pattern(blocked + "/cache").string())))
           << error.toStdString();
     }
   }

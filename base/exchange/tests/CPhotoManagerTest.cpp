@@ -82,16 +82,25 @@ TEST_F(CPhotoManagerTest, AddingFilesAndTheWorkFolder) {
   EXPECT_FALSE(fs::exists(folder));
 }
 
+// A folder's files read as the photo command reads them: decoded, adopted, and the load ended.
+void LoadFolder(CPhotoManager& manager, const fs::path& folder, bool recursive,
+                const PhotoProgress_F& progress) {
+  const bool wasEmpty = manager.GetPhotoCount() == 0;
+  manager.DecodeFolder(folder.u16string(), recursive, 0, 0, progress,
+                       [&](CPhotoManager::DecodedFile file) { manager.Adopt(std::move(file)); });
+  manager.EndLoad(wasEmpty);
+}
+
 TEST_F(CPhotoManagerTest, LoadingFolders) {
   fs::create_directories(tempPath() / "in" / "sub");
   CopyTestPhoto("IMG_2065.JPG", tempPath() / "in" / "sub" / "a.jpg");
   CopyTestPhoto("kodak-dc210.jpg", tempPath() / "in" / "sub" / "b.jpg");
   Calls flat;
-  manager_->LoadPhotos((tempPath() / "in").u16string(), false, Record(flat));
+  LoadFolder(*manager_, tempPath() / "in", false, Record(flat));
   EXPECT_EQ(manager_->GetPhotoCount(), 0);
   EXPECT_EQ(flat.percents, std::vector<int32_t>{0});
   Calls deep;
-  manager_->LoadPhotos((tempPath() / "in").u16string(), true, Record(deep));
+  LoadFolder(*manager_, tempPath() / "in", true, Record(deep));
   EXPECT_EQ(manager_->GetPhotoCount(), 2);
   ASSERT_EQ(deep.percents, (std::vector<int32_t>{0, 0, 50}));
   // The count is of the whole run of the program: it grows between the entries.

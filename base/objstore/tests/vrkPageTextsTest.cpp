@@ -218,15 +218,15 @@ TEST_F(vrkPageTextsTest, InfoHtmlWithTimeValuesAndPhotos) {
   vrkFile_C* untitled = MakeFile(u"/pics/b.jpg", 5, nullptr, poi);
   vrkFile_C* video = MakeFile(u"/pics/c.mp4", 7, u"clip", poi);
   ASSERT_TRUE(photo && untitled && video);
-  // 2018/07/17 09:01:25 UTC: each part but the year is written with two digits.
+  // 2018/07/17 09:01:25 UTC: each part is written as its plain number, with no leading zero.
   utFileTime_C time;
   time.SetFromUnix(1531818085, 0);
   ASSERT_TRUE(vrkObj::SetTimes(poi, time.high, time.low));
   int y, mo, d, h, mi, s;
   ASSERT_TRUE(time.ToLocalParts(y, mo, d, h, mi, s));
-  char padded[32];
-  std::snprintf(padded, sizeof padded, "%04d/%02d/%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
-  const std::string when = std::string(padded) + " <br />";
+  char plain[32];
+  std::snprintf(plain, sizeof plain, "%d/%d/%d %d:%d:%d", y, mo, d, h, mi, s);
+  const std::string when = std::string(plain) + " <br />";
   const std::string p1 = std::to_string(photo->id), p2 = std::to_string(untitled->id);
 
   utWString_C out(u"[");

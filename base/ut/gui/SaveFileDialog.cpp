@@ -6,11 +6,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include "FileDialogFolder.h"
+#include "XMessageBox.h"
 
 namespace SaveFileDialog {
 
@@ -39,24 +39,26 @@ class TypedNameDialog : public QFileDialog {
   const QString& Path() const { return m_path; }
 
   void accept() override {
-    auto* line = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (!line || line->text().isEmpty()) return;
-    const QString path = TypedPath(directory().absolutePath(), line->text(), m_filters, selectedNameFilter());
+    const QString typed = TypedName(*this);
+    if (typed.isEmpty()) return;
+    const QString path = TypedPath(directory().absolutePath(), typed, m_filters, selectedNameFilter());
     const QFileInfo file(path);
     if (file.isDir()) {
       setDirectory(path);
-      line->clear();
+      findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->clear();
       return;
     }
     if (!file.dir().exists()) {
-      QMessageBox::warning(this, windowTitle(), tr("The folder %1 does not exist.").arg(QDir::toNativeSeparators(file.absolutePath())));
+      XMessageBox(this,
+                  tr("The folder %1 does not exist.")
+                      .arg(QDir::toNativeSeparators(file.absolutePath()))
+                      .toStdU16String()
+                      .c_str(),
+                  windowTitle().toStdU16String().c_str(), XMB::kOk | XMB::kIconExclamation);
       return;
     }
     // A folder that is not there yet, typed with its separator: no file name to write.
-    if (file.fileName().isEmpty()) return;
-    if (file.exists() && QMessageBox::warning(this, windowTitle(), tr("%1 already exists.\nDo you want to replace it?").arg(file.fileName()),
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-      return;
+    if (file.fileName().isEmpty() || !MayReplace(this, windowTitle(), file)) return;
     m_path = path;
     QDialog::accept();
   }
@@ -95,6 +97,19 @@ QString TypedPath(const QString& folder, const QString& typed, const QString& qt
     if (!chosen.isEmpty()) path += QLatin1Char('.') + chosen.front();
   }
   return path;
+}
+
+QString TypedName(const QFileDialog& dialog) {
+  const auto* line = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  return line ? line->text() : QString();
+}
+
+bool MayReplace(QWidget* dialog, const QString& title, const QFileInfo& file) {
+  if (!file.exists()) return true;
+  const QString question =
+      QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(file.fileName());
+  return XMessageBox(dialog, question.toStdU16String().c_str(), title.toStdU16String().c_str(),
+                     XMB::kYesNo | XMB::kIconExclamation | XMB::kDefaultButton2) == XMB::kIdYes;
 }
 
 QString Ask(QWidget* parent, const QString& qtFilters, const QString& suggested) {

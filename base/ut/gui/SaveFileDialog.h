@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QFileDialog;
+class QFileInfo;
 class QWidget;
 
 // The save-file dialogs of Wayfarn's windows. A typed name is used as typed (quotes and all), in the
@@ -19,5 +21,11 @@ QString TypedPath(const QString& folder, const QString& typed, const QString& qt
 // Asks for a file to write through Qt filters, starting with the suggested name: the folder must
 // exist and an existing file is replaced only after the user agreed. Empty after Cancel.
 QString Ask(QWidget* parent, const QString& qtFilters, const QString& suggested = QString());
+
+// The text of a widget dialog's name line as typed, quotes and all (Qt's own reading takes quotes
+// as a list of names); empty when the dialog has no such line.
+QString TypedName(const QFileDialog& dialog);
+// True when the file is not there yet or the user agreed to replace it, asked over the dialog.
+bool MayReplace(QWidget* dialog, const QString& title, const QFileInfo& file);
 
 }  // namespace SaveFileDialog

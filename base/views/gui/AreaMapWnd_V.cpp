@@ -1,7 +1,6 @@
 #include "AreaMapWnd_V.h"
 
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -13,6 +12,7 @@
 #include "LangText.h"
 #include "MapPathPainter.h"
 #include "SheetPrint.h"
+#include "XMessageBox.h"
 #include "vrkLinkOps.h"
 #include "vrkProject.h"
 
@@ -206,7 +206,8 @@ bool AreaMapWnd_V::CreateCanvas() {
 }
 
 void AreaMapWnd_V::ShowImageError(const QString& text, const QString& caption) {
-  QMessageBox::warning(this, caption, text);
+  XMessageBox(this, text.toStdU16String().c_str(), caption.toStdU16String().c_str(),
+              XMB::kOk | XMB::kIconExclamation);
 }
 
 bool AreaMapWnd_V::LoadBackgroundImage(const QString& path, bool skipKnownFailure) {

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QFile>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -15,6 +14,7 @@
 #include "ClientHandler.h"
 #include "ClientV8FunctionHandler.h"
 #include "PageSheets.h"
+#include "XMessageBox.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ void CCefWebBrowser::PrintWithDialog() {
   Print(m_printer.get(), [this](SheetPrintResult printed) {
     m_printer.reset();
     if (printed == SheetPrintResult::kFailed)
-      QMessageBox::warning(this, QStringLiteral("Print"), QStringLiteral("The page could not be printed."));
+      XMessageBox(this, u"The page could not be printed.", u"Print", XMB::kOk | XMB::kIconExclamation);
   });
 }
 

@@ -15,7 +15,6 @@
 #include <memory>
 
 #include "FileReplace.h"
-#include "PageSheets.h"
 
 namespace {
 
@@ -286,9 +285,7 @@ int32_t CHtmlEditCtrl2::ExecCommand(int command, const QVariant& value, Done don
   if (!m_hasDocument) return kFail;
   if (command == kCopy || command == kCut) return CopySelectionToClipboard(command == kCut, std::move(done));
   if (command == kSaveAs) {
-    return SaveAs(value.toString(), [done = std::move(done)](int32_t result, const QString&) {
-      if (done) done(result);
-    });
+    return SaveAs(value.toString(), std::move(done));
   }
   if (command == kRefresh) {
     // The document as it was loaded, without the edits since.
@@ -439,45 +436,16 @@ int32_t CHtmlEditCtrl2::Find(const QString& text, std::function<void(bool found)
   return kOk;
 }
 
-int32_t CHtmlEditCtrl2::SaveAs(const QString& path, FileDone done) {
+int32_t CHtmlEditCtrl2::SaveAs(const QString& path, Done done) {
   if (!m_hasDocument) return kFail;
   if (path.isEmpty()) return kInvalidArg;
   return GetDocumentHTML(
       [path, done = std::move(done)](const QString& html) {
         const FileReplaceResult written =
             ReplaceFileWithBytes(std::filesystem::path(path.toStdString()), html.toUtf8().toStdString());
-        if (done) done(written ? kOk : kFail, QString::fromStdU16String(written.Message()));
+        if (done) done(written ? kOk : kFail);
       },
       true);
-}
-
-int32_t CHtmlEditCtrl2::Print(QPrinter* printer, Done done) {
-  if (!m_hasDocument) return kFail;
-  if (printer == nullptr) return kInvalidArg;
-  // The pages as laid out by the engine, without header and footer.
-  page()->printToPdf(
-      [self = QPointer<CHtmlEditCtrl2>(this), printer, done = std::move(done)](const QByteArray& pdf) {
-        if (!self) return;
-        const bool printed =
-            !pdf.isEmpty() && PrintPageSheets(pdf, *printer, PageBands::kNone) == SheetPrintResult::kPrinted;
-        if (done) done(printed ? kOk : kFail);
-      },
-      PageSheetLayout(*printer, PageBands::kNone));
-  return kOk;
-}
-
-int32_t CHtmlEditCtrl2::PrintToPdf(const QString& path, FileDone done) {
-  if (!m_hasDocument) return kFail;
-  if (path.isEmpty()) return kInvalidArg;
-  page()->printToPdf([path, done = std::move(done)](const QByteArray& pdf) {
-    if (pdf.isEmpty()) {
-      if (done) done(kFail, QStringLiteral("%1: the page gave no printout").arg(path));
-      return;
-    }
-    const FileReplaceResult written = ReplaceFileWithBytes(std::filesystem::path(path.toStdString()), pdf.toStdString());
-    if (done) done(written ? kOk : kFail, QString::fromStdU16String(written.Message()));
-  });
-  return kOk;
 }
 
 QString CHtmlEditCtrl2::ComposeSettingsText(const QString& fontName, int16_t size, uint32_t foreColor,

@@ -9,7 +9,6 @@
 
 #include "CWebBrowser2.h"
 
-class QPrinter;
 class QTemporaryFile;
 
 // The browser view as an HTML editor: design mode on and off, the document loaded from and saved
@@ -63,8 +62,6 @@ class CHtmlEditCtrl2 : public CWebBrowser2 {
   static constexpr uint32_t kNoColor = 0xFF000000;
 
   using Done = std::function<void(int32_t result)>;
-  // error: the file and the reason when the file could not be written.
-  using FileDone = std::function<void(int32_t result, const QString& error)>;
 
   explicit CHtmlEditCtrl2(QWidget* parent = nullptr);
   ~CHtmlEditCtrl2() override;
@@ -113,12 +110,6 @@ class CHtmlEditCtrl2 : public CWebBrowser2 {
 
   // Marks the next match of the text; done gets whether there is one.
   int32_t Find(const QString& text, std::function<void(bool found)> done);
-  // Saves the document's HTML to the file, replacing it whole.
-  int32_t SaveAs(const QString& path, FileDone done = {});
-  // Prints the document's pages without header and footer (PrintPageSheets); done gets kOk once
-  // they are printed, kFail after a failure or Cancel. The printer must live until then.
-  int32_t Print(QPrinter* printer, Done done = {});
-  int32_t PrintToPdf(const QString& path, FileDone done = {});
 
   // The default font and colours of new text; colours without a colour are kNoColor.
   int32_t SetDefaultComposeSettings(const QString& fontName, int16_t size, uint32_t foreColor, uint32_t backColor,
@@ -143,6 +134,8 @@ class CHtmlEditCtrl2 : public CWebBrowser2 {
   void SelectionCopied();
 
  private:
+  // The save-as command: the document's HTML replaces the file whole.
+  int32_t SaveAs(const QString& path, Done done);
   // Runs the script and hands done kOk when it answered true, else kFail.
   void RunForResult(const QString& script, Done done);
 

@@ -1,14 +1,15 @@
 #include "oxWebBrowser.h"
 
-#include <QMessageBox>
 #include <QUrl>
 
-#include "utTextBuf.h"
+#include <filesystem>
+
+#include "ScratchFile.h"
+#include "XMessageBox.h"
 #include "utWString.h"
 
 namespace {
 
-constexpr int kUtf8WithMark = 2;
 // The size of a batch at which what it holds so far goes to the page, in UTF-16 units.
 constexpr size_t kBatchPartUnits = size_t{1} << 22;
 
@@ -63,11 +64,10 @@ void oxWebBrowser::Navigate(const QString& address) {
 }
 
 bool oxWebBrowser::ShowHtml(const QString& html, const QString& path) {
-  utTextBuf_C page(static_cast<int>(html.size()));
-  const std::u16string text = html.toStdU16String();
   const std::u16string file = path.toStdU16String();
-  if (!page.Append(text.c_str(), static_cast<int>(text.size())) || !page.SaveToFile(file.c_str(), kUtf8WithMark)) {
-    QMessageBox::warning(m_control, QString(), QStringLiteral("Failed to write out the html file: ") + path);
+  if (file.empty() || !WriteScratchUtf8File(std::filesystem::path(file), html.toStdU16String())) {
+    XMessageBox(m_control, (u"Failed to write out the html file: " + file).c_str(), u"",
+                XMB::kOk | XMB::kIconExclamation);
     return false;
   }
   Navigate(QUrl::fromLocalFile(path).toString());

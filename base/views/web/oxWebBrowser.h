@@ -30,8 +30,9 @@ class oxWebBrowser {
   virtual void OnNavigateComplete(const QString& address);
 
   void Navigate(const QString& address);
-  // Writes the page as UTF-8 with a byte-order mark to path and shows it; when the file cannot be
-  // written a message says so and the old page stays.
+  // Writes the page as UTF-8 with a byte-order mark to path (a scratch file: a link there is
+  // replaced, not written through) and shows it; when the file cannot be written a message says so
+  // and the old page stays.
   bool ShowHtml(const QString& html, const QString& path);
 
   int32_t GetEngine() const { return m_engine; }

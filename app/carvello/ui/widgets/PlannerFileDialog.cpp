@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QStandardPaths>
 
 #include "FileDialogColumns.h"
+#include "SaveFileDialog.h"
+#include "XMessageBox.h"
 
 namespace {
 
@@ -35,8 +35,7 @@ QString PlannerFileDialog::Run() {
 }
 
 void PlannerFileDialog::accept() {
-  const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  const QString typed = edit ? edit->text() : QString();
+  const QString typed = SaveFileDialog::TypedName(*this);
   if (!typed.contains(u'"')) {
     QFileDialog::accept();
     return;
@@ -47,14 +46,11 @@ void PlannerFileDialog::accept() {
     path += u'.' + defaultSuffix();
   const QFileInfo file(path);
   if (!saving && !file.isFile()) {
-    QMessageBox::warning(this, windowTitle(), tr("%1\nFile not found.").arg(typed));
+    XMessageBox(this, tr("%1\nFile not found.").arg(typed).toStdU16String().c_str(),
+                windowTitle().toStdU16String().c_str(), XMB::kOk | XMB::kIconExclamation);
     return;
   }
-  if (saving && file.exists() &&
-      QMessageBox::warning(this, windowTitle(),
-                           tr("%1 already exists.\nDo you want to replace it?").arg(file.fileName()),
-                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-    return;
+  if (saving && !SaveFileDialog::MayReplace(this, windowTitle(), file)) return;
   m_typed = path;
   QDialog::accept();
 }

@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPolygon>
 
-#include "CRegistrySetting.h"
 #include "CSportDB.h"
 #include "CSportDateRecord.h"
 #include "CSportUser.h"
@@ -25,8 +24,8 @@ constexpr int kEarliestDay = 89;
 constexpr int kLatestDay = 11;
 constexpr int kLongSpanDays = 30;
 
-bool Pounds() { return CRegistrySetting::g_GetWeightUnit() == 1; }
-double DisplayWeight(double kg) { return Pounds() ? duUnits_C::KgToLbs(kg) : kg; }
+bool Pounds() { return duUnits_C::Instance().GetWeightUnit() == 1; }
+double DisplayWeight(double kg) { return duUnits_C::Instance().KgToDisplayWeight(kg); }
 
 // One day's value of a series and whether the day counts.
 bool DayValue(const CSportDateRecord& r, int32_t series, double& v) {
@@ -58,7 +57,7 @@ bool DayValue(const CSportDateRecord& r, int32_t series, double& v) {
       return fat != 0;
     case 6:
       r.GetWaist(v);
-      if (CRegistrySetting::g_GetHeightUnit() == 1) v /= 2.54;
+      if (duUnits_C::Instance().GetHeightUnit() == 1) duUnits_C::CmToInches(v, v);
       return v != 0;
     default:
       v = r.GetIntakeCalories();
@@ -78,7 +77,7 @@ QString ValueUnit(int32_t type, const QString& weightUnit) {
     case 4:
       return QStringLiteral("%");
     case 6:
-      return CRegistrySetting::g_GetHeightUnit() == 1 ? QStringLiteral("in") : QStringLiteral("cm");
+      return duUnits_C::Instance().GetHeightUnit() == 1 ? QStringLiteral("in") : QStringLiteral("cm");
     default:
       return weightUnit;
   }

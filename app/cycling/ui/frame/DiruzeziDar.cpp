@@ -17,6 +17,7 @@
 #include "CSportDB.h"
 #include "CSportDate.h"
 #include "CSportTrack.h"
+#include "CTempFolder.h"
 #include "CommandOwner.h"
 #include "ConfirmedEdit.h"
 #include "DesktopLanguage.h"
@@ -157,6 +158,8 @@ void DiruzeziDar::DestroyMainFrame() { m_frame.reset(); }
 bool DiruzeziDar::InitInstance() {
   // The install folder is not writable; the trace log lives in the user's data folder.
   TraceLog::SetFolder(UserDataFolder());
+  // Temporary folders of earlier runs that could not remove them go now.
+  CTempFolder::RemoveLeftBehind();
   std::vector<const char*> argv;
   for (const std::string& arg : m_rawArgs) argv.push_back(arg.c_str());
   const int argc = static_cast<int>(argv.size());

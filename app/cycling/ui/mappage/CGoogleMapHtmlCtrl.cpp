@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QLocale>
-#include <QMessageBox>
 #include <QUrl>
 
 #include <cstdio>
@@ -20,6 +19,7 @@
 #include "VeloritHubCodes.h"
 #include "WaitCursor.h"
 #include "WorkspaceMgr.h"
+#include "XMessageBox.h"
 #include "utList.h"
 #include "vrkProjExportHtml.h"
 
@@ -161,7 +161,9 @@ void CGoogleMapHtmlCtrl::WritePage() {
   exporter.GetBodyParts().SetHtml(u"<div id='appData' style='display:none'></div>\n");
 
   if (!WriteMapPageLanguageScript(initPath, LanguageIndex()))
-    QMessageBox::warning(GetControl(), QString(), QStringLiteral("Cannot write the file %1.").arg(initPath));
+    XMessageBox(GetControl(),
+                QStringLiteral("Cannot write the file %1.").arg(initPath).toStdU16String().c_str(), u"",
+                XMB::kOk | XMB::kIconExclamation);
   if (exporter.Export()) {
     m_pageFile = pagePath;
     ShowPage(pagePath);

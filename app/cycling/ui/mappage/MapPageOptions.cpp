@@ -2,7 +2,15 @@
 
 #include <array>
 
+#include "MapPageJson.h"
+
 namespace {
+
+using MapPageJson::Bool;
+using MapPageJson::Flags;
+using MapPageJson::Int;
+using MapPageJson::Number;
+using MapPageJson::Text;
 
 constexpr int32_t kSportTypeCount = 9;
 constexpr std::array<const char16_t*, kSportTypeCount> kSportIcons{
@@ -11,21 +19,6 @@ constexpr std::array<const char16_t*, kSportTypeCount> kSportIcons{
     u"POI_multi-sport.png",  u"POI_car-racing.png", u"POI_other.png",
 };
 
-std::unique_ptr<utJsonValue_C> Int(int32_t value) { return std::make_unique<utJsonValue_C>(static_cast<int>(value)); }
-std::unique_ptr<utJsonValue_C> Number(double value) { return std::make_unique<utJsonValue_C>(value); }
-std::unique_ptr<utJsonValue_C> Text(const utWString_C& text) { return std::make_unique<utJsonValue_C>(text); }
-std::unique_ptr<utJsonValue_C> Bool(bool value) {
-  auto literal = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeLiteral);
-  literal->SetBool(value ? 1 : 0);
-  return literal;
-}
-
-std::unique_ptr<utJsonValue_C> Flags(std::initializer_list<std::pair<const char16_t*, bool>> flags) {
-  auto object = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
-  for (const auto& [key, on] : flags) object->ObjectSet(key, Bool(on));
-  return object;
-}
-
 void SetTiles(utJsonValue_C& options, const MapPageTiles_S& tiles) {
   options.ObjectSet(u"tileUrl", Text(tiles.url));
   options.ObjectSet(u"tileAttribution", Text(tiles.attribution));
@@ -33,10 +26,7 @@ void SetTiles(utJsonValue_C& options, const MapPageTiles_S& tiles) {
 
 // The members both pages share.
 void SetCommon(utJsonValue_C& options, int32_t mapType) {
-  options.ObjectSet(u"mapType", Int(mapType));
-  options.ObjectSet(u"mapBigControl", Bool(true));
-  options.ObjectSet(u"mapOverview", Bool(true));
-  options.ObjectSet(u"callByReload", Bool(false));
+  MapPageJson::SetMapStart(options, mapType);
   options.ObjectSet(u"poiCmd", Flags({{u"funcEdit", false}, {u"funcSaveAsTarget", false}}));
   options.ObjectSet(u"sBar", Bool(false));
   options.ObjectSet(u"iconLineOpt", MapIconOption(u"line_flag.png", 32, 32, 12, 28));
@@ -51,14 +41,7 @@ const char16_t* SportIconFile(int32_t sportType) {
 
 std::unique_ptr<utJsonValue_C> MapIconOption(const char16_t* fileName, int32_t width, int32_t height,
                                              int32_t anchorX, int32_t anchorY) {
-  auto icon = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
-  icon->ObjectSet(u"relPath", Text(kMapIconFolder));
-  icon->ObjectSet(u"fileName", Text(fileName));
-  icon->ObjectSet(u"width", Int(width));
-  icon->ObjectSet(u"height", Int(height));
-  icon->ObjectSet(u"anchorX", Int(anchorX));
-  icon->ObjectSet(u"anchorY", Int(anchorY));
-  return icon;
+  return MapPageJson::Icon(kMapIconFolder, fileName, width, height, anchorX, anchorY);
 }
 
 std::unique_ptr<utJsonValue_C> TrackIconOption(int32_t sportType) {
@@ -75,9 +58,7 @@ utJsonValue_C LiveMapPageOptionObject(const LiveMapPageOptions_S& o) {
   options.ObjectSet(u"enableLapAnalysis", Bool(o.enableLapAnalysis));
   options.ObjectSet(u"enableSkiLapAnalysis", Bool(o.enableSkiLapAnalysis));
   options.ObjectSet(u"fitToTrack", Bool(true));
-  options.ObjectSet(u"zoomLevel", Int(2));
-  options.ObjectSet(u"startLat", Int(45));
-  options.ObjectSet(u"startLon", Int(10));
+  MapPageJson::SetWorldView(options);
   for (const char16_t* key : {u"minLon", u"minLat", u"maxLat", u"maxLon"}) options.ObjectSet(key, Number(-5000.0));
   options.ObjectSet(u"tBar", Flags({{u"funcReload", false}, {u"funcSlideShow", false}, {u"funcAddPOI", false}}));
   options.ObjectSet(u"iconPosOpt", TrackIconOption(o.iconSportType));
@@ -93,9 +74,7 @@ utJsonValue_C ExportMapPageOptionObject(const ExportMapPageOptions_S& o) {
     options.ObjectSet(u"startLat", Number(o.startLat));
     options.ObjectSet(u"startLon", Number(o.startLon));
   } else {
-    options.ObjectSet(u"zoomLevel", Int(2));
-    options.ObjectSet(u"startLat", Int(45));
-    options.ObjectSet(u"startLon", Int(10));
+    MapPageJson::SetWorldView(options);
   }
   options.ObjectSet(u"minLon", Number(o.fromModel ? o.minLon : -5000.0));
   options.ObjectSet(u"minLat", Number(o.fromModel ? o.minLat : -5000.0));

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QPainter>
 #include <QStatusBar>
 #include <QToolButton>
@@ -91,7 +90,8 @@ CMainAreaMapWnd::CMainAreaMapWnd(QWidget* parent)
       m_cursorSketch(MapArtwork::MakeCursor(MapArtwork::Cursor::kSketchRoute)),
       m_popupFactory(PopupFactoryHook()),
       m_confirm([this](const QString& text) {
-        return QMessageBox::question(this, QString(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return XMessageBox(this, text.toStdU16String().c_str(), u"", XMB::kYesNo | XMB::kIconQuestion) ==
+               XMB::kIdYes;
       }) {
   setMouseTracking(true);
   m_fonts[0] = QApplication::font();

@@ -1,15 +1,17 @@
 #include "CObjInfoForm.h"
 
-#include <QFile>
-#include <QMessageBox>
 #include <QVBoxLayout>
+
+#include <filesystem>
 
 #include "CHtmlEditCtrl2.h"
 #include "CObjInfoStylize.h"
 #include "CRegistrySetting.h"
 #include "CWebBrowser2.h"
+#include "ScratchFile.h"
 #include "TripMapPage.h"
 #include "WorkspaceMgr.h"
+#include "XMessageBox.h"
 #include "vrkObj.h"
 
 namespace {
@@ -28,17 +30,6 @@ class InfoBrowser : public CMyHtmlEditCtrl {
   QWebEngineView* createWindow(QWebEnginePage::WebWindowType) override { return nullptr; }
 };
 
-bool WriteUtf16(const QString& path, const QString& text) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  QByteArray bytes("\xFF\xFE", 2);
-  for (const QChar unit : text) {
-    bytes.append(static_cast<char>(unit.unicode() & 0xFF));
-    bytes.append(static_cast<char>(unit.unicode() >> 8));
-  }
-  return file.write(bytes) == bytes.size();
-}
-
 QString PageFolder() {
   QString folder = QString::fromStdU16String(WorkspaceMgr::Instance().GetProjectFolder().GetStr());
   if (folder.isEmpty()) return TripMapPageFolder();
@@ -54,7 +45,10 @@ CObjInfoForm::CObjInfoForm(QWidget* parent, Tell tell)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_browser);
   m_browser->setFocusPolicy(Qt::NoFocus);
-  if (!m_tell) m_tell = [this](const QString& text) { QMessageBox::warning(this, QString(), text); };
+  if (!m_tell)
+    m_tell = [this](const QString& text) {
+      XMessageBox(this, text.toStdU16String().c_str(), u"", XMB::kOk | XMB::kIconExclamation);
+    };
   connect(m_browser, &CWebBrowser2::BeforeNavigate2, this, &CObjInfoForm::OnBeforeNavigate);
   connect(m_browser, &CWebBrowser2::NavigateComplete2, this, [this](const QUrl&) { m_bAllowNavigate = false; });
 }
@@ -77,7 +71,8 @@ QString CObjInfoForm::ShowObjectInfo(bool navigate) {
   }
   const QString path = PageFolder() + QStringLiteral("ObjInfoTempFile%1.htm").arg(s_nInfoTempFileIndex);
   s_nInfoTempFileIndex = (s_nInfoTempFileIndex + 1) % kFileCount;
-  const bool written = WriteUtf16(path, html);
+  const bool written = static_cast<bool>(
+      WriteScratchUtf16File(std::filesystem::path(path.toStdU16String()), html.toStdU16String()));
   if (!written) m_tell(QStringLiteral("Cannot write the file %1.").arg(path));
   // An older page of the same number is never shown in place of this one.
   m_allowedUrl = written ? QUrl::fromLocalFile(path) : QUrl(QStringLiteral("about:blank"));

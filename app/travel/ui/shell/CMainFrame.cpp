@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -343,7 +342,8 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent)
     return chosen;
   };
   m_dialogs.showPending = [this](const QString& title) {
-    QMessageBox::information(this, title, tr("%1 is not available in this version.").arg(title));
+    XMessageBox(this, tr("%1 is not available in this version.").arg(title).toStdU16String().c_str(),
+                title.toStdU16String().c_str(), XMB::kOk | XMB::kIconInformation);
   };
 
   TraceLog::Instance().Write(u">>CMainFrame::i_CreateRightWndTabsBar\n");

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <filesystem>
+
 #include "CCmdLineParser.h"
 #include "CInitSplashScreenWnd.h"
 #include "CMainAreaMapWnd.h"
@@ -9,12 +11,14 @@
 #include "CPhotoManager.h"
 #include "CRegistrySetting.h"
 #include "CSettingKey.h"
+#include "CTempFolder.h"
 #include "CTimeZoneList.h"
 #include "CmyPOIDoc.h"
 #include "LangText.h"
 #include "RegisterCmdTable.h"
 #include "SavedWindowPlace.h"
 #include "TraceLog.h"
+#include "TripMapPage.h"
 #include "WaitCursor.h"
 #include "WayfarnHubCodes.h"
 #include "WayfarnStrings.h"
@@ -126,6 +130,9 @@ bool CTorvaneApp::InitInstance() {
   ProcessRegressCmdArgs();
   TraceLog::Instance().Write(u">>After ProcessRegressCmdArgs\n");
   m_markerState = CheckRunMarker(m_marker, utToUtf8(m_folders.data.GetStr()));
+  // Temporary folders of earlier runs that could not remove them go now.
+  for (const QString& parent : TripMapPageParents())
+    if (!parent.isEmpty()) CTempFolder::RemoveLeftBehind(std::filesystem::path(parent.toStdU16String()));
   // The page layer (WebEngine) and the drawing set up with the application object.
   TraceLog::Instance().Write(u">>CefInitialize\n");
   TraceLog::Instance().Write(u">>Initialize GDI+.\n");

@@ -7,6 +7,7 @@
 #include "CFacebookSelPhotoDlg.h"
 #include "CSendPrjMsg2FBDlg.h"
 #include "CUpload2FacebookDlg.h"
+#include "RunTempDir.h"
 #include "TraceLog.h"
 
 namespace {
@@ -68,7 +69,7 @@ bool CUpload2FacebookWizard::DoPostMessage(const std::u16string& message, const 
 void CUpload2FacebookWizard::Upload2Facebook() {
   TraceLog::Instance().Write(u">Upload2Facebook()\n");
   // The scaled photos and the page lie in a folder of this run only.
-  QTemporaryDir folder;
+  QTemporaryDir folder(RunTempDirPattern());
   FacebookUploader& uploader = m_authorization->Web().Uploader();
   uploader.SetWorkFolder(folder.isValid() ? folder.path().toStdU16String() : std::u16string());
   m_htmlLink.clear();

@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QPrinter>
 #include <QWebEnginePage>
 
 #include <filesystem>
@@ -75,7 +74,8 @@ TEST_F(CHtmlEditCtrl2Test, EverythingFailsBeforeADocument) {
   EXPECT_EQ(edit_.GetProperty(CHtmlEditCtrl2::kTitle, [](int32_t, const QString&) { ADD_FAILURE(); }),
             CHtmlEditCtrl2::kFail);
   EXPECT_EQ(edit_.Find(QStringLiteral("x"), [](bool) { ADD_FAILURE(); }), CHtmlEditCtrl2::kFail);
-  EXPECT_EQ(edit_.SaveAs(QStringLiteral("/tmp/never.htm")), CHtmlEditCtrl2::kFail);
+  EXPECT_EQ(edit_.ExecCommand(CHtmlEditCtrl2::kSaveAs, QStringLiteral("/tmp/never.htm")),
+            CHtmlEditCtrl2::kFail);
   QStringList names;
   EXPECT_EQ(edit_.GetBlockFormatNames(names), CHtmlEditCtrl2::kFail);
   EXPECT_TRUE(names.isEmpty());
@@ -324,7 +324,7 @@ TEST_F(CHtmlEditCtrl2Test, PasteHtmlAndTheCaret) {
   EXPECT_EQ(Run(QStringLiteral("document.body.textContent")).toString(), QStringLiteral("|ne~w^ textZ"));
 }
 
-TEST_F(CHtmlEditCtrl2Test, FindSaveAndPrint) {
+TEST_F(CHtmlEditCtrl2Test, FindAndSave) {
   ASSERT_TRUE(Load(QStringLiteral("<html><body><p>hello world</p></body></html>")));
   EXPECT_EQ(Ask<bool>([&](auto done) { edit_.Find(QStringLiteral("world"), done); }), true);
   EXPECT_EQ(Ask<bool>([&](auto done) { edit_.Find(QStringLiteral("absent"), done); }), false);
@@ -335,28 +335,8 @@ TEST_F(CHtmlEditCtrl2Test, FindSaveAndPrint) {
             CHtmlEditCtrl2::kOk);
   EXPECT_NE(testsupport::TempDir::readFile(saved.toStdString()).find("<p>hello world</p>"), std::string::npos);
   const QString nowhere = QString::fromStdString((tempPath() / "missing" / "saved.htm").string());
-  std::optional<QString> error;
-  ASSERT_EQ(edit_.SaveAs(nowhere, [&](int32_t result, const QString& text) {
-    EXPECT_EQ(result, CHtmlEditCtrl2::kFail);
-    error = text;
-  }),
-            CHtmlEditCtrl2::kOk);
-  ASSERT_TRUE(waitFor([&] { return error.has_value(); }, 10000));
-  EXPECT_TRUE(error->contains(nowhere)) << error->toStdString();
-
-  const QString pdf = QString::fromStdString((tempPath() / "page.pdf").string());
-  std::optional<int32_t> printed;
-  ASSERT_EQ(edit_.PrintToPdf(pdf, [&](int32_t result, const QString&) { printed = result; }), CHtmlEditCtrl2::kOk);
-  ASSERT_TRUE(waitFor([&] { return printed.has_value(); }, 30000));
-  EXPECT_EQ(printed, CHtmlEditCtrl2::kOk);
-  EXPECT_EQ(testsupport::TempDir::readFile(pdf.toStdString()).substr(0, 5), "%PDF-");
-
-  QPrinter printer;
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString((tempPath() / "printed.pdf").string()));
-  EXPECT_EQ(edit_.Print(nullptr), CHtmlEditCtrl2::kInvalidArg);
-  EXPECT_EQ(Outcome([&](auto done) { return edit_.Print(&printer, done); }), CHtmlEditCtrl2::kOk);
-  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "printed.pdf").substr(0, 5), "%PDF-");
+  EXPECT_EQ(Outcome([&](auto done) { return edit_.ExecCommand(CHtmlEditCtrl2::kSaveAs, nowhere, done); }),
+            CHtmlEditCtrl2::kFail);
 }
 
 TEST_F(CHtmlEditCtrl2Test, ComposeSettingsAndGlyphTableTexts) {

@@ -3,12 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineHistory>
@@ -22,6 +23,7 @@
 
 #include "CCefWebBrowser.h"
 #include "CWebPage.h"
+#include "CXDialogTemplate.h"
 #include "ClientHandler.h"
 #include "PageSchemes.h"
 #include "PageTestSupport.h"
@@ -329,9 +331,10 @@ TEST_F(WebBrowserTest, ShowHtmlWritesAMarkedFileOrKeepsTheOldPage) {
   QString message;
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      message = box->text();
-      box->accept();
+    if (auto* box = qobject_cast<CXDialogTemplate*>(QApplication::activeModalWidget())) {
+      for (const QLabel* label : box->findChildren<QLabel*>())
+        if (!label->text().isEmpty()) message = label->text();
+      box->Button(box->ButtonIds().front())->click();
     }
   });
   closer.start(10);
@@ -339,6 +342,20 @@ TEST_F(WebBrowserTest, ShowHtmlWritesAMarkedFileOrKeepsTheOldPage) {
   EXPECT_FALSE(browser.ShowHtml(QStringLiteral("<html></html>"), lost));
   EXPECT_EQ(message, QStringLiteral("Failed to write out the html file: ") + lost);
   EXPECT_EQ(view->page()->url().toString(), shown);
+}
+
+TEST_F(WebBrowserTest, ShowHtmlReplacesALinkAtThePageNameAndKeepsTheFileItNames) {
+  RecordingBrowser browser;
+  auto* view = qobject_cast<CCefWebBrowser*>(browser.Create(0, &parent_));
+  const testsupport::TempDir outside;
+  const std::filesystem::path kept = outside.writeFile("kept.txt", "outside");
+  const std::filesystem::path page = temp() / "page.htm";
+  std::filesystem::create_symlink(kept, page);
+  ASSERT_TRUE(browser.ShowHtml(QStringLiteral("<html><body>new</body></html>"),
+                               QString::fromStdString(page.string())));
+  EXPECT_EQ(testsupport::TempDir::readFile(kept), "outside");
+  EXPECT_FALSE(std::filesystem::is_symlink(page));
+  EXPECT_TRUE(WaitShown(view, QUrl::fromLocalFile(QString::fromStdString(page.string())).toString()));
 }
 
 TEST_F(WebBrowserTest, APageUnderOurPolicyReadsNoFileAndNoServerButShowsItsPictures) {

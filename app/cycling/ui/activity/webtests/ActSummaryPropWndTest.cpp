@@ -8,6 +8,7 @@
 #include "CActSummaryPropWnd.h"
 #include "CRegistrySetting.h"
 #include "PageTestSupport.h"
+#include "TempFolder.h"
 #include "duUnits.h"
 
 namespace {
@@ -178,6 +179,18 @@ TEST_F(ActSummaryPropWndTest, APageFileThatCannotBeWrittenIsReportedAndThePaneKe
   waitFor([] { return false; }, 200);
   EXPECT_TRUE(Shows(shown));
   EXPECT_FALSE(fs::exists(Workspace() / "SummaryTableTemp1.htm.part"));
+}
+
+TEST_F(ActSummaryPropWndTest, ALinkPlantedAtAPageFileNameIsReplacedAndTheFileItNamesKept) {
+  CSportTrack* ride = MakeActivity(u"Ride", 5);
+  const testsupport::TempFolder outside;
+  const fs::path kept = outside.writeFile("kept.txt", "outside");
+  fs::create_symlink(kept, Workspace() / "SummaryTableTemp0.htm");
+  window.ShowPage(ride, 0);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(testsupport::TempFolder::readFile(kept), "outside");
+  EXPECT_FALSE(fs::is_symlink(Workspace() / "SummaryTableTemp0.htm"));
+  EXPECT_TRUE(waitFor([&] { return Shows(window.LastPageAddress()); }));
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include "CBMIBarWnd.h"
 #include "CGoalWnd.h"
+#include "CRegistrySetting.h"
 #include "CSportDateRecord.h"
 #include "CWeightWnd.h"
 #include "ChartsFixture.h"
 #include "VeloritHubCodes.h"
+#include "duUnits.h"
 
 namespace {
 
@@ -24,6 +26,19 @@ class HealthChartsTest : public ChartsFixture {
   }
   int32_t lastYear = 0;
 };
+
+TEST_F(HealthChartsTest, TheCurvesShowWeightsInTheProgramsWeightUnit) {
+  for (int back : {30, 20}) user->GetDateRecord(DaysAgo(back))->SetWeight(72.0 + back / 10.0);
+  // The stored setting says kilograms; the program's units, which the chart follows, say pounds.
+  CRegistrySetting::g_SetWeightUnit(0);
+  duUnits_C::Instance().SetWeightUnit(1);
+  CWeightWnd curves;
+  curves.resize(640, 240);
+  curves.SetCurveType(2);
+  duUnits_C::Instance().SetWeightUnit(0);
+  ASSERT_EQ(curves.GetPeriodCount(), 31);
+  EXPECT_DOUBLE_EQ(curves.GetSeries(0)[0], duUnits_C::KgToLbs(75.0));
+}
 
 }  // namespace
 

@@ -3,12 +3,16 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <filesystem>
+#include <string>
+
 #include "CSportDB.h"
 #include "CSportLapPoint.h"
 #include "MapLocationText.h"
 #include "MapPageHosts.h"
 #include "MapPageNumbers.h"
 #include "MapPageTestSupport.h"
+#include "TempFolder.h"
 #include "UnitSettings.h"
 #include "duChinaOffset.h"
 
@@ -298,6 +302,24 @@ TEST_F(MapCtrlTest, PagesAndInitScriptsCycleThroughFifteenNumbers) {
       EXPECT_TRUE(ReadPage(page).contains(QStringLiteral("GMapV3InitFile%1.js").arg((i + 1) % 15))) << i;
     }
   }
+}
+
+TEST_F(MapCtrlTest, LinksPlantedAtThePageFileNamesAreReplacedAndTheFilesTheyNameKept) {
+  namespace fs = std::filesystem;
+  const testsupport::TempFolder outside;
+  const fs::path kept = outside.writeFile("kept.txt", "outside");
+  const fs::path workspace(std::u16string(CSportDB::Instance().GetWorkspaceFolder()));
+  for (int n = 0; n < 15; ++n) {
+    fs::create_symlink(kept, workspace / ("GMapV3TmpFile" + std::to_string(n) + ".htm"));
+    fs::create_symlink(kept, workspace / ("GMapV3InitFile" + std::to_string(n) + ".js"));
+  }
+  ctrl.ShowObject(nullptr);
+  ASSERT_EQ(ctrl.shown.size(), 1u);
+  EXPECT_EQ(testsupport::TempFolder::readFile(kept), "outside");
+  const fs::path page(ctrl.PageFile().toStdU16String());
+  EXPECT_FALSE(fs::is_symlink(page));
+  // The page embeds the language script written beside it, not the linked file.
+  EXPECT_TRUE(ReadPage(ctrl.PageFile()).contains("var gvoGMapLang = 'en';"));
 }
 
 TEST_F(MapCtrlTest, ThePageCarriesItsPolicyAndTheChinaFlagOnlyWhenSet) {

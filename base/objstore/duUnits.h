@@ -20,7 +20,9 @@ class duUnits_C {
   void SetDistanceSystem(int32_t system) { m_distanceSystem = system; }
   int32_t GetDistanceSystem() const { return m_distanceSystem; }
   void SetWeightUnit(int32_t unit) { m_weightUnit = unit; }
+  int32_t GetWeightUnit() const { return m_weightUnit; }
   void SetHeightUnit(int32_t unit) { m_heightUnit = unit; }
+  int32_t GetHeightUnit() const { return m_heightUnit; }
 
   // decimals 0 prints no decimals; pad puts blanks in front of values below 100 and below 10.
   void FormatSpeed(double kmh, utWString_C& number, utWString_C& unit, int32_t decimals, bool pad) const;
@@ -42,6 +44,9 @@ class duUnits_C {
   static double MilesToKm(double miles);
   static double KmToMiles(double km);
   static double NauticalMilesToKm(double nauticalMiles);
+  // Knots at 1.852 km/h each, as the loggers and NMEA sentences count them.
+  static double KnotsToKmh(double knots);
+  static double KmhToKnots(double kmh);
   double MetersToDisplayAltitude(double meters) const;
   double MetersToDisplayLength(double meters) const;
   static double FeetToMeters(double feet);

@@ -10,6 +10,7 @@ constexpr double kMilesPerKm = 0.621504;
 constexpr double kNauticalMilesPerKm = 0.5399568;
 constexpr double kFeetPerMeter = 3.2808399;
 constexpr double kKmPerFoot = 0.0003048;
+constexpr double kKmhPerKnot = 1.852;
 constexpr double kLbsPerKg = 2.20462262185;
 constexpr double kCmPerInch = 2.54;
 
@@ -138,6 +139,10 @@ double duUnits_C::MetersToDisplayAltitude(double meters) const {
 }
 
 double duUnits_C::MetersToDisplayLength(double meters) const { return MetersToDisplayAltitude(meters); }
+
+double duUnits_C::KnotsToKmh(double knots) { return knots * kKmhPerKnot; }
+
+double duUnits_C::KmhToKnots(double kmh) { return kmh / kKmhPerKnot; }
 
 double duUnits_C::FeetToMeters(double feet) { return feet / kFeetPerMeter; }
 

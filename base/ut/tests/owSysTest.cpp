@@ -16,7 +16,7 @@ std::string Utf8(const char16_t* text) { return text ? utToUtf8(text) : std::str
 TEST(owSysTest, KnowsTheRunningProgramFileAndBuildDate) {
   owSys_C sys;
   const std::filesystem::path exe = std::filesystem::path(platform::programFilePath());
-  EXPECT_EQ(Utf8(sys.GetProgramFileName()), "owSys_tests");
+  EXPECT_EQ(Utf8(sys.GetProgramFileName()), "ut_tests");
   EXPECT_EQ(Utf8(sys.GetProgramFolder()), exe.parent_path().string() + "/");
   EXPECT_TRUE(std::regex_match(Utf8(sys.GetBuildDate()),
                                std::regex(R"(20\d\d/(0[1-9]|1[0-2])/(0[1-9]|[12]\d|3[01]))")))
