@@ -268,11 +268,12 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     return nullptr;
   }
   // A save cut short is finished or undone before anything reads the stored trip.
-  const FileReplaceResult left = SaveTransaction::Recover(ToFsPath(SetTrailingSlash(stored, false)));
-  if (!left) {
-    utWString_C text;
-    Format(text, u"The last save of the trip \"%s\" could not be finished: %s.", name.GetStr(), left.Message().c_str());
-    if (m_unsavedPrompts.tell) m_unsavedPrompts.tell(text);
+  const SaveTransaction::Recovery left = SaveTransaction::Recover(ToFsPath(SetTrailingSlash(stored, false)));
+  utWString_C shown;
+  Format(shown, u"the trip \"%s\"", name.GetStr());
+  const std::u16string told = left.Text(ToText(shown));
+  if (!told.empty() && m_unsavedPrompts.tell) m_unsavedPrompts.tell(utWString_C(told.c_str()));
+  if (!left.Opens()) {
     m_tripLock.release();
     error = kOpenFailed;
     return nullptr;

@@ -12,6 +12,7 @@
 #include "FileCopy.h"
 #include "FileSystem.h"
 #include "FolderUtils.h"
+#include "ProjectEntry.h"
 #include "ProjectLayout.h"
 #include "SameFileBytes.h"
 #include "SaveTransaction.h"
@@ -29,23 +30,13 @@ constexpr const char* kDeclined = "declined";
 constexpr const char* kSaving = "saving ";
 constexpr const char* kRemoved = "removed ";
 
-utWString_C Wide(const fs::path& path) { return utWString_C(path.u16string().c_str()); }
+utWString_C Wide(const fs::path& path) { return utWString_C(PathText(path).c_str()); }
 
 utWString_C Mark(const utWString_C& folder) {
   return CombinePath(folder, utWString_C(kUnsavedMarkFile), false);
 }
 
 bool IsMarked(const utWString_C& folder) { return utGetFileAttributes(Mark(folder).GetStr()) != kFileAttrInvalid; }
-
-bool IsRealFolder(const fs::path& path) {
-  std::error_code error;
-  return fs::is_directory(fs::symlink_status(path, error));
-}
-
-bool IsPlainFile(const fs::path& path) {
-  std::error_code error;
-  return fs::is_regular_file(fs::symlink_status(path, error));
-}
 
 // A folder of this program's working copies: a real folder with its plain lock file.
 bool IsWorkingCopy(const fs::path& folder) { return IsRealFolder(folder) && IsPlainFile(folder / kLockFile); }
@@ -77,7 +68,7 @@ std::string StoredVersion(const utWString_C& storedFolder) {
 std::u16string FolderIdentity(const std::u16string& folder) {
   std::error_code error;
   const fs::path resolved = fs::canonical(fs::path(folder), error);
-  return error ? fs::path(folder).lexically_normal().u16string() : resolved.u16string();
+  return PathText(error ? fs::path(folder).lexically_normal() : resolved);
 }
 
 // A mark names an absolute folder in plain form; anything else was not written by a program.
@@ -187,7 +178,7 @@ struct Unfit {
 Unfit WholeFile(const fs::path& file) {
   const bool database = file.filename() == kProjectDatabaseFile;
   if (!database && !HasJournal(file) && !SaveTransaction::IsDatabase(file)) return {};
-  if (!SaveTransaction::IsDatabase(file)) return {file.u16string() + u": not a whole database", true};
+  if (!SaveTransaction::IsDatabase(file)) return {PathText(file) + u": not a whole database", true};
   std::string result;
   bool checked = false;
   {
@@ -205,12 +196,12 @@ Unfit WholeFile(const fs::path& file) {
     db.Finalize();
     db.Close();
   }
-  if (result != "ok") return {file.u16string() + u": " + utFromUtf8(result), checked};
+  if (result != "ok") return {PathText(file) + u": " + utFromUtf8(result), checked};
   // SQLite rolled back a journal of a torn commit as it read the file; one that is still there
   // belongs to no commit. A log of commits that did not go into the file on closing would be lost.
   std::error_code ignored;
   fs::remove(Beside(file, "-journal"), ignored);
-  if (HasJournal(file)) return {file.u16string() + u": its journal could not be cleared", false};
+  if (HasJournal(file)) return {PathText(file) + u": its journal could not be cleared", false};
   return {};
 }
 
@@ -248,19 +239,6 @@ struct Recovery {
   }
 };
 
-// A path the mark names inside the stored project: relative, without "." or "..".
-bool IsPlainRelative(const fs::path& path) {
-  if (path.empty() || path.is_absolute() || path.has_root_name()) return false;
-  for (const fs::path& part : path)
-    if (part.empty() || part == "." || part == "..") return false;
-  return true;
-}
-
-bool Exists(const fs::path& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
-}
-
 Recovery Prepare(const utWString_C& copy, const utWString_C& stored, const WorkingCopy::FileSet& files,
                  const MarkText& mark) {
   Recovery recovery;
@@ -268,7 +246,7 @@ Recovery Prepare(const utWString_C& copy, const utWString_C& stored, const Worki
   const fs::path storedFolder = ToFsPath(SetTrailingSlash(stored, false));
   for (const FileCopyPair& file : files(copy, stored)) {
     if (!IsPlainFile(file.from)) {
-      recovery.unfit = {file.from.u16string() + u": not a plain file", true};
+      recovery.unfit = {PathText(file.from) + u": not a plain file", true};
       return recovery;
     }
     recovery.unfit = WholeFile(file.from);
@@ -284,15 +262,15 @@ Recovery Prepare(const utWString_C& copy, const utWString_C& stored, const Worki
   recovery.entries = ChangedEntries(copyFolder, storedFolder);
   for (const std::string& text : mark.removed) {
     const fs::path entry(utFromUtf8(text));
-    if (IsPlainRelative(entry) && !Exists(copyFolder / entry) && Exists(storedFolder / entry))
+    if (IsPlainRelative(entry) && !EntryExists(copyFolder / entry) && EntryExists(storedFolder / entry))
       recovery.removed.push_back(storedFolder / entry);
   }
   return recovery;
 }
 
-// The copy's work goes to the stored project as one save.
-FileReplaceResult Store(const fs::path& storedFolder, const Recovery& recovery) {
-  SaveTransaction save(storedFolder);
+// The copy's work goes to the stored project as one save of that root.
+FileReplaceResult Store(const fs::path& storedFolder, const fs::path& saveRoot, const Recovery& recovery) {
+  SaveTransaction save(storedFolder, saveRoot);
   for (const auto* files : {&recovery.projectFiles, &recovery.companions, &recovery.entries}) {
     for (const FileCopyPair& file : *files) save.ReplaceWithFile(file.from, file.target);
   }
@@ -330,7 +308,7 @@ utWString_C WorkingCopy::RefusedCopiesFolder(const utWString_C& copiesFolder) {
 
 void WorkingCopy::OfferUnsaved(const utWString_C& copiesFolder, const utWString_C& project,
                                const utWString_C& storedFolder, const FileSet& files,
-                               const UnsavedWorkPrompts_S& prompts) {
+                               const UnsavedWorkPrompts_S& prompts, const utWString_C& saveRoot) {
   utWString_C shown;
   if (prompts.title)
     shown = prompts.title(project);
@@ -353,14 +331,15 @@ void WorkingCopy::OfferUnsaved(const utWString_C& copiesFolder, const utWString_
     WorkingCopy copy;
     if (!copy.Hold(folder, utWString_C(mark.stored.c_str()))) continue;  // a running program has it open
     if (ours)
-      copy.Offer(shown, files, prompts);
+      copy.Offer(shown, files, prompts, saveRoot);
     else
-      copy.OfferStranded(files, prompts);
+      copy.OfferStranded(files, prompts, !saveRoot.IsEmpty());
     copy.Release();
   }
 }
 
-void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const UnsavedWorkPrompts_S& prompts) {
+void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const UnsavedWorkPrompts_S& prompts,
+                        const utWString_C& saveRoot) {
   const MarkText mark = ReadMark(m_folder);
   const std::string stored = StoredVersion(m_storedFolder);
   if (mark.declined) {
@@ -437,7 +416,8 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
     yes = prompts.ask(text);
   }
   if (yes) {
-    const FileReplaceResult result = Store(ToFsPath(SetTrailingSlash(m_storedFolder, false)), recovery);
+    const FileReplaceResult result = Store(ToFsPath(SetTrailingSlash(m_storedFolder, false)),
+                                           ToFsPath(SetTrailingSlash(saveRoot, false)), recovery);
     if (result && SetUnsaved(false)) return;
     Format(text, u"The unsaved changes of %s could not be stored: %s.\nThey are kept in \"%s\".", shown.GetStr(),
            result.Message().c_str(), where.GetStr());
@@ -449,7 +429,8 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
   if (prompts.tell) prompts.tell(text);
 }
 
-void WorkingCopy::OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S& prompts) {
+void WorkingCopy::OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S& prompts,
+                                bool rootHoldsProject) {
   if (!prompts.chooseFolder && !prompts.tell) return;
   const utWString_C where = SetTrailingSlash(m_folder, false);
   const utWString_C gone = SetTrailingSlash(m_storedFolder, false);
@@ -472,12 +453,14 @@ void WorkingCopy::OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S
   const utWString_C stored = Wide(target);
   std::u16string failure;
   if (fs::exists(target / kProjectDatabaseFile, error) || error) {
-    failure = target.u16string() + (error ? u": " + utFromUtf8(error.message()) : u": a project is there already");
+    failure =
+        PathText(target) + (error ? u": " + utFromUtf8(error.message()) : u": a project is there already");
   } else {
     fs::create_directories(target, error);
     const Recovery recovery = Prepare(m_folder, stored, files, ReadMark(m_folder));
-    failure = error ? target.u16string() + u": " + utFromUtf8(error.message()) : recovery.unfit.reason;
-    if (failure.empty()) failure = Store(target, recovery).Message();
+    failure = error ? PathText(target) + u": " + utFromUtf8(error.message()) : recovery.unfit.reason;
+    if (failure.empty())
+      failure = Store(target, rootHoldsProject ? target.parent_path() : target, recovery).Message();
   }
   if (failure.empty()) {
     SetUnsaved(false);
@@ -505,7 +488,7 @@ FileReplaceResult WorkingCopy::NoteRemovals(const std::vector<fs::path>& targets
   mark.removed.clear();
   for (const fs::path& target : targets) {
     const fs::path entry = target.lexically_relative(stored);
-    if (IsPlainRelative(entry)) mark.removed.push_back(utToUtf8(entry.generic_u16string()));
+    if (IsPlainRelative(entry)) mark.removed.push_back(entry.generic_string());
   }
   m_unsaved = true;
   return WriteMark(m_folder, mark);

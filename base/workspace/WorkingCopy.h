@@ -63,10 +63,11 @@ class WorkingCopy {
   // was saved since the copy's work began, and deletes the copy once that is done. A copy that is
   // not recovered is kept, and the user is told where it is and, after a failure, why. While the
   // project folder is not there, nothing is decided. Marked copies of stored projects that are gone
-  // are offered through chooseFolder.
+  // are offered through chooseFolder. saveRoot: the root of the project's saves (SaveTransaction)
+  // when it is the folder holding the stored folder; empty for the stored folder itself.
   static void OfferUnsaved(const utWString_C& copiesFolder, const utWString_C& project,
                            const utWString_C& storedFolder, const FileSet& files,
-                           const UnsavedWorkPrompts_S& prompts);
+                           const UnsavedWorkPrompts_S& prompts, const utWString_C& saveRoot = utWString_C());
 
   // Takes the lock of an existing working copy folder of that stored project (a marked folder holds
   // unsaved work); false when another holder has it or this object holds a copy already.
@@ -90,9 +91,11 @@ class WorkingCopy {
 
  private:
   // The offer of this held, marked copy (see OfferUnsaved).
-  void Offer(const utWString_C& shown, const FileSet& files, const UnsavedWorkPrompts_S& prompts);
-  // The offer of this held copy whose stored project is gone.
-  void OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S& prompts);
+  void Offer(const utWString_C& shown, const FileSet& files, const UnsavedWorkPrompts_S& prompts,
+             const utWString_C& saveRoot);
+  // The offer of this held copy whose stored project is gone; stored as a project in a chosen
+  // folder, which is the root of that save when rootHoldsProject.
+  void OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S& prompts, bool rootHoldsProject);
   // Keeps the copy and its mark and offers it no more.
   bool Decline();
 

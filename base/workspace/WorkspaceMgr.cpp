@@ -202,19 +202,20 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     return nullptr;
   }
   // A save cut short is finished or undone before anything reads the stored project.
-  const FileReplaceResult left = SaveTransaction::Recover(ToFsPath(SetTrailingSlash(stored, false)));
-  if (!left) {
-    utWString_C text;
-    Format(text, u"The last save of the project \"%s\" could not be finished: %s.", name.GetStr(),
-           left.Message().c_str());
-    if (m_unsavedPrompts.tell) m_unsavedPrompts.tell(text);
+  const SaveTransaction::Recovery left =
+      SaveTransaction::Recover(ToFsPath(SetTrailingSlash(stored, false)), ToFsPath(SaveRoot()));
+  utWString_C shown;
+  Format(shown, u"the project \"%s\"", name.GetStr());
+  const std::u16string told = left.Text(ToText(shown));
+  if (!told.empty() && m_unsavedPrompts.tell) m_unsavedPrompts.tell(utWString_C(told.c_str()));
+  if (!left.Opens()) {
     error = kOpenFailed;
     return nullptr;
   }
   m_storedProjectFolder = stored;
   MigrateImageFolder(stored);
 
-  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, AllFiles(), m_unsavedPrompts);
+  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, AllFiles(), m_unsavedPrompts, SaveRoot());
 
   utWString_C working;
   for (int32_t count = 1; count <= kWorkingNameCount && working.IsEmpty(); ++count) {
@@ -287,6 +288,10 @@ WorkingCopy::FileSet WorkspaceMgr::AllFiles() const {
   };
 }
 
+utWString_C WorkspaceMgr::SaveRoot() const {
+  return m_companionFiles ? SetTrailingSlash(m_workspaceFolder, false) : utWString_C();
+}
+
 bool WorkspaceMgr::StageAttachments(SaveTransaction& save) const {
   for (int32_t i = 0; i < m_attachments.GetCount(); ++i) {
     const utWString_C name = m_attachments.GetName(i);
@@ -322,7 +327,7 @@ int32_t WorkspaceMgr::SaveProject() {
   m_saveFailure.Empty();
   m_storeFailure = FileReplaceResult();
   if (!m_project) return kOk;
-  SaveTransaction save(ToFsPath(SetTrailingSlash(m_storedProjectFolder, false)));
+  SaveTransaction save(ToFsPath(SetTrailingSlash(m_storedProjectFolder, false)), ToFsPath(SaveRoot()));
   const utWString_C unplaced = !m_imageGrid.Stage(save) ? m_imageGrid.GetStoredFolder()
                                : !ProjectIconMgr::Instance().Stage(save)
                                    ? ProjectIconMgr::Instance().GetStoredIconFolder()

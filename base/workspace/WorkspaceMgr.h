@@ -72,7 +72,8 @@ class WorkspaceMgr {
   // nothing; until it is stored the working copy keeps its mark.
   int32_t SaveProject();
   // Files beside the project that its saves carry too (Velorit's track files), as pairs from a
-  // working copy to their stored places, also for the offer of unsaved work.
+  // working copy to their stored places, also for the offer of unsaved work. With them, a save's
+  // root (SaveTransaction) is the workspace folder, which then holds that one project.
   void SetCompanionFiles(WorkingCopy::FileSet files) { m_companionFiles = std::move(files); }
   // Commits the open project into its working copy for a copy made of it (save under another name,
   // export); the working copy is marked as unsaved work first. False, with GetSaveFailure, when
@@ -112,6 +113,9 @@ class WorkspaceMgr {
   void MigrateImageFolder(const utWString_C& storedFolder);
   void SetProjectFolder(const utWString_C& workingFolder);
   WorkingCopy::FileSet AllFiles() const;
+  // The root of the project's saves: the workspace folder with companion files, else empty (the
+  // project folder).
+  utWString_C SaveRoot() const;
   bool StageAttachments(SaveTransaction& save) const;
 
   std::unique_ptr<vrkProject_C> m_project;

@@ -158,16 +158,21 @@ TEST_F(WorkspaceMgrTest, ALinkedFolderOfCopiesLosesNothingAtStartUp) {
     EXPECT_EQ(testsupport::TempDir::readFile(documents / folder / "kept.txt"), folder);
 }
 
-TEST_F(WorkspaceMgrTest, AStoredFileThatIsALinkKeepsItsLinkAndGetsTheSave) {
+// A stored database kept in another folder of the project through a link gets the save beside the
+// file it points to; a link that leads out of the project is refused by the save, which names it.
+TEST_F(WorkspaceMgrTest, AStoredFileThatIsALinkKeepsItsLinkAndGetsTheSaveInsideTheProject) {
   struct Case {
     const char* name;
     const char* file;  // in the stored project
+    bool inside;       // the link leads to a folder of the project, else out of it
     std::function<void(WorkspaceMgr&)> change;
-    bool saved;  // else refused: an attachment never leaves its folder
+    bool saved;  // else refused: an attachment never leaves its folder, a save never the project
   };
+  const auto placeMark = [](WorkspaceMgr& m) { m.GetPlaceMarkType(); };
   const Case cases[] = {
-      {"database", "oxuser.poi", [](WorkspaceMgr& m) { m.GetPlaceMarkType(); }, true},
-      {"attachment", "attachfile/doc.txt",
+      {"database", "oxuser.poi", true, placeMark, true},
+      {"database kept outside", "oxuser.poi", false, placeMark, false},
+      {"attachment", "attachfile/doc.txt", false,
        [](WorkspaceMgr& m) {
          std::ofstream(ToFsPath(m.GetWorkingAttachFolder()) / "doc.txt") << "new";
          m.GetAttachments().Add(Wide(u"doc.txt"), Wide(u".txt"));
@@ -179,7 +184,8 @@ TEST_F(WorkspaceMgrTest, AStoredFileThatIsALinkKeepsItsLinkAndGetsTheSave) {
     const std::u16string name = utFromUtf8(c.name);
     ASSERT_NE(MakeProject(name.c_str()), nullptr) << c.name;
     const fs::path link = Stored(c.name) / c.file;
-    const fs::path elsewhere = tempPath() / "elsewhere" / c.name;
+    const fs::path elsewhere =
+        c.inside ? Stored(c.name) / "kept" / link.filename() : tempPath() / "elsewhere" / c.name;
     fs::create_directories(elsewhere.parent_path());
     if (fs::exists(link)) fs::rename(link, elsewhere);
     else std::ofstream(elsewhere) << "old";
