@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -207,16 +209,47 @@ Unfit WholeFile(const fs::path& file) {
 
 bool SameBytes(const fs::path& a, const fs::path& b) { return IsPlainFile(a) && SameFileBytes(a, b); }
 
+// The image grids the database names: every "fFile" of its tables (a map's picture). None when
+// no table has that column or the file cannot be read: then every grid counts.
+std::optional<std::set<std::u16string>> NamedImageGrids(const fs::path& database) {
+  if (!SaveTransaction::IsDatabase(database)) return std::nullopt;
+  vrkSQLiteDB_C db;
+  const std::u16string path = PathText(database);
+  std::vector<std::u16string> tables;
+  bool row = false;
+  if (!db.OpenToRead(path.c_str()) || !db.Prepare(u"SELECT name FROM sqlite_master WHERE type = 'table';"))
+    return std::nullopt;
+  while (db.Step(row) && row)
+    if (const char16_t* name = db.ColumnText(1)) tables.emplace_back(name);
+  db.Finalize();
+  std::optional<std::set<std::u16string>> named;
+  for (const std::u16string& table : tables) {
+    std::u16string quoted;
+    for (const char16_t c : table) quoted += c == u'"' ? u"\"\"" : std::u16string(1, c);
+    if (!db.Prepare((u"SELECT fFile FROM \"" + quoted + u"\";").c_str())) continue;  // no such column
+    if (!named) named.emplace();
+    while (db.Step(row) && row)
+      if (const char16_t* file = db.ColumnText(1)) named->emplace(file);
+    db.Finalize();
+  }
+  return named;
+}
+
 // The plain files of the copy's staged folders (image grids, icons, attachments) that the stored
-// project lacks or holds otherwise; links are not part of a project and are left out.
+// project lacks or holds otherwise; links are not part of a project and are left out, and so are
+// image grids the copy's database does not name (given up in the session that left the copy).
 std::vector<FileCopyPair> ChangedEntries(const fs::path& copy, const fs::path& stored) {
+  const std::optional<std::set<std::u16string>> grids = NamedImageGrids(copy / kProjectDatabaseFile);
   std::vector<FileCopyPair> changed;
   for (const char16_t* sub : {kProjectImageGridFolder, kProjectIconFolder, kProjectAttachFolder}) {
     if (!IsRealFolder(copy / sub)) continue;
+    const bool named = grids && std::u16string_view(sub) == kProjectImageGridFolder;
     std::error_code error;
     for (fs::recursive_directory_iterator it(copy / sub, error), end; !error && it != end; it.increment(error)) {
       if (!IsPlainFile(it->path())) continue;
-      const fs::path target = stored / sub / it->path().lexically_relative(copy / sub);
+      const fs::path entry = it->path().lexically_relative(copy / sub);
+      if (named && !grids->count(PathText(*entry.begin()))) continue;
+      const fs::path target = stored / sub / entry;
       if (!SameBytes(it->path(), target)) changed.push_back({it->path(), target});
     }
   }
