@@ -10,6 +10,7 @@
 
 #include "FileLock.h"
 #include "FolderUtils.h"
+#include "SaveTransaction.h"
 #include "TempDir.h"
 #include "utProgramHubs.h"
 #include "utUtf8Text.h"
@@ -201,6 +202,56 @@ TEST_F(WorkspaceMgrTest, AStoredFileThatIsALinkKeepsItsLinkAndGetsTheSaveInsideT
     }
     mgr.CloseProject(false);
   }
+}
+
+// A record left in a project that names another project is set aside, told once with the
+// project's name, and the project opens as stored; while another program holds the save's lock
+// nothing of the project opens and the user is told why. With companion files (Velorit's track
+// files) the records lie in the workspace folder, the root of that program's saves.
+TEST_F(WorkspaceMgrTest, ALeftRecordIsToldAndTheProjectOpensOnlyWhenNoOtherProgramSavesIt) {
+  std::vector<std::u16string> told;
+  UnsavedWorkPrompts_S prompts;
+  prompts.tell = [&](const utWString_C& text) { told.push_back(ToText(text)); };
+  mgr.SetUnsavedWorkPrompts(prompts);
+  for (const char16_t* name : {u"Other", u"Plan"}) ASSERT_NE(MakeProject(name), nullptr);
+  mgr.CloseProject(false);
+  std::ofstream(Stored("Plan") / "save.commit") << "save-record 1\nnumber 1\nremove Other\n";
+  int32_t error = -1;
+  EXPECT_NE(mgr.OpenProject(Wide(u"Plan"), error), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kOk);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(u"the project \"Plan\""), std::u16string::npos) << utToUtf8(told[0]);
+  EXPECT_NE(told[0].find(u"\"save.commit-refused\""), std::u16string::npos) << utToUtf8(told[0]);
+  EXPECT_TRUE(fs::exists(Stored("Other") / "oxuser.poi"));
+  mgr.CloseProject(false);
+
+  std::ofstream(Stored("Plan") / "save.commit") << "save-record 2\nnumber 1\n";
+  platform::FileLock other;
+  ASSERT_TRUE(other.tryLock(Stored("Plan") / "save.lock"));
+  EXPECT_EQ(mgr.OpenProject(Wide(u"Plan"), error), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kOpenFailed);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_NE(told[1].find(u"Another program is saving the project \"Plan\""), std::u16string::npos);
+  other.release();
+  EXPECT_NE(mgr.OpenProject(Wide(u"Plan"), error), nullptr);
+  EXPECT_EQ(told.size(), 2u) << "a finished save is not told";
+  EXPECT_FALSE(fs::exists(Stored("Plan") / "save.commit"));
+  mgr.CloseProject(false);
+
+  fs::remove(Stored("Plan") / "save.lock");
+  mgr.SetCompanionFiles([](const utWString_C&, const utWString_C&) { return std::vector<FileCopyPair>(); });
+  std::ofstream(tempPath() / "ws" / "save.commit") << "save-record 2\nnumber 1\nremove Plan\n";
+  EXPECT_NE(mgr.OpenProject(Wide(u"Plan"), error), nullptr);
+  ASSERT_EQ(told.size(), 3u);
+  EXPECT_NE(told[2].find(u"is the project folder itself"), std::u16string::npos) << utToUtf8(told[2]);
+  EXPECT_TRUE(fs::exists(tempPath() / "ws" / "save.commit-refused"));
+  EXPECT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+  EXPECT_EQ(SaveTransaction::StoredNumber(Stored("Plan")), 1u);
+  EXPECT_FALSE(fs::exists(Stored("Plan") / "save.lock")) << "the save's lock lies in the workspace folder";
+  EXPECT_TRUE(fs::exists(tempPath() / "ws" / "save.lock"));
+  mgr.CloseProject(false);
+  mgr.SetCompanionFiles({});
+  mgr.SetUnsavedWorkPrompts({});
 }
 
 TEST_F(WorkspaceMgrTest, OnlyTheLastLogIsCopied) {
