@@ -281,7 +281,8 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   UpgradeImageFolder(name);
   // Before the trip's own files are looked at: a trip that lost its database takes it back from
   // unsaved work.
-  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, ProjectFileCopies, m_unsavedPrompts);
+  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, ProjectFileCopies, m_unsavedPrompts,
+                            {utWString_C(), true});
   if (!IsExistingFile(CombinePath(stored, kProjectDatabaseFile, false))) {
     m_tripLock.release();
     error = kOpenFailed;
@@ -300,7 +301,15 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     return nullptr;
   }
   const bool made = CreateProjectFolders(working);
-  bool opened = made && m_workingCopy.Hold(working, stored) && CopyProjectFiles(stored, working);
+  bool opened = made && m_workingCopy.Hold(working, stored);
+  const FileReplaceResult copied = opened ? CopyProjectFiles(stored, working) : FileReplaceResult();
+  opened = opened && copied;
+  // A copy that failed (a file size limit, a full disk) is told; it would pass for a bad trip.
+  if (!copied && m_unsavedPrompts.tell) {
+    utWString_C text;
+    Format(text, u"The trip \"%s\" could not be opened: %s.", name.GetStr(), copied.Message().c_str());
+    m_unsavedPrompts.tell(text);
+  }
   if (opened) {
     m_projectFile = std::make_unique<vrkProjectFile_C>();
     // A trip stored without description gets one here; its database stays as it is.

@@ -236,10 +236,11 @@ std::optional<std::set<std::u16string>> NamedImageGrids(const fs::path& database
 }
 
 // The plain files of the copy's staged folders (image grids, icons, attachments) that the stored
-// project lacks or holds otherwise; links are not part of a project and are left out, and so are
-// image grids the copy's database does not name (given up in the session that left the copy).
-std::vector<FileCopyPair> ChangedEntries(const fs::path& copy, const fs::path& stored) {
-  const std::optional<std::set<std::u16string>> grids = NamedImageGrids(copy / kProjectDatabaseFile);
+// project lacks or holds otherwise; links are not part of a project and are left out, and so are,
+// with gridsNamed, image grids the copy's database does not name.
+std::vector<FileCopyPair> ChangedEntries(const fs::path& copy, const fs::path& stored, bool gridsNamed) {
+  const std::optional<std::set<std::u16string>> grids =
+      gridsNamed ? NamedImageGrids(copy / kProjectDatabaseFile) : std::nullopt;
   std::vector<FileCopyPair> changed;
   for (const char16_t* sub : {kProjectImageGridFolder, kProjectIconFolder, kProjectAttachFolder}) {
     if (!IsRealFolder(copy / sub)) continue;
@@ -273,7 +274,7 @@ struct Recovery {
 };
 
 Recovery Prepare(const utWString_C& copy, const utWString_C& stored, const WorkingCopy::FileSet& files,
-                 const MarkText& mark) {
+                 const MarkText& mark, bool gridsNamed) {
   Recovery recovery;
   const fs::path copyFolder = ToFsPath(SetTrailingSlash(copy, false));
   const fs::path storedFolder = ToFsPath(SetTrailingSlash(stored, false));
@@ -292,7 +293,7 @@ Recovery Prepare(const utWString_C& copy, const utWString_C& stored, const Worki
     recovery.projectFiles.push_back(file);
     recovery.databaseChanged = recovery.databaseChanged || file.from.filename() == kProjectDatabaseFile;
   }
-  recovery.entries = ChangedEntries(copyFolder, storedFolder);
+  recovery.entries = ChangedEntries(copyFolder, storedFolder, gridsNamed);
   for (const std::string& text : mark.removed) {
     const fs::path entry(utFromUtf8(text));
     if (IsPlainRelative(entry) && !EntryExists(copyFolder / entry) && EntryExists(storedFolder / entry))
@@ -341,7 +342,7 @@ utWString_C WorkingCopy::RefusedCopiesFolder(const utWString_C& copiesFolder) {
 
 void WorkingCopy::OfferUnsaved(const utWString_C& copiesFolder, const utWString_C& project,
                                const utWString_C& storedFolder, const FileSet& files,
-                               const UnsavedWorkPrompts_S& prompts, const utWString_C& saveRoot) {
+                               const UnsavedWorkPrompts_S& prompts, const StoredLayout_S& layout) {
   utWString_C shown;
   if (prompts.title)
     shown = prompts.title(project);
@@ -364,15 +365,15 @@ void WorkingCopy::OfferUnsaved(const utWString_C& copiesFolder, const utWString_
     WorkingCopy copy;
     if (!copy.Hold(folder, utWString_C(mark.stored.c_str()))) continue;  // a running program has it open
     if (ours)
-      copy.Offer(shown, files, prompts, saveRoot);
+      copy.Offer(shown, files, prompts, layout);
     else
-      copy.OfferStranded(files, prompts, !saveRoot.IsEmpty());
+      copy.OfferStranded(files, prompts, layout);
     copy.Release();
   }
 }
 
 void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const UnsavedWorkPrompts_S& prompts,
-                        const utWString_C& saveRoot) {
+                        const StoredLayout_S& layout) {
   const MarkText mark = ReadMark(m_folder);
   const std::string stored = StoredVersion(m_storedFolder);
   if (mark.declined) {
@@ -400,7 +401,7 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
     }
     return;
   }
-  Recovery recovery = Prepare(m_folder, m_storedFolder, files, mark);
+  Recovery recovery = Prepare(m_folder, m_storedFolder, files, mark, layout.gridsNamedByDatabase);
   // What lies beside the database goes with it: while the copy's database holds nothing new and the
   // stored project was not saved since, the files beside it (a track file ahead of the summaries)
   // and, without new project files, the staged entries and removals are of changes that never
@@ -450,7 +451,7 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
   }
   if (yes) {
     const FileReplaceResult result = Store(ToFsPath(SetTrailingSlash(m_storedFolder, false)),
-                                           ToFsPath(SetTrailingSlash(saveRoot, false)), recovery);
+                                           ToFsPath(SetTrailingSlash(layout.saveRoot, false)), recovery);
     if (result && SetUnsaved(false)) return;
     Format(text, u"The unsaved changes of %s could not be stored: %s.\nThey are kept in \"%s\".", shown.GetStr(),
            result.Message().c_str(), where.GetStr());
@@ -463,7 +464,7 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
 }
 
 void WorkingCopy::OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S& prompts,
-                                bool rootHoldsProject) {
+                                const StoredLayout_S& layout) {
   if (!prompts.chooseFolder && !prompts.tell) return;
   const utWString_C where = SetTrailingSlash(m_folder, false);
   const utWString_C gone = SetTrailingSlash(m_storedFolder, false);
@@ -490,10 +491,11 @@ void WorkingCopy::OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S
         PathText(target) + (error ? u": " + utFromUtf8(error.message()) : u": a project is there already");
   } else {
     fs::create_directories(target, error);
-    const Recovery recovery = Prepare(m_folder, stored, files, ReadMark(m_folder));
+    const Recovery recovery =
+        Prepare(m_folder, stored, files, ReadMark(m_folder), layout.gridsNamedByDatabase);
     failure = error ? PathText(target) + u": " + utFromUtf8(error.message()) : recovery.unfit.reason;
     if (failure.empty())
-      failure = Store(target, rootHoldsProject ? target.parent_path() : target, recovery).Message();
+      failure = Store(target, layout.saveRoot.IsEmpty() ? target : target.parent_path(), recovery).Message();
   }
   if (failure.empty()) {
     SetUnsaved(false);

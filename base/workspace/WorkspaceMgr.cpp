@@ -66,17 +66,19 @@ std::vector<FileCopyPair> ProjectFileCopies(const utWString_C& from, const utWSt
   return files;
 }
 
-// Into a fresh working copy; false when a copy failed or there is no database.
-bool CopyProjectFiles(const utWString_C& from, const utWString_C& to) {
+// Into a fresh working copy; the first copy that failed, or the missing database.
+FileReplaceResult CopyProjectFiles(const utWString_C& from, const utWString_C& to) {
   const std::vector<FileCopyPair> files = ProjectFileCopies(from, to);
-  bool ok = !files.empty();
+  if (files.empty())
+    return {ToFsPath(CombinePath(from, kProjectDatabaseFile, false)),
+            std::make_error_code(std::errc::no_such_file_or_directory)};
+  FileReplaceResult result;
+  // In blocks: the library's copy tells a file size limit or a full disk as an I/O error.
   for (const FileCopyPair& file : files) {
-    std::error_code error;
-    ok = std::filesystem::copy_file(file.from, file.target, std::filesystem::copy_options::overwrite_existing,
-                                    error) &&
-         ok;
+    const std::error_code error = CopyWriter(file.from)(file.target);
+    result.KeepFirstFailure({error ? file.target : std::filesystem::path(), error});
   }
-  return ok;
+  return result;
 }
 
 bool CreateProjectFolders(const utWString_C& folder) {
@@ -215,7 +217,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   m_storedProjectFolder = stored;
   MigrateImageFolder(stored);
 
-  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, AllFiles(), m_unsavedPrompts, SaveRoot());
+  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, AllFiles(), m_unsavedPrompts, {SaveRoot()});
 
   utWString_C working;
   for (int32_t count = 1; count <= kWorkingNameCount && working.IsEmpty(); ++count) {
@@ -230,10 +232,18 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   }
   CreateProjectFolders(SetTrailingSlash(working, false));
   const bool held = m_workingCopy.Hold(working, stored);
-  if (!held || !CopyProjectFiles(m_storedProjectFolder, working) || !OpenDatabase(working)) {
+  const FileReplaceResult copied =
+      held ? CopyProjectFiles(m_storedProjectFolder, working) : FileReplaceResult();
+  if (!held || !copied || !OpenDatabase(working)) {
     // Only the fresh copy goes; the stored project is untouched. A folder that could not be held is
     // left to the start-up sweep, as another program may have taken it.
     if (held) m_workingCopy.Release();
+    // A copy that failed (a file size limit, a full disk) is told; it would pass for a bad project.
+    if (!copied && m_unsavedPrompts.tell) {
+      utWString_C text;
+      Format(text, u"The project \"%s\" could not be opened: %s.", name.GetStr(), copied.Message().c_str());
+      m_unsavedPrompts.tell(text);
+    }
     error = kOpenFailed;
     return nullptr;
   }

@@ -539,6 +539,27 @@ TEST_F(TravelWorkspaceTest, ALeftRecordIsToldAndTheTripOpensOnlyWhenNoOtherProgr
   mgr.SetUnsavedWorkPrompts({});
 }
 
+// A file size limit at the start lets the trip's files not reach its working copy: the open fails
+// and says why, naming the file.
+TEST_F(TravelWorkspaceTest, AnOpenStoppedByAFileSizeLimitSaysSo) {
+  OfferLog offers;
+  mgr.SetUnsavedWorkPrompts(offers.Prompts());
+  ASSERT_NE(MakeProject(u"Trip"), nullptr);
+  mgr.CloseProject(false);
+  int32_t error = -1;
+  {
+    testsupport::FileSizeLimit limit(1024);
+    EXPECT_EQ(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
+  }
+  EXPECT_EQ(error, WorkspaceMgr::kOpenFailed);
+  ASSERT_EQ(offers.told.size(), 1u);
+  EXPECT_NE(offers.told[0].find(u"The trip \"Trip\" could not be opened: "), std::u16string::npos);
+  EXPECT_NE(offers.told[0].find(u"File too large"), std::u16string::npos);
+  EXPECT_NE(mgr.OpenProject(Wide(u"Trip"), error), nullptr) << "opens once the limit is gone";
+  mgr.CloseProject(false);
+  mgr.SetUnsavedWorkPrompts({});
+}
+
 // A trip that another running Wayfarn has open (it holds the trip's lock) is neither opened, nor
 // renamed, deleted or replaced by an import here; the trip open here stays as it was.
 TEST_F(TravelWorkspaceTest, ATripOpenInAnotherInstanceIsRefused) {

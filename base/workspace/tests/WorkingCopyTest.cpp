@@ -362,8 +362,8 @@ TEST_F(WorkingCopyTest, OnlyWholeAndNewerWorkIsOfferedAndADeclinedOfferIsNotRepe
       << "no tile of changes that never committed";
 }
 
-// Work stored from a copy takes the image grids its database names; a grid the session gave up
-// (its picture replaced, its map removed) stays out of the stored project.
+// Where a program's image grids are those its database names (Wayfarn's), work stored from a copy
+// takes only those; a grid the session gave up (its picture replaced, its map removed) stays out.
 TEST_F(WorkingCopyTest, StoredWorkTakesOnlyTheImageGridsItsDatabaseNames) {
   Recovering r(tempPath() / "grids");
   AddRows(r.copy / "oxuser.poi", {"work"});
@@ -380,7 +380,10 @@ TEST_F(WorkingCopyTest, StoredWorkTakesOnlyTheImageGridsItsDatabaseNames) {
     fs::create_directories(r.copy / "imagegrid" / grid);
     std::ofstream(r.copy / "imagegrid" / grid / "image_1.jpg", std::ios::binary) << grid;
   }
-  r.Offer();
+  StoredLayout_S layout;
+  layout.gridsNamedByDatabase = true;
+  WorkingCopy::OfferUnsaved(Wide(r.copies), Wide(u"Trip"), Wide(r.stored), kProjectFiles, r.Prompts(),
+                            layout);
   ASSERT_EQ(r.asked.size(), 1u);
   EXPECT_EQ(Rows(r.stored / "oxuser.poi"), "a work ");
   EXPECT_EQ(Read(r.stored / "imagegrid" / "harbour" / "image_1.jpg"), "harbour");

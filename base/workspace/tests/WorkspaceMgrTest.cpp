@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FileLock.h"
+#include "FileSizeLimit.h"
 #include "FolderUtils.h"
 #include "SaveTransaction.h"
 #include "TempDir.h"
@@ -251,6 +252,29 @@ TEST_F(WorkspaceMgrTest, ALeftRecordIsToldAndTheProjectOpensOnlyWhenNoOtherProgr
   EXPECT_TRUE(fs::exists(tempPath() / "ws" / "save.lock"));
   mgr.CloseProject(false);
   mgr.SetCompanionFiles({});
+  mgr.SetUnsavedWorkPrompts({});
+}
+
+// A file size limit at the start lets the project's files not reach its working copy: the open
+// fails and says why, naming the file.
+TEST_F(WorkspaceMgrTest, AnOpenStoppedByAFileSizeLimitSaysSo) {
+  std::vector<std::u16string> told;
+  UnsavedWorkPrompts_S prompts;
+  prompts.tell = [&](const utWString_C& text) { told.push_back(ToText(text)); };
+  mgr.SetUnsavedWorkPrompts(prompts);
+  ASSERT_NE(MakeProject(u"Plan"), nullptr);
+  mgr.CloseProject(false);
+  int32_t error = -1;
+  {
+    testsupport::FileSizeLimit limit(1024);
+    EXPECT_EQ(mgr.OpenProject(Wide(u"Plan"), error), nullptr);
+  }
+  EXPECT_EQ(error, WorkspaceMgr::kOpenFailed);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(u"The project \"Plan\" could not be opened: "), std::u16string::npos)
+      << utToUtf8(told[0]);
+  EXPECT_NE(told[0].find(u"oxuser.poi: File too large"), std::u16string::npos) << utToUtf8(told[0]);
+  EXPECT_NE(mgr.OpenProject(Wide(u"Plan"), error), nullptr) << "opens once the limit is gone";
   mgr.SetUnsavedWorkPrompts({});
 }
 
