@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 // What a save (SaveTransaction) or its record can be refused for; messages read after a name.

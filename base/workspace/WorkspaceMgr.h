@@ -66,6 +66,9 @@ class WorkspaceMgr {
   // Sub-folder of the workspace of that name, compared without regard to case.
   bool ProjectExists(const utWString_C& name) const;
   vrkProject_C* NewProject(const utWString_C& name, int32_t& error);
+  // A save left in the stored project is finished first (SaveTransaction::Recover): a record
+  // refused is told and the project opens as stored; while another program saves the project
+  // nothing opens (kOpenFailed, told). A working copy that cannot be made is told too.
   vrkProject_C* OpenProject(const utWString_C& name, int32_t& error);
   // Stores the working copy's files, the companion files and the staged folders' changes as one
   // save (SaveTransaction): all of it or, after a failure (kCopyBackFailed, with GetSaveFailure),
