@@ -437,6 +437,24 @@ TEST_F(SaveTransactionTest, AFolderRemovedAndAddedAgainSurvivesARollForwardRunAg
   }
 }
 
+// A save that only removes: its record lists the removals and the number; a roll-forward cut after
+// the first removal and run again removes the rest and nothing more.
+TEST_F(SaveTransactionTest, ASaveThatOnlyRemovesIsFinishedAfterACut) {
+  SaveTransaction save(project);
+  save.Remove(project / "attach" / "gone.txt");
+  save.Remove(project / "grid" / "old");
+  CommitOnly(save);
+  EXPECT_EQ(Read(project / "save.commit"),
+            "save-record 2\nnumber 1\nremove attach/gone.txt\nremove grid/old\nreplace save.number\n");
+  fs::remove(project / "attach" / "gone.txt");
+  ASSERT_TRUE(Done(SaveTransaction::Recover(project)));
+  EXPECT_FALSE(fs::exists(project / "grid" / "old"));
+  EXPECT_TRUE(fs::is_directory(project / "attach"));
+  EXPECT_EQ(Read(project / "notes.txt"), "old notes");
+  EXPECT_EQ(SaveTransaction::StoredNumber(project), 1u);
+  ExpectNoRemnants("only removals");
+}
+
 TEST_F(SaveTransactionTest, ASaveRunsOnce) {
   SaveTransaction save = Save();
   ASSERT_TRUE(save.Run());
