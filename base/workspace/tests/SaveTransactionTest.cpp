@@ -455,6 +455,16 @@ TEST_F(SaveTransactionTest, ASaveThatOnlyRemovesIsFinishedAfterACut) {
   ExpectNoRemnants("only removals");
 }
 
+// A save that finds a record it refuses sets it aside, acts on nothing of it and stores itself.
+TEST_F(SaveTransactionTest, ASaveSetsARefusedRecordAsideAndGoesOn) {
+  fs::create_directories(tempPath() / "ws" / "Other");
+  Write(project / "save.commit", "save-record 2\nnumber 7\nremove ../Other\n");
+  ASSERT_TRUE(Save().Run());
+  ExpectNew("after a refused record");
+  EXPECT_TRUE(fs::is_directory(tempPath() / "ws" / "Other"));
+  EXPECT_EQ(Read(project / "save.commit-refused"), "save-record 2\nnumber 7\nremove ../Other\n");
+}
+
 TEST_F(SaveTransactionTest, ASaveRunsOnce) {
   SaveTransaction save = Save();
   ASSERT_TRUE(save.Run());
