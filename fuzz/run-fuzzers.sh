@@ -38,6 +38,7 @@ declare -A seeds=(
   [DtedTile]=""
   [FoodText]="fuzz/seeds/FoodText/*"
   [MarkFile]="fuzz/seeds/MarkFile/*"
+  [SaveRecord]="fuzz/seeds/SaveRecord/*"
   [SportAttrText]="fuzz/seeds/SportAttrText/*"
   [ProjectDatabase]=""
   [CommandJournal]="fuzz/seeds/CommandJournal/*"

@@ -242,9 +242,10 @@ std::string SaveKillSweep::Prepare() {
   });
   if (!made.text.empty()) return made.text;
   if (!program_.linkedDatabase.empty()) {
-    // The database moves to a folder of its own, and a link takes its place.
+    // The database moves to a folder of its own inside the stored project (a save never writes
+    // through a link out of it), and a link takes its place.
     const fs::path link = program_.stored / program_.linkedDatabase;
-    const fs::path target = program_.root / "elsewhere" / link.filename();
+    const fs::path target = program_.stored / "kept" / link.filename();
     fs::create_directories(target.parent_path(), error);
     if (!error) fs::rename(link, target, error);
     if (!error) fs::create_symlink(target, link, error);

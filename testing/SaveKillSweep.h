@@ -24,7 +24,8 @@ struct ProgramSave {
   std::filesystem::path stored;   // the stored project's folder (every database and file the saves store)
   std::filesystem::path working;  // the folder of its working copy while it is open
   // The stored database (relative to stored) that the sweep makes a symbolic link to a file in
-  // another folder of root after the first save, as users keep a project's database elsewhere.
+  // another folder of stored after the first save, as users keep a project's database elsewhere
+  // (a link out of the stored folder is refused by the save).
   std::filesystem::path linkedDatabase;
   // The program's start, with prompts that answer and count into answers.
   std::function<void(StartAnswers& answers)> start;

@@ -297,11 +297,12 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     return nullptr;
   }
   // A save cut short is finished or undone before anything reads the stored trip.
-  const FileReplaceResult left = SaveTransaction::Recover(ToFsPath(SetTrailingSlash(stored, false)));
-  if (!left) {
-    utWString_C text;
-    Format(text, u"The last save of the trip \"%s\" could not be finished: %s.", name.GetStr(), left.Message().c_str());
-    if (m_unsavedPrompts.tell) m_unsavedPrompts.tell(text);
+  const SaveTransaction::Recovery left = SaveTransaction::Recover(ToFsPath(SetTrailingSlash(stored, false)));
+  utWString_C shown;
+  Format(shown, u"the trip \"%s\"", name.GetStr());
+  const std::u16string told = left.Text(ToText(shown));
+  if (!told.empty() && m_unsavedPrompts.tell) m_unsavedPrompts.tell(utWString_C(told.c_str()));
+  if (!left.Opens()) {
     m_tripLock.release();
     error = kOpenFailed;
     return nullptr;
@@ -309,7 +310,8 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   UpgradeImageFolder(name);
   // Before the trip's own files are looked at: a trip that lost its database takes it back from
   // unsaved work.
-  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, ProjectFileCopies, m_unsavedPrompts);
+  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, ProjectFileCopies, m_unsavedPrompts,
+                            {utWString_C(), true});
   if (!IsExistingFile(CombinePath(stored, kProjectDatabaseFile, false))) {
     m_tripLock.release();
     error = kOpenFailed;
@@ -328,8 +330,16 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     return nullptr;
   }
   const bool made = CreateProjectFolders(working);
-  bool opened =
-      made && m_workingCopy.Hold(working, stored) && CopyProjectFiles(ProjectFileCopies(stored, working));
+  bool opened = made && m_workingCopy.Hold(working, stored);
+  const FileReplaceResult copied =
+      opened ? CopyProjectFiles(ProjectFileCopies(stored, working)) : FileReplaceResult();
+  opened = opened && copied;
+  // A copy that failed (a file size limit, a full disk) is told; it would pass for a bad trip.
+  if (!copied && m_unsavedPrompts.tell) {
+    utWString_C text;
+    Format(text, u"The trip \"%s\" could not be opened: %s.", name.GetStr(), copied.Message().c_str());
+    m_unsavedPrompts.tell(text);
+  }
   if (opened) {
     m_projectFile = std::make_unique<vrkProjectFile_C>();
     // A trip stored without description gets one here; its database stays as it is.

@@ -116,7 +116,9 @@ class WorkspaceMgr {
   vrkProject_C* NewProjectFromTemplate(const utWString_C& name, const utWString_C& templateName,
                                        int32_t& error);
   // The open trip is held by its lock file, so that a second running program neither opens it
-  // (kInUse) nor renames, deletes or replaces it; the lock moves with a renamed trip.
+  // (kInUse) nor renames, deletes or replaces it; the lock moves with a renamed trip. A save left
+  // in the trip is finished first (SaveTransaction::Recover): a record refused is told and the
+  // trip opens as stored; while another program saves the trip nothing opens (kOpenFailed, told).
   vrkProject_C* OpenProject(const utWString_C& name, int32_t& error);
   // True when another running program has the stored trip open.
   bool IsOpenElsewhere(const utWString_C& name) const;

@@ -5,6 +5,7 @@
 
 #include "FileReplacement.h"
 #include "FileSystem.h"
+#include "utUtf8Text.h"
 
 namespace fs = std::filesystem;
 
@@ -34,9 +35,10 @@ FileReplaceResult SyncFolderOf(const fs::path& target) {
 
 std::u16string FileReplaceResult::Message() const {
   if (!error) return {};
-  const std::string reason = error.message();
-  return file.u16string() + u": " + std::u16string(reason.begin(), reason.end());
+  return PathText(file) + u": " + utFromUtf8(error.message());
 }
+
+std::u16string PathText(const fs::path& path) { return utFromUtf8(path.native()); }
 
 std::error_code SyncToDisk(const fs::path& path) {
   const int error = platform::syncToDisk(path.string());

@@ -21,13 +21,16 @@ struct FileReplaceResult {
   std::error_code error;
 
   explicit operator bool() const { return !error; }
-  // "<file>: <reason>" for a message; empty on success.
+  // "<file>: <reason>" for a message (PathText); empty on success.
   std::u16string Message() const;
   // Steps of one run keep the first failure: a later step's result counts while all went well.
   void KeepFirstFailure(FileReplaceResult next) {
     if (!error) *this = std::move(next);
   }
 };
+
+// A path as text for a message, never throwing: bytes that are not UTF-8 show as U+FFFD.
+std::u16string PathText(const std::filesystem::path& path);
 
 // `write` creates the file at the path it is given and says what went wrong, if anything.
 using FileReplaceWriter = std::function<std::error_code(const std::filesystem::path& aside)>;

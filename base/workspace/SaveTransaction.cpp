@@ -8,31 +8,21 @@
 #include <thread>
 
 #include "FileLock.h"
+#include "ProjectEntry.h"
+#include "SaveRecord.h"
 #include "vrkSQLiteDB.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kPendingRecord = "save.pending";
-constexpr const char* kCommitRecord = "save.commit";
 constexpr const char* kNumberFile = "save.number";
-constexpr const char* kLockFile = "save.lock";
-constexpr const char* kRecordHeader = "save-record 1";
 // A record lists a save's files: far below this; a bigger file is not one of ours.
 constexpr std::uintmax_t kMaxRecordBytes = 64u << 20;
 constexpr auto kLockWait = std::chrono::seconds(10);
 constexpr int kSqliteCantOpen = 14;
 
-struct Entry {
-  bool remove = false;
-  fs::path relative;
-};
-
-struct Record {
-  uint64_t number = 0;
-  std::vector<Entry> entries;
-};
+using Recovery = SaveTransaction::Recovery;
 
 // Without a trailing separator, so that its parent is the folder that holds it.
 fs::path FolderOf(const fs::path& folder) {
@@ -40,74 +30,10 @@ fs::path FolderOf(const fs::path& folder) {
   return normal.has_filename() ? normal : normal.parent_path();
 }
 
-fs::path Aside(const fs::path& file) {
-  fs::path aside = file;
-  aside += ".part";
+fs::path Refused(const fs::path& record) {
+  fs::path aside = record;
+  aside += kRefusedSuffix;
   return aside;
-}
-
-bool IsPlainFile(const fs::path& path) {
-  std::error_code error;
-  return fs::is_regular_file(fs::symlink_status(path, error));
-}
-
-bool Exists(const fs::path& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
-}
-
-// The path below the root, or empty when it does not lie inside it.
-fs::path Below(const fs::path& root, const fs::path& path) {
-  const fs::path relative = path.lexically_normal().lexically_relative(root.lexically_normal());
-  if (relative.empty() || relative.is_absolute() || *relative.begin() == ".." || *relative.begin() == ".") return {};
-  return relative;
-}
-
-// A record's names are relative, with no "." or ".." parts.
-bool IsPlainRelative(const fs::path& path) {
-  if (path.empty() || path.is_absolute()) return false;
-  return std::none_of(path.begin(), path.end(), [](const fs::path& part) {
-    return part.empty() || part == "." || part == "..";
-  });
-}
-
-// Names are kept one a line: a backslash and a line break in a name are escaped.
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\\')
-      out += "\\\\";
-    else if (c == '\n')
-      out += "\\n";
-    else
-      out += c;
-  }
-  return out;
-}
-
-std::optional<std::string> Unescaped(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\') {
-      out += text[i];
-      continue;
-    }
-    if (++i == text.size()) return std::nullopt;
-    if (text[i] == '\\')
-      out += '\\';
-    else if (text[i] == 'n')
-      out += '\n';
-    else
-      return std::nullopt;
-  }
-  return out;
-}
-
-std::string RecordText(const Record& record) {
-  std::string text = std::string(kRecordHeader) + "\nnumber " + std::to_string(record.number) + "\n";
-  for (const Entry& entry : record.entries)
-    text += (entry.remove ? "remove " : "replace ") + Escaped(entry.relative.generic_string()) + "\n";
-  return text;
 }
 
 // Reads a plain file of at most `limit` bytes (no link, no device, no pipe).
@@ -122,67 +48,25 @@ std::optional<std::string> ReadSmallFile(const fs::path& file, std::uintmax_t li
   return text;
 }
 
-std::optional<Record> ParseRecord(const std::string& text) {
-  Record record;
-  size_t start = 0;
-  int line = 0;
-  while (start < text.size()) {
-    const size_t end = text.find('\n', start);
-    if (end == std::string::npos) return std::nullopt;  // a record always ends with its line break
-    const std::string row = text.substr(start, end - start);
-    start = end + 1;
-    if (line++ == 0) {
-      if (row != kRecordHeader) return std::nullopt;
-      continue;
-    }
-    if (line == 2) {
-      if (!row.starts_with("number ")) return std::nullopt;
-      try {
-        record.number = std::stoull(row.substr(7));
-      } catch (const std::exception&) {
-        return std::nullopt;
-      }
-      continue;
-    }
-    Entry entry;
-    std::string name;
-    if (row.starts_with("replace ")) {
-      name = row.substr(8);
-    } else if (row.starts_with("remove ")) {
-      entry.remove = true;
-      name = row.substr(7);
-    } else {
-      return std::nullopt;
-    }
-    const std::optional<std::string> plain = Unescaped(name);
-    if (!plain) return std::nullopt;
-    entry.relative = fs::path(*plain);
-    if (!IsPlainRelative(entry.relative)) return std::nullopt;
-    record.entries.push_back(std::move(entry));
-  }
-  if (line < 2) return std::nullopt;
-  return record;
-}
-
-FileReplaceResult Damaged(const fs::path& record) {
-  return {record, std::make_error_code(std::errc::illegal_byte_sequence)};
+SaveRecordReading ReadRecordFile(const fs::path& file, const fs::path& root, const fs::path& projectFolder) {
+  const std::optional<std::string> text = ReadSmallFile(file, kMaxRecordBytes);
+  if (text) return ReadSaveRecord(*text, root, projectFolder);
+  SaveRecordReading reading;
+  reading.error = SaveError::kNotPlainFile;
+  return reading;
 }
 
 void AddFolder(std::vector<fs::path>& folders, const fs::path& folder) {
   if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
 }
 
+// A folder that is gone holds nothing to flush.
 FileReplaceResult SyncFolders(const std::vector<fs::path>& folders) {
-  for (const fs::path& folder : folders)
-    if (const std::error_code error = SyncToDisk(folder)) return {folder, error};
+  for (const fs::path& folder : folders) {
+    const std::error_code error = SyncToDisk(folder);
+    if (error && error != std::errc::no_such_file_or_directory) return {folder, error};
+  }
   return {};
-}
-
-// What a replacement entry's staged file is: beside the file the target stands for.
-fs::path StagedOf(const fs::path& target) {
-  std::error_code error;
-  const fs::path real = LinkedTarget(target, error);
-  return Aside(error ? target : real);
 }
 
 void RemoveStaged(const fs::path& aside) {
@@ -193,39 +77,35 @@ void RemoveStaged(const fs::path& aside) {
   fs::remove(journal, ignored);
 }
 
-// Runs a committed record's steps; each may have run before.
-FileReplaceResult Apply(const fs::path& root, const Record& record) {
+// Runs a committed record's entries, whichever of them ran before. An entry is removed as itself
+// (a link, not what it points to); a twin moves in over whatever is there.
+FileReplaceResult Apply(const fs::path& root, const SaveRecord& record) {
   std::vector<fs::path> folders;
-  for (const Entry& entry : record.entries) {
+  for (const SaveRecord::Entry& entry : record.entries) {
     const fs::path target = root / entry.relative;
     std::error_code error;
     if (entry.remove) {
       fs::remove_all(target, error);
-      if (error) return {target, error};
+      if (error && error != std::errc::no_such_file_or_directory) return {target, error};
       AddFolder(folders, target.parent_path());
       continue;
     }
-    const fs::path real = LinkedTarget(target, error);
+    const fs::path aside = ReplacementFileOf(target);
+    AddFolder(folders, target.parent_path());
+    if (!EntryExists(aside)) continue;  // moved in by an earlier try
+    if (EntryExists(target) && (IsRealFolder(aside) || IsRealFolder(target))) fs::remove_all(target, error);
+    if (!error) fs::rename(aside, target, error);
     if (error) return {target, error};
-    const fs::path aside = Aside(real);
-    if (!Exists(aside)) {
-      AddFolder(folders, real.parent_path());  // moved in by an earlier try
-      continue;
-    }
-    if (fs::is_directory(fs::symlink_status(aside, error)) && Exists(real)) fs::remove_all(real, error);
-    if (!error) fs::rename(aside, real, error);
-    if (error) return {target, error};
-    AddFolder(folders, real.parent_path());
   }
   return SyncFolders(folders);
 }
 
 // Removes what an uncommitted record staged, then the record.
-FileReplaceResult Undo(const fs::path& root, const fs::path& pending, const Record& record) {
+FileReplaceResult Undo(const fs::path& root, const fs::path& pending, const SaveRecord& record) {
   std::vector<fs::path> folders;
-  for (const Entry& entry : record.entries) {
+  for (const SaveRecord::Entry& entry : record.entries) {
     if (entry.remove) continue;
-    const fs::path aside = StagedOf(root / entry.relative);
+    const fs::path aside = ReplacementFileOf(root / entry.relative);
     RemoveStaged(aside);
     AddFolder(folders, aside.parent_path());
   }
@@ -236,39 +116,128 @@ FileReplaceResult Undo(const fs::path& root, const fs::path& pending, const Reco
   return SyncFolders(folders);
 }
 
-// With the record folder's lock held: finishes a committed save, undoes an uncommitted one.
-FileReplaceResult FinishLeft(const fs::path& root, const fs::path& recordFolder) {
-  const fs::path commit = recordFolder / kCommitRecord;
-  const fs::path pending = recordFolder / kPendingRecord;
-  if (Exists(commit)) {
-    const std::optional<std::string> text = ReadSmallFile(commit, kMaxRecordBytes);
-    const std::optional<Record> record = text ? ParseRecord(*text) : std::nullopt;
-    // A record that is not ours is left where it is: nothing is renamed or removed on its word.
-    if (!record) return Damaged(commit);
-    FileReplaceResult result = Apply(root, *record);
-    if (!result) return result;
-    std::error_code error;
-    fs::remove(pending, error);  // the record of a later save that never staged
-    fs::remove(commit, error);
-    if (error) return {commit, error};
-    return SyncFolders({recordFolder});
+// The record goes to "<record>-refused", in place of an older one; nothing it names is touched.
+Recovery SetAside(const fs::path& record, const SaveRecordReading& reading) {
+  Recovery recovery;
+  const fs::path aside = Refused(record);
+  std::error_code error;
+  fs::remove_all(aside, error);
+  fs::rename(record, aside, error);
+  if (!error) error = SyncToDisk(record.parent_path());
+  if (error) {
+    recovery.outcome = Recovery::kFailed;
+    recovery.failure = {record, error};
+    return recovery;
   }
-  if (Exists(pending)) {
-    const std::optional<std::string> text = ReadSmallFile(pending, kMaxRecordBytes);
-    const std::optional<Record> record = text ? ParseRecord(*text) : std::nullopt;
-    if (!record) return Damaged(pending);
-    return Undo(root, pending, *record);
-  }
-  return {};
+  recovery.outcome = Recovery::kRefused;
+  recovery.refusal = reading.Refusal();
+  recovery.setAside = aside;
+  return recovery;
 }
 
-bool TakeLock(platform::FileLock& lock, const fs::path& recordFolder, bool wait) {
+Recovery Failed(FileReplaceResult failure) {
+  Recovery recovery;
+  recovery.outcome = Recovery::kFailed;
+  recovery.failure = std::move(failure);
+  return recovery;
+}
+
+// The first refusal is told; a failure stops.
+void Merge(Recovery& into, Recovery next) {
+  if (next.outcome == Recovery::kFailed ||
+      (next.outcome == Recovery::kRefused && into.outcome == Recovery::kDone))
+    into = std::move(next);
+}
+
+// With the save's lock held: finishes a committed save and undoes an uncommitted one that lie in
+// recordFolder.
+Recovery FinishLeft(const fs::path& root, const fs::path& projectFolder, const fs::path& recordFolder) {
+  const fs::path commit = recordFolder / kSaveCommitRecord;
+  const fs::path pending = recordFolder / kSavePendingRecord;
+  Recovery recovery;
+  if (EntryExists(commit)) {
+    const SaveRecordReading reading = ReadRecordFile(commit, root, projectFolder);
+    if (!reading.record) {
+      recovery = SetAside(commit, reading);
+    } else {
+      FileReplaceResult result = Apply(root, *reading.record);
+      std::error_code error;
+      if (result) fs::remove(commit, error);
+      if (result && error) result = {commit, error};
+      if (result) result = SyncFolders({recordFolder});
+      if (!result) return Failed(result);
+    }
+    if (recovery.outcome == Recovery::kFailed) return recovery;
+  }
+  if (EntryExists(pending)) {
+    const SaveRecordReading reading = ReadRecordFile(pending, root, projectFolder);
+    if (!reading.record)
+      Merge(recovery, SetAside(pending, reading));
+    else if (const FileReplaceResult result = Undo(root, pending, *reading.record); !result)
+      return Failed(result);
+  }
+  // A record cut short while it was written: that save had not begun.
+  const fs::path torn = ReplacementFileOf(pending);
+  if (EntryExists(torn)) {
+    std::error_code error;
+    fs::remove(torn, error);
+    if (error) return Failed({torn, error});
+    if (const FileReplaceResult synced = SyncFolders({recordFolder}); !synced) return Failed(synced);
+  }
+  return recovery;
+}
+
+// The folders records lie in: the root, and the project folder where an older version kept them.
+std::vector<fs::path> RecordFolders(const fs::path& root, const fs::path& projectFolder) {
+  if (projectFolder == root) return {root};
+  return {root, projectFolder};
+}
+
+Recovery FinishAll(const fs::path& root, const fs::path& projectFolder) {
+  Recovery recovery;
+  for (const fs::path& folder : RecordFolders(root, projectFolder)) {
+    Merge(recovery, FinishLeft(root, projectFolder, folder));
+    if (recovery.outcome == Recovery::kFailed) break;
+  }
+  return recovery;
+}
+
+enum class Lock { kHeld, kBusy, kFailed };
+
+// The save's lock in the root. A lock that is a link, a pipe or a file of another user's was not
+// made by a save: that entry goes (never what it points to) and a fresh one is taken; a folder
+// there fails. With a notice, waits up to kLockWait for another holder, telling it once.
+Lock TakeLock(platform::FileLock& lock, const fs::path& root, const std::function<void()>* notice,
+              FileReplaceResult& failure) {
+  const fs::path file = root / kSaveLockFile;
+  if (lock.tryLock(file)) return Lock::kHeld;
+  std::error_code error;
+  if (lock.refusedFile()) {
+    if (IsRealFolder(file)) {
+      failure = {file, SaveError::kLockIsFolder};
+      return Lock::kFailed;
+    }
+    fs::remove(file, error);
+    if (!error && lock.tryLock(file)) return Lock::kHeld;
+  }
+  if (!lock.heldElsewhere()) {
+    failure = {file, error
+                         ? error
+                         : std::error_code(lock.error() != 0 ? lock.error() : EIO, std::generic_category())};
+    return Lock::kFailed;
+  }
+  if (!notice) return Lock::kBusy;
+  if (*notice) (*notice)();
   const auto until = std::chrono::steady_clock::now() + kLockWait;
-  while (!lock.tryLock(recordFolder / kLockFile)) {
-    if (!wait || !lock.heldElsewhere() || std::chrono::steady_clock::now() > until) return false;
+  while (!lock.tryLock(file)) {
+    if (!lock.heldElsewhere()) {
+      failure = {file, std::error_code(lock.error(), std::generic_category())};
+      return Lock::kFailed;
+    }
+    if (std::chrono::steady_clock::now() > until) return Lock::kBusy;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  return true;
+  return Lock::kHeld;
 }
 
 // A database the save can read: its hot journal, if any, rolled back and its schema read.
@@ -299,10 +268,35 @@ FileReplaceWriter DatabaseWriter(const fs::path& from) {
   };
 }
 
+// The entry is one the record removes, or lies inside one.
+bool RemovedBy(const SaveRecord& record, const fs::path& entry) {
+  return std::any_of(record.entries.begin(), record.entries.end(), [&](const SaveRecord::Entry& listed) {
+    return listed.remove && (listed.relative == entry || !Below(listed.relative, entry).empty());
+  });
+}
+
 }  // namespace
 
-SaveTransaction::SaveTransaction(const fs::path& projectFolder)
-    : m_root(FolderOf(projectFolder).parent_path()), m_recordFolder(FolderOf(projectFolder)) {}
+std::u16string SaveTransaction::Recovery::Text(std::u16string_view project) const {
+  const std::u16string shown(project);
+  switch (outcome) {
+    case kDone:
+      return {};
+    case kRefused:
+      return u"The last save of " + shown + u" left a record that is not used: " + refusal +
+             u".\nIt was set aside as \"" + PathText(setAside.filename()) + u"\"; " + shown +
+             u" opens as it was stored.";
+    case kBusy:
+      return u"Another program is saving " + shown +
+             u" now; it is not opened. Open it again once that save is done.";
+    case kFailed:
+      break;
+  }
+  return u"The last save of " + shown + u" could not be finished: " + failure.Message() + u".";
+}
+
+SaveTransaction::SaveTransaction(const fs::path& projectFolder, const fs::path& root)
+    : m_root(FolderOf(root.empty() ? projectFolder : root)), m_projectFolder(FolderOf(projectFolder)) {}
 
 void SaveTransaction::ReplaceWithCopy(const fs::path& from, const fs::path& target) {
   m_steps.push_back({Step::kCopy, from, target, {}});
@@ -323,10 +317,9 @@ void SaveTransaction::ReplaceTreeWithCopies(const fs::path& from, const fs::path
   std::vector<fs::path> files;
   std::vector<fs::path> folders = {from};
   for (fs::recursive_directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
-    std::error_code ignored;
     if (IsPlainFile(it->path()))
       files.push_back(it->path());
-    else if (fs::is_directory(fs::symlink_status(it->path(), ignored)))
+    else if (IsRealFolder(it->path()))
       folders.push_back(it->path());
   }
   std::sort(folders.begin(), folders.end());
@@ -360,7 +353,7 @@ std::vector<fs::path> SaveTransaction::Removals() const {
 }
 
 bool SaveTransaction::Present(const fs::path& path) const {
-  if (!Exists(path)) return false;
+  if (!EntryExists(path)) return false;
   // What this save removes first is made anew: whatever goes into it is staged as a new folder.
   return std::none_of(m_steps.begin(), m_steps.end(), [&](const Step& step) {
     if (step.kind != Step::kRemove) return false;
@@ -379,77 +372,83 @@ uint64_t SaveTransaction::StoredNumber(const fs::path& projectFolder) {
   }
 }
 
-FileReplaceResult SaveTransaction::Recover(const fs::path& projectFolder) {
-  const fs::path recordFolder = FolderOf(projectFolder);
-  const fs::path root = recordFolder.parent_path();
-  const fs::path torn = Aside(recordFolder / kPendingRecord);
-  const bool recorded = Exists(recordFolder / kCommitRecord) || Exists(recordFolder / kPendingRecord);
-  if (!recorded && !Exists(torn)) return {};
+SaveTransaction::Recovery SaveTransaction::Recover(const fs::path& projectFolder, const fs::path& root) {
+  const fs::path project = FolderOf(projectFolder);
+  const fs::path folder = FolderOf(root.empty() ? projectFolder : root);
+  const std::vector<fs::path> folders = RecordFolders(folder, project);
+  const bool recorded = std::any_of(folders.begin(), folders.end(), [](const fs::path& each) {
+    return EntryExists(each / kSaveCommitRecord) || EntryExists(each / kSavePendingRecord) ||
+           EntryExists(ReplacementFileOf(each / kSavePendingRecord));
+  });
+  if (!recorded) return {};
   platform::FileLock lock;
-  // Another program holding the lock is saving there now and finishes its own save.
-  if (!TakeLock(lock, recordFolder, false)) return {};
-  if (recorded) return FinishLeft(root, recordFolder);
-  // A record cut short while it was written: that save had not begun.
-  std::error_code error;
-  fs::remove(torn, error);
-  if (error) return {torn, error};
-  return SyncFolders({recordFolder});
+  FileReplaceResult failure;
+  switch (TakeLock(lock, folder, nullptr, failure)) {
+    case Lock::kHeld:
+      return FinishAll(folder, project);
+    case Lock::kBusy: {
+      Recovery busy;
+      busy.outcome = Recovery::kBusy;
+      return busy;
+    }
+    case Lock::kFailed:
+      break;
+  }
+  return Failed(failure);
 }
 
 FileReplaceResult SaveTransaction::Run(const std::function<FileReplaceResult(uint64_t number)>& beforeCommit) {
+  if (m_ran) return {m_root, SaveError::kRanAlready};
+  m_ran = true;
   m_committed = false;
   platform::FileLock lock;
-  if (!TakeLock(lock, m_recordFolder, true))
-    return {m_recordFolder / kLockFile,
-            std::error_code(lock.error() != 0 ? lock.error() : EWOULDBLOCK, std::generic_category())};
-  FileReplaceResult result = FinishLeft(m_root, m_recordFolder);
-  if (!result) return result;
-  m_number = StoredNumber(m_recordFolder) + 1;
-  m_steps.push_back({Step::kBytes, {}, m_recordFolder / kNumberFile, std::to_string(m_number) + "\n"});
-
-  // Each step's entry of the record: its target, or the topmost folder of it that is new.
-  Record record;
-  record.number = m_number;
-  std::vector<fs::path> asides;
-  for (const Step& step : m_steps) {
-    const fs::path relative = Below(m_root, step.target);
-    if (relative.empty()) return {step.target, std::make_error_code(std::errc::invalid_argument)};
-    fs::path entry = relative;
-    if (step.kind != Step::kRemove) {
-      fs::path walked;
-      for (const fs::path& part : step.kind == Step::kFolder ? relative : relative.parent_path()) {
-        walked /= part;
-        if (!Present(m_root / walked)) {
-          entry = walked;
-          break;
-        }
-      }
-    }
-    const bool listed = std::any_of(record.entries.begin(), record.entries.end(), [&](const Entry& each) {
-      return !each.remove && each.relative == entry;
-    });
-    if (!listed) record.entries.push_back({step.kind == Step::kRemove, entry});
+  FileReplaceResult failure;
+  switch (TakeLock(lock, m_root, &m_lockWaitNotice, failure)) {
+    case Lock::kHeld:
+      break;
+    case Lock::kBusy:
+      return {m_root / kSaveLockFile, std::make_error_code(std::errc::operation_would_block)};
+    case Lock::kFailed:
+      return failure;
   }
-  const fs::path pending = m_recordFolder / kPendingRecord;
-  result = ReplaceFileWithBytes(pending, RecordText(record));
+  // A refused record of an earlier run is set aside and this save goes on.
+  if (const Recovery left = FinishAll(m_root, m_projectFolder); left.outcome == Recovery::kFailed)
+    return left.failure;
+  m_number = StoredNumber(m_projectFolder) + 1;
+  m_steps.push_back({Step::kBytes, {}, m_projectFolder / kNumberFile, std::to_string(m_number) + "\n"});
+
+  // Nothing is written before every step has its place inside the root.
+  std::vector<Planned> plan(m_steps.size());
+  SaveRecord record;
+  record.number = m_number;
+  for (size_t i = 0; i < m_steps.size(); ++i) {
+    if (const FileReplaceResult planned = Plan(m_steps[i], plan[i]); !planned) return planned;
+    if (!plan[i].entry.empty()) record.Add({m_steps[i].kind == Step::kRemove, plan[i].entry});
+  }
+  for (const SaveRecord::Entry& entry : record.entries)
+    if (const std::error_code refused = JudgeSaveEntry(m_root, m_projectFolder, entry))
+      return {m_root / entry.relative, refused};
+  const fs::path pending = m_root / kSavePendingRecord;
+  FileReplaceResult result = ReplaceFileWithBytes(pending, record.Text());
   if (!result) return result;
 
-  std::vector<fs::path> staged;
+  std::vector<fs::path> twins;
   std::vector<fs::path> folders;
-  for (const Step& step : m_steps) {
-    if (step.kind == Step::kRemove) continue;
-    result = Stage(step, staged, folders);
+  for (const Planned& planned : plan) {
+    if (planned.step->kind == Step::kRemove || planned.entry.empty() || RemovedBy(record, planned.entry))
+      continue;
+    result = Stage(planned, twins, folders);
     if (!result) break;
   }
   if (result) result = SyncFolders(folders);
   if (result && beforeCommit) result = beforeCommit(m_number);
   if (result) {
     std::error_code error;
-    fs::rename(pending, m_recordFolder / kCommitRecord, error);
+    fs::rename(pending, m_root / kSaveCommitRecord, error);
     if (error) result = {pending, error};
   }
   if (result) {
-    result = SyncFolders({m_recordFolder});
+    result = SyncFolders({m_root});
     // A record in place that did not reach the disk may still count after a power cut: from here on
     // the save stands either way and is finished below or by the next start.
     m_committed = true;
@@ -458,50 +457,78 @@ FileReplaceResult SaveTransaction::Run(const std::function<FileReplaceResult(uin
     Undo(m_root, pending, record);
     return result;
   }
-  return FinishLeft(m_root, m_recordFolder);
+  const Recovery finished = FinishAll(m_root, m_projectFolder);
+  return finished.outcome == Recovery::kFailed ? finished.failure : FileReplaceResult();
 }
 
-FileReplaceResult SaveTransaction::Stage(const Step& step, std::vector<fs::path>& staged,
-                                         std::vector<fs::path>& folders) {
-  const fs::path relative = Below(m_root, step.target);
+FileReplaceResult SaveTransaction::Plan(const Step& step, Planned& planned) const {
+  planned.step = &step;
+  fs::path relative = Below(m_root, step.target);
+  if (relative.empty()) return {step.target, SaveError::kOutside};
+  const fs::path target = m_root / relative;
+  std::error_code error;
+  if (step.kind != Step::kRemove && step.kind != Step::kFolder &&
+      fs::is_symlink(fs::symlink_status(target, error))) {
+    // A stored file kept elsewhere through a link: replaced beside the file it points to, inside the root.
+    if (PassesThroughLink(m_root, relative.parent_path())) return {step.target, SaveError::kLink};
+    const fs::path real = fs::canonical(target, error);
+    if (error) return {step.target, error};
+    relative = Below(fs::canonical(m_root, error), real);
+    if (error) return {m_root, error};
+    if (relative.empty()) return {step.target, SaveError::kLinkOutside};
+  }
+  planned.relative = relative;
+  if (step.kind == Step::kRemove) {
+    planned.entry = relative;
+    return {};
+  }
+  // The entry: the target, or the topmost folder of it that is new; none for a folder that is there.
   const bool folder = step.kind == Step::kFolder;
-  // Inside a new folder the file goes into that folder's staged twin.
   fs::path walked;
-  fs::path aside;
   for (const fs::path& part : folder ? relative : relative.parent_path()) {
     walked /= part;
     if (!Present(m_root / walked)) {
-      const fs::path inside = relative.lexically_relative(walked);
-      aside = inside == "." ? Aside(m_root / walked) : Aside(m_root / walked) / inside;
-      break;
+      planned.entry = walked;
+      return {};
     }
   }
+  if (!folder) planned.entry = relative;
+  return {};
+}
+
+FileReplaceResult SaveTransaction::Stage(const Planned& planned, std::vector<fs::path>& twins,
+                                         std::vector<fs::path>& folders) const {
+  const Step& step = *planned.step;
+  const bool folder = step.kind == Step::kFolder;
+  const fs::path real = m_root / planned.relative;
+  fs::path aside = ReplacementFileOf(real);
   std::error_code error;
-  fs::path real = step.target;
-  if (aside.empty()) {
-    if (folder) {
-      if (fs::is_directory(step.target, error)) return {};  // present, and not removed by this save
-      return {step.target, std::make_error_code(std::errc::not_a_directory)};
-    }
-    real = LinkedTarget(step.target, error);
-    if (error) return {step.target, error};
+  if (planned.entry == planned.relative && !folder) {
     // A folder where the file goes would stop the save after its commit point: it stops it here.
-    if (fs::is_directory(fs::symlink_status(real, error))) return {step.target, std::make_error_code(std::errc::is_a_directory)};
-    aside = Aside(real);
+    if (Present(real) && IsRealFolder(real))
+      return {step.target, std::make_error_code(std::errc::is_a_directory)};
+    fs::remove_all(aside, error);  // left from before; a link goes as itself
   } else {
+    // Inside a new folder the file goes into that folder's staged twin, made fresh by this save.
+    const fs::path top = ReplacementFileOf(m_root / planned.entry);
+    const fs::path inside = planned.relative.lexically_relative(planned.entry);
+    aside = inside == "." ? top : top / inside;
+    if (std::find(twins.begin(), twins.end(), top) == twins.end()) {
+      fs::remove_all(top, error);
+      twins.push_back(top);
+    }
     // Every folder of the twin down to the new entry is flushed, and the one that holds the twin.
-    const fs::path top = Aside(m_root / walked);
     const fs::path made = folder ? aside : aside.parent_path();
     for (fs::path up = made; !Below(top, up).empty(); up = up.parent_path()) AddFolder(folders, up);
     AddFolder(folders, top);
     AddFolder(folders, top.parent_path());
-    fs::create_directories(made, error);
+    if (!error) fs::create_directories(made, error);
     if (error) return {step.target, error};
     if (folder) return {};
   }
+  if (error) return {step.target, error};
   if (step.kind == Step::kDatabase)
     if (const std::error_code unreadable = ReadableDatabase(step.from)) return {step.from, unreadable};
-  if (std::find(staged.begin(), staged.end(), aside) == staged.end()) staged.push_back(aside);
   FileReplaceWriter write;
   switch (step.kind) {
     case Step::kCopy:

@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 
 #include "FileCopy.h"
 #include "FileSystem.h"
 #include "FolderUtils.h"
+#include "ProjectEntry.h"
 #include "ProjectLayout.h"
 #include "SameFileBytes.h"
 #include "SaveTransaction.h"
@@ -29,23 +32,13 @@ constexpr const char* kDeclined = "declined";
 constexpr const char* kSaving = "saving ";
 constexpr const char* kRemoved = "removed ";
 
-utWString_C Wide(const fs::path& path) { return utWString_C(path.u16string().c_str()); }
+utWString_C Wide(const fs::path& path) { return utWString_C(PathText(path).c_str()); }
 
 utWString_C Mark(const utWString_C& folder) {
   return CombinePath(folder, utWString_C(kUnsavedMarkFile), false);
 }
 
 bool IsMarked(const utWString_C& folder) { return utGetFileAttributes(Mark(folder).GetStr()) != kFileAttrInvalid; }
-
-bool IsRealFolder(const fs::path& path) {
-  std::error_code error;
-  return fs::is_directory(fs::symlink_status(path, error));
-}
-
-bool IsPlainFile(const fs::path& path) {
-  std::error_code error;
-  return fs::is_regular_file(fs::symlink_status(path, error));
-}
 
 // A folder of this program's working copies: a real folder with its plain lock file.
 bool IsWorkingCopy(const fs::path& folder) { return IsRealFolder(folder) && IsPlainFile(folder / kLockFile); }
@@ -77,7 +70,7 @@ std::string StoredVersion(const utWString_C& storedFolder) {
 std::u16string FolderIdentity(const std::u16string& folder) {
   std::error_code error;
   const fs::path resolved = fs::canonical(fs::path(folder), error);
-  return error ? fs::path(folder).lexically_normal().u16string() : resolved.u16string();
+  return PathText(error ? fs::path(folder).lexically_normal() : resolved);
 }
 
 // A mark names an absolute folder in plain form; anything else was not written by a program.
@@ -194,7 +187,7 @@ struct Unfit {
 Unfit WholeFile(const fs::path& file) {
   const bool database = file.filename() == kProjectDatabaseFile;
   if (!database && !HasJournal(file) && !SaveTransaction::IsDatabase(file)) return {};
-  if (!SaveTransaction::IsDatabase(file)) return {file.u16string() + u": not a whole database", true};
+  if (!SaveTransaction::IsDatabase(file)) return {PathText(file) + u": not a whole database", true};
   std::string result;
   bool checked = false;
   {
@@ -212,27 +205,59 @@ Unfit WholeFile(const fs::path& file) {
     db.Finalize();
     db.Close();
   }
-  if (result != "ok") return {file.u16string() + u": " + utFromUtf8(result), checked};
+  if (result != "ok") return {PathText(file) + u": " + utFromUtf8(result), checked};
   // SQLite rolled back a journal of a torn commit as it read the file; one that is still there
   // belongs to no commit. A log of commits that did not go into the file on closing would be lost.
   std::error_code ignored;
   fs::remove(Beside(file, "-journal"), ignored);
-  if (HasJournal(file)) return {file.u16string() + u": its journal could not be cleared", false};
+  if (HasJournal(file)) return {PathText(file) + u": its journal could not be cleared", false};
   return {};
 }
 
 bool SameBytes(const fs::path& a, const fs::path& b) { return IsPlainFile(a) && SameFileBytes(a, b); }
 
+// The image grids the database names: every "fFile" of its tables (a map's picture). None when
+// no table has that column or the file cannot be read: then every grid counts.
+std::optional<std::set<std::u16string>> NamedImageGrids(const fs::path& database) {
+  if (!SaveTransaction::IsDatabase(database)) return std::nullopt;
+  vrkSQLiteDB_C db;
+  const std::u16string path = PathText(database);
+  std::vector<std::u16string> tables;
+  bool row = false;
+  if (!db.OpenToRead(path.c_str()) || !db.Prepare(u"SELECT name FROM sqlite_master WHERE type = 'table';"))
+    return std::nullopt;
+  while (db.Step(row) && row)
+    if (const char16_t* name = db.ColumnText(1)) tables.emplace_back(name);
+  db.Finalize();
+  std::optional<std::set<std::u16string>> named;
+  for (const std::u16string& table : tables) {
+    std::u16string quoted;
+    for (const char16_t c : table) quoted += c == u'"' ? u"\"\"" : std::u16string(1, c);
+    if (!db.Prepare((u"SELECT fFile FROM \"" + quoted + u"\";").c_str())) continue;  // no such column
+    if (!named) named.emplace();
+    while (db.Step(row) && row)
+      if (const char16_t* file = db.ColumnText(1)) named->emplace(file);
+    db.Finalize();
+  }
+  return named;
+}
+
 // The plain files of the copy's staged folders (image grids, icons, attachments) that the stored
-// project lacks or holds otherwise; links are not part of a project and are left out.
-std::vector<FileCopyPair> ChangedEntries(const fs::path& copy, const fs::path& stored) {
+// project lacks or holds otherwise; links are not part of a project and are left out, and so are,
+// with gridsNamed, image grids the copy's database does not name.
+std::vector<FileCopyPair> ChangedEntries(const fs::path& copy, const fs::path& stored, bool gridsNamed) {
+  const std::optional<std::set<std::u16string>> grids =
+      gridsNamed ? NamedImageGrids(copy / kProjectDatabaseFile) : std::nullopt;
   std::vector<FileCopyPair> changed;
   for (const char16_t* sub : {kProjectImageGridFolder, kProjectIconFolder, kProjectAttachFolder}) {
     if (!IsRealFolder(copy / sub)) continue;
+    const bool named = grids && std::u16string_view(sub) == kProjectImageGridFolder;
     std::error_code error;
     for (fs::recursive_directory_iterator it(copy / sub, error), end; !error && it != end; it.increment(error)) {
       if (!IsPlainFile(it->path())) continue;
-      const fs::path target = stored / sub / it->path().lexically_relative(copy / sub);
+      const fs::path entry = it->path().lexically_relative(copy / sub);
+      if (named && !grids->count(PathText(*entry.begin()))) continue;
+      const fs::path target = stored / sub / entry;
       if (!SameBytes(it->path(), target)) changed.push_back({it->path(), target});
     }
   }
@@ -255,27 +280,14 @@ struct Recovery {
   }
 };
 
-// A path the mark names inside the stored project: relative, without "." or "..".
-bool IsPlainRelative(const fs::path& path) {
-  if (path.empty() || path.is_absolute() || path.has_root_name()) return false;
-  for (const fs::path& part : path)
-    if (part.empty() || part == "." || part == "..") return false;
-  return true;
-}
-
-bool Exists(const fs::path& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
-}
-
 Recovery Prepare(const utWString_C& copy, const utWString_C& stored, const WorkingCopy::FileSet& files,
-                 const MarkText& mark) {
+                 const MarkText& mark, bool gridsNamed) {
   Recovery recovery;
   const fs::path copyFolder = ToFsPath(SetTrailingSlash(copy, false));
   const fs::path storedFolder = ToFsPath(SetTrailingSlash(stored, false));
   for (const FileCopyPair& file : files(copy, stored)) {
     if (!IsPlainFile(file.from)) {
-      recovery.unfit = {file.from.u16string() + u": not a plain file", true};
+      recovery.unfit = {PathText(file.from) + u": not a plain file", true};
       return recovery;
     }
     recovery.unfit = WholeFile(file.from);
@@ -288,18 +300,18 @@ Recovery Prepare(const utWString_C& copy, const utWString_C& stored, const Worki
     recovery.projectFiles.push_back(file);
     recovery.databaseChanged = recovery.databaseChanged || file.from.filename() == kProjectDatabaseFile;
   }
-  recovery.entries = ChangedEntries(copyFolder, storedFolder);
+  recovery.entries = ChangedEntries(copyFolder, storedFolder, gridsNamed);
   for (const std::string& text : mark.removed) {
     const fs::path entry(utFromUtf8(text));
-    if (IsPlainRelative(entry) && !Exists(copyFolder / entry) && Exists(storedFolder / entry))
+    if (IsPlainRelative(entry) && !EntryExists(copyFolder / entry) && EntryExists(storedFolder / entry))
       recovery.removed.push_back(storedFolder / entry);
   }
   return recovery;
 }
 
-// The copy's work goes to the stored project as one save.
-FileReplaceResult Store(const fs::path& storedFolder, const Recovery& recovery) {
-  SaveTransaction save(storedFolder);
+// The copy's work goes to the stored project as one save of that root.
+FileReplaceResult Store(const fs::path& storedFolder, const fs::path& saveRoot, const Recovery& recovery) {
+  SaveTransaction save(storedFolder, saveRoot);
   for (const auto* files : {&recovery.projectFiles, &recovery.companions, &recovery.entries}) {
     for (const FileCopyPair& file : *files) save.ReplaceWithFile(file.from, file.target);
   }
@@ -352,7 +364,7 @@ std::vector<utWString_C> WorkingCopy::StoredFoldersWithUnsavedWork(const utWStri
 
 void WorkingCopy::OfferUnsaved(const utWString_C& copiesFolder, const utWString_C& project,
                                const utWString_C& storedFolder, const FileSet& files,
-                               const UnsavedWorkPrompts_S& prompts) {
+                               const UnsavedWorkPrompts_S& prompts, const StoredLayout_S& layout) {
   utWString_C shown;
   if (prompts.title)
     shown = prompts.title(project);
@@ -375,14 +387,15 @@ void WorkingCopy::OfferUnsaved(const utWString_C& copiesFolder, const utWString_
     WorkingCopy copy;
     if (!copy.Hold(folder, utWString_C(mark.stored.c_str()))) continue;  // a running program has it open
     if (ours)
-      copy.Offer(shown, files, prompts);
+      copy.Offer(shown, files, prompts, layout);
     else
-      copy.OfferStranded(files, prompts);
+      copy.OfferStranded(files, prompts, layout);
     copy.Release();
   }
 }
 
-void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const UnsavedWorkPrompts_S& prompts) {
+void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const UnsavedWorkPrompts_S& prompts,
+                        const StoredLayout_S& layout) {
   const MarkText mark = ReadMark(m_folder);
   const std::string stored = StoredVersion(m_storedFolder);
   if (mark.declined) {
@@ -409,7 +422,7 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
     }
     return;
   }
-  Recovery recovery = Prepare(m_folder, m_storedFolder, files, mark);
+  Recovery recovery = Prepare(m_folder, m_storedFolder, files, mark, layout.gridsNamedByDatabase);
   // What lies beside the database goes with it: while the copy's database holds nothing new and the
   // stored project was not saved since, the files beside it (a track file ahead of the summaries)
   // and, without new project files, the staged entries and removals are of changes that never
@@ -458,7 +471,8 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
     yes = prompts.ask(text);
   }
   if (yes) {
-    const FileReplaceResult result = Store(ToFsPath(SetTrailingSlash(m_storedFolder, false)), recovery);
+    const FileReplaceResult result = Store(ToFsPath(SetTrailingSlash(m_storedFolder, false)),
+                                           ToFsPath(SetTrailingSlash(layout.saveRoot, false)), recovery);
     if (result && SetUnsaved(false)) return;
     Format(text, u"The unsaved changes of %s could not be stored: %s.\nThey are kept in \"%s\".", shown.GetStr(),
            result.Message().c_str(), where.GetStr());
@@ -470,7 +484,8 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
   if (prompts.tell) prompts.tell(text);
 }
 
-void WorkingCopy::OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S& prompts) {
+void WorkingCopy::OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S& prompts,
+                                const StoredLayout_S& layout) {
   if (!prompts.chooseFolder && !prompts.tell) return;
   const utWString_C where = SetTrailingSlash(m_folder, false);
   const utWString_C gone = SetTrailingSlash(m_storedFolder, false);
@@ -493,12 +508,15 @@ void WorkingCopy::OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S
   const utWString_C stored = Wide(target);
   std::u16string failure;
   if (fs::exists(target / kProjectDatabaseFile, error) || error) {
-    failure = target.u16string() + (error ? u": " + utFromUtf8(error.message()) : u": a project is there already");
+    failure =
+        PathText(target) + (error ? u": " + utFromUtf8(error.message()) : u": a project is there already");
   } else {
     fs::create_directories(target, error);
-    const Recovery recovery = Prepare(m_folder, stored, files, ReadMark(m_folder));
-    failure = error ? target.u16string() + u": " + utFromUtf8(error.message()) : recovery.unfit.reason;
-    if (failure.empty()) failure = Store(target, recovery).Message();
+    const Recovery recovery =
+        Prepare(m_folder, stored, files, ReadMark(m_folder), layout.gridsNamedByDatabase);
+    failure = error ? PathText(target) + u": " + utFromUtf8(error.message()) : recovery.unfit.reason;
+    if (failure.empty())
+      failure = Store(target, layout.saveRoot.IsEmpty() ? target : target.parent_path(), recovery).Message();
   }
   if (failure.empty()) {
     SetUnsaved(false);
@@ -526,7 +544,7 @@ FileReplaceResult WorkingCopy::NoteRemovals(const std::vector<fs::path>& targets
   mark.removed.clear();
   for (const fs::path& target : targets) {
     const fs::path entry = target.lexically_relative(stored);
-    if (IsPlainRelative(entry)) mark.removed.push_back(utToUtf8(entry.generic_u16string()));
+    if (IsPlainRelative(entry)) mark.removed.push_back(entry.generic_string());
   }
   m_unsaved = true;
   return WriteMark(m_folder, mark);

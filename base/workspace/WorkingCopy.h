@@ -28,6 +28,16 @@ struct UnsavedWorkPrompts_S {
   std::function<utWString_C(const utWString_C& question)> chooseFolder;
 };
 
+// How a program's stored projects are laid out, for storing a copy's work into one.
+struct StoredLayout_S {
+  // The root of the project's saves (SaveTransaction) when it is the folder holding the stored
+  // folder (Velorit's, whose track files lie beside its project); empty for the stored folder.
+  utWString_C saveRoot;
+  // The project's image grids are those its database names (a map's "fFile", as Wayfarn's are): a
+  // grid of the copy that its database does not name, given up in that session, is not stored.
+  bool gridsNamedByDatabase = false;
+};
+
 // The working copy of an open project: a folder the program holds by a lock file inside it, so
 // that another program's start-up does not delete it. From the first change until a save has
 // reached the stored project whole, the copy carries a mark file that names the stored project and
@@ -69,7 +79,7 @@ class WorkingCopy {
   // are offered through chooseFolder.
   static void OfferUnsaved(const utWString_C& copiesFolder, const utWString_C& project,
                            const utWString_C& storedFolder, const FileSet& files,
-                           const UnsavedWorkPrompts_S& prompts);
+                           const UnsavedWorkPrompts_S& prompts, const StoredLayout_S& layout = {});
 
   // Takes the lock of an existing working copy folder of that stored project (a marked folder holds
   // unsaved work); false when another holder has it or this object holds a copy already.
@@ -93,9 +103,11 @@ class WorkingCopy {
 
  private:
   // The offer of this held, marked copy (see OfferUnsaved).
-  void Offer(const utWString_C& shown, const FileSet& files, const UnsavedWorkPrompts_S& prompts);
-  // The offer of this held copy whose stored project is gone.
-  void OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S& prompts);
+  void Offer(const utWString_C& shown, const FileSet& files, const UnsavedWorkPrompts_S& prompts,
+             const StoredLayout_S& layout);
+  // The offer of this held copy whose stored project is gone; stored as a project in a chosen
+  // folder, laid out the same way.
+  void OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S& prompts, const StoredLayout_S& layout);
   // Keeps the copy and its mark and offers it no more.
   bool Decline();
 

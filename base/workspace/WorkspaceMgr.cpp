@@ -177,19 +177,20 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     return nullptr;
   }
   // A save cut short is finished or undone before anything reads the stored project.
-  const FileReplaceResult left = SaveTransaction::Recover(ToFsPath(SetTrailingSlash(stored, false)));
-  if (!left) {
-    utWString_C text;
-    Format(text, u"The last save of the project \"%s\" could not be finished: %s.", name.GetStr(),
-           left.Message().c_str());
-    if (m_unsavedPrompts.tell) m_unsavedPrompts.tell(text);
+  const SaveTransaction::Recovery left =
+      SaveTransaction::Recover(ToFsPath(SetTrailingSlash(stored, false)), ToFsPath(SaveRoot()));
+  utWString_C shown;
+  Format(shown, u"the project \"%s\"", name.GetStr());
+  const std::u16string told = left.Text(ToText(shown));
+  if (!told.empty() && m_unsavedPrompts.tell) m_unsavedPrompts.tell(utWString_C(told.c_str()));
+  if (!left.Opens()) {
     error = kOpenFailed;
     return nullptr;
   }
   m_storedProjectFolder = stored;
   MigrateImageFolder(stored);
 
-  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, AllFiles(), m_unsavedPrompts);
+  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, AllFiles(), m_unsavedPrompts, {SaveRoot()});
 
   utWString_C working;
   for (int32_t count = 1; count <= kWorkingNameCount && working.IsEmpty(); ++count) {
@@ -205,10 +206,21 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   CreateProjectFolders(SetTrailingSlash(working, false));
   const bool held = m_workingCopy.Hold(working, stored);
   const std::vector<FileCopyPair> files = ProjectFileCopies(m_storedProjectFolder, working);
-  if (!held || files.empty() || !CopyProjectFiles(files) || !OpenDatabase(working)) {
+  const FileReplaceResult copied =
+      !held ? FileReplaceResult()
+      : files.empty() ? FileReplaceResult{ToFsPath(CombinePath(m_storedProjectFolder, kProjectDatabaseFile, false)),
+                                          std::make_error_code(std::errc::no_such_file_or_directory)}
+                      : CopyProjectFiles(files);
+  if (!held || !copied || !OpenDatabase(working)) {
     // Only the fresh copy goes; the stored project is untouched. A folder that could not be held is
     // left to the start-up sweep, as another program may have taken it.
     if (held) m_workingCopy.Release();
+    // A copy that failed (a file size limit, a full disk) is told; it would pass for a bad project.
+    if (!copied && m_unsavedPrompts.tell) {
+      utWString_C text;
+      Format(text, u"The project \"%s\" could not be opened: %s.", name.GetStr(), copied.Message().c_str());
+      m_unsavedPrompts.tell(text);
+    }
     error = kOpenFailed;
     return nullptr;
   }
@@ -263,6 +275,10 @@ WorkingCopy::FileSet WorkspaceMgr::AllFiles() const {
   };
 }
 
+utWString_C WorkspaceMgr::SaveRoot() const {
+  return m_companionFiles ? SetTrailingSlash(m_workspaceFolder, false) : utWString_C();
+}
+
 bool WorkspaceMgr::StageAttachments(SaveTransaction& save) const {
   for (int32_t i = 0; i < m_attachments.GetCount(); ++i) {
     const utWString_C name = m_attachments.GetName(i);
@@ -305,7 +321,7 @@ int32_t WorkspaceMgr::SaveProject() {
   m_saveFailure.Empty();
   m_storeFailure = FileReplaceResult();
   if (!m_project) return kOk;
-  SaveTransaction save(ToFsPath(SetTrailingSlash(m_storedProjectFolder, false)));
+  SaveTransaction save(ToFsPath(SetTrailingSlash(m_storedProjectFolder, false)), ToFsPath(SaveRoot()));
   const utWString_C unplaced = !m_imageGrid.Stage(save) ? m_imageGrid.GetStoredFolder()
                                : !ProjectIconMgr::Instance().Stage(save)
                                    ? ProjectIconMgr::Instance().GetStoredIconFolder()

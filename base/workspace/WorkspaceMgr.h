@@ -67,13 +67,17 @@ class WorkspaceMgr {
   // Sub-folder of the workspace of that name, compared without regard to case.
   bool ProjectExists(const utWString_C& name) const;
   vrkProject_C* NewProject(const utWString_C& name, int32_t& error);
+  // A save left in the stored project is finished first (SaveTransaction::Recover): a record
+  // refused is told and the project opens as stored; while another program saves the project
+  // nothing opens (kOpenFailed, told). A working copy that cannot be made is told too.
   vrkProject_C* OpenProject(const utWString_C& name, int32_t& error);
   // Stores the working copy's files, the companion files and the staged folders' changes as one
   // save (SaveTransaction): all of it or, after a failure (kCopyBackFailed, with GetSaveFailure),
   // nothing; until it is stored the working copy keeps its mark.
   int32_t SaveProject();
   // Files beside the project that its saves carry too (Velorit's track files), as pairs from a
-  // working copy to their stored places, also for the offer of unsaved work.
+  // working copy to their stored places, also for the offer of unsaved work. With them, a save's
+  // root (SaveTransaction) is the workspace folder, which then holds that one project.
   void SetCompanionFiles(WorkingCopy::FileSet files) { m_companionFiles = std::move(files); }
   // Commits the open project into its working copy after confirmed edits (Edits) and for a copy
   // made of it (save under another name, export); the working copy is marked as unsaved work
@@ -116,6 +120,9 @@ class WorkspaceMgr {
   void MigrateImageFolder(const utWString_C& storedFolder);
   void SetProjectFolder(const utWString_C& workingFolder);
   WorkingCopy::FileSet AllFiles() const;
+  // The root of the project's saves: the workspace folder with companion files, else empty (the
+  // project folder).
+  utWString_C SaveRoot() const;
   bool StageAttachments(SaveTransaction& save) const;
 
   std::unique_ptr<vrkProject_C> m_project;

@@ -510,6 +510,57 @@ TEST_F(TravelWorkspaceTest, UnsavedWorkOfATripThatLostItsFilesIsOfferedOrTold) {
   mgr.SetUnsavedWorkPrompts({});
 }
 
+// A record an archive brought that names another trip is set aside and told, and the trip opens as
+// stored; while another program holds the save's lock the trip does not open, and the user is told.
+TEST_F(TravelWorkspaceTest, ALeftRecordIsToldAndTheTripOpensOnlyWhenNoOtherProgramSavesIt) {
+  OfferLog offers;
+  mgr.SetUnsavedWorkPrompts(offers.Prompts());
+  for (const char16_t* trip : {u"Other", u"Trip"}) ASSERT_NE(MakeProject(trip), nullptr);
+  mgr.CloseProject(false);
+  std::ofstream(Stored("Trip") / "save.commit") << "save-record 1\nnumber 1\nremove Other\n";
+  int32_t error = -1;
+  EXPECT_NE(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
+  ASSERT_EQ(offers.told.size(), 1u);
+  EXPECT_NE(offers.told[0].find(u"the trip \"Trip\""), std::u16string::npos);
+  EXPECT_NE(offers.told[0].find(u"lies outside the project"), std::u16string::npos);
+  EXPECT_TRUE(fs::exists(Stored("Other") / "oxuser.poi"));
+  mgr.CloseProject(false);
+
+  std::ofstream(Stored("Trip") / "save.commit") << "save-record 2\nnumber 1\n";
+  platform::FileLock other;
+  ASSERT_TRUE(other.tryLock(Stored("Trip") / "save.lock"));
+  EXPECT_EQ(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kOpenFailed);
+  ASSERT_EQ(offers.told.size(), 2u);
+  EXPECT_NE(offers.told[1].find(u"Another program is saving the trip \"Trip\""), std::u16string::npos);
+  other.release();
+  EXPECT_NE(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
+  EXPECT_EQ(offers.told.size(), 2u);
+  mgr.CloseProject(false);
+  mgr.SetUnsavedWorkPrompts({});
+}
+
+// A file size limit at the start lets the trip's files not reach its working copy: the open fails
+// and says why, naming the file.
+TEST_F(TravelWorkspaceTest, AnOpenStoppedByAFileSizeLimitSaysSo) {
+  OfferLog offers;
+  mgr.SetUnsavedWorkPrompts(offers.Prompts());
+  ASSERT_NE(MakeProject(u"Trip"), nullptr);
+  mgr.CloseProject(false);
+  int32_t error = -1;
+  {
+    testsupport::FileSizeLimit limit(1024);
+    EXPECT_EQ(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
+  }
+  EXPECT_EQ(error, WorkspaceMgr::kOpenFailed);
+  ASSERT_EQ(offers.told.size(), 1u);
+  EXPECT_NE(offers.told[0].find(u"The trip \"Trip\" could not be opened: "), std::u16string::npos);
+  EXPECT_NE(offers.told[0].find(u"File too large"), std::u16string::npos);
+  EXPECT_NE(mgr.OpenProject(Wide(u"Trip"), error), nullptr) << "opens once the limit is gone";
+  mgr.CloseProject(false);
+  mgr.SetUnsavedWorkPrompts({});
+}
+
 // A trip that another running Wayfarn has open (it holds the trip's lock) is neither opened, nor
 // renamed, deleted or replaced by an import here; the trip open here stays as it was.
 TEST_F(TravelWorkspaceTest, ATripOpenInAnotherInstanceIsRefused) {

@@ -42,6 +42,14 @@ bool EditTrip(const fs::path& root, int n) {
   if (!picture.save(QString::fromStdString(file.string()), "JPG") ||
       Mgr().ImportPhotoImage(photo, Wide(file)) != 0)
     return false;
+  // From the second set on, the photo's picture is replaced and then put back under its own name: the
+  // save removes the photo's grid and adds it again, and the working copy keeps a grid nothing names.
+  const fs::path other = root / "pics" / (name + "b.jpg");
+  picture.fill(QColor(90, 40 * n % 256, 160));
+  if (n > 1 &&
+      (!picture.save(QString::fromStdString(other.string()), "JPG") ||
+       Mgr().ImportPhotoImage(photo, Wide(other)) != 0 || Mgr().ImportPhotoImage(photo, Wide(file)) != 0))
+    return false;
   return project_saves::EditAttachments(Mgr().GetAttachments(),
                                         ToFsPath(Mgr().GetProjectFolder()) / "attachfile", n,
                                         utStagedFolder_C::kAdded, utStagedFolder_C::kRemoved);

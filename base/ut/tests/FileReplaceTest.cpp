@@ -136,6 +136,17 @@ TEST_F(FileReplaceTest, AFailedWriteKeepsTheOldFileAndNamesTheTargetAndTheReason
   }
 }
 
+// A name whose bytes are not UTF-8 (a folder a user or an archive made) is told with those bytes
+// shown as U+FFFD, never thrown on; the rest of the name and the reason stay as they are.
+TEST_F(FileReplaceTest, AFailureOnANameThatIsNotUtf8IsToldNotThrown) {
+  const fs::path folder = tempPath() / "ph\xe0to\xff";
+  const FileReplaceResult result = ReplaceFileWithBytes(folder / "i", "new");
+  ASSERT_FALSE(result);
+  std::u16string message;
+  ASSERT_NO_THROW(message = result.Message());
+  EXPECT_EQ(message, PathText(tempPath()) + u"/ph\uFFFDto\uFFFD/i: No such file or directory");
+}
+
 TEST_F(FileReplaceTest, ANewFileKeepsThePermissionsAndAReadOnlyFileIsNotReplaced) {
   const fs::path target = Stored();
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);

@@ -1,13 +1,17 @@
 #include "SaveTransaction.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "FileLock.h"
 #include "FileSizeLimit.h"
 #include "KillWriter.h"
+#include "SaveRecord.h"
 #include "TempDir.h"
 #include "utUtf8Text.h"
 #include "vrkSQLiteDB.h"
@@ -92,6 +96,22 @@ class SaveTransactionTest : public testsupport::TempDirTest {
     }
   }
 
+  static bool Done(const SaveTransaction::Recovery& recovery) {
+    return recovery.outcome == SaveTransaction::Recovery::kDone;
+  }
+
+  // The save's state right after its commit point, nothing applied yet.
+  void CommitOnly(SaveTransaction save) const {
+    ASSERT_TRUE(save.Run([this](uint64_t) -> FileReplaceResult {
+      fs::copy(project, tempPath() / "committed",
+               fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+      return {};
+    }));
+    fs::remove_all(project);
+    fs::rename(tempPath() / "committed", project);
+    fs::rename(project / "save.pending", project / "save.commit");
+  }
+
   const fs::path project = tempPath() / "ws" / "Trip";
   const fs::path work = tempPath() / "work";
 };
@@ -118,15 +138,33 @@ TEST_F(SaveTransactionTest, AFolderRemovedAndMadeAnewInOneSaveHoldsOnlyTheNewFil
   ExpectNoRemnants("made anew");
 }
 
-TEST_F(SaveTransactionTest, AStoredFileThatIsALinkGetsTheSaveThroughIt) {
-  const fs::path elsewhere = tempPath() / "elsewhere" / "db";
-  fs::create_directories(elsewhere.parent_path());
-  fs::rename(project / "db", elsewhere);
-  fs::create_symlink(elsewhere, project / "db");
+// A database kept in another folder of the project through a link gets the save beside the file it
+// points to; a link leading out of the project fails the save, naming the link, before anything is
+// written.
+TEST_F(SaveTransactionTest, AStoredFileThatIsALinkGetsTheSaveThroughItInsideTheProjectOnly) {
+  const fs::path inside = project / "kept" / "db";
+  fs::create_directories(inside.parent_path());
+  fs::rename(project / "db", inside);
+  fs::create_symlink(inside, project / "db");
   ASSERT_TRUE(Save().Run());
   EXPECT_TRUE(fs::is_symlink(project / "db"));
-  EXPECT_EQ(Rows(elsewhere), 3);
-  EXPECT_FALSE(fs::exists(tempPath() / "elsewhere" / "db.part"));
+  EXPECT_EQ(Rows(inside), 3);
+  ExpectNoRemnants("through a link");
+
+  const fs::path outside = tempPath() / "elsewhere" / "db";
+  fs::create_directories(outside.parent_path());
+  MakeDatabase(outside, 1);
+  fs::remove(project / "db");
+  fs::create_symlink(outside, project / "db");
+  const FileReplaceResult result = Save().Run();
+  EXPECT_FALSE(result);
+  EXPECT_EQ(result.file, project / "db");
+  EXPECT_NE(result.Message().find(u"outside the project"), std::u16string::npos)
+      << utToUtf8(result.Message());
+  EXPECT_EQ(Rows(outside), 1);
+  EXPECT_EQ(Read(project / "notes.txt"), "new notes") << "as the first save left it";
+  EXPECT_FALSE(fs::exists(outside.parent_path() / "db.part"));
+  ExpectNoRemnants("a link out of the project");
 }
 
 // A run that ends anywhere before the commit point stores nothing; one that ends after it is
@@ -139,23 +177,17 @@ TEST_F(SaveTransactionTest, ARunEndedBeforeTheCommitIsUndoneAndAfterItFinished) 
   });
   EXPECT_TRUE(fs::exists(project / "save.pending"));
   EXPECT_TRUE(fs::exists(project / "grid" / "new.part" / "sub" / "b.jpg")) << "staged whole";
-  ASSERT_TRUE(SaveTransaction::Recover(project));
+  ASSERT_TRUE(Done(SaveTransaction::Recover(project)));
   ExpectOld("ended before the commit");
   ExpectNoRemnants("ended before the commit");
 
   // The commit record in place, nothing applied yet: the state right after the commit point.
-  ASSERT_TRUE(Save().Run([this](uint64_t) -> FileReplaceResult {
-    fs::copy(project, tempPath() / "committed", fs::copy_options::recursive);
-    return {};
-  }));
-  fs::remove_all(project);
-  fs::rename(tempPath() / "committed", project);
-  fs::rename(project / "save.pending", project / "save.commit");
+  CommitOnly(Save());
   ExpectOld("committed, not applied");
-  ASSERT_TRUE(SaveTransaction::Recover(project));
+  ASSERT_TRUE(Done(SaveTransaction::Recover(project)));
   ExpectNew("finished at the next start");
   ExpectNoRemnants("finished at the next start");
-  ASSERT_TRUE(SaveTransaction::Recover(project)) << "a second start finds nothing to do";
+  ASSERT_TRUE(Done(SaveTransaction::Recover(project))) << "a second start finds nothing to do";
   ExpectNew("second start");
 }
 
@@ -163,7 +195,7 @@ TEST_F(SaveTransactionTest, ARunEndedBeforeTheCommitIsUndoneAndAfterItFinished) 
 // which the next start removes.
 TEST_F(SaveTransactionTest, ARecordCutShortIsRemovedAtTheNextStart) {
   std::ofstream(project / "save.pending.part", std::ios::binary) << "save-record 1\nnum";
-  ASSERT_TRUE(SaveTransaction::Recover(project));
+  ASSERT_TRUE(Done(SaveTransaction::Recover(project)));
   ExpectOld("record cut short");
   ExpectNoRemnants("record cut short");
 }
@@ -191,30 +223,346 @@ TEST_F(SaveTransactionTest, AFullDiskWhileStagingStoresNothing) {
   ExpectNoRemnants("full");
 }
 
-TEST_F(SaveTransactionTest, ARecordThatIsNotOneOfOursChangesNothing) {
+// Records planted in a project (an archive's, or one written by hand) that name other projects, the
+// project itself, the save's own files or entries through links, or that are damaged: each is set
+// aside, nothing of it is done, nothing outside the project changes, and the start says why.
+TEST_F(SaveTransactionTest, APlantedRecordIsSetAsideAndChangesNothing) {
+  const fs::path outside = tempPath() / "outside";
+  const fs::path other = tempPath() / "ws" / "Other";
+  fs::create_directories(outside / "sub");
+  fs::create_directories(other);
+  Write(outside / "victim.txt", "the user's");
+  Write(outside / "victim.txt.part", "planted");
+  Write(other / "keep.txt", "another project");
+  fs::create_symlink(outside, project / "lnk");
+  fs::create_symlink(outside / "victim.txt", project / "attach" / "new.txt.part");
   struct Case {
     const char* name;
-    const char* text;
+    std::string text;
+  };
+  // A good line first, which must not be applied either.
+  const std::string head = "save-record 2\nnumber 1\nremove attach/gone.txt\n";
+  const std::string older = "save-record 1\nnumber 1\nremove Trip/attach/gone.txt\n";
+  const Case cases[] = {
+      {"another project, older record", older + "remove Other\n"},
+      {"another project", head + "remove ../Other\n"},
+      {"the project itself, older record", older + "remove Trip\n"},
+      {"inside a link", head + "remove lnk/victim.txt\n"},
+      {"a folder inside a link", head + "remove lnk/sub\n"},
+      {"replaced inside a link", head + "replace lnk/victim.txt\n"},
+      {"a link itself", head + "remove lnk\n"},
+      {"a staged twin that is a link", head + "replace attach/new.txt\n"},
+      {"its own record", head + "remove save.commit\n"},
+      {"its lock", head + "remove save.lock\n"},
+      {"not UTF-8", head + "replace \xe0/i\n"},
+      {"a zero byte", head + std::string("remove attach/\0", 15) + "\n"},
+      {"..", head + "remove attach/../../Other\n"},
+      {"absolute", head + "remove /tmp/outside.txt\n"},
+      {"a damaged line", head + "run rm -rf\n"},
+      {"a damaged escape", head + "remove attach\\x\n"},
+      {"no final line break", head + "remove attach/gone.txt"},
+      {"no header", "number 1\nremove attach/gone.txt\n"},
+      {"a damaged number", "save-record 2\nnumber one\nremove attach/gone.txt\n"},
+  };
+  for (const bool committed : {true, false}) {
+    const char* record = committed ? "save.commit" : "save.pending";
+    for (const Case& c : cases) {
+      const std::string name = std::string(record) + ", " + c.name;
+      Write(project / record, c.text);
+      const SaveTransaction::Recovery recovery = SaveTransaction::Recover(project);
+      EXPECT_EQ(recovery.outcome, SaveTransaction::Recovery::kRefused) << name;
+      EXPECT_TRUE(recovery.Opens()) << name;
+      EXPECT_FALSE(recovery.refusal.empty()) << name;
+      EXPECT_EQ(recovery.setAside, project / (std::string(record) + "-refused")) << name;
+      EXPECT_EQ(Read(recovery.setAside), c.text) << name;
+      EXPECT_FALSE(fs::exists(project / record)) << name;
+      const std::u16string text = recovery.Text(u"the trip \"Trip\"");
+      EXPECT_NE(text.find(u"the trip \"Trip\""), std::u16string::npos) << name;
+      EXPECT_NE(text.find(utFromUtf8(std::string(record) + "-refused")), std::u16string::npos) << name;
+      EXPECT_TRUE(fs::exists(project / "attach" / "gone.txt")) << name << ": nothing applied";
+      EXPECT_EQ(Read(outside / "victim.txt"), "the user's") << name;
+      EXPECT_EQ(Read(outside / "victim.txt.part"), "planted") << name;
+      EXPECT_TRUE(fs::is_directory(outside / "sub")) << name;
+      EXPECT_EQ(Read(other / "keep.txt"), "another project") << name;
+      EXPECT_TRUE(fs::is_symlink(project / "lnk")) << name;
+      EXPECT_TRUE(fs::is_symlink(project / "attach" / "new.txt.part")) << name;
+      EXPECT_EQ(Read(project / "notes.txt"), "old notes") << name;
+      EXPECT_TRUE(Done(SaveTransaction::Recover(project))) << name << ": the next start finds nothing";
+    }
+  }
+  // A record that is a link is set aside as a link; the file it points to stays.
+  Write(outside / "record", head);
+  fs::create_symlink(outside / "record", project / "save.commit");
+  EXPECT_EQ(SaveTransaction::Recover(project).outcome, SaveTransaction::Recovery::kRefused);
+  EXPECT_TRUE(fs::is_symlink(project / "save.commit-refused"));
+  EXPECT_TRUE(fs::exists(project / "attach" / "gone.txt"));
+  EXPECT_EQ(Read(outside / "record"), head);
+}
+
+// A name that is not UTF-8 is told with its bytes replaced, never thrown on.
+TEST_F(SaveTransactionTest, ARecordNamingBytesThatAreNotUtf8IsToldReadably) {
+  Write(project / "save.commit", "save-record 2\nnumber 1\nreplace \xe0/i\n");
+  const SaveTransaction::Recovery recovery = SaveTransaction::Recover(project);
+  ASSERT_EQ(recovery.outcome, SaveTransaction::Recovery::kRefused);
+  EXPECT_EQ(recovery.refusal, u"line 3, \"\uFFFD/i\", is not a UTF-8 name");
+  FileReplaceResult failure{project / "\xe0", std::make_error_code(std::errc::io_error)};
+  EXPECT_NE(failure.Message().find(u"Trip/\uFFFD: "), std::u16string::npos);
+}
+
+// A lock file that a save did not make (a link, a pipe, another file's second name) goes as an entry
+// and a fresh lock finishes the committed save; the files it pointed to stay. A folder there is told
+// and the project is not opened.
+TEST_F(SaveTransactionTest, APlantedLockIsNeverOpenedThroughAndTheCommittedSaveIsFinished) {
+  const fs::path outside = tempPath() / "outside.txt";
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& lock)> plant;
+    bool finished;
   };
   const Case cases[] = {
-      {"outside the project", "save-record 1\nnumber 1\nremove ../../outside.txt\n"},
-      {"absolute", "save-record 1\nnumber 1\nremove /tmp/outside.txt\n"},
-      {"cut short", "save-record 1\nnumber 1\nremove attach/gone.t"},
-      {"unknown step", "save-record 1\nnumber 1\nrun rm -rf\n"},
-      {"no header", "number 1\nremove attach/gone.txt\n"},
+      {"a link to a file", [&](const fs::path& lock) { fs::create_symlink(outside, lock); }, true},
+      {"a link to /dev/zero", [](const fs::path& lock) { fs::create_symlink("/dev/zero", lock); }, true},
+      {"a link to nothing", [&](const fs::path& lock) { fs::create_symlink(tempPath() / "none", lock); },
+       true},
+      {"a pipe", [](const fs::path& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }, true},
+      {"a second name", [&](const fs::path& lock) { fs::create_hard_link(outside, lock); }, true},
+      {"a folder", [](const fs::path& lock) { fs::create_directories(lock / "inside"); }, false},
   };
-  Write(tempPath() / "outside.txt", "the user's");
   for (const Case& c : cases) {
-    Write(project / "save.commit", c.text);
-    const FileReplaceResult result = SaveTransaction::Recover(project);
-    EXPECT_FALSE(result) << c.name;
-    EXPECT_NE(result.Message().find(u"save.commit"), std::u16string::npos) << c.name;
-    EXPECT_TRUE(fs::exists(project / "attach" / "gone.txt")) << c.name;
-    EXPECT_EQ(Read(tempPath() / "outside.txt"), "the user's") << c.name;
+    Write(outside, "the user's");
+    Write(project / "attach" / "gone.txt", "removed by the save");
+    const fs::path lock = project / "save.lock";
+    fs::remove_all(lock);
+    c.plant(lock);
+    Write(project / "save.commit", "save-record 2\nnumber 1\nremove attach/gone.txt\n");
+    const SaveTransaction::Recovery recovery = SaveTransaction::Recover(project);
+    EXPECT_EQ(Read(outside), "the user's") << c.name;
+    if (c.finished) {
+      EXPECT_TRUE(Done(recovery)) << c.name << ": " << utToUtf8(recovery.Text(u"Trip"));
+      EXPECT_FALSE(fs::exists(project / "attach" / "gone.txt")) << c.name;
+      EXPECT_FALSE(fs::exists(project / "save.commit")) << c.name;
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock))) << c.name;
+      EXPECT_EQ(fs::hard_link_count(outside), 1u) << c.name;
+    } else {
+      EXPECT_EQ(recovery.outcome, SaveTransaction::Recovery::kFailed) << c.name;
+      EXPECT_FALSE(recovery.Opens()) << c.name;
+      EXPECT_NE(recovery.Text(u"the trip \"Trip\"").find(u"save.lock: is a folder"), std::u16string::npos)
+          << c.name;
+      EXPECT_TRUE(fs::exists(project / "attach" / "gone.txt")) << c.name;
+      EXPECT_TRUE(fs::exists(lock / "inside")) << c.name;
+    }
   }
-  fs::remove(project / "save.commit");
-  fs::create_directory(project / "save.commit");
-  EXPECT_FALSE(SaveTransaction::Recover(project)) << "a folder in the record's place";
+}
+
+// While another program holds the lock, a start neither opens a half-applied project nor reports
+// the committed save as done; once the lock is free, the save is finished.
+TEST_F(SaveTransactionTest, AStartWhileAnotherProgramSavesOpensNothing) {
+  CommitOnly(Save());
+  platform::FileLock other;
+  ASSERT_TRUE(other.tryLock(project / "save.lock"));
+  const SaveTransaction::Recovery recovery = SaveTransaction::Recover(project);
+  EXPECT_EQ(recovery.outcome, SaveTransaction::Recovery::kBusy);
+  EXPECT_FALSE(recovery.Opens());
+  EXPECT_NE(recovery.Text(u"the trip \"Trip\"").find(u"Another program is saving the trip \"Trip\" now"),
+            std::u16string::npos);
+  ExpectOld("busy");
+  other.release();
+  ASSERT_TRUE(Done(SaveTransaction::Recover(project)));
+  ExpectNew("after the other program");
+}
+
+// A save waiting for another holder of the lock says so once, so that a window can tell what it
+// waits for; here the other holder lets go when told, and the save runs through.
+TEST_F(SaveTransactionTest, ASaveWaitingForTheLockCallsItsNoticeOnce) {
+  platform::FileLock other;
+  ASSERT_TRUE(other.tryLock(project / "save.lock"));
+  SaveTransaction save = Save();
+  int notices = 0;
+  save.SetLockWaitNotice([&] {
+    ++notices;
+    other.release();
+  });
+  ASSERT_TRUE(save.Run());
+  EXPECT_EQ(notices, 1);
+  ExpectNew("after the wait");
+
+  SaveTransaction free = Save();
+  free.SetLockWaitNotice([&] { ++notices; });
+  ASSERT_TRUE(free.Run());
+  EXPECT_EQ(notices, 1) << "no wait, no notice";
+}
+
+// A folder removed and made anew in one save is one entry of the record; a roll-forward cut after
+// any of its steps and run again keeps the new folder. An older version's record that lists the
+// removal and the replacement apart is read the same way.
+TEST_F(SaveTransactionTest, AFolderRemovedAndAddedAgainSurvivesARollForwardRunAgain) {
+  fs::create_directories(work / "again");
+  Write(work / "again" / "b.jpg", "new b");
+  const auto save = [this] {
+    SaveTransaction again(project);
+    again.Remove(project / "grid" / "old");
+    again.ReplaceTreeWithCopies(work / "again", project / "grid" / "old");
+    return again;
+  };
+  const fs::path old = project / "grid" / "old";
+  const fs::path twin = project / "grid" / "old.part";
+  struct Case {
+    const char* name;
+    bool older;
+    std::function<void()> cut;  // the steps the killed roll-forward did
+  };
+  const Case cases[] = {
+      {"nothing done", false, [] {}},
+      {"old folder removed", false, [&] { fs::remove_all(old); }},
+      {"new folder moved in", false, [&] { fs::remove_all(old), fs::rename(twin, old); }},
+      {"older record, new folder moved in", true, [&] { fs::remove_all(old), fs::rename(twin, old); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(old);
+    fs::create_directories(old);
+    Write(old / "a.jpg", "old picture");
+    CommitOnly(save());
+    const std::string record = Read(project / "save.commit");
+    EXPECT_EQ(record.find("remove"), std::string::npos) << c.name << ": " << record;
+    EXPECT_NE(record.find("replace grid/old\n"), std::string::npos) << c.name << ": " << record;
+    if (c.older)
+      Write(project / "save.commit",
+            "save-record 1\nnumber 1\nremove Trip/grid/old\nreplace Trip/grid/old\n");
+    c.cut();
+    ASSERT_TRUE(Done(SaveTransaction::Recover(project))) << c.name;
+    EXPECT_EQ(Read(old / "b.jpg"), "new b") << c.name;
+    EXPECT_FALSE(fs::exists(old / "a.jpg")) << c.name;
+    EXPECT_FALSE(fs::exists(twin)) << c.name;
+    fs::remove(project / "save.number");
+  }
+}
+
+// A save that only removes: its record lists the removals and the number; a roll-forward cut after
+// the first removal and run again removes the rest and nothing more.
+TEST_F(SaveTransactionTest, ASaveThatOnlyRemovesIsFinishedAfterACut) {
+  SaveTransaction save(project);
+  save.Remove(project / "attach" / "gone.txt");
+  save.Remove(project / "grid" / "old");
+  CommitOnly(save);
+  EXPECT_EQ(Read(project / "save.commit"),
+            "save-record 2\nnumber 1\nremove attach/gone.txt\nremove grid/old\nreplace save.number\n");
+  fs::remove(project / "attach" / "gone.txt");
+  ASSERT_TRUE(Done(SaveTransaction::Recover(project)));
+  EXPECT_FALSE(fs::exists(project / "grid" / "old"));
+  EXPECT_TRUE(fs::is_directory(project / "attach"));
+  EXPECT_EQ(Read(project / "notes.txt"), "old notes");
+  EXPECT_EQ(SaveTransaction::StoredNumber(project), 1u);
+  ExpectNoRemnants("only removals");
+}
+
+// A save that finds a record it refuses sets it aside, acts on nothing of it and stores itself.
+TEST_F(SaveTransactionTest, ASaveSetsARefusedRecordAsideAndGoesOn) {
+  fs::create_directories(tempPath() / "ws" / "Other");
+  Write(project / "save.commit", "save-record 2\nnumber 7\nremove ../Other\n");
+  ASSERT_TRUE(Save().Run());
+  ExpectNew("after a refused record");
+  EXPECT_TRUE(fs::is_directory(tempPath() / "ws" / "Other"));
+  EXPECT_EQ(Read(project / "save.commit-refused"), "save-record 2\nnumber 7\nremove ../Other\n");
+}
+
+TEST_F(SaveTransactionTest, ASaveRunsOnce) {
+  SaveTransaction save = Save();
+  ASSERT_TRUE(save.Run());
+  const FileReplaceResult again = save.Run();
+  EXPECT_EQ(again.error, SaveError::kRanAlready);
+  EXPECT_EQ(SaveTransaction::StoredNumber(project), 1u);
+  EXPECT_EQ(save.Number(), 1u);
+  ExpectNew("ran once");
+}
+
+// A target outside the root, the project folder itself, one behind a link or one of the save's own
+// files fails the save before anything is written.
+TEST_F(SaveTransactionTest, ASaveWithATargetItMustNotTouchWritesNothing) {
+  const fs::path other = tempPath() / "ws" / "Other";
+  fs::create_directories(tempPath() / "outside");
+  fs::create_directories(other);
+  fs::create_symlink(tempPath() / "outside", project / "lnk");
+  struct Case {
+    const char* name;
+    std::function<void(SaveTransaction&)> add;
+    fs::path named;
+    SaveError error;
+  };
+  const Case cases[] = {
+      {"another project", [&](SaveTransaction& s) { s.Remove(other); }, other, SaveError::kOutside},
+      {"a file of another project",
+       [&](SaveTransaction& s) { s.ReplaceWithCopy(work / "notes.txt", other / "x"); }, other / "x",
+       SaveError::kOutside},
+      {"the project itself", [&](SaveTransaction& s) { s.Remove(project); }, project, SaveError::kOutside},
+      {"behind a link",
+       [&](SaveTransaction& s) { s.ReplaceWithCopy(work / "notes.txt", project / "lnk" / "x"); },
+       project / "lnk" / "x", SaveError::kLink},
+      {"a link", [&](SaveTransaction& s) { s.Remove(project / "lnk"); }, project / "lnk", SaveError::kLink},
+      {"its record", [&](SaveTransaction& s) { s.Remove(project / "save.commit"); }, project / "save.commit",
+       SaveError::kRecordFile},
+  };
+  for (const Case& c : cases) {
+    SaveTransaction save = Save();
+    c.add(save);
+    const FileReplaceResult result = save.Run();
+    EXPECT_EQ(result.error, c.error) << c.name;
+    EXPECT_EQ(result.file, c.named) << c.name;
+    EXPECT_FALSE(save.Committed()) << c.name;
+    ExpectOld(c.name);
+    ExpectNoRemnants(c.name);
+    EXPECT_FALSE(fs::exists(project / "save.pending")) << c.name;
+    EXPECT_TRUE(fs::is_directory(other)) << c.name;
+    EXPECT_TRUE(fs::is_empty(tempPath() / "outside")) << c.name;
+  }
+}
+
+// Twins left from before or planted ("<folder>.part", "<file>.part", links among them) go as
+// entries before the save stages into their places; nothing is written through them.
+TEST_F(SaveTransactionTest, ATwinLeftFromBeforeIsMadeAfreshNeverWrittenThrough) {
+  const fs::path outside = tempPath() / "outside";
+  fs::create_directories(outside / "folder");
+  Write(outside / "file", "the user's");
+  fs::create_symlink(outside / "folder", project / "grid" / "new.part");
+  fs::create_symlink(outside / "file", project / "notes.txt.part");
+  fs::create_directories(project / "db.part" / "left");
+  ASSERT_TRUE(Save().Run());
+  ExpectNew("twins made afresh");
+  ExpectNoRemnants("twins made afresh");
+  EXPECT_TRUE(fs::is_empty(outside / "folder"));
+  EXPECT_EQ(Read(outside / "file"), "the user's");
+}
+
+// Velorit's one project shares its folder with the track files beside it: that folder is the root,
+// which holds the records; the save number stays in the project folder. A record an older version
+// left in the project folder, named from the folder holding it, is finished at the next start.
+TEST_F(SaveTransactionTest, ARootHoldingTheProjectKeepsTheRecordsAndFinishesAnOlderOne) {
+  const fs::path root = tempPath() / "ws";
+  fs::create_directories(root / "Track_1");
+  Write(work / "track", "new track");
+  SaveTransaction save(project, root);
+  save.ReplaceWithCopy(work / "notes.txt", project / "notes.txt");
+  save.ReplaceWithCopy(work / "track", root / "Track_1" / "track");
+  ASSERT_TRUE(save.Run([&](uint64_t) -> FileReplaceResult {
+    EXPECT_TRUE(fs::exists(root / "save.pending"));
+    EXPECT_FALSE(fs::exists(project / "save.pending"));
+    return {};
+  }));
+  EXPECT_EQ(Read(root / "Track_1" / "track"), "new track");
+  EXPECT_EQ(SaveTransaction::StoredNumber(project), 1u);
+
+  Write(project / "notes.txt.part", "older notes");
+  Write(root / "Track_1" / "track.part", "older track");
+  Write(project / "save.commit", "save-record 1\nnumber 2\nreplace Trip/notes.txt\nreplace Track_1/track\n");
+  ASSERT_TRUE(Done(SaveTransaction::Recover(project, root)));
+  EXPECT_EQ(Read(project / "notes.txt"), "older notes");
+  EXPECT_EQ(Read(root / "Track_1" / "track"), "older track");
+  EXPECT_FALSE(fs::exists(project / "save.commit"));
+
+  Write(root / "save.commit", "save-record 2\nnumber 3\nremove Trip\n");
+  const SaveTransaction::Recovery refused = SaveTransaction::Recover(project, root);
+  EXPECT_EQ(refused.outcome, SaveTransaction::Recovery::kRefused);
+  EXPECT_EQ(refused.refusal, u"line 3, \"Trip\", is the project folder itself");
+  EXPECT_TRUE(fs::exists(project / "notes.txt"));
 }
 
 }  // namespace

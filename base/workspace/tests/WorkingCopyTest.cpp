@@ -391,6 +391,51 @@ TEST_F(WorkingCopyTest, OnlyWholeAndNewerWorkIsOfferedAndADeclinedOfferIsNotRepe
       << "no tile of changes that never committed";
 }
 
+// Where a program's image grids are those its database names (Wayfarn's), work stored from a copy
+// takes only those; a grid the session gave up (its picture replaced, its map removed) stays out.
+TEST_F(WorkingCopyTest, StoredWorkTakesOnlyTheImageGridsItsDatabaseNames) {
+  Recovering r(tempPath() / "grids");
+  AddRows(r.copy / "oxuser.poi", {"work"});
+  {
+    vrkSQLiteDB_C db;
+    bool isNew = false;
+    const std::u16string path = (r.copy / "oxuser.poi").u16string();
+    ASSERT_TRUE(db.Open(path.c_str(), isNew));
+    ASSERT_TRUE(db.Execute(u"CREATE TABLE \"map \"\"s\" (fID INT, fFile VARCHAR(256));"));
+    ASSERT_TRUE(db.Execute(u"INSERT INTO \"map \"\"s\" VALUES (1, 'harbour');"));
+    ASSERT_TRUE(db.Close());
+  }
+  for (const char* grid : {"harbour", "sunset"}) {
+    fs::create_directories(r.copy / "imagegrid" / grid);
+    std::ofstream(r.copy / "imagegrid" / grid / "image_1.jpg", std::ios::binary) << grid;
+  }
+  StoredLayout_S layout;
+  layout.gridsNamedByDatabase = true;
+  WorkingCopy::OfferUnsaved(Wide(r.copies), Wide(u"Trip"), Wide(r.stored), kProjectFiles, r.Prompts(),
+                            layout);
+  ASSERT_EQ(r.asked.size(), 1u);
+  EXPECT_EQ(Rows(r.stored / "oxuser.poi"), "a work ");
+  EXPECT_EQ(Read(r.stored / "imagegrid" / "harbour" / "image_1.jpg"), "harbour");
+  EXPECT_FALSE(fs::exists(r.stored / "imagegrid" / "sunset"));
+  EXPECT_FALSE(fs::exists(r.copy)) << "stored, the copy goes";
+}
+
+// A folder among the copies whose name is not UTF-8 is passed over, neither thrown on nor deleted;
+// the copies beside it are handled as ever.
+TEST_F(WorkingCopyTest, ACopyFolderNamedInBytesThatAreNotUtf8IsPassedOver) {
+  Recovering r(tempPath() / "bytes");
+  AddRows(r.copy / "oxuser.poi", {"work"});
+  const fs::path odd = r.copies / "Trip\xe0";
+  fs::create_directories(odd);
+  std::ofstream(odd / "working.lock").flush();
+  std::ofstream(odd / "unsaved") << r.stored.string() << "\nsave 0\n";
+  EXPECT_NO_THROW(WorkingCopy::RemoveAbandoned(Wide(r.copies)));
+  EXPECT_NO_THROW(r.Offer());
+  EXPECT_EQ(r.asked.size(), 1u);
+  EXPECT_EQ(Rows(r.stored / "oxuser.poi"), "a work ");
+  EXPECT_TRUE(fs::exists(odd / "unsaved"));
+}
+
 TEST_F(WorkingCopyTest, WithoutPromptsACopyWaitsForARunThatCanAsk) {
   Recovering r(tempPath() / "quiet");
   AddRows(r.copy / "oxuser.poi", {"work"});

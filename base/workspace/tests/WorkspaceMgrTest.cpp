@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "FileLock.h"
+#include "FileSizeLimit.h"
 #include "FolderUtils.h"
+#include "SaveTransaction.h"
 #include "TempDir.h"
 #include "utProgramHubs.h"
 #include "utUtf8Text.h"
@@ -158,16 +160,21 @@ TEST_F(WorkspaceMgrTest, ALinkedFolderOfCopiesLosesNothingAtStartUp) {
     EXPECT_EQ(testsupport::TempDir::readFile(documents / folder / "kept.txt"), folder);
 }
 
-TEST_F(WorkspaceMgrTest, AStoredFileThatIsALinkKeepsItsLinkAndGetsTheSave) {
+// A stored database kept in another folder of the project through a link gets the save beside the
+// file it points to; a link that leads out of the project is refused by the save, which names it.
+TEST_F(WorkspaceMgrTest, AStoredFileThatIsALinkKeepsItsLinkAndGetsTheSaveInsideTheProject) {
   struct Case {
     const char* name;
     const char* file;  // in the stored project
+    bool inside;       // the link leads to a folder of the project, else out of it
     std::function<void(WorkspaceMgr&)> change;
-    bool saved;  // else refused: an attachment never leaves its folder
+    bool saved;  // else refused: an attachment never leaves its folder, a save never the project
   };
+  const auto placeMark = [](WorkspaceMgr& m) { m.GetPlaceMarkType(); };
   const Case cases[] = {
-      {"database", "oxuser.poi", [](WorkspaceMgr& m) { m.GetPlaceMarkType(); }, true},
-      {"attachment", "attachfile/doc.txt",
+      {"database", "oxuser.poi", true, placeMark, true},
+      {"database kept outside", "oxuser.poi", false, placeMark, false},
+      {"attachment", "attachfile/doc.txt", false,
        [](WorkspaceMgr& m) {
          std::ofstream(ToFsPath(m.GetWorkingAttachFolder()) / "doc.txt") << "new";
          m.GetAttachments().Add(Wide(u"doc.txt"), Wide(u".txt"));
@@ -179,7 +186,8 @@ TEST_F(WorkspaceMgrTest, AStoredFileThatIsALinkKeepsItsLinkAndGetsTheSave) {
     const std::u16string name = utFromUtf8(c.name);
     ASSERT_NE(MakeProject(name.c_str()), nullptr) << c.name;
     const fs::path link = Stored(c.name) / c.file;
-    const fs::path elsewhere = tempPath() / "elsewhere" / c.name;
+    const fs::path elsewhere =
+        c.inside ? Stored(c.name) / "kept" / link.filename() : tempPath() / "elsewhere" / c.name;
     fs::create_directories(elsewhere.parent_path());
     if (fs::exists(link)) fs::rename(link, elsewhere);
     else std::ofstream(elsewhere) << "old";
@@ -195,6 +203,79 @@ TEST_F(WorkspaceMgrTest, AStoredFileThatIsALinkKeepsItsLinkAndGetsTheSave) {
     }
     mgr.CloseProject(false);
   }
+}
+
+// A record left in a project that names another project is set aside, told once with the
+// project's name, and the project opens as stored; while another program holds the save's lock
+// nothing of the project opens and the user is told why. With companion files (Velorit's track
+// files) the records lie in the workspace folder, the root of that program's saves.
+TEST_F(WorkspaceMgrTest, ALeftRecordIsToldAndTheProjectOpensOnlyWhenNoOtherProgramSavesIt) {
+  std::vector<std::u16string> told;
+  UnsavedWorkPrompts_S prompts;
+  prompts.tell = [&](const utWString_C& text) { told.push_back(ToText(text)); };
+  mgr.SetUnsavedWorkPrompts(prompts);
+  for (const char16_t* name : {u"Other", u"Plan"}) ASSERT_NE(MakeProject(name), nullptr);
+  mgr.CloseProject(false);
+  std::ofstream(Stored("Plan") / "save.commit") << "save-record 1\nnumber 1\nremove Other\n";
+  int32_t error = -1;
+  EXPECT_NE(mgr.OpenProject(Wide(u"Plan"), error), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kOk);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(u"the project \"Plan\""), std::u16string::npos) << utToUtf8(told[0]);
+  EXPECT_NE(told[0].find(u"\"save.commit-refused\""), std::u16string::npos) << utToUtf8(told[0]);
+  EXPECT_TRUE(fs::exists(Stored("Other") / "oxuser.poi"));
+  mgr.CloseProject(false);
+
+  std::ofstream(Stored("Plan") / "save.commit") << "save-record 2\nnumber 1\n";
+  platform::FileLock other;
+  ASSERT_TRUE(other.tryLock(Stored("Plan") / "save.lock"));
+  EXPECT_EQ(mgr.OpenProject(Wide(u"Plan"), error), nullptr);
+  EXPECT_EQ(error, WorkspaceMgr::kOpenFailed);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_NE(told[1].find(u"Another program is saving the project \"Plan\""), std::u16string::npos);
+  other.release();
+  EXPECT_NE(mgr.OpenProject(Wide(u"Plan"), error), nullptr);
+  EXPECT_EQ(told.size(), 2u) << "a finished save is not told";
+  EXPECT_FALSE(fs::exists(Stored("Plan") / "save.commit"));
+  mgr.CloseProject(false);
+
+  fs::remove(Stored("Plan") / "save.lock");
+  mgr.SetCompanionFiles([](const utWString_C&, const utWString_C&) { return std::vector<FileCopyPair>(); });
+  std::ofstream(tempPath() / "ws" / "save.commit") << "save-record 2\nnumber 1\nremove Plan\n";
+  EXPECT_NE(mgr.OpenProject(Wide(u"Plan"), error), nullptr);
+  ASSERT_EQ(told.size(), 3u);
+  EXPECT_NE(told[2].find(u"is the project folder itself"), std::u16string::npos) << utToUtf8(told[2]);
+  EXPECT_TRUE(fs::exists(tempPath() / "ws" / "save.commit-refused"));
+  EXPECT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+  EXPECT_EQ(SaveTransaction::StoredNumber(Stored("Plan")), 1u);
+  EXPECT_FALSE(fs::exists(Stored("Plan") / "save.lock")) << "the save's lock lies in the workspace folder";
+  EXPECT_TRUE(fs::exists(tempPath() / "ws" / "save.lock"));
+  mgr.CloseProject(false);
+  mgr.SetCompanionFiles({});
+  mgr.SetUnsavedWorkPrompts({});
+}
+
+// A file size limit at the start lets the project's files not reach its working copy: the open
+// fails and says why, naming the file.
+TEST_F(WorkspaceMgrTest, AnOpenStoppedByAFileSizeLimitSaysSo) {
+  std::vector<std::u16string> told;
+  UnsavedWorkPrompts_S prompts;
+  prompts.tell = [&](const utWString_C& text) { told.push_back(ToText(text)); };
+  mgr.SetUnsavedWorkPrompts(prompts);
+  ASSERT_NE(MakeProject(u"Plan"), nullptr);
+  mgr.CloseProject(false);
+  int32_t error = -1;
+  {
+    testsupport::FileSizeLimit limit(1024);
+    EXPECT_EQ(mgr.OpenProject(Wide(u"Plan"), error), nullptr);
+  }
+  EXPECT_EQ(error, WorkspaceMgr::kOpenFailed);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(u"The project \"Plan\" could not be opened: "), std::u16string::npos)
+      << utToUtf8(told[0]);
+  EXPECT_NE(told[0].find(u"oxuser.poi: File too large"), std::u16string::npos) << utToUtf8(told[0]);
+  EXPECT_NE(mgr.OpenProject(Wide(u"Plan"), error), nullptr) << "opens once the limit is gone";
+  mgr.SetUnsavedWorkPrompts({});
 }
 
 TEST_F(WorkspaceMgrTest, OnlyTheLastLogIsCopied) {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+
+// Entries of a stored project as its saves and working copies judge them: by the entry itself,
+// never through a link.
+
+// A plain file itself, not a link to one.
+bool IsPlainFile(const std::filesystem::path& path);
+// A folder itself, not a link to one.
+bool IsRealFolder(const std::filesystem::path& path);
+// Something is there, a link to nothing included.
+bool EntryExists(const std::filesystem::path& path);
+// A name inside a folder: relative, and no part of it empty, "." or "..".
+bool IsPlainRelative(const std::filesystem::path& path);
+// The path relative to root when it lies inside it (root itself is not), else empty.
+std::filesystem::path Below(const std::filesystem::path& root, const std::filesystem::path& path);
+// Some folder on the way from root to root / relative, or the entry itself, is a link.
+bool PassesThroughLink(const std::filesystem::path& root, const std::filesystem::path& relative);

@@ -1,0 +1,240 @@
+#include "SaveRecord.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "ProjectEntry.h"
+#include "utUtf8Text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kHeader = "save-record 2";
+// An older version's record, whose names are relative to the folder holding the project folder.
+constexpr std::string_view kOlderHeader = "save-record 1";
+constexpr std::string_view kNumber = "number ";
+constexpr std::string_view kReplace = "replace ";
+constexpr std::string_view kRemove = "remove ";
+// Longer than any path the system takes.
+constexpr size_t kMaxNameBytes = 4096;
+constexpr size_t kShownNameChars = 80;
+
+class SaveErrorCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "save"; }
+  std::string message(int value) const override {
+    switch (static_cast<SaveError>(value)) {
+      case SaveError::kRanAlready:
+        return "this save has run already";
+      case SaveError::kOutside:
+        return "lies outside the project";
+      case SaveError::kProjectItself:
+        return "is the project folder itself";
+      case SaveError::kRecordFile:
+        return "is one of the save's own records";
+      case SaveError::kLink:
+        return "is a link or lies behind one";
+      case SaveError::kLinkOutside:
+        return "is a link to a file outside the project";
+      case SaveError::kNotUtf8:
+        return "is not a UTF-8 name";
+      case SaveError::kNotPlainName:
+        return "is not a plain name inside the project";
+      case SaveError::kDamagedLine:
+        return "is damaged";
+      case SaveError::kNoFinalLineBreak:
+        return "does not end with a line break";
+      case SaveError::kNotARecord:
+        return "is not a save record";
+      case SaveError::kNotPlainFile:
+        return "is not a plain file of a record's size";
+      case SaveError::kLockIsFolder:
+        return "is a folder, not a lock file";
+    }
+    return "is refused";
+  }
+};
+
+// Names are kept one a line: a backslash and a line break in a name are escaped.
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\n')
+      out += "\\n";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::optional<std::string> Unescaped(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    if (++i == text.size()) return std::nullopt;
+    if (text[i] == '\\')
+      out += '\\';
+    else if (text[i] == 'n')
+      out += '\n';
+    else
+      return std::nullopt;
+  }
+  return out;
+}
+
+bool IsUtf8(const std::string& text) { return utToUtf8(utFromUtf8(text)) == text; }
+
+bool IsRecordName(const fs::path& name) {
+  const std::string text = name.string();
+  for (const char* record : {kSavePendingRecord, kSaveCommitRecord, kSaveLockFile}) {
+    const std::string_view base(record);
+    if (!text.starts_with(base)) continue;
+    const std::string_view rest = std::string_view(text).substr(base.size());
+    if (rest.empty() || rest == ".part" || rest == kRefusedSuffix) return true;
+  }
+  return false;
+}
+
+// The entry's path relative to root from the name as the record writes it; an error when it is no
+// plain name inside the root.
+std::error_code EntryPath(const std::string& name, bool older, const fs::path& root,
+                          const fs::path& projectFolder, fs::path& relative) {
+  if (name.size() > kMaxNameBytes || name.find('\0') != std::string::npos) return SaveError::kNotPlainName;
+  if (!IsUtf8(name)) return SaveError::kNotUtf8;
+  relative = fs::path(name);
+  if (!IsPlainRelative(relative)) return SaveError::kNotPlainName;
+  if (!older) return {};
+  const fs::path full = (projectFolder.parent_path() / relative).lexically_normal();
+  if (full == root.lexically_normal()) return SaveError::kProjectItself;
+  relative = Below(root, full);
+  return relative.empty() ? std::error_code(SaveError::kOutside) : std::error_code();
+}
+
+}  // namespace
+
+const std::error_category& SaveErrors() {
+  static const SaveErrorCategory category;
+  return category;
+}
+
+std::error_code make_error_code(SaveError error) { return {static_cast<int>(error), SaveErrors()}; }
+
+void SaveRecord::Add(Entry entry) {
+  const auto inside = [](const fs::path& path, const fs::path& folder) {
+    const auto [mismatch, rest] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return mismatch == folder.end();
+  };
+  for (const Entry& listed : entries)
+    if (listed.relative != entry.relative && inside(entry.relative, listed.relative)) return;
+  std::erase_if(entries, [&](const Entry& listed) {
+    return listed.relative != entry.relative && inside(listed.relative, entry.relative);
+  });
+  const auto same = std::find_if(entries.begin(), entries.end(),
+                                 [&](const Entry& listed) { return listed.relative == entry.relative; });
+  if (same != entries.end())
+    same->remove = entry.remove;
+  else
+    entries.push_back(std::move(entry));
+}
+
+std::string SaveRecord::Text() const {
+  std::string text = std::string(kHeader) + "\n" + std::string(kNumber) + std::to_string(number) + "\n";
+  for (const Entry& entry : entries)
+    text += std::string(entry.remove ? kRemove : kReplace) + Escaped(entry.relative.generic_string()) + "\n";
+  return text;
+}
+
+std::u16string SaveRecordReading::Refusal() const {
+  if (!error) return {};
+  std::u16string text;
+  if (line > 0) text = u"line " + utFromUtf8(std::to_string(line));
+  if (!name.empty()) {
+    std::u16string shown = utFromUtf8(name);
+    if (shown.size() > kShownNameChars) shown = shown.substr(0, kShownNameChars) + u"\u2026";
+    text += u", \"" + shown + u"\",";
+  }
+  return (text.empty() ? u"the record" : text) + u" " + utFromUtf8(error.message());
+}
+
+std::error_code JudgeSaveEntry(const fs::path& root, const fs::path& projectFolder,
+                               const SaveRecord::Entry& entry) {
+  if (!IsPlainRelative(entry.relative)) return SaveError::kNotPlainName;
+  const fs::path project = Below(root, projectFolder);
+  if (entry.relative == project) return SaveError::kProjectItself;
+  // The records lie in the root, an older version's in the project folder.
+  const fs::path inProject = project.empty() ? fs::path() : Below(project, entry.relative);
+  if (IsRecordName(*entry.relative.begin()) || (!inProject.empty() && IsRecordName(*inProject.begin())))
+    return SaveError::kRecordFile;
+  return PassesThroughLink(root, entry.relative) ? std::error_code(SaveError::kLink) : std::error_code();
+}
+
+SaveRecordReading ReadSaveRecord(std::string_view text, const fs::path& root, const fs::path& projectFolder) {
+  SaveRecordReading reading;
+  SaveRecord record;
+  bool older = false;
+  int line = 0;
+  const auto refuse = [&](std::error_code error, std::string name = {}) {
+    reading.error = error;
+    reading.line = line;
+    reading.name = std::move(name);
+    return reading;
+  };
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) {
+      line = 0;
+      return refuse(SaveError::kNoFinalLineBreak);
+    }
+    const std::string_view row = text.substr(start, end - start);
+    start = end + 1;
+    ++line;
+    if (line == 1) {
+      older = row == kOlderHeader;
+      if (row != kHeader && !older) return refuse(SaveError::kNotARecord);
+      continue;
+    }
+    if (line == 2) {
+      const std::string_view digits =
+          row.starts_with(kNumber) ? row.substr(kNumber.size()) : std::string_view();
+      const auto [rest, failure] =
+          std::from_chars(digits.data(), digits.data() + digits.size(), record.number);
+      if (digits.empty() || failure != std::errc() || rest != digits.data() + digits.size())
+        return refuse(SaveError::kDamagedLine);
+      continue;
+    }
+    SaveRecord::Entry entry;
+    std::string_view written;
+    if (row.starts_with(kReplace)) {
+      written = row.substr(kReplace.size());
+    } else if (row.starts_with(kRemove)) {
+      entry.remove = true;
+      written = row.substr(kRemove.size());
+    } else {
+      return refuse(SaveError::kDamagedLine);
+    }
+    const std::optional<std::string> name = Unescaped(written);
+    if (!name) return refuse(SaveError::kDamagedLine);
+    if (const std::error_code error = EntryPath(*name, older, root, projectFolder, entry.relative))
+      return refuse(error, *name);
+    if (const std::error_code error = JudgeSaveEntry(root, projectFolder, entry)) return refuse(error, *name);
+    // A save stages its twins as plain files and folders; a link there was put there by hand.
+    fs::path twin = root / entry.relative;
+    twin += ".part";
+    std::error_code ignored;
+    if (!entry.remove && fs::is_symlink(fs::symlink_status(twin, ignored)))
+      return refuse(SaveError::kLink, *name + ".part");
+    record.Add(std::move(entry));
+  }
+  if (line < 2) {
+    line = 0;
+    return refuse(SaveError::kNotARecord);
+  }
+  reading.record = std::move(record);
+  return reading;
+}
