@@ -7,9 +7,8 @@
 class QListWidget;
 class QPushButton;
 
-// A modal list of items with check boxes under a prompt, OK and Cancel; the frame's stand-in for
-// the track and logger-log pickers of the windows that are still to come, and the base of the
-// destination item picker.
+// A modal list of items with check boxes under a prompt, OK and Cancel: the base of the destination
+// item picker.
 class CCheckListDlg : public QDialog {
   Q_OBJECT
 

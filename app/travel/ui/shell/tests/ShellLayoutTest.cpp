@@ -15,6 +15,7 @@
 #include "COptionsDlg.h"
 #include "CPrjMgrDlg.h"
 #include "CRenameDlg.h"
+#include "CSelectDestItemDlg.h"
 #include "CShiftPhotoTimeDlg.h"
 #include "CPhotoGridListWnd.h"
 #include "CPhotoListDlg.h"
@@ -78,12 +79,14 @@ TEST_F(ShellLayoutTest, TheDialogsShowEveryTextWhole) {
   manager.FillList(QStringLiteral("Alps"));
   CAboutDlg about;
   CShiftPhotoTimeDlg shift;
+  CSelectDestItemDlg destItems({QStringLiteral("Harbour"), QStringLiteral("Castle")});
   struct Case {
     QDialog* dialog;
     const char* name;
   };
-  for (const Case& c : {Case{&options, "options"}, Case{&rename, "rename"}, Case{&manager, "project-manager"},
-                        Case{&about, "about"}, Case{&shift, "shift-photo-time"}}) {
+  for (const Case& c :
+       {Case{&options, "options"}, Case{&rename, "rename"}, Case{&manager, "project-manager"},
+        Case{&about, "about"}, Case{&shift, "shift-photo-time"}, Case{&destItems, "select-dest-items"}}) {
     c.dialog->show();
     ASSERT_TRUE(waitFor([&] { return c.dialog->isVisible(); })) << c.name;
     QCoreApplication::processEvents();

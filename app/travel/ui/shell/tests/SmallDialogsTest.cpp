@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -114,6 +115,42 @@ TEST_F(SmallDialogsTest, DestinationItemsNeedATickForOk) {
   EXPECT_EQ(dialog.Checked(), (std::vector<int>{1}));
   dialog.List()->item(1)->setCheckState(Qt::Unchecked);
   EXPECT_FALSE(dialog.OkButton()->isEnabled());
+}
+
+// Grown by the user, the list takes the room; the line keeps to the bottom over the whole width and
+// OK and Cancel keep to the bottom-right corner.
+TEST_F(SmallDialogsTest, DestinationItemsListGrowsWithTheDialog) {
+  CSelectDestItemDlg dialog({QStringLiteral("Harbour"), QStringLiteral("Castle")});
+  dialog.show();
+  ASSERT_TRUE(waitFor([&] { return dialog.isVisible(); }));
+  QFrame* line = nullptr;
+  for (QFrame* frame : dialog.findChildren<QFrame*>()) {
+    if (frame->frameShape() == QFrame::HLine) line = frame;
+  }
+  ASSERT_NE(line, nullptr);
+  QPushButton* cancel = nullptr;
+  for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    if (button->text() == QLatin1String("Cancel")) cancel = button;
+  }
+  ASSERT_NE(cancel, nullptr);
+  // The buttons sit in a button box: their corner in the dialog's own coordinates.
+  const auto fromBottomRight = [&](QWidget* widget) {
+    return QPoint(dialog.width(), dialog.height()) - widget->mapTo(&dialog, widget->rect().bottomRight());
+  };
+  const QSize list = dialog.List()->size();
+  const QPoint ok = fromBottomRight(dialog.OkButton());
+  const QPoint cancelAt = fromBottomRight(cancel);
+  const int lineWidth = line->width();
+  const int lineFromBottom = dialog.height() - line->geometry().bottom();
+  EXPECT_GT(ok.x(), cancelAt.x()) << "OK stands left of Cancel";
+
+  dialog.resize(dialog.size() + QSize(200, 150));
+  ASSERT_TRUE(waitFor([&] { return dialog.List()->size() != list; }));
+  EXPECT_EQ(dialog.List()->size(), list + QSize(200, 150));
+  EXPECT_EQ(fromBottomRight(dialog.OkButton()), ok);
+  EXPECT_EQ(fromBottomRight(cancel), cancelAt);
+  EXPECT_EQ(line->width(), lineWidth + 200);
+  EXPECT_EQ(dialog.height() - line->geometry().bottom(), lineFromBottom);
 }
 
 TEST_F(SmallDialogsTest, TheProjectManagerInImportModeWithNothingPickedIsNeverShown) {
