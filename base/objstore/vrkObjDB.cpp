@@ -277,6 +277,7 @@ bool vrkObjDB_C::Commit() {
   // Rows that still wait (their table takes no row now) stay queued for the next save; the
   // counters count only the rows the file holds, so the rest is committed all the same.
   std::vector<std::u16string> waiting;
+  DropDeletedTails();
   for (int32_t i = 1; i <= m_count; ++i)
     if (!WritePendingRows(i)) NameWaitingRows(i, waiting);
   const bool updated = RetryFailedUpdates();
@@ -659,6 +660,60 @@ bool vrkObjDB_C::CopyPending(Rows_S& rows, const vrkObj_C* record, const vrkType
   const size_t size = CopySize(desc);
   if (rows.copies.empty()) rows.copies.resize(static_cast<size_t>(kRowBatch) * size);
   CopyFields(rows.copies.data() + static_cast<size_t>(slot) * size, desc, record);
+  return true;
+}
+
+void vrkObjDB_C::DropDeletedTails() {
+  std::vector<int32_t> referenced;
+  for (int32_t i = 1; i <= m_count; ++i) {
+    const vrkObjTable_C* table = m_descs[i].table;
+    if (table->GetLastLive() == table->GetHighest()) continue;
+    if (referenced.empty()) referenced = HighestReferenced();
+    // Rows left where they are cost room only: the commit goes on without their removal.
+    DropDeletedTail(i, referenced[static_cast<size_t>(i)]);
+  }
+}
+
+std::vector<int32_t> vrkObjDB_C::HighestReferenced() const {
+  std::vector<int32_t> highest(static_cast<size_t>(m_count + 1), 0);
+  const auto refer = [&](uint8_t typeCode, int32_t id) {
+    int32_t& top = highest[static_cast<size_t>(TypeIndex(typeCode))];
+    top = std::max(top, id);
+  };
+  for (int32_t i = 1; i <= m_count; ++i) {
+    const uint8_t kind = m_descs[i].kind;
+    const bool links = kind == 4 || kind == 5, properties = kind >= 17 && kind <= 19;
+    if (!links && !properties) continue;
+    const vrkObjTable_C* table = m_descs[i].table;
+    for (int32_t id = 1; id <= table->GetHighest(); ++id) {
+      const vrkObj_C* record = table->Find(id);
+      if (record->deleted) continue;
+      if (links) {
+        const auto* link = static_cast<const vrkTag_C*>(record);
+        refer(link->startType, link->startId);
+        refer(link->endType, link->endId);
+      } else {
+        const auto* property = static_cast<const vrkProp_C*>(record);
+        refer(property->ownerType, property->ownerId);
+      }
+    }
+  }
+  return highest;
+}
+
+bool vrkObjDB_C::DropDeletedTail(int32_t index, int32_t keep) {
+  vrkObjTable_C* table = m_descs[index].table;
+  const int32_t last = std::clamp(keep, table->GetLastLive(), table->GetHighest());
+  if (last == table->GetHighest()) return true;
+  Rows_S& rows = m_rows[static_cast<size_t>(index)];
+  // Rows above the written ones that the file holds are not this table's: they stay.
+  if (rows.written > last && !Run("DELETE FROM " + TableName(index) + " WHERE fID > ? AND fID <= ? ;",
+                                  {vrkParam_S::Int(last), vrkParam_S::Int(rows.written)}))
+    return false;
+  // Queued rows of dropped records are never written.
+  rows.pending = std::clamp(last - rows.written, 0, rows.pending);
+  rows.written = std::min(rows.written, last);
+  table->DropDeletedAfter(last);
   return true;
 }
 

@@ -149,6 +149,14 @@ class vrkObjDB_C {
   bool WriteAllCounters();
   // Records the identifiers above the counted rows that the table already holds.
   bool ReadTakenIds(int32_t index);
+  // Deletes the rows of the deleted records at the end of each table that no live link or
+  // property refers to; those records leave their tables.
+  void DropDeletedTails();
+  // The same for the table at index, keeping the records up to identifier keep; false, with the
+  // rows and the table left as they were, when the rows cannot be deleted.
+  bool DropDeletedTail(int32_t index, int32_t keep);
+  // By type index, the highest identifier that a live link or property refers to.
+  std::vector<int32_t> HighestReferenced() const;
   // Writes the queued rows of the type at index in identifier order, kRowsPerInsert to a
   // statement while that many wait; false when a statement fails (the rows of the statements
   // before it stay written, the rest queued).

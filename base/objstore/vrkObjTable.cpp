@@ -147,6 +147,17 @@ void vrkObjTable_C::Release(vrkObj_C* record) {
   m_free.push_back(record->id);
 }
 
+int32_t vrkObjTable_C::GetLastLive() const {
+  int32_t id = m_highest;
+  while (id > 0 && Block(id)->deleted) --id;
+  return id;
+}
+
+void vrkObjTable_C::DropDeletedAfter(int32_t last) {
+  m_highest = std::clamp(last, GetLastLive(), m_highest);
+  std::erase_if(m_free, [this](int32_t id) { return id > m_highest; });
+}
+
 vrkObj_C* vrkObjTable_C::AddLoaded(int32_t id, bool deleted) {
   if (id != m_highest + 1) return nullptr;
   vrkObj_C* record = NextBlock();

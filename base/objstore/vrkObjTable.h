@@ -34,6 +34,11 @@ class vrkObjTable_C {
   // Marks a live record deleted and puts it at the head of the free list; identifier 0 is left
   // alone. The caller never releases a record twice.
   void Release(vrkObj_C* record);
+  // The highest identifier of a live record, 0 when none is live.
+  int32_t GetLastLive() const;
+  // Gives up the deleted records after identifier last (after the last live one at the latest):
+  // their identifiers leave the free list and are issued again, in order, to new records.
+  void DropDeletedAfter(int32_t last);
   // The record of the next identifier while loading; a deleted one goes onto the free list.
   vrkObj_C* AddLoaded(int32_t id, bool deleted);
   // For a load from several threads: makes room for the records 1 to count of an empty table, to

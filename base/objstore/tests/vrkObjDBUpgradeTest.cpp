@@ -66,13 +66,22 @@ TEST_F(vrkObjDBUpgradeTest, EveryVersionEndsAtTheCurrentSchemaWithItsRows) {
     const char* script;
     int32_t version;
     std::map<std::string, int> rows;  // rows per table after the upgrade
+    // Deleted rows at the end of a table, which the save at the close drops.
+    std::map<std::string, int> dropped;
   };
   const Case cases[] = {
       {"objdb-v9.sql",
        9,
-       {{"TypeD", 2}, {"POI", 2}, {"WP", 3}, {"Line", 1}, {"Map", 1}, {"CP", 1}, {"Val", 1}}},
-      {"objdb-v11.sql", 11, {{"TypeD", 2}, {"POI", 2}, {"WP", 3}, {"Line", 1}, {"Map", 1}, {"PropInt", 1}}},
-      {"objdb-v14.sql", 14, {{"TypeD", 1}, {"POI", 1}, {"WP", 2}, {"Line", 1}, {"GPSLog", 2}, {"VSTag", 1}}},
+       {{"TypeD", 2}, {"POI", 2}, {"WP", 3}, {"Line", 1}, {"Map", 1}, {"CP", 1}, {"Val", 1}},
+       {{"TypeD", 1}}},
+      {"objdb-v11.sql",
+       11,
+       {{"TypeD", 2}, {"POI", 2}, {"WP", 3}, {"Line", 1}, {"Map", 1}, {"PropInt", 1}},
+       {{"TypeD", 1}}},
+      {"objdb-v14.sql",
+       14,
+       {{"TypeD", 1}, {"POI", 1}, {"WP", 2}, {"Line", 1}, {"GPSLog", 2}, {"VSTag", 1}},
+       {{"GPSLog", 1}}},
   };
   const auto current = CurrentSchema();
   for (const Case& c : cases) {
@@ -99,9 +108,12 @@ TEST_F(vrkObjDBUpgradeTest, EveryVersionEndsAtTheCurrentSchemaWithItsRows) {
     const auto types = Query(file, "SELECT fUserType || ':' || fTypeName FROM OX_VRKLib WHERE fUserType>0");
     ASSERT_EQ(types.size(), 19u) << c.script;
     EXPECT_EQ(types[15], "16:VP") << c.script;
-    for (const auto& [table, count] : c.rows)
-      EXPECT_EQ(Query(file, "SELECT COUNT(*) FROM " + table).at(0), std::to_string(count))
+    for (const auto& [table, count] : c.rows) {
+      const auto dropped = c.dropped.find(table);
+      const int kept = count - (dropped == c.dropped.end() ? 0 : dropped->second);
+      EXPECT_EQ(Query(file, "SELECT COUNT(*) FROM " + table).at(0), std::to_string(kept))
           << c.script << " " << table;
+    }
     // The file as it was before is kept beside it.
     const std::filesystem::path backup = file.string() + ".v" + std::to_string(c.version) + ".bak";
     EXPECT_EQ(testsupport::TempDir::readFile(backup), original) << c.script;

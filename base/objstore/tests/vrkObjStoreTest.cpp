@@ -165,6 +165,71 @@ TEST_F(vrkObjStoreTest, DeletedIdentifiersAreReusedLastInFirstOut) {
   EXPECT_EQ(store.CreateMap(kVrkMap, u"f", nullptr, nullptr, 0)->GetID(), 8);
 }
 
+// Bytes of the file's pages that hold data, free pages left out.
+int64_t UsedBytes(const std::filesystem::path& file) {
+  const auto number = [&](const char* pragma) { return std::stoll(Query(file, pragma).at(0)); };
+  return (number("PRAGMA page_count") - number("PRAGMA freelist_count")) * number("PRAGMA page_size");
+}
+
+TEST_F(vrkObjStoreTest, RemovedRecordsAtTheEndLeaveNoRows) {
+  vrkObjStore_C store;
+  ASSERT_TRUE(OpenStore(store));
+  const int64_t empty = UsedBytes(File());
+  // 100 records kept among the first 397, the other 19,900 removed; the last rows still wait in
+  // the queue when they are removed.
+  constexpr int32_t kMade = 20000, kLastKept = 397;
+  for (int32_t id = 1; id <= kMade; ++id) {
+    const std::u16string name = utFromUtf8("poi " + std::to_string(id));
+    ASSERT_EQ(store.CreatePOI(kVrkPOI, name.c_str(), pixel_, coord_, nullptr, nullptr, 0)->GetID(), id);
+    if (id == kMade / 2) {
+      ASSERT_TRUE(store.Commit());
+    }
+  }
+  for (int32_t id = 1; id <= kMade; ++id)
+    if (id > kLastKept || id % 4 != 1) store.Delete(store.Find(kVrkPOI, id), false);
+  ASSERT_TRUE(store.Commit());
+  // As an older build reads the file: the summary counts the rows, which run from 1 on.
+  EXPECT_EQ(Query(File(), "SELECT fObjNo || ',' || fObjFreeNo FROM OX_VRKLib WHERE fTypeName='POI'").at(0),
+            "397,297");
+  EXPECT_EQ(Query(File(), "SELECT COUNT(*) || ',' || MAX(fID) FROM POI").at(0), "397,397");
+  constexpr int64_t kRowBytes = 64;
+  EXPECT_LE(UsedBytes(File()), empty + kLastKept * kRowBytes + 4096);
+  store.Close();
+
+  ASSERT_TRUE(OpenStore(store));
+  for (int32_t id = 1; id <= kLastKept; ++id) {
+    const auto* poi = static_cast<const vrkPOI_C*>(store.Find(kVrkPOI, id));
+    ASSERT_NE(poi, nullptr) << id;
+    ASSERT_EQ(poi->IsDeleted(), id % 4 != 1) << id;
+    if (!poi->IsDeleted()) {
+      EXPECT_EQ(utToUtf8(poi->name), "poi " + std::to_string(id));
+    }
+  }
+  EXPECT_EQ(store.Find(kVrkPOI, kLastKept + 1), nullptr);
+  // Removed rows inside the table are reused from the highest down; then new rows follow the last.
+  EXPECT_EQ(store.CreatePOI(kVrkPOI, u"a", pixel_, coord_, nullptr, nullptr, 0)->GetID(), kLastKept - 1);
+  for (int32_t n = 1; n < 297; ++n)
+    ASSERT_NE(store.CreatePOI(kVrkPOI, u"b", pixel_, coord_, nullptr, nullptr, 0), nullptr);
+  EXPECT_EQ(store.CreatePOI(kVrkPOI, u"c", pixel_, coord_, nullptr, nullptr, 0)->GetID(), kLastKept + 1);
+}
+
+TEST_F(vrkObjStoreTest, RemovedRecordThatALinkStillNamesKeepsItsRow) {
+  vrkObjStore_C store;
+  ASSERT_TRUE(OpenStore(store));
+  vrkTagDef_C* tag = store.CreateTagD(kVrkTagD, u"tag", nullptr, 0, nullptr);
+  for (int i = 0; i < 3; ++i)
+    ASSERT_NE(store.CreatePOI(kVrkPOI, u"p", pixel_, coord_, nullptr, nullptr, 0), nullptr);
+  ASSERT_NE(store.CreateLink(kVrkNTag, store.Find(kVrkPOI, 2), tag), nullptr);
+  store.Delete(store.Find(kVrkPOI, 3), false);
+  store.Delete(store.Find(kVrkPOI, 2), false);
+  ASSERT_TRUE(store.Commit());
+  // The link's row would otherwise name a new record that takes identifier 2.
+  EXPECT_EQ(Query(File(), "SELECT COUNT(*) FROM POI").at(0), "2");
+  EXPECT_EQ(store.CreatePOI(kVrkPOI, u"new", pixel_, coord_, nullptr, nullptr, 0)->GetID(), 2);
+  utList_C<vrkTag_C*> links;
+  EXPECT_EQ(store.GetByLink(links, kVrkNTag, kVrkPOI, 2, 0, 0), 0);
+}
+
 TEST_F(vrkObjStoreTest, ReusedIdentifierStartsClean) {
   vrkObjStore_C store;
   ASSERT_TRUE(OpenStore(store));
