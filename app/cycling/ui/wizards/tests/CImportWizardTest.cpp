@@ -15,12 +15,13 @@
 #include "CDlgImportProgress.h"
 #include "CImportWizard.h"
 #include "CImportWizardWelcomeView.h"
+#include "CMainFrame.h"
 #include "CRegistrySetting.h"
+#include "CSportTrack.h"
+#include "CSportTrackFilter.h"
 #include "CWizardSelLine.h"
 #include "CloseAsUser.h"
 #include "LoggerResult.h"
-#include "CSportTrack.h"
-#include "CSportTrackFilter.h"
 #include "LoggerUserFixture.h"
 #include "Screenshots.h"
 #include "SportSaveFailure.h"
@@ -264,6 +265,67 @@ TEST_F(CImportWizardTest, CancelEscapeAndTheCloseBoxEndTheReadAtEveryStage) {
   }
   const std::vector<CSportTrack*> tracks = Tracks();
   EXPECT_TRUE(tracks.empty()) << "nothing is imported";
+}
+
+// The main window closed while the wizard downloads a long log at the serial line's pace: the read
+// is cancelled as the wizard's own Cancel does it, the wizard closes, and then the main window.
+TEST_F(CImportWizardTest, ClosingTheMainWindowDuringTheDownloadEndsTheReadThenClosesTheWindow) {
+  FakeParamLogger::Options options;
+  options.pacingBaud = 115200;
+  logger_ = std::make_unique<FakeParamLogger>(options);
+  FakeParamLogger::State state = logger_->state();
+  state.records = FakeParamLogger::kMemoryRecords / 4;
+  logger_->setState(state);
+  const std::vector<int32_t> ports = offerPorts({{logger_->devicePath(), kAdapter}});
+  ASSERT_EQ(ports.size(), 1u);
+  LoggerLinkSettings{false, ports[0]}.Write();
+  const auto downloading = [this] {
+    const std::vector<std::string> requests = logger_->state().requests;
+    return std::count_if(requests.begin(), requests.end(),
+                         [](const std::string& body) { return body.rfind("KV519,0,21", 0) == 0; }) > 10;
+  };
+  struct Seen {
+    bool readCancelled = false;
+    bool readBusyAfter = true;
+    int result = -1;
+    bool frameOpenAfterTheClose = false;
+    bool forced = false;
+  } seen;
+  CMainFrame frame;
+  frame.show();
+  CMainFrame::SetImportWizard([&](QWidget* owner) {
+    CImportWizard wizard(true, owner);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (wizard.currentId() == CImportWizard::kWelcomePage) {
+        wizard.next();
+      } else if (downloading()) {
+        watch.stop();
+        frame.close();
+        seen.frameOpenAfterTheClose = frame.isVisible();
+      }
+    });
+    watch.start(20);
+    // Without the close taking effect the read would go on for about a minute.
+    QTimer::singleShot(20000, &wizard, [&] {
+      seen.forced = true;
+      wizard.Reader().Cancel();
+      wizard.QWizard::reject();
+    });
+    wizard.exec();
+    seen.readCancelled = wizard.Reader().IsCancelled();
+    seen.readBusyAfter = wizard.Reader().IsBusy();
+    seen.result = wizard.result();
+  });
+  frame.OnImportWizard();
+  CMainFrame::SetImportWizard(nullptr);
+  EXPECT_FALSE(seen.forced) << "the close ended the wizard";
+  EXPECT_TRUE(seen.readCancelled);
+  EXPECT_FALSE(seen.readBusyAfter);
+  EXPECT_EQ(seen.result, QDialog::Rejected);
+  EXPECT_TRUE(seen.frameOpenAfterTheClose) << "the window waited for the wizard";
+  EXPECT_FALSE(frame.isVisible()) << "then it closed";
+  EXPECT_TRUE(Tracks().empty());
 }
 
 // A second read of the same log finds nothing new, and the selection page says so.
