@@ -29,6 +29,10 @@
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
 #include "utProgramHubs.h"
+#include "vrkLineOps.h"
+#include "vrkProject.h"
+#include "vrkProjectFile.h"
+#include "vrkWayPointOps.h"
 
 namespace {
 
@@ -326,6 +330,63 @@ TEST_F(CImportWizardTest, ClosingTheMainWindowDuringTheDownloadEndsTheReadThenCl
   EXPECT_TRUE(seen.frameOpenAfterTheClose) << "the window waited for the wizard";
   EXPECT_FALSE(frame.isVisible()) << "then it closed";
   EXPECT_TRUE(Tracks().empty());
+}
+
+// The lines of a track file folder as it is stored.
+size_t StoredLines(const std::filesystem::path& folder) {
+  vrkProjectFile_C file;
+  vrkProject_C* project = file.Open(utWString_C((folder / "").u16string().c_str()).GetStr());
+  if (!project) return 0;
+  utList_C<vrkLine_C*> lines;
+  return static_cast<size_t>(project->GetLines(lines, nullptr, true));
+}
+
+// Of a log of three rides, one ticked: the read's track file keeps that ride's line only.
+TEST_F(CImportWizardTest, TheTrackFileKeepsOnlyTheImportedRides) {
+  FakeParamLogger::State state = logger_->state();
+  state.records = 3000;
+  logger_->setState(state);
+  const std::filesystem::path working(WorkspaceMgr::Instance().GetProjectFolder().GetStr());
+  CImportWizard wizard(true, nullptr);
+  ASSERT_TRUE(ReadLog(wizard));
+  ASSERT_EQ(wizard.currentId(), CImportWizard::kSelectionPage);
+  SelLineModel* rows = wizard.SelectionPage()->Grid()->model();
+  ASSERT_EQ(rows->rowCount(), 3);
+  rows->setData(rows->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+  rows->setData(rows->index(2, 0), Qt::Unchecked, Qt::CheckStateRole);
+  wizard.accept();
+  const std::vector<CSportTrack*> tracks = Tracks();
+  ASSERT_EQ(tracks.size(), 1u);
+  ASSERT_NE(tracks.front()->GetLine(), nullptr) << "the imported ride keeps its geometry";
+  const std::vector<std::filesystem::path> folders = TrackFolders(working);
+  ASSERT_EQ(folders.size(), 1u);
+  EXPECT_EQ(StoredLines(folders.front()), 1u);
+}
+
+// A ride imported, then edited (points cut off at both ends), is known when the log is read again.
+TEST_F(CImportWizardTest, AnEditedRideIsNotOfferedAgain) {
+  {
+    CImportWizard wizard(true, nullptr);
+    ASSERT_TRUE(ReadLog(wizard));
+    ASSERT_EQ(wizard.SelectionPage()->Grid()->model()->rowCount(), 1);
+    wizard.accept();
+  }
+  ASSERT_EQ(Tracks().size(), 1u);
+  CSportTrack* ride = Tracks().front();
+  vrkLine_C* line = ride->GetLine();
+  ASSERT_NE(line, nullptr);
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(RemoveWayPoint(vrkLine::GetFirstWayPoint(line)));
+    ASSERT_TRUE(RemoveWayPoint(vrkLine::GetLastWayPoint(line)));
+  }
+  ride->UpdateStatistics();
+  ASSERT_EQ(CSportDB::Instance().SaveAll(), 0);
+  CImportWizard wizard(true, nullptr);
+  ASSERT_TRUE(ReadLog(wizard));
+  ASSERT_EQ(wizard.currentId(), CImportWizard::kSelectionPage);
+  EXPECT_EQ(wizard.SelectionPage()->Grid()->model()->rowCount(), 0);
+  wizard.accept();
+  EXPECT_EQ(Tracks().size(), 1u);
 }
 
 // A second read of the same log finds nothing new, and the selection page says so.
