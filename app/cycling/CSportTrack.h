@@ -99,6 +99,9 @@ class CSportTrack : public CSportObj {
 
   // The geometry line, opening the track file first; null when it cannot be had.
   vrkLine_C* GetLine();
+  // Why the track's points cannot be had, for a message about the activity (the track file refused
+  // and why, no such line in it, or a line without points); empty when they can.
+  utWString_C PointsUnreadableReason();
   vrkProject_C* GetTrackProject(bool load);
   // Lists an open track file under its name (the logger import's new files); false, with the
   // wrapper dropped, when the name is already listed.

@@ -469,6 +469,11 @@ TEST_F(CSportTrackTest, ADamagedTrackFileIsToldOnceWithItsFileAndWhy) {
         << test.folder << ": " << utToUtf8(told[0]);
     EXPECT_NE(told[0].find(std::u16string(u": ") + test.reason + u"."), std::u16string::npos) << test.folder;
     EXPECT_NE(good->GetLine(), nullptr) << test.folder;
+    // What a command on the activity says: the same file and reason.
+    const std::u16string why = Str(first->PointsUnreadableReason());
+    EXPECT_NE(why.find(test.reason), std::u16string::npos) << test.folder << ": " << utToUtf8(why);
+    EXPECT_NE(why.find(u"cannot be read"), std::u16string::npos) << test.folder << ": " << utToUtf8(why);
+    EXPECT_TRUE(good->PointsUnreadableReason().IsEmpty()) << test.folder;
     if (test.damaged) {
       EXPECT_EQ(fs::file_size(TrackFolder(test.folder) / test.damaged), 3000u)
           << "the damaged file stays as it was";

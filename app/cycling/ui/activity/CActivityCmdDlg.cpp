@@ -161,7 +161,13 @@ void CActivityCmdDlg::OnRemoveDriftPoints() {
   if (!m_track) return;
   CSportTrack* track = m_track;
   vrkLine_C* line = track->GetLine();
-  if (!line) return;
+  if (!line) {
+    const utWString_C reason = track->PointsUnreadableReason();
+    const QString text = QStringLiteral("No drift points were removed from \"%1\": %2.")
+                             .arg(LangQString(track->GetTrackName()), LangQString(reason));
+    XMessageBox(this, reinterpret_cast<const char16_t*>(text.utf16()), u"Velorit", XMB::kOk | XMB::kIconStop);
+    return;
+  }
   utList_C<vrkPOI_C*> stops;
   int32_t corrected = 0;
   {
