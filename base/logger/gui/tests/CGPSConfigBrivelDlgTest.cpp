@@ -157,7 +157,7 @@ TEST_F(CGPSConfigBrivelDlgTest, ClearLogAfterYesEmptiesTheMemory) {
   EXPECT_EQ(logger_->state().clears, 1);
   EXPECT_EQ(logger_->state().records, 0u);
   EXPECT_EQ(dialog.memoryBar()->value(), 0);
-  EXPECT_EQ(dialog.memoryLabel()->text(), QStringLiteral("25 % Memory Used"));
+  EXPECT_EQ(dialog.memoryLabel()->text(), QStringLiteral("0 % Memory Used")) << "the text follows the bar";
 }
 
 TEST_F(CGPSConfigBrivelDlgTest, OpensWhereItWasLastClosed) {
