@@ -389,6 +389,36 @@ TEST_F(CImportWizardTest, AnEditedRideIsNotOfferedAgain) {
   EXPECT_EQ(Tracks().size(), 1u);
 }
 
+// A line that goes away during the download and replies that are not the logger's are told apart.
+TEST_F(CImportWizardTest, APulledCableAndGarbageRepliesSayWhatHappened) {
+  struct Case {
+    const char* name;
+    void (*fault)(FakeParamLogger&);
+    const char* told;
+  };
+  const Case cases[] = {
+      {"cable pulled", [](FakeParamLogger& f) { f.UnplugAfterRecords(70); },
+       "Failed to read data from GPS module!"},
+      {"garbage replies", [](FakeParamLogger& f) { f.SendGarbage(21, 1000000); },
+       "Switch is not turned on or incompatible GPS device!"},
+  };
+  for (const Case& c : cases) {
+    logger_ = std::make_unique<FakeParamLogger>(FakeParamLogger::Options{});
+    FakeParamLogger::State state = logger_->state();
+    state.records = 600;
+    logger_->setState(state);
+    c.fault(*logger_);
+    const std::vector<int32_t> ports = offerPorts({{logger_->devicePath(), kAdapter}});
+    ASSERT_EQ(ports.size(), 1u) << c.name;
+    LoggerLinkSettings{false, ports[0]}.Write();
+    messages_.clear();
+    CImportWizard wizard(true, nullptr);
+    ASSERT_TRUE(ReadLog(wizard)) << c.name;
+    EXPECT_EQ(wizard.currentId(), CImportWizard::kWelcomePage) << c.name;
+    EXPECT_EQ(messages_, std::vector<QString>{QString::fromUtf8(c.told)}) << c.name;
+  }
+}
+
 // A second read of the same log finds nothing new, and the selection page says so.
 TEST_F(CImportWizardTest, AReadWithNothingNewSaysSo) {
   QString prompts[2];
