@@ -102,6 +102,19 @@ class CImportWizardTest : public LoggerUserFixture {
     return folders;
   }
 
+  // A new fake logger holding the records, made to misbehave by the fault, on the one adapter port
+  // offered; that port, or -1 when it is not offered.
+  int32_t NewLogger(uint32_t records, void (*fault)(FakeParamLogger&) = nullptr,
+                    FakeParamLogger::Options options = {}) {
+    logger_ = std::make_unique<FakeParamLogger>(options);
+    FakeParamLogger::State state = logger_->state();
+    state.records = records;
+    logger_->setState(state);
+    if (fault) fault(*logger_);
+    const std::vector<int32_t> ports = offerPorts({{logger_->devicePath(), kAdapter}});
+    return ports.size() == 1 ? ports[0] : -1;
+  }
+
   bool Reminded() const { return shown(QStringLiteral("Please connect to data logger and turn on the switch before read log data.")); }
 };
 
@@ -240,14 +253,9 @@ TEST_F(CImportWizardTest, CancelEscapeAndTheCloseBoxEndTheReadAtEveryStage) {
   for (const Stage& stage : stages) {
     for (const testsupport::CloseWay way : testsupport::kCloseWays) {
       const std::string name = std::string(stage.name) + ", " + testsupport::CloseWayName(way);
-      logger_ = std::make_unique<FakeParamLogger>(FakeParamLogger::Options{});
-      FakeParamLogger::State state = logger_->state();
-      state.records = 600;
-      logger_->setState(state);
-      stage.fault(*logger_);
-      const std::vector<int32_t> ports = offerPorts({{logger_->devicePath(), kAdapter}});
-      ASSERT_EQ(ports.size(), 1u);
-      LoggerLinkSettings{stage.autoScan, stage.autoScan ? port + 1 : ports[0]}.Write();
+      const int32_t offered = NewLogger(600, stage.fault);
+      ASSERT_GT(offered, 0);
+      LoggerLinkSettings{stage.autoScan, stage.autoScan ? port + 1 : offered}.Write();
       CImportWizard wizard(true, nullptr);
       wizard.show();
       wizard.next();
@@ -276,13 +284,9 @@ TEST_F(CImportWizardTest, CancelEscapeAndTheCloseBoxEndTheReadAtEveryStage) {
 TEST_F(CImportWizardTest, ClosingTheMainWindowDuringTheDownloadEndsTheReadThenClosesTheWindow) {
   FakeParamLogger::Options options;
   options.pacingBaud = 115200;
-  logger_ = std::make_unique<FakeParamLogger>(options);
-  FakeParamLogger::State state = logger_->state();
-  state.records = FakeParamLogger::kMemoryRecords / 4;
-  logger_->setState(state);
-  const std::vector<int32_t> ports = offerPorts({{logger_->devicePath(), kAdapter}});
-  ASSERT_EQ(ports.size(), 1u);
-  LoggerLinkSettings{false, ports[0]}.Write();
+  const int32_t port = NewLogger(FakeParamLogger::kMemoryRecords / 4, nullptr, options);
+  ASSERT_GT(port, 0);
+  LoggerLinkSettings{false, port}.Write();
   const auto downloading = [this] {
     const std::vector<std::string> requests = logger_->state().requests;
     return std::count_if(requests.begin(), requests.end(),
@@ -403,14 +407,9 @@ TEST_F(CImportWizardTest, APulledCableAndGarbageRepliesSayWhatHappened) {
        "Switch is not turned on or incompatible GPS device!"},
   };
   for (const Case& c : cases) {
-    logger_ = std::make_unique<FakeParamLogger>(FakeParamLogger::Options{});
-    FakeParamLogger::State state = logger_->state();
-    state.records = 600;
-    logger_->setState(state);
-    c.fault(*logger_);
-    const std::vector<int32_t> ports = offerPorts({{logger_->devicePath(), kAdapter}});
-    ASSERT_EQ(ports.size(), 1u) << c.name;
-    LoggerLinkSettings{false, ports[0]}.Write();
+    const int32_t port = NewLogger(600, c.fault);
+    ASSERT_GT(port, 0) << c.name;
+    LoggerLinkSettings{false, port}.Write();
     messages_.clear();
     CImportWizard wizard(true, nullptr);
     ASSERT_TRUE(ReadLog(wizard)) << c.name;
