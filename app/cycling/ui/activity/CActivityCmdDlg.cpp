@@ -14,6 +14,7 @@
 #include "CSportTrackFilter.h"
 #include "CSportUser.h"
 #include "ConfirmedEdit.h"
+#include "DeleteQuestion.h"
 #include "LangText.h"
 #include "PageTable.h"
 #include "ProfileStrings.h"
@@ -135,9 +136,7 @@ void CActivityCmdDlg::OnMergeTracks() {
 void CActivityCmdDlg::OnRemoveTrack() {
   if (!m_track) return;
   CSportTrack* track = m_track;
-  const uint32_t answer =
-      XMessageBox(this, LoadLangString(IDS_DELETE_TRACK_ASK).GetStr(), u"Velorit", XMB::kYesNo);
-  if (answer != static_cast<uint32_t>(XMB::kIdYes)) return;
+  if (!AskToDelete(this, IDS_DELETE_TRACK_ASK, track->GetTrackName())) return;
   CSportUser* user = CSportDB::Instance().GetActiveUser();
   if (!user || track->GetOwnerID() != user->GetID()) return;
   {

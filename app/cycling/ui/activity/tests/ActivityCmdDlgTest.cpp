@@ -83,7 +83,7 @@ TEST_F(ActivityCmdDlgTest, RemovingAsksThenDeletesAndTheLinksFollowTheNextSelect
   ASSERT_EQ(panel.CurrentTrack(), first);
   answer = XMB::kIdNo;
   panel.removeLink()->click();
-  EXPECT_EQ(messages, std::vector<std::string>{"Are you sure you want to delete this track?"});
+  EXPECT_EQ(messages, std::vector<std::string>{"Are you sure you want to delete this track?\n\n\"First\""});
   EXPECT_EQ(user->GetTrackCount(), 2);
 
   answer = XMB::kIdYes;
