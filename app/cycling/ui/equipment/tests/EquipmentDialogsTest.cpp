@@ -225,6 +225,16 @@ TEST_F(EquipmentDialogsTest, AnItemAlarmShowsItsLifeAndDays) {
   EXPECT_EQ(alarm.laterButton()->text(), QStringLiteral("Remind me later"));
 }
 
+// An alarm whose tests do not hold (acknowledged meanwhile) leaves the values at the dialog's own
+// texts.
+TEST_F(EquipmentDialogsTest, AnAlarmThatIsNotDueKeepsTheDialogsOwnTexts) {
+  CSportEquipment* bike = NewItem(u"Bike", CSportObj::kCycling);
+  CEquipAlarmMsg alarm(bike, nullptr);
+  alarm.show();
+  EXPECT_EQ(alarm.limit()->text(), QStringLiteral("expectLieXXX"));
+  EXPECT_EQ(alarm.current()->text(), QStringLiteral("currentXXX"));
+}
+
 TEST_F(EquipmentDialogsTest, ARecordAlarmEditedAndCancelledStaysDue) {
   CSportEquipment* bike = NewItem(u"Bike", CSportObj::kCycling);
   CSportMaintainRecord* chain = DueRecord(bike);
