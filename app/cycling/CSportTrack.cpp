@@ -1,6 +1,7 @@
 #include "CSportTrack.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -618,19 +619,25 @@ bool CSportTrack::RemoveUnusedTrackFile(const utWString_C& name) {
   return utDeleteFolder(path.GetStr(), true);
 }
 
-int32_t CSportTrack::GetPlacemarks(utList_C<vrkPOI_C*>& list) {
-  constexpr int32_t kMaxPlacemarks = 256;
+int32_t CSportTrack::BoundPOIs(utList_C<vrkPOI_C*>& list, int32_t most) {
   vrkLine_C* line = GetLine();
   if (!line) return 0;
   utList_C<vrkVP_C*> vps;
   vrkLine::GetVPList(line, vps);
   int32_t added = 0;
-  for (utListNode_S* pos = vps.GetHeadPosition(); pos && added < kMaxPlacemarks;) {
+  for (utListNode_S* pos = vps.GetHeadPosition(); pos && added < most;) {
     vrkPOI_C* poi = vrkVP::GetPOI(utList_C<vrkVP_C*>::GetNext(pos));
     if (poi && list.AddTail(poi)) ++added;
   }
   return added;
 }
+
+int32_t CSportTrack::GetPlacemarks(utList_C<vrkPOI_C*>& list) {
+  constexpr int32_t kMaxPlacemarks = 256;
+  return BoundPOIs(list, kMaxPlacemarks);
+}
+
+int32_t CSportTrack::GetPoints(utList_C<vrkPOI_C*>& list) { return BoundPOIs(list, INT32_MAX); }
 
 vrkLine_C* CSportTrack::GetLine() {
   if (!m_indexLine) return nullptr;

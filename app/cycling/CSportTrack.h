@@ -116,6 +116,8 @@ class CSportTrack : public CSportObj {
   // Appends the POIs bound to the geometry through its VPs, in VP order, at most 256; the number
   // appended.
   int32_t GetPlacemarks(utList_C<vrkPOI_C*>& list);
+  // The same, every one of them: the points of the map pages.
+  int32_t GetPoints(utList_C<vrkPOI_C*>& list);
   utWString_C GetTrackFile() const { return Text(u"FieldTrackFile"); }
   void SetTrackFile(const utWString_C& name) { SetText(u"FieldTrackFile", name); }
   // Name of the geometry line in the track file.
@@ -241,6 +243,8 @@ class CSportTrack : public CSportObj {
                             const MergeProgress& progress = {});
 
  private:
+  // The POIs bound to the geometry through its VPs, in VP order, at most `most`.
+  int32_t BoundPOIs(utList_C<vrkPOI_C*>& list, int32_t most);
   utWString_C Text(const char16_t* key) const;
   void SetText(const char16_t* key, const utWString_C& text);
   double Real(const char16_t* key) const;

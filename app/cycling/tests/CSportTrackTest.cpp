@@ -428,6 +428,10 @@ TEST_F(CSportTrackTest, DriftAndIdleRemovalOnTheLine) {
   for (int i = 0; i < 300; ++i) make(line, points[static_cast<size_t>(i)].waypoint, utWString_C(u"mark"), 0);
   utList_C<vrkPOI_C*> many;
   EXPECT_EQ(t->GetPlacemarks(many), 256);
+  // The map pages take every one of them.
+  utList_C<vrkPOI_C*> all;
+  EXPECT_EQ(t->GetPoints(all), 301);
+  EXPECT_EQ(all.GetHead(), stops.GetHead());
 }
 
 // A track file that cannot be opened is told once, with the file and why; its activities have no
