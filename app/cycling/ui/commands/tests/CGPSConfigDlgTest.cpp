@@ -15,6 +15,7 @@
 #include "CGPSConfigPane.h"
 #include "LoggerDeviceInfo.h"
 #include "LoggerUserFixture.h"
+#include "Screenshots.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ TEST_F(CGPSConfigDlgTest, ReadsTheLoggerAndShowsADeviceRecord) {
   EXPECT_EQ(pane->statusValue(0)->text(), QStringLiteral("GL-990"));
   EXPECT_EQ(pane->statusValue(1)->text(), QStringLiteral("V1.08"));
   EXPECT_EQ(pane->statusValue(2)->text(), QStringLiteral("25500 records"));
+  dialog.show();
+  KeepScreenshot(dialog, "gps-config-device-status.png");
   EXPECT_FALSE(pane->deviceNameEdit()->isHidden());
   EXPECT_EQ(pane->deviceNameEdit()->text(), QStringLiteral("Trail one"));
   EXPECT_EQ(pane->activityList()->count(), 10);

@@ -20,6 +20,7 @@
 #include "EquipNumberEdit.h"
 #include "EquipmentAlarms.h"
 #include "EquipmentPage.h"
+#include "Screenshots.h"
 #include "XMessageBox.h"
 
 namespace {
@@ -233,6 +234,7 @@ TEST_F(EquipmentDialogsTest, AnAlarmThatIsNotDueKeepsTheDialogsOwnTexts) {
   alarm.show();
   EXPECT_EQ(alarm.limit()->text(), QStringLiteral("expectLieXXX"));
   EXPECT_EQ(alarm.current()->text(), QStringLiteral("currentXXX"));
+  KeepScreenshot(alarm, "equipment-alarm-not-due.png");
 }
 
 TEST_F(EquipmentDialogsTest, ARecordAlarmEditedAndCancelledStaysDue) {

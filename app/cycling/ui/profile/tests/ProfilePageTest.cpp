@@ -26,6 +26,7 @@
 #include "FramedPage.h"
 #include "ProfileFixture.h"
 #include "ProfileUserForm.h"
+#include "Screenshots.h"
 #include "UserInfoPage.h"
 #include "XMessageBox.h"
 
@@ -235,6 +236,7 @@ TEST_F(ProfilePageTest, RemoveActsOnTheSelectedUserNotOnANameTwin) {
       for (QLabel* label : box->findChildren<QLabel*>())
         if (!label->text().isEmpty()) asked = label->text();
       noIsDefault = box->Button(XMB::kIdNo)->isDefault() && !box->Button(XMB::kIdYes)->isDefault();
+      KeepScreenshot(*box, "delete-user-question.png");
       if (c.answer == 0) {
         QTest::keyClick(box, Qt::Key_Escape);
       } else {
