@@ -15,6 +15,13 @@ constexpr const char16_t* kAlarmNumberKey = u"MRecordAlarmDateNum";
 constexpr const char16_t* kAlarmDistanceKey = u"MRecordAlarm";
 constexpr const char16_t* kNoteKey = u"MRecordNote";
 
+// The unit under which a period stored without one fires as it always did (1: 30 days, 2: 14 days,
+// else that many days), so that the dialogs show what the alarm counts; month for no period.
+int32_t UnitOfUnitlessPeriod(int32_t number) {
+  if (number == 2) return CSportEquipment::kWeek;
+  return number == 1 || number <= 0 ? CSportEquipment::kMonth : CSportEquipment::kDay;
+}
+
 }  // namespace
 
 CSportMaintainRecord::CSportMaintainRecord(vrkPOI_C* record) : CSportValueObj(record, kFamilyName) {
@@ -25,14 +32,14 @@ CSportMaintainRecord::CSportMaintainRecord(vrkPOI_C* record) : CSportValueObj(re
   GetDouble(kCostKey, m_cost);
   GetBool(kHasAlarmKey, m_hasAlarm);
   GetInt(kAlarmNumberKey, m_alarmNumber);
-  if (!GetInt(kAlarmUnitKey, m_alarmUnit)) m_alarmUnit = -1;
+  if (!GetInt(kAlarmUnitKey, m_alarmUnit)) m_alarmUnit = UnitOfUnitlessPeriod(m_alarmNumber);
   GetDouble(kAlarmDistanceKey, m_alarmDistance);
   m_note = GetText(kNoteKey);
 }
 
 bool CSportMaintainRecord::GetAlarmPeriod(int32_t& number, int32_t& unit) const {
   number = m_alarmNumber;
-  unit = m_alarmUnit >= 0 ? m_alarmUnit : CSportEquipment::kMonth;
+  unit = m_alarmUnit;
   return number > 0;
 }
 
@@ -48,7 +55,7 @@ void CSportMaintainRecord::Save() {
   SetDouble(kCostKey, m_cost);
   SetBool(kHasAlarmKey, m_hasAlarm);
   SetInt(kAlarmNumberKey, m_alarmNumber);
-  if (m_alarmUnit >= 0) SetInt(kAlarmUnitKey, m_alarmUnit);
+  SetInt(kAlarmUnitKey, m_alarmUnit);
   SetDouble(kAlarmDistanceKey, m_alarmDistance);
   SetText(kNoteKey, m_note);
 }
@@ -63,8 +70,7 @@ double CSportMaintainRecord::GetDistanceSince() const {
 }
 
 int64_t CSportMaintainRecord::GetAlarmLimitDays() const {
-  if (m_alarmUnit >= 0) return CSportEquipment::LimitDays(m_alarmNumber, m_alarmUnit);
-  return m_alarmNumber == 1 ? 30 : m_alarmNumber == 2 ? 14 : m_alarmNumber;
+  return CSportEquipment::LimitDays(m_alarmNumber, m_alarmUnit);
 }
 
 bool CSportMaintainRecord::DistanceDue() const {

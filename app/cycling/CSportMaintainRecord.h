@@ -15,7 +15,8 @@ class CSportMaintainRecord : public CSportValueObj {
   static constexpr const char16_t* kTypeName = u"VrkTypeNameMaintainRecord";
   static constexpr const char16_t* kFamilyName = u"MAINTAIN_RECORD_TYPE_NAME";
   static constexpr const char16_t* kPOIName = u"Maintain Record";
-  // The alarm period's unit (CSportEquipment::Unit_E); records of older runs have none.
+  // The alarm period's unit (CSportEquipment::Unit_E). Records of older runs have none: they take
+  // the unit under which their period fires as it did then (1: a month, 2: two weeks, else days).
   static constexpr const char16_t* kAlarmUnitKey = u"MRecordAlarmDateUnit";
 
   explicit CSportMaintainRecord(vrkPOI_C* record);
@@ -31,7 +32,6 @@ class CSportMaintainRecord : public CSportValueObj {
   void SetCost(double cost) { m_cost = cost; }
   bool HasAlarm() const { return m_hasAlarm; }
   void SetHasAlarm(bool on) { m_hasAlarm = on; }
-  // Unit month when none was stored.
   bool GetAlarmPeriod(int32_t& number, int32_t& unit) const;
   void SetAlarmPeriod(int32_t number, int32_t unit);
   double GetAlarmDistance() const { return m_alarmDistance; }
@@ -43,8 +43,7 @@ class CSportMaintainRecord : public CSportValueObj {
 
   int32_t GetDaysSince() const;
   double GetDistanceSince() const;
-  // The alarm period in days: number x days of the unit; a record without stored unit keeps the
-  // older rule (1: 30 days, 2: 14 days, else that many days).
+  // The alarm period in days: number x days of the unit, the unit the dialogs show.
   int64_t GetAlarmLimitDays() const;
   bool IsDistanceAlarmDue() const;
   bool IsDateAlarmDue() const;
@@ -62,7 +61,7 @@ class CSportMaintainRecord : public CSportValueObj {
   double m_cost = 0.0;
   bool m_hasAlarm = false;
   int32_t m_alarmNumber = 0;
-  int32_t m_alarmUnit = -1;  // none stored
+  int32_t m_alarmUnit = 0;
   double m_alarmDistance = 0.0;
   utWString_C m_note;
 };

@@ -1,6 +1,7 @@
 #include "CSportTrack.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -98,8 +99,15 @@ std::set<std::u16string>& ToldUnreadable() {
   return told;
 }
 
+// Why each track file that could not be opened was refused, the last time it was tried.
+std::map<std::u16string, SportReadFailure_S>& UnreadableFiles() {
+  static std::map<std::u16string, SportReadFailure_S> files;
+  return files;
+}
+
 // Tells the user of a track file that cannot be opened, once.
 void TellUnreadable(const std::u16string& name, const SportReadFailure_S& failure) {
+  UnreadableFiles()[name] = failure;
   if (!ToldUnreadable().insert(name).second || !UnreadableHook()) return;
   utWString_C message;
   Format(message,
@@ -385,6 +393,7 @@ void CSportTrack::CloseTrackFiles() {
   for (CSportTrack* track : Tracks()) track->ForgetGeometry();
   OpenFiles().clear();
   ToldUnreadable().clear();
+  UnreadableFiles().clear();
   LostFiles().clear();
   Uncommitted().clear();
 }
@@ -605,19 +614,25 @@ bool CSportTrack::RemoveUnusedTrackFile(const utWString_C& name) {
   return utDeleteFolder(path.GetStr(), true);
 }
 
-int32_t CSportTrack::GetPlacemarks(utList_C<vrkPOI_C*>& list) {
-  constexpr int32_t kMaxPlacemarks = 256;
+int32_t CSportTrack::BoundPOIs(utList_C<vrkPOI_C*>& list, int32_t most) {
   vrkLine_C* line = GetLine();
   if (!line) return 0;
   utList_C<vrkVP_C*> vps;
   vrkLine::GetVPList(line, vps);
   int32_t added = 0;
-  for (utListNode_S* pos = vps.GetHeadPosition(); pos && added < kMaxPlacemarks;) {
+  for (utListNode_S* pos = vps.GetHeadPosition(); pos && added < most;) {
     vrkPOI_C* poi = vrkVP::GetPOI(utList_C<vrkVP_C*>::GetNext(pos));
     if (poi && list.AddTail(poi)) ++added;
   }
   return added;
 }
+
+int32_t CSportTrack::GetPlacemarks(utList_C<vrkPOI_C*>& list) {
+  constexpr int32_t kMaxPlacemarks = 256;
+  return BoundPOIs(list, kMaxPlacemarks);
+}
+
+int32_t CSportTrack::GetPoints(utList_C<vrkPOI_C*>& list) { return BoundPOIs(list, INT32_MAX); }
 
 vrkLine_C* CSportTrack::GetLine() {
   if (!m_indexLine) return nullptr;
@@ -652,6 +667,22 @@ vrkLine_C* CSportTrack::GetLine() {
   SetText(u"FieldTrackName", GetTrackName());
   ApplyStyle();
   return m_line;
+}
+
+utWString_C CSportTrack::PointsUnreadableReason() {
+  vrkLine_C* line = GetLine();
+  if (line && vrkLine::GetFirstWayPoint(line)) return utWString_C();
+  utWString_C reason;
+  const auto refused = UnreadableFiles().find(Str(GetTrackFile()));
+  if (!line && refused != UnreadableFiles().end())
+    Format(reason, u"the track file \"%s\" cannot be read: %s", Str(refused->second.file).c_str(),
+           Str(refused->second.reason).c_str());
+  else if (!line)
+    Format(reason, u"the track file \"%s\" holds no line \"%s\"", Str(GetTrackFile()).c_str(),
+           Str(Text(u"FieldTrackName")).c_str());
+  else
+    reason = utWString_C(u"its track holds no points");
+  return reason;
 }
 
 void CSportTrack::AdoptGeometry(vrkLine_C* line, vrkProject_C* project) {

@@ -99,6 +99,9 @@ class CSportTrack : public CSportObj {
 
   // The geometry line, opening the track file first; null when it cannot be had.
   vrkLine_C* GetLine();
+  // Why the track's points cannot be had, for a message about the activity (the track file refused
+  // and why, no such line in it, or a line without points); empty when they can.
+  utWString_C PointsUnreadableReason();
   vrkProject_C* GetTrackProject(bool load);
   // Lists an open track file under its name (the logger import's new files); false, with the
   // wrapper dropped, when the name is already listed.
@@ -113,6 +116,8 @@ class CSportTrack : public CSportObj {
   // Appends the POIs bound to the geometry through its VPs, in VP order, at most 256; the number
   // appended.
   int32_t GetPlacemarks(utList_C<vrkPOI_C*>& list);
+  // The same, every one of them: the points of the map pages.
+  int32_t GetPoints(utList_C<vrkPOI_C*>& list);
   utWString_C GetTrackFile() const { return Text(u"FieldTrackFile"); }
   void SetTrackFile(const utWString_C& name) { SetText(u"FieldTrackFile", name); }
   // Name of the geometry line in the track file.
@@ -238,6 +243,8 @@ class CSportTrack : public CSportObj {
                             const MergeProgress& progress = {});
 
  private:
+  // The POIs bound to the geometry through its VPs, in VP order, at most `most`.
+  int32_t BoundPOIs(utList_C<vrkPOI_C*>& list, int32_t most);
   utWString_C Text(const char16_t* key) const;
   void SetText(const char16_t* key, const utWString_C& text);
   double Real(const char16_t* key) const;

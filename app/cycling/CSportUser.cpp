@@ -123,11 +123,11 @@ void CSportUser::RemoveTrack(CSportTrack* track) {
   if (found != m_tracks.end()) m_tracks.erase(found);
 }
 
-bool CSportUser::HasTrackWithTimes(SportTime start, SportTime end) const {
+bool CSportUser::HasTrackDuring(SportTime start, SportTime end) const {
   return std::any_of(m_tracks.begin(), m_tracks.end(), [&](CSportTrack* track) {
     SportTime s = 0, e = 0;
     track->GetTimeRange(false, s, e);
-    return s == start && e == end;
+    return s <= end && start <= e;
   });
 }
 
@@ -231,7 +231,7 @@ int32_t CSportUser::ReadDeviceLog(const std::optional<TrackFileFolders_S>& folde
   // The user's tracks are the interface thread's: the new lines are compared with them there.
   const auto join = [this, &lines, made, madeFile, project, name = projectName] {
     for (vrkLine_C* line : made)
-      if (!HasTrackWithTimes(LineTime(StartTime, line), LineTime(EndTime, line))) lines.AddTail(line);
+      if (!HasTrackDuring(LineTime(StartTime, line), LineTime(EndTime, line))) lines.AddTail(line);
     CSportTrack::RegisterTrackFile(std::move(*madeFile), project, name);
   };
   if (handOver) {

@@ -100,7 +100,9 @@ class CSportUser : public CSportObj {
   // Tracks.
   void AddTrack(CSportTrack* track);
   void RemoveTrack(CSportTrack* track);
-  bool HasTrackWithTimes(SportTime start, SportTime end) const;
+  // Whether a track's time range shares a moment with start..end (both ends included): a ride read
+  // again is known also after its activity was edited (drift points removed, cut).
+  bool HasTrackDuring(SportTime start, SportTime end) const;
   void SortTracks();
   // Every track by start time, the order of QueryTracks; valid until a track is added or removed.
   const std::vector<CSportTrack*>& GetSortedTracks();

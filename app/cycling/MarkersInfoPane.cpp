@@ -109,7 +109,7 @@ InfoPanePage::Members Values(const MarkerInfo_S* m, const duUnits_C& units) {
     speedDiff = speed(m->speedDifference);
     elevation1 = altitude(m->altitude1);
     elevation2 = altitude(m->altitude2);
-    elevationDiff = altitude(m->altitudeDifference);
+    elevationDiff = altitude(m->climb);
     // A stretch of less than a whole second has no average: it would be divided by almost no time.
     if (m->span == 0 || m->span >= kTicksPerSecond) {
       average = speed(m->averageSpeed);

@@ -59,6 +59,16 @@ std::u16string FixedText(double value, int decimals) {
   return std::u16string(buffer, FixedChars(buffer, buffer + sizeof buffer, value, decimals));
 }
 
+std::u16string HeightText(double metres) {
+  const auto held = static_cast<float>(metres);
+  if (!std::isfinite(metres) || static_cast<double>(held) != metres) return FixedText(metres, 6);
+  char shortest[32];
+  const char* end = std::to_chars(shortest, shortest + sizeof shortest, held).ptr;
+  double decimal = metres;
+  std::from_chars(shortest, end, decimal);
+  return FixedText(decimal, 6);
+}
+
 std::u16string IntText(int64_t value) { return ZeroPadded(value, 1); }
 
 std::u16string TruncatedText(double value) {

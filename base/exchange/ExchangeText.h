@@ -15,6 +15,10 @@ std::u16string FixedText(double value, int decimals);
 // not fit); the end of the characters written.
 inline constexpr int kFixedCharsMax = 400;
 char* FixedChars(char* first, char* last, double value, int decimals);
+// A height in metres as "%f" writes it, without the noise of a height that was held as a float
+// (72.8f widens to 72.80000305): such a value is written as the shortest decimal that reads back
+// as the same float (72.800000); any other value as it is.
+std::u16string HeightText(double metres);
 // As printf's "%d".
 std::u16string IntText(int64_t value);
 // As printf's "%d" of the value truncated toward zero, clamped to the 32-bit range; NaN gives 0.

@@ -77,7 +77,7 @@ bool vrkCSVWriter_C::AddRow(int32_t track, double latitude, double longitude, do
                        u"," + local + u"," + IntText(milliseconds) + u"," +
                        FixedText(std::fabs(latitude), 6) + (latitude < 0 ? u",S," : u",N,") +
                        FixedText(std::fabs(longitude), 6) + (longitude < 0 ? u",W," : u",E,") +
-                       FixedText(altitude, 6) + u"," + FixedText(speedKmh, 6) + u"," + FixedText(heading, 6) +
+                       HeightText(altitude) + u"," + FixedText(speedKmh, 6) + u"," + FixedText(heading, 6) +
                        u"," + FixedText(gX, 6) + u"," + FixedText(gY, 6) + u"," + FixedText(gZ, 6);
   if (m_variant == kWithMarks) row += hasVP ? u",1" : u",0";
   m_ok = AppendText(m_text, row + u"\r\n") && m_ok;

@@ -62,7 +62,7 @@ bool vrkNMEAWriter_C::WriteSentence(double latitude, double longitude, double al
   const double knots = duUnits_C::KmhToKnots(speedKmh);
   // GGA opens the point: readers take it as the start of a fix and give the RMC after it the
   // same point, so altitude and date land on the same record.
-  Sentence(u"GPGGA," + clock + u"," + lat + u"," + lon + u",1,00,0.0," + FixedText(altitude, 6) +
+  Sentence(u"GPGGA," + clock + u"," + lat + u"," + lon + u",1,00,0.0," + HeightText(altitude) +
            u",M,0.0,M,,");
   Sentence(u"GPRMC," + clock + u",A," + lat + u"," + lon + u"," + FixedText(knots, 6) + u"," +
            FixedText(course, 6) + u"," + date + u",,");

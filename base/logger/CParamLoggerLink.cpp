@@ -84,12 +84,15 @@ LogPoint RecordPoint(const std::vector<utAString_C>& fields) {
 }  // namespace
 
 // One row of the command table: the parameter, the waiting state (answered is the next number),
-// the wait before a re-send and the number of re-sends.
+// the wait before a re-send and the number of re-sends; with garbageTries, that many tries in a row
+// answered only by sentences that are not the logger's (malformed, or with a wrong checksum) end
+// the command as a device that is not the logger, each such try re-sent without waiting it out.
 struct ParamLoggerCommand {
   int32_t parameter;
   int32_t waiting;
   int32_t waitMs;
   int32_t resends;
+  int32_t garbageTries = 0;
 };
 
 namespace {
@@ -104,11 +107,15 @@ constexpr Command kGetUnitFlag2{12, 31, 1000, 4};
 constexpr Command kPutUnitFlag2{12, 33, 1000, 4};
 constexpr Command kGetLogMode{13, 35, 2000, 4};
 constexpr Command kPutLogMode{13, 37, 2000, 4};
-constexpr Command kGetRecordCount{16, 47, 1000, 4};
-constexpr Command kReadRecord{17, 49, 500, 4};
+// The download's commands give up on garbage; the others keep their re-sends for it.
+constexpr int32_t kDownloadGarbageTries = 3;
+constexpr Command kGetRecordCount{16, 47, 1000, 4, kDownloadGarbageTries};
+constexpr Command kReadRecord{17, 49, 500, 4, kDownloadGarbageTries};
 constexpr Command kClearMemory{18, 51, 10000, 4};
 constexpr Command kPutOutput{20, 53, 1000, 4};
-constexpr Command kReadRecords{21, 55, 4000, 8};
+constexpr Command kReadRecords{21, 55, 4000, 8, kDownloadGarbageTries};
+// A try that got garbage is re-sent this long after the garbage, whatever its own wait.
+constexpr milliseconds kGarbageSettle{300};
 constexpr Command kGetDeviceName{23, 59, 1000, 4};
 }  // namespace
 
@@ -170,11 +177,22 @@ int32_t CParamLoggerLink::Run(const Command& command, const char* body, LogPoint
   const int32_t answered = command.waiting + 1;
   m_state.store(command.waiting, std::memory_order_release);
   bool done = false;
+  bool garbageOut = false;
   if (SendSentence(body)) {
     auto sent = Clock::now();
     int32_t resends = command.resends;
+    int32_t garbageTries = 0;
+    uint32_t dropped = GetDroppedSentences();
+    Clock::time_point garbageAt{};
     while (!(done = m_state.load(std::memory_order_acquire) == answered) && !PortFailed() && !IsCancelled()) {
-      if (Clock::now() - sent > milliseconds(command.waitMs)) {
+      const bool garbage = command.garbageTries > 0 && GetDroppedSentences() != dropped;
+      if (garbage && garbageAt == Clock::time_point{}) garbageAt = Clock::now();
+      if (Clock::now() - sent > milliseconds(command.waitMs) ||
+          (garbage && Clock::now() - garbageAt > kGarbageSettle)) {
+        garbageTries = garbage ? garbageTries + 1 : 0;
+        if ((garbageOut = garbage && garbageTries == command.garbageTries)) break;
+        dropped = GetDroppedSentences();
+        garbageAt = {};
         if (resends-- == 0) break;
         if (records) {
           // The whole batch is asked again; whatever came of it so far is dropped.
@@ -193,7 +211,8 @@ int32_t CParamLoggerLink::Run(const Command& command, const char* body, LogPoint
   ArmRecords(nullptr, 0, 0);
   m_state.store(0, std::memory_order_release);
   if (done) return LoggerResult::kOk;
-  return IsCancelled() ? LoggerResult::kCancelled : LoggerResult::kNoValidAnswer;
+  if (IsCancelled()) return LoggerResult::kCancelled;
+  return garbageOut ? LoggerResult::kHandshakeFailed : LoggerResult::kNoValidAnswer;
 }
 
 bool CParamLoggerLink::AcceptRecord(const std::vector<utAString_C>& fields) {
@@ -386,9 +405,13 @@ int32_t CParamLoggerLink::DownloadRecords(LoggerProgress& progress, LoggerDevice
   const int32_t start = progress.GetCurrent();
   const int32_t target = progress.GetTarget();
   const int32_t slice = progress.HasCallback() ? target - start : 0;
+  // A line that went away is told apart from a logger that does not answer.
+  const auto told = [this](int32_t code) {
+    return code == LoggerResult::kNoValidAnswer && PortFailed() ? LoggerResult::kReadFailed : code;
+  };
   LoggerProgress silent;
   int32_t result = ReadStatus(silent, info);
-  if (result != LoggerResult::kOk) return result;
+  if (result != LoggerResult::kOk) return told(result);
   if (info.recordsUsed <= 0) return LoggerResult::kNoData;
   const int32_t count = info.recordsUsed;
   const int32_t batch = m_subtype == kBatchSubtype ? kBatchSize : 1;
@@ -404,5 +427,5 @@ int32_t CParamLoggerLink::DownloadRecords(LoggerProgress& progress, LoggerDevice
   }
   progress.Set(target, target);
   progress.Report(target, LoggerStage::kReadLog);
-  return result;
+  return told(result);
 }

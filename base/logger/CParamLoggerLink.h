@@ -17,7 +17,8 @@ struct ParamLoggerCommand;
 // The link to one parameter logger on one COM port: numbered parameters read and written in
 // sentences of the talker word "KV519", the log memory read record by record or in batches of 50.
 // Every command method returns 0, 2 (no valid answer within its re-sends) or 12 (cancelled while
-// it waited).
+// it waited); the download's commands (record count, records) also 14 once their replies keep
+// coming as garbage, which is no logger of the maker.
 class CParamLoggerLink : public CSentenceLink {
  public:
   static constexpr const char* kTalker = "KV519";
@@ -64,7 +65,8 @@ class CParamLoggerLink : public CSentenceLink {
   int32_t ReadStatus(LoggerProgress& progress, LoggerDeviceInfo& info);
   // Writes the wanted log mode when it is set and differs from the logger's.
   int32_t SetLogMode(LoggerProgress& progress, const LoggerDeviceInfo& wanted);
-  // Every used record into the list, in batches with the batch subtype.
+  // Every used record into the list, in batches with the batch subtype; 3 when the line went away
+  // during it.
   int32_t DownloadRecords(LoggerProgress& progress, LoggerDeviceInfo& info, LogPointList& list);
 
   bool WasStreaming() const { return m_unsolicited.load() != 0; }

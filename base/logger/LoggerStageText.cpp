@@ -2,6 +2,8 @@
 
 #include "LoggerProgress.h"
 
+#include <string>
+
 namespace {
 
 // Stages 101..114 in order; 110 has no text of its own.
@@ -22,6 +24,21 @@ constexpr const char16_t* kStageTexts[] = {
     u"Upload destination file to device ...",
 };
 
+// "%dth" of the English texts with the suffix the number takes: 1st, 2nd, 3rd, 11th, 22nd.
+std::u16string WithOrdinal(const char16_t* text, int32_t number) {
+  std::u16string filled(text);
+  const size_t at = filled.find(u"%dth");
+  if (at == std::u16string::npos) return filled;
+  const int32_t last = number % 10;
+  const bool teen = number % 100 >= 11 && number % 100 <= 13;
+  const char16_t* suffix = teen || last < 1 || last > 3 ? u"th"
+                           : last == 1                  ? u"st"
+                           : last == 2                  ? u"nd"
+                                                        : u"rd";
+  filled.replace(at + 2, 2, suffix);
+  return filled;
+}
+
 }  // namespace
 
 const char16_t* LoggerStageText(int stage) {
@@ -36,7 +53,8 @@ utWString_C FormatLoggerStage(const char16_t* text, int stage, va_list args) {
     return FormatLangString(text, {done, total});
   }
   if (stage >= LoggerStage::kEntry && stage <= LoggerStage::kScanPort) {
-    return FormatLangString(text, {static_cast<int32_t>(va_arg(args, int))});
+    const auto number = static_cast<int32_t>(va_arg(args, int));
+    return FormatLangString(text ? WithOrdinal(text, number).c_str() : text, {number});
   }
   return FormatLangString(text, {});
 }

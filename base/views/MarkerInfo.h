@@ -22,6 +22,9 @@ struct MarkerInfo_S {
   double altitude1 = 0.0;
   double altitude2 = 0.0;
   double altitudeDifference = 0.0;
+  // Metres climbed between the marks (the rises summed, as a track's total ascent counts them); set
+  // by a chart that keeps its track's climb, else 0.
+  double climb = 0.0;
   double grade = 0.0;
   double verticalSpeed = 0.0;
   double latitude1 = 0.0;

@@ -74,7 +74,7 @@ TEST_F(PlanDeviceCommandsTest, ProgressShowsItsLineUntilCancelled) {
     const char* stageLine;
   };
   const Case cases[] = {
-      {5, LoggerStage::kScanPort, 3, "Scan 3th comport ... "},
+      {5, LoggerStage::kScanPort, 3, "Scan 3rd comport ... "},
       {40, LoggerStage::kUploadDestinations, 0, "Upload destination file to device ..."},
       {100, LoggerStage::kConfigure, 0, "Configure log ..."},
   };

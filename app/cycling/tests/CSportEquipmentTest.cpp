@@ -201,12 +201,18 @@ TEST_F(CSportEquipmentTest, MaintenanceDateAlarmUsesItsUnit) {
   }
 }
 
-TEST_F(CSportEquipmentTest, RecordsOfOlderRunsWithoutUnitKeepTheirLimits) {
+// A record of an older run has no unit: it keeps the limit it had then, and shows it as the unit
+// that gives that limit, so that its dialog and its alarm agree.
+TEST_F(CSportEquipmentTest, RecordsOfOlderRunsWithoutUnitKeepTheirLimitsUnderTheUnitShown) {
   struct Case {
     int32_t number;
     int32_t limit;
+    int32_t unit;
   };
-  const Case cases[] = {{1, 30}, {2, 14}, {45, 45}};
+  const Case cases[] = {{1, 30, CSportEquipment::kMonth},
+                        {2, 14, CSportEquipment::kWeek},
+                        {45, 45, CSportEquipment::kDay},
+                        {0, 0, CSportEquipment::kMonth}};
   CSportEquipment* bike = NewBike();
   for (const Case& c : cases) {
     CSportMaintainRecord* record = bike->NewMaintainRecord();
@@ -216,6 +222,12 @@ TEST_F(CSportEquipmentTest, RecordsOfOlderRunsWithoutUnitKeepTheirLimits) {
     record->SetText(CSportMaintainRecord::kAlarmUnitKey, utWString_C());
     CSportMaintainRecord reread(record->GetRecord());
     EXPECT_EQ(reread.GetAlarmLimitDays(), c.limit) << c.number;
+    int32_t number = 0, unit = -1;
+    reread.GetAlarmPeriod(number, unit);
+    EXPECT_EQ(number, c.number);
+    EXPECT_EQ(unit, c.unit) << c.number;
+    EXPECT_EQ(CSportEquipment::LimitDays(number, unit), c.limit)
+        << c.number << ": what the dialog shows fires";
   }
 }
 

@@ -428,6 +428,10 @@ TEST_F(CSportTrackTest, DriftAndIdleRemovalOnTheLine) {
   for (int i = 0; i < 300; ++i) make(line, points[static_cast<size_t>(i)].waypoint, utWString_C(u"mark"), 0);
   utList_C<vrkPOI_C*> many;
   EXPECT_EQ(t->GetPlacemarks(many), 256);
+  // The map pages take every one of them.
+  utList_C<vrkPOI_C*> all;
+  EXPECT_EQ(t->GetPoints(all), 301);
+  EXPECT_EQ(all.GetHead(), stops.GetHead());
 }
 
 // A track file that cannot be opened is told once, with the file and why; its activities have no
@@ -469,6 +473,11 @@ TEST_F(CSportTrackTest, ADamagedTrackFileIsToldOnceWithItsFileAndWhy) {
         << test.folder << ": " << utToUtf8(told[0]);
     EXPECT_NE(told[0].find(std::u16string(u": ") + test.reason + u"."), std::u16string::npos) << test.folder;
     EXPECT_NE(good->GetLine(), nullptr) << test.folder;
+    // What a command on the activity says: the same file and reason.
+    const std::u16string why = Str(first->PointsUnreadableReason());
+    EXPECT_NE(why.find(test.reason), std::u16string::npos) << test.folder << ": " << utToUtf8(why);
+    EXPECT_NE(why.find(u"cannot be read"), std::u16string::npos) << test.folder << ": " << utToUtf8(why);
+    EXPECT_TRUE(good->PointsUnreadableReason().IsEmpty()) << test.folder;
     if (test.damaged) {
       EXPECT_EQ(fs::file_size(TrackFolder(test.folder) / test.damaged), 3000u)
           << "the damaged file stays as it was";

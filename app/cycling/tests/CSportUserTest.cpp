@@ -124,7 +124,25 @@ TEST_F(CSportUserTest, TracksLoadWithTheirOwnerAndAreQueried) {
   }
   EXPECT_TRUE(user->HasTrackOnDay(CSportDate(2024, 3, 1)));
   EXPECT_FALSE(user->HasTrackOnDay(CSportDate(2024, 3, 2)));
+  // "March start" runs an hour from midnight. A ride read again after its activity was edited (drift
+  // points removed, cut) shares part of its time with it.
   const SportTime start = DateToFileTime(CSportDate(2024, 3, 1));
-  EXPECT_TRUE(user->HasTrackWithTimes(start, start + int64_t{3600} * 10000000));
-  EXPECT_FALSE(user->HasTrackWithTimes(start, start + 1)) << "the end time differs";
+  const SportTime end = start + int64_t{3600} * 10000000;
+  const SportTime minute = int64_t{60} * 10000000;
+  struct During {
+    const char* name;
+    SportTime from;
+    SportTime to;
+    bool found;
+  };
+  const During spans[] = {
+      {"the same times", start, end, true},
+      {"a ride the activity was cut out of", start - minute, end + minute, true},
+      {"the part of an activity the edit kept", start + minute, end - minute, true},
+      {"a ride that begins before and ends within", start - minute, start + minute, true},
+      {"a ride before it", start - 2 * minute, start - minute, false},
+      {"a ride after it", end + minute, end + 2 * minute, false},
+  };
+  for (const During& span : spans)
+    EXPECT_EQ(user->HasTrackDuring(span.from, span.to), span.found) << span.name;
 }

@@ -140,6 +140,15 @@ TEST_F(MarkersPaneTest, VerticalSpeedCountsWholeMinutes) {
   EXPECT_EQ(ValueOf(MarkersInfoPane::Values(&short59, Units(0)), u"VerticalSpeedData"), "0.0 m/min");
 }
 
+// The gain between the marks is the metres climbed, not the net change of height.
+TEST_F(MarkersPaneTest, ElevationGainIsTheClimbBetweenTheMarks) {
+  MarkerInfo_S info = Segment(3600, 1, 41, 100, 155);
+  info.climb = 743;
+  const InfoPanePage::Members values = MarkersInfoPane::Values(&info, Units(0));
+  EXPECT_EQ(ValueOf(values, u"ElevationDataDiff"), "743 m");
+  EXPECT_EQ(ValueOf(values, u"GradeData"), "0.1 %") << "the grade stays the net change's";
+}
+
 TEST_F(MarkersPaneTest, DistanceDifferenceWhateverTheOrderAndSignedGrade) {
   for (const auto& [km1, km2] : {std::pair{2.0, 1.5}, std::pair{1.5, 2.0}}) {
     const MarkerInfo_S info = Segment(60, km1, km2, 110, 100);

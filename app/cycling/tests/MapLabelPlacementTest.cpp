@@ -9,8 +9,8 @@ constexpr int kIcon = 16;
 // A 40 x 10 label at its usual place below the icon of a point.
 QRect LabelAt(int x, int y) { return QRect(x - kIcon / 2, y + kIcon / 2, 40, 10); }
 
-TEST(MapLabelPlacement, EachLabelTakesTheFirstFreePlaceOrIsLeftOut) {
-  using Offsets = std::vector<std::optional<QPoint>>;
+TEST(MapLabelPlacement, EachLabelTakesTheFirstFreePlaceOrKeepsItsOwn) {
+  using Offsets = std::vector<QPoint>;
   struct Case {
     const char* name;
     std::vector<QRect> labels;
@@ -19,31 +19,38 @@ TEST(MapLabelPlacement, EachLabelTakesTheFirstFreePlaceOrIsLeftOut) {
   const Case cases[] = {
       {"one label stays below its icon", {LabelAt(100, 100)}, {QPoint(0, 0)}},
       {"labels far apart stay", {LabelAt(100, 100), LabelAt(300, 300)}, {QPoint(0, 0), QPoint(0, 0)}},
-      {"boxes side by side do not overlap", {LabelAt(100, 100), LabelAt(140, 100)}, {QPoint(0, 0), QPoint(0, 0)}},
+      {"boxes side by side do not overlap",
+       {LabelAt(100, 100), LabelAt(140, 100)},
+       {QPoint(0, 0), QPoint(0, 0)}},
       {"a label over an earlier one goes above its icon",
        {LabelAt(100, 100), LabelAt(110, 103)},
        {QPoint(0, 0), QPoint(0, -26)}},
-      {"at one point: below, above, right, left, then left out",
+      {"at one point: below, above, right, left, then below again",
        std::vector<QRect>(5, LabelAt(100, 100)),
-       {QPoint(0, 0), QPoint(0, -26), QPoint(16, -13), QPoint(-40, -13), std::nullopt}},
+       {QPoint(0, 0), QPoint(0, -26), QPoint(16, -13), QPoint(-40, -13), QPoint(0, 0)}},
       {"no labels", {}, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(PlaceMapLabels(c.labels, kIcon), c.expected) << c.name;
 }
 
-TEST(MapLabelPlacement, NoPlacedLabelOverlapsAnother) {
-  // Stops a few pixels apart, as a slow climb leaves them.
+// Stops a few pixels apart, as a slow climb leaves them: every label is drawn, and one that moved
+// overlaps no label drawn before it.
+TEST(MapLabelPlacement, EveryLabelIsDrawnAndAMovedOneIsClearOfTheEarlierOnes) {
   std::vector<QRect> labels;
   for (int i = 0; i < 30; ++i) labels.push_back(LabelAt(100 + 7 * (i % 6), 100 + 5 * (i / 6)));
-  const std::vector<std::optional<QPoint>> offsets = PlaceMapLabels(labels, kIcon);
+  const std::vector<QPoint> offsets = PlaceMapLabels(labels, kIcon);
   ASSERT_EQ(offsets.size(), labels.size());
   std::vector<QRect> drawn;
-  for (size_t i = 0; i < labels.size(); ++i)
-    if (offsets[i]) drawn.push_back(labels[i].translated(*offsets[i]));
-  EXPECT_GE(drawn.size(), 4u);
-  EXPECT_LT(drawn.size(), labels.size()) << "some are left out";
-  for (size_t i = 0; i < drawn.size(); ++i)
-    for (size_t j = i + 1; j < drawn.size(); ++j) EXPECT_FALSE(drawn[i].intersects(drawn[j])) << i << " " << j;
+  size_t moved = 0;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const QRect box = labels[i].translated(offsets[i]);
+    if (!offsets[i].isNull()) {
+      ++moved;
+      for (size_t j = 0; j < drawn.size(); ++j) EXPECT_FALSE(box.intersects(drawn[j])) << i << " " << j;
+    }
+    drawn.push_back(box);
+  }
+  EXPECT_GT(moved, 0u);
 }
 
 }  // namespace

@@ -14,6 +14,20 @@
 
 namespace {
 
+// Heights held as floats lose the noise of their widening; other heights keep their digits.
+TEST(ExchangeTextTest, HeightTextWritesFloatHeightsWithoutNoise) {
+  struct Case {
+    double metres;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {72.8f, "72.800000"},         {-12.3f, "-12.300000"}, {8848.86f, "8848.860000"},
+      {0.1f, "0.100000"},           {72.8, "72.800000"},    {72.80000305, "72.800003"},
+      {1234.567891, "1234.567891"}, {0.0, "0.000000"},      {545.4, "545.400000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(utToUtf8(HeightText(c.metres).c_str()), c.expected) << c.metres;
+}
+
 TEST(ExchangeTextTest, IsoUtcTimeTextHasFourDigitYearsOnly) {
   constexpr uint64_t kUnixEpoch = utFileTime_C::kUnixEpoch;
   constexpr uint64_t kTicks = 10000000ULL;

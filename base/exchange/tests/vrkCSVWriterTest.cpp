@@ -49,6 +49,14 @@ TEST_F(vrkCSVWriterTest, RowsWithUtcAndLocalTimes) {
           "0.000000,0.000000,0.000000\r\n");
 }
 
+// A logged height is held as a float: the row shows the height the logger gave.
+TEST_F(vrkCSVWriterTest, AFloatHeightIsWrittenWithoutNoise) {
+  vrkCSVWriter_C writer(0);
+  const utFileTime_C a = At(1331163015, 0);
+  ASSERT_TRUE(writer.AddRow(1, 47, 8, 72.8f, a.high, a.low, 0, 0, 0, 0, 0, 0, false));
+  EXPECT_NE(Save(writer).find(",E,72.800000,"), std::string::npos) << Save(writer);
+}
+
 TEST_F(vrkCSVWriterTest, MarksVariantAddsALastColumn) {
   vrkCSVWriter_C writer(-60, vrkCSVWriter_C::kWithMarks);
   writer.BeginFile();

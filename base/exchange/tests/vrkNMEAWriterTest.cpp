@@ -77,6 +77,14 @@ TEST_F(vrkNMEAWriterTest, FourSentencesOfOnePoint) {
   EXPECT_EQ(Framed("GPGSA,A,3,,,,,,,,,,,,,0.0,0.0,0.0"), "$GPGSA,A,3,,,,,,,,,,,,,0.0,0.0,0.0*32\r\n");
 }
 
+// A logged height is held as a float: the GGA sentence shows the height the logger gave.
+TEST_F(vrkNMEAWriterTest, AFloatHeightIsWrittenWithoutNoise) {
+  vrkNMEAWriter_C writer;
+  const utFileTime_C t = At(1331123696, 0);
+  ASSERT_TRUE(writer.WriteSentence(48.1173, 11.5166667, 72.8f, 0, 0, t.high, t.low));
+  EXPECT_NE(Save(writer).find(",1,00,0.0,72.800000,M,"), std::string::npos) << Save(writer);
+}
+
 TEST_F(vrkNMEAWriterTest, TimeAndDateFields) {
   struct Case {
     const char* name;

@@ -184,6 +184,7 @@ void CGPSConfigBrivelDlg::OnClearLog() {
   if ((answer & 0xFFFF) != XMB::kIdYes) return;
   const int32_t result =
       RunLoggerOperation(this, [](CParamLoggerSession& session) { return session.ClearLog(); });
-  // The memory text keeps its old value.
-  if (result == LoggerResult::kOk) m_memoryBar->setValue(0);
+  if (result != LoggerResult::kOk) return;
+  m_memoryBar->setValue(0);
+  m_memoryText->setText(memoryText(0));
 }

@@ -125,7 +125,18 @@ CGPSConfigPane::CGPSConfigPane(LoggerConfigCommands_V& commands, QWidget* parent
   m_logModeLayout->addWidget(new QLabel(QStringLiteral("Log Criteria:"), this));
   m_logModeLayout->addWidget(m_criteria);
   m_logModeLayout->addWidget(m_speedBands);
-  m_logModeLayout->addWidget(new QLabel(QStringLiteral("Device status:"), this));
+  // The device status ends the group, its values in one row with its label.
+  auto* status = new QWidget(this);
+  auto* statusRow = new QHBoxLayout(status);
+  statusRow->setContentsMargins(0, 0, 0, 0);
+  statusRow->addWidget(new QLabel(QStringLiteral("Device status:"), status));
+  for (QLabel*& value : m_status) {
+    value = new QLabel(status);
+    value->setTextFormat(Qt::PlainText);
+    statusRow->addWidget(value);
+  }
+  statusRow->addStretch();
+  m_logModeLayout->addWidget(status);
 
   auto* memory = new QGroupBox(QStringLiteral("Data Log Memory"), this);
   auto* memoryLayout = new QGridLayout(memory);
@@ -190,6 +201,12 @@ QString CGPSConfigPane::ModelCaption(const LoggerDeviceInfo& info) {
 }
 
 void CGPSConfigPane::ShowDevice(const LoggerDeviceInfo& info) {
+  // A value the logger did not report stays empty.
+  m_status[0]->setText(info.modelName.IsEmpty() ? QString::fromLatin1(info.deviceText1.GetStr())
+                                                : QString::fromStdU16String(info.modelName.GetStr()));
+  m_status[1]->setText(QString::fromLatin1(info.firmware.GetStr()));
+  m_status[2]->setText(info.recordsUsed >= 0 ? QStringLiteral("%1 records").arg(info.recordsUsed)
+                                             : QString());
   const int percent = std::clamp(info.memoryUsedPercent, 0, 100);
   m_memoryBar->setValue(percent);
   m_memoryText->setText(LoggerGuiText(LoggerDialogText::kMemoryUsed, {percent, u"%"}));

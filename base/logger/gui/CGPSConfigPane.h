@@ -60,6 +60,8 @@ class CGPSConfigPane : public QWidget {
   QSlider* lowSpeedSlider() const { return m_lowSpeed; }
   QSlider* highSpeedSlider() const { return m_highSpeed; }
   QLabel* speedBandText(int band) const { return m_bandTexts[band]; }
+  // The device status values: the model, the firmware and the records in the log memory.
+  QLabel* statusValue(int value) const { return m_status[value]; }
   QLabel* memoryLabel() const { return m_memoryText; }
   QProgressBar* memoryBar() const { return m_memoryBar; }
   QPushButton* clearLogButton() const { return m_clearLog; }
@@ -108,6 +110,7 @@ class CGPSConfigPane : public QWidget {
   QSlider* m_highSpeed;
   QLabel* m_lowSpeedLabel;
   QLabel* m_highSpeedLabel;
+  QLabel* m_status[3];
   QLabel* m_memoryText;
   QProgressBar* m_memoryBar;
   QPushButton* m_clearLog;

@@ -139,11 +139,13 @@ TEST_F(CParamLoggerSessionTest, FailuresEndTheSessionAndLeaveTheLoggerAsItWas) {
   };
   const Case cases[] = {
       {"unplugged mid-download", [](FakeParamLogger& f) { f.UnplugAfterRecords(70); }, 0,
-       LoggerResult::kNoValidAnswer, true},
+       LoggerResult::kReadFailed, true},
       {"count never answered", [](FakeParamLogger& f) { f.IgnoreParameter(16); }, 0,
        LoggerResult::kNoValidAnswer, false},
       {"garbage for every count", [](FakeParamLogger& f) { f.SendGarbage(16, 100); }, 0,
-       LoggerResult::kNoValidAnswer, false},
+       LoggerResult::kHandshakeFailed, false},
+      {"garbage for every batch", [](FakeParamLogger& f) { f.SendGarbage(21, 1000000); }, 0,
+       LoggerResult::kHandshakeFailed, false},
       {"cancelled", [](FakeParamLogger&) {}, LoggerStage::kRecords, LoggerResult::kCancelled, false},
   };
   for (const Case& c : cases) {
@@ -165,6 +167,33 @@ TEST_F(CParamLoggerSessionTest, FailuresEndTheSessionAndLeaveTheLoggerAsItWas) {
     if (!c.deviceGone) {
       EXPECT_TRUE(portIsFree(port)) << c.name;
     }
+  }
+}
+
+// Garbage in place of a batch's 50 record sentences is asked for again at once; garbage for three
+// tries in a row is no logger of the maker, and the download gives up without using its other
+// re-sends.
+TEST_F(CParamLoggerSessionTest, GarbageForABatchIsAskedAgainAndThreeInARowEndTheDownload) {
+  struct Case {
+    const char* name;
+    int garbage;
+    int32_t result;
+    long requests;
+  };
+  const Case cases[] = {
+      {"two batches of garbage", 100, LoggerResult::kOk, 3},
+      {"garbage for good", 1000000, LoggerResult::kHandshakeFailed, 3},
+  };
+  for (const Case& c : cases) {
+    const int32_t port = startFake();
+    fake_->SendGarbage(21, c.garbage);
+    CopyingTrackBuilder builder;
+    {
+      CParamLoggerSession session = fixedSession(port);
+      EXPECT_EQ(session.DownloadLog(builder), c.result) << c.name;
+    }
+    const std::vector<std::string> requests = fake_->state().requests;
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "KV519,0,21,0,49"), c.requests) << c.name;
   }
 }
 

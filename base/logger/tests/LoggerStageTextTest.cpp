@@ -65,4 +65,29 @@ TEST(LoggerStageTextTest, StagesTakeOnlyTheirOwnArguments) {
   for (const Case& c : cases) EXPECT_EQ(Stage(c.text, c.stage, 3, 9), c.expected) << c.name;
 }
 
+// The numbered English texts say 1st, 2nd, 3rd, 4th; a translation keeps its own form.
+TEST(LoggerStageTextTest, NumberedStagesTakeTheEnglishSuffix) {
+  struct Case {
+    int stage;
+    int number;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {LoggerStage::kScanPort, 1, "Scan 1st comport ... "},
+      {LoggerStage::kScanPort, 2, "Scan 2nd comport ... "},
+      {LoggerStage::kScanPort, 3, "Scan 3rd comport ... "},
+      {LoggerStage::kScanPort, 4, "Scan 4th comport ... "},
+      {LoggerStage::kScanPort, 11, "Scan 11th comport ... "},
+      {LoggerStage::kScanPort, 12, "Scan 12th comport ... "},
+      {LoggerStage::kScanPort, 13, "Scan 13th comport ... "},
+      {LoggerStage::kScanPort, 22, "Scan 22nd comport ... "},
+      {LoggerStage::kScanPort, 0, "Scan 0th comport ... "},
+      {LoggerStage::kCreatingLine, 2, "Creating 2nd line ... "},
+      {LoggerStage::kSector, 101, "Retrieve log data from 101st sector ..."},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Stage(LoggerStageText(c.stage), c.stage, c.number), c.expected) << c.stage << " " << c.number;
+  EXPECT_EQ(Stage(u"Port %d suchen", LoggerStage::kScanPort, 2), "Port 2 suchen");
+}
+
 }  // namespace

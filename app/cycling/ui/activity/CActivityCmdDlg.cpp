@@ -14,6 +14,7 @@
 #include "CSportTrackFilter.h"
 #include "CSportUser.h"
 #include "ConfirmedEdit.h"
+#include "DeleteQuestion.h"
 #include "LangText.h"
 #include "PageTable.h"
 #include "ProfileStrings.h"
@@ -135,9 +136,7 @@ void CActivityCmdDlg::OnMergeTracks() {
 void CActivityCmdDlg::OnRemoveTrack() {
   if (!m_track) return;
   CSportTrack* track = m_track;
-  const uint32_t answer =
-      XMessageBox(this, LoadLangString(IDS_DELETE_TRACK_ASK).GetStr(), u"Velorit", XMB::kYesNo);
-  if (answer != static_cast<uint32_t>(XMB::kIdYes)) return;
+  if (!AskToDelete(this, IDS_DELETE_TRACK_ASK, track->GetTrackName())) return;
   CSportUser* user = CSportDB::Instance().GetActiveUser();
   if (!user || track->GetOwnerID() != user->GetID()) return;
   {
@@ -161,7 +160,13 @@ void CActivityCmdDlg::OnRemoveDriftPoints() {
   if (!m_track) return;
   CSportTrack* track = m_track;
   vrkLine_C* line = track->GetLine();
-  if (!line) return;
+  if (!line) {
+    const utWString_C reason = track->PointsUnreadableReason();
+    const QString text = QStringLiteral("No drift points were removed from \"%1\": %2.")
+                             .arg(LangQString(track->GetTrackName()), LangQString(reason));
+    XMessageBox(this, reinterpret_cast<const char16_t*>(text.utf16()), u"Velorit", XMB::kOk | XMB::kIconStop);
+    return;
+  }
   utList_C<vrkPOI_C*> stops;
   int32_t corrected = 0;
   {

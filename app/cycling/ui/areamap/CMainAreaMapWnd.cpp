@@ -594,7 +594,7 @@ void CMainAreaMapWnd::DrawMap(QPainter& painter, const QRect&) {
   if (line && line != current && !(hoverShown && m_hovered == line)) vrkLineHdl_C(line).Draw(*this, painter, {}, false, false);
   utList_C<vrkPOI_C*> placemarks;
   m_track->GetPlacemarks(placemarks);
-  // The labels first, moved or left out so that none is drawn over another, then the icons.
+  // The labels first, each moved off another one it would be drawn over, then the icons.
   std::vector<vrkPOI_C*> labelled;
   std::vector<QRect> labelBoxes;
   for (utListNode_S* pos = placemarks.GetHeadPosition(); pos;) {
@@ -604,9 +604,9 @@ void CMainAreaMapWnd::DrawMap(QPainter& painter, const QRect&) {
       labelBoxes.push_back(*box);
     }
   }
-  const std::vector<std::optional<QPoint>> labelOffsets = PlaceMapLabels(labelBoxes, 2 * vrkPOIHdl_C::kIconHalf);
+  const std::vector<QPoint> labelOffsets = PlaceMapLabels(labelBoxes, 2 * vrkPOIHdl_C::kIconHalf);
   for (size_t i = 0; i < labelled.size(); ++i)
-    if (labelOffsets[i]) vrkPOIHdl_C(labelled[i]).DrawLabel(*this, painter, *labelOffsets[i], m_fonts[2], 2, kNavy);
+    vrkPOIHdl_C(labelled[i]).DrawLabel(*this, painter, labelOffsets[i], m_fonts[2], 2, kNavy);
   for (utListNode_S* pos = placemarks.GetHeadPosition(); pos;)
     vrkPOIHdl_C(utList_C<vrkPOI_C*>::GetNext(pos)).Draw(*this, painter, {}, false, false);
   if (m_lapMode) DrawLapPoints(painter);

@@ -1,5 +1,7 @@
 #include "CSportGraphWnd.h"
 
+#include <cmath>
+
 #include "CSportTrack.h"
 #include "DtedTileCache.h"
 #include "GraphSeriesType.h"
@@ -86,6 +88,24 @@ void CSportGraphWnd::BuildTrackRows(const SportPointTable& table, const std::vec
     m_tableIndex.push_back(static_cast<int32_t>(i));
     TakeSeriesValues(row, static_cast<int32_t>(m_rows.size() - 1), point.altitude, point.climb, point.grade);
   }
+}
+
+bool CSportGraphWnd::GetMarkerInfo(MarkerInfo_S& info) const {
+  if (!CGraphWnd::GetMarkerInfo(info)) return false;
+  CSportTrack* track = CSportTrack::FromLine(GetLine());
+  if (!track) return true;
+  const SportPointTable& table = track->GetPointTable();
+  double climbs[2] = {0.0, 0.0};
+  for (int k = 0; k < 2; ++k) {
+    const int32_t row = FindMarkRow(m_rows, IsTimeAxis(), GetMarkPosition(k));
+    if (row < 0 || static_cast<size_t>(row) >= m_tableIndex.size()) return true;
+    const auto index = static_cast<size_t>(m_tableIndex[static_cast<size_t>(row)]);
+    if (index >= table.size()) return true;
+    climbs[k] = table[index].climb;
+  }
+  // The climb only grows along the track, whichever mark lies first.
+  info.climb = std::fabs(climbs[1] - climbs[0]);
+  return true;
 }
 
 void CSportGraphWnd::OnCursorMoved(vrkWayPoint_C*, int32_t row) {

@@ -21,6 +21,9 @@ class CSportGraphWnd : public CGraphWnd {
   ~CSportGraphWnd() override;
 
   int32_t GetListenerId() const { return m_listenerId; }
+  // The chart base's record of the marks with the metres climbed between them, as the activity's
+  // total ascent counts them; false as the base's.
+  bool GetMarkerInfo(MarkerInfo_S& info) const;
   // Whether the chart takes each selected activity itself (on by default); off for a chart whose
   // owner hands it the activity.
   void SetFollowSelection(bool on) { m_followSelection = on; }

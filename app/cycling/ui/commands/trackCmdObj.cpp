@@ -9,6 +9,7 @@
 #include "CSportLapPoint.h"
 #include "CSportTrack.h"
 #include "CommandOwner.h"
+#include "DeleteQuestion.h"
 #include "MapZoomModel.h"
 #include "TrackEditUndo.h"
 #include "UndoStacks.h"
@@ -344,8 +345,10 @@ bool trackCmdObj_C::DoRemoveWayPoint(const MapZoomModel& zoom, vrkWayPoint_C* po
   if (!line) return false;
   const int32_t level = zoom.GetZoomLevel();
   const bool keepsLine = LeavesTwoShown(point, level);
-  if (!keepsLine && XMessageBox(CommandOwner(), LoadLangString(IDS_DELETE_TRACK_ASK).GetStr(), u"Velorit",
-                                XMB::kYesNo) != XMB::kIdYes)
+  const CSportTrack* track = CSportTrack::FromLine(line);
+  const char16_t* lineName = vrkLine::GetName(line);
+  if (!keepsLine && !AskToDelete(CommandOwner(), IDS_DELETE_TRACK_ASK,
+                                 track ? track->GetTrackName() : utWString_C(lineName ? lineName : u"")))
     return false;
   WayPointSnapshot removed = WayPointSnapshot::Take(project, point);
   HiddenNeighbours neighbours;

@@ -26,8 +26,9 @@ namespace {
 constexpr int kWidth = 360;
 constexpr int kHeight = 190;
 
-// Shown where a value has no due test that holds.
-const QString kNoValue = QStringLiteral("--");
+// What the limit and the current value show where no due test holds.
+const QString kNoLimit = QStringLiteral("expectLieXXX");
+const QString kNoCurrent = QStringLiteral("currentXXX");
 
 void ShowTexts(QLabel* limit, QLabel* current, const EquipAlarmTexts_S& texts) {
   if (texts.limit) limit->setText(LangQString(*texts.limit));
@@ -48,9 +49,9 @@ CEquipAlarmMsg::CEquipAlarmMsg(CSportEquipment* item, CSportMaintainRecord* reco
       m_recordNameLabel(new QLabel(this)),
       m_recordName(new QLabel(this)),
       m_limitLabel(new QLabel(this)),
-      m_limit(new QLabel(kNoValue, this)),
+      m_limit(new QLabel(kNoLimit, this)),
       m_currentLabel(new QLabel(this)),
-      m_current(new QLabel(kNoValue, this)),
+      m_current(new QLabel(kNoCurrent, this)),
       m_edit(new QPushButton(this)),
       m_ok(new QPushButton(this)),
       m_later(new QPushButton(this)),

@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWizard>
+
+#include <utility>
 
 #include "CAboutDlg.h"
 #include "CChildView.h"
@@ -123,11 +126,27 @@ void CMainFrame::SetCalendarShowsWorkouts(std::function<bool(CSportCalendarWnd*)
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (m_runClose.PutOff()) {
+  if (m_runClose.PutOff() || PutOffForWizard()) {
     event->ignore();
     return;
   }
   QMainWindow::closeEvent(event);
+}
+
+bool CMainFrame::PutOffForWizard() {
+  if (!m_wizardOpen) return false;
+  m_closeAfterWizard = true;
+  // The wizard's Cancel stops its read; the wizard closes once the read ended.
+  for (QWizard* wizard : findChildren<QWizard*>(Qt::FindDirectChildrenOnly))
+    if (wizard->isVisible()) wizard->reject();
+  return true;
+}
+
+void CMainFrame::RunWizard(const WizardRunner& runner) {
+  m_wizardOpen = true;
+  runner(this);
+  m_wizardOpen = false;
+  if (std::exchange(m_closeAfterWizard, false)) close();
 }
 
 CMainFrame::CMainFrame()
@@ -391,13 +410,13 @@ void CMainFrame::OnImportWizard() {
   const auto& runner = FrameHooks().importWizard;
   if (!runner) return;
   const bool racingBefore = CRegistrySetting::g_GetRacingDevice();
-  runner(this);
+  RunWizard(runner);
   if (!racingBefore && CRegistrySetting::g_GetRacingDevice()) AddLapAnalysisPage(true);
 }
 
 void CMainFrame::OnExportWizard() {
   const auto& runner = FrameHooks().exportWizard;
-  if (runner && CSportDB::Instance().GetActiveUser()) runner(this);
+  if (runner && CSportDB::Instance().GetActiveUser()) RunWizard(runner);
 }
 
 void CMainFrame::OnClearDeviceLog() {

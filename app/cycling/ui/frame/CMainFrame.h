@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "BlockedCloseWatch.h"
 #include "FrameThemes.h"
 #include "PageTable.h"
 #include "RunCloseGuard.h"
@@ -92,7 +93,8 @@ class CMainFrame : public QMainWindow, public PageHost_V {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // A close during a run ends the run and closes the window after it.
+  // A close during a run ends the run, a close while a wizard is open cancels the wizard (and its
+  // logger read); the window closes after either.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -109,6 +111,10 @@ class CMainFrame : public QMainWindow, public PageHost_V {
   void OnNavigatorSelection(int previousIndex, int index);
   void OnUserListActivated(int row);
   void OnClearDeviceLog();
+  // Runs the wizard modally over the frame, then closes the frame when a close came meanwhile.
+  void RunWizard(const WizardRunner& runner);
+  // A close while a wizard is open: the wizard is cancelled and the close put off until it returned.
+  bool PutOffForWizard();
   void UpdatePageMarks();
   void ShowMenuBar();
   int IndexOfPage(int pageId) const;
@@ -135,5 +141,15 @@ class CMainFrame : public QMainWindow, public PageHost_V {
   bool m_alarm = false;
   bool m_altAlone = false;
   int32_t m_hubId = 0;
+  bool m_wizardOpen = false;
+  bool m_closeAfterWizard = false;
   RunCloseGuard m_runClose{this};
+  // The close box, which Qt drops while a wizard blocks the frame; made after the guard, so that
+  // it sees the request first (the newest filter is asked first) and hands a run's close to it.
+  platform::BlockedCloseWatch m_closeBox{this, [this] {
+                                           if (m_wizardOpen)
+                                             close();
+                                           else
+                                             m_runClose.PutOff();
+                                         }};
 };

@@ -284,6 +284,8 @@ bool DiruzeziDar::InitPrjMgr() {
   unsaved.tell = [](const utWString_C& text) {
     XMessageBox(nullptr, text.GetStr(), u"Velorit", XMB::kOk | XMB::kIconExclamation);
   };
+  // The sport project is the program's own folder: the user knows it as the activities.
+  unsaved.title = [](const utWString_C&) { return utWString_C(u"your activities"); };
   WorkspaceMgr::Instance().SetUnsavedWorkPrompts(std::move(unsaved));
   db.SetInstallDir(Wide(installDir));
   TraceLine(prefix + QStringLiteral("SetWorkspace"));

@@ -8,11 +8,12 @@
 #include "CPNHyperLinkButton.h"
 #include "CProfileCmdObj.h"
 #include "CProfileUserDlg.h"
+#include "CSportUser.h"
 #include "ConfirmedEdit.h"
+#include "DeleteQuestion.h"
 #include "LangText.h"
 #include "ProfileStrings.h"
 #include "VeloritHubCodes.h"
-#include "XMessageBox.h"
 
 CProfileCmdDlg::CProfileCmdDlg(QWidget* parent)
     : QWidget(parent),
@@ -61,12 +62,7 @@ void CProfileCmdDlg::AddUser() {
 void CProfileCmdDlg::RemoveUser() {
   if (!m_user) return;
   CSportUser* user = m_user;
-  // Escape and the close box keep the user, as No does.
-  XMessageBoxParams params;
-  params.options = XMB::kEscapeMeansNo;
-  const uint32_t answer = XMessageBox(this, LoadLangString(IDS_DELETE_USER_ASK).GetStr(), u"Velorit",
-                                      XMB::kYesNo | XMB::kIconQuestion, &params);
-  if (answer != static_cast<uint32_t>(XMB::kIdYes)) return;
+  if (!AskToDelete(this, IDS_DELETE_USER_ASK, user->GetName())) return;
   CProfileCmdObj::Instance().RemoveUser(user);
   StoreConfirmedEdit(this);
   RunActiveUserCheck();

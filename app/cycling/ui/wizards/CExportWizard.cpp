@@ -103,8 +103,10 @@ std::vector<vrkLine_C*> CExportWizard::GetCheckedLines(std::vector<int32_t>* off
 QStringList CExportWizard::UnreadableTracks() const {
   QStringList names;
   for (CSportTrack* track : m_trackPage->CheckedTracks()) {
-    vrkLine_C* line = track->GetLine();
-    if (!line || !vrkLine::GetFirstWayPoint(line)) names << QString::fromStdU16String(Str(track->GetTrackName()));
+    const utWString_C reason = track->PointsUnreadableReason();
+    if (!reason.IsEmpty())
+      names << QStringLiteral("%1: %2").arg(QString::fromStdU16String(Str(track->GetTrackName())),
+                                            QString::fromStdU16String(Str(reason)));
   }
   return names;
 }

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 
+#include <set>
+
 #include "CDlgImportProgress.h"
+#include "CEquipCheckGridListWnd.h"
 #include "CGPSCmdObj.h"
 #include "CImportWizardWelcomeView.h"
 #include "CSportDB.h"
@@ -10,7 +13,6 @@
 #include "CSportUser.h"
 #include "CWizardSelLine.h"
 #include "ConfirmedEdit.h"
-#include "CEquipCheckGridListWnd.h"
 #include "LangText.h"
 #include "LoggerOperation.h"
 #include "MapPageStrings.h"
@@ -21,6 +23,7 @@
 #include "WaitCursor.h"
 #include "XMessageBox.h"
 #include "utProgramHubs.h"
+#include "vrkLineOps.h"
 #include "vrkLinkOps.h"
 #include "vrkPOIOps.h"
 #include "vrkProject.h"
@@ -136,18 +139,31 @@ void CImportWizard::RemoveDrift(CSportTrack* track) {
     AnnounceChange(SportDataChange_S::kPointAdded, utList_C<vrkPOI_C*>::GetNext(pos));
 }
 
+void CImportWizard::DropLinesNotImported(vrkProject_C* project, const std::set<vrkLine_C*>& imported) {
+  if (!project) return;
+  utList_C<vrkLine_C*> lines;
+  project->GetLines(lines, nullptr, true);
+  for (utListNode_S* pos = lines.GetHeadPosition(); pos;) {
+    vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(pos);
+    if (!imported.contains(line)) DeleteLine(line, true);
+  }
+}
+
 bool CImportWizard::ImportCheckedLines() {
   CSportUser* user = CSportDB::Instance().GetActiveUser();
   if (!user) return false;
   const std::vector<CSportEquipment*> equipment = m_welcome->Equipment()->Checked();
   std::vector<CSportTrack*> created;
+  std::set<vrkLine_C*> imported;
   for (const SelLineRow_S& row : m_selection->Grid()->model()->Rows()) {
     if (!row.line || !row.checked) continue;
     CSportTrack* track = user->CreateTrackFromLine(row.line, m_trackFile, row.sportType);
     if (!track) continue;
     track->SetEquipment(equipment);
     created.push_back(track);
+    imported.insert(row.line);
   }
+  if (!created.empty()) DropLinesNotImported(created.front()->GetTrackProject(true), imported);
   for (CSportTrack* track : created) {
     if (m_selection->RemoveDriftPoints()) RemoveDrift(track);
     track->UpdateStatistics();

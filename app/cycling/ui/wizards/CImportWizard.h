@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "ImportLogReader.h"
@@ -16,6 +17,7 @@ class CImportWizardWelcomeView;
 class CSportTrack;
 class CWizardSelLine;
 struct vrkLine_C;
+class vrkProject_C;
 
 // The import wizard: sport type and equipment, the log read on a worker behind the progress page,
 // then the tracks found, of which Finish imports the checked ones for the active user and saves
@@ -50,6 +52,9 @@ class CImportWizard : public QWizard {
   void StartRead();
   void OnReadTimer();
   void RemoveDrift(CSportTrack* track);
+  // The read's track file keeps only the lines that became activities: the rows left unticked and
+  // the lines of activities the user has already go.
+  void DropLinesNotImported(vrkProject_C* project, const std::set<vrkLine_C*>& imported);
 
   CImportWizardWelcomeView* m_welcome;
   CDlgImportProgress* m_progress;

@@ -41,10 +41,10 @@ TEST_F(ReportLoggerProgressTest, ShowsTheStageTextWithItsNumbers) {
   };
   const Case cases[] = {
       {"scan port 4", 3, LoggerStage::kScanPort, 4, 0, "Scan 4th comport ... "},
-      {"scan port 1", 2, LoggerStage::kScanPort, 1, 0, "Scan 1th comport ... "},
+      {"scan port 1", 2, LoggerStage::kScanPort, 1, 0, "Scan 1st comport ... "},
       {"download step", 40, LoggerStage::kRecords, 8192, 65536,
        "Retrieve log data (8192 bytes read / total: 65536 bytes) ..."},
-      {"line", 95, LoggerStage::kCreatingLine, 3, 0, "Creating 3th line ... "},
+      {"line", 95, LoggerStage::kCreatingLine, 3, 0, "Creating 3rd line ... "},
       {"read log", 100, LoggerStage::kReadLog, 0, 0, "Read log ... "},
       {"clear log", 10, LoggerStage::kClearLog, 0, 0, "Clear log ... "},
       {"destinations", 50, LoggerStage::kUploadDestinations, 0, 0, "Upload destination file to device ..."},

@@ -19,6 +19,7 @@
 
 #include "LoggerDialogFixture.h"
 #include "SavedWindowPlace.h"
+#include "Screenshots.h"
 #include "utText.h"
 
 namespace {
@@ -157,7 +158,9 @@ TEST_F(CGPSConfigBrivelDlgTest, ClearLogAfterYesEmptiesTheMemory) {
   EXPECT_EQ(logger_->state().clears, 1);
   EXPECT_EQ(logger_->state().records, 0u);
   EXPECT_EQ(dialog.memoryBar()->value(), 0);
-  EXPECT_EQ(dialog.memoryLabel()->text(), QStringLiteral("25 % Memory Used"));
+  EXPECT_EQ(dialog.memoryLabel()->text(), QStringLiteral("0 % Memory Used")) << "the text follows the bar";
+  dialog.show();
+  KeepScreenshot(dialog, "gps-settings-after-clear.png");
 }
 
 TEST_F(CGPSConfigBrivelDlgTest, OpensWhereItWasLastClosed) {

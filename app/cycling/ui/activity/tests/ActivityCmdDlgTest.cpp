@@ -83,7 +83,7 @@ TEST_F(ActivityCmdDlgTest, RemovingAsksThenDeletesAndTheLinksFollowTheNextSelect
   ASSERT_EQ(panel.CurrentTrack(), first);
   answer = XMB::kIdNo;
   panel.removeLink()->click();
-  EXPECT_EQ(messages, std::vector<std::string>{"Are you sure you want to delete this track?"});
+  EXPECT_EQ(messages, std::vector<std::string>{"Are you sure you want to delete this track?\n\n\"First\""});
   EXPECT_EQ(user->GetTrackCount(), 2);
 
   answer = XMB::kIdYes;
@@ -203,6 +203,27 @@ TEST_F(ActivityCmdDlgTest, AfterDriftRemovalEveryFigureIsThatOfTheRemainingPoint
   EXPECT_NEAR(ride->GetMaxSpeed(), 36.0, 1e-9);
   EXPECT_LE(ride->GetAverageMovingSpeed(), ride->GetMaxSpeed());
   EXPECT_EQ(ride->GetTotalMovingTime(), expected.movingTime);
+}
+
+// An activity whose track file cannot be read: the removal says which file and why, and changes
+// nothing.
+TEST_F(ActivityCmdDlgTest, ADriftRemovalOfAnActivityWhoseTrackFileCannotBeReadSaysWhy) {
+  CSportTrack* ride = MakeActivity(u"Lost", 4);
+  ASSERT_NE(ride, nullptr);
+  const std::filesystem::path folder =
+      std::filesystem::path(WorkspaceMgr::Instance().GetProjectFolder().GetStr()) / "TrackFile_1";
+  CSportTrack::CloseTrackFiles();
+  std::filesystem::remove_all(folder);
+  Select(ride);
+  messages.clear();
+  sent.Clear();
+  panel.driftLink()->click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("No drift points were removed from \"Lost\": the track file \"", 0), 0u)
+      << messages[0];
+  EXPECT_NE(messages[0].find("TrackFile_1\" cannot be read: the folder is missing."), std::string::npos)
+      << messages[0];
+  EXPECT_TRUE(sent.Of(kAppHubSportDataChanged).empty());
 }
 
 // A removal that a full disk rolls back is told lost, not counted: once no box is open the activity

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <cmath>
 #include <fstream>
 
 #include "CSportPointInfo.h"
@@ -80,6 +81,34 @@ TEST_F(CSportGraphWndTest, RowsSkipPointsWithoutWayPointAndReadGroundOnlyWithinI
   EXPECT_EQ(third.waypoint, table[2].waypoint);
   EXPECT_EQ(third.groundElevation, 0.0);
   EXPECT_EQ(third.time, table[2].elapsed / 10000);
+}
+
+// Marks over a ride that climbs and comes down again: the record of the marks holds the metres
+// climbed between them as the activity's point table counts them, whichever mark comes first.
+TEST_F(CSportGraphWndTest, TheMarksRecordTheClimbBetweenThem) {
+  std::vector<SportTrackPoint_S> points = sporttest::TrackBuilder().Ride(60, 36).points;
+  for (size_t i = 0; i < points.size(); ++i)
+    points[i].alt = 100.0 + 4.0 * static_cast<double>(i < 30 ? i : 59 - i);
+  ASSERT_TRUE(sporttest::MakeTrackFile(tempPath() / "ws" / "db.v5" / "TrackFile_H", u"line", points));
+  std::unique_ptr<CSportTrack> hill = sporttest::MakeIndexedTrack(u"Hill", "TrackFile_H");
+  ASSERT_NE(hill->GetLine(), nullptr);
+  chart.SetDistanceAxis();
+  Select(hill.get());
+  chart.grab();
+  ASSERT_EQ(chart.Rows().size(), 60u);
+  const SportPointTable& table = hill->GetPointTable();
+  const double climbed = table.back().climb - table.front().climb;
+  ASSERT_GT(climbed, 50.0);
+  chart.ShowMarks(true);
+  for (const auto& [first, second] : {std::pair{0, 1}, std::pair{1, 0}}) {
+    chart.SetMarkPosition(first, chart.Rows().front().distance);
+    chart.SetMarkPosition(second, chart.Rows().back().distance);
+    MarkerInfo_S info;
+    ASSERT_TRUE(chart.GetMarkerInfo(info));
+    EXPECT_DOUBLE_EQ(info.climb, climbed);
+    EXPECT_NEAR(std::fabs(info.altitudeDifference), 0.0, 4.0) << "the ride ends about where it began";
+  }
+  Select(nullptr);
 }
 
 TEST_F(CSportGraphWndTest, AltitudeAndGroundElevationShareOneRange) {

@@ -15,6 +15,7 @@
 #include "CGPSConfigPane.h"
 #include "LoggerDeviceInfo.h"
 #include "LoggerUserFixture.h"
+#include "Screenshots.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ class CGPSConfigDlgTest : public LoggerUserFixture {
     info.settings[10] = 6;
     info.settings[11] = 40;
     info.deviceName.Assign("Trail one");
+    info.firmware.Assign("V1.08");
+    info.recordsUsed = 25500;
   }
 
   static void choosePort(CGPSConfigPane* pane, int32_t port) {
@@ -48,6 +51,7 @@ TEST_F(CGPSConfigDlgTest, ReadsTheLoggerAndShowsADeviceRecord) {
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Configure GPS module"));
   EXPECT_EQ(pane->memoryBar()->value(), 25);
   EXPECT_EQ(pane->memoryLabel()->text(), QStringLiteral("25 % Memory Used"));
+  EXPECT_EQ(pane->statusValue(2)->text(), QStringLiteral("10624 records")) << "the records the logger holds";
   EXPECT_EQ(pane->logEveryEdit()->text(), QStringLiteral("5"));
   EXPECT_TRUE(pane->manualButton()->isChecked());
   EXPECT_EQ(pane->portList()->currentIndex() + 1, LoggerLinkSettings::Read().comPort);
@@ -58,6 +62,11 @@ TEST_F(CGPSConfigDlgTest, ReadsTheLoggerAndShowsADeviceRecord) {
   fill(info);
   dialog.ShowDevice(info);
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Configure GPS module: GL-990"));
+  EXPECT_EQ(pane->statusValue(0)->text(), QStringLiteral("GL-990"));
+  EXPECT_EQ(pane->statusValue(1)->text(), QStringLiteral("V1.08"));
+  EXPECT_EQ(pane->statusValue(2)->text(), QStringLiteral("25500 records"));
+  dialog.show();
+  KeepScreenshot(dialog, "gps-config-device-status.png");
   EXPECT_FALSE(pane->deviceNameEdit()->isHidden());
   EXPECT_EQ(pane->deviceNameEdit()->text(), QStringLiteral("Trail one"));
   EXPECT_EQ(pane->activityList()->count(), 10);

@@ -237,7 +237,7 @@ TEST_F(trackCmdObjTest, LeavingOneShownPointAsksBeforeTheTrackGoes) {
     const int32_t id = line->GetID();
     Remove({Points(line)[2]});
     ASSERT_EQ(messages.size(), 1u) << c.name;
-    EXPECT_EQ(messages[0], "Are you sure you want to delete this track?") << c.name;
+    EXPECT_EQ(messages[0], "Are you sure you want to delete this track?\n\n\"short\"") << c.name;
     EXPECT_EQ(project()->FindObject(kVrkLine, id) == nullptr, c.removed) << c.name;
     EXPECT_EQ(CanUndo(), !c.removed) << c.name << ": a kept track keeps its undo history";
     if (!c.removed) {

@@ -20,6 +20,7 @@
 #include "EquipNumberEdit.h"
 #include "EquipmentAlarms.h"
 #include "EquipmentPage.h"
+#include "Screenshots.h"
 #include "XMessageBox.h"
 
 namespace {
@@ -223,6 +224,17 @@ TEST_F(EquipmentDialogsTest, AnItemAlarmShowsItsLifeAndDays) {
   EXPECT_EQ(alarm.limit()->text(), QStringLiteral("2 Year"));
   EXPECT_EQ(alarm.current()->text(), QStringLiteral("731 day(s)"));
   EXPECT_EQ(alarm.laterButton()->text(), QStringLiteral("Remind me later"));
+}
+
+// An alarm whose tests do not hold (acknowledged meanwhile) leaves the values at the dialog's own
+// texts.
+TEST_F(EquipmentDialogsTest, AnAlarmThatIsNotDueKeepsTheDialogsOwnTexts) {
+  CSportEquipment* bike = NewItem(u"Bike", CSportObj::kCycling);
+  CEquipAlarmMsg alarm(bike, nullptr);
+  alarm.show();
+  EXPECT_EQ(alarm.limit()->text(), QStringLiteral("expectLieXXX"));
+  EXPECT_EQ(alarm.current()->text(), QStringLiteral("currentXXX"));
+  KeepScreenshot(alarm, "equipment-alarm-not-due.png");
 }
 
 TEST_F(EquipmentDialogsTest, ARecordAlarmEditedAndCancelledStaysDue) {

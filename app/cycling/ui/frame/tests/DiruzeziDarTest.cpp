@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 
@@ -11,11 +12,14 @@
 #include "CMainFrame.h"
 #include "CRegistrySetting.h"
 #include "CSettingKey.h"
+#include "CSportDB.h"
+#include "CXDialogTemplate.h"
 #include "DiruzeziDar.h"
 #include "FolderUtils.h"
 #include "FrameFixture.h"
 #include "QuitOnSignal.h"
 #include "ScopedEnv.h"
+#include "XMessageBox.h"
 
 namespace {
 
@@ -177,6 +181,27 @@ TEST_F(DiruzeziDarTest, AFailedSaveAfterATerminationSignalIsToldWithoutABox) {
   EXPECT_EQ(exit.boxes, 0);
   EXPECT_NE(exit.told.find("Velorit could not save"), std::string::npos) << exit.told;
   EXPECT_EQ(exit.code, EXIT_FAILURE);
+}
+
+// Work a run left unsaved is offered at the next start as the user's activities, not under the
+// sport project's folder name.
+TEST_F(DiruzeziDarTest, UnsavedWorkIsOfferedAsTheActivities) {
+  ASSERT_TRUE(Start({}));
+  ASSERT_NE(CSportDB::Instance().NewUser(utWString_C(u"Dora"), false), nullptr);
+  // The change reaches the working copy; the run ends before the save to the stored project.
+  ASSERT_TRUE(WorkspaceMgr::Instance().CommitWorkingCopy());
+  m_app.reset();
+  m_boxTexts.clear();
+  // The offer asks Yes or No; No keeps the work where it is.
+  ModalAnswerer no([this](QWidget* modal) {
+    auto* box = qobject_cast<CXDialogTemplate*>(modal);
+    if (!box || !box->Button(XMB::kIdNo)) return;
+    for (const QLabel* label : box->findChildren<QLabel*>()) m_boxTexts.append(label->text());
+    box->Button(XMB::kIdNo)->click();
+  });
+  ASSERT_TRUE(Start({}));
+  const QString offer = m_boxTexts.filter(QStringLiteral("The last run ended")).join(QLatin1Char('|'));
+  EXPECT_TRUE(offer.contains(QStringLiteral("the changes to your activities"))) << offer.toStdString();
 }
 
 TEST_F(DiruzeziDarTest, CommandLogsFollowTheSwitches) {

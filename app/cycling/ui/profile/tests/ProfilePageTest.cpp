@@ -26,6 +26,7 @@
 #include "FramedPage.h"
 #include "ProfileFixture.h"
 #include "ProfileUserForm.h"
+#include "Screenshots.h"
 #include "UserInfoPage.h"
 #include "XMessageBox.h"
 
@@ -228,11 +229,14 @@ TEST_F(ProfilePageTest, RemoveActsOnTheSelectedUserNotOnANameTwin) {
                         {"Yes removes the twin", XMB::kIdYes, 1, 1}};
   for (const Case& c : cases) {
     QString asked;
+    bool noIsDefault = false;
     OnNextModal([&](QWidget* modal) {
       auto* box = qobject_cast<CXDialogTemplate*>(modal);
       ASSERT_NE(box, nullptr);
       for (QLabel* label : box->findChildren<QLabel*>())
         if (!label->text().isEmpty()) asked = label->text();
+      noIsDefault = box->Button(XMB::kIdNo)->isDefault() && !box->Button(XMB::kIdYes)->isDefault();
+      KeepScreenshot(*box, "delete-user-question.png");
       if (c.answer == 0) {
         QTest::keyClick(box, Qt::Key_Escape);
       } else {
@@ -240,7 +244,8 @@ TEST_F(ProfilePageTest, RemoveActsOnTheSelectedUserNotOnANameTwin) {
       }
     });
     commands->removeLink()->click();
-    EXPECT_EQ(asked, QStringLiteral("Are you sure you want to delete this user?")) << c.name;
+    EXPECT_EQ(asked, QStringLiteral("Are you sure you want to delete this user?\n\n\"Ann\"")) << c.name;
+    EXPECT_TRUE(noIsDefault) << c.name;
     EXPECT_EQ(static_cast<size_t>(db.GetUserCount()), c.usersAfter) << c.name;
     EXPECT_EQ(activeUserChecks, c.checks) << c.name;
   }

@@ -153,7 +153,7 @@ TEST_F(CExportWizardTest, AnActivityWhosePointsCannotBeReadIsNamedAndNothingIsWr
     EXPECT_FALSE(QFileInfo::exists(file));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("cannot be read"), std::string::npos) << messages[0];
-    EXPECT_NE(messages[0].find("Emptied"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("Emptied: its track holds no points"), std::string::npos) << messages[0];
     EXPECT_EQ(messages[0].find("Morning"), std::string::npos) << messages[0];
     wizard.accept();
   }

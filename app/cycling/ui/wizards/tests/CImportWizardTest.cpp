@@ -15,12 +15,13 @@
 #include "CDlgImportProgress.h"
 #include "CImportWizard.h"
 #include "CImportWizardWelcomeView.h"
+#include "CMainFrame.h"
 #include "CRegistrySetting.h"
+#include "CSportTrack.h"
+#include "CSportTrackFilter.h"
 #include "CWizardSelLine.h"
 #include "CloseAsUser.h"
 #include "LoggerResult.h"
-#include "CSportTrack.h"
-#include "CSportTrackFilter.h"
 #include "LoggerUserFixture.h"
 #include "Screenshots.h"
 #include "SportSaveFailure.h"
@@ -28,6 +29,10 @@
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
 #include "utProgramHubs.h"
+#include "vrkLineOps.h"
+#include "vrkProject.h"
+#include "vrkProjectFile.h"
+#include "vrkWayPointOps.h"
 
 namespace {
 
@@ -95,6 +100,19 @@ class CImportWizardTest : public LoggerUserFixture {
         folders.push_back(entry.path());
     std::sort(folders.begin(), folders.end());
     return folders;
+  }
+
+  // A new fake logger holding the records, made to misbehave by the fault, on the one adapter port
+  // offered; that port, or -1 when it is not offered.
+  int32_t NewLogger(uint32_t records, void (*fault)(FakeParamLogger&) = nullptr,
+                    FakeParamLogger::Options options = {}) {
+    logger_ = std::make_unique<FakeParamLogger>(options);
+    FakeParamLogger::State state = logger_->state();
+    state.records = records;
+    logger_->setState(state);
+    if (fault) fault(*logger_);
+    const std::vector<int32_t> ports = offerPorts({{logger_->devicePath(), kAdapter}});
+    return ports.size() == 1 ? ports[0] : -1;
   }
 
   bool Reminded() const { return shown(QStringLiteral("Please connect to data logger and turn on the switch before read log data.")); }
@@ -235,14 +253,9 @@ TEST_F(CImportWizardTest, CancelEscapeAndTheCloseBoxEndTheReadAtEveryStage) {
   for (const Stage& stage : stages) {
     for (const testsupport::CloseWay way : testsupport::kCloseWays) {
       const std::string name = std::string(stage.name) + ", " + testsupport::CloseWayName(way);
-      logger_ = std::make_unique<FakeParamLogger>(FakeParamLogger::Options{});
-      FakeParamLogger::State state = logger_->state();
-      state.records = 600;
-      logger_->setState(state);
-      stage.fault(*logger_);
-      const std::vector<int32_t> ports = offerPorts({{logger_->devicePath(), kAdapter}});
-      ASSERT_EQ(ports.size(), 1u);
-      LoggerLinkSettings{stage.autoScan, stage.autoScan ? port + 1 : ports[0]}.Write();
+      const int32_t offered = NewLogger(600, stage.fault);
+      ASSERT_GT(offered, 0);
+      LoggerLinkSettings{stage.autoScan, stage.autoScan ? port + 1 : offered}.Write();
       CImportWizard wizard(true, nullptr);
       wizard.show();
       wizard.next();
@@ -264,6 +277,145 @@ TEST_F(CImportWizardTest, CancelEscapeAndTheCloseBoxEndTheReadAtEveryStage) {
   }
   const std::vector<CSportTrack*> tracks = Tracks();
   EXPECT_TRUE(tracks.empty()) << "nothing is imported";
+}
+
+// The main window closed while the wizard downloads a long log at the serial line's pace: the read
+// is cancelled as the wizard's own Cancel does it, the wizard closes, and then the main window.
+TEST_F(CImportWizardTest, ClosingTheMainWindowDuringTheDownloadEndsTheReadThenClosesTheWindow) {
+  FakeParamLogger::Options options;
+  options.pacingBaud = 115200;
+  const int32_t port = NewLogger(FakeParamLogger::kMemoryRecords / 4, nullptr, options);
+  ASSERT_GT(port, 0);
+  LoggerLinkSettings{false, port}.Write();
+  const auto downloading = [this] {
+    const std::vector<std::string> requests = logger_->state().requests;
+    return std::count_if(requests.begin(), requests.end(),
+                         [](const std::string& body) { return body.rfind("KV519,0,21", 0) == 0; }) > 10;
+  };
+  struct Seen {
+    bool readCancelled = false;
+    bool readBusyAfter = true;
+    int result = -1;
+    bool frameOpenAfterTheClose = false;
+    bool forced = false;
+  } seen;
+  CMainFrame frame;
+  frame.show();
+  CMainFrame::SetImportWizard([&](QWidget* owner) {
+    CImportWizard wizard(true, owner);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (wizard.currentId() == CImportWizard::kWelcomePage) {
+        wizard.next();
+      } else if (downloading()) {
+        watch.stop();
+        frame.close();
+        seen.frameOpenAfterTheClose = frame.isVisible();
+      }
+    });
+    watch.start(20);
+    // Without the close taking effect the read would go on for about a minute.
+    QTimer::singleShot(20000, &wizard, [&] {
+      seen.forced = true;
+      wizard.Reader().Cancel();
+      wizard.QWizard::reject();
+    });
+    wizard.exec();
+    seen.readCancelled = wizard.Reader().IsCancelled();
+    seen.readBusyAfter = wizard.Reader().IsBusy();
+    seen.result = wizard.result();
+  });
+  frame.OnImportWizard();
+  CMainFrame::SetImportWizard(nullptr);
+  EXPECT_FALSE(seen.forced) << "the close ended the wizard";
+  EXPECT_TRUE(seen.readCancelled);
+  EXPECT_FALSE(seen.readBusyAfter);
+  EXPECT_EQ(seen.result, QDialog::Rejected);
+  EXPECT_TRUE(seen.frameOpenAfterTheClose) << "the window waited for the wizard";
+  EXPECT_FALSE(frame.isVisible()) << "then it closed";
+  EXPECT_TRUE(Tracks().empty());
+}
+
+// The lines of a track file folder as it is stored.
+size_t StoredLines(const std::filesystem::path& folder) {
+  vrkProjectFile_C file;
+  vrkProject_C* project = file.Open(utWString_C((folder / "").u16string().c_str()).GetStr());
+  if (!project) return 0;
+  utList_C<vrkLine_C*> lines;
+  return static_cast<size_t>(project->GetLines(lines, nullptr, true));
+}
+
+// Of a log of three rides, one ticked: the read's track file keeps that ride's line only.
+TEST_F(CImportWizardTest, TheTrackFileKeepsOnlyTheImportedRides) {
+  FakeParamLogger::State state = logger_->state();
+  state.records = 3000;
+  logger_->setState(state);
+  const std::filesystem::path working(WorkspaceMgr::Instance().GetProjectFolder().GetStr());
+  CImportWizard wizard(true, nullptr);
+  ASSERT_TRUE(ReadLog(wizard));
+  ASSERT_EQ(wizard.currentId(), CImportWizard::kSelectionPage);
+  SelLineModel* rows = wizard.SelectionPage()->Grid()->model();
+  ASSERT_EQ(rows->rowCount(), 3);
+  rows->setData(rows->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+  rows->setData(rows->index(2, 0), Qt::Unchecked, Qt::CheckStateRole);
+  wizard.accept();
+  const std::vector<CSportTrack*> tracks = Tracks();
+  ASSERT_EQ(tracks.size(), 1u);
+  ASSERT_NE(tracks.front()->GetLine(), nullptr) << "the imported ride keeps its geometry";
+  const std::vector<std::filesystem::path> folders = TrackFolders(working);
+  ASSERT_EQ(folders.size(), 1u);
+  EXPECT_EQ(StoredLines(folders.front()), 1u);
+}
+
+// A ride imported, then edited (points cut off at both ends), is known when the log is read again.
+TEST_F(CImportWizardTest, AnEditedRideIsNotOfferedAgain) {
+  {
+    CImportWizard wizard(true, nullptr);
+    ASSERT_TRUE(ReadLog(wizard));
+    ASSERT_EQ(wizard.SelectionPage()->Grid()->model()->rowCount(), 1);
+    wizard.accept();
+  }
+  ASSERT_EQ(Tracks().size(), 1u);
+  CSportTrack* ride = Tracks().front();
+  vrkLine_C* line = ride->GetLine();
+  ASSERT_NE(line, nullptr);
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(RemoveWayPoint(vrkLine::GetFirstWayPoint(line)));
+    ASSERT_TRUE(RemoveWayPoint(vrkLine::GetLastWayPoint(line)));
+  }
+  ride->UpdateStatistics();
+  ASSERT_EQ(CSportDB::Instance().SaveAll(), 0);
+  CImportWizard wizard(true, nullptr);
+  ASSERT_TRUE(ReadLog(wizard));
+  ASSERT_EQ(wizard.currentId(), CImportWizard::kSelectionPage);
+  EXPECT_EQ(wizard.SelectionPage()->Grid()->model()->rowCount(), 0);
+  wizard.accept();
+  EXPECT_EQ(Tracks().size(), 1u);
+}
+
+// A line that goes away during the download and replies that are not the logger's are told apart.
+TEST_F(CImportWizardTest, APulledCableAndGarbageRepliesSayWhatHappened) {
+  struct Case {
+    const char* name;
+    void (*fault)(FakeParamLogger&);
+    const char* told;
+  };
+  const Case cases[] = {
+      {"cable pulled", [](FakeParamLogger& f) { f.UnplugAfterRecords(70); },
+       "Failed to read data from GPS module!"},
+      {"garbage replies", [](FakeParamLogger& f) { f.SendGarbage(21, 1000000); },
+       "Switch is not turned on or incompatible GPS device!"},
+  };
+  for (const Case& c : cases) {
+    const int32_t port = NewLogger(600, c.fault);
+    ASSERT_GT(port, 0) << c.name;
+    LoggerLinkSettings{false, port}.Write();
+    messages_.clear();
+    CImportWizard wizard(true, nullptr);
+    ASSERT_TRUE(ReadLog(wizard)) << c.name;
+    EXPECT_EQ(wizard.currentId(), CImportWizard::kWelcomePage) << c.name;
+    EXPECT_EQ(messages_, std::vector<QString>{QString::fromUtf8(c.told)}) << c.name;
+  }
 }
 
 // A second read of the same log finds nothing new, and the selection page says so.
