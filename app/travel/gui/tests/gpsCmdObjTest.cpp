@@ -1,6 +1,7 @@
 #include "gpsCmdObj.h"
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,49 @@ TEST_F(gpsCmdObjTest, AGarbageFileIsToldWithItsNameAndTheReason) {
   const std::string file = utToUtf8(std::u16string_view(paths[0].GetStr()));
   EXPECT_EQ(messages_, std::vector<std::string>{"Read Log Fail!\n\n" + file +
                                                 ": none of its records has a position and a time."});
+}
+
+// Random bytes decode to a few records with a position and a time, years apart: the file is named
+// as no log, nothing is offered and nothing is stored.
+TEST_F(gpsCmdObjTest, RandomBytesAreNamedAsNoLogAndOfferNoTrack) {
+  std::mt19937 random(7);
+  std::string bytes(3000, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random());
+  const std::vector<utWString_C> paths = {Log("random.BIN", bytes)};
+  int offered = 0;
+  commands().SetTrackChooser([&](utList_C<vrkLine_C*>& lines, std::vector<bool>&) {
+    offered += lines.GetCount();
+    return true;
+  });
+  utList_C<vrkLine_C*> lines;
+  EXPECT_EQ(commands().ReadLog(lines, true, true, &paths)->status, 2);
+  commands().SetTrackChooser(nullptr);
+  EXPECT_EQ(offered, 0);
+  EXPECT_EQ(LineCount(), 0);
+  const std::string file = utToUtf8(std::u16string_view(paths[0].GetStr()));
+  EXPECT_EQ(messages_,
+            std::vector<std::string>{"Read Log Fail!\n\n" + file +
+                                     ": it is no log: its records with a position and a time lie alone, "
+                                     "hours or years apart."});
+  EXPECT_FALSE(fs::exists(Working() / "random.BIN"));
+}
+
+// A log whose tracks the user left all unticked is not stored in the trip; the lines left out
+// leave the list the caller gets.
+TEST_F(gpsCmdObjTest, ALogWhoseTracksAreAllUntickedIsNotStored) {
+  const std::vector<utWString_C> paths = {Log("a.BIN", Session(5, k20100512)),
+                                          Log("b.BIN", Session(5, k20100512 + 9000))};
+  commands().SetTrackChooser([](utList_C<vrkLine_C*>&, std::vector<bool>& ticked) {
+    ticked = {false, true};
+    return true;
+  });
+  utList_C<vrkLine_C*> lines;
+  EXPECT_EQ(commands().ReadLog(lines, true, true, &paths)->status, 1);
+  commands().SetTrackChooser(nullptr);
+  EXPECT_EQ(lines.GetCount(), 1);
+  EXPECT_EQ(LineCount(), 1);
+  EXPECT_FALSE(fs::exists(Working() / "a.BIN"));
+  EXPECT_EQ(testsupport::TempDir::readFile(Working() / "b.BIN"), Session(5, k20100512 + 9000));
 }
 
 TEST_F(gpsCmdObjTest, TheTrackChooserKeepsTheTickedLinesAndTheFirstPageComesForward) {
