@@ -760,9 +760,9 @@ void CMainAreaMapWnd::OnHub(int32_t code, utHubParam_C param) {
       RepaintView();
       break;
     case kHubPhotosChanged:
-      // Photos removed with a placemark leave the selection empty: selecting the next photo's
-      // placemark would make it the target of the next Delete.
-      if (PhotosChangedMsg::Read(param) == kPhotosRemoved) break;
+      // The photos this window's own edit removed (with their placemark) leave the selection
+      // empty: selecting the next photo's placemark would make it the target of the next Delete.
+      if (m_busy) break;
       if (CPhoto* photo = CPhotoManager::GetInstance().GetCurrentPhoto()) SelectFromHub(photo->GetBoundObject());
       break;
     case kHubPhotoPicked:
