@@ -420,14 +420,8 @@ cmdResult_S* gpsCmdObj_C::Cmd_gpsReadLog(utJsonValue_C*) {
   return Instance().ReadLog(lines, true, false, nullptr);
 }
 
-cmdResult_S* gpsCmdObj_C::Cmd_gpsClearLog(utJsonValue_C*) {
-  static cmdResult_S none;
-  cmdOutcome::Reset(none);
-  const uint32_t answer = XMessageBox(GetAppMainFrame(), LoadLangString(IDS_GPS_CLEAR_QUESTION).GetStr(),
-                                      kWayfarnAppName, XMB::kYesNo | XMB::kIconQuestion, nullptr);
-  if ((answer & 0xFF) != XMB::kIdYes) return &none;
-  return Instance().ClearLog();
-}
+// The question was asked when the clear was journalled; a replay runs it as it was.
+cmdResult_S* gpsCmdObj_C::Cmd_gpsClearLog(utJsonValue_C*) { return Instance().ClearLog(); }
 
 cmdResult_S* gpsCmdObj_C::Cmd_gpsConfigGPS(utJsonValue_C* param) {
   GPSConfigRequest request;

@@ -68,7 +68,6 @@ class gpsCmdObj_C : public cmdObj_V {
                                    const std::vector<utWString_C>& storedFiles);
 
   static cmdResult_S* Cmd_gpsReadLog(utJsonValue_C* param);
-  // Asks "Are you sure you want to clear all data?" first.
   static cmdResult_S* Cmd_gpsClearLog(utJsonValue_C* param);
   // Reads back the texts the journal records ("Car", "stop", "12") as well as numbers.
   static cmdResult_S* Cmd_gpsConfigGPS(utJsonValue_C* param);

@@ -1,5 +1,6 @@
 #include "gpsCmdObj.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -187,14 +188,15 @@ TEST_F(gpsCmdObjTest, ResetAndReconnectOnlyJournal) {
   EXPECT_EQ(Journal(), journal);
 }
 
-TEST_F(gpsCmdObjTest, AReplayedClearAsksFirst) {
-  // The answerer presses the first button, Yes; the clear then fails without a logger.
+// The question belongs to the menu command: a replayed clear runs without one, so that a played
+// journal never halts at a box; it fails without a logger.
+TEST_F(gpsCmdObjTest, AReplayedClearAsksNothing) {
   CRegistrySetting::g_SetGPSAutoScan(false);
   CRegistrySetting::g_SetGPSComPort(7);
   const cmdResult_S* outcome = gpsCmdObj_C::Cmd_gpsClearLog(nullptr);
-  ASSERT_FALSE(messages_.empty());
-  EXPECT_EQ(messages_[0], "Are you sure you want to clear all data?");
+  EXPECT_EQ(std::count(messages_.begin(), messages_.end(), "Are you sure you want to clear all data?"), 0);
   EXPECT_EQ(outcome->status, 2);
+  EXPECT_EQ(Journal(), std::vector<std::string>{"gpsClearLog();"});
 }
 
 TEST_F(gpsCmdObjTest, ARebuildReadsTheStoredLogsIntoTheTripsName) {

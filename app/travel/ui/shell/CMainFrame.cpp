@@ -934,8 +934,10 @@ void CMainFrame::OnReadDeviceLog() {
 void CMainFrame::OnClearDeviceLog() {
   const utWString_C root = V9kDrive::FindLoggerRoot();
   if (root.IsEmpty()) {
-    // Over the serial link; the command asks first.
-    RunNamed(u"gpsClearLog", nullptr);
+    // Over the serial link, once the user says so; No is the default button.
+    if (m_document->AskUser(LoadLangString(IDS_GPS_CLEAR_QUESTION),
+                            XMB::kYesNo | XMB::kIconQuestion | XMB::kDefaultButton2) == XMB::kIdYes)
+      RunNamed(u"gpsClearLog", nullptr);
     return;
   }
   const auto chosen = m_dialogs.pickDriveLogs(V9kDrive::SessionRoot(root));

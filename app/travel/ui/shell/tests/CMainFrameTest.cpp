@@ -327,6 +327,16 @@ TEST_F(CMainFrameTest, ADroppedFilePassesTheSavePromptAndBecomesThePathName) {
   EXPECT_EQ(ActiveName(), "Alps") << "the open trip stays";
 }
 
+// Without a logger drive the clear goes over the serial link: the frame asks first, with No as the
+// default button, and No clears nothing.
+TEST_F(CMainFrameTest, TheSerialClearAsksWithNoAsTheDefault) {
+  answers_ = {XMB::kIdNo};
+  ASSERT_TRUE(frame_->RunCommand(32996));
+  ASSERT_EQ(asked_, std::vector<std::string>{"Are you sure you want to clear all data?"});
+  EXPECT_EQ(styles_[0] & XMB::kDefaultButtonMask, XMB::kDefaultButton2);
+  EXPECT_EQ(styles_[0] & 0xF, XMB::kYesNo);
+}
+
 // Two removable drives that both hold a logger's marker.
 class ClearDeviceLogTest : public CMainFrameTest {
  protected:
