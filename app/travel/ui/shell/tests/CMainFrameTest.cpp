@@ -160,8 +160,9 @@ TEST_F(CMainFrameTest, MenusShowTheLocalisedHelpItemsAndNeverTheDestinationFileI
       }
     }
   }
-  for (int id : {33025, 33026}) EXPECT_EQ(std::count(seen.begin(), seen.end(), id), 0) << id;
-  for (int id : {33042, 57600, 32788, 32804, 312, 313, 57664, 33031})
+  // Nothing opens the destination item picker from the menu: no entry stays disabled for good.
+  for (int id : {33025, 33026, 313}) EXPECT_EQ(std::count(seen.begin(), seen.end(), id), 0) << id;
+  for (int id : {33042, 57600, 32788, 32804, 312, 57664, 33031})
     EXPECT_EQ(std::count(seen.begin(), seen.end(), id), 1) << id;
 }
 
