@@ -58,10 +58,12 @@ class MapPageWriter::WrittenEntries {
   std::error_code MakeFolders(const fs::path& folder) {
     std::vector<fs::path> missing;
     std::error_code error;
-    for (fs::path at = folder; !at.empty() && !fs::exists(at, error); at = at.parent_path()) {
+    // A path whose state cannot be read counts as there: only what is surely new is noted.
+    for (fs::path at = folder; !at.empty() && !fs::exists(at, error) && !error; at = at.parent_path()) {
       missing.push_back(at);
       if (at == at.parent_path()) break;
     }
+    error.clear();
     m_entries.insert(m_entries.end(), missing.rbegin(), missing.rend());
     fs::create_directories(folder, error);
     return error;
@@ -70,7 +72,8 @@ class MapPageWriter::WrittenEntries {
   // a full disk as an input/output error.
   std::error_code CopyFile(const fs::path& source, const fs::path& target) {
     std::error_code error;
-    if (!fs::exists(target, error)) m_entries.push_back(target);
+    if (!fs::exists(target, error) && !error) m_entries.push_back(target);
+    error.clear();
     std::FILE* in = std::fopen(source.c_str(), "rb");
     if (!in) return LastError();
     std::FILE* out = std::fopen(target.c_str(), "wb");
