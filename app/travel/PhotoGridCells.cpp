@@ -42,8 +42,16 @@ vrkPOI_C* PhotoPlacemark(const CPhoto& photo) {
 std::u16string PhotoDateTimeText(const CPhoto& photo) { return Joined(photo.GetDateText(), photo.GetTimeText()); }
 
 PhotoGridCells_T PhotoGridCells(const CPhoto& photo, int32_t latLongUnit) {
-  return Cells(photo.GetFileName(), PhotoDateTimeText(photo), PhotoPlacemark(photo), photo.HasExifPosition(),
-               latLongUnit);
+  const vrkPOI_C* placemark = PhotoPlacemark(photo);
+  PhotoGridCells_T cells =
+      Cells(photo.GetFileName(), PhotoDateTimeText(photo), placemark, photo.HasExifPosition(), latLongUnit);
+  // Photos that share a placemark each show where they were taken.
+  double latitude = 0.0, longitude = 0.0, altitude = 0.0;
+  if (placemark != nullptr && photo.GetPosition(latitude, longitude, altitude)) {
+    cells[3] = AngleText(latitude, duGeoAngle_C::kLatitude, latLongUnit);
+    cells[4] = AngleText(longitude, duGeoAngle_C::kLongitude, latLongUnit);
+  }
+  return cells;
 }
 
 PhotoGridCells_T MediaGridCells(const CMediaFile& item, int32_t latLongUnit) {

@@ -9,8 +9,9 @@ class CPhoto;
 struct vrkPOI_C;
 
 // The six cells of a row of the photo grids: name, "date time", the placemark's name, latitude
-// and longitude (empty without a placemark), and "V" when the file itself carries a GPS position
-// ("-" otherwise, and always for a media item). Coordinates follow the LatLongUnit form.
+// and longitude (empty without a placemark; a photo with a position of its own shows that one, the
+// placemark's else), and "V" when the file itself carries a GPS position ("-" otherwise, and always
+// for a media item). Coordinates follow the LatLongUnit form.
 using PhotoGridCells_T = std::array<std::u16string, 6>;
 
 inline constexpr int kPhotoGridColumns = 6;

@@ -27,12 +27,16 @@ std::u16string Text(uint32_t id) {
   return text.IsEmpty() ? std::u16string() : std::u16string(text.GetStr(), text.GetLength());
 }
 
+// A zero exposure, focal length, aperture or ISO is what a photo without the tag reads: no camera
+// takes a picture so, and the row stays empty.
 std::u16string ExposureText(int32_t exposure) {
+  if (exposure == 0) return {};
   if (exposure > 0) return Format("1/%d sec", exposure);
   return Format("%lld sec", -static_cast<long long>(exposure));
 }
 
 std::u16string FocalLengthText(double mm) {
+  if (mm == 0.0) return {};
   // Adding 0.0 turns a truncated -0 into 0.
   return Format("%.0f mm", std::trunc(mm) + 0.0);
 }
@@ -62,8 +66,8 @@ PhotoPropertyTexts_T PhotoPropertyTexts(const PhotoProperties_S& p) {
           Text(p.flash ? IDS_YES : IDS_NO),
           FocalLengthText(p.focalLength),
           ExposureText(p.exposure),
-          Format("f/%.1f", p.fNumber),
-          Format("%d", p.iso),
+          p.fNumber == 0.0 ? std::u16string() : Format("f/%.1f", p.fNumber),
+          p.iso == 0 ? std::u16string() : Format("%d", p.iso),
           Format("%.1f", p.exposureBias)};
 }
 

@@ -27,7 +27,7 @@ using PhotoPropertyTexts_T = std::array<std::u16string, kPhotoPropertyRows>;
 
 // The ten value texts in row order: name, date and time, make, model, "Yes"/"No" (strings 259
 // and 260), "%d mm", "1/%d sec" or "%d sec", "f/%.1f", "%d" and "%.1f". A photo without EXIF data
-// shows "No" and the formats of zero values.
+// shows "No", no focal length, exposure, aperture or ISO (their rows are empty) and a bias of 0.0.
 PhotoPropertyTexts_T PhotoPropertyTexts(const PhotoProperties_S& properties);
 // The string numbers of the ten row captions.
 const std::array<uint32_t, kPhotoPropertyRows>& PhotoPropertyCaptions();

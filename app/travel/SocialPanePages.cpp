@@ -7,6 +7,7 @@
 #include "RunTempDir.h"
 #include "WorkspaceMgr.h"
 #include "vrkPageEscape.h"
+#include "vrkPagePolicy.h"
 
 namespace SocialPanePages {
 
@@ -68,6 +69,34 @@ std::u16string UploadPage(const std::u16string& progDir, int32_t engine) {
   AppendEngine(page, engine);
   page += u"//]]> \n</script> \n</head>\n<body>\n<div id='fi-form'></div> \n<div id='fb-root'></div>\n";
   AppendBodyEnd(page);
+  return page;
+}
+
+std::u16string UnreachablePage(const std::u16string& address, int errorCode) {
+  struct Reason {
+    int code;
+    const char16_t* text;
+  };
+  // The engine's network error codes the user can do something about.
+  static constexpr Reason kReasons[] = {
+      {-21, u"the network changed"},
+      {-102, u"the server refused the connection"},
+      {-105, u"the server name could not be found"},
+      {-106, u"the computer is not connected to the network"},
+      {-109, u"the address cannot be reached"},
+      {-118, u"the connection timed out"},
+  };
+  std::u16string reason = u"network error " + QString::number(errorCode).toStdU16String();
+  for (const Reason& known : kReasons)
+    if (known.code == errorCode) reason = known.text;
+  const QString host = QUrl(QString::fromStdU16String(address)).host();
+  std::u16string page =
+      u"<html><head>" + vrkPagePolicy::Meta(vrkPagePolicy::Scripts::kNone) +
+      u"<title>Facebook cannot be reached</title></head><body><h1>Facebook cannot be reached</h1><p>";
+  vrkPageEscape::AppendHtmlText(page, (host.isEmpty() ? address : host.toStdU16String()).c_str());
+  page += u" did not answer: ";
+  vrkPageEscape::AppendHtmlText(page, reason.c_str());
+  page += u".</p><p>Check the network connection, then press Reload.</p></body></html>";
   return page;
 }
 

@@ -17,6 +17,11 @@ std::u16string UploadPage(const std::u16string& progDir, int32_t engine);
 std::u16string ManagePage(const FacebookWebConfig_S& config, const std::u16string& progDir,
                           const std::u16string& userId, const std::u16string& deleteCaption, int32_t engine);
 
+// The page a pane shows in place of the browser's own when an address of the service could not be
+// loaded: the host that did not answer, why (the engine's network error code) and that Reload tries
+// again. It runs no script.
+std::u16string UnreachablePage(const std::u16string& address, int errorCode);
+
 // The HTTPS origin of an address ("https://host[:port]"); empty for any other scheme.
 std::u16string SecureOrigin(const std::u16string& address);
 

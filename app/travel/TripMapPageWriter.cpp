@@ -1,12 +1,12 @@
 #include "TripMapPageWriter.h"
 
-#include <QFile>
 #include <QUrl>
 #include <filesystem>
 #include <memory>
 
 #include "CPhoto.h"
 #include "CRegistrySetting.h"
+#include "FileReplace.h"
 #include "MapLanguage.h"
 #include "MapPageJson.h"
 #include "MapPageLanguage.h"
@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr char16_t kBrandAddress[] = u"https://www.kestav.com/";
 constexpr char16_t kLogo[] = u"kestav_logo.png";
 constexpr int32_t kThumbnailSize = 160;
 
@@ -118,7 +117,7 @@ void FillInitOption(utJsonValue_C& option, vrkProject_C* project, bool projectVi
   logo->ObjectSet(u"imgAlt", Text(u"Created by Kestav Ambrel"));
   logo->ObjectSet(u"width", Int(16));
   logo->ObjectSet(u"height", Int(16));
-  logo->ObjectSet(u"url", Text(kBrandAddress));
+  logo->ObjectSet(u"url", Text(MapPageWriter::kMakerSite));
   option.ObjectSet(u"logo", std::move(logo));
   const MapTileServer tiles = MapTileServer::FromSettings();
   auto tileLayer = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
@@ -330,10 +329,11 @@ QString TripMapPageWriter::WriteArchivePage(QString& pagePath, const std::vector
     text += u"\n</div>\n";
   }
   text += u"</body>\n</html>\n";
-  QFile file(pagePath);
   const QByteArray bytes = QString::fromStdU16String(text).toUtf8();
-  written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
-            file.flush();
-  if (!written) failure = {pagePath, {}};
+  const FileReplaceResult saved =
+      ReplaceFileWithBytes(std::filesystem::path(pagePath.toStdU16String()),
+                           std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  written = static_cast<bool>(saved);
+  if (!written) failure = {pagePath, saved.error};
   return made;
 }

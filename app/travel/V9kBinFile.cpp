@@ -41,6 +41,11 @@ int32_t ReadFlashCopy(vrkProject_C& project, const vrkType_C* lineType, utList_C
   return builder.BuildTracks(points, progress) == LoggerResult::kOk ? points.GetCount() : -1;
 }
 
+// Whether the logger can have written the later point after the earlier one within one track.
+bool Follows(const LogPoint& earlier, const LogPoint& later) {
+  return later.time >= earlier.time && later.time - earlier.time <= kV9kTrackGapSeconds;
+}
+
 }  // namespace
 
 int32_t ReadV9kBinFile(vrkProject_C& project, const vrkType_C* lineType, utList_C<vrkLine_C*>& lines,
@@ -63,7 +68,7 @@ int32_t ReadV9kBinFile(vrkProject_C& project, const vrkType_C* lineType, utList_
   // file decodes to) starts no track, as one without a position.
   int64_t windowStart = 0, windowEnd = 0;
   LogPointList::FilterWindow(windowStart, windowEnd);
-  int32_t count = 0;
+  std::vector<LogPoint> read;
   uint8_t bytes[V9kLogRecord::kSize];
   for (int64_t n = 0; n < records && std::fread(bytes, sizeof bytes, 1, file) == 1; ++n) {
     LogPoint point = V9kLogRecord::Decode(bytes).ToLogPoint();
@@ -71,7 +76,18 @@ int32_t ReadV9kBinFile(vrkProject_C& project, const vrkType_C* lineType, utList_
       ++found.droppedRecords;
       continue;
     }
-    if (points.AddMarked(point, false, false, false)) ++count;
+    read.push_back(point);
+  }
+  // A point that neither follows its neighbour in the file nor is followed by the next would be a
+  // track of one point of its own: bytes that are no session file decode to such points, years apart.
+  int32_t count = 0;
+  for (size_t i = 0; i < read.size(); ++i) {
+    if (!(i > 0 && Follows(read[i - 1], read[i])) &&
+        !(i + 1 < read.size() && Follows(read[i], read[i + 1]))) {
+      ++found.loneRecords;
+      continue;
+    }
+    if (points.AddMarked(read[i], false, false, false)) ++count;
   }
   if (notes) *notes = found;
   if (BuildTracksFromPoints(project, lineType, points, lines, kV9kTrackGapSeconds) != 0) return -1;

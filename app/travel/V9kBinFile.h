@@ -15,12 +15,15 @@ struct V9kReadNotes_S {
   int64_t tailBytes = 0;
   // Records without a usable position or time.
   int32_t droppedRecords = 0;
+  // Records with a position and a time that lie alone: more than the track gap from the records
+  // before and after them, or out of their time order.
+  int32_t loneRecords = 0;
 };
 
 // Reads a removable-drive logger's session file (an open binary stream) record by record into the
 // caller's empty point list, leaving out records without a position or with a time outside the
-// logger filter's window (LogPointList::FilterWindow), and builds their tracks and
-// placemarks in the project (BuildTracksFromPoints with the 3600 s gap). A file that ends in part
+// logger filter's window (LogPointList::FilterWindow) and lone records (V9kReadNotes_S), and builds their
+// tracks and placemarks in the project (BuildTracksFromPoints with the 3600 s gap). A file that ends in part
 // of a record gives its whole records; the rest is counted in the notes. Returns the number of
 // points read (at least 1); 0 when the file holds no whole record or cannot be read; -1 when no
 // track could be built from it. A copy of an MTK logger's flash memory (it begins with a flash

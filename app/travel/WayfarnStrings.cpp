@@ -19,6 +19,7 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_TEMPLATE_EXISTS, u"Template project %s exists.\nReplace it with the current project?", nullptr},
     {IDS_ERR_CREATE_FOLDER, u"Fail to create directory - %s !", nullptr},
     {IDS_ERR_NOT_TRIP_FILE, u"'%s' is not a trip file.", nullptr},
+    {IDS_ERR_NO_TRIP_FILE, u"The trip file %s does not exist.", nullptr},
     {IDS_ERR_TRIP_DAMAGED, u"The trip file %s is damaged or incomplete.", nullptr},
     {IDS_ERR_TRIP_REFUSED,
      u"The trip file %s holds entries that could write outside its trip; it was not imported.", nullptr},

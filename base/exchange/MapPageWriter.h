@@ -45,10 +45,14 @@ class MapPageWriter {
     const char16_t* target;
   };
 
+  // The maker's web site, where the logo of the programs' pages links to.
+  static constexpr char16_t kMakerSite[] = u"https://www.kestav.com/";
+
   virtual ~MapPageWriter() = default;
 
   // folder ends with "/"; pageFile is a full path; prefix names the resource folder. False with the
-  // failure when the folder, a copy or the page could not be written, or the user cancelled.
+  // failure when the folder, a copy or the page could not be written, or the user cancelled; the
+  // folders and files the write added are then removed again.
   bool WriteMapPage(const QString& folder, const QString& pageFile, const QString& prefix, bool preview,
                     const std::vector<vrkLine_C*>& lines, const std::vector<CPhoto*>& photos,
                     int32_t photoSize, MapPageFailure_S& failure);
@@ -86,7 +90,8 @@ class MapPageWriter {
   static bool Export(vrkProjExportHtml_C& exporter, const MapPageTarget_S& target, MapPageFailure_S& failure);
 
  private:
-  bool CopyAssets(const QString& resourceFolder, MapPageFailure_S& failure) const;
+  class WrittenEntries;
+  bool CopyAssets(const QString& resourceFolder, WrittenEntries& written, MapPageFailure_S& failure) const;
 
   QString m_programFolder;
   std::vector<Asset_S> m_assets;

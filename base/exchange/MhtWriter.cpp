@@ -5,10 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "FileReplace.h"
 
 #include "RunTempDir.h"
 
@@ -46,25 +49,40 @@ QByteArray LocationOf(const QString& relativePath) {
   return "http://page.invalid/" + QUrl::toPercentEncoding(relativePath, "/");
 }
 
-bool WritePart(QSaveFile& out, const QByteArray& boundary, const QString& path, const QString& relativePath) {
-  QFile in(path);
-  if (!in.open(QIODevice::ReadOnly)) return false;
-  const QByteArray body = in.readAll();
-  if (in.error() != QFileDevice::NoError) return false;
+bool Write(std::FILE* out, const QByteArray& bytes) {
+  return std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out) ==
+         static_cast<size_t>(bytes.size());
+}
+
+// The whole file; false with errno saying why it could not be read.
+bool ReadWhole(const QString& path, QByteArray& body) {
+  std::FILE* in = std::fopen(QFile::encodeName(path).constData(), "rb");
+  if (!in) return false;
+  char buffer[65536];
+  size_t read = 0;
+  while ((read = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+    body.append(buffer, static_cast<qsizetype>(read));
+  const bool whole = std::ferror(in) == 0;
+  std::fclose(in);
+  return whole;
+}
+
+bool WritePart(std::FILE* out, const QByteArray& boundary, const QString& path, const QString& relativePath) {
+  QByteArray body;
+  if (!ReadWhole(path, body)) return false;
 
   QByteArray type = ContentTypeOf(path);
   if (type.startsWith("text/")) type += "; charset=\"" + CharsetOf(body) + '"';
-  QByteArray head = "--" + boundary + "\r\nContent-Type: " + type +
-                    "\r\nContent-Transfer-Encoding: base64\r\nContent-Location: " + LocationOf(relativePath) +
-                    "\r\n\r\n";
-  if (out.write(head) != head.size()) return false;
+  const QByteArray head =
+      "--" + boundary + "\r\nContent-Type: " + type +
+      "\r\nContent-Transfer-Encoding: base64\r\nContent-Location: " + LocationOf(relativePath) + "\r\n\r\n";
+  if (!Write(out, head)) return false;
   const QByteArray encoded = body.toBase64();
   constexpr qsizetype kLine = 76;
   for (qsizetype at = 0; at < encoded.size(); at += kLine) {
-    const QByteArray line = encoded.mid(at, kLine) + "\r\n";
-    if (out.write(line) != line.size()) return false;
+    if (!Write(out, encoded.mid(at, kLine) + "\r\n")) return false;
   }
-  return out.write("\r\n") == 2;
+  return Write(out, "\r\n");
 }
 
 }  // namespace
@@ -76,9 +94,13 @@ QString MakeTempHtmlFolder() {
   return folder.path();
 }
 
-bool ConvertHtmlToMht(const QString& htmlFile, const QString& mhtFile) {
+bool ConvertHtmlToMht(const QString& htmlFile, const QString& mhtFile, std::error_code* error) {
+  if (error) error->clear();
   const QFileInfo page(htmlFile);
-  if (!page.isFile()) return false;
+  if (!page.isFile()) {
+    if (error) *error = std::make_error_code(std::errc::no_such_file_or_directory);
+    return false;
+  }
   const QDir root = page.absoluteDir();
   const QString pagePath = page.absoluteFilePath();
   const QString outPath = QFileInfo(mhtFile).absoluteFilePath();
@@ -93,16 +115,17 @@ bool ConvertHtmlToMht(const QString& htmlFile, const QString& mhtFile) {
 
   const QByteArray boundary =
       "----=_NextPart_" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
-  QSaveFile out(mhtFile);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  const QByteArray head = "MIME-Version: 1.0\r\nContent-Type: multipart/related; type=\"text/html\"; boundary=\"" +
-                          boundary + "\"\r\n\r\nThis is a multi-part message in MIME format.\r\n\r\n";
-  if (out.write(head) != head.size()) return false;
-  if (!WritePart(out, boundary, pagePath, page.fileName())) return false;
-  for (const QString& path : resources) {
-    if (!WritePart(out, boundary, path, root.relativeFilePath(path))) return false;
-  }
-  const QByteArray tail = "--" + boundary + "--\r\n";
-  if (out.write(tail) != tail.size()) return false;
-  return out.commit();
+  const FileReplaceResult result =
+      ReplaceFileWithStream(std::filesystem::path(mhtFile.toStdU16String()), [&](std::FILE* out) {
+        const QByteArray head =
+            "MIME-Version: 1.0\r\nContent-Type: multipart/related; type=\"text/html\"; boundary=\"" +
+            boundary + "\"\r\n\r\nThis is a multi-part message in MIME format.\r\n\r\n";
+        if (!Write(out, head) || !WritePart(out, boundary, pagePath, page.fileName())) return false;
+        for (const QString& path : resources) {
+          if (!WritePart(out, boundary, path, root.relativeFilePath(path))) return false;
+        }
+        return Write(out, "--" + boundary + "--\r\n");
+      });
+  if (error) *error = result.error;
+  return static_cast<bool>(result);
 }

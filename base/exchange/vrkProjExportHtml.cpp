@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "FileReplace.h"
 #include "ProjExportOption.h"
 #include "ScratchFile.h"
 #include "duChinaOffset.h"
@@ -202,6 +203,7 @@ void vrkProjExportHtml_C::WriteLineObject(std::u16string& text, vrkLine_C* line)
 }
 
 bool vrkProjExportHtml_C::Export() {
+  writeError.clear();
   if (m_options == nullptr) return false;
   std::u16string text;
   Line(text,
@@ -271,6 +273,9 @@ bool vrkProjExportHtml_C::Export() {
 
   if (!flushToDisk) return WriteScratchPage(m_options->outputPath.GetStr(), text);
   utTextBuf_C page(static_cast<int>(text.size()));
-  return page.Append(text.c_str(), static_cast<int>(text.size())) &&
-         page.SaveToFile(m_options->outputPath.GetStr(), kUtf8WithMark);
+  FileReplaceResult written;
+  const bool saved = page.Append(text.c_str(), static_cast<int>(text.size())) &&
+                     page.SaveToFile(m_options->outputPath.GetStr(), kUtf8WithMark, &written);
+  writeError = written.error;
+  return saved;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "utJsonValue.h"
@@ -66,6 +67,8 @@ class vrkProjExportHtml_C : public vrkProjExport_C {
   // in their page folders) is written as a scratch file (WriteScratchFile: a link at its name is
   // replaced, not followed), not flushed to the disk; otherwise the file is replaced whole and flushed.
   bool flushToDisk = true;
+  // Why the last Export could not replace the file (flushed form); none when it could.
+  std::error_code writeError;
 
   HtmlPageParts_S& GetHeadParts() { return head; }
   HtmlPageParts_S& GetBodyParts() { return body; }

@@ -41,8 +41,9 @@ bool WriteTripPage(const TripPageRequest_S& request, MapPageFailure_S& failure) 
   QString page;
   bool written = false;
   const QString folder = writer.WriteArchivePage(page, photos, request.photoSize, written, failure);
-  const bool packed = written && ConvertHtmlToMht(page, Q(request.path));
-  if (written && !packed) failure = {Q(request.path), {}};
+  std::error_code error;
+  const bool packed = written && ConvertHtmlToMht(page, Q(request.path), &error);
+  if (written && !packed) failure = {Q(request.path), error};
   MapPageWriter::RemovePreviewFolder(folder);
   return packed;
 }

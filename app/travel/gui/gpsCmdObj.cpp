@@ -134,8 +134,7 @@ gpsCmdObj_C::~gpsCmdObj_C() { GetPrjMsgHub().Unregister(m_listener); }
 
 void gpsCmdObj_C::RegisterCommands() { RegisterTableOnce(s_registered, kCommandCount, kCommands); }
 
-bool gpsCmdObj_C::ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lines, const utWString_C& folder,
-                              utWString_C* reason) {
+bool gpsCmdObj_C::ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lines, utWString_C* reason) {
   WorkspaceMgr& workspace = WorkspaceMgr::Instance();
   const fs::path file(Std(path));
   std::FILE* stream = std::fopen(file.c_str(), "rb");
@@ -150,7 +149,9 @@ bool gpsCmdObj_C::ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lin
     V9kReadNotes_S notes;
     const int32_t read =
         ReadV9kBinFile(*workspace.GetActiveProject(), workspace.GetRouteType(), lines, stream, points, &notes);
-    if (read < 0)
+    if (read < 0 && notes.loneRecords > 0)
+      why = u"it is no log: its records with a position and a time lie alone, hours or years apart";
+    else if (read < 0)
       why = u"none of its records has a position and a time";
     else if (read == 0 && notes.tailBytes > 0)
       why = u"it is shorter than one log record (64 bytes)";
@@ -158,15 +159,16 @@ bool gpsCmdObj_C::ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lin
       why = u"it holds no log record that can be read";
   }
   if (stream != nullptr) std::fclose(stream);
-  if (!why.IsEmpty()) {
-    if (reason != nullptr) *reason = why;
-    return false;
-  }
+  if (reason != nullptr) *reason = why;
+  return why.IsEmpty();
+}
+
+void gpsCmdObj_C::StoreLog(const fs::path& file, const utWString_C& folder) {
+  std::error_code error;
   const fs::path copy = StoredCopyPath(file, fs::path(Std(folder)));
   const bool fresh = !fs::exists(copy, error);
   if (fs::copy_file(file, copy, fs::copy_options::overwrite_existing, error) && fresh)
     m_readCopies.push_back(copy);
-  return true;
 }
 
 void gpsCmdObj_C::RemoveReadCopies() {
@@ -190,13 +192,23 @@ cmdResult_S* gpsCmdObj_C::ReadLog(utList_C<vrkLine_C*>& lines, bool selectTracks
   info.memoryUsedPercent = -1;
   m_readCopies.clear();
   bool allRead = true;
+  // The files read, each with the indexes of the lines it gave; stored once the lines kept are known.
+  struct ReadLog_S {
+    fs::path file;
+    size_t first;
+    size_t end;
+  };
+  std::vector<ReadLog_S> logs;
   if (fromFiles) {
-    const utWString_C folder = workspace.GetProjectFolder();
     // Every file is read; each one that gave no track is named with the reason.
     utWString_C failed;
     for (const utWString_C& path : paths != nullptr ? *paths : std::vector<utWString_C>()) {
       utWString_C reason;
-      if (ReadBinFile(path, lines, folder, &reason)) continue;
+      const auto before = static_cast<size_t>(lines.GetCount());
+      if (ReadBinFile(path, lines, &reason)) {
+        logs.push_back({fs::path(Std(path)), before, static_cast<size_t>(lines.GetCount())});
+        continue;
+      }
       failed.Append(u"\n");
       failed.Append(path.GetStr());
       failed.Append(u": ");
@@ -227,19 +239,29 @@ cmdResult_S* gpsCmdObj_C::ReadLog(utList_C<vrkLine_C*>& lines, bool selectTracks
     }
     runner.Close();
   }
+  std::vector<bool> ticked(static_cast<size_t>(lines.GetCount()), true);
+  const auto kept = [&ticked](size_t index) { return index < ticked.size() && ticked[index]; };
   if (selectTracks && lines.GetCount() > 0) {
-    std::vector<bool> ticked(static_cast<size_t>(lines.GetCount()), true);
     const bool chosen = !m_chooser || m_chooser(lines, ticked);
+    // The lines left out are deleted and leave the list.
     size_t index = 0;
     for (utListNode_S* pos = lines.GetHeadPosition(); pos; ++index) {
+      utListNode_S* node = pos;
       vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(pos);
-      if (!chosen || index >= ticked.size() || !ticked[index]) DeleteLine(line, true);
+      if (chosen && kept(index)) continue;
+      DeleteLine(line, true);
+      lines.RemoveAt(node);
     }
     if (!chosen) {
       lines.RemoveAll();
-      RemoveReadCopies();
       return cmdOutcome::Done(outcome, false);
     }
+  }
+  // Only a log that gave a line the user kept is stored in the trip.
+  for (const ReadLog_S& log : logs) {
+    bool any = false;
+    for (size_t index = log.first; index < log.end; ++index) any = any || kept(index);
+    if (any) StoreLog(log.file, workspace.GetProjectFolder());
   }
   CPhotoManager::GetInstance().RebindPhotos();
   if (info.memoryUsedPercent > 80) {
@@ -367,7 +389,10 @@ cmdResult_S* gpsCmdObj_C::RebuildFromBinFiles(const utWString_C& projectName,
   utList_C<vrkLine_C*> lines;
   const utWString_C folder = WorkspaceMgr::Instance().GetProjectFolder();
   bool ok = true;
-  for (const utWString_C& path : storedFiles) ok = ok && ReadBinFile(path, lines, folder);
+  for (const utWString_C& path : storedFiles) {
+    ok = ok && ReadBinFile(path, lines);
+    if (ok) StoreLog(fs::path(Std(path)), folder);
+  }
   WorkspaceMgr& workspace = WorkspaceMgr::Instance();
   if (!ok || lines.GetCount() == 0) {
     document->DeleteProject(rebuilt, false);
@@ -395,14 +420,8 @@ cmdResult_S* gpsCmdObj_C::Cmd_gpsReadLog(utJsonValue_C*) {
   return Instance().ReadLog(lines, true, false, nullptr);
 }
 
-cmdResult_S* gpsCmdObj_C::Cmd_gpsClearLog(utJsonValue_C*) {
-  static cmdResult_S none;
-  cmdOutcome::Reset(none);
-  const uint32_t answer = XMessageBox(GetAppMainFrame(), LoadLangString(IDS_GPS_CLEAR_QUESTION).GetStr(),
-                                      kWayfarnAppName, XMB::kYesNo | XMB::kIconQuestion, nullptr);
-  if ((answer & 0xFF) != XMB::kIdYes) return &none;
-  return Instance().ClearLog();
-}
+// The question was asked when the clear was journalled; a replay runs it as it was.
+cmdResult_S* gpsCmdObj_C::Cmd_gpsClearLog(utJsonValue_C*) { return Instance().ClearLog(); }
 
 cmdResult_S* gpsCmdObj_C::Cmd_gpsConfigGPS(utJsonValue_C* param) {
   GPSConfigRequest request;

@@ -50,8 +50,8 @@ class gpsCmdObj_C : public cmdObj_V {
   // Brings the main window's first page forward after a read (set by the frame).
   void SetShowFirstPage(std::function<void()> show) { m_showFirstPage = std::move(show); }
 
-  // The lines made go to lines. From files: the paths of V9k .BIN files, each also stored in the
-  // trip's folder.
+  // The lines made go to lines. From files: the paths of V9k .BIN files, each that gave a line the
+  // user kept also stored in the trip's folder.
   cmdResult_S* ReadLog(utList_C<vrkLine_C*>& lines, bool selectTracks, bool fromFiles,
                        const std::vector<utWString_C>* paths);
   // Deletes the copies of .BIN files that the last read put into the trip's folder (a read the
@@ -68,7 +68,6 @@ class gpsCmdObj_C : public cmdObj_V {
                                    const std::vector<utWString_C>& storedFiles);
 
   static cmdResult_S* Cmd_gpsReadLog(utJsonValue_C* param);
-  // Asks "Are you sure you want to clear all data?" first.
   static cmdResult_S* Cmd_gpsClearLog(utJsonValue_C* param);
   // Reads back the texts the journal records ("Car", "stop", "12") as well as numbers.
   static cmdResult_S* Cmd_gpsConfigGPS(utJsonValue_C* param);
@@ -80,10 +79,11 @@ class gpsCmdObj_C : public cmdObj_V {
 
  private:
   gpsCmdObj_C();
-  // Reads one V9k file into the lines and stores it in the folder; false when it held no track
-  // (it is then not stored), with reason (when given) saying why.
-  bool ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lines, const utWString_C& folder,
-                   utWString_C* reason = nullptr);
+  // Reads one V9k file into the lines; false when it held no track, with reason (when given) saying
+  // why.
+  bool ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lines, utWString_C* reason = nullptr);
+  // Copies a log that was read into the trip's folder (StoredCopyPath), noting a new copy.
+  void StoreLog(const std::filesystem::path& file, const utWString_C& folder);
 
   int32_t m_listener = 0;
   std::vector<std::filesystem::path> m_readCopies;

@@ -39,6 +39,29 @@ TEST(SocialPanePagesTest, PlainHttpServiceGetsNoScriptOrigin) {
   EXPECT_NE(page.find("gBrowserEngine = 'CHROME'; \n"), std::string::npos);
 }
 
+// The page in place of the engine's error page names the host and the reason, runs no script, and
+// escapes what the address holds.
+TEST(SocialPanePagesTest, TheUnreachablePageNamesTheHostAndTheReason) {
+  const struct {
+    const char* address;
+    int code;
+    const char* said;
+  } cases[] = {
+      {"https://graph.facebook.com/oauth/authorize?x=1", -105,
+       "graph.facebook.com did not answer: the server name could not be found."},
+      {"https://127.0.0.1:9/login", -102, "127.0.0.1 did not answer: the server refused the connection."},
+      {"https://www.facebook.com/", -7, "www.facebook.com did not answer: network error -7."},
+      {"<b>", -106, "&lt;b&gt; did not answer: the computer is not connected to the network."},
+  };
+  for (const auto& c : cases) {
+    const std::string page = Utf8(SocialPanePages::UnreachablePage(utFromUtf8(c.address), c.code));
+    EXPECT_NE(page.find(c.said), std::string::npos) << c.address << "\n" << page;
+    EXPECT_NE(page.find("<h1>Facebook cannot be reached</h1>"), std::string::npos) << c.address;
+    EXPECT_NE(page.find("default-src 'none'"), std::string::npos) << c.address;
+    EXPECT_EQ(page.find("script-src"), std::string::npos) << c.address << "\n" << page;
+  }
+}
+
 TEST(SocialPanePagesTest, SecureOrigin) {
   EXPECT_EQ(SocialPanePages::SecureOrigin(u"https://user:pw@Host.example:444/a/b?c#d"), u"https://host.example:444");
   EXPECT_EQ(SocialPanePages::SecureOrigin(u"http://host.example"), u"");

@@ -102,6 +102,13 @@ class V9kBinFileTest : public TravelProjectFixture {
     utFileClose(file);
     return result;
   }
+  // Reads the records into a trip of their own, named after the case.
+  int32_t ReadInNewTrip(const std::string& name, const std::vector<Rec>& records, V9kReadNotes_S& notes) {
+    OpenProject(name + ".db");
+    lines_.RemoveAll();
+    LogPointList points(false);
+    return Read(Encode(records), points, notes);
+  }
 
   utList_C<vrkLine_C*> lines_;
   int files_ = 0;
@@ -200,8 +207,8 @@ TEST_F(V9kBinFileTest, ACutFileGivesItsWholeRecordsAndCountsTheTail) {
     int records;
     size_t tail;
     int32_t result;
-  } cases[] = {{"empty", 0, 0, 0},    {"one byte", 0, 1, 0},        {"63 bytes", 0, 63, 0},
-               {"65 bytes", 1, 1, 1}, {"two and a half", 2, 32, 2}, {"whole", 3, 0, 3}};
+  } cases[] = {{"empty", 0, 0, 0},     {"one byte", 0, 1, 0},        {"63 bytes", 0, 63, 0},
+               {"129 bytes", 2, 1, 2}, {"two and a half", 2, 32, 2}, {"whole", 3, 0, 3}};
   for (const auto& c : cases) {
     std::string bytes;
     for (int i = 0; i < c.records; ++i) bytes += Encode({0, 2503.5, 12130.0, k20100512 + i});
@@ -230,11 +237,8 @@ TEST_F(V9kBinFileTest, NothingUsableGivesMinusOne) {
        2},
   };
   for (const auto& c : cases) {
-    OpenProject(std::string(c.name) + ".db");
-    lines_.RemoveAll();
-    LogPointList points(false);
     V9kReadNotes_S notes;
-    EXPECT_EQ(Read(Encode(c.records), points, notes), c.result) << c.name;
+    EXPECT_EQ(ReadInNewTrip(c.name, c.records, notes), c.result) << c.name;
     EXPECT_TRUE(lines_.IsEmpty()) << c.name;
     EXPECT_EQ(POIs().size(), c.placemarks) << c.name;
   }
@@ -257,6 +261,54 @@ TEST_F(V9kBinFileTest, RecordsDatedWhenNoLoggerLoggedStartNoTrack) {
   const std::vector<vrkLine_C*> lines = Lines(lines_);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(WayPoints(lines[0]).size(), 3u);
+}
+
+// A record that lies alone, more than the track gap from the records around it or out of their
+// order, is left out: a file that holds nothing else is no log.
+TEST_F(V9kBinFileTest, LoneRecordsStartNoTrack) {
+  const int32_t t = k20100512;
+  constexpr int32_t kYear = 31536000;
+  const struct {
+    const char* name;
+    std::vector<Rec> records;
+    int32_t result;
+    int32_t lone;
+    std::vector<size_t> tracks;  // the waypoints of each track made
+  } cases[] = {
+      {"one record", {{0, 2503.5, 12130.0, t}}, -1, 1, {}},
+      {"years apart",
+       {{0, 2503.5, 12130.0, t - 5 * kYear},
+        {0, 4000.0, 2000.0, t - kYear},
+        {0, 5000.0, 1000.0, t + 4 * kYear}},
+       -1,
+       3,
+       {}},
+      {"a stray among a run",
+       {{0, 2503.5, 12130.0, t},
+        {0, 2503.6, 12130.1, t + 5},
+        {0, 4000.0, 2000.0, t + 3 * kYear},
+        {0, 2503.7, 12130.2, t + 10},
+        {0, 2503.8, 12130.3, t + 15}},
+       4,
+       1,
+       {4}},
+      {"two runs an hour apart",
+       {{0, 2503.5, 12130.0, t},
+        {0, 2503.6, 12130.1, t + 3600},
+        {0, 2503.7, 12130.2, t + 7201},
+        {0, 2503.8, 12130.3, t + 7206}},
+       4,
+       0,
+       {2, 2}},
+  };
+  for (const auto& c : cases) {
+    V9kReadNotes_S notes;
+    EXPECT_EQ(ReadInNewTrip(c.name, c.records, notes), c.result) << c.name;
+    EXPECT_EQ(notes.loneRecords, c.lone) << c.name;
+    std::vector<size_t> tracks;
+    for (vrkLine_C* line : Lines(lines_)) tracks.push_back(WayPoints(line).size());
+    EXPECT_EQ(tracks, c.tracks) << c.name;
+  }
 }
 
 TEST_F(V9kBinFileTest, NoFileReadsNothing) {

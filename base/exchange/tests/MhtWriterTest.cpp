@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 #include <string>
 
+#include "FileSizeLimit.h"
 #include "OutsideTools.h"
 #include "TempDir.h"
 
@@ -78,6 +80,40 @@ TEST_F(MhtWriterTest, AFailedConversionLeavesTheOldFile) {
   QFile file(mht);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), "old");
+}
+
+// The reason of a failure is the system's: a disk that fills up (the file size limit stands in
+// for it), a folder that is not there, a page that is missing.
+TEST_F(MhtWriterTest, AFailureGivesTheSystemsReason) {
+  WriteFile(Path("page/page.htm"), QByteArray(100 * 1024, 'x'));
+  const struct {
+    const char* name;
+    QString page;
+    QString mht;
+    long limit;
+    std::errc reason;
+  } cases[] = {
+      {"full disk", Path("page/page.htm"), Path("out.mht"), 16 * 1024, std::errc::file_too_large},
+      {"no folder", Path("page/page.htm"), Path("no/such/folder/out.mht"), 0,
+       std::errc::no_such_file_or_directory},
+      {"no page", Path("missing/page.htm"), Path("out.mht"), 0, std::errc::no_such_file_or_directory},
+  };
+  for (const auto& c : cases) {
+    std::error_code error;
+    bool converted = true;
+    {
+      std::optional<testsupport::FileSizeLimit> full;
+      if (c.limit > 0) full.emplace(c.limit);
+      converted = ConvertHtmlToMht(c.page, c.mht, &error);
+    }
+    EXPECT_FALSE(converted) << c.name;
+    EXPECT_EQ(error, c.reason) << c.name << ": " << error.message();
+    EXPECT_FALSE(QFileInfo::exists(c.mht)) << c.name;
+    EXPECT_FALSE(QFileInfo::exists(c.mht + QStringLiteral(".part"))) << c.name;
+  }
+  std::error_code error = std::make_error_code(std::errc::io_error);
+  EXPECT_TRUE(ConvertHtmlToMht(Path("page/page.htm"), Path("out.mht"), &error));
+  EXPECT_FALSE(error);
 }
 
 TEST(MakeTempHtmlFolderTest, EachCallMakesANewPrivateFolder) {

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr const char16_t* kMakerSite = u"https://www.kestav.example/";
-
 utWString_C W(const QString& text) { return utWString_C(text.toStdU16String().c_str()); }
 
 // The program folder, "/" separated.
@@ -108,7 +106,7 @@ bool SportMapPageWriter::WritePage(const MapPageTarget_S& target, const std::vec
   }
   options.singleFile = target.preview;
   options.pageFolder = W(RelativePageAddress(target.resourceName));
-  options.logoAddress = utWString_C(kMakerSite);
+  options.logoAddress = utWString_C(MapPageWriter::kMakerSite);
   const MapTileServer tiles = MapTileServer::FromSettings();
   options.tiles = {W(tiles.url), W(tiles.attribution)};
 

@@ -1,6 +1,8 @@
 #include "gpsCmdObj.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,49 @@ TEST_F(gpsCmdObjTest, AGarbageFileIsToldWithItsNameAndTheReason) {
                                                 ": none of its records has a position and a time."});
 }
 
+// Random bytes decode to a few records with a position and a time, years apart: the file is named
+// as no log, nothing is offered and nothing is stored.
+TEST_F(gpsCmdObjTest, RandomBytesAreNamedAsNoLogAndOfferNoTrack) {
+  std::mt19937 random(7);
+  std::string bytes(3000, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random());
+  const std::vector<utWString_C> paths = {Log("random.BIN", bytes)};
+  int offered = 0;
+  commands().SetTrackChooser([&](utList_C<vrkLine_C*>& lines, std::vector<bool>&) {
+    offered += lines.GetCount();
+    return true;
+  });
+  utList_C<vrkLine_C*> lines;
+  EXPECT_EQ(commands().ReadLog(lines, true, true, &paths)->status, 2);
+  commands().SetTrackChooser(nullptr);
+  EXPECT_EQ(offered, 0);
+  EXPECT_EQ(LineCount(), 0);
+  const std::string file = utToUtf8(std::u16string_view(paths[0].GetStr()));
+  EXPECT_EQ(messages_,
+            std::vector<std::string>{"Read Log Fail!\n\n" + file +
+                                     ": it is no log: its records with a position and a time lie alone, "
+                                     "hours or years apart."});
+  EXPECT_FALSE(fs::exists(Working() / "random.BIN"));
+}
+
+// A log whose tracks the user left all unticked is not stored in the trip; the lines left out
+// leave the list the caller gets.
+TEST_F(gpsCmdObjTest, ALogWhoseTracksAreAllUntickedIsNotStored) {
+  const std::vector<utWString_C> paths = {Log("a.BIN", Session(5, k20100512)),
+                                          Log("b.BIN", Session(5, k20100512 + 9000))};
+  commands().SetTrackChooser([](utList_C<vrkLine_C*>&, std::vector<bool>& ticked) {
+    ticked = {false, true};
+    return true;
+  });
+  utList_C<vrkLine_C*> lines;
+  EXPECT_EQ(commands().ReadLog(lines, true, true, &paths)->status, 1);
+  commands().SetTrackChooser(nullptr);
+  EXPECT_EQ(lines.GetCount(), 1);
+  EXPECT_EQ(LineCount(), 1);
+  EXPECT_FALSE(fs::exists(Working() / "a.BIN"));
+  EXPECT_EQ(testsupport::TempDir::readFile(Working() / "b.BIN"), Session(5, k20100512 + 9000));
+}
+
 TEST_F(gpsCmdObjTest, TheTrackChooserKeepsTheTickedLinesAndTheFirstPageComesForward) {
   const std::vector<utWString_C> paths = {Log("a.BIN", Session(5, k20100512)),
                                           Log("b.BIN", Session(5, k20100512 + 9000))};
@@ -143,14 +188,15 @@ TEST_F(gpsCmdObjTest, ResetAndReconnectOnlyJournal) {
   EXPECT_EQ(Journal(), journal);
 }
 
-TEST_F(gpsCmdObjTest, AReplayedClearAsksFirst) {
-  // The answerer presses the first button, Yes; the clear then fails without a logger.
+// The question belongs to the menu command: a replayed clear runs without one, so that a played
+// journal never halts at a box; it fails without a logger.
+TEST_F(gpsCmdObjTest, AReplayedClearAsksNothing) {
   CRegistrySetting::g_SetGPSAutoScan(false);
   CRegistrySetting::g_SetGPSComPort(7);
   const cmdResult_S* outcome = gpsCmdObj_C::Cmd_gpsClearLog(nullptr);
-  ASSERT_FALSE(messages_.empty());
-  EXPECT_EQ(messages_[0], "Are you sure you want to clear all data?");
+  EXPECT_EQ(std::count(messages_.begin(), messages_.end(), "Are you sure you want to clear all data?"), 0);
   EXPECT_EQ(outcome->status, 2);
+  EXPECT_EQ(Journal(), std::vector<std::string>{"gpsClearLog();"});
 }
 
 TEST_F(gpsCmdObjTest, ARebuildReadsTheStoredLogsIntoTheTripsName) {

@@ -9,6 +9,7 @@
 #include "CEditTrackNameGridCell.h"
 #include "CWidthGridCell.h"
 #include "LangText.h"
+#include "SportDriftRemoval.h"
 #include "TrackListModel.h"
 #include "TrackListRows.h"
 #include "TrackUndo.h"
@@ -58,6 +59,10 @@ CTrackObjGridListWnd::CTrackObjGridListWnd(QWidget* parent) : QTableView(parent)
     return chosen;
   };
   m_dialogs.tell = [this](const QString& text) { XMessageBox(this, ToWide(text).GetStr(), kWayfarnAppName, XMB::kOk); };
+  m_dialogs.ask = [this](const QString& question) {
+    return XMessageBox(this, ToWide(question).GetStr(), kWayfarnAppName,
+                       XMB::kYesNo | XMB::kIconQuestion | XMB::kDefaultButton2) == XMB::kIdYes;
+  };
 }
 
 CTrackObjGridListWnd::~CTrackObjGridListWnd() { GetPrjMsgHub().Unregister(m_listenerId); }
@@ -167,6 +172,14 @@ void CTrackObjGridListWnd::CorrectDrift(int row) {
   const TrackRow_S* values = m_model->Row(row);
   if (!values || values->drift != kDriftFound) return;
   vrkLine_C* line = values->line;
+  // The removal can take most of a track: the user sees how much first and may keep it.
+  utList_C<vrkWayPoint_C*> points;
+  const QString question =
+      QStringLiteral("%1 of the %2 points of the track \"%3\" are taken for drift. Remove them?")
+          .arg(CountDriftPoints(line))
+          .arg(vrkLine::ListWayPoints(line, points, -1))
+          .arg(LangQString(values->name));
+  if (m_dialogs.ask && !m_dialogs.ask(question)) return;
   std::unique_ptr<CorrectDriftUndo_C> correction;
   {
     WaitCursor wait;

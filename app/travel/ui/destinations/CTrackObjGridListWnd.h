@@ -24,6 +24,8 @@ class CTrackObjGridListWnd : public QTableView {
     std::function<std::optional<QString>(const QString& oldName)> rename;
     std::function<std::optional<QColor>(const QColor& current)> pickColor;
     std::function<void(const QString& text)> tell;
+    // Yes to a question (No is the default button).
+    std::function<bool(const QString& question)> ask;
   };
 
   explicit CTrackObjGridListWnd(QWidget* parent = nullptr);

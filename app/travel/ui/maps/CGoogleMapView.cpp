@@ -104,6 +104,8 @@ void CGoogleMapView::ResetOptions() {
 bool CGoogleMapView::IsChinaMapActive() const { return CRegistrySetting::g_GetUseChinaGoogleMap() && m_bChinaMap; }
 
 bool CGoogleMapView::OnReloadPage() {
+  // Another trip gets a page of its own: a page keeps the pictures it loaded, and the next trip's
+  // photo copies take the same names.
   m_bDataLoaded = false;
   ShowMapPage(nullptr, false);
   return true;
@@ -235,6 +237,9 @@ void CGoogleMapView::OnTripChanged(utHubParam_C) {
     project->GetLines(lines, nullptr, true);
     m_pSelLine = lines.GetCount() ? lines.GetHead() : nullptr;
   }
+  // Another trip gets a page of its own: a page keeps the pictures it loaded, and the next trip's
+  // photo copies take the same names.
+  m_bDataLoaded = false;
   ShowMapPage(nullptr, false);
 }
 

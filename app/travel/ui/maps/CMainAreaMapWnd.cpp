@@ -212,7 +212,14 @@ void CMainAreaMapWnd::ForgetRemoved(uint8_t type, int32_t id) {
 
 void CMainAreaMapWnd::ForgetGone() {
   std::erase_if(m_selection, [this](const ObjRef_S& ref) { return !Resolve(ref); });
-  if (!Resolve(m_hover)) m_hover = {};
+  if (!Resolve(m_hover)) {
+    m_hover = {};
+    // The label drawn for a hovered object that is gone goes with it.
+    if (m_hoverDraw) {
+      m_hoverDraw = false;
+      RefreshHover();
+    }
+  }
   if (!Resolve(m_pointerWayPoint)) m_pointerWayPoint = {};
   DropStalePopup();
 }
@@ -753,6 +760,9 @@ void CMainAreaMapWnd::OnHub(int32_t code, utHubParam_C param) {
       RepaintView();
       break;
     case kHubPhotosChanged:
+      // The photos this window's own edit removed (with their placemark) leave the selection
+      // empty: selecting the next photo's placemark would make it the target of the next Delete.
+      if (m_busy) break;
       if (CPhoto* photo = CPhotoManager::GetInstance().GetCurrentPhoto()) SelectFromHub(photo->GetBoundObject());
       break;
     case kHubPhotoPicked:

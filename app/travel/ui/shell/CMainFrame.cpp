@@ -145,7 +145,7 @@ const Menu_S kMenus[] = {
     {"&Photo/Media", {kMediaSubmenu, 32991, 32992, kSubmenuEnd, 32975, 32977, 32979}},
     {"&Track", {33019, 33018, 32981, 32982}},
     {"&Upload", {33008, 33039, 33046, 33047}},
-    {"T&ools", {32804, 32861, 32863, 312, 313}},
+    {"T&ools", {32804, 32861, 32863, 312}},
     {"&Help", {32951, 33005, 33012, kSeparator, 57664}},
 };
 
@@ -218,8 +218,7 @@ int MapCommandOf(int id) {
 
 }  // namespace
 
-// Numbers without a named command run the frame's own work; kPending rows wait for a window that
-// another part of the program brings.
+// Numbers without a named command run the frame's own work.
 const CMainFrame::Command_S CMainFrame::kCommands[] = {
     {57600, "&New Project\tCtrl+N", Rule::kAlways, u"newProject", &CMainFrame::OnNewProject, "document-new",
      QStyle::SP_FileIcon},
@@ -290,7 +289,6 @@ const CMainFrame::Command_S CMainFrame::kCommands[] = {
     {32863, "&Icon Manager...", Rule::kAlways, nullptr, &CMainFrame::OnIconManager, nullptr, kNoIcon},
     {312, "Edit Category Name...", Rule::kProjectOpen, nullptr, &CMainFrame::OnEditCategories, nullptr,
      kNoIcon},
-    {313, "Select Destination Items...", Rule::kPending, nullptr, nullptr, nullptr, kNoIcon},
     {32951, "Users &Manual", Rule::kAlways, u"showUserManual", &CMainFrame::OnRowCommand, nullptr, kNoIcon},
     {33005, "&Online Support", Rule::kAlways, u"showOnlineSupport", &CMainFrame::OnRowCommand, nullptr,
      kNoIcon},
@@ -740,8 +738,6 @@ bool CMainFrame::RuleHolds(Rule rule) const {
       return ProjectTracks().size() >= 1;
     case Rule::kTwoTracks:
       return ProjectTracks().size() >= 2;
-    case Rule::kPending:
-      return false;
     case Rule::kMapWindow:
       return false;
   }
@@ -936,8 +932,10 @@ void CMainFrame::OnReadDeviceLog() {
 void CMainFrame::OnClearDeviceLog() {
   const utWString_C root = V9kDrive::FindLoggerRoot();
   if (root.IsEmpty()) {
-    // Over the serial link; the command asks first.
-    RunNamed(u"gpsClearLog", nullptr);
+    // Over the serial link, once the user says so; No is the default button.
+    if (m_document->AskUser(LoadLangString(IDS_GPS_CLEAR_QUESTION),
+                            XMB::kYesNo | XMB::kIconQuestion | XMB::kDefaultButton2) == XMB::kIdYes)
+      RunNamed(u"gpsClearLog", nullptr);
     return;
   }
   const auto chosen = m_dialogs.pickDriveLogs(V9kDrive::SessionRoot(root));

@@ -129,7 +129,6 @@ class CMainFrame : public QMainWindow {
     kPhotosOrMedia,
     kOneTrack,
     kTwoTracks,
-    kPending,
     kMapWindow
   };
   struct Command_S {

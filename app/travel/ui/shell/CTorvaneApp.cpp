@@ -200,9 +200,8 @@ bool CTorvaneApp::InitInstance() {
     TraceLog::Instance().Write(u">>import oxm file\n");
     utJsonValue_C param(utJsonValue_C::TypeObject);
     param.ObjectSet(u"projectFileName", std::make_unique<utJsonValue_C>(ToWide(file)));
+    // A file that did not open was told by the open itself; the program starts as without one.
     opened = cmdMgr_C::Instance().Run(u"openProject", &param) && cmdMgr_C::Instance().GetResult().status == 1;
-    // A file that did not open is told, and the program starts as without one.
-    if (!opened) m_document->ShowProjectError(WorkspaceMgr::kOpenFailed, ToWide(file));
   }
   if (!opened) {
     StartAction();

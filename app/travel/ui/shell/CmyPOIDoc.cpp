@@ -1,6 +1,7 @@
 #include "CmyPOIDoc.h"
 
 #include <QApplication>
+#include <filesystem>
 #include <string_view>
 
 #include "CPhotoManager.h"
@@ -228,6 +229,13 @@ bool CmyPOIDoc::DeleteProject(const utWString_C& name, bool notify) {
 }
 
 utWString_C CmyPOIDoc::ImportArchive(const utWString_C& archivePath, bool flag) {
+  // A file that is not there is said to be missing, not to be no trip file.
+  std::error_code missing;
+  if (!std::filesystem::exists(std::filesystem::path(std::u16string(archivePath.GetStr())), missing)) {
+    AskUser(FormatLangString(LoadLangString(IDS_ERR_NO_TRIP_FILE).GetStr(), {archivePath}),
+            XMB::kIconStop | XMB::kOk);
+    return {};
+  }
   WaitCursor wait;
   int32_t error = WorkspaceMgr::kOk;
   TripImportHooks_S hooks;

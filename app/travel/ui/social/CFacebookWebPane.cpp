@@ -3,6 +3,7 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+#include "CWebBrowser2.h"
 #include "LangText.h"
 #include "SocialPanePages.h"
 #include "WaitCursor.h"
@@ -17,7 +18,18 @@ CFacebookWebPane::CFacebookWebPane(QWidget* owner, const char16_t* scope)
 
 QWidget* CFacebookWebPane::Create(int32_t engine, QWidget* parent) {
   m_uploader.SetToken({});
-  return oxWebBrowser::Create(engine, parent);
+  QWidget* control = oxWebBrowser::Create(engine, parent);
+  // An address of the service that cannot be loaded shows the pane's own page, not the engine's.
+  if (auto* browser = qobject_cast<CWebBrowser2*>(control)) {
+    QObject::connect(browser, &CWebBrowser2::NavigateError, browser, [this](const QUrl& url, int code) {
+      // Only while the login is what the pane shows: a late error of a load it left is no news.
+      if (!m_inLogin || url.isLocalFile()) return;
+      static int counter = 0;
+      ShowOwnPage(SocialPanePages::UnreachablePage(url.toString().toStdU16String(), code),
+                  u"FacebookUnreachableTempFile", counter);
+    });
+  }
+  return control;
 }
 
 bool CFacebookWebPane::OnReloadPage() {
@@ -28,6 +40,7 @@ bool CFacebookWebPane::OnReloadPage() {
 void CFacebookWebPane::Login() {
   const FacebookWebConfig_S& config = m_uploader.Config();
   m_state = FacebookLogin::NewState();
+  m_inLogin = true;
   Navigate(FacebookLogin::AuthorizeAddress(QString::fromStdU16String(config.graphBase),
                                            QString::fromStdU16String(config.appID),
                                            QString::fromStdU16String(config.loginSuccessPage),
@@ -40,6 +53,7 @@ FacebookLogin::RedirectResult_S CFacebookWebPane::TakeRedirect(const QString& ad
   if (result.kind != FacebookLogin::Redirect::kToken) return result;
   // One login per state.
   m_state.clear();
+  m_inLogin = false;
   m_uploader.SetToken(result.token.toStdU16String());
   m_uploader.SetUserId({});
   return result;
@@ -65,6 +79,7 @@ bool CFacebookWebPane::ShowOwnPage(const std::u16string& html, const char16_t* s
   WaitCursor wait;
   const std::u16string folder = SocialPanePages::PageFolder();
   if (folder.empty()) return false;
+  m_inLogin = false;
   m_pagePath = QString::fromStdU16String(folder + SocialPanePages::NextPageName(stem, counter));
   return ShowHtml(QString::fromStdU16String(html), m_pagePath);
 }

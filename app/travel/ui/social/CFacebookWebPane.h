@@ -51,4 +51,6 @@ class CFacebookWebPane : public oxWebBrowser {
   const char16_t* m_scope;
   QString m_state;
   QString m_pagePath;
+  // From Login until the pane shows a page of its own.
+  bool m_inLogin = false;
 };

@@ -100,6 +100,12 @@ TEST_F(CTrackListDlgTest, DriftPointsAreFoundAndRemovedAndTheTripHearsOfIt) {
   CTrackListDlg dialog;
   std::vector<QString> told;
   dialog.Grid()->Dialogs().tell = [&](const QString& text) { told.push_back(text); };
+  std::vector<QString> asked;
+  bool answer = false;
+  dialog.Grid()->Dialogs().ask = [&](const QString& question) {
+    asked.push_back(question);
+    return answer;
+  };
   EXPECT_EQ(Cell(dialog, 1, TrackListModel::kDriftColumn), QStringLiteral("No Drift Detected"));
   EXPECT_EQ(dialog.Grid()->Model()->index(1, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(128, 128, 128));
   EXPECT_EQ(Cell(dialog, 2, TrackListModel::kDriftColumn), QStringLiteral("Drift Detected"));
@@ -108,8 +114,21 @@ TEST_F(CTrackListDlgTest, DriftPointsAreFoundAndRemovedAndTheTripHearsOfIt) {
   dialog.resize(420, 560);
   dialog.show();
   ClickButton(dialog, 1, TrackListModel::kDriftColumn);
-  EXPECT_TRUE(told.empty()) << "no button without drift";
+  EXPECT_TRUE(told.empty() && asked.empty()) << "no button without drift";
+  // The user is asked first; No keeps every point.
+  const size_t points = WayPoints(jumpy).size();
   ClickButton(dialog, 2, TrackListModel::kDriftColumn);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].endsWith(
+      QStringLiteral(" of the 40 points of the track \"Jumpy\" are taken for drift. Remove them?")))
+      << asked[0].toStdString();
+  EXPECT_TRUE(told.empty());
+  EXPECT_EQ(WayPoints(jumpy).size(), points);
+  EXPECT_EQ(hub.Count(kPrjHubObjectChanged), 0);
+  EXPECT_EQ(Cell(dialog, 2, TrackListModel::kDriftColumn), QStringLiteral("Drift Detected"));
+  answer = true;
+  ClickButton(dialog, 2, TrackListModel::kDriftColumn);
+  EXPECT_LT(WayPoints(jumpy).size(), points);
   ASSERT_EQ(told.size(), 1u);
   EXPECT_TRUE(told[0].endsWith(QStringLiteral(" drift points corrected")));
   ASSERT_EQ(hub.Count(kPrjHubObjectChanged), 1);
@@ -138,6 +157,7 @@ TEST_F(CTrackListDlgTest, DriftRemovalIsUndoneAndRedoneLikeTheOtherTrackEdits) {
   const std::vector<std::pair<double, double>> before = places();
   CTrackListDlg dialog;
   dialog.Grid()->Dialogs().tell = [](const QString&) {};
+  dialog.Grid()->Dialogs().ask = [](const QString&) { return true; };
   dialog.resize(420, 560);
   dialog.show();
   ClickButton(dialog, 2, TrackListModel::kDriftColumn);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include <QMenu>
 #include <QPainter>
 #include <QToolButton>
 
+#include "CPhoto.h"
+#include "CPhotoManager.h"
 #include "CRegistrySetting.h"
 #include "MapWindowFixture.h"
 #include "vrkLineHdl_C.h"
@@ -139,6 +142,47 @@ TEST_F(CMainAreaMapWndTest, DeleteAsksForAPlacemarkButNotForOneTrackPoint) {
   EXPECT_EQ(questions_.size(), 1u);
   EXPECT_EQ(project_->FindObject(kVrkWP, id), nullptr);
   EXPECT_TRUE(window_->GetSelection().empty());
+}
+
+// A placemark deleted under the pointer leaves no hover label behind, and the photo that becomes
+// current when its own goes selects nothing: a second Delete removes nothing else.
+TEST_F(CMainAreaMapWndTest, ADeletedPlacemarkLeavesNoLabelAndSelectsNoOther) {
+  namespace fs = std::filesystem;
+  CPhotoManager& photos = CPhotoManager::GetInstance();
+  photos.SetProject(project_, nullptr);
+  std::vector<std::pair<const char*, vrkPOI_C*>> bound{{"free.jpg", free_}, {"track.jpg", onTrack_}};
+  for (const auto& [name, poi] : bound) {
+    fs::copy_file(fs::path(PHOTO_TEST_DATA) / "kodak-dc210.jpg", tempPath() / name);
+    CPhoto* photo = photos.AddPhotoFile((tempPath() / name).u16string());
+    ASSERT_NE(photo, nullptr);
+    photo->BindToObject(poi, false, nullptr);
+  }
+  const QPoint mark = PixelOf(free_);
+  const QRect label(mark + QPoint(-60, -40), mark + QPoint(120, 40));
+  const auto hoverPixels = [&] {
+    const QImage frame = Frame();
+    int count = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+      for (int x = label.left(); x <= label.right(); ++x)
+        count += frame.pixelColor(x, y) == CMainAreaMapWnd::kHoverColor;
+    return count;
+  };
+  MoveTo(mark);
+  ASSERT_EQ(window_->GetHoverObject(), free_);
+  ASSERT_GT(hoverPixels(), 0);
+  window_->SelectAt(mark, {});
+  const int32_t id = free_->GetID();
+  const int32_t other = onTrack_->GetID();
+  ASSERT_TRUE(window_->RunCommand(CMainAreaMapWnd::kCmdDeleteSelected));
+  ASSERT_EQ(project_->FindObject(kVrkPOI, id), nullptr);
+  EXPECT_TRUE(window_->GetSelection().empty());
+  // The pointer moves off to where nothing lies.
+  MoveTo(mark + QPoint(0, 120));
+  EXPECT_EQ(hoverPixels(), 0);
+  EXPECT_FALSE(window_->RunCommand(CMainAreaMapWnd::kCmdDeleteSelected));
+  EXPECT_NE(project_->FindObject(kVrkPOI, other), nullptr);
+  photos.ClearAll();
+  photos.SetProject(nullptr, nullptr);
 }
 
 TEST_F(CMainAreaMapWndTest, ContextMenuStatesFollowTheSelection) {

@@ -91,6 +91,40 @@ TEST_F(CPhotoListDlgTest, RowsShowNameTimePlacemarkCoordinatesAndGeoTag) {
   EXPECT_GE(grid().columnWidth(1), static_cast<QAbstractItemView&>(grid()).sizeHintForColumn(1)) << "the dates show whole";
 }
 
+// Photos that share one placemark each show their own position; one without a position of its
+// own shows the placemark's.
+TEST_F(CPhotoListDlgTest, PhotosOnOnePlacemarkShowTheirOwnPositions) {
+  CRegistrySetting::g_SetLatLongUnit(1);
+  vrkPOI_C* shared = PlaceMark(u"Plaza", 25.0, 121.0);
+  const struct {
+    CPhoto* photo;
+    bool positioned;
+    double latitude;
+    double longitude;
+    const char* shownLatitude;
+    const char* shownLongitude;
+  } cases[] = {
+      {list_[0], true, 25.001, 121.002, "25.001000\u00B0", "121.002000\u00B0"},
+      {list_[1], true, 24.999, 120.998, "24.999000\u00B0", "120.998000\u00B0"},
+      {list_[2], false, 0.0, 0.0, "25.000000\u00B0", "121.000000\u00B0"},
+  };
+  for (const auto& c : cases) {
+    c.photo->BindToObject(shared, true, nullptr);
+    if (c.positioned) c.photo->SetPosition(c.latitude, c.longitude, 0.0);
+  }
+  double latitude = 0.0, longitude = 0.0, altitude = 0.0;
+  ASSERT_FALSE(list_[2]->GetPosition(latitude, longitude, altitude))
+      << "the third photo has no position of its own";
+  page_->Refresh(true);
+  for (const auto& c : cases) {
+    const int row = RowOf(c.photo);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Cell(grid(), row, 2), "Plaza");
+    EXPECT_EQ(Cell(grid(), row, 3), c.shownLatitude) << row;
+    EXPECT_EQ(Cell(grid(), row, 4), c.shownLongitude) << row;
+  }
+}
+
 TEST_F(CPhotoListDlgTest, OneClickTellsThePhotoOnceOnRelease) {
   CPhotoPropDlg properties;
   properties.SetPhotoGrid(&grid());

@@ -17,7 +17,7 @@ TEST_F(CPhotoPropDlgTest, TheGridShowsTheExifDataOfRealPhotos) {
   };
   const Case cases[] = {
       {"IMG_2065.JPG", {"Canon", "Canon DIGITAL IXUS 400", "No", "7 mm", "1/320 sec", "f/7.1", "50", "0.0"}},
-      {"kodak-dc210.jpg", {nullptr, nullptr, "Yes", "4 mm", "1/30 sec", "f/4.0", "0", nullptr}},
+      {"kodak-dc210.jpg", {nullptr, nullptr, "Yes", "4 mm", "1/30 sec", "f/4.0", "", nullptr}},  // no ISO tag
       {"20180717_080125.jpg", {nullptr, nullptr, nullptr, "2 mm", "1/125 sec", "f/2.2", nullptr, nullptr}},
   };
   CPhotoPropDlg page;

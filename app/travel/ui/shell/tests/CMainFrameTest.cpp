@@ -160,8 +160,9 @@ TEST_F(CMainFrameTest, MenusShowTheLocalisedHelpItemsAndNeverTheDestinationFileI
       }
     }
   }
-  for (int id : {33025, 33026}) EXPECT_EQ(std::count(seen.begin(), seen.end(), id), 0) << id;
-  for (int id : {33042, 57600, 32788, 32804, 312, 313, 57664, 33031})
+  // Nothing opens the destination item picker from the menu: no entry stays disabled for good.
+  for (int id : {33025, 33026, 313}) EXPECT_EQ(std::count(seen.begin(), seen.end(), id), 0) << id;
+  for (int id : {33042, 57600, 32788, 32804, 312, 57664, 33031})
     EXPECT_EQ(std::count(seen.begin(), seen.end(), id), 1) << id;
 }
 
@@ -325,6 +326,16 @@ TEST_F(CMainFrameTest, ADroppedFilePassesTheSavePromptAndBecomesThePathName) {
   EXPECT_EQ(asked_.size(), 2u);
   EXPECT_EQ(document_->GetPathName(), file);
   EXPECT_EQ(ActiveName(), "Alps") << "the open trip stays";
+}
+
+// Without a logger drive the clear goes over the serial link: the frame asks first, with No as the
+// default button, and No clears nothing.
+TEST_F(CMainFrameTest, TheSerialClearAsksWithNoAsTheDefault) {
+  answers_ = {XMB::kIdNo};
+  ASSERT_TRUE(frame_->RunCommand(32996));
+  ASSERT_EQ(asked_, std::vector<std::string>{"Are you sure you want to clear all data?"});
+  EXPECT_EQ(styles_[0] & XMB::kDefaultButtonMask, XMB::kDefaultButton2);
+  EXPECT_EQ(styles_[0] & 0xF, XMB::kYesNo);
 }
 
 // Two removable drives that both hold a logger's marker.

@@ -273,8 +273,8 @@ TEST_F(CTorvaneAppTest, TheStartOpensTheTripThatHasUnsavedWork) {
   }
 }
 
-// A trip file named on the command line that does not open is told over the shown main frame;
-// after OK the program starts as without a file: the last trip opens and the wizard runs.
+// A trip file named on the command line that does not open is told once, over the shown main
+// frame; after OK the program starts as without a file: the last trip opens and the wizard runs.
 TEST_F(CTorvaneAppTest, ATripFileThatDoesNotOpenIsToldAndTheStartGoesOn) {
   MakeTrips({"Alps"});
   const fs::path file = tempPath() / "nonexist.oxm";
@@ -290,9 +290,9 @@ TEST_F(CTorvaneAppTest, ATripFileThatDoesNotOpenIsToldAndTheStartGoesOn) {
     return XMB::kIdOk;
   });
   ASSERT_TRUE(Start({QString::fromStdString(file.string())}));
-  EXPECT_EQ(told, (std::vector<std::string>{"'" + file.string() + "' is not a trip file.",
-                                            "Failed to open project - " + file.string() + "."}));
-  EXPECT_EQ(overFrames, (std::vector<bool>{true, true})) << "each box belongs to the main frame's windows";
+  EXPECT_EQ(told, std::vector<std::string>{"The trip file " + file.string() + " does not exist."})
+      << "one box, which says the file is missing";
+  EXPECT_EQ(overFrames, std::vector<bool>{true}) << "the box belongs to the main frame's windows";
   EXPECT_TRUE(app_->Frame()->isVisible());
   EXPECT_EQ(ActiveName(), "Alps");
   EXPECT_EQ(wizards_, 1);

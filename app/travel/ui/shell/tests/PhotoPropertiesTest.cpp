@@ -14,20 +14,20 @@ class PhotoPropertiesTest : public FramePhotosFixture {};
 
 // The properties rows a click on the photo's row of the Photo List shows: flash, focal length,
 // exposure time, aperture, ISO and exposure bias (rows 4 to 9). A tag the file does not have
-// shows "No" or its zero value; exiftool's text, without an exposure time, gives code 1.
-TEST_F(PhotoPropertiesTest, TheRowsOfTagsTheFileDoesNotHaveShowZeroValues) {
+// shows "No" for the flash, 0.0 for the bias and nothing in the other rows.
+TEST_F(PhotoPropertiesTest, TheRowsOfTagsTheFileDoesNotHaveStayEmpty) {
   struct Case {
     const char* file;
     std::vector<std::string> rows;
   };
   const Case cases[] = {
       {"IMG_2065.JPG", {"No", "7 mm", "1/320 sec", "f/7.1", "50", "0.0"}},
-      {"kodak-dc210.jpg", {"Yes", "4 mm", "1/30 sec", "f/4.0", "0", "0.0"}},
+      {"kodak-dc210.jpg", {"Yes", "4 mm", "1/30 sec", "f/4.0", "", "0.0"}},
       // The camera records no exposure bias.
       {"20180717_080125.jpg", {"No", "2 mm", "1/125 sec", "f/2.2", "50", "0.0"}},
       // Read by the program's own reader, and without a shot time through exiftool.
-      {"IMG_2065_no_exposure_tags.jpg", {"No", "0 mm", "0 sec", "f/0.0", "0", "0.0"}},
-      {"IMG_2065_no_exposure_tags_no_date.jpg", {"No", "0 mm", "0 sec", "f/0.0", "0", "0.0"}},
+      {"IMG_2065_no_exposure_tags.jpg", {"No", "", "", "", "", "0.0"}},
+      {"IMG_2065_no_exposure_tags_no_date.jpg", {"No", "", "", "", "", "0.0"}},
   };
   std::vector<std::string> names;
   for (const Case& c : cases) names.push_back(c.file);

@@ -73,8 +73,9 @@ class ShellFixture : public testsupport::QtAppTest {
     workspace().SetInstallDir(shell_test::Wide((tempPath() / "program").string()),
                               shell_test::Wide((tempPath() / "data").string()));
     EXPECT_EQ(workspace().SetWorkspaceFolder(shell_test::Wide((tempPath() / "ws").string())), WorkspaceMgr::kOk);
-    document_ = std::make_unique<CmyPOIDoc>([this](const utWString_C& text, uint32_t /*style*/) {
+    document_ = std::make_unique<CmyPOIDoc>([this](const utWString_C& text, uint32_t style) {
       asked_.push_back(shell_test::Str(text));
+      styles_.push_back(style);
       if (answers_.empty()) return XMB::kIdOk;
       const int answer = answers_.front();
       answers_.pop_front();
@@ -103,5 +104,6 @@ class ShellFixture : public testsupport::QtAppTest {
   testsupport::ScopedEnv data_;
   std::deque<int> answers_;
   std::vector<std::string> asked_;
+  std::vector<uint32_t> styles_;  // the style of each box asked
   std::unique_ptr<CmyPOIDoc> document_;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
@@ -10,6 +11,7 @@
 #include <QWebEngineView>
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -418,6 +420,67 @@ TEST_F(MapPageHubTest, APhotoRemovedOrAddedThroughTheCommandsShowsOnThePage) {
   vrkPOI_C* current = view_.SelectedPOI();
   ASSERT_NE(current, nullptr);
   EXPECT_TRUE(waitFor([&] { return Run(OpenMarkerScript()).toString() == PlaceOf(current); }, kPageWaitMs));
+}
+
+// Each trip numbers its photos' copies from the same start, so the next trip's photos are copied
+// under names the page showed pictures of before: each placemark stands on its own photo.
+TEST_F(MapPageHubTest, ThePhotosOfTheNextTripShowTheirOwnPicturesUnderTheSameNames) {
+  // The loaded photo pictures on the page: the file each shows, and its size.
+  const auto pictures = [this] {
+    std::map<QString, QSize> shown;
+    const QStringList items =
+        Run(QStringLiteral(
+                "Array.prototype.map.call(document.querySelectorAll('img.photoIcon'), function (i) {"
+                " return i.complete && i.naturalWidth > 0 ? i.src + ' ' + i.naturalWidth + ' ' +"
+                " i.naturalHeight : ''; }).join('|')"))
+            .toString()
+            .split(u'|', Qt::SkipEmptyParts);
+    for (const QString& item : items) {
+      const QStringList parts = item.split(u' ');
+      if (parts.size() == 3) shown[QUrl(parts[0]).toLocalFile()] = QSize(parts[1].toInt(), parts[2].toInt());
+    }
+    return shown;
+  };
+  const auto Described = [](const std::map<QString, QSize>& shown) {
+    std::string text;
+    for (const auto& [file, size] : shown)
+      text += QStringLiteral("%1 %2x%3 (file %4x%5); ")
+                  .arg(file)
+                  .arg(size.width())
+                  .arg(size.height())
+                  .arg(QImageReader(file).size().width())
+                  .arg(QImageReader(file).size().height())
+                  .toStdString();
+    return text;
+  };
+  std::map<QString, QSize> before;
+  ASSERT_TRUE(waitFor([&] { return (before = pictures()).size() == photos_.size(); }, kPageWaitMs));
+  std::vector<std::u16string> files;
+  for (const CPhoto* photo : photos_) files.push_back(photo->GetSourcePath());
+  ASSERT_TRUE(document_->CreateProject(shell_test::Wide("Party"), {}, true));
+  CPhotoManager& manager = CPhotoManager::GetInstance();
+  // The same photos in the other order: each copy's name now holds another picture.
+  for (auto file = files.rbegin(); file != files.rend(); ++file)
+    ASSERT_NE(manager.AddPhotoFile(*file), nullptr);
+  std::vector<uint64_t> times;
+  for (const auto& photo : manager.Photos()) times.push_back(photo->GetCorrectedTime());
+  ASSERT_NE(AddTrack(u"Party", 8.0, 46.0, times), nullptr);
+  manager.RebindPhotos();
+  TripChangedMsg::Send(0);
+  std::map<QString, QSize> after;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        after = pictures();
+        if (after.size() != manager.Photos().size()) return false;
+        for (const auto& [file, size] : after)
+          if (QImageReader(file).size() != size) return false;
+        return true;
+      },
+      kPageWaitMs))
+      << "the page shows a picture its file no longer holds: " << Described(after);
+  int renamed = 0;
+  for (const auto& [file, size] : before) renamed += QImageReader(file).size() != size;
+  EXPECT_GT(renamed, 0) << "a copy's name holds another picture than for the trip before";
 }
 
 // The map editor's page follows the other maps' view.

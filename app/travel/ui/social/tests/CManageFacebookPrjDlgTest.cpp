@@ -1,11 +1,13 @@
 #include "CManageFacebookPrjDlg.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QTabWidget>
 #include <QWebEngineView>
 
 #include "CUpload2FacebookWizard.h"
+#include "CWebBrowser2.h"
 #include "CloseAsUser.h"
 #include "PageTestSupport.h"
 #include "SocialFixture.h"
@@ -50,6 +52,21 @@ TEST_F(CManageFacebookPrjDlgTest, OpensOnTheLoginInItsWebTab) {
   EXPECT_EQ(dialog_->Tabs()->tabText(0), QStringLiteral("Web"));
   EXPECT_FALSE(dialog_->Web().LoginState().isEmpty());
   EXPECT_TRUE(dialog_->Web().PagePath().isEmpty());
+}
+
+// A login address that cannot be loaded shows the pane's own page, which says so, not the engine's.
+TEST_F(CManageFacebookPrjDlgTest, AnAddressThatCannotBeLoadedShowsWhyInThePanesOwnPage) {
+  auto* browser = qobject_cast<CWebBrowser2*>(dialog_->Web().GetControl());
+  ASSERT_NE(browser, nullptr);
+  emit browser->NavigateError(QUrl(QStringLiteral("https://graph.facebook.com/oauth/authorize")), -105);
+  ASSERT_FALSE(dialog_->Web().PagePath().isEmpty());
+  QFile page(dialog_->Web().PagePath());
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(
+      page.readAll().contains("graph.facebook.com did not answer: the server name could not be found."));
+  const QUrl written = QUrl::fromLocalFile(dialog_->Web().PagePath());
+  EXPECT_TRUE(waitFor(
+      [&] { return DocumentLoaded(*qobject_cast<QWebEngineView*>(browser)->page(), written); }, 30000));
 }
 
 TEST_F(CManageFacebookPrjDlgTest, CommandsCountOnlyFromTheWrittenPage) {

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "CRegistrySetting.h"
+#include "FileSizeLimit.h"
 #include "MapZoomModel.h"
 #include "ScopedEnv.h"
 #include "TripFixture.h"
@@ -235,6 +236,74 @@ TEST_F(TripMapPageWriterTest, AFailureNamesTheFileAndTheReason) {
   EXPECT_EQ(failure.path.toStdString(), (program() / "web" / "slider").string());
   EXPECT_EQ(failure.error, std::errc::no_such_file_or_directory);
   EXPECT_FALSE(fs::exists(tempPath() / "out" / "trip.htm"));
+}
+
+// A disk that fills up (the file size limit stands in for it) during the page files, or a page
+// that cannot be written, fails the export with the file and the system's reason, and the export
+// takes away the folders and files it added: no page folder in part is left. A folder from an
+// earlier export stays.
+TEST_F(TripMapPageWriterTest, AFailedExportNamesTheFileWithTheReasonAndRemovesWhatItAdded) {
+  const fs::path out = tempPath() / "out";
+  MapPageFailure_S failure;
+  {
+    testsupport::FileSizeLimit full(64 * 1024);
+    Write("full", false, nullptr, nullptr, &failure);
+  }
+  EXPECT_EQ(failure.path.toStdString(),
+            (out / "full.files" / "web" / "lib" / "leaflet" / "leaflet.js").string());
+  EXPECT_EQ(failure.error, std::errc::file_too_large) << failure.error.message();
+  EXPECT_FALSE(fs::exists(out / "full.files"));
+  EXPECT_FALSE(fs::exists(out / "full.htm"));
+
+  fs::create_directories(out / "folder.htm");
+  EXPECT_FALSE(TripMapPageWriter().WriteExportPage(Q(out / ""), Q(out / "folder.htm"),
+                                                   QStringLiteral("folder"), TripMapPageWriter::TripLines(),
+                                                   {}, 0, failure));
+  EXPECT_EQ(failure.path.toStdString(), (out / "folder.htm").string());
+  EXPECT_TRUE(failure.error) << "the system's reason";
+  EXPECT_FALSE(fs::exists(out / "folder.files"));
+
+  Write("again", false, nullptr, nullptr);
+  {
+    testsupport::FileSizeLimit full(64 * 1024);
+    Write("again", false, nullptr, nullptr, &failure);
+  }
+  EXPECT_EQ(failure.error, std::errc::file_too_large);
+  EXPECT_TRUE(fs::is_regular_file(out / "again.files" / "kestav_logo.png"))
+      << "the earlier export's folder stays";
+}
+
+// The single-file form names the file that could not be written, the archived page or the MHT
+// file, with the system's reason, and leaves no MHT file.
+TEST_F(TripMapPageWriterTest, AFailedMhtExportNamesTheFileWithTheReason) {
+  const fs::path mht = tempPath() / "trip.mht";
+  const utList_C<vrkLine_C*> lines;
+  const std::vector<CPhoto*> photos;
+  TripPageRequest_S request;
+  request.mht = true;
+  request.path = Wide(mht);
+  request.lines = &lines;
+  request.photos = &photos;
+  const struct {
+    const char* name;
+    rlim_t limit;
+    bool pageNamed;  // else the MHT file
+  } cases[] = {{"the page", 64, true}, {"the packed file", 512, false}};
+  for (const auto& c : cases) {
+    MapPageFailure_S failure;
+    bool written = true;
+    {
+      testsupport::FileSizeLimit full(c.limit);
+      written = WriteTripPage(request, failure);
+    }
+    EXPECT_FALSE(written) << c.name;
+    EXPECT_EQ(failure.error, std::errc::file_too_large) << c.name << ": " << failure.error.message();
+    if (c.pageNamed)
+      EXPECT_TRUE(failure.path.endsWith(QStringLiteral("/page.htm"))) << failure.path.toStdString();
+    else
+      EXPECT_EQ(failure.path.toStdString(), mht.string());
+    EXPECT_FALSE(fs::exists(mht)) << c.name;
+  }
 }
 
 // Cancel in the photo copies' progress fails the folder form, as it fails the MHT form, and
