@@ -132,6 +132,7 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_OPTIONS, u"Options", nullptr},
 };
 
+static_assert(HasUniqueIds(kStrings), "a string number is given two texts");
 constexpr utLangStringTable_C kTable(kStrings);
 
 constexpr LoggerTextNumber_S kResultNumbers[] = {

@@ -511,6 +511,7 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_OPEN_IMAGE_ERROR, u"Open Image Error", nullptr},
 };
 
+static_assert(HasUniqueIds(kStrings), "a string number is given two texts");
 constexpr utLangStringTable_C kTable(kStrings);
 
 constexpr LoggerTextNumber_S kStageNumbers[] = {

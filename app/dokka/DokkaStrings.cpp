@@ -27,6 +27,7 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_RUN_SPRINTA, u"Run Sprinta", u"執行Sprinta"},
 };
 
+static_assert(HasUniqueIds(kStrings), "a string number is given two texts");
 constexpr utLangStringTable_C kTable(kStrings);
 
 }  // namespace

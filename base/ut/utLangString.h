@@ -18,6 +18,24 @@ struct utLangStringRow_S {
   const char16_t* chinese;
 };
 
+// Whether no number stands for two texts: a table's rows are written by hand, and several modules
+// may list the same number with the same text, but a number given two texts would show one where
+// the other is meant.
+constexpr bool SameText(const char16_t* a, const char16_t* b) {
+  if (a == nullptr || b == nullptr) return a == b;
+  for (; *a != 0 && *a == *b; ++a, ++b) {
+  }
+  return *a == *b;
+}
+constexpr bool HasUniqueIds(std::span<const utLangStringRow_S> rows) {
+  for (size_t i = 0; i < rows.size(); ++i)
+    for (size_t j = i + 1; j < rows.size(); ++j)
+      if (rows[i].id == rows[j].id &&
+          !(SameText(rows[i].english, rows[j].english) && SameText(rows[i].chinese, rows[j].chinese)))
+        return false;
+  return true;
+}
+
 // A program's string table over rows it keeps for the whole run. The text of a number in a
 // language is the Chinese (Taiwan) text for 1028 and the English text for every other language; a
 // missing or empty Chinese text gives the English one. A text is cut at its first line feed; a

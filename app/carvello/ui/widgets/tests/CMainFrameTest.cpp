@@ -28,7 +28,7 @@ namespace {
 
 const std::filesystem::path kPlanData = CARVELLO_TEST_DATA;
 
-QString PathText(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
+QString QPathText(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
 
 class CMainFrameTest : public PlannerUiFixture {
  protected:
@@ -120,7 +120,7 @@ TEST_F(CMainFrameTest, ImportsFillANewPlanAndMarkTheWorkspace) {
   for (const Case& c : cases) {
     CCarvelloApp::Instance().SetModified(false);
     HubLog log;
-    prompts().paths = {PathText(c.file)};
+    prompts().paths = {QPathText(c.file)};
     const size_t before = g_planProjects.size();
     c.gpx ? frame.OnImportGpx() : frame.OnImportKml();
     EXPECT_EQ(g_planProjects.size(), before + 1) << c.name;
@@ -166,12 +166,12 @@ TEST_F(CMainFrameTest, AFailedImportSaysSoWithTheFileAndTheReason) {
     const std::filesystem::path file = tempPath() / c.name;
     if (c.content) std::ofstream(file, std::ios::binary) << *c.content;
     prompts().messages.clear();
-    prompts().paths = {PathText(file)};
+    prompts().paths = {QPathText(file)};
     c.gpx ? frame.OnImportGpx() : frame.OnImportKml();
     EXPECT_EQ(prompts().messages,
               (std::vector<QString>{(c.gpx ? QStringLiteral("Failed to load GPX file!\n")
                                            : QStringLiteral("Failed to load KML file!\n")) +
-                                    PathText(file) + QStringLiteral(": ") + c.reason}))
+                                    QPathText(file) + QStringLiteral(": ") + c.reason}))
         << c.name;
   }
 }
@@ -180,25 +180,25 @@ TEST_F(CMainFrameTest, ExportWritesTheFileOrNamesTheOneItCouldNotWrite) {
   MakeRoute(g_pCurrentPlanProject, 3);
   const std::filesystem::path written = tempPath() / "plan.gpx";
   const std::filesystem::path unwritable = tempPath() / "no-folder" / "plan.kml";
-  prompts().paths = {PathText(written), PathText(unwritable)};
+  prompts().paths = {QPathText(written), QPathText(unwritable)};
   frame.OnExportGpx();
   EXPECT_TRUE(std::filesystem::exists(written));
   EXPECT_TRUE(prompts().messages.empty());
   frame.OnExportKml();
   ASSERT_EQ(prompts().messages.size(), 1u);
   // The message names the file once, then the reason.
-  EXPECT_EQ(prompts().messages[0], QStringLiteral("Failed to export the plan to ") + PathText(unwritable) +
+  EXPECT_EQ(prompts().messages[0], QStringLiteral("Failed to export the plan to ") + QPathText(unwritable) +
                                        QStringLiteral("!\nNo such file or directory"));
   // A write that fails midway (a full disk) names the system's reason, which a probe afterwards
   // cannot see.
   const std::filesystem::path full = tempPath() / "full.gpx";
-  prompts().paths = {PathText(full)};
+  prompts().paths = {QPathText(full)};
   {
     const testsupport::FileSizeLimit limit(16);
     frame.OnExportGpx();
   }
   ASSERT_EQ(prompts().messages.size(), 2u);
-  EXPECT_EQ(prompts().messages[1], QStringLiteral("Failed to export the plan to ") + PathText(full) +
+  EXPECT_EQ(prompts().messages[1], QStringLiteral("Failed to export the plan to ") + QPathText(full) +
                                        QStringLiteral("!\nFile too large"));
   EXPECT_FALSE(std::filesystem::exists(full));
 }

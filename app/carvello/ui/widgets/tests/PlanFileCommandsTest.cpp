@@ -46,7 +46,7 @@ const fs::path kPlanData = CARVELLO_TEST_DATA;
 const std::string kGpxSchema = std::string(EXCHANGE_SCHEMA_DIR) + "/gpx11.xsd";
 const std::string kKmlSchema = std::string(EXCHANGE_SCHEMA_DIR) + "/ogckml22.xsd";
 
-QString PathText(const fs::path& path) { return QString::fromStdU16String(path.u16string()); }
+QString QPathText(const fs::path& path) { return QString::fromStdU16String(path.u16string()); }
 
 struct Position {
   double lat;
@@ -68,7 +68,7 @@ class PlanFileCommandsTest : public PlannerUiFixture {
 
   // The frame's menu command, with the path the file dialog answers (none: cancelled).
   void Run(int command, const fs::path& path = fs::path()) {
-    if (!path.empty()) prompts().paths = {PathText(path)};
+    if (!path.empty()) prompts().paths = {QPathText(path)};
     frame.Action(command)->trigger();
   }
   fs::path Out(const char* name) const { return tempPath() / name; }
@@ -531,7 +531,7 @@ TEST_F(PlanFileCommandsTest, ACancelledGpxImportLeavesNothingOfIt) {
 // A quit of the program (Ctrl+C, SIGTERM) during a GPX import stops it as Cancel does: nothing of
 // it stays and nothing is said.
 TEST_F(PlanFileCommandsTest, AQuitDuringAGpxImportLeavesNothingOfIt) {
-  prompts().paths = {PathText(temp().writeFile("long.gpx", LongTracks(kTracksToClose)))};
+  prompts().paths = {QPathText(temp().writeFile("long.gpx", LongTracks(kTracksToClose)))};
   utList_C<vrkLine_C*> before;
   const int32_t lines = mgr.GetActiveProject()->GetLines(before, nullptr, true);
   CPlanProject* const current = g_pCurrentPlanProject;
@@ -718,7 +718,7 @@ TEST_F(PlanFileCommandsTest, CancelOrAQuitEndsAnExportWaitingForItsElevations) {
     expectNothing(file);
   }
   const fs::path file = Out("quit.kml");
-  prompts().paths = {PathText(file)};
+  prompts().paths = {QPathText(file)};
   testsupport::QuitDuringRun([&] { frame.Action(CMainFrame::kCmdExportKml)->trigger(); },
                              [] { return QApplication::activeModalWidget() != nullptr; });
   expectNothing(file);
