@@ -28,11 +28,6 @@ CPhotoManager::FileWrite CPhotoManager::WriteUnlessReadOnly(const std::u16string
   return outcome;
 }
 
-CPhoto* CPhotoManager::AddPhotoFile(const std::u16string& path) {
-  if (CPhoto* known = FindPhoto(path)) return known;
-  return Adopt(DecodeFile(path, m_cameraTimeBias, m_displayTimeBias));
-}
-
 void CPhotoManager::AddMediaFile(const std::u16string& path) {
   auto item = std::make_unique<CMediaFile>(path, m_cameraTimeBias, m_displayTimeBias, nullptr, m_project);
   if (!IsMediaFile(*item)) return;

@@ -6,6 +6,7 @@
 #include "CPhotoManager.h"
 #include "CSelectTrackDlg.h"
 #include "CTorvaneApp.h"
+#include "PhotoRunner.h"
 #include "TravelStartup.h"
 #include "TripPageExport.h"
 #include "WayfarnStrings.h"
@@ -19,6 +20,8 @@ void InstallProgramHooks(CTorvaneApp& app) {
   CPhotoManager::GetInstance().SetMessageHook([&app](const std::u16string& text) {
     XMessageBox(app.Frame(), text.c_str(), kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);
   });
+  // Photo files are read on a worker behind the progress window.
+  CPhotoManager::GetInstance().SetReadRun(ReadOnPhotoRunner());
   prjCmdObj_C::Instance().SetPageWriter(&WriteTripPage);
   gpsCmdObj_C::Instance().SetTrackChooser([](utList_C<vrkLine_C*>& lines, std::vector<bool>& ticked) {
     CSelectTrackDlg dialog(&lines);
