@@ -11,7 +11,6 @@ CPhotoManager::CPhotoManager()
                   const std::atomic<bool>&) { return SaveScaledPhotoCopy(source, target, size); }) {}
 
 CPhotoManager::~CPhotoManager() {
-  m_copies.Stop();
   SetProjectHub(nullptr);
   ClearAll();
 }

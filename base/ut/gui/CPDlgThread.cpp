@@ -203,13 +203,17 @@ void CPDlgThread::RunOnWorker(const std::function<void()>& work) {
     });
     poll.start(kHandOverPollMs);
     loop.exec();
+    if (!ended) {
+      // The program is quitting: the work stops as on Cancel. A step of it that does not look at
+      // the flag goes on to its end; meanwhile the events are handled here, as no event loop
+      // starts after the quit, and the poll ends the wait.
+      m_quit = true;
+      dialog->cancelPressed.store(true);
+      while (!ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
   }
   dialog->running.store(false);
-  if (!ended) {
-    // The program is quitting: the work stops as on Cancel, and what it handed over is settled.
-    m_quit = true;
-    dialog->cancelPressed.store(true);
-  }
+  // The work has ended: what it handed over is settled.
   worker.join();
   while (m_handedOver.RunNext()) {
   }
@@ -223,8 +227,17 @@ void CPDlgThread::HandOver(std::function<void()> block) { m_handedOver.Hand(std:
 void CPDlgThread::AfterWork(std::function<void()> task) { m_afterWork.Hand(std::move(task)); }
 
 void CPDlgThread::RunAfterWork() {
-  const std::vector<std::function<void()>> tasks = m_afterWork.TakeAll();
-  if (tasks.empty()) return;
-  Collapse();
-  for (const std::function<void()>& task : tasks) task();
+  for (std::vector<std::function<void()>> tasks = m_afterWork.TakeAll(); !tasks.empty();
+       tasks = m_afterWork.TakeAll()) {
+    Collapse();
+    for (const std::function<void()>& task : tasks) task();
+  }
+}
+
+void CPDlgThread::RunToItsEnd(const char16_t* text, const std::function<void()>& work) {
+  CPDlgThread runner;
+  runner.SetTitle(text);
+  runner.SetText(1, text);
+  runner.HideCancel();
+  runner.Run(work);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "CMainFrame.h"
+#include "CPDlgThread.h"
 #include "CPhotoManager.h"
 #include "CSelectTrackDlg.h"
 #include "CTorvaneApp.h"
@@ -10,6 +11,7 @@
 #include "TravelStartup.h"
 #include "TripPageExport.h"
 #include "WayfarnStrings.h"
+#include "WorkspaceMgr.h"
 #include "XMessageBox.h"
 #include "gpsCmdObj.h"
 #include "prjCmdObj.h"
@@ -20,8 +22,11 @@ void InstallProgramHooks(CTorvaneApp& app) {
   CPhotoManager::GetInstance().SetMessageHook([&app](const std::u16string& text) {
     XMessageBox(app.Frame(), text.c_str(), kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);
   });
-  // Photo files are read on a worker behind the progress window.
+  // Photo files are read, and saves stored, on a worker behind the progress window.
   CPhotoManager::GetInstance().SetReadRun(ReadOnPhotoRunner());
+  WorkspaceMgr::Instance().SetStoreRun([](const std::function<void()>& store) {
+    CPDlgThread::RunToItsEnd(LoadLangString(IDS_SAVE_TRIP).GetStr(), store);
+  });
   prjCmdObj_C::Instance().SetPageWriter(&WriteTripPage);
   gpsCmdObj_C::Instance().SetTrackChooser([](utList_C<vrkLine_C*>& lines, std::vector<bool>& ticked) {
     CSelectTrackDlg dialog(&lines);
