@@ -72,17 +72,18 @@ CPDlgThread::~CPDlgThread() {
 }
 
 void CPDlgThread::SetTitle(const char16_t* text) {
-  m_dialog->Store([text](CPDlg::Texts& texts) { texts.title.Assign(text); });
+  m_dialog->Store([text = utWString_C(text)](CPDlg::Texts& texts) { texts.title = text; });
 }
 
 void CPDlgThread::SetCancelText(const char16_t* text) {
-  m_dialog->Store([text](CPDlg::Texts& texts) { texts.cancelText.Assign(text); });
+  m_dialog->Store([text = utWString_C(text)](CPDlg::Texts& texts) { texts.cancelText = text; });
 }
 
 void CPDlgThread::SetText(int line, const char16_t* text) {
   if (line != 1 && line != 2) return;
-  m_dialog->Store(
-      [line, text](CPDlg::Texts& texts) { (line == 1 ? texts.line1 : texts.line2).Assign(text); });
+  m_dialog->Store([line, text = utWString_C(text)](CPDlg::Texts& texts) {
+    (line == 1 ? texts.line1 : texts.line2) = text;
+  });
 }
 
 void CPDlgThread::SetPosRange(int position, int range) {
