@@ -1,10 +1,11 @@
-// The thread build's filter of ThreadSanitizer's reports: a race one of whose accesses lies wholly
-// in code not built with the sanitizer (Qt, the standard library, the system's), with no frame of
-// ours on its stack, is left out; a race whose every access comes from our code is reported. Qt's
-// own threads (its thread pool, the image conversions it spreads over it) hand data to each other
-// and back through locks the sanitizer cannot see (futexes in uninstrumented code); built without
-// frame pointers, their stacks end at Qt's first frame. A race of ours in a QString or a path
-// shared without a lock carries our frames below the library's copy on both sides
+// The thread build's filter of ThreadSanitizer's reports: a race is left out only when both of its
+// accesses are known to lie inside code not built with the sanitizer (Qt, the standard library, the
+// system's): each access's stack was restored and its innermost frame, past the sanitizer's own
+// interceptors (memcpy, new and delete), is not ours. Qt's own threads (its thread pool, the image
+// conversions it spreads over it) hand data to each other and back through locks the sanitizer
+// cannot see (futexes in uninstrumented code), also when our code asked for the work. An access
+// whose stack the runtime could not restore may be ours, and one of ours racing a library's read
+// or a library thread's copy of our buffer is ours to mend: those are reported
 // (threadtests/ThreadCheckerTest.cpp). Linked into every test program of the thread build, which
 // exports the hook (cmake/LocalSymbols.map).
 #include <link.h>
@@ -28,34 +29,45 @@ bool OnReport(const ReportDesc* report, bool suppressed);
 
 namespace {
 
-// The executable segments of the program itself, where all our code is linked; read at start,
-// since the hook runs under the runtime's locks and must not ask the loader.
+// The executable segments of the program itself, where all our code is linked, and of the sanitizer's
+// runtime; read at start, since the hook runs under the runtime's locks and must not ask the loader.
 struct CodeRange {
   uintptr_t start = 0;
   uintptr_t end = 0;
 };
 constexpr int kMaxRanges = 8;
-CodeRange g_ours[kMaxRanges];
-int g_ourCount = 0;
+struct Code {
+  CodeRange ranges[kMaxRanges];
+  int count = 0;
 
-int KeepProgramCode(dl_phdr_info* info, size_t, void*) {
-  for (int i = 0; i < info->dlpi_phnum && g_ourCount < kMaxRanges; ++i) {
-    const ElfW(Phdr)& segment = info->dlpi_phdr[i];
-    if (segment.p_type == PT_LOAD && (segment.p_flags & PF_X) != 0) {
-      const uintptr_t start = info->dlpi_addr + segment.p_vaddr;
-      g_ours[g_ourCount++] = {start, start + segment.p_memsz};
+  void Add(const dl_phdr_info& info) {
+    for (int i = 0; i < info.dlpi_phnum && count < kMaxRanges; ++i) {
+      const ElfW(Phdr)& segment = info.dlpi_phdr[i];
+      if (segment.p_type == PT_LOAD && (segment.p_flags & PF_X) != 0) {
+        const uintptr_t start = info.dlpi_addr + segment.p_vaddr;
+        ranges[count++] = {start, start + segment.p_memsz};
+      }
     }
   }
-  return 1;  // the first object listed is the program
-}
-const int g_programRead = dl_iterate_phdr(KeepProgramCode, nullptr);
+  bool Holds(const void* pc) const {
+    const auto address = reinterpret_cast<uintptr_t>(pc);
+    for (int i = 0; i < count; ++i)
+      if (address >= ranges[i].start && address < ranges[i].end) return true;
+    return false;
+  }
+};
+Code g_ours;
+Code g_runtime;
 
-bool IsOurs(const void* pc) {
-  const auto address = reinterpret_cast<uintptr_t>(pc);
-  for (int i = 0; i < g_ourCount; ++i)
-    if (address >= g_ours[i].start && address < g_ours[i].end) return true;
-  return false;
+int KeepCode(dl_phdr_info* info, size_t, void* first) {
+  // The first object listed is the program.
+  if (*static_cast<bool*>(first)) g_ours.Add(*info);
+  *static_cast<bool*>(first) = false;
+  if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "libtsan") != nullptr) g_runtime.Add(*info);
+  return 0;
 }
+bool g_first = true;
+const int g_codeRead = dl_iterate_phdr(KeepCode, &g_first);
 
 bool StartsWith(const char* text, const char* start) {
   return std::strncmp(text, start, std::strlen(start)) == 0;
@@ -64,8 +76,8 @@ bool StartsWith(const char* text, const char* start) {
 }  // namespace
 
 bool __tsan::OnReport(const ReportDesc* desc, bool suppressed) {
-  (void)g_programRead;
-  if (suppressed || g_ourCount == 0) return suppressed;
+  (void)g_codeRead;
+  if (suppressed || g_ours.count == 0) return suppressed;
   void* report = const_cast<ReportDesc*>(desc);
   const char* description = nullptr;
   int count = 0, stacks = 0, accesses = 0, locations = 0, mutexes = 0, threads = 0, tids = 0;
@@ -86,9 +98,10 @@ bool __tsan::OnReport(const ReportDesc* desc, bool suppressed) {
     if (!__tsan_get_report_mop(report, static_cast<unsigned long>(i), &tid, &address, &size, &write, &atomic,
                                trace, kDepth))
       return false;
-    bool ours = false;
-    for (const void* pc : trace) ours = ours || (pc != nullptr && IsOurs(pc));
-    if (!ours) return true;
+    // A stack not restored (an older access whose history is gone) is not known to be the library's.
+    const void* const* innermost = trace;
+    while (innermost < trace + kDepth && *innermost != nullptr && g_runtime.Holds(*innermost)) ++innermost;
+    if (innermost == trace + kDepth || *innermost == nullptr || g_ours.Holds(*innermost)) return false;
   }
-  return false;
+  return true;
 }
