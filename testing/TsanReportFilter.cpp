@@ -1,13 +1,13 @@
-// The thread build's filter of ThreadSanitizer's reports: a race is left out only when both of its
-// accesses are known to lie inside code not built with the sanitizer (Qt, the standard library, the
-// system's): each access's stack was restored and its innermost frame, past the sanitizer's own
-// interceptors (memcpy, new and delete), is not ours. Qt's own threads (its thread pool, the image
-// conversions it spreads over it) hand data to each other and back through locks the sanitizer
-// cannot see (futexes in uninstrumented code), also when our code asked for the work. An access
-// whose stack the runtime could not restore may be ours, and one of ours racing a library's read
-// or a library thread's copy of our buffer is ours to mend: those are reported
-// (threadtests/ThreadCheckerTest.cpp). Linked into every test program of the thread build, which
-// exports the hook (cmake/LocalSymbols.map).
+// The thread build's filter of ThreadSanitizer's reports: a race is left out only when none of its
+// accesses is ours and one is known to lie inside code not built with the sanitizer (Qt, the
+// standard library, the system's). An access is ours when the innermost frame of its stack, past
+// the sanitizer's own interceptors (memcpy, new and delete), is ours, and the library's when that
+// frame is not; one whose stack the runtime could not restore is neither. Qt's own threads (its
+// thread pool, the image conversions it spreads over it) hand data to each other and back through
+// locks the sanitizer cannot see (futexes in uninstrumented code), also when our code asked for the
+// work. A race of ours whose other access lost its stack, or that a library's read or a library
+// thread's copy of our buffer meets, is reported (threadtests/ThreadCheckerTest.cpp). Linked into every test
+// program of the thread build, which exports the hook (cmake/LocalSymbols.map).
 #include <link.h>
 
 #include <cstdint>
@@ -91,6 +91,7 @@ bool __tsan::OnReport(const ReportDesc* desc, bool suppressed) {
       accesses == 0)
     return false;
   constexpr unsigned long kDepth = 64;
+  bool library = false;
   for (int i = 0; i < accesses; ++i) {
     int tid = 0, size = 0, write = 0, atomic = 0;
     void* address = nullptr;
@@ -98,10 +99,12 @@ bool __tsan::OnReport(const ReportDesc* desc, bool suppressed) {
     if (!__tsan_get_report_mop(report, static_cast<unsigned long>(i), &tid, &address, &size, &write, &atomic,
                                trace, kDepth))
       return false;
-    // A stack not restored (an older access whose history is gone) is not known to be the library's.
     const void* const* innermost = trace;
     while (innermost < trace + kDepth && *innermost != nullptr && g_runtime.Holds(*innermost)) ++innermost;
-    if (innermost == trace + kDepth || *innermost == nullptr || g_ours.Holds(*innermost)) return false;
+    // A stack not restored (an older access whose history is gone) tells nothing.
+    if (innermost == trace + kDepth || *innermost == nullptr) continue;
+    if (g_ours.Holds(*innermost)) return false;
+    library = true;
   }
-  return true;
+  return library;
 }

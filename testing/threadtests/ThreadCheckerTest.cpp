@@ -39,7 +39,7 @@ void RaceOnBytes(const std::function<void(std::string_view)>& read) {
   reader.join();
 }
 
-// Millions of accesses on the calling thread, far beyond the history the sanitizer keeps of it.
+// Some hundred thousand accesses on the calling thread, beyond the history the sanitizer keeps of it.
 int FloodTheHistory() {
   std::vector<int> scratch(4096);
   for (int round = 0; round < 50; ++round)
