@@ -5,8 +5,10 @@
 // frame is not; one whose stack the runtime could not restore is neither. Qt's own threads (its
 // thread pool, the image conversions it spreads over it) hand data to each other and back through
 // locks the sanitizer cannot see (futexes in uninstrumented code), also when our code asked for the
-// work. A race of ours whose other access lost its stack, or that a library's read or a library
-// thread's copy of our buffer meets, is reported (threadtests/ThreadCheckerTest.cpp). Linked into every test
+// work, and a block that the library made on its thread (an event it posts) reaches our code only
+// through such a hand-over: a race with that block's allocation is left out too. A race of ours
+// whose other access lost its stack, or that a library's read or a library thread's copy of our
+// buffer meets, is reported (threadtests/ThreadCheckerTest.cpp). Linked into every test
 // program of the thread build, which exports the hook (cmake/LocalSymbols.map).
 #include <link.h>
 
@@ -20,6 +22,10 @@ extern "C" int __tsan_get_report_data(void* report, const char** description, in
                                       int* uniqueTidCount, void** sleepTrace, unsigned long traceSize);
 extern "C" int __tsan_get_report_mop(void* report, unsigned long index, int* tid, void** address, int* size,
                                      int* write, int* atomic, void** trace, unsigned long traceSize);
+
+extern "C" int __tsan_get_report_loc(void* report, unsigned long index, const char** type, void** address,
+                                     void** start, unsigned long* size, int* tid, int* fd, int* suppressable,
+                                     void** trace, unsigned long traceSize);
 
 namespace __tsan {
 struct ReportDesc;
@@ -69,6 +75,35 @@ int KeepCode(dl_phdr_info* info, size_t, void* first) {
 bool g_first = true;
 const int g_codeRead = dl_iterate_phdr(KeepCode, &g_first);
 
+constexpr unsigned long kDepth = 64;
+
+// The innermost frame of a stack past the sanitizer's own interceptors; null when the stack was not
+// restored.
+const void* Innermost(void* const (&trace)[kDepth]) {
+  for (const void* pc : trace)
+    if (pc == nullptr || !g_runtime.Holds(pc)) return pc;
+  return nullptr;
+}
+
+// True when the access is the allocation of a heap block that the library made (the innermost frame
+// of its stack is that of the block's allocation, and not ours).
+bool IsLibraryAllocation(void* report, int locations, void* const (&access)[kDepth]) {
+  for (int i = 0; i < locations; ++i) {
+    const char* type = nullptr;
+    void *address = nullptr, *start = nullptr;
+    unsigned long size = 0;
+    int tid = 0, fd = 0, suppressable = 0;
+    void* trace[kDepth] = {};
+    if (!__tsan_get_report_loc(report, static_cast<unsigned long>(i), &type, &address, &start, &size, &tid,
+                               &fd, &suppressable, trace, kDepth) ||
+        type == nullptr || std::strcmp(type, "heap") != 0)
+      continue;
+    const void* allocator = Innermost(trace);
+    if (allocator != nullptr && !g_ours.Holds(allocator) && allocator == Innermost(access)) return true;
+  }
+  return false;
+}
+
 bool StartsWith(const char* text, const char* start) {
   return std::strncmp(text, start, std::strlen(start)) == 0;
 }
@@ -90,20 +125,26 @@ bool __tsan::OnReport(const ReportDesc* desc, bool suppressed) {
   if ((!StartsWith(description, "data-race") && !StartsWith(description, "heap-use-after-free")) ||
       accesses == 0)
     return false;
-  constexpr unsigned long kDepth = 64;
-  bool library = false;
-  for (int i = 0; i < accesses; ++i) {
+  // A race has two accesses; their innermost frames past the sanitizer's interceptors.
+  constexpr int kAccesses = 2;
+  const void* innermost[kAccesses] = {};
+  for (int i = 0; i < accesses && i < kAccesses; ++i) {
     int tid = 0, size = 0, write = 0, atomic = 0;
     void* address = nullptr;
     void* trace[kDepth] = {};
     if (!__tsan_get_report_mop(report, static_cast<unsigned long>(i), &tid, &address, &size, &write, &atomic,
                                trace, kDepth))
       return false;
-    const void* const* innermost = trace;
-    while (innermost < trace + kDepth && *innermost != nullptr && g_runtime.Holds(*innermost)) ++innermost;
+    // A block the library made on its thread reaches our code only through the library's own
+    // hand-over (an event posted to the interface thread): its allocation races nothing of ours.
+    if (IsLibraryAllocation(report, locations, trace)) return true;
+    innermost[i] = Innermost(trace);
+  }
+  bool library = false;
+  for (const void* frame : innermost) {
     // A stack not restored (an older access whose history is gone) tells nothing.
-    if (innermost == trace + kDepth || *innermost == nullptr) continue;
-    if (g_ours.Holds(*innermost)) return false;
+    if (frame == nullptr) continue;
+    if (g_ours.Holds(frame)) return false;
     library = true;
   }
   return library;
