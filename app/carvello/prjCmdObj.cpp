@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "CPDlgThread.h"
 #include "CarvelloHubCodes.h"
 #include "FolderUtils.h"
 #include "PlannerWorkspace.h"
@@ -127,7 +128,10 @@ cmdResult_S* prjCmdObj_C::ExportProject(const utWString_C& name, const utWString
   Reset(m_export);
   LogCall(u"exportProject", {{u"exportFileName", &archivePath}, {u"projectName", &name}});
   const WaitCursor wait;
-  const int32_t code = PlannerWorkspace::ExportProject(name, ToFsPath(archivePath));
+  // The copy and the archive are made on a worker; the user's input waits meanwhile.
+  int32_t code = 0;
+  CPDlgThread::RunToItsEnd(u"Exporting project...",
+                           [&] { code = PlannerWorkspace::ExportProject(name, ToFsPath(archivePath)); });
   if (code != 0) ShowProjectError(archivePath, code, PlannerWorkspace::GetFailure());
   return Finish(m_export, code == 0, true);
 }

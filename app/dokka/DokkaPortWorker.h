@@ -11,7 +11,7 @@
 // Runs the port watch's passes on a thread of its own, which owns the watch and every port its
 // probes open, so that a probe of a silent port never holds up the caller. A pass is asked for from
 // the caller's thread and never waited for: the pass's event goes to the report function, called on
-// the worker thread, which hands it on (a queued call to the interface thread). Destruction raises
+// the worker thread, which hands it on (to the interface thread's HandOverQueue). Destruction raises
 // the stop flag the probes watch, so that the pass under way ends at once, and joins the thread.
 class DokkaPortWorker {
  public:

@@ -158,10 +158,9 @@ vrkPOI_C* PlaceMarkSnapshot_S::Restore() const {
   vrkVStyle_C* style = GetObjectStyle(poi);
   if (style == nullptr) style = CreateObjectStyle(project, poi);
   if (style != nullptr) vrkVStyle::SetIconName(style, iconName.c_str());
-  CPhotoManager& photos = CPhotoManager::GetInstance();
-  for (const std::u16string& file : photoFiles) {
-    if (CPhoto* photo = photos.AddPhotoFile(file)) photo->BindToObject(poi, false, nullptr);
-  }
+  // A stopped read leaves the photos not read yet out.
+  CPhotoManager::GetInstance().AddPhotoFiles(
+      photoFiles, [poi](CPhoto* photo) { photo->BindToObject(poi, false, nullptr); });
   Maps().NotePlaceMark(placeMarkId, poi);
   return poi;
 }

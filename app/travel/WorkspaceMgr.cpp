@@ -1,10 +1,8 @@
 #include "WorkspaceMgr.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
 #include "CFileInfo.h"
 #include "CPhotoManager.h"
@@ -219,10 +217,9 @@ vrkProject_C* WorkspaceMgr::NewProject(utWString_C& name, int32_t& error, bool o
     created.Close();
   }
   Trace(u"OpenProject");
-  if (!OpenProject(name, error)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    if (!OpenProject(name, error)) return nullptr;
-  }
+  // A second try at once: nothing a pause would wait for holds the new project's files, and a
+  // pause would only hold the windows.
+  if (!OpenProject(name, error) && !OpenProject(name, error)) return nullptr;
   Trace(u"vrkType_C::Create POI Type");
   if (!FindType(kPlaceMarkKind, nullptr))
     CreateTypeDef(m_project, u"Place Mark", u"Place Mark", nullptr, nullptr, kPlaceMarkKind, true);
@@ -411,7 +408,8 @@ int32_t WorkspaceMgr::SaveProject() {
     save.ReplaceWithFile(file.from, file.target);
   // Before the commit point nothing is stored; after it the save stands, and what is left of it is
   // finished by the next save or start.
-  const FileReplaceResult stored = m_workingCopy.StoreThrough(save);
+  FileReplaceResult stored;
+  RunStore(m_storeRun, [this, &save, &stored] { stored = m_workingCopy.StoreThrough(save); });
   if (!save.Committed()) {
     m_saveFailure.Assign(stored.Message().c_str());
     return kFolderFailed;

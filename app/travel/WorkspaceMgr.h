@@ -7,6 +7,7 @@
 
 #include "EditCommitter.h"
 #include "FileLock.h"
+#include "StoreRun.h"
 #include "TripArchive.h"
 #include "WorkingCopy.h"
 #include "utStagedFolder.h"
@@ -131,6 +132,8 @@ class WorkspaceMgr {
   // database could not be committed, or was without some objects (the rest is stored), kFolderFailed when a copy failed; until a save has reached the
   // stored project whole, the working copy keeps its mark and is kept when the project closes.
   int32_t SaveProject();
+  // How the file work of every save runs (StoreRun.h); empty: on the calling thread.
+  void SetStoreRun(StoreRun_F run) { m_storeRun = std::move(run); }
   // After a failed SaveProject: the file and the reason; empty after a save that succeeded.
   const utWString_C& GetSaveFailure() const { return m_saveFailure; }
   // Used when a project opens for which an earlier run left unsaved work (see WorkingCopy).
@@ -219,6 +222,7 @@ class WorkspaceMgr {
   utWString_C m_storedAttachFolder;
   utWString_C m_storedProjectFolder;
   WorkingCopy m_workingCopy;
+  StoreRun_F m_storeRun;
   platform::FileLock m_tripLock;  // of the open trip's stored folder
   UnsavedWorkPrompts_S m_unsavedPrompts;
   utWString_C m_saveFailure;

@@ -85,11 +85,7 @@ CPhoto::CPhoto(const std::u16string& path, int32_t cameraTimeBias, int32_t displ
   m_cameraTimeBias = cameraTimeBias;
   m_displayTimeBias = displayTimeBias;
   if (!m_valid && record && !QFileInfo::exists(Q(path))) {
-    m_missing = true;
-    m_fileRecord = record;
-    m_fileName = record->name ? record->name : u"";
-    std::lock_guard<std::mutex> lock(g_recordLock);
-    g_recordPhotos[m_fileRecord] = this;
+    KeepAsMissing(record);
     return;
   }
   if (!m_valid) return;
@@ -101,9 +97,28 @@ CPhoto::CPhoto(const std::u16string& path, int32_t cameraTimeBias, int32_t displ
   AutoRotate();
 }
 
-void CPhoto::AttachToProject(vrkProject_C* project) {
+CPhoto::CPhoto(const std::u16string& path, vrkProject_C* project)
+    : m_workingPath(path), m_sourcePath(path), m_project(project) {}
+
+std::unique_ptr<CPhoto> CPhoto::Unread(const std::u16string& path, vrkFile_C* record, vrkProject_C* project) {
+  std::unique_ptr<CPhoto> photo(new CPhoto(path, project));
+  photo->KeepAsMissing(record);
+  return photo;
+}
+
+void CPhoto::KeepAsMissing(vrkFile_C* record) {
+  m_valid = false;
+  m_missing = true;
+  m_fileRecord = record;
+  m_fileName = record->name ? record->name : u"";
+  std::lock_guard<std::mutex> lock(g_recordLock);
+  g_recordPhotos[m_fileRecord] = this;
+}
+
+void CPhoto::AttachToProject(vrkProject_C* project, vrkFile_C* record) {
   m_project = project;
   if (!m_valid) return;
+  if (record) m_fileRecord = record;
   if (!m_fileRecord)
     m_fileRecord = CreateFileRecord(project, m_fileName.c_str(), m_sourcePath.c_str(), vrkMediaKind::kPhoto,
                                     nullptr, nullptr);

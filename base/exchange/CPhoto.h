@@ -24,9 +24,15 @@ class CPhoto {
          vrkProject_C* project);
   virtual ~CPhoto();
   CPhoto(const CPhoto&) = delete;
-  // A valid photo read with no project gets its record in this one (the thread of the project).
-  void AttachToProject(vrkProject_C* project);
   CPhoto& operator=(const CPhoto&) = delete;
+  // A valid photo read with no project gets its record in this one (the thread of the project):
+  // the record given, else a new one.
+  void AttachToProject(vrkProject_C* project, vrkFile_C* record = nullptr);
+  // A photo of the project left unread (its read was stopped): missing, with the record given.
+  static std::unique_ptr<CPhoto> Unread(const std::u16string& path, vrkFile_C* record, vrkProject_C* project);
+  // A photo that could not be read keeps the record given and is missing: its bindings stay, and
+  // it is left alone until the file is read again (the thread of the project).
+  void KeepAsMissing(vrkFile_C* record);
 
   // EXIF reading: the metadata of the file, and when that has no shot time exiftool's text.
   bool LoadExif(const std::u16string& path);
@@ -160,6 +166,8 @@ class CPhoto {
   static CPhoto* FromFileRecord(const vrkFile_C* record);
 
  private:
+  // Reads nothing (see Unread).
+  CPhoto(const std::u16string& path, vrkProject_C* project);
   static bool WriteShotTimeByTool(const ShotTimeWrite& write);
   static bool WriteShotTimeByProperty(const ShotTimeWrite& write);
   static bool WriteGpsTagsByTool(const GpsTags& tags);

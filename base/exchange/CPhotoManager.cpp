@@ -12,7 +12,6 @@ CPhotoManager::CPhotoManager()
                   const std::atomic<bool>&) { return SaveScaledPhotoCopy(source, target, size); }) {}
 
 CPhotoManager::~CPhotoManager() {
-  m_copies.Stop();
   SetProjectHub(nullptr);
   ClearAll();
 }
@@ -27,11 +26,6 @@ CPhotoManager::FileWrite CPhotoManager::WriteUnlessReadOnly(const std::u16string
   outcome.readOnly = IsReadOnlyFile(std::filesystem::path(path));
   outcome.written = !outcome.readOnly && write();
   return outcome;
-}
-
-CPhoto* CPhotoManager::AddPhotoFile(const std::u16string& path) {
-  if (CPhoto* known = FindPhoto(path)) return known;
-  return Adopt(DecodeFile(path, m_cameraTimeBias, m_displayTimeBias));
 }
 
 void CPhotoManager::AddMediaFile(const std::u16string& path) {

@@ -72,6 +72,23 @@ class CPhotoManager {
   // Listens to the project hub (code 12 with first word 1 re-binds); null stops listening.
   void SetProjectHub(utMsgHub_C* hub);
 
+  // Hands a block to the manager's thread, which runs it between its events.
+  using HandOver_F = std::function<void(std::function<void()> block)>;
+  // A read of photo files that touches nothing of the manager: it reports its progress (false once
+  // it is to stop) and hands what it read over.
+  using Read_F = std::function<void(const PhotoProgress_F& progress, const HandOver_F& handOver)>;
+  // Runs a read, for example on a worker behind a progress window with Cancel, and answers whether
+  // it ran to its end; every block handed over has run when it returns. Empty: the read runs on
+  // the calling thread, each block at once.
+  using ReadRun_F = std::function<bool(const Read_F& read)>;
+  // How every read of photo files into the lists runs.
+  void SetReadRun(ReadRun_F run) { m_readRun = std::move(run); }
+
+  // Adds the photo and media files of a folder (and of its sub-folders when recursive), entries
+  // by name, through the read run; the progress sees the program-wide photo count and each path.
+  // False when the read was stopped (the files read so far are added).
+  bool LoadPhotos(const std::u16string& folder, bool recursive);
+
   // A file read apart from the manager: a photo (with its thumbnail) or a media item, of no
   // project yet.
   struct DecodedFile {
@@ -86,6 +103,9 @@ class CPhotoManager {
   // thread.
   void DecodeFolder(const std::u16string& folder, bool recursive, int32_t cameraTimeBias,
                     int32_t displayTimeBias, const PhotoProgress_F& progress, const Decoded_F& decoded) const;
+  // Any thread: reads files as DecodeFolder does.
+  void DecodeFiles(const std::vector<std::u16string>& paths, int32_t cameraTimeBias, int32_t displayTimeBias,
+                   const PhotoProgress_F& progress, const Decoded_F& decoded) const;
   // Puts a decoded file into its list and its record into the project, unless the path is listed
   // already; the photo, or null.
   CPhoto* Adopt(DecodedFile file);
@@ -96,9 +116,10 @@ class CPhotoManager {
   // told on the hub for a photo and silently for a media item.
   void RemovePhoto(CPhoto* photo);
   void RemoveMedia(CMediaFile* item);
-  // Rebuilds both lists from the project's file records. A photo whose file is not found keeps
-  // its record and binding and is listed as missing; an unreadable file loses its record.
-  void ReloadFromProject();
+  // Rebuilds both lists from the project's file records, the photos read through the read run. A
+  // photo whose file is not found, or whose read was stopped, keeps its record and binding and is
+  // listed as missing; an unreadable file loses its record. False when the read was stopped.
+  bool ReloadFromProject();
   CPhoto* GetCurrentPhoto() const { return m_currentPhoto; }
   void SetCurrentPhoto(CPhoto* photo) { m_currentPhoto = photo; }
   CMediaFile* GetCurrentMedia() const { return m_currentMedia; }
@@ -115,7 +136,12 @@ class CPhotoManager {
   // which a reload turns it by again.
   bool RotatePhoto(CPhoto* photo, int32_t code);
 
-  // Adds one file as a photo, else as a media item; the photo, or null.
+  // Adds files as photos, else as media items, through the read run; `listed` sees the photo of
+  // each path that is one, already listed or added, on the manager's thread. False when the read
+  // was stopped (the files read so far are added).
+  bool AddPhotoFiles(const std::vector<std::u16string>& paths,
+                     const std::function<void(CPhoto*)>& listed = {});
+  // One file as AddPhotoFiles adds it; the photo, or null.
   CPhoto* AddPhotoFile(const std::u16string& path);
   void AddMediaFile(const std::u16string& path);
   CPhoto* FindPhoto(const std::u16string& path) const;
@@ -205,6 +231,16 @@ class CPhotoManager {
   void WriteThumbnail(CPhoto& photo);
   // Any thread: one file read as DecodeFolder reads it; neither member set when it is neither.
   DecodedFile DecodeFile(const std::u16string& path, int32_t cameraTimeBias, int32_t displayTimeBias) const;
+  // Any thread: the progress of a read at entry `index` of `count`; false when it is to stop.
+  static bool ReportEntry(int32_t index, int32_t count, const std::u16string& path,
+                          const PhotoProgress_F& progress);
+  // Runs a read (decode, handing each file read on) through the read run; the manager takes each
+  // file on its thread (take). False when the read was stopped.
+  bool ReadThrough(const std::function<void(const PhotoProgress_F&, const Decoded_F&)>& decode,
+                   const Decoded_F& take);
+  // A photo read for one of the project's file records (none: its read was stopped) joins the list
+  // as ReloadFromProject says.
+  void TakeStored(vrkFile_C* record, std::unique_ptr<CPhoto> photo);
   // Progress of a walk over all photos; false when the callback stops it.
   bool Report(int32_t done, const CPhoto& photo, const PhotoProgress_F& progress) const;
   // Deletes the POI when it is automatic and no file is attached to it any more; true when deleted.
@@ -246,4 +282,5 @@ class CPhotoManager {
   IconCopy_F m_projectIconCopy;
   std::function<std::vector<bool>(const vrkLine_C*)> m_pieceStarts;
   PhotoCopyRuns m_copies;
+  ReadRun_F m_readRun;
 };

@@ -100,6 +100,71 @@ void CPhotoManager::WriteThumbnail(CPhoto& photo) {
   if (!name.empty() && m_workFolder->isValid()) photo.SaveThumbnail(GetWorkFolder() + u"/" + name);
 }
 
+bool CPhotoManager::ReadThrough(const std::function<void(const PhotoProgress_F&, const Decoded_F&)>& decode,
+                                const Decoded_F& take) {
+  const Read_F read = [&decode, &take](const PhotoProgress_F& progress, const HandOver_F& handOver) {
+    decode(progress, [&take, &handOver](DecodedFile file) {
+      auto held = std::make_shared<DecodedFile>(std::move(file));
+      handOver([held, &take] { take(std::move(*held)); });
+    });
+  };
+  if (m_readRun) return m_readRun(read);
+  read({}, [](const std::function<void()>& block) { block(); });
+  return true;
+}
+
+bool CPhotoManager::LoadPhotos(const std::u16string& folder, bool recursive) {
+  const bool wasEmpty = m_photos.empty();
+  const int32_t cameraTimeBias = m_cameraTimeBias;
+  const int32_t displayTimeBias = m_displayTimeBias;
+  const bool ended = ReadThrough(
+      [&](const PhotoProgress_F& progress, const Decoded_F& decoded) {
+        DecodeFolder(folder, recursive, cameraTimeBias, displayTimeBias, progress, decoded);
+      },
+      [this](DecodedFile file) { Adopt(std::move(file)); });
+  EndLoad(wasEmpty);
+  return ended;
+}
+
+bool CPhotoManager::AddPhotoFiles(const std::vector<std::u16string>& paths,
+                                  const std::function<void(CPhoto*)>& listed) {
+  std::vector<std::u16string> unknown;
+  for (const std::u16string& path : paths) {
+    if (CPhoto* known = FindPhoto(path)) {
+      if (listed) listed(known);
+    } else {
+      unknown.push_back(path);
+    }
+  }
+  if (unknown.empty()) return true;
+  const int32_t cameraTimeBias = m_cameraTimeBias;
+  const int32_t displayTimeBias = m_displayTimeBias;
+  return ReadThrough(
+      [&](const PhotoProgress_F& progress, const Decoded_F& decoded) {
+        DecodeFiles(unknown, cameraTimeBias, displayTimeBias, progress, decoded);
+      },
+      [this, &listed](DecodedFile file) {
+        // A path named twice is listed by its first read.
+        const std::u16string path = file.photo ? file.photo->GetSourcePath() : std::u16string();
+        CPhoto* photo = Adopt(std::move(file));
+        if (!photo && !path.empty()) photo = FindPhoto(path);
+        if (photo && listed) listed(photo);
+      });
+}
+
+CPhoto* CPhotoManager::AddPhotoFile(const std::u16string& path) {
+  CPhoto* added = nullptr;
+  AddPhotoFiles({path}, [&added](CPhoto* photo) { added = photo; });
+  return added;
+}
+
+bool CPhotoManager::ReportEntry(int32_t index, int32_t count, const std::u16string& path,
+                                const PhotoProgress_F& progress) {
+  if (!progress) return true;
+  const std::u16string text = QStringLiteral("%1 %2").arg(g_photosAdded.load()).arg(Q(path)).toStdU16String();
+  return progress(index * 100 / count, text.c_str());
+}
+
 void CPhotoManager::DecodeFolder(const std::u16string& folder, bool recursive, int32_t cameraTimeBias,
                                  int32_t displayTimeBias, const PhotoProgress_F& progress,
                                  const Decoded_F& decoded) const {
@@ -109,16 +174,23 @@ void CPhotoManager::DecodeFolder(const std::u16string& folder, bool recursive, i
   const int32_t n = static_cast<int32_t>(entries.size());
   for (int32_t i = 0; i < n; ++i) {
     const std::u16string path = entries[i].absoluteFilePath().toStdU16String();
-    if (progress) {
-      std::u16string text = QStringLiteral("%1 %2").arg(g_photosAdded.load()).arg(Q(path)).toStdU16String();
-      if (!progress(i * 100 / n, text.c_str())) break;
-    }
+    if (!ReportEntry(i, n, path, progress)) break;
     if (entries[i].isDir()) {
       if (recursive && !entries[i].isSymLink())
         DecodeFolder(path, recursive, cameraTimeBias, displayTimeBias, progress, decoded);
       continue;
     }
     DecodedFile file = DecodeFile(path, cameraTimeBias, displayTimeBias);
+    if (file.photo || file.media) decoded(std::move(file));
+  }
+}
+
+void CPhotoManager::DecodeFiles(const std::vector<std::u16string>& paths, int32_t cameraTimeBias,
+                                int32_t displayTimeBias, const PhotoProgress_F& progress,
+                                const Decoded_F& decoded) const {
+  const int32_t n = static_cast<int32_t>(paths.size());
+  for (int32_t i = 0; i < n && ReportEntry(i, n, paths[i], progress); ++i) {
+    DecodedFile file = DecodeFile(paths[i], cameraTimeBias, displayTimeBias);
     if (file.photo || file.media) decoded(std::move(file));
   }
 }
@@ -202,29 +274,45 @@ bool CPhotoManager::DropOrphanPOI(vrkPOI_C* poi) {
   return DeletePOI(poi);
 }
 
-void CPhotoManager::ReloadFromProject() {
+bool CPhotoManager::ReloadFromProject() {
   ClearPhotos();
   ClearMedia();
-  if (!m_project || !m_project->IsOpen()) return;
+  if (!m_project || !m_project->IsOpen()) return true;
+  // What the read needs of each record, taken here.
+  struct Stored {
+    vrkFile_C* record;
+    std::u16string path;
+    int32_t turns;
+  };
+  std::vector<Stored> stored;
   utList_C<vrkFile_C*> records;
   m_project->GetFileRecords(records, vrkMediaKind::kPhoto);
   for (utListNode_S* pos = records.GetHeadPosition(); pos;) {
     vrkFile_C* record = utList_C<vrkFile_C*>::GetNext(pos);
-    std::u16string path = record->description ? record->description : u"";
-    auto photo = std::make_unique<CPhoto>(path, m_cameraTimeBias, m_displayTimeBias, record, m_project);
-    if (!photo->IsValid() && !photo->IsMissing()) {
-      photo.reset();
-      vrkFile::Delete(record);
-      continue;
-    }
-    if (record->userText) photo->SetComment(record->userText);
-    if (const int32_t turns = vrkObj::GetQuarterTurns(record); turns != 0 && photo->IsValid())
-      photo->Rotate(kQuarterTurnCodes[turns]);
-    if (vrkPOI_C* poi = FirstOwnerPOI(*m_project, record)) photo->BindToObject(poi, false, nullptr);
-    if (photo->IsValid()) WriteThumbnail(*photo);
-    m_pathMap[photo->GetSourcePath()] = photo.get();
-    m_photos.push_back(std::move(photo));
+    stored.push_back(
+        {record, record->description ? record->description : u"", vrkObj::GetQuarterTurns(record)});
   }
+  const int32_t cameraTimeBias = m_cameraTimeBias;
+  const int32_t displayTimeBias = m_displayTimeBias;
+  size_t taken = 0;
+  const bool ended = ReadThrough(
+      [&stored, cameraTimeBias, displayTimeBias](const PhotoProgress_F& progress, const Decoded_F& decoded) {
+        const int32_t n = static_cast<int32_t>(stored.size());
+        for (int32_t i = 0; i < n && ReportEntry(i, n, stored[i].path, progress); ++i) {
+          DecodedFile file;
+          file.photo =
+              std::make_unique<CPhoto>(stored[i].path, cameraTimeBias, displayTimeBias, nullptr, nullptr);
+          if (file.photo->IsValid()) {
+            if (stored[i].turns != 0) file.photo->Rotate(kQuarterTurnCodes[stored[i].turns]);
+            file.photo->GetThumbnail(CPhoto::kThumbnailHeight);
+          }
+          decoded(std::move(file));
+        }
+      },
+      [this, &stored, &taken](DecodedFile file) {
+        TakeStored(stored[taken++].record, std::move(file.photo));
+      });
+  for (; taken < stored.size(); ++taken) TakeStored(stored[taken].record, nullptr);
   records.RemoveAll();
   m_project->GetFileRecords(records, vrkMediaKind::kOtherMedia);
   for (utListNode_S* pos = records.GetHeadPosition(); pos;) {
@@ -247,6 +335,28 @@ void CPhotoManager::ReloadFromProject() {
   for (auto& photo : m_photos) PositionAsBound(*photo);
   m_currentPhoto = m_photos.empty() ? nullptr : m_photos.front().get();
   m_currentMedia = m_media.empty() ? nullptr : m_media.front().get();
+  return ended;
+}
+
+void CPhotoManager::TakeStored(vrkFile_C* record, std::unique_ptr<CPhoto> photo) {
+  const std::u16string path = record->description ? record->description : u"";
+  if (!photo) {
+    photo = CPhoto::Unread(path, record, m_project);
+  } else if (photo->IsValid()) {
+    photo->AttachToProject(m_project, record);
+  } else if (!QFileInfo::exists(Q(path))) {
+    photo->AttachToProject(m_project);
+    photo->KeepAsMissing(record);
+  } else {
+    vrkFile::Delete(record);
+    return;
+  }
+  photo->SetTimeBiases(m_cameraTimeBias, m_displayTimeBias);
+  if (record->userText) photo->SetComment(record->userText);
+  if (vrkPOI_C* poi = FirstOwnerPOI(*m_project, record)) photo->BindToObject(poi, false, nullptr);
+  if (photo->IsValid()) WriteThumbnail(*photo);
+  m_pathMap[photo->GetSourcePath()] = photo.get();
+  m_photos.push_back(std::move(photo));
 }
 
 int32_t CPhotoManager::ListCameras(std::vector<std::u16string>& list) const {

@@ -9,11 +9,23 @@
 
 PhotoCopyRuns::PhotoCopyRuns(Copy_F copy) : m_copy(std::move(copy)) {}
 
-PhotoCopyRuns::~PhotoCopyRuns() { Stop(); }
+PhotoCopyRuns::~PhotoCopyRuns() {
+  AskStop();
+  JoinAll();
+}
+
+void PhotoCopyRuns::AskStop() {
+  for (Run& run : m_runs) *run.stop = true;
+}
+
+void PhotoCopyRuns::JoinAll() {
+  for (Run& run : m_runs) run.thread.join();
+  m_runs.clear();
+}
 
 void PhotoCopyRuns::Start(Copies copies, uint32_t size) {
   Reap();
-  for (Run& run : m_runs) *run.stop = true;
+  AskStop();
   Run run{{}, std::make_shared<std::atomic<bool>>(false), std::make_shared<std::atomic<bool>>(false)};
   run.thread = std::thread([copies = std::move(copies), size, copy = m_copy, stop = run.stop, ended = run.ended] {
     for (const auto& [source, target] : copies) {
@@ -26,7 +38,7 @@ void PhotoCopyRuns::Start(Copies copies, uint32_t size) {
 }
 
 void PhotoCopyRuns::Stop() {
-  for (Run& run : m_runs) *run.stop = true;
+  AskStop();
   // The application's thread goes on handling its events until the runs have ended.
   QCoreApplication* app = QCoreApplication::instance();
   if (app && QThread::currentThread() == app->thread()) {
@@ -38,8 +50,7 @@ void PhotoCopyRuns::Stop() {
     poll.start(10);
     if (Running() > 0) loop.exec();
   }
-  for (Run& run : m_runs) run.thread.join();
-  m_runs.clear();
+  JoinAll();
 }
 
 int32_t PhotoCopyRuns::Running() const {

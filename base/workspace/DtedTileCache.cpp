@@ -75,9 +75,6 @@ bool OnInterfaceThread() {
   return app != nullptr && app->thread() == QThread::currentThread();
 }
 
-// Where the program's settings may be read: on the interface thread, or anywhere without one.
-bool MayReadProgram() { return QCoreApplication::instance() == nullptr || OnInterfaceThread(); }
-
 }  // namespace
 
 std::u16string DtedCell_S::TilePath() const {
@@ -108,20 +105,36 @@ DtedTileCache& DtedTileCache::Instance() {
   return cache;
 }
 
+void DtedTileCache::ReadProgramPlaces() {
+  Places program;
+  if (m_own.workspace.empty()) program.workspace = WorkspaceMgr::Instance().GetWorkspaceFolder().GetStr();
+  if (m_own.serverBase.empty()) program.serverBase = ReadWebSetting(kServerSetting, u"");
+  const std::lock_guard<std::mutex> hold(m_lock);
+  m_program = std::move(program);
+}
+
 DtedTileCache::Places DtedTileCache::CurrentPlaces() {
-  if (MayReadProgram()) {
-    Places program;
-    if (m_own.workspace.empty()) program.workspace = WorkspaceMgr::Instance().GetWorkspaceFolder().GetStr();
-    if (m_own.serverBase.empty()) program.serverBase = ReadWebSetting(kServerSetting, u"");
-    const std::lock_guard<std::mutex> hold(m_lock);
-    m_program = std::move(program);
+  if (OnInterfaceThread()) {
+    // A track's thousands of look-ups in one event round read the settings once.
+    if (!m_placesRead) {
+      ReadProgramPlaces();
+      m_placesRead = true;
+      if (!m_roundEnd) {
+        m_roundEnd = std::make_unique<QTimer>();
+        m_roundEnd->setSingleShot(true);
+        QObject::connect(m_roundEnd.get(), &QTimer::timeout, [this] { m_placesRead = false; });
+      }
+      m_roundEnd->start(0);
+    }
+  } else if (QCoreApplication::instance() == nullptr) {
+    ReadProgramPlaces();
   }
   const std::lock_guard<std::mutex> hold(m_lock);
   return {m_own.workspace.empty() ? m_program.workspace : m_own.workspace,
           m_own.serverBase.empty() ? m_program.serverBase : m_own.serverBase};
 }
 
-void DtedTileCache::TakePlaces() { CurrentPlaces(); }
+void DtedTileCache::TakePlaces() { ReadProgramPlaces(); }
 
 int32_t DtedTileCache::GetElevation(double latitude, double longitude) {
   int32_t metres = 0;
@@ -169,9 +182,9 @@ const DtedTileCache::Tile* DtedTileCache::HeldTile(const DtedCell_S& cell) {
       }
       // A download under way is waited for by the worker, which then tells of the tile.
       if (!downloading && (m_failed > kMaxFailures || m_tried.count(path) != 0)) return nullptr;
-      for (const DtedCell_S& handed : m_handed)
-        if (handed.lonCell == cell.lonCell && handed.latCell == cell.latCell) return nullptr;
-      m_handed.push_back(cell);
+      for (const Handed& handed : m_handed)
+        if (handed.cell.lonCell == cell.lonCell && handed.cell.latCell == cell.latCell) return nullptr;
+      m_handed.push_back({cell, places});
       if (!m_fetching) {
         // The last worker has ended, or is about to, its lock released.
         if (m_worker.joinable()) m_worker.join();
@@ -193,29 +206,31 @@ void DtedTileCache::FetchHanded() {
       m_fetching = false;
       return;
     }
-    const DtedCell_S cell = m_handed.front();
+    const Handed handed = m_handed.front();
     m_handed.pop_front();
     hold.unlock();
-    bool arrived = KeptTile(cell) != nullptr;
+    bool arrived = KeptTile(handed.cell) != nullptr;
     if (!arrived) {
-      std::unique_ptr<Tile> loaded = LoadTile(cell, CurrentPlaces());
+      std::unique_ptr<Tile> loaded = LoadTile(handed.cell, handed.places);
       arrived = loaded != nullptr;
-      if (arrived) Keep(cell, std::move(loaded));
+      if (arrived) Keep(handed.cell, std::move(loaded));
     }
     hold.lock();
-    if (arrived) ++m_arrived;
+    // Under the lock, so that the check that sees the worker ended finds every call handed over.
+    if (arrived) m_arrivals.Hand([this] { TellWatchers(); });
   }
 }
 
 void DtedTileCache::CheckArrivals() {
-  uint64_t arrived = 0;
   {
     const std::lock_guard<std::mutex> hold(m_lock);
-    arrived = m_arrived;
     if (!m_fetching) m_arrivalCheck->stop();
   }
-  if (arrived == m_told) return;
-  m_told = arrived;
+  while (m_arrivals.RunNext()) {
+  }
+}
+
+void DtedTileCache::TellWatchers() {
   std::erase_if(m_watchers, [](const auto& watcher) { return watcher.first.isNull(); });
   // A copy: a watcher may add watchers.
   const auto watchers = m_watchers;

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "HandOverQueue.h"
+
 class QObject;
 struct vrkLine_C;
 
@@ -47,9 +49,11 @@ bool FindDtedCell(double latitude, double longitude, DtedCell_S& cell);
 // watcher is called on the interface thread. Another thread that wants a missing tile downloads it
 // itself, and waits for a download of that tile already under way. The lock guards the tile table,
 // the download record and the copy of the folder and server, and is never held while a tile is read
-// or downloaded. A tile once kept is never changed or freed, so its samples are read without the
-// lock. A download ends when the calling thread's HttpCancelScope is set (Cancel, a quit) or the
-// cache ends; a cancelled one counts as no failure and leaves the tile to be asked for again.
+// or downloaded. The cache's worker reads nothing of the program: it fetches each tile with the
+// folder and server read when the tile was handed to it. A tile once kept is never changed or freed, so its
+// samples are read without the lock. A download ends when the calling thread's HttpCancelScope is set
+// (Cancel, a quit) or the cache ends; a cancelled one counts as no failure and leaves the tile to be asked
+// for again.
 class DtedTileCache {
  public:
   static constexpr int32_t kSamples = 14400;
@@ -63,8 +67,9 @@ class DtedTileCache {
   };
 
   // workspace and serverBase empty: the workspace folder and the server setting of the program,
-  // read on the interface thread at each of its uses and by TakePlaces; other threads use the copy
-  // read last.
+  // read on the interface thread once an event round (so a change is seen from the next round on)
+  // and by TakePlaces; other threads use the copy read last (without a QCoreApplication, every
+  // thread but the worker reads them at each use).
   DtedTileCache(std::u16string workspace = {}, std::u16string serverBase = {});
   // Ends the worker's download under way and waits for the worker.
   ~DtedTileCache();
@@ -107,13 +112,18 @@ class DtedTileCache {
   // The tile from memory or disk, never waiting; a missing one is handed to the worker.
   const Tile* HeldTile(const DtedCell_S& cell);
   // The worker: fetches the tiles handed to it, one after the other, and ends when there is none
-  // left or the cache ends.
+  // left or the cache ends; each tile fetched hands the watchers' call to the interface thread.
   void FetchHanded();
-  // Interface thread, on the arrival check's timer while a worker runs: calls the watchers when
-  // tiles arrived since the last check.
+  // Interface thread, on the arrival check's timer while a worker runs: runs what the worker
+  // handed over.
   void CheckArrivals();
-  // The cache's own places, else the program's: read now on the interface thread, else the copy.
+  // Interface thread: calls the watchers that live.
+  void TellWatchers();
+  // The cache's own places, else the program's: read on the interface thread once an event round,
+  // else the copy.
   Places CurrentPlaces();
+  // The program's places, read now (see the constructor).
+  void ReadProgramPlaces();
 
   const Places m_own;
   Places m_program;
@@ -124,14 +134,21 @@ class DtedTileCache {
   std::set<std::u16string> m_downloading;
   std::set<std::u16string> m_tried;
   int32_t m_failed = 0;
-  // The worker's queue; whether the worker runs; the cache's end.
-  std::deque<DtedCell_S> m_handed;
+  // The worker's queue of cells with the places to fetch them from; whether the worker runs; the
+  // cache's end.
+  struct Handed {
+    DtedCell_S cell;
+    Places places;
+  };
+  std::deque<Handed> m_handed;
   bool m_fetching = false;
   std::atomic<bool> m_ending{false};
   std::thread m_worker;
-  // Tiles the workers fetched (under the lock), and how many of them the watchers were told of.
-  uint64_t m_arrived = 0;
-  uint64_t m_told = 0;
+  // What the worker hands the interface thread: the watchers' call after each tile it fetched.
+  HandOverQueue m_arrivals;
+  // Interface thread: the program's places were read in this event round, which the timer ends.
+  bool m_placesRead = false;
+  std::unique_ptr<QTimer> m_roundEnd;
   // Lives on the interface thread, which it has look for arrivals while a worker runs; made with the
   // first worker.
   std::unique_ptr<QTimer> m_arrivalCheck;

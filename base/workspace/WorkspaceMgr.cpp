@@ -1,10 +1,8 @@
 #include "WorkspaceMgr.h"
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "FileCopy.h"
@@ -149,10 +147,9 @@ vrkProject_C* WorkspaceMgr::NewProject(const utWString_C& name, int32_t& error) 
   m_project.reset();
 
   Trace(u"OpenProject");
-  if (!OpenProject(name, error)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    if (!OpenProject(name, error)) return nullptr;
-  }
+  // A second try at once: nothing a pause would wait for holds the new project's files, and a
+  // pause would only hold the windows.
+  if (!OpenProject(name, error) && !OpenProject(name, error)) return nullptr;
   Trace(u"vrkType_C::Create POI Type");
   if (!FindRootType(m_project.get(), 9, nullptr))
     CreateTypeDef(m_project.get(), u"Place Mark", u"Place Mark", nullptr, nullptr, 9, true);
@@ -355,7 +352,8 @@ int32_t WorkspaceMgr::SaveProject() {
   }
   // Before the commit point nothing is stored; after it the save stands, and what is left of it is
   // finished by the next save or start.
-  const FileReplaceResult stored = m_workingCopy.StoreThrough(save);
+  FileReplaceResult stored;
+  RunStore(m_storeRun, [this, &save, &stored] { stored = m_workingCopy.StoreThrough(save); });
   if (!save.Committed()) {
     m_storeFailure = stored;
     m_saveFailure.Assign(stored.Message().c_str());

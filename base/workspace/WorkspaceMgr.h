@@ -7,6 +7,7 @@
 #include "EditCommitter.h"
 #include "FolderMirror.h"
 #include "ImageGridWriter.h"
+#include "StoreRun.h"
 #include "WorkingCopy.h"
 #include "utStrPairList.h"
 #include "utWString.h"
@@ -75,6 +76,8 @@ class WorkspaceMgr {
   // save (SaveTransaction): all of it or, after a failure (kCopyBackFailed, with GetSaveFailure),
   // nothing; until it is stored the working copy keeps its mark.
   int32_t SaveProject();
+  // How the file work of every save runs (StoreRun.h); empty: on the calling thread.
+  void SetStoreRun(StoreRun_F run) { m_storeRun = std::move(run); }
   // Files beside the project that its saves carry too (Velorit's track files), as pairs from a
   // working copy to their stored places, also for the offer of unsaved work. With them, a save's
   // root (SaveTransaction) is the workspace folder, which then holds that one project.
@@ -143,6 +146,7 @@ class WorkspaceMgr {
   utWString_C m_storedAttachFolder;
   utWString_C m_storedProjectFolder;
   WorkingCopy m_workingCopy;
+  StoreRun_F m_storeRun;
   uint32_t m_openSerial = 0;
   ImageFolderConversion_S m_imageMigration;
   EditCommitter m_edits{[this](utWString_C& failure) {

@@ -1,28 +1,50 @@
-// The thread build's suppressions hide only races inside the libraries' own work: a race of ours
-// whose second access is a library's copy or reallocation is still reported. Each race runs in a
-// child process (a death test), which the sanitizer ends at its first report.
+// The thread build's filter and suppressions hide only races inside the libraries' own work: a race
+// of ours whose second access is a library's copy of our bytes, whose older access lost its stack,
+// or that a library thread's read of our buffer meets is still reported. Each race runs in a child
+// process (a death test), which the sanitizer ends at its first report. The races are on plain
+// bytes and numbers, which no access can leave in a state that makes the child fail otherwise.
 #include <gtest/gtest.h>
 
-#include <QString>
+#include <pthread.h>
+
+#include <QByteArray>
 #include <atomic>
-#include <filesystem>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <sstream>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 
-// Runs change on two threads at once on one object shared without a lock.
-void RaceOnTwoThreads(const std::function<void(int)>& change) {
+// One thread writes the bytes while another has the library read them (read), at once, without a
+// lock.
+void RaceOnBytes(const std::function<void(std::string_view)>& read) {
+  char bytes[64] = {};
   std::atomic<bool> go{false};
-  auto run = [&](int thread) {
+  std::thread writer([&] {
     while (!go.load(std::memory_order_acquire)) std::this_thread::yield();
-    for (int round = 0; round < 200; ++round) change(thread + round);
-  };
-  std::thread first(run, 0);
-  std::thread second(run, 1);
+    for (int round = 0; round < 200; ++round)
+      for (char& byte : bytes) byte = static_cast<char>('a' + round % 26);
+  });
+  std::thread reader([&] {
+    while (!go.load(std::memory_order_acquire)) std::this_thread::yield();
+    for (int round = 0; round < 200; ++round) read(std::string_view(bytes, sizeof bytes));
+  });
   go.store(true, std::memory_order_release);
-  first.join();
-  second.join();
+  writer.join();
+  reader.join();
+}
+
+// Some hundred thousand accesses on the calling thread, beyond the history the sanitizer keeps of it.
+int FloodTheHistory() {
+  std::vector<int> scratch(4096);
+  for (int round = 0; round < 50; ++round)
+    for (int& cell : scratch) cell += round;
+  return scratch.front();
 }
 
 // ThreadSanitizer's exit code after a report (halt_on_error=1 of the test environment).
@@ -36,25 +58,87 @@ class ThreadCheckerTest : public ::testing::Test {
   ThreadCheckerTest() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-TEST_F(ThreadCheckerTest, AQStringChangedOnTwoThreadsIsReported) {
+TEST_F(ThreadCheckerTest, BytesQtCopiesWhileAnotherThreadWritesThemAreReported) {
   EXPECT_EXIT(
       {
-        QString shared = QStringLiteral("a shared text that both threads change");
-        RaceOnTwoThreads([&shared](int n) { shared.replace(0, 1, QString(n % 7 + 1, QChar(u'x'))); });
-        std::exit(0);
+        qsizetype copied = 0;
+        RaceOnBytes([&copied](std::string_view bytes) {
+          copied += QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).size();
+        });
+        std::exit(copied == 0 ? 1 : 0);
       },
       ::testing::ExitedWithCode(kReported), kQtRace);
 }
 
-TEST_F(ThreadCheckerTest, AFileSystemPathChangedOnTwoThreadsIsReported) {
+TEST_F(ThreadCheckerTest, BytesTheStandardLibraryCopiesWhileAnotherThreadWritesThemAreReported) {
   EXPECT_EXIT(
       {
-        std::filesystem::path shared = "/a/folder/of/the/trip/track.gpx";
-        RaceOnTwoThreads(
-            [&shared](int n) { shared.replace_filename(std::string(static_cast<size_t>(n % 40 + 1), 'p')); });
-        std::exit(0);
+        std::ostringstream copies;
+        RaceOnBytes([&copies](std::string_view bytes) {
+          copies.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        });
+        std::exit(copies.str().empty() ? 1 : 0);
       },
       ::testing::ExitedWithCode(kReported), kStdRace);
+}
+
+// The older write's thread went on long enough that the sanitizer cannot restore that write's
+// stack: the race is ours all the same.
+TEST_F(ThreadCheckerTest, ARaceWhoseOlderAccessLostItsStackIsReported) {
+  EXPECT_EXIT(
+      {
+        int shared = 0;
+        // Relaxed: it orders nothing, so the newer write races the older one.
+        std::atomic<bool> written{false};
+        int flooded = 0;
+        std::thread older([&] {
+          shared = 1;
+          flooded = FloodTheHistory();
+          written.store(true, std::memory_order_relaxed);
+        });
+        std::thread newer([&] {
+          while (!written.load(std::memory_order_relaxed)) std::this_thread::yield();
+          shared = 2;
+        });
+        older.join();
+        newer.join();
+        std::exit(flooded + shared == 0 ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(kReported),
+      "WARNING: ThreadSanitizer: data race.*failed to restore the stack");
+}
+
+// Our thread writes bytes while a thread that runs only the C library's code reads them (strlen as
+// the thread's start): no stack of that thread holds a frame of ours, and the race is ours.
+TEST_F(ThreadCheckerTest, OurWriteRacingALibraryThreadsReadOfOurBufferIsReported) {
+  EXPECT_EXIT(
+      {
+        // The last byte stays the text's end.
+        char bytes[4096] = {};
+        std::atomic<bool> copied{false};
+        // Relaxed, as the stop: they order nothing between the writes and the copies.
+        std::atomic<int> rounds{0};
+        std::thread writer([&] {
+          while (!copied.load(std::memory_order_relaxed)) {
+            for (size_t i = 0; i + 1 < sizeof bytes; ++i) bytes[i] = static_cast<char>('a' + rounds % 26);
+            rounds.fetch_add(1, std::memory_order_relaxed);
+          }
+        });
+        while (rounds.load(std::memory_order_relaxed) == 0) std::this_thread::yield();
+        uintptr_t lengths = 0;
+        for (int read = 0; read < 20; ++read) {
+          pthread_t library;
+          if (pthread_create(&library, nullptr, reinterpret_cast<void* (*)(void*)>(&strlen), bytes) != 0)
+            std::exit(1);
+          void* length = nullptr;
+          pthread_join(library, &length);
+          lengths += reinterpret_cast<uintptr_t>(length);
+        }
+        copied = true;
+        writer.join();
+        std::exit(lengths == 0 ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(kReported), "WARNING: ThreadSanitizer: data race");
 }
 
 }  // namespace

@@ -14,3 +14,15 @@ void StartPhotoRunner(CPDlgThread& runner, uint32_t textId) {
 CPhotoManager::Offload_F OnPhotoRunner(CPDlgThread& runner) {
   return [&runner](const std::function<bool()>& part) { return runner.Run(part); };
 }
+
+CPhotoManager::ReadRun_F ReadOnPhotoRunner() {
+  return [](const CPhotoManager::Read_F& read) {
+    CPDlgThread runner;
+    StartPhotoRunner(runner, IDS_PHOTO_ADDING);
+    runner.Run([&runner, &read] {
+      read(runner.TextProgress(),
+           [&runner](std::function<void()> block) { runner.HandOver(std::move(block)); });
+    });
+    return !runner.IsCancelled();
+  };
+}

@@ -11,3 +11,6 @@ class CPDlgThread;
 void StartPhotoRunner(CPDlgThread& runner, uint32_t textId);
 // The photo manager's parts run on the runner's worker (Run), once per runner.
 CPhotoManager::Offload_F OnPhotoRunner(CPDlgThread& runner);
+// The photo manager's reads of photo files: each on the worker of a photo runner of its own, the
+// files read handed over to this thread as they come.
+CPhotoManager::ReadRun_F ReadOnPhotoRunner();

@@ -12,7 +12,6 @@
 #include "PhotoRunner.h"
 #include "TrackUndo.h"
 #include "TravelStartup.h"
-#include "WaitCursor.h"
 #include "WayfarnHubCodes.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
@@ -45,6 +44,12 @@ CPhotoManager& Photos() { return CPhotoManager::GetInstance(); }
 std::u16string Std(const utWString_C& text) { return std::u16string(text.GetStr(), text.GetLength()); }
 
 void Journal(const char16_t* name, const utJsonValue_C& param) { cmdMgr_C::Instance().LogCall(name, &param); }
+
+std::vector<std::u16string> StdPaths(const std::vector<utWString_C>& paths) {
+  std::vector<std::u16string> std;
+  for (const utWString_C& path : paths) std.push_back(Std(path));
+  return std;
+}
 
 std::unique_ptr<utJsonValue_C> TextArray(const std::vector<utWString_C>& texts) {
   auto array = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeArray);
@@ -125,23 +130,9 @@ cmdResult_S* photoCmdObj_C::AddPhotoFromFolder(const utWString_C& folder) {
   Journal(u"addPhotoFromFolder", param);
   const int32_t photos = Photos().GetPhotoCount();
   const int32_t media = Photos().GetMediaCount();
-  const std::u16string path = Std(folder);
-  const int32_t cameraBias = Photos().GetCameraTimeBias();
-  const int32_t displayBias = Photos().GetDisplayTimeBias();
-  CPDlgThread runner;
-  StartPhotoRunner(runner, IDS_PHOTO_ADDING);
-  // The worker reads the files into photos of its own; the lists, which the windows read, take
-  // them on this thread.
-  runner.Run([&] {
-    Photos().DecodeFolder(path, false, cameraBias, displayBias, runner.TextProgress(),
-                          [&runner](CPhotoManager::DecodedFile file) {
-                            auto held = std::make_shared<CPhotoManager::DecodedFile>(std::move(file));
-                            runner.HandOver([held] { Photos().Adopt(std::move(*held)); });
-                          });
-  });
-  Photos().EndLoad(photos == 0);
+  const bool ended = Photos().LoadPhotos(Std(folder), false);
   Added(photos, media);
-  return Finished(outcome, runner);
+  return cmdOutcome::Done(outcome, ended);
 }
 
 cmdResult_S* photoCmdObj_C::AddPhotoFromFiles(const std::vector<utWString_C>& paths) {
@@ -151,12 +142,11 @@ cmdResult_S* photoCmdObj_C::AddPhotoFromFiles(const std::vector<utWString_C>& pa
   utJsonValue_C param(utJsonValue_C::TypeObject);
   param.ObjectSet(u"fileNameList", TextArray(paths));
   Journal(u"addPhotoFromFiles", param);
-  WaitCursor wait;
   const int32_t photos = Photos().GetPhotoCount();
   const int32_t media = Photos().GetMediaCount();
-  for (const utWString_C& path : paths) Photos().AddPhotoFile(Std(path));
+  const bool ended = Photos().AddPhotoFiles(StdPaths(paths));
   Added(photos, media);
-  return cmdOutcome::Done(outcome, true);
+  return cmdOutcome::Done(outcome, ended);
 }
 
 cmdResult_S* photoCmdObj_C::RemovePhoto(CPhoto* photo) {
@@ -182,17 +172,20 @@ cmdResult_S* photoCmdObj_C::AttachPhoto(vrkPOI_C* placeMark, const std::vector<u
   static cmdResult_S outcome;
   cmdOutcome::Reset(outcome);
   if (placeMark == nullptr || paths.empty()) return &outcome;
-  WaitCursor wait;
   utJsonValue_C param(utJsonValue_C::TypeObject);
-  journal::SetInt(param, u"placemarkId", placeMark->GetID());
+  const int32_t placeMarkId = placeMark->GetID();
+  journal::SetInt(param, u"placemarkId", placeMarkId);
   param.ObjectSet(u"photoAry", TextArray(paths));
   Journal(u"attachPhoto", param);
-  for (const utWString_C& path : paths) {
-    if (CPhoto* photo = Photos().AddPhotoFile(Std(path))) photo->BindToObject(placeMark, true, nullptr);
-  }
+  // Each photo is bound as it is listed, to the placemark as the trip holds it then.
+  const bool ended = Photos().AddPhotoFiles(StdPaths(paths), [placeMarkId](CPhoto* photo) {
+    vrkProject_C* trip = WorkspaceMgr::Instance().GetActiveProject();
+    if (vrkObj_C* placeMark = trip != nullptr ? trip->FindObject(kVrkPOI, placeMarkId) : nullptr)
+      photo->BindToObject(placeMark, true, nullptr);
+  });
   Photos().SortByTime();
   PhotosChangedMsg::Send(m_listener, kPhotosAdded);
-  return cmdOutcome::Done(outcome, true);
+  return cmdOutcome::Done(outcome, ended);
 }
 
 cmdResult_S* photoCmdObj_C::DetachPhoto(const std::vector<CPhoto*>& photos) {

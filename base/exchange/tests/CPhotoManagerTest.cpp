@@ -28,6 +28,14 @@ PhotoProgress_F Record(Calls& calls) {
   };
 }
 
+// A read run on the calling thread that records the read's progress.
+CPhotoManager::ReadRun_F RecordedRun(Calls& calls) {
+  return [&calls](const CPhotoManager::Read_F& read) {
+    read(Record(calls), [](const std::function<void()>& block) { block(); });
+    return true;
+  };
+}
+
 int32_t Listen(int32_t, int32_t code, utHubParam_C param, void* user) {
   auto* seen = static_cast<std::vector<int32_t>*>(user);
   const utHubObjectChange_S change = param.Read(kPrjHubObjectChanged);
@@ -82,25 +90,18 @@ TEST_F(CPhotoManagerTest, AddingFilesAndTheWorkFolder) {
   EXPECT_FALSE(fs::exists(folder));
 }
 
-// A folder's files read as the photo command reads them: decoded, adopted, and the load ended.
-void LoadFolder(CPhotoManager& manager, const fs::path& folder, bool recursive,
-                const PhotoProgress_F& progress) {
-  const bool wasEmpty = manager.GetPhotoCount() == 0;
-  manager.DecodeFolder(folder.u16string(), recursive, 0, 0, progress,
-                       [&](CPhotoManager::DecodedFile file) { manager.Adopt(std::move(file)); });
-  manager.EndLoad(wasEmpty);
-}
-
 TEST_F(CPhotoManagerTest, LoadingFolders) {
   fs::create_directories(tempPath() / "in" / "sub");
   CopyTestPhoto("IMG_2065.JPG", tempPath() / "in" / "sub" / "a.jpg");
   CopyTestPhoto("kodak-dc210.jpg", tempPath() / "in" / "sub" / "b.jpg");
   Calls flat;
-  LoadFolder(*manager_, tempPath() / "in", false, Record(flat));
+  manager_->SetReadRun(RecordedRun(flat));
+  EXPECT_TRUE(manager_->LoadPhotos((tempPath() / "in").u16string(), false));
   EXPECT_EQ(manager_->GetPhotoCount(), 0);
   EXPECT_EQ(flat.percents, std::vector<int32_t>{0});
   Calls deep;
-  LoadFolder(*manager_, tempPath() / "in", true, Record(deep));
+  manager_->SetReadRun(RecordedRun(deep));
+  EXPECT_TRUE(manager_->LoadPhotos((tempPath() / "in").u16string(), true));
   EXPECT_EQ(manager_->GetPhotoCount(), 2);
   ASSERT_EQ(deep.percents, (std::vector<int32_t>{0, 0, 50}));
   // The count is of the whole run of the program: it grows between the entries.
@@ -197,6 +198,51 @@ TEST_F(CPhotoManagerTest, ReloadKeepsPhotosWhoseFileIsAway) {
   manager_->RebindPhotos();
   EXPECT_FALSE(poi->IsDeleted());
   EXPECT_EQ(GetObjectPhotoFile(poi), missing);
+}
+
+// A reload whose read is stopped after the first photo (Cancel): the photos not read are listed
+// as missing, so that their records and their placemark stay through a new binding.
+TEST_F(CPhotoManagerTest, AReloadStoppedPartWayKeepsThePhotosNotReadWithTheirRecordsAndBindings) {
+  const std::u16string first = Copy("kodak-dc210.jpg", "first.jpg");
+  const std::u16string gps = Copy("IMG_2065.JPG", "gps.jpg");
+  manager_->AddPhotoFile(first);
+  manager_->AddPhotoFile(gps);
+  manager_->FindPhoto(first)->SetComment(u"kept");
+  manager_->RebindPhotos();
+  auto* poi = static_cast<vrkPOI_C*>(manager_->FindPhoto(gps)->GetBoundObject());
+  ASSERT_NE(poi, nullptr);
+  ASSERT_TRUE(IsAutoBound(poi));
+
+  int reports = 0;
+  manager_->SetReadRun([&reports](const CPhotoManager::Read_F& read) {
+    read([&reports](int32_t, const char16_t*) { return ++reports == 1; },
+         [](const std::function<void()>& block) { block(); });
+    return false;
+  });
+  EXPECT_FALSE(manager_->ReloadFromProject());
+  EXPECT_EQ(reports, 2) << "the read stopped at the second photo";
+  ASSERT_EQ(manager_->GetPhotoCount(), 2);
+  const CPhoto* read = manager_->FindPhoto(first);
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(read->IsValid());
+  EXPECT_EQ(read->GetComment(), u"kept");
+  EXPECT_FALSE(read->KeptThumbnail().isNull()) << "made on the read";
+  CPhoto* unread = manager_->FindPhoto(gps);
+  ASSERT_NE(unread, nullptr);
+  EXPECT_TRUE(unread->IsMissing());
+  EXPECT_EQ(unread->GetFileName(), u"gps.jpg");
+  EXPECT_EQ(unread->GetBoundObject(), poi);
+  EXPECT_EQ(FileRecordCount(vrkMediaKind::kPhoto), 2);
+  manager_->RebindPhotos();
+  EXPECT_FALSE(poi->IsDeleted());
+  EXPECT_EQ(GetObjectPhotoFile(poi), unread);
+
+  // Read to its end, the photo is there again.
+  manager_->SetReadRun({});
+  EXPECT_TRUE(manager_->ReloadFromProject());
+  ASSERT_NE(manager_->FindPhoto(gps), nullptr);
+  EXPECT_TRUE(manager_->FindPhoto(gps)->IsValid());
+  EXPECT_EQ(manager_->FindPhoto(gps)->GetBoundObject(), poi);
 }
 
 TEST_F(CPhotoManagerTest, SavingPositions) {

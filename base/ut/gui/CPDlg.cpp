@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <thread>
+#include <utility>
 
 #include "utText.h"
 
@@ -50,26 +50,15 @@ void CPDlg::OnRefreshTick() {
   if (m_stale.exchange(false)) Refresh();
 }
 
-void CPDlg::TakeBusy() {
-  // Held only while texts are copied: a reporting worker must not sleep a whole poll on it.
-  while (busy.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
-}
-
-void CPDlg::Store(const std::function<void(Texts&)>& change) {
-  TakeBusy();
-  change(m_texts);
-  ReleaseBusy();
+void CPDlg::Store(std::function<void(Texts&)> change) {
+  m_changes.Hand([this, change = std::move(change)] { change(m_texts); });
   m_stale.store(true);
 }
 
 void CPDlg::Refresh() {
-  if (busy.test_and_set(std::memory_order_acquire)) {
-    // The refresh timer tries again.
-    m_stale.store(true);
-    return;
+  while (m_changes.RunNext()) {
   }
-  const Texts texts = m_texts;
-  ReleaseBusy();
+  const Texts& texts = m_texts;
   // A title that only repeats the first line leaves the caption empty.
   if (!texts.title.IsEmpty())
     setWindowTitle(utWcsEqual(texts.title.GetStr(), texts.line1.GetStr(), false) ? QString()
@@ -87,8 +76,7 @@ void CPDlg::reject() { OnCancel(); }
 
 void CPDlg::OnCancel() {
   cancelPressed.store(true);
-  TakeBusy();
-  const QString caption = toQt(m_texts.cancelText);
-  ReleaseBusy();
-  m_cancel->setText(caption);
+  while (m_changes.RunNext()) {
+  }
+  m_cancel->setText(toQt(m_texts.cancelText));
 }

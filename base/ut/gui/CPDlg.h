@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 
+#include "HandOverQueue.h"
 #include "utWString.h"
 
 class QLabel;
@@ -13,9 +14,9 @@ class QPushButton;
 
 // The shared progress dialog: a caption, two text lines, a progress bar and a Cancel button.
 // Cancel only raises the cancel-pressed flag and re-captions the button; the dialog stays open
-// until its runner closes it. The widget lives on the GUI thread; other threads change only its
-// stored texts and numbers (Store) and flags, which the GUI thread's refresh timer reads: no other
-// thread calls into the widget or posts to it.
+// until its runner closes it. The widget and its texts live on the GUI thread; other threads hand
+// it changes of the texts (Store) and set its numbers and flags, which the GUI thread's refresh
+// timer takes: no other thread calls into the widget or posts to it.
 class CPDlg : public QDialog {
   Q_OBJECT
 
@@ -32,18 +33,17 @@ class CPDlg : public QDialog {
     utWString_C line1;
     utWString_C line2;
   };
-  // Any thread: changes the stored texts under the busy handshake and has the GUI thread show
-  // them at its next refresh.
-  void Store(const std::function<void(Texts&)>& change);
+  // Any thread, never waits: hands a change of the texts to the GUI thread, which makes it and
+  // shows the texts at its next refresh, the changes in the order handed over. The change owns
+  // what it stores.
+  void Store(std::function<void(Texts&)> change);
   // Any thread: has the GUI thread hide the dialog at its next refresh (it stays alive).
   void AskHide() { m_hideAsked.store(true); }
-  // GUI thread: brings the controls up to the stored texts, range, position and Cancel state.
-  // When another thread holds busy, the refresh timer tries again.
+  // GUI thread: makes the changes handed over and brings the controls up to the texts, range,
+  // position and Cancel state.
   void Refresh();
 
   std::atomic<bool> cancelPressed{false};
-  // A thread is changing the stored texts.
-  std::atomic_flag busy;
   // The runner's work is alive.
   std::atomic<bool> running{false};
   // The dialog may be shown.
@@ -51,10 +51,6 @@ class CPDlg : public QDialog {
   std::atomic<int> position{0};
   std::atomic<int> range{100};
   std::atomic<bool> hideCancel{false};
-
-  // Takes busy, which is held only while texts are copied.
-  void TakeBusy();
-  void ReleaseBusy() { busy.clear(std::memory_order_release); }
 
   QLabel* textLine1() const { return m_line1; }
   QLabel* textLine2() const { return m_line2; }
@@ -70,6 +66,8 @@ class CPDlg : public QDialog {
   std::atomic<bool> m_stale{false};
   std::atomic<bool> m_hideAsked{false};
 
+  HandOverQueue m_changes;
+  // GUI thread.
   Texts m_texts;
   QLabel* m_line1;
   QLabel* m_line2;

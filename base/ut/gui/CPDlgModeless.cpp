@@ -12,13 +12,15 @@ void CPDlgModeless::Show() {
 }
 
 void CPDlgModeless::SetTitle(const char16_t* text) {
-  m_dialog.Store([text](CPDlg::Texts& texts) { texts.title.Assign(text); });
+  m_dialog.Store([text = utWString_C(text)](CPDlg::Texts& texts) { texts.title = text; });
   m_dialog.Refresh();
 }
 
 void CPDlgModeless::SetText(int line, const char16_t* text) {
   if (line != 1 && line != 2) return;
-  m_dialog.Store([line, text](CPDlg::Texts& texts) { (line == 1 ? texts.line1 : texts.line2).Assign(text); });
+  m_dialog.Store([line, text = utWString_C(text)](CPDlg::Texts& texts) {
+    (line == 1 ? texts.line1 : texts.line2) = text;
+  });
   m_dialog.Refresh();
 }
 

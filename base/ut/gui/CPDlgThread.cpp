@@ -72,17 +72,18 @@ CPDlgThread::~CPDlgThread() {
 }
 
 void CPDlgThread::SetTitle(const char16_t* text) {
-  m_dialog->Store([text](CPDlg::Texts& texts) { texts.title.Assign(text); });
+  m_dialog->Store([text = utWString_C(text)](CPDlg::Texts& texts) { texts.title = text; });
 }
 
 void CPDlgThread::SetCancelText(const char16_t* text) {
-  m_dialog->Store([text](CPDlg::Texts& texts) { texts.cancelText.Assign(text); });
+  m_dialog->Store([text = utWString_C(text)](CPDlg::Texts& texts) { texts.cancelText = text; });
 }
 
 void CPDlgThread::SetText(int line, const char16_t* text) {
   if (line != 1 && line != 2) return;
-  m_dialog->Store(
-      [line, text](CPDlg::Texts& texts) { (line == 1 ? texts.line1 : texts.line2).Assign(text); });
+  m_dialog->Store([line, text = utWString_C(text)](CPDlg::Texts& texts) {
+    (line == 1 ? texts.line1 : texts.line2) = text;
+  });
 }
 
 void CPDlgThread::SetPosRange(int position, int range) {
@@ -203,13 +204,17 @@ void CPDlgThread::RunOnWorker(const std::function<void()>& work) {
     });
     poll.start(kHandOverPollMs);
     loop.exec();
+    if (!ended) {
+      // The program is quitting: the work stops as on Cancel. A step of it that does not look at
+      // the flag goes on to its end; meanwhile the events are handled here, as no event loop
+      // starts after the quit, and the poll ends the wait.
+      m_quit = true;
+      dialog->cancelPressed.store(true);
+      while (!ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
   }
   dialog->running.store(false);
-  if (!ended) {
-    // The program is quitting: the work stops as on Cancel, and what it handed over is settled.
-    m_quit = true;
-    dialog->cancelPressed.store(true);
-  }
+  // The work has ended: what it handed over is settled.
   worker.join();
   while (m_handedOver.RunNext()) {
   }
@@ -223,8 +228,17 @@ void CPDlgThread::HandOver(std::function<void()> block) { m_handedOver.Hand(std:
 void CPDlgThread::AfterWork(std::function<void()> task) { m_afterWork.Hand(std::move(task)); }
 
 void CPDlgThread::RunAfterWork() {
-  const std::vector<std::function<void()>> tasks = m_afterWork.TakeAll();
-  if (tasks.empty()) return;
-  Collapse();
-  for (const std::function<void()>& task : tasks) task();
+  for (std::vector<std::function<void()>> tasks = m_afterWork.TakeAll(); !tasks.empty();
+       tasks = m_afterWork.TakeAll()) {
+    Collapse();
+    for (const std::function<void()>& task : tasks) task();
+  }
+}
+
+void CPDlgThread::RunToItsEnd(const char16_t* text, const std::function<void()>& work) {
+  CPDlgThread runner;
+  runner.SetTitle(text);
+  runner.SetText(1, text);
+  runner.HideCancel();
+  runner.Run(work);
 }

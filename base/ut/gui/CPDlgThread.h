@@ -17,8 +17,10 @@
 // GUI thread reads: it reads and decodes into objects of its own and hands them over (HandOver), and the GUI
 // thread puts them where they belong between its events; what must wait for the end of the work (a message
 // box) it hands to AfterWork. A quit of the program (QCoreApplication::exit) during the run cancels the work,
-// as Cancel does, and Run returns as soon as the work stopped. The work runs inside a CancelScope on the
-// flag, so that its requests, the programs it waits for and its pauses end at a Cancel or a quit.
+// as Cancel does, and Run returns as soon as the work stopped; until then the GUI thread goes on handling
+// its events (user input only for the progress dialog), so that no window stops painting. The work runs
+// inside a CancelScope on the flag, so that its requests, the programs it waits for and its pauses end at a
+// Cancel or a quit.
 //
 //   CPDlgThread progress;
 //   progress.SetTitle(u"Reading..."); progress.SetText(1, u"Reading...");
@@ -55,7 +57,8 @@ class CPDlgThread {
   // lives as long as the runner. Run's work is inside a CancelScope on it.
   const std::atomic<bool>* CancelFlag() const { return &m_dialog->cancelPressed; }
   // Any thread, never waits: the GUI thread runs the task once the work ended, before Run returns,
-  // in the order handed over (the dialog collapsed first, so that a message box takes its place).
+  // in the order handed over (the dialog collapsed first, so that a message box takes its place);
+  // a task handed over by such a task runs after those before it.
   void AfterWork(std::function<void()> task);
   // Any thread, never waits: the GUI thread runs the block between its events while the work goes
   // on (progress and Cancel still answer), one block an event round, in the order handed over;
@@ -101,6 +104,11 @@ class CPDlgThread {
       return result;
     }
   }
+  // Runs work that is not to be cut short once begun (the file work of a save, an export) on the
+  // worker of a runner of its own, without Cancel, the text as its title and first line; the
+  // windows paint meanwhile, and a quit of the program waits for the work's end. GUI thread.
+  static void RunToItsEnd(const char16_t* text, const std::function<void()>& work);
+
   // Inside RunHere's work: handles the events come since the last block. On another thread it
   // does nothing, so that a progress function can serve both kinds of run.
   void BetweenBlocks();

@@ -10,35 +10,41 @@
 #include "CPDlgThread.h"
 
 SheetPrintResult PrintSheets(QPrinter& printer, const std::vector<int>& sheets,
-                             const std::function<void(QPainter&, int)>& draw) {
+                             const std::function<void(QPainter&, int)>& draw, SheetDrawThread thread) {
   if (sheets.empty()) return SheetPrintResult::kFailed;
-  QPainter painter;
-  if (!painter.begin(&printer)) return SheetPrintResult::kFailed;
   CPDlgThread progress;
   progress.SetTitle(u"Printing");
   progress.SetText(1, u"Printing");
   progress.SetCancelText(u"Cancel");
   progress.SetPosRange(0, static_cast<int>(std::min<size_t>(sheets.size(), 65535)));
-  const SheetPrintResult result = progress.RunHere([&] {
-    for (size_t i = 0; i < sheets.size(); ++i) {
-      if (progress.IsCancelled()) return SheetPrintResult::kCancelled;
-      if (i > 0 && !printer.newPage()) return SheetPrintResult::kFailed;
-      painter.save();
-      draw(painter, sheets[i]);
-      painter.restore();
-      const std::u16string line =
-          QStringLiteral("Sheet %1 of %2").arg(i + 1).arg(sheets.size()).toStdU16String();
-      progress.SetText(2, line.c_str());
-      progress.SetPos(static_cast<int>(std::min<size_t>(i + 1, 65535)));
-      progress.BetweenBlocks();
+  const auto print = [&] {
+    QPainter painter;
+    if (!painter.begin(&printer)) return SheetPrintResult::kFailed;
+    SheetPrintResult result = SheetPrintResult::kPrinted;
+    for (size_t i = 0; i < sheets.size() && result == SheetPrintResult::kPrinted; ++i) {
+      if (progress.IsCancelled()) {
+        result = SheetPrintResult::kCancelled;
+      } else if (i > 0 && !printer.newPage()) {
+        result = SheetPrintResult::kFailed;
+      } else {
+        painter.save();
+        draw(painter, sheets[i]);
+        painter.restore();
+        const std::u16string line =
+            QStringLiteral("Sheet %1 of %2").arg(i + 1).arg(sheets.size()).toStdU16String();
+        progress.SetText(2, line.c_str());
+        progress.SetPos(static_cast<int>(std::min<size_t>(i + 1, 65535)));
+        progress.BetweenBlocks();
+      }
     }
-    return SheetPrintResult::kPrinted;
-  });
+    if (result == SheetPrintResult::kCancelled) printer.abort();
+    const bool ended = painter.end();
+    return result != SheetPrintResult::kPrinted || ended ? result : SheetPrintResult::kFailed;
+  };
+  const SheetPrintResult result =
+      thread == SheetDrawThread::kWorker ? progress.Run(print) : progress.RunHere(print);
   progress.Close();
-  if (result == SheetPrintResult::kCancelled) printer.abort();
-  const bool ended = painter.end();
-  if (result != SheetPrintResult::kPrinted) return result;
-  return ended ? SheetPrintResult::kPrinted : SheetPrintResult::kFailed;
+  return result;
 }
 
 QSize SheetPictureSize(const QSizeF& points, int dpi) {

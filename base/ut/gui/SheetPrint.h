@@ -17,13 +17,19 @@ enum class SheetPrintResult { kPrinted, kCancelled, kFailed };
 // 144 MB): a finer picture gains nothing on paper and would exhaust the memory.
 inline constexpr int64_t kMaxSheetPixels = 36'000'000;
 
+// Where the sheets are drawn: on the interface thread, for drawing that reads the windows, one sheet
+// a step with Cancel answered between the sheets; or on a worker, for drawing that reads only what
+// it owns (the pictures of a document), the printer and the painter used there too, so that the
+// windows paint and Cancel answers while a sheet is drawn.
+enum class SheetDrawThread { kInterface, kWorker };
+
 // The one way the programs print: the sheets in order on the printer, each drawn by `draw` (with
-// the sheet's number from `sheets`, the painter at the top left of the printable area), one sheet a
-// step on the interface thread behind a progress window with Cancel, which answers between the
-// sheets. A Cancel aborts the printer's job after the sheet under way. kFailed when there is no
-// sheet or the printer cannot start or take another sheet.
+// the sheet's number from `sheets`, the painter at the top left of the printable area), behind a
+// progress window with Cancel. A Cancel aborts the printer's job after the sheet under way. kFailed
+// when there is no sheet or the printer cannot start or take another sheet.
 SheetPrintResult PrintSheets(QPrinter& printer, const std::vector<int>& sheets,
-                             const std::function<void(QPainter& painter, int sheet)>& draw);
+                             const std::function<void(QPainter& painter, int sheet)>& draw,
+                             SheetDrawThread thread = SheetDrawThread::kInterface);
 
 // The pixel size of a picture of `points` (1/72 inch) at `dpi`, made smaller with its proportions
 // kept to at most kMaxSheetPixels; at least 1 by 1.

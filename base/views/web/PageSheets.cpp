@@ -57,18 +57,22 @@ SheetPrintResult PrintPageSheets(const QByteArray& pdf, QPrinter& printer, PageB
   const QRectF header(area.left(), area.top(), area.width(), band);
   const QRectF footer(area.left(), area.bottom() - band, area.width(), band);
 
-  return PrintSheets(printer, printed, [&](QPainter& painter, int page) {
-    painter.drawImage(paper, document.render(page, pictureSize));
-    if (bands != PageBands::kTitleAndNumbers) return;
-    QFont font = painter.font();
-    font.setPointSizeF(kTextPoints);
-    painter.setFont(font);
-    const QFontMetrics metrics = painter.fontMetrics();
-    painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(title, Qt::ElideRight, half));
-    painter.drawText(header, Qt::AlignRight | Qt::AlignVCenter,
-                     metrics.elidedText(address, Qt::ElideMiddle, half));
-    painter.drawText(footer, Qt::AlignHCenter | Qt::AlignVCenter,
-                     QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages));
-  });
+  // The pictures are rendered on the worker, which alone uses the document meanwhile.
+  return PrintSheets(
+      printer, printed,
+      [&](QPainter& painter, int page) {
+        painter.drawImage(paper, document.render(page, pictureSize));
+        if (bands != PageBands::kTitleAndNumbers) return;
+        QFont font = painter.font();
+        font.setPointSizeF(kTextPoints);
+        painter.setFont(font);
+        const QFontMetrics metrics = painter.fontMetrics();
+        painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(title, Qt::ElideRight, half));
+        painter.drawText(header, Qt::AlignRight | Qt::AlignVCenter,
+                         metrics.elidedText(address, Qt::ElideMiddle, half));
+        painter.drawText(footer, Qt::AlignHCenter | Qt::AlignVCenter,
+                         QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages));
+      },
+      SheetDrawThread::kWorker);
 }

@@ -17,6 +17,7 @@
 #include "HttpCancelScope.h"
 #include "QtAppTest.h"
 #include "TestHttpServer.h"
+#include "WorkspaceMgr.h"
 
 namespace {
 
@@ -322,4 +323,33 @@ TEST_F(DtedTileCacheTest, TheInterfaceThreadGetsWhatIsHeldAndHearsOfTheArrival) 
   EXPECT_EQ(metres, 432);
   EXPECT_EQ(RequestsFor(path), 1u);
   EXPECT_EQ(cache.GetFailedDownloads(), 0);
+}
+
+// The program's folder and server are read once an event round of the interface thread, not at
+// each look-up: a change of the server within the round comes into use from the next round on.
+TEST_F(DtedTileCacheTest, TheProgramsFolderAndServerAreReadOnceAnEventRound) {
+  QtApp::app();
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  const utWString_C before = workspace.GetWorkspaceFolder();
+  ASSERT_EQ(workspace.SetWorkspaceFolder(utWString_C(tempPath().u16string().c_str())), WorkspaceMgr::kOk);
+  std::string paths[3];
+  for (int i = 0; i < 3; ++i) {
+    DtedCell_S cell;
+    ASSERT_TRUE(FindDtedCell(60.05 + 0.1 * i, 65.05, cell));
+    paths[i] = "/DTED/" + Utf8(cell.TilePath());
+    server_.Serve(paths[i], testsupport::ServedReply(200, TileBytes(14400, 500 + i)));
+  }
+  DtedTileCache cache;
+  // One round: the server read at the first look-up serves the second one too.
+  SetSetting(u"DtedServerAddress", server_.HttpBase());
+  EXPECT_EQ(cache.GetElevation(60.05, 65.05), 0) << "on its way";
+  SetSetting(u"DtedServerAddress", "");
+  EXPECT_EQ(cache.GetElevation(60.15, 65.05), 0) << "on its way";
+  EXPECT_TRUE(QtApp::waitFor([&] { return cache.GetElevation(60.15, 65.05) == 501; }));
+  EXPECT_EQ(cache.GetElevation(60.05, 65.05), 500);
+  // A later round reads the server anew: there is none now.
+  EXPECT_EQ(cache.GetElevation(60.25, 65.05), 0);
+  EXPECT_TRUE(QtApp::waitFor([&] { return cache.GetFailedDownloads() == 1; }));
+  EXPECT_EQ(RequestsFor(paths[2]), 0u);
+  workspace.SetWorkspaceFolder(before);
 }

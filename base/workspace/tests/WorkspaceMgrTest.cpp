@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FileLock.h"
@@ -336,6 +337,33 @@ TEST_F(WorkspaceMgrTest, SaveCarriesMarkedEntriesOver) {
   EXPECT_EQ(mgr.SaveProject(), 0);
   EXPECT_FALSE(fs::exists(Stored("P") / "imagegrid" / "grid1"));
   EXPECT_TRUE(fs::exists(Stored("P") / "imagegrid"));
+}
+
+// The program's store run (a worker behind a progress window) gets the file work of the save, the
+// commit into the working copy done before it.
+TEST_F(WorkspaceMgrTest, ASavesFileWorkGoesThroughTheStoreRun) {
+  ASSERT_NE(MakeProject(u"P"), nullptr);
+  std::ofstream(Working() / "attachfile" / "new.txt") << "new";
+  utStrPairList_C& attachments = mgr.GetAttachments();
+  attachments.Add(Wide(u"new.txt"), Wide(u".txt"));
+  attachments.SetMark(attachments.GetCount() - 1, kMarkChanged);
+  bool storedBefore = true;
+  std::thread::id storedOn;
+  mgr.SetStoreRun([&](const std::function<void()>& store) {
+    storedBefore = fs::exists(Stored("P") / "attachfile" / "new.txt");
+    std::thread worker([&] {
+      storedOn = std::this_thread::get_id();
+      store();
+    });
+    worker.join();
+  });
+  const int32_t result = mgr.SaveProject();
+  mgr.SetStoreRun({});
+  EXPECT_EQ(result, WorkspaceMgr::kOk);
+  EXPECT_FALSE(storedBefore);
+  EXPECT_NE(storedOn, std::thread::id());
+  EXPECT_NE(storedOn, std::this_thread::get_id());
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored("P") / "attachfile" / "new.txt"), "new");
 }
 
 TEST_F(WorkspaceMgrTest, AttachmentNamesWithWildcardsStandOnlyForThemselves) {

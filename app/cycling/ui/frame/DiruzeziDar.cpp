@@ -13,6 +13,7 @@
 #include "CCmdLineParser.h"
 #include "CInitSplashScreenWnd.h"
 #include "CMainFrame.h"
+#include "CPDlgThread.h"
 #include "CRegistrySetting.h"
 #include "CSportDB.h"
 #include "CSportDate.h"
@@ -185,6 +186,9 @@ bool DiruzeziDar::InitInstance() {
   m_frame = std::make_unique<CMainFrame>();
   m_dialogOwner = std::make_unique<platform::DialogOwner>(m_frame.get());
   SetSpreadsheetHooks(MakeSpreadsheetHooks(m_frame.get()));
+  // A save's file work runs on a worker behind the progress window.
+  WorkspaceMgr::Instance().SetStoreRun(
+      [](const std::function<void()>& store) { CPDlgThread::RunToItsEnd(u"Saving...", store); });
   TraceLine(QStringLiteral(">>RegisterCmdTable"));
   RegisterCmdTable();
   // Nothing named on the command line is opened as a document.

@@ -149,11 +149,16 @@ void CWeightCtrlCalenderDlg::OnHub(int32_t code, utHubParam_C param) {
       const auto* pick = param.Get(kAppHubCalendarDayPicked);
       CSportUser* user = CSportDB::Instance().GetActiveUser();
       if (!pick || !pick->calendar || pick->calendar->GetMode() != CSportCalendarWnd::kFitnessMode || !user) return;
-      CSportDateRecord* record = user->GetDateRecord(pick->day);
-      // The dialog runs after the broadcast, whose parameter lives only during the call.
-      if (record) QMetaObject::invokeMethod(this, [this, record] {
-          if (EditDiary(record)) Refresh(true);
-        }, Qt::QueuedConnection);
+      // The dialog runs after the broadcast, whose parameter lives only during the call, on the
+      // day's record as the active user holds it then.
+      QMetaObject::invokeMethod(
+          this,
+          [this, day = pick->day] {
+            CSportUser* active = CSportDB::Instance().GetActiveUser();
+            CSportDateRecord* record = active ? active->GetDateRecord(day) : nullptr;
+            if (record && EditDiary(record)) Refresh(true);
+          },
+          Qt::QueuedConnection);
       return;
     }
     default:

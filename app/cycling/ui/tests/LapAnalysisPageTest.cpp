@@ -130,7 +130,11 @@ TEST_F(LapAnalysisPageTest, LapsBetweenLapPointsHaveTheirTimeAndIgnoringTheBestM
     return true;
   };
   area->ignoreButton()->click();
-  EXPECT_FALSE(best->IsBest());
+  // The save behind the click handles the events come meanwhile, among them the page's own
+  // update, which may build the laps anew: the lap is looked at where it is now.
+  ASSERT_GT(laps.size(), bestAt);
+  EXPECT_TRUE(laps[bestAt]->IsIgnored());
+  EXPECT_FALSE(laps[bestAt]->IsBest());
   ASSERT_NE(analysis->GetBestLap(), nullptr);
   EXPECT_FALSE(analysis->GetBestLap()->IsIgnored());
   EXPECT_EQ(area->lapList()->itemText(static_cast<int>(bestAt)), QStringLiteral("1_0"));

@@ -33,23 +33,15 @@ void ImportLogReader::Wait() {
 }
 
 void ImportLogReader::DeliverProgress() {
-  int percent = 0;
-  std::u16string text;
-  {
-    std::lock_guard<std::mutex> hold(m_progressLock);
-    if (!m_progressPending) return;
-    m_progressPending = false;
-    percent = m_percent;
-    text = m_progressText;
-  }
-  emit Progress(percent, QString::fromStdU16String(text));
+  // Only the latest report counts: the earlier ones are over.
+  const std::vector<std::function<void()>> reports = m_progress.TakeAll();
+  if (!reports.empty()) reports.back()();
 }
 
 bool ImportLogReader::OnReadProgress(int32_t percent, const utWString_C& text) {
   if (m_cancel) return false;
-  std::lock_guard<std::mutex> hold(m_progressLock);
-  m_progressPending = true;
-  m_percent = percent;
-  m_progressText = text.IsEmpty() ? std::u16string() : std::u16string(text.GetStr());
+  m_progress.Hand([this, percent, text = QString::fromUtf16(text.GetStr(), text.GetLength())] {
+    emit Progress(percent, text);
+  });
   return true;
 }

@@ -5,8 +5,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
-#include <string>
 #include <thread>
 
 #include "HandOverQueue.h"
@@ -17,13 +15,12 @@ struct vrkLine_C;
 
 // The import wizard's log read on a worker thread of its own. The worker fills the caller's line
 // list and track-file name, then clears busy, which hands them over to the user-interface thread;
-// progress is kept for the user-interface thread, which sends it on as Progress when it polls
-// (DeliverProgress), so the worker never touches a widget, never posts to the user-interface
-// thread and never waits for it. What the read changes that the windows read (the journal, the open
-// track files) the worker hands over, and Wait does it on the user-interface thread. A failed
-// logger session is handed over as its code (LoggerResult), for the user-interface thread to
-// show. Cancel stops the read at once, also while it waits for the logger; the destructor cancels
-// and waits.
+// progress is handed over to the user-interface thread, which sends the latest on as Progress when
+// it polls (DeliverProgress), so the worker never touches a widget, never posts to the
+// user-interface thread and never waits for it. What the read changes that the windows read (the journal, the
+// open track files) the worker hands over, and Wait does it on the user-interface thread. A failed logger
+// session is handed over as its code (LoggerResult), for the user-interface thread to show. Cancel stops the
+// read at once, also while it waits for the logger; the destructor cancels and waits.
 class ImportLogReader : public QObject {
   Q_OBJECT
 
@@ -53,17 +50,14 @@ class ImportLogReader : public QObject {
   void Progress(int percent, const QString& text);
 
  private:
-  // The worker's progress, kept for the interface thread's read timer; false after a Cancel.
+  // The worker's progress, handed over for the interface thread's read timer; false after a Cancel.
   bool OnReadProgress(int32_t percent, const utWString_C& text);
 
   std::thread m_worker;
   HandOverQueue m_handedOver;
+  HandOverQueue m_progress;
   std::atomic<bool> m_busy{false};
   std::atomic<bool> m_cancel{false};
-  std::mutex m_progressLock;
-  bool m_progressPending = false;
-  int m_percent = 0;
-  std::u16string m_progressText;
   int32_t m_result = 0;
   int32_t m_loggerResult = 0;
 };

@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "CPDlgThread.h"
 #include "CPhoto.h"
 #include "CPhotoManager.h"
+#include "CloseAsUser.h"
 #include "CommandFixture.h"
 #include "ExifToolRunner.h"
 #include "IconMgr.h"
+#include "PhotoRunner.h"
 #include "QuitDuringRun.h"
 #include "TripPageExport.h"
 #include "WayfarnHubCodes.h"
@@ -25,6 +28,7 @@
 #include "utUtf8Text.h"
 #include "vrkFileRecord.h"
 #include "vrkLinkOps.h"
+#include "vrkPOIOps.h"
 
 namespace {
 
@@ -53,6 +57,7 @@ class photoCmdObjTest : public CommandFixture {
     CommandFixture::SetUp();
     photos().ClearAll();
     photos().SetProject(project_, nullptr);
+    photos().SetReadRun(ReadOnPhotoRunner());
     commands().RegisterCommands();
     commands().SetShowPage([this](int32_t page) { pages_.push_back(page); });
     listener_ = GetPrjMsgHub().Register(&Listen, &heard_);
@@ -63,6 +68,7 @@ class photoCmdObjTest : public CommandFixture {
     commands().SetSelectedPhotos(nullptr);
     photos().ClearAll();
     photos().SetProject(nullptr, nullptr);
+    photos().SetReadRun({});
     CommandFixture::TearDown();
   }
   static CPhotoManager& photos() { return CPhotoManager::GetInstance(); }
@@ -97,6 +103,11 @@ class photoCmdObjTest : public CommandFixture {
       if (each) each(*photo);
     }
     if (photos().GetCurrentPhoto()) photos().GetCurrentPhoto()->GetThumbnail(CPhoto::kThumbnailHeight);
+  }
+  vrkPOI_C* PlaceMark() {
+    const vrkType_C* type = project_->GetStore()->CreateType(kVrkTypeD, u"Place", u"DefaultIcon", nullptr, 9);
+    return CreatePOI(project_, u"Harbour", type, duPoint_C(0, 0), duCoordinate_C(121.0, 25.0, 0.0), nullptr,
+                     0);
   }
   static int32_t FileRecords(vrkProject_C& trip) {
     utList_C<vrkFile_C*> records;
@@ -480,6 +491,85 @@ TEST_F(photoCmdObjTest, AQuitDuringAnExifToolRunEndsItAndKeepsThePhotos) {
     EXPECT_EQ(files(), filesBefore);
     EXPECT_EQ(shots(), shotsBefore);
     for (const auto& photo : photos().Photos()) EXPECT_TRUE(photo->HasPositionToWrite());
+  }
+}
+
+// Photos without a shot time are read by exiftool, here a stand-in that takes a while: Add files
+// and Attach photo read them on a worker, so the interface thread's events go on meanwhile, and
+// Cancel ends the run before every file was read.
+TEST_F(photoCmdObjTest, FilesWithoutAShotTimeAreReadWhileTheEventLoopRunsAndCancelEndsTheRun) {
+  constexpr int kFiles = 100;
+  std::vector<utWString_C> paths;
+  QImage picture(32, 24, QImage::Format_RGB32);
+  picture.fill(Qt::darkGreen);
+  for (int n = 0; n < kFiles; ++n) {
+    const fs::path file = tempPath() / ("plain" + std::to_string(n) + ".jpg");
+    ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "JPG"));
+    paths.emplace_back(file.u16string().c_str());
+  }
+  const fs::path calls = tempPath() / "calls";
+  temp().writeFile("exiftool", "#!/bin/sh\necho run >> '" + calls.string() + "'\nsleep 0.1\nexit 1\n");
+  fs::permissions(tempPath() / "exiftool", fs::perms::owner_all);
+  SetExifToolProgram(QString::fromStdString((tempPath() / "exiftool").string()));
+  const auto runs = [&calls] {
+    std::ifstream noted(calls);
+    int count = 0;
+    for (std::string line; std::getline(noted, line);) ++count;
+    return count;
+  };
+  vrkPOI_C* placeMark = PlaceMark();
+  ASSERT_NE(placeMark, nullptr);
+  struct Case {
+    const char* name;
+    std::function<const cmdResult_S*()> command;
+  };
+  const Case cases[] = {
+      {"add files", [&] { return commands().AddPhotoFromFiles(paths); }},
+      {"attach photo", [&] { return commands().AttachPhoto(placeMark, paths); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(calls);
+    // The interface thread's timer, counted while the tool runs.
+    int ticksWhileReading = 0;
+    bool cancelled = false;
+    QTimer interfaceThread;
+    QObject::connect(&interfaceThread, &QTimer::timeout, [&] {
+      if (runs() == 0 || cancelled) return;
+      ++ticksWhileReading;
+      // The window of this run (the last run's may linger a moment).
+      CPDlg* dialog = CPDlgThread::Running() != nullptr ? CPDlgThread::Running()->Dialog() : nullptr;
+      if (dialog != nullptr && dialog->isVisible() && ticksWhileReading >= 5)
+        cancelled = testsupport::CloseAsUser(*dialog, testsupport::CloseWay::kCancelButton);
+    });
+    interfaceThread.start(10);
+    const cmdResult_S* outcome = c.command();
+    interfaceThread.stop();
+    ASSERT_NE(outcome, nullptr);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(outcome->status, 2) << "stopped";
+    EXPECT_GE(ticksWhileReading, 5);
+    EXPECT_LT(runs(), kFiles) << "no file read after the Cancel";
+    EXPECT_EQ(photos().GetPhotoCount(), 0) << "a file without a shot time is no photo";
+  }
+  SetExifToolProgram(QString());
+}
+
+// Attach photo binds each photo read to the placemark, as the trip holds it once the photo is
+// listed.
+TEST_F(photoCmdObjTest, AttachPhotoBindsThePhotosReadOnTheWorkerToThePlacemark) {
+  vrkPOI_C* placeMark = PlaceMark();
+  ASSERT_NE(placeMark, nullptr);
+  const fs::path first = CopyPhoto("first.jpg");
+  const fs::path second = CopyPhoto("second.jpg");
+  const cmdResult_S* outcome = commands().AttachPhoto(
+      placeMark, {utWString_C(first.u16string().c_str()), utWString_C(second.u16string().c_str())});
+  EXPECT_EQ(outcome->status, 1);
+  ASSERT_EQ(photos().GetPhotoCount(), 2);
+  for (const auto& photo : photos().Photos()) {
+    EXPECT_EQ(photo->GetBoundObject(), placeMark);
+    EXPECT_TRUE(photo->IsManualBinding());
+    EXPECT_FALSE(photo->KeptThumbnail().isNull());
   }
 }
 

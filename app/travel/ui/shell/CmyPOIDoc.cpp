@@ -4,16 +4,17 @@
 #include <filesystem>
 #include <string_view>
 
+#include "CPDlgThread.h"
 #include "CPhotoManager.h"
 #include "CRegistrySetting.h"
-#include "DestinationMgr.h"
 #include "DescriptionMove.h"
+#include "DestinationMgr.h"
 #include "TravelStartup.h"
 #include "WaitCursor.h"
-#include "gpsCmdObj.h"
 #include "WayfarnHubCodes.h"
 #include "WayfarnStrings.h"
 #include "XMessageBox.h"
+#include "gpsCmdObj.h"
 #include "utProgramHubs.h"
 #include "utStrPairList.h"
 
@@ -167,11 +168,8 @@ bool CmyPOIDoc::OpenProject(const utWString_C& name) {
 
 bool CmyPOIDoc::SaveProject() {
   WorkspaceMgr& workspace = WorkspaceMgr::Instance();
-  int32_t error = WorkspaceMgr::kOk;
-  {
-    WaitCursor wait;
-    error = workspace.SaveProject();
-  }
+  // The save's file work runs behind the progress window (the program's store run).
+  const int32_t error = workspace.SaveProject();
   if (error != WorkspaceMgr::kOk) {
     // The stored trip stays as it was; the working copy keeps the changes.
     AskUser(FormatLangString(LoadLangString(IDS_ERR_SAVE_PROJECT).GetStr(), {workspace.GetSaveFailure()}),
@@ -265,10 +263,10 @@ utWString_C CmyPOIDoc::ImportArchive(const utWString_C& archivePath, bool flag) 
 bool CmyPOIDoc::ExportArchive(const utWString_C& projectName, const utWString_C& archivePath) {
   utWString_C reason;
   int32_t error = WorkspaceMgr::kOk;
-  {
-    WaitCursor wait;
+  // The copy and the archive are made on a worker; the user's input waits meanwhile.
+  CPDlgThread::RunToItsEnd(LoadLangString(IDS_PM_EXPORT).GetStr(), [&] {
     error = WorkspaceMgr::Instance().ExportArchive(projectName, archivePath, &reason);
-  }
+  });
   if (error != kTripWriteFailed) return Report(error, archivePath);
   AskUser(FormatLangString(LoadLangString(IDS_ERR_WRITE_TRIP).GetStr(), {archivePath, reason}),
           XMB::kIconStop | XMB::kOk);

@@ -3,12 +3,15 @@
 #include <vector>
 
 #include "CMainFrame.h"
+#include "CPDlgThread.h"
 #include "CPhotoManager.h"
 #include "CSelectTrackDlg.h"
 #include "CTorvaneApp.h"
+#include "PhotoRunner.h"
 #include "TravelStartup.h"
 #include "TripPageExport.h"
 #include "WayfarnStrings.h"
+#include "WorkspaceMgr.h"
 #include "XMessageBox.h"
 #include "gpsCmdObj.h"
 #include "prjCmdObj.h"
@@ -18,6 +21,11 @@ void InstallProgramHooks(CTorvaneApp& app) {
   // What the photo runs could not do is told over the main window.
   CPhotoManager::GetInstance().SetMessageHook([&app](const std::u16string& text) {
     XMessageBox(app.Frame(), text.c_str(), kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);
+  });
+  // Photo files are read, and saves stored, on a worker behind the progress window.
+  CPhotoManager::GetInstance().SetReadRun(ReadOnPhotoRunner());
+  WorkspaceMgr::Instance().SetStoreRun([](const std::function<void()>& store) {
+    CPDlgThread::RunToItsEnd(LoadLangString(IDS_SAVE_TRIP).GetStr(), store);
   });
   prjCmdObj_C::Instance().SetPageWriter(&WriteTripPage);
   gpsCmdObj_C::Instance().SetTrackChooser([](utList_C<vrkLine_C*>& lines, std::vector<bool>& ticked) {

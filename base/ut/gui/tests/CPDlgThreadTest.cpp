@@ -297,6 +297,82 @@ TEST_F(CPDlgThreadTest, AQuitDuringARunCancelsTheWorkAndSettlesWhatItHandedOver)
   }
 }
 
+// A work step that does not look at the flag (a long database call) goes on after a quit: until it
+// ended, the GUI thread still handles its events, so the windows paint and its timers tick.
+TEST_F(CPDlgThreadTest, AfterAQuitTheGuiThreadHandlesItsEventsUntilAStepThatIgnoresTheFlagEnds) {
+  std::atomic<bool> started{false};
+  std::atomic<int> ticksAfterQuit{0};
+  bool quitAsked = false;
+  bool quitSeen = false;
+  QTimer gui;
+  QObject::connect(&gui, &QTimer::timeout, [&] {
+    if (quitAsked) ++ticksAfterQuit;
+  });
+  testsupport::QuitDuringRun(
+      [&] {
+        gui.start(5);
+        CPDlgThread progress;
+        progress.Run([&] {
+          started = true;
+          // Ends once the GUI thread ticked after the quit; twenty seconds at most.
+          for (int polls = 0; ticksAfterQuit < 5 && polls < 4000; ++polls) std::this_thread::sleep_for(5ms);
+        });
+        quitSeen = progress.QuitDuringRun();
+        gui.stop();
+      },
+      [&] { return started.load(); },
+      [&] {
+        quitAsked = true;
+        QCoreApplication::exit(0);
+      });
+  EXPECT_TRUE(quitSeen);
+  EXPECT_GE(ticksAfterQuit, 5) << "the GUI thread's timer ran while the step went on";
+}
+
+TEST_F(CPDlgThreadTest, TasksHandedOverByAfterWorkTasksRunToo) {
+  std::vector<int> ran;
+  {
+    CPDlgThread progress;
+    progress.Run([&] {
+      progress.AfterWork([&] {
+        ran.push_back(1);
+        progress.AfterWork([&] {
+          ran.push_back(3);
+          progress.AfterWork([&] { ran.push_back(4); });
+        });
+      });
+      progress.AfterWork([&] { ran.push_back(2); });
+    });
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4})) << "all ran before Run returned";
+  }
+}
+
+// File work that is not to be cut short: no Cancel, the text says what runs, the GUI thread's
+// events go on meanwhile.
+TEST_F(CPDlgThreadTest, WorkRunToItsEndShowsItsTextWithoutCancelWhileTheEventsGoOn) {
+  std::atomic<bool> checked{false};
+  bool sawDialog = false;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    CPDlgThread* running = CPDlgThread::Running();
+    CPDlg* dialog = running != nullptr ? running->Dialog() : nullptr;
+    if (dialog == nullptr || !dialog->isVisible() || checked) return;
+    sawDialog = true;
+    EXPECT_EQ(dialog->textLine1()->text(), QStringLiteral("Saving the trip"));
+    EXPECT_FALSE(dialog->cancelButton()->isVisible());
+    checked = true;
+  });
+  probe.start(10);
+  const QThread* gui = QThread::currentThread();
+  bool onWorker = false;
+  CPDlgThread::RunToItsEnd(u"Saving the trip", [&] {
+    onWorker = QThread::currentThread() != gui;
+    waitUntil(checked);
+  });
+  EXPECT_TRUE(onWorker);
+  EXPECT_TRUE(sawDialog);
+}
+
 TEST_F(CPDlgThreadTest, TitleEqualToFirstLineLeavesTheCaptionEmpty) {
   CPDlgThread progress;
   progress.SetTitle(u"Connecting to GPS module...");

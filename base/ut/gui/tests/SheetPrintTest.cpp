@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <vector>
 
 #include "CloseAsUser.h"
@@ -23,6 +24,15 @@ class SheetPrintTest : public testsupport::QtAppTest {
     printer.setOutputFormat(QPrinter::PdfFormat);
     output_ = QString::fromStdString((tempPath() / name).string());
     printer.setOutputFileName(output_);
+  }
+  // Presses Cancel on the progress window once it shows (cancelled then set).
+  static void CancelWhenShown(QTimer& canceller, std::atomic<bool>& cancelled) {
+    QObject::connect(&canceller, &QTimer::timeout, [&cancelled] {
+      auto* progress = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (progress != nullptr && !cancelled)
+        cancelled = testsupport::CloseAsUser(*progress, testsupport::CloseWay::kCancelButton);
+    });
+    canceller.start(20);
   }
   QString output_;
 };
@@ -85,14 +95,9 @@ TEST_F(SheetPrintTest, CancelOnTheProgressWindowEndsALongPrintout) {
   std::vector<int> sheets;
   for (int i = 0; i < kSheets; ++i) sheets.push_back(i);
   int drawn = 0;
-  bool cancelled = false;
+  std::atomic<bool> cancelled{false};
   QTimer canceller;
-  QObject::connect(&canceller, &QTimer::timeout, [&] {
-    auto* progress = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (progress != nullptr && !cancelled)
-      cancelled = testsupport::CloseAsUser(*progress, testsupport::CloseWay::kCancelButton);
-  });
-  canceller.start(20);
+  CancelWhenShown(canceller, cancelled);
   const SheetPrintResult result = PrintSheets(printer, sheets, [&](QPainter& painter, int sheet) {
     ++drawn;
     painter.drawText(QPointF(50, 50), QString::number(sheet));
@@ -104,4 +109,32 @@ TEST_F(SheetPrintTest, CancelOnTheProgressWindowEndsALongPrintout) {
   EXPECT_EQ(result, SheetPrintResult::kCancelled);
   EXPECT_LT(drawn, kSheets);
   EXPECT_GT(drawn, 0);
+}
+
+// Sheets drawn on the worker: the interface thread's events go on while a sheet is drawn, so Cancel
+// answers during the sheet, and the printout ends after it.
+TEST_F(SheetPrintTest, CancelAnswersWhileASheetIsDrawnOnTheWorker) {
+  QPrinter printer(QPrinter::ScreenResolution);
+  SetUpPrinter(printer, "worker.pdf");
+  std::atomic<bool> cancelled{false};
+  QTimer canceller;
+  CancelWhenShown(canceller, cancelled);
+  const QThread* gui = QThread::currentThread();
+  std::vector<int> drawn;
+  bool onWorker = true;
+  const SheetPrintResult result = PrintSheets(
+      printer, {0, 1, 2},
+      [&](QPainter& painter, int sheet) {
+        drawn.push_back(sheet);
+        onWorker = onWorker && QThread::currentThread() != gui;
+        painter.drawText(QPointF(50, 50), QString::number(sheet));
+        // The first sheet is drawn until the Cancel came (twenty seconds at most).
+        for (int polls = 0; !cancelled && polls < 4000; ++polls) QThread::msleep(5);
+      },
+      SheetDrawThread::kWorker);
+  canceller.stop();
+  EXPECT_TRUE(cancelled);
+  EXPECT_TRUE(onWorker);
+  EXPECT_EQ(result, SheetPrintResult::kCancelled);
+  EXPECT_EQ(drawn, std::vector<int>{0});
 }

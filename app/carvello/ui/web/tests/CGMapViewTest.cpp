@@ -261,6 +261,8 @@ TEST_F(CGMapViewTest, AMovedPlacemarkTakesTheGroundsHeightWhenTheTileComes) {
   const std::u16string path = cell.TilePath();
   server.Serve("/DTED/" + std::string(path.begin(), path.end()), testsupport::ServedReply(200, tile, 300));
   testsupport::WriteOptionsSetting(u"DtedServerAddress", server.HttpBase());
+  // The elevation tiles' server is read once an event round: the next round uses the new one.
+  QCoreApplication::processEvents();
   CPlaceMark* placeMark = AddPlaceMark(u"Hill", 1.0, 2.0);
   char text[200];
   std::snprintf(text, sizeof text, "cmd:userMovePlacemark:{\"Id\":%d,\"Lat\":%.10f,\"Lng\":%.10f}",

@@ -116,6 +116,26 @@ TEST_F(CWeightCtrlCalenderDlgTest, AFitnessDoubleClickOpensTheDiaryOfThatDay) {
   }));
 }
 
+// The diary opens after the pick's broadcast, on the day's record as the user holds it then: the
+// record picked may have been filed anew meanwhile.
+TEST_F(CWeightCtrlCalenderDlgTest, TheDiaryOfAPickedDayEditsTheRecordTheUserHoldsWhenItOpens) {
+  Make();
+  area->fitnessButton()->click();
+  const QDate day = QDate::currentDate().addDays(-2);
+  const CSportDate date = SportCalendarCells::ToSportDate(day);
+  OnNextModal([](QWidget* modal) {
+    auto* diary = dynamic_cast<CWeightCtrlHealthDiaryDlg*>(modal);
+    ASSERT_NE(diary, nullptr);
+    diary->weightEdit()->setText(QStringLiteral("71.5"));
+    diary->okButton()->click();
+  });
+  QTest::mouseDClick(calendar(), Qt::LeftButton, Qt::NoModifier, CellOf(day));
+  // Before the diary opens, the day's record is replaced.
+  user->FileDateRecord(std::make_unique<CSportDateRecord>(date, user));
+  ASSERT_TRUE(waitFor([&] { return ModalHandled(); }));
+  EXPECT_TRUE(waitFor([&] { return user->GetDateRecord(date)->GetRecordedWeight() == 71.5; }));
+}
+
 TEST_F(CWeightCtrlCalenderDlgTest, AWeightThatIsNoNumberIsRefusedWithAMessage) {
   Make();
   area->fitnessButton()->click();
