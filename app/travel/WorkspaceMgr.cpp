@@ -409,7 +409,10 @@ int32_t WorkspaceMgr::SaveProject() {
   // Before the commit point nothing is stored; after it the save stands, and what is left of it is
   // finished by the next save or start.
   FileReplaceResult stored;
-  RunStore(m_storeRun, [this, &save, &stored] { stored = m_workingCopy.StoreThrough(save); });
+  RunStore(m_storeRun, [this, &save, &stored](const LockWait_F& lockWait) {
+    save.SetLockWaitNotice(lockWait);
+    stored = m_workingCopy.StoreThrough(save);
+  });
   if (!save.Committed()) {
     m_saveFailure.Assign(stored.Message().c_str());
     return kFolderFailed;

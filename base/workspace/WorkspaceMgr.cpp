@@ -203,12 +203,9 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   CreateProjectFolders(SetTrailingSlash(working, false));
   const bool held = m_workingCopy.Hold(working, stored);
   const std::vector<FileCopyPair> files = ProjectFileCopies(m_storedProjectFolder, working);
-  const FileReplaceResult copied =
-      !held ? FileReplaceResult()
-      : files.empty() ? FileReplaceResult{ToFsPath(CombinePath(m_storedProjectFolder, kProjectDatabaseFile, false)),
-                                          std::make_error_code(std::errc::no_such_file_or_directory)}
-                      : CopyProjectFiles(files);
-  if (!held || !copied || !OpenDatabase(working)) {
+  // A project without its database does not open; its caller tells that as it sees fit.
+  const FileReplaceResult copied = held && !files.empty() ? CopyProjectFiles(files) : FileReplaceResult();
+  if (!held || files.empty() || !copied || !OpenDatabase(working)) {
     // Only the fresh copy goes; the stored project is untouched. A folder that could not be held is
     // left to the start-up sweep, as another program may have taken it.
     if (held) m_workingCopy.Release();
@@ -353,7 +350,10 @@ int32_t WorkspaceMgr::SaveProject() {
   // Before the commit point nothing is stored; after it the save stands, and what is left of it is
   // finished by the next save or start.
   FileReplaceResult stored;
-  RunStore(m_storeRun, [this, &save, &stored] { stored = m_workingCopy.StoreThrough(save); });
+  RunStore(m_storeRun, [this, &save, &stored](const LockWait_F& lockWait) {
+    save.SetLockWaitNotice(lockWait);
+    stored = m_workingCopy.StoreThrough(save);
+  });
   if (!save.Committed()) {
     m_storeFailure = stored;
     m_saveFailure.Assign(stored.Message().c_str());

@@ -236,9 +236,13 @@ void CPDlgThread::RunAfterWork() {
 }
 
 void CPDlgThread::RunToItsEnd(const char16_t* text, const std::function<void()>& work) {
+  RunToItsEnd(text, [&work](CPDlgThread&) { work(); });
+}
+
+void CPDlgThread::RunToItsEnd(const char16_t* text, const std::function<void(CPDlgThread& run)>& work) {
   CPDlgThread runner;
   runner.SetTitle(text);
   runner.SetText(1, text);
   runner.HideCancel();
-  runner.Run(work);
+  runner.Run([&] { work(runner); });
 }

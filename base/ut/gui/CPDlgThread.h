@@ -108,6 +108,8 @@ class CPDlgThread {
   // worker of a runner of its own, without Cancel, the text as its title and first line; the
   // windows paint meanwhile, and a quit of the program waits for the work's end. GUI thread.
   static void RunToItsEnd(const char16_t* text, const std::function<void()>& work);
+  // The same with the runner handed to the work, whose texts it may set from its thread.
+  static void RunToItsEnd(const char16_t* text, const std::function<void(CPDlgThread& run)>& work);
 
   // Inside RunHere's work: handles the events come since the last block. On another thread it
   // does nothing, so that a progress function can serve both kinds of run.

@@ -349,11 +349,11 @@ TEST_F(WorkspaceMgrTest, ASavesFileWorkGoesThroughTheStoreRun) {
   attachments.SetMark(attachments.GetCount() - 1, kMarkChanged);
   bool storedBefore = true;
   std::thread::id storedOn;
-  mgr.SetStoreRun([&](const std::function<void()>& store) {
+  mgr.SetStoreRun([&](const Store_F& store) {
     storedBefore = fs::exists(Stored("P") / "attachfile" / "new.txt");
     std::thread worker([&] {
       storedOn = std::this_thread::get_id();
-      store();
+      store({});
     });
     worker.join();
   });

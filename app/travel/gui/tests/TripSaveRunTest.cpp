@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
 
+#include "CPDlg.h"
 #include "CPDlgThread.h"
 #include "CommandFixture.h"
 #include "FileLock.h"
@@ -19,28 +21,36 @@ using TripSaveRunTest = CommandFixture;
 
 // A save whose store waits for another program's save lock runs behind the progress window, as the
 // program's store run has it: the interface thread's timer goes on while the save waits, and once
-// the other program lets the lock go, the save is stored.
+// the other program lets the lock go, the save is stored. The window says what the save waits for.
 TEST_F(TripSaveRunTest, ASaveWaitingForAnotherProgramsLockLeavesTheEventLoopRunning) {
   WorkspaceMgr& mgr = WorkspaceMgr::Instance();
-  mgr.SetStoreRun([](const std::function<void()>& store) { CPDlgThread::RunToItsEnd(u"Save Trip", store); });
+  mgr.SetStoreRun([](const Store_F& store) {
+    CPDlgThread::RunToItsEnd(u"Save Trip", [&store](CPDlgThread& run) {
+      store([&run] { run.SetText(2, u"Waiting for the lock"); });
+    });
+  });
   const fs::path stored = tempPath() / "ws" / "Trip";
   const uint64_t before = SaveTransaction::StoredNumber(stored);
   AddLine(u"Coast", 121.0, 3);
   platform::FileLock otherProgram;
   ASSERT_TRUE(otherProgram.tryLock(stored / "save.lock"));
   int ticksDuringSave = 0;
+  QString waitShown;
   QTimer interfaceThread;
   QObject::connect(&interfaceThread, &QTimer::timeout, [&] {
     if (CPDlgThread::Running() == nullptr) return;
-    // The other program ends its save after a few ticks.
-    if (++ticksDuringSave == 5) otherProgram.release();
+    if (CPDlg* dialog = CPDlgThread::Running()->Dialog()) waitShown = dialog->textLine2()->text();
+    // The other program ends its save once the window told the wait (or after a while without).
+    ++ticksDuringSave;
+    if (waitShown == QStringLiteral("Waiting for the lock") || ticksDuringSave == 500) otherProgram.release();
   });
   interfaceThread.start(10);
   const int32_t result = mgr.SaveProject();
   interfaceThread.stop();
   mgr.SetStoreRun({});
   EXPECT_EQ(result, WorkspaceMgr::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
-  EXPECT_GE(ticksDuringSave, 5);
+  EXPECT_GE(ticksDuringSave, 1);
+  EXPECT_EQ(waitShown, QStringLiteral("Waiting for the lock"));
   EXPECT_EQ(SaveTransaction::StoredNumber(stored), before + 1);
 }
 

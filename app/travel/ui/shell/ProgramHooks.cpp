@@ -24,8 +24,10 @@ void InstallProgramHooks(CTorvaneApp& app) {
   });
   // Photo files are read, and saves stored, on a worker behind the progress window.
   CPhotoManager::GetInstance().SetReadRun(ReadOnPhotoRunner());
-  WorkspaceMgr::Instance().SetStoreRun([](const std::function<void()>& store) {
-    CPDlgThread::RunToItsEnd(LoadLangString(IDS_SAVE_TRIP).GetStr(), store);
+  WorkspaceMgr::Instance().SetStoreRun([](const Store_F& store) {
+    CPDlgThread::RunToItsEnd(LoadLangString(IDS_SAVE_TRIP).GetStr(), [&store](CPDlgThread& run) {
+      store([&run] { run.SetText(2, LoadLangString(IDS_SAVE_WAITS_FOR_LOCK).GetStr()); });
+    });
   });
   prjCmdObj_C::Instance().SetPageWriter(&WriteTripPage);
   gpsCmdObj_C::Instance().SetTrackChooser([](utList_C<vrkLine_C*>& lines, std::vector<bool>& ticked) {
