@@ -315,6 +315,15 @@ utWString_C KeptInPlaceText(const utWString_C& workspace, const utWString_C& rea
   return text;
 }
 
+utWString_C NoWorkingCopyText(const utWString_C& workspace, const std::u16string& reason) {
+  utWString_C text;
+  Format(text,
+         u"The route plans in %s could not be opened for work: %s.\nThey are left as they are. Make room "
+         u"(or lift the limit) and start Carvello again.",
+         workspace.GetStr(), reason.c_str());
+  return text;
+}
+
 utWString_C CreateFailureText(const utWString_C& name, int32_t code) {
   utWString_C text;
   Format(text, u"Can not create new project %s (Error code:%d)", name.GetStr(), code);

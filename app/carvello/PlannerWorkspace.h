@@ -48,6 +48,9 @@ utWString_C SetAsideText(const utWString_C& workspace, const utWString_C& reason
 // the start ends, so that no new plans hide them.
 utWString_C KeptInPlaceText(const utWString_C& workspace, const utWString_C& reason,
                             const std::filesystem::path& folder);
+// The start's message of plans whose working copy could not be made (a full disk, a file size
+// limit): they are not damaged, stay as they are, and the start ends.
+utWString_C NoWorkingCopyText(const utWString_C& workspace, const std::u16string& reason);
 int32_t DeleteProject(const utWString_C& name);
 // Commits the open project into its working copy (marked as unsaved work, so that a kill loses
 // nothing), copies it to the new project, which appears whole or not at all (NewFolder), and opens

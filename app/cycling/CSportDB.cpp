@@ -226,11 +226,16 @@ int32_t CSportDB::Open(const char16_t* workspaceFolder) {
   manager.OpenProject(project, error);
   if (!manager.GetActiveProject()) {
     m_lock.release();
+    utWString_C message;
+    if (!manager.GetCopyFailure()) {
+      // The stored database is not at fault: its working copy could not be made.
+      Format(message, u"Can not open DB: %s.", manager.GetCopyFailure().Message().c_str());
+      return Fail(kProjectFailed, message);
+    }
     utWString_C stored;
     EntryPathInFolder(database, project, stored);
     const SportReadFailure_S failure =
         DescribeUnreadableDatabase(CombinePath(stored, kProjectDatabaseFile, false));
-    utWString_C message;
     Format(message, u"Can not open DB \"%s\": %s.", failure.file.GetStr(), failure.reason.GetStr());
     return Fail(kProjectFailed, message);
   }

@@ -161,6 +161,7 @@ vrkProject_C* WorkspaceMgr::NewProject(const utWString_C& name, int32_t& error) 
 
 vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error) {
   error = kOk;
+  m_copyFailure = FileReplaceResult();
   CloseProject(true);
   utWString_C stored;
   if (!EntryPathInFolder(m_workspaceFolder, name, stored) || m_activeProjectFolder.IsEmpty()) {
@@ -209,12 +210,9 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     // Only the fresh copy goes; the stored project is untouched. A folder that could not be held is
     // left to the start-up sweep, as another program may have taken it.
     if (held) m_workingCopy.Release();
-    // A copy that failed (a file size limit, a full disk) is told; it would pass for a bad project.
-    if (!copied && m_unsavedPrompts.tell) {
-      utWString_C text;
-      Format(text, u"The project \"%s\" could not be opened: %s.", name.GetStr(), copied.Message().c_str());
-      m_unsavedPrompts.tell(text);
-    }
+    // A copy that failed (a file size limit, a full disk) is kept for the caller to tell: the stored
+    // project is not at fault and must not pass for a damaged one.
+    m_copyFailure = copied;
     error = kOpenFailed;
     return nullptr;
   }

@@ -97,6 +97,10 @@ class WorkspaceMgr {
   const utWString_C& GetSaveFailure() const { return m_saveFailure; }
   // After a save that could not be stored (kCopyBackFailed): the file and the error.
   const FileReplaceResult& GetStoreFailure() const { return m_storeFailure; }
+  // After an OpenProject that failed because the working copy could not be made (a file size
+  // limit, a full disk): the file and the reason; the stored project is untouched and not at fault.
+  // Empty after any other open.
+  const FileReplaceResult& GetCopyFailure() const { return m_copyFailure; }
   // Used when a project opens for which an earlier run left unsaved work (see WorkingCopy).
   void SetUnsavedWorkPrompts(UnsavedWorkPrompts_S prompts) { m_unsavedPrompts = std::move(prompts); }
   int32_t CloseProject(bool broadcast);
@@ -132,6 +136,7 @@ class WorkspaceMgr {
   utWString_C m_message;
   utWString_C m_saveFailure;
   FileReplaceResult m_storeFailure;
+  FileReplaceResult m_copyFailure;
   UnsavedWorkPrompts_S m_unsavedPrompts;
   WorkingCopy::FileSet m_companionFiles;
   utWString_C m_projectName;

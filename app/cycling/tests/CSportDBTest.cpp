@@ -15,6 +15,7 @@
 #include "CSportTrack.h"
 #include "CSportUser.h"
 #include "FileLock.h"
+#include "FileSizeLimit.h"
 #include "ProcessLauncher.h"
 #include "SportAttributes.h"
 #include "SportTestPoints.h"
@@ -23,6 +24,7 @@
 #include "WorkspaceMgr.h"
 #include "utList.h"
 #include "utProgramFolder.h"
+#include "utUtf8Text.h"
 #include "vrkLineOps.h"
 #include "vrkObj.h"
 #include "vrkProject.h"
@@ -463,6 +465,31 @@ TEST_F(CSportDBTest, ProjectThatCannotBeOpenedIsReportedWithItsFileAndWhy) {
     EXPECT_FALSE(db.HoldsLock()) << test.name;
     EXPECT_EQ(fs::file_size(file), test.content.size()) << test.name << ": the stored file stays";
   }
+}
+
+// A database whose working copy cannot be made (a file size limit) is not at fault: the message
+// names the copy's file and the system's reason, and the stored file stays as it is.
+TEST_F(CSportDBTest, AProjectWhoseWorkingCopyCannotBeMadeSaysWhy) {
+  const fs::path file = Ws() / "db.v5" / "SportProjIndex" / "oxuser.poi";
+  CSportTrack::CloseTrackFiles();
+  ASSERT_EQ(OpenWs(), 0);
+  for (int32_t i = 0; i < 200; ++i)
+    ASSERT_NE(db.NewUser(utWString_C(u"Rider with a long name"), false), nullptr);
+  ASSERT_EQ(db.SaveAll(), 0);
+  db.Close();
+  const std::string whole = testsupport::TempDir::readFile(file);
+  ASSERT_GT(whole.size(), 8192u);
+  messages.clear();
+  {
+    testsupport::FileSizeLimit limit(4096);
+    EXPECT_EQ(OpenWs(), CSportDB::kProjectFailed);
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].starts_with(u"Can not open DB: ")) << utToUtf8(messages[0]);
+  EXPECT_NE(messages[0].find(u"oxuser.poi: File too large"), std::u16string::npos)
+      << utToUtf8(messages[0]);
+  EXPECT_FALSE(db.HoldsLock());
+  EXPECT_EQ(testsupport::TempDir::readFile(file), whole);
 }
 
 TEST_F(CSportDBTest, TwoProcessesOneWaitsTheOtherWorks) {

@@ -259,10 +259,6 @@ TEST_F(WorkspaceMgrTest, ALeftRecordIsToldAndTheProjectOpensOnlyWhenNoOtherProgr
 // A file size limit at the start lets the project's files not reach its working copy: the open
 // fails and says why, naming the file.
 TEST_F(WorkspaceMgrTest, AnOpenStoppedByAFileSizeLimitSaysSo) {
-  std::vector<std::u16string> told;
-  UnsavedWorkPrompts_S prompts;
-  prompts.tell = [&](const utWString_C& text) { told.push_back(ToText(text)); };
-  mgr.SetUnsavedWorkPrompts(prompts);
   ASSERT_NE(MakeProject(u"Plan"), nullptr);
   mgr.CloseProject(false);
   int32_t error = -1;
@@ -271,12 +267,10 @@ TEST_F(WorkspaceMgrTest, AnOpenStoppedByAFileSizeLimitSaysSo) {
     EXPECT_EQ(mgr.OpenProject(Wide(u"Plan"), error), nullptr);
   }
   EXPECT_EQ(error, WorkspaceMgr::kOpenFailed);
-  ASSERT_EQ(told.size(), 1u);
-  EXPECT_NE(told[0].find(u"The project \"Plan\" could not be opened: "), std::u16string::npos)
-      << utToUtf8(told[0]);
-  EXPECT_NE(told[0].find(u"oxuser.poi: File too large"), std::u16string::npos) << utToUtf8(told[0]);
+  const std::u16string told = mgr.GetCopyFailure().Message();
+  EXPECT_NE(told.find(u"oxuser.poi: File too large"), std::u16string::npos) << utToUtf8(told);
   EXPECT_NE(mgr.OpenProject(Wide(u"Plan"), error), nullptr) << "opens once the limit is gone";
-  mgr.SetUnsavedWorkPrompts({});
+  EXPECT_TRUE(mgr.GetCopyFailure());
 }
 
 TEST_F(WorkspaceMgrTest, OnlyTheLastLogIsCopied) {

@@ -172,6 +172,14 @@ bool CCarvelloApp::InitInstance() {
   int32_t code = 0;
   WorkspaceMgr& mgr = WorkspaceMgr::Instance();
   mgr.OpenProject(utWString_C(kWorkspaceProject), code);
+  if (code == WorkspaceMgr::kOpenFailed && !mgr.GetCopyFailure()) {
+    PlannerMessage(m_frame.get(),
+                   LangQString(PlannerWorkspace::NoWorkingCopyText(GetDefaultWorkspace(),
+                                                                   mgr.GetCopyFailure().Message())),
+                   XMB::kOk | XMB::kIconStop);
+    m_frame.reset();
+    return false;
+  }
   if (code == WorkspaceMgr::kOpenFailed) {
     // A workspace project that is there but cannot be opened is kept for the user, not replaced.
     const utWString_C workspace = GetDefaultWorkspace();

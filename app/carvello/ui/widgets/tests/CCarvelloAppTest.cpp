@@ -14,6 +14,7 @@
 #include "CRegistrySetting.h"
 #include "CarvelloHubCodes.h"
 #include "EmptyHomeFixture.h"
+#include "FileSizeLimit.h"
 #include "PlanList.h"
 #include "XMessageBox.h"
 #include "WorkspaceMgr.h"
@@ -130,6 +131,30 @@ TEST_F(CCarvelloAppTest, ADamagedWorkspaceProjectThatCannotBeSetAsideIsToldAndTh
       EXPECT_FALSE(std::filesystem::exists(Workspace() / made)) << start << ": " << made;
     EndProgram();
   }
+}
+
+// Plans whose working copy cannot be made (a full disk, a file size limit) are not damaged: the
+// start says why and ends, and neither sets them aside nor makes new plans beside them.
+TEST_F(CCarvelloAppTest, PlansWhoseWorkingCopyCannotBeMadeAreToldAndKept) {
+  CCarvelloApp& app = CCarvelloApp::Instance();
+  ASSERT_TRUE(app.InitInstance());
+  EndProgram();
+  const std::string database = testsupport::TempDir::readFile(Workspace() / "plannerPrj" / "oxuser.poi");
+  ASSERT_GT(database.size(), 1024u);
+  RecordedPrompts::Instance().Reset();
+  {
+    testsupport::FileSizeLimit limit(1024);
+    EXPECT_FALSE(app.InitInstance());
+  }
+  EXPECT_EQ(app.MainFrame(), nullptr);
+  ASSERT_EQ(RecordedPrompts::Instance().messages.size(), 1u);
+  const QString told = RecordedPrompts::Instance().messages[0];
+  EXPECT_TRUE(told.contains(QStringLiteral("could not be opened for work"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("File too large"))) << told.toStdString();
+  EXPECT_EQ(testsupport::TempDir::readFile(Workspace() / "plannerPrj" / "oxuser.poi"), database);
+  for (const char* made : {"plannerPrj-damaged", "plannerPrj_1"})
+    EXPECT_FALSE(std::filesystem::exists(Workspace() / made)) << made;
+  EndProgram();
 }
 
 // A second Carvello on the same workspace would overwrite the first one's saves: it says so and
