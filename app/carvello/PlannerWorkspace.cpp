@@ -345,6 +345,7 @@ int32_t DeleteProject(const utWString_C& name) {
 const utWString_C& GetFailure() { return g_failure; }
 
 vrkProject_C* SaveProjectAs(const utWString_C& name, int32_t& code) {
+  const EditCommitter::Hold saving;
   g_failure.Empty();
   fs::path folder;
   code = kOk;
@@ -356,9 +357,14 @@ vrkProject_C* SaveProjectAs(const utWString_C& name, int32_t& code) {
     code = kNoActiveProject;
   else if (!Commit())
     code = kSaveFailed;
-  else if (!BuildFolder(folder, SaveProjectTo))
-    code = kFolderFailed;
   if (code != kOk) return nullptr;
+  // The copy is a save's file work.
+  bool built = false;
+  RunStore(Mgr().GetStoreRun(), [&](const LockWait_F&) { built = BuildFolder(folder, SaveProjectTo); });
+  if (!built) {
+    code = kFolderFailed;
+    return nullptr;
+  }
   // The work is stored whole under the new name.
   Mgr().DropUnsavedWork();
   Mgr().CloseProject(true);

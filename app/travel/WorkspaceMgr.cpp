@@ -249,11 +249,14 @@ vrkProject_C* WorkspaceMgr::NewProjectFromTemplate(const utWString_C& name, cons
     error = kNoTemplate;
     return nullptr;
   }
-  // The new trip appears whole or not at all.
+  // The new trip appears whole or not at all; the copy runs as a save's file work does.
   NewFolder made(ToFsPath(folder));
-  FileReplaceResult copied = made.Begin();
-  if (copied) copied = ReplaceEntryWithCopy(source, StagingOf(made));
-  if (copied) copied = made.Finish();
+  FileReplaceResult copied;
+  RunStore(m_storeRun, [&](const LockWait_F&) {
+    copied = made.Begin();
+    if (copied) copied = ReplaceEntryWithCopy(source, StagingOf(made));
+    if (copied) copied = made.Finish();
+  });
   if (!copied) {
     error = kFolderFailed;
     return nullptr;
@@ -462,6 +465,7 @@ void WorkspaceMgr::DiscardUnsavedWork() {
 }
 
 vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& error) {
+  const EditCommitter::Hold saving;
   error = kOk;
   utWString_C target;
   if (!StoredFolder(newName, target)) {
@@ -482,7 +486,11 @@ vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& e
   }
   // The new trip appears whole or not at all; after a failure the open project stays as it is.
   NewFolder copy(ToFsPath(target));
-  if (!copy.Begin() || !CopyProjectTo(StagingOf(copy)) || !copy.Finish()) {
+  bool copied = false;
+  RunStore(m_storeRun, [&](const LockWait_F&) {
+    copied = copy.Begin() && CopyProjectTo(StagingOf(copy)) && copy.Finish();
+  });
+  if (!copied) {
     error = kFolderFailed;
     return nullptr;
   }
@@ -634,6 +642,7 @@ int32_t WorkspaceMgr::DeleteTemplate(const utWString_C& name) {
 }
 
 int32_t WorkspaceMgr::SaveAsTemplate(const utWString_C& name) {
+  const EditCommitter::Hold saving;
   if (!m_project) return kNoProject;
   utWString_C target;
   EnsureFolderPath(m_templateFolder);
@@ -641,9 +650,16 @@ int32_t WorkspaceMgr::SaveAsTemplate(const utWString_C& name) {
   if (!CommitMarked()) return kSaveFailed;
   // The template it replaces goes only once the new one is complete.
   NewFolder copy(ToFsPath(target));
-  if (!copy.Begin(true)) return kDeleteTemplateFailed;
-  if (!CopyProjectTo(StagingOf(copy))) return kFolderFailed;
-  return copy.Finish() ? kOk : kDeleteTemplateFailed;
+  int32_t result = kOk;
+  RunStore(m_storeRun, [&](const LockWait_F&) {
+    if (!copy.Begin(true))
+      result = kDeleteTemplateFailed;
+    else if (!CopyProjectTo(StagingOf(copy)))
+      result = kFolderFailed;
+    else if (!copy.Finish())
+      result = kDeleteTemplateFailed;
+  });
+  return result;
 }
 
 bool WorkspaceMgr::UpgradeImageFolder(const utWString_C& name) {

@@ -132,7 +132,8 @@ class WorkspaceMgr {
   // database could not be committed, or was without some objects (the rest is stored), kFolderFailed when a copy failed; until a save has reached the
   // stored project whole, the working copy keeps its mark and is kept when the project closes.
   int32_t SaveProject();
-  // How the file work of every save runs (StoreRun.h); empty: on the calling thread.
+  // How the file work of every save runs (StoreRun.h), also the copies of Save As and of templates;
+  // empty: on the calling thread.
   void SetStoreRun(StoreRun_F run) { m_storeRun = std::move(run); }
   // After a failed SaveProject: the file and the reason; empty after a save that succeeded.
   const utWString_C& GetSaveFailure() const { return m_saveFailure; }

@@ -76,8 +76,10 @@ class WorkspaceMgr {
   // save (SaveTransaction): all of it or, after a failure (kCopyBackFailed, with GetSaveFailure),
   // nothing; until it is stored the working copy keeps its mark.
   int32_t SaveProject();
-  // How the file work of every save runs (StoreRun.h); empty: on the calling thread.
+  // How the file work of every save runs (StoreRun.h), also a program's copies of the project under
+  // another name; empty: on the calling thread.
   void SetStoreRun(StoreRun_F run) { m_storeRun = std::move(run); }
+  const StoreRun_F& GetStoreRun() const { return m_storeRun; }
   // Files beside the project that its saves carry too (Velorit's track files), as pairs from a
   // working copy to their stored places, also for the offer of unsaved work. With them, a save's
   // root (SaveTransaction) is the workspace folder, which then holds that one project.

@@ -120,8 +120,19 @@ TEST_F(PlannerWorkspaceTest, DeleteAndSaveAsCodes) {
   EXPECT_EQ(code, PlannerWorkspace::kProjectExists);
   EXPECT_EQ(Text(mgr.GetProjectName()), u"plannerPrj");
   CreatePlanProject(g_planProjects, utWString_C(u"Kept"));
+  // The copy is a save's file work: it is made inside the program's store run.
+  bool madeBefore = true;
+  bool madeInRun = false;
+  mgr.SetStoreRun([&](const Store_F& store) {
+    madeBefore = fs::exists(Ws() / "Copy");
+    store({});
+    madeInRun = fs::exists(Ws() / "Copy");
+  });
   ASSERT_NE(PlannerWorkspace::SaveProjectAs(utWString_C(u"Copy"), code), nullptr);
+  mgr.SetStoreRun({});
   EXPECT_EQ(code, 0);
+  EXPECT_FALSE(madeBefore);
+  EXPECT_TRUE(madeInRun);
   EXPECT_EQ(Text(mgr.GetProjectName()), u"Copy");
   g_planProjects.clear();
   LoadPlanProjects(g_planProjects);

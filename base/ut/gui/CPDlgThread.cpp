@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -245,4 +246,10 @@ void CPDlgThread::RunToItsEnd(const char16_t* text, const std::function<void(CPD
   runner.SetText(1, text);
   runner.HideCancel();
   runner.Run([&] { work(runner); });
+}
+
+void CPDlgThread::RunToItsEnd(const char16_t* text, const char16_t* waitText,
+                              const std::function<void(const std::function<void()>& waiting)>& work) {
+  const std::u16string wait(waitText);
+  RunToItsEnd(text, [&](CPDlgThread& run) { work([&run, &wait] { run.SetText(2, wait.c_str()); }); });
 }

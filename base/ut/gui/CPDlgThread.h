@@ -110,6 +110,10 @@ class CPDlgThread {
   static void RunToItsEnd(const char16_t* text, const std::function<void()>& work);
   // The same with the runner handed to the work, whose texts it may set from its thread.
   static void RunToItsEnd(const char16_t* text, const std::function<void(CPDlgThread& run)>& work);
+  // The same for work that may wait for another program (a save for the project's lock): the work calls
+  // the function it is given when it begins to wait, and the window's second line says waitText.
+  static void RunToItsEnd(const char16_t* text, const char16_t* waitText,
+                          const std::function<void(const std::function<void()>& waiting)>& work);
 
   // Inside RunHere's work: handles the events come since the last block. On another thread it
   // does nothing, so that a progress function can serve both kinds of run.

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "CMainFrame.h"
+#include "CPDlgThread.h"
 #include "CRegistrySetting.h"
 #include "CTempFolder.h"
 #include "CarvelloHubCodes.h"
@@ -142,6 +143,11 @@ void CCarvelloApp::InitPrjMgr() {
     return Wide(QFileDialog::getExistingDirectory(nullptr, LangText(IDS_APP_TITLE)));
   };
   mgr.SetUnsavedWorkPrompts(std::move(unsaved));
+  // A save's file work runs on a worker behind the progress window.
+  mgr.SetStoreRun([](const Store_F& store) {
+    CPDlgThread::RunToItsEnd(LoadLangString(IDS_SAVING).GetStr(), LoadLangString(IDS_SAVE_WAITS_FOR_LOCK).GetStr(),
+                             store);
+  });
   mgr.Edits().SetTell([](const utWString_C& failure) {
     PlannerMessage(Instance().MainFrame(), MessageText(IDS_KEEP_CHANGES_FAILED, failure),
                    XMB::kOk | XMB::kIconStop);

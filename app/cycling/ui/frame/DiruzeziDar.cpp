@@ -188,9 +188,7 @@ bool DiruzeziDar::InitInstance() {
   SetSpreadsheetHooks(MakeSpreadsheetHooks(m_frame.get()));
   // A save's file work runs on a worker behind the progress window.
   WorkspaceMgr::Instance().SetStoreRun([](const Store_F& store) {
-    CPDlgThread::RunToItsEnd(u"Saving...", [&store](CPDlgThread& run) {
-      store([&run] { run.SetText(2, u"Waiting for another program that is saving the activities..."); });
-    });
+    CPDlgThread::RunToItsEnd(u"Saving...", u"Waiting for another program that is saving the activities...", store);
   });
   TraceLine(QStringLiteral(">>RegisterCmdTable"));
   RegisterCmdTable();

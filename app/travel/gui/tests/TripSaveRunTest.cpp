@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <QLabel>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <thread>
+#include <vector>
 
-#include "CPDlg.h"
 #include "CPDlgThread.h"
 #include "CommandFixture.h"
 #include "FileLock.h"
+#include "LockWaitWatch.h"
 #include "SaveTransaction.h"
 #include "WorkspaceMgr.h"
 #include "utUtf8Text.h"
@@ -24,34 +24,61 @@ using TripSaveRunTest = CommandFixture;
 // the other program lets the lock go, the save is stored. The window says what the save waits for.
 TEST_F(TripSaveRunTest, ASaveWaitingForAnotherProgramsLockLeavesTheEventLoopRunning) {
   WorkspaceMgr& mgr = WorkspaceMgr::Instance();
-  mgr.SetStoreRun([](const Store_F& store) {
-    CPDlgThread::RunToItsEnd(u"Save Trip", [&store](CPDlgThread& run) {
-      store([&run] { run.SetText(2, u"Waiting for the lock"); });
-    });
-  });
+  mgr.SetStoreRun([](const Store_F& store) { CPDlgThread::RunToItsEnd(u"Save Trip", u"Waiting for the lock", store); });
   const fs::path stored = tempPath() / "ws" / "Trip";
   const uint64_t before = SaveTransaction::StoredNumber(stored);
   AddLine(u"Coast", 121.0, 3);
   platform::FileLock otherProgram;
   ASSERT_TRUE(otherProgram.tryLock(stored / "save.lock"));
-  int ticksDuringSave = 0;
-  QString waitShown;
-  QTimer interfaceThread;
-  QObject::connect(&interfaceThread, &QTimer::timeout, [&] {
-    if (CPDlgThread::Running() == nullptr) return;
-    if (CPDlg* dialog = CPDlgThread::Running()->Dialog()) waitShown = dialog->textLine2()->text();
-    // The other program ends its save once the window told the wait (or after a while without).
-    ++ticksDuringSave;
-    if (waitShown == QStringLiteral("Waiting for the lock") || ticksDuringSave == 500) otherProgram.release();
-  });
-  interfaceThread.start(10);
-  const int32_t result = mgr.SaveProject();
-  interfaceThread.stop();
+  int32_t result = -1;
+  {
+    const testsupport::LockWaitWatch watch(otherProgram);
+    result = mgr.SaveProject();
+    EXPECT_GE(watch.Ticks(), 1);
+    EXPECT_EQ(watch.Shown(), QStringLiteral("Waiting for the lock"));
+  }
   mgr.SetStoreRun({});
   EXPECT_EQ(result, WorkspaceMgr::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
-  EXPECT_GE(ticksDuringSave, 1);
-  EXPECT_EQ(waitShown, QStringLiteral("Waiting for the lock"));
   EXPECT_EQ(SaveTransaction::StoredNumber(stored), before + 1);
+}
+
+// Save As, Save As Template and a trip made from a template copy the project as a save's file work
+// does: inside the store run, on its worker, so that the windows paint meanwhile.
+TEST_F(TripSaveRunTest, CopiesOfTheTripRunOnTheStoreRunsWorker) {
+  WorkspaceMgr& mgr = WorkspaceMgr::Instance();
+  const fs::path workspace = tempPath() / "ws";
+  const fs::path templates = tempPath() / "data" / "Template";
+  struct Copy {
+    const char* label;
+    fs::path made;
+    std::function<bool()> run;
+  };
+  int32_t error = 0;
+  const std::vector<Copy> copies = {
+      {"template", templates / "Walking", [&] { return mgr.SaveAsTemplate(utWString_C(u"Walking")) == WorkspaceMgr::kOk; }},
+      {"from template", workspace / "Walk",
+       [&] { return mgr.NewProjectFromTemplate(utWString_C(u"Walk"), utWString_C(u"Walking"), error) != nullptr; }},
+      {"save as", workspace / "Copied", [&] { return mgr.SaveProjectAs(utWString_C(u"Copied"), error) != nullptr; }},
+  };
+  for (const Copy& copy : copies) {
+    bool madeBefore = true;
+    bool madeInRun = false;
+    std::thread::id worker;
+    mgr.SetStoreRun([&](const Store_F& store) {
+      madeBefore = fs::exists(copy.made);
+      CPDlgThread::RunToItsEnd(u"Save Trip", [&] {
+        worker = std::this_thread::get_id();
+        store({});
+      });
+      madeInRun = fs::exists(copy.made);
+    });
+    EXPECT_TRUE(copy.run()) << copy.label << ": " << error;
+    mgr.SetStoreRun({});
+    EXPECT_FALSE(madeBefore) << copy.label;
+    EXPECT_TRUE(madeInRun) << copy.label;
+    EXPECT_NE(worker, std::thread::id()) << copy.label;
+    EXPECT_NE(worker, std::this_thread::get_id()) << copy.label;
+  }
 }
 
 }  // namespace

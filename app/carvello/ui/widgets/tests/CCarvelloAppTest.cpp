@@ -14,8 +14,11 @@
 #include "CRegistrySetting.h"
 #include "CarvelloHubCodes.h"
 #include "EmptyHomeFixture.h"
+#include "FileLock.h"
 #include "FileSizeLimit.h"
+#include "LockWaitWatch.h"
 #include "PlanList.h"
+#include "SaveTransaction.h"
 #include "XMessageBox.h"
 #include "WorkspaceMgr.h"
 #include "utProgramHubs.h"
@@ -249,6 +252,26 @@ TEST_F(CCarvelloAppTest, ConfirmedRenamesReachTheWorkingCopyAndTheNextStartOffer
   ASSERT_EQ(g_planProjects.front()->m_placeMarks.size(), 1u);
   EXPECT_EQ(std::u16string(g_planProjects.front()->m_placeMarks.front()->GetName().GetStr()), u"Hut");
   EXPECT_FALSE(app.IsModified()) << "Yes stored the work";
+}
+
+// A save's file work runs behind the progress window: while another program holds the plans' save
+// lock, the interface thread's timer goes on and the window says what the save waits for; once the
+// lock goes, the plans are stored.
+TEST_F(CCarvelloAppTest, ASaveWaitingForAnotherProgramsLockLeavesTheEventLoopRunning) {
+  CCarvelloApp& app = CCarvelloApp::Instance();
+  ASSERT_TRUE(app.InitInstance());
+  ASSERT_EQ(g_planProjects.size(), 1u);
+  g_planProjects.front()->AddPlaceMark(utWString_C(u"Home"), nullptr, 47.0, 8.0, 400.0);
+  app.SetModified(true);
+  const std::filesystem::path stored = Workspace() / "plannerPrj";
+  const uint64_t before = SaveTransaction::StoredNumber(stored);
+  platform::FileLock otherProgram;
+  ASSERT_TRUE(otherProgram.tryLock(stored / "save.lock"));
+  const testsupport::LockWaitWatch watch(otherProgram);
+  EXPECT_EQ(app.SaveWorkspace(false), CCarvelloApp::SaveOutcome_E::kSaved);
+  EXPECT_GE(watch.Ticks(), 1);
+  EXPECT_EQ(watch.Shown(), QStringLiteral("Waiting for another program that is saving the route plans..."));
+  EXPECT_EQ(SaveTransaction::StoredNumber(stored), before + 1);
 }
 
 // A quit that bypasses the frame's question (a signal, a logout) keeps the changes in the marked
