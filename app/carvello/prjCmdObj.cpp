@@ -81,7 +81,10 @@ cmdResult_S* prjCmdObj_C::NewProject(const utWString_C& name) {
 
 utWString_C prjCmdObj_C::ImportProjectFile(const utWString_C& archivePath) {
   int32_t code = 0;
-  const utWString_C name = PlannerWorkspace::ImportProject(ToFsPath(archivePath), code);
+  utWString_C name;
+  // The archive is unpacked on a worker; the user's input waits meanwhile.
+  CPDlgThread::RunToItsEnd(u"Importing project...",
+                           [&] { name = PlannerWorkspace::ImportProject(ToFsPath(archivePath), code); });
   if (code != 0) ShowProjectError(archivePath, code, PlannerWorkspace::GetFailure());
   return name;
 }
