@@ -279,13 +279,19 @@ utWString_C ImportTripArchive(const utWString_C& workspaceFolder, const utWStrin
     return utWString_C();
   }
   const fs::path& staging = run.Staging();
-  if (packer) {
-    error = header.count < 0 || header.count > kFileTarMaxEntries
-                ? kTripDamaged
-                : ExtractPacker(archivePath, staging, header.count, hooks);
-  } else {
-    error = ExtractZip(archivePath, staging, hooks);
-  }
+  const auto extract = [&] {
+    if (packer) {
+      error = header.count < 0 || header.count > kFileTarMaxEntries
+                  ? kTripDamaged
+                  : ExtractPacker(archivePath, staging, header.count, hooks);
+    } else {
+      error = ExtractZip(archivePath, staging, hooks);
+    }
+  };
+  if (hooks.unpack)
+    hooks.unpack(extract);
+  else
+    extract();
   if (error != kTripOk) return utWString_C();
 
   // Only now, with the new content complete and flushed, does the old project give way: moved aside,

@@ -36,8 +36,13 @@ struct TripImportHooks_S {
   std::function<bool(const utWString_C& name)> closeProject;
   // Told when the replaced project stays; the import then takes a numbered name.
   std::function<void(const utWString_C& name)> deleteFailed;
+  // Called from the thread the unpacking runs on.
   std::function<void(int32_t percent)> progress;
   std::function<void(const utWString_C& text)> status;
+  // Runs the unpacking, which reads only the archive and writes only a staging folder of its own (for
+  // example on a worker behind the progress window); it returns once the work ended. Not set: on the
+  // calling thread.
+  std::function<void(const std::function<void()>& work)> unpack;
 };
 
 // Unpacks the archive into a new project folder of the workspace and returns its name (empty on

@@ -5,9 +5,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "FileLock.h"
 #include "FileSizeLimit.h"
@@ -340,6 +343,29 @@ TEST_F(TripArchiveTest, ProgressOfAZip) {
   ASSERT_EQ(Import(tempPath() / "Four.oxm", error, hooks), "Four");
   EXPECT_EQ(positions, (std::vector<int32_t>{0, 25, 50, 75}));
   EXPECT_EQ(texts.back(), u"d");
+}
+
+// The unpacking runs where the program's hook runs it (a worker), its progress told from there; the
+// trip is moved in once it ended.
+TEST_F(TripArchiveTest, TheUnpackingRunsWhereTheHookRunsIt) {
+  ASSERT_TRUE(ziptest::Write(tempPath() / "Two.oxm", {{"oxuser.poi", "db"}, {"log.bin", "log"}}));
+  std::thread::id worker;
+  std::vector<std::thread::id> told;
+  TripImportHooks_S hooks;
+  hooks.status = [&](const utWString_C&) { told.push_back(std::this_thread::get_id()); };
+  hooks.unpack = [&](const std::function<void()>& work) {
+    std::thread run([&] {
+      worker = std::this_thread::get_id();
+      work();
+    });
+    run.join();
+    EXPECT_FALSE(fs::exists(tempPath() / "ws/Two")) << "moved in only after the unpacking";
+  };
+  int32_t error = -1;
+  ASSERT_EQ(Import(tempPath() / "Two.oxm", error, hooks), "Two");
+  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "ws/Two/log.bin"), "log");
+  EXPECT_EQ(told, (std::vector<std::thread::id>{worker, worker}));
+  EXPECT_NE(worker, std::this_thread::get_id());
 }
 
 TEST_F(TripArchiveTest, ProjectNamesThatAreNoFolderNames) {

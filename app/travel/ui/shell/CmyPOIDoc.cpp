@@ -246,6 +246,10 @@ utWString_C CmyPOIDoc::ImportArchive(const utWString_C& archivePath, bool flag) 
       AskUser(FormatLangString(LoadLangString(IDS_ERR_DELETE_LOCKED).GetStr(), {name}), XMB::kIconInformation | XMB::kOk);
     };
   }
+  // The archive is unpacked on a worker; the user's input waits meanwhile.
+  hooks.unpack = [](const std::function<void()>& work) {
+    CPDlgThread::RunToItsEnd(LoadLangString(IDS_PM_IMPORT).GetStr(), work);
+  };
   hooks.closeProject = [this](const utWString_C& name) {
     if (!AskRemoveCurrent(name)) return false;
     WorkspaceMgr& workspace = WorkspaceMgr::Instance();
