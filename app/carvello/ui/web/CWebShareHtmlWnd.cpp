@@ -1,6 +1,5 @@
 #include "CWebShareHtmlWnd.h"
 
-#include <QApplication>
 #include <QUrl>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include "PlannerPrompts.h"
 #include "ShareFailureText.h"
 #include "SharePageTexts.h"
+#include "WaitCursor.h"
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
 #include "utJsonValue.h"
@@ -55,15 +55,6 @@ int32_t Integer(const utJsonValue_C& arg, const char16_t* key) {
   const utJsonValue_C* value = Member(arg, key);
   return value ? static_cast<int32_t>(value->GetInt64(0)) : 0;
 }
-
-// The wait cursor for the length of a step on this thread (a package made or read).
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 struct FileCloser {
   void operator()(std::FILE* file) const {
