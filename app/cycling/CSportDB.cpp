@@ -100,6 +100,13 @@ void CSportDB::Sleep(int32_t milliseconds) const {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+void CSportDB::RunStep(const std::function<void()>& step) const {
+  if (m_prompts.runStep)
+    m_prompts.runStep(step);
+  else
+    step();
+}
+
 utWString_C CSportDB::PrepareFolder(const utWString_C& workspace, int32_t& result, std::error_code& failure) {
   result = kOk;
   failure.clear();
@@ -123,44 +130,51 @@ bool CSportDB::TakeLock(const utWString_C& databaseFolder) {
   if (m_lock.tryLock(file)) return true;
   // Only another program's lock is worth the wait; a lock file that cannot be made never comes.
   if (!m_lock.heldElsewhere()) return false;
-  if (m_prompts.showProgress) m_prompts.showProgress(u"Waiting for DB synchronization", kLockWaitSleeps + 1);
-  int32_t sleeps = 0;
-  while (!m_lock.tryLock(file)) {
-    Sleep(kLockWaitMs);
-    ++sleeps;
-    if (m_prompts.setProgress) m_prompts.setProgress(sleeps);
-    if (sleeps > kLockWaitSleeps) {
-      if (m_prompts.quit) m_prompts.quit(0);
-      if (m_prompts.closeProgress) m_prompts.closeProgress();
-      return false;
+  bool taken = false;
+  RunStep([this, &file, &taken] {
+    if (m_prompts.showProgress)
+      m_prompts.showProgress(u"Waiting for DB synchronization", kLockWaitSleeps + 1);
+    int32_t sleeps = 0;
+    while (!m_lock.tryLock(file)) {
+      Sleep(kLockWaitMs);
+      ++sleeps;
+      if (m_prompts.setProgress) m_prompts.setProgress(sleeps);
+      if (sleeps > kLockWaitSleeps) {
+        if (m_prompts.quit) m_prompts.quit(0);
+        if (m_prompts.closeProgress) m_prompts.closeProgress();
+        return;
+      }
     }
-  }
-  if (m_prompts.closeProgress) m_prompts.closeProgress();
-  return true;
+    if (m_prompts.closeProgress) m_prompts.closeProgress();
+    taken = true;
+  });
+  return taken;
 }
 
 void CSportDB::Upgrade(const utWString_C& workspace, const utWString_C& databaseFolder) {
-  if (m_prompts.showProgress) m_prompts.showProgress(u"Updating DB format", 100);
-  const utWString_C oldFolder = CombinePath(workspace, kOldDatabaseFolder, false);
-  const bool fromOld = IsExistingFolder(oldFolder);
-  CFileInfoArray entries;
-  ListFolder(fromOld ? oldFolder : workspace, entries);
-  const utWString_C databaseName(kDatabaseFolder);
-  const std::u16string stagingPrefix(kNewFolderPrefix);
-  for (int i = 0; i < entries.GetSize(); ++i) {
-    if (m_prompts.setProgress) m_prompts.setProgress(i * 100 / entries.GetSize());
-    const CFileInfo& entry = entries[i];
-    const std::u16string name = ToText(GetFileName(entry));
-    if (name == kLockFile || name == kUpgradeMark) continue;
-    if (!fromOld && (name == ToText(databaseName) || name.starts_with(stagingPrefix))) continue;
-    // Copies that fail are skipped; the sources stay as they are.
-    if (IsFolder(entry))
-      utCopyFolder(entry.GetPath().GetStr(), SetTrailingSlash(databaseFolder, true).GetStr(), true);
-    else
-      CopyOneFile(entry.GetPath(), CombinePath(databaseFolder, name.c_str(), false));
-  }
-  utDeleteFile(CombinePath(databaseFolder, kUpgradeMark, false).GetStr());
-  if (m_prompts.closeProgress) m_prompts.closeProgress();
+  RunStep([this, &workspace, &databaseFolder] {
+    if (m_prompts.showProgress) m_prompts.showProgress(u"Updating DB format", 100);
+    const utWString_C oldFolder = CombinePath(workspace, kOldDatabaseFolder, false);
+    const bool fromOld = IsExistingFolder(oldFolder);
+    CFileInfoArray entries;
+    ListFolder(fromOld ? oldFolder : workspace, entries);
+    const utWString_C databaseName(kDatabaseFolder);
+    const std::u16string stagingPrefix(kNewFolderPrefix);
+    for (int i = 0; i < entries.GetSize(); ++i) {
+      if (m_prompts.setProgress) m_prompts.setProgress(i * 100 / entries.GetSize());
+      const CFileInfo& entry = entries[i];
+      const std::u16string name = ToText(GetFileName(entry));
+      if (name == kLockFile || name == kUpgradeMark) continue;
+      if (!fromOld && (name == ToText(databaseName) || name.starts_with(stagingPrefix))) continue;
+      // Copies that fail are skipped; the sources stay as they are.
+      if (IsFolder(entry))
+        utCopyFolder(entry.GetPath().GetStr(), SetTrailingSlash(databaseFolder, true).GetStr(), true);
+      else
+        CopyOneFile(entry.GetPath(), CombinePath(databaseFolder, name.c_str(), false));
+    }
+    utDeleteFile(CombinePath(databaseFolder, kUpgradeMark, false).GetStr());
+    if (m_prompts.closeProgress) m_prompts.closeProgress();
+  });
 }
 
 int32_t CSportDB::Fail(int32_t result, const utWString_C& message) {
@@ -304,27 +318,29 @@ void CSportDB::Load() {
 }
 
 void CSportDB::UpdateOldTracks() {
-  // The dialog comes up at the first old track; until then it only follows the tracks.
-  bool shown = false;
-  for (const auto& user : m_users) {
-    utList_C<CSportTrack*> tracks;
-    const int32_t count = user->QueryTracks(CSportTrackFilter(), tracks, true);
-    if (shown && m_prompts.setProgressRange) m_prompts.setProgressRange(count);
-    int32_t index = 0;
-    for (utListNode_S* pos = tracks.GetHeadPosition(); pos; ++index) {
-      CSportTrack* track = utList_C<CSportTrack*>::GetNext(pos);
-      const bool old = track->GetDBVersion() < kCurrentTrackVersion;
-      if (old && !shown) {
-        if (m_prompts.showProgress) m_prompts.showProgress(u"Updating DB", count);
-        shown = true;
+  RunStep([this] {
+    // The dialog comes up at the first old track; until then it only follows the tracks.
+    bool shown = false;
+    for (const auto& user : m_users) {
+      utList_C<CSportTrack*> tracks;
+      const int32_t count = user->QueryTracks(CSportTrackFilter(), tracks, true);
+      if (shown && m_prompts.setProgressRange) m_prompts.setProgressRange(count);
+      int32_t index = 0;
+      for (utListNode_S* pos = tracks.GetHeadPosition(); pos; ++index) {
+        CSportTrack* track = utList_C<CSportTrack*>::GetNext(pos);
+        const bool old = track->GetDBVersion() < kCurrentTrackVersion;
+        if (old && !shown) {
+          if (m_prompts.showProgress) m_prompts.showProgress(u"Updating DB", count);
+          shown = true;
+        }
+        if (!shown) continue;
+        if (m_prompts.setProgress) m_prompts.setProgress(index);
+        if (m_prompts.setProgressText) m_prompts.setProgressText(track->GetTrackName().GetStr());
+        if (old) track->UpdateStatistics();
       }
-      if (!shown) continue;
-      if (m_prompts.setProgress) m_prompts.setProgress(index);
-      if (m_prompts.setProgressText) m_prompts.setProgressText(track->GetTrackName().GetStr());
-      if (old) track->UpdateStatistics();
     }
-  }
-  if (shown && m_prompts.closeProgress) m_prompts.closeProgress();
+    if (shown && m_prompts.closeProgress) m_prompts.closeProgress();
+  });
 }
 
 void CSportDB::SetActiveUser(CSportUser* user) {

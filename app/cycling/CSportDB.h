@@ -29,9 +29,13 @@ struct vrkType_C;
 struct vrkValD_C;
 
 // What the sport database shows and asks of the program while it opens; the program fills these
-// in (dialogs, message box, quit). Unset entries do nothing, except sleep, which sleeps.
+// in (dialogs, message box, quit). Unset entries do nothing, except sleep, which sleeps, and
+// runStep, which runs the step.
 struct SportDBPrompts_S {
-  // Modeless, no Cancel; positions run from 0 to range.
+  // Runs a step of the open that shows progress (the lock wait, the format update, the update of
+  // old tracks; showProgress to closeProgress are called inside it) behind one progress window.
+  std::function<void(const std::function<void()>& step)> runStep;
+  // The progress window, no Cancel; positions run from 0 to range.
   std::function<void(const char16_t* title, int32_t range)> showProgress;
   std::function<void(int32_t position)> setProgress;
   std::function<void(int32_t range)> setProgressRange;
@@ -176,6 +180,7 @@ class CSportDB {
   vrkType_C* CachedType(TypeCache& cache, uint8_t kind, const char16_t* name);
   vrkValD_C* CachedField(TypeCache& cache, vrkType_C* type, const char16_t* name);
   void Sleep(int32_t milliseconds) const;
+  void RunStep(const std::function<void()>& step) const;
   // Shows the failure and asks the program to quit; returns the result.
   int32_t Fail(int32_t result, const utWString_C& message);
 

@@ -60,22 +60,40 @@ class CSportDBTest : public testsupport::TempDirTest {
     fs::create_directories(tempPath() / "data");
     WorkspaceMgr::Instance().SetInstallDir(Wide(tempPath()), Wide(tempPath() / "data"));
     SportDBPrompts_S prompts;
+    prompts.runStep = [this](const std::function<void()>& step) {
+      ++steps;
+      inStep = true;
+      step();
+      inStep = false;
+    };
     prompts.showProgress = [this](const char16_t* title, int32_t range) {
+      outsideAStep += !inStep;
       shown.emplace_back(title);
       ranges.push_back(range);
     };
-    prompts.setProgress = [this](int32_t position) { lastPosition = position; };
-    prompts.setProgressRange = [this](int32_t range) { ranges.push_back(range); };
+    prompts.setProgress = [this](int32_t position) {
+      outsideAStep += !inStep;
+      lastPosition = position;
+    };
+    prompts.setProgressRange = [this](int32_t range) {
+      outsideAStep += !inStep;
+      ranges.push_back(range);
+    };
     prompts.setProgressText = [this](const char16_t* text) {
+      outsideAStep += !inStep;
       progressTexts.emplace_back(text ? text : u"", lastPosition);
     };
-    prompts.closeProgress = [this] { ++closed; };
+    prompts.closeProgress = [this] {
+      outsideAStep += !inStep;
+      ++closed;
+    };
     prompts.showMessage = [this](const char16_t* text) { messages.emplace_back(text); };
     prompts.quit = [this](int32_t code) {
       ++quits;
       exitCodes.push_back(code);
     };
     prompts.sleep = [this](int32_t ms) {
+      outsideAStep += !inStep;
       ++sleeps;
       EXPECT_EQ(ms, 500);
       if (onSleep) onSleep();
@@ -83,6 +101,8 @@ class CSportDBTest : public testsupport::TempDirTest {
     db.SetPrompts(prompts);
   }
   ~CSportDBTest() override {
+    // The progress window is shown, set and closed inside the step it belongs to.
+    EXPECT_EQ(outsideAStep, 0);
     WorkspaceMgr::Instance().CloseProject(false);
     db.SetPrompts(SportDBPrompts_S());
   }
@@ -111,6 +131,9 @@ class CSportDBTest : public testsupport::TempDirTest {
   std::vector<std::pair<std::u16string, int32_t>> progressTexts;  // text line 1 and the position then
   int sleeps = 0;
   std::function<void()> onSleep;
+  int steps = 0;
+  bool inStep = false;
+  int outsideAStep = 0;  // progress calls and sleeps outside every step
 };
 
 TEST_F(CSportDBTest, FreshWorkspaceGetsTheSportProject) {
@@ -333,8 +356,10 @@ TEST_F(CSportDBTest, OldTracksAreRecomputedUserByUserUnderTheirNames) {
   shown.clear();
   ranges.clear();
   closed = 0;
+  steps = 0;
 
   ASSERT_EQ(OpenWs(), 0);
+  EXPECT_EQ(steps, 1) << "the update of the old tracks";
   EXPECT_EQ(shown, std::vector<std::u16string>{u"Updating DB"}) << "one dialog for all users";
   EXPECT_EQ(ranges, (std::vector<int32_t>{2, 3})) << "each user's track count";
   const std::vector<std::pair<std::u16string, int32_t>> texts = {
@@ -387,6 +412,7 @@ TEST_F(CSportDBTest, SecondProgramGivesUpAfterTheWait) {
   platform::FileLock firstProgram;
   ASSERT_TRUE(firstProgram.tryLock(Ws() / "db.v5" / "single"));
   EXPECT_EQ(OpenWs(), CSportDB::kLockTimeout);
+  EXPECT_EQ(steps, 1) << "the wait, in one step";
   EXPECT_EQ(sleeps, 121);
   EXPECT_EQ(lastPosition, 121);
   EXPECT_EQ(exitCodes, std::vector<int32_t>{0}) << "a clean end";

@@ -268,12 +268,20 @@ bool DiruzeziDar::InitPrjMgr() {
     quit(exitCode);
   };
   db.SetPrompts(std::move(prompts));
-  // A track file that cannot be read is told once the event loop runs, not inside what reads it.
+  // A track file that cannot be read is told once the event loop runs, not inside what reads it;
+  // during a progress run (the update of old tracks) once the run has ended, as user input
+  // reaches only the progress window meanwhile.
   CSportTrack::SetUnreadableTrackFileHook([](const utWString_C& message) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [message] {
-          XMessageBox(CommandOwner(), message.GetStr(), u"Velorit", XMB::kOk | XMB::kIconExclamation);
+          const auto tell = [message] {
+            XMessageBox(CommandOwner(), message.GetStr(), u"Velorit", XMB::kOk | XMB::kIconExclamation);
+          };
+          if (CPDlgThread* run = CPDlgThread::Running())
+            run->AfterWork(tell);
+          else
+            tell();
         },
         Qt::QueuedConnection);
   });

@@ -1,4 +1,3 @@
-#include "CPDlgModeless.h"
 #include "CPDlgThread.h"
 
 #include <gtest/gtest.h>
@@ -381,29 +380,6 @@ TEST_F(CPDlgThreadTest, TitleEqualToFirstLineLeavesTheCaptionEmpty) {
   EXPECT_TRUE(
       waitFor([&] { return progress.Dialog()->textLine1()->text() == "Connecting to GPS module..."; }));
   EXPECT_TRUE(progress.Dialog()->windowTitle().isEmpty());
-}
-
-}  // namespace
-
-namespace {
-
-using CPDlgModelessTest = testsupport::QtAppTest;
-
-TEST_F(CPDlgModelessTest, ShowsTextsAndProgressAtOnceWithoutCancel) {
-  CPDlgModeless progress;
-  progress.SetTitle(u"Updating DB format");
-  progress.Show();
-  progress.SetText(1, u"Table 3 of 16");
-  progress.SetText(3, u"ignored");
-  progress.SetPosRange(3, 16);
-  CPDlg* dialog = progress.Dialog();
-  EXPECT_TRUE(dialog->isVisible());
-  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Updating DB format"));
-  EXPECT_EQ(dialog->textLine1()->text(), QStringLiteral("Table 3 of 16"));
-  EXPECT_TRUE(dialog->textLine2()->text().isEmpty());
-  EXPECT_EQ(dialog->progressBar()->maximum(), 16);
-  EXPECT_EQ(dialog->progressBar()->value(), 3);
-  EXPECT_FALSE(dialog->cancelButton()->isVisible());
 }
 
 }  // namespace

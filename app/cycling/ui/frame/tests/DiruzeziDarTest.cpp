@@ -8,18 +8,25 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "CMainFrame.h"
+#include "CPDlgThread.h"
 #include "CRegistrySetting.h"
 #include "CSettingKey.h"
 #include "CSportDB.h"
+#include "CSportUser.h"
 #include "CXDialogTemplate.h"
+#include "CloseAsUser.h"
 #include "DiruzeziDar.h"
 #include "FolderUtils.h"
 #include "FrameFixture.h"
 #include "QuitOnSignal.h"
 #include "ScopedEnv.h"
+#include "SportAttributes.h"
+#include "WorkspaceMgr.h"
 #include "XMessageBox.h"
+#include "vrkLineOps.h"
 
 namespace {
 
@@ -313,6 +320,50 @@ TEST_F(DiruzeziDarTest, WithoutUsersTheFirstUserDialogMustGiveUsableData) {
     EXPECT_EQ(m_app->CheckActiveUser(), c.started) << c.name;
     EXPECT_EQ(db.GetUserCount(), c.started ? 1 : 0) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A track file that the update of old tracks at the start-up cannot read is told once that
+// update's progress run has ended, in a box that takes the user's answer.
+TEST_F(DiruzeziDarTest, AnUnreadableTrackFileFoundWhileOldTracksAreUpdatedIsToldAfterTheRun) {
+  ASSERT_TRUE(Start({}));
+  CSportUser* user = CSportDB::Instance().GetActiveUser();
+  ASSERT_NE(user, nullptr);
+  // Two old tracks (no version) in a track file that is not there: the second one's progress
+  // handles the events come after the first one was told.
+  for (const char16_t* name : {u"Lost ride", u"Lost run"}) {
+    vrkLine_C* line =
+        CreateLine(WorkspaceMgr::Instance().GetActiveProject(), name, GetTrackType(), nullptr, nullptr);
+    ASSERT_NE(line, nullptr);
+    SportRecordAttrs_C attrs(GetTrackFieldDef, line);
+    attrs.SetInt(u"FieldUserID", user->GetID());
+    attrs.SetTime(u"FieldStartTime", 128541108300000000ull);
+    attrs.SetText(u"FieldTrackFile", utWString_C(u"TrackFile_7"));
+    attrs.SetText(u"FieldTrackName", utWString_C(u"line"));
+  }
+  ASSERT_EQ(CSportDB::Instance().SaveAll(), 0);
+  m_app.reset();
+  std::optional<bool> duringTheRun;
+  bool answered = false;
+  ModalAnswerer asTheUser([&](QWidget* modal) {
+    auto* box = qobject_cast<CXDialogTemplate*>(modal);
+    if (!box) return;
+    bool told = false;
+    for (const QLabel* label : box->findChildren<QLabel*>())
+      told = told || label->text().contains(QStringLiteral("cannot be read"));
+    if (!told) return;
+    duringTheRun = CPDlgThread::Running() != nullptr;
+    testsupport::CloseAsUser(*box, testsupport::CloseWay::kEscape);
+    answered = !box->isVisible();
+    if (!answered) box->close();
+  });
+  ASSERT_TRUE(Start({}));
+  EXPECT_TRUE(FrameQtApp::waitFor([&] { return duringTheRun.has_value(); }, 3000)) << "the file was told";
+  EXPECT_EQ(duringTheRun, std::optional<bool>(false));
+  EXPECT_TRUE(answered) << "the user's Escape reached the box";
 }
 
 }  // namespace
