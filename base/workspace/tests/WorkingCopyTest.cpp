@@ -433,6 +433,40 @@ TEST_F(WorkingCopyTest, TheOfferSaysWhatTheWorkChanges) {
   }
 }
 
+// Files beside the project (Velorit's track files) are named by their folders, by the program's noun.
+TEST_F(WorkingCopyTest, TheOfferNamesTheFoldersBesideTheProjectByTheProgramsNoun) {
+  Recovering r(tempPath() / "beside");
+  AddRows(r.copy / "oxuser.poi", {"work"});
+  const fs::path workspace = r.stored.parent_path();
+  for (const char* folder : {"TrackFile_3", "TrackFile_4", "TrackFile_9"}) {
+    fs::create_directories(r.copy / folder);
+    AddRows(r.copy / folder / "oxuser.poi", {folder, "edited"});
+    std::ofstream(r.copy / folder / "oxuser.oxx") << folder;
+  }
+  for (const char* folder : {"TrackFile_3", "TrackFile_4"}) {
+    fs::create_directories(workspace / folder);
+    AddRows(workspace / folder / "oxuser.poi", {folder});
+    std::ofstream(workspace / folder / "oxuser.oxx") << folder;
+  }
+  const WorkingCopy::FileSet files = [](const utWString_C& from, const utWString_C& to) {
+    std::vector<FileCopyPair> pairs = kProjectFiles(from, to);
+    for (const char* folder : {"TrackFile_3", "TrackFile_4", "TrackFile_9"})
+      for (const char* file : {"oxuser.poi", "oxuser.oxx"})
+        pairs.push_back({ToFsPath(from) / folder / file, ToFsPath(to).parent_path() / folder / file});
+    return pairs;
+  };
+  StoredLayout_S layout;
+  layout.saveRoot = Wide(workspace);
+  layout.companions = {u"track file", u"track files"};
+  r.answer = false;
+  WorkingCopy::OfferUnsaved(Wide(r.copies), Wide(u"Trip"), Wide(r.stored), files, r.Prompts(), layout);
+  ASSERT_EQ(r.asked.size(), 1u);
+  EXPECT_NE(r.asked[0].find(u"\nChanged: the project's database; 2 track files (TrackFile_3, TrackFile_4) changed; 1 track file "
+                            u"(TrackFile_9) added.\nStore them"),
+            std::u16string::npos)
+      << utToUtf8(r.asked[0]);
+}
+
 // Where a program's image grids are those its database names (Wayfarn's), work stored from a copy
 // takes only those; a grid the session gave up (its picture replaced, its map removed) stays out.
 TEST_F(WorkingCopyTest, StoredWorkTakesOnlyTheImageGridsItsDatabaseNames) {
