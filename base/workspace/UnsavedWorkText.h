@@ -16,7 +16,7 @@ struct UnsavedWork_S {
   std::vector<std::u16string> projectFiles;  // the project's other files, by file name
   // Folders beside the project, by folder name: those the stored project has, and new ones.
   std::vector<std::u16string> changedCompanions, addedCompanions;
-  // The staged entries (map images, icons, attachments) by sub-folder, each by its name there.
+  // The staged entries (map pictures, icons, attachments) by sub-folder, each by its name there.
   struct Entries_S {
     std::u16string one, many;  // "icon", "icons"
     std::vector<std::u16string> changed, added;

@@ -330,7 +330,8 @@ UnsavedWork_S Describe(const Recovery& recovery, const fs::path& copyFolder, con
   for (const FileCopyPair& file : recovery.projectFiles)
     if (file.from.filename() != kProjectDatabaseFile) work.projectFiles.push_back(PathText(file.from.filename()));
   for (const FileCopyPair& file : recovery.companions) {
-    const fs::path folder = *file.from.lexically_relative(copyFolder).begin();
+    const fs::path inside = file.from.lexically_relative(copyFolder);
+    const fs::path folder = inside.empty() ? file.from.parent_path().filename() : *inside.begin();
     Note(work.changedCompanions, work.addedCompanions, folder, file.target.parent_path());
   }
   struct Sub {
@@ -338,7 +339,7 @@ UnsavedWork_S Describe(const Recovery& recovery, const fs::path& copyFolder, con
     const char16_t* one;
     const char16_t* many;
   };
-  for (const Sub& sub : {Sub{kProjectImageGridFolder, u"map image", u"map images"},
+  for (const Sub& sub : {Sub{kProjectImageGridFolder, u"map picture", u"map pictures"},
                          Sub{kProjectIconFolder, u"icon", u"icons"},
                          Sub{kProjectAttachFolder, u"attachment", u"attachments"}}) {
     UnsavedWork_S::Entries_S entries{sub.one, sub.many, {}, {}};

@@ -81,6 +81,12 @@ class CSportTrackTest : public testsupport::TempDirTest {
     return tracks.back().get();
   }
 
+  // Two rides of 200 points with a stay of 1501 points between them, in the track file TrackFile_4.
+  CSportTrack* NewStopsTrack() {
+    MakeTrackFile("TrackFile_4", u"line", sporttest::TrackBuilder().Ride(200, 18).Stay(1501).Ride(200, 18).points);
+    return NewTrack(u"Stops", "TrackFile_4");
+  }
+
   CSportDB& db;
   std::vector<std::unique_ptr<CSportTrack>> tracks;
 };
@@ -397,9 +403,7 @@ TEST_F(CSportTrackTest, TheNextStartRestoresNoBackupThatIsALink) {
 }
 
 TEST_F(CSportTrackTest, DriftAndIdleRemovalOnTheLine) {
-  MakeTrackFile("TrackFile_4", u"line",
-                sporttest::TrackBuilder().Ride(200, 18).Stay(1501).Ride(200, 18).points);
-  CSportTrack* t = NewTrack(u"Stops", "TrackFile_4");
+  CSportTrack* t = NewStopsTrack();
   vrkLine_C* line = t->GetLine();
   ASSERT_NE(line, nullptr);
   vrkProject_C* project = t->GetTrackProject(false);
@@ -441,10 +445,7 @@ TEST_F(CSportTrackTest, DriftAndIdleRemovalOnTheLine) {
 // records are the track's points, and the rows the store keeps for their identifiers (taken again
 // by later records) are blank.
 TEST_F(CSportTrackTest, DriftRemovalLeavesNoRecordOfTheRemovedPointsInTheTrackFile) {
-  MakeTrackFile("TrackFile_4", u"line",
-                sporttest::TrackBuilder().Ride(200, 18).Stay(1501).Ride(200, 18).points);
-  CSportTrack* t = NewTrack(u"Stops", "TrackFile_4");
-  vrkLine_C* line = t->GetLine();
+  vrkLine_C* line = NewStopsTrack()->GetLine();
   ASSERT_NE(line, nullptr);
   utList_C<vrkPOI_C*> stops;
   ASSERT_EQ(RemoveDriftPoints(line, stops, {}), 1497);

@@ -426,7 +426,7 @@ TEST_F(WorkingCopyTest, TheOfferSaysWhatTheWorkChanges) {
     ASSERT_EQ(r.asked.size(), 1u) << c.name;
     const std::u16string& question = r.asked[0];
     EXPECT_EQ(question.rfind(c.start, 0), 0u) << c.name << ": " << utToUtf8(question);
-    EXPECT_NE(question.find(u"\nChanged: the project's database; 1 map image (harbour) changed; 1 map image "
+    EXPECT_NE(question.find(u"\nChanged: the project's database; 1 map picture (harbour) changed; 1 map picture "
                             u"(sunset) added; 1 removed (old.txt).\n"),
               std::u16string::npos)
         << c.name << ": " << utToUtf8(question);
