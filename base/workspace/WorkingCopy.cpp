@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include "ProjectLayout.h"
 #include "SameFileBytes.h"
 #include "SaveTransaction.h"
+#include "UnsavedWorkText.h"
 #include "utFiles.h"
 #include "utUtf8Text.h"
 #include "vrkSQLiteDB.h"
@@ -309,6 +311,53 @@ Recovery Prepare(const utWString_C& copy, const utWString_C& stored, const Worki
   return recovery;
 }
 
+// The names of the copy's work as the offer lists them, each once and in order.
+void Sorted(std::vector<std::u16string>& names) {
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+}
+
+void Note(std::vector<std::u16string>& changed, std::vector<std::u16string>& added, const fs::path& name,
+          const fs::path& target) {
+  (EntryExists(target) ? changed : added).push_back(PathText(name));
+}
+
+// What the recovery stores, by the names the user sees: a companion by its folder beside the
+// project, a staged entry by its first name below its sub-folder (a map's image grid, an icon).
+UnsavedWork_S Describe(const Recovery& recovery, const fs::path& copyFolder, const fs::path& storedFolder) {
+  UnsavedWork_S work;
+  work.database = recovery.databaseChanged;
+  for (const FileCopyPair& file : recovery.projectFiles)
+    if (file.from.filename() != kProjectDatabaseFile) work.projectFiles.push_back(PathText(file.from.filename()));
+  for (const FileCopyPair& file : recovery.companions) {
+    const fs::path inside = file.from.lexically_relative(copyFolder);
+    const fs::path folder = inside.empty() ? file.from.parent_path().filename() : *inside.begin();
+    Note(work.changedCompanions, work.addedCompanions, folder, file.target.parent_path());
+  }
+  struct Sub {
+    const char16_t* folder;
+    const char16_t* one;
+    const char16_t* many;
+  };
+  for (const Sub& sub : {Sub{kProjectImageGridFolder, u"map picture", u"map pictures"},
+                         Sub{kProjectIconFolder, u"icon", u"icons"},
+                         Sub{kProjectAttachFolder, u"attachment", u"attachments"}}) {
+    UnsavedWork_S::Entries_S entries{sub.one, sub.many, {}, {}};
+    for (const FileCopyPair& file : recovery.entries) {
+      const fs::path entry = file.from.lexically_relative(copyFolder / sub.folder);
+      if (entry.empty() || *entry.begin() == "..") continue;
+      Note(entries.changed, entries.added, *entry.begin(), storedFolder / sub.folder / *entry.begin());
+    }
+    Sorted(entries.changed);
+    Sorted(entries.added);
+    if (!entries.changed.empty() || !entries.added.empty()) work.entries.push_back(std::move(entries));
+  }
+  for (const fs::path& target : recovery.removed) work.removed.push_back(PathText(target.filename()));
+  for (auto* names : {&work.projectFiles, &work.changedCompanions, &work.addedCompanions, &work.removed})
+    Sorted(*names);
+  return work;
+}
+
 // The copy's work goes to the stored project as one save of that root.
 FileReplaceResult Store(const fs::path& storedFolder, const fs::path& saveRoot, const Recovery& recovery) {
   SaveTransaction save(storedFolder, saveRoot);
@@ -456,18 +505,21 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
   if (!prompts.ask) return;
   // Saved since by another run: the copy's work is older than the stored project.
   const bool older = mark.version != stored && recovery.databaseChanged;
+  const std::u16string changes =
+      DescribeUnsavedWork(Describe(recovery, ToFsPath(where), ToFsPath(SetTrailingSlash(m_storedFolder, false))),
+                          layout.companions);
   bool yes = false;
   if (older) {
     Format(text,
            u"The changes to %s kept in \"%s\" are older than the project, which has been saved since they were made.\n"
-           u"Replace the project with these older changes? No keeps the project as it is.",
-           shown.GetStr(), where.GetStr());
+           u"%s\nReplace the project with these older changes? No keeps the project as it is.",
+           shown.GetStr(), where.GetStr(), changes.c_str());
     yes = prompts.askDefaultNo ? prompts.askDefaultNo(text) : prompts.ask(text);
   } else {
     Format(text,
            u"The last run ended before the changes to %s were saved. They are kept in \"%s\".\n"
-           u"Store them into the project now?",
-           shown.GetStr(), where.GetStr());
+           u"%s\nStore them into the project now?",
+           shown.GetStr(), where.GetStr(), changes.c_str());
     yes = prompts.ask(text);
   }
   if (yes) {

@@ -5,6 +5,7 @@
 
 #include "FileLock.h"
 #include "FileReplace.h"
+#include "UnsavedWorkText.h"
 #include "utWString.h"
 
 class SaveTransaction;
@@ -36,6 +37,8 @@ struct StoredLayout_S {
   // The project's image grids are those its database names (a map's "fFile", as Wayfarn's are): a
   // grid of the copy that its database does not name, given up in that session, is not stored.
   bool gridsNamedByDatabase = false;
+  // How the offer names the folders beside the project that its saves carry (the companions).
+  CompanionNoun_S companions;
 };
 
 // The working copy of an open project: a folder the program holds by a lock file inside it, so

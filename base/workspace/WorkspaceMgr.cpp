@@ -188,7 +188,8 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   m_storedProjectFolder = stored;
   MigrateImageFolder(stored);
 
-  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, AllFiles(), m_unsavedPrompts, {SaveRoot()});
+  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, AllFiles(), m_unsavedPrompts,
+                            {SaveRoot(), false, m_companionNoun});
 
   utWString_C working;
   for (int32_t count = 1; count <= kWorkingNameCount && working.IsEmpty(); ++count) {

@@ -82,8 +82,12 @@ class WorkspaceMgr {
   const StoreRun_F& GetStoreRun() const { return m_storeRun; }
   // Files beside the project that its saves carry too (Velorit's track files), as pairs from a
   // working copy to their stored places, also for the offer of unsaved work. With them, a save's
-  // root (SaveTransaction) is the workspace folder, which then holds that one project.
-  void SetCompanionFiles(WorkingCopy::FileSet files) { m_companionFiles = std::move(files); }
+  // root (SaveTransaction) is the workspace folder, which then holds that one project. The offer
+  // names their folders by the noun.
+  void SetCompanionFiles(WorkingCopy::FileSet files, CompanionNoun_S noun = {}) {
+    m_companionFiles = std::move(files);
+    m_companionNoun = std::move(noun);
+  }
   // Commits the open project into its working copy after confirmed edits (Edits) and for a copy
   // made of it (save under another name, export); the working copy is marked as unsaved work
   // first. False, with GetSaveFailure, when the commit failed.
@@ -141,6 +145,7 @@ class WorkspaceMgr {
   FileReplaceResult m_copyFailure;
   UnsavedWorkPrompts_S m_unsavedPrompts;
   WorkingCopy::FileSet m_companionFiles;
+  CompanionNoun_S m_companionNoun;
   utWString_C m_projectName;
   utWString_C m_workingFolder;
   utWString_C m_workspaceFolder;

@@ -24,6 +24,7 @@
 #include "SportTestPoints.h"
 #include "SportTrackFiles.h"
 #include "SportUserFixture.h"
+#include "SqlQuery.h"
 #include "TempDir.h"
 #include "TrackEditSnapshots.h"
 #include "UndoStacks.h"
@@ -78,6 +79,12 @@ class CSportTrackTest : public testsupport::TempDirTest {
     tracks.push_back(sporttest::MakeIndexedTrack(name, trackFile, lineName));
     EXPECT_NE(tracks.back(), nullptr);
     return tracks.back().get();
+  }
+
+  // Two rides of 200 points with a stay of 1501 points between them, in the track file TrackFile_4.
+  CSportTrack* NewStopsTrack() {
+    MakeTrackFile("TrackFile_4", u"line", sporttest::TrackBuilder().Ride(200, 18).Stay(1501).Ride(200, 18).points);
+    return NewTrack(u"Stops", "TrackFile_4");
   }
 
   CSportDB& db;
@@ -396,9 +403,7 @@ TEST_F(CSportTrackTest, TheNextStartRestoresNoBackupThatIsALink) {
 }
 
 TEST_F(CSportTrackTest, DriftAndIdleRemovalOnTheLine) {
-  MakeTrackFile("TrackFile_4", u"line",
-                sporttest::TrackBuilder().Ride(200, 18).Stay(1501).Ride(200, 18).points);
-  CSportTrack* t = NewTrack(u"Stops", "TrackFile_4");
+  CSportTrack* t = NewStopsTrack();
   vrkLine_C* line = t->GetLine();
   ASSERT_NE(line, nullptr);
   vrkProject_C* project = t->GetTrackProject(false);
@@ -436,6 +441,34 @@ TEST_F(CSportTrackTest, DriftAndIdleRemovalOnTheLine) {
 
 // A track file that cannot be opened is told once, with the file and why; its activities have no
 // geometry and the other track files serve theirs.
+// The removed points leave nothing of theirs in the saved track file: its live waypoints and log
+// records are the track's points, and the rows the store keeps for their identifiers (taken again
+// by later records) are blank.
+TEST_F(CSportTrackTest, DriftRemovalLeavesNoRecordOfTheRemovedPointsInTheTrackFile) {
+  vrkLine_C* line = NewStopsTrack()->GetLine();
+  ASSERT_NE(line, nullptr);
+  utList_C<vrkPOI_C*> stops;
+  ASSERT_EQ(RemoveDriftPoints(line, stops, {}), 1497);
+  const std::string kept = std::to_string(ReadTrackPoints(line).size());
+  SportSaveFailure_S failure;
+  ASSERT_TRUE(CSportTrack::SaveTrackFiles(failure));
+  const fs::path file = WorkingFolder("TrackFile_4") / "oxuser.poi";
+  struct Case {
+    const char* sql;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"SELECT COUNT(*) FROM WP WHERE fZero = 0", kept},
+      {"SELECT COUNT(*) FROM GPSLog WHERE fZero = 0", kept},
+      {"SELECT COUNT(*) FROM WP WHERE fZero = 0 AND fGPSLogID NOT IN (SELECT fID FROM GPSLog WHERE fZero = 0)", "0"},
+      {"SELECT COUNT(*) FROM WP WHERE fZero <> 0 AND (fParentID <> 0 OR fNextID <> 0 OR fGPSLogID <> 0 OR "
+       "fLongitude <> 0 OR fLatitude <> 0 OR fAltitude <> 0)",
+       "0"},
+      {"SELECT COUNT(*) FROM GPSLog WHERE fZero <> 0 AND (fGPSTime1 <> 0 OR fGPSTime2 <> 0 OR fGPSSpeed <> 0)", "0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(testsupport::Query(file, c.sql), std::vector<std::string>{c.expected}) << c.sql;
+}
+
 TEST_F(CSportTrackTest, ADamagedTrackFileIsToldOnceWithItsFileAndWhy) {
   struct Case {
     const char* folder;

@@ -288,9 +288,10 @@ bool Has(const std::vector<std::u16string>& texts, const char16_t* part) {
   return false;
 }
 
-// A later run's save of the stored project, after the copy's work began.
+// A later run's save of the stored project, after the copy's work began: its rows and its number.
 void SaveLater(const fs::path& stored) {
   AddRows(stored / "oxuser.poi", {"later"});
+  std::ofstream(stored / "save.number") << "1";
   fs::last_write_time(stored / "oxuser.poi", fs::last_write_time(stored / "oxuser.poi") + std::chrono::seconds(2));
 }
 
@@ -389,6 +390,81 @@ TEST_F(WorkingCopyTest, OnlyWholeAndNewerWorkIsOfferedAndADeclinedOfferIsNotRepe
   EXPECT_FALSE(fs::exists(tempPath() / "linked attachment" / "ws" / "Trip" / "attachfile" / "letter.txt"));
   EXPECT_FALSE(fs::exists(tempPath() / "tiles of a commit that was torn" / "ws" / "Trip" / "imagegrid" / "IMG_2066"))
       << "no tile of changes that never committed";
+}
+
+// The question says what the work holds that the project lacks, for new and for older work alike,
+// and keeps the start that names the project and the copy.
+TEST_F(WorkingCopyTest, TheOfferSaysWhatTheWorkChanges) {
+  struct Case {
+    const char* name;
+    bool savedSince;
+    const char16_t* start;
+  };
+  const Case cases[] = {
+      {"newer", false, u"The last run ended before the changes to the trip Journey were saved. They are kept in \""},
+      {"older", true, u"The changes to the trip Journey kept in \""},
+  };
+  for (const Case& c : cases) {
+    Recovering r(tempPath() / c.name);
+    AddRows(r.copy / "oxuser.poi", {"work"});
+    for (const char* grid : {"harbour", "sunset"}) {
+      fs::create_directories(r.copy / "imagegrid" / grid);
+      std::ofstream(r.copy / "imagegrid" / grid / "image_1.jpg", std::ios::binary) << grid << " new";
+    }
+    fs::create_directories(r.stored / "imagegrid" / "harbour");
+    std::ofstream(r.stored / "imagegrid" / "harbour" / "image_1.jpg", std::ios::binary) << "harbour";
+    std::ofstream(r.stored / "attachfile" / "old.txt") << "old";
+    {
+      WorkingCopy killed;
+      ASSERT_TRUE(killed.Hold(Wide(r.copy), Wide(r.stored)));
+      ASSERT_TRUE(killed.NoteRemovals({r.stored / "attachfile" / "old.txt"}));
+      EXPECT_FALSE(killed.Release());
+    }
+    if (c.savedSince) SaveLater(r.stored);
+    r.answer = false;
+    r.Offer();
+    ASSERT_EQ(r.asked.size(), 1u) << c.name;
+    const std::u16string& question = r.asked[0];
+    EXPECT_EQ(question.rfind(c.start, 0), 0u) << c.name << ": " << utToUtf8(question);
+    EXPECT_NE(question.find(u"\nChanged: the project's database; 1 map picture (harbour) changed; 1 map picture "
+                            u"(sunset) added; 1 removed (old.txt).\n"),
+              std::u16string::npos)
+        << c.name << ": " << utToUtf8(question);
+  }
+}
+
+// Files beside the project (Velorit's track files) are named by their folders, by the program's noun.
+TEST_F(WorkingCopyTest, TheOfferNamesTheFoldersBesideTheProjectByTheProgramsNoun) {
+  Recovering r(tempPath() / "beside");
+  AddRows(r.copy / "oxuser.poi", {"work"});
+  const fs::path workspace = r.stored.parent_path();
+  for (const char* folder : {"TrackFile_3", "TrackFile_4", "TrackFile_9"}) {
+    fs::create_directories(r.copy / folder);
+    AddRows(r.copy / folder / "oxuser.poi", {folder, "edited"});
+    std::ofstream(r.copy / folder / "oxuser.oxx") << folder;
+  }
+  for (const char* folder : {"TrackFile_3", "TrackFile_4"}) {
+    fs::create_directories(workspace / folder);
+    AddRows(workspace / folder / "oxuser.poi", {folder});
+    std::ofstream(workspace / folder / "oxuser.oxx") << folder;
+  }
+  const WorkingCopy::FileSet files = [](const utWString_C& from, const utWString_C& to) {
+    std::vector<FileCopyPair> pairs = kProjectFiles(from, to);
+    for (const char* folder : {"TrackFile_3", "TrackFile_4", "TrackFile_9"})
+      for (const char* file : {"oxuser.poi", "oxuser.oxx"})
+        pairs.push_back({ToFsPath(from) / folder / file, ToFsPath(to).parent_path() / folder / file});
+    return pairs;
+  };
+  StoredLayout_S layout;
+  layout.saveRoot = Wide(workspace);
+  layout.companions = {u"track file", u"track files"};
+  r.answer = false;
+  WorkingCopy::OfferUnsaved(Wide(r.copies), Wide(u"Trip"), Wide(r.stored), files, r.Prompts(), layout);
+  ASSERT_EQ(r.asked.size(), 1u);
+  EXPECT_NE(r.asked[0].find(u"\nChanged: the project's database; 2 track files (TrackFile_3, TrackFile_4) changed; 1 track file "
+                            u"(TrackFile_9) added.\nStore them"),
+            std::u16string::npos)
+      << utToUtf8(r.asked[0]);
 }
 
 // Where a program's image grids are those its database names (Wayfarn's), work stored from a copy

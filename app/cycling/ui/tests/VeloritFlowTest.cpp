@@ -490,9 +490,11 @@ TEST_F(VeloritFlowTest, ATrackFileThatCannotBeWrittenIsNamedAtExitAndTheRestIsOf
   EXPECT_TRUE(saved->contains(QStringLiteral("offered at the next start"))) << saved->toStdString();
   messages_.clear();
   ASSERT_TRUE(Start());
-  EXPECT_TRUE(std::any_of(messages_.begin(), messages_.end(), [](const QString& text) {
+  const auto offer = std::find_if(messages_.begin(), messages_.end(), [](const QString& text) {
     return text.contains(QStringLiteral("Store them into the project now?"));
-  })) << "the kept work is offered";
+  });
+  ASSERT_NE(offer, messages_.end()) << "the kept work is offered";
+  EXPECT_TRUE(offer->contains(QStringLiteral("\nChanged: the project's database"))) << offer->toStdString();
   QStringList names;
   for (CSportTrack* track : Activities()) names << LangQString(track->GetTrackName());
   EXPECT_TRUE(names.contains(QStringLiteral("Renamed before the exit"))) << names.join(", ").toStdString();

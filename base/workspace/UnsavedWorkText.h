@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// How the unsaved-work offer names the folders a program keeps beside its project (Velorit's
+// track files).
+struct CompanionNoun_S {
+  std::u16string one = u"folder beside the project";
+  std::u16string many = u"folders beside the project";
+};
+
+// What a working copy holds that its stored project lacks, by the names the user sees.
+struct UnsavedWork_S {
+  bool database = false;                    // the project's database
+  std::vector<std::u16string> projectFiles;  // the project's other files, by file name
+  // Folders beside the project, by folder name: those the stored project has, and new ones.
+  std::vector<std::u16string> changedCompanions, addedCompanions;
+  // The staged entries (map pictures, icons, attachments) by sub-folder, each by its name there.
+  struct Entries_S {
+    std::u16string one, many;  // "icon", "icons"
+    std::vector<std::u16string> changed, added;
+  };
+  std::vector<Entries_S> entries;
+  std::vector<std::u16string> removed;  // entries of the stored project the work removes, by name
+};
+
+// The names listed for each part of the description; the rest are counted.
+inline constexpr size_t kUnsavedNamesShown = 3;
+
+// One line that says what the work changes, e.g. "Changed: the project's database; 2 track files
+// (TrackFile_3, TrackFile_4) changed; 1 removed (TrackFile_2)."; empty when it changes nothing.
+std::u16string DescribeUnsavedWork(const UnsavedWork_S& work, const CompanionNoun_S& companions = {});
