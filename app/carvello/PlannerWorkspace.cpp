@@ -416,24 +416,32 @@ bool SaveProjectTo(const fs::path& folder) {
   return ok;
 }
 
-int32_t ExportProject(const utWString_C& name, const fs::path& archive) {
+int32_t ExportProject(const utWString_C& name, const fs::path& archive, const FileWorkRun_F& run) {
   g_failure.Empty();
   const bool active = Mgr().GetActiveProject() && SameNameNoCase(name, Mgr().GetProjectName());
+  int32_t result = kOk;
   if (!active) {
     fs::path folder;
     if (!ProjectFolder(name, folder)) return kBadName;
     const fs::path existing = ExistingProjectFolder(name);
-    return existing.empty() ? kNoSuchProject : ZipFolder(existing, archive);
+    if (existing.empty()) return kNoSuchProject;
+    RunFileWork(run, [&] { result = ZipFolder(existing, archive); });
+    return result;
   }
   if (!Commit()) return kSaveFailed;
-  CTempFolder temp;
-  if (!temp.IsValid()) {
-    Fail(TemporaryFolderName(), u"no temporary folder can be made there");
-    return kFolderFailed;
-  }
-  const fs::path copy = temp.path() / Path(Mgr().GetProjectName());
-  if (!SaveProjectTo(copy)) return kFileFailed;
-  return ZipFolder(copy, archive);
+  const fs::path copy = Path(Mgr().GetProjectName());
+  RunFileWork(run, [&] {
+    CTempFolder temp;
+    if (!temp.IsValid()) {
+      Fail(TemporaryFolderName(), u"no temporary folder can be made there");
+      result = kFolderFailed;
+    } else if (!SaveProjectTo(temp.path() / copy)) {
+      result = kFileFailed;
+    } else {
+      result = ZipFolder(temp.path() / copy, archive);
+    }
+  });
+  return result;
 }
 
 utWString_C ImportProject(const fs::path& archive, int32_t& code) {

@@ -288,10 +288,7 @@ utWString_C ImportTripArchive(const utWString_C& workspaceFolder, const utWStrin
       error = ExtractZip(archivePath, staging, hooks);
     }
   };
-  if (hooks.unpack)
-    hooks.unpack(extract);
-  else
-    extract();
+  RunFileWork(hooks.unpack, extract);
   if (error != kTripOk) return utWString_C();
 
   // Only now, with the new content complete and flushed, does the old project give way: moved aside,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "StoreRun.h"
 #include "utWString.h"
 
 // Trip archives: a zip (".oxm") of a project folder, or the older packer format, recognised by its
@@ -42,7 +43,7 @@ struct TripImportHooks_S {
   // Runs the unpacking, which reads only the archive and writes only a staging folder of its own (for
   // example on a worker behind the progress window); it returns once the work ended. Not set: on the
   // calling thread.
-  std::function<void(const std::function<void()>& work)> unpack;
+  FileWorkRun_F unpack;
 };
 
 // Unpacks the archive into a new project folder of the workspace and returns its name (empty on

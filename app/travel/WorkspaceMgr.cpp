@@ -739,13 +739,18 @@ utWString_C WorkspaceMgr::ImportArchive(const utWString_C& archivePath, int32_t&
   return ImportTripArchive(m_workspaceFolder, archivePath, projectName, hooks, error);
 }
 
-int32_t WorkspaceMgr::ExportArchive(const utWString_C& name, const utWString_C& archivePath, utWString_C* reason) {
+int32_t WorkspaceMgr::ExportArchive(const utWString_C& name, const utWString_C& archivePath, utWString_C* reason,
+                                    const FileWorkRun_F& run) {
   utWString_C stored;
   if (!StoredFolder(name, stored)) return kBadName;
+  int32_t result = kTripWriteFailed;
   if (!m_project || CompareTextNoCase(name, m_activeName.GetStr()) != 0) {
     if (!ProjectExists(name)) return kNoSuchProject;
-    UpgradeImageFolder(name);
-    return ExportTripArchive(stored, archivePath, reason);
+    RunFileWork(run, [&] {
+      UpgradeImageFolder(name);
+      result = ExportTripArchive(stored, archivePath, reason);
+    });
+    return result;
   }
   if (!CommitMarked()) return kSaveFailed;
   // A full copy of the open project with everything still staged, beside the working copy.
@@ -757,14 +762,15 @@ int32_t WorkspaceMgr::ExportArchive(const utWString_C& name, const utWString_C& 
     temporary = Numbered(name, u"%s_%d", n);
   }
   const utWString_C source = CombinePath(m_activeProjectFolder, temporary, false);
-  // The copy meets the same full disk as the archive would: told as the archive's failure.
-  const FileReplaceResult copied = CopyProjectTo(source);
-  int32_t result = kTripWriteFailed;
-  if (copied)
-    result = ExportTripArchive(source, archivePath, reason);
-  else if (reason)
-    *reason = utWString_C(utFromUtf8(copied.error.message()).c_str());
-  if (!DeleteTree(source) && result == kOk) result = kDeleteFailed;
+  RunFileWork(run, [&] {
+    // The copy meets the same full disk as the archive would: told as the archive's failure.
+    const FileReplaceResult copied = CopyProjectTo(source);
+    if (copied)
+      result = ExportTripArchive(source, archivePath, reason);
+    else if (reason)
+      *reason = utWString_C(utFromUtf8(copied.error.message()).c_str());
+    if (!DeleteTree(source) && result == kOk) result = kDeleteFailed;
+  });
   return result;
 }
 

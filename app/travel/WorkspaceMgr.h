@@ -181,10 +181,13 @@ class WorkspaceMgr {
   // otherwise, and deletes it once the new one took its place; the export of the open project goes through a temporary full copy. The export
   // gives kOk, kNoSuchProject, kSaveFailed, kFolderFailed (no free name for the copy),
   // kTripWriteFailed (the copy or the archive could not be written; reason says why) or
-  // kDeleteFailed (the temporary copy stayed). The import's failures are TripArchive.h's codes.
+  // kDeleteFailed (the temporary copy stayed). The import's failures are TripArchive.h's codes. The
+  // export commits the open project on the calling thread and makes the copy and the archive through
+  // run.
   utWString_C ImportArchive(const utWString_C& archivePath, int32_t& error, TripImportHooks_S hooks,
                             const utWString_C& projectName);
-  int32_t ExportArchive(const utWString_C& name, const utWString_C& archivePath, utWString_C* reason = nullptr);
+  int32_t ExportArchive(const utWString_C& name, const utWString_C& archivePath, utWString_C* reason = nullptr,
+                        const FileWorkRun_F& run = {});
 
   int32_t ImportPhotoImage(vrkMap_C* record, const utWString_C& picturePath);
   utWString_C GetFullImagePath(const vrkMap_C* record) const;

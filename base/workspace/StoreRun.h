@@ -12,6 +12,18 @@ using Store_F = std::function<void(const LockWait_F& lockWait)>;
 // waits for; it returns once the work ended.
 using StoreRun_F = std::function<void(const Store_F& store)>;
 
+// Runs file work that touches no object of the interface thread (an export's copy and archive, an
+// import's unpacking), for example on a worker behind a progress window; it returns once the work ended.
+using FileWorkRun_F = std::function<void(const std::function<void()>& work)>;
+
+// The work through the run, or on the calling thread when there is none.
+inline void RunFileWork(const FileWorkRun_F& run, const std::function<void()>& work) {
+  if (run)
+    run(work);
+  else
+    work();
+}
+
 // The store through the run, or on the calling thread when there is none.
 inline void RunStore(const StoreRun_F& run, const Store_F& store) {
   if (run)

@@ -160,7 +160,18 @@ TEST_F(PlannerWorkspaceTest, ExportLeavesOutTheTopImageFolderAndReportsFailures)
   Write(ToFsPath(mgr.GetWorkingAttachFolder()) / "note.txt", "new");
   mgr.GetAttachments().Add(utWString_C(u"note.txt"), utWString_C(u""));
   mgr.GetAttachments().SetMark(mgr.GetAttachments().GetCount() - 1, kMarkChanged);
-  EXPECT_EQ(PlannerWorkspace::ExportProject(utWString_C(u"plannerPrj"), tempPath() / "open.zip"), 0);
+  // The open project is committed on the calling thread; the copy and the archive are the run's work.
+  bool madeByRun = false;
+  mgr.Edits().Edited();
+  EXPECT_EQ(PlannerWorkspace::ExportProject(utWString_C(u"plannerPrj"), tempPath() / "open.zip",
+                                            [&](const std::function<void()>& work) {
+                                              EXPECT_FALSE(mgr.Edits().Pending()) << "committed before the run";
+                                              EXPECT_FALSE(fs::exists(tempPath() / "open.zip"));
+                                              work();
+                                              madeByRun = fs::exists(tempPath() / "open.zip");
+                                            }),
+            0);
+  EXPECT_TRUE(madeByRun);
   const auto open = Entries(tempPath() / "open.zip");
   EXPECT_TRUE(open.count(u"oxuser.poi"));
   EXPECT_TRUE(open.count(u"attachfile/note.txt"));

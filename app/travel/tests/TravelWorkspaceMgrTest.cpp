@@ -835,6 +835,19 @@ TEST_F(TravelWorkspaceTest, LogListsAndArchiveRoundTrip) {
   EXPECT_FALSE(fs::exists(Active() / "Trip_2")) << "the temporary copy is gone";
   EXPECT_FALSE(fs::exists(Active() / "Trip__1"));
   EXPECT_EQ(mgr.ExportArchive(Wide(u"Nowhere"), Wide(tempPath() / "n.oxm")), WorkspaceMgr::kNoSuchProject);
+  // The open project is committed on the calling thread; the copy and the archive are the run's work.
+  const fs::path inRun = tempPath() / "InRun.oxm";
+  bool madeByRun = false;
+  mgr.Edits().Edited();
+  EXPECT_EQ(mgr.ExportArchive(Wide(u"Trip"), Wide(inRun), nullptr,
+                              [&](const std::function<void()>& work) {
+                                EXPECT_FALSE(mgr.Edits().Pending()) << "committed before the run";
+                                EXPECT_FALSE(fs::exists(inRun));
+                                work();
+                                madeByRun = fs::exists(inRun);
+                              }),
+            WorkspaceMgr::kOk);
+  EXPECT_TRUE(madeByRun);
   EXPECT_FALSE(fs::exists(tempPath() / "n.oxm"));
   const utWString_C imported = mgr.ImportArchive(Wide(archive), error, TripImportHooks_S(), utWString_C());
   EXPECT_EQ(error, 0);

@@ -266,11 +266,11 @@ utWString_C CmyPOIDoc::ImportArchive(const utWString_C& archivePath, bool flag) 
 
 bool CmyPOIDoc::ExportArchive(const utWString_C& projectName, const utWString_C& archivePath) {
   utWString_C reason;
-  int32_t error = WorkspaceMgr::kOk;
   // The copy and the archive are made on a worker; the user's input waits meanwhile.
-  CPDlgThread::RunToItsEnd(LoadLangString(IDS_PM_EXPORT).GetStr(), [&] {
-    error = WorkspaceMgr::Instance().ExportArchive(projectName, archivePath, &reason);
-  });
+  const int32_t error =
+      WorkspaceMgr::Instance().ExportArchive(projectName, archivePath, &reason, [](const std::function<void()>& work) {
+        CPDlgThread::RunToItsEnd(LoadLangString(IDS_PM_EXPORT).GetStr(), work);
+      });
   if (error != kTripWriteFailed) return Report(error, archivePath);
   AskUser(FormatLangString(LoadLangString(IDS_ERR_WRITE_TRIP).GetStr(), {archivePath, reason}),
           XMB::kIconStop | XMB::kOk);
