@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "PlanFields.h"
+#include "PlanKeptPoints.h"
 #include "PlanList.h"
-#include "RouteShapePoints.h"
 #include "WorkspaceMgr.h"
 #include "utFileTime.h"
 #include "utList.h"
@@ -21,7 +21,6 @@ namespace {
 
 constexpr const char16_t* kProjectType = u"PlanProjectType";
 constexpr const char16_t* kAlongRoadType = u"PlanRouteAlongRoadType";
-constexpr int32_t kKeptPoints = 99;
 
 vrkLine_C* NewLine(const utWString_C& name, const char16_t* typeName) {
   vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
@@ -34,41 +33,6 @@ vrkLine_C* NewLine(const utWString_C& name, const char16_t* typeName) {
 int32_t CountPoints(vrkLine_C* line) {
   utList_C<vrkWayPoint_C*> points;
   return std::max(0, vrkLine::GetWayPoints(line, points, false, -1));
-}
-
-// Removes the line's points whose display level passes the test; returns the points left.
-template <typename Test>
-int32_t RemovePoints(vrkLine_C* line, Test test) {
-  utList_C<vrkWayPoint_C*> points;
-  vrkLine::GetWayPoints(line, points, false, -1);
-  for (utListNode_S* pos = points.GetHeadPosition(); pos;) {
-    vrkWayPoint_C* point = utList_C<vrkWayPoint_C*>::GetNext(pos);
-    if (test(GetDisplayLevel(point))) RemoveWayPoint(point);
-  }
-  return CountPoints(line);
-}
-
-// Removes the line's points but the `keep` that hold its shape (RouteShapePoints); returns the
-// points left.
-int32_t KeepShapePoints(vrkLine_C* line, int32_t keep) {
-  utList_C<vrkWayPoint_C*> list;
-  vrkLine::GetWayPoints(line, list, false, -1);
-  std::vector<vrkWayPoint_C*> points;
-  std::vector<duCoordinate_C> positions;
-  for (utListNode_S* pos = list.GetHeadPosition(); pos;) {
-    vrkWayPoint_C* point = utList_C<vrkWayPoint_C*>::GetNext(pos);
-    points.push_back(point);
-    positions.push_back(vrkWayPoint::GetCoordinate(point));
-  }
-  const std::vector<size_t> kept = RouteShapePoints(positions, static_cast<size_t>(keep));
-  size_t next = 0;
-  for (size_t i = 0; i < points.size(); ++i) {
-    if (next < kept.size() && kept[next] == i)
-      ++next;
-    else
-      RemoveWayPoint(points[i]);
-  }
-  return CountPoints(line);
 }
 
 template <typename T>
@@ -160,14 +124,28 @@ void CPlanProject::AttachLoadedRoute(std::unique_ptr<CPlanRoute> route) {
 void CPlanProject::ThinActiveLine(CPlanRoute& route) {
   vrkLine_C* line = route.GetActiveLine();
   if (!line) return;
-  const int32_t before = CountPoints(line);
-  int32_t count = before;
-  if (count > kKeptPoints) count = RemovePoints(line, [](int32_t level) { return level < 0; });
-  for (int32_t threshold = 15; threshold >= 2 && count > kKeptPoints; --threshold)
-    count = RemovePoints(line, [threshold](int32_t level) { return level >= threshold; });
-  // Levels 0 and 1 can leave more than the logger holds: of those, the points that hold the shape.
-  if (count > kKeptPoints) count = KeepShapePoints(line, kKeptPoints);
-  route.m_nPointsBeforeThinning = count < before ? before : 0;
+  utList_C<vrkWayPoint_C*> list;
+  vrkLine::GetWayPoints(line, list, false, -1);
+  std::vector<vrkWayPoint_C*> points;
+  std::vector<duCoordinate_C> positions;
+  std::vector<int32_t> levels;
+  for (utListNode_S* pos = list.GetHeadPosition(); pos;) {
+    vrkWayPoint_C* point = utList_C<vrkWayPoint_C*>::GetNext(pos);
+    points.push_back(point);
+    positions.push_back(vrkWayPoint::GetCoordinate(point));
+    levels.push_back(GetDisplayLevel(point));
+  }
+  const std::vector<size_t> kept = PlanKeptPoints(positions, levels);
+  size_t next = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (next < kept.size() && kept[next] == i)
+      ++next;
+    else
+      RemoveWayPoint(points[i]);
+  }
+  const int32_t count = CountPoints(line);
+  route.m_nPointsBeforeThinning =
+      count < static_cast<int32_t>(points.size()) ? static_cast<int32_t>(points.size()) : 0;
 }
 
 void CPlanProject::RemoveRoute(CPlanRoute* route) {

@@ -6,6 +6,7 @@
 
 #include "ImportGpxTracks.h"
 #include "LoggerResult.h"
+#include "PlanKeptPoints.h"
 #include "vrkProject.h"
 
 GpxRouteImport::GpxRouteImport(const LoggerProgress& progress, vrkProject_C& project, const vrkType_C* routeType,
@@ -18,6 +19,7 @@ GpxRouteImport::GpxRouteImport(const LoggerProgress& progress, vrkProject_C& pro
       m_percent(m_start) {
   // The planner's own files carry no times.
   m_builder.AcceptUntimedPoints();
+  m_builder.HoldLines(PlanLineChoice(m_linePoints));
   // The builder's percentages are replaced by the share read (AtShareRead).
   m_builder.Begin(m_buildProgress, 1);
   utList_C<vrkLine_C*> existing;

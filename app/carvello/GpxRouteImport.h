@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "ImportXmlTrackFile.h"
 #include "LoggerProgress.h"
@@ -17,8 +18,10 @@ class vrkProject_C;
 // of points of the import's own and hands each block over; a block, run on the project's thread
 // in order, builds its points into new lines of the route type, one line per track (and per jump
 // back in time), and reports the share of the file read on the progress (from its current value to
-// one below its target). Finish, on the project's thread once every block ran, ends the build: the
-// lines go to `lines`, or on a failure or cancel are deleted again.
+// one below its target). A line's points are held until the line is read whole; then only the
+// points a plan keeps of it become waypoints (PlanLineChoice). Finish, on the project's thread once
+// every block ran, ends the build: the lines go to `lines`, or on a failure or cancel are deleted
+// again.
 class GpxRouteImport final : private GpxPointSink {
  public:
   // Runs a block on the project's thread, now or later.
@@ -37,6 +40,8 @@ class GpxRouteImport final : private GpxPointSink {
   int32_t Finish(int32_t readResult);
   // The track points the read left out for a missing or out-of-range position.
   int32_t InvalidPoints() const { return m_invalidPoints.load(); }
+  // Project's thread: the points each line had before the thinning, line after line.
+  const std::vector<int32_t>& LinePoints() const { return m_linePoints; }
 
  private:
   int32_t TakePoints(const LogPointList& points, double shareRead) override;
@@ -59,6 +64,7 @@ class GpxRouteImport final : private GpxPointSink {
   const HandOver_F* m_handOver = nullptr;
   // The project's thread's; the reading thread reads only m_built.
   LoggerProgress m_buildProgress{&AtShareRead, this, 0, 100};
+  std::vector<int32_t> m_linePoints;
   ParamLogTrackBuilder m_builder;
   int32_t m_percent;
   int32_t m_lineCounter = 0;

@@ -7,11 +7,13 @@
 #include "CPlanProject.h"
 #include "GpxRouteImport.h"
 #include "ImportTrackFileAsRoutes.h"
-#include "LoggerTrackBuilding.h"
+#include "LoggerTrackImport.h"
 #include "PlanFields.h"
+#include "PlanKeptPoints.h"
 #include "PlannerWorkspace.h"
 #include "WorkspaceMgr.h"
 #include "vrkKMLReader.h"
+#include "vrkLineOps.h"
 #include "vrkObj.h"
 
 namespace {
@@ -21,11 +23,20 @@ vrkType_C* RouteType() {
   return PlanFields::FindOrCreateType(kVrkLine, u"PlanRouteType");
 }
 
-void AddRoutes(CPlanProject& project, const utList_C<vrkLine_C*>& lines, const utWString_C* name,
+// Routes of the lines, which were thinned as they were built: linePoints holds the points each line
+// had before, line after line.
+void AddRoutes(CPlanProject& project, const utList_C<vrkLine_C*>& lines,
+               const std::vector<int32_t>& linePoints, const utWString_C* name,
                std::vector<CPlanRoute*>& routes) {
-  for (utListNode_S* position = lines.GetHeadPosition(); position;) {
-    CPlanRoute* route = project.CreateRouteForLine(false, utList_C<vrkLine_C*>::GetNext(position));
+  size_t index = 0;
+  for (utListNode_S* position = lines.GetHeadPosition(); position; ++index) {
+    vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(position);
+    utList_C<vrkWayPoint_C*> points;
+    const int32_t kept = vrkLine::GetWayPoints(line, points, false, -1);
+    CPlanRoute* route = project.CreateRouteForLine(false, line);
     if (route == nullptr) continue;
+    if (index < linePoints.size() && linePoints[index] > kept)
+      route->m_nPointsBeforeThinning = linePoints[index];
     if (name != nullptr) route->SetName(*name);
     routes.push_back(route);
   }
@@ -41,18 +52,21 @@ bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std
   const std::u16string file = path.u16string();
   vrkProject_C& store = *WorkspaceMgr::Instance().GetActiveProject();
   utList_C<vrkLine_C*> lines;
+  std::vector<int32_t> linePoints;
   int32_t result = 0;
   if (runner == nullptr) {
-    result = ImportTrackFileAsRoutes(progress, file.c_str(), store, routeType, lines, invalidPoints);
+    result =
+        ImportTrackFileAsRoutes(progress, file.c_str(), store, routeType, lines, invalidPoints, &linePoints);
   } else {
     GpxRouteImport import(progress, store, routeType, lines, runner->CancelFlag());
     result = import.Finish(runner->Run([&] {
       return import.Read(file.c_str(), [runner](std::function<void()> block) { runner->HandOver(std::move(block)); });
     }));
     if (invalidPoints) *invalidPoints = import.InvalidPoints();
+    linePoints = import.LinePoints();
   }
   if (result != 0) return false;
-  AddRoutes(project, lines, &title, routes);
+  AddRoutes(project, lines, linePoints, &title, routes);
   return true;
 }
 
@@ -74,10 +88,13 @@ bool ImportKmlPlan(CPlanProject& project, const std::filesystem::path& path,
     vertices.Add(vertex);
   }
   utList_C<vrkLine_C*> lines;
-  if (vertices.GetCount() > 0 &&
-      ImportLoggerTracks(*WorkspaceMgr::Instance().GetActiveProject(), routeType, vertices, lines) != 0)
-    return false;
-  AddRoutes(project, lines, nullptr, routes);
+  std::vector<int32_t> linePoints;
+  if (vertices.GetCount() > 0) {
+    LoggerTrackImport import(*WorkspaceMgr::Instance().GetActiveProject(), routeType);
+    import.HoldLines(PlanLineChoice(linePoints));
+    if (import.Finish(import.Add(vertices), lines) != 0) return false;
+  }
+  AddRoutes(project, lines, linePoints, nullptr, routes);
 
   bool placed = false;
   for (int32_t i = 0; i < points.GetCount(); ++i) {

@@ -10,7 +10,9 @@ class CPlanProject;
 class CPlanRoute;
 
 // Bringing plans in from files. Imported lines become the own lines of new routes of the project;
-// the new routes are appended to `routes`. Every import needs the open workspace project.
+// the new routes are appended to `routes`. A line is thinned as it is read: of its points only
+// those the plan keeps of a route (PlanKeptPoints) are stored, the others never become records.
+// Every import needs the open workspace project.
 
 // One route per track of a GPX file, each named by the file's title (its name without extension),
 // reporting the read on the progress (ImportTrackFileAsRoutes). With a runner the file is read on

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "LoggerResult.h"
 #include "LoggerTrackImport.h"
@@ -139,13 +140,27 @@ TrackLineRun::TrackLineRun(vrkProject_C& project, const vrkType_C* lineType, Log
   m_lineCounter = project.GetLines(existing, nullptr, true);
 }
 
+void TrackLineRun::HoldLines(HeldTrackLine::Choice_F choice) { m_held.emplace(std::move(choice)); }
+
+bool TrackLineRun::AppendPoint(double longitude, double latitude, double altitude, const utFileTime_C& time,
+                               double speed) {
+  if (m_held) return m_line != nullptr && m_held->Add(longitude, latitude, altitude, time, speed);
+  return AppendTrackPoint(m_project, m_line, longitude, latitude, altitude, time, speed) != nullptr;
+}
+
+bool TrackLineRun::EndLine() {
+  if (m_held) return m_held->Store(m_project, m_line);
+  vrkLine::ComputeDisplayLevels(m_line, 0);
+  return true;
+}
+
 void TrackLineRun::Step(int32_t index) {
   m_before = m_percent;
   m_percent = std::min(m_last, m_start + static_cast<int32_t>((index + 1) * m_step));
 }
 
 int32_t TrackLineRun::StartLine(const char16_t* name, const utFileTime_C& time) {
-  if (m_line) vrkLine::ComputeDisplayLevels(m_line, 0);
+  if (m_line && !EndLine()) return LoggerResult::kProjectWriteFailed;
   m_line = CreateTrackLine(m_project, name, m_lineType, time, m_lineCounter);
   if (!m_line) return LoggerResult::kProjectWriteFailed;
   m_made.AddTail(m_line);
@@ -160,11 +175,13 @@ int32_t TrackLineRun::ReportStep() {
 }
 
 int32_t TrackLineRun::Finish(int32_t result, utList_C<vrkLine_C*>& lines) {
+  if (result == LoggerResult::kOk && m_line && !EndLine()) result = LoggerResult::kProjectWriteFailed;
+  if (m_held) m_held->Clear();
   if (result != LoggerResult::kOk) {
     DeleteLineList(m_made);
+    m_line = nullptr;
     return result;
   }
-  if (m_line) vrkLine::ComputeDisplayLevels(m_line, 0);
   while (!m_made.IsEmpty()) lines.AddTail(m_made.RemoveHead());
   return result;
 }

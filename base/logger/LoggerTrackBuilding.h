@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "HeldTrackLine.h"
 #include "LogPointList.h"
 #include "LoggerProgress.h"
+#include "TrackPointValues.h"
 #include "duGeometry.h"
 #include "utFileTime.h"
 #include "utList.h"
@@ -15,20 +18,6 @@ class vrkProject_C;
 // The building blocks that turn log points into map objects of a project: track lines, their
 // waypoints with GPS log records, and push-to-log placemarks. The logger downloads call them from
 // their own loops; ImportLoggerTracks runs the whole conversion of a point list.
-
-// Logger values of a new track point besides its position, time and speed.
-struct TrackPointValues_S {
-  double temperature = 0.0;
-  double pressure = 0.0;
-  double heartRate = 0.0;
-  double cadence = 0.0;
-  // Stored as the waypoint's point value; the downloads pass the record's fix flags.
-  int32_t order = 0;
-  // Raw G-sensor readings, 64 to one g.
-  int32_t gX = 0;
-  int32_t gY = 0;
-  int32_t gZ = 0;
-};
 
 // A new line of the project named `name`, of the line type, on the global map, with a style of
 // width 5 coloured from the default palette at the line counter, and the start time of its first
@@ -63,6 +52,9 @@ class TrackLineRun {
   TrackLineRun(const TrackLineRun&) = delete;
   TrackLineRun& operator=(const TrackLineRun&) = delete;
 
+  // From now on the points of each line are held until the line ends, and then only the points
+  // the choice keeps are stored (HeldTrackLine).
+  void HoldLines(HeldTrackLine::Choice_F choice);
   // Moves the progress on to the point at the index.
   void Step(int32_t index);
   // Ends the current line and starts one; kProjectWriteFailed when it cannot be made, kCancelled
@@ -71,11 +63,19 @@ class TrackLineRun {
   // Reports a step of 5 percent or more; kCancelled when that is answered with cancel.
   int32_t ReportStep();
   vrkLine_C* line() const { return m_line; }
-  // With kOk ends the current line and appends the lines made to `lines`; otherwise deletes them.
-  // Returns the result.
+  // Appends a point to the current line as AppendTrackPoint does, or holds it for the line's end;
+  // false when it cannot be made.
+  bool AppendPoint(double longitude, double latitude, double altitude, const utFileTime_C& time,
+                   double speed);
+  // With kOk ends the current line and appends the lines made to `lines`; otherwise, or when the
+  // held points of the line cannot be stored (kProjectWriteFailed), deletes them. Returns the
+  // result.
   int32_t Finish(int32_t result, utList_C<vrkLine_C*>& lines);
 
  private:
+  // Stores the held points of the current line, or computes its levels; false on a failure.
+  bool EndLine();
+
   vrkProject_C& m_project;
   const vrkType_C* m_lineType;
   LoggerProgress& m_progress;
@@ -87,6 +87,7 @@ class TrackLineRun {
   int32_t m_lineCounter = 0;
   utList_C<vrkLine_C*> m_made;
   vrkLine_C* m_line = nullptr;
+  std::optional<HeldTrackLine> m_held;
 };
 
 // Makes lines and placemarks of the points in list order: a line for the first track point and

@@ -1,5 +1,7 @@
 #include "LoggerTrackImport.h"
 
+#include <utility>
+
 #include "LoggerResult.h"
 #include "LoggerTrackBuilding.h"
 #include "utWString.h"
@@ -42,6 +44,25 @@ LoggerTrackImport::LoggerTrackImport(vrkProject_C& project, const vrkType_C* lin
   m_lineCounter = project.GetLines(existing, nullptr, true);
 }
 
+void LoggerTrackImport::HoldLines(HeldTrackLine::Choice_F choice) { m_held.emplace(std::move(choice)); }
+
+bool LoggerTrackImport::EndLine() {
+  if (!m_held) {
+    vrkLine::ComputeDisplayLevels(m_line, 0);
+    return true;
+  }
+  std::vector<vrkWayPoint_C*> made;
+  const bool stored = m_held->Store(m_project, m_line, &made);
+  for (size_t i = 0; stored && i < m_heldFlags.size(); ++i) {
+    const HeldFlag& flag = m_heldFlags[i];
+    if (vrkPOI_C* poi = AddPushToLogPOI(m_project, flag.name.GetStr(), made[flag.index], flag.coordinate,
+                                        flag.timed ? &flag.time : nullptr))
+      m_placemarks.AddTail(poi);
+  }
+  m_heldFlags.clear();
+  return stored;
+}
+
 int32_t LoggerTrackImport::Add(const LogPointList& points) {
   for (int32_t i = 0; i < points.GetCount() && m_result == LoggerResult::kOk; ++i) {
     const LogPoint& point = *points.GetAt(i);
@@ -58,7 +79,10 @@ int32_t LoggerTrackImport::Add(const LogPointList& points) {
       continue;
     }
     if (!m_line || point.trackStart != 0) {
-      if (m_line) vrkLine::ComputeDisplayLevels(m_line, 0);
+      if (m_line && !EndLine()) {
+        m_result = LoggerResult::kProjectWriteFailed;
+        break;
+      }
       m_line = CreateTrackLine(m_project, LineName(point, time).GetStr(), m_lineType, time, m_lineCounter);
       m_trackLine = m_line;
       if (!m_line) {
@@ -74,6 +98,15 @@ int32_t LoggerTrackImport::Add(const LogPointList& points) {
     values.gX = point.gX;
     values.gY = point.gY;
     values.gZ = point.gZ;
+    if (m_held) {
+      if (!m_held->Add(point.longitude, point.latitude, point.height, time, point.speed, values)) {
+        m_result = LoggerResult::kProjectWriteFailed;
+      } else if (point.kind == LogPoint::kFlaggedPoint) {
+        m_heldFlags.push_back(
+            {m_held->GetCount() - 1, PlacemarkName(point), coordinate, time, timeOrNone != nullptr});
+      }
+      continue;
+    }
     vrkWayPoint_C* wayPoint = AppendTrackPoint(m_project, m_line, point.longitude, point.latitude,
                                                point.height, time, point.speed, values);
     if (!wayPoint) {
@@ -94,18 +127,26 @@ bool LoggerTrackImport::RenameTrackLine(const char16_t* name) {
 int32_t LoggerTrackImport::Finish(int32_t result, utList_C<vrkLine_C*>& lines) {
   if (result == LoggerResult::kOk) result = m_result;
   if (result != LoggerResult::kOk) {
+    if (m_held) m_held->Clear();
+    m_heldFlags.clear();
     DeleteLineList(m_made);
     m_line = m_trackLine = nullptr;
     return result;
   }
   if (!m_used) return LoggerResult::kNoData;
-  if (m_line) vrkLine::ComputeDisplayLevels(m_line, 0);
+  if (m_line && !EndLine()) {
+    DeleteLineList(m_made);
+    m_line = m_trackLine = nullptr;
+    return LoggerResult::kProjectWriteFailed;
+  }
   while (!m_made.IsEmpty()) lines.AddTail(m_made.RemoveHead());
   m_line = m_trackLine = nullptr;
   return LoggerResult::kOk;
 }
 
 void LoggerTrackImport::Abandon() {
+  if (m_held) m_held->Clear();
+  m_heldFlags.clear();
   while (!m_placemarks.IsEmpty()) DeletePOI(m_placemarks.RemoveHead());
   DeleteLineList(m_made);
   m_line = m_trackLine = nullptr;

@@ -1,9 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
+#include "HeldTrackLine.h"
 #include "LogPointList.h"
+#include "duGeometry.h"
+#include "utFileTime.h"
 #include "utList.h"
+#include "utWString.h"
 #include "vrkObj.h"
 
 class vrkProject_C;
@@ -16,6 +22,10 @@ class LoggerTrackImport {
   LoggerTrackImport(const LoggerTrackImport&) = delete;
   LoggerTrackImport& operator=(const LoggerTrackImport&) = delete;
 
+  // From now on the points of each line are held until the line is complete, and only those the
+  // choice keeps are stored (HeldTrackLine); the placemark of a flagged point is then made at the
+  // line's end, at its waypoint when that is kept, else at its position alone.
+  void HoldLines(HeldTrackLine::Choice_F choice);
   // Adds the block's points in list order; 0, or 10 when a line or its point could not be made
   // (the import then takes no more points).
   int32_t Add(const LogPointList& points);
@@ -31,6 +41,18 @@ class LoggerTrackImport {
   int32_t GetLineCounter() const { return m_lineCounter; }
 
  private:
+  // A flagged point of the held line, whose placemark waits for its waypoint.
+  struct HeldFlag {
+    size_t index;
+    utWString_C name;
+    duCoordinate_C coordinate;
+    utFileTime_C time;
+    bool timed;
+  };
+  // Ends the current line: stores its held points and their placemarks, or computes its levels;
+  // false when a point could not be stored.
+  bool EndLine();
+
   vrkProject_C& m_project;
   const vrkType_C* m_lineType;
   int32_t m_lineCounter = 0;
@@ -40,4 +62,6 @@ class LoggerTrackImport {
   vrkLine_C* m_trackLine = nullptr;
   bool m_used = false;
   int32_t m_result = 0;
+  std::optional<HeldTrackLine> m_held;
+  std::vector<HeldFlag> m_heldFlags;
 };

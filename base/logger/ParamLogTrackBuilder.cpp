@@ -35,6 +35,7 @@ int32_t ParamLogTrackBuilder::BuildTracks(const LogPointList& points, LoggerProg
 
 void ParamLogTrackBuilder::Begin(LoggerProgress& progress, int32_t count) {
   m_run.emplace(m_project, m_lineType, progress, count);
+  if (m_choice) m_run->HoldLines(m_choice);
   m_index = 0;
   m_result = LoggerResult::kOk;
   m_previousTime.reset();
@@ -52,8 +53,7 @@ int32_t ParamLogTrackBuilder::Add(const LogPointList& points) {
     if (newLine) m_result = m_run->StartLine(LocalTrackName(utWString_C(), time).GetStr(), time);
     if (m_result == LoggerResult::kOk) m_result = m_run->ReportStep();
     if (m_result != LoggerResult::kOk) break;
-    if (!AppendTrackPoint(m_project, m_run->line(), point.longitude, point.latitude, point.height, time,
-                          point.speed)) {
+    if (!m_run->AppendPoint(point.longitude, point.latitude, point.height, time, point.speed)) {
       m_result = LoggerResult::kProjectWriteFailed;
       break;
     }

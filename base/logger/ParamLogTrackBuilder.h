@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
+#include "HeldTrackLine.h"
 #include "LogTrackBuilder.h"
 #include "LoggerTrackBuilding.h"
 #include "utFileTime.h"
@@ -34,6 +36,9 @@ class ParamLogTrackBuilder : public LogTrackBuilder_V {
   // Planned routes have no times: points without one (time 0) are then used too and keep no
   // time; they never start a line by themselves.
   void AcceptUntimedPoints() { m_untimed = true; }
+  // The points of each line are held until the line is complete, and only those the choice keeps
+  // are stored (HeldTrackLine); for the builds begun after the call.
+  void HoldLines(HeldTrackLine::Choice_F choice) { m_choice = std::move(choice); }
 
   // Points with a fix, on the globe, with a time within this window (seconds since 1970) and a
   // speed that is not negative are used.
@@ -44,6 +49,7 @@ class ParamLogTrackBuilder : public LogTrackBuilder_V {
   const vrkType_C* m_lineType;
   utList_C<vrkLine_C*>& m_lines;
   bool m_untimed = false;
+  HeldTrackLine::Choice_F m_choice;
   std::optional<TrackLineRun> m_run;
   int32_t m_index = 0;
   int32_t m_result = 0;

@@ -554,6 +554,18 @@ int32_t LevelOfImportance(double importance, const std::vector<double>& zoomTabl
   return level;
 }
 
+std::vector<int32_t> AppendedLineDisplayLevels(const std::vector<duCoordinate_C>& points, int32_t mapType) {
+  std::vector<int32_t> levels(points.size(), 0);
+  if (points.size() < 3) return levels;
+  const std::vector<double> importance = ComputeImportance(points);
+  const std::vector<double> table = MakeZoomTable(mapType);
+  // A full leaf ends at the point that begins the next one.
+  constexpr size_t kLeafStep = kLeafCapacity - 1;
+  for (size_t i = 1; i + 1 < points.size(); ++i)
+    if (i % kLeafStep != 0) levels[i] = LevelOfImportance(importance[i], table);
+  return levels;
+}
+
 // ---- layout operations of a line
 
 namespace vrkLine {

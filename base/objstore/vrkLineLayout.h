@@ -159,6 +159,10 @@ std::vector<double> ComputeImportance(const std::vector<double>& lon, const std:
 std::vector<double> MakeZoomTable(int32_t mapType);
 // The level of an importance: the number of leading tolerances above it (at most 18); -1 for 0.
 int32_t LevelOfImportance(double importance, const std::vector<double>& zoomTable);
+// The display levels that ComputeDisplayLevels gives a line of these points, in line order, when
+// the points were appended one after the other: its leaves then hold kLeafCapacity points each and
+// share their ends, and the first point of every leaf is shown at every level, as the line's ends.
+std::vector<int32_t> AppendedLineDisplayLevels(const std::vector<duCoordinate_C>& points, int32_t mapType);
 
 // Layout operations of a line.
 namespace vrkLine {

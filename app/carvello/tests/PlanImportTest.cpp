@@ -5,9 +5,21 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "ImportXmlTrackFile.h"
+#include "LoggerTrackBuilding.h"
+#include "ParamLogTrackBuilder.h"
+#include "PlanFields.h"
 #include "PlanFixture.h"
+#include "TrackTestProject.h"
 #include "ZipTestArchive.h"
+#include "vrkKMLReader.h"
+#include "vrkObjDB.h"
+#include "vrkObjStore.h"
+#include "vrkObjTable.h"
 
 namespace {
 
@@ -102,6 +114,100 @@ TEST_F(PlanImportTest, GpxWithoutTrackIsAFailure) {
     EXPECT_TRUE(routes.empty()) << c.name;
   }
   EXPECT_TRUE(project->m_routes.empty());
+}
+
+// Untimed tracks of these lengths; the first two wind (their levels spread over many values), the
+// others run straight with a few bends.
+std::string BigRoutes(const std::vector<int>& lengths) {
+  std::ostringstream gpx;
+  gpx.precision(10);
+  gpx << "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" "
+         "xmlns=\"http://www.topografix.com/GPX/1/1\">";
+  for (size_t track = 0; track < lengths.size(); ++track) {
+    gpx << "<trk><trkseg>";
+    for (int i = 0; i < lengths[track]; ++i) {
+      const double wind =
+          track < 2 ? 0.02 * std::sin(i * 0.013) + 0.003 * std::sin(i * 0.41) : (i / 40 % 2) * 0.01;
+      gpx << "<trkpt lat=\"" << 46.0 + track + wind << "\" lon=\"" << 7.0 + i * 2e-5 << "\"><ele>"
+          << 500 + i % 97 << "</ele></trkpt>";
+    }
+    gpx << "</trkseg></trk>";
+  }
+  gpx << "</gpx>";
+  return gpx.str();
+}
+
+// A big GPX file comes in thinned as its lines are read: the saved project grows by the kept points
+// alone, not by rows of the points thinned away, and the routes are those that storing every point
+// and thinning the routes as they join the plan gives. The longest line has more leaf ends (points
+// of level 0) than a plan keeps, so that the points holding its shape are picked among them; the
+// next one is thinned by its levels alone.
+TEST_F(PlanImportTest, ABigRouteIsThinnedBeforeItIsStored) {
+  const std::vector<int> lengths = {52000, 20000, 150, 99};
+  const std::filesystem::path file = Write("big.gpx", BigRoutes(lengths));
+  const std::filesystem::path stored = tempPath() / "ws" / "plannerPrj" / "oxuser.poi";
+  ASSERT_EQ(mgr.SaveProject(), 0);
+  const uintmax_t before = std::filesystem::file_size(stored);
+  std::vector<CPlanRoute*> routes;
+  ASSERT_TRUE(ImportGpxPlan(file, *project, routes));
+  ASSERT_EQ(routes.size(), lengths.size());
+  int32_t kept = 0;
+  for (CPlanRoute* route : routes) kept += Points(route->m_pLine);
+  ASSERT_EQ(mgr.SaveProject(), 0);
+  // A waypoint and its log record take well under 300 bytes of the file; pages of the new lines,
+  // styles and fields come on top.
+  EXPECT_LE(std::filesystem::file_size(stored), before + static_cast<uintmax_t>(kept) * 300 + 64 * 1024)
+      << kept << " points kept";
+
+  // Every point stored first, then thinned as the routes join another plan.
+  CPlanProject* whole = CreatePlanProject(g_planProjects, utWString_C(u"Whole"));
+  LogPointList points(false);
+  ASSERT_EQ(ImportXmlTrackFile(file.u16string().c_str(), points, 0, nullptr), 0);
+  utList_C<vrkLine_C*> lines;
+  ParamLogTrackBuilder builder(*Store(), PlanFields::FindOrCreateType(kVrkLine, u"PlanRouteType"), lines);
+  builder.AcceptUntimedPoints();
+  LoggerProgress progress;
+  ASSERT_EQ(builder.BuildTracks(points, progress), 0);
+  for (utListNode_S* position = lines.GetHeadPosition(); position;)
+    whole->CreateRouteForLine(false, utList_C<vrkLine_C*>::GetNext(position));
+  ASSERT_EQ(whole->m_routes.size(), routes.size());
+  for (size_t i = 0; i < routes.size(); ++i) {
+    const CPlanRoute& expected = *whole->m_routes[i];
+    EXPECT_EQ(StoredTrackPoints(routes[i]->m_pLine), StoredTrackPoints(expected.m_pLine)) << i;
+    EXPECT_EQ(routes[i]->m_nPointsBeforeThinning, expected.m_nPointsBeforeThinning) << i;
+    EXPECT_EQ(routes[i]->m_nPointsBeforeThinning, lengths[i] > 99 ? lengths[i] : 0) << i;
+    EXPECT_EQ(Text(routes[i]->GetName()), u"big") << i;
+  }
+  EXPECT_EQ(Points(routes[0]->m_pLine), 99);
+  EXPECT_LT(Points(routes[1]->m_pLine), 99);
+}
+
+// A KML line string goes the same way.
+TEST_F(PlanImportTest, ABigKmlLineIsThinnedBeforeItIsStored) {
+  std::ostringstream kml;
+  kml.precision(10);
+  kml << "<kml><Placemark><name>Long</name><LineString><coordinates>";
+  for (int i = 0; i < 5000; ++i) kml << 7.0 + i * 2e-5 << "," << 46.0 + 0.02 * std::sin(i * 0.013) << ",500 ";
+  kml << "</coordinates></LineString></Placemark></kml>";
+  const std::filesystem::path file = Write("long.kml", kml.str());
+  std::vector<CPlanRoute*> routes;
+  ASSERT_TRUE(ImportKmlPlan(*project, file, routes));
+  ASSERT_EQ(routes.size(), 1u);
+  // Of the 5000 points only the kept ones ever became waypoints.
+  EXPECT_EQ(Store()->GetStore()->GetDB()->GetTable(kVrkWP)->GetHighest(), Points(routes[0]->m_pLine));
+
+  CPlanProject* whole = CreatePlanProject(g_planProjects, utWString_C(u"Whole"));
+  LogPointList points(false);
+  ASSERT_EQ(vrkKMLReader_C().ReadFile(file.u16string().c_str(), points), 0);
+  utList_C<vrkLine_C*> lines;
+  ASSERT_EQ(
+      ImportLoggerTracks(*Store(), PlanFields::FindOrCreateType(kVrkLine, u"PlanRouteType"), points, lines),
+      0);
+  ASSERT_EQ(lines.GetCount(), 1);
+  const CPlanRoute& expected = *whole->CreateRouteForLine(false, lines.GetHead());
+  EXPECT_EQ(StoredTrackPoints(routes[0]->m_pLine), StoredTrackPoints(expected.m_pLine));
+  EXPECT_EQ(routes[0]->m_nPointsBeforeThinning, 5000);
+  EXPECT_EQ(Text(routes[0]->GetName()), u"Long");
 }
 
 TEST_F(PlanImportTest, KmlRoutesAndFreePlaceMarks) {

@@ -7,6 +7,7 @@
 #include "ScopedEnv.h"
 #include "utList.h"
 #include "utUtf8Text.h"
+#include "vrkLineLayout.h"
 #include "vrkLineOps.h"
 #include "vrkObjStore.h"
 #include "vrkProject.h"
@@ -66,4 +67,23 @@ inline std::vector<vrkPOI_C*> StorePOIs(vrkObjStore_C* store) {
   for (vrkObj_C* r = store->GetFirst(kVrkPOI); r; r = store->GetNext(r))
     pois.push_back(static_cast<vrkPOI_C*>(r));
   return pois;
+}
+
+// A stored track point as the line keeps and shows it: position, log time and speed, display level.
+struct StoredTrackPoint {
+  double lon, lat, alt;
+  uint32_t high, low;
+  double speed;
+  int32_t level;
+  bool operator==(const StoredTrackPoint&) const = default;
+};
+
+inline std::vector<StoredTrackPoint> StoredTrackPoints(const vrkLine_C* line) {
+  std::vector<StoredTrackPoint> out;
+  for (vrkWayPoint_C* w : WayPoints(line)) {
+    StoredTrackPoint p{w->lon, w->lat, w->alt, 0, 0, 0.0, GetDisplayLevel(w)};
+    vrkWayPoint::GetLogTimeSpeed(w, p.high, p.low, p.speed);
+    out.push_back(p);
+  }
+  return out;
 }

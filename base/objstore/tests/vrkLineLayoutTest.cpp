@@ -227,6 +227,30 @@ TEST_F(vrkLineLayoutTest, StraightLineLevels) {
   EXPECT_EQ(vrkLine::GetWayPoints(line, all, false, 20), 1200);
 }
 
+// Lines built by appending their points, as the track builders do, get from ComputeDisplayLevels
+// the levels that AppendedLineDisplayLevels gives their positions: around the leaf ends (511,
+// 1022) and at the lengths where a line has no inner point or just fills a leaf.
+TEST_F(vrkLineLayoutTest, AppendedLineLevelsAreThoseOfTheBuiltLine) {
+  for (const int count : {1, 2, 3, 511, 512, 513, 1023, 1024, 1600}) {
+    for (const bool straight : {false, true}) {
+      vrkLine_C* line = LongLine(count, straight, 47.0 + count * 0.01);
+      ASSERT_NE(line, nullptr);
+      std::vector<duCoordinate_C> positions;
+      for (vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(line); w; w = NextWayPoint(w))
+        positions.push_back(vrkWayPoint::GetCoordinate(w));
+      ASSERT_EQ(positions.size(), static_cast<size_t>(count));
+      for (const int32_t mapType : {0, 2}) {
+        vrkLine::ComputeDisplayLevels(line, mapType);
+        std::vector<int32_t> built;
+        for (vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(line); w; w = NextWayPoint(w))
+          built.push_back(GetDisplayLevel(w));
+        EXPECT_EQ(AppendedLineDisplayLevels(positions, mapType), built)
+            << count << " points, straight " << straight << ", map type " << mapType;
+      }
+    }
+  }
+}
+
 // The index is read before and after each kind of change: a display level set, a point inserted
 // (it splits a full leaf), a point removed and the levels computed again.
 TEST_F(vrkLineLayoutTest, LeafLevelIndexFollowsEdits) {
