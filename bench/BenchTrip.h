@@ -24,6 +24,8 @@ inline utWString_C BenchWide(const std::filesystem::path& path) { return utWStri
 struct BenchTrip {
   BenchSubFolder folder;
   vrkProject_C* project = nullptr;
+  // The id of the first placemark, 0 without one.
+  int32_t firstPlacemarkId = 0;
 
   BenchTrip(const char* name, int tracks, int pointsPerTrack, int placemarks, double zigzag = 0.0)
       : folder(name) {
@@ -52,8 +54,11 @@ struct BenchTrip {
       vrkLine::ComputeDisplayLevels(line, 0);
     }
     vrkType_C* place = project->GetStore()->CreateType(kVrkTypeD, u"Place", u"DefaultIcon", nullptr, 9);
-    for (int p = 0; p < placemarks; ++p)
-      CreatePOI(project, u"place", place, duPoint_C(0, 0), duCoordinate_C(8.0 + 0.0004 * p, 47.01, 400), nullptr, 0);
+    for (int p = 0; p < placemarks; ++p) {
+      vrkPOI_C* poi =
+          CreatePOI(project, u"place", place, duPoint_C(0, 0), duCoordinate_C(8.0 + 0.0004 * p, 47.01, 400), nullptr, 0);
+      if (poi && firstPlacemarkId == 0) firstPlacemarkId = poi->GetID();
+    }
   }
   ~BenchTrip() { WorkspaceMgr::Instance().CloseProject(false); }
 };
