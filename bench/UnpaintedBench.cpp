@@ -6,8 +6,11 @@
 //
 // BM_AddFilesWithoutShotTimes: File > Add Photo > From Files with 100 photos whose shot time only
 // exiftool finds, the tool a stand-in that takes 80 ms a run, over a trip of 1,000 points.
-// BM_SaveLargeTrip: File > Save after a placemark's rename, of a trip of 20 tracks of 50,000 points
-// and 1,000 placemarks. BM_ExportTripArchive: File > Export Trip File of the same trip.
+// BM_SaveLargeTrip: File > Save of a trip of 20 tracks of 50,000 points and 1,000 placemarks, after
+// a placemark's rename (new_track:0) or after a track of 50,000 points was added (new_track:1);
+// beside it the same save with its file work on the interface thread (inline_store_gap_ms,
+// inline_store_total_ms), as without the program's store run. BM_ExportTripArchive: File > Export
+// Trip File of the same trip.
 //
 // Counters: longest_gap_ms (the longest over the iterations), longest_gap_at_ms (when that gap ended,
 // from the trigger), gaps_over_200ms (all iterations), total_ms (the command's time, trigger to
@@ -146,6 +149,8 @@ class WayfarnRun {
     vrkProject_C* trip = WorkspaceMgr::Instance().GetActiveProject();
     return trip ? trip->FindObject(kVrkPOI, m_trip->firstPlacemarkId) : nullptr;
   }
+  // The program's hooks set again, after a comparison took one away.
+  void InstallHooks() { InstallProgramHooks(*m_app); }
   // The class names of the modal windows closed, one line each.
   const std::string& Unexpected() const { return m_unexpected; }
 
@@ -296,39 +301,70 @@ WayfarnRun* LargeTrip() {
   return LargeTripSlot()->Started() ? LargeTripSlot().get() : nullptr;
 }
 
+// The change a save stores: kRename a placemark renamed as its properties window renames it,
+// kNewTrack a track of 50,000 points added as an import adds it.
+enum SaveChange { kRename, kNewTrack };
+
+bool Change(WayfarnRun& run, SaveChange change, int n) {
+  if (change == kRename) {
+    PlaceMarkInfo_S info;
+    info.name = utWString_C(utFromUtf8("Renamed " + std::to_string(n)).c_str());
+    trackCmdObj_C::Instance().SetObjectProperty(run.FirstPlacemark(), info);
+  } else {
+    vrkProject_C* trip = WorkspaceMgr::Instance().GetActiveProject();
+    if (!trip || !AddBenchTrack(trip, WorkspaceMgr::Instance().GetRouteType(), 100 + n, 50000)) return false;
+    run.Document().SetModifiedFlag(true);
+  }
+  return run.Document().IsModified();
+}
+
+// The change saved through File > Save; false with the error set on the state.
+bool Save(WayfarnRun& run, SaveChange change, int n, Gaps& gaps, benchmark::State& state) {
+  if (!Change(run, change, n)) {
+    state.SkipWithError("the change left the trip unchanged");
+    return false;
+  }
+  if (!run.Measure(kCmdSaveProject, gaps)) {
+    state.SkipWithError("Save Project is not enabled");
+    return false;
+  }
+  if (run.Document().IsModified()) {
+    state.SkipWithError("the save did not store the trip");
+    return false;
+  }
+  return true;
+}
+
 void BM_SaveLargeTrip(benchmark::State& state) {
   WayfarnRun* run = LargeTrip();
   if (!run) {
     state.SkipWithError("Wayfarn did not start with its trip");
     return;
   }
+  const auto change = static_cast<SaveChange>(state.range(0));
+  static int changes = 0;
   GapTotals totals;
-  int iteration = 0;
+  bool saved = true;
   for (auto _ : state) {
-    // The change a save stores: a placemark renamed as its properties window renames it.
-    PlaceMarkInfo_S info;
-    info.name = utWString_C(utFromUtf8("Renamed " + std::to_string(++iteration)).c_str());
-    trackCmdObj_C::Instance().SetObjectProperty(run->FirstPlacemark(), info);
-    if (!run->Document().IsModified()) {
-      state.SkipWithError("the rename left the trip unchanged");
-      break;
-    }
     Gaps gaps;
-    if (!run->Measure(kCmdSaveProject, gaps)) {
-      state.SkipWithError("Save Project is not enabled");
-      break;
-    }
+    if (!(saved = Save(*run, change, ++changes, gaps, state))) break;
     state.SetIterationTime(gaps.totalMs / 1e3);
     totals.Add(gaps);
-    if (run->Document().IsModified()) {
-      state.SkipWithError("the save did not store the trip");
-      break;
-    }
+  }
+  // The comparison: the same change saved once more with the file work on the interface thread, as
+  // without the program's store run.
+  Gaps inline_;
+  if (saved) {
+    WorkspaceMgr::Instance().SetStoreRun({});
+    saved = Save(*run, change, ++changes, inline_, state);
+    run->InstallHooks();
   }
   if (!run->Unexpected().empty()) state.SkipWithError(("unexpected windows: " + run->Unexpected()).c_str());
   totals.Report(state);
+  state.counters["inline_store_gap_ms"] = inline_.longestMs;
+  state.counters["inline_store_total_ms"] = inline_.totalMs;
 }
-BENCHMARK(BM_SaveLargeTrip)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_SaveLargeTrip)->ArgName("new_track")->Arg(kRename)->Arg(kNewTrack)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_ExportTripArchive(benchmark::State& state) {
   WayfarnRun* run = LargeTrip();
