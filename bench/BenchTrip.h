@@ -29,8 +29,10 @@ inline vrkLine_C* AddBenchTrack(vrkProject_C* project, const vrkType_C* type, in
     vrkLogValues_S log;
     log.timeHigh = time.high;
     log.timeLow = time.low;
-    const duCoordinate_C c(8.0 + 0.1 * t + 0.00002 * i, 47.0 + 0.001 * std::sin(i / 70.0) + zigzag * (i % 2), 400);
-    last = InsertWayPointWithLogAfter(project, line, duPoint_C(i, i), c, nullptr, last, 0, false, vrkMeasures_S(), log);
+    const duCoordinate_C c(8.0 + 0.1 * t + 0.00002 * i, 47.0 + 0.001 * std::sin(i / 70.0) + zigzag * (i % 2),
+                           400);
+    last = InsertWayPointWithLogAfter(project, line, duPoint_C(i, i), c, nullptr, last, 0, false, vrkMeasures_S(),
+                                      log);
   }
   if (line) vrkLine::ComputeDisplayLevels(line, 0);
   return line;
@@ -59,8 +61,8 @@ struct BenchTrip {
     for (int t = 0; t < tracks; ++t) AddBenchTrack(project, type, t, pointsPerTrack, zigzag);
     vrkType_C* place = project->GetStore()->CreateType(kVrkTypeD, u"Place", u"DefaultIcon", nullptr, 9);
     for (int p = 0; p < placemarks; ++p) {
-      vrkPOI_C* poi =
-          CreatePOI(project, u"place", place, duPoint_C(0, 0), duCoordinate_C(8.0 + 0.0004 * p, 47.01, 400), nullptr, 0);
+      const duCoordinate_C at(8.0 + 0.0004 * p, 47.01, 400);
+      vrkPOI_C* poi = CreatePOI(project, u"place", place, duPoint_C(0, 0), at, nullptr, 0);
       if (poi && firstPlacemarkId == 0) firstPlacemarkId = poi->GetID();
     }
   }

@@ -14,8 +14,9 @@
 //
 // Counters: longest_gap_ms (the longest over the iterations), longest_gap_at_ms (when that gap ended,
 // from the trigger), gaps_over_200ms (all iterations), total_ms (the command's time, trigger to
-// return, per iteration). Run with QT_QPA_PLATFORM=offscreen and QTWEBENGINE_DISABLE_SANDBOX=1
-// (main sets both when unset).
+// return, per iteration); for the photos tool_runs, the tool's runs per iteration (the trip's
+// photos are all read again once the new ones are listed, so the count grows with the trip). Run
+// with QT_QPA_PLATFORM=offscreen and QTWEBENGINE_DISABLE_SANDBOX=1 (main sets both when unset).
 
 #include <benchmark/benchmark.h>
 
@@ -204,12 +205,15 @@ class SlowExifTool {
  public:
   explicit SlowExifTool(const fs::path& folder) : m_tool(folder / "exiftool"), m_calls(folder / "calls") {
     fs::create_directories(folder);
-    std::ofstream(m_tool) << "#!/bin/sh\n"
-                             "echo \"$*\" >> '" << m_calls.string() << "'\n"
-                             "sleep 0.08\n"
-                             "for last; do :; done\n"
-                             "printf 'Date/Time Original              : 2010:05:01 08:00:00\\n' > \"${last%.*}.exif\"\n"
-                             "echo '    1 output files created'\n";
+    std::ofstream(m_tool)
+        << "#!/bin/sh\n"
+           "echo \"$*\" >> '"
+        << m_calls.string()
+        << "'\n"
+           "sleep 0.08\n"
+           "for last; do :; done\n"
+           "printf 'Date/Time Original              : 2010:05:01 08:00:00\\n' > \"${last%.*}.exif\"\n"
+           "echo '    1 output files created'\n";
     fs::permissions(m_tool, fs::perms::owner_all);
     SetExifToolProgram(Q(m_tool));
   }
@@ -274,8 +278,9 @@ void BM_AddFilesWithoutShotTimes(benchmark::State& state) {
     const int runs = tool.Runs() - runsBefore;
     toolRuns += runs;
     if (runs < kPhotos) {
-      state.SkipWithError(("exiftool was asked " + std::to_string(runs) + " times for " + std::to_string(kPhotos) +
-                           " photos").c_str());
+      state.SkipWithError(
+          ("exiftool was asked " + std::to_string(runs) + " times for " + std::to_string(kPhotos) + " photos")
+              .c_str());
       break;
     }
     if (const int added = CPhotoManager::GetInstance().GetPhotoCount() - photosBefore; added != kPhotos) {
@@ -297,7 +302,8 @@ std::unique_ptr<WayfarnRun>& LargeTripSlot() {
 }
 
 WayfarnRun* LargeTrip() {
-  if (!LargeTripSlot()) LargeTripSlot() = std::make_unique<WayfarnRun>("unpainted-large-trip", 20, 50000, 1000);
+  if (!LargeTripSlot())
+    LargeTripSlot() = std::make_unique<WayfarnRun>("unpainted-large-trip", 20, 50000, 1000);
   return LargeTripSlot()->Started() ? LargeTripSlot().get() : nullptr;
 }
 
@@ -364,7 +370,13 @@ void BM_SaveLargeTrip(benchmark::State& state) {
   state.counters["inline_store_gap_ms"] = inline_.longestMs;
   state.counters["inline_store_total_ms"] = inline_.totalMs;
 }
-BENCHMARK(BM_SaveLargeTrip)->ArgName("new_track")->Arg(kRename)->Arg(kNewTrack)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_SaveLargeTrip)
+    ->ArgName("new_track")
+    ->Arg(kRename)
+    ->Arg(kNewTrack)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 void BM_ExportTripArchive(benchmark::State& state) {
   WayfarnRun* run = LargeTrip();
