@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -208,8 +209,15 @@ TEST_F(ElevationTileTest, TheChartReadsTheTilesWhileAnExportFetchesThem) {
   ASSERT_EQ(result, PlanExportResult::kWritten);
   EXPECT_GT(paints, 0) << "the chart was drawn during the export";
   EXPECT_EQ(FileElevations(testsupport::TempDir::readFile(file)), expected);
-  GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
-  ASSERT_EQ(graph.Rows().size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(graph.Rows()[i].groundElevation, expected[i]) << i;
+  // The chart's cache learns of the tiles the export fetched once their arrivals are handed over.
+  const auto chartElevations = [&] {
+    GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
+    std::vector<double> shown;
+    for (const auto& row : graph.Rows()) shown.push_back(row.groundElevation);
+    return shown;
+  };
+  testsupport::waitUntil([&] { return chartElevations() == expected; }, 5000,
+                         [](int ms) { QCoreApplication::processEvents(QEventLoop::AllEvents, ms); });
+  EXPECT_EQ(chartElevations(), expected);
   EXPECT_EQ(server_.Requests().size(), static_cast<size_t>(kTiles));
 }
