@@ -244,6 +244,8 @@ void CPDlgThread::RunToItsEnd(const char16_t* text, const std::function<void(CPD
   CPDlgThread runner;
   runner.SetTitle(text);
   runner.SetText(1, text);
+  // Work without steps of its own shows the busy bar.
+  runner.SetPosRange(0, 0);
   runner.HideCancel();
   runner.Run([&] { work(runner); });
 }

@@ -359,6 +359,9 @@ TEST_F(CPDlgThreadTest, WorkRunToItsEndShowsItsTextWithoutCancelWhileTheEventsGo
     sawDialog = true;
     EXPECT_EQ(dialog->textLine1()->text(), QStringLiteral("Saving the trip"));
     EXPECT_FALSE(dialog->cancelButton()->isVisible());
+    const QProgressBar* bar = dialog->findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->maximum(), 0) << "work without steps of its own shows the busy bar";
     checked = true;
   });
   probe.start(10);
