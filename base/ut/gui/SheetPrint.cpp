@@ -34,15 +34,16 @@ SheetPrintResult PrintSheets(QPrinter& printer, const std::vector<int>& sheets,
             QStringLiteral("Sheet %1 of %2").arg(i + 1).arg(sheets.size()).toStdU16String();
         progress.SetText(2, line.c_str());
         progress.SetPos(static_cast<int>(std::min<size_t>(i + 1, 65535)));
-        progress.BetweenBlocks();
+        if (thread != SheetDrawThread::kPreview) progress.BetweenBlocks();
       }
     }
     if (result == SheetPrintResult::kCancelled) printer.abort();
     const bool ended = painter.end();
     return result != SheetPrintResult::kPrinted || ended ? result : SheetPrintResult::kFailed;
   };
-  const SheetPrintResult result =
-      thread == SheetDrawThread::kWorker ? progress.Run(print) : progress.RunHere(print);
+  const SheetPrintResult result = thread == SheetDrawThread::kWorker    ? progress.Run(print)
+                                  : thread == SheetDrawThread::kPreview ? print()
+                                                                        : progress.RunHere(print);
   progress.Close();
   return result;
 }

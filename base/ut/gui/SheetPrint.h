@@ -20,8 +20,10 @@ inline constexpr int64_t kMaxSheetPixels = 36'000'000;
 // Where the sheets are drawn: on the interface thread, for drawing that reads the windows, one sheet
 // a step with Cancel answered between the sheets; or on a worker, for drawing that reads only what
 // it owns (the pictures of a document), the printer and the painter used there too, so that the
-// windows paint and Cancel answers while a sheet is drawn.
-enum class SheetDrawThread { kInterface, kWorker };
+// windows paint and Cancel answers while a sheet is drawn; or, for a print preview, on the
+// interface thread at once, without a progress window and without handling events between the
+// sheets: the preview records the sheets as pictures, and it would paint the one being recorded.
+enum class SheetDrawThread { kInterface, kWorker, kPreview };
 
 // The one way the programs print: the sheets in order on the printer, each drawn by `draw` (with
 // the sheet's number from `sheets`, the painter at the top left of the printable area), behind a

@@ -410,8 +410,8 @@ void AreaMapWnd_V::paintEvent(QPaintEvent*) {
 
 // ---- Printing
 
-void AreaMapWnd_V::PrintTo(QPrinter& printer) {
-  PrintSheets(printer, {0}, [this](QPainter& painter, int) { Paint(painter, nullptr); });
+void AreaMapWnd_V::PrintTo(QPrinter& printer, SheetDrawThread thread) {
+  PrintSheets(printer, {0}, [this](QPainter& painter, int) { Paint(painter, nullptr); }, thread);
 }
 
 void AreaMapWnd_V::OnFilePrint(QPrinter& printer) {
@@ -424,7 +424,7 @@ void AreaMapWnd_V::OnFilePrintDirect(QPrinter& printer) { PrintTo(printer); }
 void AreaMapWnd_V::OnFilePrintPreview(QPrinter& printer) {
   QPrintPreviewDialog preview(&printer, this);
   connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-          [this](QPrinter* printer) { PrintTo(*printer); });
+          [this](QPrinter* printer) { PrintTo(*printer, SheetDrawThread::kPreview); });
   preview.exec();
 }
 

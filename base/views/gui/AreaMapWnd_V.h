@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "MapWayPointPath.h"
+#include "SheetPrint.h"
 #include "MapZoomModel.h"
 #include "duGeometry.h"
 #include "vrkObj.h"
@@ -157,7 +158,7 @@ class AreaMapWnd_V : public QWidget {
   void OnFilePrintDirect(QPrinter& printer);
   void OnFilePrintPreview(QPrinter& printer);
   // The view at screen pixels on the printer's page, as one sheet of PrintSheets.
-  void PrintTo(QPrinter& printer);
+  void PrintTo(QPrinter& printer, SheetDrawThread thread = SheetDrawThread::kInterface);
 
   // State.
   int32_t GetEditState() const { return m_editState; }

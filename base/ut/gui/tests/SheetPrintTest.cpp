@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QThread>
 #include <QTimer>
@@ -84,6 +85,41 @@ TEST_F(SheetPrintTest, DrawsTheSheetsInOrderOnePerPage) {
   QPrinter none(QPrinter::ScreenResolution);
   SetUpPrinter(none, "none.pdf");
   EXPECT_EQ(PrintSheets(none, {}, [](QPainter&, int) { ADD_FAILURE(); }), SheetPrintResult::kFailed);
+}
+
+// A print preview records the sheets as pictures and plays them when it paints: the sheets are drawn
+// at once, without a progress window and without an event handled meanwhile, which could paint the
+// picture being recorded.
+TEST_F(SheetPrintTest, APreviewsSheetsAreDrawnWithoutHandlingEventsMeanwhile) {
+  QPrinter printer(QPrinter::ScreenResolution);
+  QPrintPreviewWidget preview(&printer);
+  preview.resize(400, 300);
+  preview.show();
+  bool eventDuringDraw = false;
+  bool drawing = false;
+  QTimer paintsMeanwhile;
+  QObject::connect(&paintsMeanwhile, &QTimer::timeout, [&] {
+    if (drawing) eventDuringDraw = true;
+    preview.repaint();
+  });
+  paintsMeanwhile.start(0);
+  SheetPrintResult result = SheetPrintResult::kFailed;
+  QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* target) {
+    drawing = true;
+    result = PrintSheets(
+        *target, {0, 1, 2},
+        [](QPainter& painter, int sheet) {
+          QThread::msleep(30);
+          painter.drawText(QPointF(50, 50), QStringLiteral("sheet %1").arg(sheet));
+        },
+        SheetDrawThread::kPreview);
+    drawing = false;
+  });
+  preview.updatePreview();
+  EXPECT_EQ(result, SheetPrintResult::kPrinted);
+  EXPECT_FALSE(eventDuringDraw);
+  EXPECT_EQ(preview.pageCount(), 3);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no progress window";
 }
 
 // A long printout runs behind a progress window that answers while the sheets are drawn; its
