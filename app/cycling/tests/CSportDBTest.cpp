@@ -119,6 +119,20 @@ class CSportDBTest : public testsupport::TempDirTest {
     ASSERT_EQ(mgr.SaveProject(), 0);
     mgr.CloseProject(false);
   }
+  // The stored sport database of a first run that made many users, and its bytes; no track file of
+  // an earlier test is open.
+  fs::path WholeDatabase(std::string& bytes) {
+    const fs::path file = Ws() / "db.v5" / "SportProjIndex" / "oxuser.poi";
+    CSportTrack::CloseTrackFiles();
+    EXPECT_EQ(OpenWs(), 0);
+    for (int32_t i = 0; i < 200; ++i)
+      EXPECT_NE(db.NewUser(utWString_C(u"Rider with a long name"), false), nullptr);
+    EXPECT_EQ(db.SaveAll(), 0);
+    db.Close();
+    bytes = testsupport::TempDir::readFile(file);
+    EXPECT_GT(bytes.size(), 8192u);
+    return file;
+  }
 
   CSportDB& db;
   std::vector<std::u16string> shown;
@@ -455,20 +469,10 @@ TEST_F(CSportDBTest, SecondProgramGoesOnWhenTheFirstEnds) {
 }
 
 TEST_F(CSportDBTest, ProjectThatCannotBeOpenedIsReportedWithItsFileAndWhy) {
-  const fs::path file = Ws() / "db.v5" / "SportProjIndex" / "oxuser.poi";
-  // A whole database, made by a first run, to cut short; no track file of an earlier test is open.
-  CSportTrack::CloseTrackFiles();
-  ASSERT_EQ(OpenWs(), 0);
-  for (int32_t i = 0; i < 200; ++i)
-    ASSERT_NE(db.NewUser(utWString_C(u"Rider with a long name"), false), nullptr);
-  ASSERT_EQ(db.SaveAll(), 0);
-  db.Close();
+  // A whole database, made by a first run, to cut short.
   std::string whole;
-  {
-    std::ifstream in(file, std::ios::binary);
-    whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  ASSERT_GT(whole.size(), 8192u);
+  const fs::path file = WholeDatabase(whole);
+  ASSERT_FALSE(HasFailure());
   struct Case {
     const char* name;
     std::string content;
@@ -496,15 +500,9 @@ TEST_F(CSportDBTest, ProjectThatCannotBeOpenedIsReportedWithItsFileAndWhy) {
 // A database whose working copy cannot be made (a file size limit) is not at fault: the message
 // names the copy's file and the system's reason, and the stored file stays as it is.
 TEST_F(CSportDBTest, AProjectWhoseWorkingCopyCannotBeMadeSaysWhy) {
-  const fs::path file = Ws() / "db.v5" / "SportProjIndex" / "oxuser.poi";
-  CSportTrack::CloseTrackFiles();
-  ASSERT_EQ(OpenWs(), 0);
-  for (int32_t i = 0; i < 200; ++i)
-    ASSERT_NE(db.NewUser(utWString_C(u"Rider with a long name"), false), nullptr);
-  ASSERT_EQ(db.SaveAll(), 0);
-  db.Close();
-  const std::string whole = testsupport::TempDir::readFile(file);
-  ASSERT_GT(whole.size(), 8192u);
+  std::string whole;
+  const fs::path file = WholeDatabase(whole);
+  ASSERT_FALSE(HasFailure());
   messages.clear();
   {
     testsupport::FileSizeLimit limit(4096);
