@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -20,19 +22,35 @@ struct utLangStringRow_S {
 
 // Whether no number stands for two texts: a table's rows are written by hand, and several modules
 // may list the same number with the same text, but a number given two texts would show one where
-// the other is meant.
+// the other is meant. The rows are checked in a copy sorted by number, where the rows of one number
+// lie side by side. The copy is sorted one byte of the number at a time, least significant first,
+// each pass keeping the order of the last, up to the largest number's top byte: steps in proportion
+// to the rows, so that the check stays within the compilers' limits on constant evaluation as the
+// tables grow.
 constexpr bool SameText(const char16_t* a, const char16_t* b) {
   if (a == nullptr || b == nullptr) return a == b;
   for (; *a != 0 && *a == *b; ++a, ++b) {
   }
   return *a == *b;
 }
-constexpr bool HasUniqueIds(std::span<const utLangStringRow_S> rows) {
-  for (size_t i = 0; i < rows.size(); ++i)
-    for (size_t j = i + 1; j < rows.size(); ++j)
-      if (rows[i].id == rows[j].id &&
-          !(SameText(rows[i].english, rows[j].english) && SameText(rows[i].chinese, rows[j].chinese)))
-        return false;
+template <size_t N>
+constexpr bool HasUniqueIds(const utLangStringRow_S (&rows)[N]) {
+  std::array<utLangStringRow_S, N> sorted = std::to_array(rows);
+  std::array<utLangStringRow_S, N> pass{};
+  uint32_t largest = 0;
+  for (const utLangStringRow_S& row : rows) largest = row.id > largest ? row.id : largest;
+  for (uint32_t shift = 0; shift < 32 && (largest >> shift) != 0; shift += 8) {
+    // Where the rows of each value of the byte begin in the pass.
+    std::array<size_t, 257> begin{};
+    for (const utLangStringRow_S& row : sorted) ++begin[((row.id >> shift) & 0xff) + 1];
+    for (size_t value = 1; value < begin.size(); ++value) begin[value] += begin[value - 1];
+    for (const utLangStringRow_S& row : sorted) pass[begin[(row.id >> shift) & 0xff]++] = row;
+    sorted = pass;
+  }
+  for (size_t i = 1; i < N; ++i)
+    if (sorted[i - 1].id == sorted[i].id && !(SameText(sorted[i - 1].english, sorted[i].english) &&
+                                              SameText(sorted[i - 1].chinese, sorted[i].chinese)))
+      return false;
   return true;
 }
 

@@ -105,6 +105,42 @@ void ExpectFilled(std::span<const FormatCase> cases) {
   for (const FormatCase& c : cases) EXPECT_EQ(Utf8(FormatLangString(c.format, c.args)), c.expected) << c.name;
 }
 
+namespace {
+
+// A table of many rows, numbered downwards, whose first and last rows share a number and a text.
+constexpr size_t kManyRows = 6000;
+struct ManyRows {
+  utLangStringRow_S rows[kManyRows];
+};
+constexpr ManyRows MakeManyRows(const char16_t* lastText) {
+  ManyRows table{};
+  for (size_t i = 0; i < kManyRows; ++i) table.rows[i] = {static_cast<uint32_t>(kManyRows - i), u"Text", nullptr};
+  table.rows[kManyRows - 1] = {kManyRows, lastText, nullptr};
+  return table;
+}
+constexpr ManyRows kManySame = MakeManyRows(u"Text");
+constexpr ManyRows kManyOther = MakeManyRows(u"Other");
+
+}  // namespace
+
+// The check runs while the tables compile: its cost must stay within the compilers' limits for
+// tables far larger than the programs' own.
+static_assert(HasUniqueIds(kManySame.rows));
+static_assert(!HasUniqueIds(kManyOther.rows));
+
+TEST(HasUniqueIds, ANumberMayRecurOnlyWithTheSameTexts) {
+  constexpr utLangStringRow_S kUnique[] = {{3, u"C", nullptr}, {1, u"A", u"甲"}, {2, u"B", nullptr}};
+  constexpr utLangStringRow_S kSameTexts[] = {{7, u"A", u"甲"}, {1, u"B", nullptr}, {7, u"A", u"甲"}};
+  constexpr utLangStringRow_S kOtherEnglish[] = {{7, u"A", nullptr}, {1, u"B", nullptr}, {7, u"a", nullptr}};
+  constexpr utLangStringRow_S kOtherChinese[] = {{7, u"A", u"甲"}, {7, u"A", u"乙"}};
+  constexpr utLangStringRow_S kChineseMissing[] = {{7, u"A", u"甲"}, {8, u"B", nullptr}, {7, u"A", nullptr}};
+  EXPECT_TRUE(HasUniqueIds(kUnique));
+  EXPECT_TRUE(HasUniqueIds(kSameTexts));
+  EXPECT_FALSE(HasUniqueIds(kOtherEnglish));
+  EXPECT_FALSE(HasUniqueIds(kOtherChinese));
+  EXPECT_FALSE(HasUniqueIds(kChineseMissing));
+}
+
 TEST(FormatLangString, FormatsFillOnlyWhatTheyAreGiven) {
   const FormatCase cases[] = {
       {"port", u"Scan %dth comport ... ", {4}, "Scan 4th comport ... "},
