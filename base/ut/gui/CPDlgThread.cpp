@@ -52,6 +52,26 @@ class InputGuard : public QObject {
 
 CPDlgThread* g_running = nullptr;
 
+// A window the dialog owns: a box asked over it while it was the active window, which lives on its
+// caller's stack and goes with its owner.
+QWidget* OwnedWindow(const QWidget* dialog) {
+  for (QObject* child : dialog->children())
+    if (auto* widget = qobject_cast<QWidget*>(child); widget && widget->isWindow()) return widget;
+  return nullptr;
+}
+
+// Deletes the closed dialog once it owns no window: each owned window's end looks again, after the
+// window has left the dialog's children.
+void DeleteWhenUnowned(QWidget* dialog) {
+  QWidget* owned = OwnedWindow(dialog);
+  if (!owned) {
+    dialog->deleteLater();
+    return;
+  }
+  QObject::connect(owned, &QObject::destroyed, dialog,
+                   [dialog] { QTimer::singleShot(0, dialog, [dialog] { DeleteWhenUnowned(dialog); }); });
+}
+
 }  // namespace
 
 CPDlgThread::CPDlgThread() : m_dialog(new CPDlg) {}
@@ -63,12 +83,13 @@ CPDlgThread::~CPDlgThread() {
     delete m_dialog;
     return;
   }
-  // Lets the user read the last state for a second; the dialog then closes and deletes itself.
+  // Lets the user read the last state for a second; the dialog then closes, and deletes itself once
+  // no window it owns is left.
   CPDlg* dialog = m_dialog;
   QTimer::singleShot(kLingerMs, dialog, [dialog] {
     dialog->showWanted.store(false);
     dialog->done(QDialog::Accepted);
-    dialog->deleteLater();
+    DeleteWhenUnowned(dialog);
   });
 }
 

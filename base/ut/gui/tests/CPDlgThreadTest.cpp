@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -14,9 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "CXDialogTemplate.h"
 #include "CloseAsUser.h"
 #include "QtAppTest.h"
 #include "QuitDuringRun.h"
+#include "XMessageBox.h"
 
 namespace {
 
@@ -168,6 +171,43 @@ TEST_F(CPDlgThreadTest, FailedWorkCollapsesBeforeTheErrorBox) {
   }
   // A collapsed dialog needs no grace second.
   EXPECT_TRUE(dialog.isNull());
+}
+
+// A box asked over the lingering dialog (the active window) lives on its caller's stack: the
+// dialog closes at the end of its second but stays until the box is gone.
+TEST_F(CPDlgThreadTest, ALingeringDialogOutlivesTheBoxAskedOverIt) {
+  QPointer<CPDlg> dialog;
+  {
+    CPDlgThread progress;
+    dialog = progress.Dialog();
+    std::atomic<bool> shown{false};
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+      if (dialog && dialog->isVisible()) shown = true;
+    });
+    probe.start(20);
+    progress.Run([&] {
+      waitUntil(shown);
+      return 0;
+    });
+  }
+  ASSERT_FALSE(dialog.isNull());
+  ASSERT_TRUE(dialog->isVisible());
+  bool closedUnderTheBox = false;
+  QTimer answer;
+  QElapsedTimer open;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<CXDialogTemplate*>(QApplication::activeModalWidget());
+    if (!box || open.elapsed() < CPDlgThread::kLingerMs + 500) return;
+    closedUnderTheBox = !dialog.isNull() && !dialog->isVisible() && box->parentWidget() == dialog;
+    answer.stop();
+    box->Button(XMB::kIdOk)->click();
+  });
+  open.start();
+  answer.start(20);
+  EXPECT_EQ(XMessageBox(dialog, u"The archive is damaged", u"Caption", XMB::kOk), static_cast<uint32_t>(XMB::kIdOk));
+  EXPECT_TRUE(closedUnderTheBox) << "the dialog closed after its second and stayed the box's owner";
+  EXPECT_TRUE(waitFor([&] { return dialog.isNull(); }, 5000)) << "and went once the box was gone";
 }
 
 TEST_F(CPDlgThreadTest, HandedOverTasksRunOnTheGuiThreadInOrderAfterTheWorkWithTheDialogCollapsed) {
