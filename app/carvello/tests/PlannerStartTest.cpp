@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CPlanRoute.h"
@@ -41,11 +42,17 @@ class PlannerStartTest : public PlanFixtureOn<testsupport::WebServiceTest> {
     return altitudes;
   }
 
-  // The route's points take the elevations looked up for their positions, as an export does.
+  // The route's points take the elevations looked up for their positions, as an export does: on a
+  // worker, since the interface thread (once a test made the QApplication) never waits for a tile.
   static void FillElevations(CPlanRoute* route) {
+    const std::vector<duCoordinate_C> positions = route->GetActiveLinePositions();
     std::vector<int32_t> metres;
-    for (const duCoordinate_C& position : route->GetActiveLinePositions())
-      metres.push_back(PlanElevationAt(position.GetLon(), position.GetLat()));
+    DtedTileCache::Instance().TakePlaces();
+    std::thread worker([&] {
+      for (const duCoordinate_C& position : positions)
+        metres.push_back(PlanElevationAt(position.GetLon(), position.GetLat()));
+    });
+    worker.join();
     route->FillElevations(metres);
   }
 

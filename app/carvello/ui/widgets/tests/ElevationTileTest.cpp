@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -193,14 +192,16 @@ TEST_F(ElevationTileTest, TheChartReadsTheTilesWhileAnExportFetchesThem) {
   graph.resize(800, 300);
   const PlanRoutePick_S selection{route->m_pLine, 1};
   int paints = 0;
-  QTimer painter;
-  QObject::connect(&painter, &QTimer::timeout, [&] {
+  // The chart builds its rows when it is painted.
+  const auto paint = [&] {
     GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
     QImage image(graph.size(), QImage::Format_ARGB32);
     QPainter on(&image);
     graph.Paint(on);
     ++paints;
-  });
+  };
+  QTimer painter;
+  QObject::connect(&painter, &QTimer::timeout, paint);
   painter.start(10);
   const std::filesystem::path file = tempPath() / "steppe.gpx";
   const PlanExportResult result = ExportPlanProjectToFile(*project, file, kPlanExportGpx);
@@ -209,15 +210,15 @@ TEST_F(ElevationTileTest, TheChartReadsTheTilesWhileAnExportFetchesThem) {
   ASSERT_EQ(result, PlanExportResult::kWritten);
   EXPECT_GT(paints, 0) << "the chart was drawn during the export";
   EXPECT_EQ(FileElevations(testsupport::TempDir::readFile(file)), expected);
-  // The chart's cache learns of the tiles the export fetched once their arrivals are handed over.
+  // The last paint during the export may come before the last tile: the chart is told of it and
+  // shows it at its next paint.
   const auto chartElevations = [&] {
-    GetPrjMsgHub().Broadcast(-1, kHubRouteSelected, selection);
+    paint();
     std::vector<double> shown;
     for (const auto& row : graph.Rows()) shown.push_back(row.groundElevation);
     return shown;
   };
-  testsupport::waitUntil([&] { return chartElevations() == expected; }, 5000,
-                         [](int ms) { QCoreApplication::processEvents(QEventLoop::AllEvents, ms); });
+  QtApp::waitFor([&] { return chartElevations() == expected; });
   EXPECT_EQ(chartElevations(), expected);
   EXPECT_EQ(server_.Requests().size(), static_cast<size_t>(kTiles));
 }
