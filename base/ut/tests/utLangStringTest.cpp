@@ -114,7 +114,8 @@ struct ManyRows {
 };
 constexpr ManyRows MakeManyRows(const char16_t* lastText) {
   ManyRows table{};
-  for (size_t i = 0; i < kManyRows; ++i) table.rows[i] = {static_cast<uint32_t>(kManyRows - i), u"Text", nullptr};
+  for (size_t i = 0; i < kManyRows; ++i)
+    table.rows[i] = {static_cast<uint32_t>(kManyRows - i), u"Text", nullptr};
   table.rows[kManyRows - 1] = {kManyRows, lastText, nullptr};
   return table;
 }

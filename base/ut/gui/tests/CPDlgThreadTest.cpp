@@ -205,7 +205,8 @@ TEST_F(CPDlgThreadTest, ALingeringDialogOutlivesTheBoxAskedOverIt) {
   });
   open.start();
   answer.start(20);
-  EXPECT_EQ(XMessageBox(dialog, u"The archive is damaged", u"Caption", XMB::kOk), static_cast<uint32_t>(XMB::kIdOk));
+  EXPECT_EQ(XMessageBox(dialog, u"The archive is damaged", u"Caption", XMB::kOk),
+            static_cast<uint32_t>(XMB::kIdOk));
   EXPECT_TRUE(closedUnderTheBox) << "the dialog closed after its second and stayed the box's owner";
   EXPECT_TRUE(waitFor([&] { return dialog.isNull(); }, 5000)) << "and went once the box was gone";
 }
