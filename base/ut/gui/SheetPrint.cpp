@@ -9,41 +9,51 @@
 
 #include "CPDlgThread.h"
 
+namespace {
+
+// Draws the sheets in order; with a progress window, tells it of each sheet and ends at its Cancel,
+// handling the events between the sheets of a run on the interface thread.
+SheetPrintResult DrawSheets(QPrinter& printer, const std::vector<int>& sheets,
+                            const std::function<void(QPainter&, int)>& draw, CPDlgThread* progress) {
+  QPainter painter;
+  if (!painter.begin(&printer)) return SheetPrintResult::kFailed;
+  SheetPrintResult result = SheetPrintResult::kPrinted;
+  for (size_t i = 0; i < sheets.size() && result == SheetPrintResult::kPrinted; ++i) {
+    if (progress && progress->IsCancelled()) {
+      result = SheetPrintResult::kCancelled;
+    } else if (i > 0 && !printer.newPage()) {
+      result = SheetPrintResult::kFailed;
+    } else {
+      painter.save();
+      draw(painter, sheets[i]);
+      painter.restore();
+      if (!progress) continue;
+      const std::u16string line =
+          QStringLiteral("Sheet %1 of %2").arg(i + 1).arg(sheets.size()).toStdU16String();
+      progress->SetText(2, line.c_str());
+      progress->SetPos(static_cast<int>(std::min<size_t>(i + 1, 65535)));
+      progress->BetweenBlocks();
+    }
+  }
+  if (result == SheetPrintResult::kCancelled) printer.abort();
+  const bool ended = painter.end();
+  return result != SheetPrintResult::kPrinted || ended ? result : SheetPrintResult::kFailed;
+}
+
+}  // namespace
+
 SheetPrintResult PrintSheets(QPrinter& printer, const std::vector<int>& sheets,
                              const std::function<void(QPainter&, int)>& draw, SheetDrawThread thread) {
   if (sheets.empty()) return SheetPrintResult::kFailed;
+  if (thread == SheetDrawThread::kPreview) return DrawSheets(printer, sheets, draw, nullptr);
   CPDlgThread progress;
   progress.SetTitle(u"Printing");
   progress.SetText(1, u"Printing");
   progress.SetCancelText(u"Cancel");
   progress.SetPosRange(0, static_cast<int>(std::min<size_t>(sheets.size(), 65535)));
-  const auto print = [&] {
-    QPainter painter;
-    if (!painter.begin(&printer)) return SheetPrintResult::kFailed;
-    SheetPrintResult result = SheetPrintResult::kPrinted;
-    for (size_t i = 0; i < sheets.size() && result == SheetPrintResult::kPrinted; ++i) {
-      if (progress.IsCancelled()) {
-        result = SheetPrintResult::kCancelled;
-      } else if (i > 0 && !printer.newPage()) {
-        result = SheetPrintResult::kFailed;
-      } else {
-        painter.save();
-        draw(painter, sheets[i]);
-        painter.restore();
-        const std::u16string line =
-            QStringLiteral("Sheet %1 of %2").arg(i + 1).arg(sheets.size()).toStdU16String();
-        progress.SetText(2, line.c_str());
-        progress.SetPos(static_cast<int>(std::min<size_t>(i + 1, 65535)));
-        if (thread != SheetDrawThread::kPreview) progress.BetweenBlocks();
-      }
-    }
-    if (result == SheetPrintResult::kCancelled) printer.abort();
-    const bool ended = painter.end();
-    return result != SheetPrintResult::kPrinted || ended ? result : SheetPrintResult::kFailed;
-  };
-  const SheetPrintResult result = thread == SheetDrawThread::kWorker    ? progress.Run(print)
-                                  : thread == SheetDrawThread::kPreview ? print()
-                                                                        : progress.RunHere(print);
+  const auto print = [&] { return DrawSheets(printer, sheets, draw, &progress); };
+  const SheetPrintResult result =
+      thread == SheetDrawThread::kWorker ? progress.Run(print) : progress.RunHere(print);
   progress.Close();
   return result;
 }

@@ -26,9 +26,11 @@ inline constexpr int64_t kMaxSheetPixels = 36'000'000;
 enum class SheetDrawThread { kInterface, kWorker, kPreview };
 
 // The one way the programs print: the sheets in order on the printer, each drawn by `draw` (with
-// the sheet's number from `sheets`, the painter at the top left of the printable area), behind a
-// progress window with Cancel. A Cancel aborts the printer's job after the sheet under way. kFailed
-// when there is no sheet or the printer cannot start or take another sheet.
+// the sheet's number from `sheets`, the painter at the top left of the printable area), on the
+// thread `thread` names. On the interface thread or a worker the sheets are drawn behind a progress
+// window with Cancel, which aborts the printer's job after the sheet under way; a preview's have no
+// progress window and no Cancel. kFailed when there is no sheet or the printer cannot start or take
+// another sheet.
 SheetPrintResult PrintSheets(QPrinter& printer, const std::vector<int>& sheets,
                              const std::function<void(QPainter& painter, int sheet)>& draw,
                              SheetDrawThread thread = SheetDrawThread::kInterface);

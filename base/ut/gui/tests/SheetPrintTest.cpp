@@ -13,6 +13,7 @@
 #include <atomic>
 #include <vector>
 
+#include "CPDlg.h"
 #include "CloseAsUser.h"
 #include "QtAppTest.h"
 
@@ -104,11 +105,14 @@ TEST_F(SheetPrintTest, APreviewsSheetsAreDrawnWithoutHandlingEventsMeanwhile) {
   });
   paintsMeanwhile.start(0);
   SheetPrintResult result = SheetPrintResult::kFailed;
+  bool progressMade = false;
   QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* target) {
     drawing = true;
     result = PrintSheets(
         *target, {0, 1, 2},
-        [](QPainter& painter, int sheet) {
+        [&](QPainter& painter, int sheet) {
+          for (const QWidget* window : QApplication::topLevelWidgets())
+            progressMade = progressMade || qobject_cast<const CPDlg*>(window) != nullptr;
           QThread::msleep(30);
           painter.drawText(QPointF(50, 50), QStringLiteral("sheet %1").arg(sheet));
         },
@@ -120,6 +124,7 @@ TEST_F(SheetPrintTest, APreviewsSheetsAreDrawnWithoutHandlingEventsMeanwhile) {
   EXPECT_FALSE(eventDuringDraw);
   EXPECT_EQ(preview.pageCount(), 3);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no progress window";
+  EXPECT_FALSE(progressMade) << "not even a hidden one";
 }
 
 // A long printout runs behind a progress window that answers while the sheets are drawn; its
