@@ -36,6 +36,13 @@ bool FileLock::tryLock(const std::filesystem::path& file) {
     ::close(fd);
     return false;
   }
+  // A holder that removes its lock file as it ends (NewFolder) may have removed this one between the
+  // open and the lock: that file is no lock any more.
+  if (::fstat(fd, &status) != 0 || status.st_nlink == 0) {
+    ::close(fd);
+    error_ = EWOULDBLOCK;
+    return false;
+  }
   fd_ = fd;
   return true;
 }

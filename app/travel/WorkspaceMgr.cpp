@@ -115,6 +115,8 @@ int32_t WorkspaceMgr::SetWorkspaceFolder(const utWString_C& folder) {
   const WorkspaceFolderStatus status = PrepareWorkspaceFolder(folder, true, m_workspaceFolder);
   if (status == WorkspaceFolderStatus::kUsable) {
     RemoveLeftOverImports(m_workspaceFolder);
+    // What a Save As or a trip from a template that did not end left.
+    NewFolder::RecoverAll(ToFsPath(m_workspaceFolder));
     return kOk;
   }
   return status == WorkspaceFolderStatus::kIsFile ? kWorkspaceIsFile : kFolderFailed;

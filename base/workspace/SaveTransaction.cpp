@@ -24,12 +24,6 @@ constexpr int kSqliteCantOpen = 14;
 
 using Recovery = SaveTransaction::Recovery;
 
-// Without a trailing separator, so that its parent is the folder that holds it.
-fs::path FolderOf(const fs::path& folder) {
-  const fs::path normal = folder.lexically_normal();
-  return normal.has_filename() ? normal : normal.parent_path();
-}
-
 fs::path Refused(const fs::path& record) {
   fs::path aside = record;
   aside += kRefusedSuffix;

@@ -78,10 +78,7 @@ std::u16string FolderIdentity(const std::u16string& folder) {
 // A mark names an absolute folder in plain form; anything else was not written by a program.
 bool IsPlainFolderName(const std::u16string& folder) {
   const fs::path path(folder);
-  if (folder.empty() || !path.is_absolute()) return false;
-  for (const fs::path& part : path.relative_path())
-    if (part.empty() || part == "." || part == "..") return false;
-  return true;
+  return path.is_absolute() && IsPlainRelative(path.relative_path());
 }
 
 // The mark's lines: the stored project folder, the save its work builds on ("save <n>") and, once

@@ -10,6 +10,7 @@
 #include "FolderUtils.h"
 #include "IconMgr.h"
 #include "ImageGridBuilder.h"
+#include "NewFolder.h"
 #include "ProjectCopy.h"
 #include "ProjectLayout.h"
 #include "SameFileBytes.h"
@@ -103,7 +104,11 @@ void WorkspaceMgr::SetInstallDir(const utWString_C& installFolder, const utWStri
 
 int32_t WorkspaceMgr::SetWorkspaceFolder(const utWString_C& folder) {
   const WorkspaceFolderStatus status = PrepareWorkspaceFolder(folder, false, m_workspaceFolder);
-  if (status == WorkspaceFolderStatus::kUsable) return kOk;
+  if (status == WorkspaceFolderStatus::kUsable) {
+    // What a Save As or an import that did not end left.
+    NewFolder::RecoverAll(ToFsPath(m_workspaceFolder));
+    return kOk;
+  }
   return status == WorkspaceFolderStatus::kIsFile ? kWorkspaceIsFile : kFolderFailed;
 }
 
