@@ -452,7 +452,15 @@ FileReplaceResult SaveTransaction::Run(const std::function<FileReplaceResult(uin
     return result;
   }
   const Recovery finished = FinishAll(m_root, m_projectFolder);
-  return finished.outcome == Recovery::kFailed ? finished.failure : FileReplaceResult();
+  if (finished.outcome == Recovery::kFailed) return finished.failure;
+  // A record its own reading refuses (changed under the save) was set aside unapplied: the save did
+  // not happen, and says so.
+  if (finished.outcome == Recovery::kRefused && finished.setAside == Refused(m_root / kSaveCommitRecord)) {
+    m_committed = false;
+    Undo(m_root, pending, record);
+    return {m_root / kSaveCommitRecord, SaveError::kRefusedOnCommit};
+  }
+  return {};
 }
 
 FileReplaceResult SaveTransaction::Plan(const Step& step, Planned& planned) const {
@@ -516,6 +524,9 @@ FileReplaceResult SaveTransaction::Stage(const Planned& planned, std::vector<fs:
     for (fs::path up = made; !Below(top, up).empty(); up = up.parent_path()) AddFolder(folders, up);
     AddFolder(folders, top);
     AddFolder(folders, top.parent_path());
+    // A folder never moves in over a file: its record would be refused after the commit point.
+    if (!error && EntryExists(m_root / planned.entry) && !IsRealFolder(m_root / planned.entry))
+      return {m_root / planned.entry, std::make_error_code(std::errc::not_a_directory)};
     if (!error) fs::create_directories(made, error);
     if (error) return {step.target, error};
     if (folder) return {};
