@@ -24,7 +24,7 @@ bool FileLock::tryLock(const std::filesystem::path& file) {
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1 || status.st_uid != ::geteuid()) {
     ::close(fd);
-    error_ = EPERM;
+    error_ = S_ISREG(status.st_mode) && status.st_nlink == 1 ? EACCES : EPERM;
     return false;
   }
   int rc;

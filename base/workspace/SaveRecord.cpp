@@ -51,7 +51,9 @@ class SaveErrorCategory : public std::error_category {
       case SaveError::kNotPlainFile:
         return "is not a plain file of a record's size";
       case SaveError::kLockIsFolder:
-        return "is a folder, not a lock file";
+        return "is a folder, not a lock file, and one set aside before is in the way";
+      case SaveError::kLockOfAnotherUser:
+        return "is another user's lock file: their program may be saving the project";
       case SaveError::kFolderOverFile:
         return "is a folder where the save replaces a file";
       case SaveError::kRefusedOnCommit:

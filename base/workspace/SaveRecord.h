@@ -24,6 +24,7 @@ enum class SaveError {
   kNotARecord,
   kNotPlainFile,
   kLockIsFolder,
+  kLockOfAnotherUser,
   kFolderOverFile,
   kRefusedOnCommit,
 };

@@ -198,20 +198,32 @@ Recovery FinishAll(const fs::path& root, const fs::path& projectFolder) {
 
 enum class Lock { kHeld, kBusy, kFailed };
 
-// The save's lock in the root. A lock that is a link, a pipe or a file of another user's was not
-// made by a save: that entry goes (never what it points to) and a fresh one is taken; a folder
-// there fails. With a notice, waits up to kLockWait for another holder, telling it once.
+// The save's lock in the root. A lock that is a link, a pipe or device or a second name of another
+// file was not made by a save and no save holds it: that entry goes (never what it points to) and a
+// fresh one is taken. A folder there is set aside whole as "save.lock-refused" (failing when that
+// name is taken), so that its content stays and the project still opens. Another user's lock file
+// may be the one their program holds: it fails, named. With a notice, waits up to kLockWait for
+// another holder, telling it once.
 Lock TakeLock(platform::FileLock& lock, const fs::path& root, const std::function<void()>* notice,
               FileReplaceResult& failure) {
   const fs::path file = root / kSaveLockFile;
   if (lock.tryLock(file)) return Lock::kHeld;
   std::error_code error;
+  if (lock.ownerElsewhere()) {
+    failure = {file, SaveError::kLockOfAnotherUser};
+    return Lock::kFailed;
+  }
   if (lock.refusedFile()) {
     if (IsRealFolder(file)) {
-      failure = {file, SaveError::kLockIsFolder};
-      return Lock::kFailed;
+      if (EntryExists(Refused(file))) {
+        failure = {file, SaveError::kLockIsFolder};
+        return Lock::kFailed;
+      }
+      fs::rename(file, Refused(file), error);
+      if (!error) error = SyncToDisk(root);
+    } else {
+      fs::remove(file, error);
     }
-    fs::remove(file, error);
     if (!error && lock.tryLock(file)) return Lock::kHeld;
   }
   if (!lock.heldElsewhere()) {

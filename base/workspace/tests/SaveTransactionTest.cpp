@@ -374,49 +374,72 @@ TEST_F(SaveTransactionTest, AFolderInPlaceOfAFileIsRefusedBeforeTheCommit) {
   ExpectNoRemnants("a folder over a file");
 }
 
-// A lock file that a save did not make (a link, a pipe, another file's second name) goes as an entry
-// and a fresh lock finishes the committed save; the files it pointed to stay. A folder there is told
-// and the project is not opened.
+// A lock file that a save did not make and no save holds (a link, a pipe, another file's second
+// name) goes as an entry and a fresh lock finishes the committed save; the files it pointed to stay.
+// A folder there is set aside whole and the save is finished too. Another user's lock file may be
+// held by their program: it is told and nothing is done.
 TEST_F(SaveTransactionTest, APlantedLockIsNeverOpenedThroughAndTheCommittedSaveIsFinished) {
   const fs::path outside = tempPath() / "outside.txt";
+  enum Outcome { kFinished, kSetAside, kTold };
   struct Case {
     const char* name;
-    std::function<void(const fs::path& lock)> plant;
-    bool finished;
+    std::function<bool(const fs::path& lock)> plant;
+    Outcome outcome;
   };
   const Case cases[] = {
-      {"a link to a file", [&](const fs::path& lock) { fs::create_symlink(outside, lock); }, true},
-      {"a link to /dev/zero", [](const fs::path& lock) { fs::create_symlink("/dev/zero", lock); }, true},
-      {"a link to nothing", [&](const fs::path& lock) { fs::create_symlink(tempPath() / "none", lock); },
-       true},
-      {"a pipe", [](const fs::path& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }, true},
-      {"a second name", [&](const fs::path& lock) { fs::create_hard_link(outside, lock); }, true},
-      {"a folder", [](const fs::path& lock) { fs::create_directories(lock / "inside"); }, false},
+      {"a link to a file", [&](const fs::path& lock) { fs::create_symlink(outside, lock); return true; }, kFinished},
+      {"a link to /dev/zero", [](const fs::path& lock) { fs::create_symlink("/dev/zero", lock); return true; },
+       kFinished},
+      {"a link to nothing",
+       [&](const fs::path& lock) { fs::create_symlink(tempPath() / "none", lock); return true; }, kFinished},
+      {"a pipe", [](const fs::path& lock) { return ::mkfifo(lock.c_str(), 0644) == 0; }, kFinished},
+      {"a second name", [&](const fs::path& lock) { fs::create_hard_link(outside, lock); return true; }, kFinished},
+      {"a folder", [](const fs::path& lock) { fs::create_directories(lock / "inside"); return true; }, kSetAside},
+      // Only a process that may give files away (root) can plant it; otherwise the case is not made.
+      {"another user's file",
+       [](const fs::path& lock) {
+         Write(lock, "");
+         return ::chown(lock.c_str(), ::geteuid() + 1, ::getegid()) == 0;
+       },
+       kTold},
   };
   for (const Case& c : cases) {
     Write(outside, "the user's");
     Write(project / "attach" / "gone.txt", "removed by the save");
     const fs::path lock = project / "save.lock";
     fs::remove_all(lock);
-    c.plant(lock);
+    fs::remove_all(project / "save.lock-refused");
+    if (!c.plant(lock)) continue;
     Write(project / "save.commit", "save-record 2\nnumber 1\nremove attach/gone.txt\n");
     const SaveTransaction::Recovery recovery = SaveTransaction::Recover(project);
     EXPECT_EQ(Read(outside), "the user's") << c.name;
-    if (c.finished) {
+    if (c.outcome != kTold) {
       EXPECT_TRUE(Done(recovery)) << c.name << ": " << utToUtf8(recovery.Text(u"Trip"));
       EXPECT_FALSE(fs::exists(project / "attach" / "gone.txt")) << c.name;
       EXPECT_FALSE(fs::exists(project / "save.commit")) << c.name;
       EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock))) << c.name;
       EXPECT_EQ(fs::hard_link_count(outside), 1u) << c.name;
+      EXPECT_EQ(fs::exists(project / "save.lock-refused" / "inside"), c.outcome == kSetAside) << c.name;
     } else {
       EXPECT_EQ(recovery.outcome, SaveTransaction::Recovery::kFailed) << c.name;
       EXPECT_FALSE(recovery.Opens()) << c.name;
-      EXPECT_NE(recovery.Text(u"the trip \"Trip\"").find(u"save.lock: is a folder"), std::u16string::npos)
-          << c.name;
+      EXPECT_NE(recovery.Text(u"the trip \"Trip\"").find(u"save.lock: is another user's lock file"),
+                std::u16string::npos)
+          << c.name << ": " << utToUtf8(recovery.Text(u"the trip \"Trip\""));
       EXPECT_TRUE(fs::exists(project / "attach" / "gone.txt")) << c.name;
-      EXPECT_TRUE(fs::exists(lock / "inside")) << c.name;
+      EXPECT_TRUE(fs::is_regular_file(lock)) << c.name;
     }
   }
+  // A folder set aside before stays whole: a second one there is told.
+  fs::remove_all(project / "save.lock");
+  fs::create_directories(project / "save.lock-refused" / "first");
+  fs::create_directories(project / "save.lock" / "second");
+  Write(project / "save.commit", "save-record 2\nnumber 1\nremove attach/gone.txt\n");
+  const SaveTransaction::Recovery second = SaveTransaction::Recover(project);
+  EXPECT_EQ(second.outcome, SaveTransaction::Recovery::kFailed);
+  EXPECT_NE(second.Text(u"the trip \"Trip\"").find(u"save.lock: is a folder"), std::u16string::npos);
+  EXPECT_TRUE(fs::exists(project / "save.lock-refused" / "first"));
+  EXPECT_TRUE(fs::exists(project / "save.lock" / "second"));
 }
 
 // While another program holds the lock, a start neither opens a half-applied project nor reports
