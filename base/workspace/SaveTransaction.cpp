@@ -7,10 +7,10 @@
 #include <optional>
 #include <thread>
 
+#include "DatabaseCopy.h"
 #include "FileLock.h"
 #include "ProjectEntry.h"
 #include "SaveRecord.h"
-#include "vrkSQLiteDB.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +20,6 @@ constexpr const char* kNumberFile = "save.number";
 // A record lists a save's files: far below this; a bigger file is not one of ours.
 constexpr std::uintmax_t kMaxRecordBytes = 64u << 20;
 constexpr auto kLockWait = std::chrono::seconds(10);
-constexpr int kSqliteCantOpen = 14;
 
 using Recovery = SaveTransaction::Recovery;
 
@@ -246,34 +245,6 @@ Lock TakeLock(platform::FileLock& lock, const fs::path& root, const std::functio
   return Lock::kHeld;
 }
 
-// A database the save can read: its hot journal, if any, rolled back and its schema read.
-std::error_code ReadableDatabase(const fs::path& from) {
-  vrkSQLiteDB_C source;
-  const std::u16string path = from.u16string();
-  bool row = false;
-  if (source.OpenToRead(path.c_str()) && source.Prepare(u"SELECT count(*) FROM sqlite_master;") &&
-      source.Step(row))
-    return {};
-  const int system = source.GetSystemError();
-  return system != 0 ? std::error_code(system, std::generic_category())
-                     : std::error_code(kSqliteCantOpen, SqliteErrors());
-}
-
-FileReplaceWriter DatabaseWriter(const fs::path& from) {
-  return [from](const fs::path& aside) {
-    vrkSQLiteDB_C source;
-    const std::u16string path = from.u16string();
-    const std::u16string target = aside.u16string();
-    if (!source.OpenToRead(path.c_str())) return std::error_code(kSqliteCantOpen, SqliteErrors());
-    int systemError = 0;
-    const int result = source.BackupTo(target.c_str(), systemError);
-    source.Close();
-    if (result == 0) return std::error_code();
-    return systemError != 0 ? std::error_code(systemError, std::generic_category())
-                            : std::error_code(result, SqliteErrors());
-  };
-}
-
 // The entry is one the record removes, or lies inside one.
 bool RemovedBy(const SaveRecord& record, const fs::path& entry) {
   return std::any_of(record.entries.begin(), record.entries.end(), [&](const SaveRecord::Entry& listed) {
@@ -338,17 +309,10 @@ void SaveTransaction::ReplaceTreeWithCopies(const fs::path& from, const fs::path
 void SaveTransaction::Remove(const fs::path& target) { m_steps.push_back({Step::kRemove, {}, target, {}}); }
 
 void SaveTransaction::ReplaceWithFile(const fs::path& from, const fs::path& target) {
-  if (IsDatabase(from))
+  if (IsDatabaseFile(from))
     ReplaceWithDatabase(from, target);
   else
     ReplaceWithCopy(from, target);
-}
-
-bool SaveTransaction::IsDatabase(const fs::path& file) {
-  static constexpr char kHeader[] = "SQLite format 3";  // with its final zero: 16 bytes
-  char head[sizeof kHeader] = {};
-  std::ifstream in(file, std::ios::binary);
-  return in.read(head, sizeof head) && std::equal(head, head + sizeof head, kHeader);
 }
 
 std::vector<fs::path> SaveTransaction::Removals() const {
@@ -552,7 +516,7 @@ FileReplaceResult SaveTransaction::Stage(const Planned& planned, std::vector<fs:
       write = CopyWriter(step.from);
       break;
     case Step::kDatabase:
-      write = DatabaseWriter(step.from);
+      write = DatabaseCopyWriter(step.from);
       break;
     default:
       write = BytesWriter(step.bytes);

@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "DatabaseCopy.h"
 #include "FileCopy.h"
 #include "FileSystem.h"
 #include "FolderUtils.h"
@@ -185,8 +186,8 @@ struct Unfit {
 // checks it. Other files pass as they are.
 Unfit WholeFile(const fs::path& file) {
   const bool database = file.filename() == kProjectDatabaseFile;
-  if (!database && !HasJournal(file) && !SaveTransaction::IsDatabase(file)) return {};
-  if (!SaveTransaction::IsDatabase(file)) return {PathText(file) + u": not a whole database", true};
+  if (!database && !HasJournal(file) && !IsDatabaseFile(file)) return {};
+  if (!IsDatabaseFile(file)) return {PathText(file) + u": not a whole database", true};
   std::string result;
   bool checked = false;
   {
@@ -218,7 +219,7 @@ bool SameBytes(const fs::path& a, const fs::path& b) { return IsPlainFile(a) && 
 // The image grids the database names: every "fFile" of its tables (a map's picture). None when
 // no table has that column or the file cannot be read: then every grid counts.
 std::optional<std::set<std::u16string>> NamedImageGrids(const fs::path& database) {
-  if (!SaveTransaction::IsDatabase(database)) return std::nullopt;
+  if (!IsDatabaseFile(database)) return std::nullopt;
   vrkSQLiteDB_C db;
   const std::u16string path = PathText(database);
   std::vector<std::u16string> tables;
