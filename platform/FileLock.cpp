@@ -24,7 +24,7 @@ bool FileLock::tryLock(const std::filesystem::path& file) {
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1 || status.st_uid != ::geteuid()) {
     ::close(fd);
-    error_ = EPERM;
+    error_ = S_ISREG(status.st_mode) && status.st_nlink == 1 ? EACCES : EPERM;
     return false;
   }
   int rc;
@@ -34,6 +34,13 @@ bool FileLock::tryLock(const std::filesystem::path& file) {
   if (rc != 0) {
     error_ = errno;
     ::close(fd);
+    return false;
+  }
+  // A holder that removes its lock file as it ends (NewFolder) may have removed this one between the
+  // open and the lock: that file is no lock any more.
+  if (::fstat(fd, &status) != 0 || status.st_nlink == 0) {
+    ::close(fd);
+    error_ = EWOULDBLOCK;
     return false;
   }
   fd_ = fd;

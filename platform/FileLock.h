@@ -25,14 +25,18 @@ class FileLock {
   // True when the last tryLock failed because another holder has the lock.
   bool heldElsewhere() const { return error_ == EWOULDBLOCK; }
   // The system's error number of the last failed tryLock (the file could not be opened, EPERM for
-  // a file that is not a plain file of this user with one link, or EWOULDBLOCK for another
-  // holder); 0 after a success.
+  // something that is not a plain file with one link, EACCES for another user's file, or
+  // EWOULDBLOCK for another holder); 0 after a success.
   int error() const { return error_; }
   // True when the last tryLock failed because something other than a plain file of this user with
-  // one link lies at the path: a link, a pipe or device, a folder, a second name of another file.
+  // one link lies at the path: a link, a pipe or device, a folder, a second name of another file,
+  // or another user's file (ownerElsewhere).
   bool refusedFile() const {
-    return error_ == EPERM || error_ == ELOOP || error_ == ENXIO || error_ == EISDIR;
+    return error_ == EPERM || error_ == ELOOP || error_ == ENXIO || error_ == EISDIR || ownerElsewhere();
   }
+  // True when the last tryLock failed on a plain file of another user's: it may be the lock their
+  // program holds.
+  bool ownerElsewhere() const { return error_ == EACCES; }
 
  private:
   int fd_ = -1;

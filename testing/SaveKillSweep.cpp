@@ -640,9 +640,13 @@ std::string SaveKillSweep::KillCopy(int n) {
   if (stored != old_) return "the project changed: " + Differences(stored, old_);
   std::map<std::string, std::string> beside = Entries(copy_.target.parent_path());
   const bool made = beside.erase(copy_.target.filename().string()) > 0;
-  // Only a staged twin of the copy may be left beside it; it never counts as the copy.
-  beside.erase("." + copy_.target.filename().string() + kStaged);
-  if (beside != beside_) return "beside the copy, the folder changed";
+  // The start removed what the killed copy staged beside it.
+  if (beside != beside_) {
+    std::string left;
+    for (const auto& [name, bytes] : beside)
+      if (!beside_.count(name) || beside_.at(name) != bytes) left += " " + name;
+    return "beside the copy, the folder changed:" + (left.empty() ? std::string(" entries are gone") : left);
+  }
   if (!made) return replaced_ ? "the folder the copy replaces is gone" : "";
   const StoredProject found = StoredProject::Read(copy_.target, scratch_);
   if (found == copied_ || (replaced_ && found == *replaced_)) return "";

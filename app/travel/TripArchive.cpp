@@ -219,8 +219,14 @@ int32_t ExtractZip(const utWString_C& archive, const fs::path& staging, const Tr
 }
 
 // Adds the folder's entries, each sub-folder followed by its own content; sources are read by their
-// full paths.
-int AddFolderToZip(ZipFile_S* zip, const utWString_C& folder, const utWString_C& prefix, int32_t depth) {
+// full paths. A link is never followed out of the trip nor packed: it fails the archive.
+struct PackFailure {
+  utWString_C entry;  // the entry that failed the archive
+  bool link = false;
+};
+
+int AddFolderToZip(ZipFile_S* zip, const utWString_C& folder, const utWString_C& prefix, int32_t depth,
+                   PackFailure& failed) {
   CFileInfoArray entries;
   ListFolder(folder, entries);
   for (int i = 0; i < entries.GetSize(); ++i) {
@@ -229,14 +235,22 @@ int AddFolderToZip(ZipFile_S* zip, const utWString_C& folder, const utWString_C&
         prefix.IsEmpty() ? GetFileName(entry) : CombinePath(prefix, GetFileName(entry), false);
     int status = kZipOk;
     if (LeftOut(Text(relative))) continue;
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(PathOf(entry.GetPath()), error))) {
+      failed = {relative, true};
+      return kZipBadArgument;
+    }
     if (IsFolder(entry)) {
       if (depth == 1 && CompareTextNoCase(entry.GetFileTitle(), u"image") == 0) continue;
       status = ZipAddFolder(zip, relative.GetStr());
-      if (status == kZipOk) status = AddFolderToZip(zip, entry.GetPath(), relative, depth + 1);
+      if (status == kZipOk) status = AddFolderToZip(zip, entry.GetPath(), relative, depth + 1, failed);
     } else {
       status = ZipAddFile(zip, relative.GetStr(), entry.GetPath().GetStr());
     }
-    if (status != kZipOk) return status;
+    if (status != kZipOk) {
+      if (failed.entry.IsEmpty()) failed.entry = relative;
+      return status;
+    }
   }
   return kZipOk;
 }
@@ -359,15 +373,22 @@ void RemoveLeftOverImports(const utWString_C& workspaceFolder) {
 
 int32_t ExportTripArchive(const utWString_C& sourceFolder, const utWString_C& archivePath, utWString_C* reason) {
   int status = kZipOk;
+  PackFailure failed;
   const FileReplaceResult result = ReplaceFileWithZip(
       PathOf(archivePath),
-      [&](ZipFile_S* zip) { return AddFolderToZip(zip, SetTrailingSlash(sourceFolder, true), utWString_C(), 1); },
+      [&](ZipFile_S* zip) {
+        return AddFolderToZip(zip, SetTrailingSlash(sourceFolder, true), utWString_C(), 1, failed);
+      },
       &status);
   if (result) return kTripOk;
   if (reason) {
-    *reason = status != kZipOk && status != kZipWriteFailed
-                  ? utWString_C(u"a file of the trip could not be read")
-                  : Wide(utFromUtf8(result.error.message()));
+    const std::u16string entry = Text(failed.entry);
+    if (failed.link)
+      *reason = Wide(entry + u": is a link, which a trip archive never carries");
+    else if (status != kZipOk && status != kZipWriteFailed)
+      *reason = Wide(entry + u": a file of the trip could not be read");
+    else
+      *reason = Wide(utFromUtf8(result.error.message()));
   }
   return kTripWriteFailed;
 }

@@ -11,8 +11,10 @@
 #include "ImageGridStore.h"
 #include "NewFolder.h"
 #include "ProjectCopy.h"
+#include "ProjectEntry.h"
 #include "ProjectFiles.h"
 #include "ProjectLayout.h"
+#include "SaveRecord.h"
 #include "SaveTransaction.h"
 #include "TrackPieces.h"
 #include "UserDataFolder.h"
@@ -51,6 +53,12 @@ bool Exists(const utWString_C& path) { return utGetFileAttributes(path.GetStr())
 
 bool DeleteTree(const utWString_C& folder) {
   return utDeleteFolder(SetTrailingSlash(folder, false).GetStr(), true);
+}
+
+// The failure with its file named inside the folder, as the trip holds it.
+FileReplaceResult NamedInside(const fs::path& folder, FileReplaceResult failure) {
+  if (const fs::path inside = Below(folder, failure.file); !inside.empty()) failure.file = inside;
+  return failure;
 }
 
 utWString_C StagingOf(const NewFolder& folder) { return utWString_C(folder.Staging().u16string().c_str()); }
@@ -115,6 +123,8 @@ int32_t WorkspaceMgr::SetWorkspaceFolder(const utWString_C& folder) {
   const WorkspaceFolderStatus status = PrepareWorkspaceFolder(folder, true, m_workspaceFolder);
   if (status == WorkspaceFolderStatus::kUsable) {
     RemoveLeftOverImports(m_workspaceFolder);
+    // What a Save As or a trip from a template that did not end left.
+    NewFolder::RecoverAll(ToFsPath(m_workspaceFolder));
     return kOk;
   }
   return status == WorkspaceFolderStatus::kIsFile ? kWorkspaceIsFile : kFolderFailed;
@@ -694,6 +704,7 @@ bool WorkspaceMgr::StageAttachments(SaveTransaction& save) const {
 FileReplaceResult WorkspaceMgr::CopyAttachmentsTo(const utWString_C& targetFolder) const {
   EnsureFolder(targetFolder);
   FileReplaceResult result;
+  std::error_code ignored;
   for (int32_t i = 0; i < m_attachments.GetCount(); ++i) {
     const int32_t mark = m_attachments.GetMark(i);
     if (mark == utStagedFolder_C::kRemoved) continue;
@@ -703,7 +714,11 @@ FileReplaceResult WorkspaceMgr::CopyAttachmentsTo(const utWString_C& targetFolde
         mark == utStagedFolder_C::kAdded ? m_workingAttachFolder : m_storedAttachFolder;
     if (!EntryPathInFolder(folder, m_attachments.GetName(i), from) ||
         !EntryPathInFolder(targetFolder, m_attachments.GetName(i), to)) {
-      result.KeepFirstFailure({ToFsPath(m_attachments.GetName(i)), std::make_error_code(std::errc::invalid_argument)});
+      // Named as the trip holds it; a link that leads out of the trip is never followed.
+      const fs::path named = fs::path(kProjectAttachFolder) / ToFsPath(m_attachments.GetName(i));
+      const bool link = fs::is_symlink(fs::symlink_status(ToFsPath(folder) / named.filename(), ignored));
+      result.KeepFirstFailure(
+          {named, link ? std::error_code(SaveError::kLinkOutside) : std::make_error_code(std::errc::invalid_argument)});
       continue;
     }
     result.KeepFirstFailure(ReplaceEntryWithCopy(from, to));
@@ -768,7 +783,7 @@ int32_t WorkspaceMgr::ExportArchive(const utWString_C& name, const utWString_C& 
     if (copied)
       result = ExportTripArchive(source, archivePath, reason);
     else if (reason)
-      *reason = utWString_C(utFromUtf8(copied.error.message()).c_str());
+      *reason = utWString_C(NamedInside(ToFsPath(source), copied).Message().c_str());
     if (!DeleteTree(source) && result == kOk) result = kDeleteFailed;
   });
   return result;

@@ -206,6 +206,8 @@ int vrkSQLiteDB_C::BackupTo(const char16_t* path, int& systemError) {
 
 int vrkSQLiteDB_C::GetSystemError() const { return m_db ? sqlite3_system_errno(m_db) : 0; }
 
+int vrkSQLiteDB_C::GetErrorCode() const { return m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN; }
+
 const std::error_category& SqliteErrors() {
   class Category : public std::error_category {
    public:

@@ -45,6 +45,9 @@ class vrkSQLiteDB_C {
   int BackupTo(const char16_t* path, int& systemError);
   // The system's error number behind the last failure of this connection, 0 when there was none.
   int GetSystemError() const;
+  // SQLite's extended result code of the last failure of this connection (in SqliteErrors());
+  // SQLITE_CANTOPEN when the connection could not be made.
+  int GetErrorCode() const;
 
   void SetSynchronous(bool full);
   void DisableCountChanges();

@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "ProjectEntry.h"
 #include "ZipFile.h"
 #include "utFiles.h"
 
@@ -107,9 +108,9 @@ bool FolderHasSubFolder(const utWString_C& folder, const utWString_C& name) {
 }
 
 bool IsPlainEntryName(const utWString_C& name) {
+  // A backslash separates folders in the names other systems give.
   const std::u16string text = ToText(name);
-  if (text.empty() || text == u"." || text == u"..") return false;
-  return text.find_first_of(u"/\\") == std::u16string::npos;
+  return text.find_first_of(u"/\\") == std::u16string::npos && IsPlainName(std::filesystem::path(text));
 }
 
 bool EntryPathInFolder(const utWString_C& folder, const utWString_C& name, utWString_C& out) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <system_error>
 
+#include "DatabaseCopy.h"
+#include "ProjectEntry.h"
 #include "ProjectLayout.h"
 
 namespace fs = std::filesystem;
@@ -17,21 +19,29 @@ bool IsLogName(const fs::path& file) {
   return extension == ".bin";
 }
 
-bool IsFile(const fs::path& path) {
+// A plain file, or a link to one that lies inside root.
+bool IsFile(const fs::path& root, const fs::path& path) {
+  if (IsPlainFile(path)) return true;
   std::error_code error;
-  return fs::is_regular_file(path, error);
+  if (!fs::is_symlink(fs::symlink_status(path, error))) return false;
+  const fs::path real = fs::canonical(path, error);
+  if (error || !IsPlainFile(real)) return false;
+  const fs::path inside = fs::canonical(root, error);
+  return !error && !Below(inside, real).empty();
 }
 
 }  // namespace
 
-std::vector<FileCopyPair> ProjectFileList(const fs::path& from, const fs::path& to, ProjectLogs logs) {
+std::vector<FileCopyPair> ProjectFileList(const fs::path& from, const fs::path& to, ProjectLogs logs,
+                                          const fs::path& root) {
+  const fs::path& inside = root.empty() ? from : root;
   std::vector<FileCopyPair> files;
   for (const char16_t* name : {kProjectDescriptionFile, kProjectDatabaseFile})
-    if (IsFile(from / name)) files.push_back({from / name, to / name});
+    if (IsFile(inside, from / name)) files.push_back({from / name, to / name});
   std::vector<fs::path> found;
   std::error_code error;
   for (fs::directory_iterator it(from, error), end; !error && it != end; it.increment(error))
-    if (IsLogName(it->path().filename()) && IsFile(it->path())) found.push_back(it->path().filename());
+    if (IsLogName(it->path().filename()) && IsFile(inside, it->path())) found.push_back(it->path().filename());
   std::sort(found.begin(), found.end());
   if (logs == ProjectLogs::kLast && found.size() > 1) found.erase(found.begin(), found.end() - 1);
   for (const fs::path& log : found) files.push_back({from / log, to / log});
@@ -41,7 +51,8 @@ std::vector<FileCopyPair> ProjectFileList(const fs::path& from, const fs::path& 
 FileReplaceResult CopyProjectFiles(const std::vector<FileCopyPair>& files) {
   FileReplaceResult result;
   for (const FileCopyPair& file : files) {
-    result = ReplaceFileWithCopy(file.from, file.target);
+    result = IsDatabaseFile(file.from) ? ReplaceFileWithDatabase(file.from, file.target)
+                                       : ReplaceFileWithCopy(file.from, file.target);
     if (!result) break;
   }
   return result;

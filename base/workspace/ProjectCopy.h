@@ -14,9 +14,12 @@ enum class ProjectLogs {
   kEvery,  // every log
 };
 
-// Those of the files that are plain files of `from` (or links to one), each with its place in `to`.
+// Those of the files that are plain files of `from`, or links to a plain file inside `root` (the
+// folder its saves change, by default `from`: a link is never followed out of it), each with its
+// place in `to`.
 std::vector<FileCopyPair> ProjectFileList(const std::filesystem::path& from, const std::filesystem::path& to,
-                                          ProjectLogs logs);
-// Copies each file whole and flushed to the disk (ReplaceFile); the first that could not be copied
-// and why.
+                                          ProjectLogs logs, const std::filesystem::path& root = {});
+// Copies each file whole and flushed to the disk (ReplaceFile), a database through SQLite's backup
+// (DatabaseCopy.h) so that the copy of a database in use is whole; the first that could not be
+// copied and why.
 FileReplaceResult CopyProjectFiles(const std::vector<FileCopyPair>& files);

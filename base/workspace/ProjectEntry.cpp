@@ -1,6 +1,7 @@
 #include "ProjectEntry.h"
 
 #include <algorithm>
+#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -24,6 +25,15 @@ bool IsPlainRelative(const fs::path& path) {
   if (path.empty() || path.is_absolute() || path.has_root_name()) return false;
   return std::none_of(path.begin(), path.end(),
                       [](const fs::path& part) { return part.empty() || part == "." || part == ".."; });
+}
+
+bool IsPlainName(const fs::path& name) {
+  return IsPlainRelative(name) && std::distance(name.begin(), name.end()) == 1;
+}
+
+fs::path FolderOf(const fs::path& folder) {
+  const fs::path normal = folder.lexically_normal();
+  return normal.has_filename() ? normal : normal.parent_path();
 }
 
 fs::path Below(const fs::path& root, const fs::path& path) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "FileReplace.h"
 #include "ProjectEntry.h"
 #include "utUtf8Text.h"
 
@@ -50,22 +51,53 @@ class SaveErrorCategory : public std::error_category {
       case SaveError::kNotPlainFile:
         return "is not a plain file of a record's size";
       case SaveError::kLockIsFolder:
-        return "is a folder, not a lock file";
+        return "is a folder, not a lock file, and one set aside before is in the way";
+      case SaveError::kLockOfAnotherUser:
+        return "is another user's lock file: their program may be saving the project";
+      case SaveError::kFolderOverFile:
+        return "is a folder where the save replaces a file";
+      case SaveError::kRefusedOnCommit:
+        return "could not be read back at the commit point: nothing was stored";
     }
     return "is refused";
   }
 };
 
-// Names are kept one a line: a backslash and a line break in a name are escaped.
+bool IsUtf8(std::string_view text) {
+  const std::string bytes(text);
+  return utToUtf8(utFromUtf8(bytes)) == bytes;
+}
+
+// The length of the UTF-8 character that starts at `at`, 0 when the bytes there are none.
+size_t Utf8CharAt(const std::string& text, size_t at) {
+  for (size_t length = 1; length <= 4 && at + length <= text.size(); ++length)
+    if (IsUtf8(std::string_view(text).substr(at, length))) return length;
+  return 0;
+}
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+// Names are kept one a line and the record is UTF-8: a backslash and a line break in a name are
+// escaped, and each byte that is no part of a UTF-8 character (a name from an older disk or
+// archive) is written as "\x" and two hex digits.
 std::string Escaped(const std::string& text) {
   std::string out;
-  for (const char c : text) {
-    if (c == '\\')
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    const size_t length = Utf8CharAt(text, i);
+    if (c == '\\') {
       out += "\\\\";
-    else if (c == '\n')
+    } else if (c == '\n') {
       out += "\\n";
-    else
-      out += c;
+    } else if (length == 0) {
+      const auto byte = static_cast<unsigned char>(c);
+      out += std::string("\\x") + kHexDigits[byte >> 4] + kHexDigits[byte & 15];
+    } else {
+      out += text.substr(i, length);
+      i += length;
+      continue;
+    }
+    ++i;
   }
   return out;
 }
@@ -78,17 +110,22 @@ std::optional<std::string> Unescaped(std::string_view text) {
       continue;
     }
     if (++i == text.size()) return std::nullopt;
-    if (text[i] == '\\')
+    if (text[i] == '\\') {
       out += '\\';
-    else if (text[i] == 'n')
+    } else if (text[i] == 'n') {
       out += '\n';
-    else
+    } else if (text[i] == 'x' && i + 2 < text.size()) {
+      unsigned value = 0;
+      const auto [end, failure] = std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
+      if (failure != std::errc() || end != text.data() + i + 3) return std::nullopt;
+      out += static_cast<char>(value);
+      i += 2;
+    } else {
       return std::nullopt;
+    }
   }
   return out;
 }
-
-bool IsUtf8(const std::string& text) { return utToUtf8(utFromUtf8(text)) == text; }
 
 bool IsRecordName(const fs::path& name) {
   const std::string text = name.string();
@@ -101,12 +138,10 @@ bool IsRecordName(const fs::path& name) {
   return false;
 }
 
-// The entry's path relative to root from the name as the record writes it; an error when it is no
-// plain name inside the root.
+// The entry's path relative to root from its name in the record; an error when it is no plain
+// name inside the root.
 std::error_code EntryPath(const std::string& name, bool older, const fs::path& root,
                           const fs::path& projectFolder, fs::path& relative) {
-  if (name.size() > kMaxNameBytes || name.find('\0') != std::string::npos) return SaveError::kNotPlainName;
-  if (!IsUtf8(name)) return SaveError::kNotUtf8;
   relative = fs::path(name);
   if (!IsPlainRelative(relative)) return SaveError::kNotPlainName;
   if (!older) return {};
@@ -164,7 +199,9 @@ std::u16string SaveRecordReading::Refusal() const {
 
 std::error_code JudgeSaveEntry(const fs::path& root, const fs::path& projectFolder,
                                const SaveRecord::Entry& entry) {
-  if (!IsPlainRelative(entry.relative)) return SaveError::kNotPlainName;
+  const std::string& name = entry.relative.native();
+  if (name.size() > kMaxNameBytes || name.find('\0') != std::string::npos || !IsPlainRelative(entry.relative))
+    return SaveError::kNotPlainName;
   const fs::path project = Below(root, projectFolder);
   if (entry.relative == project) return SaveError::kProjectItself;
   // The records lie in the root, an older version's in the project folder.
@@ -218,17 +255,22 @@ SaveRecordReading ReadSaveRecord(std::string_view text, const fs::path& root, co
     } else {
       return refuse(SaveError::kDamagedLine);
     }
+    // The writer escapes what is not UTF-8.
+    if (!IsUtf8(written)) return refuse(SaveError::kNotUtf8, std::string(written));
     const std::optional<std::string> name = Unescaped(written);
     if (!name) return refuse(SaveError::kDamagedLine);
     if (const std::error_code error = EntryPath(*name, older, root, projectFolder, entry.relative))
       return refuse(error, *name);
     if (const std::error_code error = JudgeSaveEntry(root, projectFolder, entry)) return refuse(error, *name);
-    // A save stages its twins as plain files and folders; a link there was put there by hand.
-    fs::path twin = root / entry.relative;
-    twin += ".part";
+    // A save stages its twins as plain files and folders, and a folder only where no file is; a
+    // link there, or a folder where a file is, was put there by hand.
+    const fs::path target = root / entry.relative;
+    const fs::path twin = ReplacementFileOf(target);
+    const std::string twinName = *name + twin.filename().string().substr(target.filename().string().size());
     std::error_code ignored;
-    if (!entry.remove && fs::is_symlink(fs::symlink_status(twin, ignored)))
-      return refuse(SaveError::kLink, *name + ".part");
+    if (!entry.remove && fs::is_symlink(fs::symlink_status(twin, ignored))) return refuse(SaveError::kLink, twinName);
+    if (!entry.remove && IsRealFolder(twin) && EntryExists(target) && !IsRealFolder(target))
+      return refuse(SaveError::kFolderOverFile, twinName);
     record.Add(std::move(entry));
   }
   if (line < 2) {

@@ -24,6 +24,9 @@ enum class SaveError {
   kNotARecord,
   kNotPlainFile,
   kLockIsFolder,
+  kLockOfAnotherUser,
+  kFolderOverFile,
+  kRefusedOnCommit,
 };
 const std::error_category& SaveErrors();
 std::error_code make_error_code(SaveError error);
@@ -51,7 +54,8 @@ struct SaveRecord {
   // part of it (a removed folder, or one that moves in whole).
   void Add(Entry entry);
   // "save-record 2", "number <n>", then "replace <name>" or "remove <name>", each line with its line
-  // break; a backslash and a line break in a name are escaped.
+  // break; a backslash, a line break and each byte of a name that is not part of a UTF-8 character
+  // are escaped (as \\, \n and \xe9), so that the record is UTF-8 text naming any name the system takes.
   std::string Text() const;
 };
 

@@ -7,10 +7,10 @@
 #include <optional>
 #include <thread>
 
+#include "DatabaseCopy.h"
 #include "FileLock.h"
 #include "ProjectEntry.h"
 #include "SaveRecord.h"
-#include "vrkSQLiteDB.h"
 
 namespace fs = std::filesystem;
 
@@ -20,15 +20,8 @@ constexpr const char* kNumberFile = "save.number";
 // A record lists a save's files: far below this; a bigger file is not one of ours.
 constexpr std::uintmax_t kMaxRecordBytes = 64u << 20;
 constexpr auto kLockWait = std::chrono::seconds(10);
-constexpr int kSqliteCantOpen = 14;
 
 using Recovery = SaveTransaction::Recovery;
-
-// Without a trailing separator, so that its parent is the folder that holds it.
-fs::path FolderOf(const fs::path& folder) {
-  const fs::path normal = folder.lexically_normal();
-  return normal.has_filename() ? normal : normal.parent_path();
-}
 
 fs::path Refused(const fs::path& record) {
   fs::path aside = record;
@@ -204,20 +197,32 @@ Recovery FinishAll(const fs::path& root, const fs::path& projectFolder) {
 
 enum class Lock { kHeld, kBusy, kFailed };
 
-// The save's lock in the root. A lock that is a link, a pipe or a file of another user's was not
-// made by a save: that entry goes (never what it points to) and a fresh one is taken; a folder
-// there fails. With a notice, waits up to kLockWait for another holder, telling it once.
+// The save's lock in the root. A lock that is a link, a pipe or device or a second name of another
+// file was not made by a save and no save holds it: that entry goes (never what it points to) and a
+// fresh one is taken. A folder there is set aside whole as "save.lock-refused" (failing when that
+// name is taken), so that its content stays and the project still opens. Another user's lock file
+// may be the one their program holds: it fails, named. With a notice, waits up to kLockWait for
+// another holder, telling it once.
 Lock TakeLock(platform::FileLock& lock, const fs::path& root, const std::function<void()>* notice,
               FileReplaceResult& failure) {
   const fs::path file = root / kSaveLockFile;
   if (lock.tryLock(file)) return Lock::kHeld;
   std::error_code error;
+  if (lock.ownerElsewhere()) {
+    failure = {file, SaveError::kLockOfAnotherUser};
+    return Lock::kFailed;
+  }
   if (lock.refusedFile()) {
     if (IsRealFolder(file)) {
-      failure = {file, SaveError::kLockIsFolder};
-      return Lock::kFailed;
+      if (EntryExists(Refused(file))) {
+        failure = {file, SaveError::kLockIsFolder};
+        return Lock::kFailed;
+      }
+      fs::rename(file, Refused(file), error);
+      if (!error) error = SyncToDisk(root);
+    } else {
+      fs::remove(file, error);
     }
-    fs::remove(file, error);
     if (!error && lock.tryLock(file)) return Lock::kHeld;
   }
   if (!lock.heldElsewhere()) {
@@ -238,34 +243,6 @@ Lock TakeLock(platform::FileLock& lock, const fs::path& root, const std::functio
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return Lock::kHeld;
-}
-
-// A database the save can read: its hot journal, if any, rolled back and its schema read.
-std::error_code ReadableDatabase(const fs::path& from) {
-  vrkSQLiteDB_C source;
-  const std::u16string path = from.u16string();
-  bool row = false;
-  if (source.OpenToRead(path.c_str()) && source.Prepare(u"SELECT count(*) FROM sqlite_master;") &&
-      source.Step(row))
-    return {};
-  const int system = source.GetSystemError();
-  return system != 0 ? std::error_code(system, std::generic_category())
-                     : std::error_code(kSqliteCantOpen, SqliteErrors());
-}
-
-FileReplaceWriter DatabaseWriter(const fs::path& from) {
-  return [from](const fs::path& aside) {
-    vrkSQLiteDB_C source;
-    const std::u16string path = from.u16string();
-    const std::u16string target = aside.u16string();
-    if (!source.OpenToRead(path.c_str())) return std::error_code(kSqliteCantOpen, SqliteErrors());
-    int systemError = 0;
-    const int result = source.BackupTo(target.c_str(), systemError);
-    source.Close();
-    if (result == 0) return std::error_code();
-    return systemError != 0 ? std::error_code(systemError, std::generic_category())
-                            : std::error_code(result, SqliteErrors());
-  };
 }
 
 // The entry is one the record removes, or lies inside one.
@@ -332,17 +309,10 @@ void SaveTransaction::ReplaceTreeWithCopies(const fs::path& from, const fs::path
 void SaveTransaction::Remove(const fs::path& target) { m_steps.push_back({Step::kRemove, {}, target, {}}); }
 
 void SaveTransaction::ReplaceWithFile(const fs::path& from, const fs::path& target) {
-  if (IsDatabase(from))
+  if (IsDatabaseFile(from))
     ReplaceWithDatabase(from, target);
   else
     ReplaceWithCopy(from, target);
-}
-
-bool SaveTransaction::IsDatabase(const fs::path& file) {
-  static constexpr char kHeader[] = "SQLite format 3";  // with its final zero: 16 bytes
-  char head[sizeof kHeader] = {};
-  std::ifstream in(file, std::ios::binary);
-  return in.read(head, sizeof head) && std::equal(head, head + sizeof head, kHeader);
 }
 
 std::vector<fs::path> SaveTransaction::Removals() const {
@@ -458,7 +428,15 @@ FileReplaceResult SaveTransaction::Run(const std::function<FileReplaceResult(uin
     return result;
   }
   const Recovery finished = FinishAll(m_root, m_projectFolder);
-  return finished.outcome == Recovery::kFailed ? finished.failure : FileReplaceResult();
+  if (finished.outcome == Recovery::kFailed) return finished.failure;
+  // A record its own reading refuses (changed under the save) was set aside unapplied: the save did
+  // not happen, and says so.
+  if (finished.outcome == Recovery::kRefused && finished.setAside == Refused(m_root / kSaveCommitRecord)) {
+    m_committed = false;
+    Undo(m_root, pending, record);
+    return {m_root / kSaveCommitRecord, SaveError::kRefusedOnCommit};
+  }
+  return {};
 }
 
 FileReplaceResult SaveTransaction::Plan(const Step& step, Planned& planned) const {
@@ -522,6 +500,9 @@ FileReplaceResult SaveTransaction::Stage(const Planned& planned, std::vector<fs:
     for (fs::path up = made; !Below(top, up).empty(); up = up.parent_path()) AddFolder(folders, up);
     AddFolder(folders, top);
     AddFolder(folders, top.parent_path());
+    // A folder never moves in over a file: its record would be refused after the commit point.
+    if (!error && EntryExists(m_root / planned.entry) && !IsRealFolder(m_root / planned.entry))
+      return {m_root / planned.entry, std::make_error_code(std::errc::not_a_directory)};
     if (!error) fs::create_directories(made, error);
     if (error) return {step.target, error};
     if (folder) return {};
@@ -535,7 +516,7 @@ FileReplaceResult SaveTransaction::Stage(const Planned& planned, std::vector<fs:
       write = CopyWriter(step.from);
       break;
     case Step::kDatabase:
-      write = DatabaseWriter(step.from);
+      write = DatabaseCopyWriter(step.from);
       break;
     default:
       write = BytesWriter(step.bytes);

@@ -58,13 +58,11 @@ class SaveTransaction {
                            const std::filesystem::path& root = {});
 
   void ReplaceWithCopy(const std::filesystem::path& from, const std::filesystem::path& target);
-  // A database, copied through SQLite, so that the staged file is whole.
+  // A database, copied through SQLite (DatabaseCopy.h), so that the staged file is whole.
   void ReplaceWithDatabase(const std::filesystem::path& from, const std::filesystem::path& target);
-  // A database (a file that starts as SQLite's do) through ReplaceWithDatabase, any other file
-  // through ReplaceWithCopy.
+  // A database (a file that starts as SQLite's do, IsDatabaseFile) through ReplaceWithDatabase, any
+  // other file through ReplaceWithCopy.
   void ReplaceWithFile(const std::filesystem::path& from, const std::filesystem::path& target);
-  // Whether the file starts with SQLite's header.
-  static bool IsDatabase(const std::filesystem::path& file);
   // Every plain file of the tree (links left out) replaces its twin below target; its folders are
   // made where they are missing.
   void ReplaceTreeWithCopies(const std::filesystem::path& from, const std::filesystem::path& target);

@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "DatabaseCopy.h"
 #include "FileCopy.h"
 #include "FileSystem.h"
 #include "FolderUtils.h"
@@ -78,10 +79,7 @@ std::u16string FolderIdentity(const std::u16string& folder) {
 // A mark names an absolute folder in plain form; anything else was not written by a program.
 bool IsPlainFolderName(const std::u16string& folder) {
   const fs::path path(folder);
-  if (folder.empty() || !path.is_absolute()) return false;
-  for (const fs::path& part : path.relative_path())
-    if (part.empty() || part == "." || part == "..") return false;
-  return true;
+  return path.is_absolute() && IsPlainRelative(path.relative_path());
 }
 
 // The mark's lines: the stored project folder, the save its work builds on ("save <n>") and, once
@@ -188,8 +186,8 @@ struct Unfit {
 // checks it. Other files pass as they are.
 Unfit WholeFile(const fs::path& file) {
   const bool database = file.filename() == kProjectDatabaseFile;
-  if (!database && !HasJournal(file) && !SaveTransaction::IsDatabase(file)) return {};
-  if (!SaveTransaction::IsDatabase(file)) return {PathText(file) + u": not a whole database", true};
+  if (!database && !HasJournal(file) && !IsDatabaseFile(file)) return {};
+  if (!IsDatabaseFile(file)) return {PathText(file) + u": not a whole database", true};
   std::string result;
   bool checked = false;
   {
@@ -221,7 +219,7 @@ bool SameBytes(const fs::path& a, const fs::path& b) { return IsPlainFile(a) && 
 // The image grids the database names: every "fFile" of its tables (a map's picture). None when
 // no table has that column or the file cannot be read: then every grid counts.
 std::optional<std::set<std::u16string>> NamedImageGrids(const fs::path& database) {
-  if (!SaveTransaction::IsDatabase(database)) return std::nullopt;
+  if (!IsDatabaseFile(database)) return std::nullopt;
   vrkSQLiteDB_C db;
   const std::u16string path = PathText(database);
   std::vector<std::u16string> tables;

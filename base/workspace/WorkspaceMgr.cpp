@@ -10,6 +10,7 @@
 #include "FolderUtils.h"
 #include "IconMgr.h"
 #include "ImageGridBuilder.h"
+#include "NewFolder.h"
 #include "ProjectCopy.h"
 #include "ProjectLayout.h"
 #include "SameFileBytes.h"
@@ -46,10 +47,12 @@ bool Exists(const utWString_C& path) { return utGetFileAttributes(path.GetStr())
 
 // The project's data files of one folder and their places in another: the description when there
 // is one, the database, and the last logger log in name order. Empty when there is no database.
-std::vector<FileCopyPair> ProjectFileCopies(const utWString_C& from, const utWString_C& to) {
+// Links are followed inside root only (by default from).
+std::vector<FileCopyPair> ProjectFileCopies(const utWString_C& from, const utWString_C& to,
+                                            const utWString_C& root = utWString_C()) {
   if (!IsExistingFile(CombinePath(from, kProjectDatabaseFile, false))) return {};
   return ProjectFileList(ToFsPath(SetTrailingSlash(from, false)), ToFsPath(SetTrailingSlash(to, false)),
-                         ProjectLogs::kLast);
+                         ProjectLogs::kLast, root.IsEmpty() ? std::filesystem::path() : ToFsPath(SetTrailingSlash(root, false)));
 }
 
 bool CreateProjectFolders(const utWString_C& folder) {
@@ -103,7 +106,11 @@ void WorkspaceMgr::SetInstallDir(const utWString_C& installFolder, const utWStri
 
 int32_t WorkspaceMgr::SetWorkspaceFolder(const utWString_C& folder) {
   const WorkspaceFolderStatus status = PrepareWorkspaceFolder(folder, false, m_workspaceFolder);
-  if (status == WorkspaceFolderStatus::kUsable) return kOk;
+  if (status == WorkspaceFolderStatus::kUsable) {
+    // What a Save As or an import that did not end left.
+    NewFolder::RecoverAll(ToFsPath(m_workspaceFolder));
+    return kOk;
+  }
   return status == WorkspaceFolderStatus::kIsFile ? kWorkspaceIsFile : kFolderFailed;
 }
 
@@ -204,7 +211,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   }
   CreateProjectFolders(SetTrailingSlash(working, false));
   const bool held = m_workingCopy.Hold(working, stored);
-  const std::vector<FileCopyPair> files = ProjectFileCopies(m_storedProjectFolder, working);
+  const std::vector<FileCopyPair> files = ProjectFileCopies(m_storedProjectFolder, working, SaveRoot());
   // A project without its database does not open; its caller tells that as it sees fit.
   const FileReplaceResult copied = held && !files.empty() ? CopyProjectFiles(files) : FileReplaceResult();
   if (!held || files.empty() || !copied || !OpenDatabase(working)) {

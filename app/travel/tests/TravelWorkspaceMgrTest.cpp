@@ -19,6 +19,7 @@
 #include "ZipTestArchive.h"
 #include "utList.h"
 #include "utProgramHubs.h"
+#include "utUtf8Text.h"
 #include "vrkObj.h"
 #include "vrkObjStore.h"
 #include "vrkProject.h"
@@ -790,6 +791,24 @@ TEST_F(TravelWorkspaceTest, AttachmentsAreCommittedAndCopiedByState) {
   list.SetMark(list.GetCount() - 1, 1);
   EXPECT_FALSE((mgr.SaveProject() == WorkspaceMgr::kOk)) << "a name that is no plain entry is not carried over";
   EXPECT_FALSE(fs::exists(Stored("Trip") / "escape.txt"));
+}
+
+// An attachment that is a link out of the trip is never followed: the export of the open trip fails
+// and names it as the trip holds it.
+TEST_F(TravelWorkspaceTest, AnExportOfAnAttachmentLinkedOutOfTheTripNamesIt) {
+  ASSERT_NE(MakeProject(u"Trip"), nullptr);
+  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  temp().writeFile("elsewhere/secret.txt", "not the trip's");
+  fs::create_directories(Stored("Trip") / "attachfile");
+  fs::create_symlink(tempPath() / "elsewhere" / "secret.txt", Stored("Trip") / "attachfile" / "pic.jpg");
+  int32_t error = 0;
+  ASSERT_NE(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
+  ASSERT_EQ(mgr.GetAttachments().GetCount(), 1);
+  utWString_C reason;
+  EXPECT_EQ(mgr.ExportArchive(Wide(u"Trip"), Wide(tempPath() / "Trip.oxm"), &reason, {}), kTripWriteFailed);
+  EXPECT_EQ(utToUtf8(std::u16string(reason.GetStr(), reason.GetLength())),
+            "attachfile/pic.jpg: is a link to a file outside the project");
+  EXPECT_FALSE(fs::exists(tempPath() / "Trip.oxm"));
 }
 
 // An attachment reaches the stored trip whole or not at all: a full disk keeps the stored file.

@@ -278,6 +278,19 @@ TEST_F(TripArchiveTest, AFailedExportKeepsTheArchiveThatWasThere) {
   EXPECT_FALSE(fs::exists(tempPath() / "Trip.oxm.part"));
 }
 
+// A link in the trip is never followed out of it nor packed: the export fails and names it.
+TEST_F(TripArchiveTest, AnExportOfATripHoldingALinkNamesTheLink) {
+  temp().writeFile("src/T/oxuser.oxx", "<project/>");
+  temp().writeFile("elsewhere/secret.txt", "not the trip's");
+  fs::create_directories(tempPath() / "src/T/attachfile");
+  fs::create_symlink(tempPath() / "elsewhere/secret.txt", tempPath() / "src/T/attachfile/pic.jpg");
+  utWString_C reason;
+  EXPECT_EQ(ExportTripArchive(Wide(tempPath() / "src/T"), Wide(tempPath() / "Trip.oxm"), &reason), kTripWriteFailed);
+  EXPECT_EQ(utToUtf8(std::u16string(reason.GetStr(), reason.GetLength())),
+            "attachfile/pic.jpg: is a link, which a trip archive never carries");
+  EXPECT_FALSE(fs::exists(tempPath() / "Trip.oxm"));
+}
+
 TEST_F(TripArchiveTest, PackerArchivesOldAndHostile) {
   temp().writeFile("src/oxuser.oxx", "<old/>");
   temp().writeFile("src/imagegrid/IMG/index", Binary(900, 6));

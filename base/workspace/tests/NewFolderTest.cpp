@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "FileLock.h"
 #include "TempDir.h"
 
 namespace {
@@ -104,6 +105,61 @@ TEST_F(NewFolderTest, RecoverAllFinishesEveryBuildOfTheFolder) {
   EXPECT_EQ(Workspace(),
             (std::map<std::string, std::string>{
                 {".hidden", "a file"}, {"Copy", "/"}, {"Copy/a", "old"}, {"Kept", "/"}, {"Kept/c", "kept"}}));
+}
+
+// Hidden entries that only look like a build's: "...old" and "....part" would name "." and ".." of
+// the folder, and a link or a file is no build's folder. Nothing outside the folder is touched.
+TEST_F(NewFolderTest, RecoverAllTakesOnlyPlainEntriesOfTheFolderAsBuilds) {
+  temp().writeFile("ws/...old/a", "planted");
+  temp().writeFile("ws/....part/b", "planted");
+  temp().writeFile(".ws.part/outside", "beside the folder");
+  temp().writeFile(".ws.old/outside", "beside the folder");
+  temp().writeFile(".part/outside", "in the folder's parent");
+  temp().writeFile("ws/.Kept.old", "a file, not a build's folder");
+  temp().writeFile("elsewhere/x", "linked");
+  fs::create_directory_symlink(tempPath() / "elsewhere", tempPath() / "ws" / ".Link.part");
+  NewFolder::RecoverAll(tempPath() / "ws");
+  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / ".ws.part" / "outside"), "beside the folder");
+  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / ".ws.old" / "outside"), "beside the folder");
+  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / ".part" / "outside"), "in the folder's parent");
+  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "elsewhere" / "x"), "linked");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(tempPath() / "ws" / ".Link.part")));
+  fs::remove(tempPath() / "ws" / ".Link.part");
+  EXPECT_EQ(Workspace(), (std::map<std::string, std::string>{{"....part", "/"},
+                                                             {"....part/b", "planted"},
+                                                             {"...old", "/"},
+                                                             {"...old/a", "planted"},
+                                                             {".Kept.old", "a file, not a build's folder"}}));
+}
+
+// An aside folder with no staging folder beside it is no old folder put aside by a build: it never
+// becomes the folder, and a build of that name makes its own.
+TEST_F(NewFolderTest, AnAsideFolderAloneNeverTakesTheFoldersPlace) {
+  temp().writeFile("ws/.Copy.old/planted", "not a project");
+  NewFolder folder(Target());
+  ASSERT_TRUE(folder.Begin());
+  temp().writeFile("ws/.Copy.part/new.txt", "new");
+  ASSERT_TRUE(folder.Finish());
+  EXPECT_EQ(Workspace(), (std::map<std::string, std::string>{{"Copy", "/"}, {"Copy/new.txt", "new"}}));
+}
+
+// A build holds its lock from Begin to its end: another process's Recover, RecoverAll or build of the
+// same name leaves its staging folder alone; once it ended (a kill lets go of the lock), the start
+// removes what it left, its lock file included.
+TEST_F(NewFolderTest, ABuildStillRunningIsNeverTakenForALeftover) {
+  fs::create_directories(tempPath() / "ws");
+  platform::FileLock running;
+  ASSERT_TRUE(running.tryLock(Hidden(".lock")));
+  temp().writeFile("ws/.Copy.part/half", "being copied");
+  NewFolder::RecoverAll(tempPath() / "ws");
+  NewFolder::Recover(Target());
+  NewFolder other(Target());
+  EXPECT_EQ(other.Begin().error, std::errc::device_or_resource_busy);
+  EXPECT_EQ(testsupport::TempDir::readFile(Hidden(".part") / "half"), "being copied");
+
+  running.release();
+  NewFolder::RecoverAll(tempPath() / "ws");
+  EXPECT_TRUE(Workspace().empty());
 }
 
 }  // namespace

@@ -236,6 +236,7 @@ TEST_F(SaveTransactionTest, APlantedRecordIsSetAsideAndChangesNothing) {
   Write(other / "keep.txt", "another project");
   fs::create_symlink(outside, project / "lnk");
   fs::create_symlink(outside / "victim.txt", project / "attach" / "new.txt.part");
+  fs::create_directories(project / "notes.txt.part" / "planted");
   struct Case {
     const char* name;
     std::string text;
@@ -252,6 +253,7 @@ TEST_F(SaveTransactionTest, APlantedRecordIsSetAsideAndChangesNothing) {
       {"replaced inside a link", head + "replace lnk/victim.txt\n"},
       {"a link itself", head + "remove lnk\n"},
       {"a staged twin that is a link", head + "replace attach/new.txt\n"},
+      {"a staged twin that is a folder where a file is", head + "replace notes.txt\n"},
       {"its own record", head + "remove save.commit\n"},
       {"its lock", head + "remove save.lock\n"},
       {"not UTF-8", head + "replace \xe0/i\n"},
@@ -260,6 +262,8 @@ TEST_F(SaveTransactionTest, APlantedRecordIsSetAsideAndChangesNothing) {
       {"absolute", head + "remove /tmp/outside.txt\n"},
       {"a damaged line", head + "run rm -rf\n"},
       {"a damaged escape", head + "remove attach\\x\n"},
+      {"a damaged byte escape", head + "remove attach/\\xg1\n"},
+      {"an escaped zero byte", head + "remove attach/\\x00\n"},
       {"no final line break", head + "remove attach/gone.txt"},
       {"no header", "number 1\nremove attach/gone.txt\n"},
       {"a damaged number", "save-record 2\nnumber one\nremove attach/gone.txt\n"},
@@ -309,49 +313,133 @@ TEST_F(SaveTransactionTest, ARecordNamingBytesThatAreNotUtf8IsToldReadably) {
   EXPECT_NE(failure.Message().find(u"Trip/\uFFFD: "), std::u16string::npos);
 }
 
-// A lock file that a save did not make (a link, a pipe, another file's second name) goes as an entry
-// and a fresh lock finishes the committed save; the files it pointed to stay. A folder there is told
-// and the project is not opened.
+// Every name the system takes is written so that the record's reader takes it back as it was: bytes
+// that are not UTF-8 (names from older disks and archives), backslashes and line breaks.
+TEST_F(SaveTransactionTest, TheRecordReadsBackEveryNameItWrites) {
+  const char* names[] = {"attach/caf\xe9.jpg", "attach/\xff\xfe\x80", "attach/caf\xc3\xa9.jpg",
+                         "attach/back\\slash", "attach/line\nbreak", "attach/\xe2\x82"};
+  for (const char* name : names) {
+    SaveRecord record;
+    record.number = 7;
+    record.Add({false, fs::path(name)});
+    const std::string text = record.Text();
+    EXPECT_EQ(utToUtf8(utFromUtf8(text)), text) << name << ": the record is UTF-8";
+    const SaveRecordReading reading = ReadSaveRecord(text, project, project);
+    ASSERT_TRUE(reading.record) << name << ": " << utToUtf8(reading.Refusal());
+    ASSERT_EQ(reading.record->entries.size(), 1u) << name;
+    EXPECT_EQ(reading.record->entries[0].relative, fs::path(name));
+  }
+}
+
+// A file whose name is not UTF-8 is stored like any other, and the save leaves nothing behind.
+TEST_F(SaveTransactionTest, AFileNamedInBytesThatAreNotUtf8IsStored) {
+  Write(work / "caf\xe9.jpg", "photo");
+  SaveTransaction save = Save();
+  save.ReplaceWithCopy(work / "caf\xe9.jpg", project / "attach" / "caf\xe9.jpg");
+  ASSERT_TRUE(save.Run());
+  EXPECT_TRUE(save.Committed());
+  ExpectNew("a Latin-1 name");
+  EXPECT_EQ(Read(project / "attach" / "caf\xe9.jpg"), "photo");
+  ExpectNoRemnants("a Latin-1 name");
+  EXPECT_FALSE(fs::exists(project / "save.commit-refused"));
+  EXPECT_TRUE(Done(SaveTransaction::Recover(project)));
+}
+
+// A save whose own record is refused when it is read back at the commit point (changed under it)
+// stored nothing: it says so, and leaves no twin.
+TEST_F(SaveTransactionTest, ASaveWhoseRecordIsRefusedAtItsCommitSaysItStoredNothing) {
+  SaveTransaction save = Save();
+  const FileReplaceResult result = save.Run([this](uint64_t) -> FileReplaceResult {
+    Write(project / "save.pending", "save-record 2\nnumber 1\nremove ../Other\n");
+    return {};
+  });
+  EXPECT_FALSE(result);
+  EXPECT_EQ(result.error, SaveError::kRefusedOnCommit);
+  EXPECT_EQ(result.file, project / "save.commit");
+  EXPECT_FALSE(save.Committed());
+  ExpectOld("refused at the commit");
+  ExpectNoRemnants("refused at the commit");
+}
+
+// A save never moves a new folder in over a file, even one it removes: its record would name a
+// folder twin where a file is, which its reader refuses.
+TEST_F(SaveTransactionTest, AFolderInPlaceOfAFileIsRefusedBeforeTheCommit) {
+  SaveTransaction save(project);
+  save.Remove(project / "notes.txt");
+  save.ReplaceTreeWithCopies(work / "grid" / "new", project / "notes.txt");
+  const FileReplaceResult result = save.Run();
+  EXPECT_EQ(result.error, std::errc::not_a_directory);
+  EXPECT_EQ(result.file, project / "notes.txt");
+  ExpectOld("a folder over a file");
+  ExpectNoRemnants("a folder over a file");
+}
+
+// A lock file that a save did not make and no save holds (a link, a pipe, another file's second
+// name) goes as an entry and a fresh lock finishes the committed save; the files it pointed to stay.
+// A folder there is set aside whole and the save is finished too. Another user's lock file may be
+// held by their program: it is told and nothing is done.
 TEST_F(SaveTransactionTest, APlantedLockIsNeverOpenedThroughAndTheCommittedSaveIsFinished) {
   const fs::path outside = tempPath() / "outside.txt";
+  enum Outcome { kFinished, kSetAside, kTold };
   struct Case {
     const char* name;
-    std::function<void(const fs::path& lock)> plant;
-    bool finished;
+    std::function<bool(const fs::path& lock)> plant;
+    Outcome outcome;
   };
   const Case cases[] = {
-      {"a link to a file", [&](const fs::path& lock) { fs::create_symlink(outside, lock); }, true},
-      {"a link to /dev/zero", [](const fs::path& lock) { fs::create_symlink("/dev/zero", lock); }, true},
-      {"a link to nothing", [&](const fs::path& lock) { fs::create_symlink(tempPath() / "none", lock); },
-       true},
-      {"a pipe", [](const fs::path& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }, true},
-      {"a second name", [&](const fs::path& lock) { fs::create_hard_link(outside, lock); }, true},
-      {"a folder", [](const fs::path& lock) { fs::create_directories(lock / "inside"); }, false},
+      {"a link to a file", [&](const fs::path& lock) { fs::create_symlink(outside, lock); return true; }, kFinished},
+      {"a link to /dev/zero", [](const fs::path& lock) { fs::create_symlink("/dev/zero", lock); return true; },
+       kFinished},
+      {"a link to nothing",
+       [&](const fs::path& lock) { fs::create_symlink(tempPath() / "none", lock); return true; }, kFinished},
+      {"a pipe", [](const fs::path& lock) { return ::mkfifo(lock.c_str(), 0644) == 0; }, kFinished},
+      {"a second name", [&](const fs::path& lock) { fs::create_hard_link(outside, lock); return true; }, kFinished},
+      {"a folder", [](const fs::path& lock) { fs::create_directories(lock / "inside"); return true; }, kSetAside},
+      // Only a process that may give files away (root) can plant it; otherwise the case is not made.
+      {"another user's file",
+       [](const fs::path& lock) {
+         Write(lock, "");
+         return ::chown(lock.c_str(), ::geteuid() + 1, ::getegid()) == 0;
+       },
+       kTold},
   };
   for (const Case& c : cases) {
     Write(outside, "the user's");
     Write(project / "attach" / "gone.txt", "removed by the save");
     const fs::path lock = project / "save.lock";
     fs::remove_all(lock);
-    c.plant(lock);
+    fs::remove_all(project / "save.lock-refused");
+    if (!c.plant(lock)) continue;
     Write(project / "save.commit", "save-record 2\nnumber 1\nremove attach/gone.txt\n");
     const SaveTransaction::Recovery recovery = SaveTransaction::Recover(project);
     EXPECT_EQ(Read(outside), "the user's") << c.name;
-    if (c.finished) {
+    if (c.outcome != kTold) {
       EXPECT_TRUE(Done(recovery)) << c.name << ": " << utToUtf8(recovery.Text(u"Trip"));
       EXPECT_FALSE(fs::exists(project / "attach" / "gone.txt")) << c.name;
       EXPECT_FALSE(fs::exists(project / "save.commit")) << c.name;
       EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock))) << c.name;
       EXPECT_EQ(fs::hard_link_count(outside), 1u) << c.name;
+      EXPECT_EQ(fs::exists(project / "save.lock-refused" / "inside"), c.outcome == kSetAside) << c.name;
     } else {
       EXPECT_EQ(recovery.outcome, SaveTransaction::Recovery::kFailed) << c.name;
       EXPECT_FALSE(recovery.Opens()) << c.name;
-      EXPECT_NE(recovery.Text(u"the trip \"Trip\"").find(u"save.lock: is a folder"), std::u16string::npos)
-          << c.name;
+      EXPECT_NE(recovery.Text(u"the trip \"Trip\"").find(u"save.lock: is another user's lock file"),
+                std::u16string::npos)
+          << c.name << ": " << utToUtf8(recovery.Text(u"the trip \"Trip\""));
       EXPECT_TRUE(fs::exists(project / "attach" / "gone.txt")) << c.name;
-      EXPECT_TRUE(fs::exists(lock / "inside")) << c.name;
+      EXPECT_TRUE(fs::is_regular_file(lock)) << c.name;
     }
   }
+  // A folder set aside before stays whole: a second one there is told.
+  fs::remove_all(project / "save.lock");
+  fs::create_directories(project / "save.lock-refused" / "first");
+  fs::create_directories(project / "save.lock" / "second");
+  Write(project / "save.commit", "save-record 2\nnumber 1\nremove attach/gone.txt\n");
+  const SaveTransaction::Recovery second = SaveTransaction::Recover(project);
+  EXPECT_EQ(second.outcome, SaveTransaction::Recovery::kFailed);
+  EXPECT_NE(second.Text(u"the trip \"Trip\"").find(u"save.lock: is a folder"), std::u16string::npos);
+  EXPECT_TRUE(fs::exists(project / "save.lock-refused" / "first"));
+  EXPECT_TRUE(fs::exists(project / "save.lock" / "second"));
 }
 
 // While another program holds the lock, a start neither opens a half-applied project nor reports
