@@ -34,6 +34,7 @@
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
 #include "vrkObjOps.h"
+#include "vrkPOIOps.h"
 #include "vrkProject.h"
 #include "vrkProjectFile.h"
 #include "vrkWayPointOps.h"
@@ -983,8 +984,20 @@ std::vector<std::u16string> CSportTrack::RecoverEditBackups(const utWString_C& f
 
 void CSportTrack::MarkDeleted() {
   UnbindEquipment();
+  // The geometry goes from the track file too, so that no reader of that file finds the activity;
+  // a track file that cannot be read keeps it.
+  vrkLine_C* line = GetLine();
+  utList_C<vrkPOI_C*> bound;
+  if (line) BoundPOIs(bound, INT32_MAX);
   if (m_indexLine) vrkLine::SetName(m_indexLine, CSportDB::kDeletedTrackName);
   ForgetGeometry();
+  if (line) DeleteLine(line, false);
+  // Its placemarks go with it, unless another line holds them too.
+  for (utListNode_S* pos = bound.GetHeadPosition(); pos;) {
+    vrkPOI_C* poi = utList_C<vrkPOI_C*>::GetNext(pos);
+    utList_C<vrkVP_C*> others;
+    if (vrkPOI::GetVPs(poi, others) == 0) DeletePOI(poi);
+  }
   m_indexLine = nullptr;
   if (m_owner) m_owner->RemoveTrack(this);
 }

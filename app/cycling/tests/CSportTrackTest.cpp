@@ -786,6 +786,37 @@ TEST_F(CSportTrackEditTest, SplitAtTheEndsAndOutsideTheTrack) {
   EXPECT_EQ(gone.track->SplitAt(w), nullptr);
 }
 
+// A deleted activity leaves nothing live in its track file: a later reader of the file finds only
+// the other activities there, with their points and placemarks.
+TEST_F(CSportTrackEditTest, ADeletedActivityLeavesNothingLiveInItsTrackFile) {
+  Ride kept = Activity("TrackFile_8", u"Kept", HillRide());
+  Ride gone = Activity("TrackFile_8", u"Gone", HillRide(500));
+  vrkProject_C* project = kept.track->GetTrackProject(true);
+  vrkType_C* stopType = CreateTypeDef(project, u"Stop", u"Stop", nullptr, nullptr, 9, false);
+  for (const Ride* ride : {&kept, &gone}) {
+    vrkWayPoint_C* w = ride->points[50].waypoint;
+    vrkPOI_C* poi = CreatePOI(project, u"stop", stopType, duPoint_C(), vrkWayPoint::GetCoordinate(w), nullptr, 0);
+    ASSERT_TRUE(AttachPOIAtWayPoint(project, u"stop", stopType, ride->track->GetLine(), poi, w));
+  }
+  gone.track->MarkDeleted();
+  SportSaveFailure_S failure;
+  ASSERT_TRUE(CSportTrack::SaveTrackFiles(failure));
+  const fs::path file = fs::path(Str(WorkspaceMgr::Instance().GetProjectFolder())) / "TrackFile_8" / "oxuser.poi";
+  struct Case {
+    const char* sql;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"SELECT fName FROM Line WHERE fZero = 0", {"Kept"}},
+      {"SELECT COUNT(*) FROM WP WHERE fZero = 0", {"100"}},
+      {"SELECT COUNT(*) FROM GPSLog WHERE fZero = 0", {"100"}},
+      {"SELECT COUNT(*) FROM POI WHERE fZero = 0", {"1"}},
+      {"SELECT COUNT(*) FROM VP WHERE fZero = 0", {"1"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(testsupport::Query(file, c.sql), c.expected) << c.sql;
+  EXPECT_EQ(kept.track->GetPointCount(), 100);
+}
+
 TEST_F(CSportTrackEditTest, DiscardedEditDeletesTheSplitOffPart) {
   Ride ride = Activity("TrackFile_3", u"SplitDusk", HillRide());
   ASSERT_TRUE(ride.track->BeginEdit());
