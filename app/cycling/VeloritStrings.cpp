@@ -509,6 +509,10 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_CLOSE, u"Close", nullptr},
     {IDS_OPEN_IMAGE_FAILED, u"Can't open image - %s!", nullptr},
     {IDS_OPEN_IMAGE_ERROR, u"Open Image Error", nullptr},
+    {IDS_EXPORT_NOTHING_READABLE, u"The track points of these activities cannot be read, so nothing was exported:\n%s",
+     nullptr},
+    {IDS_EXPORT_LEFT_OUT, u"The track points of these activities cannot be read, so they were left out of the file:\n%s",
+     nullptr},
 };
 
 static_assert(HasUniqueIds(kStrings), "a string number is given two texts");

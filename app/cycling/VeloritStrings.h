@@ -27,6 +27,9 @@ enum VeloritStringId : uint32_t {
   // The area map's warning when a background image cannot be loaded (AreaMapWnd_V.h).
   IDS_OPEN_IMAGE_FAILED = 2000,
   IDS_OPEN_IMAGE_ERROR = 2001,
+  // The export's notes on the checked activities whose track points cannot be read.
+  IDS_EXPORT_NOTHING_READABLE = 2002,
+  IDS_EXPORT_LEFT_OUT = 2003,
 };
 
 // Makes Velorit's table the program's string table (LoadLangString, utLangString.h), with the
