@@ -20,6 +20,7 @@
 #include "FileCopy.h"
 #include "FolderUtils.h"
 #include "NewFolder.h"
+#include "ProjectEntry.h"
 #include "ProjectLayout.h"
 #include "SameFileBytes.h"
 #include "SportReadFailure.h"
@@ -30,6 +31,7 @@
 #include "utFileTime.h"
 #include "utFiles.h"
 #include "utList.h"
+#include "utUtf8Text.h"
 #include "vrkLineLayout.h"
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
@@ -168,12 +170,6 @@ constexpr const char16_t* kEditDiscard = u"_Discard";
 
 fs::path EditFolder(const fs::path& live, const char16_t* suffix) {
   return live.parent_path() / (live.filename().u16string() + suffix);
-}
-
-// A folder itself, not one reached through a link; false also when it cannot be looked at.
-bool IsRealFolder(const fs::path& path) {
-  std::error_code error;
-  return fs::is_directory(fs::symlink_status(path, error));
 }
 
 void DropFolder(const fs::path& folder) {
@@ -502,9 +498,11 @@ void CSportTrack::ApplyStyle() {
   geometry.SetWidth(own->GetWidth());
 }
 
-utWString_C CSportTrack::TrackFilePath() const { return WorkingTrackFolder(GetTrackFile()); }
+utWString_C CSportTrack::TrackFilePath(FileReplaceResult* failure) const {
+  return WorkingTrackFolder(GetTrackFile(), failure);
+}
 
-utWString_C CSportTrack::WorkingTrackFolder(const utWString_C& name) {
+utWString_C CSportTrack::WorkingTrackFolder(const utWString_C& name, FileReplaceResult* failure) {
   const WorkspaceMgr& manager = WorkspaceMgr::Instance();
   utWString_C working;
   utWString_C stored;
@@ -514,18 +512,18 @@ utWString_C CSportTrack::WorkingTrackFolder(const utWString_C& name) {
     return utWString_C();
   // Track files are edited in the sport project's working copy, which its saves store together.
   if (!IsExistingFolder(working) && IsExistingFolder(stored)) {
-    const utWString_C partial = utWString_C((ToText(working) + u".part").c_str());
-    utDeleteFolder(partial.GetStr(), true);
-    bool copied = CreateDirectoryPath(partial.GetStr());
+    NewFolder copy(ToFsPath(working));
+    FileReplaceResult result = copy.Begin();
     for (const char16_t* file : {kProjectDescriptionFile, kProjectDatabaseFile}) {
-      const utWString_C from = CombinePath(stored, file, false);
-      if (copied && IsExistingFile(from)) copied = CopyOneFile(from, CombinePath(partial, file, false));
+      const fs::path from = ToFsPath(CombinePath(stored, file, false));
+      if (result && IsPlainFile(from)) result = ReplaceFileWithCopy(from, copy.Staging() / file);
     }
-    if (copied) MakeOwnerWritable(partial);
-    std::error_code error;
-    if (copied) fs::rename(ToFsPath(partial), ToFsPath(working), error);
-    if (!copied || error) {
-      utDeleteFolder(partial.GetStr(), true);
+    if (result) {
+      MakeOwnerWritable(utWString_C(copy.Staging().u16string().c_str()));
+      result = copy.Finish();
+    }
+    if (!result) {
+      if (failure) *failure = result;
       return utWString_C();
     }
   }
@@ -559,7 +557,15 @@ vrkProject_C* CSportTrack::GetTrackProject(bool load) {
   for (const DBFileStru& file : OpenFiles()) {
     if (file.name == name) return m_project = file.project;
   }
-  const utWString_C path = TrackFilePath();
+  FileReplaceResult copied;
+  const utWString_C path = TrackFilePath(&copied);
+  if (!copied) {
+    // The stored file may read well: what failed is its working copy (a full disk, a size limit).
+    utWString_C reason(u"its working copy cannot be made: ");
+    reason.Append(utFromUtf8(copied.error.message()).c_str());
+    TellUnreadable(name, {UnreadableFolder(GetTrackFile(), path), reason});
+    return nullptr;
+  }
   // A copy made by an earlier run may carry the stored file's missing rights.
   if (!path.IsEmpty()) MakeOwnerWritable(path);
   auto wrapper = std::make_unique<vrkProjectFile_C>();
@@ -972,7 +978,7 @@ std::vector<std::u16string> CSportTrack::RecoverEditBackups(const utWString_C& f
     // A backup left over means an edit that was never kept with OK, or a Cancel cut short.
     if (IsRealFolder(EditFolder(live, kEditBackup))) {
       if (RestoreEditBackup(live)) restored.push_back(live.filename().u16string());
-    } else if (!fs::exists(fs::symlink_status(live, error)) && IsRealFolder(EditFolder(live, kEditDiscard))) {
+    } else if (!EntryExists(live) && IsRealFolder(EditFolder(live, kEditDiscard))) {
       // Only the data put aside are left: they are the track file.
       fs::rename(EditFolder(live, kEditDiscard), live, error);
       if (!error) restored.push_back(live.filename().u16string());

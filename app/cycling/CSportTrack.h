@@ -66,8 +66,9 @@ class CSportTrack : public CSportObj {
   // records go with the objects they pointed into. The activities whose figures were computed.
   static std::vector<CSportTrack*> ReopenLostTrackFiles();
   // The working place of a track file (a folder of the sport project's working copy), copied there
-  // from the workspace when it is first needed; empty when the name stands for no folder there.
-  static utWString_C WorkingTrackFolder(const utWString_C& name);
+  // from the workspace when it is first needed (built aside and moved in whole); empty when the name
+  // stands for no folder there, or when the copy failed, which failure then tells.
+  static utWString_C WorkingTrackFolder(const utWString_C& name, FileReplaceResult* failure = nullptr);
   // The track files of a working copy and their stored places beside the stored sport project, for
   // the sport project's saves.
   static std::vector<FileCopyPair> TrackFileCopies(const utWString_C& copyFolder, const utWString_C& storedFolder);
@@ -263,7 +264,7 @@ class CSportTrack : public CSportObj {
   // The owner's new activity of a line made in this track's track file, with its sport type, time
   // zone and the equipment; null when the owner cannot make one.
   CSportTrack* CreateSibling(vrkLine_C* line, const std::vector<CSportEquipment*>& equipment);
-  utWString_C TrackFilePath() const;
+  utWString_C TrackFilePath(FileReplaceResult* failure = nullptr) const;
   // Fills the time zone fields from the stored attributes on first use; false when none is stored.
   bool LoadTimeZone();
 

@@ -519,6 +519,35 @@ TEST_F(CSportTrackTest, ADamagedTrackFileIsToldOnceWithItsFileAndWhy) {
   CSportTrack::SetUnreadableTrackFileHook({});
 }
 
+// An intact track file whose working copy cannot be made (a file size limit) is told with the
+// system's reason, not as a damaged file; once the copy can be made it opens, and nothing half-made
+// is left in the working copy.
+TEST_F(CSportTrackTest, ATrackFileWhoseWorkingCopyCannotBeMadeIsToldWithTheReason) {
+  MakeTrackFile("TrackFile_24", u"line", sporttest::TrackBuilder().Ride(2000, 20).points);
+  const uintmax_t size = fs::file_size(TrackFolder("TrackFile_24") / "oxuser.poi");
+  std::vector<std::u16string> told;
+  CSportTrack::SetUnreadableTrackFileHook([&](const utWString_C& message) { told.push_back(Str(message)); });
+  CSportTrack* track = NewTrack(u"Limited", "TrackFile_24");
+  std::u16string why;
+  std::vector<std::string> left;
+  {
+    testsupport::FileSizeLimit limit(size / 2);
+    EXPECT_EQ(track->GetLine(), nullptr);
+    why = Str(track->PointsUnreadableReason());
+    for (const auto& entry : fs::directory_iterator(WorkingFolder("")))
+      if (entry.path().filename().string().find("TrackFile_24") != std::string::npos)
+        left.push_back(entry.path().filename().string());
+  }
+  CSportTrack::SetUnreadableTrackFileHook({});
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(u"File too large"), std::u16string::npos) << utToUtf8(told[0]);
+  EXPECT_EQ(told[0].find(u"records"), std::u16string::npos) << utToUtf8(told[0]);
+  EXPECT_NE(why.find(u"File too large"), std::u16string::npos) << utToUtf8(why);
+  EXPECT_TRUE(left.empty()) << left.front();
+  CSportTrack::CloseTrackFiles();
+  EXPECT_NE(track->GetLine(), nullptr);
+}
+
 TEST_F(CSportTrackTest, RegisteredTrackFilesAreOpenedOnce) {
   MakeTrackFile("TrackFile_5", u"line", sporttest::TrackBuilder().Ride(20, 20).points);
   auto file = std::make_unique<vrkProjectFile_C>();
