@@ -511,6 +511,8 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_OPEN_IMAGE_ERROR, u"Open Image Error", nullptr},
     {IDS_EXPORT_NOTHING_READABLE, u"The track points of these activities cannot be read, so nothing was exported:\n%s",
      nullptr},
+    {IDS_WAITING_FOR_WORKSPACE, u"Another Velorit is using this workspace. Velorit starts as soon as it has closed.",
+     nullptr},
     {IDS_EXPORT_LEFT_OUT, u"The track points of these activities cannot be read, so they were left out of the file:\n%s",
      nullptr},
 };

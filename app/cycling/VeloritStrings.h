@@ -30,6 +30,8 @@ enum VeloritStringId : uint32_t {
   // The export's notes on the checked activities whose track points cannot be read.
   IDS_EXPORT_NOTHING_READABLE = 2002,
   IDS_EXPORT_LEFT_OUT = 2003,
+  // The start's wait for the workspace lock of another Velorit.
+  IDS_WAITING_FOR_WORKSPACE = 2004,
 };
 
 // Makes Velorit's table the program's string table (LoadLangString, utLangString.h), with the
