@@ -513,6 +513,11 @@ constexpr utLangStringRow_S kStrings[] = {
      nullptr},
     {IDS_WAITING_FOR_WORKSPACE, u"Another Velorit is using this workspace. Velorit starts as soon as it has closed.",
      nullptr},
+    {IDS_SHEET_CELL_OUTSIDE, u"The cell at row %d, column %d lies outside the sheet.", nullptr},
+    {IDS_SHEET_NOT_CREATED, u"The spreadsheet file could not be created.", nullptr},
+    {IDS_SHEET_NOT_WRITTEN, u"The spreadsheet could not be written (%s).", nullptr},
+    {IDS_SHEET_WRITTEN_TO, u"The report was written to \"%s\".", nullptr},
+    {IDS_SHEET_NOT_OPENED, u"The spreadsheet \"%s\" could not be opened.", nullptr},
     {IDS_EXPORT_LEFT_OUT, u"The track points of these activities cannot be read, so they were left out of the file:\n%s",
      nullptr},
 };

@@ -32,6 +32,12 @@ enum VeloritStringId : uint32_t {
   IDS_EXPORT_LEFT_OUT = 2003,
   // The start's wait for the workspace lock of another Velorit.
   IDS_WAITING_FOR_WORKSPACE = 2004,
+  // The spreadsheet export's messages.
+  IDS_SHEET_CELL_OUTSIDE = 2005,
+  IDS_SHEET_NOT_CREATED = 2006,
+  IDS_SHEET_NOT_WRITTEN = 2007,
+  IDS_SHEET_WRITTEN_TO = 2008,
+  IDS_SHEET_NOT_OPENED = 2009,
 };
 
 // Makes Velorit's table the program's string table (LoadLangString, utLangString.h), with the
