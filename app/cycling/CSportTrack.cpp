@@ -621,25 +621,19 @@ bool CSportTrack::RemoveUnusedTrackFile(const utWString_C& name) {
   return utDeleteFolder(path.GetStr(), true);
 }
 
-int32_t CSportTrack::BoundPOIs(utList_C<vrkPOI_C*>& list, int32_t most) {
+// Every one of them: a cap would leave a ride's further stops off the maps without a word.
+int32_t CSportTrack::GetPlacemarks(utList_C<vrkPOI_C*>& list) {
   vrkLine_C* line = GetLine();
   if (!line) return 0;
   utList_C<vrkVP_C*> vps;
   vrkLine::GetVPList(line, vps);
   int32_t added = 0;
-  for (utListNode_S* pos = vps.GetHeadPosition(); pos && added < most;) {
+  for (utListNode_S* pos = vps.GetHeadPosition(); pos;) {
     vrkPOI_C* poi = vrkVP::GetPOI(utList_C<vrkVP_C*>::GetNext(pos));
     if (poi && list.AddTail(poi)) ++added;
   }
   return added;
 }
-
-int32_t CSportTrack::GetPlacemarks(utList_C<vrkPOI_C*>& list) {
-  constexpr int32_t kMaxPlacemarks = 256;
-  return BoundPOIs(list, kMaxPlacemarks);
-}
-
-int32_t CSportTrack::GetPoints(utList_C<vrkPOI_C*>& list) { return BoundPOIs(list, INT32_MAX); }
 
 vrkLine_C* CSportTrack::GetLine() {
   if (!m_indexLine) return nullptr;
@@ -994,7 +988,7 @@ void CSportTrack::MarkDeleted() {
   // a track file that cannot be read keeps it.
   vrkLine_C* line = GetLine();
   utList_C<vrkPOI_C*> bound;
-  if (line) BoundPOIs(bound, INT32_MAX);
+  if (line) GetPlacemarks(bound);
   if (m_indexLine) vrkLine::SetName(m_indexLine, CSportDB::kDeletedTrackName);
   ForgetGeometry();
   if (line) DeleteLine(line, false);

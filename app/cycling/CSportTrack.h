@@ -114,11 +114,9 @@ class CSportTrack : public CSportObj {
   // Closes the track file and deletes its folder unless an activity's geometry is in it; true when
   // it went.
   static bool RemoveUnusedTrackFile(const utWString_C& name);
-  // Appends the POIs bound to the geometry through its VPs, in VP order, at most 256; the number
-  // appended.
+  // Appends the POIs bound to the geometry through its VPs, in VP order, every one of them; the
+  // number appended.
   int32_t GetPlacemarks(utList_C<vrkPOI_C*>& list);
-  // The same, every one of them: the points of the map pages.
-  int32_t GetPoints(utList_C<vrkPOI_C*>& list);
   utWString_C GetTrackFile() const { return Text(u"FieldTrackFile"); }
   void SetTrackFile(const utWString_C& name) { SetText(u"FieldTrackFile", name); }
   // Name of the geometry line in the track file.
@@ -245,7 +243,6 @@ class CSportTrack : public CSportObj {
 
  private:
   // The POIs bound to the geometry through its VPs, in VP order, at most `most`.
-  int32_t BoundPOIs(utList_C<vrkPOI_C*>& list, int32_t most);
   utWString_C Text(const char16_t* key) const;
   void SetText(const char16_t* key, const utWString_C& text);
   double Real(const char16_t* key) const;

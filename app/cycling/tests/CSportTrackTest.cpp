@@ -425,17 +425,15 @@ TEST_F(CSportTrackTest, DriftAndIdleRemovalOnTheLine) {
   EXPECT_EQ(ReadTrackPoints(line).size(), 404u);
   utList_C<vrkPOI_C*> none;
   EXPECT_EQ(RemoveDriftPoints(static_cast<vrkLine_C*>(nullptr), none, make), 0);
-  // The stop POI is one of the track's placemarks; at most 256 are given.
+  // The stop POI is one of the track's placemarks.
   utList_C<vrkPOI_C*> marks;
   EXPECT_EQ(t->GetPlacemarks(marks), 1);
   EXPECT_EQ(marks.GetHead(), stops.GetHead());
   std::vector<SportTrackPoint_S> points = ReadTrackPoints(line);
   for (int i = 0; i < 300; ++i) make(line, points[static_cast<size_t>(i)].waypoint, utWString_C(u"mark"), 0);
-  utList_C<vrkPOI_C*> many;
-  EXPECT_EQ(t->GetPlacemarks(many), 256);
-  // The map pages take every one of them.
+  // Every one of them, however many.
   utList_C<vrkPOI_C*> all;
-  EXPECT_EQ(t->GetPoints(all), 301);
+  EXPECT_EQ(t->GetPlacemarks(all), 301);
   EXPECT_EQ(all.GetHead(), stops.GetHead());
 }
 
