@@ -157,14 +157,8 @@ utWString_C UnreadableFolder(const utWString_C& name, const utWString_C& working
   return working;
 }
 
-bool CopyChecked(const utWString_C& from, const utWString_C& to) {
-  utDeleteFolder(to.GetStr(), true);
-  return utCopyFolder(from.GetStr(), to.GetStr(), true) && SameTree(ToFsPath(from), ToFsPath(to));
-}
-
-// Beside a track file while the Map Editor edits it: the backup being made, the whole backup,
+// Beside a track file while the Map Editor edits it: the whole backup (built aside by NewFolder),
 // and the data put aside until they are deleted.
-constexpr const char16_t* kEditBackupPart = u"_Copy.part";
 constexpr const char16_t* kEditBackup = u"_Copy";
 constexpr const char16_t* kEditDiscard = u"_Discard";
 
@@ -908,23 +902,26 @@ void CSportTrack::LoadIgnoredLaps() {
   m_lapAnalysis->RenumberIgnored();
 }
 
-bool CSportTrack::BeginEdit() {
+bool CSportTrack::BeginEdit(const FileWorkRun_F& run) {
   m_backupChecked = false;
   const utWString_C path = TrackFilePath();
   if (path.IsEmpty() || !IsExistingFolder(path)) return false;
   for (DBFileStru& file : OpenFiles()) {
     if (file.project == m_project && file.wrapper) file.wrapper->Save();
   }
-  // The backup gets its name only once it is whole, so that a start after a kill never takes a
-  // half-made copy for one.
+  // The backup appears whole or not at all, so that a start after a kill never takes a half-made
+  // copy for one. The copy touches only files: it runs through the run given.
   const fs::path live = ToFsPath(path);
-  const fs::path partial = EditFolder(live, kEditBackupPart);
-  std::error_code error;
-  DropFolder(EditFolder(live, kEditBackup));
-  if (CopyChecked(path, utWString_C(partial.u16string().c_str())))
-    fs::rename(partial, EditFolder(live, kEditBackup), error);
-  m_backupChecked = !error && fs::is_directory(EditFolder(live, kEditBackup), error);
-  if (!m_backupChecked) DropFolder(partial);
+  const fs::path backup = EditFolder(live, kEditBackup);
+  DropFolder(backup);
+  FileReplaceResult result;
+  RunFileWork(run, [&] {
+    NewFolder copy(backup);
+    result = copy.Begin();
+    if (result) result = ReplaceTreeWithCopies(live, copy.Staging());
+    if (result) result = copy.Finish();
+  });
+  m_backupChecked = static_cast<bool>(result);
   return m_backupChecked;
 }
 
@@ -957,8 +954,10 @@ std::vector<std::u16string> CSportTrack::RecoverEditBackups(const utWString_C& f
   std::error_code error;
   std::vector<fs::path> lives;
   for (const auto& entry : fs::directory_iterator(ToFsPath(folder), error)) {
-    const std::u16string name = entry.path().filename().u16string();
-    for (const char16_t* suffix : {kEditBackup, kEditBackupPart, kEditDiscard}) {
+    std::u16string name = entry.path().filename().u16string();
+    // A backup that was being built aside is known by the name it was to take.
+    if (name.size() > 6 && name.starts_with(u".") && name.ends_with(u".part")) name = name.substr(1, name.size() - 6);
+    for (const char16_t* suffix : {kEditBackup, kEditDiscard}) {
       const std::u16string end(suffix);
       if (name.size() > end.size() && name.ends_with(end) && !entry.is_symlink(error) &&
           entry.is_directory(error))
@@ -968,7 +967,6 @@ std::vector<std::u16string> CSportTrack::RecoverEditBackups(const utWString_C& f
   std::sort(lives.begin(), lives.end());
   lives.erase(std::unique(lives.begin(), lives.end()), lives.end());
   for (const fs::path& live : lives) {
-    DropFolder(EditFolder(live, kEditBackupPart));
     // A backup left over means an edit that was never kept with OK, or a Cancel cut short.
     if (IsRealFolder(EditFolder(live, kEditBackup))) {
       if (RestoreEditBackup(live)) restored.push_back(live.filename().u16string());
@@ -977,6 +975,8 @@ std::vector<std::u16string> CSportTrack::RecoverEditBackups(const utWString_C& f
       fs::rename(EditFolder(live, kEditDiscard), live, error);
       if (!error) restored.push_back(live.filename().u16string());
     }
+    // What a backup being built left goes too.
+    NewFolder::Recover(EditFolder(live, kEditBackup));
     DropEditBackup(live);
   }
   return restored;

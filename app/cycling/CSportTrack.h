@@ -16,6 +16,7 @@
 #include "SportPointTable.h"
 #include "SportStatKinds.h"
 #include "SportTrackStatistics.h"
+#include "StoreRun.h"
 #include "utList.h"
 #include "utWString.h"
 
@@ -207,9 +208,10 @@ class CSportTrack : public CSportObj {
   void SaveIgnoredLaps();
   void LoadIgnoredLaps();
 
-  // Saves the track project and replaces the backup ("<track file>_Copy") by a checked copy of
-  // the track file; false when no checked copy could be made (the track is then not to be edited).
-  bool BeginEdit();
+  // Saves the track project and replaces the backup ("<track file>_Copy") by a copy of the track
+  // file, built aside and moved in whole; the copy runs through run (a worker behind a progress
+  // window), else here. False when no copy could be made (the track is then not to be edited).
+  bool BeginEdit(const FileWorkRun_F& run = {});
   // Keep: drops the backup. Discard: puts the backup back in place of the track file by renames,
   // only when the backup was checked; otherwise the current data stay and the result is false.
   // Both recompute the statistics and the point table.

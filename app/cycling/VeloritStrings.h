@@ -38,6 +38,8 @@ enum VeloritStringId : uint32_t {
   IDS_SHEET_NOT_WRITTEN = 2007,
   IDS_SHEET_WRITTEN_TO = 2008,
   IDS_SHEET_NOT_OPENED = 2009,
+  // The progress window while the Map Editor backs up the track file.
+  IDS_PREPARING_MAP_EDITOR = 2010,
 };
 
 // Makes Velorit's table the program's string table (LoadLangString, utLangString.h), with the

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "CSportDB.h"
 #include "CSportEquipment.h"
@@ -306,6 +307,39 @@ TEST_F(CSportTrackTest, DiscardedEditRestoresOnlyACheckedBackup) {
   EXPECT_FALSE(fs::exists(TrackFolder("TrackFile_3_Copy")));
 }
 
+// The backup is copied through the run it is given (a worker), whole: a copy that fails leaves
+// neither a backup nor a part of one, and the track is not to be edited.
+TEST_F(CSportTrackTest, TheEditBackupIsCopiedThroughItsRunAndAppearsWholeOrNotAtAll) {
+  MakeTrackFile("TrackFile_3", u"line", sporttest::TrackBuilder().Ride(2000, 20).points);
+  CSportTrack* t = NewTrack(u"Edit", "TrackFile_3");
+  ASSERT_NE(t->GetLine(), nullptr);
+  const fs::path live = WorkingFolder("TrackFile_3");
+  const uintmax_t size = fs::file_size(live / "oxuser.poi");
+  int runs = 0;
+  std::thread::id copiedOn;
+  const FileWorkRun_F run = [&](const std::function<void()>& work) {
+    ++runs;
+    std::thread worker([&] {
+      copiedOn = std::this_thread::get_id();
+      work();
+    });
+    worker.join();
+  };
+  {
+    testsupport::FileSizeLimit limit(size / 2);
+    EXPECT_FALSE(t->BeginEdit(run));
+  }
+  EXPECT_EQ(runs, 1);
+  for (const char* name : {"TrackFile_3_Copy", ".TrackFile_3_Copy.part"})
+    EXPECT_FALSE(fs::exists(WorkingFolder(name))) << name;
+  ASSERT_TRUE(t->BeginEdit(run));
+  EXPECT_EQ(runs, 2);
+  EXPECT_NE(copiedOn, std::this_thread::get_id());
+  EXPECT_EQ(fs::file_size(WorkingFolder("TrackFile_3_Copy") / "oxuser.poi"), size);
+  EXPECT_FALSE(fs::exists(WorkingFolder(".TrackFile_3_Copy.part")));
+  EXPECT_TRUE(t->EndEdit(true));
+}
+
 // What a kill leaves beside a track file at each step of an edit, and what the next start makes
 // of it: the track file as it was before the edit, or with the edits kept with OK; nothing beside.
 TEST_F(CSportTrackTest, TheNextStartRecoversWhatAnEditLeftBesideItsTrackFile) {
@@ -344,11 +378,11 @@ TEST_F(CSportTrackTest, TheNextStartRecoversWhatAnEditLeftBesideItsTrackFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const char* suffix : {"", "_Copy", "_Copy.part", "_Discard"})
-      fs::remove_all(TrackFolder(std::string("TrackFile_3") + suffix));
+    for (const char* name : {"TrackFile_3", "TrackFile_3_Copy", ".TrackFile_3_Copy.part", "TrackFile_3_Discard"})
+      fs::remove_all(TrackFolder(name));
     make(live, c.live);
     make(TrackFolder("TrackFile_3_Copy"), c.backup);
-    make(TrackFolder("TrackFile_3_Copy.part"), c.part);
+    make(TrackFolder(".TrackFile_3_Copy.part"), c.part);
     make(TrackFolder("TrackFile_3_Discard"), c.aside);
     const std::vector<std::u16string> restored =
         CSportTrack::RecoverEditBackups(utWString_C((tempPath() / "ws" / "db.v5").u16string().c_str()));
@@ -356,8 +390,8 @@ TEST_F(CSportTrackTest, TheNextStartRecoversWhatAnEditLeftBesideItsTrackFile) {
               c.restored ? std::vector<std::u16string>{u"TrackFile_3"} : std::vector<std::u16string>{});
     EXPECT_EQ(content(live), c.expected);
     EXPECT_TRUE(fs::exists(live / "oxuser.poi"));
-    for (const char* suffix : {"_Copy", "_Copy.part", "_Discard"})
-      EXPECT_FALSE(fs::exists(TrackFolder(std::string("TrackFile_3") + suffix))) << suffix;
+    for (const char* name : {"TrackFile_3_Copy", ".TrackFile_3_Copy.part", "TrackFile_3_Discard"})
+      EXPECT_FALSE(fs::exists(TrackFolder(name))) << name;
     EXPECT_TRUE(fs::exists(model / "oxuser.poi")) << "other track files stay";
   }
 }
@@ -376,7 +410,7 @@ TEST_F(CSportTrackTest, TheNextStartRestoresNoBackupThatIsALink) {
   const Case cases[] = {
       {"TrackFile_5",
        [](const fs::path& beside) {
-         fs::create_directories(beside / "TrackFile_5_Copy.part");
+         fs::create_directories(beside / ".TrackFile_5_Copy.part");
          fs::create_directory_symlink(beside / "TrackFile_5_Copy", beside / "TrackFile_5_Copy");
        }},
       {"TrackFile_6",
@@ -385,7 +419,7 @@ TEST_F(CSportTrackTest, TheNextStartRestoresNoBackupThatIsALink) {
        }},
       {"TrackFile_7",
        [&documents](const fs::path& beside) {
-         fs::create_directories(beside / "TrackFile_7_Copy.part");
+         fs::create_directories(beside / ".TrackFile_7_Copy.part");
          fs::create_directory_symlink(documents, beside / "TrackFile_7_Discard");
        }},
   };
