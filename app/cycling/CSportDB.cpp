@@ -19,6 +19,7 @@
 #include "FolderUtils.h"
 #include "ProjectLayout.h"
 #include "SportReadFailure.h"
+#include "VeloritStrings.h"
 #include "WorkspaceMgr.h"
 #include "utFiles.h"
 #include "utText.h"
@@ -134,6 +135,8 @@ bool CSportDB::TakeLock(const utWString_C& databaseFolder) {
   RunStep([this, &file, &taken] {
     if (m_prompts.showProgress)
       m_prompts.showProgress(u"Waiting for DB synchronization", kLockWaitSleeps + 1);
+    // What is awaited, so that the window is not a bar alone.
+    if (m_prompts.setProgressText) m_prompts.setProgressText(LoadLangString(IDS_WAITING_FOR_WORKSPACE).GetStr());
     int32_t sleeps = 0;
     while (!m_lock.tryLock(file)) {
       Sleep(kLockWaitMs);

@@ -20,6 +20,7 @@
 #include "FileCopy.h"
 #include "FolderUtils.h"
 #include "NewFolder.h"
+#include "ProjectEntry.h"
 #include "ProjectLayout.h"
 #include "SameFileBytes.h"
 #include "SportReadFailure.h"
@@ -30,10 +31,12 @@
 #include "utFileTime.h"
 #include "utFiles.h"
 #include "utList.h"
+#include "utUtf8Text.h"
 #include "vrkLineLayout.h"
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
 #include "vrkObjOps.h"
+#include "vrkPOIOps.h"
 #include "vrkProject.h"
 #include "vrkProjectFile.h"
 #include "vrkWayPointOps.h"
@@ -154,25 +157,13 @@ utWString_C UnreadableFolder(const utWString_C& name, const utWString_C& working
   return working;
 }
 
-bool CopyChecked(const utWString_C& from, const utWString_C& to) {
-  utDeleteFolder(to.GetStr(), true);
-  return utCopyFolder(from.GetStr(), to.GetStr(), true) && SameTree(ToFsPath(from), ToFsPath(to));
-}
-
-// Beside a track file while the Map Editor edits it: the backup being made, the whole backup,
+// Beside a track file while the Map Editor edits it: the whole backup (built aside by NewFolder),
 // and the data put aside until they are deleted.
-constexpr const char16_t* kEditBackupPart = u"_Copy.part";
 constexpr const char16_t* kEditBackup = u"_Copy";
 constexpr const char16_t* kEditDiscard = u"_Discard";
 
 fs::path EditFolder(const fs::path& live, const char16_t* suffix) {
   return live.parent_path() / (live.filename().u16string() + suffix);
-}
-
-// A folder itself, not one reached through a link; false also when it cannot be looked at.
-bool IsRealFolder(const fs::path& path) {
-  std::error_code error;
-  return fs::is_directory(fs::symlink_status(path, error));
 }
 
 void DropFolder(const fs::path& folder) {
@@ -501,9 +492,11 @@ void CSportTrack::ApplyStyle() {
   geometry.SetWidth(own->GetWidth());
 }
 
-utWString_C CSportTrack::TrackFilePath() const { return WorkingTrackFolder(GetTrackFile()); }
+utWString_C CSportTrack::TrackFilePath(FileReplaceResult* failure) const {
+  return WorkingTrackFolder(GetTrackFile(), failure);
+}
 
-utWString_C CSportTrack::WorkingTrackFolder(const utWString_C& name) {
+utWString_C CSportTrack::WorkingTrackFolder(const utWString_C& name, FileReplaceResult* failure) {
   const WorkspaceMgr& manager = WorkspaceMgr::Instance();
   utWString_C working;
   utWString_C stored;
@@ -513,18 +506,18 @@ utWString_C CSportTrack::WorkingTrackFolder(const utWString_C& name) {
     return utWString_C();
   // Track files are edited in the sport project's working copy, which its saves store together.
   if (!IsExistingFolder(working) && IsExistingFolder(stored)) {
-    const utWString_C partial = utWString_C((ToText(working) + u".part").c_str());
-    utDeleteFolder(partial.GetStr(), true);
-    bool copied = CreateDirectoryPath(partial.GetStr());
+    NewFolder copy(ToFsPath(working));
+    FileReplaceResult result = copy.Begin();
     for (const char16_t* file : {kProjectDescriptionFile, kProjectDatabaseFile}) {
-      const utWString_C from = CombinePath(stored, file, false);
-      if (copied && IsExistingFile(from)) copied = CopyOneFile(from, CombinePath(partial, file, false));
+      const fs::path from = ToFsPath(CombinePath(stored, file, false));
+      if (result && IsPlainFile(from)) result = ReplaceFileWithCopy(from, copy.Staging() / file);
     }
-    if (copied) MakeOwnerWritable(partial);
-    std::error_code error;
-    if (copied) fs::rename(ToFsPath(partial), ToFsPath(working), error);
-    if (!copied || error) {
-      utDeleteFolder(partial.GetStr(), true);
+    if (result) {
+      MakeOwnerWritable(utWString_C(copy.Staging().u16string().c_str()));
+      result = copy.Finish();
+    }
+    if (!result) {
+      if (failure) *failure = result;
       return utWString_C();
     }
   }
@@ -558,7 +551,15 @@ vrkProject_C* CSportTrack::GetTrackProject(bool load) {
   for (const DBFileStru& file : OpenFiles()) {
     if (file.name == name) return m_project = file.project;
   }
-  const utWString_C path = TrackFilePath();
+  FileReplaceResult copied;
+  const utWString_C path = TrackFilePath(&copied);
+  if (!copied) {
+    // The stored file may read well: what failed is its working copy (a full disk, a size limit).
+    utWString_C reason(u"its working copy cannot be made: ");
+    reason.Append(utFromUtf8(copied.error.message()).c_str());
+    TellUnreadable(name, {UnreadableFolder(GetTrackFile(), path), reason});
+    return nullptr;
+  }
   // A copy made by an earlier run may carry the stored file's missing rights.
   if (!path.IsEmpty()) MakeOwnerWritable(path);
   auto wrapper = std::make_unique<vrkProjectFile_C>();
@@ -614,25 +615,19 @@ bool CSportTrack::RemoveUnusedTrackFile(const utWString_C& name) {
   return utDeleteFolder(path.GetStr(), true);
 }
 
-int32_t CSportTrack::BoundPOIs(utList_C<vrkPOI_C*>& list, int32_t most) {
+// Every one of them: a cap would leave a ride's further stops off the maps without a word.
+int32_t CSportTrack::GetPlacemarks(utList_C<vrkPOI_C*>& list) {
   vrkLine_C* line = GetLine();
   if (!line) return 0;
   utList_C<vrkVP_C*> vps;
   vrkLine::GetVPList(line, vps);
   int32_t added = 0;
-  for (utListNode_S* pos = vps.GetHeadPosition(); pos && added < most;) {
+  for (utListNode_S* pos = vps.GetHeadPosition(); pos;) {
     vrkPOI_C* poi = vrkVP::GetPOI(utList_C<vrkVP_C*>::GetNext(pos));
     if (poi && list.AddTail(poi)) ++added;
   }
   return added;
 }
-
-int32_t CSportTrack::GetPlacemarks(utList_C<vrkPOI_C*>& list) {
-  constexpr int32_t kMaxPlacemarks = 256;
-  return BoundPOIs(list, kMaxPlacemarks);
-}
-
-int32_t CSportTrack::GetPoints(utList_C<vrkPOI_C*>& list) { return BoundPOIs(list, INT32_MAX); }
 
 vrkLine_C* CSportTrack::GetLine() {
   if (!m_indexLine) return nullptr;
@@ -907,23 +902,26 @@ void CSportTrack::LoadIgnoredLaps() {
   m_lapAnalysis->RenumberIgnored();
 }
 
-bool CSportTrack::BeginEdit() {
+bool CSportTrack::BeginEdit(const FileWorkRun_F& run) {
   m_backupChecked = false;
   const utWString_C path = TrackFilePath();
   if (path.IsEmpty() || !IsExistingFolder(path)) return false;
   for (DBFileStru& file : OpenFiles()) {
     if (file.project == m_project && file.wrapper) file.wrapper->Save();
   }
-  // The backup gets its name only once it is whole, so that a start after a kill never takes a
-  // half-made copy for one.
+  // The backup appears whole or not at all, so that a start after a kill never takes a half-made
+  // copy for one. The copy touches only files: it runs through the run given.
   const fs::path live = ToFsPath(path);
-  const fs::path partial = EditFolder(live, kEditBackupPart);
-  std::error_code error;
-  DropFolder(EditFolder(live, kEditBackup));
-  if (CopyChecked(path, utWString_C(partial.u16string().c_str())))
-    fs::rename(partial, EditFolder(live, kEditBackup), error);
-  m_backupChecked = !error && fs::is_directory(EditFolder(live, kEditBackup), error);
-  if (!m_backupChecked) DropFolder(partial);
+  const fs::path backup = EditFolder(live, kEditBackup);
+  DropFolder(backup);
+  FileReplaceResult result;
+  RunFileWork(run, [&] {
+    NewFolder copy(backup);
+    result = copy.Begin();
+    if (result) result = ReplaceTreeWithCopies(live, copy.Staging());
+    if (result) result = copy.Finish();
+  });
+  m_backupChecked = static_cast<bool>(result);
   return m_backupChecked;
 }
 
@@ -956,8 +954,10 @@ std::vector<std::u16string> CSportTrack::RecoverEditBackups(const utWString_C& f
   std::error_code error;
   std::vector<fs::path> lives;
   for (const auto& entry : fs::directory_iterator(ToFsPath(folder), error)) {
-    const std::u16string name = entry.path().filename().u16string();
-    for (const char16_t* suffix : {kEditBackup, kEditBackupPart, kEditDiscard}) {
+    std::u16string name = entry.path().filename().u16string();
+    // A backup that was being built aside is known by the name it was to take.
+    if (name.size() > 6 && name.starts_with(u".") && name.ends_with(u".part")) name = name.substr(1, name.size() - 6);
+    for (const char16_t* suffix : {kEditBackup, kEditDiscard}) {
       const std::u16string end(suffix);
       if (name.size() > end.size() && name.ends_with(end) && !entry.is_symlink(error) &&
           entry.is_directory(error))
@@ -967,15 +967,16 @@ std::vector<std::u16string> CSportTrack::RecoverEditBackups(const utWString_C& f
   std::sort(lives.begin(), lives.end());
   lives.erase(std::unique(lives.begin(), lives.end()), lives.end());
   for (const fs::path& live : lives) {
-    DropFolder(EditFolder(live, kEditBackupPart));
     // A backup left over means an edit that was never kept with OK, or a Cancel cut short.
     if (IsRealFolder(EditFolder(live, kEditBackup))) {
       if (RestoreEditBackup(live)) restored.push_back(live.filename().u16string());
-    } else if (!fs::exists(fs::symlink_status(live, error)) && IsRealFolder(EditFolder(live, kEditDiscard))) {
+    } else if (!EntryExists(live) && IsRealFolder(EditFolder(live, kEditDiscard))) {
       // Only the data put aside are left: they are the track file.
       fs::rename(EditFolder(live, kEditDiscard), live, error);
       if (!error) restored.push_back(live.filename().u16string());
     }
+    // What a backup being built left goes too.
+    NewFolder::Recover(EditFolder(live, kEditBackup));
     DropEditBackup(live);
   }
   return restored;
@@ -983,8 +984,20 @@ std::vector<std::u16string> CSportTrack::RecoverEditBackups(const utWString_C& f
 
 void CSportTrack::MarkDeleted() {
   UnbindEquipment();
+  // The geometry goes from the track file too, so that no reader of that file finds the activity;
+  // a track file that cannot be read keeps it.
+  vrkLine_C* line = GetLine();
+  utList_C<vrkPOI_C*> bound;
+  if (line) GetPlacemarks(bound);
   if (m_indexLine) vrkLine::SetName(m_indexLine, CSportDB::kDeletedTrackName);
   ForgetGeometry();
+  if (line) DeleteLine(line, false);
+  // Its placemarks go with it, unless another line holds them too.
+  for (utListNode_S* pos = bound.GetHeadPosition(); pos;) {
+    vrkPOI_C* poi = utList_C<vrkPOI_C*>::GetNext(pos);
+    utList_C<vrkVP_C*> others;
+    if (vrkPOI::GetVPs(poi, others) == 0) DeletePOI(poi);
+  }
   m_indexLine = nullptr;
   if (m_owner) m_owner->RemoveTrack(this);
 }

@@ -16,6 +16,7 @@
 #include "SportPointTable.h"
 #include "SportStatKinds.h"
 #include "SportTrackStatistics.h"
+#include "StoreRun.h"
 #include "utList.h"
 #include "utWString.h"
 
@@ -66,8 +67,9 @@ class CSportTrack : public CSportObj {
   // records go with the objects they pointed into. The activities whose figures were computed.
   static std::vector<CSportTrack*> ReopenLostTrackFiles();
   // The working place of a track file (a folder of the sport project's working copy), copied there
-  // from the workspace when it is first needed; empty when the name stands for no folder there.
-  static utWString_C WorkingTrackFolder(const utWString_C& name);
+  // from the workspace when it is first needed (built aside and moved in whole); empty when the name
+  // stands for no folder there, or when the copy failed, which failure then tells.
+  static utWString_C WorkingTrackFolder(const utWString_C& name, FileReplaceResult* failure = nullptr);
   // The track files of a working copy and their stored places beside the stored sport project, for
   // the sport project's saves.
   static std::vector<FileCopyPair> TrackFileCopies(const utWString_C& copyFolder, const utWString_C& storedFolder);
@@ -113,11 +115,9 @@ class CSportTrack : public CSportObj {
   // Closes the track file and deletes its folder unless an activity's geometry is in it; true when
   // it went.
   static bool RemoveUnusedTrackFile(const utWString_C& name);
-  // Appends the POIs bound to the geometry through its VPs, in VP order, at most 256; the number
-  // appended.
+  // Appends the POIs bound to the geometry through its VPs, in VP order, every one of them; the
+  // number appended.
   int32_t GetPlacemarks(utList_C<vrkPOI_C*>& list);
-  // The same, every one of them: the points of the map pages.
-  int32_t GetPoints(utList_C<vrkPOI_C*>& list);
   utWString_C GetTrackFile() const { return Text(u"FieldTrackFile"); }
   void SetTrackFile(const utWString_C& name) { SetText(u"FieldTrackFile", name); }
   // Name of the geometry line in the track file.
@@ -208,9 +208,10 @@ class CSportTrack : public CSportObj {
   void SaveIgnoredLaps();
   void LoadIgnoredLaps();
 
-  // Saves the track project and replaces the backup ("<track file>_Copy") by a checked copy of
-  // the track file; false when no checked copy could be made (the track is then not to be edited).
-  bool BeginEdit();
+  // Saves the track project and replaces the backup ("<track file>_Copy") by a copy of the track
+  // file, built aside and moved in whole; the copy runs through run (a worker behind a progress
+  // window), else here. False when no copy could be made (the track is then not to be edited).
+  bool BeginEdit(const FileWorkRun_F& run = {});
   // Keep: drops the backup. Discard: puts the backup back in place of the track file by renames,
   // only when the backup was checked; otherwise the current data stay and the result is false.
   // Both recompute the statistics and the point table.
@@ -244,7 +245,6 @@ class CSportTrack : public CSportObj {
 
  private:
   // The POIs bound to the geometry through its VPs, in VP order, at most `most`.
-  int32_t BoundPOIs(utList_C<vrkPOI_C*>& list, int32_t most);
   utWString_C Text(const char16_t* key) const;
   void SetText(const char16_t* key, const utWString_C& text);
   double Real(const char16_t* key) const;
@@ -263,7 +263,7 @@ class CSportTrack : public CSportObj {
   // The owner's new activity of a line made in this track's track file, with its sport type, time
   // zone and the equipment; null when the owner cannot make one.
   CSportTrack* CreateSibling(vrkLine_C* line, const std::vector<CSportEquipment*>& equipment);
-  utWString_C TrackFilePath() const;
+  utWString_C TrackFilePath(FileReplaceResult* failure = nullptr) const;
   // Fills the time zone fields from the stored attributes on first use; false when none is stored.
   bool LoadTimeZone();
 

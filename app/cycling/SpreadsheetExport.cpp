@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "Environment.h"
+#include "VeloritStrings.h"
 #include "utText.h"
 
 namespace {
@@ -54,9 +55,7 @@ bool ExportCellsToExcel(const std::vector<CExportExcelCell>& cells, const utWStr
   std::map<std::pair<int32_t, int32_t>, std::string> sheet;
   for (const CExportExcelCell& cell : cells) {
     if (cell.row < 1 || cell.row > kMaxRows || cell.column < 1 || cell.column > kMaxColumns) {
-      utWString_C message;
-      Format(message, u"The cell at row %d, column %d lies outside the sheet.", cell.row, cell.column);
-      return Fail(message);
+      return Fail(FormatLangString(LoadLangString(IDS_SHEET_CELL_OUTSIDE).GetStr(), {cell.row, cell.column}));
     }
     sheet[{cell.row, cell.column}] = Utf8(cell.text);
   }
@@ -66,7 +65,7 @@ bool ExportCellsToExcel(const std::vector<CExportExcelCell>& cells, const utWStr
   const fs::path file = FreeName(dir);
 
   lxw_workbook* workbook = workbook_new(file.string().c_str());
-  if (!workbook) return Fail(utWString_C(u"The spreadsheet file could not be created."));
+  if (!workbook) return Fail(LoadLangString(IDS_SHEET_NOT_CREATED));
   lxw_worksheet* worksheet = workbook_add_worksheet(workbook, nullptr);
   std::map<int32_t, size_t> widths;
   lxw_error written = worksheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
@@ -85,24 +84,17 @@ bool ExportCellsToExcel(const std::vector<CExportExcelCell>& cells, const utWStr
   const lxw_error closed = workbook_close(workbook);
   if (written != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
     fs::remove(file, error);
-    utWString_C message;
     const std::string reason = lxw_strerror(written != LXW_NO_ERROR ? written : closed);
-    const fs::path reasonPath(reason);
-    Format(message, u"The spreadsheet could not be written (%s).", reasonPath.u16string().c_str());
-    return Fail(message);
+    return Fail(FormatLangString(LoadLangString(IDS_SHEET_NOT_WRITTEN).GetStr(), {reason.c_str()}));
   }
   const utWString_C path(file.u16string().c_str());
   if (writtenPath) *writtenPath = path;
   if (Hooks().showInfo) {
-    utWString_C message;
-    Format(message, u"The report was written to \"%s\".", path.GetStr());
-    Hooks().showInfo(message.GetStr());
+    Hooks().showInfo(FormatLangString(LoadLangString(IDS_SHEET_WRITTEN_TO).GetStr(), {path}).GetStr());
   }
   if (std::getenv(platform::env::kNoDesktopOpen)) return true;
   if (!Hooks().open || !Hooks().open(path)) {
-    utWString_C message;
-    Format(message, u"The spreadsheet \"%s\" could not be opened.", path.GetStr());
-    return Fail(message);
+    return Fail(FormatLangString(LoadLangString(IDS_SHEET_NOT_OPENED).GetStr(), {path}));
   }
   return true;
 }

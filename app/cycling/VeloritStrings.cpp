@@ -509,6 +509,18 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_CLOSE, u"Close", nullptr},
     {IDS_OPEN_IMAGE_FAILED, u"Can't open image - %s!", nullptr},
     {IDS_OPEN_IMAGE_ERROR, u"Open Image Error", nullptr},
+    {IDS_EXPORT_NOTHING_READABLE, u"The track points of these activities cannot be read, so nothing was exported:\n%s",
+     nullptr},
+    {IDS_WAITING_FOR_WORKSPACE, u"Another Velorit is using this workspace. Velorit starts as soon as it has closed.",
+     nullptr},
+    {IDS_SHEET_CELL_OUTSIDE, u"The cell at row %d, column %d lies outside the sheet.", nullptr},
+    {IDS_SHEET_NOT_CREATED, u"The spreadsheet file could not be created.", nullptr},
+    {IDS_SHEET_NOT_WRITTEN, u"The spreadsheet could not be written (%s).", nullptr},
+    {IDS_SHEET_WRITTEN_TO, u"The report was written to \"%s\".", nullptr},
+    {IDS_SHEET_NOT_OPENED, u"The spreadsheet \"%s\" could not be opened.", nullptr},
+    {IDS_PREPARING_MAP_EDITOR, u"Preparing the Map Editor...", nullptr},
+    {IDS_EXPORT_LEFT_OUT, u"The track points of these activities cannot be read, so they were left out of the file:\n%s",
+     nullptr},
 };
 
 static_assert(HasUniqueIds(kStrings), "a string number is given two texts");

@@ -27,6 +27,19 @@ enum VeloritStringId : uint32_t {
   // The area map's warning when a background image cannot be loaded (AreaMapWnd_V.h).
   IDS_OPEN_IMAGE_FAILED = 2000,
   IDS_OPEN_IMAGE_ERROR = 2001,
+  // The export's notes on the checked activities whose track points cannot be read.
+  IDS_EXPORT_NOTHING_READABLE = 2002,
+  IDS_EXPORT_LEFT_OUT = 2003,
+  // The start's wait for the workspace lock of another Velorit.
+  IDS_WAITING_FOR_WORKSPACE = 2004,
+  // The spreadsheet export's messages.
+  IDS_SHEET_CELL_OUTSIDE = 2005,
+  IDS_SHEET_NOT_CREATED = 2006,
+  IDS_SHEET_NOT_WRITTEN = 2007,
+  IDS_SHEET_WRITTEN_TO = 2008,
+  IDS_SHEET_NOT_OPENED = 2009,
+  // The progress window while the Map Editor backs up the track file.
+  IDS_PREPARING_MAP_EDITOR = 2010,
 };
 
 // Makes Velorit's table the program's string table (LoadLangString, utLangString.h), with the

@@ -1,6 +1,8 @@
 #include "CStdioFileEx.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,43 @@ uint64_t CStdioFileEx::CountChars() const {
   if (length < 0) return 0;
   if (!m_utf16) return static_cast<uint64_t>(length);
   return length >= 2 ? static_cast<uint64_t>(length - 2) / 2 : 0;
+}
+
+int CStdioFileEx::GetUserAnsiCodePage() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* name = std::getenv(variable);
+    if (name && *name) return AnsiCodePageOfLocale(name);
+  }
+  return kAnsiCodePage;
+}
+
+int CStdioFileEx::AnsiCodePageOfLocale(const char* name) {
+  const std::string_view locale(name ? name : "");
+  // "language[_territory][.codeset][@modifier]"
+  const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
+  const size_t territoryAt = locale.find('_');
+  const std::string_view territory =
+      territoryAt == std::string_view::npos ? std::string_view()
+                                            : locale.substr(territoryAt + 1, locale.find_first_of(".@", territoryAt) -
+                                                                                 territoryAt - 1);
+  const bool latin = locale.find("@latin") != std::string_view::npos;
+  struct Language {
+    std::string_view code;
+    int codePage;
+  };
+  static constexpr Language kLanguages[] = {
+      {"th", 874},   {"ja", 932},   {"ko", 949},   {"cs", 1250},  {"hu", 1250},  {"pl", 1250},  {"ro", 1250},
+      {"hr", 1250},  {"sk", 1250},  {"sl", 1250},  {"sq", 1250},  {"bs", 1250},  {"ru", 1251},  {"uk", 1251},
+      {"be", 1251},  {"bg", 1251},  {"mk", 1251},  {"kk", 1251},  {"ky", 1251},  {"tt", 1251},  {"mn", 1251},
+      {"el", 1253},  {"tr", 1254},  {"az", 1254},  {"uz", 1254},  {"he", 1255},  {"yi", 1255},  {"ar", 1256},
+      {"fa", 1256},  {"ur", 1256},  {"et", 1257},  {"lv", 1257},  {"lt", 1257},  {"vi", 1258},
+  };
+  if (language == "zh") return territory == "TW" || territory == "HK" || territory == "MO" ? 950 : 936;
+  // Serbian is Cyrillic unless written in its Latin script.
+  if (language == "sr") return latin ? 1250 : 1251;
+  for (const Language& entry : kLanguages)
+    if (entry.code == language) return entry.codePage;
+  return kAnsiCodePage;
 }
 
 int CStdioFileEx::ToWide(const char* text, char16_t* buffer, int size, int codePage) {

@@ -49,7 +49,12 @@ class CStdioFileEx {
   // closed.
   uint64_t CountChars() const;
 
-  static int GetUserAnsiCodePage() { return kAnsiCodePage; }
+  // The Windows ANSI code page of the user's locale (LC_ALL, else LC_CTYPE, else LANG): the one
+  // that Windows gives that locale's language (and region, for Chinese); 1252 for the C and POSIX
+  // locales and for a language Windows gives no other.
+  static int GetUserAnsiCodePage();
+  // The same for a locale name such as "de_DE.UTF-8", "zh_TW" or "sr_RS@latin".
+  static int AnsiCodePageOfLocale(const char* name);
   // Clears the UTF-16 flag; a file opened for text reading that starts with FF FE is marked UTF-16
   // and read as binary. Returns the adjusted flags.
   unsigned NoteOpenFlags(const char16_t* path, unsigned flags);

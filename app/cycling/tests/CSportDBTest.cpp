@@ -21,6 +21,7 @@
 #include "SportTestPoints.h"
 #include "SportTrackFiles.h"
 #include "TempDir.h"
+#include "VeloritStrings.h"
 #include "WorkspaceMgr.h"
 #include "utList.h"
 #include "utProgramFolder.h"
@@ -422,6 +423,7 @@ TEST_F(CSportDBTest, AnUnfinishedUpgradeIsDoneAgain) {
 }
 
 TEST_F(CSportDBTest, SecondProgramGivesUpAfterTheWait) {
+  InstallVeloritStrings();
   fs::create_directories(Ws() / "db.v5");
   platform::FileLock firstProgram;
   ASSERT_TRUE(firstProgram.tryLock(Ws() / "db.v5" / "single"));
@@ -433,6 +435,9 @@ TEST_F(CSportDBTest, SecondProgramGivesUpAfterTheWait) {
   EXPECT_TRUE(messages.empty());
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], u"Waiting for DB synchronization");
+  // The window says what it waits for.
+  ASSERT_EQ(progressTexts.size(), 1u);
+  EXPECT_NE(progressTexts[0].first.find(u"Another Velorit is using this workspace"), std::u16string::npos);
   EXPECT_EQ(ranges, std::vector<int32_t>{121});
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(db.HoldsLock());

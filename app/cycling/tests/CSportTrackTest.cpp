@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "CSportDB.h"
 #include "CSportEquipment.h"
@@ -306,6 +307,39 @@ TEST_F(CSportTrackTest, DiscardedEditRestoresOnlyACheckedBackup) {
   EXPECT_FALSE(fs::exists(TrackFolder("TrackFile_3_Copy")));
 }
 
+// The backup is copied through the run it is given (a worker), whole: a copy that fails leaves
+// neither a backup nor a part of one, and the track is not to be edited.
+TEST_F(CSportTrackTest, TheEditBackupIsCopiedThroughItsRunAndAppearsWholeOrNotAtAll) {
+  MakeTrackFile("TrackFile_3", u"line", sporttest::TrackBuilder().Ride(2000, 20).points);
+  CSportTrack* t = NewTrack(u"Edit", "TrackFile_3");
+  ASSERT_NE(t->GetLine(), nullptr);
+  const fs::path live = WorkingFolder("TrackFile_3");
+  const uintmax_t size = fs::file_size(live / "oxuser.poi");
+  int runs = 0;
+  std::thread::id copiedOn;
+  const FileWorkRun_F run = [&](const std::function<void()>& work) {
+    ++runs;
+    std::thread worker([&] {
+      copiedOn = std::this_thread::get_id();
+      work();
+    });
+    worker.join();
+  };
+  {
+    testsupport::FileSizeLimit limit(size / 2);
+    EXPECT_FALSE(t->BeginEdit(run));
+  }
+  EXPECT_EQ(runs, 1);
+  for (const char* name : {"TrackFile_3_Copy", ".TrackFile_3_Copy.part"})
+    EXPECT_FALSE(fs::exists(WorkingFolder(name))) << name;
+  ASSERT_TRUE(t->BeginEdit(run));
+  EXPECT_EQ(runs, 2);
+  EXPECT_NE(copiedOn, std::this_thread::get_id());
+  EXPECT_EQ(fs::file_size(WorkingFolder("TrackFile_3_Copy") / "oxuser.poi"), size);
+  EXPECT_FALSE(fs::exists(WorkingFolder(".TrackFile_3_Copy.part")));
+  EXPECT_TRUE(t->EndEdit(true));
+}
+
 // What a kill leaves beside a track file at each step of an edit, and what the next start makes
 // of it: the track file as it was before the edit, or with the edits kept with OK; nothing beside.
 TEST_F(CSportTrackTest, TheNextStartRecoversWhatAnEditLeftBesideItsTrackFile) {
@@ -344,11 +378,11 @@ TEST_F(CSportTrackTest, TheNextStartRecoversWhatAnEditLeftBesideItsTrackFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const char* suffix : {"", "_Copy", "_Copy.part", "_Discard"})
-      fs::remove_all(TrackFolder(std::string("TrackFile_3") + suffix));
+    for (const char* name : {"TrackFile_3", "TrackFile_3_Copy", ".TrackFile_3_Copy.part", "TrackFile_3_Discard"})
+      fs::remove_all(TrackFolder(name));
     make(live, c.live);
     make(TrackFolder("TrackFile_3_Copy"), c.backup);
-    make(TrackFolder("TrackFile_3_Copy.part"), c.part);
+    make(TrackFolder(".TrackFile_3_Copy.part"), c.part);
     make(TrackFolder("TrackFile_3_Discard"), c.aside);
     const std::vector<std::u16string> restored =
         CSportTrack::RecoverEditBackups(utWString_C((tempPath() / "ws" / "db.v5").u16string().c_str()));
@@ -356,8 +390,8 @@ TEST_F(CSportTrackTest, TheNextStartRecoversWhatAnEditLeftBesideItsTrackFile) {
               c.restored ? std::vector<std::u16string>{u"TrackFile_3"} : std::vector<std::u16string>{});
     EXPECT_EQ(content(live), c.expected);
     EXPECT_TRUE(fs::exists(live / "oxuser.poi"));
-    for (const char* suffix : {"_Copy", "_Copy.part", "_Discard"})
-      EXPECT_FALSE(fs::exists(TrackFolder(std::string("TrackFile_3") + suffix))) << suffix;
+    for (const char* name : {"TrackFile_3_Copy", ".TrackFile_3_Copy.part", "TrackFile_3_Discard"})
+      EXPECT_FALSE(fs::exists(TrackFolder(name))) << name;
     EXPECT_TRUE(fs::exists(model / "oxuser.poi")) << "other track files stay";
   }
 }
@@ -376,7 +410,7 @@ TEST_F(CSportTrackTest, TheNextStartRestoresNoBackupThatIsALink) {
   const Case cases[] = {
       {"TrackFile_5",
        [](const fs::path& beside) {
-         fs::create_directories(beside / "TrackFile_5_Copy.part");
+         fs::create_directories(beside / ".TrackFile_5_Copy.part");
          fs::create_directory_symlink(beside / "TrackFile_5_Copy", beside / "TrackFile_5_Copy");
        }},
       {"TrackFile_6",
@@ -385,7 +419,7 @@ TEST_F(CSportTrackTest, TheNextStartRestoresNoBackupThatIsALink) {
        }},
       {"TrackFile_7",
        [&documents](const fs::path& beside) {
-         fs::create_directories(beside / "TrackFile_7_Copy.part");
+         fs::create_directories(beside / ".TrackFile_7_Copy.part");
          fs::create_directory_symlink(documents, beside / "TrackFile_7_Discard");
        }},
   };
@@ -425,17 +459,15 @@ TEST_F(CSportTrackTest, DriftAndIdleRemovalOnTheLine) {
   EXPECT_EQ(ReadTrackPoints(line).size(), 404u);
   utList_C<vrkPOI_C*> none;
   EXPECT_EQ(RemoveDriftPoints(static_cast<vrkLine_C*>(nullptr), none, make), 0);
-  // The stop POI is one of the track's placemarks; at most 256 are given.
+  // The stop POI is one of the track's placemarks.
   utList_C<vrkPOI_C*> marks;
   EXPECT_EQ(t->GetPlacemarks(marks), 1);
   EXPECT_EQ(marks.GetHead(), stops.GetHead());
   std::vector<SportTrackPoint_S> points = ReadTrackPoints(line);
   for (int i = 0; i < 300; ++i) make(line, points[static_cast<size_t>(i)].waypoint, utWString_C(u"mark"), 0);
-  utList_C<vrkPOI_C*> many;
-  EXPECT_EQ(t->GetPlacemarks(many), 256);
-  // The map pages take every one of them.
+  // Every one of them, however many.
   utList_C<vrkPOI_C*> all;
-  EXPECT_EQ(t->GetPoints(all), 301);
+  EXPECT_EQ(t->GetPlacemarks(all), 301);
   EXPECT_EQ(all.GetHead(), stops.GetHead());
 }
 
@@ -517,6 +549,35 @@ TEST_F(CSportTrackTest, ADamagedTrackFileIsToldOnceWithItsFileAndWhy) {
     }
   }
   CSportTrack::SetUnreadableTrackFileHook({});
+}
+
+// An intact track file whose working copy cannot be made (a file size limit) is told with the
+// system's reason, not as a damaged file; once the copy can be made it opens, and nothing half-made
+// is left in the working copy.
+TEST_F(CSportTrackTest, ATrackFileWhoseWorkingCopyCannotBeMadeIsToldWithTheReason) {
+  MakeTrackFile("TrackFile_24", u"line", sporttest::TrackBuilder().Ride(2000, 20).points);
+  const uintmax_t size = fs::file_size(TrackFolder("TrackFile_24") / "oxuser.poi");
+  std::vector<std::u16string> told;
+  CSportTrack::SetUnreadableTrackFileHook([&](const utWString_C& message) { told.push_back(Str(message)); });
+  CSportTrack* track = NewTrack(u"Limited", "TrackFile_24");
+  std::u16string why;
+  std::vector<std::string> left;
+  {
+    testsupport::FileSizeLimit limit(size / 2);
+    EXPECT_EQ(track->GetLine(), nullptr);
+    why = Str(track->PointsUnreadableReason());
+    for (const auto& entry : fs::directory_iterator(WorkingFolder("")))
+      if (entry.path().filename().string().find("TrackFile_24") != std::string::npos)
+        left.push_back(entry.path().filename().string());
+  }
+  CSportTrack::SetUnreadableTrackFileHook({});
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(u"File too large"), std::u16string::npos) << utToUtf8(told[0]);
+  EXPECT_EQ(told[0].find(u"records"), std::u16string::npos) << utToUtf8(told[0]);
+  EXPECT_NE(why.find(u"File too large"), std::u16string::npos) << utToUtf8(why);
+  EXPECT_TRUE(left.empty()) << left.front();
+  CSportTrack::CloseTrackFiles();
+  EXPECT_NE(track->GetLine(), nullptr);
 }
 
 TEST_F(CSportTrackTest, RegisteredTrackFilesAreOpenedOnce) {
@@ -784,6 +845,37 @@ TEST_F(CSportTrackEditTest, SplitAtTheEndsAndOutsideTheTrack) {
   vrkWayPoint_C* w = gone.points[10].waypoint;
   gone.track->MarkDeleted();
   EXPECT_EQ(gone.track->SplitAt(w), nullptr);
+}
+
+// A deleted activity leaves nothing live in its track file: a later reader of the file finds only
+// the other activities there, with their points and placemarks.
+TEST_F(CSportTrackEditTest, ADeletedActivityLeavesNothingLiveInItsTrackFile) {
+  Ride kept = Activity("TrackFile_8", u"Kept", HillRide());
+  Ride gone = Activity("TrackFile_8", u"Gone", HillRide(500));
+  vrkProject_C* project = kept.track->GetTrackProject(true);
+  vrkType_C* stopType = CreateTypeDef(project, u"Stop", u"Stop", nullptr, nullptr, 9, false);
+  for (const Ride* ride : {&kept, &gone}) {
+    vrkWayPoint_C* w = ride->points[50].waypoint;
+    vrkPOI_C* poi = CreatePOI(project, u"stop", stopType, duPoint_C(), vrkWayPoint::GetCoordinate(w), nullptr, 0);
+    ASSERT_TRUE(AttachPOIAtWayPoint(project, u"stop", stopType, ride->track->GetLine(), poi, w));
+  }
+  gone.track->MarkDeleted();
+  SportSaveFailure_S failure;
+  ASSERT_TRUE(CSportTrack::SaveTrackFiles(failure));
+  const fs::path file = fs::path(Str(WorkspaceMgr::Instance().GetProjectFolder())) / "TrackFile_8" / "oxuser.poi";
+  struct Case {
+    const char* sql;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"SELECT fName FROM Line WHERE fZero = 0", {"Kept"}},
+      {"SELECT COUNT(*) FROM WP WHERE fZero = 0", {"100"}},
+      {"SELECT COUNT(*) FROM GPSLog WHERE fZero = 0", {"100"}},
+      {"SELECT COUNT(*) FROM POI WHERE fZero = 0", {"1"}},
+      {"SELECT COUNT(*) FROM VP WHERE fZero = 0", {"1"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(testsupport::Query(file, c.sql), c.expected) << c.sql;
+  EXPECT_EQ(kept.track->GetPointCount(), 100);
 }
 
 TEST_F(CSportTrackEditTest, DiscardedEditDeletesTheSplitOffPart) {

@@ -14,6 +14,7 @@
 #include "Environment.h"
 #include "ScopedEnv.h"
 #include "SportUserFixture.h"
+#include "VeloritStrings.h"
 #include "XlsxReadBack.h"
 
 namespace {
@@ -24,6 +25,7 @@ using sheettest::ReadBack;
 class SpreadsheetExportTest : public SportUserFixture {
  protected:
   SpreadsheetExportTest() {
+    InstallVeloritStrings();
     noOpen.emplace(platform::env::kNoDesktopOpen, "1");
     SpreadsheetHooks_S hooks;
     hooks.showError = [this](const char16_t* message) { errors.emplace_back(message); };

@@ -1,8 +1,10 @@
 #include "CStdioFileEx.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ScopedEnv.h"
 #include "TempDir.h"
 #include "utUtf8Text.h"
 
@@ -154,3 +156,41 @@ TEST_F(CStdioFileExTest, MarkDetectionAndCounts) {
 }
 
 }  // namespace
+
+// The locale's language gives the code page Windows gives it; Chinese also looks at the region and
+// Serbian at its script.
+TEST(CStdioFileExCodePage, TheUsersLocaleGivesItsWindowsAnsiCodePage) {
+  struct Case {
+    const char* locale;
+    int codePage;
+  };
+  const Case cases[] = {
+      {"de_DE.UTF-8", 1252}, {"en_US", 1252},         {"C", 1252},          {"POSIX", 1252},
+      {"C.UTF-8", 1252},     {"", 1252},              {"pl_PL.UTF-8", 1250}, {"cs_CZ", 1250},
+      {"ru_RU.UTF-8", 1251}, {"uk_UA.KOI8-U", 1251},  {"sr_RS", 1251},       {"sr_RS@latin", 1250},
+      {"el_GR.UTF-8", 1253}, {"tr_TR", 1254},         {"he_IL.UTF-8", 1255}, {"ar_EG", 1256},
+      {"lt_LT", 1257},       {"vi_VN", 1258},         {"th_TH", 874},        {"ja_JP.eucJP", 932},
+      {"ko_KR.UTF-8", 949},  {"zh_CN.UTF-8", 936},    {"zh_SG", 936},        {"zh_TW.UTF-8", 950},
+      {"zh_HK", 950},        {"zh", 936},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CStdioFileEx::AnsiCodePageOfLocale(c.locale), c.codePage) << c.locale;
+  EXPECT_EQ(CStdioFileEx::AnsiCodePageOfLocale(nullptr), 1252);
+}
+
+// LC_ALL comes before LC_CTYPE, which comes before LANG; an empty one counts as not set.
+TEST(CStdioFileExCodePage, TheLocaleIsTakenFromTheEnvironmentInItsOrder) {
+  struct Case {
+    std::optional<std::string> all, ctype, lang;
+    int codePage;
+  };
+  const Case cases[] = {
+      {"ru_RU.UTF-8", "ja_JP.UTF-8", "pl_PL.UTF-8", 1251},
+      {std::nullopt, "ja_JP.UTF-8", "pl_PL.UTF-8", 932},
+      {"", std::nullopt, "pl_PL.UTF-8", 1250},
+      {std::nullopt, std::nullopt, std::nullopt, 1252},
+  };
+  for (const Case& c : cases) {
+    const testsupport::ScopedEnv all("LC_ALL", c.all), ctype("LC_CTYPE", c.ctype), lang("LANG", c.lang);
+    EXPECT_EQ(CStdioFileEx::GetUserAnsiCodePage(), c.codePage) << c.codePage;
+  }
+}

@@ -14,7 +14,6 @@
 #include "SummaryPages.h"
 #include "VeloritHubCodes.h"
 #include "WebFolder.h"
-#include "XMessageBox.h"
 #include "duUnits.h"
 
 namespace {
@@ -48,9 +47,6 @@ CActSummaryPropWnd::CActSummaryPropWnd(SummaryPageOwner_V* owner, QWidget* paren
     : CWebBrowser2(parent), m_owner(owner), m_imageFolder(WebFolder() + QStringLiteral("images/")) {
   // The pages are local files that show only local pictures.
   page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-  m_showError = [this](const utWString_C& error) {
-    XMessageBox(this, error.GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);
-  };
   connect(this, &CWebBrowser2::BeforeNavigate2, this, &CActSummaryPropWnd::OnBeforeNavigate);
   m_listener = GetAppMsgHub().Register(&CActSummaryPropWnd::OnAppMessage, this);
 }
@@ -68,11 +64,14 @@ void CActSummaryPropWnd::ShowPage(CSportTrack* track, int pageIndex) {
   const std::u16string page = BuildPage(pageIndex, activity ? &*activity : nullptr,
                                         reinterpret_cast<const char16_t*>(images.utf16()));
   const char16_t* workspace = CSportDB::Instance().GetWorkspaceFolder();
+  const std::filesystem::path folder(workspace ? workspace : u"");
   std::filesystem::path written;
   utWString_C error;
-  if (!PageFiles()[static_cast<size_t>(pageIndex)].Write(
-          page, std::filesystem::path(workspace ? workspace : u""), written, error)) {
-    m_showError(error);
+  if (!PageFiles()[static_cast<size_t>(pageIndex)].Write(page, folder, written, error)) {
+    // The page file is only the way to the view: without it (a full disk) the page is shown from
+    // memory, so that the pane never keeps figures that are no longer the activity's.
+    m_lastPage.clear();
+    ShowOwnHtml(QString::fromStdU16String(page), QUrl::fromLocalFile(QString::fromStdU16String(folder.u16string()) + u'/'));
     return;
   }
   m_lastPage = QUrl::fromLocalFile(QString::fromStdU16String(written.u16string())).toString();

@@ -48,7 +48,8 @@ class CActSummaryPropWnd : public CWebBrowser2 {
   int PageIndex() const { return m_page; }
   CSportTrack* Track() const { return m_track; }
   int32_t ListenerId() const { return m_listener; }
-  // The file address of the last page written, empty before the first.
+  // The file address of the last page written, empty before the first and while a page that could
+  // not be written is shown from memory.
   const QString& LastPageAddress() const { return m_lastPage; }
 
   // The number the next page file of a kind (0..4) takes; the counters are shared by every window.
@@ -58,8 +59,6 @@ class CActSummaryPropWnd : public CWebBrowser2 {
   // The folder of the pages' pictures, a local path ending in "/"; by default the "images" folder
   // of the program's web folder.
   void SetImageFolder(const QString& folder) { m_imageFolder = folder; }
-  // How a page file error is shown; by default a message box with OK.
-  void SetErrorFn(std::function<void(const utWString_C&)> showError) { m_showError = std::move(showError); }
 
  private:
   bool HandleEditLink(const QString& address, bool* cancel, const QString& command,
@@ -72,6 +71,5 @@ class CActSummaryPropWnd : public CWebBrowser2 {
   CSportTrack* m_track = nullptr;
   QString m_imageFolder;
   QString m_lastPage;
-  std::function<void(const utWString_C&)> m_showError;
   int32_t m_listener = 0;
 };

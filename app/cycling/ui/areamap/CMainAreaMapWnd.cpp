@@ -592,6 +592,9 @@ void CMainAreaMapWnd::DrawMap(QPainter& painter, const QRect&) {
   vrkObj_C* current = Current();
   const bool hoverShown = m_hoverDrawing && m_hovered && PassesTypeFilter(m_hovered);
   if (line && line != current && !(hoverShown && m_hovered == line)) vrkLineHdl_C(line).Draw(*this, painter, {}, false, false);
+  // The track's own placemarks (its stops) are drawn although the type filter, which the hit test
+  // and the selection keep, passes no POI but a lap point: without them the Map Editor would not
+  // show the stops its drift removal has just made.
   utList_C<vrkPOI_C*> placemarks;
   m_track->GetPlacemarks(placemarks);
   // The labels first, each moved off another one it would be drawn over, then the icons.

@@ -1,7 +1,6 @@
 #include "CInitSplashScreenWnd.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -43,7 +42,6 @@ CInitSplashScreenWnd::CInitSplashScreenWnd(QWidget* owner)
   show();
   raise();
   repaint();
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CInitSplashScreenWnd::SetStatusText(const QString& text) {
@@ -52,10 +50,7 @@ void CInitSplashScreenWnd::SetStatusText(const QString& text) {
   if (isVisible()) repaint();
 }
 
-void CInitSplashScreenWnd::DestroyWindow() {
-  hide();
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+void CInitSplashScreenWnd::DestroyWindow() { hide(); }
 
 void CInitSplashScreenWnd::paintEvent(QPaintEvent*) {
   QPainter painter(this);

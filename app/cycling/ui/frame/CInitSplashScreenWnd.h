@@ -18,7 +18,7 @@ class CInitSplashScreenWnd : public QWidget {
   // A changed text is stored and painted at once.
   void SetStatusText(const QString& text);
   QString StatusText() const { return m_status; }
-  // Hides the window and lets pending events run once.
+  // Hides the window.
   void DestroyWindow();
 
  protected:

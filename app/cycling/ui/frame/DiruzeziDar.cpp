@@ -206,13 +206,14 @@ bool DiruzeziDar::InitInstance() {
     splash->DestroyWindow();
     return false;
   }
+  // The splash goes before the import wizard, which would otherwise run with it left behind.
+  splash->DestroyWindow();
   // Dropped files: the frame takes none on this system.
   m_readLog = HasReadLogSwitch(argc, argv.data());
   if (m_readLog) {
     TraceLine(QStringLiteral(">>readLog: import wizard"));
     m_frame->OnImportWizard();
   }
-  splash->DestroyWindow();
   return true;
 }
 

@@ -124,7 +124,7 @@ void CGoogleMapHtmlCtrl::WritePage() {
   utList_C<vrkLine_C*> lineList;
   utList_C<vrkPOI_C*> pointList;
   for (vrkLine_C* line : lines) lineList.AddTail(line);
-  for (CSportTrack* track : m_objects) track->GetPoints(pointList);
+  for (CSportTrack* track : m_objects) track->GetPlacemarks(pointList);
 
   const bool china = CRegistrySetting::g_GetUseChinaGoogleMap();
   options.mapType = m_mapType;

@@ -81,7 +81,7 @@ bool SportMapPageWriter::WritePage(const MapPageTarget_S& target, const std::vec
     CSportTrack* track = CSportTrack::FromLine(line);
     if (!track) continue;
     options.tracks.push_back({track->GetTrackName(), static_cast<int32_t>(track->GetSportType())});
-    track->GetPoints(pointList);
+    track->GetPlacemarks(pointList);
   }
   ExportMapPageParts_S parts;
   for (CPhoto* photo : photos) {

@@ -28,6 +28,7 @@
 #include "CGoogleMapKeyDlg.h"
 #include "CMainAreaMapWnd.h"
 #include "CPDlg.h"
+#include "FileSizeLimit.h"
 #include "CPNHyperLinkButton.h"
 #include "CSelTrackGridListWnd.h"
 #include "CSelectTrackDlg.h"
@@ -431,9 +432,10 @@ TEST_F(VeloritFlowTest, TheMapEditorDoesNotOpenWithoutABackupAndSaysWhy) {
   CSportTrack* track = page->tree()->GetSelectedTrack();
   ASSERT_NE(track, nullptr);
   const std::filesystem::path database(WorkspaceMgr::Instance().GetProjectFolder().GetStr());
-  const std::filesystem::path blocker =
-      database / (std::filesystem::path(track->GetTrackFile().GetStr()).string() + "_Copy.part");
-  std::ofstream(blocker) << "not a folder";
+  ASSERT_NE(track->GetLine(), nullptr);
+  // The backup's copy of the track file fails at its last byte.
+  const std::uintmax_t size =
+      std::filesystem::file_size(database / std::filesystem::path(track->GetTrackFile().GetStr()) / "oxuser.poi");
   bool opened = false;
   modals.Add([&opened](QWidget* modal) {
     auto* editor = dynamic_cast<CActivityTrackEditDlg*>(modal);
@@ -443,12 +445,14 @@ TEST_F(VeloritFlowTest, TheMapEditorDoesNotOpenWithoutABackupAndSaysWhy) {
     return true;
   });
   messages_.clear();
-  RunMapEditorCommand(page);
+  {
+    const testsupport::FileSizeLimit limit(size - 1);
+    RunMapEditorCommand(page);
+  }
   EXPECT_FALSE(opened);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_TRUE(messages_[0].contains(QStringLiteral("cannot be opened in the Map Editor"))) << messages_[0].toStdString();
   EXPECT_TRUE(messages_[0].contains(LangQString(track->GetTrackFile()))) << messages_[0].toStdString();
-  std::filesystem::remove(blocker);
 }
 
 // An exit with one track file that cannot be written or read (a folder where its journal goes)

@@ -16,6 +16,7 @@
 #include "MapPageWriter.h"
 #include "SaveFileDialog.h"
 #include "VeloritShellStrings.h"
+#include "VeloritStrings.h"
 #include "XMessageBox.h"
 #include "prjCmdObj.h"
 #include "vrkLineOps.h"
@@ -87,9 +88,9 @@ int CExportWizard::nextId() const {
 std::vector<vrkLine_C*> CExportWizard::GetCheckedLines(std::vector<int32_t>* offsets) const {
   std::vector<vrkLine_C*> lines;
   for (CSportTrack* track : m_trackPage->CheckedTracks()) {
-    vrkLine_C* line = track->GetLine();
-    if (!line) continue;
-    lines.push_back(line);
+    // An activity whose points cannot be read gives nothing to a page or a file.
+    if (!track->PointsUnreadableReason().IsEmpty()) continue;
+    lines.push_back(track->GetLine());
     if (!offsets) continue;
     int32_t bias = 0;
     bool daylight = false;
@@ -111,6 +112,12 @@ QStringList CExportWizard::UnreadableTracks() const {
   return names;
 }
 
+void CExportWizard::TellUnreadable(uint32_t textId, const QStringList& names) {
+  const std::u16string list = names.join(QLatin1Char('\n')).toStdU16String();
+  const QString text = LangQString(FormatLangString(LoadWholeLangString(textId).GetStr(), {list.c_str()}));
+  XMessageBox(this, reinterpret_cast<const char16_t*>(text.utf16()), u"Velorit", XMB::kOk | XMB::kIconStop);
+}
+
 int CExportWizard::RunExport() {
   m_outputPath.clear();
   // QWizard turns its updates off while it enters a page, and the finish page runs this then: the
@@ -123,12 +130,12 @@ int CExportWizard::RunExport() {
 }
 
 int CExportWizard::Export() {
-  // A file without the points of a checked activity would pass for the whole export.
-  if (const QStringList unreadable = UnreadableTracks(); !unreadable.isEmpty()) {
-    const QString text = QStringLiteral("The track points of these activities cannot be read, so nothing was "
-                                        "exported:\n%1")
-                             .arg(unreadable.join(QLatin1Char('\n')));
-    XMessageBox(this, reinterpret_cast<const char16_t*>(text.utf16()), u"Velorit", XMB::kOk | XMB::kIconStop);
+  // The readable activities are written; those whose points cannot be read are named with why.
+  const QStringList unreadable = UnreadableTracks();
+  std::vector<int32_t> offsets;
+  const std::vector<vrkLine_C*> checked = GetCheckedLines(&offsets);
+  if (checked.empty()) {
+    if (!unreadable.isEmpty()) TellUnreadable(IDS_EXPORT_NOTHING_READABLE, unreadable);
     return CExportWizardFinishDlg::kFailed;
   }
   const int32_t type = m_welcome->Type();
@@ -138,8 +145,6 @@ int CExportWizard::Export() {
   // file dialog's picture left on it.
   repaint();
   m_outputPath = path;
-  std::vector<int32_t> offsets;
-  const std::vector<vrkLine_C*> checked = GetCheckedLines(&offsets);
   utList_C<vrkLine_C*> lines;
   for (vrkLine_C* line : checked) lines.AddTail(line);
   const QFileInfo file(path);
@@ -158,7 +163,9 @@ int CExportWizard::Export() {
     if (offsets.empty()) offsets.push_back(0);
     outcome = commands.ExportTrack(ext, W(path), lines, offsets, m_trackPage->CreateWaypoints() ? 1 : 0);
   }
-  return Succeeded(outcome) ? CExportWizardFinishDlg::kDone : CExportWizardFinishDlg::kFailed;
+  if (!Succeeded(outcome)) return CExportWizardFinishDlg::kFailed;
+  if (!unreadable.isEmpty()) TellUnreadable(IDS_EXPORT_LEFT_OUT, unreadable);
+  return CExportWizardFinishDlg::kDone;
 }
 
 void CExportWizard::accept() {

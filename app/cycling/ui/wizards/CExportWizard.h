@@ -38,7 +38,8 @@ class CExportWizard : public QWizard {
 
   // Asks for the file and runs the export: CExportWizardFinishDlg's outcome.
   int RunExport();
-  // The lines of the checked tracks and the time offset of each (minutes from UTC to its zone).
+  // The lines of the checked tracks whose points can be read and the time offset of each (minutes
+  // from UTC to its zone).
   std::vector<vrkLine_C*> GetCheckedLines(std::vector<int32_t>* offsets = nullptr) const;
   // The names of the checked tracks whose points cannot be read (no geometry or no point).
   QStringList UnreadableTracks() const;
@@ -62,6 +63,8 @@ class CExportWizard : public QWizard {
   void RemovePreviews();
   // RunExport's work, with the wizard drawn.
   int Export();
+  // A box of the text with the names and reasons of UnreadableTracks.
+  void TellUnreadable(uint32_t textId, const QStringList& names);
 
   std::vector<CSportTrack*> m_tracks;
   QString m_outputPath;

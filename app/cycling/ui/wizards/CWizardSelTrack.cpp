@@ -19,6 +19,9 @@ CWizardSelTrack::CWizardSelTrack(const std::vector<CSportTrack*>* tracks, QWidge
   layout->addWidget(m_waypoints);
   m_grid->SetSource(tracks, false);
   m_waypoints->hide();
+  CheckRowsModel* rows = m_grid->model();
+  connect(rows, &QAbstractItemModel::dataChanged, this, &QWizardPage::completeChanged);
+  connect(rows, &QAbstractItemModel::modelReset, this, &QWizardPage::completeChanged);
 }
 
 void CWizardSelTrack::Refill() { m_grid->Fill(); }
@@ -34,5 +37,7 @@ std::vector<CSportTrack*> CWizardSelTrack::CheckedTracks() const {
     if (row.checked && row.data) tracks.push_back(static_cast<CSportTrack*>(row.data));
   return tracks;
 }
+
+bool CWizardSelTrack::isComplete() const { return m_grid->model()->CheckedCount() > 0; }
 
 bool CWizardSelTrack::CreateWaypoints() const { return m_offerWaypoints && m_waypoints->isChecked(); }

@@ -9,6 +9,7 @@
 #include "ActivityMapTab.h"
 #include "CGoogleMapHtmlCtrl.h"
 #include "CMainAreaMapWnd.h"
+#include "CPDlgThread.h"
 #include "CSportTrack.h"
 #include "CTabPageWnds.h"
 #include "ConfirmedEdit.h"
@@ -56,7 +57,11 @@ CActivityTrackEditDlg::CActivityTrackEditDlg(CSportTrack* track, QWidget* parent
   m_place = std::make_unique<SavedWindowPlace>(this, u"CActivityTrackEditDlg");
   m_map->Rebuild(false, nullptr);
   ShowTrack(m_edited);
-  if (m_edited) m_editing = m_edited->BeginEdit();
+  // The backup's copy grows with the track file: a worker makes it behind the progress window.
+  if (m_edited)
+    m_editing = m_edited->BeginEdit([](const std::function<void()>& work) {
+      CPDlgThread::RunToItsEnd(LoadLangString(IDS_PREPARING_MAP_EDITOR).GetStr(), work);
+    });
   m_listener = GetAppMsgHub().Register(&CActivityTrackEditDlg::OnHubMessage, this);
 }
 

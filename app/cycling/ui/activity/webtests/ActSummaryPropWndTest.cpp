@@ -34,7 +34,6 @@ class ActSummaryPropWndTest : public ActivityFixture {
     owner.window = &window;
     window.SetImageFolder(
         QString::fromStdString((fs::path(SUITE_BIN_DIR) / "Velorit" / "web" / "images").string() + "/"));
-    window.SetErrorFn([this](const utWString_C& error) { errors.push_back(Str(error)); });
     window.resize(800, 600);
   }
   ~ActSummaryPropWndTest() override { SetActivityDialogHooks({}); }
@@ -51,7 +50,6 @@ class ActSummaryPropWndTest : public ActivityFixture {
 
   FakeOwner owner;
   CActSummaryPropWnd window{&owner};
-  std::vector<std::u16string> errors;
 };
 
 TEST_F(ActSummaryPropWndTest, EachPageKindCyclesThroughItsOwnFiveFiles) {
@@ -77,7 +75,6 @@ TEST_F(ActSummaryPropWndTest, EachPageKindCyclesThroughItsOwnFiveFiles) {
   EXPECT_EQ(static_cast<unsigned char>(mark[0]), 0xFF);
   EXPECT_EQ(static_cast<unsigned char>(mark[1]), 0xFE);
   EXPECT_TRUE(waitFor([&] { return Shows(window.LastPageAddress()); }));
-  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(ActSummaryPropWndTest, AnIndexOutsideTheFivePagesBuildsNothingAlsoOnRebuilds) {
@@ -165,19 +162,28 @@ TEST_F(ActSummaryPropWndTest, ALinkOfThePageShownIsCancelledAndAnotherTabShowsIt
   EXPECT_TRUE(Shows(window.LastPageAddress()));
 }
 
-TEST_F(ActSummaryPropWndTest, APageFileThatCannotBeWrittenIsReportedAndThePaneKeepsItsPage) {
-  CSportTrack* ride = MakeActivity(u"Ride", 5);
+// A page file that cannot be written (a full disk) is no reason to keep the figures shown before:
+// the new page is shown from memory, and nothing is left beside the file.
+TEST_F(ActSummaryPropWndTest, APageFileThatCannotBeWrittenIsShownFromMemory) {
+  CSportTrack* ride = MakeActivity(u"Morning ride", 5);
+  CSportTrack* other = MakeActivity(u"Evening ride", 5);
   window.ShowPage(ride, 0);
-  const QString shown = window.LastPageAddress();
-  ASSERT_TRUE(waitFor([&] { return Shows(shown); }));
+  ASSERT_TRUE(waitFor([&] { return Shows(window.LastPageAddress()); }));
   // A folder where the next page file would go makes the write fail.
   fs::create_directories(Workspace() / "SummaryTableTemp1.htm" / "inside");
-  window.ShowPage(nullptr, 0);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find(u"SummaryTableTemp1.htm"), std::u16string::npos);
-  EXPECT_EQ(window.LastPageAddress(), shown);
-  waitFor([] { return false; }, 200);
-  EXPECT_TRUE(Shows(shown));
+  window.ShowPage(other, 0);
+  EXPECT_TRUE(window.LastPageAddress().isEmpty());
+  QString text;
+  ASSERT_TRUE(waitFor([&] {
+    bool done = false;
+    window.page()->toPlainText([&](const QString& t) {
+      text = t;
+      done = true;
+    });
+    waitFor([&] { return done; });
+    return !window.IsLoading() && text.contains(QStringLiteral("Evening ride"));
+  })) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("Morning ride")));
   EXPECT_FALSE(fs::exists(Workspace() / "SummaryTableTemp1.htm.part"));
 }
 
@@ -187,7 +193,7 @@ TEST_F(ActSummaryPropWndTest, ALinkPlantedAtAPageFileNameIsReplacedAndTheFileItN
   const fs::path kept = outside.writeFile("kept.txt", "outside");
   fs::create_symlink(kept, Workspace() / "SummaryTableTemp0.htm");
   window.ShowPage(ride, 0);
-  EXPECT_TRUE(errors.empty());
+  EXPECT_FALSE(window.LastPageAddress().isEmpty());
   EXPECT_EQ(testsupport::TempFolder::readFile(kept), "outside");
   EXPECT_FALSE(fs::is_symlink(Workspace() / "SummaryTableTemp0.htm"));
   EXPECT_TRUE(waitFor([&] { return Shows(window.LastPageAddress()); }));

@@ -265,12 +265,20 @@ TEST_F(DiruzeziDarTest, ReadLogSwitchNeedsItsPrefix) {
   }
 }
 
+// The wizard runs once, with no splash left behind it.
 TEST_F(DiruzeziDarTest, ReadLogRunsTheImportWizardOnce) {
   int runs = 0;
-  CMainFrame::SetImportWizard([&runs](QWidget*) { ++runs; });
+  int visibleSplashes = -1;
+  CMainFrame::SetImportWizard([&](QWidget*) {
+    ++runs;
+    visibleSplashes = 0;
+    for (QWidget* window : QApplication::allWidgets())
+      if (window->objectName() == QStringLiteral("InitSplashScreenWnd") && window->isVisible()) ++visibleSplashes;
+  });
   ASSERT_TRUE(Start({"/READLOG"}));
   EXPECT_TRUE(m_app->ReadLogFlag());
   EXPECT_EQ(runs, 1);
+  EXPECT_EQ(visibleSplashes, 0);
 }
 
 TEST_F(DiruzeziDarTest, FiveHertzDeviceTurnsRacingDeviceOnAndLanguageZeroIsWritten) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QDir>
@@ -137,26 +138,73 @@ TEST_F(CExportWizardTest, EveryTypeWritesItsFile) {
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
-TEST_F(CExportWizardTest, AnActivityWhosePointsCannotBeReadIsNamedAndNothingIsWritten) {
+// The readable activities are written and the unreadable are named with why; with none readable
+// nothing is written.
+TEST_F(CExportWizardTest, TheReadableActivitiesAreExportedAndTheUnreadableNamed) {
   CSportTrack* morning = MakeActivity(u"Morning", 5);
   CSportTrack* empty = MakeActivity(u"Emptied", 4);
   ASSERT_TRUE(morning && empty);
   for (vrkWayPoint_C* point : Points(empty->GetLine())) ASSERT_TRUE(RemoveWayPoint(point));
-  for (int32_t type : {kExportGpx, kExportKmz}) {
+  struct Case {
+    int32_t type;
+    const char* file;
+    std::vector<CSportTrack*> tracks;
+    const char* finish;
+    const char* told;
+  };
+  const Case cases[] = {
+      {kExportGpx, "two.gpx", {morning, empty}, "The file is exported successfully!", "so they were left out"},
+      {kExportKmz, "two.kmz", {morning, empty}, "The file is exported successfully!", "so they were left out"},
+      {kExportGpx, "none.gpx", {empty}, "Failed to export track(s)!", "so nothing was exported"},
+  };
+  for (const Case& c : cases) {
     messages.clear();
     CExportWizard wizard;
-    wizard.GetTrackList() = {morning, empty};
-    const QString file = Out(type == kExportGpx ? "two.gpx" : "two.kmz");
-    RunTo(wizard, type, file);
-    ASSERT_EQ(wizard.currentId(), CExportWizard::kFinishPage);
-    EXPECT_EQ(wizard.FinishPage()->Message()->text(), "Failed to export track(s)!");
-    EXPECT_FALSE(QFileInfo::exists(file));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("cannot be read"), std::string::npos) << messages[0];
+    wizard.GetTrackList() = c.tracks;
+    const QString file = Out(c.file);
+    RunTo(wizard, c.type, file);
+    ASSERT_EQ(wizard.currentId(), CExportWizard::kFinishPage) << c.file;
+    EXPECT_EQ(wizard.FinishPage()->Message()->text(), c.finish) << c.file;
+    EXPECT_EQ(QFileInfo::exists(file), c.tracks.size() > 1) << c.file;
+    ASSERT_EQ(messages.size(), 1u) << c.file;
+    EXPECT_NE(messages[0].find(c.told), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find("Emptied: its track holds no points"), std::string::npos) << messages[0];
     EXPECT_EQ(messages[0].find("Morning"), std::string::npos) << messages[0];
+    if (c.type == kExportGpx && c.tracks.size() > 1) {
+      QFile gpx(file);
+      ASSERT_TRUE(gpx.open(QIODevice::ReadOnly));
+      const QByteArray text = gpx.readAll();
+      EXPECT_TRUE(text.contains("Morning")) << c.file;
+      EXPECT_FALSE(text.contains("Emptied")) << c.file;
+    }
     wizard.accept();
   }
+}
+
+// With no activity ticked the track page offers no Next: an export of nothing would write an
+// empty file and call it a success.
+TEST_F(CExportWizardTest, NothingTickedOffersNoNext) {
+  CSportTrack* morning = MakeActivity(u"Morning", 5);
+  ASSERT_NE(morning, nullptr);
+  CExportWizard wizard;
+  wizard.GetTrackList() = {morning};
+  wizard.SetFileChooser([this](QWidget*, int32_t) { return Out("nothing.gpx"); });
+  wizard.show();
+  wizard.WelcomePage()->SetType(kExportGpx);
+  wizard.next();
+  ASSERT_EQ(wizard.currentId(), CExportWizard::kTrackPage);
+  CheckRowsModel* rows = wizard.TrackPage()->Grid()->model();
+  const struct {
+    bool checked;
+    bool next;
+  } steps[] = {{false, false}, {true, true}, {false, false}};
+  for (const auto& step : steps) {
+    rows->SetHeaderChecked(step.checked);
+    EXPECT_EQ(wizard.button(QWizard::CommitButton)->isEnabled(), step.next) << step.checked;
+  }
+  wizard.button(QWizard::CommitButton)->click();
+  EXPECT_EQ(wizard.currentId(), CExportWizard::kTrackPage);
+  EXPECT_FALSE(QFileInfo::exists(Out("nothing.gpx")));
 }
 
 TEST_F(CExportWizardTest, TheExtensionIsTheTypesWhateverTheNameEndsWith) {
@@ -266,6 +314,7 @@ TEST_F(CExportWizardTest, PreviewsArePrivateAndGoWhenTheWizardCloses) {
     wizard.back();
     ASSERT_EQ(wizard.currentId(), CExportWizard::kTrackPage);
     EXPECT_TRUE(wizard.TrackPage()->CheckedTracks().empty()) << "every row starts unchecked again";
+    wizard.TrackPage()->Grid()->model()->SetHeaderChecked(true);
     wizard.next();
     ASSERT_EQ(wizard.PreviewFolders().size(), 2u);
     for (const QString& folder : wizard.PreviewFolders()) {
