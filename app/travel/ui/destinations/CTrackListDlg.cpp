@@ -237,6 +237,17 @@ void CTrackListDlg::OnHubMessage(int32_t code, utHubParam_C param) {
       Refresh(false);
       SelectTrack(FirstTrack());
       return;
+    case kPrjHubProjectClosed:
+      // The rows point into the trip that closes: they go with it, shown or not, before the next
+      // trip's load lets the events run.
+      Stop();
+      m_grid->Clear();
+      m_properties->ShowTrack(nullptr);
+      m_slider->SetTrack(nullptr);
+      UpdatePlayControls();
+      UpdateRemoveButton();
+      m_refreshPending = false;
+      return;
     case kHubTrackSelected: {
       vrkObj_C* object = TrackSelectedMsg::Read(param).object;
       if (object && object->GetTypeCode() == kVrkLine) SelectTrack(static_cast<vrkLine_C*>(object));
