@@ -212,7 +212,7 @@ TEST_F(CTrackListDlgTest, RemovalAsksFirstThenDeletesAndTellsTheHub) {
   int asked = 0;
   dialog.SetConfirm([&](const QString& text) {
     ++asked;
-    EXPECT_EQ(text, QStringLiteral("Are you sure you want to delete selection(s)?"));
+    EXPECT_EQ(text, QStringLiteral("Are you sure you want to delete selection(s)?\n\n\"First\"\n\"Second\""));
     return answer;
   });
   EXPECT_FALSE(dialog.RemoveButton()->isEnabled());
