@@ -71,7 +71,9 @@ std::vector<utWString_C> Texts(utJsonValue_C* param, const char16_t* key) {
   return texts;
 }
 
-// Status 2 when the user stopped the run, else 1.
+// Status 2 when the user stopped the run, else 1: a run the user stopped left files undone, and
+// answering it as done would tell a replay or a caller that every file was written. The
+// broadcasts go out either way.
 cmdResult_S* Finished(cmdResult_S& outcome, const CPDlgThread& runner) {
   return cmdOutcome::Done(outcome, !runner.IsCancelled());
 }
@@ -125,6 +127,7 @@ void photoCmdObj_C::Added(int32_t photosBefore, int32_t mediaBefore) {
   if (m_showPage && (photos || media)) m_showPage(photos ? kPhotoPage : kMediaPage);
 }
 
+// The adds answer as Finished does: status 2 when the user stopped the read.
 cmdResult_S* photoCmdObj_C::AddPhotoFromFolder(const utWString_C& folder) {
   static cmdResult_S outcome;
   cmdOutcome::Reset(outcome);
