@@ -481,8 +481,12 @@ TEST_F(photoCmdObjTest, AQuitDuringAnExifToolRunEndsItAndKeepsThePhotos) {
         temp().writeFile(fs::relative(entry.path(), tempPath()).string(), "no photo");
     const std::vector<std::string> filesBefore = files();
     const std::vector<uint64_t> shotsBefore = shots();
+    std::vector<std::u16string> told;
+    photos().SetMessageHook([&told](const std::u16string& text) { told.push_back(text); });
     testsupport::QuitDuringRun(c.command, [&] { return fs::exists(calls); });
+    photos().SetMessageHook({});
     SetExifToolProgram(QString());
+    EXPECT_TRUE(told.empty()) << "the file the quit cut short is intact, no failure to tell";
     std::ifstream noted(calls);
     std::vector<pid_t> started;
     for (pid_t pid = 0; noted >> pid;) started.push_back(pid);
