@@ -27,6 +27,7 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_GENERATING_KMZ, u"Generating KMZ file...", nullptr},
     {IDS_CLEAR_ALL_DATA_ASK, u"Are you sure you want to clear all data?", nullptr},
     {IDS_EXPORT_TRACKS_FAILED, u"Failed to export track(s)!", nullptr},
+    {IDS_LOG_KEPT_UNSAVED, u"The activities could not be saved, so the logger keeps its log.", nullptr},
     {IDS_MERGE_TRACKS, u"Merge Tracks...", nullptr},
     {IDS_CLEARING_LOG, u"Clearing GPS log...", nullptr},
     {IDS_STORAGE_EMPTY, u"Device storage is empty now!", nullptr},

@@ -24,6 +24,7 @@ enum VeloritStringId : uint32_t {
   IDS_TRACK_INFORMATION = 344,
   IDS_CLEARING_LOG = 398,
   IDS_STORAGE_EMPTY = 406,
+  IDS_LOG_KEPT_UNSAVED = 23480,
   // The area map's warning when a background image cannot be loaded (AreaMapWnd_V.h).
   IDS_OPEN_IMAGE_FAILED = 2000,
   IDS_OPEN_IMAGE_ERROR = 2001,

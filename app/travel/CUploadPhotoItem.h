@@ -20,6 +20,8 @@ using CUploadLocrItem = CUploadPhotoItem;
 
 // The upload list after the selection page, in the order of the ticked photos: items of photos
 // still ticked keep their options, newly ticked photos get new items, unticked ones are dropped.
+// The list is merged, not made anew, so that a step back to the selection page does not throw away
+// the titles and descriptions the user typed on the options page.
 void MergeUploadItems(std::list<CUploadPhotoItem>& items, const std::vector<CPhoto*>& ticked);
 
 // The options page's first showing of an item: title the photo's name, description its comment,

@@ -14,7 +14,9 @@
 
 namespace {
 
-// The definition of that kind and exact name under the type, without making one.
+// The definition of that kind and exact name under the type, without making one: a read that made
+// a missing definition would change the trip (and mark it modified) while a window only shows it,
+// and a definition that is not there has no value to read. The setters make it.
 vrkValD_C* FindValueDef(const vrkType_C* type, const char16_t* key, uint8_t kind) {
   if (!type) return nullptr;
   const std::u16string_view wanted(key);

@@ -240,16 +240,18 @@ std::vector<CPhoto*> TripMapPageWriter::TripPhotos() {
 }
 
 bool TripMapPageWriter::CopyPhotos(const std::u16string& folder, const std::vector<CPhoto*>& photos,
-                                   int32_t photoSize, bool thumbnails) const {
+                                   int32_t photoSize, bool thumbnails, MapPageFailure_S& failure) const {
   bool copied = true;
+  CPhotoManager::CopyFailure_S refused;
   const Copy_F copy = [&](const PhotoProgress_F& progress, const CPhotoManager::Offload_F& offload) {
     copied = CPhotoManager::GetInstance().ExportPhotoFiles(folder, static_cast<uint32_t>(photoSize), photos,
-                                                           progress, thumbnails, kThumbnailSize, offload);
+                                                           progress, thumbnails, kThumbnailSize, offload, &refused);
   };
   if (m_photoCopy)
     m_photoCopy(copy);
   else
     copy({}, {});
+  if (!refused.file.empty()) failure = {QString::fromStdU16String(refused.file), refused.error};
   return copied;
 }
 
@@ -258,8 +260,9 @@ bool TripMapPageWriter::WritePage(const MapPageTarget_S& target, const std::vect
                                   MapPageFailure_S& failure) {
   const std::u16string resource = target.resourceName.toStdU16String();
   const std::u16string resourceFolder = target.resourceFolder.toStdU16String();
-  // A Cancel of the photo copies writes no page.
-  if (!CopyPhotos(resourceFolder.substr(0, resourceFolder.size() - 1), photos, photoSize, true)) return false;
+  // A Cancel of the photo copies, or a disk that refused one, writes no page.
+  if (!CopyPhotos(resourceFolder.substr(0, resourceFolder.size() - 1), photos, photoSize, true, failure))
+    return false;
 
   const bool china = CRegistrySetting::g_GetUseChinaGoogleMap();
   ProjExportOption_S options(2);
@@ -305,7 +308,7 @@ QString TripMapPageWriter::WriteArchivePage(QString& pagePath, const std::vector
     failure = {QString::fromStdU16String(photoFolder), error};
     return made;
   }
-  if (!CopyPhotos(photoFolder, photos, photoSize, false)) return made;
+  if (!CopyPhotos(photoFolder, photos, photoSize, false, failure)) return made;
 
   const std::u16string title = Std(WorkspaceMgr::Instance().GetActiveProjectName());
   std::u16string text =

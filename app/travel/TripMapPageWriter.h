@@ -45,9 +45,10 @@ class TripMapPageWriter : public MapPageWriter {
                  const std::vector<CPhoto*>& photos, int32_t photoSize, MapPageFailure_S& failure) override;
 
  private:
-  // The photos' pictures into folder, thumbnails too when asked; false after a Cancel.
+  // The photos' pictures into folder, thumbnails too when asked; false after a Cancel, or when the
+  // disk refused a copy, which `failure` names with the reason.
   bool CopyPhotos(const std::u16string& folder, const std::vector<CPhoto*>& photos, int32_t photoSize,
-                  bool thumbnails) const;
+                  bool thumbnails, MapPageFailure_S& failure) const;
 
   PhotoCopy_F m_photoCopy;
 };

@@ -20,6 +20,7 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_ERR_CREATE_FOLDER, u"Fail to create directory - %s !", nullptr},
     {IDS_ERR_NOT_TRIP_FILE, u"'%s' is not a trip file.", nullptr},
     {IDS_ERR_NO_TRIP_FILE, u"The trip file %s does not exist.", nullptr},
+    {IDS_POINT_OF_TRACK, u"a point of %s", nullptr},
     {IDS_ERR_TRIP_DAMAGED, u"The trip file %s is damaged or incomplete.", nullptr},
     {IDS_ERR_TRIP_REFUSED,
      u"The trip file %s holds entries that could write outside its trip; it was not imported.", nullptr},

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -189,12 +190,19 @@ class CPhotoManager {
   // Ends the background copies (the program's exit): they stop at once, events go on meanwhile.
   void StopPhotoCopies() { m_copies.Stop(); }
   int32_t RunningPhotoCopies() const { return m_copies.Running(); }
-  // Scaled copies (and thumbnails) of the photos into a folder; false when the callback stopped.
-  // The photos' comments go into their records and what to copy is read on the calling thread; the
-  // copies are made through `offload`, and failures told through the message hook after them.
+  // The copy that the disk refused (full, over a size limit, read-only): the file it was making and
+  // the system's reason.
+  struct CopyFailure_S {
+    std::u16string file;
+    std::error_code error;
+  };
+  // Scaled copies (and thumbnails) of the photos into a folder; false when the callback stopped or
+  // the disk refused a copy, which ends the run and is given in `failure`. The photos' comments go
+  // into their records and what to copy is read on the calling thread; the copies are made through
+  // `offload`, and the photos whose pictures could not be read are told in one message after them.
   bool ExportPhotoFiles(const std::u16string& folder, uint32_t size, const std::vector<CPhoto*>& photos,
                         const PhotoProgress_F& progress, bool thumbnails, uint32_t thumbnailSize,
-                        const Offload_F& offload = {});
+                        const Offload_F& offload = {}, CopyFailure_S* failure = nullptr);
   // The bound POIs of the photos, then every POI of the project that the binding did not make.
   int32_t GetPhotoObjects(const std::vector<CPhoto*>& photos, utList_C<vrkPOI_C*>& list) const;
 

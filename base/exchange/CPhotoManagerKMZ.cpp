@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
 
 #include "CPhotoManager.h"
 #include "CancelScope.h"
@@ -214,7 +215,8 @@ bool CPhotoManager::ViewInGoogleEarth(uint32_t size) {
 
 bool CPhotoManager::ExportPhotoFiles(const std::u16string& folder, uint32_t size,
                                      const std::vector<CPhoto*>& photos, const PhotoProgress_F& progress,
-                                     bool thumbnails, uint32_t thumbnailSize, const Offload_F& offload) {
+                                     bool thumbnails, uint32_t thumbnailSize, const Offload_F& offload,
+                                     CopyFailure_S* failure) {
   StoreComments();
   // What each copy takes, read here; the part makes the copies and notes which failed. A photo
   // without a file record has no source and is passed over.
@@ -237,6 +239,16 @@ bool CPhotoManager::ExportPhotoFiles(const std::u16string& folder, uint32_t size
   }
   const int32_t count = static_cast<int32_t>(copies.size());
   size_t done = 0;
+  CopyFailure_S refused;
+  // One copy; a disk that refuses it refuses the copies after it as well, and ends the run.
+  const auto save = [&refused](const Copy& copy, const std::u16string& target, uint32_t scale) {
+    errno = 0;
+    if (SaveScaledPhotoCopy(copy.source, target, scale)) return true;
+    const int reason = errno;
+    if (reason == ENOSPC || reason == EFBIG || reason == EDQUOT || reason == EROFS)
+      refused = {target, std::error_code(reason, std::generic_category())};
+    return false;
+  };
   const bool whole = Offloaded(offload, [&] {
     for (Copy& copy : copies) {
       if (!Tell(progress, static_cast<int32_t>(done + 1) * 100 / count,
@@ -244,18 +256,23 @@ bool CPhotoManager::ExportPhotoFiles(const std::u16string& folder, uint32_t size
         return false;
       }
       if (!copy.source.empty()) {
-        copy.copied = SaveScaledPhotoCopy(copy.source, copy.picture, size);
-        if (!copy.thumbnail.empty())
-          copy.copied = SaveScaledPhotoCopy(copy.source, copy.thumbnail, thumbnailSize) && copy.copied;
+        copy.copied = save(copy, copy.picture, size);
+        if (copy.copied && !copy.thumbnail.empty()) copy.copied = save(copy, copy.thumbnail, thumbnailSize);
       }
+      if (!refused.file.empty()) return false;
       ++done;
     }
     return true;
   });
-  for (size_t i = 0; i < done; ++i) {
-    if (!copies[i].copied && m_message)
-      m_message(QStringLiteral("Can not copy %1").arg(Q(copies[i].name)).toStdU16String());
+  if (!refused.file.empty()) {
+    if (failure) *failure = refused;
+    return false;
   }
+  QStringList unread;
+  for (size_t i = 0; i < done; ++i)
+    if (!copies[i].copied) unread << Q(copies[i].name);
+  if (!unread.isEmpty() && m_message)
+    m_message(QStringLiteral("Can not copy %1").arg(unread.join(QStringLiteral(", "))).toStdU16String());
   return whole;
 }
 

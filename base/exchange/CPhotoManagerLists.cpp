@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "CPhotoManager.h"
+#include "CancelScope.h"
 #include "FileReplace.h"
 #include "PhotoBindMarks.h"
 #include "utProgramHubs.h"
@@ -390,6 +391,8 @@ CPhotoManager::ReadOnlyNames CPhotoManager::SaveGPSData(const PhotoProgress_F& p
   Offloaded(offload, [&] {
     for (Write& write : writes) {
       if (write.tags) write.outcome = WriteUnlessReadOnly(write.tags->path, [&] { return CPhoto::WriteGpsTags(*write.tags); });
+      // A write that a stop (Cancel, a close) cut short left its file as it was: not a failure.
+      if (write.tags && !write.outcome.written && CancelScope::Cancelled()) break;
       ++done;
       if (progress && !progress(static_cast<int32_t>(done * 100 / writes.size()), write.name.c_str())) break;
     }

@@ -1,5 +1,6 @@
 #include "photoCmdObj.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "JournalParams.h"
 #include "PhotoRunner.h"
 #include "TrackUndo.h"
+#include "TripIdentityMaps.h"
 #include "TravelStartup.h"
 #include "WayfarnHubCodes.h"
 #include "WayfarnStrings.h"
@@ -21,6 +23,7 @@
 #include "utMsgHub.h"
 #include "utUtf8Text.h"
 #include "vrkObj.h"
+#include "vrkPOIOps.h"
 #include "vrkProject.h"
 
 namespace {
@@ -68,7 +71,9 @@ std::vector<utWString_C> Texts(utJsonValue_C* param, const char16_t* key) {
   return texts;
 }
 
-// Status 2 when the user stopped the run, else 1.
+// Status 2 when the user stopped the run, else 1: a run the user stopped left files undone, and
+// answering it as done would tell a replay or a caller that every file was written. The
+// broadcasts go out either way.
 cmdResult_S* Finished(cmdResult_S& outcome, const CPDlgThread& runner) {
   return cmdOutcome::Done(outcome, !runner.IsCancelled());
 }
@@ -122,6 +127,7 @@ void photoCmdObj_C::Added(int32_t photosBefore, int32_t mediaBefore) {
   if (m_showPage && (photos || media)) m_showPage(photos ? kPhotoPage : kMediaPage);
 }
 
+// The adds answer as Finished does: status 2 when the user stopped the read.
 cmdResult_S* photoCmdObj_C::AddPhotoFromFolder(const utWString_C& folder) {
   static cmdResult_S outcome;
   cmdOutcome::Reset(outcome);
@@ -203,6 +209,42 @@ cmdResult_S* photoCmdObj_C::DetachPhoto(const std::vector<CPhoto*>& photos) {
   Photos().SortByTime();
   PhotosChangedMsg::Send(m_listener, kPhotosRemoved);
   return cmdOutcome::Done(outcome, true);
+}
+
+photoCmdObj_C::PhotoBindings photoCmdObj_C::Bindings() {
+  PhotoBindings bindings;
+  for (const auto& photo : Photos().Photos()) {
+    const vrkObj_C* bound = photo->GetBoundObject();
+    bindings.push_back({photo.get(), vrkProject_C::GetTypeCode(bound), bound != nullptr ? bound->GetID() : 0,
+                        photo->IsManualBinding()});
+  }
+  return bindings;
+}
+
+void photoCmdObj_C::DiscardPlacemark(vrkPOI_C* placeMark, const PhotoBindings& before) {
+  vrkProject_C* trip = WorkspaceMgr::Instance().GetActiveProject();
+  if (placeMark == nullptr || trip == nullptr) return;
+  std::vector<CPhoto*> attached;
+  Photos().GetPhotosOfObject(placeMark, attached);
+  for (CPhoto* photo : attached) {
+    const auto was = std::find_if(before.begin(), before.end(),
+                                  [photo](const PhotoBinding_S& binding) { return binding.photo == photo; });
+    if (was == before.end()) {
+      RemovePhoto(photo);
+      continue;
+    }
+    vrkObj_C* former = was->id != 0 ? trip->FindObject(was->typeCode, was->id) : nullptr;
+    photo->BindToObject(former, former != nullptr && was->manual, nullptr);
+    if (former != nullptr) TellTripChange(m_listener, kTripObjectEdited, former);
+  }
+  // A record left behind would be reused by the next placemark, photo tags and list row included.
+  // The views heard of the placemark only through a photo attached to it.
+  if (attached.empty()) {
+    DeletePOI(placeMark);
+    return;
+  }
+  TripIdentityMaps::Instance().SetProject(trip);
+  DeletePlaceMark(placeMark, m_listener);
 }
 
 cmdResult_S* photoCmdObj_C::PhotoGeoTag() {

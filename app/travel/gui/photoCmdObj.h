@@ -54,6 +54,19 @@ class photoCmdObj_C : public cmdObj_V {
   cmdResult_S* RemovePhoto(CPhoto* photo);
   cmdResult_S* AttachPhoto(vrkPOI_C* placeMark, const std::vector<utWString_C>& paths);
   cmdResult_S* DetachPhoto(const std::vector<CPhoto*>& photos);
+  // What each photo of the trip is bound to, taken before a dialog over a new placemark may attach
+  // photos to it.
+  struct PhotoBinding_S {
+    const CPhoto* photo;
+    uint8_t typeCode;
+    int32_t id;
+    bool manual;
+  };
+  using PhotoBindings = std::vector<PhotoBinding_S>;
+  static PhotoBindings Bindings();
+  // Takes away a new placemark whose dialog was cancelled, with what the dialog attached: a photo
+  // the trip held before gets its former binding back, the others leave the trip.
+  void DiscardPlacemark(vrkPOI_C* placeMark, const PhotoBindings& before);
   cmdResult_S* PhotoGeoTag();
   cmdResult_S* ShiftPhotoTime(const PhotoShift_S& shift);
 

@@ -136,7 +136,7 @@ void CActivityCmdDlg::OnMergeTracks() {
 void CActivityCmdDlg::OnRemoveTrack() {
   if (!m_track) return;
   CSportTrack* track = m_track;
-  if (!AskToDelete(this, IDS_DELETE_TRACK_ASK, track->GetTrackName())) return;
+  if (!AskToDelete(this, u"Velorit", IDS_DELETE_TRACK_ASK, {track->GetTrackName()})) return;
   CSportUser* user = CSportDB::Instance().GetActiveUser();
   if (!user || track->GetOwnerID() != user->GetID()) return;
   {

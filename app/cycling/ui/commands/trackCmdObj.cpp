@@ -347,8 +347,8 @@ bool trackCmdObj_C::DoRemoveWayPoint(const MapZoomModel& zoom, vrkWayPoint_C* po
   const bool keepsLine = LeavesTwoShown(point, level);
   const CSportTrack* track = CSportTrack::FromLine(line);
   const char16_t* lineName = vrkLine::GetName(line);
-  if (!keepsLine && !AskToDelete(CommandOwner(), IDS_DELETE_TRACK_ASK,
-                                 track ? track->GetTrackName() : utWString_C(lineName ? lineName : u"")))
+  if (!keepsLine && !AskToDelete(CommandOwner(), u"Velorit", IDS_DELETE_TRACK_ASK,
+                                 {track ? track->GetTrackName() : utWString_C(lineName ? lineName : u"")}))
     return false;
   WayPointSnapshot removed = WayPointSnapshot::Take(project, point);
   HiddenNeighbours neighbours;

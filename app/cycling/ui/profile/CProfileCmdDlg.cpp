@@ -62,7 +62,7 @@ void CProfileCmdDlg::AddUser() {
 void CProfileCmdDlg::RemoveUser() {
   if (!m_user) return;
   CSportUser* user = m_user;
-  if (!AskToDelete(this, IDS_DELETE_USER_ASK, user->GetName())) return;
+  if (!AskToDelete(this, u"Velorit", IDS_DELETE_USER_ASK, {user->GetName()})) return;
   CProfileCmdObj::Instance().RemoveUser(user);
   StoreConfirmedEdit(this);
   RunActiveUserCheck();

@@ -186,7 +186,7 @@ void CImportWizard::accept() {
     if (saved)
       CGPSCmdObj::Instance().ClearDeviceLog();
     else
-      XMessageBox(this, u"The activities could not be saved, so the logger keeps its log.", kCaption,
+      XMessageBox(this, LoadLangString(IDS_LOG_KEPT_UNSAVED).GetStr(), kCaption,
                   XMB::kOk | XMB::kIconStop);
   }
   QWizard::accept();

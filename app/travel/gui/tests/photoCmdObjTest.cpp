@@ -16,6 +16,7 @@
 #include "CloseAsUser.h"
 #include "CommandFixture.h"
 #include "ExifToolRunner.h"
+#include "FileSizeLimit.h"
 #include "IconMgr.h"
 #include "PhotoRunner.h"
 #include "QuitDuringRun.h"
@@ -433,6 +434,42 @@ TEST_F(photoCmdObjTest, APageExportCopiesThePhotosWhileTheListAndTheMapReadThePh
   EXPECT_TRUE(told[0].onThisThread);
 }
 
+// A disk that refuses a photo's copy (here a size limit below the largest photo) ends the page
+// export at that copy: one failure names the file and the reason, no copy-by-copy boxes, and the
+// page's folder goes with what was copied into it.
+TEST_F(photoCmdObjTest, APageExportThatTheDiskRefusesStopsOnceWithTheReasonAndLeavesNothing) {
+  ASSERT_EQ(commands().AddPhotoFromFolder(utWString_C(PhotoFolder(1).u16string().c_str()))->status, 1);
+  std::vector<CPhoto*> chosen;
+  for (const auto& photo : photos().Photos()) chosen.push_back(photo.get());
+  std::vector<std::u16string> told;
+  photos().SetMessageHook([&told](const std::u16string& text) { told.push_back(text); });
+  prjCmdObj_C::Instance().SetPageWriter(&WriteTripPage);
+  // The program's page files, as the program has them.
+  const fs::path built = fs::path(SUITE_BIN_DIR) / "Wayfarn";
+  fs::create_directories(tempPath() / "program");
+  fs::create_directory_symlink(built / "web", tempPath() / "program" / "web");
+  fs::copy_file(built / "kestav_logo.png", tempPath() / "program" / "kestav_logo.png");
+  const fs::path out = tempPath() / "out";
+  fs::create_directories(out);
+  const utList_C<vrkLine_C*> lines;
+  const cmdResult_S* outcome = nullptr;
+  {
+    // Above every page asset, below the largest photo.
+    const testsupport::FileSizeLimit limit(150000);
+    outcome = prjCmdObj_C::Instance().ExportHtml(u"htm", utWString_C((out / "page.htm").u16string().c_str()), {},
+                                                 u"page", lines, chosen, 0);
+  }
+  prjCmdObj_C::Instance().SetPageWriter(nullptr);
+  photos().SetMessageHook(nullptr);
+  EXPECT_NE(outcome->status, 1);
+  EXPECT_TRUE(told.empty());
+  const std::u16string failure(prjCmdObj_C::Instance().LastWriteFailure().GetStr());
+  EXPECT_NE(failure.find((out / "page.files" / "p").u16string()), std::u16string::npos)
+      << QString::fromStdU16String(failure).toStdString();
+  EXPECT_NE(failure.find(utFromUtf8(std::make_error_code(std::errc::file_too_large).message())), std::u16string::npos);
+  EXPECT_TRUE(fs::is_empty(out)) << "neither the page nor its folder stays";
+}
+
 // A quit of the program during a photo run that waits for exiftool ends the run: a tool that
 // does not answer is killed, a failed write's pause is cut short, and the photos and their files
 // stay as they were.
@@ -481,8 +518,12 @@ TEST_F(photoCmdObjTest, AQuitDuringAnExifToolRunEndsItAndKeepsThePhotos) {
         temp().writeFile(fs::relative(entry.path(), tempPath()).string(), "no photo");
     const std::vector<std::string> filesBefore = files();
     const std::vector<uint64_t> shotsBefore = shots();
+    std::vector<std::u16string> told;
+    photos().SetMessageHook([&told](const std::u16string& text) { told.push_back(text); });
     testsupport::QuitDuringRun(c.command, [&] { return fs::exists(calls); });
+    photos().SetMessageHook({});
     SetExifToolProgram(QString());
+    EXPECT_TRUE(told.empty()) << "the file the quit cut short is intact, no failure to tell";
     std::ifstream noted(calls);
     std::vector<pid_t> started;
     for (pid_t pid = 0; noted >> pid;) started.push_back(pid);

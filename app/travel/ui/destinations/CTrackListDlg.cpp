@@ -15,12 +15,12 @@
 #include "CTrackObjGridListWnd.h"
 #include "CTrackPropGridWnd.h"
 #include "CTrackSlider.h"
+#include "DeleteQuestion.h"
 #include "LangText.h"
 #include "TravelStartup.h"
 #include "WayfarnHubCodes.h"
 #include "WayfarnStrings.h"
 #include "WorkspaceMgr.h"
-#include "XMessageBox.h"
 #include "utList.h"
 #include "vrkLineOps.h"
 #include "vrkProject.h"
@@ -91,7 +91,7 @@ CTrackListDlg::CTrackListDlg(QWidget* parent) : QWidget(parent) {
   });
   connect(m_grid, &CTrackObjGridListWnd::selectedRowsChanged, this, &CTrackListDlg::UpdateRemoveButton);
   m_confirm = [this](const QString& text) {
-    return XMessageBox(this, ToWide(text).GetStr(), kWayfarnAppName, XMB::kYesNo | XMB::kIconQuestion) == XMB::kIdYes;
+    return AskDefaultNo(this, kWayfarnAppName, ToWide(text));
   };
 
   FillSpeeds();
@@ -212,7 +212,9 @@ void CTrackListDlg::OnTick() {
 void CTrackListDlg::OnRemove() {
   std::vector<vrkLine_C*> tracks;
   if (m_grid->GetSelectedTracks(tracks) == 0) return;
-  if (!m_confirm(LangText(IDS_DELETE_SELECTION))) return;
+  std::vector<utWString_C> names;
+  for (const vrkLine_C* line : tracks) names.emplace_back(vrkLine::GetName(line) ? vrkLine::GetName(line) : u"");
+  if (!m_confirm(LangQString(DeleteQuestionText(IDS_DELETE_SELECTION, names)))) return;
   utHubSelection_S none{nullptr, 1};
   TrackSelectedMsg::Send(m_listenerId, none);
   for (vrkLine_C* line : tracks) {
@@ -236,6 +238,17 @@ void CTrackListDlg::OnHubMessage(int32_t code, utHubParam_C param) {
     case kHubContentChanged:
       Refresh(false);
       SelectTrack(FirstTrack());
+      return;
+    case kPrjHubProjectClosed:
+      // The rows point into the trip that closes: they go with it, shown or not, before the next
+      // trip's load lets the events run.
+      Stop();
+      m_grid->Clear();
+      m_properties->ShowTrack(nullptr);
+      m_slider->SetTrack(nullptr);
+      UpdatePlayControls();
+      UpdateRemoveButton();
+      m_refreshPending = false;
       return;
     case kHubTrackSelected: {
       vrkObj_C* object = TrackSelectedMsg::Read(param).object;

@@ -20,6 +20,7 @@
 #include "WorkspaceMgr.h"
 #include "duChinaOffset.h"
 #include "duGeoAngle.h"
+#include "photoCmdObj.h"
 #include "utAString.h"
 #include "vrkObj.h"
 #include "vrkPOIOps.h"
@@ -210,10 +211,12 @@ bool CGoogleMapView::OnUserAddPOI(const QStringList& fields) {
   if (!poi) return false;
   SetUserCreateIcon(poi);
   if (!text.IsEmpty()) SetPlacemarkDescription(poi, text);
+  // The dialog may attach photos before it is cancelled.
+  const photoCmdObj_C::PhotoBindings before = photoCmdObj_C::Bindings();
   if (Hosts().editPlacemark && Hosts().editPlacemark(poi))
     Call(QStringLiteral("onAddPOI"), MarkerArgs(poi));
   else
-    DeletePOI(poi);
+    photoCmdObj_C::Instance().DiscardPlacemark(poi, before);
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "CPhotoManager.h"
 #include "CRMapView.h"
 #include "CRegistrySetting.h"
+#include "DeleteQuestion.h"
 #include "MapArtwork.h"
 #include "MapDrawList.h"
 #include "MapObjPopup_I.h"
@@ -90,8 +91,7 @@ CMainAreaMapWnd::CMainAreaMapWnd(QWidget* parent)
       m_cursorSketch(MapArtwork::MakeCursor(MapArtwork::Cursor::kSketchRoute)),
       m_popupFactory(PopupFactoryHook()),
       m_confirm([this](const QString& text) {
-        return XMessageBox(this, text.toStdU16String().c_str(), u"", XMB::kYesNo | XMB::kIconQuestion) ==
-               XMB::kIdYes;
+        return AskDefaultNo(this, kWayfarnAppName, utWString_C(text.toStdU16String().c_str()));
       }) {
   setMouseTracking(true);
   m_fonts[0] = QApplication::font();

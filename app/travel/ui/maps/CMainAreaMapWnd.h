@@ -238,6 +238,8 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
   void SelectToggle(vrkObj_C* object);
   void ClearSelection();
 
+  // The delete question naming what goes, No the default; true on Yes.
+  bool ConfirmDelete(const std::vector<vrkObj_C*>& selection);
   void OnDeleteSelected();
   void OnDeletePoint();
   void OnSplitTrack();

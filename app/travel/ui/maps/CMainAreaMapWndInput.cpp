@@ -5,6 +5,8 @@
 #include <QToolButton>
 
 #include "CMainAreaMapWnd.h"
+#include "DeleteQuestion.h"
+#include "LangText.h"
 #include "MapArtwork.h"
 #include "MapObjPopup_I.h"
 #include "UndoStacks.h"
@@ -175,10 +177,24 @@ void CMainAreaMapWnd::RunEdit(const std::function<void()>& edit) {
   m_busy = false;
 }
 
+bool CMainAreaMapWnd::ConfirmDelete(const std::vector<vrkObj_C*>& selection) {
+  std::vector<utWString_C> names;
+  for (const vrkObj_C* object : selection) {
+    const auto named = [](const char16_t* name) { return utWString_C(name ? name : u""); };
+    if (IsKind(object, kVrkPOI)) names.push_back(named(vrkPOI::GetName(static_cast<const vrkPOI_C*>(object))));
+    if (IsKind(object, kVrkLine)) names.push_back(named(vrkLine::GetName(static_cast<const vrkLine_C*>(object))));
+    if (IsKind(object, kVrkWP)) {
+      const vrkLine_C* line = vrkWayPoint::GetLine(static_cast<const vrkWayPoint_C*>(object));
+      names.push_back(FormatLangString(LoadLangString(IDS_POINT_OF_TRACK).GetStr(),
+                                       {named(line ? vrkLine::GetName(line) : nullptr)}));
+    }
+  }
+  return m_confirm(LangQString(DeleteQuestionText(IDS_DELETE_SELECTION, names)));
+}
+
 void CMainAreaMapWnd::OnDeleteSelected() {
   const std::vector<vrkObj_C*> selection = GetSelection();
-  if (selection.empty()) return;
-  if (!IsKind(selection.front(), kVrkWP) && !m_confirm(Lang(IDS_DELETE_SELECTION))) return;
+  if (selection.empty() || !ConfirmDelete(selection)) return;
   utList_C<vrkObj_C*> objects;
   for (vrkObj_C* object : selection) objects.AddTail(object);
   RunEdit([&] { trackCmdObj_C::Instance().RemoveObjects(objects); });
@@ -188,8 +204,10 @@ void CMainAreaMapWnd::OnDeleteSelected() {
 
 void CMainAreaMapWnd::OnDeletePoint() {
   HitTest(HitBox(m_contextPoint), m_contextPoint);
+  const std::vector<vrkObj_C*> selection = GetSelection();
+  if (selection.empty() || !ConfirmDelete(selection)) return;
   utList_C<vrkObj_C*> objects;
-  for (vrkObj_C* object : GetSelection()) objects.AddTail(object);
+  for (vrkObj_C* object : selection) objects.AddTail(object);
   RunEdit([&] { trackCmdObj_C::Instance().RemoveObjects(objects); });
   m_pointerWayPoint = {};
   RepaintView();

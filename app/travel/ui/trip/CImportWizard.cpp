@@ -1,7 +1,11 @@
 #include "CImportWizard.h"
 
+#include <utility>
+
 #include "CPhotoManager.h"
+#include "FolderUtils.h"
 #include "SportDriftRemoval.h"
+#include "TravelDocument_V.h"
 #include "V9kDrive.h"
 #include "WaitCursor.h"
 #include "WayfarnHubCodes.h"
@@ -151,6 +155,26 @@ void CImportWizard::OnFinish() {
   }
 }
 
+void CImportWizard::NoteNewTrip(const utWString_C& name, const utWString_C& before) {
+  m_newTrip = name;
+  m_tripBefore = before;
+}
+
+bool CImportWizard::RemoveNewTrip() {
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  TravelDocument_V* document = GetTravelDocument();
+  const utWString_C name = std::exchange(m_newTrip, utWString_C());
+  if (name.IsEmpty() || document == nullptr || workspace.GetActiveProject() == nullptr ||
+      CompareTextNoCase(name, workspace.GetActiveProjectName().GetStr()) != 0)
+    return false;
+  // Nothing of the user's is in it: it goes without a save question.
+  document->SetModifiedFlag(false);
+  if (m_tripBefore.IsEmpty() || !workspace.ProjectExists(m_tripBefore) || !document->OpenProject(m_tripBefore))
+    workspace.CloseProject(true);
+  return document->DeleteProject(name, true);
+}
+
 void CImportWizard::OnCancel() {
-  if (DeleteReadTracks()) BroadcastContentChanged();
+  const bool deleted = DeleteReadTracks();
+  if (!RemoveNewTrip() && deleted) BroadcastContentChanged();
 }

@@ -48,6 +48,9 @@ class CImportWizard : public CTripWizard {
   bool ReadTracks();
   bool SaveIfModified();
   void OpenTripFile();
+  // The trip page made a new trip for this run in place of the trip open before (empty for none):
+  // Cancel takes it back.
+  void NoteNewTrip(const utWString_C& name, const utWString_C& before);
   // The tracks the last read made, in reading order.
   const utList_C<vrkLine_C*>& TrackList() const { return m_tracks; }
 
@@ -63,6 +66,9 @@ class CImportWizard : public CTripWizard {
  private:
   // Deletes the tracks of the last read from their trip when it is still open; true when any went.
   bool DeleteReadTracks();
+  // Removes the trip this run made while it is still the open one, and opens the trip open before
+  // again; true when it went.
+  bool RemoveNewTrip();
 
   Hooks_S m_hooks;
   CImportWizardWelcomeView* m_welcome;
@@ -73,4 +79,6 @@ class CImportWizard : public CTripWizard {
   // The trip the tracks were read into.
   vrkProject_C* m_readTrip = nullptr;
   utWString_C m_readTripName;
+  utWString_C m_newTrip;
+  utWString_C m_tripBefore;
 };

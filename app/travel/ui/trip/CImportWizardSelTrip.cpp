@@ -100,11 +100,13 @@ bool CImportWizardSelTrip::PrepareTrip() {
       return false;
     }
     if (!m_wizard->SaveIfModified()) return false;
+    const utWString_C before = WorkspaceMgr::Instance().GetActiveProjectName();
     // A refused name is shown by the document; the user may type another.
     if (prjCmdObj_C::Instance().NewProject(W(name))->status != 1) {
       m_name->setFocus();
       return false;
     }
+    m_wizard->NoteNewTrip(WorkspaceMgr::Instance().GetActiveProjectName(), before);
     return true;
   }
   const QString name = m_trips->currentIndex() >= 0 ? m_trips->currentText() : QString();

@@ -212,7 +212,7 @@ TEST_F(CTrackListDlgTest, RemovalAsksFirstThenDeletesAndTellsTheHub) {
   int asked = 0;
   dialog.SetConfirm([&](const QString& text) {
     ++asked;
-    EXPECT_EQ(text, QStringLiteral("Are you sure you want to delete selection(s)?"));
+    EXPECT_EQ(text, QStringLiteral("Are you sure you want to delete selection(s)?\n\n\"First\"\n\"Second\""));
     return answer;
   });
   EXPECT_FALSE(dialog.RemoveButton()->isEnabled());
@@ -255,6 +255,30 @@ TEST_F(CTrackListDlgTest, AHiddenPageRefreshesWhenItGetsTheFocus) {
   QApplication::sendEvent(dialog, &focus);
   EXPECT_FALSE(dialog->IsRefreshPending());
   EXPECT_EQ(dialog->Grid()->Model()->rowCount(), 3);
+}
+
+// A trip that closes takes its rows along at once, on a hidden page too: the next trip's load
+// runs the events before the new trip is announced.
+TEST_F(CTrackListDlgTest, TheRowsGoWithTheTripThatCloses) {
+  for (const bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "hidden page" : "shown page");
+    QTabWidget tabs;
+    auto* dialog = new CTrackListDlg;
+    tabs.addTab(dialog, QStringLiteral("Track List"));
+    tabs.addTab(new QWidget, QStringLiteral("Other"));
+    dialog->SetTabContainer(&tabs, 0);
+    HubLog hub;
+    GetPrjMsgHub().Broadcast(hub.Id(), kHubTripChanged);
+    ASSERT_EQ(dialog->Grid()->Model()->rowCount(), 2);
+    ASSERT_EQ(dialog->Slider()->GetTrack(), first);
+    tabs.setCurrentIndex(hidden ? 1 : 0);
+    GetPrjMsgHub().Broadcast(hub.Id(), kPrjHubProjectClosed);
+    EXPECT_EQ(dialog->Grid()->Model()->rowCount(), 0);
+    EXPECT_EQ(dialog->Grid()->GetFocusedTrack(), nullptr);
+    EXPECT_EQ(dialog->Slider()->GetTrack(), nullptr);
+    EXPECT_FALSE(dialog->PlayButton()->isEnabled());
+    EXPECT_FALSE(dialog->IsRefreshPending());
+  }
 }
 
 TEST_F(CTrackListDlgTest, TheReplayStepsToTheEndThenStopsAndRewinds) {

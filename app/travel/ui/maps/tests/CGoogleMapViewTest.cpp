@@ -6,13 +6,17 @@
 #include <QStringList>
 
 #include "CGoogleMapView.h"
+#include "CPhoto.h"
+#include "CPhotoManager.h"
 #include "CRegistrySetting.h"
 #include "CommandFixture.h"
 #include "MapZoomModel.h"
+#include "PhotoRunner.h"
 #include "RecordingMapView.h"
 #include "TripMapPage.h"
 #include "WayfarnHubCodes.h"
 #include "vrkLinkOps.h"
+#include "photoCmdObj.h"
 #include "vrkPOIOps.h"
 
 namespace {
@@ -268,6 +272,54 @@ TEST_F(CGoogleMapViewTest, AddingAPlacemarkNeedsAProjectAndAPositionAndTheDialog
   WorkspaceMgr::Instance().CloseProject(false);
   EXPECT_FALSE(Command(QStringLiteral("cmd:UserAddPOI:25.1:121.5")));
   EXPECT_FALSE(Command(QStringLiteral("cmd:UserAddDest:25.1:121.5")));
+}
+
+// A placemark whose dialog attached photos and was cancelled leaves nothing: a photo new to the
+// trip goes with it, one the trip held before is bound where it was; the next placemark is a row
+// of its own and the earlier placemark keeps its name and photo.
+TEST_F(CGoogleMapViewTest, ACancelledPlacemarkTakesAwayWhatItsDialogAttached) {
+  CPhotoManager& photos = CPhotoManager::GetInstance();
+  photos.ClearAll();
+  photos.SetProject(project_, nullptr);
+  photos.SetReadRun(ReadOnPhotoRunner());
+  const auto copy = [&](const char* name) {
+    const std::filesystem::path target = tempPath() / name;
+    std::filesystem::copy_file(std::filesystem::path(PHOTO_TEST_DATA) / "kodak-dc210.jpg", target);
+    return utWString_C(target.u16string().c_str());
+  };
+  const utWString_C held = copy("held.jpg");
+  const utWString_C fresh = copy("fresh.jpg");
+  vrkPOI_C* harbour = AddPlaceMark(u"Harbour", 121.0, 25.0);
+  ASSERT_EQ(photoCmdObj_C::Instance().AttachPhoto(harbour, {held})->status, 1);
+  const int32_t harbourId = harbour->GetID();
+  bool answer = false;
+  CGoogleMapView::Hosts().editPlacemark = [&](vrkPOI_C* poi) {
+    if (!answer) {
+      EXPECT_EQ(photoCmdObj_C::Instance().AttachPhoto(poi, {held, fresh})->status, 1);
+      EXPECT_EQ(photos.GetPhotoCount(), 2);
+    }
+    if (answer) vrkPOI::SetName(poi, u"PM3");
+    return answer;
+  };
+  EXPECT_TRUE(Command(QStringLiteral("cmd:UserAddPOI:25.1:121.5")));
+  EXPECT_EQ(PlaceMarkCount(), 1);
+  ASSERT_EQ(photos.GetPhotoCount(), 1);
+  EXPECT_EQ(photos.Photos()[0]->GetSourcePath(), std::u16string(held.GetStr()));
+  EXPECT_EQ(photos.Photos()[0]->GetBoundObject(), harbour);
+  EXPECT_TRUE(photos.Photos()[0]->IsManualBinding());
+
+  answer = true;
+  EXPECT_TRUE(Command(QStringLiteral("cmd:UserAddPOI:25.2:121.6")));
+  EXPECT_EQ(PlaceMarkCount(), 2);
+  auto* kept = static_cast<vrkPOI_C*>(project_->FindObject(kVrkPOI, harbourId));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(std::u16string(vrkPOI::GetName(kept)), u"Harbour");
+  std::vector<CPhoto*> bound;
+  photos.GetPhotosOfObject(kept, bound);
+  EXPECT_EQ(bound.size(), 1u);
+  photos.ClearAll();
+  photos.SetProject(nullptr, nullptr);
+  photos.SetReadRun({});
 }
 
 TEST_F(CGoogleMapViewTest, CommandsComeOnlyFromTheViewsOwnPage) {

@@ -129,17 +129,39 @@ TEST_F(CMainAreaMapWndTest, TrackPointDragsAreCancelledNearThePressAndSnapToPlac
   EXPECT_DOUBLE_EQ(vrkWayPoint::GetCoordinate(w).GetLat(), vrkPOI::GetCoordinate(free_).GetLat());
 }
 
-TEST_F(CMainAreaMapWndTest, DeleteAsksForAPlacemarkButNotForOneTrackPoint) {
-  window_->SelectObject(free_, {}, false);
-  answer_ = false;
-  EXPECT_TRUE(window_->RunCommand(CMainAreaMapWnd::kCmdDeleteSelected));
-  ASSERT_EQ(questions_.size(), 1u);
-  EXPECT_EQ(questions_[0], "Are you sure you want to delete selection(s)?");
-  EXPECT_NE(project_->FindObject(kVrkPOI, free_->GetID()), nullptr);
+// Delete names what goes, a placemark or a track point alike, and No keeps it; the context menu's
+// Delete Point asks the same.
+TEST_F(CMainAreaMapWndTest, DeleteNamesWhatGoesAndNoKeepsIt) {
   const int32_t id = PointOf(alpha_, 4)->GetID();
-  window_->SelectObject(PointOf(alpha_, 4), {}, false);
-  EXPECT_TRUE(window_->RunCommand(CMainAreaMapWnd::kCmdDeleteSelected));
+  struct Case {
+    const char* name;
+    vrkObj_C* object;
+    uint8_t typeCode;
+    int32_t id;
+    const char* question;
+  };
+  const Case cases[] = {
+      {"placemark", free_, kVrkPOI, free_->GetID(), "Are you sure you want to delete selection(s)?\n\n\"Free\""},
+      {"track point", PointOf(alpha_, 4), kVrkWP, id,
+       "Are you sure you want to delete selection(s)?\n\n\"a point of Alpha\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    questions_.clear();
+    window_->SelectObject(c.object, {}, false);
+    answer_ = false;
+    EXPECT_TRUE(window_->RunCommand(CMainAreaMapWnd::kCmdDeleteSelected));
+    ASSERT_EQ(questions_, std::vector<std::string>{c.question});
+    EXPECT_NE(project_->FindObject(c.typeCode, c.id), nullptr) << "No keeps it";
+  }
+  const QPoint at = PixelOf(PointOf(alpha_, 4));
+  std::unique_ptr<QMenu> menu = window_->MakeContextMenu(at);
+  questions_.clear();
+  EXPECT_TRUE(window_->RunCommand(CMainAreaMapWnd::kCmdDeletePoint));
   EXPECT_EQ(questions_.size(), 1u);
+  EXPECT_NE(project_->FindObject(kVrkWP, id), nullptr);
+  answer_ = true;
+  EXPECT_TRUE(window_->RunCommand(CMainAreaMapWnd::kCmdDeletePoint));
   EXPECT_EQ(project_->FindObject(kVrkWP, id), nullptr);
   EXPECT_TRUE(window_->GetSelection().empty());
 }

@@ -349,6 +349,7 @@ TEST_F(FrameEditsAndExportsTest, UndoAndRedoInTheMapEditorRunUnderTheWaitCursor)
   bool removed = false;
   const auto edit = [&](CMainAreaMapWnd* map) {
     ASSERT_TRUE(map->SelectObject(points_[2], {}, false));
+    map->SetConfirm([](const QString&) { return true; });  // the user answers Yes
     QToolButton* remove = map->Button(CMainAreaMapWnd::kRemoveButton);
     // The buttons follow the selection on the window's timer.
     ASSERT_TRUE(waitFor([&] { return remove->isEnabled(); }));

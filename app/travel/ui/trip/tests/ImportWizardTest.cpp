@@ -180,6 +180,31 @@ TEST_F(ImportWizardTest, ACancelledReadLeavesNeitherTracksNorLogCopies) {
   EXPECT_EQ(LineCount(), 0);
 }
 
+// A new trip made for a run that is cancelled goes with the tracks read into it: the trip open
+// before is open again (none when there was none), and no save question names the trip that went.
+TEST_F(ImportWizardTest, ACancelledRunTakesBackTheNewTripItMade) {
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  for (const bool tripBefore : {true, false}) {
+    SCOPED_TRACE(tripBefore ? "a trip open before" : "no trip open before");
+    if (!tripBefore) {
+      workspace.CloseProject(false);
+      photos().SetProject(nullptr, nullptr);
+    }
+    auto wizard = Start();
+    wizard->PressNext();
+    wizard->TripPage()->SetMode(CImportWizardSelTrip::kNewTrip);
+    wizard->TripPage()->NameField()->setText(QStringLiteral("Drive2"));
+    wizard->PressNext();
+    ASSERT_EQ(std::u16string(workspace.GetActiveProjectName().GetStr()), u"Drive2");
+    ASSERT_EQ(wizard->TrackList().GetCount(), 2);
+    document_.SetModifiedFlag(true);  // what the read's notices do
+    wizard->reject();
+    EXPECT_FALSE(workspace.ProjectExists(utWString_C(u"Drive2")));
+    EXPECT_EQ(std::u16string(workspace.GetActiveProjectName().GetStr()), tripBefore ? u"Trip" : u"");
+    EXPECT_FALSE(document_.IsModified());
+  }
+}
+
 // The list forgets the first read; its tracks stay in the trip and Cancel takes only the last read's.
 TEST_F(ImportWizardTest, ASecondReadKeepsTheFirstReadsTracksInTheTrip) {
   auto wizard = Start();
