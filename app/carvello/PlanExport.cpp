@@ -16,7 +16,7 @@
 #include "WorkspaceMgr.h"
 #include "ZipFile.h"
 #include "utList.h"
-#include "vrkKMLWriter.h"
+#include "vrkLineOps.h"
 #include "vrkProject.h"
 
 int32_t g_nPackageNumber = 1;
@@ -46,28 +46,35 @@ bool LookUpElevations(std::vector<RouteElevations>& routes, CPDlgThread& progres
   return !progress.IsCancelled();
 }
 
+// Placemarks on a route travel with it; only free ones are placemarks of the file.
+bool IsFree(const CPlaceMark& placeMark) { return !placeMark.m_pRoute && placeMark.m_pPOI; }
+
+// A route with an active line or a free placemark: what a file of the plan holds.
+bool HasContent(const CPlanProject& project) {
+  for (const auto& route : project.m_routes)
+    if (const vrkLine_C* line = route->GetActiveLine(); line && vrkLine::GetFirstWayPoint(line)) return true;
+  for (const auto& placeMark : project.m_placeMarks)
+    if (IsFree(*placeMark)) return true;
+  return false;
+}
+
 bool WritePlan(vrkProject_C& store, CPlanProject& project, const std::filesystem::path& path, int32_t format,
                vrkValD_C* descriptionDef, vrkValD_C* typeDef, FileReplaceResult& saved) {
   utList_C<vrkLine_C*> lines;
   for (const auto& route : project.m_routes)
     if (vrkLine_C* line = route->GetActiveLine()) lines.AddTail(line);
-  // Placemarks on a route travel with it; only free ones become waypoints.
   utList_C<vrkPOI_C*> pois;
   for (const auto& placeMark : project.m_placeMarks)
-    if (!placeMark->m_pRoute && placeMark->m_pPOI) pois.AddTail(placeMark->m_pPOI);
+    if (IsFree(*placeMark)) pois.AddTail(placeMark->m_pPOI);
 
   const std::u16string target = path.u16string();
-  // Every point of every line is written, whatever the map shows of it.
+  // Every point of every line is written, whatever the map shows of it: the display levels only
+  // thin the map's drawing, and a file without the hidden points would bring back other routes.
   if (format == kPlanExportGpx)
     return store.ExportGPX(target.c_str(), lines, pois, descriptionDef, typeDef, false, false, 0, {}, &saved);
-  // A project without routes is an empty document, as in GPX.
-  if (lines.IsEmpty()) {
-    vrkKMLWriter_C writer;
-    const bool written = writer.SaveAs(target.c_str());
-    saved = writer.SaveResult();
-    return written;
-  }
-  return store.ExportKMLWithPoints(target.c_str(), lines, true, false, false, nullptr, nullptr, {}, &saved);
+  // The free placemarks are named placemarks of the file and the route vertices are no
+  // placemarks, so that an import of the file gives the plan back.
+  return store.ExportKMLWithPlaceMarks(target.c_str(), lines, pois, descriptionDef, &saved);
 }
 
 // The n-th path (from 0) of a multi-project export: the path itself, then "<stem>_<n + 1><ext>".
@@ -106,6 +113,7 @@ PlanExportResult ExportPlanProjectToFile(CPlanProject& project, const std::files
   if (format != kPlanExportGpx && format != kPlanExportKml) return PlanExportResult::kFailed;
   vrkProject_C* store = WorkspaceMgr::Instance().GetActiveProject();
   if (!store) return PlanExportResult::kFailed;
+  if (!HasContent(project)) return PlanExportResult::kEmpty;
 
   const WaitCursor waitCursor;
   // The definitions the placemarks' texts are written with may have to be made first.
@@ -168,7 +176,8 @@ PlanExportResult ExportPlanProjects(const std::vector<CPlanProject*>& projects,
                     : PlanExportResult::kFailed;
     first.KeepFirstFailure(std::move(saved));
     if (one == PlanExportResult::kCancelled) return one;
-    if (one == PlanExportResult::kFailed) all = one;
+    if (one == PlanExportResult::kFailed || (one == PlanExportResult::kEmpty && all == PlanExportResult::kWritten))
+      all = one;
   }
   if (failure) *failure = std::move(first);
   return all;

@@ -382,7 +382,11 @@ void CMainFrame::Export(int32_t format) {
       gpx ? QStringLiteral("gpx") : QStringLiteral("kml"));
   if (path.isEmpty() || !g_pCurrentPlanProject) return;
   FileReplaceResult written;
-  if (ExportPlanProjects({g_pCurrentPlanProject}, PathOf(path), format, &written) == PlanExportResult::kFailed) {
+  const PlanExportResult result = ExportPlanProjects({g_pCurrentPlanProject}, PathOf(path), format, &written);
+  if (result == PlanExportResult::kEmpty) {
+    PlannerMessage(this, LangText(IDS_EXPORT_EMPTY, {g_pCurrentPlanProject->GetName()}),
+                   XMB::kOk | XMB::kIconExclamation);
+  } else if (result == PlanExportResult::kFailed) {
     const utWString_C file(reinterpret_cast<const char16_t*>(path.utf16()));
     PlannerMessage(this,
                    FileFailureText(LangText(IDS_EXPORT_FAILED, {file}), path, FileWork::kWrite, written),
