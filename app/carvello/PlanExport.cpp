@@ -77,43 +77,11 @@ bool WritePlan(vrkProject_C& store, CPlanProject& project, const std::filesystem
   return store.ExportKMLWithPlaceMarks(target.c_str(), lines, pois, descriptionDef, &saved);
 }
 
-// The n-th path (from 0) of a multi-project export: the path itself, then "<stem>_<n + 1><ext>".
-std::filesystem::path NumberedExportPath(const std::filesystem::path& path, size_t index) {
-  if (index == 0) return path;
-  std::filesystem::path numbered = path;
-  numbered.replace_filename(path.stem().string() + "_" + std::to_string(index + 1) +
-                            path.extension().string());
-  return numbered;
-}
-
-// "project<N>.gpx" written into the folder and zipped into "project<N>.gpz" beside it, which
-// becomes the file; the GPX is removed once it is packed.
-bool WritePackage(CPlanProject& project, const std::filesystem::path& folder, std::filesystem::path& file) {
-  const std::string base = "project" + std::to_string(g_nPackageNumber);
-  const std::filesystem::path gpx = folder / (base + ".gpx");
-  const std::filesystem::path gpz = folder / (base + ".gpz");
-  if (ExportPlanProjectToFile(project, gpx, kPlanExportGpx) != PlanExportResult::kWritten) return false;
-
-  ZipFile_S* zip = nullptr;
-  if (ZipCreateFile(&zip, gpz.u16string().c_str(), nullptr) != kZipOk) return false;
-  const int added = ZipAddFile(zip, gpx.filename().u16string().c_str(), gpx.u16string().c_str());
-  // A pending error makes the close fail and remove the archive it made.
-  if (ZipClose(zip) != kZipOk || added != kZipOk) return false;
-
-  std::error_code ignored;
-  std::filesystem::remove(gpx, ignored);
-  file = gpz;
-  return true;
-}
-
-}  // namespace
-
-PlanExportResult ExportPlanProjectToFile(CPlanProject& project, const std::filesystem::path& path,
-                                         int32_t format, FileReplaceResult* failure) {
-  if (format != kPlanExportGpx && format != kPlanExportKml) return PlanExportResult::kFailed;
+// ExportPlanProjectToFile for a known format, also of an empty project (an empty document).
+PlanExportResult WriteFile(CPlanProject& project, const std::filesystem::path& path, int32_t format,
+                           FileReplaceResult* failure) {
   vrkProject_C* store = WorkspaceMgr::Instance().GetActiveProject();
   if (!store) return PlanExportResult::kFailed;
-  if (!HasContent(project)) return PlanExportResult::kEmpty;
 
   const WaitCursor waitCursor;
   // The definitions the placemarks' texts are written with may have to be made first.
@@ -162,6 +130,47 @@ PlanExportResult ExportPlanProjectToFile(CPlanProject& project, const std::files
   if (written) return PlanExportResult::kWritten;
   if (failure) *failure = std::move(saved);
   return PlanExportResult::kFailed;
+}
+
+// The n-th path (from 0) of a multi-project export: the path itself, then "<stem>_<n + 1><ext>".
+std::filesystem::path NumberedExportPath(const std::filesystem::path& path, size_t index) {
+  if (index == 0) return path;
+  std::filesystem::path numbered = path;
+  numbered.replace_filename(path.stem().string() + "_" + std::to_string(index + 1) +
+                            path.extension().string());
+  return numbered;
+}
+
+// "project<N>.gpx" written into the folder and zipped into "project<N>.gpz" beside it, which
+// becomes the file; the GPX is removed once it is packed.
+bool WritePackage(CPlanProject& project, const std::filesystem::path& folder, std::filesystem::path& file) {
+  const std::string base = "project" + std::to_string(g_nPackageNumber);
+  const std::filesystem::path gpx = folder / (base + ".gpx");
+  const std::filesystem::path gpz = folder / (base + ".gpz");
+  // A package may share an empty plan: its GPX is an empty document.
+  if (WriteFile(project, gpx, kPlanExportGpx, nullptr) != PlanExportResult::kWritten) return false;
+
+  ZipFile_S* zip = nullptr;
+  if (ZipCreateFile(&zip, gpz.u16string().c_str(), nullptr) != kZipOk) return false;
+  const int added = ZipAddFile(zip, gpx.filename().u16string().c_str(), gpx.u16string().c_str());
+  // A pending error makes the close fail and remove the archive it made.
+  if (ZipClose(zip) != kZipOk || added != kZipOk) return false;
+
+  std::error_code ignored;
+  std::filesystem::remove(gpx, ignored);
+  file = gpz;
+  return true;
+}
+
+}  // namespace
+
+PlanExportResult ExportPlanProjectToFile(CPlanProject& project, const std::filesystem::path& path,
+                                         int32_t format, FileReplaceResult* failure) {
+  if (format != kPlanExportGpx && format != kPlanExportKml) return PlanExportResult::kFailed;
+  // Without the workspace project the plan's records are gone.
+  if (!WorkspaceMgr::Instance().GetActiveProject()) return PlanExportResult::kFailed;
+  if (!HasContent(project)) return PlanExportResult::kEmpty;
+  return WriteFile(project, path, format, failure);
 }
 
 PlanExportResult ExportPlanProjects(const std::vector<CPlanProject*>& projects,

@@ -15,6 +15,7 @@
 #include "PlanKeptPoints.h"
 #include "PlannerWorkspace.h"
 #include "WorkspaceMgr.h"
+#include "XmlFileDamage.h"
 #include "vrkKMLReader.h"
 #include "vrkLineOps.h"
 #include "vrkObj.h"
@@ -105,6 +106,20 @@ bool ImportGpx(const std::filesystem::path& path, CPlanProject& project, std::ve
   return true;
 }
 
+// A package's failure in the user's words: the package is "the downloaded package", and the files
+// unpacked from it go by their names (the temporary folders mean nothing to the user).
+std::u16string ForTheUser(std::u16string text, const std::filesystem::path& package,
+                          const std::filesystem::path& unpacked) {
+  auto replace = [&text](const std::u16string& from, const std::u16string& to) {
+    if (from.empty()) return;
+    for (size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+  };
+  replace(package.u16string(), u"the downloaded package");
+  if (!unpacked.empty()) replace((unpacked / "").u16string(), u"");
+  return text;
+}
+
 }  // namespace
 
 bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,
@@ -147,10 +162,23 @@ bool ImportKmlPlan(CPlanProject& project, const std::filesystem::path& path,
   return !lines.IsEmpty() || placed;
 }
 
-bool ImportPlanPackage(const std::filesystem::path& package, CPlanProject& project) {
+bool ImportPlanPackage(const std::filesystem::path& package, CPlanProject& project, std::u16string* failure) {
   const PlannerWorkspace::ExtractedPackage extracted = PlannerWorkspace::ExtractPackageToTemp(package);
-  if (extracted.file.empty()) return false;
-  std::vector<CPlanRoute*> routes;
-  // The package is the program's own: its routes keep their names, which its file name is not.
-  return ImportGpx(extracted.file, project, routes, LoggerProgress(), nullptr, nullptr, true);
+  std::u16string reason;
+  bool imported = false;
+  if (extracted.file.empty()) {
+    reason = PlannerWorkspace::GetFailure().GetStr();
+    if (reason.empty()) reason = u"the package holds no file";
+  } else {
+    std::vector<CPlanRoute*> routes;
+    // The package is the program's own: its routes keep their names, which its file name is not.
+    imported = ImportGpx(extracted.file, project, routes, LoggerProgress(), nullptr, nullptr, true);
+    if (!imported) {
+      reason = XmlFileDamage(extracted.file.u16string().c_str());
+      if (reason.empty()) reason = u"it holds no route or placemark that Carvello can read";
+      reason = extracted.file.filename().u16string() + u": " + reason;
+    }
+  }
+  if (failure != nullptr) *failure = ForTheUser(reason, package, extracted.folder.path());
+  return imported;
 }

@@ -270,7 +270,8 @@ TEST_F(PlanExportTest, APlanOfPlaceMarksAloneComesBackFromItsPackage) {
   EXPECT_EQ(Text(target->m_placeMarks[0]->GetName()), u"Hut & <Inn>");
 }
 
-// A plan without a route line and without a free placemark writes no file and says so.
+// A plan without a route line and without a free placemark writes no file and says so; its package
+// is an empty document.
 TEST_F(PlanExportTest, AnEmptyPlanWritesNothing) {
   CPlanRoute* empty = project->CreateRoute(false);
   ASSERT_NE(empty, nullptr);
@@ -282,7 +283,7 @@ TEST_F(PlanExportTest, AnEmptyPlanWritesNothing) {
     EXPECT_EQ(ExportPlanProjects({project}, file, format), PlanExportResult::kEmpty) << file;
     EXPECT_FALSE(fs::exists(file)) << file;
   }
-  EXPECT_TRUE(ExportPlanProjectPackage(*project).file.empty()) << "an empty plan is no package";
+  EXPECT_FALSE(ExportPlanProjectPackage(*project).file.empty()) << "a package may share an empty plan";
 }
 
 TEST_F(PlanExportTest, ElevationsOfTheTilesAreStoredOnTheLine) {

@@ -306,10 +306,35 @@ TEST_F(CWebShareHtmlWndTest, ADownloadImportsThePackageOfTheQueriedRecordIntoANe
   EXPECT_TRUE(CCarvelloApp::Instance().IsModified());
 }
 
+// A package whose entry's checksum (in its local and its central header) is not its data's.
+std::string WithBadChecksum(std::string zip) {
+  struct Header {
+    std::string signature;
+    size_t checksumAt;
+  };
+  for (const Header& header : {Header{std::string("PK\x03\x04", 4), 14}, Header{std::string("PK\x01\x02", 4), 16}}) {
+    const size_t at = zip.find(header.signature);
+    if (at != std::string::npos && at + header.checksumAt < zip.size())
+      zip[at + header.checksumAt] = static_cast<char>(zip[at + header.checksumAt] ^ 0x5A);
+  }
+  return zip;
+}
+
+// A failed download or import is shown with its reason and leaves the plans as they were: no new
+// plan, the current one and the unsaved mark as before.
 TEST_F(CWebShareHtmlWndTest, AFailedDownloadOrImportIsShownAndAddsNoPlanFromThePortal) {
+  CPlanProject* source = CreatePlanProject(g_planProjects, utWString_C(u"Source"));
+  CPlanRoute* route = source->CreateRoute(false);
+  ASSERT_NE(route, nullptr);
+  AddPoints(route->m_pLine, 5, 0.0, 1.0, 3);
+  g_nPackageNumber = 1;
+  const PlanPackage package = ExportPlanProjectPackage(*source);
+  ASSERT_FALSE(package.file.empty());
+  RemovePlanProject(g_planProjects, source);
   CMainFrame frame;
   login();
   serve("query_project", {200, kProject41});
+  const QString importFailed = QStringLiteral("Failed to import downloaded project!\n");
   struct Case {
     const char* name;
     testsupport::ServedReply package;
@@ -317,15 +342,22 @@ TEST_F(CWebShareHtmlWndTest, AFailedDownloadOrImportIsShownAndAddsNoPlanFromTheP
   };
   const std::vector<Case> cases = {
       {"server error", {500, ""}, QStringLiteral("Failed to download project! \n Err:3\nThe sharing server failed or sent an answer that could not be read.")},
-      {"not a package", {200, "garbage"}, QStringLiteral("Failed to import downloaded project!")},
+      {"not a package", {200, "garbage"}, importFailed + QStringLiteral("the downloaded package: not a zip archive that can be read")},
+      {"bad checksum", {200, WithBadChecksum(ReadBytes(package.file))},
+       importFailed + QStringLiteral("project1.gpx: could not be extracted (damaged archive or full disk)")},
   };
   for (const Case& c : cases) {
     serve("get_project_zgpx/z9", c.package);
     wnd.calls.clear();
     prompts().Reset();
+    CCarvelloApp::Instance().SetModified(false);
+    const size_t plansBefore = g_planProjects.size();
     EXPECT_TRUE(wnd.Command(u"cmd:userDownloadProject:{\"projectID\":\"41\",\"projectName\":\"Coast\"}")) << c.name;
     EXPECT_EQ(prompts().messages, std::vector<QString>{c.message}) << c.name;
     EXPECT_TRUE(wnd.calls.empty()) << c.name;
+    EXPECT_EQ(g_planProjects.size(), plansBefore) << c.name;
+    EXPECT_EQ(g_pCurrentPlanProject, plan) << c.name;
+    EXPECT_FALSE(CCarvelloApp::Instance().IsModified()) << c.name;
     for (const auto& held : g_planProjects) EXPECT_EQ(held->GetWebID().GetLength(), 0) << c.name;
   }
 }
