@@ -778,6 +778,9 @@ TEST_P(SharePageTest, ChangeAndRemoveWorkOnTheChosenProjectsOwnData) {
                                   ".join('|')"))
           .toString();
   EXPECT_EQ(form, QStringLiteral("Coast|Sea and cliffs|sea|3|2"));
+  // The portal's icon is named, not given as its address in the temporary folder.
+  EXPECT_EQ(Run(browser, QStringLiteral("document.getElementById('upIcon').value")).toString(),
+            QStringLiteral("The project's present icon"));
   Click(browser, Middle(browser, QStringLiteral("#wsUpload .ws-buttons button")));
   ASSERT_TRUE(waitFor([&] { return called("update_project"); }, 10000));
   const std::string update = bodyOf("update_project");
@@ -803,6 +806,27 @@ TEST_P(SharePageTest, ChangeAndRemoveWorkOnTheChosenProjectsOwnData) {
   ASSERT_TRUE(waitFor([&] { return called("delete_project"); }, 10000));
   const std::vector<std::string> paths = calledPaths();
   EXPECT_EQ(std::count(paths.begin(), paths.end(), "delete_project"), 1);
+}
+
+// Change on a shared project that no plan here holds says so.
+TEST_P(SharePageTest, ChangeOfAProjectWithoutAPlanHereSaysSo) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "not under ThreadSanitizer";
+#endif
+  serve("get_my_projects", {200, kProjectList});
+  CWebBrowser2* browser = Open();
+  ASSERT_NE(browser, nullptr);
+  Type(browser, QStringLiteral("loginMail"), QStringLiteral("ann@example.org"));
+  Type(browser, QStringLiteral("loginPass"), QStringLiteral("pw"));
+  Click(browser, Middle(browser, QStringLiteral("#wsLogin button"), 0));
+  ASSERT_TRUE(Shows(browser, QStringLiteral("document.getElementById('wsUserName').textContent === 'Ann'")));
+  ChooseTab(browser, QStringLiteral("myShares"));
+  ASSERT_TRUE(Shows(browser, QStringLiteral("document.querySelectorAll('#myList .ws-row').length === 1")));
+  prompts().Reset();
+  Click(browser, Middle(browser, QStringLiteral("#myList .ws-row button"), 1));
+  ASSERT_TRUE(waitFor([&] { return !prompts().messages.empty(); }, 10000));
+  EXPECT_EQ(prompts().messages, std::vector<QString>{QStringLiteral("Failed to get local project file!")});
+  EXPECT_FALSE(called("query_project"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SharePageTest, ::testing::Values(0, 1));
