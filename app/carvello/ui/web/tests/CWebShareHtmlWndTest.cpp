@@ -612,6 +612,14 @@ class SharePageTest : public PageDriving<SharePortalFixture>, public ::testing::
     })) << id.toStdString();
   }
 
+  // Logs in through the page's form, as Ann.
+  void LogIn(CWebBrowser2* browser) {
+    Type(browser, QStringLiteral("loginMail"), QStringLiteral("ann@example.org"));
+    Type(browser, QStringLiteral("loginPass"), QStringLiteral("pw"));
+    Click(browser, Middle(browser, QStringLiteral("#wsLogin button"), 0));
+    ASSERT_TRUE(Shows(browser, QStringLiteral("document.getElementById('wsUserName').textContent === 'Ann'")));
+  }
+
   // Clicks the tab of the panel and waits until the panel shows.
   void ChooseTab(CWebBrowser2* browser, const QString& key) {
     const QString tab = QStringLiteral(
@@ -744,10 +752,8 @@ TEST_P(SharePageTest, ChangeAndRemoveWorkOnTheChosenProjectsOwnData) {
   serve("delete_project", {200, "<r status=\"0\"></r>"});
   CWebBrowser2* browser = Open();
   ASSERT_NE(browser, nullptr);
-  Type(browser, QStringLiteral("loginMail"), QStringLiteral("ann@example.org"));
-  Type(browser, QStringLiteral("loginPass"), QStringLiteral("pw"));
-  Click(browser, Middle(browser, QStringLiteral("#wsLogin button"), 0));
-  ASSERT_TRUE(Shows(browser, QStringLiteral("document.getElementById('wsUserName').textContent === 'Ann'")));
+  LogIn(browser);
+  if (HasFatalFailure()) return;
 
   // The account's form shows its location; a new nickname alone leaves the location alone.
   EXPECT_EQ(Run(browser, QStringLiteral("document.getElementById('accLocation').value")).toString(),
@@ -816,10 +822,8 @@ TEST_P(SharePageTest, ChangeOfAProjectWithoutAPlanHereSaysSo) {
   serve("get_my_projects", {200, kProjectList});
   CWebBrowser2* browser = Open();
   ASSERT_NE(browser, nullptr);
-  Type(browser, QStringLiteral("loginMail"), QStringLiteral("ann@example.org"));
-  Type(browser, QStringLiteral("loginPass"), QStringLiteral("pw"));
-  Click(browser, Middle(browser, QStringLiteral("#wsLogin button"), 0));
-  ASSERT_TRUE(Shows(browser, QStringLiteral("document.getElementById('wsUserName').textContent === 'Ann'")));
+  LogIn(browser);
+  if (HasFatalFailure()) return;
   ChooseTab(browser, QStringLiteral("myShares"));
   ASSERT_TRUE(Shows(browser, QStringLiteral("document.querySelectorAll('#myList .ws-row').length === 1")));
   prompts().Reset();
