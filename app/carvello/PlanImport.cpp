@@ -135,7 +135,8 @@ bool ImportKmlPlan(CPlanProject& project, const std::filesystem::path& path,
   if (vrkKMLReader_C().ReadFile(path.u16string().c_str(), points) != 0) return false;
 
   // The line vertices alone: the marked points become plan placemarks below, not track placemarks.
-  // A line of a placemark without a name is named by the file's title.
+  // A line of a placemark without a name is named by the file's title: KML lines carry no times,
+  // so the track builder's name from the first point's time would be a bare "Track" for them all.
   const utWString_C title(path.stem().u16string().c_str());
   LogPointList vertices(false);
   for (int32_t i = 0; i < points.GetCount(); ++i) {
