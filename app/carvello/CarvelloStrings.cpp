@@ -126,6 +126,7 @@ constexpr utLangStringRow_S kStrings[] = {
      u"in Carvello stays.",
      nullptr},
     {IDS_CREATING_LINE, u"Creating line %d ...", nullptr},
+    {IDS_EXPORT_EMPTY, u"The plan \"%s\" holds no route and no placemark: nothing was exported.", nullptr},
     {IDS_APP_TITLE, u"Carvello", nullptr},
     {IDS_READY, u"Ready", nullptr},
     {IDS_DISTANCE_UNIT, u"Distance unit:", nullptr},

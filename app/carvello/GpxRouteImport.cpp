@@ -39,12 +39,23 @@ int32_t GpxRouteImport::TakePoints(const LogPointList& points, double shareRead)
   // A build that failed (or was cancelled) ends the read.
   if (const int32_t built = m_built.load(); built != LoggerResult::kOk) return built;
   auto block = std::make_shared<LogPointList>(false);
-  // Waypoints are no part of a route.
-  for (int32_t i = 0; i < points.GetCount(); ++i)
-    if (points.GetAt(i)->kind != LogPoint::kMarkerOnly) block->Add(*points.GetAt(i));
+  // Waypoints are no part of a route: they are kept for the caller.
+  for (int32_t i = 0; i < points.GetCount(); ++i) {
+    const LogPoint& point = *points.GetAt(i);
+    if (point.kind == LogPoint::kMarkerOnly) {
+      m_wayPoints.push_back(point);
+      continue;
+    }
+    if (point.trackStart != 0) m_trackNames.emplace_back(point.trackName ? point.trackName : u"");
+    block->Add(point);
+  }
   const int32_t percent = std::min(m_last, m_start + static_cast<int32_t>(shareRead * (m_last - m_start)));
   (*m_handOver)([this, block, percent] { Build(*block, percent); });
   return m_built.load();
+}
+
+void GpxRouteImport::NameTrack(const char16_t* name) {
+  if (!m_trackNames.empty() && name) m_trackNames.back() = name;
 }
 
 void GpxRouteImport::Build(const LogPointList& points, int32_t percent) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "ImportXmlTrackFile.h"
@@ -14,8 +15,8 @@
 class vrkProject_C;
 
 // The GPX route import in two halves, so that a worker reads the file while the project's thread
-// builds the lines. Read (any thread) reads the tracks of the file (not its waypoints) into blocks
-// of points of the import's own and hands each block over; a block, run on the project's thread
+// builds the lines. Read (any thread) reads the tracks of the file into blocks of points of the
+// import's own and hands each block over, keeping the file's waypoints and track names aside; a block, run on the project's thread
 // in order, builds its points into new lines of the route type, one line per track (and per jump
 // back in time), and reports the share of the file read on the progress (from its current value to
 // one below its target). A line's points are held until the line is read whole; then only the
@@ -42,10 +43,14 @@ class GpxRouteImport final : private GpxPointSink {
   int32_t InvalidPoints() const { return m_invalidPoints.load(); }
   // Project's thread: the points each line had before the thinning, line after line.
   const std::vector<int32_t>& LinePoints() const { return m_linePoints; }
+  // Once Read returned: the file's waypoints (kind 2) in document order, and the name of each trk
+  // that had points (empty for one without a name), trk after trk.
+  const std::vector<LogPoint>& WayPoints() const { return m_wayPoints; }
+  const std::vector<std::u16string>& TrackNames() const { return m_trackNames; }
 
  private:
   int32_t TakePoints(const LogPointList& points, double shareRead) override;
-  void NameTrack(const char16_t*) override {}
+  void NameTrack(const char16_t* name) override;
   void SkipInvalidPoint(bool waypoint) override {
     if (!waypoint) ++m_invalidPoints;
   }
@@ -72,4 +77,7 @@ class GpxRouteImport final : private GpxPointSink {
   std::atomic<int32_t> m_built{0};
   // The reading thread's count.
   std::atomic<int32_t> m_invalidPoints{0};
+  // The reading thread's until Read returned.
+  std::vector<LogPoint> m_wayPoints;
+  std::vector<std::u16string> m_trackNames;
 };

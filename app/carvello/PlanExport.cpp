@@ -16,7 +16,7 @@
 #include "WorkspaceMgr.h"
 #include "ZipFile.h"
 #include "utList.h"
-#include "vrkKMLWriter.h"
+#include "vrkLineOps.h"
 #include "vrkProject.h"
 
 int32_t g_nPackageNumber = 1;
@@ -46,64 +46,40 @@ bool LookUpElevations(std::vector<RouteElevations>& routes, CPDlgThread& progres
   return !progress.IsCancelled();
 }
 
+// Placemarks on a route travel with it; only free ones are placemarks of the file.
+bool IsFree(const CPlaceMark& placeMark) { return !placeMark.m_pRoute && placeMark.m_pPOI; }
+
+// A route with an active line or a free placemark: what a file of the plan holds.
+bool HasContent(const CPlanProject& project) {
+  for (const auto& route : project.m_routes)
+    if (const vrkLine_C* line = route->GetActiveLine(); line && vrkLine::GetFirstWayPoint(line)) return true;
+  for (const auto& placeMark : project.m_placeMarks)
+    if (IsFree(*placeMark)) return true;
+  return false;
+}
+
 bool WritePlan(vrkProject_C& store, CPlanProject& project, const std::filesystem::path& path, int32_t format,
                vrkValD_C* descriptionDef, vrkValD_C* typeDef, FileReplaceResult& saved) {
   utList_C<vrkLine_C*> lines;
   for (const auto& route : project.m_routes)
     if (vrkLine_C* line = route->GetActiveLine()) lines.AddTail(line);
-  // Placemarks on a route travel with it; only free ones become waypoints.
   utList_C<vrkPOI_C*> pois;
   for (const auto& placeMark : project.m_placeMarks)
-    if (!placeMark->m_pRoute && placeMark->m_pPOI) pois.AddTail(placeMark->m_pPOI);
+    if (IsFree(*placeMark)) pois.AddTail(placeMark->m_pPOI);
 
   const std::u16string target = path.u16string();
-  // Every point of every line is written, whatever the map shows of it.
+  // Every point of every line is written, whatever the map shows of it: the display levels only
+  // thin the map's drawing, and a file without the hidden points would bring back other routes.
   if (format == kPlanExportGpx)
     return store.ExportGPX(target.c_str(), lines, pois, descriptionDef, typeDef, false, false, 0, {}, &saved);
-  // A project without routes is an empty document, as in GPX.
-  if (lines.IsEmpty()) {
-    vrkKMLWriter_C writer;
-    const bool written = writer.SaveAs(target.c_str());
-    saved = writer.SaveResult();
-    return written;
-  }
-  return store.ExportKMLWithPoints(target.c_str(), lines, true, false, false, nullptr, nullptr, {}, &saved);
+  // The free placemarks are named placemarks of the file and the route vertices are no
+  // placemarks, so that an import of the file gives the plan back.
+  return store.ExportKMLWithPlaceMarks(target.c_str(), lines, pois, descriptionDef, &saved);
 }
 
-// The n-th path (from 0) of a multi-project export: the path itself, then "<stem>_<n + 1><ext>".
-std::filesystem::path NumberedExportPath(const std::filesystem::path& path, size_t index) {
-  if (index == 0) return path;
-  std::filesystem::path numbered = path;
-  numbered.replace_filename(path.stem().string() + "_" + std::to_string(index + 1) +
-                            path.extension().string());
-  return numbered;
-}
-
-// "project<N>.gpx" written into the folder and zipped into "project<N>.gpz" beside it, which
-// becomes the file; the GPX is removed once it is packed.
-bool WritePackage(CPlanProject& project, const std::filesystem::path& folder, std::filesystem::path& file) {
-  const std::string base = "project" + std::to_string(g_nPackageNumber);
-  const std::filesystem::path gpx = folder / (base + ".gpx");
-  const std::filesystem::path gpz = folder / (base + ".gpz");
-  if (ExportPlanProjectToFile(project, gpx, kPlanExportGpx) != PlanExportResult::kWritten) return false;
-
-  ZipFile_S* zip = nullptr;
-  if (ZipCreateFile(&zip, gpz.u16string().c_str(), nullptr) != kZipOk) return false;
-  const int added = ZipAddFile(zip, gpx.filename().u16string().c_str(), gpx.u16string().c_str());
-  // A pending error makes the close fail and remove the archive it made.
-  if (ZipClose(zip) != kZipOk || added != kZipOk) return false;
-
-  std::error_code ignored;
-  std::filesystem::remove(gpx, ignored);
-  file = gpz;
-  return true;
-}
-
-}  // namespace
-
-PlanExportResult ExportPlanProjectToFile(CPlanProject& project, const std::filesystem::path& path,
-                                         int32_t format, FileReplaceResult* failure) {
-  if (format != kPlanExportGpx && format != kPlanExportKml) return PlanExportResult::kFailed;
+// ExportPlanProjectToFile for a known format, also of an empty project (an empty document).
+PlanExportResult WriteFile(CPlanProject& project, const std::filesystem::path& path, int32_t format,
+                           FileReplaceResult* failure) {
   vrkProject_C* store = WorkspaceMgr::Instance().GetActiveProject();
   if (!store) return PlanExportResult::kFailed;
 
@@ -156,6 +132,47 @@ PlanExportResult ExportPlanProjectToFile(CPlanProject& project, const std::files
   return PlanExportResult::kFailed;
 }
 
+// The n-th path (from 0) of a multi-project export: the path itself, then "<stem>_<n + 1><ext>".
+std::filesystem::path NumberedExportPath(const std::filesystem::path& path, size_t index) {
+  if (index == 0) return path;
+  std::filesystem::path numbered = path;
+  numbered.replace_filename(path.stem().string() + "_" + std::to_string(index + 1) +
+                            path.extension().string());
+  return numbered;
+}
+
+// "project<N>.gpx" written into the folder and zipped into "project<N>.gpz" beside it, which
+// becomes the file; the GPX is removed once it is packed.
+bool WritePackage(CPlanProject& project, const std::filesystem::path& folder, std::filesystem::path& file) {
+  const std::string base = "project" + std::to_string(g_nPackageNumber);
+  const std::filesystem::path gpx = folder / (base + ".gpx");
+  const std::filesystem::path gpz = folder / (base + ".gpz");
+  // A package may share an empty plan: its GPX is an empty document.
+  if (WriteFile(project, gpx, kPlanExportGpx, nullptr) != PlanExportResult::kWritten) return false;
+
+  ZipFile_S* zip = nullptr;
+  if (ZipCreateFile(&zip, gpz.u16string().c_str(), nullptr) != kZipOk) return false;
+  const int added = ZipAddFile(zip, gpx.filename().u16string().c_str(), gpx.u16string().c_str());
+  // A pending error makes the close fail and remove the archive it made.
+  if (ZipClose(zip) != kZipOk || added != kZipOk) return false;
+
+  std::error_code ignored;
+  std::filesystem::remove(gpx, ignored);
+  file = gpz;
+  return true;
+}
+
+}  // namespace
+
+PlanExportResult ExportPlanProjectToFile(CPlanProject& project, const std::filesystem::path& path,
+                                         int32_t format, FileReplaceResult* failure) {
+  if (format != kPlanExportGpx && format != kPlanExportKml) return PlanExportResult::kFailed;
+  // Without the workspace project the plan's records are gone.
+  if (!WorkspaceMgr::Instance().GetActiveProject()) return PlanExportResult::kFailed;
+  if (!HasContent(project)) return PlanExportResult::kEmpty;
+  return WriteFile(project, path, format, failure);
+}
+
 PlanExportResult ExportPlanProjects(const std::vector<CPlanProject*>& projects,
                                     const std::filesystem::path& path, int32_t format,
                                     FileReplaceResult* failure) {
@@ -168,7 +185,8 @@ PlanExportResult ExportPlanProjects(const std::vector<CPlanProject*>& projects,
                     : PlanExportResult::kFailed;
     first.KeepFirstFailure(std::move(saved));
     if (one == PlanExportResult::kCancelled) return one;
-    if (one == PlanExportResult::kFailed) all = one;
+    if (one == PlanExportResult::kFailed || (one == PlanExportResult::kEmpty && all == PlanExportResult::kWritten))
+      all = one;
   }
   if (failure) *failure = std::move(first);
   return all;

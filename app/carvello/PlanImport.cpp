@@ -1,17 +1,21 @@
 #include "PlanImport.h"
 
 #include <memory>
+#include <string>
+
+#include <QString>
 
 #include "CPDlgThread.h"
 #include "CPlaceMark.h"
 #include "CPlanProject.h"
 #include "GpxRouteImport.h"
-#include "ImportTrackFileAsRoutes.h"
+#include "LoggerResult.h"
 #include "LoggerTrackImport.h"
 #include "PlanFields.h"
 #include "PlanKeptPoints.h"
 #include "PlannerWorkspace.h"
 #include "WorkspaceMgr.h"
+#include "XmlFileDamage.h"
 #include "vrkKMLReader.h"
 #include "vrkLineOps.h"
 #include "vrkObj.h"
@@ -24,9 +28,9 @@ vrkType_C* RouteType() {
 }
 
 // Routes of the lines, which were thinned as they were built: linePoints holds the points each line
-// had before, line after line.
+// had before, line after line. names, when not empty, names the routes line after line.
 void AddRoutes(CPlanProject& project, const utList_C<vrkLine_C*>& lines,
-               const std::vector<int32_t>& linePoints, const utWString_C* name,
+               const std::vector<int32_t>& linePoints, const std::vector<utWString_C>& names,
                std::vector<CPlanRoute*>& routes) {
   size_t index = 0;
   for (utListNode_S* position = lines.GetHeadPosition(); position; ++index) {
@@ -37,37 +41,90 @@ void AddRoutes(CPlanProject& project, const utList_C<vrkLine_C*>& lines,
     if (route == nullptr) continue;
     if (index < linePoints.size() && linePoints[index] > kept)
       route->m_nPointsBeforeThinning = linePoints[index];
-    if (name != nullptr) route->SetName(*name);
+    if (index < names.size()) route->SetName(names[index]);
     routes.push_back(route);
   }
 }
 
-}  // namespace
+// A point placemark of a file as a free placemark of the project, with its name, description and
+// (when the file gives a number) its type.
+bool AttachFreePlaceMark(CPlanProject& project, const LogPoint& point) {
+  auto placeMark = std::make_unique<CPlaceMark>(utWString_C(point.name ? point.name : u""), point.latitude,
+                                                point.longitude, point.height);
+  if (placeMark->m_pPOI == nullptr) return false;
+  if (point.description != nullptr) placeMark->SetDescription(utWString_C(point.description));
+  if (point.extensionType != nullptr) {
+    bool number = false;
+    const int type = QString::fromUtf16(point.extensionType).toInt(&number);
+    if (number) placeMark->SetTypeCode(type);
+  }
+  placeMark->SetProjectID(project.GetPOIID());
+  project.AttachPlaceMark(std::move(placeMark));
+  return true;
+}
 
-bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,
-                   LoggerProgress progress, CPDlgThread* runner, int32_t* invalidPoints) {
+// The names of the routes of a GPX import: the file's title for each line; with trackNames, each
+// line takes the name of its trk when the lines are the file's trks one to one (a trk split at a
+// jump back in time gives more lines: they all take the title then), a trk without a name the title.
+std::vector<utWString_C> GpxRouteNames(const utList_C<vrkLine_C*>& lines, const utWString_C& title,
+                                       const std::vector<std::u16string>* trackNames) {
+  const size_t count = static_cast<size_t>(lines.GetCount());
+  std::vector<utWString_C> names(count, title);
+  if (trackNames == nullptr || trackNames->size() != count) return names;
+  for (size_t i = 0; i < count; ++i)
+    if (!(*trackNames)[i].empty()) names[i] = utWString_C((*trackNames)[i].c_str());
+  return names;
+}
+
+// ImportGpxPlan, the routes named by their trks when ownNames is set.
+bool ImportGpx(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,
+               LoggerProgress progress, CPDlgThread* runner, int32_t* invalidPoints, bool ownNames) {
   vrkType_C* routeType = RouteType();
   if (routeType == nullptr) return false;
   const utWString_C title(path.stem().u16string().c_str());
   const std::u16string file = path.u16string();
   vrkProject_C& store = *WorkspaceMgr::Instance().GetActiveProject();
   utList_C<vrkLine_C*> lines;
-  std::vector<int32_t> linePoints;
+  GpxRouteImport import(progress, store, routeType, lines, runner ? runner->CancelFlag() : nullptr);
   int32_t result = 0;
   if (runner == nullptr) {
-    result =
-        ImportTrackFileAsRoutes(progress, file.c_str(), store, routeType, lines, invalidPoints, &linePoints);
+    result = import.Finish(import.Read(file.c_str(), [](std::function<void()> block) { block(); }));
   } else {
-    GpxRouteImport import(progress, store, routeType, lines, runner->CancelFlag());
     result = import.Finish(runner->Run([&] {
       return import.Read(file.c_str(), [runner](std::function<void()> block) { runner->HandOver(std::move(block)); });
     }));
-    if (invalidPoints) *invalidPoints = import.InvalidPoints();
-    linePoints = import.LinePoints();
   }
-  if (result != 0) return false;
-  AddRoutes(project, lines, linePoints, &title, routes);
+  if (invalidPoints) *invalidPoints = import.InvalidPoints();
+  // A file of waypoints alone is a plan of placemarks without routes.
+  if (result == LoggerResult::kNoData && !import.WayPoints().empty()) result = LoggerResult::kOk;
+  // Unlike a plain "true with no routes", a file that cannot be read, holds nothing usable or was
+  // cancelled is a failure: the caller tells it and takes back the project it made for the import.
+  if (result != LoggerResult::kOk) return false;
+  AddRoutes(project, lines, import.LinePoints(),
+            GpxRouteNames(lines, title, ownNames ? &import.TrackNames() : nullptr), routes);
+  for (const LogPoint& point : import.WayPoints()) AttachFreePlaceMark(project, point);
   return true;
+}
+
+// A package's failure in the user's words: the package is "the downloaded package", and the files
+// unpacked from it go by their names (the temporary folders mean nothing to the user).
+std::u16string ForTheUser(std::u16string text, const std::filesystem::path& package,
+                          const std::filesystem::path& unpacked) {
+  auto replace = [&text](const std::u16string& from, const std::u16string& to) {
+    if (from.empty()) return;
+    for (size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+  };
+  replace(package.u16string(), u"the downloaded package");
+  if (!unpacked.empty()) replace((unpacked / "").u16string(), u"");
+  return text;
+}
+
+}  // namespace
+
+bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,
+                   LoggerProgress progress, CPDlgThread* runner, int32_t* invalidPoints) {
+  return ImportGpx(path, project, routes, progress, runner, invalidPoints, false);
 }
 
 bool ImportKmlPlan(CPlanProject& project, const std::filesystem::path& path,
@@ -78,7 +135,8 @@ bool ImportKmlPlan(CPlanProject& project, const std::filesystem::path& path,
   if (vrkKMLReader_C().ReadFile(path.u16string().c_str(), points) != 0) return false;
 
   // The line vertices alone: the marked points become plan placemarks below, not track placemarks.
-  // A line of a placemark without a name is named by the file's title.
+  // A line of a placemark without a name is named by the file's title: KML lines carry no times,
+  // so the track builder's name from the first point's time would be a bare "Track" for them all.
   const utWString_C title(path.stem().u16string().c_str());
   LogPointList vertices(false);
   for (int32_t i = 0; i < points.GetCount(); ++i) {
@@ -94,26 +152,34 @@ bool ImportKmlPlan(CPlanProject& project, const std::filesystem::path& path,
     import.HoldLines(PlanLineChoice(linePoints));
     if (import.Finish(import.Add(vertices), lines) != 0) return false;
   }
-  AddRoutes(project, lines, linePoints, nullptr, routes);
+  AddRoutes(project, lines, linePoints, {}, routes);
 
   bool placed = false;
   for (int32_t i = 0; i < points.GetCount(); ++i) {
     const LogPoint& point = *points.GetAt(i);
-    if (point.kind != LogPoint::kMarkerOnly) continue;
-    auto placeMark = std::make_unique<CPlaceMark>(utWString_C(point.name ? point.name : u""), point.latitude,
-                                                  point.longitude, point.height);
-    if (placeMark->m_pPOI == nullptr) continue;
-    if (point.description != nullptr) placeMark->SetDescription(utWString_C(point.description));
-    placeMark->SetProjectID(project.GetPOIID());
-    project.AttachPlaceMark(std::move(placeMark));
-    placed = true;
+    if (point.kind == LogPoint::kMarkerOnly) placed = AttachFreePlaceMark(project, point) || placed;
   }
+  // A document without a usable position is a failure, told to the user, rather than an empty plan.
   return !lines.IsEmpty() || placed;
 }
 
-bool ImportPlanPackage(const std::filesystem::path& package, CPlanProject& project) {
+bool ImportPlanPackage(const std::filesystem::path& package, CPlanProject& project, std::u16string* failure) {
   const PlannerWorkspace::ExtractedPackage extracted = PlannerWorkspace::ExtractPackageToTemp(package);
-  if (extracted.file.empty()) return false;
-  std::vector<CPlanRoute*> routes;
-  return ImportGpxPlan(extracted.file, project, routes);
+  std::u16string reason;
+  bool imported = false;
+  if (extracted.file.empty()) {
+    reason = PlannerWorkspace::GetFailure().GetStr();
+    if (reason.empty()) reason = u"the package holds no file";
+  } else {
+    std::vector<CPlanRoute*> routes;
+    // The package is the program's own: its routes keep their names, which its file name is not.
+    imported = ImportGpx(extracted.file, project, routes, LoggerProgress(), nullptr, nullptr, true);
+    if (!imported) {
+      reason = XmlFileDamage(extracted.file.u16string().c_str());
+      if (reason.empty()) reason = u"it holds no route or placemark that Carvello can read";
+      reason = extracted.file.filename().u16string() + u": " + reason;
+    }
+  }
+  if (failure != nullptr) *failure = ForTheUser(reason, package, extracted.folder.path());
+  return imported;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "LoggerProgress.h"
@@ -15,11 +16,13 @@ class CPlanRoute;
 // Every import needs the open workspace project.
 
 // One route per track of a GPX file, each named by the file's title (its name without extension),
+// and a free placemark per waypoint (with its name, description and type, after the new routes),
 // reporting the read on the progress (ImportTrackFileAsRoutes). With a runner the file is read on
 // the runner's worker and the lines are made on this thread between its events, so that the
 // windows go on reading the plans and the runner's Cancel and a quit stop the import. False
 // without a workspace project, or when the file cannot be read, holds no usable track or the
-// import was cancelled; nothing of the import stays then. invalidPoints, when given, receives the
+// import was cancelled; nothing of the import stays then. A file of waypoints alone is a plan of
+// placemarks. invalidPoints, when given, receives the
 // count of track points left out for a missing or out-of-range position.
 bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,
                    LoggerProgress progress = LoggerProgress(), CPDlgThread* runner = nullptr,
@@ -31,5 +34,9 @@ bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std
 bool ImportKmlPlan(CPlanProject& project, const std::filesystem::path& path,
                    std::vector<CPlanRoute*>& routes);
 // Unpacks a plan package (a zip of one GPX file) into a temporary folder, removed afterwards, and
-// imports its file as ImportGpxPlan does. False when the package yields no file.
-bool ImportPlanPackage(const std::filesystem::path& package, CPlanProject& project);
+// imports its file as ImportGpxPlan does, its waypoints as free placemarks and its routes named by
+// their trks (the package is the program's own, named "project<N>"). False when the package yields
+// no file or the file no route and no placemark; failure, when given, then receives why, naming
+// the package "the downloaded package" and the packed file by its name alone.
+bool ImportPlanPackage(const std::filesystem::path& package, CPlanProject& project,
+                       std::u16string* failure = nullptr);

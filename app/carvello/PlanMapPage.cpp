@@ -9,6 +9,7 @@
 
 #include "CPlanProject.h"
 #include "CRegistrySetting.h"
+#include "MapPageJson.h"
 #include "PlanDeviceLabels.h"
 #include "PlannerLanguage.h"
 #include "utJsonValue.h"
@@ -45,15 +46,6 @@ const PageLanguage& LanguageAt(int32_t index) {
 }
 
 std::u16string Units(const utWString_C& text) { return std::u16string(text.GetStr(), text.GetLength()); }
-
-std::unique_ptr<utJsonValue_C> Int(int value) { return std::make_unique<utJsonValue_C>(value); }
-std::unique_ptr<utJsonValue_C> Number(double value) { return std::make_unique<utJsonValue_C>(value); }
-std::unique_ptr<utJsonValue_C> Text(const char16_t* text) { return std::make_unique<utJsonValue_C>(text); }
-std::unique_ptr<utJsonValue_C> Bool(bool value) {
-  auto literal = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeLiteral);
-  literal->SetBool(value ? 1 : 0);
-  return literal;
-}
 
 // A file of the program's web folder as a quoted attribute value.
 std::u16string WebFile(const MapPageSources_S& sources, const char16_t* inside) {
@@ -112,27 +104,17 @@ const char16_t* GetPageLanguageCode() { return PageLanguageCode(GetPageLanguageI
 const char16_t* PageStringTableScript(int32_t index) { return LanguageAt(index).script; }
 
 utWString_C MapInitOptionJson() {
+  using namespace MapPageJson;
   utJsonValue_C options(utJsonValue_C::TypeObject);
   options.ObjectSet(u"callByReload", Bool(false));
   options.ObjectSet(u"fitToTrack", Bool(true));
-  auto icon = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
-  icon->ObjectSet(u"anchorX", Int(24));
-  icon->ObjectSet(u"anchorY", Int(25));
-  icon->ObjectSet(u"fileName", Text(u"locate.png"));
-  icon->ObjectSet(u"height", Int(32));
-  icon->ObjectSet(u"relPath", Text(u"web/js/imgctrl/images/"));
-  icon->ObjectSet(u"width", Int(32));
-  options.ObjectSet(u"iconPosOpt", std::move(icon));
+  options.ObjectSet(u"iconPosOpt", Icon(u"web/js/imgctrl/images/", u"locate.png", 32, 32, 24, 25));
+  // The planner's page keeps the small zoom control, unlike the other programs' start (SetMapStart).
   options.ObjectSet(u"mapLargeControl", Bool(false));
   options.ObjectSet(u"mapOverview", Bool(true));
   options.ObjectSet(u"mapType", Int(0));
-  options.ObjectSet(u"maxLat", Number(-5000.0));
-  options.ObjectSet(u"maxLon", Number(-5000.0));
-  options.ObjectSet(u"minLat", Number(-5000.0));
-  options.ObjectSet(u"minLon", Number(-5000.0));
-  options.ObjectSet(u"startLat", Int(45));
-  options.ObjectSet(u"startLon", Int(10));
-  options.ObjectSet(u"zoomLevel", Int(2));
+  for (const char16_t* bound : {u"maxLat", u"maxLon", u"minLat", u"minLon"}) options.ObjectSet(bound, Number(-5000.0));
+  SetWorldView(options);
   return options.ToText();
 }
 
@@ -218,16 +200,16 @@ utWString_C PlanMappingTableJson(CPlanProject& project) {
   auto placeMarks = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeArray);
   for (const auto& placeMark : project.m_placeMarks) {
     auto row = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
-    row->ObjectSet(u"id", Int(placeMark->m_pPOI ? placeMark->m_pPOI->GetID() : 0));
-    row->ObjectSet(u"value", std::make_unique<utJsonValue_C>(GetPlaceMarkDeviceLabel(placeMark.get(), false)));
+    row->ObjectSet(u"id", MapPageJson::Int(placeMark->m_pPOI ? placeMark->m_pPOI->GetID() : 0));
+    row->ObjectSet(u"value", MapPageJson::Text(GetPlaceMarkDeviceLabel(placeMark.get(), false)));
     placeMarks->ArrayAppend(std::move(row));
   }
   auto routes = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeArray);
   for (const auto& route : project.m_routes) {
     auto row = std::make_unique<utJsonValue_C>(utJsonValue_C::TypeObject);
-    row->ObjectSet(u"end", Int(route->m_nLastDeviceNo));
-    row->ObjectSet(u"id", Int(route->m_pLine ? route->m_pLine->GetID() : 0));
-    row->ObjectSet(u"start", Int(route->m_nFirstDeviceNo));
+    row->ObjectSet(u"end", MapPageJson::Int(route->m_nLastDeviceNo));
+    row->ObjectSet(u"id", MapPageJson::Int(route->m_pLine ? route->m_pLine->GetID() : 0));
+    row->ObjectSet(u"start", MapPageJson::Int(route->m_nFirstDeviceNo));
     routes->ArrayAppend(std::move(row));
   }
   table.ObjectSet(u"placemarkAry", std::move(placeMarks));

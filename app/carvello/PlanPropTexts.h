@@ -22,5 +22,7 @@ utWString_C PlaceMarkAltitudeText(double metres, int32_t distanceUnit);
 // also one the list does not offer (a line the user did not touch keeps its look), but at least 1:
 // a line of width 0 draws nothing.
 int32_t ChosenLineWidth(int32_t selectedIndex, int32_t recordWidth);
-// The category OK stores: the chosen item's, or the record's own when none is chosen (never -1).
+// The category OK stores: the chosen item's, or the record's own when none is chosen (never -1),
+// so that OK on a placemark whose category the list does not offer (one from a logger or from
+// another version) does not erase a category the user never touched.
 int32_t ChosenPlaceMarkCategory(int32_t selectedCategory, int32_t recordCategory);

@@ -2,6 +2,7 @@
 
 #include "CPlanProject.h"
 #include "PlanDeviceLabels.h"
+#include "utLangString.h"
 
 namespace {
 
@@ -33,4 +34,10 @@ utWString_C NewProjectNamer::Next(const std::function<bool(const utWString_C&)>&
     ++m_counter;
   }
   return name;
+}
+
+utWString_C RemoveQuestionText(uint32_t questionId, const utWString_C& name) {
+  utWString_C question;
+  Format(question, u"%s\n\n\"%s\"", LoadLangString(questionId).GetStr(), name.GetStr() ? name.GetStr() : u"");
+  return question;
 }

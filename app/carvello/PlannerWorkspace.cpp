@@ -484,6 +484,7 @@ utWString_C ImportProject(const fs::path& archive, int32_t& code) {
 }
 
 ExtractedPackage ExtractPackageToTemp(const fs::path& archive) {
+  g_failure.Empty();
   ExtractedPackage package;
   // A package that cannot be extracted whole gives no file.
   if (package.folder.IsValid() && !ExtractZip(archive, package.folder.path(), &package.file))

@@ -57,7 +57,8 @@ int32_t DeleteProject(const utWString_C& name);
 // nothing), copies it to the new project, which appears whole or not at all (NewFolder), and opens
 // that one.
 vrkProject_C* SaveProjectAs(const utWString_C& name, int32_t& code);
-// After a failed SaveProjectAs, ExportProject or ImportProject: the file and the reason; empty
+// After a failed SaveProjectAs, ExportProject, ImportProject or ExtractPackageToTemp: the file and
+// the reason; empty
 // when the operation succeeded or knows no file.
 const utWString_C& GetFailure();
 // A full copy of the open project's current state, unsaved image, icon and attachment changes

@@ -101,7 +101,11 @@ const char16_t* LanguageScriptFileName() { return PageStringTableScript(GetPageL
 
 std::u16string SharePageText(const utWString_C& productPath, int32_t languageIndex) {
   std::u16string page = u"<html>\n<head>\n<meta http-equiv='Content-Type' content='text/html; charset=utf-8'> \n";
-  // Our files and inline blocks only; pictures from files and the portal's icon addresses.
+  // The page loads only the program's own files of its web folder: no Ext JS library (the page's
+  // scripts are our own and use none), and the program's command script (pageCommand.js) through
+  // which every page sends its commands. The content policy is the safe form of that: our files
+  // and inline blocks only, so that nothing the portal sends can bring a script of its own in;
+  // pictures from files and the portal's icon addresses.
   page += u"<meta http-equiv='Content-Security-Policy' content=\"default-src 'none'; "
           u"script-src file: 'unsafe-inline'; style-src file: 'unsafe-inline'; img-src file: data: https: http:\"> \n";
   page += StyleLine(productPath, u"js/webShare/webShare.css");

@@ -56,7 +56,8 @@ int32_t vrkKMLReader_C::ReadFile(const char16_t* path, LogPointList& points) {
   m_names = {pool.Intern(u"kml"),       pool.Intern(u"Document"),   pool.Intern(u"Folder"),
              pool.Intern(u"Placemark"), pool.Intern(u"Point"),      pool.Intern(u"LineString"),
              pool.Intern(u"name"),      pool.Intern(u"coordinates"), pool.Intern(u"gx:Track"),
-             pool.Intern(u"gx:MultiTrack"), pool.Intern(u"gx:coord"), pool.Intern(u"when")};
+             pool.Intern(u"gx:MultiTrack"), pool.Intern(u"gx:coord"), pool.Intern(u"when"),
+             pool.Intern(u"description")};
   const owXmlNode_S* root = parser.GetRoot();
   if (root == nullptr || root->GetName() != m_names.kml) return KmlReadResult::kNotKml;
   // The root is read as a container: a placemark or folder right under kml, without Document, is
@@ -79,6 +80,7 @@ void vrkKMLReader_C::ReadContainer(const owXmlNode_S* container, LogPointList& p
 void vrkKMLReader_C::ReadPlacemark(const owXmlNode_S* placemark, LogPointList& points) {
   const int32_t before = points.GetCount();
   const char16_t* name = nullptr;
+  const char16_t* description = nullptr;
   for (const owXmlNode_S* child = placemark->GetFirstChild(); child; child = child->GetNextSibling()) {
     if (child->GetName() == m_names.point) {
       ReadPoint(child, points);
@@ -91,9 +93,14 @@ void vrkKMLReader_C::ReadPlacemark(const owXmlNode_S* placemark, LogPointList& p
         if (part->GetName() == m_names.track) ReadTrack(part, points);
     } else if (child->GetName() == m_names.name) {
       name = child->GetText();
+    } else if (child->GetName() == m_names.description) {
+      description = child->GetText();
     }
   }
-  if (points.GetCount() == before || name == nullptr) return;
+  if (points.GetCount() == before) return;
+  if (description != nullptr && points.GetAt(before)->kind == LogPoint::kMarkerOnly)
+    points.GetAt(before)->SetDescription(description);
+  if (name == nullptr) return;
   points.GetAt(before)->SetName(name);
   for (int32_t i = before; i < points.GetCount(); ++i)
     if (points.GetAt(i)->trackStart != 0) points.GetAt(i)->SetTrackName(name);

@@ -25,6 +25,8 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_NO_THANKS, u"No, thanks.", u"現在不要執行程式"},
     {IDS_SPRINTA, u"Sprinta", u"Sprinta"},
     {IDS_RUN_SPRINTA, u"Run Sprinta", u"執行Sprinta"},
+    {IDS_PLUGGED_QUESTION, u"A GPS device was plugged in. Which program shall read its log?",
+     u"已插入GPS裝置。要用哪個程式讀取軌跡資料？"},
 };
 
 static_assert(HasUniqueIds(kStrings), "a string number is given two texts");

@@ -25,6 +25,7 @@ enum DokkaStringId : uint32_t {
   IDS_NO_THANKS = 117,
   IDS_SPRINTA = 118,
   IDS_RUN_SPRINTA = 119,
+  IDS_PLUGGED_QUESTION = 120,
 };
 
 // Makes Dokka's table the program's string table (LoadLangString, utLangString.h).

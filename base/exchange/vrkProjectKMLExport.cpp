@@ -62,8 +62,8 @@ std::unordered_set<const vrkWayPoint_C*> WayPointsInRanges(const std::vector<vrk
   return taken;
 }
 
-// The styles of the lines and of the POIs on them, each once, in line order.
-utList_C<vrkVStyle_C*> StylesOf(const std::vector<vrkLine_C*>& lines) {
+// The styles of the lines and of the POIs on them, then of the free POIs, each once, in order.
+utList_C<vrkVStyle_C*> StylesOf(const std::vector<vrkLine_C*>& lines, const utList_C<vrkPOI_C*>* pois) {
   utList_C<vrkVStyle_C*> styles;
   std::unordered_set<const vrkVStyle_C*> taken;
   auto take = [&](vrkVStyle_C* style) {
@@ -78,6 +78,8 @@ utList_C<vrkVStyle_C*> StylesOf(const std::vector<vrkLine_C*>& lines) {
       if (poi) take(vrkPOI::GetStyle(poi));
     }
   }
+  for (utListNode_S* pos = pois ? pois->GetHeadPosition() : nullptr; pos;)
+    take(vrkPOI::GetStyle(utList_C<vrkPOI_C*>::GetNext(pos)));
   return styles;
 }
 
@@ -88,16 +90,30 @@ struct TrackKmlOptions {
   void* progressData;
   KmlPieceStarts pieceStarts;
   FileReplaceResult* saved;
+  // Written as named placemarks beside the lines, described by their value of descriptionDef.
+  const utList_C<vrkPOI_C*>* freePOIs = nullptr;
+  const vrkValD_C* descriptionDef = nullptr;
 };
+
+// A free POI as a named point placemark with its description value.
+void WriteFreePOI(vrkKMLWriter_C& writer, const vrkPOI_C* poi, const vrkValD_C* descriptionDef) {
+  duCoordinate_C at;
+  if (!poi || !KmlPosition(vrkPOI::GetCoordinate(poi), at)) return;
+  const vrkVal_C* value = descriptionDef ? descriptionDef->GetPOIValue(poi) : nullptr;
+  writer.AddPlacemark(vrkPOI::GetName(poi), KmlStyleUrl(vrkPOI::GetStyle(poi)).c_str(),
+                      value ? value->GetText() : nullptr, at.GetLon(), at.GetLat(), at.GetAlt(), kKmlRange,
+                      kKmlTilt, kKmlHeading);
+}
 
 bool WriteTrackKml(vrkProject_C& project, const char16_t* path, const utList_C<vrkLine_C*>& lines,
                    const TrackKmlOptions& options, const KmlPointFilter& takes) {
-  if (!project.IsOpen() || lines.IsEmpty()) return false;
+  const bool noPOIs = options.freePOIs == nullptr || options.freePOIs->IsEmpty();
+  if (!project.IsOpen() || (lines.IsEmpty() && noPOIs)) return false;
   const std::vector<vrkLine_C*> sorted = LinesByStartTime(lines);
   vrkKMLWriter_C writer;
-  // Only what the written lines use: the store also holds the styles of other plans and users,
-  // which do not belong in this file.
-  WriteKmlStyles(writer, StylesOf(sorted), false, nullptr);
+  // Only what the written lines and POIs use: the store also holds the styles of other plans and
+  // users, which do not belong in this file.
+  WriteKmlStyles(writer, StylesOf(sorted, options.freePOIs), false, nullptr);
   if (options.wayPointFolder) {
     writer.BeginStyle(u"wpIcon");
     writer.AddIconStyle(kWayPointIcon, 0.7);
@@ -143,6 +159,8 @@ bool WriteTrackKml(vrkProject_C& project, const char16_t* path, const utList_C<v
       WriteKmlPOI(writer, vrkVP::GetPOI(utList_C<vrkVP_C*>::GetNext(pos)), nullptr, nullptr);
     }
   }
+  for (utListNode_S* pos = noPOIs ? nullptr : options.freePOIs->GetHeadPosition(); pos;)
+    WriteFreePOI(writer, utList_C<vrkPOI_C*>::GetNext(pos), options.descriptionDef);
 
   writer.BeginFolder(u"Tracks");
   for (const vrkLine_C* line : sorted) {
@@ -186,6 +204,15 @@ bool vrkProject_C::ExportKMLWithPoints(const char16_t* path, const utList_C<vrkL
   const TrackKmlOptions options{wayPointFolder, pointFolder, progress, progressData, pieceStarts, saved};
   return WriteTrackKml(*this, path, lines, options,
                        [visibleOnly](const vrkWayPoint_C* w) { return !visibleOnly || Visible(w); });
+}
+
+bool vrkProject_C::ExportKMLWithPlaceMarks(const char16_t* path, const utList_C<vrkLine_C*>& lines,
+                                          const utList_C<vrkPOI_C*>& pois, const vrkValD_C* descriptionDef,
+                                          FileReplaceResult* saved) {
+  TrackKmlOptions options{false, false, nullptr, nullptr, {}, saved};
+  options.freePOIs = &pois;
+  options.descriptionDef = descriptionDef;
+  return WriteTrackKml(*this, path, lines, options, [](const vrkWayPoint_C*) { return true; });
 }
 
 bool vrkProject_C::ExportKMLWithPointsInRanges(const char16_t* path, const utList_C<vrkLine_C*>& lines,

@@ -96,6 +96,12 @@ class vrkProject_C : public vrkLayoutHost_C {
                            bool visibleOnly = false, bool pointFolder = false,
                            vrkExportProgress_F progress = nullptr, void* progressData = nullptr,
                            const PieceStarts_F& pieceStarts = {}, FileReplaceResult* saved = nullptr);
+  // A plan's KML: the lines as ExportKMLWithPoints writes them without the waypoint and point
+  // folders, and the listed POIs as named point placemarks whose description is their value of
+  // descriptionDef (may be null). Lines or POIs may be empty, not both.
+  bool ExportKMLWithPlaceMarks(const char16_t* path, const utList_C<vrkLine_C*>& lines,
+                               const utList_C<vrkPOI_C*>& pois, const vrkValD_C* descriptionDef,
+                               FileReplaceResult* saved = nullptr);
   bool ExportKMLWithPointsInRanges(const char16_t* path, const utList_C<vrkLine_C*>& lines, bool wayPointFolder,
                                    bool visibleOnly, bool pointFolder, vrkExportProgress_F progress,
                                    void* progressData, const utList_C<vrkWayPoint_C*>& ranges);

@@ -20,6 +20,7 @@
 #include "PlanImport.h"
 #include "PlannerWorkspace.h"
 #include "QtAppTest.h"
+#include "vrkPOIOps.h"
 
 namespace {
 
@@ -106,6 +107,15 @@ class PlanExportTest : public PlanFixture {
     free->SetTypeCode(7);
   }
 
+  // BuildPlan's free placemark as the only point of the table.
+  static void ExpectTheFreePlaceMarkAlone(const UnicsvTable& table, const std::string& what) {
+    ASSERT_EQ(table.rows.size(), 1u) << what << ": the placemark on a route and the vertices are none";
+    EXPECT_EQ(table.Cell(0, "Name"), "Lookout") << what;
+    EXPECT_EQ(table.Cell(0, "Description"), "View & cake") << what;
+    EXPECT_NEAR(std::stod(table.Cell(0, "Latitude")), 0.25, 1e-6) << what;
+    EXPECT_NEAR(std::stod(table.Cell(0, "Longitude")), 0.5, 1e-6) << what;
+  }
+
   // The points of BuildPlan's active lines in route order.
   static std::vector<Point> PlanLinePoints() {
     std::vector<Point> points = Expected(4, 0.0);
@@ -127,12 +137,7 @@ TEST_F(PlanExportTest, GpxHoldsTheActiveLinesAndTheFreePlaceMarks) {
 
   ExpectPoints(ReadBack("-t", "gpx", file), PlanLinePoints(), true, "tracks");
 
-  const UnicsvTable waypoints = ReadBack("-w", "gpx", file);
-  ASSERT_EQ(waypoints.rows.size(), 1u) << "the placemark on a route is not a waypoint";
-  EXPECT_EQ(waypoints.Cell(0, "Name"), "Lookout");
-  EXPECT_EQ(waypoints.Cell(0, "Description"), "View & cake");
-  EXPECT_NEAR(std::stod(waypoints.Cell(0, "Latitude")), 0.25, 1e-6);
-  EXPECT_NEAR(std::stod(waypoints.Cell(0, "Longitude")), 0.5, 1e-6);
+  ExpectTheFreePlaceMarkAlone(ReadBack("-w", "gpx", file), "waypoints");
 
   const std::string text = testsupport::TempDir::readFile(file);
   EXPECT_NE(text.find("<name><![CDATA[Coast]]></name>"), std::string::npos);
@@ -141,17 +146,17 @@ TEST_F(PlanExportTest, GpxHoldsTheActiveLinesAndTheFreePlaceMarks) {
   EXPECT_EQ(text.find("Harbour"), std::string::npos);
 }
 
-TEST_F(PlanExportTest, KmlHoldsOnlyTheRoutes) {
+// The free placemarks are named placemarks of the file; the route vertices and the placemarks on
+// a route are none.
+TEST_F(PlanExportTest, KmlHoldsTheRoutesAndTheFreePlaceMarks) {
   BuildPlan();
   const fs::path file = Out("trip.kml");
   ASSERT_EQ(ExportPlanProjectToFile(*project, file, kPlanExportKml), PlanExportResult::kWritten);
   EXPECT_EQ(ValidateWithSchema(kKmlSchema, file.string()).exitCode, 0);
 
   ExpectPoints(ReadBack("-t", "kml", file), PlanLinePoints(), false, "line strings");
-
-  const std::string text = testsupport::TempDir::readFile(file);
-  for (const char* name : {"Lookout", "Harbour", "View &amp; cake"})
-    EXPECT_EQ(text.find(name), std::string::npos) << name << " is a placemark of the plan";
+  ExpectTheFreePlaceMarkAlone(ReadBack("-w", "kml", file), "placemarks");
+  EXPECT_EQ(testsupport::TempDir::readFile(file).find("Harbour"), std::string::npos);
 }
 
 // A line read from a KML file has no times; its export dates none of its points.
@@ -171,13 +176,114 @@ TEST_F(PlanExportTest, KmlOfAnUntimedLineHoldsNoTime) {
   const std::string text = testsupport::TempDir::readFile(file);
   for (const char* absent : {"1601", "1600", "Time:", "<TimeStamp>", "<when>"})
     EXPECT_EQ(text.find(absent), std::string::npos) << absent;
-  ExpectPoints(ReadBack("-t", "kml", file), Expected(3, 1.0), false, "line string");
-  const UnicsvTable points = ReadBack("-w", "kml", file);
-  ExpectPoints(points, Expected(3, 1.0), false, "way points");
+  const UnicsvTable points = ReadBack("-t", "kml", file);
+  ExpectPoints(points, Expected(3, 1.0), false, "line string");
   for (size_t i = 0; i < points.rows.size(); ++i) {
     EXPECT_EQ(points.Cell(i, "Date"), "") << "point " << i;
     EXPECT_EQ(points.Cell(i, "Time"), "") << "point " << i;
   }
+}
+
+// What a plan's file holds comes back whole from its import: the routes with their names and
+// points, the free placemarks with their names, descriptions, types and positions, and nothing
+// else (no placemark for a route vertex).
+TEST_F(PlanExportTest, APlanComesBackWholeFromItsOwnFiles) {
+  BuildPlan();
+  CPlaceMark* inn = project->AddPlaceMark(utWString_C(u"Hut & <Inn>"), nullptr, 0.75, 0.125, 1200.0);
+  ASSERT_NE(inn, nullptr);
+  inn->SetDescription(utWString_C(u"Beds < 20 & \"cheap\""));
+  inn->SetTypeCode(5);
+  struct Case {
+    const char* name;
+    std::function<bool(CPlanProject& target)> roundTrip;
+    bool routeNames;
+    bool types;
+  };
+  const Case cases[] = {
+      {"package", [this](CPlanProject& target) {
+         const PlanPackage package = ExportPlanProjectPackage(*project);
+         return !package.file.empty() && ImportPlanPackage(package.file, target);
+       }, true, true},
+      {"kml", [this](CPlanProject& target) {
+         std::vector<CPlanRoute*> routes;
+         return ExportPlanProjectToFile(*project, Out("back.kml"), kPlanExportKml) == PlanExportResult::kWritten &&
+                ImportKmlPlan(target, Out("back.kml"), routes);
+       }, true, false},
+      {"gpx", [this](CPlanProject& target) {
+         std::vector<CPlanRoute*> routes;
+         return ExportPlanProjectToFile(*project, Out("back.gpx"), kPlanExportGpx) == PlanExportResult::kWritten &&
+                ImportGpxPlan(Out("back.gpx"), target, routes);
+       }, false, true},
+  };
+  for (const Case& c : cases) {
+    CPlanProject* target = CreatePlanProject(g_planProjects, utWString_C(u"Back"));
+    ASSERT_TRUE(c.roundTrip(*target)) << c.name;
+    ASSERT_EQ(target->m_routes.size(), project->m_routes.size()) << c.name;
+    for (size_t i = 0; i < project->m_routes.size(); ++i) {
+      const CPlanRoute& source = *project->m_routes[i];
+      const CPlanRoute& back = *target->m_routes[i];
+      if (c.routeNames) {
+        EXPECT_EQ(Text(back.GetName()), Text(source.GetName())) << c.name << " route " << i;
+      }
+      const std::vector<duCoordinate_C> want = source.GetActiveLinePositions();
+      const std::vector<duCoordinate_C> got = back.GetActiveLinePositions();
+      ASSERT_EQ(got.size(), want.size()) << c.name << " route " << i;
+      for (size_t k = 0; k < want.size(); ++k) {
+        EXPECT_NEAR(got[k].GetLon(), want[k].GetLon(), 1e-6) << c.name << " route " << i << " point " << k;
+        EXPECT_NEAR(got[k].GetLat(), want[k].GetLat(), 1e-6) << c.name << " route " << i << " point " << k;
+      }
+    }
+    struct Mark {
+      const char16_t* name;
+      const char16_t* description;
+      int32_t type;
+      double latitude;
+      double longitude;
+    };
+    const Mark marks[] = {{u"Lookout", u"View & cake", 7, 0.25, 0.5},
+                          {u"Hut & <Inn>", u"Beds < 20 & \"cheap\"", 5, 0.75, 0.125}};
+    ASSERT_EQ(target->m_placeMarks.size(), std::size(marks)) << c.name << ": the free placemarks alone";
+    for (size_t i = 0; i < std::size(marks); ++i) {
+      const CPlaceMark& back = *target->m_placeMarks[i];
+      EXPECT_EQ(Text(back.GetName()), marks[i].name) << c.name;
+      EXPECT_EQ(Text(back.GetDescription()), marks[i].description) << c.name;
+      if (c.types) {
+        EXPECT_EQ(back.GetTypeCode(), marks[i].type) << c.name;
+      }
+      EXPECT_EQ(back.m_pRoute, nullptr) << c.name;
+      const duCoordinate_C at = vrkPOI::GetCoordinate(back.m_pPOI);
+      EXPECT_NEAR(at.GetLat(), marks[i].latitude, 1e-6) << c.name;
+      EXPECT_NEAR(at.GetLon(), marks[i].longitude, 1e-6) << c.name;
+    }
+  }
+}
+
+// A plan of placemarks alone is a file of placemarks and comes back from its package.
+TEST_F(PlanExportTest, APlanOfPlaceMarksAloneComesBackFromItsPackage) {
+  ASSERT_NE(project->AddPlaceMark(utWString_C(u"Hut & <Inn>"), nullptr, 0.75, 0.125, 0.0), nullptr);
+  const PlanPackage package = ExportPlanProjectPackage(*project);
+  ASSERT_FALSE(package.file.empty());
+  CPlanProject* target = CreatePlanProject(g_planProjects, utWString_C(u"Back"));
+  ASSERT_TRUE(ImportPlanPackage(package.file, *target));
+  EXPECT_TRUE(target->m_routes.empty());
+  ASSERT_EQ(target->m_placeMarks.size(), 1u);
+  EXPECT_EQ(Text(target->m_placeMarks[0]->GetName()), u"Hut & <Inn>");
+}
+
+// A plan without a route line and without a free placemark writes no file and says so; its package
+// is an empty document.
+TEST_F(PlanExportTest, AnEmptyPlanWritesNothing) {
+  CPlanRoute* empty = project->CreateRoute(false);
+  ASSERT_NE(empty, nullptr);
+  const char* files[] = {"empty.gpx", "empty.kml"};
+  for (int32_t format : {kPlanExportGpx, kPlanExportKml}) {
+    const fs::path file = Out(files[format]);
+    EXPECT_EQ(ExportPlanProjectToFile(*project, file, format), PlanExportResult::kEmpty) << file;
+    EXPECT_FALSE(fs::exists(file)) << file;
+    EXPECT_EQ(ExportPlanProjects({project}, file, format), PlanExportResult::kEmpty) << file;
+    EXPECT_FALSE(fs::exists(file)) << file;
+  }
+  EXPECT_FALSE(ExportPlanProjectPackage(*project).file.empty()) << "a package may share an empty plan";
 }
 
 TEST_F(PlanExportTest, ElevationsOfTheTilesAreStoredOnTheLine) {

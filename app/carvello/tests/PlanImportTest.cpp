@@ -40,21 +40,24 @@ class PlanImportTest : public PlanFixture {
   }
 };
 
+// The routes take the file's title; the waypoints become free placemarks.
 TEST_F(PlanImportTest, GpxRoutesNamedByFileTitle) {
   struct Case {
     const char* file;
     const char* as;
     size_t routes;
     const char16_t* name;
+    std::vector<std::u16string> placeMarks;
   };
   const Case cases[] = {
-      {"gpx/gpx_subsecond-sample.gpx", "Alps.gpx", 1, u"Alps"},
-      {"gpx/bike_gpx.gpx", "Evening ride.gpx", 1, u"Evening ride"},
-      {"gpx/height.gpx", "height.gpx", 1, u"height"},
+      {"gpx/gpx_subsecond-sample.gpx", "Alps.gpx", 1, u"Alps", {}},
+      {"gpx/bike_gpx.gpx", "Evening ride.gpx", 1, u"Evening ride", {u"LAP001", u"LAP002"}},
+      {"gpx/height.gpx", "height.gpx", 1, u"height", {}},
   };
   for (const Case& c : cases) {
+    CPlanProject* target = CreatePlanProject(g_planProjects, utWString_C(u"Target"));
     std::vector<CPlanRoute*> routes;
-    ASSERT_TRUE(ImportGpxPlan(Copy(c.file, c.as), *project, routes)) << c.file;
+    ASSERT_TRUE(ImportGpxPlan(Copy(c.file, c.as), *target, routes)) << c.file;
     ASSERT_EQ(routes.size(), c.routes) << c.file;
     for (CPlanRoute* route : routes) {
       EXPECT_EQ(Text(route->GetName()), c.name) << c.file;
@@ -62,8 +65,13 @@ TEST_F(PlanImportTest, GpxRoutesNamedByFileTitle) {
       EXPECT_EQ(Text(vrkLine::GetName(route->m_pAlongRoadLine)), c.name) << c.file;
       EXPECT_GT(Points(route->m_pLine), 1) << c.file;
     }
+    std::vector<std::u16string> placeMarks;
+    for (const auto& placeMark : target->m_placeMarks) {
+      EXPECT_EQ(placeMark->m_pRoute, nullptr) << c.file;
+      placeMarks.push_back(Text(placeMark->GetName()));
+    }
+    EXPECT_EQ(placeMarks, c.placeMarks) << c.file;
   }
-  EXPECT_EQ(project->m_placeMarks.size(), 0u);
 }
 
 TEST_F(PlanImportTest, TrackPointsWithoutAValidPositionAreLeftOutAndCounted) {

@@ -47,6 +47,8 @@ TEST_F(DokkaStringsTest, EveryTextInBothLanguages) {
       {117, u"No, thanks.", u"現在不要執行程式"},
       {118, u"Sprinta", u"Sprinta"},
       {119, u"Run Sprinta", u"執行Sprinta"},
+      {120, u"A GPS device was plugged in. Which program shall read its log?",
+       u"已插入GPS裝置。要用哪個程式讀取軌跡資料？"},
   };
   for (const Case& c : cases) EXPECT_EQ(Text(c.id), c.english) << c.id;
   setUserValue(u"DisplayLanguage", u"1028");
@@ -86,7 +88,7 @@ TEST_F(DokkaStringsTest, DesktopLanguageIsTheStartingPoint) {
 }
 
 TEST_F(DokkaStringsTest, NumberWithoutTextGivesAnEmptyText) {
-  for (uint32_t id : {0u, 100u, 120u, 57664u}) EXPECT_EQ(Text(id), u"") << id;
+  for (uint32_t id : {0u, 100u, 121u, 57664u}) EXPECT_EQ(Text(id), u"") << id;
 }
 
 }  // namespace

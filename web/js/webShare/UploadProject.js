@@ -1,7 +1,10 @@
 // The publishing and change forms. The icon is a local picture chosen in the file chooser: the
-// program learns its path from the chooser and gives the page its address (appSetChosenIcon).
+// program learns its path from the chooser and gives the page its address (appSetChosenIcon). The
+// address goes back to the program; the form shows the picture's name, not the address (a change
+// form's picture lies in the program's temporary folder).
 (window.gvoShareParts = window.gvoShareParts || []).push(function () {
   var updateId = '';
+  var iconAddress = '';
   var picker = WS.el('input', {type: 'file', id: 'upIconFile', accept: 'image/*'});
   var preview = WS.el('img', {'class': 'ws-icon', id: 'upIconPreview', alt: ''});
 
@@ -9,7 +12,7 @@
     return {ProjectName: WS.value('upName'), Description: WS.value('upDesc'), Tags: WS.value('upTags'),
             Location: WS.number('upLocation'), Category: WS.number('upCategory'),
             EditorChoice: document.getElementById('upEditor').checked ? 'true' : 'false',
-            ProjectIcon: WS.value('upIcon')};
+            ProjectIcon: iconAddress};
   }
   var editor = WS.el('input', {type: 'checkbox', id: 'upEditor'});
   var publish;
@@ -43,11 +46,22 @@
     category.value = p.Category === undefined ? '' : String(p.Category);
     category.disabled = changing;
     editor.checked = !!p.editorChoice;
-    document.getElementById('upIcon').value = '';
+    showIcon('', '');
     picker.value = '';
     preview.removeAttribute('src');
     title.textContent = WS.text(changing ? 'changeTitle' : 'publishTitle');
     publish.textContent = WS.text(changing ? 'change' : 'publish');
+  }
+
+  // The icon's address and the name the form shows for it.
+  function showIcon(address, label) {
+    iconAddress = String(address || '');
+    document.getElementById('upIcon').value = label;
+  }
+  // The file name at the end of an address.
+  function fileName(address) {
+    var last = String(address || '').split('/').pop();
+    try { return decodeURIComponent(last); } catch (e) { return last; }
   }
 
   window.appPrepareUploadProjectData = function (name) {
@@ -59,12 +73,12 @@
     updateId = String(id || '');
     var p = WS.parse(project);
     fill(p && typeof p === 'object' ? p : {}, true);
-    document.getElementById('upIcon').value = String(picture || '');
+    showIcon(picture, picture ? WS.text('currentIcon') : '');
     if (/^file:/i.test(String(picture || ''))) preview.src = picture;
     WS.show('wsUpload', true);
   };
   window.appSetChosenIcon = function (address) {
-    document.getElementById('upIcon').value = String(address || '');
+    showIcon(address, fileName(address));
     preview.src = address;
   };
   window.appUploadProjectDone = function () { WS.show('wsUpload', false); WS.selectPanel('myShares'); };

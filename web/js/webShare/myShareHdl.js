@@ -8,9 +8,8 @@
 
 function appAppUpdateShareProjectList(text) {
   WS.showList('myList', text, [[WS.text('download'), WS.download],
-    [WS.text('change'), function (p) {
-      if (p.enableUpdatePrj) WS.send('userPrepareUpdateProject', {projectID: p.projectID});
-    }],
+    // A project without a local plan is sent too: the program tells why it cannot be changed.
+    [WS.text('change'), function (p) { WS.send('userPrepareUpdateProject', {projectID: p.projectID}); }],
     [WS.text('remove'), function (p) {
       WS.send('userRemoveProject', {projectID: p.projectID, projectName: p.projectName});
     }]]);

@@ -24,6 +24,7 @@
 #include "PlanDeviceLabels.h"
 #include "PlanList.h"
 #include "PlanMapPage.h"
+#include "PlanTreeTexts.h"
 #include "PlannerPrompts.h"
 #include "WaitCursor.h"
 #include "WorkspaceMgr.h"
@@ -160,7 +161,9 @@ CGMapView::CGMapView(QWidget* owner) : m_owner(owner) {
     return true;
   };
   m_prompts.confirm = [this](const QString& text) {
-    return PlannerMessage(DialogParent(), text, XMB::kYesNo | XMB::kIconQuestion) == XMB::kIdYes;
+    // Nothing goes on a hasty Enter.
+    return PlannerMessage(DialogParent(), text, XMB::kYesNo | XMB::kIconQuestion | XMB::kDefaultButton2) ==
+           XMB::kIdYes;
   };
   m_listener = GetPrjMsgHub().Register(&CGMapView::OnHubMessage, this);
 }
@@ -370,7 +373,7 @@ void CGMapView::EditRouteProperties(CPlanRoute* route) {
 
 void CGMapView::RemovePlacemark(CPlaceMark* placeMark) {
   if (!placeMark || !placeMark->m_pPOI || !HasEngine()) return;
-  if (!m_prompts.confirm(LangText(IDS_REMOVE_PLACEMARK_ASK))) return;
+  if (!m_prompts.confirm(LangQString(RemoveQuestionText(IDS_REMOVE_PLACEMARK_ASK, placeMark->GetName())))) return;
   const int32_t id = placeMark->m_pPOI->GetID();
   CPlanProject* project = placeMark->m_pProject ? placeMark->m_pProject : g_pCurrentPlanProject;
   if (project) project->RemovePlaceMark(placeMark);
@@ -381,7 +384,7 @@ void CGMapView::RemovePlacemark(CPlaceMark* placeMark) {
 
 void CGMapView::RemoveRoute(CPlanRoute* route) {
   if (!route || !route->m_pLine || !HasEngine()) return;
-  if (!m_prompts.confirm(LangText(IDS_REMOVE_LINE_ASK))) return;
+  if (!m_prompts.confirm(LangQString(RemoveQuestionText(IDS_REMOVE_LINE_ASK, route->GetName())))) return;
   const int32_t id = route->m_pLine->GetID();
   CPlanProject* project = route->m_pProject ? route->m_pProject : g_pCurrentPlanProject;
   if (project) project->RemoveRoute(route);

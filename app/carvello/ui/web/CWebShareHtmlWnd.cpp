@@ -14,6 +14,7 @@
 #include "CRegistrySetting.h"
 #include "CarvelloHubCodes.h"
 #include "CarvelloStrings.h"
+#include "EditCommitter.h"
 #include "LangText.h"
 #include "PageCommandArgs.h"
 #include "PlanExport.h"
@@ -512,17 +513,25 @@ void CWebShareHtmlWnd::OnDownloadProject(const utJsonValue_C& arg) {
   }
   CMainFrame* frame = CCarvelloApp::Instance().MainFrame();
   if (!frame) return;
+  // The import reaches the working copy once it came in whole.
+  const EditCommitter::Hold importing;
+  CPlanProject* const previous = g_pCurrentPlanProject;
+  const bool wasModified = CCarvelloApp::Instance().IsModified();
   frame->TreePane()->Tree()->NewProject();
   CPlanProject* project = g_pCurrentPlanProject;
-  if (!project) return;
+  if (!project || project == previous) return;
   project->SetName(utWString_C(Text(arg, u"projectName").c_str()));
   bool imported;
+  std::u16string failure;
   {
     WaitCursor wait;
-    imported = ImportPlanPackage(path, *project);
+    imported = ImportPlanPackage(path, *project, &failure);
   }
   if (!imported) {
-    Message(IDS_SHARE_IMPORT_FAILED, 0, false);
+    // The plan made for the download goes again, and the plans are as unchanged as before.
+    frame->TreePane()->Tree()->TakeBackNewProject(previous, wasModified);
+    PlannerMessage(DialogParent(), LangText(IDS_SHARE_IMPORT_FAILED) + u'\n' + Q(failure),
+                   XMB::kOk | XMB::kIconExclamation);
     return;
   }
   Call(u"appDownloadProjectDone");

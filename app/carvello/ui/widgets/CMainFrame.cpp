@@ -133,12 +133,12 @@ QString ThinnedRoutesText(const std::vector<CPlanRoute*>& routes) {
 }
 
 // What the import left out of the file's track points; empty when it took them all.
-QString InvalidPointsText(int32_t count) {
+QString InvalidPointsText(int32_t count, const QString& path) {
   if (count <= 0) return {};
   if (count == 1)
-    return QStringLiteral("1 point of the file was left out: its position is missing or out of range.\n\n");
-  return QStringLiteral("%1 points of the file were left out: their position is missing or out of range.\n\n")
-      .arg(QLocale().toString(count));
+    return QStringLiteral("1 point of %1 was left out: its position is missing or out of range.\n\n").arg(path);
+  return QStringLiteral("%1 points of %2 were left out: their position is missing or out of range.\n\n")
+      .arg(QLocale().toString(count), path);
 }
 
 // A page that a view fills later.
@@ -367,7 +367,7 @@ void CMainFrame::Import(bool gpx) {
   }
   GetPrjMsgHub().Broadcast(-1, kHubRefresh);
   if (gpx) CCarvelloApp::Instance().SetModified(true);
-  const QString told = InvalidPointsText(invalidPoints) + ThinnedRoutesText(routes);
+  const QString told = InvalidPointsText(invalidPoints, path) + ThinnedRoutesText(routes);
   if (!told.isEmpty()) PlannerMessage(this, told.trimmed(), XMB::kOk | XMB::kIconInformation);
   m_runClose.CloseAfterRun();
 }
@@ -382,7 +382,11 @@ void CMainFrame::Export(int32_t format) {
       gpx ? QStringLiteral("gpx") : QStringLiteral("kml"));
   if (path.isEmpty() || !g_pCurrentPlanProject) return;
   FileReplaceResult written;
-  if (ExportPlanProjects({g_pCurrentPlanProject}, PathOf(path), format, &written) == PlanExportResult::kFailed) {
+  const PlanExportResult result = ExportPlanProjects({g_pCurrentPlanProject}, PathOf(path), format, &written);
+  if (result == PlanExportResult::kEmpty) {
+    PlannerMessage(this, LangText(IDS_EXPORT_EMPTY, {g_pCurrentPlanProject->GetName()}),
+                   XMB::kOk | XMB::kIconExclamation);
+  } else if (result == PlanExportResult::kFailed) {
     const utWString_C file(reinterpret_cast<const char16_t*>(path.utf16()));
     PlannerMessage(this,
                    FileFailureText(LangText(IDS_EXPORT_FAILED, {file}), path, FileWork::kWrite, written),

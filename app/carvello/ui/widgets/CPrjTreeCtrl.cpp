@@ -240,7 +240,10 @@ void CPrjTreeCtrl::TakeBackNewProject(CPlanProject* previous, bool wasModified) 
 }
 
 void CPrjTreeCtrl::AskRemoveCurrentProject() {
-  if (PlannerMessage(this, LangText(IDS_REMOVE_PROJECT_ASK), XMB::kYesNo | XMB::kIconQuestion) == XMB::kIdYes)
+  if (!g_pCurrentPlanProject) return;
+  // The question names the plan, and nothing goes on a hasty Enter.
+  const QString question = LangQString(RemoveQuestionText(IDS_REMOVE_PROJECT_ASK, g_pCurrentPlanProject->GetName()));
+  if (PlannerMessage(this, question, XMB::kYesNo | XMB::kIconQuestion | XMB::kDefaultButton2) == XMB::kIdYes)
     RemoveCurrentProject();
 }
 

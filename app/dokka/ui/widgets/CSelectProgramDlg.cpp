@@ -7,14 +7,15 @@
 #include "DokkaStrings.h"
 
 CSelectProgramDlg::CSelectProgramDlg(QWidget* parent)
-    : DokkaChoiceDlg(parent, 0,
+    : DokkaChoiceDlg(parent, IDC_QUESTION,
                      {IDC_RADIO_WAYFARN, IDC_RADIO_VELORIT, IDC_RADIO_SPRINTA, IDC_RADIO_NO_PROGRAM}) {
   OnInitDialog();
 }
 
 void CSelectProgramDlg::OnInitDialog() {
   ApplyDisplayLanguage();
-  SetTexts(IDS_SELECT_PROGRAM, 0,
+  // The title alone asks nothing of a window that appears unasked: the label says why it came.
+  SetTexts(IDS_SELECT_PROGRAM, IDS_PLUGGED_QUESTION,
            {{IDC_RADIO_WAYFARN, IDS_WAYFARN},
             {IDC_RADIO_VELORIT, IDS_VELORIT},
             {IDC_RADIO_SPRINTA, IDS_SPRINTA},

@@ -5,7 +5,8 @@
 #include "DokkaChoiceDlg.h"
 
 // The program-selection dialog shown when a logger is plugged in and the user chose to be asked
-// every time. Wayfarn is pre-selected each time; after OK, m_nSelection holds the choice.
+// every time: the question above the programs, Wayfarn pre-selected each time; after OK,
+// m_nSelection holds the choice.
 class CSelectProgramDlg : public DokkaChoiceDlg {
   Q_OBJECT
  public:
@@ -14,6 +15,7 @@ class CSelectProgramDlg : public DokkaChoiceDlg {
     IDC_RADIO_VELORIT = 1005,
     IDC_RADIO_NO_PROGRAM = 1010,
     IDC_RADIO_SPRINTA = 1012,
+    IDC_QUESTION = 1013,
   };
 
   explicit CSelectProgramDlg(QWidget* parent = nullptr);

@@ -6,8 +6,8 @@
 
 class QTabWidget;
 
-// "Manage Uploaded Projects": the social-network pane as the only tab "Web", a separator and Close.
-// Every opening logs in anew.
+// "Manage Uploaded Projects": the social-network pane as the only tab "Web", a separator, Reload
+// and Close. Every opening, and every Reload, logs in anew.
 class CManageFacebookPrjDlg : public QDialog {
  public:
   explicit CManageFacebookPrjDlg(QWidget* parent = nullptr);

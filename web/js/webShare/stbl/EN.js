@@ -20,6 +20,7 @@ var gvoShareStrings = {
   "description": "Description",
   "editorChoice": "Editor's Choice",
   "icon": "Project Icon",
+  "currentIcon": "The project's present icon",
   "author": "Author",
   "downloads": "Downloads",
   "updated": "Updated",

@@ -306,10 +306,35 @@ TEST_F(CWebShareHtmlWndTest, ADownloadImportsThePackageOfTheQueriedRecordIntoANe
   EXPECT_TRUE(CCarvelloApp::Instance().IsModified());
 }
 
+// A package whose entry's checksum (in its local and its central header) is not its data's.
+std::string WithBadChecksum(std::string zip) {
+  struct Header {
+    std::string signature;
+    size_t checksumAt;
+  };
+  for (const Header& header : {Header{std::string("PK\x03\x04", 4), 14}, Header{std::string("PK\x01\x02", 4), 16}}) {
+    const size_t at = zip.find(header.signature);
+    if (at != std::string::npos && at + header.checksumAt < zip.size())
+      zip[at + header.checksumAt] = static_cast<char>(zip[at + header.checksumAt] ^ 0x5A);
+  }
+  return zip;
+}
+
+// A failed download or import is shown with its reason and leaves the plans as they were: no new
+// plan, the current one and the unsaved mark as before.
 TEST_F(CWebShareHtmlWndTest, AFailedDownloadOrImportIsShownAndAddsNoPlanFromThePortal) {
+  CPlanProject* source = CreatePlanProject(g_planProjects, utWString_C(u"Source"));
+  CPlanRoute* route = source->CreateRoute(false);
+  ASSERT_NE(route, nullptr);
+  AddPoints(route->m_pLine, 5, 0.0, 1.0, 3);
+  g_nPackageNumber = 1;
+  const PlanPackage package = ExportPlanProjectPackage(*source);
+  ASSERT_FALSE(package.file.empty());
+  RemovePlanProject(g_planProjects, source);
   CMainFrame frame;
   login();
   serve("query_project", {200, kProject41});
+  const QString importFailed = QStringLiteral("Failed to import downloaded project!\n");
   struct Case {
     const char* name;
     testsupport::ServedReply package;
@@ -317,15 +342,22 @@ TEST_F(CWebShareHtmlWndTest, AFailedDownloadOrImportIsShownAndAddsNoPlanFromTheP
   };
   const std::vector<Case> cases = {
       {"server error", {500, ""}, QStringLiteral("Failed to download project! \n Err:3\nThe sharing server failed or sent an answer that could not be read.")},
-      {"not a package", {200, "garbage"}, QStringLiteral("Failed to import downloaded project!")},
+      {"not a package", {200, "garbage"}, importFailed + QStringLiteral("the downloaded package: not a zip archive that can be read")},
+      {"bad checksum", {200, WithBadChecksum(ReadBytes(package.file))},
+       importFailed + QStringLiteral("project1.gpx: could not be extracted (damaged archive or full disk)")},
   };
   for (const Case& c : cases) {
     serve("get_project_zgpx/z9", c.package);
     wnd.calls.clear();
     prompts().Reset();
+    CCarvelloApp::Instance().SetModified(false);
+    const size_t plansBefore = g_planProjects.size();
     EXPECT_TRUE(wnd.Command(u"cmd:userDownloadProject:{\"projectID\":\"41\",\"projectName\":\"Coast\"}")) << c.name;
     EXPECT_EQ(prompts().messages, std::vector<QString>{c.message}) << c.name;
     EXPECT_TRUE(wnd.calls.empty()) << c.name;
+    EXPECT_EQ(g_planProjects.size(), plansBefore) << c.name;
+    EXPECT_EQ(g_pCurrentPlanProject, plan) << c.name;
+    EXPECT_FALSE(CCarvelloApp::Instance().IsModified()) << c.name;
     for (const auto& held : g_planProjects) EXPECT_EQ(held->GetWebID().GetLength(), 0) << c.name;
   }
 }
@@ -580,6 +612,14 @@ class SharePageTest : public PageDriving<SharePortalFixture>, public ::testing::
     })) << id.toStdString();
   }
 
+  // Logs in through the page's form, as Ann.
+  void LogIn(CWebBrowser2* browser) {
+    Type(browser, QStringLiteral("loginMail"), QStringLiteral("ann@example.org"));
+    Type(browser, QStringLiteral("loginPass"), QStringLiteral("pw"));
+    Click(browser, Middle(browser, QStringLiteral("#wsLogin button"), 0));
+    ASSERT_TRUE(Shows(browser, QStringLiteral("document.getElementById('wsUserName').textContent === 'Ann'")));
+  }
+
   // Clicks the tab of the panel and waits until the panel shows.
   void ChooseTab(CWebBrowser2* browser, const QString& key) {
     const QString tab = QStringLiteral(
@@ -712,10 +752,8 @@ TEST_P(SharePageTest, ChangeAndRemoveWorkOnTheChosenProjectsOwnData) {
   serve("delete_project", {200, "<r status=\"0\"></r>"});
   CWebBrowser2* browser = Open();
   ASSERT_NE(browser, nullptr);
-  Type(browser, QStringLiteral("loginMail"), QStringLiteral("ann@example.org"));
-  Type(browser, QStringLiteral("loginPass"), QStringLiteral("pw"));
-  Click(browser, Middle(browser, QStringLiteral("#wsLogin button"), 0));
-  ASSERT_TRUE(Shows(browser, QStringLiteral("document.getElementById('wsUserName').textContent === 'Ann'")));
+  LogIn(browser);
+  if (HasFatalFailure()) return;
 
   // The account's form shows its location; a new nickname alone leaves the location alone.
   EXPECT_EQ(Run(browser, QStringLiteral("document.getElementById('accLocation').value")).toString(),
@@ -746,6 +784,9 @@ TEST_P(SharePageTest, ChangeAndRemoveWorkOnTheChosenProjectsOwnData) {
                                   ".join('|')"))
           .toString();
   EXPECT_EQ(form, QStringLiteral("Coast|Sea and cliffs|sea|3|2"));
+  // The portal's icon is named, not given as its address in the temporary folder.
+  EXPECT_EQ(Run(browser, QStringLiteral("document.getElementById('upIcon').value")).toString(),
+            QStringLiteral("The project's present icon"));
   Click(browser, Middle(browser, QStringLiteral("#wsUpload .ws-buttons button")));
   ASSERT_TRUE(waitFor([&] { return called("update_project"); }, 10000));
   const std::string update = bodyOf("update_project");
@@ -771,6 +812,25 @@ TEST_P(SharePageTest, ChangeAndRemoveWorkOnTheChosenProjectsOwnData) {
   ASSERT_TRUE(waitFor([&] { return called("delete_project"); }, 10000));
   const std::vector<std::string> paths = calledPaths();
   EXPECT_EQ(std::count(paths.begin(), paths.end(), "delete_project"), 1);
+}
+
+// Change on a shared project that no plan here holds says so.
+TEST_P(SharePageTest, ChangeOfAProjectWithoutAPlanHereSaysSo) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "not under ThreadSanitizer";
+#endif
+  serve("get_my_projects", {200, kProjectList});
+  CWebBrowser2* browser = Open();
+  ASSERT_NE(browser, nullptr);
+  LogIn(browser);
+  if (HasFatalFailure()) return;
+  ChooseTab(browser, QStringLiteral("myShares"));
+  ASSERT_TRUE(Shows(browser, QStringLiteral("document.querySelectorAll('#myList .ws-row').length === 1")));
+  prompts().Reset();
+  Click(browser, Middle(browser, QStringLiteral("#myList .ws-row button"), 1));
+  ASSERT_TRUE(waitFor([&] { return !prompts().messages.empty(); }, 10000));
+  EXPECT_EQ(prompts().messages, std::vector<QString>{QStringLiteral("Failed to get local project file!")});
+  EXPECT_FALSE(called("query_project"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SharePageTest, ::testing::Values(0, 1));

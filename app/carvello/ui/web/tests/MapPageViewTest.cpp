@@ -331,6 +331,7 @@ TEST_F(MapPageViewTest, ADoubleClickOnAnUnselectedPlacemarkOpensItsProperties) {
 // what the tree's menu entry of that name does.
 TEST_F(MapPageViewTest, ARightClickShowsTheObjectsMenuAndRemovesOnlyWhenChosen) {
   CPlanRoute* route = MakeRoute(plan, 11, 0.0, 2000.0);
+  route->SetName(utWString_C(u"Ridge"));
   CPlaceMark* quay = plan->AddPlaceMark(utWString_C(u"Quay"), nullptr, -10.0, 15.0, 0.0);
   ASSERT_NE(quay, nullptr);
   CCefWebBrowser* browser = Open(1, 1);
@@ -362,9 +363,9 @@ TEST_F(MapPageViewTest, ARightClickShowsTheObjectsMenuAndRemovesOnlyWhenChosen) 
   const QStringList placemarkMenu{QStringLiteral("Remove"), QStringLiteral("Properties...")};
   const QStringList routeMenu{QStringLiteral("Edit"), QStringLiteral("Remove"), QStringLiteral("Properties...")};
   const Case cases[] = {
-      {"placemark", false, placemarkMenu, QStringLiteral("Remove"), QStringLiteral("Are you sure you want to remove this placemark?")},
+      {"placemark", false, placemarkMenu, QStringLiteral("Remove"), QStringLiteral("Are you sure you want to remove this placemark?\n\n\"Quay\"")},
       {"placemark", false, placemarkMenu, QStringLiteral("Properties..."), QStringLiteral("placemark properties")},
-      {"route", true, routeMenu, QStringLiteral("Remove"), QStringLiteral("Are you sure you want to remove this line?")},
+      {"route", true, routeMenu, QStringLiteral("Remove"), QStringLiteral("Are you sure you want to remove this line?\n\n\"Ridge\"")},
       {"route", true, routeMenu, QStringLiteral("Properties..."), QStringLiteral("route properties")},
       {"route", true, routeMenu, QStringLiteral("Edit"), QString()},
   };

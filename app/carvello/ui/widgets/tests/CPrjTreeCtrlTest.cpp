@@ -307,6 +307,7 @@ TEST_F(CPrjTreeCtrlTest, NewProjectNamesWithTheCounterAndBecomesCurrent) {
   EXPECT_EQ(log.codes.back(), kHubCurrentPlanChanged);
 }
 
+// The question names the plan that goes and answers No to a plain Enter.
 TEST_F(CPrjTreeCtrlTest, RemovingTheLastProjectLeavesANewOne) {
   prompts().answers = {XMB::kIdYes, XMB::kIdYes};
   tree()->AskRemoveCurrentProject();
@@ -315,7 +316,8 @@ TEST_F(CPrjTreeCtrlTest, RemovingTheLastProjectLeavesANewOne) {
   tree()->AskRemoveCurrentProject();
   ASSERT_EQ(g_planProjects.size(), 1u);
   EXPECT_EQ(Text(g_pCurrentPlanProject->GetName()), u"New Project");
-  EXPECT_EQ(prompts().messages.back(), QStringLiteral("Are you sure you want to remove current project?"));
+  EXPECT_EQ(prompts().messages.back(), QStringLiteral("Are you sure you want to remove current project?\n\n\"Coast\""));
+  EXPECT_EQ(prompts().styles.back(), XMB::kYesNo | XMB::kIconQuestion | XMB::kDefaultButton2);
 }
 
 TEST_F(CPrjTreeCtrlTest, PublishedProjectsShowTheirImages) {

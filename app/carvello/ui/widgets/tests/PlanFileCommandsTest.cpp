@@ -194,24 +194,6 @@ TEST_F(PlanFileCommandsTest, AGxTrackIsARouteWhoseEveryPointIsExported) {
   ExpectPositions(ReadBack("-t", "kml", kml), imported, false, "KML");
 }
 
-TEST_F(PlanFileCommandsTest, AnEmptyPlanExportsAValidEmptyDocumentInBothFormats) {
-  ASSERT_NE(g_pCurrentPlanProject, nullptr) << "the tree made the first plan";
-  ASSERT_TRUE(g_pCurrentPlanProject->m_routes.empty());
-  struct Case {
-    int command;
-    const char* file;
-    const std::string& schema;
-  };
-  const Case cases[] = {{CMainFrame::kCmdExportGpx, "empty.gpx", kGpxSchema},
-                        {CMainFrame::kCmdExportKml, "empty.kml", kKmlSchema}};
-  for (const Case& c : cases) {
-    Run(c.command, Out(c.file));
-    ASSERT_TRUE(fs::exists(Out(c.file))) << c.file;
-    EXPECT_EQ(ValidateWithSchema(c.schema, Out(c.file).string()).exitCode, 0) << c.file;
-  }
-  EXPECT_TRUE(prompts().messages.empty()) << prompts().messages.front().toStdString();
-}
-
 // A long route joins the plan shortened, and the user is told how many points it had and kept.
 TEST_F(PlanFileCommandsTest, AnImportedRouteThatIsShortenedIsTold) {
   std::string body =
@@ -233,21 +215,24 @@ TEST_F(PlanFileCommandsTest, AnImportedRouteThatIsShortenedIsTold) {
       << prompts().messages[0].toStdString();
 }
 
-// Track points without a valid position are left out, and the user is told how many.
+// Track points without a valid position are left out, and the user is told how many and of which file.
 TEST_F(PlanFileCommandsTest, TrackPointsLeftOutAreTold) {
   const std::string body =
       "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"test\"><trk><trkseg>"
       "<trkpt lat=\"46.1\" lon=\"14.5\"/><trkpt lat=\"-91\" lon=\"14.5\"/><trkpt lat=\"46.2\" lon=\"181\"/>"
       "<trkpt lat=\"46.3\" lon=\"14.7\"/></trkseg></trk></gpx>";
-  Run(CMainFrame::kCmdImportGpx, temp().writeFile("gaps.gpx", body));
+  const std::filesystem::path file = temp().writeFile("gaps.gpx", body);
+  Run(CMainFrame::kCmdImportGpx, file);
   ASSERT_EQ(g_pCurrentPlanProject->m_routes.size(), 1u);
   EXPECT_EQ(prompts().messages,
             std::vector<QString>{QStringLiteral(
-                "2 points of the file were left out: their position is missing or out of range.")});
+                "2 points of %1 were left out: their position is missing or out of range.")
+                                     .arg(QPathText(file))});
 }
 
 // A failed export names the file once, then why.
 TEST_F(PlanFileCommandsTest, AFailedExportNamesTheFileOnceAndTheReason) {
+  ASSERT_NE(MakeRoute(g_pCurrentPlanProject, 2, 0.0), nullptr);
   const fs::path path = tempPath() / "no such folder" / "plan.gpx";
   Run(CMainFrame::kCmdExportGpx, path);
   ASSERT_EQ(prompts().messages.size(), 1u);
@@ -256,6 +241,22 @@ TEST_F(PlanFileCommandsTest, AFailedExportNamesTheFileOnceAndTheReason) {
   EXPECT_EQ(message.rfind("Failed to export the plan to " + path.string() + "!\n", 0), 0u) << message;
   EXPECT_GT(message.size(), message.find('\n') + 1) << "a reason follows: " << message;
   EXPECT_FALSE(fs::exists(path));
+}
+
+// A plan that holds nothing a file would hold is not exported, and the user is told so.
+TEST_F(PlanFileCommandsTest, AnEmptyPlanIsNotExported) {
+  g_pCurrentPlanProject->SetName(utWString_C(u"Alpine Loop"));
+  ASSERT_NE(g_pCurrentPlanProject->CreateRoute(false), nullptr);
+  for (int command : {CMainFrame::kCmdExportGpx, CMainFrame::kCmdExportKml}) {
+    const fs::path path = Out(command == CMainFrame::kCmdExportGpx ? "empty.gpx" : "empty.kml");
+    prompts().Reset();
+    Run(command, path);
+    EXPECT_EQ(prompts().messages, std::vector<QString>{QStringLiteral(
+                                      "The plan \"Alpine Loop\" holds no route and no placemark: nothing was "
+                                      "exported.")})
+        << path;
+    EXPECT_FALSE(fs::exists(path)) << path;
+  }
 }
 
 // A route drawn along roads is written as its along-road line, in the route's colour; the
@@ -277,7 +278,7 @@ TEST_F(PlanFileCommandsTest, TheKmlHoldsTheStylesOfThePlansOwnLinesInTheirColour
   Run(CMainFrame::kCmdExportKml, kml);
   EXPECT_EQ(ValidateWithSchema(kKmlSchema, kml.string()).exitCode, 0);
   const std::string text = testsupport::TempDir::readFile(kml);
-  EXPECT_EQ(Count(text, "<Style id="), 2u) << "the route's line style and the waypoint icon\n" << text;
+  EXPECT_EQ(Count(text, "<Style id="), 1u) << "the route's line style alone\n" << text;
   EXPECT_NE(text.find("<color>ff800000</color>"), std::string::npos) << text;
   EXPECT_NE(text.find("<width>3</width>"), std::string::npos) << text;
   EXPECT_EQ(text.find("ff00c800"), std::string::npos) << "the other plan's colour";
@@ -445,7 +446,8 @@ TEST_F(PlanFileCommandsTest, AGpxImportGivesTheRoutesOfTheWholeFileBuiltAtOnce) 
   Run(CMainFrame::kCmdImportGpx, file);
   ASSERT_EQ(FailureMessages(), std::vector<QString>{});
   const std::vector<RouteRecord> imported = RouteRecords(*g_pCurrentPlanProject);
-  EXPECT_TRUE(g_pCurrentPlanProject->m_placeMarks.empty());
+  ASSERT_EQ(g_pCurrentPlanProject->m_placeMarks.size(), 1u) << "the waypoint is a free placemark";
+  EXPECT_EQ(Q(g_pCurrentPlanProject->m_placeMarks[0]->GetName()), QStringLiteral("Hut"));
 
   // The back step splits A; B's first point is not used, so B goes on A's second line; C is thinned.
   ASSERT_EQ(imported.size(), 4u);

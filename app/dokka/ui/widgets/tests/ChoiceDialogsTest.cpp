@@ -126,14 +126,16 @@ TEST_F(ChoiceDialogsTest, TextsInTheDisplayLanguage) {
     const char16_t* ask;
     const char16_t* ok;
     const char16_t* selectTitle;
+    const char16_t* question;
     const char16_t* noThanks;
     const char16_t* cancel;
   };
   const Case cases[] = {
       {u"1033", u"Setting...", u"Select default program when GPS device is plugged into an USB port:",
-       u"Let me choose every time", u"OK", u"Select program to read log...", u"No, thanks.", u"Cancel"},
+       u"Let me choose every time", u"OK", u"Select program to read log...",
+       u"A GPS device was plugged in. Which program shall read its log?", u"No, thanks.", u"Cancel"},
       {u"1028", u"設定...", u"當GSP裝置插入USB埠時，預設的執行程式為：", u"讓我每一次重新挑選", u"確定",
-       u"請選取程式來讀取軌跡資料...", u"現在不要執行程式", u"取消"},
+       u"請選取程式來讀取軌跡資料...", u"已插入GPS裝置。要用哪個程式讀取軌跡資料？", u"現在不要執行程式", u"取消"},
   };
   for (const Case& c : cases) {
     setUserValue(u"DisplayLanguage", c.language);
@@ -145,6 +147,8 @@ TEST_F(ChoiceDialogsTest, TextsInTheDisplayLanguage) {
     EXPECT_EQ(option.findChild<QPushButton*>("1")->text(), QString::fromUtf16(c.ok));
     CSelectProgramDlg select;
     EXPECT_EQ(select.windowTitle(), QString::fromUtf16(c.selectTitle));
+    ASSERT_NE(select.findChild<QLabel*>("1013"), nullptr);
+    EXPECT_EQ(select.findChild<QLabel*>("1013")->text(), QString::fromUtf16(c.question));
     EXPECT_EQ(select.Choice(1010)->text(), QString::fromUtf16(c.noThanks));
     EXPECT_EQ(select.Choice(1012)->text(), "Sprinta");
     EXPECT_EQ(select.findChild<QPushButton*>("2")->text(), QString::fromUtf16(c.cancel));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QWebEngineView>
 
@@ -67,6 +68,18 @@ TEST_F(CManageFacebookPrjDlgTest, AnAddressThatCannotBeLoadedShowsWhyInThePanesO
   const QUrl written = QUrl::fromLocalFile(dialog_->Web().PagePath());
   EXPECT_TRUE(waitFor(
       [&] { return DocumentLoaded(*qobject_cast<QWebEngineView*>(browser)->page(), written); }, 30000));
+
+  // The page asks for Reload: the dialog's button logs in anew.
+  EXPECT_TRUE(page.seek(0) && page.readAll().contains("press Reload"));
+  QPushButton* reload = nullptr;
+  for (QPushButton* button : dialog_->findChildren<QPushButton*>())
+    if (button->text() == QStringLiteral("Reload")) reload = button;
+  ASSERT_NE(reload, nullptr);
+  EXPECT_TRUE(reload->isVisible());
+  const QString before = dialog_->Web().LoginState();
+  reload->click();
+  EXPECT_FALSE(dialog_->Web().LoginState().isEmpty());
+  EXPECT_NE(dialog_->Web().LoginState(), before) << "a new login";
 }
 
 TEST_F(CManageFacebookPrjDlgTest, CommandsCountOnlyFromTheWrittenPage) {
