@@ -17,7 +17,10 @@
 #include "utProgramHubs.h"
 #include "utUtf8Text.h"
 #include "vrkObj.h"
+#include "vrkLineOps.h"
+#include "vrkObjStore.h"
 #include "vrkProject.h"
+#include "vrkWayPointOps.h"
 
 namespace {
 
@@ -358,6 +361,48 @@ TEST_F(WorkspaceMgrTest, ASavesFileWorkGoesThroughTheStoreRun) {
   EXPECT_NE(storedOn, std::thread::id());
   EXPECT_NE(storedOn, std::this_thread::get_id());
   EXPECT_EQ(testsupport::TempDir::readFile(Stored("P") / "attachfile" / "new.txt"), "new");
+}
+
+// The program's open run (a worker behind a progress window) gets an open's file work: the working
+// copy made and its rows read into a project that the manager takes only once the run has ended.
+// The project opens whole; its line holds more rows than one reader reads, so that the open's own
+// readers run beside the worker too.
+TEST_F(WorkspaceMgrTest, AnOpensFileWorkGoesThroughTheOpenRun) {
+  vrkProject_C* made = MakeProject(u"P");
+  ASSERT_NE(made, nullptr);
+  vrkLine_C* line = CreateLine(made, u"track", GetRouteType(made), nullptr, nullptr);
+  constexpr int kPoints = 20000;
+  vrkWayPoint_C* last = nullptr;
+  for (int i = 0; line && i < kPoints; ++i)
+    last = InsertWayPointAfter(made, line, duPoint_C(i, i), duCoordinate_C(8.0 + 0.00002 * i, 47.0, 400), nullptr,
+                               last, 0, false, vrkMeasures_S());
+  ASSERT_NE(last, nullptr);
+  ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+  mgr.CloseProject(false);
+  bool copiedBefore = true;
+  bool takenInRun = true;
+  std::thread::id openedOn;
+  mgr.SetOpenRun([&](const std::function<void()>& work) {
+    copiedBefore = fs::exists(Active() / "P" / "oxuser.poi");
+    std::thread worker([&] {
+      openedOn = std::this_thread::get_id();
+      work();
+      takenInRun = mgr.GetActiveProject() != nullptr;
+    });
+    worker.join();
+  });
+  int32_t error = -1;
+  vrkProject_C* project = mgr.OpenProject(Wide(u"P"), error);
+  mgr.SetOpenRun({});
+  ASSERT_NE(project, nullptr) << error;
+  EXPECT_FALSE(copiedBefore);
+  EXPECT_FALSE(takenInRun);
+  EXPECT_NE(openedOn, std::thread::id());
+  EXPECT_NE(openedOn, std::this_thread::get_id());
+  int32_t points = 0;
+  vrkObjStore_C* store = project->GetStore();
+  for (vrkObj_C* point = store->GetFirst(kVrkWP); point; point = store->GetNext(point)) ++points;
+  EXPECT_EQ(points, kPoints);
 }
 
 TEST_F(WorkspaceMgrTest, AttachmentNamesWithWildcardsStandOnlyForThemselves) {
