@@ -357,7 +357,6 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   m_project = project;
   if (!m_project) {
     // Only the fresh copy goes; the stored project is untouched.
-    m_project = nullptr;
     m_projectFile.reset();
     m_workingCopy.Release();
     m_tripLock.release();
