@@ -8,60 +8,99 @@
 
 #include "CPDlgThread.h"
 #include "CommandFixture.h"
+#include "QuitDuringRun.h"
 #include "WorkspaceMgr.h"
 #include "utUtf8Text.h"
 
 namespace {
 
-using TripOpenRunTest = CommandFixture;
+constexpr int kLines = 3;
+constexpr int kPointsPerLine = 5000;
 
-// The trip's points, counted in its store.
-int32_t PointCount(vrkProject_C* trip) {
-  vrkObjStore_C* store = trip ? trip->GetStore() : nullptr;
-  int32_t count = 0;
-  for (vrkObj_C* point = store ? store->GetFirst(kVrkWP) : nullptr; point; point = store->GetNext(point)) ++count;
-  return count;
-}
+// The open trip with lines of more rows than one reader reads, stored, so that an open's own
+// readers run beside its run's worker too.
+class TripOpenRunTest : public CommandFixture {
+ protected:
+  void SetUp() override {
+    CommandFixture::SetUp();
+    for (int line = 0; line < kLines; ++line) ASSERT_NE(AddLine(u"Coast", 121.0 + line, kPointsPerLine), nullptr);
+    WorkspaceMgr& mgr = WorkspaceMgr::Instance();
+    ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
+  }
+  void TearDown() override {
+    WorkspaceMgr::Instance().SetOpenRun({});
+    CommandFixture::TearDown();
+  }
 
-// A trip opens behind the progress window, as the program's open run has it: the working copy is
-// made and its rows read on the run's worker, the manager takes the trip only once the run has
-// ended, the interface thread's timer goes on meanwhile, and the trip opens whole. Its lines hold
-// more rows than one reader reads, so that the open's own readers run beside the worker too.
+  // The open run as the program has it, the worker first waiting (at most 10 s) until `begin` holds.
+  void SetOpenRun(const std::atomic<bool>& begin) {
+    WorkspaceMgr::Instance().SetOpenRun([this, &begin](const std::function<void()>& work) {
+      CPDlgThread::RunToItsEnd(u"Opening the trip...", [this, &begin, &work] {
+        worker_ = std::this_thread::get_id();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!begin.load() && std::chrono::steady_clock::now() < end)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        work();
+        takenInRun_ = WorkspaceMgr::Instance().GetActiveProject() != nullptr;
+      });
+    });
+  }
+  vrkProject_C* Open() {
+    int32_t error = -1;
+    vrkProject_C* trip = WorkspaceMgr::Instance().OpenProject(utWString_C(u"Trip"), error);
+    EXPECT_NE(trip, nullptr) << error;
+    if (trip) project_ = trip;
+    return trip;
+  }
+  // The trip opened whole, its rows read on the run's worker and taken by the manager only once the
+  // run had ended.
+  void ExpectOpenedWholeOnTheWorker(vrkProject_C* trip) {
+    ASSERT_NE(trip, nullptr);
+    EXPECT_NE(worker_, std::thread::id());
+    EXPECT_NE(worker_, std::this_thread::get_id());
+    EXPECT_FALSE(takenInRun_);
+    EXPECT_EQ(LineCount(), kLines);
+    int32_t points = 0;
+    vrkObjStore_C* store = trip->GetStore();
+    for (vrkObj_C* point = store->GetFirst(kVrkWP); point; point = store->GetNext(point)) ++points;
+    EXPECT_EQ(points, kLines * kPointsPerLine);
+  }
+
+  std::thread::id worker_;
+  bool takenInRun_ = true;
+};
+
+// The interface thread's timer goes on while the trip opens behind the progress window: the work
+// begins only once the timer ticked during the run.
 TEST_F(TripOpenRunTest, AnOpenLeavesTheEventLoopRunningAndOpensTheTripWhole) {
-  WorkspaceMgr& mgr = WorkspaceMgr::Instance();
-  for (int line = 0; line < 3; ++line) ASSERT_NE(AddLine(u"Coast", 121.0 + line, 5000), nullptr);
-  ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
-  std::atomic<int> ticks{0};
+  std::atomic<bool> ticked{false};
   QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, [&ticks] {
-    if (CPDlgThread::Running()) ++ticks;
+  QObject::connect(&timer, &QTimer::timeout, [&ticked] {
+    if (CPDlgThread::Running()) ticked = true;
   });
   timer.start(5);
-  std::thread::id worker;
-  bool takenInRun = true;
-  mgr.SetOpenRun([&](const std::function<void()>& work) {
-    CPDlgThread::RunToItsEnd(u"Opening the trip...", [&] {
-      worker = std::this_thread::get_id();
-      work();
-      takenInRun = mgr.GetActiveProject() != nullptr;
-      // The run ends once the interface thread has turned during it (or after a long wait).
-      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      while (ticks.load() == 0 && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
-  });
-  int32_t error = -1;
-  vrkProject_C* trip = mgr.OpenProject(utWString_C(u"Trip"), error);
-  mgr.SetOpenRun({});
+  SetOpenRun(ticked);
+  vrkProject_C* trip = Open();
   timer.stop();
-  ASSERT_NE(trip, nullptr) << error;
-  project_ = trip;
-  EXPECT_GE(ticks.load(), 1);
-  EXPECT_NE(worker, std::thread::id());
-  EXPECT_NE(worker, std::this_thread::get_id());
-  EXPECT_FALSE(takenInRun);
-  EXPECT_EQ(LineCount(), 3);
-  EXPECT_EQ(PointCount(trip), 3 * 5000);
+  EXPECT_TRUE(ticked.load());
+  ExpectOpenedWholeOnTheWorker(trip);
+}
+
+// A quit asked while the trip opens waits for the open's end: the loop ends once the run has
+// ended, and the trip has opened whole.
+TEST_F(TripOpenRunTest, AQuitDuringAnOpenWaitsForTheOpensEnd) {
+  std::atomic<bool> quitAsked{false};
+  SetOpenRun(quitAsked);
+  vrkProject_C* trip = nullptr;
+  const std::chrono::milliseconds after = testsupport::QuitDuringRun(
+      [&] { trip = Open(); }, [] { return CPDlgThread::Running() != nullptr; },
+      [&quitAsked] {
+        QCoreApplication::exit(0);
+        quitAsked = true;
+      });
+  EXPECT_NE(after, std::chrono::milliseconds::max()) << "the quit was asked during the open";
+  EXPECT_TRUE(quitAsked.load());
+  ExpectOpenedWholeOnTheWorker(trip);
 }
 
 }  // namespace
