@@ -47,7 +47,9 @@ class TripOpenRunTest : public CommandFixture {
   }
   vrkProject_C* Open() {
     int32_t error = -1;
-    vrkProject_C* trip = WorkspaceMgr::Instance().OpenProject(utWString_C(u"Trip"), error);
+    return Opened(WorkspaceMgr::Instance().OpenProject(utWString_C(u"Trip"), error), error);
+  }
+  vrkProject_C* Opened(vrkProject_C* trip, int32_t error) {
     EXPECT_NE(trip, nullptr) << error;
     if (trip) project_ = trip;
     return trip;
@@ -84,6 +86,31 @@ TEST_F(TripOpenRunTest, AnOpenLeavesTheEventLoopRunningAndOpensTheTripWhole) {
   timer.stop();
   EXPECT_TRUE(ticked.load());
   ExpectOpenedWholeOnTheWorker(trip);
+}
+
+// The trips opened after Save As and for a new trip from a template open through the open run too.
+TEST_F(TripOpenRunTest, TheOpensAfterSaveAsAndFromATemplateRunOnTheOpenRunsWorker) {
+  WorkspaceMgr& mgr = WorkspaceMgr::Instance();
+  ASSERT_EQ(mgr.SaveAsTemplate(utWString_C(u"Walking")), WorkspaceMgr::kOk);
+  struct Case {
+    const char* label;
+    std::function<vrkProject_C*(int32_t& error)> open;
+  };
+  const Case cases[] = {
+      {"save as", [&](int32_t& error) { return mgr.SaveProjectAs(utWString_C(u"Copied"), error); }},
+      {"from template",
+       [&](int32_t& error) { return mgr.NewProjectFromTemplate(utWString_C(u"Walk"), utWString_C(u"Walking"), error); }},
+  };
+  const std::atomic<bool> begin{true};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    worker_ = std::thread::id();
+    takenInRun_ = true;
+    SetOpenRun(begin);
+    int32_t error = -1;
+    vrkProject_C* trip = c.open(error);
+    ExpectOpenedWholeOnTheWorker(Opened(trip, error));
+  }
 }
 
 // A quit asked while the trip opens waits for the open's end: the loop ends once the run has
