@@ -307,7 +307,8 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     error = kOpenFailed;
     return nullptr;
   }
-  UpgradeImageFolder(name);
+  // An older picture folder is converted on the open run's worker; nothing reads the trip meanwhile.
+  RunFileWork(m_openRun, [this, &name] { UpgradeImageFolder(name); });
   // Before the trip's own files are looked at: a trip that lost its database takes it back from
   // unsaved work.
   WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, ProjectFileCopies, m_unsavedPrompts,

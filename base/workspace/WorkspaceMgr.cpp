@@ -242,12 +242,12 @@ void WorkspaceMgr::MigrateImageFolder(const utWString_C& storedFolder) {
       !IsExistingFolder(images))
     return;
   // The grids are built aside and moved in whole; the pictures go only once every one of them is in
-  // the grid, otherwise nothing is deleted.
-  m_imageMigration = BuildImageGrid(SetTrailingSlash(storedFolder, true));
-  if (m_imageMigration.AllConverted() && m_imageMigration.notPictures == 0) {
-    utDeleteFolder(images.GetStr(), true);
-    return;
-  }
+  // the grid, otherwise nothing is deleted. On the open run's worker: nothing reads the project yet.
+  RunFileWork(m_openRun, [this, &storedFolder, &images] {
+    m_imageMigration = BuildImageGrid(SetTrailingSlash(storedFolder, true));
+    if (m_imageMigration.AllConverted() && m_imageMigration.notPictures == 0) utDeleteFolder(images.GetStr(), true);
+  });
+  if (m_imageMigration.AllConverted() && m_imageMigration.notPictures == 0) return;
   utWString_C message;
   Format(message, u"BuildImageGrid: %d file(s) of \"%s\" could not be converted; the folder is kept",
          static_cast<int32_t>(m_imageMigration.failed.size()) + m_imageMigration.notPictures,

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QString>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -111,6 +114,34 @@ TEST_F(TripOpenRunTest, TheOpensAfterSaveAsAndFromATemplateRunOnTheOpenRunsWorke
     vrkProject_C* trip = c.open(error);
     ExpectOpenedWholeOnTheWorker(Opened(trip, error));
   }
+}
+
+// A trip of the older layout (pictures in "image", no grids) gets its grids on the open run's worker.
+TEST_F(TripOpenRunTest, AnOlderPictureFolderIsConvertedOnTheOpenRunsWorker) {
+  namespace fs = std::filesystem;
+  const fs::path stored = tempPath() / "ws" / "Trip";
+  fs::remove_all(stored / "imagegrid");
+  fs::create_directories(stored / "image");
+  QImage picture(400, 300, QImage::Format_RGB32);
+  picture.fill(0xff336699u);
+  ASSERT_TRUE(picture.save(QString::fromStdString((stored / "image" / "a.png").string()), "PNG"));
+  bool convertedInRun = false;
+  std::thread::id convertedOn;
+  WorkspaceMgr::Instance().SetOpenRun([&](const std::function<void()>& work) {
+    CPDlgThread::RunToItsEnd(u"Opening the trip...", [&] {
+      const bool before = fs::exists(stored / "imagegrid" / "a.png");
+      work();
+      if (!before && fs::exists(stored / "imagegrid" / "a.png")) {
+        convertedInRun = true;
+        convertedOn = std::this_thread::get_id();
+      }
+    });
+  });
+  ASSERT_NE(Open(), nullptr);
+  EXPECT_TRUE(convertedInRun);
+  EXPECT_NE(convertedOn, std::thread::id());
+  EXPECT_NE(convertedOn, std::this_thread::get_id());
+  EXPECT_FALSE(fs::exists(stored / "image"));
 }
 
 // A quit asked while the trip opens waits for the open's end: the loop ends once the run has
