@@ -135,9 +135,9 @@ class WorkspaceMgr {
   // How the file work of every save runs (StoreRun.h), also the copies of Save As and of templates;
   // empty: on the calling thread.
   void SetStoreRun(StoreRun_F run) { m_storeRun = std::move(run); }
-  // How an open's file work runs (the working copy made and its rows read into a trip that the
-  // manager takes once the run has ended), also the opens after Save As and a new trip from a
-  // template; empty: on the calling thread.
+  // How an open's file work runs (an older picture folder converted, the working copy made and its
+  // rows read into a trip that the manager takes once the run has ended), also the opens after Save
+  // As and a new trip from a template; empty: on the calling thread.
   void SetOpenRun(FileWorkRun_F run) { m_openRun = std::move(run); }
   // After a failed SaveProject: the file and the reason; empty after a save that succeeded.
   const utWString_C& GetSaveFailure() const { return m_saveFailure; }

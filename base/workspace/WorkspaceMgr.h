@@ -80,9 +80,9 @@ class WorkspaceMgr {
   // another name; empty: on the calling thread.
   void SetStoreRun(StoreRun_F run) { m_storeRun = std::move(run); }
   const StoreRun_F& GetStoreRun() const { return m_storeRun; }
-  // How an open's file work runs (the working copy made and its rows read into a project that
-  // the manager takes once the run has ended), also the open after a save under another name;
-  // empty: on the calling thread.
+  // How an open's file work runs (an older picture folder converted, the working copy made and its
+  // rows read into a project that the manager takes once the run has ended), also the open after a
+  // save under another name; empty: on the calling thread.
   void SetOpenRun(FileWorkRun_F run) { m_openRun = std::move(run); }
   // Files beside the project that its saves carry too (Velorit's track files), as pairs from a
   // working copy to their stored places, also for the offer of unsaved work. With them, a save's
