@@ -9,8 +9,10 @@
 // BM_SaveLargeTrip: File > Save of a trip of 20 tracks of 50,000 points and 1,000 placemarks, after
 // a placemark's rename (new_track:0) or after a track of 50,000 points was added (new_track:1);
 // beside it the same save with its file work on the interface thread (inline_store_gap_ms,
-// inline_store_total_ms), as without the program's store run. BM_ExportTripArchive: File > Export
-// Trip File of the same trip.
+// inline_store_total_ms), as without the program's store run. BM_OpenLargeTrip: the open of the
+// same trip of 1,000,000 points as the trip manager opens it, run before the saves; beside it the
+// same open with its file work on the interface thread (inline_open_gap_ms, inline_open_total_ms).
+// BM_ExportTripArchive: File > Export Trip File of the same trip.
 //
 // Counters: longest_gap_ms (the longest over the iterations), longest_gap_at_ms (when that gap ended,
 // from the trigger), gaps_over_200ms (all iterations), total_ms (the command's time, trigger to
@@ -30,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -160,9 +163,14 @@ class WayfarnRun {
     Frame().UpdateCommands();
     QAction* action = Frame().Action(id);
     if (!action || !action->isEnabled()) return false;
+    MeasureCall([action] { action->trigger(); }, gaps);
+    return true;
+  }
+  // The same for a command called as its window calls it.
+  void MeasureCall(const std::function<void()>& command, Gaps& gaps) {
     GuiGapProbe probe;
     const Clock::time_point start = Clock::now();
-    action->trigger();
+    command();
     gaps.totalMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     // What the command left to the loop: view updates, the progress window's last second.
     RunEventsFor(std::chrono::milliseconds(1500));
@@ -170,7 +178,6 @@ class WayfarnRun {
     gaps.longestMs = probe.LongestMs();
     gaps.longestAtMs = probe.LongestEndMs();
     gaps.over = probe.GapsOver(kGoalMs);
-    return true;
   }
 
  private:
@@ -295,7 +302,7 @@ void BM_AddFilesWithoutShotTimes(benchmark::State& state) {
 }
 BENCHMARK(BM_AddFilesWithoutShotTimes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-// The large trip's program, shared by the save and the export; main ends it before the application.
+// The large trip's program, shared by the open, the save and the export; main ends it before the application.
 std::unique_ptr<WayfarnRun>& LargeTripSlot() {
   static std::unique_ptr<WayfarnRun> run;
   return run;
@@ -306,6 +313,49 @@ WayfarnRun* LargeTrip() {
     LargeTripSlot() = std::make_unique<WayfarnRun>("unpainted-large-trip", 20, 50000, 1000);
   return LargeTripSlot()->Started() ? LargeTripSlot().get() : nullptr;
 }
+
+// The large trip opened again as the trip manager's Open opens it (the trip's own name chosen);
+// false with the error set on the state.
+bool Open(WayfarnRun& run, Gaps& gaps, benchmark::State& state) {
+  const utWString_C name = WorkspaceMgr::Instance().GetActiveProjectName();
+  bool opened = false;
+  run.MeasureCall([&] { opened = run.Document().OpenProject(name); }, gaps);
+  if (!opened || !WorkspaceMgr::Instance().GetActiveProject()) {
+    state.SkipWithError("the trip did not open");
+    return false;
+  }
+  return true;
+}
+
+void BM_OpenLargeTrip(benchmark::State& state) {
+  WayfarnRun* run = LargeTrip();
+  if (!run) {
+    state.SkipWithError("Wayfarn did not start with its trip");
+    return;
+  }
+  GapTotals totals;
+  bool opened = true;
+  for (auto _ : state) {
+    Gaps gaps;
+    if (!(opened = Open(*run, gaps, state))) break;
+    state.SetIterationTime(gaps.totalMs / 1e3);
+    totals.Add(gaps);
+  }
+  // The comparison: the same open once more with its file work on the interface thread, as without
+  // the program's open run.
+  Gaps inline_;
+  if (opened) {
+    WorkspaceMgr::Instance().SetOpenRun({});
+    Open(*run, inline_, state);
+    run->InstallHooks();
+  }
+  if (!run->Unexpected().empty()) state.SkipWithError(("unexpected windows: " + run->Unexpected()).c_str());
+  totals.Report(state);
+  state.counters["inline_open_gap_ms"] = inline_.longestMs;
+  state.counters["inline_open_total_ms"] = inline_.totalMs;
+}
+// Before the saves, which add tracks to the trip.
+BENCHMARK(BM_OpenLargeTrip)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // The change a save stores: kRename a placemark renamed as its properties window renames it,
 // kNewTrack a track of 50,000 points added as an import adds it.

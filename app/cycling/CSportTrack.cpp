@@ -390,6 +390,8 @@ void CSportTrack::CloseTrackFiles() {
 }
 
 bool CSportTrack::SaveTrackFiles(SportSaveFailure_S& failure) {
+  // The commits stay on the interface thread: they read the tracks' rows and mark them written,
+  // and the activity windows read and change those rows between their events.
   Uncommitted().clear();
   for (const DBFileStru& file : OpenFiles()) {
     if (!file.project || file.project->Save()) continue;

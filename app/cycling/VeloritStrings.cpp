@@ -140,6 +140,7 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_NAUTICAL, u"Nautical", nullptr},
     {IDS_TRACK, u"Track", nullptr},
     {IDS_SEPARATE_TRACKS, u"Separate tracks when waypoint time difference is more than", nullptr},
+    {IDS_OPENING_ACTIVITIES, u"Opening your activities...", nullptr},
     {IDS_READY, u"Ready", nullptr},
     {IDS_MINUTES, u"minutes", nullptr},
     {IDS_STAT_TOTAL_DISTANCE, u"Total Distance", nullptr},

@@ -317,7 +317,8 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     error = kOpenFailed;
     return nullptr;
   }
-  UpgradeImageFolder(name);
+  // An older picture folder is converted on the open run's worker; nothing reads the trip meanwhile.
+  RunFileWork(m_openRun, [this, &name] { UpgradeImageFolder(name); });
   // Before the trip's own files are looked at: a trip that lost its database takes it back from
   // unsaved work.
   WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, ProjectFileCopies, m_unsavedPrompts,
@@ -340,27 +341,33 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     return nullptr;
   }
   const bool made = CreateProjectFolders(working);
-  bool opened = made && m_workingCopy.Hold(working, stored);
-  const FileReplaceResult copied =
-      opened ? CopyProjectFiles(ProjectFileCopies(stored, working)) : FileReplaceResult();
-  opened = opened && copied;
+  const bool held = made && m_workingCopy.Hold(working, stored);
+  FileReplaceResult copied;
+  std::unique_ptr<vrkProjectFile_C> file;
+  vrkProject_C* project = nullptr;
+  // The copy and the rows read go into objects of the run's own: the interface thread reaches the
+  // trip only once the run has ended.
+  if (held) {
+    RunFileWork(m_openRun, [&stored, &working, &copied, &file, &project] {
+      copied = CopyProjectFiles(ProjectFileCopies(stored, working));
+      if (!copied) return;
+      file = std::make_unique<vrkProjectFile_C>();
+      // A trip stored without description gets one here; its database stays as it is.
+      project = IsExistingFile(CombinePath(working, kProjectDescriptionFile, false))
+                    ? file->Open(working.GetStr())
+                    : file->Create(working.GetStr(), kDescriptionLanguage);
+    });
+  }
   // A copy that failed (a file size limit, a full disk) is told; it would pass for a bad trip.
   if (!copied && m_unsavedPrompts.tell) {
     utWString_C text;
     Format(text, u"The trip \"%s\" could not be opened: %s.", name.GetStr(), copied.Message().c_str());
     m_unsavedPrompts.tell(text);
   }
-  if (opened) {
-    m_projectFile = std::make_unique<vrkProjectFile_C>();
-    // A trip stored without description gets one here; its database stays as it is.
-    m_project = IsExistingFile(CombinePath(working, kProjectDescriptionFile, false))
-                    ? m_projectFile->Open(working.GetStr())
-                    : m_projectFile->Create(working.GetStr(), kDescriptionLanguage);
-    opened = m_project != nullptr;
-  }
-  if (!opened) {
+  m_projectFile = std::move(file);
+  m_project = project;
+  if (!m_project) {
     // Only the fresh copy goes; the stored project is untouched.
-    m_project = nullptr;
     m_projectFile.reset();
     m_workingCopy.Release();
     m_tripLock.release();
@@ -410,6 +417,7 @@ int32_t WorkspaceMgr::SaveProject() {
   m_workingCopy.NoteRemovals(save.Removals());
   utWString_C leftOut;
   m_edits.Settled();
+  // On the interface thread, as CommitMarked says.
   if (!m_projectFile->Save()) {
     const vrkObjStore_C* store = m_project->GetStore();
     m_saveFailure = CommitFailure();
@@ -447,6 +455,9 @@ int32_t WorkspaceMgr::SaveProject() {
 bool WorkspaceMgr::HasUnsavedWork() const { return !m_document || m_document->IsModified(); }
 
 bool WorkspaceMgr::CommitMarked() {
+  // The mark and the commit stay on the interface thread: the commit reads the trip's rows and
+  // marks them written, and its windows, timers and hand-overs read and change those rows between
+  // their events; the mark must be on disk before it.
   // Changes committed to the working copy and not stored: a kill from here on keeps them.
   if (HasUnsavedWork()) m_workingCopy.SetUnsaved(true);
   m_edits.Settled();

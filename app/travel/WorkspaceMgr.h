@@ -135,6 +135,10 @@ class WorkspaceMgr {
   // How the file work of every save runs (StoreRun.h), also the copies of Save As and of templates;
   // empty: on the calling thread.
   void SetStoreRun(StoreRun_F run) { m_storeRun = std::move(run); }
+  // How an open's file work runs (an older picture folder converted, the working copy made and its
+  // rows read into a trip that the manager takes once the run has ended), also the opens after Save
+  // As and a new trip from a template; empty: on the calling thread.
+  void SetOpenRun(FileWorkRun_F run) { m_openRun = std::move(run); }
   // After a failed SaveProject: the file and the reason; empty after a save that succeeded.
   const utWString_C& GetSaveFailure() const { return m_saveFailure; }
   // Used when a project opens for which an earlier run left unsaved work (see WorkingCopy).
@@ -227,6 +231,7 @@ class WorkspaceMgr {
   utWString_C m_storedProjectFolder;
   WorkingCopy m_workingCopy;
   StoreRun_F m_storeRun;
+  FileWorkRun_F m_openRun;
   platform::FileLock m_tripLock;  // of the open trip's stored folder
   UnsavedWorkPrompts_S m_unsavedPrompts;
   utWString_C m_saveFailure;

@@ -51,8 +51,19 @@ void vrkLeafLevels_C::Build(const vrkLineSegment_C& leaf, Leaf_S& index) {
   for (uint32_t p = 0; p < levels.size(); ++p) index.byLevel[next[levels[p]]++] = p;
 }
 
+void vrkLeafLevels_C::Forget(const vrkLineSegment_C* leaf) {
+  const std::lock_guard<std::mutex> hold(m_lock);
+  m_leaves.erase(leaf);
+}
+
+void vrkLeafLevels_C::Clear() {
+  const std::lock_guard<std::mutex> hold(m_lock);
+  m_leaves.clear();
+}
+
 void vrkLeafLevels_C::PointsAtLevel(const vrkLineSegment_C& leaf, int32_t level, std::vector<vrkWayPoint_C*>& out) {
   if (level < 0 || level >= kZoomLevels) return;
+  const std::lock_guard<std::mutex> hold(m_lock);
   Leaf_S& index = m_leaves[&leaf];
   if (index.change != g_changes.load(std::memory_order_relaxed) || index.first != leaf.GetFirstPoint() ||
       index.last != leaf.GetLastPoint() || index.count != leaf.GetCount())

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -13,7 +14,8 @@ class vrkLineSegment_C;
 // at a level are found without walking the leaf's chain: per leaf its points that have a level, in
 // the leaf's order, and their positions sorted by level. A leaf's index is made on first use and
 // made again after any change of a layout or of a display level (NoteChange), so a change needs no
-// bookkeeping here. For the interface thread, like the drawing that uses it.
+// bookkeeping here. Drawn from on the interface thread; a layout built on a worker (a project
+// being opened) frees leaves meanwhile, so every use holds the lock.
 class vrkLeafLevels_C {
  public:
   static vrkLeafLevels_C& Instance();
@@ -24,9 +26,9 @@ class vrkLeafLevels_C {
   // it), in the leaf's order: the same points as vrkLineSegment_C::GetPointsAtLevel.
   void PointsAtLevel(const vrkLineSegment_C& leaf, int32_t level, std::vector<vrkWayPoint_C*>& out);
   // Forgets the leaf's index (before its record goes back to the pool).
-  void Forget(const vrkLineSegment_C* leaf) { m_leaves.erase(leaf); }
+  void Forget(const vrkLineSegment_C* leaf);
   // Forgets every index (when a layout host lets its records go).
-  void Clear() { m_leaves.clear(); }
+  void Clear();
 
  private:
   struct Leaf_S {
@@ -40,6 +42,7 @@ class vrkLeafLevels_C {
   };
   static void Build(const vrkLineSegment_C& leaf, Leaf_S& index);
 
+  std::mutex m_lock;
   std::unordered_map<const vrkLineSegment_C*, Leaf_S> m_leaves;
   std::vector<uint64_t> m_shown;  // one bit per position of the leaf being read
 };

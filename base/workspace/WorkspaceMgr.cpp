@@ -122,11 +122,10 @@ bool WorkspaceMgr::ProjectExists(const utWString_C& name) const {
   return false;
 }
 
-bool WorkspaceMgr::OpenDatabase(const utWString_C& folder) {
-  m_project = std::make_unique<vrkProject_C>(&m_message);
-  if (m_project->Open(CombinePath(folder, kProjectDatabaseFile, false).GetStr())) return true;
-  m_project.reset();
-  return false;
+std::unique_ptr<vrkProject_C> WorkspaceMgr::OpenDatabase(const utWString_C& folder) {
+  auto project = std::make_unique<vrkProject_C>(&m_message);
+  if (project->Open(CombinePath(folder, kProjectDatabaseFile, false).GetStr())) return project;
+  return nullptr;
 }
 
 vrkProject_C* WorkspaceMgr::NewProject(const utWString_C& name, int32_t& error) {
@@ -144,7 +143,8 @@ vrkProject_C* WorkspaceMgr::NewProject(const utWString_C& name, int32_t& error) 
     return nullptr;
   }
   Trace(u"NewProj");
-  if (!OpenDatabase(folder)) {
+  m_project = OpenDatabase(folder);
+  if (!m_project) {
     error = kCreateFailed;
     return nullptr;
   }
@@ -213,8 +213,18 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   const bool held = m_workingCopy.Hold(working, stored);
   const std::vector<FileCopyPair> files = ProjectFileCopies(m_storedProjectFolder, working, SaveRoot());
   // A project without its database does not open; its caller tells that as it sees fit.
-  const FileReplaceResult copied = held && !files.empty() ? CopyProjectFiles(files) : FileReplaceResult();
-  if (!held || files.empty() || !copied || !OpenDatabase(working)) {
+  FileReplaceResult copied;
+  std::unique_ptr<vrkProject_C> opened;
+  // The copy and the rows read go into objects of the run's own: the interface thread reaches the
+  // project only once the run has ended.
+  if (held && !files.empty()) {
+    RunFileWork(m_openRun, [this, &files, &working, &copied, &opened] {
+      copied = CopyProjectFiles(files);
+      if (copied) opened = OpenDatabase(working);
+    });
+  }
+  m_project = std::move(opened);
+  if (!m_project) {
     // Only the fresh copy goes; the stored project is untouched. A folder that could not be held is
     // left to the start-up sweep, as another program may have taken it.
     if (held) m_workingCopy.Release();
@@ -239,12 +249,12 @@ void WorkspaceMgr::MigrateImageFolder(const utWString_C& storedFolder) {
       !IsExistingFolder(images))
     return;
   // The grids are built aside and moved in whole; the pictures go only once every one of them is in
-  // the grid, otherwise nothing is deleted.
-  m_imageMigration = BuildImageGrid(SetTrailingSlash(storedFolder, true));
-  if (m_imageMigration.AllConverted() && m_imageMigration.notPictures == 0) {
-    utDeleteFolder(images.GetStr(), true);
-    return;
-  }
+  // the grid, otherwise nothing is deleted. On the open run's worker: nothing reads the project yet.
+  RunFileWork(m_openRun, [this, &storedFolder, &images] {
+    m_imageMigration = BuildImageGrid(SetTrailingSlash(storedFolder, true));
+    if (m_imageMigration.AllConverted() && m_imageMigration.notPictures == 0) utDeleteFolder(images.GetStr(), true);
+  });
+  if (m_imageMigration.AllConverted() && m_imageMigration.notPictures == 0) return;
   utWString_C message;
   Format(message, u"BuildImageGrid: %d file(s) of \"%s\" could not be converted; the folder is kept",
          static_cast<int32_t>(m_imageMigration.failed.size()) + m_imageMigration.notPictures,
@@ -302,6 +312,9 @@ bool WorkspaceMgr::CommitWorkingCopy() {
   m_saveFailure.Empty();
   if (!m_project) return false;
   m_edits.Settled();
+  // The mark and the commit (of an edit, a save, a copy) stay on the interface thread: the commit
+  // reads the open project's rows and marks them written, and its windows, timers and hand-overs
+  // read and change those rows between their events; the mark must be on disk before it.
   // From the commit on, the working copy may hold what the stored project lacks.
   m_workingCopy.SetUnsaved(true);
   if (m_project->Save()) return true;

@@ -80,6 +80,10 @@ class WorkspaceMgr {
   // another name; empty: on the calling thread.
   void SetStoreRun(StoreRun_F run) { m_storeRun = std::move(run); }
   const StoreRun_F& GetStoreRun() const { return m_storeRun; }
+  // How an open's file work runs (an older picture folder converted, the working copy made and its
+  // rows read into a project that the manager takes once the run has ended), also the open after a
+  // save under another name; empty: on the calling thread.
+  void SetOpenRun(FileWorkRun_F run) { m_openRun = std::move(run); }
   // Files beside the project that its saves carry too (Velorit's track files), as pairs from a
   // working copy to their stored places, also for the offer of unsaved work. With them, a save's
   // root (SaveTransaction) is the workspace folder, which then holds that one project. The offer
@@ -129,7 +133,9 @@ class WorkspaceMgr {
  private:
   WorkspaceMgr() = default;
   void Trace(const char16_t* step) const;
-  bool OpenDatabase(const utWString_C& folder);
+  // The project of the folder's database, opened; null when it does not open. Any thread: it
+  // touches nothing of the manager's but the message the project writes.
+  std::unique_ptr<vrkProject_C> OpenDatabase(const utWString_C& folder);
   void MigrateImageFolder(const utWString_C& storedFolder);
   void SetProjectFolder(const utWString_C& workingFolder);
   WorkingCopy::FileSet AllFiles() const;
@@ -159,6 +165,7 @@ class WorkspaceMgr {
   utWString_C m_storedProjectFolder;
   WorkingCopy m_workingCopy;
   StoreRun_F m_storeRun;
+  FileWorkRun_F m_openRun;
   uint32_t m_openSerial = 0;
   ImageFolderConversion_S m_imageMigration;
   EditCommitter m_edits{[this](utWString_C& failure) {

@@ -225,7 +225,7 @@ void CPDlgThread::RunOnWorker(const std::function<void()>& work) {
       }
     });
     poll.start(kHandOverPollMs);
-    loop.exec();
+    const int exitCode = loop.exec();
     if (!ended) {
       // The program is quitting: the work stops as on Cancel. A step of it that does not look at
       // the flag goes on to its end; meanwhile the events are handled here, as no event loop
@@ -233,6 +233,11 @@ void CPDlgThread::RunOnWorker(const std::function<void()>& work) {
       m_quit = true;
       dialog->cancelPressed.store(true);
       while (!ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      // A quit taken before the program's loop runs (a run of its start) would not end that loop:
+      // it is asked again, for the loop to come.
+      if (QThread::currentThread()->loopLevel() == 0)
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
     }
   }
   dialog->running.store(false);

@@ -18,7 +18,8 @@
 // GUI thread reads: it reads and decodes into objects of its own and hands them over (HandOver), and the GUI
 // thread puts them where they belong between its events; what must wait for the end of the work (a message
 // box) it hands to AfterWork. A quit of the program (QCoreApplication::exit) during the run cancels the work,
-// as Cancel does, and Run returns as soon as the work stopped; until then the GUI thread goes on handling
+// as Cancel does, and Run returns as soon as the work stopped (a quit taken before the program's loop
+// runs is asked again for that loop); until then the GUI thread goes on handling
 // its events (user input only for the progress dialog), so that no window stops painting. The work runs
 // inside a CancelScope on the flag, so that its requests, the programs it waits for and its pauses end at a
 // Cancel or a quit.

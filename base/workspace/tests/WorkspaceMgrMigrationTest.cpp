@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,6 +76,32 @@ TEST_F(WorkspaceMgrMigrationTest, PicturesBecomeGridsAndThePictureFolderGoes) {
   EXPECT_FALSE(fs::exists(Images()));
   EXPECT_EQ(mgr.GetImageGridMirror().GetCount(), 2) << "the mirror lists the new grids";
   EXPECT_TRUE(HiddenEntries().empty()) << "nothing is left of the staging";
+  EXPECT_TRUE(g_trace.empty());
+}
+
+// The conversion is an open's file work: it runs inside the open run, on its worker.
+TEST_F(WorkspaceMgrMigrationTest, TheConversionRunsOnTheOpenRunsWorker) {
+  SavePicture("a.png", 500, 300);
+  std::thread::id convertedOn;
+  bool convertedInRun = false;
+  mgr.SetOpenRun([&](const std::function<void()>& work) {
+    std::thread worker([&] {
+      const bool before = fs::exists(Stored() / "imagegrid" / "a.png");
+      work();
+      if (!before && fs::exists(Stored() / "imagegrid" / "a.png")) {
+        convertedInRun = true;
+        convertedOn = std::this_thread::get_id();
+      }
+    });
+    worker.join();
+  });
+  const bool opened = Open();
+  mgr.SetOpenRun({});
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(convertedInRun);
+  EXPECT_NE(convertedOn, std::thread::id());
+  EXPECT_NE(convertedOn, std::this_thread::get_id());
+  EXPECT_FALSE(fs::exists(Images()));
   EXPECT_TRUE(g_trace.empty());
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,7 +18,12 @@
 #include "utProgramHubs.h"
 #include "utUtf8Text.h"
 #include "vrkObj.h"
+#include "vrkLeafLevels.h"
+#include "vrkLineLayout.h"
+#include "vrkLineOps.h"
+#include "vrkObjStore.h"
 #include "vrkProject.h"
+#include "vrkWayPointOps.h"
 
 namespace {
 
@@ -25,6 +31,16 @@ namespace fs = std::filesystem;
 
 utWString_C Wide(const fs::path& path) { return utWString_C(path.u16string().c_str()); }
 utWString_C Wide(const char16_t* text) { return utWString_C(text); }
+
+// A line of that many points going east; null when the project refused one.
+vrkLine_C* AddTrack(vrkProject_C* project, int points) {
+  vrkLine_C* line = CreateLine(project, u"track", GetRouteType(project), nullptr, nullptr);
+  vrkWayPoint_C* last = nullptr;
+  for (int i = 0; line && i < points; ++i)
+    last = InsertWayPointAfter(project, line, duPoint_C(i, i), duCoordinate_C(8.0 + 0.00002 * i, 47.0 + 0.001 * (i % 7), 400),
+                               nullptr, last, 0, false, vrkMeasures_S());
+  return last ? line : nullptr;
+}
 
 std::vector<std::u16string> g_steps;
 void KeepStep(const char16_t* step) { g_steps.emplace_back(step); }
@@ -358,6 +374,76 @@ TEST_F(WorkspaceMgrTest, ASavesFileWorkGoesThroughTheStoreRun) {
   EXPECT_NE(storedOn, std::thread::id());
   EXPECT_NE(storedOn, std::this_thread::get_id());
   EXPECT_EQ(testsupport::TempDir::readFile(Stored("P") / "attachfile" / "new.txt"), "new");
+}
+
+// The program's open run (a worker behind a progress window) gets an open's file work: the working
+// copy made and its rows read into a project that the manager takes only once the run has ended.
+// The project opens whole; its line holds more rows than one reader reads, so that the open's own
+// readers run beside the worker too.
+TEST_F(WorkspaceMgrTest, AnOpensFileWorkGoesThroughTheOpenRun) {
+  vrkProject_C* made = MakeProject(u"P");
+  ASSERT_NE(made, nullptr);
+  constexpr int kPoints = 20000;
+  ASSERT_NE(AddTrack(made, kPoints), nullptr);
+  ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+  mgr.CloseProject(false);
+  bool copiedBefore = true;
+  bool takenInRun = true;
+  std::thread::id openedOn;
+  mgr.SetOpenRun([&](const std::function<void()>& work) {
+    copiedBefore = fs::exists(Active() / "P" / "oxuser.poi");
+    std::thread worker([&] {
+      openedOn = std::this_thread::get_id();
+      work();
+      takenInRun = mgr.GetActiveProject() != nullptr;
+    });
+    worker.join();
+  });
+  int32_t error = -1;
+  vrkProject_C* project = mgr.OpenProject(Wide(u"P"), error);
+  mgr.SetOpenRun({});
+  ASSERT_NE(project, nullptr) << error;
+  EXPECT_FALSE(copiedBefore);
+  EXPECT_FALSE(takenInRun);
+  EXPECT_NE(openedOn, std::thread::id());
+  EXPECT_NE(openedOn, std::this_thread::get_id());
+  int32_t points = 0;
+  vrkObjStore_C* store = project->GetStore();
+  for (vrkObj_C* point = store->GetFirst(kVrkWP); point; point = store->GetNext(point)) ++points;
+  EXPECT_EQ(points, kPoints);
+}
+
+// The windows draw the lines of another project (their leaves' display levels) while an open's run
+// builds the opened project's layout on its worker, which lets go of leaves meanwhile.
+TEST_F(WorkspaceMgrTest, LinesAreDrawnWhileAnOpenBuildsItsLayout) {
+  ASSERT_NE(MakeProject(u"P"), nullptr);
+  ASSERT_NE(AddTrack(mgr.GetActiveProject(), 5000), nullptr);
+  ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+  vrkProject_C drawn(nullptr);
+  ASSERT_TRUE(drawn.Open((tempPath() / "drawn.poi").u16string().c_str()));
+  vrkLine_C* line = AddTrack(&drawn, 2000);
+  ASSERT_NE(line, nullptr);
+  vrkLine::ComputeDisplayLevels(line, 0);
+  const vrkLineSegment_C* leaf = static_cast<const vrkLineSegment_C*>(line->layoutRoot);
+  while (leaf && !leaf->IsLeaf()) leaf = leaf->GetFirstChild();
+  ASSERT_NE(leaf, nullptr);
+  std::vector<vrkWayPoint_C*> shown;
+  mgr.SetOpenRun([&](const std::function<void()>& work) {
+    std::atomic<bool> ended{false};
+    std::thread worker([&] {
+      work();
+      ended.store(true);
+    });
+    do {
+      shown.clear();
+      vrkLeafLevels_C::Instance().PointsAtLevel(*leaf, 17, shown);
+    } while (!ended.load());
+    worker.join();
+  });
+  int32_t error = -1;
+  EXPECT_NE(mgr.OpenProject(Wide(u"P"), error), nullptr) << error;
+  mgr.SetOpenRun({});
+  EXPECT_FALSE(shown.empty());
 }
 
 TEST_F(WorkspaceMgrTest, AttachmentNamesWithWildcardsStandOnlyForThemselves) {

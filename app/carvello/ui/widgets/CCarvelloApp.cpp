@@ -143,7 +143,10 @@ void CCarvelloApp::InitPrjMgr() {
     return Wide(QFileDialog::getExistingDirectory(nullptr, LangText(IDS_APP_TITLE)));
   };
   mgr.SetUnsavedWorkPrompts(std::move(unsaved));
-  // A save's file work runs on a worker behind the progress window.
+  // An open's and a save's file work run on a worker behind the progress window.
+  mgr.SetOpenRun([](const std::function<void()>& work) {
+    CPDlgThread::RunToItsEnd(LoadLangString(IDS_OPENING).GetStr(), work);
+  });
   mgr.SetStoreRun([](const Store_F& store) {
     CPDlgThread::RunToItsEnd(LoadLangString(IDS_SAVING).GetStr(), LoadLangString(IDS_SAVE_WAITS_FOR_LOCK).GetStr(),
                              store);

@@ -301,6 +301,10 @@ bool DiruzeziDar::InitPrjMgr() {
   // The sport project is the program's own folder: the user knows it as the activities.
   unsaved.title = [](const utWString_C&) { return utWString_C(u"your activities"); };
   WorkspaceMgr::Instance().SetUnsavedWorkPrompts(std::move(unsaved));
+  // The database's working copy is made and its rows read on a worker behind the progress window.
+  WorkspaceMgr::Instance().SetOpenRun([](const std::function<void()>& work) {
+    CPDlgThread::RunToItsEnd(LoadLangString(IDS_OPENING_ACTIVITIES).GetStr(), work);
+  });
   db.SetInstallDir(Wide(installDir));
   TraceLine(prefix + QStringLiteral("SetWorkspace"));
   const int32_t error = db.Open(Wide(workspace).GetStr());

@@ -22,8 +22,11 @@ void InstallProgramHooks(CTorvaneApp& app) {
   CPhotoManager::GetInstance().SetMessageHook([&app](const std::u16string& text) {
     XMessageBox(app.Frame(), text.c_str(), kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);
   });
-  // Photo files are read, and saves stored, on a worker behind the progress window.
+  // Photo files are read, trips opened and saves stored, on a worker behind the progress window.
   CPhotoManager::GetInstance().SetReadRun(ReadOnPhotoRunner());
+  WorkspaceMgr::Instance().SetOpenRun([](const std::function<void()>& work) {
+    CPDlgThread::RunToItsEnd(LoadLangString(IDS_OPENING_TRIP).GetStr(), work);
+  });
   WorkspaceMgr::Instance().SetStoreRun([](const Store_F& store) {
     CPDlgThread::RunToItsEnd(LoadLangString(IDS_SAVE_TRIP).GetStr(), LoadLangString(IDS_SAVE_WAITS_FOR_LOCK).GetStr(),
                              store);

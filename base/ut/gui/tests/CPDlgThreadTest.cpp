@@ -337,6 +337,32 @@ TEST_F(CPDlgThreadTest, AQuitDuringARunCancelsTheWorkAndSettlesWhatItHandedOver)
   }
 }
 
+// A quit during a run of the program's start, before its loop runs, ends that loop once it runs,
+// with the quit's exit code.
+TEST_F(CPDlgThreadTest, AQuitDuringARunBeforeTheProgramsLoopEndsThatLoop) {
+  std::atomic<bool> quitAsked{false};
+  QTimer quit;
+  QObject::connect(&quit, &QTimer::timeout, [&] {
+    if (!CPDlgThread::Running() || quitAsked) return;
+    quitAsked = true;
+    QCoreApplication::exit(3);
+  });
+  quit.start(5);
+  bool quitSeen = false;
+  {
+    CPDlgThread progress;
+    progress.Run([&] { waitUntil(quitAsked); });
+    quitSeen = progress.QuitDuringRun();
+  }
+  quit.stop();
+  EXPECT_TRUE(quitSeen);
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  limit.start(5000);
+  EXPECT_EQ(QCoreApplication::exec(), 3);
+}
+
 // A work step that does not look at the flag (a long database call) goes on after a quit: until it
 // ended, the GUI thread still handles its events, so the windows paint and its timers tick.
 TEST_F(CPDlgThreadTest, AfterAQuitTheGuiThreadHandlesItsEventsUntilAStepThatIgnoresTheFlagEnds) {
