@@ -13,8 +13,10 @@
 #include "CPDlgThread.h"
 #include "CPhoto.h"
 #include "CPhotoManager.h"
+#include "CTempFolder.h"
 #include "CloseAsUser.h"
 #include "CommandFixture.h"
+#include "ExifReadCache.h"
 #include "ExifToolRunner.h"
 #include "FileSizeLimit.h"
 #include "IconMgr.h"
@@ -59,6 +61,7 @@ class photoCmdObjTest : public CommandFixture {
     photos().ClearAll();
     photos().SetProject(project_, nullptr);
     photos().SetReadRun(ReadOnPhotoRunner());
+    ExifReadCache::Instance().Clear();
     commands().RegisterCommands();
     commands().SetShowPage([this](int32_t page) { pages_.push_back(page); });
     listener_ = GetPrjMsgHub().Register(&Listen, &heard_);
@@ -533,6 +536,56 @@ TEST_F(photoCmdObjTest, AQuitDuringAnExifToolRunEndsItAndKeepsThePhotos) {
     EXPECT_EQ(shots(), shotsBefore);
     for (const auto& photo : photos().Photos()) EXPECT_TRUE(photo->HasPositionToWrite());
   }
+}
+
+// A photo without a shot time is handed to exiftool once while its file stays as it is: the
+// trip's photos read anew (as each rebuild of the trip's views does) run the tool again only for
+// a file that changed, and each run's private folder is gone when the run ends.
+TEST_F(photoCmdObjTest, AnUnchangedFileIsNotReadByTheToolAgainAndNoRunFolderStays) {
+  std::vector<utWString_C> paths;
+  QImage picture(32, 24, QImage::Format_RGB32);
+  picture.fill(Qt::darkGreen);
+  for (int n = 0; n < 3; ++n) {
+    const fs::path file = tempPath() / ("plain" + std::to_string(n) + ".jpg");
+    ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "JPG"));
+    paths.emplace_back(file.u16string().c_str());
+  }
+  const fs::path calls = tempPath() / "calls";
+  // A stand-in that writes, as exiftool's "-w exif" does, the fields of a photo without a shot time.
+  temp().writeFile("exiftool", "#!/bin/sh\necho run >> '" + calls.string() +
+                                   "'\nfor last; do :; done\nprintf 'Make : Test\\n' > \"${last%.*}.exif\"\n");
+  fs::permissions(tempPath() / "exiftool", fs::perms::owner_all);
+  SetExifToolProgram(QString::fromStdString((tempPath() / "exiftool").string()));
+  const auto runs = [&calls] {
+    std::ifstream noted(calls);
+    int count = 0;
+    for (std::string line; std::getline(noted, line);) ++count;
+    return count;
+  };
+  // The run folders of this process, beside the photo manager's own.
+  const fs::path pattern = CTempFolder::Pattern();
+  const std::string prefix = pattern.filename().string().substr(0, pattern.filename().string().size() - 6);
+  const auto runFolders = [&] {
+    int count = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(pattern.parent_path()))
+      count += entry.path().filename().string().rfind(prefix, 0) == 0 ? 1 : 0;
+    return count;
+  };
+  const int foldersBefore = runFolders();
+  ASSERT_EQ(commands().AddPhotoFromFiles(paths)->status, 1);
+  ASSERT_EQ(photos().GetPhotoCount(), 3);
+  EXPECT_EQ(runs(), 3);
+  EXPECT_TRUE(photos().ReloadFromProject());
+  EXPECT_EQ(photos().GetPhotoCount(), 3);
+  EXPECT_EQ(runs(), 3) << "unchanged files are not read again";
+  // A file written anew is read again, alone.
+  QImage larger(64, 48, QImage::Format_RGB32);
+  larger.fill(Qt::darkBlue);
+  ASSERT_TRUE(larger.save(QString::fromStdU16String(paths[1].GetStr()), "JPG"));
+  EXPECT_TRUE(photos().ReloadFromProject());
+  EXPECT_EQ(runs(), 4);
+  EXPECT_EQ(runFolders(), foldersBefore);
+  SetExifToolProgram(QString());
 }
 
 // Photos without a shot time are read by exiftool, here a stand-in that takes a while: Add files
