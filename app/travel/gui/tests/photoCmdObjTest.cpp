@@ -113,6 +113,31 @@ class photoCmdObjTest : public CommandFixture {
     return CreatePOI(project_, u"Harbour", type, duPoint_C(0, 0), duCoordinate_C(121.0, 25.0, 0.0), nullptr,
                      0);
   }
+  // Plain pictures without EXIF, named plain<n>.jpg, whose shot time is left to exiftool.
+  std::vector<utWString_C> PlainPhotos(int count) {
+    std::vector<utWString_C> paths;
+    QImage picture(32, 24, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    for (int n = 0; n < count; ++n) {
+      const fs::path file = tempPath() / ("plain" + std::to_string(n) + ".jpg");
+      if (!picture.save(QString::fromStdString(file.string()), "JPG")) return {};
+      paths.emplace_back(file.u16string().c_str());
+    }
+    return paths;
+  }
+  // Makes a stand-in exiftool that notes each run and then runs `body`; the count of its runs.
+  std::function<int()> StandInTool(const std::string& body) {
+    const fs::path calls = tempPath() / "calls";
+    temp().writeFile("exiftool", "#!/bin/sh\necho run >> '" + calls.string() + "'\n" + body);
+    fs::permissions(tempPath() / "exiftool", fs::perms::owner_all);
+    SetExifToolProgram(QString::fromStdString((tempPath() / "exiftool").string()));
+    return [calls] {
+      std::ifstream noted(calls);
+      int count = 0;
+      for (std::string line; std::getline(noted, line);) ++count;
+      return count;
+    };
+  }
   static int32_t FileRecords(vrkProject_C& trip) {
     utList_C<vrkFile_C*> records;
     trip.GetFileRecords(records, vrkMediaKind::kPhoto);
@@ -542,26 +567,10 @@ TEST_F(photoCmdObjTest, AQuitDuringAnExifToolRunEndsItAndKeepsThePhotos) {
 // trip's photos read anew (as each rebuild of the trip's views does) run the tool again only for
 // a file that changed, and each run's private folder is gone when the run ends.
 TEST_F(photoCmdObjTest, AnUnchangedFileIsNotReadByTheToolAgainAndNoRunFolderStays) {
-  std::vector<utWString_C> paths;
-  QImage picture(32, 24, QImage::Format_RGB32);
-  picture.fill(Qt::darkGreen);
-  for (int n = 0; n < 3; ++n) {
-    const fs::path file = tempPath() / ("plain" + std::to_string(n) + ".jpg");
-    ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "JPG"));
-    paths.emplace_back(file.u16string().c_str());
-  }
-  const fs::path calls = tempPath() / "calls";
+  const std::vector<utWString_C> paths = PlainPhotos(3);
+  ASSERT_EQ(paths.size(), 3u);
   // A stand-in that writes, as exiftool's "-w exif" does, the fields of a photo without a shot time.
-  temp().writeFile("exiftool", "#!/bin/sh\necho run >> '" + calls.string() +
-                                   "'\nfor last; do :; done\nprintf 'Make : Test\\n' > \"${last%.*}.exif\"\n");
-  fs::permissions(tempPath() / "exiftool", fs::perms::owner_all);
-  SetExifToolProgram(QString::fromStdString((tempPath() / "exiftool").string()));
-  const auto runs = [&calls] {
-    std::ifstream noted(calls);
-    int count = 0;
-    for (std::string line; std::getline(noted, line);) ++count;
-    return count;
-  };
+  const std::function<int()> runs = StandInTool("for last; do :; done\nprintf 'Make : Test\\n' > \"${last%.*}.exif\"\n");
   // The run folders of this process, beside the photo manager's own.
   const fs::path pattern = CTempFolder::Pattern();
   const std::string prefix = pattern.filename().string().substr(0, pattern.filename().string().size() - 6);
@@ -593,24 +602,9 @@ TEST_F(photoCmdObjTest, AnUnchangedFileIsNotReadByTheToolAgainAndNoRunFolderStay
 // Cancel ends the run before every file was read.
 TEST_F(photoCmdObjTest, FilesWithoutAShotTimeAreReadWhileTheEventLoopRunsAndCancelEndsTheRun) {
   constexpr int kFiles = 100;
-  std::vector<utWString_C> paths;
-  QImage picture(32, 24, QImage::Format_RGB32);
-  picture.fill(Qt::darkGreen);
-  for (int n = 0; n < kFiles; ++n) {
-    const fs::path file = tempPath() / ("plain" + std::to_string(n) + ".jpg");
-    ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "JPG"));
-    paths.emplace_back(file.u16string().c_str());
-  }
-  const fs::path calls = tempPath() / "calls";
-  temp().writeFile("exiftool", "#!/bin/sh\necho run >> '" + calls.string() + "'\nsleep 0.1\nexit 1\n");
-  fs::permissions(tempPath() / "exiftool", fs::perms::owner_all);
-  SetExifToolProgram(QString::fromStdString((tempPath() / "exiftool").string()));
-  const auto runs = [&calls] {
-    std::ifstream noted(calls);
-    int count = 0;
-    for (std::string line; std::getline(noted, line);) ++count;
-    return count;
-  };
+  const std::vector<utWString_C> paths = PlainPhotos(kFiles);
+  ASSERT_EQ(paths.size(), static_cast<size_t>(kFiles));
+  const std::function<int()> runs = StandInTool("sleep 0.1\nexit 1\n");
   vrkPOI_C* placeMark = PlaceMark();
   ASSERT_NE(placeMark, nullptr);
   struct Case {
@@ -623,7 +617,7 @@ TEST_F(photoCmdObjTest, FilesWithoutAShotTimeAreReadWhileTheEventLoopRunsAndCanc
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove(calls);
+    fs::remove(tempPath() / "calls");
     // The interface thread's timer, counted while the tool runs.
     int ticksWhileReading = 0;
     bool cancelled = false;
