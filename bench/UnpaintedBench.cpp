@@ -17,7 +17,8 @@
 // Counters: longest_gap_ms (the longest over the iterations), longest_gap_at_ms (when that gap ended,
 // from the trigger), gaps_over_200ms (all iterations), total_ms (the command's time, trigger to
 // return, per iteration); for the photos tool_runs, the tool's runs per iteration (the trip's
-// photos are all read again once the new ones are listed, so the count grows with the trip). Run
+// photos are read again once the new ones are listed, but the tool sees only files it has not
+// read as they are, so the count stays at the new photos however large the trip grows). Run
 // with QT_QPA_PLATFORM=offscreen and QTWEBENGINE_DISABLE_SANDBOX=1 (main sets both when unset).
 
 #include <benchmark/benchmark.h>
@@ -280,11 +281,11 @@ void BM_AddFilesWithoutShotTimes(benchmark::State& state) {
     }
     state.SetIterationTime(gaps.totalMs / 1e3);
     totals.Add(gaps);
-    // Each new photo goes to the tool at least once (the trip's photos are read again once the new
-    // ones are listed).
+    // Each new photo goes to the tool once; the trip's photos read again once the new ones are
+    // listed are not read by the tool again.
     const int runs = tool.Runs() - runsBefore;
     toolRuns += runs;
-    if (runs < kPhotos) {
+    if (runs != kPhotos) {
       state.SkipWithError(
           ("exiftool was asked " + std::to_string(runs) + " times for " + std::to_string(kPhotos) + " photos")
               .c_str());

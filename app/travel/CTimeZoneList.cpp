@@ -1,9 +1,12 @@
 #include "CTimeZoneList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <optional>
 #include <string_view>
 
@@ -69,14 +72,32 @@ std::vector<const TimeZoneEntry*> CTimeZoneList::DisplayOrder() const {
   return order;
 }
 
+namespace {
+
+std::once_flag g_loadOnce;
+std::unique_ptr<CTimeZoneList> g_loaded;
+std::atomic<bool> g_ready{false};
+std::atomic<bool> g_loading{false};
+
+}  // namespace
+
 const CTimeZoneList& CTimeZoneList::Loaded() {
-  static const std::unique_ptr<CTimeZoneList> list = [] {
-    auto loaded = std::make_unique<CTimeZoneList>();
-    loaded->Load();
-    return loaded;
-  }();
-  return *list;
+  std::call_once(g_loadOnce, [] {
+    g_loaded = std::make_unique<CTimeZoneList>();
+    g_loaded->Load();
+    g_ready = true;
+  });
+  return *g_loaded;
 }
+
+bool CTimeZoneList::IsLoaded() { return g_ready; }
+
+std::jthread CTimeZoneList::LoadInBackground() {
+  g_loading = true;
+  return std::jthread([] { Loaded(); });
+}
+
+bool CTimeZoneList::IsLoading() { return g_loading && !g_ready; }
 
 std::optional<TimeZoneData_S> CTimeZoneList::ReadZone(const char16_t* standardName) {
   if (!standardName) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "utWString.h"
@@ -51,8 +52,14 @@ class CTimeZoneList {
   // Empties the list and reads every zone that tzdata holds, with the biases of the current year.
   // False, with the list empty, when tzdata holds none of them.
   bool Load();
-  // One list loaded on first use and kept for the program's run, for the start-up's readers.
+  // One list loaded on first use and kept for the program's run, for the start-up's readers; a
+  // call while another thread loads it waits for that load.
   static const CTimeZoneList& Loaded();
+  // Whether that list is loaded, without waiting for it.
+  static bool IsLoaded();
+  // A thread that loads that list, for its owner to join; IsLoading is true until it has.
+  static std::jthread LoadInBackground();
+  static bool IsLoading();
   // The first entry whose standard name is exactly that text (letter case counts): its zone data
   // through zone, and true; else false and null.
   bool FindByStdName(const char16_t* standardName, const TimeZoneData_S** zone) const;

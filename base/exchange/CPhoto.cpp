@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "ExifText.h"
+#include "ExifReadCache.h"
 #include "ExifToolRunner.h"
 #include "PhotoBindMarks.h"
 #include "PhotoFileWrite.h"
@@ -208,15 +209,26 @@ bool CPhoto::ExtractExif(const std::u16string& path) {
   m_workingPath = path;
   QSize size = StoredSize(path);
   if (size.width() <= 0 || size.height() <= 0) return false;
-  // A fresh private folder per call: the text read back can only be the one written for this copy.
-  PhotoTempCopy_C copy(Q(path));
-  if (!copy.IsReady()) return false;
-  ExifToolResult_S run = RunExifTool({QStringLiteral("-n"), QStringLiteral("-w"), QStringLiteral("exif"),
-                                      QStringLiteral("--"), copy.CopyPath()},
-                                     copy.Folder());
-  if (!run.Ok()) return false;
-  ExifInfo_S info;
-  if (!ParseExifText(copy.CopyPath().toStdU16String(), info)) return false;
+  const std::optional<ExifReadCache::Stamp_S> stamp = ExifReadCache::StampOf(path);
+  std::optional<ExifReadCache::Read> kept =
+      stamp ? ExifReadCache::Instance().Find(path, *stamp) : std::optional<ExifReadCache::Read>();
+  if (!kept) {
+    // A fresh private folder per call, gone when the read ends: the text read back can only be the
+    // one written for this copy.
+    PhotoTempCopy_C copy(Q(path));
+    if (!copy.IsReady()) return false;
+    const ExifToolResult_S run = RunExifTool({QStringLiteral("-n"), QStringLiteral("-w"), QStringLiteral("exif"),
+                                              QStringLiteral("--"), copy.CopyPath()},
+                                             copy.Folder());
+    ExifInfo_S parsed;
+    ExifReadCache::Read read;
+    if (run.Ok() && ParseExifText(copy.CopyPath().toStdU16String(), parsed)) read = parsed;
+    // A run that was stopped or never started says nothing of the file.
+    if (stamp && run.started && !run.timedOut && !run.cancelled) ExifReadCache::Instance().Keep(path, *stamp, read);
+    kept = read;
+  }
+  if (!*kept) return false;
+  const ExifInfo_S& info = **kept;
   // Without a shot time none is shown or shifted: 1601 would be shown and written into the photo.
   m_hasShotTime = info.time.has_value();
   m_shotTime = info.time.value_or(0);

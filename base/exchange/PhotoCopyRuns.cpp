@@ -1,10 +1,5 @@
 #include "PhotoCopyRuns.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QThread>
-#include <QTimer>
-
 #include <algorithm>
 
 PhotoCopyRuns::PhotoCopyRuns(Copy_F copy) : m_copy(std::move(copy)) {}
@@ -39,18 +34,7 @@ void PhotoCopyRuns::Start(Copies copies, uint32_t size) {
 
 void PhotoCopyRuns::Stop() {
   AskStop();
-  // The application's thread goes on handling its events until the runs have ended.
-  QCoreApplication* app = QCoreApplication::instance();
-  if (app && QThread::currentThread() == app->thread()) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
-      if (Running() == 0) loop.quit();
-    });
-    poll.start(10);
-    if (Running() > 0) loop.exec();
-  }
-  JoinAll();
+  Reap();
 }
 
 int32_t PhotoCopyRuns::Running() const {

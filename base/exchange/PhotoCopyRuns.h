@@ -10,9 +10,9 @@
 #include <vector>
 
 // Scaled photo copies made on worker threads, one run per call; a run owns what it copies. A new
-// run asks the runs before it to stop and does not wait for them; Stop asks every run to stop and
-// waits until all have ended, handling the thread's events meanwhile. A run stops between two
-// copies, and inside a copy that watches the flag it is given.
+// run asks the runs before it to stop and does not wait for them, nor does Stop, which asks every
+// run to stop: the runs that ended are joined by the next Start or Stop, the others by the
+// destructor. A run stops between two copies, and inside a copy that watches the flag it is given.
 class PhotoCopyRuns {
  public:
   // Copies source to target scaled to size; stop is set once the run should end.
@@ -21,7 +21,7 @@ class PhotoCopyRuns {
   using Copies = std::vector<std::pair<std::u16string, std::u16string>>;
 
   explicit PhotoCopyRuns(Copy_F copy);
-  // Asks every run to stop and waits for it, handling no events (a destructor runs no event loop).
+  // Asks every run to stop and waits for it.
   ~PhotoCopyRuns();
   PhotoCopyRuns(const PhotoCopyRuns&) = delete;
   PhotoCopyRuns& operator=(const PhotoCopyRuns&) = delete;

@@ -103,7 +103,12 @@ cmdResult_S* prjCmdObj_C::OpenProject(const utWString_C& archivePath) {
   journal::SetText(param, u"projectFileName", archivePath);
   Journal(u"openProject", param);
   const utWString_C name = ImportArchive(archivePath, false);
-  return Stored(outcome, !name.IsEmpty() && Document()->OpenProject(name));
+  if (name.IsEmpty()) return Stored(outcome, false);
+  // The import made a trip of a name of its own; one that does not open holds nothing usable (an
+  // archive without a trip's database) and goes again, so that no empty trip stays in the list.
+  const bool opened = Document()->OpenProject(name);
+  if (!opened) Document()->DeleteProject(name, true);
+  return Stored(outcome, opened);
 }
 
 cmdResult_S* prjCmdObj_C::SaveProject() {

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <exiv2/exiv2.hpp>
 
+#include "ExifReadCache.h"
 #include "ExifText.h"
 #include "ExifToolRunner.h"
 #include "PhotoTestFiles.h"
@@ -122,7 +123,8 @@ TEST_F(CPhotoTest, WithoutShotTimeTheToolIsAskedAndTheTimeStaysUnset) {
   EXPECT_FALSE(strippedPhoto.IsFlashFired());
   EXPECT_EQ(strippedPhoto.GetExposureCompensation(), 0.0);
 
-  // Without the tool such a photo cannot be read at all.
+  // Without the tool such a photo cannot be read at all, when it was not read before.
+  ExifReadCache::Instance().Clear();
   SetExifToolProgram(QStringLiteral("/nonexistent/exiftool"));
   CPhoto noTool(file.u16string(), 0, 0, nullptr, nullptr);
   EXPECT_FALSE(noTool.IsValid());

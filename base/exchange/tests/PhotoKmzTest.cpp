@@ -246,12 +246,14 @@ TEST_F(PhotoKmzTest, AStalledCopyHoldsUpNeitherASecondViewNorTheExit) {
   ASSERT_TRUE(waitFor([&] { return stopped == 1 && started == 2 && manager_.RunningPhotoCopies() == 1; }))
       << started << " " << stopped;
 
+  // The stop returns at once: the run ends while the thread goes on with its events.
   eventsHandled = false;
   QTimer::singleShot(0, [&] { eventsHandled = true; });
   manager_.StopPhotoCopies();
+  EXPECT_FALSE(eventsHandled) << "the stop ran no events of its own";
+  ASSERT_TRUE(waitFor([&] { return manager_.RunningPhotoCopies() == 0; }));
   EXPECT_EQ(stopped, 2);
   EXPECT_EQ(started, 2) << "each run ended at its first copy";
-  EXPECT_EQ(manager_.RunningPhotoCopies(), 0);
 }
 
 }  // namespace

@@ -13,8 +13,10 @@
 #include "CPDlgThread.h"
 #include "CPhoto.h"
 #include "CPhotoManager.h"
+#include "CTempFolder.h"
 #include "CloseAsUser.h"
 #include "CommandFixture.h"
+#include "ExifReadCache.h"
 #include "ExifToolRunner.h"
 #include "FileSizeLimit.h"
 #include "IconMgr.h"
@@ -59,6 +61,7 @@ class photoCmdObjTest : public CommandFixture {
     photos().ClearAll();
     photos().SetProject(project_, nullptr);
     photos().SetReadRun(ReadOnPhotoRunner());
+    ExifReadCache::Instance().Clear();
     commands().RegisterCommands();
     commands().SetShowPage([this](int32_t page) { pages_.push_back(page); });
     listener_ = GetPrjMsgHub().Register(&Listen, &heard_);
@@ -109,6 +112,31 @@ class photoCmdObjTest : public CommandFixture {
     const vrkType_C* type = project_->GetStore()->CreateType(kVrkTypeD, u"Place", u"DefaultIcon", nullptr, 9);
     return CreatePOI(project_, u"Harbour", type, duPoint_C(0, 0), duCoordinate_C(121.0, 25.0, 0.0), nullptr,
                      0);
+  }
+  // Plain pictures without EXIF, named plain<n>.jpg, whose shot time is left to exiftool.
+  std::vector<utWString_C> PlainPhotos(int count) {
+    std::vector<utWString_C> paths;
+    QImage picture(32, 24, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    for (int n = 0; n < count; ++n) {
+      const fs::path file = tempPath() / ("plain" + std::to_string(n) + ".jpg");
+      if (!picture.save(QString::fromStdString(file.string()), "JPG")) return {};
+      paths.emplace_back(file.u16string().c_str());
+    }
+    return paths;
+  }
+  // Makes a stand-in exiftool that notes each run and then runs `body`; the count of its runs.
+  std::function<int()> StandInTool(const std::string& body) {
+    const fs::path calls = tempPath() / "calls";
+    temp().writeFile("exiftool", "#!/bin/sh\necho run >> '" + calls.string() + "'\n" + body);
+    fs::permissions(tempPath() / "exiftool", fs::perms::owner_all);
+    SetExifToolProgram(QString::fromStdString((tempPath() / "exiftool").string()));
+    return [calls] {
+      std::ifstream noted(calls);
+      int count = 0;
+      for (std::string line; std::getline(noted, line);) ++count;
+      return count;
+    };
   }
   static int32_t FileRecords(vrkProject_C& trip) {
     utList_C<vrkFile_C*> records;
@@ -535,29 +563,48 @@ TEST_F(photoCmdObjTest, AQuitDuringAnExifToolRunEndsItAndKeepsThePhotos) {
   }
 }
 
+// A photo without a shot time is handed to exiftool once while its file stays as it is: the
+// trip's photos read anew (as each rebuild of the trip's views does) run the tool again only for
+// a file that changed, and each run's private folder is gone when the run ends.
+TEST_F(photoCmdObjTest, AnUnchangedFileIsNotReadByTheToolAgainAndNoRunFolderStays) {
+  const std::vector<utWString_C> paths = PlainPhotos(3);
+  ASSERT_EQ(paths.size(), 3u);
+  // A stand-in that writes, as exiftool's "-w exif" does, the fields of a photo without a shot time.
+  const std::function<int()> runs = StandInTool("for last; do :; done\nprintf 'Make : Test\\n' > \"${last%.*}.exif\"\n");
+  // The run folders of this process, beside the photo manager's own.
+  const fs::path pattern = CTempFolder::Pattern();
+  const std::string prefix = pattern.filename().string().substr(0, pattern.filename().string().size() - 6);
+  const auto runFolders = [&] {
+    int count = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(pattern.parent_path()))
+      count += entry.path().filename().string().rfind(prefix, 0) == 0 ? 1 : 0;
+    return count;
+  };
+  const int foldersBefore = runFolders();
+  ASSERT_EQ(commands().AddPhotoFromFiles(paths)->status, 1);
+  ASSERT_EQ(photos().GetPhotoCount(), 3);
+  EXPECT_EQ(runs(), 3);
+  EXPECT_TRUE(photos().ReloadFromProject());
+  EXPECT_EQ(photos().GetPhotoCount(), 3);
+  EXPECT_EQ(runs(), 3) << "unchanged files are not read again";
+  // A file written anew is read again, alone.
+  QImage larger(64, 48, QImage::Format_RGB32);
+  larger.fill(Qt::darkBlue);
+  ASSERT_TRUE(larger.save(QString::fromStdU16String(paths[1].GetStr()), "JPG"));
+  EXPECT_TRUE(photos().ReloadFromProject());
+  EXPECT_EQ(runs(), 4);
+  EXPECT_EQ(runFolders(), foldersBefore);
+  SetExifToolProgram(QString());
+}
+
 // Photos without a shot time are read by exiftool, here a stand-in that takes a while: Add files
 // and Attach photo read them on a worker, so the interface thread's events go on meanwhile, and
 // Cancel ends the run before every file was read.
 TEST_F(photoCmdObjTest, FilesWithoutAShotTimeAreReadWhileTheEventLoopRunsAndCancelEndsTheRun) {
   constexpr int kFiles = 100;
-  std::vector<utWString_C> paths;
-  QImage picture(32, 24, QImage::Format_RGB32);
-  picture.fill(Qt::darkGreen);
-  for (int n = 0; n < kFiles; ++n) {
-    const fs::path file = tempPath() / ("plain" + std::to_string(n) + ".jpg");
-    ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "JPG"));
-    paths.emplace_back(file.u16string().c_str());
-  }
-  const fs::path calls = tempPath() / "calls";
-  temp().writeFile("exiftool", "#!/bin/sh\necho run >> '" + calls.string() + "'\nsleep 0.1\nexit 1\n");
-  fs::permissions(tempPath() / "exiftool", fs::perms::owner_all);
-  SetExifToolProgram(QString::fromStdString((tempPath() / "exiftool").string()));
-  const auto runs = [&calls] {
-    std::ifstream noted(calls);
-    int count = 0;
-    for (std::string line; std::getline(noted, line);) ++count;
-    return count;
-  };
+  const std::vector<utWString_C> paths = PlainPhotos(kFiles);
+  ASSERT_EQ(paths.size(), static_cast<size_t>(kFiles));
+  const std::function<int()> runs = StandInTool("sleep 0.1\nexit 1\n");
   vrkPOI_C* placeMark = PlaceMark();
   ASSERT_NE(placeMark, nullptr);
   struct Case {
@@ -570,7 +617,7 @@ TEST_F(photoCmdObjTest, FilesWithoutAShotTimeAreReadWhileTheEventLoopRunsAndCanc
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove(calls);
+    fs::remove(tempPath() / "calls");
     // The interface thread's timer, counted while the tool runs.
     int ticksWhileReading = 0;
     bool cancelled = false;

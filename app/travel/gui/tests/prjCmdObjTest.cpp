@@ -120,13 +120,15 @@ TEST_F(prjCmdObjTest, DocumentCommandsJournalTheirCallAndStoreTheirOutcome) {
     std::function<const cmdResult_S*()> run;
     std::vector<std::string> calls;
     std::vector<std::string> journal;
+    std::vector<std::string> afterAFailure = {};  // the calls that follow when the document fails
   };
   const utWString_C archive(u"/trips/a.trip");
   const Case cases[] = {
       {"newProject writes no line", [&] { return commands().NewProject(utWString_C(u"Trip 2")); },
        {"create Trip 2,,1"}, {}},
-      {"openProject imports, then opens what the import gave", [&] { return commands().OpenProject(archive); },
-       {"import /trips/a.trip,0", "open Imported"}, {"openProject( { \"projectFileName\" : \"/trips/a.trip\" } );"}},
+      {"openProject imports, then opens what the import gave, which goes when it does not open", [&] { return commands().OpenProject(archive); },
+       {"import /trips/a.trip,0", "open Imported"}, {"openProject( { \"projectFileName\" : \"/trips/a.trip\" } );"},
+       {"delete Imported,1"}},
       {"saveProject", [&] { return commands().SaveProject(); }, {"save"}, {"saveProject();"}},
       {"saveProjectAs", [&] { return commands().SaveProjectAs(utWString_C(u"Copy")); }, {"saveAs Copy"},
        {"saveProjectAs( { \"projectName\" : \"Copy\" } );"}},
@@ -142,7 +144,9 @@ TEST_F(prjCmdObjTest, DocumentCommandsJournalTheirCallAndStoreTheirOutcome) {
       document_.calls.clear();
       document_.answer = answer;
       const cmdResult_S* outcome = c.run();
-      EXPECT_EQ(document_.calls, c.calls);
+      std::vector<std::string> calls = c.calls;
+      if (!answer) calls.insert(calls.end(), c.afterAFailure.begin(), c.afterAFailure.end());
+      EXPECT_EQ(document_.calls, calls);
       EXPECT_EQ(Journal(), c.journal);
       EXPECT_EQ(outcome->status, answer ? 1 : 2);
       EXPECT_EQ(testsupport::JsonText(outcome->result),

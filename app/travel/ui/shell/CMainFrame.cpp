@@ -95,6 +95,10 @@
 
 namespace {
 
+// How often the time-zone box looks whether the zone list has loaded.
+constexpr int kZoneListPollMs = 20;
+
+
 // The destination dialog's tag selector offers the tags the trip's destinations use.
 void InstallTagSelector() {
   CDestinationProgDlg::SetTagSelectorFactory([](QLineEdit* field, QDialog* owner) -> QWidget* {
@@ -647,12 +651,24 @@ void CMainFrame::BuildTimeZoneControls() {
   m_mainBar->addWidget(m_zoneLabel);
   m_mainBar->addWidget(m_zoneBox);
   m_mainBar->addWidget(m_daylightBox);
-  for (const TimeZoneEntry* entry : CTimeZoneList::Loaded().DisplayOrder())
-    m_zoneBox->addItem(LangQString(entry->displayName), LangQString(entry->standardName));
-  m_zoneBox->setCurrentIndex(m_zoneBox->findData(LangQString(CRegistrySetting::g_GetPresetDispTimeZone())));
   m_daylightBox->setChecked(CRegistrySetting::g_GetDaylightSaving() == 1);
   connect(m_zoneBox, &QComboBox::activated, this, &CMainFrame::OnZonePicked);
   connect(m_daylightBox, &QCheckBox::clicked, this, &CMainFrame::OnDaylightClicked);
+  FillZoneBox();
+}
+
+void CMainFrame::FillZoneBox() {
+  // While the start-up's thread loads the list, the box waits for it with the frame's events going
+  // on; without that thread the list is loaded here.
+  if (CTimeZoneList::IsLoading()) {
+    m_zoneBox->setEnabled(false);
+    QTimer::singleShot(kZoneListPollMs, this, &CMainFrame::FillZoneBox);
+    return;
+  }
+  for (const TimeZoneEntry* entry : CTimeZoneList::Loaded().DisplayOrder())
+    m_zoneBox->addItem(LangQString(entry->displayName), LangQString(entry->standardName));
+  m_zoneBox->setCurrentIndex(m_zoneBox->findData(LangQString(CRegistrySetting::g_GetPresetDispTimeZone())));
+  m_zoneBox->setEnabled(true);
 }
 
 void CMainFrame::OnZonePicked() {

@@ -153,6 +153,8 @@ class CMainFrame : public QMainWindow {
   void BuildMapMenu();
   void BuildToolBar();
   void BuildTimeZoneControls();
+  // Fills the time-zone box once the zone list has loaded.
+  void FillZoneBox();
   void BuildLeftBar();
   QWidget* MakeMapView();
   // What the map pages and the map window ask of the frame.

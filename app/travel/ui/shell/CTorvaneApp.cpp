@@ -59,7 +59,7 @@ QString FileArgument(const QStringList& arguments) {
 }  // namespace
 
 CTorvaneApp::CTorvaneApp(QStringList arguments, Folders_S folders)
-    : m_arguments(std::move(arguments)), m_folders(std::move(folders)), m_timeZones([] { CTimeZoneList::Loaded(); }) {
+    : m_arguments(std::move(arguments)), m_folders(std::move(folders)), m_timeZones(CTimeZoneList::LoadInBackground()) {
   m_hubId = GetPrjMsgHub().Register(&IgnoreHub, this);
   QDir().mkpath(LangQString(m_folders.data));
   TraceLog::SetFolder(m_folders.data);

@@ -110,6 +110,8 @@ TEST_F(CMainFrameTest, TheDaylightBoxTogglesTheDisplayBiasAndBroadcastsEachTime)
   CRegistrySetting::g_SetPresetDispTimeZone(Wide("W. Europe Standard Time"));
   CRegistrySetting::g_SetDaylightSaving(0);
   frame_ = std::make_unique<CMainFrame>(document_.get());
+  // The box is filled once the zone list has loaded, with the frame's events going on.
+  ASSERT_TRUE(waitFor([this] { return frame_->TimeZoneBox()->isEnabled(); }));
   ASSERT_EQ(frame_->TimeZoneBox()->currentData().toString().toStdString(), "W. Europe Standard Time");
   EXPECT_FALSE(frame_->DaylightBox()->isChecked());
 
@@ -124,6 +126,7 @@ TEST_F(CMainFrameTest, TheDaylightBoxTogglesTheDisplayBiasAndBroadcastsEachTime)
 }
 
 TEST_F(CMainFrameTest, PickingAZoneStoresItsStandardName) {
+  ASSERT_TRUE(waitFor([this] { return frame_->TimeZoneBox()->isEnabled(); }));
   const int index = frame_->TimeZoneBox()->findData(QStringLiteral("Tokyo Standard Time"));
   ASSERT_GE(index, 0);
   frame_->TimeZoneBox()->setCurrentIndex(index);

@@ -414,8 +414,9 @@ TEST_F(CTorvaneAppTest, AStalledPhotoCopyHoldsUpNeitherASecondGoogleEarthViewNor
   view->trigger();
   ASSERT_TRUE(waitFor([&] { return started == 2 && stopped == 1; }, 30000)) << started << " " << stopped;
   app_->ExitInstance(0);
+  // The exit asks the run to stop and does not wait for it.
+  ASSERT_TRUE(waitFor([&] { return photos.RunningPhotoCopies() == 0; }, 30000));
   EXPECT_EQ(stopped, 2);
-  EXPECT_EQ(photos.RunningPhotoCopies(), 0);
   app_.reset();
   photos.SetPhotoCopy([](const std::u16string& source, const std::u16string& target, uint32_t size,
                          const std::atomic<bool>&) { return SaveScaledPhotoCopy(source, target, size); });

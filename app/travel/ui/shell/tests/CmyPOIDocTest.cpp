@@ -7,7 +7,10 @@
 
 #include "FileLock.h"
 #include "ShellFixture.h"
+#include "TravelDocument_V.h"
 #include "WayfarnHubCodes.h"
+#include "ZipTestArchive.h"
+#include "prjCmdObj.h"
 
 using shell_test::HubCounter;
 using shell_test::Str;
@@ -86,6 +89,22 @@ TEST_F(CmyPOIDocTest, ImportReplacingTheOpenTripAsksBeforeClosingIt) {
   EXPECT_EQ(asked_.size(), 2u);
   EXPECT_EQ(ActiveName(), "");
   EXPECT_TRUE(workspace().ProjectExists(Wide("Alps")));
+}
+
+// Open Project with an archive that unpacks but holds no trip: the open fails and is told, and the
+// trip the import made from it goes, so that no empty trip of its name stays in the list.
+TEST_F(CmyPOIDocTest, AnArchiveWithoutATripLeavesNoEmptyTrip) {
+  MakeTrip("Alps");
+  const std::string archive = (tempPath() / "Evil.oxm").string();
+  ASSERT_TRUE(ziptest::Write(archive, {{"readme.txt", "no trip in here"}}));
+  SetTravelDocument(document_.get());
+  const cmdResult_S* outcome = prjCmdObj_C::Instance().OpenProject(Wide(archive));
+  SetTravelDocument(nullptr);
+  EXPECT_NE(outcome->status, 1);
+  EXPECT_FALSE(workspace().ProjectExists(Wide("Evil")));
+  EXPECT_TRUE(workspace().ProjectExists(Wide("Alps")));
+  ASSERT_FALSE(asked_.empty()) << "the failed open is told";
+  EXPECT_NE(asked_.front().find("Evil"), std::string::npos) << asked_.front();
 }
 
 // A second Wayfarn asked to open a trip that the first one has open is told so and opens nothing.

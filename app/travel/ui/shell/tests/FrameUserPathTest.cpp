@@ -130,7 +130,8 @@ TEST_F(FrameUserPathTest, TheTripTreesRootLabelRenamesTheOpenTrip) {
 }
 
 // The Import Wizard's new trip named like a stored one replaces that trip only when the user says
-// so; Cancel keeps it, with everything in it, and the page stays for another name.
+// so; Cancel keeps it, with everything in it, and the page stays for another name. The wizard
+// cancelled after the replacement takes the new, empty trip back and opens the trip open before.
 TEST_F(FrameUserPathTest, ANewTripNamedLikeAStoredOneIsReplacedOnlyWhenTheUserSaysSo) {
   MakeTrip("Coast");
   ASSERT_TRUE(document_->OpenProject(shell_test::Wide("Alps")));
@@ -167,9 +168,9 @@ TEST_F(FrameUserPathTest, ANewTripNamedLikeAStoredOneIsReplacedOnlyWhenTheUserSa
     EXPECT_EQ(asked_.front(), question) << c.what;
     EXPECT_TRUE(stayedOnPage) << c.what;
     EXPECT_EQ(fs::exists(kept), c.stays) << c.what;
-    EXPECT_EQ(ActiveName(), c.stays ? "Alps" : "Coast") << c.what;
+    EXPECT_EQ(ActiveName(), "Alps") << c.what;
+    EXPECT_EQ(workspace().ProjectExists(shell_test::Wide("Coast")), c.stays) << c.what;
   }
-  EXPECT_TRUE(workspace().ProjectExists(shell_test::Wide("Coast")));
 }
 
 // Photos added and a Write GPS bring the Photo List forward from the Track List.
@@ -378,9 +379,10 @@ TEST_F(FrameUserPathTest, ARemovedAndAMergedTrackReachTheWorkingCopyAndTheNextOp
   EXPECT_EQ(points, 10);
 }
 
-// A close of the main window during Write GPS ends the run, and once the command has ended (its
-// message that the write cut short failed included) the close asks whether to save what the run
-// changed; No closes the window, and nothing is left for the next start to offer.
+// A close of the main window during Write GPS ends the run, and once the command has ended the
+// close asks whether to save what the run changed; the file whose write the close cut short is
+// intact and is not told as failed. No closes the window, and nothing is left for the next start
+// to offer.
 TEST_F(FrameUserPathTest, ACloseDuringWriteGpsAsksToSaveOnceTheCommandEnded) {
   const std::vector<CPhoto*> photos = AddPhotos({"kodak-dc210.jpg", "IMG_2065.JPG", "20180717_080125.jpg"});
   ASSERT_EQ(photos.size(), 3u);
@@ -411,7 +413,7 @@ TEST_F(FrameUserPathTest, ACloseDuringWriteGpsAsksToSaveOnceTheCommandEnded) {
   ASSERT_TRUE(waitFor([this] { return !frame_->isVisible(); }));
   EXPECT_EQ(asked_, std::vector<std::string>{"Save changes to Alps?"});
   EXPECT_FALSE(workspace().Edits().Pending());
-  EXPECT_EQ(answers_.messages.size(), 1u) << "the write the close cut short is told";
+  EXPECT_TRUE(answers_.messages.empty()) << "the write the close cut short is not told as failed";
   CPhotoManager::GetInstance().SetMessageHook({});
 }
 

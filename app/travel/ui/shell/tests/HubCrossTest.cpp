@@ -280,6 +280,7 @@ TEST_F(HubCrossTest, TheDistanceUnitOfTheOptionsReachesEveryListener) {
 
 TEST_F(HubCrossTest, TheTimeZonePickedInTheFrameReachesEveryListener) {
   CMainFrame frame(document_.get());
+  ASSERT_TRUE(waitFor([&frame] { return frame.TimeZoneBox()->isEnabled(); }));
   CPhotoManager& manager = CPhotoManager::GetInstance();
   uint32_t high = 0, low = 0;
   ASSERT_TRUE(vrkLine::PeekStartTime(years_, high, low));
