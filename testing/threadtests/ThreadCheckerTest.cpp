@@ -1,10 +1,13 @@
 // The thread build's filter and suppressions hide only races inside the libraries' own work: a race
-// of ours whose second access is a library's copy of our bytes, whose older access lost its stack,
-// or that a library thread's read of our buffer meets is still reported. Each race runs in a child
-// process (a death test), which the sanitizer ends at its first report. The races are on plain
-// bytes and numbers, which no access can leave in a state that makes the child fail otherwise.
+// of ours whose second access is a library's copy of our bytes, whose accesses both end inside a
+// library (two of our threads writing one library object), whose frames lie in a module of ours,
+// whose older access lost its stack, or that a library thread's read of our buffer meets is still
+// reported. Each race runs in a child process (a death test), which the sanitizer ends at its first
+// report. The races are on plain bytes and numbers, or on library objects that the first racing
+// access already reports, which no access can leave in a state that makes the child fail otherwise.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <pthread.h>
 
 #include <QByteArray>
@@ -37,6 +40,20 @@ void RaceOnBytes(const std::function<void(std::string_view)>& read) {
   go.store(true, std::memory_order_release);
   writer.join();
   reader.join();
+}
+
+// Two threads run the step at once, each many times, without a lock.
+void RaceOnSteps(const std::function<void()>& step) {
+  std::atomic<bool> go{false};
+  const auto run = [&] {
+    while (!go.load(std::memory_order_acquire)) std::this_thread::yield();
+    for (int round = 0; round < 200; ++round) step();
+  };
+  std::thread first(run);
+  std::thread second(run);
+  go.store(true, std::memory_order_release);
+  first.join();
+  second.join();
 }
 
 // Some hundred thousand accesses on the calling thread, beyond the history the sanitizer keeps of it.
@@ -82,12 +99,49 @@ TEST_F(ThreadCheckerTest, BytesTheStandardLibraryCopiesWhileAnotherThreadWritesT
       ::testing::ExitedWithCode(kReported), kStdRace);
 }
 
+// Two of our threads write one stream: both accesses of the race lie inside the standard library,
+// called from our code.
+TEST_F(ThreadCheckerTest, TwoOfOurThreadsWritingOneStreamAreReported) {
+  EXPECT_EXIT(
+      {
+        std::ostringstream shared;
+        RaceOnSteps([&shared] { shared.write("0123456789abcdef", 16); });
+        std::exit(shared.str().empty() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(kReported), kStdRace);
+}
+
+TEST_F(ThreadCheckerTest, TwoOfOurThreadsAppendingToOneByteArrayAreReported) {
+  EXPECT_EXIT(
+      {
+        QByteArray shared;
+        RaceOnSteps([&shared] { shared.append("0123456789abcdef", 16); });
+        std::exit(shared.isEmpty() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(kReported), kQtRace);
+}
+
+// A module of ours, loaded after the start as the programs load theirs: every frame of its race
+// lies in the module (or in the runtime that started its threads), and the race is ours.
+TEST_F(ThreadCheckerTest, ARaceInAModuleOfOursIsReported) {
+  EXPECT_EXIT(
+      {
+        void* module = dlopen(RACE_MODULE, RTLD_NOW | RTLD_LOCAL);
+        if (module == nullptr) std::exit(1);
+        const auto race = reinterpret_cast<int (*)()>(dlsym(module, "suite_race_in_module"));
+        std::exit(race == nullptr || race() < 0 ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(kReported), "WARNING: ThreadSanitizer: data race.*libsuite_racemodule");
+}
+
 // The older write's thread went on long enough that the sanitizer cannot restore that write's
 // stack: the race is ours all the same.
 TEST_F(ThreadCheckerTest, ARaceWhoseOlderAccessLostItsStackIsReported) {
   EXPECT_EXIT(
       {
-        int shared = 0;
+        // Apart from the other variables, whose accesses would push the older write out of the
+        // sanitizer's record of the shared bytes.
+        alignas(64) int shared = 0;
         // Relaxed: it orders nothing, so the newer write races the older one.
         std::atomic<bool> written{false};
         int flooded = 0;
