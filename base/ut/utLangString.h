@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -34,6 +36,17 @@ constexpr bool HasUniqueIds(std::span<const utLangStringRow_S> rows) {
           !(SameText(rows[i].english, rows[j].english) && SameText(rows[i].chinese, rows[j].chinese)))
         return false;
   return true;
+}
+
+// One table's rows followed by another's: a program's table that carries the rows of a shared
+// module.
+template <size_t A, size_t B>
+constexpr std::array<utLangStringRow_S, A + B> JoinStringRows(const utLangStringRow_S (&first)[A],
+                                                              const utLangStringRow_S (&second)[B]) {
+  std::array<utLangStringRow_S, A + B> rows{};
+  for (size_t i = 0; i < A; ++i) rows[i] = first[i];
+  for (size_t i = 0; i < B; ++i) rows[A + i] = second[i];
+  return rows;
 }
 
 // A program's string table over rows it keeps for the whole run. The text of a number in a

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <system_error>
 
@@ -20,6 +21,7 @@
 #include "SameFileBytes.h"
 #include "SaveTransaction.h"
 #include "UnsavedWorkText.h"
+#include "WorkspaceTexts.h"
 #include "utFiles.h"
 #include "utUtf8Text.h"
 #include "vrkSQLiteDB.h"
@@ -322,9 +324,11 @@ void Note(std::vector<std::u16string>& changed, std::vector<std::u16string>& add
   (EntryExists(target) ? changed : added).push_back(PathText(name));
 }
 
-// What the recovery stores, by the names the user sees: a companion by its folder beside the
-// project, a staged entry by its first name below its sub-folder (a map's image grid, an icon).
-UnsavedWork_S Describe(const Recovery& recovery, const fs::path& copyFolder, const fs::path& storedFolder) {
+// What the recovery stores, by the names the user sees: the database's records by the layout's
+// nouns, a companion by its folder beside the project, a staged entry by its first name below its
+// sub-folder (a map's image grid, an icon).
+UnsavedWork_S Describe(const Recovery& recovery, const fs::path& copyFolder, const fs::path& storedFolder,
+                       std::span<const RecordNoun_S> nouns) {
   UnsavedWork_S work;
   work.database = recovery.databaseChanged;
   for (const FileCopyPair& file : recovery.projectFiles)
@@ -334,15 +338,23 @@ UnsavedWork_S Describe(const Recovery& recovery, const fs::path& copyFolder, con
     const fs::path folder = inside.empty() ? file.from.parent_path().filename() : *inside.begin();
     Note(work.changedCompanions, work.addedCompanions, folder, file.target.parent_path());
   }
+  if (work.database || !recovery.companions.empty()) {
+    std::vector<std::u16string> folders = work.changedCompanions;
+    folders.insert(folders.end(), work.addedCompanions.begin(), work.addedCompanions.end());
+    const std::optional<ProjectRecordChanges_S> records = CompareProjectRecords(
+        copyFolder / kProjectDatabaseFile, storedFolder / kProjectDatabaseFile, nouns, folders);
+    work.records = records ? records->named : std::vector<RecordChanges_S>();
+    work.otherData = work.database && (!records || records->other);
+  }
   struct Sub {
     const char16_t* folder;
-    const char16_t* one;
-    const char16_t* many;
+    WorkspaceTextId one;
+    WorkspaceTextId many;
   };
-  for (const Sub& sub : {Sub{kProjectImageGridFolder, u"map picture", u"map pictures"},
-                         Sub{kProjectIconFolder, u"icon", u"icons"},
-                         Sub{kProjectAttachFolder, u"attachment", u"attachments"}}) {
-    UnsavedWork_S::Entries_S entries{sub.one, sub.many, {}, {}};
+  for (const Sub& sub : {Sub{kProjectImageGridFolder, IDS_WS_MAP_PICTURE, IDS_WS_MAP_PICTURES},
+                         Sub{kProjectIconFolder, IDS_WS_ICON, IDS_WS_ICONS},
+                         Sub{kProjectAttachFolder, IDS_WS_ATTACHMENT, IDS_WS_ATTACHMENTS}}) {
+    UnsavedWork_S::Entries_S entries{WorkspaceString(sub.one), WorkspaceString(sub.many), {}, {}};
     for (const FileCopyPair& file : recovery.entries) {
       const fs::path entry = file.from.lexically_relative(copyFolder / sub.folder);
       if (entry.empty() || *entry.begin() == "..") continue;
@@ -376,6 +388,10 @@ bool FolderExists(const std::u16string& folder, bool& known) {
 }
 
 }  // namespace
+
+utWString_C ProjectAsShown(const UnsavedWorkPrompts_S& prompts, const utWString_C& project, WorkspaceTextId unnamed) {
+  return prompts.title ? prompts.title(project) : WorkspaceText(unnamed, {project});
+}
 
 void WorkingCopy::RemoveAbandoned(const utWString_C& copiesFolder) {
   for (const fs::path& folder : CopyFolders(copiesFolder)) {
@@ -414,11 +430,7 @@ std::vector<utWString_C> WorkingCopy::StoredFoldersWithUnsavedWork(const utWStri
 void WorkingCopy::OfferUnsaved(const utWString_C& copiesFolder, const utWString_C& project,
                                const utWString_C& storedFolder, const FileSet& files,
                                const UnsavedWorkPrompts_S& prompts, const StoredLayout_S& layout) {
-  utWString_C shown;
-  if (prompts.title)
-    shown = prompts.title(project);
-  else
-    Format(shown, u"\"%s\"", project.GetStr());
+  const utWString_C shown = ProjectAsShown(prompts, project);
   const std::u16string storedIdentity = FolderIdentity(FolderText(storedFolder));
   for (const fs::path& path : CopyFolders(copiesFolder)) {
     const utWString_C folder = Wide(path);
@@ -464,11 +476,8 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
   bool known = false;
   if (!FolderExists(FolderText(m_storedFolder), known)) {
     // Asked again at a start that finds the folder; nothing is decided now.
-    if (known && prompts.tell) {
-      Format(text, u"The unsaved changes of %s are kept in \"%s\"; the project folder \"%s\" is not there now.",
-             shown.GetStr(), where.GetStr(), SetTrailingSlash(m_storedFolder, false).GetStr());
-      prompts.tell(text);
-    }
+    if (known && prompts.tell)
+      prompts.tell(WorkspaceText(IDS_WS_FOLDER_ABSENT, {shown, where, SetTrailingSlash(m_storedFolder, false)}));
     return;
   }
   Recovery recovery = Prepare(m_folder, m_storedFolder, files, mark, layout.gridsNamedByDatabase);
@@ -487,12 +496,10 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
   if (!recovery.unfit.Empty()) {
     if (!prompts.tell) return;
     if (recovery.unfit.damaged) {
-      Format(text, u"The unsaved changes of %s kept in \"%s\" are damaged and were not stored: %s.", shown.GetStr(),
-             where.GetStr(), recovery.unfit.reason.c_str());
+      text = WorkspaceText(IDS_WS_DAMAGED, {shown, where, recovery.unfit.reason.c_str()});
       Decline();
     } else {
-      Format(text, u"The unsaved changes of %s kept in \"%s\" could not be read now: %s.\nThey are offered again at the next start.",
-             shown.GetStr(), where.GetStr(), recovery.unfit.reason.c_str());
+      text = WorkspaceText(IDS_WS_UNREADABLE_NOW, {shown, recovery.unfit.reason.c_str()});
     }
     prompts.tell(text);
     return;
@@ -506,32 +513,19 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
   // Saved since by another run: the copy's work is older than the stored project.
   const bool older = mark.version != stored && recovery.databaseChanged;
   const std::u16string changes =
-      DescribeUnsavedWork(Describe(recovery, ToFsPath(where), ToFsPath(SetTrailingSlash(m_storedFolder, false))),
+      DescribeUnsavedWork(Describe(recovery, ToFsPath(where), ToFsPath(SetTrailingSlash(m_storedFolder, false)), prompts.records),
                           layout.companions);
-  bool yes = false;
-  if (older) {
-    Format(text,
-           u"The changes to %s kept in \"%s\" are older than the project, which has been saved since they were made.\n"
-           u"%s\nReplace the project with these older changes? No keeps the project as it is.",
-           shown.GetStr(), where.GetStr(), changes.c_str());
-    yes = prompts.askDefaultNo ? prompts.askDefaultNo(text) : prompts.ask(text);
-  } else {
-    Format(text,
-           u"The last run ended before the changes to %s were saved. They are kept in \"%s\".\n"
-           u"%s\nStore them into the project now?",
-           shown.GetStr(), where.GetStr(), changes.c_str());
-    yes = prompts.ask(text);
-  }
+  // The question names the project and what changed; the copy's folder is the program's own.
+  text = WorkspaceText(older ? IDS_WS_OFFER_OLDER : IDS_WS_OFFER, {shown, changes.c_str()});
+  const bool yes = older && prompts.askDefaultNo ? prompts.askDefaultNo(text) : prompts.ask(text);
   if (yes) {
     const FileReplaceResult result = Store(ToFsPath(SetTrailingSlash(m_storedFolder, false)),
                                            ToFsPath(SetTrailingSlash(layout.saveRoot, false)), recovery);
     if (result && SetUnsaved(false)) return;
-    Format(text, u"The unsaved changes of %s could not be stored: %s.\nThey are kept in \"%s\".", shown.GetStr(),
-           result.Message().c_str(), where.GetStr());
+    text = WorkspaceText(IDS_WS_STORE_FAILED, {shown, result.Message().c_str()});
   } else {
     Decline();
-    Format(text, u"The unsaved changes of %s are kept in \"%s\" until the project is saved again; they are not offered again.",
-           shown.GetStr(), where.GetStr());
+    text = WorkspaceText(IDS_WS_DECLINED, {shown});
   }
   if (prompts.tell) prompts.tell(text);
 }

@@ -209,6 +209,27 @@ TEST_F(DiruzeziDarTest, UnsavedWorkIsOfferedAsTheActivities) {
   ASSERT_TRUE(Start({}));
   const QString offer = m_boxTexts.filter(QStringLiteral("The last run ended")).join(QLatin1Char('|'));
   EXPECT_TRUE(offer.contains(QStringLiteral("the changes to your activities"))) << offer.toStdString();
+  EXPECT_TRUE(offer.contains(QStringLiteral("\nChanged: 1 user added (\"Dora\")"))) << offer.toStdString();
+  for (const char* internal : {"SportProjIndex", "ActiveProject", "database"})
+    EXPECT_FALSE(m_boxTexts.join(QLatin1Char('|')).contains(QLatin1String(internal))) << internal;
+}
+
+// Save records a start cannot act on are set aside and told in one box, under the name the user
+// knows, every one of them.
+TEST_F(DiruzeziDarTest, RefusedSaveRecordsAreToldAsTheActivities) {
+  ASSERT_TRUE(Start({}));
+  const std::filesystem::path root(SetTrailingSlash(WorkspaceMgr::Instance().GetWorkspaceFolder(), false).GetStr());
+  m_app.reset();
+  std::ofstream(root / "save.commit") << "save-record 2\nnumber 1\nremove ../Other\n";
+  std::ofstream(root / "save.pending") << "number 1\n";
+  m_boxTexts.clear();
+  ASSERT_TRUE(Start({}));
+  const QString told = m_boxTexts.filter(QStringLiteral("not used")).join(QLatin1Char('|'));
+  EXPECT_TRUE(told.startsWith(QStringLiteral("The last save of your activities left 2 records that are not used")))
+      << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("save.commit-refused"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("save.pending-refused"))) << told.toStdString();
+  EXPECT_FALSE(m_boxTexts.join(QLatin1Char('|')).contains(QStringLiteral("SportProjIndex")));
 }
 
 TEST_F(DiruzeziDarTest, CommandLogsFollowTheSwitches) {
