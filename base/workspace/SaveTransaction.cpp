@@ -292,10 +292,9 @@ std::u16string SaveTransaction::Recovery::Text(std::u16string_view project) cons
           WorkspaceString(IDS_WS_RECORD_ASIDE, {refusal.c_str(), PathText(setAside.filename()).c_str()});
       for (const auto& [why, aside] : moreRefused)
         records += u"\n" + WorkspaceString(IDS_WS_RECORD_ASIDE, {why.c_str(), PathText(aside.filename()).c_str()});
-      if (moreRefused.empty())
-        return WorkspaceString(IDS_WS_RECORD_REFUSED, {shown.c_str(), shown.c_str(), records.c_str()});
-      return WorkspaceString(IDS_WS_RECORDS_REFUSED, {shown.c_str(), static_cast<int32_t>(moreRefused.size() + 1),
-                                                      shown.c_str(), records.c_str()});
+      if (moreRefused.empty()) return WorkspaceString(IDS_WS_RECORD_REFUSED, {shown.c_str(), records.c_str()});
+      return WorkspaceString(IDS_WS_RECORDS_REFUSED,
+                             {shown.c_str(), static_cast<int32_t>(moreRefused.size() + 1), records.c_str()});
     }
     case kBusy:
       return WorkspaceString(IDS_WS_SAVE_BUSY, {shown.c_str()});

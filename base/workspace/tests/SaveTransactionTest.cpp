@@ -311,8 +311,8 @@ TEST_F(SaveTransactionTest, TwoRefusedRecordsAreToldTogether) {
   EXPECT_TRUE(fs::exists(project / "save.commit-refused"));
   EXPECT_TRUE(fs::exists(project / "save.pending-refused"));
   EXPECT_EQ(utToUtf8(recovery.Text(u"your activities")),
-            "The last save of your activities left 2 records that are not used, and your activities opens as it was "
-            "stored:\nline 3, \"../Other\", is not a plain name inside the project; it was set aside as \"save.commit-refused\".\n"
+            "The last save of your activities left 2 records that are not used; what was stored before them is "
+            "opened:\nline 3, \"../Other\", is not a plain name inside the project; it was set aside as \"save.commit-refused\".\n"
             "line 1 is not a save record; it was set aside as \"save.pending-refused\".");
   EXPECT_TRUE(fs::exists(project / "attach" / "gone.txt"));
   EXPECT_TRUE(Done(SaveTransaction::Recover(project))) << "the next start finds nothing";

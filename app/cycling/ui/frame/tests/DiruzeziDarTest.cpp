@@ -23,6 +23,7 @@
 #include "FrameFixture.h"
 #include "QuitOnSignal.h"
 #include "ScopedEnv.h"
+#include "Screenshots.h"
 #include "SportAttributes.h"
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
@@ -102,6 +103,9 @@ class DiruzeziDarTest : public FrameFixture {
     const int loopResult = QApplication::exec();
     ExitAfterAFailedSave exit{};
     ModalAnswerer answer([&exit](QWidget* box) {
+      // A save slowed past the progress window's delay (a loaded machine) shows that window, which
+      // is no message box.
+      if (!qobject_cast<CXDialogTemplate*>(box)) return;
       ++exit.boxes;
       box->close();
     });
@@ -204,6 +208,7 @@ TEST_F(DiruzeziDarTest, UnsavedWorkIsOfferedAsTheActivities) {
     auto* box = qobject_cast<CXDialogTemplate*>(modal);
     if (!box || !box->Button(XMB::kIdNo)) return;
     for (const QLabel* label : box->findChildren<QLabel*>()) m_boxTexts.append(label->text());
+    KeepScreenshot(*box, "activities-offer.png");
     box->Button(XMB::kIdNo)->click();
   });
   ASSERT_TRUE(Start({}));

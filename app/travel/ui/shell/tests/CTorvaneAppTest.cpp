@@ -292,6 +292,7 @@ TEST_F(CTorvaneAppTest, TheOfferNamesARenamedTripAndWhatItsWorkAdds) {
   std::vector<std::string> boxes;
   BoxAnswers answers([&boxes](CXDialogTemplate& box) {
     boxes.push_back(BoxText(box));
+    KeepScreenshot(box, boxes.size() == 1 ? "trip-offer.png" : "trip-offer-declined.png");
     return box.Button(XMB::kIdNo) ? XMB::kIdNo : box.ButtonIds().front();
   });
   ASSERT_TRUE(Start());
