@@ -18,6 +18,7 @@
 #include "UserDataFolder.h"
 #include "WayfarnHubCodes.h"
 #include "WorkspaceFolder.h"
+#include "WorkspaceTexts.h"
 #include "utFiles.h"
 #include "utList.h"
 #include "utProgramHubs.h"

@@ -110,18 +110,14 @@ constexpr std::uintmax_t kMaxMarkBytes = 64 * 1024;
 utWString_C RefusedMark(const utWString_C& folder) {
   const utWString_C file = Mark(folder);
   struct stat info {};
-  const char16_t* why = nullptr;
+  std::optional<WorkspaceTextId> why;
   if (::lstat(ToFsPath(file).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-    why = u"is not a plain file";
+    why = IDS_WS_MARK_NOT_PLAIN;
   else if (info.st_uid != ::geteuid())
-    why = u"belongs to another user";
+    why = IDS_WS_MARK_OTHER_USER;
   else if (static_cast<std::uintmax_t>(info.st_size) > kMaxMarkBytes)
-    why = u"is too big to be one";
-  utWString_C text;
-  if (why)
-    Format(text, u"The mark \"%s\" of a working copy %s; the copy is left as it is and not offered.",
-           file.GetStr(), why);
-  return text;
+    why = IDS_WS_MARK_TOO_BIG;
+  return why ? WorkspaceText(IDS_WS_MARK_REFUSED, {file, WorkspaceText(*why)}) : utWString_C();
 }
 
 MarkText ReadMark(const utWString_C& folder) {
@@ -393,6 +389,10 @@ utWString_C ProjectAsShown(const UnsavedWorkPrompts_S& prompts, const utWString_
   return prompts.title ? prompts.title(project) : WorkspaceText(unnamed, {project});
 }
 
+utWString_C ProjectAsShown(const UnsavedWorkPrompts_S& prompts, const utWString_C& project) {
+  return ProjectAsShown(prompts, project, IDS_WS_QUOTED);
+}
+
 void WorkingCopy::RemoveAbandoned(const utWString_C& copiesFolder) {
   for (const fs::path& folder : CopyFolders(copiesFolder)) {
     const utWString_C copy = Wide(folder);
@@ -406,10 +406,7 @@ utWString_C WorkingCopy::RefusedCopiesFolder(const utWString_C& copiesFolder) {
   const fs::path copies = ToFsPath(SetTrailingSlash(copiesFolder, false));
   std::error_code error;
   if (!fs::is_symlink(fs::symlink_status(copies, error))) return utWString_C();
-  utWString_C text;
-  Format(text, u"The folder of working copies \"%s\" is a link; projects are not opened through it.",
-         SetTrailingSlash(copiesFolder, false).GetStr());
-  return text;
+  return WorkspaceText(IDS_WS_COPIES_LINK, {SetTrailingSlash(copiesFolder, false)});
 }
 
 std::vector<utWString_C> WorkingCopy::StoredFoldersWithUnsavedWork(const utWString_C& copiesFolder) {
@@ -535,18 +532,12 @@ void WorkingCopy::OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S
   if (!prompts.chooseFolder && !prompts.tell) return;
   const utWString_C where = SetTrailingSlash(m_folder, false);
   const utWString_C gone = SetTrailingSlash(m_storedFolder, false);
-  utWString_C text;
-  Format(text,
-         u"The unsaved changes of the project that was in \"%s\" are kept in \"%s\"; that project has been moved, "
-         u"renamed or deleted.",
-         gone.GetStr(), where.GetStr());
+  const utWString_C text = WorkspaceText(IDS_WS_STRANDED, {gone, where});
   const utWString_C chosen =
-      prompts.chooseFolder
-          ? prompts.chooseFolder(utWString_C((ToText(text) + u"\nStore them as a project in a folder you choose?").c_str()))
-          : utWString_C();
+      prompts.chooseFolder ? prompts.chooseFolder(WorkspaceText(IDS_WS_STRANDED_ASK, {text})) : utWString_C();
   if (chosen.IsEmpty()) {
     Decline();
-    if (prompts.tell) prompts.tell(utWString_C((ToText(text) + u" They are not offered again.").c_str()));
+    if (prompts.tell) prompts.tell(WorkspaceText(IDS_WS_STRANDED_KEPT, {text}));
     return;
   }
   const fs::path target = ToFsPath(SetTrailingSlash(chosen, false)) / ToFsPath(gone).filename();
@@ -554,8 +545,8 @@ void WorkingCopy::OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S
   const utWString_C stored = Wide(target);
   std::u16string failure;
   if (fs::exists(target / kProjectDatabaseFile, error) || error) {
-    failure =
-        PathText(target) + (error ? u": " + utFromUtf8(error.message()) : u": a project is there already");
+    failure = error ? PathText(target) + u": " + utFromUtf8(error.message())
+                    : WorkspaceString(IDS_WS_PROJECT_THERE, {PathText(target).c_str()});
   } else {
     fs::create_directories(target, error);
     const Recovery recovery =
@@ -568,9 +559,7 @@ void WorkingCopy::OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S
     SetUnsaved(false);
     return;
   }
-  Format(text, u"The unsaved changes could not be stored: %s.\nThey are kept in \"%s\".", failure.c_str(),
-         where.GetStr());
-  if (prompts.tell) prompts.tell(text);
+  if (prompts.tell) prompts.tell(WorkspaceText(IDS_WS_STRANDED_FAILED, {failure.c_str(), where}));
 }
 
 FileReplaceResult WorkingCopy::NoteSave(uint64_t number) {

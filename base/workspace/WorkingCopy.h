@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -7,10 +8,10 @@
 #include "FileReplace.h"
 #include "ProjectRecordChanges.h"
 #include "UnsavedWorkText.h"
-#include "WorkspaceTexts.h"
 #include "utWString.h"
 
 class SaveTransaction;
+enum WorkspaceTextId : uint32_t;  // WorkspaceTexts.h
 
 // What a program asks and tells when it opens a project for which an earlier run left unsaved work
 // in a working copy (the run was killed, or its save failed).
@@ -35,9 +36,10 @@ struct UnsavedWorkPrompts_S {
 };
 
 // The project as the texts name it: by the prompts' title, else by the text of `unnamed` (a text
-// of the shared table with one %s for the project's name).
-utWString_C ProjectAsShown(const UnsavedWorkPrompts_S& prompts, const utWString_C& project,
-                           WorkspaceTextId unnamed = IDS_WS_QUOTED);
+// of the shared table, WorkspaceTexts.h, with one %s for the project's name; without it the name
+// in quotes).
+utWString_C ProjectAsShown(const UnsavedWorkPrompts_S& prompts, const utWString_C& project);
+utWString_C ProjectAsShown(const UnsavedWorkPrompts_S& prompts, const utWString_C& project, WorkspaceTextId unnamed);
 
 // How a program's stored projects are laid out, for storing a copy's work into one.
 struct StoredLayout_S {

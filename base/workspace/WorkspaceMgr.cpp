@@ -16,6 +16,7 @@
 #include "SaveTransaction.h"
 #include "UserDataFolder.h"
 #include "WorkspaceFolder.h"
+#include "WorkspaceTexts.h"
 #include "utFiles.h"
 #include "utList.h"
 #include "utProgramHubs.h"

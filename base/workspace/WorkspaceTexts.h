@@ -45,6 +45,16 @@ enum WorkspaceTextId : uint32_t {
   IDS_WS_QUOTED = 4631,
   IDS_WS_FILE = 4632,
   IDS_WS_FILES = 4633,
+  IDS_WS_MARK_REFUSED = 4634,
+  IDS_WS_MARK_NOT_PLAIN = 4635,
+  IDS_WS_MARK_OTHER_USER = 4636,
+  IDS_WS_MARK_TOO_BIG = 4637,
+  IDS_WS_COPIES_LINK = 4638,
+  IDS_WS_STRANDED = 4639,
+  IDS_WS_STRANDED_ASK = 4640,
+  IDS_WS_STRANDED_KEPT = 4641,
+  IDS_WS_STRANDED_FAILED = 4642,
+  IDS_WS_PROJECT_THERE = 4643,
 };
 
 inline constexpr utLangStringRow_S kWorkspaceTextRows[] = {
@@ -84,6 +94,21 @@ inline constexpr utLangStringRow_S kWorkspaceTextRows[] = {
     {IDS_WS_FOLDERS_BESIDE, u"folders beside the project", nullptr},
     {IDS_WS_FILE, u"file", nullptr},
     {IDS_WS_FILES, u"files", nullptr},
+    // The mark file and why it is not read.
+    {IDS_WS_MARK_REFUSED, u"The mark \"%s\" of a working copy %s; the copy is left as it is and not offered.", nullptr},
+    {IDS_WS_MARK_NOT_PLAIN, u"is not a plain file", nullptr},
+    {IDS_WS_MARK_OTHER_USER, u"belongs to another user", nullptr},
+    {IDS_WS_MARK_TOO_BIG, u"is too big to be one", nullptr},
+    {IDS_WS_COPIES_LINK, u"The folder of working copies \"%s\" is a link; projects are not opened through it.", nullptr},
+    // Work of a project that is gone: the folder it was in, where the work is kept.
+    {IDS_WS_STRANDED,
+     u"The unsaved changes of the project that was in \"%s\" are kept in \"%s\"; that project has been moved, "
+     u"renamed or deleted.",
+     nullptr},
+    {IDS_WS_STRANDED_ASK, u"%s\nStore them as a project in a folder you choose?", nullptr},
+    {IDS_WS_STRANDED_KEPT, u"%s They are not offered again.", nullptr},
+    {IDS_WS_STRANDED_FAILED, u"The unsaved changes could not be stored: %s.\nThey are kept in \"%s\".", nullptr},
+    {IDS_WS_PROJECT_THERE, u"%s: a project is there already", nullptr},
     {IDS_WS_RECORD_REFUSED,
      u"The last save of %s left a record that is not used; what was stored before it is opened:\n%s", nullptr},
     {IDS_WS_RECORDS_REFUSED,
