@@ -3,6 +3,7 @@
 #include "LoggerProgress.h"
 #include "LoggerResult.h"
 #include "LoggerTextNumbers.h"
+#include "WorkspaceTexts.h"
 
 namespace {
 
@@ -134,10 +135,19 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_DISPLAY_LANGUAGE, u"Display Language", nullptr},
     {IDS_PREFERRED_LANGUAGE, u"Preferred Language:", nullptr},
     {IDS_OPTIONS, u"Options", nullptr},
+    {IDS_YOUR_ROUTE_PLANS, u"your route plans", nullptr},
+    {IDS_PLAN_NOUN, u"plan", nullptr},
+    {IDS_PLANS_NOUN, u"plans", nullptr},
+    {IDS_ROUTE_NOUN, u"route", nullptr},
+    {IDS_ROUTES_NOUN, u"routes", nullptr},
+    {IDS_PLACEMARK_NOUN, u"placemark", nullptr},
+    {IDS_PLACEMARKS_NOUN, u"placemarks", nullptr},
 };
 
-static_assert(HasUniqueIds(kStrings), "a string number is given two texts");
-constexpr utLangStringTable_C kTable(kStrings);
+// The shared workspace code's texts (WorkspaceTexts.h) are part of the table.
+constexpr auto kRows = JoinStringRows(kStrings, kWorkspaceTextRows);
+static_assert(HasUniqueIds(kRows), "a string number is given two texts");
+constexpr utLangStringTable_C kTable(kRows);
 
 constexpr LoggerTextNumber_S kResultNumbers[] = {
     {LoggerResult::kNoConnection, 170},

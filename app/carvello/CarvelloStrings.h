@@ -126,6 +126,14 @@ enum CarvelloStringId : uint32_t {
   IDS_DISPLAY_LANGUAGE = 61193,
   IDS_PREFERRED_LANGUAGE = 61194,
   IDS_OPTIONS = 61195,
+  // How the offer of unsaved work names the project and its records.
+  IDS_YOUR_ROUTE_PLANS = 4700,
+  IDS_PLAN_NOUN = 4701,
+  IDS_PLANS_NOUN = 4702,
+  IDS_ROUTE_NOUN = 4703,
+  IDS_ROUTES_NOUN = 4704,
+  IDS_PLACEMARK_NOUN = 4705,
+  IDS_PLACEMARKS_NOUN = 4706,
 };
 
 // Makes Carvello's table the program's string table (LoadLangString, utLangString.h), with the

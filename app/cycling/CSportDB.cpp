@@ -19,6 +19,7 @@
 #include "FolderUtils.h"
 #include "ProjectLayout.h"
 #include "SportReadFailure.h"
+#include "SportWorkNames.h"
 #include "VeloritStrings.h"
 #include "WorkspaceMgr.h"
 #include "utFiles.h"
@@ -234,7 +235,7 @@ int32_t CSportDB::Open(const char16_t* workspaceFolder) {
   const std::vector<std::u16string> restored = CSportTrack::RecoverEditBackups(database);
 
   const utWString_C project(kSportProject);
-  manager.SetCompanionFiles(&CSportTrack::TrackFileCopies, {u"track file", u"track files"});
+  manager.SetCompanionFiles(&CSportTrack::TrackFileCopies, SportCompanionNoun());
   int32_t error = 0;
   if (!manager.ProjectExists(project)) {
     for (int32_t attempt = 0; attempt < kProjectCreateAttempts; ++attempt)

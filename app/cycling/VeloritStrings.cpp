@@ -9,6 +9,7 @@
 #include "LoggerProgress.h"
 #include "LoggerResult.h"
 #include "LoggerTextNumbers.h"
+#include "WorkspaceTexts.h"
 #include "MapPageStrings.h"
 #include "ProfileStrings.h"
 #include "StatisticsStrings.h"
@@ -523,10 +524,23 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_PREPARING_MAP_EDITOR, u"Preparing the Map Editor...", nullptr},
     {IDS_EXPORT_LEFT_OUT, u"The track points of these activities cannot be read, so they were left out of the file:\n%s",
      nullptr},
+    {IDS_YOUR_ACTIVITIES, u"your activities", nullptr},
+    {IDS_ACTIVITY, u"activity", nullptr},
+    {IDS_ACTIVITIES, u"activities", nullptr},
+    {IDS_SPORT_USER, u"user", nullptr},
+    {IDS_SPORT_USERS, u"users", nullptr},
+    {IDS_EQUIPMENT_ITEM, u"piece of equipment", nullptr},
+    {IDS_EQUIPMENT_ITEMS, u"pieces of equipment", nullptr},
+    {IDS_DAILY_RECORD, u"daily record", nullptr},
+    {IDS_DAILY_RECORDS, u"daily records", nullptr},
+    {IDS_TRACK_FILE_NOUN, u"track file", nullptr},
+    {IDS_TRACK_FILES_NOUN, u"track files", nullptr},
 };
 
-static_assert(HasUniqueIds(kStrings), "a string number is given two texts");
-constexpr utLangStringTable_C kTable(kStrings);
+// The shared workspace code's texts (WorkspaceTexts.h) are part of the table.
+constexpr auto kRows = JoinStringRows(kStrings, kWorkspaceTextRows);
+static_assert(HasUniqueIds(kRows), "a string number is given two texts");
+constexpr utLangStringTable_C kTable(kRows);
 
 constexpr LoggerTextNumber_S kStageNumbers[] = {
     {LoggerStage::kFirmwareUpdate, 97},      {LoggerStage::kEntry, 98},     {LoggerStage::kSector, 99},

@@ -41,6 +41,18 @@ enum VeloritStringId : uint32_t {
   IDS_SHEET_NOT_OPENED = 2009,
   // The progress window while the Map Editor backs up the track file.
   IDS_PREPARING_MAP_EDITOR = 2010,
+  // How the offer of unsaved work names the project and its records.
+  IDS_YOUR_ACTIVITIES = 4700,
+  IDS_ACTIVITY = 4701,
+  IDS_ACTIVITIES = 4702,
+  IDS_SPORT_USER = 4703,
+  IDS_SPORT_USERS = 4704,
+  IDS_EQUIPMENT_ITEM = 4705,
+  IDS_EQUIPMENT_ITEMS = 4706,
+  IDS_DAILY_RECORD = 4707,
+  IDS_DAILY_RECORDS = 4708,
+  IDS_TRACK_FILE_NOUN = 4709,
+  IDS_TRACK_FILES_NOUN = 4710,
 };
 
 // Makes Velorit's table the program's string table (LoadLangString, utLangString.h), with the

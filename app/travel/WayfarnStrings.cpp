@@ -4,6 +4,7 @@
 #include "LoggerProgress.h"
 #include "LoggerResult.h"
 #include "LoggerTextNumbers.h"
+#include "WorkspaceTexts.h"
 #include "TravelStartup.h"
 
 namespace {
@@ -417,10 +418,21 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_SAVE_AS_TEMPLATE, u"Save Project As Template", nullptr},
     {IDS_OPEN_IMAGE_FAILED, u"Can't open image - %s!", nullptr},
     {IDS_OPEN_IMAGE_ERROR, u"Open Image Error", nullptr},
+    {IDS_THE_TRIP_NAMED, u"the trip \"%s\"", nullptr},
+    {IDS_PLACEMARK_NOUN, u"placemark", nullptr},
+    {IDS_PLACEMARKS_NOUN, u"placemarks", nullptr},
+    {IDS_TRACK_NOUN, u"track", nullptr},
+    {IDS_TRACKS_NOUN, u"tracks", nullptr},
+    {IDS_PHOTO_NOUN, u"photo", nullptr},
+    {IDS_PHOTOS_NOUN, u"photos", nullptr},
+    {IDS_MEDIA_FILE_NOUN, u"media file", nullptr},
+    {IDS_MEDIA_FILES_NOUN, u"media files", nullptr},
 };
 
-static_assert(HasUniqueIds(kStrings), "a string number is given two texts");
-constexpr utLangStringTable_C kTable(kStrings);
+// The shared workspace code's texts (WorkspaceTexts.h) are part of the table.
+constexpr auto kRows = JoinStringRows(kStrings, kWorkspaceTextRows);
+static_assert(HasUniqueIds(kRows), "a string number is given two texts");
+constexpr utLangStringTable_C kTable(kRows);
 
 constexpr LoggerTextNumber_S kStageNumbers[] = {
     {LoggerStage::kFirmwareUpdate, IDS_LOGGER_FIRMWARE},

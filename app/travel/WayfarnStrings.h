@@ -403,6 +403,16 @@ enum WayfarnStringId : uint32_t {
   // The area map's warning when a background image cannot be loaded (AreaMapWnd_V.h).
   IDS_OPEN_IMAGE_FAILED = 2000,
   IDS_OPEN_IMAGE_ERROR = 2001,
+  // How the offer of unsaved work names the project and its records.
+  IDS_THE_TRIP_NAMED = 4700,
+  IDS_PLACEMARK_NOUN = 4701,
+  IDS_PLACEMARKS_NOUN = 4702,
+  IDS_TRACK_NOUN = 4703,
+  IDS_TRACKS_NOUN = 4704,
+  IDS_PHOTO_NOUN = 4705,
+  IDS_PHOTOS_NOUN = 4706,
+  IDS_MEDIA_FILE_NOUN = 4707,
+  IDS_MEDIA_FILES_NOUN = 4708,
 };
 
 // Makes Wayfarn's table the program's string table (LoadLangString, utLangString.h), with the

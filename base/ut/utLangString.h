@@ -54,6 +54,17 @@ constexpr bool HasUniqueIds(const utLangStringRow_S (&rows)[N]) {
   return true;
 }
 
+// One table's rows followed by another's: a program's table that carries the rows of a shared
+// module.
+template <size_t A, size_t B>
+constexpr std::array<utLangStringRow_S, A + B> JoinStringRows(const utLangStringRow_S (&first)[A],
+                                                              const utLangStringRow_S (&second)[B]) {
+  std::array<utLangStringRow_S, A + B> rows{};
+  for (size_t i = 0; i < A; ++i) rows[i] = first[i];
+  for (size_t i = 0; i < B; ++i) rows[A + i] = second[i];
+  return rows;
+}
+
 // A program's string table over rows it keeps for the whole run. The text of a number in a
 // language is the Chinese (Taiwan) text for 1028 and the English text for every other language; a
 // missing or empty Chinese text gives the English one. A text is cut at its first line feed; a

@@ -11,6 +11,7 @@
 #include "FileLock.h"
 #include "ProjectEntry.h"
 #include "SaveRecord.h"
+#include "WorkspaceTexts.h"
 
 namespace fs = std::filesystem;
 
@@ -135,10 +136,14 @@ Recovery Failed(FileReplaceResult failure) {
   return recovery;
 }
 
-// The first refusal is told; a failure stops.
+// Every refusal is told; a failure stops.
 void Merge(Recovery& into, Recovery next) {
-  if (next.outcome == Recovery::kFailed ||
-      (next.outcome == Recovery::kRefused && into.outcome == Recovery::kDone))
+  if (next.outcome == Recovery::kRefused && into.outcome == Recovery::kRefused) {
+    into.moreRefused.emplace_back(std::move(next.refusal), std::move(next.setAside));
+    for (auto& more : next.moreRefused) into.moreRefused.push_back(std::move(more));
+    return;
+  }
+  if (next.outcome == Recovery::kFailed || (next.outcome == Recovery::kRefused && into.outcome == Recovery::kDone))
     into = std::move(next);
 }
 
@@ -259,17 +264,21 @@ std::u16string SaveTransaction::Recovery::Text(std::u16string_view project) cons
   switch (outcome) {
     case kDone:
       return {};
-    case kRefused:
-      return u"The last save of " + shown + u" left a record that is not used: " + refusal +
-             u".\nIt was set aside as \"" + PathText(setAside.filename()) + u"\"; " + shown +
-             u" opens as it was stored.";
+    case kRefused: {
+      std::u16string records =
+          WorkspaceString(IDS_WS_RECORD_ASIDE, {refusal.c_str(), PathText(setAside.filename()).c_str()});
+      for (const auto& [why, aside] : moreRefused)
+        records += u"\n" + WorkspaceString(IDS_WS_RECORD_ASIDE, {why.c_str(), PathText(aside.filename()).c_str()});
+      if (moreRefused.empty()) return WorkspaceString(IDS_WS_RECORD_REFUSED, {shown.c_str(), records.c_str()});
+      return WorkspaceString(IDS_WS_RECORDS_REFUSED,
+                             {shown.c_str(), static_cast<int32_t>(moreRefused.size() + 1), records.c_str()});
+    }
     case kBusy:
-      return u"Another program is saving " + shown +
-             u" now; it is not opened. Open it again once that save is done.";
+      return WorkspaceString(IDS_WS_SAVE_BUSY, {shown.c_str()});
     case kFailed:
       break;
   }
-  return u"The last save of " + shown + u" could not be finished: " + failure.Message() + u".";
+  return WorkspaceString(IDS_WS_SAVE_UNFINISHED, {shown.c_str(), failure.Message().c_str()});
 }
 
 SaveTransaction::SaveTransaction(const fs::path& projectFolder, const fs::path& root)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "FileReplace.h"
@@ -43,13 +44,16 @@ class SaveTransaction {
     Outcome outcome = kDone;
     std::u16string refusal;          // kRefused: what is wrong with the record
     std::filesystem::path setAside;  // kRefused: where the record is now
+    // kRefused: the records set aside after that first one, each with what is wrong with it, in the
+    // order found.
+    std::vector<std::pair<std::u16string, std::filesystem::path>> moreRefused;
     FileReplaceResult failure;       // kFailed
 
     // Whether the project may be opened now: as the save left it, or as stored before a refused
     // record.
     bool Opens() const { return outcome == kDone || outcome == kRefused; }
-    // What to tell the user, with the project as it is named to them (`the project "Tour"`);
-    // empty for kDone.
+    // What to tell the user, with the project as it is named to them (`the project "Tour"`), every
+    // refused record in one text; empty for kDone. From the shared table (WorkspaceTexts.h).
     std::u16string Text(std::u16string_view project) const;
   };
 

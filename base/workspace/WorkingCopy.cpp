@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <system_error>
 
@@ -21,6 +22,7 @@
 #include "SameFileBytes.h"
 #include "SaveTransaction.h"
 #include "UnsavedWorkText.h"
+#include "WorkspaceTexts.h"
 #include "utFiles.h"
 #include "utUtf8Text.h"
 #include "vrkSQLiteDB.h"
@@ -106,18 +108,14 @@ constexpr std::uintmax_t kMaxMarkBytes = 64 * 1024;
 utWString_C RefusedMark(const utWString_C& folder) {
   const utWString_C file = Mark(folder);
   struct stat info {};
-  const char16_t* why = nullptr;
+  std::optional<WorkspaceTextId> why;
   if (::lstat(ToFsPath(file).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-    why = u"is not a plain file";
+    why = IDS_WS_MARK_NOT_PLAIN;
   else if (info.st_uid != ::geteuid())
-    why = u"belongs to another user";
+    why = IDS_WS_MARK_OTHER_USER;
   else if (static_cast<std::uintmax_t>(info.st_size) > kMaxMarkBytes)
-    why = u"is too big to be one";
-  utWString_C text;
-  if (why)
-    Format(text, u"The mark \"%s\" of a working copy %s; the copy is left as it is and not offered.",
-           file.GetStr(), why);
-  return text;
+    why = IDS_WS_MARK_TOO_BIG;
+  return why ? WorkspaceText(IDS_WS_MARK_REFUSED, {file, WorkspaceText(*why)}) : utWString_C();
 }
 
 MarkText ReadMark(const utWString_C& folder) {
@@ -320,9 +318,11 @@ void Note(std::vector<std::u16string>& changed, std::vector<std::u16string>& add
   (EntryExists(target) ? changed : added).push_back(PathText(name));
 }
 
-// What the recovery stores, by the names the user sees: a companion by its folder beside the
-// project, a staged entry by its first name below its sub-folder (a map's image grid, an icon).
-UnsavedWork_S Describe(const Recovery& recovery, const fs::path& copyFolder, const fs::path& storedFolder) {
+// What the recovery stores, by the names the user sees: the database's records by the layout's
+// nouns, a companion by its folder beside the project, a staged entry by its first name below its
+// sub-folder (a map's image grid, an icon).
+UnsavedWork_S Describe(const Recovery& recovery, const fs::path& copyFolder, const fs::path& storedFolder,
+                       std::span<const RecordNoun_S> nouns) {
   UnsavedWork_S work;
   work.database = recovery.databaseChanged;
   for (const FileCopyPair& file : recovery.projectFiles)
@@ -332,15 +332,23 @@ UnsavedWork_S Describe(const Recovery& recovery, const fs::path& copyFolder, con
     const fs::path folder = inside.empty() ? file.from.parent_path().filename() : *inside.begin();
     Note(work.changedCompanions, work.addedCompanions, folder, file.target.parent_path());
   }
+  if (work.database || !recovery.companions.empty()) {
+    std::vector<std::u16string> folders = work.changedCompanions;
+    folders.insert(folders.end(), work.addedCompanions.begin(), work.addedCompanions.end());
+    const std::optional<ProjectRecordChanges_S> records = CompareProjectRecords(
+        copyFolder / kProjectDatabaseFile, storedFolder / kProjectDatabaseFile, nouns, folders);
+    work.records = records ? records->named : std::vector<RecordChanges_S>();
+    work.otherData = work.database && (!records || records->other);
+  }
   struct Sub {
     const char16_t* folder;
-    const char16_t* one;
-    const char16_t* many;
+    WorkspaceTextId one;
+    WorkspaceTextId many;
   };
-  for (const Sub& sub : {Sub{kProjectImageGridFolder, u"map picture", u"map pictures"},
-                         Sub{kProjectIconFolder, u"icon", u"icons"},
-                         Sub{kProjectAttachFolder, u"attachment", u"attachments"}}) {
-    UnsavedWork_S::Entries_S entries{sub.one, sub.many, {}, {}};
+  for (const Sub& sub : {Sub{kProjectImageGridFolder, IDS_WS_MAP_PICTURE, IDS_WS_MAP_PICTURES},
+                         Sub{kProjectIconFolder, IDS_WS_ICON, IDS_WS_ICONS},
+                         Sub{kProjectAttachFolder, IDS_WS_ATTACHMENT, IDS_WS_ATTACHMENTS}}) {
+    UnsavedWork_S::Entries_S entries{WorkspaceString(sub.one), WorkspaceString(sub.many), {}, {}};
     for (const FileCopyPair& file : recovery.entries) {
       const fs::path entry = file.from.lexically_relative(copyFolder / sub.folder);
       if (entry.empty() || *entry.begin() == "..") continue;
@@ -375,6 +383,14 @@ bool FolderExists(const std::u16string& folder, bool& known) {
 
 }  // namespace
 
+utWString_C ProjectAsShown(const UnsavedWorkPrompts_S& prompts, const utWString_C& project, WorkspaceTextId unnamed) {
+  return prompts.title ? prompts.title(project) : WorkspaceText(unnamed, {project});
+}
+
+utWString_C ProjectAsShown(const UnsavedWorkPrompts_S& prompts, const utWString_C& project) {
+  return ProjectAsShown(prompts, project, IDS_WS_QUOTED);
+}
+
 void WorkingCopy::RemoveAbandoned(const utWString_C& copiesFolder) {
   for (const fs::path& folder : CopyFolders(copiesFolder)) {
     const utWString_C copy = Wide(folder);
@@ -388,10 +404,7 @@ utWString_C WorkingCopy::RefusedCopiesFolder(const utWString_C& copiesFolder) {
   const fs::path copies = ToFsPath(SetTrailingSlash(copiesFolder, false));
   std::error_code error;
   if (!fs::is_symlink(fs::symlink_status(copies, error))) return utWString_C();
-  utWString_C text;
-  Format(text, u"The folder of working copies \"%s\" is a link; projects are not opened through it.",
-         SetTrailingSlash(copiesFolder, false).GetStr());
-  return text;
+  return WorkspaceText(IDS_WS_COPIES_LINK, {SetTrailingSlash(copiesFolder, false)});
 }
 
 std::vector<utWString_C> WorkingCopy::StoredFoldersWithUnsavedWork(const utWString_C& copiesFolder) {
@@ -412,11 +425,7 @@ std::vector<utWString_C> WorkingCopy::StoredFoldersWithUnsavedWork(const utWStri
 void WorkingCopy::OfferUnsaved(const utWString_C& copiesFolder, const utWString_C& project,
                                const utWString_C& storedFolder, const FileSet& files,
                                const UnsavedWorkPrompts_S& prompts, const StoredLayout_S& layout) {
-  utWString_C shown;
-  if (prompts.title)
-    shown = prompts.title(project);
-  else
-    Format(shown, u"\"%s\"", project.GetStr());
+  const utWString_C shown = ProjectAsShown(prompts, project);
   const std::u16string storedIdentity = FolderIdentity(FolderText(storedFolder));
   for (const fs::path& path : CopyFolders(copiesFolder)) {
     const utWString_C folder = Wide(path);
@@ -462,11 +471,8 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
   bool known = false;
   if (!FolderExists(FolderText(m_storedFolder), known)) {
     // Asked again at a start that finds the folder; nothing is decided now.
-    if (known && prompts.tell) {
-      Format(text, u"The unsaved changes of %s are kept in \"%s\"; the project folder \"%s\" is not there now.",
-             shown.GetStr(), where.GetStr(), SetTrailingSlash(m_storedFolder, false).GetStr());
-      prompts.tell(text);
-    }
+    if (known && prompts.tell)
+      prompts.tell(WorkspaceText(IDS_WS_FOLDER_ABSENT, {shown, where, SetTrailingSlash(m_storedFolder, false)}));
     return;
   }
   Recovery recovery = Prepare(m_folder, m_storedFolder, files, mark, layout.gridsNamedByDatabase);
@@ -485,12 +491,10 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
   if (!recovery.unfit.Empty()) {
     if (!prompts.tell) return;
     if (recovery.unfit.damaged) {
-      Format(text, u"The unsaved changes of %s kept in \"%s\" are damaged and were not stored: %s.", shown.GetStr(),
-             where.GetStr(), recovery.unfit.reason.c_str());
+      text = WorkspaceText(IDS_WS_DAMAGED, {shown, where, recovery.unfit.reason.c_str()});
       Decline();
     } else {
-      Format(text, u"The unsaved changes of %s kept in \"%s\" could not be read now: %s.\nThey are offered again at the next start.",
-             shown.GetStr(), where.GetStr(), recovery.unfit.reason.c_str());
+      text = WorkspaceText(IDS_WS_UNREADABLE_NOW, {shown, recovery.unfit.reason.c_str()});
     }
     prompts.tell(text);
     return;
@@ -504,32 +508,19 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
   // Saved since by another run: the copy's work is older than the stored project.
   const bool older = mark.version != stored && recovery.databaseChanged;
   const std::u16string changes =
-      DescribeUnsavedWork(Describe(recovery, ToFsPath(where), ToFsPath(SetTrailingSlash(m_storedFolder, false))),
+      DescribeUnsavedWork(Describe(recovery, ToFsPath(where), ToFsPath(SetTrailingSlash(m_storedFolder, false)), prompts.records),
                           layout.companions);
-  bool yes = false;
-  if (older) {
-    Format(text,
-           u"The changes to %s kept in \"%s\" are older than the project, which has been saved since they were made.\n"
-           u"%s\nReplace the project with these older changes? No keeps the project as it is.",
-           shown.GetStr(), where.GetStr(), changes.c_str());
-    yes = prompts.askDefaultNo ? prompts.askDefaultNo(text) : prompts.ask(text);
-  } else {
-    Format(text,
-           u"The last run ended before the changes to %s were saved. They are kept in \"%s\".\n"
-           u"%s\nStore them into the project now?",
-           shown.GetStr(), where.GetStr(), changes.c_str());
-    yes = prompts.ask(text);
-  }
+  // The question names the project and what changed; the copy's folder is the program's own.
+  text = WorkspaceText(older ? IDS_WS_OFFER_OLDER : IDS_WS_OFFER, {shown, changes.c_str()});
+  const bool yes = older && prompts.askDefaultNo ? prompts.askDefaultNo(text) : prompts.ask(text);
   if (yes) {
     const FileReplaceResult result = Store(ToFsPath(SetTrailingSlash(m_storedFolder, false)),
                                            ToFsPath(SetTrailingSlash(layout.saveRoot, false)), recovery);
     if (result && SetUnsaved(false)) return;
-    Format(text, u"The unsaved changes of %s could not be stored: %s.\nThey are kept in \"%s\".", shown.GetStr(),
-           result.Message().c_str(), where.GetStr());
+    text = WorkspaceText(IDS_WS_STORE_FAILED, {shown, result.Message().c_str()});
   } else {
     Decline();
-    Format(text, u"The unsaved changes of %s are kept in \"%s\" until the project is saved again; they are not offered again.",
-           shown.GetStr(), where.GetStr());
+    text = WorkspaceText(IDS_WS_DECLINED, {shown});
   }
   if (prompts.tell) prompts.tell(text);
 }
@@ -539,18 +530,12 @@ void WorkingCopy::OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S
   if (!prompts.chooseFolder && !prompts.tell) return;
   const utWString_C where = SetTrailingSlash(m_folder, false);
   const utWString_C gone = SetTrailingSlash(m_storedFolder, false);
-  utWString_C text;
-  Format(text,
-         u"The unsaved changes of the project that was in \"%s\" are kept in \"%s\"; that project has been moved, "
-         u"renamed or deleted.",
-         gone.GetStr(), where.GetStr());
+  const utWString_C text = WorkspaceText(IDS_WS_STRANDED, {gone, where});
   const utWString_C chosen =
-      prompts.chooseFolder
-          ? prompts.chooseFolder(utWString_C((ToText(text) + u"\nStore them as a project in a folder you choose?").c_str()))
-          : utWString_C();
+      prompts.chooseFolder ? prompts.chooseFolder(WorkspaceText(IDS_WS_STRANDED_ASK, {text})) : utWString_C();
   if (chosen.IsEmpty()) {
     Decline();
-    if (prompts.tell) prompts.tell(utWString_C((ToText(text) + u" They are not offered again.").c_str()));
+    if (prompts.tell) prompts.tell(WorkspaceText(IDS_WS_STRANDED_KEPT, {text}));
     return;
   }
   const fs::path target = ToFsPath(SetTrailingSlash(chosen, false)) / ToFsPath(gone).filename();
@@ -558,8 +543,8 @@ void WorkingCopy::OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S
   const utWString_C stored = Wide(target);
   std::u16string failure;
   if (fs::exists(target / kProjectDatabaseFile, error) || error) {
-    failure =
-        PathText(target) + (error ? u": " + utFromUtf8(error.message()) : u": a project is there already");
+    failure = error ? PathText(target) + u": " + utFromUtf8(error.message())
+                    : WorkspaceString(IDS_WS_PROJECT_THERE, {PathText(target).c_str()});
   } else {
     fs::create_directories(target, error);
     const Recovery recovery =
@@ -572,9 +557,7 @@ void WorkingCopy::OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S
     SetUnsaved(false);
     return;
   }
-  Format(text, u"The unsaved changes could not be stored: %s.\nThey are kept in \"%s\".", failure.c_str(),
-         where.GetStr());
-  if (prompts.tell) prompts.tell(text);
+  if (prompts.tell) prompts.tell(WorkspaceText(IDS_WS_STRANDED_FAILED, {failure.c_str(), where}));
 }
 
 FileReplaceResult WorkingCopy::NoteSave(uint64_t number) {

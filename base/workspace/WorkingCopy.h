@@ -1,14 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "FileLock.h"
 #include "FileReplace.h"
+#include "ProjectRecordChanges.h"
 #include "UnsavedWorkText.h"
 #include "utWString.h"
 
 class SaveTransaction;
+enum WorkspaceTextId : uint32_t;  // WorkspaceTexts.h
 
 // What a program asks and tells when it opens a project for which an earlier run left unsaved work
 // in a working copy (the run was killed, or its save failed).
@@ -21,13 +24,22 @@ struct UnsavedWorkPrompts_S {
   std::function<bool(const utWString_C& question)> askDefaultNo;
   // Shows a message with OK.
   std::function<void(const utWString_C& text)> tell;
-  // The project as the user knows it, for the texts; unset: the project's name in quotes.
+  // The project as the user knows it, for the texts (ProjectAsShown).
   std::function<utWString_C(const utWString_C& project)> title;
+  // How the offer names the records of the project's database that the work changes; a change no
+  // noun names is told as other data.
+  std::vector<RecordNoun_S> records;
   // For work whose stored project was moved, renamed or deleted: asks the question and returns the
   // folder the work is to be stored in (as a project folder named like the one that is gone), or
   // empty to keep the copy where it is. Unset: the user is only told where the copy is.
   std::function<utWString_C(const utWString_C& question)> chooseFolder;
 };
+
+// The project as the texts name it: by the prompts' title, else by the text of `unnamed` (a text
+// of the shared table, WorkspaceTexts.h, with one %s for the project's name; without it the name
+// in quotes).
+utWString_C ProjectAsShown(const UnsavedWorkPrompts_S& prompts, const utWString_C& project);
+utWString_C ProjectAsShown(const UnsavedWorkPrompts_S& prompts, const utWString_C& project, WorkspaceTextId unnamed);
 
 // How a program's stored projects are laid out, for storing a copy's work into one.
 struct StoredLayout_S {

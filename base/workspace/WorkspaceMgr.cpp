@@ -17,6 +17,7 @@
 #include "SaveTransaction.h"
 #include "UserDataFolder.h"
 #include "WorkspaceFolder.h"
+#include "WorkspaceTexts.h"
 #include "utFiles.h"
 #include "utList.h"
 #include "utProgramHubs.h"
@@ -184,8 +185,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   // A save cut short is finished or undone before anything reads the stored project.
   const SaveTransaction::Recovery left =
       SaveTransaction::Recover(ToFsPath(SetTrailingSlash(stored, false)), ToFsPath(SaveRoot()));
-  utWString_C shown;
-  Format(shown, u"the project \"%s\"", name.GetStr());
+  const utWString_C shown = ProjectAsShown(m_unsavedPrompts, name, IDS_WS_PROJECT);
   const std::u16string told = left.Text(ToText(shown));
   if (!told.empty() && m_unsavedPrompts.tell) m_unsavedPrompts.tell(utWString_C(told.c_str()));
   if (!left.Opens()) {

@@ -140,7 +140,8 @@ TYPED_TEST_P(ProjectSaveTest, ASaveIntoAFullDiskKeepsTheStoredProjectAndItsWorkI
     this->told.clear();
     EXPECT_EQ(this->SavesAfterStart(fault), c.recover ? before + 1 : -1) << c.name << ": " << fault;
     if (!c.recover) {
-      EXPECT_NE(fault.find(working.string()), std::string::npos) << c.name << ": says where it is";
+      EXPECT_NE(fault.find("not offered again"), std::string::npos) << c.name << ": " << fault;
+      EXPECT_EQ(fault.find(working.string()), std::string::npos) << c.name << ": the copy is the program's";
     }
     EXPECT_EQ(fs::exists(working), !c.recover) << c.name << ": never deleted unasked";
     this->Start();
@@ -190,8 +191,9 @@ TYPED_TEST_P(ProjectSaveTest, ADeclinedOfferDoesNotComeBackOverLaterSaves) {
   }
   this->mgr.CloseProject(false);
   this->recover = false;
-  EXPECT_EQ(this->SavesAfterStart(fault), -1) << "declined, and told where the work is kept";
-  EXPECT_NE(fault.find(working.string()), std::string::npos) << fault;
+  EXPECT_EQ(this->SavesAfterStart(fault), -1) << "declined, and told so";
+  EXPECT_NE(fault.find("not offered again"), std::string::npos) << fault;
+  EXPECT_EQ(fault.find(working.string()), std::string::npos) << fault;
 
   this->Start();
   project = this->Open();

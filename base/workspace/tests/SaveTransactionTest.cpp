@@ -303,6 +303,25 @@ TEST_F(SaveTransactionTest, APlantedRecordIsSetAsideAndChangesNothing) {
   EXPECT_EQ(Read(outside / "record"), head);
 }
 
+// A committed and a pending record both refused are both set aside and told in one text, each with
+// what is wrong with it and where it went; none is left out.
+TEST_F(SaveTransactionTest, TwoRefusedRecordsAreToldTogether) {
+  Write(project / "save.commit", "save-record 2\nnumber 1\nremove ../Other\n");
+  Write(project / "save.pending", "number 1\nremove attach/gone.txt\n");
+  const SaveTransaction::Recovery recovery = SaveTransaction::Recover(project);
+  ASSERT_EQ(recovery.outcome, SaveTransaction::Recovery::kRefused);
+  ASSERT_EQ(recovery.moreRefused.size(), 1u);
+  EXPECT_EQ(recovery.moreRefused[0].second, project / "save.pending-refused");
+  EXPECT_TRUE(fs::exists(project / "save.commit-refused"));
+  EXPECT_TRUE(fs::exists(project / "save.pending-refused"));
+  EXPECT_EQ(utToUtf8(recovery.Text(u"your activities")),
+            "The last save of your activities left 2 records that are not used; what was stored before them is "
+            "opened:\nline 3, \"../Other\", is not a plain name inside the project; it was set aside as \"save.commit-refused\".\n"
+            "line 1 is not a save record; it was set aside as \"save.pending-refused\".");
+  EXPECT_TRUE(fs::exists(project / "attach" / "gone.txt"));
+  EXPECT_TRUE(Done(SaveTransaction::Recover(project))) << "the next start finds nothing";
+}
+
 // A name that is not UTF-8 is told with its bytes replaced, never thrown on.
 TEST_F(SaveTransactionTest, ARecordNamingBytesThatAreNotUtf8IsToldReadably) {
   Write(project / "save.commit", "save-record 2\nnumber 1\nreplace \xe0/i\n");

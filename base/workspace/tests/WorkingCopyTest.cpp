@@ -169,7 +169,7 @@ TEST_F(WorkingCopyTest, UnsavedWorkIsOfferedBackWhenItsProjectOpens) {
 
     EXPECT_EQ(asked.size(), c.asked ? 1u : 0u) << c.name;
     if (c.asked && !asked.empty()) {
-      EXPECT_NE(asked[0].find(copyFolder.u16string()), std::u16string::npos) << c.name;
+      EXPECT_EQ(asked[0].find(copyFolder.u16string()), std::u16string::npos) << c.name << ": the copy is the program's";
     }
     EXPECT_EQ(Read(stored / "data.db"), c.recovered ? work : "stored") << c.name;
     EXPECT_EQ(fs::exists(stored / "imagegrid" / "added" / "0.jpg"), c.recovered) << c.name;
@@ -179,7 +179,7 @@ TEST_F(WorkingCopyTest, UnsavedWorkIsOfferedBackWhenItsProjectOpens) {
     }
     ASSERT_EQ(told.size(), c.told ? 1u : 0u) << c.name;
     if (c.told) {
-      EXPECT_NE(told[0].find(copyFolder.u16string()), std::u16string::npos) << c.name << ": says where";
+      EXPECT_EQ(told[0].find(copyFolder.u16string()), std::u16string::npos) << c.name << ": the copy is the program's";
     }
     if (c.limitDisk) {
       EXPECT_NE(told[0].find((stored / "data.db").u16string()), std::u16string::npos) << c.name;
@@ -372,7 +372,7 @@ TEST_F(WorkingCopyTest, OnlyWholeAndNewerWorkIsOfferedAndADeclinedOfferIsNotRepe
     if (c.question) {
       EXPECT_TRUE(Has(r.asked, c.question)) << c.name;
       EXPECT_TRUE(Has(r.asked, u"the trip Journey")) << c.name << ": named as the user knows it";
-      EXPECT_TRUE(Has(r.asked, r.copy.u16string().c_str())) << c.name;
+      EXPECT_FALSE(Has(r.asked, r.copy.u16string().c_str())) << c.name << ": the copy is the program's";
     }
     EXPECT_EQ(Rows(r.stored / "oxuser.poi"), c.storedRows) << c.name;
     EXPECT_EQ(testsupport::SqliteIntegrity(r.stored / "oxuser.poi"), "ok") << c.name;
@@ -384,7 +384,8 @@ TEST_F(WorkingCopyTest, OnlyWholeAndNewerWorkIsOfferedAndADeclinedOfferIsNotRepe
     EXPECT_EQ(r.told.size(), c.told ? 1u : 0u) << c.name << ": told once";
     if (c.told) {
       EXPECT_TRUE(Has(r.told, c.told)) << c.name;
-      EXPECT_TRUE(Has(r.told, r.copy.u16string().c_str())) << c.name << ": says where";
+      // Only a copy that is never offered (damaged) is named, for the user to look into.
+      EXPECT_EQ(Has(r.told, r.copy.u16string().c_str()), !c.question) << c.name;
     }
   }
   EXPECT_FALSE(fs::exists(tempPath() / "linked attachment" / "ws" / "Trip" / "attachfile" / "letter.txt"));
@@ -393,7 +394,7 @@ TEST_F(WorkingCopyTest, OnlyWholeAndNewerWorkIsOfferedAndADeclinedOfferIsNotRepe
 }
 
 // The question says what the work holds that the project lacks, for new and for older work alike,
-// and keeps the start that names the project and the copy.
+// and names the project as the user knows it.
 TEST_F(WorkingCopyTest, TheOfferSaysWhatTheWorkChanges) {
   struct Case {
     const char* name;
@@ -401,8 +402,8 @@ TEST_F(WorkingCopyTest, TheOfferSaysWhatTheWorkChanges) {
     const char16_t* start;
   };
   const Case cases[] = {
-      {"newer", false, u"The last run ended before the changes to the trip Journey were saved. They are kept in \""},
-      {"older", true, u"The changes to the trip Journey kept in \""},
+      {"newer", false, u"The last run ended before the changes to the trip Journey were saved.\n"},
+      {"older", true, u"The unsaved changes to the trip Journey are older than what is stored"},
   };
   for (const Case& c : cases) {
     Recovering r(tempPath() / c.name);
@@ -426,8 +427,8 @@ TEST_F(WorkingCopyTest, TheOfferSaysWhatTheWorkChanges) {
     ASSERT_EQ(r.asked.size(), 1u) << c.name;
     const std::u16string& question = r.asked[0];
     EXPECT_EQ(question.rfind(c.start, 0), 0u) << c.name << ": " << utToUtf8(question);
-    EXPECT_NE(question.find(u"\nChanged: the project's database; 1 map picture (harbour) changed; 1 map picture "
-                            u"(sunset) added; 1 removed (old.txt).\n"),
+    EXPECT_NE(question.find(u"\nChanged: other data of the project; 1 map picture changed (harbour); 1 map picture "
+                            u"added (sunset); 1 file removed (old.txt).\n"),
               std::u16string::npos)
         << c.name << ": " << utToUtf8(question);
   }
@@ -461,8 +462,8 @@ TEST_F(WorkingCopyTest, TheOfferNamesTheFoldersBesideTheProjectByTheProgramsNoun
   r.answer = false;
   WorkingCopy::OfferUnsaved(Wide(r.copies), Wide(u"Trip"), Wide(r.stored), files, r.Prompts(), layout);
   ASSERT_EQ(r.asked.size(), 1u);
-  EXPECT_NE(r.asked[0].find(u"\nChanged: the project's database; 2 track files (TrackFile_3, TrackFile_4) changed; 1 track file "
-                            u"(TrackFile_9) added.\nStore them"),
+  EXPECT_NE(r.asked[0].find(u"\nChanged: other data of the project; 2 track files changed (TrackFile_3, TrackFile_4); 1 "
+                            u"track file added (TrackFile_9).\nStore them"),
             std::u16string::npos)
       << utToUtf8(r.asked[0]);
 }

@@ -17,6 +17,7 @@
 #include "CarvelloStrings.h"
 #include "LangText.h"
 #include "PlanList.h"
+#include "PlanWorkNames.h"
 #include "PlannerPrompts.h"
 #include "PlannerWorkspace.h"
 #include "ProjectError.h"
@@ -131,12 +132,8 @@ void CCarvelloApp::InitPrjMgr() {
   unsaved.tell = [](const utWString_C& text) {
     PlannerMessage(nullptr, LangQString(text), XMB::kOk | XMB::kIconExclamation);
   };
-  // The user never sees the workspace project's name, only the plans of the workspace folder.
-  unsaved.title = [](const utWString_C&) {
-    utWString_C title;
-    Format(title, u"the route plans in \"%s\"", GetDefaultWorkspace().GetStr());
-    return title;
-  };
+  // The user never sees the workspace project's name, only the plans.
+  NamePlanWork(unsaved);
   unsaved.chooseFolder = [](const utWString_C& question) {
     if (PlannerMessage(nullptr, LangQString(question), XMB::kYesNo | XMB::kIconQuestion) != XMB::kIdYes)
       return utWString_C();

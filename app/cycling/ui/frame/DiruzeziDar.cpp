@@ -31,6 +31,7 @@
 #include "RestartProtocol.h"
 #include "SavedWindowPlace.h"
 #include "SportDBPromptsGui.h"
+#include "SportWorkNames.h"
 #include "SpreadsheetHooksGui.h"
 #include "TraceLog.h"
 #include "UnitSettings.h"
@@ -299,7 +300,7 @@ bool DiruzeziDar::InitPrjMgr() {
     XMessageBox(nullptr, text.GetStr(), u"Velorit", XMB::kOk | XMB::kIconExclamation);
   };
   // The sport project is the program's own folder: the user knows it as the activities.
-  unsaved.title = [](const utWString_C&) { return utWString_C(u"your activities"); };
+  NameSportWork(unsaved);
   WorkspaceMgr::Instance().SetUnsavedWorkPrompts(std::move(unsaved));
   // The database's working copy is made and its rows read on a worker behind the progress window.
   WorkspaceMgr::Instance().SetOpenRun([](const std::function<void()>& work) {

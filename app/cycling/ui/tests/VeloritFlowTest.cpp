@@ -495,10 +495,13 @@ TEST_F(VeloritFlowTest, ATrackFileThatCannotBeWrittenIsNamedAtExitAndTheRestIsOf
   messages_.clear();
   ASSERT_TRUE(Start());
   const auto offer = std::find_if(messages_.begin(), messages_.end(), [](const QString& text) {
-    return text.contains(QStringLiteral("Store them into the project now?"));
+    return text.contains(QStringLiteral("Store them now?"));
   });
   ASSERT_NE(offer, messages_.end()) << "the kept work is offered";
-  EXPECT_TRUE(offer->contains(QStringLiteral("\nChanged: the project's database"))) << offer->toStdString();
+  EXPECT_TRUE(offer->contains(QStringLiteral("the changes to your activities"))) << offer->toStdString();
+  // The activities whose track files the failed save left behind are named too.
+  EXPECT_TRUE(offer->contains(QStringLiteral("\nChanged: 3 activities changed (\"Renamed before the exit\", ")))
+      << offer->toStdString();
   QStringList names;
   for (CSportTrack* track : Activities()) names << LangQString(track->GetTrackName());
   EXPECT_TRUE(names.contains(QStringLiteral("Renamed before the exit"))) << names.join(", ").toStdString();

@@ -19,6 +19,7 @@
 #include "SavedWindowPlace.h"
 #include "TraceLog.h"
 #include "TripMapPage.h"
+#include "TripWorkNames.h"
 #include "WaitCursor.h"
 #include "WayfarnHubCodes.h"
 #include "WayfarnStrings.h"
@@ -183,6 +184,7 @@ bool CTorvaneApp::InitInstance() {
   unsaved.tell = [document, frame](const utWString_C& text) {
     document->AskUser(text, XMB::kIconExclamation | XMB::kOk, frame);
   };
+  NameTripWork(unsaved);
   WorkspaceMgr::Instance().SetUnsavedWorkPrompts(std::move(unsaved));
   TraceLog::Instance().Write(u">>m_iconPoolListHdl.UpdateListFromIconMgr\n");
   TraceLog::Instance().Write(u">>CMainFrame::DragAcceptFiles\n");

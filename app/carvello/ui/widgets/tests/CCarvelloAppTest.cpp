@@ -198,12 +198,13 @@ TEST_F(CCarvelloAppTest, ASecondCarvelloOnTheWorkspaceSaysItIsInUseAndDoesNotSta
 }
 
 // Work a killed run left in the working copy is offered at the next start under the name the user
-// knows (the plans of the workspace folder), and stored on Yes.
-TEST_F(CCarvelloAppTest, UnsavedWorkOfTheLastRunIsOfferedByTheWorkspaceFoldersName) {
+// knows (the route plans), with the plans it changes by name, and stored on Yes.
+TEST_F(CCarvelloAppTest, UnsavedWorkOfTheLastRunIsOfferedAsTheRoutePlans) {
   for (const int answer : {XMB::kIdNo, XMB::kIdYes}) {
     CCarvelloApp& app = CCarvelloApp::Instance();
     ASSERT_TRUE(app.InitInstance());
-    CreatePlanProject(g_planProjects, utWString_C(answer == XMB::kIdYes ? u"Kept" : u"Declined"));
+    const char16_t* name = answer == XMB::kIdYes ? u"Kept" : u"Declined";
+    CreatePlanProject(g_planProjects, utWString_C(name));
     ASSERT_TRUE(WorkspaceMgr::Instance().CommitWorkingCopy()) << "the kill comes after the commit";
     const std::size_t before = g_planProjects.size();
     EndProgram();
@@ -212,9 +213,12 @@ TEST_F(CCarvelloAppTest, UnsavedWorkOfTheLastRunIsOfferedByTheWorkspaceFoldersNa
     ASSERT_TRUE(app.InitInstance());
     ASSERT_FALSE(prompts().messages.empty());
     const QString question = prompts().messages[0];
-    EXPECT_TRUE(question.contains(QStringLiteral("the route plans in \"") + QString::fromStdU16String(Workspace().u16string())))
+    EXPECT_TRUE(question.contains(QStringLiteral("the changes to your route plans"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("\nChanged: 2 plans added (\"New Project\", \"") + QString::fromStdU16String(name) +
+                                  QStringLiteral("\")")))
         << question.toStdString();
-    EXPECT_FALSE(question.contains(QStringLiteral("\"plannerPrj\""))) << "a name the user never sees";
+    for (const char* internal : {"plannerPrj", "ActiveProject"})
+      EXPECT_FALSE(question.contains(QLatin1String(internal))) << "a name the user never sees: " << internal;
     EXPECT_EQ(g_planProjects.size(), answer == XMB::kIdYes ? before : before - 1) << answer;
     EndProgram();
     prompts().Reset();

@@ -23,6 +23,7 @@
 #include "FrameFixture.h"
 #include "QuitOnSignal.h"
 #include "ScopedEnv.h"
+#include "Screenshots.h"
 #include "SportAttributes.h"
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
@@ -102,6 +103,9 @@ class DiruzeziDarTest : public FrameFixture {
     const int loopResult = QApplication::exec();
     ExitAfterAFailedSave exit{};
     ModalAnswerer answer([&exit](QWidget* box) {
+      // A save slowed past the progress window's delay (a loaded machine) shows that window, which
+      // is no message box.
+      if (!qobject_cast<CXDialogTemplate*>(box)) return;
       ++exit.boxes;
       box->close();
     });
@@ -204,11 +208,33 @@ TEST_F(DiruzeziDarTest, UnsavedWorkIsOfferedAsTheActivities) {
     auto* box = qobject_cast<CXDialogTemplate*>(modal);
     if (!box || !box->Button(XMB::kIdNo)) return;
     for (const QLabel* label : box->findChildren<QLabel*>()) m_boxTexts.append(label->text());
+    KeepScreenshot(*box, "activities-offer.png");
     box->Button(XMB::kIdNo)->click();
   });
   ASSERT_TRUE(Start({}));
   const QString offer = m_boxTexts.filter(QStringLiteral("The last run ended")).join(QLatin1Char('|'));
   EXPECT_TRUE(offer.contains(QStringLiteral("the changes to your activities"))) << offer.toStdString();
+  EXPECT_TRUE(offer.contains(QStringLiteral("\nChanged: 1 user added (\"Dora\")"))) << offer.toStdString();
+  for (const char* internal : {"SportProjIndex", "ActiveProject", "database"})
+    EXPECT_FALSE(m_boxTexts.join(QLatin1Char('|')).contains(QLatin1String(internal))) << internal;
+}
+
+// Save records a start cannot act on are set aside and told in one box, under the name the user
+// knows, every one of them.
+TEST_F(DiruzeziDarTest, RefusedSaveRecordsAreToldAsTheActivities) {
+  ASSERT_TRUE(Start({}));
+  const std::filesystem::path root(SetTrailingSlash(WorkspaceMgr::Instance().GetWorkspaceFolder(), false).GetStr());
+  m_app.reset();
+  std::ofstream(root / "save.commit") << "save-record 2\nnumber 1\nremove ../Other\n";
+  std::ofstream(root / "save.pending") << "number 1\n";
+  m_boxTexts.clear();
+  ASSERT_TRUE(Start({}));
+  const QString told = m_boxTexts.filter(QStringLiteral("not used")).join(QLatin1Char('|'));
+  EXPECT_TRUE(told.startsWith(QStringLiteral("The last save of your activities left 2 records that are not used")))
+      << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("save.commit-refused"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("save.pending-refused"))) << told.toStdString();
+  EXPECT_FALSE(m_boxTexts.join(QLatin1Char('|')).contains(QStringLiteral("SportProjIndex")));
 }
 
 TEST_F(DiruzeziDarTest, CommandLogsFollowTheSwitches) {

@@ -40,6 +40,7 @@
 #include "WorkspaceMgr.h"
 #include "utList.h"
 #include "vrkObj.h"
+#include "vrkPOIOps.h"
 #include "vrkProject.h"
 
 using shell_test::HubCounter;
@@ -271,6 +272,37 @@ TEST_F(CTorvaneAppTest, TheStartOpensTheTripThatHasUnsavedWork) {
     app_->ExitInstance(0);
     app_.reset();
   }
+}
+
+// A trip renamed before the kill is offered under its new name with what its work adds, and never
+// by the folders the program keeps for it.
+TEST_F(CTorvaneAppTest, TheOfferNamesARenamedTripAndWhatItsWorkAdds) {
+  MakeTrips({"Untitled"});
+  CRegistrySetting::g_SetLastProject(Wide("Untitled"));
+  ASSERT_TRUE(Start());
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  ASSERT_EQ(workspace.RenameProject(Wide("Untitled"), Wide("Ricoh")), WorkspaceMgr::kOk);
+  ASSERT_NE(CreatePOI(workspace.GetActiveProject(), u"PM3", workspace.GetPlaceMarkType(), duPoint_C(0, 0),
+                      duCoordinate_C(11.0, 47.0, 0.0), nullptr, 0),
+            nullptr);
+  app_->Document()->SetModifiedFlag(true);
+  app_->ExitInstance(0);
+  app_.reset();
+
+  std::vector<std::string> boxes;
+  BoxAnswers answers([&boxes](CXDialogTemplate& box) {
+    boxes.push_back(BoxText(box));
+    KeepScreenshot(box, boxes.size() == 1 ? "trip-offer.png" : "trip-offer-declined.png");
+    return box.Button(XMB::kIdNo) ? XMB::kIdNo : box.ButtonIds().front();
+  });
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(ActiveName(), "Ricoh");
+  ASSERT_EQ(boxes.size(), 2u) << "the offer, and the note after its No";
+  EXPECT_NE(boxes[0].find("the changes to the trip \"Ricoh\" were saved"), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("\nChanged: 1 placemark added (\"PM3\")"), std::string::npos) << boxes[0];
+  for (const std::string& box : boxes)
+    for (const char* internal : {"Untitled", "ActiveProject", "database"})
+      EXPECT_EQ(box.find(internal), std::string::npos) << internal << " in: " << box;
 }
 
 // A trip file named on the command line that does not open is told once, over the shown main
