@@ -12,9 +12,12 @@ struct vrkLine_C;
 // 2 drift points removed.
 enum DriftState : int32_t { kNoDrift = 0, kDriftFound = 1, kDriftCorrected = 2 };
 
-// The tracks whose drift points were removed, by the track's record id in the open trip; only
-// state 2 is kept, the others are counted afresh. Emptied whenever the trip changes (project hub
-// codes 0 and 1), so an id never speaks for a track of another trip.
+// The drift states of the open trip's tracks, by the track's record id. State 2 is kept as set;
+// states 0 and 1 are counted once and kept until a hub message says the track's points changed
+// (an edit of the track, or of everything), the track went, or the trip changed. Emptied whenever
+// the trip changes (project hub codes 0 and 1), so an id never speaks for a track of another trip.
+// A listener that shows states passes its hub messages to Note before it reads, whatever order
+// the hub calls the listeners in.
 class DriftStateTable {
  public:
   static DriftStateTable& Instance();
@@ -27,15 +30,31 @@ class DriftStateTable {
   void Forget(const vrkLine_C* line);
   // The kept state of the track; false when none is kept.
   bool Find(const vrkLine_C* line, DriftState& state) const;
-  // The kept state, else 1 when the drift passes find points on the track, else 0.
+  // The kept state, else 1 when the drift passes find points on the track, else 0; the passes
+  // run only when no count of the track's present points is kept.
   DriftState StateOf(const vrkLine_C* line) const;
-  void Clear() { m_states.clear(); }
+  // Forgets what the project hub message makes stale.
+  void Note(int32_t code, utHubParam_C param);
+  void Clear();
+  // The number of kept states 2.
   size_t Size() const { return m_states.size(); }
+  // How often the drift passes ran on a track.
+  int64_t CountRuns() const { return m_countRuns; }
 
  private:
+  // A count of the points of line, kept while the line's record lives.
+  struct Counted_S {
+    const vrkLine_C* line;
+    DriftState state;
+  };
+
   DriftStateTable();
   static int32_t OnHub(int32_t sender, int32_t code, utHubParam_C param, void* user);
+  // Forgets the counts of the tracks whose records were deleted.
+  void ForgetDeleted();
 
   std::unordered_map<int32_t, DriftState> m_states;
+  mutable std::unordered_map<int32_t, Counted_S> m_counted;
+  mutable int64_t m_countRuns = 0;
   int32_t m_listenerId = 0;
 };
