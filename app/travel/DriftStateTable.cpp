@@ -2,7 +2,15 @@
 
 #include "SportDriftRemoval.h"
 #include "WayfarnHubCodes.h"
+#include "utList.h"
 #include "vrkObj.h"
+#include "vrkProject.h"
+
+namespace {
+
+DriftState Counted(const vrkLine_C* line) { return CountDriftPoints(line) >= 1 ? kDriftFound : kNoDrift; }
+
+}  // namespace
 
 DriftStateTable& DriftStateTable::Instance() {
   static DriftStateTable table;
@@ -19,8 +27,10 @@ int32_t DriftStateTable::OnHub(int32_t, int32_t code, utHubParam_C param, void* 
 }
 
 void DriftStateTable::Note(int32_t code, utHubParam_C param) {
-  if (code == kHubTripChanged || code == kPrjHubProjectClosed) {
+  if (code == kPrjHubProjectClosed) {
     Clear();
+  } else if (code == kHubTripChanged) {
+    m_states.clear();
   } else if (code == kHubContentChanged) {
     // Imports add tracks; the tracks they read and dropped again were deleted without a message
     // of their own, and a later track may take over such a record id.
@@ -57,6 +67,21 @@ void DriftStateTable::ForgetDeleted() {
   std::erase_if(m_counted, [](const auto& entry) { return entry.second.line->IsDeleted(); });
 }
 
+std::vector<DriftStateTable::Counted_S> DriftStateTable::CountTracks(vrkProject_C& project) {
+  std::vector<Counted_S> counts;
+  utList_C<vrkLine_C*> lines;
+  project.GetLines(lines, nullptr, true);
+  for (utListNode_S* pos = lines.GetHeadPosition(); pos;) {
+    const vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(pos);
+    counts.push_back({line, Counted(line)});
+  }
+  return counts;
+}
+
+void DriftStateTable::KeepCounts(const std::vector<Counted_S>& counts) {
+  for (const Counted_S& counted : counts) m_counted[counted.line->GetID()] = counted;
+}
+
 void DriftStateTable::SetCorrected(const vrkLine_C* line) {
   if (line) m_states[line->GetID()] = kDriftCorrected;
 }
@@ -82,7 +107,7 @@ DriftState DriftStateTable::StateOf(const vrkLine_C* line) const {
   const auto counted = m_counted.find(line->GetID());
   if (counted != m_counted.end() && counted->second.line == line) return counted->second.state;
   ++m_countRuns;
-  state = CountDriftPoints(line) >= 1 ? kDriftFound : kNoDrift;
+  state = Counted(line);
   m_counted[line->GetID()] = {line, state};
   return state;
 }

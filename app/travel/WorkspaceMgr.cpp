@@ -6,6 +6,7 @@
 
 #include "CFileInfo.h"
 #include "CPhotoManager.h"
+#include "DriftStateTable.h"
 #include "FolderUtils.h"
 #include "IconMgr.h"
 #include "ImageGridStore.h"
@@ -344,11 +345,12 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   const bool held = made && m_workingCopy.Hold(working, stored);
   FileReplaceResult copied;
   std::unique_ptr<vrkProjectFile_C> file;
+  std::vector<DriftStateTable::Counted_S> drift;
   vrkProject_C* project = nullptr;
   // The copy and the rows read go into objects of the run's own: the interface thread reaches the
   // trip only once the run has ended.
   if (held) {
-    RunFileWork(m_openRun, [&stored, &working, &copied, &file, &project] {
+    RunFileWork(m_openRun, [&stored, &working, &copied, &file, &project, &drift] {
       copied = CopyProjectFiles(ProjectFileCopies(stored, working));
       if (!copied) return;
       file = std::make_unique<vrkProjectFile_C>();
@@ -356,6 +358,8 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
       project = IsExistingFile(CombinePath(working, kProjectDescriptionFile, false))
                     ? file->Open(working.GetStr())
                     : file->Create(working.GetStr(), kDescriptionLanguage);
+      // The track list's drift states, counted over every point, are counted here.
+      if (project) drift = DriftStateTable::CountTracks(*project);
     });
   }
   // A copy that failed (a file size limit, a full disk) is told; it would pass for a bad trip.
@@ -375,6 +379,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     error = kOpenFailed;
     return nullptr;
   }
+  DriftStateTable::Instance().KeepCounts(drift);
   m_activeName = name;
   m_storedProjectFolder = stored;
   SetProjectFolder(working);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CRegistry.h"
@@ -289,6 +290,33 @@ TEST_F(TrackToolsTest, OnlyATrackWhosePointsChangedIsCountedAgain) {
   vrkLine_C* next = MakeTrack(drifting, u"Next");
   ASSERT_EQ(next->GetID(), id) << "the record id is taken over";
   EXPECT_EQ(states(), (std::vector<DriftState>{kDriftFound, kDriftFound}));
+}
+
+TEST_F(TrackToolsTest, AnOpenCountsTheTracksOnItsWorkerAndTheRowsReadThoseCounts) {
+  std::vector<Point_S> drifting = Evenly(40, 5.0);
+  drifting[20].east += 2000.0;
+  drifting[21].east += 2000.0;
+  MakeTrack(Evenly(40, 5.0), u"Clean");
+  MakeTrack(drifting, u"Jumpy");
+  ASSERT_EQ(workspace.SaveProject(), WorkspaceMgr::kOk);
+  int32_t runs = 0;
+  workspace.SetOpenRun([&runs](const std::function<void()>& work) {
+    std::thread worker(work);
+    worker.join();
+    ++runs;
+  });
+  int32_t error = -1;
+  project = workspace.OpenProject(utWString_C(u"Trip"), error);
+  workspace.SetOpenRun({});
+  ASSERT_NE(project, nullptr);
+  EXPECT_GT(runs, 0);
+  DriftStateTable& drift = DriftStateTable::Instance();
+  GetPrjMsgHub().Broadcast(-1, kHubTripChanged);
+  const int64_t counted = drift.CountRuns();
+  std::vector<DriftState> shown;
+  for (const TrackRow_S& row : BuildTrackRows(project, drift)) shown.push_back(row.drift);
+  EXPECT_EQ(shown, (std::vector<DriftState>{kNoDrift, kDriftFound}));
+  EXPECT_EQ(drift.CountRuns(), counted) << "the rows count nothing on the interface thread";
 }
 
 TEST_F(TrackToolsTest, TheDurationIsWholeSecondsAndNeverWraps) {
