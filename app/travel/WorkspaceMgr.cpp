@@ -293,7 +293,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     return nullptr;
   }
   probe.release();
-  CloseProject(true);
+  CloseProject(true, m_openRun);
   // A trip folder where no lock file can be made (read-only) opens unheld; a lock that is a link, a
   // pipe or another file's second name would let a second program open the trip too.
   if (!m_tripLock.tryLock(TripLockOf(stored)) && (m_tripLock.heldElsewhere() || m_tripLock.refusedFile())) {
@@ -583,7 +583,7 @@ bool WorkspaceMgr::IsOpenElsewhere(const utWString_C& name) const {
   return !probe.tryLock(TripLockOf(folder)) && probe.heldElsewhere();
 }
 
-int32_t WorkspaceMgr::CloseProject(bool broadcast) {
+int32_t WorkspaceMgr::CloseProject(bool broadcast, const FileWorkRun_F& run) {
   if (!m_project) return kOk;
   if (broadcast) ProjectClosedMsg::Send(0);
   // What was not committed goes with the project, as a close does.
@@ -591,7 +591,7 @@ int32_t WorkspaceMgr::CloseProject(bool broadcast) {
   m_activeName.Empty();
   m_project = nullptr;
   m_projectFile.reset();
-  const int32_t result = m_workingCopy.Release() ? kOk : kDeleteFailed;
+  const int32_t result = m_workingCopy.Release(run) ? kOk : kDeleteFailed;
   m_tripLock.release();
   m_workingFolder.Empty();
   return result;
