@@ -6,6 +6,7 @@
 
 #include "CFileInfo.h"
 #include "CPhotoManager.h"
+#include "DriftStateTable.h"
 #include "FolderUtils.h"
 #include "IconMgr.h"
 #include "ImageGridStore.h"
@@ -293,7 +294,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     return nullptr;
   }
   probe.release();
-  CloseProject(true);
+  CloseProject(true, m_openRun);
   // A trip folder where no lock file can be made (read-only) opens unheld; a lock that is a link, a
   // pipe or another file's second name would let a second program open the trip too.
   if (!m_tripLock.tryLock(TripLockOf(stored)) && (m_tripLock.heldElsewhere() || m_tripLock.refusedFile())) {
@@ -344,11 +345,12 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   const bool held = made && m_workingCopy.Hold(working, stored);
   FileReplaceResult copied;
   std::unique_ptr<vrkProjectFile_C> file;
+  std::vector<DriftStateTable::Counted_S> drift;
   vrkProject_C* project = nullptr;
   // The copy and the rows read go into objects of the run's own: the interface thread reaches the
   // trip only once the run has ended.
   if (held) {
-    RunFileWork(m_openRun, [&stored, &working, &copied, &file, &project] {
+    RunFileWork(m_openRun, [&stored, &working, &copied, &file, &project, &drift] {
       copied = CopyProjectFiles(ProjectFileCopies(stored, working));
       if (!copied) return;
       file = std::make_unique<vrkProjectFile_C>();
@@ -356,6 +358,8 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
       project = IsExistingFile(CombinePath(working, kProjectDescriptionFile, false))
                     ? file->Open(working.GetStr())
                     : file->Create(working.GetStr(), kDescriptionLanguage);
+      // The track list's drift states, counted over every point, are counted here.
+      if (project) drift = DriftStateTable::CountTracks(*project);
     });
   }
   // A copy that failed (a file size limit, a full disk) is told; it would pass for a bad trip.
@@ -375,6 +379,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     error = kOpenFailed;
     return nullptr;
   }
+  DriftStateTable::Instance().KeepCounts(drift);
   m_activeName = name;
   m_storedProjectFolder = stored;
   SetProjectFolder(working);
@@ -578,7 +583,7 @@ bool WorkspaceMgr::IsOpenElsewhere(const utWString_C& name) const {
   return !probe.tryLock(TripLockOf(folder)) && probe.heldElsewhere();
 }
 
-int32_t WorkspaceMgr::CloseProject(bool broadcast) {
+int32_t WorkspaceMgr::CloseProject(bool broadcast, const FileWorkRun_F& run) {
   if (!m_project) return kOk;
   if (broadcast) ProjectClosedMsg::Send(0);
   // What was not committed goes with the project, as a close does.
@@ -586,7 +591,7 @@ int32_t WorkspaceMgr::CloseProject(bool broadcast) {
   m_activeName.Empty();
   m_project = nullptr;
   m_projectFile.reset();
-  const int32_t result = m_workingCopy.Release() ? kOk : kDeleteFailed;
+  const int32_t result = m_workingCopy.Release(run) ? kOk : kDeleteFailed;
   m_tripLock.release();
   m_workingFolder.Empty();
   return result;

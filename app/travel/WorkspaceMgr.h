@@ -159,7 +159,8 @@ class WorkspaceMgr {
   vrkProject_C* SaveProjectAs(const utWString_C& newName, int32_t& error);
   int32_t RenameProject(const utWString_C& oldName, const utWString_C& newName);
   int32_t DeleteProject(const utWString_C& name);
-  int32_t CloseProject(bool broadcast);
+  // The trip's objects are freed here; the deletion of its working copy goes through the run.
+  int32_t CloseProject(bool broadcast, const FileWorkRun_F& run = {});
   // An empty project folder for a scratch project, replacing one of that name (numbered names
   // when it stays); name is the one used.
   bool ReplaceProjectFolder(utWString_C& name);

@@ -622,9 +622,13 @@ bool WorkingCopy::SetUnsaved(bool unsaved) {
   return true;
 }
 
-bool WorkingCopy::Release() {
+bool WorkingCopy::Release(const FileWorkRun_F& run) {
   if (m_folder.IsEmpty()) return true;
-  const bool deleted = !m_unsaved && DeleteTree(m_folder);
+  bool deleted = false;
+  if (!m_unsaved) {
+    const utWString_C folder = m_folder;
+    RunFileWork(run, [&folder, &deleted] { deleted = DeleteTree(folder); });
+  }
   m_lock.release();
   m_folder.Empty();
   m_storedFolder.Empty();

@@ -7,6 +7,7 @@
 #include "FileLock.h"
 #include "FileReplace.h"
 #include "ProjectRecordChanges.h"
+#include "StoreRun.h"
 #include "UnsavedWorkText.h"
 #include "utWString.h"
 
@@ -113,8 +114,9 @@ class WorkingCopy {
   // begin removes, so that the copy's work, offered after a run that ended during that save, is
   // stored with its removals.
   FileReplaceResult NoteRemovals(const std::vector<std::filesystem::path>& targets);
-  // Lets the copy go and deletes it unless it keeps unsaved work; false when the folder stays.
-  bool Release();
+  // Lets the copy go and deletes it unless it keeps unsaved work; false when the folder stays. The
+  // deletion, file work only, goes through the run.
+  bool Release(const FileWorkRun_F& run = {});
 
  private:
   // The offer of this held, marked copy (see OfferUnsaved).

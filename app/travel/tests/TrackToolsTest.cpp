@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CRegistry.h"
@@ -13,6 +15,7 @@
 #include "TrackReplay.h"
 #include "TrackTestProject.h"
 #include "TrackTimeScale.h"
+#include "TrackUndo.h"
 #include "WayfarnHubCodes.h"
 #include "utFileTime.h"
 #include "vrkLineLayout.h"
@@ -231,6 +234,89 @@ TEST_F(TrackToolsTest, TheGridRowsShowEachTracksDriftColourAndWidth) {
   GetPrjMsgHub().Broadcast(-1, kHubTripChanged);
   EXPECT_EQ(drift.Size(), 0u) << "a trip change forgets the states";
   EXPECT_TRUE(BuildTrackRows(nullptr, drift).empty());
+}
+
+TEST_F(TrackToolsTest, OnlyATrackWhosePointsChangedIsCountedAgain) {
+  DriftStateTable& drift = DriftStateTable::Instance();
+  drift.Clear();
+  vrkLine_C* edited = MakeTrack(Evenly(40, 5.0), u"Edited");
+  vrkLine_C* other = MakeTrack(Evenly(40, 5.0), u"Other");
+  const auto states = [&] {
+    std::vector<DriftState> shown;
+    for (const TrackRow_S& row : BuildTrackRows(project, drift)) shown.push_back(row.drift);
+    return shown;
+  };
+  const int64_t runs = drift.CountRuns();
+  EXPECT_EQ(states(), (std::vector<DriftState>{kNoDrift, kNoDrift}));
+  EXPECT_EQ(states(), (std::vector<DriftState>{kNoDrift, kNoDrift}));
+  EXPECT_EQ(drift.CountRuns() - runs, 2) << "a second refresh counts nothing";
+
+  // Two far jumps a few seconds apart, as a move of the points makes them.
+  for (vrkWayPoint_C* w : {WayPoints(edited)[20], WayPoints(edited)[21]}) {
+    const duCoordinate_C at = vrkWayPoint::GetCoordinate(w);
+    ASSERT_TRUE(MoveWayPoint(w, duCoordinate_C(at.GetLon() + 2000.0 / 101000.0, at.GetLat(), at.GetAlt())));
+  }
+  vrkLine::ComputeDisplayLevels(edited, 0);
+  TellTripChange(-1, kTripWayPointMoved, edited);
+  EXPECT_EQ(states(), (std::vector<DriftState>{kDriftFound, kNoDrift})) << "the moved points are counted";
+  EXPECT_EQ(drift.CountRuns() - runs, 3) << "the unchanged track is not counted again";
+
+  struct Case {
+    const char* name;
+    std::function<void()> send;
+    int64_t recounted;
+  };
+  const Case cases[] = {
+      {"a placemark edited", [&] { TellTripChange(-1, kTripPlaceMarkAdded, nullptr); }, 0},
+      {"an import", [&] { ContentChangedMsg::Send(-1, 0); }, 0},
+      {"the track cleaned", [&] { TellTripChange(-1, kTripLineCleaned, other); }, 1},
+      {"everything edited", [&] { TellTripChange(-1, kTripObjectEdited, nullptr); }, 2},
+      {"the track removed", [&] { TellTripChange(-1, kTripLineRemoved, nullptr, edited->GetID()); }, 1},
+  };
+  for (const Case& c : cases) {
+    const int64_t before = drift.CountRuns();
+    c.send();
+    EXPECT_EQ(states(), (std::vector<DriftState>{kDriftFound, kNoDrift})) << c.name;
+    EXPECT_EQ(drift.CountRuns() - before, c.recounted) << c.name;
+  }
+
+  // An import's dropped track leaves its record id to the next track, without a message of its own.
+  const int32_t id = other->GetID();
+  DeleteLine(other, true);
+  ContentChangedMsg::Send(-1, 0);
+  std::vector<Point_S> drifting = Evenly(40, 5.0);
+  drifting[20].east += 2000.0;
+  drifting[21].east += 2000.0;
+  vrkLine_C* next = MakeTrack(drifting, u"Next");
+  ASSERT_EQ(next->GetID(), id) << "the record id is taken over";
+  EXPECT_EQ(states(), (std::vector<DriftState>{kDriftFound, kDriftFound}));
+}
+
+TEST_F(TrackToolsTest, AnOpenCountsTheTracksOnItsWorkerAndTheRowsReadThoseCounts) {
+  std::vector<Point_S> drifting = Evenly(40, 5.0);
+  drifting[20].east += 2000.0;
+  drifting[21].east += 2000.0;
+  MakeTrack(Evenly(40, 5.0), u"Clean");
+  MakeTrack(drifting, u"Jumpy");
+  ASSERT_EQ(workspace.SaveProject(), WorkspaceMgr::kOk);
+  int32_t runs = 0;
+  workspace.SetOpenRun([&runs](const std::function<void()>& work) {
+    std::thread worker(work);
+    worker.join();
+    ++runs;
+  });
+  int32_t error = -1;
+  project = workspace.OpenProject(utWString_C(u"Trip"), error);
+  workspace.SetOpenRun({});
+  ASSERT_NE(project, nullptr);
+  EXPECT_GT(runs, 0);
+  DriftStateTable& drift = DriftStateTable::Instance();
+  GetPrjMsgHub().Broadcast(-1, kHubTripChanged);
+  const int64_t counted = drift.CountRuns();
+  std::vector<DriftState> shown;
+  for (const TrackRow_S& row : BuildTrackRows(project, drift)) shown.push_back(row.drift);
+  EXPECT_EQ(shown, (std::vector<DriftState>{kNoDrift, kDriftFound}));
+  EXPECT_EQ(drift.CountRuns(), counted) << "the rows count nothing on the interface thread";
 }
 
 TEST_F(TrackToolsTest, TheDurationIsWholeSecondsAndNeverWraps) {

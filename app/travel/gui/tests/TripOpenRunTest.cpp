@@ -75,6 +75,23 @@ class TripOpenRunTest : public CommandFixture {
   bool takenInRun_ = true;
 };
 
+// The open trip's working copy goes on the open run's worker; its objects are freed before.
+TEST_F(TripOpenRunTest, TheClosedTripsWorkingCopyIsDeletedOnTheRunsWorker) {
+  const std::filesystem::path working = utToUtf8(WorkspaceMgr::Instance().GetProjectFolder().GetStr());
+  ASSERT_TRUE(std::filesystem::exists(working));
+  bool deletedInRun = false;
+  WorkspaceMgr::Instance().SetOpenRun([&](const std::function<void()>& work) {
+    CPDlgThread::RunToItsEnd(u"Opening the trip...", [&] {
+      const bool before = std::filesystem::exists(working);
+      const bool freed = WorkspaceMgr::Instance().GetActiveProject() == nullptr;
+      work();
+      deletedInRun = deletedInRun || (before && freed && !std::filesystem::exists(working));
+    });
+  });
+  ASSERT_NE(Open(), nullptr);
+  EXPECT_TRUE(deletedInRun);
+}
+
 // The interface thread's timer goes on while the trip opens behind the progress window: the work
 // begins only once the timer ticked during the run.
 TEST_F(TripOpenRunTest, AnOpenLeavesTheEventLoopRunningAndOpensTheTripWhole) {

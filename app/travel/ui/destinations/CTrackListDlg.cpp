@@ -16,6 +16,7 @@
 #include "CTrackPropGridWnd.h"
 #include "CTrackSlider.h"
 #include "DeleteQuestion.h"
+#include "DriftStateTable.h"
 #include "LangText.h"
 #include "TravelStartup.h"
 #include "WayfarnHubCodes.h"
@@ -233,6 +234,8 @@ int32_t CTrackListDlg::OnHub(int32_t, int32_t code, utHubParam_C param, void* us
 }
 
 void CTrackListDlg::OnHubMessage(int32_t code, utHubParam_C param) {
+  // The rows read the drift states again below: they must have forgotten what went stale first.
+  DriftStateTable::Instance().Note(code, param);
   switch (code) {
     case kHubTripChanged:
     case kHubContentChanged:

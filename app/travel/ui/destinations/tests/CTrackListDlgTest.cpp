@@ -12,11 +12,14 @@
 #include "CTrackObjGridListWnd.h"
 #include "CTrackPropGridWnd.h"
 #include "CTrackSlider.h"
+#include "DriftStateTable.h"
 #include "TrackListModel.h"
 #include "TrackTestProject.h"
+#include "TrackUndo.h"
 #include "UiFixture.h"
 #include "UndoStacks.h"
 #include "vrkLinkOps.h"
+#include "vrkWayPointOps.h"
 
 namespace {
 
@@ -142,6 +145,20 @@ TEST_F(CTrackListDlgTest, DriftPointsAreFoundAndRemovedAndTheTripHearsOfIt) {
             QStringLiteral("Drift Filter"));
   SetLangStringLanguage(kLangEnglishUs);
   Shoot(dialog, "300.png");
+}
+
+TEST_F(CTrackListDlgTest, MovedPointsShowTheirDriftStateWhicheverListenerHearsFirst) {
+  // The table listens since before the dialog: the hub calls the dialog first.
+  DriftStateTable::Instance();
+  CTrackListDlg dialog;
+  EXPECT_EQ(Cell(dialog, 1, TrackListModel::kDriftColumn), QStringLiteral("No Drift Detected"));
+  for (vrkWayPoint_C* w : {WayPoints(second)[20], WayPoints(second)[21]}) {
+    const duCoordinate_C at = vrkWayPoint::GetCoordinate(w);
+    ASSERT_TRUE(MoveWayPoint(w, duCoordinate_C(at.GetLon() + 2000.0 / 101000.0, at.GetLat(), at.GetAlt())));
+  }
+  vrkLine::ComputeDisplayLevels(second, 0);
+  TellTripChange(-1, kTripWayPointMoved, second);
+  EXPECT_EQ(Cell(dialog, 1, TrackListModel::kDriftColumn), QStringLiteral("Drift Detected"));
 }
 
 TEST_F(CTrackListDlgTest, DriftRemovalIsUndoneAndRedoneLikeTheOtherTrackEdits) {
