@@ -3,7 +3,9 @@
 # programs (test preset, build/test); kills the save at each of its calls that change a file (the
 # next start answering Yes, and again No), fills the disk from each call, limits the file size, and
 # kills, fills and limits the next start's roll-forward of a committed save; kills each program's
-# Save As, Save as template and archive import at each of their calls. Prints a table:
+# Save As, Save as template (also over another), trip from a template and archive import (also over
+# a trip of its name) at each of their calls, also with a planted aside or staging folder of the new
+# folder's name, and requires the next start to leave nothing of the killed copy. Prints a table:
 # program, points, good, bad, then each bad point with its call and fault. Exits with 1 when any
 # point is bad.
 set -euo pipefail

@@ -77,7 +77,7 @@ Run RunArmed(const std::filesystem::path& folder, long killAt,
     ::close(note[0]);
     const std::string folderText = folder.lexically_normal().string();
     const std::string text =
-        body([&] { arm(folderText.c_str(), killAt, calls[1], fault == Fault::kFullDisk); });
+        body([&] { arm(folderText.c_str(), killAt, calls[1], static_cast<int>(fault)); });
     arm("", 0, -1, 0);
     const bool sent = ::write(note[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ::_exit(sent ? 0 : 3);

@@ -31,8 +31,8 @@ struct Run {
 };
 
 // What happens at the armed call: the child dies, or the disk is full from it on (each call that
-// needs room fails with ENOSPC).
-enum class Fault { kKill, kFullDisk };
+// needs room fails with ENOSPC), or, when it is a flush to the disk, it fails with EIO.
+enum class Fault { kKill, kFullDisk, kFailedFlush };
 
 // Runs body in a forked child. body calls arm() where counting starts (the save); the child dies
 // at the killAt-th call after it (1-based), or runs to its end with 0. The caller must hold no

@@ -3,7 +3,9 @@
 // removed) on paths inside an armed folder are counted, each described on a line to the armer's
 // report descriptor, and the process kills itself with SIGKILL at the n-th, before that call runs.
 // Armed to fill instead, the disk is full from the n-th call on: each call that needs room (writes,
-// flushes of C streams, new files and folders) fails with ENOSPC without running. Dormant until
+// flushes of C streams, new files and folders) fails with ENOSPC without running. Armed to fail a
+// flush, the n-th call, when it is a flush to the disk (fsync, fdatasync), fails with EIO without
+// running. Dormant until
 // filecallkill_arm is called, so a test process can carry it throughout. Loaded behind a sanitizer runtime,
 // whose interceptors then reach these functions.
 
@@ -30,7 +32,9 @@ char g_folder[4096];
 size_t g_folderLength = 0;
 long g_count = 0;
 long g_killAt = 0;
-bool g_fill = false;  // from g_killAt on, instead of the kill
+bool g_fill = false;        // from g_killAt on, instead of the kill
+bool g_failFlush = false;   // at g_killAt, instead of the kill
+bool g_flushFails = false;  // the call just counted is the flush that fails
 int g_reportFd = -1;
 
 template <class Function>
@@ -72,8 +76,9 @@ bool Count(const char* kind, const char* first, const char* second, long long of
   length += snprintf(line + length, sizeof line - length, "\n");
   static const auto write = Real(&::write, "write");
   if (g_reportFd >= 0 && write(g_reportFd, line, static_cast<size_t>(length)) < 0) _exit(7);
-  if (!g_fill && g_count == g_killAt) kill(getpid(), SIGKILL);
+  if (!g_fill && !g_failFlush && g_count == g_killAt) kill(getpid(), SIGKILL);
   const bool full = g_fill && g_count >= g_killAt;
+  g_flushFails = g_failFlush && g_count == g_killAt;
   pthread_mutex_unlock(&g_lock);
   return full;
 }
@@ -152,11 +157,13 @@ extern "C" {
 
 // Counts from now on the calls on paths inside folder (absolute, without a trailing separator),
 // describing each on a line "<n> <kind> <path>[ -> <path>][ @<offset>]" to reportFd (-1: none);
-// the process dies at call killAt (1-based; 0: never), or with fill the disk is full from it on.
+// the process dies at call killAt (1-based; 0: never), or with fill 1 the disk is full from it on,
+// or with fill 2 that call fails when it is a flush.
 __attribute__((visibility("default"))) void filecallkill_arm(const char* folder, long killAt, int reportFd,
                                                              int fill) {
   pthread_mutex_lock(&g_lock);
-  g_fill = fill != 0;
+  g_fill = fill == 1;
+  g_failFlush = fill == 2;
   snprintf(g_folder, sizeof g_folder, "%s", folder);
   g_folderLength = strlen(g_folder);
   g_count = 0;
@@ -225,12 +232,22 @@ __attribute__((visibility("default"))) int ftruncate64(int fd, off64_t size) {
 __attribute__((visibility("default"))) int fsync(int fd) {
   static const auto real = Real(&::fsync, "fsync");
   CountFd("fsync", fd, -1);
+  if (g_flushFails) {
+    g_flushFails = false;
+    errno = EIO;
+    return -1;
+  }
   return real(fd);
 }
 
 __attribute__((visibility("default"))) int fdatasync(int fd) {
   static const auto real = Real(&::fdatasync, "fdatasync");
   CountFd("fdatasync", fd, -1);
+  if (g_flushFails) {
+    g_flushFails = false;
+    errno = EIO;
+    return -1;
+  }
   return real(fd);
 }
 

@@ -630,8 +630,13 @@ std::string SaveKillSweep::PrepareCopy(Copy copy) {
   return "";
 }
 
-std::string SaveKillSweep::KillCopy(int n) {
+std::string SaveKillSweep::KillCopy(int n, const char* planted) {
   Reset();
+  if (planted) {
+    const fs::path folder = copy_.target.parent_path() / ("." + copy_.target.filename().string() + planted);
+    fs::create_directories(folder);
+    std::ofstream(folder / "oxuser.oxx") << "planted";
+  }
   const file_call_kill::Run run = file_call_kill::RunArmed(
       program_.root, n, [this](const std::function<void()>& arm) { return CopySetTwo(arm); });
   if (!run.killed) return "not killed at call " + std::to_string(n) + ": " + run.note;

@@ -153,7 +153,10 @@ class SaveKillSweep {
   // Records the copy's calls and what it makes; empty, or what failed.
   std::string PrepareCopy(Copy copy);
   const std::vector<std::string>& CopyCalls() const { return copyCalls_; }
-  std::string KillCopy(int n);
+  // With `planted` (".old" or ".part"), a hidden folder named as a build's aside or staging folder of
+  // the target (".<name>.old", ".<name>.part") lies beside it before the copy: it never becomes the
+  // copy, and the start after the kill removes it.
+  std::string KillCopy(int n, const char* planted = nullptr);
 
   // Two instances open the project; the first saves edit set 2, then the second edit set 3. The
   // first one's saved work must stay, unless the second was refused or told its save failed.

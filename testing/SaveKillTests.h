@@ -66,6 +66,16 @@ inline void KillCopyAtItsCalls(testsupport::SaveKillSweep& sweep, const std::str
     EXPECT_EQ(fault, "") << what << ": " << n << " " << calls.at(n - 1);
     if (!fault.empty()) bad.push_back("kill " + std::to_string(n) + " " + calls.at(n - 1) + ": " + fault);
   }
+  // A planted aside or staging folder of the target's name never becomes the copy.
+  for (const char* planted : {".old", ".part"}) {
+    for (int n : {1, move}) {
+      const std::string fault = sweep.KillCopy(n, planted);
+      EXPECT_EQ(fault, "") << what << ", planted " << planted << ": " << n << " " << calls.at(n - 1);
+      if (!fault.empty())
+        bad.push_back(std::string("planted ") + planted + ", kill " + std::to_string(n) + " " + calls.at(n - 1) +
+                      ": " + fault);
+    }
+  }
   if (!sweepAll || std::string(sweepAll) != "all") return;
   // Lines for the script's table.
   std::printf("sweep-row|%s|%d|%d\n", what.c_str(), count, static_cast<int>(bad.size()));

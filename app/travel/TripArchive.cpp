@@ -16,8 +16,8 @@
 #include "FolderUtils.h"
 #include "NewFolder.h"
 #include "ProjectArchiveNames.h"
+#include "ProjectEntry.h"
 #include "ProjectFiles.h"
-#include "SecureRandom.h"
 #include "UnpackRoom.h"
 #include "UnzipReader.h"
 #include "ZipFile.h"
@@ -55,46 +55,12 @@ bool Exists(const utWString_C& workspace, const utWString_C& name) {
   return !ExistingSpelling(workspace, name).IsEmpty();
 }
 
+// What imports of earlier versions left in the workspace: the lock an import held while it ran
+// (".import-N.lock"), its staging folder (".import-N") and, while a replaced trip gave way, that
+// trip moved aside (".import-N-<trip>"). An import now builds its trip as a NewFolder.
 constexpr std::string_view kStagingPrefix = ".import-";
 
-// One import's hidden entries of the workspace, named after a random number N: the lock it holds
-// while it runs (".import-N.lock"), the staging folder the archive unpacks to (".import-N") and,
-// while a replaced trip gives way, that trip moved aside (".import-N-<trip>"). No project listing
-// mistakes them for trips.
-class ImportRun {
- public:
-  // Takes a fresh number, its lock and its staging folder.
-  bool Begin(const fs::path& workspace) {
-    for (int attempt = 0; attempt < 16; ++attempt) {
-      uint32_t random = 0;
-      if (!platform::secureRandom(&random, sizeof random)) return false;
-      m_base = workspace / (std::string(kStagingPrefix) + std::to_string(random));
-      if (!m_lock.tryLock(LockOf(m_base))) continue;
-      std::error_code error;
-      if (fs::create_directory(m_base, error)) return true;
-      m_lock.release();
-      fs::remove(LockOf(m_base), error);
-    }
-    return false;
-  }
-  ~ImportRun() {
-    if (!m_lock.isHeld()) return;
-    std::error_code error;
-    fs::remove_all(m_base, error);
-    fs::remove(LockOf(m_base), error);
-  }
-  ImportRun() = default;
-  ImportRun(const ImportRun&) = delete;
-  ImportRun& operator=(const ImportRun&) = delete;
-
-  const fs::path& Staging() const { return m_base; }
-  fs::path Aside(const utWString_C& trip) const { return m_base.string() + "-" + utToUtf8(Text(trip)); }
-  static fs::path LockOf(const fs::path& base) { return base.string() + ".lock"; }
-
- private:
-  fs::path m_base;
-  platform::FileLock m_lock;
-};
+fs::path LockOf(const fs::path& base) { return base.string() + ".lock"; }
 
 // The number part of an import entry's name (".import-N", ".import-N-<trip>", ".import-N.lock"),
 // with what follows it; false for any other name.
@@ -284,15 +250,28 @@ utWString_C ImportTripArchive(const utWString_C& workspaceFolder, const utWStrin
     }
   }
 
-  FileTarHeader_S header;
-  // Shorter than a packer header, or without its magic: a zip, or nothing readable.
-  const bool packer = FileTarReadHeader(archivePath.GetStr(), &header) == 0 && header.magic == kFileTarMagic;
-  ImportRun run;
-  if (!run.Begin(PathOf(workspaceFolder))) {
+  // The trip that is not replaced is passed by under the archive's title and a number.
+  const auto freeName = [&] {
+    for (int n = 2; n <= 1001; ++n)
+      if (const utWString_C candidate = Numbered(title, u"%s%d", n); !Exists(workspaceFolder, candidate))
+        return candidate;
+    return utWString_C();
+  };
+  if (!replace && Exists(workspaceFolder, name)) name = freeName();
+  if (name.IsEmpty()) {
     error = kTripFolderFailed;
     return utWString_C();
   }
-  const fs::path& staging = run.Staging();
+
+  FileTarHeader_S header;
+  // Shorter than a packer header, or without its magic: a zip, or nothing readable.
+  const bool packer = FileTarReadHeader(archivePath.GetStr(), &header) == 0 && header.magic == kFileTarMagic;
+  NewFolder made(PathOf(CombinePath(workspaceFolder, name, false)));
+  if (!made.Begin(replace)) {
+    error = kTripFolderFailed;
+    return utWString_C();
+  }
+  const fs::path& staging = made.Staging();
   const auto extract = [&] {
     if (packer) {
       error = header.count < 0 || header.count > kFileTarMaxEntries
@@ -306,29 +285,25 @@ utWString_C ImportTripArchive(const utWString_C& workspaceFolder, const utWStrin
   if (error != kTripOk) return utWString_C();
 
   // Only now, with the new content complete and flushed, does the old project give way: moved aside,
-  // the new one renamed into its place, and only then the old one deleted (NewFolder::MoveIn). A
-  // failure between puts it back; a kill between leaves entries that the next start puts back or
-  // removes (RemoveLeftOverImports).
+  // the new one renamed into its place, and only then the old one deleted (NewFolder). A failure
+  // between puts it back; a kill between leaves entries that the next start puts back or removes
+  // (NewFolder::RecoverAll).
   bool replacing = false;
   if (replace) {
     if (hooks.status) hooks.status(utWString_C(u"Delete old project"));
     replacing = hooks.closeProject && hooks.closeProject(name);
     if (!replacing && hooks.deleteFailed) hooks.deleteFailed(name);
   }
-  if (!replacing && Exists(workspaceFolder, name)) {
-    utWString_C free;
-    for (int n = 2; n <= 1001 && free.IsEmpty(); ++n) {
-      const utWString_C candidate = Numbered(title, u"%s%d", n);
-      if (!Exists(workspaceFolder, candidate)) free = candidate;
-    }
-    if (free.IsEmpty()) {
-      error = kTripFolderFailed;
-      return utWString_C();
-    }
-    name = free;
+  FileReplaceResult moved;
+  if (replace && !replacing) {
+    // The trip stays: the finished folder moves in under a free name, replacing nothing.
+    name = freeName();
+    moved = name.IsEmpty() ? FileReplaceResult{staging, std::make_error_code(std::errc::file_exists)}
+                           : NewFolder::MoveIn(staging, PathOf(CombinePath(workspaceFolder, name, false)), {});
+  } else {
+    moved = made.Finish();
   }
-  const fs::path target = PathOf(CombinePath(workspaceFolder, name, false));
-  if (!NewFolder::MoveIn(staging, target, replacing ? run.Aside(name) : fs::path())) {
+  if (!moved) {
     error = kTripFolderFailed;
     return utWString_C();
   }
@@ -352,7 +327,7 @@ void RemoveLeftOverImports(const utWString_C& workspaceFolder) {
     const bool folder = (rest.empty() || rest[0] == '-') && fs::is_directory(status);
     if (!folder && !(rest == ".lock" && fs::is_regular_file(status))) continue;
     const fs::path base = workspace / (std::string(kStagingPrefix) + number);
-    const fs::path lockFile = ImportRun::LockOf(base);
+    const fs::path lockFile = LockOf(base);
     const fs::file_status lockStatus = fs::symlink_status(lockFile, error);
     if (fs::exists(lockStatus) && !fs::is_regular_file(lockStatus)) continue;
     platform::FileLock lock;

@@ -12,9 +12,9 @@
 // entries that together unpack to more than the cap or the free space (UnpackRoom.h) is refused as
 // a whole. What no project archive carries (ProjectArchiveNames.h) and the trip's lock file are
 // neither packed nor unpacked: an archive holding them is imported without them. Extraction goes to a
-// hidden staging folder of the workspace that becomes the project folder only when every entry
-// was written, so a bad archive leaves the workspace as it was. The process's current folder is
-// never changed.
+// hidden staging folder of the workspace (NewFolder) that becomes the project folder only when every
+// entry was written, so a bad archive leaves the workspace as it was. The process's current folder
+// is never changed.
 
 enum TripArchiveError : int32_t {
   kTripOk = 0,
@@ -52,10 +52,11 @@ struct TripImportHooks_S {
 utWString_C ImportTripArchive(const utWString_C& workspaceFolder, const utWString_C& archivePath,
                               const utWString_C& projectName, const TripImportHooks_S& hooks, int32_t& error);
 
-// Puts back, or removes, what imports that did not end left in the workspace: a trip moved aside
-// returns to its name when that is free, else it and any staging folder go. Entries of an import
-// still running (its lock is held) and anything that is not a plain folder or lock file of an
-// import are left alone.
+// Puts back, or removes, what imports of earlier versions that did not end left in the workspace
+// (".import-N" entries; an import now leaves what NewFolder::RecoverAll finishes): a trip moved
+// aside returns to its name when that is free, else it and any staging folder go. Entries of an
+// import still running (its lock is held) and anything that is not a plain folder or lock file of
+// an import are left alone.
 void RemoveLeftOverImports(const utWString_C& workspaceFolder);
 
 // Writes the folder tree as a zip: entries relative to the folder, folders before their content,

@@ -13,6 +13,7 @@
 
 #include "CPhoto.h"
 #include "ExifToolRunner.h"
+#include "FileReplace.h"
 #include "PhotoFileWrite.h"
 #include "RunTempDir.h"
 
@@ -217,10 +218,7 @@ bool CPhoto::SaveThumbnail(const std::u16string& path) {
 
 bool SaveScaledPhotoCopy(const std::u16string& source, const std::u16string& path, uint32_t size) {
   const QString target = Q(path);
-  if (size == 0) {
-    QFile::remove(target);
-    return QFile::copy(Q(source), target);
-  }
+  if (size == 0) return static_cast<bool>(ReplaceFileWithCopy(std::filesystem::path(source), std::filesystem::path(path)));
   QByteArray format;
   QImage image = LoadJpegOrTiff(Q(source), format);
   if (image.isNull()) return false;

@@ -8,6 +8,7 @@
 
 #include "CPhotoManager.h"
 #include "CancelScope.h"
+#include "FileReplace.h"
 #include "PhotoBindMarks.h"
 #include "ProjExportOption.h"
 #include "ZipFile.h"
@@ -34,7 +35,9 @@ bool CopyIconFolder(const QString& from, const QString& to) {
     const QString target = to + QLatin1Char('/') + relative;
     if (it.fileInfo().isDir()) {
       if (!QDir().mkpath(target)) return false;
-    } else if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(path, target)) {
+    } else if (!QDir().mkpath(QFileInfo(target).path()) ||
+               !ReplaceFileWithCopy(std::filesystem::path(path.toStdU16String()),
+                                    std::filesystem::path(target.toStdU16String()))) {
       return false;
     }
   }

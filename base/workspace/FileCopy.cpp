@@ -7,8 +7,7 @@
 namespace fs = std::filesystem;
 
 bool CopyOneFile(const utWString_C& from, const utWString_C& to) {
-  std::error_code error;
-  return fs::copy_file(ToFsPath(from), ToFsPath(to), fs::copy_options::overwrite_existing, error);
+  return static_cast<bool>(ReplaceFileWithCopy(ToFsPath(from), ToFsPath(to)));
 }
 
 FileReplaceResult ReplaceFileWithCopy(const utWString_C& from, const utWString_C& to) {

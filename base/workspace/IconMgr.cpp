@@ -71,8 +71,11 @@ void SystemPoolIconMgr::UseSeededFolder(const utWString_C& dataFolder) {
   const QString target = ToQString(m_folder);
   const QDir shipped(QString::fromLatin1(kShippedIcons));
   for (const QString& name : shipped.entryList(QDir::Files, QDir::Name)) {
-    QFile::copy(shipped.filePath(name), target + name);
-    QFile(target + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile icon(shipped.filePath(name));
+    if (!icon.open(QIODevice::ReadOnly)) continue;
+    const QByteArray bytes = icon.readAll();
+    ReplaceFileWithBytes(std::filesystem::path((target + name).toStdU16String()),
+                         std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   }
 }
 
@@ -216,7 +219,7 @@ utWString_C ProjectIconMgr::ImportIcon(const utWString_C& name) {
   }
   utWString_C target;
   // No entry without its file: the icon would pass for imported and show nowhere.
-  if (!EntryPathInFolder(m_folder, fileOf(unique), target) || !CopyOneFile(source, target)) return utWString_C();
+  if (!EntryPathInFolder(m_folder, fileOf(unique), target) || !ReplaceFileWithCopy(source, target)) return utWString_C();
 
   int32_t index = -1;
   for (int32_t i = 0; i < m_icons->GetCount() && index < 0; ++i)

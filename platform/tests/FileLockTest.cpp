@@ -63,6 +63,13 @@ TEST_F(FileLockTest, APlantedLockFileIsRefusedAndKeepsItsContent) {
        },
        false},
       {"folder", [](const fs::path& lock, const fs::path&) { fs::create_directory(lock); }, false},
+      // Made only where this process may give files away (root); elsewhere its open is refused anyway.
+      {"another user's file",
+       [](const fs::path& lock, const fs::path&) {
+         std::ofstream(lock) << "theirs";
+         if (::chown(lock.c_str(), ::geteuid() + 1, ::getegid()) != 0) ::chmod(lock.c_str(), 0);
+       },
+       false},
   };
   for (const Case& c : cases) {
     const fs::path folder = tempPath() / c.name;
@@ -73,11 +80,13 @@ TEST_F(FileLockTest, APlantedLockFileIsRefusedAndKeepsItsContent) {
     EXPECT_EQ(lock.tryLock(folder / "working.lock"), c.taken) << c.name;
     EXPECT_FALSE(lock.heldElsewhere()) << c.name;
     EXPECT_EQ(lock.refusedFile(), !c.taken) << c.name;
+    EXPECT_EQ(lock.ownerElsewhere(), std::string(c.name) == "another user's file") << c.name;
     EXPECT_EQ(testsupport::TempDir::readFile(folder / "letter.txt"), "dear") << c.name;
     if (c.taken) {
       EXPECT_EQ(testsupport::TempDir::readFile(folder / "working.lock"), "stale") << c.name << ": never emptied";
     }
   }
+
   ::close(reader);
 }
 

@@ -10,6 +10,7 @@
 #include "CPDlgThread.h"
 #include "CPhotoManager.h"
 #include "CRegistrySetting.h"
+#include "FileReplace.h"
 #include "HandOverTrackBuilder.h"
 #include "JournalParams.h"
 #include "LogPointList.h"
@@ -167,7 +168,7 @@ void gpsCmdObj_C::StoreLog(const fs::path& file, const utWString_C& folder) {
   std::error_code error;
   const fs::path copy = StoredCopyPath(file, fs::path(Std(folder)));
   const bool fresh = !fs::exists(copy, error);
-  if (fs::copy_file(file, copy, fs::copy_options::overwrite_existing, error) && fresh)
+  if (ReplaceFileWithCopy(file, copy) && fresh)
     m_readCopies.push_back(copy);
 }
 

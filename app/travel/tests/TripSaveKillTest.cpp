@@ -86,10 +86,11 @@ bool OpenTrip(const char16_t* name) {
   return Mgr().OpenProject(utWString_C(name), error) != nullptr;
 }
 
-// Save As and Save as template (also over a template of the name) build the new folder aside and
-// move it in whole, and an archive
-// import holding a planted commit record that names the trip unpacks aside and never brings the
-// record: a kill leaves the trip as it was and no half copy under the new name.
+// Save As, Save as template (also over a template of the name) and a trip from a template build the
+// new folder aside and move it in whole, and an archive import (also over a trip of its name)
+// holding a planted commit record that names the trip unpacks aside and never brings the record: a
+// kill leaves the trip as it was, no half copy under the new name, and nothing the next start does
+// not clean.
 TEST(TripCopyKill, SaveAsSaveAsTemplateAndImportLeaveTheOldTripOrTheWholeCopy) {
   struct Case {
     const char* what;
@@ -101,6 +102,10 @@ TEST(TripCopyKill, SaveAsSaveAsTemplateAndImportLeaveTheOldTripOrTheWholeCopy) {
   testsupport::TempFolder folder;
   const fs::path archive = folder / "Evil.oxm";
   const auto saveTemplate = [] { return Mgr().SaveAsTemplate(utWString_C(u"Seed")) == WorkspaceMgr::kOk; };
+  const auto import = [archive] {
+    int32_t error = -1;
+    return !Mgr().ImportArchive(Wide(archive), error, {}, utWString_C()).IsEmpty();
+  };
   const Case cases[] = {
       {"Wayfarn save as", "ws/Copy",
        [] {
@@ -110,12 +115,22 @@ TEST(TripCopyKill, SaveAsSaveAsTemplateAndImportLeaveTheOldTripOrTheWholeCopy) {
        [] { return OpenTrip(u"Copy"); }},
       {"Wayfarn save as template", "data/Template/Seed", saveTemplate, {}},
       {"Wayfarn save as template over another", "data/Template/Seed", saveTemplate, {}, saveTemplate},
-      {"Wayfarn import", "ws/Evil",
+      {"Wayfarn import", "ws/Evil", import, [] { return OpenTrip(u"Evil"); }},
+      {"Wayfarn import over a trip", "ws/Evil",
        [archive] {
+         TripImportHooks_S hooks;
+         hooks.askReplace = [](const utWString_C&) { return true; };
          int32_t error = -1;
-         return !Mgr().ImportArchive(Wide(archive), error, {}, utWString_C()).IsEmpty();
+         return !Mgr().ImportArchive(Wide(archive), error, hooks, utWString_C()).IsEmpty();
        },
-       [] { return OpenTrip(u"Evil"); }},
+       [] { return OpenTrip(u"Evil"); }, import},
+      {"Wayfarn trip from a template", "ws/FromSeed",
+       [saveTemplate] {
+         int32_t error = -1;
+         return saveTemplate() &&
+                Mgr().NewProjectFromTemplate(utWString_C(u"FromSeed"), utWString_C(u"Seed"), error) != nullptr;
+       },
+       [] { return OpenTrip(u"FromSeed"); }},
   };
   for (const Case& c : cases) {
     testsupport::SaveKillSweep sweep(TripSave::Make(folder / "run"));

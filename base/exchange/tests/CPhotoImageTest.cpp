@@ -7,6 +7,8 @@
 #include "CPhotoManager.h"
 #include "ExifToolRunner.h"
 #include "ExportProjectFixture.h"
+#include "FileReplace.h"
+#include "FileSizeLimit.h"
 #include "PhotoTestFiles.h"
 #include "QtAppTest.h"
 #include "vrkFileRecord.h"
@@ -76,6 +78,20 @@ TEST_F(CPhotoImageTest, ScaledCopies) {
   fs::path none = tempPath() / "none.png";
   EXPECT_FALSE(png.SaveScaledImage(none.u16string(), 64));
   EXPECT_FALSE(fs::exists(none));
+}
+
+// A copy of the photo at its own size replaces the copy made before whole or not at all.
+TEST_F(CPhotoImageTest, AnUnscaledCopyThatCannotBeWrittenWholeKeepsTheOldCopy) {
+  temp().writeFile("big.jpg", std::string(256 * 1024, 'p'));
+  const fs::path copy = temp().writeFile("copy.jpg", "the old copy");
+  {
+    testsupport::FileSizeLimit limit(64 * 1024);
+    EXPECT_FALSE(SaveScaledPhotoCopy((tempPath() / "big.jpg").u16string(), copy.u16string(), 0));
+  }
+  EXPECT_EQ(testsupport::TempDir::readFile(copy), "the old copy");
+  EXPECT_FALSE(fs::exists(ReplacementFileOf(copy)));
+  EXPECT_TRUE(SaveScaledPhotoCopy((tempPath() / "big.jpg").u16string(), copy.u16string(), 0));
+  EXPECT_EQ(fs::file_size(copy), 256u * 1024u);
 }
 
 TEST_F(CPhotoImageTest, Names) {

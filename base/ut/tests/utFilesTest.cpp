@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
+#include "FileReplace.h"
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 #include "utUtf8Text.h"
 
@@ -93,6 +96,38 @@ TEST_F(utFilesTest, PatternOperations) {
   EXPECT_TRUE(fs::exists(tempPath() / "src/d.kml"));
   EXPECT_TRUE(utDeleteFiles(In("dst/*").c_str(), true));
   EXPECT_TRUE(fs::is_empty(tempPath() / "dst"));
+}
+
+// A copy over a file that is there replaces it whole or not at all: a file size limit that stops
+// the copy halfway keeps the old file and leaves no half file beside it.
+TEST_F(utFilesTest, ACopyThatCannotBeWrittenWholeKeepsTheOldFile) {
+  const std::string big(256 * 1024, 'n');
+  const std::string old = "the old copy";
+  struct Case {
+    const char* name;
+    std::function<bool()> copy;
+    fs::path target;
+  };
+  const Case cases[] = {
+      {"utCopyFiles", [&] { return utCopyFiles(In("src/big.dat").c_str(), In("dst").c_str(), true); },
+       tempPath() / "dst" / "big.dat"},
+      {"utCopyFolder", [&] { return utCopyFolder(In("src").c_str(), In("dst").c_str(), true); },
+       tempPath() / "dst" / "src" / "big.dat"},
+  };
+  temp().writeFile("src/big.dat", big);
+  for (const Case& c : cases) {
+    fs::remove_all(tempPath() / "dst");
+    fs::create_directories(c.target.parent_path());
+    temp().writeFile(fs::relative(c.target, tempPath()).string(), old);
+    {
+      testsupport::FileSizeLimit limit(64 * 1024);
+      EXPECT_FALSE(c.copy()) << c.name;
+    }
+    EXPECT_EQ(testsupport::TempDir::readFile(c.target), old) << c.name;
+    EXPECT_FALSE(fs::exists(ReplacementFileOf(c.target))) << c.name;
+    EXPECT_TRUE(c.copy()) << c.name;
+    EXPECT_EQ(testsupport::TempDir::readFile(c.target), big) << c.name;
+  }
 }
 
 TEST_F(utFilesTest, FolderTreesAndLinks) {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
+#include "FileCallKill.h"
+#include "FileCallKillTest.h"
 #include "FileLock.h"
 #include "TempDir.h"
 
@@ -160,6 +164,40 @@ TEST_F(NewFolderTest, ABuildStillRunningIsNeverTakenForALeftover) {
   running.release();
   NewFolder::RecoverAll(tempPath() / "ws");
   EXPECT_TRUE(Workspace().empty());
+}
+
+// Once the finished folder is renamed into place the move has happened: a flush of the folder that
+// holds it that fails then does not fail the build, and the old folder left for it goes at the next
+// recovery.
+TEST_F(NewFolderTest, AFailedFlushAfterTheRenameStillCountsAsMoved) {
+  if (!testsupport::RunsWithFileCallKiller()) return;
+  namespace kill = testsupport::file_call_kill;
+  const auto fresh = [&] {
+    fs::remove_all(tempPath() / "ws");
+    temp().writeFile("ws/Copy/old.txt", "old");
+  };
+  const auto build = [&](const std::function<void()>& arm) {
+    NewFolder folder(Target());
+    if (!folder.Begin(true)) return std::string("not begun");
+    temp().writeFile("ws/.Copy.part/new.txt", "new");
+    arm();
+    return std::string(folder.Finish() ? "moved" : "failed");
+  };
+  fresh();
+  const kill::Run first = kill::RunArmed(tempPath() / "ws", 0, build);
+  ASSERT_EQ(first.note, "moved");
+  const auto rename = std::find(first.calls.begin(), first.calls.end(), "rename .Copy.part -> Copy");
+  ASSERT_NE(rename, first.calls.end());
+  const auto flush = std::find(rename, first.calls.end(), "fsync .");
+  ASSERT_NE(flush, first.calls.end()) << "the workspace is flushed after the rename";
+
+  fresh();
+  const kill::Run failed =
+      kill::RunArmed(tempPath() / "ws", flush - first.calls.begin() + 1, build, kill::Fault::kFailedFlush);
+  EXPECT_EQ(failed.note, "moved");
+  EXPECT_EQ(testsupport::TempDir::readFile(Target() / "new.txt"), "new");
+  NewFolder::RecoverAll(tempPath() / "ws");
+  EXPECT_EQ(Workspace(), (std::map<std::string, std::string>{{"Copy", "/"}, {"Copy/new.txt", "new"}}));
 }
 
 }  // namespace

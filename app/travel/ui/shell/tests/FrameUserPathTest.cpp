@@ -600,7 +600,9 @@ TEST_F(FrameUserPathTest, ATripFileThatCannotBeWrittenWholeKeepsTheOneThatWasThe
     Trigger(57604);
   }
   ASSERT_EQ(asked_.size(), 1u) << ::testing::PrintToString(answers_.messages);
-  EXPECT_EQ(asked_[0], "Failed to write the trip file " + archive.string() + ": " + std::strerror(EFBIG) + ".");
+  // The trip's copy that the archive packs meets the limit first, at its database: named as the trip holds it.
+  EXPECT_EQ(asked_[0],
+            "Failed to write the trip file " + archive.string() + ": oxuser.poi: " + std::strerror(EFBIG) + ".");
   EXPECT_EQ(testsupport::TempDir::readFile(archive), "the trip file exported yesterday");
   EXPECT_FALSE(fs::exists(tempPath() / "Alps.oxm.part"));
 
