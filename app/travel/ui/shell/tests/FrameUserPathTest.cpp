@@ -25,6 +25,7 @@
 #include "CIconMgrDlg.h"
 #include "CImportWizard.h"
 #include "CImportWizardSelTrip.h"
+#include "CMainAreaMapWnd.h"
 #include "CPDlgThread.h"
 #include "CPrjTreeCtrl.h"
 #include "CPrjTreeDlg.h"
@@ -101,6 +102,20 @@ TEST_F(FrameUserPathTest, TheWizardsOpenOverTheMainWindow) {
   Trigger(33036);
   Trigger(33037);
   EXPECT_EQ(owners, (std::vector<QWidget*>{frame_.get(), frame_.get()}));
+}
+
+// A trip closed without a word on the hub leaves the area map no map of it, whoever asks first:
+// the frame's commands, a paint, or the next trip's news.
+TEST_F(FrameUserPathTest, TheAreaMapLetsGoOfTheMapOfATripClosedUntold) {
+  CMainAreaMapWnd* map = frame_->AreaMap();
+  ASSERT_NE(map->GetMap(), nullptr);
+  workspace().CloseProject(false);
+  frame_->UpdateCommands();
+  EXPECT_EQ(map->GetMap(), nullptr);
+  map->repaint();
+  ASSERT_TRUE(document_->OpenProject(shell_test::Wide("Alps")));
+  frame_->UpdateCommands();
+  EXPECT_EQ(map->GetMap(), workspace().GetActiveProject()->GetGlobalMap());
 }
 
 TEST_F(FrameUserPathTest, TheTripTreesRootLabelRenamesTheOpenTrip) {
