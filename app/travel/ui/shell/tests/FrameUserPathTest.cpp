@@ -104,17 +104,17 @@ TEST_F(FrameUserPathTest, TheWizardsOpenOverTheMainWindow) {
   EXPECT_EQ(owners, (std::vector<QWidget*>{frame_.get(), frame_.get()}));
 }
 
-// A trip closed without a word on the hub leaves the area map no map of it, whoever asks first:
-// the frame's commands, a paint, or the next trip's news.
+// A trip closed without a word on the hub leaves the area map no map of it, also when the frame
+// asks for its commands under the next trip before the map has heard of that trip.
 TEST_F(FrameUserPathTest, TheAreaMapLetsGoOfTheMapOfATripClosedUntold) {
   CMainAreaMapWnd* map = frame_->AreaMap();
-  ASSERT_NE(map->GetMap(), nullptr);
-  workspace().CloseProject(false);
+  MakeTrip("Coast");
+  int32_t error = WorkspaceMgr::kOk;
+  ASSERT_NE(workspace().OpenProject(shell_test::Wide("Alps"), error), nullptr) << error;
   frame_->UpdateCommands();
   EXPECT_EQ(map->GetMap(), nullptr);
   map->repaint();
-  ASSERT_TRUE(document_->OpenProject(shell_test::Wide("Alps")));
-  frame_->UpdateCommands();
+  ASSERT_TRUE(document_->OpenProject(shell_test::Wide("Coast")));
   EXPECT_EQ(map->GetMap(), workspace().GetActiveProject()->GetGlobalMap());
 }
 
