@@ -370,6 +370,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   }
   m_projectFile = std::move(file);
   m_project = project;
+  ++m_tripGeneration;
   if (!m_project) {
     // Only the fresh copy goes; the stored project is untouched.
     m_projectFile.reset();
@@ -590,6 +591,7 @@ int32_t WorkspaceMgr::CloseProject(bool broadcast, const FileWorkRun_F& run) {
   m_edits.Settled();
   m_activeName.Empty();
   m_project = nullptr;
+  ++m_tripGeneration;
   m_projectFile.reset();
   const int32_t result = m_workingCopy.Release(run) ? kOk : kDeleteFailed;
   m_tripLock.release();

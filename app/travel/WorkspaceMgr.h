@@ -88,6 +88,9 @@ class WorkspaceMgr {
   utWString_C GetActiveProjectName() const { return m_activeName; }
   utWString_C GetProjectFolder() const { return m_workingFolder; }
   vrkProject_C* GetActiveProject() const { return m_project; }
+  // A number that changes with every open and close of a trip, told on the hub or not: a pointer
+  // taken into a trip is good only while this number is the one it was taken under.
+  uint64_t GetTripGeneration() const { return m_tripGeneration; }
   utStagedFolder_C& GetImageGridStore() { return m_imageGrid; }
 
   // Templates: sub-folders of the template folder, named exactly (case counts). SaveAsTemplate
@@ -216,6 +219,7 @@ class WorkspaceMgr {
 
   std::unique_ptr<vrkProjectFile_C> m_projectFile;
   vrkProject_C* m_project = nullptr;  // of the project file
+  uint64_t m_tripGeneration = 0;
   utWString_C m_activeName;
   utWString_C m_workingFolder;  // ends with a separator
   Document_V* m_document = nullptr;

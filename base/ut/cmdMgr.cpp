@@ -167,13 +167,28 @@ void cmdMgr_C::Start(const char16_t* logPath, const char16_t* dumpPath) {
 bool cmdMgr_C::Register(const char16_t* name, cmdEntryFn function) {
   if (name == nullptr) return false;
   const char16_t* interned = m_names->Intern(name);
-  if (m_index->Find(interned) != nullptr) return false;
+  if (auto* known = static_cast<Entry*>(m_index->Find(interned))) {
+    if (known->function != nullptr) return false;
+    known->function = function;
+    return true;
+  }
   auto* entry = static_cast<Entry*>(m_entries->Alloc());
   if (entry == nullptr) return false;
   entry->name = interned;
   entry->function = function;
   m_index->Insert(entry);
   return true;
+}
+
+cmdEntryFn cmdMgr_C::Replace(const char16_t* name, cmdEntryFn function) {
+  if (name == nullptr) return nullptr;
+  if (auto* known = static_cast<Entry*>(m_index->Find(m_names->Intern(name)))) {
+    const cmdEntryFn replaced = known->function;
+    known->function = function;
+    return replaced;
+  }
+  Register(name, function);
+  return nullptr;
 }
 
 void cmdMgr_C::RegisterTable(int32_t count, const cmdEntry_S* rows) {

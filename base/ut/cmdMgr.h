@@ -54,6 +54,9 @@ class cmdMgr_C {
 
   // False for a null name and for a name already registered.
   bool Register(const char16_t* name, cmdEntryFn function);
+  // Puts the function under the name, registered or not (nullptr leaves the name unregistered);
+  // returns the function it replaced, or nullptr. For fakes that give back what they replaced.
+  cmdEntryFn Replace(const char16_t* name, cmdEntryFn function);
   void RegisterTable(int32_t count, const cmdEntry_S* rows);
   // A function is registered under the name.
   bool IsRegistered(const char16_t* name) const;

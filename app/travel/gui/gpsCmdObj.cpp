@@ -142,22 +142,22 @@ bool gpsCmdObj_C::ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lin
   std::error_code error;
   utWString_C why;
   if (stream == nullptr) {
-    why = u"it cannot be opened";
+    why = LoadLangString(IDS_LOG_CANNOT_OPEN);
   } else if (fs::file_size(file, error) == 0) {
-    why = u"it is empty";
+    why = LoadLangString(IDS_LOG_EMPTY_FILE);
   } else {
     LogPointList points(false);
     V9kReadNotes_S notes;
     const int32_t read =
         ReadV9kBinFile(*workspace.GetActiveProject(), workspace.GetRouteType(), lines, stream, points, &notes);
     if (read < 0 && notes.loneRecords > 0)
-      why = u"it is no log: its records with a position and a time lie alone, hours or years apart";
+      why = LoadLangString(IDS_LOG_LONE_RECORDS);
     else if (read < 0)
-      why = u"none of its records has a position and a time";
+      why = LoadLangString(IDS_LOG_NO_FIX);
     else if (read == 0 && notes.tailBytes > 0)
-      why = u"it is shorter than one log record (64 bytes)";
+      why = LoadLangString(IDS_LOG_SHORTER_THAN_RECORD);
     else if (read == 0)
-      why = u"it holds no log record that can be read";
+      why = LoadLangString(IDS_LOG_NO_RECORD);
   }
   if (stream != nullptr) std::fclose(stream);
   if (reason != nullptr) *reason = why;
@@ -217,7 +217,8 @@ cmdResult_S* gpsCmdObj_C::ReadLog(utList_C<vrkLine_C*>& lines, bool selectTracks
       failed.Append(u".");
     }
     if (!failed.IsEmpty()) {
-      utWString_C text(u"Read Log Fail!\n");
+      utWString_C text = LoadLangString(IDS_READ_LOG_FAILED);
+      text.Append(u"\n");
       text.Append(failed.GetStr());
       XMessageBox(GetAppMainFrame(), text.GetStr(), kWayfarnAppName, XMB::kOk, nullptr);
       if (lines.GetCount() == 0) return cmdOutcome::Done(outcome, false);

@@ -104,6 +104,28 @@ TEST(cmdMgrRegistryTest, FirstRegistrationStaysAndUnknownNamesRunNothing) {
   EXPECT_EQ(g_calls.size(), expected.size()) << "asking runs nothing";
 }
 
+// A fake put in with Replace gives back what it replaced; a name it leaves empty takes the next
+// registration.
+TEST(cmdMgrRegistryTest, AReplacedCommandIsGivenBack) {
+  g_calls.clear();
+  cmdMgr_C mgr;
+  ASSERT_TRUE(mgr.Register(u"undo", Undo));
+  EXPECT_EQ(mgr.Replace(u"undo", Other), Undo);
+  EXPECT_EQ(mgr.Replace(u"redo", Other), nullptr) << "an unknown name is registered";
+  EXPECT_TRUE(mgr.IsRegistered(u"redo"));
+  EXPECT_EQ(mgr.Replace(u"undo", Undo), Other);
+  EXPECT_EQ(mgr.Replace(u"redo", nullptr), Other);
+  EXPECT_FALSE(mgr.IsRegistered(u"redo"));
+  EXPECT_FALSE(mgr.Run(u"redo", nullptr));
+  EXPECT_TRUE(mgr.Register(u"redo", SplitTrack)) << "the emptied name takes a registration";
+  EXPECT_FALSE(mgr.Register(u"redo", Undo));
+  EXPECT_EQ(mgr.Replace(nullptr, Undo), nullptr);
+  EXPECT_TRUE(mgr.Run(u"undo", nullptr));
+  EXPECT_TRUE(mgr.Run(u"redo", nullptr));
+  const std::vector<std::pair<std::string, std::string>> expected = {{"undo", "<null>"}, {"splitTrack", "<null>"}};
+  EXPECT_EQ(g_calls, expected);
+}
+
 TEST(cmdMgrRegistryTest, ResultIsADeepCopyAndStartKeepsOneSystemObject) {
   cmdMgr_C mgr;
   EXPECT_EQ(mgr.GetResult().status, 0);

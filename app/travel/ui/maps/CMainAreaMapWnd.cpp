@@ -182,6 +182,17 @@ void CMainAreaMapWnd::ResetView() {
   m_addPointMode = false;
 }
 
+void CMainAreaMapWnd::SetMap(vrkMap_C* map) {
+  AreaMapWnd_V::SetMap(map);
+  m_mapTrip = WorkspaceMgr::Instance().GetTripGeneration();
+}
+
+void CMainAreaMapWnd::ForgetClosedTrip() {
+  if (!GetMap() || m_mapTrip == WorkspaceMgr::Instance().GetTripGeneration()) return;
+  ResetView();
+  SetProject(nullptr);
+}
+
 void CMainAreaMapWnd::ForgetAll() {
   m_selection.clear();
   m_hover = {};
@@ -414,6 +425,7 @@ void CMainAreaMapWnd::TellRefusedScannedMaps(QWidget* owner) {
 
 void CMainAreaMapWnd::paintEvent(QPaintEvent* event) {
   if (m_busy) return;
+  ForgetClosedTrip();
   if (m_layoutDirty) UpdateMapRect(nullptr);
   if (GetCanvas()) {
     AreaMapWnd_V::paintEvent(event);
@@ -724,6 +736,7 @@ int32_t CMainAreaMapWnd::OnHubMessage(int32_t sender, int32_t code, utHubParam_C
 }
 
 bool CMainAreaMapWnd::IsMapMessage(int32_t code, utHubParam_C) {
+  ForgetClosedTrip();
   // The trip's coming and going concern the window also while it shows no map.
   if (code == kPrjHubProjectClosed || (code == kHubTripChanged && !ActiveProject())) {
     ResetView();

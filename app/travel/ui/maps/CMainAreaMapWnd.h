@@ -105,6 +105,8 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
 
   // Shows the open trip's global map fitted to the trip; without a trip the window shows no map.
   void ShowProjectMap();
+  // Shows a map of the open trip; the window lets it go once that trip closes.
+  void SetMap(vrkMap_C* map);
 
   // Model.
   bool IsGlobalMap() const;
@@ -210,6 +212,9 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
   // Lets go of whatever the trip no longer holds (an undo may take objects away).
   void ForgetGone();
   void ForgetAll();
+  // Lets go of the map of a trip that closed before this window heard of it (a close not told on
+  // the hub, or a listener of the next trip's news asking first).
+  void ForgetClosedTrip();
   void SelectFromHub(vrkObj_C* object);
   void AnnounceToPopup();
   // The balloon of an object that is no longer the selection's head closes and lets it go.
@@ -270,6 +275,7 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
   std::map<int, QToolButton*> m_buttons;
   QTimer m_buttonTimer;
   int32_t m_hubId = 0;
+  uint64_t m_mapTrip = 0;  // the trip generation the map was taken under
   std::optional<QPoint> m_pointer;
   std::optional<QPoint> m_lastSketchPoint;
   bool m_pressed = false;

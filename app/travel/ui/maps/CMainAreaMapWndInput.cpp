@@ -59,6 +59,7 @@ QString CMainAreaMapWnd::CommandText(int id) {
 }
 
 CMainAreaMapWnd::CommandState_S CMainAreaMapWnd::CommandState(int id) {
+  ForgetClosedTrip();
   const bool open = ProjectOpen();
   const bool ready = GetCanvas() != nullptr;
   const std::vector<vrkObj_C*> selection = GetSelection();

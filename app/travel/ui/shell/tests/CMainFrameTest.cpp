@@ -73,7 +73,14 @@ class CMainFrameTest : public ShellFixture {
     };
     frame_->Dialogs().showPending = [](const QString&) {};
   }
-  void TearDown() override { frame_.reset(); }
+  void TearDown() override {
+    frame_.reset();
+    // The commands the test faked are given back, for the tests after it in the process.
+    for (auto it = replaced_.rbegin(); it != replaced_.rend(); ++it) cmdMgr_C::Instance().Replace(it->first, it->second);
+  }
+  // Runs the fake under the command's name for this test.
+  void Fake(const char16_t* name, cmdEntryFn fake) { replaced_.emplace_back(name, cmdMgr_C::Instance().Replace(name, fake)); }
+  std::vector<std::pair<const char16_t*, cmdEntryFn>> replaced_;
 
   void AddTracks(int count) {
     vrkProject_C* project = workspace().GetActiveProject();
@@ -175,7 +182,7 @@ TEST_F(CMainFrameTest, AnItemIsEnabledOnlyOnceItsNamedCommandExists) {
     frame_->UpdateCommands();
     EXPECT_FALSE(frame_->Action(57600)->isEnabled());
     EXPECT_FALSE(frame_->RunCommand(57600));
-    cmdMgr_C::Instance().Register(u"newProject", &RecordNewProject);
+    Fake(u"newProject", &RecordNewProject);
   }
   MakeTrip("Untitled");
   ASSERT_TRUE(frame_->RunCommand(57600));
@@ -195,7 +202,7 @@ TEST_F(CMainFrameTest, ProjectRulesFollowTheOpenTripAndItsTracks) {
       {33018, u"mergeTrack", false, true},      {32977, u"photoGeoTag", false, false},
       {32979, u"shiftPhotoTime", false, false},
   };
-  for (const Case& c : cases) cmdMgr_C::Instance().Register(c.command, &RecordMerge);
+  for (const Case& c : cases) Fake(c.command, &RecordMerge);
   frame_->UpdateCommands();
   for (const Case& c : cases) EXPECT_FALSE(frame_->Action(c.id)->isEnabled()) << c.id << " without a trip";
   ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
@@ -271,7 +278,7 @@ TEST_F(CMainFrameTest, APlacemarkIconPickedFromTheProgramsPoolIsDrawnOnTheMaps) 
 }
 
 TEST_F(CMainFrameTest, MergingWithOneTickShowsTheFailureAndRunsNothing) {
-  cmdMgr_C::Instance().Register(u"mergeTrack", &RecordMerge);
+  Fake(u"mergeTrack", &RecordMerge);
   ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
   AddTracks(3);
   ticks_ = {1};

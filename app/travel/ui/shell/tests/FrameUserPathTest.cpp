@@ -25,6 +25,7 @@
 #include "CIconMgrDlg.h"
 #include "CImportWizard.h"
 #include "CImportWizardSelTrip.h"
+#include "CMainAreaMapWnd.h"
 #include "CPDlgThread.h"
 #include "CPrjTreeCtrl.h"
 #include "CPrjTreeDlg.h"
@@ -101,6 +102,20 @@ TEST_F(FrameUserPathTest, TheWizardsOpenOverTheMainWindow) {
   Trigger(33036);
   Trigger(33037);
   EXPECT_EQ(owners, (std::vector<QWidget*>{frame_.get(), frame_.get()}));
+}
+
+// A trip closed without a word on the hub leaves the area map no map of it, also when the frame
+// asks for its commands under the next trip before the map has heard of that trip.
+TEST_F(FrameUserPathTest, TheAreaMapLetsGoOfTheMapOfATripClosedUntold) {
+  CMainAreaMapWnd* map = frame_->AreaMap();
+  MakeTrip("Coast");
+  int32_t error = WorkspaceMgr::kOk;
+  ASSERT_NE(workspace().OpenProject(shell_test::Wide("Alps"), error), nullptr) << error;
+  frame_->UpdateCommands();
+  EXPECT_EQ(map->GetMap(), nullptr);
+  map->repaint();
+  ASSERT_TRUE(document_->OpenProject(shell_test::Wide("Coast")));
+  EXPECT_EQ(map->GetMap(), workspace().GetActiveProject()->GetGlobalMap());
 }
 
 TEST_F(FrameUserPathTest, TheTripTreesRootLabelRenamesTheOpenTrip) {
