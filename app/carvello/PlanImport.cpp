@@ -6,8 +6,10 @@
 #include <QString>
 
 #include "CPDlgThread.h"
+#include "CarvelloStrings.h"
 #include "CPlaceMark.h"
 #include "CPlanProject.h"
+#include "FolderUtils.h"
 #include "GpxRouteImport.h"
 #include "LoggerResult.h"
 #include "LoggerTrackImport.h"
@@ -115,7 +117,7 @@ std::u16string ForTheUser(std::u16string text, const std::filesystem::path& pack
     for (size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
       text.replace(at, from.size(), to);
   };
-  replace(package.u16string(), u"the downloaded package");
+  replace(package.u16string(), ToText(LoadLangString(IDS_DOWNLOADED_PACKAGE)));
   if (!unpacked.empty()) replace((unpacked / "").u16string(), u"");
   return text;
 }
@@ -169,14 +171,14 @@ bool ImportPlanPackage(const std::filesystem::path& package, CPlanProject& proje
   bool imported = false;
   if (extracted.file.empty()) {
     reason = PlannerWorkspace::GetFailure().GetStr();
-    if (reason.empty()) reason = u"the package holds no file";
+    if (reason.empty()) reason = ToText(LoadLangString(IDS_PACKAGE_NO_FILE));
   } else {
     std::vector<CPlanRoute*> routes;
     // The package is the program's own: its routes keep their names, which its file name is not.
     imported = ImportGpx(extracted.file, project, routes, LoggerProgress(), nullptr, nullptr, true);
     if (!imported) {
       reason = XmlFileDamage(extracted.file.u16string().c_str());
-      if (reason.empty()) reason = u"it holds no route or placemark that Carvello can read";
+      if (reason.empty()) reason = ToText(LoadLangString(IDS_FILE_NO_PLAN));
       reason = extracted.file.filename().u16string() + u": " + reason;
     }
   }

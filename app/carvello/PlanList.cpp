@@ -7,6 +7,7 @@
 #include "PlanFields.h"
 #include "WorkspaceMgr.h"
 #include "utList.h"
+#include "utProgramHubs.h"
 #include "vrkObj.h"
 #include "vrkProject.h"
 
@@ -32,6 +33,24 @@ std::vector<R*> ObjectsOfType(utListBase_C& all, const vrkType_C* type) {
   }
   return out;
 }
+
+void Clear(PlanProjectList& list) {
+  if (&list == &g_planProjects) g_pCurrentPlanProject = nullptr;
+  list.clear();
+  g_unownedRoutes.clear();
+  g_unownedPlaceMarks.clear();
+  g_routeOfLine.clear();
+  g_placeMarkOfPOI.clear();
+}
+
+// The records point into the open project: they go while it is still there, before it closes,
+// and nothing shown meanwhile reaches the closed one.
+int32_t FollowProjectClose(int32_t, int32_t code, utHubParam_C, void*) {
+  if (code == kPrjHubProjectClosed) Clear(g_planProjects);
+  return 0;
+}
+
+const int32_t g_closeListener = GetPrjMsgHub().Register(&FollowProjectClose, nullptr);
 
 }  // namespace
 
@@ -74,11 +93,7 @@ std::unique_ptr<CPlaceMark> TakeUnownedPlaceMark(const CPlaceMark* placeMark) {
 void LoadPlanProjects(PlanProjectList& list) {
   vrkProject_C* store = WorkspaceMgr::Instance().GetActiveProject();
   if (!store) return;
-  list.clear();
-  g_unownedRoutes.clear();
-  g_unownedPlaceMarks.clear();
-  g_routeOfLine.clear();
-  g_placeMarkOfPOI.clear();
+  Clear(list);
 
   utList_C<vrkPOI_C*> pois;
   store->GetPOIs(pois, nullptr, duGeoRect_C());

@@ -23,6 +23,8 @@ void ForgetRoute(const CPlanRoute* route);
 void RegisterPlaceMark(CPlaceMark* placeMark);
 void ForgetPlaceMark(const CPlaceMark* placeMark);
 
+// g_planProjects follows the open workspace project: it is emptied (g_pCurrentPlanProject cleared)
+// when the project hub tells that the project closes, and whoever opens one loads it again.
 // Rebuilds the list from the open workspace project; without one the list stays. Routes and
 // placemarks of no project stay registered (and owned here) as records of no project.
 void LoadPlanProjects(PlanProjectList& list);

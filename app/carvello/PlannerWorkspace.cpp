@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "CarvelloStrings.h"
 #include "FileCopy.h"
 #include "FileTar.h"
 #include "FolderMirror.h"
@@ -42,7 +43,7 @@ void Fail(const std::u16string& text) {
 void Fail(const FileReplaceResult& result) {
   if (!result) Fail(result.Message());
 }
-void Fail(const fs::path& file, const char16_t* reason) { Fail(file.u16string() + u": " + reason); }
+void Fail(const fs::path& file, uint32_t reason) { Fail(file.u16string() + u": " + ToText(LoadLangString(reason))); }
 
 // The folder that temporary folders go into as TMPDIR names it, also when it is unusable.
 fs::path TemporaryFolderName() {
@@ -161,8 +162,8 @@ bool SafeTarget(const fs::path& folder, std::u16string name, fs::path& target) {
 // space of the folder's disk (UnpackRoom.h).
 bool HasUnpackRoom(uint64_t total, int32_t entries, const fs::path& folder, const fs::path& archive) {
   const UnpackRoom room = CheckUnpackRoom(total, static_cast<uint64_t>(entries), FreeBytesOf(folder));
-  if (room == UnpackRoom::kOverCap) Fail(archive, u"its contents are larger than an archive may unpack to");
-  if (room == UnpackRoom::kOverFreeSpace) Fail(archive, u"its contents do not fit on the disk");
+  if (room == UnpackRoom::kOverCap) Fail(archive, IDS_ARCHIVE_OVER_CAP);
+  if (room == UnpackRoom::kOverFreeSpace) Fail(archive, IDS_ARCHIVE_NO_ROOM);
   return room == UnpackRoom::kFits;
 }
 
@@ -172,14 +173,14 @@ bool Unpacked(const fs::path& folder, const std::u16string& name, fs::path& targ
   return SafeTarget(folder, name, target) && !LeftOutOfProjectArchives(target.lexically_relative(folder));
 }
 
-void FailDamaged(const fs::path& archive) { Fail(archive, u"a damaged archive: an entry cannot be read"); }
+void FailDamaged(const fs::path& archive) { Fail(archive, IDS_ARCHIVE_ENTRY_UNREADABLE); }
 
 // Zip entries into the folder, none when they have no room together; the reader refuses hostile
 // names itself. The first entry that cannot be read or extracted stops it. The last file's path.
 bool ExtractZip(const fs::path& archive, const fs::path& folder, fs::path* lastFile) {
   UnzipHandle_S* zip = UnzipOpenPath(archive.u16string().c_str(), nullptr);
   if (!zip) {
-    Fail(archive, u"not a zip archive that can be read");
+    Fail(archive, IDS_ARCHIVE_NOT_ZIP);
     return false;
   }
   UnzipSetTargetFolder(zip, folder.u16string().c_str());
@@ -214,7 +215,7 @@ bool ExtractZip(const fs::path& archive, const fs::path& folder, fs::path* lastF
     }
     fs::create_directories(target.parent_path(), error);
     all = UnzipExtractToPath(zip, i, entry.name.c_str()) == kUnzOk;
-    if (!all) Fail(target, u"could not be extracted (damaged archive or full disk)");
+    if (!all) Fail(target, IDS_ARCHIVE_NOT_EXTRACTED);
     if (all && lastFile) *lastFile = target;
   }
   UnzipCloseHandle(zip);
@@ -246,7 +247,7 @@ bool ExtractTar(const fs::path& archive, const fs::path& folder, int32_t count) 
     fs::create_directories(target.parent_path(), error);
     // A folder entry whose folder is there already counts as done.
     if (FileTarExtractEntry(path.c_str(), i, target.u16string().c_str()) != 0 && !fs::is_directory(target, error)) {
-      Fail(target, u"could not be extracted (damaged archive or full disk)");
+      Fail(target, IDS_ARCHIVE_NOT_EXTRACTED);
       return false;
     }
   }
@@ -295,39 +296,21 @@ fs::path SetProjectAside(const utWString_C& name, const char16_t* label) {
 }
 
 utWString_C SetAsideText(const utWString_C& workspace, const utWString_C& reason, const fs::path& folder) {
-  utWString_C text;
-  Format(text,
-         u"The route plans in %s could not be opened: %s.\nThey are kept in %s; Carvello goes on with new, "
-         u"empty "
-         u"plans in their place.",
-         workspace.GetStr(), reason.GetStr(), folder.u16string().c_str());
-  return text;
+  return FormatLangString(LoadWholeLangString(IDS_PLANS_SET_ASIDE).GetStr(),
+                          {workspace, reason, folder.u16string().c_str()});
 }
 
 utWString_C KeptInPlaceText(const utWString_C& workspace, const utWString_C& reason, const fs::path& folder) {
-  utWString_C text;
-  Format(
-      text,
-      u"The route plans in %s could not be opened: %s.\nThey could not be set aside either, so Carvello does "
-      u"not start: new plans would hide them. They are left as they are in %s. Move that folder elsewhere or "
-      u"make the workspace folder writable, then start Carvello again.",
-      workspace.GetStr(), reason.GetStr(), folder.u16string().c_str());
-  return text;
+  return FormatLangString(LoadWholeLangString(IDS_PLANS_KEPT_IN_PLACE).GetStr(),
+                          {workspace, reason, folder.u16string().c_str()});
 }
 
 utWString_C NoWorkingCopyText(const utWString_C& workspace, const std::u16string& reason) {
-  utWString_C text;
-  Format(text,
-         u"The route plans in %s could not be opened for work: %s.\nThey are left as they are. Make room "
-         u"(or lift the limit) and start Carvello again.",
-         workspace.GetStr(), reason.c_str());
-  return text;
+  return FormatLangString(LoadWholeLangString(IDS_PLANS_NO_WORKING_COPY).GetStr(), {workspace, reason.c_str()});
 }
 
 utWString_C CreateFailureText(const utWString_C& name, int32_t code) {
-  utWString_C text;
-  Format(text, u"Can not create new project %s (Error code:%d)", name.GetStr(), code);
-  return text;
+  return FormatLangString(LoadLangString(IDS_CREATE_PROJECT_FAILED).GetStr(), {name, code});
 }
 
 int32_t DeleteProject(const utWString_C& name) {
@@ -433,7 +416,7 @@ int32_t ExportProject(const utWString_C& name, const fs::path& archive, const Fi
   RunFileWork(run, [&] {
     CTempFolder temp;
     if (!temp.IsValid()) {
-      Fail(TemporaryFolderName(), u"no temporary folder can be made there");
+      Fail(TemporaryFolderName(), IDS_NO_TEMP_FOLDER);
       result = kFolderFailed;
     } else if (!SaveProjectTo(temp.path() / copy)) {
       result = kFileFailed;
@@ -470,7 +453,7 @@ utWString_C ImportProject(const fs::path& archive, int32_t& code) {
     if (packer && header.count >= 0 && header.count <= kFileTarMaxEntries)
       extracted = ExtractTar(archive, staging, header.count);
     else if (packer)
-      Fail(archive, u"a damaged archive");
+      Fail(archive, IDS_ARCHIVE_DAMAGED);
     else
       extracted = ExtractZip(archive, staging, nullptr);
     refused = !extracted;

@@ -5,6 +5,7 @@
 #include "CPDlgThread.h"
 #include "CarvelloHubCodes.h"
 #include "FolderUtils.h"
+#include "PlanList.h"
 #include "PlannerWorkspace.h"
 #include "ProjectError.h"
 #include "WaitCursor.h"
@@ -36,7 +37,12 @@ void LogCall(const char16_t* name,
   cmdMgr_C::Instance().LogCall(name, &param);
 }
 
-void Refresh() { GetPrjMsgHub().Broadcast(-1, kHubRefresh); }
+// After a project was opened in place of the last one: the plan list is loaded from it, then every
+// window shows it.
+void Refresh() {
+  LoadPlanProjects(g_planProjects);
+  GetPrjMsgHub().Broadcast(-1, kHubRefresh);
+}
 
 // A member's text; empty when missing or not a text.
 utWString_C Member(const utJsonValue_C* param, const char16_t* key) {

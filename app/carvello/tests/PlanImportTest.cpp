@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CarvelloStrings.h"
 #include "ImportXmlTrackFile.h"
 #include "LoggerTrackBuilding.h"
 #include "ParamLogTrackBuilder.h"
@@ -26,7 +27,11 @@ namespace {
 class PlanImportTest : public PlanFixture {
  protected:
   CPlanProject* project = nullptr;
-  void SetUp() override { project = CreatePlanProject(g_planProjects, utWString_C(u"Trip")); }
+  void SetUp() override {
+    InstallCarvelloStrings();
+    project = CreatePlanProject(g_planProjects, utWString_C(u"Trip"));
+  }
+  void TearDown() override { SetProgramStringTable(nullptr); }
 
   std::filesystem::path Copy(const char* file, const char* as) {
     const std::filesystem::path target = tempPath() / as;

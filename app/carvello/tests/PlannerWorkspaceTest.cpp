@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "CarvelloStrings.h"
 #include "FileSizeLimit.h"
 #include "FileTar.h"
 #include "FolderMirror.h"
@@ -24,8 +25,11 @@ namespace fs = std::filesystem;
 
 class PlannerWorkspaceTest : public PlanFixture {
  protected:
-  PlannerWorkspaceTest() : startFolder_(fs::current_path()) {}
-  ~PlannerWorkspaceTest() override { EXPECT_EQ(fs::current_path(), startFolder_); }
+  PlannerWorkspaceTest() : startFolder_(fs::current_path()) { InstallCarvelloStrings(); }
+  ~PlannerWorkspaceTest() override {
+    SetProgramStringTable(nullptr);
+    EXPECT_EQ(fs::current_path(), startFolder_);
+  }
 
   fs::path Ws() const { return tempPath() / "ws"; }
   static void Write(const fs::path& file, const std::string& text) {

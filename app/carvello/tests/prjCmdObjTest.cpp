@@ -87,6 +87,13 @@ class prjCmdObjTest : public PlanFixtureOn<testsupport::QtAppTest> {
     SetProgramStringTable(nullptr);
     cmdMgr_C::Instance().Start(nullptr, nullptr);
   }
+  // Runs the command by name with one text member, as a page calls it.
+  static bool RunCommand(const char16_t* command, const char16_t* member, const std::u16string& value) {
+    utJsonValue_C param;
+    param.SetObject();
+    param.ObjectSet(member, std::make_unique<utJsonValue_C>(value.c_str()));
+    return cmdMgr_C::Instance().Run(command, &param);
+  }
   std::u16string Journal() const { return ReadUtf16(tempPath() / "cmdLog.cmd"); }
   static std::u16string Return(const cmdResult_S* outcome) {
     const utJsonValue_C::Object* object = outcome->result.GetObject();
@@ -203,13 +210,10 @@ TEST_F(prjCmdObjTest, OpenRefusesArchivesThatDeclareMoreThanTheCap) {
     const fs::path archive = tempPath() / (std::string("big-") + c.name + ".zip");
     c.write(archive);
     if (HasFatalFailure()) return;
-    utJsonValue_C param;
-    param.SetObject();
-    param.ObjectSet(u"projectFileName", std::make_unique<utJsonValue_C>(archive.u16string().c_str()));
     {
       // Should the guard fail, no entry grows past this.
       testsupport::FileSizeLimit limit(64 * 1024);
-      ASSERT_TRUE(cmdMgr_C::Instance().Run(u"openProject", &param));
+      ASSERT_TRUE(RunCommand(u"openProject", u"projectFileName", archive.u16string()));
     }
     EXPECT_EQ(cmdMgr_C::Instance().GetResult().status, 2);
     EXPECT_EQ(g_shown, std::vector<std::u16string>{u"Failed to open project - " + archive.u16string() + u".\n" +
@@ -222,12 +226,50 @@ TEST_F(prjCmdObjTest, OpenRefusesArchivesThatDeclareMoreThanTheCap) {
 TEST_F(prjCmdObjTest, CommandsRunByName) {
   prjCmdObj_C::Instance().RegisterCommands();
   prjCmdObj_C::Instance().RegisterCommands();
-  utJsonValue_C param;
-  param.SetObject();
-  param.ObjectSet(u"projectName", std::make_unique<utJsonValue_C>(u"Copy"));
-  ASSERT_TRUE(cmdMgr_C::Instance().Run(u"saveProjectAs", &param));
+  ASSERT_TRUE(RunCommand(u"saveProjectAs", u"projectName", u"Copy"));
   EXPECT_EQ(cmdMgr_C::Instance().GetResult().status, 1);
   EXPECT_EQ(Text(mgr.GetProjectName()), u"Copy");
+}
+
+// The project a page command opens in place of the last one (under another name, or from an
+// archive of it) brings its plans into the plan list; nothing of the list is left in the project
+// that closed.
+TEST_F(prjCmdObjTest, PlanListFollowsTheProjectThePageCommandsOpen) {
+  struct Case {
+    const char* name;
+    const char16_t* command;
+    const char16_t* member;
+    std::u16string value;
+    const char16_t* opened;
+  };
+  const std::u16string archive = (tempPath() / "trip.zip").u16string();
+  const Case cases[] = {
+      {"Save As", u"saveProjectAs", u"projectName", u"Copy", u"Copy"},
+      {"open", u"openProject", u"projectFileName", archive, u"trip"},
+  };
+  prjCmdObj_C::Instance().RegisterCommands();
+  CPlanProject* plan = CreatePlanProject(g_planProjects, utWString_C(u"Alps"));
+  MakeRoute(plan, 3);
+  ASSERT_EQ(prjCmdObj_C::Instance().ExportProject(utWString_C(u"plannerPrj"), Wide(tempPath() / "trip.zip"))->status, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_pCurrentPlanProject = g_planProjects.front().get();
+    ASSERT_TRUE(RunCommand(c.command, c.member, c.value));
+    ASSERT_EQ(cmdMgr_C::Instance().GetResult().status, 1);
+    ASSERT_EQ(Text(mgr.GetProjectName()), c.opened);
+    EXPECT_EQ(g_pCurrentPlanProject, nullptr) << "the current plan was one of the closed project";
+    ASSERT_EQ(g_planProjects.size(), 1u);
+    const CPlanProject& loaded = *g_planProjects.front();
+    EXPECT_EQ(Text(loaded.GetName()), u"Alps");
+    ASSERT_EQ(loaded.m_routes.size(), 1u);
+    EXPECT_EQ(Points(loaded.m_routes.front()->m_pLine), 3);
+    EXPECT_EQ(FindPlanRoute(loaded.m_routes.front()->m_pLine), loaded.m_routes.front().get());
+  }
+  // A new project holds no plan of the last one.
+  ASSERT_TRUE(RunCommand(u"newProject", u"projectName", u"Fresh"));
+  ASSERT_EQ(Text(mgr.GetProjectName()), u"Fresh");
+  EXPECT_TRUE(g_planProjects.empty());
+  EXPECT_EQ(g_pCurrentPlanProject, nullptr);
 }
 
 }  // namespace

@@ -52,21 +52,19 @@ QString MessageText(uint32_t id, const utWString_C& argument) {
 // Why the stored project's database cannot be read, as far as its file shows.
 utWString_C DatabaseDamage(const std::filesystem::path& folder) {
   const std::filesystem::path file = folder / kProjectDatabaseFile;
-  const char16_t* reason = u"its database file %s could not be read as a project database";
+  uint32_t reason = IDS_DATABASE_UNREADABLE;
   std::error_code error;
   char header[16] = {};
   std::ifstream in(file, std::ios::binary);
   if (!std::filesystem::is_regular_file(file, error))
-    reason = u"its database file %s is missing";
+    reason = IDS_DATABASE_MISSING;
   else if (std::filesystem::file_size(file, error) == 0 && !error)
-    reason = u"its database file %s is empty";
+    reason = IDS_DATABASE_EMPTY;
   else if (!in.is_open() || (!in.read(header, sizeof header) && in.bad()))
-    reason = u"its database file %s cannot be read";
+    reason = IDS_DATABASE_NOT_READ;
   else if (std::memcmp(header, "SQLite format 3", sizeof header) != 0)
-    reason = u"its database file %s is not a project database or is damaged";
-  utWString_C text;
-  Format(text, reason, file.u16string().c_str());
-  return text;
+    reason = IDS_DATABASE_DAMAGED;
+  return FormatLangString(LoadLangString(reason).GetStr(), {file.u16string().c_str()});
 }
 
 }  // namespace

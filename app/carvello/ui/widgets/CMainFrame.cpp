@@ -95,22 +95,22 @@ QString FileFailureText(const QString& failed, const QString& path, FileWork wor
       if (!damage.empty())
         reason = QString::fromStdU16String(damage);
       else if (work == FileWork::kReadGpx && DeclaresDocumentType(path))
-        reason = QStringLiteral(
-            "it declares a document type (<!DOCTYPE ...>), which Carvello does not read, so that no "
-            "definition from outside the file can change what it holds; without that declaration the file "
-            "can be imported");
+        reason = LangText(IDS_FILE_DECLARES_DOCTYPE);
       else
-        reason = QStringLiteral("it holds no route or placemark that Carvello can read");
+        reason = LangText(IDS_FILE_NO_PLAN);
     } else {
       reason = LangQString(utGetSystemErrorText(errno));
     }
   } else {
     const utWString_C refusal = utWriteRefusal(path.toStdU16String().c_str());
-    reason = refusal.IsEmpty() ? QStringLiteral("the file was not written completely") : LangQString(refusal);
+    reason = refusal.IsEmpty() ? LangText(IDS_FILE_NOT_WRITTEN_WHOLE) : LangQString(refusal);
   }
   // A message that names the file already is followed by the reason alone.
   return failed + u'\n' + (failed.contains(where) ? reason : where + QStringLiteral(": ") + reason);
 }
+
+// A text of Qt's as an argument of a table text; valid while the text lives.
+const char16_t* Utf16(const QString& text) { return reinterpret_cast<const char16_t*>(text.utf16()); }
 
 // What the plan kept of the routes it thinned as they joined it; empty when it kept every point.
 QString ThinnedRoutesText(const std::vector<CPlanRoute*>& routes) {
@@ -121,24 +121,20 @@ QString ThinnedRoutesText(const std::vector<CPlanRoute*>& routes) {
     const vrkLine_C* line = route->GetActiveLine();
     utList_C<vrkWayPoint_C*> points;
     const int32_t kept = line ? vrkLine::GetWayPoints(line, points, false, -1) : 0;
-    text += u'\n' + LangQString(route->GetName()) + QStringLiteral(": ") +
-            locale.toString(route->m_nPointsBeforeThinning) + QStringLiteral(" points, ") +
-            locale.toString(kept) + QStringLiteral(" kept");
+    const QString before = locale.toString(route->m_nPointsBeforeThinning);
+    const QString after = locale.toString(kept);
+    text += u'\n' + LangText(IDS_ROUTE_THINNED, {route->GetName(), Utf16(before), Utf16(after)});
   }
   if (text.isEmpty()) return text;
-  return QStringLiteral(
-             "A plan keeps at most 99 points of each route, as many as the GPS module holds; the "
-             "routes below were shortened to those points:") +
-         text;
+  return LangText(IDS_ROUTES_THINNED) + text;
 }
 
 // What the import left out of the file's track points; empty when it took them all.
 QString InvalidPointsText(int32_t count, const QString& path) {
   if (count <= 0) return {};
-  if (count == 1)
-    return QStringLiteral("1 point of %1 was left out: its position is missing or out of range.\n\n").arg(path);
-  return QStringLiteral("%1 points of %2 were left out: their position is missing or out of range.\n\n")
-      .arg(QLocale().toString(count), path);
+  const QString told = count == 1 ? LangText(IDS_POINT_LEFT_OUT, {Utf16(path)})
+                                  : LangText(IDS_POINTS_LEFT_OUT, {Utf16(QLocale().toString(count)), Utf16(path)});
+  return told + QStringLiteral("\n\n");
 }
 
 // A page that a view fills later.

@@ -134,12 +134,16 @@ void CPrjTreeCtrl::Forget(QTreeWidgetItem* item) {
   delete item;
 }
 
-void CPrjTreeCtrl::RebuildTree() {
-  m_rebuilding = true;
+void CPrjTreeCtrl::Empty() {
   clear();
   m_items.clear();
   m_kinds.clear();
   m_projectNames.clear();
+}
+
+void CPrjTreeCtrl::RebuildTree() {
+  m_rebuilding = true;
+  Empty();
   if (!WorkspaceMgr::Instance().GetActiveProject()) {
     m_rebuilding = false;
     return;
@@ -388,6 +392,13 @@ void CPrjTreeCtrl::OnHub(int32_t code, utHubParam_C param) {
   switch (code) {
     case kHubRefresh:
       RebuildTree();
+      return;
+    case kPrjHubProjectClosed:
+      // The items point into the plans of the project that closes; the next refresh shows the
+      // plans of the one opened.
+      m_rebuilding = true;
+      Empty();
+      m_rebuilding = false;
       return;
     case kHubPlaceMarkSelected:
       if (vrkPOI_C* poi = param.Read(kHubPlaceMarkSelected).poi; IsOfType(poi, kVrkPOI)) SelectPlacemarkItem(poi);

@@ -121,6 +121,8 @@ class CPrjTreeCtrl : public QTreeWidget {
   void RelabelItems();
   void SetBold(QTreeWidgetItem* item, bool bold);
   void Forget(QTreeWidgetItem* item);
+  // Takes every item out.
+  void Empty();
   template <typename Payload, typename... Value>
   void Broadcast(utHubCode_T<Payload> code, const Value&... payload) {
     GetPrjMsgHub().Broadcast(m_listenerId, code, payload...);

@@ -75,6 +75,18 @@ TEST_F(CPrjTreeCtrlTest, TheTreeShowsEveryPlanWithTheCurrentOneBoldAndSelected) 
   EXPECT_EQ(tree()->GetItemKind(nullptr), CPrjTreeCtrl::kNoItem);
 }
 
+// The items point into the plans of the open project: none is left once it closes.
+TEST_F(CPrjTreeCtrlTest, TheItemsGoWithTheProjectThatCloses) {
+  ASSERT_NE(item(alps), nullptr);
+  mgr.CloseProject(true);
+  EXPECT_TRUE(g_planProjects.empty());
+  EXPECT_EQ(g_pCurrentPlanProject, nullptr);
+  EXPECT_EQ(tree()->topLevelItemCount(), 0);
+  EXPECT_EQ(item(alps), nullptr);
+  EXPECT_EQ(item(pass), nullptr);
+  EXPECT_EQ(tree()->SelectedObject<CPlanProject>(), nullptr);
+}
+
 // Each item holds its plan object with its type: it reads back as that type only, and the root
 // holds none.
 TEST_F(CPrjTreeCtrlTest, ItemsGiveTheirObjectsOnlyAsTheTypeTheyHold) {
