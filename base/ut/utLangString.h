@@ -34,8 +34,8 @@ constexpr bool SameText(const char16_t* a, const char16_t* b) {
   return *a == *b;
 }
 template <size_t N>
-constexpr bool HasUniqueIds(const utLangStringRow_S (&rows)[N]) {
-  std::array<utLangStringRow_S, N> sorted = std::to_array(rows);
+constexpr bool HasUniqueIds(const std::array<utLangStringRow_S, N>& rows) {
+  std::array<utLangStringRow_S, N> sorted = rows;
   std::array<utLangStringRow_S, N> pass{};
   uint32_t largest = 0;
   for (const utLangStringRow_S& row : rows) largest = row.id > largest ? row.id : largest;
@@ -52,6 +52,10 @@ constexpr bool HasUniqueIds(const utLangStringRow_S (&rows)[N]) {
                                               SameText(sorted[i - 1].chinese, sorted[i].chinese)))
       return false;
   return true;
+}
+template <size_t N>
+constexpr bool HasUniqueIds(const utLangStringRow_S (&rows)[N]) {
+  return HasUniqueIds(std::to_array(rows));
 }
 
 // One table's rows followed by another's: a program's table that carries the rows of a shared
