@@ -3,7 +3,8 @@
 # programs (test preset, build/test); kills the save at each of its calls that change a file (the
 # next start answering Yes, and again No), fills the disk from each call, limits the file size, and
 # kills, fills and limits the next start's roll-forward of a committed save; kills each program's
-# Save As, Save as template and archive import at each of their calls. Prints a table:
+# Save As, Save as template and archive import at each of their calls, and Wayfarn's and Carvello's
+# save with an edit made while it runs, with that edit's commit, at each of their calls. Prints a table:
 # program, points, good, bad, then each bad point with its call and fault. Exits with 1 when any
 # point is bad.
 set -euo pipefail
@@ -18,7 +19,7 @@ outputs=$(mktemp -d)
 trap 'rm -rf "$outputs"' EXIT
 # The three programs' sweeps run side by side, each a process of its own.
 for test in "${tests[@]}"; do
-  build/test/$test --gtest_filter='*SaveKillTest*.EverySaveCall:*CopyKill*' >"$outputs/${test##*/}" 2>/dev/null &
+  build/test/$test --gtest_filter='*SaveKillTest*.EverySaveCall:*CopyKill*:*EditDuringSaveKill*' >"$outputs/${test##*/}" 2>/dev/null &
 done
 wait || true
 output="$outputs/all"

@@ -187,7 +187,7 @@ class WorkspaceMgr {
   utWString_C ImportArchive(const utWString_C& archivePath, int32_t& error, TripImportHooks_S hooks,
                             const utWString_C& projectName);
   int32_t ExportArchive(const utWString_C& name, const utWString_C& archivePath, utWString_C* reason = nullptr,
-                        const FileWorkRun_F& run = {});
+                        const StoreRun_F& run = {});
 
   int32_t ImportPhotoImage(vrkMap_C* record, const utWString_C& picturePath);
   utWString_C GetFullImagePath(const vrkMap_C* record) const;
@@ -202,8 +202,13 @@ class WorkspaceMgr {
   vrkType_C* FindType(uint8_t kind, const char16_t* name) const;
   // True when the document has changes, or when there is no document to ask.
   bool HasUnsavedWork() const;
-  // Commits the open project to its working copy, marked when it has changes.
-  bool CommitMarked();
+  // The staged grids', attachments' and icons' changes into the save; the stored folder that an
+  // entry cannot be stored in, else empty.
+  utWString_C Stage(SaveTransaction& save) const;
+  // Commits the open project to its working copy, marked when it has changes (with what they
+  // remove of the stored trip); false, with the file and the reason, when the commit or the mark
+  // failed.
+  bool CommitMarked(utWString_C& failure);
   // The working database and SQLite's reason, after a commit failed.
   utWString_C CommitFailure() const;
   // KeepUnsavedWork for the edits' commits: false, with the failure, when the commit failed.

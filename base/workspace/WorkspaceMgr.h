@@ -90,8 +90,17 @@ class WorkspaceMgr {
   }
   // Commits the open project into its working copy after confirmed edits (Edits) and for a copy
   // made of it (save under another name, export); the working copy is marked as unsaved work
-  // first. False, with GetSaveFailure, when the commit failed.
+  // first, with the entries of the stored project the work removes. False, with GetSaveFailure,
+  // when the commit or the mark failed.
   bool CommitWorkingCopy();
+  // The working copy's work is being copied whole into a new project in that folder, which moves in
+  // next (WorkingCopy::NoteStoredAs; empty: it did not). False, with GetSaveFailure, when the mark
+  // could not note it.
+  bool NoteWorkStoredAs(const utWString_C& folder);
+  // The open project's work has been stored whole as the project of that name: the working copy
+  // keeps no unsaved work (DropUnsavedWork), but edits confirmed while the copy ran, which the copy
+  // lacks; those it keeps as unsaved work of that project, offered when it opens.
+  void StoredAs(const utWString_C& name);
   // The commit of the open project into its working copy after each confirmed edit, through
   // CommitWorkingCopy.
   EditCommitter& Edits() { return m_edits; }
@@ -136,6 +145,9 @@ class WorkspaceMgr {
   // The root of the project's saves: the workspace folder with companion files, else empty (the
   // project folder).
   utWString_C SaveRoot() const;
+  // The staged folders' changes into the save; the stored folder that an entry cannot be stored in,
+  // else empty.
+  utWString_C Stage(SaveTransaction& save) const;
   bool StageAttachments(SaveTransaction& save) const;
 
   std::unique_ptr<vrkProject_C> m_project;

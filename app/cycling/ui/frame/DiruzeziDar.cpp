@@ -187,9 +187,8 @@ bool DiruzeziDar::InitInstance() {
   m_dialogOwner = std::make_unique<platform::DialogOwner>(m_frame.get());
   SetSpreadsheetHooks(MakeSpreadsheetHooks(m_frame.get()));
   // A save's file work runs on a worker behind the progress window.
-  WorkspaceMgr::Instance().SetStoreRun([](const Store_F& store) {
-    CPDlgThread::RunToItsEnd(u"Saving...", u"Waiting for another program that is saving the activities...", store);
-  });
+  WorkspaceMgr::Instance().SetStoreRun(
+      CPDlgThread::StoreRun(u"Saving...", u"Waiting for another program that is saving the activities..."));
   TraceLine(QStringLiteral(">>RegisterCmdTable"));
   RegisterCmdTable();
   // Nothing named on the command line is opened as a document.
