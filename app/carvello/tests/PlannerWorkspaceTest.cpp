@@ -166,6 +166,7 @@ TEST_F(PlannerWorkspaceTest, ExportLeavesOutTheTopImageFolderAndReportsFailures)
   EXPECT_EQ(PlannerWorkspace::ExportProject(utWString_C(u"plannerPrj"), tempPath() / "open.zip",
                                             [&](const Store_F& work) {
                                               EXPECT_FALSE(mgr.Edits().Pending()) << "committed before the run";
+                                              EXPECT_TRUE(EditCommitter::Held()) << "no commit while it runs";
                                               EXPECT_FALSE(fs::exists(tempPath() / "open.zip"));
                                               work({});
                                               madeByRun = fs::exists(tempPath() / "open.zip");
