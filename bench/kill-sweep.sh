@@ -5,7 +5,9 @@
 # kills, fills and limits the next start's roll-forward of a committed save; kills each program's
 # Save As, Save as template (also over another), trip from a template and archive import (also over
 # a trip of its name) at each of their calls, also with a planted aside or staging folder of the new
-# folder's name, and requires the next start to leave nothing of the killed copy. Prints a table:
+# folder's name, and requires the next start to leave nothing of the killed copy; and Wayfarn's and
+# Carvello's save with an edit made while it runs, with that edit's commit, at each of their calls.
+# Prints a table:
 # program, points, good, bad, then each bad point with its call and fault. Exits with 1 when any
 # point is bad.
 set -euo pipefail
@@ -20,7 +22,7 @@ outputs=$(mktemp -d)
 trap 'rm -rf "$outputs"' EXIT
 # The three programs' sweeps run side by side, each a process of its own.
 for test in "${tests[@]}"; do
-  build/test/$test --gtest_filter='*SaveKillTest*.EverySaveCall:*CopyKill*' >"$outputs/${test##*/}" 2>/dev/null &
+  build/test/$test --gtest_filter='*SaveKillTest*.EverySaveCall:*CopyKill*:*EditDuringSaveKill*' >"$outputs/${test##*/}" 2>/dev/null &
 done
 wait || true
 output="$outputs/all"

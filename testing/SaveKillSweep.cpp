@@ -585,16 +585,65 @@ std::string SaveKillSweep::CopySetTwo(const std::function<void()>& arm) const {
   return copy_.run() ? "copied" : "the copy failed: " + Joined(answers.told);
 }
 
-std::string SaveKillSweep::StartAfterCopy() const {
-  return AfterStart(false,
-                    [this] {
-                      if (!program_.open()) return std::string("the project does not open");
-                      program_.close();
-                      if (copy_.openTarget && fs::exists(copy_.target) && !copy_.openTarget())
-                        return std::string("the copy does not open");
-                      return std::string();
-                    })
+std::string SaveKillSweep::EditDuringSaveSetTwo(const std::function<void()>& arm) const {
+  StartAnswers answers;
+  program_.start(answers);
+  if (!program_.open() || !program_.edit(kSavedSet)) return "edit set 2 cannot be made";
+  bool edited = false;
+  program_.duringSave([this, &edited] { edited = program_.edit(kSavedSet + 1); });
+  arm();
+  const bool saved = program_.save();
+  program_.duringSave({});
+  if (!saved) return "edit set 2 cannot be saved: " + Joined(answers.told);
+  if (!edited) return "edit set 3 cannot be made during the save";
+  // The run ends as a kill after the commit: no close, no question.
+  return program_.commitEdits() ? "kept" : "edit set 3 cannot be committed";
+}
+
+std::string SaveKillSweep::SetsAfterYes() const {
+  return AfterStart(true, [this] {
+           if (!program_.open()) return std::string("does not open");
+           std::string fault;
+           const int sets = program_.editSets(fault);
+           return sets < 0 ? "a broken edit set: " + fault : std::to_string(sets);
+         })
       .text;
+}
+
+std::string SaveKillSweep::PrepareEditDuringSave() {
+  if (!program_.duringSave || !program_.commitEdits) return program_.program + ": makes no edit during a save";
+  if (const std::string prepared = Prepare(); !prepared.empty()) return prepared;
+  Reset();
+  const file_call_kill::Run run = file_call_kill::RunArmed(
+      program_.root, 0, [this](const std::function<void()>& arm) { return EditDuringSaveSetTwo(arm); });
+  if (run.exitCode != 0 || run.note != "kept")
+    return program_.program + ": the save with an edit during it did not run through: " + run.note;
+  meanwhileCalls_ = run.calls;
+  const std::string sets = SetsAfterYes();
+  return sets == "3" ? "" : program_.program + ": after the whole run the start finds " + sets + " edit sets, not 3";
+}
+
+std::string SaveKillSweep::KillEditDuringSave(int n) {
+  Reset();
+  const file_call_kill::Run run = file_call_kill::RunArmed(
+      program_.root, n, [this](const std::function<void()>& arm) { return EditDuringSaveSetTwo(arm); });
+  if (!run.killed) return "not killed at call " + std::to_string(n) + ": " + run.note;
+  const bool saved = RecordIn(program_.stored) == kCommitRecord || StoredProject::Read(program_.stored, scratch_) != old_;
+  const std::string sets = SetsAfterYes();
+  const bool number = !sets.empty() && sets.find_first_not_of("0123456789") == std::string::npos;
+  if (!number) return sets;
+  if (std::stoi(sets) < (saved ? kSavedSet : 1)) return "only " + sets + " edit sets after Yes";
+  return "";
+}
+
+SaveKillSweep::Started SaveKillSweep::StartAfterCopy() const {
+  return AfterStart(false, [this] {
+    if (!program_.open()) return std::string("the project does not open");
+    program_.close();
+    if (copy_.openTarget && fs::exists(copy_.target) && !copy_.openTarget())
+      return std::string("the copy does not open");
+    return std::string();
+  });
 }
 
 std::string SaveKillSweep::PrepareCopy(Copy copy) {
@@ -612,7 +661,7 @@ std::string SaveKillSweep::PrepareCopy(Copy copy) {
           return program_.open() && copy_.before() ? "made" : "not made";
         });
     if (made.note != "made") return program_.program + ": the folder to replace cannot be made";
-    if (const std::string started = StartAfterCopy(); !started.empty())
+    if (const std::string started = StartAfterCopy().text; !started.empty())
       return program_.program + ": " + started;
     replaced_ = StoredProject::Read(copy_.target, scratch_);
     Reset();
@@ -623,7 +672,7 @@ std::string SaveKillSweep::PrepareCopy(Copy copy) {
     return program_.program + ": the copy did not run through: " + run.note;
   copyCalls_ = run.calls;
   // As every kill's, the copy is judged after a start that opened it.
-  if (const std::string started = StartAfterCopy(); !started.empty())
+  if (const std::string started = StartAfterCopy().text; !started.empty())
     return program_.program + ": " + started;
   copied_ = StoredProject::Read(copy_.target, scratch_);
   if (copied_.Integrity() != "ok") return program_.program + ": the whole copy is " + copied_.Integrity();
@@ -640,7 +689,8 @@ std::string SaveKillSweep::KillCopy(int n, const char* planted) {
   const file_call_kill::Run run = file_call_kill::RunArmed(
       program_.root, n, [this](const std::function<void()>& arm) { return CopySetTwo(arm); });
   if (!run.killed) return "not killed at call " + std::to_string(n) + ": " + run.note;
-  if (const std::string started = StartAfterCopy(); !started.empty()) return started;
+  const Started started = StartAfterCopy();
+  if (!started.text.empty()) return started.text;
   const StoredProject stored = StoredProject::Read(program_.stored, scratch_);
   if (stored != old_) return "the project changed: " + Differences(stored, old_);
   std::map<std::string, std::string> beside = Entries(copy_.target.parent_path());
@@ -653,6 +703,7 @@ std::string SaveKillSweep::KillCopy(int n, const char* planted) {
     return "beside the copy, the folder changed:" + (left.empty() ? std::string(" entries are gone") : left);
   }
   if (!made) return replaced_ ? "the folder the copy replaces is gone" : "";
+  if (copy_.takesTheWork && started.asked > 0) return "the old project is offered the work the copy holds";
   const StoredProject found = StoredProject::Read(copy_.target, scratch_);
   if (found == copied_ || (replaced_ && found == *replaced_)) return "";
   return "a half copy under the new name: " + Differences(found, copied_);

@@ -43,6 +43,11 @@ struct ProgramSave {
   // With the project open: empty when its stored parts agree with each other (Velorit: each
   // activity's stored summary with what its track file gives), else what disagrees. Unset: none.
   std::function<std::string()> agrees;
+  // Has each later save run `meanwhile` on the interface thread once its file work is done, as the
+  // user's edit made while the save's window waits (empty: nothing). Unset: the program has none.
+  std::function<void(std::function<void()> meanwhile)> duringSave;
+  // The program's commit of confirmed edits into the working copy; true once it is done.
+  std::function<bool()> commitEdits;
 };
 
 // A stored project as found on disk: each SQLite database's rows as SQLite reads them (a journal
@@ -149,6 +154,9 @@ class SaveKillSweep {
     std::function<bool()> openTarget;
     // With the project open before edit set 2: makes the folder the copy replaces; unset: none.
     std::function<bool()> before;
+    // The copy stores the open project's work whole under the new name (Save As): once the new
+    // folder is in place, the start offers that work to the old project no more.
+    bool takesTheWork = false;
   };
   // Records the copy's calls and what it makes; empty, or what failed.
   std::string PrepareCopy(Copy copy);
@@ -171,6 +179,15 @@ class SaveKillSweep {
     std::vector<std::string> bad;  // "<what> <n> <call>: <fault>"
   };
   Row Sweep(const std::function<void(int done, int total)>& progress);
+
+  // Edit set 3, confirmed while the save of edit set 2 runs its file work and committed after it as
+  // confirmed edits are. Records the calls of the save and the commit; empty, or what failed (also
+  // when a start after the whole run, answering Yes, does not find all three sets).
+  std::string PrepareEditDuringSave();
+  const std::vector<std::string>& EditDuringSaveCalls() const { return meanwhileCalls_; }
+  // Kills that run at call n; the next start answering Yes must find every set whole and at least
+  // those stored before the kill (set 2 once the save reached its commit point); empty, or the fault.
+  std::string KillEditDuringSave(int n);
   static std::string Table(const std::vector<Row>& rows);
 
  private:
@@ -212,15 +229,20 @@ class SaveKillSweep {
 
   // The copy's run in a child: `before`, edit set 2 in the opened project, the copy after arm().
   std::string CopySetTwo(const std::function<void()>& arm) const;
+  // The run of PrepareEditDuringSave in a child, arm() before the save.
+  std::string EditDuringSaveSetTwo(const std::function<void()>& arm) const;
+  // The edit sets a start answering Yes finds, or what failed.
+  std::string SetsAfterYes() const;
   // The start after a copy (answering No): the project and then the copy, when it is there,
-  // opened and closed; empty, or what failed.
-  std::string StartAfterCopy() const;
+  // opened and closed; text empty, or what failed.
+  Started StartAfterCopy() const;
   // Every entry of the folder by name, a file with its bytes, a folder as "/".
   static std::map<std::string, std::string> Entries(const std::filesystem::path& folder);
 
   ProgramSave program_;
   Copy copy_;
   std::vector<std::string> copyCalls_;
+  std::vector<std::string> meanwhileCalls_;
   StoredProject copied_;
   std::optional<StoredProject> replaced_;
   std::map<std::string, std::string> beside_;

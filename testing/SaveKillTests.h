@@ -36,10 +36,32 @@ class SaveKillTest : public ::testing::Test {
   testsupport::SaveKillSweep sweep{Traits::Make(folder / "run")};
 };
 
+// Kills a run at the chosen points among its calls, or with KILL_SWEEP=all at every call, printing
+// then a row for the script's table; kill(n) gives the fault found after the kill at call n.
+inline void KillAtPoints(const std::string& what, const std::vector<std::string>& calls, std::vector<int> points,
+                         const std::function<std::string(int n)>& kill) {
+  const int count = static_cast<int>(calls.size());
+  const char* sweepAll = std::getenv("KILL_SWEEP");
+  const bool all = sweepAll && std::string(sweepAll) == "all";
+  if (all) {
+    points.clear();
+    for (int n = 1; n <= count; ++n) points.push_back(n);
+  }
+  std::vector<std::string> bad;
+  for (int n : points) {
+    const std::string fault = kill(n);
+    EXPECT_EQ(fault, "") << what << ": " << n << " " << calls.at(n - 1);
+    if (!fault.empty()) bad.push_back("kill " + std::to_string(n) + " " + calls.at(n - 1) + ": " + fault);
+  }
+  if (!all) return;
+  // Lines for the script's table.
+  std::printf("sweep-row|%s|%d|%d\n", what.c_str(), count, static_cast<int>(bad.size()));
+  for (const std::string& fault : bad) std::printf("sweep-bad|%s|%s\n", what.c_str(), fault.c_str());
+}
+
 // The program's copy of its project into a new folder (SaveKillSweep::Copy), killed at chosen calls:
 // the first, the middle one, the move of the staged folder into place and the call after it, and
-// the last; with KILL_SWEEP=all at every call, with a row for the script's table.
-// `make` gives the copy once the project is prepared.
+// the last (KillAtPoints). `make` gives the copy once the project is prepared.
 inline void KillCopyAtItsCalls(testsupport::SaveKillSweep& sweep, const std::string& what,
                                const std::function<testsupport::SaveKillSweep::Copy()>& make) {
   ASSERT_EQ(sweep.Prepare(), "");
@@ -54,32 +76,23 @@ inline void KillCopyAtItsCalls(testsupport::SaveKillSweep& sweep, const std::str
   });
   ASSERT_NE(moved, calls.end()) << "the copy moves its staged folder into place";
   const int move = static_cast<int>(moved - calls.begin()) + 1;
-  const char* sweepAll = std::getenv("KILL_SWEEP");
-  std::vector<int> points = {1, (count + 1) / 2, move, std::min(move + 1, count), count};
-  if (sweepAll && std::string(sweepAll) == "all") {
-    points.clear();
-    for (int n = 1; n <= count; ++n) points.push_back(n);
-  }
-  std::vector<std::string> bad;
-  for (int n : points) {
-    const std::string fault = sweep.KillCopy(n);
-    EXPECT_EQ(fault, "") << what << ": " << n << " " << calls.at(n - 1);
-    if (!fault.empty()) bad.push_back("kill " + std::to_string(n) + " " + calls.at(n - 1) + ": " + fault);
-  }
+  KillAtPoints(what, calls, {1, (count + 1) / 2, move, std::min(move + 1, count), count},
+               [&sweep](int n) { return sweep.KillCopy(n); });
   // A planted aside or staging folder of the target's name never becomes the copy.
-  for (const char* planted : {".old", ".part"}) {
-    for (int n : {1, move}) {
-      const std::string fault = sweep.KillCopy(n, planted);
-      EXPECT_EQ(fault, "") << what << ", planted " << planted << ": " << n << " " << calls.at(n - 1);
-      if (!fault.empty())
-        bad.push_back(std::string("planted ") + planted + ", kill " + std::to_string(n) + " " + calls.at(n - 1) +
-                      ": " + fault);
-    }
-  }
-  if (!sweepAll || std::string(sweepAll) != "all") return;
-  // Lines for the script's table.
-  std::printf("sweep-row|%s|%d|%d\n", what.c_str(), count, static_cast<int>(bad.size()));
-  for (const std::string& fault : bad) std::printf("sweep-bad|%s|%s\n", what.c_str(), fault.c_str());
+  for (const char* planted : {".old", ".part"})
+    KillAtPoints(what + ", planted " + planted, calls, {1, move},
+                 [&sweep, planted](int n) { return sweep.KillCopy(n, planted); });
+}
+
+// Edit set 3 made while the save of edit set 2 runs, killed at chosen calls of the save and of the
+// commit that follows it (KillAtPoints): nothing the save stored or the commit kept is lost, and
+// without a kill the next start has all three sets.
+inline void KillEditDuringSaveAtItsCalls(testsupport::SaveKillSweep& sweep, const std::string& what) {
+  ASSERT_EQ(sweep.PrepareEditDuringSave(), "");
+  const std::vector<std::string>& calls = sweep.EditDuringSaveCalls();
+  const int count = static_cast<int>(calls.size());
+  ASSERT_GT(count, 0);
+  KillAtPoints(what, calls, {1, (count + 1) / 2, count}, [&sweep](int n) { return sweep.KillEditDuringSave(n); });
 }
 
 TYPED_TEST_SUITE_P(SaveKillTest);

@@ -14,6 +14,7 @@
 #include "FolderUtils.h"
 #include "IconMgr.h"
 #include "NewFolder.h"
+#include "PendingEdits.h"
 #include "ProjectArchiveNames.h"
 #include "ProjectCopy.h"
 #include "UnpackRoom.h"
@@ -328,6 +329,7 @@ int32_t DeleteProject(const utWString_C& name) {
 const utWString_C& GetFailure() { return g_failure; }
 
 vrkProject_C* SaveProjectAs(const utWString_C& name, int32_t& code) {
+  PendingEdits::FlushAll();
   const EditCommitter::Hold saving;
   g_failure.Empty();
   fs::path folder;
@@ -341,15 +343,24 @@ vrkProject_C* SaveProjectAs(const utWString_C& name, int32_t& code) {
   else if (!Commit())
     code = kSaveFailed;
   if (code != kOk) return nullptr;
-  // The copy is a save's file work.
+  // The copy is a save's file work. Once the new folder is in place the old project's mark no longer
+  // names the work, so that a run ended then offers it to neither project.
+  const utWString_C target = Wide(folder);
   bool built = false;
-  RunStore(Mgr().GetStoreRun(), [&](const LockWait_F&) { built = BuildFolder(folder, SaveProjectTo); });
+  RunStore(Mgr().GetStoreRun(), [&](const LockWait_F&) {
+    built = BuildFolder(folder, [&target](const fs::path& staging) {
+      if (!SaveProjectTo(staging)) return false;
+      if (Mgr().NoteWorkStoredAs(target)) return true;
+      Fail(ToText(Mgr().GetSaveFailure()));
+      return false;
+    });
+  });
   if (!built) {
+    Mgr().NoteWorkStoredAs(utWString_C());
     code = kFolderFailed;
     return nullptr;
   }
-  // The work is stored whole under the new name.
-  Mgr().DropUnsavedWork();
+  Mgr().StoredAs(name);
   Mgr().CloseProject(true);
   return Mgr().OpenProject(name, code);
 }
@@ -399,7 +410,10 @@ bool SaveProjectTo(const fs::path& folder) {
   return ok;
 }
 
-int32_t ExportProject(const utWString_C& name, const fs::path& archive, const FileWorkRun_F& run) {
+int32_t ExportProject(const utWString_C& name, const fs::path& archive, const StoreRun_F& run) {
+  PendingEdits::FlushAll();
+  // Nothing changes the project or its working copy while the worker copies them.
+  const EditCommitter::Hold exporting;
   g_failure.Empty();
   const bool active = Mgr().GetActiveProject() && SameNameNoCase(name, Mgr().GetProjectName());
   int32_t result = kOk;
@@ -408,12 +422,12 @@ int32_t ExportProject(const utWString_C& name, const fs::path& archive, const Fi
     if (!ProjectFolder(name, folder)) return kBadName;
     const fs::path existing = ExistingProjectFolder(name);
     if (existing.empty()) return kNoSuchProject;
-    RunFileWork(run, [&] { result = ZipFolder(existing, archive); });
+    RunStore(run, [&](const LockWait_F&) { result = ZipFolder(existing, archive); });
     return result;
   }
   if (!Commit()) return kSaveFailed;
   const fs::path copy = Path(Mgr().GetProjectName());
-  RunFileWork(run, [&] {
+  RunStore(run, [&](const LockWait_F&) {
     CTempFolder temp;
     if (!temp.IsValid()) {
       Fail(TemporaryFolderName(), IDS_NO_TEMP_FOLDER);

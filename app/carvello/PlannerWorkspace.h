@@ -69,7 +69,7 @@ bool SaveProjectTo(const std::filesystem::path& folder);
 // and what no project archive carries (ProjectArchiveNames.h). kFileFailed when the archive cannot be made
 // whole (nothing is left behind then). The open project is committed on the calling thread; the copy
 // and the archive are made through run.
-int32_t ExportProject(const utWString_C& name, const std::filesystem::path& archive, const FileWorkRun_F& run = {});
+int32_t ExportProject(const utWString_C& name, const std::filesystem::path& archive, const StoreRun_F& run = {});
 // Extracts the archive into a new project folder named after the archive ("name", then "name_2"
 // ...), which appears whole or not at all (NewFolder), and returns that name. Entries with absolute
 // names, ".." parts, links or paths leaving the folder are not extracted, nor those no project

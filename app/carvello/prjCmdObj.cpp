@@ -138,9 +138,8 @@ cmdResult_S* prjCmdObj_C::ExportProject(const utWString_C& name, const utWString
   LogCall(u"exportProject", {{u"exportFileName", &archivePath}, {u"projectName", &name}});
   const WaitCursor wait;
   // The copy and the archive are made on a worker; the user's input waits meanwhile.
-  const int32_t code = PlannerWorkspace::ExportProject(name, ToFsPath(archivePath), [](const std::function<void()>& work) {
-    CPDlgThread::RunToItsEnd(u"Exporting project...", work);
-  });
+  const int32_t code =
+      PlannerWorkspace::ExportProject(name, ToFsPath(archivePath), CPDlgThread::StoreRun(u"Exporting project..."));
   if (code != 0) ShowProjectError(archivePath, code, PlannerWorkspace::GetFailure());
   return Finish(m_export, code == 0, true);
 }

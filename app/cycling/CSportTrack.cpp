@@ -904,7 +904,7 @@ void CSportTrack::LoadIgnoredLaps() {
   m_lapAnalysis->RenumberIgnored();
 }
 
-bool CSportTrack::BeginEdit(const FileWorkRun_F& run) {
+bool CSportTrack::BeginEdit(const StoreRun_F& run) {
   m_backupChecked = false;
   const utWString_C path = TrackFilePath();
   if (path.IsEmpty() || !IsExistingFolder(path)) return false;

@@ -281,7 +281,7 @@ utWString_C ImportTripArchive(const utWString_C& workspaceFolder, const utWStrin
       error = ExtractZip(archivePath, staging, hooks);
     }
   };
-  RunFileWork(hooks.unpack, extract);
+  RunStore(hooks.unpack, [&extract](const LockWait_F&) { extract(); });
   if (error != kTripOk) return utWString_C();
 
   // Only now, with the new content complete and flushed, does the old project give way: moved aside,

@@ -43,7 +43,7 @@ struct TripImportHooks_S {
   // Runs the unpacking, which reads only the archive and writes only a staging folder of its own (for
   // example on a worker behind the progress window); it returns once the work ended. Not set: on the
   // calling thread.
-  FileWorkRun_F unpack;
+  StoreRun_F unpack;
 };
 
 // Unpacks the archive into a new project folder of the workspace and returns its name (empty on

@@ -11,6 +11,7 @@
 #include "IconMgr.h"
 #include "ImageGridStore.h"
 #include "NewFolder.h"
+#include "PendingEdits.h"
 #include "ProjectCopy.h"
 #include "ProjectEntry.h"
 #include "ProjectFiles.h"
@@ -405,22 +406,24 @@ void WorkspaceMgr::SetProjectFolder(const utWString_C& workingFolder) {
 }
 
 int32_t WorkspaceMgr::SaveProject() {
+  // The edits that windows still hold go into this save.
+  PendingEdits::FlushAll();
   const EditCommitter::Hold saving;
   m_saveFailure.Empty();
   if (!m_project) return kOk;
   if (!HasUnsavedWork()) return kOk;
   SaveTransaction save(ToFsPath(SetTrailingSlash(m_storedProjectFolder, false)));
-  m_imageGrid.Stage(save);
-  const utWString_C unplaced = !StageAttachments(save)                     ? m_storedAttachFolder
-                              : !ProjectIconMgr::Instance().Stage(save)    ? ProjectIconMgr::Instance().GetStoredIconFolder()
-                                                                           : utWString_C();
+  const utWString_C unplaced = Stage(save);
   if (!unplaced.IsEmpty()) {
     Format(m_saveFailure, u"%s: an entry cannot be stored there", unplaced.GetStr());
     return kFolderFailed;
   }
   // From here on the working copy may hold what the stored project lacks; the removals are noted
   // in it first, so that its work, offered after a run ended during the save, is stored whole.
-  m_workingCopy.NoteRemovals(save.Removals());
+  if (const FileReplaceResult noted = m_workingCopy.NoteRemovals(save.Removals()); !noted) {
+    m_saveFailure.Assign(noted.Message().c_str());
+    return kFolderFailed;
+  }
   utWString_C leftOut;
   m_edits.Settled();
   // On the interface thread, as CommitMarked says.
@@ -448,26 +451,47 @@ int32_t WorkspaceMgr::SaveProject() {
   ProjectIconMgr::Instance().Saved();
   m_attachments.LoadFiles(m_storedAttachFolder);
   m_attachments.SetAllMarks(utStagedFolder_C::kStored);
-  // Only now has the work reached the stored project whole.
-  m_workingCopy.SetUnsaved(false);
+  // Only now has the work reached the stored project whole; an edit confirmed while the file work
+  // ran is not in it and keeps the trip modified.
+  const bool editedMeanwhile = m_edits.Pending();
+  m_workingCopy.Saved(editedMeanwhile);
   if (!leftOut.IsEmpty()) {
     m_saveFailure = leftOut;
     return kSaveFailed;
   }
-  SetDocumentModified(false);
+  if (!editedMeanwhile) SetDocumentModified(false);
   return kOk;
 }
 
 bool WorkspaceMgr::HasUnsavedWork() const { return !m_document || m_document->IsModified(); }
 
-bool WorkspaceMgr::CommitMarked() {
+utWString_C WorkspaceMgr::Stage(SaveTransaction& save) const {
+  m_imageGrid.Stage(save);
+  if (!StageAttachments(save)) return m_storedAttachFolder;
+  if (!ProjectIconMgr::Instance().Stage(save)) return ProjectIconMgr::Instance().GetStoredIconFolder();
+  return utWString_C();
+}
+
+bool WorkspaceMgr::CommitMarked(utWString_C& failure) {
   // The mark and the commit stay on the interface thread: the commit reads the trip's rows and
   // marks them written, and its windows, timers and hand-overs read and change those rows between
   // their events; the mark must be on disk before it.
-  // Changes committed to the working copy and not stored: a kill from here on keeps them.
-  if (HasUnsavedWork()) m_workingCopy.SetUnsaved(true);
+  // Changes committed to the working copy and not stored: a kill from here on keeps them, with what
+  // they remove of the stored trip.
+  FileReplaceResult noted;
+  if (HasUnsavedWork()) {
+    SaveTransaction staged(ToFsPath(SetTrailingSlash(m_storedProjectFolder, false)));
+    Stage(staged);
+    noted = m_workingCopy.NoteRemovals(staged.Removals());
+  }
   m_edits.Settled();
-  return m_projectFile->Save();
+  if (!m_projectFile->Save()) {
+    failure = CommitFailure();
+    return false;
+  }
+  if (noted) return true;
+  failure.Assign(noted.Message().c_str());
+  return false;
 }
 
 utWString_C WorkspaceMgr::CommitFailure() const {
@@ -479,12 +503,13 @@ utWString_C WorkspaceMgr::CommitFailure() const {
 }
 
 bool WorkspaceMgr::CommitEdits(utWString_C& failure) {
-  if (!m_project || !HasUnsavedWork() || CommitMarked()) return true;
-  failure = CommitFailure();
-  return false;
+  return !m_project || !HasUnsavedWork() || CommitMarked(failure);
 }
 
-int32_t WorkspaceMgr::KeepUnsavedWork() { return CommitEdits(m_saveFailure) ? kOk : kSaveFailed; }
+int32_t WorkspaceMgr::KeepUnsavedWork() {
+  PendingEdits::FlushAll();
+  return CommitEdits(m_saveFailure) ? kOk : kSaveFailed;
+}
 
 void WorkspaceMgr::DiscardUnsavedWork() {
   m_edits.Settled();
@@ -492,6 +517,7 @@ void WorkspaceMgr::DiscardUnsavedWork() {
 }
 
 vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& error) {
+  PendingEdits::FlushAll();
   const EditCommitter::Hold saving;
   error = kOk;
   utWString_C target;
@@ -507,22 +533,31 @@ vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& e
     error = kNoProject;
     return nullptr;
   }
-  if (!CommitMarked()) {
+  if (!CommitMarked(m_saveFailure)) {
     error = kSaveFailed;
     return nullptr;
   }
   // The new trip appears whole or not at all; after a failure the open project stays as it is.
+  // Once it is in place the old trip's mark no longer names the work, so that a run ended then
+  // offers it to neither trip.
   NewFolder copy(ToFsPath(target));
   bool copied = false;
   RunStore(m_storeRun, [&](const LockWait_F&) {
-    copied = copy.Begin() && CopyProjectTo(StagingOf(copy)) && copy.Finish();
+    copied = copy.Begin() && CopyProjectTo(StagingOf(copy)) && m_workingCopy.NoteStoredAs(target) && copy.Finish();
   });
   if (!copied) {
+    m_workingCopy.NoteStoredAs(utWString_C());
     error = kFolderFailed;
     return nullptr;
   }
-  // The work is stored whole under the new name; the old trip keeps what it had.
-  m_workingCopy.SetUnsaved(false);
+  // The work is stored whole under the new name; the old trip keeps what it had. Edits confirmed
+  // while the copy ran are not in the new trip: the working copy keeps them as its unsaved work,
+  // which its open offers.
+  utWString_C failure;
+  if (m_edits.Pending() && CommitMarked(failure))
+    m_workingCopy.MoveTo(target);
+  else
+    m_workingCopy.SetUnsaved(false);
   CloseProject(true);
   return OpenProject(newName, error);
 }
@@ -584,7 +619,7 @@ bool WorkspaceMgr::IsOpenElsewhere(const utWString_C& name) const {
   return !probe.tryLock(TripLockOf(folder)) && probe.heldElsewhere();
 }
 
-int32_t WorkspaceMgr::CloseProject(bool broadcast, const FileWorkRun_F& run) {
+int32_t WorkspaceMgr::CloseProject(bool broadcast, const StoreRun_F& run) {
   if (!m_project) return kOk;
   if (broadcast) ProjectClosedMsg::Send(0);
   // What was not committed goes with the project, as a close does.
@@ -670,12 +705,13 @@ int32_t WorkspaceMgr::DeleteTemplate(const utWString_C& name) {
 }
 
 int32_t WorkspaceMgr::SaveAsTemplate(const utWString_C& name) {
+  PendingEdits::FlushAll();
   const EditCommitter::Hold saving;
   if (!m_project) return kNoProject;
   utWString_C target;
   EnsureFolderPath(m_templateFolder);
   if (!EntryPathInFolder(m_templateFolder, name, target)) return kDeleteTemplateFailed;
-  if (!CommitMarked()) return kSaveFailed;
+  if (!CommitMarked(m_saveFailure)) return kSaveFailed;
   // The template it replaces goes only once the new one is complete.
   NewFolder copy(ToFsPath(target));
   int32_t result = kOk;
@@ -773,19 +809,22 @@ utWString_C WorkspaceMgr::ImportArchive(const utWString_C& archivePath, int32_t&
 }
 
 int32_t WorkspaceMgr::ExportArchive(const utWString_C& name, const utWString_C& archivePath, utWString_C* reason,
-                                    const FileWorkRun_F& run) {
+                                    const StoreRun_F& run) {
+  PendingEdits::FlushAll();
+  // Nothing changes the trip or its working copy while the worker copies them.
+  const EditCommitter::Hold exporting;
   utWString_C stored;
   if (!StoredFolder(name, stored)) return kBadName;
   int32_t result = kTripWriteFailed;
   if (!m_project || CompareTextNoCase(name, m_activeName.GetStr()) != 0) {
     if (!ProjectExists(name)) return kNoSuchProject;
-    RunFileWork(run, [&] {
+    RunStore(run, [&](const LockWait_F&) {
       UpgradeImageFolder(name);
       result = ExportTripArchive(stored, archivePath, reason);
     });
     return result;
   }
-  if (!CommitMarked()) return kSaveFailed;
+  if (!CommitMarked(m_saveFailure)) return kSaveFailed;
   // A full copy of the open project with everything still staged, beside the working copy.
   utWString_C temporary = name;
   temporary.Append(u"__1");
@@ -795,7 +834,7 @@ int32_t WorkspaceMgr::ExportArchive(const utWString_C& name, const utWString_C& 
     temporary = Numbered(name, u"%s_%d", n);
   }
   const utWString_C source = CombinePath(m_activeProjectFolder, temporary, false);
-  RunFileWork(run, [&] {
+  RunStore(run, [&](const LockWait_F&) {
     // The copy meets the same full disk as the archive would: told as the archive's failure.
     const FileReplaceResult copied = CopyProjectTo(source);
     if (copied)

@@ -141,7 +141,7 @@ class WorkspaceMgr {
   // How an open's file work runs (an older picture folder converted, the working copy made and its
   // rows read into a trip that the manager takes once the run has ended), also the opens after Save
   // As and a new trip from a template; empty: on the calling thread.
-  void SetOpenRun(FileWorkRun_F run) { m_openRun = std::move(run); }
+  void SetOpenRun(StoreRun_F run) { m_openRun = std::move(run); }
   // After a failed SaveProject: the file and the reason; empty after a save that succeeded.
   const utWString_C& GetSaveFailure() const { return m_saveFailure; }
   // Used when a project opens for which an earlier run left unsaved work (see WorkingCopy).
@@ -163,7 +163,7 @@ class WorkspaceMgr {
   int32_t RenameProject(const utWString_C& oldName, const utWString_C& newName);
   int32_t DeleteProject(const utWString_C& name);
   // The trip's objects are freed here; the deletion of its working copy goes through the run.
-  int32_t CloseProject(bool broadcast, const FileWorkRun_F& run = {});
+  int32_t CloseProject(bool broadcast, const StoreRun_F& run = {});
   // An empty project folder for a scratch project, replacing one of that name (numbered names
   // when it stays); name is the one used.
   bool ReplaceProjectFolder(utWString_C& name);
@@ -195,7 +195,7 @@ class WorkspaceMgr {
   utWString_C ImportArchive(const utWString_C& archivePath, int32_t& error, TripImportHooks_S hooks,
                             const utWString_C& projectName);
   int32_t ExportArchive(const utWString_C& name, const utWString_C& archivePath, utWString_C* reason = nullptr,
-                        const FileWorkRun_F& run = {});
+                        const StoreRun_F& run = {});
 
   int32_t ImportPhotoImage(vrkMap_C* record, const utWString_C& picturePath);
   utWString_C GetFullImagePath(const vrkMap_C* record) const;
@@ -210,8 +210,13 @@ class WorkspaceMgr {
   vrkType_C* FindType(uint8_t kind, const char16_t* name) const;
   // True when the document has changes, or when there is no document to ask.
   bool HasUnsavedWork() const;
-  // Commits the open project to its working copy, marked when it has changes.
-  bool CommitMarked();
+  // The staged grids', attachments' and icons' changes into the save; the stored folder that an
+  // entry cannot be stored in, else empty.
+  utWString_C Stage(SaveTransaction& save) const;
+  // Commits the open project to its working copy, marked when it has changes (with what they
+  // remove of the stored trip); false, with the file and the reason, when the commit or the mark
+  // failed.
+  bool CommitMarked(utWString_C& failure);
   // The working database and SQLite's reason, after a commit failed.
   utWString_C CommitFailure() const;
   // KeepUnsavedWork for the edits' commits: false, with the failure, when the commit failed.
@@ -236,7 +241,7 @@ class WorkspaceMgr {
   utWString_C m_storedProjectFolder;
   WorkingCopy m_workingCopy;
   StoreRun_F m_storeRun;
-  FileWorkRun_F m_openRun;
+  StoreRun_F m_openRun;
   platform::FileLock m_tripLock;  // of the open trip's stored folder
   UnsavedWorkPrompts_S m_unsavedPrompts;
   utWString_C m_saveFailure;

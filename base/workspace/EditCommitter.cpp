@@ -1,7 +1,5 @@
 #include "EditCommitter.h"
 
-#include <QThread>
-
 EditCommitter::EditCommitter(Commit commit) : m_commit(std::move(commit)) {
   m_timer.setSingleShot(true);
   m_timer.setInterval(kDelayMs);
@@ -21,14 +19,12 @@ void EditCommitter::FollowModified(bool modified) {
 }
 
 void EditCommitter::Settled() {
-  m_covered.store(m_edits.load());
-  // The timer is the interface thread's; after a commit elsewhere it finds nothing to do.
-  if (QThread::currentThread() == m_timer.thread()) m_timer.stop();
+  m_covered = m_edits;
+  m_timer.stop();
 }
 
 void EditCommitter::Run() {
   if (!Pending()) return;
-  std::unique_lock<std::mutex> committing(s_commit);
   if (Held()) {
     m_timer.start();
     return;
@@ -36,7 +32,6 @@ void EditCommitter::Run() {
   Settled();
   utWString_C failure;
   const bool committed = m_commit(failure);
-  committing.unlock();
   if (committed) {
     m_told = false;
     return;

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QTimer>
-#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 
+#include "PendingEdits.h"
 #include "utWString.h"
 
 // Commits the open project into its working copy shortly after each confirmed edit, so that a kill
@@ -13,7 +12,7 @@
 // save. Edits in quick succession share one commit. No commit runs while a save or a long command
 // runs (Hold): it follows once that has ended, unless a save's own commit took the edits along. A failed
 // commit is told once, and again only after a commit went through. Lives on the interface thread,
-// with the project's store.
+// with the project's store; so does everything that calls it.
 class EditCommitter {
  public:
   // Marks the working copy as unsaved work and commits the project into it; false, with the file
@@ -36,25 +35,16 @@ class EditCommitter {
   // commit (a save took the edits, or they were given up or undone: Settled).
   void FollowModified(bool modified);
   // The edits so far are about to be committed (by a save, a quit), or were given up: none waits
-  // any more. Any thread.
+  // any more.
   void Settled();
-  // An edit waits for its commit.
-  bool Pending() const { return m_covered.load() != m_edits.load(); }
+  // An edit waits for its commit: also one confirmed while a save ran, after the save's commit.
+  bool Pending() const { return m_covered != m_edits; }
 
-  // Held by a save for as long as it runs (its progress window lets the timer run), also on a
-  // worker thread, and by a command whose edits are committed only once it ended whole (an
-  // import); nested holds count. A hold taken while a commit runs waits for its end.
-  class Hold {
-   public:
-    Hold() {
-      const std::lock_guard<std::mutex> committing(s_commit);
-      ++s_holds;
-    }
-    ~Hold() { --s_holds; }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-  };
-  static bool Held() { return s_holds.load() > 0; }
+  // Held by a save, a copy or an export for as long as it runs (its progress window lets the timers
+  // run), and by a command whose edits are committed only once it ended whole (an import); nested
+  // holds count. Windows keep their pending edits meanwhile (PendingEdits).
+  using Hold = PendingEdits::Freeze;
+  static bool Held() { return PendingEdits::Frozen(); }
 
  private:
   void Run();
@@ -62,10 +52,7 @@ class EditCommitter {
   Commit m_commit;
   Tell m_tell;
   QTimer m_timer;
-  std::atomic<uint64_t> m_edits{0};
-  std::atomic<uint64_t> m_covered{0};
+  uint64_t m_edits = 0;
+  uint64_t m_covered = 0;
   bool m_told = false;
-  static inline std::atomic<int> s_holds{0};
-  // Held by a commit from its check of the holds to its end.
-  static inline std::mutex s_commit;
 };

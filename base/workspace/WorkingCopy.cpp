@@ -36,6 +36,7 @@ constexpr const char16_t* kUnsavedMarkFile = u"unsaved";
 constexpr const char* kDeclined = "declined";
 constexpr const char* kSaving = "saving ";
 constexpr const char* kRemoved = "removed ";
+constexpr const char* kStoredAs = "stored-as ";
 
 utWString_C Wide(const fs::path& path) { return utWString_C(PathText(path).c_str()); }
 
@@ -96,8 +97,11 @@ struct MarkText {
   // stored project has that number.
   std::string saving;
   // "removed <path>": entries of the stored project (relative to its folder) that the copy's work
-  // removes, noted when a save begins.
+  // removes, noted when a save begins and with each commit.
   std::vector<std::string> removed;
+  // "stored-as <folder>" while the copy's work is copied whole into a new project of that folder:
+  // once the folder is there, the copy holds no work of its own project.
+  std::u16string storedAs;
 };
 
 // A mark is a small plain file of the program's; a link, a pipe or a big file is read as no mark.
@@ -130,6 +134,7 @@ MarkText ReadMark(const utWString_C& folder) {
   while (std::getline(in, line)) {
     if (line.starts_with(kSaving)) mark.saving = line;
     if (line.starts_with(kRemoved)) mark.removed.push_back(line.substr(std::string(kRemoved).size()));
+    if (line.starts_with(kStoredAs)) mark.storedAs = utFromUtf8(line.substr(std::string(kStoredAs).size()));
     if (!line.starts_with(kDeclined)) continue;
     mark.declined = true;
     mark.declinedAt = line.substr(std::string(kDeclined).size());
@@ -137,8 +142,11 @@ MarkText ReadMark(const utWString_C& folder) {
   return mark;
 }
 
-// The run of the copy ended after the save its mark notes was stored.
+// The run of the copy ended after the save its mark notes was stored, or after its work was stored
+// whole as the project the mark names as its new place.
 bool SavedThrough(const MarkText& mark, const utWString_C& storedFolder) {
+  std::error_code error;
+  if (IsPlainFolderName(mark.storedAs) && fs::is_directory(fs::path(mark.storedAs), error)) return true;
   return !mark.saving.empty() &&
          mark.saving == kSaving + std::to_string(SaveTransaction::StoredNumber(
                                       ToFsPath(SetTrailingSlash(storedFolder, false))));
@@ -155,6 +163,7 @@ FileReplaceResult WriteMark(const utWString_C& folder, const MarkText& mark) {
   std::string text =
       utToUtf8(mark.stored) + "\n" + mark.version + "\n" + (mark.saving.empty() ? "" : mark.saving + "\n");
   for (const std::string& removed : mark.removed) text += kRemoved + removed + "\n";
+  if (!mark.storedAs.empty()) text += kStoredAs + utToUtf8(mark.storedAs) + "\n";
   if (mark.declined) text += std::string(kDeclined) + mark.declinedAt + "\n";
   return ReplaceFileWithBytes(ToFsPath(Mark(folder)), text);
 }
@@ -572,21 +581,53 @@ FileReplaceResult WorkingCopy::NoteSave(uint64_t number) {
 FileReplaceResult WorkingCopy::NoteRemovals(const std::vector<fs::path>& targets) {
   if (m_folder.IsEmpty()) return {};
   MarkText mark = ReadMark(m_folder);
-  if (mark.stored.empty()) mark = NewMark(m_storedFolder);
+  const bool marked = !mark.stored.empty();
+  if (!marked) mark = NewMark(m_storedFolder);
   const fs::path stored = ToFsPath(SetTrailingSlash(m_storedFolder, false));
-  mark.removed.clear();
+  std::vector<std::string> removed;
   for (const fs::path& target : targets) {
     const fs::path entry = target.lexically_relative(stored);
-    if (IsPlainRelative(entry)) mark.removed.push_back(entry.generic_string());
+    if (IsPlainRelative(entry)) removed.push_back(entry.generic_string());
   }
+  // No save runs now: a note of one is left from a save whose note could not be taken back.
+  if (marked && m_unsaved && removed == mark.removed && mark.saving.empty()) return {};
+  mark.removed = std::move(removed);
+  mark.saving.clear();
   m_unsaved = true;
   return WriteMark(m_folder, mark);
 }
 
 FileReplaceResult WorkingCopy::StoreThrough(SaveTransaction& save) {
-  const FileReplaceResult stored = save.Run([this](uint64_t number) { return NoteSave(number); });
-  if (!save.Committed()) NoteSave(0);
+  FileReplaceResult stored = save.Run([this](uint64_t number) { return NoteSave(number); });
+  // A note that stays would let a later save of that number pass for this one: the save fails
+  // naming the mark as well, and the next note of removals clears it.
+  if (!save.Committed()) stored.KeepFirstFailure(NoteSave(0));
   return stored;
+}
+
+FileReplaceResult WorkingCopy::NoteStoredAs(const utWString_C& folder) {
+  if (m_folder.IsEmpty() || !m_unsaved) return {};
+  MarkText mark = ReadMark(m_folder);
+  if (mark.stored.empty()) mark = NewMark(m_storedFolder);
+  mark.storedAs = folder.IsEmpty() ? std::u16string() : FolderText(folder);
+  return WriteMark(m_folder, mark);
+}
+
+FileReplaceResult WorkingCopy::Saved(bool workGoesOn) {
+  if (m_folder.IsEmpty()) return {};
+  if (!workGoesOn) {
+    if (SetUnsaved(false)) return {};
+    return {ToFsPath(Mark(m_folder)), std::make_error_code(std::errc::io_error)};
+  }
+  m_unsaved = true;
+  return WriteMark(m_folder, NewMark(m_storedFolder));
+}
+
+FileReplaceResult WorkingCopy::MoveTo(const utWString_C& storedFolder) {
+  if (m_folder.IsEmpty()) return {};
+  m_storedFolder = storedFolder;
+  if (!m_unsaved) return {};
+  return WriteMark(m_folder, NewMark(m_storedFolder));
 }
 
 bool WorkingCopy::Decline() {
@@ -622,7 +663,7 @@ bool WorkingCopy::SetUnsaved(bool unsaved) {
   return true;
 }
 
-bool WorkingCopy::Release(const FileWorkRun_F& run) {
+bool WorkingCopy::Release(const StoreRun_F& run) {
   if (m_folder.IsEmpty()) return true;
   bool deleted = false;
   if (!m_unsaved) {

@@ -110,13 +110,23 @@ class WorkingCopy {
   // Runs the save with the mark noting it (NoteSave) just before its commit point, and takes the
   // note back when the save did not reach it.
   FileReplaceResult StoreThrough(SaveTransaction& save);
-  // Marks the copy and notes in the mark the entries of the stored project that the save about to
-  // begin removes, so that the copy's work, offered after a run that ended during that save, is
-  // stored with its removals.
+  // Marks the copy and notes in the mark the entries of the stored project that the copy's work
+  // removes (the save about to begin, a commit of the work), so that the copy's work, offered after
+  // a run that ended before it was stored, is stored with its removals.
   FileReplaceResult NoteRemovals(const std::vector<std::filesystem::path>& targets);
+  // Notes in the marked copy's mark that its work is being stored whole as a new project in that
+  // folder (a copy under another name, moved in whole): once that folder is there, a run that ended
+  // offers the work to neither project. Empty: the copy did not get there.
+  FileReplaceResult NoteStoredAs(const utWString_C& folder);
+  // A save has stored the copy's work: the mark goes or, when work began after the save's commit
+  // (workGoesOn), names that work anew, on top of the save now stored.
+  FileReplaceResult Saved(bool workGoesOn);
+  // The copy's work now goes on as that of the project in storedFolder (the copy under another name
+  // that the work was stored as): a marked copy's mark names that project and its current save.
+  FileReplaceResult MoveTo(const utWString_C& storedFolder);
   // Lets the copy go and deletes it unless it keeps unsaved work; false when the folder stays. The
   // deletion, file work only, goes through the run.
-  bool Release(const FileWorkRun_F& run = {});
+  bool Release(const StoreRun_F& run = {});
 
  private:
   // The offer of this held, marked copy (see OfferUnsaved).

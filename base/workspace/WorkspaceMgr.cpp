@@ -11,6 +11,7 @@
 #include "IconMgr.h"
 #include "ImageGridBuilder.h"
 #include "NewFolder.h"
+#include "PendingEdits.h"
 #include "ProjectCopy.h"
 #include "ProjectLayout.h"
 #include "SameFileBytes.h"
@@ -308,6 +309,13 @@ bool WorkspaceMgr::StageAttachments(SaveTransaction& save) const {
   return true;
 }
 
+utWString_C WorkspaceMgr::Stage(SaveTransaction& save) const {
+  if (!m_imageGrid.Stage(save)) return m_imageGrid.GetStoredFolder();
+  if (!ProjectIconMgr::Instance().Stage(save)) return ProjectIconMgr::Instance().GetStoredIconFolder();
+  if (!StageAttachments(save)) return m_storedAttachFolder;
+  return utWString_C();
+}
+
 bool WorkspaceMgr::CommitWorkingCopy() {
   m_saveFailure.Empty();
   if (!m_project) return false;
@@ -315,13 +323,36 @@ bool WorkspaceMgr::CommitWorkingCopy() {
   // The mark and the commit (of an edit, a save, a copy) stay on the interface thread: the commit
   // reads the open project's rows and marks them written, and its windows, timers and hand-overs
   // read and change those rows between their events; the mark must be on disk before it.
-  // From the commit on, the working copy may hold what the stored project lacks.
-  m_workingCopy.SetUnsaved(true);
-  if (m_project->Save()) return true;
-  const vrkObjStore_C* store = m_project->GetStore();
-  Format(m_saveFailure, u"%s: %s", CombinePath(m_workingFolder, kProjectDatabaseFile, false).GetStr(),
-         store ? store->GetMessage() : u"not open");
+  // From the commit on, the working copy may hold what the stored project lacks; its mark notes
+  // what the work removes of the stored project, so that a run ended before the save stores that too.
+  SaveTransaction staged(ToFsPath(SetTrailingSlash(m_storedProjectFolder, false)), ToFsPath(SaveRoot()));
+  Stage(staged);
+  const FileReplaceResult noted = m_workingCopy.NoteRemovals(staged.Removals());
+  if (!m_project->Save()) {
+    const vrkObjStore_C* store = m_project->GetStore();
+    Format(m_saveFailure, u"%s: %s", CombinePath(m_workingFolder, kProjectDatabaseFile, false).GetStr(),
+           store ? store->GetMessage() : u"not open");
+    return false;
+  }
+  if (noted) return true;
+  m_saveFailure.Assign(noted.Message().c_str());
   return false;
+}
+
+bool WorkspaceMgr::NoteWorkStoredAs(const utWString_C& folder) {
+  const FileReplaceResult noted = m_workingCopy.NoteStoredAs(folder);
+  if (!noted) m_saveFailure.Assign(noted.Message().c_str());
+  return static_cast<bool>(noted);
+}
+
+void WorkspaceMgr::StoredAs(const utWString_C& name) {
+  utWString_C folder;
+  if (!m_edits.Pending() || !EntryPathInFolder(m_workspaceFolder, name, folder)) {
+    DropUnsavedWork();
+    return;
+  }
+  CommitWorkingCopy();
+  m_workingCopy.MoveTo(folder);
 }
 
 void WorkspaceMgr::DropUnsavedWork() {
@@ -330,24 +361,20 @@ void WorkspaceMgr::DropUnsavedWork() {
 }
 
 int32_t WorkspaceMgr::SaveProject() {
+  PendingEdits::FlushAll();
   const EditCommitter::Hold saving;
   m_saveFailure.Empty();
   m_storeFailure = FileReplaceResult();
   if (!m_project) return kOk;
   SaveTransaction save(ToFsPath(SetTrailingSlash(m_storedProjectFolder, false)), ToFsPath(SaveRoot()));
-  const utWString_C unplaced = !m_imageGrid.Stage(save) ? m_imageGrid.GetStoredFolder()
-                               : !ProjectIconMgr::Instance().Stage(save)
-                                   ? ProjectIconMgr::Instance().GetStoredIconFolder()
-                               : !StageAttachments(save) ? m_storedAttachFolder
-                                                         : utWString_C();
+  const utWString_C unplaced = Stage(save);
   if (!unplaced.IsEmpty()) {
     m_storeFailure = {ToFsPath(unplaced), std::make_error_code(std::errc::invalid_argument)};
     Format(m_saveFailure, u"%s: an entry cannot be stored there", unplaced.GetStr());
     return kCopyBackFailed;
   }
-  // The removals are noted in the working copy before anything of the save is written, so that its
-  // work, offered after a run ended during the save, is stored whole.
-  m_workingCopy.NoteRemovals(save.Removals());
+  // The commit notes the removals in the working copy before anything of the save is written, so
+  // that its work, offered after a run ended during the save, is stored whole.
   utWString_C leftOut;
   if (!CommitWorkingCopy()) {
     const vrkObjStore_C* store = m_project->GetStore();
@@ -382,7 +409,8 @@ int32_t WorkspaceMgr::SaveProject() {
   ProjectIconMgr::Instance().Saved();
   m_attachments.LoadFiles(m_storedAttachFolder);
   m_attachments.SetAllMarks(kMarkUnchanged);
-  m_workingCopy.SetUnsaved(false);
+  // An edit confirmed while the file work ran is not in this save: the copy keeps it as unsaved work.
+  m_workingCopy.Saved(m_edits.Pending());
   if (!leftOut.IsEmpty()) {
     m_saveFailure = leftOut;
     return kSaveFailed;

@@ -83,7 +83,7 @@ class WorkspaceMgr {
   // How an open's file work runs (an older picture folder converted, the working copy made and its
   // rows read into a project that the manager takes once the run has ended), also the open after a
   // save under another name; empty: on the calling thread.
-  void SetOpenRun(FileWorkRun_F run) { m_openRun = std::move(run); }
+  void SetOpenRun(StoreRun_F run) { m_openRun = std::move(run); }
   // Files beside the project that its saves carry too (Velorit's track files), as pairs from a
   // working copy to their stored places, also for the offer of unsaved work. With them, a save's
   // root (SaveTransaction) is the workspace folder, which then holds that one project. The offer
@@ -94,8 +94,17 @@ class WorkspaceMgr {
   }
   // Commits the open project into its working copy after confirmed edits (Edits) and for a copy
   // made of it (save under another name, export); the working copy is marked as unsaved work
-  // first. False, with GetSaveFailure, when the commit failed.
+  // first, with the entries of the stored project the work removes. False, with GetSaveFailure,
+  // when the commit or the mark failed.
   bool CommitWorkingCopy();
+  // The working copy's work is being copied whole into a new project in that folder, which moves in
+  // next (WorkingCopy::NoteStoredAs; empty: it did not). False, with GetSaveFailure, when the mark
+  // could not note it.
+  bool NoteWorkStoredAs(const utWString_C& folder);
+  // The open project's work has been stored whole as the project of that name: the working copy
+  // keeps no unsaved work (DropUnsavedWork), but edits confirmed while the copy ran, which the copy
+  // lacks; those it keeps as unsaved work of that project, offered when it opens.
+  void StoredAs(const utWString_C& name);
   // The commit of the open project into its working copy after each confirmed edit, through
   // CommitWorkingCopy.
   EditCommitter& Edits() { return m_edits; }
@@ -142,6 +151,9 @@ class WorkspaceMgr {
   // The root of the project's saves: the workspace folder with companion files, else empty (the
   // project folder).
   utWString_C SaveRoot() const;
+  // The staged folders' changes into the save; the stored folder that an entry cannot be stored in,
+  // else empty.
+  utWString_C Stage(SaveTransaction& save) const;
   bool StageAttachments(SaveTransaction& save) const;
 
   std::unique_ptr<vrkProject_C> m_project;
@@ -165,7 +177,7 @@ class WorkspaceMgr {
   utWString_C m_storedProjectFolder;
   WorkingCopy m_workingCopy;
   StoreRun_F m_storeRun;
-  FileWorkRun_F m_openRun;
+  StoreRun_F m_openRun;
   uint32_t m_openSerial = 0;
   ImageFolderConversion_S m_imageMigration;
   EditCommitter m_edits{[this](utWString_C& failure) {

@@ -61,7 +61,8 @@ struct PlanSave {
 };
 
 // Save As builds the new project aside and moves it in whole: a kill leaves the project as it was
-// and no half project under the new name.
+// and no half project under the new name, and once the new one is in place the old one is offered
+// its work no more.
 TEST(PlanCopyKill, SaveAsLeavesTheOldProjectOrTheWholeCopy) {
   testsupport::TempFolder folder;
   testsupport::SaveKillSweep sweep(PlanSave::Make(folder / "run"));
@@ -73,8 +74,17 @@ TEST(PlanCopyKill, SaveAsLeavesTheOldProjectOrTheWholeCopy) {
                                               return PlannerWorkspace::SaveProjectAs(utWString_C(u"Copy"),
                                                                                      code) != nullptr;
                                             },
-                                            [] { return OpenPlan(u"Copy"); }};
+                                            [] { return OpenPlan(u"Copy"); }, {}, true};
   });
+}
+
+// An edit confirmed while the plans' save runs is kept after it: a kill at any call of the save or
+// of the edit's commit loses nothing the save stored or the commit kept.
+TEST(PlanEditDuringSaveKill, NothingTheSaveStoredOrTheCommitKeptIsLost) {
+  testsupport::TempFolder folder;
+  testsupport::SaveKillSweep sweep(PlanSave::Make(folder / "run"));
+  if (!testsupport::RunsWithFileCallKiller()) return;
+  save_kill_tests::KillEditDuringSaveAtItsCalls(sweep, "Carvello edit during a save");
 }
 
 // An archive import holding a planted commit record that names the project: a kill leaves the

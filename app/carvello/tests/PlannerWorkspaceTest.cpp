@@ -168,10 +168,11 @@ TEST_F(PlannerWorkspaceTest, ExportLeavesOutTheTopImageFolderAndReportsFailures)
   bool madeByRun = false;
   mgr.Edits().Edited();
   EXPECT_EQ(PlannerWorkspace::ExportProject(utWString_C(u"plannerPrj"), tempPath() / "open.zip",
-                                            [&](const std::function<void()>& work) {
+                                            [&](const Store_F& work) {
                                               EXPECT_FALSE(mgr.Edits().Pending()) << "committed before the run";
+                                              EXPECT_TRUE(EditCommitter::Held()) << "no commit while it runs";
                                               EXPECT_FALSE(fs::exists(tempPath() / "open.zip"));
-                                              work();
+                                              work({});
                                               madeByRun = fs::exists(tempPath() / "open.zip");
                                             }),
             0);

@@ -317,11 +317,11 @@ TEST_F(CSportTrackTest, TheEditBackupIsCopiedThroughItsRunAndAppearsWholeOrNotAt
   const uintmax_t size = fs::file_size(live / "oxuser.poi");
   int runs = 0;
   std::thread::id copiedOn;
-  const FileWorkRun_F run = [&](const std::function<void()>& work) {
+  const StoreRun_F run = [&](const Store_F& store) {
     ++runs;
     std::thread worker([&] {
       copiedOn = std::this_thread::get_id();
-      work();
+      store({});
     });
     worker.join();
   };

@@ -300,8 +300,8 @@ TEST_F(TrackToolsTest, AnOpenCountsTheTracksOnItsWorkerAndTheRowsReadThoseCounts
   MakeTrack(drifting, u"Jumpy");
   ASSERT_EQ(workspace.SaveProject(), WorkspaceMgr::kOk);
   int32_t runs = 0;
-  workspace.SetOpenRun([&runs](const std::function<void()>& work) {
-    std::thread worker(work);
+  workspace.SetOpenRun([&runs](const Store_F& store) {
+    std::thread worker([&store] { store({}); });
     worker.join();
     ++runs;
   });

@@ -15,6 +15,7 @@
 #include "FileLock.h"
 #include "FileSizeLimit.h"
 #include "IconMgr.h"
+#include "PendingEdits.h"
 #include "TempDir.h"
 #include "ZipTestArchive.h"
 #include "utList.h"
@@ -859,10 +860,10 @@ TEST_F(TravelWorkspaceTest, LogListsAndArchiveRoundTrip) {
   bool madeByRun = false;
   mgr.Edits().Edited();
   EXPECT_EQ(mgr.ExportArchive(Wide(u"Trip"), Wide(inRun), nullptr,
-                              [&](const std::function<void()>& work) {
+                              [&](const Store_F& work) {
                                 EXPECT_FALSE(mgr.Edits().Pending()) << "committed before the run";
                                 EXPECT_FALSE(fs::exists(inRun));
-                                work();
+                                work({});
                                 madeByRun = fs::exists(inRun);
                               }),
             WorkspaceMgr::kOk);
@@ -939,3 +940,164 @@ TEST_F(TravelWorkspaceTest, ACopyThatCannotBeMadeWholeLeavesNoFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// An edit as the photo window's comment makes one: held by a window until its timer, taken in by a
+// save, a copy or a quit first.
+class TypedEdit {
+ public:
+  TypedEdit(WorkspaceMgr& mgr, FakeDocument& document)
+      : m_member([this, &mgr, &document] {
+          if (!m_typed) return;
+          m_typed = false;
+          ASSERT_NE(mgr.FindOrCreateType(11, u"Typed"), nullptr);
+          document.SetModifiedFlag(true);
+        }) {}
+  void Type() { m_typed = true; }
+
+ private:
+  bool m_typed = false;
+  PendingEdits::Member m_member;
+};
+
+}  // namespace
+
+// The trips' document, and offers of unsaved work answered Yes.
+class AnsweredTripTest : public TravelWorkspaceTest {
+ protected:
+  void SetUp() override {
+    mgr.SetDocument(&document);
+    offers.answer = true;
+    mgr.SetUnsavedWorkPrompts(offers.Prompts());
+  }
+  void TearDown() override { mgr.SetUnsavedWorkPrompts({}); }
+
+  FakeDocument document;
+  OfferLog offers;
+};
+
+// A save, Save As and a quit that asks nothing take in the edit a window still holds: the trip
+// they store (or keep for the next open) has it.
+TEST_F(AnsweredTripTest, SavesCopiesAndQuitsTakeInTheEditsWindowsStillHold) {
+  struct Case {
+    const char16_t* trip;
+    const char16_t* holding;  // the trip that has the edit afterwards
+    std::function<bool(WorkspaceMgr&)> run;
+  } cases[] = {
+      {u"Saved", u"Saved", [](WorkspaceMgr& m) { return m.SaveProject() == WorkspaceMgr::kOk; }},
+      {u"Copied", u"CopiedAs",
+       [](WorkspaceMgr& m) {
+         int32_t error = 0;
+         return m.SaveProjectAs(Wide(u"CopiedAs"), error) != nullptr;
+       }},
+      {u"Quit", u"Quit", [](WorkspaceMgr& m) { return m.KeepUnsavedWork() == WorkspaceMgr::kOk; }},
+  };
+  for (const Case& c : cases) {
+    const std::string name = fs::path(c.trip).string();
+    ASSERT_NE(MakeProject(c.trip), nullptr) << name;
+    document.modified = false;
+    TypedEdit edit(mgr, document);
+    edit.Type();
+    ASSERT_TRUE(c.run(mgr)) << name;
+    mgr.CloseProject(false);
+    int32_t error = 0;
+    vrkProject_C* project = mgr.OpenProject(Wide(c.holding), error);
+    ASSERT_NE(project, nullptr) << name;
+    EXPECT_EQ(CountKind(project, 11), 2) << name << ": the typed edit is in the trip";
+    mgr.CloseProject(false);
+  }
+}
+
+// A saved trip with one change (ChangeTrip) and a store run during whose work the user confirms
+// another edit, a route type "Meanwhile"; offers are answered Yes.
+class TripEditedMeanwhileTest : public AnsweredTripTest {
+ protected:
+  void SetUp() override {
+    AnsweredTripTest::SetUp();
+    ASSERT_NE(MakeProject(u"Trip"), nullptr);
+    ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+    ChangeTrip(mgr);
+    document.modified = true;
+    mgr.SetStoreRun([this](const Store_F& store) {
+      store({});
+      ASSERT_NE(mgr.FindOrCreateType(11, u"Meanwhile"), nullptr);
+      document.SetModifiedFlag(true);
+      mgr.Edits().Edited();
+    });
+  }
+  void TearDown() override {
+    mgr.SetStoreRun({});
+    AnsweredTripTest::TearDown();
+  }
+};
+
+// An edit confirmed while a save's file work runs (the window waits for another program's lock)
+// is not in that save: the trip stays modified and the working copy keeps the edit for the next
+// open, which stores it with Yes.
+TEST_F(TripEditedMeanwhileTest, ASaveLeavesTheTripModified) {
+  ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+  EXPECT_TRUE(document.modified) << "the edit made meanwhile keeps the trip modified";
+  EXPECT_TRUE(mgr.Edits().Pending()) << "its commit follows";
+  // A quit that asks nothing, as a kill after the edit's commit.
+  ASSERT_EQ(mgr.KeepUnsavedWork(), WorkspaceMgr::kOk);
+  EXPECT_EQ(mgr.CloseProject(false), WorkspaceMgr::kDeleteFailed) << "the working copy keeps the edit";
+
+  int32_t error = 0;
+  vrkProject_C* project = mgr.OpenProject(Wide(u"Trip"), error);
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(offers.asked.size(), 1u);
+  EXPECT_EQ(CountKind(project, 11), 3) << "Walks from the save, Meanwhile from the offer";
+}
+
+// An edit confirmed while Save As copies the trip is not in the copy: the working copy keeps it as
+// unsaved work of the new trip, whose open offers it; the old trip is offered nothing.
+TEST_F(TripEditedMeanwhileTest, SaveAsGivesTheEditToTheNewTrip) {
+  int32_t error = 0;
+  vrkProject_C* copy = mgr.SaveProjectAs(Wide(u"Copy"), error);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(offers.asked.size(), 1u) << "the new trip's open offers the edit";
+  EXPECT_EQ(CountKind(copy, 11), 3);
+  mgr.CloseProject(false);
+  offers.asked.clear();
+  vrkProject_C* old = mgr.OpenProject(Wide(u"Trip"), error);
+  ASSERT_NE(old, nullptr);
+  EXPECT_TRUE(offers.asked.empty());
+  EXPECT_EQ(CountKind(old, 11), 1) << "the old trip keeps what it had";
+}
+
+// An export holds the edits' commits for its whole run: the working database the worker copies is
+// not committed meanwhile.
+TEST_F(TravelWorkspaceTest, NoEditIsCommittedWhileAnExportCopiesTheTrip) {
+  ASSERT_NE(MakeProject(u"Trip"), nullptr);
+  bool held = false;
+  EXPECT_EQ(mgr.ExportArchive(Wide(u"Trip"), Wide(tempPath() / "t.oxm"), nullptr,
+                              [&held](const Store_F& work) {
+                                held = EditCommitter::Held();
+                                work({});
+                              }),
+            WorkspaceMgr::kOk);
+  EXPECT_TRUE(held);
+  EXPECT_FALSE(EditCommitter::Held());
+}
+
+// An attachment removed and committed by the edits' commit only: after a kill, Yes removes it from
+// the stored trip too.
+TEST_F(AnsweredTripTest, AKilledRunsCommittedRemovalReachesTheTripWithYes) {
+  ASSERT_NE(MakeProject(u"Trip"), nullptr);
+  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  temp().writeFile("ws/Trip/attachfile/gone.txt", "gone");
+  int32_t error = 0;
+  ASSERT_NE(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
+  utStrPairList_C& list = mgr.GetAttachments();
+  ASSERT_EQ(list.GetCount(), 1);
+  list.SetMark(0, utStagedFolder_C::kRemoved);
+  ChangeTrip(mgr);
+  document.modified = true;
+  ASSERT_EQ(mgr.KeepUnsavedWork(), WorkspaceMgr::kOk);
+  EXPECT_EQ(mgr.CloseProject(false), WorkspaceMgr::kDeleteFailed);
+
+  ASSERT_NE(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
+  EXPECT_EQ(offers.asked.size(), 1u);
+  EXPECT_FALSE(fs::exists(Stored("Trip") / "attachfile" / "gone.txt")) << "Yes stored the removal";
+}

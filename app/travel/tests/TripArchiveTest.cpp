@@ -366,10 +366,10 @@ TEST_F(TripArchiveTest, TheUnpackingRunsWhereTheHookRunsIt) {
   std::vector<std::thread::id> told;
   TripImportHooks_S hooks;
   hooks.status = [&](const utWString_C&) { told.push_back(std::this_thread::get_id()); };
-  hooks.unpack = [&](const std::function<void()>& work) {
+  hooks.unpack = [&](const Store_F& work) {
     std::thread run([&] {
       worker = std::this_thread::get_id();
-      work();
+      work({});
     });
     run.join();
     EXPECT_FALSE(fs::exists(tempPath() / "ws/Two")) << "moved in only after the unpacking";

@@ -90,7 +90,7 @@ bool OpenTrip(const char16_t* name) {
 // new folder aside and move it in whole, and an archive import (also over a trip of its name)
 // holding a planted commit record that names the trip unpacks aside and never brings the record: a
 // kill leaves the trip as it was, no half copy under the new name, and nothing the next start does
-// not clean.
+// not clean; once a Save As is in place, the old trip is offered its work no more.
 TEST(TripCopyKill, SaveAsSaveAsTemplateAndImportLeaveTheOldTripOrTheWholeCopy) {
   struct Case {
     const char* what;
@@ -98,6 +98,7 @@ TEST(TripCopyKill, SaveAsSaveAsTemplateAndImportLeaveTheOldTripOrTheWholeCopy) {
     std::function<bool()> run;
     std::function<bool()> open;
     std::function<bool()> before;
+    bool takesTheWork = false;
   };
   testsupport::TempFolder folder;
   const fs::path archive = folder / "Evil.oxm";
@@ -112,7 +113,7 @@ TEST(TripCopyKill, SaveAsSaveAsTemplateAndImportLeaveTheOldTripOrTheWholeCopy) {
          int32_t error = -1;
          return Mgr().SaveProjectAs(utWString_C(u"Copy"), error) != nullptr;
        },
-       [] { return OpenTrip(u"Copy"); }},
+       [] { return OpenTrip(u"Copy"); }, {}, true},
       {"Wayfarn save as template", "data/Template/Seed", saveTemplate, {}},
       {"Wayfarn save as template over another", "data/Template/Seed", saveTemplate, {}, saveTemplate},
       {"Wayfarn import", "ws/Evil", import, [] { return OpenTrip(u"Evil"); }},
@@ -141,9 +142,18 @@ TEST(TripCopyKill, SaveAsSaveAsTemplateAndImportLeaveTheOldTripOrTheWholeCopy) {
           ziptest::Write(archive, {{"oxuser.oxx", testsupport::TempDir::readFile(trip / "oxuser.oxx")},
                                    {"oxuser.poi", testsupport::TempDir::readFile(trip / "oxuser.poi")},
                                    {"save.commit", "save-record 1\nnumber 1\nremove Trip\n"}}));
-      return testsupport::SaveKillSweep::Copy{folder / "run" / c.target, c.run, c.open, c.before};
+      return testsupport::SaveKillSweep::Copy{folder / "run" / c.target, c.run, c.open, c.before, c.takesTheWork};
     });
   }
+}
+
+// An edit confirmed while the trip's save runs is kept after it: a kill at any call of the save or
+// of the edit's commit loses nothing the save stored or the commit kept.
+TEST(TripEditDuringSaveKill, NothingTheSaveStoredOrTheCommitKeptIsLost) {
+  testsupport::TempFolder folder;
+  testsupport::SaveKillSweep sweep(TripSave::Make(folder / "run"));
+  if (!testsupport::RunsWithFileCallKiller()) return;
+  save_kill_tests::KillEditDuringSaveAtItsCalls(sweep, "Wayfarn edit during a save");
 }
 
 std::u16string Numbered(const char* text, int n) { return utFromUtf8(text + std::to_string(n)); }

@@ -281,3 +281,12 @@ void CPDlgThread::RunToItsEnd(const char16_t* text, const char16_t* waitText,
   const std::u16string wait(waitText);
   RunToItsEnd(text, [&](CPDlgThread& run) { work([&run, &wait] { run.SetText(2, wait.c_str()); }); });
 }
+
+StoreRun_F CPDlgThread::StoreRun(const char16_t* text, const char16_t* waitText) {
+  return [text = std::u16string(text), wait = std::u16string(waitText ? waitText : u"")](const Store_F& store) {
+    if (wait.empty())
+      RunToItsEnd(text.c_str(), [&store] { store({}); });
+    else
+      RunToItsEnd(text.c_str(), wait.c_str(), store);
+  };
+}

@@ -7,6 +7,7 @@
 
 #include "CPDlg.h"
 #include "HandOverQueue.h"
+#include "StoreRun.h"
 
 // Runs one long operation on a worker thread while the progress dialog stays responsive on the
 // GUI thread. The caller sets the texts, hands Run the work and gets the work's result back; the
@@ -116,6 +117,9 @@ class CPDlgThread {
   // the function it is given when it begins to wait, and the window's second line says waitText.
   static void RunToItsEnd(const char16_t* text, const char16_t* waitText,
                           const std::function<void(const std::function<void()>& waiting)>& work);
+  // A run of a project's file work (StoreRun.h) through RunToItsEnd, with waitText as the window's
+  // second line while the work waits for the project's lock; without it the wait is not told.
+  static StoreRun_F StoreRun(const char16_t* text, const char16_t* waitText = nullptr);
 
   // Inside RunHere's work: handles the events come since the last block. On another thread it
   // does nothing, so that a progress function can serve both kinds of run.

@@ -139,7 +139,16 @@ void CCefWebBrowser::OnNavigationTimer() {
 }
 
 void CCefWebBrowser::OnCommandTimer() {
-  // A handler may run a dialog of its own: no pass starts inside another.
+  // While a save, a copy or an export holds the project the commands wait in the queue.
+  if (!PendingEdits::Frozen()) HandCommands();
+}
+
+void CCefWebBrowser::HandCommands() {
+  // A handler may run a dialog of its own, or a save that takes in the pending edits: no pass
+  // starts inside another, and the commands after the one that saves come after the save.
+  if (m_handing) return;
+  m_handing = true;
+  const bool ticking = m_commandTimer.isActive();
   m_commandTimer.stop();
   while (std::optional<QString> text = m_queue.Take()) {
     if (*text == QLatin1String("CMD:ReloadPage")) {
@@ -149,5 +158,6 @@ void CCefWebBrowser::OnCommandTimer() {
       OnPageCommand(*text, &flag);
     }
   }
-  m_commandTimer.start();
+  if (ticking) m_commandTimer.start();
+  m_handing = false;
 }

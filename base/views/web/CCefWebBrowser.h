@@ -9,6 +9,7 @@
 
 #include "CThreadCmdQueue.h"
 #include "CWebBrowser2.h"
+#include "PendingEdits.h"
 #include "SheetPrint.h"
 
 class ClientHandler;
@@ -18,7 +19,8 @@ class QWebChannel;
 
 // The page window of engine 0. Its pages get the object "jsCmd" (main frame only) whose Call(text)
 // queues a command that the 1 ms command timer hands to OnPageCommand in arrival order
-// ("CMD:ReloadPage" asks for OnReloadPage instead). The first navigation shows the start page;
+// ("CMD:ReloadPage" asks for OnReloadPage instead); the queued commands are pending edits
+// (PendingEdits), handed over at once before a save and kept waiting while one runs. The first navigation shows the start page;
 // requested addresses wait in a list that the 100 ms navigation timer loads, newest only, once no
 // page is loading.
 class CCefWebBrowser : public CWebBrowser2 {
@@ -55,6 +57,8 @@ class CCefWebBrowser : public CWebBrowser2 {
  private:
   void OnNavigationTimer();
   void OnCommandTimer();
+  // Every queued command to its handler, in arrival order.
+  void HandCommands();
 
   QStringList m_pending;
   bool m_started = false;
@@ -66,4 +70,6 @@ class CCefWebBrowser : public CWebBrowser2 {
   QWebChannel* m_channel;
   // The printer of the print under way.
   std::unique_ptr<QPrinter> m_printer;
+  bool m_handing = false;
+  PendingEdits::Member m_pendingCommands{[this] { HandCommands(); }};
 };

@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "FolderUtils.h"
@@ -69,39 +66,9 @@ TEST_F(EditCommitterTest, NoCommitRunsWhileASaveRunsAndOneFollowsItsEnd) {
   EXPECT_EQ(commits, 1);
 }
 
-// A save that begins on a worker thread while a commit runs waits for the commit's end, so that the
-// two never use the store at once.
-TEST_F(EditCommitterTest, AHoldTakenOnAWorkerDuringACommitWaitsForItsEnd) {
-  std::atomic<bool> held{false};
-  bool heldDuringTheCommit = true;
-  std::thread save;
-  EditCommitter saved{[&](utWString_C&) {
-    save = std::thread([&held] {
-      const EditCommitter::Hold saving;
-      held = true;
-    });
-    // Long enough for the save to begin, were it not kept waiting.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-    while (!held && std::chrono::steady_clock::now() < until) std::this_thread::yield();
-    heldDuringTheCommit = held;
-    return true;
-  }};
-  saved.Edited();
-  ASSERT_TRUE(waitFor([&saved] { return !saved.Pending(); }));
-  save.join();
-  EXPECT_FALSE(heldDuringTheCommit);
-  EXPECT_TRUE(held);
-}
-
 TEST_F(EditCommitterTest, EditsAnotherCommitTookAlongOrThatWereGivenUpAreNotCommittedAgain) {
   committer.Edited();
   committer.Settled();
-  EXPECT_FALSE(committer.Pending());
-  RunPastTheDelay();
-  EXPECT_EQ(commits, 0);
-  // A save on a worker thread settles them as well.
-  committer.Edited();
-  std::thread([this] { committer.Settled(); }).join();
   EXPECT_FALSE(committer.Pending());
   RunPastTheDelay();
   EXPECT_EQ(commits, 0);

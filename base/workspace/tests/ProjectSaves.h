@@ -17,6 +17,7 @@
 #include "Environment.h"
 #include "KillWriter.h"
 #include "SaveKillSweep.h"
+#include "StoreRun.h"
 #include "WorkingCopy.h"
 #include "utStrPairList.h"
 #include "utUtf8Text.h"
@@ -168,8 +169,12 @@ template <class Save>
   }
 }
 
+template <class Manager>
+bool CommitEdits();
+
 // The sweep's save of a project of that name in root's workspace through the program's workspace
-// manager: its start, open, close and edit sets; the program adds its create, edit and save.
+// manager: its start, open, close, edit sets, an edit during a save and the commit of confirmed
+// edits; the program adds its create, edit and save.
 template <class Manager>
 testsupport::ProgramSave ManagerSave(const char* program, const std::filesystem::path& root,
                                      const char16_t* name) {
@@ -193,6 +198,25 @@ testsupport::ProgramSave ManagerSave(const char* program, const std::filesystem:
   save.close = [] { Manager::Instance().CloseProject(false); };
   save.editSets = [](std::string& fault) {
     return CountSaves(Manager::Instance().GetActiveProject(), fault);
+  };
+  save.duringSave = [](std::function<void()> meanwhile) {
+    if (!meanwhile) {
+      Manager::Instance().SetStoreRun({});
+      return;
+    }
+    Manager::Instance().SetStoreRun([meanwhile](const Store_F& store) {
+      store({});
+      meanwhile();
+      Manager::Instance().Edits().Edited();
+    });
+  };
+  save.commitEdits = [] {
+    // The commit runs in the event loop, as in the program.
+    int argc = 1;
+    char name[] = "edits";
+    char* argv[] = {name, nullptr};
+    QCoreApplication events(argc, argv);
+    return CommitEdits<Manager>();
   };
   return save;
 }

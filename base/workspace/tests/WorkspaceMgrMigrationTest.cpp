@@ -84,10 +84,10 @@ TEST_F(WorkspaceMgrMigrationTest, TheConversionRunsOnTheOpenRunsWorker) {
   SavePicture("a.png", 500, 300);
   std::thread::id convertedOn;
   bool convertedInRun = false;
-  mgr.SetOpenRun([&](const std::function<void()>& work) {
+  mgr.SetOpenRun([&](const Store_F& store) {
     std::thread worker([&] {
       const bool before = fs::exists(Stored() / "imagegrid" / "a.png");
-      work();
+      store({});
       if (!before && fs::exists(Stored() / "imagegrid" / "a.png")) {
         convertedInRun = true;
         convertedOn = std::this_thread::get_id();

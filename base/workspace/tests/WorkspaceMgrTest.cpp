@@ -390,11 +390,11 @@ TEST_F(WorkspaceMgrTest, AnOpensFileWorkGoesThroughTheOpenRun) {
   bool copiedBefore = true;
   bool takenInRun = true;
   std::thread::id openedOn;
-  mgr.SetOpenRun([&](const std::function<void()>& work) {
+  mgr.SetOpenRun([&](const Store_F& store) {
     copiedBefore = fs::exists(Active() / "P" / "oxuser.poi");
     std::thread worker([&] {
       openedOn = std::this_thread::get_id();
-      work();
+      store({});
       takenInRun = mgr.GetActiveProject() != nullptr;
     });
     worker.join();
@@ -428,10 +428,10 @@ TEST_F(WorkspaceMgrTest, LinesAreDrawnWhileAnOpenBuildsItsLayout) {
   while (leaf && !leaf->IsLeaf()) leaf = leaf->GetFirstChild();
   ASSERT_NE(leaf, nullptr);
   std::vector<vrkWayPoint_C*> shown;
-  mgr.SetOpenRun([&](const std::function<void()>& work) {
+  mgr.SetOpenRun([&](const Store_F& store) {
     std::atomic<bool> ended{false};
     std::thread worker([&] {
-      work();
+      store({});
       ended.store(true);
     });
     do {
@@ -509,4 +509,60 @@ TEST_F(WorkspaceMgrTest, ClosingTellsTheProjectHubWhenAsked) {
   GetPrjMsgHub().Unregister(listener);
   EXPECT_EQ(heard.closes, 1);
   EXPECT_EQ(heard.sender, 0);
+}
+
+namespace {
+
+// The open project's one edit, a place mark of that name.
+void AddPlace(WorkspaceMgr& mgr, const char16_t* name) {
+  ASSERT_NE(mgr.GetActiveProject()->GetStore()->CreatePOI(kVrkPOI, name, duPoint_C(0, 0),
+                                                          duCoordinate_C(8.0, 47.0, 400.0), nullptr, nullptr, 0),
+            nullptr);
+}
+
+bool HasPlace(vrkProject_C* project, const std::u16string& name) {
+  vrkObjStore_C* store = project->GetStore();
+  for (vrkObj_C* object = store->GetFirst(kVrkPOI); object; object = store->GetNext(object))
+    if (const char16_t* own = static_cast<vrkPOI_C*>(object)->name; own && own == name) return true;
+  return false;
+}
+
+UnsavedWorkPrompts_S AnswerYes(int& offers) {
+  UnsavedWorkPrompts_S prompts;
+  prompts.ask = [&offers](const utWString_C&) {
+    ++offers;
+    return true;
+  };
+  return prompts;
+}
+
+}  // namespace
+
+// A grid and an attachment removed, and committed by the edits' commit only: after a kill, Yes
+// removes them from the stored project too.
+TEST_F(WorkspaceMgrTest, AKilledRunsCommittedRemovalsReachTheProjectWithYes) {
+  ASSERT_NE(MakeProject(u"P"), nullptr);
+  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  fs::create_directories(Stored("P") / "imagegrid" / "grid1");
+  std::ofstream(Stored("P") / "imagegrid" / "grid1" / "0.png") << "grid";
+  std::ofstream(Stored("P") / "attachfile" / "gone.txt") << "gone";
+  int offers = 0;
+  mgr.SetUnsavedWorkPrompts(AnswerYes(offers));
+  int32_t error = 0;
+  ASSERT_NE(mgr.OpenProject(Wide(u"P"), error), nullptr);
+  ASSERT_TRUE(mgr.GetImageGridMirror().Mark(Wide(u"grid1"), kMarkRemoved));
+  utStrPairList_C& attachments = mgr.GetAttachments();
+  ASSERT_EQ(attachments.GetCount(), 1);
+  attachments.SetMark(0, kMarkRemoved);
+  AddPlace(mgr, u"kept");
+  ASSERT_TRUE(mgr.CommitWorkingCopy());
+  EXPECT_EQ(mgr.CloseProject(false), WorkspaceMgr::kDeleteFailed) << "as a kill, the marked copy stays";
+
+  vrkProject_C* project = mgr.OpenProject(Wide(u"P"), error);
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(offers, 1);
+  EXPECT_TRUE(HasPlace(project, u"kept"));
+  EXPECT_FALSE(fs::exists(Stored("P") / "imagegrid" / "grid1")) << "Yes stored the grid's removal";
+  EXPECT_FALSE(fs::exists(Stored("P") / "attachfile" / "gone.txt")) << "Yes stored the attachment's removal";
+  mgr.SetUnsavedWorkPrompts({});
 }

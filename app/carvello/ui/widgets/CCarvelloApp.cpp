@@ -16,6 +16,7 @@
 #include "CarvelloHubCodes.h"
 #include "CarvelloStrings.h"
 #include "LangText.h"
+#include "PendingEdits.h"
 #include "PlanList.h"
 #include "PlanWorkNames.h"
 #include "PlannerPrompts.h"
@@ -139,13 +140,8 @@ void CCarvelloApp::InitPrjMgr() {
   };
   mgr.SetUnsavedWorkPrompts(std::move(unsaved));
   // An open's and a save's file work run on a worker behind the progress window.
-  mgr.SetOpenRun([](const std::function<void()>& work) {
-    CPDlgThread::RunToItsEnd(LoadLangString(IDS_OPENING).GetStr(), work);
-  });
-  mgr.SetStoreRun([](const Store_F& store) {
-    CPDlgThread::RunToItsEnd(LoadLangString(IDS_SAVING).GetStr(), LoadLangString(IDS_SAVE_WAITS_FOR_LOCK).GetStr(),
-                             store);
-  });
+  mgr.SetOpenRun(CPDlgThread::StoreRun(LoadLangString(IDS_OPENING).GetStr()));
+  mgr.SetStoreRun(CPDlgThread::StoreRun(LoadLangString(IDS_SAVING).GetStr(), LoadLangString(IDS_SAVE_WAITS_FOR_LOCK).GetStr()));
   mgr.Edits().SetTell([](const utWString_C& failure) {
     PlannerMessage(Instance().MainFrame(), MessageText(IDS_KEEP_CHANGES_FAILED, failure),
                    XMB::kOk | XMB::kIconStop);
@@ -221,6 +217,7 @@ bool CCarvelloApp::InitInstance() {
 }
 
 bool CCarvelloApp::SaveAllModified() {
+  PendingEdits::FlushAll();
   if (!m_modified) return true;
   const int answer = PlannerMessage(m_frame.get(), LangText(IDS_SAVE_CHANGES), XMB::kYesNoCancel | XMB::kIconQuestion);
   if (answer == XMB::kIdCancel) return false;
@@ -236,6 +233,7 @@ bool CCarvelloApp::SaveAllModified() {
 }
 
 bool CCarvelloApp::KeepUnsavedWork() {
+  PendingEdits::FlushAll();
   if (!m_modified) return true;
   WorkspaceMgr& mgr = WorkspaceMgr::Instance();
   if (mgr.CommitWorkingCopy()) return true;
@@ -249,7 +247,8 @@ CCarvelloApp::SaveOutcome_E CCarvelloApp::SaveWorkspace(bool closing) {
     prjCmdObj_C& commands = prjCmdObj_C::Instance();
     const cmdResult_S* result = commands.SaveProject();
     if (result && result->status == 1) {
-      SetModified(false);
+      // An edit confirmed while the save ran keeps the plans modified.
+      if (!WorkspaceMgr::Instance().Edits().Pending()) SetModified(false);
       return SaveOutcome_E::kSaved;
     }
     // The stored project in the workspace: its database, or a file copied back into its folder.

@@ -188,9 +188,8 @@ bool DiruzeziDar::InitInstance() {
   m_dialogOwner = std::make_unique<platform::DialogOwner>(m_frame.get());
   SetSpreadsheetHooks(MakeSpreadsheetHooks(m_frame.get()));
   // A save's file work runs on a worker behind the progress window.
-  WorkspaceMgr::Instance().SetStoreRun([](const Store_F& store) {
-    CPDlgThread::RunToItsEnd(u"Saving...", u"Waiting for another program that is saving the activities...", store);
-  });
+  WorkspaceMgr::Instance().SetStoreRun(
+      CPDlgThread::StoreRun(u"Saving...", u"Waiting for another program that is saving the activities..."));
   TraceLine(QStringLiteral(">>RegisterCmdTable"));
   RegisterCmdTable();
   // Nothing named on the command line is opened as a document.
@@ -303,9 +302,7 @@ bool DiruzeziDar::InitPrjMgr() {
   NameSportWork(unsaved);
   WorkspaceMgr::Instance().SetUnsavedWorkPrompts(std::move(unsaved));
   // The database's working copy is made and its rows read on a worker behind the progress window.
-  WorkspaceMgr::Instance().SetOpenRun([](const std::function<void()>& work) {
-    CPDlgThread::RunToItsEnd(LoadLangString(IDS_OPENING_ACTIVITIES).GetStr(), work);
-  });
+  WorkspaceMgr::Instance().SetOpenRun(CPDlgThread::StoreRun(LoadLangString(IDS_OPENING_ACTIVITIES).GetStr()));
   db.SetInstallDir(Wide(installDir));
   TraceLine(prefix + QStringLiteral("SetWorkspace"));
   const int32_t error = db.Open(Wide(workspace).GetStr());

@@ -37,13 +37,13 @@ class TripOpenRunTest : public CommandFixture {
 
   // The open run as the program has it, the worker first waiting (at most 10 s) until `begin` holds.
   void SetOpenRun(const std::atomic<bool>& begin) {
-    WorkspaceMgr::Instance().SetOpenRun([this, &begin](const std::function<void()>& work) {
-      CPDlgThread::RunToItsEnd(u"Opening the trip...", [this, &begin, &work] {
+    WorkspaceMgr::Instance().SetOpenRun([this, &begin](const Store_F& store) {
+      CPDlgThread::RunToItsEnd(u"Opening the trip...", [this, &begin, &store] {
         worker_ = std::this_thread::get_id();
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!begin.load() && std::chrono::steady_clock::now() < end)
           std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        work();
+        store({});
         takenInRun_ = WorkspaceMgr::Instance().GetActiveProject() != nullptr;
       });
     });
@@ -80,11 +80,11 @@ TEST_F(TripOpenRunTest, TheClosedTripsWorkingCopyIsDeletedOnTheRunsWorker) {
   const std::filesystem::path working = utToUtf8(WorkspaceMgr::Instance().GetProjectFolder().GetStr());
   ASSERT_TRUE(std::filesystem::exists(working));
   bool deletedInRun = false;
-  WorkspaceMgr::Instance().SetOpenRun([&](const std::function<void()>& work) {
+  WorkspaceMgr::Instance().SetOpenRun([&](const Store_F& store) {
     CPDlgThread::RunToItsEnd(u"Opening the trip...", [&] {
       const bool before = std::filesystem::exists(working);
       const bool freed = WorkspaceMgr::Instance().GetActiveProject() == nullptr;
-      work();
+      store({});
       deletedInRun = deletedInRun || (before && freed && !std::filesystem::exists(working));
     });
   });
@@ -144,10 +144,10 @@ TEST_F(TripOpenRunTest, AnOlderPictureFolderIsConvertedOnTheOpenRunsWorker) {
   ASSERT_TRUE(picture.save(QString::fromStdString((stored / "image" / "a.png").string()), "PNG"));
   bool convertedInRun = false;
   std::thread::id convertedOn;
-  WorkspaceMgr::Instance().SetOpenRun([&](const std::function<void()>& work) {
+  WorkspaceMgr::Instance().SetOpenRun([&](const Store_F& store) {
     CPDlgThread::RunToItsEnd(u"Opening the trip...", [&] {
       const bool before = fs::exists(stored / "imagegrid" / "a.png");
-      work();
+      store({});
       if (!before && fs::exists(stored / "imagegrid" / "a.png")) {
         convertedInRun = true;
         convertedOn = std::this_thread::get_id();

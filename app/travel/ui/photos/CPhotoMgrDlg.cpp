@@ -191,6 +191,15 @@ bool CPhotoMgrDlg::StoreTypedComment() {
 }
 
 void CPhotoMgrDlg::OnCommentTimer() {
+  // While a save or an export holds the trip the text waits.
+  if (PendingEdits::Frozen()) {
+    m_commentTimer.start();
+    return;
+  }
+  ApplyTypedComment();
+}
+
+void CPhotoMgrDlg::ApplyTypedComment() {
   CPhoto* photo = m_commentPhoto;
   if (!StoreTypedComment()) return;
   ObjectChangedMsg::Send(HubId(), {kTripObjectEdited, PhotoPlacemark(*photo), 0});

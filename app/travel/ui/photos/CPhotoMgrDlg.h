@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CPhotoPageWnd.h"
+#include "PendingEdits.h"
 #include "utMsgHub.h"
 
 class CImgViewer;
@@ -59,6 +60,8 @@ class CPhotoMgrDlg : public CPhotoPageWnd {
   // true when stored.
   bool StoreTypedComment();
   void OnCommentTimer();
+  // The typed comment into its photo now, told as an edit of its place mark.
+  void ApplyTypedComment();
   void OnStripClicked(int step);
   void Step(int step);
   void Rotate(int32_t code);
@@ -86,4 +89,6 @@ class CPhotoMgrDlg : public CPhotoPageWnd {
   // The user changed the box's text since it was last set or stored.
   bool m_commentDirty = false;
   std::function<void()> m_removePhoto;
+  // A save takes in the typed comment before it starts.
+  PendingEdits::Member m_pendingComment{[this] { ApplyTypedComment(); }};
 };

@@ -1194,6 +1194,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  m_document->SetModifiedFlag(false);
+  // An edit made while the save ran is kept for the next start as a quit keeps it.
+  if (!WorkspaceMgr::Instance().Edits().Pending()) m_document->SetModifiedFlag(false);
   QMainWindow::closeEvent(event);
 }

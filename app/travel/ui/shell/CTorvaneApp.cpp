@@ -15,6 +15,7 @@
 #include "CTimeZoneList.h"
 #include "CmyPOIDoc.h"
 #include "LangText.h"
+#include "PendingEdits.h"
 #include "RegisterCmdTable.h"
 #include "SavedWindowPlace.h"
 #include "TraceLog.h"
@@ -269,6 +270,7 @@ void CTorvaneApp::ExitProgram() {
   CPhotoManager::GetInstance().StopPhotoCopies();
   // A quit that never asked about the changes (a signal, a logout) keeps them in the marked
   // working copy for the next start's offer; the stored trip stays as the user last saved it.
+  PendingEdits::FlushAll();
   if (m_document && m_document->IsModified()) WorkspaceMgr::Instance().KeepUnsavedWork();
   SetTravelDocument(nullptr);
   WorkspaceMgr::Instance().SetDocument(nullptr);

@@ -9,6 +9,7 @@
 #include "CRegistrySetting.h"
 #include "DescriptionMove.h"
 #include "DestinationMgr.h"
+#include "PendingEdits.h"
 #include "TravelStartup.h"
 #include "WaitCursor.h"
 #include "WayfarnHubCodes.h"
@@ -176,7 +177,8 @@ bool CmyPOIDoc::SaveProject() {
             XMB::kIconStop | XMB::kOk);
     return false;
   }
-  SetModifiedFlag(false);
+  // An edit made while the save ran keeps the trip modified.
+  if (!workspace.Edits().Pending()) SetModifiedFlag(false);
   return true;
 }
 
@@ -247,9 +249,7 @@ utWString_C CmyPOIDoc::ImportArchive(const utWString_C& archivePath, bool flag) 
     };
   }
   // The archive is unpacked on a worker; the user's input waits meanwhile.
-  hooks.unpack = [](const std::function<void()>& work) {
-    CPDlgThread::RunToItsEnd(LoadLangString(IDS_PM_IMPORT).GetStr(), work);
-  };
+  hooks.unpack = CPDlgThread::StoreRun(LoadLangString(IDS_PM_IMPORT).GetStr());
   hooks.closeProject = [this](const utWString_C& name) {
     if (!AskRemoveCurrent(name)) return false;
     WorkspaceMgr& workspace = WorkspaceMgr::Instance();
@@ -268,9 +268,8 @@ bool CmyPOIDoc::ExportArchive(const utWString_C& projectName, const utWString_C&
   utWString_C reason;
   // The copy and the archive are made on a worker; the user's input waits meanwhile.
   const int32_t error =
-      WorkspaceMgr::Instance().ExportArchive(projectName, archivePath, &reason, [](const std::function<void()>& work) {
-        CPDlgThread::RunToItsEnd(LoadLangString(IDS_PM_EXPORT).GetStr(), work);
-      });
+      WorkspaceMgr::Instance().ExportArchive(projectName, archivePath, &reason,
+                                             CPDlgThread::StoreRun(LoadLangString(IDS_PM_EXPORT).GetStr()));
   if (error != kTripWriteFailed) return Report(error, archivePath);
   AskUser(FormatLangString(LoadLangString(IDS_ERR_WRITE_TRIP).GetStr(), {archivePath, reason}),
           XMB::kIconStop | XMB::kOk);
@@ -288,6 +287,8 @@ void CmyPOIDoc::RefreshProjectViews(bool withDestinationFile) {
 }
 
 bool CmyPOIDoc::SaveModified() {
+  // Text typed a moment ago is a change too.
+  PendingEdits::FlushAll();
   if (!m_modified) return true;
   // The trip's name, without the title's modified mark "*".
   utWString_C shown = WorkspaceMgr::Instance().GetActiveProjectName();

@@ -24,13 +24,9 @@ void InstallProgramHooks(CTorvaneApp& app) {
   });
   // Photo files are read, trips opened and saves stored, on a worker behind the progress window.
   CPhotoManager::GetInstance().SetReadRun(ReadOnPhotoRunner());
-  WorkspaceMgr::Instance().SetOpenRun([](const std::function<void()>& work) {
-    CPDlgThread::RunToItsEnd(LoadLangString(IDS_OPENING_TRIP).GetStr(), work);
-  });
-  WorkspaceMgr::Instance().SetStoreRun([](const Store_F& store) {
-    CPDlgThread::RunToItsEnd(LoadLangString(IDS_SAVE_TRIP).GetStr(), LoadLangString(IDS_SAVE_WAITS_FOR_LOCK).GetStr(),
-                             store);
-  });
+  WorkspaceMgr::Instance().SetOpenRun(CPDlgThread::StoreRun(LoadLangString(IDS_OPENING_TRIP).GetStr()));
+  WorkspaceMgr::Instance().SetStoreRun(
+      CPDlgThread::StoreRun(LoadLangString(IDS_SAVE_TRIP).GetStr(), LoadLangString(IDS_SAVE_WAITS_FOR_LOCK).GetStr()));
   prjCmdObj_C::Instance().SetPageWriter(&WriteTripPage);
   gpsCmdObj_C::Instance().SetTrackChooser([](utList_C<vrkLine_C*>& lines, std::vector<bool>& ticked) {
     CSelectTrackDlg dialog(&lines);

@@ -27,6 +27,7 @@
 #include "ClientHandler.h"
 #include "PageSchemes.h"
 #include "PageTestSupport.h"
+#include "PendingEdits.h"
 #include "QtAppTest.h"
 #include "TestHttpServer.h"
 #include "TileImages.h"
@@ -234,6 +235,30 @@ TEST_F(WebBrowserTest, ChromiumCallWantsATextAndOnlyTheProgramsPagesHaveTheBridg
   EXPECT_EQ(Run(view, QStringLiteral("typeof window.jsCmd")).toString(), QStringLiteral("undefined"));
   EXPECT_TRUE(browser.commands.empty());
   EXPECT_TRUE(view->GetCommandQueue().IsEmpty());
+}
+
+// Queued page commands are pending edits: while a save runs they wait, and a save takes them in
+// before it starts.
+TEST_F(WebBrowserTest, PageCommandsWaitWhileASaveRunsAndASaveTakesThemIn) {
+  RecordingBrowser browser;
+  auto* view = qobject_cast<CCefWebBrowser*>(browser.Create(0, &parent_));
+  const QString page = Page("quiet.htm", "<html><body>quiet</body></html>");
+  browser.Navigate(page);
+  ASSERT_TRUE(WaitShown(view, page));
+  browser.commands.clear();
+  {
+    const PendingEdits::Freeze saving;
+    view->GetCommandQueue().Add(QStringLiteral("cmd:before"));
+    waitFor([] { return false; }, 200);
+    EXPECT_TRUE(browser.commands.empty()) << "nothing is handed over while a save runs";
+    PendingEdits::FlushAll();
+    EXPECT_EQ(browser.commands, (std::vector<std::string>{"cmd:before"})) << "the save takes it in";
+    view->GetCommandQueue().Add(QStringLiteral("cmd:during"));
+    waitFor([] { return false; }, 200);
+    EXPECT_EQ(browser.commands.size(), 1u);
+  }
+  ASSERT_TRUE(waitFor([&] { return browser.commands.size() == 2; }, 5000));
+  EXPECT_EQ(browser.commands.back(), "cmd:during");
 }
 
 TEST_F(WebBrowserTest, DumpDescribesEachArgument) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "CMainFrame.h"
+#include "CPDlgThread.h"
 #include "CPlaceMark.h"
 #include "CPrjTreeCtrl.h"
 #include "CPrjTreeDlg.h"
@@ -276,6 +279,42 @@ TEST_F(CCarvelloAppTest, ASaveWaitingForAnotherProgramsLockLeavesTheEventLoopRun
   EXPECT_GE(watch.Ticks(), 1);
   EXPECT_EQ(watch.Shown(), QStringLiteral("Waiting for another program that is saving the route plans..."));
   EXPECT_EQ(SaveTransaction::StoredNumber(stored), before + 1);
+}
+
+// An edit made while the save waits for another program's lock is not in that save: the plans stay
+// modified, and the edit reaches the working copy, which the next start offers.
+TEST_F(CCarvelloAppTest, AnEditMadeWhileTheSaveWaitsKeepsThePlansModified) {
+  CCarvelloApp& app = CCarvelloApp::Instance();
+  ASSERT_TRUE(app.InitInstance());
+  ASSERT_EQ(g_planProjects.size(), 1u);
+  CPlanProject* plan = g_planProjects.front().get();
+  plan->AddPlaceMark(utWString_C(u"Home"), nullptr, 47.0, 8.0, 400.0);
+  app.SetModified(true);
+  platform::FileLock otherProgram;
+  ASSERT_TRUE(otherProgram.tryLock(Workspace() / "plannerPrj" / "save.lock"));
+  bool edited = false;
+  QTimer meanwhile;
+  QObject::connect(&meanwhile, &QTimer::timeout, [&] {
+    if (CPDlgThread::Running() == nullptr || edited) return;
+    edited = true;
+    plan->AddPlaceMark(utWString_C(u"Meanwhile"), nullptr, 47.1, 8.1, 400.0);
+    app.SetModified(true);
+    otherProgram.release();
+  });
+  meanwhile.start(10);
+  EXPECT_EQ(app.SaveWorkspace(false), CCarvelloApp::SaveOutcome_E::kSaved);
+  meanwhile.stop();
+  ASSERT_TRUE(edited);
+  EXPECT_TRUE(app.IsModified()) << "the edit made meanwhile is not saved";
+  ASSERT_TRUE(waitFor([] { return !WorkspaceMgr::Instance().Edits().Pending(); }));
+  EndProgram();
+
+  prompts().Reset();
+  prompts().answers = {XMB::kIdYes};
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(prompts().messages.size(), 1u) << "the edit is offered";
+  ASSERT_EQ(g_planProjects.size(), 1u);
+  EXPECT_EQ(g_planProjects.front()->m_placeMarks.size(), 2u);
 }
 
 // A quit that bypasses the frame's question (a signal, a logout) keeps the changes in the marked

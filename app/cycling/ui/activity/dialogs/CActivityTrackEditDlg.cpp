@@ -59,9 +59,7 @@ CActivityTrackEditDlg::CActivityTrackEditDlg(CSportTrack* track, QWidget* parent
   ShowTrack(m_edited);
   // The backup's copy grows with the track file: a worker makes it behind the progress window.
   if (m_edited)
-    m_editing = m_edited->BeginEdit([](const std::function<void()>& work) {
-      CPDlgThread::RunToItsEnd(LoadLangString(IDS_PREPARING_MAP_EDITOR).GetStr(), work);
-    });
+    m_editing = m_edited->BeginEdit(CPDlgThread::StoreRun(LoadLangString(IDS_PREPARING_MAP_EDITOR).GetStr()));
   m_listener = GetAppMsgHub().Register(&CActivityTrackEditDlg::OnHubMessage, this);
 }
 

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "CPhotoListWnd.h"
+#include "PendingEdits.h"
 #include "PhotoGridCells.h"
 #include "PhotoPagesFixture.h"
 #include "PhotoStripGeometry.h"
@@ -138,6 +139,30 @@ TEST_F(CPhotoMgrDlgTest, ACommentIsStoredOnceTwoSecondsAfterTyping) {
   ASSERT_TRUE(waitFor([&] { return !pane_->CommentTimer().isActive(); }, 4000));
   EXPECT_EQ(Count(kPrjHubObjectChanged), 0) << "the same text typed back stores nothing";
   EXPECT_FALSE(document_.modified);
+}
+
+// A save takes in the text typed a moment ago before it starts; while one runs, the text typed
+// before it waits and goes in after it.
+TEST_F(CPhotoMgrDlgTest, ASaveTakesInTheTypedCommentAndOneThatRunsKeepsTheNextWaiting) {
+  vrkPOI_C* mark = CreatePOI(project_, u"Spot", WorkspaceMgr::Instance().GetPlaceMarkType(), duPoint_C(0, 0),
+                             duCoordinate_C(121.0, 25.0, 0.0), nullptr, 0);
+  list_[1]->BindToObject(mark, true, nullptr);
+  Type(QStringLiteral("sunset"));
+  PendingEdits::FlushAll();
+  EXPECT_EQ(list_[1]->GetComment(), u"sunset");
+  EXPECT_TRUE(document_.modified);
+  EXPECT_FALSE(pane_->CommentTimer().isActive());
+  EXPECT_EQ(Count(kPrjHubObjectChanged), 1);
+  {
+    const PendingEdits::Freeze saving;
+    Type(QStringLiteral("sunrise"));
+    waitFor([] { return false; }, CPhotoMgrDlg::kCommentDelayMs + 500);
+    EXPECT_EQ(list_[1]->GetComment(), u"sunset") << "nothing changes the trip while a save runs";
+    EXPECT_TRUE(pane_->CommentTimer().isActive());
+  }
+  ASSERT_TRUE(waitFor([&] { return !pane_->CommentTimer().isActive(); }, 4000));
+  EXPECT_EQ(list_[1]->GetComment(), u"sunrise");
+  EXPECT_EQ(Count(kPrjHubObjectChanged), 2);
 }
 
 TEST_F(CPhotoMgrDlgTest, ATypedCommentGoesToItsPhotoBeforeAnotherIsShown) {
