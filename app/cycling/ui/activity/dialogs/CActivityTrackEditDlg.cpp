@@ -33,6 +33,12 @@ CActivityTrackEditDlg::CActivityTrackEditDlg(CSportTrack* track, QWidget* parent
                                              })),
       m_areaContainer(new CTabPageWnds(this)),
       m_areaMap(new CMainAreaMapWnd(false, m_areaContainer)) {
+  // The backup's copy grows with the track file: a worker makes it behind the progress window,
+  // before the maps are laid out and shown.
+  if (m_edited)
+    m_editing = m_edited->BeginEdit([](const std::function<void()>& work) {
+      CPDlgThread::RunToItsEnd(LoadLangString(IDS_PREPARING_MAP_EDITOR).GetStr(), work);
+    });
   setWindowTitle(QStringLiteral("Map Editor"));
   setSizeGripEnabled(false);
   resize(1000, 640);
@@ -57,11 +63,6 @@ CActivityTrackEditDlg::CActivityTrackEditDlg(CSportTrack* track, QWidget* parent
   m_place = std::make_unique<SavedWindowPlace>(this, u"CActivityTrackEditDlg");
   m_map->Rebuild(false, nullptr);
   ShowTrack(m_edited);
-  // The backup's copy grows with the track file: a worker makes it behind the progress window.
-  if (m_edited)
-    m_editing = m_edited->BeginEdit([](const std::function<void()>& work) {
-      CPDlgThread::RunToItsEnd(LoadLangString(IDS_PREPARING_MAP_EDITOR).GetStr(), work);
-    });
   m_listener = GetAppMsgHub().Register(&CActivityTrackEditDlg::OnHubMessage, this);
 }
 
