@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kNavigationMs = 100;
-constexpr int kCommandMs = 1;
 
 QString& StartPageAddress() {
   static QString address = QStringLiteral("about:blank");
@@ -61,11 +60,9 @@ CCefWebBrowser::CCefWebBrowser(QWidget* parent, BrowserProfile profile)
   page()->scripts().insert(MainFrameScript(QStringLiteral("jsCmd"), QWebEngineScript::MainWorld,
                                            ResourceText(QStringLiteral(":/views/web/jsCmd.js"))));
   m_navigationTimer.setInterval(kNavigationMs);
-  m_commandTimer.setInterval(kCommandMs);
   connect(&m_navigationTimer, &QTimer::timeout, this, &CCefWebBrowser::OnNavigationTimer);
   // The address asked for while the start page loaded follows it at once, not at the next tick.
   connect(this, &CWebBrowser2::NavigateComplete2, this, &CCefWebBrowser::OnNavigationTimer);
-  connect(&m_commandTimer, &QTimer::timeout, this, &CCefWebBrowser::OnCommandTimer);
   // The engine's page menu offers printing; its steps back and forward stay off.
   auto* print = new QAction(QStringLiteral("Print..."), this);
   connect(print, &QAction::triggered, this, &CCefWebBrowser::PrintWithDialog);
@@ -90,7 +87,6 @@ void CCefWebBrowser::Navigate(const QString& address) {
   }
   m_pending.append(address);
   m_navigationTimer.start();
-  m_commandTimer.start();
   // An idle browser loads the newest address asked for in this pass of the event loop at once,
   // not at the navigation timer's next tick.
   if (idle) QTimer::singleShot(0, this, &CCefWebBrowser::OnNavigationTimer);
@@ -138,9 +134,17 @@ void CCefWebBrowser::OnNavigationTimer() {
   CWebBrowser2::Navigate(address);
 }
 
-void CCefWebBrowser::OnCommandTimer() {
+void CCefWebBrowser::AddCommand(const QString& text) {
+  m_queue.Add(text);
+  if (m_commandsAsked || m_runningCommands) return;
+  m_commandsAsked = true;
+  QTimer::singleShot(0, this, &CCefWebBrowser::RunCommands);
+}
+
+void CCefWebBrowser::RunCommands() {
+  m_commandsAsked = false;
   // A handler may run a dialog of its own: no pass starts inside another.
-  m_commandTimer.stop();
+  m_runningCommands = true;
   while (std::optional<QString> text = m_queue.Take()) {
     if (*text == QLatin1String("CMD:ReloadPage")) {
       OnReloadPage();
@@ -149,5 +153,5 @@ void CCefWebBrowser::OnCommandTimer() {
       OnPageCommand(*text, &flag);
     }
   }
-  m_commandTimer.start();
+  m_runningCommands = false;
 }

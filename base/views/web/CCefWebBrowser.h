@@ -17,7 +17,7 @@ class QPrinter;
 class QWebChannel;
 
 // The page window of engine 0. Its pages get the object "jsCmd" (main frame only) whose Call(text)
-// queues a command that the 1 ms command timer hands to OnPageCommand in arrival order
+// queues a command that the next pass of the event loop hands to OnPageCommand in arrival order
 // ("CMD:ReloadPage" asks for OnReloadPage instead). The first navigation shows the start page;
 // requested addresses wait in a list that the 100 ms navigation timer loads, newest only, once no
 // page is loading.
@@ -41,6 +41,8 @@ class CCefWebBrowser : public CWebBrowser2 {
   void PrintWithDialog();
 
   CThreadCmdQueue& GetCommandQueue() { return m_queue; }
+  // Queues a command of the page and has the commands handed over once the call has returned.
+  void AddCommand(const QString& text);
 
   // The page shown before the first requested address; "about:blank" unless the program sets one.
   static void SetStartPage(const QString& address);
@@ -54,13 +56,16 @@ class CCefWebBrowser : public CWebBrowser2 {
 
  private:
   void OnNavigationTimer();
-  void OnCommandTimer();
+  void RunCommands();
 
   QStringList m_pending;
   bool m_started = false;
   CThreadCmdQueue m_queue;
   QTimer m_navigationTimer;
-  QTimer m_commandTimer;
+  // A pass over the commands is asked for, or under way (a handler may run a dialog of its own,
+  // whose events bring further commands: they wait for that pass).
+  bool m_commandsAsked = false;
+  bool m_runningCommands = false;
   ClientHandler* m_handler;
   ClientV8FunctionHandler* m_functions;
   QWebChannel* m_channel;
