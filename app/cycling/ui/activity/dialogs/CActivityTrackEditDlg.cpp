@@ -9,7 +9,6 @@
 #include "ActivityMapTab.h"
 #include "CGoogleMapHtmlCtrl.h"
 #include "CMainAreaMapWnd.h"
-#include "CPDlgThread.h"
 #include "CSportTrack.h"
 #include "CTabPageWnds.h"
 #include "ConfirmedEdit.h"
@@ -33,12 +32,7 @@ CActivityTrackEditDlg::CActivityTrackEditDlg(CSportTrack* track, QWidget* parent
                                              })),
       m_areaContainer(new CTabPageWnds(this)),
       m_areaMap(new CMainAreaMapWnd(false, m_areaContainer)) {
-  // The backup's copy grows with the track file: a worker makes it behind the progress window,
-  // before the maps are laid out and shown.
-  if (m_edited)
-    m_editing = m_edited->BeginEdit([](const std::function<void()>& work) {
-      CPDlgThread::RunToItsEnd(LoadLangString(IDS_PREPARING_MAP_EDITOR).GetStr(), work);
-    });
+  if (m_edited) m_editing = m_edited->BeginEdit();
   setWindowTitle(QStringLiteral("Map Editor"));
   setSizeGripEnabled(false);
   resize(1000, 640);
