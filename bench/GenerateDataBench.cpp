@@ -1,12 +1,10 @@
 // The data texts the live map page asks for ("GenerateData": the line and placemark arrays) of a
-// trip of 1,000,000 track points in 20 tracks and 5,000 placemarks, against the older map page of
-// the same data written by vrkProject_C::WriteMapPage. Goal: within twice its time.
+// trip of 1,000,000 track points in 20 tracks and 5,000 placemarks.
 
 #include <benchmark/benchmark.h>
 
 #include "BenchTrip.h"
 #include "TripMapPage.h"
-#include "vrkMapPageWriter.h"
 
 namespace {
 
@@ -40,21 +38,6 @@ void BM_GenerateDataTexts(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GenerateDataTexts)->Unit(benchmark::kMillisecond);
-
-void BM_ProjectWriteMapPage(benchmark::State& state) {
-  BenchTrip& trip = Shared();
-  if (!trip.project) {
-    state.SkipWithError("trip not built");
-    return;
-  }
-  const Objects objects = Collect(trip);
-  const std::u16string page = utFromUtf8(trip.folder.Path("page.htm").string());
-  for (auto _ : state) {
-    MapPageOption_S options;
-    benchmark::DoNotOptimize(trip.project->WriteMapPage(page.c_str(), objects.pois, objects.lines, options, u""));
-  }
-}
-BENCHMARK(BM_ProjectWriteMapPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <random>
+#include <cerrno>
+#include <cstdio>
 #include <system_error>
 #include <thread>
 
@@ -17,6 +18,8 @@
 #include "CSportUser.h"
 #include "FileCopy.h"
 #include "FolderUtils.h"
+#include "NewFolder.h"
+#include "ProjectEntry.h"
 #include "ProjectLayout.h"
 #include "SportReadFailure.h"
 #include "SportWorkNames.h"
@@ -38,26 +41,29 @@ constexpr const char16_t* kLockFile = u"single";
 constexpr const char16_t* kSportProject = u"SportProjIndex";
 // Inside a database folder that is being filled from an older layout.
 constexpr const char16_t* kUpgradeMark = u"upgrading";
-// Prefix of the folder in which a new database folder is made before it takes its place.
-constexpr const char16_t* kNewFolderPrefix = u".db.v5-new-";
+// Prefix of the folders in which a new database folder is made before it takes its place.
+constexpr const char16_t* kNewFolderPrefix = u".db.v5";
 constexpr int32_t kProjectCreateAttempts = 6;
 constexpr int32_t kFailureExitCode = 1;
 constexpr uint8_t kPOIKind = 9;
 constexpr uint8_t kLineKind = 11;
 
-// Makes the database folder with its upgrade mark in one step, so that a second program starting
-// at the same moment never finds it without the mark; failure holds the system's reason when the
-// folder cannot be made.
-bool MakeMarkedFolder(const utWString_C& workspace, const utWString_C& databaseFolder, std::error_code& failure) {
-  std::random_device random;
-  utWString_C name(kNewFolderPrefix);
-  name.Append(utWString_C(std::to_string(random()).c_str()));
-  const fs::path staging = ToFsPath(CombinePath(workspace, name, false));
-  std::error_code error;
-  if (!fs::create_directory(staging, failure)) return false;
-  utFileClose(utFileOpen((staging / fs::path(kUpgradeMark)).u16string().c_str(), u"wb"));
-  fs::rename(staging, ToFsPath(databaseFolder), error);
-  if (error) fs::remove_all(staging, error);  // another program made it first
+// Makes the database folder with its upgrade mark in one step (NewFolder), so that a second program
+// starting at the same moment never finds it without the mark; failure holds the system's reason
+// when the folder cannot be made. A folder another program made meanwhile counts as made.
+bool MakeMarkedFolder(const utWString_C& databaseFolder, std::error_code& failure) {
+  const fs::path target = ToFsPath(databaseFolder);
+  NewFolder folder(target);
+  FileReplaceResult result = folder.Begin();
+  if (result) {
+    std::FILE* mark = std::fopen((folder.Staging() / fs::path(kUpgradeMark)).c_str(), "wb");
+    if (!mark || std::fclose(mark) != 0) result = {folder.Staging(), std::error_code(errno, std::generic_category())};
+  }
+  if (result) result = folder.Finish();
+  if (!result && !IsRealFolder(target)) {
+    failure = result.error;
+    return false;
+  }
   return true;
 }
 
@@ -120,7 +126,7 @@ utWString_C CSportDB::PrepareFolder(const utWString_C& workspace, int32_t& resul
   if (!IsExistingFolder(folder)) fs::create_directory(ToFsPath(folder), failure);
   const utWString_C database = CombinePath(folder, kDatabaseFolder, false);
   if (!IsExistingFolder(folder) ||
-      (utGetFileAttributes(database.GetStr()) == kFileAttrInvalid && !MakeMarkedFolder(folder, database, failure))) {
+      (utGetFileAttributes(database.GetStr()) == kFileAttrInvalid && !MakeMarkedFolder(database, failure))) {
     result = kFolderFailed;
     return utWString_C();
   }
@@ -156,8 +162,8 @@ bool CSportDB::TakeLock(const utWString_C& databaseFolder) {
 }
 
 void CSportDB::Upgrade(const utWString_C& workspace, const utWString_C& databaseFolder) {
-  RunStep([this, &workspace, &databaseFolder] {
-    if (m_prompts.showProgress) m_prompts.showProgress(u"Updating DB format", 100);
+  // Only files are copied: the copy runs as file work (a worker behind the progress window).
+  const auto copy = [&workspace, &databaseFolder] {
     const utWString_C oldFolder = CombinePath(workspace, kOldDatabaseFolder, false);
     const bool fromOld = IsExistingFolder(oldFolder);
     CFileInfoArray entries;
@@ -165,7 +171,6 @@ void CSportDB::Upgrade(const utWString_C& workspace, const utWString_C& database
     const utWString_C databaseName(kDatabaseFolder);
     const std::u16string stagingPrefix(kNewFolderPrefix);
     for (int i = 0; i < entries.GetSize(); ++i) {
-      if (m_prompts.setProgress) m_prompts.setProgress(i * 100 / entries.GetSize());
       const CFileInfo& entry = entries[i];
       const std::u16string name = ToText(GetFileName(entry));
       if (name == kLockFile || name == kUpgradeMark) continue;
@@ -177,8 +182,11 @@ void CSportDB::Upgrade(const utWString_C& workspace, const utWString_C& database
         CopyOneFile(entry.GetPath(), CombinePath(databaseFolder, name.c_str(), false));
     }
     utDeleteFile(CombinePath(databaseFolder, kUpgradeMark, false).GetStr());
-    if (m_prompts.closeProgress) m_prompts.closeProgress();
-  });
+  };
+  if (m_prompts.runFileWork)
+    m_prompts.runFileWork(u"Updating DB format", copy);
+  else
+    copy();
 }
 
 int32_t CSportDB::Fail(int32_t result, const utWString_C& message) {

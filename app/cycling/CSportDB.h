@@ -32,8 +32,8 @@ struct vrkValD_C;
 // in (dialogs, message box, quit). Unset entries do nothing, except sleep, which sleeps, and
 // runStep, which runs the step.
 struct SportDBPrompts_S {
-  // Runs a step of the open that shows progress (the lock wait, the format update, the update of
-  // old tracks; showProgress to closeProgress are called inside it) behind one progress window.
+  // Runs a step of the open that shows progress (the lock wait, the update of old tracks;
+  // showProgress to closeProgress are called inside it) behind one progress window.
   std::function<void(const std::function<void()>& step)> runStep;
   // The progress window, no Cancel; positions run from 0 to range.
   std::function<void(const char16_t* title, int32_t range)> showProgress;
@@ -44,6 +44,9 @@ struct SportDBPrompts_S {
   std::function<void(const char16_t* text)> showMessage;  // OK only
   std::function<void(int32_t exitCode)> quit;             // ends the program
   std::function<void(int32_t milliseconds)> sleep;
+  // Runs work on files only (the format update's copies), on a worker behind a progress window
+  // with the title, and returns once it ended.
+  std::function<void(const char16_t* title, const std::function<void()>& work)> runFileWork;
 };
 
 // Velorit's sport database: the user's workspace brought up to the current storage generation

@@ -390,8 +390,6 @@ void CSportTrack::CloseTrackFiles() {
 }
 
 bool CSportTrack::SaveTrackFiles(SportSaveFailure_S& failure) {
-  // The commits stay on the interface thread: they read the tracks' rows and mark them written,
-  // and the activity windows read and change those rows between their events.
   Uncommitted().clear();
   for (const DBFileStru& file : OpenFiles()) {
     if (!file.project || file.project->Save()) continue;
@@ -904,7 +902,7 @@ void CSportTrack::LoadIgnoredLaps() {
   m_lapAnalysis->RenumberIgnored();
 }
 
-bool CSportTrack::BeginEdit(const StoreRun_F& run) {
+bool CSportTrack::BeginEdit() {
   m_backupChecked = false;
   const utWString_C path = TrackFilePath();
   if (path.IsEmpty() || !IsExistingFolder(path)) return false;
@@ -912,17 +910,14 @@ bool CSportTrack::BeginEdit(const StoreRun_F& run) {
     if (file.project == m_project && file.wrapper) file.wrapper->Save();
   }
   // The backup appears whole or not at all, so that a start after a kill never takes a half-made
-  // copy for one. The copy touches only files: it runs through the run given.
+  // copy for one; each file's copy says whether it was written whole, so no compare follows.
   const fs::path live = ToFsPath(path);
   const fs::path backup = EditFolder(live, kEditBackup);
   DropFolder(backup);
-  FileReplaceResult result;
-  RunFileWork(run, [&] {
-    NewFolder copy(backup);
-    result = copy.Begin();
-    if (result) result = ReplaceTreeWithCopies(live, copy.Staging());
-    if (result) result = copy.Finish();
-  });
+  NewFolder copy(backup);
+  FileReplaceResult result = copy.Begin();
+  if (result) result = ReplaceTreeWithCopies(live, copy.Staging());
+  if (result) result = copy.Finish();
   m_backupChecked = static_cast<bool>(result);
   return m_backupChecked;
 }

@@ -16,7 +16,6 @@
 #include "SportPointTable.h"
 #include "SportStatKinds.h"
 #include "SportTrackStatistics.h"
-#include "StoreRun.h"
 #include "utList.h"
 #include "utWString.h"
 
@@ -209,9 +208,9 @@ class CSportTrack : public CSportObj {
   void LoadIgnoredLaps();
 
   // Saves the track project and replaces the backup ("<track file>_Copy") by a copy of the track
-  // file, built aside and moved in whole; the copy runs through run (a worker behind a progress
-  // window), else here. False when no copy could be made (the track is then not to be edited).
-  bool BeginEdit(const StoreRun_F& run = {});
+  // file, built aside and moved in whole. False when no copy could be made (the track is then not
+  // to be edited).
+  bool BeginEdit();
   // Keep: drops the backup. Discard: puts the backup back in place of the track file by renames,
   // only when the backup was checked; otherwise the current data stay and the result is false.
   // Both recompute the statistics and the point table.

@@ -39,8 +39,8 @@ enum VeloritStringId : uint32_t {
   IDS_SHEET_NOT_WRITTEN = 2007,
   IDS_SHEET_WRITTEN_TO = 2008,
   IDS_SHEET_NOT_OPENED = 2009,
-  // The progress window while the Map Editor backs up the track file.
-  IDS_PREPARING_MAP_EDITOR = 2010,
+  // The wait of a restart for the Velorit it replaces or that restarts.
+  IDS_WAITING_FOR_RESTART = 2011,
   // How the offer of unsaved work names the project and its records.
   IDS_YOUR_ACTIVITIES = 4700,
   IDS_ACTIVITY = 4701,

@@ -7,7 +7,6 @@
 #include "utStrPool.h"
 #include "utTextBuf.h"
 #include "vrkLanguage.h"
-#include "vrkMapPageWriter.h"
 #include "vrkProject.h"
 
 namespace {
@@ -157,12 +156,6 @@ int32_t vrkProjectFile_C::GenerateDB() {
 }
 
 const char16_t* vrkProjectFile_C::GetLanguageName() const { return LanguageName(m_language); }
-
-bool vrkProjectFile_C::WriteMapPage(const char16_t* path, const utList_C<vrkPOI_C*>& pois,
-                                    const utList_C<vrkLine_C*>& lines, MapPageOption_S& options,
-                                    const char16_t* photoFolder) {
-  return m_state == kOpen && m_project->WriteMapPage(path, pois, lines, options, photoFolder);
-}
 
 bool vrkProjectFile_C::ExportKML(const char16_t* path, const char16_t* photoFolder,
                                  const char16_t* iconFolder) {

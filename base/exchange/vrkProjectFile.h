@@ -10,7 +10,6 @@
 class utStrPool_C;
 class vrkProject_C;
 struct owXElement_S;
-struct MapPageOption_S;
 
 // The checked content of a project description: the root "oxPROJECT" with no attributes but name,
 // language and poi, all three present, and a language name of the first eleven (Korean is written
@@ -77,8 +76,6 @@ class vrkProjectFile_C {
   const char16_t* GetDatabasePath() const { return m_databasePath; }
 
   // The project's exports while the project is open; false otherwise.
-  bool WriteMapPage(const char16_t* path, const utList_C<vrkPOI_C*>& pois, const utList_C<vrkLine_C*>& lines,
-                    MapPageOption_S& options, const char16_t* photoFolder);
   bool ExportKML(const char16_t* path, const char16_t* photoFolder, const char16_t* iconFolder);
   // Without progress reports.
   bool ExportKMLWithPoints(const char16_t* path, const utList_C<vrkLine_C*>& lines, bool wayPointFolder,

@@ -13,7 +13,6 @@
 #include "vrkObj.h"
 
 class vrkObjStore_C;
-struct MapPageOption_S;
 struct FileReplaceResult;
 
 // Progress of a long export: percent done (0 to 100) and the caller's data.
@@ -68,16 +67,6 @@ class vrkProject_C : public vrkLayoutHost_C {
   vrkMap_C* CreateGlobalMap();
   void ComputeLayout();
   void ComputeBoundingBox();
-
-  // Map page exports (built in the exchange library). The caller's lists keep their order; POIs
-  // and lines are taken by time, objects without a drawable position are left out.
-  // The map page of the older map script; the options' empty icons are filled with the defaults.
-  bool WriteMapPage(const char16_t* path, const utList_C<vrkPOI_C*>& pois, const utList_C<vrkLine_C*>& lines,
-                    MapPageOption_S& options, const char16_t* photoFolder);
-  // "[" marker objects of every POI "]"; the number of markers.
-  int32_t WritePOIMarkers(utWString_C& out, const char16_t* photoFolder, bool chinaOffset, int32_t linkMode);
-  // "[" encoded line objects of every line with waypoints "]"; the number of lines.
-  int32_t WriteLineObjects(utWString_C& out, bool chinaOffset);
 
   // The process-wide tolerances of the 18 display levels, filled for the first map type asked.
   static const double* GetZoomTable(int32_t mapType);

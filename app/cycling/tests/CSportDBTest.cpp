@@ -93,6 +93,11 @@ class CSportDBTest : public testsupport::TempDirTest {
       ++quits;
       exitCodes.push_back(code);
     };
+    prompts.runFileWork = [this](const char16_t* title, const std::function<void()>& work) {
+      fileWorks.emplace_back(title);
+      std::thread worker(work);
+      worker.join();
+    };
     prompts.sleep = [this](int32_t ms) {
       outsideAStep += !inStep;
       ++sleeps;
@@ -143,6 +148,7 @@ class CSportDBTest : public testsupport::TempDirTest {
   int quits = 0;
   std::vector<int32_t> exitCodes;
   std::vector<int32_t> ranges;
+  std::vector<std::u16string> fileWorks;  // the titles of the file work runs
   std::vector<std::pair<std::u16string, int32_t>> progressTexts;  // text line 1 and the position then
   int sleeps = 0;
   std::function<void()> onSleep;
@@ -162,6 +168,22 @@ TEST_F(CSportDBTest, FreshWorkspaceGetsTheSportProject) {
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(quits, 0);
   EXPECT_EQ(db.SaveAll(), 0);
+}
+
+// The database folder is built aside and moved in whole: what a start killed while it built one
+// left goes, is not copied into the new folder, and nothing is left beside it.
+TEST_F(CSportDBTest, TheDatabaseFolderIsBuiltAsideAndWhatAKilledStartLeftGoes) {
+  fs::create_directories(Ws() / ".db.v5.part");
+  std::ofstream(Ws() / ".db.v5.part" / "upgrading");
+  std::ofstream(Ws() / "notes.txt") << "n";
+  ASSERT_EQ(OpenWs(), 0);
+  EXPECT_TRUE(fs::exists(Ws() / "db.v5" / "notes.txt"));
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(Ws()))
+    if (entry.path().filename().string().starts_with(".db.v5")) left.push_back(entry.path().filename().string());
+  EXPECT_TRUE(left.empty()) << left.front();
+  for (const auto& entry : fs::directory_iterator(Ws() / "db.v5"))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".db.v5")) << entry.path();
 }
 
 TEST_F(CSportDBTest, CommonTypesAndKeysAreCached) {
@@ -398,8 +420,8 @@ TEST_F(CSportDBTest, WorkspaceWithOnlyTheFourthGenerationIsCopied) {
   EXPECT_TRUE(fs::exists(Ws() / "db.v5" / "TrackFile_1.txt"));
   EXPECT_TRUE(fs::exists(Ws() / "db.v4" / "SportProjIndex" / "oxuser.poi")) << "db.v4 stays";
   EXPECT_TRUE(fs::exists(Ws() / "db.v4" / "TrackFile_1.txt"));
-  EXPECT_EQ(shown.front(), u"Updating DB format");
-  EXPECT_EQ(ranges.front(), 100);
+  EXPECT_EQ(fileWorks, std::vector<std::u16string>{u"Updating DB format"}) << "the copy is file work";
+  EXPECT_TRUE(shown.empty());
   EXPECT_FALSE(fs::exists(Ws() / "db.v5" / "upgrading"));
 }
 

@@ -13,7 +13,6 @@
 #include <span>
 #include <string>
 #include <system_error>
-#include <thread>
 
 #include "CSportDB.h"
 #include "CSportEquipment.h"
@@ -307,34 +306,21 @@ TEST_F(CSportTrackTest, DiscardedEditRestoresOnlyACheckedBackup) {
   EXPECT_FALSE(fs::exists(TrackFolder("TrackFile_3_Copy")));
 }
 
-// The backup is copied through the run it is given (a worker), whole: a copy that fails leaves
-// neither a backup nor a part of one, and the track is not to be edited.
-TEST_F(CSportTrackTest, TheEditBackupIsCopiedThroughItsRunAndAppearsWholeOrNotAtAll) {
+// The backup appears whole or not at all: a copy that fails leaves neither a backup nor a part of
+// one, and the track is not to be edited.
+TEST_F(CSportTrackTest, TheEditBackupAppearsWholeOrNotAtAll) {
   MakeTrackFile("TrackFile_3", u"line", sporttest::TrackBuilder().Ride(2000, 20).points);
   CSportTrack* t = NewTrack(u"Edit", "TrackFile_3");
   ASSERT_NE(t->GetLine(), nullptr);
   const fs::path live = WorkingFolder("TrackFile_3");
   const uintmax_t size = fs::file_size(live / "oxuser.poi");
-  int runs = 0;
-  std::thread::id copiedOn;
-  const StoreRun_F run = [&](const Store_F& store) {
-    ++runs;
-    std::thread worker([&] {
-      copiedOn = std::this_thread::get_id();
-      store({});
-    });
-    worker.join();
-  };
   {
     testsupport::FileSizeLimit limit(size / 2);
-    EXPECT_FALSE(t->BeginEdit(run));
+    EXPECT_FALSE(t->BeginEdit());
   }
-  EXPECT_EQ(runs, 1);
   for (const char* name : {"TrackFile_3_Copy", ".TrackFile_3_Copy.part"})
     EXPECT_FALSE(fs::exists(WorkingFolder(name))) << name;
-  ASSERT_TRUE(t->BeginEdit(run));
-  EXPECT_EQ(runs, 2);
-  EXPECT_NE(copiedOn, std::this_thread::get_id());
+  ASSERT_TRUE(t->BeginEdit());
   EXPECT_EQ(fs::file_size(WorkingFolder("TrackFile_3_Copy") / "oxuser.poi"), size);
   EXPECT_FALSE(fs::exists(WorkingFolder(".TrackFile_3_Copy.part")));
   EXPECT_TRUE(t->EndEdit(true));

@@ -12,7 +12,6 @@
 #include "utFileTime.h"
 #include "utUtf8Text.h"
 #include "vrkLineOps.h"
-#include "vrkMapPageWriter.h"
 #include "vrkObjStore.h"
 #include "vrkProject.h"
 #include "vrkWayPointOps.h"
@@ -204,16 +203,11 @@ TEST_F(vrkProjectFileTest, ExportsPassThroughOnlyWhileOpen) {
   utList_C<vrkPOI_C*> pois;
   utList_C<vrkLine_C*> lines;
   lines.AddTail(line);
-  MapPageOption_S options;
   struct Case {
     const char* name;
     std::function<bool(vrkProjectFile_C&, const std::u16string&)> run;
   };
   const Case cases[] = {
-      {"map page",
-       [&](vrkProjectFile_C& f, const std::u16string& p) {
-         return f.WriteMapPage(p.c_str(), pois, lines, options, nullptr);
-       }},
       {"gpx",
        [&](vrkProjectFile_C& f, const std::u16string& p) {
          return f.ExportGPX(p.c_str(), lines, pois, nullptr, nullptr, false, false);

@@ -14,12 +14,14 @@
 #include "ClientHandler.h"
 #include "ClientV8FunctionHandler.h"
 #include "PageSheets.h"
+#include "PendingEdits.h"
 #include "XMessageBox.h"
 
 namespace {
 
 constexpr int kNavigationMs = 100;
-constexpr int kCommandMs = 1;
+// How often queued commands look again whether the run that holds the project has ended.
+constexpr int kFrozenRetryMs = 10;
 
 QString& StartPageAddress() {
   static QString address = QStringLiteral("about:blank");
@@ -61,11 +63,9 @@ CCefWebBrowser::CCefWebBrowser(QWidget* parent, BrowserProfile profile)
   page()->scripts().insert(MainFrameScript(QStringLiteral("jsCmd"), QWebEngineScript::MainWorld,
                                            ResourceText(QStringLiteral(":/views/web/jsCmd.js"))));
   m_navigationTimer.setInterval(kNavigationMs);
-  m_commandTimer.setInterval(kCommandMs);
   connect(&m_navigationTimer, &QTimer::timeout, this, &CCefWebBrowser::OnNavigationTimer);
   // The address asked for while the start page loaded follows it at once, not at the next tick.
   connect(this, &CWebBrowser2::NavigateComplete2, this, &CCefWebBrowser::OnNavigationTimer);
-  connect(&m_commandTimer, &QTimer::timeout, this, &CCefWebBrowser::OnCommandTimer);
   // The engine's page menu offers printing; its steps back and forward stay off.
   auto* print = new QAction(QStringLiteral("Print..."), this);
   connect(print, &QAction::triggered, this, &CCefWebBrowser::PrintWithDialog);
@@ -90,7 +90,6 @@ void CCefWebBrowser::Navigate(const QString& address) {
   }
   m_pending.append(address);
   m_navigationTimer.start();
-  m_commandTimer.start();
   // An idle browser loads the newest address asked for in this pass of the event loop at once,
   // not at the navigation timer's next tick.
   if (idle) QTimer::singleShot(0, this, &CCefWebBrowser::OnNavigationTimer);
@@ -138,18 +137,32 @@ void CCefWebBrowser::OnNavigationTimer() {
   CWebBrowser2::Navigate(address);
 }
 
-void CCefWebBrowser::OnCommandTimer() {
+void CCefWebBrowser::AddCommand(const QString& text) {
+  m_queue.Add(text);
+  AskForCommands(0);
+}
+
+void CCefWebBrowser::AskForCommands(int delayMs) {
+  if (m_commandsAsked || m_runningCommands) return;
+  m_commandsAsked = true;
+  QTimer::singleShot(delayMs, this, &CCefWebBrowser::RunCommands);
+}
+
+void CCefWebBrowser::RunCommands() {
+  m_commandsAsked = false;
   // While a save, a copy or an export holds the project the commands wait in the queue.
-  if (!PendingEdits::Frozen()) HandCommands();
+  if (PendingEdits::Frozen()) {
+    AskForCommands(kFrozenRetryMs);
+    return;
+  }
+  HandCommands();
 }
 
 void CCefWebBrowser::HandCommands() {
   // A handler may run a dialog of its own, or a save that takes in the pending edits: no pass
-  // starts inside another, and the commands after the one that saves come after the save.
-  if (m_handing) return;
-  m_handing = true;
-  const bool ticking = m_commandTimer.isActive();
-  m_commandTimer.stop();
+  // starts inside another, and the commands that come meanwhile follow in this pass.
+  if (m_runningCommands) return;
+  m_runningCommands = true;
   while (std::optional<QString> text = m_queue.Take()) {
     if (*text == QLatin1String("CMD:ReloadPage")) {
       OnReloadPage();
@@ -158,6 +171,5 @@ void CCefWebBrowser::HandCommands() {
       OnPageCommand(*text, &flag);
     }
   }
-  if (ticking) m_commandTimer.start();
-  m_handing = false;
+  m_runningCommands = false;
 }

@@ -18,9 +18,10 @@ class QPrinter;
 class QWebChannel;
 
 // The page window of engine 0. Its pages get the object "jsCmd" (main frame only) whose Call(text)
-// queues a command that the 1 ms command timer hands to OnPageCommand in arrival order
+// queues a command that the next pass of the event loop hands to OnPageCommand in arrival order
 // ("CMD:ReloadPage" asks for OnReloadPage instead); the queued commands are pending edits
-// (PendingEdits), handed over at once before a save and kept waiting while one runs. The first navigation shows the start page;
+// (PendingEdits), handed over at once before a save and kept waiting while one runs. The first
+// navigation shows the start page;
 // requested addresses wait in a list that the 100 ms navigation timer loads, newest only, once no
 // page is loading.
 class CCefWebBrowser : public CWebBrowser2 {
@@ -43,6 +44,8 @@ class CCefWebBrowser : public CWebBrowser2 {
   void PrintWithDialog();
 
   CThreadCmdQueue& GetCommandQueue() { return m_queue; }
+  // Queues a command of the page and has the commands handed over once the call has returned.
+  void AddCommand(const QString& text);
 
   // The page shown before the first requested address; "about:blank" unless the program sets one.
   static void SetStartPage(const QString& address);
@@ -56,7 +59,9 @@ class CCefWebBrowser : public CWebBrowser2 {
 
  private:
   void OnNavigationTimer();
-  void OnCommandTimer();
+  void RunCommands();
+  // A pass over the commands in delayMs, unless one is asked for or under way.
+  void AskForCommands(int delayMs);
   // Every queued command to its handler, in arrival order.
   void HandCommands();
 
@@ -64,12 +69,14 @@ class CCefWebBrowser : public CWebBrowser2 {
   bool m_started = false;
   CThreadCmdQueue m_queue;
   QTimer m_navigationTimer;
-  QTimer m_commandTimer;
+  // A pass over the commands is asked for, or under way (a handler may run a dialog of its own,
+  // whose events bring further commands: they wait for that pass).
+  bool m_commandsAsked = false;
+  bool m_runningCommands = false;
   ClientHandler* m_handler;
   ClientV8FunctionHandler* m_functions;
   QWebChannel* m_channel;
   // The printer of the print under way.
   std::unique_ptr<QPrinter> m_printer;
-  bool m_handing = false;
   PendingEdits::Member m_pendingCommands{[this] { HandCommands(); }};
 };

@@ -6,7 +6,6 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <QUrl>
 #include <QVariantList>
 #include <QWebEngineFindTextResult>
@@ -14,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "CTempFolder.h"
 #include "FileReplace.h"
 
 namespace {
@@ -224,14 +224,15 @@ int32_t CHtmlEditCtrl2::SetDocumentHTML(const QString& html) {
     ShowOwnHtml(html, QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/")));
     return kOk;
   }
-  // A file of this window's own, made anew under a name no one can guess and readable by the user
-  // alone: nothing planted in the temporary folder is followed or overwritten.
-  auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/htmledit-XXXXXX.htm"));
-  if (!file->open() || file->write(bytes) != bytes.size() || !file->flush()) return kFail;
-  file->close();
-  const QUrl address = QUrl::fromLocalFile(file->fileName());
-  m_bigFile = std::move(file);
-  Navigate(address.toString());
+  // A file in a folder of this window's own, made anew under a name no one can guess and open to
+  // the user alone: nothing planted in the temporary folder is followed or overwritten, and a start
+  // after a crash removes the folder.
+  auto folder = std::make_unique<CTempFolder>();
+  if (!folder->IsValid()) return kFail;
+  const std::filesystem::path file = folder->path() / "page.htm";
+  if (!ReplaceFileWithBytes(file, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) return kFail;
+  m_bigFile = std::move(folder);
+  Navigate(QUrl::fromLocalFile(QString::fromStdString(file.string())).toString());
   return kOk;
 }
 

@@ -9,7 +9,7 @@
 
 #include "CWebBrowser2.h"
 
-class QTemporaryFile;
+class CTempFolder;
 
 // The browser view as an HTML editor: design mode on and off, the document loaded from and saved
 // to HTML text, the editing commands by their numbers, the document's properties, find, print and
@@ -140,8 +140,8 @@ class CHtmlEditCtrl2 : public CWebBrowser2 {
   void RunForResult(const QString& script, Done done);
 
   bool m_hasDocument = false;
-  // The file a text over the direct load limit is loaded from; removed with the window.
-  std::unique_ptr<QTemporaryFile> m_bigFile;
+  // The folder of the file a text over the direct load limit is loaded from; removed with the window.
+  std::unique_ptr<CTempFolder> m_bigFile;
 };
 
 // The HTML view of the object information pages.

@@ -6,5 +6,5 @@ ClientV8FunctionHandler::ClientV8FunctionHandler(CCefWebBrowser* owner) : QObjec
 
 void ClientV8FunctionHandler::Call(const QString& text) {
   if (!m_owner->ShowsOwnPage()) return;
-  m_owner->GetCommandQueue().Add(text);
+  m_owner->AddCommand(text);
 }

@@ -103,5 +103,8 @@ SportDBPrompts_S MakeSportDBPrompts(QWidget* owner) {
           static_cast<unsigned long>(std::clamp<qint64>(deadline.remainingTime(), 0, kSleepSliceMs)));
     }
   };
+  prompts.runFileWork = [](const char16_t* title, const std::function<void()>& work) {
+    CPDlgThread::RunToItsEnd(title, work);
+  };
   return prompts;
 }

@@ -165,7 +165,7 @@ bool DiruzeziDar::InitInstance() {
   std::vector<const char*> argv;
   for (const std::string& arg : m_rawArgs) argv.push_back(arg.c_str());
   const int argc = static_cast<int>(argv.size());
-  if (IsRestartLaunch(argc, argv.data()) && !WaitForRestartMutex()) {
+  if (IsRestartLaunch(argc, argv.data()) && !WaitForRestartMutexShown()) {
     TraceLine(QStringLiteral(">>WaitForRestartMutex: the old instance did not end in time; going on"));
   }
   CInitSplashScreenWnd::PrepareArtwork();

@@ -1,6 +1,5 @@
 #include "CRawDataMgrDlg.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -11,12 +10,12 @@
 #include "CRegistrySetting.h"
 #include "CSelRawDataFiledDlg.h"
 #include "CSimpleGridWnd.h"
-#include "FileDialogFolder.h"
 #include "FileReplace.h"
 #include "FolderUtils.h"
 #include "LangText.h"
 #include "LogRecordText.h"
 #include "RawBinRecords.h"
+#include "SaveFileDialog.h"
 #include "TravelStartup.h"
 #include "WaitCursor.h"
 #include "WayfarnStrings.h"
@@ -31,12 +30,10 @@ namespace {
 // The grid's local time: the display zone of the photos.
 int32_t LocalOffsetMinutes() { return -CPhotoManager::GetInstance().GetDisplayTimeBias(); }
 
+// The chosen file gets the filter's extension when it has none.
 utWString_C AskSavePath(QWidget* parent) {
-  const QString path = QFileDialog::getSaveFileName(parent, QString(), FileDialogFolder(), QStringLiteral("Excel File(*.csv)"));
-  if (path.isEmpty()) return {};
-  QString withSuffix = path;
-  if (!withSuffix.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) withSuffix += QStringLiteral(".csv");
-  return utWString_C(reinterpret_cast<const char16_t*>(withSuffix.utf16()));
+  const QString path = SaveFileDialog::Ask(parent, QStringLiteral("Excel File (*.csv)"));
+  return path.isEmpty() ? utWString_C() : utWString_C(reinterpret_cast<const char16_t*>(path.utf16()));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CTempFolder.h"
 #include "PageSchemes.h"
 #include "QtAppTest.h"
 #include "ScopedEnv.h"
@@ -127,26 +128,35 @@ TEST_F(CHtmlEditCtrl2Test, ATextOverTwoMegabytesLoadsWhole) {
   EXPECT_EQ(Run(QStringLiteral("document.getElementById('p').textContent.length")).toInt(), length);
 }
 
-// The file of a large text is the window's own: a link planted in the temporary folder under any
-// name the window could have used before is not followed, and the file is the user's alone.
+// The file of a large text is the window's own: it lies in a temporary folder of the run, open to
+// the user alone, which goes with the window and which a start after a crash removes (its name is
+// the run's); a link planted in the temporary folder is not followed.
 TEST_F(CHtmlEditCtrl2Test, ALargeTextGoesToAPrivateFileOfItsOwn) {
   const std::filesystem::path victim = temp().writeFile("victim.txt", "keep me");
   testsupport::ScopedEnv tmp("TMPDIR", tempPath().string());
-  CMyHtmlEditCtrl edit;
-  const std::filesystem::path planted =
-      tempPath() / ("htmledit-" + std::to_string(reinterpret_cast<quintptr>(&edit)) + ".htm");
-  std::filesystem::create_symlink(victim, planted);
-  const int length = 3 * 1024 * 1024;
-  ASSERT_EQ(edit.SetDocumentHTML(QStringLiteral("<html><body><p>") + QString(length, QLatin1Char('b')) +
-                                 QStringLiteral("</p></body></html>")),
-            CHtmlEditCtrl2::kOk);
-  ASSERT_TRUE(waitFor([&] { return edit.HasDocument() && !edit.IsLoading(); }, 30000));
-  EXPECT_EQ(testsupport::TempDir::readFile(victim), "keep me");
-  const std::filesystem::path shown = edit.page()->url().toLocalFile().toStdString();
-  EXPECT_NE(shown, planted);
-  EXPECT_EQ(shown.parent_path(), tempPath());
-  EXPECT_EQ(std::filesystem::status(shown).permissions() & std::filesystem::perms::all,
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::path shown;
+  {
+    CMyHtmlEditCtrl edit;
+    const std::filesystem::path planted =
+        tempPath() / ("htmledit-" + std::to_string(reinterpret_cast<quintptr>(&edit)) + ".htm");
+    std::filesystem::create_symlink(victim, planted);
+    const int length = 3 * 1024 * 1024;
+    ASSERT_EQ(edit.SetDocumentHTML(QStringLiteral("<html><body><p>") + QString(length, QLatin1Char('b')) +
+                                   QStringLiteral("</p></body></html>")),
+              CHtmlEditCtrl2::kOk);
+    ASSERT_TRUE(waitFor([&] { return edit.HasDocument() && !edit.IsLoading(); }, 30000));
+    EXPECT_EQ(testsupport::TempDir::readFile(victim), "keep me");
+    shown = edit.page()->url().toLocalFile().toStdString();
+    EXPECT_NE(shown, planted);
+    const std::filesystem::path folder = shown.parent_path();
+    EXPECT_EQ(folder.parent_path(), tempPath());
+    std::string stem = CTempFolder::Pattern(tempPath()).filename().string();
+    stem.resize(stem.size() - std::string("XXXXXX").size());
+    EXPECT_TRUE(folder.filename().string().starts_with(stem)) << folder;
+    EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+  }
+  EXPECT_FALSE(std::filesystem::exists(shown.parent_path())) << "the folder goes with the window";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -18,7 +20,6 @@
 
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CCefWebBrowser.h"
@@ -126,20 +127,14 @@ TEST(ScanJScript, SkipsCommentedDeclarationsAndWalksThroughTheText) {
   EXPECT_EQ(text, rest);
 }
 
-TEST(CThreadCmdQueue, AWritersBurstLeavesInArrivalOrder) {
+TEST(CThreadCmdQueue, CommandsLeaveInArrivalOrder) {
   CThreadCmdQueue queue;
-  constexpr int kCount = 20000;
-  std::thread writer([&] {
-    for (int i = 0; i < kCount; ++i) queue.Add(QString::number(i));
-  });
-  std::vector<int> taken;
-  while (taken.size() < static_cast<size_t>(kCount)) {
-    if (std::optional<QString> text = queue.Take()) taken.push_back(text->toInt());
-  }
-  writer.join();
-  EXPECT_FALSE(queue.Take().has_value());
   EXPECT_TRUE(queue.IsEmpty());
-  for (int i = 0; i < kCount; ++i) ASSERT_EQ(taken[static_cast<size_t>(i)], i);
+  for (int i = 0; i < 5; ++i) queue.Add(QString::number(i));
+  std::vector<int> taken;
+  while (std::optional<QString> text = queue.Take()) taken.push_back(text->toInt());
+  EXPECT_EQ(taken, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_TRUE(queue.IsEmpty());
 }
 
 TEST(LoadErrorText, ShowsTheAddressAsText) {
@@ -170,6 +165,37 @@ TEST_F(WebBrowserTest, ChromiumPageCommandsArriveInOrderAndReloadIsItsOwnRequest
   ASSERT_TRUE(waitFor([&] { return browser.commands.size() == 5; }, 10000)) << browser.commands.size();
   EXPECT_EQ(browser.commands,
             (std::vector<std::string>{"cmd:one", "<reload>", "cmd:two", "cmd:ReloadPage", "cmd:three"}));
+}
+
+// A handler that runs a loop of its own (a dialog) gets the commands that came meanwhile after it
+// has returned, in their order, never inside it.
+TEST_F(WebBrowserTest, CommandsThatComeWhileAHandlerRunsADialogWaitForIt) {
+  struct DialogBrowser : RecordingBrowser {
+    bool OnPageCommand(const QString& text, int32_t* handled) override {
+      RecordingBrowser::OnPageCommand(text, handled);
+      if (depth > 0) nested = true;
+      if (text != QLatin1String("cmd:dialog")) return true;
+      ++depth;
+      QEventLoop dialog;
+      QTimer::singleShot(500, &dialog, &QEventLoop::quit);
+      dialog.exec();
+      --depth;
+      commands.push_back("<dialog closed>");
+      return true;
+    }
+    int depth = 0;
+    bool nested = false;
+  };
+  DialogBrowser browser;
+  ASSERT_NE(ShowChromiumPage(browser, "dialog.htm",
+                             "<html><body><script>"
+                             "jsCmd.Call('cmd:dialog');"
+                             "setTimeout(function () { jsCmd.Call('cmd:one'); jsCmd.Call('cmd:two'); }, 100);"
+                             "</script></body></html>"),
+            nullptr);
+  ASSERT_TRUE(waitFor([&] { return browser.commands.size() == 4; }, 10000)) << browser.commands.size();
+  EXPECT_EQ(browser.commands, (std::vector<std::string>{"cmd:dialog", "<dialog closed>", "cmd:one", "cmd:two"}));
+  EXPECT_FALSE(browser.nested);
 }
 
 // Calls made while a batch is open reach the page together when it closes, in their order; a call

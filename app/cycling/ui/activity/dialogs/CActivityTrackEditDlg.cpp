@@ -9,7 +9,6 @@
 #include "ActivityMapTab.h"
 #include "CGoogleMapHtmlCtrl.h"
 #include "CMainAreaMapWnd.h"
-#include "CPDlgThread.h"
 #include "CSportTrack.h"
 #include "CTabPageWnds.h"
 #include "ConfirmedEdit.h"
@@ -33,6 +32,7 @@ CActivityTrackEditDlg::CActivityTrackEditDlg(CSportTrack* track, QWidget* parent
                                              })),
       m_areaContainer(new CTabPageWnds(this)),
       m_areaMap(new CMainAreaMapWnd(false, m_areaContainer)) {
+  if (m_edited) m_editing = m_edited->BeginEdit();
   setWindowTitle(QStringLiteral("Map Editor"));
   setSizeGripEnabled(false);
   resize(1000, 640);
@@ -57,9 +57,6 @@ CActivityTrackEditDlg::CActivityTrackEditDlg(CSportTrack* track, QWidget* parent
   m_place = std::make_unique<SavedWindowPlace>(this, u"CActivityTrackEditDlg");
   m_map->Rebuild(false, nullptr);
   ShowTrack(m_edited);
-  // The backup's copy grows with the track file: a worker makes it behind the progress window.
-  if (m_edited)
-    m_editing = m_edited->BeginEdit(CPDlgThread::StoreRun(LoadLangString(IDS_PREPARING_MAP_EDITOR).GetStr()));
   m_listener = GetAppMsgHub().Register(&CActivityTrackEditDlg::OnHubMessage, this);
 }
 
