@@ -274,12 +274,12 @@ TEST_F(WebBrowserTest, PageCommandsWaitWhileASaveRunsAndASaveTakesThemIn) {
   browser.commands.clear();
   {
     const PendingEdits::Freeze saving;
-    view->GetCommandQueue().Add(QStringLiteral("cmd:before"));
+    view->AddCommand(QStringLiteral("cmd:before"));
     waitFor([] { return false; }, 200);
     EXPECT_TRUE(browser.commands.empty()) << "nothing is handed over while a save runs";
     PendingEdits::FlushAll();
     EXPECT_EQ(browser.commands, (std::vector<std::string>{"cmd:before"})) << "the save takes it in";
-    view->GetCommandQueue().Add(QStringLiteral("cmd:during"));
+    view->AddCommand(QStringLiteral("cmd:during"));
     waitFor([] { return false; }, 200);
     EXPECT_EQ(browser.commands.size(), 1u);
   }
