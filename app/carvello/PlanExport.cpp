@@ -46,15 +46,16 @@ bool LookUpElevations(std::vector<RouteElevations>& routes, CPDlgThread& progres
   return !progress.IsCancelled();
 }
 
-// Placemarks on a route travel with it; only free ones are placemarks of the file.
-bool IsFree(const CPlaceMark& placeMark) { return !placeMark.m_pRoute && placeMark.m_pPOI; }
+// Every placemark of the plan is a placemark of the file, also one on a route: no line carries it,
+// and a file without it would lose it. Its tie to the route has no form in GPX or KML.
+bool IsWritten(const CPlaceMark& placeMark) { return placeMark.m_pPOI != nullptr; }
 
-// A route with an active line or a free placemark: what a file of the plan holds.
+// A route with an active line or a placemark: what a file of the plan holds.
 bool HasContent(const CPlanProject& project) {
   for (const auto& route : project.m_routes)
     if (const vrkLine_C* line = route->GetActiveLine(); line && vrkLine::GetFirstWayPoint(line)) return true;
   for (const auto& placeMark : project.m_placeMarks)
-    if (IsFree(*placeMark)) return true;
+    if (IsWritten(*placeMark)) return true;
   return false;
 }
 
@@ -65,14 +66,14 @@ bool WritePlan(vrkProject_C& store, CPlanProject& project, const std::filesystem
     if (vrkLine_C* line = route->GetActiveLine()) lines.AddTail(line);
   utList_C<vrkPOI_C*> pois;
   for (const auto& placeMark : project.m_placeMarks)
-    if (IsFree(*placeMark)) pois.AddTail(placeMark->m_pPOI);
+    if (IsWritten(*placeMark)) pois.AddTail(placeMark->m_pPOI);
 
   const std::u16string target = path.u16string();
   // Every point of every line is written, whatever the map shows of it: the display levels only
   // thin the map's drawing, and a file without the hidden points would bring back other routes.
   if (format == kPlanExportGpx)
     return store.ExportGPX(target.c_str(), lines, pois, descriptionDef, typeDef, false, false, 0, {}, &saved);
-  // The free placemarks are named placemarks of the file and the route vertices are no
+  // The plan's placemarks are named placemarks of the file and the route vertices are no
   // placemarks, so that an import of the file gives the plan back.
   return store.ExportKMLWithPlaceMarks(target.c_str(), lines, pois, descriptionDef, &saved);
 }

@@ -18,14 +18,15 @@ struct FileReplaceResult;
 enum PlanExportFormat_E : int32_t { kPlanExportGpx = 0, kPlanExportKml = 1 };
 
 // kCancelled: Cancel or a quit ended the elevation look-ups, and nothing was written. kEmpty: the
-// project holds nothing a file would hold (no route line, no free placemark); nothing was written.
+// project holds nothing a file would hold (no route line, no placemark); nothing was written.
 enum class PlanExportResult { kWritten, kFailed, kCancelled, kEmpty };
 
 // Every point of the routes' active lines (elevations filled in first, in the route's colour) and
-// the placemarks of no route: in GPX as waypoints with their description and type, in KML as named
-// point placemarks with their description (the route vertices are no placemarks there); kEmpty,
-// and no file, for a project that holds neither (the package of ExportPlanProjectPackage is then
-// an empty GPX document, which the portal may share). kFailed when the format is unknown, no workspace project
+// every placemark, also one on a route (without its tie to the route, which neither format can
+// hold): in GPX as waypoints with their description and type, in KML as named point placemarks
+// with their description (the route vertices are no placemarks there); kEmpty, and no file, for a
+// project that holds neither (the package of ExportPlanProjectPackage is then an empty GPX
+// document, which the portal may share). kFailed when the format is unknown, no workspace project
 // is open or the writer fails. The elevations are looked up on the progress window's worker (their
 // tiles may have to be downloaded) from a copy of the lines' positions, the window's title naming
 // each route; the project is changed and read on the calling thread only, before the run and, for

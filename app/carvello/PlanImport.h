@@ -17,13 +17,12 @@ class CPlanRoute;
 
 // One route per track of a GPX file, each named by the file's title (its name without extension),
 // and a free placemark per waypoint (with its name, description and type, after the new routes),
-// reporting the read on the progress (ImportTrackFileAsRoutes). With a runner the file is read on
-// the runner's worker and the lines are made on this thread between its events, so that the
-// windows go on reading the plans and the runner's Cancel and a quit stop the import. False
-// without a workspace project, or when the file cannot be read, holds no usable track or the
-// import was cancelled; nothing of the import stays then. A file of waypoints alone is a plan of
-// placemarks. invalidPoints, when given, receives the
-// count of track points left out for a missing or out-of-range position.
+// reporting the read on the progress as ImportTrackFileAsRoutes does. With a runner the file is
+// read on the runner's worker and the lines are made on this thread between its events, so that
+// the windows go on reading the plans and the runner's Cancel and a quit stop the import. False
+// without a workspace project, or when the file cannot be read, holds no usable track and no
+// waypoint, or the import was cancelled; nothing of the import stays then. invalidPoints, when
+// given, receives the count of track points left out for a missing or out-of-range position.
 bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,
                    LoggerProgress progress = LoggerProgress(), CPDlgThread* runner = nullptr,
                    int32_t* invalidPoints = nullptr);

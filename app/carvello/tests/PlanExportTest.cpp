@@ -101,19 +101,28 @@ class PlanExportTest : public PlanFixture {
     CPlaceMark* onRoute = project->AddPlaceMark(utWString_C(u"Harbour"), alongRoad, 0.0, 0.002, 0.0);
     ASSERT_NE(onRoute, nullptr);
     onRoute->SetDescription(utWString_C(u"On the route"));
+    onRoute->SetTypeCode(2);
     CPlaceMark* free = project->AddPlaceMark(utWString_C(u"Lookout"), nullptr, 0.25, 0.5, 30.0);
     ASSERT_NE(free, nullptr);
     free->SetDescription(utWString_C(u"View & cake"));
     free->SetTypeCode(7);
   }
 
-  // BuildPlan's free placemark as the only point of the table.
-  static void ExpectTheFreePlaceMarkAlone(const UnicsvTable& table, const std::string& what) {
-    ASSERT_EQ(table.rows.size(), 1u) << what << ": the placemark on a route and the vertices are none";
-    EXPECT_EQ(table.Cell(0, "Name"), "Lookout") << what;
-    EXPECT_EQ(table.Cell(0, "Description"), "View & cake") << what;
-    EXPECT_NEAR(std::stod(table.Cell(0, "Latitude")), 0.25, 1e-6) << what;
-    EXPECT_NEAR(std::stod(table.Cell(0, "Longitude")), 0.5, 1e-6) << what;
+  // BuildPlan's placemarks as the only points of the table: the one on a route, then the free one.
+  static void ExpectThePlaceMarksAlone(const UnicsvTable& table, const std::string& what) {
+    ASSERT_EQ(table.rows.size(), 2u) << what << ": the vertices are none";
+    const struct {
+      const char* name;
+      const char* description;
+      double latitude;
+      double longitude;
+    } marks[] = {{"Harbour", "On the route", 0.0, 0.002}, {"Lookout", "View & cake", 0.25, 0.5}};
+    for (size_t i = 0; i < std::size(marks); ++i) {
+      EXPECT_EQ(table.Cell(i, "Name"), marks[i].name) << what;
+      EXPECT_EQ(table.Cell(i, "Description"), marks[i].description) << what;
+      EXPECT_NEAR(std::stod(table.Cell(i, "Latitude")), marks[i].latitude, 1e-6) << what << " " << marks[i].name;
+      EXPECT_NEAR(std::stod(table.Cell(i, "Longitude")), marks[i].longitude, 1e-6) << what << " " << marks[i].name;
+    }
   }
 
   // The points of BuildPlan's active lines in route order.
@@ -129,7 +138,7 @@ class PlanExportTest : public PlanFixture {
   CPlanProject* project = nullptr;
 };
 
-TEST_F(PlanExportTest, GpxHoldsTheActiveLinesAndTheFreePlaceMarks) {
+TEST_F(PlanExportTest, GpxHoldsTheActiveLinesAndThePlaceMarks) {
   BuildPlan();
   const fs::path file = Out("trip.gpx");
   ASSERT_EQ(ExportPlanProjectToFile(*project, file, kPlanExportGpx), PlanExportResult::kWritten);
@@ -137,26 +146,24 @@ TEST_F(PlanExportTest, GpxHoldsTheActiveLinesAndTheFreePlaceMarks) {
 
   ExpectPoints(ReadBack("-t", "gpx", file), PlanLinePoints(), true, "tracks");
 
-  ExpectTheFreePlaceMarkAlone(ReadBack("-w", "gpx", file), "waypoints");
+  ExpectThePlaceMarksAlone(ReadBack("-w", "gpx", file), "waypoints");
 
   const std::string text = testsupport::TempDir::readFile(file);
   EXPECT_NE(text.find("<name><![CDATA[Coast]]></name>"), std::string::npos);
   EXPECT_NE(text.find("<name><![CDATA[Hills]]></name>"), std::string::npos);
   EXPECT_NE(text.find(">7</extType>"), std::string::npos) << "the type travels as an extension";
-  EXPECT_EQ(text.find("Harbour"), std::string::npos);
 }
 
-// The free placemarks are named placemarks of the file; the route vertices and the placemarks on
-// a route are none.
-TEST_F(PlanExportTest, KmlHoldsTheRoutesAndTheFreePlaceMarks) {
+// The placemarks, also the one on a route, are named placemarks of the file; the route vertices are
+// none.
+TEST_F(PlanExportTest, KmlHoldsTheRoutesAndThePlaceMarks) {
   BuildPlan();
   const fs::path file = Out("trip.kml");
   ASSERT_EQ(ExportPlanProjectToFile(*project, file, kPlanExportKml), PlanExportResult::kWritten);
   EXPECT_EQ(ValidateWithSchema(kKmlSchema, file.string()).exitCode, 0);
 
   ExpectPoints(ReadBack("-t", "kml", file), PlanLinePoints(), false, "line strings");
-  ExpectTheFreePlaceMarkAlone(ReadBack("-w", "kml", file), "placemarks");
-  EXPECT_EQ(testsupport::TempDir::readFile(file).find("Harbour"), std::string::npos);
+  ExpectThePlaceMarksAlone(ReadBack("-w", "kml", file), "placemarks");
 }
 
 // A line read from a KML file has no times; its export dates none of its points.
@@ -185,8 +192,8 @@ TEST_F(PlanExportTest, KmlOfAnUntimedLineHoldsNoTime) {
 }
 
 // What a plan's file holds comes back whole from its import: the routes with their names and
-// points, the free placemarks with their names, descriptions, types and positions, and nothing
-// else (no placemark for a route vertex).
+// points, the placemarks with their names, descriptions, types and positions, and nothing else (no
+// placemark for a route vertex).
 TEST_F(PlanExportTest, APlanComesBackWholeFromItsOwnFiles) {
   BuildPlan();
   CPlaceMark* inn = project->AddPlaceMark(utWString_C(u"Hut & <Inn>"), nullptr, 0.75, 0.125, 1200.0);
@@ -240,9 +247,11 @@ TEST_F(PlanExportTest, APlanComesBackWholeFromItsOwnFiles) {
       double latitude;
       double longitude;
     };
-    const Mark marks[] = {{u"Lookout", u"View & cake", 7, 0.25, 0.5},
+    // The placemark on a route comes back without its tie, which no file holds.
+    const Mark marks[] = {{u"Harbour", u"On the route", 2, 0.0, 0.002},
+                          {u"Lookout", u"View & cake", 7, 0.25, 0.5},
                           {u"Hut & <Inn>", u"Beds < 20 & \"cheap\"", 5, 0.75, 0.125}};
-    ASSERT_EQ(target->m_placeMarks.size(), std::size(marks)) << c.name << ": the free placemarks alone";
+    ASSERT_EQ(target->m_placeMarks.size(), std::size(marks)) << c.name << ": the placemarks alone";
     for (size_t i = 0; i < std::size(marks); ++i) {
       const CPlaceMark& back = *target->m_placeMarks[i];
       EXPECT_EQ(Text(back.GetName()), marks[i].name) << c.name;

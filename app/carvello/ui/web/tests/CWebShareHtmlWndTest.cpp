@@ -31,6 +31,7 @@
 #include "PlanExport.h"
 #include "PlannerUiFixture.h"
 #include "QuitDuringRun.h"
+#include "Screenshots.h"
 #include "TestHttpServer.h"
 #include "WebText.h"
 #include "utUtf8Text.h"
@@ -784,6 +785,7 @@ TEST_P(SharePageTest, ChangeAndRemoveWorkOnTheChosenProjectsOwnData) {
                                   ".join('|')"))
           .toString();
   EXPECT_EQ(form, QStringLiteral("Coast|Sea and cliffs|sea|3|2"));
+  KeepScreenshot(window, GetParam() == 0 ? "carvello-change-form.png" : "carvello-change-form-1.png");
   // The portal's icon is named, not given as its address in the temporary folder.
   EXPECT_EQ(Run(browser, QStringLiteral("document.getElementById('upIcon').value")).toString(),
             QStringLiteral("The project's present icon"));

@@ -5,6 +5,7 @@
 #include "CSelectProgramDlg.h"
 #include "DokkaSettings.h"
 #include "DokkaUiFixture.h"
+#include "Screenshots.h"
 
 namespace {
 
@@ -147,6 +148,8 @@ TEST_F(ChoiceDialogsTest, TextsInTheDisplayLanguage) {
     EXPECT_EQ(option.findChild<QPushButton*>("1")->text(), QString::fromUtf16(c.ok));
     CSelectProgramDlg select;
     EXPECT_EQ(select.windowTitle(), QString::fromUtf16(c.selectTitle));
+    select.show();
+    KeepScreenshot(select, c.language == std::u16string(u"1033") ? "dokka-select-program.png" : "dokka-select-program-zh.png");
     ASSERT_NE(select.findChild<QLabel*>("1013"), nullptr);
     EXPECT_EQ(select.findChild<QLabel*>("1013")->text(), QString::fromUtf16(c.question));
     EXPECT_EQ(select.Choice(1010)->text(), QString::fromUtf16(c.noThanks));

@@ -11,6 +11,7 @@
 #include "CWebBrowser2.h"
 #include "CloseAsUser.h"
 #include "PageTestSupport.h"
+#include "Screenshots.h"
 #include "SocialFixture.h"
 #include "XMessageBox.h"
 
@@ -69,6 +70,7 @@ TEST_F(CManageFacebookPrjDlgTest, AnAddressThatCannotBeLoadedShowsWhyInThePanesO
   EXPECT_TRUE(waitFor(
       [&] { return DocumentLoaded(*qobject_cast<QWebEngineView*>(browser)->page(), written); }, 30000));
 
+  KeepScreenshot(*dialog_, "wayfarn-manage-unreachable.png");
   // The page asks for Reload: the dialog's button logs in anew.
   EXPECT_TRUE(page.seek(0) && page.readAll().contains("press Reload"));
   QPushButton* reload = nullptr;
