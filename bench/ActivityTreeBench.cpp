@@ -13,7 +13,7 @@
 #include "BenchFolder.h"
 #include "BenchQtMain.h"
 #include "BenchSportDB.h"
-#include "CActivityTreeCtrl.h"
+#include "velorit/ui/activity/CActivityTreeCtrl.h"
 
 namespace {
 

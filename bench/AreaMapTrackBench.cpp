@@ -16,7 +16,7 @@
 #include "BenchAreaMap.h"
 #include "MapPathPainter.h"
 #include "utUtf8Text.h"
-#include "vrkLineHdl_C.h"
+#include "velorit/ui/areamap/vrkLineHdl_C.h"
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
 #include "vrkObjStore.h"

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "BenchFolder.h"
-#include "CSportDB.h"
-#include "CSportTrack.h"
-#include "CSportUser.h"
-#include "SportAttributes.h"
+#include "velorit/CSportDB.h"
+#include "velorit/CSportTrack.h"
+#include "velorit/CSportUser.h"
+#include "velorit/SportAttributes.h"
 #include "WorkspaceMgr.h"
 #include "vrkLineOps.h"
 #include "vrkProject.h"

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchTrip.h"
-#include "TripMapPage.h"
+#include "wayfarn/TripMapPage.h"
 
 namespace {
 

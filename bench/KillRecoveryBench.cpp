@@ -16,8 +16,8 @@
 #include <random>
 #include <string>
 
-#include "CSportDB.h"
-#include "CSportUser.h"
+#include "velorit/CSportDB.h"
+#include "velorit/CSportUser.h"
 #include "Environment.h"
 #include "KillWriter.h"
 #include "ObjStoreSaves.h"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "BenchQtMain.h"
-#include "CSportLapAnalysis.h"
-#include "CSportLapValue.h"
-#include "LapInfoPage.h"
-#include "LapTexts.h"
+#include "velorit/CSportLapAnalysis.h"
+#include "velorit/CSportLapValue.h"
+#include "velorit/ui/lapanalysis/LapInfoPage.h"
+#include "velorit/ui/lapanalysis/LapTexts.h"
 #include "SportTestPoints.h"
 #include "duUnits.h"
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "BenchQtMain.h"
-#include "CGMapView.h"
+#include "carvello/ui/web/CGMapView.h"
 #include "CTempFolder.h"
-#include "PlanList.h"
+#include "carvello/PlanList.h"
 #include "WorkspaceMgr.h"
 #include "vrkLineOps.h"
 #include "vrkProject.h"

@@ -21,13 +21,13 @@
 #include "BenchFolder.h"
 #include "BenchQtMain.h"
 #include "CPhoto.h"
-#include "CPhotoGridListWnd.h"
-#include "CPhotoListWnd.h"
+#include "wayfarn/ui/photos/CPhotoGridListWnd.h"
+#include "wayfarn/ui/photos/CPhotoListWnd.h"
 #include "CPhotoManager.h"
-#include "CRegistrySetting.h"
-#include "PhotoGridCells.h"
-#include "PhotoStripGeometry.h"
-#include "WorkspaceMgr.h"
+#include "wayfarn/CRegistrySetting.h"
+#include "wayfarn/PhotoGridCells.h"
+#include "wayfarn/PhotoStripGeometry.h"
+#include "wayfarn/WorkspaceMgr.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "BenchPorts.h"
 #include "FakeParamLogger.h"
 #include "LoggerResult.h"
-#include "PlanDeviceTransfer.h"
+#include "carvello/PlanDeviceTransfer.h"
 
 namespace {
 

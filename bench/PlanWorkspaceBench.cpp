@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <string>
 
-#include "CPlanProject.h"
+#include "carvello/CPlanProject.h"
 #include "CTempFolder.h"
-#include "PlanList.h"
+#include "carvello/PlanList.h"
 #include "WorkspaceMgr.h"
 #include "vrkLineOps.h"
 #include "vrkObj.h"

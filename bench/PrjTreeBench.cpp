@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "BenchQtMain.h"
-#include "CPrjTreeCtrl.h"
+#include "carvello/ui/widgets/CPrjTreeCtrl.h"
 #include "CTempFolder.h"
-#include "CarvelloHubCodes.h"
+#include "carvello/CarvelloHubCodes.h"
 #include "LangText.h"
-#include "PlanList.h"
-#include "PlanTreeTexts.h"
-#include "PlannerArtwork.h"
+#include "carvello/PlanList.h"
+#include "carvello/PlanTreeTexts.h"
+#include "carvello/ui/widgets/PlannerArtwork.h"
 #include "WorkspaceMgr.h"
 #include "vrkLineOps.h"
 #include "vrkProject.h"

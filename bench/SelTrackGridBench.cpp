@@ -13,9 +13,9 @@
 
 #include "BenchFolder.h"
 #include "BenchSportDB.h"
-#include "CSelTrackGridListWnd.h"
-#include "CSportTrack.h"
-#include "CSportTrackFilter.h"
+#include "velorit/ui/dialogs/CSelTrackGridListWnd.h"
+#include "velorit/CSportTrack.h"
+#include "velorit/CSportTrackFilter.h"
 #include "duUnits.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include <random>
 #include <vector>
 
-#include "CSportLapAnalysis.h"
+#include "velorit/CSportLapAnalysis.h"
 #include "SportDriftRemoval.h"
-#include "SportTrackStatistics.h"
+#include "velorit/SportTrackStatistics.h"
 #include "duGeometry.h"
 
 namespace {

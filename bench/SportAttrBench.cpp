@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "BenchFolder.h"
-#include "CSportValueObj.h"
+#include "velorit/CSportValueObj.h"
 #include "WorkspaceMgr.h"
 #include "vrkObj.h"
 #include "vrkPOIOps.h"

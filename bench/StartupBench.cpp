@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "BenchFolder.h"
-#include "CSportDB.h"
+#include "velorit/CSportDB.h"
 #include "utWString.h"
 
 extern char** environ;

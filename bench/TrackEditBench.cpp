@@ -15,7 +15,7 @@
 #include "BenchQtMain.h"
 #include "MapZoomModel.h"
 #include "UndoStacks.h"
-#include "trackCmdObj.h"
+#include "velorit/ui/commands/trackCmdObj.h"
 #include "utUtf8Text.h"
 #include "vrkLineLayout.h"
 #include "vrkLineOps.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "BenchFolder.h"
-#include "DriftStateTable.h"
+#include "wayfarn/DriftStateTable.h"
 #include "LoggerTrackBuilding.h"
 #include "SportDriftRemoval.h"
-#include "TrackListRows.h"
-#include "TrackTimeScale.h"
+#include "wayfarn/TrackListRows.h"
+#include "wayfarn/TrackTimeScale.h"
 #include "utFileTime.h"
 #include "utList.h"
 #include "utUtf8Text.h"

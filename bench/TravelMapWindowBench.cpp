@@ -16,13 +16,13 @@
 #include <memory>
 #include <random>
 
-#include "CMainAreaMapWnd.h"
-#include "CRMapView.h"
-#include "MapHandleGeometry.h"
+#include "wayfarn/ui/maps/CMainAreaMapWnd.h"
+#include "wayfarn/ui/maps/CRMapView.h"
+#include "wayfarn/ui/maps/MapHandleGeometry.h"
 #include "MapPathPainter.h"
-#include "WorkspaceMgr.h"
+#include "wayfarn/WorkspaceMgr.h"
 #include "utList.h"
-#include "vrkLineHdl_C.h"
+#include "wayfarn/ui/maps/vrkLineHdl_C.h"
 #include "vrkLineLayout.h"
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"

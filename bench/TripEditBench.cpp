@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "CRawDataMgrDlg.h"
+#include "wayfarn/ui/logger/CRawDataMgrDlg.h"
 #include "LogRecord.h"
-#include "TrackUndo.h"
-#include "TripIdentityMaps.h"
+#include "wayfarn/TrackUndo.h"
+#include "wayfarn/TripIdentityMaps.h"
 #include "vrkLineOps.h"
 #include "vrkObjStore.h"
 #include "vrkProject.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "BenchTrip.h"
-#include "TripMapPageWriter.h"
+#include "wayfarn/TripMapPageWriter.h"
 #include "vrkPageTexts.h"
 
 namespace {

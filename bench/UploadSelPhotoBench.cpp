@@ -14,10 +14,10 @@
 #include "BenchQtMain.h"
 #include "CPhoto.h"
 #include "CPhotoManager.h"
-#include "CPhotoTickList.h"
-#include "CUploadSelPhotoDlg.h"
-#include "ThumbnailTile.h"
-#include "WorkspaceMgr.h"
+#include "wayfarn/ui/trip/CPhotoTickList.h"
+#include "wayfarn/ui/share/CUploadSelPhotoDlg.h"
+#include "wayfarn/ThumbnailTile.h"
+#include "wayfarn/WorkspaceMgr.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include "BenchFolder.h"
 #include "LogPointList.h"
-#include "V9kBinFile.h"
-#include "V9kLogRecord.h"
+#include "wayfarn/V9kBinFile.h"
+#include "wayfarn/V9kLogRecord.h"
 #include "utFiles.h"
 #include "utUtf8Text.h"
 #include "vrkObjStore.h"

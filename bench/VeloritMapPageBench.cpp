@@ -11,10 +11,10 @@
 
 #include "BenchMapPage.h"
 #include "BenchSportDB.h"
-#include "CGoogleMapHtmlCtrl.h"
+#include "velorit/ui/mappage/CGoogleMapHtmlCtrl.h"
 #include "CSettingKey.h"
 #include "MapTileServer.h"
-#include "VeloritStrings.h"
+#include "velorit/VeloritStrings.h"
 #include "vrkObjOps.h"
 #include "vrkProjectFile.h"
 #include "vrkTypeDef.h"

@@ -12,10 +12,10 @@
 #include "BenchMapPage.h"
 #include "BenchTrip.h"
 #include "CCefWebBrowser.h"
-#include "CGoogleMapView.h"
+#include "wayfarn/ui/maps/CGoogleMapView.h"
 #include "CSettingKey.h"
 #include "MapTileServer.h"
-#include "WayfarnStrings.h"
+#include "wayfarn/WayfarnStrings.h"
 
 namespace {
 

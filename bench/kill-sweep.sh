@@ -12,7 +12,7 @@
 # point is bad.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tests=(app/cycling/cycling_tests app/carvello/carvello_tests app/travel/travel_tests)
+tests=(app/velorit/velorit_tests app/carvello/carvello_tests app/wayfarn/wayfarn_tests)
 [ -d build/test ] || cmake --preset test >/dev/null
 cmake --build --preset test --target "${tests[@]##*/}" -j4 >/dev/null
 export QT_QPA_PLATFORM=offscreen KILL_SWEEP=all

@@ -1,9 +1,9 @@
 # A program's libraries never link another program's: what two programs share lives in base/.
 # Each program owns the targets whose names start with its library name (the library, its tests
 # and its other libraries) and its executable.
-set(SUITE_PROGRAM_LIBRARIES cycling travel carvello dokka)
-set(SUITE_PROGRAM_EXECUTABLE_cycling Velorit)
-set(SUITE_PROGRAM_EXECUTABLE_travel Wayfarn)
+set(SUITE_PROGRAM_LIBRARIES velorit wayfarn carvello dokka)
+set(SUITE_PROGRAM_EXECUTABLE_velorit Velorit)
+set(SUITE_PROGRAM_EXECUTABLE_wayfarn Wayfarn)
 set(SUITE_PROGRAM_EXECUTABLE_carvello Carvello)
 set(SUITE_PROGRAM_EXECUTABLE_dokka Dokka)
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "FuzzInput.h"
-#include "V9kBinFile.h"
+#include "wayfarn/V9kBinFile.h"
 #include "utFiles.h"
 #include "vrkObjStore.h"
 #include "vrkProject.h"

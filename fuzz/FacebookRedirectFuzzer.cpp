@@ -2,7 +2,7 @@
 // on any text.
 #include <QString>
 
-#include "FacebookLogin.h"
+#include "wayfarn/FacebookLogin.h"
 #include "FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

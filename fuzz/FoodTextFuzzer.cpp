@@ -1,5 +1,5 @@
 // The sport database's stored food texts of a daily record on any text.
-#include "CFoodRecord.h"
+#include "velorit/CFoodRecord.h"
 #include "FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

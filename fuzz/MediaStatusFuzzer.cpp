@@ -1,6 +1,6 @@
 // The media player's reports on a media file (its size, length and position) on any text.
 #include "FuzzInput.h"
-#include "MediaStatusCommand.h"
+#include "wayfarn/MediaStatusCommand.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const MediaStatusCommand_S command = ParseMediaStatus(fuzz::Units(data, size));

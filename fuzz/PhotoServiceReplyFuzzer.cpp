@@ -2,7 +2,7 @@
 // makes of a reply (frob or photo id, token, sizes).
 #include <vector>
 
-#include "CFlickrAPI.h"
+#include "wayfarn/CFlickrAPI.h"
 #include "CXmlReply.h"
 #include "FuzzInput.h"
 

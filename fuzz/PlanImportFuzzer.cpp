@@ -1,10 +1,10 @@
 // Carvello's plan imports (GPX, KML and plan packages) on any file, into a workspace of the run.
 #include <vector>
 
-#include "CPlanProject.h"
+#include "carvello/CPlanProject.h"
 #include "FuzzInput.h"
-#include "PlanImport.h"
-#include "PlanList.h"
+#include "carvello/PlanImport.h"
+#include "carvello/PlanList.h"
 #include "WorkspaceMgr.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The XML replies of the plan-sharing portal on any bytes, read as each kind of answer.
 #include <vector>
 
-#include "CShareAPI.h"
+#include "carvello/CShareAPI.h"
 #include "CXmlReply.h"
 #include "FuzzInput.h"
 

@@ -1,6 +1,6 @@
 // The readers of scanned maps' calibration files (GMI and OziExplorer) on any bytes.
 #include "FuzzInput.h"
-#include "RasterMapFile.h"
+#include "wayfarn/RasterMapFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RasterMapFile::ReadGmi(fuzz::Bytes(data, size));

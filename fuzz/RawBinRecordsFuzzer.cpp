@@ -2,7 +2,7 @@
 // and once as a flash-memory copy.
 #include "FuzzInput.h"
 #include "LogRecord.h"
-#include "RawBinRecords.h"
+#include "wayfarn/RawBinRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* name : {"240101_1.BIN", "flash.bin"}) {

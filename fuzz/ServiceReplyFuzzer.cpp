@@ -1,6 +1,6 @@
 // The JSON replies of the social network and the maker's web application on any text.
 #include "FuzzInput.h"
-#include "ServiceReply.h"
+#include "wayfarn/ServiceReply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ServiceReply reply(fuzz::Units(data, size));

@@ -2,9 +2,9 @@
 // identifiers) on any text, and the calendar and time reckoning that the stored values reach.
 #include <vector>
 
-#include "CSportDate.h"
+#include "velorit/CSportDate.h"
 #include "FuzzInput.h"
-#include "SportAttributes.h"
+#include "velorit/SportAttributes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const utWString_C text(fuzz::Units(data, size).c_str());

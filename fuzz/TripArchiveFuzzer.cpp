@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "FuzzInput.h"
-#include "TripArchive.h"
+#include "wayfarn/TripArchive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::filesystem::path workspace = fuzz::RunFolder() / "ws";

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the bar and band pictures of the goal chart and the body-mass bars into
-app/cycling/ui/bitmap: small 24-bit BMP files with a soft vertical shade, stretched by the views."""
+app/velorit/ui/bitmap: small 24-bit BMP files with a soft vertical shade, stretched by the views."""
 import os
 import struct
 import sys
@@ -32,7 +32,7 @@ def bmp(top, bottom, width, height):
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "app", "cycling", "ui", "bitmap")
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "app", "velorit", "ui", "bitmap")
     for name, (top, bottom, w, h) in PICTURES.items():
         with open(os.path.join(out, name), "wb") as f:
             f.write(bmp(top, bottom, w, h))

@@ -2,12 +2,12 @@
 """Writes Velorit's pictures of the lap analysis pages, drawn as SVG and turned into PNG or JPEG
 with ImageMagick.
 
-- app/cycling/ui/lapanalysis/art/banner-strip.png: 120 x 90 tile of dark carbon-fibre weave.
-- app/cycling/ui/lapanalysis/art/banner-title.png: 966 x 90 chequered flag, the word Racing and two
+- app/velorit/ui/lapanalysis/art/banner-strip.png: 120 x 90 tile of dark carbon-fibre weave.
+- app/velorit/ui/lapanalysis/art/banner-title.png: 966 x 90 chequered flag, the word Racing and two
   racing cars on a transparent ground.
-- app/cycling/ui/lapanalysis/art/ski-banner-strip.png: 120 x 90 tile of blue snow.
-- app/cycling/ui/lapanalysis/art/ski-banner-title.png: 869 x 90 skier and the word Skiing.
-- app/cycling/ui/bitmap/CarbonBackground.jpg, SkiBackgroud.jpg: 240 x 240 page backgrounds of the
+- app/velorit/ui/lapanalysis/art/ski-banner-strip.png: 120 x 90 tile of blue snow.
+- app/velorit/ui/lapanalysis/art/ski-banner-title.png: 869 x 90 skier and the word Skiing.
+- app/velorit/ui/bitmap/CarbonBackground.jpg, SkiBackgroud.jpg: 240 x 240 page backgrounds of the
   lap tables (the second name as the pages spell it).
 """
 import os
@@ -16,8 +16,8 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONVERT = "/usr/bin/convert-im6.q16"
-ART = os.path.join(ROOT, "app/cycling/ui/lapanalysis/art")
-BITMAP = os.path.join(ROOT, "app/cycling/ui/bitmap")
+ART = os.path.join(ROOT, "app/velorit/ui/lapanalysis/art")
+BITMAP = os.path.join(ROOT, "app/velorit/ui/bitmap")
 
 
 def carbon(width, height, dark="#151515", light="#333333"):

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Writes Velorit's pictures of the statistics chart, the speed gauge and the period buttons.
 
-- app/cycling/ui/bitmap/GreenBar.bmp: 24 x 64 24-bit bitmap of a green bar, lit in the middle,
+- app/velorit/ui/bitmap/GreenBar.bmp: 24 x 64 24-bit bitmap of a green bar, lit in the middle,
   that the chart stretches into each bar.
-- app/cycling/ui/bitmap/speedo65.png, speedo140.png: 240 x 240 dials, scale 0 to 65 and 0 to 130
+- app/velorit/ui/bitmap/speedo65.png, speedo140.png: 240 x 240 dials, scale 0 to 65 and 0 to 130
   over 260 degrees clockwise from 220 degrees (lower left) to -40 degrees (lower right); the gauge
   draws its needle from the centre. Drawn as SVG and turned into PNG with ImageMagick.
-- app/cycling/ui/statistics/art/radio-strip.png: 104 x 13 strip of eight 13 x 13 radio boxes:
+- app/velorit/ui/statistics/art/radio-strip.png: 104 x 13 strip of eight 13 x 13 radio boxes:
   unchecked, checked, hovered (2), pressed (2), disabled (2); transparent outside the circle.
 """
 import math
@@ -124,11 +124,11 @@ def radio_strip(path):
 
 
 def main():
-    bitmap = os.path.join(ROOT, "app/cycling/ui/bitmap")
+    bitmap = os.path.join(ROOT, "app/velorit/ui/bitmap")
     green_bar(os.path.join(bitmap, "GreenBar.bmp"))
     dial(os.path.join(bitmap, "speedo65.png"), 65, 10, 5)
     dial(os.path.join(bitmap, "speedo140.png"), 130, 20, 10)
-    radio_strip(os.path.join(ROOT, "app/cycling/ui/statistics/art/radio-strip.png"))
+    radio_strip(os.path.join(ROOT, "app/velorit/ui/statistics/art/radio-strip.png"))
 
 
 if __name__ == "__main__":

@@ -1,10 +1,10 @@
-#include "CPlaceMark.h"
+#include "carvello/CPlaceMark.h"
 
 #include <string_view>
 
-#include "CPlanRoute.h"
-#include "PlanFields.h"
-#include "PlanList.h"
+#include "carvello/CPlanRoute.h"
+#include "carvello/PlanFields.h"
+#include "carvello/PlanList.h"
 #include "WorkspaceMgr.h"
 #include "utText.h"
 #include "vrkObj.h"

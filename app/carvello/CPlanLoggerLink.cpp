@@ -1,4 +1,4 @@
-#include "CPlanLoggerLink.h"
+#include "carvello/CPlanLoggerLink.h"
 
 #include <cstring>
 #include <thread>

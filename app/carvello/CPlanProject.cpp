@@ -1,11 +1,11 @@
-#include "CPlanProject.h"
+#include "carvello/CPlanProject.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "PlanFields.h"
-#include "PlanKeptPoints.h"
-#include "PlanList.h"
+#include "carvello/PlanFields.h"
+#include "carvello/PlanKeptPoints.h"
+#include "carvello/PlanList.h"
 #include "WorkspaceMgr.h"
 #include "utFileTime.h"
 #include "utList.h"

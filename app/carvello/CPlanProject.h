@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "CPlaceMark.h"
-#include "CPlanRoute.h"
+#include "carvello/CPlaceMark.h"
+#include "carvello/CPlanRoute.h"
 #include "utWString.h"
 
 struct vrkLine_C;

@@ -1,4 +1,4 @@
-#include "CPlanRoute.h"
+#include "carvello/CPlanRoute.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 #include <limits>
 #include <optional>
 
-#include "CPlaceMark.h"
+#include "carvello/CPlaceMark.h"
 #include "DtedTileCache.h"
-#include "CPlanProject.h"
-#include "PlanFields.h"
-#include "PlanList.h"
+#include "carvello/CPlanProject.h"
+#include "carvello/PlanFields.h"
+#include "carvello/PlanList.h"
 #include "SportPointTable.h"
 #include "WorkspaceMgr.h"
 #include "duGeometry.h"

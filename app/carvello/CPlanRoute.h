@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "CPlanSection.h"
+#include "carvello/CPlanSection.h"
 #include "duGeometry.h"
 #include "utWString.h"
 

@@ -1,10 +1,10 @@
-#include "CPlanSection.h"
+#include "carvello/CPlanSection.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "CPlaceMark.h"
-#include "CPlanRoute.h"
+#include "carvello/CPlaceMark.h"
+#include "carvello/CPlanRoute.h"
 
 int32_t CPlanSection::GetFixedArrival() const {
   if (m_pEnd) return m_pEnd->GetArriveTime(m_nVisit);

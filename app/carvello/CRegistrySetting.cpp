@@ -1,7 +1,7 @@
-#include "CRegistrySetting.h"
+#include "carvello/CRegistrySetting.h"
 
 #include "CSettingKey.h"
-#include "SharingPassword.h"
+#include "carvello/SharingPassword.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The readers of the portal's XML replies.
 #include <cstring>
 
-#include "CShareAPI.h"
+#include "carvello/CShareAPI.h"
 #include "CXmlReply.h"
 #include "WebText.h"
 

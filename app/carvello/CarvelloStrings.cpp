@@ -1,4 +1,4 @@
-#include "CarvelloStrings.h"
+#include "carvello/CarvelloStrings.h"
 
 #include "LoggerProgress.h"
 #include "LoggerResult.h"

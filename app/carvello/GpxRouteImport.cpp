@@ -1,4 +1,4 @@
-#include "GpxRouteImport.h"
+#include "carvello/GpxRouteImport.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -6,7 +6,7 @@
 
 #include "ImportGpxTracks.h"
 #include "LoggerResult.h"
-#include "PlanKeptPoints.h"
+#include "carvello/PlanKeptPoints.h"
 #include "vrkProject.h"
 
 GpxRouteImport::GpxRouteImport(const LoggerProgress& progress, vrkProject_C& project, const vrkType_C* routeType,

@@ -1,6 +1,6 @@
-#include "ImportTrackFileAsRoutes.h"
+#include "carvello/ImportTrackFileAsRoutes.h"
 
-#include "GpxRouteImport.h"
+#include "carvello/GpxRouteImport.h"
 
 int32_t ImportTrackFileAsRoutes(LoggerProgress& progress, const char16_t* path, vrkProject_C& project,
                                 const vrkType_C* routeType, utList_C<vrkLine_C*>& lines,

@@ -1,11 +1,11 @@
-#include "ItineraryPage.h"
+#include "carvello/ItineraryPage.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
-#include "CPlaceMark.h"
-#include "CPlanRoute.h"
+#include "carvello/CPlaceMark.h"
+#include "carvello/CPlanRoute.h"
 #include "duUnits.h"
 #include "utJsonValue.h"
 #include "vrkPageEscape.h"

@@ -1,9 +1,9 @@
-#include "PlanDeviceCommands.h"
+#include "carvello/PlanDeviceCommands.h"
 
 #include <cstdarg>
 
 #include "CPDlgThread.h"
-#include "CRegistrySetting.h"
+#include "carvello/CRegistrySetting.h"
 #include "LoggerStageText.h"
 #include "LoggerTextNumbers.h"
 #include "SerialAccessRefusal.h"

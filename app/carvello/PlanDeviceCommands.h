@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlanDeviceSync.h"
+#include "carvello/PlanDeviceSync.h"
 
 class CPlanProject;
 

@@ -1,6 +1,6 @@
-#include "PlanDeviceLabels.h"
+#include "carvello/PlanDeviceLabels.h"
 
-#include "CPlanProject.h"
+#include "carvello/CPlanProject.h"
 
 utWString_C GetPlaceMarkDeviceLabel(CPlaceMark* placeMark, bool parenthesised) {
   utWString_C label;

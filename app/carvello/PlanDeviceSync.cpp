@@ -1,9 +1,9 @@
-#include "PlanDeviceSync.h"
+#include "carvello/PlanDeviceSync.h"
 
 #include <vector>
 
-#include "CPlanProject.h"
-#include "CarvelloStrings.h"
+#include "carvello/CPlanProject.h"
+#include "carvello/CarvelloStrings.h"
 #include "LoggerResult.h"
 #include "LoggerTextNumbers.h"
 #include "WorkspaceMgr.h"

@@ -4,7 +4,7 @@
 
 #include "LogPointList.h"
 #include "LoggerProgress.h"
-#include "PlanDeviceTransfer.h"
+#include "carvello/PlanDeviceTransfer.h"
 #include "utWString.h"
 
 class CPlanProject;

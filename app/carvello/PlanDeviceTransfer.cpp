@@ -1,4 +1,4 @@
-#include "PlanDeviceTransfer.h"
+#include "carvello/PlanDeviceTransfer.h"
 
 #include <algorithm>
 #include <memory>

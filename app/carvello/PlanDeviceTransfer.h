@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "CPlanLoggerLink.h"
+#include "carvello/CPlanLoggerLink.h"
 #include "LogPointList.h"
 #include "LoggerProgress.h"
 

@@ -1,4 +1,4 @@
-#include "PlanExport.h"
+#include "carvello/PlanExport.h"
 
 #include <string>
 #include <system_error>
@@ -6,9 +6,9 @@
 
 #include "CPDlg.h"
 #include "CPDlgThread.h"
-#include "CPlaceMark.h"
-#include "CPlanProject.h"
-#include "CPlanRoute.h"
+#include "carvello/CPlaceMark.h"
+#include "carvello/CPlanProject.h"
+#include "carvello/CPlanRoute.h"
 #include "DtedTileCache.h"
 #include "FileReplace.h"
 #include "HttpCancelScope.h"

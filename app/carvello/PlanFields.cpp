@@ -1,4 +1,4 @@
-#include "PlanFields.h"
+#include "carvello/PlanFields.h"
 
 #include "WorkspaceMgr.h"
 #include "utList.h"

@@ -1,4 +1,4 @@
-#include "PlanImport.h"
+#include "carvello/PlanImport.h"
 
 #include <memory>
 #include <string>
@@ -6,19 +6,19 @@
 #include <QString>
 
 #include "CPDlgThread.h"
-#include "CarvelloStrings.h"
-#include "CPlaceMark.h"
-#include "CPlanProject.h"
+#include "carvello/CarvelloStrings.h"
+#include "carvello/CPlaceMark.h"
+#include "carvello/CPlanProject.h"
 #include "FolderUtils.h"
-#include "GpxRouteImport.h"
+#include "carvello/GpxRouteImport.h"
 #include "LoggerResult.h"
 #include "LoggerTrackImport.h"
-#include "PlanFields.h"
-#include "PlanKeptPoints.h"
-#include "PlannerWorkspace.h"
+#include "carvello/PlanFields.h"
+#include "carvello/PlanKeptPoints.h"
+#include "carvello/PlannerWorkspace.h"
 #include "WorkspaceMgr.h"
 #include "XmlFileDamage.h"
-#include "vrkKMLReader.h"
+#include "carvello/vrkKMLReader.h"
 #include "vrkLineOps.h"
 #include "vrkObj.h"
 

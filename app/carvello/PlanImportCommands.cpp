@@ -1,8 +1,8 @@
-#include "PlanImportCommands.h"
+#include "carvello/PlanImportCommands.h"
 
 #include "CPDlgThread.h"
-#include "PlanDeviceCommands.h"
-#include "PlanImport.h"
+#include "carvello/PlanDeviceCommands.h"
+#include "carvello/PlanImport.h"
 
 bool RunImportGpxPlan(const std::filesystem::path& path, CPlanProject& project,
                       std::vector<CPlanRoute*>& routes, bool& cancelled, int32_t& invalidPoints) {

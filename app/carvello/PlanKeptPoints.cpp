@@ -1,9 +1,9 @@
-#include "PlanKeptPoints.h"
+#include "carvello/PlanKeptPoints.h"
 
 #include <algorithm>
 #include <numeric>
 
-#include "RouteShapePoints.h"
+#include "carvello/RouteShapePoints.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "PlanList.h"
+#include "carvello/PlanList.h"
 
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
-#include "PlanFields.h"
+#include "carvello/PlanFields.h"
 #include "WorkspaceMgr.h"
 #include "utList.h"
 #include "utProgramHubs.h"

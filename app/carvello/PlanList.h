@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "CPlanProject.h"
+#include "carvello/CPlanProject.h"
 
 struct vrkLine_C;
 struct vrkPOI_C;

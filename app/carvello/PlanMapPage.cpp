@@ -1,4 +1,4 @@
-#include "PlanMapPage.h"
+#include "carvello/PlanMapPage.h"
 
 #include <QLocale>
 #include <QString>
@@ -7,11 +7,11 @@
 #include <array>
 #include <memory>
 
-#include "CPlanProject.h"
-#include "CRegistrySetting.h"
+#include "carvello/CPlanProject.h"
+#include "carvello/CRegistrySetting.h"
 #include "MapPageJson.h"
-#include "PlanDeviceLabels.h"
-#include "PlannerLanguage.h"
+#include "carvello/PlanDeviceLabels.h"
+#include "carvello/PlannerLanguage.h"
 #include "utJsonValue.h"
 #include "vrkObj.h"
 #include "vrkPageEscape.h"

@@ -1,11 +1,11 @@
-#include "PlanMappingList.h"
+#include "carvello/PlanMappingList.h"
 
 #include <cerrno>
 
-#include "CPlanProject.h"
+#include "carvello/CPlanProject.h"
 #include "CStdioFileEx.h"
 #include "FileReplace.h"
-#include "PlanDeviceLabels.h"
+#include "carvello/PlanDeviceLabels.h"
 
 int32_t WriteMappingList(CPlanProject& project, const std::filesystem::path& file, FileReplaceResult* written) {
   int32_t numbering = CPlanProject::kNumberingOk;

@@ -1,7 +1,7 @@
-#include "PlanTreeTexts.h"
+#include "carvello/PlanTreeTexts.h"
 
-#include "CPlanProject.h"
-#include "PlanDeviceLabels.h"
+#include "carvello/CPlanProject.h"
+#include "carvello/PlanDeviceLabels.h"
 #include "utLangString.h"
 
 namespace {

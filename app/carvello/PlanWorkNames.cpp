@@ -1,6 +1,6 @@
-#include "PlanWorkNames.h"
+#include "carvello/PlanWorkNames.h"
 
-#include "CarvelloStrings.h"
+#include "carvello/CarvelloStrings.h"
 #include "FolderUtils.h"
 
 void NamePlanWork(UnsavedWorkPrompts_S& prompts) {

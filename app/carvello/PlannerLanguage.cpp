@@ -1,4 +1,4 @@
-#include "PlannerLanguage.h"
+#include "carvello/PlannerLanguage.h"
 
 namespace {
 

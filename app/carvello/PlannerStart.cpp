@@ -1,8 +1,8 @@
-#include "PlannerStart.h"
+#include "carvello/PlannerStart.h"
 
 #include <cstdint>
 
-#include "CPlanRoute.h"
+#include "carvello/CPlanRoute.h"
 #include "DtedTileCache.h"
 
 namespace {

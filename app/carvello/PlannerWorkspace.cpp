@@ -1,4 +1,4 @@
-#include "PlannerWorkspace.h"
+#include "carvello/PlannerWorkspace.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "CarvelloStrings.h"
+#include "carvello/CarvelloStrings.h"
 #include "FileCopy.h"
 #include "FileTar.h"
 #include "FolderMirror.h"

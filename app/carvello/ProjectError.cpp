@@ -1,6 +1,6 @@
-#include "ProjectError.h"
+#include "carvello/ProjectError.h"
 
-#include "CarvelloStrings.h"
+#include "carvello/CarvelloStrings.h"
 
 namespace {
 

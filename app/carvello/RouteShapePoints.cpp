@@ -1,4 +1,4 @@
-#include "RouteShapePoints.h"
+#include "carvello/RouteShapePoints.h"
 
 #include <algorithm>
 #include <queue>

@@ -1,7 +1,7 @@
-#include "ShareFailureText.h"
+#include "carvello/ShareFailureText.h"
 
-#include "CShareAPI.h"
-#include "CarvelloStrings.h"
+#include "carvello/CShareAPI.h"
+#include "carvello/CarvelloStrings.h"
 #include "WebText.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "SharePageTexts.h"
+#include "carvello/SharePageTexts.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "CTempFolder.h"
-#include "PlanList.h"
-#include "PlanMapPage.h"
+#include "carvello/PlanList.h"
+#include "carvello/PlanMapPage.h"
 #include "utJsonValue.h"
 #include "vrkPageEscape.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CShareAPI.h"
+#include "carvello/CShareAPI.h"
 #include "utWString.h"
 
 class CTempFolder;

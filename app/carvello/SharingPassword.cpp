@@ -1,4 +1,4 @@
-#include "SharingPassword.h"
+#include "carvello/SharingPassword.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,13 +1,13 @@
-#include "prjCmdObj.h"
+#include "carvello/prjCmdObj.h"
 
 #include <memory>
 
 #include "CPDlgThread.h"
-#include "CarvelloHubCodes.h"
+#include "carvello/CarvelloHubCodes.h"
 #include "FolderUtils.h"
-#include "PlanList.h"
-#include "PlannerWorkspace.h"
-#include "ProjectError.h"
+#include "carvello/PlanList.h"
+#include "carvello/PlannerWorkspace.h"
+#include "carvello/ProjectError.h"
 #include "WaitCursor.h"
 #include "WorkspaceMgr.h"
 #include "utJsonValue.h"

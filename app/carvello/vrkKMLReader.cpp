@@ -1,4 +1,4 @@
-#include "vrkKMLReader.h"
+#include "carvello/vrkKMLReader.h"
 
 #include <cmath>
 #include <string>

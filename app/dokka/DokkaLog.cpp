@@ -1,4 +1,4 @@
-#include "DokkaLog.h"
+#include "dokka/DokkaLog.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
-#include "DokkaPlug.h"
+#include "dokka/DokkaPlug.h"
 
-#include "DokkaSettings.h"
+#include "dokka/DokkaSettings.h"
 
 int32_t KindOfSelection(int32_t selection) {
   switch (selection) {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "DokkaPrograms.h"
+#include "dokka/DokkaPrograms.h"
 
 // Choices of the program-selection dialog.
 enum ProgramSelection : int32_t {

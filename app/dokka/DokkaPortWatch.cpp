@@ -1,4 +1,4 @@
-#include "DokkaPortWatch.h"
+#include "dokka/DokkaPortWatch.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "DokkaPortWorker.h"
+#include "dokka/DokkaPortWorker.h"
 
 DokkaPortWorker::DokkaPortWorker(Probe probe, Report report)
     : m_watch([this, probe = std::move(probe)](uint32_t port) { return probe(port, &m_stopping); }),

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "DokkaPortWatch.h"
+#include "dokka/DokkaPortWatch.h"
 
 // Runs the port watch's passes on a thread of its own, which owns the watch and every port its
 // probes open, so that a probe of a silent port never holds up the caller. A pass is asked for from

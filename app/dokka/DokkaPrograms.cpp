@@ -1,10 +1,10 @@
-#include "DokkaPrograms.h"
+#include "dokka/DokkaPrograms.h"
 
 #include <algorithm>
 #include <system_error>
 
-#include "DokkaLog.h"
-#include "DokkaSettings.h"
+#include "dokka/DokkaLog.h"
+#include "dokka/DokkaSettings.h"
 #include "ProcessLauncher.h"
 #include "utUtf8Text.h"
 

@@ -1,4 +1,4 @@
-#include "DokkaSettings.h"
+#include "dokka/DokkaSettings.h"
 
 #include "CRegistry.h"
 

@@ -1,6 +1,6 @@
-#include "DokkaStrings.h"
+#include "dokka/DokkaStrings.h"
 
-#include "DokkaSettings.h"
+#include "dokka/DokkaSettings.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "IsLoggerOnPort.h"
+#include "dokka/IsLoggerOnPort.h"
 
 #include <limits>
 #include <mutex>
 #include <utility>
 
 #include "CParamLoggerLink.h"
-#include "DokkaLog.h"
+#include "dokka/DokkaLog.h"
 #include "LoggerResult.h"
 #include "SerialAccessRefusal.h"
 #include "utUtf8Text.h"

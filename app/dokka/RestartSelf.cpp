@@ -1,6 +1,6 @@
-#include "RestartSelf.h"
+#include "dokka/RestartSelf.h"
 
-#include "DokkaLog.h"
+#include "dokka/DokkaLog.h"
 #include "ProcessLauncher.h"
 
 bool RestartSelf(platform::InstanceLock& restartLock, const std::string& programFile) {

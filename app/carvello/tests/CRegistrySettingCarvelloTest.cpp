@@ -1,4 +1,4 @@
-#include "CRegistrySetting.h"
+#include "carvello/CRegistrySetting.h"
 
 #include <cryptopp/aes.h>
 #include <cryptopp/base32.h>
@@ -12,7 +12,7 @@
 
 #include "CSettingKey.h"
 #include "RegistryStore.h"
-#include "SharingPassword.h"
+#include "carvello/SharingPassword.h"
 #include "TempDir.h"
 #include "utUtf8Text.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "CShareAPI.h"
+#include "carvello/CShareAPI.h"
 #include "CXmlReply.h"
 
 namespace {

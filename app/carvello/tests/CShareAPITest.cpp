@@ -1,4 +1,4 @@
-#include "CShareAPI.h"
+#include "carvello/CShareAPI.h"
 
 #include <gtest/gtest.h>
 

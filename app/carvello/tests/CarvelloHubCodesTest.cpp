@@ -1,4 +1,4 @@
-#include "CarvelloHubCodes.h"
+#include "carvello/CarvelloHubCodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "CarvelloStrings.h"
+#include "carvello/CarvelloStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "LoggerProgress.h"
 #include "LoggerResult.h"
 #include "LoggerTextNumbers.h"
-#include "ProjectError.h"
+#include "carvello/ProjectError.h"
 
 namespace {
 

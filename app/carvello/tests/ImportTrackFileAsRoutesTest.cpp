@@ -1,4 +1,4 @@
-#include "ImportTrackFileAsRoutes.h"
+#include "carvello/ImportTrackFileAsRoutes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include "ImportXmlTrackFile.h"
 #include "LoggerResult.h"
 #include "LoggerTrackBuilding.h"
-#include "PlanFields.h"
-#include "PlanFixture.h"
+#include "carvello/PlanFields.h"
+#include "carvello/tests/PlanFixture.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <set>
 #include <string>
 
-#include "CPlaceMark.h"
-#include "CPlanProject.h"
-#include "ItineraryPage.h"
-#include "PlanFixture.h"
+#include "carvello/CPlaceMark.h"
+#include "carvello/CPlanProject.h"
+#include "carvello/ItineraryPage.h"
+#include "carvello/tests/PlanFixture.h"
 #include "utJsonReader.h"
 #include "utJsonValue.h"
 

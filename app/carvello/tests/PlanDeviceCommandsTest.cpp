@@ -1,4 +1,4 @@
-#include "PlanDeviceCommands.h"
+#include "carvello/PlanDeviceCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 
 #include "CPDlg.h"
 #include "CPDlgThread.h"
-#include "CRegistrySetting.h"
+#include "carvello/CRegistrySetting.h"
 #include "CSettingKey.h"
 #include "LoggerResult.h"
-#include "PlanLoggerFixture.h"
+#include "carvello/tests/PlanLoggerFixture.h"
 #include "QtAppTest.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "PlanDeviceSync.h"
+#include "carvello/PlanDeviceSync.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "CarvelloStrings.h"
+#include "carvello/CarvelloStrings.h"
 #include "LoggerResult.h"
-#include "PlanLoggerFixture.h"
+#include "carvello/tests/PlanLoggerFixture.h"
 #include "vrkLinkOps.h"
 
 namespace {

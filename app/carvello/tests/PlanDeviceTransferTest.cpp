@@ -1,4 +1,4 @@
-#include "PlanDeviceTransfer.h"
+#include "carvello/PlanDeviceTransfer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "LoggerResult.h"
-#include "PlanLoggerFixture.h"
+#include "carvello/tests/PlanLoggerFixture.h"
 
 namespace {
 

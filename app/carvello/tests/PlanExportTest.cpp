@@ -1,4 +1,4 @@
-#include "PlanExport.h"
+#include "carvello/PlanExport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@
 
 #include "CPDlg.h"
 #include "OutsideTools.h"
-#include "PlanFixture.h"
-#include "PlanImport.h"
-#include "PlannerWorkspace.h"
+#include "carvello/tests/PlanFixture.h"
+#include "carvello/PlanImport.h"
+#include "carvello/PlannerWorkspace.h"
 #include "QtAppTest.h"
 #include "vrkPOIOps.h"
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "CPlanProject.h"
-#include "PlanList.h"
+#include "carvello/CPlanProject.h"
+#include "carvello/PlanList.h"
 #include "TempDir.h"
 #include "WorkspaceMgr.h"
 #include "vrkLineLayout.h"

@@ -1,4 +1,4 @@
-#include "PlanImport.h"
+#include "carvello/PlanImport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "CarvelloStrings.h"
+#include "carvello/CarvelloStrings.h"
 #include "ImportXmlTrackFile.h"
 #include "LoggerTrackBuilding.h"
 #include "ParamLogTrackBuilder.h"
-#include "PlanFields.h"
-#include "PlanFixture.h"
+#include "carvello/PlanFields.h"
+#include "carvello/tests/PlanFixture.h"
 #include "TrackTestProject.h"
 #include "ZipTestArchive.h"
-#include "vrkKMLReader.h"
+#include "carvello/vrkKMLReader.h"
 #include "vrkObjDB.h"
 #include "vrkObjStore.h"
 #include "vrkObjTable.h"

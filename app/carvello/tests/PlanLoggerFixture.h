@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "Environment.h"
-#include "FakeLoggerPort.h"
+#include "carvello/tests/FakeLoggerPort.h"
 #include "FakeParamLogger.h"
 #include "ParamLoggerFixture.h"
-#include "PlanDeviceTransfer.h"
-#include "PlanFixture.h"
+#include "carvello/PlanDeviceTransfer.h"
+#include "carvello/tests/PlanFixture.h"
 #include "ScopedEnv.h"
 
 // The planner's workspace and a fake parameter logger offered as the only port of the logger's

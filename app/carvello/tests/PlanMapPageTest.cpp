@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
-#include "CPlanProject.h"
-#include "PlanFixture.h"
-#include "PlanMapPage.h"
+#include "carvello/CPlanProject.h"
+#include "carvello/tests/PlanFixture.h"
+#include "carvello/PlanMapPage.h"
 #include "TempDir.h"
 #include "utUtf8Text.h"
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "CPlaceMark.h"
-#include "CPlanProject.h"
-#include "PlanFields.h"
-#include "PlanFixture.h"
-#include "PlanList.h"
+#include "carvello/CPlaceMark.h"
+#include "carvello/CPlanProject.h"
+#include "carvello/PlanFields.h"
+#include "carvello/tests/PlanFixture.h"
+#include "carvello/PlanList.h"
 #include "utList.h"
 #include "vrkLineOps.h"
 #include "vrkPOIOps.h"

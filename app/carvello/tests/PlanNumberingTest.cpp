@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "CPlanProject.h"
+#include "carvello/CPlanProject.h"
 #include "FileReplace.h"
-#include "PlanDeviceLabels.h"
-#include "PlanFixture.h"
-#include "PlanMappingList.h"
+#include "carvello/PlanDeviceLabels.h"
+#include "carvello/tests/PlanFixture.h"
+#include "carvello/PlanMappingList.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "PlanPropTexts.h"
+#include "carvello/PlanPropTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -2,17 +2,17 @@
 #include <random>
 #include <set>
 
-#include "CPlaceMark.h"
+#include "carvello/CPlaceMark.h"
 #include "FolderMirror.h"
 #include "FolderUtils.h"
-#include "PlanList.h"
-#include "PlannerWorkspace.h"
+#include "carvello/PlanList.h"
+#include "carvello/PlannerWorkspace.h"
 #include "ProjectSaves.h"
 #include "SaveKillTests.h"
 #include "TempDir.h"
 #include "WorkspaceMgr.h"
 #include "ZipTestArchive.h"
-#include "prjCmdObj.h"
+#include "carvello/prjCmdObj.h"
 #include "utUtf8Text.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "CPlaceMark.h"
-#include "CPlanProject.h"
-#include "CPlanRoute.h"
-#include "CPlanSection.h"
-#include "PlanFixture.h"
+#include "carvello/CPlaceMark.h"
+#include "carvello/CPlanProject.h"
+#include "carvello/CPlanRoute.h"
+#include "carvello/CPlanSection.h"
+#include "carvello/tests/PlanFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "PlanTreeTexts.h"
+#include "carvello/PlanTreeTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PlanFixture.h"
+#include "carvello/tests/PlanFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "PlannerStart.h"
+#include "carvello/PlannerStart.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "CPlanRoute.h"
-#include "CPlanSection.h"
+#include "carvello/CPlanRoute.h"
+#include "carvello/CPlanSection.h"
 #include "DtedTileCache.h"
-#include "PlanFixture.h"
+#include "carvello/tests/PlanFixture.h"
 #include "TestHttpServer.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "PlannerWorkspace.h"
+#include "carvello/PlannerWorkspace.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <set>
 #include <string>
 
-#include "CarvelloStrings.h"
+#include "carvello/CarvelloStrings.h"
 #include "FileSizeLimit.h"
 #include "FileTar.h"
 #include "FolderMirror.h"
 #include "FolderUtils.h"
-#include "PlanFixture.h"
+#include "carvello/tests/PlanFixture.h"
 #include "ScopedEnv.h"
 #include "UnzipReader.h"
 #include "ZipTestArchive.h"

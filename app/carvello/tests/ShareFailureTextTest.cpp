@@ -1,11 +1,11 @@
-#include "ShareFailureText.h"
+#include "carvello/ShareFailureText.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "CShareAPI.h"
-#include "CarvelloStrings.h"
+#include "carvello/CShareAPI.h"
+#include "carvello/CarvelloStrings.h"
 
 namespace {
 

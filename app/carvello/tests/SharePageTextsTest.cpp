@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "CPlanProject.h"
+#include "carvello/CPlanProject.h"
 #include "CTempFolder.h"
-#include "PlanFixture.h"
-#include "PlanList.h"
-#include "SharePageTexts.h"
+#include "carvello/tests/PlanFixture.h"
+#include "carvello/PlanList.h"
+#include "carvello/SharePageTexts.h"
 #include "TempDir.h"
 #include "utUtf8Text.h"
 

@@ -1,4 +1,4 @@
-#include "prjCmdObj.h"
+#include "carvello/prjCmdObj.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "CarvelloHubCodes.h"
-#include "CarvelloStrings.h"
+#include "carvello/CarvelloHubCodes.h"
+#include "carvello/CarvelloStrings.h"
 #include "FileSizeLimit.h"
 #include "FileTar.h"
-#include "PlanFixture.h"
-#include "ProjectError.h"
+#include "carvello/tests/PlanFixture.h"
+#include "carvello/ProjectError.h"
 #include "QtAppTest.h"
 #include "UnpackRoom.h"
 #include "ZipTestArchive.h"

@@ -1,15 +1,15 @@
-#include "CCarvelloApp.h"
-#include "CRegistrySetting.h"
-#include "CarvelloStrings.h"
+#include "carvello/ui/widgets/CCarvelloApp.h"
+#include "carvello/CRegistrySetting.h"
+#include "carvello/CarvelloStrings.h"
 #include "PageSchemes.h"
-#include "PlannerLanguage.h"
-#include "PlannerPages.h"
+#include "carvello/PlannerLanguage.h"
+#include "carvello/ui/web/PlannerPages.h"
 #include "ProgramStart.h"
 #include "SavedWindowPlace.h"
 
 #include <QLocale>
 
-#include "PlannerStart.h"
+#include "carvello/PlannerStart.h"
 
 int main(int argc, char* argv[]) {
   RegisterPageSchemes();

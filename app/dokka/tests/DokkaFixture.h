@@ -12,7 +12,7 @@
 
 #include "CRegistry.h"
 #include "ComPortTable.h"
-#include "DokkaSettings.h"
+#include "dokka/DokkaSettings.h"
 #include "Environment.h"
 #include "FakeSysfs.h"
 #include "RegistryStore.h"

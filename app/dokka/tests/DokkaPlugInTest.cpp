@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "DokkaFixture.h"
-#include "DokkaPlug.h"
-#include "DokkaPortWatch.h"
+#include "dokka/tests/DokkaFixture.h"
+#include "dokka/DokkaPlug.h"
+#include "dokka/DokkaPortWatch.h"
 #include "FakeParamLogger.h"
-#include "IsLoggerOnPort.h"
+#include "dokka/IsLoggerOnPort.h"
 #include "RefusedDevice.h"
 #include "utUtf8Text.h"
 

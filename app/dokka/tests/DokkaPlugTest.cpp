@@ -1,6 +1,6 @@
-#include "DokkaPlug.h"
+#include "dokka/DokkaPlug.h"
 
-#include "DokkaFixture.h"
+#include "dokka/tests/DokkaFixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "DokkaPortWatch.h"
+#include "dokka/DokkaPortWatch.h"
 
 #include <map>
 
-#include "DokkaFixture.h"
+#include "dokka/tests/DokkaFixture.h"
 
 namespace {
 

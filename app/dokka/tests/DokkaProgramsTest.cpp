@@ -1,11 +1,11 @@
-#include "DokkaPrograms.h"
+#include "dokka/DokkaPrograms.h"
 
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "DokkaFixture.h"
+#include "dokka/tests/DokkaFixture.h"
 #include "ProcessLauncher.h"
 #include "ProcessList.h"
 

@@ -1,6 +1,6 @@
-#include "DokkaSettings.h"
+#include "dokka/DokkaSettings.h"
 
-#include "DokkaFixture.h"
+#include "dokka/tests/DokkaFixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "DokkaStrings.h"
+#include "dokka/DokkaStrings.h"
 
 #include <string>
 
-#include "DokkaFixture.h"
+#include "dokka/tests/DokkaFixture.h"
 
 namespace {
 

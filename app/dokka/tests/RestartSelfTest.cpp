@@ -1,6 +1,6 @@
-#include "RestartSelf.h"
+#include "dokka/RestartSelf.h"
 
-#include "DokkaFixture.h"
+#include "dokka/tests/DokkaFixture.h"
 
 namespace {
 

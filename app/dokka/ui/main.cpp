@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "CDokkaApp.h"
+#include "dokka/ui/widgets/CDokkaApp.h"
 #include "PageSchemes.h"
 #include "ProgramStart.h"
 

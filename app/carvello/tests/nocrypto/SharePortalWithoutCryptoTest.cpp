@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "CShareAPI.h"
-#include "CarvelloStrings.h"
-#include "ShareFailureText.h"
+#include "carvello/CShareAPI.h"
+#include "carvello/CarvelloStrings.h"
+#include "carvello/ShareFailureText.h"
 #include "TestHttpServer.h"
 #include "WebText.h"
 #include "utUtf8Text.h"

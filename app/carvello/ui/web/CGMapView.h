@@ -8,8 +8,8 @@
 #include <map>
 #include <utility>
 
-#include "MapViewCommands.h"
-#include "PlanPropRecords.h"
+#include "carvello/ui/widgets/MapViewCommands.h"
+#include "carvello/PlanPropRecords.h"
 #include "utProgramHubs.h"
 #include "oxWebBrowser.h"
 

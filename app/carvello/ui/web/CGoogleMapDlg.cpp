@@ -1,11 +1,11 @@
-#include "CGoogleMapDlg.h"
+#include "carvello/ui/web/CGoogleMapDlg.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "CGMapView.h"
-#include "CRegistrySetting.h"
-#include "CarvelloHubCodes.h"
+#include "carvello/ui/web/CGMapView.h"
+#include "carvello/CRegistrySetting.h"
+#include "carvello/CarvelloHubCodes.h"
 #include "WorkspaceMgr.h"
 
 CGoogleMapDlg::CGoogleMapDlg(QWidget* parent)

@@ -1,9 +1,9 @@
-#include "CItineraryDlg.h"
+#include "carvello/ui/web/CItineraryDlg.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "CItineraryWebWnd.h"
+#include "carvello/ui/web/CItineraryWebWnd.h"
 
 CItineraryDlg::CItineraryDlg(QWidget* parent)
     : QWidget(parent), m_view(std::make_unique<CItineraryWebWnd>()) {

@@ -1,18 +1,18 @@
-#include "CItineraryWebWnd.h"
+#include "carvello/ui/web/CItineraryWebWnd.h"
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "CPlaceMark.h"
-#include "CPlanRoute.h"
-#include "CRegistrySetting.h"
-#include "CarvelloHubCodes.h"
+#include "carvello/CPlaceMark.h"
+#include "carvello/CPlanRoute.h"
+#include "carvello/CRegistrySetting.h"
+#include "carvello/CarvelloHubCodes.h"
 #include "DtedTileCache.h"
-#include "ItineraryPage.h"
-#include "PageCommandArgs.h"
-#include "PlanList.h"
-#include "PlanMapPage.h"
+#include "carvello/ItineraryPage.h"
+#include "carvello/ui/web/PageCommandArgs.h"
+#include "carvello/PlanList.h"
+#include "carvello/PlanMapPage.h"
 #include "WorkspaceMgr.h"
 #include "duUnits.h"
 #include "utJsonValue.h"

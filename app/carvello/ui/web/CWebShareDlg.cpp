@@ -1,11 +1,11 @@
-#include "CWebShareDlg.h"
+#include "carvello/ui/web/CWebShareDlg.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "CShareAPI.h"
+#include "carvello/CShareAPI.h"
 #include "CWebBrowser2.h"
-#include "CWebShareHtmlWnd.h"
+#include "carvello/ui/web/CWebShareHtmlWnd.h"
 
 CWebShareDlg::CWebShareDlg(QWidget* parent)
     : QWidget(parent),

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "CShareAPI.h"
+#include "carvello/CShareAPI.h"
 #include "CTempFolder.h"
 #include "oxWebBrowser.h"
 #include "utMsgHub.h"

@@ -1,4 +1,4 @@
-#include "PageCommandArgs.h"
+#include "carvello/ui/web/PageCommandArgs.h"
 
 #include "CWebBrowser2.h"
 #include "oxWebBrowser.h"

@@ -1,13 +1,13 @@
-#include "PlannerPages.h"
+#include "carvello/ui/web/PlannerPages.h"
 
 #include <QLayout>
 
-#include "CGMapView.h"
-#include "CGoogleMapDlg.h"
-#include "CItineraryDlg.h"
-#include "CMainFrame.h"
-#include "CWebShareDlg.h"
-#include "CWebShareHtmlWnd.h"
+#include "carvello/ui/web/CGMapView.h"
+#include "carvello/ui/web/CGoogleMapDlg.h"
+#include "carvello/ui/web/CItineraryDlg.h"
+#include "carvello/ui/widgets/CMainFrame.h"
+#include "carvello/ui/web/CWebShareDlg.h"
+#include "carvello/ui/web/CWebShareHtmlWnd.h"
 
 void InstallPlannerPages(CMainFrame& frame) {
   auto* map = new CGoogleMapDlg(frame.MapPane());

@@ -1,4 +1,4 @@
-#include "CAboutDlg.h"
+#include "carvello/ui/widgets/CAboutDlg.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "CarvelloStrings.h"
+#include "carvello/CarvelloStrings.h"
 #include "LangText.h"
-#include "PlannerArtwork.h"
+#include "carvello/ui/widgets/PlannerArtwork.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CCarvelloApp.h"
+#include "carvello/ui/widgets/CCarvelloApp.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,26 +9,26 @@
 #include <filesystem>
 #include <fstream>
 
-#include "CMainFrame.h"
+#include "carvello/ui/widgets/CMainFrame.h"
 #include "CPDlgThread.h"
-#include "CRegistrySetting.h"
+#include "carvello/CRegistrySetting.h"
 #include "CTempFolder.h"
-#include "CarvelloHubCodes.h"
-#include "CarvelloStrings.h"
+#include "carvello/CarvelloHubCodes.h"
+#include "carvello/CarvelloStrings.h"
 #include "LangText.h"
 #include "PendingEdits.h"
-#include "PlanList.h"
-#include "PlanWorkNames.h"
-#include "PlannerPrompts.h"
-#include "PlannerWorkspace.h"
-#include "ProjectError.h"
+#include "carvello/PlanList.h"
+#include "carvello/PlanWorkNames.h"
+#include "carvello/ui/widgets/PlannerPrompts.h"
+#include "carvello/PlannerWorkspace.h"
+#include "carvello/ProjectError.h"
 #include "ProjectLayout.h"
 #include "UserDataFolder.h"
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
 #include "cmdMgr.h"
 #include "duUnits.h"
-#include "prjCmdObj.h"
+#include "carvello/prjCmdObj.h"
 #include "utUtf8Text.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "CColorButton.h"
+#include "carvello/ui/widgets/CColorButton.h"
 
 #include <QColorDialog>
 #include <QPainter>

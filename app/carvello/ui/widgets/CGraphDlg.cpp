@@ -1,13 +1,13 @@
-#include "CGraphDlg.h"
+#include "carvello/ui/widgets/CGraphDlg.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "CPlannerGraphWnd.h"
-#include "CarvelloHubCodes.h"
-#include "CarvelloStrings.h"
+#include "carvello/ui/widgets/CPlannerGraphWnd.h"
+#include "carvello/CarvelloHubCodes.h"
+#include "carvello/CarvelloStrings.h"
 #include "LangText.h"
 
 CGraphDlg::CGraphDlg(QWidget* parent)

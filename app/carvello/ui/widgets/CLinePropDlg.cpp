@@ -1,4 +1,4 @@
-#include "CLinePropDlg.h"
+#include "carvello/ui/widgets/CLinePropDlg.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "CColorButton.h"
-#include "CRegistrySetting.h"
-#include "CarvelloStrings.h"
+#include "carvello/ui/widgets/CColorButton.h"
+#include "carvello/CRegistrySetting.h"
+#include "carvello/CarvelloStrings.h"
 #include "LangText.h"
-#include "PlanPropTexts.h"
+#include "carvello/PlanPropTexts.h"
 
 namespace {
 

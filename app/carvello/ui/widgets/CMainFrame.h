@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "PlanDeviceSync.h"
+#include "carvello/PlanDeviceSync.h"
 #include "RunCloseGuard.h"
 #include "utWString.h"
 

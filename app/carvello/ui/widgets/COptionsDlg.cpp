@@ -1,4 +1,4 @@
-#include "COptionsDlg.h"
+#include "carvello/ui/widgets/COptionsDlg.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -11,14 +11,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "CMainFrame.h"
-#include "CCarvelloApp.h"
-#include "CRegistrySetting.h"
-#include "CarvelloHubCodes.h"
-#include "CarvelloStrings.h"
+#include "carvello/ui/widgets/CMainFrame.h"
+#include "carvello/ui/widgets/CCarvelloApp.h"
+#include "carvello/CRegistrySetting.h"
+#include "carvello/CarvelloHubCodes.h"
+#include "carvello/CarvelloStrings.h"
 #include "LangText.h"
-#include "PairedRadios.h"
-#include "PlannerLanguage.h"
+#include "carvello/ui/widgets/PairedRadios.h"
+#include "carvello/PlannerLanguage.h"
 #include "SavedWindowPlace.h"
 
 namespace {

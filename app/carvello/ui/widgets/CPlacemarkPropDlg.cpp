@@ -1,4 +1,4 @@
-#include "CPlacemarkPropDlg.h"
+#include "carvello/ui/widgets/CPlacemarkPropDlg.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -6,13 +6,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "CRegistrySetting.h"
-#include "CarvelloStrings.h"
+#include "carvello/CRegistrySetting.h"
+#include "carvello/CarvelloStrings.h"
 #include "DtedTileCache.h"
 #include "ItemObject.h"
 #include "LangText.h"
-#include "PlanList.h"
-#include "PlanPropTexts.h"
+#include "carvello/PlanList.h"
+#include "carvello/PlanPropTexts.h"
 #include "duGeoAngle.h"
 
 namespace {

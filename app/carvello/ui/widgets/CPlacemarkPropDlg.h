@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CPropDlgBase.h"
-#include "PlanPropRecords.h"
+#include "carvello/ui/widgets/CPropDlgBase.h"
+#include "carvello/PlanPropRecords.h"
 
 class QComboBox;
 

@@ -1,14 +1,14 @@
-#include "CPlannerGraphWnd.h"
+#include "carvello/ui/widgets/CPlannerGraphWnd.h"
 
 #include <QPainter>
 
-#include "CPlanRoute.h"
-#include "CRegistrySetting.h"
-#include "CarvelloHubCodes.h"
+#include "carvello/CPlanRoute.h"
+#include "carvello/CRegistrySetting.h"
+#include "carvello/CarvelloHubCodes.h"
 #include "DtedTileCache.h"
 #include "GraphSeriesType.h"
 #include "LangText.h"
-#include "PlanList.h"
+#include "carvello/PlanList.h"
 #include "duUnits.h"
 #include "utList.h"
 #include "vrkLineOps.h"

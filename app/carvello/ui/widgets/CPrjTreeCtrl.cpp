@@ -1,4 +1,4 @@
-#include "CPrjTreeCtrl.h"
+#include "carvello/ui/widgets/CPrjTreeCtrl.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -9,14 +9,14 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include "CCarvelloApp.h"
-#include "CarvelloHubCodes.h"
-#include "CarvelloStrings.h"
+#include "carvello/ui/widgets/CCarvelloApp.h"
+#include "carvello/CarvelloHubCodes.h"
+#include "carvello/CarvelloStrings.h"
 #include "LangText.h"
-#include "MapViewCommands.h"
-#include "PlanList.h"
-#include "PlannerArtwork.h"
-#include "PlannerPrompts.h"
+#include "carvello/ui/widgets/MapViewCommands.h"
+#include "carvello/PlanList.h"
+#include "carvello/ui/widgets/PlannerArtwork.h"
+#include "carvello/ui/widgets/PlannerPrompts.h"
 #include "WaitCursor.h"
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "ItemObject.h"
-#include "PlanTreeTexts.h"
+#include "carvello/PlanTreeTexts.h"
 #include "utProgramHubs.h"
 #include "utWString.h"
 

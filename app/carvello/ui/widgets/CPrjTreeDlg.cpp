@@ -1,4 +1,4 @@
-#include "CPrjTreeDlg.h"
+#include "carvello/ui/widgets/CPrjTreeDlg.h"
 
 #include <QDir>
 #include <QFrame>
@@ -8,15 +8,15 @@
 #include <system_error>
 
 #include "CPNHyperLinkButton.h"
-#include "CPrjTreeCtrl.h"
+#include "carvello/ui/widgets/CPrjTreeCtrl.h"
 #include "CTempFolder.h"
-#include "CarvelloHubCodes.h"
-#include "CarvelloStrings.h"
+#include "carvello/CarvelloHubCodes.h"
+#include "carvello/CarvelloStrings.h"
 #include "FileReplace.h"
 #include "LangText.h"
-#include "PlanList.h"
-#include "PlanMappingList.h"
-#include "PlannerPrompts.h"
+#include "carvello/PlanList.h"
+#include "carvello/PlanMappingList.h"
+#include "carvello/ui/widgets/PlannerPrompts.h"
 #include "XMessageBox.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "CPropDlgBase.h"
+#include "carvello/ui/widgets/CPropDlgBase.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "CarvelloStrings.h"
+#include "carvello/CarvelloStrings.h"
 #include "LangText.h"
 #include "SavedWindowPlace.h"
 

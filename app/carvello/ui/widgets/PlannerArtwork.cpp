@@ -1,4 +1,4 @@
-#include "PlannerArtwork.h"
+#include "carvello/ui/widgets/PlannerArtwork.h"
 
 #include <QPainter>
 #include <QPainterPath>

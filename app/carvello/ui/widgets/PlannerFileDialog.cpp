@@ -1,4 +1,4 @@
-#include "PlannerFileDialog.h"
+#include "carvello/ui/widgets/PlannerFileDialog.h"
 
 #include <QDir>
 #include <QFileInfo>

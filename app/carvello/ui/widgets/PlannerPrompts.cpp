@@ -1,11 +1,11 @@
-#include "PlannerPrompts.h"
+#include "carvello/ui/widgets/PlannerPrompts.h"
 
 #include <QDesktopServices>
 #include <QUrl>
 #include <cstdlib>
 
 #include "Environment.h"
-#include "PlannerFileDialog.h"
+#include "carvello/ui/widgets/PlannerFileDialog.h"
 #include "XMessageBox.h"
 
 namespace {

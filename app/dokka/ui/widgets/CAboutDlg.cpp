@@ -1,4 +1,4 @@
-#include "CAboutDlg.h"
+#include "dokka/ui/widgets/CAboutDlg.h"
 
 #include <QCursor>
 #include <QDialogButtonBox>
@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "DokkaIcons.h"
-#include "DokkaStrings.h"
+#include "dokka/ui/widgets/DokkaIcons.h"
+#include "dokka/DokkaStrings.h"
 #include "LangText.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "CDokkaApp.h"
+#include "dokka/ui/widgets/CDokkaApp.h"
 
-#include "CDokkaDlg.h"
+#include "dokka/ui/widgets/CDokkaDlg.h"
 #include "DesktopLanguage.h"
-#include "DokkaStrings.h"
-#include "IsLoggerOnPort.h"
+#include "dokka/DokkaStrings.h"
+#include "dokka/IsLoggerOnPort.h"
 #include "ProcessInfo.h"
 #include "ProcessList.h"
 #include "utUtf8Text.h"

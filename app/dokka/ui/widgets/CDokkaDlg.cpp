@@ -1,20 +1,20 @@
-#include "CDokkaDlg.h"
+#include "dokka/ui/widgets/CDokkaDlg.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QMessageBox>
 
-#include "CAboutDlg.h"
-#include "COptionDlg.h"
-#include "CSelectProgramDlg.h"
-#include "DokkaIcons.h"
-#include "DokkaLog.h"
-#include "DokkaPlug.h"
-#include "DokkaSettings.h"
-#include "DokkaStrings.h"
+#include "dokka/ui/widgets/CAboutDlg.h"
+#include "dokka/ui/widgets/COptionDlg.h"
+#include "dokka/ui/widgets/CSelectProgramDlg.h"
+#include "dokka/ui/widgets/DokkaIcons.h"
+#include "dokka/DokkaLog.h"
+#include "dokka/DokkaPlug.h"
+#include "dokka/DokkaSettings.h"
+#include "dokka/DokkaStrings.h"
 #include "LangText.h"
-#include "RestartSelf.h"
+#include "dokka/RestartSelf.h"
 
 namespace {
 

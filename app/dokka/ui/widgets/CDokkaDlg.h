@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "DokkaPortWorker.h"
-#include "DokkaPrograms.h"
+#include "dokka/DokkaPortWorker.h"
+#include "dokka/DokkaPrograms.h"
 #include "HandOverQueue.h"
 #include "InstanceLock.h"
 

@@ -1,10 +1,10 @@
-#include "COptionDlg.h"
+#include "dokka/ui/widgets/COptionDlg.h"
 
 #include <QRadioButton>
 
-#include "DokkaPrograms.h"
-#include "DokkaSettings.h"
-#include "DokkaStrings.h"
+#include "dokka/DokkaPrograms.h"
+#include "dokka/DokkaSettings.h"
+#include "dokka/DokkaStrings.h"
 
 COptionDlg::COptionDlg(QWidget* parent)
     : DokkaChoiceDlg(parent, IDC_LABEL,

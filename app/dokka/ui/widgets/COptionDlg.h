@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DokkaChoiceDlg.h"
+#include "dokka/ui/widgets/DokkaChoiceDlg.h"
 
 // The option dialog: which program starts when a logger is plugged in. Shows the stored choice;
 // OK stores the checked one, or keeps the stored value when none is checked; Cancel stores nothing.

@@ -1,10 +1,10 @@
-#include "CSelectProgramDlg.h"
+#include "dokka/ui/widgets/CSelectProgramDlg.h"
 
 #include <QRadioButton>
 
-#include "DokkaPlug.h"
-#include "DokkaSettings.h"
-#include "DokkaStrings.h"
+#include "dokka/DokkaPlug.h"
+#include "dokka/DokkaSettings.h"
+#include "dokka/DokkaStrings.h"
 
 CSelectProgramDlg::CSelectProgramDlg(QWidget* parent)
     : DokkaChoiceDlg(parent, IDC_QUESTION,

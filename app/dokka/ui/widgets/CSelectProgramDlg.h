@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "DokkaChoiceDlg.h"
+#include "dokka/ui/widgets/DokkaChoiceDlg.h"
 
 // The program-selection dialog shown when a logger is plugged in and the user chose to be asked
 // every time: the question above the programs, Wayfarn pre-selected each time; after OK,

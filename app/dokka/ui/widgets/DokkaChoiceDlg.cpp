@@ -1,4 +1,4 @@
-#include "DokkaChoiceDlg.h"
+#include "dokka/ui/widgets/DokkaChoiceDlg.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "DokkaStrings.h"
+#include "dokka/DokkaStrings.h"
 #include "LangText.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "DokkaIcons.h"
+#include "dokka/ui/widgets/DokkaIcons.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "CGMapView.h"
+#include "carvello/ui/web/CGMapView.h"
 #include "PageSchemes.h"
-#include "PlannerUiFixture.h"
+#include "carvello/ui/widgets/tests/PlannerUiFixture.h"
 
 // A map view whose page calls are recorded instead of run, and whose dialogs answer from queues
 // (Cancel when nothing is queued), on a temporary workspace with a current plan.

@@ -14,15 +14,15 @@
 #include <optional>
 #include <thread>
 
-#include "CMainFrame.h"
-#include "CPrjTreeDlg.h"
-#include "CRegistrySetting.h"
+#include "carvello/ui/widgets/CMainFrame.h"
+#include "carvello/ui/widgets/CPrjTreeDlg.h"
+#include "carvello/CRegistrySetting.h"
 #include "CSettingKey.h"
-#include "CarvelloHubCodes.h"
-#include "FakeLoggerPort.h"
-#include "MapViewFixture.h"
-#include "PageDriving.h"
-#include "PlannerPages.h"
+#include "carvello/CarvelloHubCodes.h"
+#include "carvello/tests/FakeLoggerPort.h"
+#include "carvello/ui/web/tests/MapViewFixture.h"
+#include "carvello/ui/web/tests/PageDriving.h"
+#include "carvello/ui/web/PlannerPages.h"
 #include "TempDir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "CCarvelloApp.h"
+#include "carvello/ui/widgets/CCarvelloApp.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +9,18 @@
 #include <iterator>
 #include <string>
 
-#include "CMainFrame.h"
+#include "carvello/ui/widgets/CMainFrame.h"
 #include "CPDlgThread.h"
-#include "CPlaceMark.h"
-#include "CPrjTreeCtrl.h"
-#include "CPrjTreeDlg.h"
-#include "CRegistrySetting.h"
-#include "CarvelloHubCodes.h"
-#include "EmptyHomeFixture.h"
+#include "carvello/CPlaceMark.h"
+#include "carvello/ui/widgets/CPrjTreeCtrl.h"
+#include "carvello/ui/widgets/CPrjTreeDlg.h"
+#include "carvello/CRegistrySetting.h"
+#include "carvello/CarvelloHubCodes.h"
+#include "carvello/ui/widgets/tests/EmptyHomeFixture.h"
 #include "FileLock.h"
 #include "FileSizeLimit.h"
 #include "LockWaitWatch.h"
-#include "PlanList.h"
+#include "carvello/PlanList.h"
 #include "SaveTransaction.h"
 #include "XMessageBox.h"
 #include "WorkspaceMgr.h"

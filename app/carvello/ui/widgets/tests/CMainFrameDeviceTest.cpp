@@ -1,4 +1,4 @@
-#include "CMainFrame.h"
+#include "carvello/ui/widgets/CMainFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "CRegistrySetting.h"
+#include "carvello/CRegistrySetting.h"
 #include "CSettingKey.h"
-#include "CarvelloHubCodes.h"
+#include "carvello/CarvelloHubCodes.h"
 #include "CloseAsUser.h"
 #include "ComPortTable.h"
 #include "Environment.h"
-#include "PlanList.h"
-#include "PlanLoggerFixture.h"
-#include "PlannerUiFixture.h"
+#include "carvello/PlanList.h"
+#include "carvello/tests/PlanLoggerFixture.h"
+#include "carvello/ui/widgets/tests/PlannerUiFixture.h"
 #include "QuitDuringRun.h"
 #include "RefusedDevice.h"
 #include "ScopedEnv.h"

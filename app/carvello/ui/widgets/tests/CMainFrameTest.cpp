@@ -1,4 +1,4 @@
-#include "CMainFrame.h"
+#include "carvello/ui/widgets/CMainFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,12 @@
 #include <memory>
 #include <optional>
 
-#include "CPrjTreeDlg.h"
-#include "CarvelloHubCodes.h"
+#include "carvello/ui/widgets/CPrjTreeDlg.h"
+#include "carvello/CarvelloHubCodes.h"
 #include "FileSizeLimit.h"
 #include "LoggerResult.h"
-#include "PlanList.h"
-#include "PlannerUiFixture.h"
+#include "carvello/PlanList.h"
+#include "carvello/ui/widgets/tests/PlannerUiFixture.h"
 #include "WorkspaceMgr.h"
 #include "vrkLineOps.h"
 

@@ -1,4 +1,4 @@
-#include "COptionsDlg.h"
+#include "carvello/ui/widgets/COptionsDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <QRadioButton>
 #include <functional>
 
-#include "CRegistrySetting.h"
-#include "CarvelloHubCodes.h"
-#include "PlannerUiFixture.h"
+#include "carvello/CRegistrySetting.h"
+#include "carvello/CarvelloHubCodes.h"
+#include "carvello/ui/widgets/tests/PlannerUiFixture.h"
 
 namespace {
 

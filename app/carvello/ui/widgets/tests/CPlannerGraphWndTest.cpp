@@ -1,4 +1,4 @@
-#include "CPlannerGraphWnd.h"
+#include "carvello/ui/widgets/CPlannerGraphWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 #include <set>
 #include <vector>
 
-#include "CGraphDlg.h"
-#include "CarvelloHubCodes.h"
-#include "CRegistrySetting.h"
-#include "PlanList.h"
-#include "PlannerUiFixture.h"
+#include "carvello/ui/widgets/CGraphDlg.h"
+#include "carvello/CarvelloHubCodes.h"
+#include "carvello/CRegistrySetting.h"
+#include "carvello/PlanList.h"
+#include "carvello/ui/widgets/tests/PlannerUiFixture.h"
 #include "duGeometry.h"
 #include "duUnits.h"
 #include "vrkWayPointOps.h"

@@ -1,4 +1,4 @@
-#include "CPrjTreeCtrl.h"
+#include "carvello/ui/widgets/CPrjTreeCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,15 @@
 #include <functional>
 #include <memory>
 
-#include "CPrjTreeDlg.h"
-#include "CarvelloHubCodes.h"
+#include "carvello/ui/widgets/CPrjTreeDlg.h"
+#include "carvello/CarvelloHubCodes.h"
 #include "FileSizeLimit.h"
 #include "LangText.h"
-#include "MapViewCommands.h"
-#include "PlanList.h"
-#include "PlanTreeTexts.h"
-#include "PlannerArtwork.h"
-#include "PlannerUiFixture.h"
+#include "carvello/ui/widgets/MapViewCommands.h"
+#include "carvello/PlanList.h"
+#include "carvello/PlanTreeTexts.h"
+#include "carvello/ui/widgets/PlannerArtwork.h"
+#include "carvello/ui/widgets/tests/PlannerUiFixture.h"
 #include "ScopedEnv.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "CLinePropDlg.h"
-#include "CPlacemarkPropDlg.h"
+#include "carvello/ui/widgets/CLinePropDlg.h"
+#include "carvello/ui/widgets/CPlacemarkPropDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "CColorButton.h"
-#include "CRegistrySetting.h"
-#include "PlanList.h"
-#include "PlannerUiFixture.h"
+#include "carvello/ui/widgets/CColorButton.h"
+#include "carvello/CRegistrySetting.h"
+#include "carvello/PlanList.h"
+#include "carvello/ui/widgets/tests/PlannerUiFixture.h"
 #include "duUnits.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "CPlacemarkPropDlg.h"
+#include "carvello/ui/widgets/CPlacemarkPropDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "CPlannerGraphWnd.h"
-#include "CRegistrySetting.h"
-#include "CarvelloHubCodes.h"
+#include "carvello/ui/widgets/CPlannerGraphWnd.h"
+#include "carvello/CRegistrySetting.h"
+#include "carvello/CarvelloHubCodes.h"
 #include "DtedTileCache.h"
-#include "PlanExport.h"
-#include "PlanFixture.h"
-#include "PlanList.h"
-#include "PlannerStart.h"
+#include "carvello/PlanExport.h"
+#include "carvello/tests/PlanFixture.h"
+#include "carvello/PlanList.h"
+#include "carvello/PlannerStart.h"
 #include "QtAppTest.h"
 #include "TestHttpServer.h"
 

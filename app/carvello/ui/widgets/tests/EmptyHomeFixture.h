@@ -3,9 +3,9 @@
 #include <QStandardPaths>
 #include <filesystem>
 
-#include "CCarvelloApp.h"
-#include "PlanList.h"
-#include "PlannerUiFixture.h"
+#include "carvello/ui/widgets/CCarvelloApp.h"
+#include "carvello/PlanList.h"
+#include "carvello/ui/widgets/tests/PlannerUiFixture.h"
 #include "ScopedEnv.h"
 #include "WorkspaceMgr.h"
 

@@ -1,4 +1,4 @@
-#include "PlannerPrompts.h"
+#include "carvello/ui/widgets/PlannerPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <fstream>
 #include <functional>
 
-#include "EmptyHomeFixture.h"
+#include "carvello/ui/widgets/tests/EmptyHomeFixture.h"
 #include "ModalWatch.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <deque>
 #include <vector>
 
-#include "CCarvelloApp.h"
-#include "CarvelloStrings.h"
-#include "PlanFixture.h"
-#include "PlannerPrompts.h"
+#include "carvello/ui/widgets/CCarvelloApp.h"
+#include "carvello/CarvelloStrings.h"
+#include "carvello/tests/PlanFixture.h"
+#include "carvello/ui/widgets/PlannerPrompts.h"
 #include "QtAppTest.h"
 #include "XMessageBox.h"
 #include "utProgramHubs.h"

@@ -8,14 +8,14 @@
 #include <functional>
 #include <memory>
 
-#include "CAboutDlg.h"
-#include "CLinePropDlg.h"
-#include "CMainFrame.h"
-#include "COptionsDlg.h"
-#include "CPlacemarkPropDlg.h"
-#include "CarvelloHubCodes.h"
-#include "PlanList.h"
-#include "PlannerUiFixture.h"
+#include "carvello/ui/widgets/CAboutDlg.h"
+#include "carvello/ui/widgets/CLinePropDlg.h"
+#include "carvello/ui/widgets/CMainFrame.h"
+#include "carvello/ui/widgets/COptionsDlg.h"
+#include "carvello/ui/widgets/CPlacemarkPropDlg.h"
+#include "carvello/CarvelloHubCodes.h"
+#include "carvello/PlanList.h"
+#include "carvello/ui/widgets/tests/PlannerUiFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CDokkaDlg.h"
+#include "dokka/ui/widgets/CDokkaDlg.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -19,12 +19,12 @@
 #include <thread>
 #include <utility>
 
-#include "CAboutDlg.h"
-#include "COptionDlg.h"
-#include "CSelectProgramDlg.h"
-#include "DokkaIcons.h"
-#include "DokkaSettings.h"
-#include "DokkaUiFixture.h"
+#include "dokka/ui/widgets/CAboutDlg.h"
+#include "dokka/ui/widgets/COptionDlg.h"
+#include "dokka/ui/widgets/CSelectProgramDlg.h"
+#include "dokka/ui/widgets/DokkaIcons.h"
+#include "dokka/DokkaSettings.h"
+#include "dokka/ui/widgets/tests/DokkaUiFixture.h"
 #include "ModalWatch.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "COptionDlg.h"
-#include "CSelectProgramDlg.h"
-#include "DokkaSettings.h"
-#include "DokkaUiFixture.h"
+#include "dokka/ui/widgets/COptionDlg.h"
+#include "dokka/ui/widgets/CSelectProgramDlg.h"
+#include "dokka/DokkaSettings.h"
+#include "dokka/ui/widgets/tests/DokkaUiFixture.h"
 #include "Screenshots.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "DokkaFixture.h"
-#include "DokkaStrings.h"
+#include "dokka/tests/DokkaFixture.h"
+#include "dokka/DokkaStrings.h"
 #include "QtAppTest.h"
 
 class DokkaUiFixture : public DokkaFixtureOn<testsupport::QtAppTest> {

@@ -1,6 +1,0 @@
-#include "UnitSettings.h"
-
-UnitSettings_S* GetUnitSettings() {
-  static UnitSettings_S settings;
-  return &settings;
-}

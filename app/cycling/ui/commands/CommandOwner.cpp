@@ -1,5 +1,0 @@
-#include "CommandOwner.h"
-
-#include <QApplication>
-
-QWidget* CommandOwner() { return QApplication::activeWindow(); }

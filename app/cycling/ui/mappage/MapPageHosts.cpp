@@ -1,6 +1,0 @@
-#include "MapPageHosts.h"
-
-MapPageHosts& MapPageHosts::Get() {
-  static MapPageHosts hosts;
-  return hosts;
-}

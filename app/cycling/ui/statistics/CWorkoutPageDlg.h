@@ -1,9 +1,0 @@
-#pragma once
-
-#include "PlainPageDlg.h"
-
-// The workout page: no controls, a white background.
-class CWorkoutPageDlg : public PlainPageDlg {
- public:
-  using PlainPageDlg::PlainPageDlg;
-};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+#include "velorit/VeloritStrings.h"
+
+// Numbers of Velorit's string table that the health calendar, its day page, the health diary and
+// the diet record table show.
+enum HealthString : uint32_t {
+  IDS_GOTO_COLON = 353,
+  IDS_TODAY = 354,
+  IDS_VIEW_COLON = 355,
+  IDS_CALENDAR = 356,
+  IDS_MOVING_TIME_COLON = 409,
+  IDS_WORKOUT = 429,
+  IDS_FITNESS = 430,
+  IDS_TIME_COLON = 439,
+  IDS_CALORIES_COLON = 441,
+  IDS_UNIT_HOUR = 442,
+  IDS_UNIT_MIN = 443,
+  IDS_BODY_FAT_COLON = 444,
+  IDS_WAIST_COLON = 446,
+  IDS_HEART_RATE_COLON = 447,
+  IDS_DIARY_COLON = 448,
+  IDS_UNIT_BPM = 449,
+  IDS_BLOOD_PRESSURE_COLON = 450,
+  IDS_WEIGHT_GOAL_COLON = 451,
+  IDS_TOTAL_TIME_COLON = 464,
+  IDS_UNIT_KCALS = 469,
+  IDS_AVERAGE_SPEED_COLON = 531,
+  IDS_CALORIES_INTAKES = 532,
+  IDS_DIET_RECORD_MORE = 557,
+  IDS_DIET_RECORD = 558,
+  IDS_FOOD_TYPE = 560,
+  IDS_FOOD_NAME = 561,
+  IDS_FOOD_QUANTITY = 562,
+  IDS_BREAKFAST = 563,
+  IDS_LUNCH = 564,
+  IDS_DINNER = 565,
+  IDS_NEW_DIET_RECORD = 595,
+  IDS_DIET_RECORD_TABLE = 596,
+  IDS_NAME_COLON = 597,
+  IDS_QUANTITY_COLON = 598,
+  IDS_DELETE = 599,
+  IDS_TOTAL_COLON = 600,
+  IDS_CLOSE = 601,
+};

@@ -1,0 +1,58 @@
+#include "velorit/ui/activity/dialogs/CActivityMapDlg.h"
+
+#include <QHBoxLayout>
+
+#include "velorit/ui/activity/dialogs/ActivityMapTab.h"
+#include "velorit/ui/mappage/CGoogleMapHtmlCtrl.h"
+#include "velorit/ui/activity/dialogs/CMarkersInfoWeb.h"
+#include "velorit/CSportTrack.h"
+#include "velorit/ui/widgets/CTabPageWnds.h"
+#include "velorit/VeloritHubCodes.h"
+
+namespace {
+
+constexpr int kPaneWidth = 370;
+
+}  // namespace
+
+CActivityMapDlg::CActivityMapDlg(QWidget* parent)
+    : CActivityWorkDlg(parent),
+      m_map(std::make_unique<ActivityMapTab>(this,
+                                             [](CGoogleMapHtmlCtrl& map) {
+                                               map.SetEnableEarthView(false);
+                                               map.SetEnableGraphMarker(true);
+                                               map.SetMapType(kMapType);
+                                             })),
+      m_markersContainer(new CTabPageWnds(this)),
+      m_markers(new CMarkersInfoWeb(m_markersContainer)) {
+  m_markersContainer->SetStripVisible(false);
+  m_markersContainer->addTab(m_markers, QStringLiteral("Markers Info"));
+  m_markersContainer->setFixedWidth(kPaneWidth);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(m_map->Container(), 1);
+  layout->addWidget(m_markersContainer);
+  RebuildMapTab(false);
+  Refresh(nullptr, false);
+  Listen();
+}
+
+CActivityMapDlg::~CActivityMapDlg() = default;
+
+void CActivityMapDlg::Refresh(CSportTrack* track, bool force) {
+  if (!TakeTrack(track, force)) return;
+  m_map->Show(track);
+  m_markers->Reset();
+  ClearPending();
+}
+
+void CActivityMapDlg::RebuildMapTab(bool show) { m_map->Rebuild(show, GetTrack()); }
+
+void CActivityMapDlg::OnHub(int32_t code, utHubParam_C param) {
+  if (code == kAppHubActivitySelected) {
+    auto* track = param.Read(kAppHubActivitySelected);
+    if (track != GetTrack()) Refresh(track, false);
+  } else if (code == kAppHubMapEngineChanged) {
+    RebuildMapTab(true);
+  }
+}

@@ -1,0 +1,90 @@
+#include <filesystem>
+#include <fstream>
+
+#include "velorit/ui/charts/CSportGraphWnd.h"
+#include "velorit/ui/activity/dialogs/webtests/DialogFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class InfoPanesTest : public DialogFixture {
+ protected:
+  InfoPanesTest() {
+    for (CInfoPaneWeb* pane : {static_cast<CInfoPaneWeb*>(&play), static_cast<CInfoPaneWeb*>(&markers)}) {
+      pane->SetErrorFn([this](const utWString_C& error) { errors.push_back(Str(error)); });
+      pane->resize(300, 400);
+      pane->show();
+    }
+  }
+  static std::string FileOf(const QString& address) { return QUrl(address).fileName().toStdString(); }
+
+  CTrackPlayPropWeb play;
+  CMarkersInfoWeb markers;
+  std::vector<std::u16string> errors;
+};
+
+TEST_F(InfoPanesTest, SixWritesUseTheFiveFilesInTurn) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 6; ++i) {
+    play.WritePage();
+    files.push_back(FileOf(play.LastPageAddress()));
+  }
+  EXPECT_EQ(files, (std::vector<std::string>{"TrackPlayPropTempFile0.htm", "TrackPlayPropTempFile1.htm",
+                                             "TrackPlayPropTempFile2.htm", "TrackPlayPropTempFile3.htm",
+                                             "TrackPlayPropTempFile4.htm", "TrackPlayPropTempFile0.htm"}));
+  markers.Reset();
+  EXPECT_EQ(FileOf(markers.LastPageAddress()), "MarkersInfoTempFile0.htm") << "each kind counts on its own";
+  std::ifstream file(fs::path(db.GetWorkspaceFolder()) / "TrackPlayPropTempFile0.htm", std::ios::binary);
+  char mark[2] = {};
+  file.read(mark, 2);
+  EXPECT_EQ(std::string(mark, 2), "\xFF\xFE");
+}
+
+TEST_F(InfoPanesTest, APageThatCannotBeWrittenIsReportedAndTheOldPageStays) {
+  play.WritePage();
+  const QString shown = play.LastPageAddress();
+  const fs::path blocked = fs::path(db.GetWorkspaceFolder()) / "TrackPlayPropTempFile1.htm";
+  fs::create_directories(blocked / "taken");
+  play.WritePage();
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(play.LastPageAddress(), shown);
+  EXPECT_TRUE(fs::is_directory(blocked));
+}
+
+TEST_F(InfoPanesTest, UpdatesReachTheCellsOfTheShownPage) {
+  CSportTrack* ride = MakeActivity(u"Ride", 10);
+  play.WritePage();
+  ASSERT_TRUE(waitFor([&] { return Loaded(play); }));
+  EXPECT_EQ(Cell(play, "PaceData"), "--:--");
+  CSportTrack::PointInfo_S point;
+  ASSERT_EQ(ride->GetPointCount(), 10);
+  ASSERT_TRUE(ride->GetPointInfo(3, point));
+  play.Update(&point);
+  EXPECT_EQ(Cell(play, "Info"), "Info");
+  EXPECT_NE(Cell(play, "LatitudeData"), "--");
+  EXPECT_NE(Cell(play, "TimeOfDayData"), "--:--:--");
+  play.Update(nullptr);
+  EXPECT_EQ(Cell(play, "LatitudeData"), "--") << "no point: the placeholders again";
+}
+
+TEST_F(InfoPanesTest, TheMarkersPaneFollowsTheChartsMarks) {
+  CSportTrack* ride = MakeActivity(u"Ride", 10);
+  markers.Reset();
+  ASSERT_TRUE(waitFor([&] { return Loaded(markers); }));
+  EXPECT_EQ(Cell(markers, "GradeData"), "-- %");
+  CSportGraphWnd chart(0);
+  chart.SetFollowSelection(false);
+  chart.ShowMarks(true);
+  chart.resize(600, 250);
+  chart.SetData(ride->GetLine(), false);
+  chart.grab();  // the rebuild puts the marks at both ends and reports them
+  EXPECT_TRUE(markers.IsValid());
+  EXPECT_NE(Cell(markers, "DistanceDataDiff"), "-- ");
+  EXPECT_NE(Cell(markers, "TimeData1"), "--:--:--");
+  EXPECT_EQ(Cell(markers, "Marker1"), "Marker 1");
+  markers.Reset();
+  EXPECT_FALSE(markers.IsValid());
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+#include "velorit/ui/commands/CommandOwner.h"
+
+#include <QApplication>
+
+QWidget* CommandOwner() { return QApplication::activeWindow(); }

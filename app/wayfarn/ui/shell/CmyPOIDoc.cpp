@@ -1,0 +1,362 @@
+#include "wayfarn/ui/shell/CmyPOIDoc.h"
+
+#include <QApplication>
+#include <filesystem>
+#include <string_view>
+
+#include "CPDlgThread.h"
+#include "CPhotoManager.h"
+#include "wayfarn/CRegistrySetting.h"
+#include "wayfarn/DescriptionMove.h"
+#include "wayfarn/DestinationMgr.h"
+#include "PendingEdits.h"
+#include "wayfarn/TravelStartup.h"
+#include "WaitCursor.h"
+#include "wayfarn/WayfarnHubCodes.h"
+#include "wayfarn/WayfarnStrings.h"
+#include "XMessageBox.h"
+#include "wayfarn/commands/gpsCmdObj.h"
+#include "utProgramHubs.h"
+#include "utStrPairList.h"
+
+namespace {
+
+bool SameText(const utWString_C& a, const utWString_C& b) {
+  return std::u16string_view(a.GetStr()) == std::u16string_view(b.GetStr());
+}
+
+struct ErrorText_S {
+  int32_t code;
+  uint32_t stringId;
+};
+
+// The string of each workspace error code; texts without %s show no name.
+constexpr ErrorText_S kErrorTexts[] = {
+    {1, IDS_ERR_COPY_FILE},
+    {2, IDS_ERR_CREATE_FOLDER},
+    {3, IDS_ERR_CREATE_FILE},
+    {4, IDS_ERR_CREATE_MAP},
+    {5, IDS_ERR_DELETE_FILE},
+    {6, IDS_ERR_DELETE_MAP},
+    {7, IDS_ERR_DELETE_PROJECT},
+    {8, IDS_ERR_DELETE_TEMPLATE},
+    {9, IDS_ERR_BAD_NAME},
+    {10, IDS_ERR_ICON_EXISTS},
+    {11, IDS_ERR_NOT_FOLDER},
+    {12, IDS_ERR_NO_RAPI},
+    {13, IDS_ERR_MOVE_FILE},
+    {14, IDS_ERR_NO_PROJECT},
+    {15, IDS_ERR_OPEN_PROJECT},
+    {16, IDS_ERR_PROJECT_EXISTS},
+    {17, IDS_ERR_NO_SUCH_PROJECT},
+    {18, IDS_ERR_RENAME_PROJECT},
+    {19, IDS_ERR_RENAME_FOLDER},
+    {20, IDS_ERR_SAVE_PROJECT},
+    {21, IDS_ERR_NO_TEMPLATE},
+    {22, IDS_TEMPLATE_EXISTS},
+    {23, IDS_ERR_NO_DEVICE},
+    {24, IDS_ERR_NO_DATA},
+    {WorkspaceMgr::kInUse, IDS_ERR_TRIP_IN_USE},
+    {WorkspaceMgr::kLockRefused, IDS_ERR_TRIP_LOCK_REFUSED},
+    {kTripNotArchive, IDS_ERR_NOT_TRIP_FILE},
+    {kTripDamaged, IDS_ERR_TRIP_DAMAGED},
+    {kTripRefused, IDS_ERR_TRIP_REFUSED},
+    {kTripTooLarge, IDS_ERR_TRIP_TOO_LARGE},
+    {kTripNoRoom, IDS_ERR_TRIP_NO_ROOM},
+};
+
+}  // namespace
+
+CmyPOIDoc::CmyPOIDoc(Ask ask) : m_ask(std::move(ask)) {
+  m_hubId = GetPrjMsgHub().Register(&CmyPOIDoc::OnHub, this);
+  m_title = LoadLangString(IDS_UNTITLED);
+  WorkspaceMgr::Instance().Edits().SetTell([this](const utWString_C& failure) {
+    AskUser(FormatLangString(LoadLangString(IDS_ERR_KEEP_CHANGES).GetStr(), {failure}),
+            XMB::kIconStop | XMB::kOk);
+  });
+}
+
+CmyPOIDoc::~CmyPOIDoc() {
+  WorkspaceMgr::Instance().Edits().SetTell({});
+  GetPrjMsgHub().Unregister(m_hubId);
+}
+
+int CmyPOIDoc::AskUser(const utWString_C& text, uint32_t style, QWidget* owner) const {
+  if (m_ask) return m_ask(text, style);
+  if (!owner) owner = QApplication::activeWindow();
+  if (!owner) owner = m_mainWindow;
+  return static_cast<int>(XMessageBox(owner, text.GetStr(), kWayfarnAppName, style) &
+                          ~XMB::kCheckBoxMask);
+}
+
+void CmyPOIDoc::SetModifiedFlag(bool modified) {
+  m_modified = modified;
+  // A confirmed edit reaches the working copy at once, for the next start should this run be killed.
+  WorkspaceMgr::Instance().Edits().FollowModified(modified);
+  utWString_C title = WorkspaceMgr::Instance().GetActiveProjectName();
+  if (title.IsEmpty()) {
+    title = LoadLangString(IDS_UNTITLED);
+  } else if (modified) {
+    title.Append(u"*");
+  }
+  SetTitle(title);
+}
+
+void CmyPOIDoc::SetTitle(const utWString_C& title) {
+  m_title = title;
+  emit titleChanged(Caption());
+}
+
+QString CmyPOIDoc::Caption() const {
+  return QString::fromUtf16(m_title.GetStr(), m_title.GetLength()) + QStringLiteral(" - ") +
+         QString::fromUtf16(kWayfarnAppName);
+}
+
+bool CmyPOIDoc::Report(int32_t error, const utWString_C& name) {
+  if (error == WorkspaceMgr::kOk) return true;
+  // A refused lock is told by its file.
+  ShowProjectError(error,
+                   error == WorkspaceMgr::kLockRefused ? WorkspaceMgr::Instance().TripLockFile(name) : name);
+  return false;
+}
+
+bool CmyPOIDoc::CreateProject(const utWString_C& name, const utWString_C& templateName, bool flag) {
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  // Replacing deletes the trip of that name: only when the user says so.
+  if (flag && templateName.IsEmpty() && workspace.ProjectExists(name) &&
+      AskUser(FormatLangString(LoadLangString(IDS_REPLACE_TRIP).GetStr(), {name}),
+              XMB::kIconQuestion | XMB::kOkCancel) != XMB::kIdOk) {
+    return false;
+  }
+  WaitCursor wait;
+  int32_t error = WorkspaceMgr::kOk;
+  utWString_C used = name;
+  vrkProject_C* project = templateName.IsEmpty() ? workspace.CreateProject(used, error, flag)
+                                                 : workspace.NewProjectFromTemplate(used, templateName, error);
+  if (!project && error == WorkspaceMgr::kOk) error = WorkspaceMgr::kCreateFailed;
+  if (!Report(error, used)) return false;
+  RefreshProjectViews(true);
+  SetModifiedFlag(false);
+  TripChangedMsg::Send(m_hubId);
+  return true;
+}
+
+bool CmyPOIDoc::OpenProject(const utWString_C& name) {
+  // Cancel in the save prompt keeps the open trip as it is.
+  if (!SaveModified()) return false;
+  WaitCursor wait;
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  int32_t error = WorkspaceMgr::kOk;
+  vrkProject_C* project = workspace.OpenProject(name, error);
+  if (!project && error == WorkspaceMgr::kOk) error = WorkspaceMgr::kOpenFailed;
+  std::vector<utWString_C> logs;
+  if (error == WorkspaceMgr::kOpenFailed && workspace.ListProjectLogs(name, logs) && !logs.empty() &&
+      AskUser(u"Open project failed, do you want to recover project from bin files?",
+              XMB::kIconQuestion | XMB::kOkCancel) == XMB::kIdOk) {
+    gpsCmdObj_C::Instance().RebuildFromBinFiles(name, logs);
+    error = WorkspaceMgr::kOk;
+    project = workspace.OpenProject(name, error);
+    if (!project && error == WorkspaceMgr::kOk) error = WorkspaceMgr::kOpenFailed;
+  }
+  if (!Report(error, name)) return false;
+  RefreshProjectViews(false);
+  TripChangedMsg::Send(m_hubId);
+  MoveDescriptions(workspace.GetActiveProject(), LoadLangString(IDS_DESCRIPTION));
+  emit projectOpened();
+  SetModifiedFlag(false);
+  return true;
+}
+
+bool CmyPOIDoc::SaveProject() {
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  // The save's file work runs behind the progress window (the program's store run).
+  const int32_t error = workspace.SaveProject();
+  if (error != WorkspaceMgr::kOk) {
+    // The stored trip stays as it was; the working copy keeps the changes.
+    AskUser(FormatLangString(LoadLangString(IDS_ERR_SAVE_PROJECT).GetStr(), {workspace.GetSaveFailure()}),
+            XMB::kIconStop | XMB::kOk);
+    return false;
+  }
+  // An edit made while the save ran keeps the trip modified.
+  if (!workspace.Edits().Pending()) SetModifiedFlag(false);
+  return true;
+}
+
+bool CmyPOIDoc::SaveProjectAs(const utWString_C& newName) {
+  WaitCursor wait;
+  int32_t error = WorkspaceMgr::kOk;
+  vrkProject_C* project = WorkspaceMgr::Instance().SaveProjectAs(newName, error);
+  if (!project && error == WorkspaceMgr::kOk) error = WorkspaceMgr::kSaveFailed;
+  if (!Report(error, newName)) return false;
+  RefreshProjectViews(false);
+  SetModifiedFlag(false);
+  TripChangedMsg::Send(m_hubId);
+  return true;
+}
+
+bool CmyPOIDoc::RenameProject(const utWString_C& oldName, const utWString_C& newName) {
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  const bool active = SameText(oldName, workspace.GetActiveProjectName());
+  // A save that failed was told; the trip keeps its name and the working copy its changes.
+  if (active && !SaveProject()) return false;
+  WaitCursor wait;
+  if (!Report(workspace.RenameProject(oldName, newName), oldName)) return false;
+  if (active) {
+    RefreshProjectViews(false);
+    SetModifiedFlag(false);
+  }
+  TripChangedMsg::Send(m_hubId);
+  return true;
+}
+
+bool CmyPOIDoc::AskRemoveCurrent(const utWString_C& name) {
+  const utWString_C activeName = WorkspaceMgr::Instance().GetActiveProjectName();
+  if (activeName.IsEmpty() || !SameText(name, activeName)) return true;
+  return AskUser(FormatLangString(LoadLangString(IDS_REMOVE_CURRENT_TRIP).GetStr(), {activeName}),
+                 XMB::kIconQuestion | XMB::kOkCancel) == XMB::kIdOk;
+}
+
+bool CmyPOIDoc::DeleteProject(const utWString_C& name, bool notify) {
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  const utWString_C activeName = workspace.GetActiveProjectName();
+  const bool active = !activeName.IsEmpty() && SameText(name, activeName);
+  if (!AskRemoveCurrent(name)) return false;
+  WaitCursor wait;
+  if (!Report(workspace.DeleteProject(name), name)) return false;
+  if (active) SetModifiedFlag(false);
+  if (notify) TripChangedMsg::Send(m_hubId);
+  return true;
+}
+
+utWString_C CmyPOIDoc::ImportArchive(const utWString_C& archivePath, bool flag) {
+  // A file that is not there is said to be missing, not to be no trip file.
+  std::error_code missing;
+  if (!std::filesystem::exists(std::filesystem::path(std::u16string(archivePath.GetStr())), missing)) {
+    AskUser(FormatLangString(LoadLangString(IDS_ERR_NO_TRIP_FILE).GetStr(), {archivePath}),
+            XMB::kIconStop | XMB::kOk);
+    return {};
+  }
+  WaitCursor wait;
+  int32_t error = WorkspaceMgr::kOk;
+  TripImportHooks_S hooks;
+  if (flag) {
+    hooks.askReplace = [this](const utWString_C& name) {
+      return AskUser(FormatLangString(LoadLangString(IDS_REPLACE_PROJECT).GetStr(), {name}),
+                     XMB::kIconQuestion | XMB::kYesNo) == XMB::kIdYes;
+    };
+    hooks.deleteFailed = [this](const utWString_C& name) {
+      AskUser(FormatLangString(LoadLangString(IDS_ERR_DELETE_LOCKED).GetStr(), {name}), XMB::kIconInformation | XMB::kOk);
+    };
+  }
+  // The archive is unpacked on a worker; the user's input waits meanwhile.
+  hooks.unpack = CPDlgThread::StoreRun(LoadLangString(IDS_PM_IMPORT).GetStr());
+  hooks.closeProject = [this](const utWString_C& name) {
+    if (!AskRemoveCurrent(name)) return false;
+    WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+    if (SameText(name, workspace.GetActiveProjectName())) {
+      workspace.CloseProject(true);
+      SetModifiedFlag(false);
+    }
+    return true;
+  };
+  const utWString_C name = WorkspaceMgr::Instance().ImportArchive(archivePath, error, hooks, {});
+  if (name.IsEmpty()) Report(error == WorkspaceMgr::kOk ? WorkspaceMgr::kOpenFailed : error, archivePath);
+  return name;
+}
+
+bool CmyPOIDoc::ExportArchive(const utWString_C& projectName, const utWString_C& archivePath) {
+  utWString_C reason;
+  // The copy and the archive are made on a worker; the user's input waits meanwhile.
+  const int32_t error =
+      WorkspaceMgr::Instance().ExportArchive(projectName, archivePath, &reason,
+                                             CPDlgThread::StoreRun(LoadLangString(IDS_PM_EXPORT).GetStr()));
+  if (error != kTripWriteFailed) return Report(error, archivePath);
+  AskUser(FormatLangString(LoadLangString(IDS_ERR_WRITE_TRIP).GetStr(), {archivePath, reason}),
+          XMB::kIconStop | XMB::kOk);
+  return false;
+}
+
+void CmyPOIDoc::RefreshProjectViews(bool withDestinationFile) {
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  DestinationMgr::Instance().Init(CRegistrySetting::g_GetDefaultCategories(),
+                                  withDestinationFile && CRegistrySetting::g_GetPreloadDestFile());
+  CPhotoManager& photos = CPhotoManager::GetInstance();
+  photos.SetProject(workspace.GetActiveProject(), workspace.GetActiveProject() ? workspace.GetPlaceMarkType() : nullptr);
+  photos.ReloadFromProject();
+  emit viewsRefreshed();
+}
+
+bool CmyPOIDoc::SaveModified() {
+  // Text typed a moment ago is a change too.
+  PendingEdits::FlushAll();
+  if (!m_modified) return true;
+  // The trip's name, without the title's modified mark "*".
+  utWString_C shown = WorkspaceMgr::Instance().GetActiveProjectName();
+  if (shown.IsEmpty()) shown = LoadLangString(IDS_UNTITLED);
+  const int answer = AskUser(FormatLangString(LoadLangString(IDS_SAVE_CHANGES).GetStr(), {shown}),
+                             XMB::kIconExclamation | XMB::kYesNoCancel);
+  if (answer == XMB::kIdCancel) return false;
+  if (answer == XMB::kIdYes) return SaveProject();
+  // No: the changes are given up, and no later start offers them.
+  WorkspaceMgr::Instance().DiscardUnsavedWork();
+  return true;
+}
+
+bool CmyPOIDoc::SaveIfModified() {
+  if (!SaveModified()) return false;
+  SetModifiedFlag(false);
+  return true;
+}
+
+bool CmyPOIDoc::OpenDroppedFile(const QString& path) {
+  if (!SaveModified()) return false;
+  SetPathName(path);
+  return true;
+}
+
+utWString_C CmyPOIDoc::NewProjectName() const {
+  const utWString_C base = LoadLangString(IDS_UNTITLED);
+  utWString_C name = base;
+  for (int32_t counter = 1; WorkspaceMgr::Instance().ProjectExists(name); ++counter) {
+    name = FormatLangString(u"%s_%d", {base, counter});
+  }
+  return name;
+}
+
+utWString_C CmyPOIDoc::ProjectErrorText(int32_t code, const utWString_C& name) {
+  for (const ErrorText_S& row : kErrorTexts) {
+    if (row.code == code) return FormatLangString(LoadLangString(row.stringId).GetStr(), {name});
+  }
+  return {};
+}
+
+void CmyPOIDoc::ShowProjectError(int32_t code, const utWString_C& name) {
+  const utWString_C text = ProjectErrorText(code, name);
+  if (!text.IsEmpty()) AskUser(text, XMB::kIconStop | XMB::kOk);
+}
+
+int32_t CmyPOIDoc::OnHub(int32_t sender, int32_t code, utHubParam_C param, void* user) {
+  CmyPOIDoc* document = static_cast<CmyPOIDoc*>(user);
+  if (sender != document->m_hubId) document->OnHubMessage(code, param);
+  return 0;
+}
+
+void CmyPOIDoc::OnHubMessage(int32_t code, utHubParam_C param) {
+  switch (code) {
+    case kHubContentChanged:
+      if (ContentChangedMsg::Read(param) != 0) return;
+      RefreshProjectViews(false);
+      SetModifiedFlag(true);
+      return;
+    case kHubPhotosChanged:
+      if (PhotosChangedMsg::Read(param) == kPhotosAdded && WorkspaceMgr::Instance().GetActiveProject()) RefreshProjectViews(false);
+      SetModifiedFlag(true);
+      return;
+    case kHubMediaChanged:
+    case kPrjHubObjectChanged:
+      SetModifiedFlag(true);
+      return;
+    default:
+      return;
+  }
+}

@@ -1,0 +1,42 @@
+#include "wayfarn/ui/trip/CWizardSelTrack.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "LangText.h"
+#include "wayfarn/WayfarnStrings.h"
+
+CWizardSelTrack::CWizardSelTrack(uint32_t labelId, QWidget* parent)
+    : CTripWizardPage(parent),
+      m_label(new QLabel(LangText(labelId), this)),
+      m_grid(new CWizardSelTrackGridListWnd(this)),
+      m_drift(new QCheckBox(tr("Remove Drift Points"), this)),
+      m_wayPoints(new QCheckBox(tr("Create WayPoints on track"), this)) {
+  setTitle(LangText(IDS_SELECT_TRACKS_TITLE));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_label);
+  layout->addWidget(m_grid, 1);
+  layout->addWidget(m_drift);
+  layout->addWidget(m_wayPoints);
+  m_drift->hide();
+  m_wayPoints->hide();
+}
+
+void CWizardSelTrack::ShowRemoveDriftPoints() { m_drift->show(); }
+
+void CWizardSelTrack::ShowCreateWayPoints() { m_wayPoints->show(); }
+
+bool CWizardSelTrack::RemoveDriftPoints() const { return m_drift->isChecked(); }
+
+bool CWizardSelTrack::CreateWayPoints() const { return !m_wayPoints->isHidden() && m_wayPoints->isChecked(); }
+
+void CWizardSelTrack::OnSetActive() {
+  Wizard()->SetWizardButtons(m_noTracks ? CTripWizard::kBack | CTripWizard::kNext | CTripWizard::kDisabledFinish
+                                        : CTripWizard::kNext | CTripWizard::kDisabledFinish);
+  m_grid->FillTracks();
+}
+
+void CWizardSelTrack::OnKillActive() {
+  Wizard()->SetWizardButtons(CTripWizard::kBack | CTripWizard::kNext | CTripWizard::kDisabledFinish);
+}

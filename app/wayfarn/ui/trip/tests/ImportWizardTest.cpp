@@ -1,0 +1,237 @@
+#include "wayfarn/ui/trip/CImportWizard.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "wayfarn/ui/trip/tests/TripFixture.h"
+#include "wayfarn/commands/tests/TripTestDocument.h"
+#include "wayfarn/WayfarnHubCodes.h"
+#include "wayfarn/commands/gpsCmdObj.h"
+#include "utProgramHubs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Heard {
+  int32_t code;
+  int32_t kind;
+};
+
+int32_t Listen(int32_t, int32_t code, utHubParam_C param, void* user) {
+  const int32_t kind = code == kPrjHubObjectChanged ? param.Read(kPrjHubObjectChanged).kind : 0;
+  static_cast<std::vector<Heard>*>(user)->push_back({code, kind});
+  return 0;
+}
+
+// The workspace document that also moves the photo manager to the trip it makes or opens, as the
+// program's document does.
+class PhotoTripDocument : public WorkspaceDocument {
+ public:
+  bool CreateProject(const utWString_C& name, const utWString_C& templateName, bool flag) override {
+    CPhotoManager::GetInstance().SetProject(nullptr, nullptr);
+    const bool made = WorkspaceDocument::CreateProject(name, templateName, flag);
+    CPhotoManager::GetInstance().SetProject(WorkspaceMgr::Instance().GetActiveProject(), nullptr);
+    return made;
+  }
+};
+
+class ImportWizardTest : public TripFixture {
+ protected:
+  void SetUp() override {
+    TripFixture::SetUp();
+    gpsCmdObj_C::Instance().RegisterCommands();
+    SetTravelDocument(&document_);
+    listener_ = GetPrjMsgHub().Register(&Listen, &heard_);
+    // A logger drive with two sessions of a day apart.
+    drive_ = tempPath() / "drive";
+    temp().writeFile("drive/CONFIG/Device.sys", "V9k");
+    temp().writeFile("drive/SESSION/GPSLOG/a.BIN", Session(30, k20100512));
+    temp().writeFile("drive/SESSION/GPSLOG/b.BIN", Session(30, k20100512 + 86400));
+  }
+  void TearDown() override {
+    GetPrjMsgHub().Unregister(listener_);
+    SetTravelDocument(nullptr);
+    TripFixture::TearDown();
+  }
+  std::unique_ptr<CImportWizard> Start() {
+    auto wizard = std::make_unique<CImportWizard>(QStringLiteral("Welcome to Import Wizard..."));
+    wizard->SetHooks({[] { return true; }, [this] { ++tripFiles_; },
+                      [this] { return utWString_C((drive_.u16string() + u"/").c_str()); },
+                      [this](const utWString_C&) -> std::optional<std::vector<utWString_C>> {
+                        ++browsed_;
+                        return logs_;
+                      },
+                      [] { return QString(); }});
+    wizard->SetupSheet();
+    wizard->show();
+    return wizard;
+  }
+  // From the welcome page through the trip page's read.
+  void ReadInto(CImportWizard& wizard) {
+    wizard.PressNext();
+    wizard.PressNext();
+  }
+  int Heard(int32_t code, int32_t kind = 0) const {
+    int n = 0;
+    for (const auto& h : heard_) n += h.code == code && h.kind == kind ? 1 : 0;
+    return n;
+  }
+
+  PhotoTripDocument document_;
+  fs::path drive_;
+  std::optional<std::vector<utWString_C>> logs_ = std::vector<utWString_C>{
+      utWString_C((tempPath() / "drive/SESSION/GPSLOG/a.BIN").u16string().c_str()),
+      utWString_C((tempPath() / "drive/SESSION/GPSLOG/b.BIN").u16string().c_str())};
+  std::vector<struct Heard> heard_;
+  int32_t listener_ = 0;
+  int tripFiles_ = 0;
+  int browsed_ = 0;
+};
+
+TEST_F(ImportWizardTest, TheTripPageChoosesTheActiveTripByNameAndNewTripsNeedAName) {
+  auto wizard = Start();
+  CImportWizardSelTrip* trip = wizard->TripPage();
+  EXPECT_EQ(trip->Mode(), CImportWizardSelTrip::kExistingTrip);
+  EXPECT_EQ(trip->TripList()->currentText(), QStringLiteral("Trip"));
+  wizard->PressNext();
+  trip->SetMode(CImportWizardSelTrip::kNewTrip);
+  wizard->PressNext();
+  EXPECT_EQ(wizard->currentPage(), trip);
+  EXPECT_EQ(LineCount(), 0);
+  // A name the workspace refuses keeps the page as well.
+  trip->NameField()->setText(QStringLiteral("../x"));
+  wizard->PressNext();
+  EXPECT_EQ(wizard->currentPage(), trip);
+  trip->NameField()->setText(QStringLiteral("Alps"));
+  wizard->PressNext();
+  EXPECT_EQ(wizard->currentPage(), wizard->TrackPage());
+  EXPECT_EQ(WorkspaceMgr::Instance().GetActiveProjectName().GetStr(), std::u16string(u"Alps"));
+  EXPECT_EQ(wizard->TrackList().GetCount(), 2);
+}
+
+TEST_F(ImportWizardTest, AWorkspaceWithoutTripsStartsOnANewTrip) {
+  WorkspaceMgr::Instance().CloseProject(false);
+  photos().SetProject(nullptr, nullptr);
+  ASSERT_EQ(WorkspaceMgr::Instance().DeleteProject(utWString_C(u"Trip")), WorkspaceMgr::kOk);
+  auto wizard = Start();
+  EXPECT_EQ(wizard->TripPage()->Mode(), CImportWizardSelTrip::kNewTrip);
+  EXPECT_FALSE(wizard->TripPage()->Radio(CImportWizardSelTrip::kExistingTrip)->isEnabled());
+  EXPECT_FALSE(wizard->TripPage()->TripList()->isEnabled());
+}
+
+TEST_F(ImportWizardTest, FinishKeepsTheTickedTracksCleanedAndCancelDeletesEveryTrackRead) {
+  {
+    auto wizard = Start();
+    ReadInto(*wizard);
+    ASSERT_EQ(wizard->currentPage(), wizard->TrackPage());
+    EXPECT_EQ(wizard->WizardButtons(), CTripWizard::kNext | CTripWizard::kDisabledFinish);
+    // With tracks read there is no way back to a second read.
+    wizard->PressBack();
+    EXPECT_EQ(wizard->currentPage(), wizard->TrackPage());
+    EXPECT_EQ(LineCount(), 2);
+    EXPECT_EQ(browsed_, 1);
+    CSelTrackGridListWnd* grid = wizard->TrackPage()->Grid();
+    ASSERT_EQ(grid->RowCount(), 2);
+    grid->Model()->setData(grid->Model()->index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
+    wizard->TrackPage()->DriftBox()->setChecked(true);
+    wizard->PressNext();
+    EXPECT_EQ(wizard->WizardButtons(), CTripWizard::kBack | CTripWizard::kFinish);
+    heard_.clear();
+    wizard->PressFinish();
+    EXPECT_EQ(LineCount(), 1);
+    EXPECT_EQ(Heard(kPrjHubObjectChanged, 5), 1);
+    EXPECT_EQ(Heard(kHubContentChanged), 1);
+  }
+  EXPECT_EQ(LineCount(), 1);
+  auto cancelled = Start();
+  ReadInto(*cancelled);
+  EXPECT_EQ(LineCount(), 3);
+  heard_.clear();
+  cancelled->reject();
+  EXPECT_EQ(LineCount(), 1);
+  EXPECT_EQ(Heard(kHubContentChanged), 1);
+}
+
+// Cancel takes back the tracks and the copies of the logs that the read put into the trip.
+TEST_F(ImportWizardTest, ACancelledReadLeavesNeitherTracksNorLogCopies) {
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  const fs::path folder(std::u16string(workspace.GetProjectFolder().GetStr()));
+  // A log stored by an earlier read stays.
+  temp().writeFile((folder / "old.BIN").string(), Session(3, k20100512 - 86400));
+  auto wizard = Start();
+  ReadInto(*wizard);
+  ASSERT_EQ(LineCount(), 2);
+  ASSERT_TRUE(fs::exists(folder / "a.BIN"));
+  wizard->reject();
+  EXPECT_EQ(LineCount(), 0);
+  EXPECT_FALSE(fs::exists(folder / "a.BIN"));
+  EXPECT_FALSE(fs::exists(folder / "b.BIN"));
+  EXPECT_TRUE(fs::exists(folder / "old.BIN"));
+  ASSERT_EQ(workspace.SaveProject(), WorkspaceMgr::kOk);
+  int32_t error = 0;
+  workspace.CloseProject(false);
+  project_ = workspace.OpenProject(utWString_C(u"Trip"), error);
+  ASSERT_NE(project_, nullptr);
+  EXPECT_EQ(LineCount(), 0);
+}
+
+// A new trip made for a run that is cancelled goes with the tracks read into it: the trip open
+// before is open again (none when there was none), and no save question names the trip that went.
+TEST_F(ImportWizardTest, ACancelledRunTakesBackTheNewTripItMade) {
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  for (const bool tripBefore : {true, false}) {
+    SCOPED_TRACE(tripBefore ? "a trip open before" : "no trip open before");
+    if (!tripBefore) {
+      workspace.CloseProject(false);
+      photos().SetProject(nullptr, nullptr);
+    }
+    auto wizard = Start();
+    wizard->PressNext();
+    wizard->TripPage()->SetMode(CImportWizardSelTrip::kNewTrip);
+    wizard->TripPage()->NameField()->setText(QStringLiteral("Drive2"));
+    wizard->PressNext();
+    ASSERT_EQ(std::u16string(workspace.GetActiveProjectName().GetStr()), u"Drive2");
+    ASSERT_EQ(wizard->TrackList().GetCount(), 2);
+    document_.SetModifiedFlag(true);  // what the read's notices do
+    wizard->reject();
+    EXPECT_FALSE(workspace.ProjectExists(utWString_C(u"Drive2")));
+    EXPECT_EQ(std::u16string(workspace.GetActiveProjectName().GetStr()), tripBefore ? u"Trip" : u"");
+    EXPECT_FALSE(document_.IsModified());
+  }
+}
+
+// The list forgets the first read; its tracks stay in the trip and Cancel takes only the last read's.
+TEST_F(ImportWizardTest, ASecondReadKeepsTheFirstReadsTracksInTheTrip) {
+  auto wizard = Start();
+  ReadInto(*wizard);
+  ASSERT_EQ(LineCount(), 2);
+  ASSERT_TRUE(wizard->ReadTracks());
+  EXPECT_EQ(LineCount(), 4);
+  EXPECT_EQ(wizard->TrackList().GetCount(), 2);
+  wizard->reject();
+  EXPECT_EQ(LineCount(), 2);
+}
+
+TEST_F(ImportWizardTest, AnEmptyBrowserChoiceStaysACancelledOneOffersBackAndTheTripFileEndsTheRun) {
+  auto wizard = Start();
+  logs_ = std::vector<utWString_C>{};
+  ReadInto(*wizard);
+  EXPECT_EQ(wizard->currentPage(), wizard->TripPage());
+  logs_.reset();
+  wizard->PressNext();
+  EXPECT_EQ(wizard->currentPage(), wizard->TrackPage());
+  EXPECT_EQ(wizard->WizardButtons(), CTripWizard::kBack | CTripWizard::kNext | CTripWizard::kDisabledFinish);
+  wizard->PressBack();
+  wizard->TripPage()->SetMode(CImportWizardSelTrip::kTripFile);
+  wizard->PressNext();
+  EXPECT_EQ(tripFiles_, 1);
+  EXPECT_FALSE(wizard->isVisible());
+  EXPECT_EQ(wizard->result(), QDialog::Accepted);
+}
+
+}  // namespace
