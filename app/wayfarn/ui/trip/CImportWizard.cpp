@@ -169,8 +169,11 @@ bool CImportWizard::RemoveNewTrip() {
     return false;
   // Nothing of the user's is in it: it goes without a save question.
   document->SetModifiedFlag(false);
-  if (m_tripBefore.IsEmpty() || !workspace.ProjectExists(m_tripBefore) || !document->OpenProject(m_tripBefore))
+  if (m_tripBefore.IsEmpty() || !workspace.ProjectExists(m_tripBefore) || !document->OpenProject(m_tripBefore)) {
     workspace.CloseProject(true);
+    // The title goes with the trip.
+    document->SetModifiedFlag(false);
+  }
   return document->DeleteProject(name, true);
 }
 

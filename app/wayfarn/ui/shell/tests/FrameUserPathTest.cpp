@@ -188,6 +188,33 @@ TEST_F(FrameUserPathTest, ANewTripNamedLikeAStoredOneIsReplacedOnlyWhenTheUserSa
   }
 }
 
+// The wizard cancelled with no trip open before takes its new trip back, title and all.
+TEST_F(FrameUserPathTest, AWizardCancelledWithNoTripBeforeLeavesNoTripAndNoTitle) {
+  workspace().CloseProject(false);
+  document_->SetModifiedFlag(false);
+  ASSERT_EQ(frame_->windowTitle().toStdString(), "Untitled - Wayfarn V1");
+  LoggerDrives drives(tempPath() / "drives");
+  drives.Add("sdb", {{"CONFIG/Device.sys", "V9k"}});
+  frame_->Dialogs().pickDriveLogs = [](const utWString_C&) {
+    return std::optional<std::vector<utWString_C>>(std::vector<utWString_C>());
+  };
+  std::string titleDuringRead;
+  answers_.On<CImportWizard>([&](CImportWizard* wizard) {
+    wizard->PressNext();
+    CImportWizardSelTrip* page = wizard->TripPage();
+    page->Radio(CImportWizardSelTrip::kNewTrip)->click();
+    page->NameField()->setText(QStringLiteral("Drive2"));
+    wizard->PressNext();
+    titleDuringRead = frame_->windowTitle().toStdString();
+    wizard->reject();
+  });
+  Trigger(33036);
+  EXPECT_EQ(titleDuringRead, "Drive2 - Wayfarn V1");
+  EXPECT_FALSE(workspace().ProjectExists(shell_test::Wide("Drive2")));
+  EXPECT_EQ(ActiveName(), "");
+  EXPECT_EQ(frame_->windowTitle().toStdString(), "Untitled - Wayfarn V1");
+}
+
 // Photos added and a Write GPS bring the Photo List forward from the Track List.
 TEST_F(FrameUserPathTest, AddedPhotosAndAWriteGpsShowThePhotoList) {
   CTabPageWnds* pages = frame_->Pages();
