@@ -39,6 +39,7 @@
 #include "SaveTransaction.h"
 #include "vrkObjStore.h"
 #include "vrkProject.h"
+#include "vrkProjectExporter.h"
 
 namespace {
 
@@ -106,7 +107,8 @@ bool RunOurs(const BenchSubFolder& folder, const std::filesystem::path& input, S
   utList_C<vrkPOI_C*> pois;
   project->GetLines(all, nullptr, true);
   project->GetPOIs(pois, nullptr, duGeoRect_C());
-  const bool saved = project->ExportGPX(output.c_str(), all, pois, nullptr, nullptr, false, false, 0);
+  const bool saved =
+      vrkProjectExporter_C(*project).ExportGPX(output.c_str(), all, pois, nullptr, nullptr, false, false, 0);
   project.reset();
   stages.exportGpx += Seconds(start);
   return saved;

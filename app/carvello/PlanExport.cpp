@@ -18,6 +18,7 @@
 #include "utList.h"
 #include "vrkLineOps.h"
 #include "vrkProject.h"
+#include "vrkProjectExporter.h"
 
 int32_t g_nPackageNumber = 1;
 
@@ -69,13 +70,15 @@ bool WritePlan(vrkProject_C& store, CPlanProject& project, const std::filesystem
     if (IsWritten(*placeMark)) pois.AddTail(placeMark->m_pPOI);
 
   const std::u16string target = path.u16string();
+  vrkProjectExporter_C exporter(store);
   // Every point of every line is written, whatever the map shows of it: the display levels only
   // thin the map's drawing, and a file without the hidden points would bring back other routes.
   if (format == kPlanExportGpx)
-    return store.ExportGPX(target.c_str(), lines, pois, descriptionDef, typeDef, false, false, 0, {}, &saved);
+    return exporter.ExportGPX(target.c_str(), lines, pois, descriptionDef, typeDef, false, false, 0, {},
+                              &saved);
   // The plan's placemarks are named placemarks of the file and the route vertices are no
   // placemarks, so that an import of the file gives the plan back.
-  return store.ExportKMLWithPlaceMarks(target.c_str(), lines, pois, descriptionDef, &saved);
+  return exporter.ExportKMLWithPlaceMarks(target.c_str(), lines, pois, descriptionDef, &saved);
 }
 
 // ExportPlanProjectToFile for a known format, also of an empty project (an empty document).

@@ -16,6 +16,7 @@
 #include "vrkFileRecord.h"
 #include "vrkProjExportKML.h"
 #include "vrkProject.h"
+#include "vrkProjectExporter.h"
 
 namespace {
 
@@ -178,7 +179,8 @@ bool CPhotoManager::BuildKMZ(const std::u16string& path, uint32_t size, const Ph
                              bool view) {
   KmzRun run;
   if (!PrepareKMZ(run, progress) || !m_project || !m_project->IsOpen()) return false;
-  if (!m_project->ExportKML(run.kml.toStdU16String().c_str(), u"photo", u"icon")) return false;
+  if (!vrkProjectExporter_C(*m_project).ExportKML(run.kml.toStdU16String().c_str(), u"photo", u"icon"))
+    return false;
   SortByTime();
   std::vector<CPhoto*> photos;
   for (const auto& photo : m_photos) photos.push_back(photo.get());

@@ -8,6 +8,7 @@
 #include "utTextBuf.h"
 #include "vrkLanguage.h"
 #include "vrkProject.h"
+#include "vrkProjectExporter.h"
 
 namespace {
 
@@ -159,35 +160,37 @@ const char16_t* vrkProjectFile_C::GetLanguageName() const { return LanguageName(
 
 bool vrkProjectFile_C::ExportKML(const char16_t* path, const char16_t* photoFolder,
                                  const char16_t* iconFolder) {
-  return m_state == kOpen && m_project->ExportKML(path, photoFolder, iconFolder);
+  return m_state == kOpen && vrkProjectExporter_C(*m_project).ExportKML(path, photoFolder, iconFolder);
 }
 
 bool vrkProjectFile_C::ExportKMLWithPoints(const char16_t* path, const utList_C<vrkLine_C*>& lines,
                                            bool wayPointFolder, bool visibleOnly, bool pointFolder) {
-  return m_state == kOpen && m_project->ExportKMLWithPoints(path, lines, wayPointFolder, visibleOnly,
-                                                            pointFolder, nullptr, nullptr);
+  return m_state == kOpen &&
+         vrkProjectExporter_C(*m_project)
+             .ExportKMLWithPoints(path, lines, wayPointFolder, visibleOnly, pointFolder, nullptr, nullptr);
 }
 
 bool vrkProjectFile_C::ExportGPX(const char16_t* path, const utList_C<vrkLine_C*>& lines,
                                  const utList_C<vrkPOI_C*>& pois, const vrkValD_C* descriptionDef,
                                  const vrkValD_C* typeDef, bool asRoute, bool visibleOnly) {
   return m_state == kOpen &&
-         m_project->ExportGPX(path, lines, pois, descriptionDef, typeDef, asRoute, visibleOnly, 0);
+         vrkProjectExporter_C(*m_project)
+             .ExportGPX(path, lines, pois, descriptionDef, typeDef, asRoute, visibleOnly, 0);
 }
 
 bool vrkProjectFile_C::ExportNMEA(const char16_t* path, const utList_C<vrkLine_C*>& lines) {
-  return m_state == kOpen && m_project->ExportNMEA(path, lines);
+  return m_state == kOpen && vrkProjectExporter_C(*m_project).ExportNMEA(path, lines);
 }
 
 bool vrkProjectFile_C::ExportTrackPointText(const char16_t* path, const utList_C<vrkLine_C*>& lines) {
-  return m_state == kOpen && m_project->ExportTrackPointText(path, lines);
+  return m_state == kOpen && vrkProjectExporter_C(*m_project).ExportTrackPointText(path, lines);
 }
 
 bool vrkProjectFile_C::ExportPCX5(const char16_t* path, const utList_C<vrkLine_C*>& lines) {
-  return m_state == kOpen && m_project->ExportPCX5(path, lines);
+  return m_state == kOpen && vrkProjectExporter_C(*m_project).ExportPCX5(path, lines);
 }
 
 bool vrkProjectFile_C::ExportCSV(const char16_t* path, utList_C<vrkLine_C*>& lines,
                                  int32_t localOffsetMinutes) {
-  return m_state == kOpen && m_project->ExportCSV(path, lines, localOffsetMinutes);
+  return m_state == kOpen && vrkProjectExporter_C(*m_project).ExportCSV(path, lines, localOffsetMinutes);
 }

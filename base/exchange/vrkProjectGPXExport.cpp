@@ -1,4 +1,4 @@
-// vrkProject_C::ExportGPX: the project side of the GPX export, through vrkGPXWriter_C.
+// vrkProjectExporter_C::ExportGPX: the project side of the GPX export, through vrkGPXWriter_C.
 
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "vrkLinkOps.h"
 #include "vrkPOIOps.h"
 #include "vrkProject.h"
+#include "vrkProjectExporter.h"
 #include "vrkWayPointOps.h"
 
 namespace {
@@ -46,11 +47,12 @@ int32_t HeartRate(const vrkWayPoint_C* w) {
 
 }  // namespace
 
-bool vrkProject_C::ExportGPX(const char16_t* path, const utList_C<vrkLine_C*>& lines,
-                             const utList_C<vrkPOI_C*>& pois, const vrkValD_C* descriptionDef,
-                             const vrkValD_C* typeDef, bool asRoute, bool visibleOnly, int32_t offsetMinutes,
-                             const PieceStarts_F& pieceStarts, FileReplaceResult* saved) {
-  if (!IsOpen()) return false;
+bool vrkProjectExporter_C::ExportGPX(const char16_t* path, const utList_C<vrkLine_C*>& lines,
+                                     const utList_C<vrkPOI_C*>& pois, const vrkValD_C* descriptionDef,
+                                     const vrkValD_C* typeDef, bool asRoute, bool visibleOnly,
+                                     int32_t offsetMinutes, const PieceStarts_F& pieceStarts,
+                                     FileReplaceResult* saved) {
+  if (!m_project.IsOpen()) return false;
   vrkGPXWriter_C writer(offsetMinutes);
   // Written into the file as it is made; a file that cannot be made is told by SaveAs.
   writer.StreamTo(path);

@@ -15,6 +15,7 @@
 #include "vrkObjStore.h"
 #include "vrkPOIOps.h"
 #include "vrkProject.h"
+#include "vrkProjectExporter.h"
 #include "vrkWayPointOps.h"
 
 namespace {
@@ -186,43 +187,46 @@ bool Visible(const vrkWayPoint_C* w) { return GetDisplayLevel(w) >= 0; }
 
 }  // namespace
 
-bool vrkProject_C::ExportKML(const char16_t* path, const char16_t* photoFolder, const char16_t* iconFolder) {
-  if (!IsOpen()) return false;
+bool vrkProjectExporter_C::ExportKML(const char16_t* path, const char16_t* photoFolder,
+                                     const char16_t* iconFolder) {
+  if (!m_project.IsOpen()) return false;
   utList_C<vrkVStyle_C*> styles;
   utList_C<vrkPOI_C*> pois;
   utList_C<vrkLine_C*> lines;
-  GetStyles(styles);
-  GetPOIs(pois, nullptr, duGeoRect_C());
-  GetLines(lines, nullptr, true);
+  m_project.GetStyles(styles);
+  m_project.GetPOIs(pois, nullptr, duGeoRect_C());
+  m_project.GetLines(lines, nullptr, true);
   return WriteProjectKml(path, styles, &pois, &lines, photoFolder, iconFolder, nullptr);
 }
 
-bool vrkProject_C::ExportKMLWithPoints(const char16_t* path, const utList_C<vrkLine_C*>& lines,
-                                       bool wayPointFolder, bool visibleOnly, bool pointFolder,
-                                       vrkExportProgress_F progress, void* progressData,
-                                       const PieceStarts_F& pieceStarts, FileReplaceResult* saved) {
+bool vrkProjectExporter_C::ExportKMLWithPoints(const char16_t* path, const utList_C<vrkLine_C*>& lines,
+                                               bool wayPointFolder, bool visibleOnly, bool pointFolder,
+                                               vrkExportProgress_F progress, void* progressData,
+                                               const PieceStarts_F& pieceStarts, FileReplaceResult* saved) {
   const TrackKmlOptions options{wayPointFolder, pointFolder, progress, progressData, pieceStarts, saved};
-  return WriteTrackKml(*this, path, lines, options,
+  return WriteTrackKml(m_project, path, lines, options,
                        [visibleOnly](const vrkWayPoint_C* w) { return !visibleOnly || Visible(w); });
 }
 
-bool vrkProject_C::ExportKMLWithPlaceMarks(const char16_t* path, const utList_C<vrkLine_C*>& lines,
-                                          const utList_C<vrkPOI_C*>& pois, const vrkValD_C* descriptionDef,
-                                          FileReplaceResult* saved) {
+bool vrkProjectExporter_C::ExportKMLWithPlaceMarks(const char16_t* path, const utList_C<vrkLine_C*>& lines,
+                                                   const utList_C<vrkPOI_C*>& pois,
+                                                   const vrkValD_C* descriptionDef,
+                                                   FileReplaceResult* saved) {
   TrackKmlOptions options{false, false, nullptr, nullptr, {}, saved};
   options.freePOIs = &pois;
   options.descriptionDef = descriptionDef;
-  return WriteTrackKml(*this, path, lines, options, [](const vrkWayPoint_C*) { return true; });
+  return WriteTrackKml(m_project, path, lines, options, [](const vrkWayPoint_C*) { return true; });
 }
 
-bool vrkProject_C::ExportKMLWithPointsInRanges(const char16_t* path, const utList_C<vrkLine_C*>& lines,
-                                               bool wayPointFolder, bool visibleOnly, bool pointFolder,
-                                               vrkExportProgress_F progress, void* progressData,
-                                               const utList_C<vrkWayPoint_C*>& ranges) {
+bool vrkProjectExporter_C::ExportKMLWithPointsInRanges(const char16_t* path,
+                                                       const utList_C<vrkLine_C*>& lines, bool wayPointFolder,
+                                                       bool visibleOnly, bool pointFolder,
+                                                       vrkExportProgress_F progress, void* progressData,
+                                                       const utList_C<vrkWayPoint_C*>& ranges) {
   const std::unordered_set<const vrkWayPoint_C*> inRanges =
       WayPointsInRanges(LinesByStartTime(lines), ranges);
   const TrackKmlOptions options{wayPointFolder, pointFolder, progress, progressData, {}, nullptr};
-  return WriteTrackKml(*this, path, lines, options, [&](const vrkWayPoint_C* w) {
+  return WriteTrackKml(m_project, path, lines, options, [&](const vrkWayPoint_C* w) {
     return (!visibleOnly || Visible(w)) && inRanges.count(w) != 0;
   });
 }

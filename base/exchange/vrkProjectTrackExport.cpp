@@ -9,6 +9,7 @@
 #include "vrkLineOps.h"
 #include "vrkNMEAWriter.h"
 #include "vrkProject.h"
+#include "vrkProjectExporter.h"
 #include "vrkTextFile.h"
 #include "vrkWayPointOps.h"
 
@@ -70,8 +71,8 @@ bool ExportCSVVariant(const char16_t* path, utList_C<vrkLine_C*>& lines, const s
 
 }  // namespace
 
-bool vrkProject_C::ExportNMEA(const char16_t* path, const utList_C<vrkLine_C*>& lines) {
-  if (!IsOpen() || lines.IsEmpty()) return false;
+bool vrkProjectExporter_C::ExportNMEA(const char16_t* path, const utList_C<vrkLine_C*>& lines) {
+  if (!m_project.IsOpen() || lines.IsEmpty()) return false;
   vrkNMEAWriter_C writer;
   for (vrkLine_C* line : LinesByStartTime(lines)) {
     const vrkWayPoint_C* previous = nullptr;
@@ -88,8 +89,8 @@ bool vrkProject_C::ExportNMEA(const char16_t* path, const utList_C<vrkLine_C*>& 
   return writer.SaveAs(path);
 }
 
-bool vrkProject_C::ExportTrackPointText(const char16_t* path, const utList_C<vrkLine_C*>& lines) {
-  if (!IsOpen() || lines.IsEmpty()) return false;
+bool vrkProjectExporter_C::ExportTrackPointText(const char16_t* path, const utList_C<vrkLine_C*>& lines) {
+  if (!m_project.IsOpen() || lines.IsEmpty()) return false;
   vrkTextFile_C file(vrkTextFile_C::kTrackPointText);
   file.WriteTrackPointStart(0);
   ForEachLoggedPoint(
@@ -100,8 +101,8 @@ bool vrkProject_C::ExportTrackPointText(const char16_t* path, const utList_C<vrk
   return file.SaveTrackPointFile(path);
 }
 
-bool vrkProject_C::ExportPCX5(const char16_t* path, const utList_C<vrkLine_C*>& lines) {
-  if (!IsOpen() || lines.IsEmpty()) return false;
+bool vrkProjectExporter_C::ExportPCX5(const char16_t* path, const utList_C<vrkLine_C*>& lines) {
+  if (!m_project.IsOpen() || lines.IsEmpty()) return false;
   vrkTextFile_C file(vrkTextFile_C::kPCX5);
   ForEachLoggedPoint(
       lines, [&](const vrkLine_C* line) { file.WritePCX5Track(vrkLine::GetName(line)); },
@@ -111,16 +112,18 @@ bool vrkProject_C::ExportPCX5(const char16_t* path, const utList_C<vrkLine_C*>& 
   return file.SavePCX5File(path);
 }
 
-bool vrkProject_C::ExportCSV(const char16_t* path, utList_C<vrkLine_C*>& lines, int32_t localOffsetMinutes) {
+bool vrkProjectExporter_C::ExportCSV(const char16_t* path, utList_C<vrkLine_C*>& lines,
+                                     int32_t localOffsetMinutes) {
   return ExportCSV(path, lines, std::vector<int32_t>{localOffsetMinutes});
 }
 
-bool vrkProject_C::ExportCSV(const char16_t* path, utList_C<vrkLine_C*>& lines,
-                             const std::vector<int32_t>& localOffsets) {
-  return IsOpen() && ExportCSVVariant(path, lines, localOffsets, vrkCSVWriter_C::kPlain);
+bool vrkProjectExporter_C::ExportCSV(const char16_t* path, utList_C<vrkLine_C*>& lines,
+                                     const std::vector<int32_t>& localOffsets) {
+  return m_project.IsOpen() && ExportCSVVariant(path, lines, localOffsets, vrkCSVWriter_C::kPlain);
 }
 
-bool vrkProject_C::ExportCSVWithMarks(const char16_t* path, utList_C<vrkLine_C*>& lines,
-                                      int32_t localOffsetMinutes) {
-  return IsOpen() && ExportCSVVariant(path, lines, {localOffsetMinutes}, vrkCSVWriter_C::kWithMarks);
+bool vrkProjectExporter_C::ExportCSVWithMarks(const char16_t* path, utList_C<vrkLine_C*>& lines,
+                                              int32_t localOffsetMinutes) {
+  return m_project.IsOpen() &&
+         ExportCSVVariant(path, lines, {localOffsetMinutes}, vrkCSVWriter_C::kWithMarks);
 }

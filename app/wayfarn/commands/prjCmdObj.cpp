@@ -20,6 +20,7 @@
 #include "XMessageBox.h"
 #include "cmdOutcome.h"
 #include "vrkProject.h"
+#include "vrkProjectExporter.h"
 
 namespace {
 
@@ -154,18 +155,20 @@ cmdResult_S* prjCmdObj_C::ExportTrack(const utWString_C& ext, const utWString_C&
   bool ok = false;
   FileReplaceResult saved;
   if (trip != nullptr) {
+    vrkProjectExporter_C exporter(*trip);
     const char16_t* file = path.GetStr();
     const std::u16string kind = Std(ext);
     if (kind == u"gpx") {
       const utList_C<vrkPOI_C*> noPlaceMarks;
-      ok = trip->ExportGPX(file, lines, noPlaceMarks, nullptr, nullptr, false, false, 0,
-                           &TrackPieces::PieceStartFlags, &saved);
+      ok = exporter.ExportGPX(file, lines, noPlaceMarks, nullptr, nullptr, false, false, 0,
+                              &TrackPieces::PieceStartFlags, &saved);
     } else if (kind == u"nmea") {
-      ok = trip->ExportNMEA(file, lines);
+      ok = exporter.ExportNMEA(file, lines);
     } else if (kind == u"kml") {
-      ok = trip->ExportKMLWithPoints(file, lines, pointFolder, false, false, nullptr, nullptr, &TrackPieces::PieceStartFlags);
+      ok = exporter.ExportKMLWithPoints(file, lines, pointFolder, false, false, nullptr, nullptr,
+                                        &TrackPieces::PieceStartFlags);
     } else if (kind == u"csv") {
-      ok = trip->ExportCSV(file, lines, -CPhotoManager::GetInstance().GetDisplayTimeBias());
+      ok = exporter.ExportCSV(file, lines, -CPhotoManager::GetInstance().GetDisplayTimeBias());
     }
   }
   if (!ok) {

@@ -20,6 +20,7 @@
 #include "TempDir.h"
 #include "vrkObjStore.h"
 #include "vrkProject.h"
+#include "vrkProjectExporter.h"
 
 namespace {
 
@@ -154,8 +155,8 @@ class GpxProjectPathTest : public testsupport::TempDirTest {
     project_->GetLines(all, nullptr, true);
     project_->GetPOIs(pois, nullptr, duGeoRect_C());
     const auto output = tempPath() / "out.gpx";
-    ASSERT_TRUE(
-        project_->ExportGPX(output.u16string().c_str(), all, pois, nullptr, nullptr, false, false, 0));
+    ASSERT_TRUE(vrkProjectExporter_C(*project_).ExportGPX(output.u16string().c_str(), all, pois, nullptr,
+                                                          nullptr, false, false, 0));
     exported_ = WithoutExportTime(testsupport::TempDir::readFile(output));
   }
   std::filesystem::path Database() const { return tempPath() / "project.db"; }

@@ -18,6 +18,7 @@
 #include "vrkObjStore.h"
 #include "vrkPOIOps.h"
 #include "vrkProject.h"
+#include "vrkProjectExporter.h"
 #include "vrkValueDef.h"
 #include "vrkWayPointOps.h"
 
@@ -48,8 +49,8 @@ class ProjectGpxExportTest : public testsupport::TempDirTest {
                      bool visibleOnly = false, int32_t offsetMinutes = 0,
                      const vrkValD_C* description = nullptr, const vrkValD_C* type = nullptr) {
     const auto path = tempPath() / "out.gpx";
-    if (!project_->ExportGPX(path.u16string().c_str(), lines, pois, description, type, asRoute, visibleOnly,
-                             offsetMinutes))
+    if (!vrkProjectExporter_C(*project_).ExportGPX(path.u16string().c_str(), lines, pois, description, type,
+                                                   asRoute, visibleOnly, offsetMinutes))
       return std::string();
     EXPECT_EQ(ValidateWithSchema(kSchema, path.string()).exitCode, 0);
     return testsupport::TempDir::readFile(path);
@@ -150,8 +151,8 @@ TEST_F(ProjectGpxExportTest, ClosedProjectWritesNothing) {
   vrkProject_C closed(nullptr);
   const utList_C<vrkLine_C*> lines;
   const utList_C<vrkPOI_C*> pois;
-  EXPECT_FALSE(closed.ExportGPX((tempPath() / "x.gpx").u16string().c_str(), lines, pois, nullptr, nullptr,
-                                false, false, 0));
+  EXPECT_FALSE(vrkProjectExporter_C(closed).ExportGPX((tempPath() / "x.gpx").u16string().c_str(), lines, pois,
+                                                      nullptr, nullptr, false, false, 0));
   EXPECT_FALSE(std::filesystem::exists(tempPath() / "x.gpx"));
 }
 

@@ -11,6 +11,7 @@
 #include "vrkLineLayout.h"
 #include "vrkPOIOps.h"
 #include "vrkProjExportKML.h"
+#include "vrkProjectExporter.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_F(vrkProjectKMLExportTest, ProjectDocument) {
   vrkLine_C* ride = Line(u"Ride", {{8, 47, 400, 1281867630}, {8.1, 47.1, 410, -1}});
   Style(ride, u"Green line", 0x0000FF00u, 3);
   Style(nullptr, u"unused", 0, 0);
-  ASSERT_TRUE(project_->ExportKML(WidePath("p.kml").c_str(), u"photo", u"icon"));
+  ASSERT_TRUE(vrkProjectExporter_C(*project_).ExportKML(WidePath("p.kml").c_str(), u"photo", u"icon"));
   const std::string text = Read("p.kml");
   EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
   EXPECT_NE(
@@ -95,7 +96,7 @@ TEST_F(vrkProjectKMLExportTest, ProjectDocument) {
 
 TEST_F(vrkProjectKMLExportTest, EmptyProjectHasOnlyItsStyles) {
   Style(nullptr, u"s", 0, 2);
-  ASSERT_TRUE(project_->ExportKML(WidePath("e.kml").c_str(), nullptr, nullptr));
+  ASSERT_TRUE(vrkProjectExporter_C(*project_).ExportKML(WidePath("e.kml").c_str(), nullptr, nullptr));
   const std::string text = Read("e.kml");
   EXPECT_EQ(Count(text, "<Placemark>"), 0u);
   EXPECT_EQ(Count(text, "<Folder>"), 0u);
@@ -120,7 +121,7 @@ TEST_F(vrkProjectKMLExportTest, HostileNamesStayTexts) {
     vrkPOI_C* poi = Poi(c.text, 8, 47, 0);
     Style(poi, c.text, 0xFF0000FFu, 1);
   }
-  ASSERT_TRUE(project_->ExportKML(WidePath("h.kml").c_str(), nullptr, nullptr));
+  ASSERT_TRUE(vrkProjectExporter_C(*project_).ExportKML(WidePath("h.kml").c_str(), nullptr, nullptr));
   ExpectValid("h.kml");
   const UnicsvTable points = ReadBack("h.kml", "-w");
   ASSERT_EQ(points.rows.size(), std::size(cases));
@@ -145,8 +146,8 @@ TEST_F(vrkProjectKMLExportTest, TrackDocumentWithWayPointsAndPoints) {
   auto onProgress = [](int32_t percent, void* data) {
     static_cast<std::vector<int32_t>*>(data)->push_back(percent);
   };
-  ASSERT_TRUE(project_->ExportKMLWithPoints(WidePath("t.kml").c_str(), lines, true, false, true, onProgress,
-                                            &progress));
+  ASSERT_TRUE(vrkProjectExporter_C(*project_).ExportKMLWithPoints(WidePath("t.kml").c_str(), lines, true,
+                                                                  false, true, onProgress, &progress));
   EXPECT_EQ(progress, (std::vector<int32_t>{50, 100}));
   const std::string text = Read("t.kml");
   EXPECT_EQ(text.find("never.png"), std::string::npos);
@@ -178,7 +179,8 @@ TEST_F(vrkProjectKMLExportTest, PointsWithoutTimeHaveNoTime) {
       Line(u"untimed", {{8, 47, 400, kUntimed, 3}, {8.1, 47.1, 410, kUntimed}, {8.2, 47.2, 420, kUntimed}});
   utList_C<vrkLine_C*> lines;
   lines.AddTail(line);
-  ASSERT_TRUE(project_->ExportKMLWithPoints(WidePath("u.kml").c_str(), lines, true, false, true));
+  ASSERT_TRUE(vrkProjectExporter_C(*project_).ExportKMLWithPoints(WidePath("u.kml").c_str(), lines, true,
+                                                                  false, true));
   const std::string text = Read("u.kml");
   EXPECT_EQ(Count(text, "<styleUrl>#wpIcon</styleUrl>"), 3u);
   EXPECT_EQ(Count(text, "<styleUrl>#taIcon</styleUrl>"), 3u);
@@ -201,7 +203,7 @@ TEST_F(vrkProjectKMLExportTest, TrackDocumentWithoutFolders) {
   vrkLine_C* line = Line(u"l", {{8, 47, 400, 1281867630}});
   utList_C<vrkLine_C*> lines;
   lines.AddTail(line);
-  ASSERT_TRUE(project_->ExportKMLWithPoints(WidePath("t.kml").c_str(), lines, false));
+  ASSERT_TRUE(vrkProjectExporter_C(*project_).ExportKMLWithPoints(WidePath("t.kml").c_str(), lines, false));
   const std::string text = Read("t.kml");
   for (const char* absent : {"wpIcon", "taIcon", "WayPoints", "Points"}) {
     EXPECT_EQ(text.find(absent), std::string::npos) << absent;
@@ -222,15 +224,16 @@ TEST_F(vrkProjectKMLExportTest, VisibleOnlyAndRanges) {
   lines.AddTail(line);
   for (vrkWayPoint_C* p : w) SetDisplayLevel(p, -1);
   SetDisplayLevel(w[1], 3);
-  ASSERT_TRUE(project_->ExportKMLWithPoints(WidePath("v.kml").c_str(), lines, true, true, false));
+  ASSERT_TRUE(vrkProjectExporter_C(*project_).ExportKMLWithPoints(WidePath("v.kml").c_str(), lines, true,
+                                                                  true, false));
   EXPECT_NE(Read("v.kml").find("\r\n8.100000,47.000000,0.000000 </coordinates>"), std::string::npos);
 
   for (vrkWayPoint_C* p : w) SetDisplayLevel(p, 0);
   utList_C<vrkWayPoint_C*> ranges;
   // Two pairs sharing w[2], a reversed pair and a first without its last: the stretch 0..3.
   for (vrkWayPoint_C* p : {w[0], w[2], w[2], w[3], w[4], w[3], w[4]}) ranges.AddTail(p);
-  ASSERT_TRUE(project_->ExportKMLWithPointsInRanges(WidePath("r.kml").c_str(), lines, true, false, false,
-                                                    nullptr, nullptr, ranges));
+  ASSERT_TRUE(vrkProjectExporter_C(*project_).ExportKMLWithPointsInRanges(
+      WidePath("r.kml").c_str(), lines, true, false, false, nullptr, nullptr, ranges));
   const std::string text = Read("r.kml");
   EXPECT_NE(
       text.find("\r\n8.000000,47.000000,0.000000 8.100000,47.000000,0.000000 8.200000,47.000000,0.000000 "
@@ -249,7 +252,7 @@ TEST_F(vrkProjectKMLExportTest, PhotosOfThePOIsInTheDescription) {
   const std::string shownImage = "<img src=\"photo/p" + std::to_string(shown->GetID()) + ".jpg\" />";
   const std::string hiddenImage = "<img src=\"photo/p" + std::to_string(hidden->GetID()) + ".jpg\" />";
 
-  ASSERT_TRUE(project_->ExportKML(WidePath("all.kml").c_str(), u"photo", u"icon"));
+  ASSERT_TRUE(vrkProjectExporter_C(*project_).ExportKML(WidePath("all.kml").c_str(), u"photo", u"icon"));
   std::string text = Read("all.kml");
   EXPECT_NE(text.find(shownImage), std::string::npos);
   EXPECT_NE(text.find(hiddenImage), std::string::npos);

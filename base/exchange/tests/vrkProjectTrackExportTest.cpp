@@ -8,6 +8,7 @@
 
 #include "ExportProjectFixture.h"
 #include "OutsideTools.h"
+#include "vrkProjectExporter.h"
 
 namespace {
 
@@ -34,18 +35,22 @@ TEST_F(vrkProjectTrackExportTest, EmptyLineListOrClosedProjectWritesNoFile) {
     std::function<bool(vrkProject_C&, const char16_t*, utList_C<vrkLine_C*>&)> run;
   };
   const Case cases[] = {
-      {"nmea",
-       [](vrkProject_C& p, const char16_t* f, utList_C<vrkLine_C*>& l) { return p.ExportNMEA(f, l); }},
+      {"nmea", [](vrkProject_C& p, const char16_t* f,
+                  utList_C<vrkLine_C*>& l) { return vrkProjectExporter_C(p).ExportNMEA(f, l); }},
       {"text", [](vrkProject_C& p, const char16_t* f,
-                  utList_C<vrkLine_C*>& l) { return p.ExportTrackPointText(f, l); }},
-      {"pcx5",
-       [](vrkProject_C& p, const char16_t* f, utList_C<vrkLine_C*>& l) { return p.ExportPCX5(f, l); }},
-      {"csv",
-       [](vrkProject_C& p, const char16_t* f, utList_C<vrkLine_C*>& l) { return p.ExportCSV(f, l, 0); }},
-      {"csv marks", [](vrkProject_C& p, const char16_t* f,
-                       utList_C<vrkLine_C*>& l) { return p.ExportCSVWithMarks(f, l, 0); }},
-      {"kml", [](vrkProject_C& p, const char16_t* f,
-                 utList_C<vrkLine_C*>& l) { return p.ExportKMLWithPoints(f, l, true); }},
+                  utList_C<vrkLine_C*>& l) { return vrkProjectExporter_C(p).ExportTrackPointText(f, l); }},
+      {"pcx5", [](vrkProject_C& p, const char16_t* f,
+                  utList_C<vrkLine_C*>& l) { return vrkProjectExporter_C(p).ExportPCX5(f, l); }},
+      {"csv", [](vrkProject_C& p, const char16_t* f,
+                 utList_C<vrkLine_C*>& l) { return vrkProjectExporter_C(p).ExportCSV(f, l, 0); }},
+      {"csv marks",
+       [](vrkProject_C& p, const char16_t* f, utList_C<vrkLine_C*>& l) {
+         return vrkProjectExporter_C(p).ExportCSVWithMarks(f, l, 0);
+       }},
+      {"kml",
+       [](vrkProject_C& p, const char16_t* f, utList_C<vrkLine_C*>& l) {
+         return vrkProjectExporter_C(p).ExportKMLWithPoints(f, l, true);
+       }},
   };
   utList_C<vrkLine_C*> none;
   utList_C<vrkLine_C*> some;
@@ -56,13 +61,13 @@ TEST_F(vrkProjectTrackExportTest, EmptyLineListOrClosedProjectWritesNoFile) {
     EXPECT_FALSE(c.run(closed, WidePath(c.name).c_str(), some)) << c.name << " on a closed project";
     EXPECT_FALSE(std::filesystem::exists(PathOf(c.name))) << c.name;
   }
-  EXPECT_FALSE(closed.ExportKML(WidePath("closed.kml").c_str(), nullptr, nullptr));
+  EXPECT_FALSE(vrkProjectExporter_C(closed).ExportKML(WidePath("closed.kml").c_str(), nullptr, nullptr));
   EXPECT_FALSE(std::filesystem::exists(PathOf("closed.kml")));
 }
 
 TEST_F(vrkProjectTrackExportTest, NMEAEarliestLineFirstWithCourses) {
   MakeTwoLines();
-  ASSERT_TRUE(project_->ExportNMEA(WidePath("out.nmea").c_str(), lines_));
+  ASSERT_TRUE(vrkProjectExporter_C(*project_).ExportNMEA(WidePath("out.nmea").c_str(), lines_));
   const std::vector<std::string> lines = Lines(Read("out.nmea"));
   ASSERT_EQ(lines.size(), 12u);
   // The earlier line's one point first, with course 0; its altitude of -4000 m is written as 0.
@@ -88,7 +93,7 @@ TEST_F(vrkProjectTrackExportTest, NMEAEarliestLineFirstWithCourses) {
 
 TEST_F(vrkProjectTrackExportTest, TrackPointTextHasCountZeroAndTheTimedPoints) {
   MakeTwoLines();
-  ASSERT_TRUE(project_->ExportTrackPointText(WidePath("out.txt").c_str(), lines_));
+  ASSERT_TRUE(vrkProjectExporter_C(*project_).ExportTrackPointText(WidePath("out.txt").c_str(), lines_));
   const std::vector<std::string> lines = Lines(Read("out.txt"));
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[5], "0");
@@ -99,7 +104,7 @@ TEST_F(vrkProjectTrackExportTest, TrackPointTextHasCountZeroAndTheTimedPoints) {
 
 TEST_F(vrkProjectTrackExportTest, PCX5OneBlockPerLine) {
   MakeTwoLines();
-  ASSERT_TRUE(project_->ExportPCX5(WidePath("out.pcx").c_str(), lines_));
+  ASSERT_TRUE(vrkProjectExporter_C(*project_).ExportPCX5(WidePath("out.pcx").c_str(), lines_));
   const std::string text = Read("out.pcx");
   EXPECT_EQ(text.rfind("\xEF\xBB\xBFH  SOFTWARE NAME & VERSION\r\n", 0), 0u);
   const std::vector<std::string> lines = Lines(text);
@@ -115,7 +120,7 @@ TEST_F(vrkProjectTrackExportTest, CSVSortsTheCallersListAndNumbersLinesByTime) {
   MakeTwoLines();
   vrkLine_C* single = Line(u"single", {{1, 1, 1, 1281953630}});
   lines_.AddHead(single);
-  ASSERT_TRUE(project_->ExportCSV(WidePath("out.csv").c_str(), lines_, 60));
+  ASSERT_TRUE(vrkProjectExporter_C(*project_).ExportCSV(WidePath("out.csv").c_str(), lines_, 60));
   EXPECT_EQ(Items(lines_), (std::vector<vrkLine_C*>{early_, late_, single}));
   const std::vector<std::string> lines = Lines(Read("out.csv"));
   ASSERT_EQ(lines.size(), 5u);
@@ -137,7 +142,7 @@ TEST_F(vrkProjectTrackExportTest, CSVWithMarksFlagsThePointsWithAVP) {
       AttachPOIToLine(project_.get(), u"cafe", type_, line, poi, vrkLine::GetLastWayPoint(line), nullptr),
       nullptr);
   lines_.AddTail(line);
-  ASSERT_TRUE(project_->ExportCSVWithMarks(WidePath("out.csv").c_str(), lines_, 0));
+  ASSERT_TRUE(vrkProjectExporter_C(*project_).ExportCSVWithMarks(WidePath("out.csv").c_str(), lines_, 0));
   const std::vector<std::string> lines = Lines(Read("out.csv"));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].substr(lines[0].size() - 8), "G-Z,MARK");
@@ -147,8 +152,8 @@ TEST_F(vrkProjectTrackExportTest, CSVWithMarksFlagsThePointsWithAVP) {
 
 TEST_F(vrkProjectTrackExportTest, LinesWithoutLoggedPointsGiveNoNMEA) {
   lines_.AddTail(Line(u"drawn", {{8, 47, 0, -1}, {8.1, 47, 0, -1}}));
-  EXPECT_FALSE(project_->ExportNMEA(WidePath("out.nmea").c_str(), lines_));
-  ASSERT_TRUE(project_->ExportTrackPointText(WidePath("out.txt").c_str(), lines_));
+  EXPECT_FALSE(vrkProjectExporter_C(*project_).ExportNMEA(WidePath("out.nmea").c_str(), lines_));
+  ASSERT_TRUE(vrkProjectExporter_C(*project_).ExportTrackPointText(WidePath("out.txt").c_str(), lines_));
   EXPECT_EQ(Lines(Read("out.txt")).back(), "0");
 }
 

@@ -23,6 +23,7 @@
 #include "cmdArgs.h"
 #include "cmdOutcome.h"
 #include "vrkProject.h"
+#include "vrkProjectExporter.h"
 
 namespace {
 
@@ -168,12 +169,15 @@ cmdResult_S* prjCmdObj_C::ExportTrack(const utWString_C& format, const utWString
   const char16_t* path = fileName.GetStr() ? fileName.GetStr() : u"";
   // Empty for a format without a writer.
   const auto write = [&]() -> std::optional<bool> {
+    vrkProjectExporter_C exporter(*project);
     if (Is(format, u"gpx"))
-      return project->ExportGPX(path, tracks, utList_C<vrkPOI_C*>(), nullptr, nullptr, false, false, 0, &PieceStarts);
-    if (Is(format, u"nmea")) return project->ExportNMEA(path, tracks);
+      return exporter.ExportGPX(path, tracks, utList_C<vrkPOI_C*>(), nullptr, nullptr, false, false, 0,
+                                &PieceStarts);
+    if (Is(format, u"nmea")) return exporter.ExportNMEA(path, tracks);
     if (Is(format, u"kml"))
-      return project->ExportKMLWithPoints(path, tracks, kmlOption != 0, false, false, nullptr, nullptr, &PieceStarts);
-    if (Is(format, u"csv")) return project->ExportCSV(path, tracks, csvOffsets);
+      return exporter.ExportKMLWithPoints(path, tracks, kmlOption != 0, false, false, nullptr, nullptr,
+                                          &PieceStarts);
+    if (Is(format, u"csv")) return exporter.ExportCSV(path, tracks, csvOffsets);
     return std::nullopt;
   };
   const std::optional<bool> written = project ? write() : std::nullopt;
