@@ -23,7 +23,8 @@ bool IsFlashCopy(std::FILE* file, int64_t length) {
   if (length < static_cast<int64_t>(FlashLogDecoder::kHeaderSize)) return false;
   std::vector<uint8_t> head(FlashLogDecoder::kHeaderSize);
   const bool read = std::fread(head.data(), head.size(), 1, file) == 1;
-  return std::fseek(file, 0, SEEK_SET) == 0 && read && FlashLogDecoder::HasSectorHeader(head.data(), head.size());
+  return std::fseek(file, 0, SEEK_SET) == 0 && read &&
+         FlashLogDecoder::HasSectorHeader(head.data(), head.size());
 }
 
 // A flash copy read as its download over the serial link is: its records go through the flash
@@ -31,10 +32,12 @@ bool IsFlashCopy(std::FILE* file, int64_t length) {
 // globe), and the tracks are made by the MTK download's builder, which also starts a new track
 // where the logger moved 1 km or more in a pause of over 20 minutes.
 int32_t ReadFlashCopy(vrkProject_C& project, const vrkType_C* lineType, utList_C<vrkLine_C*>& lines,
-                      std::FILE* file, int64_t length, LogPointList& points) {
+                      std::FILE* file, int64_t length, LogPointList& points, V9kReadNotes_S& notes) {
   std::vector<uint8_t> copy(static_cast<size_t>(length));
   if (std::fread(copy.data(), copy.size(), 1, file) != 1) return 0;
-  FlashLogDecoder(copy.data(), copy.size()).DecodeMemoryFile(points);
+  FlashLogDecoder decoder(copy.data(), copy.size());
+  decoder.DecodeMemoryFile(points);
+  notes.tailBytes = static_cast<int64_t>(decoder.CutRecordBytes());
   if (points.GetCount() == 0) return 0;
   LoggerProgress progress;
   MtkTrackBuilder builder(project, lineType, lines, u"", 0);
@@ -58,8 +61,9 @@ int32_t ReadV9kBinFile(vrkProject_C& project, const vrkType_C* lineType, utList_
     return 0;
   }
   if (IsFlashCopy(file, length)) {
+    const int32_t read = ReadFlashCopy(project, lineType, lines, file, length, points, found);
     if (notes) *notes = found;
-    return ReadFlashCopy(project, lineType, lines, file, length, points);
+    return read;
   }
   found.tailBytes = length % V9kLogRecord::kSize;
   const int64_t records = length / V9kLogRecord::kSize;

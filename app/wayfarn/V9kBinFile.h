@@ -11,7 +11,8 @@ class vrkProject_C;
 
 // What a session file read left out, for the caller to warn about.
 struct V9kReadNotes_S {
-  // Bytes after the last whole record (a cut file).
+  // Bytes after the last whole record (a cut file); of a flash copy, the bytes of the record its
+  // end cut in the middle.
   int64_t tailBytes = 0;
   // Records without a usable position or time.
   int32_t droppedRecords = 0;

@@ -212,6 +212,9 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_LOG_NO_FIX, u"none of its records has a position and a time", nullptr},
     {IDS_LOG_SHORTER_THAN_RECORD, u"it is shorter than one log record (64 bytes)", nullptr},
     {IDS_LOG_NO_RECORD, u"it holds no log record that can be read", nullptr},
+    {IDS_LOGS_LEFT_OUT_IN_PART, u"Some of the logs were not read whole:", nullptr},
+    {IDS_LOG_LAST_RECORD_CUT, u"the last record is cut short and was left out", nullptr},
+    {IDS_LOG_COPY_OF, u"it is a copy of %s or of its start; that file was read instead", nullptr},
     {IDS_DONT_SHOW_AGAIN, u"Don't show again", nullptr},
     // The logger's message for a command that got no valid answer.
     {IDS_GPS_WRITE_FAILED, u"Failed to write data into GPS module!", nullptr},

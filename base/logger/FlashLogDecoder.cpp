@@ -47,6 +47,12 @@ bool IsSettingsMarker(const uint8_t* p, const uint8_t* end) {
   return true;
 }
 
+// Whether the bytes from p are erased flash: the first four of them, or all when fewer are left, are FF.
+bool StartsErased(const uint8_t* p, const uint8_t* end) {
+  const uint8_t* const last = end - p > 4 ? p + 4 : end;
+  return std::all_of(p, last, [](uint8_t byte) { return byte == 0xFF; });
+}
+
 // The first settings marker that starts in [from, to), or null.
 const uint8_t* FindSettingsMarker(const uint8_t* from, const uint8_t* to, const uint8_t* end) {
   while (from < to) {
@@ -301,7 +307,10 @@ FlashLogDecoder::Model FlashLogDecoder::FirstModelIn(const uint8_t* data, size_t
   return data != nullptr ? FirstModel(data, data + length) : Model::kUnknown;
 }
 
-void FlashLogDecoder::StartWalk(Model first) { m_model = first; }
+void FlashLogDecoder::StartWalk(Model first) {
+  m_model = first;
+  m_cutBytes = 0;
+}
 
 bool FlashLogDecoder::WalkSector(const uint8_t* sector, size_t length, LogRecordList& records) {
   ListSink sink(records);
@@ -355,7 +364,7 @@ bool FlashLogDecoder::DecodeSector(const uint8_t* sector, size_t length, FlashRe
       continue;
     }
     // Erased flash: nothing was written after this point.
-    if (end - p >= 4 && Read32(p) == 0xFFFFFFFFu) break;
+    if (end - p >= 4 && StartsErased(p, end)) break;
 
     const uint8_t* fieldsEnd = ReadFields(layout, p, end, record);
     // A settings marker inside the record's bytes means the logger stopped writing it there.
@@ -377,11 +386,18 @@ bool FlashLogDecoder::DecodeSector(const uint8_t* sector, size_t length, FlashRe
       p = q;  // cut off by a settings marker
       continue;
     }
+    // A "*" in the last byte cannot be checked.
+    if (q + 1 >= end) break;
     // The checksum must match, also right after the fields: a broken record taken as it stands
-    // gives positions far off the track. A "*" in the last byte cannot be checked.
-    if (q + 1 < end && q[1] == Checksum(p, q)) take();
+    // gives positions far off the track.
+    if (q[1] == Checksum(p, q)) take();
     p = q + 2;
   }
+  // Every break above leaves p at the start of the record it could not finish; a whole sector
+  // ends where the logger stopped writing it.
+  m_cutBytes = length < kSectorSize && !m_stopped && p < end && !StartsErased(p, end)
+                   ? static_cast<size_t>(end - p)
+                   : 0;
   if (pending && !m_stopped && !sink.TakeRecord(m_pending)) m_stopped = true;
   return !m_stopped;
 }

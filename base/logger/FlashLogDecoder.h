@@ -42,6 +42,9 @@ class FlashLogDecoder {
   int DecodeMemoryFile(LogPointList& points);
   // The log point DecodeMemoryFile makes of a record.
   static LogPoint PointOf(const LogRecord& record);
+  // After a walk: the bytes of the record that the copy's end cut in the middle (a copy that ends
+  // inside a sector, neither at a record's end nor in erased flash); 0 when nothing was cut.
+  size_t CutRecordBytes() const { return m_cutBytes; }
 
   // What the model marker records say about the layout.
   enum class Model { kUnknown, kGr245, kOtherHolux };
@@ -65,6 +68,7 @@ class FlashLogDecoder {
   size_t m_position = 0;
   Model m_model = Model::kUnknown;
   bool m_stopped = false;
+  size_t m_cutBytes = 0;
   // A decoded record waits here until the next one, since a G-sensor marker after it belongs to it.
   LogRecord m_pending;
   LogRecord m_record;

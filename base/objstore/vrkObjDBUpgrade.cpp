@@ -1,9 +1,9 @@
 // Schema upgrade of the object database from versions 9 to 15 to the current version.
 
 #include <filesystem>
-#include <system_error>
 #include <vector>
 
+#include "DatabaseCopy.h"
 #include "utUtf8Text.h"
 #include "vrkObjDB.h"
 #include "vrkObjStore.h"
@@ -203,9 +203,11 @@ bool vrkObjDB_C::Upgrade(vrkSQLiteDB_C& db, uint32_t version) {
   const std::filesystem::path path(utToUtf8(db.GetPath()));
   std::filesystem::path backup = path;
   backup += ".v" + std::to_string(version) + ".bak";
-  std::error_code error;
-  if (!std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, error)) {
-    m_store->SetMessage(utFromUtf8("cannot copy " + path.string() + " aside before its upgrade.").c_str());
+  const FileReplaceResult copied = ReplaceFileWithDatabase(path, backup);
+  if (!copied) {
+    m_store->SetMessage(utFromUtf8("cannot copy " + path.string() +
+                                   " aside before its upgrade: " + copied.error.message() + ".")
+                            .c_str());
     return false;
   }
   for (uint32_t step = version; step < kSchemaVersion; ++step) {

@@ -5,22 +5,31 @@
 #include <system_error>
 #include <vector>
 
-bool SameFileBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
-  namespace fs = std::filesystem;
+namespace fs = std::filesystem;
+
+bool SameFileBytes(const fs::path& a, const fs::path& b) {
   std::error_code error;
-  if (!fs::is_regular_file(a, error) || !fs::is_regular_file(b, error)) return false;
   const auto size = fs::file_size(a, error);
   if (error || fs::file_size(b, error) != size || error) return false;
+  return SameFirstBytes(a, b, size);
+}
+
+bool SameFirstBytes(const fs::path& a, const fs::path& b, std::uintmax_t count) {
+  std::error_code error;
+  if (!fs::is_regular_file(a, error) || !fs::is_regular_file(b, error)) return false;
   std::ifstream left(a, std::ios::binary);
   std::ifstream right(b, std::ios::binary);
   if (!left || !right) return false;
   std::vector<char> x(1 << 16);
   std::vector<char> y(1 << 16);
-  while (left && right) {
-    left.read(x.data(), static_cast<std::streamsize>(x.size()));
-    right.read(y.data(), static_cast<std::streamsize>(y.size()));
-    if (left.gcount() != right.gcount() || !std::equal(x.begin(), x.begin() + left.gcount(), y.begin()))
+  while (count > 0) {
+    const auto want = static_cast<std::streamsize>(std::min<std::uintmax_t>(count, x.size()));
+    left.read(x.data(), want);
+    right.read(y.data(), want);
+    if (left.gcount() != want || right.gcount() != want ||
+        !std::equal(x.begin(), x.begin() + want, y.begin()))
       return false;
+    count -= static_cast<std::uintmax_t>(want);
   }
-  return left.eof() && right.eof();
+  return true;
 }

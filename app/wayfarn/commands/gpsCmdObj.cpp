@@ -18,6 +18,7 @@
 #include "LoggerOperation.h"
 #include "LoggerResult.h"
 #include "ParamLogTrackBuilder.h"
+#include "wayfarn/RepeatedLogs.h"
 #include "wayfarn/commands/ReportLoggerProgress.h"
 #include "SameFileBytes.h"
 #include "wayfarn/TravelDocument_V.h"
@@ -114,6 +115,29 @@ fs::path StoredCopyPath(const fs::path& file, const fs::path& folder) {
   }
 }
 
+std::vector<fs::path> Paths(const std::vector<utWString_C>& texts) {
+  std::vector<fs::path> paths;
+  for (const utWString_C& text : texts) paths.emplace_back(Std(text));
+  return paths;
+}
+
+// "\n<file>: <what>." on the lines of a notice.
+void AppendFileLine(utWString_C& lines, const utWString_C& file, const utWString_C& what) {
+  lines.Append(u"\n");
+  lines.Append(file.GetStr());
+  lines.Append(u": ");
+  lines.Append(what.GetStr());
+  lines.Append(u".");
+}
+
+// A heading and its file lines, a blank line apart from what the notice says before.
+void AppendNotice(utWString_C& text, uint32_t headingId, const utWString_C& lines) {
+  if (!text.IsEmpty()) text.Append(u"\n\n");
+  text.Append(LoadLangString(headingId).GetStr());
+  text.Append(u"\n");
+  text.Append(lines.GetStr());
+}
+
 // The number of a member: a number as it is, a decimal text read as such.
 int32_t Number(utJsonValue_C* param, const char16_t* key) {
   const utWString_C text = journal::Text(param, key);
@@ -135,7 +159,8 @@ gpsCmdObj_C::~gpsCmdObj_C() { GetPrjMsgHub().Unregister(m_listener); }
 
 void gpsCmdObj_C::RegisterCommands() { RegisterTableOnce(s_registered, kCommandCount, kCommands); }
 
-bool gpsCmdObj_C::ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lines, utWString_C* reason) {
+bool gpsCmdObj_C::ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lines, utWString_C* reason,
+                              utWString_C* leftOut) {
   WorkspaceMgr& workspace = WorkspaceMgr::Instance();
   const fs::path file(Std(path));
   std::FILE* stream = std::fopen(file.c_str(), "rb");
@@ -158,6 +183,8 @@ bool gpsCmdObj_C::ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lin
       why = LoadLangString(IDS_LOG_SHORTER_THAN_RECORD);
     else if (read == 0)
       why = LoadLangString(IDS_LOG_NO_RECORD);
+    if (read > 0 && notes.tailBytes > 0 && leftOut != nullptr)
+      *leftOut = LoadLangString(IDS_LOG_LAST_RECORD_CUT);
   }
   if (stream != nullptr) std::fclose(stream);
   if (reason != nullptr) *reason = why;
@@ -201,26 +228,36 @@ cmdResult_S* gpsCmdObj_C::ReadLog(utList_C<vrkLine_C*>& lines, bool selectTracks
   };
   std::vector<ReadLog_S> logs;
   if (fromFiles) {
-    // Every file is read; each one that gave no track is named with the reason.
+    // Every file is read but a copy of another chosen one; one notice names each file that gave no
+    // track with the reason, and each copy and each file read in part with what was left out.
+    const std::vector<utWString_C> chosen = paths != nullptr ? *paths : std::vector<utWString_C>();
+    const std::vector<int32_t> readInstead = FindRepeatedLogs(Paths(chosen));
     utWString_C failed;
-    for (const utWString_C& path : paths != nullptr ? *paths : std::vector<utWString_C>()) {
-      utWString_C reason;
-      const auto before = static_cast<size_t>(lines.GetCount());
-      if (ReadBinFile(path, lines, &reason)) {
-        logs.push_back({fs::path(Std(path)), before, static_cast<size_t>(lines.GetCount())});
+    utWString_C partly;
+    for (size_t i = 0; i < chosen.size(); ++i) {
+      const utWString_C& path = chosen[i];
+      if (readInstead[i] >= 0) {
+        const utWString_C& read = chosen[static_cast<size_t>(readInstead[i])];
+        AppendFileLine(partly, path, FormatLangString(LoadLangString(IDS_LOG_COPY_OF).GetStr(), {read}));
         continue;
       }
-      failed.Append(u"\n");
-      failed.Append(path.GetStr());
-      failed.Append(u": ");
-      failed.Append(reason.GetStr());
-      failed.Append(u".");
+      utWString_C reason;
+      utWString_C leftOut;
+      const auto before = static_cast<size_t>(lines.GetCount());
+      if (!ReadBinFile(path, lines, &reason, &leftOut)) {
+        AppendFileLine(failed, path, reason);
+        continue;
+      }
+      logs.push_back({fs::path(Std(path)), before, static_cast<size_t>(lines.GetCount())});
+      if (!leftOut.IsEmpty()) AppendFileLine(partly, path, leftOut);
+    }
+    if (!failed.IsEmpty() || !partly.IsEmpty()) {
+      utWString_C text;
+      if (!failed.IsEmpty()) AppendNotice(text, IDS_READ_LOG_FAILED, failed);
+      if (!partly.IsEmpty()) AppendNotice(text, IDS_LOGS_LEFT_OUT_IN_PART, partly);
+      XMessageBox(GetAppMainFrame(), text.GetStr(), kWayfarnAppName, XMB::kOk, nullptr);
     }
     if (!failed.IsEmpty()) {
-      utWString_C text = LoadLangString(IDS_READ_LOG_FAILED);
-      text.Append(u"\n");
-      text.Append(failed.GetStr());
-      XMessageBox(GetAppMainFrame(), text.GetStr(), kWayfarnAppName, XMB::kOk, nullptr);
       if (lines.GetCount() == 0) return cmdOutcome::Done(outcome, false);
       allRead = false;
     }
@@ -391,9 +428,12 @@ cmdResult_S* gpsCmdObj_C::RebuildFromBinFiles(const utWString_C& projectName,
   utList_C<vrkLine_C*> lines;
   const utWString_C folder = WorkspaceMgr::Instance().GetProjectFolder();
   bool ok = true;
-  for (const utWString_C& path : storedFiles) {
-    ok = ok && ReadBinFile(path, lines);
-    if (ok) StoreLog(fs::path(Std(path)), folder);
+  // A stored copy of another stored log adds no track of its own.
+  const std::vector<int32_t> readInstead = FindRepeatedLogs(Paths(storedFiles));
+  for (size_t i = 0; i < storedFiles.size() && ok; ++i) {
+    if (readInstead[i] >= 0) continue;
+    ok = ReadBinFile(storedFiles[i], lines);
+    if (ok) StoreLog(fs::path(Std(storedFiles[i])), folder);
   }
   WorkspaceMgr& workspace = WorkspaceMgr::Instance();
   if (!ok || lines.GetCount() == 0) {

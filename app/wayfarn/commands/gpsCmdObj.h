@@ -80,8 +80,9 @@ class gpsCmdObj_C : public cmdObj_V {
  private:
   gpsCmdObj_C();
   // Reads one V9k file into the lines; false when it held no track, with reason (when given) saying
-  // why.
-  bool ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lines, utWString_C* reason = nullptr);
+  // why, and leftOut (when given) what a good read left out: the record a cut file ends in.
+  bool ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lines, utWString_C* reason = nullptr,
+                   utWString_C* leftOut = nullptr);
   // Copies a log that was read into the trip's folder (StoredCopyPath), noting a new copy.
   void StoreLog(const std::filesystem::path& file, const utWString_C& folder);
 

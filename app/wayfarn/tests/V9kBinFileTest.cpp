@@ -371,4 +371,28 @@ TEST_F(V9kBinFileTest, ARealFlashCopyGivesTheTracksOfTheDownload) {
   EXPECT_GT(count, 1000u);
 }
 
+// A real dump cut inside its records counts the bytes of the record its end cut: without them the
+// copy ends at a record's end and gives the same points; a copy cut in its erased rest has nothing cut.
+TEST_F(V9kBinFileTest, ARealFlashCopyCutShortCountsTheBytesOfItsCutRecord) {
+  std::ifstream in(std::string(LOGGER_TEST_DATA) + "/mtk_logger_m241.bin", std::ios::binary);
+  const std::string dump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const size_t length : {size_t{1001}, size_t{5003}, size_t{20011}}) {
+    LogPointList points(false);
+    V9kReadNotes_S notes;
+    const int32_t read = Read(dump.substr(0, length), points, notes);
+    ASSERT_GT(read, 0) << length;
+    EXPECT_GT(notes.tailBytes, 0) << length;
+    EXPECT_LT(notes.tailBytes, 64) << length;
+    LogPointList whole(false);
+    V9kReadNotes_S wholeNotes;
+    EXPECT_EQ(Read(dump.substr(0, length - static_cast<size_t>(notes.tailBytes)), whole, wholeNotes), read)
+        << length;
+    EXPECT_EQ(wholeNotes.tailBytes, 0) << length;
+  }
+  LogPointList points(false);
+  V9kReadNotes_S notes;
+  ASSERT_GT(Read(dump.substr(0, 49152), points, notes), 1000);
+  EXPECT_EQ(notes.tailBytes, 0);
+}
+
 }  // namespace

@@ -440,3 +440,43 @@ TEST(FlashLogDecoderTest, RecordsGoToASinkAsTheyAreDecoded) {
     EXPECT_EQ(some.times.size(), static_cast<size_t>(c.taken)) << c.limit;
   }
 }
+
+// A copy whose end falls inside a record tells how many bytes of that record it holds; one that
+// ends at a record's end, in erased flash or with a whole sector has nothing cut.
+TEST(FlashLogDecoderTest, TheRecordTheCopysEndCutsIsCounted) {
+  Sector s(kBasic);
+  s.Record(BasicFields(1));
+  s.Record(BasicFields(2));
+  const size_t end = s.at;  // the second record takes 22 bytes before it
+  struct Case {
+    const char* name;
+    size_t length;
+    size_t cut;
+    std::vector<uint32_t> times;
+  };
+  const Case cases[] = {
+      {"inside the fields", end - 12, 10, {1}},
+      {"before the checksum", end - 1, 21, {1}},
+      {"at the record's end", end, 0, {1, 2}},
+      {"two erased bytes after it", end + 2, 0, {1, 2}},
+      {"in the erased rest", end + 300, 0, {1, 2}},
+      {"a whole sector", FlashLogDecoder::kSectorSize, 0, {1, 2}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> copy(s.bytes.begin(), s.bytes.begin() + static_cast<ptrdiff_t>(c.length));
+    FlashLogDecoder decoder(copy.data(), copy.size());
+    LogRecordList records;
+    decoder.DecodeRecords(records);
+    EXPECT_EQ(decoder.CutRecordBytes(), c.cut) << c.name;
+    EXPECT_EQ(Times(records), c.times) << c.name;
+  }
+  // A whole sector after a cut one starts the count anew.
+  const std::vector<uint8_t> cutFirst(s.bytes.begin(), s.bytes.begin() + static_cast<ptrdiff_t>(end - 12));
+  FlashLogDecoder decoder(cutFirst.data(), cutFirst.size());
+  LogRecordList records;
+  decoder.DecodeRecords(records);
+  ASSERT_EQ(decoder.CutRecordBytes(), 10u);
+  decoder.StartWalk(FlashLogDecoder::Model::kUnknown);
+  EXPECT_TRUE(decoder.WalkSector(s.bytes.data(), s.bytes.size(), records));
+  EXPECT_EQ(decoder.CutRecordBytes(), 0u);
+}

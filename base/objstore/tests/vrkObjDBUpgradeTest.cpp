@@ -30,6 +30,20 @@ std::map<std::string, std::string> Schema(const std::filesystem::path& file) {
   return schema;
 }
 
+// Every table's statement and rows (each row's values quoted), per table.
+std::map<std::string, std::vector<std::string>> Content(const std::filesystem::path& file) {
+  std::map<std::string, std::vector<std::string>> content;
+  for (const std::string& table : Query(file, "SELECT name FROM sqlite_master WHERE type='table'")) {
+    std::string row;
+    for (const std::string& c : Query(file, "SELECT name FROM pragma_table_info('" + table + "')"))
+      row += (row.empty() ? "quote(" : " || '|' || quote(") + c + ")";
+    content[table] = Query(file, "SELECT sql FROM sqlite_master WHERE name='" + table + "'");
+    for (const std::string& values : Query(file, "SELECT " + row + " FROM " + table + " ORDER BY rowid"))
+      content[table].push_back(values);
+  }
+  return content;
+}
+
 class vrkObjDBUpgradeTest : public testsupport::TempDirTest {
  protected:
   // A database file made from one of the SQL scripts, plus extra statements.
@@ -114,9 +128,12 @@ TEST_F(vrkObjDBUpgradeTest, EveryVersionEndsAtTheCurrentSchemaWithItsRows) {
       EXPECT_EQ(Query(file, "SELECT COUNT(*) FROM " + table).at(0), std::to_string(kept))
           << c.script << " " << table;
     }
-    // The file as it was before is kept beside it.
+    // The database as it was before is kept beside it, whole.
     const std::filesystem::path backup = file.string() + ".v" + std::to_string(c.version) + ".bak";
-    EXPECT_EQ(testsupport::TempDir::readFile(backup), original) << c.script;
+    const std::filesystem::path before = temp().writeFile(std::string(c.script) + ".before", original);
+    EXPECT_EQ(Query(backup, "PRAGMA integrity_check"), std::vector<std::string>{"ok"}) << c.script;
+    EXPECT_EQ(Content(backup), Content(before)) << c.script;
+    EXPECT_EQ(Content(before).count("Line"), 1u) << c.script;
   }
 }
 
@@ -148,6 +165,28 @@ TEST_F(vrkObjDBUpgradeTest, WayPointAndLineRowsOfVersion11AreKept) {
   EXPECT_EQ(poi->x, -5);
   EXPECT_DOUBLE_EQ(poi->lat, 53.34);
   EXPECT_EQ(poi->alt, 0.0);
+}
+
+// A database that another connection holds open in write-ahead-log mode keeps its last commit in
+// the log, not yet in the file: the copy set aside before the upgrade holds it all the same.
+TEST_F(vrkObjDBUpgradeTest, TheCopySetAsideHoldsWhatAnotherConnectionCommitted) {
+  const std::filesystem::path file = Build("objdb-v14.sql");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other,
+                         "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                         "UPDATE Line SET fName='Evening ride' WHERE fID=1;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  {
+    vrkObjStore_C store;
+    ASSERT_TRUE(Open(store, file)) << utToUtf8(store.GetMessage());
+  }
+  sqlite3_close(other);
+  const std::filesystem::path backup = file.string() + ".v14.bak";
+  EXPECT_EQ(Query(backup, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+  EXPECT_EQ(Query(backup, "SELECT fName FROM Line"), std::vector<std::string>{"Evening ride"});
+  EXPECT_EQ(Query(backup, "SELECT COUNT(*) FROM WP"), std::vector<std::string>{"2"});
 }
 
 TEST_F(vrkObjDBUpgradeTest, FailedUpgradeLeavesTheFileUntouched) {

@@ -48,4 +48,32 @@ TEST_F(SameFileBytesTest, OnlyRegularFilesOfEqualBytesAreTheSame) {
   }
 }
 
+TEST_F(SameFileBytesTest, FirstBytesAreComparedUpToTheCountAsked) {
+  // Longer than one read, so that the count ends inside the second.
+  std::string big(100000, 'x');
+  const fs::path whole = temp().writeFile("whole", big);
+  const fs::path start = temp().writeFile("start", big.substr(0, 70000));
+  big[80000] = 'y';
+  const fs::path later = temp().writeFile("later", big);
+  fs::create_directory(tempPath() / "folder");
+  struct Case {
+    fs::path left, right;
+    std::uintmax_t count;
+    bool same;
+  };
+  const Case cases[] = {
+      {whole, start, 70000, true},
+      {whole, start, 70001, false},  // the start is shorter
+      {whole, later, 80000, true},
+      {whole, later, 80001, false},
+      {whole, whole, 0, true},
+      {whole, tempPath() / "missing", 0, false},
+      {tempPath() / "folder", tempPath() / "folder", 0, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SameFirstBytes(c.left, c.right, c.count), c.same) << c.left << " " << c.right << " " << c.count;
+    EXPECT_EQ(SameFirstBytes(c.right, c.left, c.count), c.same) << c.right << " " << c.left << " " << c.count;
+  }
+}
+
 }  // namespace

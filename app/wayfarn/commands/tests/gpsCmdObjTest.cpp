@@ -142,6 +142,43 @@ TEST_F(gpsCmdObjTest, TheTrackChooserKeepsTheTickedLinesAndTheFirstPageComesForw
   commands().SetShowFirstPage(nullptr);
 }
 
+// A session beside its copies (one whole, one cut short) gives its tracks once, from its whole
+// file, which alone is stored; a file whose last record is cut gives the records before it. One
+// notice names each file that gave no track and each one that was not read whole.
+TEST_F(gpsCmdObjTest, ASessionReadTwiceGivesItsTracksOnceAndWhatWasLeftOutIsNamed) {
+  const std::string whole = Session(6, k20100512);
+  const std::string cut = Session(4, k20100512 + 9000);
+  const std::vector<utWString_C> paths = {
+      Log("0512 (1).BIN", whole.substr(0, 5 * 64 + 32)), Log("0512 - Copy.BIN", whole),
+      Log("0512.BIN", whole), Log("0513.BIN", cut.substr(0, 3 * 64 + 10)), Log("junk.BIN", "short")};
+  std::vector<size_t> offered;
+  commands().SetTrackChooser([&](utList_C<vrkLine_C*>& lines, std::vector<bool>& ticked) {
+    for (utListNode_S* pos = lines.GetHeadPosition(); pos;) {
+      size_t points = 0;
+      vrkLine::VisitWayPoints(utList_C<vrkLine_C*>::GetNext(pos), [&](vrkWayPoint_C*) { ++points; });
+      offered.push_back(points);
+    }
+    ticked.assign(offered.size(), true);
+    return true;
+  });
+  utList_C<vrkLine_C*> lines;
+  EXPECT_EQ(commands().ReadLog(lines, true, true, &paths)->status, 2) << "a file gave no track";
+  commands().SetTrackChooser(nullptr);
+  EXPECT_EQ(offered, (std::vector<size_t>{6, 3}));
+  EXPECT_EQ(LineCount(), 2);
+  const auto file = [&](size_t i) { return utToUtf8(std::u16string_view(paths[i].GetStr())); };
+  const std::string copyOf = ": it is a copy of " + file(1) + " or of its start; that file was read instead.";
+  EXPECT_EQ(messages_, std::vector<std::string>{"Read Log Fail!\n\n" + file(4) +
+                                                ": it is shorter than one log record (64 bytes).\n\n"
+                                                "Some of the logs were not read whole:\n\n" +
+                                                file(0) + copyOf + "\n" + file(2) + copyOf + "\n" + file(3) +
+                                                ": the last record is cut short and was left out."});
+  EXPECT_EQ(testsupport::TempDir::readFile(Working() / "0512 - Copy.BIN"), whole);
+  EXPECT_FALSE(fs::exists(Working() / "0512 (1).BIN"));
+  EXPECT_FALSE(fs::exists(Working() / "0512.BIN"));
+  EXPECT_TRUE(fs::exists(Working() / "0513.BIN"));
+}
+
 TEST_F(gpsCmdObjTest, ConfigJournalTextsReplayToTheSameRequest) {
   std::vector<DataLogOption_S> profiles(4);
   profiles[1].periodChecked = 1;
@@ -212,7 +249,10 @@ TEST_F(gpsCmdObjTest, ARebuildReadsTheStoredLogsIntoTheTripsName) {
   const Case cases[] = {
       {"no stored log", {}, false},
       {"a log without track", {"short"}, false},
-      {"two logs", {Session(5, k20100512), Session(4, k20100512 + 9000)}, true},
+      // The copy adds no track of its own.
+      {"two logs and a cut copy of the first",
+       {Session(5, k20100512), Session(4, k20100512 + 9000), Session(5, k20100512).substr(0, 200)},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,6 +6,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "wayfarn/ui/trip/tests/TripFixture.h"
 #include "wayfarn/commands/tests/TripTestDocument.h"
@@ -215,6 +218,46 @@ TEST_F(ImportWizardTest, ASecondReadKeepsTheFirstReadsTracksInTheTrip) {
   EXPECT_EQ(wizard->TrackList().GetCount(), 2);
   wizard->reject();
   EXPECT_EQ(LineCount(), 2);
+}
+
+// A real logger dump on the drive beside a copy of it that was cut short: ticking both in the log
+// browser offers the dump's tracks once, from the whole dump, and the notice names the copy; the
+// cut copy alone gives its tracks with the notice that its last record is cut.
+TEST_F(ImportWizardTest, ADumpBesideItsCutCopyOffersItsTracksOnceAndTheCutFileIsNamed) {
+  std::ifstream in(std::string(LOGGER_TEST_DATA) + "/mtk_logger_m241.bin", std::ios::binary);
+  const std::string dump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const fs::path whole = temp().writeFile("drive/SESSION/GPSLOG/08050401.BIN", dump);
+  const fs::path cut = temp().writeFile("drive/SESSION/GPSLOG/08050401 (1).BIN", dump.substr(0, 20011));
+  const auto text = [](const fs::path& path) { return utWString_C(path.u16string().c_str()); };
+  struct Case {
+    const char* name;
+    std::vector<fs::path> ticked;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {"the dump and its cut copy",
+       {cut, whole},
+       "Some of the logs were not read whole:\n\n" + cut.string() + ": it is a copy of " + whole.string() +
+           " or of its start; that file was read instead."},
+      {"the cut copy alone",
+       {cut},
+       "Some of the logs were not read whole:\n\n" + cut.string() +
+           ": the last record is cut short and was left out."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    logs_ = std::vector<utWString_C>{};
+    for (const fs::path& path : c.ticked) logs_->push_back(text(path));
+    messages_.clear();
+    auto wizard = Start();
+    ReadInto(*wizard);
+    ASSERT_EQ(wizard->currentPage(), wizard->TrackPage());
+    CSelTrackGridListWnd* grid = wizard->TrackPage()->Grid();
+    ASSERT_EQ(grid->RowCount(), 1);
+    EXPECT_TRUE(grid->RowTicked(0));
+    EXPECT_EQ(messages_, std::vector<std::string>{c.notice});
+    wizard->reject();
+  }
 }
 
 TEST_F(ImportWizardTest, AnEmptyBrowserChoiceStaysACancelledOneOffersBackAndTheTripFileEndsTheRun) {

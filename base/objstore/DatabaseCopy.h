@@ -7,8 +7,8 @@
 
 // Copies of a project's SQLite database, made through SQLite's backup from a connection of their
 // own, so that a copy of a database that another connection commits to meanwhile is whole: the
-// database as one commit left it, never bytes of two. Saves, Save As, templates, exports and opens
-// copy databases only this way.
+// database as one commit left it, never bytes of two. Saves, Save As, templates, exports, opens and
+// the schema upgrade's backup copy databases only this way.
 
 // Whether the file starts with SQLite's header.
 bool IsDatabaseFile(const std::filesystem::path& file);
