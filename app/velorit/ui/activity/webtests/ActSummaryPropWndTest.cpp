@@ -44,17 +44,6 @@ class ActSummaryPropWndTest : public ActivityFixture {
   bool Shows(const QString& address) const {
     return !window.IsLoading() && DocumentLoaded(*window.page(), QUrl(address));
   }
-  // The text of the page shown.
-  QString PlainText() {
-    QString text;
-    bool done = false;
-    window.page()->toPlainText([&](const QString& t) {
-      text = t;
-      done = true;
-    });
-    waitFor([&] { return done; });
-    return text;
-  }
   // Navigates the page shown to the address as a link of the page would.
   void Follow(const char* address) {
     window.RunScript(QStringLiteral("window.location.href = '%1';").arg(QLatin1String(address)));
@@ -187,7 +176,7 @@ TEST_F(ActSummaryPropWndTest, APageFileThatCannotBeWrittenIsShownFromMemory) {
   EXPECT_TRUE(window.LastPageAddress().isEmpty());
   QString text;
   ASSERT_TRUE(waitFor([&] {
-    text = PlainText();
+    text = PagePlainText(*window.page());
     return !window.IsLoading() && text.contains(QStringLiteral("Evening ride"));
   })) << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("Morning ride")));
@@ -205,7 +194,7 @@ TEST_F(ActSummaryPropWndTest, APageFileThatCannotBeLoadedUnderAFileSizeLimitIsSh
   ASSERT_TRUE(fs::exists(file));
   QString text;
   EXPECT_TRUE(waitFor([&] {
-    text = PlainText();
+    text = PagePlainText(*window.page());
     return !window.IsLoading() && text.contains(QStringLiteral("Morning ride"));
   })) << text.toStdString();
   EXPECT_TRUE(window.LastPageAddress().isEmpty());
