@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -10,5 +12,7 @@ std::string programFilePath();
 int currentProcessId();
 // True only when no process of that id is there any more (one of another user still counts).
 bool processHasEnded(int id);
+// The file size limit this process runs under (ulimit -f), in bytes; none when it is unlimited.
+std::optional<std::uintmax_t> fileSizeLimit();
 
 }  // namespace platform

@@ -7,12 +7,13 @@
 namespace testsupport {
 
 // Stands in for a full disk while it lives: writes past the limit fail with EFBIG instead of
-// raising SIGXFSZ. A forked child inherits it.
+// ending the process with SIGXFSZ; a handler given instead of SIG_IGN runs on the writing thread
+// before its write fails. A forked child inherits it.
 class FileSizeLimit {
  public:
-  explicit FileSizeLimit(rlim_t bytes) {
+  explicit FileSizeLimit(rlim_t bytes, void (*onExceeded)(int) = SIG_IGN) {
     getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    previous_ = std::signal(SIGXFSZ, onExceeded);
     rlimit limit = saved_;
     limit.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &limit);

@@ -902,10 +902,11 @@ void CSportTrack::LoadIgnoredLaps() {
   m_lapAnalysis->RenumberIgnored();
 }
 
-bool CSportTrack::BeginEdit() {
+FileReplaceResult CSportTrack::BeginEdit(const StoreRun_F& run) {
   m_backupChecked = false;
   const utWString_C path = TrackFilePath();
-  if (path.IsEmpty() || !IsExistingFolder(path)) return false;
+  if (path.IsEmpty() || !IsExistingFolder(path))
+    return {ToFsPath(path.IsEmpty() ? GetTrackFile() : path), std::make_error_code(std::errc::no_such_file_or_directory)};
   for (DBFileStru& file : OpenFiles()) {
     if (file.project == m_project && file.wrapper) file.wrapper->Save();
   }
@@ -913,13 +914,16 @@ bool CSportTrack::BeginEdit() {
   // copy for one; each file's copy says whether it was written whole, so no compare follows.
   const fs::path live = ToFsPath(path);
   const fs::path backup = EditFolder(live, kEditBackup);
-  DropFolder(backup);
-  NewFolder copy(backup);
-  FileReplaceResult result = copy.Begin();
-  if (result) result = ReplaceTreeWithCopies(live, copy.Staging());
-  if (result) result = copy.Finish();
+  FileReplaceResult result;
+  RunFileWork(run, [&] {
+    DropFolder(backup);
+    NewFolder copy(backup);
+    result = copy.Begin();
+    if (result) result = ReplaceTreeWithCopies(live, copy.Staging());
+    if (result) result = copy.Finish();
+  });
   m_backupChecked = static_cast<bool>(result);
-  return m_backupChecked;
+  return result;
 }
 
 bool CSportTrack::EndEdit(bool keep) {

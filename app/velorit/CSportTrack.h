@@ -16,6 +16,7 @@
 #include "SportPointTable.h"
 #include "velorit/SportStatKinds.h"
 #include "velorit/SportTrackStatistics.h"
+#include "StoreRun.h"
 #include "utList.h"
 #include "utWString.h"
 
@@ -208,9 +209,10 @@ class CSportTrack : public CSportObj {
   void LoadIgnoredLaps();
 
   // Saves the track project and replaces the backup ("<track file>_Copy") by a copy of the track
-  // file, built aside and moved in whole. False when no copy could be made (the track is then not
-  // to be edited).
-  bool BeginEdit();
+  // file, built aside and moved in whole; the copy touches only files and runs through run (a
+  // worker behind a progress window), else here. A failure (no copy could be made: the track is
+  // then not to be edited) names its file and why.
+  FileReplaceResult BeginEdit(const StoreRun_F& run = {});
   // Keep: drops the backup. Discard: puts the backup back in place of the track file by renames,
   // only when the backup was checked; otherwise the current data stay and the result is false.
   // Both recompute the statistics and the point table.

@@ -521,6 +521,11 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_SHEET_NOT_WRITTEN, u"The spreadsheet could not be written (%s).", nullptr},
     {IDS_SHEET_WRITTEN_TO, u"The report was written to \"%s\".", nullptr},
     {IDS_SHEET_NOT_OPENED, u"The spreadsheet \"%s\" could not be opened.", nullptr},
+    {IDS_PREPARING_MAP_EDITOR, u"Preparing the Map Editor...", nullptr},
+    {IDS_MAP_EDITOR_NO_BACKUP,
+     u"\"%s\" cannot be opened in the Map Editor: no backup of its track file \"%s\" could be made (%s), so "
+     u"its edits could not be undone.",
+     nullptr},
     {IDS_WAITING_FOR_RESTART, u"Waiting for the Velorit that restarts to end...", nullptr},
     {IDS_EXPORT_LEFT_OUT, u"The track points of these activities cannot be read, so they were left out of the file:\n%s",
      nullptr},

@@ -39,6 +39,9 @@ enum VeloritStringId : uint32_t {
   IDS_SHEET_NOT_WRITTEN = 2007,
   IDS_SHEET_WRITTEN_TO = 2008,
   IDS_SHEET_NOT_OPENED = 2009,
+  // The progress window while the Map Editor backs up the track file, and the box when it cannot.
+  IDS_PREPARING_MAP_EDITOR = 2010,
+  IDS_MAP_EDITOR_NO_BACKUP = 2012,
   // The wait of a restart for the Velorit it replaces or that restarts.
   IDS_WAITING_FOR_RESTART = 2011,
   // How the offer of unsaved work names the project and its records.

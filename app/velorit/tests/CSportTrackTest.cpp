@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "velorit/CSportDB.h"
 #include "velorit/CSportEquipment.h"
@@ -306,21 +307,37 @@ TEST_F(CSportTrackTest, DiscardedEditRestoresOnlyACheckedBackup) {
   EXPECT_FALSE(fs::exists(TrackFolder("TrackFile_3_Copy")));
 }
 
-// The backup appears whole or not at all: a copy that fails leaves neither a backup nor a part of
-// one, and the track is not to be edited.
-TEST_F(CSportTrackTest, TheEditBackupAppearsWholeOrNotAtAll) {
+// The backup is copied through the run it is given (a worker), whole: a copy that fails leaves
+// neither a backup nor a part of one, names the file and why, and the track is not to be edited.
+TEST_F(CSportTrackTest, TheEditBackupIsCopiedThroughItsRunAndAppearsWholeOrNotAtAll) {
   MakeTrackFile("TrackFile_3", u"line", sporttest::TrackBuilder().Ride(2000, 20).points);
   CSportTrack* t = NewTrack(u"Edit", "TrackFile_3");
   ASSERT_NE(t->GetLine(), nullptr);
   const fs::path live = WorkingFolder("TrackFile_3");
   const uintmax_t size = fs::file_size(live / "oxuser.poi");
+  int runs = 0;
+  std::thread::id copiedOn;
+  const StoreRun_F run = [&](const Store_F& store) {
+    ++runs;
+    std::thread worker([&] {
+      copiedOn = std::this_thread::get_id();
+      store({});
+    });
+    worker.join();
+  };
   {
     testsupport::FileSizeLimit limit(size / 2);
-    EXPECT_FALSE(t->BeginEdit());
+    const FileReplaceResult failed = t->BeginEdit(run);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.error, std::errc::file_too_large);
+    EXPECT_EQ(failed.file.filename(), "oxuser.poi");
   }
+  EXPECT_EQ(runs, 1);
   for (const char* name : {"TrackFile_3_Copy", ".TrackFile_3_Copy.part"})
     EXPECT_FALSE(fs::exists(WorkingFolder(name))) << name;
-  ASSERT_TRUE(t->BeginEdit());
+  ASSERT_TRUE(t->BeginEdit(run));
+  EXPECT_EQ(runs, 2);
+  EXPECT_NE(copiedOn, std::this_thread::get_id());
   EXPECT_EQ(fs::file_size(WorkingFolder("TrackFile_3_Copy") / "oxuser.poi"), size);
   EXPECT_FALSE(fs::exists(WorkingFolder(".TrackFile_3_Copy.part")));
   EXPECT_TRUE(t->EndEdit(true));

@@ -4,8 +4,10 @@
 #include <QWebEnginePage>
 
 #include <string>
+#include <system_error>
 
 #include "CCefWebBrowser.h"
+#include "ProcessInfo.h"
 #include "vrkPageEscape.h"
 #include "vrkPagePolicy.h"
 
@@ -19,7 +21,7 @@ ClientHandler::ClientHandler(CCefWebBrowser* owner) : QObject(owner), m_owner(ow
   connect(owner, &CWebBrowser2::NavigateError, this, &ClientHandler::OnLoadError);
 }
 
-QString ClientHandler::LoadErrorText(const QString& address, int code) {
+QString ClientHandler::LoadErrorText(const QString& address, int code, std::optional<std::uintmax_t> fileSizeLimit) {
   const QString head =
       QStringLiteral("<html><head>") + QString::fromStdU16String(vrkPagePolicy::Meta(vrkPagePolicy::Scripts::kNone));
   if (code == kExpiredFormData) {
@@ -29,11 +31,18 @@ QString ClientHandler::LoadErrorText(const QString& address, int code) {
   }
   std::u16string escaped;
   vrkPageEscape::AppendHtmlText(escaped, reinterpret_cast<const char16_t*>(address.utf16()));
+  QString limit;
+  if (fileSizeLimit)
+    limit = QStringLiteral("<p>%1: this program runs under a file size limit of %2 bytes (ulimit -f), which the page "
+                           "engine's own buffers count against, so it cannot load its pages. Start the program "
+                           "without the limit.</p>")
+                .arg(QString::fromStdString(std::make_error_code(std::errc::file_too_large).message()))
+                .arg(*fileSizeLimit);
   return head + QStringLiteral("<title>Load Failed</title></head><body><h1>Load Failed</h1><h2>Load of URL ") +
          QString::fromStdU16String(escaped) + QStringLiteral("failed with error code ") + QString::number(code) +
-         QStringLiteral(".</h2></body></html>");
+         QStringLiteral(".</h2>") + limit + QStringLiteral("</body></html>");
 }
 
 void ClientHandler::OnLoadError(const QUrl& url, int code) {
-  m_owner->page()->setHtml(LoadErrorText(url.toString(), code));
+  m_owner->page()->setHtml(LoadErrorText(url.toString(), code, platform::fileSizeLimit()));
 }

@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 class CCefWebBrowser;
 class QUrl;
 
@@ -14,8 +17,10 @@ class ClientHandler : public QObject {
  public:
   explicit ClientHandler(CCefWebBrowser* owner);
 
-  // The error page of a failed load; the address is shown as text.
-  static QString LoadErrorText(const QString& address, int code);
+  // The error page of a failed load; the address is shown as text. Under a file size limit (in
+  // bytes) the page says so: the engine's own buffers count against it, so it may be the reason.
+  static QString LoadErrorText(const QString& address, int code,
+                               std::optional<std::uintmax_t> fileSizeLimit = std::nullopt);
 
  private:
   void OnLoadError(const QUrl& url, int code);

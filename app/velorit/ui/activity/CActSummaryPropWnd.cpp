@@ -4,7 +4,6 @@
 #include <QWebEngineSettings>
 
 #include <array>
-#include <filesystem>
 #include <optional>
 
 #include "velorit/ui/activity/ActivityDialogHooks.h"
@@ -13,6 +12,7 @@
 #include "velorit/PageFileRing.h"
 #include "velorit/SummaryPages.h"
 #include "velorit/VeloritHubCodes.h"
+#include "velorit/ui/widgets/PageFileView.h"
 #include "WebFolder.h"
 #include "duUnits.h"
 
@@ -44,7 +44,10 @@ std::u16string BuildPage(int pageIndex, const SummaryActivity_S* activity, const
 }  // namespace
 
 CActSummaryPropWnd::CActSummaryPropWnd(SummaryPageOwner_V* owner, QWidget* parent)
-    : CWebBrowser2(parent), m_owner(owner), m_imageFolder(WebFolder() + QStringLiteral("images/")) {
+    : CWebBrowser2(parent),
+      m_owner(owner),
+      m_imageFolder(WebFolder() + QStringLiteral("images/")),
+      m_view(new PageFileView(*this)) {
   // The pages are local files that show only local pictures.
   page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
   connect(this, &CWebBrowser2::BeforeNavigate2, this, &CActSummaryPropWnd::OnBeforeNavigate);
@@ -63,20 +66,13 @@ void CActSummaryPropWnd::ShowPage(CSportTrack* track, int pageIndex) {
   const QString images = QUrl::fromLocalFile(m_imageFolder).toString();
   const std::u16string page = BuildPage(pageIndex, activity ? &*activity : nullptr,
                                         reinterpret_cast<const char16_t*>(images.utf16()));
-  const char16_t* workspace = CSportDB::Instance().GetWorkspaceFolder();
-  const std::filesystem::path folder(workspace ? workspace : u"");
-  std::filesystem::path written;
+  // A page whose file cannot be written is shown from memory, without a word: the file is only the
+  // way to the view.
   utWString_C error;
-  if (!PageFiles()[static_cast<size_t>(pageIndex)].Write(page, folder, written, error)) {
-    // The page file is only the way to the view: without it (a full disk) the page is shown from
-    // memory, so that the pane never keeps figures that are no longer the activity's.
-    m_lastPage.clear();
-    ShowOwnHtml(QString::fromStdU16String(page), QUrl::fromLocalFile(QString::fromStdU16String(folder.u16string()) + u'/'));
-    return;
-  }
-  m_lastPage = QUrl::fromLocalFile(QString::fromStdU16String(written.u16string())).toString();
-  Navigate(m_lastPage);
+  m_view->Show(PageFiles()[static_cast<size_t>(pageIndex)], page, error);
 }
+
+const QString& CActSummaryPropWnd::LastPageAddress() const { return m_view->FileAddress(); }
 
 int32_t CActSummaryPropWnd::NextFileNumber(int pageIndex) {
   return pageIndex >= 0 && pageIndex < kPageCount ? PageFiles()[static_cast<size_t>(pageIndex)].NextNumber()

@@ -12,6 +12,7 @@
 #include "utWString.h"
 
 class CSportTrack;
+class PageFileView;
 
 // What the summary window asks of the dialog that holds it: show another page (an equal index does
 // nothing), ending in the window's ShowPage.
@@ -23,7 +24,7 @@ class SummaryPageOwner_V {
 
 // The HTML pane of the activity summary dialog: page 0 Summary, 1 Time, 2 Distance, 3 Speed and
 // 4 Elevation of one activity (or the placeholders of none), each written into the next of its
-// kind's five files in the workspace folder and shown from there. The tab links ("switch:...") and
+// kind's five files in the workspace folder and shown from there (PageFileView). The tab links ("switch:...") and
 // the Edit buttons ("cmd:editInfo", "cmd:editEquip") are caught before navigation and cancelled;
 // 307 and 308 rebuild the page shown.
 class CActSummaryPropWnd : public CWebBrowser2 {
@@ -35,8 +36,8 @@ class CActSummaryPropWnd : public CWebBrowser2 {
   ~CActSummaryPropWnd() override;
 
   // Stores the activity (may be null) and the index and builds that page in the distance unit of
-  // the settings; an index outside 0..4 builds nothing and leaves the page shown. A page file that
-  // cannot be written is reported and the pane keeps the page it shows.
+  // the settings; an index outside 0..4 builds nothing and leaves the page shown. A page whose file
+  // cannot be written or loaded is shown from memory.
   void ShowPage(CSportTrack* track, int pageIndex);
 
   // Each acts on its own addresses only, compared whole and case-sensitively, and then sets the
@@ -48,9 +49,9 @@ class CActSummaryPropWnd : public CWebBrowser2 {
   int PageIndex() const { return m_page; }
   CSportTrack* Track() const { return m_track; }
   int32_t ListenerId() const { return m_listener; }
-  // The file address of the last page written, empty before the first and while a page that could
-  // not be written is shown from memory.
-  const QString& LastPageAddress() const { return m_lastPage; }
+  // The file address of the last page written, empty before the first and while the page is shown
+  // from memory.
+  const QString& LastPageAddress() const;
 
   // The number the next page file of a kind (0..4) takes; the counters are shared by every window.
   static int32_t NextFileNumber(int pageIndex);
@@ -70,6 +71,6 @@ class CActSummaryPropWnd : public CWebBrowser2 {
   int m_page = -1;
   CSportTrack* m_track = nullptr;
   QString m_imageFolder;
-  QString m_lastPage;
+  PageFileView* m_view;
   int32_t m_listener = 0;
 };

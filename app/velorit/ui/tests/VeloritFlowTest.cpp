@@ -9,10 +9,15 @@
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <ctime>
 #include <fstream>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "velorit/ui/activity/CActivityCmdDlg.h"
 #include "velorit/ui/activity/dialogs/CActivityGraphDlg.h"
@@ -421,8 +426,26 @@ TEST_F(VeloritFlowTest, AQuitWithTheMapEditorOpenStoresNoneOfItsEditsAndLeavesNo
   EXPECT_EQ(ShownActivities(), stored);
 }
 
-// When no backup of the track file can be made (here a file stands where the backup is made), the
-// Map Editor tells so and does not open: no edit could be undone with Cancel.
+// What a write past the file size limit met: whether it ran on the interface thread, and whether
+// the interface thread handled an event while the write waited.
+std::thread::id g_interfaceThread;
+std::atomic<int> g_exceededOnInterface{0};
+std::atomic<int> g_exceededOnWorker{0};
+std::atomic<bool> g_exceeded{false};
+std::atomic<bool> g_eventAfterExceeding{false};
+
+// On the writing thread, before its write fails: holds the write until the interface thread has
+// handled an event, for at most 3 s (it never will when the write is its own).
+void HoldTheWriteForAnEvent(int) {
+  (std::this_thread::get_id() == g_interfaceThread ? g_exceededOnInterface : g_exceededOnWorker)++;
+  g_exceeded.store(true);
+  const timespec tenMs{0, 10'000'000};
+  for (int i = 0; i < 300 && !g_eventAfterExceeding.load(); ++i) nanosleep(&tenMs, nullptr);
+}
+
+// When no backup of the track file can be made (here the file size limit cuts its copy), the Map
+// Editor tells so and why and does not open: no edit could be undone with Cancel. The copy runs on
+// a worker while the windows go on handling their events.
 TEST_F(VeloritFlowTest, TheMapEditorDoesNotOpenWithoutABackupAndSaysWhy) {
   ASSERT_TRUE(Start());
   Download();
@@ -445,14 +468,24 @@ TEST_F(VeloritFlowTest, TheMapEditorDoesNotOpenWithoutABackupAndSaysWhy) {
     return true;
   });
   messages_.clear();
+  g_interfaceThread = std::this_thread::get_id();
+  QTimer events;
+  QObject::connect(&events, &QTimer::timeout, [] {
+    if (g_exceeded.load()) g_eventAfterExceeding.store(true);
+  });
+  events.start(5);
   {
-    const testsupport::FileSizeLimit limit(size - 1);
+    const testsupport::FileSizeLimit limit(size - 1, &HoldTheWriteForAnEvent);
     RunMapEditorCommand(page);
   }
   EXPECT_FALSE(opened);
+  EXPECT_EQ(g_exceededOnInterface.load(), 0) << "the backup is copied on a worker";
+  EXPECT_GT(g_exceededOnWorker.load(), 0);
+  EXPECT_TRUE(g_eventAfterExceeding.load()) << "the windows handle their events during the copy";
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_TRUE(messages_[0].contains(QStringLiteral("cannot be opened in the Map Editor"))) << messages_[0].toStdString();
   EXPECT_TRUE(messages_[0].contains(LangQString(track->GetTrackFile()))) << messages_[0].toStdString();
+  EXPECT_TRUE(messages_[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << messages_[0].toStdString();
 }
 
 // An exit with one track file that cannot be written or read (a folder where its journal goes)

@@ -53,7 +53,9 @@ class ModalDriver {
   ModalDriver() {
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
       QWidget* modal = QApplication::activeModalWidget();
-      if (!modal || dynamic_cast<CXDialogTemplate*>(modal) || m_busy.count(modal)) return;
+      // A window a handler took is not handed again: a handler that leaves it open (for a quit)
+      // would act on it once more at every tick.
+      if (!modal || dynamic_cast<CXDialogTemplate*>(modal) || m_busy.count(modal) || m_taken.contains(modal)) return;
       m_busy.insert(modal);
       bool taken = false;
       for (size_t i = 0; i < m_handlers.size() && !taken; ++i) {

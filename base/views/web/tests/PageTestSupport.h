@@ -36,6 +36,20 @@ inline QVariant PageValue(QWebEnginePage& page, const QString& script, int milli
   return answer->value_or(QVariant());
 }
 
+// The text of the document the page shows; empty when none came within the time.
+inline QString PagePlainText(QWebEnginePage& page, int milliseconds = 5000) {
+  auto text = std::make_shared<std::optional<QString>>();
+  QEventLoop loop;
+  QPointer<QEventLoop> waiting(&loop);
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  page.toPlainText([text, waiting](const QString& t) {
+    *text = t;
+    if (waiting) waiting->quit();
+  });
+  if (!text->has_value()) loop.exec();
+  return text->value_or(QString());
+}
+
 // True when the document the page shows is the one at the address and has finished loading. The
 // page's address changes before the old document goes, so only the document itself can tell.
 inline bool DocumentLoaded(QWebEnginePage& page, const QUrl& url) {

@@ -145,6 +145,16 @@ TEST(LoadErrorText, ShowsTheAddressAsText) {
   EXPECT_TRUE(ClientHandler::LoadErrorText(QString(), -400).contains(QStringLiteral("Expired Form Data")));
 }
 
+// Under a file size limit the engine cannot make its buffers: the page names the limit and the
+// system's reason, and says nothing of a limit without one.
+TEST(LoadErrorText, NamesAFileSizeLimitInForce) {
+  const QString limited = ClientHandler::LoadErrorText(QStringLiteral("file:///w/GMapV3TmpFile0.htm"), -2, 1024000);
+  EXPECT_TRUE(limited.contains(QStringLiteral("File too large"))) << limited.toStdString();
+  EXPECT_TRUE(limited.contains(QStringLiteral("1024000 bytes"))) << limited.toStdString();
+  EXPECT_FALSE(ClientHandler::LoadErrorText(QStringLiteral("file:///w/GMapV3TmpFile0.htm"), -2)
+                   .contains(QStringLiteral("File too large")));
+}
+
 TEST_F(WebBrowserTest, AnUnknownEngineMakesNoWindow) {
   RecordingBrowser browser;
   EXPECT_EQ(browser.Create(2, &parent_), nullptr);

@@ -81,7 +81,7 @@ void RegisterActivityDialogs() {
   SetActivityDialogHooks(std::move(hooks));
 
   MapPageHosts& hosts = MapPageHosts::Get();
-  hosts.runMapEditor = &RunModal<CActivityTrackEditDlg>;
+  hosts.runMapEditor = &CActivityTrackEditDlg::Open;
   hosts.setEarthView = &SetEarthView;
   hosts.readChartMarkers = [](const CSportGraphWnd* chart, MarkerInfo_S& markers) {
     return chart && chart->GetMarkerInfo(markers);

@@ -9,6 +9,7 @@
 #include "velorit/ui/activity/dialogs/ActivityMapTab.h"
 #include "velorit/ui/mappage/CGoogleMapHtmlCtrl.h"
 #include "velorit/ui/areamap/CMainAreaMapWnd.h"
+#include "CPDlgThread.h"
 #include "velorit/CSportTrack.h"
 #include "velorit/ui/widgets/CTabPageWnds.h"
 #include "velorit/ui/dialogs/ConfirmedEdit.h"
@@ -18,11 +19,13 @@
 #include "velorit/VeloritHubCodes.h"
 #include "velorit/VeloritStrings.h"
 #include "XMessageBox.h"
+#include "utLangString.h"
 #include "vrkObj.h"
 
 CActivityTrackEditDlg::CActivityTrackEditDlg(CSportTrack* track, QWidget* parent)
     : QDialog(parent),
       m_edited(track),
+      m_editing(track != nullptr),
       m_map(std::make_unique<ActivityMapTab>(this,
                                              [](CGoogleMapHtmlCtrl& map) {
                                                map.SetSyncZoom(true);
@@ -32,7 +35,6 @@ CActivityTrackEditDlg::CActivityTrackEditDlg(CSportTrack* track, QWidget* parent
                                              })),
       m_areaContainer(new CTabPageWnds(this)),
       m_areaMap(new CMainAreaMapWnd(false, m_areaContainer)) {
-  if (m_edited) m_editing = m_edited->BeginEdit();
   setWindowTitle(QStringLiteral("Map Editor"));
   setSizeGripEnabled(false);
   resize(1000, 640);
@@ -67,18 +69,21 @@ CActivityTrackEditDlg::~CActivityTrackEditDlg() {
   GetAppMsgHub().Unregister(m_listener);
 }
 
-int CActivityTrackEditDlg::exec() {
-  if (m_edited && !m_editing) {
-    // Without a backup Cancel could not undo the edits.
-    utWString_C text;
-    Format(text,
-           u"\"%s\" cannot be opened in the Map Editor: no backup of its track file \"%s\" could be made, "
-           u"so the edits could not be undone. Check that the workspace has space and can be written.",
-           m_edited->GetTrackName().GetStr(), m_edited->GetTrackFile().GetStr());
-    XMessageBox(parentWidget(), text.GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);
-    return QDialog::Rejected;
+void CActivityTrackEditDlg::Open(CSportTrack* track, QWidget* parent) {
+  if (!track) return;
+  // The copy grows with the track file; the editor is built once it is whole, so that no event the
+  // progress window handles meets a half-built editor.
+  const FileReplaceResult backup =
+      track->BeginEdit(CPDlgThread::StoreRun(LoadLangString(IDS_PREPARING_MAP_EDITOR).GetStr()));
+  if (!backup) {
+    const utWString_C text = FormatLangString(LoadLangString(IDS_MAP_EDITOR_NO_BACKUP).GetStr(),
+                                              {track->GetTrackName(), track->GetTrackFile(),
+                                               utWString_C(backup.Message().c_str())});
+    XMessageBox(parent, text.GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);
+    return;
   }
-  return QDialog::exec();
+  CActivityTrackEditDlg editor(track, parent);
+  editor.exec();
 }
 
 void CActivityTrackEditDlg::ShowTrack(CSportTrack* track) {

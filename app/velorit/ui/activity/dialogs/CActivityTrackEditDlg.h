@@ -14,19 +14,23 @@ class CTabPageWnds;
 class SavedWindowPlace;
 
 // The map editor of one activity: the activity on a map page on the left and in the area map with
-// its edit handles on the right. Opening it backs the activity's data up; OK keeps the edits (or
-// deletes the activity when its line was removed), Cancel restores the backup. Another selection
-// (306) changes what the maps show, never which activity OK or Cancel end. Without a backup the
-// editor does not open; one that goes without OK or Cancel (the program quits) undoes as Cancel.
+// its edit handles on the right. It is given an activity whose edit has begun (its data backed up);
+// OK keeps the edits (or deletes the activity when its line was removed), Cancel restores the
+// backup. Another selection (306) changes what the maps show, never which activity OK or Cancel
+// end. An editor that goes without OK or Cancel (the program quits) undoes as Cancel.
 class CActivityTrackEditDlg : public QDialog {
  public:
+  // The Map Editor command: backs the activity's data up on a worker behind the progress window,
+  // then opens the editor on the finished backup. Without a backup the user is told why and no
+  // editor opens, as Cancel could not undo its edits.
+  static void Open(CSportTrack* track, QWidget* parent);
+
+  // track: null, or an activity whose BeginEdit succeeded; the editor ends that edit.
   CActivityTrackEditDlg(CSportTrack* track, QWidget* parent = nullptr);
   ~CActivityTrackEditDlg() override;
 
   // Shows the activity on both maps, the area map keeping its view.
   void ShowTrack(CSportTrack* track);
-  // Tells the user and opens nothing when the backup could not be made.
-  int exec() override;
   void accept() override;
   void reject() override;
 

@@ -2,16 +2,10 @@
 
 #include <QWebEngineSettings>
 
-#include <filesystem>
 
-#include "velorit/CSportDB.h"
-#include "XMessageBox.h"
-
-CInfoPaneWeb::CInfoPaneWeb(PageFileRing& files, QWidget* parent) : CWebBrowser2(parent), m_files(files) {
+CInfoPaneWeb::CInfoPaneWeb(PageFileRing& files, QWidget* parent)
+    : CWebBrowser2(parent), m_files(files), m_view(new PageFileView(*this)) {
   page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-  m_showError = [this](const utWString_C& error) {
-    XMessageBox(this, error.GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);
-  };
   connect(this, &CWebBrowser2::BeforeNavigate2, this, [](const QUrl& url, bool, bool* cancel) {
     if (InfoPanePage::IsCommandAddress(url.toString().toStdU16String())) *cancel = true;
   });
@@ -20,16 +14,9 @@ CInfoPaneWeb::CInfoPaneWeb(PageFileRing& files, QWidget* parent) : CWebBrowser2(
 }
 
 bool CInfoPaneWeb::ShowPageText(const std::u16string& page) {
-  const char16_t* workspace = CSportDB::Instance().GetWorkspaceFolder();
-  std::filesystem::path written;
+  // The file is only the way to the view: a page shown from memory needs no word.
   utWString_C error;
-  if (!m_files.Write(page, std::filesystem::path(workspace ? workspace : u""), written, error)) {
-    m_showError(error);
-    return false;
-  }
-  m_lastPage = QUrl::fromLocalFile(QString::fromStdU16String(written.u16string())).toString();
-  Navigate(m_lastPage);
-  return true;
+  return m_view->Show(m_files, page, error);
 }
 
 void CInfoPaneWeb::SendValues(const InfoPanePage::Members& members) {

@@ -7,6 +7,7 @@
 #include "velorit/ui/activity/tests/ActivityFixture.h"
 #include "velorit/ui/activity/CActSummaryPropWnd.h"
 #include "velorit/CRegistrySetting.h"
+#include "FileSizeLimit.h"
 #include "PageTestSupport.h"
 #include "TempFolder.h"
 #include "duUnits.h"
@@ -175,16 +176,28 @@ TEST_F(ActSummaryPropWndTest, APageFileThatCannotBeWrittenIsShownFromMemory) {
   EXPECT_TRUE(window.LastPageAddress().isEmpty());
   QString text;
   ASSERT_TRUE(waitFor([&] {
-    bool done = false;
-    window.page()->toPlainText([&](const QString& t) {
-      text = t;
-      done = true;
-    });
-    waitFor([&] { return done; });
+    text = PagePlainText(*window.page());
     return !window.IsLoading() && text.contains(QStringLiteral("Evening ride"));
   })) << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("Morning ride")));
   EXPECT_FALSE(fs::exists(Workspace() / "SummaryTableTemp1.htm.part"));
+}
+
+// Under a file size limit (ulimit -f) the page file is written whole, but the page engine cannot
+// make the buffers it loads a file through (they count against the limit too): the page is shown
+// from memory instead of the engine's error page.
+TEST_F(ActSummaryPropWndTest, APageFileThatCannotBeLoadedUnderAFileSizeLimitIsShownFromMemory) {
+  CSportTrack* ride = MakeActivity(u"Morning ride", 5);
+  const testsupport::FileSizeLimit limit(1'024'000);
+  window.ShowPage(ride, 0);
+  const fs::path file = Workspace() / "SummaryTableTemp0.htm";
+  ASSERT_TRUE(fs::exists(file));
+  QString text;
+  EXPECT_TRUE(waitFor([&] {
+    text = PagePlainText(*window.page());
+    return !window.IsLoading() && text.contains(QStringLiteral("Morning ride"));
+  })) << text.toStdString();
+  EXPECT_TRUE(window.LastPageAddress().isEmpty());
 }
 
 TEST_F(ActSummaryPropWndTest, ALinkPlantedAtAPageFileNameIsReplacedAndTheFileItNamesKept) {

@@ -45,16 +45,7 @@ class HealthFixture : public SportUserFixture {
     return !pane.IsLoading() && !pane.GetPageUrl().isEmpty() &&
            DocumentLoaded(*pane.page(), pane.GetPageUrl());
   }
-  static QString PlainText(CHtmlInfoPane& pane) {
-    QString text;
-    bool done = false;
-    pane.page()->toPlainText([&](const QString& t) {
-      text = t;
-      done = true;
-    });
-    waitFor([&] { return done; });
-    return text;
-  }
+  static QString PlainText(CHtmlInfoPane& pane) { return PagePlainText(*pane.page()); }
 
  private:
   testsupport::ModalWatch m_modalWatch;

@@ -1,8 +1,11 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include "velorit/ui/charts/CSportGraphWnd.h"
 #include "velorit/ui/activity/dialogs/webtests/DialogFixture.h"
+#include "FileSizeLimit.h"
 
 namespace {
 
@@ -12,7 +15,6 @@ class InfoPanesTest : public DialogFixture {
  protected:
   InfoPanesTest() {
     for (CInfoPaneWeb* pane : {static_cast<CInfoPaneWeb*>(&play), static_cast<CInfoPaneWeb*>(&markers)}) {
-      pane->SetErrorFn([this](const utWString_C& error) { errors.push_back(Str(error)); });
       pane->resize(300, 400);
       pane->show();
     }
@@ -21,7 +23,6 @@ class InfoPanesTest : public DialogFixture {
 
   CTrackPlayPropWeb play;
   CMarkersInfoWeb markers;
-  std::vector<std::u16string> errors;
 };
 
 TEST_F(InfoPanesTest, SixWritesUseTheFiveFilesInTurn) {
@@ -41,15 +42,38 @@ TEST_F(InfoPanesTest, SixWritesUseTheFiveFilesInTurn) {
   EXPECT_EQ(std::string(mark, 2), "\xFF\xFE");
 }
 
-TEST_F(InfoPanesTest, APageThatCannotBeWrittenIsReportedAndTheOldPageStays) {
-  play.WritePage();
-  const QString shown = play.LastPageAddress();
-  const fs::path blocked = fs::path(db.GetWorkspaceFolder()) / "TrackPlayPropTempFile1.htm";
-  fs::create_directories(blocked / "taken");
-  play.WritePage();
-  EXPECT_EQ(errors.size(), 1u);
-  EXPECT_EQ(play.LastPageAddress(), shown);
-  EXPECT_TRUE(fs::is_directory(blocked));
+// A page file that cannot be written (a full disk) or loaded (a file size limit, which the page
+// engine's buffers count against) is no reason to keep the page shown before or to show a box: the
+// new page is shown from memory, and its cells still take the updates.
+TEST_F(InfoPanesTest, APageThatCannotBeWrittenOrLoadedIsShownFromMemory) {
+  CSportTrack* ride = MakeActivity(u"Ride", 10);
+  CSportTrack::PointInfo_S point;
+  ASSERT_EQ(ride->GetPointCount(), 10);
+  ASSERT_TRUE(ride->GetPointInfo(3, point));
+  struct Case {
+    const char* name;
+    std::function<void()> block;
+  };
+  const fs::path workspace(db.GetWorkspaceFolder());
+  std::optional<testsupport::FileSizeLimit> limit;
+  const Case cases[] = {
+      {"unwritable", [&] { fs::create_directories(workspace / "TrackPlayPropTempFile1.htm" / "taken"); }},
+      {"size limit", [&] { limit.emplace(1'024'000); }},
+  };
+  for (const Case& c : cases) {
+    play.WritePage();
+    ASSERT_TRUE(waitFor([&] { return Loaded(play); })) << c.name;
+    play.Update(&point);
+    ASSERT_NE(Cell(play, "LatitudeData"), "--") << c.name;
+    c.block();
+    play.WritePage();
+    EXPECT_TRUE(waitFor([&] { return play.LastPageAddress().isEmpty() && !play.IsLoading(); })) << c.name;
+    EXPECT_EQ(Cell(play, "LatitudeData"), "--") << c.name << ": the new page";
+    play.Update(&point);
+    EXPECT_NE(Cell(play, "LatitudeData"), "--") << c.name;
+    EXPECT_TRUE(messages.empty()) << c.name << ": " << (messages.empty() ? "" : messages.front());
+    limit.reset();
+  }
 }
 
 TEST_F(InfoPanesTest, UpdatesReachTheCellsOfTheShownPage) {

@@ -14,6 +14,12 @@ class TrackEditDlgTest : public DialogFixture {
   TrackEditDlgTest() { answer = XMB::kIdYes; }
   ~TrackEditDlgTest() override { SavedWindowPlace::SetProfileSection(nullptr); }
 
+  // The activity with its edit begun, as the Map Editor command hands it to the editor.
+  static CSportTrack* Begun(CSportTrack* track) {
+    EXPECT_TRUE(track->BeginEdit());
+    return track;
+  }
+
   void Remove(vrkObj_C* object) {
     utList_C<vrkObj_C*> objects;
     objects.AddTail(object);
@@ -25,7 +31,7 @@ class TrackEditDlgTest : public DialogFixture {
 TEST_F(TrackEditDlgTest, CancelRestoresTheActivityItBegan) {
   CSportTrack* ride = MakeActivity(u"Ride", 10);
   CSportTrack* other = MakeActivity(u"Other", 4);
-  CActivityTrackEditDlg dlg(ride);
+  CActivityTrackEditDlg dlg(Begun(ride));
   GetAppMsgHub().Broadcast(-1, kAppHubActivitySelected, other);
   EXPECT_EQ(dlg.ShownTrack(), other);
   EXPECT_EQ(dlg.EditedTrack(), ride);
@@ -44,7 +50,7 @@ TEST_F(TrackEditDlgTest, CancelRestoresTheActivityItBegan) {
 
 TEST_F(TrackEditDlgTest, OkKeepsTheEdits) {
   CSportTrack* ride = MakeActivity(u"Ride", 10);
-  CActivityTrackEditDlg dlg(ride);
+  CActivityTrackEditDlg dlg(Begun(ride));
   EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Map Editor"));
   Remove(Points(ride->GetLine())[4]);
   dlg.accept();
@@ -55,7 +61,7 @@ TEST_F(TrackEditDlgTest, OkKeepsTheEdits) {
 
 TEST_F(TrackEditDlgTest, OkAfterTheLineWasRemovedDeletesTheActivity) {
   CSportTrack* ride = MakeActivity(u"Ride", 10);
-  CActivityTrackEditDlg dlg(ride);
+  CActivityTrackEditDlg dlg(Begun(ride));
   Remove(ride->GetLine());
   sent.Clear();
   dlg.accept();
@@ -72,13 +78,13 @@ TEST_F(TrackEditDlgTest, TheSavedPlaceComesBack) {
   CSportTrack* ride = MakeActivity(u"Ride", 10);
   const QRect place(60, 70, 900, 600);
   {
-    CActivityTrackEditDlg dlg(ride);
+    CActivityTrackEditDlg dlg(Begun(ride));
     dlg.setGeometry(place);
     dlg.show();
     QApplication::processEvents();
     dlg.reject();
   }
-  CActivityTrackEditDlg again(ride);
+  CActivityTrackEditDlg again(Begun(ride));
   again.show();
   QApplication::processEvents();
   EXPECT_EQ(again.size(), place.size());
