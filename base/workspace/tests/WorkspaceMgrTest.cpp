@@ -436,7 +436,7 @@ TEST_F(WorkspaceMgrTest, LinesAreDrawnWhileAnOpenBuildsItsLayout) {
     });
     do {
       shown.clear();
-      vrkLeafLevels_C::Instance().PointsAtLevel(*leaf, 17, shown);
+      GetLayoutHost(leaf->GetFirstPoint())->LeafLevels().PointsAtLevel(*leaf, 17, shown);
     } while (!ended.load());
     worker.join();
   });
