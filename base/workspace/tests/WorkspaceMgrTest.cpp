@@ -566,3 +566,39 @@ TEST_F(WorkspaceMgrTest, AKilledRunsCommittedRemovalsReachTheProjectWithYes) {
   EXPECT_FALSE(fs::exists(Stored("P") / "attachfile" / "gone.txt")) << "Yes stored the attachment's removal";
   mgr.SetUnsavedWorkPrompts({});
 }
+
+// The open's run does the offer's file work too: the killed run's copy is compared with the stored
+// project on the run's worker before the question, which is asked between runs.
+TEST_F(WorkspaceMgrTest, AnOpensOfferIsWorkedOutInTheOpenRun) {
+  ASSERT_NE(MakeProject(u"P"), nullptr);
+  AddPlace(mgr, u"kept");
+  ASSERT_TRUE(mgr.CommitWorkingCopy());
+  EXPECT_EQ(mgr.CloseProject(false), WorkspaceMgr::kDeleteFailed) << "as a kill, the marked copy stays";
+  int runs = 0;
+  int runsBeforeAsked = -1;
+  bool askedInRun = false;
+  bool inRun = false;
+  UnsavedWorkPrompts_S prompts;
+  prompts.ask = [&](const utWString_C&) {
+    runsBeforeAsked = runs;
+    askedInRun = inRun;
+    return true;
+  };
+  mgr.SetUnsavedWorkPrompts(prompts);
+  mgr.SetOpenRun([&](const Store_F& store) {
+    inRun = true;
+    std::thread worker([&] { store({}); });
+    worker.join();
+    ++runs;
+    inRun = false;
+  });
+  int32_t error = 0;
+  vrkProject_C* project = mgr.OpenProject(Wide(u"P"), error);
+  mgr.SetOpenRun({});
+  mgr.SetUnsavedWorkPrompts({});
+  ASSERT_NE(project, nullptr) << error;
+  EXPECT_EQ(runsBeforeAsked, 1) << "the comparison's run";
+  EXPECT_FALSE(askedInRun);
+  EXPECT_EQ(runs, 3) << "the comparison, the work stored with Yes, the open's copy";
+  EXPECT_TRUE(HasPlace(project, u"kept"));
+}
