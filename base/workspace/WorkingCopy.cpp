@@ -456,7 +456,7 @@ void WorkingCopy::OfferUnsaved(const utWString_C& copiesFolder, const utWString_
       copy.Offer(shown, files, prompts, layout, run);
     else
       copy.OfferStranded(files, prompts, layout, run);
-    copy.Release();
+    copy.Release(run);
   }
 }
 

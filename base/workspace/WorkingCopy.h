@@ -93,7 +93,8 @@ class WorkingCopy {
   // not recovered is kept, and the user is told where it is and, after a failure, why. While the
   // project folder is not there, nothing is decided. Marked copies of stored projects that are gone
   // are offered through chooseFolder. The file work (reading, checking and comparing the copy's
-  // files with the stored project's, storing the work) goes through the run; the prompts are asked
+  // files with the stored project's, storing the work, deleting the copy) goes through the run; the
+  // prompts are asked
   // on the calling thread, between runs.
   static void OfferUnsaved(const utWString_C& copiesFolder, const utWString_C& project,
                            const utWString_C& storedFolder, const FileSet& files,

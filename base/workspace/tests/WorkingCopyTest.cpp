@@ -436,7 +436,8 @@ TEST_F(WorkingCopyTest, TheOfferSaysWhatTheWorkChanges) {
 }
 
 // The offer's file work goes through the run, on its worker: the copy is compared with the stored
-// project there, and the work stored there on Yes; the question is asked here, between the runs.
+// project there, and on Yes the work stored and the copy deleted there; the question is asked
+// here, between the runs.
 TEST_F(WorkingCopyTest, TheOfferComparesAndStoresInTheRunAndAsksOutsideIt) {
   struct Case {
     const char* name;
@@ -444,7 +445,7 @@ TEST_F(WorkingCopyTest, TheOfferComparesAndStoresInTheRunAndAsksOutsideIt) {
     size_t runs;
     const char* storedRows;
   };
-  const Case cases[] = {{"declined", false, 1, "a "}, {"stored", true, 2, "a work "}};
+  const Case cases[] = {{"declined", false, 1, "a "}, {"stored", true, 3, "a work "}};
   for (const Case& c : cases) {
     Recovering r(tempPath() / c.name);
     AddRows(r.copy / "oxuser.poi", {"work"});
@@ -476,6 +477,7 @@ TEST_F(WorkingCopyTest, TheOfferComparesAndStoresInTheRunAndAsksOutsideIt) {
     EXPECT_FALSE(askedInRun) << c.name;
     EXPECT_TRUE(Has(r.asked, u"other data of the project")) << c.name << ": " << utToUtf8(r.asked[0]);
     EXPECT_EQ(Rows(r.stored / "oxuser.poi"), c.storedRows) << c.name;
+    EXPECT_EQ(fs::exists(r.copy), !c.answer) << c.name;
   }
 }
 

@@ -599,6 +599,6 @@ TEST_F(WorkspaceMgrTest, AnOpensOfferIsWorkedOutInTheOpenRun) {
   ASSERT_NE(project, nullptr) << error;
   EXPECT_EQ(runsBeforeAsked, 1) << "the comparison's run";
   EXPECT_FALSE(askedInRun);
-  EXPECT_EQ(runs, 3) << "the comparison, the work stored with Yes, the open's copy";
+  EXPECT_EQ(runs, 4) << "the comparison, the work stored with Yes, the killed run's copy deleted, the open's copy";
   EXPECT_TRUE(HasPlace(project, u"kept"));
 }
