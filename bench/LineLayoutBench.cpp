@@ -1,7 +1,8 @@
 // A line of 200,000 track points (a wandering walk sampled every second, with GPS noise): building
 // its layout (leaves of 512 points and their boxes) and display levels (Douglas-Peucker against
-// the 18 zoom tolerances), the pure importance computation alone, and a split in the middle followed
-// by the merge of the two halves. Counters: points, and how many points each zoom level shows.
+// the 18 zoom tolerances), the pure importance computation alone, the map drawing's read of the
+// points each leaf shows at a level, and a split in the middle followed by the merge of the two
+// halves. Counters: points, and how many points each zoom level shows.
 
 #include <benchmark/benchmark.h>
 
@@ -100,6 +101,33 @@ void BM_ImportanceOnly(benchmark::State& state) {
   state.counters["points"] = kPoints;
 }
 BENCHMARK(BM_ImportanceOnly)->Unit(benchmark::kMillisecond);
+
+// The map drawing's read of the leaves' index: the points of every leaf of the line at the level,
+// as a window asks for them when it draws the whole line.
+void BM_LeafPointsAtLevel(benchmark::State& state) {
+  Project& p = Shared();
+  if (!p.line) {
+    state.SkipWithError("project not built");
+    return;
+  }
+  vrkLine::ResetLayout(p.line);
+  vrkLine::ComputeSegments(p.line);
+  vrkLine::ComputeLayout(p.line);
+  vrkLine::ComputeDisplayLevels(p.line, 0);
+  const auto level = static_cast<int32_t>(state.range(0));
+  std::vector<vrkWayPoint_C*> shown;
+  int64_t leaves = 0;
+  for (auto _ : state) {
+    leaves = 0;
+    shown.clear();
+    for (const vrkLineSegment_C* leaf = vrkLine::GetFirstSegment(p.line); leaf; leaf = leaf->GetNext(), ++leaves)
+      p.host.LeafLevels().PointsAtLevel(*leaf, level, shown);
+    benchmark::DoNotOptimize(shown.data());
+  }
+  state.counters["leaves"] = static_cast<double>(leaves);
+  state.counters["shown"] = static_cast<double>(shown.size());
+}
+BENCHMARK(BM_LeafPointsAtLevel)->Arg(10)->Arg(17)->Unit(benchmark::kMicrosecond);
 
 void BM_SplitMerge(benchmark::State& state) {
   Project& p = Shared();

@@ -12,7 +12,9 @@
 // inline_store_total_ms), as without the program's store run. BM_OpenLargeTrip: the open of the
 // same trip of 1,000,000 points as the trip manager opens it, run before the saves; beside it the
 // same open with its file work on the interface thread (inline_open_gap_ms, inline_open_total_ms).
-// BM_ExportTripArchive: File > Export Trip File of the same trip.
+// BM_OpenLargeTripAfterKill: the same open after a kill that left every placemark renamed and
+// unsaved, whose offer is answered Yes. BM_ExportTripArchive: File > Export Trip File of the same
+// trip.
 //
 // Counters: longest_gap_ms (the longest over the iterations), longest_gap_at_ms (when that gap ended,
 // from the trigger), gaps_over_200ms (all iterations), total_ms (the command's time, trigger to
@@ -52,6 +54,7 @@
 #include "GuiGapProbe.h"
 #include "PageSchemes.h"
 #include "wayfarn/ui/shell/ProgramHooks.h"
+#include "wayfarn/TripWorkNames.h"
 #include "wayfarn/WayfarnStrings.h"
 #include "wayfarn/WorkspaceMgr.h"
 #include "wayfarn/commands/trackCmdObj.h"
@@ -328,35 +331,89 @@ bool Open(WayfarnRun& run, Gaps& gaps, benchmark::State& state) {
   return true;
 }
 
+// The opens of the iterations, each after the step that leaves what it finds (false with the error
+// set on the state), then the same once more with the file work on the interface thread, as without
+// the program's open run (inline_open_gap_ms, inline_open_total_ms).
+void MeasureOpens(benchmark::State& state, WayfarnRun& run, const std::function<bool()>& before) {
+  GapTotals totals;
+  bool opened = true;
+  for (auto _ : state) {
+    Gaps gaps;
+    if (!(opened = before() && Open(run, gaps, state))) break;
+    state.SetIterationTime(gaps.totalMs / 1e3);
+    totals.Add(gaps);
+  }
+  Gaps inline_;
+  if (opened && before()) {
+    WorkspaceMgr::Instance().SetOpenRun({});
+    Open(run, inline_, state);
+    run.InstallHooks();
+  }
+  if (!run.Unexpected().empty()) state.SkipWithError(("unexpected windows: " + run.Unexpected()).c_str());
+  totals.Report(state);
+  state.counters["inline_open_gap_ms"] = inline_.longestMs;
+  state.counters["inline_open_total_ms"] = inline_.totalMs;
+}
+
 void BM_OpenLargeTrip(benchmark::State& state) {
   WayfarnRun* run = LargeTrip();
   if (!run) {
     state.SkipWithError("Wayfarn did not start with its trip");
     return;
   }
-  GapTotals totals;
-  bool opened = true;
-  for (auto _ : state) {
-    Gaps gaps;
-    if (!(opened = Open(*run, gaps, state))) break;
-    state.SetIterationTime(gaps.totalMs / 1e3);
-    totals.Add(gaps);
-  }
-  // The comparison: the same open once more with its file work on the interface thread, as without
-  // the program's open run.
-  Gaps inline_;
-  if (opened) {
-    WorkspaceMgr::Instance().SetOpenRun({});
-    Open(*run, inline_, state);
-    run->InstallHooks();
-  }
-  if (!run->Unexpected().empty()) state.SkipWithError(("unexpected windows: " + run->Unexpected()).c_str());
-  totals.Report(state);
-  state.counters["inline_open_gap_ms"] = inline_.longestMs;
-  state.counters["inline_open_total_ms"] = inline_.totalMs;
+  MeasureOpens(state, *run, [] { return true; });
 }
 // Before the saves, which add tracks to the trip.
 BENCHMARK(BM_OpenLargeTrip)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// A killed run's unsaved work: every placemark renamed as its properties window renames it and the
+// renames committed into the working copy, which is left marked as a kill leaves it; false with the
+// error set on the state.
+bool LeaveKilledRenames(WayfarnRun& run, int n, benchmark::State& state) {
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  vrkProject_C* trip = workspace.GetActiveProject();
+  int renamed = 0;
+  for (vrkObj_C* poi = trip ? trip->GetStore()->GetFirst(kVrkPOI) : nullptr; poi; poi = trip->GetStore()->GetNext(poi)) {
+    PlaceMarkInfo_S info;
+    info.name = utWString_C(utFromUtf8("Killed " + std::to_string(n) + "." + std::to_string(++renamed)).c_str());
+    trackCmdObj_C::Instance().SetObjectProperty(poi, info);
+  }
+  if (renamed == 0 || workspace.KeepUnsavedWork() != WorkspaceMgr::kOk) {
+    state.SkipWithError("the renames were not committed into the working copy");
+    return false;
+  }
+  // The open that follows is that of the next run: nothing asks to save.
+  run.Document().SetModifiedFlag(false);
+  state.counters["renamed"] = renamed;
+  return true;
+}
+
+// BM_OpenLargeTripAfterKill: the open of the large trip after a kill that left every placemark
+// renamed in the working copy; the offer names the renamed records (compared with the stored trip
+// record by record) and the benchmark's own prompts store them with Yes, as the user's answer
+// would.
+void BM_OpenLargeTripAfterKill(benchmark::State& state) {
+  WayfarnRun* run = LargeTrip();
+  if (!run) {
+    state.SkipWithError("Wayfarn did not start with its trip");
+    return;
+  }
+  UnsavedWorkPrompts_S prompts;
+  int asked = 0;
+  prompts.ask = [&asked](const utWString_C&) {
+    ++asked;
+    return true;
+  };
+  prompts.tell = [&state](const utWString_C& text) { state.SkipWithError(utToUtf8(text.GetStr()).c_str()); };
+  NameTripWork(prompts);
+  WorkspaceMgr::Instance().SetUnsavedWorkPrompts(prompts);
+  static int kills = 0;
+  MeasureOpens(state, *run, [&] { return LeaveKilledRenames(*run, ++kills, state); });
+  // Prompts that outlive the benchmark would reach into it.
+  WorkspaceMgr::Instance().SetUnsavedWorkPrompts({});
+  state.counters["offers"] = asked;
+}
+BENCHMARK(BM_OpenLargeTripAfterKill)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // The change a save stores: kRename a placemark renamed as its properties window renames it,
 // kNewTrack a track of 50,000 points added as an import adds it.

@@ -324,7 +324,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   // Before the trip's own files are looked at: a trip that lost its database takes it back from
   // unsaved work.
   WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, ProjectFileCopies, m_unsavedPrompts,
-                            {utWString_C(), true});
+                            {utWString_C(), true}, m_openRun);
   if (!IsExistingFile(CombinePath(stored, kProjectDatabaseFile, false))) {
     m_tripLock.release();
     error = kOpenFailed;

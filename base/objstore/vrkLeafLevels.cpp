@@ -12,11 +12,6 @@ std::atomic<uint64_t> g_changes{1};
 
 }  // namespace
 
-vrkLeafLevels_C& vrkLeafLevels_C::Instance() {
-  static vrkLeafLevels_C levels;
-  return levels;
-}
-
 void vrkLeafLevels_C::NoteChange() { g_changes.fetch_add(1, std::memory_order_relaxed); }
 
 void vrkLeafLevels_C::Build(const vrkLineSegment_C& leaf, Leaf_S& index) {
@@ -52,18 +47,15 @@ void vrkLeafLevels_C::Build(const vrkLineSegment_C& leaf, Leaf_S& index) {
 }
 
 void vrkLeafLevels_C::Forget(const vrkLineSegment_C* leaf) {
-  const std::lock_guard<std::mutex> hold(m_lock);
   m_leaves.erase(leaf);
 }
 
 void vrkLeafLevels_C::Clear() {
-  const std::lock_guard<std::mutex> hold(m_lock);
   m_leaves.clear();
 }
 
 void vrkLeafLevels_C::PointsAtLevel(const vrkLineSegment_C& leaf, int32_t level, std::vector<vrkWayPoint_C*>& out) {
   if (level < 0 || level >= kZoomLevels) return;
-  const std::lock_guard<std::mutex> hold(m_lock);
   Leaf_S& index = m_leaves[&leaf];
   if (index.change != g_changes.load(std::memory_order_relaxed) || index.first != leaf.GetFirstPoint() ||
       index.last != leaf.GetLastPoint() || index.count != leaf.GetCount())

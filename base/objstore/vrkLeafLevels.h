@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -14,11 +13,12 @@ class vrkLineSegment_C;
 // at a level are found without walking the leaf's chain: per leaf its points that have a level, in
 // the leaf's order, and their positions sorted by level. A leaf's index is made on first use and
 // made again after any change of a layout or of a display level (NoteChange), so a change needs no
-// bookkeeping here. Drawn from on the interface thread; a layout built on a worker (a project
-// being opened) frees leaves meanwhile, so every use holds the lock.
+// bookkeeping here. Each layout host keeps the index of its own leaves (vrkLayoutHost_C::LeafLevels),
+// used on the thread that has the host's project: a project opened on a worker builds its layout
+// and lets go of leaves in its own index there, and hands both over with the project once the run
+// has ended, so the windows read theirs without a lock.
 class vrkLeafLevels_C {
  public:
-  static vrkLeafLevels_C& Instance();
   // Called by everything that changes a leaf's points or a waypoint's display level.
   static void NoteChange();
 
@@ -42,7 +42,6 @@ class vrkLeafLevels_C {
   };
   static void Build(const vrkLineSegment_C& leaf, Leaf_S& index);
 
-  std::mutex m_lock;
   std::unordered_map<const vrkLineSegment_C*, Leaf_S> m_leaves;
   std::vector<uint64_t> m_shown;  // one bit per position of the leaf being read
 };

@@ -330,7 +330,7 @@ void vrkLayoutHost_C::Unbind() {
     for (vrkObj_C* r = store->GetFirst(kVrkWP); r; r = store->GetNext(r))
       static_cast<vrkWayPoint_C*>(r)->segment = nullptr;
   }
-  vrkLeafLevels_C::Instance().Clear();
+  m_leafLevels.Clear();
   if (m_storeNo != 0 && g_hosts[m_storeNo] == this) g_hosts[m_storeNo] = nullptr;
   m_storeNo = 0;
 }
@@ -358,7 +358,7 @@ vrkLineSegment_C* vrkLayoutHost_C::NewSegment(bool container, bool leaf) {
 
 void vrkLayoutHost_C::FreeSegment(vrkLineSegment_C* segment) {
   if (!segment || segment == m_container) return;
-  vrkLeafLevels_C::Instance().Forget(segment);
+  m_leafLevels.Forget(segment);
   m_pool->Free(segment);
 }
 

@@ -7,6 +7,7 @@
 #include "duGeometry.h"
 #include "utBlockPool.h"
 #include "utList.h"
+#include "vrkLeafLevels.h"
 #include "vrkObj.h"
 
 class vrkObjStore_C;
@@ -131,9 +132,12 @@ class vrkLayoutHost_C {
   // The project's bounding box, kept here by the project when it computes it.
   const duGeoRect_C& GetProjectBox() const { return m_projectBox; }
   void SetProjectBox(const duGeoRect_C& box) { m_projectBox = box; }
+  // The display levels of this host's leaves.
+  vrkLeafLevels_C& LeafLevels() { return m_leafLevels; }
 
  private:
   std::unique_ptr<utBlockPool_C> m_pool;
+  vrkLeafLevels_C m_leafLevels;
   vrkLineSegment_C* m_container;
   duGeoRect_C m_projectBox;
   uint8_t m_storeNo = 0;

@@ -433,7 +433,8 @@ std::vector<utWString_C> WorkingCopy::StoredFoldersWithUnsavedWork(const utWStri
 
 void WorkingCopy::OfferUnsaved(const utWString_C& copiesFolder, const utWString_C& project,
                                const utWString_C& storedFolder, const FileSet& files,
-                               const UnsavedWorkPrompts_S& prompts, const StoredLayout_S& layout) {
+                               const UnsavedWorkPrompts_S& prompts, const StoredLayout_S& layout,
+                               const StoreRun_F& run) {
   const utWString_C shown = ProjectAsShown(prompts, project);
   const std::u16string storedIdentity = FolderIdentity(FolderText(storedFolder));
   for (const fs::path& path : CopyFolders(copiesFolder)) {
@@ -452,15 +453,15 @@ void WorkingCopy::OfferUnsaved(const utWString_C& copiesFolder, const utWString_
     WorkingCopy copy;
     if (!copy.Hold(folder, utWString_C(mark.stored.c_str()))) continue;  // a running program has it open
     if (ours)
-      copy.Offer(shown, files, prompts, layout);
+      copy.Offer(shown, files, prompts, layout, run);
     else
-      copy.OfferStranded(files, prompts, layout);
-    copy.Release();
+      copy.OfferStranded(files, prompts, layout, run);
+    copy.Release(run);
   }
 }
 
 void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const UnsavedWorkPrompts_S& prompts,
-                        const StoredLayout_S& layout) {
+                        const StoredLayout_S& layout, const StoreRun_F& run) {
   const MarkText mark = ReadMark(m_folder);
   const std::string stored = StoredVersion(m_storedFolder);
   if (mark.declined) {
@@ -484,18 +485,28 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
       prompts.tell(WorkspaceText(IDS_WS_FOLDER_ABSENT, {shown, where, SetTrailingSlash(m_storedFolder, false)}));
     return;
   }
-  Recovery recovery = Prepare(m_folder, m_storedFolder, files, mark, layout.gridsNamedByDatabase);
-  // What lies beside the database goes with it: while the copy's database holds nothing new and the
-  // stored project was not saved since, the files beside it (a track file ahead of the summaries)
-  // and, without new project files, the staged entries and removals are of changes that never
-  // committed.
-  if (recovery.unfit.Empty() && !recovery.databaseChanged && mark.version == stored) {
-    recovery.companions.clear();
-    if (recovery.projectFiles.empty()) {
-      recovery.entries.clear();
-      recovery.removed.clear();
+  const fs::path copyFolder = ToFsPath(where);
+  const fs::path storedFolder = ToFsPath(SetTrailingSlash(m_storedFolder, false));
+  Recovery recovery;
+  std::u16string changes;
+  // The copy's files are checked and compared with the stored project's, record by record, in the
+  // run; only the question is asked here.
+  RunFileWork(run, [&] {
+    recovery = Prepare(m_folder, m_storedFolder, files, mark, layout.gridsNamedByDatabase);
+    // What lies beside the database goes with it: while the copy's database holds nothing new and
+    // the stored project was not saved since, the files beside it (a track file ahead of the
+    // summaries) and, without new project files, the staged entries and removals are of changes
+    // that never committed.
+    if (recovery.unfit.Empty() && !recovery.databaseChanged && mark.version == stored) {
+      recovery.companions.clear();
+      if (recovery.projectFiles.empty()) {
+        recovery.entries.clear();
+        recovery.removed.clear();
+      }
     }
-  }
+    if (recovery.unfit.Empty() && !recovery.Empty() && prompts.ask)
+      changes = DescribeUnsavedWork(Describe(recovery, copyFolder, storedFolder, prompts.records), layout.companions);
+  });
   // Without prompts nothing is decided: the copy waits for a run that can ask.
   if (!recovery.unfit.Empty()) {
     if (!prompts.tell) return;
@@ -516,15 +527,12 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
   if (!prompts.ask) return;
   // Saved since by another run: the copy's work is older than the stored project.
   const bool older = mark.version != stored && recovery.databaseChanged;
-  const std::u16string changes =
-      DescribeUnsavedWork(Describe(recovery, ToFsPath(where), ToFsPath(SetTrailingSlash(m_storedFolder, false)), prompts.records),
-                          layout.companions);
   // The question names the project and what changed; the copy's folder is the program's own.
   text = WorkspaceText(older ? IDS_WS_OFFER_OLDER : IDS_WS_OFFER, {shown, changes.c_str()});
   const bool yes = older && prompts.askDefaultNo ? prompts.askDefaultNo(text) : prompts.ask(text);
   if (yes) {
-    const FileReplaceResult result = Store(ToFsPath(SetTrailingSlash(m_storedFolder, false)),
-                                           ToFsPath(SetTrailingSlash(layout.saveRoot, false)), recovery);
+    FileReplaceResult result;
+    RunFileWork(run, [&] { result = Store(storedFolder, ToFsPath(SetTrailingSlash(layout.saveRoot, false)), recovery); });
     if (result && SetUnsaved(false)) return;
     text = WorkspaceText(IDS_WS_STORE_FAILED, {shown, result.Message().c_str()});
   } else {
@@ -535,7 +543,7 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
 }
 
 void WorkingCopy::OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S& prompts,
-                                const StoredLayout_S& layout) {
+                                const StoredLayout_S& layout, const StoreRun_F& run) {
   if (!prompts.chooseFolder && !prompts.tell) return;
   const utWString_C where = SetTrailingSlash(m_folder, false);
   const utWString_C gone = SetTrailingSlash(m_storedFolder, false);
@@ -555,12 +563,14 @@ void WorkingCopy::OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S
     failure = error ? PathText(target) + u": " + utFromUtf8(error.message())
                     : WorkspaceString(IDS_WS_PROJECT_THERE, {PathText(target).c_str()});
   } else {
-    fs::create_directories(target, error);
-    const Recovery recovery =
-        Prepare(m_folder, stored, files, ReadMark(m_folder), layout.gridsNamedByDatabase);
-    failure = error ? PathText(target) + u": " + utFromUtf8(error.message()) : recovery.unfit.reason;
-    if (failure.empty())
-      failure = Store(target, layout.saveRoot.IsEmpty() ? target : target.parent_path(), recovery).Message();
+    RunFileWork(run, [&] {
+      fs::create_directories(target, error);
+      const Recovery recovery =
+          Prepare(m_folder, stored, files, ReadMark(m_folder), layout.gridsNamedByDatabase);
+      failure = error ? PathText(target) + u": " + utFromUtf8(error.message()) : recovery.unfit.reason;
+      if (failure.empty())
+        failure = Store(target, layout.saveRoot.IsEmpty() ? target : target.parent_path(), recovery).Message();
+    });
   }
   if (failure.empty()) {
     SetUnsaved(false);

@@ -92,10 +92,14 @@ class WorkingCopy {
   // was saved since the copy's work began, and deletes the copy once that is done. A copy that is
   // not recovered is kept, and the user is told where it is and, after a failure, why. While the
   // project folder is not there, nothing is decided. Marked copies of stored projects that are gone
-  // are offered through chooseFolder.
+  // are offered through chooseFolder. The file work (reading, checking and comparing the copy's
+  // files with the stored project's, storing the work, deleting the copy) goes through the run; the
+  // prompts are asked
+  // on the calling thread, between runs.
   static void OfferUnsaved(const utWString_C& copiesFolder, const utWString_C& project,
                            const utWString_C& storedFolder, const FileSet& files,
-                           const UnsavedWorkPrompts_S& prompts, const StoredLayout_S& layout = {});
+                           const UnsavedWorkPrompts_S& prompts, const StoredLayout_S& layout = {},
+                           const StoreRun_F& run = {});
 
   // Takes the lock of an existing working copy folder of that stored project (a marked folder holds
   // unsaved work); false when another holder has it or this object holds a copy already.
@@ -131,10 +135,11 @@ class WorkingCopy {
  private:
   // The offer of this held, marked copy (see OfferUnsaved).
   void Offer(const utWString_C& shown, const FileSet& files, const UnsavedWorkPrompts_S& prompts,
-             const StoredLayout_S& layout);
+             const StoredLayout_S& layout, const StoreRun_F& run);
   // The offer of this held copy whose stored project is gone; stored as a project in a chosen
   // folder, laid out the same way.
-  void OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S& prompts, const StoredLayout_S& layout);
+  void OfferStranded(const FileSet& files, const UnsavedWorkPrompts_S& prompts, const StoredLayout_S& layout,
+                     const StoreRun_F& run);
   // Keeps the copy and its mark and offers it no more.
   bool Decline();
 

@@ -197,7 +197,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   MigrateImageFolder(stored);
 
   WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, AllFiles(), m_unsavedPrompts,
-                            {SaveRoot(), false, m_companionNoun});
+                            {SaveRoot(), false, m_companionNoun}, m_openRun);
 
   utWString_C working;
   for (int32_t count = 1; count <= kWorkingNameCount && working.IsEmpty(); ++count) {

@@ -158,7 +158,7 @@ class vrkLineLayoutTest : public MapProjectTest {
   }
   // For each leaf and display level, whether the leaves' index gives the points of the chain walk.
   void ExpectIndexAsWalk(const vrkLine_C* line, const char* when) {
-    vrkLeafLevels_C& index = vrkLeafLevels_C::Instance();
+    vrkLeafLevels_C& index = host_->LeafLevels();
     int leaf = 0;
     for (const vrkLineSegment_C* s = vrkLine::GetFirstSegment(line); s; s = s->GetNext(), ++leaf) {
       for (int32_t level = 0; level < kZoomLevels; ++level) {

@@ -39,3 +39,27 @@ TEST(PendingEditsTest, NestedFreezesHoldUntilTheLastEnds) {
   outer.reset();
   EXPECT_FALSE(PendingEdits::Frozen());
 }
+
+// Only the end of the outermost freeze is told, to the members that listen, and it hands nothing
+// over by itself.
+TEST(PendingEditsTest, TheEndOfTheLastFreezeIsToldToTheMembersThatListen) {
+  int thawed = 0;
+  int flushed = 0;
+  bool frozenWhenTold = true;
+  PendingEdits::Member listening([&] { ++flushed; },
+                                 [&] {
+                                   ++thawed;
+                                   frozenWhenTold = PendingEdits::Frozen();
+                                 });
+  PendingEdits::Member deaf([&] { ++flushed; });
+  {
+    const PendingEdits::Freeze outer;
+    {
+      const PendingEdits::Freeze inner;
+    }
+    EXPECT_EQ(thawed, 0) << "the outer freeze still holds";
+  }
+  EXPECT_EQ(thawed, 1);
+  EXPECT_FALSE(frozenWhenTold);
+  EXPECT_EQ(flushed, 0);
+}

@@ -20,8 +20,6 @@
 namespace {
 
 constexpr int kNavigationMs = 100;
-// How often queued commands look again whether the run that holds the project has ended.
-constexpr int kFrozenRetryMs = 10;
 
 QString& StartPageAddress() {
   static QString address = QStringLiteral("about:blank");
@@ -150,12 +148,15 @@ void CCefWebBrowser::AskForCommands(int delayMs) {
 
 void CCefWebBrowser::RunCommands() {
   m_commandsAsked = false;
-  // While a save, a copy or an export holds the project the commands wait in the queue.
-  if (PendingEdits::Frozen()) {
-    AskForCommands(kFrozenRetryMs);
-    return;
-  }
+  // While a save, a copy or an export holds the project the commands wait in the queue, until the
+  // end of the run's freeze asks for a pass (OnThawed).
+  if (PendingEdits::Frozen()) return;
   HandCommands();
+}
+
+void CCefWebBrowser::OnThawed() {
+  // In a pass of its own, once the code that ended the run has returned.
+  if (!m_queue.IsEmpty()) AskForCommands(0);
 }
 
 void CCefWebBrowser::HandCommands() {

@@ -20,7 +20,8 @@ class QWebChannel;
 // The page window of engine 0. Its pages get the object "jsCmd" (main frame only) whose Call(text)
 // queues a command that the next pass of the event loop hands to OnPageCommand in arrival order
 // ("CMD:ReloadPage" asks for OnReloadPage instead); the queued commands are pending edits
-// (PendingEdits), handed over at once before a save and kept waiting while one runs. The first
+// (PendingEdits), handed over at once before a save and kept waiting while one runs, until its end
+// asks for them. The first
 // navigation shows the start page;
 // requested addresses wait in a list that the 100 ms navigation timer loads, newest only, once no
 // page is loading.
@@ -64,6 +65,8 @@ class CCefWebBrowser : public CWebBrowser2 {
   void AskForCommands(int delayMs);
   // Every queued command to its handler, in arrival order.
   void HandCommands();
+  // The run that held the project has ended: the commands that waited for it are asked for.
+  void OnThawed();
 
   QStringList m_pending;
   bool m_started = false;
@@ -78,5 +81,5 @@ class CCefWebBrowser : public CWebBrowser2 {
   QWebChannel* m_channel;
   // The printer of the print under way.
   std::unique_ptr<QPrinter> m_printer;
-  PendingEdits::Member m_pendingCommands{[this] { HandCommands(); }};
+  PendingEdits::Member m_pendingCommands{[this] { HandCommands(); }, [this] { OnThawed(); }};
 };

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -431,6 +432,52 @@ TEST_F(WorkingCopyTest, TheOfferSaysWhatTheWorkChanges) {
                             u"added (sunset); 1 file removed (old.txt).\n"),
               std::u16string::npos)
         << c.name << ": " << utToUtf8(question);
+  }
+}
+
+// The offer's file work goes through the run, on its worker: the copy is compared with the stored
+// project there, and on Yes the work stored and the copy deleted there; the question is asked
+// here, between the runs.
+TEST_F(WorkingCopyTest, TheOfferComparesAndStoresInTheRunAndAsksOutsideIt) {
+  struct Case {
+    const char* name;
+    bool answer;
+    size_t runs;
+    const char* storedRows;
+  };
+  const Case cases[] = {{"declined", false, 1, "a "}, {"stored", true, 3, "a work "}};
+  for (const Case& c : cases) {
+    Recovering r(tempPath() / c.name);
+    AddRows(r.copy / "oxuser.poi", {"work"});
+    std::vector<std::thread::id> ranOn;
+    bool inRun = false;
+    bool askedInRun = false;
+    UnsavedWorkPrompts_S prompts = r.Prompts();
+    prompts.ask = [&](const utWString_C& question) {
+      askedInRun = inRun;
+      r.asked.push_back(ToText(question));
+      return c.answer;
+    };
+    const StoreRun_F run = [&](const Store_F& store) {
+      inRun = true;
+      std::thread worker([&] {
+        ranOn.push_back(std::this_thread::get_id());
+        store({});
+      });
+      worker.join();
+      inRun = false;
+      // The question must come from what the run compared: the copy's database goes once it has
+      // ended, unless the work is still to be stored.
+      if (!c.answer) fs::remove(r.copy / "oxuser.poi");
+    };
+    WorkingCopy::OfferUnsaved(Wide(r.copies), Wide(u"Trip"), Wide(r.stored), kProjectFiles, prompts, {}, run);
+    ASSERT_EQ(ranOn.size(), c.runs) << c.name;
+    for (const std::thread::id& on : ranOn) EXPECT_NE(on, std::this_thread::get_id()) << c.name;
+    ASSERT_EQ(r.asked.size(), 1u) << c.name;
+    EXPECT_FALSE(askedInRun) << c.name;
+    EXPECT_TRUE(Has(r.asked, u"other data of the project")) << c.name << ": " << utToUtf8(r.asked[0]);
+    EXPECT_EQ(Rows(r.stored / "oxuser.poi"), c.storedRows) << c.name;
+    EXPECT_EQ(fs::exists(r.copy), !c.answer) << c.name;
   }
 }
 

@@ -436,7 +436,7 @@ TEST_F(WorkspaceMgrTest, LinesAreDrawnWhileAnOpenBuildsItsLayout) {
     });
     do {
       shown.clear();
-      vrkLeafLevels_C::Instance().PointsAtLevel(*leaf, 17, shown);
+      GetLayoutHost(leaf->GetFirstPoint())->LeafLevels().PointsAtLevel(*leaf, 17, shown);
     } while (!ended.load());
     worker.join();
   });
@@ -565,4 +565,40 @@ TEST_F(WorkspaceMgrTest, AKilledRunsCommittedRemovalsReachTheProjectWithYes) {
   EXPECT_FALSE(fs::exists(Stored("P") / "imagegrid" / "grid1")) << "Yes stored the grid's removal";
   EXPECT_FALSE(fs::exists(Stored("P") / "attachfile" / "gone.txt")) << "Yes stored the attachment's removal";
   mgr.SetUnsavedWorkPrompts({});
+}
+
+// The open's run does the offer's file work too: the killed run's copy is compared with the stored
+// project on the run's worker before the question, which is asked between runs.
+TEST_F(WorkspaceMgrTest, AnOpensOfferIsWorkedOutInTheOpenRun) {
+  ASSERT_NE(MakeProject(u"P"), nullptr);
+  AddPlace(mgr, u"kept");
+  ASSERT_TRUE(mgr.CommitWorkingCopy());
+  EXPECT_EQ(mgr.CloseProject(false), WorkspaceMgr::kDeleteFailed) << "as a kill, the marked copy stays";
+  int runs = 0;
+  int runsBeforeAsked = -1;
+  bool askedInRun = false;
+  bool inRun = false;
+  UnsavedWorkPrompts_S prompts;
+  prompts.ask = [&](const utWString_C&) {
+    runsBeforeAsked = runs;
+    askedInRun = inRun;
+    return true;
+  };
+  mgr.SetUnsavedWorkPrompts(prompts);
+  mgr.SetOpenRun([&](const Store_F& store) {
+    inRun = true;
+    std::thread worker([&] { store({}); });
+    worker.join();
+    ++runs;
+    inRun = false;
+  });
+  int32_t error = 0;
+  vrkProject_C* project = mgr.OpenProject(Wide(u"P"), error);
+  mgr.SetOpenRun({});
+  mgr.SetUnsavedWorkPrompts({});
+  ASSERT_NE(project, nullptr) << error;
+  EXPECT_EQ(runsBeforeAsked, 1) << "the comparison's run";
+  EXPECT_FALSE(askedInRun);
+  EXPECT_EQ(runs, 4) << "the comparison, the work stored with Yes, the killed run's copy deleted, the open's copy";
+  EXPECT_TRUE(HasPlace(project, u"kept"));
 }

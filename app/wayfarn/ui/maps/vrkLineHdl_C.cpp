@@ -8,7 +8,6 @@
 #include "wayfarn/ui/maps/MapObjPopup_I.h"
 #include "MapPathPainter.h"
 #include "utList.h"
-#include "vrkLeafLevels.h"
 #include "vrkLineLayout.h"
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
@@ -28,12 +27,13 @@ void ForEach(utList_C<T>& list, Fn fn) {
   for (utListNode_S* position = list.GetHeadPosition(); position;) fn(utList_C<T>::GetNext(position));
 }
 
-// The segment's points at the level: at a display level from the leaves' index, which touches
-// only those points; every point for kAllPoints.
+// The segment's points at the level: at a display level from the index of its host's leaves,
+// which touches only those points; every point for kAllPoints.
 std::vector<vrkWayPoint_C*> PointsAtLevel(const vrkLineSegment_C* segment, int32_t level) {
   std::vector<vrkWayPoint_C*> out;
-  if (level >= 0 && level < kZoomLevels) {
-    vrkLeafLevels_C::Instance().PointsAtLevel(*segment, level, out);
+  vrkLayoutHost_C* host = GetLayoutHost(segment->GetFirstPoint());
+  if (host && level >= 0 && level < kZoomLevels) {
+    host->LeafLevels().PointsAtLevel(*segment, level, out);
     return out;
   }
   Points points;

@@ -273,8 +273,9 @@ TEST_F(WebBrowserTest, ChromiumCallWantsATextAndOnlyTheProgramsPagesHaveTheBridg
   EXPECT_TRUE(view->GetCommandQueue().IsEmpty());
 }
 
-// Queued page commands are pending edits: while a save runs they wait, and a save takes them in
-// before it starts.
+// Queued page commands are pending edits: while a save runs they wait, a save takes them in
+// before it starts, and the end of its freeze itself asks for a pass over those that waited: they
+// are handed over with the posted events that follow it, no timer looks for the end.
 TEST_F(WebBrowserTest, PageCommandsWaitWhileASaveRunsAndASaveTakesThemIn) {
   RecordingBrowser browser;
   auto* view = qobject_cast<CCefWebBrowser*>(browser.Create(0, &parent_));
@@ -293,8 +294,8 @@ TEST_F(WebBrowserTest, PageCommandsWaitWhileASaveRunsAndASaveTakesThemIn) {
     waitFor([] { return false; }, 200);
     EXPECT_EQ(browser.commands.size(), 1u);
   }
-  ASSERT_TRUE(waitFor([&] { return browser.commands.size() == 2; }, 5000));
-  EXPECT_EQ(browser.commands.back(), "cmd:during");
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(browser.commands, (std::vector<std::string>{"cmd:before", "cmd:during"}));
 }
 
 TEST_F(WebBrowserTest, DumpDescribesEachArgument) {
