@@ -5,7 +5,7 @@
 #include <string>
 
 #include "BenchFolder.h"
-#include "WorkspaceMgr.h"
+#include "wayfarn/WorkspaceMgr.h"
 #include "utFileTime.h"
 #include "utUtf8Text.h"
 #include "vrkLineLayout.h"
