@@ -181,6 +181,33 @@ TEST_F(CPhotoManagerTest, ABatchsThumbnailsAreWrittenOnTheWorkerOnceThePhotosHav
   EXPECT_NE(listed[0]->KeptThumbnail().size(), listed[3]->KeptThumbnail().size()) << "two shapes of photo";
 }
 
+// Thumbnails that cannot be written (the work folder gone while the photos were read) lose no
+// photo and are told to no one: the photos are listed without them.
+TEST_F(CPhotoManagerTest, ThumbnailsThatCannotBeWrittenLoseNoPhoto) {
+  const std::vector<std::u16string> paths{Copy("IMG_2065.JPG", "a.jpg"), Copy("kodak-dc210.jpg", "k.jpg")};
+  const fs::path folder(manager_->GetWorkFolder());
+  std::vector<std::u16string> messages;
+  manager_->SetMessageHook([&messages](const std::u16string& text) { messages.push_back(text); });
+  WorkerRun run;
+  run.block = [&folder](const std::function<void()>& next) {
+    fs::remove_all(folder);
+    next();
+  };
+  manager_->SetPhotoRun(run.Run());
+  EXPECT_TRUE(manager_->AddPhotoFiles(paths));
+  manager_->SetPhotoRun({});
+  manager_->SetMessageHook(nullptr);
+  EXPECT_EQ(run.works, 2);
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_EQ(manager_->GetPhotoCount(), 2);
+  EXPECT_EQ(FileRecordCount(vrkMediaKind::kPhoto), 2);
+  for (const std::u16string& path : paths) {
+    ASSERT_NE(manager_->FindPhoto(path), nullptr);
+    EXPECT_FALSE(manager_->FindPhoto(path)->KeptThumbnail().isNull());
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(CPhotoManagerTest, LoadingFolders) {
   fs::create_directories(tempPath() / "in" / "sub");
   CopyTestPhoto("IMG_2065.JPG", tempPath() / "in" / "sub" / "a.jpg");
