@@ -106,7 +106,8 @@ class CPhotoManager {
   void DecodeFiles(const std::vector<std::u16string>& paths, int32_t cameraTimeBias, int32_t displayTimeBias,
                    const PhotoProgress_F& progress, const Decoded_F& decoded) const;
   // Puts a decoded file into its list and its record into the project, unless the path is listed
-  // already; the photo, or null. Its thumbnail is queued for the work folder (WriteQueuedThumbnails).
+  // already; the photo, or null. Its thumbnail goes into the work folder, through the photo run,
+  // once the read that took it has ended.
   CPhoto* Adopt(DecodedFile file);
   // After a load into a manager that was empty before (wasEmpty): the lists are sorted and the
   // earliest photo is the current one.
@@ -131,8 +132,8 @@ class CPhotoManager {
   // Stamps every photo file; read-only ones are left unchanged and their file names returned, and a
   // photo whose stamp failed stays unchanged and is named through the message hook.
   ReadOnlyNames StampAllPhotos(bool withTime, bool withPosition, const PhotoProgress_F& progress);
-  // Rotates the photo's working image and renews its thumbnail; the trip keeps its quarter turns,
-  // which a reload turns it by again.
+  // Rotates the photo's working image and renews its thumbnail (written through the photo run); the
+  // trip keeps its quarter turns, which a reload turns it by again.
   bool RotatePhoto(CPhoto* photo, int32_t code);
 
   // Adds files as photos, else as media items, through the photo run; `listed` sees the photo of
