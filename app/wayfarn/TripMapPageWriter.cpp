@@ -243,9 +243,9 @@ bool TripMapPageWriter::CopyPhotos(const std::u16string& folder, const std::vect
                                    int32_t photoSize, bool thumbnails, MapPageFailure_S& failure) const {
   bool copied = true;
   CPhotoManager::CopyFailure_S refused;
-  const Copy_F copy = [&](const PhotoProgress_F& progress, const CPhotoManager::Offload_F& offload) {
+  const Copy_F copy = [&](const PhotoProgress_F& progress, const CPhotoManager::PhotoRun_F& run) {
     copied = CPhotoManager::GetInstance().ExportPhotoFiles(folder, static_cast<uint32_t>(photoSize), photos,
-                                                           progress, thumbnails, kThumbnailSize, offload, &refused);
+                                                           progress, thumbnails, kThumbnailSize, run, &refused);
   };
   if (m_photoCopy)
     m_photoCopy(copy);

@@ -18,10 +18,10 @@ struct vrkLine_C;
 class TripMapPageWriter : public MapPageWriter {
  public:
   // The photo copying of a page: called on the interface thread, it reports to the progress
-  // function and makes the copies through the offload it is given (CPhotoManager::ExportPhotoFiles).
+  // function and makes the copies through the photo run it is given (CPhotoManager::ExportPhotoFiles).
   using Copy_F =
-      std::function<void(const PhotoProgress_F& progress, const CPhotoManager::Offload_F& offload)>;
-  // Runs copy, for example with a progress runner's worker as the offload; by default the copy runs
+      std::function<void(const PhotoProgress_F& progress, const CPhotoManager::PhotoRun_F& run)>;
+  // Runs copy, for example with a progress runner's worker as the photo run; by default the copy runs
   // on the spot without progress.
   using PhotoCopy_F = std::function<void(const Copy_F& copy)>;
 

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "CPhotoManager.h"
+#include "CTimeZoneList.h"
 #include "wayfarn/CRegistrySetting.h"
-#include "wayfarn/CTimeZoneList.h"
 #include "wayfarn/WayfarnHubCodes.h"
 #include "utJsonValue.h"
 #include "utLangString.h"
@@ -132,12 +132,12 @@ cmdResult_S* toolCmdObj_C::ApplyOptions(const OptionsParam_S& options) {
       CRegistrySetting::g_GetPhotoDaylightSaving() != options.photoDaylightSaving) {
     CTimeZoneList zones;
     zones.Load();
-    const TimeZoneData_S* zone = nullptr;
-    const bool found = zones.FindByStdName(options.photoTimeZone.GetStr(), &zone);
+    const TimeZoneEntry* entry = zones.FindByStdName(
+        QString::fromUtf16(options.photoTimeZone.GetStr(), options.photoTimeZone.GetLength()));
     CRegistrySetting::g_SetPresetPhotoTimeZone(options.photoTimeZone);
     CRegistrySetting::g_SetPhotoDaylightSaving(options.photoDaylightSaving);
-    if (found) {
-      photos.SetCameraTimeBias(zone->Bias + (options.photoDaylightSaving ? zone->DaylightBias : 0));
+    if (entry) {
+      photos.SetCameraTimeBias(entry->zone.Bias + (options.photoDaylightSaving ? entry->zone.DaylightBias : 0));
       photos.RebindPhotos();
     }
   }

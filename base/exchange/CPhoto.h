@@ -85,8 +85,8 @@ class CPhoto {
   // A thumbnail of the image file at that height, kept nowhere (any thread); null when the file
   // cannot be read.
   static QImage MakeThumbnail(const std::u16string& path, int32_t height);
-  // Writes the thumbnail of that height; false when there is none or it cannot be saved.
-  bool SaveThumbnail(const std::u16string& path);
+  // Any thread: writes a thumbnail as a JPEG file; false when there is none or it cannot be saved.
+  static bool SaveThumbnail(const QImage& thumbnail, const std::u16string& path);
   // A JPEG or TIFF copy whose longer side is at most size, with the photo's EXIF data; size 0
   // copies the file. A failure leaves no file at path.
   bool SaveScaledImage(const std::u16string& path, uint32_t size) const;

@@ -211,8 +211,7 @@ QImage CPhoto::GetThumbnail(int32_t height) {
   return m_thumbnail;
 }
 
-bool CPhoto::SaveThumbnail(const std::u16string& path) {
-  QImage thumbnail = GetThumbnail(kThumbnailHeight);
+bool CPhoto::SaveThumbnail(const QImage& thumbnail, const std::u16string& path) {
   return !thumbnail.isNull() && thumbnail.save(Q(path), "JPEG", 100);
 }
 

@@ -16,8 +16,13 @@ CPhotoManager::~CPhotoManager() {
   ClearAll();
 }
 
-bool CPhotoManager::Offloaded(const Offload_F& offload, const std::function<bool()>& part) {
-  return offload ? offload(part) : part();
+bool CPhotoManager::RunPhotoWork(const PhotoRun_F& run, const PhotoWork_F& work) {
+  if (run) return run(work);
+  return work({}, [](const std::function<void()>& block) { block(); });
+}
+
+bool CPhotoManager::Offloaded(const PhotoRun_F& run, const std::function<bool()>& part) {
+  return RunPhotoWork(run, [&part](const PhotoProgress_F&, const HandOver_F&) { return part(); });
 }
 
 CPhotoManager::FileWrite CPhotoManager::WriteUnlessReadOnly(const std::u16string& path,

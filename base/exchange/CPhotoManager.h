@@ -31,11 +31,18 @@ class CPhotoManager {
   // use, or empty when there is none.
   using IconLookup_F = std::function<std::u16string(const std::u16string& name)>;
 
-  // Runs the part of a photo run that touches nothing of the manager, its photos or the project
-  // (the photo files' writes and copies), for example on a worker behind a progress window, and
-  // gives the part's answer. The manager takes what the part needs before and applies what it did
-  // after it, on its own thread. Empty: the part runs on the calling thread.
-  using Offload_F = std::function<bool(const std::function<bool()>& part)>;
+  // Hands a block to the manager's thread, which runs it between its events.
+  using HandOver_F = std::function<void(std::function<void()> block)>;
+  // The part of a photo operation that touches nothing of the manager, its photos or the project:
+  // the photo files' reads, writes and copies and the thumbnails' writes. It reports its progress
+  // (false once it is to stop), hands what it read over, and answers whether it did its whole job.
+  using PhotoWork_F = std::function<bool(const PhotoProgress_F& progress, const HandOver_F& handOver)>;
+  // Runs such a part, for example on a worker behind a progress window with Cancel, and gives its
+  // answer; every block handed over has run when it returns. The manager takes what the part needs
+  // before and applies what it did after it, on its own thread. Empty: the part runs on the
+  // calling thread, each block at once. (The suite's store run does not serve here: a photo part
+  // reports progress, stops at a Cancel and hands its reads over while it goes on.)
+  using PhotoRun_F = std::function<bool(const PhotoWork_F& work)>;
 
   // Opens a document with the desktop's program for it; false when none could be started.
   using OpenDocument_F = std::function<bool(const std::u16string& path)>;
@@ -73,20 +80,11 @@ class CPhotoManager {
   // Listens to the project hub (code 12 with first word 1 re-binds); null stops listening.
   void SetProjectHub(utMsgHub_C* hub);
 
-  // Hands a block to the manager's thread, which runs it between its events.
-  using HandOver_F = std::function<void(std::function<void()> block)>;
-  // A read of photo files that touches nothing of the manager: it reports its progress (false once
-  // it is to stop) and hands what it read over.
-  using Read_F = std::function<void(const PhotoProgress_F& progress, const HandOver_F& handOver)>;
-  // Runs a read, for example on a worker behind a progress window with Cancel, and answers whether
-  // it ran to its end; every block handed over has run when it returns. Empty: the read runs on
-  // the calling thread, each block at once.
-  using ReadRun_F = std::function<bool(const Read_F& read)>;
-  // How every read of photo files into the lists runs.
-  void SetReadRun(ReadRun_F run) { m_readRun = std::move(run); }
+  // How every read of photo files into the lists, and the writes of their thumbnails, run.
+  void SetPhotoRun(PhotoRun_F run) { m_photoRun = std::move(run); }
 
   // Adds the photo and media files of a folder (and of its sub-folders when recursive), entries
-  // by name, through the read run; the progress sees the program-wide photo count and each path.
+  // by name, through the photo run; the progress sees the program-wide photo count and each path.
   // False when the read was stopped (the files read so far are added).
   bool LoadPhotos(const std::u16string& folder, bool recursive);
 
@@ -108,7 +106,8 @@ class CPhotoManager {
   void DecodeFiles(const std::vector<std::u16string>& paths, int32_t cameraTimeBias, int32_t displayTimeBias,
                    const PhotoProgress_F& progress, const Decoded_F& decoded) const;
   // Puts a decoded file into its list and its record into the project, unless the path is listed
-  // already; the photo, or null.
+  // already; the photo, or null. Its thumbnail goes into the work folder, through the photo run,
+  // once the read that took it has ended.
   CPhoto* Adopt(DecodedFile file);
   // After a load into a manager that was empty before (wasEmpty): the lists are sorted and the
   // earliest photo is the current one.
@@ -117,7 +116,7 @@ class CPhotoManager {
   // told on the hub for a photo and silently for a media item.
   void RemovePhoto(CPhoto* photo);
   void RemoveMedia(CMediaFile* item);
-  // Rebuilds both lists from the project's file records, the photos read through the read run. A
+  // Rebuilds both lists from the project's file records, the photos read through the photo run. A
   // photo whose file is not found, or whose read was stopped, keeps its record and binding and is
   // listed as missing; an unreadable file loses its record. False when the read was stopped.
   bool ReloadFromProject();
@@ -126,18 +125,18 @@ class CPhotoManager {
   CMediaFile* GetCurrentMedia() const { return m_currentMedia; }
   void SetCurrentMedia(CMediaFile* item) { m_currentMedia = item; }
   int32_t ListCameras(std::vector<std::u16string>& list) const;
-  // Writes each changed position into its photo file (through `offload`); failures are told
+  // Writes each changed position into its photo file (through `run`); failures are told
   // through the message hook. Photos made read-only are left unchanged; their file names are
   // returned.
-  ReadOnlyNames SaveGPSData(const PhotoProgress_F& progress, const Offload_F& offload = {});
+  ReadOnlyNames SaveGPSData(const PhotoProgress_F& progress, const PhotoRun_F& run = {});
   // Stamps every photo file; read-only ones are left unchanged and their file names returned, and a
   // photo whose stamp failed stays unchanged and is named through the message hook.
   ReadOnlyNames StampAllPhotos(bool withTime, bool withPosition, const PhotoProgress_F& progress);
-  // Rotates the photo's working image and renews its thumbnail; the trip keeps its quarter turns,
-  // which a reload turns it by again.
+  // Rotates the photo's working image and renews its thumbnail (written through the photo run); the
+  // trip keeps its quarter turns, which a reload turns it by again.
   bool RotatePhoto(CPhoto* photo, int32_t code);
 
-  // Adds files as photos, else as media items, through the read run; `listed` sees the photo of
+  // Adds files as photos, else as media items, through the photo run; `listed` sees the photo of
   // each path that is one, already listed or added, on the manager's thread. False when the read
   // was stopped (the files read so far are added).
   bool AddPhotoFiles(const std::vector<std::u16string>& paths,
@@ -179,10 +178,10 @@ class CPhotoManager {
   // scaled to size under "photo/" and the icon pool and the project's own icons under "icon/". The view mode
   // writes only the KML, opens it with the desktop's KML viewer and copies the photos beside it in the
   // background. The KML is written on the calling thread; the photos' copies and the archive are made through
-  // `offload`. A failed archive's file and reason go to saved when given.
+  // `run`. A failed archive's file and reason go to saved when given.
   bool BuildKMZ(const std::u16string& path, uint32_t size, const PhotoProgress_F& progress, bool view);
   bool ExportKMZ(const std::u16string& path, utList_C<vrkLine_C*>& tracks, const std::vector<CPhoto*>& photos,
-                 uint32_t size, const PhotoProgress_F& progress, bool view, const Offload_F& offload = {},
+                 uint32_t size, const PhotoProgress_F& progress, bool view, const PhotoRun_F& run = {},
                  FileReplaceResult* saved = nullptr);
   bool ViewInGoogleEarth(uint32_t size);
   // What makes the view mode's background copies; by default the scaled copy of the photo file.
@@ -199,33 +198,36 @@ class CPhotoManager {
   // Scaled copies (and thumbnails) of the photos into a folder; false when the callback stopped or
   // the disk refused a copy, which ends the run and is given in `failure`. The photos' comments go
   // into their records and what to copy is read on the calling thread; the copies are made through
-  // `offload`, and the photos whose pictures could not be read are told in one message after them.
+  // `run`, and the photos whose pictures could not be read are told in one message after them.
   bool ExportPhotoFiles(const std::u16string& folder, uint32_t size, const std::vector<CPhoto*>& photos,
                         const PhotoProgress_F& progress, bool thumbnails, uint32_t thumbnailSize,
-                        const Offload_F& offload = {}, CopyFailure_S* failure = nullptr);
+                        const PhotoRun_F& run = {}, CopyFailure_S* failure = nullptr);
   // The bound POIs of the photos, then every POI of the project that the binding did not make.
   int32_t GetPhotoObjects(const std::vector<CPhoto*>& photos, utList_C<vrkPOI_C*>& list) const;
 
   // Time shifts by a span of days, hours, minutes and seconds, written into each photo file; false
-  // when the span is 0. The files are written through `offload`. Failures are told through the
+  // when the span is 0. The files are written through `run`. Failures are told through the
   // callback and do not stop the run. Photos made read-only keep their time; their file names go
   // to readOnly when given.
   bool ShiftAllTimes(bool forward, int32_t days, int32_t hours, int32_t minutes, int32_t seconds,
-                     const PhotoProgress_F& progress, const Offload_F& offload = {},
+                     const PhotoProgress_F& progress, const PhotoRun_F& run = {},
                      ReadOnlyNames* readOnly = nullptr);
   bool ShiftPhotoTimes(const std::vector<CPhoto*>& photos, bool forward, int32_t days, int32_t hours,
                        int32_t minutes, int32_t seconds, const PhotoProgress_F& progress,
-                       const Offload_F& offload = {}, ReadOnlyNames* readOnly = nullptr);
+                       const PhotoRun_F& run = {}, ReadOnlyNames* readOnly = nullptr);
 
  private:
   struct KmzRun;
   bool PrepareKMZ(KmzRun& run, const PhotoProgress_F& progress);
   // Packs (or, in view mode, shows) a run whose KML is written; the photos' copies and the archive
-  // are made through `offload`.
+  // are made through `photoRun`.
   bool FinishKMZ(KmzRun& run, const std::u16string& path, const std::vector<CPhoto*>& photos, uint32_t size,
-                 const PhotoProgress_F& progress, bool view, const Offload_F& offload,
+                 const PhotoProgress_F& progress, bool view, const PhotoRun_F& photoRun,
                  FileReplaceResult* saved);
-  static bool Offloaded(const Offload_F& offload, const std::function<bool()>& part);
+  // The work through the run, or on the calling thread when there is none; its answer.
+  static bool RunPhotoWork(const PhotoRun_F& run, const PhotoWork_F& work);
+  // A part that neither reports through the run nor hands anything over, through the run.
+  static bool Offloaded(const PhotoRun_F& run, const std::function<bool()>& part);
   // Any thread: how the write of one photo file went; a file made read-only is not tried.
   struct FileWrite {
     bool readOnly = false;
@@ -236,14 +238,19 @@ class CPhotoManager {
   static void CountAddedPhoto();
   static int32_t OnProjectNotify(int32_t sender, int32_t code, utHubParam_C param, void* user);
   void HandOutTimeBiases();
-  void WriteThumbnail(CPhoto& photo);
+  // Queues the thumbnail of a photo with a file record (which names its file) for the work folder.
+  void QueueThumbnail(CPhoto& photo);
+  // Writes the queued thumbnails through the photo run. One that cannot be written is left out,
+  // as the map pages do without it.
+  void WriteQueuedThumbnails();
   // Any thread: one file read as DecodeFolder reads it; neither member set when it is neither.
   DecodedFile DecodeFile(const std::u16string& path, int32_t cameraTimeBias, int32_t displayTimeBias) const;
   // Any thread: the progress of a read at entry `index` of `count`; false when it is to stop.
   static bool ReportEntry(int32_t index, int32_t count, const std::u16string& path,
                           const PhotoProgress_F& progress);
-  // Runs a read (decode, handing each file read on) through the read run; the manager takes each
-  // file on its thread (take). False when the read was stopped.
+  // Runs a read (decode, handing each file read on) through the photo run; the manager takes each
+  // file on its thread (take), then the thumbnails of the photos taken are written through the
+  // same run. False when the read was stopped.
   bool ReadThrough(const std::function<void(const PhotoProgress_F&, const Decoded_F&)>& decode,
                    const Decoded_F& take);
   // A photo read for one of the project's file records (none: its read was stopped) joins the list
@@ -257,7 +264,7 @@ class CPhotoManager {
   void DropOrphanPOIAndTell(vrkPOI_C* poi);
   // Shifts the photos, reporting progress; false when the callback stopped the run.
   static bool ShiftList(const std::vector<CPhoto*>& photos, int64_t span, const PhotoProgress_F& progress,
-                        const Offload_F& offload, ReadOnlyNames* readOnly);
+                        const PhotoRun_F& run, ReadOnlyNames* readOnly);
   // Sets every photo's and media item's matched track point (none when no timed point is within
   // the tolerance); false without an open project.
   bool MatchByTime();
@@ -290,5 +297,11 @@ class CPhotoManager {
   IconCopy_F m_projectIconCopy;
   std::function<std::vector<bool>(const vrkLine_C*)> m_pieceStarts;
   PhotoCopyRuns m_copies;
-  ReadRun_F m_readRun;
+  PhotoRun_F m_photoRun;
+  // A thumbnail image and the work-folder file it goes to.
+  struct ThumbnailWrite {
+    QImage image;
+    std::u16string path;
+  };
+  std::vector<ThumbnailWrite> m_thumbnailWrites;
 };

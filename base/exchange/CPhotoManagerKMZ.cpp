@@ -100,7 +100,7 @@ bool CPhotoManager::PrepareKMZ(KmzRun& run, const PhotoProgress_F& progress) {
 
 bool CPhotoManager::FinishKMZ(KmzRun& run, const std::u16string& path, const std::vector<CPhoto*>& photos,
                               uint32_t size, const PhotoProgress_F& progress, bool view,
-                              const Offload_F& offload, FileReplaceResult* saved) {
+                              const PhotoRun_F& photoRun, FileReplaceResult* saved) {
   if (view) {
     const std::u16string kml = run.kml.toStdU16String();
     bool opened =
@@ -143,7 +143,7 @@ bool CPhotoManager::FinishKMZ(KmzRun& run, const std::u16string& path, const std
   const std::u16string root = run.folder->path().toStdU16String();
   const std::u16string kml = run.kml.toStdU16String();
   size_t done = 0;
-  const bool packed = Offloaded(offload, [&] {
+  const bool packed = Offloaded(photoRun, [&] {
     for (Entry& entry : entries) {
       entry.copied = SaveScaledPhotoCopy(entry.source, entry.target, size);
       ++done;
@@ -189,7 +189,7 @@ bool CPhotoManager::BuildKMZ(const std::u16string& path, uint32_t size, const Ph
 
 bool CPhotoManager::ExportKMZ(const std::u16string& path, utList_C<vrkLine_C*>& tracks,
                               const std::vector<CPhoto*>& photos, uint32_t size,
-                              const PhotoProgress_F& progress, bool view, const Offload_F& offload,
+                              const PhotoProgress_F& progress, bool view, const PhotoRun_F& photoRun,
                               FileReplaceResult* saved) {
   KmzRun run;
   if (!PrepareKMZ(run, progress) || !m_project || !m_project->IsOpen()) return false;
@@ -206,7 +206,7 @@ bool CPhotoManager::ExportKMZ(const std::u16string& path, utList_C<vrkLine_C*>& 
   options.pieceStarts = m_pieceStarts;
   vrkProjExportKML_C exporter(m_project, &options, &tracks, &pois, &files);
   if (!exporter.Export()) return false;
-  return FinishKMZ(run, path, photos, size, progress, view, offload, saved);
+  return FinishKMZ(run, path, photos, size, progress, view, photoRun, saved);
 }
 
 bool CPhotoManager::ViewInGoogleEarth(uint32_t size) {
@@ -220,7 +220,7 @@ bool CPhotoManager::ViewInGoogleEarth(uint32_t size) {
 
 bool CPhotoManager::ExportPhotoFiles(const std::u16string& folder, uint32_t size,
                                      const std::vector<CPhoto*>& photos, const PhotoProgress_F& progress,
-                                     bool thumbnails, uint32_t thumbnailSize, const Offload_F& offload,
+                                     bool thumbnails, uint32_t thumbnailSize, const PhotoRun_F& photoRun,
                                      CopyFailure_S* failure) {
   StoreComments();
   // What each copy takes, read here; the part makes the copies and notes which failed. A photo
@@ -254,7 +254,7 @@ bool CPhotoManager::ExportPhotoFiles(const std::u16string& folder, uint32_t size
       refused = {target, std::error_code(reason, std::generic_category())};
     return false;
   };
-  const bool whole = Offloaded(offload, [&] {
+  const bool whole = Offloaded(photoRun, [&] {
     for (Copy& copy : copies) {
       if (!Tell(progress, static_cast<int32_t>(done + 1) * 100 / count,
                 QStringLiteral("Preparing %1").arg(Q(copy.name)))) {

@@ -96,22 +96,41 @@ int32_t CPhotoManager::OnProjectNotify(int32_t, int32_t code, utHubParam_C param
   return 0;
 }
 
-void CPhotoManager::WriteThumbnail(CPhoto& photo) {
-  std::u16string name = MakeScaledPhotoName(photo, u"p");
-  if (!name.empty() && m_workFolder->isValid()) photo.SaveThumbnail(GetWorkFolder() + u"/" + name);
+void CPhotoManager::QueueThumbnail(CPhoto& photo) {
+  const std::u16string name = MakeScaledPhotoName(photo, u"p");
+  if (!name.empty() && m_workFolder->isValid())
+    m_thumbnailWrites.push_back({photo.GetThumbnail(CPhoto::kThumbnailHeight), GetWorkFolder() + u"/" + name});
+}
+
+void CPhotoManager::WriteQueuedThumbnails() {
+  if (m_thumbnailWrites.empty()) return;
+  // Taken whole: a read that starts while these are written queues its own.
+  const std::vector<ThumbnailWrite> writes = std::move(m_thumbnailWrites);
+  m_thumbnailWrites.clear();
+  Offloaded(m_photoRun, [&writes] {
+    for (const ThumbnailWrite& write : writes) CPhoto::SaveThumbnail(write.image, write.path);
+    return true;
+  });
 }
 
 bool CPhotoManager::ReadThrough(const std::function<void(const PhotoProgress_F&, const Decoded_F&)>& decode,
                                 const Decoded_F& take) {
-  const Read_F read = [&decode, &take](const PhotoProgress_F& progress, const HandOver_F& handOver) {
-    decode(progress, [&take, &handOver](DecodedFile file) {
+  const bool ended = RunPhotoWork(m_photoRun, [&decode, &take](const PhotoProgress_F& progress,
+                                                              const HandOver_F& handOver) {
+    bool stopped = false;
+    const PhotoProgress_F watched = [&progress, &stopped](int32_t percent, const char16_t* text) {
+      stopped = stopped || (progress && !progress(percent, text));
+      return !stopped;
+    };
+    decode(watched, [&take, &handOver](DecodedFile file) {
       auto held = std::make_shared<DecodedFile>(std::move(file));
       handOver([held, &take] { take(std::move(*held)); });
     });
-  };
-  if (m_readRun) return m_readRun(read);
-  read({}, [](const std::function<void()>& block) { block(); });
-  return true;
+    return !stopped && !CancelScope::Cancelled();
+  });
+  // The photos have their records now, which name their thumbnails' files.
+  WriteQueuedThumbnails();
+  return ended;
 }
 
 bool CPhotoManager::LoadPhotos(const std::u16string& folder, bool recursive) {
@@ -223,7 +242,7 @@ CPhoto* CPhotoManager::Adopt(DecodedFile file) {
   CPhoto* added = file.photo.get();
   CountAddedPhoto();
   added->AttachToProject(m_project);
-  WriteThumbnail(*added);
+  QueueThumbnail(*added);
   m_pathMap[added->GetSourcePath()] = added;
   m_photos.push_back(std::move(file.photo));
   if (!m_currentPhoto) m_currentPhoto = added;
@@ -355,7 +374,7 @@ void CPhotoManager::TakeStored(vrkFile_C* record, std::unique_ptr<CPhoto> photo)
   photo->SetTimeBiases(m_cameraTimeBias, m_displayTimeBias);
   if (record->userText) photo->SetComment(record->userText);
   if (vrkPOI_C* poi = FirstOwnerPOI(*m_project, record)) photo->BindToObject(poi, false, nullptr);
-  if (photo->IsValid()) WriteThumbnail(*photo);
+  if (photo->IsValid()) QueueThumbnail(*photo);
   m_pathMap[photo->GetSourcePath()] = photo.get();
   m_photos.push_back(std::move(photo));
 }
@@ -374,7 +393,7 @@ bool CPhotoManager::Report(int32_t done, const CPhoto& photo, const PhotoProgres
 }
 
 CPhotoManager::ReadOnlyNames CPhotoManager::SaveGPSData(const PhotoProgress_F& progress,
-                                                        const Offload_F& offload) {
+                                                        const PhotoRun_F& run) {
   // What each file takes, read here; the part writes the files and notes how each went.
   struct Write {
     CPhoto* photo;
@@ -388,7 +407,7 @@ CPhotoManager::ReadOnlyNames CPhotoManager::SaveGPSData(const PhotoProgress_F& p
                       photo->IsMissing() ? std::nullopt : photo->GpsTagsToWrite()});
   }
   size_t done = 0;
-  Offloaded(offload, [&] {
+  Offloaded(run, [&] {
     for (Write& write : writes) {
       if (write.tags) write.outcome = WriteUnlessReadOnly(write.tags->path, [&] { return CPhoto::WriteGpsTags(*write.tags); });
       // A write that a stop (Cancel, a close) cut short left its file as it was: not a failure.
@@ -440,7 +459,8 @@ bool CPhotoManager::RotatePhoto(CPhoto* photo, int32_t code) {
   std::u16string name = MakeScaledPhotoName(*photo, u"p");
   if (!name.empty()) {
     QFile::remove(Q(GetWorkFolder() + u"/" + name));
-    WriteThumbnail(*photo);
+    QueueThumbnail(*photo);
+    WriteQueuedThumbnails();
   }
   return true;
 }

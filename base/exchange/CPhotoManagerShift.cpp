@@ -22,7 +22,7 @@ std::u16string FailureText(const std::u16string& name) {
 }  // namespace
 
 bool CPhotoManager::ShiftList(const std::vector<CPhoto*>& photos, int64_t span,
-                              const PhotoProgress_F& progress, const Offload_F& offload,
+                              const PhotoProgress_F& progress, const PhotoRun_F& run,
                               ReadOnlyNames* readOnly) {
   // What each file takes, read here; the part writes the files and notes how each went.
   struct Shift {
@@ -33,7 +33,7 @@ bool CPhotoManager::ShiftList(const std::vector<CPhoto*>& photos, int64_t span,
   std::vector<Shift> shifts;
   for (CPhoto* photo : photos) shifts.push_back({photo->GetFileName(), photo->ShotTimeShiftedBy(span)});
   const int32_t count = static_cast<int32_t>(shifts.size());
-  const bool whole = Offloaded(offload, [&] {
+  const bool whole = Offloaded(run, [&] {
     int32_t done = 0;
     for (Shift& shift : shifts) {
       if (shift.write)
@@ -58,13 +58,13 @@ bool CPhotoManager::ShiftList(const std::vector<CPhoto*>& photos, int64_t span,
 }
 
 bool CPhotoManager::ShiftAllTimes(bool forward, int32_t days, int32_t hours, int32_t minutes, int32_t seconds,
-                                  const PhotoProgress_F& progress, const Offload_F& offload,
+                                  const PhotoProgress_F& progress, const PhotoRun_F& run,
                                   ReadOnlyNames* readOnly) {
   const int64_t span = Span(forward, days, hours, minutes, seconds);
   if (span == 0) return false;
   std::vector<CPhoto*> photos;
   for (auto& photo : m_photos) photos.push_back(photo.get());
-  const bool whole = ShiftList(photos, span, progress, offload, readOnly);
+  const bool whole = ShiftList(photos, span, progress, run, readOnly);
   // The binding walks the lists in time order: a shift may change that order.
   m_unsorted = true;
   if (!whole) return true;
@@ -74,11 +74,11 @@ bool CPhotoManager::ShiftAllTimes(bool forward, int32_t days, int32_t hours, int
 
 bool CPhotoManager::ShiftPhotoTimes(const std::vector<CPhoto*>& photos, bool forward, int32_t days,
                                     int32_t hours, int32_t minutes, int32_t seconds,
-                                    const PhotoProgress_F& progress, const Offload_F& offload,
+                                    const PhotoProgress_F& progress, const PhotoRun_F& run,
                                     ReadOnlyNames* readOnly) {
   const int64_t span = Span(forward, days, hours, minutes, seconds);
   if (span == 0) return false;
-  ShiftList(photos, span, progress, offload, readOnly);
+  ShiftList(photos, span, progress, run, readOnly);
   m_unsorted = true;
   return true;
 }

@@ -11,18 +11,20 @@ void StartPhotoRunner(CPDlgThread& runner, uint32_t textId) {
   runner.SetPosRange(0, 100);
 }
 
-CPhotoManager::Offload_F OnPhotoRunner(CPDlgThread& runner) {
-  return [&runner](const std::function<bool()>& part) { return runner.Run(part); };
+CPhotoManager::PhotoRun_F OnPhotoRunner(CPDlgThread& runner) {
+  return [&runner](const CPhotoManager::PhotoWork_F& work) {
+    const PhotoProgress_F progress = runner.TextProgress();
+    const CPhotoManager::HandOver_F handOver = [&runner](std::function<void()> block) {
+      runner.HandOver(std::move(block));
+    };
+    return runner.Run([&] { return work(progress, handOver); });
+  };
 }
 
-CPhotoManager::ReadRun_F ReadOnPhotoRunner() {
-  return [](const CPhotoManager::Read_F& read) {
+CPhotoManager::PhotoRun_F OnOwnPhotoRunner() {
+  return [](const CPhotoManager::PhotoWork_F& work) {
     CPDlgThread runner;
     StartPhotoRunner(runner, IDS_PHOTO_ADDING);
-    runner.Run([&runner, &read] {
-      read(runner.TextProgress(),
-           [&runner](std::function<void()> block) { runner.HandOver(std::move(block)); });
-    });
-    return !runner.IsCancelled();
+    return OnPhotoRunner(runner)(work);
   };
 }

@@ -46,7 +46,7 @@ TEST_F(CPhotoImageTest, ThumbnailsAreMadeOnce) {
     EXPECT_EQ(photo.GetThumbnail(120).size(), c.thumbnail) << c.width;
     EXPECT_EQ(photo.GetThumbnail(240).size(), c.thumbnail) << c.width;
     fs::path saved = tempPath() / "thumb.jpg";
-    ASSERT_TRUE(photo.SaveThumbnail(saved.u16string())) << c.width;
+    ASSERT_TRUE(CPhoto::SaveThumbnail(photo.GetThumbnail(CPhoto::kThumbnailHeight), saved.u16string())) << c.width;
     EXPECT_EQ(SizeOf(saved), c.thumbnail) << c.width;
   }
 }

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QImage>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "ExportProjectFixture.h"
 #include "PhotoBindMarks.h"
@@ -28,13 +33,55 @@ PhotoProgress_F Record(Calls& calls) {
   };
 }
 
-// A read run on the calling thread that records the read's progress.
-CPhotoManager::ReadRun_F RecordedRun(Calls& calls) {
-  return [&calls](const CPhotoManager::Read_F& read) {
-    read(Record(calls), [](const std::function<void()>& block) { block(); });
-    return true;
+// A photo run on the calling thread that records the work's progress.
+CPhotoManager::PhotoRun_F RecordedRun(Calls& calls) {
+  return [&calls](const CPhotoManager::PhotoWork_F& work) {
+    return work(Record(calls), [](const std::function<void()>& block) { block(); });
   };
 }
+
+// A photo run as the program's: the work on a thread of its own, the blocks it hands over run on
+// the calling thread meanwhile. Each block's run is told to `block`, the work's to `work`.
+class WorkerRun {
+ public:
+  std::function<void(const std::function<void()>& run)> block = [](const std::function<void()>& run) { run(); };
+  int works = 0;
+
+  CPhotoManager::PhotoRun_F Run() {
+    return [this](const CPhotoManager::PhotoWork_F& work) {
+      ++works;
+      std::mutex mutex;
+      std::condition_variable changed;
+      std::deque<std::function<void()>> blocks;
+      bool ended = false;
+      bool answer = false;
+      std::thread worker([&] {
+        answer = work({}, [&](std::function<void()> handed) {
+          const std::lock_guard lock(mutex);
+          blocks.push_back(std::move(handed));
+          changed.notify_one();
+        });
+        const std::lock_guard lock(mutex);
+        ended = true;
+        changed.notify_one();
+      });
+      std::unique_lock lock(mutex);
+      while (!ended || !blocks.empty()) {
+        changed.wait(lock, [&] { return ended || !blocks.empty(); });
+        while (!blocks.empty()) {
+          const std::function<void()> next = std::move(blocks.front());
+          blocks.pop_front();
+          lock.unlock();
+          block(next);
+          lock.lock();
+        }
+      }
+      lock.unlock();
+      worker.join();
+      return answer;
+    };
+  }
+};
 
 int32_t Listen(int32_t, int32_t code, utHubParam_C param, void* user) {
   auto* seen = static_cast<std::vector<int32_t>*>(user);
@@ -90,17 +137,88 @@ TEST_F(CPhotoManagerTest, AddingFilesAndTheWorkFolder) {
   EXPECT_FALSE(fs::exists(folder));
 }
 
+// The thumbnails of a batch are written on the photo run's worker once the photos have their
+// records (which name the files): no block handed to the manager's thread writes one, and after
+// the add each photo's thumbnail is in the work folder.
+TEST_F(CPhotoManagerTest, ABatchsThumbnailsAreWrittenOnTheWorkerOnceThePhotosHaveTheirRecords) {
+  std::vector<std::u16string> paths;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) paths.push_back(Copy("IMG_2065.JPG", name));
+  // A portrait picture beside them, whose thumbnail has a shape of its own.
+  QImage portrait(300, 600, QImage::Format_RGB32);
+  portrait.fill(Qt::darkGreen);
+  const fs::path upright = tempPath() / "upright.jpg";
+  ASSERT_TRUE(portrait.save(QString::fromStdString(upright.string()), "JPEG"));
+  paths.push_back(upright.u16string());
+  const fs::path folder(manager_->GetWorkFolder());
+  const auto thumbnails = [&folder] {
+    int count = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+      count += entry.is_regular_file() && entry.path().extension() == ".jpg" ? 1 : 0;
+    return count;
+  };
+  WorkerRun run;
+  int blocks = 0;
+  run.block = [&](const std::function<void()>& next) {
+    const int before = thumbnails();
+    next();
+    ++blocks;
+    EXPECT_EQ(thumbnails(), before) << "a thumbnail was written on the manager's thread";
+  };
+  manager_->SetPhotoRun(run.Run());
+  std::vector<CPhoto*> listed;
+  EXPECT_TRUE(manager_->AddPhotoFiles(paths, [&listed](CPhoto* photo) { listed.push_back(photo); }));
+  manager_->SetPhotoRun({});
+  EXPECT_EQ(blocks, 4);
+  EXPECT_EQ(run.works, 2) << "the read, then the thumbnails' writes";
+  ASSERT_EQ(listed.size(), 4u);
+  EXPECT_EQ(thumbnails(), 4);
+  for (CPhoto* photo : listed) {
+    const fs::path file = folder / fs::path(MakeScaledPhotoName(*photo, u"p"));
+    const QImage written(QString::fromStdString(file.string()));
+    ASSERT_FALSE(written.isNull()) << file;
+    EXPECT_EQ(written.size(), photo->KeptThumbnail().size()) << file;
+  }
+  EXPECT_NE(listed[0]->KeptThumbnail().size(), listed[3]->KeptThumbnail().size()) << "two shapes of photo";
+}
+
+// Thumbnails that cannot be written (the work folder gone while the photos were read) lose no
+// photo and are told to no one: the photos are listed without them.
+TEST_F(CPhotoManagerTest, ThumbnailsThatCannotBeWrittenLoseNoPhoto) {
+  const std::vector<std::u16string> paths{Copy("IMG_2065.JPG", "a.jpg"), Copy("kodak-dc210.jpg", "k.jpg")};
+  const fs::path folder(manager_->GetWorkFolder());
+  std::vector<std::u16string> messages;
+  manager_->SetMessageHook([&messages](const std::u16string& text) { messages.push_back(text); });
+  WorkerRun run;
+  run.block = [&folder](const std::function<void()>& next) {
+    fs::remove_all(folder);
+    next();
+  };
+  manager_->SetPhotoRun(run.Run());
+  EXPECT_TRUE(manager_->AddPhotoFiles(paths));
+  manager_->SetPhotoRun({});
+  manager_->SetMessageHook(nullptr);
+  EXPECT_EQ(run.works, 2);
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_EQ(manager_->GetPhotoCount(), 2);
+  EXPECT_EQ(FileRecordCount(vrkMediaKind::kPhoto), 2);
+  for (const std::u16string& path : paths) {
+    ASSERT_NE(manager_->FindPhoto(path), nullptr);
+    EXPECT_FALSE(manager_->FindPhoto(path)->KeptThumbnail().isNull());
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(CPhotoManagerTest, LoadingFolders) {
   fs::create_directories(tempPath() / "in" / "sub");
   CopyTestPhoto("IMG_2065.JPG", tempPath() / "in" / "sub" / "a.jpg");
   CopyTestPhoto("kodak-dc210.jpg", tempPath() / "in" / "sub" / "b.jpg");
   Calls flat;
-  manager_->SetReadRun(RecordedRun(flat));
+  manager_->SetPhotoRun(RecordedRun(flat));
   EXPECT_TRUE(manager_->LoadPhotos((tempPath() / "in").u16string(), false));
   EXPECT_EQ(manager_->GetPhotoCount(), 0);
   EXPECT_EQ(flat.percents, std::vector<int32_t>{0});
   Calls deep;
-  manager_->SetReadRun(RecordedRun(deep));
+  manager_->SetPhotoRun(RecordedRun(deep));
   EXPECT_TRUE(manager_->LoadPhotos((tempPath() / "in").u16string(), true));
   EXPECT_EQ(manager_->GetPhotoCount(), 2);
   ASSERT_EQ(deep.percents, (std::vector<int32_t>{0, 0, 50}));
@@ -214,8 +332,8 @@ TEST_F(CPhotoManagerTest, AReloadStoppedPartWayKeepsThePhotosNotReadWithTheirRec
   ASSERT_TRUE(IsAutoBound(poi));
 
   int reports = 0;
-  manager_->SetReadRun([&reports](const CPhotoManager::Read_F& read) {
-    read([&reports](int32_t, const char16_t*) { return ++reports == 1; },
+  manager_->SetPhotoRun([&reports](const CPhotoManager::PhotoWork_F& work) {
+    work([&reports](int32_t, const char16_t*) { return ++reports == 1; },
          [](const std::function<void()>& block) { block(); });
     return false;
   });
@@ -238,7 +356,7 @@ TEST_F(CPhotoManagerTest, AReloadStoppedPartWayKeepsThePhotosNotReadWithTheirRec
   EXPECT_EQ(GetObjectPhotoFile(poi), unread);
 
   // Read to its end, the photo is there again.
-  manager_->SetReadRun({});
+  manager_->SetPhotoRun({});
   EXPECT_TRUE(manager_->ReloadFromProject());
   ASSERT_NE(manager_->FindPhoto(gps), nullptr);
   EXPECT_TRUE(manager_->FindPhoto(gps)->IsValid());

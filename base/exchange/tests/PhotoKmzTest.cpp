@@ -163,13 +163,13 @@ TEST_F(PhotoKmzTest, ACancelWhileTheArchiveIsWrittenKeepsTheFileThatWasThere) {
     if (percent == 95) cancel = true;
     return true;
   };
-  const CPhotoManager::Offload_F offload = [&cancel](const std::function<bool()>& part) {
+  const CPhotoManager::PhotoRun_F run = [&cancel, &progress](const CPhotoManager::PhotoWork_F& work) {
     const CancelScope scope(&cancel);
-    return part();
+    return work(progress, [](const std::function<void()>& block) { block(); });
   };
   utList_C<vrkLine_C*> tracks;
   tracks.AddTail(line_);
-  EXPECT_FALSE(manager_.ExportKMZ(archive.u16string(), tracks, photos_, 64, progress, false, offload));
+  EXPECT_FALSE(manager_.ExportKMZ(archive.u16string(), tracks, photos_, 64, progress, false, run));
   EXPECT_TRUE(cancel);
   EXPECT_EQ(testsupport::TempDir::readFile(archive), "older");
   EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"trip.kmz"});

@@ -92,7 +92,8 @@ CConfigDeviceScheduleDlg::CConfigDeviceScheduleDlg(QWidget* parent)
     weeklyGrid->addLayout(times, 2 * i + 1, 1, 1, 6);
   }
 
-  for (const TimeZoneEntry& zone : m_zones.Zones()) m_timeZone->addItem(zone.displayName);
+  m_zones.Load();
+  for (const TimeZoneEntry* zone : m_zones.DisplayOrder()) m_timeZone->addItem(zone->displayName, zone->standardName);
   QString zoneName;
   bool daylight = false;
   CRegistry registry(0);
@@ -103,7 +104,7 @@ CConfigDeviceScheduleDlg::CConfigDeviceScheduleDlg(QWidget* parent)
     daylight = saving.IsPresent() && saving.ToBool();
   }
   if (zoneName.isEmpty()) zoneName = CTimeZoneList::CurrentStdName();
-  m_timeZone->setCurrentIndex(m_zones.IndexOf(zoneName));
+  m_timeZone->setCurrentIndex(m_timeZone->findData(zoneName));
   m_daylightSaving->setChecked(daylight);
 
   auto* zoneRow = new QHBoxLayout;
@@ -138,8 +139,9 @@ void CConfigDeviceScheduleDlg::SetTimes(TimeRow& row, int startMinute, int lengt
 }
 
 int CConfigDeviceScheduleDlg::BiasMinutes() const {
-  const int index = m_timeZone->currentIndex();
-  const int bias = index >= 0 ? m_zones.Zones()[static_cast<size_t>(index)].biasMinutes : 0;
+  const TimeZoneEntry* zone =
+      m_timeZone->currentIndex() >= 0 ? m_zones.FindByStdName(m_timeZone->currentData().toString()) : nullptr;
+  const int bias = zone ? zone->zone.Bias : 0;
   return m_daylightSaving->isChecked() ? bias - 60 : bias;
 }
 
@@ -197,10 +199,9 @@ bool CConfigDeviceScheduleDlg::CollectSchedules(LoggerSchedules& schedules) {
 
   CRegistry registry(CRegistry::kCreate);
   if (registry.Open(kOptionsKey, platform::RegKey::currentUser(), platform::kKeyRead | platform::kKeyWrite)) {
-    const int index = m_timeZone->currentIndex();
-    if (index >= 0)
+    if (m_timeZone->currentIndex() >= 0)
       registry[u"PresetScheduleTimeZone"] =
-          reinterpret_cast<const char16_t*>(m_zones.Zones()[static_cast<size_t>(index)].standardName.utf16());
+          reinterpret_cast<const char16_t*>(m_timeZone->currentData().toString().utf16());
     registry[u"ScheduleDaylightSaving"].SetInt(m_daylightSaving->isChecked() ? 1 : 0);
   }
   return true;

@@ -60,7 +60,7 @@ class photoCmdObjTest : public CommandFixture {
     CommandFixture::SetUp();
     photos().ClearAll();
     photos().SetProject(project_, nullptr);
-    photos().SetReadRun(ReadOnPhotoRunner());
+    photos().SetPhotoRun(OnOwnPhotoRunner());
     ExifReadCache::Instance().Clear();
     commands().RegisterCommands();
     commands().SetShowPage([this](int32_t page) { pages_.push_back(page); });
@@ -72,7 +72,7 @@ class photoCmdObjTest : public CommandFixture {
     commands().SetSelectedPhotos(nullptr);
     photos().ClearAll();
     photos().SetProject(nullptr, nullptr);
-    photos().SetReadRun({});
+    photos().SetPhotoRun({});
     CommandFixture::TearDown();
   }
   static CPhotoManager& photos() { return CPhotoManager::GetInstance(); }

@@ -58,7 +58,7 @@
 #include "wayfarn/ui/shell/CTabPageWnds.h"
 #include "wayfarn/ui/maps/CTagSelectorDlg.h"
 #include "wayfarn/ui/shell/CThinFrame.h"
-#include "wayfarn/CTimeZoneList.h"
+#include "CTimeZoneList.h"
 #include "wayfarn/ui/destinations/CTrackListDlg.h"
 #include "wayfarn/ui/destinations/CTrackObjGridListWnd.h"
 #include "wayfarn/ui/social/CUpload2FacebookWizard.h"
@@ -666,19 +666,19 @@ void CMainFrame::FillZoneBox() {
     return;
   }
   for (const TimeZoneEntry* entry : CTimeZoneList::Loaded().DisplayOrder())
-    m_zoneBox->addItem(LangQString(entry->displayName), LangQString(entry->standardName));
+    m_zoneBox->addItem(entry->displayName, entry->standardName);
   m_zoneBox->setCurrentIndex(m_zoneBox->findData(LangQString(CRegistrySetting::g_GetPresetDispTimeZone())));
   m_zoneBox->setEnabled(true);
 }
 
 void CMainFrame::OnZonePicked() {
   if (m_zoneBox->currentIndex() < 0) return;
-  const utWString_C standard = ToWide(m_zoneBox->currentData().toString());
-  const TimeZoneData_S* zone = nullptr;
-  if (!CTimeZoneList::Loaded().FindByStdName(standard.GetStr(), &zone)) return;
-  CRegistrySetting::g_SetPresetDispTimeZone(standard);
-  int32_t bias = zone->Bias;
-  if (CRegistrySetting::g_GetDaylightSaving() == 1) bias += zone->DaylightBias;
+  const QString standard = m_zoneBox->currentData().toString();
+  const TimeZoneEntry* entry = CTimeZoneList::Loaded().FindByStdName(standard);
+  if (!entry) return;
+  CRegistrySetting::g_SetPresetDispTimeZone(ToWide(standard));
+  int32_t bias = entry->zone.Bias;
+  if (CRegistrySetting::g_GetDaylightSaving() == 1) bias += entry->zone.DaylightBias;
   CPhotoManager::GetInstance().SetDisplayTimeBias(bias);
   TimeZoneChangedMsg::Send(m_hubId, bias);
 }

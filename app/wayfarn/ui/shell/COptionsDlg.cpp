@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "wayfarn/CRegistrySetting.h"
-#include "wayfarn/CTimeZoneList.h"
+#include "CTimeZoneList.h"
 #include "wayfarn/ui/shell/DisplayLanguages.h"
 #include "LangText.h"
 #include "wayfarn/WayfarnHubCodes.h"
@@ -142,7 +142,7 @@ COptionsDlg::COptionsDlg(QWidget* parent)
   CTimeZoneList zones;
   zones.Load();
   std::vector<std::pair<QString, QString>> items;
-  for (const TimeZoneEntry& entry : zones) items.emplace_back(LangQString(entry.displayName), LangQString(entry.standardName));
+  for (const TimeZoneEntry& entry : zones.Entries()) items.emplace_back(entry.displayName, entry.standardName);
   std::sort(items.begin(), items.end());
   for (const auto& [display, standard] : items) m_photoZone->addItem(display, standard);
   // The stored zone exactly; none selected when the list lacks it.

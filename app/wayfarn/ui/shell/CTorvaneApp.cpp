@@ -12,7 +12,7 @@
 #include "wayfarn/CRegistrySetting.h"
 #include "CSettingKey.h"
 #include "CTempFolder.h"
-#include "wayfarn/CTimeZoneList.h"
+#include "CTimeZoneList.h"
 #include "wayfarn/ui/shell/CmyPOIDoc.h"
 #include "LangText.h"
 #include "PendingEdits.h"
@@ -116,11 +116,11 @@ void CTorvaneApp::ApplyTimeOptions() {
   // The two zones are read on their own: the whole table is being read beside the start.
   CPhotoManager& photos = CPhotoManager::GetInstance();
   const std::optional<TimeZoneData_S> photoZone =
-      CTimeZoneList::ReadZone(CRegistrySetting::g_GetPresetPhotoTimeZone().GetStr());
+      CTimeZoneList::ReadZone(LangQString(CRegistrySetting::g_GetPresetPhotoTimeZone()));
   photos.SetCameraTimeBias(photoZone ? photoZone->Bias : 0);
   int32_t display = 0;
   if (const std::optional<TimeZoneData_S> zone =
-          CTimeZoneList::ReadZone(CRegistrySetting::g_GetPresetDispTimeZone().GetStr())) {
+          CTimeZoneList::ReadZone(LangQString(CRegistrySetting::g_GetPresetDispTimeZone()))) {
     display = zone->Bias + (CRegistrySetting::g_GetDaylightSaving() == 1 ? zone->DaylightBias : 0);
   }
   photos.SetDisplayTimeBias(display);

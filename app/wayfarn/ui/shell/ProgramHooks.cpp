@@ -23,7 +23,7 @@ void InstallProgramHooks(CTorvaneApp& app) {
     XMessageBox(app.Frame(), text.c_str(), kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);
   });
   // Photo files are read, trips opened and saves stored, on a worker behind the progress window.
-  CPhotoManager::GetInstance().SetReadRun(ReadOnPhotoRunner());
+  CPhotoManager::GetInstance().SetPhotoRun(OnOwnPhotoRunner());
   WorkspaceMgr::Instance().SetOpenRun(CPDlgThread::StoreRun(LoadLangString(IDS_OPENING_TRIP).GetStr()));
   WorkspaceMgr::Instance().SetStoreRun(
       CPDlgThread::StoreRun(LoadLangString(IDS_SAVE_TRIP).GetStr(), LoadLangString(IDS_SAVE_WAITS_FOR_LOCK).GetStr()));

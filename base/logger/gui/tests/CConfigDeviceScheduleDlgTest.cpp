@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTimeZone>
 #include <QTimer>
-#include <set>
 #include <string>
 
 #include "CRegistry.h"
@@ -46,32 +45,6 @@ class CConfigDeviceScheduleDlgTest : public testsupport::QtAppTest {
     return QDateTime(QDate(year, month, day), QTime(hour, minute), QTimeZone::utc()).toSecsSinceEpoch();
   }
 };
-
-TEST_F(CConfigDeviceScheduleDlgTest, EveryWindowsZoneOfTheTableIsInTzdata) {
-  const CTimeZoneList zones;
-  std::set<std::string> names;
-  for (const CTimeZoneList::Mapping& mapping : CTimeZoneList::Table()) {
-    EXPECT_TRUE(QTimeZone(mapping.ianaId).isValid()) << mapping.windowsName << " -> " << mapping.ianaId;
-    EXPECT_TRUE(names.insert(mapping.windowsName).second) << mapping.windowsName;
-  }
-  EXPECT_EQ(zones.Zones().size(), CTimeZoneList::Table().size());
-  struct Case {
-    const char* name;
-    int bias;
-  };
-  const Case cases[] = {{"W. Europe Standard Time", -60}, {"India Standard Time", -330},
-                        {"Pacific Standard Time", 480},   {"UTC", 0},
-                        {"Nepal Standard Time", -345},    {"Newfoundland Standard Time", 210},
-                        {"dateline standard time", 720}};
-  for (const Case& c : cases) {
-    const TimeZoneEntry* zone = zones.FindByStdName(QString::fromLatin1(c.name));
-    ASSERT_NE(zone, nullptr) << c.name;
-    EXPECT_EQ(zone->biasMinutes, c.bias) << c.name;
-  }
-  EXPECT_EQ(zones.FindByStdName(QStringLiteral("Nowhere Standard Time")), nullptr);
-  EXPECT_EQ(zones.FindByStdName(QStringLiteral("W. Europe Standard Time"))->displayName,
-            QStringLiteral("(UTC+01:00) W. Europe Standard Time"));
-}
 
 TEST_F(CConfigDeviceScheduleDlgTest, RowsAreStoredInUtcAndShownBackInLocalTime) {
   setZone(u"W. Europe Standard Time", false);

@@ -281,7 +281,7 @@ TEST_F(CGoogleMapViewTest, ACancelledPlacemarkTakesAwayWhatItsDialogAttached) {
   CPhotoManager& photos = CPhotoManager::GetInstance();
   photos.ClearAll();
   photos.SetProject(project_, nullptr);
-  photos.SetReadRun(ReadOnPhotoRunner());
+  photos.SetPhotoRun(OnOwnPhotoRunner());
   const auto copy = [&](const char* name) {
     const std::filesystem::path target = tempPath() / name;
     std::filesystem::copy_file(std::filesystem::path(PHOTO_TEST_DATA) / "kodak-dc210.jpg", target);
@@ -319,7 +319,7 @@ TEST_F(CGoogleMapViewTest, ACancelledPlacemarkTakesAwayWhatItsDialogAttached) {
   EXPECT_EQ(bound.size(), 1u);
   photos.ClearAll();
   photos.SetProject(nullptr, nullptr);
-  photos.SetReadRun({});
+  photos.SetPhotoRun({});
 }
 
 TEST_F(CGoogleMapViewTest, CommandsComeOnlyFromTheViewsOwnPage) {

@@ -44,8 +44,8 @@ TEST_F(TrackPropDlgTest, AnUnknownZoneShowsTheFirstZoneOfTheSameBias) {
   CSportTrack* ride = MakeActivity(u"Ride", 5);
   ride->SetTimeZone(-60, false, utWString_C(u"Nowhere Standard Time"));
   CActivityTrackPropDlg dlg(ride);
-  const auto& zones = dlg.Zones().Zones();
-  const auto first = std::find_if(zones.begin(), zones.end(), [](const TimeZoneEntry& z) { return z.biasMinutes == -60; });
+  const auto& zones = dlg.Zones().Entries();
+  const auto first = std::find_if(zones.begin(), zones.end(), [](const TimeZoneEntry& z) { return z.zone.Bias == -60; });
   ASSERT_NE(first, zones.end());
   EXPECT_EQ(Zone(dlg), first->standardName.toStdString());
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <optional>
 #include <thread>
 #include <vector>
 
-#include "utWString.h"
+#include "TimeZoneTable.h"
 
 // A calendar moment in the layout of a Windows SYSTEMTIME (16 bytes).
 struct TimeZoneSystemTime_S {
@@ -33,16 +35,18 @@ static_assert(sizeof(TimeZoneData_S) == 44);
 // One zone under its Windows names.
 struct TimeZoneEntry {
   // "(UTC+01:00) W. Europe Standard Time", the text shown to the user.
-  utWString_C displayName;
-  utWString_C keyName;
-  // The lookup key, and what the settings store keeps.
-  utWString_C standardName;
+  QString displayName;
+  // The Windows standard name, e.g. "W. Europe Standard Time": the lookup key, and what the
+  // programs store.
+  QString standardName;
+  QString ianaId;
   TimeZoneData_S zone;
 };
 
-// Wayfarn's list of the Windows time zones, from tzdata through the shared Windows zone table,
-// ordered by key name as the system enumerates them. Constructed empty; only Load changes it, so
-// pointers into an entry stay valid until the next Load or the list's end.
+// The Windows time zones of the shared zone table, from tzdata (zones the system's tzdata lacks
+// are left out), ordered by standard name as the system enumerates its zone keys. Constructed
+// empty; only Load changes it, so pointers into an entry stay valid until the next Load or the
+// list's end.
 class CTimeZoneList {
  public:
   CTimeZoneList() = default;
@@ -60,20 +64,22 @@ class CTimeZoneList {
   // A thread that loads that list, for its owner to join; IsLoading is true until it has.
   static std::jthread LoadInBackground();
   static bool IsLoading();
-  // The first entry whose standard name is exactly that text (letter case counts): its zone data
-  // through zone, and true; else false and null.
-  bool FindByStdName(const char16_t* standardName, const TimeZoneData_S** zone) const;
+
+  // The first entry whose standard name is exactly that text (letter case counts); null when none is.
+  const TimeZoneEntry* FindByStdName(const QString& standardName) const;
   // The zone data that a loaded list holds for that exact standard name, read without loading the
   // list; none where the list would find none.
-  static std::optional<TimeZoneData_S> ReadZone(const char16_t* standardName);
+  static std::optional<TimeZoneData_S> ReadZone(const QString& standardName);
+  // The standard name of the computer's current zone; empty when it has none in the table.
+  static QString CurrentStdName();
+  // Every (Windows name, IANA zone) pair of the table.
+  static const std::vector<WindowsTimeZone_S>& Table();
 
-  // The entries as the zone list shows them: west to east (UTC-12:00 first, UTC+14:00 last), by
+  // The entries as the zone lists show them: west to east (UTC-12:00 first, UTC+14:00 last), by
   // display text within one offset.
   std::vector<const TimeZoneEntry*> DisplayOrder() const;
 
-  int32_t GetCount() const { return static_cast<int32_t>(m_entries.size()); }
-  std::vector<TimeZoneEntry>::const_iterator begin() const { return m_entries.begin(); }
-  std::vector<TimeZoneEntry>::const_iterator end() const { return m_entries.end(); }
+  const std::vector<TimeZoneEntry>& Entries() const { return m_entries; }
 
  private:
   std::vector<TimeZoneEntry> m_entries;
