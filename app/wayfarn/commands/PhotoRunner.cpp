@@ -11,16 +11,6 @@ void StartPhotoRunner(CPDlgThread& runner, uint32_t textId) {
   runner.SetPosRange(0, 100);
 }
 
-CPhotoManager::PhotoRun_F OnPhotoRunner(CPDlgThread& runner) {
-  return [&runner](const CPhotoManager::PhotoWork_F& work) {
-    const PhotoProgress_F progress = runner.TextProgress();
-    const CPhotoManager::HandOver_F handOver = [&runner](std::function<void()> block) {
-      runner.HandOver(std::move(block));
-    };
-    return runner.Run([&] { return work(progress, handOver); });
-  };
-}
-
 CPhotoManager::PhotoRun_F OnOwnPhotoRunner() {
   return [](const CPhotoManager::PhotoWork_F& work) {
     CPDlgThread runner;

@@ -3,15 +3,13 @@
 #include <cstdint>
 
 #include "CPhotoManager.h"
+#include "PhotoRunOnProgress.h"
 
 class CPDlgThread;
 
 // The progress runner of the photo work: title and first line the table text of the number,
 // Cancel, range 0-100.
 void StartPhotoRunner(CPDlgThread& runner, uint32_t textId);
-// The photo manager's parts run on the runner's worker (Run), once per runner, with the runner's
-// progress and its hand-over to this thread.
-CPhotoManager::PhotoRun_F OnPhotoRunner(CPDlgThread& runner);
 // The photo manager's reads of photo files and writes of thumbnails: each part on the worker of a
 // photo runner of its own.
 CPhotoManager::PhotoRun_F OnOwnPhotoRunner();

@@ -10,6 +10,7 @@
 #include "CPDlgThread.h"
 #include "CPhoto.h"
 #include "CPhotoManager.h"
+#include "PhotoRunOnProgress.h"
 #include "velorit/CSportTrack.h"
 #include "velorit/ui/commands/CommandOwner.h"
 #include "velorit/ExportFailure.h"
@@ -233,7 +234,7 @@ cmdResult_S* prjCmdObj_C::ExportKMZ(const utWString_C& fileName, utList_C<vrkLin
   // The KML of the project is written here; the photos' copies and the archive on the worker.
   const bool ok = manager.ExportKMZ(
       path, tracks, photos, static_cast<uint32_t>(photoSize), progress.TextProgress(), false,
-      [&progress](const std::function<bool()>& part) { return progress.Run(part); });
+      OnPhotoRunner(progress));
   return Finish(outcome, ok);
 }
 
