@@ -21,6 +21,33 @@ namespace {
 
 // The logger's texts are its English ones under the numbers below.
 constexpr utLangStringRow_S kStrings[] = {
+    {IDS_SAVING, u"Saving...", nullptr},
+    {IDS_SAVE_WAITS_FOR_LOCK, u"Waiting for another program that is saving the activities...", nullptr},
+    {IDS_EXIT_SAVE_FAILED, u"Velorit could not save %s: %s.", nullptr},
+    {IDS_ITS_DATABASE, u"its database", nullptr},
+    {IDS_SAVE_FAILED_REASON, u"the save failed", nullptr},
+    {IDS_EXIT_ACTIVITIES_LOST, u"The changes to its activities since the last save are lost; everything else was saved.",
+     nullptr},
+    {IDS_EXIT_NOTHING_STORED,
+     u"Nothing of this save was stored; the changes are kept in \"%s\" and offered at the next start.", nullptr},
+    {IDS_EXIT_TRACK_FILE_LOST, u"The changes to the activities of the track file that could not be written are lost.",
+     nullptr},
+    {IDS_EDIT_LOST_REOPENED,
+     u"The change could not be saved to %s: %s. The change is lost: the activities of that file show again what it "
+     u"held at its last save, and can be edited again.",
+     nullptr},
+    {IDS_EDIT_CHANGES_LOST,
+     u"The change could not be saved to %s: %s. The changes to that file since it was last saved cannot be stored in "
+     u"this run; the file keeps what it held then.",
+     nullptr},
+    {IDS_EDIT_KEPT, u"The change could not be saved to %s: %s. Velorit keeps it and tries again with the next save.",
+     nullptr},
+    {IDS_THE_SPORT_DATABASE, u"the sport database", nullptr},
+    {IDS_NO_USER_TO_REPORT, u"There is no active user whose health report could be exported.", nullptr},
+    {IDS_PERIOD_TOO_LONG, u"The period is longer than a worksheet holds. Please choose a shorter period.", nullptr},
+    {IDS_MANUAL_MISSING, u"The user's manual is not installed with Velorit: \"%s\" does not exist.", nullptr},
+    {IDS_MANUAL_NOT_OPENED, u"No program of the desktop opens the user's manual \"%s\".", nullptr},
+    {IDS_DRIFT_NOT_REMOVED, u"No drift points were removed from \"%s\": %s.", nullptr},
     {IDS_CANCEL, u"Cancel", nullptr},
     // The parameter loggers count records, not bytes.
     {IDS_LOGGER_RECORDS, u"Retrieve log data (%d records read / total: %d records) ...", nullptr},

@@ -41,6 +41,25 @@ enum VeloritStringId : uint32_t {
   IDS_SHEET_NOT_OPENED = 2009,
   // The wait of a restart for the Velorit it replaces or that restarts.
   IDS_WAITING_FOR_RESTART = 2011,
+  // The save's progress texts and what a failed save tells.
+  IDS_SAVING = 2040,
+  IDS_SAVE_WAITS_FOR_LOCK = 2041,
+  IDS_EXIT_SAVE_FAILED = 2042,
+  IDS_ITS_DATABASE = 2043,
+  IDS_SAVE_FAILED_REASON = 2044,
+  IDS_EXIT_ACTIVITIES_LOST = 2045,
+  IDS_EXIT_NOTHING_STORED = 2046,
+  IDS_EXIT_TRACK_FILE_LOST = 2047,
+  IDS_EDIT_LOST_REOPENED = 2048,
+  IDS_EDIT_CHANGES_LOST = 2049,
+  IDS_EDIT_KEPT = 2050,
+  IDS_THE_SPORT_DATABASE = 2051,
+  // Messages of the health report's export, the user's manual and the drift removal.
+  IDS_NO_USER_TO_REPORT = 2052,
+  IDS_PERIOD_TOO_LONG = 2053,
+  IDS_MANUAL_MISSING = 2054,
+  IDS_MANUAL_NOT_OPENED = 2055,
+  IDS_DRIFT_NOT_REMOVED = 2056,
   // How the offer of unsaved work names the project and its records.
   IDS_YOUR_ACTIVITIES = 4700,
   IDS_ACTIVITY = 4701,

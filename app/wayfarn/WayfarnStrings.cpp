@@ -11,6 +11,21 @@ namespace {
 
 // The stage texts and the logger's messages are the logger's English ones (LoggerTextNumbers.h).
 constexpr utLangStringRow_S kStrings[] = {
+    {IDS_EMPTY_PROJECT_ID, u"Empty project ID!", nullptr},
+    {IDS_FB_DELETE_FAILED, u"Failed to delete project!", nullptr},
+    {IDS_RECOVER_FROM_BIN_ASK, u"Open project failed, do you want to recover project from bin files?", nullptr},
+    {IDS_NOT_A_WEB_ADDRESS, u"The address \"%s\" is no web address, so it is not opened.", nullptr},
+    {IDS_NO_BROWSER_OPENED, u"No web browser of this computer opened %s.", nullptr},
+    {IDS_MANUAL_MISSING, u"The user's manual %s is not installed.", nullptr},
+    {IDS_MANUAL_NOT_OPENED, u"No program of this computer opened the user's manual %s.", nullptr},
+    {IDS_FOLDER_NOT_ACCESSIBLE, u"The folder '%s' isn't accessible.", nullptr},
+    {IDS_CANNOT_WRITE_FILE, u"Cannot write the file %s.", nullptr},
+    {IDS_MAP_PAGE_PROBLEM, u"The map page cannot be shown as it should.", nullptr},
+    {IDS_SCANNED_MAP_LEFT_OUT, u"The scanned map %s is left out: %s.", nullptr},
+    {IDS_NO_LOG_FILE_IN_TRIP,
+     u"The open trip keeps no log file (*.bin). A trip keeps the logs its tracks were read from, from the logger or "
+     u"from the logger's drive.",
+     nullptr},
     {IDS_LOGGER_NEARLY_FULL_CAPTION, u"Device memory is nearly full...", nullptr},
     {IDS_LOGGER_NEARLY_FULL, u"The data logger is almost full (%d%s used) , do you want to clear log?",
      nullptr},

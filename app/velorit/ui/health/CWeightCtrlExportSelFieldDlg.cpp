@@ -10,6 +10,7 @@
 
 #include "velorit/CSportDB.h"
 #include "XMessageBox.h"
+#include "velorit/VeloritStrings.h"
 
 namespace {
 
@@ -54,13 +55,12 @@ CSportDateSpan CWeightCtrlExportSelFieldDlg::Period() const { return CSportDateS
 void CWeightCtrlExportSelFieldDlg::OnClickedOk() {
   CSportUser* user = CSportDB::Instance().GetActiveUser();
   if (!user) {
-    XMessageBox(this, u"There is no active user whose health report could be exported.", u"Velorit", XMB::kOk | XMB::kIconStop);
+    XMessageBox(this, LoadLangString(IDS_NO_USER_TO_REPORT).GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);
     return;
   }
   const CSportDateSpan span = Period();
   if (span.GetEnd().GetDayNumber() - span.GetStart().GetDayNumber() + 1 > kMostDays) {
-    XMessageBox(this, u"The period is longer than a worksheet holds. Please choose a shorter period.", u"Velorit",
-                XMB::kOk | XMB::kIconStop);
+    XMessageBox(this, LoadLangString(IDS_PERIOD_TOO_LONG).GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);
     return;
   }
   bool fields[CSportUser::kHealthFields];

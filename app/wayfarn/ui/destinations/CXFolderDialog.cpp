@@ -85,7 +85,7 @@ void CXFolderDialog::OnHistoryPicked(int index) {
 void CXFolderDialog::accept() {
   const QString text = m_folder->currentText();
   if (text.isEmpty() || !QFileInfo::exists(text)) {
-    const QString message = QStringLiteral("The folder '%1' isn't accessible.").arg(text);
+    const QString message = LangText(IDS_FOLDER_NOT_ACCESSIBLE, {text.toStdU16String().c_str()});
     if (m_tell) {
       m_tell(message);
     } else {
