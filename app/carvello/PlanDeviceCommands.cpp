@@ -8,6 +8,7 @@
 #include "LoggerTextNumbers.h"
 #include "SerialAccessRefusal.h"
 #include "WaitCursor.h"
+#include "carvello/CarvelloStrings.h"
 
 namespace {
 
@@ -17,9 +18,10 @@ auto RunTransfer(const PlanLinkTimings& timings, Transfer transfer) {
   // A port refused in an earlier run is not this run's error.
   TakeSerialAccessRefusal();
   CPDlgThread progress;
-  progress.SetTitle(u"Connecting to GPS module...");
-  progress.SetCancelText(u"Cancel");
-  progress.SetText(1, u"Connecting to GPS module...");
+  const utWString_C connecting = LoadLangString(IDS_CONNECTING_GPS);
+  progress.SetTitle(connecting.GetStr());
+  progress.SetCancelText(LoadLangString(IDS_CANCEL).GetStr());
+  progress.SetText(1, connecting.GetStr());
   progress.SetPosRange(0, 100);
   PlanLinkSession session(CRegistrySetting::g_GetGPSAutoScan(), CRegistrySetting::g_GetGPSComPort(),
                           &ShowDeviceProgress, &progress, timings);
@@ -67,7 +69,7 @@ CPDlgThread* ReportTarget(void* userData, int stage) {
 bool ShowDeviceProgress(int percent, void* userData, int stage, ...) {
   CPDlgThread* progress = ReportTarget(userData, stage);
   if (!progress) return false;
-  progress->SetText(2, u"Connecting Device...");
+  progress->SetText(2, LoadLangString(IDS_CONNECTING_DEVICE).GetStr());
   progress->SetPos(percent);
   return true;
 }

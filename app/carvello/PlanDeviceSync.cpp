@@ -158,22 +158,17 @@ PlanImportResult ImportPlanFromDevice(CPlanProject& project, int32_t readResult,
 utWString_C PlanSyncMessage(const PlanSyncResult& result) {
   utWString_C text;
   if (result.code == PlanLinkResult::kPlanTooLarge) {
-    Format(text,
-           u"The plan takes %d numbered points on the logger, which holds %d. Remove placemarks or route "
-           u"points and try again; nothing was written to the logger.",
-           result.numberedPoints, CPlanLoggerLink::kRoutePointSlots);
-    return text;
+    return FormatLangString(LoadLangString(IDS_PLAN_TOO_LARGE).GetStr(),
+                            {result.numberedPoints, CPlanLoggerLink::kRoutePointSlots});
   }
   if (result.code == PlanLinkResult::kPlacemarkSetNotFour) {
-    text = utWString_C(u"The logger takes exactly four placemarks in its fixed slots.");
+    text = LoadLangString(IDS_PLACEMARK_SET_NOT_FOUR);
   } else {
     text = LoggerMessage(result.code);
   }
   if (result.partlyWritten) {
     if (text.GetLength() > 0) text.Append(u" ");
-    text.Append(
-        u"The transfer broke off part-way: the logger now holds an incomplete plan. Write the plan "
-        u"again.");
+    text.Append(LoadLangString(IDS_PARTLY_WRITTEN));
   }
   return text;
 }
@@ -185,8 +180,6 @@ utWString_C PlanImportMessage(const PlanImportResult& result) {
     return LoggerMessage(result.code);
   }
   if (result.firstRouteUncertain)
-    return utWString_C(
-        u"All four placemark slots were in use, so the first points of the logger's list may be further "
-        u"placemarks rather than a route; they were read as a route.");
+    return LoadLangString(IDS_FIRST_ROUTE_UNCERTAIN);
   return utWString_C();
 }

@@ -19,6 +19,7 @@
 #include "vrkLineOps.h"
 #include "vrkProject.h"
 #include "vrkProjectExporter.h"
+#include "carvello/CarvelloStrings.h"
 
 int32_t g_nPackageNumber = 1;
 
@@ -101,7 +102,7 @@ PlanExportResult WriteFile(CPlanProject& project, const std::filesystem::path& p
   DtedTileCache::Instance().TakePlaces();
   CPDlgThread progress;
   progress.SetTitle(name.GetStr());
-  progress.SetCancelText(u"Cancel");
+  progress.SetCancelText(LoadLangString(IDS_CANCEL).GetStr());
   progress.SetText(1, name.GetStr());
   progress.SetPosRange(0, 100);
   bool written = false;
@@ -109,7 +110,7 @@ PlanExportResult WriteFile(CPlanProject& project, const std::filesystem::path& p
   FileReplaceResult saved;
   const bool found = progress.Run([&] {
     if (!LookUpElevations(routes, progress)) return false;
-    progress.SetTitle(u"Save to file");
+    progress.SetTitle(LoadLangString(IDS_SAVE_TO_FILE).GetStr());
     // The project and its store belong to the calling thread: the write runs there, behind the
     // window that now says so. A Cancel pressed meanwhile still stops it.
     progress.HandOver([&] {

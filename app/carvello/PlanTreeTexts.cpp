@@ -2,7 +2,6 @@
 
 #include "carvello/CPlanProject.h"
 #include "carvello/PlanDeviceLabels.h"
-#include "utLangString.h"
 
 namespace {
 
@@ -34,10 +33,4 @@ utWString_C NewProjectNamer::Next(const std::function<bool(const utWString_C&)>&
     ++m_counter;
   }
   return name;
-}
-
-utWString_C RemoveQuestionText(uint32_t questionId, const utWString_C& name) {
-  utWString_C question;
-  Format(question, u"%s\n\n\"%s\"", LoadLangString(questionId).GetStr(), name.GetStr() ? name.GetStr() : u"");
-  return question;
 }

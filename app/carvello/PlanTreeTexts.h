@@ -20,10 +20,6 @@ utWString_C PlaceMarkItemText(CPlaceMark* placeMark);
 // slot moves the letters of both.
 void RelabelProjectItems(CPlanProject& project, const std::function<void(const void* object, const utWString_C&)>& label);
 
-// A remove question of the string table followed by the name of what goes, quoted, after a blank
-// line, as the other programs ask it.
-utWString_C RemoveQuestionText(uint32_t questionId, const utWString_C& name);
-
 // The name of a new project: "New Project" while no listed project bears it, else "New Project"
 // followed by the program-wide counter, which starts at 2 and counts on at every name it tries.
 class NewProjectNamer {

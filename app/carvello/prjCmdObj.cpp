@@ -11,6 +11,7 @@
 #include "WaitCursor.h"
 #include "WorkspaceMgr.h"
 #include "utJsonValue.h"
+#include "carvello/CarvelloStrings.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ utWString_C prjCmdObj_C::ImportProjectFile(const utWString_C& archivePath) {
   int32_t code = 0;
   utWString_C name;
   // The archive is unpacked on a worker; the user's input waits meanwhile.
-  CPDlgThread::RunToItsEnd(u"Importing project...",
+  CPDlgThread::RunToItsEnd(LoadLangString(IDS_IMPORTING_PROJECT).GetStr(),
                            [&] { name = PlannerWorkspace::ImportProject(ToFsPath(archivePath), code); });
   if (code != 0) ShowProjectError(archivePath, code, PlannerWorkspace::GetFailure());
   return name;
@@ -139,7 +140,7 @@ cmdResult_S* prjCmdObj_C::ExportProject(const utWString_C& name, const utWString
   const WaitCursor wait;
   // The copy and the archive are made on a worker; the user's input waits meanwhile.
   const int32_t code =
-      PlannerWorkspace::ExportProject(name, ToFsPath(archivePath), CPDlgThread::StoreRun(u"Exporting project..."));
+      PlannerWorkspace::ExportProject(name, ToFsPath(archivePath), CPDlgThread::StoreRun(LoadLangString(IDS_EXPORTING_PROJECT).GetStr()));
   if (code != 0) ShowProjectError(archivePath, code, PlannerWorkspace::GetFailure());
   return Finish(m_export, code == 0, true);
 }

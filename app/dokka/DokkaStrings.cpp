@@ -27,6 +27,7 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_RUN_SPRINTA, u"Run Sprinta", u"執行Sprinta"},
     {IDS_PLUGGED_QUESTION, u"A GPS device was plugged in. Which program shall read its log?",
      u"已插入GPS裝置。要用哪個程式讀取軌跡資料？"},
+    {IDS_VERSION, u"Dokka Version 1.0", u"Dokka 版本 1.0"},
 };
 
 static_assert(HasUniqueIds(kStrings), "a string number is given two texts");

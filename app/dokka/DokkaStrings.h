@@ -26,6 +26,7 @@ enum DokkaStringId : uint32_t {
   IDS_SPRINTA = 118,
   IDS_RUN_SPRINTA = 119,
   IDS_PLUGGED_QUESTION = 120,
+  IDS_VERSION = 121,
 };
 
 // Makes Dokka's table the program's string table (LoadLangString, utLangString.h).

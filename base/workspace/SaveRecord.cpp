@@ -5,6 +5,7 @@
 
 #include "FileReplace.h"
 #include "ProjectEntry.h"
+#include "WorkspaceTexts.h"
 #include "utUtf8Text.h"
 
 namespace fs = std::filesystem;
@@ -24,42 +25,45 @@ constexpr size_t kShownNameChars = 80;
 class SaveErrorCategory : public std::error_category {
  public:
   const char* name() const noexcept override { return "save"; }
-  std::string message(int value) const override {
+  std::string message(int value) const override { return utToUtf8(WorkspaceString(ReasonText(value))); }
+
+ private:
+  static WorkspaceTextId ReasonText(int value) {
     switch (static_cast<SaveError>(value)) {
       case SaveError::kRanAlready:
-        return "this save has run already";
+        return IDS_WS_SAVE_RAN_ALREADY;
       case SaveError::kOutside:
-        return "lies outside the project";
+        return IDS_WS_SAVE_OUTSIDE;
       case SaveError::kProjectItself:
-        return "is the project folder itself";
+        return IDS_WS_SAVE_PROJECT_ITSELF;
       case SaveError::kRecordFile:
-        return "is one of the save's own records";
+        return IDS_WS_SAVE_RECORD_FILE;
       case SaveError::kLink:
-        return "is a link or lies behind one";
+        return IDS_WS_SAVE_LINK;
       case SaveError::kLinkOutside:
-        return "is a link to a file outside the project";
+        return IDS_WS_SAVE_LINK_OUTSIDE;
       case SaveError::kNotUtf8:
-        return "is not a UTF-8 name";
+        return IDS_WS_SAVE_NOT_UTF8;
       case SaveError::kNotPlainName:
-        return "is not a plain name inside the project";
+        return IDS_WS_SAVE_NOT_PLAIN_NAME;
       case SaveError::kDamagedLine:
-        return "is damaged";
+        return IDS_WS_SAVE_DAMAGED_LINE;
       case SaveError::kNoFinalLineBreak:
-        return "does not end with a line break";
+        return IDS_WS_SAVE_NO_FINAL_LINE_BREAK;
       case SaveError::kNotARecord:
-        return "is not a save record";
+        return IDS_WS_SAVE_NOT_A_RECORD;
       case SaveError::kNotPlainFile:
-        return "is not a plain file of a record's size";
+        return IDS_WS_SAVE_NOT_PLAIN_FILE;
       case SaveError::kLockIsFolder:
-        return "is a folder, not a lock file, and one set aside before is in the way";
+        return IDS_WS_SAVE_LOCK_IS_FOLDER;
       case SaveError::kLockOfAnotherUser:
-        return "is another user's lock file: their program may be saving the project";
+        return IDS_WS_SAVE_LOCK_OF_ANOTHER_USER;
       case SaveError::kFolderOverFile:
-        return "is a folder where the save replaces a file";
+        return IDS_WS_SAVE_FOLDER_OVER_FILE;
       case SaveError::kRefusedOnCommit:
-        return "could not be read back at the commit point: nothing was stored";
+        return IDS_WS_SAVE_REFUSED_ON_COMMIT;
     }
-    return "is refused";
+    return IDS_WS_SAVE_REFUSED;
   }
 };
 
@@ -187,14 +191,13 @@ std::string SaveRecord::Text() const {
 
 std::u16string SaveRecordReading::Refusal() const {
   if (!error) return {};
-  std::u16string text;
-  if (line > 0) text = u"line " + utFromUtf8(std::to_string(line));
-  if (!name.empty()) {
-    std::u16string shown = utFromUtf8(name);
-    if (shown.size() > kShownNameChars) shown = shown.substr(0, kShownNameChars) + u"\u2026";
-    text += u", \"" + shown + u"\",";
-  }
-  return (text.empty() ? u"the record" : text) + u" " + utFromUtf8(error.message());
+  const std::u16string why = utFromUtf8(error.message());
+  std::u16string shown = utFromUtf8(name);
+  if (shown.size() > kShownNameChars) shown = shown.substr(0, kShownNameChars) + u"\u2026";
+  if (line > 0 && !name.empty()) return WorkspaceString(IDS_WS_REFUSAL_LINE_NAME, {line, shown.c_str(), why.c_str()});
+  if (line > 0) return WorkspaceString(IDS_WS_REFUSAL_LINE, {line, why.c_str()});
+  if (!name.empty()) return WorkspaceString(IDS_WS_REFUSAL_NAME, {shown.c_str(), why.c_str()});
+  return WorkspaceString(IDS_WS_REFUSAL_RECORD, {why.c_str()});
 }
 
 std::error_code JudgeSaveEntry(const fs::path& root, const fs::path& projectFolder,

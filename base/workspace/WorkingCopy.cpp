@@ -194,7 +194,7 @@ struct Unfit {
 Unfit WholeFile(const fs::path& file) {
   const bool database = file.filename() == kProjectDatabaseFile;
   if (!database && !HasJournal(file) && !IsDatabaseFile(file)) return {};
-  if (!IsDatabaseFile(file)) return {PathText(file) + u": not a whole database", true};
+  if (!IsDatabaseFile(file)) return {WorkspaceString(IDS_WS_NOT_WHOLE_DATABASE, {PathText(file).c_str()}), true};
   std::string result;
   bool checked = false;
   {
@@ -217,7 +217,7 @@ Unfit WholeFile(const fs::path& file) {
   // belongs to no commit. A log of commits that did not go into the file on closing would be lost.
   std::error_code ignored;
   fs::remove(Beside(file, "-journal"), ignored);
-  if (HasJournal(file)) return {PathText(file) + u": its journal could not be cleared", false};
+  if (HasJournal(file)) return {WorkspaceString(IDS_WS_JOURNAL_NOT_CLEARED, {PathText(file).c_str()}), false};
   return {};
 }
 
@@ -294,7 +294,7 @@ Recovery Prepare(const utWString_C& copy, const utWString_C& stored, const Worki
   const fs::path storedFolder = ToFsPath(SetTrailingSlash(stored, false));
   for (const FileCopyPair& file : files(copy, stored)) {
     if (!IsPlainFile(file.from)) {
-      recovery.unfit = {PathText(file.from) + u": not a plain file", true};
+      recovery.unfit = {WorkspaceString(IDS_WS_NOT_PLAIN_FILE, {PathText(file.from).c_str()}), true};
       return recovery;
     }
     recovery.unfit = WholeFile(file.from);

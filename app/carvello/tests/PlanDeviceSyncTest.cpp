@@ -275,7 +275,6 @@ TEST_F(PlanDeviceSyncTest, FailedReadCreatesNothing) {
       {"bad checksums on the placemarks", [](FakeParamLogger& l) { l.CorruptChecksums(14, 5); }},
       {"unplugged mid-read", [](FakeParamLogger& l) { l.UnplugAfterPlanReplies(10); }},
   };
-  InstallCarvelloStrings();
   for (const Case& c : cases) {
     StartLogger();
     FakeParamLogger::State state = logger->state();

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "LoggerTextNumbers.h"
 #include "carvello/CPlanProject.h"
+#include "carvello/CarvelloStrings.h"
 #include "carvello/PlanList.h"
 #include "TempDir.h"
 #include "WorkspaceMgr.h"
@@ -17,13 +19,14 @@
 
 // The workspace project "plannerPrj" in a temporary workspace, and plans built in code: routes
 // along a road running east on the equator (0.001 degree of longitude is about 0.111 km). Base is
-// the temporary-folder fixture or one built on it.
+// the temporary-folder fixture or one built on it. Carvello's string table is installed, as at start.
 template <class Base>
 class PlanFixtureOn : public Base {
  protected:
   static constexpr double kKmPerMilliDegree = 0.11119;
 
   PlanFixtureOn() : mgr(WorkspaceMgr::Instance()) {
+    InstallCarvelloStrings();
     const std::filesystem::path& temp = this->tempPath();
     std::filesystem::create_directories(temp / "install");
     std::filesystem::create_directories(temp / "data");
@@ -37,6 +40,8 @@ class PlanFixtureOn : public Base {
     g_pCurrentPlanProject = nullptr;
     g_planProjects.clear();
     mgr.CloseProject(false);
+    SetLoggerTextNumbers(nullptr);
+    SetProgramStringTable(nullptr);
   }
 
   static utWString_C Wide(const std::filesystem::path& path) { return utWString_C(path.u16string().c_str()); }

@@ -27,11 +27,7 @@ namespace {
 class PlanImportTest : public PlanFixture {
  protected:
   CPlanProject* project = nullptr;
-  void SetUp() override {
-    InstallCarvelloStrings();
-    project = CreatePlanProject(g_planProjects, utWString_C(u"Trip"));
-  }
-  void TearDown() override { SetProgramStringTable(nullptr); }
+  void SetUp() override { project = CreatePlanProject(g_planProjects, utWString_C(u"Trip")); }
 
   std::filesystem::path Copy(const char* file, const char* as) {
     const std::filesystem::path target = tempPath() / as;

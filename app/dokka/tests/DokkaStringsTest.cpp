@@ -49,6 +49,7 @@ TEST_F(DokkaStringsTest, EveryTextInBothLanguages) {
       {119, u"Run Sprinta", u"執行Sprinta"},
       {120, u"A GPS device was plugged in. Which program shall read its log?",
        u"已插入GPS裝置。要用哪個程式讀取軌跡資料？"},
+      {121, u"Dokka Version 1.0", u"Dokka 版本 1.0"},
   };
   for (const Case& c : cases) EXPECT_EQ(Text(c.id), c.english) << c.id;
   setUserValue(u"DisplayLanguage", u"1028");
@@ -88,7 +89,7 @@ TEST_F(DokkaStringsTest, DesktopLanguageIsTheStartingPoint) {
 }
 
 TEST_F(DokkaStringsTest, NumberWithoutTextGivesAnEmptyText) {
-  for (uint32_t id : {0u, 100u, 121u, 57664u}) EXPECT_EQ(Text(id), u"") << id;
+  for (uint32_t id : {0u, 100u, 122u, 57664u}) EXPECT_EQ(Text(id), u"") << id;
 }
 
 }  // namespace

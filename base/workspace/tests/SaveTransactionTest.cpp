@@ -13,6 +13,7 @@
 #include "KillWriter.h"
 #include "SaveRecord.h"
 #include "TempDir.h"
+#include "WorkspaceTexts.h"
 #include "utUtf8Text.h"
 #include "vrkSQLiteDB.h"
 
@@ -330,6 +331,27 @@ TEST_F(SaveTransactionTest, ARecordNamingBytesThatAreNotUtf8IsToldReadably) {
   EXPECT_EQ(recovery.refusal, u"line 3, \"\uFFFD/i\", is not a UTF-8 name");
   FileReplaceResult failure{project / "\xe0", std::make_error_code(std::errc::io_error)};
   EXPECT_NE(failure.Message().find(u"Trip/\uFFFD: "), std::u16string::npos);
+}
+
+// Why a record is refused is told in the display language of the program's table.
+TEST_F(SaveTransactionTest, ARefusalIsToldFromTheProgramsTable) {
+  static constexpr utLangStringRow_S kRows[] = {
+      {IDS_WS_REFUSAL_LINE_NAME, u"line %d, \"%s\", %s", u"\u7b2c %d \u884c\u300c%s\u300d%s"},
+      {IDS_WS_SAVE_LOCK_OF_ANOTHER_USER, u"is another user's lock file", u"\u662f\u5225\u7684\u4f7f\u7528\u8005\u7684\u9396\u5b9a\u6a94"},
+  };
+  static constexpr utLangStringTable_C kTable(kRows);
+  SaveRecordReading reading;
+  reading.error = SaveError::kLockOfAnotherUser;
+  reading.line = 2;
+  reading.name = "save.lock";
+  SetProgramStringTable(&kTable);
+  SetLangStringLanguage(kLangChineseTaiwan);
+  const std::u16string chinese = reading.Refusal();
+  SetLangStringLanguage(kLangEnglishUs);
+  SetProgramStringTable(nullptr);
+  EXPECT_EQ(chinese, u"\u7b2c 2 \u884c\u300csave.lock\u300d\u662f\u5225\u7684\u4f7f\u7528\u8005\u7684\u9396\u5b9a\u6a94");
+  EXPECT_EQ(reading.Refusal(), u"line 2, \"save.lock\", is another user's lock file: their program may be saving the project")
+      << "without a table the shared English texts stand";
 }
 
 // Every name the system takes is written so that the record's reader takes it back as it was: bytes

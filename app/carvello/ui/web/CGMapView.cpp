@@ -18,6 +18,7 @@
 #include "carvello/CarvelloHubCodes.h"
 #include "carvello/CarvelloStrings.h"
 #include "DtedTileCache.h"
+#include "DeleteQuestion.h"
 #include "LangText.h"
 #include "MapTileServer.h"
 #include "carvello/ui/web/PageCommandArgs.h"
@@ -160,11 +161,7 @@ CGMapView::CGMapView(QWidget* owner) : m_owner(owner) {
     record = dialog.Record();
     return true;
   };
-  m_prompts.confirm = [this](const QString& text) {
-    // Nothing goes on a hasty Enter.
-    return PlannerMessage(DialogParent(), text, XMB::kYesNo | XMB::kIconQuestion | XMB::kDefaultButton2) ==
-           XMB::kIdYes;
-  };
+  m_prompts.confirm = [this](const QString& text) { return PlannerAskDefaultNo(DialogParent(), text); };
   m_listener = GetPrjMsgHub().Register(&CGMapView::OnHubMessage, this);
 }
 
@@ -373,7 +370,7 @@ void CGMapView::EditRouteProperties(CPlanRoute* route) {
 
 void CGMapView::RemovePlacemark(CPlaceMark* placeMark) {
   if (!placeMark || !placeMark->m_pPOI || !HasEngine()) return;
-  if (!m_prompts.confirm(LangQString(RemoveQuestionText(IDS_REMOVE_PLACEMARK_ASK, placeMark->GetName())))) return;
+  if (!m_prompts.confirm(LangQString(DeleteQuestionText(IDS_REMOVE_PLACEMARK_ASK, {placeMark->GetName()})))) return;
   const int32_t id = placeMark->m_pPOI->GetID();
   CPlanProject* project = placeMark->m_pProject ? placeMark->m_pProject : g_pCurrentPlanProject;
   if (project) project->RemovePlaceMark(placeMark);
@@ -384,7 +381,7 @@ void CGMapView::RemovePlacemark(CPlaceMark* placeMark) {
 
 void CGMapView::RemoveRoute(CPlanRoute* route) {
   if (!route || !route->m_pLine || !HasEngine()) return;
-  if (!m_prompts.confirm(LangQString(RemoveQuestionText(IDS_REMOVE_LINE_ASK, route->GetName())))) return;
+  if (!m_prompts.confirm(LangQString(DeleteQuestionText(IDS_REMOVE_LINE_ASK, {route->GetName()})))) return;
   const int32_t id = route->m_pLine->GetID();
   CPlanProject* project = route->m_pProject ? route->m_pProject : g_pCurrentPlanProject;
   if (project) project->RemoveRoute(route);

@@ -6,6 +6,8 @@
 #include "carvello/ui/web/CGMapView.h"
 #include "carvello/CRegistrySetting.h"
 #include "carvello/CarvelloHubCodes.h"
+#include "carvello/CarvelloStrings.h"
+#include "LangText.h"
 #include "WorkspaceMgr.h"
 
 CGoogleMapDlg::CGoogleMapDlg(QWidget* parent)
@@ -30,7 +32,7 @@ CGoogleMapDlg::~CGoogleMapDlg() {
 void CGoogleMapDlg::CreateMapView(int32_t engine) {
   delete m_view->GetControl();
   QWidget* control = m_view->Create(engine == 1 ? 1 : 0, m_tabs);
-  if (control) m_tabs->addTab(control, QStringLiteral("Google Map"));
+  if (control) m_tabs->addTab(control, LangText(IDS_GOOGLE_MAP_TAB));
   m_view->WritePage();
 }
 

@@ -4,6 +4,8 @@
 #include <QVBoxLayout>
 
 #include "carvello/CShareAPI.h"
+#include "carvello/CarvelloStrings.h"
+#include "LangText.h"
 #include "CWebBrowser2.h"
 #include "carvello/ui/web/CWebShareHtmlWnd.h"
 
@@ -24,7 +26,7 @@ void CWebShareDlg::CreateBrowser() {
   if (m_view->GetControl()) return;
   QWidget* page = m_view->Create(1, m_tabs);
   if (!page) return;
-  m_tabs->addTab(page, QStringLiteral("Web Sharing"));
+  m_tabs->addTab(page, LangText(IDS_WEB_SHARING_TAB));
   // Pictures the user picks in the page's file chooser may go out as project icons.
   if (auto* browser = qobject_cast<CWebBrowser2*>(page))
     connect(browser, &CWebBrowser2::FilesChosen, this, [this](const QStringList& files) {

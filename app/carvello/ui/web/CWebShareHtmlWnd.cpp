@@ -545,9 +545,7 @@ void CWebShareHtmlWnd::OnRemoveProject(const utJsonValue_C& arg) {
   // The portal keeps no copy: nothing goes before the user said so.
   const std::u16string name = Text(arg, u"projectName");
   const QString question = LangText(IDS_SHARE_REMOVE_ASK, {(name.empty() ? id : name).c_str()});
-  if (PlannerMessage(DialogParent(), question, XMB::kYesNo | XMB::kIconQuestion | XMB::kDefaultButton2) !=
-      XMB::kIdYes)
-    return;
+  if (!PlannerAskDefaultNo(DialogParent(), question)) return;
   const int result = Request([&id](CShareAPI& portal) { return portal.DeleteProject(id); });
   if (result == CShareAPI::kOk)
     RefreshMySharedProjects();

@@ -23,7 +23,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), m_version(new QLabel(th
   auto* picture = new QLabel(this);
   picture->setObjectName(QStringLiteral("1006"));
   picture->setPixmap(PlannerPicture());
-  auto* rights = new QLabel(QStringLiteral("Route planner for GPS logger owners"), this);
+  auto* rights = new QLabel(LangText(IDS_ABOUT_LINE), this);
   rights->setObjectName(QStringLiteral("1011"));
   auto* line = new QFrame(this);
   line->setObjectName(QStringLiteral("1008"));
@@ -43,7 +43,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), m_version(new QLabel(th
   layout->addWidget(buttons, 4, 0, 1, 2, Qt::AlignHCenter);
   layout->setColumnMinimumWidth(1, 240);
 
-  setWindowTitle(QStringLiteral("%1 %2").arg(LangText(IDS_ABOUT), QStringLiteral("Carvello")));
-  m_version->setText(QStringLiteral("Carvello Version 1.0"));
+  setWindowTitle(QStringLiteral("%1 %2").arg(LangText(IDS_ABOUT), LangText(IDS_APP_TITLE)));
+  m_version->setText(LangText(IDS_VERSION));
   m_buildDate->setText(LangText(IDS_BUILD_DATE) + QString::fromLatin1(kBuildDate));
 }

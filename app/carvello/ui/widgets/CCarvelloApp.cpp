@@ -124,10 +124,7 @@ void CCarvelloApp::InitPrjMgr() {
   unsaved.ask = [](const utWString_C& question) {
     return PlannerMessage(nullptr, LangQString(question), XMB::kYesNo | XMB::kIconQuestion) == XMB::kIdYes;
   };
-  unsaved.askDefaultNo = [](const utWString_C& question) {
-    return PlannerMessage(nullptr, LangQString(question), XMB::kYesNo | XMB::kIconQuestion | XMB::kDefaultButton2) ==
-           XMB::kIdYes;
-  };
+  unsaved.askDefaultNo = [](const utWString_C& question) { return PlannerAskDefaultNo(nullptr, LangQString(question)); };
   unsaved.tell = [](const utWString_C& text) {
     PlannerMessage(nullptr, LangQString(text), XMB::kOk | XMB::kIconExclamation);
   };

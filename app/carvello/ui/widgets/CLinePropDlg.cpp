@@ -34,9 +34,9 @@ CLinePropDlg::CLinePropDlg(const LineProp_S& record, QWidget* parent)
   m_color->setObjectName(QStringLiteral("1002"));
   m_width->setObjectName(QStringLiteral("1004"));
   QLabel* colorLabel = Label(1005, this);
-  colorLabel->setText(QStringLiteral("Color:"));
+  colorLabel->setText(LangText(IDS_COLOR));
   QLabel* widthLabel = Label(1006, this);
-  widthLabel->setText(QStringLiteral("Width:"));
+  widthLabel->setText(LangText(IDS_WIDTH));
   TopGrid()->addWidget(colorLabel, 0, 0);
   TopGrid()->addWidget(m_color, 0, 1, Qt::AlignLeft);
   TopGrid()->addWidget(widthLabel, 1, 0);

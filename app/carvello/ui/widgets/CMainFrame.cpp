@@ -207,34 +207,38 @@ void CMainFrame::CreatePanes() {
 }
 
 void CMainFrame::CreateMenus() {
-  auto add = [this](QMenu* menu, int command, const QString& text, void (CMainFrame::*handler)()) {
-    QAction* action = menu->addAction(text);
+  auto named = [this](QAction* action, int command, uint32_t text) {
     action->setObjectName(QString::number(command));
-    connect(action, &QAction::triggered, this, handler);
+    m_menuTexts.emplace_back(action, text);
     return action;
   };
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  QMenu* import = file->addMenu(QStringLiteral("Import"));
-  add(import, kCmdImportGpx, QStringLiteral("GPX File..."), &CMainFrame::OnImportGpx);
-  add(import, kCmdImportKml, QStringLiteral("KML File..."), &CMainFrame::OnImportKml);
-  QMenu* exportMenu = file->addMenu(QStringLiteral("Export"));
-  add(exportMenu, kCmdExportGpx, QStringLiteral("GPX File..."), &CMainFrame::OnExportGpx);
-  add(exportMenu, kCmdExportKml, QStringLiteral("KML File..."), &CMainFrame::OnExportKml);
+  auto add = [this, &named](QMenu* menu, int command, uint32_t text, void (CMainFrame::*handler)()) {
+    connect(named(menu->addAction(QString()), command, text), &QAction::triggered, this, handler);
+  };
+  auto addMenu = [this](QMenu* parent, uint32_t text) {
+    QMenu* menu = parent ? parent->addMenu(QString()) : menuBar()->addMenu(QString());
+    m_menuTexts.emplace_back(menu->menuAction(), text);
+    return menu;
+  };
+  QMenu* file = addMenu(nullptr, IDS_MENU_FILE);
+  QMenu* import = addMenu(file, IDS_MENU_IMPORT);
+  add(import, kCmdImportGpx, IDS_MENU_GPX_FILE, &CMainFrame::OnImportGpx);
+  add(import, kCmdImportKml, IDS_MENU_KML_FILE, &CMainFrame::OnImportKml);
+  QMenu* exportMenu = addMenu(file, IDS_MENU_EXPORT);
+  add(exportMenu, kCmdExportGpx, IDS_MENU_GPX_FILE, &CMainFrame::OnExportGpx);
+  add(exportMenu, kCmdExportKml, IDS_MENU_KML_FILE, &CMainFrame::OnExportKml);
   file->addSeparator();
-  add(file, kCmdSyncToDevice, QStringLiteral("Sync To Device..."), &CMainFrame::OnSyncToDevice);
-  add(file, kCmdReadFromDevice, QStringLiteral("Read data from Device..."), &CMainFrame::OnReadFromDevice);
+  add(file, kCmdSyncToDevice, IDS_MENU_SYNC_TO_DEVICE, &CMainFrame::OnSyncToDevice);
+  add(file, kCmdReadFromDevice, IDS_MENU_READ_FROM_DEVICE, &CMainFrame::OnReadFromDevice);
   file->addSeparator();
-  add(file, kCmdSaveWorkspace, QStringLiteral("&Save Workspace"), &CMainFrame::OnSaveWorkspace);
+  add(file, kCmdSaveWorkspace, IDS_MENU_SAVE_WORKSPACE, &CMainFrame::OnSaveWorkspace);
   file->addSeparator();
-  QAction* exit = file->addAction(QStringLiteral("E&xit"));
-  exit->setObjectName(QString::number(kCmdExit));
-  connect(exit, &QAction::triggered, this, &QWidget::close);
-  QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-  add(tools, kCmdOptions, QStringLiteral("&Options..."), &CMainFrame::OnOptions);
-  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-  add(help, kCmdAbout, QStringLiteral("&About Carvello..."), &CMainFrame::OnAbout);
-  QAction* menuBarToggle = new QAction(QStringLiteral("Menu Bar"), this);
-  menuBarToggle->setObjectName(QString::number(kCmdMenuBar));
+  connect(named(file->addAction(QString()), kCmdExit, IDS_MENU_EXIT), &QAction::triggered, this, &QWidget::close);
+  QMenu* tools = addMenu(nullptr, IDS_MENU_TOOLS);
+  add(tools, kCmdOptions, IDS_MENU_OPTIONS, &CMainFrame::OnOptions);
+  QMenu* help = addMenu(nullptr, IDS_MENU_HELP);
+  add(help, kCmdAbout, IDS_MENU_ABOUT, &CMainFrame::OnAbout);
+  QAction* menuBarToggle = named(new QAction(this), kCmdMenuBar, IDS_MENU_MENU_BAR);
   menuBarToggle->setCheckable(true);
   connect(menuBarToggle, &QAction::toggled, menuBar(), &QWidget::setVisible);
   for (QMenu* menu : {file, exportMenu}) connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
@@ -293,6 +297,7 @@ void CMainFrame::SelectRightPage(int index) {
 }
 
 void CMainFrame::ResetLocalizedResources() {
+  for (const auto& [action, text] : m_menuTexts) action->setText(LangText(text));
   m_treeBar->setWindowTitle(LangText(IDS_WINDOW_TABS));
   m_rightTabs->setTabText(kMapPage, LangText(IDS_MAP_PAGE));
   m_rightTabs->setTabText(kSharePage, LangText(IDS_SHARE_PAGE));
@@ -332,7 +337,9 @@ void CMainFrame::OnImportKml() { Import(false); }
 
 void CMainFrame::Import(bool gpx) {
   const QString path = PlannerPrompts().openFile(
-      this, gpx ? QStringLiteral("GPX File (*.GPX *.gpx);;All files (*)") : QStringLiteral("KML File (*.KML *.kml);;All files (*)"));
+      this, LangText(gpx ? IDS_GPX_FILTER : IDS_KML_FILTER) +
+                (gpx ? QStringLiteral(" (*.GPX *.gpx);;") : QStringLiteral(" (*.KML *.kml);;")) +
+                LangText(IDS_ALL_FILES_FILTER) + QStringLiteral(" (*)"));
   // A cancelled dialog leaves the plans as they were: the new project is made for a chosen file.
   if (path.isEmpty()) return;
   // The import reaches the working copy once it came in whole.
@@ -374,7 +381,7 @@ void CMainFrame::OnExportKml() { Export(kPlanExportKml); }
 void CMainFrame::Export(int32_t format) {
   const bool gpx = format == kPlanExportGpx;
   const QString path = PlannerPrompts().saveFile(
-      this, gpx ? QStringLiteral("GPX File (*.gpx)") : QStringLiteral("KML File (*.kml)"),
+      this, LangText(gpx ? IDS_GPX_FILTER : IDS_KML_FILTER) + (gpx ? QStringLiteral(" (*.gpx)") : QStringLiteral(" (*.kml)")),
       gpx ? QStringLiteral("gpx") : QStringLiteral("kml"));
   if (path.isEmpty() || !g_pCurrentPlanProject) return;
   FileReplaceResult written;
@@ -396,7 +403,7 @@ void CMainFrame::OnSyncToDevice() {
   if (result.quit) {
     // The program is ending: a box would hold the quit until someone answered it.
   } else if (result.Succeeded()) {
-    PlannerMessage(this, QStringLiteral("Successfully synchronize project to device"), XMB::kOk | XMB::kIconInformation);
+    PlannerMessage(this, LangText(IDS_SYNC_DONE), XMB::kOk | XMB::kIconInformation);
   } else if (const utWString_C message = PlanSyncMessage(result); message.GetLength() > 0) {
     // A failed write is told: silence would leave a logger holding part of the plan, or none, unnoticed.
     PlannerMessage(this, LangQString(message), XMB::kOk | XMB::kIconStop);

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "carvello/PlanDeviceSync.h"
 #include "RunCloseGuard.h"
@@ -124,6 +125,8 @@ class CMainFrame : public QMainWindow {
   bool m_activated = false;
   bool m_rowsSet = false;
   std::function<void(CPlanProject&)> m_upload;
+  // The menus' items and the numbers of their texts, set again at a change of display language.
+  std::vector<std::pair<QAction*, uint32_t>> m_menuTexts;
   // A close during a run (a logger transfer, an import, an export) ends the run and closes after it.
   RunCloseGuard m_runClose;
 };

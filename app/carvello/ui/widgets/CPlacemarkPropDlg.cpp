@@ -36,7 +36,7 @@ CPlacemarkPropDlg::CPlacemarkPropDlg(const PlaceMarkProp_S& record, QWidget* par
   m_routes->setObjectName(QStringLiteral("1015"));
   QLabel* typeLabel = Label(1028, this);
   QLabel* routeLabel = Label(1019, this);
-  routeLabel->setText(QStringLiteral("Associate with:"));
+  routeLabel->setText(LangText(IDS_ASSOCIATE_WITH));
   TopGrid()->addWidget(typeLabel, 0, 0);
   TopGrid()->addWidget(m_category, 0, 1, Qt::AlignLeft);
   TopGrid()->addWidget(routeLabel, 1, 0);
@@ -45,7 +45,7 @@ CPlacemarkPropDlg::CPlacemarkPropDlg(const PlaceMarkProp_S& record, QWidget* par
   QLabel* latitudeLabel = Label(1098, this);
   QLabel* longitudeLabel = Label(1097, this);
   QLabel* altitudeLabel = Label(1012, this);
-  altitudeLabel->setText(QStringLiteral("Altitude:"));
+  altitudeLabel->setText(LangText(IDS_ALTITUDE));
   InfoGrid()->addWidget(latitudeLabel, 0, 0);
   InfoGrid()->addWidget(m_latitude, 0, 1);
   InfoGrid()->addWidget(longitudeLabel, 1, 0);

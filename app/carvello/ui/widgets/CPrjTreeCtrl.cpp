@@ -12,6 +12,7 @@
 #include "carvello/ui/widgets/CCarvelloApp.h"
 #include "carvello/CarvelloHubCodes.h"
 #include "carvello/CarvelloStrings.h"
+#include "DeleteQuestion.h"
 #include "LangText.h"
 #include "carvello/ui/widgets/MapViewCommands.h"
 #include "carvello/PlanList.h"
@@ -245,9 +246,8 @@ void CPrjTreeCtrl::TakeBackNewProject(CPlanProject* previous, bool wasModified) 
 
 void CPrjTreeCtrl::AskRemoveCurrentProject() {
   if (!g_pCurrentPlanProject) return;
-  // The question names the plan, and nothing goes on a hasty Enter.
-  const QString question = LangQString(RemoveQuestionText(IDS_REMOVE_PROJECT_ASK, g_pCurrentPlanProject->GetName()));
-  if (PlannerMessage(this, question, XMB::kYesNo | XMB::kIconQuestion | XMB::kDefaultButton2) == XMB::kIdYes)
+  // The question names the plan.
+  if (PlannerAskDefaultNo(this, LangQString(DeleteQuestionText(IDS_REMOVE_PROJECT_ASK, {g_pCurrentPlanProject->GetName()}))))
     RemoveCurrentProject();
 }
 
@@ -452,36 +452,36 @@ std::unique_ptr<QMenu> CPrjTreeCtrl::ContextMenuAt(const QPoint& viewportPos) {
   if (!item) return nullptr;
   setCurrentItem(item);
   auto menu = std::make_unique<QMenu>(this);
-  auto add = [this, &menu](int command, const char* text) {
-    QAction* action = menu->addAction(QString::fromLatin1(text));
+  auto add = [this, &menu](int command, uint32_t text) {
+    QAction* action = menu->addAction(LangText(text));
     action->setObjectName(QString::number(command));
     connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
   };
   switch (GetItemKind(item)) {
     case kRootItem:
       menu->setObjectName(QStringLiteral("142"));
-      add(kCmdAddProject, "Add New Project");
+      add(kCmdAddProject, IDS_MENU_ADD_PROJECT);
       break;
     case kProjectItem:
       menu->setObjectName(QStringLiteral("143"));
-      add(kCmdAddPlacemark, "Add Placemark");
-      add(kCmdAddLine, "Add Line");
+      add(kCmdAddPlacemark, IDS_MENU_ADD_PLACEMARK);
+      add(kCmdAddLine, IDS_MENU_ADD_LINE);
       menu->addSeparator();
-      add(kCmdUploadProject, "Upload Current Project");
-      add(kCmdRemoveProject, "Remove Current Project");
+      add(kCmdUploadProject, IDS_UPLOAD_PROJECT);
+      add(kCmdRemoveProject, IDS_REMOVE_PROJECT);
       break;
     case kPlaceMarkItem:
       menu->setObjectName(QStringLiteral("140"));
-      add(kCmdRemovePlacemark, "Remove");
+      add(kCmdRemovePlacemark, IDS_MENU_REMOVE);
       menu->addSeparator();
-      add(kCmdPlacemarkProperties, "Properties...");
+      add(kCmdPlacemarkProperties, IDS_MENU_PROPERTIES);
       break;
     case kRouteItem:
       menu->setObjectName(QStringLiteral("141"));
-      add(kCmdEditLine, "Edit");
-      add(kCmdRemoveRoute, "Remove");
+      add(kCmdEditLine, IDS_MENU_EDIT);
+      add(kCmdRemoveRoute, IDS_MENU_REMOVE);
       menu->addSeparator();
-      add(kCmdRouteProperties, "Properties...");
+      add(kCmdRouteProperties, IDS_MENU_PROPERTIES);
       break;
     default:
       return nullptr;

@@ -86,8 +86,7 @@ QString CPrjTreeDlg::GenerateMappingList() {
     std::error_code error;
     const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
     PlannerMessage(this,
-                   QStringLiteral("Cannot make a folder for mapping.txt in the temporary folder ") +
-                       QString::fromStdU16String(temp.u16string()),
+                   LangText(IDS_MAPPING_NO_FOLDER, {temp.u16string().c_str()}),
                    XMB::kOk | XMB::kIconStop);
     return {};
   }
@@ -95,18 +94,12 @@ QString CPrjTreeDlg::GenerateMappingList() {
   FileReplaceResult written;
   if (WriteMappingList(*g_pCurrentPlanProject, file, &written) == kMappingListFileError) {
     // Nothing is opened: a failed list leaves no file, or an older list of this run, at the path.
-    PlannerMessage(this, QStringLiteral("Cannot write the file ") + QString::fromStdU16String(written.Message()),
-                   XMB::kOk | XMB::kIconStop);
+    PlannerMessage(this, LangText(IDS_MAPPING_NOT_WRITTEN, {written.Message().c_str()}), XMB::kOk | XMB::kIconStop);
     return {};
   }
   const QString path = QString::fromStdU16String(file.u16string());
   if (!PlannerPrompts().openDocument(path))
-    PlannerMessage(
-        this,
-        QStringLiteral("The mapping list is written to ") + path +
-            QStringLiteral(", but no program of the desktop opened it. Open it with a text editor; "
-                           "the file stays there until Carvello ends."),
-        XMB::kOk | XMB::kIconInformation);
+    PlannerMessage(this, LangText(IDS_MAPPING_NOT_OPENED, {file.u16string().c_str()}), XMB::kOk | XMB::kIconInformation);
   return path;
 }
 

@@ -56,3 +56,7 @@ const PlannerPrompts_S& PlannerPrompts() { return Current(); }
 int PlannerMessage(QWidget* parent, const QString& text, uint32_t style) {
   return Current().message(parent, text, style);
 }
+
+bool PlannerAskDefaultNo(QWidget* parent, const QString& question) {
+  return PlannerMessage(parent, question, XMB::kYesNo | XMB::kIconQuestion | XMB::kDefaultButton2) == XMB::kIdYes;
+}

@@ -24,3 +24,5 @@ void SetPlannerPrompts(const PlannerPrompts_S& prompts);
 const PlannerPrompts_S& PlannerPrompts();
 
 int PlannerMessage(QWidget* parent, const QString& text, uint32_t style);
+// A yes-or-no question with No the default, so that nothing goes on a hasty Enter; true for Yes.
+bool PlannerAskDefaultNo(QWidget* parent, const QString& question);

@@ -38,7 +38,6 @@ CAboutDlg::CAboutDlg(QWidget* parent)
   line->setFrameShadow(QFrame::Sunken);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
   auto* layout = new QGridLayout(this);
@@ -55,9 +54,10 @@ CAboutDlg::CAboutDlg(QWidget* parent)
 void CAboutDlg::OnInitDialog() {
   ApplyDisplayLanguage();
   setWindowTitle(LangText(IDS_ABOUT_DOKKA));
-  m_version->setText(QStringLiteral("Dokka Version 1.0"));
+  m_version->setText(LangText(IDS_VERSION));
   m_buildDate->setText(LangText(IDS_BUILD_DATE) + QString::fromLatin1(kBuildDate));
   m_rights->setText(LangText(IDS_RIGHTS_NOTICE));
+  findChild<QPushButton*>(QStringLiteral("1"))->setText(LangText(IDS_OK));
 }
 
 void CAboutDlg::showEvent(QShowEvent* event) {

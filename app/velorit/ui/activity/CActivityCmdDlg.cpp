@@ -162,8 +162,7 @@ void CActivityCmdDlg::OnRemoveDriftPoints() {
   vrkLine_C* line = track->GetLine();
   if (!line) {
     const utWString_C reason = track->PointsUnreadableReason();
-    const QString text = QStringLiteral("No drift points were removed from \"%1\": %2.")
-                             .arg(LangQString(track->GetTrackName()), LangQString(reason));
+    const QString text = LangText(IDS_DRIFT_NOT_REMOVED, {track->GetTrackName(), reason});
     XMessageBox(this, reinterpret_cast<const char16_t*>(text.utf16()), u"Velorit", XMB::kOk | XMB::kIconStop);
     return;
   }

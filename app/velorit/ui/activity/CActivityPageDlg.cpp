@@ -15,6 +15,7 @@
 #include "LangText.h"
 #include "velorit/SummaryPageStrings.h"
 #include "velorit/VeloritHubCodes.h"
+#include "velorit/VeloritStrings.h"
 
 namespace {
 
@@ -96,8 +97,8 @@ QWidget* CActivityPageDlg::GetTrackPlayDlg() {
 
 void CActivityPageDlg::MakeGraphPanes() {
   if (m_map || !m_splitter) return;
-  m_mapContainer = MakeFramedPane(ActivityWindow_E::kMap, QStringLiteral("Google Map"), m_map);
-  m_graphContainer = MakeFramedPane(ActivityWindow_E::kGraph, QStringLiteral("Graph View"), m_graph);
+  m_mapContainer = MakeFramedPane(ActivityWindow_E::kMap, LangText(IDS_GOOGLE_MAP_TAB), m_map);
+  m_graphContainer = MakeFramedPane(ActivityWindow_E::kGraph, LangText(IDS_GRAPH_VIEW_TAB), m_graph);
   m_splitter->setSizes({kMapHeight, kGraphHeight});
 }
 

@@ -8,9 +8,10 @@
 #include "velorit/CSportUser.h"
 #include "LangText.h"
 #include "velorit/ui/dialogs/ProfileUserForm.h"
+#include "velorit/VeloritStrings.h"
 
 CProfileUserDlg::CProfileUserDlg(CSportUser* user, QWidget* parent) : CProfileFormDlg(parent), m_user(user) {
-  setWindowTitle(QStringLiteral("Edit User Profile"));
+  setWindowTitle(LangText(IDS_EDIT_USER_PROFILE));
   if (m_user) {
     form()->nameEdit()->setText(LangQString(m_user->GetName()));
     form()->SetMale(m_user->GetGender() != CSportUser::kFemale);

@@ -14,7 +14,7 @@
 
 CSelectTrackDlg::CSelectTrackDlg(const std::vector<CSportTrack*>* tracks, bool checkAll, QWidget* parent)
     : QDialog(parent),
-      m_nameLabel(new QLabel(QStringLiteral("New merged track name:"), this)),
+      m_nameLabel(new QLabel(LangText(IDS_MERGED_TRACK_NAME), this)),
       m_name(new QLineEdit(this)),
       m_prompt(new QLabel(this)),
       m_grid(new CSelTrackGridListWnd(this)),

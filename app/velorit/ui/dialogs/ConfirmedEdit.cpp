@@ -8,6 +8,7 @@
 #include "velorit/VeloritHubCodes.h"
 #include "XMessageBox.h"
 #include "utLangString.h"
+#include "velorit/VeloritStrings.h"
 
 namespace {
 
@@ -42,18 +43,11 @@ bool Tell(QWidget* owner, int32_t result, bool reopenLost) {
   if (result == 0) return true;
   const SportSaveFailure_S& failure = CSportDB::Instance().GetSaveFailure();
   const bool reopen = reopenLost && CSportTrack::HasLostTrackFiles();
-  const char16_t* format =
-      reopen
-          ? u"The change could not be saved to %s: %s. The change is lost: the activities of that file show "
-            u"again what it held at its last save, and can be edited again."
-      : failure.changesLost
-          ? u"The change could not be saved to %s: %s. The changes to that file since it was last saved "
-            u"cannot be "
-            u"stored in this run; the file keeps what it held then."
-          : u"The change could not be saved to %s: %s. Velorit keeps it and tries again with the next save.";
+  const uint32_t format = reopen ? IDS_EDIT_LOST_REOPENED : failure.changesLost ? IDS_EDIT_CHANGES_LOST : IDS_EDIT_KEPT;
   const utWString_C text =
-      FormatLangString(format, {failure.Failed() ? failure.file : utWString_C(u"the sport database"),
-                                failure.Failed() ? failure.reason : utWString_C(u"the save failed")});
+      FormatLangString(LoadLangString(format).GetStr(),
+                       {failure.Failed() ? failure.file : LoadLangString(IDS_THE_SPORT_DATABASE),
+                        failure.Failed() ? failure.reason : LoadLangString(IDS_SAVE_FAILED_REASON)});
   XMessageBox(owner, text.GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);
   if (reopen) ReopenLostTrackFilesWhenIdle(0);
   return false;

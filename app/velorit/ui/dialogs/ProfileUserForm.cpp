@@ -16,6 +16,7 @@
 #include "LangText.h"
 #include "velorit/ProfileStrings.h"
 #include "duUnits.h"
+#include "velorit/WeightCtrlStrings.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ ProfileUserForm::ProfileUserForm(QWidget* parent)
       m_female(new QRadioButton(m_frame)),
       m_birthDateLabel(new QLabel(m_frame)),
       m_birthDate(new QDateEdit(m_frame)),
-      m_heightLabel(new QLabel(QStringLiteral("Height:"), m_frame)),
+      m_heightLabel(new QLabel(LangText(IDS_WC_HEIGHT_COLON), m_frame)),
       m_height(new QLineEdit(m_frame)),
       m_heightUnit(new QComboBox(m_frame)),
       m_inches(new QLineEdit(m_frame)),

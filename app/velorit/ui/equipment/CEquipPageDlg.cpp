@@ -8,6 +8,8 @@
 #include "velorit/ui/equipment/CEquipRecordTableDlg.h"
 #include "velorit/ui/equipment/CEquipTreeCtrl.h"
 #include "velorit/ui/widgets/CTabPageWnds.h"
+#include "LangText.h"
+#include "velorit/VeloritStrings.h"
 
 namespace {
 
@@ -38,9 +40,9 @@ bool CEquipPageDlg::CreatePage(QWidget* workArea) {
   m_splitter = new QSplitter(Qt::Vertical, workArea);
   m_splitter->setChildrenCollapsible(false);
   m_itemList = new CEquipItemListDlg;
-  m_itemContainer = NewContainer(m_splitter, m_itemList, QStringLiteral("Item List"));
+  m_itemContainer = NewContainer(m_splitter, m_itemList, LangText(IDS_ITEM_LIST_TAB));
   m_recordTable = new CEquipRecordTableDlg;
-  m_recordContainer = NewContainer(m_splitter, m_recordTable, QStringLiteral("Record Table"));
+  m_recordContainer = NewContainer(m_splitter, m_recordTable, LangText(IDS_RECORD_TABLE_TAB));
   m_splitter->setSizes({kItemListHeight, kRecordTableHeight});
   return true;
 }

@@ -16,6 +16,7 @@
 #include "ProgramStart.h"
 #include "velorit/ui/frame/UsersManual.h"
 #include "velorit/VeloritShellStrings.h"
+#include "velorit/VeloritStrings.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   version->setFont(bold);
   layout->addWidget(version, 0, 1);
   layout->addWidget(new QLabel(LangText(IDS_BUILD_DATE) + QLatin1String(kBuildDate), this), 1, 1);
-  layout->addWidget(new QLabel(QStringLiteral("Sports tracks from GPS data loggers."), this), 2, 1);
-  layout->addWidget(new QLabel(QStringLiteral("Copyright (C) Kestav Applications. All rights reserved."), this), 3, 1);
+  layout->addWidget(new QLabel(LangText(IDS_ABOUT_LINE), this), 2, 1);
+  layout->addWidget(new QLabel(LangText(IDS_ABOUT_RIGHTS), this), 3, 1);
 
   const CSettingKey bundle(kBundleKey, platform::RegKey::machine());
   m_logo = new QLabel(this);

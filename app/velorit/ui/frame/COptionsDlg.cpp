@@ -120,7 +120,7 @@ COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent) {
   m_language = new QComboBox(m_languageGroup);
   language->addWidget(m_languageLabel, 0, 0);
   language->addWidget(m_language, 0, 1, 1, 2);
-  auto* engineLabel = new QLabel(QStringLiteral("Google Map Browser Engine:"), m_languageGroup);
+  auto* engineLabel = new QLabel(LangText(IDS_MAP_ENGINE), m_languageGroup);
   m_chrome = new QRadioButton(QStringLiteral("Chrome"), m_languageGroup);
   m_explorer = new QRadioButton(QStringLiteral("Internet Explorer"), m_languageGroup);
   language->addWidget(engineLabel, 1, 0);

@@ -189,7 +189,7 @@ bool DiruzeziDar::InitInstance() {
   SetSpreadsheetHooks(MakeSpreadsheetHooks(m_frame.get()));
   // A save's file work runs on a worker behind the progress window.
   WorkspaceMgr::Instance().SetStoreRun(
-      CPDlgThread::StoreRun(u"Saving...", u"Waiting for another program that is saving the activities..."));
+      CPDlgThread::StoreRun(LoadLangString(IDS_SAVING).GetStr(), LoadLangString(IDS_SAVE_WAITS_FOR_LOCK).GetStr()));
   TraceLine(QStringLiteral(">>RegisterCmdTable"));
   RegisterCmdTable();
   // Nothing named on the command line is opened as a document.
@@ -409,25 +409,21 @@ int DiruzeziDar::DoExit(int loopResult) {
     const bool stored = givenUp && db.SaveAll() == 0;
     if (!stored && db.GetSaveFailure().Failed()) failure = db.GetSaveFailure();
     const WorkspaceMgr& manager = WorkspaceMgr::Instance();
-    utWString_C text;
-    Format(text, u"Velorit could not save %s: %s.",
-           failure.Failed() ? failure.file.GetStr() : u"its database",
-           failure.Failed() ? failure.reason.GetStr() : u"the save failed");
-    utWString_C rest;
+    utWString_C text =
+        FormatLangString(LoadLangString(IDS_EXIT_SAVE_FAILED).GetStr(),
+                         {failure.Failed() ? failure.file : LoadLangString(IDS_ITS_DATABASE),
+                          failure.Failed() ? failure.reason : LoadLangString(IDS_SAVE_FAILED_REASON)});
+    text.Append(u'\n');
     if (stored) {
-      rest.Assign(
-          u"\nThe changes to its activities since the last save are lost; everything else was saved.");
+      text.Append(LoadLangString(IDS_EXIT_ACTIVITIES_LOST));
     } else {
       // A save stores all or nothing: its working copy stays marked, for the next start's offer.
-      Format(
-          rest,
-          u"\nNothing of this save was stored; the changes are kept in \"%s\" and offered at the next start.",
-          manager.GetProjectFolder().GetStr());
-      if (givenUp)
-        rest.Append(utWString_C(
-            u" The changes to the activities of the track file that could not be written are lost."));
+      text.Append(FormatLangString(LoadLangString(IDS_EXIT_NOTHING_STORED).GetStr(), {manager.GetProjectFolder()}));
+      if (givenUp) {
+        text.Append(u' ');
+        text.Append(LoadLangString(IDS_EXIT_TRACK_FILE_LOST));
+      }
     }
-    text.Append(rest);
     TraceLine(LangQString(text));
     if (platform::QuitOnSignal::quitBySignal()) {
       // The session is ending or the program was killed: nobody may be there to answer a box.

@@ -14,6 +14,7 @@
 #include "Environment.h"
 #include "LangText.h"
 #include "XMessageBox.h"
+#include "velorit/VeloritStrings.h"
 
 namespace {
 
@@ -60,11 +61,10 @@ void OpenUsersManual() {
                 XMB::kOk | XMB::kIconInformation);
   };
   if (!QFileInfo(path).isFile()) {
-    tell(QStringLiteral("The user's manual is not installed with Velorit: \"%1\" does not exist.")
-             .arg(QDir::toNativeSeparators(path)));
+    tell(LangText(IDS_MANUAL_MISSING, {QDir::toNativeSeparators(path).toStdU16String().c_str()}));
     return;
   }
   if (std::getenv(platform::env::kNoDesktopOpen)) return;
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-    tell(QStringLiteral("No program of the desktop opens the user's manual \"%1\".").arg(QDir::toNativeSeparators(path)));
+    tell(LangText(IDS_MANUAL_NOT_OPENED, {QDir::toNativeSeparators(path).toStdU16String().c_str()}));
 }

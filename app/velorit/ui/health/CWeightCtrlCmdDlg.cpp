@@ -9,6 +9,7 @@
 #include "velorit/ui/health/CWeightCtrlGoalSettingWizard.h"
 #include "LangText.h"
 #include "velorit/WeightCtrlStrings.h"
+#include "velorit/VeloritStrings.h"
 
 void RunGoalSettingWizard(int mode) {
   CWeightCtrlGoalSettingWizard wizard(LangText(IDS_WC_WIZARD_CAPTION), nullptr, 0);
@@ -25,9 +26,9 @@ CWeightCtrlCmdDlg::CWeightCtrlCmdDlg(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(18, 6, 6, 6);
   layout->setSpacing(2);
-  m_fitness->setText(QStringLiteral("Fitness Goal Setting..."));
-  m_workout->setText(QStringLiteral("Workout Goal Setting..."));
-  m_export->setText(QStringLiteral("Export Report..."));
+  m_fitness->setText(LangText(IDS_FITNESS_GOAL_SETTING));
+  m_workout->setText(LangText(IDS_WC_WORKOUT_GOAL_SETTING));
+  m_export->setText(LangText(IDS_EXPORT_REPORT));
   for (CPNHyperLinkButton* link : {m_fitness, m_workout, m_export}) layout->addWidget(link, 0, Qt::AlignLeft);
   layout->addStretch(1);
   connect(m_fitness, &QPushButton::clicked, this, [this] { OnFitnessGoalSetting(); });

@@ -10,6 +10,9 @@
 
 #include "velorit/CSportDB.h"
 #include "XMessageBox.h"
+#include "velorit/VeloritStrings.h"
+#include "LangText.h"
+#include "velorit/StatisticsStrings.h"
 
 namespace {
 
@@ -31,11 +34,11 @@ CWeightCtrlExportSelFieldDlg::CWeightCtrlExportSelFieldDlg(QWidget* parent)
     e->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     e->setCalendarPopup(true);
   }
-  grid->addWidget(new QLabel(QStringLiteral("From:"), this), 0, 0);
+  grid->addWidget(new QLabel(LangText(IDS_FROM_COLON), this), 0, 0);
   grid->addWidget(m_from, 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("To:"), this), 0, 2);
+  grid->addWidget(new QLabel(LangText(IDS_TO_COLON), this), 0, 2);
   grid->addWidget(m_to, 0, 3);
-  auto* group = new QGroupBox(QStringLiteral("Select fields to export"), this);
+  auto* group = new QGroupBox(LangText(IDS_SELECT_FIELDS_TO_EXPORT), this);
   auto* boxes = new QGridLayout(group);
   for (int i = 0; i < CSportUser::kHealthFields; ++i) {
     m_fields[i] = new QCheckBox(QString::fromLatin1(kFieldCaptions[i]), group);
@@ -54,13 +57,12 @@ CSportDateSpan CWeightCtrlExportSelFieldDlg::Period() const { return CSportDateS
 void CWeightCtrlExportSelFieldDlg::OnClickedOk() {
   CSportUser* user = CSportDB::Instance().GetActiveUser();
   if (!user) {
-    XMessageBox(this, u"There is no active user whose health report could be exported.", u"Velorit", XMB::kOk | XMB::kIconStop);
+    XMessageBox(this, LoadLangString(IDS_NO_USER_TO_REPORT).GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);
     return;
   }
   const CSportDateSpan span = Period();
   if (span.GetEnd().GetDayNumber() - span.GetStart().GetDayNumber() + 1 > kMostDays) {
-    XMessageBox(this, u"The period is longer than a worksheet holds. Please choose a shorter period.", u"Velorit",
-                XMB::kOk | XMB::kIconStop);
+    XMessageBox(this, LoadLangString(IDS_PERIOD_TOO_LONG).GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);
     return;
   }
   bool fields[CSportUser::kHealthFields];

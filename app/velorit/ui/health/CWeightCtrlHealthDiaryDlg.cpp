@@ -21,6 +21,7 @@
 #include "velorit/VeloritHubCodes.h"
 #include "duUnits.h"
 #include "utMsgHub.h"
+#include "velorit/VeloritStrings.h"
 
 using HealthNumbers::OneDecimal;
 
@@ -32,7 +33,7 @@ CWeightCtrlHealthDiaryDlg::CWeightCtrlHealthDiaryDlg(CSportDateRecord* record, Q
       m_diary(new QPlainTextEdit),
       m_dietButton(new QPushButton(QStringLiteral("..."))),
       m_ok(new QPushButton(LangText(IDS_OK))) {
-  setWindowTitle(QStringLiteral("Health Diary"));
+  setWindowTitle(LangText(IDS_HEALTH_DIARY));
   setSizeGripEnabled(true);
   for (QLineEdit*& field : m_fields) field = new QLineEdit;
   m_dietButton->setToolTip(LangText(IDS_DIET_RECORD_MORE));

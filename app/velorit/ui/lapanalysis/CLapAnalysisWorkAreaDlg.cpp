@@ -39,6 +39,7 @@
 #include "WaitCursor.h"
 #include "duUnits.h"
 #include "utText.h"
+#include "velorit/VeloritStrings.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ QWidget* CLapAnalysisWorkAreaDlg::BuildOptions() {
 }
 
 void CLapAnalysisWorkAreaDlg::BuildLayout() {
-  m_ignore = new QPushButton(QStringLiteral("Ignore Lap..."), this);
+  m_ignore = new QPushButton(LangText(IDS_IGNORE_LAP), this);
   m_comparison = new QPushButton(this);
   m_update = new QPushButton(this);
   m_selectLabel = new QLabel(this);
@@ -160,7 +161,7 @@ void CLapAnalysisWorkAreaDlg::BuildLayout() {
   m_offlineMap = new CMainAreaMapWnd(true, m_maps);
   m_offlineMap->SetAlternateLapIcons(m_variant.lapPointIcons);
   m_offlineMap->SetBackgroundColor(m_variant.mapBackground);
-  m_maps->addTab(m_offlineMap, QStringLiteral("Offline Map"));
+  m_maps->addTab(m_offlineMap, LangText(IDS_OFFLINE_MAP_TAB));
   m_offlineMap->SetLapPageCallback([this] { OnSwitchToGoogleMap(); });
   CreateGoogleMapPage(false);
   m_tables = new CTabPageWnds(right);
@@ -244,7 +245,7 @@ void CLapAnalysisWorkAreaDlg::CreateGoogleMapPage(bool showTrack) {
   // The control deletes its old window when it makes the new one.
   if (m_webWindow) m_maps->removeTab(m_maps->indexOf(m_webWindow));
   m_webWindow = m_webMap.Create(CRegistrySetting::g_GetGoogleMapEngine(), m_maps);
-  if (m_webWindow) m_maps->addTab(m_webWindow, QStringLiteral("Google Map"));
+  if (m_webWindow) m_maps->addTab(m_webWindow, LangText(IDS_GOOGLE_MAP_TAB));
   m_webMap.SetEnableEditMap(true);
   m_webMap.SetEnableEarthView(false);
   m_webMap.SetEnableGraphMarker(false);

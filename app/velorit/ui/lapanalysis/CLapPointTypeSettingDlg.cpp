@@ -53,9 +53,9 @@ CLapPointTypeSettingDlg::CLapPointTypeSettingDlg(double latitude, double longitu
   formats->addWidget(m_degrees);
   formats->addStretch();
   grid->addLayout(formats, 0, 0, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Latitude:")), 1, 0);
+  grid->addWidget(new QLabel(LangText(IDS_LATITUDE)), 1, 0);
   grid->addWidget(m_latEdit, 1, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Longitude:")), 2, 0);
+  grid->addWidget(new QLabel(LangText(IDS_LONGITUDE)), 2, 0);
   grid->addWidget(m_lonEdit, 2, 1);
   layout->addWidget(box);
   auto* formatGroup = new QButtonGroup(this);

@@ -16,7 +16,7 @@ CSelectIgnoreDlg::CSelectIgnoreDlg(const QStringList& texts, const std::vector<b
       m_grid(new CSelIgnoreGridListWnd(this)),
       m_ok(new QPushButton(LangText(IDS_OK), this)),
       m_cancel(new QPushButton(LangText(IDS_CANCEL), this)) {
-  setWindowTitle(QStringLiteral("Select Track"));
+  setWindowTitle(LangText(IDS_SELECT_TRACK));
   resize(380, 440);
   new SavedWindowPlace(this, u"CSelectIgnoreDlg");
   auto* line = new QFrame(this);
@@ -27,7 +27,7 @@ CSelectIgnoreDlg::CSelectIgnoreDlg(const QStringList& texts, const std::vector<b
   buttons->addWidget(m_ok);
   buttons->addWidget(m_cancel);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Please select ignored laps:"), this));
+  layout->addWidget(new QLabel(LangText(IDS_SELECT_IGNORED_LAPS), this));
   layout->addWidget(m_grid, 1);
   layout->addWidget(line);
   layout->addLayout(buttons);

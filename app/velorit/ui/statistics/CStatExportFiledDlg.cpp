@@ -7,11 +7,13 @@
 #include <QVBoxLayout>
 
 #include "velorit/ui/statistics/CSportStatTableWnd.h"
+#include "LangText.h"
+#include "velorit/VeloritStrings.h"
 
 CStatExportFiledDlg::CStatExportFiledDlg(CSportStatTableWnd* table, QWidget* parent)
     : QDialog(parent), m_table(table) {
-  setWindowTitle(QStringLiteral("Export Report..."));
-  auto* group = new QGroupBox(QStringLiteral("Select fields to export"), this);
+  setWindowTitle(LangText(IDS_EXPORT_REPORT));
+  auto* group = new QGroupBox(LangText(IDS_SELECT_FIELDS_TO_EXPORT), this);
   auto* grid = new QGridLayout(group);
   for (int k = 0; k < kStatExportColumnCount; ++k) {
     m_boxes[static_cast<size_t>(k)] = new QCheckBox(QString::fromUtf16(kStatExportColumns[static_cast<size_t>(k)].header), group);

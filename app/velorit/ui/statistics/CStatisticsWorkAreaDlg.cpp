@@ -25,6 +25,7 @@
 #include "velorit/VeloritHubCodes.h"
 #include "velorit/VeloritShellStrings.h"
 #include "WaitCursor.h"
+#include "velorit/VeloritStrings.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ CStatisticsWorkAreaDlg::CStatisticsWorkAreaDlg(QWidget* parent)
       m_optionsGroup(new QGroupBox(this)),
       m_showLabel(new QLabel(m_optionsGroup)),
       m_showList(new QComboBox(m_optionsGroup)),
-      m_sportTypeLabel(new QLabel(QStringLiteral("Sport Type:"), m_optionsGroup)),
+      m_sportTypeLabel(new QLabel(LangText(IDS_SPORT_TYPE_COLON), m_optionsGroup)),
       m_sportTypeList(new QComboBox(m_optionsGroup)),
       m_fromLabel(new QLabel(m_optionsGroup)),
       m_fromDate(new SectionDateEdit(QDate::currentDate(), m_optionsGroup)),
@@ -76,7 +77,7 @@ CStatisticsWorkAreaDlg::CStatisticsWorkAreaDlg(QWidget* parent)
       m_toDate(new SectionDateEdit(QDate::currentDate(), m_optionsGroup)),
       m_unitGroup(new QGroupBox(this)),
       m_exportButton(new QPushButton(QIcon::fromTheme(QStringLiteral("document-export")),
-                                     QStringLiteral("Export Report..."), this)),
+                                     LangText(IDS_EXPORT_REPORT), this)),
       m_tabs(new CChartViewsTabPageWnds(this, this)),
       m_chart(new CChartWnd(m_tabs)),
       m_table(new CSportStatTableWnd(m_tabs)) {

@@ -21,7 +21,7 @@ CExportWizardHtmlPreviewDlg::CExportWizardHtmlPreviewDlg(std::function<std::vect
   layout->addWidget(new QLabel(LangText(IDS_PREVIEW_COLON), this));
   layout->addWidget(m_tabs, 1);
   if (QWidget* control = m_map.Create(CRegistrySetting::g_GetGoogleMapEngine(), m_tabs))
-    m_tabs->addTab(control, QStringLiteral("Google Map"));
+    m_tabs->addTab(control, LangText(IDS_GOOGLE_MAP_TAB));
 }
 
 void CExportWizardHtmlPreviewDlg::initializePage() {

@@ -6,14 +6,16 @@
 
 #include "LangText.h"
 #include "velorit/MapPageStrings.h"
+#include "velorit/VeloritStrings.h"
+#include "velorit/ActivityPageStrings.h"
 
 CWizardSelLine::CWizardSelLine(uint32_t promptText, QWidget* parent)
     : QWizardPage(parent),
       m_promptText(promptText),
       m_prompt(new QLabel(LangText(promptText), this)),
       m_grid(new CWizardSelLineGridListWnd(this)),
-      m_removeDrift(new QCheckBox(QStringLiteral("Remove Drift Points"), this)),
-      m_clearLog(new QCheckBox(QStringLiteral("Clear GPS device log after import"), this)) {
+      m_removeDrift(new QCheckBox(LangText(IDS_REMOVE_DRIFT_POINTS), this)),
+      m_clearLog(new QCheckBox(LangText(IDS_CLEAR_LOG_AFTER_IMPORT), this)) {
   setTitle(LangText(IDS_SELECT_TRACKS_PAGE));
   setFinalPage(true);
   auto* layout = new QVBoxLayout(this);

@@ -7,11 +7,12 @@
 #include "velorit/ui/dialogs/CSelTrackGridListWnd.h"
 #include "LangText.h"
 #include "velorit/MapPageStrings.h"
+#include "velorit/VeloritStrings.h"
 
 CWizardSelTrack::CWizardSelTrack(const std::vector<CSportTrack*>* tracks, QWidget* parent)
     : QWizardPage(parent),
       m_grid(new CSelTrackGridListWnd(this)),
-      m_waypoints(new QCheckBox(QStringLiteral("Create waypoints on track"), this)) {
+      m_waypoints(new QCheckBox(LangText(IDS_CREATE_WAYPOINTS), this)) {
   setTitle(LangText(IDS_SELECT_TRACKS_PAGE));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(LangText(IDS_SELECT_TRACKS_TO_EXPORT), this));

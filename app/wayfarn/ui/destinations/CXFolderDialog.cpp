@@ -31,7 +31,7 @@ CXFolderDialog::CXFolderDialog(const QString& initialFolder, QWidget* parent, Te
   m_tree->setModel(m_model);
   for (int column = 1; column < m_model->columnCount(); ++column) m_tree->hideColumn(column);
   m_tree->header()->hide();
-  auto* caption = new QLabel(QStringLiteral("Folder &name:"), this);
+  auto* caption = new QLabel(LangText(IDS_FOLDER_NAME), this);
   m_folder = new CHistoryCombo(this);
   caption->setBuddy(m_folder);
   auto* buttons = new QDialogButtonBox(this);
@@ -61,7 +61,7 @@ CXFolderDialog::CXFolderDialog(const QString& initialFolder, QWidget* parent, Te
 }
 
 void CXFolderDialog::SetTitle(const QString& title) {
-  setWindowTitle(title.isEmpty() ? QStringLiteral("Select Folder") : title);
+  setWindowTitle(title.isEmpty() ? LangText(IDS_SELECT_FOLDER) : title);
 }
 
 void CXFolderDialog::OpenFolder(const QString& folder) {
@@ -85,7 +85,7 @@ void CXFolderDialog::OnHistoryPicked(int index) {
 void CXFolderDialog::accept() {
   const QString text = m_folder->currentText();
   if (text.isEmpty() || !QFileInfo::exists(text)) {
-    const QString message = QStringLiteral("The folder '%1' isn't accessible.").arg(text);
+    const QString message = LangText(IDS_FOLDER_NOT_ACCESSIBLE, {text.toStdU16String().c_str()});
     if (m_tell) {
       m_tell(message);
     } else {

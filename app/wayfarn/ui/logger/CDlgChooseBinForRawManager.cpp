@@ -34,10 +34,7 @@ CDlgChooseBinForRawManager::CDlgChooseBinForRawManager(QWidget* parent)
     : QDialog(parent),
       m_grid(new CGridBinList(this)),
       m_ok(new QPushButton(LangText(IDS_OK), this)),
-      m_hint(new QLabel(
-          QStringLiteral("The open trip keeps no log file (*.bin). A trip keeps the logs its tracks "
-                         "were read from, from the logger or from the logger's drive."),
-          this)) {
+      m_hint(new QLabel(LangText(IDS_NO_LOG_FILE_IN_TRIP), this)) {
   const QString title = LangText(IDS_CHOOSE_BIN_FILE);
   setWindowTitle(title);
   auto* layout = new QVBoxLayout(this);

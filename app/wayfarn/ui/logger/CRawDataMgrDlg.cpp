@@ -40,14 +40,14 @@ utWString_C AskSavePath(QWidget* parent) {
 
 CRawDataMgrDlg::CRawDataMgrDlg(QWidget* parent)
     : QDialog(parent), m_grid(new CSimpleGridWnd(m_records, LocalOffsetMinutes(), this)), m_chooser(&AskSavePath) {
-  setWindowTitle(QStringLiteral("Raw Data Manager"));
+  setWindowTitle(LangText(IDS_RAW_DATA_MANAGER));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_grid, 1);
   auto* buttons = new QHBoxLayout;
-  auto* save = new QPushButton(QStringLiteral("Save..."), this);
-  auto* closeButton = new QPushButton(QStringLiteral("Close"), this);
+  auto* save = new QPushButton(LangText(IDS_SAVE_BUTTON), this);
+  auto* closeButton = new QPushButton(LangText(IDS_CLOSE_BUTTON), this);
   buttons->addStretch(1);
   buttons->addWidget(save);
   buttons->addWidget(closeButton);

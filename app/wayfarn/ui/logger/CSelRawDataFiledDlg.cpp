@@ -36,7 +36,7 @@ const Group kGroups[] = {
 
 CSelRawDataFiledDlg::CSelRawDataFiledDlg(LogFieldSelection_S& selection, QWidget* parent)
     : QDialog(parent), m_selection(selection) {
-  setWindowTitle(QStringLiteral("Select fileds to ouput..."));
+  setWindowTitle(LangText(IDS_SELECT_OUTPUT_FIELDS));
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   int at = 0;

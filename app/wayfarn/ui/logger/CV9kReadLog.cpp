@@ -20,10 +20,10 @@ constexpr V9kDrive::Category kCategories[] = {V9kDrive::kCircuit, V9kDrive::kDra
 
 CV9kReadLog::CV9kReadLog(QWidget* parent)
     : QDialog(parent), m_categories(new QComboBox(this)), m_grid(new CGridBinFileList(this)), m_ok(new QPushButton(this)) {
-  setWindowTitle(QStringLiteral("Select Log Files"));
+  setWindowTitle(LangText(IDS_SELECT_LOG_FILES));
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(QStringLiteral("Racing Type:"), this));
+  top->addWidget(new QLabel(LangText(IDS_RACING_TYPE), this));
   top->addWidget(m_categories, 1);
   layout->addLayout(top);
   layout->addWidget(m_grid, 1);

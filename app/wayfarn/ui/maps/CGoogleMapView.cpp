@@ -23,6 +23,8 @@
 #include "utWString.h"
 #include "vrkObj.h"
 #include "vrkProject.h"
+#include "LangText.h"
+#include "wayfarn/WayfarnStrings.h"
 
 namespace {
 
@@ -165,7 +167,7 @@ void CGoogleMapView::WritePage() {
 void CGoogleMapView::ShowPageProblem(const QString& text) {
   XMessageBox(
       GetControl(),
-      (QStringLiteral("The map page cannot be shown as it should.\n") + text).toStdU16String().c_str(),
+      (LangText(IDS_MAP_PAGE_PROBLEM) + u'\n' + text).toStdU16String().c_str(),
       kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);
 }
 

@@ -13,6 +13,8 @@
 #include "wayfarn/WorkspaceMgr.h"
 #include "XMessageBox.h"
 #include "vrkObj.h"
+#include "LangText.h"
+#include "wayfarn/WayfarnStrings.h"
 
 namespace {
 
@@ -73,7 +75,7 @@ QString CObjInfoForm::ShowObjectInfo(bool navigate) {
   s_nInfoTempFileIndex = (s_nInfoTempFileIndex + 1) % kFileCount;
   const bool written = static_cast<bool>(
       WriteScratchUtf16File(std::filesystem::path(path.toStdU16String()), html.toStdU16String()));
-  if (!written) m_tell(QStringLiteral("Cannot write the file %1.").arg(path));
+  if (!written) m_tell(LangText(IDS_CANNOT_WRITE_FILE, {path.toStdU16String().c_str()}));
   // An older page of the same number is never shown in place of this one.
   m_allowedUrl = written ? QUrl::fromLocalFile(path) : QUrl(QStringLiteral("about:blank"));
   m_bAllowNavigate = true;

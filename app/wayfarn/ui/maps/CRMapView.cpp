@@ -13,6 +13,8 @@
 
 #include "wayfarn/RasterMapFile.h"
 #include "UserDataFolder.h"
+#include "LangText.h"
+#include "wayfarn/WayfarnStrings.h"
 
 namespace {
 
@@ -20,7 +22,8 @@ QString FromU16(const std::u16string& text) { return QString::fromUtf16(text.dat
 
 // Tells why the map of the file is left out: on standard error, and to the user through refusals.
 void Refuse(QStringList* refusals, const QString& path, const QString& reason) {
-  const QString text = QStringLiteral("The scanned map %1 is left out: %2.").arg(QDir::toNativeSeparators(path), reason);
+  const QString text =
+      LangText(IDS_SCANNED_MAP_LEFT_OUT, {QDir::toNativeSeparators(path).toStdU16String().c_str(), reason.toStdU16String().c_str()});
   qWarning("Wayfarn: %s", qPrintable(text));
   if (refusals) refusals->append(text);
 }

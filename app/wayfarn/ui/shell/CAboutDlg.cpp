@@ -17,13 +17,13 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent), m_logo(new QLabel(this)), m_company(new QLabel(this)), m_link(new QLabel(this)) {
   setWindowTitle(LangText(IDS_ABOUT));
   auto* layout = new QVBoxLayout(this);
-  auto* title = new QLabel(QStringLiteral("<b>Wayfarn Version %1(C)</b>").arg(platform::ProgramStart::version()), this);
+  auto* title = new QLabel(LangText(IDS_ABOUT_VERSION, {platform::ProgramStart::version().toStdU16String().c_str()}), this);
   layout->addWidget(title);
   layout->addWidget(new QLabel(LangText(IDS_BUILD_DATE) + QStringLiteral(__DATE__), this));
-  auto* notice = new QLabel(QStringLiteral("Trips, tracks and photos of your GPS data logger."), this);
+  auto* notice = new QLabel(LangText(IDS_ABOUT_NOTICE), this);
   notice->setWordWrap(true);
   layout->addWidget(notice);
-  layout->addWidget(new QLabel(QStringLiteral("This program is protected by copyright law."), this));
+  layout->addWidget(new QLabel(LangText(IDS_ABOUT_COPYRIGHT), this));
   auto* line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);

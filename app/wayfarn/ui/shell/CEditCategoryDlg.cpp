@@ -21,7 +21,7 @@ utWString_C ToWide(const QString& text) { return utWString_C(reinterpret_cast<co
 
 CEditCategoryDlg::CEditCategoryDlg(Categories_S categories, QWidget* parent, Tell tell)
     : QDialog(parent), m_categories(std::move(categories)), m_tell(std::move(tell)) {
-  setWindowTitle(QStringLiteral("Edit Category Name"));
+  setWindowTitle(LangText(IDS_EDIT_CATEGORY_TITLE));
   auto* form = new QFormLayout(this);
   const std::vector<QString> names = m_categories.names ? m_categories.names() : std::vector<QString>();
   // Only the categories the store has are offered.
@@ -31,7 +31,7 @@ CEditCategoryDlg::CEditCategoryDlg(Categories_S categories, QWidget* parent, Tel
     form->addRow(QStringLiteral("%1.").arg(i + 1), m_edits[i]);
   }
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* setDefault = buttons->addButton(QStringLiteral("Set As Default"), QDialogButtonBox::ActionRole);
+  QPushButton* setDefault = buttons->addButton(LangText(IDS_SET_AS_DEFAULT), QDialogButtonBox::ActionRole);
   buttons->addButton(LangText(IDS_OK), QDialogButtonBox::AcceptRole);
   m_cancel = buttons->addButton(LangText(IDS_CANCEL), QDialogButtonBox::RejectRole);
   form->addRow(buttons);

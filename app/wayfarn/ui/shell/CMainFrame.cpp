@@ -444,7 +444,7 @@ void CMainFrame::BuildPages() {
   m_photoList = new CPhotoListDlg;
   auto* propertiesPane = new CPhotoMediaPropPane;
   m_photoProperties = new CPhotoPropDlg;
-  propertiesPane->PropertyContainer()->addTab(m_photoProperties, QStringLiteral("Photo Properties"));
+  propertiesPane->PropertyContainer()->addTab(m_photoProperties, LangText(IDS_PHOTO_PROPERTIES_TAB));
   m_pages->addTab(Split(Qt::Vertical, CThinFrame::Attach(m_photoList), propertiesPane, 235, 530, 10),
                   QString());
   m_pages->AddTabWindow(kPhotoListPage, m_photoList);
@@ -485,7 +485,7 @@ void CMainFrame::BuildPages() {
   connect(m_document, &CmyPOIDoc::viewsRefreshed, this, [] { TripIconList().Load(); });
 
   m_pages->SetMapView(m_mapView);
-  trackMapHost->addTab(m_mapView, QStringLiteral("Google Map"));
+  trackMapHost->addTab(m_mapView, LangText(IDS_GOOGLE_MAP));
   m_photoList->ClearList();
   m_photoProperties->ClearView();
   m_photoView->ClearView();
@@ -508,7 +508,7 @@ void CMainFrame::RebuildMapView() {
   m_mapView = MakeMapView();
   m_googleMap->ShowMapPage(nullptr, false);
   m_pages->SetMapView(m_mapView);
-  if (host) host->setCurrentIndex(host->addTab(m_mapView, QStringLiteral("Google Map")));
+  if (host) host->setCurrentIndex(host->addTab(m_mapView, LangText(IDS_GOOGLE_MAP)));
 }
 
 void CMainFrame::InstallMapPageHosts() {
@@ -697,7 +697,7 @@ void CMainFrame::BuildLeftBar() {
   auto* tabs = new QTabWidget(dock);
   tabs->setTabPosition(QTabWidget::South);
   m_tripTree = new CPrjTreeDlg(m_document, nullptr);
-  tabs->addTab(CThinFrame::Attach(m_tripTree), QStringLiteral("Project Tree"));
+  tabs->addTab(CThinFrame::Attach(m_tripTree), LangText(IDS_PROJECT_TREE_TAB));
   dock->setWidget(tabs);
   addDockWidget(Qt::LeftDockWidgetArea, dock);
   resizeDocks({dock}, {250}, Qt::Horizontal);

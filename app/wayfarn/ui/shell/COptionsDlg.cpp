@@ -102,7 +102,7 @@ COptionsDlg::COptionsDlg(QWidget* parent)
 
   auto* map = new QGridLayout(m_mapGroup);
   map->addWidget(m_china, 0, 0, 1, 3);
-  map->addWidget(new QLabel(QStringLiteral("Google Map Browser Engine:"), this), 1, 0);
+  map->addWidget(new QLabel(LangText(IDS_MAP_ENGINE), this), 1, 0);
   map->addWidget(m_chrome, 1, 1);
   map->addWidget(m_explorer, 1, 2);
   map->setColumnStretch(2, 1);

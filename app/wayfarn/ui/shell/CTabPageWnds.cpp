@@ -1,4 +1,6 @@
 #include "wayfarn/ui/shell/CTabPageWnds.h"
+#include "LangText.h"
+#include "wayfarn/WayfarnStrings.h"
 
 CTabPageWnds::CTabPageWnds(QWidget* parent) : QTabWidget(parent) {
   connect(this, &QTabWidget::currentChanged, this, &CTabPageWnds::OnCurrentChanged);
@@ -30,6 +32,6 @@ void CTabPageWnds::OnCurrentChanged(int tab) {
     while (oldContainer->count() > 0) oldContainer->removeTab(0);
   }
   while (newContainer->count() > 0) newContainer->removeTab(0);
-  newContainer->setCurrentIndex(newContainer->addTab(m_mapView, QStringLiteral("Google Map")));
+  newContainer->setCurrentIndex(newContainer->addTab(m_mapView, LangText(IDS_GOOGLE_MAP)));
   emit mapViewMoved(tab);
 }

@@ -151,7 +151,7 @@ bool CmyPOIDoc::OpenProject(const utWString_C& name) {
   if (!project && error == WorkspaceMgr::kOk) error = WorkspaceMgr::kOpenFailed;
   std::vector<utWString_C> logs;
   if (error == WorkspaceMgr::kOpenFailed && workspace.ListProjectLogs(name, logs) && !logs.empty() &&
-      AskUser(u"Open project failed, do you want to recover project from bin files?",
+      AskUser(LoadLangString(IDS_RECOVER_FROM_BIN_ASK),
               XMB::kIconQuestion | XMB::kOkCancel) == XMB::kIdOk) {
     gpsCmdObj_C::Instance().RebuildFromBinFiles(name, logs);
     error = WorkspaceMgr::kOk;

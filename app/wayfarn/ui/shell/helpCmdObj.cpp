@@ -12,6 +12,7 @@
 #include "wayfarn/TravelStartup.h"
 #include "wayfarn/WorkspaceMgr.h"
 #include "XMessageBox.h"
+#include "wayfarn/WayfarnStrings.h"
 
 namespace {
 
@@ -99,23 +100,22 @@ bool helpCmdObj_C::OpenAddress(const utWString_C& address, const char16_t* fallb
   const QUrl url(text, QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-    m_tell(QStringLiteral("The address \"%1\" is no web address, so it is not opened.").arg(text));
+    m_tell(LangText(IDS_NOT_A_WEB_ADDRESS, {text.toStdU16String().c_str()}));
     return false;
   }
   if (m_opener(url.toString(), false)) return true;
-  m_tell(QStringLiteral("No web browser of this computer opened %1.").arg(url.toString()));
+  m_tell(LangText(IDS_NO_BROWSER_OPENED, {url.toString().toStdU16String().c_str()}));
   return false;
 }
 
 bool helpCmdObj_C::OpenLocalFile(const utWString_C& path, const char16_t* extension) {
   const QFileInfo file(LangQString(path));
   if (!file.isFile() || !file.fileName().endsWith(QString::fromUtf16(extension), Qt::CaseInsensitive)) {
-    m_tell(QStringLiteral("The user's manual %1 is not installed.").arg(file.absoluteFilePath()));
+    m_tell(LangText(IDS_MANUAL_MISSING, {file.absoluteFilePath().toStdU16String().c_str()}));
     return false;
   }
   if (m_opener(file.absoluteFilePath(), true)) return true;
-  m_tell(QStringLiteral("No program of this computer opened the user's manual %1.")
-             .arg(file.absoluteFilePath()));
+  m_tell(LangText(IDS_MANUAL_NOT_OPENED, {file.absoluteFilePath().toStdU16String().c_str()}));
   return false;
 }
 

@@ -5,10 +5,12 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include "LangText.h"
+#include "wayfarn/WayfarnStrings.h"
 
 CManageFacebookPrjDlg::CManageFacebookPrjDlg(QWidget* parent)
     : QDialog(parent), m_web(this), m_tabs(new QTabWidget(this)) {
-  setWindowTitle(QStringLiteral("Manage Uploaded Projects"));
+  setWindowTitle(LangText(IDS_MANAGE_UPLOADED_TITLE));
   setSizeGripEnabled(true);
   resize(940, 620);
   auto* separator = new QFrame(this);

@@ -55,7 +55,7 @@ void CManageFacebookPrjWeb::Start() {
 uint8_t CManageFacebookPrjWeb::OnUserDeletePrj(const utJsonValue_C& parameter) {
   const std::u16string projectId = JsonMemberText(parameter, u"prjID");
   if (projectId.empty()) {
-    Host().ShowMessage(u"Empty project ID!");
+    Host().ShowMessage(LangText(IDS_EMPTY_PROJECT_ID).toStdU16String());
     return 1;
   }
   const std::u16string question = LangText(IDS_FB_SURE_DELETE_TRIP).toStdU16String();
@@ -70,7 +70,7 @@ uint8_t CManageFacebookPrjWeb::OnUserDeletePrj(const utJsonValue_C& parameter) {
   if (Host().LastRunCancelled()) return 1;
   // Only a refusal counts; the listing shows whatever the web service now holds.
   if (!deleted) {
-    Host().ShowMessage(u"Failed to delete project!");
+    Host().ShowMessage(LangText(IDS_FB_DELETE_FAILED).toStdU16String());
     return 1;
   }
   Start();

@@ -11,8 +11,8 @@ CWizardSelTrack::CWizardSelTrack(uint32_t labelId, QWidget* parent)
     : CTripWizardPage(parent),
       m_label(new QLabel(LangText(labelId), this)),
       m_grid(new CWizardSelTrackGridListWnd(this)),
-      m_drift(new QCheckBox(tr("Remove Drift Points"), this)),
-      m_wayPoints(new QCheckBox(tr("Create WayPoints on track"), this)) {
+      m_drift(new QCheckBox(LangText(IDS_REMOVE_DRIFT_POINTS), this)),
+      m_wayPoints(new QCheckBox(LangText(IDS_CREATE_WAYPOINTS), this)) {
   setTitle(LangText(IDS_SELECT_TRACKS_TITLE));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_label);

@@ -5,11 +5,13 @@
 #include "wayfarn/ui/maps/CGoogleMapView.h"
 #include "wayfarn/CRegistrySetting.h"
 #include "wayfarn/commands/TripPageExport.h"
+#include "LangText.h"
+#include "wayfarn/WayfarnStrings.h"
 
 TripPagePreview::TripPagePreview(QWidget* parent)
     : QTabWidget(parent), m_browser(std::make_unique<CGoogleMapView>()) {
   addTab(m_browser->Create(CRegistrySetting::g_GetGoogleMapEngine() == 1 ? 1 : 0, this),
-         QStringLiteral("Google Map Preview"));
+         LangText(IDS_MAP_PREVIEW_TAB));
 }
 
 TripPagePreview::~TripPagePreview() { MapPageWriter::RemovePreviewFolder(m_folder); }

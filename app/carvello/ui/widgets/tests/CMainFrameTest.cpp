@@ -17,6 +17,7 @@
 
 #include "carvello/ui/widgets/CPrjTreeDlg.h"
 #include "carvello/CarvelloHubCodes.h"
+#include "carvello/CarvelloStrings.h"
 #include "FileSizeLimit.h"
 #include "LoggerResult.h"
 #include "carvello/PlanList.h"
@@ -56,6 +57,26 @@ TEST_F(CMainFrameTest, PanesAndTabsAreInPlace) {
   EXPECT_EQ(frame.RightTabs()->currentIndex(), 1);
   frame.SelectRightPage(2);
   EXPECT_EQ(frame.RightTabs()->currentIndex(), 1) << "other pages do nothing";
+}
+
+// The menus take their texts from the table and take them again at a change of display language.
+TEST_F(CMainFrameTest, TheMenusFollowTheDisplayLanguage) {
+  static constexpr utLangStringRow_S kRows[] = {
+      {IDS_MENU_FILE, u"&File", u"\u6a94\u6848(&F)"},
+      {IDS_MENU_SYNC_TO_DEVICE, u"Sync To Device...", u"\u540c\u6b65\u5230\u88dd\u7f6e..."},
+  };
+  static constexpr utLangStringTable_C kTable(kRows);
+  const auto texts = [&] {
+    return std::make_pair(frame.menuBar()->actions().value(0)->text(), frame.Action(CMainFrame::kCmdSyncToDevice)->text());
+  };
+  EXPECT_EQ(texts(), std::make_pair(QStringLiteral("&File"), QStringLiteral("Sync To Device...")));
+  SetProgramStringTable(&kTable);
+  SetLangStringLanguage(kLangChineseTaiwan);
+  frame.ResetLocalizedResources();
+  const auto chinese = texts();
+  SetLangStringLanguage(kLangEnglishUs);
+  InstallCarvelloStrings();
+  EXPECT_EQ(chinese, std::make_pair(QStringLiteral("\u6a94\u6848(&F)"), QStringLiteral("\u540c\u6b65\u5230\u88dd\u7f6e...")));
 }
 
 // The bars' context menu hides and shows the menu bar, its check mark following the bar.

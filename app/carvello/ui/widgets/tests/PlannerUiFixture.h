@@ -86,7 +86,6 @@ struct HubLog {
 class PlannerUiFixture : public PlanFixtureOn<testsupport::QtAppTest> {
  protected:
   PlannerUiFixture() {
-    InstallCarvelloStrings();
     RecordedPrompts::Instance().Reset();
     SetPlannerPrompts(RecordedPrompts::Prompts());
     CCarvelloApp::Instance().SetModified(false);

@@ -435,7 +435,8 @@ TEST_F(CDokkaDlgTest, AboutDialogTexts) {
     CAboutDlg about;
     const bool chinese = std::u16string(language) == u"1028";
     EXPECT_EQ(about.windowTitle(), chinese ? "關於 Dokka" : "About Dokka");
-    EXPECT_EQ(about.findChild<QLabel*>("1001")->text(), "Dokka Version 1.0");
+    EXPECT_EQ(about.findChild<QLabel*>("1001")->text(), chinese ? "Dokka 版本 1.0" : "Dokka Version 1.0");
+    EXPECT_EQ(about.findChild<QPushButton*>("1")->text(), chinese ? "確定" : "OK");
     // The date the dialog's own file was compiled ("Dec 18 2026"), which need not be this file's.
     const QRegularExpression buildDate(QString(chinese ? "^建立日期： " : "^Build Date: ") +
                                        "[A-Z][a-z]{2} [ 123][0-9] [0-9]{4}$");

@@ -5,6 +5,8 @@
 #include "velorit/ui/mappage/CGoogleMapHtmlCtrl.h"
 #include "velorit/CRegistrySetting.h"
 #include "velorit/ui/widgets/CTabPageWnds.h"
+#include "LangText.h"
+#include "velorit/VeloritStrings.h"
 
 ActivityMapTab::ActivityMapTab(QWidget* parent, Configure configure)
     : m_container(new CTabPageWnds(parent)), m_configure(std::move(configure)) {
@@ -18,7 +20,7 @@ void ActivityMapTab::Rebuild(bool show, CSportTrack* track) {
   m_map.reset();
   m_map = std::make_unique<CGoogleMapHtmlCtrl>();
   if (QWidget* window = m_map->Create(CRegistrySetting::g_GetGoogleMapEngine(), m_container))
-    m_container->addTab(window, QStringLiteral("Google Map"));
+    m_container->addTab(window, LangText(IDS_GOOGLE_MAP_TAB));
   if (m_configure) m_configure(*m_map);
   if (show) Show(track);
 }

@@ -8,6 +8,8 @@
 #include "velorit/CSportTrack.h"
 #include "velorit/ui/widgets/CTabPageWnds.h"
 #include "velorit/VeloritHubCodes.h"
+#include "LangText.h"
+#include "velorit/VeloritStrings.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ CActivityMapDlg::CActivityMapDlg(QWidget* parent)
       m_markersContainer(new CTabPageWnds(this)),
       m_markers(new CMarkersInfoWeb(m_markersContainer)) {
   m_markersContainer->SetStripVisible(false);
-  m_markersContainer->addTab(m_markers, QStringLiteral("Markers Info"));
+  m_markersContainer->addTab(m_markers, LangText(IDS_MARKERS_INFO_TAB));
   m_markersContainer->setFixedWidth(kPaneWidth);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

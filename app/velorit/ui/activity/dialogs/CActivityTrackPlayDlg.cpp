@@ -22,6 +22,7 @@
 #include "LangText.h"
 #include "velorit/VeloritHubCodes.h"
 #include "duUnits.h"
+#include "velorit/VeloritStrings.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ CActivityTrackPlayDlg::CActivityTrackPlayDlg(QWidget* parent)
   play->addWidget(m_slider, 1);
 
   m_propertiesContainer->SetStripVisible(false);
-  m_propertiesContainer->addTab(m_properties, QStringLiteral("Track Play Properties"));
+  m_propertiesContainer->addTab(m_properties, LangText(IDS_TRACK_PLAY_PROPERTIES_TAB));
   // The whole dial shows.
   m_speed->setFixedHeight(CSpeedWnd::kDialSize);
   auto* side = new QVBoxLayout;

@@ -113,7 +113,7 @@ void CActivityTrackPropDlg::SetTexts() {
                                          IDS_TIME_ZONE_COLON,  IDS_WEATHER_COLON,     IDS_ATTENDEES_COLON,
                                          IDS_START_PLACE_COLON, IDS_END_PLACE_COLON,  IDS_NOTE_COLON,
                                          IDS_COLOR_COLON,      IDS_LINE_WIDTH_COLON};
-  setWindowTitle(QStringLiteral("Track Properties"));
+  setWindowTitle(LangText(IDS_TRACK_PROPERTIES_TITLE));
   for (size_t i = 0; i < m_labels.size(); ++i) m_labels[i]->setText(LangText(kLabels[i]));
   m_infoGroup->setTitle(LangText(IDS_TRACK_INFORMATION));
   m_styleGroup->setTitle(LangText(IDS_TRACK_STYLE));

@@ -6,6 +6,7 @@
 #include "wayfarn/ui/shell/CTabPageWnds.h"
 #include "wayfarn/ui/shell/CThinFrame.h"
 #include "QtAppTest.h"
+#include "wayfarn/WayfarnStrings.h"
 
 class FramePaneTest : public testsupport::QtAppTest {};
 
@@ -44,6 +45,7 @@ TEST_F(FramePaneTest, TheFocusGoesOnToTheChild) {
 class TabPageTest : public testsupport::QtAppTest {
  protected:
   TabPageTest() {
+    InstallWayfarnStrings();
     for (int i = 0; i < 3; ++i) {
       pages.addTab(new QWidget, QStringLiteral("page %1").arg(i));
       windows[i] = new QLabel(&pages);
@@ -57,6 +59,7 @@ class TabPageTest : public testsupport::QtAppTest {
     host1.addTab(new QLabel(QStringLiteral("other")), QStringLiteral("other"));
     pages.show();
   }
+  ~TabPageTest() override { SetProgramStringTable(nullptr); }
 
   CTabPageWnds pages;
   QTabWidget host0;
