@@ -83,7 +83,9 @@ QVariant TrackListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TrackListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_titles.size()) return m_titles[section];
+  // Without titles (no trip loaded) the columns show none rather than the view's numbers.
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+    return section < m_titles.size() ? m_titles[section] : QString();
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 

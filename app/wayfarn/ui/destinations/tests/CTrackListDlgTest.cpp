@@ -291,6 +291,9 @@ TEST_F(CTrackListDlgTest, TheRowsGoWithTheTripThatCloses) {
     tabs.setCurrentIndex(hidden ? 1 : 0);
     GetPrjMsgHub().Broadcast(hub.Id(), kPrjHubProjectClosed);
     EXPECT_EQ(dialog->Grid()->Model()->rowCount(), 0);
+    for (int column = 0; column < TrackListModel::kColumnCount; ++column)
+      EXPECT_EQ(dialog->Grid()->Model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), QString())
+          << "column " << column << " shows a number while the next trip loads";
     EXPECT_EQ(dialog->Grid()->GetFocusedTrack(), nullptr);
     EXPECT_EQ(dialog->Slider()->GetTrack(), nullptr);
     EXPECT_FALSE(dialog->PlayButton()->isEnabled());
