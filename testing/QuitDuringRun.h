@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <QWidget>
 #include <chrono>
 #include <functional>
 
@@ -11,10 +12,14 @@ namespace testsupport {
 // action would) and, once `quitWhen` holds (asked every 10 ms), asks the program to quit with
 // `quit` (by default QCoreApplication::exit(0), which is what the signal handler does). Returns how
 // long the loop went on after the quit was asked; the loop ends at the latest 30 s after it.
+// A program's main window stays shown while its loop runs; without one, the close of the last
+// other window (the progress window of an earlier run, lingering) would end the loop on its own.
 inline std::chrono::milliseconds QuitDuringRun(const std::function<void()>& command,
                                                const std::function<bool()>& quitWhen,
                                                const std::function<void()>& quit = [] { QCoreApplication::exit(0); }) {
   using Clock = std::chrono::steady_clock;
+  QWidget mainWindow;
+  mainWindow.show();
   Clock::time_point asked{};
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {

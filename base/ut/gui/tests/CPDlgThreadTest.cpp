@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -335,6 +336,37 @@ TEST_F(CPDlgThreadTest, AQuitDuringARunCancelsTheWorkAndSettlesWhatItHandedOver)
     EXPECT_GT(settled, 0) << onWorker;
     EXPECT_LT(after.count(), 2000) << onWorker;
   }
+}
+
+// The window of an earlier run, lingering, closes while the program's loop runs another run: the
+// program goes on until its quit is asked, as with its main window shown.
+TEST_F(CPDlgThreadTest, ALingeringDialogThatClosesDuringTheProgramsLoopEndsNothing) {
+  QPointer<CPDlg> lingering;
+  {
+    CPDlgThread earlier;
+    lingering = earlier.Dialog();
+    earlier.Run([&] {
+      while (!lingering->isVisible()) std::this_thread::sleep_for(5ms);
+    });
+  }
+  ASSERT_TRUE(lingering && lingering->isVisible());
+  bool cancelled = false;
+  int pollsSinceClosed = 0;
+  const std::chrono::milliseconds after = testsupport::QuitDuringRun(
+      [&] {
+        // The later run starts so that the earlier window closes before the later one shows.
+        QEventLoop pause;
+        QTimer::singleShot(CPDlgThread::kLingerMs - CPDlgThread::kShowDelayMs / 2, &pause, &QEventLoop::quit);
+        pause.exec();
+        CPDlgThread later;
+        cancelled = later.Run([&] {
+          while (!later.IsCancelled()) std::this_thread::sleep_for(5ms);
+          return true;
+        });
+      },
+      [&] { return (!lingering || !lingering->isVisible()) && ++pollsSinceClosed > 10; });
+  EXPECT_TRUE(cancelled);
+  EXPECT_NE(after, std::chrono::milliseconds::max()) << "the loop ended before its quit was asked";
 }
 
 // A quit during a run of the program's start, before its loop runs, ends that loop once it runs,

@@ -214,8 +214,12 @@ TEST_F(prjCmdObjTest, ExitAsksTheApplicationToQuitOnce) {
   ASSERT_NE(object, nullptr);
   EXPECT_EQ(object->at(u"return").GetInt64(-1), 0);
   EXPECT_EQ(journal.Count("exitProg"), 1u);
-  // The queued quit ends the event loop; without it the guard ends it with 1.
-  QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+  // The queued quit ends the event loop; without it the guard ends it with 1. The guard ends with
+  // the test, so that it cannot end a loop of a later test in this process.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  guard.start(10000);
   EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
