@@ -219,6 +219,8 @@ enum WayfarnStringId : uint32_t {
   IDS_NET_DISCONNECTED = 5347,
   IDS_NET_UNREACHABLE = 5348,
   IDS_NET_TIMED_OUT = 5349,
+  // The export wizard's refusal to write a file with nothing in it.
+  IDS_NOTHING_TO_EXPORT = 5350,
   IDS_DONT_SHOW_AGAIN = 328,
   // Log browser and log choice.
   IDS_RECORD_NAME = 499,
