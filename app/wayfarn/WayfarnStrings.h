@@ -208,6 +208,7 @@ enum WayfarnStringId : uint32_t {
   IDS_RAW_DATA_MANAGER = 5337,
   IDS_SAVE_BUTTON = 5338,
   IDS_CLOSE_BUTTON = 5339,
+  IDS_DONT_SHOW_AGAIN = 328,
   // The page the social panes show when the sharing server does not answer.
   IDS_FB_UNREACHABLE_TITLE = 5340,
   IDS_FB_DID_NOT_ANSWER = 5341,
@@ -221,7 +222,6 @@ enum WayfarnStringId : uint32_t {
   IDS_NET_TIMED_OUT = 5349,
   // The export wizard's refusal to write a file with nothing in it.
   IDS_NOTHING_TO_EXPORT = 5350,
-  IDS_DONT_SHOW_AGAIN = 328,
   // Log browser and log choice.
   IDS_RECORD_NAME = 499,
   IDS_CHOOSE_RACING_TYPE = 500,
