@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "wayfarn/FacebookWebConfig.h"
+#include "wayfarn/WayfarnStrings.h"
 #include "RunTempDir.h"
 #include "wayfarn/WorkspaceMgr.h"
 #include "vrkPageEscape.h"
@@ -75,28 +76,30 @@ std::u16string UploadPage(const std::u16string& progDir, int32_t engine) {
 std::u16string UnreachablePage(const std::u16string& address, int errorCode) {
   struct Reason {
     int code;
-    const char16_t* text;
+    WayfarnStringId text;
   };
   // The engine's network error codes the user can do something about.
   static constexpr Reason kReasons[] = {
-      {-21, u"the network changed"},
-      {-102, u"the server refused the connection"},
-      {-105, u"the server name could not be found"},
-      {-106, u"the computer is not connected to the network"},
-      {-109, u"the address cannot be reached"},
-      {-118, u"the connection timed out"},
+      {-21, IDS_NET_CHANGED},      {-102, IDS_NET_REFUSED},     {-105, IDS_NET_NAME_NOT_FOUND},
+      {-106, IDS_NET_DISCONNECTED}, {-109, IDS_NET_UNREACHABLE}, {-118, IDS_NET_TIMED_OUT},
   };
-  std::u16string reason = u"network error " + QString::number(errorCode).toStdU16String();
+  utWString_C reason = FormatLangString(LoadLangString(IDS_NET_ERROR_CODE).GetStr(), {errorCode});
   for (const Reason& known : kReasons)
-    if (known.code == errorCode) reason = known.text;
+    if (known.code == errorCode) reason = LoadLangString(known.text);
   const QString host = QUrl(QString::fromStdU16String(address)).host();
-  std::u16string page =
-      u"<html><head>" + vrkPagePolicy::Meta(vrkPagePolicy::Scripts::kNone) +
-      u"<title>Facebook cannot be reached</title></head><body><h1>Facebook cannot be reached</h1><p>";
-  vrkPageEscape::AppendHtmlText(page, (host.isEmpty() ? address : host.toStdU16String()).c_str());
-  page += u" did not answer: ";
-  vrkPageEscape::AppendHtmlText(page, reason.c_str());
-  page += u".</p><p>Check the network connection, then press Reload.</p></body></html>";
+  const std::u16string said = FormatLangString(LoadLangString(IDS_FB_DID_NOT_ANSWER).GetStr(),
+                                               {(host.isEmpty() ? address : host.toStdU16String()).c_str(), reason})
+                                  .GetStr();
+  const utWString_C title = LoadLangString(IDS_FB_UNREACHABLE_TITLE);
+  std::u16string page = u"<html><head>" + vrkPagePolicy::Meta(vrkPagePolicy::Scripts::kNone) + u"<title>";
+  vrkPageEscape::AppendHtmlText(page, title.GetStr());
+  page += u"</title></head><body><h1>";
+  vrkPageEscape::AppendHtmlText(page, title.GetStr());
+  page += u"</h1><p>";
+  vrkPageEscape::AppendHtmlText(page, said.c_str());
+  page += u"</p><p>";
+  vrkPageEscape::AppendHtmlText(page, LoadLangString(IDS_FB_UNREACHABLE_HINT).GetStr());
+  page += u"</p></body></html>";
   return page;
 }
 

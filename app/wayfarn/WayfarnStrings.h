@@ -212,6 +212,19 @@ enum WayfarnStringId : uint32_t {
   IDS_SAVE_BUTTON = 5338,
   IDS_CLOSE_BUTTON = 5339,
   IDS_DONT_SHOW_AGAIN = 328,
+  // The page the social panes show when the sharing server does not answer.
+  IDS_FB_UNREACHABLE_TITLE = 5340,
+  IDS_FB_DID_NOT_ANSWER = 5341,
+  IDS_FB_UNREACHABLE_HINT = 5342,
+  IDS_NET_ERROR_CODE = 5343,
+  IDS_NET_CHANGED = 5344,
+  IDS_NET_REFUSED = 5345,
+  IDS_NET_NAME_NOT_FOUND = 5346,
+  IDS_NET_DISCONNECTED = 5347,
+  IDS_NET_UNREACHABLE = 5348,
+  IDS_NET_TIMED_OUT = 5349,
+  // The export wizard's refusal to write a file with nothing in it.
+  IDS_NOTHING_TO_EXPORT = 5350,
   // Log browser and log choice.
   IDS_RECORD_NAME = 499,
   IDS_CHOOSE_RACING_TYPE = 500,

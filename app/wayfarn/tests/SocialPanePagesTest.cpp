@@ -5,6 +5,7 @@
 #include <string>
 
 #include "wayfarn/FacebookWebConfig.h"
+#include "wayfarn/WayfarnStrings.h"
 #include "utUtf8Text.h"
 
 namespace {
@@ -39,24 +40,35 @@ TEST(SocialPanePagesTest, PlainHttpServiceGetsNoScriptOrigin) {
   EXPECT_NE(page.find("gBrowserEngine = 'CHROME'; \n"), std::string::npos);
 }
 
-// The page in place of the engine's error page names the host and the reason, runs no script, and
-// escapes what the address holds.
+// The page in place of the engine's error page names the host and the reason in the table's texts,
+// runs no script, and escapes what the address holds.
 TEST(SocialPanePagesTest, TheUnreachablePageNamesTheHostAndTheReason) {
+  InstallWayfarnStrings();
+  const std::string format = Utf8(LoadLangString(IDS_FB_DID_NOT_ANSWER).GetStr());
+  const std::string title = Utf8(LoadLangString(IDS_FB_UNREACHABLE_TITLE).GetStr());
+  const std::string hint = Utf8(LoadLangString(IDS_FB_UNREACHABLE_HINT).GetStr());
+  ASSERT_FALSE(format.empty());
   const struct {
     const char* address;
     int code;
-    const char* said;
+    const char* host;  // as the page shows it
+    uint32_t reason;   // 0: the engine's number
   } cases[] = {
-      {"https://graph.facebook.com/oauth/authorize?x=1", -105,
-       "graph.facebook.com did not answer: the server name could not be found."},
-      {"https://127.0.0.1:9/login", -102, "127.0.0.1 did not answer: the server refused the connection."},
-      {"https://www.facebook.com/", -7, "www.facebook.com did not answer: network error -7."},
-      {"<b>", -106, "&lt;b&gt; did not answer: the computer is not connected to the network."},
+      {"https://graph.facebook.com/oauth/authorize?x=1", -105, "graph.facebook.com", IDS_NET_NAME_NOT_FOUND},
+      {"https://127.0.0.1:9/login", -102, "127.0.0.1", IDS_NET_REFUSED},
+      {"https://www.facebook.com/", -7, "www.facebook.com", 0},
+      {"<b>", -106, "&lt;b&gt;", IDS_NET_DISCONNECTED},
   };
   for (const auto& c : cases) {
+    const utWString_C reason = c.reason != 0 ? LoadLangString(c.reason)
+                                             : FormatLangString(LoadLangString(IDS_NET_ERROR_CODE).GetStr(), {c.code});
+    const std::string said = Utf8(FormatLangString(utFromUtf8(format.c_str()).c_str(), {c.host, reason}).GetStr());
     const std::string page = Utf8(SocialPanePages::UnreachablePage(utFromUtf8(c.address), c.code));
-    EXPECT_NE(page.find(c.said), std::string::npos) << c.address << "\n" << page;
-    EXPECT_NE(page.find("<h1>Facebook cannot be reached</h1>"), std::string::npos) << c.address;
+    EXPECT_NE(page.find("<p>" + said + "</p>"), std::string::npos) << c.address << "\n" << page;
+    EXPECT_NE(page.find("<title>" + title + "</title>"), std::string::npos) << c.address;
+    EXPECT_NE(page.find("<h1>" + title + "</h1>"), std::string::npos) << c.address;
+    EXPECT_NE(page.find("<p>" + hint + "</p>"), std::string::npos) << c.address;
+    EXPECT_EQ(page.find("<b>"), std::string::npos) << c.address;
     EXPECT_NE(page.find("default-src 'none'"), std::string::npos) << c.address;
     EXPECT_EQ(page.find("script-src"), std::string::npos) << c.address << "\n" << page;
   }

@@ -102,6 +102,12 @@ void CExportWizard::RunExport() {
   if (format >= CExportWizardWelcomeDlg::kTripFile) return;
   const FileKind_S kind = KindOf(format);
   m_finishPage->ShowOutcome(CExportWizardFinishDlg::kRunning);
+  utList_C<vrkLine_C*> tracks;
+  std::vector<CPhoto*> photos;
+  if (CollectTracks(tracks) == 0 && (kind.trackExtension != nullptr || CollectPhotos(photos) == 0)) {
+    m_finishPage->ShowFailure(LangText(IDS_NOTHING_TO_EXPORT));
+    return;
+  }
   const QString path = m_hooks.saveFile ? m_hooks.saveFile(kind.filter, kind.suffixes) : QString();
   if (path.isEmpty()) {
     EndWizard(false);

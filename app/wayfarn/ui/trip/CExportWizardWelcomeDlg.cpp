@@ -77,7 +77,10 @@ bool CExportWizardWelcomeDlg::OnWizardNext() {
     m_pagesAdded = true;
     const bool photos = CPhotoManager::GetInstance().GetPhotoCount() > 0;
     m_wizard->FinishPage()->SetHideOption(m_format != kKmz);
-    if (m_format <= kKmz && photos) m_wizard->AddPage(m_wizard->PhotoPage());
+    // Photos alone make a page or a KMZ file; every other run needs a track.
+    const bool photoPage = m_format <= kKmz && photos;
+    m_wizard->TrackPage()->SetTickNeeded(!photoPage);
+    if (photoPage) m_wizard->AddPage(m_wizard->PhotoPage());
     if (m_format <= kMht) m_wizard->AddPage(m_wizard->PreviewPage());
     if (m_format == kKml) m_wizard->TrackPage()->ShowCreateWayPoints();
     m_wizard->AddPage(m_wizard->FinishPage());

@@ -21,6 +21,7 @@ CWizardSelTrack::CWizardSelTrack(uint32_t labelId, QWidget* parent)
   layout->addWidget(m_wayPoints);
   m_drift->hide();
   m_wayPoints->hide();
+  m_grid->SetChangedFn([this] { UpdateNext(); });
 }
 
 void CWizardSelTrack::ShowRemoveDriftPoints() { m_drift->show(); }
@@ -35,6 +36,14 @@ void CWizardSelTrack::OnSetActive() {
   Wizard()->SetWizardButtons(m_noTracks ? CTripWizard::kBack | CTripWizard::kNext | CTripWizard::kDisabledFinish
                                         : CTripWizard::kNext | CTripWizard::kDisabledFinish);
   m_grid->FillTracks();
+  UpdateNext();
+}
+
+void CWizardSelTrack::UpdateNext() {
+  CTripWizard* wizard = Wizard();
+  if (!m_tickNeeded || wizard == nullptr || wizard->CurrentPage() != this) return;
+  const int others = wizard->WizardButtons() & ~CTripWizard::kNext;
+  wizard->SetWizardButtons(m_grid->Model()->CheckedCount() > 0 ? others | CTripWizard::kNext : others);
 }
 
 void CWizardSelTrack::OnKillActive() {

@@ -10,9 +10,11 @@
 #include "wayfarn/ui/social/CUpload2FacebookWizard.h"
 #include "CWebBrowser2.h"
 #include "CloseAsUser.h"
+#include "LangText.h"
 #include "PageTestSupport.h"
 #include "Screenshots.h"
 #include "wayfarn/ui/social/tests/SocialFixture.h"
+#include "wayfarn/WayfarnStrings.h"
 #include "XMessageBox.h"
 
 namespace {
@@ -64,15 +66,17 @@ TEST_F(CManageFacebookPrjDlgTest, AnAddressThatCannotBeLoadedShowsWhyInThePanesO
   ASSERT_FALSE(dialog_->Web().PagePath().isEmpty());
   QFile page(dialog_->Web().PagePath());
   ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(
-      page.readAll().contains("graph.facebook.com did not answer: the server name could not be found."));
+  InstallWayfarnStrings();
+  const QByteArray said =
+      LangText(IDS_FB_DID_NOT_ANSWER, {u"graph.facebook.com", LoadLangString(IDS_NET_NAME_NOT_FOUND)}).toUtf8();
+  EXPECT_TRUE(page.readAll().contains(said)) << said.toStdString();
   const QUrl written = QUrl::fromLocalFile(dialog_->Web().PagePath());
   EXPECT_TRUE(waitFor(
       [&] { return DocumentLoaded(*qobject_cast<QWebEngineView*>(browser)->page(), written); }, 30000));
 
   KeepScreenshot(*dialog_, "wayfarn-manage-unreachable.png");
   // The page asks for Reload: the dialog's button logs in anew.
-  EXPECT_TRUE(page.seek(0) && page.readAll().contains("press Reload"));
+  EXPECT_TRUE(page.seek(0) && page.readAll().contains(LangText(IDS_FB_UNREACHABLE_HINT).toUtf8()));
   QPushButton* reload = nullptr;
   for (QPushButton* button : dialog_->findChildren<QPushButton*>())
     if (button->text() == QStringLiteral("Reload")) reload = button;

@@ -11,6 +11,8 @@
 #include <cstring>
 
 #include "wayfarn/CRegistrySetting.h"
+#include "LangText.h"
+#include "wayfarn/WayfarnStrings.h"
 #include "wayfarn/ui/trip/tests/TripFixture.h"
 
 namespace fs = std::filesystem;
@@ -161,6 +163,49 @@ TEST_F(ExportWizardTest, AFailedExportIsSaidOnTheLastPageWithTheFileAndTheReason
   Walk(*wizard, CExportWizardWelcomeDlg::kGpx);
   EXPECT_EQ(wizard->FinishPage()->Message()->text().toStdString(),
             "Failed to write the file " + file.string() + ": " + std::strerror(ENOENT) + ".");
+}
+
+// A track file needs a ticked track: Next stays disabled on the track page until one is ticked.
+TEST_F(ExportWizardTest, TheTrackPageOffersNextOnlyWithATrackTicked) {
+  const fs::path file = tempPath() / "one.gpx";
+  auto wizard = Start(QString::fromStdString(file.string()));
+  wizard->WelcomePage()->SetFormat(CExportWizardWelcomeDlg::kGpx);
+  wizard->PressNext();
+  ASSERT_EQ(wizard->currentPage(), wizard->TrackPage());
+  CSelTrackGridListWnd* grid = wizard->TrackPage()->Grid();
+  ASSERT_EQ(grid->RowCount(), 2);
+  EXPECT_TRUE(wizard->NextButton()->isEnabled());
+  grid->Model()->SetHeaderChecked(false);
+  EXPECT_FALSE(wizard->NextButton()->isEnabled());
+  EXPECT_EQ(wizard->WizardButtons(), CTripWizard::kDisabledFinish);
+  wizard->PressNext();
+  EXPECT_EQ(wizard->currentPage(), wizard->TrackPage());
+  grid->Model()->setData(grid->Model()->index(1, 0), Qt::Checked, Qt::CheckStateRole);
+  EXPECT_TRUE(wizard->NextButton()->isEnabled());
+  wizard->PressNext();
+  EXPECT_EQ(wizard->currentPage(), wizard->FinishPage());
+  EXPECT_EQ(wizard->FinishPage()->Message()->text(), LangText(IDS_EXPORTED));
+  EXPECT_TRUE(fs::is_regular_file(file));
+}
+
+// Photos alone make a KMZ file, so the track page lets it through untouched; with no photo chosen
+// either, the last page says there is nothing to export and no file is asked for or written.
+TEST_F(ExportWizardTest, AKmzRunWithNeitherTrackNorPhotoWritesNoFileAndSaysSo) {
+  ASSERT_NE(AddPhoto("a.jpg"), nullptr);
+  const fs::path file = tempPath() / "none.kmz";
+  auto wizard = Start(QString::fromStdString(file.string()));
+  wizard->WelcomePage()->SetFormat(CExportWizardWelcomeDlg::kKmz);
+  wizard->PressNext();
+  wizard->TrackPage()->Grid()->Model()->SetHeaderChecked(false);
+  EXPECT_TRUE(wizard->NextButton()->isEnabled());
+  wizard->PressNext();
+  ASSERT_EQ(wizard->currentPage(), wizard->PhotoPage());
+  wizard->PhotoPage()->ClearButton()->click();
+  wizard->PressNext();
+  ASSERT_EQ(wizard->currentPage(), wizard->FinishPage());
+  EXPECT_EQ(wizard->FinishPage()->Message()->text(), LangText(IDS_NOTHING_TO_EXPORT));
+  EXPECT_TRUE(filters_.isEmpty());
+  EXPECT_FALSE(fs::exists(file));
 }
 
 TEST_F(ExportWizardTest, ThePhotoPageTicksSelectedItemsAndClearingLeavesNoneTicked) {

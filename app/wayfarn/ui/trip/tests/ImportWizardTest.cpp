@@ -160,6 +160,20 @@ TEST_F(ImportWizardTest, FinishKeepsTheTickedTracksCleanedAndCancelDeletesEveryT
   EXPECT_EQ(Heard(kHubContentChanged), 1);
 }
 
+// The import may keep no track of a read (the photos alone): Next stays with every row unticked.
+TEST_F(ImportWizardTest, NoTickedTrackStillLeadsOnAndKeepsNoTrack) {
+  const int before = LineCount();
+  auto wizard = Start();
+  ReadInto(*wizard);
+  ASSERT_EQ(wizard->currentPage(), wizard->TrackPage());
+  wizard->TrackPage()->Grid()->Model()->SetHeaderChecked(false);
+  EXPECT_EQ(wizard->WizardButtons(), CTripWizard::kNext | CTripWizard::kDisabledFinish);
+  wizard->PressNext();
+  EXPECT_NE(wizard->currentPage(), wizard->TrackPage());
+  wizard->PressFinish();
+  EXPECT_EQ(LineCount(), before);
+}
+
 // Cancel takes back the tracks and the copies of the logs that the read put into the trip.
 TEST_F(ImportWizardTest, ACancelledReadLeavesNeitherTracksNorLogCopies) {
   WorkspaceMgr& workspace = WorkspaceMgr::Instance();
