@@ -2,6 +2,7 @@
 
 #include "SportDriftRemoval.h"
 #include "wayfarn/WayfarnHubCodes.h"
+#include "wayfarn/WorkspaceMgr.h"
 #include "utList.h"
 #include "vrkObj.h"
 #include "vrkProject.h"
@@ -63,7 +64,15 @@ void DriftStateTable::Clear() {
   m_counted.clear();
 }
 
+void DriftStateTable::ForgetOtherTrips() const {
+  const uint64_t trip = WorkspaceMgr::Instance().GetTripGeneration();
+  if (trip == m_countedTrip) return;
+  m_counted.clear();
+  m_countedTrip = trip;
+}
+
 void DriftStateTable::ForgetDeleted() {
+  ForgetOtherTrips();
   std::erase_if(m_counted, [](const auto& entry) { return entry.second.line->IsDeleted(); });
 }
 
@@ -79,6 +88,7 @@ std::vector<DriftStateTable::Counted_S> DriftStateTable::CountTracks(vrkProject_
 }
 
 void DriftStateTable::KeepCounts(const std::vector<Counted_S>& counts) {
+  ForgetOtherTrips();
   for (const Counted_S& counted : counts) m_counted[counted.line->GetID()] = counted;
 }
 
@@ -104,6 +114,7 @@ DriftState DriftStateTable::StateOf(const vrkLine_C* line) const {
   DriftState state = kNoDrift;
   if (Find(line, state)) return state;
   if (!line) return kNoDrift;
+  ForgetOtherTrips();
   const auto counted = m_counted.find(line->GetID());
   if (counted != m_counted.end() && counted->second.line == line) return counted->second.state;
   ++m_countRuns;

@@ -20,7 +20,8 @@ enum DriftState : int32_t { kNoDrift = 0, kDriftFound = 1, kDriftCorrected = 2 }
 // trip closes (project hub code 1), so an id never speaks for a track of another trip; a trip
 // change (code 0) forgets the states 2, and keeps the counts an open made of its trip.
 // A listener that shows states passes its hub messages to Note before it reads, whatever order
-// the hub calls the listeners in.
+// the hub calls the listeners in. A close that tells nobody forgets them too: they belong to the
+// trip generation they were counted under.
 class DriftStateTable {
  public:
   // A count of the points of line, kept while the line's record lives.
@@ -60,9 +61,14 @@ class DriftStateTable {
   static int32_t OnHub(int32_t sender, int32_t code, utHubParam_C param, void* user);
   // Forgets the counts of the tracks whose records were deleted.
   void ForgetDeleted();
+  // Forgets the counts taken under another trip than the open one: a close without a hub message
+  // (the program's exit) freed their lines.
+  void ForgetOtherTrips() const;
 
   std::unordered_map<int32_t, DriftState> m_states;
   mutable std::unordered_map<int32_t, Counted_S> m_counted;
+  // The trip generation the counts' lines were taken under.
+  mutable uint64_t m_countedTrip = 0;
   mutable int64_t m_countRuns = 0;
   int32_t m_listenerId = 0;
 };

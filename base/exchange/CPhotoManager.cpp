@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <QFileInfo>
+
 #include "FileReplace.h"
 #include "RunTempDir.h"
 
@@ -96,6 +98,12 @@ void CPhotoManager::SetDisplayTimeBias(int32_t minutes) {
 void CPhotoManager::HandOutTimeBiases() {
   for (auto& photo : m_photos) photo->SetTimeBiases(m_cameraTimeBias, m_displayTimeBias);
   for (auto& item : m_media) item->SetTimeBiases(m_cameraTimeBias, m_displayTimeBias);
+}
+
+bool CPhotoManager::RenewGoneWorkFolder() {
+  if (!m_workFolder->isValid() || !QFileInfo::exists(m_workFolder->path()))
+    m_workFolder = std::make_unique<QTemporaryDir>(RunTempDirPattern());
+  return m_workFolder->isValid();
 }
 
 std::u16string CPhotoManager::GetWorkFolder() const {

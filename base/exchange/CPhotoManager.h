@@ -219,6 +219,9 @@ class CPhotoManager {
  private:
   struct KmzRun;
   bool PrepareKMZ(KmzRun& run, const PhotoProgress_F& progress);
+  // Makes the work folder anew when it has gone from the disk (a cleaner of the temporary folder
+  // took it), so that the exports after it still have their folder; false when none can be made.
+  bool RenewGoneWorkFolder();
   // Packs (or, in view mode, shows) a run whose KML is written; the photos' copies and the archive
   // are made through `photoRun`.
   bool FinishKMZ(KmzRun& run, const std::u16string& path, const std::vector<CPhoto*>& photos, uint32_t size,

@@ -84,7 +84,7 @@ void CPhotoManager::StoreComments() {
 }
 
 bool CPhotoManager::PrepareKMZ(KmzRun& run, const PhotoProgress_F& progress) {
-  if (!m_workFolder->isValid()) return false;
+  if (!RenewGoneWorkFolder()) return false;
   run.folder = std::make_unique<QTemporaryDir>(m_workFolder->filePath(QStringLiteral("kmz-XXXXXX")));
   if (!run.folder->isValid()) return false;
   run.kml = run.folder->filePath(QStringLiteral("track.kml"));
@@ -210,6 +210,7 @@ bool CPhotoManager::ExportKMZ(const std::u16string& path, utList_C<vrkLine_C*>& 
 }
 
 bool CPhotoManager::ViewInGoogleEarth(uint32_t size) {
+  RenewGoneWorkFolder();
   const QString folder = Q(GetWorkFolder()) + QStringLiteral("/GoogleEarth");
   QDir().mkpath(folder);
   QString name = folder + QStringLiteral("/t.kmz");

@@ -115,8 +115,9 @@ void DtedTileCache::ReadProgramPlaces() {
 
 DtedTileCache::Places DtedTileCache::CurrentPlaces() {
   if (OnInterfaceThread()) {
-    // A track's thousands of look-ups in one event round read the settings once.
-    if (!m_placesRead) {
+    // A track's thousands of look-ups in one event round read the settings once; a new workspace
+    // (a program's start) is seen at once, with the server of its start.
+    if (!m_placesRead || WorkspaceMoved()) {
       ReadProgramPlaces();
       m_placesRead = true;
       if (!m_roundEnd) {
@@ -132,6 +133,13 @@ DtedTileCache::Places DtedTileCache::CurrentPlaces() {
   const std::lock_guard<std::mutex> hold(m_lock);
   return {m_own.workspace.empty() ? m_program.workspace : m_own.workspace,
           m_own.serverBase.empty() ? m_program.serverBase : m_own.serverBase};
+}
+
+bool DtedTileCache::WorkspaceMoved() {
+  if (!m_own.workspace.empty()) return false;
+  const utWString_C folder = WorkspaceMgr::Instance().GetWorkspaceFolder();
+  const std::lock_guard<std::mutex> hold(m_lock);
+  return m_program.workspace != folder.GetStr();
 }
 
 void DtedTileCache::TakePlaces() { ReadProgramPlaces(); }
@@ -181,7 +189,8 @@ const DtedTileCache::Tile* DtedTileCache::HeldTile(const DtedCell_S& cell) {
         if (!m_arrivalCheck->isActive()) m_arrivalCheck->start();
       }
       // A download under way is waited for by the worker, which then tells of the tile.
-      if (!downloading && (m_failed > kMaxFailures || m_tried.count(path) != 0)) return nullptr;
+      if (!downloading && (places.serverBase.empty() || m_failed > kMaxFailures || m_tried.count(path) != 0))
+        return nullptr;
       for (const Handed& handed : m_handed)
         if (handed.cell.lonCell == cell.lonCell && handed.cell.latCell == cell.latCell) return nullptr;
       m_handed.push_back({cell, places});
@@ -286,7 +295,8 @@ bool DtedTileCache::Fetched(const DtedCell_S& cell, const Places& places, const 
   std::unique_lock<std::mutex> hold(m_lock);
   m_downloaded.wait(hold, [&] { return m_downloading.count(path) == 0; });
   if (std::filesystem::is_regular_file(PathOf(path), error)) return true;
-  if (m_failed > kMaxFailures || !m_tried.insert(path).second) return false;
+  // Without a server nothing is asked for, so nothing fails: the tile is asked for once there is one.
+  if (places.serverBase.empty() || m_failed > kMaxFailures || !m_tried.insert(path).second) return false;
   m_downloading.insert(path);
   hold.unlock();
   std::filesystem::create_directories(
@@ -306,7 +316,6 @@ bool DtedTileCache::Fetched(const DtedCell_S& cell, const Places& places, const 
 
 bool DtedTileCache::DownloadTile(const DtedCell_S& cell, const std::u16string& serverBase,
                                  const std::u16string& localPath) {
-  if (serverBase.empty()) return false;
   CGetMethod request(serverBase + u"/DTED/" + cell.TilePath());
   if (CHttpClient().Execute(request) != 0 || request.GetStatus() != 200 || request.GetBody().size() != kTileBytes) {
     return false;

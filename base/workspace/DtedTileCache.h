@@ -42,7 +42,8 @@ bool FindDtedCell(double latitude, double longitude, DtedCell_S& cell);
 // Elevation tiles of 0.1 by 0.1 degree (120 x 120 signed 16-bit little-endian samples, 28800
 // bytes) kept in "<workspace>/DTED" and fetched from the tile server when missing. A tile read
 // once stays in memory for the cache's life; a missing tile is asked for at most once, and after
-// more than 5 failed downloads none is asked for.
+// more than 5 failed downloads none is asked for. Without a server address none is asked for and
+// none fails, so that the tiles are fetched once an address is set.
 // Any thread: the workers and the interface thread (the thread of the QCoreApplication) share the
 // process-wide cache. The interface thread never waits: it gets what the cache holds (in memory or
 // on disk), and a missing tile is fetched by the cache's own worker, after which every arrival
@@ -67,9 +68,10 @@ class DtedTileCache {
   };
 
   // workspace and serverBase empty: the workspace folder and the server setting of the program,
-  // read on the interface thread once an event round (so a change is seen from the next round on)
-  // and by TakePlaces; other threads use the copy read last (without a QCoreApplication, every
-  // thread but the worker reads them at each use).
+  // read on the interface thread once an event round (so a change is seen from the next round on),
+  // again within the round once the workspace folder is another, and by TakePlaces; other threads
+  // use the copy read last (without a QCoreApplication, every thread but the worker reads them at
+  // each use).
   DtedTileCache(std::u16string workspace = {}, std::u16string serverBase = {});
   // Ends the worker's download under way and waits for the worker.
   ~DtedTileCache();
@@ -124,6 +126,8 @@ class DtedTileCache {
   Places CurrentPlaces();
   // The program's places, read now (see the constructor).
   void ReadProgramPlaces();
+  // Interface thread: the program's workspace is not the one of the places read last.
+  bool WorkspaceMoved();
 
   const Places m_own;
   Places m_program;

@@ -319,6 +319,30 @@ TEST_F(TrackToolsTest, AnOpenCountsTheTracksOnItsWorkerAndTheRowsReadThoseCounts
   EXPECT_EQ(drift.CountRuns(), counted) << "the rows count nothing on the interface thread";
 }
 
+// A close that tells nobody (the program's exit) frees the trip's tracks: their counts go with them,
+// so that the next message reads none of them, and a track of the next trip under the same record
+// id is counted afresh.
+TEST_F(TrackToolsTest, ACloseThatTellsNobodyLeavesNoCountOfItsTracks) {
+  DriftStateTable& drift = DriftStateTable::Instance();
+  drift.Clear();
+  const int32_t id = MakeTrack(Evenly(40, 5.0), u"Clean")->GetID();
+  const auto states = [&] {
+    std::vector<DriftState> shown;
+    for (const TrackRow_S& row : BuildTrackRows(project, drift)) shown.push_back(row.drift);
+    return shown;
+  };
+  EXPECT_EQ(states(), (std::vector<DriftState>{kNoDrift}));
+  ASSERT_EQ(workspace.CloseProject(false), WorkspaceMgr::kOk);
+  ContentChangedMsg::Send(-1, 0);
+  project = OpenTrip(u"Next");
+  ASSERT_NE(project, nullptr);
+  std::vector<Point_S> drifting = Evenly(40, 5.0);
+  drifting[20].east += 2000.0;
+  drifting[21].east += 2000.0;
+  ASSERT_EQ(MakeTrack(drifting, u"Jumpy")->GetID(), id) << "the record id is taken over";
+  EXPECT_EQ(states(), (std::vector<DriftState>{kDriftFound}));
+}
+
 TEST_F(TrackToolsTest, TheDurationIsWholeSecondsAndNeverWraps) {
   struct Case {
     int64_t start;

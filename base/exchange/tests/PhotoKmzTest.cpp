@@ -257,3 +257,17 @@ TEST_F(PhotoKmzTest, AStalledCopyHoldsUpNeitherASecondViewNorTheExit) {
 }
 
 }  // namespace
+
+// The run's work folder taken from the disk (a cleaner of the temporary folder) is made anew for
+// the next package, so that it and those after it are still written.
+TEST_F(PhotoKmzTest, APackageAfterTheWorkFolderWentMakesItAnew) {
+  const fs::path gone(manager_.GetWorkFolder());
+  ASSERT_FALSE(gone.empty());
+  fs::remove_all(gone);
+  utList_C<vrkLine_C*> tracks;
+  tracks.AddTail(line_);
+  const fs::path archive = tempPath() / "after.kmz";
+  EXPECT_TRUE(manager_.ExportKMZ(archive.u16string(), tracks, {}, 64, Record, false));
+  EXPECT_TRUE(fs::exists(archive));
+  EXPECT_TRUE(fs::is_directory(fs::path(manager_.GetWorkFolder())));
+}

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ProcessInfo.h"
+#include "cmdMgr.h"
 #include "utUtf8Text.h"
 
 namespace {
@@ -23,13 +24,17 @@ TEST(owSysTest, KnowsTheRunningProgramFileAndBuildDate) {
       << Utf8(sys.GetBuildDate());
 }
 
+// The process's object is the command manager's, made again by each Start (a restart of the
+// program object) without a report; any other live one is reported and still built.
 TEST(owSysTest, SecondObjectIsReportedAndStillBuilt) {
-  ASSERT_EQ(owSys_C::GetLiveCount(), 0);
-  {
+  for (int start = 0; start < 2; ++start) {
     testing::internal::CaptureStdout();
-    owSys_C first;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-
+    cmdMgr_C::Instance().Start(nullptr, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "start " << start;
+    ASSERT_EQ(owSys_C::GetLiveCount(), 1) << "start " << start;
+  }
+  const owSys_C& first = *cmdMgr_C::Instance().GetSys();
+  {
     testing::internal::CaptureStdout();
     owSys_C second;
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -38,7 +43,7 @@ TEST(owSysTest, SecondObjectIsReportedAndStillBuilt) {
     EXPECT_EQ(Utf8(second.GetProgramFileName()), Utf8(first.GetProgramFileName()));
     EXPECT_EQ(Utf8(second.GetProgramFolder()), Utf8(first.GetProgramFolder()));
   }
-  EXPECT_EQ(owSys_C::GetLiveCount(), 0);
+  EXPECT_EQ(owSys_C::GetLiveCount(), 1);
 }
 
 }  // namespace

@@ -46,6 +46,13 @@ class DtedTileCacheTest : public testsupport::WebServiceTest {
     const std::string base = server_.HttpBase();
     return DtedTileCache(tempPath().u16string(), std::u16string(base.begin(), base.end()));
   }
+  // The elevation as a worker's run gets it, a missing tile downloaded first: the test's thread is
+  // the interface thread, which never waits, once a test of the program has made the QApplication.
+  static int32_t Elevation(DtedTileCache& cache, double latitude, double longitude) {
+    int32_t metres = 0;
+    std::thread([&] { metres = cache.GetElevation(latitude, longitude); }).join();
+    return metres;
+  }
   size_t RequestsFor(const std::string& path) const {
     size_t n = 0;
     for (const auto& r : server_.Requests()) n += r.Path() == path;
@@ -107,13 +114,13 @@ TEST_F(DtedTileCacheTest, TilesAcrossTheHemispheresGiveTheirSamples) {
   for (const Case& c : cases) server_.Serve(c.path, testsupport::ServedReply(200, TileBytes(14400)));
   DtedTileCache cache = MakeCache();
   for (const Case& c : cases) {
-    EXPECT_EQ(cache.GetElevation(c.lat, c.lon), c.sample) << c.name;
+    EXPECT_EQ(Elevation(cache, c.lat, c.lon), c.sample) << c.name;
     EXPECT_EQ(std::filesystem::file_size(tempPath() / ("DTED" + std::string(c.path).substr(5))), 28800u) << c.name;
   }
   // Answered from memory afterwards, also when the files are gone.
   std::filesystem::remove_all(tempPath() / "DTED");
   for (const Case& c : cases) {
-    EXPECT_EQ(cache.GetElevation(c.lat, c.lon), c.sample) << c.name;
+    EXPECT_EQ(Elevation(cache, c.lat, c.lon), c.sample) << c.name;
     EXPECT_EQ(RequestsFor(c.path), 1u) << c.name;
   }
   EXPECT_EQ(cache.GetFailedDownloads(), 0);
@@ -137,13 +144,13 @@ TEST_F(DtedTileCacheTest, BadDownloadsCountAndLeaveNoFile) {
     ASSERT_TRUE(FindDtedCell(lat, 10.05, cell));
     const std::string path = "/DTED/" + Utf8(cell.TilePath());
     server_.Serve(path, c.reply);
-    EXPECT_EQ(cache.GetElevation(lat, 10.05), 0) << c.name;
+    EXPECT_EQ(Elevation(cache, lat, 10.05), 0) << c.name;
     EXPECT_EQ(cache.GetFailedDownloads(), ++failures) << c.name;
     EXPECT_FALSE(std::filesystem::exists(tempPath() / ("DTED/" + Utf8(cell.TilePath())))) << c.name;
     EXPECT_FALSE(std::filesystem::exists(tempPath() / ("DTED/" + Utf8(cell.TilePath()) + ".part"))) << c.name;
     // A tile that failed once is not asked for again, even when the server has it now.
     server_.Serve(path, testsupport::ServedReply(200, TileBytes(14400)));
-    EXPECT_EQ(cache.GetElevation(lat, 10.05), 0) << c.name;
+    EXPECT_EQ(Elevation(cache, lat, 10.05), 0) << c.name;
     EXPECT_EQ(RequestsFor(path), 1u) << c.name;
     lat += 0.1;
   }
@@ -151,17 +158,17 @@ TEST_F(DtedTileCacheTest, BadDownloadsCountAndLeaveNoFile) {
 
 TEST_F(DtedTileCacheTest, NoDownloadsAfterMoreThanFiveFailures) {
   DtedTileCache cache = MakeCache();
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(cache.GetElevation(1.05 + 0.1 * i, 1.05), 0);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Elevation(cache, 1.05 + 0.1 * i, 1.05), 0);
   EXPECT_EQ(cache.GetFailedDownloads(), 6);
   const size_t asked = server_.Requests().size();
   EXPECT_EQ(asked, 6u);
   server_.Serve("/DTED/e002/n2/000_000.dt", testsupport::ServedReply(200, TileBytes(14400)));
-  EXPECT_EQ(cache.GetElevation(2.05, 2.05), 0);
+  EXPECT_EQ(Elevation(cache, 2.05, 2.05), 0);
   EXPECT_EQ(server_.Requests().size(), asked);
   // Tiles already on disk are still read.
   std::filesystem::create_directories(tempPath() / "DTED/e003/n3");
   std::ofstream(tempPath() / "DTED/e003/n3/000_000.dt", std::ios::binary) << TileBytes(14400, 777);
-  EXPECT_EQ(cache.GetElevation(3.05, 3.05), 777);
+  EXPECT_EQ(Elevation(cache, 3.05, 3.05), 777);
 }
 
 TEST_F(DtedTileCacheTest, ShortAndLowTilesOnDisk) {
@@ -201,18 +208,66 @@ TEST_F(DtedTileCacheTest, ShortAndLowTilesOnDisk) {
   EXPECT_TRUE(server_.Requests().empty());
 }
 
-TEST_F(DtedTileCacheTest, WithoutServerAddressNothingIsFetched) {
-  DtedTileCache cache(tempPath().u16string(), u"");
-  EXPECT_EQ(cache.GetElevation(7.05, 7.05), 0);
-  EXPECT_EQ(cache.GetFailedDownloads(), 1);
+// Without a server address no tile is asked for and none counts as a failed download, so the tiles
+// looked up then are fetched once an address is set, however many they were.
+TEST_F(DtedTileCacheTest, WithoutServerAddressNothingIsFetchedNorCountedAsFailed) {
+  DtedTileCache own(tempPath().u16string(), u"");
+  EXPECT_EQ(own.GetElevation(7.05, 7.05), 0);
   int32_t metres = 0;
-  EXPECT_FALSE(cache.FindElevation(7.05, 7.05, metres));
+  EXPECT_FALSE(own.FindElevation(7.05, 7.05, metres));
+  EXPECT_EQ(own.GetFailedDownloads(), 0);
+
+  QtApp::app();
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  const utWString_C before = workspace.GetWorkspaceFolder();
+  ASSERT_EQ(workspace.SetWorkspaceFolder(utWString_C(tempPath().u16string().c_str())), WorkspaceMgr::kOk);
+  DtedTileCache cache;
+  SetSetting(u"DtedServerAddress", "");
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(cache.GetElevation(7.05 + 0.1 * i, 8.05), 0);
+  EXPECT_FALSE(QtApp::waitFor([&] { return cache.GetFailedDownloads() > 0; }, 200));
   EXPECT_TRUE(server_.Requests().empty());
+  DtedCell_S cell;
+  ASSERT_TRUE(FindDtedCell(7.05, 8.05, cell));
+  const std::string path = "/DTED/" + Utf8(cell.TilePath());
+  server_.Serve(path, testsupport::ServedReply(200, TileBytes(14400, 321)));
+  SetSetting(u"DtedServerAddress", server_.HttpBase());
+  EXPECT_TRUE(QtApp::waitFor([&] { return cache.GetElevation(7.05, 8.05) == 321; }));
+  EXPECT_EQ(RequestsFor(path), 1u);
+  workspace.SetWorkspaceFolder(before);
 }
 
-// A worker fills the cache while the painting thread reads the same tiles: both get every tile's
-// sample, whoever downloads it, and each tile is fetched once.
-TEST_F(DtedTileCacheTest, APaintReadsTheTilesAWorkerFills) {
+// Another workspace folder within an event round (a program's start after an earlier one) is seen
+// at once, with the server of that moment.
+TEST_F(DtedTileCacheTest, AnotherWorkspaceWithinTheRoundIsSeenAtOnce) {
+  QtApp::app();
+  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  const utWString_C before = workspace.GetWorkspaceFolder();
+  const std::filesystem::path first = tempPath() / "first";
+  const std::filesystem::path second = tempPath() / "second";
+  std::filesystem::create_directories(first);
+  std::filesystem::create_directories(second / "DTED/e009/n9");
+  std::ofstream(second / "DTED/e009/n9/000_000.dt", std::ios::binary) << TileBytes(14400, 654);
+  DtedCell_S cell;
+  ASSERT_TRUE(FindDtedCell(9.15, 9.15, cell));
+  const std::string path = "/DTED/" + Utf8(cell.TilePath());
+  server_.Serve(path, testsupport::ServedReply(200, TileBytes(14400, 987)));
+  DtedTileCache cache;
+  SetSetting(u"DtedServerAddress", "");
+  ASSERT_EQ(workspace.SetWorkspaceFolder(utWString_C(first.u16string().c_str())), WorkspaceMgr::kOk);
+  EXPECT_EQ(cache.GetElevation(9.05, 9.05), 0) << "no tile in the first workspace";
+  // The same round: the second workspace's tile on disk, and its start's server for a missing one.
+  ASSERT_EQ(workspace.SetWorkspaceFolder(utWString_C(second.u16string().c_str())), WorkspaceMgr::kOk);
+  SetSetting(u"DtedServerAddress", server_.HttpBase());
+  EXPECT_EQ(cache.GetElevation(9.05, 9.05), 654);
+  EXPECT_EQ(cache.GetElevation(9.15, 9.15), 0) << "on its way";
+  EXPECT_TRUE(QtApp::waitFor([&] { return cache.GetElevation(9.15, 9.15) == 987; }));
+  EXPECT_TRUE(std::filesystem::exists(second / ("DTED/" + Utf8(cell.TilePath()))));
+  workspace.SetWorkspaceFolder(before);
+}
+
+// A worker fills the cache while another reads the same tiles in rounds, the other way round: both
+// get every tile's sample, whoever downloads it, and each tile is fetched once.
+TEST_F(DtedTileCacheTest, TwoWorkersReadTheTilesTheyFillTogether) {
   constexpr int kTiles = 6;
   for (int i = 0; i < kTiles; ++i) {
     DtedCell_S cell;
@@ -228,9 +283,12 @@ TEST_F(DtedTileCacheTest, APaintReadsTheTilesAWorkerFills) {
   std::thread worker([&] {
     for (int i = 0; i < kTiles; ++i) expect(i, "worker");
   });
-  for (int round = 0; round < 20; ++round)
-    for (int i = kTiles - 1; i >= 0; --i) expect(i, "paint");
+  std::thread rounds([&] {
+    for (int round = 0; round < 20; ++round)
+      for (int i = kTiles - 1; i >= 0; --i) expect(i, "rounds");
+  });
   worker.join();
+  rounds.join();
   EXPECT_EQ(server_.Requests().size(), static_cast<size_t>(kTiles));
   EXPECT_EQ(cache.GetFailedDownloads(), 0);
 }
@@ -257,7 +315,7 @@ TEST_F(DtedTileCacheTest, ACancelEndsADownloadThatGetsNoAnswer) {
   EXPECT_EQ(cache.GetFailedDownloads(), 0);
   EXPECT_FALSE(std::filesystem::exists(tempPath() / ("DTED/" + Utf8(cell.TilePath()))));
   server_.Serve(path, testsupport::ServedReply(200, TileBytes(14400, 321)));
-  EXPECT_EQ(cache.GetElevation(40.05, 50.05), 321);
+  EXPECT_EQ(Elevation(cache, 40.05, 50.05), 321);
   EXPECT_EQ(RequestsFor(path), 2u);
 }
 
@@ -347,9 +405,12 @@ TEST_F(DtedTileCacheTest, TheProgramsFolderAndServerAreReadOnceAnEventRound) {
   EXPECT_EQ(cache.GetElevation(60.15, 65.05), 0) << "on its way";
   EXPECT_TRUE(QtApp::waitFor([&] { return cache.GetElevation(60.15, 65.05) == 501; }));
   EXPECT_EQ(cache.GetElevation(60.05, 65.05), 500);
-  // A later round reads the server anew: there is none now.
-  EXPECT_EQ(cache.GetElevation(60.25, 65.05), 0);
-  EXPECT_TRUE(QtApp::waitFor([&] { return cache.GetFailedDownloads() == 1; }));
+  // A later round reads the server anew: another one now.
+  testsupport::TestHttpServer other;
+  other.Serve(paths[2], testsupport::ServedReply(200, TileBytes(14400, 602)));
+  SetSetting(u"DtedServerAddress", other.HttpBase());
+  EXPECT_EQ(cache.GetElevation(60.25, 65.05), 0) << "on its way";
+  EXPECT_TRUE(QtApp::waitFor([&] { return cache.GetElevation(60.25, 65.05) == 602; }));
   EXPECT_EQ(RequestsFor(paths[2]), 0u);
   workspace.SetWorkspaceFolder(before);
 }

@@ -414,6 +414,10 @@ void CMainAreaMapWnd::DrawBackground(QPainter& painter, const QRect&) {
   if (ScannedMapsRefused()) QTimer::singleShot(0, this, [this] { TellRefusedScannedMaps(this); });
 }
 
+void CMainAreaMapWnd::LoadScannedMaps(const QString& dataFolder) {
+  CRMapView::Instance().Load(CRMapView::Folder(dataFolder));
+}
+
 bool CMainAreaMapWnd::ScannedMapsRefused() { return CRMapView::Instance().HasRefusals(); }
 
 void CMainAreaMapWnd::TellRefusedScannedMaps(QWidget* owner) {

@@ -92,6 +92,8 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
   static void SetPlacemarkDialog(PlacemarkDialog dialog);
   static bool HasPlacemarkDialog();
   static void SetPlacemarkIcons(IconLookup lookup, const QSize& size);
+  // Loads the scanned maps of the user data folder, in place of those of an earlier start.
+  static void LoadScannedMaps(const QString& dataFolder);
   // Whether scanned maps were left out that are still to be told (the maps are loaded first).
   static bool ScannedMapsRefused();
   // Tells, in a box over owner, the scanned maps left out since the last telling.

@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "wayfarn/RasterMapFile.h"
-#include "UserDataFolder.h"
 #include "LangText.h"
 #include "wayfarn/WayfarnStrings.h"
 
@@ -71,13 +70,12 @@ std::unique_ptr<RasterMap_S> MakeMap(const QString& path, const std::optional<Ra
 }  // namespace
 
 CRMapView& CRMapView::Instance() {
-  static CRMapView layer(Folder());
+  static CRMapView layer;
   return layer;
 }
 
-QString CRMapView::Folder() {
-  const utWString_C data = UserDataFolder(u"Wayfarn");
-  return QString::fromUtf16(data.GetStr()) + QStringLiteral("etc/RasterMap/");
+QString CRMapView::Folder(const QString& dataFolder) {
+  return QDir(dataFolder).filePath(QStringLiteral("etc/RasterMap/"));
 }
 
 std::unique_ptr<RasterMap_S> CRMapView::LoadGmi(const QString& path, QStringList* refusals) {
@@ -92,7 +90,9 @@ std::unique_ptr<RasterMap_S> CRMapView::LoadOziMap(const QString& path, QStringL
 
 QStringList CRMapView::TakeRefusals() { return std::exchange(m_refusals, {}); }
 
-CRMapView::CRMapView(const QString& folder) {
+void CRMapView::Load(const QString& folder) {
+  m_maps.clear();
+  m_refusals.clear();
   const QDir dir(folder);
   const std::pair<const char*, std::unique_ptr<RasterMap_S> (*)(const QString&, QStringList*)> readers[] = {
       {"*.gmi", &CRMapView::LoadGmi}, {"*.map", &CRMapView::LoadOziMap}};

@@ -35,10 +35,10 @@ struct RasterMap_S {
 };
 
 // The raster map layer: the scanned maps of the raster folder, each drawn stretched to its place
-// in the map window's view, coarse maps first and finer ones over them. The process-wide layer
-// reads "etc/RasterMap/" of Wayfarn's user data folder once, on first use; a file that cannot be
-// read, names an image outside the folder or one that does not load, or gives fewer than two
-// points is passed over.
+// in the map window's view, coarse maps first and finer ones over them. The process-wide layer is
+// empty until the program's start loads it from "etc/RasterMap/" of the start's user data folder,
+// so that each start reads the folder afresh; a file that cannot be read, names an image outside
+// the folder or one that does not load, or gives fewer than two points is passed over.
 class CRMapView : public CMapDraw {
  public:
   // A map is left out when it would be under this many pixels both ways...
@@ -52,11 +52,15 @@ class CRMapView : public CMapDraw {
   static constexpr qint64 kMaxCalibrationBytes = 1 << 20;
 
   static CRMapView& Instance();
-  // The folder of the process-wide layer.
-  static QString Folder();
+  // The scanned maps' folder in a user data folder.
+  static QString Folder(const QString& dataFolder);
 
-  // Loads the maps of the folder: "*.gmi" files, then "*.map" files, each in name order.
-  explicit CRMapView(const QString& folder);
+  CRMapView() = default;
+  explicit CRMapView(const QString& folder) { Load(folder); }
+
+  // Loads the maps of the folder in place of those held, with its refusals in place of those not
+  // taken: "*.gmi" files, then "*.map" files, each in name order.
+  void Load(const QString& folder);
 
   void SetView(const QWidget* window, const duCoordinate_C& center, int32_t level) override;
   // The view of a window of that size.

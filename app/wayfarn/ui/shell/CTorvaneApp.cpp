@@ -160,6 +160,7 @@ bool CTorvaneApp::InitInstance() {
   toolCmdObj_C::Instance().RegisterCommands();
   TraceLog::Instance().Write(u">>ProcessShellCommand\n");
   TraceLog::Instance().Write(u">>Get preset language setting from registry\n");
+  CMainAreaMapWnd::LoadScannedMaps(LangQString(m_folders.data));
   m_frame = std::make_unique<CMainFrame>(m_document.get());
   m_dialogOwner = std::make_unique<platform::DialogOwner>(m_frame.get());
   m_document->SetMainWindow(m_frame.get());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
@@ -28,6 +29,18 @@ using namespace std::chrono_literals;
 
 class CPDlgThreadTest : public testsupport::QtAppTest {
  protected:
+  // A run's window lingers after the run for the user to read; it goes before the test ends, so
+  // that no later test of the program meets it as a modal window of its own.
+  void TearDown() override {
+    const auto lingering = [] {
+      const QWidgetList windows = QApplication::topLevelWidgets();
+      return std::any_of(windows.begin(), windows.end(),
+                         [](const QWidget* w) { return w->inherits("CPDlg") && w->isVisible(); });
+    };
+    EXPECT_TRUE(waitFor([&] { return !lingering(); }, 3 * CPDlgThread::kLingerMs)) << "a run's window stays open";
+    QtAppTest::TearDown();
+  }
+
   // Waits (on the worker) until the test's GUI side says go on.
   static void waitUntil(const std::atomic<bool>& flag) {
     while (!flag.load()) std::this_thread::sleep_for(5ms);

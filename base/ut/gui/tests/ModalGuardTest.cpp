@@ -112,7 +112,9 @@ TEST_F(ModalGuardTest, AWaitHeldBehindAWindowFailsNamingBothAndTheWindowIsClosed
   }
   EXPECT_FALSE(waited);
   EXPECT_EQ(result, QDialog::Rejected);
-  ASSERT_EQ(failures.size(), 1);
+  std::string all;
+  for (int i = 0; i < failures.size(); ++i) all += std::string(failures.GetTestPartResult(i).message()) + '\n';
+  ASSERT_EQ(failures.size(), 1) << all;
   const std::string message = failures.GetTestPartResult(0).message();
   EXPECT_NE(message.find("the wait at ModalGuardTest.cpp:" + std::to_string(line)), std::string::npos)
       << message;

@@ -175,6 +175,13 @@ TEST_F(DiruzeziDarTest, ADamagedSportDatabaseIsNamedAndEndsTheStartWithAFailure)
   const QString expected = QStringLiteral("Can not open DB \"%1\": file is not a database.")
                                .arg(QString::fromStdString(file.string()));
   EXPECT_TRUE(m_boxTexts.contains(expected)) << m_boxTexts.join(QLatin1Char('|')).toStdString();
+  // The failure is posted for the program's loop, which comes after the start: that loop ends at
+  // once with it. Taken by any other loop, the quit would end every loop of the tests after it.
+  QTimer bound;
+  bound.setSingleShot(true);
+  QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+  bound.start(5000);
+  EXPECT_EQ(QCoreApplication::exec(), 1) << "the program's loop ends with the start's failure";
 }
 
 // A save at the exit that fails is told in a box after File > Exit; after a termination signal

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <filesystem>
@@ -196,4 +197,24 @@ TEST_F(CRMapViewTest, AnOversizedCalibrationIsRefusedByNameAndAMapOutOfViewIsNev
   for (const auto& map : layer.Maps())
     EXPECT_EQ(map->image.isNull(), map->imagePath.endsWith(QStringLiteral("far.png")))
         << map->imagePath.toStdString();
+}
+
+// A load in place of an earlier one keeps nothing of it: neither its maps nor its refusals.
+TEST_F(CRMapViewTest, ALoadOfAnotherFolderReplacesTheMapsAndTheRefusals) {
+  WriteImage("near.png", 200, 200, Qt::blue);
+  WriteText("near.gmi", "Calibration data file\nnear.png\n200\n200\nBorder\n24;120;22;122\n");
+  WriteText("huge.map", "OziExplorer Map Data File Version 2.2\r\n" +
+                            std::string(static_cast<size_t>(CRMapView::kMaxCalibrationBytes), ' '));
+  CRMapView layer(Folder());
+  ASSERT_EQ(layer.Maps().size(), 1u);
+  ASSERT_TRUE(layer.HasRefusals());
+
+  const QString other = Folder() + QStringLiteral("/other");
+  ASSERT_TRUE(QDir().mkpath(other));
+  WriteImage("other/far.png", 200, 200, Qt::red);
+  WriteText("other/far.gmi", "Calibration data file\nfar.png\n200\n200\nBorder\n-30;-60;-32;-58\n");
+  layer.Load(other);
+  ASSERT_EQ(layer.Maps().size(), 1u);
+  EXPECT_EQ(layer.Maps()[0]->imagePath, other + QStringLiteral("/far.png"));
+  EXPECT_FALSE(layer.HasRefusals());
 }

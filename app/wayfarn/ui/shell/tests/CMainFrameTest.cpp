@@ -182,8 +182,10 @@ TEST_F(CMainFrameTest, AnItemIsEnabledOnlyOnceItsNamedCommandExists) {
     frame_->UpdateCommands();
     EXPECT_FALSE(frame_->Action(57600)->isEnabled());
     EXPECT_FALSE(frame_->RunCommand(57600));
-    Fake(u"newProject", &RecordNewProject);
   }
+  // Also over the program's own command, which an earlier start of the program in this process
+  // registered.
+  Fake(u"newProject", &RecordNewProject);
   MakeTrip("Untitled");
   ASSERT_TRUE(frame_->RunCommand(57600));
   EXPECT_EQ(g_calls, (std::vector<std::string>{"newProject Untitled_1"}));

@@ -21,6 +21,7 @@
 
 #include "wayfarn/ui/shell/CInitSplashScreenWnd.h"
 #include "wayfarn/ui/shell/CMainFrame.h"
+#include "wayfarn/ui/maps/CRMapView.h"
 #include "CPhotoManager.h"
 #include "CRegistry.h"
 #include "wayfarn/CRegistrySetting.h"
@@ -31,7 +32,6 @@
 #include "ModalWatch.h"
 #include "QtAppTest.h"
 #include "QuitOnSignal.h"
-#include "ScopedEnv.h"
 #include "Screenshots.h"
 #include "wayfarn/ui/shell/tests/ShellFixture.h"
 #include "wayfarn/ui/shell/tests/StartFixture.h"
@@ -334,8 +334,7 @@ TEST_F(CTorvaneAppTest, ATripFileThatDoesNotOpenIsToldAndTheStartGoesOn) {
 // main frame at the start (the splash gone), before the import wizard, though no map window has
 // drawn the maps.
 TEST_F(CTorvaneAppTest, AnOversizedScannedMapCalibrationIsToldAtTheStart) {
-  testsupport::ScopedEnv data("XDG_DATA_HOME", (tempPath() / "share").string());
-  const fs::path folder = tempPath() / "share" / "Wayfarn" / "etc" / "RasterMap";
+  const fs::path folder = tempPath() / "data" / "etc" / "RasterMap";
   fs::create_directories(folder);
   std::ofstream(folder / "big.map") << "OziExplorer Map Data File Version 2.2\n"
                                     << std::string(2300000, ' ') << "\n";
@@ -357,6 +356,27 @@ TEST_F(CTorvaneAppTest, AnOversizedScannedMapCalibrationIsToldAtTheStart) {
   EXPECT_NE(told[0].find("too large"), std::string::npos) << told[0];
   EXPECT_EQ(wizardsBefore, 0);
   EXPECT_EQ(wizards_, 1);
+}
+
+// The scanned maps are read at each start, from that start's data folder: a calibration placed
+// after an earlier start of the same process is told by the next.
+TEST_F(CTorvaneAppTest, AScannedMapPlacedAfterAStartIsReadByTheNext) {
+  std::vector<std::string> told;
+  BoxAnswers answers([&](CXDialogTemplate& box) {
+    told.push_back(BoxText(box));
+    return XMB::kIdOk;
+  });
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(told.empty());
+  app_->ExitInstance(0);
+  app_.reset();
+  const fs::path folder = tempPath() / "data" / "etc" / "RasterMap";
+  fs::create_directories(folder);
+  std::ofstream(folder / "late.map") << "OziExplorer Map Data File Version 2.2\n"
+                                     << std::string(CRMapView::kMaxCalibrationBytes + 1, ' ') << "\n";
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find((folder / "late.map").string()), std::string::npos) << told[0];
 }
 
 TEST_F(CTorvaneAppTest, ReadLogRunsTheWizardEvenWhenItIsOffAtStart) {

@@ -36,6 +36,7 @@
 #include "FileSizeLimit.h"
 #include "wayfarn/ui/shell/tests/FrameAnswers.h"
 #include "wayfarn/ui/shell/tests/FramePhotosFixture.h"
+#include "wayfarn/CRegistrySetting.h"
 #include "wayfarn/tests/IconPoolFiles.h"
 #include "KillWriter.h"
 #include "wayfarn/ui/shell/tests/LoggerDrives.h"
@@ -232,6 +233,13 @@ TEST_F(FrameUserPathTest, AddedPhotosAndAWriteGpsShowThePhotoList) {
 // frame (the trip's photos are then read back from the trip) and written with Write GPS, each photo
 // takes its own point's position and GPS date and time, after a time shift and after reopening too.
 TEST_F(FrameUserPathTest, WriteGpsWritesEachPhotosOwnPointAndTimeOnEveryPath) {
+  // The photo manager is the process's: it matches with this test's settings, as a start of the
+  // program sets them, not with the times an earlier test of the program left in it.
+  CPhotoManager& photos = CPhotoManager::GetInstance();
+  photos.SetCameraTimeBias(0);
+  photos.SetDisplayTimeBias(0);
+  photos.SetMatchTolerance(CRegistrySetting::g_GetMaxDiffPhotoTime());
+  photos.SetMatchRadius(CRegistrySetting::g_GetGroupPhotoDistance());
   // 2010-05-01 14:00:00 UTC in 100-ns units from 1601.
   constexpr uint64_t kAt = (1272722400ULL + 11644473600ULL) * 10000000ULL;
   vrkProject_C* trip = workspace().GetActiveProject();
