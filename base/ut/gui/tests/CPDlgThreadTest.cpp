@@ -28,6 +28,15 @@ using namespace std::chrono_literals;
 
 class CPDlgThreadTest : public testsupport::QtAppTest {
  protected:
+  // A progress window left lingering would be the next test's modal window: it ends by itself first.
+  void TearDown() override {
+    EXPECT_TRUE(waitFor([] {
+      const QWidgetList windows = QApplication::topLevelWidgets();
+      return std::none_of(windows.begin(), windows.end(),
+                          [](QWidget* window) { return qobject_cast<CPDlg*>(window) && window->isVisible(); });
+    }));
+    testsupport::QtAppTest::TearDown();
+  }
   // Waits (on the worker) until the test's GUI side says go on.
   static void waitUntil(const std::atomic<bool>& flag) {
     while (!flag.load()) std::this_thread::sleep_for(5ms);
